@@ -1,0 +1,1 @@
+// Main unit: message set-up and registration of every routine by name.
