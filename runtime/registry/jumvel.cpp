@@ -1,6 +1,8 @@
 // Routine registry, calls by name and version queries.
 #include "runtime/registry/jumvel.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -47,37 +49,51 @@ Registry& State() {
 // The message box of the registry. Until the user-interface environment
 // shows real message boxes the text goes to the error channel.
 void ShowMessageBox(std::string_view text, std::string_view title) {
-  std::string s;
-  if (!title.empty()) {
-    s.append(title);
-    s.append(": ");
+  try {
+    std::string s;
+    if (!title.empty()) {
+      s.append(title);
+      s.append(": ");
+    }
+    s.append(text);
+    if (s.empty() || s.back() != '\n') s.push_back('\n');
+    OutputPut(kChanError, s);
+  } catch (const std::bad_alloc&) {
+    OutputPut(kChanError, text);
   }
-  s.append(text);
-  if (s.empty() || s.back() != '\n') s.push_back('\n');
-  OutputPut(kChanError, s);
 }
 
-std::string RaisedPrefix(std::string_view s) {
-  s = s.substr(0, std::min(s.size(), kCaseFreeLength));
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
+char Raised(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first 95 characters of name with lower-case letters raised.
+std::string_view RaisedPrefix(std::string_view name, char (&buf)[kCaseFreeLength]) {
+  size_t n = std::min(name.size(), kCaseFreeLength);
+  for (size_t i = 0; i < n; ++i) buf[i] = Raised(name[i]);
+  return {buf, n};
+}
+
+bool EqualsRaised(std::string_view entryName, std::string_view raisedAsked) {
+  size_t n = std::min(entryName.size(), kCaseFreeLength);
+  if (n != raisedAsked.size()) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (Raised(entryName[i]) != raisedAsked[i]) return false;
+  return true;
 }
 
 JvEntry* Find(std::string_view name) {
   Registry& reg = State();
   if (reg.entries.empty()) return nullptr;
-  std::string raised;
+  char buf[kCaseFreeLength];
+  std::string_view raised;
   bool haveRaised = false;
   for (JvEntry& e : reg.entries) {
     if (e.name == name) return &e;
     if (e.kind != 1) continue;
     if (!haveRaised) {
-      raised = RaisedPrefix(name);
+      raised = RaisedPrefix(name, buf);
       haveRaised = true;
     }
-    if (RaisedPrefix(e.name) == raised) return &e;
+    if (EqualsRaised(e.name, raised)) return &e;
   }
   return nullptr;
 }
@@ -160,12 +176,7 @@ void CallBlankPadded(int kind, Routine routine, FText text, int* value) {
 }
 
 void CallByBlankPaddedName(std::string_view name, FText text, int* value) {
-  const JvEntry* e = nullptr;
-  try {
-    e = Find(FTrim(name));
-  } catch (const std::bad_alloc&) {
-    e = nullptr;
-  }
+  const JvEntry* e = Find(FTrim(name));
   if (!e) {
     State().callStatus = 1;
     return;
@@ -247,8 +258,12 @@ void AIRGCB(int kind, Routine routine, std::string_view name) {
     rt::ShowMessageBox("OUT OF MEMORY in AIRGCB\n", "");
     return;
   }
-  if (JvRegister(routine, trimmed.c_str(), kind) == -99)
-    rt::ShowMessageBox("OUT OF MEMORY when attempting to install " + trimmed + "\n", "");
+  if (JvRegister(routine, trimmed.c_str(), kind) == -99) {
+    char text[160];
+    std::snprintf(text, sizeof text, "OUT OF MEMORY when attempting to install %.100s\n",
+                  trimmed.c_str());
+    rt::ShowMessageBox(text, "");
+  }
 }
 
 void JVREGF(Routine routine, std::string_view name, int& status) {
@@ -261,14 +276,10 @@ void JVREGF(Routine routine, std::string_view name, int& status) {
 }
 
 void JVLOOK(std::string_view name, Routine& routine, int& status) {
-  routine = nullptr;
-  try {
-    const JvEntry* e = rt::Find(FTrim(name));
-    if (e) routine = e->routine;
-    status = e ? 0 : 1;
-  } catch (const std::bad_alloc&) {
-    status = -99;
-  }
+  // The name is looked at in place, so no copy can fail (-99 never occurs).
+  const JvEntry* e = rt::Find(FTrim(name));
+  routine = e ? e->routine : nullptr;
+  status = e ? 0 : 1;
 }
 
 void JVNAMF(Routine routine, FText name, int& status) {
@@ -281,12 +292,8 @@ void JVNAMF(Routine routine, FText name, int& status) {
 }
 
 void JVKNDF(std::string_view name, int& kind) {
-  try {
-    const JvEntry* e = rt::Find(FTrim(name));
-    kind = e ? e->kind : 0;
-  } catch (const std::bad_alloc&) {
-    kind = -99;
-  }
+  const JvEntry* e = rt::Find(FTrim(name));
+  kind = e ? e->kind : 0;
 }
 
 void JVKNDR(Routine routine, int& kind) { kind = JvKindOf(routine); }
@@ -349,12 +356,7 @@ void JVSTAT(int option, int& value) {
 
 void JVVERS(std::string_view name, FText module, FText subtitle, FText version,
             FText update, FText fifth, FText date) {
-  const JvEntry* e = nullptr;
-  try {
-    e = rt::Find(FTrim(name));
-  } catch (const std::bad_alloc&) {
-    e = nullptr;
-  }
+  const JvEntry* e = rt::Find(FTrim(name));
   // Only a kind-1 routine has the version routine's signature.
   if (!e || e->kind != 1 || !e->routine) {
     for (FText t : {module, subtitle, version, update, fifth, date}) t.fill();

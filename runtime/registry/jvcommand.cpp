@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +40,7 @@ void ReapFinished() {
 void JvRunCommand(const char* command, int nowait) {
   ReapFinished();
   if (!command) return;
+  std::fflush(nullptr);  // our buffered output comes before the command's
   char shell[] = "/bin/sh";
   char flag[] = "-c";
   std::vector<char> cmd(command, command + std::strlen(command) + 1);
