@@ -183,6 +183,10 @@ TEST(WfText, WildcardMatch) {
     EXPECT_EQ(WfWildMatch(c.pattern, c.text, c.caseFlag), c.want)
         << (c.pattern ? c.pattern : "null") << " ~ " << (c.text ? c.text : "null");
   }
+  // Many stars against a long text that almost matches stay fast.
+  const std::string longText(2000, 'A');
+  EXPECT_EQ(WfWildMatch("*A*A*A*A*A*A*A*A*B", longText.c_str(), 0), 0);
+  EXPECT_EQ(WfWildMatch("*A*A*A*A*A*A*A*A*", longText.c_str(), 0), 1);
   EXPECT_EQ(WfHasWildcard("A&B"), 1);
   EXPECT_EQ(WfHasWildcard("AB"), 0);
 }

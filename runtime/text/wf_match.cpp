@@ -47,37 +47,29 @@ size_t HeadLength(const char* s, size_t len) {
   return h;
 }
 
+// '*' any sequence, '&' one character. Walks text and pattern once,
+// going back only to the last star, so the work stays within
+// pattern length times text length.
 bool WildMatchFrom(const char* p, const char* t, bool noCase) {
-  bool star = false;
-  for (;;) {
-    if (*p == '\0') {
-      // A star that is still open (only "&" followed it) takes the rest.
-      return *t == '\0' || star;
-    }
+  const char* starP = nullptr;
+  const char* starT = nullptr;
+  while (*t != '\0') {
     if (*p == kWildAny) {
-      if (p[1] == '\0') return true;
-      star = true;
-      ++p;
+      starP = p++;
+      starT = t;
       continue;
     }
-    if (*p == kWildOne) {
-      if (*t == '\0') return false;
+    if (*p != '\0' && (*p == kWildOne || (noCase ? Upper(*p) == Upper(*t) : *p == *t))) {
+      ++p;
       ++t;
-      ++p;
       continue;
     }
-    if (star) {
-      for (; *t != '\0'; ++t) {
-        if (WildMatchFrom(p, t, noCase)) return true;
-      }
-      return false;
-    }
-    char a = noCase ? Upper(*p) : *p;
-    char b = noCase ? Upper(*t) : *t;
-    if (*t == '\0' || a != b) return false;
-    ++p;
-    ++t;
+    if (!starP) return false;
+    p = starP + 1;
+    t = ++starT;
   }
+  while (*p == kWildAny) ++p;
+  return *p == '\0';
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ int WfStrFindNoCase(const char* pattern, const char* text);  // position or -1
 // ("ITEM7" < "ITEM12"); a null text sorts first.
 int WfStrCmpNum(const char* a, const char* b);
 int WfHasWildcard(const char* text);  // holds '*' or '&'
-// '*' any sequence (also empty), '&' exactly one character; caseFlag 0
-// ignores case.
+// '*' any sequence (also empty), '&' exactly one character, so "*&"
+// matches one or more characters; caseFlag 0 ignores case.
 int WfWildMatch(const char* pattern, const char* text, int caseFlag);
 // -1 exact (ignoring case), strlen(name) when key abbreviates name (each
 // hyphen part abbreviable: "PR-SET" abbreviates "PRINT-SETTINGS"), 0 no
