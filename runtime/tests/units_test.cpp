@@ -1,7 +1,6 @@
 #include "runtime/system/units.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
