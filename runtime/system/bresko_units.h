@@ -1,0 +1,65 @@
+// Utility module: the program's units, opening and closing files by
+// directory, name and extension, file-name joining, the CPU clock, the abort
+// flag of the wind-up, the walkback text and the exit.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/text/ftext.h"
+
+// OPTION 1 sets the program's input and output units from IN and OUT;
+// OPTION 2 returns them; any other option does nothing.
+void BRUNIT(int option, int& in, int& out);
+
+// Opens UNIT on DIR+NAME+EXT (each without trailing blanks; "\" may stand
+// for "/"). STATUS: "OLD", "READ" (old, read only), "APPEND" (old, behind the
+// last record), "NEW" and "PRINT" (an existing file is first renamed to the
+// name followed by ".bak"), "SCRATCH" (no name), "UNKNOWN"; any other status
+// opens nothing and gives kIoBadOpenValue. FORM: "FORMATTED", "UNFORMATTED"
+// or "IEEE-UNFORMATTED", optionally followed by "=" and a record length of
+// four characters. IOSTAT: the I/O status of runtime/system/units.h.
+void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_view ext,
+            std::string_view status, std::string_view form, int& iostat);
+
+// Closes UNIT, keeping its file.
+void BRCLOS(int unit, int& iostat);
+
+// File protection request: nothing to do on this platform.
+void BRPROT(std::string_view a, std::string_view b, std::string_view c, std::string_view d);
+
+// OUT = A, B and C each without trailing blanks, joined, cut or blank-padded.
+void BRCONC(std::string_view a, std::string_view b, std::string_view c, FText out);
+
+// Length without trailing blanks and NUL characters.
+int BRLENT(std::string_view text);
+
+// T = CPU time of the process in hundredths of a second minus T.
+void BRCPUT(int& t);
+
+// I = -I.
+void BRNEGI(int& i);
+
+// Sets the abort flag to 1 / returns it.
+void BRSABF();
+void BRGABF(int& flag);
+
+// Writes the walkback text on the output unit.
+void WALK();
+
+// Flushes and closes every unit, then ends the process with CODE.
+[[noreturn]] void BREXIT(int code);
+
+namespace rt {
+
+// Renames FROM to TO, replacing a file TO; 0 or the system's error number.
+int RenameReplacing(std::string_view from, std::string_view to);
+
+// Clears the abort flag (BRCABF).
+void ClearAbortFlag();
+
+namespace bresko {
+// Units 5 and 6, abort flag 0.
+void ResetForTests();
+}  // namespace bresko
+
+}  // namespace rt
