@@ -27,7 +27,6 @@ BreskoState& State() {
 }
 
 constexpr int kFileNameLength = 255;
-constexpr int kFormLength = 20;
 
 std::string Join(std::string_view a, std::string_view b, std::string_view c) {
   std::string s(FTrim(a));
@@ -36,12 +35,13 @@ std::string Join(std::string_view a, std::string_view b, std::string_view c) {
   return s;
 }
 
-// A record length of four characters read as an integer edit: blanks are
-// ignored, a sign may lead. False when it is not a number.
+// A record length read as an integer edit: blanks are ignored, a sign may
+// lead; -2147483647 to 2147483647. False when it is not such a number.
 bool ParseRecordLength(std::string_view field, int& value) {
   long long v = 0;
   bool negative = false;
   bool sign_allowed = true;
+  bool digits = false;
   for (char c : field) {
     if (c == ' ' || c == '\0') continue;
     if ((c == '+' || c == '-') && sign_allowed) {
@@ -49,28 +49,30 @@ bool ParseRecordLength(std::string_view field, int& value) {
       sign_allowed = false;
     } else if (c >= '0' && c <= '9') {
       v = v * 10 + (c - '0');
+      if (v > 2147483647) return false;
       sign_allowed = false;
+      digits = true;
     } else {
       return false;
     }
   }
+  if (!digits && !sign_allowed) return false;  // a sign alone
   value = static_cast<int>(negative ? -v : v);
   return true;
 }
 
-// The form and record length of a FORM text; false when either is bad.
+// The form and record length of a FORM text ("UNFORMATTED=1024"); false when
+// either is bad. Every character after the "=" belongs to the record length,
+// so that no digit is lost to a field width.
 bool ParseForm(std::string_view form_text, UnitForm& form, int& recl) {
-  std::string field(form_text.substr(0, std::min<size_t>(form_text.size(), kFormLength)));
-  field.resize(kFormLength, ' ');
   recl = 0;
-  size_t eq = field.find('=');
-  if (eq != std::string::npos) {
-    std::string digits = field.substr(eq + 1, 4);
-    digits.resize(4, ' ');
-    if (!ParseRecordLength(digits, recl) || recl < 0) return false;
-    field.resize(eq);
+  std::string_view f_part = form_text;
+  size_t eq = form_text.find('=');
+  if (eq != std::string_view::npos) {
+    if (!ParseRecordLength(form_text.substr(eq + 1), recl) || recl < 0) return false;
+    f_part = form_text.substr(0, eq);
   }
-  std::string f(FTrimBoth(field));
+  std::string f(FTrimBoth(f_part));
   std::transform(f.begin(), f.end(), f.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (f == "FORMATTED") {

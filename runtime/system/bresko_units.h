@@ -16,8 +16,9 @@ void BRUNIT(int option, int& in, int& out);
 // last record), "NEW" and "PRINT" (an existing file is first renamed to the
 // name followed by ".bak"), "SCRATCH" (no name), "UNKNOWN"; any other status
 // opens nothing and gives kIoBadOpenValue. FORM: "FORMATTED", "UNFORMATTED"
-// or "IEEE-UNFORMATTED", optionally followed by "=" and a record length of
-// four characters. IOSTAT: the I/O status of runtime/system/units.h.
+// or "IEEE-UNFORMATTED", optionally followed by "=" and the record length
+// (characters for formatted, 4-byte words for unformatted files).
+// IOSTAT: the I/O status of runtime/system/units.h.
 void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_view ext,
             std::string_view status, std::string_view form, int& iostat);
 

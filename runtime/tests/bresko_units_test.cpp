@@ -105,6 +105,12 @@ TEST_F(Bresko, OpenStatusesAndForms) {
   EXPECT_EQ(rt::InquireUnit(30).recl, 0);
   BRCLOS(30, ios);
 
+  // No digit of a record length is lost, however long the form text.
+  BROPEN(30, tmp_.dir(), "data", ".bin", "OLD", "IEEE-UNFORMATTED=16384", ios);
+  ASSERT_EQ(ios, 0);
+  EXPECT_EQ(rt::InquireUnit(30).recl, 16384);
+  BRCLOS(30, ios);
+
   BROPEN(30, tmp_.dir(), "data", ".bin", "READ", "FORMATTED= 80 ", ios);
   ASSERT_EQ(ios, 0);
   EXPECT_TRUE(rt::InquireUnit(30).read_only);
@@ -124,6 +130,8 @@ TEST_F(Bresko, OpenStatusesAndForms) {
       {"old", "FORMATTED", rt::kIoBadOpenValue},       // nor matched without case
       {"OLD", "FORMATTED=12x4", rt::kIoBadOpenValue},  // record length not a number
       {"OLD", "FORMATTED=-5", rt::kIoBadOpenValue},
+      {"OLD", "FORMATTED=-", rt::kIoBadOpenValue},
+      {"OLD", "UNFORMATTED=2147483648", rt::kIoBadOpenValue},  // beyond the integer range
       {"OLD", "BINARY", rt::kIoBadOpenValue},
   };
   for (const auto& b : bad) {
