@@ -405,7 +405,10 @@ int InitArgs(const char* programName, int argc, const char* const* argv) {
     ArgState& st = State();
     st.commandLine = " ";
     for (int i = 0; argv && i < argc; ++i) {
-      if (argv[i]) st.commandLine += std::string(" ") + argv[i];
+      if (argv[i]) {
+        st.commandLine += ' ';
+        st.commandLine += argv[i];
+      }
     }
     int errors = 0;
     if (argv && argc >= 1 && argv[0]) {
