@@ -403,7 +403,7 @@ int ReadFile(const char* programName) {
 int InitArgs(const char* programName, int argc, const char* const* argv) {
   try {
     ArgState& st = State();
-    st.commandLine = " ";
+    st.commandLine.assign(1, ' ');
     for (int i = 0; argv && i < argc; ++i) {
       if (argv[i]) {
         st.commandLine += ' ';
