@@ -101,6 +101,8 @@ int SplitLines(int table, const Table& tb, Activation& act, int width) {
       o.start += p.centred ? p.diff / 2 : p.diff;
       o.width = p.box - p.diff;
     }
+    const OutField& last = act.f[static_cast<size_t>(i)][static_cast<size_t>(act.nf[static_cast<size_t>(i)] - 1)];
+    act.end[static_cast<size_t>(i)] = last.start + last.width - 1;
   }
   return 0;
 }
