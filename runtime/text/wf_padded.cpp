@@ -67,9 +67,9 @@ std::string Pretty(double v, bool single, int ndig, int l) {
   if (v != 0 && (a < 0.1 || a > std::pow(10.0, d))) {
     exponent_case();
   } else {
-    // The fixed form takes d significant digits and the point in w - 4
-    // columns (and the sign of a negative value).
-    w = std::min(l + (neg ? 5 : 4), wmax);
+    // The fixed form is written in w - 4 columns, at most the length of
+    // TEXT: d significant digits, the point and the sign of a negative value.
+    w = std::min(l + 4, wmax);
     int reduced = std::min(d, w - (neg ? 6 : 5));
     bool was_reduced = reduced < d;
     d = std::max(reduced, 0);
