@@ -198,6 +198,19 @@ TEST(Format, RefusedFormatsGiveStatusNotCrash) {
   EXPECT_STRNE(rt::FmtStatusText(rt::kFmtNoDataEdit), "");
 }
 
+TEST(Format, RunawayFormatsAreStopped) {
+  int st = 0;
+  std::string deep = std::string(40, '(') + "I1" + std::string(40, ')');
+  FormatRecord(deep, {1}, st);
+  EXPECT_EQ(st, rt::kFmtBadFormat);
+  FormatRecord("(200(100000X),'a')", {}, st);
+  EXPECT_EQ(st, rt::kFmtTooLong);
+  FormatRecord("(100000(100000(1X)))", {}, st);
+  EXPECT_EQ(st, rt::kFmtTooLong);
+  int i = 0;
+  EXPECT_EQ(ReadRecord("(100000(100000(1X)),I1)", "1", {i}), rt::kFmtTooLong);
+}
+
 TEST(Format, ListDirectedRecords) {
   EXPECT_EQ(rt::ListRecord({1, -2}), "           1          -2");
   EXPECT_EQ(rt::ListRecord({1.5f}), "      1.50000000");
