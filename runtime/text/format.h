@@ -166,8 +166,6 @@ class Format {
   int Read(std::span<const std::string_view> records, std::span<const FmtRef> targets) const;
   int Read(std::string_view record, std::span<const FmtRef> targets) const;
 
-  const std::vector<FmtOp>& ops() const { return ops_; }
-
  private:
   friend class FormatParser;
   int status_ = kFmtBadFormat;
