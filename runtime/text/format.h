@@ -66,6 +66,8 @@ inline constexpr int kFmtNoDataEdit = 103;    // items remain but the format has
 inline constexpr int kFmtBadInteger = 104;    // an integer field is refused (text or range)
 inline constexpr int kFmtBadReal = 105;       // a real field is refused (text or range)
 inline constexpr int kFmtBadLogical = 106;    // a logical field is refused
+inline constexpr int kFmtTooLong = 107;       // a record beyond 16 Mi characters, or
+                                              // a million operations without an item
 
 // A short text for a status of this module ("" for 0).
 const char* FmtStatusText(int status);
@@ -163,8 +165,6 @@ class Format {
   // field; targets before the failing one are set.
   int Read(std::span<const std::string_view> records, std::span<const FmtRef> targets) const;
   int Read(std::string_view record, std::span<const FmtRef> targets) const;
-
-  const std::vector<FmtOp>& ops() const { return ops_; }
 
  private:
   friend class FormatParser;
