@@ -299,3 +299,21 @@ TEST(WfPadded, TextToNumber) {
 }
 
 }  // namespace
+
+TEST(WfPadded, WildcardMatchOfBlankPaddedTexts) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    int want;
+  } cases[] = {
+      {"NODE12    ", "NODE*     ", 1}, {"NODE12", "NODE&&", 1}, {"NODE12", "NODE&", 0},
+      {"node12", "NODE*", 0},          {"AB  ", "A*B", 1},       {"", "*", 1},
+  };
+  for (const Case& c : cases) {
+    std::string_view t(c.text), p(c.pattern);
+    EXPECT_EQ(WFMTCH(t, static_cast<int>(t.size()), p, static_cast<int>(p.size())), c.want)
+        << c.text << " ~ " << c.pattern;
+  }
+  // Only the first LTEXT characters take part.
+  EXPECT_EQ(WFMTCH("NODE12", 4, "NODE", 4), 1);
+}

@@ -531,7 +531,7 @@ class FieldEditor {
       if (d == 0) {
         zero = true;  // "0." at least
         ++need;
-      } else if (need + 1 < w) {
+      } else if (need + 1 <= w) {
         zero = true;
         ++need;
       }
@@ -596,7 +596,7 @@ class FieldEditor {
     int int_len = k > 0 ? k : 0;
     int frac_len = k > 0 ? d - k + 1 : d;
     int need = (neg ? 1 : 0) + int_len + 1 + frac_len + elen;
-    bool zero = int_len == 0 && need + 1 < w;
+    bool zero = int_len == 0 && need + 1 <= w;
     if (zero) ++need;
     if (need > w) return Stars(out, w);
     out.assign(static_cast<size_t>(w - need), ' ');

@@ -19,8 +19,8 @@
 //
 // Output rules: numbers are right-adjusted; a value that does not fit fills
 // its field with "*"; F and E put a zero before the point of a value below 1
-// when the field keeps at least one blank column before the number ("0.50"
-// in F5.2, ".50" in F4.2; F3.0 of 0.2 is " 0."); values are rounded from their
+// whenever it fits ("0.50" in F4.2, ".50" in F3.2, "-.50" in F4.2 of -0.5;
+// F3.0 of 0.2 is " 0."); values are rounded from their
 // exact binary value to nearest, ties away from zero; a value that rounds to
 // zero is written without a minus sign; an exponent of three digits without
 // Ee drops the letter E ("0.1000+100"). Infinities are written "Infinity" or

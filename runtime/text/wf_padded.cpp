@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/text/format.h"
+#include "runtime/text/wf_text.h"
 
 namespace {
 
@@ -375,4 +376,14 @@ int WFCTOI(std::string_view text, int& status) {
   double t = std::trunc(v);
   status = t != v ? -2 : 0;
   return static_cast<int>(t);
+}
+
+int WFMTCH(std::string_view text, int ltext, std::string_view pattern, int lpat) {
+  auto part = [](std::string_view s, int n) {
+    n = std::clamp(n, 0, static_cast<int>(s.size()));
+    return std::string(FTrim(s.substr(0, static_cast<size_t>(n))));
+  };
+  const std::string t = part(text, ltext);
+  const std::string p = part(pattern, lpat);
+  return WfWildMatch(p.c_str(), t.c_str(), 1) ? 1 : 0;
 }
