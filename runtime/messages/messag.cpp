@@ -168,7 +168,17 @@ void FillReal(const Field& f, const FmtValue& value) {
     FillStars(f);
     return;
   }
-  std::memcpy(f.p, records[0].data(), static_cast<size_t>(f.width));
+  std::string& r = records[0];
+  // A magnitude below 1 gets its "0" before the point when the width leaves
+  // room for it (the record formatter keeps a blank column there).
+  const size_t point = r.find('.');
+  const size_t first = r.find_first_not_of(' ');
+  if (point != std::string::npos && first != std::string::npos && first > 0 && first <= point &&
+      r.find_first_not_of("+-", first) == point) {
+    if (first < point) r[first - 1] = r[first];
+    r[point - 1] = '0';
+  }
+  std::memcpy(f.p, r.data(), static_cast<size_t>(f.width));
 }
 
 // A double narrowed to single precision; values beyond its range become
@@ -557,7 +567,8 @@ void MSGGET(FText text, int& len) {
   std::memmove(m.buf.data(), m.buf.data() + rt::kWidth, static_cast<size_t>(m.count - 1) * rt::kWidth);
   rt::SetLine(m.count, {});
   --m.count;
-  m.scan = std::max(m.scan - rt::kWidth, 1);
+  // The next message's fields are sought from its start.
+  m.scan = m.count == 0 ? 1 : std::max(m.scan - rt::kWidth, 1);
 }
 
 void MSGCLR() { rt::ClearBuffer(); }
