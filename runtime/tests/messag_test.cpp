@@ -146,6 +146,14 @@ TEST_F(Messag, FieldsOnLaterLinesAndAfterTakingALine) {
   MSGPUT("$$");
   MSGINT(5);
   EXPECT_EQ(TakeLines(), std::vector<std::string>{" 5"});
+  // A field left unfilled in a delivered message is gone with it.
+  MSGPUT("a $$");
+  MSGPUT("b $$");
+  MSGINT(1);
+  MSGUSE(0);
+  MSGPUT("c");
+  MSGINT(2);
+  EXPECT_EQ(TakeLines(), std::vector<std::string>{"c 2"});
 }
 
 TEST_F(Messag, FieldsTooSmallAreFilledWithStars) {
