@@ -168,17 +168,7 @@ void FillReal(const Field& f, const FmtValue& value) {
     FillStars(f);
     return;
   }
-  std::string& r = records[0];
-  // A magnitude below 1 gets its "0" before the point when the width leaves
-  // room for it (the record formatter keeps a blank column there).
-  const size_t point = r.find('.');
-  const size_t first = r.find_first_not_of(' ');
-  if (point != std::string::npos && first != std::string::npos && first > 0 && first <= point &&
-      r.find_first_not_of("+-", first) == point) {
-    if (first < point) r[first - 1] = r[first];
-    r[point - 1] = '0';
-  }
-  std::memcpy(f.p, r.data(), static_cast<size_t>(f.width));
+  std::memcpy(f.p, records[0].data(), static_cast<size_t>(f.width));
 }
 
 // A double narrowed to single precision; values beyond its range become
