@@ -251,13 +251,27 @@ std::string EditE(double v, int w, int d, int k) {
   if (a == 0.0) {
     digits.assign(static_cast<size_t>(ndig), '0');
   } else {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", ndig - 1, a);
+    // Rounded to nearest with ties away from zero, from 25 further digits.
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.*e", ndig + 24, a);
     std::string s(buf);
     size_t e = s.find('e');
+    std::string all;
     for (size_t i = 0; i < e; ++i)
-      if (s[i] != '.') digits += s[i];
+      if (s[i] != '.') all += s[i];
     exp10 = std::atoi(s.c_str() + e + 1) + 1;  // exponent of the 0.ddd form
+    digits = all.substr(0, static_cast<size_t>(ndig));
+    if (all[static_cast<size_t>(ndig)] >= '5') {
+      int i = ndig - 1;
+      while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+      if (i >= 0) {
+        ++digits[static_cast<size_t>(i)];
+      } else {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++exp10;
+      }
+    }
   }
   std::string mant;
   int ex;
