@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -288,8 +289,11 @@ std::string EditE(double v, int w, int d, int k) {
     std::snprintf(eb, sizeof eb, "E%c%02d", ex < 0 ? '-' : '+', ae);
   else
     std::snprintf(eb, sizeof eb, "%c%03d", ex < 0 ? '-' : '+', ae);
-  std::string s = (neg ? "-" : "") + mant + eb;
-  if (static_cast<int>(s.size()) > w && k < 1) s = (neg ? "-" : "") + mant.substr(1) + eb;  // drop the 0
+  // Without room for it the leading 0 of the 0.ddd form is left out.
+  if (k < 1 && static_cast<int>(mant.size() + std::strlen(eb)) + (neg ? 1 : 0) > w) mant.erase(0, 1);
+  std::string s;
+  if (neg) s += '-';
+  s.append(mant).append(eb);
   return Fit(s, w);
 }
 
