@@ -15,9 +15,8 @@ using geo::WriteFormatted;
 
 int g_right_handed = 0;  // right-handed tetrahedra met (2: warning written)
 
-void InputBlock(const std::string& name, int n, const double* x, const double* y, const double* z, double xgp,
-                double ygp, double zgp, int iel, int iw, int ipsw) {
-  (void)name;
+void InputBlock(int n, const double* x, const double* y, const double* z, double xgp, double ygp, double zgp,
+                int iel, int iw, int ipsw) {
   std::vector<Item> items{xgp, ygp, zgp};
   for (const double* v : {x, y, z})
     for (int i = 0; i < n; ++i) items.emplace_back(v[i]);
@@ -33,13 +32,13 @@ void InputBlock(const std::string& name, int n, const double* x, const double* y
 void Entry(const std::string& name, int n, const double* x, const double* y, const double* z, double xgp,
            double ygp, double zgp, int iel, int iw, int ipsw) {
   if (ipsw >= 6) WriteFormatted(iw, "/1X,100(\"-\")/\" ENTERING SUBROUTINE " + name + "\"");
-  if (ipsw >= 7) InputBlock(name, n, x, y, z, xgp, ygp, zgp, iel, iw, ipsw);
+  if (ipsw >= 7) InputBlock(n, x, y, z, xgp, ygp, zgp, iel, iw, ipsw);
 }
 
 void ErrorExit(const std::string& name, int n, const double* x, const double* y, const double* z, double xgp,
                double ygp, double zgp, int iel, int iw, int ipsw, int ierr) {
   WriteFormatted(iw, "/\" *** ERROR RETURN FROM " + name + "\"/\"     ERROR FLAG = \",I3", {ierr});
-  InputBlock(name, n, x, y, z, xgp, ygp, zgp, iel, iw, ipsw);
+  InputBlock(n, x, y, z, xgp, ygp, zgp, iel, iw, ipsw);
   WriteFormatted(iw, "/\" LEAVING SUBROUTINE " + name + "\"");
 }
 
@@ -127,7 +126,7 @@ void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn,
   }
   if (g_right_handed == 1) {
     WriteFormatted(iw, "/\" LEAVING SUBROUTINE XHZ04\"");
-    InputBlock("XHZ04", 4, xn, yn, zn, xgp, ygp, zgp, iel, iw, ipsw);
+    InputBlock(4, xn, yn, zn, xgp, ygp, zgp, iel, iw, ipsw);
     WriteFormatted(iw,
                    "/\" *** WARNING FROM XHZ04 - ABOVE 'GLOBAL' BASIS \",\"4-NODED TETRAHEDRON ELEMENT IS\"/26X,"
                    "\"DEFINED RIGHT-HANDED. THE CORRECT IS LEFT-HANDED.\",\" THIS\"/26X,\"MAY BE A PROBLEM. IT MAY "

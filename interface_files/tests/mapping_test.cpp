@@ -404,3 +404,24 @@ TEST_F(InverseMappingTest, InverseOfTheForwardMapping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GeoTest, SolidCoordinateTraceGolden) {
+  const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, -1};
+  double gx, gy, gz;
+  XYZ04(gx, gy, gz, x, y, z, 0.1, 0.2, 0.3, 12, 9, 3);
+  const std::string dash = " " + std::string(100, '-');
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "", dash, " ENTERING SUBROUTINE XYZ04", "     WITH INPUT PARAMETERS:",
+                        "     RL1=  1.000E-01 RL2=  2.000E-01 RL3=  3.000E-01", "",
+                        "     X-COORD     : 0.0000E+00    0.1000E+01    0.0000E+00    0.0000E+00    ",
+                        "     Y-COORD     : 0.0000E+00    0.0000E+00    0.1000E+01    0.0000E+00    ",
+                        "     Z-COORD     : 0.0000E+00    0.0000E+00    0.0000E+00    -.1000E+01    ",
+                        "     IELNO       :    12", "     IW          :     9", "     IPSW        :     3", "",
+                        " LEAVING SUBROUTINE XYZ04", "     WITH OUTPUT PARAMETERS:", "     COORDINATES OF THE POINT : ",
+                        "     XGP=  2.000E-01 YGP=  3.000E-01 ZGP= -4.000E-01"}));
+  EXPECT_EQ(units_.front(), 9);
+}
+
+}  // namespace
