@@ -63,4 +63,3 @@ BENCHMARK(BM_PrettyDouble);
 
 }  // namespace
 
-BENCHMARK_MAIN();
