@@ -1,5 +1,7 @@
 #include "runtime/messages/messag.h"
 
+#include "runtime/text/wf_chars.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -199,13 +201,7 @@ std::string_view View(const char* text, std::string_view if_null = {}) {
   return text ? std::string_view(text) : if_null;
 }
 
-char* NewText(std::string_view s) {
-  char* p = static_cast<char*>(std::malloc(s.size() + 1));
-  if (!p) return nullptr;
-  if (!s.empty()) std::memcpy(p, s.data(), s.size());
-  p[s.size()] = '\0';
-  return p;
-}
+char* NewText(std::string_view s) { return rt::wf::NewText(s.data(), s.size()); }
 
 char* NewTrimmedOrNull(std::string_view s) {
   std::string_view t = FTrim(s);

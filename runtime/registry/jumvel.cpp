@@ -1,6 +1,8 @@
 // Routine registry, calls by name and version queries.
 #include "runtime/registry/jumvel.h"
 
+#include "runtime/text/wf_chars.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -88,13 +90,7 @@ JvEntry* FindRoutine(Routine routine) {
   return nullptr;
 }
 
-char* MallocCopy(std::string_view s) {
-  char* p = static_cast<char*>(std::malloc(s.size() + 1));
-  if (!p) return nullptr;
-  if (!s.empty()) std::memcpy(p, s.data(), s.size());
-  p[s.size()] = '\0';
-  return p;
-}
+char* MallocCopy(std::string_view s) { return rt::wf::NewText(s.data(), s.size()); }
 
 // Calls a text routine of the given kind with a NUL text; false when the
 // kind or routine cannot be called.

@@ -1,5 +1,7 @@
 #include "runtime/system/files.h"
 
+#include "runtime/text/wf_chars.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,13 +53,7 @@ FilesState& State() {
 bool IsSep(char c) { return c == '/' || c == '\\'; }
 
 // A new malloc'd copy; nullptr when out of memory.
-char* NewText(std::string_view s) {
-  char* p = static_cast<char*>(std::malloc(s.size() + 1));
-  if (!p) return nullptr;
-  if (!s.empty()) std::memcpy(p, s.data(), s.size());
-  p[s.size()] = '\0';
-  return p;
-}
+char* NewText(std::string_view s) { return rt::wf::NewText(s.data(), s.size()); }
 
 std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 
