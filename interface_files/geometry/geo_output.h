@@ -9,8 +9,9 @@
 
 namespace geo {
 
-// Destination of the lines written on a unit. The default writes them on
-// standard output (unit 6 until the run opens the message log).
+// Destination of the lines written on a unit. The default writes them as
+// records on the unit (unit 6: standard output until the run opens the
+// message log).
 using UnitWriter = std::function<void(int unit, std::string_view line)>;
 // Replaces the destination; an empty writer restores the default. Returns
 // the old one.
@@ -28,12 +29,8 @@ struct Item {
   double d;
 };
 
-// The lines that a record format produces for ITEMS. The format is written
-// as in the design's edit notation without the outer parentheses: quoted
-// literals, nX, /, Iw, Ew.d, kP, repeat counts and groups n(...). When items
-// remain at the end of the format, it starts again on a new line from its
-// last top-level group; when the items run out, the line ends at the next
-// value slot.
+// The lines that a record format of the run-time formatter produces for
+// ITEMS (outer parentheses optional); none when the format is refused.
 std::vector<std::string> FormatLines(std::string_view format, const std::vector<Item>& items);
 
 // Writes the lines of FormatLines on UNIT.

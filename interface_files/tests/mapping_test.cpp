@@ -415,9 +415,9 @@ TEST_F(GeoTest, SolidCoordinateTraceGolden) {
   EXPECT_EQ(lines_, (std::vector<std::string>{
                         "", dash, " ENTERING SUBROUTINE XYZ04", "     WITH INPUT PARAMETERS:",
                         "     RL1=  1.000E-01 RL2=  2.000E-01 RL3=  3.000E-01", "",
-                        "     X-COORD     : 0.0000E+00    0.1000E+01    0.0000E+00    0.0000E+00    ",
-                        "     Y-COORD     : 0.0000E+00    0.0000E+00    0.1000E+01    0.0000E+00    ",
-                        "     Z-COORD     : 0.0000E+00    0.0000E+00    0.0000E+00    -.1000E+01    ",
+                        "     X-COORD     : 0.0000E+00    0.1000E+01    0.0000E+00    0.0000E+00",
+                        "     Y-COORD     : 0.0000E+00    0.0000E+00    0.1000E+01    0.0000E+00",
+                        "     Z-COORD     : 0.0000E+00    0.0000E+00    0.0000E+00    -.1000E+01",
                         "     IELNO       :    12", "     IW          :     9", "     IPSW        :     3", "",
                         " LEAVING SUBROUTINE XYZ04", "     WITH OUTPUT PARAMETERS:", "     COORDINATES OF THE POINT : ",
                         "     XGP=  2.000E-01 YGP=  3.000E-01 ZGP= -4.000E-01"}));

@@ -156,8 +156,8 @@ TEST_F(GeoTest, PrismDerivativeTrace) {
   EXPECT_EQ(lines_[3], "     WITH INPUT PARAMETERS:");
   EXPECT_EQ(lines_[4], "     AL1    : 0.2000E+00");
   EXPECT_EQ(lines_[7], "     ID     :  12");
-  EXPECT_EQ(lines_[15], "         L1            L2           ZETA  ");
-  EXPECT_EQ(lines_[16], "      0.2500E+00    0.0000E+00    -.1000E+00    ");
+  EXPECT_EQ(lines_[15], "         L1            L2           ZETA ");
+  EXPECT_EQ(lines_[16], "      0.2500E+00    0.0000E+00    -.1000E+00");
   EXPECT_EQ(lines_.back(), " " + std::string(100, '-'));
   EXPECT_EQ(units_[0], 7);
 }
