@@ -13,50 +13,18 @@
 #include "runtime/system/bresko_utils.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
+#include "print/tabris_state.h"
 #include "runtime/text/format.h"
 
-namespace prt {
-namespace {
-
-constexpr int kMainLines = 5;
-constexpr int kSubLines = 5;
-constexpr int kTabLines = 15;
-constexpr int kHeadWidth = 132;
-constexpr int kTabWidth = 1310;
-constexpr int kStartLine = 100000;
-
-struct TabrisState {
-  int clear = 1;
-  int unit = 0;  // 0: INIPRT has not run
-  int nlpage = 60;
-  int width = 132;
-  int nlfeed = 1;
-  int line = kStartLine;
-  int page = 0;
-  int subpage = 0;
-  int nmain = 0;
-  int nsub = 0;
-  int ntab = 0;
-  int nhead = 0;
-  int hmode = 0;
-  char formfeed = '\f';
-  std::array<std::string, kMainLines> main;
-  std::array<std::string, kSubLines> sub;
-  std::array<std::string, kTabLines> tab;
-  ScreenLineHook screen_line;
-  StopButtonHook stop_button;
-
-  TabrisState() {
-    for (auto& s : main) s.assign(kHeadWidth, ' ');
-    for (auto& s : sub) s.assign(kHeadWidth, ' ');
-    for (auto& s : tab) s.assign(kTabWidth, ' ');
-  }
-};
+namespace prt::tabris_state {
 
 TabrisState& S() {
   static TabrisState s;
   return s;
 }
+
+namespace {
+
 
 // Width W of the heading layout: 131 in mode 3, else the line width.
 int LayoutWidth() { return S().hmode == 3 ? 131 : S().width; }
@@ -85,7 +53,6 @@ void PrintLine(std::string_view text) {
   Record(rec);
 }
 
-void EmptyLine() { Record(" "); }
 
 std::string_view Cut(std::string_view s, int n) {
   return s.substr(0, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(s.size()))));
@@ -95,10 +62,6 @@ std::string_view Cut(std::string_view s, int n) {
 std::string_view TrimmedAtLeastOne(std::string_view s, int n) {
   std::string_view t = Cut(FTrim(s), n);
   return t.empty() ? std::string_view(" ") : t;
-}
-
-void CheckUnit(std::string_view routine) {
-  if (S().unit == 0) ILLUSE(routine, "IMPERMISSIBLE FORTRAN UNIT NO.", S().unit);
 }
 
 bool Fits(int n) {
@@ -224,6 +187,35 @@ std::string Padded(std::string_view text, int len) {
   return t;
 }
 
+void ScreenLineBody(std::string_view text, int len) {
+  TabrisState& s = S();
+  CheckUnit("WRSCR");
+  if (len > s.width) {
+    CHGSCR(5);
+    ++s.line;
+    Show("** Print WARNING: Next line truncated");
+  }
+  if (s.line >= s.nlpage) CHGSCR(0);
+  ++s.line;
+  Show(Padded(text, std::max(std::min(len, s.width), 0)));
+}
+
+void ScreenLineFeeds() {
+  TabrisState& s = S();
+  for (int i = 1; i < s.nlfeed; ++i) {
+    Show(" ");
+    ++s.line;
+  }
+}
+
+}  // namespace
+
+void EmptyLine() { Record(" "); }
+
+void CheckUnit(std::string_view routine) {
+  if (S().unit == 0) ILLUSE(routine, "IMPERMISSIBLE FORTRAN UNIT NO.", S().unit);
+}
+
 void WriteLineBody(std::string_view text, int len) {
   TabrisState& s = S();
   CheckUnit("WRLINE");
@@ -259,28 +251,11 @@ void LineFeeds() {
   }
 }
 
-void ScreenLineBody(std::string_view text, int len) {
-  TabrisState& s = S();
-  CheckUnit("WRSCR");
-  if (len > s.width) {
-    CHGSCR(5);
-    ++s.line;
-    Show("** Print WARNING: Next line truncated");
-  }
-  if (s.line >= s.nlpage) CHGSCR(0);
-  ++s.line;
-  Show(Padded(text, std::max(std::min(len, s.width), 0)));
-}
+}  // namespace prt::tabris_state
 
-void ScreenLineFeeds() {
-  TabrisState& s = S();
-  for (int i = 1; i < s.nlfeed; ++i) {
-    Show(" ");
-    ++s.line;
-  }
-}
+namespace prt {
 
-}  // namespace
+using namespace tabris_state;
 
 ScreenLineHook SetScreenLineHook(ScreenLineHook hook) {
   return std::exchange(S().screen_line, std::move(hook));
@@ -306,14 +281,15 @@ void ResetForTests() { S() = TabrisState(); }
 }  // namespace tabris
 }  // namespace prt
 
-using prt::S;
+using prt::tabris_state::S;
+namespace ts = prt::tabris_state;
 
 void INIPRT() {
-  prt::TabrisState& s = S();
+  ts::TabrisState& s = S();
   const int hmode = s.hmode;
   prt::ScreenLineHook line_hook = std::move(s.screen_line);
   prt::StopButtonHook stop_hook = std::move(s.stop_button);
-  s = prt::TabrisState();
+  s = ts::TabrisState();
   s.hmode = hmode;
   s.screen_line = std::move(line_hook);
   s.stop_button = std::move(stop_hook);
@@ -333,14 +309,14 @@ void INIPRT() {
 }
 
 void INIUNI(int iu) {
-  prt::CheckUnit("INIUNI");
+  ts::CheckUnit("INIUNI");
   if (iu < 1 || iu > 99) ILLUSE("INIUNI", "IMPERMISSIBLE FORTRAN UNIT NO.", iu);
   S().unit = iu;
 }
 
 void INIPAG(int nlpage, int nchar, int nlfeed, int iclear) {
-  prt::CheckUnit("INIPAG");
-  prt::TabrisState& s = S();
+  ts::CheckUnit("INIPAG");
+  ts::TabrisState& s = S();
   if (s.hmode < 1 || s.hmode > 3) s.hmode = 2;
   if (nlpage <= s.nhead) ILLUSE("INIPAG", "PAGE SIZE LESS THAN HEADING SIZE", s.nhead);
   s.nlpage = nlpage;
@@ -354,114 +330,82 @@ void INIPAG(int nlpage, int nchar, int nlfeed, int iclear) {
 }
 
 void MAIHDG(std::span<const std::string_view> lines, int n, int ireset) {
-  prt::CheckUnit("MAIHDG");
-  prt::TabrisState& s = S();
-  for (auto& l : s.main) l.assign(prt::kHeadWidth, ' ');
-  if (n > prt::kMainLines) ILLUSE("MAIHDG", "TOO MANY LINES IN MAIN HEADING", n);
+  ts::CheckUnit("MAIHDG");
+  ts::TabrisState& s = S();
+  for (auto& l : s.main) l.assign(ts::kHeadWidth, ' ');
+  if (n > ts::kMainLines) ILLUSE("MAIHDG", "TOO MANY LINES IN MAIN HEADING", n);
   n = std::max(n, 0);
-  prt::SetHeadingCount("MAIHDG", s.nmain, n);
+  ts::SetHeadingCount("MAIHDG", s.nmain, n);
   if (n > 0) {
     const int most = prt::tabris::MainHeadingMax();
-    const int col = prt::Narrow() ? 19 : 36;
+    const int col = ts::Narrow() ? 19 : 36;
     for (int i = 0; i < n; ++i) {
-      std::string_view t = FTrim(prt::LineArg(lines, i));
+      std::string_view t = FTrim(ts::LineArg(lines, i));
       if (static_cast<int>(t.size()) > most) {
         ILLUSE("MAIHDG", "MAIN HEADING LINE TOO LONG", static_cast<int>(t.size()));
       }
-      prt::Put(s.main[static_cast<size_t>(i)], col, t);
+      ts::Put(s.main[static_cast<size_t>(i)], col, t);
     }
-    const int w = prt::LayoutWidth();
-    prt::Put(s.main[0], w - 11, "PAGE: ");
-    if (!prt::Narrow()) {
-      prt::Put(s.main[0], 1, "DATE: ");
-      prt::Put(s.main[0], 19, "TIME: ");
+    const int w = ts::LayoutWidth();
+    ts::Put(s.main[0], w - 11, "PAGE: ");
+    if (!ts::Narrow()) {
+      ts::Put(s.main[0], 1, "DATE: ");
+      ts::Put(s.main[0], 19, "TIME: ");
     }
   }
   if (ireset != 0) s.page = 0;
 }
 
 void SUBHDG(std::span<const std::string_view> lines, int n, int ireset) {
-  prt::CheckUnit("SUBHDG");
-  prt::TabrisState& s = S();
-  for (auto& l : s.sub) l.assign(prt::kHeadWidth, ' ');
-  if (n > prt::kSubLines) ILLUSE("SUBHDG", "TOO MANY LINES IN SUB HEADING", n);
+  ts::CheckUnit("SUBHDG");
+  ts::TabrisState& s = S();
+  for (auto& l : s.sub) l.assign(ts::kHeadWidth, ' ');
+  if (n > ts::kSubLines) ILLUSE("SUBHDG", "TOO MANY LINES IN SUB HEADING", n);
   n = std::max(n, 0);
-  prt::SetHeadingCount("SUBHDG", s.nsub, n);
+  ts::SetHeadingCount("SUBHDG", s.nsub, n);
   if (n > 0) {
     const int most = prt::tabris::SubHeadingMax();
-    const int col = prt::Narrow() ? 19 : 36;
+    const int col = ts::Narrow() ? 19 : 36;
     for (int i = 0; i < n; ++i) {
-      std::string_view t = FTrim(prt::LineArg(lines, i));
+      std::string_view t = FTrim(ts::LineArg(lines, i));
       if (static_cast<int>(t.size()) > most) {
         ILLUSE("SUBHDG", "SUB HEADING LINE IS TOO LONG", static_cast<int>(t.size()));
       }
-      prt::Put(s.sub[static_cast<size_t>(i)], col, t);
+      ts::Put(s.sub[static_cast<size_t>(i)], col, t);
     }
-    prt::Put(s.sub[static_cast<size_t>(n - 1)], prt::LayoutWidth() - 15, "SUB PAGE: ");
+    ts::Put(s.sub[static_cast<size_t>(n - 1)], ts::LayoutWidth() - 15, "SUB PAGE: ");
   }
   if (ireset != 0) s.subpage = 0;
 }
 
 void TABHDG(std::span<const std::string_view> lines, int n) {
-  prt::CheckUnit("TABHDG");
-  prt::TabrisState& s = S();
-  for (auto& l : s.tab) l.assign(prt::kTabWidth, ' ');
-  if (n > prt::kTabLines) ILLUSE("TABHDG", "TOO MANY LINES IN TABLE HEADING", n);
+  ts::CheckUnit("TABHDG");
+  ts::TabrisState& s = S();
+  for (auto& l : s.tab) l.assign(ts::kTabWidth, ' ');
+  if (n > ts::kTabLines) ILLUSE("TABHDG", "TOO MANY LINES IN TABLE HEADING", n);
   n = std::max(n, 0);
-  prt::SetHeadingCount("TABHDG", s.ntab, n);
+  ts::SetHeadingCount("TABHDG", s.ntab, n);
   for (int i = 0; i < n; ++i) {
-    std::string_view line = prt::LineArg(lines, i);
+    std::string_view line = ts::LineArg(lines, i);
     const int used = FUsedLength(line);
     if (used > s.width) ILLUSE("TABHDG", "TABLE HEADING LINE TOO LONG", used);
-    prt::Put(s.tab[static_cast<size_t>(i)], 1, prt::Cut(line, prt::kTabWidth));
+    ts::Put(s.tab[static_cast<size_t>(i)], 1, ts::Cut(line, ts::kTabWidth));
   }
 }
 
 void CHGPAG(int n) {
-  prt::CheckUnit("CHGPAG");
-  if (prt::Fits(n)) return;
-  prt::NewPage(prt::PageKind::kChg, 1);
+  ts::CheckUnit("CHGPAG");
+  if (ts::Fits(n)) return;
+  ts::NewPage(ts::PageKind::kChg, 1);
 }
 
 void NEWPAG(int n, int imode) {
-  prt::CheckUnit("NEWPAG");
-  if (prt::Fits(n)) {
-    if (imode == 2) prt::PrintTableHeading(prt::PageKind::kNew);
+  ts::CheckUnit("NEWPAG");
+  if (ts::Fits(n)) {
+    if (imode == 2) ts::PrintTableHeading(ts::PageKind::kNew);
     return;
   }
-  prt::NewPage(prt::PageKind::kNew, imode);
-}
-
-void CHGLIN(int n) {
-  prt::CheckUnit("CHGLIN");
-  prt::TabrisState& s = S();
-  if (n > 0) {
-    for (int i = 0; i < n; ++i) {
-      if (s.line >= s.nlpage) CHGPAG(0);
-      ++s.line;
-      prt::EmptyLine();
-    }
-  } else if (n < 0) {
-    const int l = -n;
-    if (l > s.nlpage) ILLUSE("CHGLIN", "LINE NUMBER EXCEEDS NLPAGE", l);
-    if (l <= s.nhead) ILLUSE("CHGLIN", "LINE NUMBER WITHIN HEADING", l);
-    if (l <= s.line) CHGPAG(0);
-    while (s.line < l - 1) {
-      prt::EmptyLine();
-      ++s.line;
-    }
-  }
-}
-
-void WRLINE(std::string_view text, int len) {
-  prt::WriteLineBody(text, len);
-  prt::LineFeeds();
-}
-
-void WRLINE(FText text) {
-  prt::WriteLineBody(text.view(), text.size());
-  if (S().clear != 0) text.fill(' ');
-  prt::LineFeeds();
+  ts::NewPage(ts::PageKind::kNew, imode);
 }
 
 int GETNLP() { return S().nlpage; }
@@ -485,29 +429,29 @@ void ILLUSE(std::string_view name, std::string_view message, int value) {
 }
 
 void WRSCR(std::string_view text, int len) {
-  prt::ScreenLineBody(text, len);
-  prt::ScreenLineFeeds();
+  ts::ScreenLineBody(text, len);
+  ts::ScreenLineFeeds();
 }
 
 void WRSCR(FText text) {
-  prt::ScreenLineBody(text.view(), text.size());
+  ts::ScreenLineBody(text.view(), text.size());
   if (S().clear != 0) text.fill(' ');
-  prt::ScreenLineFeeds();
+  ts::ScreenLineFeeds();
 }
 
 void CHGSCR(int n) {
-  prt::CheckUnit("CHGSCR");
-  if (prt::Fits(n)) return;
+  ts::CheckUnit("CHGSCR");
+  if (ts::Fits(n)) return;
   S().line = 0;
-  prt::ShowTableHeading(false);
+  ts::ShowTableHeading(false);
 }
 
 void NEWSCR(int n, int imode) {
-  prt::CheckUnit("NEWSCR");
-  if (prt::Fits(n)) {
-    if (imode == 2) prt::ShowTableHeading(true);
+  ts::CheckUnit("NEWSCR");
+  if (ts::Fits(n)) {
+    if (imode == 2) ts::ShowTableHeading(true);
     return;
   }
   S().line = 0;
-  if (imode > 0) prt::ShowTableHeading(true);
+  if (imode > 0) ts::ShowTableHeading(true);
 }

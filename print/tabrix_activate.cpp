@@ -8,12 +8,9 @@
 #include "print/tabrix.h"
 #include "print/tabrix_state.h"
 #include "runtime/system/bresko_utils.h"
+#include "runtime/system/files.h"
+#include "runtime/system/run_start.h"
 #include "runtime/text/ftext.h"
-
-// Banner page of the run-start services.
-void BRBANR(int unit, std::string_view program, std::string_view title, std::string_view version,
-            std::string_view spare1, std::string_view spare2, std::string_view date,
-            std::string_view form);
 
 namespace prt::tabrix {
 namespace {
@@ -308,9 +305,10 @@ void PTATAB(std::string_view name, int& table, int& status) {
       status = 120;
       return;
     }
-    const std::string_view dir = FEqual(dev.dir, "[]") ? std::string_view() : std::string_view(dev.dir);
+    // The directory text may be the current-directory token "[]".
+    const std::string path = rt::NativePath(std::string(FTrim(dev.dir)) + std::string(FTrim(dev.file)));
     int ios = 0;
-    BROPRT(dev.unit, dir, dev.file, dev.ext, "NEW", ios);
+    BROPRT(dev.unit, "", path, dev.ext, "NEW", ios);
     if (ios != 0) {
       status = 120;
       return;

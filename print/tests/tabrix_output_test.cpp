@@ -434,10 +434,17 @@ TEST_F(EndToEnd, BannerOnTheFirstActivationOfANewPrintFileOnly) {
   PTSDFN("FILE", tmp_.dir(), "NARROW", st);  // closes BANNER.LIS
   Printout("FILE", 1);
   PTCLDV(0, file_, st);
+  // The banner page starts with the page eject "1"; the long form draws the
+  // program name in block letters, the narrow form letter-spaced.
   const std::string banner = ReadFile(tmp_.file("BANNER.LIS"));
-  EXPECT_EQ(banner.find("1BANNER VERGOL 3.4-02 LONG\n"), 0u);
-  EXPECT_EQ(banner.find("1BANNER", 1), std::string::npos);
-  EXPECT_EQ(ReadFile(tmp_.file("NARROW.LIS")).find("1BANNER VERGOL 3.4-02 NARROW\n"), 0u);
+  EXPECT_EQ(banner.rfind("1\n", 0), 0u);
+  const size_t id = banner.find("Program id   : 3.4-02");
+  EXPECT_NE(id, std::string::npos);
+  EXPECT_EQ(banner.find("Program id", id + 1), std::string::npos);
+  EXPECT_EQ(banner.find("V E R G O L"), std::string::npos);
+  const std::string narrow = ReadFile(tmp_.file("NARROW.LIS"));
+  EXPECT_NE(narrow.find("V E R G O L"), std::string::npos);
+  EXPECT_NE(narrow.find("Program id   : 3.4-02"), std::string::npos);
 }
 
 TEST_F(EndToEnd, FailedFileDefinitionIsReportedAtActivation) {
