@@ -145,7 +145,9 @@ void PTPIVA(int table, int line, int field, int value, int& status) {
     return;
   }
   int st = 0;
-  const std::string text = rt::FormatRecord("(I" + std::to_string(w) + ")", {value}, st);
+  std::string fmt("(I");
+  fmt.append(std::to_string(w)).append(")");
+  const std::string text = rt::FormatRecord(fmt, {value}, st);
   if (st != 0) {
     status = -2;
     return;
@@ -174,13 +176,13 @@ void PTPRVA(int table, int line, int field, float value, int& status) {
     } else {
       overflow = value < -(std::pow(10.0f, static_cast<float>(w - 2)) - 1.0f) / scale;
     }
-    fmt = "(F" + std::to_string(w) + "." + std::to_string(d) + ")";
+    fmt.append("(F").append(std::to_string(w)).append(".").append(std::to_string(d)).append(")");
   } else {
     const int e = PTGFPR(table, desc, kAExpDigits);
     const int p = PTGFPR(table, desc, kAScale);
     overflow = e == 1 && std::fabs(value) > std::pow(10.0f, static_cast<float>(p + 9));
-    fmt = "(" + std::to_string(p) + "PE" + std::to_string(w) + "." + std::to_string(d) + "E" +
-          std::to_string(e) + ")";
+    fmt.append("(").append(std::to_string(p)).append("PE").append(std::to_string(w));
+    fmt.append(".").append(std::to_string(d)).append("E").append(std::to_string(e)).append(")");
   }
   const int s = Place(out, pos).start;
   if (overflow) {

@@ -101,8 +101,8 @@ int BoxWidth(int table, int d) {
 int Layout(int table) {
   Table& tb = Tab(table);
   const int nl = tb.nlines;
-  int box[kMaxRecordLines][kMaxLineFields];
-  int start[kMaxRecordLines][kMaxLineFields];
+  int box[kMaxRecordLines][kMaxLineFields] = {};
+  int start[kMaxRecordLines][kMaxLineFields] = {};
   for (int l = 0; l < nl; ++l) {
     for (int j = 0; j < tb.nfld[static_cast<size_t>(l)]; ++j) {
       box[l][j] = BoxWidth(table, tb.fld[static_cast<size_t>(l)][static_cast<size_t>(j)]);
