@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "print/tabris_state.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/bresko_utils.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
-#include "print/tabris_state.h"
 #include "runtime/text/format.h"
 
 namespace prt::tabris_state {
@@ -24,7 +24,6 @@ TabrisState& S() {
 }
 
 namespace {
-
 
 // Width W of the heading layout: 131 in mode 3, else the line width.
 int LayoutWidth() { return S().hmode == 3 ? 131 : S().width; }
@@ -52,7 +51,6 @@ void PrintLine(std::string_view text) {
   rec += text;
   Record(rec);
 }
-
 
 std::string_view Cut(std::string_view s, int n) {
   return s.substr(0, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(s.size()))));
