@@ -611,3 +611,7 @@ void DSSORT(int idtab, int idfld, int jdirct, int jsort) {
   }
   s |= bit;
 }
+
+namespace db {
+int KeyEntry(int idfld, bool reverse, int pos) { return GetEntry(MakeTree(idfld, reverse), pos); }
+}  // namespace db

@@ -343,7 +343,7 @@ void DSXXXX(int jxxx, int idtab, int iarec, int entry, std::span<const db::Field
         inside(data, static_cast<std::int64_t>(std::max(cap, 0)) * esz, f);
         if (!put) {
           const int n = std::min(length, std::max(g.ndim, 0));
-          std::memcpy(g.values, &W(data), static_cast<std::size_t>(n) * esz * 4);
+          if (n > 0) std::memcpy(g.values, &W(data), static_cast<std::size_t>(n) * esz * 4);
           *g.nused = length;
           break;
         }
@@ -361,7 +361,7 @@ void DSXXXX(int jxxx, int idtab, int iarec, int entry, std::span<const db::Field
         if (*g.nused < lo || *g.nused > cap) Err(-104, "DSXXXX", {*g.nused, lo, cap, idtab, f});
         if (var) WriteUsed(kind, at, *g.nused);
         const int n = std::min(*g.nused, std::max(g.ndim, 0));
-        std::memcpy(&W(data), g.values, static_cast<std::size_t>(n) * esz * 4);
+        if (n > 0) std::memcpy(&W(data), g.values, static_cast<std::size_t>(n) * esz * 4);
         break;
       }
       case kCva: {
