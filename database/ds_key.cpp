@@ -52,8 +52,8 @@ int At(int a) {
   return DSIADR(x);
 }
 
-// Block word of the slot of position pos.
-int SlotWord(const Tree& t, int pos) {
+// Block word of the slot of position pos; HEAD receives the leaf's head.
+int SlotWord(const Tree& t, int pos, int* head = nullptr) {
   int block = t.root();
   std::int64_t r = pos;
   for (int l = t.levels() - 1; l >= 1; --l) {
@@ -65,27 +65,20 @@ int SlotWord(const Tree& t, int pos) {
   }
   int a = block;
   const int b = DSIADR(a);
+  if (head) *head = b;
   return b + 5 + static_cast<int>(r - 1);
-}
-
-int Leaf(const Tree& t, int pos) {
-  int block = t.root();
-  std::int64_t r = pos;
-  for (int l = t.levels() - 1; l >= 1; --l) {
-    const std::int64_t span = Pow(t.B, l);
-    const std::int64_t j = (r - 1) / span;
-    r -= j * span;
-    block = W(At(block) + 5 + static_cast<int>(j));
-  }
-  return block;
 }
 
 int GetEntry(const Tree& t, int pos) { return W(SlotWord(t, pos)); }
 
 void SetEntry(const Tree& t, int pos, int value) {
-  const int w = SlotWord(t, pos);
+  int head = 0;
+  const int w = SlotWord(t, pos, &head);
   W(w) = value;
-  MarkModified(Leaf(t, pos));
+  // Marked at once: another translation could replace the page first.
+  const int p = (head - 1) / kPage;
+  CDPAG(p) = -1;
+  Touch(p);
 }
 
 // Compares KEY with the key of record a: <0, 0, >0.
@@ -229,9 +222,8 @@ int NewBlock(const Tree& t, int& ierr) {
 }
 
 void FreeBlock(const Tree& t, int a) {
-  Fix f(a);
-  DSIRCD(t.kt, f.at(), a);
-  DSIDLB(f.at(), a);
+  DSIRCD(t.kt, At(a), a);
+  DSIDLB(0, a);
 }
 
 bool AllFree(int a) {

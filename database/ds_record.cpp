@@ -83,9 +83,9 @@ void DSRECN(int idtab, int& iarec, int& ierr) {
   if (TAB(idtab, kNOKEY) > 0) {
     DSIKYA(TAB(idtab, kNOKEY), idtab, RCA(idtab, kNOREC), a, ierr);
     if (ierr != 0) {
-      Fix f(a);
-      DSIRCD(idtab, f.at(), a);
-      DSIDLB(f.at(), a);
+      int x = a;
+      DSIRCD(idtab, DSIADR(x), a);
+      DSIDLB(0, a);
       return;
     }
   }
@@ -179,9 +179,9 @@ void DSRECV(int idtab, int nvfld, const int* aszfld, const int* aidfld, int& iar
   if (TAB(idtab, kNOKEY) > 0) {
     DSIKYA(TAB(idtab, kNOKEY), idtab, RCA(idtab, kNOREC), a, ierr);
     if (ierr != 0) {
-      Fix f(a);
-      DSIRCD(idtab, f.at(), a);
-      DSIDLB(f.at(), a);
+      int x = a;
+      DSIRCD(idtab, DSIADR(x), a);
+      DSIDLB(0, a);
       return;
     }
   }
@@ -194,12 +194,13 @@ void DSRECD(int idtab, int iarec) {
   SafeTable("DSRECD", idtab);
   int ierr = 0;
   if (lvl >= 2) DSICAD(idtab, iarec, ierr);
-  Fix f(iarec);
-  f.modified();
-  if (W(f.at() + 3) != idtab) Err(-76, "DSRECD", {idtab, iarec, W(f.at() + 3)});
+  int a = iarec;
+  const int b = DSIADR(a);
+  if (W(b + 3) != idtab) Err(-76, "DSRECD", {idtab, iarec, W(b + 3)});
   if (TAB(idtab, kNOKEY) > 0) DSIKYD(1, TAB(idtab, kNOKEY), idtab, RCA(idtab, kNOREC), iarec);
-  DSIRCD(idtab, f.at(), iarec);
-  DSIDLB(f.at(), iarec);
+  a = iarec;
+  DSIRCD(idtab, DSIADR(a), iarec);
+  DSIDLB(0, iarec);
 }
 
 void DSNREC(int idtab, int& nrec) {

@@ -293,6 +293,7 @@ TEST_P(RecordsTest, EveryKindSurvivesChangesEvictionAndReopening) {
     }
     DSADAD(s.tab, JALLNX, a);
     EXPECT_EQ(a, -1);
+    for (int p = 0; p < C(kMXPAG); ++p) EXPECT_EQ(FXPAG(p), 0) << "page " << p << " left fixed";
     // Key searches agree with the values.
     for (int r : live) {
       int ipos = 0, found = -1;
@@ -311,7 +312,9 @@ TEST_P(RecordsTest, EveryKindSurvivesChangesEvictionAndReopening) {
     }
   };
   verify();
-  if (GetParam() != 0) EXPECT_GT(C(kFLPAG), 100);  // pages were replaced and read again
+  if (GetParam() != 0) {
+    EXPECT_GT(C(kFLPAG), 100) << "pages were replaced and read again";
+  }
 
   int e = 0;
   DSDBFS(10, 1, e);
@@ -336,7 +339,7 @@ TEST_P(RecordsTest, EveryKindSurvivesChangesEvictionAndReopening) {
   EXPECT_EQ(e, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, RecordsTest, ::testing::Values(0, 9));
+INSTANTIATE_TEST_SUITE_P(Blocks, RecordsTest, ::testing::Values(0, 5, 4));
 
 }  // namespace
 }  // namespace db::test

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,7 +49,10 @@ class DsTest : public ::testing::Test {
   void SetUp() override {
     rt::units::ResetForTests();
     db::ResetForTests();
-    rt::SetOutputHook([this](int, std::string_view text) { out_.emplace_back(text); });
+    rt::SetOutputHook([this](int, std::string_view text) {
+      out_.emplace_back(text);
+      if (std::getenv("DS_TEST_ECHO")) std::fputs(std::string(text).c_str(), stderr);
+    });
   }
   void TearDown() override {
     db::ResetForTests();
