@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,12 @@
 #include "runtime/system/units.h"
 
 namespace db {
+
+void CrashPoint() {
+  State& s = St();
+  ++s.write_events;
+  if (s.crash_countdown > 0 && --s.crash_countdown == 0) std::raise(SIGKILL);
+}
 
 namespace {
 
@@ -96,7 +103,8 @@ int StartJournal(DbFile& f) {
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
   PutHeader(h, f.baseline);
-  if (!PwriteAll(fd, h, kJHeader, 0) || ::fsync(fd) != 0) {
+  CrashPoint();
+  if (!PwriteAll(fd, h, kJHeader, 0) || (CrashPoint(), ::fsync(fd) != 0)) {
     ::close(fd);
     ::unlink(f.journal_path.c_str());
     return rt::kIoWriteError;
@@ -109,6 +117,7 @@ int StartJournal(DbFile& f) {
 
 void DropJournal(DbFile& f) {
   if (f.journal_fd >= 0) {
+    CrashPoint();
     ::close(f.journal_fd);
     f.journal_fd = -1;
     ::unlink(f.journal_path.c_str());
@@ -121,7 +130,7 @@ void DropJournal(DbFile& f) {
 
 // Keeps only the entries for which keep(tag) holds.
 template <class Keep>
-int RewriteJournal(DbFile& f, Keep keep) {
+int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
   std::vector<std::pair<int, int>> kept;
   for (auto [rec, tag] : f.journaled) {
     if (keep(tag)) kept.emplace_back(rec, tag);
@@ -130,12 +139,19 @@ int RewriteJournal(DbFile& f, Keep keep) {
     DropJournal(f);
     return 0;
   }
-  if (kept.size() == f.journaled.size()) return 0;
+  if (kept.size() == f.journaled.size()) {
+    unsigned char h[kJHeader];
+    PutHeader(h, baseline);
+    CrashPoint();
+    if (!PwriteAll(f.journal_fd, h, kJHeader, 0) || ::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+    return 0;
+  }
   const std::string tmp = f.journal_path + ".new";
   int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
-  PutHeader(h, f.baseline);
+  PutHeader(h, baseline);
+  CrashPoint();
   bool ok = PwriteAll(fd, h, kJHeader, 0);
   std::vector<unsigned char> e(kJEntry);
   std::map<int, std::int64_t> offsets;
@@ -146,7 +162,9 @@ int RewriteJournal(DbFile& f, Keep keep) {
     offsets[rec] = end;
     end += kJEntry;
   }
+  CrashPoint();
   ok = ok && ::fsync(fd) == 0;
+  CrashPoint();
   if (!ok || std::rename(tmp.c_str(), f.journal_path.c_str()) != 0) {
     ::close(fd);
     ::unlink(tmp.c_str());
@@ -186,6 +204,7 @@ int JournalProtect(int unit, int first_rec, int nrec, int tag) {
     std::memcpy(e.data(), &rr, 8);
     std::memcpy(e.data() + 8, &t, 4);
     std::memcpy(e.data() + 12, &sum, 4);
+    CrashPoint();
     if (!PwriteAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.journal_end))) {
       return rt::kIoNoSpace;
     }
@@ -194,7 +213,10 @@ int JournalProtect(int unit, int first_rec, int nrec, int tag) {
     f.journal_end += kJEntry;
     added = true;
   }
-  if (added && ::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+  if (added) {
+    CrashPoint();
+    if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+  }
   return 0;
 }
 
@@ -202,15 +224,13 @@ int CommitFile(int unit, int tag) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
   DbFile& f = it->second;
+  CrashPoint();
   if (::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
-  int s = RewriteJournal(f, [tag](int t) { return tag != 0 && t != tag && t != 0; });
+  // The saved length goes into the journal together with the entries kept.
+  const std::int64_t baseline = RecordsOf(f.sync_fd);
+  int s = RewriteJournal(f, baseline, [tag](int t) { return tag != 0 && t != tag && t != 0; });
   if (s != 0) return s;
-  f.baseline = RecordsOf(f.sync_fd);
-  if (f.journal_fd >= 0) {
-    unsigned char h[kJHeader];
-    PutHeader(h, f.baseline);
-    if (!PwriteAll(f.journal_fd, h, kJHeader, 0) || ::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
-  }
+  f.baseline = baseline;
   return 0;
 }
 
@@ -222,6 +242,7 @@ int RollbackDirectory(int unit, int tag) {
   bool any = false;
   for (auto [rec, t] : f.journaled) {
     if (t != tag) continue;
+    CrashPoint();
     if (!PreadAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.entry_offset[rec])) ||
         !PwriteAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes)) {
       return rt::kIoWriteError;
@@ -229,8 +250,9 @@ int RollbackDirectory(int unit, int tag) {
     any = true;
   }
   if (!any) return 0;
+  CrashPoint();
   if (::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
-  return RewriteJournal(f, [tag](int t) { return t != tag; });
+  return RewriteJournal(f, f.baseline, [tag](int t) { return t != tag; });
 }
 
 // Writes the entries of the journal of PATH back into the file, cuts it to
@@ -324,6 +346,7 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
       if constexpr (Write) {
         ierr = JournalProtect(unit, rec, 1, -1);
         if (ierr == 0) {
+          CrashPoint();
           ierr = rt::WriteDirect(unit, rec,
                                  std::span<const std::byte>(reinterpret_cast<const std::byte*>(array + a), kRecBytes));
         }
@@ -344,6 +367,7 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
         std::memcpy(buf.data() + (a - jlo), array + a, static_cast<std::size_t>(b - a + 1) * 4);
         ierr = JournalProtect(unit, rec, 1, -1);
         if (ierr == 0) {
+          CrashPoint();
           ierr = rt::WriteDirect(unit, rec,
                                  std::span<const std::byte>(reinterpret_cast<const std::byte*>(buf.data()), kRecBytes));
         }
@@ -378,6 +402,7 @@ void DSIFA1(int unit, int first_rec, int nrec, int& ierr) {
   for (int r = first_rec; r < first_rec + nrec; ++r) {
     ierr = JournalProtect(unit, r, 1, -1);
     if (ierr == 0) {
+      CrashPoint();
       ierr = rt::WriteDirect(unit, r, std::span<const std::byte>(reinterpret_cast<const std::byte*>(zeros.data()),
                                                                  kRecBytes));
     }

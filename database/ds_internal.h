@@ -73,6 +73,9 @@ struct State {
   std::map<int, DbFile> files;  // by unit
   // Name index numbers, shared with the look-up by name.
   int id_tab = 0, id_key = 0, id_ktab = 0, id_tbl = 0;
+  // Test hook: the process kills itself at this write event (0: never).
+  long crash_countdown = 0;
+  long write_events = 0;
 };
 
 State& St();
@@ -174,6 +177,7 @@ void ReadHeader(int unit, std::int32_t* hdr, int& ierr);
 void WriteHeader(int unit, const std::int32_t* hdr, int& ierr);
 int HeaderRecords(int mxdir);
 // Crash safety.
+void CrashPoint();  // before every write to a database file or journal
 int JournalProtect(int unit, int first_rec, int nrec, int tag);
 int CommitFile(int unit, int tag);     // after a save of directory TAG (0: whole file)
 int RollbackDirectory(int unit, int tag);

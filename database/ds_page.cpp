@@ -46,6 +46,7 @@ void DSIPWR(int unit, int first_rec, int nrec, std::int64_t first_word, int& ier
   if (ierr != 0) return;
   for (int r = 0; r < nrec; ++r) {
     auto* p = reinterpret_cast<const std::byte*>(&W(first_word + static_cast<std::int64_t>(r) * kPage));
+    CrashPoint();
     ierr = rt::WriteDirect(unit, first_rec + r, std::span<const std::byte>(p, 4 * kPage));
     if (ierr != 0) return;
   }
