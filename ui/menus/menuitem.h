@@ -302,4 +302,6 @@ std::string DumpTree(MenuItem* item);
 void Report(const std::string& text);
 // Shows a refusal in the error message box of the menu reader.
 void ErrorBox(const std::string& text);
+// While boxes is set, error boxes are collected there instead of shown.
+void CaptureBoxes(std::vector<std::string>* boxes);
 }  // namespace ui::menus

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/items/itemtypes.h"
 #include "ui/menus/menuitem.h"
+#include "ui/winlayer.h"
 
 namespace ui::menus {
 namespace {
@@ -84,7 +86,21 @@ void Report(const std::string& text) {
   FiOutFlush(102, nullptr);
 }
 
+namespace {
+std::vector<std::string>* g_boxes = nullptr;
+}  // namespace
+
+void CaptureBoxes(std::vector<std::string>* boxes) { g_boxes = boxes; }
+
 void ErrorBox(const std::string& text) {
+  if (g_boxes) {
+    g_boxes->push_back(text);
+    return;
+  }
+  if (Windows().messageBox) {
+    Windows().messageBox("Error in menu file", text.c_str());
+    return;
+  }
   // Without a window layer the box is the error stream.
   std::fputs("Error in menu file\n", stderr);
   std::fputs(text.c_str(), stderr);
