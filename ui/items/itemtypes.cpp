@@ -281,6 +281,53 @@ bool ExpandFinalButtons(MenuItem* fb, const FiTextList& names) {
   return true;
 }
 
+// An attribute given after Action reaches the buttons that take it.
+void PassToButtons(MenuItem* fb, const FiAttrValue& v) {
+  for (MenuItem* p = fb->child; p; p = p->next) {
+    const FinalButton* b = nullptr;
+    for (const FinalButton& x : kFinalButtons)
+      if (!p->labels.empty() && p->labels[0] == x.label) b = &x;
+    if (!b) continue;
+    switch (v.attr) {
+      case kAtCbkAcc:
+        if (b->takesAcc) p->cbkAcc = v.text;
+        break;
+      case kAtInterrupt:
+        if (b->takesAcc) p->interrupt = v.text;
+        break;
+      case kAtCbkUpd:
+        if (b->takesUpd) p->cbkUpd = v.text;
+        break;
+      case kAtCbkHlp:
+        if (b->takesHlp) p->cbkHlp = v.text;
+        break;
+      case kAtHelpKey:
+        if (b->takesHlp) p->helpKeys = v.texts;
+        break;
+      case kAtUpdateList:
+        if (b->takesUpdList) p->updateLists = v.texts;
+        break;
+      case kAtNoLog:
+        p->noLog = 1;
+        break;
+      case kAtIfState:
+        p->ifStates = v.texts;
+        break;
+      case kAtIfAppState:
+        p->ifAppStates = v.texts;
+        break;
+      case kAtIfFlag:
+        p->ifFlags = v.texts;
+        break;
+      case kAtInit:
+        if (std::string(b->name) == "Apply" || std::string(b->name) == "OK") p->init = 1;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 void MakeFilter(MenuItem* m) {
   FiChoiceList& c = *m->choice;
   if (c.filter) return;
@@ -573,6 +620,7 @@ int SetAttrib(MenuItem* m, const FiAttrValue& v) {
     case kItFinalButtons:
       if (v.attr == kAtAction) return ExpandFinalButtons(m, v.texts) ? 1 : 0;
       StoreCommon(m, v);
+      PassToButtons(m, v);
       return 1;
     case kItInputField:
       if (v.attr == kAtBounds) {

@@ -154,6 +154,14 @@ struct Token {
 struct DescError {
   std::string message;  // empty: only "Error near line"
   bool bare = false;    // the whole text, without the line part
+  int where = 2;        // 0 the scanner's position, 1 the lookahead token, 2 the last token read
+};
+
+// Where a token was read: the chain of sources, innermost last, with their
+// line counts; empty for the compiled-in lines.
+struct Location {
+  std::vector<std::pair<std::string, int>> chain;
+  int compiledLine = 1;
 };
 
 struct Source {
@@ -207,13 +215,13 @@ class Reader {
       t += e.message;
       if (t.back() != '\n') t += "\n";
     }
-    t += "Error near line " + std::to_string(Line());
-    if (stack_.empty()) {
-      t += " in menu description (C source)\n";
+    Location loc = e.where == 0 ? Here() : e.where == 1 ? tokLoc_ : prevLoc_;
+    if (loc.chain.empty()) {
+      t += "Error near line " + std::to_string(loc.compiledLine) + " in menu description (C source)\n";
     } else {
-      t += " in " + stack_.back().name + "\n";
-      for (size_t i = stack_.size() - 1; i-- > 0;)
-        t += "Included at line " + std::to_string(stack_[i].line) + " in " + stack_[i].name + "\n";
+      t += "Error near line " + std::to_string(loc.chain.back().second) + " in " + loc.chain.back().first + "\n";
+      for (size_t i = loc.chain.size() - 1; i-- > 0;)
+        t += "Included at line " + std::to_string(loc.chain[i].second) + " in " + loc.chain[i].first + "\n";
     }
     return t;
   }
@@ -287,9 +295,9 @@ class Reader {
 
   bool includedFromCompiled_ = false;
 
-  [[noreturn]] void ScanEmpty() {
+  [[noreturn]] void ScanEmpty(int line) {
     char b[96];
-    std::snprintf(b, sizeof b, "SCAN:Character constant cannot be empty.Line %d", Line());
+    std::snprintf(b, sizeof b, "SCAN:Character constant cannot be empty.Line %d", line);
     throw DescError{b, true};
   }
 
@@ -315,7 +323,20 @@ class Reader {
     return nullptr;
   }
 
-  void Next() { tok_ = Scan(); }
+  Location Here() const {
+    Location l;
+    for (const Source& src : stack_) l.chain.emplace_back(src.name, src.line);
+    l.compiledLine = compiledLine_;
+    return l;
+  }
+
+  void Next() {
+    prevLoc_ = tokLoc_;
+    tok_ = Scan();
+    tokLoc_ = Here();
+  }
+
+  Location tokLoc_, prevLoc_;
 
   Token Scan() {
     Token t;
@@ -350,7 +371,7 @@ class Reader {
       std::string v;
       for (;;) {
         int d = GetC();
-        if (d == '\n' || d == -1) ScanEmpty();
+        if (d == '\n' || d == -1) ScanEmpty(d == '\n' ? Line() - 1 : Line());
         if (d == '"') {
           int e = GetC();
           if (e == '"') {
@@ -362,8 +383,8 @@ class Reader {
         }
         v += static_cast<char>(d);
       }
-      if (v.empty()) ScanEmpty();
-      if (v.size() > kMaxToken) throw DescError{"syntax error"};
+      if (v.empty()) ScanEmpty(Line());
+      if (v.size() > kMaxToken) throw DescError{"syntax error", false, 0};
       t.kind = kTText;
       t.text = v;
       return t;
@@ -375,7 +396,7 @@ class Reader {
         c = GetC();
       }
       UnGetC(c);
-      if (w.size() > kMaxToken) throw DescError{"syntax error"};
+      if (w.size() > kMaxToken) throw DescError{"syntax error", false, 0};
       t.text = w;
       if ((t.kw = LookupKeyword(w))) t.kind = kTKeyword;
       else if (FindVar(w)) t.kind = kTVariable;
@@ -454,7 +475,7 @@ class Reader {
       }
     }
     UnGetC(c);
-    if (s.size() > kMaxToken) throw DescError{"syntax error"};
+    if (s.size() > kMaxToken) throw DescError{"syntax error", false, 0};
     Token t;
     t.kind = real ? kTReal : kTInteger;
     t.text = s;
@@ -464,7 +485,7 @@ class Reader {
 
   // ---- grammar helpers ----
 
-  [[noreturn]] void Syntax() { throw DescError{"syntax error"}; }
+  [[noreturn]] void Syntax() { throw DescError{"syntax error", false, 1}; }
   bool IsPunct(char c) const { return tok_.kind == kTPunct && tok_.ch == c; }
   void Expect(char c) {
     if (!IsPunct(c)) Syntax();

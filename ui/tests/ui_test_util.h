@@ -82,3 +82,57 @@ inline std::string Joined(const std::vector<std::string>& v) {
 }
 
 }  // namespace ui::test
+
+#include "runtime/registry/jumvel.h"
+#include "runtime/system/args.h"
+#include "ui/callback.h"
+#include "ui/databuf/databuf.h"
+#include "ui/debug.h"
+#include "ui/env.h"
+#include "ui/items/itemtypes.h"
+#include "ui/items/lists.h"
+#include "ui/menus/desc.h"
+#include "ui/menus/menuitem.h"
+#include "ui/winlayer.h"
+
+namespace ui::test {
+
+// Clears every module state of the environment.
+inline void ResetEnvironment() {
+  ui::databuf::ResetForTests();
+  ui::menus::ResetForTests();
+  ui::items::ResetForTests();
+  ui::lists::ResetForTests();
+  ui::callback::ResetForTests();
+  ui::debug::ResetForTests();
+  ui::env::ResetForTests();
+  rt::jumvel::ResetForTests();
+  rt::args::ResetForTests();
+  rt::OutputResetForTests();
+  ui::Windows() = ui::WindowLayer();
+  ui::Journal() = ui::JournalLink();
+  ui::LineMode() = ui::LineModeLink();
+  ui::SetExitHandler(nullptr);
+  MSGCLR();
+  MSGCST();
+}
+
+// Reads a description text under a fresh Root; the Root is in root.
+inline ui::menus::DescResult ReadText(const TempDir& dir, const std::string& text, MenuItem*& root,
+                                      const std::string& name = "test.mnu") {
+  std::string path = dir.file(name);
+  WriteFile(path, text);
+  root = FiMakeRoot();
+  return ui::menus::ReadDescription(root->child, path.c_str());
+}
+
+// The first item in the subtree (pre-order) whose first label is label.
+inline MenuItem* FindLabel(MenuItem* m, const std::string& label) {
+  if (!m) return nullptr;
+  if (!m->labels.empty() && m->labels[0] == label) return m;
+  for (MenuItem* c = m->child; c; c = c->next)
+    if (MenuItem* f = FindLabel(c, label)) return f;
+  return nullptr;
+}
+
+}  // namespace ui::test
