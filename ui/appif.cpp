@@ -13,7 +13,7 @@
 #include "runtime/text/wf_text.h"
 #include "ui/databuf/databuf.h"
 #include "ui/debug.h"
-#include "ui/message_calls.h"
+#include "runtime/messages/messag.h"
 
 namespace ui {
 

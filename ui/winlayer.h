@@ -24,7 +24,6 @@ struct WindowLayer {
   int (*dialogShown)(MenuItem* dialog) = nullptr;
   // 1 when the item's dialog is being answered in line mode.
   int (*answeredInLineMode)(MenuItem* item) = nullptr;
-  void (*messageBox)(const char* title, const char* text) = nullptr;
   // The main window and its message loop (graphics mode).
   void (*createMainWindow)(MenuItem* root) = nullptr;
   void (*messageLoop)() = nullptr;

@@ -14,7 +14,7 @@
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/bresko_utils.h"
 #include "runtime/text/wf_text.h"
-#include "ui/message_calls.h"
+#include "runtime/messages/messag.h"
 
 namespace ui::databuf {
 namespace {

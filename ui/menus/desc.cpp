@@ -1085,7 +1085,6 @@ MenuItem* FiMenuDescRead(MenuItem* mainWindow) {
     if (r.error.rfind("SCAN:", 0) == 0) {
       std::fputs((r.error + "\n").c_str(), stderr);
     } else if (!r.error.empty()) {
-      std::fputc('\a', stderr);
       ui::menus::ErrorBox(r.error);
     }
     std::fflush(stdout);

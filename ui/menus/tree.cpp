@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/msgbox.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
@@ -97,15 +98,7 @@ void ErrorBox(const std::string& text) {
     g_boxes->push_back(text);
     return;
   }
-  if (Windows().messageBox) {
-    Windows().messageBox("Error in menu file", text.c_str());
-    return;
-  }
-  // Without a window layer the box is the error stream.
-  std::fputs("Error in menu file\n", stderr);
-  std::fputs(text.c_str(), stderr);
-  if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
-  std::fflush(stderr);
+  rt::ShowMessageBox(rt::kChanError, "Error in menu file", text);
 }
 
 void ResetForTests() { C() = Conditions(); }

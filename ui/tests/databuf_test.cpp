@@ -16,9 +16,7 @@ using ui::test::TakeMessageLines;
 class DataBuf : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::databuf::ResetForTests();
-    MSGCLR();
-    MSGCST();
+    ui::test::ResetEnvironment();
   }
   void TearDown() override {
     MSGCLR();

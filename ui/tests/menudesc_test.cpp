@@ -252,7 +252,7 @@ TEST_F(MenuDesc, CompiledInLinesAndTheExitOfTheReader) {
         SetArgByName("MENUFILE", bad.c_str());
         FiMenuDescRead(FiMakeRoot()->child);
       },
-      testing::ExitedWithCode(1), "Error in menu file\nNOTE: NoLog looks like Nolog");
+      testing::ExitedWithCode(1), "Error in menu file: NOTE: NoLog looks like Nolog");
 }
 
 }  // namespace

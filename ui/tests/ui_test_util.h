@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
-#include "ui/message_calls.h"
+#include "testing/message_capture.h"
 
 namespace ui::test {
 
@@ -113,7 +114,7 @@ inline void ResetEnvironment() {
   ui::Journal() = ui::JournalLink();
   ui::LineMode() = ui::LineModeLink();
   ui::SetExitHandler(nullptr);
-  MSGCLR();
+  test_stub::ClearCaptured();
   MSGCST();
 }
 
