@@ -743,6 +743,7 @@ void FiMeasureNumberFormats() {
     if (back == 1.0f) break;
     ++rStore;
   }
+  FiAiDelete("Dummy");
   int dArith = 0, dStore = 0;
   for (double x = 0.1; 1.0 + x != 1.0; x *= 0.1) ++dArith;
   for (double x = 0.1;; x *= 0.1) {

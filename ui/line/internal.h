@@ -1,0 +1,34 @@
+// Helpers shared by the line-mode sources.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/line/linemode.h"
+#include "ui/menus/menuitem.h"
+
+namespace ui::line {
+
+// Appends text to the output queue and flushes it on the channel.
+void Say(int channel, const std::string& text);
+// The first label, or "".
+std::string FirstLabel(MenuItem* item);
+// Menu-like items answer a token with a choice among their children.
+bool IsMenuLike(MenuItem* item);
+// The item's loop mark is set.
+bool HasLoopMark(MenuItem* item);
+// The child that stands for c in line mode (a PushButton outside dialogs
+// or a MenuButton with children stands for its first child).
+MenuItem* Representative(MenuItem* c);
+// Candidate children of a menu-like item: the command word and the child.
+struct Candidate {
+  std::string word;
+  MenuItem* child;
+};
+std::vector<Candidate> Candidates(MenuItem* item, const char* pattern);
+// 1 while command files are read.
+int Reading();
+// The journal text replacement of the command under way happened.
+bool TakeTextReplaced();
+
+}  // namespace ui::line
