@@ -736,7 +736,8 @@ void FiMeasureNumberFormats() {
   // in arithmetic and after a trip through the data buffer.
   int rArith = 0, rStore = 0;
   for (float x = 0.1f; 1.0f + x != 1.0f; x *= 0.1f) ++rArith;
-  for (float x = 0.1f;; x *= 0.1f) {
+  FiAiDelete("Dummy");
+  for (float x = 0.1f; rStore < 40; x *= 0.1f) {
     FiAiPutReal("Dummy", 1.0f + x);
     float back = 0;
     FiAiGetReal("Dummy", back);
@@ -745,7 +746,8 @@ void FiMeasureNumberFormats() {
   }
   int dArith = 0, dStore = 0;
   for (double x = 0.1; 1.0 + x != 1.0; x *= 0.1) ++dArith;
-  for (double x = 0.1;; x *= 0.1) {
+  FiAiDelete("Dummy");
+  for (double x = 0.1; dStore < 40; x *= 0.1) {
     FiAiPutDbl("Dummy", 1.0 + x);
     double back = 0;
     FiAiGetDbl("Dummy", back);
