@@ -76,6 +76,12 @@ MenuItem* NewMenuEntry(MenuItem* parent, int type, const char* label, const char
 
 }  // namespace
 
+// Copies of output into the journal are always comment lines: a copy level
+// of 0 is written as 1.
+void JournalCopy(int level, const char* text) {
+  if (Journal().comment) Journal().comment(level < 1 ? 1 : level, text);
+}
+
 int GraphicsMode() { return E().graphics; }
 int Initialised() { return E().initialised; }
 MenuItem* RootItem() { return E().root; }
@@ -291,7 +297,7 @@ void FiInit(int argc, char** argv) {
   FiRefreshIdentification(0);
   if (!e.id.module.empty()) ReadArgFile(e.id.module.c_str());
   FiOutStart(e.programName.c_str(), 1);
-  if (ui::Journal().comment) FiOutSetHook(ui::Journal().comment);
+  FiOutSetHook(ui::JournalCopy);
   FiMeasureNumberFormats();
   FiSetCurrentState("None", nullptr);
   const char* always = "AlwaysActive";

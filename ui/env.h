@@ -51,6 +51,9 @@ std::string Identification(const char* key);
 // Offers flushed texts to the window layer (graphics mode after start).
 using WindowOutput = bool (*)(int channel, void* context, const char* text);
 void SetWindowOutput(WindowOutput out);
+// The output hook installed by FiInit: the journal's comment writer with a
+// copy level of at least 1.
+void JournalCopy(int level, const char* text);
 namespace env {
 void ResetForTests();
 }  // namespace env

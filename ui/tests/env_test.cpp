@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
@@ -163,6 +165,23 @@ TEST_F(Env, StartBeforeInit) {
         FiStart(1, argv);
       },
       testing::ExitedWithCode(1), "PROGRAMMING ERROR: FiInit has not been called before FiStart.");
+}
+
+std::vector<std::pair<int, std::string>> g_comments;
+
+TEST_F(Env, JournalCopiesAreCommentLines) {
+  ui::Journal().comment = [](int level, const char* text) { g_comments.emplace_back(level, text); };
+  g_comments.clear();
+  FiOutSetHook(ui::JournalCopy);
+  OutputCapture out;
+  FiOutChanLine(-1, 0, "copied");
+  FiOutChanLine(0, 0, " ");
+  FiOutChanLine(-1, 0, "again");
+  FiOutChanLine(0, 2, " ");
+  ASSERT_EQ(g_comments.size(), 2u);
+  EXPECT_EQ(g_comments[0], std::make_pair(1, std::string("copied\n")));
+  EXPECT_EQ(g_comments[1], std::make_pair(2, std::string("again\n")));
+  FiOutSetHook(nullptr);
 }
 
 TEST_F(Env, FileMenuCallbackRequestsStates) {
