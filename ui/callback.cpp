@@ -153,13 +153,11 @@ bool HoldsNoValue(int type) {
 }
 
 // Reads the validation state back; true when the item may take its value.
+// The validation state is read back before the activity test, so that a
+// callback can make an item valid again.
 bool PassesCheck(MenuItem* m) {
-  if (!FiIsActive(m)) return false;
-  if (m->validate) {
-    m->valState = FiAiValidity(m->idents[0].c_str());
-    if (m->valState != -1) return false;
-  }
-  return true;
+  if (m->validate) m->valState = FiAiValidity(m->idents[0].c_str());
+  return FiIsActive(m) != 0;
 }
 
 void Dump(int from) {
@@ -654,7 +652,7 @@ void FiCtlMoveValues(int mode, MenuItem* item) {
       break;
     case 3:
       for (MenuItem* m : items)
-        if (!m->idents.empty() && ui::callback::PassesCheck(m) && m->ops[kSlotShow]) m->ops[kSlotShow](m);
+        if (!m->idents.empty() && FiIsActive(m) && m->ops[kSlotShow]) m->ops[kSlotShow](m);
       break;
     default:
       break;

@@ -259,6 +259,31 @@ MenuItem* FiChildByCommand(MenuItem* item, const char* word, int all);
 // Upper case, trimmed, inner blanks to "-".
 std::string FiCommandWord(const std::string& label);
 std::string FiDisplayLabel(MenuItem* item);
+// The first RadioButton between the item and its dialog whose Transparent
+// flag is 1.
+MenuItem* FiTransparentRadio(MenuItem* item);
+// Active, and every RadioBox or OptionMenu up to the dialog has it (or the
+// ancestor it hangs through) as chosen item.
+int FiReachableInDialog(MenuItem* item);
+// Keyboard traversal: from a RadioBox or OptionMenu at its chosen item,
+// never to the siblings of a child of an OptionMenu or RadioBox.
+MenuItem* FiNextForKeyboard(MenuItem* item);
+// Steps from start until test holds; null when the steps run out.
+MenuItem* FiWalk(MenuItem* start, MenuItem* (*step)(MenuItem*), int (*test)(MenuItem*));
+// The next usable item with a pick callback in dialog order, else the first
+// from the start of its DialogBox.
+MenuItem* FiNextPickItem(MenuItem* item);
+// Label position of an item in a dialog without one of its own.
+FiPosition FiDefaultLabelPosition(MenuItem* item);
+// Character columns and lines to pixels (each at least 1).
+void FiPositionToPixels(const FiPosition& pos, int charWidth, int charHeight, int& x, int& y);
+// Operation fan-outs over the children: create (slot 7); update (slot 8)
+// and hide (slot 9) of all but DialogBoxes.
+void FiCreateChildren(MenuItem* item);
+void FiUpdateChildren(MenuItem* item);
+void FiHideChildren(MenuItem* item);
+// Copies validate, validation state and disabled, then updates the target.
+void FiCopyState(MenuItem* from, MenuItem* to);
 void FiRefreshMenuBar(MenuItem* item);
 
 // ---- Activation conditions ----

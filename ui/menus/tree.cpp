@@ -568,6 +568,98 @@ std::string FiDisplayLabel(MenuItem* item) {
   return out;
 }
 
+MenuItem* FiTransparentRadio(MenuItem* item) {
+  MenuItem* dialog = FiEnclosingDialog(item);
+  for (MenuItem* m = item; m && m != dialog; m = m->parent)
+    if (m->type == kItRadioButton && m->transparent == 1) return m;
+  return nullptr;
+}
+
+int FiReachableInDialog(MenuItem* item) {
+  if (!FiIsActive(item)) return 0;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  for (MenuItem* m = item; m && m->parent && m != dialog; m = m->parent) {
+    MenuItem* p = m->parent;
+    if ((p->type == kItRadioBox || p->type == kItOptionMenu) && p->chosen != m) return 0;
+  }
+  return 1;
+}
+
+MenuItem* FiNextForKeyboard(MenuItem* item) {
+  if (!item) return nullptr;
+  if ((item->type == kItRadioBox || item->type == kItOptionMenu) && item->chosen) return item->chosen;
+  if (item->child && !ui::menus::IsDialog(item->child)) return item->child;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  for (MenuItem* m = item; m && m != dialog; m = m->parent) {
+    bool inChoice = m->parent && (m->parent->type == kItRadioBox || m->parent->type == kItOptionMenu);
+    if (m->next && !inChoice) return m->next;
+  }
+  return nullptr;
+}
+
+MenuItem* FiWalk(MenuItem* start, MenuItem* (*step)(MenuItem*), int (*test)(MenuItem*)) {
+  if (!step || !test) return nullptr;
+  for (MenuItem* m = start ? step(start) : nullptr; m; m = step(m))
+    if (test(m)) return m;
+  return nullptr;
+}
+
+MenuItem* FiNextPickItem(MenuItem* item) {
+  auto pickable = [](MenuItem* m) { return !m->cbkPck.empty() && FiIsUsable(m); };
+  for (MenuItem* m = FiNextInDialog(item); m; m = FiNextInDialog(m))
+    if (pickable(m)) return m;
+  MenuItem* box = FiEnclosingDialogBox(item);
+  for (MenuItem* m = box ? FiNextInDialog(box) : nullptr; m; m = FiNextInDialog(m))
+    if (pickable(m)) return m;
+  return nullptr;
+}
+
+FiPosition FiDefaultLabelPosition(MenuItem* item) {
+  FiPosition p;
+  p.set = true;
+  MenuItem* parent = item ? item->parent : nullptr;
+  if (parent && parent->type == kItRadioButton && parent->transparent == 1 && parent->parent) {
+    MenuItem* box = parent->parent;
+    int before = 0;
+    for (MenuItem* c = box->child; c && c != parent; c = c->next)
+      if (c->type == kItRadioButton) ++before;
+    p.x = box->posInp.x + 2;
+    p.y = box->posInp.y + static_cast<float>(before);
+    return p;
+  }
+  p.x = 1;
+  p.y = 1;
+  return p;
+}
+
+void FiPositionToPixels(const FiPosition& pos, int charWidth, int charHeight, int& x, int& y) {
+  x = std::max(1, static_cast<int>(pos.x * static_cast<float>(charWidth)));
+  y = std::max(1, static_cast<int>(pos.y * static_cast<float>(charHeight)));
+}
+
+void FiCreateChildren(MenuItem* item) {
+  for (MenuItem* c = item ? item->child : nullptr; c; c = c->next)
+    if (c->ops[kSlotCreate]) c->ops[kSlotCreate](c);
+}
+
+void FiUpdateChildren(MenuItem* item) {
+  for (MenuItem* c = item ? item->child : nullptr; c; c = c->next)
+    if (c->type != kItDialogBox && c->ops[kSlotUpdate]) c->ops[kSlotUpdate](c);
+}
+
+void FiHideChildren(MenuItem* item) {
+  for (MenuItem* c = item ? item->child : nullptr; c; c = c->next)
+    if (c->type != kItDialogBox && c->ops[kSlotHide]) c->ops[kSlotHide](c);
+}
+
+void FiCopyState(MenuItem* from, MenuItem* to) {
+  if (!from || !to) return;
+  to->validate = from->validate;
+  to->valState = from->valState;
+  to->disabled = from->disabled;
+  if (to->ops[kSlotUpdate]) to->ops[kSlotUpdate](to);
+}
+
 void FiRefreshMenuBar(MenuItem* item) {
   if (!item) return;
   ++C().menuRefreshes;
