@@ -206,6 +206,14 @@ void OpenDialog(MenuItem* dialog) {
   if (dialog && Windows().openDialog) Windows().openDialog(dialog);
 }
 
+void UpdateDialogs(int line, const FiTextList& names) {
+  for (const std::string& n : names) {
+    MenuItem* d = FiDialogFind(n.c_str());
+    if (!d || !d->window || !Windows().dialogShown || !Windows().dialogShown(d) || !FiIsActive(d)) continue;
+    FiCbkUpdate(line, d);
+  }
+}
+
 MenuItem* DialogRoutineOwner(MenuItem* item) {
   if (!item->cbkUpd.empty()) return item;
   MenuItem* d = FiEnclosingDialog(item);
@@ -278,8 +286,10 @@ int FiCbkUpdate(int line, MenuItem* item) {
   if (item->exitFlag) ui::ExitProgram();
   MenuItem* open = status == 0 && !line ? FiCtlDialogToOpen() : nullptr;
   ui::callback::JournalCommand(item);
+  // Refilling lists sets the control keys anew: keep the dialogs to update.
+  FiTextList update = D().ctl.updateDialogs;
   FiUpdateItemLists(0, item);
-  FiCtlUpdateNamedDialogs(line);
+  ui::callback::UpdateDialogs(line, update);
   ui::callback::OpenDialog(open);
   return status;
 }
@@ -304,8 +314,9 @@ int FiCbkAccept(int line, MenuItem* item) {
     }
   }
   ui::callback::JournalCommand(item);
+  FiTextList update = D().ctl.updateDialogs;
   if (status == 0) FiUpdateItemLists(0, item);
-  FiCtlUpdateNamedDialogs(line);
+  ui::callback::UpdateDialogs(line, update);
   while (hasNext && status == 0) {
     FiCtlSetKeys(item);
     std::string action = nextAction.empty() ? ui::callback::Action(item, kCbkAcc) : nextAction;
@@ -314,9 +325,10 @@ int FiCbkAccept(int line, MenuItem* item) {
     if (status == 1) return 1;
     if (status == -1) ui::ExitProgram();
     if (status != 0) break;
-    FiUpdateItemLists(0, item);
-    FiCtlUpdateNamedDialogs(line);
     hasNext = FiCtlTakeNext(next, nextAction);
+    update = D().ctl.updateDialogs;
+    FiUpdateItemLists(0, item);
+    ui::callback::UpdateDialogs(line, update);
   }
   ui::callback::OpenDialog(open);
   return status;
@@ -609,14 +621,7 @@ MenuItem* FiCtlDialogToOpen() {
   return c.openDialog.empty() ? nullptr : FiDialogFind(c.openDialog.c_str());
 }
 
-void FiCtlUpdateNamedDialogs(int line) {
-  FiTextList names = D().ctl.updateDialogs;
-  for (const std::string& n : names) {
-    MenuItem* d = FiDialogFind(n.c_str());
-    if (!d || !d->window || !ui::Windows().dialogShown || !ui::Windows().dialogShown(d) || !FiIsActive(d)) continue;
-    FiCbkUpdate(line, d);
-  }
-}
+void FiCtlUpdateNamedDialogs(int line) { ui::callback::UpdateDialogs(line, D().ctl.updateDialogs); }
 
 void FiCtlMoveValues(int mode, MenuItem* item) {
   if (!item) return;

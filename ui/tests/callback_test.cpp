@@ -204,6 +204,37 @@ TEST_F(Dispatch, StatusOneKeepsTheDialogValues) {
   EXPECT_EQ(count->value, "3");
 }
 
+MenuItem* g_opened = nullptr;
+
+TEST_F(Dispatch, DialogsToUpdateAndToOpen) {
+  OutputCapture out;
+  MenuItem* dialog = FindLabel(menuBar, "Fatigue");
+  int shown = 1;
+  dialog->window = &shown;
+  FiDialogRegister("Fatigue", dialog);
+  ui::Windows().dialogShown = [](MenuItem* d) { return d->window ? 1 : 0; };
+  ui::Windows().openDialog = [](MenuItem* d) { g_opened = d; };
+  g_opened = nullptr;
+  JvRegister(rt::AsRoutine(+[](FText, int& status) {
+               int st = 0, n = 0;
+               XSPTVC("UpdateDialog", "Fatigue", 7, 1, n, st);
+               XSPTXT("OpenDialog", "Fatigue", st);
+               XSPINT("RunList", 1, st);  // a list refill in between
+               status = 0;
+             }),
+             "UPDCB", 1);
+  MenuItem* keys = FindLabel(menuBar, "Keys");
+  keys->cbkAcc = "UPDCB";
+  // From line mode: the named dialog is updated, nothing is opened.
+  EXPECT_EQ(FiCbkAccept(1, keys), 0);
+  EXPECT_EQ(out.Chan(100), "Action text: Run+Fat+Upd\n");
+  EXPECT_EQ(g_opened, nullptr);
+  // From graphics mode the dialog named by OpenDialog opens too.
+  EXPECT_EQ(FiCbkAccept(0, keys), 0);
+  EXPECT_EQ(g_opened, dialog);
+  dialog->window = nullptr;
+}
+
 TEST_F(Dispatch, RequestsOfStatesAndFlags) {
   // A callback that sets and clears the same names: the last request wins
   // and each name is held once.
