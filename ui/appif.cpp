@@ -282,7 +282,7 @@ char* TextOfValueType(char* t, int valueType, int& status) {
       return nullptr;
     }
   } else if (s.empty()) {
-    s = " ";
+    s.assign(1, ' ');
   }
   return WfStrDup(s.c_str());
 }

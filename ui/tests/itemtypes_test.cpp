@@ -217,8 +217,8 @@ TEST_F(ItemTypes, ListItemsPFListBoxAndMatrix) {
   out.Clear();
   MenuItem* m = FiMenuItemNew(dialog, kItMatrix, 0);
   m->labels = {"Box"};
-  for (int i = 0; i < 13; ++i) m->labels.push_back("L" + std::to_string(i));
-  for (int i = 0; i < 12; ++i) m->idents.push_back("I" + std::to_string(i));
+  for (int i = 0; i < 13; ++i) m->labels.push_back(std::string(1, 'L').append(std::to_string(i)));
+  for (int i = 0; i < 12; ++i) m->idents.push_back(std::string(1, 'I').append(std::to_string(i)));
   EXPECT_EQ(FiMatrixColumns(m).size(), 10u);
   std::string report = out.Chan(102);
   EXPECT_NE(report.find("The number of Idents and Labels do not match in Matrix\n"), std::string::npos);

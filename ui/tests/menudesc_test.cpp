@@ -188,7 +188,10 @@ TEST_F(MenuDesc, EveryErrorHasItsText) {
 
 TEST_F(MenuDesc, LimitsOfVariablesAndReferenceAttributes) {
   std::string text = "Q:\n";
-  for (int i = 0; i < 188; ++i) text += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  for (int i = 0; i < 188; ++i) {
+    std::string n = std::to_string(i);
+    text.append("v").append(n).append(" = ").append(n).append("\n");
+  }
   MenuItem* root = nullptr;
   ui::menus::DescResult r = ReadText(dir, text, root);
   EXPECT_EQ(r.error, "Too many variables. Cannot create v187\nError near line 189 in " + dir.file("test.mnu") + "\n");
