@@ -36,6 +36,9 @@ void FiSetCompiledDescription(const char* const* lines);
 void FileMenuCbk(char* action, int& status);
 // Adds the standard File menu to the MenuBar.
 void FiAddFileMenu(MenuItem* menuBar);
+// Adds the standard Help menu (its entries' callbacks belong to the help
+// module, which registers them).
+void FiAddHelpMenu(MenuItem* menuBar);
 // Identification refresh (short form when full is 0).
 void FiRefreshIdentification(int full);
 

@@ -111,6 +111,18 @@ TEST_F(Env, InitBuildsTheTreeInLineMode) {
             "  MenuButton \"Show Clipboard Buttons\" ActTxt=Fil+Clipboard+On CbkAcc=FileMenuCbk "
             "IfAppState=NoClipboardToolbar NoLog Graphics\n");
   EXPECT_EQ(ui::DebugMenu(), FindLabel(bar, "debug"));
+  // The Help menu is added at the end.
+  MenuItem* help = bar->child;
+  while (help->next) help = help->next;
+  EXPECT_EQ(help->labels, (FiTextList{"Help"}));
+  MenuItem* commands = FindLabel(help, "Commands");
+  ASSERT_NE(commands, nullptr);
+  char* act = FiCbkActionTxt(commands, kCbkAcc);
+  EXPECT_STREQ(act, "Hlp+Lin+Com+Acc");
+  std::free(act);
+  EXPECT_EQ(commands->cbkAcc, "HelpLineCommCbk");
+  EXPECT_EQ(FindLabel(help, "Overall"), nullptr);
+  EXPECT_NE(FindLabel(help, "Status List program"), nullptr);
 
   // The debug menu is shown and hidden by its callback.
   char vis[] = "Dbg+Hid+Acc";
