@@ -10,6 +10,7 @@
 
 #include "runtime/system/bresko_utils.h"
 #include "runtime/system/output.h"
+#include "runtime/system/sysinfo.h"
 #include "runtime/text/wf_text.h"
 #include "ui/databuf/databuf.h"
 #include "ui/debug.h"
@@ -474,8 +475,18 @@ void FiAiVersionToKeys(int firstTime, rt::Routine version) {
     char d[12], t[9];
     BRDATE(FText(d, 11));
     BRTIME(FText(t, 8));
-    std::string access = std::string(d, 11) + " " + std::string(t, 8);
+    std::string access(d, 11);
+    access.append(" ").append(t, 8);
     FiAiPutText("Access Time", access.c_str());
+    FField installation(25), processor(25), opsys(25), user(20);
+    int cpuid = 0, lcase = 0;
+    BRINST(installation, processor, opsys, cpuid, lcase);
+    BRUSER(user);
+    FiAiPutText("Computer", processor.str().c_str());
+    FiAiPutText("Oper System", opsys.str().c_str());
+    FiAiPutText("Installation", installation.str().c_str());
+    FiAiPutInt("CPU Id", cpuid);
+    FiAiPutText("User Name", user.str().c_str());
   }
 }
 

@@ -138,6 +138,18 @@ TEST_F(Env, InitBuildsTheTreeInLineMode) {
   EXPECT_EXIT(FiStart(1, argv), testing::ExitedWithCode(1), "STARTUP ERROR: The event handler did not get control.");
 }
 
+TEST_F(Env, FullIdentificationHoldsTheInstallationTexts) {
+  JvRegister(rt::AsRoutine(Version), "VERSION_0", 1);
+  FiRefreshIdentification(1);
+  EXPECT_EQ(ui::Identification("Module"), "VERGOL");
+  EXPECT_EQ(ui::Identification("Access Time").size(), 20u);
+  EXPECT_EQ(ui::Identification("Oper System").rfind("Linux", 0), 0u);
+  // Impl Update was blank: marked undefined.
+  char* t = FiAiTypeText("Impl Update");
+  EXPECT_STREQ(t, "UND");
+  std::free(t);
+}
+
 TEST_F(Env, ModeChoiceAndAnExistingFileMenu) {
   std::string path = dir.file("menu.mnu");
   ui::test::WriteFile(path, "T:\nMenuBar { PullDownMenu \"Run\" { Separator } PullDownMenu \"File\" { Separator } }\n");
