@@ -130,6 +130,35 @@ TEST_F(MenuDesc, ScannerRules) {
 
 }
 
+TEST_F(MenuDesc, ReferencesInsideCopiedBlocksReachEveryCopy) {
+  MenuItem* root = nullptr;
+  ui::menus::DescResult r = ReadText(dir,
+                                     "Q:\nMenuBar {\n"
+                                     "  PullDownMenu \"A\" { RefCopy DialogBox Outer }\n"
+                                     "  PullDownMenu \"B\" { RefCopy DialogBox Outer PosGlob (3, 4) }\n"
+                                     "}\n"
+                                     "Outer: { DialogBox \"Outer\" {\n"
+                                     "  PushButton \"More\" { RefCopy DialogBox Inner }\n"
+                                     "  PushButton \"Jump\" { RefJump DialogBox Inner }\n"
+                                     "} }\n"
+                                     "Inner: { DialogBox \"Inner\" { Integer \"N\" Ident \"N\" } }\n",
+                                     root);
+  ASSERT_EQ(r.status, 0) << r.error;
+  MenuItem* defined = FindLabel(FindLabel(r.menuBar, "A"), "Inner");
+  for (const char* menu : {"A", "B"}) {
+    MenuItem* outer = FindLabel(FindLabel(r.menuBar, menu), "Outer");
+    ASSERT_NE(outer, nullptr) << menu;
+    MenuItem* inner = FindLabel(outer, "Inner");
+    ASSERT_NE(inner, nullptr) << menu;
+    EXPECT_EQ(inner->parent, FindLabel(outer, "More")) << menu;
+    // Jumps go to the one defined dialog.
+    EXPECT_EQ(FindLabel(outer, "Jump")->jump, defined) << menu;
+  }
+  // No place holder is left anywhere.
+  EXPECT_EQ(ui::menus::DumpTree(r.menuBar).find("??????"), std::string::npos);
+  EXPECT_EQ(FindLabel(FindLabel(r.menuBar, "B"), "Outer")->posGlob.x, 3);
+}
+
 struct ErrorCase {
   std::string text;
   const char* error;  // before "Error near line"; "@" stands for the file
