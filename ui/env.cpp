@@ -11,6 +11,7 @@
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
 #include "runtime/system/output.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
@@ -174,6 +175,22 @@ void FiOutStart(const char* name, int mode) {
     return out(channel, context, t.c_str());
   });
 }
+
+void WiPrintWinLine(std::string_view text) {
+  if (!ui::Windows().printWindowLine) return;
+  std::string t(FTrim(text));
+  t += "\r\n";
+  ui::Windows().printWindowLine(t.c_str());
+}
+
+void WiMsgWinLine(std::string_view text) {
+  if (!ui::Windows().messageWindowLine) return;
+  std::string t(FTrim(text));
+  t += "\r\n";
+  ui::Windows().messageWindowLine(t.c_str());
+}
+
+int FiPagerAction() { return ui::LineMode().pager ? ui::LineMode().pager() : 1; }
 
 // ---- Description characters ----
 

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "runtime/text/wf_text.h"
 
@@ -25,6 +26,13 @@ void FiOutColumns(WfListNode* list);
 // First call: sets the channel streams; hands name and mode to the window
 // layer, which from mode 1 on takes the flushed texts (graphics mode only).
 void FiOutStart(const char* name, int mode);
+
+// Kind-1 bindings for the print modules: a line for the print or message
+// text window (trailing blanks removed), and the pager's answer after a
+// printed screen page (1 continue, 2 stop the printout).
+void WiPrintWinLine(std::string_view text);
+void WiMsgWinLine(std::string_view text);
+int FiPagerAction();
 
 // Next character of the menu description: of the file, or of the
 // compiled-in lines when file is null; -1 at the end.

@@ -25,6 +25,10 @@ struct WindowLayer {
   // 1 when the item's dialog is being answered in line mode.
   int (*answeredInLineMode)(MenuItem* item) = nullptr;
   // The main window and its message loop (graphics mode).
+  // Lines for the print and message text windows (carriage return and
+  // line feed included).
+  void (*printWindowLine)(const char* text) = nullptr;
+  void (*messageWindowLine)(const char* text) = nullptr;
   void (*createMainWindow)(MenuItem* root) = nullptr;
   void (*messageLoop)() = nullptr;
 };
@@ -47,6 +51,8 @@ struct LineModeLink {
   void (*prepare)(MenuItem* root) = nullptr;
   // The line-mode loop; returns only on failure.
   void (*loop)() = nullptr;
+  // The pager after a printed screen page: 1 continue, 2 stop.
+  int (*pager)() = nullptr;
 };
 
 WindowLayer& Windows();

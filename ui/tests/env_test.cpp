@@ -208,6 +208,19 @@ TEST_F(Env, JournalCopiesAreCommentLines) {
   FiOutSetHook(nullptr);
 }
 
+std::string g_printed;
+
+TEST_F(Env, PrintWindowLinesAndPager) {
+  WiPrintWinLine("no window   ");  // nothing happens without a window layer
+  ui::Windows().printWindowLine = [](const char* t) { g_printed += t; };
+  g_printed.clear();
+  WiPrintWinLine("Page 1   ");
+  EXPECT_EQ(g_printed, "Page 1\r\n");
+  EXPECT_EQ(FiPagerAction(), 1);
+  ui::LineMode().pager = [] { return 2; };
+  EXPECT_EQ(FiPagerAction(), 2);
+}
+
 TEST_F(Env, FileMenuCallbackRequestsStates) {
   char line[] = "Fil+Linemode+On+Acc";
   int status = 5;
