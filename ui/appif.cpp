@@ -695,6 +695,8 @@ void XSPTVC(std::string_view key, const char* texts, int width, int nval, int& n
 
 void XSGTVC(std::string_view key, char* texts, int width, int room, int& count, int& status) {
   count = 0;
+  status = 0;
+  if (room < 1 || width < 1 || !texts) return;  // the caller's fields hold ROOM texts
   std::string k = CStr(key);
   ui::SelectEnvBuffer();
   int stored = BfNumValues(k.c_str());
@@ -710,7 +712,7 @@ void XSGTVC(std::string_view key, char* texts, int width, int room, int& count, 
     MsgPutLine(line);
     MsgSetStatus("DATABUF", "XSGTVC", kBfVectorCut, 2);
   }
-  if (MsgStatusCode() == 0 && room > 0 && stored > room) VectorCut("XSGTVC", "TXT", k, stored, count);
+  if (MsgStatusCode() == 0 && stored > room) VectorCut("XSGTVC", "TXT", k, stored, count);
   status = ui::XsFinish();
 }
 
@@ -719,6 +721,8 @@ template <class T, class Get>
 void XsGetVec(const char* routine, const char* what, std::string_view key, T* out, int room, int& count, int& status,
               Get get) {
   count = 0;
+  status = 0;
+  if (room < 1 || !out) return;  // the caller's array holds ROOM values
   std::string k = CStr(key);
   ui::SelectEnvBuffer();
   int stored = BfNumValues(k.c_str());
@@ -726,7 +730,7 @@ void XsGetVec(const char* routine, const char* what, std::string_view key, T* ou
   get(k.c_str(), room, 0, count, v);
   if (v) std::memcpy(out, v, sizeof(T) * static_cast<size_t>(count));
   std::free(v);
-  if (MsgStatusCode() == 0 && room > 0 && stored > room) VectorCut(routine, what, k, stored, count);
+  if (MsgStatusCode() == 0 && stored > room) VectorCut(routine, what, k, stored, count);
   status = ui::XsFinish();
 }
 }  // namespace

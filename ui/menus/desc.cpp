@@ -191,6 +191,7 @@ constexpr int kPlaceholder = -1;
 constexpr int kMaxVariables = 200;
 constexpr int kMaxRefAttrs = 20;
 constexpr size_t kMaxToken = 200;
+constexpr int kMaxDepth = 250;
 
 class Reader {
  public:
@@ -624,7 +625,18 @@ class Reader {
     while (IsAttribute()) Attribute();
   }
 
+  // Nesting of blocks and expressions, limited like the parser stack.
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) {
+      if (++d > kMaxDepth) throw DescError{"yacc stack overflow", false, 1};
+    }
+    ~Depth() { --d; }
+  };
+  int depth_ = 0;
+
   void Block() {
+    Depth guard(depth_);
     Expect('{');
     MenuItem* saved = parent_;
     parent_ = item_;
@@ -927,6 +939,7 @@ class Reader {
   }
 
   double Unary() {
+    Depth guard(depth_);
     if (IsPunct('-')) {
       Next();
       return -Unary();

@@ -199,6 +199,8 @@ TEST_F(MenuDesc, EveryErrorHasItsText) {
       {"Q:\nMenuBar { PullDownMenu \"P\" { Separator } }\nhop = 1\nCbkX = 2\nhop: { Separator }\n",
        "syntax error\nError near line 5 in @\n", ""},
       {"Q:\nDefineList \"L\" Ident \"L\"\n", "", ""},
+      {"Q:\nMenuBar { PullDownMenu \"P\" " + std::string(300, '{'), "yacc stack overflow\nError near line 2 in @\n", ""},
+      {"Q:\nx = " + std::string(300, '-') + "1\n", "yacc stack overflow\nError near line 2 in @\n", ""},
   };
   for (const ErrorCase& c : cases) {
     ui::test::ResetEnvironment();
