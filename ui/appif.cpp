@@ -44,10 +44,14 @@ int XsFinish() {
   int status = XsStatusOfCode(MsgStatusCode());
   int kind = MsgStatusKind();
   int level = XsPrintLevel();
-  bool show;
-  if (status == 0) show = level >= 2;
-  else if (status == 1) show = level >= 2;
-  else show = kind == 2 || (kind == 1 && level >= 1);
+  if (status == 0) {
+    // A success leaves a message being built by the caller alone, unless
+    // everything is to be shown.
+    if (level >= 2) MsgDeliver(9);
+    MSGCST();
+    return status;
+  }
+  bool show = status == 1 ? level >= 2 : kind == 2 || (kind == 1 && level >= 1);
   MsgDeliver(show ? 9 : -1);
   MSGCST();
   return status;

@@ -101,6 +101,17 @@ TEST_F(AppIf, GetsAndTheirStatuses) {
   EXPECT_EQ(st, 1);
 }
 
+TEST_F(AppIf, ASuccessKeepsTheCallersPendingMessage) {
+  MsgPutLine("Building a message");
+  int st = 0, v = 0;
+  XSPINT("I", 1, st);
+  XSGINT("I", v, st);
+  EXPECT_EQ(st, 0);
+  char* line = MsgGetLine(0);
+  EXPECT_STREQ(line, "Building a message");
+  std::free(line);
+}
+
 TEST_F(AppIf, ControlKeyRequests) {
   int st = 0, n = 0;
   XSPTVC("SetAppState", "A   B   ", 4, 2, n, st);
