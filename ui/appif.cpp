@@ -498,12 +498,19 @@ void FiAiVersionToKeys(int firstTime, rt::Routine version) {
 
 namespace {
 
+// True when the key holds texts (no failure is made for a missing key).
+bool HoldsTexts(const char* key) {
+  char* t = BfTypeName(key);
+  bool texts = t && (std::strcmp(t, "TVC") == 0 || std::strcmp(t, "TXT") == 0) && BfNumValues(key) > 0;
+  std::free(t);
+  return texts;
+}
+
 bool TvcHolds(const char* key, const char* name) {
+  if (!HoldsTexts(key)) return false;
   char** v = nullptr;
   int n = 0;
   BfGetTvc(key, 0, 0, n, v);
-  MSGCLR();
-  MSGCST();
   bool found = false;
   for (int i = 0; i < n; ++i)
     if (v[i] && WfStrEqNoCase(v[i], name)) found = true;
@@ -512,11 +519,10 @@ bool TvcHolds(const char* key, const char* name) {
 }
 
 void TvcRemove(const char* key, const char* name) {
+  if (!HoldsTexts(key)) return;
   char** v = nullptr;
   int n = 0;
   BfGetTvc(key, 0, 0, n, v);
-  MSGCLR();
-  MSGCST();
   if (!v) return;
   std::vector<const char*> keep;
   for (int i = 0; i < n; ++i)

@@ -107,6 +107,8 @@ TEST_F(AppIf, ASuccessKeepsTheCallersPendingMessage) {
   XSPINT("I", 1, st);
   XSGINT("I", v, st);
   EXPECT_EQ(st, 0);
+  FiRequestSetFlag("F");
+  EXPECT_FALSE(XSTEST("FLAG", "none"));
   char* line = MsgGetLine(0);
   EXPECT_STREQ(line, "Building a message");
   std::free(line);
