@@ -572,7 +572,7 @@ void FiCtlActOnKeys(MenuItem* item) {
       c.showThese = t;
       int* iv = nullptr;
       int n = 0;
-      if (FiAiGetIntVec("ShowSelect", iv, n) == 0) c.showSelect.assign(iv, iv + n);
+      if (FiAiNumValues("ShowSelect") > 0 && FiAiGetIntVec("ShowSelect", iv, n) == 0) c.showSelect.assign(iv, iv + n);
       std::free(iv);
       if (!c.showSelect.empty() && c.showSelect.size() != c.showThese.size()) {
         c.showThese.clear();
@@ -596,7 +596,7 @@ void FiCtlActOnKeys(MenuItem* item) {
   }
   if (ui::callback::ReadTexts("JnlFilename", t)) c.jnlFile = t[0];
   int ow = 0;
-  if (FiAiGetInt("JnlOverwrite", ow) == 0) c.jnlOverwrite = ow != 0;
+  if (FiAiNumValues("JnlOverwrite") > 0 && FiAiGetInt("JnlOverwrite", ow) == 0) c.jnlOverwrite = ow != 0;
   if (!c.jnlFile.empty() && ui::Journal().switchFile) ui::Journal().switchFile(c.jnlFile.c_str(), c.jnlOverwrite);
   if (ui::callback::ReadTexts("JnlTextReplace", t)) {
     c.jnlReplace = t[0];
