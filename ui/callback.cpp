@@ -451,7 +451,13 @@ int FiCbkActivate(int line, MenuItem* item) {
   ui::callback::Wait();
   D().journaled = 0;
   D().valuesMoved = 0;
-  if (item->type == kItDialogBox || item->type == kItAttDialogBox) FiUpdateItemLists(0, item);
+  if (item->type == kItDialogBox || item->type == kItAttDialogBox) {
+    // The value lists named by the dialog's items (List, NotFromList).
+    for (MenuItem* m = FiNextInDialog(item); m; m = FiNextInDialog(m)) {
+      if (m->choice && !m->choice->lists.empty()) FiFillNamedLists(0, m, m->choice->lists);
+      if (!m->notFromList.empty()) FiFillNamedLists(0, m, m->notFromList);
+    }
+  }
   if (ui::GraphicsMode() && ui::Windows().answeredInLineMode && ui::Windows().answeredInLineMode(item)) {
     ui::callback::Say(102,
                       "This dialogbox is active in linemode.\nPlease go back to linemode and complete the command.\n");

@@ -1129,8 +1129,8 @@ int ReadChoices(MenuItem* m) {
   FiChoiceList& c = *m->choice;
   if (!c.lists.empty()) {
     if (!c.filled) {
+      c.filled = 1;  // set first: the fill passes the values back to this item
       FiFillNamedLists(0, m, c.lists);
-      c.filled = 1;
     }
     int vt = 0;
     c.choices = FiListCombined(c.lists, vt);

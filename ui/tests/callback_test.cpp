@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ Fat: {
   DialogBox "Fatigue" ActTxt "+Fat" CbkUpd CBKMsgOK {
     Real "Angle" Ident "Ang" AppDef
     Integer "Count" Ident "Cnt"
+    ListBox "Run" Ident "RunSel" List "RunList"
     FinalButtons Action "OK" CbkAcc CBKMsgOK
   }
 }
@@ -202,6 +204,21 @@ TEST_F(Dispatch, StatusOneKeepsTheDialogValues) {
   EXPECT_EQ(FiCbkUpdate(1, ok), 0);
   EXPECT_EQ(angle->value, "99.0");
   EXPECT_EQ(count->value, "3");
+}
+
+TEST_F(Dispatch, ListsFillOnceUnlessTheDialogUpdatesThem) {
+  OutputCapture out;
+  g_runs = {"B", "A"};
+  MenuItem* dialog = FindLabel(menuBar, "Fatigue");
+  FiCbkActivate(1, dialog);
+  FiCbkActivate(1, dialog);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "FILLRUNS Lst+Fil"), 1);
+  MenuItem* box = FindLabel(dialog, "Run");
+  EXPECT_EQ(box->choice->choices, (FiTextList{"A", "B"}));
+  dialog->updateLists = {"RunList"};
+  FiCbkActivate(1, dialog);
+  FiCbkActivate(1, dialog);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "FILLRUNS Lst+Fil"), 3);
 }
 
 MenuItem* g_opened = nullptr;
