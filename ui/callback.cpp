@@ -1,5 +1,6 @@
 #include "ui/callback.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -206,11 +207,22 @@ void OpenDialog(MenuItem* dialog) {
   if (dialog && Windows().openDialog) Windows().openDialog(dialog);
 }
 
+// Dialogs whose update runs; a dialog named again meanwhile is passed over,
+// so that an update callback naming its own dialog does not recurse.
+std::vector<MenuItem*>& Updating() {
+  static std::vector<MenuItem*> v;
+  return v;
+}
+
 void UpdateDialogs(int line, const FiTextList& names) {
   for (const std::string& n : names) {
     MenuItem* d = FiDialogFind(n.c_str());
     if (!d || !d->window || !Windows().dialogShown || !Windows().dialogShown(d) || !FiIsActive(d)) continue;
+    std::vector<MenuItem*>& u = Updating();
+    if (std::find(u.begin(), u.end(), d) != u.end()) continue;
+    u.push_back(d);
     FiCbkUpdate(line, d);
+    u.pop_back();
   }
 }
 

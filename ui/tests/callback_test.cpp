@@ -249,6 +249,10 @@ TEST_F(Dispatch, DialogsToUpdateAndToOpen) {
   // From graphics mode the dialog named by OpenDialog opens too.
   EXPECT_EQ(FiCbkAccept(0, keys), 0);
   EXPECT_EQ(g_opened, dialog);
+  // An update callback that names its own dialog is not called again.
+  out.Clear();
+  dialog->cbkUpd = "UPDCB";
+  EXPECT_EQ(FiCbkAccept(1, keys), 0);
   dialog->window = nullptr;
 }
 
