@@ -236,6 +236,27 @@ int LegalMenuChild(int parentType, int childType);
 MenuItem* FiMakeRoot();
 MenuItem* FiMakeChild(MenuItem* parent, int type);
 
+// ---- Shortcuts over the attribute setters and getters ----
+
+// Flags (Exit, Graphics, Line, Return, Transparent, Delete, NoLabel,
+// UpperCase, ...): the value, or 0 when the type has no such attribute.
+int FiItemGetFlag(MenuItem* item, int attr);
+// 1 when the type accepts the flag; a value of 0 clears it.
+int FiItemSetFlag(MenuItem* item, int attr, int value);
+// Text lists (Bitmap, List, NotFromList, Action, ...): null when none.
+const FiTextList* FiItemGetTexts(MenuItem* item, int attr);
+int FiItemSetTexts(MenuItem* item, int attr, const FiTextList& texts);
+// Height, Length, Width.
+int FiItemSetInt(MenuItem* item, int attr, int value);
+// Jump target (27) and selected child (44).
+MenuItem* FiItemGetItem(MenuItem* item, int attr);
+int FiItemSetItem(MenuItem* item, int attr, MenuItem* target);
+// The value text (54): empty when none.
+std::string FiItemGetValue(MenuItem* item);
+int FiItemSetValue(MenuItem* item, const char* text);
+int FiItemSetBounds(MenuItem* item, const std::vector<FiInterval>& bounds);
+int FiItemSetPosition(MenuItem* item, int attr, double x, double y);
+
 // ---- Children ----
 
 void FiAddChild(MenuItem* parent, MenuItem* child);

@@ -229,6 +229,126 @@ int FiAttrKindOf(int attr) {
   }
 }
 
+// ---- Shortcuts ----
+
+namespace {
+int* FlagField(MenuItem* m, int attr) {
+  switch (attr) {
+    case kAtAppDef: return &m->appDef;
+    case kAtDelete: return &m->deleteFlag;
+    case kAtExit: return &m->exitFlag;
+    case kAtGraphics: return &m->graphicsOnly;
+    case kAtInit: return &m->init;
+    case kAtJnlNewline: return &m->jnlNewline;
+    case kAtLastAsDef: return &m->lastAsDef;
+    case kAtLine: return &m->lineOnly;
+    case kAtNoLabel: return m->choice ? &m->choice->noLabel : nullptr;
+    case kAtNoLog: return &m->noLog;
+    case kAtObsolete: return &m->obsolete;
+    case kAtReturn: return &m->returnFlag;
+    case kAtSelect: return &m->select;
+    case kAtTransient: return &m->transient;
+    case kAtTransparent: return &m->transparent;
+    case kAtUpperCase: return &m->upperCase;
+    case kAtValidate: return &m->validate;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+int FiItemGetFlag(MenuItem* item, int attr) {
+  FiAttrValue v;
+  if (!item || FiAttrKindOf(attr) != kAkName || !FiMenuItemGetAttrib(item, attr, v)) return 0;
+  return v.ival;
+}
+
+int FiItemSetFlag(MenuItem* item, int attr, int value) {
+  if (!item || attr == kAtFilter) return 0;
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkName;
+  if (FiMenuItemSetAttrib(item, v) != 1) return 0;
+  if (!value)
+    if (int* f = FlagField(item, attr)) *f = 0;
+  return 1;
+}
+
+const FiTextList* FiItemGetTexts(MenuItem* item, int attr) {
+  if (!item) return nullptr;
+  switch (attr) {
+    case kAtBitmap: return &item->bitmaps;
+    case kAtList: return item->choice ? &item->choice->lists : nullptr;
+    case kAtNotFromList: return &item->notFromList;
+    case kAtDefault: return &item->defaults;
+    case kAtIdent: return &item->idents;
+    case kAtPrompt: return &item->prompts;
+    default: return nullptr;
+  }
+}
+
+int FiItemSetTexts(MenuItem* item, int attr, const FiTextList& texts) {
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkTextList;
+  v.texts = texts;
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
+int FiItemSetInt(MenuItem* item, int attr, int value) {
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkInt;
+  v.ival = value;
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
+MenuItem* FiItemGetItem(MenuItem* item, int attr) {
+  FiAttrValue v;
+  if (!item || (attr != kAtJump && attr != kAtChosen) || !FiMenuItemGetAttrib(item, attr, v)) return nullptr;
+  return v.item;
+}
+
+int FiItemSetItem(MenuItem* item, int attr, MenuItem* target) {
+  if (!item || (attr != kAtJump && attr != kAtChosen)) return 0;
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkName;
+  v.item = target;
+  return FiMenuItemSetAttrib(item, v);
+}
+
+std::string FiItemGetValue(MenuItem* item) {
+  FiAttrValue v;
+  if (!item || !FiMenuItemGetAttrib(item, kAtValue, v)) return "";
+  return v.text;
+}
+
+int FiItemSetValue(MenuItem* item, const char* text) {
+  FiAttrValue v;
+  v.attr = kAtValue;
+  v.kind = kAkText;
+  v.text = text ? text : "";
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
+int FiItemSetBounds(MenuItem* item, const std::vector<FiInterval>& bounds) {
+  FiAttrValue v;
+  v.attr = kAtBounds;
+  v.kind = kAkIntervals;
+  v.intervals = bounds;
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
+int FiItemSetPosition(MenuItem* item, int attr, double x, double y) {
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkPosition;
+  v.pos.x = static_cast<float>(x);
+  v.pos.y = static_cast<float>(y);
+  v.pos.set = true;
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
 // ---- Children ----
 
 void FiAddChild(MenuItem* parent, MenuItem* child) {
