@@ -70,10 +70,11 @@ class DhsTest : public ::testing::Test {
 
   // Opens the DHS with NMDF MD-file slots for MAOP02, NCDA CD-arrays on
   // scratch master and CD files, block size NWR and work area LENGT.
-  void Open(DhsInt nmdf = 2, DhsInt ncda = 10, DhsInt nwr = 64, DhsInt lengt = 40000) {
+  void Open(DhsInt nmdf = 2, DhsInt ncda = 10, DhsInt nwr = 64, DhsInt lengt = 40000, DhsInt md_unit = 0) {
     Set("LENGT", lengt);
     DhsInt nsf = 0, n = nwr;
     std::vector<DhsInt> mnws(static_cast<size_t>(nmdf), 1), mmdfu(static_cast<size_t>(nmdf), 0);
+    for (DhsInt i = 0; i < nmdf && md_unit > 0; ++i) mmdfu[static_cast<size_t>(i)] = md_unit + i;
     DhsInt mcdfu[2] = {31, 32};
     OPEN00(ncda, nmdf, nsf, n, nullptr, mnws.data(), mcdfu, mmdfu.data(), nullptr);
     ASSERT_EQ(Get("IERR"), 0) << Output();
