@@ -164,7 +164,7 @@ void SwapBytes(void* data, I8 n, int width) {
 }
 
 std::vector<std::int32_t> PackName(std::string_view name, I8 max_chars) {
-  std::string_view t = FTrim(name);
+  std::string_view t = name;
   I8 nch = std::min<I8>(static_cast<I8>(t.size()), max_chars);
   if (nch == 0) nch = 1;
   std::string padded = Pad(t, static_cast<size_t>(nch));

@@ -343,7 +343,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
     I8 pos = 1;
     WriteRecord(iff, pos, tirpel ? "TIRPEL  " : Pad(st, 8), LengthValues(k, tirpel));
     if (tirpel) {
-      std::vector<std::int32_t> fname = PackName(name);
+      std::vector<std::int32_t> fname = PackName(FTrim(name));
       fname.insert(fname.begin(), static_cast<std::int32_t>(fname.size() + 1));
       WriteRecord(iff, pos, "FILENAME", fname);
     }
