@@ -148,9 +148,7 @@ void WriteAllocRecord(I8 j, I8& ipos, const std::array<I8, 10>& a) {
     rec.push_back(h[0]);
     if (s.nspi >= 2) rec.push_back(h[1]);
   }
-  std::vector<float> f(rec.size());
-  std::memcpy(f.data(), rec.data(), rec.size() * 4);
-  MAWS02(j, ipos, static_cast<I8>(f.size()), f.data());
+  if (HeaderWrite(j, ipos, static_cast<I8>(rec.size()), rec.data())) ipos += static_cast<I8>(rec.size());
 }
 
 // Reads a record-name header at single word ipos: the name, NWH and the
@@ -158,9 +156,7 @@ void WriteAllocRecord(I8 j, I8& ipos, const std::array<I8, 10>& a) {
 bool ReadRecordHead(I8 j, I8 ipos, std::string& name, I8& nwh, I8& n) {
   State& s = S();
   std::int32_t w[6] = {};
-  I8 p = ipos;
-  MARS02(j, p, 6, reinterpret_cast<float*>(w));
-  if (s.ierr < 0) return false;
+  if (!HeaderRead(j, ipos, 6, w)) return s.ierr >= 0;
   nwh = w[0] % 256;
   I8 nch = w[0] / 256;
   if (nwh < 2 || nwh > 4) {
@@ -176,10 +172,9 @@ bool ReadRecordHead(I8 j, I8 ipos, std::string& name, I8& nwh, I8& n) {
 
 // Reads the ten account words at single word ipos (advanced past them).
 bool ReadAccountWords(I8 j, I8& ipos, I8 q, std::array<I8, 10>& a) {
-  State& s = S();
   std::vector<std::int32_t> w(static_cast<size_t>(10 * q));
-  MARS02(j, ipos, 10 * q, reinterpret_cast<float*>(w.data()));
-  if (s.ierr < 0) return false;
+  if (!HeaderRead(j, ipos, 10 * q, w.data())) return false;
+  ipos += 10 * q;
   bool swapped = DescriptorSwapped(INDU_OF(kNwfe * j));
   for (int k = 0; k < 10; ++k) {
     if (q == 1) {

@@ -143,6 +143,10 @@ inline void SetReadDirection() { S().direction = 2; }
 I8 AccountWord(I8 j, int k);
 void SetAccountWord(I8 j, int k, I8 v);
 
+// Header records of MD-file F as single words from single word POS.
+bool HeaderRead(I8 f, I8 pos, I8 n, std::int32_t* out);
+bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in);
+
 // MD-file open: close a catalogued direct descriptor of entry INDU.
 void CloseAllDescriptors();
 

@@ -372,9 +372,7 @@ void SCRH00(I8 /*nwr*/, const I8* /*mmdfu*/, const I8* /*lmax*/) {
     auto put_record = [&](std::string_view name, const std::vector<std::int32_t>& values) {
       std::vector<std::int32_t> rec = PackName(name);
       rec.insert(rec.end(), values.begin(), values.end());
-      std::vector<float> f32(rec.size());
-      std::memcpy(f32.data(), rec.data(), rec.size() * 4);
-      MAWS02(f, pos, static_cast<I8>(f32.size()), f32.data());
+      if (HeaderWrite(f, pos, static_cast<I8>(rec.size()), rec.data())) pos += static_cast<I8>(rec.size());
     };
     put_record("SCRATCH ", {6, static_cast<std::int32_t>(MRC(k)), static_cast<std::int32_t>(NIPREA(k)),
                             static_cast<std::int32_t>(s.nspi), 0, 0});

@@ -663,3 +663,67 @@ void MDCI02(I8 ifile, I8& ip, I8 nw, I8 value) {
     Put("     LEAVING MDCI02 : IP=" + Iw(ip, 6));
   }
 }
+
+// ---- Header records -------------------------------------------------------------------
+
+namespace dhs {
+
+// Header records are read and written as single words; on a direct file the
+// sectors they lie in are read, changed and written whole, so that records
+// follow each other without a sector boundary between them.
+bool HeaderRead(I8 f, I8 pos, I8 n, std::int32_t* out) {
+  State& s = S();
+  if (s.ierr < 0) return false;
+  I8 k = kNwfe * f;
+  if (BMODE(k) >= 0) {
+    I8 p = pos;
+    MARS02(f, p, n, reinterpret_cast<float*>(out));
+    return s.ierr >= 0;
+  }
+  I8 sec = -BMODE(k), nspi = s.nspi > 0 ? s.nspi : 1;
+  I8 first = (pos - 1) / nspi / sec * sec;            // 0-based DHS word of the first sector
+  I8 last = (pos + n - 2) / nspi / sec * sec + sec;   // end of the last sector
+  std::vector<I8> img(static_cast<size_t>(last - first), 0);
+  I8 r = IINP00(INDU_OF(k), last - first, img.data(), first, k - 18);
+  if (r < 0 && r != -3) {
+    s.ierr = -6;
+    return false;
+  }
+  std::memcpy(out, reinterpret_cast<char*>(img.data()) + ((pos - 1) - first * nspi) * 4, static_cast<size_t>(n) * 4);
+  if (DescriptorSwapped(INDU_OF(k))) SwapBytes(out, n, 4);
+  return true;
+}
+
+bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in) {
+  State& s = S();
+  if (s.ierr < 0) return false;
+  I8 k = kNwfe * f;
+  if (BMODE(k) >= 0) {
+    I8 p = pos;
+    MAWS02(f, p, n, reinterpret_cast<const float*>(in));
+    return s.ierr >= 0;
+  }
+  if (KMAX(k) <= 0) {
+    s.ierr = KMAX(k) == 0 ? -218 : -219;
+    return false;
+  }
+  I8 sec = -BMODE(k), nspi = s.nspi > 0 ? s.nspi : 1;
+  I8 first = (pos - 1) / nspi / sec * sec;
+  I8 last = (pos + n - 2) / nspi / sec * sec + sec;
+  std::vector<I8> img(static_cast<size_t>(last - first), 0);
+  I8 r = IINP00(INDU_OF(k), last - first, img.data(), first, k - 18);
+  if (r < 0 && r != -3) {
+    s.ierr = -6;
+    return false;
+  }
+  std::memcpy(reinterpret_cast<char*>(img.data()) + ((pos - 1) - first * nspi) * 4, in, static_cast<size_t>(n) * 4);
+  r = IOUT00(INDU_OF(k), last - first, img.data(), first, k - 18);
+  if (r != last - first) {
+    s.ierr = r == -7 ? -7 : -6;
+    return false;
+  }
+  MRC(k) = std::max(MRC(k), last);
+  return true;
+}
+
+}  // namespace dhs

@@ -22,18 +22,15 @@ struct Head {
 // Reads the header record at single word pos of MD-file f. False on a read
 // failure (IERR set); an unreadable descriptor gives a blank name.
 bool ReadHead(I8 f, I8 pos, Head& h) {
-  State& s = S();
   h = Head();
   std::int32_t d = 0;
-  I8 p = pos;
-  MARS02(f, p, 1, reinterpret_cast<float*>(&d));
-  if (s.ierr < 0) return false;
+  if (!HeaderRead(f, pos, 1, &d)) return false;
   I8 nwh = d % 256, nch = d / 256;
   if (nwh < 2 || nwh > 130 || nch <= 0 || (nch - 1) / 4 + 2 != nwh) return true;
   std::vector<std::int32_t> w(static_cast<size_t>(nwh + 1));
   w[0] = d;
-  MARS02(f, p, nwh, reinterpret_cast<float*>(w.data() + 1));
-  if (s.ierr < 0) return false;
+  if (!HeaderRead(f, pos + 1, nwh, w.data() + 1)) return false;
+  // Name characters keep their order in a file of the other byte order.
   if (DescriptorSwapped(INDU_OF(kNwfe * f))) SwapBytes(w.data() + 1, nwh - 1, 4);
   h.name = UnpackName(w.data(), nwh, nch);
   h.nwh = nwh;
@@ -44,19 +41,14 @@ bool ReadHead(I8 f, I8 pos, Head& h) {
   }
   h.v.assign(static_cast<size_t>(h.n), 0);
   h.v[0] = static_cast<std::int32_t>(h.n);
-  if (h.n > 1) {
-    MARS02(f, p, h.n - 1, reinterpret_cast<float*>(h.v.data() + 1));
-    if (s.ierr < 0) return false;
-  }
+  if (h.n > 1 && !HeaderRead(f, pos + nwh + 1, h.n - 1, h.v.data() + 1)) return false;
   return true;
 }
 
 void WriteRecord(I8 f, I8& pos, std::string_view name, const std::vector<std::int32_t>& values) {
   std::vector<std::int32_t> rec = PackName(name);
   rec.insert(rec.end(), values.begin(), values.end());
-  std::vector<float> fl(rec.size());
-  std::memcpy(fl.data(), rec.data(), rec.size() * 4);
-  MAWS02(f, pos, static_cast<I8>(fl.size()), fl.data());
+  if (HeaderWrite(f, pos, static_cast<I8>(rec.size()), rec.data())) pos += static_cast<I8>(rec.size());
 }
 
 bool FirstRecordName(const std::string& n) {
@@ -107,12 +99,10 @@ void HeaderUpdate(I8 f) {
       if (q == 2 && h.n >= 6) {
         std::int32_t w[2];
         std::memcpy(w, &mrc, 8);
-        I8 p = vals + 4;
-        MAWS02(f, p, 2, reinterpret_cast<const float*>(w));
+        HeaderWrite(f, vals + 4, 2, w);
       } else if (h.n >= 2) {
         std::int32_t w = static_cast<std::int32_t>(mrc * (s.nspi > 0 ? s.nspi : 1));
-        I8 p = vals + 1;
-        MAWS02(f, p, 1, reinterpret_cast<const float*>(&w));
+        HeaderWrite(f, vals + 1, 1, &w);
       }
     } else if (h.name == "ALLOCATE") {
       if (NCDF() > 0 && s.ncda >= 10) {
@@ -134,8 +124,7 @@ void HeaderUpdate(I8 f) {
               if (s.nspi >= 2) w.push_back(hh[1]);
             }
           }
-          I8 p = vals + 1;
-          MAWS02(f, p, static_cast<I8>(w.size()), reinterpret_cast<const float*>(w.data()));
+          HeaderWrite(f, vals + 1, static_cast<I8>(w.size()), w.data());
         }
       }
       return;
