@@ -16,11 +16,6 @@ class AllocTest : public DhsTest {
   static DhsInt Acc(DhsInt j, int k) { return AccountWord(j, k); }
   static void SetAcc(DhsInt j, int k, DhsInt v) { SetAccountWord(j, k, v); }
   bool Printed(const std::string& text) { return Output().find(text) != std::string::npos; }
-  bool Wrote(const std::string& text) {
-    for (const std::string& l : PrintedLines())
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
 };
 
 using AllocLayout = DhsTest;

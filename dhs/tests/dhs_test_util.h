@@ -57,6 +57,13 @@ class DhsTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
+  // A line written through the page-controlled line writer of the print module.
+  bool Wrote(const std::string& text) {
+    for (const std::string& l : PrintedLines())
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Everything written on the DHS print unit so far.
