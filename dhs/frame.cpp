@@ -322,10 +322,7 @@ void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* m
   if (buffered && !(s.nwr > 0 && s.nwr < s.lengt)) return fail(-5);
   for (I8 i = 0; i < nsf; ++i)
     if (!(mnwsr[i] > 0 && 2 * mnwsr[i] + 111 <= s.niwork)) return fail(-6);
-  if (ncda > 0 && (mcdfu[0] < 0 || mcdfu[1] < 0)) {
-    // A negative master-file unit asks for CD storage in memory.
-    if (!(mcdfu[0] < 0 && mcdfu[1] >= 0)) return fail(-8);
-  }
+  if (ncda > 0 && (mcdfu[0] < 0 || mcdfu[1] < 0)) return fail(-8);
   for (I8 i = 0; i < nmdf; ++i)
     if (mmdfu[i] <= 0 && ncda < 10) return fail(-2);
   std::vector<I8> lmax(static_cast<size_t>(std::max<I8>(nmdf, 1)), 0);

@@ -130,3 +130,35 @@ TEST_F(FrameTest, RoutinesReturnAtOnceWhileErrorFlagIsNegative) {
 
 }  // namespace
 }  // namespace dhs::test
+
+namespace dhs::test {
+namespace {
+
+using SetupTest = DhsTest;
+
+TEST_F(SetupTest, ScratchMdFilesAndBufferCount) {
+  Set("LENGT", 1000000);
+  DhsInt nsf = 0, nwr = 1024, mnws[2] = {1, -512}, mmdfu[2] = {21, 22}, mcdfu[2] = {0, 0};
+  OPEN00(0, 2, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(Ibuf(19 - 5), 1);     // block mode 1 whatever the block size
+  EXPECT_EQ(Ibuf(38 - 5), -512);
+  EXPECT_NE(Output().find("MD-FILE    1 OPENED ON UNIT  21"), std::string::npos);
+  DhsInt lmax[2] = {0, 0};
+  DhsInt n = 1024;
+  MDOP00(2, n, mnws, mmdfu, lmax);
+  EXPECT_EQ(Ibuf(-4), (1000000 - 39 + 1) / 1029);  // 971 buffers
+  MACL02(0);
+}
+
+TEST_F(SetupTest, CdStorageInMemoryIsTooSmall) {
+  Set("LENGT", 40000);
+  DhsInt ncda = 2, mcdfu[2] = {-1, 0};
+  CDOP00(ncda, 64, mcdfu);
+  EXPECT_EQ(Get("IERR"), -7);
+  EXPECT_NE(Output().find("NOT SUFFICIENT SPACE FOR    2 CD-ARRAYS IN         1 LOCATIONS IN CDVMS."),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace dhs::test
