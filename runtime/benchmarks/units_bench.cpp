@@ -91,4 +91,3 @@ BENCHMARK(BM_WriteLine);
 
 }  // namespace
 
-BENCHMARK_MAIN();

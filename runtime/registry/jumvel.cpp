@@ -1,6 +1,8 @@
 // Routine registry, calls by name and version queries.
 #include "runtime/registry/jumvel.h"
 
+#include "runtime/text/wf_chars.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "runtime/system/msgbox.h"
 #include "runtime/system/output.h"
 
 namespace rt {
@@ -44,23 +47,6 @@ struct Registry {
 Registry& State() {
   static Registry r;
   return r;
-}
-
-// The message box of the registry. Until the user-interface environment
-// shows real message boxes the text goes to the error channel.
-void ShowMessageBox(std::string_view text, std::string_view title) {
-  try {
-    std::string s;
-    if (!title.empty()) {
-      s.append(title);
-      s.append(": ");
-    }
-    s.append(text);
-    if (s.empty() || s.back() != '\n') s.push_back('\n');
-    OutputPut(kChanError, s);
-  } catch (const std::bad_alloc&) {
-    OutputPut(kChanError, text);
-  }
 }
 
 char Raised(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -104,13 +90,7 @@ JvEntry* FindRoutine(Routine routine) {
   return nullptr;
 }
 
-char* MallocCopy(std::string_view s) {
-  char* p = static_cast<char*>(std::malloc(s.size() + 1));
-  if (!p) return nullptr;
-  if (!s.empty()) std::memcpy(p, s.data(), s.size());
-  p[s.size()] = '\0';
-  return p;
-}
+char* MallocCopy(std::string_view s) { return rt::wf::NewText(s.data(), s.size()); }
 
 // Calls a text routine of the given kind with a NUL text; false when the
 // kind or routine cannot be called.
@@ -255,14 +235,14 @@ void AIRGCB(int kind, Routine routine, std::string_view name) {
   try {
     trimmed = FTrim(name);
   } catch (const std::bad_alloc&) {
-    rt::ShowMessageBox("OUT OF MEMORY in AIRGCB\n", "");
+    rt::ShowMessageBox(rt::kChanError, "", "OUT OF MEMORY in AIRGCB");
     return;
   }
   if (JvRegister(routine, trimmed.c_str(), kind) == -99) {
     char text[160];
     std::snprintf(text, sizeof text, "OUT OF MEMORY when attempting to install %.100s\n",
                   trimmed.c_str());
-    rt::ShowMessageBox(text, "");
+    rt::ShowMessageBox(rt::kChanError, "", text);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/system/bresko_utils.h"
+#include "runtime/system/files.h"
 #include "runtime/system/units.h"
 
 namespace rt {
@@ -92,6 +93,18 @@ int RenameReplacing(std::string_view from, std::string_view to) {
   return 0;
 }
 
+int BackUpBeforeNew(int unit, const std::string& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return kIoOk;
+  int on = InquireFile(file);
+  if (on >= 0 && on != unit) return kIoFileInUse;
+  if (on == unit) CloseUnit(unit);
+  // When the backup fails the file stays, and the open NEW reports it.
+  int status = 0;
+  BRRENM(file, file + ".bak", status);
+  return kIoOk;
+}
+
 void ClearAbortFlag() { State().abort_flag = 0; }
 
 namespace bresko {
@@ -143,20 +156,11 @@ void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_v
       iostat = rt::kIoBadName;  // never open a name cut to the field
       return;
     }
-    std::replace(spec.file.begin(), spec.file.end(), '\\', '/');
+    spec.file = rt::NativePath(spec.file);
   }
   if (backup) {
-    struct stat st {};
-    if (::stat(spec.file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-      int on = rt::InquireFile(spec.file);
-      if (on >= 0 && on != unit) {
-        iostat = rt::kIoFileInUse;
-        return;
-      }
-      if (on == unit) rt::CloseUnit(unit);
-      // When the backup fails the file stays, and the open reports it.
-      rt::RenameReplacing(spec.file, spec.file + ".bak");
-    }
+    iostat = rt::BackUpBeforeNew(unit, spec.file);
+    if (iostat != rt::kIoOk) return;
   }
   iostat = rt::OpenUnit(unit, spec);
   if (iostat == rt::kIoOk && spec.status != rt::UnitStatus::kAppend) rt::RewindUnit(unit);

@@ -3,6 +3,7 @@
 // flag of the wind-up, the walkback text and the exit.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -12,11 +13,12 @@
 void BRUNIT(int option, int& in, int& out);
 
 // Opens UNIT on DIR+NAME+EXT (each without trailing blanks; "\" may stand
-// for "/"). STATUS: "OLD", "READ" (old, read only), "APPEND" (old, behind the
-// last record), "NEW" and "PRINT" (an existing file is first renamed to the
-// name followed by ".bak"), "SCRATCH" (no name), "UNKNOWN"; any other status
-// opens nothing and gives kIoBadOpenValue. FORM: "FORMATTED", "UNFORMATTED"
-// or "IEEE-UNFORMATTED", optionally followed by "=" and the record length
+// for "/", a leading "[]" for the current directory). STATUS: "OLD", "READ"
+// (old, read only), "APPEND" (old, behind the last record), "NEW" and
+// "PRINT" (an existing file is first renamed to the name followed by ".bak",
+// BRRENM), "SCRATCH" (no name), "UNKNOWN"; any other status opens nothing
+// and gives kIoBadOpenValue. FORM: "FORMATTED", "UNFORMATTED" or
+// "IEEE-UNFORMATTED", optionally followed by "=" and the record length
 // (characters for formatted, 4-byte words for unformatted files).
 // IOSTAT: the I/O status of runtime/system/units.h.
 void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_view ext,
@@ -54,6 +56,11 @@ namespace rt {
 
 // Renames FROM to TO, replacing a file TO; 0 or the system's error number.
 int RenameReplacing(std::string_view from, std::string_view to);
+
+// Before an open NEW of FILE on UNIT: an existing file is renamed to FILE
+// followed by ".bak" (BRRENM), closing UNIT first when the file is open on
+// it. kIoFileInUse when it is open on another unit, else kIoOk.
+int BackUpBeforeNew(int unit, const std::string& file);
 
 // Clears the abort flag (BRCABF).
 void ClearAbortFlag();

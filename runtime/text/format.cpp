@@ -20,6 +20,7 @@ const char* FmtStatusText(int status) {
     case kFmtBadInteger: return "integer field refused";
     case kFmtBadReal: return "real field refused";
     case kFmtBadLogical: return "logical field refused";
+    case kFmtTooLong: return "record too long or format running without items";
     default: return "unknown format status";
   }
 }
@@ -33,6 +34,9 @@ constexpr int kMaxNumericWidth = 1000;  // w and d of I, F, E, G, L
 constexpr int kMaxCount = 100000;       // repeat counts, A widths, positions
 constexpr int kMaxScale = 1000;         // |k| of kP
 constexpr int kMaxExpDigits = 9;        // e of Ew.dEe
+constexpr int kMaxNesting = 32;         // nested groups
+constexpr long kMaxStepsPerItem = 1000000;  // operations run without an item
+constexpr size_t kMaxRecord = 1 << 24;  // characters of a written record
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -222,6 +226,7 @@ class FormatParser {
   }
 
   void ParseGroup(int repeat, int depth) {
+    if (depth >= kMaxNesting) return Fail("groups nested too deeply");
     ++p_;  // '('
     int begin = static_cast<int>(f_.ops_.size());
     Push({FmtOp::Code::kGroupBegin, repeat});
@@ -526,7 +531,7 @@ class FieldEditor {
       if (d == 0) {
         zero = true;  // "0." at least
         ++need;
-      } else if (need + 1 < w) {
+      } else if (need + 1 <= w) {
         zero = true;
         ++need;
       }
@@ -591,7 +596,7 @@ class FieldEditor {
     int int_len = k > 0 ? k : 0;
     int frac_len = k > 0 ? d - k + 1 : d;
     int need = (neg ? 1 : 0) + int_len + 1 + frac_len + elen;
-    bool zero = int_len == 0 && need + 1 < w;
+    bool zero = int_len == 0 && need + 1 <= w;
     if (zero) ++need;
     if (need > w) return Stars(out, w);
     out.assign(static_cast<size_t>(w - need), ' ');
@@ -659,21 +664,13 @@ int RunFormat(const std::vector<FmtOp>& ops, std::string_view texts, int reversi
   size_t next = 0;
   int scale = 0;
   bool data_since_start = false;
-  int counts[64];  // nesting of groups
+  int counts[kMaxNesting + 1];  // remaining passes of the open groups
   int depth = 0;
-  std::vector<int> deep;  // beyond 64 levels
-  auto push = [&](int c) {
-    if (depth < 64) counts[depth] = c; else deep.push_back(c);
-    ++depth;
-  };
-  auto top = [&]() -> int& { return depth <= 64 ? counts[depth - 1] : deep.back(); };
-  auto pop = [&]() {
-    if (depth > 64) deep.pop_back();
-    --depth;
-  };
+  long steps = 0;  // operations since the last item
 
   size_t i = 0;
   for (;;) {
+    if (++steps > kMaxStepsPerItem) return kFmtTooLong;
     if (i == ops.size()) {
       if (next >= n) return kFmtOk;
       if (!data_since_start) return kFmtNoDataEdit;
@@ -685,14 +682,14 @@ int RunFormat(const std::vector<FmtOp>& ops, std::string_view texts, int reversi
     const FmtOp& op = ops[i];
     switch (op.code) {
       case FmtOp::Code::kGroupBegin:
-        push(op.repeat);
+        counts[depth++] = op.repeat;
         ++i;
         break;
       case FmtOp::Code::kGroupEnd:
-        if (--top() > 0) {
+        if (--counts[depth - 1] > 0) {
           i = static_cast<size_t>(op.link) + 1;
         } else {
-          pop();
+          --depth;
           ++i;
         }
         break;
@@ -702,6 +699,7 @@ int RunFormat(const std::vector<FmtOp>& ops, std::string_view texts, int reversi
         break;
       case FmtOp::Code::kSlash:
         for (int r = 0; r < op.repeat; ++r) h.NewRecord();
+        steps += op.repeat;
         ++i;
         break;
       case FmtOp::Code::kLiteral: {
@@ -717,6 +715,7 @@ int RunFormat(const std::vector<FmtOp>& ops, std::string_view texts, int reversi
             int st = h.Data(op, next++, scale);
             if (st != kFmtOk) return st;
             data_since_start = true;
+            steps = 0;
           }
         } else {
           int st = h.Control(op, {});
@@ -772,13 +771,12 @@ class Writer {
       default:
         break;
     }
-    Put(field_);
-    return kFmtOk;
+    return Put(field_);
   }
 
   int Control(const FmtOp& op, std::string_view literal) {
     switch (op.code) {
-      case FmtOp::Code::kLiteral: Put(literal); break;
+      case FmtOp::Code::kLiteral: return Put(literal);
       case FmtOp::Code::kX:
       case FmtOp::Code::kTR: pos_ += static_cast<size_t>(op.w); break;
       case FmtOp::Code::kTL: pos_ -= std::min(pos_, static_cast<size_t>(op.w)); break;
@@ -810,10 +808,12 @@ class Writer {
     field_.assign(static_cast<size_t>(w) - 1, ' ');
     field_.push_back(b ? 'T' : 'F');
   }
-  void Put(std::string_view s) {
+  int Put(std::string_view s) {
+    if (pos_ + s.size() > kMaxRecord) return kFmtTooLong;
     if (rec_.size() < pos_ + s.size()) rec_.resize(pos_ + s.size(), ' ');
     if (!s.empty()) std::memcpy(rec_.data() + pos_, s.data(), s.size());
     pos_ += s.size();
+    return kFmtOk;
   }
 
   std::span<const FmtValue> items_;
@@ -1128,7 +1128,7 @@ std::string ListRecord(std::span<const FmtValue> items) {
       case FmtValue::Kind::kInt: ed.EditI(v.int_value(), 11, -1, field); break;
       case FmtValue::Kind::kFloat: ed.EditList(v.float_value(), 9, 15, field); break;
       case FmtValue::Kind::kDouble: ed.EditList(v.double_value(), 17, 24, field); break;
-      case FmtValue::Kind::kLogical: field.assign(v.logical_value() ? "T" : "F"); break;
+      case FmtValue::Kind::kLogical: field.assign(1, v.logical_value() ? 'T' : 'F'); break;
       case FmtValue::Kind::kText: field.assign(v.text_value()); break;
     }
     rec += field;

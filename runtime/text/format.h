@@ -19,8 +19,8 @@
 //
 // Output rules: numbers are right-adjusted; a value that does not fit fills
 // its field with "*"; F and E put a zero before the point of a value below 1
-// when the field keeps at least one blank column before the number ("0.50"
-// in F5.2, ".50" in F4.2; F3.0 of 0.2 is " 0."); values are rounded from their
+// whenever it fits ("0.50" in F4.2, ".50" in F3.2, "-.50" in F4.2 of -0.5;
+// F3.0 of 0.2 is " 0."); values are rounded from their
 // exact binary value to nearest, ties away from zero; a value that rounds to
 // zero is written without a minus sign; an exponent of three digits without
 // Ee drops the letter E ("0.1000+100"). Infinities are written "Infinity" or
@@ -66,6 +66,8 @@ inline constexpr int kFmtNoDataEdit = 103;    // items remain but the format has
 inline constexpr int kFmtBadInteger = 104;    // an integer field is refused (text or range)
 inline constexpr int kFmtBadReal = 105;       // a real field is refused (text or range)
 inline constexpr int kFmtBadLogical = 106;    // a logical field is refused
+inline constexpr int kFmtTooLong = 107;       // a record beyond 16 Mi characters, or
+                                              // a million operations without an item
 
 // A short text for a status of this module ("" for 0).
 const char* FmtStatusText(int status);
@@ -163,8 +165,6 @@ class Format {
   // field; targets before the failing one are set.
   int Read(std::span<const std::string_view> records, std::span<const FmtRef> targets) const;
   int Read(std::string_view record, std::span<const FmtRef> targets) const;
-
-  const std::vector<FmtOp>& ops() const { return ops_; }
 
  private:
   friend class FormatParser;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "runtime/text/format.h"
+#include "runtime/text/wf_text.h"
 
 namespace {
 
@@ -67,9 +69,9 @@ std::string Pretty(double v, bool single, int ndig, int l) {
   if (v != 0 && (a < 0.1 || a > std::pow(10.0, d))) {
     exponent_case();
   } else {
-    // The fixed form takes d significant digits and the point in w - 4
-    // columns (and the sign of a negative value).
-    w = std::min(l + (neg ? 5 : 4), wmax);
+    // The fixed form is written in w - 4 columns, at most the length of
+    // TEXT: d significant digits, the point and the sign of a negative value.
+    w = std::min(l + 4, wmax);
     int reduced = std::min(d, w - (neg ? 6 : 5));
     bool was_reduced = reduced < d;
     d = std::max(reduced, 0);
@@ -77,14 +79,8 @@ std::string Pretty(double v, bool single, int ndig, int l) {
   }
   if (w < 1) return {};
   char fmt[32];
-  char* p = fmt;
-  std::memcpy(p, "(1PG", 4);
-  p += 4;
-  p = std::to_chars(p, fmt + sizeof fmt, w).ptr;
-  *p++ = '.';
-  p = std::to_chars(p, fmt + sizeof fmt, d).ptr;
-  *p++ = ')';
-  rt::Format f(std::string_view(fmt, static_cast<size_t>(p - fmt)));
+  int n = std::snprintf(fmt, sizeof fmt, "(1PG%d.%d)", w, d);
+  rt::Format f(std::string_view(fmt, static_cast<size_t>(n)));
   rt::FmtValue val = single ? rt::FmtValue(static_cast<float>(v)) : rt::FmtValue(v);
   std::vector<std::string> recs;
   if (f.Write(std::span<const rt::FmtValue>(&val, 1), recs) != rt::kFmtOk || recs.empty()) return {};
@@ -380,4 +376,14 @@ int WFCTOI(std::string_view text, int& status) {
   double t = std::trunc(v);
   status = t != v ? -2 : 0;
   return static_cast<int>(t);
+}
+
+int WFMTCH(std::string_view text, int ltext, std::string_view pattern, int lpat) {
+  auto part = [](std::string_view s, int n) {
+    n = std::clamp(n, 0, static_cast<int>(s.size()));
+    return std::string(FTrim(s.substr(0, static_cast<size_t>(n))));
+  };
+  const std::string t = part(text, ltext);
+  const std::string p = part(pattern, lpat);
+  return WfWildMatch(p.c_str(), t.c_str(), 1) ? 1 : 0;
 }

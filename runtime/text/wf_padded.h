@@ -38,10 +38,7 @@ int WFABBR(std::string_view key, std::span<const std::string_view> list);
 
 // 1 when TEXT(1:LTEXT) matches PATTERN(1:LPAT) without trailing blanks, with
 // the wildcards "*" (any sequence) and "&" (one character), case counting;
-// 0 otherwise (also when memory runs out). Not defined here: it is built on
-// the wildcard match of the NUL-terminated text utilities (WfWildMatch with
-// the case flag 1, over NUL-terminated copies without trailing blanks) and is
-// defined with that module.
+// 0 otherwise.
 int WFMTCH(std::string_view text, int ltext, std::string_view pattern, int lpat);
 
 // The N-th item of TEXT between separators SEP (SEP compared with its full

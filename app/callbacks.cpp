@@ -1,0 +1,27 @@
+#include "app/callbacks.h"
+
+#include <string>
+#include <string_view>
+
+#include "runtime/messages/messag.h"
+#include "runtime/registry/jumvel.h"
+
+namespace {
+void NotBuiltYet(std::string_view name, int& status) {
+  MSGPUT(std::string(name) + " not built yet");
+  MSGUSE(2);
+  status = 1;
+}
+}  // namespace
+
+#define VERGOL_DEFINE_CALLBACK(name) \
+  void name(FText, int& status) { NotBuiltYet(#name, status); }
+VERGOL_CALLBACKS(VERGOL_DEFINE_CALLBACK)
+VERGOL_SETTINGS_CALLBACKS(VERGOL_DEFINE_CALLBACK)
+VERGOL_LIBRARY_CALLBACKS(VERGOL_DEFINE_CALLBACK)
+#undef VERGOL_DEFINE_CALLBACK
+
+#define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
+void DAREGC() { VERGOL_SETTINGS_CALLBACKS(VERGOL_REGISTER_CALLBACK) }
+void EFCREG() { VERGOL_LIBRARY_CALLBACKS(VERGOL_REGISTER_CALLBACK) }
+#undef VERGOL_REGISTER_CALLBACK

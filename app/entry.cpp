@@ -1,0 +1,64 @@
+#include "app/entry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/main_unit.h"
+#include "runtime/registry/jumvel.h"
+#include "runtime/system/args.h"
+#include "runtime/system/bresko_units.h"
+#include "runtime/system/run_start.h"
+#include "runtime/text/ftext.h"
+
+namespace {
+
+bool HasWhiteOrSlash(std::string_view s) {
+  return s.find_first_of(" \t/") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string CommandLineFromArgv(int argc, const char* const* argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (!argv[i]) continue;
+    std::string_view item(argv[i]);
+    if (!line.empty()) line += ' ';
+    const size_t eq = item.find('=');
+    const bool one_item = eq != std::string_view::npos && item.size() > 1 && item[0] == '/' &&
+                          item.find('=', eq + 1) == std::string_view::npos;
+    std::string_view value = one_item ? item.substr(eq + 1) : std::string_view{};
+    if (one_item && HasWhiteOrSlash(value) && value.find_first_of("\"'") == std::string_view::npos) {
+      line.append(item.substr(0, eq + 1));
+      line += '"';
+      line.append(value);
+      line += '"';
+    } else {
+      line.append(item);
+    }
+  }
+  return line;
+}
+
+int VergolMain(int argc, char** argv) {
+  PRGREG();
+
+  // Argument 0 is the program's name from its version routine, argument 1
+  // the command line.
+  char* program = GetVersionText("Version_0", "PROGRAM");
+  const std::string command_line = CommandLineFromArgv(argc, argv);
+  const char* vector[2] = {program ? program : "VERGOL", command_line.c_str()};
+  InitArgs(nullptr, 2, vector);
+
+  // The run-start services: message log and banner.
+  char name[20], text[255], version[20], update[20], fifth[100], date[20];
+  JVVERS("VERSION_0", FText(name), FText(text), FText(version), FText(update), FText(fifth),
+         FText(date));
+  int status = 0;
+  BRSTRT(FTrim(std::string_view(name, sizeof name)), FText(text).view(), FText(version).view(),
+         FText(update).view(), FText(fifth).view(), FText(date).view(), "SHORT", status);
+  BRSTOP(FTrim(std::string_view(name, sizeof name)));
+  std::free(program);
+  BREXIT(0);
+}

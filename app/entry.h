@@ -1,0 +1,15 @@
+// The program's start-up sequence, callable from tests.
+#pragma once
+
+#include <string>
+
+// Joins the arguments after the program's own name into one command line
+// as the original system receives it. An item /NAME=value whose value holds
+// a "/" or white space (a path, say) gets its value quoted, so that the
+// parser reads it whole; items packed into one argument (/A=x/B=y) and
+// values already quoted stay as typed.
+std::string CommandLineFromArgv(int argc, const char* const* argv);
+
+// Runs the main unit, parses the command line and runs the program; returns
+// the process exit code.
+int VergolMain(int argc, char** argv);

@@ -1,0 +1,25 @@
+#include "app/versions.h"
+
+#include "runtime/registry/version.h"
+
+#define VERGOL_VERSION_ROUTINE(n, mod, sub, ver, dat)                                          \
+  void VERSION_##n(FText module, FText subtitle, FText version, FText update, FText fifth, \
+                   FText date) {                                                           \
+    rt::FillVersion(module, subtitle, version, update, fifth, date, {mod, sub, ver, dat}); \
+  }
+
+VERGOL_VERSION_ROUTINE(0, "VERGOL", "Postprocessor for stochastic fatigue ", "3.4-02", " 8-OCT-2009")
+VERGOL_VERSION_ROUTINE(1, "GLIMROB", "KALIX User Interface Environment", "3.3-14", " 4-OCT-2004")
+VERGOL_VERSION_ROUTINE(2, "PLOVEN", "", "2.3-09", " 1-MAR-2004")
+VERGOL_VERSION_ROUTINE(3, "KESMET", "Environment and Fatigue module", "3.5-11", "11-MAY-2009")
+VERGOL_VERSION_ROUTINE(4, "TIRPELD", "General Finite Element Library", "8.3-11", " 9-MAR-2009")
+VERGOL_VERSION_ROUTINE(5, "DALMURIN", "Postprocessor for General Response Statistics", "6.2-04",
+                       " 5-DEC-2007")
+VERGOL_VERSION_ROUTINE(6, "ZENFOR", "DS Auxiliary library", "1.5-04", "22-MAR-2004")
+VERGOL_VERSION_ROUTINE(7, "TABRIX", "KALIX Extended Print Module", "5.5-04", "29-NOV-2007")
+VERGOL_VERSION_ROUTINE(8, "TABRIS", "KALIX low-level print module", "5.3-03", "27-AUG-2004")
+VERGOL_VERSION_ROUTINE(10, "MORLAN", "KALIX data definitions", "5.5-03", "10-FEB-2004")
+VERGOL_VERSION_ROUTINE(11, "DUNFER", "", "5.4-05", "10-JUN-2004")
+VERGOL_VERSION_ROUTINE(12, "NUMBRA", "ZQBS Mathematical Library", "5.3-09", "10-FEB-2004")
+VERGOL_VERSION_ROUTINE(15, "TRAVEM", "", "1.2-02", "10-FEB-2004")
+VERGOL_VERSION_ROUTINE(17, "DS", "", "6.5-08", "10-FEB-2004")

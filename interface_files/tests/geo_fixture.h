@@ -1,0 +1,41 @@
+// Test fixture of the geometry routines: the constant table filled, and the
+// lines written on units captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testing/message_capture.h"
+#include "interface_files/geometry/geo_output.h"
+#include "interface_files/geometry/geocon.h"
+
+class GeoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GCON30();
+    test_stub::ClearCaptured();
+    old_ = geo::SetUnitWriter([this](int unit, std::string_view line) {
+      units_.push_back(unit);
+      lines_.emplace_back(line);
+    });
+  }
+  void TearDown() override { geo::SetUnitWriter(old_); }
+  bool Wrote(const std::string& text) const {
+    for (const auto& l : lines_)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  void Clear() {
+    lines_.clear();
+    units_.clear();
+    test_stub::ClearCaptured();
+  }
+  std::vector<std::string> lines_;
+  std::vector<int> units_;
+
+ private:
+  geo::UnitWriter old_;
+};

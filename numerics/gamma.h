@@ -1,0 +1,29 @@
+// Gamma-function family in double precision: gamma, log-gamma with sign and
+// the complementary incomplete gamma function, with their series helpers.
+#pragma once
+
+// Gamma function of X.
+double DGAMMA(double x);
+// ln |gamma(X)|.
+double DLNGAM(double x);
+// DLGAM = ln |gamma(X)|, SGNGAM its sign (1 or -1).
+void DLGAMS(double x, double& dlgam, double& sgngam);
+// Complementary incomplete gamma: integral from X to infinity of
+// exp(-t) t^(A-1) dt; any real A, X not negative.
+double DGAMIC(double a, double x);
+// ln gamma(X) - ((X - 0.5) ln X - X + ln sqrt(2 pi)), X >= 10.
+double D9LGMC(double x);
+// Smallest and largest X for which gamma neither underflows nor overflows.
+void D9GAML(double& xmin, double& xmax);
+// Sum of the Chebyshev series CS(1..N) at X (first term halved).
+double DCSEVL(double x, const double* cs, int n);
+// Number of terms of OS(1..NOS) needed for the accuracy ETA.
+int INITDS(const double* os, int nos, float eta);
+// Complementary incomplete gamma for A near a negative integer, X < 1.
+double D9GMIC(double a, double x, double alx);
+// Tricomi's incomplete gamma for small X.
+double D9GMIT(double a, double x, double algap1, double sgngam, double alx);
+// ln of the complementary incomplete gamma for X > A, X >= 1.
+double D9LGIC(double a, double x, double alx);
+// ln of Tricomi's incomplete gamma for 0 < X <= A.
+double D9LGIT(double a, double x, double algap1);

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "testing/message_capture.h"
+#include "numerics/gamma.h"
+#include "numerics/gamma_series.h"
+#include "numerics/machine.h"
+
+#include "gamma_reference.inc"
+
+namespace {
+
+using ::testing::ExitedWithCode;
+
+constexpr double kRelTol = 2e-15;
+
+double RelErr(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
+
+class GammaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    num::ResetErrorStateForTests();
+    test_stub::ClearCaptured();
+  }
+};
+
+TEST_F(GammaTest, GammaAgainstReferenceValues) {
+  for (const auto& r : kGammaRef) {
+    // Above 10 the result is exp of an argument of size x ln x, whose
+    // rounding error the exponential carries over as relative error.
+    double ax = std::fabs(r[0]);
+    // Up to 10 the recurrence from [1, 2] adds one rounding per step.
+    double tol = ax > 10 ? kRelTol + 4e-16 * ax * std::log(ax) : kRelTol + 2.5e-16 * std::floor(ax);
+    EXPECT_LT(RelErr(DGAMMA(r[0]), r[1]), tol) << "x = " << r[0];
+  }
+  EXPECT_EQ(DGAMMA(1.0), 1.0);
+  EXPECT_EQ(DGAMMA(2.0), 1.0);
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+}
+
+TEST_F(GammaTest, LogGammaAgainstReferenceValues) {
+  for (const auto& r : kLngamRef) {
+    double tol = kRelTol;
+    EXPECT_LT(RelErr(DLNGAM(r[0]), r[1]), tol) << "x = " << r[0];
+  }
+  double lg, sg;
+  DLGAMS(-0.5, lg, sg);
+  EXPECT_EQ(sg, -1.0);
+  DLGAMS(-1.5, lg, sg);
+  EXPECT_EQ(sg, 1.0);
+  EXPECT_LT(RelErr(lg, std::log(4.0 * std::sqrt(M_PI) / 3.0)), kRelTol);
+  DLGAMS(3.0, lg, sg);
+  EXPECT_EQ(sg, 1.0);
+}
+
+TEST_F(GammaTest, IncompleteGammaAgainstReferenceValues) {
+  for (const auto& r : kGamicRef) {
+    // The result is exp of an argument of size a ln x or x.
+    double arg = std::fabs(r[0]) * std::fabs(std::log(r[1] > 0 ? r[1] : 1.0)) + r[1];
+    // For small A and X the result is gamma(A) less the lower integral,
+    // nearly as large: the cancellation costs digits in every method.
+    double tol = 1e-14 + 4e-16 * arg;
+    if (std::fabs(r[0]) < 0.01 && r[1] < 1) tol = 2e-13;
+    EXPECT_LT(RelErr(DGAMIC(r[0], r[1]), r[2]), tol) << "a = " << r[0] << " x = " << r[1];
+  }
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+}
+
+TEST_F(GammaTest, IncompleteGammaClosedForms) {
+  EXPECT_LT(RelErr(DGAMIC(2.0, 0.0), 1.0), kRelTol);
+  for (double x : {1e-6, 0.01, 0.3, 1.0, 2.5, 7.0, 30.0, 200.0}) {
+    EXPECT_LT(RelErr(DGAMIC(1.0, x), std::exp(-x)), 1e-14) << x;
+    EXPECT_LT(RelErr(DGAMIC(0.5, x), std::sqrt(M_PI) * std::erfc(std::sqrt(x))), 1e-13) << x;
+  }
+}
+
+TEST_F(GammaTest, LogGammaCorrectionAndSeriesHelpers) {
+  // 1/(12x) - 1/(360 x^3) + 1/(1260 x^5) for large x.
+  double x = 1000.0;
+  EXPECT_LT(RelErr(D9LGMC(x), 1 / (12 * x) - 1 / (360 * x * x * x) + 1 / (1260 * std::pow(x, 5))), 1e-15);
+  double xmin, xmax;
+  D9GAML(xmin, xmax);
+  EXPECT_NEAR(xmax, 171.6, 0.05);
+  EXPECT_NEAR(xmin, -170.5, 0.2);
+  // T0/2 + T1 + T2 at 0.5: 0.5 + 0.5 - 0.5.
+  const double cs[3] = {1.0, 1.0, 1.0};
+  EXPECT_DOUBLE_EQ(DCSEVL(0.5, cs, 3), 0.5);
+  int ngam = INITDS(num::kGamcs, 42, static_cast<float>(0.1 * DMACHC(3)));
+  EXPECT_GT(ngam, 15);
+  EXPECT_LT(ngam, 42);
+}
+
+TEST_F(GammaTest, PrecisionWarningsGoOnWithBestValue) {
+  // Close to -3: a warning, and the value of the recurrence.
+  double x = -3.0 + 1e-10;
+  double g = DGAMMA(x);
+  EXPECT_TRUE(test_stub::Captured("DGAMMA  ANSWER LT HALF PRECISION BECAUSE X TOO NEAR NEGATIVE INTEGER"));
+  EXPECT_EQ(test_stub::CapturedSeverities(), std::vector<int>{2});
+  EXPECT_LT(RelErr(g, -1.0 / 6.0 / 1e-10), 1e-5);
+
+  test_stub::ClearCaptured();
+  EXPECT_EQ(DGAMMA(-180.5), 0.0);
+  EXPECT_TRUE(test_stub::Captured("ERROR    2 IN DGAMMA  X SO SMALL GAMMA UNDERFLOWS"));
+
+  test_stub::ClearCaptured();
+  const double cs[2] = {2.0, 1.0};
+  EXPECT_DOUBLE_EQ(DCSEVL(1.5, cs, 2), 2.5);
+  EXPECT_TRUE(test_stub::Captured("DCSEVL  X OUTSIDE (-1,+1)"));
+
+  test_stub::ClearCaptured();
+  EXPECT_EQ(D9LGMC(1e308), 0.0);
+  EXPECT_TRUE(test_stub::Captured("D9LGMC  X SO BIG D9LGMC UNDERFLOWS"));
+}
+
+TEST(GammaDeathTest, FatalErrorMessages) {
+  test_stub::ClearCaptured();
+  EXPECT_EXIT(DGAMMA(0.0), ExitedWithCode(1), "DGAMMA  X IS 0");
+  EXPECT_EXIT(DGAMMA(-2.0), ExitedWithCode(1), "DGAMMA  X IS A NEGATIVE INTEGER");
+  EXPECT_EXIT(DGAMMA(-20.0), ExitedWithCode(1), "DGAMMA  X IS A NEGATIVE INTEGER");
+  EXPECT_EXIT(DGAMMA(172.0), ExitedWithCode(1), "DGAMMA  X SO BIG GAMMA OVERFLOWS");
+  EXPECT_EXIT(DGAMIC(1.5, -1.0), ExitedWithCode(1), "DGAMIC  X IS NEGATIVE");
+  EXPECT_EXIT(DGAMIC(-1.0, 0.0), ExitedWithCode(1), "DGAMIC  X = 0 AND A LE 0 SO DGAMIC IS UNDEFINED");
+  EXPECT_EXIT(DLNGAM(-30.0), ExitedWithCode(1), "DLNGAM  X IS A NEGATIVE INTEGER");
+  EXPECT_EXIT(DLNGAM(1e308), ExitedWithCode(1), "DLNGAM  DABS\\(X\\) SO BIG DLNGAM OVERFLOWS");
+  EXPECT_EXIT(D9LGMC(5.0), ExitedWithCode(1), "D9LGMC  X MUST BE GE 10");
+  const double cs[1] = {1.0};
+  EXPECT_EXIT(DCSEVL(0.0, cs, 0), ExitedWithCode(1), "DCSEVL  NUMBER OF TERMS LE 0");
+  EXPECT_EXIT(DCSEVL(0.0, cs, 1001), ExitedWithCode(1), "DCSEVL  NUMBER OF TERMS GT 1000");
+  EXPECT_EXIT(INITDS(cs, 0, 1e-3f), ExitedWithCode(1), "INITDS  NUMBER OF COEFFICIENTS LT 1");
+  EXPECT_EXIT(INITDS(num::kGamcs, 42, 0.0f), ExitedWithCode(1), "INITDS  ETA MAY BE TOO SMALL");
+  EXPECT_EXIT(D9GMIC(0.5, 0.5, std::log(0.5)), ExitedWithCode(1), "D9GMIC  A MUST BE NEAR A NEGATIVE INTEGER");
+  EXPECT_EXIT(D9GMIC(-1.0, 0.0, 0.0), ExitedWithCode(1), "D9GMIC  X MUST BE GT ZERO");
+  EXPECT_EXIT(D9GMIT(0.5, 0.0, 0.0, 1.0, 0.0), ExitedWithCode(1), "D9GMIT  X SHOULD BE GT 0");
+  EXPECT_EXIT(D9LGIT(1.0, 2.0, 0.0), ExitedWithCode(1), "D9LGIT  X SHOULD BE GT 0.0 AND LE A");
+}
+
+}  // namespace
