@@ -154,7 +154,6 @@ TEST_F(AllocTest, Refusals) {
   Set("IERR", 0);
   SetAcc(1, 6, 1100);
   Set("IPSWAL", -1);
-  PrintedLines().clear();
   std::string before = Output();
   f = 1;
   IAMI03(f, 100);

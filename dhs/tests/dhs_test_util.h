@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "dhs/dhs.h"
+#include "print/tabris.h"
 #include "runtime/system/units.h"
+#include "testing/message_capture.h"
 
 namespace dhs::test {
-
-std::vector<std::string>& PrintedLines();
-std::vector<std::string>& MessageLines();
 
 inline DhsInt Get(const char* name) {
   DhsInt v = 0;
@@ -29,7 +28,8 @@ inline void Set(const char* name, DhsInt v) { IDHS00(name, v, 1); }
 
 class DhsTest : public ::testing::Test {
  protected:
-  static constexpr int kPrintUnit = 77;
+  static constexpr int kPrintUnit = 77;  // the DHS print unit IW
+  static constexpr int kPageUnit = 78;   // the unit of the low-level print module
 
   void SetUp() override {
     static std::atomic<int> counter{0};
@@ -40,21 +40,35 @@ class DhsTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     dhs::ResetForTests();
     rt::units::ResetForTests();
-    PrintedLines().clear();
-    MessageLines().clear();
+    test_stub::ClearCaptured();
     rt::UnitOpen spec;
     spec.file = (dir_ / "dhs.out").string();
     spec.status = rt::UnitStatus::kUnknown;
     ASSERT_EQ(rt::OpenUnit(kPrintUnit, spec), 0);
     Set("IW", kPrintUnit);
+    prt::tabris::ResetForTests();
+    INIPRT();
+    spec.file = (dir_ / "print.lis").string();
+    ASSERT_EQ(rt::OpenUnit(kPageUnit, spec), 0);
+    INIUNI(kPageUnit);
   }
 
   void TearDown() override {
     MACL02(0);
     dhs::ResetForTests();
+    prt::tabris::ResetForTests();
     rt::units::ResetForTests();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+
+  // The lines written through the page-controlled line writer of the print module.
+  std::vector<std::string> PrintedLines() {
+    rt::FlushUnit(kPageUnit);
+    std::ifstream in(dir_ / "print.lis");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
   }
 
   // A line written through the page-controlled line writer of the print module.

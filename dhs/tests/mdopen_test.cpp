@@ -244,7 +244,8 @@ TEST_F(MdOpenTest, SwappedCopyReadsTheSameValues) {
   std::ofstream(q, std::ios::binary).write(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
   EXPECT_EQ(OpenFile(2, q, "OLD"), "OLD");
   ASSERT_EQ(Get("IERR"), 0) << Output();
-  EXPECT_EQ(MessageLines(), (std::vector<std::string>{"Only Reading is allowed from existing file ", "USE 2"}));
+  EXPECT_TRUE(test_stub::Captured("Only Reading is allowed from existing file"));
+  EXPECT_EQ(test_stub::CapturedSeverities(), std::vector<int>{2});
   EXPECT_LT(Ibuf(38 - 4), 0);  // read only
   DhsInt ri[3];
   ipt = 201;
