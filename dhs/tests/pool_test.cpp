@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <regex>
@@ -183,6 +184,55 @@ TEST_F(PoolTest, TraceWritesHeadingAndChain) {
   std::string out = Output();
   EXPECT_NE(out.find(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST "), std::string::npos) << out;
   EXPECT_NE(out.find(" IBWT  0"), std::string::npos) << out;
+}
+
+// Two blocks of one file with the same hash value share an entry; the
+// lookup walks the file's chain and puts a pointer back when one is left.
+TEST_F(PoolTest, SharedHashEntry) {
+  Open(1, 10, kNwr, 4000);
+  OpenFile(1, Path("hash.kin"), "NEW");
+  const DhsInt k = 19, ix = Ibuf(-6), nwhash = Ibuf(ix + 1);
+  const DhsInt a1 = kNwr, a2 = kNwr + kNwr * nwhash;
+  DhsInt v = 1, ipt = a1 + 1;
+  MAWI02(1, ipt, 1, &v);
+  v = 2;
+  ipt = a2 + 1;
+  MAWI02(1, ipt, 1, &v);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  const DhsInt h = (k + a1) % nwhash;
+  EXPECT_EQ(Ibuf(ix + 3 + h), -2);
+  // The buffer of the first block leaves: one buffer is left behind the entry.
+  DhsInt p1 = 0;
+  for (DhsInt p = Ibuf(k - 1); p != k; p = Ibuf(p - 1))
+    if (Ibuf(p) == a1) p1 = p;
+  ASSERT_GT(p1, 0);
+  DhsInt st = IOUT00(k - 18, kNwr, DATA(p1), a1, k - 18);
+  ASSERT_EQ(st, kNwr);
+  ASSERT_TRUE(HashLeave(p1));
+  Ibuf(p1) = Ibuf(p1 + 1) = Ibuf(p1 + 2) = 0;
+  Unlink(p1);
+  LinkTail(ix, p1);
+  EXPECT_EQ(Ibuf(ix + 3 + h), -1);
+  HCHK02();
+  // Counted as a previous collision in the run that repairs it.
+  EXPECT_NE(Output().find("     Previous collision     1"), std::string::npos) << Output();
+  EXPECT_GT(Ibuf(ix + 3 + h), 0);
+  DhsInt r = 0;
+  ipt = a2 + 1;
+  MARI02(1, ipt, 1, &r);
+  EXPECT_EQ(r, 2);
+  ipt = a1 + 1;
+  MARI02(1, ipt, 1, &r);
+  EXPECT_EQ(r, 1);
+  // An entry naming a buffer that hashes elsewhere is reported, and the check goes on.
+  DhsInt good = Ibuf(k - 1);  // the most recently used buffer of the file
+  ASSERT_GT(good, 0);
+  DhsInt other = (std::abs(Ibuf(good + 1)) + Ibuf(good) + 1) % nwhash;
+  DhsInt saved = Ibuf(ix + 3 + other);
+  Ibuf(ix + 3 + other) = good;
+  HCHK02();
+  EXPECT_NE(Output().find(" ERROR  HCHK02 Hash table entry is wrong."), std::string::npos);
+  Ibuf(ix + 3 + other) = saved;
 }
 
 }  // namespace
