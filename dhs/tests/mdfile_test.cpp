@@ -214,6 +214,9 @@ TEST_F(MdFileTest, FourByteIntegerFile) {
     };
     name("TIRPEL  ");
     w.insert(w.end(), {5, 0, 1, 1, 0});  // highest word set below, record code 1, width 1
+    name("ALLOCATE");
+    // Flag 2, ISAV, held area, IPL1, IPL2, IPLU in four-byte words.
+    w.insert(w.end(), {11, 2, 13, 0, 0, 2001, 2000001, 2001, 0, 0, 0});
     name("IEND    ");
     w.insert(w.end(), {5, 0, 0, 0, 0});
     w.resize(2 * kNwr, 0);
@@ -225,6 +228,9 @@ TEST_F(MdFileTest, FourByteIntegerFile) {
   EXPECT_EQ(OpenFile(1, path, "OLD"), "OLD");
   ASSERT_EQ(Get("IERR"), 0) << Output();
   EXPECT_EQ(MDIP02(1), 1);
+  EXPECT_EQ(AccountWord(1, 5), 1001);  // IPL1 in DHS words
+  EXPECT_EQ(AccountWord(1, 7), 1001);
+  EXPECT_EQ(AccountWord(1, 6), 1000001);
   std::vector<DhsInt> v(1025);
   DhsInt ipt = 2 * kNwr + 1;  // integer words of the file are single words
   MARI02(1, ipt, 1024, v.data());

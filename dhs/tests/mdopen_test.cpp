@@ -16,7 +16,7 @@ std::vector<std::int32_t> ReadSingles(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::int32_t> w(b.size() / 4);
-  std::memcpy(w.data(), b.data(), w.size() * 4);
+  if (!w.empty()) std::memcpy(w.data(), b.data(), w.size() * 4);
   return w;
 }
 
@@ -266,6 +266,34 @@ TEST_F(MdOpenTest, SwappedCopyReadsTheSameValues) {
   Set("IERR", 0);
   MACL02(2);
   EXPECT_EQ(ReadSingles(q), w);  // closing changed nothing
+}
+
+// Foreign or damaged files give a status, never a crash.
+TEST_F(MdOpenTest, DamagedFilesOpenedOld) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> words;
+  } cases[] = {
+      {"empty.kin", {}},
+      {"short.kin", {7}},
+      {"garbage.kin", {123456789, -5, 77, 1 << 30, 3}},
+      {"huge_n.kin", {8 * 256 + 3, 0x50524954, 0x20204c45, 100000, 1, 2}},
+      {"jump.kin", {8 * 256 + 3, 0x54584549, 0x20202020, 3, 1 << 30}},
+  };
+  for (const Case& c : cases) {
+    Set("IERR", 0);
+    std::string p = Path(c.name);
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.words.data()),
+                                             static_cast<std::streamsize>(c.words.size() * 4));
+    OpenFile(1, p, "OLD");
+    DhsInt ierr = Get("IERR");
+    EXPECT_LE(ierr, 0) << c.name;
+    Set("IERR", 0);
+    MACL02(1);
+    EXPECT_EQ(Ibuf(19 - 4), 0) << c.name;  // closed
+    std::vector<std::int32_t> after = ReadSingles(p);
+    EXPECT_EQ(after, c.words) << c.name;  // nothing written into it
+  }
 }
 
 // 64-bit word addresses: a sparse file written and read at word address 2^33.
