@@ -322,6 +322,19 @@ TEST_F(MdFileTest, FillHelper) {
   ipt = 1;
   MDCI02(2, ipt, 10, 1);  // refused: no granule
   EXPECT_EQ(Get("IERR"), -1);
+  // Beyond ten work areas the fill borrows the work area through a temporary file area.
+  Set("IERR", 0);
+  Set("NWORK", 100);
+  DhsInt ipl1 = AccountWord(1, 5);
+  ipt = 5001;
+  MDCI02(1, ipt, 1001, 9);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(ipt, 6002);
+  EXPECT_EQ(AccountWord(1, 5), ipl1);  // the temporary area was given back
+  std::vector<DhsInt> w(1001);
+  ipt = 5001;
+  MARI02(1, ipt, 1001, w.data());
+  for (DhsInt x : w) ASSERT_EQ(x, 9);
 }
 
 }  // namespace
