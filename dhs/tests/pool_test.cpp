@@ -186,6 +186,33 @@ TEST_F(PoolTest, TraceWritesHeadingAndChain) {
   EXPECT_NE(out.find(" IBWT  0"), std::string::npos) << out;
 }
 
+TEST_F(PoolTest, ExtendedBufferArea) {
+  Set("LENEXT", 30 * (kNwr + 5));
+  Open(1, 10, kNwr, 4000);
+  DhsInt ix = Ibuf(-6);
+  EXPECT_GT(Ibuf(ix), 4000);  // the first extended buffer lies beyond the work area
+  EXPECT_NE(Output().find("EXTENDED BUFFER AREA="), std::string::npos) << Output();
+  std::string path = Path("ext.kin");
+  OpenFile(1, path, "NEW");
+  DhsInt nbuf = Ibuf(-4);
+  for (DhsInt b = 1; b <= nbuf + 3; ++b) {
+    DhsInt ipt = b * kNwr + 1, v = b * 3;
+    MAWI02(1, ipt, 1, &v);
+  }
+  MACL02(1);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  OpenFile(1, path, "OLD");
+  for (DhsInt b = 1; b <= nbuf + 3; ++b) {
+    DhsInt ipt = b * kNwr + 1, v = 0;
+    MARI02(1, ipt, 1, &v);
+    ASSERT_EQ(v, b * 3);
+  }
+  // A second opening in the same run reuses the same area.
+  MACL02(0);
+  Open(1, 10, kNwr, 4000);
+  EXPECT_EQ(Ibuf(Ibuf(-6)), Ibuf(ix));
+}
+
 // Two blocks of one file with the same hash value share an entry; the
 // lookup walks the file's chain and puts a pointer back when one is left.
 TEST_F(PoolTest, SharedHashEntry) {
