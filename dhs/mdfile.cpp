@@ -1,6 +1,7 @@
 // Reading and writing integer, single and double words of MD-files, through
 // the buffer pool, by direct sector transfers, or across extension files.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -14,12 +15,33 @@ struct Piece {
   I8 k, p, n;
 };
 
+// The pieces of one transfer: at most one per file of a chain.
+struct Pieces {
+  std::array<Piece, 32> a{};
+  size_t n = 0;
+  void clear() { n = 0; }
+  bool push_back(const Piece& pc) {
+    if (n == a.size()) return false;
+    a[n++] = pc;
+    return true;
+  }
+  const Piece* begin() const { return a.data(); }
+  const Piece* end() const { return a.data() + n; }
+};
+
+// Scratch words of the single-word transfers, kept between calls.
+std::vector<I8>& Scratch(size_t words) {
+  static std::vector<I8> v;
+  if (v.size() < words) v.resize(words);
+  return v;
+}
+
 I8 Abs(I8 v) { return v < 0 ? -v : v; }
 
 // Pieces of a buffered read of c DHS words from chain position p of file k.
 // Every file of a chain holds the chain positions up to its KMAX; the next
 // position is word NWR + 1 of its extension file. 0, or -3.
-I8 ReadPieces(I8 k, I8 p, I8 c, std::vector<Piece>& out) {
+I8 ReadPieces(I8 k, I8 p, I8 c, Pieces& out) {
   State& s = S();
   out.clear();
   if (p + c - 1 <= MRC(k)) {
@@ -54,7 +76,7 @@ I8 ReadPieces(I8 k, I8 p, I8 c, std::vector<Piece>& out) {
 I8 KmaxCode(I8 kmax) { return kmax == 0 ? -218 : (kmax < 0 ? -219 : -4); }
 
 // Pieces of a buffered write; 0, or the refusal code of the file that ends it.
-I8 WritePieces(I8 k, I8 p, I8 c, std::vector<Piece>& out) {
+I8 WritePieces(I8 k, I8 p, I8 c, Pieces& out) {
   State& s = S();
   out.clear();
   I8 f = k, r = c;
@@ -78,7 +100,7 @@ I8 WritePieces(I8 k, I8 p, I8 c, std::vector<Piece>& out) {
 }
 
 // Buffered read of the pieces into dst (DHS words); 0 or the failing result.
-I8 ReadBuffered(const std::vector<Piece>& pieces, char* dst) {
+I8 ReadBuffered(const Pieces& pieces, char* dst) {
   for (const Piece& pc : pieces) {
     I8 ip = pc.p;
     I8 r = IBRD02(pc.k, pc.n, dst, ip);
@@ -88,7 +110,7 @@ I8 ReadBuffered(const std::vector<Piece>& pieces, char* dst) {
   return 0;
 }
 
-I8 WriteBuffered(const std::vector<Piece>& pieces, const char* src) {
+I8 WriteBuffered(const Pieces& pieces, const char* src) {
   for (const Piece& pc : pieces) {
     I8 ip = pc.p;
     I8 r = IBWT02(pc.k, pc.n, src, ip);
@@ -219,7 +241,7 @@ I8 ReadWords(I8 k, I8 p, I8 c, char* dst, I8& next, I8& status, I8 op) {
     next = NextSectorPointer(r.p, -b);
     return 0;
   }
-  std::vector<Piece> pieces;
+  Pieces pieces;
   if (I8 code = ReadPieces(k, p, c, pieces)) return code;
   I8 r = ReadBuffered(pieces, dst);
   if (r < 0) return s.ierr < 0 ? s.ierr : -1;
@@ -233,7 +255,7 @@ I8 ReadSingles(I8 k, I8 ipt, I8 nw, std::int32_t* a, I8& ipt_out, I8& status) {
   I8 nspi = s.nspi > 0 ? s.nspi : 1;
   I8 p = (ipt - 1) / nspi + 1;
   I8 c = (ipt + nw - 2) / nspi - p + 2;
-  std::vector<I8> tmp(static_cast<size_t>(c));
+  std::vector<I8>& tmp = Scratch(static_cast<size_t>(c));
   I8 next = 0;
   if (I8 code = ReadWords(k, p, c, reinterpret_cast<char*>(tmp.data()), next, status, 5)) return code;
   const char* bytes = reinterpret_cast<const char*>(tmp.data()) + ((ipt - 1) % nspi) * 4;
@@ -397,7 +419,7 @@ I8 WriteWords(I8 k, I8 p, I8 c, const char* src, I8& next, I8& status, bool chai
     return 0;
   }
   if (b == 0) return KmaxCode(KMAX(k));
-  std::vector<Piece> pieces;
+  Pieces pieces;
   if (!chain) {
     if (p + c - 1 > KMAX(k)) return KmaxCode(KMAX(k));
     pieces.push_back({k, p, c});
@@ -416,7 +438,7 @@ I8 WriteWords(I8 k, I8 p, I8 c, const char* src, I8& next, I8& status, bool chai
 // Reads DHS word p of file k (chain position) when it is written, else 0.
 I8 ExistingWord(I8 k, I8 p) {
   I8 w = 0;
-  std::vector<Piece> pieces;
+  Pieces pieces;
   if (BMODE(k) > 0 && ReadPieces(k, p, 1, pieces) == 0) ReadBuffered(pieces, reinterpret_cast<char*>(&w));
   return w;
 }
@@ -428,7 +450,8 @@ I8 WriteSingles(I8 k, I8 ipt, I8 nw, const std::int32_t* a, I8& out, I8& status)
   I8 nspi = s.nspi > 0 ? s.nspi : 1;
   I8 p = (ipt - 1) / nspi + 1;
   I8 c = (ipt + nw - 2) / nspi - p + 2;
-  std::vector<I8> tmp(static_cast<size_t>(c), 0);
+  std::vector<I8>& tmp = Scratch(static_cast<size_t>(c));
+  std::fill(tmp.begin(), tmp.begin() + c, 0);
   I8 off = (ipt - 1) % nspi;
   I8 tail = (ipt - 1 + nw) % nspi;
   if (BMODE(k) > 0 && nspi != 1) {

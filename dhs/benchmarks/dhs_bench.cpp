@@ -121,6 +121,6 @@ void BM_PreadRandom(benchmark::State& state) {
 BENCHMARK(BM_PoolSequential)->Arg(1)->Arg(64)->Arg(512);
 BENCHMARK(BM_PreadSequential)->Arg(1)->Arg(64)->Arg(512);
 BENCHMARK(BM_PoolRandom)->Arg(1)->Arg(64);
-BENCHMARK(BM_PreadRandom)->Arg(1)->Arg(64);
+BENCHMARK(BM_PreadRandom)->Arg(1)->Arg(64)->Arg(1024);  // 1024: the cost of one block
 
 }  // namespace
