@@ -61,9 +61,13 @@ struct State {
   // Seam for write failures of the direct transfers.
   int inject_errno = 0;
   int inject_after = 0;
+
+  State() { ifvl.fill(-2); }
 };
 
-State& S();
+// The one state object of the module.
+extern State g_state;
+inline State& S() { return g_state; }
 
 // IBUF word.
 inline I8& B(I8 i) {

@@ -11,14 +11,7 @@
 
 namespace dhs {
 
-State& S() {
-  static State state = [] {
-    State s;
-    s.ifvl.fill(-2);
-    return s;
-  }();
-  return state;
-}
+State g_state;
 
 I8* DATA(I8 p) {
   State& s = S();
@@ -114,9 +107,7 @@ void SetLogUnit(I8 unit) { S().log_unit = unit; }
 
 void ResetForTests() {
   CloseAllDescriptors();
-  State& s = S();
-  s = State();
-  s.ifvl.fill(-2);
+  S() = State();
 }
 
 namespace test {
