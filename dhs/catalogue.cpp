@@ -570,9 +570,20 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
   if (it == Descriptors().end()) return 0;  // not open (closed before)
   int err = 0;
   const char* what = nullptr;
-  if (it->second.written && ::fsync(fd) != 0) {
-    err = errno;
-    what = "     Error status from direct access CIO commit: Errno:";
+  if (it->second.written) {
+    State& s = S();
+    int rc = 0;
+    if (s.inject_errno != 0 && s.inject_after == 0) {
+      rc = -1;
+      errno = s.inject_errno;
+      s.inject_errno = 0;
+    } else {
+      rc = ::fsync(fd);
+    }
+    if (rc != 0) {
+      err = errno;
+      what = "     Error status from direct access CIO commit: Errno:";
+    }
   }
   Descriptors().erase(it);
   if (::close(fd) != 0 && what == nullptr) {

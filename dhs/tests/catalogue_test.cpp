@@ -122,6 +122,20 @@ TEST_F(CatalogueTest, DiskFullGivesMinusSeven) {
   EXPECT_TRUE(text);
 }
 
+TEST_F(CatalogueTest, FailingCommitAtCloseIsReported) {
+  DhsInt mx = 0, st = 1;
+  ASSERT_EQ(ICAT00(kIndu, 8, mx, 1, Path("commit.dat"), st, 2), 0);
+  std::vector<DhsInt> buf(8, 1);
+  ASSERT_EQ(IOUT00(kIndu, 8, buf.data(), 0, kIndu), 8);
+  dhs::test::InjectWriteErrno(EIO);
+  EXPECT_EQ(ICLO00(kIndu), -7);
+  EXPECT_EQ(Get("IERR"), -7);
+  EXPECT_NE(Output().find(" *** ERROR ***  Error detected in ICLO00 "), std::string::npos);
+  EXPECT_TRUE(Wrote("Error status from direct access CIO commit"));
+  Set("IERR", 0);
+  EXPECT_EQ(ICLO00(kIndu), 0);  // closed already: nothing more to do
+}
+
 TEST_F(CatalogueTest, NewKeepsThePreviousFileAsBackup) {
   std::string p = Path("r.kin");
   WriteBytes(p, {1, 2, 3});

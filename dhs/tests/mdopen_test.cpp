@@ -268,6 +268,67 @@ TEST_F(MdOpenTest, SwappedCopyReadsTheSameValues) {
   EXPECT_EQ(ReadSingles(q), w);  // closing changed nothing
 }
 
+// A results file that continues in an extension file: both are read as one
+// chain, the first file up to its length, the rest from word NWR + 1 on.
+TEST_F(MdOpenTest, ExtensionFileChain) {
+  std::string b = Path("part2.kin");
+  OpenFile(2, b, "NEW");
+  std::vector<DhsInt> second(20);
+  for (size_t i = 0; i < second.size(); ++i) second[i] = 5000 + static_cast<DhsInt>(i);
+  DhsInt ipt = kNwr + 1;
+  MAWI02(2, ipt, 20, second.data());
+  MACL02(2);
+  const DhsInt length = 200;
+  std::vector<std::int32_t> w;
+  auto name = [&](const char* n) {
+    w.push_back(8 * 256 + 3);
+    std::int32_t a[2];
+    std::memcpy(a, n, 8);
+    w.push_back(a[0]);
+    w.push_back(a[1]);
+  };
+  name("TIRPEL  ");
+  w.insert(w.end(), {7, 0, 1, 2, static_cast<std::int32_t>(length), 0, 0});
+  name("EXTEND  ");
+  std::vector<std::int32_t> packed = PackName(b);
+  w.push_back(static_cast<std::int32_t>(2 + packed.size()));
+  w.push_back(static_cast<std::int32_t>(length));
+  w.insert(w.end(), packed.begin(), packed.end());
+  name("IEND    ");
+  w.insert(w.end(), {5, 0, 0, 0, 0});
+  w.resize(2 * kNwr, 0);
+  for (DhsInt i = kNwr + 1; i <= length; ++i) {
+    std::int32_t h[2];
+    DhsInt v = i;
+    std::memcpy(h, &v, 8);
+    w.push_back(h[0]);
+    w.push_back(h[1]);
+  }
+  std::string a = Path("part1.kin");
+  std::ofstream(a, std::ios::binary).write(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
+  Ibuf(19 - 10) = -38;  // MD-file 2 is the spare slot for the extension
+  OpenFile(1, a, "OLD");
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(Ibuf(19 - 4), -length);  // read only up to its length
+  EXPECT_EQ(Ibuf(19 - 10), 38);
+  std::vector<DhsInt> r(20);
+  ipt = 190;
+  MARI02(1, ipt, 20, r.data());
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(r[0], 190);
+  EXPECT_EQ(r[10], 200);
+  EXPECT_EQ(r[11], 5000);
+  EXPECT_EQ(r[19], 5008);
+  MACL02(1);
+  EXPECT_EQ(Get("IERR"), 0);
+  EXPECT_EQ(Ibuf(38 - 4), 0);  // the extension is closed with it
+  EXPECT_EQ(Ibuf(19 - 10), -38);
+  Ibuf(19 - 10) = 0;
+  OpenFile(1, a, "OLD");
+  EXPECT_EQ(Get("IERR"), -7);
+  EXPECT_TRUE(Printed("Extension file control packet not defined."));
+}
+
 // Foreign or damaged files give a status, never a crash.
 TEST_F(MdOpenTest, DamagedFilesOpenedOld) {
   struct Case {
