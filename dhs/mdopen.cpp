@@ -461,7 +461,8 @@ void MACL02(I8 ifil) {
     I8 code = 0;
     for (I8 f = 1; f <= NMDF(); ++f) {
       I8 k = kNwfe * f;
-      if (KMAX(k) > 0 && MRC(k) > 0 && BMODE(k) > 0) {
+      // Direct files too: their header keeps the written length for the next opening.
+      if (KMAX(k) > 0 && MRC(k) > 0 && BMODE(k) != 0) {
         HeaderUpdate(f);
         if (s.ierr < 0 && code == 0) code = s.ierr;
         s.ierr = 0;
@@ -500,7 +501,7 @@ void MACL02(I8 ifil) {
   }
   I8 code = 0;
   for (int guard = 0; k > 0 && guard < 26; ++guard) {
-    if (MRC(k) >= 6 && BMODE(k) > 0 && KMAX(k) > 0) {
+    if (MRC(k) >= 6 && BMODE(k) != 0 && KMAX(k) > 0) {
       HeaderUpdate(k / kNwfe);
       if (s.ierr < 0 && code == 0) code = s.ierr;
       s.ierr = 0;

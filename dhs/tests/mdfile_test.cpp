@@ -181,6 +181,34 @@ TEST_F(MdFileTest, DirectFileBySectors) {
   EXPECT_EQ(Get("IERR"), 0);
 }
 
+TEST_F(MdFileTest, SingleAndDoubleWordsOnASectorFile) {
+  std::string p = Path("sector.kin");
+  OpenFile(1, p, "NEW", -kNwr);
+  float s[5] = {1.f, 2.f, -3.f, 4.5f, 5.f};
+  DhsInt ipt = 2 * kNwr + 1;
+  MAWS02(1, ipt, 5, s);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(ipt, 4 * kNwr + 1);  // single word of the next sector start
+  double d[3] = {0.1, -2e200, 3.0};
+  ipt = 2 * kNwr + 1;
+  MAWT02(1, ipt, 3, d);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(ipt, 3 * kNwr + 1);
+  MACL02(1);
+  OpenFile(1, p, "OLD", -kNwr);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  double rd[3] = {};
+  ipt = 2 * kNwr + 1;
+  MARD02(1, ipt, 3, rd);
+  EXPECT_EQ(std::memcmp(rd, d, sizeof d), 0);
+  float rs[6] = {};
+  ipt = 2 * kNwr + 1;
+  MARS02(1, ipt, 6, rs);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(std::memcmp(rs, s, sizeof s), 0);
+  EXPECT_EQ(Bits(rs[5]), 0);  // the rest of the sector
+}
+
 TEST_F(MdFileTest, DiskFullOnADirectWriteGivesMinusSeven) {
   OpenFile(1, Path("full.kin"), "NEW", -kNwr);
   dhs::test::InjectWriteErrno(ENOSPC);
