@@ -130,6 +130,9 @@ void Wr(std::string_view line);
 I8 CompleteWriteBehind(I8 k, bool relink = true);
 void HashEnter(I8 p, I8 k, I8 a);
 bool HashLeave(I8 p);
+// Hash value of buffer P and the entry it has in the hashing table.
+I8 HashOf(I8 p);
+I8 HashEntry(I8 h);
 
 // Catalogue helpers.
 bool DescriptorSwapped(I8 indu);

@@ -427,7 +427,8 @@ I8 FlushFile(I8 k) {
       }
     }
     if (!HashLeave(p)) {
-      Put(" MACL02 Undetected error in hashing table." + Iw(0, 8) + Iw(IXHASH(), 8) + Iw(0, 8) + Iw(p, 8) +
+      I8 h = HashOf(p);
+      Put(" MACL02 Undetected error in hashing table." + Iw(h, 8) + Iw(IXHASH(), 8) + Iw(HashEntry(h), 8) + Iw(p, 8) +
           Iw(NBUF(), 8) + Iw(ADDR(p), 12));
       TRAC02(0);
       HCHK02();

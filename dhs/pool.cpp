@@ -34,6 +34,14 @@ void HashEnter(I8 p, I8 k, I8 a) {
   else e = e - 1;
 }
 
+I8 HashOf(I8 p) {
+  I8 n = Nwhash();
+  I8 o = OWNER(p) < 0 ? -OWNER(p) : OWNER(p);
+  return n > 0 ? Mod(o + ADDR(p), n) : 0;
+}
+
+I8 HashEntry(I8 h) { return Entry(h); }
+
 bool HashLeave(I8 p) {
   I8 n = Nwhash();
   if (n <= 0) return false;
@@ -331,7 +339,8 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
   }
   if (OWNER(i) != 0) {
     if (!HashLeave(i)) {
-      Put(" IBGT02 Undetected error in hashing table." + Iw(0, 6) + Iw(i, 6) + Iw(0, 6) + Iw(IXHASH(), 6));
+      I8 h = HashOf(i);
+      Put(" IBGT02 Undetected error in hashing table." + Iw(Entry(h), 6) + Iw(i, 6) + Iw(h, 6) + Iw(IXHASH(), 6));
       HCHK02();
       IDLE00();
       return -255;
@@ -581,7 +590,8 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
         while (b < 0) {
           I8 d = -b;
           if (!HashLeave(d)) {
-            return fail(-255, "     Undetected error in hashing table." + Iw(0, 8) + Iw(d, 8) + Iw(0, 8) +
+            I8 h = HashOf(d);
+            return fail(-255, "     Undetected error in hashing table." + Iw(Entry(h), 8) + Iw(d, 8) + Iw(h, 8) +
                                   Iw(IXHASH(), 8));
           }
           ADDR(d) = OWNER(d) = STAMP(d) = 0;
