@@ -740,6 +740,14 @@ void Release(int kind, I8 ifile, I8 ip, I8 nw) {
   }
   I8 w = MDPR02(ifile);
   I8 flag = AccountWord(ifile, 1);
+  if (flag == 3 || KMAX(kNwfe * ifile) < 0) {
+    // A protected file gives nothing back.
+    s.ierr = -219;
+    Blank(kind == 2 ? 2 : 3);
+    Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
+    Put("     File is protected against writing. IFILE=" + Iw(ifile, 5));
+    return leave();
+  }
   if (kind == 2) {
     if (flag == 0) {
       warn("Attempt to release area on file without allocation.", 2, true);

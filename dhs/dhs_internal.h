@@ -56,6 +56,7 @@ struct State {
   I8 log_unit = 0;
   std::array<int, 3> iam_warned{};   // once-per-run spill-over warnings
   I8 maop_status = 0;                // catalogue status of the previous MAOP02
+  std::array<bool, 27> md_opened{};  // MD-file slots opened by MAOP02 (not the set-up's scratch files)
   std::string version_text = std::string(30, ' ');
 
   // Seam for write failures of the direct transfers.

@@ -73,6 +73,20 @@ std::vector<std::int32_t> LengthValues(I8 k, bool tirpel) {
   return v;
 }
 
+// Gives up the buffers of file k without writing them (its contents are not kept).
+void DropBuffers(I8 k) {
+  if (W(k, 11) != 0) CompleteWriteBehind(k);
+  I8 n = 0;
+  for (I8 p = B(k - 1); p != k && p >= NEXT() && n <= NBUF(); ++n) {
+    I8 next = B(p - 1);
+    HashLeave(p);
+    ADDR(p) = OWNER(p) = STAMP(p) = 0;
+    Unlink(p);
+    LinkTail(IXHASH(), p);
+    p = next;
+  }
+}
+
 void MaopFail(I8 code) {
   State& s = S();
   s.ierr = code;
@@ -155,9 +169,16 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   else if (st == "SCRATCH") code = 5;
   else if (st == "READ") code = 6;
   s.maop_status = code;
-  if (KMAX(k) != 0) {
+  if (KMAX(k) != 0 && s.md_opened[static_cast<size_t>(iff)]) {
     Put(" *** File is open, IFILE:" + Iw(iff, 5));
     return MaopFail(-208);
+  }
+  if (KMAX(k) != 0) {
+    // The scratch file that the set-up opened in this slot gives way to the named file.
+    if (BMODE(k) > 0) DropBuffers(k);
+    ICLO00(INDU_OF(k));
+    KMAX(k) = MRC(k) = 0;
+    if (s.ierr < 0) return MaopFail(s.ierr);
   }
   if (nws == 0) {
     Put("*** NWS=0 I=" + Iw(iff, 8) + " ILLEGAL FOR STANDARD VERSION ***");
@@ -207,6 +228,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   }
   if (nws >= 2) nws = bs;
   else if (nws < 0) nws = -bs;
+  s.md_opened[static_cast<size_t>(iff)] = true;
   W(k, 10) = -1;
   if (NIPREA(k) == 0) NIPREA(k) = s.niprl;
   BMODE(k) = nws;
@@ -477,6 +499,7 @@ void MACL02(I8 ifil) {
       if (KMAX(k) != 0) {
         if (ICLO00(INDU_OF(k)) < 0 && code == 0) code = -7;
         KMAX(k) = MRC(k) = 0;
+        s.md_opened[static_cast<size_t>(f)] = false;
         if (W(k, 8) > 0) W(k, 8) = -W(k, 8);
       }
     }
@@ -514,6 +537,7 @@ void MACL02(I8 ifil) {
     if (ICLO00(INDU_OF(k)) < 0 && code == 0) code = -7;
     s.ierr = 0;
     KMAX(k) = MRC(k) = 0;
+    s.md_opened[static_cast<size_t>(k / kNwfe)] = false;
     I8 ext = W(k, 8);
     if (ext > 0) W(k, 8) = -ext;  // the spare slot stays prepared for the next opening
     k = ext > 0 ? ext : 0;

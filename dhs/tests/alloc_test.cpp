@@ -181,6 +181,12 @@ TEST_F(AllocTest, ReadOnlyFileIsProtected) {
   IAMI03(f, 10);
   EXPECT_EQ(Get("IERR"), -319);
   EXPECT_TRUE(Printed("File is protected against writing. IFILE="));
+  Set("IERR", 0);
+  DhsInt before = AccountWord(1, 5);
+  REMI03(1, 1025, 10);
+  EXPECT_EQ(Get("IERR"), -219);
+  Set("IERR", 0);
+  EXPECT_EQ(AccountWord(1, 5), before);
 }
 
 TEST_F(AllocTest, ReleaseMergesAndReturnsTheTop) {

@@ -329,6 +329,35 @@ TEST_F(MdOpenTest, ExtensionFileChain) {
   EXPECT_TRUE(Printed("Extension file control packet not defined."));
 }
 
+// The toolkit opens the DHS with a unit for every MD-file and then opens its
+// results files in those slots: the set-up's scratch files give way.
+using MdOpenToolkit = DhsTest;
+
+TEST_F(MdOpenToolkit, NamedFileReplacesTheScratchFileOfTheSetUp) {
+  Open(2, 10, kNwr, 8000, 51);
+  std::string p = Path("toolkit.kin");
+  EXPECT_EQ(OpenFile(1, p, "NEW"), "EMPTY");
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  DhsInt f = 1;
+  DhsInt at = IAMI03(f, 10);
+  DhsInt v[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ipt = at;
+  MAWI02(1, ipt, 10, v);
+  MACL02(1);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(OpenFile(1, p, "OLD"), "OLD");
+  DhsInt r[10] = {};
+  ipt = at;
+  MARI02(1, ipt, 10, r);
+  EXPECT_EQ(r[9], 10);
+  OpenFile(1, p, "OLD");
+  EXPECT_EQ(Get("IERR"), -208);  // a named file is not opened twice
+  Set("IERR", 0);
+  // The other slot still holds its scratch file.
+  ipt = kNwr + 1;
+  MAWI02(2, ipt, 10, v);
+  EXPECT_EQ(Get("IERR"), 0);
+}
+
 // Foreign or damaged files give a status, never a crash.
 TEST_F(MdOpenTest, DamagedFilesOpenedOld) {
   struct Case {
