@@ -238,7 +238,7 @@ TEST_F(MenuDesc, LimitsOfVariablesAndReferenceAttributes) {
 }
 
 TEST_F(MenuDesc, ErrorInsideAnIncludedFileNamesTheChain) {
-  setenv("KALIX_WRK", dir.file("").c_str(), 1);
+  setenv("KALIX_WRK", dir.dir().c_str(), 1);
   ui::test::WriteFile(dir.file("inner.inc"), "% inner\n  Separator Tip \"t\"\n");
   ui::test::WriteFile(dir.file("mid.inc"), "\n#include \"inner.inc\"\n");
   MenuItem* root = nullptr;
@@ -250,7 +250,7 @@ TEST_F(MenuDesc, ErrorInsideAnIncludedFileNamesTheChain) {
 
   // Reading goes on in the including file after the include.
   ui::test::ResetEnvironment();
-  setenv("KALIX_WRK", dir.file("").c_str(), 1);
+  setenv("KALIX_WRK", dir.dir().c_str(), 1);
   ui::test::WriteFile(dir.file("items.inc"), "Separator\nPushButton \"Inc\"\n");
   r = ReadText(dir, "Q:\nMenuBar { PullDownMenu \"P\" {\n#include \"items.inc\"\nPushButton \"After\" } }\n", root,
                "main.mnu");
