@@ -402,17 +402,21 @@ int FiCbkFillUpdate(int line, MenuItem* item) {
 }
 
 int FiCbkHelp(int line, MenuItem* item) {
-  (void)line;
-  if (!item || item->cbkHlp.empty()) return 0;
-  ui::callback::Wait();
-  if (ui::callback::Prepare(item)) return 1;
-  int status = ui::callback::Call(item->cbkHlp, ui::callback::Action(item, kCbkHlp));
-  ui::callback::Arrow();
-  if (status == -1) {
-    ui::ExitProgram();
-    return -1;
+  if (!item) return 0;
+  int shown = 0;
+  if (!item->helpKeys.empty() && ui::Help().showKeys) shown = ui::Help().showKeys(line ? 1 : 0, item->helpKeys);
+  if (!item->cbkHlp.empty()) {
+    ui::callback::Wait();
+    if (ui::callback::Prepare(item)) return 1;
+    int status = ui::callback::Call(item->cbkHlp, ui::callback::Action(item, kCbkHlp));
+    ui::callback::Arrow();
+    if (status == -1) {
+      ui::ExitProgram();
+      return -1;
+    }
+    if (status != 0) return status;
   }
-  return status;
+  return shown == -1 ? -1 : 0;
 }
 
 int FiCbkHelpList(MenuItem* item, const char* const* texts, int count, int valueType) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct MenuItem;
 
@@ -55,7 +56,14 @@ struct LineModeLink {
   int (*pager)() = nullptr;
 };
 
+struct HelpLink {
+  // Shows the help entries of the keys (mode 1 line mode, 0 graphics
+  // mode): 1 nothing shown, -1 an entry said "no more", else 0.
+  int (*showKeys)(int mode, const std::vector<std::string>& keys) = nullptr;
+};
+
 WindowLayer& Windows();
+HelpLink& Help();
 JournalLink& Journal();
 LineModeLink& LineMode();
 

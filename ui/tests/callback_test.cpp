@@ -221,6 +221,24 @@ TEST_F(Dispatch, ListsFillOnceUnlessTheDialogUpdatesThem) {
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "FILLRUNS Lst+Fil"), 3);
 }
 
+TEST_F(Dispatch, HelpKeysAndHelpCallbacks) {
+  OutputCapture out;
+  static std::string keys;
+  ui::Help().showKeys = [](int mode, const std::vector<std::string>& k) {
+    keys = std::to_string(mode) + ":" + k[0];
+    return -1;
+  };
+  MenuItem* keysItem = FindLabel(menuBar, "Keys");
+  keysItem->helpKeys = {"KEYS"};
+  EXPECT_EQ(FiCbkHelp(1, keysItem), -1);
+  EXPECT_EQ(keys, "1:KEYS");
+  keysItem->cbkHlp = "CBKMsgOK";
+  EXPECT_EQ(FiCbkHelp(0, keysItem), -1);
+  EXPECT_EQ(out.Chan(100), "Action text: Run+Key+Hlp\n");
+  keysItem->cbkHlp = "CBKMsgErr";
+  EXPECT_EQ(FiCbkHelp(0, keysItem), 1);
+}
+
 MenuItem* g_opened = nullptr;
 
 TEST_F(Dispatch, DialogsToUpdateAndToOpen) {

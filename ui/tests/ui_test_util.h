@@ -82,6 +82,7 @@ inline void ResetEnvironment() {
   rt::OutputResetForTests();
   ui::Windows() = ui::WindowLayer();
   ui::Journal() = ui::JournalLink();
+  ui::Help() = ui::HelpLink();
   ui::LineMode() = ui::LineModeLink();
   ui::SetExitHandler(nullptr);
   test_stub::ClearCaptured();
