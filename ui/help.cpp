@@ -81,16 +81,6 @@ void Page(const char* title, const std::vector<const char*>& lines) {
   FiOutFlush(100, nullptr);
 }
 
-MenuItem* AddButton(MenuItem* parent, const char* label, const char* act, const char* cbk) {
-  MenuItem* m = FiMenuItemNew(parent, kItMenuButton, 0);
-  m->labels = {label};
-  m->actTxt = act;
-  m->cbkAcc = cbk;
-  m->noLog = 1;
-  return m;
-}
-
-bool ProgramIsStatus() { return WfStrEqNoCase(ui::ProgramName().c_str(), "STATUS") != 0; }
 
 }  // namespace
 
@@ -235,20 +225,7 @@ void FiHelpSelectionPage(int withWildcards) {
   FiHelpHeader(nullptr);
 }
 
-void FiHelpBuildMenu(MenuItem* menuBar) {
-  if (!menuBar) return;
-  MenuItem* help = nullptr;
-  for (MenuItem* c = menuBar->child; c; c = c->next)
-    if (!c->labels.empty() && WfStrEqNoCase(c->labels[0].c_str(), "Help")) {
-      help = c;
-      break;
-    }
-  if (help && help->type != kItPullDown) return;
-  if (!help) {
-    help = FiMenuItemNew(menuBar, kItPullDown, 0);
-    help->labels = {"Help"};
-    help->actTxt = "Hlp";
-  }
+void FiHelpRegister() {
   struct Reg {
     const char* name;
     void (*fn)(char*, int&);
@@ -260,35 +237,7 @@ void FiHelpBuildMenu(MenuItem* menuBar) {
               {"HelpProgOverCbk", HelpProgOverCbk}, {"HelpProgExprCbk", HelpProgExprCbk},
               {"HelpProgBuiltinCbk", HelpProgBuiltinCbk}, {"HelpProgVarCbk", HelpProgVarCbk}};
   for (const Reg& r : regs) JvRegister(rt::AsRoutine(r.fn), r.name, 2);
-  using ui::help::AddButton;
-  AddButton(help, "About KALIX", "+Kal", "HelpKalixCbk");
-  AddButton(help, "About Help", "+Abo", "HelpAboutCbk");
-  H().overall = (!H().file.empty() && !menuBar->helpKeys.empty()) || !menuBar->cbkHlp.empty();
-  if (H().overall) AddButton(help, "Overall", "+Ove", "HelpOverAllCbk");
-  AddButton(help, "Support", "+Sup", "HelpSupportCbk");
-  AddButton(help, "User Manuals on web", "+Man+Web", "FiHelpStatusCbk");
-  AddButton(help, "Status Lists on web", "+Sta+Web", "FiHelpStatusCbk");
-  bool status = ui::help::ProgramIsStatus();
-  if (!status) AddButton(help, "Status List program", "+Sta+Run", "FiHelpStatusCbk");
-  AddButton(help, "Command Input File", "+CIF", "HelpCIFCbk");
-  MenuItem* line = FiMenuItemNew(help, kItPullDown, 0);
-  line->labels = {"Line Mode"};
-  line->actTxt = "+Lin";
-  line->prompts = {"Line Mode Help"};
-  AddButton(line, "Commands", "+Com", "HelpLineCommCbk");
-  AddButton(line, "Defaults", "+Def", "HelpLineDefCbk");
-  AddButton(line, "Selecting", "+Sel", "HelpLineSelCbk");
-  AddButton(line, "Other facilities", "+Oth", "HelpLineOtherCbk");
-  if (!status) {
-    MenuItem* prog = FiMenuItemNew(help, kItPullDown, 0);
-    prog->labels = {"Programming Mode"};
-    prog->actTxt = "+Pro";
-    prog->prompts = {"Programming Mode Help"};
-    AddButton(prog, "Overview", "+Ove", "HelpProgOverCbk");
-    AddButton(prog, "Expressions", "+Exp", "HelpProgExprCbk");
-    AddButton(prog, "Built In", "+Blt", "HelpProgBuiltinCbk");
-    AddButton(prog, "Variables", "+Var", "HelpProgVarCbk");
-  }
+  H().overall = ui::MenuBarItem() && !ui::MenuBarItem()->cbkHlp.empty();
 }
 
 // ---- Pages ----

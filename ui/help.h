@@ -20,8 +20,8 @@ void FiHelpHeader(const char* title);  // null: the closing rule
 void FiHelpSubheader(const char* text);
 // The "Line mode selection" page, with or without its wildcard part.
 void FiHelpSelectionPage(int withWildcards);
-// Adds the standard Help menu to the MenuBar and registers its callbacks.
-void FiHelpBuildMenu(MenuItem* menuBar);
+// Registers the callbacks of the standard Help menu.
+void FiHelpRegister();
 
 void HelpKalixCbk(char* action, int& status);
 void HelpAboutCbk(char* action, int& status);

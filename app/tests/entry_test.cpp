@@ -87,7 +87,7 @@ TEST(Entry, LineModeStartWritesTheLogWithTheShortBanner) {
 
 TEST(Entry, BadArgumentsAreReportedAndTheRunGoesOn) {
   fs::path d = FreshDir();
-  RunResult r = RunVergol(d, "-Lx /N=1 PREFIX /NAME= -L /MENUFILE=test.mnu");
+  RunResult r = RunVergol(d, "-L /MENUFILE=test.mnu -Lx /N=1 PREFIX /NAME=");
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("Cmd.Line: -L must stand by itself."), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Cmd.Line: Ambiguous match: /N has been ignored."), std::string::npos);

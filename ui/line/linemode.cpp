@@ -975,7 +975,6 @@ void FiPagerInit(const char* title, void* mainWindow) {
 
 void FiPagerReset() {}
 
-int FiPagerAction() { return FiInterruptQuery() ? 2 : 1; }
 
 // ---- Exit ----
 
@@ -1029,13 +1028,19 @@ void FiLineModeInstall() {
   FiJnlInstallLinks();
   ui::LineMode().prepare = FiTtyInit;
   ui::LineMode().loop = [] { FiTtyStart(); };
+  ui::LineMode().pager = [] { return FiInterruptQuery() ? 2 : 1; };
+  ui::Help().showKeys = [](int mode, const std::vector<std::string>& keys) {
+    std::vector<const char*> k;
+    for (const std::string& s : keys) k.push_back(s.c_str());
+    return FiHelpShowKeys(mode, k.data(), static_cast<int>(k.size()));
+  };
 }
 
 void FiTtyInit(MenuItem* root) {
   FiProgInstall();
   MenuItem* menuBar = ui::MenuBarItem();
   FiHelpChooseFile(ui::ProgramName().c_str(), root ? root->descName.c_str() : nullptr);
-  FiHelpBuildMenu(menuBar);
+  FiHelpRegister();
   if (root && root->startItem && !ui::startdlg::Dialog()) FiJnlDbsCreate(root);
   FiTtyResetStack(menuBar ? menuBar : root);
   ui::SetExitHandler(ExitHandler);

@@ -45,7 +45,6 @@ void FiTtyMessage(const char* text, const char* second);
 void FiTtyError(const char* text, const char* second);
 void FiPagerInit(const char* title, void* mainWindow);
 void FiPagerReset();
-int FiPagerAction();
 // The exit of the program (once): closes the journal, exits with code.
 [[noreturn]] void FiTtyExit(int code);
 // Runs the exit item's accept callback first, then exits with code.
