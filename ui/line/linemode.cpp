@@ -44,6 +44,7 @@ struct CmdFile {
 
 struct LineState {
   std::vector<MenuItem*> stack;
+  std::vector<size_t> inserts;  // stack indexes of the levels pushed by "#"
   MenuItem* base = nullptr;
   std::deque<FiToken> queue;
   int consecutive = 0;
@@ -95,7 +96,7 @@ bool Numeric(const std::string& w, bool& whole, int& ival, double& dval) {
     dval = ival;
     return true;
   }
-  if (!digits && w.find_first_of("0123456789") != std::string::npos && WfTextToDbl(w.c_str(), dval)) return true;
+  if (w.find_first_of("0123456789") != std::string::npos && WfTextToDbl(w.c_str(), dval)) return true;
   return false;
 }
 
@@ -157,14 +158,27 @@ void PopOne() {
   if (HasLoopMark(m) && (s.stack.empty() || s.stack.back() != m)) m->loop.clear();
 }
 
-// Pops until the base is popped or the new top carries a loop mark.
+// Forgets the "#" levels that are no longer on the stack.
+void TrimInserts() {
+  LineState& s = L();
+  while (!s.inserts.empty() && s.inserts.back() >= s.stack.size()) s.inserts.pop_back();
+}
+
+// Pops until the base is popped or the new top carries a loop mark; an
+// inserted command ends at the level where it was inserted.
 void PopToLoop() {
   LineState& s = L();
   while (!s.stack.empty()) {
+    if (!s.inserts.empty() && s.stack.size() == s.inserts.back() + 1) {
+      PopOne();
+      s.inserts.pop_back();
+      return;
+    }
     PopOne();
     if (s.stack.empty() || HasLoopMark(s.stack.back())) break;
   }
   if (s.stack.empty()) Push(s.base);
+  TrimInserts();
 }
 
 MenuItem* Current() {
@@ -471,6 +485,7 @@ void Interpret(FiToken& token) {
       }
       while (FiJnlAnyPending()) FiJnlDiscard(-2);
       s.stack.clear();
+      s.inserts.clear();
       Push(s.base);
       s.consecutive = 0;
       s.queue.clear();
@@ -493,6 +508,7 @@ void Interpret(FiToken& token) {
       return;
     case kTkInsert:
       s.consecutive = 0;
+      s.inserts.push_back(s.stack.size());
       Push(s.base);
       FiJnlLog(kTkInsert, "#", nullptr);
       return;
@@ -698,7 +714,10 @@ bool HasLoopMark(MenuItem* item) { return item && !item->loop.empty(); }
 int Reading() { return L().reading; }
 bool TakeTextReplaced() { return ui::journal::TakeTextReplaced() != 0; }
 
+void ResetItemInputForTests();
+
 void ResetForTests() {
+  ResetItemInputForTests();
   for (auto& f : L().files)
     if (f.file) std::fclose(f.file);
   auto handler = L().exitHandler;
@@ -889,6 +908,7 @@ std::string FiTtyPrompt() {
 void FiTtyResetStack(MenuItem* base) {
   auto& s = L();
   s.stack.clear();
+  s.inserts.clear();
   s.base = base;
   if (base) s.stack.push_back(base);
 }
@@ -908,6 +928,7 @@ void FiTtyUnwind(int n) {
     s.stack.clear();
     s.stack.push_back(s.base);
   }
+  ui::line::TrimInserts();
   FiJnlDiscard(n);
   s.consecutive = 0;
 }
