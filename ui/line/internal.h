@@ -31,4 +31,14 @@ int Reading();
 // The journal text replacement of the command under way happened.
 bool TakeTextReplaced();
 
+// Multiple selections (MListBox).
+int MListInput(MenuItem* m, FiToken& token);
+std::string MListPrompt(MenuItem* m);
+bool MListDefault(MenuItem* m, std::string& out);
+void MListShortHelp(MenuItem* m, const char* text);
+void MListDetailHelp(MenuItem* m);
+// Logs the whole selection as "( ONLY ... )".
+void MListJournal(MenuItem* m);
+void ResetListEditForTests();
+
 }  // namespace ui::line

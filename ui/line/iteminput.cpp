@@ -412,6 +412,8 @@ int FiTtyMenuItemInput(MenuItem* item, FiToken& token, MenuItem*& chosen) {
       return ui::line::ListBoxInput(item, token);
     case kItTextEdit:
       return ui::line::TextEditInput(item, token);
+    case kItMListBox:
+      return ui::line::MListInput(item, token);
     default:
       Say(102, "Illegal MenuItem type: " + std::to_string(item->type) + " used in FiTtyMenuItemInput\n");
       return kInRefused;
@@ -428,6 +430,7 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
     else out = ")";
     return true;
   }
+  if (item->type == kItMListBox) return ui::line::MListDefault(item, out);
   bool menu = ui::line::IsMenuLike(item) && item->type != kItMenuBar && item->type != kItRoot;
   if (menu && ui::line::HasLoopMark(item)) {
     out = "End";
@@ -473,6 +476,7 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
 
 std::string FiTtyItemPrompt(MenuItem* item) {
   if (!item) return "";
+  if (item->type == kItMListBox) return ui::line::MListPrompt(item);
   if (!item->prompts.empty()) return item->prompts[0];
   return FirstLabel(item);
 }
@@ -494,6 +498,8 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
     }
   } else if (item->type == kItInputField) {
     FiHelpLine(ui::line::FormatLine(item).c_str());
+  } else if (item->type == kItMListBox) {
+    ui::line::MListShortHelp(item, text);
   } else if (item->type == kItToggleButton) {
     FiHelpLine("Please select:  ON   or:  OFF");
   } else if (item->type == kItTextEdit) {
@@ -607,6 +613,8 @@ void FiTtyDetailHelp(MenuItem* item, const char* text) {
   }
   if (item->type == kItInputField) {
     FieldHelpPage(item);
+  } else if (item->type == kItMListBox) {
+    ui::line::MListDetailHelp(item);
   } else if (item->type == kItTextEdit) {
     FiHelpHeader("Text input");
     FiHelpLine("A text must be enclosed in '' if it contains blank(s) or special");

@@ -718,6 +718,7 @@ void ResetItemInputForTests();
 
 void ResetForTests() {
   ResetItemInputForTests();
+  ResetListEditForTests();
   for (auto& f : L().files)
     if (f.file) std::fclose(f.file);
   auto handler = L().exitHandler;

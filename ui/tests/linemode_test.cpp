@@ -1,5 +1,7 @@
 #include "ui/line/linemode.h"
 
+#include "ui/line/internal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/appif.h"
 #include "ui/help.h"
 #include "ui/journal.h"
 #include "ui/line/progmode.h"
@@ -27,6 +30,8 @@ void ThrowExit(int code) { throw ExitCalled{code}; }
 
 const char* const kMenu = R"(TEST:
 DefineList "Colours" Ident "Colours" CbkFil CBKDumOK
+DefineList "Objects" Ident "Objects" Type "NAME" CbkFil FillObjects
+DefineList "Numbers" Ident "Numbers" Type "INTEGER" CbkFil FillNumbers
 MenuBar "Test" {
   PullDownMenu "Run" ActTxt "Run" {
     RefCopy DialogBox Fat
@@ -38,6 +43,9 @@ MenuBar "Test" {
     MenuButton "Fails" ActTxt "+Fai" CbkAcc CBKMsgErr
     RefCopy DialogBox Opt
   }
+  PullDownMenu "Select" ActTxt "Sel" {
+    RefCopy DialogBox Sel
+  }
   MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
 }
 Fat: {
@@ -46,6 +54,13 @@ Fat: {
     Integer "Count" Ident "Cnt" Bounds [1:20]
     Text "Title" Ident "Tit" Default "none"
     RadioBox "Mode" Ident "Mode" Default "Fast" { RadioButton "Fast" RadioButton "Slow" }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Sel: {
+  DialogBox "Objects" ActTxt "+Obj" {
+    MListBox "Object" Ident "Obj" List "Objects"
+    MListBox "Number" Ident "Num" List "Numbers"
     FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
   }
 }
@@ -112,6 +127,18 @@ class LineModeTest : public ::testing::Test {
   MenuItem* menuBar = nullptr;
   std::string prompt;
 };
+
+void FillObjects(char*, int& status) {
+  const char* v[] = {"A1", "A11", "A123", "AB1", "ABXC1", "ABYC2", "B1", "B2", "C45", "INCA"};
+  FiAiPutTextVec("Objects", v, 10);
+  status = 0;
+}
+
+void FillNumbers(char*, int& status) {
+  const int v[] = {1, 2, 3, 4, 5, 6};
+  FiAiPutIntVec("Numbers", v, 6);
+  status = 0;
+}
 
 std::string Drain() {
   std::string s;
@@ -269,7 +296,7 @@ TEST_F(LineModeTest, ShortHelpAtEachItemType) {
     const char* line;
     const char* help;
   } cases[] = {
-      {"?", "\n     FILE   RUN    SET    EXIT   HELP   \n\n"},
+      {"?", "\n     FILE     RUN      SET      SELECT   EXIT     HELP     \n\n"},
       {"RUN ?", "\n     FATIGUE-CHECK   PLAIN-TEXT      \n\n"},
       {"RUN FAT ?", "\n     <NUMERICAL VALUE> > 0 and <= 90.\n\n"},
       {"RUN FAT 1 ?", "\n     <WHOLE NUMBER> >= 1 and <= 20.\n\n"},
@@ -302,6 +329,67 @@ TEST_F(LineModeTest, DetailedHelpPagesOfFields) {
   page = out.Chan(100);
   EXPECT_NE(page.find("Single precision numerical input"), std::string::npos);
   EXPECT_NE(page.find("     The largest acceptable single precision value is:   3.40282e+38\n"), std::string::npos);
+}
+
+TEST_F(LineModeTest, MultipleSelectionOperations) {
+  Load();
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  JvRegister(rt::AsRoutine(FillNumbers), "FillNumbers", 2);
+  MenuItem* obj = FindLabel(menuBar, "Object");
+  MenuItem* num = FindLabel(menuBar, "Number");
+  struct Case {
+    MenuItem* item;
+    FiTextList before;
+    const char* line;
+    int result;
+    FiTextList after;
+    const char* errors;
+  } cases[] = {
+      {obj, {}, "( B* A123 C45 )", kInComplete, {"A123", "B1", "B2", "C45"}, ""},
+      {obj, {}, "( AB* EXCL AB&C* )", kInComplete, {"AB1"}, ""},
+      {obj, {"B1", "C45"}, "ONLY A*1", kInComplete, {"A1", "A11", "AB1", "ABXC1"}, ""},
+      {obj, {"B1"}, "A12", kInComplete, {"A123", "B1"}, ""},
+      {obj, {"B1"}, "EXCLUDE B1", kInComplete, {}, ""},
+      {obj, {"B1"}, "INC", kInRefused, {"B1"}, "Ambiguous input: INC\n"},
+      {obj, {}, "ZZ", kInRefused, {}, "Object: Cannot match: ZZ\n"},
+      {obj, {}, ":", kInMore, {}, ""},  // no default: more input wanted
+      {obj, {"B1"}, ":", kInComplete, {"B1"}, ""},
+      {num, {}, "GROUP 1 5 2", kInComplete, {"1", "3", "5"}, ""},
+      {num, {"6"}, "( GROUP 5 1 -2 EXCL 6 )", kInComplete, {"1", "3", "5"}, ""},
+      {num, {}, "GROUP 1 5 0", kInRefused, {}, "The step cannot be 0\n"},
+      {num, {}, "2.5", kInRefused, {}, "Cannot understand: 2.5. Please give a whole number.\n"},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    ui::line::ResetForTests();
+    c.item->values = c.before;
+    out.Clear();
+    FiTtyTokenize(c.line);
+    FiToken t;
+    int r = 0;
+    MenuItem* chosen = nullptr;
+    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(c.item, t, chosen);
+    EXPECT_EQ(r, c.result) << c.line;
+    EXPECT_EQ(c.item->values, c.after) << c.line;
+    EXPECT_EQ(out.Chan(102), c.errors) << c.line;
+  }
+  // Typed at the interpreter, the operations go to the journal as typed.
+  ui::line::ResetForTests();
+  ui::journal::ResetForTests();
+  ui::line::SetExitForTests(ThrowExit);
+  FiTtyResetStack(menuBar);
+  obj->values.clear();
+  Run({"SELECT OBJECTS ( B* A123", "C45 )"});
+  EXPECT_EQ(ui::journal::PendingForTests().find("4:SELECT|4:OBJECTS|21:(|5:INCLUDE|5:B*|21:|4:A123|21:|4:C45|21:|22:)|"),
+            0u)
+      << ui::journal::PendingForTests();
+  EXPECT_EQ(prompt, "Number (INCLUDE)? ");
+  // The selection as the graphics-mode walk logs it: always ONLY.
+  Run({".."});
+  ui::line::MListJournal(obj);
+  out.Clear();
+  FiJnlShowPending();
+  EXPECT_EQ(out.Chan(100), "( ONLY A123 B1 B2 C45 )\n");
 }
 
 // ---- Journal ----
