@@ -41,4 +41,14 @@ void MListDetailHelp(MenuItem* m);
 void MListJournal(MenuItem* m);
 void ResetListEditForTests();
 
+// Matrices.
+int MatrixInput(MenuItem* m, FiToken& token);
+std::string MatrixPrompt(MenuItem* m);
+bool MatrixDefault(MenuItem* m, std::string& out);
+void MatrixShortHelp(MenuItem* m, const char* text);
+void MatrixDetailHelp(MenuItem* m);
+// Logs the whole contents as "( ONLY ... )".
+void MatrixJournal(MenuItem* m);
+void ResetMatrixEditForTests();
+
 }  // namespace ui::line

@@ -353,6 +353,7 @@ int FiTtyTakesPart(MenuItem* m) {
   if (!m) return 0;
   if (m->type == kItSeparator || m->type == kItFinalButtons) return 0;
   if (!FiIsActive(m)) return 0;
+  if (m->parent && ui::items::IsGeneratedChild(m->parent, m)) return 0;
   bool sel = ui::line::SelectingParent(m);
   switch (m->type) {
     case kItDialogBox:
@@ -414,6 +415,8 @@ int FiTtyMenuItemInput(MenuItem* item, FiToken& token, MenuItem*& chosen) {
       return ui::line::TextEditInput(item, token);
     case kItMListBox:
       return ui::line::MListInput(item, token);
+    case kItMatrix:
+      return ui::line::MatrixInput(item, token);
     default:
       Say(102, "Illegal MenuItem type: " + std::to_string(item->type) + " used in FiTtyMenuItemInput\n");
       return kInRefused;
@@ -431,6 +434,7 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
     return true;
   }
   if (item->type == kItMListBox) return ui::line::MListDefault(item, out);
+  if (item->type == kItMatrix) return ui::line::MatrixDefault(item, out);
   bool menu = ui::line::IsMenuLike(item) && item->type != kItMenuBar && item->type != kItRoot;
   if (menu && ui::line::HasLoopMark(item)) {
     out = "End";
@@ -477,6 +481,7 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
 std::string FiTtyItemPrompt(MenuItem* item) {
   if (!item) return "";
   if (item->type == kItMListBox) return ui::line::MListPrompt(item);
+  if (item->type == kItMatrix) return ui::line::MatrixPrompt(item);
   if (!item->prompts.empty()) return item->prompts[0];
   return FirstLabel(item);
 }
@@ -500,6 +505,8 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
     FiHelpLine(ui::line::FormatLine(item).c_str());
   } else if (item->type == kItMListBox) {
     ui::line::MListShortHelp(item, text);
+  } else if (item->type == kItMatrix) {
+    ui::line::MatrixShortHelp(item, text);
   } else if (item->type == kItToggleButton) {
     FiHelpLine("Please select:  ON   or:  OFF");
   } else if (item->type == kItTextEdit) {
@@ -615,6 +622,8 @@ void FiTtyDetailHelp(MenuItem* item, const char* text) {
     FieldHelpPage(item);
   } else if (item->type == kItMListBox) {
     ui::line::MListDetailHelp(item);
+  } else if (item->type == kItMatrix) {
+    ui::line::MatrixDetailHelp(item);
   } else if (item->type == kItTextEdit) {
     FiHelpHeader("Text input");
     FiHelpLine("A text must be enclosed in '' if it contains blank(s) or special");

@@ -719,6 +719,7 @@ void ResetItemInputForTests();
 void ResetForTests() {
   ResetItemInputForTests();
   ResetListEditForTests();
+  ResetMatrixEditForTests();
   for (auto& f : L().files)
     if (f.file) std::fclose(f.file);
   auto handler = L().exitHandler;

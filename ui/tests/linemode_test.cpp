@@ -392,6 +392,78 @@ TEST_F(LineModeTest, MultipleSelectionOperations) {
   EXPECT_EQ(out.Chan(100), "( ONLY A123 B1 B2 C45 )\n");
 }
 
+TEST_F(LineModeTest, MatrixEditing) {
+  Load();
+  MenuItem* dialog = FindLabel(menuBar, "Objects");
+  MenuItem* one = FiMenuItemNew(dialog, kItMatrix, 0);
+  one->labels = {"Steps", "Step"};
+  one->idents = {"Stp"};
+  one->typeCodes = {kVtInteger};
+  MenuItem* two = FiMenuItemNew(dialog, kItMatrix, 0);
+  two->labels = {"Table", "Name", "Value"};
+  two->idents = {"Nam", "Val"};
+  two->typeCodes = {kVtName, kVtInteger};
+  using Rows = std::vector<FiTextList>;
+  struct Case {
+    MenuItem* item;
+    Rows before;
+    const char* line;
+    int result;
+    Rows after;
+    const char* errors;
+  } cases[] = {
+      {one, {{}}, "GROUP 5 1 -2", kInComplete, {{"1", "3", "5"}}, ""},
+      {one, {{}}, "GROUP 1 5 -1", kInRefused, {{}},
+       "The group STEP value: -1 will create an infinite number of values\nGroup FROM: 1    Group TO: 5\n"},
+      {one, {{}}, "GROUP 2 2", kInRefused, {{}},
+       "The group TO value: 2 must be different from the group  FROM value: 2\n"},
+      {one, {{}}, "INSERT-BEFORE", kInRefused, {{}}, "Cannot select a value, there is none available.\n"},
+      {one, {{}}, "( 4 INSERT-BEFORE 4 2 3 )", kInComplete, {{"2", "3", "4"}}, ""},
+      {one, {{"1", "3", "5"}}, "EXCLUDE 3", kInComplete, {{"1", "5"}}, ""},
+      {one, {{"1"}}, "x", kInRefused, {{"1"}}, "Step: x is not a whole number.\n"},
+      {two, {{"a", "b"}, {"1", "2"}}, "( OVERWRITE a 1 x 10 y 20 z 30 )", kInComplete,
+       {{"x", "y", "z"}, {"10", "20", "30"}}, ""},
+      {two, {{"a"}, {"1"}}, "ONLY q 7", kInComplete, {{"q"}, {"7"}}, ""},
+      {two, {{"a"}, {"1"}}, "( EXCL a* 1 )", kInComplete, {{}, {}}, ""},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    ui::line::ResetForTests();
+    FiMatrixColumns(c.item);
+    c.item->columnValues = c.before;
+    out.Clear();
+    FiTtyTokenize(c.line);
+    FiToken t;
+    int r = 0;
+    MenuItem* chosen = nullptr;
+    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(c.item, t, chosen);
+    EXPECT_EQ(r, c.result) << c.line;
+    EXPECT_EQ(c.item->columnValues, c.after) << c.line;
+    EXPECT_EQ(out.Chan(102), c.errors) << c.line;
+  }
+  // LIST and the journal text.
+  ui::line::ResetForTests();
+  two->columnValues = {{}, {}};
+  out.Clear();
+  FiTtyTokenize("LIST");
+  FiToken t;
+  MenuItem* chosen = nullptr;
+  ASSERT_TRUE(FiTtyNextToken(t));
+  EXPECT_EQ(FiTtyMenuItemInput(two, t, chosen), kInMore);
+  EXPECT_EQ(out.Chan(100), "     No values have been entered.\n");
+  two->columnValues = {{"x", "long name"}, {"10", "2"}};
+  out.Clear();
+  FiTtyTokenize("LIST");
+  ASSERT_TRUE(FiTtyNextToken(t));
+  FiTtyMenuItemInput(two, t, chosen);
+  EXPECT_EQ(out.Chan(100), "     Name          Value\n     x             10\n     'long name'   2\n");
+  ui::journal::ResetForTests();
+  ui::line::MatrixJournal(two);
+  out.Clear();
+  FiJnlShowPending();
+  EXPECT_EQ(out.Chan(100), "( ONLY\n    x             10\n    'long name'   2 )\n");
+}
+
 // ---- Journal ----
 
 TEST_F(LineModeTest, JournalQuoting) {
