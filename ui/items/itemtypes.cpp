@@ -1,5 +1,7 @@
 #include "ui/items/itemtypes.h"
 
+#include "ui/line/selection.h"
+
 #include <algorithm>
 #include <bitset>
 #include <cctype>
@@ -125,7 +127,7 @@ const AttrSet& Accepted(int type) {
     // operations come.
     t[kItSelection] = Set({kAtActTxt, kAtCbkAcc, kAtCbkFil, kAtCbkHlp, kAtCbkUpd, kAtCbkPck, kAtDefault, kAtHelpKey,
                            kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline, kAtLoop, kAtPosLab,
-                           kAtPrompt, kAtSelect}) |
+                           kAtPrompt, kAtSelect, kAtAction, kAtLine, kAtPosInp}) |
                       val;
     AttrSet all;
     all.set();
@@ -591,6 +593,7 @@ bool IsGeneratedChild(const MenuItem* item, const MenuItem* child) {
 int SetAttrib(MenuItem* m, const FiAttrValue& v) {
   if (v.attr < 0 || v.attr >= kAtCount || !Accepted(m->type).test(static_cast<size_t>(v.attr))) return 0;
   MenuItem* p = m->parent;
+  if (m->type == kItSelection && v.attr == kAtAction) return FiSelectionSetAction(m, v.texts);
   switch (m->type) {
     case kItDialogBox:
       StoreCommon(m, v);

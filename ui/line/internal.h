@@ -30,6 +30,8 @@ std::vector<Candidate> Candidates(MenuItem* item, const char* pattern);
 int Reading();
 // The journal text replacement of the command under way happened.
 bool TakeTextReplaced();
+// The command under way is not to be written to the journal.
+void SuppressCommand();
 
 // Multiple selections (MListBox).
 int MListInput(MenuItem* m, FiToken& token);
@@ -50,5 +52,17 @@ void MatrixDetailHelp(MenuItem* m);
 // Logs the whole contents as "( ONLY ... )".
 void MatrixJournal(MenuItem* m);
 void ResetMatrixEditForTests();
+
+// Selections.
+int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen);
+// Runs the pending action; the callback's status.
+int SelectionRun(MenuItem* sel);
+int SelectionPending(MenuItem* sel);
+int SelectionInParen(MenuItem* sel);
+std::string SelectionPrompt(MenuItem* sel);
+bool SelectionDefault(MenuItem* sel, std::string& out);
+void SelectionShortHelp(MenuItem* sel, const char* text);
+void SelectionDetailHelp(MenuItem* sel, const char* text);
+void ResetSelectionsForTests();
 
 }  // namespace ui::line

@@ -417,6 +417,8 @@ int FiTtyMenuItemInput(MenuItem* item, FiToken& token, MenuItem*& chosen) {
       return ui::line::MListInput(item, token);
     case kItMatrix:
       return ui::line::MatrixInput(item, token);
+    case kItSelection:
+      return ui::line::SelectionInput(item, token, chosen);
     default:
       Say(102, "Illegal MenuItem type: " + std::to_string(item->type) + " used in FiTtyMenuItemInput\n");
       return kInRefused;
@@ -435,6 +437,7 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
   }
   if (item->type == kItMListBox) return ui::line::MListDefault(item, out);
   if (item->type == kItMatrix) return ui::line::MatrixDefault(item, out);
+  if (item->type == kItSelection) return ui::line::SelectionDefault(item, out);
   bool menu = ui::line::IsMenuLike(item) && item->type != kItMenuBar && item->type != kItRoot;
   if (menu && ui::line::HasLoopMark(item)) {
     out = "End";
@@ -482,6 +485,7 @@ std::string FiTtyItemPrompt(MenuItem* item) {
   if (!item) return "";
   if (item->type == kItMListBox) return ui::line::MListPrompt(item);
   if (item->type == kItMatrix) return ui::line::MatrixPrompt(item);
+  if (item->type == kItSelection) return ui::line::SelectionPrompt(item);
   if (!item->prompts.empty()) return item->prompts[0];
   return FirstLabel(item);
 }
@@ -507,6 +511,8 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
     ui::line::MListShortHelp(item, text);
   } else if (item->type == kItMatrix) {
     ui::line::MatrixShortHelp(item, text);
+  } else if (item->type == kItSelection) {
+    ui::line::SelectionShortHelp(item, text);
   } else if (item->type == kItToggleButton) {
     FiHelpLine("Please select:  ON   or:  OFF");
   } else if (item->type == kItTextEdit) {
@@ -598,6 +604,11 @@ void FieldHelpPage(MenuItem* f) {
 
 void FiTtyDetailHelp(MenuItem* item, const char* text) {
   if (!item) return;
+  if (item->type == kItSelection) {
+    ui::line::SelectionDetailHelp(item, text);
+    FiOutFlush(100, nullptr);
+    return;
+  }
   if (text && *text && item->type != kItListBox && item->type != kItTextEdit) {
     for (MenuItem* c = item->child; c; c = c->next) {
       MenuItem* rep = ui::line::Representative(c);

@@ -58,6 +58,7 @@ struct LineState {
   int fileFailure = 0;    // a token was refused while a command file was read
   int interactive = -1;   // -1 not yet asked
   int exiting = 0;
+  int suppress = 0;  // the command under way is not written
   int errorRaised = 0;
   int errorExitArmed = 0;
   int pagerSetUp = 0;
@@ -218,7 +219,9 @@ void CloseLoopJournal(MenuItem* m) {
 
 void CompleteCommand(MenuItem* last) {
   PopToLoop();
-  if (TakeTextReplaced() || (last && last->noLog)) FiJnlDiscard(0);
+  bool suppress = L().suppress != 0;
+  L().suppress = 0;
+  if (TakeTextReplaced() || suppress || (last && last->noLog)) FiJnlDiscard(0);
   else FiJnlWrite(0, 1);
 }
 
@@ -306,18 +309,17 @@ void Descend(FiToken& token, MenuItem* cur, MenuItem* chosen) {
     }
     found = f2;
   }
-  if (found->type == kItSelection) {
-    if (FiCbkActivate(1, found) != 0) {
+  if (found->type == kItSelection && FiIsAncestor(found, chosen)) {
+    // The objects of an operation are complete: the action runs.
+    if (SelectionPending(found) && SelectionRun(found) != 0) {
       ActivationFailed(token, found, true);
       return;
     }
-    if (found != Current()) Push(found);
-    MenuItem* f2 = NextToAsk(found);
-    if (!f2) {
-      CompleteCommand(found);
-      return;
-    }
-    found = f2;
+    while (L().stack.size() > 1 && L().stack.back() != found) PopOne();
+    if (L().stack.back() != found) Push(found);
+    if (SelectionInParen(found)) return;
+    Descend(token, found, found);
+    return;
   }
   if (IsDialogType(found)) {
     if (OnStack(found)) {
@@ -407,11 +409,20 @@ void InterpretItem(FiToken& token) {
     if (token.kind == kTkDefaults && FiTtyDefault(Current(), d) && d == "End") s.queue.push_front(token);
     return;
   }
-  if (!token.typed.empty() && token.hasTyped) FiJnlLog(token.kind, token.typed.c_str(), cur);
+  // The objects of a Selection's operation belong to its objects item, its
+  // action words to the Selection.
+  MenuItem* owner = cur->type == kItSelection && chosen ? chosen : cur;
+  if (!token.typed.empty() && token.hasTyped) FiJnlLog(token.kind, token.typed.c_str(), owner);
   if (r == kInMore) return;
   MenuItem* act = r == kInChild ? chosen : cur;
   if (!act) return;
-  if (act->type != kItSelection || r == kInChild) {
+  if (act->type == kItSelection) {
+    if (SelectionPending(act) && SelectionRun(act) != 0) {
+      ActivationFailed(token, act, true);
+      return;
+    }
+    if (SelectionInParen(act)) return;
+  } else {
     if (FiCbkActivate(1, act) != 0) {
       ActivationFailed(token, act, true);
       return;
@@ -713,6 +724,7 @@ bool HasLoopMark(MenuItem* item) { return item && !item->loop.empty(); }
 
 int Reading() { return L().reading; }
 bool TakeTextReplaced() { return ui::journal::TakeTextReplaced() != 0; }
+void SuppressCommand() { L().suppress = 1; }
 
 void ResetItemInputForTests();
 
@@ -720,6 +732,7 @@ void ResetForTests() {
   ResetItemInputForTests();
   ResetListEditForTests();
   ResetMatrixEditForTests();
+  ResetSelectionsForTests();
   for (auto& f : L().files)
     if (f.file) std::fclose(f.file);
   auto handler = L().exitHandler;

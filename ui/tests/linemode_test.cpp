@@ -45,6 +45,7 @@ MenuBar "Test" {
   }
   PullDownMenu "Select" ActTxt "Sel" {
     RefCopy DialogBox Sel
+    RefCopy DialogBox Pic
   }
   MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
 }
@@ -61,6 +62,14 @@ Sel: {
   DialogBox "Objects" ActTxt "+Obj" {
     MListBox "Object" Ident "Obj" List "Objects"
     MListBox "Number" Ident "Num" List "Numbers"
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Pic: {
+  DialogBox "Pick Items" ActTxt "+Pic" {
+    Selection "Items" ActTxt "+Itm" CbkAcc CBKMsgOK Action ("Clear", "Include", "Exclude", "Only", "List") {
+      Name "Item" Ident "Itm"
+    }
     FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
   }
 }
@@ -462,6 +471,52 @@ TEST_F(LineModeTest, MatrixEditing) {
   out.Clear();
   FiJnlShowPending();
   EXPECT_EQ(out.Chan(100), "( ONLY\n    x             10\n    'long name'   2 )\n");
+}
+
+TEST_F(LineModeTest, SelectionOperations) {
+  Load();
+  MenuItem* sel = FindLabel(menuBar, "Items");
+  ASSERT_NE(sel, nullptr);
+  std::string name = dir.file("sel.jnl");
+  ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+  OutputCapture out;
+  struct Case {
+    const char* line;
+    const char* calls;  // the action texts of the callbacks, in order
+    const char* errors;
+  } cases[] = {
+      {"SELECT PICK INCLUDE A1", "Sel+Pic+Itm+Include+Acc|Sel+Pic+Acc|", ""},
+      {"SELECT PICK B2", "Sel+Pic+Itm+Include+Acc|Sel+Pic+Acc|", ""},
+      {"SELECT PICK ( CLEAR A1 EXCL B2 LIST C3 )",
+       "Sel+Pic+Itm+Clear+Acc|Sel+Pic+Itm+Include+Acc|Sel+Pic+Itm+Exclude+Acc|Sel+Pic+Itm+List+Acc|Sel+Pic+Acc|", ""},
+      {"SELECT PICK ONLY (", "", "Selection start: ( cannot be set after first input.\n"},
+      {"SELECT PICK LIST A1", "Sel+Pic+Itm+List+Acc|Sel+Pic+Acc|", ""},
+  };
+  ui::line::SetInteractiveForTests(1);
+  for (const Case& c : cases) {
+    Run({".."});
+    out.Clear();
+    Run({c.line});
+    std::string calls;
+    std::string info = out.Chan(100);
+    for (size_t a = 0; (a = info.find("Action text: ", a)) != std::string::npos;) {
+      size_t b = info.find('\n', a);
+      calls += info.substr(a + 13, b - a - 13) + "|";
+      a = b;
+    }
+    EXPECT_EQ(calls, c.calls) << c.line;
+    EXPECT_EQ(out.Chan(101), c.errors) << c.line;
+  }
+  Run({".."});
+  FiJnlClose();
+  std::string text = ReadFile(name);
+  std::string body;
+  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    if (text.compare(a, 2, "%%") != 0) body += text.substr(a, b - a + 1);
+  EXPECT_EQ(body,
+            "SELECT PICK-ITEMS INCLUDE A1\n"
+            "SELECT PICK-ITEMS B2\n"
+            "SELECT PICK-ITEMS ( CLEAR A1 EXCLUDE B2 )\n");
 }
 
 // ---- Journal ----
