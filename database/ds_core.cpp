@@ -11,7 +11,7 @@
 #include "runtime/messages/messag.h"
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/bresko_utils.h"
-#include "runtime/system/output.h"
+#include "runtime/system/msgbox.h"
 
 namespace db {
 
@@ -437,7 +437,7 @@ void DSERRO(int ifatal, int nlines, const char* lines, int linelen) {
     }
   }
   WALK();
-  rt::OutputPut(rt::kChanError, "FATAL SYSTEM ERROR FROM DSERRO\n");
+  rt::ShowMessageBox(102, "", "FATAL SYSTEM ERROR FROM DSERRO");
   BREXIT(1);
 }
 

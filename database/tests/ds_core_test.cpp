@@ -173,7 +173,7 @@ TEST_F(CoreTest, FileNotClosedProperlyIsWarnedAbout) {
   ClearOutput();
   DSDBFO(10, JOLD, "T19.MOD", mxdir, ierr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(Output(),
+  EXPECT_EQ(Msg(),
             "%DS--------INFO:  DATABASE file\n"
             "                  T19.MOD\n"
             "                  has previously NOT BEEN CLOSED properly\n"
@@ -211,7 +211,7 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
   ClearOutput();
   DSDBFO(11, JOLD, "MISSING.MOD", mxdir, ierr);
   EXPECT_EQ(ierr, rt::kIoFileNotFound);
-  EXPECT_TRUE(Said("%DS--------INFO:  Failed to OPEN DATABASE file\n                  MISSING.MOD\n"));
+  EXPECT_NE(Msg().find("%DS--------INFO:  Failed to OPEN DATABASE file\n                  MISSING.MOD\n"), std::string::npos);
 }
 
 // An internal error must not write the block into the file: the file keeps

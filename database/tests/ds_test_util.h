@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/ds.h"
+#include "runtime/messages/messag.h"
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -49,6 +50,9 @@ class DsTest : public ::testing::Test {
   void SetUp() override {
     rt::units::ResetForTests();
     db::ResetForTests();
+    rt::messag::ResetForTests();
+    int lun = 0, nstars = 5, mstaru = 2;
+    MESSAG(lun, nstars, mstaru);
     rt::SetOutputHook([this](int, std::string_view text) {
       out_.emplace_back(text);
       if (std::getenv("DS_TEST_ECHO")) std::fputs(std::string(text).c_str(), stderr);
@@ -63,6 +67,20 @@ class DsTest : public ::testing::Test {
     std::string s;
     for (const auto& l : out_) s += l;
     return s;
+  }
+  // The delivered lines without the star column of the message module.
+  std::string Msg() const {
+    std::string all = Output(), r;
+    std::size_t at = 0;
+    while (at < all.size()) {
+      std::size_t nl = all.find('\n', at);
+      if (nl == std::string::npos) nl = all.size();
+      std::string line = all.substr(at, nl - at);
+      if (line.size() >= 6 && line.find_first_not_of(" *") >= 6) line.erase(0, 6);
+      r += line + "\n";
+      at = nl + 1;
+    }
+    return r;
   }
   bool Said(const std::string& text) const { return Output().find(text) != std::string::npos; }
   void ClearOutput() { out_.clear(); }
