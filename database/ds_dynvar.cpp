@@ -2,8 +2,8 @@
 // of records of the table VAR, reached through a six-integer descriptor.
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "database/ds.h"
@@ -91,11 +91,16 @@ void WriteDesc(int idtab, int iarec, int idfld, const int* dsc) { PutInts(7, idt
 int ValueField(int kind) {
   const DynState& d = D();
   switch (kind) {
-    case JIARD: return d.var_int;
-    case JRARD: return d.var_rea;
-    case JDARD: return d.var_dbl;
-    case JCARD: return d.var_chr;
-    default: return 0;
+    case JIARD:
+      return d.var_int;
+    case JRARD:
+      return d.var_rea;
+    case JDARD:
+      return d.var_dbl;
+    case JCARD:
+      return d.var_chr;
+    default:
+      return 0;
   }
 }
 
@@ -406,8 +411,8 @@ void DEDYDF(int& ierr) {
     const char* name;
     int kind;
   };
-  for (const F& f : {F{"VAR.POINT", JAVAR}, F{"VAR.INT", JIARV}, F{"VAR.REA", JRARV}, F{"VAR.DBL", JDARV},
-                     F{"VAR.CHR", JCVAV}}) {
+  for (const F& f :
+       {F{"VAR.POINT", JAVAR}, F{"VAR.INT", JIARV}, F{"VAR.REA", JRARV}, F{"VAR.DBL", JDARV}, F{"VAR.CHR", JCVAV}}) {
     int id = 0;
     kt = JNONE;
     DSFLD(id, f.name, f.kind, kt, JNONE, JNONE, JNONE, blank);

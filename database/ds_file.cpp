@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -76,7 +76,7 @@ bool PwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
 
 void SyncDirOf(const std::string& path) {
   std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.assign(1, '.');
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
@@ -328,8 +328,7 @@ std::string UnitText(int unit) {
 }
 
 template <bool Write, class Ptr>
-void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array,
-              int& ierr) {
+void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array, int& ierr) {
   ierr = 0;
   if (to < from) return;
   // ARRAY(j) is file word (first_rec-1)*4096 + 1 + (j - anchor).
@@ -382,13 +381,13 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
 }  // namespace
 
 // ARRAY(j) is array[j]; ANCHOR may be negative.
-void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
-            std::int32_t* array, int& ierr) {
+void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, std::int32_t* array,
+            int& ierr) {
   Transfer<false>(unit, first_rec, anchor, from, to, array, ierr);
 }
 
-void DSIFWR(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
-            const std::int32_t* array, int& ierr) {
+void DSIFWR(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, const std::int32_t* array,
+            int& ierr) {
   Transfer<true>(unit, first_rec, anchor, from, to, array, ierr);
 }
 
@@ -403,8 +402,8 @@ void DSIFA1(int unit, int first_rec, int nrec, int& ierr) {
     ierr = JournalProtect(unit, r, 1, -1);
     if (ierr == 0) {
       CrashPoint();
-      ierr = rt::WriteDirect(unit, r, std::span<const std::byte>(reinterpret_cast<const std::byte*>(zeros.data()),
-                                                                 kRecBytes));
+      ierr = rt::WriteDirect(unit, r,
+                             std::span<const std::byte>(reinterpret_cast<const std::byte*>(zeros.data()), kRecBytes));
     }
     if (ierr != 0) {
       Err(-12, "DSIFA1", {ierr}, UnitText(unit));
@@ -508,8 +507,8 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     const int nrec = HeaderRecords(mxdir);
     DSIFA1(dbuni, 1, nrec, ierr);
     if (ierr != 0) return;
-    const std::int32_t init[28] = {JCODEW, JDSVNO, 28, 23, 1, 0, kPage, 0, 0, 0, 4, 4, 8, 2,
-                                   3,      kPage,  30, 16, 72, 29, 16, 72, 31, 10, 5, 1, mxdir, nrec};
+    const std::int32_t init[28] = {JCODEW, JDSVNO, 28, 23, 1,  0,  kPage, 0,  0,  0,  4, 4, 8,     2,
+                                   3,      kPage,  30, 16, 72, 29, 16,    72, 31, 10, 5, 1, mxdir, nrec};
     WriteHeader(dbuni, init, ierr);
     if (ierr != 0) {
       int e2 = 0;
@@ -560,8 +559,8 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     Err(-19, "DSDBFO", {hdr[4], hdr[5]}, path);
     std::vector<std::int32_t> buf(kPage);
     int last = std::max(hdr[27], 0);
-    while (rt::ReadDirect(dbuni, last + 1,
-                          std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) == 0) {
+    while (rt::ReadDirect(dbuni, last + 1, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) ==
+           0) {
       ++last;
     }
     hdr[27] = last;

@@ -534,8 +534,8 @@ void DSKIA1(int idtab, int idfld, int jdirct, const int* ikeys, int nkey, int& i
   if (nkey < FLD(idfld, kLAFLD)) Err(-97, "DSKIA1", {nkey, FLD(idfld, kLAFLD), idtab, idfld});
   if (TwoTrees(kind) ? (jdirct != JFORWD && jdirct != JREVER) : jdirct != JNONE) Err(-90, "DSKIA1", {jdirct});
   iarec = -1;
-  Find(1, MakeTree(idfld, jdirct == JREVER), RCA(idtab, kNOREC), reinterpret_cast<const std::int32_t*>(ikeys),
-       iarec, ipos);
+  Find(1, MakeTree(idfld, jdirct == JREVER), RCA(idtab, kNOREC), reinterpret_cast<const std::int32_t*>(ikeys), iarec,
+       ipos);
 }
 
 int DSFKEY(std::string_view name, int kind, const int* ikey, std::string_view ckey, int& ierr) {

@@ -134,7 +134,7 @@ TEST_F(CoreTest, HeaderOfANewFileAndTheCloseCount) {
   int mxdir = 177, ierr = 0;
   DSDBFO(10, JNEW, "NEW.MOD", mxdir, ierr);
   ASSERT_EQ(ierr, 0);
-  const std::vector<std::int32_t> want = {-13579, 941101, 28, 23, 1, 0,  4096, 0,  0,  0,  4, 4, 8,   2,
+  const std::vector<std::int32_t> want = {-13579, 941101, 28, 23, 1,  0,  4096, 0,  0,  0,  4, 4, 8,   2,
                                           3,      4096,   30, 16, 72, 29, 16,   72, 31, 10, 5, 1, 177, 2};
   EXPECT_EQ(FileWords("NEW.MOD", 28), want);
   EXPECT_EQ(std::filesystem::file_size("NEW.MOD"), 2u * 16384u);  // 28 + 23 * 177 words: two records
@@ -211,7 +211,8 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
   ClearOutput();
   DSDBFO(11, JOLD, "MISSING.MOD", mxdir, ierr);
   EXPECT_EQ(ierr, rt::kIoFileNotFound);
-  EXPECT_NE(Msg().find("%DS--------INFO:  Failed to OPEN DATABASE file\n                  MISSING.MOD\n"), std::string::npos);
+  EXPECT_NE(Msg().find("%DS--------INFO:  Failed to OPEN DATABASE file\n                  MISSING.MOD\n"),
+            std::string::npos);
 }
 
 // An internal error must not write the block into the file: the file keeps

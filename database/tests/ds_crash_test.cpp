@@ -61,7 +61,8 @@ bool Holds(const Ids& d, int a, int i, int g) {
                                Cva(d.txt, FText(txt), nc)};
   DSXXXX(JGET, d.tab, a, 72, grp);
   bool ok = key == i + 1 && val == i * 10 + g && txt == Pad("R" + std::to_string(i) + "G" + std::to_string(g), 20);
-  for (int k = 0; k < 24; ++k) ok = ok && arr[static_cast<std::size_t>(k)] == static_cast<float>(i * 100 + k + g * 1000);
+  for (int k = 0; k < 24; ++k)
+    ok = ok && arr[static_cast<std::size_t>(k)] == static_cast<float>(i * 100 + k + g * 1000);
   return ok;
 }
 

@@ -83,7 +83,7 @@ TEST_F(GoldenTest, SmallDatabaseWordByWord) {
   const std::vector<std::int32_t> f = Masked("G1.MOD");
   ASSERT_EQ(f.size(), 3u * 4096u) << "header, administration area, data page";
   // Header.
-  const std::vector<std::int32_t> header = {-13579, 941101, 28, 23, 1, 1,  4096, 0,  0,  0,  4, 4, 8, 2,
+  const std::vector<std::int32_t> header = {-13579, 941101, 28, 23, 1,  1,  4096, 0,  0,  0,  4, 4, 8, 2,
                                             3,      4096,   30, 16, 72, 29, 16,   72, 31, 10, 5, 1, 2, 3};
   EXPECT_EQ(std::vector<std::int32_t>(f.begin(), f.begin() + 28), header);
   // Directory record 1: administration area from record 2, its size, MSDIR

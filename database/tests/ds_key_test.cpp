@@ -170,8 +170,8 @@ void Exercise(KeyTest& t, int steps) {
     DSFCKY(t.tab_, t.ck_, Pad(s, 6), ipos, a);
     const Key k = KeyTest::Text(s);
     const auto& o = t.mc_.order;
-    const auto lo = std::lower_bound(o.begin(), o.end(), k,
-                                     [](const std::pair<Key, int>& e, const Key& x) { return e.first < x; });
+    const auto lo =
+        std::lower_bound(o.begin(), o.end(), k, [](const std::pair<Key, int>& e, const Key& x) { return e.first < x; });
     EXPECT_EQ(ipos, static_cast<int>(lo - o.begin()) + 1) << s;
     EXPECT_EQ(a, lo != o.end() && lo->first == k ? lo->second : -1) << s;
   }
