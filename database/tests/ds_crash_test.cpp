@@ -2,6 +2,7 @@
 // replacement or of a save, leaves a file that opens exactly as of its last
 // completed save.
 #include <signal.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +239,109 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
   }
   EXPECT_GT(saw_old, 0);
   EXPECT_GT(saw_new, 0);
+}
+
+}  // namespace
+}  // namespace db::test
+
+namespace db::test {
+namespace {
+
+// Two directories on one file: saving one keeps the other's unsaved
+// changes out of the file; closing one without saving undoes what page
+// replacement wrote of it.
+class TwoDirectoryTest : public DsTest {
+ protected:
+  static void Create(int iddir, int mode) {
+    std::string text = Pad("dir " + std::to_string(iddir), 80);
+    int mxtab = 8, mxfld = 16, msdir = 1 << 20, ierr = 0;
+    DSDIRO(kUnit, iddir, mode, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  static void Fill(const Ids& d, int g, bool create) {
+    int a = -1, ierr = 0;
+    for (int i = 0; i < kBase; ++i) {
+      if (create) {
+        DSRECN(d.tab, a, ierr);
+      } else {
+        DSADAD(d.tab, JALLNX, a);
+      }
+      Write(d, a, i, g);
+    }
+  }
+  static bool All(const Ids& d, int g) {
+    int a = -1;
+    for (int i = 0; i < kBase; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      if (!Holds(d, a, i, g)) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(TwoDirectoryTest, SavesAndClosesKeepEachDirectoryWhole) {
+  const int pages = kPages + 1;  // one more administration page
+  Init(pages);
+  int mxdir = 3, ierr = 0;
+  DSDBFO(kUnit, JNEW, "TWO.MOD", mxdir, ierr);
+  Create(1, JNEWRW);
+  const Ids d1 = Define();
+  Fill(d1, 0, true);
+  Create(2, JNEWRW);
+  const Ids d2 = Define();
+  Fill(d2, 0, true);
+  DSDBFS(0, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+
+  // Killed after saving directory 1 only.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    db::ResetForTests();
+    Init(pages);
+    DSDBFO(kUnit, JOLD, "TWO.MOD", mxdir, ierr);
+    Create(1, JOLDRW);
+    const Ids e1 = Define();
+    Create(2, JOLDRW);
+    const Ids e2 = Define();
+    int u = 0;
+    DSDIRC(kUnit, 1, u);
+    Fill(e1, 1, false);
+    DSDIRC(kUnit, 2, u);
+    Fill(e2, 1, false);
+    DSDIRC(kUnit, 1, u);
+    Fill(e1, 2, false);
+    DSDIRS(kUnit, 1, 2, ierr);
+    DSDIRC(kUnit, 2, u);
+    Fill(e2, 2, false);
+    std::raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  Init(pages);
+  DSDBFO(kUnit, JOLD, "TWO.MOD", mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Create(1, JOLDRW);
+  const Ids f1 = Define();
+  EXPECT_TRUE(All(f1, 2)) << "directory 1 as saved";
+  Create(2, JOLDRW);
+  const Ids f2 = Define();
+  EXPECT_TRUE(All(f2, 0)) << "directory 2 as of its last save";
+  // Directory 2 changed through page replacement, then closed unsaved.
+  Fill(f2, 3, false);
+  DSDIRS(kUnit, 2, 3, ierr);
+  EXPECT_EQ(ierr, 0);
+  Create(2, JOLDRW);
+  const Ids g2 = Define();
+  EXPECT_TRUE(All(g2, 0)) << "closing without saving undid what replacement wrote";
+  int u = 0;
+  DSDIRC(kUnit, 1, u);
+  EXPECT_TRUE(All(f1, 2));
+  DSDBFS(0, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(Output().find("ERROR"), std::string::npos) << Output();
 }
 
 }  // namespace
