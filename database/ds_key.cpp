@@ -53,7 +53,7 @@ int At(int a) {
 }
 
 // Block word of the slot of position pos; HEAD receives the leaf's head.
-int SlotWord(const Tree& t, int pos, int* head = nullptr) {
+int SlotWord(const Tree& t, int pos, int* head = nullptr, int* index = nullptr) {
   int block = t.root();
   std::int64_t r = pos;
   for (int l = t.levels() - 1; l >= 1; --l) {
@@ -66,6 +66,7 @@ int SlotWord(const Tree& t, int pos, int* head = nullptr) {
   int a = block;
   const int b = DSIADR(a);
   if (head) *head = b;
+  if (index) *index = static_cast<int>(r);
   return b + 5 + static_cast<int>(r - 1);
 }
 
@@ -198,13 +199,41 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
   }
 }
 
+// Moves the entry at P1 to P2; the entries between shift one place toward
+// P1, a leaf at a time, each leaf passing its boundary entry on.
 void Move(const Tree& t, int p1, int p2) {
   if (p1 == p2) return;
   const int e = GetEntry(t, p1);
+  auto dirty = [](int head) {
+    const int p = (head - 1) / kPage;
+    CDPAG(p) = -1;
+    Touch(p);
+  };
+  int p = p1;
   if (p1 < p2) {
-    for (int p = p1; p < p2; ++p) SetEntry(t, p, GetEntry(t, p + 1));
+    while (p < p2) {
+      int head = 0, r = 0;
+      const int w = SlotWord(t, p, &head, &r);
+      const int q = std::min(p2, p + (t.B - r));  // last position of this leaf in the range
+      if (q > p) {
+        std::memmove(&W(w), &W(w + 1), static_cast<std::size_t>(q - p) * 4);
+        dirty(head);
+      }
+      if (q < p2) SetEntry(t, q, GetEntry(t, q + 1));
+      p = q + 1;
+    }
   } else {
-    for (int p = p1; p > p2; --p) SetEntry(t, p, GetEntry(t, p - 1));
+    while (p > p2) {
+      int head = 0, r = 0;
+      const int w = SlotWord(t, p, &head, &r);
+      const int q = std::max(p2, p - (r - 1));  // first position of this leaf in the range
+      if (q < p) {
+        std::memmove(&W(w - (p - q) + 1), &W(w - (p - q)), static_cast<std::size_t>(p - q) * 4);
+        dirty(head);
+      }
+      if (q > p2) SetEntry(t, q, GetEntry(t, q - 1));
+      p = q - 1;
+    }
   }
   SetEntry(t, p2, e);
 }

@@ -2,10 +2,10 @@
 // replacement or of a save, leaves a file that opens exactly as of its last
 // completed save.
 #include <signal.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
