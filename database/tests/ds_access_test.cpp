@@ -226,3 +226,61 @@ TEST_F(AccessTest, DumpSections) {
 
 }  // namespace
 }  // namespace db::test
+
+namespace db::test {
+namespace {
+
+using SpaceTest = DsTest;
+
+// A full directory and a block without a free page are reported and
+// returned; nothing of the failed record is left.
+TEST_F(SpaceTest, FullDirectoryAndNoFreePages) {
+  Init(4);
+  int mxdir = 2, ierr = 0;
+  DSDBFO(10, JNEW, "SPACE.MOD", mxdir, ierr);
+  std::string text = Pad("space", 80);
+  int mxtab = 4, mxfld = 4, msdir = 2 * 4096;
+  DSDIRO(10, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  int t = 0, f = 0, kt = JNONE;
+  DSTAB(t, "S", JINIT, " ");
+  DSFLD(f, "S.A", JIARF, kt, JNONE, 100, JNONE, " ");
+  std::vector<int> recs;
+  for (;;) {
+    int a = -1;
+    DSRECN(t, a, ierr);
+    if (ierr != 0) {
+      EXPECT_EQ(a, -1);
+      break;
+    }
+    recs.push_back(a);
+  }
+  EXPECT_EQ(ierr, -9);
+  EXPECT_TRUE(Said("Requested RECORD size =          106 would exceed"));
+  int n = 0;
+  DSNREC(t, n);
+  EXPECT_EQ(n, static_cast<int>(recs.size()));
+  // Space comes back through deletion.
+  DSRECD(t, recs[3]);
+  int a = -1;
+  DSRECN(t, a, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(a >> 3, recs[3] >> 3);
+  EXPECT_NE(a & 7, recs[3] & 7) << "a new generation";
+  // Both data pages held: no page for a second directory.
+  int mt = 4, mf = 4, ms = 8 * 4096;
+  {
+    db::FieldPlace p1 = DSFLDA(t, recs[0], f);
+    db::FieldPlace p2 = DSFLDA(t, recs.back(), f);
+    ClearOutput();
+    DSDIRO(10, 2, JNEWRW, 0, JCOMON, FText(text), mt, mf, ms, ierr);
+    EXPECT_EQ(ierr, -10);
+    EXPECT_TRUE(Said("Insufficient contiguous FREE PAGES in DS COMMON block"));
+  }
+  DSDIRO(10, 2, JNEWRW, 0, JCOMON, FText(text), mt, mf, ms, ierr);
+  EXPECT_EQ(ierr, 0) << "a page is replaced once the places are given back";
+  DSDBFS(0, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+}  // namespace
+}  // namespace db::test
