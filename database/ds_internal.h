@@ -272,6 +272,7 @@ void DSIKYD(int idel, int nokey, int idtab, int n, int iarec);
 void DSIKYX(int idtab, int iarec, int iword, int idfld, int nw, const std::int32_t* newkey);
 // The record at position POS of a key field's tree (tests and the dump).
 int KeyEntry(int idfld, bool reverse, int pos);
+void DSIKSR(int idtab, int idfld, int jdirct, int nw);
 
 // Internal typed access used by the dynamic variables and the name index.
 void GetInts(int entry, int idtab, int iarec, int idfld, int* a, int ndim, int& nused);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "database/ds.h"
@@ -610,29 +611,111 @@ void DSSORT(int idtab, int idfld, int jdirct, int jsort) {
     return;
   }
   if (s & bit) return;
-  // Sort the tree: keys in comparison order, stable among equal keys.
-  const Tree t = MakeTree(idfld, jdirct == JREVER);
-  const int n = RCA(idtab, kNOREC);
-  std::vector<std::int32_t> keys(static_cast<std::size_t>(n) * t.nw);
-  std::vector<int> addr(static_cast<std::size_t>(n));
-  for (int p = 1; p <= n; ++p) {
-    const int a = GetEntry(t, p);
-    addr[static_cast<std::size_t>(p - 1)] = a;
-    const int b = At(a) + t.off;
-    for (int i = 0; i < t.nw; ++i) {
-      keys[static_cast<std::size_t>(p - 1) * t.nw + i] = W(b + (t.reverse ? t.nw - 1 - i : i));
-    }
-  }
-  std::vector<int> tags(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) tags[static_cast<std::size_t>(k)] = k * t.nw + 1;
-  DSISRN(n, t.nw, keys.data(), tags.data());
-  for (int p = 1; p <= n; ++p) {
-    const int a = addr[static_cast<std::size_t>((tags[static_cast<std::size_t>(p - 1)] - 1) / t.nw)];
-    if (GetEntry(t, p) != a) SetEntry(t, p, a);
-  }
+  DSIKSR(idtab, idfld, jdirct, KeyWords(idfld));
   s |= bit;
 }
 
 namespace db {
+
 int KeyEntry(int idfld, bool reverse, int pos) { return GetEntry(MakeTree(idfld, reverse), pos); }
+
+// Sorts one tree of a key field: a range whose keys, tags and addresses fit
+// in free pages of the block (with two pages to spare for bringing records
+// in) is sorted there; a larger range is partitioned in place first.
+void DSIKSR(int idtab, int idfld, int jdirct, int nw) {
+  Tree t = MakeTree(idfld, jdirct == JREVER);
+  t.nw = nw;
+  // Key words of record a in comparison order.
+  auto key_of = [&](int a, std::int32_t* out) {
+    const int b = At(a) + t.off;
+    for (int i = 0; i < nw; ++i) out[i] = W(b + (t.reverse ? nw - 1 - i : i));
+  };
+  auto less = [nw](const std::int32_t* x, const std::int32_t* y) {
+    return std::lexicographical_compare(x, x + nw, y, y + nw);
+  };
+  const int scratch = -(C(kMCDIR) + 2);
+  std::vector<std::pair<int, int>> stack;
+  int lo = 1, hi = RCA(idtab, kNOREC);
+  std::vector<std::int32_t> pivot(static_cast<std::size_t>(nw)), k(static_cast<std::size_t>(nw));
+  for (;;) {
+    if (hi - lo + 1 < 2) {
+      if (stack.empty()) return;
+      std::tie(lo, hi) = stack.back();
+      stack.pop_back();
+      continue;
+    }
+    const int n = hi - lo + 1;
+    const std::int64_t words = static_cast<std::int64_t>(nw + 2) * n;
+    const int npag = static_cast<int>((words + kPage - 1) / kPage);
+    int first = 0, ierr = 0, r1 = 0, r2 = 0, e1 = 0, e2 = 0;
+    if (npag <= C(kMXPAG)) DSIPAL(0, npag, scratch, 1, -1, first, ierr);
+    const bool area = npag <= C(kMXPAG) && ierr == 0;
+    if (area) {
+      DSIPAL(0, 1, scratch, 1, -1, r1, e1);
+      if (e1 == 0) DSIPAL(0, 1, scratch, 1, -1, r2, e2);
+      if (e1 == 0) DSIPFR(1, scratch, r1);
+      if (e1 == 0 && e2 == 0) DSIPFR(1, scratch, r2);
+    }
+    if (area && e1 == 0 && e2 == 0) {
+      // In memory: keys, then tags, then addresses.
+      const std::int64_t keys = first, tags = first + static_cast<std::int64_t>(nw) * n, addr = tags + n;
+      for (int i = 0; i < n; ++i) {
+        const int a = GetEntry(t, lo + i);
+        key_of(a, k.data());
+        std::copy(k.begin(), k.end(), &W(keys + static_cast<std::int64_t>(i) * nw));
+        W(tags + i) = i * nw + 1;
+        W(addr + i) = a;
+      }
+      DSISRN(n, nw, reinterpret_cast<const int*>(&W(keys)), reinterpret_cast<int*>(&W(tags)));
+      for (int i = 0; i < n; ++i) {
+        const int a = W(addr + (W(tags + i) - 1) / nw);
+        if (GetEntry(t, lo + i) != a) SetEntry(t, lo + i, a);
+      }
+      DSIPFR(npag, scratch, static_cast<int>(first));
+      hi = lo - 1;  // done; the next range comes from the stack
+      continue;
+    }
+    if (area) DSIPFR(npag, scratch, first);
+    // One partition step on the tree's positions.
+    const int mid = lo + (hi - lo) / 2;
+    const int prec = GetEntry(t, mid);
+    key_of(prec, pivot.data());
+    SetEntry(t, mid, GetEntry(t, lo));
+    int i = lo + 1, j = hi, split = hi;
+    while (i <= hi) {
+      key_of(GetEntry(t, i), k.data());
+      const bool smaller = less(k.data(), pivot.data());
+      if (smaller || (k == pivot && i < mid)) {
+        ++i;
+        continue;
+      }
+      while (j >= i) {
+        key_of(GetEntry(t, j), k.data());
+        if (less(k.data(), pivot.data())) break;
+        --j;
+      }
+      if (j < i) {
+        split = i - 1;
+        break;
+      }
+      const int ai = GetEntry(t, i), aj = GetEntry(t, j);
+      SetEntry(t, i, aj);
+      SetEntry(t, j, ai);
+      --j;
+      ++i;
+    }
+    SetEntry(t, lo, GetEntry(t, split));
+    SetEntry(t, split, prec);
+    // The larger part waits; the smaller is sorted next.
+    const int l1 = split - lo, l2 = hi - split;
+    if (l1 <= l2) {
+      stack.emplace_back(split + 1, hi);
+      hi = split - 1;
+    } else {
+      stack.emplace_back(lo, split - 1);
+      lo = split + 1;
+    }
+  }
+}
+
 }  // namespace db

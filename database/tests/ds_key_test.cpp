@@ -3,6 +3,7 @@
 // sorting switched off and on.
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -258,6 +259,37 @@ TEST_F(KeyTest, SortingOffThenOnSortsOnce) {
     EXPECT_EQ(KeyEntry(ik_, false, ipos), found);
   }
 }
+
+// Sorting switched on in a block too small for the whole table: the tree
+// is partitioned in place until its parts fit.
+void SortMany(KeyTest& t) {
+  const int n = 2000;
+  std::vector<int> recs;
+  for (int i = 0; i < n; ++i) {
+    int a = -1, ierr = 0;
+    DSRECN(t.tab_, a, ierr);
+    recs.push_back(a);
+  }
+  DSSORT(t.tab_, t.ik_, JNONE, JSTOFF);
+  std::vector<int> keys(n);
+  std::iota(keys.begin(), keys.end(), 0);
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(11));
+  for (int i = 0; i < n; ++i) {
+    int k = keys[static_cast<std::size_t>(i)];
+    const FieldArg g = Iva(t.ik_, k);
+    DSXXXX(JPUT, t.tab_, recs[static_cast<std::size_t>(i)], 1, std::span<const FieldArg>(&g, 1));
+  }
+  DSSORT(t.tab_, t.ik_, JNONE, JSTON);
+  std::vector<int> want(n);
+  for (int i = 0; i < n; ++i)
+    want[static_cast<std::size_t>(keys[static_cast<std::size_t>(i)])] = recs[static_cast<std::size_t>(i)];
+  EXPECT_EQ(t.Tree(t.ik_, false), want);
+  for (int p = 0; p < C(kMXPAG); ++p) EXPECT_GE(ALPAG(p), -(C(kMCDIR) + 1)) << "scratch pages given back";
+}
+
+TEST_F(KeyTest, SortingManyInMemory) { SortMany(*this); }
+
+TEST_F(KeyTestSmallBlock, SortingManyInPlace) { SortMany(*this); }
 
 TEST_F(KeyTest, RefusalsStopTheProgram) {
   int a = -1, ierr = 0;
