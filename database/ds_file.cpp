@@ -37,7 +37,7 @@ namespace {
 
 constexpr char kMagic[8] = {'D', 'S', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr int kRecBytes = 4 * kPage;
-constexpr int kJHeader = 24;
+constexpr int kJHeader = 24 + 4 * 28;  // magic, saved length, record length, the file's header
 constexpr int kJEntry = 16 + kRecBytes;
 
 std::uint32_t Checksum(std::int64_t rec, int tag, const unsigned char* p, std::size_t n) {
@@ -90,19 +90,23 @@ std::int64_t RecordsOf(int fd) {
   return static_cast<std::int64_t>(st.st_size) / kRecBytes;
 }
 
-void PutHeader(unsigned char* h, std::int64_t baseline) {
+// The journal header: its magic, the file's length in records at the sync
+// point and the file's 28 header words then, which tie the journal to the
+// file it was written for.
+void PutHeader(unsigned char* h, std::int64_t baseline, int file_fd) {
   std::memset(h, 0, kJHeader);
   std::memcpy(h, kMagic, 8);
   std::memcpy(h + 8, &baseline, 8);
   const int reclen = kPage;
   std::memcpy(h + 16, &reclen, 4);
+  PreadAll(file_fd, h + 24, 4 * 28, 0);
 }
 
 int StartJournal(DbFile& f) {
   int fd = ::open(f.journal_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
-  PutHeader(h, f.baseline);
+  PutHeader(h, f.baseline, f.sync_fd);
   CrashPoint();
   if (!PwriteAll(fd, h, kJHeader, 0) || (CrashPoint(), ::fsync(fd) != 0)) {
     ::close(fd);
@@ -141,7 +145,7 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
   }
   if (kept.size() == f.journaled.size()) {
     unsigned char h[kJHeader];
-    PutHeader(h, baseline);
+    PutHeader(h, baseline, f.sync_fd);
     CrashPoint();
     if (!PwriteAll(f.journal_fd, h, kJHeader, 0) || ::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
     return 0;
@@ -150,7 +154,7 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
   int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
-  PutHeader(h, baseline);
+  PutHeader(h, baseline, f.sync_fd);
   CrashPoint();
   bool ok = PwriteAll(fd, h, kJHeader, 0);
   std::vector<unsigned char> e(kJEntry);
@@ -256,40 +260,57 @@ int RollbackDirectory(int unit, int tag) {
 }
 
 // Writes the entries of the journal of PATH back into the file, cuts it to
-// its saved length and deletes the journal. True when a journal was found.
-bool RecoverFromJournal(const std::string& path) {
+// its saved length and deletes the journal. A journal whose header words do
+// not match the file as it was at the journal's sync point was not written
+// for this file: it is deleted without being applied.
+Recovery RecoverFromJournal(const std::string& path) {
   const std::string jpath = path + "-journal";
   int jfd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (jfd < 0) return false;
+  if (jfd < 0) return Recovery::kNone;
   unsigned char h[kJHeader];
-  bool applied = false;
-  if (PreadAll(jfd, h, kJHeader, 0) && std::memcmp(h, kMagic, 8) == 0) {
+  Recovery result = Recovery::kStale;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 && PreadAll(jfd, h, kJHeader, 0) && std::memcmp(h, kMagic, 8) == 0) {
     std::int64_t baseline = 0;
     std::memcpy(&baseline, h + 8, 8);
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-      std::vector<unsigned char> e(kJEntry);
-      std::set<std::int64_t> done;
-      for (off_t off = kJHeader; PreadAll(jfd, e.data(), kJEntry, off); off += kJEntry) {
+    // Valid entries, the first of each record.
+    std::vector<unsigned char> e(kJEntry);
+    std::vector<off_t> entries;
+    std::set<std::int64_t> seen;
+    unsigned char header[4 * 28];
+    bool header_found = false;
+    for (off_t off = kJHeader; PreadAll(jfd, e.data(), kJEntry, off); off += kJEntry) {
+      std::int64_t rec = 0;
+      int tag = 0;
+      std::uint32_t sum = 0;
+      std::memcpy(&rec, e.data(), 8);
+      std::memcpy(&tag, e.data() + 8, 4);
+      std::memcpy(&sum, e.data() + 12, 4);
+      if (rec < 1 || Checksum(rec, tag, e.data() + 16, kRecBytes) != sum) break;
+      if (!seen.insert(rec).second) continue;
+      entries.push_back(off);
+      if (rec == 1) {
+        std::memcpy(header, e.data() + 16, sizeof header);
+        header_found = true;
+      }
+    }
+    if (!header_found) header_found = PreadAll(fd, header, sizeof header, 0);
+    if (header_found && std::memcmp(header, h + 24, sizeof header) == 0) {
+      for (off_t off : entries) {
+        PreadAll(jfd, e.data(), kJEntry, off);
         std::int64_t rec = 0;
-        int tag = 0;
-        std::uint32_t sum = 0;
         std::memcpy(&rec, e.data(), 8);
-        std::memcpy(&tag, e.data() + 8, 4);
-        std::memcpy(&sum, e.data() + 12, 4);
-        if (rec < 1 || Checksum(rec, tag, e.data() + 16, kRecBytes) != sum) break;
-        if (!done.insert(rec).second) continue;
         PwriteAll(fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes);
       }
-      if (::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0) applied = true;
+      if (::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0) result = Recovery::kApplied;
       ::fsync(fd);
-      ::close(fd);
     }
   }
+  if (fd >= 0) ::close(fd);
   ::close(jfd);
   ::unlink(jpath.c_str());
   SyncDirOf(jpath);
-  return applied;
+  return result;
 }
 
 void CloseFileRecord(int unit, bool delete_file) {
@@ -502,6 +523,7 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     if (status == JSCR) mxdir = std::max(mxdir, 1);
     DSIFOP(dbuni, status, filename, ierr);
     if (ierr != 0) return;
+    if (!path.empty()) ::unlink((path + "-journal").c_str());
     attach();
     St().files[dbuni].header_records = HeaderRecords(mxdir);
     const int nrec = HeaderRecords(mxdir);
@@ -519,9 +541,17 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     return;
   }
   // An old file: undo what a session that ended without saving left in it.
-  if (RecoverFromJournal(path)) {
-    InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
-                 "Changes since the last save have been undone"});
+  switch (RecoverFromJournal(path)) {
+    case Recovery::kApplied:
+      InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
+                   "Changes since the last save have been undone"});
+      break;
+    case Recovery::kStale:
+      InfoMessage({"DATABASE file", path, "has a rollback journal that was not written for it",
+                   "The journal has been deleted"});
+      break;
+    case Recovery::kNone:
+      break;
   }
   mxdir = 0;
   DSIFOP(dbuni, JOLD, filename, ierr);

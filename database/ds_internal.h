@@ -245,6 +245,8 @@ void CrashPoint();  // before every write to a database file or journal
 int JournalProtect(int unit, int first_rec, int nrec, int tag);
 int CommitFile(int unit, int tag);  // after a save of directory TAG (0: whole file)
 int RollbackDirectory(int unit, int tag);
+enum class Recovery { kNone, kApplied, kStale };
+Recovery RecoverFromJournal(const std::string& path);
 void CloseFileRecord(int unit, bool delete_file);
 void FatalCloseAll();
 

@@ -139,31 +139,36 @@ class CrashTest : public DsTest {
     return e == 0 ? g : -1;
   }
 
+  // The first save: kBase records of generation 0, copied to PRISTINE.
+  void FirstSave(const std::string& path, const std::string& pristine) {
+    Init(kPages);
+    int mxdir = 2, ierr = 0;
+    DSDBFO(kUnit, JNEW, path, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    std::string text = Pad("Crash test", 80);
+    int mxtab = 8, mxfld = 16, msdir = 1 << 20;
+    DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    const Ids d = Define();
+    for (int i = 0; i < kBase; ++i) {
+      int a = -1;
+      DSRECN(d.tab, a, ierr);
+      ASSERT_EQ(ierr, 0);
+      Write(d, a, i, 0);
+    }
+    DSDBFS(0, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    std::filesystem::copy_file(path, pristine, std::filesystem::copy_options::overwrite_existing);
+  }
+
   std::string marker_ = tmp_.file("saved.marker");
 };
 
 TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
   const std::string path = tmp_.file("CRASH.MOD");
   const std::string pristine = tmp_.file("pristine.MOD");
-  // The first save: kBase records of generation 0.
-  Init(kPages);
-  int mxdir = 2, ierr = 0;
-  DSDBFO(kUnit, JNEW, path, mxdir, ierr);
-  ASSERT_EQ(ierr, 0);
-  std::string text = Pad("Crash test", 80);
-  int mxtab = 8, mxfld = 16, msdir = 1 << 20;
-  DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
-  ASSERT_EQ(ierr, 0);
-  const Ids d = Define();
-  for (int i = 0; i < kBase; ++i) {
-    int a = -1;
-    DSRECN(d.tab, a, ierr);
-    ASSERT_EQ(ierr, 0);
-    Write(d, a, i, 0);
-  }
-  DSDBFS(0, 0, ierr);
-  ASSERT_EQ(ierr, 0);
-  std::filesystem::copy_file(path, pristine);
+  FirstSave(path, pristine);
+  int ierr = 0;
 
   // A whole session without a kill counts the write events.
   auto run = [&](long kill_at) {
@@ -239,6 +244,32 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
   }
   EXPECT_GT(saw_old, 0);
   EXPECT_GT(saw_new, 0);
+}
+
+// A journal left beside a file that has since been replaced (an older copy
+// put back) is not applied to it.
+TEST_F(CrashTest, JournalOfAnotherStateIsNotApplied) {
+  const std::string path = tmp_.file("STALE.MOD");
+  const std::string pristine = tmp_.file("pristine.MOD");
+  FirstSave(path, pristine);
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) Session(path, 30);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  // Generation 0 written as a new file: same records, another history.
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  FirstSave(tmp_.file("OTHER.MOD"), tmp_.file("other.MOD"));
+  std::filesystem::copy_file(tmp_.file("other.MOD"), path, std::filesystem::copy_options::overwrite_existing);
+  ClearOutput();
+  EXPECT_EQ(Generation(path), 0);
+  EXPECT_TRUE(Said("has a rollback journal that was not written for it"));
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 }
 
 }  // namespace
