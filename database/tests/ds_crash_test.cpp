@@ -47,7 +47,7 @@ void Write(const Ids& d, int a, int i, int g) {
   int key = i + 1, val = i * 10 + g, n = 24, nc = 20;
   std::vector<float> arr(24);
   for (int k = 0; k < 24; ++k) arr[static_cast<std::size_t>(k)] = static_cast<float>(i * 100 + k + g * 1000);
-  std::string txt = Pad("R" + std::to_string(i) + "G" + std::to_string(g), 20);
+  std::string txt = Pad(Num("R", i).append(Num("G", g)), 20);
   std::vector<FieldArg> grp = {Iva(d.key, key), Iva(d.val, val), Rar(d.arr, arr.data(), 24, n),
                                Cva(d.txt, FText(txt), nc)};
   DSXXXX(JPUT, d.tab, a, 72, grp);
@@ -61,7 +61,7 @@ bool Holds(const Ids& d, int a, int i, int g) {
   std::vector<FieldArg> grp = {Iva(d.key, key), Iva(d.val, val), Rar(d.arr, arr.data(), 24, n),
                                Cva(d.txt, FText(txt), nc)};
   DSXXXX(JGET, d.tab, a, 72, grp);
-  bool ok = key == i + 1 && val == i * 10 + g && txt == Pad("R" + std::to_string(i) + "G" + std::to_string(g), 20);
+  bool ok = key == i + 1 && val == i * 10 + g && txt == Pad(Num("R", i).append(Num("G", g)), 20);
   for (int k = 0; k < 24; ++k)
     ok = ok && arr[static_cast<std::size_t>(k)] == static_cast<float>(i * 100 + k + g * 1000);
   return ok;
@@ -284,7 +284,7 @@ namespace {
 class TwoDirectoryTest : public DsTest {
  protected:
   static void Create(int iddir, int mode) {
-    std::string text = Pad("dir " + std::to_string(iddir), 80);
+    std::string text = Pad(Num("dir ", iddir), 80);
     int mxtab = 8, mxfld = 16, msdir = 1 << 20, ierr = 0;
     DSDIRO(kUnit, iddir, mode, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
     ASSERT_EQ(ierr, 0);

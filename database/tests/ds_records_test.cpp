@@ -101,10 +101,10 @@ Values Make(int i) {
   v.dv = 1.0 / (i + 1);
   v.da = {3.25 * i, -1e200};
   v.dvv = {0.1 * i, 0.2 * i, 0.3 * i};
-  v.cf = Pad("CF" + std::to_string(i), 10);
-  v.cv = "text " + std::to_string(i);
-  v.caf = {Pad("a" + std::to_string(i), 8), Pad("bb", 8), Pad("c" + std::to_string(i * 3), 8)};
-  v.cav = {Pad("x" + std::to_string(i % 100), 6), Pad("yz", 6)};
+  v.cf = Pad(Num("CF", i), 10);
+  v.cv = Num("text ", i);
+  v.caf = {Pad(Num("a", i), 8), Pad("bb", 8), Pad(Num("c", i * 3), 8)};
+  v.cav = {Pad(Num("x", i % 100), 6), Pad("yz", 6)};
   return v;
 }
 
@@ -205,7 +205,7 @@ void Check(const Schema& s, int a, const Values& v, const std::string& ckey) {
 
 class RecordsTest : public DsTest, public ::testing::WithParamInterface<int> {};
 
-std::string CKey(int i) { return "K" + std::to_string(i % 40); }
+std::string CKey(int i) { return Num("K", i % 40); }
 
 TEST_P(RecordsTest, EveryKindSurvivesChangesEvictionAndReopening) {
   Init(GetParam());

@@ -93,6 +93,13 @@ class DsTest : public ::testing::Test {
   TempDir tmp_;
 };
 
+// A text followed by a number.
+inline std::string Num(const char* text, int n) {
+  std::string s(text);
+  s.append(std::to_string(n));
+  return s;
+}
+
 inline std::string Pad(const std::string& s, std::size_t n) {
   std::string r = s.substr(0, n);
   r.resize(n, ' ');
