@@ -284,3 +284,45 @@ TEST_F(SpaceTest, FullDirectoryAndNoFreePages) {
 
 }  // namespace
 }  // namespace db::test
+
+namespace db::test {
+namespace {
+
+TEST_F(AccessTest, AddressChecks) {
+  Open(5);
+  int a = -1, ierr = 0;
+  const int aid[3] = {ivv_, cv_, cav_};
+  const int asz[3] = {1, 1, 1};
+  DSRECV(tab_, 3, asz, aid, a, ierr);
+  DSRECD(tab_, a);
+  auto echo = []() { rt::SetOutputHook([](int, std::string_view t) { std::fputs(std::string(t).c_str(), stderr); }); };
+  EXPECT_EXIT(
+      {
+        echo();
+        int e = 0;
+        DSICAD(tab_, a, e);
+      },
+      ::testing::ExitedWithCode(1), "Attempt to access deleted RECORD\n *IDTAB =        1 and IAREC = ");
+  EXPECT_EXIT(
+      {
+        echo();
+        int e = 0;
+        DSICAD(tab_, 0, e);
+      },
+      ::testing::ExitedWithCode(1), "No RECORD with this address");
+  EXPECT_EXIT(
+      {
+        echo();
+        int e = 0;
+        DSICAD(tab_, rec_ + 8, e);
+      },
+      ::testing::ExitedWithCode(1), "No RECORD with this address");
+  EXPECT_FALSE(DSADOK(rec_ + 8, tab_));
+  EXPECT_FALSE(DSADOK(a, tab_));
+  EXPECT_TRUE(DSADOK(rec_, tab_));
+  EXPECT_FALSE(DSADOK(rec_, tab_ + 1));
+  EXPECT_FALSE(DSADOK(8 * (1 << 21) + 1, 0)) << "beyond the directory";
+}
+
+}  // namespace
+}  // namespace db::test
