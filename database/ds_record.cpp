@@ -614,8 +614,10 @@ FieldPlace::FieldPlace(FieldPlace&& o) noexcept
 }
 
 FieldPlace::~FieldPlace() {
-  if (!held_) return;
+  if (!held_ || !St().initialised) return;
   const int p = (pin_word_ - 1) / kPage;
+  // The page is gone when its directory was closed meanwhile.
+  if (ALPAG(p) == 0 || FXPAG(p) < 1) return;
   FXPAG(p) -= 1;
   if (modified_) CDPAG(p) = -1;
   Touch(p);
