@@ -1,3 +1,4 @@
+#include "runtime/messages/messag.h"
 #include "print/tabris.h"
 
 #include <algorithm>
@@ -421,9 +422,7 @@ void ILLUSE(std::string_view name, std::string_view message, int value) {
   msg += message;
   rt::WriteLine(out, rt::ListRecord({msg, value}));
   rt::FlushUnit(out);
-  JvCall0("WINDUP");
-  WALK();
-  BREXIT(1);
+  rt::WindUpAndExit();
 }
 
 void WRSCR(std::string_view text, int len) {

@@ -92,3 +92,6 @@ void ResetForTests();
 
 }  // namespace tabris
 }  // namespace prt
+
+// Version routine of the low-level print module (TABRIS).
+void VERSION_8(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);

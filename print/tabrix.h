@@ -129,3 +129,6 @@ void ResetForTests();
 }  // namespace tabrix
 
 }  // namespace prt
+
+// Version routine of the extended print module (TABRIX).
+void VERSION_7(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);

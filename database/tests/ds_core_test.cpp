@@ -173,7 +173,7 @@ TEST_F(CoreTest, FileNotClosedProperlyIsWarnedAbout) {
   ClearOutput();
   DSDBFO(10, JOLD, "T19.MOD", mxdir, ierr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(Msg(),
+  EXPECT_EQ(Output(),
             "%DS--------INFO:  DATABASE file\n"
             "                  T19.MOD\n"
             "                  has previously NOT BEEN CLOSED properly\n"
@@ -211,7 +211,7 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
   ClearOutput();
   DSDBFO(11, JOLD, "MISSING.MOD", mxdir, ierr);
   EXPECT_EQ(ierr, rt::kIoFileNotFound);
-  EXPECT_NE(Msg().find("%DS--------INFO:  Failed to OPEN DATABASE file\n                  MISSING.MOD\n"),
+  EXPECT_NE(Output().find("%DS--------INFO:  Failed to OPEN DATABASE file\n                  MISSING.MOD\n"),
             std::string::npos);
 }
 

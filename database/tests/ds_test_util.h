@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/messages/messag.h"
 #include "database/ds.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/bresko_units.h"
@@ -51,8 +52,9 @@ class DsTest : public ::testing::Test {
     rt::units::ResetForTests();
     db::ResetForTests();
     rt::messag::ResetForTests();
-    int lun = 0, nstars = 5, mstaru = 2;
+    int lun = 6, nstars = 5, mstaru = 2;  // as the program's main unit
     MESSAG(lun, nstars, mstaru);
+    MSGDSU(2);
     rt::SetOutputHook([this](int, std::string_view text) {
       out_.emplace_back(text);
       if (std::getenv("DS_TEST_ECHO")) std::fputs(std::string(text).c_str(), stderr);
@@ -63,24 +65,23 @@ class DsTest : public ::testing::Test {
     rt::units::ResetForTests();
     rt::SetOutputHook({});
   }
+  // What was delivered, without the star column that the message module puts
+  // before every line.
   std::string Output() const {
     std::string s;
-    for (const auto& l : out_) s += l;
-    return s;
-  }
-  // The delivered lines without the star column of the message module.
-  std::string Msg() const {
-    std::string all = Output(), r;
-    std::size_t at = 0;
-    while (at < all.size()) {
-      std::size_t nl = all.find('\n', at);
-      if (nl == std::string::npos) nl = all.size();
-      std::string line = all.substr(at, nl - at);
-      if (line.size() >= 6 && line.find_first_not_of(" *") >= 6) line.erase(0, 6);
-      r += line + "\n";
-      at = nl + 1;
+    for (const auto& text : out_) {
+      size_t b = 0;
+      while (b < text.size()) {
+        size_t e = text.find('\n', b);
+        e = e == std::string::npos ? text.size() : e + 1;
+        std::string_view line(text.data() + b, e - b);
+        if (line.size() >= 6 && line.substr(0, 6).find_first_not_of(" *") == std::string_view::npos)
+          line.remove_prefix(6);
+        s += line;
+        b = e;
+      }
     }
-    return r;
+    return s;
   }
   bool Said(const std::string& text) const { return Output().find(text) != std::string::npos; }
   void ClearOutput() { out_.clear(); }

@@ -1,4 +1,5 @@
 #include "print/tabris.h"
+#include "runtime/messages/messag.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_F(Tabris, MisuseReportsWindsUpAndStops) {
   for (const auto& c : cases) {
     const std::string report = tmp_.file(std::string("misuse-") + c.name);
     auto run = [&] {
-      JvRegister(rt::AsRoutine(&Windup), "WINDUP", 1);
+      rt::SetWindupRoutine(&Windup);
       int ios = 0;
       BROPEN(30, "", report, "", "NEW", "FORMATTED", ios);
       int in = 5;
