@@ -326,3 +326,44 @@ TEST_F(AccessTest, AddressChecks) {
 
 }  // namespace
 }  // namespace db::test
+
+namespace db::test {
+namespace {
+
+using MemoryDirectoryTest = DsTest;
+
+// A directory without a file lives in the block only: its pages are never
+// replaced, it cannot be saved and it is closed without saving.
+TEST_F(MemoryDirectoryTest, DirectoryWithoutFile) {
+  Init(8);
+  std::string text = Pad("scratch", 80);
+  int mxtab = 4, mxfld = 4, msdir = 1 << 20, ierr = 0;
+  DSDIRO(0, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  int t = 0, f = 0, kt = JNONE;
+  DSTAB(t, "M", JINIT, " ");
+  DSFLD(f, "M.V", JIVAR, kt, JNONE, JNONE, JNONE, " ");
+  int pad = 0;
+  DSFLD(pad, "M.PAD", JIARF, kt, JNONE, 200, JNONE, " ");
+  int made = 0;
+  for (;;) {
+    int a = -1;
+    DSRECN(t, a, ierr);
+    if (ierr != 0) break;
+    PutInt(t, a, f, made++);
+  }
+  EXPECT_EQ(ierr, -10) << "no page can be replaced";
+  EXPECT_GT(made, 50);
+  int a = -1;
+  for (int i = 0; i < made; ++i) {
+    DSADAD(t, JALLNX, a);
+    ASSERT_EQ(GetInt(t, a, f), i);
+  }
+  EXPECT_EXIT(DSDIRS(0, 1, 1, ierr), ::testing::ExitedWithCode(1), "");
+  DSDIRS(0, 1, 3, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(C(kNOPAG), 1) << "only the control table is left";
+}
+
+}  // namespace
+}  // namespace db::test

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/messages/messag.h"
 #include "database/ds.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/bresko_units.h"
