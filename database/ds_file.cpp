@@ -580,7 +580,7 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     Err(-18, "DSDBFO", {hdr[10], hdr[11], hdr[12], hdr[13], hdr[14], hdr[15], 4, 4, 8, 2, 3, kPage}, path);
     return refuse(-18);
   }
-  if (hdr[26] < 1 || hdr[2] != 28 || hdr[3] != 23) {
+  if (hdr[26] < 1 || hdr[26] > (JMXINT - 27) / 23 || hdr[2] != 28 || hdr[3] != 23) {
     Err(-16, "DSDBFO", {}, path);
     return refuse(-16);
   }
