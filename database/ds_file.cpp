@@ -560,6 +560,8 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   int e2 = 0;
   ReadHeader(dbuni, hdr, ierr);
   if (ierr != 0) {
+    // An empty or cut file is told, not only returned.
+    Err(-13, "DSDBFO", {ierr}, path);
     DSIFCL(dbuni, true, e2);
     return;
   }

@@ -208,6 +208,15 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
     EXPECT_EQ(FileWords("W.MOD", 28), before) << "a refused file is not changed";
     EXPECT_FALSE(rt::InquireUnit(11).open);
   }
+  // A file cut short.
+  std::filesystem::resize_file("W.MOD", 100);
+  ClearOutput();
+  DSDBFO(11, JOLD, "W.MOD", mxdir, ierr);
+  EXPECT_EQ(ierr, rt::kIoEnd);
+  EXPECT_TRUE(
+      Said("Failed to READ from DATABASE file\n                  W.MOD\n                  DATABASE file is empty or "
+           "incomplete\n"))
+      << Output();
   ClearOutput();
   DSDBFO(11, JOLD, "MISSING.MOD", mxdir, ierr);
   EXPECT_EQ(ierr, rt::kIoFileNotFound);
