@@ -597,6 +597,12 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     }
     hdr[27] = last;
   }
+  // A file cut short of its last record cannot be read: refused before any
+  // directory reads a page that is not there.
+  if (St().files[dbuni].sync_fd >= 0 && RecordsOf(St().files[dbuni].sync_fd) < hdr[27]) {
+    Err(-13, "DSDBFO", {rt::kIoEnd}, path);
+    return refuse(rt::kIoEnd);
+  }
   hdr[4] += 1;
   WriteHeader(dbuni, hdr, ierr);
   if (ierr == 0) ierr = CommitFile(dbuni, 0);

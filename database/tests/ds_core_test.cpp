@@ -208,7 +208,22 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
     EXPECT_EQ(FileWords("W.MOD", 28), before) << "a refused file is not changed";
     EXPECT_FALSE(rt::InquireUnit(11).open);
   }
-  // A file cut short.
+  // Files cut short: inside the header, and before the last record.
+  {
+    mxdir = 1;
+    DSDBFO(12, JNEW, "W.MOD.NEW", mxdir, ierr);
+    std::string text = Pad("D", 80);
+    int mxtab = 0, mxfld = 0, msdir = 4096;
+    DSDIRO(12, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    DSDBFS(12, 1, ierr);
+    ASSERT_EQ(FileWords("W.MOD.NEW", 28)[27], 3);
+  }
+  std::filesystem::copy_file("W.MOD.NEW", "W.MOD", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::resize_file("W.MOD", 2 * 16384);
+  ClearOutput();
+  DSDBFO(11, JOLD, "W.MOD", mxdir, ierr);
+  EXPECT_EQ(ierr, rt::kIoEnd);
+  EXPECT_TRUE(Said("DATABASE file is empty or incomplete")) << Output();
   std::filesystem::resize_file("W.MOD", 100);
   ClearOutput();
   DSDBFO(11, JOLD, "W.MOD", mxdir, ierr);
