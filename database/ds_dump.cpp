@@ -38,9 +38,9 @@ struct Out {
   int status = 0;
   void line(const std::string& text) {
     if (failed) return;
-    std::string t = text;
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    status = rt::WriteLine(unit, t.empty() ? std::string() : t);
+    // A line of nothing but its first blank is an empty line.
+    const bool empty = text.find_first_not_of(' ') == std::string::npos;
+    status = rt::WriteLine(unit, empty ? std::string_view() : std::string_view(text));
     if (status != 0) failed = true;
   }
 };
@@ -257,7 +257,7 @@ void Section7(Out& o) {
   Values(o, {{"MXDEL", DCT(kMXDEL)}});
   o.line("");
   o.line(" HEAD      PREC.     SUCC.     TABLE         ALLOC.    TAIL      ERROR");
-  o.line(" ADDRESS   ADDRESS   ADDRESS   IDENT.        LENGTH    TAIL      TEXT ");
+  o.line(" ADDRESS   ADDRESS   ADDRESS   IDENT.        LENGTH    ADDRESS   TEXT ");
   o.line(" --------  --------  --------  ------------  --------  --------  --------");
   if (DCT(kIADEL) == -1) return;
   int a = DCT(kIADEL);
