@@ -291,6 +291,14 @@ int DSFKEY(std::string_view name, int kind, const int* ikey, std::string_view ck
 void DSICKY(int idtab, int idfld, int ktype, int isort, int lkey, int& ierr);
 // Sorting of a key field on (JSTON, sorts the tree) or off (JSTOFF).
 void DSSORT(int idtab, int idfld, int jdirct, int jsort);
+namespace db {
+// The record at position POS (1 to the number of records) of key field
+// IDFLD of table IDTAB in key order: JREVER the reverse order of kinds 107
+// and 114, else the forward order. A position outside the table is refused
+// (-91).
+int KeyRecordAt(int idtab, int idfld, int jdirct, int pos);
+}  // namespace db
+
 // Sort of tags by one-word and by NW-word keys (tags are 1-based).
 void DSISR1(int n, const int* keys, int* tags);
 void DSISRN(int n, int nw, const int* keys, int* tags);

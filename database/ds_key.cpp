@@ -619,6 +619,17 @@ namespace db {
 
 int KeyEntry(int idfld, bool reverse, int pos) { return GetEntry(MakeTree(idfld, reverse), pos); }
 
+int KeyRecordAt(int idtab, int idfld, int jdirct, int pos) {
+  CheckKeyField("DSKXAD", idtab, idfld);
+  const int kind = FLD(idfld, kKDFLD);
+  if (TwoTrees(kind) ? (jdirct != JFORWD && jdirct != JREVER && jdirct != JNONE) : jdirct == JREVER) {
+    Err(-89, "DSKXAD", {jdirct});
+  }
+  const int n = RCA(idtab, kNOREC);
+  if (pos < 1 || pos > n) Err(-91, "DSKXAD", {pos, n, idtab});
+  return KeyEntry(idfld, jdirct == JREVER, pos);
+}
+
 // Sorts one tree of a key field: a range whose keys, tags and addresses fit
 // in free pages of the block (with two pages to spare for bringing records
 // in) is sorted there; a larger range is partitioned in place first.

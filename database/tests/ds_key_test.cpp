@@ -69,6 +69,9 @@ class KeyTest : public DsTest {
   }
   void Compare() {
     ASSERT_EQ(Tree(ik_, false), Records(mi_));
+    for (std::size_t p = 0; p < mr_.order.size(); p += 7) {
+      ASSERT_EQ(KeyRecordAt(tab_, ak_, JREVER, static_cast<int>(p) + 1), mr_.order[p].second);
+    }
     ASSERT_EQ(Tree(ck_, false), Records(mc_));
     ASSERT_EQ(Tree(ak_, false), Records(mf_));
     ASSERT_EQ(Tree(ak_, true), Records(mr_));
@@ -298,6 +301,7 @@ TEST_F(KeyTest, RefusalsStopTheProgram) {
   EXPECT_EXIT(DSRECD(tab_, a), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(DSSORT(tab_, ik_, JNONE, JSTONL), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(DSSORT(tab_, ak_, JNONE, JSTON), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(KeyRecordAt(tab_, ik_, JNONE, 2), ::testing::ExitedWithCode(1), "");
   // The key after 2147483647 is refused instead of wrapping.
   DSSORT(tab_, ik_, JNONE, JSTON);
   int big = JMXINT;
