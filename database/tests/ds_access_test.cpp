@@ -367,3 +367,54 @@ TEST_F(MemoryDirectoryTest, DirectoryWithoutFile) {
 
 }  // namespace
 }  // namespace db::test
+
+namespace db::test {
+namespace {
+
+using AreaTest = DsTest;
+
+TEST_F(AreaTest, AllocationReuseAndMerging) {
+  Init();
+  int mxdir = 1, ierr = 0;
+  DSDBFO(10, JNEW, "AREA.MOD", mxdir, ierr);
+  std::string text = Pad("areas", 80);
+  int mxtab = 4, mxfld = 4, msdir = 1 << 20;
+  DSDIRO(10, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  int t = 0, f = 0, kt = JNONE;
+  DSTAB(t, "T", JINIT, " ");
+  DSFLD(f, "T.V", JIVAR, kt, JNONE, JNONE, JNONE, " ");
+  int r[3];
+  for (int& a : r) DSRECN(t, a, ierr);
+  EXPECT_EQ(std::vector<int>(r, r + 3), (std::vector<int>{1, 8 * 8 + 1, 8 * 16 + 1})) << "7 words become 8";
+  DSRECD(t, r[0]);
+  DSRECD(t, r[2]);
+  EXPECT_EQ(DCT(kNDDIR), 2);
+  DSRECD(t, r[1]);
+  EXPECT_EQ(DCT(kNDDIR), 1) << "the middle one freed last joins its neighbours";
+  EXPECT_EQ(DCT(kSDDIR), 24);
+  EXPECT_EQ(DCT(kIADEL), r[0]);
+  // A new record takes the last words of the deleted area, a new generation.
+  int a = -1;
+  DSRECN(t, a, ierr);
+  EXPECT_EQ(a, 8 * 16 + 2);
+  EXPECT_EQ(DCT(kSDDIR), 16);
+  // An area above a page starts a fresh page and fills whole pages.
+  int len = 5000, idx = 0, big = -1;
+  DSIDAL(len, idx, big, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(len, 8192);
+  EXPECT_EQ((big >> 3) % 4096, 0);
+  EXPECT_EQ(big & 7, 1);
+  // The rest of the first page became a deleted area.
+  EXPECT_EQ(DCT(kNDDIR), 2);
+  // A small request never takes pages of a multi-page deleted area.
+  DSIRLK(t, len, idx, big);
+  DSRECD(t, big);
+  DSRECD(t, a);
+  int small = -1;
+  DSRECN(t, small, ierr);
+  EXPECT_LT(small >> 3, 4096) << "taken from the first page";
+}
+
+}  // namespace
+}  // namespace db::test
