@@ -1,10 +1,12 @@
 // Record creation, keyed search and field reads and writes on a table of a
 // million records, in the block size and check level of the fatigue
-// application (8388608 words, level 5), so that pages are replaced.
+// application (8388608 words, level 5), so that pages are replaced. The
+// environment variable DSBENCH_WORDS sets another block size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -25,7 +27,7 @@ struct Db {
     dir = templ;
     int lun = 0, nstars = 5, mstaru = 2;
     MESSAG(lun, nstars, mstaru);
-    DSINIT(33, 4, 4, 8, 5, 6, -6, 8388608);
+    DSINIT(33, 4, 4, 8, 5, 6, -6, std::getenv("DSBENCH_WORDS") ? std::atoi(std::getenv("DSBENCH_WORDS")) : 8388608);
     int mxdir = 4, ierr = 0;
     DSDBFO(10, JNEW, (dir / "BENCH.MOD").string(), mxdir, ierr);
     std::string text = "Directory 1 for Common Data";
