@@ -109,9 +109,22 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
     return;
   }
   if ((RCA(t.kt, kISKEY) & (t.reverse ? 2 : 1)) == 0) Err(-2, "DSIFND");
+  // The leaf in use is located again only when the position leaves it; it
+  // is not held, so that a block of a few pages still serves the search.
+  int leaf = -1, leaf_lo = 1, leaf_hi = 0;
+  auto entry = [&](int pos) {
+    if (pos < leaf_lo || pos > leaf_hi) {
+      int head = 0, r = 0;
+      SlotWord(t, pos, &head, &r);
+      leaf = W(head);
+      leaf_lo = pos - r + 1;
+      leaf_hi = leaf_lo + t.B - 1;
+    }
+    return W(At(leaf) + 5 + (pos - leaf_lo));
+  };
   auto walk_back = [&](int from) {
     for (int p = from; p >= 1; --p) {
-      const int a = GetEntry(t, p);
+      const int a = entry(p);
       if (CompareKey(t, key, a) != 0) break;
       if (a == given) {
         ipos = p;
@@ -123,7 +136,7 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
     iarec = -1;
   };
   if (mode == 1) {
-    const int a = GetEntry(t, 1);
+    const int a = entry(1);
     const int c = CompareKey(t, key, a);
     if (c < 0) {
       iarec = -1;
@@ -136,7 +149,7 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
       return;
     }
   } else {
-    const int a = GetEntry(t, n);
+    const int a = entry(n);
     const int c = CompareKey(t, key, a);
     if (c > 0) {
       iarec = -1;
@@ -161,7 +174,7 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
   int lo = 0, hi = n + 1, seen = -1;
   while (hi > lo + 1) {
     const int mid = lo + (hi - lo) / 2;
-    const int a = GetEntry(t, mid);
+    const int a = entry(mid);
     const int c = CompareKey(t, key, a);
     if (c < 0) {
       hi = mid;
