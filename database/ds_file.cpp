@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -186,41 +187,65 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
 
 }  // namespace
 
+namespace {
+
+// Appends the content of record r as of the last sync point; no flush.
+int JournalAppend(DbFile& f, int unit, int r, int tag) {
+  if (r > f.baseline || f.journaled.count(r)) return 0;
+  int t = tag;
+  if (t < 0) t = (r <= f.header_records || Cur() < 1 || UNDIR(Cur()) != unit) ? 0 : IDDIR(Cur());
+  if (f.journal_fd < 0) {
+    int s = StartJournal(f);
+    if (s != 0) return s;
+  }
+  std::vector<unsigned char> e(kJEntry);
+  std::int64_t rr = r;
+  if (!PreadAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rr - 1) * kRecBytes)) {
+    std::memset(e.data() + 16, 0, kRecBytes);
+  }
+  std::uint32_t sum = Checksum(rr, t, e.data() + 16, kRecBytes);
+  std::memcpy(e.data(), &rr, 8);
+  std::memcpy(e.data() + 8, &t, 4);
+  std::memcpy(e.data() + 12, &sum, 4);
+  CrashPoint();
+  if (!PwriteAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.journal_end))) return rt::kIoNoSpace;
+  f.journaled[r] = t;
+  f.entry_offset[r] = f.journal_end;
+  f.journal_end += kJEntry;
+  return 0;
+}
+
+}  // namespace
+
 int JournalProtect(int unit, int first_rec, int nrec, int tag) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
   DbFile& f = it->second;
-  bool added = false;
-  std::vector<unsigned char> e(kJEntry);
+  const std::int64_t before = f.journal_end;
   for (int r = first_rec; r < first_rec + nrec; ++r) {
-    if (r > f.baseline || f.journaled.count(r)) continue;
-    int t = tag;
-    if (t < 0) t = (r <= f.header_records || Cur() < 1 || UNDIR(Cur()) != unit) ? 0 : IDDIR(Cur());
-    if (f.journal_fd < 0) {
-      int s = StartJournal(f);
-      if (s != 0) return s;
-    }
-    std::int64_t rr = r;
-    if (!PreadAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rr - 1) * kRecBytes)) {
-      std::memset(e.data() + 16, 0, kRecBytes);
-    }
-    std::uint32_t sum = Checksum(rr, t, e.data() + 16, kRecBytes);
-    std::memcpy(e.data(), &rr, 8);
-    std::memcpy(e.data() + 8, &t, 4);
-    std::memcpy(e.data() + 12, &sum, 4);
-    CrashPoint();
-    if (!PwriteAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.journal_end))) {
-      return rt::kIoNoSpace;
-    }
-    f.journaled[r] = t;
-    f.entry_offset[r] = f.journal_end;
-    f.journal_end += kJEntry;
-    added = true;
+    const int s = JournalAppend(f, unit, r, tag);
+    if (s != 0) return s;
   }
-  if (added) {
-    CrashPoint();
-    if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+  if (f.journal_end == before) return 0;
+  // A page replaced now will be followed by others: the modified pages of
+  // the same directory go into the journal with it, under one flush.
+  const int k = Cur();
+  if (tag < 0 && k >= 1 && UNDIR(k) == unit) {
+    for (int p = 0; p < C(kMXPAG); ++p) {
+      if (ALPAG(p) != k || TMPAG(p) <= 0 || CDPAG(p) != -1) continue;
+      const std::int64_t b = static_cast<std::int64_t>(kPage) * p + 1;
+      const int q = (std::abs(W(b)) >> 3) / kPage;
+      const int len = W(b + 4);
+      const int n = len > 0 ? (len - 1) / kPage + 1 : 1;
+      if (q >= NPV(MSDIR(k)) || DBA(q) == kUnset) continue;
+      for (int r = DBA(q); r < DBA(q) + n; ++r) {
+        const int s = JournalAppend(f, unit, r, tag);
+        if (s != 0) return s;
+      }
+    }
   }
+  CrashPoint();
+  if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
   return 0;
 }
 
