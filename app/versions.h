@@ -16,6 +16,5 @@ VERGOL_VERSION_ROUTINE(5);   // DALMURIN, response statistics
 VERGOL_VERSION_ROUTINE(6);   // ZENFOR, database auxiliary library
 VERGOL_VERSION_ROUTINE(10);  // MORLAN, data definitions
 VERGOL_VERSION_ROUTINE(15);  // TRAVEM, sets
-VERGOL_VERSION_ROUTINE(17);  // DS, database
 
 #undef VERGOL_VERSION_ROUTINE
