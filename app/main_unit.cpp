@@ -5,6 +5,7 @@
 #include "app/callbacks.h"
 #include "app/versions.h"
 #include "database/access/ds_access.h"
+#include "database/settings/zenfor.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/tabris.h"

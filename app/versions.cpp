@@ -15,6 +15,5 @@ VERGOL_VERSION_ROUTINE(3, "KESMET", "Environment and Fatigue module", "3.5-11", 
 VERGOL_VERSION_ROUTINE(4, "TIRPELD", "General Finite Element Library", "8.3-11", " 9-MAR-2009")
 VERGOL_VERSION_ROUTINE(5, "DALMURIN", "Postprocessor for General Response Statistics", "6.2-04",
                        " 5-DEC-2007")
-VERGOL_VERSION_ROUTINE(6, "ZENFOR", "DS Auxiliary library", "1.5-04", "22-MAR-2004")
 VERGOL_VERSION_ROUTINE(10, "MORLAN", "KALIX data definitions", "5.5-03", "10-FEB-2004")
 VERGOL_VERSION_ROUTINE(15, "TRAVEM", "", "1.2-02", "10-FEB-2004")
