@@ -6,6 +6,7 @@
 #include "app/versions.h"
 #include "database/access/ds_access.h"
 #include "database/settings/zenfor.h"
+#include "database/sets/travem.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/tabris.h"

@@ -16,4 +16,3 @@ VERGOL_VERSION_ROUTINE(4, "TIRPELD", "General Finite Element Library", "8.3-11",
 VERGOL_VERSION_ROUTINE(5, "DALMURIN", "Postprocessor for General Response Statistics", "6.2-04",
                        " 5-DEC-2007")
 VERGOL_VERSION_ROUTINE(10, "MORLAN", "KALIX data definitions", "5.5-03", "10-FEB-2004")
-VERGOL_VERSION_ROUTINE(15, "TRAVEM", "", "1.2-02", "10-FEB-2004")

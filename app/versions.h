@@ -14,6 +14,5 @@ VERGOL_VERSION_ROUTINE(3);   // KESMET, environment and fatigue library
 VERGOL_VERSION_ROUTINE(4);   // TIRPELD, finite element library
 VERGOL_VERSION_ROUTINE(5);   // DALMURIN, response statistics
 VERGOL_VERSION_ROUTINE(10);  // MORLAN, data definitions
-VERGOL_VERSION_ROUTINE(15);  // TRAVEM, sets
 
 #undef VERGOL_VERSION_ROUTINE
