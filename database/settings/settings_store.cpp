@@ -166,7 +166,7 @@ void Missing(const char* head, std::string_view key) {
   const std::string r(head, 6);
   MSGPUT(head);
   MSGPUT(r + ": Key: $$$$$$$$$$$$$$$$");
-  MSGTXT(key);
+  MSGTXT(FTrim(key));
   MSGUSE(-1);
 }
 
@@ -174,7 +174,7 @@ void MissingChange(const char* head, std::string_view key) {
   const std::string r(head, 6);
   MSGPUT(head);
   MSGPUT(r + ": Key: $$$$$$$$$$$$$$$$   Value: $$$$$$$$$$");
-  MSGTXT(key);
+  MSGTXT(FTrim(key));
 }
 
 // Runs BODY on the record of KEY in the value table NAME; false when the key
@@ -258,9 +258,9 @@ void DACHTC(std::string_view key, std::string_view text) {
       })) {
     MSGPUT("DACHTC: Attempt to change a non-existing Text Value");
     MSGPUT("DACHTC: Key: $$$$$$$$$$$$$$$$");
-    MSGTXT(key);
+    MSGTXT(FTrim(key));
     MSGPUT("DACHTC: Value: $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
-    MSGTXT(text);
+    MSGTXT(FTrim(text));
     MSGUSE(-1);
   }
 }

@@ -121,8 +121,7 @@ TEST_F(AccessTest, MisuseIsAFatalReportOfDsxxxx) {
        },
        "DSXXXX\n *Illegal character string length\n *Input length =       13 is out of range 1 to       12"},
       {"variable text beyond its room", [&] {
-         int nc = 20, tn = 21;
-         (void)nc;
+         int tn = 21;
          DSCVA1(JPUT, var_, v, vcv_, FText(txt), tn);
        },
        "Illegal character string length"},

@@ -291,34 +291,19 @@ TEST_F(SetsTest, MembersAndEnumeration) {
   EXPECT_EQ(found, 0);
 }
 
-TEST_F(SetsTest, FullSetsAndTheirExceptions) {
-  const auto recs = Records(10);
-  const int a = NewSet(obj_), b = NewSet(obj_);
-  DMADDO(a, 1, 0, obj_, recs[4]);
-  // B holds every record: the union makes A full too.
-  DMUNIO(b, a);
-  DMREMO(b, 1, 0, obj_);
-  int all = 0, narr = 0;
-  DMUNIO(a, b);
-  EXPECT_EQ(Enumerate(a, obj_), std::vector<int>{recs[4]});
-  {
-    // Make B full: the union of B with a full set.
-    const int full = NewSet(obj_);
-    DMREMO(full, 1, 0, obj_);
-    DMADDX(full, 1, 0, obj_, recs[0]);  // exclusion list of a non-full set: nothing to remove
-    DMUNIO(b, full);
-  }
-  // Let full sets be made by the union step: A ∪ F where F is full.
-  int f = NewSet(obj_);
-  DMADDO(f, 1, 0, obj_, recs[1]);
+TEST_F(SetsTest, DifferenceWithItselfEmptiesTheSet) {
+  const auto recs = Records(5);
+  const int f = NewSet(obj_);
+  for (int r : recs) DMADDO(f, 1, 0, obj_, r);
   DMDIFF(f, f);
   EXPECT_TRUE(Enumerate(f, obj_).empty());
-  (void)all;
-  (void)narr;
+  int all = -1, narr = -1;
+  DMMEMB(f, 1, 0, obj_, all, narr);
+  EXPECT_EQ(narr, 0);
 }
 
-// Random unions and differences against std::set models; full sets come
-// from differences with an empty set after a union with a full one.
+// Random unions, differences, additions and exclusions against std::set
+// models; the first set starts full (every record of the table).
 TEST_F(SetsTest, SetAlgebraAgreesWithTheModel) {
   const auto recs = Records(40);
   std::mt19937 rng(99);
@@ -326,6 +311,10 @@ TEST_F(SetsTest, SetAlgebraAgreesWithTheModel) {
   std::vector<int> sets;
   std::vector<std::set<int>> model(n);
   for (int i = 0; i < n; ++i) sets.push_back(NewSet(obj_));
+  int t = 0, cmpl = 0, k = 0, st = 0, zero = 0;
+  DSNAME("DMCMPL", t, cmpl, k, st);
+  DSIVA1(JPUT, t, sets[0], cmpl, zero);
+  model[0].insert(recs.begin(), recs.end());
   auto random_fill = [&](int i) {
     for (int j = 0; j < 12; ++j) {
       const int r = recs[rng() % recs.size()];
@@ -338,8 +327,8 @@ TEST_F(SetsTest, SetAlgebraAgreesWithTheModel) {
       }
     }
   };
-  for (int i = 0; i < n; ++i) random_fill(i);
-  for (int step = 0; step < 60; ++step) {
+  for (int i = 1; i < n; ++i) random_fill(i);
+  for (int step = 0; step < 80; ++step) {
     const int x = static_cast<int>(rng() % n), y = static_cast<int>(rng() % n);
     auto& mx = model[static_cast<std::size_t>(x)];
     const auto my = model[static_cast<std::size_t>(y)];
@@ -361,9 +350,7 @@ TEST_F(SetsTest, SetAlgebraAgreesWithTheModel) {
       ASSERT_EQ(got, std::vector<int>(m.begin(), m.end())) << "step " << step << " set " << i;
       int all = 0, narr = 0;
       DMMEMB(sets[static_cast<std::size_t>(i)], 1, 0, obj_, all, narr);
-      if (all == 0) {
-        ASSERT_EQ(narr, static_cast<int>(m.size()));
-      }
+      ASSERT_EQ(all == 1 ? static_cast<int>(recs.size()) - narr : narr, static_cast<int>(m.size()));
     }
   }
 }
