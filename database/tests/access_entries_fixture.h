@@ -106,6 +106,54 @@ inline void ExpectSlots(int entry, const Buffers& put, const Buffers& got) {
   }
 }
 
+// Reads each field that entry ENTRY wrote with a one-field entry, so that
+// a value put into the field of another slot is seen.
+inline void ExpectFieldsHold(int entry, int tab, int rec, const AllFields& f, const Buffers& put) {
+  int seen[12] = {};
+  for (int p = 0; p < 6 && kEntryKinds[entry][p] != 0; ++p) {
+    const int kind = kEntryKinds[entry][p];
+    const int s = seen[kind]++;
+    SCOPED_TRACE("field of position " + std::to_string(p + 1));
+    Buffers b = Buffers::Blank();
+    switch (kind) {
+      case 1:
+        DSIVA1(JGET, tab, rec, f.iv[s], b.iv[s]);
+        EXPECT_EQ(b.iv[s], put.iv[s]);
+        break;
+      case 2:
+        DSIAR1(JGET, tab, rec, f.ia[s], b.ia[s], 4, b.ian[s]);
+        EXPECT_EQ(0, std::memcmp(b.ia[s], put.ia[s], sizeof put.ia[s]));
+        break;
+      case 4:
+        DSRVA1(JGET, tab, rec, f.rv[s], b.rv[s]);
+        EXPECT_EQ(b.rv[s], put.rv[s]);
+        break;
+      case 5:
+        DSRAR1(JGET, tab, rec, f.ra[s], b.ra[s], 4, b.ran[s]);
+        EXPECT_EQ(0, std::memcmp(b.ra[s], put.ra[s], sizeof put.ra[s]));
+        break;
+      case 7:
+        DSDVA1(JGET, tab, rec, f.dv[s], b.dv[s]);
+        EXPECT_EQ(b.dv[s], put.dv[s]);
+        break;
+      case 8:
+        DSDAR1(JGET, tab, rec, f.da[s], b.da[s], 3, b.dan[s]);
+        EXPECT_EQ(0, std::memcmp(b.da[s], put.da[s], sizeof put.da[s]));
+        break;
+      case 10:
+        DSCVA1(JGET, tab, rec, f.cv[s], FText(b.cv[s], 12), b.cvn[s]);
+        EXPECT_EQ(std::string(b.cv[s], 12), std::string(put.cv[s], 12));
+        break;
+      case 11:
+        DSCAR1(JGET, tab, rec, f.ca[s], &b.ca[s][0][0], 8, 3, b.can[s], b.cac[s]);
+        EXPECT_EQ(std::string(&b.ca[s][0][0], 24), std::string(&put.ca[s][0][0], 24));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 // A new database on unit 10 with directory 1 current, a name index, the
 // table ACC with six fields of each value kind, and the table VAR2 with
 // variable-length fields and keys.

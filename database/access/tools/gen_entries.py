@@ -55,6 +55,15 @@ KIND_NAMES = {1: "integer values", 2: "integer arrays", 4: "real values", 5: "re
               7: "double values", 8: "double arrays", 10: "texts", 11: "text arrays"}
 
 
+def describe(kinds):
+    parts = []
+    for k in dict.fromkeys(kinds):
+        n = kinds.count(k)
+        name = KIND_NAMES[k]
+        parts.append(f"{n} {name[:-1] if n == 1 else name}")
+    return ", ".join(parts)
+
+
 def header():
     lines = [
         "// The record access entries: each moves up to six fields of one record",
@@ -73,11 +82,15 @@ def header():
         "",
     ]
     for number, name, kinds in entries():
-        params = ", ".join(PARAMS[k].format(p=i + 1) for i, k in enumerate(kinds))
-        groups = ", ".join(GROUPS[k].format(p=i + 1) for i, k in enumerate(kinds))
-        lines.append(f"// Entry {number}.")
-        lines.append(f"inline void {name}(int jxxx, int idtab, int iarec, {params}) {{")
-        lines.append(f"  const db::FieldArg g[] = {{{groups}}};")
+        plist = [PARAMS[k].format(p=i + 1) for i, k in enumerate(kinds)]
+        glist = [GROUPS[k].format(p=i + 1) for i, k in enumerate(kinds)]
+        lines.append(f"// Entry {number}: {describe(kinds)}.")
+        lines.append(f"inline void {name}(int jxxx, int idtab, int iarec,")
+        for i, prm in enumerate(plist):
+            lines.append("    " + prm + ("," if i + 1 < len(plist) else ") {"))
+        lines.append("  const db::FieldArg g[] = {")
+        for i, grp in enumerate(glist):
+            lines.append("      " + grp + ("," if i + 1 < len(glist) else "};"))
         lines.append(f"  DSXXXX(jxxx, idtab, iarec, {number}, g);")
         lines.append("}")
     lines.append("")
@@ -126,7 +139,9 @@ def test():
             seen[k] = s + 1
             args.append(ARGS[k].format(s=s))
         lines.append(f"    case {number}:")
-        lines.append(f"      {name}(jxxx, tab, rec, {', '.join(args)});")
+        lines.append(f"      {name}(jxxx, tab, rec,")
+        for i, a in enumerate(args):
+            lines.append("          " + a + ("," if i + 1 < len(args) else ");"))
         lines.append("      break;")
     lines += [
         "    default:",
@@ -143,6 +158,7 @@ def test():
         "    Buffers got = Buffers::Blank();",
         "    Call(entry, JGET, tab_, rec, fields_, got);",
         "    ExpectSlots(entry, put, got);",
+        "    ExpectFieldsHold(entry, tab_, rec, fields_, put);",
         "  }",
         "}",
         "",
