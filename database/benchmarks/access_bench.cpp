@@ -43,7 +43,7 @@ void Open(int& tab, int& key, int pages) {
   DSDBFO(10, JNEW, "BENCH.MOD", mxdir, ierr);
   db::SetModelDatabaseUnit(10);
   std::string text(80, ' ');
-  int mxtab = 0, mxfld = 0, msdir = 0;
+  int mxtab = 0, mxfld = 640, msdir = 0;
   DSDIRO(10, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
   DEDIDT(ierr);
   D1BINI("INIT");
@@ -87,6 +87,40 @@ void BM_KeyedLookUp(benchmark::State& state) {
   DSDBFS(0, 0, ierr);
 }
 
+// Names found through the name index of a directory with 500 fields: with
+// the cache of the look-up by name (argument 1) and by a search of the
+// index each time (argument 0).
+void BM_NameLookUp(benchmark::State& state) {
+  const bool cached = state.range(0) == 1;
+  Scratch scratch;
+  int tab = 0, key = 0;
+  Open(tab, key, 1024);
+  int t = 0;
+  DSTAB(t, "NMS", JAPPL, std::string(72, ' '));
+  std::vector<std::string> names;
+  for (int i = 0; i < 500; ++i) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "NMS.F%03d", i);
+    int id = 0, kt = JNONE;
+    DSFLD(id, buf, JIVAR, kt, JNONE, JNONE, JNONE, std::string(72, ' '));
+    names.emplace_back(buf);
+  }
+  int ierr = 0;
+  DEDCID(ierr);
+  std::size_t p = 0;
+  for (auto _ : state) {
+    int a = 0, f = 0, k = 0, st = 0;
+    if (cached) {
+      DSNAME(names[p++ % names.size()], a, f, k, st);
+    } else {
+      db::NameLookup(names[p++ % names.size()], a, f, k);
+    }
+    benchmark::DoNotOptimize(f);
+  }
+  state.SetItemsProcessed(state.iterations());
+  DSDBFS(0, 0, ierr);
+}
+
 void BM_SetInsertion(benchmark::State& state) {
   Scratch scratch;
   const int n = static_cast<int>(state.range(0));
@@ -119,6 +153,7 @@ BENCHMARK(BM_KeyedLookUp)
     ->Args({1000000, 1024})
     ->Args({1000000, 16384})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameLookUp)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetInsertion)
     ->Args({100000, 1024})
     ->Args({1000000, 1024})

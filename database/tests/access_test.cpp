@@ -305,6 +305,8 @@ TEST_F(AccessTest, ClosingEveryFileOnce) {
   GETCDR(d);
   EXPECT_EQ(d, 1);
   EXPECT_EQ(Header("ACC.MOD")[5], 0);
+  DSDBFS(10, 2, ierr);
+  EXPECT_EQ(Header("ACC.MOD")[5], 0);
   DSDBFS(0, 0, ierr);
   EXPECT_EQ(ierr, 0);
   for (const char* f : {"ACC.MOD", "B.MOD"}) {

@@ -177,6 +177,10 @@ TEST_F(SettingsTest, KeysAreUpperCasedAndCut) {
   std::vector<int> one{1};
   DACHIA(std::string(24, 'K') + "EXTRA", 1, one.data(), 1, st);
   EXPECT_TRUE(DAKEYX("IA", std::string(24, 'k') + "OTHER"));
+  // The name index keeps the element kind of a dynamic array.
+  int t = 0, f = 0, kind = 0;
+  DSNAME("DIA.ARR", t, f, kind, st);
+  EXPECT_EQ(kind, JIARD);
   EXPECT_EQ(Said("non-existing"), false);
 }
 
