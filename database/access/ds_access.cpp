@@ -2,9 +2,9 @@
 // the current-directory helpers and the database module's version.
 #include "database/access/ds_access.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
-#include <algorithm>
 #include <unordered_map>
 
 #include "database/ds_internal.h"

@@ -1,5 +1,6 @@
 // Database access administration: one record of the table ADM per use of a
 // database.
+#include <algorithm>
 #include <string>
 
 #include "database/access/ds_access.h"

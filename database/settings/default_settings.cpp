@@ -7,7 +7,8 @@
 
 namespace {
 
-enum Kind { kInt, kReal, kDouble, kText, kDoubleReal, kList, kDisplayDevice, kPlotDevice };
+// kDoubleReal: a double and a real setting under one key.
+enum Kind { kInt, kReal, kText, kDoubleReal, kList, kDisplayDevice, kPlotDevice };
 
 struct Entry {
   const char* key;
@@ -159,9 +160,6 @@ void DAINCD(std::string_view prefix, std::string_view name, std::string_view pro
       }
       case kReal:
         DADERC(key, static_cast<float>(e.value), e.option, status);
-        break;
-      case kDouble:
-        DADEDC(key, e.value, e.option, status);
         break;
       case kDoubleReal:
         DADEDC(key, e.value, e.option, status);
