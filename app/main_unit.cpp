@@ -11,6 +11,7 @@
 #include "numerics/matrix.h"
 #include "print/tabris.h"
 #include "print/tabrix.h"
+#include "ui/env.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/registry/version.h"
