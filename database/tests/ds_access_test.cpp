@@ -13,7 +13,7 @@
 namespace db::test {
 namespace {
 
-class AccessTest : public DsTest {
+class FieldAccessTest : public DsTest {
  protected:
   void Open(int level, int pages = 0) {
     Init(pages, level);
@@ -41,7 +41,7 @@ class AccessTest : public DsTest {
   int tab_ = 0, iv_ = 0, cf_ = 0, cf10_ = 0, dv_ = 0, ra_ = 0, ivv_ = 0, cv_ = 0, cav_ = 0, rec_ = -1;
 };
 
-TEST_F(AccessTest, ArraysAndTexts) {
+TEST_F(FieldAccessTest, ArraysAndTexts) {
   Open(5);
   // A variable array of capacity 10 never stored reads as 10 elements.
   int got[10], nused = 0;
@@ -85,7 +85,7 @@ TEST_F(AccessTest, ArraysAndTexts) {
   EXPECT_EQ(std::vector<int>({lamax, laused, lsmax, lsused}), std::vector<int>({JNONE, JNONE, JNONE, JNONE}));
 }
 
-TEST_F(AccessTest, WrongKindsAndLengthsStopAtEveryLevel) {
+TEST_F(FieldAccessTest, WrongKindsAndLengthsStopAtEveryLevel) {
   Open(5);
   float r = 1.0f;
   EXPECT_EXIT(
@@ -131,7 +131,7 @@ TEST_F(AccessTest, WrongKindsAndLengthsStopAtEveryLevel) {
       ::testing::ExitedWithCode(1), "");
 }
 
-TEST_F(AccessTest, FieldPlaceIsHeldAndItsChangesKept) {
+TEST_F(FieldAccessTest, FieldPlaceIsHeldAndItsChangesKept) {
   Open(5, 4);
   {
     db::FieldPlace p = DSFLDA(tab_, rec_, cf10_);
@@ -169,7 +169,7 @@ TEST_F(AccessTest, FieldPlaceIsHeldAndItsChangesKept) {
   for (int p = 0; p < C(kMXPAG); ++p) EXPECT_EQ(FXPAG(p), 0);
 }
 
-TEST_F(AccessTest, DescriptionErrorsAreCountedAndCloseTheDirectory) {
+TEST_F(FieldAccessTest, DescriptionErrorsAreCountedAndCloseTheDirectory) {
   Open(5);
   int e = 0;
   DSDBFS(10, 1, e);
@@ -200,7 +200,7 @@ TEST_F(AccessTest, DescriptionErrorsAreCountedAndCloseTheDirectory) {
   EXPECT_EQ(id, 0);
 }
 
-TEST_F(AccessTest, DumpSections) {
+TEST_F(FieldAccessTest, DumpSections) {
   Open(5);
   rt::UnitOpen spec;
   spec.file = "sections.txt";
@@ -288,7 +288,7 @@ TEST_F(SpaceTest, FullDirectoryAndNoFreePages) {
 namespace db::test {
 namespace {
 
-TEST_F(AccessTest, AddressChecks) {
+TEST_F(FieldAccessTest, AddressChecks) {
   Open(5);
   int a = -1, ierr = 0;
   const int aid[3] = {ivv_, cv_, cav_};
