@@ -157,14 +157,13 @@ void ForEachDynamicField(int idtab, int iarec, void (*fn)(int idtab, int iarec, 
 }
 
 template <class V>
-void Values(const char* routine, int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec, int idfld,
-            int ipos, int& n, std::span<V> vals) {
+void Values(int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec, int idfld, int ipos, int& n,
+            std::span<V> vals) {
   Renew();
   if (jxxx == 5) {
     DEDYRL(idtab, iarec, idfld);
     jxxx = JAPP;
   }
-  (void)routine;
   int dsc[6];
   ReadDesc(idtab, iarec, idfld, dsc);
   if (dsc[0] != want_kind) {
@@ -455,12 +454,11 @@ void DERECV(int idtab, int nvfld, const int* aszfld, const int* aidfld, int& iar
 }
 
 void DEDYAR(int jxxx, int idtab, int iarec, int idfld, int ipos, int& n, std::span<float> rval) {
-  Values<float>("DEDYAR", JRARD, "ERROR: DEDYAR can only access REAL fields", jxxx, idtab, iarec, idfld, ipos, n, rval);
+  Values<float>(JRARD, "ERROR: DEDYAR can only access REAL fields", jxxx, idtab, iarec, idfld, ipos, n, rval);
 }
 
 void DEDYIA(int jxxx, int idtab, int iarec, int idfld, int ipos, int& n, std::span<int> ival) {
-  Values<int>("DEDYIA", JIARD, "ERROR: DEDYIA can only access integer fields", jxxx, idtab, iarec, idfld, ipos, n,
-              ival);
+  Values<int>(JIARD, "ERROR: DEDYIA can only access integer fields", jxxx, idtab, iarec, idfld, ipos, n, ival);
 }
 
 void DEDYAC(int jxxx, int idtab, int iarec, int idfld, int ipos, int& n, db::TextArray cval) {
