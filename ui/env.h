@@ -8,6 +8,7 @@
 // never routes output to a window layer.
 #pragma once
 
+#include "runtime/text/ftext.h"
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -69,3 +70,6 @@ namespace env {
 void ResetForTests();
 }  // namespace env
 }  // namespace ui
+
+// Version routine of the user-interface environment (GLIMROB).
+void VERSION_1(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/messages/messag.h"
 #include "database/ds.h"
+#include "runtime/messages/messag.h"
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -92,6 +92,13 @@ class DsTest : public ::testing::Test {
   std::vector<std::string> out_;
   TempDir tmp_;
 };
+
+// A text followed by a number.
+inline std::string Num(const char* text, int n) {
+  std::string s(text);
+  s.append(std::to_string(n));
+  return s;
+}
 
 inline std::string Pad(const std::string& s, std::size_t n) {
   std::string r = s.substr(0, n);
