@@ -1,7 +1,5 @@
 #include "ui/items/itemtypes.h"
 
-#include "ui/line/selection.h"
-
 #include <algorithm>
 #include <bitset>
 #include <cctype>
@@ -18,6 +16,7 @@
 #include "ui/appif.h"
 #include "ui/debug.h"
 #include "ui/items/lists.h"
+#include "ui/line/selection.h"
 
 namespace ui::items {
 namespace {

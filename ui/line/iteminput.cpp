@@ -294,6 +294,61 @@ int TextEditInput(MenuItem* t, FiToken& token) {
   return kInRefused;
 }
 
+// ---- PFListBox: a value per row, rows named by their prompts ----
+
+void PFSetRow(MenuItem* p, int row) {
+  p->currentRow = row;
+  MenuItem* f = p->rowField;
+  if (row < 1 || static_cast<size_t>(row) > p->values.size()) return;
+  f->value = p->values[static_cast<size_t>(row - 1)];
+  f->hasValue = 1;
+  f->defaults = {f->value};
+}
+
+int PFListInput(MenuItem* p, FiToken& token) {
+  if (!p->rowField) {
+    p->rowField = FiMenuItemNew(p, kItInputField, p->valueType ? p->valueType : kVtText);
+    p->rowField->labels = p->labels;
+    p->rowField->appDef = 1;
+  }
+  if (token.kind == kTkAbort || token.kind == kTkBack) {
+    p->currentRow = -1;
+    return kInComplete;
+  }
+  if (p->values.empty()) {
+    Say(102, "There is nothing to select.\n");
+    return kInRefused;
+  }
+  if (p->currentRow < 0) {
+    if (p->select) p->currentRow = 0;
+    else PFSetRow(p, 1);
+  }
+  if (p->currentRow >= 1) {
+    MenuItem* unused = nullptr;
+    int r = FiTtyMenuItemInput(p->rowField, token, unused);
+    if (r != kInComplete) return r;
+    p->values[static_cast<size_t>(p->currentRow - 1)] = p->rowField->value;
+    if (p->select || static_cast<size_t>(p->currentRow) >= p->values.size()) {
+      p->currentRow = -1;
+      return kInComplete;
+    }
+    PFSetRow(p, p->currentRow + 1);
+    return kInMore;
+  }
+  std::string key = token.kind == kTkInt || token.kind == kTkReal ? token.typed : token.text;
+  int hit = AbbrevFind(p->prompts, key);
+  if (hit == -1) {
+    Say(102, "Ambiguous input: " + token.typed + "\n");
+    return kInRefused;
+  }
+  if (hit < 0) {
+    Say(102, "Input: " + token.typed + " does not match alternative list.\n");
+    return kInRefused;
+  }
+  PFSetRow(p, hit + 1);
+  return kInMore;
+}
+
 }  // namespace
 
 bool IsMenuLike(MenuItem* m) {
@@ -419,6 +474,8 @@ int FiTtyMenuItemInput(MenuItem* item, FiToken& token, MenuItem*& chosen) {
       return ui::line::MatrixInput(item, token);
     case kItSelection:
       return ui::line::SelectionInput(item, token, chosen);
+    case kItPFListBox:
+      return ui::line::PFListInput(item, token);
     default:
       Say(102, "Illegal MenuItem type: " + std::to_string(item->type) + " used in FiTtyMenuItemInput\n");
       return kInRefused;
@@ -438,6 +495,12 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
   if (item->type == kItMListBox) return ui::line::MListDefault(item, out);
   if (item->type == kItMatrix) return ui::line::MatrixDefault(item, out);
   if (item->type == kItSelection) return ui::line::SelectionDefault(item, out);
+  if (item->type == kItPFListBox) {
+    int row = item->currentRow < 0 && !item->select ? 1 : item->currentRow;
+    if (row < 1 || static_cast<size_t>(row) > item->values.size()) return false;
+    out = item->values[static_cast<size_t>(row - 1)];
+    return !WfIsBlank(out.c_str()) && !out.empty();
+  }
   bool menu = ui::line::IsMenuLike(item) && item->type != kItMenuBar && item->type != kItRoot;
   if (menu && ui::line::HasLoopMark(item)) {
     out = "End";
@@ -486,6 +549,11 @@ std::string FiTtyItemPrompt(MenuItem* item) {
   if (item->type == kItMListBox) return ui::line::MListPrompt(item);
   if (item->type == kItMatrix) return ui::line::MatrixPrompt(item);
   if (item->type == kItSelection) return ui::line::SelectionPrompt(item);
+  if (item->type == kItPFListBox) {
+    int row = item->currentRow < 0 && !item->select ? 1 : item->currentRow;
+    if (row >= 1 && static_cast<size_t>(row) <= item->prompts.size()) return item->prompts[static_cast<size_t>(row - 1)];
+    return FirstLabel(item);
+  }
   if (!item->prompts.empty()) return item->prompts[0];
   return FirstLabel(item);
 }

@@ -401,6 +401,43 @@ TEST_F(LineModeTest, MultipleSelectionOperations) {
   EXPECT_EQ(out.Chan(100), "( ONLY A123 B1 B2 C45 )\n");
 }
 
+TEST_F(LineModeTest, RowListInput) {
+  Load();
+  MenuItem* dialog = FindLabel(menuBar, "Objects");
+  MenuItem* pf = FiMenuItemNew(dialog, kItPFListBox, 0);
+  pf->labels = {"Size"};
+  pf->valueType = kVtReal;
+  pf->prompts = {"Depth", "Width", "Height"};
+  struct Case {
+    int select;
+    const char* line;
+    int result;
+    FiTextList after;
+    const char* errors;
+  } cases[] = {
+      {0, "4 5 6", kInComplete, {"4", "5", "6"}, ""},
+      {0, ": 7 :", kInComplete, {"1", "7", "3"}, ""},
+      {0, "4 abc", kInRefused, {"4", "2", "3"}, "Size: abc is not a numerical value.\nNo input. <NUMERICAL VALUE>.\n"},
+      {1, "WID 9", kInComplete, {"1", "9", "3"}, ""},
+      {1, "X", kInRefused, {"1", "2", "3"}, "Input: X does not match alternative list.\n"},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    pf->select = c.select;
+    pf->values = {"1", "2", "3"};
+    pf->currentRow = -1;
+    out.Clear();
+    FiTtyTokenize(c.line);
+    FiToken t;
+    int r = 0;
+    MenuItem* chosen = nullptr;
+    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(pf, t, chosen);
+    EXPECT_EQ(r, c.result) << c.line;
+    EXPECT_EQ(pf->values, c.after) << c.line;
+    EXPECT_EQ(out.Chan(102), c.errors) << c.line;
+  }
+}
+
 TEST_F(LineModeTest, MatrixEditing) {
   Load();
   MenuItem* dialog = FindLabel(menuBar, "Objects");
