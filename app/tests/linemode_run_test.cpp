@@ -180,6 +180,30 @@ TEST_F(LineModeRun, FailuresEndTheRunWithStatusOne) {
   }
 }
 
+TEST_F(LineModeRun, RefusedStartCallbackKeepsTheDialogAndEndsWithStatusOne) {
+  std::string menu = kMenu;
+  menu.replace(menu.find("CbkAcc CBKMsgOK"), 15, "CbkAcc CBKMsgErr");
+  Write(dir / "test.mnu", menu);
+  Write(dir / "cmds.jnl", "R P-T\n");
+  RunResult r = RunVergol(dir, Args("cmds.jnl", "refused"));
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Action text: Init+Acc\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Run+Pla+Acc"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "refused.jnl"));
+}
+
+TEST_F(LineModeRun, PrefixAloneTakesTheDefaultNameAndStatus) {
+  Write(dir / "cmds.jnl", "R P-T\n");
+  Write(dir / "TEST.jnl", "% kept\n");
+  RunResult r = RunVergol(dir, "-L /MENUFILE=test.mnu /COMMAND-FILE=cmds.jnl /PREFIX=" + dir.string() + "/");
+  EXPECT_EQ(r.code, 0) << r.out;
+  // Status Old appends to the journal of the description's name.
+  std::string journal = Read(dir / "TEST.jnl");
+  EXPECT_EQ(journal.rfind("% kept\n%% \n%% Opened   : ", 0), 0u) << journal;
+  EXPECT_EQ(Commands(journal), "% kept\nRUN PLAIN-TEXT\n");
+}
+
 TEST_F(LineModeRun, ForcedExitAfterTheCommandFileSaves) {
   Write(dir / "cmds.jnl", "R P-T\n");
   RunResult r = RunVergol(dir, Args("cmds.jnl", "forced") + " /FORCED-EXIT=on");

@@ -58,6 +58,7 @@ struct LineState {
   int fileFailure = 0;    // a token was refused while a command file was read
   int interactive = -1;   // -1 not yet asked
   int exiting = 0;
+  int startFailed = 0;  // the start dialog's accept callback refused
   int suppress = 0;  // the command under way is not written
   int errorRaised = 0;
   int errorExitArmed = 0;
@@ -1133,8 +1134,17 @@ int FiTtyStartDialog(MenuItem* startDialog) {
     }
     size_t depth = s.stack.size();
     MenuItem* cur = FiTtyCurrentItem();
+    int errors = s.errors;
     prompt = FiTtyCommand(line);
     if (fromArgs && depth == s.stack.size() && cur == FiTtyCurrentItem()) s.exitRequested = 1;
+    if (s.errors != errors && s.stack.size() <= 1) {
+      // A refused accept callback keeps the dialog open: it is opened again
+      // rather than taken as answered.
+      s.startFailed = 1;
+      prompt = FiTtyCommand(FiCommandWord(ui::line::FirstLabel(startDialog)));
+    } else if (s.errors == errors && s.stack.size() <= 1) {
+      s.startFailed = 0;
+    }
   }
   if (round >= 1000) {
     Say(102, "\n\nCommand line argument: Specify database/journal file prefix, name and status\n\n");
@@ -1152,7 +1162,7 @@ int FiTtyStartDialog(MenuItem* startDialog) {
 void FiTtyStart() {
   if (ui::GraphicsMode()) FiTtyExit(1);
   int ask = FiJnlDbsAsk();
-  if (ask == 0) FiTtyExit(0);
+  if (ask == 0) FiTtyExit(L().startFailed ? 1 : 0);
   if (ask == 1) {
     MenuItem* root = ui::RootItem();
     if (!FiJnlOpen(root ? root->startItem : nullptr)) FiTtyExit(1);
