@@ -75,6 +75,37 @@ void FillChoices(MenuItem* item) {
 
 // ---- Menu choice ----
 
+// A token that matches no button is tried on the items behind the
+// Transparent buttons; the reports of failed tries are shown only when no
+// try succeeds. The field that took the token is the chosen item.
+int TransparentInput(MenuItem* item, FiToken& token, MenuItem*& chosen) {
+  std::vector<std::pair<int, std::string>> reports;
+  rt::OutputHook old = rt::SetOutputHook([&](int ch, std::string_view t) { reports.emplace_back(ch, std::string(t)); });
+  int result = kInRefused;
+  for (MenuItem* c = item->child; c && result == kInRefused; c = c->next) {
+    if ((c->type != kItRadioButton && c->type != kItOptionButton) || !c->transparent) continue;
+    MenuItem* field = nullptr;
+    for (MenuItem* f = c->child; f && !field; f = f->next)
+      if (FiTtyTakesPart(f)) field = f;
+    if (!field) continue;
+    FiToken t = token;
+    MenuItem* inner = nullptr;
+    int r = FiTtyMenuItemInput(field, t, inner);
+    if (r == kInRefused) continue;
+    token = t;
+    item->chosen = c;
+    chosen = field;
+    result = r == kInComplete ? kInComplete : kInChild;
+  }
+  rt::SetOutputHook(old);
+  if (result == kInRefused)
+    for (const auto& [ch, t] : reports) {
+      FiOutAdd(t.c_str());
+      FiOutFlush(ch, nullptr);
+    }
+  return result;
+}
+
 int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
   if (token.kind == kTkAbort || token.kind == kTkBack) return kInMore;
   if (IsDefaultToken(token)) {
@@ -97,6 +128,10 @@ int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
     if (hit == -1) {
       Say(102, "Ambiguous input: " + key + "\n");
       return kInRefused;
+    }
+    if (hit == -2 && (item->type == kItRadioBox || item->type == kItOptionMenu)) {
+      int r = TransparentInput(item, token, chosen);
+      if (r != kInRefused) return r;
     }
     if (hit < 0) {
       Say(102, "Input: " + token.typed + " does not match alternative list\n");

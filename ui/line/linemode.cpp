@@ -415,7 +415,8 @@ void InterpretItem(FiToken& token) {
   MenuItem* owner = cur->type == kItSelection && chosen ? chosen : cur;
   if (!token.typed.empty() && token.hasTyped) FiJnlLog(token.kind, token.typed.c_str(), owner);
   if (r == kInMore) return;
-  MenuItem* act = r == kInChild ? chosen : cur;
+  // A field behind a Transparent button may complete with the token.
+  MenuItem* act = r == kInChild || (r == kInComplete && chosen && cur->type != kItSelection) ? chosen : cur;
   if (!act) return;
   if (act->type == kItSelection) {
     if (SelectionPending(act) && SelectionRun(act) != 0) {

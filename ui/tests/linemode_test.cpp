@@ -78,6 +78,7 @@ Opt: {
     ToggleButton "Verbose" Ident "Verb" Default "On"
     TextEdit "Notes" Ident "Notes"
     ListBox "Colour" Ident "Col" List "Colours"
+    OptionMenu "Kind" Ident "Kind" { OptionButton "Fixed" OptionButton "Custom" Transparent { Real "Size" Ident "Siz" } }
     FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
   }
 }
@@ -295,6 +296,15 @@ TEST_F(LineModeTest, ToggleTextEditAndListInput) {
   out.Clear();
   Run({"RED"});
   EXPECT_EQ(out.Chan(102), "There is nothing to select.\n");
+  // A value at the OptionMenu goes to the field behind its Transparent button.
+  MenuItem* list = FindLabel(menuBar, "Colour");
+  list->choice->choices = {"Red"};
+  out.Clear();
+  Run({"RED 2.5"});
+  EXPECT_EQ(out.Chan(102), "");
+  EXPECT_EQ(FindLabel(menuBar, "Kind")->chosen, FindLabel(menuBar, "Custom"));
+  EXPECT_EQ(FindLabel(menuBar, "Size")->value, "2.5");
+  EXPECT_EQ(FiTtyStackDepth(), 1);  // the dialog completed
 }
 
 TEST_F(LineModeTest, ShortHelpAtEachItemType) {
