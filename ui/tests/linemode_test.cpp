@@ -348,6 +348,34 @@ TEST_F(LineModeTest, DetailedHelpPagesOfFields) {
   page = out.Chan(100);
   EXPECT_NE(page.find("Single precision numerical input"), std::string::npos);
   EXPECT_NE(page.find("     The largest acceptable single precision value is:   3.40282e+38\n"), std::string::npos);
+  struct Case {
+    const char* line;
+    std::vector<const char*> lines;
+    const char* absent;
+  } cases[] = {
+      {"??", {"     ------------------------ Line mode selection -------------------------\n",
+              "     Alternatives can be abbreviated up to each hyphen (-). For example,\n"},
+       "Wildcards can be used"},
+      {"SELECT OBJECTS ??",
+       {"Multiple selection in list of items - Line mode", "     action used, and is initially set to: INCLUDE\n",
+        "     <objects>            Include <objects> in the current selection.\n",
+        "     SELECT OBJECT ( B* A123 C45 )       % Note the necessary ( )\n",
+        "     SELECT OBJECT ( AB* EXCL AB&C* )    % INCLUDE is the default\n"},
+       "Set the current selection to <objects>.\n     INCLUDE"},
+      {"SELECT PICK ??",
+       {"The legal operations are:", "     <objects>            Include <objects> in the current selection.\n"
+                                     "     INCLUDE   <objects>  Include <objects> in the current selection.\n",
+        "     CLEAR                Clear the current selection.\n"},
+       "UNDO"},
+  };
+  for (const Case& c : cases) {
+    Run({".."});
+    out.Clear();
+    Run({c.line});
+    page = out.Chan(100);
+    for (const char* l : c.lines) EXPECT_NE(page.find(l), std::string::npos) << c.line << "\n" << l << "\n" << page;
+    EXPECT_EQ(page.find(c.absent), std::string::npos) << c.line << "\n" << page;
+  }
 }
 
 TEST_F(LineModeTest, MultipleSelectionOperations) {
