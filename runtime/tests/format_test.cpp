@@ -18,7 +18,7 @@ namespace {
 struct Row {
   const char* fmt;
   FmtValue value;
-  const char* want;
+  std::string want;
 };
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -105,6 +105,20 @@ const Row kEdits[] = {
     {"1PG12.4", 12345.0, "  1.2345E+04"},
     {"1PG12.4", 5.0, "   5.000    "},
     {"G10.3E1", 1e5, "  0.100E+6"},
+    // A number that does not fit stars the whole field, blanks included.
+    {"G8.5", 100.0, "********"},
+    {"G5.3", 1.0, "*****"},
+    {"G6.2", -1.0, "******"},
+    {"G12.9", 0.0, "************"},
+    {"G6.2", -0.0, ".0    "},
+    // The F/E choice is made on the exact value: 0.995 is 0.99499999...
+    {"G10.2", 0.995, "  0.99    "},
+    {"G10.1", 0.95, "   0.9    "},
+    {"G7.2", 9.95, "9.9    "},
+    {"G12.4E1", 9.9995, "    9.999   "},
+    {"G20.1", -0.095f, "            -0.9E-01"},
+    {"G22.15", 999999986991104.0f, "  999999986991104.    "},
+    {"G100.90", 1e23, std::string(5, ' ') + "99999999999999991611392." + std::string(67, '0') + std::string(4, ' ')},
     {"G12.4", 100, "         100"},
     {"G3.0", true, "  T"},
     // Infinity and NaN.

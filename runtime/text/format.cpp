@@ -629,6 +629,8 @@ class FieldEditor {
     }
     if (w - n < 1) return Stars(out, w);
     EditF(v, w - n, std::max(d - x, 0), 0, out);
+    // A number that does not fit stars the whole field, blanks included.
+    if (out[0] == '*') return Stars(out, w);
     out.append(static_cast<size_t>(n), ' ');
   }
 
