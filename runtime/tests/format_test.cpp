@@ -149,6 +149,10 @@ TEST(Format, RecordLayoutLiteralsAndPositions) {
   EXPECT_EQ(FormatRecord("(I2,TL1,'X')", {5}), " X");
   EXPECT_EQ(FormatRecord("(TR2,I1)", {1}), "  1");
   EXPECT_EQ(FormatRecord("(I1,5X)", {1}), "1");  // moving alone writes nothing
+  // Moving right past the end and back again counts from the new position.
+  EXPECT_EQ(FormatRecord("(I2,TR5,TL3,'x')", {12}), "12  x");
+  EXPECT_EQ(FormatRecord("(I2,5X,TL7,'x')", {12}), "x2");
+  EXPECT_EQ(FormatRecord("(I2,TR5,T4,'x')", {12}), "12 x");
   EXPECT_EQ(FormatRecord("('it''s',\"a \"\"q\"\"\")", {}), "it'sa \"q\"");
   EXPECT_EQ(FormatRecord("( 1p e16 . 8 )", {2.5}), "  2.50000000E+00");
   EXPECT_EQ(FormatRecord("1P,2E12.4", {2.5, -2.5}), "  2.5000E+00 -2.5000E+00");
@@ -270,6 +274,12 @@ TEST(FormatRead, TextFields) {
   std::string s;
   ASSERT_EQ(ReadRecord("(A5)", "AB", {s}), 0);
   EXPECT_EQ(s, "AB   ");
+  // Columns beyond the end of the record are blanks of the field.
+  char eight[8];
+  ASSERT_EQ(ReadRecord("(A12)", "short", {eight}), 0);
+  EXPECT_EQ(std::string_view(eight, 8), "t       ");
+  ASSERT_EQ(ReadRecord("(A12)", "short       ", {eight}), 0);
+  EXPECT_EQ(std::string_view(eight, 8), "t       ");
 }
 
 TEST(FormatRead, RealFields) {
@@ -292,7 +302,8 @@ TEST(FormatRead, RealFields) {
     EXPECT_EQ(ReadRecord(c.fmt, c.field, {v}), 0) << c.fmt << " [" << c.field << "]";
     EXPECT_DOUBLE_EQ(v, c.want) << c.fmt << " [" << c.field << "]";
   }
-  const char* refused[] = {"1.2.3", "abc", "1.5E", "1.5x", "+", "--1", "1e400", "1.5E+"};
+  const char* refused[] = {"1.2.3", "abc", "1.5E", "1.5x", "+", "--1", "1e400", "1.5E+",
+                           ".", "E5", "-.E5", "1.5Q2", "Infinity", "-Inf", "NaN"};
   for (const char* field : refused) {
     double v = 7;
     EXPECT_EQ(ReadRecord("(F8.2)", field, {v}), rt::kFmtBadReal) << field;

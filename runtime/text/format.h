@@ -37,10 +37,14 @@
 // field reads as 0; a real field without a point has d implied decimals; an
 // exponent starts with E, D (either case) or a sign; kP divides a value
 // without exponent by 10**k. Integers accept -2147483647 to 2147483647. A
-// field beyond the end of the record reads as blanks. A text target of Aw
-// takes the rightmost characters of a field wider than itself; A without a
-// width fills an FText target to its length and gives a std::string target
-// the rest of the record.
+// real field is refused when it has a sign, point or exponent but no digit
+// before the exponent, a value beyond the range of its target, or a text
+// such as "Infinity" or "NaN": reads give finite values only. A field
+// beyond the end of the record reads as blanks (so A12 of the record
+// "short" is "short" and seven blanks). A text target of Aw takes the
+// rightmost characters of a field wider than itself; A without a width
+// fills an FText target to its length and gives a std::string target the
+// rest of the record.
 //
 // Item types must suit their edit: I for int, F/E/G for float and double,
 // A for text, L for logical; G also edits int (as Iw), text and logical.
