@@ -619,10 +619,10 @@ class FieldEditor {
     int n = e > 0 ? e + 2 : 4;
     double ax = std::fabs(v);
     int x = 0;
-    if (ax == 0) {
+    if (d == 0) {
+      return EditE(v, w, d, e, k, out);  // zero included
+    } else if (ax == 0) {
       x = 1;  // fixed point with d - 1 decimals
-    } else if (d == 0) {
-      return EditE(v, w, d, e, k, out);
     } else {
       ed_.SigDigits(ax, d, gdig_, x);
       if (x < 0 || x > d) return EditE(v, w, d, e, k, out);

@@ -8,7 +8,8 @@
 //   Iw  Iw.m          integer (m: at least m digits)
 //   Fw.d              fixed point
 //   Ew.d  Ew.dEe      exponent form 0.ddddE+xx (with kP: k digits before the point)
-//   Gw.d  Gw.dEe      F form for 0.1 <= |x| < 10**d after rounding, else E form
+//   Gw.d  Gw.dEe      F form for 0.1 <= |x| < 10**d after rounding and for zero,
+//                     else E form (always E when d is 0)
 //   A  Aw             text
 //   Lw                logical (T or F)
 //   kP                scale factor for the F, E and G edits that follow
