@@ -283,6 +283,37 @@ TEST_F(LineModeTest, InsertedCommandsLoopsAbortAndFailedCallbacks) {
   EXPECT_EQ(out.Chan(101), "Action text: Set+Fai+Acc\n");
 }
 
+TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
+  Load();
+  ui::line::SetInteractiveForTests(1);
+  std::string a = dir.file("a.jnl"), b = dir.file("b.jnl");
+  ui::test::WriteFile(a, "RUN P-T\n@?\nSET C-O\n@" + b + "\nRUN P-T\n");
+  ui::test::WriteFile(b, "SET C-I-L\n@" + a + "\n");
+  OutputCapture out;
+  Run({"@" + a + " 2"});
+  EXPECT_EQ(out.Chan(200), "RUN P-T\n@?\n");  // the echo of the two lines read
+  EXPECT_EQ(out.Chan(101), "Reading command input from " + a + " at line 3\n");
+  EXPECT_EQ(FiTtyFileOpen(), 1);
+  out.Clear();
+  Run({"@"});  // reads on from line 3; b.jnl names a.jnl, which is open below it
+  EXPECT_EQ(out.Chan(200), "SET C-O\n@" + b + "\nSET C-I-L\n@" + a + "\n");
+  EXPECT_EQ(out.Chan(101), a + "  is already in use as an input file\nIt is not possible to read recursively from the "
+                               "same file.\n");
+  out.Clear();
+  Run({"@..", "@..", "@.."});
+  EXPECT_EQ(out.Chan(101), "Closing input file: " + b + "\nClosing input file: " + a +
+                               "\nCannot close a command input file. No file is open.\n");
+  out.Clear();
+  Run({"@missing"});
+  EXPECT_EQ(out.Chan(101), "Cannot open file: missing.jnl\n");
+  // A backslash at the end of a command-file line joins nothing: it stays a
+  // word, and a wrong word in a command file ends the program.
+  ui::test::WriteFile(b, "RUN \\\nP-T\n");
+  out.Clear();
+  EXPECT_EQ(Run({"@" + b}), 1);
+  EXPECT_EQ(out.Chan(102).rfind("Input: \\ does not match alternative list\nInput file error.", 0), 0u);
+}
+
 TEST_F(LineModeTest, ToggleTextEditAndListInput) {
   Load();
   ui::line::SetInteractiveForTests(1);
