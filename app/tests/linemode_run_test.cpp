@@ -204,6 +204,16 @@ TEST_F(LineModeRun, PrefixAloneTakesTheDefaultNameAndStatus) {
   EXPECT_EQ(Commands(journal), "% kept\nRUN PLAIN-TEXT\n");
 }
 
+TEST_F(LineModeRun, SupportPageListsTheVersions) {
+  Write(dir / "cmds.jnl", "HELP SUPPORT\n");
+  RunResult r = RunVergol(dir, Args("cmds.jnl", "support"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const char* want : {"     Please enclose the following information with a support request:\n",
+                           "     Program          :  VERGOL  3.4-02\n",
+                           "     Library      Version      Date               Implementation update\n"})
+    EXPECT_NE(r.out.find(want), std::string::npos) << want << r.out;
+}
+
 TEST_F(LineModeRun, ForcedExitAfterTheCommandFileSaves) {
   Write(dir / "cmds.jnl", "R P-T\n");
   RunResult r = RunVergol(dir, Args("cmds.jnl", "forced") + " /FORCED-EXIT=on");

@@ -752,6 +752,8 @@ TEST_F(LineModeTest, HelpMenuEntriesRunTheirPages) {
       {"HELP PRO VAR", "Variables are assigned a value", "No variables have been defined"},
       {"HELP ABOUT-H", "Select: About KALIX", "Type: ??   to get more specific information."},
       {"HELP USER", "Starting web browser to locate user manual ...", "_UM.pdf"},
+      {"HELP SUPPORT", "     With a support request, \n", "     as well as the specific problem encountered.\n"},
+      {"HELP ABOUT-K", "KALIX is a software system for structural", "- Programs for presentation and interpretation"},
   };
   for (const Case& c : cases) {
     out.Clear();
