@@ -140,7 +140,9 @@ bool DescriptorSwapped(I8 indu);
 // Reverses the bytes of n values of `width` bytes.
 void SwapBytes(void* data, I8 n, int width);
 // Record-name words as this system packs them: characters in file order,
-// the whole of NAME (record names are 8 characters, blanks included).
+// NAME as given, blanks included, cut to max_chars (record names are 8
+// characters; a file name in a header record is cut to kNameChars).
+inline constexpr I8 kNameChars = 80;
 std::vector<std::int32_t> PackName(std::string_view name, I8 max_chars = 1 << 20);
 std::string UnpackName(const std::int32_t* words, I8 nwh, I8 nch);
 
