@@ -189,6 +189,17 @@ std::string UnpackName(const std::int32_t* words, I8 nwh, I8 nch) {
   return s;
 }
 
+void AppendAccountWord(std::vector<std::int32_t>& rec, I8 v, I8 nspi) {
+  if (nspi < 2) {
+    rec.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    return;
+  }
+  std::int32_t h[2];
+  std::memcpy(h, &v, 8);
+  rec.push_back(h[0]);
+  rec.push_back(h[1]);
+}
+
 void CloseAllDescriptors() {
   for (auto& [fd, d] : Descriptors()) ::close(fd);
   Descriptors().clear();

@@ -145,6 +145,9 @@ void SwapBytes(void* data, I8 n, int width);
 inline constexpr I8 kNameChars = 80;
 std::vector<std::int32_t> PackName(std::string_view name, I8 max_chars = 1 << 20);
 std::string UnpackName(const std::int32_t* words, I8 nwh, I8 nch);
+// An account word of an allocation record: the DHS word as its NSPI single
+// words; with NSPI = 1 its low 32 bits.
+void AppendAccountWord(std::vector<std::int32_t>& rec, I8 v, I8 nspi);
 
 // Direction flag of the CD-array routines.
 inline void SetReadDirection() { S().direction = 2; }

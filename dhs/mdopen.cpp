@@ -137,10 +137,7 @@ void HeaderUpdate(I8 f) {
               else if (i == 6) a = (a - 1) * 2 + 1;
               w.push_back(static_cast<std::int32_t>(a));
             } else {
-              std::int32_t hh[2];
-              std::memcpy(hh, &a, 8);
-              w.push_back(hh[0]);
-              if (s.nspi >= 2) w.push_back(hh[1]);
+              AppendAccountWord(w, a, s.nspi);
             }
           }
           HeaderWrite(f, vals + 1, static_cast<I8>(w.size()), w.data());

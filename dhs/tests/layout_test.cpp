@@ -425,5 +425,73 @@ TEST_F(LayoutTest, WrittenFileDecodedWordByWord) {
   }
 }
 
+// With NSPI = 1 a single word takes the first half of its own DHS word: the
+// header records of a new file, written and read back.
+using LayoutOneSingleTest = DhsTest;
+
+TEST_F(LayoutOneSingleTest, HeaderInFirstHalvesOfDhsWords) {
+  Set("NSPI", 1);
+  Open(3, 10, kNwr, 8000);
+  std::string path = Path("one.kin");
+  EXPECT_EQ(OpenFile(1, path, "NEW"), "EMPTY");
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  const DhsInt v[3] = {5, -6, DhsInt{1} << 36};
+  DhsInt ipt = 100;
+  MAWI02(1, ipt, 3, v);
+  float x[2] = {1.5f, -2.5f};
+  ipt = 110;
+  MAWS02(1, ipt, 2, x);
+  EXPECT_EQ(ipt, 112);
+  const DhsInt mrc = Ibuf(19);
+  MACL02(1);
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(mrc, 111);
+  const std::string b = vtest::ReadWholeFile(path);
+  auto single = [&](DhsInt s) {
+    std::int32_t w = 0;
+    std::memcpy(&w, b.data() + 8 * (s - 1), 4);
+    std::int32_t other = 1;
+    std::memcpy(&other, b.data() + 8 * (s - 1) + 4, 4);
+    EXPECT_EQ(other, 0) << s;  // the second half is not used
+    return w;
+  };
+  auto name = [&](DhsInt s) { return b.substr(static_cast<size_t>(8 * s), 4) + b.substr(static_cast<size_t>(8 * s + 8), 4); };
+  std::vector<std::string> names;
+  DhsInt s = 1;
+  for (int guard = 0; guard < 5; ++guard) {
+    EXPECT_EQ(single(s), 8 * 256 + 3);
+    names.push_back(name(s));
+    DhsInt n = single(s + 3);
+    if (names.back() == "TIRPEL  ") {
+      EXPECT_EQ(n, 5);
+      EXPECT_EQ(single(s + 4), mrc);  // highest word written
+      EXPECT_EQ(single(s + 5), 1);    // record code
+      EXPECT_EQ(single(s + 6), 1);    // integer width
+      EXPECT_EQ(single(s + 7), 0);
+    } else if (names.back() == "ALLOCATE") {
+      EXPECT_EQ(n, 11);
+      EXPECT_EQ(single(s + 4), 2);      // flag
+      EXPECT_EQ(single(s + 5), s + 4);  // ISAV
+    }
+    if (names.back() == "IEND    " || n < 1) break;
+    s += 3 + n;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"TIRPEL  ", "FILENAME", "ALLOCATE", "IEND    "}));
+  EXPECT_EQ(OpenFile(1, path, "OLD"), "OLD");
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(Ibuf(19), mrc);
+  EXPECT_EQ(MDIP02(1), 1);
+  EXPECT_EQ(AccountWord(1, 1), 2);
+  DhsInt r[3] = {};
+  ipt = 100;
+  MARI02(1, ipt, 3, r);
+  EXPECT_EQ(std::vector<DhsInt>(r, r + 3), std::vector<DhsInt>(v, v + 3));
+  float y[2] = {};
+  ipt = 110;
+  MARS02(1, ipt, 2, y);
+  EXPECT_EQ(y[0], x[0]);
+  EXPECT_EQ(y[1], x[1]);
+}
+
 }  // namespace
 }  // namespace dhs::test
