@@ -155,6 +155,12 @@ TEST_F(LayoutTest, HandBuiltFileReadThroughOpenAndTransfers) {
       img.Single(s, static_cast<std::int32_t>((fname.size() - 1) / 4 + 3));
       s = img.Name(s + 1, fname);
       s = img.Record(s, "RESULTS ", {});
+      // The header goes on further down: word 3 (words 3 and 4, low first,
+      // with width 2) names the single word.
+      const DhsInt jump = 70;
+      if (c.width == 2) img.Record(s, "IEXT    ", {0, Low(jump), High(jump)});
+      else img.Record(s, "IEXT    ", {0, static_cast<std::int32_t>(jump)});
+      s = jump;
       DhsInt isav = 0;
       std::array<DhsInt, 10> acc = c.width == 2 ? acc2 : acc1;
       if (c.allocate) {
