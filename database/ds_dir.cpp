@@ -412,5 +412,12 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
       }
       if (ierr != 0) return;
     }
+    // Files without an open directory are closed too, with their close count.
+    std::vector<int> units;
+    for (const auto& [unit, f] : St().files) units.push_back(unit);
+    for (int unit : units) {
+      close_file(unit, true);
+      if (ierr != 0) return;
+    }
   }
 }
