@@ -434,6 +434,37 @@ TEST_F(GoldenTest, PageEndFillerAndMultiPageArea) {
   CheckWords(f, table);
 }
 
+// Directory records follow the header at 23 words each: the last of 177
+// spans file records 1 and 2 (file words 4077 to 4099).
+TEST_F(GoldenTest, DirectoryRecordAcrossTwoFileRecords) {
+  Init();
+  int mxdir = 177, ierr = 0;
+  DSDBFO(10, JNEW, "D.MOD", mxdir, ierr);
+  std::string text = Pad("The last directory of the file", 80);
+  int mxtab = 1, mxfld = 1, msdir = 4096;
+  DSDIRO(10, 177, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  DSDBFS(0, 0, ierr);
+  const std::vector<std::int32_t> f = Words("D.MOD");
+  auto cat = [](std::vector<std::int32_t> a, const std::vector<std::int32_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  CheckWords(f, {{28, {3}, "last record: the administration area in record 3"},
+                 {29 + 23 * 175, std::vector<std::int32_t>(23, 0), "directory 176, not defined"},
+                 {29 + 23 * 176, cat({3, 30 + 39 + 31, 4096}, Packed("The last directory of the file", 20)),
+                  "directory 177"}});
+  ASSERT_EQ(f.size(), 3u * 4096u);
+  mxdir = 0;
+  DSDBFO(10, JOLD, "D.MOD", mxdir, ierr);
+  ASSERT_EQ(mxdir, 177);
+  std::string back(80, ' ');
+  DSDIRO(10, 177, JOLDR, 0, JCOMON, FText(back), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(back, text);
+  EXPECT_EQ(std::vector<int>({mxtab, mxfld, msdir}), std::vector<int>({1, 1, 4096}));
+}
+
 // A file written word by word here, by the layout alone, opened and used
 // through the engine. Its key tree has two levels; its second leaf is an
 // area of 12 words (a whole deleted area taken for 8) whose words behind
