@@ -219,6 +219,9 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
   for (int q = 0; q < npv; ++q) CMA(q) = kUnset;
   PutTime(kRTIME);
   DSIFWR(dbuni, dbdir, 0, 0, 29, &W(first), ierr);
+  // The time of opening stays on the file, also when the directory is then
+  // closed without saving.
+  if (ierr == 0) ierr = CommitFile(dbuni, iddir);
   text.assign(tx);
   mxtab = mt;
   mxfld = mf;

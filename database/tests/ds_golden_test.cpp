@@ -465,6 +465,34 @@ TEST_F(GoldenTest, DirectoryRecordAcrossTwoFileRecords) {
   EXPECT_EQ(std::vector<int>({mxtab, mxfld, msdir}), std::vector<int>({1, 1, 4096}));
 }
 
+// Opening a directory writes its time of opening into the control table
+// on the file; closing it without saving leaves that write in place.
+TEST_F(GoldenTest, OpeningTimeStaysWhenClosedWithoutSaving) {
+  Init();
+  int mxdir = 1, ierr = 0;
+  DSDBFO(10, JNEW, "R.MOD", mxdir, ierr);
+  std::string text = Pad("R", 80);
+  int mxtab = 1, mxfld = 1, msdir = 4096;
+  DSDIRO(10, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  DSDBFS(0, 0, ierr);
+  const std::int64_t rtime = 4096 + 1 + kRTIME;
+  const std::vector<std::int32_t> old = Packed("01-JAN-99 12:00:00", 5);
+  {
+    std::fstream io("R.MOD", std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp((rtime - 1) * 4);
+    io.write(reinterpret_cast<const char*>(old.data()), 20);
+  }
+  for (const int mode : {JOLDRW, JOLDR}) {
+    DSDBFO(10, JOLD, "R.MOD", mxdir, ierr);
+    DSDIRO(10, 1, mode, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    DSDBFS(10, 3, ierr);  // directories closed without saving, file closed
+    const std::vector<std::int32_t> f = Words("R.MOD");
+    const std::vector<std::int32_t> now(f.begin() + (rtime - 1), f.begin() + (rtime - 1) + 5);
+    EXPECT_NE(now, old) << mode;
+  }
+}
+
 // A file written word by word here, by the layout alone, opened and used
 // through the engine. Its key tree has two levels; its second leaf is an
 // area of 12 words (a whole deleted area taken for 8) whose words behind
