@@ -112,9 +112,9 @@ void DSIDAL(int& len, int& idx, int& iarec, int& ierr) {
     const int fa = 8 * S + 1;
     int x = -fa;
     const int b = DSIADR(x);
+    // Head, length and tail only: the other words keep the unset mark of the
+    // page, links come from the list.
     W(b) = fa;
-    W(b + 1) = W(b + 2) = -1;
-    W(b + 3) = 0;
     W(b + 4) = rest;
     W(b + rest - 1) = fa;
     MarkModified(fa);

@@ -219,6 +219,9 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
   for (int q = 0; q < npv; ++q) CMA(q) = kUnset;
   PutTime(kRTIME);
   DSIFWR(dbuni, dbdir, 0, 0, 29, &W(first), ierr);
+  // The time of opening stays on the file, also when the directory is then
+  // closed without saving.
+  if (ierr == 0) ierr = CommitFile(dbuni, iddir);
   text.assign(tx);
   mxtab = mt;
   mxfld = mf;
@@ -410,6 +413,13 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
       for (int j = k; j <= C(kMCDIR); ++j) {
         if (UNDIR(j) == unit) UNDIR(j) = 0;
       }
+      if (ierr != 0) return;
+    }
+    // Files without an open directory are closed too, with their close count.
+    std::vector<int> units;
+    for (const auto& [unit, f] : St().files) units.push_back(unit);
+    for (int unit : units) {
+      close_file(unit, true);
       if (ierr != 0) return;
     }
   }

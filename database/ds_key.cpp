@@ -252,14 +252,15 @@ void Move(const Tree& t, int p1, int p2) {
   SetEntry(t, p2, e);
 }
 
-// A new block of the key table: B slots holding -1.
+// A new block of the key table: B slots holding -1. An area that came out
+// longer keeps its words behind the slots as they were.
 int NewBlock(const Tree& t, int& ierr) {
   int len = t.B + 6, idx = 0, a = -1;
   DSIDAL(len, idx, a, ierr);
   if (ierr != 0) return -1;
   DSIRLK(t.kt, len, idx, a);
   const int b = At(a);
-  for (int j = 0; j < len - 6; ++j) W(b + 5 + j) = -1;
+  for (int j = 0; j < t.B; ++j) W(b + 5 + j) = -1;
   MarkModified(a);
   return a;
 }
@@ -269,10 +270,10 @@ void FreeBlock(const Tree& t, int a) {
   DSIDLB(0, a);
 }
 
-bool AllFree(int a) {
+// Only the B slots count: the words behind them hold anything.
+bool AllFree(const Tree& t, int a) {
   const int b = At(a);
-  const int len = W(b + 4);
-  for (int j = 0; j < len - 6; ++j) {
+  for (int j = 0; j < t.B; ++j) {
     if (W(b + 5 + j) != -1) return false;
   }
   return true;
@@ -299,7 +300,7 @@ void EmptyLast(const Tree& t, int n, bool lastleaf, bool shrink) {
   if (lastleaf) {
     for (int i = static_cast<int>(path.size()) - 1; i >= 0; --i) {
       const int blk = path[static_cast<std::size_t>(i)].first;
-      if (!AllFree(blk)) break;
+      if (!AllFree(t, blk)) break;
       FreeBlock(t, blk);
       if (i == 0) {
         t.root() = -1;
