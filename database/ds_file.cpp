@@ -598,7 +598,8 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     Err(-16, "DSDBFO", {}, path);
     return refuse(-16);
   }
-  if (hdr[1] <= 870122) {
+  // A layout newer than ours is refused rather than read blindly.
+  if (hdr[1] <= 870122 || hdr[1] > JDSVNO) {
     Err(-17, "DSDBFO", {hdr[1], JDSVNO}, path);
     return refuse(-17);
   }

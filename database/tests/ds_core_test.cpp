@@ -195,6 +195,7 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
     const char* line;
   };
   for (const Case& c : {Case{2, 870122, -17, "DATABASE file version = 870122  DS version = 941101"},
+                        Case{2, 941102, -17, "DATABASE file version = 941102  DS version = 941101"},
                         Case{1, 12345, -16, "File is not a DATABASE file created by DS"},
                         Case{13, 4, -18, "DATABASE:       4      4      4      2      3   4096"}}) {
     std::filesystem::copy_file("V.MOD", "W.MOD", std::filesystem::copy_options::overwrite_existing);
@@ -207,8 +208,8 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
     EXPECT_EQ(FileWords("W.MOD", 28), before) << "a refused file is not changed";
     EXPECT_FALSE(rt::InquireUnit(11).open);
   }
-  // A later layout version opens; its version word stays as it was.
-  for (const std::int32_t version : {870123, 941102}) {
+  // An older layout version opens; its version word stays as it was.
+  for (const std::int32_t version : {870123, 941101}) {
     std::filesystem::copy_file("V.MOD", "W.MOD", std::filesystem::copy_options::overwrite_existing);
     PatchWord("W.MOD", 2, version);
     DSDBFO(11, JOLD, "W.MOD", mxdir, ierr);
