@@ -296,8 +296,9 @@ void MSGLVL(std::string_view option, int level) {
   } else if (FEqual(option, "RESET")) {
     for (int i = 0; i < m.mstaru; ++i) m.suppress[static_cast<size_t>(i)] = 0;
   } else {
+    // The option as passed, blanks included; the whole text cut to 79.
     std::string text = "ILLEGAL VALUE OF OPTION = ";
-    text += FTrim(option);
+    text += option;
     if (text.size() > 79) text.resize(79);
     MSGERR("MSGLVL", text, 0);
   }

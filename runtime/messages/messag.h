@@ -33,8 +33,9 @@ void MESSAG(int& lun, int& nstars, int& mstaru);
 void MSGDSU(int lstaru);
 // Class thresholds: a level >= IERR is an error, >= IWAR a warning.
 void MSGSEV(int ierr, int iwar);
-// Suppression: "OFF" counts levels 0..LEVEL down, "ON" undoes one "OFF",
-// "RESET" clears the levels below the highest level.
+// Suppression: "OFF" silences levels 0..LEVEL once more, "ON" undoes one
+// "OFF", "RESET" clears the levels below the highest level. Any other
+// option is a misuse report that stops the program.
 void MSGLVL(std::string_view option, int level);
 
 // ---- Building a message ----

@@ -445,9 +445,23 @@ TEST_F(Messag, SettingsOutOfRangeAreCorrectedWithAReport) {
 }
 
 TEST_F(Messag, NoAbortDisarmsTheNextReportOnly) {
-  MSGERR("NO ABORT", "", 0);
-  MSGLVL("SOMETIMES", 1);
-  EXPECT_NE(TakeReports().find("      ILLEGAL VALUE OF OPTION = SOMETIMES        0\n"), std::string::npos);
+  // The option goes into the report as passed, the text cut to 79 characters.
+  const std::string long_option(60, 'Q');
+  struct Case {
+    std::string_view option;
+    std::string line;
+  } cases[] = {
+      {"SOMETIMES", "      ILLEGAL VALUE OF OPTION = SOMETIMES        0\n"},
+      {"NEVER   ", "      ILLEGAL VALUE OF OPTION = NEVER           0\n"},
+      {long_option, "      ILLEGAL VALUE OF OPTION = " + std::string(53, 'Q') + "        0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    MSGERR("NO ABORT", "", 0);
+    MSGLVL(c.option, 1);
+    const std::string report = TakeReports();
+    EXPECT_NE(report.find(c.line), std::string::npos) << report;
+  }
   rt::FlushUnit(kReportUnit);
   EXPECT_EXIT(MSGLVL("SOMETIMES", 1), ::testing::ExitedWithCode(1), "");
 }

@@ -242,17 +242,25 @@ TEST(WfPadded, PrettyForm) {
   EXPECT_EQ(len, 6);
 
   // Short fields: fewer digits, never more columns than the field.
+  // A value that rounds up to 10^d goes to the exponent form.
   struct Short {
     double value;
     int width;
     const char* want;
+    bool dbl = false;
   } shorts[] = {
       {3.14159, 6, "3.1416"}, {-3.14159, 6, "-3.142"}, {0.25, 3, ".25"},
       {123456.7, 6, "1.E+05"}, {1.0e7, 7, "1.0E+07"}, {1.0e7, 6, "1.E+07"},
+      {999999.7, 8, "1.0E+06"}, {999999.4, 8, "999999."}, {1.0e7, 8, "1.0E+07", true},
+      {-9999999.7, 9, "-1.0E+07", true}, {9999999.4, 9, "9999999.4", true},
   };
   for (const Short& s : shorts) {
     std::string f(static_cast<size_t>(s.width), ' ');
-    WFRTOC(static_cast<float>(s.value), "L", "Pretty", 0, f, s.width, len);
+    if (s.dbl) {
+      WFDTOC(s.value, "L", "Pretty", 0, f, s.width, len);
+    } else {
+      WFRTOC(static_cast<float>(s.value), "L", "Pretty", 0, f, s.width, len);
+    }
     EXPECT_EQ(f.substr(0, static_cast<size_t>(len)), s.want) << s.value << " in " << s.width;
   }
 }

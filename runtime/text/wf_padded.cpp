@@ -72,10 +72,10 @@ std::string Pretty(double v, bool single, int ndig, int l) {
     // The fixed form is written in w - 4 columns, at most the length of
     // TEXT: d significant digits, the point and the sign of a negative value.
     w = std::min(l + 4, wmax);
-    int reduced = std::min(d, w - (neg ? 6 : 5));
-    bool was_reduced = reduced < d;
-    d = std::max(reduced, 0);
-    if (was_reduced && a > std::pow(10.0, d)) exponent_case();
+    d = std::max(std::min(d, w - (neg ? 6 : 5)), 0);
+    // A value that rounds up to 10^d takes the exponent form of the general
+    // edit, which needs more columns than the fixed form.
+    if (a >= std::pow(10.0, d) - 0.5) exponent_case();
   }
   if (w < 1) return {};
   char fmt[32];
