@@ -4,6 +4,10 @@
 
 #include "app/callbacks.h"
 #include "app/versions.h"
+#include "numerics/machine.h"
+#include "numerics/matrix.h"
+#include "print/tabris.h"
+#include "print/tabrix.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/registry/version.h"

@@ -16,10 +16,6 @@ VERGOL_VERSION_ROUTINE(4, "TIRPELD", "General Finite Element Library", "8.3-11",
 VERGOL_VERSION_ROUTINE(5, "DALMURIN", "Postprocessor for General Response Statistics", "6.2-04",
                        " 5-DEC-2007")
 VERGOL_VERSION_ROUTINE(6, "ZENFOR", "DS Auxiliary library", "1.5-04", "22-MAR-2004")
-VERGOL_VERSION_ROUTINE(7, "TABRIX", "KALIX Extended Print Module", "5.5-04", "29-NOV-2007")
-VERGOL_VERSION_ROUTINE(8, "TABRIS", "KALIX low-level print module", "5.3-03", "27-AUG-2004")
 VERGOL_VERSION_ROUTINE(10, "MORLAN", "KALIX data definitions", "5.5-03", "10-FEB-2004")
-VERGOL_VERSION_ROUTINE(11, "DUNFER", "", "5.4-05", "10-JUN-2004")
-VERGOL_VERSION_ROUTINE(12, "NUMBRA", "ZQBS Mathematical Library", "5.3-09", "10-FEB-2004")
 VERGOL_VERSION_ROUTINE(15, "TRAVEM", "", "1.2-02", "10-FEB-2004")
 VERGOL_VERSION_ROUTINE(17, "DS", "", "6.5-08", "10-FEB-2004")

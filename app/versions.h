@@ -14,11 +14,7 @@ VERGOL_VERSION_ROUTINE(3);   // KESMET, environment and fatigue library
 VERGOL_VERSION_ROUTINE(4);   // TIRPELD, finite element library
 VERGOL_VERSION_ROUTINE(5);   // DALMURIN, response statistics
 VERGOL_VERSION_ROUTINE(6);   // ZENFOR, database auxiliary library
-VERGOL_VERSION_ROUTINE(7);   // TABRIX, extended print module
-VERGOL_VERSION_ROUTINE(8);   // TABRIS, low-level print module
 VERGOL_VERSION_ROUTINE(10);  // MORLAN, data definitions
-VERGOL_VERSION_ROUTINE(11);  // DUNFER
-VERGOL_VERSION_ROUTINE(12);  // NUMBRA, mathematical library
 VERGOL_VERSION_ROUTINE(15);  // TRAVEM, sets
 VERGOL_VERSION_ROUTINE(17);  // DS, database
 

@@ -1,4 +1,5 @@
 #include "numerics/machine.h"
+#include "runtime/registry/version.h"
 
 #include <algorithm>
 #include <string>
@@ -140,12 +141,7 @@ void ERRPRT() { ERRSAV({}, 0, 0, false); }
 void ERRSTP() { MSGSYS("ERRSTP"); }
 
 void VERSION_11(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {
-  module.assign("DUNFER");
-  subtitle.fill();
-  version.assign("5.4-05");
-  update.fill();
-  fifth.fill();
-  date.assign("10-JUN-2004");
+  rt::FillVersion(module, subtitle, version, update, fifth, date, {"DUNFER", "", "5.4-05", "10-JUN-2004"});
 }
 
 namespace num {

@@ -1,4 +1,5 @@
 #include "numerics/matrix.h"
+#include "runtime/registry/version.h"
 
 #include <cmath>
 
@@ -287,10 +288,5 @@ void PRIN2D(const float* s, float* p, float* r, int k3) {
 }
 
 void VERSION_12(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {
-  module.assign("NUMBRA");
-  subtitle.assign("ZQBS Mathematical Library");
-  version.assign("5.3-09");
-  update.fill();
-  fifth.fill();
-  date.assign("10-FEB-2004");
+  rt::FillVersion(module, subtitle, version, update, fifth, date, {"NUMBRA", "ZQBS Mathematical Library", "5.3-09", "10-FEB-2004"});
 }

@@ -53,7 +53,7 @@ TEST_F(GeoTest, FlatElementAxes) {
   const double xc[3] = {0, 5e-7, 1}, yc[3] = {0, 0, 1};
   DIRC30(t, xc, yc, z, 7, ierr);
   EXPECT_EQ(ierr, -3);
-  EXPECT_EQ(test_stub::CapturedLines(),
+  EXPECT_EQ(printed_.Lines(),
             (std::vector<std::string>{"", " *** ERROR *** Bad element shape", "               Local X-axis cannot be defined",
                                       "               Coinciding nodes"}));
   EXPECT_EQ(lines_, (std::vector<std::string>{"", " *** ERROR RETURN FROM DIRC30 ", "     ERROR FLAG =   -3"}));
@@ -62,8 +62,10 @@ TEST_F(GeoTest, FlatElementAxes) {
   const double xl[3] = {0, 1, 2}, yl[3] = {0, 0, 1e-7};
   DIRC30(t, xl, yl, z, 7, ierr);
   EXPECT_EQ(ierr, -3);
-  EXPECT_TRUE(test_stub::Captured("Local Z-axis cannot be defined"));
-  EXPECT_TRUE(test_stub::Captured("Coinciding nodes or three nodes on a straight line"));
+  std::string all;
+  for (const std::string& l : printed_.Lines()) all += l + "\n";
+  EXPECT_NE(all.find("Local Z-axis cannot be defined"), std::string::npos);
+  EXPECT_NE(all.find("Coinciding nodes or three nodes on a straight line"), std::string::npos);
   const double yo[3] = {0, 0, 2e-6};
   DIRC30(t, xl, yo, z, 7, ierr);
   EXPECT_EQ(ierr, 0);

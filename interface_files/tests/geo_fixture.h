@@ -1,5 +1,5 @@
 // Test fixture of the geometry routines: the constant table filled, and the
-// lines written on units captured.
+// lines written on units and on the print unit captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "testing/message_capture.h"
 #include "interface_files/geometry/geo_output.h"
 #include "interface_files/geometry/geocon.h"
+#include "interface_files/tests/print_capture.h"
 
 class GeoTest : public ::testing::Test {
  protected:
@@ -28,6 +29,11 @@ class GeoTest : public ::testing::Test {
       if (l.find(text) != std::string::npos) return true;
     return false;
   }
+  bool Printed(const std::string& text) const {
+    for (const auto& l : printed_.Lines())
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
   void Clear() {
     lines_.clear();
     units_.clear();
@@ -35,6 +41,7 @@ class GeoTest : public ::testing::Test {
   }
   std::vector<std::string> lines_;
   std::vector<int> units_;
+  PrintCapture printed_;  // the print unit of error lines
 
  private:
   geo::UnitWriter old_;

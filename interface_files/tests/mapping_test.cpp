@@ -267,7 +267,7 @@ TEST_F(GeoTest, GlobalCoordinateEdgeCases) {
   XYZ204(x, y, z, qx, qy, qz, 0, 0, 0, thk, 3, 9, 0, ierr);
   EXPECT_EQ(ierr, -3);
   EXPECT_EQ(x, 7);
-  EXPECT_TRUE(test_stub::Captured("Local X-axis cannot be defined"));
+  EXPECT_TRUE(Printed("Local X-axis cannot be defined"));
   EXPECT_TRUE(Wrote(" *** ERROR RETURN FROM XYZ204"));
   EXPECT_TRUE(Wrote("     THE GLOBAL COORDINATES IN THE POINT:  X= 7.000E+00   Y= 7.000E+00   Z= 7.000E+00"));
   EXPECT_EQ(lines_.back(), " LEAVING XYZ204 FOR ELEMENT NO:   3");

@@ -111,6 +111,8 @@ int ClassOfLevel(int level) {
   return 0;
 }
 
+}  // namespace
+
 [[noreturn]] void WindUpAndExit() {
   MessagState& m = M();
   if (m.windup && !m.stopping) {
@@ -120,6 +122,8 @@ int ClassOfLevel(int level) {
   WALK();
   BREXIT(1);
 }
+
+namespace {
 
 // The next field of the buffer, or false when there is none.
 struct Field {

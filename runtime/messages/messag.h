@@ -140,6 +140,10 @@ namespace rt {
 // null.
 void SetWindupRoutine(void (*windup)());
 
+// The stop of every fatal path: runs the wind-up routine (once, even when it
+// stops itself), the walkback, and exits with code 1.
+[[noreturn]] void WindUpAndExit();
+
 namespace messag {
 // The module as loaded: not initialised, no wind-up routine, abort armed.
 void ResetForTests();

@@ -1,0 +1,421 @@
+// Directories: slots, administration areas, open, create, save, close, and
+// the closing of database files.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+#include "database/ds_internal.h"
+#include "runtime/system/units.h"
+
+namespace db {
+
+int DSIDRL(int mode, int dbuni, int iddir, int& ierr) {
+  ierr = 0;
+  const int mcdir = C(kMCDIR);
+  if (mode != 0 && C(kNODIR) == mcdir) Err(-64, "DSIDRL", {dbuni, iddir, mcdir});
+  int used = 0, free_slot = 0, k = 1;
+  for (; k <= mcdir && used < C(kNODIR); ++k) {
+    if (IDDIR(k) == 0) {
+      if (free_slot == 0) free_slot = k;
+      continue;
+    }
+    ++used;
+    if (UNDIR(k) == dbuni && IDDIR(k) == iddir) {
+      if (mode == 0) return k;
+      Err(-66, "DSIDRL", {dbuni, iddir});
+    }
+  }
+  if (mode == 0) Err(-67, "DSIDRL", {dbuni, iddir});
+  const int slot = free_slot ? free_slot : k;
+  if (dbuni < 1) return -slot;
+  std::string text;
+  int dbdir = 0, szddt = 0, msdir = 0;
+  DSIDRR(1, dbuni, iddir, text, dbdir, szddt, msdir, ierr);
+  if (ierr != 0) return 0;
+  if (dbdir > 0) {
+    if (mode == JNEWRW) Err(-61, "DSIDRL", {dbuni, iddir});
+  } else if (mode != JNEWRW) {
+    Err(-63, "DSIDRL", {dbuni, iddir});
+  }
+  return -slot;
+}
+
+void DSIDRR(int op, int dbuni, int iddir, std::string& text, int& dbdir, int& szddt, int& msdir, int& ierr) {
+  std::int32_t hdr[28];
+  ReadHeader(dbuni, hdr, ierr);
+  if (ierr != 0) return;
+  if (iddir < 1 || iddir > hdr[26]) Err(-62, "DSIDRR", {dbuni, iddir, iddir, hdr[26]});
+  const std::int64_t w0 = hdr[2] + static_cast<std::int64_t>(hdr[3]) * (iddir - 1) + 1;
+  std::int32_t rec[23];
+  if (op == 1) {
+    DSIFRD(dbuni, 1, 1 - w0, 0, 22, rec, ierr);
+    if (ierr != 0) return;
+    dbdir = rec[0];
+    szddt = rec[1];
+    msdir = rec[2];
+    text = UnpackText(rec + 3, 80);
+  } else {
+    rec[0] = dbdir;
+    rec[1] = szddt;
+    rec[2] = msdir;
+    PackText(text, 20, rec + 3);
+    DSIFWR(dbuni, 1, 1 - w0, 0, 22, rec, ierr);
+  }
+}
+
+namespace {
+void PutTime(int word) {
+  std::string t = TimeText();
+  PackText(t, 5, &DCT(word));
+}
+
+// Writes the administration area of slot k (current) and its directory record.
+int SaveAdmin(int k) {
+  int ierr = 0;
+  const std::int64_t n = SZDDT(k) + static_cast<std::int64_t>(NPV(MSDIR(k)));
+  const int cm = CMDIR(k);
+  DSIFWR(UNDIR(k), DBDIR(k), 0, 0, n - 1, &W(cm), ierr);
+  return ierr;
+}
+}  // namespace
+
+}  // namespace db
+
+using namespace db;
+
+void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, int& mxtab, int& mxfld, int& msdir,
+            int& ierr) {
+  ierr = 0;
+  if (dbuni < 0) Err(-28, "DSDIRO", {dbuni});
+  if (mode != JNEWRW && mode != JOLDRW && mode != JOLDR) Err(-27, "DSDIRO", {mode});
+  if (dbuni == 0 && mode != JNEWRW) Err(-27, "DSDIRO", {mode});
+  if (xxuni < 0) Err(-28, "DSDIRO", {xxuni});
+  if (xxuni > 0 && rt::InquireUnit(xxuni).open) Err(-29, "DSDIRO", {xxuni});
+  if (pmdir != JCOMON && pmdir != JPARAM) Err(-30, "DSDIRO", {pmdir});
+  if (dbuni > 0 && !St().files.count(dbuni)) Err(-65, "DSDIRO", {dbuni});
+  if (mode == JNEWRW) {
+    if (msdir > (1 << 28)) Err(-39, "DSDIRO", {msdir, 4, 3});
+    const int slot = DSIDRL(JNEWRW, dbuni, iddir, ierr);
+    if (ierr != 0) return;
+    const int k = -slot;
+    if (mxtab <= 0) mxtab = 48;
+    if (mxfld <= 0) mxfld = 144;
+    if (msdir <= 0) {
+      msdir = 16777216;
+    } else {
+      msdir = static_cast<int>((static_cast<std::int64_t>(msdir) + kPage - 1) / kPage * kPage);
+    }
+    const int szddt = 30 + 39 * mxtab + 31 * mxfld;
+    const int npv = NPV(msdir);
+    const int npag = (szddt + 2 * npv - 1) / kPage + 1;
+    int first = 0;
+    DSIPAL(1, npag, -k, -1, -1, first, ierr);
+    if (ierr != 0) return;
+    int dbdir = 0;
+    const int nrec = (szddt + npv - 1) / kPage + 1;
+    if (dbuni > 0) {
+      DSIFAL(dbuni, nrec, 1, dbdir, ierr);
+      if (ierr != 0) {
+        DSIPFR(npag, -k, first);
+        return;
+      }
+    }
+    W(kNODIR) += 1;
+    UNDIR(k) = dbuni;
+    IDDIR(k) = iddir;
+    DOSTA(k) = mode;
+    XXUNI(k) = xxuni;
+    PMDIR(k) = pmdir;
+    PackText(text.view(), 20, TXDIR(k));
+    CMDIR(k) = first;
+    DBDIR(k) = dbdir;
+    SZDDT(k) = szddt;
+    MSDIR(k) = msdir;
+    LSTRC(k) = dbuni > 0 ? dbdir + nrec - 1 : 0;
+    if (dbuni > 0) {
+      for (int j = 1; j <= C(kMCDIR); ++j) {
+        if (j != k && IDDIR(j) != 0 && UNDIR(j) == dbuni) LSTRC(j) = LSTRC(k);
+      }
+    }
+    NEDIR(k) = 0;
+    for (int w = 0; w < szddt; ++w) W(first + w) = 0;
+    W(first + kMXTAB) = mxtab;
+    W(first + kMXFLD) = mxfld;
+    DSISDC(k);
+    for (int q = 0; q < npv; ++q) {
+      DBA(q) = kUnset;
+      CMA(q) = kUnset;
+    }
+    DCT(kIADEL) = -1;
+    if (dbuni > 0) {
+      for (int w : {kITIME, kCTIME, kWTIME, kRTIME}) PutTime(w);
+      ierr = SaveAdmin(k);
+      if (ierr != 0) return;
+      std::string t(text.view());
+      int sz = szddt;
+      DSIDRR(2, dbuni, iddir, t, dbdir, sz, msdir, ierr);
+    }
+    return;
+  }
+  text.fill(' ');
+  mxtab = mxfld = msdir = 0;
+  const int slot = DSIDRL(mode, dbuni, iddir, ierr);
+  if (ierr != 0) return;
+  const int k = -slot;
+  std::string tx;
+  int dbdir = 0, szddt = 0, ms = 0;
+  DSIDRR(1, dbuni, iddir, tx, dbdir, szddt, ms, ierr);
+  if (ierr != 0) return;
+  if (szddt < 30 || ms < kPage || ms > (1 << 28)) {
+    Err(-13, "DSDIRO", {0}, St().files[dbuni].path);
+    ierr = -13;
+    return;
+  }
+  const int npv = NPV(ms);
+  const int npag = (szddt + 2 * npv - 1) / kPage + 1;
+  int first = 0;
+  DSIPAL(1, npag, -k, 1, -1, first, ierr);
+  if (ierr != 0) return;
+  DSIFRD(dbuni, dbdir, 0, 0, szddt + npv - 1, &W(first), ierr);
+  if (ierr != 0) {
+    Err(-13, "DSDIRO", {ierr}, St().files[dbuni].path);
+    DSIPFR(npag, -k, first);
+    return;
+  }
+  const int mt = W(first + kMXTAB), mf = W(first + kMXFLD);
+  if (mt < 1 || mf < 1 || 30 + 39 * mt + 31 * mf != szddt) {
+    Err(-13, "DSDIRO", {0}, St().files[dbuni].path);
+    DSIPFR(npag, -k, first);
+    ierr = -13;
+    return;
+  }
+  W(kNODIR) += 1;
+  int lstrc = 0;
+  for (int j = 1; j <= C(kMCDIR); ++j) {
+    if (IDDIR(j) != 0 && UNDIR(j) == dbuni && LSTRC(j) > 0) {
+      lstrc = LSTRC(j);
+      break;
+    }
+  }
+  if (lstrc == 0) {
+    std::int32_t hdr[28];
+    ReadHeader(dbuni, hdr, ierr);
+    lstrc = hdr[27];
+  }
+  UNDIR(k) = dbuni;
+  IDDIR(k) = iddir;
+  DOSTA(k) = mode;
+  XXUNI(k) = xxuni;
+  PMDIR(k) = pmdir;
+  PackText(tx, 20, TXDIR(k));
+  CMDIR(k) = first;
+  DBDIR(k) = dbdir;
+  SZDDT(k) = szddt;
+  MSDIR(k) = ms;
+  LSTRC(k) = lstrc;
+  NEDIR(k) = 0;
+  DSISDC(k);
+  for (int q = 0; q < npv; ++q) CMA(q) = kUnset;
+  PutTime(kRTIME);
+  DSIFWR(dbuni, dbdir, 0, 0, 29, &W(first), ierr);
+  text.assign(tx);
+  mxtab = mt;
+  mxfld = mf;
+  msdir = ms;
+}
+
+void DSDIRS(int dbuni, int iddir, int option, int& ierr) {
+  ierr = 0;
+  if (option == 4 || option < 0 || option > 5) Err(-27, "DSDIRS", {option});
+  if (dbuni < 0 || (dbuni == 0 && option <= 2)) Err(-28, "DSDIRS", {dbuni});
+  const int was = Cur();
+  const int was_unit = was > 0 ? UNDIR(was) : 0, was_id = was > 0 ? IDDIR(was) : 0;
+  const int k = DSIDRL(0, dbuni, iddir, ierr);
+  DSISDC(k);
+  const bool save = option <= 2;
+  auto restore = [&]() {
+    if (was > 0 && IDDIR(was) == was_id && UNDIR(was) == was_unit && was_id != 0) {
+      DSISDC(was);
+    } else if (was > 0 && IDDIR(was) == 0) {
+      DSISDC(0);
+    } else if (was > 0) {
+      DSISDC(was);
+    }
+  };
+  if (save && dbuni > 0) {
+    // Every record this save overwrites goes into the journal first, with one
+    // flush to disk for all of them.
+    std::vector<std::pair<int, int>> recs;
+    for (int p = 0; p < C(kMXPAG); ++p) {
+      if (ALPAG(p) != k || TMPAG(p) <= 0 || CDPAG(p) != -1) continue;
+      const std::int64_t b = static_cast<std::int64_t>(kPage) * p + 1;
+      const int q = (std::abs(W(b)) >> 3) / kPage;
+      const int len = W(b + 4);
+      recs.emplace_back(DBA(q), len > 0 ? (len - 1) / kPage + 1 : 1);
+    }
+    const int nadm = (SZDDT(k) + NPV(MSDIR(k)) - 1) / kPage + 1;
+    recs.emplace_back(DBDIR(k), nadm);
+    recs.emplace_back(1, St().files[dbuni].header_records);
+    for (auto [r, n] : recs) {
+      ierr = JournalProtect(dbuni, r, n, r <= St().files[dbuni].header_records ? 0 : iddir);
+      if (ierr != 0) {
+        Err(-14, "DSDIRS", {ierr}, St().files[dbuni].path);
+        restore();
+        return;
+      }
+    }
+  }
+  for (int p = 0; p < C(kMXPAG); ++p) {
+    if (ALPAG(p) != k || TMPAG(p) <= 0) continue;
+    const std::int64_t b = static_cast<std::int64_t>(kPage) * p + 1;
+    const int q = (std::abs(W(b)) >> 3) / kPage;
+    const int len = W(b + 4);
+    const int n = len > 0 ? (len - 1) / kPage + 1 : 1;
+    if (save && CDPAG(p) == -1) {
+      DSIPWR(dbuni, DBA(q), n, b, ierr);
+      if (ierr != 0) {
+        Err(-14, "DSDIRS", {ierr}, St().files[dbuni].path);
+        restore();
+        return;
+      }
+      for (int j = 0; j < n; ++j) CDPAG(p + j) = 1;
+    }
+    if (option != 2) CMA(q) = kUnset;
+  }
+  if (save) {
+    PutTime(kWTIME);
+    ierr = SaveAdmin(k);
+    std::string tx = UnpackText(TXDIR(k), 80);
+    int dbdir = DBDIR(k), szddt = SZDDT(k), msdir = MSDIR(k);
+    if (ierr == 0) DSIDRR(2, dbuni, iddir, tx, dbdir, szddt, msdir, ierr);
+    std::int32_t hdr[28];
+    if (ierr == 0) ReadHeader(dbuni, hdr, ierr);
+    if (ierr == 0) {
+      hdr[27] = LSTRC(k);
+      WriteHeader(dbuni, hdr, ierr);
+    }
+    if (ierr == 0) ierr = CommitFile(dbuni, iddir);
+    if (ierr != 0) {
+      Err(-14, "DSDIRS", {ierr}, St().files[dbuni].path);
+      restore();
+      return;
+    }
+  } else if (dbuni > 0) {
+    // Closing without saving: what replaced pages wrote since the last save
+    // is undone, so that the file holds the directory as saved.
+    ierr = RollbackDirectory(dbuni, iddir);
+    if (ierr != 0) Err(-14, "DSDIRS", {ierr}, St().files[dbuni].path);
+  }
+  if (option != 2) {
+    if (option != 0) UNDIR(k) = 0;
+    IDDIR(k) = 0;
+    CMDIR(k) = DBDIR(k) = SZDDT(k) = MSDIR(k) = LSTRC(k) = 0;
+    DSISDC(0);
+    W(kNODIR) -= 1;
+    DSIPFR(0, k, 0);
+  }
+  if (option == 5 && dbuni > 0) {
+    std::string blank(80, ' ');
+    int z1 = 0, z2 = 0, z3 = 0;
+    DSIDRR(2, dbuni, iddir, blank, z1, z2, z3, ierr);
+  }
+  restore();
+}
+
+void DSDIRU(int dbuni, int iddir, int istat, std::string_view /*text*/, int& ierr) {
+  ierr = 0;
+  if (dbuni < 0) Err(-28, "DSDIRU", {dbuni});
+  if (istat != 0) Err(-27, "DSDIRU", {istat});
+  const int k = DSIDRL(0, dbuni, iddir, ierr);
+  if (NEDIR(k) >= 1) {
+    Err(-60, "DSDIRU", {NEDIR(k), dbuni, iddir});
+    int e2 = 0;
+    DSDIRS(dbuni, iddir, 3, e2);
+    ierr = -60;
+  }
+}
+
+void DSDIRQ(FText text, FText itime, FText ctime, FText wtime, FText rtime, int& mxtab, int& mxfld, int& msdir,
+            int& szdir, int& sddir, int& nddir) {
+  const int k = Cur();
+  if (k < 1) Err(-71, "DSDIRQ");
+  text.assign(UnpackText(TXDIR(k), 80));
+  itime.assign(UnpackText(&DCT(kITIME), 20));
+  ctime.assign(UnpackText(&DCT(kCTIME), 20));
+  wtime.assign(UnpackText(&DCT(kWTIME), 20));
+  rtime.assign(UnpackText(&DCT(kRTIME), 20));
+  mxtab = DCT(kMXTAB);
+  mxfld = DCT(kMXFLD);
+  msdir = MSDIR(k);
+  szdir = DCT(kSZDIR);
+  sddir = DCT(kSDDIR);
+  nddir = DCT(kNDDIR);
+}
+
+void DSDIRI(int n, int& dbuni, int& iddir, FText text) {
+  dbuni = iddir = 0;
+  text.fill(' ');
+  if (n < 1 || n > C(kMCDIR)) return;
+  dbuni = UNDIR(n);
+  iddir = IDDIR(n);
+  text.assign(UnpackText(TXDIR(n), 80));
+}
+
+void DSCDIR(int& dbuni, int& iddir) {
+  const int k = St().initialised ? Cur() : 0;
+  dbuni = k > 0 ? UNDIR(k) : 0;
+  iddir = k > 0 ? IDDIR(k) : 0;
+}
+
+void DSDIRC(int dbuni, int iddir, int& ierr) {
+  ierr = 0;
+  if (dbuni == 0 && iddir == 0) return;
+  const int k = DSIDRL(0, dbuni, iddir, ierr);
+  DSISDC(k);
+}
+
+void DSDBFS(int dbuni, int istat, int& ierr) {
+  ierr = 0;
+  if (!St().initialised) return;
+  if (istat != 0 && istat != 1 && istat != 2 && istat != 3 && istat != 5) Err(-27, "DSDBFS", {istat});
+  if (dbuni < 0 || (dbuni == 0 && istat != 0)) Err(-28, "DSDBFS", {dbuni});
+  const int open = C(kNODIR);
+  int seen = 0, matched = 0;
+  for (int k = 1; k <= C(kMCDIR) && seen < open; ++k) {
+    if (IDDIR(k) <= 0) continue;
+    ++seen;
+    if (istat != 0 && UNDIR(k) != dbuni) continue;
+    ++matched;
+    const int code = (istat == 0 && UNDIR(k) == 0) ? 3 : istat;
+    DSDIRS(UNDIR(k), IDDIR(k), code, ierr);
+    if (ierr != 0) return;
+  }
+  if (istat != 0 && matched == 0) Err(-65, "DSDBFS", {dbuni});
+  auto close_file = [&](int unit, bool keep) {
+    if (keep) {
+      std::int32_t hdr[28];
+      ReadHeader(unit, hdr, ierr);
+      if (ierr != 0) return;
+      hdr[5] += 1;
+      WriteHeader(unit, hdr, ierr);
+      if (ierr != 0) return;
+    }
+    DSIFCL(unit, keep, ierr);
+  };
+  if (istat == 1 || istat == 3) {
+    close_file(dbuni, true);
+  } else if (istat == 5) {
+    DSIFCL(dbuni, false, ierr);
+  } else if (istat == 0) {
+    for (int k = 1; k <= C(kMCDIR); ++k) {
+      const int unit = UNDIR(k);
+      if (unit == 0) continue;
+      if (St().files.count(unit)) close_file(unit, true);
+      for (int j = k; j <= C(kMCDIR); ++j) {
+        if (UNDIR(j) == unit) UNDIR(j) = 0;
+      }
+      if (ierr != 0) return;
+    }
+  }
+}

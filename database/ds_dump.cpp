@@ -1,0 +1,364 @@
+// Database dump: a text picture of the DS block.
+#include <cstdlib>
+#include <string>
+
+#include "database/ds.h"
+#include "database/ds_internal.h"
+#include "runtime/system/bresko_units.h"
+#include "runtime/system/bresko_utils.h"
+#include "runtime/system/units.h"
+
+using namespace db;
+
+namespace {
+
+// Iw: right-adjusted in w columns, "*" when it does not fit.
+std::string I(long long v, int w) {
+  std::string s = std::to_string(v);
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+std::string A(const std::string& s, int w) {
+  std::string r = s.substr(0, static_cast<std::size_t>(w));
+  r.resize(static_cast<std::size_t>(w), ' ');
+  return r;
+}
+
+struct Out {
+  int unit;
+  bool failed = false;
+  int status = 0;
+  void line(const std::string& text) {
+    if (failed) return;
+    std::string t = text;
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    status = rt::WriteLine(unit, t.empty() ? std::string() : t);
+    if (status != 0) failed = true;
+  }
+};
+
+// Lines of up to three NAME= I12 values.
+void Values(Out& o, std::initializer_list<std::pair<const char*, long long>> vals) {
+  std::string l = " ";
+  bool first = true;
+  for (const auto& [name, v] : vals) {
+    if (!first) l += "     ";
+    l += std::string(name) + "=" + I(v, 12);
+    first = false;
+  }
+  o.line(l);
+}
+
+void Frame(Out& o, const char* title, char under) {
+  o.line("");
+  o.line("");
+  o.line(std::string(" ") + title);
+  o.line(" " + std::string(std::string(title).size(), under));
+  o.line("");
+}
+
+std::string TabName(int t, int w) {
+  if (t < 1 || t > DCT(kMXTAB)) return A("######", w);
+  return A(UnpackText(&TAB(t, kNMTAB), 16), w);
+}
+
+void Section1(Out& o) {
+  o.line("");
+  o.line("");
+  o.line(" DATA STRUCTURE SYSTEM (DS)   " + TimeText());
+  o.line(" " + std::string(47, '#'));
+  o.line("");
+  o.line("");
+  o.line(" FORTRAN PARAMETERS");
+  o.line(" " + std::string(18, '*'));
+  o.line("");
+  o.line(" JMXINT=" + I(JMXINT, 34));
+  auto three = [&](std::initializer_list<std::pair<const char*, long long>> v) {
+    std::string l = " ";
+    bool first = true;
+    for (const auto& [n, x] : v) {
+      if (!first) l += "     ";
+      l += std::string(n) + I(x, 11);
+      first = false;
+    }
+    o.line(l);
+  };
+  three({{"JNBYIN=", JNBYIN}, {"JNBYRE=", JNBYRE}, {"JNBYDP=", JNBYDP}});
+  three({{"JNALLO=", JNALLO}, {"JNGBTS=", JNGBTS}, {"JMXCKY=", JMXCKY}});
+  three({{"JCODEW=", JCODEW}, {"JDSVNO=", JDSVNO}});
+  three({{"JMXPAG=", JMXPAG}, {"JLNPAG=", JLNPAG}, {"JLNFRC=", JLNFRC}});
+  three({{"JSIZIA=", JSIZIA}, {"JSIZRA=", JSIZRA}, {"JSIZDA=", JSIZDA}});
+  three({{"MTDIR =", 80}, {"WDBCT =", 28}, {"WDBDR =", 23}});
+  three({{"WCBCT =", 48}, {"WDDCT =", 30}});
+  three({{"WWTAB =", 29}, {"WWFLD =", 31}, {"WWRCA =", 10}});
+  three({{"WWHED =", 5}, {"WWTAL =", 1}});
+  o.line("");
+  o.line("");
+  o.line(" COMMON BLOCK CONTROL TABLE");
+  o.line(" " + std::string(26, '*'));
+  o.line("");
+  Values(o, {{"SIZIA", C(kSIZIA)}});
+  Values(o, {{"MXPAG", C(kMXPAG)}, {"NOPAG", C(kNOPAG)}, {"RBPAG", C(kRBPAG)}});
+  Values(o, {{"ACPAG", C(kACPAG)}, {"FLPAG", C(kFLPAG)}, {"TIMEC", C(kTIMEC)}});
+  Values(o, {{"ICHCK", C(kICHCK)}, {"IEUNI", C(kIEUNI)}, {"IDUNI", C(kIDUNI)}});
+  Values(o, {{"MCDIR", C(kMCDIR)}, {"NODIR", C(kNODIR)}, {"CCDIR", C(kCCDIR)}});
+  Values(o, {{"OFDCT", C(kOFDCT)}, {"OFTAB", C(kOFTAB)}, {"OFFLD", C(kOFFLD)}});
+  Values(o, {{"OFRCA", C(kOFRCA)}, {"OFDBA", C(kOFDBA)}, {"OFCMA", C(kOFCMA)}});
+  o.line("");
+  o.line(" PAGES IN COMMON BLOCK");
+  o.line(" " + std::string(21, '='));
+  o.line("");
+  o.line(" IDPAG  ALPAG                   CDPAG        FXPAG  TMPAG      ");
+  o.line(" -----  ----------------------  -----------  -----  ------------");
+  const int mcdir = C(kMCDIR);
+  for (int p = 0; p < C(kMXPAG); ++p) {
+    const int own = ALPAG(p);
+    const bool scratch = own < -mcdir - 1 || own == -(mcdir + 2);
+    if ((own == 0 || scratch) && p != C(kMXPAG) - 1) continue;
+    std::string text;
+    int shown = own;
+    if (own > 0) {
+      text = "DATA ICDIR=";
+    } else if (own == 0) {
+      text = "FREE       ";
+    } else if (own >= -mcdir) {
+      text = "ADM. ICDIR=";
+    } else if (own == -(mcdir + 1)) {
+      text = "ADM. COMMON";
+    } else {
+      text = "SCRATCH    ";
+      shown = 0;
+    }
+    const int st = CDPAG(p);
+    o.line(" " + I(p, 5) + I(shown, 7) + " " + A(text, 11) + I(std::abs(shown), 5) + I(st, 7) + " " +
+           (st == 0 ? "FREE " : st > 0 ? "CLEAN" : "DIRTY") + I(FXPAG(p), 7) + I(TMPAG(p), 14));
+  }
+  o.line("");
+  o.line(" DIRECTORIES IN COMMON BLOCK");
+  o.line(" " + std::string(27, '='));
+  o.line("");
+  o.line(" ICDIR UNDIR IDDIR   CMDIR  DBDIR SZDDT SZPAV   MSDIR  TXDIR");
+  o.line(" ----- ----- ----- -------- ----- ----- ----- -------- ------------------------");
+  for (int k = 1; k <= mcdir; ++k) {
+    if (IDDIR(k) == 0) continue;
+    o.line(" " + I(k, 5) + I(UNDIR(k), 6) + I(IDDIR(k), 6) + I(CMDIR(k), 9) + I(DBDIR(k), 6) + I(SZDDT(k), 6) +
+           I((MSDIR(k) - 1) / kPage + 1, 6) + I(MSDIR(k), 9) + " " + A(UnpackText(TXDIR(k), 80), 24));
+  }
+}
+
+void Section2(Out& o) {
+  const int k = Cur();
+  Frame(o, "DIRECTORY", '*');
+  Values(o, {{"ICDIR", k}, {"UNDIR", UNDIR(k)}, {"IDDIR", IDDIR(k)}});
+  Values(o, {{"DOSTA", DOSTA(k)}, {"XXUNI", XXUNI(k)}, {"PMDIR", PMDIR(k)}});
+  Values(o, {{"NEDIR", NEDIR(k)}, {"CMDIR", CMDIR(k)}, {"DBDIR", DBDIR(k)}});
+  Values(o, {{"SZDDT", SZDDT(k)}, {"MSDIR", MSDIR(k)}, {"LSTRC", LSTRC(k)}});
+  o.line(" TXDIR= " + UnpackText(TXDIR(k), 80));
+  o.line(" ITIME= " + UnpackText(&DCT(kITIME), 18));
+  o.line(" CTIME= " + UnpackText(&DCT(kCTIME), 18));
+  o.line(" WTIME= " + UnpackText(&DCT(kWTIME), 18));
+  o.line(" RTIME= " + UnpackText(&DCT(kRTIME), 18));
+  Values(o, {{"MXTAB", DCT(kMXTAB)}, {"MXFLD", DCT(kMXFLD)}});
+  Values(o, {{"IDTBC", DCT(kIDTBC)}, {"IDFLC", DCT(kIDFLC)}});
+  Values(o, {{"SZDIR", DCT(kSZDIR)}, {"SDDIR", DCT(kSDDIR)}, {"NDDIR", DCT(kNDDIR)}});
+  Values(o, {{"SZMIN", DCT(kSZMIN)}, {"MXDEL", DCT(kMXDEL)}, {"IADEL", DCT(kIADEL)}});
+}
+
+void Section3(Out& o) {
+  Frame(o, "TABLES TABLE", '=');
+  o.line(" IDTAB NMTAB        INIST ICODE ILTAB IFFLD IVFLD NOKEY IFKEY");
+  o.line(" ----- ------------ ----- ----- ----- ----- ----- ----- -----");
+  for (int t = 1; t <= DCT(kMXTAB); ++t) {
+    if (TAB(t, kINIST) == 0) continue;
+    std::string l = " " + I(t, 5) + " " + TabName(t, 12);
+    for (int j = 0; j <= 6; ++j) l += I(TAB(t, j), 6);
+    o.line(l);
+  }
+}
+
+void Section4(Out& o) {
+  Frame(o, "FIELDS TABLE", '=');
+  o.line(" IDFLD NMFLD        KDFLD IOFLD IPFLD INFLD IDTBF LAFLD LSFLD IKTAB LBLCK");
+  o.line(" ----- ------------ ----- ----- ----- ----- ----- ----- ----- ----- -----");
+  for (int f = 1; f <= DCT(kMXFLD); ++f) {
+    if (FLD(f, kKDFLD) == 0) continue;
+    std::string l = " " + I(f, 5) + " " + A(UnpackText(&FLD(f, kNMFLD), 16), 12);
+    for (int j = 0; j <= 8; ++j) l += I(FLD(f, j), 6);
+    o.line(l);
+  }
+}
+
+void Section5(Out& o) {
+  Frame(o, "RECORD ACCESS TABLE", '=');
+  o.line(" IDTAB   NMTAB         NOREC    IAFST     IALST     SZREC     NDREC     NAREC");
+  o.line(" -----  ------------  ------  --------  --------  --------  --------  --------");
+  for (int t = 1; t <= DCT(kMXTAB); ++t) {
+    if (TAB(t, kINIST) == 0) continue;
+    std::string l = " " + I(t, 5) + "  " + TabName(t, 12) + I(RCA(t, 0), 8);
+    for (int j = 1; j <= 5; ++j) l += I(RCA(t, j), 10);
+    o.line(l);
+  }
+  Frame(o, "RECORD ACCESS TABLE  -  KEY INFORMATION", '=');
+  o.line(" IDTAB   NMTAB         ISKEY   NLEVL    IATBL     IATB2 ");
+  o.line(" -----  ------------  ------  ------  --------  --------");
+  for (int t = 1; t <= DCT(kMXTAB); ++t) {
+    if (TAB(t, kINIST) == 0 || RCA(t, kISKEY) == -1) continue;
+    o.line(" " + I(t, 5) + "  " + TabName(t, 12) + I(RCA(t, kISKEY), 8) + I(RCA(t, kNLEVL), 8) +
+           I(RCA(t, kIATBL), 10) + I(RCA(t, kIATB2), 10));
+  }
+}
+
+std::string AreaError(int a, int b, int L, int h) {
+  if (TranslateNoFault(a) != b) return "HEAD-ADR";
+  if (L < 6) return "ALLO-LEN";
+  if (static_cast<std::int64_t>(b) + L - 1 > C(kSIZIA) || W(b + L - 1) != h) return "TAIL-ADR";
+  return "";
+}
+
+void Section6(Out& o) {
+  Frame(o, "VIRTUAL DATA ARRAY", '=');
+  o.line(" VIRTUAL   IARR                  ALLOC.            PREV.     NEXT      ERROR");
+  o.line(" INDEX     INDEX     ADDRESS  G  LENGTH    TABLE   ADDRESS   ADDRESS   TEXT");
+  o.line(" --------  --------  -------- -  --------  ------  --------  --------  --------");
+  const int sz = DCT(kSZDIR);
+  for (int v = 0; v < sz - 1;) {
+    const int p = v / kPage;
+    const int cm = CMA(p);
+    if (cm == kUnset || cm <= 0) {
+      v = (p + 1) * kPage;
+      continue;
+    }
+    const int b = cm + (v - kPage * p);
+    const int h = W(b);
+    const int a = std::abs(h);
+    const int L = W(b + 4);
+    const std::string table = h < 0 ? "######" : TabName(W(b + 3), 6);
+    o.line(" " + I(v, 8) + I(b, 10) + I(a, 10) + I(a % 8, 2) + I(L, 10) + "  " + A(table, 6) + I(W(b + 1), 10) +
+           I(W(b + 2), 10) + "  " + A(AreaError(a, b, L, h), 8));
+    if (L < 6) break;
+    v += L;
+  }
+}
+
+void Section7(Out& o) {
+  Frame(o, "DELETED AREA LIST", '=');
+  Values(o, {{"IADEL", DCT(kIADEL)}, {"SDDIR", DCT(kSDDIR)}, {"NDDIR", DCT(kNDDIR)}});
+  Values(o, {{"MXDEL", DCT(kMXDEL)}});
+  o.line("");
+  o.line(" HEAD      PREC.     SUCC.     TABLE         ALLOC.    TAIL      ERROR");
+  o.line(" ADDRESS   ADDRESS   ADDRESS   IDENT.        LENGTH    TAIL      TEXT ");
+  o.line(" --------  --------  --------  ------------  --------  --------  --------");
+  if (DCT(kIADEL) == -1) return;
+  int a = DCT(kIADEL);
+  for (int i = 0; i < DCT(kNDDIR); ++i) {
+    int x = a;
+    const int b = DSIADR(x);
+    const int L = W(b + 4);
+    const int tail = L >= 1 ? W(b + L - 1) : 0;
+    o.line(" " + I(W(b), 8) + I(W(b + 1), 10) + I(W(b + 2), 10) + "  " + TabName(W(b + 3), 12) + I(L, 10) +
+           I(tail, 10) + "  " + A(AreaError(a, b, L, W(b)), 8));
+    a = std::abs(W(b + 2));
+    if (a == DCT(kIADEL)) break;
+  }
+}
+
+void Section8(Out& o) {
+  o.line("");
+  o.line("");
+  o.line(" NAME and DESCRIPTION ");
+  o.line(" " + std::string(12, '='));
+  o.line("");
+  o.line(" NMTAB            TXTAB ");
+  o.line("     NMFLD        TXFLD ");
+  o.line(" --- ------------ " + std::string(53, '-'));
+  int prev = 0;
+  for (int f = 1; f <= DCT(kMXFLD); ++f) {
+    if (FLD(f, kKDFLD) == 0) continue;
+    const int t = FLD(f, kIDTBF);
+    if (t != prev) {
+      o.line("");
+      if (t >= 1 && t <= DCT(kMXTAB)) {
+        o.line(" " + A(UnpackText(&TAB(t, kNMTAB), 16), 17) + UnpackText(&TAB(t, kTXTAB), 72));
+      }
+      prev = t;
+    }
+    o.line(" " + A(UnpackText(&FLD(f, kNMFLD), 16), 17) + UnpackText(&FLD(f, kTXFLD), 72));
+  }
+}
+
+void WriteSection(Out& o, int section) {
+  o.failed = false;
+  switch (section) {
+    case 1: Section1(o); break;
+    case 2: Section2(o); break;
+    case 3: Section3(o); break;
+    case 4: Section4(o); break;
+    case 5: Section5(o); break;
+    case 6: Section6(o); break;
+    case 7: Section7(o); break;
+    case 8: Section8(o); break;
+    default: return;
+  }
+  if (o.failed) {
+    const int eu = C(kIEUNI);
+    char io[70];
+    BRIOER(o.status, FText(io, 70));
+    rt::WriteLine(eu, " %DS--------INFORMATION");
+    rt::WriteLine(eu, "            Failed to write to DSDUMP file");
+    rt::WriteLine(eu, std::string(" ") + std::string(11, ' ') + std::string(FTrim(std::string_view(io, 70))));
+  }
+}
+
+// A unit of the dump's own: never a console unit and never one in use.
+int DumpUnit(int want) {
+  if (want != rt::kStdInUnit && want != rt::kStdOutUnit && !rt::InquireUnit(want).open) return want;
+  for (int u = 99; u >= 10; --u) {
+    if (!rt::InquireUnit(u).open) return u;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void DSIDMS(int unit, int section) {
+  if (!St().initialised) return;
+  if (section >= 2 && Cur() < 1) return;
+  Out o{unit};
+  WriteSection(o, section);
+}
+
+void DSIDMP(int iduni, int section) {
+  if (!St().initialised) return;
+  int unit = std::abs(iduni);
+  bool opened = false;
+  if (iduni >= 1) {
+    unit = DumpUnit(iduni);
+    if (unit < 0) return;
+    int ios = 0;
+    BROPEN(unit, " ", "dsdump", ".dmp", "NEW", "FORMATTED", ios);
+    if (ios != 0) {
+      rt::CloseUnit(unit, true);
+      return;
+    }
+    opened = true;
+  }
+  if (section >= 1) {
+    DSIDMS(unit, section);
+  } else {
+    DSIDMS(unit, 1);
+    const int was = Cur();
+    int seen = 0;
+    for (int k = 1; k <= C(kMCDIR) && seen < C(kNODIR); ++k) {
+      if (IDDIR(k) == 0) continue;
+      ++seen;
+      DSISDC(k);
+      for (int s : {2, 3, 4, 5, 6, 8}) DSIDMS(unit, s);
+    }
+    if (was > 0) DSISDC(was);
+  }
+  if (opened) {
+    int ios = 0;
+    BRCLOS(unit, ios);
+  }
+}

@@ -1,0 +1,577 @@
+// Database file: header, word transfers, record hand-out and the rollback
+// journal that keeps a file as of its last save whatever happens to the
+// process.
+//
+// Journal "<file>-journal": a header (magic, the file's length in records
+// at the last sync point) and entries (record number, owning directory,
+// checksum, the record's 4096 words as they were at that point). A record
+// that holds data of the last sync point goes into the journal, and the
+// journal to disk, before it is first overwritten. A save flushes the file
+// and then drops the entries of the saved directory; with none left the
+// journal is deleted. Opening a file that has a journal writes the entries
+// back and cuts the file to its saved length.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "database/ds.h"
+#include "database/ds_internal.h"
+#include "runtime/system/units.h"
+
+namespace db {
+
+void CrashPoint() {
+  State& s = St();
+  ++s.write_events;
+  if (s.crash_countdown > 0 && --s.crash_countdown == 0) std::raise(SIGKILL);
+}
+
+namespace {
+
+constexpr char kMagic[8] = {'D', 'S', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr int kRecBytes = 4 * kPage;
+constexpr int kJHeader = 24;
+constexpr int kJEntry = 16 + kRecBytes;
+
+std::uint32_t Checksum(std::int64_t rec, int tag, const unsigned char* p, std::size_t n) {
+  std::uint32_t h = 2166136261u;
+  auto mix = [&](unsigned char c) {
+    h ^= c;
+    h *= 16777619u;
+  };
+  for (int i = 0; i < 8; ++i) mix(static_cast<unsigned char>(rec >> (8 * i)));
+  for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(static_cast<unsigned>(tag) >> (8 * i)));
+  for (std::size_t i = 0; i < n; ++i) mix(p[i]);
+  return h;
+}
+
+bool PreadAll(int fd, void* buf, std::size_t n, off_t off) {
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd, static_cast<char*>(buf) + got, n - got, off + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+bool PwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
+  std::size_t put = 0;
+  while (put < n) {
+    ssize_t r = ::pwrite(fd, static_cast<const char*>(buf) + put, n - put, off + static_cast<off_t>(put));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    put += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+void SyncDirOf(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+std::int64_t RecordsOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_size) / kRecBytes;
+}
+
+void PutHeader(unsigned char* h, std::int64_t baseline) {
+  std::memset(h, 0, kJHeader);
+  std::memcpy(h, kMagic, 8);
+  std::memcpy(h + 8, &baseline, 8);
+  const int reclen = kPage;
+  std::memcpy(h + 16, &reclen, 4);
+}
+
+int StartJournal(DbFile& f) {
+  int fd = ::open(f.journal_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return rt::kIoWriteError;
+  unsigned char h[kJHeader];
+  PutHeader(h, f.baseline);
+  CrashPoint();
+  if (!PwriteAll(fd, h, kJHeader, 0) || (CrashPoint(), ::fsync(fd) != 0)) {
+    ::close(fd);
+    ::unlink(f.journal_path.c_str());
+    return rt::kIoWriteError;
+  }
+  SyncDirOf(f.journal_path);
+  f.journal_fd = fd;
+  f.journal_end = kJHeader;
+  return 0;
+}
+
+void DropJournal(DbFile& f) {
+  if (f.journal_fd >= 0) {
+    CrashPoint();
+    ::close(f.journal_fd);
+    f.journal_fd = -1;
+    ::unlink(f.journal_path.c_str());
+    SyncDirOf(f.journal_path);
+  }
+  f.journaled.clear();
+  f.entry_offset.clear();
+  f.journal_end = 0;
+}
+
+// Keeps only the entries for which keep(tag) holds.
+template <class Keep>
+int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
+  std::vector<std::pair<int, int>> kept;
+  for (auto [rec, tag] : f.journaled) {
+    if (keep(tag)) kept.emplace_back(rec, tag);
+  }
+  if (kept.empty()) {
+    DropJournal(f);
+    return 0;
+  }
+  if (kept.size() == f.journaled.size()) {
+    unsigned char h[kJHeader];
+    PutHeader(h, baseline);
+    CrashPoint();
+    if (!PwriteAll(f.journal_fd, h, kJHeader, 0) || ::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+    return 0;
+  }
+  const std::string tmp = f.journal_path + ".new";
+  int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return rt::kIoWriteError;
+  unsigned char h[kJHeader];
+  PutHeader(h, baseline);
+  CrashPoint();
+  bool ok = PwriteAll(fd, h, kJHeader, 0);
+  std::vector<unsigned char> e(kJEntry);
+  std::map<int, std::int64_t> offsets;
+  std::int64_t end = kJHeader;
+  for (auto [rec, tag] : kept) {
+    ok = ok && PreadAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.entry_offset[rec]));
+    ok = ok && PwriteAll(fd, e.data(), kJEntry, static_cast<off_t>(end));
+    offsets[rec] = end;
+    end += kJEntry;
+  }
+  CrashPoint();
+  ok = ok && ::fsync(fd) == 0;
+  CrashPoint();
+  if (!ok || std::rename(tmp.c_str(), f.journal_path.c_str()) != 0) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return rt::kIoWriteError;
+  }
+  SyncDirOf(f.journal_path);
+  ::close(f.journal_fd);
+  f.journal_fd = fd;
+  f.journal_end = end;
+  f.journaled.clear();
+  for (auto [rec, tag] : kept) f.journaled[rec] = tag;
+  f.entry_offset = offsets;
+  return 0;
+}
+
+}  // namespace
+
+int JournalProtect(int unit, int first_rec, int nrec, int tag) {
+  auto it = St().files.find(unit);
+  if (it == St().files.end() || it->second.sync_fd < 0) return 0;
+  DbFile& f = it->second;
+  bool added = false;
+  std::vector<unsigned char> e(kJEntry);
+  for (int r = first_rec; r < first_rec + nrec; ++r) {
+    if (r > f.baseline || f.journaled.count(r)) continue;
+    int t = tag;
+    if (t < 0) t = (r <= f.header_records || Cur() < 1 || UNDIR(Cur()) != unit) ? 0 : IDDIR(Cur());
+    if (f.journal_fd < 0) {
+      int s = StartJournal(f);
+      if (s != 0) return s;
+    }
+    std::int64_t rr = r;
+    if (!PreadAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rr - 1) * kRecBytes)) {
+      std::memset(e.data() + 16, 0, kRecBytes);
+    }
+    std::uint32_t sum = Checksum(rr, t, e.data() + 16, kRecBytes);
+    std::memcpy(e.data(), &rr, 8);
+    std::memcpy(e.data() + 8, &t, 4);
+    std::memcpy(e.data() + 12, &sum, 4);
+    CrashPoint();
+    if (!PwriteAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.journal_end))) {
+      return rt::kIoNoSpace;
+    }
+    f.journaled[r] = t;
+    f.entry_offset[r] = f.journal_end;
+    f.journal_end += kJEntry;
+    added = true;
+  }
+  if (added) {
+    CrashPoint();
+    if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+  }
+  return 0;
+}
+
+int CommitFile(int unit, int tag) {
+  auto it = St().files.find(unit);
+  if (it == St().files.end() || it->second.sync_fd < 0) return 0;
+  DbFile& f = it->second;
+  CrashPoint();
+  if (::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
+  // The saved length goes into the journal together with the entries kept.
+  const std::int64_t baseline = RecordsOf(f.sync_fd);
+  int s = RewriteJournal(f, baseline, [tag](int t) { return tag != 0 && t != tag && t != 0; });
+  if (s != 0) return s;
+  f.baseline = baseline;
+  return 0;
+}
+
+int RollbackDirectory(int unit, int tag) {
+  auto it = St().files.find(unit);
+  if (it == St().files.end() || it->second.sync_fd < 0 || it->second.journal_fd < 0) return 0;
+  DbFile& f = it->second;
+  std::vector<unsigned char> e(kJEntry);
+  bool any = false;
+  for (auto [rec, t] : f.journaled) {
+    if (t != tag) continue;
+    CrashPoint();
+    if (!PreadAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.entry_offset[rec])) ||
+        !PwriteAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes)) {
+      return rt::kIoWriteError;
+    }
+    any = true;
+  }
+  if (!any) return 0;
+  CrashPoint();
+  if (::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
+  return RewriteJournal(f, f.baseline, [tag](int t) { return t != tag; });
+}
+
+// Writes the entries of the journal of PATH back into the file, cuts it to
+// its saved length and deletes the journal. True when a journal was found.
+bool RecoverFromJournal(const std::string& path) {
+  const std::string jpath = path + "-journal";
+  int jfd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (jfd < 0) return false;
+  unsigned char h[kJHeader];
+  bool applied = false;
+  if (PreadAll(jfd, h, kJHeader, 0) && std::memcmp(h, kMagic, 8) == 0) {
+    std::int64_t baseline = 0;
+    std::memcpy(&baseline, h + 8, 8);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      std::vector<unsigned char> e(kJEntry);
+      std::set<std::int64_t> done;
+      for (off_t off = kJHeader; PreadAll(jfd, e.data(), kJEntry, off); off += kJEntry) {
+        std::int64_t rec = 0;
+        int tag = 0;
+        std::uint32_t sum = 0;
+        std::memcpy(&rec, e.data(), 8);
+        std::memcpy(&tag, e.data() + 8, 4);
+        std::memcpy(&sum, e.data() + 12, 4);
+        if (rec < 1 || Checksum(rec, tag, e.data() + 16, kRecBytes) != sum) break;
+        if (!done.insert(rec).second) continue;
+        PwriteAll(fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes);
+      }
+      if (::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0) applied = true;
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+  ::close(jfd);
+  ::unlink(jpath.c_str());
+  SyncDirOf(jpath);
+  return applied;
+}
+
+void CloseFileRecord(int unit, bool delete_file) {
+  auto it = St().files.find(unit);
+  if (it == St().files.end()) return;
+  DbFile& f = it->second;
+  if (delete_file) {
+    if (f.journal_fd >= 0) ::close(f.journal_fd);
+    if (!f.journal_path.empty()) ::unlink(f.journal_path.c_str());
+  } else {
+    CommitFile(unit, 0);
+  }
+  if (f.journal_fd >= 0 && !delete_file) DropJournal(f);
+  if (f.sync_fd >= 0) ::close(f.sync_fd);
+  St().files.erase(it);
+}
+
+void FatalCloseAll() {
+  for (auto& [unit, f] : St().files) {
+    rt::CloseUnit(unit, true);
+    if (f.sync_fd >= 0) ::close(f.sync_fd);
+    if (f.journal_fd >= 0) ::close(f.journal_fd);
+  }
+  St().files.clear();
+}
+
+// ---------------------------------------------------------- word transfers
+
+int HeaderRecords(int mxdir) { return (23 * mxdir + 27) / kPage + 1; }
+
+namespace {
+std::string UnitText(int unit) {
+  char u[16];
+  std::snprintf(u, sizeof u, "%3d", unit % 1000);
+  return std::string("FORTRAN UNIT ") + u;
+}
+
+template <bool Write, class Ptr>
+void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array,
+              int& ierr) {
+  ierr = 0;
+  if (to < from) return;
+  // ARRAY(j) is file word (first_rec-1)*4096 + 1 + (j - anchor).
+  const std::int64_t base = static_cast<std::int64_t>(first_rec - 1) * kPage + 1 - anchor;
+  std::int64_t j = from;
+  std::vector<std::int32_t> buf(kPage);
+  while (j <= to) {
+    const std::int64_t w = base + j;  // file word
+    const int rec = static_cast<int>((w - 1) / kPage + 1);
+    const std::int64_t rec_first = static_cast<std::int64_t>(rec - 1) * kPage + 1;
+    const std::int64_t jlo = rec_first - base, jhi = jlo + kPage - 1;
+    const std::int64_t a = std::max(j, jlo), b = std::min(to, jhi);
+    if (a == jlo && b == jhi) {
+      if constexpr (Write) {
+        ierr = JournalProtect(unit, rec, 1, -1);
+        if (ierr == 0) {
+          CrashPoint();
+          ierr = rt::WriteDirect(unit, rec,
+                                 std::span<const std::byte>(reinterpret_cast<const std::byte*>(array + a), kRecBytes));
+        }
+      } else {
+        ierr = rt::ReadDirect(unit, rec, std::span<std::byte>(reinterpret_cast<std::byte*>(array + a), kRecBytes));
+      }
+      if (ierr != 0) return;
+    } else {
+      ierr = rt::ReadDirect(unit, rec, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes));
+      if constexpr (Write) {
+        if (ierr == rt::kIoEnd) {
+          std::fill(buf.begin(), buf.end(), 0);
+          ierr = 0;
+        }
+      }
+      if (ierr != 0) return;
+      if constexpr (Write) {
+        std::memcpy(buf.data() + (a - jlo), array + a, static_cast<std::size_t>(b - a + 1) * 4);
+        ierr = JournalProtect(unit, rec, 1, -1);
+        if (ierr == 0) {
+          CrashPoint();
+          ierr = rt::WriteDirect(unit, rec,
+                                 std::span<const std::byte>(reinterpret_cast<const std::byte*>(buf.data()), kRecBytes));
+        }
+        if (ierr != 0) return;
+      } else {
+        std::memcpy(array + a, buf.data() + (a - jlo), static_cast<std::size_t>(b - a + 1) * 4);
+      }
+    }
+    j = b + 1;
+  }
+}
+}  // namespace
+
+// ARRAY(j) is array[j]; ANCHOR may be negative.
+void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
+            std::int32_t* array, int& ierr) {
+  Transfer<false>(unit, first_rec, anchor, from, to, array, ierr);
+}
+
+void DSIFWR(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
+            const std::int32_t* array, int& ierr) {
+  Transfer<true>(unit, first_rec, anchor, from, to, array, ierr);
+}
+
+void ReadHeader(int unit, std::int32_t* hdr, int& ierr) { DSIFRD(unit, 1, 0, 0, 27, hdr, ierr); }
+void WriteHeader(int unit, const std::int32_t* hdr, int& ierr) { DSIFWR(unit, 1, 0, 0, 27, hdr, ierr); }
+
+namespace {
+void DSIFA1(int unit, int first_rec, int nrec, int& ierr) {
+  static const std::vector<std::int32_t> zeros(kPage, 0);
+  ierr = 0;
+  for (int r = first_rec; r < first_rec + nrec; ++r) {
+    ierr = JournalProtect(unit, r, 1, -1);
+    if (ierr == 0) {
+      CrashPoint();
+      ierr = rt::WriteDirect(unit, r, std::span<const std::byte>(reinterpret_cast<const std::byte*>(zeros.data()),
+                                                                 kRecBytes));
+    }
+    if (ierr != 0) {
+      Err(-12, "DSIFA1", {ierr}, UnitText(unit));
+      return;
+    }
+  }
+}
+
+void DSIFOP(int unit, int status, std::string_view filename, int& ierr) {
+  rt::UnitOpen spec;
+  spec.form = rt::UnitForm::kUnformatted;
+  spec.access = rt::UnitAccess::kDirect;
+  spec.recl = kPage;
+  if (status == JSCR) {
+    spec.status = rt::UnitStatus::kScratch;
+  } else {
+    spec.file = std::string(FTrimBoth(filename));
+    spec.status = status == JNEW ? rt::UnitStatus::kNew : rt::UnitStatus::kOld;
+  }
+  ierr = rt::OpenUnit(unit, spec);
+  if (ierr != 0) Err(-11, "DSIFOP", {ierr}, FTrim(filename));
+}
+}  // namespace
+
+void DSIFCL(int unit, bool keep, int& ierr) {
+  ierr = 0;
+  if (keep) CommitFile(unit, 0);
+  const int s = rt::CloseUnit(unit, keep);
+  CloseFileRecord(unit, !keep);
+  if (s != 0) {
+    Err(-15, "DSIFCL", {s}, UnitText(unit));
+    ierr = -1;
+  }
+}
+
+void DSIFAL(int unit, int nrec, int flag, int& first_rec, int& ierr) {
+  ierr = 0;
+  first_rec = 0;
+  int last = -1;
+  for (int k = 1; k <= C(kMCDIR); ++k) {
+    if (IDDIR(k) != 0 && UNDIR(k) == unit) {
+      last = LSTRC(k);
+      break;
+    }
+  }
+  std::int32_t hdr[28];
+  if (last < 0) {
+    ReadHeader(unit, hdr, ierr);
+    if (ierr != 0) return;
+    last = hdr[27];
+  }
+  const int first = last + 1;
+  if (flag == 1) {
+    DSIFA1(unit, first, nrec, ierr);
+    if (ierr != 0) return;
+  }
+  first_rec = first;
+  const int new_last = first + nrec - 1;
+  bool any = false;
+  for (int k = 1; k <= C(kMCDIR); ++k) {
+    if (IDDIR(k) != 0 && UNDIR(k) == unit) {
+      LSTRC(k) = new_last;
+      any = true;
+    }
+  }
+  if (!any) {
+    hdr[27] = new_last;
+    WriteHeader(unit, hdr, ierr);
+  }
+}
+
+}  // namespace db
+
+using namespace db;
+
+void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& ierr) {
+  ierr = 0;
+  if (dbuni <= 0) Err(-28, "DSDBFO", {dbuni});
+  if (rt::InquireUnit(dbuni).open || St().files.count(dbuni)) Err(-29, "DSDBFO", {dbuni});
+  if (status != JNEW && status != JOLD && status != JSCR) Err(-27, "DSDBFO", {status});
+  if (status == JNEW && mxdir < 1) Err(-26, "DSDBFO", {mxdir});
+  const std::string path = status == JSCR ? std::string() : std::string(FTrimBoth(filename));
+  std::int32_t hdr[28] = {};
+  auto attach = [&]() {
+    DbFile f;
+    f.path = path;
+    if (!path.empty()) {
+      f.sync_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (f.sync_fd < 0) f.sync_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      f.journal_path = path + "-journal";
+      f.baseline = f.sync_fd >= 0 ? RecordsOf(f.sync_fd) : 0;
+    }
+    St().files[dbuni] = std::move(f);
+  };
+  if (status == JNEW || status == JSCR) {
+    if (status == JSCR) mxdir = std::max(mxdir, 1);
+    DSIFOP(dbuni, status, filename, ierr);
+    if (ierr != 0) return;
+    attach();
+    St().files[dbuni].header_records = HeaderRecords(mxdir);
+    const int nrec = HeaderRecords(mxdir);
+    DSIFA1(dbuni, 1, nrec, ierr);
+    if (ierr != 0) return;
+    const std::int32_t init[28] = {JCODEW, JDSVNO, 28, 23, 1, 0, kPage, 0, 0, 0, 4, 4, 8, 2,
+                                   3,      kPage,  30, 16, 72, 29, 16, 72, 31, 10, 5, 1, mxdir, nrec};
+    WriteHeader(dbuni, init, ierr);
+    if (ierr != 0) {
+      int e2 = 0;
+      DSIFCL(dbuni, false, e2);
+      return;
+    }
+    CommitFile(dbuni, 0);
+    return;
+  }
+  // An old file: undo what a session that ended without saving left in it.
+  if (RecoverFromJournal(path)) {
+    InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
+                 "Changes since the last save have been undone"});
+  }
+  mxdir = 0;
+  DSIFOP(dbuni, JOLD, filename, ierr);
+  if (ierr != 0) return;
+  attach();
+  int e2 = 0;
+  ReadHeader(dbuni, hdr, ierr);
+  if (ierr != 0) {
+    DSIFCL(dbuni, true, e2);
+    return;
+  }
+  auto refuse = [&](int code) {
+    DSIFCL(dbuni, true, e2);
+    ierr = code;
+  };
+  if (hdr[0] != JCODEW) {
+    Err(-16, "DSDBFO", {}, path);
+    return refuse(-16);
+  }
+  if (hdr[1] <= 870122 || hdr[1] > JDSVNO) {
+    Err(-17, "DSDBFO", {hdr[1], JDSVNO}, path);
+    return refuse(-17);
+  }
+  const int want[6] = {4, 4, 8, 2, 3, kPage};
+  if (!std::equal(want, want + 6, hdr + 10)) {
+    Err(-18, "DSDBFO", {hdr[10], hdr[11], hdr[12], hdr[13], hdr[14], hdr[15], 4, 4, 8, 2, 3, kPage}, path);
+    return refuse(-18);
+  }
+  if (hdr[26] < 1 || hdr[2] != 28 || hdr[3] != 23) {
+    Err(-16, "DSDBFO", {}, path);
+    return refuse(-16);
+  }
+  St().files[dbuni].header_records = HeaderRecords(hdr[26]);
+  if (hdr[4] != hdr[5]) {
+    Err(-19, "DSDBFO", {hdr[4], hdr[5]}, path);
+    std::vector<std::int32_t> buf(kPage);
+    int last = std::max(hdr[27], 0);
+    while (rt::ReadDirect(dbuni, last + 1,
+                          std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) == 0) {
+      ++last;
+    }
+    hdr[27] = last;
+  }
+  hdr[4] += 1;
+  WriteHeader(dbuni, hdr, ierr);
+  if (ierr == 0) ierr = CommitFile(dbuni, 0);
+  if (ierr != 0) {
+    DSIFCL(dbuni, true, e2);
+    return;
+  }
+  mxdir = hdr[26];
+}

@@ -1,0 +1,221 @@
+// Internals of the database system shared by its source files: the block,
+// the control-table words, the directory accessors and the internal routines.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+
+namespace db {
+
+inline constexpr int kUnset = -2147483647;  // unset pointer or map entry
+inline constexpr int kPage = 4096;
+
+// Control-table words.
+enum Ctl : int {
+  kSIZIA = 1, kMXPAG = 2, kNOPAG = 3, kRBPAG = 4, kACPAG = 5, kFLPAG = 6,
+  kBaseAL = 7, kBaseFX = 8, kBaseCD = 9, kBaseTM = 10, kTIMEC = 11, kICHCK = 12,
+  kIEUNI = 13, kIDUNI = 14, kMCDIR = 27, kNODIR = 28, kCCDIR = 29, kOFDCT = 30,
+  kOFTAB = 31, kOFFLD = 32, kOFRCA = 33, kOFDBA = 34, kOFCMA = 35,
+  kBaseUNDIR = 36, kBaseIDDIR = 37, kBaseDOSTA = 38, kBaseXXUNI = 39, kBasePMDIR = 40,
+  kBaseNEDIR = 41, kBaseTXDIR = 42, kBaseCMDIR = 43, kBaseDBDIR = 44, kBaseSZDDT = 45,
+  kBaseMSDIR = 46, kBaseLSTRC = 47, kBaseUnits = 48,
+};
+
+// DCT words.
+enum Dct : int {
+  kMXTAB = 0, kMXFLD = 1, kIDTBC = 2, kIDFLC = 3, kSZDIR = 4, kIADEL = 5, kSDDIR = 6,
+  kNDDIR = 7, kMXDEL = 8, kSZMIN = 9, kITIME = 10, kCTIME = 15, kWTIME = 20, kRTIME = 25,
+};
+// Table entry words.
+enum Tab : int {
+  kINIST = 0, kICODE = 1, kILTAB = 2, kIFFLD = 3, kIVFLD = 4, kNOKEY = 5, kIFKEY = 6,
+  kNMTAB = 7, kTXTAB = 11,
+};
+// Field entry words.
+enum Fld : int {
+  kKDFLD = 0, kIOFLD = 1, kIPFLD = 2, kINFLD = 3, kIDTBF = 4, kLAFLD = 5, kLSFLD = 6,
+  kIKTAB = 7, kLBLCK = 8, kNMFLD = 9, kTXFLD = 13,
+};
+// Record-access entry words.
+enum Rca : int {
+  kNOREC = 0, kIAFST = 1, kIALST = 2, kSZREC = 3, kNDREC = 4, kNAREC = 5, kISKEY = 6,
+  kNLEVL = 7, kIATBL = 8, kIATB2 = 9,
+};
+
+// An open database file: its unit, name and rollback journal.
+struct DbFile {
+  std::string path;           // empty for a scratch file
+  int sync_fd = -1;           // descriptor used to flush the file to disk
+  std::int64_t baseline = 0;  // records of the file at the last sync point
+  int journal_fd = -1;
+  std::string journal_path;
+  // Records whose content of the last sync point is in the journal, with the
+  // directory they belong to (0 for the header records).
+  std::map<int, int> journaled;
+  std::map<int, std::int64_t> entry_offset;  // record -> offset of its entry
+  std::int64_t journal_end = 0;
+  int header_records = 1;  // records of the header and directory records
+};
+
+struct State {
+  std::unique_ptr<std::int32_t[]> block;
+  std::int64_t nwords = 0;
+  bool initialised = false;
+  bool recursion = false;     // a fatal report is being handled
+  bool internal_fatal = false;
+  std::map<int, DbFile> files;  // by unit
+  // Name index numbers, shared with the look-up by name.
+  int id_tab = 0, id_key = 0, id_ktab = 0, id_tbl = 0;
+  // Test hook: the process kills itself at this write event (0: never).
+  long crash_countdown = 0;
+  long write_events = 0;
+};
+
+State& St();
+
+inline std::int32_t& W(std::int64_t k) { return St().block[static_cast<std::size_t>(k - 1)]; }
+inline int C(int word) { return St().block[static_cast<std::size_t>(word - 1)]; }
+inline int Level() { return C(kICHCK); }
+
+// Page arrays.
+inline std::int32_t& ALPAG(int p) { return W(C(kBaseAL) + p); }
+inline std::int32_t& FXPAG(int p) { return W(C(kBaseFX) + p); }
+inline std::int32_t& CDPAG(int p) { return W(C(kBaseCD) + p); }
+inline std::int32_t& TMPAG(int p) { return W(C(kBaseTM) + p); }
+
+// Slot arrays.
+inline std::int32_t& UNDIR(int k) { return W(C(kBaseUNDIR) + k); }
+inline std::int32_t& IDDIR(int k) { return W(C(kBaseIDDIR) + k); }
+inline std::int32_t& DOSTA(int k) { return W(C(kBaseDOSTA) + k); }
+inline std::int32_t& XXUNI(int k) { return W(C(kBaseXXUNI) + k); }
+inline std::int32_t& PMDIR(int k) { return W(C(kBasePMDIR) + k); }
+inline std::int32_t& NEDIR(int k) { return W(C(kBaseNEDIR) + k); }
+inline std::int32_t* TXDIR(int k) { return &W(C(kBaseTXDIR) + 20 * (k - 1) + 1); }
+inline std::int32_t& CMDIR(int k) { return W(C(kBaseCMDIR) + k); }
+inline std::int32_t& DBDIR(int k) { return W(C(kBaseDBDIR) + k); }
+inline std::int32_t& SZDDT(int k) { return W(C(kBaseSZDDT) + k); }
+inline std::int32_t& MSDIR(int k) { return W(C(kBaseMSDIR) + k); }
+inline std::int32_t& LSTRC(int k) { return W(C(kBaseLSTRC) + k); }
+
+// Current directory.
+inline int Cur() { return C(kCCDIR); }
+inline std::int32_t& DCT(int j) { return W(C(kOFDCT) + j); }
+inline std::int32_t& TAB(int t, int j) { return W(C(kOFTAB) + 29 * t + j); }
+inline std::int32_t& FLD(int f, int j) { return W(C(kOFFLD) + 31 * f + j); }
+inline std::int32_t& RCA(int t, int j) { return W(C(kOFRCA) + 10 * t + j); }
+inline std::int32_t& DBA(int q) { return W(C(kOFDBA) + q); }
+inline std::int32_t& CMA(int q) { return W(C(kOFCMA) + q); }
+inline int NPV(int msdir) { return (msdir - 1) / kPage + 1; }
+
+// Bit copies of reals and doubles in block words.
+inline float GetF(std::int64_t k) {
+  float f;
+  std::memcpy(&f, &W(k), 4);
+  return f;
+}
+inline void PutF(std::int64_t k, float f) { std::memcpy(&W(k), &f, 4); }
+inline double GetD(std::int64_t k) {
+  double d;
+  std::memcpy(&d, &W(k), 8);
+  return d;
+}
+inline void PutD(std::int64_t k, double d) { std::memcpy(&W(k), &d, 8); }
+
+// Error reporting.
+void Err(int ierr, const char* routine, std::initializer_list<int> values = {},
+         std::string_view text = " ");
+// Delivers an information message made of the given lines.
+// A table or field description error with its own lines (counted).
+void DescriptionError(bool field, const char* routine, std::initializer_list<std::string_view> lines);
+void InfoMessage(std::initializer_list<std::string_view> lines);
+// The 18-character time text dd-MMM-yy hh:mm:ss.
+std::string TimeText();
+void PackText(std::string_view text, int n, std::int32_t* words);
+std::string UnpackText(const std::int32_t* words, int nchar);
+
+// Paged store.
+int DSIADR(int& iarec);
+int TranslateNoFault(int iarec);  // block word or a negative value
+void DSIPAL(int report, int npag, int owner, int state, int vpage, int& first, int& ierr);
+void DSIPFR(int n, int owner, int first);
+void DSIPRD(int unit, int first_rec, int nrec, std::int64_t first_word, int& ierr);
+void DSIPWR(int unit, int first_rec, int nrec, std::int64_t first_word, int& ierr);
+void DSISDC(int k);
+void Touch(int p);
+// Fixes the page of a record while the object lives.
+class Fix {
+ public:
+  explicit Fix(int iarec);
+  ~Fix();
+  Fix(const Fix&) = delete;
+  Fix& operator=(const Fix&) = delete;
+  void modified() { modified_ = true; }
+  int at() const { return idx_; }  // block word of the head
+
+ private:
+  int iarec_;
+  int idx_;
+  bool modified_ = false;
+};
+void MarkModified(int iarec);  // DSPAGE JPDT without the level check
+
+// Database file.
+void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
+            std::int32_t* array, int& ierr);
+void DSIFWR(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
+            const std::int32_t* array, int& ierr);
+void DSIFAL(int unit, int nrec, int flag, int& first_rec, int& ierr);
+void DSIFCL(int unit, bool keep, int& ierr);
+void ReadHeader(int unit, std::int32_t* hdr, int& ierr);
+void WriteHeader(int unit, const std::int32_t* hdr, int& ierr);
+int HeaderRecords(int mxdir);
+// Crash safety.
+void CrashPoint();  // before every write to a database file or journal
+int JournalProtect(int unit, int first_rec, int nrec, int tag);
+int CommitFile(int unit, int tag);     // after a save of directory TAG (0: whole file)
+int RollbackDirectory(int unit, int tag);
+void CloseFileRecord(int unit, bool delete_file);
+void FatalCloseAll();
+
+// Directories.
+int DSIDRL(int mode, int dbuni, int iddir, int& ierr);
+void DSIDRR(int op, int dbuni, int iddir, std::string& text, int& dbdir, int& szddt,
+            int& msdir, int& ierr);
+
+// Areas and records.
+void DSIDAL(int& len, int& idx, int& iarec, int& ierr);
+void DSIRLK(int idtab, int len, int idx, int iarec);
+void DSIRNI(int idtab, int idx);
+void DSIRCD(int idtab, int idx, int iarec);
+void DSIDLB(int idx, int iarec);
+int KindAlign(int kind);
+int KindSize(int kind, int lafld, int lsfld);
+int AccessClass(int kind);
+bool IsKeyKind(int kind);
+bool IsDynKind(int kind);
+bool IsVarKind(int kind);
+void CheckAddress(int idtab, int iarec);  // DSICAD by level
+
+// Keys.
+void DSIKYA(int nokey, int idtab, int n, int iarec, int& ierr);
+void DSIKYD(int idel, int nokey, int idtab, int n, int iarec);
+void DSIKYX(int idtab, int iarec, int iword, int idfld, int nw, const std::int32_t* newkey);
+// The record at position POS of a key field's tree (tests and the dump).
+int KeyEntry(int idfld, bool reverse, int pos);
+
+// Internal typed access used by the dynamic variables and the name index.
+void GetInts(int entry, int idtab, int iarec, int idfld, int* a, int ndim, int& nused);
+void PutInts(int entry, int idtab, int iarec, int idfld, const int* a, int n);
+int GetInt(int idtab, int iarec, int idfld);
+void PutInt(int idtab, int iarec, int idfld, int v);
+
+void ResetDynamicVariables();
+
+}  // namespace db

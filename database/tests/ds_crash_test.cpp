@@ -1,0 +1,243 @@
+// Crash safety: a session killed at any write, in the middle of page
+// replacement or of a save, leaves a file that opens exactly as of its last
+// completed save.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+#include "database/ds_internal.h"
+#include "database/tests/ds_test_util.h"
+
+namespace db::test {
+namespace {
+
+constexpr int kUnit = 10;
+constexpr int kBase = 600;   // records of the first save
+constexpr int kAdded = 150;  // records the session adds before its save
+constexpr int kPages = 4;    // a block of a few pages: constant replacement
+
+struct Ids {
+  int tab = 0, key = 0, val = 0, arr = 0, txt = 0;
+};
+
+Ids Define() {
+  Ids d;
+  const std::string tx(72, ' ');
+  DSTAB(d.tab, "REC", JINIT, "Records of the crash test");
+  int kt = 0;
+  DSFLD(d.key, "REC.KEY", JIKEY, kt, 6, JNONE, JNONE, tx);
+  kt = JNONE;
+  DSFLD(d.val, "REC.VAL", JIVAR, kt, JNONE, JNONE, JNONE, tx);
+  kt = JNONE;
+  DSFLD(d.arr, "REC.ARR", JRARF, kt, JNONE, 24, JNONE, tx);
+  kt = JNONE;
+  DSFLD(d.txt, "REC.TXT", JCVAF, kt, JNONE, JNONE, 20, tx);
+  return d;
+}
+
+// Record i of generation g.
+void Write(const Ids& d, int a, int i, int g) {
+  int key = i + 1, val = i * 10 + g, n = 24, nc = 20;
+  std::vector<float> arr(24);
+  for (int k = 0; k < 24; ++k) arr[static_cast<std::size_t>(k)] = static_cast<float>(i * 100 + k + g * 1000);
+  std::string txt = Pad("R" + std::to_string(i) + "G" + std::to_string(g), 20);
+  std::vector<FieldArg> grp = {Iva(d.key, key), Iva(d.val, val), Rar(d.arr, arr.data(), 24, n),
+                               Cva(d.txt, FText(txt), nc)};
+  DSXXXX(JPUT, d.tab, a, 72, grp);
+}
+
+// True when record a holds record i of generation g.
+bool Holds(const Ids& d, int a, int i, int g) {
+  int key = 0, val = 0, n = 0, nc = 0;
+  std::vector<float> arr(24);
+  std::string txt(20, ' ');
+  std::vector<FieldArg> grp = {Iva(d.key, key), Iva(d.val, val), Rar(d.arr, arr.data(), 24, n),
+                               Cva(d.txt, FText(txt), nc)};
+  DSXXXX(JGET, d.tab, a, 72, grp);
+  bool ok = key == i + 1 && val == i * 10 + g && txt == Pad("R" + std::to_string(i) + "G" + std::to_string(g), 20);
+  for (int k = 0; k < 24; ++k) ok = ok && arr[static_cast<std::size_t>(k)] == static_cast<float>(i * 100 + k + g * 1000);
+  return ok;
+}
+
+void OpenDirectory(const std::string& path) {
+  int mxdir = 0, ierr = 0;
+  DSDBFO(kUnit, JOLD, path, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::string text(80, ' ');
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  DSDIRO(kUnit, 1, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+}
+
+class CrashTest : public DsTest {
+ protected:
+  // The session of the child: change every record and add more (pages are
+  // replaced all the time), save, then change them again and end without
+  // saving. A marker file tells that the save returned.
+  [[noreturn]] void Session(const std::string& path, long kill_at) {
+    St().crash_countdown = 0;
+    Init(kPages);
+    OpenDirectory(path);
+    St().crash_countdown = kill_at;
+    const Ids d = Define();
+    int a = -1;
+    for (int i = 0; i < kBase; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      Write(d, a, i, 1);
+    }
+    for (int i = kBase; i < kBase + kAdded; ++i) {
+      int ierr = 0;
+      DSRECN(d.tab, a, ierr);
+      Write(d, a, i, 1);
+    }
+    int ierr = 0;
+    DSDIRS(kUnit, 1, 2, ierr);
+    std::ofstream(marker_) << "saved";
+    a = -1;
+    for (int i = 0; i < kBase + kAdded; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      Write(d, a, i, 2);
+    }
+    for (int k = 0; k < 20; ++k) {
+      a = -1;
+      DSADAD(d.tab, JALLPV, a);
+      DSRECD(d.tab, a);
+    }
+    std::fflush(nullptr);
+    _exit(St().crash_countdown > 0 ? 3 : 0);
+  }
+
+  // Number of records and generation the reopened file holds; -1 when it
+  // is neither the first nor the second save.
+  int Generation(const std::string& path) {
+    db::ResetForTests();
+    Init(kPages);
+    OpenDirectory(path);
+    const Ids d = Define();
+    int n = 0;
+    DSNREC(d.tab, n);
+    const int g = n == kBase ? 0 : n == kBase + kAdded ? 1 : -1;
+    if (g < 0) return -1;
+    int a = -1;
+    for (int i = 0; i < n; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      if (!Holds(d, a, i, g)) return -1;
+      int ipos = 0, found = -1;
+      DSFIKY(d.tab, d.key, i + 1, ipos, found);
+      if (found != a || ipos != i + 1) return -1;
+    }
+    int e = 0;
+    DSDBFS(0, 0, e);
+    return e == 0 ? g : -1;
+  }
+
+  std::string marker_ = tmp_.file("saved.marker");
+};
+
+TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
+  const std::string path = tmp_.file("CRASH.MOD");
+  const std::string pristine = tmp_.file("pristine.MOD");
+  // The first save: kBase records of generation 0.
+  Init(kPages);
+  int mxdir = 2, ierr = 0;
+  DSDBFO(kUnit, JNEW, path, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::string text = Pad("Crash test", 80);
+  int mxtab = 8, mxfld = 16, msdir = 1 << 20;
+  DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  const Ids d = Define();
+  for (int i = 0; i < kBase; ++i) {
+    int a = -1;
+    DSRECN(d.tab, a, ierr);
+    ASSERT_EQ(ierr, 0);
+    Write(d, a, i, 0);
+  }
+  DSDBFS(0, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::filesystem::copy_file(path, pristine);
+
+  // A whole session without a kill counts the write events.
+  auto run = [&](long kill_at) {
+    std::filesystem::remove(marker_);
+    std::filesystem::remove(path + "-journal");
+    std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) Session(path, kill_at);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  };
+  const int whole = run(0);
+  ASSERT_TRUE(WIFEXITED(whole)) << whole;
+  ASSERT_EQ(Generation(path), 1);
+  // Counting run: the countdown never reaches 0.
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  long events = 0;
+  {
+    std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      St().crash_countdown = 0;
+      Init(kPages);
+      OpenDirectory(path);
+      const long before = St().write_events;
+      St().crash_countdown = -1;
+      const Ids dd = Define();
+      int a = -1;
+      for (int i = 0; i < kBase; ++i) {
+        DSADAD(dd.tab, JALLNX, a);
+        Write(dd, a, i, 1);
+      }
+      for (int i = kBase; i < kBase + kAdded; ++i) {
+        DSRECN(dd.tab, a, ierr);
+        Write(dd, a, i, 1);
+      }
+      DSDIRS(kUnit, 1, 2, ierr);
+      const long at_save = St().write_events - before;
+      std::ofstream(tmp_.file("events")) << at_save;
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream(tmp_.file("events")) >> events;
+  }
+  ASSERT_GT(events, 40) << "the session must replace pages before its save";
+
+  // Kill points spread over the session up to and through the save, the
+  // last ones inside the save itself.
+  std::vector<long> points;
+  for (int k = 1; k <= 14; ++k) points.push_back(events * k / 15);
+  for (long k = events - 12; k <= events + 4; k += 2) points.push_back(k);
+  int saw_old = 0, saw_new = 0;
+  for (long at : points) {
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    const int status = run(at);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << at;
+    const bool saved = std::filesystem::exists(marker_);
+    ClearOutput();
+    const int g = Generation(path);
+    ASSERT_NE(g, -1) << "kill point " << at << " left a mixed file";
+    if (saved) {
+      EXPECT_EQ(g, 1) << "kill point " << at;
+    }
+    (g == 0 ? saw_old : saw_new) += 1;
+    EXPECT_EQ(Output().find("ERROR"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("FATAL"), std::string::npos) << Output();
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  }
+  EXPECT_GT(saw_old, 0);
+  EXPECT_GT(saw_new, 0);
+}
+
+}  // namespace
+}  // namespace db::test

@@ -1,0 +1,84 @@
+// Helpers of the database tests: a fresh folder to work in, captured
+// messages and a small schema.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+#include "runtime/system/bresko_units.h"
+#include "runtime/system/output.h"
+#include "runtime/system/units.h"
+
+namespace db::test {
+
+// A fresh folder below VERGOL_TEST_TMP, made the working folder while the
+// object lives and removed at its end.
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("VERGOL_TEST_TMP");
+    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
+    std::filesystem::create_directories(root);
+    std::string templ = (root / "ds-XXXXXX").string();
+    if (!::mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
+    path_ = templ;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_, old_;
+};
+
+// Module state cleared around each test; delivered lines are kept.
+class DsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::units::ResetForTests();
+    db::ResetForTests();
+    rt::SetOutputHook([this](int, std::string_view text) {
+      out_.emplace_back(text);
+      if (std::getenv("DS_TEST_ECHO")) std::fputs(std::string(text).c_str(), stderr);
+    });
+  }
+  void TearDown() override {
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    rt::SetOutputHook({});
+  }
+  std::string Output() const {
+    std::string s;
+    for (const auto& l : out_) s += l;
+    return s;
+  }
+  bool Said(const std::string& text) const { return Output().find(text) != std::string::npos; }
+  void ClearOutput() { out_.clear(); }
+
+  // DS block of NPAGES pages (0: the default), check level 5, dump unit 6
+  // as in the fatigue application.
+  static void Init(int npages = 0, int level = 5) { DSINIT(33, 4, 4, 8, level, 6, 6, npages * 4096); }
+
+  std::vector<std::string> out_;
+  TempDir tmp_;
+};
+
+inline std::string Pad(const std::string& s, std::size_t n) {
+  std::string r = s.substr(0, n);
+  r.resize(n, ' ');
+  return r;
+}
+
+}  // namespace db::test

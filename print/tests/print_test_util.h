@@ -1,0 +1,128 @@
+// Helpers of the print tests: a fresh temporary folder, module state reset,
+// captured screen lines and golden-file comparison with date and time
+// masked.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "print/tabris.h"
+#include "print/tabrix.h"
+#include "runtime/registry/jumvel.h"
+#include "runtime/system/args.h"
+#include "runtime/system/bresko_units.h"
+#include "runtime/system/output.h"
+#include "runtime/system/units.h"
+
+namespace prt::test {
+
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("VERGOL_TEST_TMP");
+    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
+    std::filesystem::create_directories(root);
+    std::string templ = (root / "print-XXXXXX").string();
+    if (!::mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
+    path_ = templ;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  // The folder with a trailing "/".
+  std::string dir() const { return path_.string() + "/"; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    lines.push_back(text.substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+// Dates (27-AUG-2004) and times (hh:mm:ss, or hh:mm after a date) masked.
+inline std::string MaskDateTime(std::string text) {
+  text = std::regex_replace(text, std::regex(R"(\d\d-[A-Z]{3}-\d{4})"), "DD-MMM-YYYY");
+  text = std::regex_replace(text, std::regex(R"(\d\d:\d\d:\d\d)"), "hh:mm:ss");
+  text = std::regex_replace(text, std::regex(R"(DD-MMM-YYYY \d\d:\d\d)"), "DD-MMM-YYYY hh:mm");
+  return text;
+}
+
+inline std::string GoldenPath(const std::string& name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+}
+
+// Compares TEXT (masked) with the golden file NAME; with the environment
+// variable VERGOL_UPDATE_GOLDEN set, writes the golden file instead.
+inline void ExpectGolden(const std::string& name, const std::string& text) {
+  const std::string masked = MaskDateTime(text);
+  const std::string path = GoldenPath(name);
+  if (std::getenv("VERGOL_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << masked;
+    return;
+  }
+  const std::string golden = ReadFile(path);
+  ASSERT_FALSE(golden.empty()) << "no golden file " << path;
+  const auto got = Lines(masked);
+  const auto want = Lines(golden);
+  for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+    ASSERT_EQ(got[i], want[i]) << name << " line " << i + 1;
+  }
+  EXPECT_EQ(got.size(), want.size()) << name;
+  EXPECT_EQ(masked, golden) << name;
+}
+
+// Module state of the print modules and their services cleared around each
+// test; screen lines are captured.
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override {
+    Reset();
+    if (!old_cwd_.empty()) std::filesystem::current_path(old_cwd_);
+  }
+  void Reset() {
+    rt::units::ResetForTests();
+    rt::bresko::ResetForTests();
+    rt::args::ResetForTests();
+    rt::jumvel::ResetForTests();
+    rt::OutputResetForTests();
+    prt::tabris::ResetForTests();
+    prt::tabrix::ResetForTests();
+    prt::SetScreenLineHook([this](std::string_view line) { screen_.emplace_back(line); });
+  }
+  // Runs in the temporary folder (restored at the end of the test).
+  void EnterTempDir() {
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(tmp_.dir());
+  }
+
+  TempDir tmp_;
+  std::vector<std::string> screen_;
+  std::filesystem::path old_cwd_;
+};
+
+}  // namespace prt::test

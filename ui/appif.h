@@ -1,0 +1,124 @@
+// Item values in the environment's data buffer and the application
+// interface routines.
+//
+// The environment keeps item values in its own data buffer "Glimro", whose
+// keys are compared exactly. A key is marked undefined by the integer key
+// "FiUndefined_" + key (holding 0) while the key itself holds nothing; an
+// item's validity flag is the integer key "FiValidate_" + key.
+//
+// Statuses: 0 done, 1 no value under the key, -2 wrong type, -3 index or
+// vector cut, -4 text cut, -5 vector texts cut, -99 out of memory, -90 any
+// other failure. The pending message of a data-buffer failure is shown or
+// discarded by the XS print level of the Debug menu; the message status is
+// cleared after each routine. Texts and vectors returned new are malloc'd.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/registry/jumvel.h"
+#include "runtime/text/ftext.h"
+
+enum FiValueType : int {
+  kVtInteger = 1,
+  kVtReal = 2,
+  kVtDouble = 3,
+  kVtName = 4,
+  kVtFilename = 5,
+  kVtDirname = 6,
+  kVtText = 7,
+};
+
+namespace ui {
+// Makes the environment's buffer current (exact key matching).
+void SelectEnvBuffer();
+// Status value of a data-buffer code.
+int XsStatusOfCode(int code);
+// Turns the message status into a status value and shows or discards the
+// pending message by the XS print level; clears the status.
+int XsFinish();
+// A valid name: a letter or digit first, then letters, digits, "_", "-".
+bool IsValidName(const char* text);
+}  // namespace ui
+
+// ---- Item values (NUL-terminated keys; all select the environment's buffer) ----
+
+int FiAiKnown(const char* key);
+int FiAiDelete(const char* key);
+char* FiAiTypeText(const char* key);  // type name, "UND", or null
+int FiAiNumValues(const char* key);
+int FiAiTextLength(const char* key);
+int FiAiGetInt(const char* key, int& value);
+int FiAiGetLog(const char* key, int& value);
+int FiAiGetReal(const char* key, float& value);
+int FiAiGetDbl(const char* key, double& value);
+int FiAiGetText(const char* key, char*& text);
+int FiAiGetIntVec(const char* key, int*& values, int& count);
+int FiAiGetRealVec(const char* key, float*& values, int& count);
+int FiAiGetDblVec(const char* key, double*& values, int& count);
+int FiAiGetTextVec(const char* key, char**& texts, int& count);
+int FiAiGetText1(const char* key, int index, char*& text);
+int FiAiPutInt(const char* key, int value);
+int FiAiPutLog(const char* key, int value);
+int FiAiPutReal(const char* key, float value);
+int FiAiPutDbl(const char* key, double value);
+int FiAiPutText(const char* key, const char* text);
+int FiAiPutIntVec(const char* key, const int* values, int count);
+int FiAiPutRealVec(const char* key, const float* values, int count);
+int FiAiPutDblVec(const char* key, const double* values, int count);
+int FiAiPutTextVec(const char* key, const char* const* texts, int count);
+int FiAiAppTextVec(const char* key, const char* const* texts, int count);
+// Stores 0 under "FiUndefined_" + key and deletes the key's value.
+int FiAiSetUndefined(const char* key);
+// The integer under "FiValidate_" + key; -1 when only the key is known; 0.
+int FiAiValidity(const char* key);
+int FiAiSetValidity(const char* key, int value);
+// The value as text by value type (status as above; -7 illegal value type,
+// -11 not a valid name); null on failure.
+char* FiAiGetValAsText(const char* key, int valueType, int& status);
+char** FiAiGetVecAsText(const char* key, int valueType, int& count, int& status);
+// 0, -10 no key or text, -7 value type outside 1-7, -11 text does not fit
+// the value type; otherwise the put's status.
+int FiAiPutValFromText(const char* key, int valueType, const char* text);
+// As above for a vector; one blank text alone marks the key undefined.
+int FiAiPutVecFromTexts(const char* key, int valueType, int count, const char* const* texts);
+// Calls the version routine and stores "Module", "Subtitle", "Version ID",
+// "Version Date" and "Impl Update". The installation texts of the full form
+// (firstTime 0) are stored by the run-start services when they exist.
+void FiAiVersionToKeys(int firstTime, rt::Routine version);
+
+// ---- Requests of application states and flags (kept in the data buffer) ----
+
+void FiRequestSetFlag(const char* name);
+void FiRequestClrFlag(const char* name);
+void FiRequestSetAppState(const char* name);
+void FiRequestClrAppState(const char* name);
+
+// ---- Application interface routines (kind 1) ----
+
+bool XSTEST(std::string_view option, std::string_view text);
+void XSPTXT(std::string_view key, std::string_view text, int& status);
+void XSPALT(std::string_view key, std::string_view text, int& status);
+void XSGTXT(std::string_view key, FText text, int& status);
+void XSGALT(std::string_view key, FText text, int& status);
+void XSPINT(std::string_view key, int ival, int& status);
+void XSGINT(std::string_view key, int& ival, int& status);
+void XSPLOG(std::string_view key, int lval, int& status);
+void XSGLOG(std::string_view key, int& lval, int& status);
+void XSPREA(std::string_view key, float rval, int& status);
+void XSGREA(std::string_view key, float& rval, int& status);
+void XSPDBL(std::string_view key, double dval, int& status);
+void XSGDBL(std::string_view key, double& dval, int& status);
+void XSPIVC(std::string_view key, const int* ivals, int nval, int& nstored, int& status);
+void XSPRVC(std::string_view key, const float* rvals, int nval, int& nstored, int& status);
+// TEXTS holds NVAL fields of WIDTH characters.
+void XSPTVC(std::string_view key, const char* texts, int width, int nval, int& nstored, int& status);
+void XSGTVC(std::string_view key, char* texts, int width, int room, int& count, int& status);
+void XSGIVC(std::string_view key, int* ivals, int room, int& count, int& status);
+void XSGRVC(std::string_view key, float* rvals, int room, int& count, int& status);
+void XSGTV1(std::string_view key, int index, FText text, int& status);
+// Works on the current buffer without selecting the environment's.
+void XSGNVL(std::string_view key, int& nval, int& len, int& status);
+void XSUNDF(std::string_view key, int& status);
+void XSVALD(std::string_view key, int ival, int& status);
+void XSNTRY(int ival);
+void XSCLRB();

@@ -1,0 +1,669 @@
+#include "ui/callback.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/registry/jumvel.h"
+#include "runtime/system/output.h"
+#include "runtime/text/wf_text.h"
+#include "ui/appif.h"
+#include "ui/databuf/databuf.h"
+#include "ui/debug.h"
+#include "ui/env.h"
+#include "ui/items/itemtypes.h"
+#include "ui/items/lists.h"
+#include "ui/winlayer.h"
+
+namespace ui::callback {
+namespace {
+
+struct Control {
+  std::string nextCallback, nextAction;
+  bool hasNext = false, hasAction = false;
+  std::string openDialog;
+  FiTextList updateDialogs;
+  std::string mainTitle;
+  std::string jnlFile;
+  int jnlOverwrite = 0;
+  std::string jnlReplace;
+  int jnlReplaced = 0;
+  FiTextList showThese;
+  std::vector<int> showSelect;
+};
+
+struct Dispatch {
+  int inCallback = 0;
+  int interrupt = 0;
+  int valuesMoved = 0;
+  int journaled = 0;
+  FiTextList helpList;
+  int helpValueType = 0;
+  bool helpListSet = false;
+  Control ctl;
+};
+
+Dispatch& D() {
+  static Dispatch d;
+  return d;
+}
+
+void Say(int channel, const std::string& text, void* context = nullptr) {
+  FiOutAdd(text.c_str());
+  FiOutFlush(channel, context);
+}
+
+void Wait() {
+  if (GraphicsMode() && Windows().waitCursor) Windows().waitCursor();
+}
+void Arrow() {
+  if (GraphicsMode() && Windows().arrowCursor) Windows().arrowCursor();
+}
+
+std::string Action(MenuItem* item, int kind) {
+  char* t = FiCbkActionTxt(item, kind);
+  std::string s = t ? t : "";
+  std::free(t);
+  return s;
+}
+
+int Call(const std::string& name, const std::string& action) { return FiCbkCallByName(name.c_str(), action.c_str()); }
+
+bool IsDialogItem(MenuItem* m) { return m && (m->type == kItDialogBox || m->type == kItAttDialogBox); }
+
+// Every text of a key, whatever type it holds; false when it holds nothing.
+bool ReadTexts(const char* key, FiTextList& out) {
+  out.clear();
+  char* type = FiAiTypeText(key);
+  if (!type) return false;
+  std::string t = type;
+  std::free(type);
+  int vt = kVtText;
+  if (t == "INT" || t == "IVC") vt = kVtInteger;
+  else if (t == "REA" || t == "RVC") vt = kVtReal;
+  else if (t == "DBL" || t == "DVC") vt = kVtDouble;
+  else if (t != "TXT" && t != "TVC") return false;
+  int n = 0, st = 0;
+  char** v = FiAiGetVecAsText(key, vt, n, st);
+  for (int i = 0; i < n; ++i) out.push_back(v[i] ? v[i] : "");
+  if (v) WfStrVecFree(n, v);
+  return st == 0 && n > 0;
+}
+
+std::vector<const char*> Ptrs(const FiTextList& l) {
+  std::vector<const char*> p;
+  for (const std::string& s : l) p.push_back(s.c_str());
+  return p;
+}
+
+void PutTvcOrDelete(const char* key, const FiTextList& l) {
+  if (l.empty()) {
+    FiAiDelete(key);
+    return;
+  }
+  std::vector<const char*> p = Ptrs(l);
+  FiAiPutTextVec(key, p.data(), static_cast<int>(p.size()));
+}
+
+// The items whose values move for an item (see FiCtlMoveValues).
+void Collect(MenuItem* item, std::vector<MenuItem*>& out) {
+  std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
+    for (MenuItem* c = m->child; c; c = c->next) {
+      if (IsDialogItem(c)) continue;
+      out.push_back(c);
+      walk(c);
+    }
+  };
+  MenuItem* dialog = FiEnclosingDialog(item);
+  if (dialog) {
+    for (MenuItem* d = dialog; d; d = FiEnclosingDialog(d->parent)) {
+      out.push_back(d);
+      walk(d);
+      if (d->type == kItDialogBox) break;
+    }
+    return;
+  }
+  out.push_back(item);
+  bool menu = item->type == kItFixedmenu || item->type == kItMenuBar || item->type == kItMenuButton ||
+              item->type == kItPullDown;
+  for (MenuItem* c = item->child; c; c = c->next) {
+    if (menu && c->type == kItPushButton && c->child && IsDialogItem(c->child)) out.push_back(c->child);
+    else out.push_back(c);
+  }
+}
+
+bool HoldsNoValue(int type) {
+  switch (type) {
+    case kItDialogBox:
+    case kItFinalButtons:
+    case kItFixedmenu:
+    case kItMenuButton:
+    case kItOptionButton:
+    case kItPullDown:
+    case kItPushButton:
+    case kItRadioButton:
+    case kItSelection:
+    case kItSeparator:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Reads the validation state back; true when the item may take its value.
+bool PassesCheck(MenuItem* m) {
+  if (!FiIsActive(m)) return false;
+  if (m->validate) {
+    m->valState = FiAiValidity(m->idents[0].c_str());
+    if (m->valState != -1) return false;
+  }
+  return true;
+}
+
+void Dump(int from) {
+  int sw = BufferDumpSwitch();
+  if (sw == 3 || sw == from) {
+    SelectEnvBuffer();
+    BfBufWrite(nullptr);
+  }
+}
+
+// Common preparation; 1 when an interrupt was requested meanwhile.
+int Prepare(MenuItem* item) {
+  MenuItem* dialog = FiEnclosingDialog(item);
+  FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
+  XSCLRB();
+  FiCtlSetKeys(item);
+  if (GraphicsMode()) FiCtlMoveValues(0, item);
+  FiCtlMoveValues(1, item);
+  D().valuesMoved = 1;
+  if (D().interrupt) {
+    D().interrupt = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int JournalGuard(MenuItem* item) {
+  if (!D().journaled || D().ctl.jnlReplaced) return 0;
+  if (item->exitFlag) ExitProgram();
+  if (Journal().commandPending && Journal().commandPending()) {
+    Say(102, "Complete linemode command first.\n");
+    Arrow();
+    return 1;
+  }
+  return 0;
+}
+
+void JournalCommand(MenuItem* item) {
+  if (D().journaled && !D().ctl.jnlReplaced) {
+    if (Journal().recordCommand) Journal().recordCommand(item);
+    D().journaled = 0;
+  }
+}
+
+void OpenDialog(MenuItem* dialog) {
+  if (dialog && Windows().openDialog) Windows().openDialog(dialog);
+}
+
+MenuItem* DialogRoutineOwner(MenuItem* item) {
+  if (!item->cbkUpd.empty()) return item;
+  MenuItem* d = FiEnclosingDialog(item);
+  return d && !d->cbkUpd.empty() ? d : nullptr;
+}
+
+}  // namespace
+
+void ResetForTests() { D() = Dispatch(); }
+
+}  // namespace ui::callback
+
+using ui::callback::D;
+
+char* FiCbkActionTxt(MenuItem* item, int kind) {
+  static const char* const suffix[] = {"+Hlp", "+Acc", "+Upd", "+Fil", "+Pck"};
+  std::string parts;
+  for (MenuItem* m = item; m; m = m->parent) parts = m->actTxt + parts;
+  if (kind < 0 || kind > 4) ui::callback::Say(102, "FiCbkActionTxt called with unknown callback type\n");
+  else parts += suffix[kind];
+  return WfStrDup(parts.c_str());
+}
+
+int FiCbkCallByName(const char* name, const char* action) {
+  int trace = ui::CallbackTraceLevel();
+  std::string act = action ? action : "";
+  if (trace == 2) {
+    std::string t = std::string("Calling: ") + (name ? name : "(NULL)") + "(" + act + ")\n";
+    ui::callback::Say(100, t);
+    if (ui::GraphicsMode()) std::fputs(t.c_str(), stdout);
+  }
+  const rt::JvEntry* e = name ? JvFindEntry(name) : nullptr;
+  int status = 0;
+  if (!e || !e->routine || (e->kind != 1 && e->kind != 2)) {
+    std::string t = name ? std::string("Unknown: ") + name + "(" + act + "). Not installed.\n"
+                         : "Unknown: (NULL)(" + act + "). Not installed.\n";
+    ui::callback::Say(101, t);
+    if (ui::GraphicsMode() && trace > 0) std::fputs(t.c_str(), stdout);
+    return 0;
+  }
+  std::vector<char> buf(act.begin(), act.end());
+  buf.push_back('\0');
+  D().inCallback = 1;
+  if (e->kind == 1) rt::CallRoutine<FText, int&>(e->routine, FText(buf.data(), static_cast<int>(act.size())), status);
+  else rt::CallRoutine<char*, int&>(e->routine, buf.data(), status);
+  D().inCallback = 0;
+  if (trace > 0 && status != 0) {
+    std::string t = std::string("Call of: ") + name + "(" + act + ") returned status = " + std::to_string(status) + "\n";
+    ui::callback::Say(102, t);
+    if (ui::GraphicsMode()) std::fputs(t.c_str(), stdout);
+  }
+  return status;
+}
+
+int FiCbkUpdate(int line, MenuItem* item) {
+  if (!item) return 0;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
+  XSCLRB();
+  MenuItem* owner = ui::callback::DialogRoutineOwner(item);
+  if (!owner) return 0;
+  if (ui::callback::Prepare(item)) return 1;
+  if (ui::callback::JournalGuard(item)) return 1;
+  int status = ui::callback::Call(owner->cbkUpd, ui::callback::Action(item, kCbkUpd));
+  if (status == -1) ui::ExitProgram();
+  FiCtlActOnKeys(item);
+  if (status == 1) return 1;
+  FiCtlMoveValues(2, item);
+  if (ui::GraphicsMode()) FiCtlMoveValues(3, item);
+  if (item->exitFlag) ui::ExitProgram();
+  MenuItem* open = status == 0 && !line ? FiCtlDialogToOpen() : nullptr;
+  ui::callback::JournalCommand(item);
+  FiUpdateItemLists(0, item);
+  FiCtlUpdateNamedDialogs(line);
+  ui::callback::OpenDialog(open);
+  return status;
+}
+
+int FiCbkAccept(int line, MenuItem* item) {
+  if (!item) return 0;
+  int status = 0;
+  MenuItem* open = nullptr;
+  std::string next, nextAction;
+  bool hasNext = false;
+  if (!item->cbkAcc.empty()) {
+    if (ui::callback::Prepare(item)) return 1;
+    if (ui::callback::JournalGuard(item)) return 1;
+    status = ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc));
+    FiCtlActOnKeys(item);
+    if (status == 1) return 1;
+    if (status == -1) ui::ExitProgram();
+    if (item->exitFlag) ui::ExitProgram();
+    if (status == 0) {
+      hasNext = FiCtlTakeNext(next, nextAction);
+      if (!line) open = FiCtlDialogToOpen();
+    }
+  }
+  ui::callback::JournalCommand(item);
+  if (status == 0) FiUpdateItemLists(0, item);
+  FiCtlUpdateNamedDialogs(line);
+  while (hasNext && status == 0) {
+    FiCtlSetKeys(item);
+    std::string action = nextAction.empty() ? ui::callback::Action(item, kCbkAcc) : nextAction;
+    status = ui::callback::Call(next, action);
+    FiCtlActOnKeys(item);
+    if (status == 1) return 1;
+    if (status == -1) ui::ExitProgram();
+    if (status != 0) break;
+    FiUpdateItemLists(0, item);
+    FiCtlUpdateNamedDialogs(line);
+    hasNext = FiCtlTakeNext(next, nextAction);
+  }
+  ui::callback::OpenDialog(open);
+  return status;
+}
+
+int FiCbkFill(int line, MenuItem* item) {
+  (void)line;
+  if (!item || item->cbkFil.empty()) return 0;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
+  ui::callback::Wait();
+  const char* id = item->idents.empty() ? nullptr : item->idents[0].c_str();
+  bool listBox = item->type == kItListBox || item->type == kItPFListBox;
+  if (listBox && id) FiAiSetUndefined(id);
+  int status = ui::callback::Call(item->cbkFil, ui::callback::Action(item, kCbkFil));
+  if (status != 0) {
+    ui::callback::Arrow();
+    ui::callback::Say(102, "        FiCbkFill: Error returned from application call back : " +
+                               (item->labels.empty() ? std::string() : item->labels[0]) + "\n");
+    if (status == -1) ui::ExitProgram();
+    if (status == 1) return 1;
+  }
+  if (item->ops[kSlotVecAiToItem]) item->ops[kSlotVecAiToItem](item);
+  if (listBox && id) {
+    FiAiSetUndefined(id);
+    if (item->ops[kSlotItemToAi]) item->ops[kSlotItemToAi](item);
+  }
+  return status;
+}
+
+int FiCbkFillUpdate(int line, MenuItem* item) {
+  int status = FiCbkUpdate(line, item);
+  if (status == -1) ui::ExitProgram();
+  if (status == 1) return 1;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  if (!dialog) return status;
+  auto prepareOnce = [&] {
+    if (D().valuesMoved) return;
+    FiCtlSetKeys(item);
+    FiCtlMoveValues(1, item);
+    D().valuesMoved = 1;
+  };
+  for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
+    if (m->cbkFil.empty()) continue;
+    prepareOnce();
+    status = FiCbkFill(line, m);
+    if (status == -1) ui::ExitProgram();
+    if (status == 1) return 1;
+  }
+  if (item->type == kItDialogBox) {
+    for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
+      if (!m->choice || m->choice->lists.empty()) continue;
+      prepareOnce();
+      FiFillNamedLists(0, m, m->choice->lists);
+      if (m->ops[kSlotVecAiToItem]) m->ops[kSlotVecAiToItem](m);
+    }
+  }
+  return status;
+}
+
+int FiCbkHelp(int line, MenuItem* item) {
+  (void)line;
+  if (!item || item->cbkHlp.empty()) return 0;
+  ui::callback::Wait();
+  if (ui::callback::Prepare(item)) return 1;
+  int status = ui::callback::Call(item->cbkHlp, ui::callback::Action(item, kCbkHlp));
+  ui::callback::Arrow();
+  if (status == -1) {
+    ui::ExitProgram();
+    return -1;
+  }
+  return status;
+}
+
+int FiCbkHelpList(MenuItem* item, const char* const* texts, int count, int valueType) {
+  if (!item || item->cbkHlp.empty() || !texts || count < 1) return FiCbkHelp(1, item);
+  D().helpList.assign(texts, texts + count);
+  D().helpValueType = valueType;
+  D().helpListSet = true;
+  int status = FiCbkHelp(1, item);
+  D().helpList.clear();
+  D().helpListSet = false;
+  return status;
+}
+
+int FiCbkPick(int line, MenuItem* item) {
+  (void)line;
+  if (!item || D().inCallback) return 1;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
+  XSCLRB();
+  FiCtlSetKeys(item);
+  if (D().interrupt) {
+    D().interrupt = 0;
+    return 1;
+  }
+  std::string name = item->cbkPck.empty() ? "CBKPCK" : item->cbkPck;
+  int status = ui::callback::Call(name, ui::callback::Action(item, kCbkPck));
+  if (status == -1) ui::ExitProgram();
+  FiCtlActOnKeys(item);
+  if (status != 1) FiUpdateItemLists(0, item);
+  return status;
+}
+
+int FiCbkStartApplication(MenuItem* menuBar) {
+  if (!JvFindEntry("StartApplication")) return 0;
+  ui::callback::Wait();
+  XSCLRB();
+  FiCtlSetKeys(menuBar);
+  int status = FiCbkCallByName("StartApplication", " ");
+  if (status != 0) return status;
+  FiCtlActOnKeys(menuBar);
+  ui::callback::Arrow();
+  ui::callback::OpenDialog(FiCtlDialogToOpen());
+  return 0;
+}
+
+int FiCbkActivate(int line, MenuItem* item) {
+  if (!item) return 0;
+  ui::callback::Wait();
+  D().journaled = 0;
+  D().valuesMoved = 0;
+  if (item->type == kItDialogBox || item->type == kItAttDialogBox) FiUpdateItemLists(0, item);
+  if (ui::GraphicsMode() && ui::Windows().answeredInLineMode && ui::Windows().answeredInLineMode(item)) {
+    ui::callback::Say(102,
+                      "This dialogbox is active in linemode.\nPlease go back to linemode and complete the command.\n");
+    ui::callback::Arrow();
+    return 1;
+  }
+  if (!item->cbkAcc.empty() || (item->init == 1 && item->lineOnly)) D().journaled = item->noLog ? 0 : 1;
+  if (item->type != kItSelection && !item->setState.empty()) FiSetCurrentState(item->setState.c_str(), item);
+  auto showBox = [&](bool withText) {
+    if (ui::Windows().showInterrupt) ui::Windows().showInterrupt(withText ? item->interrupt.c_str() : "");
+  };
+  auto closeBox = [&] {
+    if (ui::Windows().closeInterrupt) ui::Windows().closeInterrupt();
+  };
+  int status = 0;
+  if (!item->cbkAcc.empty()) {
+    showBox(true);
+    status = FiCbkAccept(line, item);
+    closeBox();
+    if (status != 0) {
+      ui::callback::Arrow();
+      return status;
+    }
+  }
+  MenuItem* dialog = FiEnclosingDialog(item);
+  if (dialog && (item->type == kItDialogBox || item->type == kItAttDialogBox || item->init == 1)) {
+    showBox(item->cbkAcc.empty());
+    status = FiCbkFillUpdate(line, item);
+    if (status == 0 && ui::GraphicsMode() && ui::Windows().refreshDialog)
+      ui::Windows().refreshDialog(FiEnclosingDialogBox(item));
+  } else if (!dialog) {
+    showBox(item->cbkAcc.empty());
+    if (!item->cbkUpd.empty()) status = FiCbkUpdate(line, item);
+  }
+  closeBox();
+  ui::callback::Arrow();
+  if (ui::GraphicsMode()) D().interrupt = 0;
+  return status;
+}
+
+// ---- Test callbacks ----
+
+void CBKMsgErr(char* action, int& status) {
+  ui::callback::Say(101, std::string("Action text: ") + (action ? action : "") + "\n");
+  status = 1;
+}
+void CBKMsgOK(char* action, int& status) {
+  ui::callback::Say(100, std::string("Action text: ") + (action ? action : "") + "\n");
+  status = 0;
+}
+void CBKDumErr(char*, int& status) { status = 1; }
+void CBKDumOK(char*, int& status) { status = 0; }
+
+// ---- Interrupt ----
+
+void FiInterruptRequest() { D().interrupt = 1; }
+void FiInterruptClear() { D().interrupt = 0; }
+int FiInterruptQuery() {
+  if (D().interrupt) return 1;
+  if (ui::Windows().pollInterrupt && ui::Windows().pollInterrupt()) D().interrupt = 1;
+  return D().interrupt;
+}
+int FiInCallback() { return D().inCallback; }
+
+// ---- Control keys ----
+
+void FiCtlSetKeys(MenuItem* item) {
+  ui::callback::Control& c = D().ctl;
+  ui::callback::PutTvcOrDelete("CurAppState", FiAppStates());
+  FiAiDelete("SetAppState");
+  FiAiDelete("ClrAppState");
+  ui::callback::PutTvcOrDelete("CurAppFlag", FiFlags());
+  if (D().helpListSet) {
+    std::vector<const char*> p = ui::callback::Ptrs(D().helpList);
+    FiAiPutVecFromTexts("HelpItemList", D().helpValueType, static_cast<int>(p.size()), p.data());
+  } else {
+    FiAiDelete("HelpItemList");
+  }
+  bool selection = item && item->parent && item->parent->type == kItSelection;
+  if (selection) {
+    FiAiDelete("ShowThese");
+    FiAiDelete("ShowSelect");
+  }
+  FiAiPutInt("FirstSelectn", selection ? 1 : 0);
+  FiAiDelete("NextCallback");
+  FiAiDelete("NextAction");
+  c.hasNext = c.hasAction = false;
+  c.nextCallback.clear();
+  c.nextAction.clear();
+  FiAiDelete("OpenDialog");
+  c.openDialog.clear();
+  FiAiDelete("UpdateDialog");
+  c.updateDialogs.clear();
+  FiAiDelete("MainTitle");
+  FiAiDelete("JnlFilename");
+  FiAiDelete("JnlOverwrite");
+  FiAiDelete("JnlTextReplace");
+  c.jnlFile.clear();
+  c.jnlReplace.clear();
+}
+
+void FiCtlActOnKeys(MenuItem* item) {
+  ui::callback::Control& c = D().ctl;
+  FiTextList t;
+  auto apply = [&](const char* key, void (*op)(int, const char* const*, MenuItem*)) {
+    if (!ui::callback::ReadTexts(key, t)) return;
+    std::vector<const char*> p = ui::callback::Ptrs(t);
+    op(static_cast<int>(p.size()), p.data(), item);
+  };
+  apply("SetAppState", FiSetAppStates);
+  apply("ClrAppState", FiClrAppStates);
+  apply("SetAppFlag", FiSetFlags);
+  apply("ClrAppFlag", FiClrFlags);
+  if (item && item->parent && item->parent->type == kItSelection) {
+    c.showThese.clear();
+    c.showSelect.clear();
+    if (ui::callback::ReadTexts("ShowThese", t)) {
+      c.showThese = t;
+      int* iv = nullptr;
+      int n = 0;
+      if (FiAiGetIntVec("ShowSelect", iv, n) == 0) c.showSelect.assign(iv, iv + n);
+      std::free(iv);
+      if (!c.showSelect.empty() && c.showSelect.size() != c.showThese.size()) {
+        c.showThese.clear();
+        c.showSelect.clear();
+      }
+    }
+  }
+  if (ui::callback::ReadTexts("NextCallback", t)) {
+    c.nextCallback = t[0];
+    c.hasNext = true;
+  }
+  if (ui::callback::ReadTexts("NextAction", t)) {
+    c.nextAction = t[0];
+    c.hasAction = true;
+  }
+  if (ui::callback::ReadTexts("OpenDialog", t)) c.openDialog = t[0];
+  if (ui::callback::ReadTexts("UpdateDialog", t)) c.updateDialogs = t;
+  if (ui::callback::ReadTexts("MainTitle", t)) {
+    c.mainTitle = ui::ProgramTitle() + "  " + t[0];
+    if (ui::Windows().setTitle) ui::Windows().setTitle(c.mainTitle.c_str());
+  }
+  if (ui::callback::ReadTexts("JnlFilename", t)) c.jnlFile = t[0];
+  int ow = 0;
+  if (FiAiGetInt("JnlOverwrite", ow) == 0) c.jnlOverwrite = ow != 0;
+  if (!c.jnlFile.empty() && ui::Journal().switchFile) ui::Journal().switchFile(c.jnlFile.c_str(), c.jnlOverwrite);
+  if (ui::callback::ReadTexts("JnlTextReplace", t)) {
+    c.jnlReplace = t[0];
+    if (ui::Journal().replaceText) ui::Journal().replaceText(c.jnlReplace.c_str());
+    c.jnlReplaced = 1;
+  } else {
+    c.jnlReplaced = 0;
+  }
+}
+
+bool FiCtlTakeNext(std::string& callback, std::string& action) {
+  ui::callback::Control& c = D().ctl;
+  if (!c.hasNext) return false;
+  callback = c.nextCallback;
+  action = c.hasAction ? c.nextAction : "";
+  c.hasNext = c.hasAction = false;
+  return true;
+}
+
+MenuItem* FiCtlDialogToOpen() {
+  ui::callback::Control& c = D().ctl;
+  return c.openDialog.empty() ? nullptr : FiDialogFind(c.openDialog.c_str());
+}
+
+void FiCtlUpdateNamedDialogs(int line) {
+  FiTextList names = D().ctl.updateDialogs;
+  for (const std::string& n : names) {
+    MenuItem* d = FiDialogFind(n.c_str());
+    if (!d || !d->window || !ui::Windows().dialogShown || !ui::Windows().dialogShown(d) || !FiIsActive(d)) continue;
+    FiCbkUpdate(line, d);
+  }
+}
+
+void FiCtlMoveValues(int mode, MenuItem* item) {
+  if (!item) return;
+  std::vector<MenuItem*> items;
+  ui::callback::Collect(item, items);
+  switch (mode) {
+    case 0:
+      for (MenuItem* m : items) {
+        if (m->idents.empty()) continue;
+        FiAiDelete(m->idents[0].c_str());
+      }
+      break;
+    case 1:
+      for (MenuItem* m : items) {
+        if (m->idents.empty()) continue;
+        if (m->ops[kSlotItemToAi]) m->ops[kSlotItemToAi](m);
+        if (m->validate) FiAiSetValidity(m->idents[0].c_str(), m->valState);
+      }
+      ui::callback::Dump(1);
+      break;
+    case 2:
+      for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        MenuItem* m = *it;
+        if (m->idents.empty()) continue;
+        if (ui::callback::HoldsNoValue(m->type)) {
+          if (m->validate) m->valState = FiAiValidity(m->idents[0].c_str());
+          continue;
+        }
+        if (!ui::callback::PassesCheck(m)) continue;
+        if (m->appDef && m->ops[kSlotAiToItem]) m->ops[kSlotAiToItem](m);
+      }
+      ui::callback::Dump(2);
+      break;
+    case 3:
+      for (MenuItem* m : items)
+        if (!m->idents.empty() && ui::callback::PassesCheck(m) && m->ops[kSlotShow]) m->ops[kSlotShow](m);
+      break;
+    default:
+      break;
+  }
+}
+
+const std::string& FiCtlMainTitle() { return D().ctl.mainTitle; }
+const FiTextList& FiCtlShowThese() { return D().ctl.showThese; }
+const std::vector<int>& FiCtlShowSelect() { return D().ctl.showSelect; }
+const std::string& FiCtlJournalFile() { return D().ctl.jnlFile; }
+int FiCtlJournalOverwrite() { return D().ctl.jnlOverwrite; }
+int FiCtlJournalTextReplaced() { return D().ctl.jnlReplaced; }

@@ -1,0 +1,69 @@
+// Callback dispatch with action texts, the control keys around each
+// callback and the movement of item values into and out of the data
+// buffer.
+//
+// The action text of a call is the ActTxt parts of the item and its
+// ancestors, root first, and the suffix of the kind ("+Hlp", "+Acc",
+// "+Upd", "+Fil", "+Pck"). A callback sets its status: 0 done, 1 command
+// aborted, -1 end of the program. The line flag of the sequences is 1 when
+// the call comes from the line-mode interpreter, 0 in graphics mode.
+#pragma once
+
+#include <string>
+
+#include "ui/menus/menuitem.h"
+
+enum FiCbkKind : int { kCbkHlp = 0, kCbkAcc = 1, kCbkUpd = 2, kCbkFil = 3, kCbkPck = 4 };
+
+// New action text (caller frees).
+char* FiCbkActionTxt(MenuItem* item, int kind);
+// Calls a registered routine; the status, 0 for an unknown name.
+int FiCbkCallByName(const char* name, const char* action);
+
+int FiCbkAccept(int line, MenuItem* item);
+int FiCbkUpdate(int line, MenuItem* item);
+int FiCbkFill(int line, MenuItem* item);
+int FiCbkHelp(int line, MenuItem* item);
+// Help with an item list: the texts become HelpItemList for one call.
+int FiCbkHelpList(MenuItem* item, const char* const* texts, int count, int valueType);
+int FiCbkPick(int line, MenuItem* item);
+int FiCbkFillUpdate(int line, MenuItem* item);
+int FiCbkStartApplication(MenuItem* menuBar);
+int FiCbkActivate(int line, MenuItem* item);
+
+// The environment's own test callbacks (kind 2).
+void CBKMsgErr(char* action, int& status);
+void CBKMsgOK(char* action, int& status);
+void CBKDumErr(char* action, int& status);
+void CBKDumOK(char* action, int& status);
+
+// Interrupt request: a latched flag set by the interrupt box.
+void FiInterruptRequest();
+void FiInterruptClear();
+int FiInterruptQuery();
+// 1 while a callback runs.
+int FiInCallback();
+
+// ---- Control keys ----
+
+void FiCtlSetKeys(MenuItem* item);
+void FiCtlActOnKeys(MenuItem* item);
+// Copies of the pending next callback and action (the action only with a
+// callback); false when none is pending.
+bool FiCtlTakeNext(std::string& callback, std::string& action);
+MenuItem* FiCtlDialogToOpen();
+void FiCtlUpdateNamedDialogs(int line);
+// Modes: 0 remove values (graphics, before), 1 values into the buffer,
+// 2 values back into the items, 3 refresh the windows (graphics, after).
+void FiCtlMoveValues(int mode, MenuItem* item);
+// The main title and what the last callbacks asked for (tests, window layer).
+const std::string& FiCtlMainTitle();
+const FiTextList& FiCtlShowThese();
+const std::vector<int>& FiCtlShowSelect();
+const std::string& FiCtlJournalFile();
+int FiCtlJournalOverwrite();
+int FiCtlJournalTextReplaced();
+
+namespace ui::callback {
+void ResetForTests();
+}  // namespace ui::callback

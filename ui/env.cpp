@@ -1,0 +1,328 @@
+#include "ui/env.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/registry/jumvel.h"
+#include "runtime/system/args.h"
+#include "runtime/system/output.h"
+#include "ui/appif.h"
+#include "ui/callback.h"
+#include "ui/debug.h"
+#include "ui/menus/desc.h"
+#include "ui/menus/menuitem.h"
+#include "ui/winlayer.h"
+
+namespace ui {
+namespace {
+
+struct IdentTexts {
+  std::string module, versionId, versionDate, subtitle, implUpdate, accessTime, computer, operSystem, installation,
+      userName;
+  int cpuId = 0;
+  bool hasCpuId = false;
+};
+
+struct EnvState {
+  std::string programName;
+  int graphics = 1;
+  int hasParent = 0;
+  int initialised = 0;
+  MenuItem* root = nullptr;
+  MenuItem* menuBar = nullptr;
+  IdentTexts id;
+  std::string title;
+  bool outputStarted = false;
+  WindowOutput windowOutput = nullptr;
+  int windowMode = 0;
+  const char* const* compiled = nullptr;
+  size_t compiledLine = 0;
+  size_t compiledChar = 0;
+  bool compiledDone = false;
+};
+
+EnvState& E() {
+  static EnvState e;
+  return e;
+}
+
+void MakeTitle() {
+  EnvState& e = E();
+  if (!e.id.module.empty()) e.title = e.id.versionId.empty() ? e.id.module : e.id.module + "  " + e.id.versionId;
+  else e.title = e.programName;
+}
+
+bool StartsWithLine(const char* t) {
+  return t && std::strlen(t) >= 4 && std::toupper(static_cast<unsigned char>(t[0])) == 'L' &&
+         std::toupper(static_cast<unsigned char>(t[1])) == 'I' && std::toupper(static_cast<unsigned char>(t[2])) == 'N' &&
+         std::toupper(static_cast<unsigned char>(t[3])) == 'E';
+}
+
+MenuItem* NewMenuEntry(MenuItem* parent, int type, const char* label, const char* actTxt) {
+  MenuItem* m = FiMenuItemNew(parent, type, 0);
+  if (!m) return nullptr;
+  if (label) m->labels = {label};
+  if (actTxt) m->actTxt = actTxt;
+  m->graphicsOnly = 1;
+  m->noLog = 1;
+  if (type != kItSeparator) m->cbkAcc = "FileMenuCbk";
+  return m;
+}
+
+}  // namespace
+
+int GraphicsMode() { return E().graphics; }
+int Initialised() { return E().initialised; }
+MenuItem* RootItem() { return E().root; }
+MenuItem* MenuBarItem() { return E().menuBar; }
+const std::string& ProgramName() { return E().programName; }
+const std::string& ProgramTitle() { return E().title; }
+
+std::string Identification(const char* key) {
+  const IdentTexts& i = E().id;
+  std::string k = key ? key : "";
+  if (k == "Module") return i.module;
+  if (k == "Version ID") return i.versionId;
+  if (k == "Version Date") return i.versionDate;
+  if (k == "Subtitle") return i.subtitle;
+  if (k == "Impl Update") return i.implUpdate;
+  if (k == "Access Time") return i.accessTime;
+  if (k == "Computer") return i.computer;
+  if (k == "Oper System") return i.operSystem;
+  if (k == "Installation") return i.installation;
+  if (k == "User Name") return i.userName;
+  return "";
+}
+
+void SetWindowOutput(WindowOutput out) { E().windowOutput = out; }
+
+namespace env {
+void ResetForTests() {
+  E() = EnvState();
+  rt::SetWindowOffer(nullptr);
+}
+}  // namespace env
+
+}  // namespace ui
+
+using ui::E;
+
+// ---- Output ----
+
+void FiOutList(WfListNode* list) {
+  for (WfListNode* n = list; n; n = n->next) {
+    if (!n->text) continue;
+    FiOutAdd("     ");
+    FiOutAdd(n->text);
+    FiOutAdd("\n");
+  }
+}
+
+void FiOutColumns(WfListNode* list) {
+  int w = 0;
+  for (WfListNode* n = list; n; n = n->next)
+    if (n->text) w = std::max(w, static_cast<int>(std::strlen(n->text)));
+  if (w == 0) return;
+  int cols = std::max((79 - 5 - 3) / (w + 3), 1);
+  std::string out;
+  int k = 0;
+  for (WfListNode* n = list; n; n = n->next) {
+    if (!n->text) continue;
+    if (k % cols == 0) out += "     ";
+    std::string t = n->text;
+    t.resize(static_cast<size_t>(w), ' ');
+    out += t;
+    ++k;
+    out += k % cols == 0 ? "\n" : "   ";
+  }
+  if (k % cols != 0) out += "\n";
+  FiOutAdd(out.c_str());
+}
+
+void FiOutStart(const char* name, int mode) {
+  (void)name;
+  ui::EnvState& e = E();
+  if (!e.outputStarted) {
+    FiOutSetStream(100, stdout);
+    FiOutSetStream(101, stdout);
+    FiOutSetStream(102, stderr);
+    FiOutSetStream(200, stdout);
+    e.outputStarted = true;
+  }
+  e.windowMode = mode;
+  // Line mode never routes output to a window layer.
+  if (!e.graphics || mode < 1) {
+    rt::SetWindowOffer(nullptr);
+    return;
+  }
+  rt::SetWindowOffer([](int channel, void* context, std::string_view text) {
+    ui::WindowOutput out = E().windowOutput;
+    if (!out) return false;
+    std::string t(text);
+    return out(channel, context, t.c_str());
+  });
+}
+
+// ---- Description characters ----
+
+void FiSetCompiledDescription(const char* const* lines) {
+  ui::EnvState& e = E();
+  e.compiled = lines;
+  e.compiledLine = 0;
+  e.compiledChar = 0;
+  e.compiledDone = false;
+}
+
+int FiDescGetc(std::FILE* file) {
+  if (file) {
+    int c = std::fgetc(file);
+    return c == EOF ? -1 : c;
+  }
+  ui::EnvState& e = E();
+  if (!e.compiled || e.compiledDone) return -1;
+  const char* line = e.compiled[e.compiledLine];
+  if (!line) {
+    e.compiledDone = true;
+    return -1;
+  }
+  if (line[e.compiledChar] != '\0') return static_cast<unsigned char>(line[e.compiledChar++]);
+  ++e.compiledLine;
+  e.compiledChar = 0;
+  return '\n';
+}
+
+// ---- File menu ----
+
+void FileMenuCbk(char* action, int& status) {
+  status = 0;
+  if (!action) return;
+  if (std::strcmp(action, "Fil+Linemode+On+Acc") == 0) FiRequestClrAppState("NoLinemodeToolbar");
+  else if (std::strcmp(action, "Fil+Clipboard+On+Acc") == 0) FiRequestClrAppState("NoClipboardToolbar");
+  // "Fil+Pri+Set+Acc": the printer set-up dialog of the window layer.
+}
+
+void FiAddFileMenu(MenuItem* menuBar) {
+  if (!menuBar) return;
+  MenuItem* file = nullptr;
+  for (MenuItem* c = menuBar->child; c; c = c->next)
+    if (c->type == kItPullDown && !c->labels.empty() && c->labels[0] == "File") {
+      file = c;
+      break;
+    }
+  if (file) {
+    FiMenuItemNew(file, kItSeparator, 0);
+  } else {
+    file = FiMenuItemNew(menuBar, kItPullDown, 0);
+    file->labels = {"File"};
+    FiRemoveChild(file);
+    if (menuBar->child) FiInsertBefore(menuBar->child, file);
+    else FiAddChild(menuBar, file);
+  }
+  JvRegister(rt::AsRoutine(FileMenuCbk), "FileMenuCbk", 2);
+  ui::NewMenuEntry(file, kItMenuButton, "Select Printer...", "Fil+Pri+Set");
+  MenuItem* sep = ui::NewMenuEntry(file, kItSeparator, nullptr, nullptr);
+  sep->ifAppStates = {"NoClipboardToolbar", "NoLinemodeToolbar"};
+  MenuItem* line = ui::NewMenuEntry(file, kItMenuButton, "Enable Command Line Input", "Fil+Linemode+On");
+  line->ifAppStates = {"NoLinemodeToolbar"};
+  MenuItem* clip = ui::NewMenuEntry(file, kItMenuButton, "Show Clipboard Buttons", "Fil+Clipboard+On");
+  clip->ifAppStates = {"NoClipboardToolbar"};
+}
+
+// ---- Identification ----
+
+void FiRefreshIdentification(int full) {
+  ui::EnvState& e = E();
+  rt::Routine version = JvLookup("VERSION_0");
+  rt::Routine info = JvLookup("STARTUPINFO");
+  if (version) {
+    XSCLRB();
+    FiAiVersionToKeys(full ? 0 : 1, version);
+  } else if (info) {
+    XSCLRB();
+    int status = 0;
+    reinterpret_cast<void (*)(int&)>(info)(status);
+    if (status != 0) return;
+  } else {
+    e.title = e.programName;
+    return;
+  }
+  struct Key {
+    const char* key;
+    std::string* field;
+  } keys[] = {{"Module", &e.id.module},         {"Version ID", &e.id.versionId},   {"Version Date", &e.id.versionDate},
+              {"Subtitle", &e.id.subtitle},     {"Impl Update", &e.id.implUpdate}, {"Access Time", &e.id.accessTime},
+              {"Computer", &e.id.computer},     {"Oper System", &e.id.operSystem}, {"Installation", &e.id.installation},
+              {"User Name", &e.id.userName}};
+  for (const Key& k : keys) {
+    if (FiAiNumValues(k.key) < 1) continue;
+    int st = 0;
+    char* t = FiAiGetValAsText(k.key, kVtText, st);
+    if (st == 0 && t) *k.field = t;
+    std::free(t);
+  }
+  int cpu = 0;
+  if (FiAiNumValues("CPU Id") > 0 && FiAiGetInt("CPU Id", cpu) == 0) {
+    e.id.cpuId = cpu;
+    e.id.hasCpuId = true;
+  }
+  ui::MakeTitle();
+}
+
+// ---- Start-up ----
+
+void FiInit(int argc, char** argv) {
+  ui::EnvState& e = E();
+  e.programName = argc > 0 && argv && argv[0] ? argv[0] : "";
+  int st = 0;
+  char* iface = GetTextArg("INTERFACE", st);
+  bool line = (st == 0 && ui::StartsWithLine(iface)) || IsArgGiven("PARENT-NETADDR");
+  WfStrFree(&iface);
+  e.graphics = line ? 0 : 1;
+  JvRegister(rt::AsRoutine(CBKMsgErr), "CBKMsgErr", 2);
+  JvRegister(rt::AsRoutine(CBKMsgOK), "CBKMsgOK", 2);
+  JvRegister(rt::AsRoutine(CBKDumErr), "CBKDumErr", 2);
+  JvRegister(rt::AsRoutine(CBKDumOK), "CBKDumOK", 2);
+  FiDebugRegister();
+  FiRefreshIdentification(0);
+  if (!e.id.module.empty()) ReadArgFile(e.id.module.c_str());
+  FiOutStart(e.programName.c_str(), 1);
+  if (ui::Journal().comment) FiOutSetHook(ui::Journal().comment);
+  FiMeasureNumberFormats();
+  FiSetCurrentState("None", nullptr);
+  const char* always = "AlwaysActive";
+  FiSetFlags(1, &always, nullptr);
+  e.root = FiMakeRoot();
+  MenuItem* mainWindow = e.root->child;
+  e.menuBar = FiMenuDescRead(mainWindow);
+  FiGatherConditionNames(mainWindow);
+  FiAddFileMenu(e.menuBar);
+  FiDebugFindMenu(e.menuBar);
+  if (argc > 0 && argv) argv[0] = strdup(e.root->descName.c_str());  // lives until exit
+  if (ui::LineMode().prepare) ui::LineMode().prepare(e.root);
+  if (e.graphics && ui::Windows().createMainWindow) ui::Windows().createMainWindow(e.root);
+  e.initialised = 1;
+}
+
+void FiStart(int argc, char** argv) {
+  (void)argc;
+  (void)argv;
+  if (!E().initialised) {
+    std::fputs("PROGRAMMING ERROR: FiInit has not been called before FiStart.\n", stdout);
+    std::fflush(stdout);
+    std::exit(1);
+  }
+  if (E().graphics) {
+    if (ui::Windows().messageLoop) ui::Windows().messageLoop();
+  } else if (ui::LineMode().loop) {
+    ui::LineMode().loop();
+  }
+  std::fflush(stdout);
+  std::fputs("STARTUP ERROR: The event handler did not get control.\n", stderr);
+  std::fflush(stderr);
+  std::exit(1);
+}

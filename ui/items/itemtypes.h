@@ -1,0 +1,71 @@
+// Item types: the type-specific part of new, copy and the attribute
+// setters and getters, the exchange of item values with the data buffer,
+// the validation of typed input and the dialog registry.
+#pragma once
+
+#include <string>
+
+#include "ui/menus/menuitem.h"
+
+namespace ui::items {
+// Type fields, value slots and defaults of a new item.
+void InitType(MenuItem* m, int valueType);
+// Copies common and type fields (not links, windows, run-time state).
+void CopyItem(const MenuItem* from, MenuItem* to);
+// Children that an item makes for itself (matrix columns, row field).
+bool IsGeneratedChild(const MenuItem* item, const MenuItem* child);
+int SetAttrib(MenuItem* item, const FiAttrValue& v);
+int GetAttrib(MenuItem* item, int attr, FiAttrValue& out);
+// The item whose Exit attribute makes it the program's exit item.
+MenuItem* ExitItem();
+// ON / OFF by abbreviation: 1 on, 0 off, -1 ambiguous, -2 neither.
+int ToggleFromText(const char* text);
+// Forgets the exit item and the dialog registry.
+void ResetForTests();
+}  // namespace ui::items
+
+// ---- InputField ----
+
+// 1 valid; 0 not of the value type; -1 too small; -2 too large; -3 too
+// long (Name, Filename, Dirname); -9 Text too long or absent; -100 - k the
+// value is in the k-th NotFromList list.
+int FiFieldValidate(MenuItem* field, const char* text);
+// The report of an invalid text; empty when nothing is reported.
+std::string FiFieldReportText(MenuItem* field, const char* text, int code);
+// Validates and takes a value (reports on channel 101); 1 when taken.
+int FiFieldSetValue(MenuItem* field, const char* text);
+// Text of the first interval, e.g. " > 0 and <= 1".
+std::string FiIntervalText(const FiInterval& iv);
+
+// ---- Value slots of the types ----
+
+int FieldItemtoAi(MenuItem* m);
+int FieldAiToItem(MenuItem* m);
+int ToggleBtnItemtoAi(MenuItem* m);
+int ToggleBtnAiToItem(MenuItem* m);
+int TextEditItemtoAi(MenuItem* m);
+int TextEditAiToItem(MenuItem* m);
+int RadioBoxItemtoAi(MenuItem* m);
+int RadioBoxAiToItem(MenuItem* m);
+int OptionMenuItemtoAi(MenuItem* m);
+int OptionMenuAiToItem(MenuItem* m);
+int LabelItemtoAi(MenuItem* m);
+int LabelAiToItem(MenuItem* m);
+int ListBoxItemToAi(MenuItem* m);
+int ListBoxAiToItem(MenuItem* m);
+int ListBoxVecAiToItem(MenuItem* m);
+int MListBoxItemToAi(MenuItem* m);
+int MListBoxAiToItem(MenuItem* m);
+int MListBoxVecAiToItem(MenuItem* m);
+int PFListBoxItemToAi(MenuItem* m);
+int PFListBoxAiToItem(MenuItem* m);
+int PFListBoxVecAiToItem(MenuItem* m);
+int MatrixItemToAi(MenuItem* m);
+int MatrixAiToItem(MenuItem* m);
+// Lays the matrix columns out on first use; the column fields.
+const std::vector<MenuItem*>& FiMatrixColumns(MenuItem* m);
+
+// ---- Dialog registry ----
+
+void FiDialogRegister(const char* name, MenuItem* dialog);
+MenuItem* FiDialogFind(const char* name);

@@ -1,0 +1,29 @@
+// Value lists: DefineList items under the Root, filled through their fill
+// callbacks, their values passed on to the items that use them, and flags
+// named by the lists' Idents that tell whether a list has values.
+#pragma once
+
+#include "ui/menus/menuitem.h"
+
+// New DefineList under the Root.
+MenuItem* ListNew(MenuItem* root);
+// The DefineList whose first Ident equals ident (case significant).
+MenuItem* FiListFind(const char* ident);
+// Adds the item to the users of each list named.
+void FiListAddUser(MenuItem* item, const FiTextList& idents);
+int FiListTotalCount(const FiTextList& idents);
+// Values of all the lists named, in order; sorted when all are Names. The
+// combined value type is the common one, else Text.
+FiTextList FiListCombined(const FiTextList& idents, int& valueType);
+int ListVecAiToItem(MenuItem* list);
+// Fills one list through its fill callback.
+int FiListFill(int lineFlag, MenuItem* list);
+void FiFillNamedLists(int flag, MenuItem* item, const FiTextList& idents);
+void FiUpdateItemLists(int flag, MenuItem* item);
+void FiRegisterFlagNames(const FiTextList& names);
+void FiFillFlagLists();
+void FiApplyListFlags(MenuItem* item);
+
+namespace ui::lists {
+void ResetForTests();
+}  // namespace ui::lists

@@ -1,0 +1,35 @@
+#include "ui/winlayer.h"
+
+#include "runtime/system/bresko_units.h"
+
+namespace ui {
+namespace {
+void (*g_exit)() = nullptr;
+}  // namespace
+
+WindowLayer& Windows() {
+  static WindowLayer w;
+  return w;
+}
+
+JournalLink& Journal() {
+  static JournalLink j;
+  return j;
+}
+
+LineModeLink& LineMode() {
+  static LineModeLink l;
+  return l;
+}
+
+void SetExitHandler(void (*handler)()) { g_exit = handler; }
+
+void ExitProgram() {
+  if (g_exit) {
+    g_exit();
+    return;
+  }
+  BREXIT(0);
+}
+
+}  // namespace ui

@@ -1,0 +1,61 @@
+// Connections of the environment to the layers that come above the core:
+// the window layer of graphics mode, the journal and the program's exit.
+// Every connection is optional; an absent one does nothing (the exit ends
+// the process with status 0).
+#pragma once
+
+#include <string>
+
+struct MenuItem;
+
+namespace ui {
+
+struct WindowLayer {
+  void (*waitCursor)() = nullptr;
+  void (*arrowCursor)() = nullptr;
+  // The interrupt box: shown with a text, closed, polled (1 when Abort).
+  void (*showInterrupt)(const char* text) = nullptr;
+  void (*closeInterrupt)() = nullptr;
+  int (*pollInterrupt)() = nullptr;
+  void (*setTitle)(const char* title) = nullptr;
+  void (*openDialog)(MenuItem* dialog) = nullptr;
+  void (*refreshDialog)(MenuItem* dialog) = nullptr;
+  // 1 when the dialog has a shown window.
+  int (*dialogShown)(MenuItem* dialog) = nullptr;
+  // 1 when the item's dialog is being answered in line mode.
+  int (*answeredInLineMode)(MenuItem* item) = nullptr;
+  // The main window and its message loop (graphics mode).
+  void (*createMainWindow)(MenuItem* root) = nullptr;
+  void (*messageLoop)() = nullptr;
+};
+
+struct JournalLink {
+  // 1 when a line-mode command is still pending in the journal log.
+  int (*commandPending)() = nullptr;
+  // Records the command of the item in the journal log and writes the log.
+  void (*recordCommand)(MenuItem* item) = nullptr;
+  // The journal text replacement ("#" entry and the text).
+  void (*replaceText)(const char* text) = nullptr;
+  // Switches to a new journal file.
+  void (*switchFile)(const char* name, int overwrite) = nullptr;
+  // Comment writer used as the output hook.
+  void (*comment)(int level, const char* text) = nullptr;
+};
+
+struct LineModeLink {
+  // Prepares the interpreter on the tree (step 15 of FiInit).
+  void (*prepare)(MenuItem* root) = nullptr;
+  // The line-mode loop; returns only on failure.
+  void (*loop)() = nullptr;
+};
+
+WindowLayer& Windows();
+JournalLink& Journal();
+LineModeLink& LineMode();
+
+// The program's exit routine: asks the installed exit handler, else ends
+// the process with status 0.
+void ExitProgram();
+void SetExitHandler(void (*handler)());
+
+}  // namespace ui
