@@ -258,9 +258,8 @@ class SeqBuilder {
     int n = g.is_double() ? std::max(nref + 3, 4) : std::max(nref + 2, 4);
     v.push_back(-n);
     v.push_back(g.code % 100);
-    for (int i = 0; i < std::max(nref, 1) && i < static_cast<int>(used.size()); ++i)
+    for (int i = 0; i < nref && i < static_cast<int>(used.size()); ++i)
       v.push_back(std::max(g.alloc[i], used[static_cast<size_t>(i)]));
-    if (nref == 0) v.resize(3);
     if (g.is_double()) v.push_back(24.16);
     while (static_cast<int>(v.size()) < n) v.push_back(0);
     int keep = width;
@@ -326,7 +325,7 @@ class SeqBuilder {
 };
 
 std::string Number(double v, int width, bool dbl) {
-  if (width == 24) return rt::FormatRecord("(1PE24.16)", {v});
+  if (width == 24) return rt::FormatRecord("(1PE24.16)", {dbl ? v : static_cast<double>(static_cast<float>(v))});
   if (dbl) return rt::FormatRecord("(1PE16.8)", {v});
   return rt::FormatRecord("(1PE16.8)", {static_cast<float>(v)});
 }
@@ -484,7 +483,7 @@ Model SmallShellSolidModel(int nfreq, int ndir) {
   Group& dp = group("RVDSTRES", 202, false);
   for (int c = 1; c <= 2; ++c)
     for (int e = 1; e <= 2; ++e)
-      dp.records.push_back(Numbers({double(c), double(e), 1.0 / 3.0 + c, 2.0 / 7.0 * e, 1.0e-9 * (c + e)}));
+      dp.records.push_back(Numbers({double(c), double(e), 0.375 + c, 1.0 / 1024 * e, -2.5e4 * (c + e)}));
   Model m;
   m.superelements.push_back(std::move(se));
   return m;

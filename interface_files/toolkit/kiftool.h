@@ -1,0 +1,88 @@
+// Interface-file toolkit: results interface files in their three forms
+// (direct access in an MD-file, formatted ".KIF", unformatted ".KIU"), the
+// file table with the current input and output files, data groups and their
+// lookup, reading and writing records.
+//
+// Flags: 0 success, 7301..7399 a condition the caller may go on from,
+// -7301..-7399 an error (MSGT73 gives the text). Routines never stop the
+// program; errors write their lines on the toolkit's print unit and end
+// with " *** ERROR RETURN FROM <routine>, ERROR FLAG =".
+//
+// A record array is an array of single-precision words whose word 1 holds
+// the word count; packed texts inside it keep their 32 bits as they are.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "runtime/text/ftext.h"
+
+// ---- Version, scratch-array slots ----
+
+// "KIFTOOLD", "Kalix Interface File Toolkit", "8.3-06", " ", " ", "10-MAR-2009".
+void VERS73(FText name, FText text, FText vers, FText txt1, FText txt2, FText date);
+
+// Hands out the lowest free slot (IERR 0) or -1 when none is free.
+void SLAL73(std::string_view owner, std::string_view desc, int& ind, int& ierr);
+// Frees slot IND (1..99) or, with -1, every slot held by a caller.
+// IERR 0; 1 the slot was not allocated (freed all the same); -2 an internal
+// slot (kept); -1 a bad IND.
+void SLRL73(int ind, int& ierr);
+// Finds an allocated slot of OWNER whose description starts with DESC,
+// searching from IND (1..99) or after the last find; IERR 0 found, 1 not.
+void SLFN73(std::string_view owner, FText desc, int& ind, int& ierr);
+
+// ---- Messages ----
+
+// Text of a toolkit flag (its absolute value), or the undefined-flag text
+// with the flag in columns 28 to 36.
+void MSGT73(int iflag, FText text);
+// IA(N1, N2) = 0 (64-bit integers, column by column).
+void ZERO73(std::int64_t* ia, int n1, int n2);
+
+// ---- Packed texts and data groups ----
+
+// MODE 1 packs TEXT (its declared length, at most 80 characters) into IW
+// (header word 256 x NCHAR + NW, then the characters four to a word); MODE 2
+// unpacks IW into TEXT (a malformed item gives a blank TEXT and NCHAR 0).
+void IADR73(FText text, std::int64_t& nchar, std::int32_t* iw, std::int64_t& nw, std::int64_t mode);
+
+// Lookup of a data group for reading: a pointer table of the input file,
+// then of the output file, then the predefined data groups.
+// IERR 0 (IND = 18k-17), 7309 predefined (IND 0), 7331 unknown.
+void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr);
+// Lookup of a data group on the output file (for writing).
+void LOUT73(std::string_view name, int& ind, int& nref, int& irec, int& ierr);
+
+// ---- Files ----
+
+// Selects the current input and output files (see the file table).
+// Forms: "TIRPEL", "FORMATTED", "UNFORMATTED", "DEFAULT", "CURRENT" or
+// any other text (clears the current entry). A negative unit releases its
+// entry. IERR 0, 7341, 7399 or a status of the table completion.
+void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view outform, int iprint,
+            int& ierr);
+// Closes the results files: formatted sequential files are closed and
+// their entries freed; unformatted units stay open. IOPT negative also
+// closes down the run of the run-time services.
+void CLOS73(int iopt, int& ierr);
+
+// ---- Records ----
+
+// The next record of the input file (sequential forms: whatever record
+// comes next, NAME set to its data group).
+void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr);
+// The rest of a record that GREC73 left unfinished (sequential forms).
+void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf,
+            int& ierr);
+// Writes one record on the output file.
+void PRES73(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr);
+// Pointer table of a data group on the output file; on a sequential output
+// file a table definition record.
+void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr);
+
+namespace kif {
+// The toolkit's module state as at program start.
+void ResetForTests();
+}  // namespace kif
