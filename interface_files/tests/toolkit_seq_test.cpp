@@ -254,6 +254,7 @@ TEST_F(SeqTest, BadInputGivesFlagsNeverACrash) {
       {L("TEXT", {"0", "0", "3", "72"}) + "only one line\n", -7326},           // text lines missing
       {L("RDX", {"2.0E+09", "1", "1", "1"}), -7326},                           // huge count: no allocation, the end
       {L("TDNODE", {"4", "1", "99999", "0"}), -7326},                          // huge name count, lines missing
+      {L("RVX", {"-4", "9", "1", "1"}), 0},  // a table definition of nine references: refused on writing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -266,7 +267,19 @@ TEST_F(SeqTest, BadInputGivesFlagsNeverACrash) {
     std::vector<float> buf(64);
     int nw = 0, mx = 64, ierr = 0;
     GREC73(FText(name), nw, buf.data(), mx, ierr);
-    EXPECT_EQ(ierr, c.ierr);
+    if (c.ierr == 0) {
+      // Only with an output file is the definition acted on.
+      kif::ResetForTests();
+      rt::CloseUnit(61);
+      ASSERT_EQ(OpenSeq(61, path, true, false), 0);
+      ASSERT_EQ(OpenSeq(62, dir_.file("o.KIF"), true, true), 0);
+      Select(61, true, 62, true);
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      EXPECT_EQ(ierr, -7312);
+      rt::CloseUnit(62);
+    } else {
+      EXPECT_EQ(ierr, c.ierr);
+    }
     EXPECT_LE(nw, 64);
     rt::CloseUnit(61);
   }

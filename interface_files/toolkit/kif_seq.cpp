@@ -831,6 +831,12 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
   if (!f || !(kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) return;
   int h = std::max(ntab / 100, 1);
   int nref = ntab % 10;
+  if (nref > 3) {
+    ierr = -7312;
+    kif::PrintLine(" *** ERROR PTAB73, FLAG=" + kif::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " +
+                   kif::Pad(name, 8) + kif::EditI(ntab, 8));
+    return;
+  }
   if (h == 1 && kif::PredefinedCode(name) >= 0) return;
   std::vector<float> v;
   if (nref >= 0) {

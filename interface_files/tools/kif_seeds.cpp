@@ -1,0 +1,37 @@
+// Writes the seed corpus of the fuzz target into the folder given: small
+// results files of the fixture writer in the formatted and the unformatted
+// form, each behind its form byte.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "interface_files/tests/kif_fixture.h"
+
+using namespace kif::fixture;
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kif_seeds FOLDER\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  Model one = SmallShellSolidModel(1, 2);
+  Model two = SmallShellSolidModel(2, 1);
+  two.superelements[0].groups.pop_back();
+  two.superelements.push_back(two.superelements[0]);
+  two.superelements[1].number = 2;
+  int n = 0;
+  for (const Model* m : {&one, &two}) {
+    std::string kif = KifText(*m);
+    std::vector<std::uint8_t> f(1, 0);
+    f.insert(f.end(), kif.begin(), kif.end());
+    std::vector<std::uint8_t> u(1, 1);
+    std::vector<std::uint8_t> kiu = KiuBytes(*m);
+    u.insert(u.end(), kiu.begin(), kiu.end());
+    bool ok = WriteFile(dir + "/seed" + std::to_string(n) + "_kif", f) &&
+              WriteFile(dir + "/seed" + std::to_string(n) + "_kiu", u);
+    if (!ok) return 1;
+    ++n;
+  }
+  return 0;
+}
