@@ -758,6 +758,10 @@ void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr) {
   kif::FileEntry* f = s.infile ? &s.file[static_cast<size_t>(s.infile)] : nullptr;
   if (f && (kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
     kif::SeqGrec(*f, name, nw, buf, mxbuf, ierr);
+#if __has_include("dhs/dhs.h")
+  } else if (f && kif::Same(f->form, kif::kFormDirect)) {
+    kif::DirectGrec(name, nw, buf, mxbuf, ierr);
+#endif
   } else {
     ierr = -7308;
     kif::PrintLine("     Impossible file type for operation. " + (f ? f->form : std::string(11, ' ')));
@@ -765,19 +769,28 @@ void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr) {
   if (ierr < 0 && ierr != -7301) kif::ErrorReturn("GREC73", ierr);
 }
 
-void GREM73(std::string_view name, int& nw, const int* /*iref*/, int /*nref*/, int /*ipos*/, float* buf, int& mxbuf,
-            int& ierr) {
+void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf, int& ierr) {
   kif::State& s = S();
   ierr = 0;
+  (void)iref;
+  (void)nref;
+  (void)ipos;
   kif::FileEntry* f = s.infile ? &s.file[static_cast<size_t>(s.infile)] : nullptr;
+#if __has_include("dhs/dhs.h")
+  if (f && kif::Same(f->form, kif::kFormDirect)) {
+    kif::DirectGrem(name, nw, iref, nref, ipos, buf, mxbuf, ierr);
+    if (ierr < 0) kif::ErrorReturn("GREM73", ierr);
+    return;
+  }
+#endif
   if (!f || !(kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
     ierr = -7308;
     kif::PrintLine("     Impossible file type for operation. " + (f ? f->form : std::string(11, ' ')));
     kif::ErrorReturn("GREM73", ierr);
     return;
   }
-  int ind, nref, irec, look;
-  LOOK73(name, ind, nref, irec, look);
+  int ind, gnref, irec, look;
+  LOOK73(name, ind, gnref, irec, look);
   if (s.iprsw >= 4) kif::PrintLine("     GREM73, IDGR: " + kif::Pad(name, 8));
   int st = 0;
   if (irec == 4) {
@@ -785,7 +798,7 @@ void GREM73(std::string_view name, int& nw, const int* /*iref*/, int /*nref*/, i
       ierr = 7332;
       return;
     }
-    st = kif::ReadTextLines(*f, nref == 0, f->cut_next, buf, nw, mxbuf, ierr);
+    st = kif::ReadTextLines(*f, gnref == 0, f->cut_next, buf, nw, mxbuf, ierr);
   } else if (irec == 2 || irec == 3 || irec == 5) {
     nw = 0;
     if (!kif::Blank(f->next)) {

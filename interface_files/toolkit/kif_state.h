@@ -59,8 +59,25 @@ struct State {
   int lastpt = 0;     // lookup cache for reading
   int lastout = 0;    // lookup cache for writing
   std::int64_t order = 1;  // current reading order
-  std::int64_t icdtab = 0;
+  std::int64_t icdtab = 0, ncdtab = 0;
+  std::array<std::int64_t, 6> icdtbx{};
+  // MD-files given at start-up and their I/O units.
+  int nmdf = 0;
+  std::array<std::int64_t, 100> mdunit{};
+  std::int64_t addr_width = 1;  // address width code of the last directory walk
+  bool code41_built = false;
 };
+
+// Direct-access results files (MD-files of the data handling system).
+// The directory walk of a file selected as input (true) or output; returns
+// the flag of the walk (0 or 7341).
+int WalkDirectory(std::int64_t mdf, bool input);
+// Direct-access branches of the record readers.
+void DirectGrec(std::string_view name, int& nw, float* buf, int& mxbuf, int& ierr);
+void DirectGrem(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf,
+                int& ierr);
+// Releases the tables and closes the MD-files of the current files.
+void CloseDirect(int& ierr);
 
 State& S();
 

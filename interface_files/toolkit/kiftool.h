@@ -18,6 +18,19 @@
 
 #include "runtime/text/ftext.h"
 
+// ---- Start-up ----
+
+// One-time start-up: banner, scratch-array slots, the data handling system
+// with NCDA CD-arrays (10 becomes 30), CD-file units MCDFU(2) and NMD
+// MD-files on the units MDUNT. IUNDHS -1: the system prints on IUNIT and
+// its traces are off. IERR 0, -1 too many MD-files, or the system's status.
+void KIFTOL(int iunit, int iundhs, int& ncda, const int* mcdfu, int nmd, const int* mdunt, int& ierr);
+
+// Opens MD-file IMDF on DIR+NAME+EXT with the open STATUS ("OLD", "READ",
+// "NEW", ...): an old file becomes the input file and STATUS "RESULTS",
+// another the output file; "ERROR" when it cannot be opened.
+void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_view ext, FText status);
+
 // ---- Version, scratch-array slots ----
 
 // "KIFTOOLD", "Kalix Interface File Toolkit", "8.3-06", " ", " ", "10-MAR-2009".
@@ -67,6 +80,30 @@ void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view
 // their entries freed; unformatted units stay open. IOPT negative also
 // closes down the run of the run-time services.
 void CLOS73(int iopt, int& ierr);
+
+// ---- Superelements and reading by reference (direct access) ----
+
+// Makes superelement ISUP (0: the first of the file) the current one of the
+// input file and loads its pointer-table headers. IERR 0, 7337, 7345 or
+// -7324, -7325, -7334, -7337, -7346.
+void CSEL73(int& isup, int& ierr);
+// The record of IDGR with the reference values IREF(1..NREF), at most MXBUF
+// words. IERR 0, 7304, 7305, 7306, 7309, 7351, 7352, -7308, -7324, -7325,
+// -7356.
+void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* buf, int mxbuf, int& ierr);
+// Number of records of IDGR and the used extent along each reference
+// (MAXREF has room for three).
+void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr);
+// Starts a walk of IDGR with GREC73; IORD a reading order (0 keeps it).
+void POSI73(std::string_view idgr, int iord, int& ierr);
+// A text record (TEXT, DATE, TD* groups): its name and lines.
+void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& nname, int mxline,
+            std::span<const FText> text, int& nline, int& ierr);
+// Restores the character order of a packed text item read from a file of
+// the other byte order; returns its word count (0 when nothing was done).
+std::int64_t INTX73(std::int64_t ifile, std::int32_t* iw);
+// The same for the text items of a record of IDGR.
+void TXFX73(std::string_view idgr, std::int64_t ifile, float* rec, int nw);
 
 // ---- Records ----
 

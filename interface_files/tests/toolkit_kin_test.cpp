@@ -1,0 +1,330 @@
+// Direct-access results files through the data handling system.
+#if __has_include("dhs/dhs.h")
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dhs/dhs.h"
+#include "interface_files/tests/kif_fixture.h"
+#include "interface_files/tests/kif_test_util.h"
+#include "interface_files/toolkit/kiftool.h"
+#include "testing/message_capture.h"
+
+namespace {
+
+using namespace kif::fixture;
+using kif::test::OpenSeq;
+
+class KinTest : public kif::test::ToolkitTest {
+ protected:
+  static constexpr int kDhsUnit = 66;
+
+  void SetUp() override {
+    kif::test::ToolkitTest::SetUp();
+    dhs::ResetForTests();
+    rt::units::ResetForTests();
+    test_stub::ClearCaptured();
+    rt::UnitOpen o;
+    o.file = dir_.file("dhs.out");
+    ASSERT_EQ(rt::OpenUnit(kDhsUnit, o), 0);
+    int ncda = 10, cd[2] = {10, 11}, md[2] = {12, 13}, ierr = 9;
+    KIFTOL(kDhsUnit, -1, ncda, cd, 2, md, ierr);
+    ASSERT_EQ(ierr, 0);
+    ncda_ = ncda;
+  }
+  void TearDown() override {
+    int ierr;
+    CLOS73(0, ierr);
+    MACL02(0);
+    dhs::ResetForTests();
+    rt::units::ResetForTests();
+    kif::test::ToolkitTest::TearDown();
+  }
+  // Writes M as a direct-access file and opens it as the input file.
+  std::string Open(const Model& m, const KinOptions& opt = {}, KinLayout* lay = nullptr,
+                   std::vector<std::uint8_t>* patch = nullptr) {
+    std::vector<std::uint8_t> b = KinBytes(m, opt, lay);
+    if (patch) {
+      *patch = b;
+      return "";
+    }
+    return OpenBytes(b);
+  }
+  std::string OpenBytes(const std::vector<std::uint8_t>& b) {
+    std::string path = dir_.file("m.KIN");
+    EXPECT_TRUE(WriteFile(path, b));
+    std::string st = "READ   ";
+    OPEN73(1, dir_.file(""), "m", ".KIN", FText(st));
+    return std::string(FTrim(st));
+  }
+  std::vector<float> Get(const char* group, std::vector<int> ref, int& ierr, int mx = 1100) {
+    std::vector<float> buf(static_cast<size_t>(mx));
+    int nw = 0;
+    GRES73(group, nw, ref.data(), static_cast<int>(ref.size()), buf.data(), mx, ierr);
+    buf.resize(static_cast<size_t>(ierr < 0 || ierr == 7305 || ierr == 7306 || ierr == 7309 ? 0 : nw));
+    return buf;
+  }
+  int ncda_ = 0;
+};
+
+TEST_F(KinTest, StartUpBannerAndSlots) {
+  EXPECT_EQ(ncda_, 30);
+  EXPECT_TRUE(test_stub::Captured("8.3-06"));
+  EXPECT_TRUE(test_stub::Captured("10-MAR-2009"));
+  EXPECT_TRUE(test_stub::Captured("Kiftool    version"));
+  int ierr = 0;
+  SLRL73(10, ierr);
+  EXPECT_EQ(ierr, -2);
+  SLRL73(7, ierr);
+  EXPECT_EQ(ierr, -2);
+  int ind = 0;
+  SLAL73("ME", "MINE", ind, ierr);
+  EXPECT_EQ(ind, 1);
+  SLRL73(31, ierr);  // not opened: freed all the same
+  EXPECT_EQ(ierr, 1);
+  // A second start-up changes nothing.
+  int ncda = 60, cd[2] = {10, 11}, md[1] = {12};
+  KIFTOL(kDhsUnit, -1, ncda, cd, 1, md, ierr);
+  EXPECT_EQ(ncda, 60);
+}
+
+TEST_F(KinTest, ReadsTheModelByReference) {
+  ASSERT_EQ(Open(SmallShellSolidModel(2, 2)), "RESULTS");
+  int isup = 0, ierr = 9;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(isup, 1);
+  CSEL73(isup, ierr);  // selected already
+  EXPECT_EQ(ierr, 0);
+  std::vector<float> r = Get("GCOORD", {7}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r, (std::vector<float>{5, 7, 0, 0, 1}));
+  r = Get("GELMNT1", {3}, ierr);
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(r.size(), 13u);
+  EXPECT_EQ(r[3], 21.0f);
+  r = Get("RVSTRESS", {4, 2}, ierr);
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(r.size(), 30u);
+  EXPECT_EQ(r[1], 4.0f);
+  EXPECT_EQ(r[2], 2.0f);
+  r = Get("RVDSTRES", {2, 1}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r, (std::vector<float>{6, 2, 1, 2.375f, 1.0f / 1024, -75000}));
+  int nrec = 0, maxref[3] = {}, nref = 0;
+  GNRC73("RVSTRESS", nrec, maxref, nref, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nrec, 12);
+  EXPECT_EQ(nref, 2);
+  EXPECT_EQ(maxref[0], 4);
+  EXPECT_EQ(maxref[1], 3);
+  GNRC73("GELTH", nrec, maxref, nref, ierr);
+  EXPECT_EQ(nrec, 2);
+  GNRC73("GSETMEMB", nrec, maxref, nref, ierr);  // predefined, no table
+  EXPECT_EQ(ierr, 7309);
+  EXPECT_EQ(nrec, 0);
+  // Text records.
+  std::string cname(8, '*'), l1(72, '*'), l2(72, '*');
+  std::vector<FText> lines = {FText(l1), FText(l2)};
+  int nname = 0, nline = 0, ref = 3;
+  GTXT73("TDRESREF", &ref, 1, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nname, 1);
+  EXPECT_EQ(cname, "CASE003 ");
+  EXPECT_EQ(nline, 1);
+  EXPECT_EQ(FTrim(l1), "Wave frequency 2 direction 1");
+  ref = 1;
+  GTXT73("TEXT", &ref, 0, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nline, 2);
+  EXPECT_EQ(FTrim(l2), "Written by the fixture writer");
+  GTXT73("GCOORD", &ref, 1, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, -7301);
+  // A chain of two records under one reference (type 5).
+  r = Get("BNLOAD", {1, 3}, ierr);
+  EXPECT_EQ(ierr, 7351);
+  EXPECT_EQ(r[7], 1.5f);
+  r = Get("BNLOAD", {1, 4}, ierr);
+  EXPECT_EQ(ierr, 7352);
+}
+
+TEST_F(KinTest, ConditionsAndErrorsOfGres73) {
+  Model m = SmallShellSolidModel(1, 1);
+  m.superelements[0].groups[1].alloc[0] = 20;  // GCOORD allocated for 20, 12 in use
+  KinLayout lay;
+  std::vector<std::uint8_t> b;
+  Open(m, {}, &lay, &b);
+  // Element 2's record names element 9 in its reference word.
+  std::int64_t addr = lay.record_address["GELMNT1"][1];
+  float nine = 9;
+  std::memcpy(b.data() + (addr + 2 - 1) * 4, &nine, 4);
+  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  int isup = 1, ierr = 0;
+  CSEL73(isup, ierr);
+  ASSERT_EQ(ierr, 0);
+  Get("GCOORD", {0}, ierr);
+  EXPECT_EQ(ierr, 7305);
+  Get("GCOORD", {13}, ierr);
+  EXPECT_EQ(ierr, 7305);
+  std::vector<float> r = Get("GELMNT1", {3}, ierr, 6);
+  EXPECT_EQ(ierr, 7304);
+  EXPECT_EQ(r.size(), 6u);
+  lines_.clear();
+  Get("GELMNT1", {2}, ierr);
+  EXPECT_EQ(ierr, -7356);
+  EXPECT_TRUE(Printed("Record is empty or destroyed. IDGR:GELMNT1"));
+  EXPECT_TRUE(Printed(" *** ERROR RETURN FROM GRES73, ERROR FLAG = -7356"));
+  Get("RVXXX", {1}, ierr);
+  EXPECT_EQ(ierr, 7309);
+  Get("GNODE", {1, 1, 1}, ierr);  // the data group's own count is used
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(Printed("Wrong number of Reference values."));
+}
+
+TEST_F(KinTest, SameModelInEveryFormReadsTheSame) {
+  Model m = SmallShellSolidModel(2, 2);
+  // Direct access: every group walked with POSI73 and GREC73.
+  ASSERT_EQ(Open(m), "RESULTS");
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  std::map<std::string, std::vector<std::vector<float>>> kin, seq;
+  for (const Group& g : m.superelements[0].groups) {
+    POSI73(g.name, 1, ierr);
+    ASSERT_EQ(ierr, 0) << g.name;
+    for (int guard = 0; guard < 1000; ++guard) {
+      std::string name = g.name;
+      name.resize(8, ' ');
+      std::vector<float> buf(1100);
+      int nw = 0, mx = 1100;
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      if (ierr == 7303) break;
+      ASSERT_GE(ierr, 0) << g.name;
+      buf.resize(static_cast<size_t>(nw));
+      kin[g.name].push_back(buf);
+    }
+  }
+  int e;
+  CLOS73(0, e);
+  for (bool fmt : {true, false}) {
+    SCOPED_TRACE(fmt);
+    kif::ResetForTests();
+    seq.clear();
+    std::string path = dir_.file(fmt ? "m.KIF" : "m.KIU");
+    if (fmt) {
+      WriteFile(path, KifText(m));
+    } else {
+      WriteFile(path, KiuBytes(m));
+    }
+    ASSERT_EQ(OpenSeq(61, path, fmt, false), 0);
+    int iu = 61, ou = 0;
+    STAT73(iu, fmt ? "FORMATTED" : "UNFORMATTED", ou, "DEFAULT", 0, ierr);
+    for (int guard = 0; guard < 10000; ++guard) {
+      std::string name(8, ' ');
+      std::vector<float> buf(1100);
+      int nw = 0, mx = 1100;
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      if (ierr == 7354) continue;
+      if (ierr == 7301 || ierr < 0) break;
+      buf.resize(static_cast<size_t>(nw));
+      seq[std::string(FTrim(name))].push_back(buf);
+    }
+    EXPECT_EQ(ierr, 7301);
+    rt::CloseUnit(61);
+    EXPECT_TRUE(seq == kin);
+  }
+}
+
+TEST_F(KinTest, SuperelementSelection) {
+  Model m = SmallShellSolidModel(1, 1);
+  m.superelements[0].number = 3;
+  m.superelements.push_back(m.superelements[0]);
+  m.superelements[1].number = 5;
+  m.superelements[1].groups[1].records.pop_back();  // GCOORD of superelement 5: 11 nodes
+  ASSERT_EQ(Open(m, {.via_iext = true}), "RESULTS");
+  // Superelement 1 absent: the first of the file, with a notice.
+  int isup = 1, ierr = 9;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(isup, 3);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(test_stub::Captured("Superelement 1 is not on the results file"));
+  int nrec, maxref[3], nref;
+  GNRC73("GCOORD", nrec, maxref, nref, ierr);
+  EXPECT_EQ(nrec, 12);
+  isup = 5;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(ierr, 0);
+  GNRC73("GCOORD", nrec, maxref, nref, ierr);
+  EXPECT_EQ(nrec, 11);
+  isup = 7;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(ierr, 7345);
+  EXPECT_EQ(isup, 7);
+  GNRC73("GCOORD", nrec, maxref, nref, ierr);
+  EXPECT_EQ(ierr, 7309);  // the tables were dropped
+  // The hierarchy table with entries survives a selection.
+  std::vector<float> r = Get("HIERARCH", {1}, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
+  Model m = SmallShellSolidModel(1, 1);
+  KinLayout lay;
+  std::vector<std::uint8_t> good;
+  Open(m, {.via_iext = true}, &lay, &good);
+  auto put32 = [](std::vector<std::uint8_t>& b, std::int64_t s, std::int32_t v) {
+    std::memcpy(b.data() + (s - 1) * 4, &v, 4);
+  };
+  auto put64 = [](std::vector<std::uint8_t>& b, std::int64_t w, std::int64_t v) {
+    std::memcpy(b.data() + (w - 1) * 8, &v, 8);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> patch;
+    int stat_ierr, csel_ierr;
+  };
+  std::int64_t iext = 11;  // the IEXT entry follows the TIRPEL one
+  std::int64_t list = lay.list_address, gcoord = lay.header_address["GCOORD"];
+  const Case cases[] = {
+      {"IEXT leading back to itself", [&](auto& b) { put32(b, iext + 3 + 2, static_cast<std::int32_t>(iext)); }, 7341,
+       -7346},
+      {"IEND before RESULTS", [&](auto& b) { std::memcpy(b.data() + (1025 + 1 - 1) * 4, "IEND    ", 8); }, 7341, 7345},
+      {"list not named PTAB", [&](auto& b) { std::memcpy(b.data() + (list - 1) * 8 + 4, "XTAB", 4); }, 0, -7337},
+      // Skipped (7337, cleared by the tables loaded after it): GCOORD has no table.
+      {"table header with absurd sizes", [&](auto& b) { put64(b, gcoord + 3 + 4, -99); }, 0, 0},
+      {"table header length code", [&](auto& b) { put64(b, gcoord + 3, 4000000); }, 0, -7337},
+      {"list entry far beyond the file", [&](auto& b) { put64(b, list + 8 + 1, 1LL << 40); }, 0, -7324},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ierr;
+    CLOS73(0, ierr);
+    kif::ResetForTests();
+    int ncda = 10, cd[2] = {10, 11}, md[2] = {12, 13};
+    KIFTOL(kDhsUnit, -1, ncda, cd, 2, md, ierr);
+    std::vector<std::uint8_t> b = good;
+    c.patch(b);
+    std::string path = dir_.file("bad.KIN");
+    WriteFile(path, b);
+    std::string st = "READ   ";
+    OPEN73(1, dir_.file(""), "bad", ".KIN", FText(st));
+    int iu = 1, ou = 0;
+    STAT73(iu, "TIRPEL", ou, "DEFAULT", 0, ierr);  // selected already: the walk's flag is kept in the entry
+    int isup = 0;
+    CSEL73(isup, ierr);
+    EXPECT_EQ(ierr, c.csel_ierr);
+    // Whatever happened, reading goes on safely.
+    Get("GCOORD", {1}, ierr);
+    if (std::string(c.what) == "table header with absurd sizes") {
+      EXPECT_EQ(ierr, 7309);
+    }
+  }
+}
+
+}  // namespace
+
+#endif
