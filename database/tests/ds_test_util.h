@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/messages/messag.h"
 #include "database/ds.h"
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
@@ -49,6 +50,10 @@ class DsTest : public ::testing::Test {
   void SetUp() override {
     rt::units::ResetForTests();
     db::ResetForTests();
+    rt::messag::ResetForTests();
+    int lun = 6, nstars = 5, mstaru = 2;  // as the program's main unit
+    MESSAG(lun, nstars, mstaru);
+    MSGDSU(2);
     rt::SetOutputHook([this](int, std::string_view text) {
       out_.emplace_back(text);
       if (std::getenv("DS_TEST_ECHO")) std::fputs(std::string(text).c_str(), stderr);
@@ -59,9 +64,22 @@ class DsTest : public ::testing::Test {
     rt::units::ResetForTests();
     rt::SetOutputHook({});
   }
+  // What was delivered, without the star column that the message module puts
+  // before every line.
   std::string Output() const {
     std::string s;
-    for (const auto& l : out_) s += l;
+    for (const auto& text : out_) {
+      size_t b = 0;
+      while (b < text.size()) {
+        size_t e = text.find('\n', b);
+        e = e == std::string::npos ? text.size() : e + 1;
+        std::string_view line(text.data() + b, e - b);
+        if (line.size() >= 6 && line.substr(0, 6).find_first_not_of(" *") == std::string_view::npos)
+          line.remove_prefix(6);
+        s += line;
+        b = e;
+      }
+    }
     return s;
   }
   bool Said(const std::string& text) const { return Output().find(text) != std::string::npos; }

@@ -21,35 +21,15 @@
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
+#include "testing/temp_dir.h"
 
 namespace prt::test {
 
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("VERGOL_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(root);
-    std::string templ = (root / "print-XXXXXX").string();
-    if (!::mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = templ;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  // The folder with a trailing "/".
-  std::string dir() const { return path_.string() + "/"; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
+struct TempDir : vtest::TempDir {
+  TempDir() : vtest::TempDir("print") {}
 };
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::string ReadFile(const std::string& path) { return vtest::ReadWholeFile(path); }
 
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

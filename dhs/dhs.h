@@ -1,0 +1,148 @@
+// Data handling system: word-addressed direct-access files (MD-files) with
+// 64-bit word addresses, CD-arrays on a master file and a CD-file, SAVE-files,
+// a buffer pool with a hashing table, allocation accounts and the low-level
+// file catalogue with direct (pread/pwrite) and sequential transfers.
+//
+// A DHS word is 8 bytes; word address a of a direct file is byte offset 8a.
+// Every routine reports through the DHS error flag IERR (IDHS00 "IERR"):
+// 0 after a successful OPEN00, negative after a failure; nearly every routine
+// returns at once while it is negative. Messages go to the DHS print unit IW.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/text/ftext.h"
+
+using DhsInt = std::int64_t;
+
+// ---- Frame, parameters and work area ---------------------------------------
+// Opens the DHS: NCDA CD-arrays, NMDF MD-files, NSF SAVE-files (negative:
+// restart mode, replaced by its magnitude), block size NWR (in and out).
+// MNWSR(NSF) SAVE-file record lengths, MNWS(NMDF) MD-file block modes,
+// MCDFU(2) master-file and CD-file units, MMDFU(NMDF), MSFU(NSF) units.
+void OPEN00(DhsInt ncda, DhsInt nmdf, DhsInt& nsf, DhsInt& nwr, DhsInt* mnwsr, DhsInt* mnws,
+            const DhsInt* mcdfu, const DhsInt* mmdfu, const DhsInt* msfu);
+// Parameter by name: IOP 1 set, 2 get.
+void IDHS00(std::string_view cpar, DhsInt& ipar, DhsInt iop);
+void IDLE00();
+// The 30-character library version text.
+void VTXT00(FText text);
+// Writes the set-up header records of every open MD-file.
+void SCRH00(DhsInt nwr, const DhsInt* mmdfu, const DhsInt* lmax);
+
+// ---- File set-up -------------------------------------------------------------
+void MDOP00(DhsInt nmdf, DhsInt& nwr, DhsInt* mnws, const DhsInt* mmdfu, DhsInt* lmax);
+void SAOP00(DhsInt nsf, DhsInt* mnwsr, const DhsInt* msfu);
+void CDOP00(DhsInt& ncda, DhsInt nwr, const DhsInt* mcdfu);
+
+// ---- MD-file open and close ----------------------------------------------------
+// STATUS: "NEW", "OLD", "ANY", "UNKNOWN", "RESTART", "EXTEND", "SCRATCH",
+// "READ"; replaced by "EMPTY" when a header was written or the file holds
+// nothing beyond it. NWS in: block mode; out: block size in force.
+void MAOP02(DhsInt ifil, DhsInt& nws, DhsInt iunit, std::string_view name, FText status);
+// Closes MD-file IFIL, or all MD-files and the CD files when IFIL is 0.
+void MACL02(DhsInt ifil);
+// Writes back every modified buffer and frees all buffers.
+void CLOS02();
+
+// ---- Submatrix copy ---------------------------------------------------------------
+void EXTM11(const double* a, double* b, DhsInt ma, DhsInt na, DhsInt mb, DhsInt nb, DhsInt ia,
+            DhsInt ja, DhsInt& ierr);
+
+// ---- Buffer pool ---------------------------------------------------------------------
+void BUOP01();
+DhsInt IBTS02(DhsInt k, DhsInt ist, DhsInt& u);
+DhsInt IBGT02(DhsInt h, DhsInt a, DhsInt i0);
+// Word transfers of buffered file K (entry index) at the 1-based position IP.
+DhsInt IBRD02(DhsInt k, DhsInt nw, void* a, DhsInt& ip);
+DhsInt IBWT02(DhsInt k, DhsInt nw, const void* a, DhsInt& ip);
+void MVWD00(const DhsInt* src, DhsInt* dst, DhsInt n);
+DhsInt PKGT02(DhsInt k);
+DhsInt IFVL00(DhsInt v, DhsInt n);
+void HCHK02();
+void TRAC02(DhsInt phase);
+
+// ---- MD-file word transfers ------------------------------------------------------------
+void MARI02(DhsInt ifile, DhsInt& ipt, DhsInt nw, DhsInt* ia);
+void MARS02(DhsInt ifile, DhsInt& ipt, DhsInt nw, float* a);
+void MARD02(DhsInt ifile, DhsInt& ipt, DhsInt nw, double* d);
+void MAWI02(DhsInt ifile, DhsInt& ipt, DhsInt nw, const DhsInt* ia);
+void MAWS02(DhsInt ifile, DhsInt& ipt, DhsInt nw, const float* a);
+void MAWT02(DhsInt ifile, DhsInt& ipt, DhsInt nw, const void* ia);
+
+// ---- CD-arrays and MD-file helpers -------------------------------------------------------
+DhsInt IWRB01(DhsInt ia, DhsInt jj, DhsInt indi);
+void NCDR01(DhsInt ia, DhsInt& ip, DhsInt nw, DhsInt* a);
+void NCDW01(DhsInt ia, DhsInt& ip, DhsInt nw, DhsInt* a);
+DhsInt ICDR00(DhsInt ia, DhsInt ip);
+void CDAC01(DhsInt iarr, DhsInt& ip, DhsInt nw, DhsInt icd);
+DhsInt MDIP02(DhsInt ifile);
+DhsInt MDPR02(DhsInt ifile);
+DhsInt NWSI02(DhsInt ifile);
+void MDCI02(DhsInt ifile, DhsInt& ip, DhsInt nw, DhsInt i);
+
+// ---- Allocation accounts --------------------------------------------------------------------
+void ALOP03(DhsInt nwr, const DhsInt* mmdfu, const DhsInt* lmax);
+void ALRE03(DhsInt nwr, const DhsInt* mmdfu, const DhsInt* lmax);
+void ALMD03(DhsInt ifile, DhsInt nwr, DhsInt iunit, DhsInt& maxlen, std::string_view status,
+            DhsInt& ipos);
+void ALDU03(DhsInt ifile);
+DhsInt IAMI03(DhsInt& ifile, DhsInt nw);
+DhsInt IAMS03(DhsInt& ifile, DhsInt nw);
+DhsInt IAMD03(DhsInt& ifile, DhsInt nw);
+void ALGT03(DhsInt ifile);
+void ALPT03(DhsInt ifile, DhsInt start, DhsInt end);
+void REMI03(DhsInt ifile, DhsInt ip, DhsInt nw);
+void REMS03(DhsInt ifile, DhsInt ip, DhsInt nw);
+void REMD03(DhsInt ifile, DhsInt ip, DhsInt nw);
+DhsInt IACD03(DhsInt iarr, DhsInt nw);
+void RECD03(DhsInt iarr, DhsInt ip, DhsInt nw);
+DhsInt ICDL03(DhsInt iarr, DhsInt ip);
+
+// ---- File catalogue, transfers and close -------------------------------------------------------
+// Opens a file in the catalogue entry INDU. ISTAT: 1 NEW, 2 OLD, 3 UNKNOWN,
+// 5 SCRATCH, 6 READ (in); out: 3 data, 4 empty, 0 OLD/READ of length 0,
+// 5 scratch, 6 OLD file of the other byte order. IORG 1 sequential, 2 direct.
+DhsInt ICAT00(DhsInt indu, DhsInt nws, DhsInt& mxadr, DhsInt iu, std::string_view cname,
+              DhsInt& istat, DhsInt iorg);
+DhsInt ISCR00(DhsInt& iu, DhsInt& nws, DhsInt& mxadr);
+DhsInt ICUN00(DhsInt& iu, DhsInt& nws, DhsInt& mxadr, std::string_view cname);
+DhsInt DAOP00(std::string_view cname, DhsInt istat);
+DhsInt IINP00(DhsInt indu, DhsInt nw, void* buf, DhsInt iadr, DhsInt indx);
+DhsInt IOUT00(DhsInt indu, DhsInt nw, const void* buf, DhsInt iadr, DhsInt indx);
+DhsInt ITPI00(DhsInt indu, DhsInt* buf);
+DhsInt ITPO00(DhsInt indu, const DhsInt* buf);
+DhsInt ITPR00(DhsInt indu);
+DhsInt ITPB00(DhsInt indu);
+// Closes a catalogued file; a direct file that was written is forced to disk
+// first. 0, or -7 when forcing or closing failed (reported).
+DhsInt ICLO00(DhsInt indu, DhsInt unused = 0);
+DhsInt IFLU00(DhsInt indu, DhsInt unused = 0);
+DhsInt ITCS00(DhsInt indx);
+DhsInt IEND00(DhsInt indu);
+DhsInt IDIR00(DhsInt op, DhsInt unit, DhsInt rec, DhsInt* buf, DhsInt n);
+DhsInt ISTA00(DhsInt indu);
+DhsInt ISTP00(DhsInt indu);
+DhsInt IWAT00(DhsInt j1, DhsInt j2);
+
+// ---- Message log ---------------------------------------------------------------------------------
+void CMSG00(std::string_view text);
+DhsInt MSGA00(std::string_view text, DhsInt unused = 0);
+void MSGP00(DhsInt n, const DhsInt* iarr);
+DhsInt MSGW00(DhsInt a = 0, DhsInt b = 0, DhsInt c = 0, DhsInt d = 0);
+
+namespace dhs {
+// Word of the work array IBUF (index -8 .. LENGT and the extended area).
+DhsInt& Ibuf(DhsInt index);
+// Unit number on which the message log "TIRPEL.MLG" is written (0: echo).
+void SetLogUnit(DhsInt unit);
+// Closes every open descriptor and restores the program-start state.
+void ResetForTests();
+namespace test {
+// The next direct write (or, with after > 0, the one after `after` more), or
+// the forcing to disk of a written file at its close, fails with errno `err`;
+// 0 clears.
+void InjectWriteErrno(int err, int after = 0);
+}  // namespace test
+}  // namespace dhs

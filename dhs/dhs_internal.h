@@ -1,0 +1,161 @@
+// Shared state and helpers of the data handling system (not for callers).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dhs/dhs.h"
+
+namespace dhs {
+
+using I8 = DhsInt;
+
+inline constexpr I8 kNwfe = 19;
+inline constexpr I8 kTapeLength = 1000000000;
+inline constexpr I8 kDirectMaxAddress = 137438952960LL;  // 2^37 - 512 words
+
+struct Packet {
+  I8 indx = 0, n = 0, ip = 0, ia = 0, indi = 0, ist = 0, op = 0;
+};
+
+struct State {
+  // Parameters.
+  I8 ierr = 0, iw = 6, maxsub = 36, nwork = 1000000, niwork = 1000000;
+  std::array<I8, 9> ipsw{};
+  I8 ipswcd = 0, ipswmd = 0, ipswal = 0, ipswsa = 0;
+  I8 lengt = 1000000, nwr = 1024, nws = 1, niprl = 1, lenext = 0, nbyin = 8;
+  I8 lmasy = 0, lasy = 0, lzero = 1, izero = 0, dirtra = 16000, fsave = 0, nspi = 2;
+  I8 mema = 0, memh = 0, memr = 0, memp = 0, memv = 0;
+  I8 ncda = 0;  // CD-arrays given to OPEN00
+
+  // Work array IBUF(-8 .. top): word i is buf[i + 8].
+  std::vector<I8> buf;
+  I8 sink = 0;
+  bool bad_index = false;
+
+  // Extended buffer area (got once per run).
+  bool ext_first = true;
+  I8 ext_firstp = 0, ext_last = 0;
+  I8 nb_work = 0, nb_ext = 0;  // buffers of the work area and of the extended area
+
+  I8 clock = 1;
+  I8 trace_lines = 0;
+  Packet pk;
+
+  std::array<I8, 101> ifvl{};
+  bool restart = false;
+  I8 lib_counter = 0;
+  I8 k1 = 0, k2 = 0;                 // entry indices of master file and CD-file
+  I8 master_blocks = 0, cd_blocks = 0;
+  I8 direction = 2;                  // CD-array direction flag: 1 write, 2 read
+  std::vector<I8> fill = std::vector<I8>(1024, 0);
+  std::vector<I8> work;              // real work area (NWORK words), made on demand
+  I8 log_unit = 0;
+  std::array<int, 3> iam_warned{};   // once-per-run spill-over warnings
+  I8 maop_status = 0;                // catalogue status of the previous MAOP02
+  std::array<bool, 27> md_opened{};  // MD-file slots opened by MAOP02 (not the set-up's scratch files)
+  std::string version_text = std::string(30, ' ');
+
+  // Seam for write failures of the direct transfers.
+  int inject_errno = 0;
+  int inject_after = 0;
+
+  State() { ifvl.fill(-2); }
+};
+
+// The one state object of the module.
+extern State g_state;
+inline State& S() { return g_state; }
+
+// IBUF word.
+inline I8& B(I8 i) {
+  State& s = S();
+  I8 k = i + 8;
+  if (k < 0 || k >= static_cast<I8>(s.buf.size())) {
+    s.bad_index = true;
+    s.sink = 0;
+    return s.sink;
+  }
+  return s.buf[static_cast<size_t>(k)];
+}
+
+// Header words.
+inline I8& LENGT_W() { return B(-8); }
+inline I8& NEXT() { return B(-7); }
+inline I8& IXHASH() { return B(-6); }
+inline I8& NWR_W() { return B(-5); }
+inline I8& NBUF() { return B(-4); }
+inline I8& NMDF() { return B(-3); }
+inline I8& NSF() { return B(-2); }
+inline I8& NCDF() { return B(-1); }
+
+// Slot word w of the file whose entry index is K (K = 19 f).
+inline I8& W(I8 k, int w) { return B(k - 18 + w); }
+inline I8& MRC(I8 k) { return B(k); }
+inline I8& KMAX(I8 k) { return B(k - 4); }
+inline I8& BMODE(I8 k) { return B(k - 5); }
+inline I8& INDU_OF(I8 k) { return B(k - 3); }
+inline I8& NIPREA(I8 k) { return B(k - 6); }
+
+// Buffer control packet of buffer P.
+inline I8& ADDR(I8 p) { return B(p); }
+inline I8& OWNER(I8 p) { return B(p + 1); }
+inline I8& STAMP(I8 p) { return B(p + 2); }
+I8* DATA(I8 p);
+
+// Chains: next(X) = B(X-1), prev(X) = B(X-2).
+void Unlink(I8 p);
+void LinkFront(I8 h, I8 p);
+void LinkTail(I8 h, I8 p);
+
+// Work array set-up: sizes IBUF to LENGT (and the extended area) and clears
+// words 1..LENGT.
+void ClearWorkArea();
+// Sizes IBUF to LENGT and the extended area, keeping its words.
+void SizeWorkArea();
+
+// Output on the DHS print unit.
+void Put(std::string_view line);
+void Blank(int n = 1);
+std::string Iw(I8 v, int w);       // right-aligned in w columns, "*" when too wide
+std::string Fw(double v, int w, int d);
+std::string Pad(std::string_view s, size_t n);
+// A line through the page-controlled line writer of the print module.
+void Wr(std::string_view line);
+
+// Write-behind completion of file K (entry index). relink: put the buffer
+// back on its chain. Returns the completion status.
+I8 CompleteWriteBehind(I8 k, bool relink = true);
+void HashEnter(I8 p, I8 k, I8 a);
+bool HashLeave(I8 p);
+// Hash value of buffer P and the entry it has in the hashing table.
+I8 HashOf(I8 p);
+I8 HashEntry(I8 h);
+
+// Catalogue helpers.
+bool DescriptorSwapped(I8 indu);
+// Reverses the bytes of n values of `width` bytes.
+void SwapBytes(void* data, I8 n, int width);
+// Record-name words as this system packs them: characters in file order,
+// the whole of NAME (record names are 8 characters, blanks included).
+std::vector<std::int32_t> PackName(std::string_view name, I8 max_chars = 1 << 20);
+std::string UnpackName(const std::int32_t* words, I8 nwh, I8 nch);
+
+// Direction flag of the CD-array routines.
+inline void SetReadDirection() { S().direction = 2; }
+
+// Account words of MD-file J in CD-array 10.
+I8 AccountWord(I8 j, int k);
+void SetAccountWord(I8 j, int k, I8 v);
+
+// Header records of MD-file F as single words from single word POS.
+bool HeaderRead(I8 f, I8 pos, I8 n, std::int32_t* out);
+bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in);
+
+// MD-file open: close a catalogued direct descriptor of entry INDU.
+void CloseAllDescriptors();
+
+}  // namespace dhs

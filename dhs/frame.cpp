@@ -1,0 +1,410 @@
+// DHS frame: parameters, work array, opening of the DHS, version text,
+// set-up header records and the submatrix copy.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "dhs/dhs_internal.h"
+#include "print/tabris.h"
+#include "runtime/system/units.h"
+
+namespace dhs {
+
+State g_state;
+
+I8* DATA(I8 p) {
+  State& s = S();
+  I8 k = p + 3 + 8;
+  if (k < 0 || k + s.nwr > static_cast<I8>(s.buf.size())) {
+    s.bad_index = true;
+    static std::vector<I8> dummy;
+    dummy.assign(static_cast<size_t>(std::max<I8>(s.nwr, 1)), 0);
+    return dummy.data();
+  }
+  return s.buf.data() + k;
+}
+
+void Unlink(I8 p) {
+  I8 n = B(p - 1), q = B(p - 2);
+  B(q - 1) = n;
+  B(n - 2) = q;
+}
+
+void LinkFront(I8 h, I8 p) {
+  I8 f = B(h - 1);
+  B(p - 1) = f;
+  B(p - 2) = h;
+  B(f - 2) = p;
+  B(h - 1) = p;
+}
+
+void LinkTail(I8 h, I8 p) {
+  I8 l = B(h - 2);
+  B(p - 1) = h;
+  B(p - 2) = l;
+  B(l - 1) = p;
+  B(h - 2) = p;
+}
+
+void SizeWorkArea() {
+  State& s = S();
+  I8 top = s.lengt;
+  if (s.ext_last > 0) {
+    if (s.ext_firstp - 2 <= s.lengt) {
+      // The work area grew over the extended area: it is no longer usable.
+      s.ext_firstp = s.ext_last = 0;
+    } else {
+      top = std::max(top, s.ext_last + 2);
+    }
+  }
+  size_t need = static_cast<size_t>(top + 8 + 1);
+  if (s.buf.size() < need) s.buf.resize(need, 0);
+  B(-8) = s.lengt;
+  B(0) = kNwfe;
+}
+
+void ClearWorkArea() {
+  State& s = S();
+  SizeWorkArea();
+  std::fill(s.buf.begin() + 9, s.buf.begin() + 9 + s.lengt, 0);
+}
+
+void Put(std::string_view line) { rt::WriteLine(static_cast<int>(S().iw), line); }
+
+void Blank(int n) {
+  for (int i = 0; i < n; ++i) Put("");
+}
+
+std::string Iw(I8 v, int w) {
+  std::string t = std::to_string(v);
+  if (static_cast<int>(t.size()) > w) return std::string(static_cast<size_t>(w), '*');
+  return std::string(static_cast<size_t>(w) - t.size(), ' ') + t;
+}
+
+std::string Fw(double v, int w, int d) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%*.*f", w, d, v);
+  std::string t = b;
+  if (static_cast<int>(t.size()) > w) return std::string(static_cast<size_t>(w), '*');
+  return t;
+}
+
+std::string Pad(std::string_view s, size_t n) {
+  std::string t(s.substr(0, std::min(s.size(), n)));
+  t.resize(n, ' ');
+  return t;
+}
+
+void Wr(std::string_view line) {
+  std::string t = Pad(line, 132);
+  WRLINE(t, 132);
+}
+
+I8& Ibuf(I8 index) { return B(index); }
+
+void SetLogUnit(I8 unit) { S().log_unit = unit; }
+
+void ResetForTests() {
+  CloseAllDescriptors();
+  S() = State();
+}
+
+namespace test {
+void InjectWriteErrno(int err, int after) {
+  S().inject_errno = err;
+  S().inject_after = after;
+}
+}  // namespace test
+
+namespace {
+
+std::string Name6(std::string_view n) { return Pad(n, 6); }
+
+void PrintSet(std::string_view name, I8 v) {
+  State& s = S();
+  std::string l;
+  if (name == "IERR") l = "Error Flag:        IERR =" + Iw(v, 3);
+  else if (name == "IW") l = "Print unit:        IW     =" + Iw(v, 6);
+  else if (name == "MAXSUB") l = "Submatrix size:    MAXSUB =" + Iw(v, 6);
+  else if (name == "NWORK") l = "Real work area:    NWORK  =" + Iw(v, 8);
+  else if (name == "NIWORK") l = "Integer work area: NIWORK =" + Iw(v, 8);
+  else if (name == "LENGT") l = "Buffer area:       LENGT  =" + Iw(v, 12);
+  else if (name == "NWR") l = "Buffer size:       NWR    =" + Iw(v, 6);
+  else if (name == "LENEXT") l = "Extended buffer:   LENEXT =" + Iw(v, 12);
+  else if (name == "DIRTRA") l = "Direct transfer:   IDRTRA =" + Iw(v, 6);
+  else if (name == "LZERO") {
+    if (s.lzero == 0) l = "Files Not cleared: LZERO  = F";
+    else l = "Zeroing of files:  IZERO  =" + Iw(s.izero, 10);
+  }
+  if (!l.empty()) Put("     " + l);
+}
+
+void OpenTrace(I8 ncda, I8 nmdf, I8 nsf, I8 nwr, const I8* mnwsr, const I8* mnws,
+               const I8* mcdfu, const I8* mmdfu, const I8* msfu) {
+  Put("     ENTERING OPEN00 : NCDA=" + Iw(ncda, 4) + " NMDF=" + Iw(nmdf, 4) + " NSF=" + Iw(nsf, 4) +
+      " NWR=" + Iw(nwr, 5));
+  auto list = [](const char* name, const I8* v, I8 n) {
+    if (n <= 0 || v == nullptr) return;
+    Put(std::string("     ") + name);
+    std::string l;
+    for (I8 i = 0; i < n; ++i) {
+      l += Iw(v[i], 6);
+      if ((i + 1) % 20 == 0) {
+        Put("     " + l);
+        l.clear();
+      }
+    }
+    if (!l.empty()) Put("     " + l);
+  };
+  list(" MNWSR=", mnwsr, nsf);
+  list(" MNWS=", mnws, nmdf);
+  if (ncda > 0) list(" MCDFU=", mcdfu, 2);
+  list(" MMDFU=", mmdfu, nmdf);
+  list(" MSFU=", msfu, nsf);
+}
+
+}  // namespace
+
+}  // namespace dhs
+
+using namespace dhs;
+
+void IDLE00() {}
+
+void VTXT00(FText text) {
+  // Module "TIRPELD", version "8.3-11", date " 9-MAR-2009".
+  std::string t = "TIRPEL " + Pad("8.3-11", 7) + "/" + " 9-MAR-2009" + "/DP";
+  text.assign(t);
+}
+
+void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
+  State& s = S();
+  std::string name(FTrim(cpar));
+  if (s.ipswal > 2)
+    Put("Entering IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
+  auto done = [&] {
+    if (s.ipswal > 2)
+      Put("Leaving IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
+  };
+  if (iop != 1 && iop != 2) {
+    Put("Option value not recognized :" + Iw(iop, 10));
+    done();
+    return;
+  }
+  bool set = iop == 1;
+  struct P {
+    const char* n;
+    I8* v;
+    bool settable;
+    bool printed;
+    int logical;  // 1: only 0 or 1 accepted
+  };
+  std::vector<P> table = {
+      {"IERR", &s.ierr, true, true, 0},       {"IW", &s.iw, true, true, 0},
+      {"MAXSUB", &s.maxsub, true, true, 0},   {"NWORK", &s.nwork, true, true, 0},
+      {"NIWORK", &s.niwork, true, true, 0},
+  };
+  if (name.size() >= 4 && name.compare(0, 4, "IPSW") == 0) {
+    static const char* sw[] = {"IPSW01", "IPSW02", "IPSW03", "IPSW04", "IPSW05",
+                               "IPSW06", "IPSW07", "IPSW08", "IPSW09"};
+    I8* v = nullptr;
+    for (int i = 0; i < 9; ++i)
+      if (name == sw[i]) v = &s.ipsw[static_cast<size_t>(i)];
+    if (name == "IPSWCD") v = &s.ipswcd;
+    if (name == "IPSWMD") v = &s.ipswmd;
+    if (name == "IPSWAL") v = &s.ipswal;
+    if (name == "IPSWSA") v = &s.ipswsa;
+    if (v) {
+      if (set) *v = ipar;
+      else ipar = *v;
+    }
+    done();
+    return;
+  }
+  // Values of the header words that are got only.
+  I8 nmdf = s.buf.empty() ? 0 : NMDF(), nsf = s.buf.empty() ? 0 : NSF();
+  I8 ncdf = s.buf.empty() ? 0 : NCDF();
+  table.insert(table.end(), {
+      {"LENGT", &s.lengt, true, true, 0},   {"NWR", &s.nwr, true, true, 0},
+      {"NMDF", &nmdf, false, false, 0},     {"NSF", &nsf, false, false, 0},
+      {"NCDF", &ncdf, false, false, 0},     {"NCDA", &s.ncda, false, false, 0},
+      {"NWS", &s.nws, true, false, 0},      {"NIPRL", &s.niprl, true, false, 0},
+      {"LENEXT", &s.lenext, true, true, 0}, {"NBYIN", &s.nbyin, true, false, 0},
+      {"LMASY", &s.lmasy, true, false, 1},  {"LASY", &s.lasy, true, false, 1},
+      {"LZERO", &s.lzero, true, true, 1},   {"IZERO", &s.izero, true, false, 0},
+      {"DIRTRA", &s.dirtra, true, true, 0}, {"FSAVE", &s.fsave, true, false, 0},
+      {"NSPI", &s.nspi, true, false, 0},    {"MEMA", &s.mema, true, false, 0},
+      {"MEMH", &s.memh, true, false, 0},    {"MEMR", &s.memr, true, false, 0},
+      {"MEMP", &s.memp, true, false, 0},    {"MEMV", &s.memv, true, false, 0},
+  });
+  for (P& p : table) {
+    if (name != p.n) continue;
+    if (!set) {
+      ipar = p.logical ? (*p.v != 0 ? 1 : 0) : *p.v;
+      done();
+      return;
+    }
+    if (!p.settable) break;
+    if (p.logical && ipar != 0 && ipar != 1) {
+      done();
+      return;
+    }
+    *p.v = ipar;
+    if (p.printed) PrintSet(p.n, ipar);
+    done();
+    return;
+  }
+  if (set) Put("Not allowed to change parameter: " + name);
+  else Put("Parameter name not recognized :" + name);
+  Blank(2);
+  Put(" *** ERROR return from IDHS00 ***");
+  done();
+}
+
+void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* mcdfu,
+            const I8* mmdfu, const I8* msfu) {
+  State& s = S();
+  s.ierr = 0;
+  FText vt(s.version_text);
+  VTXT00(vt);
+  s.restart = false;
+  if (nsf < 0) {
+    s.restart = true;
+    nsf = -nsf;
+  }
+  if (s.ipswal >= 0) {
+    Put("1    CONTROL INFORMATION FROM TIRPEL DATA HANDLING SYSTEM.");
+    Put("     " + std::string(53, '*'));
+    Put("");
+    Put("     Subroutine library version : " + s.version_text);
+  }
+  if (s.ipswal > 2) OpenTrace(ncda, nmdf, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
+  s.ncda = ncda;
+  s.lib_counter = std::max<I8>(s.lib_counter, 3);
+  if (s.buf.size() < 9) s.buf.assign(9, 0);
+  B(-8) = s.lengt;
+  B(0) = kNwfe;
+  NEXT() = 0;
+  NMDF() = 0;
+  NSF() = 0;
+  NCDF() = 0;
+  if (nwr <= 1) nwr = s.nwr;
+  else s.nwr = nwr;
+  NWR_W() = s.nwr;
+  if (s.ipswal >= 0) Put("     ");
+
+  auto fail = [&](I8 code) {
+    s.ierr = code;
+    Blank(3);
+    Put(" *** ERROR RETURN FROM OPEN00 ***");
+    Put("");
+    Put("     ERROR FLAG =" + Iw(code, 3));
+    OpenTrace(ncda, nmdf, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
+    if (s.ipswal > 2) Put("LEAVING OPEN00");
+    IDLE00();
+  };
+  if (ncda < 0 || ncda > 200) return fail(-2);
+  if (nmdf < 0 || nmdf > 25) return fail(-3);
+  if (nsf < 0 || nsf > 25) return fail(-4);
+  bool buffered = ncda > 0;
+  for (I8 i = 0; i < nmdf; ++i)
+    if (mnws[i] > 0) buffered = true;
+  if (buffered && !(s.nwr > 0 && s.nwr < s.lengt)) return fail(-5);
+  for (I8 i = 0; i < nsf; ++i)
+    if (!(mnwsr[i] > 0 && 2 * mnwsr[i] + 111 <= s.niwork)) return fail(-6);
+  if (ncda > 0 && (mcdfu[0] < 0 || mcdfu[1] < 0)) return fail(-8);
+  for (I8 i = 0; i < nmdf; ++i)
+    if (mmdfu[i] <= 0 && ncda < 10) return fail(-2);
+  std::vector<I8> lmax(static_cast<size_t>(std::max<I8>(nmdf, 1)), 0);
+  if (nmdf > 0) {
+    MDOP00(nmdf, nwr, mnws, mmdfu, lmax.data());
+    if (s.ierr < 0) return fail(-1);
+  }
+  if (s.ipswal >= 0) Put("     ");
+  nwr = s.nwr;
+  if (nsf > 0) {
+    SAOP00(nsf, mnwsr, msfu);
+    if (s.ierr < 0) return fail(-1);
+    if (s.ipswal >= 0) Put("     ");
+  }
+  if (ncda > 0) {
+    I8 n = s.restart ? -ncda : ncda;
+    CDOP00(n, s.nwr, mcdfu);
+    if (s.ierr < 0) return fail(-1);
+  }
+  BUOP01();
+  if (s.ierr < 0) return fail(-1);
+  if (ncda > 0 && mcdfu[0] > 0 && mcdfu[1] > 0) {
+    if (s.restart) ALRE03(s.nwr, mmdfu, lmax.data());
+    else ALOP03(s.nwr, mmdfu, lmax.data());
+    if (s.ierr < 0) return fail(-1);
+    if (s.ipswal >= 0) Put("     ");
+  }
+  if (ncda > 0 && !s.restart) {
+    SCRH00(s.nwr, mmdfu, lmax.data());
+    if (s.ierr < 0) return fail(-1);
+    if (s.ipswal >= 0) Put("     ");
+  }
+  nwr = s.nwr;
+  if (s.ipswal > 2) Put("LEAVING OPEN00");
+}
+
+void SCRH00(I8 /*nwr*/, const I8* /*mmdfu*/, const I8* /*lmax*/) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  for (I8 f = 1; f <= NMDF(); ++f) {
+    I8 k = kNwfe * f;
+    if (KMAX(k) == 0) continue;
+    I8 pos = 1;
+    auto put_record = [&](std::string_view name, const std::vector<std::int32_t>& values) {
+      std::vector<std::int32_t> rec = PackName(name);
+      rec.insert(rec.end(), values.begin(), values.end());
+      if (HeaderWrite(f, pos, static_cast<I8>(rec.size()), rec.data())) pos += static_cast<I8>(rec.size());
+    };
+    put_record("SCRATCH ", {6, static_cast<std::int32_t>(MRC(k)), static_cast<std::int32_t>(NIPREA(k)),
+                            static_cast<std::int32_t>(s.nspi), 0, 0});
+    if (s.ncda >= 10 && ICDR00(10, 10 * f + 1) > 0) {
+      std::vector<std::int32_t> v = {static_cast<std::int32_t>(10 * s.nspi + 1)};
+      for (int w = 1; w <= 10; ++w) {
+        I8 a = ICDR00(10, 10 * f + w);
+        std::int32_t h[2];
+        std::memcpy(h, &a, 8);
+        v.push_back(h[0]);
+        if (s.nspi >= 2) v.push_back(h[1]);
+      }
+      put_record("ALLOCATE", v);
+    }
+    put_record("IEND    ", {5, 0, 0, 0, 0});
+    if (s.ierr < 0) return;
+  }
+}
+
+void EXTM11(const double* a, double* b, I8 ma, I8 na, I8 mb, I8 nb, I8 ia, I8 ja, I8& ierr) {
+  State& s = S();
+  ierr = 0;
+  std::string vals = Iw(ma, 5) + Iw(na, 5) + Iw(mb, 5) + Iw(nb, 5) + Iw(ia, 5) + Iw(ja, 5);
+  if (s.ipsw[0] > 0) {
+    Put("");
+    Put(" ENTERING TIRPEL ROUTINE EXTM11 WITH MA,NA,MB,NB,IA,JA=" + vals);
+    Put("");
+  }
+  bool ok = ma > 0 && na > 0 && mb > 0 && nb > 0 && ia > 0 && ja > 0 && ia + mb - 1 <= ma &&
+            ja + nb - 1 <= na;
+  if (!ok) {
+    ierr = -1;
+    Put("");
+    Put(" *** ERROR RETURN FROM TIRPEL ROUTINE EXTM11 ***");
+    Put("     ERROR FLAG IERR = " + Iw(ierr, 4));
+    Put("");
+    Put(" ENTERING TIRPEL ROUTINE EXTM11 WITH MA,NA,MB,NB,IA,JA=" + vals);
+    return;
+  }
+  for (I8 j = 0; j < nb; ++j)
+    std::memcpy(b + j * mb, a + (ja - 1 + j) * ma + (ia - 1), static_cast<size_t>(mb) * sizeof(double));
+  if (s.ipsw[0] > 0) {
+    Put("");
+    Put(" LEAVING TIRPEL ROUTINE EXTM11 WITH MA,NA,MB,NB,IA,JA=" + vals);
+    Put("");
+  }
+}

@@ -1,0 +1,752 @@
+// Reading and writing integer, single and double words of MD-files, through
+// the buffer pool, by direct sector transfers, or across extension files.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "dhs/dhs_internal.h"
+
+using namespace dhs;
+
+namespace {
+
+struct Piece {
+  I8 k, p, n;
+};
+
+// The pieces of one transfer: at most one per file of a chain.
+struct Pieces {
+  std::array<Piece, 32> a{};
+  size_t n = 0;
+  void clear() { n = 0; }
+  bool push_back(const Piece& pc) {
+    if (n == a.size()) return false;
+    a[n++] = pc;
+    return true;
+  }
+  const Piece* begin() const { return a.data(); }
+  const Piece* end() const { return a.data() + n; }
+};
+
+// Scratch words of the single-word transfers, kept between calls.
+std::vector<I8>& Scratch(size_t words) {
+  static std::vector<I8> v;
+  if (v.size() < words) v.resize(words);
+  return v;
+}
+
+I8 Abs(I8 v) { return v < 0 ? -v : v; }
+
+// Pieces of a buffered read of c DHS words from chain position p of file k.
+// Every file of a chain holds the chain positions up to its KMAX; the next
+// position is word NWR + 1 of its extension file. 0, or -3.
+I8 ReadPieces(I8 k, I8 p, I8 c, Pieces& out) {
+  State& s = S();
+  out.clear();
+  if (p + c - 1 <= MRC(k)) {
+    out.push_back({k, p, c});
+    return 0;
+  }
+  I8 f = k;
+  int guard = 0;
+  while (p > Abs(KMAX(f))) {
+    I8 ext = W(f, 8);
+    if (ext <= 0 || ++guard > 25) return -3;
+    p = p - Abs(KMAX(f)) + s.nwr;
+    f = ext;
+  }
+  I8 r = c;
+  while (r > 0) {
+    I8 lim = Abs(KMAX(f));
+    I8 n = std::min(r, lim - p + 1);
+    if (n <= 0 || p + n - 1 > MRC(f)) return -3;
+    out.push_back({f, p, n});
+    r -= n;
+    if (r == 0) break;
+    I8 ext = W(f, 8);
+    if (ext <= 0 || ++guard > 25) return -3;
+    p = s.nwr + 1;
+    f = ext;
+  }
+  return 0;
+}
+
+// Refusal code of a write by KMAX.
+I8 KmaxCode(I8 kmax) { return kmax == 0 ? -218 : (kmax < 0 ? -219 : -4); }
+
+// Pieces of a buffered write; 0, or the refusal code of the file that ends it.
+I8 WritePieces(I8 k, I8 p, I8 c, Pieces& out) {
+  State& s = S();
+  out.clear();
+  I8 f = k, r = c;
+  int guard = 0;
+  while (r > 0) {
+    I8 km = KMAX(f);
+    if (km <= 0) return KmaxCode(km);
+    if (p <= km) {
+      I8 n = std::min(r, km - p + 1);
+      out.push_back({f, p, n});
+      p += n;
+      r -= n;
+      if (r == 0) break;
+    }
+    I8 ext = W(f, 8);
+    if (ext <= 0 || ++guard > 25) return KmaxCode(km);
+    p = p - km + s.nwr;
+    f = ext;
+  }
+  return 0;
+}
+
+// Buffered read of the pieces into dst (DHS words); 0 or the failing result.
+I8 ReadBuffered(const Pieces& pieces, char* dst) {
+  for (const Piece& pc : pieces) {
+    I8 ip = pc.p;
+    I8 r = IBRD02(pc.k, pc.n, dst, ip);
+    if (r <= 0) return r == 0 ? -1 : r;
+    dst += pc.n * 8;
+  }
+  return 0;
+}
+
+I8 WriteBuffered(const Pieces& pieces, const char* src) {
+  for (const Piece& pc : pieces) {
+    I8 ip = pc.p;
+    I8 r = IBWT02(pc.k, pc.n, src, ip);
+    if (r <= 0) return r == 0 ? -1 : r;
+    src += pc.n * 8;
+  }
+  return 0;
+}
+
+// Direct read of c words from DHS word p; the word after the data, or a code.
+struct DirectResult {
+  I8 code = 0;
+  I8 status = 0;
+  I8 p = 0;
+};
+
+DirectResult DirectRead(I8 k, I8 p, I8 c, char* dst, I8 op) {
+  State& s = S();
+  DirectResult res;
+  I8 sec = -BMODE(k);
+  if ((p - 1) % sec != 0) return {-5, 0, p};
+  if (p + c - 1 > MRC(k)) return {-3, 0, p};
+  I8 indu = INDU_OF(k), e = k - 18;
+  I8 done = 0;
+  while (done < c) {
+    if (W(k, 10) > 0) {
+      I8 st = IWAT00(indu, e);
+      if (st < 0) return {-6, st, p};
+      W(k, 10) = 0;
+    }
+    if (W(k, 10) >= 0) W(k, 10) = c - done;
+    s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
+    if (s.ipswmd != 0) TRAC02(5);
+    I8 n = IINP00(indu, c - done, dst + done * 8, p - 1, e);
+    if (n <= 0) return {n == -7 ? -7 : -6, n, p};
+    if (W(k, 10) > 0) W(k, 10) = 0;
+    done += n;
+    p += n;
+  }
+  res.p = p;
+  return res;
+}
+
+DirectResult DirectWrite(I8 k, I8 p, I8 c, const char* src, I8 op) {
+  State& s = S();
+  I8 sec = -BMODE(k);
+  if ((p - 1) % sec != 0) return {-5, 0, p};
+  I8 indu = INDU_OF(k), e = k - 18;
+  I8 done = 0;
+  while (done < c) {
+    if (W(k, 10) > 0) {
+      I8 st = IWAT00(indu, e);
+      if (st < 0) return {-6, st, p};
+      W(k, 10) = 0;
+    }
+    if (W(k, 10) >= 0) W(k, 10) = c - done;
+    s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
+    if (s.ipswmd != 0) TRAC02(5);
+    I8 n = IOUT00(indu, c - done, src + done * 8, p - 1, e);
+    if (n <= 0) return {n == -7 ? -7 : -6, n, p};
+    if (W(k, 10) > 0) W(k, 10) = 0;
+    done += std::min(n, c - done);
+    p += n;
+    MRC(k) = std::max(MRC(k), p - 1);
+  }
+  return {0, 0, p};
+}
+
+I8 NextSectorPointer(I8 p, I8 sec) { return (p - 1 + sec - 1) / sec * sec + 1; }
+
+void ReadReport(const char* name, I8 code, I8 status, I8 ifile, I8 ipt, I8 nw, bool header_first) {
+  State& s = S();
+  std::string msg;
+  switch (code) {
+    case -2: msg = "Error in input argument."; break;
+    case -3: msg = "Attempt to read outside written data."; break;
+    case -5: msg = "Pointer is not a sector boundary on direct transfer."; break;
+    case -6:
+    case -7: msg = "Error status from direct transfer routine." + Iw(status, 8); break;
+    case -8: msg = "Error in file control information."; break;
+    case -9: msg = "Unable to convert integer data."; break;
+    default: break;
+  }
+  auto header = [&] {
+    Blank(3);
+    Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
+  };
+  auto message = [&] {
+    if (msg.empty()) return;
+    Put("");
+    Put("     " + msg);
+  };
+  if (header_first) {
+    header();
+    message();
+  } else {
+    message();
+    header();
+  }
+  Put("");
+  Put("     ERROR FLAG =" + Iw(code, 3));
+  Put("");
+  Put(std::string("     ENTERING ") + name + " : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 8));
+  s.pk.op = 3;
+  if (s.ipswmd > 0) TRAC02(0);
+  IDLE00();
+  if (s.ipswmd > 0) {
+    Put("");
+    Put(std::string("     LEAVING ") + name + " : IPT=" + Iw(ipt, 15));
+  }
+}
+
+// Common checks of the readers and writers; the entry index, or 0 after a failure code.
+bool FileArgs(I8 ifile, I8 nw) { return ifile >= 1 && ifile <= NMDF() && nw >= 0; }
+
+// Reads c DHS words from DHS word p of MD-file ifile into dst. On success
+// `next` is the DHS word after the data for buffered files, the start of the
+// next sector for direct files. 0 or a code; `status` the transfer status.
+I8 ReadWords(I8 k, I8 p, I8 c, char* dst, I8& next, I8& status, I8 op) {
+  State& s = S();
+  I8 b = BMODE(k);
+  status = 0;
+  if (b == 0) return -3;
+  if (b < 0) {
+    DirectResult r = DirectRead(k, p, c, dst, op);
+    status = r.status;
+    if (r.code) return r.code;
+    next = NextSectorPointer(r.p, -b);
+    return 0;
+  }
+  Pieces pieces;
+  if (I8 code = ReadPieces(k, p, c, pieces)) return code;
+  I8 r = ReadBuffered(pieces, dst);
+  if (r < 0) return s.ierr < 0 ? s.ierr : -1;
+  next = p + c;
+  return 0;
+}
+
+// Single words of file k from single-word pointer ipt.
+I8 ReadSingles(I8 k, I8 ipt, I8 nw, std::int32_t* a, I8& ipt_out, I8& status) {
+  State& s = S();
+  I8 nspi = s.nspi > 0 ? s.nspi : 1;
+  I8 p = (ipt - 1) / nspi + 1;
+  I8 c = (ipt + nw - 2) / nspi - p + 2;
+  std::vector<I8>& tmp = Scratch(static_cast<size_t>(c));
+  I8 next = 0;
+  if (I8 code = ReadWords(k, p, c, reinterpret_cast<char*>(tmp.data()), next, status, 5)) return code;
+  const char* bytes = reinterpret_cast<const char*>(tmp.data()) + ((ipt - 1) % nspi) * 4;
+  std::memcpy(a, bytes, static_cast<size_t>(nw) * 4);
+  if (DescriptorSwapped(INDU_OF(k))) SwapBytes(a, nw, 4);
+  if (BMODE(k) < 0) ipt_out = (next - 1) * nspi + 1;
+  else ipt_out = ipt + nw;
+  return 0;
+}
+
+}  // namespace
+
+void MARS02(I8 ifile, I8& ipt, I8 nw, float* a) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  if (s.ipswmd > 0) {
+    Put("");
+    Put("     ENTERING MARS02 : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 8));
+  }
+  I8 code = 0, status = 0, out = ipt;
+  if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1)) code = -2;
+  else if (nw > 0) {
+    code = ReadSingles(kNwfe * ifile, ipt, nw, reinterpret_cast<std::int32_t*>(a), out, status);
+    if (code == -7) code = -6;
+    if (code == -20 || code == -4 || code == -11 || code == -12) code = -1;
+  }
+  SetReadDirection();
+  if (code) {
+    s.ierr = code;
+    ReadReport("MARS02", code, status, ifile, ipt, nw, false);
+    return;
+  }
+  ipt = out;
+  if (s.ipswmd > 0 && nw > 0) {
+    Put("");
+    Put("     LEAVING MARS02 : IPT=" + Iw(ipt, 15));
+  }
+}
+
+namespace {
+
+// Integer or double words (8 bytes each) of file k at integer-word pointer ipt.
+I8 ReadLong(I8 k, I8 ipt, I8 nw, void* dst, I8& out, I8& status) {
+  I8 r = NIPREA(k) % 1000;
+  if (r != 1) return -8;
+  I8 p = (ipt - 1) * r + 1;
+  if (p <= 0) return -2;
+  I8 next = 0;
+  if (I8 code = ReadWords(k, p, nw * r, static_cast<char*>(dst), next, status, 5)) return code;
+  if (DescriptorSwapped(INDU_OF(k))) SwapBytes(dst, nw, 8);
+  out = (next - 1) / r + 1;
+  return 0;
+}
+
+void ReadLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, void* dst, bool integer) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  if (s.ipswmd > 0) {
+    Put("");
+    Put(std::string("     ENTERING ") + name + " : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" +
+        Iw(nw, 8));
+  }
+  I8 code = 0, status = 0, out = ipt;
+  bool done = false;
+  if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1)) {
+    code = -2;
+  } else if (nw > 0) {
+    I8 k = kNwfe * ifile;
+    if (integer && NIPREA(k) / 1000 == 1 && s.nspi != 1) {
+      // A file of four-byte integers: read single words and widen them.
+      if (nw > 1024) {
+        code = -9;
+      } else {
+        std::int32_t scratch[1024];
+        I8 p = ipt;
+        MARS02(ifile, p, nw, reinterpret_cast<float*>(scratch));
+        if (s.ierr == 0) {
+          I8* ia = static_cast<I8*>(dst);
+          for (I8 i = 0; i < nw; ++i) ia[i] = scratch[i];
+          ipt = p;
+        } else {
+          code = s.ierr;
+        }
+        done = true;
+      }
+    } else {
+      code = ReadLong(k, ipt, nw, dst, out, status);
+      if (code == -20 || code == -4 || code == -11 || code == -12) code = -1;
+    }
+  }
+  SetReadDirection();
+  if (code) {
+    s.ierr = code;
+    ReadReport(name, code, status, ifile, ipt, nw, !integer);
+    return;
+  }
+  if (done) return;
+  ipt = out;
+  if (s.ipswmd > 0 && nw > 0) {
+    Put("");
+    Put(std::string("     LEAVING ") + name + " : IPT=" + Iw(ipt, 15));
+  }
+}
+
+}  // namespace
+
+void MARI02(I8 ifile, I8& ipt, I8 nw, I8* ia) { ReadLongEntry("MARI02", ifile, ipt, nw, ia, true); }
+
+void MARD02(I8 ifile, I8& ipt, I8 nw, double* d) { ReadLongEntry("MARD02", ifile, ipt, nw, d, false); }
+
+// ---- Writers ----------------------------------------------------------------------
+
+namespace {
+
+std::string WriteMessage(I8 code, I8 ifile, I8 status, I8 k) {
+  switch (code) {
+    case -2: return "Error in input argument.";
+    case -4: return "Attempt to write outside file limit.";
+    case -5: return "Pointer is not a sector boundary on direct transfer.";
+    case -6: return "Error status from direct transfer routine." + Iw(status, 8);
+    case -7:
+      return "Unable to increase file size. IST=" + Iw(status, 8) + " INDF=" + Iw(k > 0 ? INDU_OF(k) : 0, 5) +
+             " MRC=" + Iw(k > 0 ? MRC(k) : 0, 12) + "KMAX=" + Iw(k > 0 ? KMAX(k) : 0, 12);
+    case -8: return "Error in file control information.";
+    case -9: return "Unable to convert integer data.";
+    case -218: return "File is not open. IFILE" + Iw(ifile, 4);
+    case -219: return "File is protected against writing. IFILE=" + Iw(ifile, 4);
+    default: return std::string();
+  }
+}
+
+void WriteReport(const char* name, I8 code, I8 status, I8 ifile, I8 ipt, I8 nw) {
+  State& s = S();
+  I8 k = ifile >= 1 && ifile <= NMDF() ? kNwfe * ifile : 0;
+  std::string msg = WriteMessage(code, ifile, status, k);
+  Blank(2);
+  Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
+  if (!msg.empty()) Put("     " + msg);
+  Put("     ERROR FLAG =" + Iw(code, 3));
+  if (code != -219) {
+    Put("     Input arguments: IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) + "  NW=" + Iw(nw, 10) + "  MRC=" +
+        Iw(k > 0 ? MRC(k) : 0, 12));
+    s.pk.op = 3;
+    if (s.ipswmd > 0) TRAC02(0);
+  }
+  IDLE00();
+  if (code != -219 || s.ipswmd >= 2) Put(std::string("     LEAVING ") + name + " : IPT=" + Iw(ipt, 12));
+}
+
+// Writes c DHS words at DHS word p of file k. 0 or a code.
+I8 WriteWords(I8 k, I8 p, I8 c, const char* src, I8& next, I8& status, bool chain) {
+  State& s = S();
+  I8 b = BMODE(k);
+  status = 0;
+  if (b < 0) {
+    if (p + c - 1 > KMAX(k)) return KmaxCode(KMAX(k));
+    DirectResult r = DirectWrite(k, p, c, src, 4);
+    status = r.status;
+    if (r.code) return r.code;
+    next = NextSectorPointer(r.p, -b);
+    return 0;
+  }
+  if (b == 0) return KmaxCode(KMAX(k));
+  Pieces pieces;
+  if (!chain) {
+    if (p + c - 1 > KMAX(k)) return KmaxCode(KMAX(k));
+    pieces.push_back({k, p, c});
+  } else if (I8 code = WritePieces(k, p, c, pieces)) {
+    return code;
+  }
+  I8 r = WriteBuffered(pieces, src);
+  if (r < 0) {
+    status = s.pk.ist;
+    return status == -7 || r == -7 ? -7 : -1;
+  }
+  next = p + c;
+  return 0;
+}
+
+// Reads DHS word p of file k (chain position) when it is written, else 0.
+I8 ExistingWord(I8 k, I8 p) {
+  I8 w = 0;
+  Pieces pieces;
+  if (BMODE(k) > 0 && ReadPieces(k, p, 1, pieces) == 0) ReadBuffered(pieces, reinterpret_cast<char*>(&w));
+  return w;
+}
+
+I8 WriteSingles(I8 k, I8 ipt, I8 nw, const std::int32_t* a, I8& out, I8& status) {
+  State& s = S();
+  if (KMAX(k) < 0) return -219;
+  if (KMAX(k) == 0) return -218;
+  I8 nspi = s.nspi > 0 ? s.nspi : 1;
+  I8 p = (ipt - 1) / nspi + 1;
+  I8 c = (ipt + nw - 2) / nspi - p + 2;
+  std::vector<I8>& tmp = Scratch(static_cast<size_t>(c));
+  std::fill(tmp.begin(), tmp.begin() + c, 0);
+  I8 off = (ipt - 1) % nspi;
+  I8 tail = (ipt - 1 + nw) % nspi;
+  if (BMODE(k) > 0 && nspi != 1) {
+    // Half words at the ends keep the other half of the word on the file.
+    if (off != 0) tmp[0] = ExistingWord(k, p);
+    if (tail != 0 && (c > 1 || off == 0)) tmp[static_cast<size_t>(c - 1)] = ExistingWord(k, p + c - 1);
+    if (s.ierr < 0) return -1;
+  }
+  std::memcpy(reinterpret_cast<char*>(tmp.data()) + off * 4, a, static_cast<size_t>(nw) * 4);
+  I8 next = 0;
+  I8 code = WriteWords(k, p, c, reinterpret_cast<const char*>(tmp.data()), next, status, true);
+  if (code) return code == -7 ? -6 : (code == -218 || code == -219 || code == -4 || code == -5 ? code : -1);
+  out = BMODE(k) < 0 ? (next - 1) * nspi + 1 : ipt + nw;
+  return 0;
+}
+
+}  // namespace
+
+void MAWS02(I8 ifile, I8& ipt, I8 nw, const float* a) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  if (s.ipswmd > 0) {
+    Put("");
+    Put("     ENTERING MAWS02 : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 10));
+  }
+  I8 code = 0, status = 0, out = ipt;
+  if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1)) code = -2;
+  else if (nw > 0) code = WriteSingles(kNwfe * ifile, ipt, nw, reinterpret_cast<const std::int32_t*>(a), out, status);
+  SetReadDirection();
+  if (code) {
+    s.ierr = code;
+    I8 k = ifile >= 1 && ifile <= NMDF() ? kNwfe * ifile : 0;
+    Blank(3);
+    Put(" *** ERROR RETURN FROM MAWS02 ***");
+    Put("");
+    Put("     " + WriteMessage(code, ifile, status, k));
+    Put("");
+    Put("     ERROR FLAG =" + Iw(code, 5));
+    if (code != -219) {
+      Put("     ENTERING MAWS02 : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 10) +
+          Iw(k > 0 ? MRC(k) : 0, 15));
+      s.pk.op = 3;
+      TRAC02(0);
+    }
+    IDLE00();
+    if (s.ipswmd > 0) {
+      Put("");
+      Put("     LEAVING MAWS02 : IPT=" + Iw(ipt, 15) + " IPV=" + Iw(0, 15));
+    }
+    return;
+  }
+  ipt = out;
+  if (s.ipswmd > 0 && nw > 0) {
+    Put("");
+    Put("     LEAVING MAWS02 : IPT=" + Iw(ipt, 15) + " IPV=" + Iw(0, 15));
+  }
+}
+
+namespace {
+
+void WriteLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, const void* src, bool integer) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  if (s.ipswmd >= 2) {
+    Put("");
+    Put(std::string("     ENTERING ") + name + ": IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) + "  NW=" +
+        Iw(nw, 10));
+  }
+  if (s.ipswmd >= 1 && nw >= 10000) {
+    Put("");
+    Put("     Large MD transfer:  IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) + "  NW=" + Iw(nw, 10));
+    IDLE00();
+  }
+  I8 code = 0, status = 0, out = ipt;
+  if (!FileArgs(ifile, nw) || (nw > 0 && ipt <= 0)) {
+    code = -2;
+  } else if (nw > 0) {
+    I8 k = kNwfe * ifile;
+    if (integer && NIPREA(k) / 1000 == 1 && s.nspi != 1) {
+      if (nw > 1024) {
+        code = -9;
+      } else {
+        std::int32_t scratch[1024];
+        const I8* ia = static_cast<const I8*>(src);
+        for (I8 i = 0; i < nw; ++i) scratch[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(ia[i]));
+        I8 p = ipt;
+        MAWS02(ifile, p, nw, reinterpret_cast<const float*>(scratch));
+        SetReadDirection();
+        if (s.ierr == 0) ipt = p;
+        return;
+      }
+    } else {
+      I8 r = NIPREA(k) % 1000;
+      if (r != 1) {
+        code = -8;
+      } else {
+        I8 p = (ipt - 1) * r + 1;
+        I8 c = nw * r;
+        if (p + c - 1 > KMAX(k)) {
+          code = integer ? -4 : KmaxCode(KMAX(k));
+        } else {
+          I8 next = 0;
+          code = WriteWords(k, p, c, static_cast<const char*>(src), next, status, false);
+          if (code == 0) out = (next - 1) / r + 1;
+        }
+      }
+    }
+  }
+  SetReadDirection();
+  if (code) {
+    s.ierr = code;
+    WriteReport(name, code, status, ifile, ipt, nw);
+    return;
+  }
+  ipt = out;
+  if (s.ipswmd >= 2 && nw > 0) Put(std::string("     LEAVING ") + name + " : IPT=" + Iw(ipt, 12));
+}
+
+}  // namespace
+
+void MAWI02(I8 ifile, I8& ipt, I8 nw, const I8* ia) { WriteLongEntry("MAWI02", ifile, ipt, nw, ia, true); }
+
+void MAWT02(I8 ifile, I8& ipt, I8 nw, const void* ia) { WriteLongEntry("MAWT02", ifile, ipt, nw, ia, false); }
+
+// ---- MD-file helpers ----------------------------------------------------------------
+
+namespace {
+
+bool HelperFile(const char* name, I8 ifile) {
+  State& s = S();
+  if (s.ierr < 0) return false;
+  if (ifile >= 1 && ifile <= NMDF()) return true;
+  s.ierr = -1;
+  Blank(3);
+  Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
+  Put("");
+  Put("     ERROR FLAG =" + Iw(-1, 3));
+  if (std::string(name) == "NWSI02") {
+    Put("");
+    Put("      IFILE=" + Iw(ifile, 5));
+  }
+  return false;
+}
+
+}  // namespace
+
+DhsInt MDIP02(I8 ifile) {
+  if (!HelperFile("MDIP02", ifile)) return 0;
+  return NIPREA(kNwfe * ifile) / 1000;
+}
+
+DhsInt MDPR02(I8 ifile) {
+  if (!HelperFile("MDPR02", ifile)) return 0;
+  return NIPREA(kNwfe * ifile) % 1000;
+}
+
+DhsInt NWSI02(I8 ifile) {
+  if (!HelperFile("NWSI02", ifile)) return 0;
+  I8 k = kNwfe * ifile;
+  if (KMAX(k) == 0) return 0;
+  I8 r = NIPREA(k) % 1000;
+  if (r <= 0) return 0;  // no granule without a record code
+  I8 q = BMODE(k) / r;
+  return q == 0 ? 1 : q;
+}
+
+void MDCI02(I8 ifile, I8& ip, I8 nw, I8 value) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  I8 ip0 = ip;
+  if (s.ipswmd > 2) {
+    Put("");
+    Put("     ENTERING MDCI02 : IFILE=" + Iw(ifile, 6) + " IP=" + Iw(ip, 6) + " NW=" + Iw(nw, 6) + " I =" +
+        Iw(value, 10));
+  }
+  auto report = [&] {
+    s.ierr = -1;
+    Blank(3);
+    Put(" *** ERROR RETURN FROM MDCI02 ***");
+    Put("");
+    Put("     ERROR FLAG =" + Iw(-1, 3));
+    Put("     ENTERING MDCI02 : IFILE=" + Iw(ifile, 6) + " IP=" + Iw(ip0, 6) + " NW=" + Iw(nw, 6) + " I =" +
+        Iw(value, 10));
+  };
+  I8 b = NWSI02(ifile);
+  if (s.ierr < 0) return report();
+  if (b == 0) return report();  // file not open
+  I8 g = b < 0 ? -b : b;
+  I8 c1 = (1024 / g) * g;
+  I8 c2 = (s.nwork / g) * g;
+  bool long_fill = nw > 10 * s.nwork || (c1 == 0 && b < 0);
+  auto short_fill = [&] {
+    I8 piece = c1 > 0 ? c1 : 1024;
+    if (c1 == 0 && b < 0) return false;
+    std::fill(s.fill.begin(), s.fill.begin() + piece, value);
+    for (I8 i = 0; i < nw / piece && s.ierr >= 0; ++i) MAWI02(ifile, ip, piece, s.fill.data());
+    if (nw % piece > 0 && s.ierr >= 0) MAWI02(ifile, ip, nw % piece, s.fill.data());
+    return true;
+  };
+  if (!long_fill) {
+    short_fill();
+  } else {
+    if (c2 == 0) return report();  // block longer than the work area
+    if (nw / c2 == 0) c2 = (nw / g + 1) * g;
+    if (c2 > s.nwork) return report();
+    I8 f = -ifile;
+    I8 keep = s.ipswal;
+    s.ipswal = -1;
+    I8 tmp = IAMI03(f, s.nwork);
+    s.ipswal = keep;
+    if (s.ierr <= -3) {
+      s.ierr = 0;
+      if (!short_fill()) return report();
+    } else if (s.ierr < 0) {
+      return report();
+    } else {
+      s.ierr = 0;
+      if (static_cast<I8>(s.work.size()) < s.nwork) s.work.resize(static_cast<size_t>(s.nwork), 0);
+      I8 tp = tmp;
+      MAWI02(f, tp, s.nwork, s.work.data());
+      std::fill(s.work.begin(), s.work.begin() + c2, value);
+      for (I8 i = 0; i < nw / c2 && s.ierr >= 0; ++i) MAWI02(ifile, ip, c2, s.work.data());
+      if (nw % c2 > 0 && s.ierr >= 0) MAWI02(ifile, ip, nw % c2, s.work.data());
+      tp = tmp;
+      if (s.ierr >= 0) MARI02(f, tp, s.nwork, s.work.data());
+      if (s.ierr >= 0) REMI03(f, tmp, s.nwork);
+    }
+  }
+  if (s.ierr < 0) return report();
+  if (s.ipswmd > 2) {
+    Put("");
+    Put("     LEAVING MDCI02 : IP=" + Iw(ip, 6));
+  }
+}
+
+// ---- Header records -------------------------------------------------------------------
+
+namespace dhs {
+
+// Header records are read and written as single words; on a direct file the
+// sectors they lie in are read, changed and written whole, so that records
+// follow each other without a sector boundary between them.
+bool HeaderRead(I8 f, I8 pos, I8 n, std::int32_t* out) {
+  State& s = S();
+  if (s.ierr < 0) return false;
+  I8 k = kNwfe * f;
+  if (BMODE(k) >= 0) {
+    I8 p = pos;
+    MARS02(f, p, n, reinterpret_cast<float*>(out));
+    return s.ierr >= 0;
+  }
+  I8 sec = -BMODE(k), nspi = s.nspi > 0 ? s.nspi : 1;
+  I8 first = (pos - 1) / nspi / sec * sec;            // 0-based DHS word of the first sector
+  I8 last = (pos + n - 2) / nspi / sec * sec + sec;   // end of the last sector
+  std::vector<I8> img(static_cast<size_t>(last - first), 0);
+  I8 r = IINP00(INDU_OF(k), last - first, img.data(), first, k - 18);
+  if (r < 0 && r != -3) {
+    s.ierr = -6;
+    return false;
+  }
+  std::memcpy(out, reinterpret_cast<char*>(img.data()) + ((pos - 1) - first * nspi) * 4, static_cast<size_t>(n) * 4);
+  if (DescriptorSwapped(INDU_OF(k))) SwapBytes(out, n, 4);
+  return true;
+}
+
+bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in) {
+  State& s = S();
+  if (s.ierr < 0) return false;
+  I8 k = kNwfe * f;
+  if (BMODE(k) >= 0) {
+    I8 p = pos;
+    MAWS02(f, p, n, reinterpret_cast<const float*>(in));
+    return s.ierr >= 0;
+  }
+  if (KMAX(k) <= 0) {
+    s.ierr = KMAX(k) == 0 ? -218 : -219;
+    return false;
+  }
+  I8 sec = -BMODE(k), nspi = s.nspi > 0 ? s.nspi : 1;
+  I8 first = (pos - 1) / nspi / sec * sec;
+  I8 last = (pos + n - 2) / nspi / sec * sec + sec;
+  std::vector<I8> img(static_cast<size_t>(last - first), 0);
+  I8 r = IINP00(INDU_OF(k), last - first, img.data(), first, k - 18);
+  if (r < 0 && r != -3) {
+    s.ierr = -6;
+    return false;
+  }
+  std::memcpy(reinterpret_cast<char*>(img.data()) + ((pos - 1) - first * nspi) * 4, in, static_cast<size_t>(n) * 4);
+  r = IOUT00(INDU_OF(k), last - first, img.data(), first, k - 18);
+  if (r != last - first) {
+    s.ierr = r == -7 ? -7 : -6;
+    return false;
+  }
+  MRC(k) = std::max(MRC(k), last);
+  return true;
+}
+
+}  // namespace dhs

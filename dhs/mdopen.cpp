@@ -1,0 +1,548 @@
+// Opening and closing MD-files with their header records; writing back and
+// freeing the buffer pool.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "dhs/dhs_internal.h"
+#include "print/tabris.h"
+#include "runtime/messages/messag.h"
+
+using namespace dhs;
+
+namespace {
+
+struct Head {
+  std::string name;
+  I8 nwh = 0;
+  I8 n = 0;
+  std::vector<std::int32_t> v;  // v[0] = word 1 (N), v[k-1] = word k
+};
+
+// Reads the header record at single word pos of MD-file f. False on a read
+// failure (IERR set); an unreadable descriptor gives a blank name.
+bool ReadHead(I8 f, I8 pos, Head& h) {
+  h = Head();
+  std::int32_t d = 0;
+  if (!HeaderRead(f, pos, 1, &d)) return false;
+  I8 nwh = d % 256, nch = d / 256;
+  if (nwh < 2 || nwh > 130 || nch <= 0 || (nch - 1) / 4 + 2 != nwh) return true;
+  std::vector<std::int32_t> w(static_cast<size_t>(nwh + 1));
+  w[0] = d;
+  if (!HeaderRead(f, pos + 1, nwh, w.data() + 1)) return false;
+  // Name characters keep their order in a file of the other byte order.
+  if (DescriptorSwapped(INDU_OF(kNwfe * f))) SwapBytes(w.data() + 1, nwh - 1, 4);
+  h.name = UnpackName(w.data(), nwh, nch);
+  h.nwh = nwh;
+  h.n = w[static_cast<size_t>(nwh)];
+  if (h.n < 1 || h.n > 100000) {
+    h.name.clear();
+    return true;
+  }
+  h.v.assign(static_cast<size_t>(h.n), 0);
+  h.v[0] = static_cast<std::int32_t>(h.n);
+  if (h.n > 1 && !HeaderRead(f, pos + nwh + 1, h.n - 1, h.v.data() + 1)) return false;
+  return true;
+}
+
+void WriteRecord(I8 f, I8& pos, std::string_view name, const std::vector<std::int32_t>& values) {
+  std::vector<std::int32_t> rec = PackName(name);
+  rec.insert(rec.end(), values.begin(), values.end());
+  if (HeaderWrite(f, pos, static_cast<I8>(rec.size()), rec.data())) pos += static_cast<I8>(rec.size());
+}
+
+bool FirstRecordName(const std::string& n) {
+  return n == "TIRPEL  " || n == "SCRATCH " || n == "EMPTY   " || n == "UNKNOWN ";
+}
+
+std::vector<std::int32_t> LengthValues(I8 k, bool tirpel) {
+  State& s = S();
+  I8 mrc = MRC(k), r = NIPREA(k) % 1000;
+  if (s.nspi == 1) {
+    if (tirpel) return {5, static_cast<std::int32_t>(mrc), static_cast<std::int32_t>(r), 1, 0};
+    return {3, static_cast<std::int32_t>(mrc), static_cast<std::int32_t>(r)};
+  }
+  std::vector<std::int32_t> v = {static_cast<std::int32_t>(s.nspi + 5), 0, static_cast<std::int32_t>(r),
+                                 static_cast<std::int32_t>(s.nspi)};
+  std::int32_t h[2];
+  std::memcpy(h, &mrc, 8);
+  v.push_back(h[0]);
+  v.push_back(h[1]);
+  for (I8 i = 2; i < s.nspi; ++i) v.push_back(0);
+  v.push_back(0);
+  return v;
+}
+
+// Gives up the buffers of file k without writing them (its contents are not kept).
+void DropBuffers(I8 k) {
+  if (W(k, 11) != 0) CompleteWriteBehind(k);
+  I8 n = 0;
+  for (I8 p = B(k - 1); p != k && p >= NEXT() && n <= NBUF(); ++n) {
+    I8 next = B(p - 1);
+    HashLeave(p);
+    ADDR(p) = OWNER(p) = STAMP(p) = 0;
+    Unlink(p);
+    LinkTail(IXHASH(), p);
+    p = next;
+  }
+}
+
+void MaopFail(I8 code) {
+  State& s = S();
+  s.ierr = code;
+  Blank(3);
+  Put(" *** ERROR RETURN FROM MAOP02 ***");
+  Put("     ERROR FLAG =" + Iw(code, 8));
+  IDLE00();
+}
+
+// Brings the header of MD-file f up to date: its highest word written and its
+// allocation account.
+void HeaderUpdate(I8 f) {
+  State& s = S();
+  I8 k = kNwfe * f;
+  I8 mrc = MRC(k);
+  I8 q = NIPREA(k) / 1000;
+  I8 pos = 1;
+  bool first = true;
+  for (int guard = 0; guard < 200 && s.ierr >= 0; ++guard) {
+    Head h;
+    if (!ReadHead(f, pos, h)) return;
+    I8 vals = pos + h.nwh;  // single word of the length word N (word 1)
+    if (h.name == "TIRPEL  " || h.name == "SCRATCH " || (first && FirstRecordName(h.name))) {
+      if (q == 2 && h.n >= 6) {
+        std::int32_t w[2];
+        std::memcpy(w, &mrc, 8);
+        HeaderWrite(f, vals + 4, 2, w);
+      } else if (h.n >= 2) {
+        std::int32_t w = static_cast<std::int32_t>(mrc * (s.nspi > 0 ? s.nspi : 1));
+        HeaderWrite(f, vals + 1, 1, &w);
+      }
+    } else if (h.name == "ALLOCATE") {
+      if (NCDF() > 0 && s.ncda >= 10) {
+        I8 flag = AccountWord(f, 1);
+        if (flag > 1 && flag != 3) {
+          std::vector<std::int32_t> w;
+          for (int i = 1; i <= 10; ++i) {
+            I8 a = AccountWord(f, i);
+            if (q == 1 && s.nspi == 2) {
+              // Four-byte words of a width-1 file.
+              if (i == 3 || i == 5) a = a > 0 ? (a - 1) * 2 : a;
+              else if (i == 4 || i == 7) a = a > 0 ? a * 2 - 1 : a;
+              else if (i == 6) a = (a - 1) * 2 + 1;
+              w.push_back(static_cast<std::int32_t>(a));
+            } else {
+              std::int32_t hh[2];
+              std::memcpy(hh, &a, 8);
+              w.push_back(hh[0]);
+              if (s.nspi >= 2) w.push_back(hh[1]);
+            }
+          }
+          HeaderWrite(f, vals + 1, static_cast<I8>(w.size()), w.data());
+        }
+      }
+      return;
+    } else if (h.name != "FILENAME" && h.name != "UNKNOWN ") {
+      return;
+    }
+    first = false;
+    pos += h.nwh + h.n;
+  }
+}
+
+}  // namespace
+
+void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  I8 iff = ifil % (I8{1} << 30);
+  if (iff < 1 || iff > NMDF()) {
+    Put(" *** FILE NUMBER IS WRONG" + Iw(iff, 8) + " MAXIMUM" + Iw(NMDF(), 8));
+    return MaopFail(-202);
+  }
+  I8 k = kNwfe * iff;
+  std::string st(status.trimmed());
+  I8 code = s.maop_status;
+  if (st == "NEW") code = 1;
+  else if (st == "OLD" || st == "RESTART" || st == "EXTEND") code = 2;
+  else if (st == "ANY" || st == "UNKNOWN") code = 3;
+  else if (st == "SCRATCH") code = 5;
+  else if (st == "READ") code = 6;
+  s.maop_status = code;
+  if (KMAX(k) != 0 && s.md_opened[static_cast<size_t>(iff)]) {
+    Put(" *** File is open, IFILE:" + Iw(iff, 5));
+    return MaopFail(-208);
+  }
+  if (KMAX(k) != 0) {
+    // The scratch file that the set-up opened in this slot gives way to the named file.
+    if (BMODE(k) > 0) DropBuffers(k);
+    ICLO00(INDU_OF(k));
+    KMAX(k) = MRC(k) = 0;
+    if (s.ierr < 0) return MaopFail(s.ierr);
+  }
+  if (nws == 0) {
+    Put("*** NWS=0 I=" + Iw(iff, 8) + " ILLEGAL FOR STANDARD VERSION ***");
+    return MaopFail(-206);
+  }
+  I8 bs = nws < 0 ? -nws : (nws == 1 ? s.nwr : nws);
+  if (code == 1) {
+    I8 r = DAOP00(name, 1);
+    if (r < 0) {
+      Wr("     RENAME failed, IER = " + Iw(r, 10));
+      return MaopFail(-205);
+    }
+  }
+  I8 indu = k - 18;
+  I8 mx = 0, istat = code;
+  I8 r = ICAT00(indu, bs, mx, iunit, name, istat, 2);
+  if (r < 0) {
+    s.ierr = r;
+    if (s.ipswmd != -1) {
+      Put(" *** MD-FILE" + Iw(iff, 5) + " NOT OPENED. UNIT" + Iw(iunit, 4) + " INDEX" + Iw(indu, 4) + " STATUS:" +
+          Iw(r, 8));
+      Put("                  NAME   " + std::string(FTrim(name)));
+      Put("                  STATUS " + st);
+      const char* why = nullptr;
+      switch (r) {
+        case -7: why = "     File space not available."; break;
+        case -10: why = "     File locked by another user."; break;
+        case -11: why = "     File not found."; break;
+        case -12: why = "     File already exist."; break;
+        case -13: why = "     File could not be created."; break;
+        case -14: why = "     File specification in error."; break;
+        case -15: why = "     File protection violation."; break;
+        case -16: why = "     File rename failed."; break;
+        case -17: why = "     File name too long."; break;
+        case -18: why = "     File is protected or read only."; break;
+        default: break;
+      }
+      if (why) Put(why);
+    }
+    for (int w = 12; w <= 18; ++w) W(k, w) = 0;
+    return MaopFail(r);
+  }
+  if (s.ipswmd >= 0) {
+    Put("     MD-FILE" + Iw(iff, 5) + " OPENED ON UNIT" + Iw(iunit, 4) + " WITH INDEX" + Iw(indu, 4) + " MAX LENGTH=" +
+        Iw(mx, 15) + " WORDS AND BLOCKSIZE=" + Iw(bs, 6));
+    Put(std::string(17, ' ') + " NAME   " + std::string(FTrim(name)) + " STATUS " + st);
+  }
+  if (nws >= 2) nws = bs;
+  else if (nws < 0) nws = -bs;
+  s.md_opened[static_cast<size_t>(iff)] = true;
+  W(k, 10) = -1;
+  if (NIPREA(k) == 0) NIPREA(k) = s.niprl;
+  BMODE(k) = nws;
+  KMAX(k) = mx;
+  INDU_OF(k) = indu;
+  W(k, 16) = W(k, 17) = k;
+  MRC(k) = 0;
+  if (mx == kTapeLength) {
+    Put(" *** ADDRESSABLE FILE ON MAGNETIC TAPE ILLEGAL FOR STANDARD VERSION ***");
+    return MaopFail(-203);
+  }
+  bool read_only = st == "READ" || istat == 6;
+  if (read_only) KMAX(k) = -mx;
+  if (istat == 6 && code == 2) {
+    MSGPUT("Only Reading is allowed from existing file ");
+    MSGUSE(2);
+  }
+  bool accounts = NCDF() > 0 && s.ncda >= 10;
+  if (st == "READ" || st == "OLD" || st == "EXTEND" || st == "RESTART") {
+    MRC(k) = s.nwr;
+    I8 pos = 1;
+    bool first = true, alloc_seen = false;
+    for (int guard = 0; guard < 200; ++guard) {
+      Head h;
+      if (!ReadHead(iff, pos, h)) return MaopFail(s.ierr);
+      auto word = [&](int i) -> I8 { return i <= h.n ? h.v[static_cast<size_t>(i - 1)] : 0; };
+      if (h.name == "TIRPEL  " || (first && FirstRecordName(h.name))) {
+        if (h.name == "TIRPEL  " && (h.n < 3 || h.n > 10)) {
+          std::string l = " *** Integer data type in file:" + Iw(h.n, 8) + " cannot be processed by this library version.";
+          Put(l);
+          Wr(l);
+          return MaopFail(-204);
+        }
+        I8 r3 = word(3) % 1000;
+        MRC(k) = word(2);
+        NIPREA(k) = word(3);
+        if (h.n == 3 && s.nspi >= 2) {
+          MRC(k) = (word(2) + 1) / s.nspi;
+          NIPREA(k) = 1000 + r3;
+        } else if (h.n >= 4 && word(4) == s.nspi) {
+          NIPREA(k) = 1000 * s.nspi + r3;
+          if (s.nspi == 2 && h.n >= 6) {
+            std::int32_t w[2] = {static_cast<std::int32_t>(word(5)), static_cast<std::int32_t>(word(6))};
+            I8 m = 0;
+            std::memcpy(&m, w, 8);
+            MRC(k) = m;
+          }
+        } else if (h.n >= 4) {
+          if (word(4) != 1) {
+            std::string l =
+                " *** Integer data type in file:" + Iw(word(4), 8) + " cannot be processed by this library version.";
+            Put(l);
+            Wr(l);
+            return MaopFail(-204);
+          }
+          MRC(k) = (word(2) + 1) / s.nspi;
+          NIPREA(k) = 1000 + r3;
+        }
+        if (MRC(k) < 0) MRC(k) = 0;
+        if (st == "OLD" && (MRC(k) <= s.nwr || MRC(k) * s.nspi <= pos + h.nwh + h.n)) {
+          status.assign("EMPTY");
+          st = "EMPTY";
+        }
+      } else if (h.name == "FILENAME") {
+        // skipped
+      } else if (h.name == "ALLOCATE") {
+        alloc_seen = true;
+        if (accounts) {
+          I8 maxlen = KMAX(k);
+          I8 p = pos;
+          std::string ast = KMAX(k) < 0 ? "READ" : (st == "EXTEND" ? "OLD" : st);
+          ALMD03(iff, s.nwr, iunit, maxlen, ast, p);
+          if (s.ierr < 0) return MaopFail(s.ierr);
+          first = false;
+          pos = std::max(p, pos + h.nwh + h.n);
+          continue;
+        }
+      } else if (h.name == "EXTEND  ") {
+        KMAX(k) = -word(2);
+        std::string ext;
+        if (h.n >= 3) {
+          std::vector<std::int32_t> nm(h.v.begin() + 2, h.v.end());
+          if (!nm.empty()) ext = UnpackName(nm.data(), nm[0] % 256, nm[0] / 256);
+        }
+        I8 link = W(k, 8);
+        if (link >= 0 || -link > kNwfe * NMDF() || (-link) % kNwfe != 0) {
+          Put("     Extension file control packet not defined.");
+          Put("     Unable to open Extension file:" + ext);
+          return MaopFail(-7);
+        }
+        W(k, 8) = -link;
+        I8 ext_nws = nws;
+        FField est(8, "EXTEND");
+        MAOP02((-link) / kNwfe, ext_nws, iunit, ext, est.text());
+        if (s.ierr < 0) return;
+      } else if (h.name == "RESULTS ") {
+        if (s.ipswmd > 0) Put("     MD-FILE" + Iw(iff, 5) + " Is Tirpel direct access Results file.");
+      } else if (h.name == "IEXT    ") {
+        I8 to = word(3);
+        if (NIPREA(k) / 1000 == 2 && h.n >= 4) {
+          std::int32_t w[2] = {static_cast<std::int32_t>(word(3)), static_cast<std::int32_t>(word(4))};
+          std::memcpy(&to, w, 8);
+        }
+        if (to <= pos) break;  // a jump backwards would loop
+        pos = to;
+        first = false;
+        continue;
+      } else {
+        break;
+      }
+      first = false;
+      pos += h.nwh + h.n;
+    }
+    if (!alloc_seen && accounts) {
+      // No account in the file: nothing is handed out over its data.
+      for (int w = 1; w <= 10; ++w) SetAccountWord(iff, w, w == 1 && KMAX(k) < 0 ? 3 : 0);
+    }
+    return;
+  }
+  bool tirpel = st == "NEW";
+  if (tirpel || st == "EMPTY" || st == "SCRATCH" || st == "UNKNOWN") {
+    NIPREA(k) = 1000 * s.nspi + NIPREA(k) % 1000;
+    I8 pos = 1;
+    WriteRecord(iff, pos, tirpel ? "TIRPEL  " : Pad(st, 8), LengthValues(k, tirpel));
+    if (tirpel) {
+      std::vector<std::int32_t> fname = PackName(FTrim(name));
+      fname.insert(fname.begin(), static_cast<std::int32_t>(fname.size() + 1));
+      WriteRecord(iff, pos, "FILENAME", fname);
+    }
+    if (accounts) {
+      I8 maxlen = KMAX(k);
+      ALMD03(iff, s.nwr, iunit, maxlen, st, pos);
+    }
+    WriteRecord(iff, pos, "IEND    ", {5, 0, 0, 0, 0});
+    if (s.ierr < 0) return MaopFail(s.ierr);
+    status.assign("EMPTY");
+  }
+}
+
+void CLOS02() {
+  State& s = S();
+  if (s.ierr < 0) return;
+  if (s.ipswcd > 0 || s.ipswmd > 0) Put("     ENTERING CLOS02");
+  I8 lbuf = s.nwr + 5;
+  I8 first_error = 0;
+  auto one = [&](I8 p) {
+    I8 o = OWNER(p);
+    if (o == 0) return;
+    I8 f = o < 0 ? -o : o;
+    if (W(f, 11) != 0) CompleteWriteBehind(f);
+    if (OWNER(p) > 0) {
+      if (s.ipswmd != 0) TRAC02(2);
+      I8 indu = INDU_OF(f);
+      I8 st = IOUT00(indu, s.nwr, DATA(p), ADDR(p), indu);
+      if (st != s.nwr) {
+        I8 code = st == -7 ? -7 : -1;
+        if (st == -7) {
+          Put("     Unable to extend file when writing.");
+          Put("     Buffer index" + Iw(p, 8) + " File address" + Iw(ADDR(p), 12) + " MRC" + Iw(MRC(f), 12));
+        }
+        IDLE00();
+        if (first_error == 0) first_error = code;
+      }
+    }
+    if (B(p - 1) > 0 && B(p - 2) > 0) Unlink(p);
+    LinkTail(IXHASH(), p);
+    ADDR(p) = OWNER(p) = STAMP(p) = 0;
+    std::fill(DATA(p), DATA(p) + s.nwr, 0);
+  };
+  for (I8 i = 0; i < s.nb_work; ++i) one(NEXT() + i * lbuf);
+  for (I8 i = 0; i < s.nb_ext; ++i) one(s.ext_firstp + i * lbuf);
+  I8 nwh = IXHASH() > 0 ? B(IXHASH() + 1) : 0;
+  for (I8 h = 0; h < nwh; ++h) B(IXHASH() + 3 + h) = 0;
+  if (first_error) {
+    s.ierr = first_error;
+    Put("");
+    Put(" *** ERROR RETURN FROM CLOS02 ***");
+    Put("     ERROR FLAG =" + Iw(first_error, 3));
+  }
+  if (s.ipswcd > 0 || s.ipswmd > 0) Put("     LEAVING CLOS02");
+}
+
+namespace {
+
+void MaclFail(I8 code) {
+  State& s = S();
+  s.ierr = code;
+  Blank(3);
+  Put(" *** ERROR RETURN FROM MACL02 ***");
+  Put("     ERROR FLAG =" + Iw(code, 5));
+}
+
+// Writes back and frees the buffers of file k. 0 or a code.
+I8 FlushFile(I8 k) {
+  State& s = S();
+  if (W(k, 11) != 0) {
+    I8 st = CompleteWriteBehind(k);
+    if (st < 0) {
+      Put(" *** Error from finish of asyncronous transfer. IST:" + Iw(st, 6));
+      return -211;
+    }
+  }
+  I8 n = 0;
+  I8 code = 0;
+  for (I8 p = B(k - 1); p != k;) {
+    if (++n > NBUF() || p < NEXT()) {
+      Put("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + Iw(n, 8));
+      return -204;
+    }
+    I8 next = B(p - 1);
+    if (OWNER(p) > 0) {
+      I8 st = IOUT00(INDU_OF(k), s.nwr, DATA(p), ADDR(p), INDU_OF(k));
+      if (st != s.nwr) {
+        Put(" *** Error writing buffer to disk. IST:" + Iw(st, 6));
+        if (code == 0) code = st == -7 ? -7 : -2;
+        p = next;
+        continue;  // the other buffers are still written
+      }
+    }
+    if (!HashLeave(p)) {
+      I8 h = HashOf(p);
+      Put(" MACL02 Undetected error in hashing table." + Iw(h, 8) + Iw(IXHASH(), 8) + Iw(HashEntry(h), 8) + Iw(p, 8) +
+          Iw(NBUF(), 8) + Iw(ADDR(p), 12));
+      TRAC02(0);
+      HCHK02();
+      IDLE00();
+      return -255;
+    }
+    ADDR(p) = OWNER(p) = STAMP(p) = 0;
+    Unlink(p);
+    LinkTail(IXHASH(), p);
+    p = next;
+  }
+  return code;
+}
+
+}  // namespace
+
+void MACL02(I8 ifil) {
+  State& s = S();
+  // Closing writes back what the pool holds even after an earlier failure.
+  I8 entry_error = s.ierr < 0 ? s.ierr : 0;
+  if (entry_error) s.ierr = 0;
+  auto finish = [&] {
+    if (entry_error && s.ierr >= 0) s.ierr = entry_error;
+  };
+  I8 iff = ifil % (I8{1} << 30);
+  if (s.ipswmd > 2) {
+    Put("");
+    Put("     ENTERING MACL02 : IFIL=" + Iw(iff, 5));
+  }
+  if (iff == 0) {
+    I8 code = 0;
+    for (I8 f = 1; f <= NMDF(); ++f) {
+      I8 k = kNwfe * f;
+      // Direct files too: their header keeps the written length for the next opening.
+      if (KMAX(k) > 0 && MRC(k) > 0 && BMODE(k) != 0) {
+        HeaderUpdate(f);
+        if (s.ierr < 0 && code == 0) code = s.ierr;
+        s.ierr = 0;
+      }
+    }
+    CLOS02();
+    if (s.ierr < 0 && code == 0) code = s.ierr;
+    s.ierr = 0;
+    for (I8 f = 1; f <= NMDF(); ++f) {
+      I8 k = kNwfe * f;
+      if (KMAX(k) != 0) {
+        if (ICLO00(INDU_OF(k)) < 0 && code == 0) code = -7;
+        KMAX(k) = MRC(k) = 0;
+        s.md_opened[static_cast<size_t>(f)] = false;
+        if (W(k, 8) > 0) W(k, 8) = -W(k, 8);
+      }
+    }
+    if (NCDF() == 2) {
+      if (ICLO00(INDU_OF(s.k1)) < 0 && code == 0) code = -7;
+      if (ICLO00(INDU_OF(s.k2)) < 0 && code == 0) code = -7;
+      NCDF() = 0;
+    }
+    if (code) MaclFail(code);
+    return finish();
+  }
+  if (iff < 0 || iff > NMDF()) {
+    Put(" *** FILE NUMBER IS WRONG" + Iw(iff, 8) + " MAXIMUM" + Iw(NMDF(), 8));
+    MaclFail(-201);
+    return finish();
+  }
+  I8 k = kNwfe * iff;
+  if (KMAX(k) == 0) {
+    s.ierr = 209;
+    Put(" *** MD-FILE" + Iw(iff, 5) + " IS NOT OPEN.     NIPREA" + Iw(NIPREA(k), 4) + " MRC" + Iw(MRC(k), 12) +
+        " KMAX" + Iw(KMAX(k), 12));
+    return finish();
+  }
+  I8 code = 0;
+  for (int guard = 0; k > 0 && guard < 26; ++guard) {
+    if (MRC(k) >= 6 && BMODE(k) != 0 && KMAX(k) > 0) {
+      HeaderUpdate(k / kNwfe);
+      if (s.ierr < 0 && code == 0) code = s.ierr;
+      s.ierr = 0;
+    }
+    if (BMODE(k) > 0) {
+      I8 c = FlushFile(k);
+      if (c && code == 0) code = c;
+    }
+    if (ICLO00(INDU_OF(k)) < 0 && code == 0) code = -7;
+    s.ierr = 0;
+    KMAX(k) = MRC(k) = 0;
+    s.md_opened[static_cast<size_t>(k / kNwfe)] = false;
+    I8 ext = W(k, 8);
+    if (ext > 0) W(k, 8) = -ext;  // the spare slot stays prepared for the next opening
+    k = ext > 0 ? ext : 0;
+  }
+  if (code) MaclFail(code);
+  if (s.ipswmd > 2) Put("     LEAVING MACL02 : NW=" + Iw(0, 8));
+  finish();
+}

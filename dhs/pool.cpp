@@ -1,0 +1,846 @@
+// Buffer pool: set-up, hashing table, lookup, buffer get with LRU
+// replacement, reading and writing through the pool, direct transfers past
+// it, write-behind, the pool check and the transfer trace.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dhs/dhs_internal.h"
+
+namespace dhs {
+
+namespace {
+
+I8 Nwhash() { return B(IXHASH() + 1); }
+I8& Entry(I8 h) { return B(IXHASH() + 3 + h); }
+I8 Mod(I8 a, I8 m) {
+  I8 r = a % m;
+  return r < 0 ? r + m : r;
+}
+double SizeGb(I8 pos) {
+  State& s = S();
+  I8 a = (pos + s.nwr) / 1024 + 1;
+  return static_cast<double>(a) * static_cast<double>(s.nbyin) / 1024.0 / 1024.0;
+}
+
+}  // namespace
+
+void HashEnter(I8 p, I8 k, I8 a) {
+  I8 n = Nwhash();
+  if (n <= 0) return;
+  I8& e = Entry(Mod(k + a, n));
+  if (e == 0) e = p;
+  else if (e > 0) e = -2;
+  else e = e - 1;
+}
+
+I8 HashOf(I8 p) {
+  I8 n = Nwhash();
+  I8 o = OWNER(p) < 0 ? -OWNER(p) : OWNER(p);
+  return n > 0 ? Mod(o + ADDR(p), n) : 0;
+}
+
+I8 HashEntry(I8 h) { return Entry(h); }
+
+bool HashLeave(I8 p) {
+  I8 n = Nwhash();
+  if (n <= 0) return false;
+  I8 o = OWNER(p) < 0 ? -OWNER(p) : OWNER(p);
+  I8& e = Entry(Mod(o + ADDR(p), n));
+  if (e == p) e = 0;
+  else if (e < 0) e = e + 1;
+  else return false;
+  return true;
+}
+
+I8 CompleteWriteBehind(I8 k, bool relink) {
+  I8 w = -W(k, 11);
+  if (w <= 0) return 0;
+  I8 indu = INDU_OF(k);
+  I8 st = IWAT00(indu, indu);
+  ISTP00(indu);
+  W(k, 11) = 0;
+  OWNER(w) = -k;
+  if (relink && B(w - 1) < 0 && B(w - 2) < 0) {
+    I8 q = -B(w - 1);
+    B(w - 1) = q;
+    B(w - 2) = B(q - 2);
+    B(B(q - 2) - 1) = w;
+    B(q - 2) = w;
+  }
+  return st;
+}
+
+}  // namespace dhs
+
+using namespace dhs;
+
+void BUOP01() {
+  State& s = S();
+  if (s.ierr < 0) return;
+  if (s.ipswal >= 2) {
+    Put("");
+    Put("     ENTERING BUOP01");
+  }
+  s.clock = 1;
+  I8 lbuf = s.nwr + 5;
+  if (NEXT() < 1) {
+    ClearWorkArea();
+    NEXT() = 1;
+  }
+  if (s.ext_first) {
+    s.ext_first = false;
+    s.ext_firstp = s.ext_last = 0;
+    I8 bytes = s.lenext * s.nbyin;
+    if (s.lenext > s.nwr && s.nbyin > 0) {
+      // The extended area continues the IBUF numbering after the work area.
+      I8 d = s.lengt * s.nbyin;
+      s.ext_firstp = d / s.nbyin + 3;
+      s.ext_last = (d + bytes) / s.nbyin - 1;
+      if ((s.ext_last - s.ext_firstp) / lbuf <= 0) {
+        Put("   * WARNING FROM BUOP01 * EXTENDED BUFFER AREA NOT ALLOCATED.");
+        Put("     REQUESTED BYTES:" + Iw(bytes, 10) + "  GRANTED BYTES:" + Iw(bytes, 10));
+      }
+    }
+  }
+  SizeWorkArea();
+  I8 n0 = NEXT();
+  IXHASH() = n0 + 2;
+  I8 ix = IXHASH();
+  B(ix - 2) = B(ix - 1) = ix;
+  NEXT() = n0 + 3;
+  I8 nx = std::max<I8>(0, (s.ext_last - s.ext_firstp + 1) / lbuf);
+  if (s.ext_last == 0) nx = 0;
+  I8 nb0 = (s.lengt - NEXT() - 3 * nx - 199) / (lbuf + 3);
+  NBUF() = nb0;
+  if (nb0 < 3) {
+    s.ierr = -5;
+    Blank(3);
+    Put(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =" + Iw(-5, 3));
+    Put("");
+    Put("     Insufficient buffer area: LENGTH=" + Iw(s.lengt, 6) + " NEXT=" + Iw(NEXT(), 5) + " LNGTBF=" +
+        Iw(lbuf, 5));
+    Put("     BUFFER AREA=" + Iw(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + Iw(s.nwr, 6) + " NUMBER OF BUFFERS=" +
+        Iw(NBUF(), 5));
+    Put("");
+    Put("     LEAVING BUOP01");
+    IDLE00();
+    return;
+  }
+  I8 nt = nx + nb0;
+  I8 h = 3 * nt;
+  if (h % 2 == 0) h += 1;
+  I8 c = h + 2;
+  for (;; c += 2) {
+    bool prime = true;
+    I8 lim = static_cast<I8>(std::llround(std::sqrt(static_cast<double>(c)))) + 1;
+    for (I8 d = 3; d <= lim; d += 2)
+      if (c % d == 0 && c != d) {
+        prime = false;
+        break;
+      }
+    if (prime) break;
+  }
+  B(ix + 1) = c;
+  B(ix) = nx >= 3 ? s.ext_firstp : 0;
+  NEXT() = NEXT() + c + 2;
+  for (I8 i = 0; i < c; ++i) B(ix + 3 + i) = 0;
+  if (s.ipswal >= 0) Put("     HASHING TABLE WITH " + Iw(c, 6) + " ENTRIES AT INDEX" + Iw(ix, 5));
+  I8 nb = (s.lengt - NEXT() - 199) / lbuf;
+  NEXT() = NEXT() + 2;
+  NBUF() = nb;
+  for (I8 k = 0; k < nb; ++k) {
+    I8 p = NEXT() + k * lbuf;
+    B(p) = B(p + 1) = B(p + 2) = 0;
+    LinkTail(ix, p);
+  }
+  s.nb_work = std::max<I8>(nb, 0);
+  s.nb_ext = 0;
+  if (s.ipswal >= 0)
+    Put("     BUFFER AREA=" + Iw(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + Iw(s.nwr, 6) + " NUMBER OF BUFFERS=" +
+        Iw(NBUF(), 5));
+  if (nx >= 3) {
+    for (I8 k = 0; k < nx; ++k) {
+      I8 p = s.ext_firstp + k * lbuf;
+      B(p) = B(p + 1) = B(p + 2) = 0;
+      LinkTail(ix, p);
+    }
+    if (s.ipswal >= 0) {
+      Put("     EXTENDED BUFFER AREA=" + Iw(s.ext_last - s.ext_firstp + 1, 12) + " BUFFER SIZE=" + Iw(s.nwr, 6) +
+          " NUMBER OF BUFFERS=" + Iw(nx, 5));
+      Put("");
+    }
+    NBUF() += nx;
+    s.nb_ext = nx;
+  }
+  if (s.ipswal >= 2) {
+    Put("");
+    Put("     LEAVING BUOP01");
+  }
+}
+
+DhsInt IBTS02(I8 k, I8 ist, I8& u) {
+  State& s = S();
+  I8 nwh = Nwhash();
+  if (IXHASH() <= 0 || nwh <= 0) {
+    Put(" *** ERROR Hashing table is corrupted. IXHASH:" + Iw(IXHASH(), 8) + " NWHASH:" + Iw(nwh, 8));
+    return 0;
+  }
+  if (s.nwr <= 0) {
+    Put(" *** ERROR NWR is wrong: " + Iw(s.nwr, 8));
+    return 0;
+  }
+  I8 v = Mod(ist, s.nwr);
+  I8 b0 = ist - v;
+  I8 hit = 0;
+  for (I8 b = b0; b == b0 || b - b0 < u + v; b += s.nwr) {
+    I8 e = Entry(Mod(b + k, nwh));
+    if (e == 0) continue;
+    if (e > 0) {
+      I8 o = OWNER(e) < 0 ? -OWNER(e) : OWNER(e);
+      if (ADDR(e) == b && o == k) {
+        if (b == b0) {
+          hit = e;
+          break;
+        }
+        u = b - ist;
+        return -e;
+      }
+      continue;
+    }
+    // Shared entry: the file's chain decides.
+    I8 c = 0, n = 0;
+    I8 p = B(k - 1);
+    for (;;) {
+      if (p == k) return c;
+      if (p < k) {
+        if (p == 0) return c;
+        s.ierr = -1;
+        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + Iw(-1, 4));
+        Put("     A buffer in front of control packet. INDX:" + Iw(k, 8) + " LAD:" + Iw(p, 12));
+        IDLE00();
+        s.ipswmd = 4;
+        s.pk.op = 3;
+        TRAC02(0);
+        return 0;
+      }
+      I8 d = ADDR(p) - ist;
+      if (d <= 0 && d + s.nwr > 0) {
+        I8& own = Entry(Mod(ADDR(p) + k, nwh));
+        if (own == -1) own = p;
+        hit = p;
+        break;
+      }
+      if (d > 0 && d < u) {
+        c = -p;
+        u = d;
+      }
+      if (++n > NBUF()) {
+        s.ierr = -2;
+        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + Iw(-2, 4));
+        Put("     Chain of buffers is linked in loop. N:" + Iw(n, 8));
+        IDLE00();
+        return 0;
+      }
+      p = B(p - 1);
+    }
+    break;
+  }
+  if (hit == 0) return 0;
+  if (W(k, 11) != 0 && -W(k, 11) == hit) CompleteWriteBehind(k);
+  if (B(hit - 1) > 0 && B(hit - 2) > 0) Unlink(hit);
+  LinkFront(k, hit);
+  u = 0;
+  return hit;
+}
+
+DhsInt IBGT02(I8 h, I8 a, I8 i0) {
+  State& s = S();
+  s.pk.indx = h;
+  s.pk.indi = i0;
+  I8 ix = IXHASH();
+  I8 i = 0;
+  if (i0 > 0) {
+    i = i0;
+  } else if (B(ix - 1) > ix && B(ix - 2) > ix) {
+    i = B(ix - 1);
+    if (s.ipswmd < -3)
+      Put(" IBGT02 FREE BUFFER: I=" + Iw(h, 6) + " K=" + Iw(OWNER(i), 6) + " LAD=" + Iw(i, 6) + Iw(B(i - 1), 6) +
+          Iw(B(i - 2), 6));
+    Unlink(i);
+    LinkFront(h, i);
+    s.pk.indi = i;
+    return i;
+  } else {
+    i = NEXT();
+    auto consider = [&](I8 t) {
+      if (t >= NEXT() && STAMP(t) < STAMP(i)) i = t;
+    };
+    for (I8 f = 1; f <= NMDF(); ++f) {
+      I8 k = kNwfe * f;
+      if (BMODE(k) >= 0) consider(B(k - 2));
+    }
+    if (NCDF() > 0) {
+      consider(B(s.k1 - 2));
+      for (I8 j = 1; j <= s.ncda; ++j) consider(B(s.k2 + 4 * j - 2));
+      if (s.ipswmd < -3)
+        Put(" IBGT02 STOLEN BUFFER: I=" + Iw(h, 6) + " K=" + Iw(s.ncda > 0 ? s.k2 + 4 * s.ncda : s.k2, 6) +
+            " LAD=" + Iw(i, 6) + Iw(B(i - 1), 6) + Iw(B(i - 2), 6));
+    }
+  }
+  s.pk.indi = i;
+  bool detached = false;
+  I8 f = OWNER(i) < 0 ? -OWNER(i) : OWNER(i);
+  if (f != 0 && W(f, 11) != 0) {
+    I8 w = -W(f, 11);
+    I8 st = CompleteWriteBehind(f, false);
+    if (st < 0) {
+      Blank(3);
+      Put(" *** ERROR RETURN FROM IBGT02 ***");
+      Put("     ERROR FLAG =" + Iw(st, 3));
+      Put("     Wrong status from asynchronous IO ");
+      Put("     Buffer index" + Iw(OWNER(w), 8) + " File address" + Iw(ADDR(w), 12) + " MRC" + Iw(MRC(f), 12));
+      IDLE00();
+      return -(st < 0 ? -st : st);
+    }
+    if (STAMP(w) <= STAMP(i)) {
+      i = w;
+      B(w - 1) = B(w - 2) = 0;
+      detached = true;
+    } else {
+      I8 q = -B(w - 1);
+      B(w - 1) = q;
+      B(w - 2) = B(q - 2);
+      B(B(q - 2) - 1) = w;
+      B(q - 2) = w;
+    }
+  }
+  if (!detached) {
+    I8 o = OWNER(i);
+    if (o > 0) {
+      // Written back before it leaves its chain, so a failed write loses nothing.
+      if (s.ipswmd != 0) TRAC02(2);
+      I8 indu = INDU_OF(o);
+      I8 st = IOUT00(indu, s.nwr, DATA(i), ADDR(i), indu);
+      if (st != s.nwr) {
+        Put(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE" + Iw(st, 10) + Iw(a, 10) + Iw(s.nwr, 10));
+        s.ipswmd = 3;
+        s.pk.op = 3;
+        TRAC02(3);
+        s.ipswmd = 0;
+        if (st == -7) s.ierr = -7;
+        Wr("     Error writing to file" + Iw(o / kNwfe, 2) + " at pointer" + Iw(ADDR(i), 20) + " length" +
+           Iw(s.nwr, 10) + " file size" + Fw(SizeGb(ADDR(i)), 8, 3) + "GB");
+        IDLE00();
+        return st < 0 ? st : -(st == 0 ? 1 : st);
+      }
+    }
+    if (B(i - 2) > 0 && B(i - 1) > 0) Unlink(i);
+  }
+  if (OWNER(i) != 0) {
+    if (!HashLeave(i)) {
+      I8 h = HashOf(i);
+      Put(" IBGT02 Undetected error in hashing table." + Iw(Entry(h), 6) + Iw(i, 6) + Iw(h, 6) + Iw(IXHASH(), 6));
+      HCHK02();
+      IDLE00();
+      return -255;
+    }
+  }
+  ADDR(i) = OWNER(i) = STAMP(i) = 0;
+  LinkFront(h, i);
+  s.pk.indi = i;
+  return i;
+}
+
+void MVWD00(const I8* src, I8* dst, I8 n) {
+  if (n > 0) std::memmove(dst, src, static_cast<size_t>(n) * sizeof(I8));
+}
+
+namespace {
+
+void ReadReport(I8 code, I8 k, I8 nw, I8 ip) {
+  Blank(3);
+  Put(" *** ERROR RETURN FROM IBRD02 ***");
+  Put("");
+  Put("     ERROR FLAG =" + Iw(code, 3));
+  if (code == -7) {
+    Put("     Unable to extend file size.");
+    Put(" Buffer index");
+  }
+  Put("");
+  Put("     INPUT ARGUMENTS : INDX=" + Iw(k, 4) + " NW=" + Iw(nw, 5) + " IP=" + Iw(ip, 15));
+  IDLE00();
+}
+
+void WriteReport(I8 code, I8 k, I8 nw, I8 ip, const std::string& specific) {
+  Blank(2);
+  Put(" *** ERROR RETURN FROM IBWT02 ***");
+  Put("     ERROR FLAG =" + Iw(code, 3));
+  if (!specific.empty()) Put(specific);
+  Put("     Input arguments: INDX=" + Iw(k, 4) + " NW=" + Iw(nw, 8) + " IP=" + Iw(ip, 12));
+  IDLE00();
+}
+
+void SizeLine(I8 k, I8 pos) {
+  State& s = S();
+  Wr(" *** Error writing to file" + Iw(k / kNwfe, 2) + " at pointer" + Iw(pos, 20) + " length" + Iw(s.nwr, 10) +
+     " file size" + Fw(SizeGb(pos), 8, 3) + "GB");
+}
+
+// Starts the write-behind of the least recently used modified buffer of
+// MD-file K; the transfer status, or 0 when nothing was started.
+I8 WriteBehind(I8 k) {
+  State& s = S();
+  if (s.lasy == 0 || k > kNwfe * NMDF() || W(k, 11) < 0) return 0;
+  I8 t = B(k - 2);
+  if (t == k || OWNER(t) <= 0 || B(t - 1) <= 0 || B(t - 2) <= 0) return 0;
+  I8 q = B(t - 1);
+  Unlink(t);
+  B(t - 1) = B(t - 2) = -q;
+  W(k, 11) = -t;
+  I8 f = OWNER(t);
+  I8 indu = INDU_OF(f);
+  ISTA00(indu);
+  s.pk.ist = ADDR(t);
+  if (s.ipswmd != 0) TRAC02(7);
+  I8 st = IOUT00(indu, s.nwr, DATA(t), ADDR(t), indu);
+  if (st < 0) {
+    // Not written: the buffer goes back to its chain, still modified.
+    W(k, 11) = 0;
+    ISTP00(indu);
+    B(t - 1) = q;
+    B(t - 2) = B(q - 2);
+    B(B(q - 2) - 1) = t;
+    B(q - 2) = t;
+    SizeLine(k, ADDR(t));
+  }
+  return st;
+}
+
+// A buffer whose block failed to read leaves its block and goes back to the free list.
+void DropBuffer(I8 b) {
+  if (OWNER(b) != 0) HashLeave(b);
+  ADDR(b) = OWNER(b) = STAMP(b) = 0;
+  Unlink(b);
+  LinkTail(IXHASH(), b);
+}
+
+}  // namespace
+
+DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
+  State& s = S();
+  Packet& pk = s.pk;
+  char* dst = static_cast<char*>(a);
+  pk.indx = k;
+  pk.n = nw;
+  pk.ip = ipc - 1;
+  pk.ia = 1;
+  pk.indi = 0;
+  pk.op = 2;
+  if (s.ipswmd != 0) TRAC02(0);
+  I8 e = k - 18;
+  I8 indu = INDU_OF(k);
+  auto fail = [&](I8 code) {
+    ReadReport(code, k, nw, ipc);
+    return code;
+  };
+  if (MRC(k) - pk.ip - pk.n + 1 < 0) return fail(-20);
+  if (pk.n < 0) return fail(-4);
+  I8 m = BMODE(k);
+  while (pk.n > 0) {
+    I8 v = pk.ip % s.nwr;
+    I8 u = pk.n;
+    I8 b = IBTS02(k, pk.ip, u);
+    if (s.ierr < 0 && b == 0 && (s.ierr == -1 || s.ierr == -2)) return fail(-3);
+    if (b <= 0) {
+      if (W(k, 11) < 0) {
+        if (CompleteWriteBehind(k) < 0) return fail(-11);
+        continue;
+      }
+      bool aligned = m <= 1 ? v == 0 : pk.ip % m == 0;
+      bool direct_done = false;
+      if (pk.n >= s.dirtra && s.dirtra >= 0 && pk.n >= s.nwr && aligned) {
+        I8 c = ((v + pk.n) / s.nwr) * s.nwr - v;
+        I8 p = pk.ip, j = pk.ia, t = 0;
+        bool eof = false;
+        while (c > 0) {
+          I8 st = IINP00(indu, c, dst + (j - 1) * 8, p, e);
+          pk.ist = st;
+          if (s.ipswmd != 0) TRAC02(5);
+          if (st == -3) {
+            eof = true;
+            break;
+          }
+          if (st <= 0) return fail(-1);
+          p += st;
+          j += st;
+          t += st;
+          c -= st;
+          if (c < 0) return fail(-4);
+        }
+        if (!eof) {
+          // Modified blocks in the pool override the words read from the file.
+          while (t > 0) {
+            I8 uu = t;
+            I8 bb = IBTS02(k, pk.ip, uu);
+            pk.ia += uu;
+            pk.ip += uu;
+            pk.n -= uu;
+            t -= uu;
+            if (bb == 0) break;
+            bb = bb < 0 ? -bb : bb;
+            I8 cc = std::min(t, s.nwr);
+            if (OWNER(bb) == 0) return fail(-7);
+            if (OWNER(bb) > 0) {
+              if (s.ipswmd != 0) TRAC02(1);
+              std::memcpy(dst + (pk.ia - 1) * 8, DATA(bb), static_cast<size_t>(cc) * 8);
+            }
+            pk.ia += cc;
+            pk.ip += cc;
+            pk.n -= cc;
+            t -= cc;
+            STAMP(bb) = s.clock++;
+          }
+          if (pk.n < 0) return fail(-4);
+          direct_done = true;
+        }
+      }
+      if (direct_done) continue;
+      // Buffered read of the block.
+      I8 blk = pk.ip - v;
+      b = IBGT02(k, blk, 0);
+      if (b < 0) return fail(b == -7 ? -7 : -6);
+      ADDR(b) = blk;
+      OWNER(b) = -k;
+      HashEnter(b, k, blk);
+      if (s.ipswmd != 0) TRAC02(3);
+      I8 st = IINP00(indu, s.nwr, DATA(b), blk, e);
+      pk.ist = st;
+      if (st != s.nwr) {
+        if (st > s.nwr || (st < 0 && st != -3)) {
+          DropBuffer(b);
+          return fail(-3);
+        }
+        if (st == -3) st = 0;
+        if (s.ipswmd != 0) TRAC02(1);
+        std::fill(DATA(b) + st, DATA(b) + s.nwr, s.izero);
+      }
+    }
+    // Copy from the buffer.
+    pk.indi = b;
+    I8 c = std::min(s.nwr - v, pk.n);
+    if (s.ipswmd != 0) TRAC02(1);
+    std::memcpy(dst + (pk.ia - 1) * 8, DATA(b) + v, static_cast<size_t>(c) * 8);
+    pk.ia += c;
+    pk.ip += c;
+    pk.n -= c;
+    STAMP(b) = s.clock++;
+    if (pk.n < 0) return fail(-4);
+  }
+  ipc = pk.ip + 1;
+  if (I8 st = WriteBehind(k); st < 0) {
+    I8 code = st == -7 ? -7 : -12;
+    ReadReport(code, k, nw, ipc);
+    return code;
+  }
+  return nw;
+}
+
+DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
+  State& s = S();
+  Packet& pk = s.pk;
+  const char* src = static_cast<const char*>(a);
+  pk.indx = k;
+  pk.n = nw;
+  pk.ip = ipc - 1;
+  pk.ia = 1;
+  pk.indi = 0;
+  pk.op = 1;
+  pk.ist = 0;
+  if (s.ipswmd != 0) TRAC02(0);
+  I8 e = k - 18;
+  I8 indu = INDU_OF(k);
+  auto fail = [&](I8 code, const std::string& specific = std::string()) {
+    WriteReport(code, k, nw, ipc, specific);
+    return code;
+  };
+  if (pk.n < 0) return fail(-4);
+  I8 m = BMODE(k);
+  while (pk.n > 0) {
+    I8 v = pk.ip % s.nwr;
+    I8 blk = pk.ip - v;
+    I8 u = v + pk.n;
+    I8 b = IBTS02(k, blk, u);
+    if (b <= 0) {
+      if (W(k, 11) < 0) {
+        I8 st = CompleteWriteBehind(k);
+        if (st < 0)
+          return fail(-11, "     Error from finish of asyncronous transfer. IST=" + Iw(st, 8) + " INDF=" +
+                               Iw(indu, 5) + " L=" + Iw(0, 10));
+        continue;
+      }
+      I8 mrc = MRC(k);
+      if (mrc < 0) return fail(-9);
+      I8 lb = mrc == 0 ? 0 : ((mrc - 1) / s.nwr + 1) * s.nwr;
+      bool aligned = m <= 1 ? v == 0 : pk.ip % m == 0;
+      if ((s.lzero == 0 || blk <= lb) && pk.n >= s.dirtra && pk.n >= s.nwr && aligned) {
+        I8 c = ((v + pk.n) / s.nwr) * s.nwr - v;
+        I8 uu = v + c;
+        b = IBTS02(k, blk, uu);
+        while (b < 0) {
+          I8 d = -b;
+          if (!HashLeave(d)) {
+            I8 h = HashOf(d);
+            return fail(-255, "     Undetected error in hashing table." + Iw(Entry(h), 8) + Iw(d, 8) + Iw(h, 8) +
+                                  Iw(IXHASH(), 8));
+          }
+          ADDR(d) = OWNER(d) = STAMP(d) = 0;
+          Unlink(d);
+          LinkTail(IXHASH(), d);
+          c = ((v + pk.n) / s.nwr) * s.nwr - v;
+          uu = v + c;
+          b = IBTS02(k, blk, uu);
+        }
+        if (b == 0) {
+          while (c > 0) {
+            I8 st = IOUT00(indu, c, src + (pk.ia - 1) * 8, pk.ip, e);
+            pk.ist = st;
+            if (s.ipswmd != 0) TRAC02(5);
+            if (st <= 0) {
+              SizeLine(k, pk.ip);
+              if (st == -7) return fail(-7);
+              return fail(-1, "     Error from direct transfer. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
+                                  " IP=" + Iw(pk.ip, 12) + " NO=" + Iw(c, 8));
+            }
+            pk.n -= st;
+            pk.ip += st;
+            pk.ia += st;
+            c -= st;
+            if (c < 0) return fail(-1);
+          }
+          MRC(k) = std::max(MRC(k), pk.ip);
+          continue;
+        }
+      } else {
+        b = IBGT02(k, blk, 0);
+        if (b < 0) return fail(b == -7 ? -7 : -6);
+        ADDR(b) = blk;
+        OWNER(b) = -k;
+        HashEnter(b, k, blk);
+        if (blk < lb) {
+          if (v != 0 || pk.n < s.nwr) {
+            if (s.ipswmd != 0) TRAC02(3);
+            I8 st = IINP00(indu, s.nwr, DATA(b), blk, e);
+            pk.ist = st;
+            if (st != s.nwr) {
+              if (st > s.nwr || (st < 0 && st != -3)) {
+                DropBuffer(b);
+                return fail(-3);
+              }
+              if (st == -3) st = 0;
+              if (s.ipswmd != 0) TRAC02(1);
+              std::fill(DATA(b) + st, DATA(b) + s.nwr, s.izero);
+            }
+          }
+        } else {
+          if (s.ipswmd != 0) TRAC02(1);
+          std::fill(DATA(b), DATA(b) + s.nwr, s.izero);
+          if (s.lzero != 0 && blk > lb) {
+            I8 q = lb;
+            while (q < blk) {
+              I8 st = IOUT00(indu, s.nwr, DATA(b), q, e);
+              pk.ist = st;
+              if (s.ipswmd != 0) TRAC02(4);
+              if (st <= 0 || st > s.nwr) {
+                DropBuffer(b);
+                SizeLine(k, q);
+                if (st == -7) return fail(-7);
+                return fail(-2, "     Error clearing a block on file. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
+                                    " L=" + Iw(q, 10) + " NWR=" + Iw(s.nwr, 8));
+              }
+              q += st;
+            }
+            if (q != blk) return fail(-4);
+          }
+        }
+      }
+    }
+    // Copy into the buffer.
+    OWNER(b) = k;
+    pk.indi = b;
+    I8 c = std::min(s.nwr - v, pk.n);
+    if (s.ipswmd != 0) TRAC02(1);
+    std::memcpy(DATA(b) + v, src + (pk.ia - 1) * 8, static_cast<size_t>(c) * 8);
+    pk.ia += c;
+    pk.ip += c;
+    pk.n -= c;
+    STAMP(b) = s.clock++;
+    MRC(k) = std::max(MRC(k), pk.ip);
+    if (pk.n < 0) return fail(-4);
+  }
+  ipc = pk.ip + 1;
+  if (I8 st = WriteBehind(k); st < 0) {
+    if (st == -7)
+      return fail(-7, "     Unable to extend file. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) + " MRC=" +
+                          Iw(MRC(k), 12) + " KMAX=" + Iw(KMAX(k), 12));
+    return fail(-12, "     Error from finish of asyncronous transfer. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
+                         " L=" + Iw(0, 10));
+  }
+  return nw;
+}
+
+DhsInt PKGT02(I8 k) {
+  State& s = S();
+  I8 top_buffer = NEXT() + (s.nb_work > 0 ? (s.nb_work - 1) * (s.nwr + 5) + s.nwr + 2 : 0);
+  for (I8 sidx = s.lengt; sidx - 18 > top_buffer; sidx -= kNwfe) {
+    if (B(sidx - 1) == 0 && B(sidx - 2) == 0 && B(sidx - 8) == 0) {
+      for (I8 w = 0; w < kNwfe; ++w) B(sidx - 18 + w) = B(k - 18 + w);
+      I8 f = B(k - 1);
+      B(sidx - 1) = f;
+      B(sidx - 2) = k;
+      B(f - 2) = sidx;
+      B(k - 1) = sidx;
+      B(sidx - 8) = 0;
+      return sidx;
+    }
+  }
+  return 0;
+}
+
+void HCHK02() {
+  State& s = S();
+  Packet& pk = s.pk;
+  I8 nwh = Nwhash();
+  I8 active = 0, prev = 0, coll = 0, empty = 0;
+  for (I8 h = 0; nwh > 0 && h < nwh; ++h) {
+    I8 e = Entry(h);
+    pk.indi = e;
+    if (e > 0) {
+      ++active;
+      I8 o = OWNER(e) < 0 ? -OWNER(e) : OWNER(e);
+      I8 ic = Mod(o + ADDR(e), nwh);
+      if (ic != h) {
+        Put(" ERROR  HCHK02 Hash table entry is wrong.");
+        Put("        IC =" + Iw(ic, 6) + " is not equal to  IH =" + Iw(h, 6));
+        Put("        LAD=" + Iw(e, 8) + " NRBUF=" + Iw(OWNER(e), 8) + " IBUF=" + Iw(ADDR(e), 12));
+      }
+    } else if (e == -1) {
+      ++prev;
+    } else if (e < -1) {
+      coll += -e;
+    } else {
+      ++empty;
+    }
+  }
+  Put("     Hashing table size" + Iw(nwh, 6));
+  Put("     Active entries    " + Iw(active, 6));
+  Put("     Previous collision" + Iw(prev, 6));
+  Put("     Collision entries " + Iw(coll, 6));
+  Put("     Unused entries    " + Iw(empty, 6));
+  Put("     Free Buffers      " + Iw(NBUF() - active - prev - coll, 6));
+  if (active + prev + coll > NBUF()) Put(" ERROR  HCHK02 Number of Entries exceed Buffers.");
+  if (s.ipswmd > 2) {
+    Put("");
+    Put("     ENTERING HCHK02 : IFILE=" + Iw(1, 5));
+  }
+  auto finish = [&] {
+    if (s.ierr < 0) {
+      Blank(3);
+      Put(" *** ERROR RETURN FROM HCHK02 ***");
+      Put("");
+      Put("     ERROR FLAG =" + Iw(s.ierr, 5));
+    }
+    if (s.ipswmd > 0) {
+      Put("");
+      Put("     LEAVING HCHK02 : NW=" + Iw(pk.n, 8));
+    }
+  };
+  std::vector<I8> files;
+  for (I8 f = 1; f <= NMDF(); ++f) files.push_back(kNwfe * f);
+  if (NCDF() > 0 && s.k1 > 0) files.push_back(s.k1);
+  for (I8 k : files) {
+    if ((MRC(k) == 0 && KMAX(k) == 0) || BMODE(k) < 0) continue;
+    pk.n = MRC(k);
+    if (W(k, 11) < 0) {
+      I8 st = CompleteWriteBehind(k);
+      pk.ist = st;
+      if (st < 0) {
+        s.ierr = -211;
+        Put(" *** Error from finish of asyncronous transfer. IST:" + Iw(st, 6));
+        finish();
+        return;
+      }
+    }
+    I8 n = 0;
+    for (I8 p = B(k - 1); p > k; p = B(p - 1)) {
+      pk.indi = p;
+      I8 h = Mod(ADDR(p) + k, nwh);
+      I8& e = Entry(h);
+      if (e == -1) {
+        e = p;
+      } else if (!(e == p || e < -1)) {
+        s.ierr = -255;
+        Put(" HCHK02 Undetected error in hashing table.");
+        Put("        Hash value        " + Iw(h, 8));
+        Put("        Hash table index  " + Iw(IXHASH(), 8));
+        Put("        Hash table entry L" + Iw(e, 8));
+        Put("        Buffer index   LAD" + Iw(p, 8));
+        Put("        NRBUF             " + Iw(OWNER(p), 8));
+        Put("        Record Address" + Iw(ADDR(p), 12));
+        I8 op = pk.op;
+        pk.op = 3;
+        TRAC02(0);
+        pk.op = op;
+        Put("     Hashing table");
+        std::string l;
+        for (I8 i = 0; i < nwh; ++i) {
+          l += Iw(Entry(i), 10);
+          if ((i + 1) % 10 == 0 || i + 1 == nwh) {
+            Put("     " + l);
+            l.clear();
+          }
+        }
+        IDLE00();
+        finish();
+        return;
+      }
+      if (++n > NBUF()) {
+        s.ierr = -204;
+        Put("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + Iw(n, 8));
+        finish();
+        return;
+      }
+    }
+  }
+  finish();
+}
+
+void TRAC02(I8 phase) {
+  State& s = S();
+  Packet& pk = s.pk;
+  I8 amd = s.ipswmd < 0 ? -s.ipswmd : s.ipswmd;
+  I8 acd = s.ipswcd < 0 ? -s.ipswcd : s.ipswcd;
+  if (!(pk.op == 3 || amd >= 3 || acd >= 3)) return;
+  if (s.trace_lines % 25 == 0)
+    Put(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF"
+        "   IACCL LADASY");
+  static const char* names[] = {"????", "IBWT", "IBRD", "IERR", "MAWT", "MARD", "FLSH"};
+  const char* nm = pk.op >= 1 && pk.op <= 6 ? names[pk.op] : names[0];
+  I8 k = pk.indx;
+  Put(std::string(" ") + nm + Iw(phase, 3) + Iw(k > 0 ? INDU_OF(k) : 0, 5) + Iw(k, 5) + Iw(pk.n, 5) +
+      Iw(pk.ip, 8) + Iw(pk.ia, 5) + Iw(pk.indi, 7) + Iw(pk.ist, 8) + Iw(k > 0 ? MRC(k) : 0, 10) +
+      std::string(8, ' ') + Iw(k > 0 ? B(k - 2) : 0, 8) + Iw(k > 0 ? B(k - 1) : 0, 8) + std::string(21, ' ') +
+      Iw(k > 0 ? W(k, 11) : 0, 8));
+  if ((pk.op == 3 || amd >= 4 || acd >= 4) && k > 0 && B(k - 1) > 0) {
+    I8 n = 0;
+    for (I8 p = B(k - 1); p >= NEXT() && p > 0 && n <= NBUF(); p = B(p - 1), ++n) {
+      std::string l = std::string(61, ' ') + Iw(p, 8) + Iw(B(p - 2), 8) + Iw(B(p - 1), 8) + Iw(ADDR(p), 8) +
+                      Iw(OWNER(p), 5) + Iw(STAMP(p), 8);
+      I8 o = OWNER(p) < 0 ? -OWNER(p) : OWNER(p);
+      if (o > kNwfe * NMDF()) l += Iw(DATA(p)[0], 8) + Iw(DATA(p)[1], 8) + Iw(DATA(p)[2], 8);
+      Put(l);
+      if (B(p - 1) <= 0) break;
+    }
+  }
+  ++s.trace_lines;
+}

@@ -1,0 +1,280 @@
+// Set-up of the MD-files, the SAVE-files and the CD storage in the work array.
+#include <algorithm>
+#include <vector>
+
+#include "dhs/dhs_internal.h"
+
+using namespace dhs;
+
+namespace {
+
+void SetupFail(const char* routine, I8 code) {
+  S().ierr = code;
+  Blank(3);
+  Put(std::string(" *** ERROR RETURN FROM ") + routine + " ***");
+  Put("     ERROR FLAG =" + Iw(code, 3));
+  IDLE00();
+}
+
+// Capacity of the CD storage in memory, in locations (one is reserved).
+constexpr I8 kCdStorage = 1;
+
+I8 RequestedCdSize(I8 j, I8 ncda) {
+  if (j > ncda) return 40000;
+  if (j == 1 || j == 6 || j == 12 || j == 41 || j == 42) return 150000;
+  if (j == 3 || j == 4 || j == 51) return 400000;
+  if (j == 5) return 500000;
+  return 10000;
+}
+
+}  // namespace
+
+void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  ClearWorkArea();
+  NEXT() = 1;
+  NMDF() = nmdf;
+  s.clock = 1;
+  s.trace_lines = 0;
+  I8 nwr0 = nwr;
+  bool changed = false;
+  for (I8 i = 1; i <= nmdf; ++i) {
+    I8 k = kNwfe * i;
+    I8 u = mmdfu[i - 1] < 0 ? -mmdfu[i - 1] : mmdfu[i - 1];
+    lmax[i - 1] = 0;
+    if (u == 0) {
+      W(k, 10) = -1;
+      W(k, 12) = s.niprl;
+      W(k, 13) = mnws[i - 1];
+      W(k, 14) = 0;
+      W(k, 15) = 0;
+      W(k, 16) = W(k, 17) = k;
+      W(k, 18) = 0;
+      if (s.ipswmd >= 0) Put("     MD-FILE" + Iw(i, 5) + " RESERVED IO PACKET WITH INDEX" + Iw(NEXT(), 4));
+      NEXT() += kNwfe;
+      continue;
+    }
+    I8 m = mnws[i - 1];
+    if (m == 0) {
+      Put("     *** MNWS(I)=0 I=" + Iw(i, 8) + " ILLEGAL FOR STANDARD VERSION ***");
+      SetupFail("MDOP00", -6);
+      break;
+    }
+    I8 bs = m >= 2 ? m : (m == 1 ? nwr : -m);
+    I8 mx = 0;
+    I8 unit = u;
+    I8 st = ISCR00(unit, bs, mx);
+    if (st < 0) {
+      Put("     *** FILE NOT ESTABLISHED. STATUS:" + Iw(st, 8) + " WORDS ***");
+      SetupFail("MDOP00", -1);
+      break;
+    }
+    if (bs != nwr && bs != m && bs != -m) {
+      if (changed) {
+        Put("     **** ERROR **** BLOCKSIZE DIFFER FROM ONE MD-FILE TO ANOTHER");
+        SetupFail("MDOP00", -5);
+        break;
+      }
+      changed = true;
+      if (s.ipswmd >= 0) Put("     BLOCKSIZE CHANGED FROM " + Iw(nwr, 6) + " TO " + Iw(bs, 6));
+      nwr = bs;
+      s.nwr = bs;
+      NWR_W() = bs;
+    }
+    lmax[i - 1] = mx;
+    W(k, 10) = 0;
+    W(k, 12) = 1000 * s.nspi + s.niprl % 1000;
+    W(k, 13) = m > 1 ? bs : (m < 0 ? -bs : 1);
+    W(k, 14) = mx;
+    W(k, 15) = unit;
+    W(k, 16) = W(k, 17) = k;
+    W(k, 18) = 0;
+    if (s.ipswmd >= 0)
+      Put("     MD-FILE" + Iw(i, 5) + " OPENED ON UNIT" + Iw(u, 4) + " WITH INDEX" + Iw(unit, 4) +
+          " MAX LENGTH=" + Iw(mx, 12) + " WORDS AND BLOCKSIZE=" + Iw(bs, 6));
+    NEXT() += kNwfe;
+    if (mx == kTapeLength) {
+      Put("     *** ADDRESSABLE FILE ON MAGNETIC TAPE ILLEGAL FOR STANDARD VERSION ***");
+      SetupFail("MDOP00", -3);
+      break;
+    }
+  }
+  if (s.ierr >= 0) {
+    NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
+    if (NBUF() < 3) {
+      Put("     *** BUFFER AREA" + Iw(s.lengt - NEXT() + 1, 8) + " WORDS TOO SMALL FOR BUFFER SIZE" +
+          Iw(nwr0 + 5, 5) + " WORDS ***");
+      SetupFail("MDOP00", -2);
+    }
+  }
+  SetReadDirection();
+}
+
+void SAOP00(I8 nsf, I8* mnwsr, const I8* msfu) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  NSF() = nsf;
+  if (NEXT() < 0) return SetupFail("SAOP00", -4);
+  if (NEXT() == 0) {
+    ClearWorkArea();
+    NEXT() = 1;
+  }
+  for (I8 j = 1; j <= nsf; ++j) {
+    I8 k = kNwfe * (NMDF() + j);
+    I8 u = msfu[j - 1];
+    if (u == 0) {
+      if (s.ipswsa >= 0) Put("     SAVE-FILE" + Iw(j, 3) + " RESERVED IO PACKET WITH INDEX" + Iw(NEXT(), 4));
+      NEXT() += kNwfe;
+      W(k, 13) = mnwsr[j - 1];
+      W(k, 14) = W(k, 15) = 0;
+      continue;
+    }
+    I8 unit = -u;  // ISCR00 opens a negative unit sequentially, a positive one direct
+    I8 bs = mnwsr[j - 1], mx = 0;
+    I8 st = ISCR00(unit, bs, mx);
+    if (st < 0) return SetupFail("SAOP00", -1);
+    mnwsr[j - 1] = bs;
+    I8 au = u < 0 ? -u : u;
+    if (mx == kTapeLength) {
+      W(k, 9) = -1;
+      if (s.ipswsa >= 0)
+        Put("     SAVE-FILE" + Iw(j, 3) + " OPENED ON UNIT" + Iw(au, 4) + " WITH INDEX" + Iw(unit, 4) +
+            " ON MAGNETIC TAPE WITH BLOCKSIZE=" + Iw(bs, 6) + " WORDS");
+    } else {
+      W(k, 9) = 0;
+      if (s.ipswsa >= 0)
+        Put("     SAVE-FILE" + Iw(j, 3) + " OPENED ON UNIT" + Iw(au, 4) + " WITH INDEX" + Iw(unit, 4) +
+            " MAX LENGTH=" + Iw(mx, 10) + " WORDS AND BLOCKSIZE=" + Iw(bs, 6) + " WORDS");
+    }
+    NEXT() += kNwfe;
+    W(k, 13) = bs;
+    W(k, 14) = mx;
+    W(k, 15) = unit;
+    B(unit + 5) = 0;
+  }
+}
+
+void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
+  State& s = S();
+  if (s.ierr < 0) return;
+  NCDF() = 2;
+  bool restart = false;
+  if (ncda < 0) {
+    restart = true;
+    ncda = -ncda;
+  }
+  s.nwr = nwr;
+  NWR_W() = nwr;
+  I8 nwr0 = nwr;
+  if (NEXT() < 0) return SetupFail("CDOP00", -1);
+  bool first_file = false;
+  if (NEXT() == 0) {
+    ClearWorkArea();
+    NEXT() = 1;
+    first_file = true;
+  } else {
+    NEXT() = kNwfe * (NMDF() + NSF()) + 1;
+  }
+  if (mcdfu[0] < 0) {
+    // CD storage in memory.
+    NCDF() = 0;
+    I8 loc = 1, placed = 0;
+    I8 left = kCdStorage - 1;
+    for (I8 j = 1; left > 0; ++j) {
+      I8 d = kNwfe * (NMDF() + NSF()) + 4 * j;
+      NEXT() += 4;
+      I8 size = std::min(RequestedCdSize(j, ncda), left);
+      B(d - 3) = 0;
+      B(d - 2) = loc;
+      B(d - 1) = size;
+      B(d) = 0;
+      loc += size;
+      left -= size;
+      ++placed;
+      if (s.ipswcd > 0) Put("     CD-ARRAY INDX=" + Iw(d, 8));
+    }
+    if (placed < ncda) {
+      Blank(3);
+      Put(" *** ERROR RETURN FROM CDOP00 ***");
+      Put("     ERROR FLAG =" + Iw(-6, 3));
+      Put("     NOT SUFFICIENT SPACE FOR" + Iw(ncda, 5) + " CD-ARRAYS IN" + Iw(kCdStorage, 10) +
+          " LOCATIONS IN CDVMS.");
+      return SetupFail("CDOP00", -7);
+    }
+    NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
+    if (NBUF() < 3) return SetupFail("CDOP00", -2);
+    if (s.ipswcd >= 0)
+      Put("     CD-STORAGE OPENED IN VIRTUAL MEMORY FOR" + Iw(ncda, 5) + " CD-ARRAYS IN" + Iw(placed, 5) +
+          " BUFFERS");
+    SetReadDirection();
+    return;
+  }
+  if (mcdfu[0] == 0 || mcdfu[1] == 0) {
+    NCDF() = 0;
+    NEXT() += 2 * kNwfe + 4 * ncda;
+    SetReadDirection();
+    return;
+  }
+  // Master file.
+  I8 unit = mcdfu[0], bs = s.nwr, mx = 0;
+  if (ISCR00(unit, bs, mx) < 0) return SetupFail("CDOP00", -1);
+  if (bs != s.nwr) {
+    if (!first_file) return SetupFail("CDOP00", -5);
+    if (s.ipswcd >= 0) Put("     BLOCKSIZE CHANGED FROM " + Iw(s.nwr, 6) + " TO" + Iw(bs, 6));
+    s.nwr = bs;
+    NWR_W() = bs;
+  }
+  I8 k1 = NEXT() + 18;
+  NEXT() += kNwfe;
+  W(k1, 13) = bs;
+  W(k1, 14) = mx;
+  W(k1, 15) = unit;
+  W(k1, 16) = W(k1, 17) = k1;
+  W(k1, 18) = 0;
+  bool tape = mx == kTapeLength;
+  // CD-file.
+  I8 unit2 = mcdfu[1], bs2 = s.nwr, mx2 = 0;
+  if (ISCR00(unit2, bs2, mx2) < 0) return SetupFail("CDOP00", -1);
+  if (bs2 != s.nwr) {
+    Put("     **** ERROR **** BLOCKSIZE ON MD-FILES DO NOT CORRESPOND TO MASTER FILE AND CD-FILE BLOCKSIZE");
+    Put("      OR MASTER FILE AND CD-FILE BLOCKSIZE DO NOT CORRESPOND");
+    return SetupFail("CDOP00", -5);
+  }
+  if (tape || mx2 == kTapeLength) return SetupFail("CDOP00", -4);
+  I8 k2 = k1 + kNwfe;
+  NEXT() += kNwfe;
+  W(k2, 13) = bs2;
+  W(k2, 14) = mx2;
+  W(k2, 15) = unit2;
+  W(k2, 16) = W(k2, 17) = k2;
+  W(k2, 18) = 0;
+  s.k1 = k1;
+  s.k2 = k2;
+  for (I8 j = 1; j <= ncda; ++j) {
+    I8 d = k2 + 4 * j;
+    NEXT() += 4;
+    B(d - 3) = unit2;
+    B(d - 2) = B(d - 1) = d;
+    B(d) = 0;
+    if (s.ipswcd > 0) Put("     CD-ARRAY INDX=" + Iw(d, 8));
+  }
+  if (mx < ncda * s.nwr) return SetupFail("CDOP00", -3);
+  s.master_blocks = ncda;
+  s.cd_blocks = 0;
+  if (!restart) {
+    std::vector<I8> zero(static_cast<size_t>(s.nwr), 0);
+    for (I8 j = 0; j < ncda; ++j) {
+      if (IOUT00(unit, s.nwr, zero.data(), j * s.nwr, unit) != s.nwr) return SetupFail("CDOP00", -7);
+    }
+  }
+  W(k1, 18) = ncda * s.nwr;
+  NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
+  if (NBUF() < 3) return SetupFail("CDOP00", -2);
+  if (s.ipswcd >= 0) {
+    Put("     MASTER-FILE AND CD-FILE OPENED ON UNITS" + Iw(mcdfu[0], 4) + " AND" + Iw(mcdfu[1], 4) + " FOR" +
+        Iw(ncda, 5) + " CD-ARRAYS WITH BLOCKSIZE " + Iw(s.nwr, 6));
+    Put("");
+  }
+  SetReadDirection();
+}
