@@ -2,8 +2,9 @@
 // read record by record to its end, every record being written to an output
 // file of the other sequential form; cut records are continued.
 //
-// The first byte of an input chooses the form: even formatted, odd
-// unformatted; the rest is the file.
+// The first byte of an input chooses the form: 0 formatted, 1 unformatted,
+// 2 direct access (opened, its first superelement selected, its data groups
+// counted, read by reference and walked); the rest is the file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "dhs/dhs.h"
 #include "interface_files/geometry/geo_output.h"
 #include "interface_files/toolkit/kiftool.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/output.h"
 #include "runtime/system/units.h"
 
 namespace {
@@ -24,6 +28,46 @@ std::string TempName(const char* what) {
   return "/tmp/kif_fuzz_" + std::to_string(getpid()) + "_" + what;
 }
 
+
+void Direct(const std::string& path) {
+  static bool started = [] {
+    rt::UnitOpen o;
+    o.file = "/dev/null";
+    rt::OpenUnit(66, o);
+    int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 0;
+    KIFTOL(66, -1, ncda, cd, 1, md, ierr);
+    return ierr == 0;
+  }();
+  if (!started) return;
+  DhsInt zero = 0;
+  IDHS00("IERR", zero, 1);
+  std::string st = "READ   ";
+  OPEN73(1, "", path, "", FText(st));
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  std::vector<float> buf(1100);
+  for (const char* g : {"GNODE", "GCOORD", "GELMNT1", "GELREF1", "RVSTRESS", "BNLOAD", "RVDSTRES", "HIERARCH"}) {
+    int nrec = 0, maxref[3] = {0, 0, 0}, nref = 0;
+    GNRC73(g, nrec, maxref, nref, ierr);
+    int ref[3] = {1, 1, 1}, nw = 0;
+    GRES73(g, nw, ref, 3, buf.data(), 1100, ierr);
+    if (nw > 1100) __builtin_trap();
+    POSI73(g, 1, ierr);
+    for (int n = 0; n < 2000 && ierr >= 0 && ierr != 7303 && ierr != 7309; ++n) {
+      std::string name(g);
+      name.resize(8, ' ');
+      int mx = 1100;
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      if (nw > 1100) __builtin_trap();
+    }
+  }
+  std::string cname(8, ' '), line(72, ' ');
+  std::vector<FText> lines = {FText(line)};
+  int ref = 1, nname = 0, nline = 0;
+  GTXT73("TDRESREF", &ref, 1, FText(cname), nname, 1, lines, nline, ierr);
+  CLOS73(0, ierr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,16 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string in = TempName("in"), out = TempName("out");
   static bool quiet = [] {
     geo::SetUnitWriter([](int, std::string_view) {});
+    rt::SetOutputHook([](int, std::string_view) {});
+    int lun = 0, nstars = 5, mstaru = 2;
+    MESSAG(lun, nstars, mstaru);
     return true;
   }();
   (void)quiet;
-  bool formatted = data[0] % 2 == 0;
   if (FILE* f = std::fopen(in.c_str(), "wb")) {
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
   } else {
     return 0;
   }
+  if (data[0] % 3 == 2) {
+    Direct(in);
+    return 0;
+  }
+  bool formatted = data[0] % 3 == 0;
   kif::ResetForTests();
   rt::UnitOpen o;
   o.file = in;

@@ -28,8 +28,12 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> u(1, 1);
     std::vector<std::uint8_t> kiu = KiuBytes(*m);
     u.insert(u.end(), kiu.begin(), kiu.end());
+    std::vector<std::uint8_t> d(1, 2);
+    std::vector<std::uint8_t> kin = KinBytes(*m, {.via_iext = n == 1});
+    d.insert(d.end(), kin.begin(), kin.end());
     bool ok = WriteFile(dir + "/seed" + std::to_string(n) + "_kif", f) &&
-              WriteFile(dir + "/seed" + std::to_string(n) + "_kiu", u);
+              WriteFile(dir + "/seed" + std::to_string(n) + "_kiu", u) &&
+              WriteFile(dir + "/seed" + std::to_string(n) + "_kin", d);
     if (!ok) return 1;
     ++n;
   }
