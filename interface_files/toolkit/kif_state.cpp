@@ -18,7 +18,10 @@ State& S() {
   return s;
 }
 
-void ResetForTests() { S() = State(); }
+void ResetForTests() {
+  S() = State();
+  ResetQueries();
+}
 
 void PrintLine(std::string_view line) { geo::UnitLine(S().print_unit, line); }
 

@@ -78,6 +78,8 @@ void DirectGrem(std::string_view name, int& nw, const int* iref, int nref, int i
                 int& ierr);
 // Releases the tables and closes the MD-files of the current files.
 void CloseDirect(int& ierr);
+// Empties the stack and the element-property cache of the model queries.
+void ResetQueries();
 
 State& S();
 
