@@ -71,8 +71,17 @@ class Writer {
   bool ok_ = true;
 };
 
+// The file is removed when the benchmark program ends.
+struct Made {
+  File f;
+  ~Made() {
+    if (!f.path.empty()) std::filesystem::remove(f.path);
+  }
+};
+
 File MakeFile() {
-  static File made;
+  static Made owner;
+  File& made = owner.f;
   File f;
   f.nelem = Env("KIF_BENCH_ELEMENTS", 100000);
   f.ncase = Env("KIF_BENCH_CASES", 100);

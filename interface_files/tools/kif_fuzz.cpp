@@ -24,9 +24,15 @@ namespace {
 
 constexpr int kIn = 61, kOut = 62;
 
-std::string TempName(const char* what) {
-  return "/tmp/kif_fuzz_" + std::to_string(getpid()) + "_" + what;
-}
+// Scratch files in the working folder, removed when the run ends.
+struct Scratch {
+  std::string in = "kif_fuzz_" + std::to_string(getpid()) + "_in";
+  std::string out = "kif_fuzz_" + std::to_string(getpid()) + "_out";
+  ~Scratch() {
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+  }
+};
 
 
 void Direct(const std::string& path) {
@@ -72,7 +78,9 @@ void Direct(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  static const std::string in = TempName("in"), out = TempName("out");
+  static Scratch scratch;
+  const std::string& in = scratch.in;
+  const std::string& out = scratch.out;
   static bool quiet = [] {
     geo::SetUnitWriter([](int, std::string_view) {});
     rt::SetOutputHook([](int, std::string_view) {});

@@ -9,6 +9,7 @@ endif()
 execute_process(
   COMMAND ${FUZZ} ${DIR}/corpus ${DIR}/seeds -max_total_time=20 -timeout=10 -rss_limit_mb=2048
           -print_final_stats=1 -artifact_prefix=${DIR}/
+  WORKING_DIRECTORY ${DIR}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" runs "${err}")
 message(STATUS "kif_fuzz: ${runs}")
