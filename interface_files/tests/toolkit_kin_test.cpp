@@ -1,6 +1,4 @@
 // Direct-access results files through the data handling system.
-#if __has_include("dhs/dhs.h")
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -326,5 +324,3 @@ TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
 }
 
 }  // namespace
-
-#endif

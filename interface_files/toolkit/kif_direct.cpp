@@ -5,8 +5,6 @@
 // Every count, address and length read from a file is checked before use:
 // a malformed file gives a flag and its lines, never a read outside a
 // buffer, a huge allocation or an endless walk.
-#if __has_include("dhs/dhs.h")
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -1282,5 +1280,3 @@ void kif::CloseDirect(int& ierr) {
     PrintLine(" *** ERROR CLOS73, FLAG=" + EditI(ierr, 6) + " Error closing result file.");
   }
 }
-
-#endif

@@ -758,10 +758,8 @@ void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr) {
   kif::FileEntry* f = s.infile ? &s.file[static_cast<size_t>(s.infile)] : nullptr;
   if (f && (kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
     kif::SeqGrec(*f, name, nw, buf, mxbuf, ierr);
-#if __has_include("dhs/dhs.h")
   } else if (f && kif::Same(f->form, kif::kFormDirect)) {
     kif::DirectGrec(name, nw, buf, mxbuf, ierr);
-#endif
   } else {
     ierr = -7308;
     kif::PrintLine("     Impossible file type for operation. " + (f ? f->form : std::string(11, ' ')));
@@ -776,13 +774,11 @@ void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos,
   (void)nref;
   (void)ipos;
   kif::FileEntry* f = s.infile ? &s.file[static_cast<size_t>(s.infile)] : nullptr;
-#if __has_include("dhs/dhs.h")
   if (f && kif::Same(f->form, kif::kFormDirect)) {
     kif::DirectGrem(name, nw, iref, nref, ipos, buf, mxbuf, ierr);
     if (ierr < 0) kif::ErrorReturn("GREM73", ierr);
     return;
   }
-#endif
   if (!f || !(kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
     ierr = -7308;
     kif::PrintLine("     Impossible file type for operation. " + (f ? f->form : std::string(11, ' ')));

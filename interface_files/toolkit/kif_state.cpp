@@ -457,15 +457,9 @@ bool Select(bool output, int& unit, std::string_view form, int& cur, int& ierr) 
   }
   cur = freef;
   if (kif::Same(form, "TIRPEL")) {
-#if __has_include("dhs/dhs.h")
     int w = kif::WalkDirectory(unit, !output);
     if (!output) ierr = w;
     if (s.iprsw > 0) kif::PrintLine(std::string(what) + "TIRPEL      MD-file" + kif::EditI(unit, 4));
-#else
-    // Direct-access results files live in MD-files of the data handling
-    // system, which this build does not hold.
-    ierr = 7341;
-#endif
   } else if (s.iprsw > 0) {
     kif::PrintLine(UnitLine(what, form, unit));
   }
@@ -497,10 +491,8 @@ void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view
 void CLOS73(int iopt, int& ierr) {
   kif::State& s = S();
   ierr = 0;
-#if __has_include("dhs/dhs.h")
   kif::CloseDirect(ierr);
   if (ierr < 0) return;
-#endif
   for (int* e : {&s.outfile, &s.infile}) {
     if (*e == 0) continue;
     kif::FileEntry& f = s.file[static_cast<size_t>(*e)];
