@@ -323,4 +323,69 @@ TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
   }
 }
 
+TEST_F(KinTest, CopyLoopFormattedToDirectAccessAndBack) {
+  Model m = SmallShellSolidModel(2, 2);
+  std::string a = dir_.file("a.KIF"), b = dir_.file("b.KIF");
+  ASSERT_TRUE(WriteFile(a, KifText(m)));
+  ASSERT_EQ(OpenSeq(61, a, true, false), 0);
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "c", ".KIN", FText(st));
+  ASSERT_NE(FTrim(st), "ERROR");
+  int iu = 61, ou = 0, ierr = 0;
+  STAT73(iu, "FORMATTED", ou, "DEFAULT", 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  // Every record of the formatted file into the direct-access file.
+  int copied = 0;
+  for (int guard = 0; guard < 10000; ++guard) {
+    std::string name(8, ' ');
+    std::vector<float> buf(1100);
+    int nw = 0, mx = 1100;
+    GREC73(FText(name), nw, buf.data(), mx, ierr);
+    ASSERT_GE(ierr, 0) << name;
+    if (ierr == 7354) continue;
+    if (ierr == 7301) break;
+    int wmx = nw, werr = 0;
+    PRES73(name, nw, buf.data(), wmx, werr);
+    ASSERT_GE(werr, 0) << name;
+    ++copied;
+  }
+  EXPECT_GT(copied, 50);
+  // The direct-access file becomes the input, a new formatted file the
+  // output; every data group is walked and written.
+  ASSERT_EQ(OpenSeq(62, b, true, true), 0);
+  iu = 1;
+  ou = 62;
+  STAT73(iu, "TIRPEL", ou, "FORMATTED", 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (const Group& g : m.superelements[0].groups) {
+    int nrec = 0, maxref[3] = {0, 0, 0}, nref = 0;
+    GNRC73(g.name, nrec, maxref, nref, ierr);
+    ASSERT_EQ(ierr, 0) << g.name;
+    PTAB73(g.name, maxref, g.code, ierr);
+    ASSERT_GE(ierr, 0) << g.name;
+    POSI73(g.name, 1, ierr);
+    ASSERT_EQ(ierr, 0) << g.name;
+    int n = 0;
+    for (int guard = 0; guard < 10000; ++guard) {
+      std::string name = g.name;
+      name.resize(8, ' ');
+      std::vector<float> buf(1100);
+      int nw = 0, mx = 1100;
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      if (ierr == 7303) break;
+      ASSERT_GE(ierr, 0) << g.name;
+      int wmx = nw, werr = 0;
+      PRES73(name, nw, buf.data(), wmx, werr);
+      ASSERT_EQ(werr, 0) << g.name;
+      ++n;
+    }
+    EXPECT_EQ(n, static_cast<int>(g.records.size())) << g.name;
+  }
+  float iend[4] = {4, 0, 0, 0};
+  int mx = 4;
+  PRES73("IEND", 4, iend, mx, ierr);
+  rt::CloseUnit(62);
+  EXPECT_TRUE(kif::test::ReadAll(b) == KifText(m));
+}
+
 }  // namespace

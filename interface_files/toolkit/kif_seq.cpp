@@ -822,6 +822,9 @@ void PRES73(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr) {
   kif::FileEntry* f = s.outfile ? &s.file[static_cast<size_t>(s.outfile)] : nullptr;
   if (f && (kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
     kif::SeqPres(*f, name, nw, buf, mxbuf, ierr);
+  } else if (f && kif::Same(f->form, kif::kFormDirect)) {
+    kif::DirectPres(name, nw, buf, mxbuf, ierr);
+    return;
   } else {
     ierr = -7308;
     kif::PrintLine("     Impossible file type.");
@@ -836,6 +839,10 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
   kif::State& s = S();
   ierr = 0;
   kif::FileEntry* f = s.outfile ? &s.file[static_cast<size_t>(s.outfile)] : nullptr;
+  if (f && kif::Same(f->form, kif::kFormDirect)) {
+    kif::DirectPtab(name, itab, ntab, ierr);
+    return;
+  }
   // Without an output file there is no table to prepare.
   if (!f || !(kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) return;
   int h = std::max(ntab / 100, 1);

@@ -78,6 +78,9 @@ void DirectGrem(std::string_view name, int& nw, const int* iref, int nref, int i
                 int& ierr);
 // Releases the tables and closes the MD-files of the current files.
 void CloseDirect(int& ierr);
+// Direct-access branches of the table creation and the record writer.
+void DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr);
+void DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr);
 // Empties the stack and the element-property cache of the model queries.
 void ResetQueries();
 

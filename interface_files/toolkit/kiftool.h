@@ -115,9 +115,17 @@ void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos,
             int& ierr);
 // Writes one record on the output file.
 void PRES73(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr);
-// Pointer table of a data group on the output file; on a sequential output
-// file a table definition record.
+// Pointer table of a data group on the output file: created with the sizes
+// ITAB (a size of 0 or less: a temporary table in memory, completed by
+// PTCL73), or enlarged keeping its entries. IERR 0, 7310 the table exists,
+// 7333 a smaller size refused, or a negative flag. On a sequential output
+// file a table definition record is written.
 void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr);
+// Completes a temporary table of the output file: header and entries on
+// the file, records with the same references chained (type 5).
+void PTCL73(std::string_view name, int& ierr);
+// Writes or updates the header of table IND on the output file.
+void PHED73(std::string_view name, int ind, int nref, int& ierr);
 
 namespace kif {
 // The toolkit's module state as at program start.
