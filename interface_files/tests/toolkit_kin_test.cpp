@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dhs/dhs.h"
+#include "print/tabris.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tests/kif_test_util.h"
 #include "interface_files/toolkit/kiftool.h"
@@ -30,6 +31,12 @@ class KinTest : public kif::test::ToolkitTest {
     rt::UnitOpen o;
     o.file = dir_.file("dhs.out");
     ASSERT_EQ(rt::OpenUnit(kDhsUnit, o), 0);
+    // The data handling system logs failed opens through the print module.
+    o.file = dir_.file("print.lis");
+    ASSERT_EQ(rt::OpenUnit(67, o), 0);
+    prt::tabris::ResetForTests();
+    INIPRT();
+    INIUNI(67);
     int ncda = 10, cd[2] = {10, 11}, md[2] = {12, 13}, ierr = 9;
     KIFTOL(kDhsUnit, -1, ncda, cd, 2, md, ierr);
     ASSERT_EQ(ierr, 0);
@@ -40,6 +47,7 @@ class KinTest : public kif::test::ToolkitTest {
     CLOS73(0, ierr);
     MACL02(0);
     dhs::ResetForTests();
+    prt::tabris::ResetForTests();
     rt::units::ResetForTests();
     kif::test::ToolkitTest::TearDown();
   }
@@ -386,6 +394,104 @@ TEST_F(KinTest, CopyLoopFormattedToDirectAccessAndBack) {
   PRES73("IEND", 4, iend, mx, ierr);
   rt::CloseUnit(62);
   EXPECT_TRUE(kif::test::ReadAll(b) == KifText(m));
+}
+
+TEST_F(KinTest, OpeningAFileNumberInUseDropsTheOldTables) {
+  Model a = SmallShellSolidModel(1, 1), b = SmallShellSolidModel(1, 1);
+  for (Group& g : b.superelements[0].groups)
+    if (g.name == "GCOORD") g.records.resize(5);
+  ASSERT_TRUE(WriteFile(dir_.file("a.KIN"), KinBytes(a)));
+  ASSERT_TRUE(WriteFile(dir_.file("b.KIN"), KinBytes(b)));
+  std::string st = "READ   ";
+  OPEN73(1, dir_.file(""), "a", ".KIN", FText(st));
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  Get("GCOORD", {12}, ierr);
+  EXPECT_EQ(ierr, 0);
+  st = "READ   ";
+  OPEN73(1, dir_.file(""), "b", ".KIN", FText(st));
+  EXPECT_EQ(FTrim(st), "RESULTS");
+  Get("GCOORD", {12}, ierr);
+  EXPECT_EQ(ierr, 7309);  // no stale table: the superelement is to be selected
+  isup = 0;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(ierr, 0);
+  Get("GCOORD", {12}, ierr);
+  EXPECT_EQ(ierr, 7305);
+  Get("GCOORD", {5}, ierr);
+  EXPECT_EQ(ierr, 0);
+  // Errors of the start-up and of opening.
+  st = "READ   ";
+  OPEN73(3, dir_.file(""), "a", ".KIN", FText(st));
+  EXPECT_EQ(FTrim(st), "ERROR");
+  EXPECT_TRUE(Printed(" Illegal MD-file number=    3"));
+  st = "READ   ";
+  OPEN73(2, dir_.file(""), "missing", ".KIN", FText(st));
+  EXPECT_EQ(FTrim(st), "ERROR");
+}
+
+TEST_F(KinTest, TooManyMdFilesAreRefused) {
+  kif::ResetForTests();
+  dhs::ResetForTests();
+  test_stub::ClearCaptured();
+  int ncda = 10, cd[2] = {10, 11}, ierr = 0;
+  std::vector<int> md(100, 12);
+  KIFTOL(kDhsUnit, -1, ncda, cd, 100, md.data(), ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(test_stub::Captured("TOO MANY MD-FILES SPECIFIED"));
+  EXPECT_TRUE(test_stub::Captured("ERROR RETURN FROM KIFTOL, ERROR FLAG ="));
+}
+
+TEST_F(KinTest, WritingTablesAndRecords) {
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "w", ".KIN", FText(st));
+  int ierr = 0;
+  // A one-reference table for 5, records at 3 and 7: the second extends it.
+  int five[1] = {5};
+  PTAB73("RDONE", five, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  float r3[4] = {4, 3, 1.5f, 2.5f}, r7[4] = {4, 7, 3.5f, 4.5f};
+  int mx = 4;
+  PRES73("RDONE", 4, r3, mx, ierr);
+  EXPECT_EQ(ierr, 0);
+  PRES73("RDONE", 4, r7, mx, ierr);
+  EXPECT_EQ(ierr, 7305);
+  PRES73("RDONE", 4, r7, mx, ierr);  // the same reference again
+  EXPECT_EQ(ierr, 7307);
+  PTAB73("RDONE", five, 1, ierr);  // smaller than the entries in use
+  EXPECT_EQ(ierr, 7333);
+  int seven[1] = {7};
+  PTAB73("RDONE", seven, 1, ierr);
+  EXPECT_EQ(ierr, 7310);
+  // Two references: enlarged keeping the entries; a bad size product.
+  int two[2] = {2, 3};
+  PTAB73("RDTWO", two, 2, ierr);
+  float t23[4] = {4, 2, 3, 9.0f};
+  PRES73("RDTWO", 4, t23, mx, ierr);
+  EXPECT_EQ(ierr, 0);
+  int big[2] = {4, 10};
+  PTAB73("RDTWO", big, 2, ierr);
+  EXPECT_EQ(ierr, 7310);
+  int huge[2] = {46341, 46341};
+  PTAB73("RDHUGE", huge, 2, ierr);
+  EXPECT_EQ(ierr, -7335);
+  float zero[4] = {4, 0, 1, 1};
+  PRES73("RDTWO", 4, zero, mx, ierr);
+  EXPECT_EQ(ierr, -7336);
+  // Read back through the same file as input.
+  int in = 1, out = 1;
+  STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+  std::vector<float> r = Get("RDONE", {7}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r, (std::vector<float>{4, 7, 3.5f, 4.5f}));
+  Get("RDONE", {5}, ierr);
+  EXPECT_EQ(ierr, 7306);
+  r = Get("RDTWO", {2, 3}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r[3], 9.0f);
+  int nrec, maxref[3], nref;
+  GNRC73("RDTWO", nrec, maxref, nref, ierr);
+  EXPECT_EQ(nrec, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dhs/dhs.h"
+#include "print/tabris.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tests/kif_test_util.h"
 #include "interface_files/toolkit/kifquery.h"
@@ -25,6 +26,12 @@ class QueryTest : public kif::test::ToolkitTest {
     rt::UnitOpen o;
     o.file = dir_.file("dhs.out");
     ASSERT_EQ(rt::OpenUnit(66, o), 0);
+    // The data handling system logs failed opens through the print module.
+    o.file = dir_.file("print.lis");
+    ASSERT_EQ(rt::OpenUnit(67, o), 0);
+    prt::tabris::ResetForTests();
+    INIPRT();
+    INIUNI(67);
     int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 9;
     KIFTOL(66, -1, ncda, cd, 1, md, ierr);
     ASSERT_EQ(ierr, 0);
@@ -34,6 +41,7 @@ class QueryTest : public kif::test::ToolkitTest {
     CLOS73(0, ierr);
     MACL02(0);
     dhs::ResetForTests();
+    prt::tabris::ResetForTests();
     rt::units::ResetForTests();
     kif::test::ToolkitTest::TearDown();
   }

@@ -344,6 +344,30 @@ void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_v
     status.assign("ERROR");
     return;
   }
+  // A file number in use: the old file's tables and entries go first, so
+  // that the new file is never read through the old file's addresses.
+  for (int k = s.nptab; k >= 1; --k) {
+    int ind = 18 * k - 17;
+    if (D(ind, kif::kIFTAB) != imdf) continue;
+    if (D(ind, kif::kNWALL) < 0 && D(ind, kif::kIATAB) > 0) {
+      int e = 0;
+      SLRL73(static_cast<int>(D(ind, kif::kIATAB)), e);
+    }
+    for (int w = 0; w < kif::kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
+    s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
+    if (k == s.nptab) s.nptab = k - 1;
+  }
+  s.lastpt = s.lastout = 0;
+  for (int e = 1; e <= kif::kFiles; ++e) {
+    kif::FileEntry& fe = s.file[static_cast<size_t>(e)];
+    if (fe.unit == imdf && kif::Same(fe.form, kif::kFormDirect)) {
+      fe.unit = 0;
+      fe.form = std::string(11, ' ');
+      fe.supel = -1;
+      if (s.infile == e) s.infile = 0;
+      if (s.outfile == e) s.outfile = 0;
+    }
+  }
   MACL02(imdf);
   if (kif::DhsStatus() > 0) kif::ClearDhs();
   std::string keep(FTrim(status.view().substr(0, std::min(status.size(), 7))));

@@ -15,6 +15,7 @@
 
 #include "dhs/dhs.h"
 #include "interface_files/geometry/geo_output.h"
+#include "print/tabris.h"
 #include "interface_files/toolkit/kiftool.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
@@ -40,6 +41,9 @@ void Direct(const std::string& path) {
     rt::UnitOpen o;
     o.file = "/dev/null";
     rt::OpenUnit(66, o);
+    rt::OpenUnit(67, o);
+    INIPRT();
+    INIUNI(67);
     int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 0;
     KIFTOL(66, -1, ncda, cd, 1, md, ierr);
     return ierr == 0;
