@@ -331,16 +331,23 @@ TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
   }
 }
 
-TEST_F(KinTest, CopyLoopFormattedToDirectAccessAndBack) {
+class CopyTest : public KinTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopyTest, SequentialToDirectAccessAndBack) {
+  bool fmt = GetParam();
   Model m = SmallShellSolidModel(2, 2);
-  std::string a = dir_.file("a.KIF"), b = dir_.file("b.KIF");
-  ASSERT_TRUE(WriteFile(a, KifText(m)));
-  ASSERT_EQ(OpenSeq(61, a, true, false), 0);
+  std::string a = dir_.file(fmt ? "a.KIF" : "a.KIU"), b = dir_.file(fmt ? "b.KIF" : "b.KIU");
+  if (fmt) {
+    ASSERT_TRUE(WriteFile(a, KifText(m)));
+  } else {
+    ASSERT_TRUE(WriteFile(a, KiuBytes(m)));
+  }
+  ASSERT_EQ(OpenSeq(61, a, fmt, false), 0);
   std::string st = "NEW    ";
   OPEN73(1, dir_.file(""), "c", ".KIN", FText(st));
   ASSERT_NE(FTrim(st), "ERROR");
   int iu = 61, ou = 0, ierr = 0;
-  STAT73(iu, "FORMATTED", ou, "DEFAULT", 0, ierr);
+  STAT73(iu, fmt ? "FORMATTED" : "UNFORMATTED", ou, "DEFAULT", 0, ierr);
   ASSERT_EQ(ierr, 0);
   // Every record of the formatted file into the direct-access file.
   int copied = 0;
@@ -360,10 +367,10 @@ TEST_F(KinTest, CopyLoopFormattedToDirectAccessAndBack) {
   EXPECT_GT(copied, 50);
   // The direct-access file becomes the input, a new formatted file the
   // output; every data group is walked and written.
-  ASSERT_EQ(OpenSeq(62, b, true, true), 0);
+  ASSERT_EQ(OpenSeq(62, b, fmt, true), 0);
   iu = 1;
   ou = 62;
-  STAT73(iu, "TIRPEL", ou, "FORMATTED", 0, ierr);
+  STAT73(iu, "TIRPEL", ou, fmt ? "FORMATTED" : "UNFORMATTED", 0, ierr);
   ASSERT_EQ(ierr, 0);
   for (const Group& g : m.superelements[0].groups) {
     int nrec = 0, maxref[3] = {0, 0, 0}, nref = 0;
@@ -393,8 +400,14 @@ TEST_F(KinTest, CopyLoopFormattedToDirectAccessAndBack) {
   int mx = 4;
   PRES73("IEND", 4, iend, mx, ierr);
   rt::CloseUnit(62);
-  EXPECT_TRUE(kif::test::ReadAll(b) == KifText(m));
+  std::string expect = KifText(m);
+  if (!fmt) {
+    std::vector<std::uint8_t> u = KiuBytes(m);
+    expect.assign(u.begin(), u.end());
+  }
+  EXPECT_TRUE(kif::test::ReadAll(b) == expect);
 }
+INSTANTIATE_TEST_SUITE_P(Forms, CopyTest, ::testing::Values(true, false));
 
 TEST_F(KinTest, OpeningAFileNumberInUseDropsTheOldTables) {
   Model a = SmallShellSolidModel(1, 1), b = SmallShellSolidModel(1, 1);

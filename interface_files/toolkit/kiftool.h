@@ -76,6 +76,11 @@ void LOUT73(std::string_view name, int& ind, int& nref, int& irec, int& ierr);
 // entry. IERR 0, 7341, 7399 or a status of the table completion.
 void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view outform, int iprint,
             int& ierr);
+// Name used by other modules for the same selection.
+inline void SRES73(int& inunit, std::string_view inform, int& outunit, std::string_view outform, int iprint,
+                   int& ierr) {
+  STAT73(inunit, inform, outunit, outform, iprint, ierr);
+}
 // Closes the results files: formatted sequential files are closed and
 // their entries freed; unformatted units stay open. IOPT negative also
 // closes down the run of the run-time services.
