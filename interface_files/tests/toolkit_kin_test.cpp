@@ -507,4 +507,58 @@ TEST_F(KinTest, WritingTablesAndRecords) {
   EXPECT_EQ(nrec, 1);
 }
 
+TEST_F(KinTest, PuttingAndExtendingRecords) {
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "p", ".KIN", FText(st));
+  int ierr = 0, ten[1] = {10};
+  PTAB73("RDREC", ten, 1, ierr);
+  int ref[1] = {3};
+  std::vector<float> v(30);
+  for (int i = 0; i < 30; ++i) v[static_cast<size_t>(i)] = static_cast<float>(i + 1);
+  v[0] = 20;
+  v[1] = 2;
+  int nrec = 20;
+  // Entries are in use up to 3 only after a record exists there.
+  float dummy[2] = {2, 3};
+  int mx = 2;
+  PRES73("RDREC", 2, dummy, mx, ierr);
+  ASSERT_EQ(ierr, 0);
+  ref[0] = 2;
+  PREM73("RDREC", 20, ref, 1, 1, v.data(), nrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::vector<float> tail = {21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+  nrec = 10;
+  PREM73("RDREC", 30, ref, 1, 21, tail.data(), nrec, ierr);  // moved to a 30-word area
+  EXPECT_EQ(ierr, 0);
+  nrec = 5;
+  PREM73("RDREC", 20, ref, 1, 31, tail.data(), nrec, ierr);
+  EXPECT_EQ(ierr, 7332);
+  PREM73("RDREC", 20, ref, 1, 26, tail.data(), nrec, ierr);  // five of the room for five
+  EXPECT_EQ(ierr, 0);
+  ref[0] = 11;
+  PREM73("RDREC", 20, ref, 1, 1, v.data(), nrec, ierr);
+  EXPECT_EQ(ierr, 7305);
+  ref[0] = 0;
+  PREM73("RDREC", 20, ref, 1, 1, v.data(), nrec, ierr);
+  EXPECT_EQ(ierr, -7336);
+  // Two references: the table grows to take (2, 5).
+  int sz[2] = {1, 100}, r2[2] = {2, 5};
+  PTAB73("RDPAIR", sz, 2, ierr);
+  float pair[4] = {4, 2, 5, 7.5f};
+  nrec = 4;
+  PREM73("RDPAIR", 4, r2, 2, 1, pair, nrec, ierr);
+  EXPECT_EQ(ierr, 7305);
+  int in = 1, out = 1;
+  STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+  std::vector<float> r = Get("RDREC", {2}, ierr);
+  ASSERT_EQ(r.size(), 30u);
+  EXPECT_EQ(r[0], 30.0f);
+  EXPECT_EQ(r[19], 20.0f);  // words 2 to 20 kept
+  EXPECT_EQ(r[20], 21.0f);
+  EXPECT_EQ(r[25], 21.0f);  // the last call wrote from word 26
+  r = Get("RDPAIR", {2, 5}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r[3], 7.5f);
+}
+
 }  // namespace

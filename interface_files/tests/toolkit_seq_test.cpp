@@ -360,4 +360,28 @@ TEST_F(SeqTest, FileTableSelection) {
   EXPECT_EQ(ierr, 0);
 }
 
+TEST_F(SeqTest, ContinuingACutRecord) {
+  std::string path = dir_.file("c.KIF");
+  ASSERT_EQ(OpenSeq(62, path, true, true), 0);
+  int iu = 0, ou = 62, ierr = 0;
+  STAT73(iu, "DEFAULT", ou, "FORMATTED", 0, ierr);
+  float rec[11] = {11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  int mx = 6;
+  PRES73("GCOORD", 11, rec, mx, ierr);  // type 2: words 2-5, cut
+  EXPECT_EQ(ierr, 7304);
+  EXPECT_EQ(mx, 5);
+  int nrec = 6;
+  PREM73("GCOORD", 10, nullptr, 0, 0, rec + 5, nrec, ierr);
+  EXPECT_EQ(ierr, 7304);
+  EXPECT_EQ(nrec, 4);
+  nrec = 2;
+  PREM73("GCOORD", 2, nullptr, 0, 0, rec + 9, nrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  rt::CloseUnit(62);
+  EXPECT_EQ(ReadAll(path),
+            "GCOORD    1.00000000E+00  2.00000000E+00  3.00000000E+00  4.00000000E+00\n"
+            "          5.00000000E+00  6.00000000E+00  7.00000000E+00  8.00000000E+00\n"
+            "          9.00000000E+00  1.00000000E+01\n");
+}
+
 }  // namespace

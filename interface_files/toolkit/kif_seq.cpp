@@ -891,3 +891,87 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
   if (st) kif::WriteError(*f, st, ierr);
   if (s.iprsw >= 2) kif::PrintLine("     Pointer table information stored. IDGR: " + nm + kif::EditI(ntab, 8));
 }
+
+void PREM73(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
+            int& ierr) {
+  kif::State& s = S();
+  ierr = 0;
+  kif::FileEntry* f = s.outfile ? &s.file[static_cast<size_t>(s.outfile)] : nullptr;
+  if (f && kif::Same(f->form, kif::kFormDirect)) {
+    kif::DirectPrem(name, nwg, iref, niref, iprec, buf, nrec, ierr);
+    return;
+  }
+  if (!f || !(kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
+    ierr = -7308;
+    kif::PrintLine("     Impossible file type for operation." + (f ? f->form : std::string(11, ' ')));
+    kif::ErrorReturn("PREM73", ierr);
+    return;
+  }
+  bool fmt = kif::Formatted(*f);
+  std::string n8 = kif::Pad(name, 8);
+  if (!fmt && kif::Same(name, "IRECSIZE")) {
+    ierr = -7339;
+    kif::PrintLine("     Impossible data group type. IDGR:" + n8);
+    kif::ErrorReturn("PREM73", ierr);
+    return;
+  }
+  int nref = 0, irec = 0;
+  kif::TypeOf(name, nref, irec, ierr);
+  if (ierr == 7309 || ierr == 7331) ierr = 0;
+  if (!fmt) f->next = std::string(8, ' ');
+  int st = 0;
+  if (irec == 4) {
+    int l1 = kif::Nint(f->rnext[2]), l2 = kif::Nint(f->rnext[3]);
+    int p = 0;
+    for (int l = l1; l <= l2 && l >= 1; ++l) {
+      std::string text;
+      int m = kif::UnpackAt(buf, p, nrec, 72, text);
+      if (m == 0) break;
+      if (fmt) {
+        st = kif::PutLine(*f, text);
+      } else {
+        std::vector<std::byte> r;
+        kif::Append(r, text.data(), text.size());
+        st = kif::PutRecord(*f, r);
+      }
+      if (st) break;
+      p += m;
+      if (l < l2 && p + m > nrec) {
+        ierr = 7304;
+        nrec = p;
+        f->rnext[2] = static_cast<float>(l + 1);
+        f->rnext[3] = static_cast<float>(l2);
+        break;
+      }
+    }
+  } else {
+    bool blocked = !fmt && irec <= 1 && f->recsz > 0;
+    int unit = blocked ? static_cast<int>(f->recsz) : 4;
+    int n;
+    if (nrec < nwg) {
+      ierr = 7304;
+      n = nrec / unit * unit;
+      nrec = n;
+    } else {
+      n = std::max(nwg, 0);
+    }
+    int width = kif::Width(*f);
+    if (fmt) {
+      for (int i = 0; !st && i < n; i += 4) st = kif::PutNumbers(*f, "", buf + i, std::min(4, n - i), width);
+    } else if (blocked) {
+      for (int i = 0; !st && i < n; i += unit) {
+        std::vector<std::byte> r;
+        int c = std::min(unit, n - i);
+        kif::AppendNumbers(r, buf + i, c, c, kif::Wide(*f));
+        st = kif::PutRecord(*f, r);
+      }
+    } else {
+      for (int i = 0; !st && i < n; i += 4) st = kif::PutNamedRecord(*f, "", buf + i, n - i);
+    }
+    if (s.iprsw >= 3) kif::PrintLine("     PREM73, IDGR: " + std::string(8, ' ') + kif::EditI(1, 8) + kif::EditI(n, 8) + kif::EditI(n, 8));
+  }
+  if (st) {
+    kif::WriteError(*f, st, ierr);
+    kif::ErrorReturn("PREM73", ierr);
+  }
+}

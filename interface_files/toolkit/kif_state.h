@@ -81,6 +81,8 @@ void CloseDirect(int& ierr);
 // Direct-access branches of the table creation and the record writer.
 void DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr);
 void DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr);
+void DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf,
+                int& nrec, int& ierr);
 // Empties the stack and the element-property cache of the model queries.
 void ResetQueries();
 

@@ -704,6 +704,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   } else if (temp) {
     D(ind, kIDSEQ) += 1;
     e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+    D(ind, kIPSEQ) = e;
     isnew = true;
     D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), r[0]);
     D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), r[1]);
@@ -823,7 +824,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
       }
       setlink(x, addr);
     }
-    D(ind, kIPSEQ) = addr;
+    if (!temp) D(ind, kIPSEQ) = addr;
   }
   DhsInt ip = addr;
   if (dbl) {
@@ -838,4 +839,236 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     return error_exit(fl);
   }
   if (ierr == 7304) mxbuf = n;
+}
+
+// A piece of a record on the direct-access output file, found by the
+// caller's references. A record that must grow is copied whole to its new
+// area before the table names it; a failure leaves the old record as it
+// was and gives the new area back.
+void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf,
+                     int& nrec, int& ierr) {
+  State& s = S();
+  std::string n8 = Pad(name, 8);
+  auto refs = [&] {
+    std::string r;
+    for (int i = 0; i < std::max(std::min(niref, 3), 1); ++i) r += EditI(iref[i], 8);
+    return r;
+  };
+  auto error_exit = [&](int flag) {
+    ierr = flag;
+    PrintLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =" + EditI(ierr, 6));
+  };
+  auto outside = [&] {
+    ierr = 7305;
+    if (s.iprsw >= 1)
+      PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+  };
+  auto negative = [&] {
+    PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(niref, 8) + "  IREF:" + refs());
+    error_exit(-7336);
+  };
+  int ind, nref, irec, st;
+  LOUT73(name, ind, nref, irec, st);
+  if (ind == 0) {
+    ierr = 7309;
+    PrintLine("     Pointer table does not exist, IDGR:" + n8);
+    return;
+  }
+  if (niref < 0 || niref > 3) {
+    PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + EditI(niref, 4));
+    return error_exit(-7338);
+  }
+  I8 nwall = D(ind, kNWALL), e = 0;
+  if (nwall == 0) return outside();
+  if (nwall == -1) {
+    if (niref == 1) {
+      if (iref[0] < 1 || iref[0] > D(ind, kNWTAB)) return outside();
+      e = D(ind, kIPTAB) + iref[0];
+      D(ind, kIDSEQ) = iref[0];
+    } else if (niref == 0) {
+      e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+    } else {
+      e = D(ind, kIPSEQ);
+      if (e <= 0) return outside();
+    }
+  } else if (nwall < -1) {
+    DumpDescriptor(name, ind);
+    return error_exit(-7337);
+  } else if (niref <= 1) {
+    if (D(ind, kNWTAB) == 0 || iref[0] > D(ind, kNWTAB)) return outside();
+    if (iref[0] < 0 || (niref == 1 && iref[0] == 0)) return negative();
+    if (iref[0] == 0) {
+      e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+    } else {
+      e = D(ind, kIPTAB) + iref[0];
+      D(ind, kIDSEQ) = iref[0];
+    }
+  } else {
+    for (int i = 0; i < niref; ++i)
+      if (iref[i] <= 0) return negative();
+    if (niref == 2) {
+      if (iref[0] > D(ind, kNWALL) || iref[1] > D(ind, kNWALL2)) {
+        int sz[2] = {static_cast<int>(std::max<I8>(D(ind, kNWALL), iref[0])),
+                     static_cast<int>(std::max<I8>(D(ind, kNWALL2), iref[1]))};
+        int err = 0;
+        PTAB73(name, sz, static_cast<int>(D(ind, kNRTAB)), err);
+        if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-7313));
+        ierr = 7305;
+        if (s.iprsw >= 1)
+          PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+      }
+      if (iref[0] > D(ind, kNWTAB) || iref[1] > D(ind, kNWTAB2)) {
+        D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), iref[0]);
+        D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), iref[1]);
+        int err = 0;
+        PHED73(name, ind, nref, err);
+        if (err < 0) return error_exit(err);
+      }
+      e = D(ind, kIPTAB) + (iref[0] - 1) * D(ind, kNWALL2) + iref[1];
+      D(ind, kIDSEQ) = iref[0];
+      D(ind, kIDSEQ2) = iref[1];
+    } else {
+      if (iref[0] > D(ind, kNWALL) || iref[1] > D(ind, kNWALL2) || iref[2] > D(ind, kNWALL3)) return outside();
+      e = D(ind, kIPTAB) + ((iref[0] - 1) * D(ind, kNWALL2) + iref[1] - 1) * D(ind, kNWALL3) + iref[2];
+      D(ind, kIDSEQ) = iref[0];
+      D(ind, kIDSEQ2) = iref[1];
+      D(ind, kIDSEQ3) = iref[2];
+    }
+  }
+  I8 iatab = D(ind, kIATAB), mdf = D(ind, kIFTAB);
+  I8 a = 0;
+  if (!ReadEntries(ind, e, 1, &a, iatab, mdf)) {
+    Clear();
+    PrintLine("     Error reading from pointer table.");
+    return error_exit(-7324);
+  }
+  if (a < 0) {
+    ierr = 7306;
+    if (s.iprsw >= 1) PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+    return;
+  }
+  bool dbl = D(ind, kNRTAB) / 100 >= 2;
+  auto read1 = [&](I8 at, I8& v) -> bool {
+    DhsInt ip = at;
+    if (dbl) {
+      double d = 0;
+      MARD02(mdf, ip, 1, &d);
+      v = Nint(d);
+    } else {
+      float f = 0;
+      MARS02(mdf, ip, 1, &f);
+      v = Nint(f);
+    }
+    return Status() >= 0;
+  };
+  I8 nw = 0;
+  if (a > 0 && !read1(a, nw)) {
+    Clear();
+    PrintLine("     Error reading from results file.");
+    return error_exit(-7325);
+  }
+  I8 target = a;
+  if (nw < nwg) {
+    if (irec == 5) {
+      PrintLine("     Data group type 5. IDGR: " + n8 + " cannot be extended by PREM73");
+      PrintLine(std::string(24, ' ') + "NWR: " + EditI(nw, 8) + " NWG: " + EditI(nwg, 8));
+      return error_exit(-7353);
+    }
+    DhsInt f = mdf;
+    I8 area = dbl ? IAMD03(f, nwg) : IAMS03(f, nwg);
+    if (Status() < 0) {
+      int fl = DhsFlag(-7318);
+      if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+      return error_exit(fl);
+    }
+    auto release_new = [&] {
+      I8 keep = Status();
+      Clear();
+      if (dbl) {
+        REMD03(mdf, area, nwg);
+      } else {
+        REMS03(mdf, area, nwg);
+      }
+      Clear();
+      (void)keep;
+    };
+    if (a > 0 && nw > 0) {
+      // The old words first, then the new length: the table still names
+      // the old record until the copy is complete.
+      std::vector<double> d(300);
+      std::vector<float> sgl(300);
+      for (I8 i = 2; i <= nw; i += 300) {
+        I8 c = std::min<I8>(300, nw - i + 1);
+        DhsInt rp = a + i - 1, wp = area + i - 1;
+        if (dbl) {
+          MARD02(mdf, rp, c, d.data());
+          if (Status() >= 0) MAWT02(mdf, wp, c, d.data());
+        } else {
+          MARS02(mdf, rp, c, sgl.data());
+          if (Status() >= 0) MAWS02(mdf, wp, c, sgl.data());
+        }
+        if (Status() < 0) {
+          int fl = DhsFlag(-7315);
+          release_new();
+          if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+          return error_exit(fl);
+        }
+      }
+      DhsInt wp = area;
+      if (dbl) {
+        double v = nwg;
+        MAWT02(mdf, wp, 1, &v);
+      } else {
+        float v = static_cast<float>(nwg);
+        MAWS02(mdf, wp, 1, &v);
+      }
+      if (Status() < 0) {
+        int fl = DhsFlag(-7315);
+        release_new();
+        if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+        return error_exit(fl);
+      }
+    }
+    if (!WriteEntries(e, 1, &area, iatab, mdf)) {
+      int fl = DhsFlag(-7314);
+      release_new();
+      if (fl == -7314) PrintLine("     Error writing to pointer table.");
+      return error_exit(fl);
+    }
+    if (a > 0 && nw > 0) {
+      if (dbl) {
+        REMD03(mdf, a, nw);
+      } else {
+        REMS03(mdf, a, nw);
+      }
+      if (Status() < 0) Clear();  // the old area stays allocated; the record is whole
+    }
+    target = area;
+    nw = nwg;
+  }
+  if (iprec > nw || iprec < 1) {
+    ierr = 7332;
+    if (s.iprsw >= 1) {
+      PrintLine("     Pointer is outside record size. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+      PrintLine(std::string(36, ' ') + " IPREC:" + EditI(iprec, 8) + " NREC:" + EditI(nrec, 8) + " NWR: " + EditI(nw, 8));
+    }
+    return;
+  }
+  I8 n = nw - iprec + 1;
+  if (nrec < n) {
+    n = std::max(nrec, 0);
+    ierr = 7304;
+  }
+  DhsInt wp = target + iprec - 1;
+  if (dbl) {
+    std::vector<double> d(buf, buf + n);
+    MAWT02(mdf, wp, n, d.data());
+  } else {
+    MAWS02(mdf, wp, n, buf);
+  }
+  if (Status() < 0) {
+    int fl = DhsFlag(-7315);
+    if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+    return error_exit(fl);
+  }
 }

@@ -129,6 +129,14 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr);
 // Completes a temporary table of the output file: header and entries on
 // the file, records with the same references chained (type 5).
 void PTCL73(std::string_view name, int& ierr);
+// Stores NREC values of BUF into the record of NAME from word IPREC on.
+// Direct access: the record found by the references IREF(1..NIREF) is
+// created with NWG words, or moved to a longer area of NWG words keeping
+// its words. Sequential files: the continuation of the record PRES73 cut
+// (NWG values remain; NREC is lowered to the values written).
+// IERR 0, 7304, 7305, 7306, 7309, 7332 or a negative flag.
+void PREM73(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
+            int& ierr);
 // Writes or updates the header of table IND on the output file.
 void PHED73(std::string_view name, int ind, int nref, int& ierr);
 
