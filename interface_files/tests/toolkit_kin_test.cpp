@@ -561,4 +561,27 @@ TEST_F(KinTest, PuttingAndExtendingRecords) {
   EXPECT_EQ(r[3], 7.5f);
 }
 
+TEST_F(KinTest, RecordChunks) {
+  std::int64_t a = 0, b = 0, c = 0;
+  int ierr = 9;
+  CHNK73("X", 1, 0, 0, a, 0, ierr);  // release with no pool: nothing
+  EXPECT_EQ(ierr, 0);
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "k", ".KIN", FText(st));
+  CHNK73("RVX", 3, 0, 1, a, 5, ierr);
+  EXPECT_EQ(ierr, 0);
+  CHNK73("RVX", 3, 0, 1, b, 5, ierr);
+  EXPECT_EQ(b, a + 6);  // rounded up to whole integers of two single words
+  CHNK73("RVX", 2, 0, 1, c, 5, ierr);
+  EXPECT_NE(c, b + 6);  // another slot, another chunk
+  std::int64_t big = 0;
+  CHNK73("RVX", 2, 0, 1, big, 2048, ierr);  // a whole chunk: served directly
+  EXPECT_EQ(ierr, 0);
+  EXPECT_GT(big, 0);
+  std::int64_t other = 0;
+  CHNK73("RVX", 1, 0, 2, other, 5, ierr);  // another MD-file bypasses the pool
+  CHNK73("RVX", 0, 0, 0, a, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
 }  // namespace

@@ -1260,6 +1260,8 @@ void kif::CloseDirect(int& ierr) {
   State& s = S();
   bool out_direct = Direct(s.outfile), in_direct = Direct(s.infile);
   if (!out_direct && !in_direct) return;
+  I8 none = 0;
+  CHNK73("CLOS73", 0, 0, 0, none, 0, ierr);
   for (int k = s.nptab; k >= 1; --k) {
     int ind = 18 * k - 17;
     if (s.iprsw > 2)

@@ -21,6 +21,7 @@ State& S() {
 void ResetForTests() {
   S() = State();
   ResetQueries();
+  ResetChunkPool();
 }
 
 void PrintLine(std::string_view line) { geo::UnitLine(S().print_unit, line); }

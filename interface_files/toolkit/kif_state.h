@@ -85,6 +85,8 @@ void DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int 
                 int& nrec, int& ierr);
 // Empties the stack and the element-property cache of the model queries.
 void ResetQueries();
+// Closes the record-chunk pool without releasing anything.
+void ResetChunkPool();
 
 State& S();
 

@@ -2,6 +2,8 @@
 // and completing pointer tables, and writing records by the references they
 // carry.
 #include <algorithm>
+#include <array>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -550,6 +552,15 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       ierr = DhsFlag(-7313);
       return;
     }
+    if (nref == 2 && h == 1 && irec == 0) {
+      I8 none = 0;
+      int cerr = 0;
+      CHNK73(name, itab[0], 0, mdf, none, 0, cerr);
+      if (cerr < 0) {
+        ierr = cerr;
+        return;
+      }
+    }
   }
   ierr = keep;
   if (s.iprsw >= 2) PrintLine("     Pointer table created. IDGR: " + n8 + " IND:" + EditI(ind, 8));
@@ -755,7 +766,13 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
         PrintLine("     Record is already established. IDGR:" + n8 + EditI(nref, 8) + EditI(r[0], 8));
       return;
     }
-    addr = dbl ? IAMD03(f, len) : IAMS03(f, len);
+    if (!dbl && nref == 2) {
+      int cerr = 0;
+      CHNK73(name, r[0], 0, iftab, addr, len, cerr);
+      if (cerr < 0) return error_exit(cerr);
+    } else {
+      addr = dbl ? IAMD03(f, len) : IAMS03(f, len);
+    }
     if (Status() < 0) {
       int fl = DhsFlag(-7318);
       if (fl == -7318) PrintLine("     Error in allocation of result file record.");
@@ -1071,4 +1088,109 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     if (fl == -7315) PrintLine("     Error writing to addressable results file.");
     return error_exit(fl);
   }
+}
+
+// ---- Record chunks ----
+
+namespace kif {
+namespace {
+
+struct ChunkPool {
+  I8 mdf = 0;
+  std::string name = std::string(8, ' ');
+  I8 chunk = 0, nspi = 1, used = 0;
+  std::array<I8, 51> addr{}, rest{};
+};
+
+ChunkPool& Pool() {
+  static ChunkPool p;
+  return p;
+}
+
+}  // namespace
+
+void ResetChunkPool() { Pool() = ChunkPool(); }
+
+}  // namespace kif
+
+void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile, std::int64_t& iadr,
+            std::int64_t nwords, int& ierr) {
+  kif::ChunkPool& p = kif::Pool();
+  ierr = 0;
+  auto check = [&]() -> bool {
+    I8 st = kif::Status();
+    if (st >= 0) return true;
+    if (st == -319) {
+      kif::Clear();
+      ierr = -7319;
+      kif::PrintLine("     Writing is not allowed on this file.");
+    } else {
+      ierr = -7318;
+      kif::PrintLine(" *** ERROR CHNK73, FLAG=" + kif::EditI(ierr, 6) + " DHS ERROR FLAG=" + kif::EditI(st, 6));
+      kif::PrintLine("     Error in allocation of result file record." + kif::Pad(name, 8) + kif::EditI(mdfile, 8) +
+                     kif::EditI(nwords, 8));
+      kif::Clear();
+    }
+    return false;
+  };
+  if (mdfile < 0) return;
+  if (mdfile == 0) {
+    if (p.mdf != 0) {
+      for (I8 k = 1; k <= std::min<I8>(p.used, 50); ++k)
+        if (p.rest[static_cast<size_t>(k)] > 0) REMS03(p.mdf, p.addr[static_cast<size_t>(k)], p.rest[static_cast<size_t>(k)]);
+      if (!check()) return;
+    }
+    kif::ResetChunkPool();
+    return;
+  }
+  if (p.mdf == 0 && FUsedLength(p.name) == 0) {
+    p = kif::ChunkPool();
+    p.mdf = mdfile;
+    p.name = kif::Pad(name, 8);
+    DhsInt v = 4096;
+    IDHS00("NWR", v, 2);
+    p.chunk = v;
+    v = 1;
+    IDHS00("NSPI", v, 2);
+    p.nspi = std::max<I8>(v, 1);
+    p.chunk *= p.nspi;
+  }
+  DhsInt f = mdfile;
+  if (p.mdf != mdfile) {
+    if (nwords > 0) iadr = IAMS03(f, nwords);
+    check();
+    return;
+  }
+  auto fresh = [&](I8 slot) -> bool {
+    I8 a = IAMS03(f, p.chunk);
+    if (!check()) return false;
+    p.addr[static_cast<size_t>(slot)] = a;
+    p.rest[static_cast<size_t>(slot)] = p.chunk;
+    I8 r = a % p.chunk;
+    if (r > 1) {
+      REMS03(mdfile, a + p.chunk - (r - 1), r - 1);
+      if (!check()) return false;
+      p.rest[static_cast<size_t>(slot)] = p.chunk - (r - 1);
+    }
+    return true;
+  };
+  I8 k = igrp;
+  if (k > p.used) {
+    for (I8 slot = p.used + 1; slot <= std::min<I8>(k, 50); ++slot)
+      if (!fresh(slot)) return;
+    p.used = k;
+  }
+  if (nwords >= p.chunk) {
+    iadr = IAMS03(f, nwords);
+    check();
+    return;
+  }
+  if (nwords <= 0 || k < 1) return;
+  I8 slot = p.used <= 50 ? k : 50 * (k - 1) / p.used + 1;
+  I8 n = ((nwords - 1) / p.nspi + 1) * p.nspi;
+  while (p.rest[static_cast<size_t>(slot)] < n)
+    if (!fresh(slot)) return;
+  iadr = p.addr[static_cast<size_t>(slot)];
+  p.addr[static_cast<size_t>(slot)] += n;
+  p.rest[static_cast<size_t>(slot)] -= n;
 }

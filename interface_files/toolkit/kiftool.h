@@ -137,6 +137,11 @@ void PTCL73(std::string_view name, int& ierr);
 // IERR 0, 7304, 7305, 7306, 7309, 7332 or a negative flag.
 void PREM73(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
             int& ierr);
+// Record-chunk pool of the output MD-file: IADR = an area of NWORDS
+// single words for group IGRP, taken from the chunk of its slot (50 slots,
+// chunks of one block). MDFILE 0 releases the pool. IERR 0, -7318, -7319.
+void CHNK73(std::string_view name, int igrp, int iarg4, std::int64_t mdfile, std::int64_t& iadr, std::int64_t nwords,
+            int& ierr);
 // Writes or updates the header of table IND on the output file.
 void PHED73(std::string_view name, int ind, int nref, int& ierr);
 
