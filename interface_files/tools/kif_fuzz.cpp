@@ -4,7 +4,8 @@
 //
 // The first byte of an input chooses the form: 0 formatted, 1 unformatted,
 // 2 direct access (opened, its first superelement selected, its data groups
-// counted, read by reference and walked); the rest is the file.
+// counted, read by reference and walked), 3 formatted copied into a new
+// direct-access file that is then read back; the rest is the file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -32,6 +33,7 @@ struct Scratch {
   ~Scratch() {
     std::remove(in.c_str());
     std::remove(out.c_str());
+    std::remove((out + ".KIN").c_str());
   }
 };
 
@@ -48,7 +50,7 @@ void Direct(const std::string& path) {
     KIFTOL(66, -1, ncda, cd, 1, md, ierr);
     return ierr == 0;
   }();
-  if (!started) return;
+  if (!started || path.empty()) return;
   DhsInt zero = 0;
   IDHS00("IERR", zero, 1);
   std::string st = "READ   ";
@@ -78,6 +80,51 @@ void Direct(const std::string& path) {
   CLOS73(0, ierr);
 }
 
+// Copies a formatted file into a new direct-access file and walks every
+// table of it.
+void ToDirect(const std::string& in, const std::string& out) {
+  Direct("");  // start-up only: no file of that name
+  int ierr = 0;
+  CLOS73(0, ierr);
+  DhsInt zero = 0;
+  IDHS00("IERR", zero, 1);
+  rt::UnitOpen o;
+  o.file = in;
+  o.status = rt::UnitStatus::kOld;
+  o.read_only = true;
+  if (rt::OpenUnit(kIn, o)) return;
+  std::string st = "NEW    ";
+  OPEN73(1, "", out + ".KIN", "", FText(st));
+  int iu = kIn, ou = 0;
+  STAT73(iu, "FORMATTED", ou, "DEFAULT", 0, ierr);
+  std::vector<float> buf(1100);
+  for (int n = 0; n < 5000; ++n) {
+    std::string name(8, ' ');
+    int nw = 0, mx = 1100;
+    GREC73(FText(name), nw, buf.data(), mx, ierr);
+    if (ierr < 0 || ierr == 7301) break;
+    if (ierr == 7354 || ierr == 7302) continue;
+    int wmx = nw, werr = 0;
+    PRES73(name, nw, buf.data(), wmx, werr);
+  }
+  rt::CloseUnit(kIn);
+  iu = 1;
+  ou = 1;
+  STAT73(iu, "TIRPEL", ou, "TIRPEL", 0, ierr);
+  for (const char* g : {"GNODE", "GCOORD", "RVSTRESS", "BNLOAD", "TDRESREF", "TEXT", "RVDSTRES"}) {
+    POSI73(g, 1, ierr);
+    for (int n = 0; n < 2000 && ierr >= 0 && ierr != 7303 && ierr != 7309; ++n) {
+      std::string name(g);
+      name.resize(8, ' ');
+      int nw = 0, mx = 1100;
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      if (nw > 1100) __builtin_trap();
+    }
+  }
+  CLOS73(0, ierr);
+  std::remove((out + ".KIN").c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,11 +146,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     return 0;
   }
-  if (data[0] % 3 == 2) {
+  if (data[0] % 4 == 2) {
     Direct(in);
     return 0;
   }
-  bool formatted = data[0] % 3 == 0;
+  if (data[0] % 4 == 3) {
+    ToDirect(in, out);
+    return 0;
+  }
+  bool formatted = data[0] % 4 == 0;
   kif::ResetForTests();
   rt::UnitOpen o;
   o.file = in;

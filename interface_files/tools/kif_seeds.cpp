@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> d(1, 2);
     std::vector<std::uint8_t> kin = KinBytes(*m, {.via_iext = n == 1});
     d.insert(d.end(), kin.begin(), kin.end());
+    std::vector<std::uint8_t> c = f;
+    c[0] = 3;
     bool ok = WriteFile(dir + "/seed" + std::to_string(n) + "_kif", f) &&
+              WriteFile(dir + "/seed" + std::to_string(n) + "_kif2kin", c) &&
               WriteFile(dir + "/seed" + std::to_string(n) + "_kiu", u) &&
               WriteFile(dir + "/seed" + std::to_string(n) + "_kin", d);
     if (!ok) return 1;
