@@ -190,6 +190,8 @@ TEST_F(KinTest, ConditionsAndErrorsOfGres73) {
   Get("GNODE", {1, 1, 1}, ierr);  // the data group's own count is used
   EXPECT_EQ(ierr, 0);
   EXPECT_TRUE(Printed("Wrong number of Reference values."));
+  Get("RVSTRESS", {1}, ierr);  // fewer values than the group needs: none is read beyond
+  EXPECT_EQ(ierr, 7338);
 }
 
 TEST_F(KinTest, SameModelInEveryFormReadsTheSame) {

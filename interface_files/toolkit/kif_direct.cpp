@@ -428,6 +428,13 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
   int ierr = 0;
   I8 p = 1;
   std::set<I8> seen;
+  struct KeepWidth {
+    bool output;
+    I8 width;
+    ~KeepWidth() {
+      if (output) S().addr_width = width;
+    }
+  } keep{!input, s.addr_width};
   for (I8 walk = 0; walk < kMaxWalk; ++walk) {
     std::int32_t w[6];
     if (!ReadSingles(mdf, p, 6, w)) {
@@ -792,9 +799,15 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
     if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + name);
     return;
   }
-  if (gnref > 0 && gnref != nref)
+  if (gnref > 0 && gnref != nref) {
     kif::PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + kif::EditI(nref, 4) +
                    " NREF:" + kif::EditI(gnref, 4));
+    // Values the caller did not pass are never read.
+    if (nref < gnref) {
+      ierr = 7338;
+      return;
+    }
+  }
   if (gnref > 3 || (D(ind, kif::kNWALL) < 0 && gnref >= 2)) {
     ierr = 7305;
     return;
@@ -1198,6 +1211,13 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
     return;
   }
   int n = gnref <= 1 ? 1 : std::min(gnref, 3);
+  if (std::max(nref, 1) < n) {
+    ierr = 7338;
+    if (s.iprsw >= 1)
+      PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + EditI(nref, 4) + " NREF:" +
+                EditI(gnref, 4));
+    return;
+  }
   if (n >= 2 && D(ind, kNWALL) <= 0) {
     ierr = 7321;
     if (s.iprsw >= 1) PrintLine("     Pointer table is temporary and not completed." + name);
