@@ -153,7 +153,9 @@ void Start() {
   (void)done;
 }
 
-void BM_ReadByReference(benchmark::State& state) {
+// Order 0: file order (case by case); order 1: element by element, all
+// cases of an element together, as the fatigue check reads them.
+void ReadByReference(benchmark::State& state, int order) {
   File f = MakeFile();
   if (f.bytes == 0) {
     state.SkipWithError("the results file cannot be written");
@@ -175,10 +177,10 @@ void BM_ReadByReference(benchmark::State& state) {
     }
     double sum = 0;
     int ref[2];
-    for (int c = 1; c <= f.ncase; ++c)
-      for (int e = 1; e <= f.nelem; ++e) {
-        ref[0] = c;
-        ref[1] = e;
+    for (std::int64_t outer = 1; outer <= (order == 0 ? f.ncase : f.nelem); ++outer)
+      for (std::int64_t inner = 1; inner <= (order == 0 ? f.nelem : f.ncase); ++inner) {
+        ref[0] = static_cast<int>(order == 0 ? outer : inner);
+        ref[1] = static_cast<int>(order == 0 ? inner : outer);
         int nw = 0;
         GRES73("RVSTRESS", nw, ref, 2, buf.data(), 1100, ierr);
         if (ierr != 0) {
@@ -193,7 +195,10 @@ void BM_ReadByReference(benchmark::State& state) {
   state.SetItemsProcessed(records);
   state.SetBytesProcessed(records * kWords * 4);
 }
+void BM_ReadByReference(benchmark::State& state) { ReadByReference(state, 0); }
+void BM_ReadByReferenceElementMajor(benchmark::State& state) { ReadByReference(state, 1); }
 BENCHMARK(BM_ReadByReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadByReferenceElementMajor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PlainSequentialRead(benchmark::State& state) {
   File f = MakeFile();
