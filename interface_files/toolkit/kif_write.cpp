@@ -332,7 +332,13 @@ void PTCL73(std::string_view name, int& ierr) {
         if (a == 0) continue;
         std::vector<float> head(static_cast<size_t>(m));
         DhsInt hp = a;
-        MARS02(mdf, hp, m, head.data());
+        if (D(ind, kif::kNRTAB) / 100 >= 2) {
+          std::vector<double> d(static_cast<size_t>(m));
+          MARD02(mdf, hp, m, d.data());
+          for (int i = 0; i < m; ++i) head[static_cast<size_t>(i)] = static_cast<float>(d[static_cast<size_t>(i)]);
+        } else {
+          MARS02(mdf, hp, m, head.data());
+        }
         if (kif::Status() < 0) {
           kif::Clear();
           return fail(-7324, "Error reading from pointer table.");
@@ -490,6 +496,16 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     D(ind, kIDSEQ) = D(ind, kIDSEQ2) = D(ind, kIDSEQ3) = 0;
   };
   bool temp = itab[0] <= 0 || (nr >= 2 && itab[1] <= 0) || (nr == 3 && itab[2] <= 0);
+  if (temp && nr >= 2 && !old.empty() && old[kNWTAB] > 0) {
+    // A table of two or three references keeps its entries: it is not
+    // turned back into a list of records.
+    ierr = 7333;
+    if (s.iprsw >= 0) {
+      PrintLine("WARNING PTAB73, IDGR: " + n8);
+      PrintLine("Attempt to reduce pointer table size is ignored.");
+    }
+    return;
+  }
   if (!temp && nr >= 2) {
     I8 p = static_cast<I8>(itab[0]) * itab[1] * (nr == 3 ? itab[2] : 1);
     if (p > kMaxProduct) {
