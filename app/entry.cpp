@@ -10,6 +10,8 @@
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/run_start.h"
 #include "runtime/text/ftext.h"
+#include "ui/env.h"
+#include "ui/line/linemode.h"
 
 namespace {
 
@@ -58,7 +60,11 @@ int VergolMain(int argc, char** argv) {
   int status = 0;
   BRSTRT(FTrim(std::string_view(name, sizeof name)), FText(text).view(), FText(version).view(),
          FText(update).view(), FText(fifth).view(), FText(date).view(), "SHORT", status);
-  BRSTOP(FTrim(std::string_view(name, sizeof name)));
-  std::free(program);
-  BREXIT(0);
+
+  // The user-interface environment: line or graphics mode, the menu-item
+  // tree, then the loop of the mode, which does not return.
+  FiLineModeInstall();
+  char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
+  FiInit(1, env_argv);
+  FiStart(1, env_argv);
 }

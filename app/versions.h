@@ -8,14 +8,10 @@
   void VERSION_##n(FText module, FText subtitle, FText version, FText update, FText fifth, FText date)
 
 VERGOL_VERSION_ROUTINE(0);   // VERGOL, fatigue application
-VERGOL_VERSION_ROUTINE(1);   // GLIMROB, user-interface environment
 VERGOL_VERSION_ROUTINE(2);   // PLOVEN, graphics display module
 VERGOL_VERSION_ROUTINE(3);   // KESMET, environment and fatigue library
 VERGOL_VERSION_ROUTINE(4);   // TIRPELD, finite element library
 VERGOL_VERSION_ROUTINE(5);   // DALMURIN, response statistics
-VERGOL_VERSION_ROUTINE(6);   // ZENFOR, database auxiliary library
 VERGOL_VERSION_ROUTINE(10);  // MORLAN, data definitions
-VERGOL_VERSION_ROUTINE(15);  // TRAVEM, sets
-VERGOL_VERSION_ROUTINE(17);  // DS, database
 
 #undef VERGOL_VERSION_ROUTINE

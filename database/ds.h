@@ -119,15 +119,13 @@ void DSPARM(int& ivers, int& nbyin, int& nbyre, int& nbydp, int& n80, int& npage
 
 // Fixes the block size (SIZIA words, 0 or less for 262144), builds the
 // control table and reserves its pages. Called once at program start.
-void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, int iduni,
-            int sizia);
+void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, int iduni, int sizia);
 
 // ---------------------------------------------------------- error reporting
 
 // Reports error IERR (negative) of ROUTINE with its values and text. Returns
 // only for the information and description-error classes.
-void DSIERM(int ierr, std::string_view routine, std::span<const int> values,
-            std::string_view text = " ");
+void DSIERM(int ierr, std::string_view routine, std::span<const int> values, std::string_view text = " ");
 // Delivers NLINES lines of LINELEN characters; IFATAL 1 closes the
 // databases and stops the program.
 void DSERRO(int ifatal, int nlines, const char* lines, int linelen);
@@ -147,16 +145,16 @@ void DSDBFS(int dbuni, int istat, int& ierr);
 
 // Creates (JNEWRW) or opens (JOLDRW, JOLDR) directory IDDIR of unit DBUNI
 // (0: a directory without file) and makes it current.
-void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, int& mxtab,
-            int& mxfld, int& msdir, int& ierr);
+void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, int& mxtab, int& mxfld, int& msdir,
+            int& ierr);
 // Closes the directory without saving when table or field description
 // errors were counted for it (IERR -60).
 void DSDIRU(int dbuni, int iddir, int istat, std::string_view text, int& ierr);
 // OPTION 0, 1 save and close, 2 save and keep open, 3 close without saving,
 // 5 close and delete the directory from the file.
 void DSDIRS(int dbuni, int iddir, int option, int& ierr);
-void DSDIRQ(FText text, FText itime, FText ctime, FText wtime, FText rtime, int& mxtab,
-            int& mxfld, int& msdir, int& szdir, int& sddir, int& nddir);
+void DSDIRQ(FText text, FText itime, FText ctime, FText wtime, FText rtime, int& mxtab, int& mxfld, int& msdir,
+            int& szdir, int& sddir, int& nddir);
 void DSDIRI(int n, int& dbuni, int& iddir, FText text);
 void DSCDIR(int& dbuni, int& iddir);
 void DSDIRC(int dbuni, int iddir, int& ierr);
@@ -164,8 +162,8 @@ void DSDIRC(int dbuni, int iddir, int& ierr);
 // ------------------------------------------------------- tables and fields
 
 void DSTAB(int& idtab, std::string_view nmtab, int inist, std::string_view txtab);
-void DSFLD(int& idfld, std::string_view nmfld, int kdfld, int& iktab, int lblck, int lafld,
-           int lsfld, std::string_view txfld);
+void DSFLD(int& idfld, std::string_view nmfld, int kdfld, int& iktab, int lblck, int lafld, int lsfld,
+           std::string_view txfld);
 void DSICTB(int imode, int idtab, int& ierr);
 void DSICFL(int imode, int idfld, int& ierr);
 void DSICAD(int idtab, int iarec, int& ierr);
@@ -213,17 +211,11 @@ struct FieldArg {
 };
 
 inline FieldArg Iva(int idfld, int& v) { return {idfld, kIva, &v, 1, nullptr, nullptr, 0}; }
-inline FieldArg Iar(int idfld, int* a, int ndim, int& nused) {
-  return {idfld, kIar, a, ndim, &nused, nullptr, 0};
-}
+inline FieldArg Iar(int idfld, int* a, int ndim, int& nused) { return {idfld, kIar, a, ndim, &nused, nullptr, 0}; }
 inline FieldArg Rva(int idfld, float& v) { return {idfld, kRva, &v, 1, nullptr, nullptr, 0}; }
-inline FieldArg Rar(int idfld, float* a, int ndim, int& nused) {
-  return {idfld, kRar, a, ndim, &nused, nullptr, 0};
-}
+inline FieldArg Rar(int idfld, float* a, int ndim, int& nused) { return {idfld, kRar, a, ndim, &nused, nullptr, 0}; }
 inline FieldArg Dva(int idfld, double& v) { return {idfld, kDva, &v, 1, nullptr, nullptr, 0}; }
-inline FieldArg Dar(int idfld, double* a, int ndim, int& nused) {
-  return {idfld, kDar, a, ndim, &nused, nullptr, 0};
-}
+inline FieldArg Dar(int idfld, double* a, int ndim, int& nused) { return {idfld, kDar, a, ndim, &nused, nullptr, 0}; }
 inline FieldArg Cva(int idfld, FText cval, int& nchar) {
   return {idfld, kCva, cval.data(), 1, nullptr, &nchar, cval.size()};
 }
@@ -299,6 +291,14 @@ int DSFKEY(std::string_view name, int kind, const int* ikey, std::string_view ck
 void DSICKY(int idtab, int idfld, int ktype, int isort, int lkey, int& ierr);
 // Sorting of a key field on (JSTON, sorts the tree) or off (JSTOFF).
 void DSSORT(int idtab, int idfld, int jdirct, int jsort);
+namespace db {
+// The record at position POS (1 to the number of records) of key field
+// IDFLD of table IDTAB in key order: JREVER the reverse order of kinds 107
+// and 114, else the forward order. A position outside the table is refused
+// (-91).
+int KeyRecordAt(int idtab, int idfld, int jdirct, int pos);
+}  // namespace db
+
 // Sort of tags by one-word and by NW-word keys (tags are 1-based).
 void DSISR1(int n, const int* keys, int* tags);
 void DSISRN(int n, int nw, const int* keys, int* tags);

@@ -1,17 +1,17 @@
 // DS initialisation, constants and error reporting.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "database/ds.h"
 #include "database/ds_internal.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/bresko_utils.h"
-#include "runtime/system/output.h"
+#include "runtime/system/msgbox.h"
 
 namespace db {
 
@@ -21,9 +21,7 @@ State g_state;
 
 State& St() { return g_state; }
 
-void PackText(std::string_view text, int n, std::int32_t* words) {
-  BRPKTX(text, n, reinterpret_cast<int*>(words));
-}
+void PackText(std::string_view text, int n, std::int32_t* words) { BRPKTX(text, n, reinterpret_cast<int*>(words)); }
 
 std::string UnpackText(const std::int32_t* words, int nchar) {
   std::string s(static_cast<std::size_t>(nchar), ' ');
@@ -38,7 +36,10 @@ std::string TimeText() {
   BRTIME(FText(time, 8));
   std::string d(date, 11);
   // dd-MMM-yyyy -> dd-MMM-yy
-  std::string t = d.substr(0, 7) + d.substr(9, 2) + " " + std::string(time, 8);
+  std::string t = d.substr(0, 7);
+  t.append(d, 9, 2);
+  t.push_back(' ');
+  t.append(time, 8);
   return t;
 }
 
@@ -48,8 +49,7 @@ using namespace db;
 
 // ------------------------------------------------------------------ DSINIT
 
-void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, int iduni,
-            int sizia) {
+void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, int iduni, int sizia) {
   State& s = St();
   if (nbyin != 4) Err(-21, "DSINIT", {nbyin, 4});
   if (nbyre != 4) Err(-22, "DSINIT", {nbyre, 4});
@@ -112,24 +112,20 @@ struct NamedConstant {
   int value;
 };
 constexpr NamedConstant kConstants[] = {
-    {"JNONE", JNONE},   {"JNOADR", JNOADR}, {"JPUT", JPUT},     {"JGET", JGET},
-    {"JINS", JINS},     {"JREM", JREM},     {"JAPP", JAPP},     {"JIARR", JIARR},
-    {"JRARR", JRARR},   {"JDARR", JDARR},   {"JALLNX", JALLNX}, {"JALLPV", JALLPV},
-    {"JINIT", JINIT},   {"JAPPL", JAPPL},   {"JSTOFF", JSTOFF}, {"JSTON", JSTON},
-    {"JSTONL", JSTONL}, {"JSTONR", JSTONR}, {"JFORWD", JFORWD}, {"JREVER", JREVER},
-    {"JPF", JPF},       {"JPRT", JPRT},     {"JPRDT", JPRDT},   {"JPDT", JPDT},
-    {"JPT", JPT},       {"JCOMON", JCOMON}, {"JPARAM", JPARAM}, {"JNEW", JNEW},
-    {"JOLD", JOLD},     {"JNEWRW", JNEWRW}, {"JOLDRW", JOLDRW}, {"JOLDR", JOLDR},
-    {"JSCR", JSCR},     {"JICHCK", JICHCK}, {"JIEUNI", JIEUNI}, {"JIDUNI", JIDUNI},
-    {"JFALMD", JFALMD}, {"JFIOMD", JFIOMD}, {"JFSWMD", JFSWMD}, {"JFIODP", JFIODP},
-    {"JFSWDP", JFSWDP}, {"JIVAR", JIVAR},   {"JIARF", JIARF},   {"JIARV", JIARV},
-    {"JIARD", JIARD},   {"JIKEY", JIKEY},   {"JIAKY", JIAKY},   {"JIAK2", JIAK2},
-    {"JAVAR", JAVAR},   {"JAARF", JAARF},   {"JAARV", JAARV},   {"JAARD", JAARD},
-    {"JAKEY", JAKEY},   {"JAAKY", JAAKY},   {"JAAK2", JAAK2},   {"JRVAR", JRVAR},
-    {"JRARF", JRARF},   {"JRARV", JRARV},   {"JRARD", JRARD},   {"JDVAR", JDVAR},
-    {"JDARF", JDARF},   {"JDARV", JDARV},   {"JDARD", JDARD},   {"JCVAF", JCVAF},
-    {"JCVAV", JCVAV},   {"JCAFF", JCAFF},   {"JCAVF", JCAVF},   {"JCKEY", JCKEY},
-    {"JCARD", JCARD},   {"JMXINT", JMXINT},
+    {"JNONE", JNONE},   {"JNOADR", JNOADR}, {"JPUT", JPUT},     {"JGET", JGET},     {"JINS", JINS},
+    {"JREM", JREM},     {"JAPP", JAPP},     {"JIARR", JIARR},   {"JRARR", JRARR},   {"JDARR", JDARR},
+    {"JALLNX", JALLNX}, {"JALLPV", JALLPV}, {"JINIT", JINIT},   {"JAPPL", JAPPL},   {"JSTOFF", JSTOFF},
+    {"JSTON", JSTON},   {"JSTONL", JSTONL}, {"JSTONR", JSTONR}, {"JFORWD", JFORWD}, {"JREVER", JREVER},
+    {"JPF", JPF},       {"JPRT", JPRT},     {"JPRDT", JPRDT},   {"JPDT", JPDT},     {"JPT", JPT},
+    {"JCOMON", JCOMON}, {"JPARAM", JPARAM}, {"JNEW", JNEW},     {"JOLD", JOLD},     {"JNEWRW", JNEWRW},
+    {"JOLDRW", JOLDRW}, {"JOLDR", JOLDR},   {"JSCR", JSCR},     {"JICHCK", JICHCK}, {"JIEUNI", JIEUNI},
+    {"JIDUNI", JIDUNI}, {"JFALMD", JFALMD}, {"JFIOMD", JFIOMD}, {"JFSWMD", JFSWMD}, {"JFIODP", JFIODP},
+    {"JFSWDP", JFSWDP}, {"JIVAR", JIVAR},   {"JIARF", JIARF},   {"JIARV", JIARV},   {"JIARD", JIARD},
+    {"JIKEY", JIKEY},   {"JIAKY", JIAKY},   {"JIAK2", JIAK2},   {"JAVAR", JAVAR},   {"JAARF", JAARF},
+    {"JAARV", JAARV},   {"JAARD", JAARD},   {"JAKEY", JAKEY},   {"JAAKY", JAAKY},   {"JAAK2", JAAK2},
+    {"JRVAR", JRVAR},   {"JRARF", JRARF},   {"JRARV", JRARV},   {"JRARD", JRARD},   {"JDVAR", JDVAR},
+    {"JDARF", JDARF},   {"JDARV", JDARV},   {"JDARD", JDARD},   {"JCVAF", JCVAF},   {"JCVAV", JCVAV},
+    {"JCAFF", JCAFF},   {"JCAVF", JCAVF},   {"JCKEY", JCKEY},   {"JCARD", JCARD},   {"JMXINT", JMXINT},
 };
 static_assert(std::size(kConstants) == 70);
 }  // namespace
@@ -172,14 +168,17 @@ const std::vector<Message>& Messages() {
   static const std::vector<Message> table = {
       {-2, kInternal, {"Incorrect computed goto branching or", "other error which should not occur"}},
       {-3, kInternal, {"Addressing error  $$$$$$$$$$$$  $$$$$$$$$$$$"}},
-      {-4, kInternal,
+      {-4,
+       kInternal,
        {"Illegal value of parameter JNALLO = $$$$", "JNALLO*JNBYIN is not divisible by JNBYRE and JNBYDP",
         "JNBYIN = $$$$    JNBYRE = $$$$    JNBYDP = $$$$"}},
       {-6, kInternal, {"JLNPAG has to be dividable by JLNFRC", "JLNPAG = $$$$$$$$ and JLNFRC = $$$$$$$$"}},
-      {-9, kInfo,
+      {-9,
+       kInfo,
        {"Failed to ALLOCATE space", "Requested RECORD size = $$$$$$$$$$$$ would exceed",
         "max. DIRECTORY size MSDIR = $$$$$$$$$$$$ integer words"}},
-      {-10, kInfo,
+      {-10,
+       kInfo,
        {"Failed to ALLOCATE space", "Insufficient contiguous FREE PAGES in DS COMMON block",
         "Size of requested area = $$$$$$$$$$$$ integer words"}},
       {-11, kInfo, {"Failed to OPEN DATABASE file", "\x01", "\x02"}},
@@ -188,26 +187,32 @@ const std::vector<Message>& Messages() {
       {-14, kInfo, {"Failed to WRITE to DATABASE file", "\x01", "\x02"}},
       {-15, kInfo, {"Failed to CLOSE DATABASE file", "\x01", "\x02"}},
       {-16, kInfo, {"Failed to OPEN DATABASE file", "\x01", "File is not a DATABASE file created by DS"}},
-      {-17, kInfo,
+      {-17,
+       kInfo,
        {"Failed to OPEN DATABASE file", "\x01", "DATABASE file has to be converted",
         "DATABASE file version = $$$$$$  DS version = $$$$$$"}},
-      {-18, kInfo,
+      {-18,
+       kInfo,
        {"Failed to OPEN DATABASE file", "\x01", "Illegal parameter value in DATABASE file",
-        "Parameter:  NBYIN  NBYRE  NBYDP  NALLO  NGBTS  LNPAG",
-        "DATABASE:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$",
+        "Parameter:  NBYIN  NBYRE  NBYDP  NALLO  NGBTS  LNPAG", "DATABASE:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$",
         "Required:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$"}},
-      {-19, kInfo,
+      {-19,
+       kInfo,
        {"DATABASE file", "\x01", "has previously NOT BEEN CLOSED properly",
         "DATABASE file may be incorrect or incomplete", "No. times opened = $$$$$$ and closed = $$$$$$"}},
-      {-21, kProg,
+      {-21,
+       kProg,
        {"Number of bytes per INTEGER do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
-      {-22, kProg,
+      {-22,
+       kProg,
        {"Number of bytes per REAL do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
-      {-23, kProg,
+      {-23,
+       kProg,
        {"Number of bytes per DOUBLE PRECISION do not correspond",
         "Initialization value = $$$$ and compiled value = $$$$"}},
       {-24, kProg, {"MCDIR = $$$$$$$$ has to be positive"}},
-      {-25, kProg,
+      {-25,
+       kProg,
        {"MCDIR = $$$$$$$$ is too large", "Size of DS COMMON block control table = $$$$$$$$$$$$",
         "would exceeds size of DS COMMON block = $$$$$$$$$$$$"}},
       {-26, kProg, {"MXDIR = $$$$$$$$ has to be positive"}},
@@ -223,7 +228,8 @@ const std::vector<Message>& Messages() {
       {-36, kProg, {"IDTAB = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
       {-37, kProg, {"IDTAB = $$$$$$$$ is undefined"}},
       {-38, kProg, {"Illegal value of JSORT = $$$$$$$$"}},
-      {-39, kProg,
+      {-39,
+       kProg,
        {"Illegal value of MSDIR = $$$$$$$$$$$$", "is greater than 2**(8*JNBYIN-JNGBTS-1)",
         "JNBYIN = $$$$    JNGBTS = $$$$"}},
       {-40, kProg, {"Record $$$$$$$$$$ Page $$$$$$$$ is not available"}},
@@ -232,32 +238,38 @@ const std::vector<Message>& Messages() {
       {-44, kField, {"\"CALL DSTAB\" before \"CALL DSFLD\""}},
       {-45, kField, {"Illegal value of KDFLD = $$$$$$$$", "IDFLD = $$$$$$$$"}},
       {-46, kField, {"Illegal value of LBLCK = $$$$$$$$ < 2", "IDFLD = $$$$$$$$ is \"KEY\" or \"dynamic\" kind"}},
-      {-47, kField,
+      {-47,
+       kField,
        {"Illegal value of IKTAB = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"KEY\" or \"dynamic\" kind"}},
-      {-48, kField,
+      {-48,
+       kField,
        {"Illegal value of LBLCK = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"KEY\" or \"dynamic\" kind"}},
       {-49, kField, {"Illegal value of LAFLD = $$$$$$$$ < 1", "IDFLD = $$$$$$$$ is \"fixed length array\" kind"}},
-      {-50, kField,
+      {-50,
+       kField,
        {"Illegal value of LAFLD = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"fixed length array\" kind"}},
-      {-51, kField,
+      {-51,
+       kField,
        {"LSFLD = $$$$$$$$ is out of range 1 to $$$$$$$$", "IDFLD = $$$$$$$$ is \"character string KEY\" kind"}},
-      {-52, kField,
-       {"Illegal value of LSFLD = $$$$$$$$ < 1", "IDFLD = $$$$$$$$ is \"fixed length character\" kind"}},
-      {-53, kField,
+      {-52, kField, {"Illegal value of LSFLD = $$$$$$$$ < 1", "IDFLD = $$$$$$$$ is \"fixed length character\" kind"}},
+      {-53,
+       kField,
        {"Illegal value of LSFLD = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"fixed length character\" kind"}},
       {-54, kField, {"Illegal value of \x01", "New value $$$$$$$$ =/ $$$$$$$$ Old value", "IDFLD = $$$$$$$$"}},
       {-55, kField, {"IDFLD = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
       {-56, kField, {"IDFLD = $$$$$$$$ has already been defined"}},
       {-57, kField, {"IDFLD = $$$$$$$$ is undefined"}},
-      {-60, kInfo,
+      {-60,
+       kInfo,
        {"$$$$$$ TABLE and FIELD description errors detected",
         "DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$ CLOSED"}},
-      {-61, kProg,
-       {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY ALREADY defined on DATABASE file"}},
-      {-62, kProg,
+      {-61, kProg, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY ALREADY defined on DATABASE file"}},
+      {-62,
+       kProg,
        {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "IDDIR = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
       {-63, kProg, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY NOT defined on DATABASE file"}},
-      {-64, kProg,
+      {-64,
+       kProg,
        {"Creating DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$",
         "Too many DIRECTORIES in COMMON maximum is $$$$$$$$"}},
       {-65, kProg, {"No DIRECTORY to be processed", "on DATABASE file DBUNI = $$$$$$$$"}},
@@ -268,7 +280,8 @@ const std::vector<Message>& Messages() {
       {-72, kProg, {"IAREC = $$$$$$$$$$$$$$$$ is out of range"}},
       {-74, kProg, {"Attempt to access deleted RECORD", "IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$"}},
       {-75, kProg, {"No RECORD with this address", "IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$"}},
-      {-76, kProg,
+      {-76,
+       kProg,
        {"IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$ mismatch", "RECORD at given address has IDTAB = $$$$$$$$"}},
       {-81, kProg, {"Use \"CALL DSRECV\"", "IDTAB = $$$$$$$$ is \"variable length\" kind"}},
       {-82, kProg, {"Use \"CALL DSRECN\"", "IDTAB = $$$$$$$$ is \"fixed length\" kind"}},
@@ -284,19 +297,23 @@ const std::vector<Message>& Messages() {
       {-93, kProg, {"IDFLD = $$$$$$$$ is not an integer KEY"}},
       {-94, kProg, {"IDFLD = $$$$$$$$ is not a character KEY"}},
       {-95, kProg, {"IDFLD = $$$$$$$$ is not an integer array KEY"}},
-      {-96, kProg,
-       {"Length of used character KEY variable = $$$$$$$$",
-        "is less than declared character KEY length = $$$$$$$$", "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
-      {-97, kProg,
+      {-96,
+       kProg,
+       {"Length of used character KEY variable = $$$$$$$$", "is less than declared character KEY length = $$$$$$$$",
+        "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
+      {-97,
+       kProg,
        {"Length of used integer KEY array = $$$$$$$$ is", "less than declared integer KEY array length = $$$$$$$$",
         "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
       {-98, kProg, {"KEY IDFLD = $$$$$$$$ is not sorted"}},
       {-102, kProg, {"Entry point $$$$", "Illegal value of JXXX = $$$$$$$$"}},
       {-103, kProg, {"Argument of entry point = $$$$ is of wrong kind", "IDFLD = $$$$$$$$ cannot be accessed"}},
-      {-104, kProg,
+      {-104,
+       kProg,
        {"Illegal array length", "Input length = $$$$$$$$ is out of range $ to $$$$$$$$",
         "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
-      {-106, kProg,
+      {-106,
+       kProg,
        {"Illegal character string length", "Input length = $$$$$$$$ is out of range $ to $$$$$$$$",
         "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
       {-110, kProg, {"FIELD kind = $$$$$$$$ is not implemented", "IDFLD = $$$$$$$$ cannot be accessed"}},
@@ -412,8 +429,7 @@ void DSIERM(int ierr, std::string_view routine, std::span<const int> values, std
 void DSERRO(int ifatal, int nlines, const char* lines, int linelen) {
   State& s = St();
   auto put = [&](int i) {
-    MSGPUT(std::string_view(lines + static_cast<std::ptrdiff_t>(i) * linelen,
-                            static_cast<std::size_t>(linelen)));
+    MSGPUT(std::string_view(lines + static_cast<std::ptrdiff_t>(i) * linelen, static_cast<std::size_t>(linelen)));
     MSGUSE(0);
   };
   if (ifatal == 1 && s.recursion) {
@@ -437,7 +453,7 @@ void DSERRO(int ifatal, int nlines, const char* lines, int linelen) {
     }
   }
   WALK();
-  rt::OutputPut(rt::kChanError, "FATAL SYSTEM ERROR FROM DSERRO\n");
+  rt::ShowMessageBox(102, "", "FATAL SYSTEM ERROR FROM DSERRO");
   BREXIT(1);
 }
 

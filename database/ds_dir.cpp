@@ -234,15 +234,10 @@ void DSDIRS(int dbuni, int iddir, int option, int& ierr) {
   const int k = DSIDRL(0, dbuni, iddir, ierr);
   DSISDC(k);
   const bool save = option <= 2;
-  auto restore = [&]() {
-    if (was > 0 && IDDIR(was) == was_id && UNDIR(was) == was_unit && was_id != 0) {
-      DSISDC(was);
-    } else if (was > 0 && IDDIR(was) == 0) {
-      DSISDC(0);
-    } else if (was > 0) {
-      DSISDC(was);
-    }
-  };
+  // The directory current before the call stays current when it is still
+  // open; else there is none.
+  auto restore = [&]() { DSISDC(was > 0 && IDDIR(was) == was_id && UNDIR(was) == was_unit ? was : 0); };
+
   if (save && dbuni > 0) {
     // Every record this save overwrites goes into the journal first, with one
     // flush to disk for all of them.

@@ -25,15 +25,22 @@ std::string A(const std::string& s, int w) {
   return r;
 }
 
+template <class... T>
+std::string Cat(const T&... parts) {
+  std::string s;
+  (s.append(std::string_view(parts)), ...);
+  return s;
+}
+
 struct Out {
   int unit;
   bool failed = false;
   int status = 0;
   void line(const std::string& text) {
     if (failed) return;
-    std::string t = text;
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    status = rt::WriteLine(unit, t.empty() ? std::string() : t);
+    // A line of nothing but its first blank is an empty line.
+    const bool empty = text.find_first_not_of(' ') == std::string::npos;
+    status = rt::WriteLine(unit, empty ? std::string_view() : std::string_view(text));
     if (status != 0) failed = true;
   }
 };
@@ -53,8 +60,8 @@ void Values(Out& o, std::initializer_list<std::pair<const char*, long long>> val
 void Frame(Out& o, const char* title, char under) {
   o.line("");
   o.line("");
-  o.line(std::string(" ") + title);
-  o.line(" " + std::string(std::string(title).size(), under));
+  o.line(Cat(std::string(" "), title));
+  o.line(Cat(" ", std::string(std::string(title).size(), under)));
   o.line("");
 }
 
@@ -66,14 +73,14 @@ std::string TabName(int t, int w) {
 void Section1(Out& o) {
   o.line("");
   o.line("");
-  o.line(" DATA STRUCTURE SYSTEM (DS)   " + TimeText());
-  o.line(" " + std::string(47, '#'));
+  o.line(Cat(" DATA STRUCTURE SYSTEM (DS)   ", TimeText()));
+  o.line(Cat(" ", std::string(47, '#')));
   o.line("");
   o.line("");
   o.line(" FORTRAN PARAMETERS");
-  o.line(" " + std::string(18, '*'));
+  o.line(Cat(" ", std::string(18, '*')));
   o.line("");
-  o.line(" JMXINT=" + I(JMXINT, 34));
+  o.line(Cat(" JMXINT=", I(JMXINT, 34)));
   auto three = [&](std::initializer_list<std::pair<const char*, long long>> v) {
     std::string l = " ";
     bool first = true;
@@ -96,7 +103,7 @@ void Section1(Out& o) {
   o.line("");
   o.line("");
   o.line(" COMMON BLOCK CONTROL TABLE");
-  o.line(" " + std::string(26, '*'));
+  o.line(Cat(" ", std::string(26, '*')));
   o.line("");
   Values(o, {{"SIZIA", C(kSIZIA)}});
   Values(o, {{"MXPAG", C(kMXPAG)}, {"NOPAG", C(kNOPAG)}, {"RBPAG", C(kRBPAG)}});
@@ -107,7 +114,7 @@ void Section1(Out& o) {
   Values(o, {{"OFRCA", C(kOFRCA)}, {"OFDBA", C(kOFDBA)}, {"OFCMA", C(kOFCMA)}});
   o.line("");
   o.line(" PAGES IN COMMON BLOCK");
-  o.line(" " + std::string(21, '='));
+  o.line(Cat(" ", std::string(21, '=')));
   o.line("");
   o.line(" IDPAG  ALPAG                   CDPAG        FXPAG  TMPAG      ");
   o.line(" -----  ----------------------  -----------  -----  ------------");
@@ -131,19 +138,22 @@ void Section1(Out& o) {
       shown = 0;
     }
     const int st = CDPAG(p);
-    o.line(" " + I(p, 5) + I(shown, 7) + " " + A(text, 11) + I(std::abs(shown), 5) + I(st, 7) + " " +
-           (st == 0 ? "FREE " : st > 0 ? "CLEAN" : "DIRTY") + I(FXPAG(p), 7) + I(TMPAG(p), 14));
+    o.line(Cat(" ", I(p, 5), I(shown, 7), " ", A(text, 11), I(std::abs(shown), 5), I(st, 7), " ",
+               (st == 0  ? "FREE "
+                : st > 0 ? "CLEAN"
+                         : "DIRTY"),
+               I(FXPAG(p), 7), I(TMPAG(p), 14)));
   }
   o.line("");
   o.line(" DIRECTORIES IN COMMON BLOCK");
-  o.line(" " + std::string(27, '='));
+  o.line(Cat(" ", std::string(27, '=')));
   o.line("");
   o.line(" ICDIR UNDIR IDDIR   CMDIR  DBDIR SZDDT SZPAV   MSDIR  TXDIR");
   o.line(" ----- ----- ----- -------- ----- ----- ----- -------- ------------------------");
   for (int k = 1; k <= mcdir; ++k) {
     if (IDDIR(k) == 0) continue;
-    o.line(" " + I(k, 5) + I(UNDIR(k), 6) + I(IDDIR(k), 6) + I(CMDIR(k), 9) + I(DBDIR(k), 6) + I(SZDDT(k), 6) +
-           I((MSDIR(k) - 1) / kPage + 1, 6) + I(MSDIR(k), 9) + " " + A(UnpackText(TXDIR(k), 80), 24));
+    o.line(Cat(" ", I(k, 5), I(UNDIR(k), 6), I(IDDIR(k), 6), I(CMDIR(k), 9), I(DBDIR(k), 6), I(SZDDT(k), 6),
+               I((MSDIR(k) - 1) / kPage + 1, 6), I(MSDIR(k), 9), " ", A(UnpackText(TXDIR(k), 80), 24)));
   }
 }
 
@@ -154,11 +164,11 @@ void Section2(Out& o) {
   Values(o, {{"DOSTA", DOSTA(k)}, {"XXUNI", XXUNI(k)}, {"PMDIR", PMDIR(k)}});
   Values(o, {{"NEDIR", NEDIR(k)}, {"CMDIR", CMDIR(k)}, {"DBDIR", DBDIR(k)}});
   Values(o, {{"SZDDT", SZDDT(k)}, {"MSDIR", MSDIR(k)}, {"LSTRC", LSTRC(k)}});
-  o.line(" TXDIR= " + UnpackText(TXDIR(k), 80));
-  o.line(" ITIME= " + UnpackText(&DCT(kITIME), 18));
-  o.line(" CTIME= " + UnpackText(&DCT(kCTIME), 18));
-  o.line(" WTIME= " + UnpackText(&DCT(kWTIME), 18));
-  o.line(" RTIME= " + UnpackText(&DCT(kRTIME), 18));
+  o.line(Cat(" TXDIR= ", UnpackText(TXDIR(k), 80)));
+  o.line(Cat(" ITIME= ", UnpackText(&DCT(kITIME), 18)));
+  o.line(Cat(" CTIME= ", UnpackText(&DCT(kCTIME), 18)));
+  o.line(Cat(" WTIME= ", UnpackText(&DCT(kWTIME), 18)));
+  o.line(Cat(" RTIME= ", UnpackText(&DCT(kRTIME), 18)));
   Values(o, {{"MXTAB", DCT(kMXTAB)}, {"MXFLD", DCT(kMXFLD)}});
   Values(o, {{"IDTBC", DCT(kIDTBC)}, {"IDFLC", DCT(kIDFLC)}});
   Values(o, {{"SZDIR", DCT(kSZDIR)}, {"SDDIR", DCT(kSDDIR)}, {"NDDIR", DCT(kNDDIR)}});
@@ -171,7 +181,7 @@ void Section3(Out& o) {
   o.line(" ----- ------------ ----- ----- ----- ----- ----- ----- -----");
   for (int t = 1; t <= DCT(kMXTAB); ++t) {
     if (TAB(t, kINIST) == 0) continue;
-    std::string l = " " + I(t, 5) + " " + TabName(t, 12);
+    std::string l = Cat(" ", I(t, 5), " ", TabName(t, 12));
     for (int j = 0; j <= 6; ++j) l += I(TAB(t, j), 6);
     o.line(l);
   }
@@ -183,7 +193,7 @@ void Section4(Out& o) {
   o.line(" ----- ------------ ----- ----- ----- ----- ----- ----- ----- ----- -----");
   for (int f = 1; f <= DCT(kMXFLD); ++f) {
     if (FLD(f, kKDFLD) == 0) continue;
-    std::string l = " " + I(f, 5) + " " + A(UnpackText(&FLD(f, kNMFLD), 16), 12);
+    std::string l = Cat(" ", I(f, 5), " ", A(UnpackText(&FLD(f, kNMFLD), 16), 12));
     for (int j = 0; j <= 8; ++j) l += I(FLD(f, j), 6);
     o.line(l);
   }
@@ -195,7 +205,7 @@ void Section5(Out& o) {
   o.line(" -----  ------------  ------  --------  --------  --------  --------  --------");
   for (int t = 1; t <= DCT(kMXTAB); ++t) {
     if (TAB(t, kINIST) == 0) continue;
-    std::string l = " " + I(t, 5) + "  " + TabName(t, 12) + I(RCA(t, 0), 8);
+    std::string l = Cat(" ", I(t, 5), "  ", TabName(t, 12), I(RCA(t, 0), 8));
     for (int j = 1; j <= 5; ++j) l += I(RCA(t, j), 10);
     o.line(l);
   }
@@ -204,8 +214,8 @@ void Section5(Out& o) {
   o.line(" -----  ------------  ------  ------  --------  --------");
   for (int t = 1; t <= DCT(kMXTAB); ++t) {
     if (TAB(t, kINIST) == 0 || RCA(t, kISKEY) == -1) continue;
-    o.line(" " + I(t, 5) + "  " + TabName(t, 12) + I(RCA(t, kISKEY), 8) + I(RCA(t, kNLEVL), 8) +
-           I(RCA(t, kIATBL), 10) + I(RCA(t, kIATB2), 10));
+    o.line(Cat(" ", I(t, 5), "  ", TabName(t, 12), I(RCA(t, kISKEY), 8), I(RCA(t, kNLEVL), 8), I(RCA(t, kIATBL), 10),
+               I(RCA(t, kIATB2), 10)));
   }
 }
 
@@ -234,8 +244,8 @@ void Section6(Out& o) {
     const int a = std::abs(h);
     const int L = W(b + 4);
     const std::string table = h < 0 ? "######" : TabName(W(b + 3), 6);
-    o.line(" " + I(v, 8) + I(b, 10) + I(a, 10) + I(a % 8, 2) + I(L, 10) + "  " + A(table, 6) + I(W(b + 1), 10) +
-           I(W(b + 2), 10) + "  " + A(AreaError(a, b, L, h), 8));
+    o.line(Cat(" ", I(v, 8), I(b, 10), I(a, 10), I(a % 8, 2), I(L, 10), "  ", A(table, 6), I(W(b + 1), 10),
+               I(W(b + 2), 10), "  ", A(AreaError(a, b, L, h), 8)));
     if (L < 6) break;
     v += L;
   }
@@ -247,7 +257,7 @@ void Section7(Out& o) {
   Values(o, {{"MXDEL", DCT(kMXDEL)}});
   o.line("");
   o.line(" HEAD      PREC.     SUCC.     TABLE         ALLOC.    TAIL      ERROR");
-  o.line(" ADDRESS   ADDRESS   ADDRESS   IDENT.        LENGTH    TAIL      TEXT ");
+  o.line(" ADDRESS   ADDRESS   ADDRESS   IDENT.        LENGTH    ADDRESS   TEXT ");
   o.line(" --------  --------  --------  ------------  --------  --------  --------");
   if (DCT(kIADEL) == -1) return;
   int a = DCT(kIADEL);
@@ -256,8 +266,8 @@ void Section7(Out& o) {
     const int b = DSIADR(x);
     const int L = W(b + 4);
     const int tail = L >= 1 ? W(b + L - 1) : 0;
-    o.line(" " + I(W(b), 8) + I(W(b + 1), 10) + I(W(b + 2), 10) + "  " + TabName(W(b + 3), 12) + I(L, 10) +
-           I(tail, 10) + "  " + A(AreaError(a, b, L, W(b)), 8));
+    o.line(Cat(" ", I(W(b), 8), I(W(b + 1), 10), I(W(b + 2), 10), "  ", TabName(W(b + 3), 12), I(L, 10), I(tail, 10),
+               "  ", A(AreaError(a, b, L, W(b)), 8)));
     a = std::abs(W(b + 2));
     if (a == DCT(kIADEL)) break;
   }
@@ -267,11 +277,11 @@ void Section8(Out& o) {
   o.line("");
   o.line("");
   o.line(" NAME and DESCRIPTION ");
-  o.line(" " + std::string(12, '='));
+  o.line(Cat(" ", std::string(12, '=')));
   o.line("");
   o.line(" NMTAB            TXTAB ");
   o.line("     NMFLD        TXFLD ");
-  o.line(" --- ------------ " + std::string(53, '-'));
+  o.line(Cat(" --- ------------ ", std::string(53, '-')));
   int prev = 0;
   for (int f = 1; f <= DCT(kMXFLD); ++f) {
     if (FLD(f, kKDFLD) == 0) continue;
@@ -279,26 +289,43 @@ void Section8(Out& o) {
     if (t != prev) {
       o.line("");
       if (t >= 1 && t <= DCT(kMXTAB)) {
-        o.line(" " + A(UnpackText(&TAB(t, kNMTAB), 16), 17) + UnpackText(&TAB(t, kTXTAB), 72));
+        o.line(Cat(" ", A(UnpackText(&TAB(t, kNMTAB), 16), 17), UnpackText(&TAB(t, kTXTAB), 72)));
       }
       prev = t;
     }
-    o.line(" " + A(UnpackText(&FLD(f, kNMFLD), 16), 17) + UnpackText(&FLD(f, kTXFLD), 72));
+    o.line(Cat(" ", A(UnpackText(&FLD(f, kNMFLD), 16), 17), UnpackText(&FLD(f, kTXFLD), 72)));
   }
 }
 
 void WriteSection(Out& o, int section) {
   o.failed = false;
   switch (section) {
-    case 1: Section1(o); break;
-    case 2: Section2(o); break;
-    case 3: Section3(o); break;
-    case 4: Section4(o); break;
-    case 5: Section5(o); break;
-    case 6: Section6(o); break;
-    case 7: Section7(o); break;
-    case 8: Section8(o); break;
-    default: return;
+    case 1:
+      Section1(o);
+      break;
+    case 2:
+      Section2(o);
+      break;
+    case 3:
+      Section3(o);
+      break;
+    case 4:
+      Section4(o);
+      break;
+    case 5:
+      Section5(o);
+      break;
+    case 6:
+      Section6(o);
+      break;
+    case 7:
+      Section7(o);
+      break;
+    case 8:
+      Section8(o);
+      break;
+    default:
+      return;
   }
   if (o.failed) {
     const int eu = C(kIEUNI);
@@ -306,7 +333,7 @@ void WriteSection(Out& o, int section) {
     BRIOER(o.status, FText(io, 70));
     rt::WriteLine(eu, " %DS--------INFORMATION");
     rt::WriteLine(eu, "            Failed to write to DSDUMP file");
-    rt::WriteLine(eu, std::string(" ") + std::string(11, ' ') + std::string(FTrim(std::string_view(io, 70))));
+    rt::WriteLine(eu, Cat(std::string(" "), std::string(11, ' '), std::string(FTrim(std::string_view(io, 70)))));
   }
 }
 

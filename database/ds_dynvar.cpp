@@ -2,8 +2,8 @@
 // of records of the table VAR, reached through a six-integer descriptor.
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "database/ds.h"
@@ -91,11 +91,16 @@ void WriteDesc(int idtab, int iarec, int idfld, const int* dsc) { PutInts(7, idt
 int ValueField(int kind) {
   const DynState& d = D();
   switch (kind) {
-    case JIARD: return d.var_int;
-    case JRARD: return d.var_rea;
-    case JDARD: return d.var_dbl;
-    case JCARD: return d.var_chr;
-    default: return 0;
+    case JIARD:
+      return d.var_int;
+    case JRARD:
+      return d.var_rea;
+    case JDARD:
+      return d.var_dbl;
+    case JCARD:
+      return d.var_chr;
+    default:
+      return 0;
   }
 }
 
@@ -152,14 +157,13 @@ void ForEachDynamicField(int idtab, int iarec, void (*fn)(int idtab, int iarec, 
 }
 
 template <class V>
-void Values(const char* routine, int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec, int idfld,
-            int ipos, int& n, std::span<V> vals) {
+void Values(int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec, int idfld, int ipos, int& n,
+            std::span<V> vals) {
   Renew();
   if (jxxx == 5) {
     DEDYRL(idtab, iarec, idfld);
     jxxx = JAPP;
   }
-  (void)routine;
   int dsc[6];
   ReadDesc(idtab, iarec, idfld, dsc);
   if (dsc[0] != want_kind) {
@@ -406,8 +410,8 @@ void DEDYDF(int& ierr) {
     const char* name;
     int kind;
   };
-  for (const F& f : {F{"VAR.POINT", JAVAR}, F{"VAR.INT", JIARV}, F{"VAR.REA", JRARV}, F{"VAR.DBL", JDARV},
-                     F{"VAR.CHR", JCVAV}}) {
+  for (const F& f :
+       {F{"VAR.POINT", JAVAR}, F{"VAR.INT", JIARV}, F{"VAR.REA", JRARV}, F{"VAR.DBL", JDARV}, F{"VAR.CHR", JCVAV}}) {
     int id = 0;
     kt = JNONE;
     DSFLD(id, f.name, f.kind, kt, JNONE, JNONE, JNONE, blank);
@@ -450,12 +454,11 @@ void DERECV(int idtab, int nvfld, const int* aszfld, const int* aidfld, int& iar
 }
 
 void DEDYAR(int jxxx, int idtab, int iarec, int idfld, int ipos, int& n, std::span<float> rval) {
-  Values<float>("DEDYAR", JRARD, "ERROR: DEDYAR can only access REAL fields", jxxx, idtab, iarec, idfld, ipos, n, rval);
+  Values<float>(JRARD, "ERROR: DEDYAR can only access REAL fields", jxxx, idtab, iarec, idfld, ipos, n, rval);
 }
 
 void DEDYIA(int jxxx, int idtab, int iarec, int idfld, int ipos, int& n, std::span<int> ival) {
-  Values<int>("DEDYIA", JIARD, "ERROR: DEDYIA can only access integer fields", jxxx, idtab, iarec, idfld, ipos, n,
-              ival);
+  Values<int>(JIARD, "ERROR: DEDYIA can only access integer fields", jxxx, idtab, iarec, idfld, ipos, n, ival);
 }
 
 void DEDYAC(int jxxx, int idtab, int iarec, int idfld, int ipos, int& n, db::TextArray cval) {

@@ -14,9 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -37,7 +38,7 @@ namespace {
 
 constexpr char kMagic[8] = {'D', 'S', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr int kRecBytes = 4 * kPage;
-constexpr int kJHeader = 24;
+constexpr int kJHeader = 24 + 4 * 28;  // magic, saved length, record length, the file's header
 constexpr int kJEntry = 16 + kRecBytes;
 
 std::uint32_t Checksum(std::int64_t rec, int tag, const unsigned char* p, std::size_t n) {
@@ -76,7 +77,7 @@ bool PwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
 
 void SyncDirOf(const std::string& path) {
   std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.assign(1, '.');
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
@@ -90,19 +91,23 @@ std::int64_t RecordsOf(int fd) {
   return static_cast<std::int64_t>(st.st_size) / kRecBytes;
 }
 
-void PutHeader(unsigned char* h, std::int64_t baseline) {
+// The journal header: its magic, the file's length in records at the sync
+// point and the file's 28 header words then, which tie the journal to the
+// file it was written for.
+void PutHeader(unsigned char* h, std::int64_t baseline, int file_fd) {
   std::memset(h, 0, kJHeader);
   std::memcpy(h, kMagic, 8);
   std::memcpy(h + 8, &baseline, 8);
   const int reclen = kPage;
   std::memcpy(h + 16, &reclen, 4);
+  PreadAll(file_fd, h + 24, 4 * 28, 0);
 }
 
 int StartJournal(DbFile& f) {
   int fd = ::open(f.journal_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
-  PutHeader(h, f.baseline);
+  PutHeader(h, f.baseline, f.sync_fd);
   CrashPoint();
   if (!PwriteAll(fd, h, kJHeader, 0) || (CrashPoint(), ::fsync(fd) != 0)) {
     ::close(fd);
@@ -141,7 +146,7 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
   }
   if (kept.size() == f.journaled.size()) {
     unsigned char h[kJHeader];
-    PutHeader(h, baseline);
+    PutHeader(h, baseline, f.sync_fd);
     CrashPoint();
     if (!PwriteAll(f.journal_fd, h, kJHeader, 0) || ::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
     return 0;
@@ -150,7 +155,7 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
   int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
-  PutHeader(h, baseline);
+  PutHeader(h, baseline, f.sync_fd);
   CrashPoint();
   bool ok = PwriteAll(fd, h, kJHeader, 0);
   std::vector<unsigned char> e(kJEntry);
@@ -182,41 +187,65 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
 
 }  // namespace
 
+namespace {
+
+// Appends the content of record r as of the last sync point; no flush.
+int JournalAppend(DbFile& f, int unit, int r, int tag) {
+  if (r > f.baseline || f.journaled.count(r)) return 0;
+  int t = tag;
+  if (t < 0) t = (r <= f.header_records || Cur() < 1 || UNDIR(Cur()) != unit) ? 0 : IDDIR(Cur());
+  if (f.journal_fd < 0) {
+    int s = StartJournal(f);
+    if (s != 0) return s;
+  }
+  std::vector<unsigned char> e(kJEntry);
+  std::int64_t rr = r;
+  if (!PreadAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rr - 1) * kRecBytes)) {
+    std::memset(e.data() + 16, 0, kRecBytes);
+  }
+  std::uint32_t sum = Checksum(rr, t, e.data() + 16, kRecBytes);
+  std::memcpy(e.data(), &rr, 8);
+  std::memcpy(e.data() + 8, &t, 4);
+  std::memcpy(e.data() + 12, &sum, 4);
+  CrashPoint();
+  if (!PwriteAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.journal_end))) return rt::kIoNoSpace;
+  f.journaled[r] = t;
+  f.entry_offset[r] = f.journal_end;
+  f.journal_end += kJEntry;
+  return 0;
+}
+
+}  // namespace
+
 int JournalProtect(int unit, int first_rec, int nrec, int tag) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
   DbFile& f = it->second;
-  bool added = false;
-  std::vector<unsigned char> e(kJEntry);
+  const std::int64_t before = f.journal_end;
   for (int r = first_rec; r < first_rec + nrec; ++r) {
-    if (r > f.baseline || f.journaled.count(r)) continue;
-    int t = tag;
-    if (t < 0) t = (r <= f.header_records || Cur() < 1 || UNDIR(Cur()) != unit) ? 0 : IDDIR(Cur());
-    if (f.journal_fd < 0) {
-      int s = StartJournal(f);
-      if (s != 0) return s;
-    }
-    std::int64_t rr = r;
-    if (!PreadAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rr - 1) * kRecBytes)) {
-      std::memset(e.data() + 16, 0, kRecBytes);
-    }
-    std::uint32_t sum = Checksum(rr, t, e.data() + 16, kRecBytes);
-    std::memcpy(e.data(), &rr, 8);
-    std::memcpy(e.data() + 8, &t, 4);
-    std::memcpy(e.data() + 12, &sum, 4);
-    CrashPoint();
-    if (!PwriteAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.journal_end))) {
-      return rt::kIoNoSpace;
-    }
-    f.journaled[r] = t;
-    f.entry_offset[r] = f.journal_end;
-    f.journal_end += kJEntry;
-    added = true;
+    const int s = JournalAppend(f, unit, r, tag);
+    if (s != 0) return s;
   }
-  if (added) {
-    CrashPoint();
-    if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+  if (f.journal_end == before) return 0;
+  // A page replaced now will be followed by others: the modified pages of
+  // the same directory go into the journal with it, under one flush.
+  const int k = Cur();
+  if (tag < 0 && k >= 1 && UNDIR(k) == unit) {
+    for (int p = 0; p < C(kMXPAG); ++p) {
+      if (ALPAG(p) != k || TMPAG(p) <= 0 || CDPAG(p) != -1) continue;
+      const std::int64_t b = static_cast<std::int64_t>(kPage) * p + 1;
+      const int q = (std::abs(W(b)) >> 3) / kPage;
+      const int len = W(b + 4);
+      const int n = len > 0 ? (len - 1) / kPage + 1 : 1;
+      if (q >= NPV(MSDIR(k)) || DBA(q) == kUnset) continue;
+      for (int r = DBA(q); r < DBA(q) + n; ++r) {
+        const int s = JournalAppend(f, unit, r, tag);
+        if (s != 0) return s;
+      }
+    }
   }
+  CrashPoint();
+  if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
   return 0;
 }
 
@@ -256,40 +285,57 @@ int RollbackDirectory(int unit, int tag) {
 }
 
 // Writes the entries of the journal of PATH back into the file, cuts it to
-// its saved length and deletes the journal. True when a journal was found.
-bool RecoverFromJournal(const std::string& path) {
+// its saved length and deletes the journal. A journal whose header words do
+// not match the file as it was at the journal's sync point was not written
+// for this file: it is deleted without being applied.
+Recovery RecoverFromJournal(const std::string& path) {
   const std::string jpath = path + "-journal";
   int jfd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (jfd < 0) return false;
+  if (jfd < 0) return Recovery::kNone;
   unsigned char h[kJHeader];
-  bool applied = false;
-  if (PreadAll(jfd, h, kJHeader, 0) && std::memcmp(h, kMagic, 8) == 0) {
+  Recovery result = Recovery::kStale;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 && PreadAll(jfd, h, kJHeader, 0) && std::memcmp(h, kMagic, 8) == 0) {
     std::int64_t baseline = 0;
     std::memcpy(&baseline, h + 8, 8);
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-      std::vector<unsigned char> e(kJEntry);
-      std::set<std::int64_t> done;
-      for (off_t off = kJHeader; PreadAll(jfd, e.data(), kJEntry, off); off += kJEntry) {
+    // Valid entries, the first of each record.
+    std::vector<unsigned char> e(kJEntry);
+    std::vector<off_t> entries;
+    std::set<std::int64_t> seen;
+    unsigned char header[4 * 28];
+    bool header_found = false;
+    for (off_t off = kJHeader; PreadAll(jfd, e.data(), kJEntry, off); off += kJEntry) {
+      std::int64_t rec = 0;
+      int tag = 0;
+      std::uint32_t sum = 0;
+      std::memcpy(&rec, e.data(), 8);
+      std::memcpy(&tag, e.data() + 8, 4);
+      std::memcpy(&sum, e.data() + 12, 4);
+      if (rec < 1 || Checksum(rec, tag, e.data() + 16, kRecBytes) != sum) break;
+      if (!seen.insert(rec).second) continue;
+      entries.push_back(off);
+      if (rec == 1) {
+        std::memcpy(header, e.data() + 16, sizeof header);
+        header_found = true;
+      }
+    }
+    if (!header_found) header_found = PreadAll(fd, header, sizeof header, 0);
+    if (header_found && std::memcmp(header, h + 24, sizeof header) == 0) {
+      for (off_t off : entries) {
+        PreadAll(jfd, e.data(), kJEntry, off);
         std::int64_t rec = 0;
-        int tag = 0;
-        std::uint32_t sum = 0;
         std::memcpy(&rec, e.data(), 8);
-        std::memcpy(&tag, e.data() + 8, 4);
-        std::memcpy(&sum, e.data() + 12, 4);
-        if (rec < 1 || Checksum(rec, tag, e.data() + 16, kRecBytes) != sum) break;
-        if (!done.insert(rec).second) continue;
         PwriteAll(fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes);
       }
-      if (::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0) applied = true;
+      if (::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0) result = Recovery::kApplied;
       ::fsync(fd);
-      ::close(fd);
     }
   }
+  if (fd >= 0) ::close(fd);
   ::close(jfd);
   ::unlink(jpath.c_str());
   SyncDirOf(jpath);
-  return applied;
+  return result;
 }
 
 void CloseFileRecord(int unit, bool delete_file) {
@@ -328,8 +374,7 @@ std::string UnitText(int unit) {
 }
 
 template <bool Write, class Ptr>
-void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array,
-              int& ierr) {
+void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array, int& ierr) {
   ierr = 0;
   if (to < from) return;
   // ARRAY(j) is file word (first_rec-1)*4096 + 1 + (j - anchor).
@@ -382,13 +427,13 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
 }  // namespace
 
 // ARRAY(j) is array[j]; ANCHOR may be negative.
-void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
-            std::int32_t* array, int& ierr) {
+void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, std::int32_t* array,
+            int& ierr) {
   Transfer<false>(unit, first_rec, anchor, from, to, array, ierr);
 }
 
-void DSIFWR(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
-            const std::int32_t* array, int& ierr) {
+void DSIFWR(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, const std::int32_t* array,
+            int& ierr) {
   Transfer<true>(unit, first_rec, anchor, from, to, array, ierr);
 }
 
@@ -403,8 +448,8 @@ void DSIFA1(int unit, int first_rec, int nrec, int& ierr) {
     ierr = JournalProtect(unit, r, 1, -1);
     if (ierr == 0) {
       CrashPoint();
-      ierr = rt::WriteDirect(unit, r, std::span<const std::byte>(reinterpret_cast<const std::byte*>(zeros.data()),
-                                                                 kRecBytes));
+      ierr = rt::WriteDirect(unit, r,
+                             std::span<const std::byte>(reinterpret_cast<const std::byte*>(zeros.data()), kRecBytes));
     }
     if (ierr != 0) {
       Err(-12, "DSIFA1", {ierr}, UnitText(unit));
@@ -503,13 +548,14 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     if (status == JSCR) mxdir = std::max(mxdir, 1);
     DSIFOP(dbuni, status, filename, ierr);
     if (ierr != 0) return;
+    if (!path.empty()) ::unlink((path + "-journal").c_str());
     attach();
     St().files[dbuni].header_records = HeaderRecords(mxdir);
     const int nrec = HeaderRecords(mxdir);
     DSIFA1(dbuni, 1, nrec, ierr);
     if (ierr != 0) return;
-    const std::int32_t init[28] = {JCODEW, JDSVNO, 28, 23, 1, 0, kPage, 0, 0, 0, 4, 4, 8, 2,
-                                   3,      kPage,  30, 16, 72, 29, 16, 72, 31, 10, 5, 1, mxdir, nrec};
+    const std::int32_t init[28] = {JCODEW, JDSVNO, 28, 23, 1,  0,  kPage, 0,  0,  0,  4, 4, 8,     2,
+                                   3,      kPage,  30, 16, 72, 29, 16,    72, 31, 10, 5, 1, mxdir, nrec};
     WriteHeader(dbuni, init, ierr);
     if (ierr != 0) {
       int e2 = 0;
@@ -520,9 +566,17 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     return;
   }
   // An old file: undo what a session that ended without saving left in it.
-  if (RecoverFromJournal(path)) {
-    InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
-                 "Changes since the last save have been undone"});
+  switch (RecoverFromJournal(path)) {
+    case Recovery::kApplied:
+      InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
+                   "Changes since the last save have been undone"});
+      break;
+    case Recovery::kStale:
+      InfoMessage({"DATABASE file", path, "has a rollback journal that was not written for it",
+                   "The journal has been deleted"});
+      break;
+    case Recovery::kNone:
+      break;
   }
   mxdir = 0;
   DSIFOP(dbuni, JOLD, filename, ierr);
@@ -531,6 +585,8 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   int e2 = 0;
   ReadHeader(dbuni, hdr, ierr);
   if (ierr != 0) {
+    // An empty or cut file is told, not only returned.
+    Err(-13, "DSDBFO", {ierr}, path);
     DSIFCL(dbuni, true, e2);
     return;
   }
@@ -551,7 +607,7 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     Err(-18, "DSDBFO", {hdr[10], hdr[11], hdr[12], hdr[13], hdr[14], hdr[15], 4, 4, 8, 2, 3, kPage}, path);
     return refuse(-18);
   }
-  if (hdr[26] < 1 || hdr[2] != 28 || hdr[3] != 23) {
+  if (hdr[26] < 1 || hdr[26] > (JMXINT - 27) / 23 || hdr[2] != 28 || hdr[3] != 23) {
     Err(-16, "DSDBFO", {}, path);
     return refuse(-16);
   }
@@ -560,11 +616,17 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     Err(-19, "DSDBFO", {hdr[4], hdr[5]}, path);
     std::vector<std::int32_t> buf(kPage);
     int last = std::max(hdr[27], 0);
-    while (rt::ReadDirect(dbuni, last + 1,
-                          std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) == 0) {
+    while (rt::ReadDirect(dbuni, last + 1, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) ==
+           0) {
       ++last;
     }
     hdr[27] = last;
+  }
+  // A file cut short of its last record cannot be read: refused before any
+  // directory reads a page that is not there.
+  if (St().files[dbuni].sync_fd >= 0 && RecordsOf(St().files[dbuni].sync_fd) < hdr[27]) {
+    Err(-13, "DSDBFO", {rt::kIoEnd}, path);
+    return refuse(rt::kIoEnd);
   }
   hdr[4] += 1;
   WriteHeader(dbuni, hdr, ierr);

@@ -19,34 +19,99 @@ inline constexpr int kPage = 4096;
 
 // Control-table words.
 enum Ctl : int {
-  kSIZIA = 1, kMXPAG = 2, kNOPAG = 3, kRBPAG = 4, kACPAG = 5, kFLPAG = 6,
-  kBaseAL = 7, kBaseFX = 8, kBaseCD = 9, kBaseTM = 10, kTIMEC = 11, kICHCK = 12,
-  kIEUNI = 13, kIDUNI = 14, kMCDIR = 27, kNODIR = 28, kCCDIR = 29, kOFDCT = 30,
-  kOFTAB = 31, kOFFLD = 32, kOFRCA = 33, kOFDBA = 34, kOFCMA = 35,
-  kBaseUNDIR = 36, kBaseIDDIR = 37, kBaseDOSTA = 38, kBaseXXUNI = 39, kBasePMDIR = 40,
-  kBaseNEDIR = 41, kBaseTXDIR = 42, kBaseCMDIR = 43, kBaseDBDIR = 44, kBaseSZDDT = 45,
-  kBaseMSDIR = 46, kBaseLSTRC = 47, kBaseUnits = 48,
+  kSIZIA = 1,
+  kMXPAG = 2,
+  kNOPAG = 3,
+  kRBPAG = 4,
+  kACPAG = 5,
+  kFLPAG = 6,
+  kBaseAL = 7,
+  kBaseFX = 8,
+  kBaseCD = 9,
+  kBaseTM = 10,
+  kTIMEC = 11,
+  kICHCK = 12,
+  kIEUNI = 13,
+  kIDUNI = 14,
+  kMCDIR = 27,
+  kNODIR = 28,
+  kCCDIR = 29,
+  kOFDCT = 30,
+  kOFTAB = 31,
+  kOFFLD = 32,
+  kOFRCA = 33,
+  kOFDBA = 34,
+  kOFCMA = 35,
+  kBaseUNDIR = 36,
+  kBaseIDDIR = 37,
+  kBaseDOSTA = 38,
+  kBaseXXUNI = 39,
+  kBasePMDIR = 40,
+  kBaseNEDIR = 41,
+  kBaseTXDIR = 42,
+  kBaseCMDIR = 43,
+  kBaseDBDIR = 44,
+  kBaseSZDDT = 45,
+  kBaseMSDIR = 46,
+  kBaseLSTRC = 47,
+  kBaseUnits = 48,
 };
 
 // DCT words.
 enum Dct : int {
-  kMXTAB = 0, kMXFLD = 1, kIDTBC = 2, kIDFLC = 3, kSZDIR = 4, kIADEL = 5, kSDDIR = 6,
-  kNDDIR = 7, kMXDEL = 8, kSZMIN = 9, kITIME = 10, kCTIME = 15, kWTIME = 20, kRTIME = 25,
+  kMXTAB = 0,
+  kMXFLD = 1,
+  kIDTBC = 2,
+  kIDFLC = 3,
+  kSZDIR = 4,
+  kIADEL = 5,
+  kSDDIR = 6,
+  kNDDIR = 7,
+  kMXDEL = 8,
+  kSZMIN = 9,
+  kITIME = 10,
+  kCTIME = 15,
+  kWTIME = 20,
+  kRTIME = 25,
 };
 // Table entry words.
 enum Tab : int {
-  kINIST = 0, kICODE = 1, kILTAB = 2, kIFFLD = 3, kIVFLD = 4, kNOKEY = 5, kIFKEY = 6,
-  kNMTAB = 7, kTXTAB = 11,
+  kINIST = 0,
+  kICODE = 1,
+  kILTAB = 2,
+  kIFFLD = 3,
+  kIVFLD = 4,
+  kNOKEY = 5,
+  kIFKEY = 6,
+  kNMTAB = 7,
+  kTXTAB = 11,
 };
 // Field entry words.
 enum Fld : int {
-  kKDFLD = 0, kIOFLD = 1, kIPFLD = 2, kINFLD = 3, kIDTBF = 4, kLAFLD = 5, kLSFLD = 6,
-  kIKTAB = 7, kLBLCK = 8, kNMFLD = 9, kTXFLD = 13,
+  kKDFLD = 0,
+  kIOFLD = 1,
+  kIPFLD = 2,
+  kINFLD = 3,
+  kIDTBF = 4,
+  kLAFLD = 5,
+  kLSFLD = 6,
+  kIKTAB = 7,
+  kLBLCK = 8,
+  kNMFLD = 9,
+  kTXFLD = 13,
 };
 // Record-access entry words.
 enum Rca : int {
-  kNOREC = 0, kIAFST = 1, kIALST = 2, kSZREC = 3, kNDREC = 4, kNAREC = 5, kISKEY = 6,
-  kNLEVL = 7, kIATBL = 8, kIATB2 = 9,
+  kNOREC = 0,
+  kIAFST = 1,
+  kIALST = 2,
+  kSZREC = 3,
+  kNDREC = 4,
+  kNAREC = 5,
+  kISKEY = 6,
+  kNLEVL = 7,
+  kIATBL = 8,
+  kIATB2 = 9,
 };
 
 // An open database file: its unit, name and rollback journal.
@@ -68,7 +133,7 @@ struct State {
   std::unique_ptr<std::int32_t[]> block;
   std::int64_t nwords = 0;
   bool initialised = false;
-  bool recursion = false;     // a fatal report is being handled
+  bool recursion = false;  // a fatal report is being handled
   bool internal_fatal = false;
   std::map<int, DbFile> files;  // by unit
   // Name index numbers, shared with the look-up by name.
@@ -129,8 +194,7 @@ inline double GetD(std::int64_t k) {
 inline void PutD(std::int64_t k, double d) { std::memcpy(&W(k), &d, 8); }
 
 // Error reporting.
-void Err(int ierr, const char* routine, std::initializer_list<int> values = {},
-         std::string_view text = " ");
+void Err(int ierr, const char* routine, std::initializer_list<int> values = {}, std::string_view text = " ");
 // Delivers an information message made of the given lines.
 // A table or field description error with its own lines (counted).
 void DescriptionError(bool field, const char* routine, std::initializer_list<std::string_view> lines);
@@ -167,10 +231,10 @@ class Fix {
 void MarkModified(int iarec);  // DSPAGE JPDT without the level check
 
 // Database file.
-void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
-            std::int32_t* array, int& ierr);
-void DSIFWR(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to,
-            const std::int32_t* array, int& ierr);
+void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, std::int32_t* array,
+            int& ierr);
+void DSIFWR(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, const std::int32_t* array,
+            int& ierr);
 void DSIFAL(int unit, int nrec, int flag, int& first_rec, int& ierr);
 void DSIFCL(int unit, bool keep, int& ierr);
 void ReadHeader(int unit, std::int32_t* hdr, int& ierr);
@@ -179,15 +243,16 @@ int HeaderRecords(int mxdir);
 // Crash safety.
 void CrashPoint();  // before every write to a database file or journal
 int JournalProtect(int unit, int first_rec, int nrec, int tag);
-int CommitFile(int unit, int tag);     // after a save of directory TAG (0: whole file)
+int CommitFile(int unit, int tag);  // after a save of directory TAG (0: whole file)
 int RollbackDirectory(int unit, int tag);
+enum class Recovery { kNone, kApplied, kStale };
+Recovery RecoverFromJournal(const std::string& path);
 void CloseFileRecord(int unit, bool delete_file);
 void FatalCloseAll();
 
 // Directories.
 int DSIDRL(int mode, int dbuni, int iddir, int& ierr);
-void DSIDRR(int op, int dbuni, int iddir, std::string& text, int& dbdir, int& szddt,
-            int& msdir, int& ierr);
+void DSIDRR(int op, int dbuni, int iddir, std::string& text, int& dbdir, int& szddt, int& msdir, int& ierr);
 
 // Areas and records.
 void DSIDAL(int& len, int& idx, int& iarec, int& ierr);
@@ -209,6 +274,7 @@ void DSIKYD(int idel, int nokey, int idtab, int n, int iarec);
 void DSIKYX(int idtab, int iarec, int iword, int idfld, int nw, const std::int32_t* newkey);
 // The record at position POS of a key field's tree (tests and the dump).
 int KeyEntry(int idfld, bool reverse, int pos);
+void DSIKSR(int idtab, int idfld, int jdirct, int nw);
 
 // Internal typed access used by the dynamic variables and the name index.
 void GetInts(int entry, int idtab, int iarec, int idfld, int* a, int ndim, int& nused);

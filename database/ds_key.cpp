@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "database/ds.h"
@@ -53,7 +54,7 @@ int At(int a) {
 }
 
 // Block word of the slot of position pos; HEAD receives the leaf's head.
-int SlotWord(const Tree& t, int pos, int* head = nullptr) {
+int SlotWord(const Tree& t, int pos, int* head = nullptr, int* index = nullptr) {
   int block = t.root();
   std::int64_t r = pos;
   for (int l = t.levels() - 1; l >= 1; --l) {
@@ -66,6 +67,7 @@ int SlotWord(const Tree& t, int pos, int* head = nullptr) {
   int a = block;
   const int b = DSIADR(a);
   if (head) *head = b;
+  if (index) *index = static_cast<int>(r);
   return b + 5 + static_cast<int>(r - 1);
 }
 
@@ -107,9 +109,22 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
     return;
   }
   if ((RCA(t.kt, kISKEY) & (t.reverse ? 2 : 1)) == 0) Err(-2, "DSIFND");
+  // The leaf in use is located again only when the position leaves it; it
+  // is not held, so that a block of a few pages still serves the search.
+  int leaf = -1, leaf_lo = 1, leaf_hi = 0;
+  auto entry = [&](int pos) {
+    if (pos < leaf_lo || pos > leaf_hi) {
+      int head = 0, r = 0;
+      SlotWord(t, pos, &head, &r);
+      leaf = W(head);
+      leaf_lo = pos - r + 1;
+      leaf_hi = leaf_lo + t.B - 1;
+    }
+    return W(At(leaf) + 5 + (pos - leaf_lo));
+  };
   auto walk_back = [&](int from) {
     for (int p = from; p >= 1; --p) {
-      const int a = GetEntry(t, p);
+      const int a = entry(p);
       if (CompareKey(t, key, a) != 0) break;
       if (a == given) {
         ipos = p;
@@ -121,7 +136,7 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
     iarec = -1;
   };
   if (mode == 1) {
-    const int a = GetEntry(t, 1);
+    const int a = entry(1);
     const int c = CompareKey(t, key, a);
     if (c < 0) {
       iarec = -1;
@@ -134,7 +149,7 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
       return;
     }
   } else {
-    const int a = GetEntry(t, n);
+    const int a = entry(n);
     const int c = CompareKey(t, key, a);
     if (c > 0) {
       iarec = -1;
@@ -159,7 +174,7 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
   int lo = 0, hi = n + 1, seen = -1;
   while (hi > lo + 1) {
     const int mid = lo + (hi - lo) / 2;
-    const int a = GetEntry(t, mid);
+    const int a = entry(mid);
     const int c = CompareKey(t, key, a);
     if (c < 0) {
       hi = mid;
@@ -198,13 +213,41 @@ void Find(int mode, const Tree& t, int n, const std::int32_t* key, int& iarec, i
   }
 }
 
+// Moves the entry at P1 to P2; the entries between shift one place toward
+// P1, a leaf at a time, each leaf passing its boundary entry on.
 void Move(const Tree& t, int p1, int p2) {
   if (p1 == p2) return;
   const int e = GetEntry(t, p1);
+  auto dirty = [](int head) {
+    const int p = (head - 1) / kPage;
+    CDPAG(p) = -1;
+    Touch(p);
+  };
+  int p = p1;
   if (p1 < p2) {
-    for (int p = p1; p < p2; ++p) SetEntry(t, p, GetEntry(t, p + 1));
+    while (p < p2) {
+      int head = 0, r = 0;
+      const int w = SlotWord(t, p, &head, &r);
+      const int q = std::min(p2, p + (t.B - r));  // last position of this leaf in the range
+      if (q > p) {
+        std::memmove(&W(w), &W(w + 1), static_cast<std::size_t>(q - p) * 4);
+        dirty(head);
+      }
+      if (q < p2) SetEntry(t, q, GetEntry(t, q + 1));
+      p = q + 1;
+    }
   } else {
-    for (int p = p1; p > p2; --p) SetEntry(t, p, GetEntry(t, p - 1));
+    while (p > p2) {
+      int head = 0, r = 0;
+      const int w = SlotWord(t, p, &head, &r);
+      const int q = std::max(p2, p - (r - 1));  // first position of this leaf in the range
+      if (q < p) {
+        std::memmove(&W(w - (p - q) + 1), &W(w - (p - q)), static_cast<std::size_t>(p - q) * 4);
+        dirty(head);
+      }
+      if (q > p2) SetEntry(t, q, GetEntry(t, q - 1));
+      p = q - 1;
+    }
   }
   SetEntry(t, p2, e);
 }
@@ -534,8 +577,8 @@ void DSKIA1(int idtab, int idfld, int jdirct, const int* ikeys, int nkey, int& i
   if (nkey < FLD(idfld, kLAFLD)) Err(-97, "DSKIA1", {nkey, FLD(idfld, kLAFLD), idtab, idfld});
   if (TwoTrees(kind) ? (jdirct != JFORWD && jdirct != JREVER) : jdirct != JNONE) Err(-90, "DSKIA1", {jdirct});
   iarec = -1;
-  Find(1, MakeTree(idfld, jdirct == JREVER), RCA(idtab, kNOREC), reinterpret_cast<const std::int32_t*>(ikeys),
-       iarec, ipos);
+  Find(1, MakeTree(idfld, jdirct == JREVER), RCA(idtab, kNOREC), reinterpret_cast<const std::int32_t*>(ikeys), iarec,
+       ipos);
 }
 
 int DSFKEY(std::string_view name, int kind, const int* ikey, std::string_view ckey, int& ierr) {
@@ -581,29 +624,122 @@ void DSSORT(int idtab, int idfld, int jdirct, int jsort) {
     return;
   }
   if (s & bit) return;
-  // Sort the tree: keys in comparison order, stable among equal keys.
-  const Tree t = MakeTree(idfld, jdirct == JREVER);
-  const int n = RCA(idtab, kNOREC);
-  std::vector<std::int32_t> keys(static_cast<std::size_t>(n) * t.nw);
-  std::vector<int> addr(static_cast<std::size_t>(n));
-  for (int p = 1; p <= n; ++p) {
-    const int a = GetEntry(t, p);
-    addr[static_cast<std::size_t>(p - 1)] = a;
-    const int b = At(a) + t.off;
-    for (int i = 0; i < t.nw; ++i) {
-      keys[static_cast<std::size_t>(p - 1) * t.nw + i] = W(b + (t.reverse ? t.nw - 1 - i : i));
-    }
-  }
-  std::vector<int> tags(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) tags[static_cast<std::size_t>(k)] = k * t.nw + 1;
-  DSISRN(n, t.nw, keys.data(), tags.data());
-  for (int p = 1; p <= n; ++p) {
-    const int a = addr[static_cast<std::size_t>((tags[static_cast<std::size_t>(p - 1)] - 1) / t.nw)];
-    if (GetEntry(t, p) != a) SetEntry(t, p, a);
-  }
+  DSIKSR(idtab, idfld, jdirct, KeyWords(idfld));
   s |= bit;
 }
 
 namespace db {
+
 int KeyEntry(int idfld, bool reverse, int pos) { return GetEntry(MakeTree(idfld, reverse), pos); }
+
+int KeyRecordAt(int idtab, int idfld, int jdirct, int pos) {
+  CheckKeyField("DSKXAD", idtab, idfld);
+  const int kind = FLD(idfld, kKDFLD);
+  if (TwoTrees(kind) ? (jdirct != JFORWD && jdirct != JREVER && jdirct != JNONE) : jdirct == JREVER) {
+    Err(-89, "DSKXAD", {jdirct});
+  }
+  const int n = RCA(idtab, kNOREC);
+  if (pos < 1 || pos > n) Err(-91, "DSKXAD", {pos, n, idtab});
+  return KeyEntry(idfld, jdirct == JREVER, pos);
+}
+
+// Sorts one tree of a key field: a range whose keys, tags and addresses fit
+// in free pages of the block (with two pages to spare for bringing records
+// in) is sorted there; a larger range is partitioned in place first.
+void DSIKSR(int idtab, int idfld, int jdirct, int nw) {
+  Tree t = MakeTree(idfld, jdirct == JREVER);
+  t.nw = nw;
+  // Key words of record a in comparison order.
+  auto key_of = [&](int a, std::int32_t* out) {
+    const int b = At(a) + t.off;
+    for (int i = 0; i < nw; ++i) out[i] = W(b + (t.reverse ? nw - 1 - i : i));
+  };
+  auto less = [nw](const std::int32_t* x, const std::int32_t* y) {
+    return std::lexicographical_compare(x, x + nw, y, y + nw);
+  };
+  const int scratch = -(C(kMCDIR) + 2);
+  std::vector<std::pair<int, int>> stack;
+  int lo = 1, hi = RCA(idtab, kNOREC);
+  std::vector<std::int32_t> pivot(static_cast<std::size_t>(nw)), k(static_cast<std::size_t>(nw));
+  for (;;) {
+    if (hi - lo + 1 < 2) {
+      if (stack.empty()) return;
+      std::tie(lo, hi) = stack.back();
+      stack.pop_back();
+      continue;
+    }
+    const int n = hi - lo + 1;
+    const std::int64_t words = static_cast<std::int64_t>(nw + 2) * n;
+    const int npag = static_cast<int>((words + kPage - 1) / kPage);
+    int first = 0, ierr = 0, r1 = 0, r2 = 0, e1 = 0, e2 = 0;
+    if (npag <= C(kMXPAG)) DSIPAL(0, npag, scratch, 1, -1, first, ierr);
+    const bool area = npag <= C(kMXPAG) && ierr == 0;
+    if (area) {
+      DSIPAL(0, 1, scratch, 1, -1, r1, e1);
+      if (e1 == 0) DSIPAL(0, 1, scratch, 1, -1, r2, e2);
+      if (e1 == 0) DSIPFR(1, scratch, r1);
+      if (e1 == 0 && e2 == 0) DSIPFR(1, scratch, r2);
+    }
+    if (area && e1 == 0 && e2 == 0) {
+      // In memory: keys, then tags, then addresses.
+      const std::int64_t keys = first, tags = first + static_cast<std::int64_t>(nw) * n, addr = tags + n;
+      for (int i = 0; i < n; ++i) {
+        const int a = GetEntry(t, lo + i);
+        key_of(a, k.data());
+        std::copy(k.begin(), k.end(), &W(keys + static_cast<std::int64_t>(i) * nw));
+        W(tags + i) = i * nw + 1;
+        W(addr + i) = a;
+      }
+      DSISRN(n, nw, reinterpret_cast<const int*>(&W(keys)), reinterpret_cast<int*>(&W(tags)));
+      for (int i = 0; i < n; ++i) {
+        const int a = W(addr + (W(tags + i) - 1) / nw);
+        if (GetEntry(t, lo + i) != a) SetEntry(t, lo + i, a);
+      }
+      DSIPFR(npag, scratch, static_cast<int>(first));
+      hi = lo - 1;  // done; the next range comes from the stack
+      continue;
+    }
+    if (area) DSIPFR(npag, scratch, first);
+    // One partition step on the tree's positions.
+    const int mid = lo + (hi - lo) / 2;
+    const int prec = GetEntry(t, mid);
+    key_of(prec, pivot.data());
+    SetEntry(t, mid, GetEntry(t, lo));
+    int i = lo + 1, j = hi, split = hi;
+    while (i <= hi) {
+      key_of(GetEntry(t, i), k.data());
+      const bool smaller = less(k.data(), pivot.data());
+      if (smaller || (k == pivot && i < mid)) {
+        ++i;
+        continue;
+      }
+      while (j >= i) {
+        key_of(GetEntry(t, j), k.data());
+        if (less(k.data(), pivot.data())) break;
+        --j;
+      }
+      if (j < i) {
+        split = i - 1;
+        break;
+      }
+      const int ai = GetEntry(t, i), aj = GetEntry(t, j);
+      SetEntry(t, i, aj);
+      SetEntry(t, j, ai);
+      --j;
+      ++i;
+    }
+    SetEntry(t, lo, GetEntry(t, split));
+    SetEntry(t, split, prec);
+    // The larger part waits; the smaller is sorted next.
+    const int l1 = split - lo, l2 = hi - split;
+    if (l1 <= l2) {
+      stack.emplace_back(split + 1, hi);
+      hi = split - 1;
+    } else {
+      stack.emplace_back(lo, split - 1);
+      lo = split + 1;
+    }
+  }
+}
+
 }  // namespace db

@@ -228,10 +228,12 @@ int DSIADR(int& iarec) {
   }
   CMA(q) = first;
   if (!skip) {
+    // Only an area that starts its page can be longer than a page; an
+    // address inside a page is no such area (its checks report it).
     const int len = W(first + off + 4);
     const int n = len > 0 ? (len - 1) / kPage + 1 : 1;
-    if (n > 1) {
-      if (off != 0 || q + n > NPV(MSDIR(k))) Err(-3, "DSIADR", {iarec, len});
+    if (n > 1 && off == 0) {
+      if (q + n > NPV(MSDIR(k))) Err(-3, "DSIADR", {iarec, len});
       DSIPFR(1, k, first);
       CMA(q) = kUnset;
       DSIPAL(1, n, k, 1, q, first, ierr);

@@ -259,7 +259,8 @@ void PackInto(std::int64_t at, std::string_view text, int nchar) {
 void DSXXXX(int jxxx, int idtab, int iarec, int entry, std::span<const db::FieldArg> groups) {
   const int lvl = Level();
   if (lvl == 5) {
-    if (jxxx != JPUT && jxxx != JGET && !((jxxx == JINS || jxxx == JREM) && (entry == 10 || entry == 20 || entry == 40))) {
+    if (jxxx != JPUT && jxxx != JGET &&
+        !((jxxx == JINS || jxxx == JREM) && (entry == 10 || entry == 20 || entry == 40))) {
       Err(-102, "DSXXXX", {entry, jxxx});
     }
     CheckTable(idtab);
@@ -305,7 +306,8 @@ void DSXXXX(int jxxx, int idtab, int iarec, int entry, std::span<const db::Field
         std::int32_t v;
         if (put) {
           std::memcpy(&v, g.values, 4);
-          if ((kind == JIKEY || kind == JAKEY) && sorted && v != W(at)) DSIKYX(idtab, iarec, static_cast<int>(at), f, 1, &v);
+          if ((kind == JIKEY || kind == JAKEY) && sorted && v != W(at))
+            DSIKYX(idtab, iarec, static_cast<int>(at), f, 1, &v);
           W(at) = v;
         } else {
           v = W(at);
@@ -467,16 +469,27 @@ void DSFLDL(int idtab, int iarec, int idfld, int& lamax, int& laused, int& lsmax
   const std::int64_t at = rec + static_cast<std::int64_t>(FLD(idfld, kIOFLD)) * KindAlign(kind) / 4;
   const int lafld = FLD(idfld, kLAFLD), lsfld = FLD(idfld, kLSFLD);
   switch (kind) {
-    case JIARF: case JIAKY: case JIAK2: case JAARF: case JAAKY: case JAAK2: case JRARF: case JDARF:
+    case JIARF:
+    case JIAKY:
+    case JIAK2:
+    case JAARF:
+    case JAAKY:
+    case JAAK2:
+    case JRARF:
+    case JDARF:
       lamax = laused = lafld;
       break;
-    case JIARV: case JAARV: case JRARV: case JDARV: {
+    case JIARV:
+    case JAARV:
+    case JRARV:
+    case JDARV: {
       const Desc d = ReadDesc(kind, at);
       lamax = d.cap;
       laused = d.used;
       break;
     }
-    case JCVAF: case JCKEY:
+    case JCVAF:
+    case JCKEY:
       lsmax = lsused = lsfld;
       break;
     case JCVAV: {
@@ -531,11 +544,20 @@ FieldPlace::FieldPlace(int idtab, int iarec, int idfld) : iarec_(iarec) {
   const int F = (doubles_ ? D : R) + io;
   auto desc = [&]() { return ReadDesc(kind, doubles_ ? 2LL * F - 1 : F); };
   switch (kind) {
-    case JIARF: case JIAKY: case JIAK2: case JAARF: case JAAKY: case JAAK2: case JRARF: case JDARF:
+    case JIARF:
+    case JIAKY:
+    case JIAK2:
+    case JAARF:
+    case JAAKY:
+    case JAAK2:
+    case JRARF:
+    case JDARF:
       first_ = F;
       last_ = F + lafld - 1;
       break;
-    case JIARV: case JAARV: case JRARV: {
+    case JIARV:
+    case JAARV:
+    case JRARV: {
       const Desc d = desc();
       first_ = F + d.off_words;
       last_ = first_ + d.cap - 1;
@@ -547,7 +569,8 @@ FieldPlace::FieldPlace(int idtab, int iarec, int idfld) : iarec_(iarec) {
       last_ = first_ + d.cap - 1;
       break;
     }
-    case JCVAF: case JCKEY:
+    case JCVAF:
+    case JCKEY:
       first_ = F;
       last_ = F + (lsfld - 1) / 4;
       break;
@@ -580,14 +603,21 @@ FieldPlace::FieldPlace(int idtab, int iarec, int idfld) : iarec_(iarec) {
 }
 
 FieldPlace::FieldPlace(FieldPlace&& o) noexcept
-    : iarec_(o.iarec_), pin_word_(o.pin_word_), first_(o.first_), last_(o.last_), doubles_(o.doubles_), modified_(o.modified_),
+    : iarec_(o.iarec_),
+      pin_word_(o.pin_word_),
+      first_(o.first_),
+      last_(o.last_),
+      doubles_(o.doubles_),
+      modified_(o.modified_),
       held_(o.held_) {
   o.held_ = false;
 }
 
 FieldPlace::~FieldPlace() {
-  if (!held_) return;
+  if (!held_ || !St().initialised) return;
   const int p = (pin_word_ - 1) / kPage;
+  // The page is gone when its directory was closed meanwhile.
+  if (ALPAG(p) == 0 || FXPAG(p) < 1) return;
   FXPAG(p) -= 1;
   if (modified_) CDPAG(p) = -1;
   Touch(p);

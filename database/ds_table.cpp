@@ -13,19 +13,33 @@ int KindAlign(int kind) { return (kind >= JDVAR && kind <= JDARV) ? 8 : 4; }
 int KindSize(int kind, int lafld, int lsfld) {
   const int sw = 4 * ((std::max(lsfld, 0) + 3) / 4);
   switch (kind) {
-    case JIARF: case JIAKY: case JIAK2: case JAARF: case JAAKY: case JAAK2: case JRARF:
+    case JIARF:
+    case JIAKY:
+    case JIAK2:
+    case JAARF:
+    case JAAKY:
+    case JAAK2:
+    case JRARF:
       return 4 * lafld;
     case JDARF:
       return 8 * lafld;
-    case JIARV: case JAARV: case JRARV: case JCVAV: case JCAVF:
+    case JIARV:
+    case JAARV:
+    case JRARV:
+    case JCVAV:
+    case JCAVF:
       return -12;
     case JDARV:
       return -24;
-    case JIARD: case JAARD: case JRARD: case JDARD:
+    case JIARD:
+    case JAARD:
+    case JRARD:
+    case JDARD:
       return 8;
     case JDVAR:
       return 8;
-    case JCVAF: case JCKEY:
+    case JCVAF:
+    case JCKEY:
       return sw;
     case JCAFF:
       return sw * lafld;
@@ -36,18 +50,46 @@ int KindSize(int kind, int lafld, int lsfld) {
 
 int AccessClass(int kind) {
   switch (kind) {
-    case JIVAR: case JIKEY: case JAVAR: case JAKEY: return 1;
-    case JIARF: case JIARV: case JIAKY: case JIAK2: case JAARF: case JAARV: case JAAKY: case JAAK2: return 2;
-    case JIARD: case JAARD: return 3;
-    case JRVAR: return 4;
-    case JRARF: case JRARV: return 5;
-    case JRARD: return 6;
-    case JDVAR: return 7;
-    case JDARF: case JDARV: return 8;
-    case JDARD: return 9;
-    case JCVAF: case JCVAV: case JCKEY: return 10;
-    case JCAFF: case JCAVF: return 11;
-    default: return 0;
+    case JIVAR:
+    case JIKEY:
+    case JAVAR:
+    case JAKEY:
+      return 1;
+    case JIARF:
+    case JIARV:
+    case JIAKY:
+    case JIAK2:
+    case JAARF:
+    case JAARV:
+    case JAAKY:
+    case JAAK2:
+      return 2;
+    case JIARD:
+    case JAARD:
+      return 3;
+    case JRVAR:
+      return 4;
+    case JRARF:
+    case JRARV:
+      return 5;
+    case JRARD:
+      return 6;
+    case JDVAR:
+      return 7;
+    case JDARF:
+    case JDARV:
+      return 8;
+    case JDARD:
+      return 9;
+    case JCVAF:
+    case JCVAV:
+    case JCKEY:
+      return 10;
+    case JCAFF:
+    case JCAVF:
+      return 11;
+    default:
+      return 0;
   }
 }
 
@@ -55,15 +97,13 @@ bool IsKeyKind(int k) {
   return k == JIKEY || k == JIAKY || k == JIAK2 || k == JAKEY || k == JAAKY || k == JAAK2 || k == JCKEY;
 }
 bool IsDynKind(int k) { return k == JIARD || k == JAARD || k == JRARD || k == JDARD; }
-bool IsVarKind(int k) {
-  return k == JIARV || k == JAARV || k == JRARV || k == JDARV || k == JCVAV || k == JCAVF;
-}
+bool IsVarKind(int k) { return k == JIARV || k == JAARV || k == JRARV || k == JDARV || k == JCVAV || k == JCAVF; }
 
 namespace {
 
 bool FixedArrayKind(int k) {
-  return k == JIARF || k == JIAKY || k == JIAK2 || k == JAARF || k == JAAKY || k == JAAK2 || k == JRARF ||
-         k == JDARF || k == JCAFF;
+  return k == JIARF || k == JIAKY || k == JIAK2 || k == JAARF || k == JAAKY || k == JAAK2 || k == JRARF || k == JDARF ||
+         k == JCAFF;
 }
 bool StringKind(int k) { return k == JCVAF || k == JCAFF || k == JCAVF || k == JCKEY; }
 
@@ -87,10 +127,15 @@ void NotAscii(bool field, const char* routine, std::string_view name) {
 
 int OpenModeCheck() {
   switch (DOSTA(Cur())) {
-    case JNEWRW: return 4;
-    case JOLDRW: return 3;
-    case JOLDR: return 2;
-    default: Err(-2, "DSTAB"); return 3;
+    case JNEWRW:
+      return 4;
+    case JOLDRW:
+      return 3;
+    case JOLDR:
+      return 2;
+    default:
+      Err(-2, "DSTAB");
+      return 3;
   }
 }
 

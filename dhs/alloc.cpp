@@ -143,10 +143,7 @@ void WriteAllocRecord(I8 j, I8& ipos, const std::array<I8, 10>& a) {
   std::vector<std::int32_t> rec = PackName("ALLOCATE");
   rec.push_back(static_cast<std::int32_t>(10 * s.nspi + 1));
   for (I8 v : a) {
-    std::int32_t h[2];
-    std::memcpy(h, &v, 8);
-    rec.push_back(h[0]);
-    if (s.nspi >= 2) rec.push_back(h[1]);
+    AppendAccountWord(rec, v, s.nspi);
   }
   if (HeaderWrite(j, ipos, static_cast<I8>(rec.size()), rec.data())) ipos += static_cast<I8>(rec.size());
 }

@@ -144,6 +144,11 @@ I8 CioTransfer(int fd, bool write, I8 off, I8 nbytes, void* buf, int& err) {
   return done;
 }
 
+// A file found swapped at its last opening is tested again.
+void ResetByteOrderTest(I8 n) {
+  if (n >= 1 && n <= 100 && IFVL00(0, n) == 2) IFVL00(-2, n);
+}
+
 void CatalogueError(const std::string& line) {
   Put("  ** ERROR **, ICAT00 has detected an error ");
   LogLine(line);
@@ -182,6 +187,17 @@ std::string UnpackName(const std::int32_t* words, I8 nwh, I8 nch) {
   std::memcpy(s.data(), words + 1, s.size());
   s.resize(static_cast<size_t>(nch));
   return s;
+}
+
+void AppendAccountWord(std::vector<std::int32_t>& rec, I8 v, I8 nspi) {
+  if (nspi < 2) {
+    rec.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    return;
+  }
+  std::int32_t h[2];
+  std::memcpy(h, &v, 8);
+  rec.push_back(h[0]);
+  rec.push_back(h[1]);
 }
 
 void CloseAllDescriptors() {
@@ -271,6 +287,7 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     if (s.ipswsa >= 0)
       Put(" Sequential file opened (CNAME,IU,NWS,STATUS) : " + name + " " + Iw(iu, 6) + Iw(nws, 10) +
           "   " + sword);
+    ResetByteOrderTest(n);
   } else {
     int err = 0;
     I8 lenw = 0;
@@ -295,7 +312,7 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
       Put(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :  " + Iw(iu, 10) + Iw(nws, 10) + Iw(fd, 6) + Iw(end, 20) +
           "   " + sword);
     }
-    if (n >= 1 && n <= 100 && IFVL00(0, n) == 2) IFVL00(-2, n);
+    ResetByteOrderTest(n);
     if ((sword == "READ    " || sword == "OLD     ") && n >= 1 && n <= 100 && IFVL00(0, n) == -2) {
       unsigned char h[16] = {};
       int e2 = 0;

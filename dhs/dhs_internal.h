@@ -140,9 +140,14 @@ bool DescriptorSwapped(I8 indu);
 // Reverses the bytes of n values of `width` bytes.
 void SwapBytes(void* data, I8 n, int width);
 // Record-name words as this system packs them: characters in file order,
-// the whole of NAME (record names are 8 characters, blanks included).
+// NAME as given, blanks included, cut to max_chars (record names are 8
+// characters; a file name in a header record is cut to kNameChars).
+inline constexpr I8 kNameChars = 80;
 std::vector<std::int32_t> PackName(std::string_view name, I8 max_chars = 1 << 20);
 std::string UnpackName(const std::int32_t* words, I8 nwh, I8 nch);
+// An account word of an allocation record: the DHS word as its NSPI single
+// words; with NSPI = 1 its low 32 bits.
+void AppendAccountWord(std::vector<std::int32_t>& rec, I8 v, I8 nspi);
 
 // Direction flag of the CD-array routines.
 inline void SetReadDirection() { S().direction = 2; }

@@ -368,10 +368,7 @@ void SCRH00(I8 /*nwr*/, const I8* /*mmdfu*/, const I8* /*lmax*/) {
       std::vector<std::int32_t> v = {static_cast<std::int32_t>(10 * s.nspi + 1)};
       for (int w = 1; w <= 10; ++w) {
         I8 a = ICDR00(10, 10 * f + w);
-        std::int32_t h[2];
-        std::memcpy(h, &a, 8);
-        v.push_back(h[0]);
-        if (s.nspi >= 2) v.push_back(h[1]);
+        AppendAccountWord(v, a, s.nspi);
       }
       put_record("ALLOCATE", v);
     }

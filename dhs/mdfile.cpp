@@ -38,6 +38,28 @@ std::vector<I8>& Scratch(size_t words) {
 
 I8 Abs(I8 v) { return v < 0 ? -v : v; }
 
+// Byte of single word s (1-based) counted from the start of DHS word 1:
+// NSPI single words share a DHS word, the odd one in its first half; with
+// NSPI = 1 a single word takes the first half of its own DHS word.
+I8 SingleByte(I8 s, I8 nspi) { return (s - 1) / nspi * 8 + (s - 1) % nspi * 4; }
+
+// Copies n single words from single word s of the DHS words that begin at
+// DHS word p (held in `words`) into out, or from in into them.
+void SinglesOut(const char* words, I8 p, I8 s, I8 n, I8 nspi, std::int32_t* out) {
+  if (nspi == 2) {
+    std::memcpy(out, words + SingleByte(s, 2) - 8 * (p - 1), static_cast<size_t>(n) * 4);
+    return;
+  }
+  for (I8 i = 0; i < n; ++i) std::memcpy(out + i, words + SingleByte(s + i, nspi) - 8 * (p - 1), 4);
+}
+void SinglesIn(char* words, I8 p, I8 s, I8 n, I8 nspi, const std::int32_t* in) {
+  if (nspi == 2) {
+    std::memcpy(words + SingleByte(s, 2) - 8 * (p - 1), in, static_cast<size_t>(n) * 4);
+    return;
+  }
+  for (I8 i = 0; i < n; ++i) std::memcpy(words + SingleByte(s + i, nspi) - 8 * (p - 1), in + i, 4);
+}
+
 // Pieces of a buffered read of c DHS words from chain position p of file k.
 // Every file of a chain holds the chain positions up to its KMAX; the next
 // position is word NWR + 1 of its extension file. 0, or -3.
@@ -258,8 +280,7 @@ I8 ReadSingles(I8 k, I8 ipt, I8 nw, std::int32_t* a, I8& ipt_out, I8& status) {
   std::vector<I8>& tmp = Scratch(static_cast<size_t>(c));
   I8 next = 0;
   if (I8 code = ReadWords(k, p, c, reinterpret_cast<char*>(tmp.data()), next, status, 5)) return code;
-  const char* bytes = reinterpret_cast<const char*>(tmp.data()) + ((ipt - 1) % nspi) * 4;
-  std::memcpy(a, bytes, static_cast<size_t>(nw) * 4);
+  SinglesOut(reinterpret_cast<const char*>(tmp.data()), p, ipt, nw, nspi, a);
   if (DescriptorSwapped(INDU_OF(k))) SwapBytes(a, nw, 4);
   if (BMODE(k) < 0) ipt_out = (next - 1) * nspi + 1;
   else ipt_out = ipt + nw;
@@ -460,7 +481,7 @@ I8 WriteSingles(I8 k, I8 ipt, I8 nw, const std::int32_t* a, I8& out, I8& status)
     if (tail != 0 && (c > 1 || off == 0)) tmp[static_cast<size_t>(c - 1)] = ExistingWord(k, p + c - 1);
     if (s.ierr < 0) return -1;
   }
-  std::memcpy(reinterpret_cast<char*>(tmp.data()) + off * 4, a, static_cast<size_t>(nw) * 4);
+  SinglesIn(reinterpret_cast<char*>(tmp.data()), p, ipt, nw, nspi, a);
   I8 next = 0;
   I8 code = WriteWords(k, p, c, reinterpret_cast<const char*>(tmp.data()), next, status, true);
   if (code) return code == -7 ? -6 : (code == -218 || code == -219 || code == -4 || code == -5 ? code : -1);
@@ -712,7 +733,7 @@ bool HeaderRead(I8 f, I8 pos, I8 n, std::int32_t* out) {
     s.ierr = -6;
     return false;
   }
-  std::memcpy(out, reinterpret_cast<char*>(img.data()) + ((pos - 1) - first * nspi) * 4, static_cast<size_t>(n) * 4);
+  SinglesOut(reinterpret_cast<const char*>(img.data()), first + 1, pos, n, nspi, out);
   if (DescriptorSwapped(INDU_OF(k))) SwapBytes(out, n, 4);
   return true;
 }
@@ -739,7 +760,7 @@ bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in) {
     s.ierr = -6;
     return false;
   }
-  std::memcpy(reinterpret_cast<char*>(img.data()) + ((pos - 1) - first * nspi) * 4, in, static_cast<size_t>(n) * 4);
+  SinglesIn(reinterpret_cast<char*>(img.data()), first + 1, pos, n, nspi, in);
   r = IOUT00(INDU_OF(k), last - first, img.data(), first, k - 18);
   if (r != last - first) {
     s.ierr = r == -7 ? -7 : -6;

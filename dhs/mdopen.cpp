@@ -12,6 +12,14 @@ using namespace dhs;
 
 namespace {
 
+// A 64-bit header value is kept as two single words, low word first.
+std::int32_t LowWord(I8 v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t HighWord(I8 v) { return static_cast<std::int32_t>(static_cast<std::uint64_t>(v) >> 32); }
+I8 Join(I8 low, I8 high) {
+  return static_cast<I8>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
+                         static_cast<std::uint32_t>(low));
+}
+
 struct Head {
   std::string name;
   I8 nwh = 0;
@@ -64,10 +72,8 @@ std::vector<std::int32_t> LengthValues(I8 k, bool tirpel) {
   }
   std::vector<std::int32_t> v = {static_cast<std::int32_t>(s.nspi + 5), 0, static_cast<std::int32_t>(r),
                                  static_cast<std::int32_t>(s.nspi)};
-  std::int32_t h[2];
-  std::memcpy(h, &mrc, 8);
-  v.push_back(h[0]);
-  v.push_back(h[1]);
+  v.push_back(LowWord(mrc));
+  v.push_back(HighWord(mrc));
   for (I8 i = 2; i < s.nspi; ++i) v.push_back(0);
   v.push_back(0);
   return v;
@@ -111,8 +117,7 @@ void HeaderUpdate(I8 f) {
     I8 vals = pos + h.nwh;  // single word of the length word N (word 1)
     if (h.name == "TIRPEL  " || h.name == "SCRATCH " || (first && FirstRecordName(h.name))) {
       if (q == 2 && h.n >= 6) {
-        std::int32_t w[2];
-        std::memcpy(w, &mrc, 8);
+        std::int32_t w[2] = {LowWord(mrc), HighWord(mrc)};
         HeaderWrite(f, vals + 4, 2, w);
       } else if (h.n >= 2) {
         std::int32_t w = static_cast<std::int32_t>(mrc * (s.nspi > 0 ? s.nspi : 1));
@@ -132,10 +137,7 @@ void HeaderUpdate(I8 f) {
               else if (i == 6) a = (a - 1) * 2 + 1;
               w.push_back(static_cast<std::int32_t>(a));
             } else {
-              std::int32_t hh[2];
-              std::memcpy(hh, &a, 8);
-              w.push_back(hh[0]);
-              if (s.nspi >= 2) w.push_back(hh[1]);
+              AppendAccountWord(w, a, s.nspi);
             }
           }
           HeaderWrite(f, vals + 1, static_cast<I8>(w.size()), w.data());
@@ -265,17 +267,13 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
         I8 r3 = word(3) % 1000;
         MRC(k) = word(2);
         NIPREA(k) = word(3);
-        if (h.n == 3 && s.nspi >= 2) {
-          MRC(k) = (word(2) + 1) / s.nspi;
+        if (h.n == 3) {
+          // An old header: four-byte integers, the length in single words.
+          if (s.nspi >= 2) MRC(k) = (word(2) + 1) / s.nspi;
           NIPREA(k) = 1000 + r3;
         } else if (h.n >= 4 && word(4) == s.nspi) {
           NIPREA(k) = 1000 * s.nspi + r3;
-          if (s.nspi == 2 && h.n >= 6) {
-            std::int32_t w[2] = {static_cast<std::int32_t>(word(5)), static_cast<std::int32_t>(word(6))};
-            I8 m = 0;
-            std::memcpy(&m, w, 8);
-            MRC(k) = m;
-          }
+          if (s.nspi == 2 && h.n >= 6) MRC(k) = Join(word(5), word(6));
         } else if (h.n >= 4) {
           if (word(4) != 1) {
             std::string l =
@@ -311,7 +309,11 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
         std::string ext;
         if (h.n >= 3) {
           std::vector<std::int32_t> nm(h.v.begin() + 2, h.v.end());
-          if (!nm.empty()) ext = UnpackName(nm.data(), nm[0] % 256, nm[0] / 256);
+          I8 nwh = nm[0] % 256;
+          // The name keeps its character order in a file of the other byte order.
+          if (nwh >= 2 && nwh <= static_cast<I8>(nm.size()) && DescriptorSwapped(indu))
+            SwapBytes(nm.data() + 1, nwh - 1, 4);
+          ext = UnpackName(nm.data(), nwh, nm[0] / 256);
         }
         I8 link = W(k, 8);
         if (link >= 0 || -link > kNwfe * NMDF() || (-link) % kNwfe != 0) {
@@ -328,10 +330,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
         if (s.ipswmd > 0) Put("     MD-FILE" + Iw(iff, 5) + " Is Tirpel direct access Results file.");
       } else if (h.name == "IEXT    ") {
         I8 to = word(3);
-        if (NIPREA(k) / 1000 == 2 && h.n >= 4) {
-          std::int32_t w[2] = {static_cast<std::int32_t>(word(3)), static_cast<std::int32_t>(word(4))};
-          std::memcpy(&to, w, 8);
-        }
+        if (NIPREA(k) / 1000 == 2 && h.n >= 4) to = Join(word(3), word(4));
         if (to <= pos) break;  // a jump backwards would loop
         pos = to;
         first = false;
@@ -354,7 +353,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
     I8 pos = 1;
     WriteRecord(iff, pos, tirpel ? "TIRPEL  " : Pad(st, 8), LengthValues(k, tirpel));
     if (tirpel) {
-      std::vector<std::int32_t> fname = PackName(FTrim(name));
+      std::vector<std::int32_t> fname = PackName(name, kNameChars);
       fname.insert(fname.begin(), static_cast<std::int32_t>(fname.size() + 1));
       WriteRecord(iff, pos, "FILENAME", fname);
     }

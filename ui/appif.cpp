@@ -10,6 +10,7 @@
 
 #include "runtime/system/bresko_utils.h"
 #include "runtime/system/output.h"
+#include "runtime/system/sysinfo.h"
 #include "runtime/text/wf_text.h"
 #include "ui/databuf/databuf.h"
 #include "ui/debug.h"
@@ -43,10 +44,14 @@ int XsFinish() {
   int status = XsStatusOfCode(MsgStatusCode());
   int kind = MsgStatusKind();
   int level = XsPrintLevel();
-  bool show;
-  if (status == 0) show = level >= 2;
-  else if (status == 1) show = level >= 2;
-  else show = kind == 2 || (kind == 1 && level >= 1);
+  if (status == 0) {
+    // A success leaves a message being built by the caller alone, unless
+    // everything is to be shown.
+    if (level >= 2) MsgDeliver(9);
+    MSGCST();
+    return status;
+  }
+  bool show = status == 1 ? level >= 2 : kind == 2 || (kind == 1 && level >= 1);
   MsgDeliver(show ? 9 : -1);
   MSGCST();
   return status;
@@ -282,7 +287,7 @@ char* TextOfValueType(char* t, int valueType, int& status) {
       return nullptr;
     }
   } else if (s.empty()) {
-    s = " ";
+    s.assign(1, ' ');
   }
   return WfStrDup(s.c_str());
 }
@@ -474,8 +479,18 @@ void FiAiVersionToKeys(int firstTime, rt::Routine version) {
     char d[12], t[9];
     BRDATE(FText(d, 11));
     BRTIME(FText(t, 8));
-    std::string access = std::string(d, 11) + " " + std::string(t, 8);
+    std::string access(d, 11);
+    access.append(" ").append(t, 8);
     FiAiPutText("Access Time", access.c_str());
+    FField installation(25), processor(25), opsys(25), user(20);
+    int cpuid = 0, lcase = 0;
+    BRINST(installation, processor, opsys, cpuid, lcase);
+    BRUSER(user);
+    FiAiPutText("Computer", processor.str().c_str());
+    FiAiPutText("Oper System", opsys.str().c_str());
+    FiAiPutText("Installation", installation.str().c_str());
+    FiAiPutInt("CPU Id", cpuid);
+    FiAiPutText("User Name", user.str().c_str());
   }
 }
 
@@ -483,12 +498,19 @@ void FiAiVersionToKeys(int firstTime, rt::Routine version) {
 
 namespace {
 
+// True when the key holds texts (no failure is made for a missing key).
+bool HoldsTexts(const char* key) {
+  char* t = BfTypeName(key);
+  bool texts = t && (std::strcmp(t, "TVC") == 0 || std::strcmp(t, "TXT") == 0) && BfNumValues(key) > 0;
+  std::free(t);
+  return texts;
+}
+
 bool TvcHolds(const char* key, const char* name) {
+  if (!HoldsTexts(key)) return false;
   char** v = nullptr;
   int n = 0;
   BfGetTvc(key, 0, 0, n, v);
-  MSGCLR();
-  MSGCST();
   bool found = false;
   for (int i = 0; i < n; ++i)
     if (v[i] && WfStrEqNoCase(v[i], name)) found = true;
@@ -497,11 +519,10 @@ bool TvcHolds(const char* key, const char* name) {
 }
 
 void TvcRemove(const char* key, const char* name) {
+  if (!HoldsTexts(key)) return;
   char** v = nullptr;
   int n = 0;
   BfGetTvc(key, 0, 0, n, v);
-  MSGCLR();
-  MSGCST();
   if (!v) return;
   std::vector<const char*> keep;
   for (int i = 0; i < n; ++i)
@@ -684,6 +705,8 @@ void XSPTVC(std::string_view key, const char* texts, int width, int nval, int& n
 
 void XSGTVC(std::string_view key, char* texts, int width, int room, int& count, int& status) {
   count = 0;
+  status = 0;
+  if (room < 1 || width < 1 || !texts) return;  // the caller's fields hold ROOM texts
   std::string k = CStr(key);
   ui::SelectEnvBuffer();
   int stored = BfNumValues(k.c_str());
@@ -699,7 +722,7 @@ void XSGTVC(std::string_view key, char* texts, int width, int room, int& count, 
     MsgPutLine(line);
     MsgSetStatus("DATABUF", "XSGTVC", kBfVectorCut, 2);
   }
-  if (MsgStatusCode() == 0 && room > 0 && stored > room) VectorCut("XSGTVC", "TXT", k, stored, count);
+  if (MsgStatusCode() == 0 && stored > room) VectorCut("XSGTVC", "TXT", k, stored, count);
   status = ui::XsFinish();
 }
 
@@ -708,6 +731,8 @@ template <class T, class Get>
 void XsGetVec(const char* routine, const char* what, std::string_view key, T* out, int room, int& count, int& status,
               Get get) {
   count = 0;
+  status = 0;
+  if (room < 1 || !out) return;  // the caller's array holds ROOM values
   std::string k = CStr(key);
   ui::SelectEnvBuffer();
   int stored = BfNumValues(k.c_str());
@@ -715,7 +740,7 @@ void XsGetVec(const char* routine, const char* what, std::string_view key, T* ou
   get(k.c_str(), room, 0, count, v);
   if (v) std::memcpy(out, v, sizeof(T) * static_cast<size_t>(count));
   std::free(v);
-  if (MsgStatusCode() == 0 && room > 0 && stored > room) VectorCut(routine, what, k, stored, count);
+  if (MsgStatusCode() == 0 && stored > room) VectorCut(routine, what, k, stored, count);
   status = ui::XsFinish();
 }
 }  // namespace

@@ -82,8 +82,8 @@ int FiAiPutValFromText(const char* key, int valueType, const char* text);
 // As above for a vector; one blank text alone marks the key undefined.
 int FiAiPutVecFromTexts(const char* key, int valueType, int count, const char* const* texts);
 // Calls the version routine and stores "Module", "Subtitle", "Version ID",
-// "Version Date" and "Impl Update". The installation texts of the full form
-// (firstTime 0) are stored by the run-start services when they exist.
+// "Version Date" and "Impl Update"; unless firstTime is set also "Access
+// Time", "Computer", "Oper System", "Installation", "CPU Id", "User Name".
 void FiAiVersionToKeys(int firstTime, rt::Routine version);
 
 // ---- Requests of application states and flags (kept in the data buffer) ----

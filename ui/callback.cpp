@@ -1,5 +1,6 @@
 #include "ui/callback.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -153,13 +154,11 @@ bool HoldsNoValue(int type) {
 }
 
 // Reads the validation state back; true when the item may take its value.
+// The validation state is read back before the activity test, so that a
+// callback can make an item valid again.
 bool PassesCheck(MenuItem* m) {
-  if (!FiIsActive(m)) return false;
-  if (m->validate) {
-    m->valState = FiAiValidity(m->idents[0].c_str());
-    if (m->valState != -1) return false;
-  }
-  return true;
+  if (m->validate) m->valState = FiAiValidity(m->idents[0].c_str());
+  return FiIsActive(m) != 0;
 }
 
 void Dump(int from) {
@@ -206,6 +205,25 @@ void JournalCommand(MenuItem* item) {
 
 void OpenDialog(MenuItem* dialog) {
   if (dialog && Windows().openDialog) Windows().openDialog(dialog);
+}
+
+// Dialogs whose update runs; a dialog named again meanwhile is passed over,
+// so that an update callback naming its own dialog does not recurse.
+std::vector<MenuItem*>& Updating() {
+  static std::vector<MenuItem*> v;
+  return v;
+}
+
+void UpdateDialogs(int line, const FiTextList& names) {
+  for (const std::string& n : names) {
+    MenuItem* d = FiDialogFind(n.c_str());
+    if (!d || !d->window || !Windows().dialogShown || !Windows().dialogShown(d) || !FiIsActive(d)) continue;
+    std::vector<MenuItem*>& u = Updating();
+    if (std::find(u.begin(), u.end(), d) != u.end()) continue;
+    u.push_back(d);
+    FiCbkUpdate(line, d);
+    u.pop_back();
+  }
 }
 
 MenuItem* DialogRoutineOwner(MenuItem* item) {
@@ -280,8 +298,10 @@ int FiCbkUpdate(int line, MenuItem* item) {
   if (item->exitFlag) ui::ExitProgram();
   MenuItem* open = status == 0 && !line ? FiCtlDialogToOpen() : nullptr;
   ui::callback::JournalCommand(item);
+  // Refilling lists sets the control keys anew: keep the dialogs to update.
+  FiTextList update = D().ctl.updateDialogs;
   FiUpdateItemLists(0, item);
-  FiCtlUpdateNamedDialogs(line);
+  ui::callback::UpdateDialogs(line, update);
   ui::callback::OpenDialog(open);
   return status;
 }
@@ -306,8 +326,9 @@ int FiCbkAccept(int line, MenuItem* item) {
     }
   }
   ui::callback::JournalCommand(item);
+  FiTextList update = D().ctl.updateDialogs;
   if (status == 0) FiUpdateItemLists(0, item);
-  FiCtlUpdateNamedDialogs(line);
+  ui::callback::UpdateDialogs(line, update);
   while (hasNext && status == 0) {
     FiCtlSetKeys(item);
     std::string action = nextAction.empty() ? ui::callback::Action(item, kCbkAcc) : nextAction;
@@ -316,9 +337,10 @@ int FiCbkAccept(int line, MenuItem* item) {
     if (status == 1) return 1;
     if (status == -1) ui::ExitProgram();
     if (status != 0) break;
-    FiUpdateItemLists(0, item);
-    FiCtlUpdateNamedDialogs(line);
     hasNext = FiCtlTakeNext(next, nextAction);
+    update = D().ctl.updateDialogs;
+    FiUpdateItemLists(0, item);
+    ui::callback::UpdateDialogs(line, update);
   }
   ui::callback::OpenDialog(open);
   return status;
@@ -380,17 +402,21 @@ int FiCbkFillUpdate(int line, MenuItem* item) {
 }
 
 int FiCbkHelp(int line, MenuItem* item) {
-  (void)line;
-  if (!item || item->cbkHlp.empty()) return 0;
-  ui::callback::Wait();
-  if (ui::callback::Prepare(item)) return 1;
-  int status = ui::callback::Call(item->cbkHlp, ui::callback::Action(item, kCbkHlp));
-  ui::callback::Arrow();
-  if (status == -1) {
-    ui::ExitProgram();
-    return -1;
+  if (!item) return 0;
+  int shown = 0;
+  if (!item->helpKeys.empty() && ui::Help().showKeys) shown = ui::Help().showKeys(line ? 1 : 0, item->helpKeys);
+  if (!item->cbkHlp.empty()) {
+    ui::callback::Wait();
+    if (ui::callback::Prepare(item)) return 1;
+    int status = ui::callback::Call(item->cbkHlp, ui::callback::Action(item, kCbkHlp));
+    ui::callback::Arrow();
+    if (status == -1) {
+      ui::ExitProgram();
+      return -1;
+    }
+    if (status != 0) return status;
   }
-  return status;
+  return shown == -1 ? -1 : 0;
 }
 
 int FiCbkHelpList(MenuItem* item, const char* const* texts, int count, int valueType) {
@@ -441,7 +467,13 @@ int FiCbkActivate(int line, MenuItem* item) {
   ui::callback::Wait();
   D().journaled = 0;
   D().valuesMoved = 0;
-  if (item->type == kItDialogBox || item->type == kItAttDialogBox) FiUpdateItemLists(0, item);
+  if (item->type == kItDialogBox || item->type == kItAttDialogBox) {
+    // The value lists named by the dialog's items (List, NotFromList).
+    for (MenuItem* m = FiNextInDialog(item); m; m = FiNextInDialog(m)) {
+      if (m->choice && !m->choice->lists.empty()) FiFillNamedLists(0, m, m->choice->lists);
+      if (!m->notFromList.empty()) FiFillNamedLists(0, m, m->notFromList);
+    }
+  }
   if (ui::GraphicsMode() && ui::Windows().answeredInLineMode && ui::Windows().answeredInLineMode(item)) {
     ui::callback::Say(102,
                       "This dialogbox is active in linemode.\nPlease go back to linemode and complete the command.\n");
@@ -562,7 +594,7 @@ void FiCtlActOnKeys(MenuItem* item) {
       c.showThese = t;
       int* iv = nullptr;
       int n = 0;
-      if (FiAiGetIntVec("ShowSelect", iv, n) == 0) c.showSelect.assign(iv, iv + n);
+      if (FiAiNumValues("ShowSelect") > 0 && FiAiGetIntVec("ShowSelect", iv, n) == 0) c.showSelect.assign(iv, iv + n);
       std::free(iv);
       if (!c.showSelect.empty() && c.showSelect.size() != c.showThese.size()) {
         c.showThese.clear();
@@ -586,7 +618,7 @@ void FiCtlActOnKeys(MenuItem* item) {
   }
   if (ui::callback::ReadTexts("JnlFilename", t)) c.jnlFile = t[0];
   int ow = 0;
-  if (FiAiGetInt("JnlOverwrite", ow) == 0) c.jnlOverwrite = ow != 0;
+  if (FiAiNumValues("JnlOverwrite") > 0 && FiAiGetInt("JnlOverwrite", ow) == 0) c.jnlOverwrite = ow != 0;
   if (!c.jnlFile.empty() && ui::Journal().switchFile) ui::Journal().switchFile(c.jnlFile.c_str(), c.jnlOverwrite);
   if (ui::callback::ReadTexts("JnlTextReplace", t)) {
     c.jnlReplace = t[0];
@@ -611,14 +643,7 @@ MenuItem* FiCtlDialogToOpen() {
   return c.openDialog.empty() ? nullptr : FiDialogFind(c.openDialog.c_str());
 }
 
-void FiCtlUpdateNamedDialogs(int line) {
-  FiTextList names = D().ctl.updateDialogs;
-  for (const std::string& n : names) {
-    MenuItem* d = FiDialogFind(n.c_str());
-    if (!d || !d->window || !ui::Windows().dialogShown || !ui::Windows().dialogShown(d) || !FiIsActive(d)) continue;
-    FiCbkUpdate(line, d);
-  }
-}
+void FiCtlUpdateNamedDialogs(int line) { ui::callback::UpdateDialogs(line, D().ctl.updateDialogs); }
 
 void FiCtlMoveValues(int mode, MenuItem* item) {
   if (!item) return;
@@ -654,7 +679,7 @@ void FiCtlMoveValues(int mode, MenuItem* item) {
       break;
     case 3:
       for (MenuItem* m : items)
-        if (!m->idents.empty() && ui::callback::PassesCheck(m) && m->ops[kSlotShow]) m->ops[kSlotShow](m);
+        if (!m->idents.empty() && FiIsActive(m) && m->ops[kSlotShow]) m->ops[kSlotShow](m);
       break;
     default:
       break;

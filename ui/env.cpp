@@ -11,6 +11,8 @@
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
 #include "runtime/system/output.h"
+#include "runtime/text/ftext.h"
+#include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/debug.h"
@@ -75,6 +77,12 @@ MenuItem* NewMenuEntry(MenuItem* parent, int type, const char* label, const char
 }
 
 }  // namespace
+
+// Copies of output into the journal are always comment lines: a copy level
+// of 0 is written as 1.
+void JournalCopy(int level, const char* text) {
+  if (Journal().comment) Journal().comment(level < 1 ? 1 : level, text);
+}
 
 int GraphicsMode() { return E().graphics; }
 int Initialised() { return E().initialised; }
@@ -168,6 +176,22 @@ void FiOutStart(const char* name, int mode) {
   });
 }
 
+void WiPrintWinLine(std::string_view text) {
+  if (!ui::Windows().printWindowLine) return;
+  std::string t(FTrim(text));
+  t += "\r\n";
+  ui::Windows().printWindowLine(t.c_str());
+}
+
+void WiMsgWinLine(std::string_view text) {
+  if (!ui::Windows().messageWindowLine) return;
+  std::string t(FTrim(text));
+  t += "\r\n";
+  ui::Windows().messageWindowLine(t.c_str());
+}
+
+int FiPagerAction() { return ui::LineMode().pager ? ui::LineMode().pager() : 1; }
+
 // ---- Description characters ----
 
 void FiSetCompiledDescription(const char* const* lines) {
@@ -233,6 +257,60 @@ void FiAddFileMenu(MenuItem* menuBar) {
   clip->ifAppStates = {"NoClipboardToolbar"};
 }
 
+// ---- Help menu ----
+
+void FiAddHelpMenu(MenuItem* menuBar) {
+  if (!menuBar) return;
+  MenuItem* help = nullptr;
+  for (MenuItem* c = menuBar->child; c; c = c->next)
+    if (!c->labels.empty() && WfStrEqNoCase(c->labels[0].c_str(), "Help")) {
+      help = c;
+      break;
+    }
+  if (help && help->type != kItPullDown) return;
+  if (!help) {
+    help = FiMenuItemNew(menuBar, kItPullDown, 0);
+    help->labels = {"Help"};
+    help->actTxt = "Hlp";
+  }
+  auto entry = [](MenuItem* parent, const char* label, const char* act, const char* cbk) {
+    MenuItem* m = FiMenuItemNew(parent, kItMenuButton, 0);
+    m->labels = {label};
+    m->actTxt = act;
+    m->cbkAcc = cbk;
+    return m;
+  };
+  auto sub = [](MenuItem* parent, const char* label, const char* act, const char* prompt) {
+    MenuItem* m = FiMenuItemNew(parent, kItPullDown, 0);
+    m->labels = {label};
+    m->actTxt = act;
+    m->prompts = {prompt};
+    return m;
+  };
+  bool status = WfStrEqNoCase(ui::ProgramName().c_str(), "STATUS");
+  entry(help, "About KALIX", "+Kal", "HelpKalixCbk");
+  entry(help, "About Help", "+Abo", "HelpAboutCbk");
+  // Without a help file only the MenuBar's own help callback gives Overall.
+  if (!menuBar->cbkHlp.empty()) entry(help, "Overall", "+Ove", "HelpOverAllCbk");
+  entry(help, "Support", "+Sup", "HelpSupportCbk");
+  entry(help, "User Manuals on web", "+Man+Web", "FiHelpStatusCbk");
+  entry(help, "Status Lists on web", "+Sta+Web", "FiHelpStatusCbk");
+  if (!status) entry(help, "Status List program", "+Sta+Run", "FiHelpStatusCbk");
+  entry(help, "Command Input File", "+CIF", "HelpCIFCbk");
+  MenuItem* line = sub(help, "Line Mode", "+Lin", "Line Mode Help");
+  entry(line, "Commands", "+Com", "HelpLineCommCbk");
+  entry(line, "Defaults", "+Def", "HelpLineDefCbk");
+  entry(line, "Selecting", "+Sel", "HelpLineSelCbk");
+  entry(line, "Other facilities", "+Oth", "HelpLineOtherCbk");
+  if (!status) {
+    MenuItem* prog = sub(help, "Programming Mode", "+Pro", "Programming Mode Help");
+    entry(prog, "Overview", "+Ove", "HelpProgOverCbk");
+    entry(prog, "Expressions", "+Exp", "HelpProgExprCbk");
+    entry(prog, "Built In", "+Blt", "HelpProgBuiltinCbk");
+    entry(prog, "Variables", "+Var", "HelpProgVarCbk");
+  }
+}
+
 // ---- Identification ----
 
 void FiRefreshIdentification(int full) {
@@ -291,7 +369,7 @@ void FiInit(int argc, char** argv) {
   FiRefreshIdentification(0);
   if (!e.id.module.empty()) ReadArgFile(e.id.module.c_str());
   FiOutStart(e.programName.c_str(), 1);
-  if (ui::Journal().comment) FiOutSetHook(ui::Journal().comment);
+  FiOutSetHook(ui::JournalCopy);
   FiMeasureNumberFormats();
   FiSetCurrentState("None", nullptr);
   const char* always = "AlwaysActive";
@@ -300,6 +378,7 @@ void FiInit(int argc, char** argv) {
   MenuItem* mainWindow = e.root->child;
   e.menuBar = FiMenuDescRead(mainWindow);
   FiGatherConditionNames(mainWindow);
+  FiAddHelpMenu(e.menuBar);
   FiAddFileMenu(e.menuBar);
   FiDebugFindMenu(e.menuBar);
   if (argc > 0 && argv) argv[0] = strdup(e.root->descName.c_str());  // lives until exit

@@ -8,8 +8,10 @@
 // never routes output to a window layer.
 #pragma once
 
+#include "runtime/text/ftext.h"
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "runtime/text/wf_text.h"
 
@@ -26,6 +28,13 @@ void FiOutColumns(WfListNode* list);
 // layer, which from mode 1 on takes the flushed texts (graphics mode only).
 void FiOutStart(const char* name, int mode);
 
+// Kind-1 bindings for the print modules: a line for the print or message
+// text window (trailing blanks removed), and the pager's answer after a
+// printed screen page (1 continue, 2 stop the printout).
+void WiPrintWinLine(std::string_view text);
+void WiMsgWinLine(std::string_view text);
+int FiPagerAction();
+
 // Next character of the menu description: of the file, or of the
 // compiled-in lines when file is null; -1 at the end.
 int FiDescGetc(std::FILE* file);
@@ -36,6 +45,9 @@ void FiSetCompiledDescription(const char* const* lines);
 void FileMenuCbk(char* action, int& status);
 // Adds the standard File menu to the MenuBar.
 void FiAddFileMenu(MenuItem* menuBar);
+// Adds the standard Help menu (its entries' callbacks belong to the help
+// module, which registers them).
+void FiAddHelpMenu(MenuItem* menuBar);
 // Identification refresh (short form when full is 0).
 void FiRefreshIdentification(int full);
 
@@ -51,7 +63,13 @@ std::string Identification(const char* key);
 // Offers flushed texts to the window layer (graphics mode after start).
 using WindowOutput = bool (*)(int channel, void* context, const char* text);
 void SetWindowOutput(WindowOutput out);
+// The output hook installed by FiInit: the journal's comment writer with a
+// copy level of at least 1.
+void JournalCopy(int level, const char* text);
 namespace env {
 void ResetForTests();
 }  // namespace env
 }  // namespace ui
+
+// Version routine of the user-interface environment (GLIMROB).
+void VERSION_1(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);

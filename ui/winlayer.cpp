@@ -12,6 +12,11 @@ WindowLayer& Windows() {
   return w;
 }
 
+HelpLink& Help() {
+  static HelpLink h;
+  return h;
+}
+
 JournalLink& Journal() {
   static JournalLink j;
   return j;

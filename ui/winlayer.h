@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct MenuItem;
 
@@ -25,6 +26,10 @@ struct WindowLayer {
   // 1 when the item's dialog is being answered in line mode.
   int (*answeredInLineMode)(MenuItem* item) = nullptr;
   // The main window and its message loop (graphics mode).
+  // Lines for the print and message text windows (carriage return and
+  // line feed included).
+  void (*printWindowLine)(const char* text) = nullptr;
+  void (*messageWindowLine)(const char* text) = nullptr;
   void (*createMainWindow)(MenuItem* root) = nullptr;
   void (*messageLoop)() = nullptr;
 };
@@ -47,9 +52,18 @@ struct LineModeLink {
   void (*prepare)(MenuItem* root) = nullptr;
   // The line-mode loop; returns only on failure.
   void (*loop)() = nullptr;
+  // The pager after a printed screen page: 1 continue, 2 stop.
+  int (*pager)() = nullptr;
+};
+
+struct HelpLink {
+  // Shows the help entries of the keys (mode 1 line mode, 0 graphics
+  // mode): 1 nothing shown, -1 an entry said "no more", else 0.
+  int (*showKeys)(int mode, const std::vector<std::string>& keys) = nullptr;
 };
 
 WindowLayer& Windows();
+HelpLink& Help();
 JournalLink& Journal();
 LineModeLink& LineMode();
 

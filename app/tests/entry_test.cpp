@@ -39,7 +39,7 @@ struct RunResult {
 
 RunResult RunVergol(const fs::path& dir, const std::string& args) {
   const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 '" VERGOL_EXE "' " +
-                          args + " 2>&1";
+                          args + " </dev/null 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -50,10 +50,14 @@ RunResult RunVergol(const fs::path& dir, const std::string& args) {
   return r;
 }
 
+// A fresh folder with a small menu description (test.mnu) whose exit
+// item uses the environment's own test callback.
 fs::path FreshDir() {
   fs::path d = fs::temp_directory_path() / ("vergol_entry_" + std::to_string(getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
+  std::ofstream(d / "test.mnu") << "TEST:\nMenuBar \"Test\" {\n"
+                                   "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n}\n";
   return d;
 }
 
@@ -61,7 +65,7 @@ fs::path FreshDir() {
 
 TEST(Entry, LineModeStartWritesTheLogWithTheShortBanner) {
   fs::path d = FreshDir();
-  RunResult r = RunVergol(d, "-L /PREFIX=" + d.string() + "/ /NAME=T /STATUS=NEW");
+  RunResult r = RunVergol(d, "-L /MENUFILE=test.mnu /PREFIX=" + d.string() + "/ /NAME=T /STATUS=NEW");
   EXPECT_EQ(r.code, 0) << r.out;
   std::ifstream log(d / "VERGOL.MLG");
   ASSERT_TRUE(log.good());
@@ -75,7 +79,7 @@ TEST(Entry, LineModeStartWritesTheLogWithTheShortBanner) {
   EXPECT_EQ(r.out.find("Cmd.Line"), std::string::npos) << r.out;
 
   // A second run keeps the first log as a backup.
-  r = RunVergol(d, "-L");
+  r = RunVergol(d, "-L /MENUFILE=test.mnu");
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(fs::exists(d / "VERGOL.MLG.bak"));
   fs::remove_all(d);
@@ -83,7 +87,7 @@ TEST(Entry, LineModeStartWritesTheLogWithTheShortBanner) {
 
 TEST(Entry, BadArgumentsAreReportedAndTheRunGoesOn) {
   fs::path d = FreshDir();
-  RunResult r = RunVergol(d, "-Lx /N=1 PREFIX /NAME=");
+  RunResult r = RunVergol(d, "-L /MENUFILE=test.mnu -Lx /N=1 PREFIX /NAME=");
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("Cmd.Line: -L must stand by itself."), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Cmd.Line: Ambiguous match: /N has been ignored."), std::string::npos);

@@ -134,7 +134,7 @@ TEST_F(CoreTest, HeaderOfANewFileAndTheCloseCount) {
   int mxdir = 177, ierr = 0;
   DSDBFO(10, JNEW, "NEW.MOD", mxdir, ierr);
   ASSERT_EQ(ierr, 0);
-  const std::vector<std::int32_t> want = {-13579, 941101, 28, 23, 1, 0,  4096, 0,  0,  0,  4, 4, 8,   2,
+  const std::vector<std::int32_t> want = {-13579, 941101, 28, 23, 1,  0,  4096, 0,  0,  0,  4, 4, 8,   2,
                                           3,      4096,   30, 16, 72, 29, 16,   72, 31, 10, 5, 1, 177, 2};
   EXPECT_EQ(FileWords("NEW.MOD", 28), want);
   EXPECT_EQ(std::filesystem::file_size("NEW.MOD"), 2u * 16384u);  // 28 + 23 * 177 words: two records
@@ -208,10 +208,35 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
     EXPECT_EQ(FileWords("W.MOD", 28), before) << "a refused file is not changed";
     EXPECT_FALSE(rt::InquireUnit(11).open);
   }
+  // Files cut short: inside the header, and before the last record.
+  {
+    mxdir = 1;
+    DSDBFO(12, JNEW, "W.MOD.NEW", mxdir, ierr);
+    std::string text = Pad("D", 80);
+    int mxtab = 0, mxfld = 0, msdir = 4096;
+    DSDIRO(12, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    DSDBFS(12, 1, ierr);
+    ASSERT_EQ(FileWords("W.MOD.NEW", 28)[27], 3);
+  }
+  std::filesystem::copy_file("W.MOD.NEW", "W.MOD", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::resize_file("W.MOD", 2 * 16384);
+  ClearOutput();
+  DSDBFO(11, JOLD, "W.MOD", mxdir, ierr);
+  EXPECT_EQ(ierr, rt::kIoEnd);
+  EXPECT_TRUE(Said("DATABASE file is empty or incomplete")) << Output();
+  std::filesystem::resize_file("W.MOD", 100);
+  ClearOutput();
+  DSDBFO(11, JOLD, "W.MOD", mxdir, ierr);
+  EXPECT_EQ(ierr, rt::kIoEnd);
+  EXPECT_TRUE(
+      Said("Failed to READ from DATABASE file\n                  W.MOD\n                  DATABASE file is empty or "
+           "incomplete\n"))
+      << Output();
   ClearOutput();
   DSDBFO(11, JOLD, "MISSING.MOD", mxdir, ierr);
   EXPECT_EQ(ierr, rt::kIoFileNotFound);
-  EXPECT_TRUE(Said("%DS--------INFO:  Failed to OPEN DATABASE file\n                  MISSING.MOD\n"));
+  EXPECT_NE(Output().find("%DS--------INFO:  Failed to OPEN DATABASE file\n                  MISSING.MOD\n"),
+            std::string::npos);
 }
 
 // An internal error must not write the block into the file: the file keeps

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,7 +47,7 @@ void Write(const Ids& d, int a, int i, int g) {
   int key = i + 1, val = i * 10 + g, n = 24, nc = 20;
   std::vector<float> arr(24);
   for (int k = 0; k < 24; ++k) arr[static_cast<std::size_t>(k)] = static_cast<float>(i * 100 + k + g * 1000);
-  std::string txt = Pad("R" + std::to_string(i) + "G" + std::to_string(g), 20);
+  std::string txt = Pad(Num("R", i).append(Num("G", g)), 20);
   std::vector<FieldArg> grp = {Iva(d.key, key), Iva(d.val, val), Rar(d.arr, arr.data(), 24, n),
                                Cva(d.txt, FText(txt), nc)};
   DSXXXX(JPUT, d.tab, a, 72, grp);
@@ -60,8 +61,9 @@ bool Holds(const Ids& d, int a, int i, int g) {
   std::vector<FieldArg> grp = {Iva(d.key, key), Iva(d.val, val), Rar(d.arr, arr.data(), 24, n),
                                Cva(d.txt, FText(txt), nc)};
   DSXXXX(JGET, d.tab, a, 72, grp);
-  bool ok = key == i + 1 && val == i * 10 + g && txt == Pad("R" + std::to_string(i) + "G" + std::to_string(g), 20);
-  for (int k = 0; k < 24; ++k) ok = ok && arr[static_cast<std::size_t>(k)] == static_cast<float>(i * 100 + k + g * 1000);
+  bool ok = key == i + 1 && val == i * 10 + g && txt == Pad(Num("R", i).append(Num("G", g)), 20);
+  for (int k = 0; k < 24; ++k)
+    ok = ok && arr[static_cast<std::size_t>(k)] == static_cast<float>(i * 100 + k + g * 1000);
   return ok;
 }
 
@@ -137,31 +139,36 @@ class CrashTest : public DsTest {
     return e == 0 ? g : -1;
   }
 
+  // The first save: kBase records of generation 0, copied to PRISTINE.
+  void FirstSave(const std::string& path, const std::string& pristine) {
+    Init(kPages);
+    int mxdir = 2, ierr = 0;
+    DSDBFO(kUnit, JNEW, path, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    std::string text = Pad("Crash test", 80);
+    int mxtab = 8, mxfld = 16, msdir = 1 << 20;
+    DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    const Ids d = Define();
+    for (int i = 0; i < kBase; ++i) {
+      int a = -1;
+      DSRECN(d.tab, a, ierr);
+      ASSERT_EQ(ierr, 0);
+      Write(d, a, i, 0);
+    }
+    DSDBFS(0, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    std::filesystem::copy_file(path, pristine, std::filesystem::copy_options::overwrite_existing);
+  }
+
   std::string marker_ = tmp_.file("saved.marker");
 };
 
 TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
   const std::string path = tmp_.file("CRASH.MOD");
   const std::string pristine = tmp_.file("pristine.MOD");
-  // The first save: kBase records of generation 0.
-  Init(kPages);
-  int mxdir = 2, ierr = 0;
-  DSDBFO(kUnit, JNEW, path, mxdir, ierr);
-  ASSERT_EQ(ierr, 0);
-  std::string text = Pad("Crash test", 80);
-  int mxtab = 8, mxfld = 16, msdir = 1 << 20;
-  DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
-  ASSERT_EQ(ierr, 0);
-  const Ids d = Define();
-  for (int i = 0; i < kBase; ++i) {
-    int a = -1;
-    DSRECN(d.tab, a, ierr);
-    ASSERT_EQ(ierr, 0);
-    Write(d, a, i, 0);
-  }
-  DSDBFS(0, 0, ierr);
-  ASSERT_EQ(ierr, 0);
-  std::filesystem::copy_file(path, pristine);
+  FirstSave(path, pristine);
+  int ierr = 0;
 
   // A whole session without a kill counts the write events.
   auto run = [&](long kill_at) {
@@ -237,6 +244,135 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
   }
   EXPECT_GT(saw_old, 0);
   EXPECT_GT(saw_new, 0);
+}
+
+// A journal left beside a file that has since been replaced (an older copy
+// put back) is not applied to it.
+TEST_F(CrashTest, JournalOfAnotherStateIsNotApplied) {
+  const std::string path = tmp_.file("STALE.MOD");
+  const std::string pristine = tmp_.file("pristine.MOD");
+  FirstSave(path, pristine);
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) Session(path, 30);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  // Generation 0 written as a new file: same records, another history.
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  FirstSave(tmp_.file("OTHER.MOD"), tmp_.file("other.MOD"));
+  std::filesystem::copy_file(tmp_.file("other.MOD"), path, std::filesystem::copy_options::overwrite_existing);
+  ClearOutput();
+  EXPECT_EQ(Generation(path), 0);
+  EXPECT_TRUE(Said("has a rollback journal that was not written for it"));
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+}  // namespace
+}  // namespace db::test
+
+namespace db::test {
+namespace {
+
+// Two directories on one file: saving one keeps the other's unsaved
+// changes out of the file; closing one without saving undoes what page
+// replacement wrote of it.
+class TwoDirectoryTest : public DsTest {
+ protected:
+  static void Create(int iddir, int mode) {
+    std::string text = Pad(Num("dir ", iddir), 80);
+    int mxtab = 8, mxfld = 16, msdir = 1 << 20, ierr = 0;
+    DSDIRO(kUnit, iddir, mode, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  static void Fill(const Ids& d, int g, bool create) {
+    int a = -1, ierr = 0;
+    for (int i = 0; i < kBase; ++i) {
+      if (create) {
+        DSRECN(d.tab, a, ierr);
+      } else {
+        DSADAD(d.tab, JALLNX, a);
+      }
+      Write(d, a, i, g);
+    }
+  }
+  static bool All(const Ids& d, int g) {
+    int a = -1;
+    for (int i = 0; i < kBase; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      if (!Holds(d, a, i, g)) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(TwoDirectoryTest, SavesAndClosesKeepEachDirectoryWhole) {
+  const int pages = kPages + 1;  // one more administration page
+  Init(pages);
+  int mxdir = 3, ierr = 0;
+  DSDBFO(kUnit, JNEW, "TWO.MOD", mxdir, ierr);
+  Create(1, JNEWRW);
+  const Ids d1 = Define();
+  Fill(d1, 0, true);
+  Create(2, JNEWRW);
+  const Ids d2 = Define();
+  Fill(d2, 0, true);
+  DSDBFS(0, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+
+  // Killed after saving directory 1 only.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    db::ResetForTests();
+    Init(pages);
+    DSDBFO(kUnit, JOLD, "TWO.MOD", mxdir, ierr);
+    Create(1, JOLDRW);
+    const Ids e1 = Define();
+    Create(2, JOLDRW);
+    const Ids e2 = Define();
+    int u = 0;
+    DSDIRC(kUnit, 1, u);
+    Fill(e1, 1, false);
+    DSDIRC(kUnit, 2, u);
+    Fill(e2, 1, false);
+    DSDIRC(kUnit, 1, u);
+    Fill(e1, 2, false);
+    DSDIRS(kUnit, 1, 2, ierr);
+    DSDIRC(kUnit, 2, u);
+    Fill(e2, 2, false);
+    std::raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  Init(pages);
+  DSDBFO(kUnit, JOLD, "TWO.MOD", mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Create(1, JOLDRW);
+  const Ids f1 = Define();
+  EXPECT_TRUE(All(f1, 2)) << "directory 1 as saved";
+  Create(2, JOLDRW);
+  const Ids f2 = Define();
+  EXPECT_TRUE(All(f2, 0)) << "directory 2 as of its last save";
+  // Directory 2 changed through page replacement, then closed unsaved.
+  Fill(f2, 3, false);
+  DSDIRS(kUnit, 2, 3, ierr);
+  EXPECT_EQ(ierr, 0);
+  Create(2, JOLDRW);
+  const Ids g2 = Define();
+  EXPECT_TRUE(All(g2, 0)) << "closing without saving undid what replacement wrote";
+  int u = 0;
+  DSDIRC(kUnit, 1, u);
+  EXPECT_TRUE(All(f1, 2));
+  DSDBFS(0, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(Output().find("ERROR"), std::string::npos) << Output();
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // A database with every field kind: create, change, walk, search, delete,
 // save, close, reopen; with a large block and with a block of a few pages.
+#include "database/ds.h"
+
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "database/ds.h"
 #include "database/ds_internal.h"
 #include "database/tests/ds_test_util.h"
 
@@ -100,10 +101,10 @@ Values Make(int i) {
   v.dv = 1.0 / (i + 1);
   v.da = {3.25 * i, -1e200};
   v.dvv = {0.1 * i, 0.2 * i, 0.3 * i};
-  v.cf = Pad("CF" + std::to_string(i), 10);
-  v.cv = "text " + std::to_string(i);
-  v.caf = {Pad("a" + std::to_string(i), 8), Pad("bb", 8), Pad("c" + std::to_string(i * 3), 8)};
-  v.cav = {Pad("x" + std::to_string(i % 100), 6), Pad("yz", 6)};
+  v.cf = Pad(Num("CF", i), 10);
+  v.cv = Num("text ", i);
+  v.caf = {Pad(Num("a", i), 8), Pad("bb", 8), Pad(Num("c", i * 3), 8)};
+  v.cav = {Pad(Num("x", i % 100), 6), Pad("yz", 6)};
   return v;
 }
 
@@ -121,17 +122,13 @@ int Create(const Schema& s, int i) {
 void Put(const Schema& s, int a, Values& v, const std::string& ckey) {
   int n1 = 3, n2 = static_cast<int>(v.ivv.size()), n3 = 2, n4 = 2, n5 = 2, n6 = 2, n7 = 2, n8 = 2;
   std::vector<FieldArg> g = {
-      Iva(s.iv, v.iv),
-      Iar(s.ia, v.ia.data(), 3, n1),
-      Iar(s.ivv, v.ivv.data(), n2, n2),
-      Iva(s.ik, v.ik),
-      Iar(s.iak, v.iak.data(), 2, n3),
-      Iar(s.iak2, v.iak2.data(), 2, n4),
+      Iva(s.iv, v.iv), Iar(s.ia, v.ia.data(), 3, n1),   Iar(s.ivv, v.ivv.data(), n2, n2),
+      Iva(s.ik, v.ik), Iar(s.iak, v.iak.data(), 2, n3), Iar(s.iak2, v.iak2.data(), 2, n4),
   };
   DSXXXX(JPUT, s.tab, a, 12, g);
   int m1 = 2, m2 = 2;
-  g = {Iva(s.av, v.av), Iar(s.aa, v.aa.data(), 2, n5), Iar(s.avv, v.avv.data(), 2, m1), Iva(s.ak, v.ak),
-       Iar(s.aak, v.aak.data(), 2, n6), Iar(s.aak2, v.aak2.data(), 2, n7)};
+  g = {Iva(s.av, v.av), Iar(s.aa, v.aa.data(), 2, n5),   Iar(s.avv, v.avv.data(), 2, m1),
+       Iva(s.ak, v.ak), Iar(s.aak, v.aak.data(), 2, n6), Iar(s.aak2, v.aak2.data(), 2, n7)};
   DSXXXX(JPUT, s.tab, a, 12, g);
   int r1 = 3, r2 = 1, d1 = 2, d2 = 3;
   g = {Rva(s.rv, v.rv), Rar(s.ra, v.ra.data(), 3, r1), Rar(s.rvv, v.rvv.data(), 1, r2)};
@@ -155,8 +152,8 @@ void Put(const Schema& s, int a, Values& v, const std::string& ckey) {
 void Check(const Schema& s, int a, const Values& v, const std::string& ckey) {
   int iv = 0, ik = 0, av = 0, ak = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0, n5 = 0, n6 = 0, n7 = 0, n8 = 0;
   int ia[3], ivv[8], iak[2], iak2[2], aa[2], avv[4], aak[2], aak2[2];
-  std::vector<FieldArg> g = {Iva(s.iv, iv), Iar(s.ia, ia, 3, n1), Iar(s.ivv, ivv, 8, n2), Iva(s.ik, ik),
-                             Iar(s.iak, iak, 2, n3), Iar(s.iak2, iak2, 2, n4)};
+  std::vector<FieldArg> g = {Iva(s.iv, iv), Iar(s.ia, ia, 3, n1),   Iar(s.ivv, ivv, 8, n2),
+                             Iva(s.ik, ik), Iar(s.iak, iak, 2, n3), Iar(s.iak2, iak2, 2, n4)};
   DSXXXX(JGET, s.tab, a, 12, g);
   EXPECT_EQ(iv, v.iv);
   EXPECT_EQ(std::vector<int>(ia, ia + 3), v.ia);
@@ -165,8 +162,8 @@ void Check(const Schema& s, int a, const Values& v, const std::string& ckey) {
   EXPECT_EQ(ik, v.ik);
   EXPECT_EQ(std::vector<int>(iak, iak + 2), v.iak);
   EXPECT_EQ(std::vector<int>(iak2, iak2 + 2), v.iak2);
-  g = {Iva(s.av, av), Iar(s.aa, aa, 2, n5), Iar(s.avv, avv, 4, n6), Iva(s.ak, ak), Iar(s.aak, aak, 2, n7),
-       Iar(s.aak2, aak2, 2, n8)};
+  g = {Iva(s.av, av), Iar(s.aa, aa, 2, n5),   Iar(s.avv, avv, 4, n6),
+       Iva(s.ak, ak), Iar(s.aak, aak, 2, n7), Iar(s.aak2, aak2, 2, n8)};
   DSXXXX(JGET, s.tab, a, 12, g);
   EXPECT_EQ(av, v.av);
   EXPECT_EQ(std::vector<int>(aa, aa + 2), v.aa);
@@ -208,7 +205,7 @@ void Check(const Schema& s, int a, const Values& v, const std::string& ckey) {
 
 class RecordsTest : public DsTest, public ::testing::WithParamInterface<int> {};
 
-std::string CKey(int i) { return "K" + std::to_string(i % 40); }
+std::string CKey(int i) { return Num("K", i % 40); }
 
 TEST_P(RecordsTest, EveryKindSurvivesChangesEvictionAndReopening) {
   Init(GetParam());

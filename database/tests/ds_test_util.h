@@ -11,37 +11,29 @@
 #include <string>
 #include <vector>
 
-#include "runtime/messages/messag.h"
 #include "database/ds.h"
+#include "runtime/messages/messag.h"
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
+#include "testing/temp_dir.h"
 
 namespace db::test {
 
 // A fresh folder below VERGOL_TEST_TMP, made the working folder while the
 // object lives and removed at its end.
-class TempDir {
+class TempDir : public vtest::TempDir {
  public:
-  TempDir() {
-    const char* base = std::getenv("VERGOL_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(root);
-    std::string templ = (root / "ds-XXXXXX").string();
-    if (!::mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = templ;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
+  TempDir() : vtest::TempDir("ds"), old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path());
   }
   ~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
   }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
 
  private:
-  std::filesystem::path path_, old_;
+  std::filesystem::path old_;
 };
 
 // Module state cleared around each test; delivered lines are kept.
@@ -92,6 +84,13 @@ class DsTest : public ::testing::Test {
   std::vector<std::string> out_;
   TempDir tmp_;
 };
+
+// A text followed by a number.
+inline std::string Num(const char* text, int n) {
+  std::string s(text);
+  s.append(std::to_string(n));
+  return s;
+}
 
 inline std::string Pad(const std::string& s, std::size_t n) {
   std::string r = s.substr(0, n);

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "print/tabris.h"
 #include "runtime/system/units.h"
 #include "testing/message_capture.h"
+#include "testing/temp_dir.h"
 
 namespace dhs::test {
 
@@ -32,12 +32,8 @@ class DhsTest : public ::testing::Test {
   static constexpr int kPageUnit = 78;   // the unit of the low-level print module
 
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    const char* base = std::getenv("VERGOL_TEST_TMP");
-    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-    dir_ = root / ("dhs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    tmp_ = std::make_unique<vtest::TempDir>("dhs");
+    dir_ = tmp_->path();
     dhs::ResetForTests();
     rt::units::ResetForTests();
     test_stub::ClearCaptured();
@@ -58,8 +54,7 @@ class DhsTest : public ::testing::Test {
     dhs::ResetForTests();
     prt::tabris::ResetForTests();
     rt::units::ResetForTests();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    tmp_.reset();
   }
 
   // The lines written through the page-controlled line writer of the print module.
@@ -108,6 +103,7 @@ class DhsTest : public ::testing::Test {
     return st.str();
   }
 
+  std::unique_ptr<vtest::TempDir> tmp_;
   std::filesystem::path dir_;
 };
 

@@ -18,7 +18,7 @@ namespace {
 struct Row {
   const char* fmt;
   FmtValue value;
-  const char* want;
+  std::string want;
 };
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -46,6 +46,9 @@ const Row kEdits[] = {
     {"F5.2", -0.5, "-0.50"},
     {"F6.2", -0.001, "  0.00"},
     {"F6.2", -0.0, "  0.00"},
+    {"F4.2", -0.001, "0.00"},
+    {"F2.0", -0.2, "0."},
+    {"E9.4", -0.0, ".0000E+00"},
     {"F3.0", 0.2, " 0."},
     {"F2.0", 0.2, "0."},
     {"F4.1", 9.96, "10.0"},
@@ -105,6 +108,24 @@ const Row kEdits[] = {
     {"1PG12.4", 12345.0, "  1.2345E+04"},
     {"1PG12.4", 5.0, "   5.000    "},
     {"G10.3E1", 1e5, "  0.100E+6"},
+    // A number that does not fit stars the whole field, blanks included.
+    {"G8.5", 100.0, "********"},
+    {"G5.3", 1.0, "*****"},
+    {"G6.2", -1.0, "******"},
+    {"G12.9", 0.0, "************"},
+    {"G6.2", -0.0, ".0    "},
+    // The F/E choice is made on the exact value: 0.995 is 0.99499999...
+    {"G10.2", 0.995, "  0.99    "},
+    {"G10.1", 0.95, "   0.9    "},
+    {"G7.2", 9.95, "9.9    "},
+    {"G12.4E1", 9.9995, "    9.999   "},
+    {"G20.1", -0.095f, "            -0.9E-01"},
+    {"G22.15", 999999986991104.0f, "  999999986991104.    "},
+    {"G100.90", 1e23, std::string(5, ' ') + "99999999999999991611392." + std::string(67, '0') + std::string(4, ' ')},
+    // Gw.0 is always the E form, zero included.
+    {"1PG10.0", 0.0, "    0.E+00"},
+    {"1PG10.0", -2.5, "   -3.E+00"},
+    {"G10.0", 0.0, "**********"},
     {"G12.4", 100, "         100"},
     {"G3.0", true, "  T"},
     // Infinity and NaN.
@@ -135,6 +156,10 @@ TEST(Format, RecordLayoutLiteralsAndPositions) {
   EXPECT_EQ(FormatRecord("(I2,TL1,'X')", {5}), " X");
   EXPECT_EQ(FormatRecord("(TR2,I1)", {1}), "  1");
   EXPECT_EQ(FormatRecord("(I1,5X)", {1}), "1");  // moving alone writes nothing
+  // Moving right past the end and back again counts from the new position.
+  EXPECT_EQ(FormatRecord("(I2,TR5,TL3,'x')", {12}), "12  x");
+  EXPECT_EQ(FormatRecord("(I2,5X,TL7,'x')", {12}), "x2");
+  EXPECT_EQ(FormatRecord("(I2,TR5,T4,'x')", {12}), "12 x");
   EXPECT_EQ(FormatRecord("('it''s',\"a \"\"q\"\"\")", {}), "it'sa \"q\"");
   EXPECT_EQ(FormatRecord("( 1p e16 . 8 )", {2.5}), "  2.50000000E+00");
   EXPECT_EQ(FormatRecord("1P,2E12.4", {2.5, -2.5}), "  2.5000E+00 -2.5000E+00");
@@ -256,6 +281,12 @@ TEST(FormatRead, TextFields) {
   std::string s;
   ASSERT_EQ(ReadRecord("(A5)", "AB", {s}), 0);
   EXPECT_EQ(s, "AB   ");
+  // Columns beyond the end of the record are blanks of the field.
+  char eight[8];
+  ASSERT_EQ(ReadRecord("(A12)", "short", {eight}), 0);
+  EXPECT_EQ(std::string_view(eight, 8), "t       ");
+  ASSERT_EQ(ReadRecord("(A12)", "short       ", {eight}), 0);
+  EXPECT_EQ(std::string_view(eight, 8), "t       ");
 }
 
 TEST(FormatRead, RealFields) {
@@ -278,7 +309,8 @@ TEST(FormatRead, RealFields) {
     EXPECT_EQ(ReadRecord(c.fmt, c.field, {v}), 0) << c.fmt << " [" << c.field << "]";
     EXPECT_DOUBLE_EQ(v, c.want) << c.fmt << " [" << c.field << "]";
   }
-  const char* refused[] = {"1.2.3", "abc", "1.5E", "1.5x", "+", "--1", "1e400", "1.5E+"};
+  const char* refused[] = {"1.2.3", "abc", "1.5E", "1.5x", "+", "--1", "1e400", "1.5E+",
+                           ".", "E5", "-.E5", "1.5Q2", "Infinity", "-Inf", "NaN"};
   for (const char* field : refused) {
     double v = 7;
     EXPECT_EQ(ReadRecord("(F8.2)", field, {v}), rt::kFmtBadReal) << field;

@@ -619,16 +619,18 @@ class FieldEditor {
     int n = e > 0 ? e + 2 : 4;
     double ax = std::fabs(v);
     int x = 0;
-    if (ax == 0) {
+    if (d == 0) {
+      return EditE(v, w, d, e, k, out);  // zero included
+    } else if (ax == 0) {
       x = 1;  // fixed point with d - 1 decimals
-    } else if (d == 0) {
-      return EditE(v, w, d, e, k, out);
     } else {
       ed_.SigDigits(ax, d, gdig_, x);
       if (x < 0 || x > d) return EditE(v, w, d, e, k, out);
     }
     if (w - n < 1) return Stars(out, w);
     EditF(v, w - n, std::max(d - x, 0), 0, out);
+    // A number that does not fit stars the whole field, blanks included.
+    if (out[0] == '*') return Stars(out, w);
     out.append(static_cast<size_t>(n), ' ');
   }
 

@@ -8,7 +8,8 @@
 //   Iw  Iw.m          integer (m: at least m digits)
 //   Fw.d              fixed point
 //   Ew.d  Ew.dEe      exponent form 0.ddddE+xx (with kP: k digits before the point)
-//   Gw.d  Gw.dEe      F form for 0.1 <= |x| < 10**d after rounding, else E form
+//   Gw.d  Gw.dEe      F form for 0.1 <= |x| < 10**d after rounding and for zero,
+//                     else E form (always E when d is 0)
 //   A  Aw             text
 //   Lw                logical (T or F)
 //   kP                scale factor for the F, E and G edits that follow
@@ -37,10 +38,14 @@
 // field reads as 0; a real field without a point has d implied decimals; an
 // exponent starts with E, D (either case) or a sign; kP divides a value
 // without exponent by 10**k. Integers accept -2147483647 to 2147483647. A
-// field beyond the end of the record reads as blanks. A text target of Aw
-// takes the rightmost characters of a field wider than itself; A without a
-// width fills an FText target to its length and gives a std::string target
-// the rest of the record.
+// real field is refused when it has a sign, point or exponent but no digit
+// before the exponent, a value beyond the range of its target, or a text
+// such as "Infinity" or "NaN": reads give finite values only. A field
+// beyond the end of the record reads as blanks (so A12 of the record
+// "short" is "short" and seven blanks). A text target of Aw takes the
+// rightmost characters of a field wider than itself; A without a width
+// fills an FText target to its length and gives a std::string target the
+// rest of the record.
 //
 // Item types must suit their edit: I for int, F/E/G for float and double,
 // A for text, L for logical; G also edits int (as Iw), text and logical.

@@ -968,6 +968,7 @@ void BFATVC(std::string_view key, int nval, std::string_view texts, int width) {
 }
 void BFGTVC(std::string_view key, int room, int index, int& count, char* texts, int width) {
   count = 0;
+  if (room < 1 || width < 1 || !texts) return;  // the caller's fields hold ROOM texts
   CText k(key);
   if (!k) return;
   char** v = nullptr;
@@ -1016,6 +1017,7 @@ BF_SCALAR(BFPDBL, BFGDBL, double, BfPutDbl, BfGetDbl)
   }                                                                                        \
   void GET(std::string_view key, int room, int index, int& count, T* values) {            \
     count = 0;                                                                             \
+    if (room < 1 || !values) return;                                                       \
     CText k(key);                                                                          \
     if (!k) return;                                                                        \
     T* v = nullptr;                                                                        \

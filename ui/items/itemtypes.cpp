@@ -16,6 +16,7 @@
 #include "ui/appif.h"
 #include "ui/debug.h"
 #include "ui/items/lists.h"
+#include "ui/line/selection.h"
 
 namespace ui::items {
 namespace {
@@ -125,7 +126,7 @@ const AttrSet& Accepted(int type) {
     // operations come.
     t[kItSelection] = Set({kAtActTxt, kAtCbkAcc, kAtCbkFil, kAtCbkHlp, kAtCbkUpd, kAtCbkPck, kAtDefault, kAtHelpKey,
                            kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline, kAtLoop, kAtPosLab,
-                           kAtPrompt, kAtSelect}) |
+                           kAtPrompt, kAtSelect, kAtAction, kAtLine, kAtPosInp}) |
                       val;
     AttrSet all;
     all.set();
@@ -591,6 +592,7 @@ bool IsGeneratedChild(const MenuItem* item, const MenuItem* child) {
 int SetAttrib(MenuItem* m, const FiAttrValue& v) {
   if (v.attr < 0 || v.attr >= kAtCount || !Accepted(m->type).test(static_cast<size_t>(v.attr))) return 0;
   MenuItem* p = m->parent;
+  if (m->type == kItSelection && v.attr == kAtAction) return FiSelectionSetAction(m, v.texts);
   switch (m->type) {
     case kItDialogBox:
       StoreCommon(m, v);
@@ -1129,8 +1131,8 @@ int ReadChoices(MenuItem* m) {
   FiChoiceList& c = *m->choice;
   if (!c.lists.empty()) {
     if (!c.filled) {
+      c.filled = 1;  // set first: the fill passes the values back to this item
       FiFillNamedLists(0, m, c.lists);
-      c.filled = 1;
     }
     int vt = 0;
     c.choices = FiListCombined(c.lists, vt);
@@ -1148,12 +1150,12 @@ int ReadChoices(MenuItem* m) {
   return st == 1 ? 0 : st;
 }
 
-int Abbreviates(const FiTextList& choices, const std::string& key, bool exactWins) {
+// Index of the one choice the key abbreviates (an exact match wins); < 0
+// when none or several.
+int Abbreviates(const FiTextList& choices, const std::string& key) {
   std::vector<const char*> v;
   for (const std::string& s : choices) v.push_back(s.c_str());
-  int hit = WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), key.c_str());
-  (void)exactWins;
-  return hit;
+  return WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), key.c_str());
 }
 
 }  // namespace
@@ -1203,13 +1205,11 @@ int ListBoxVecAiToItem(MenuItem* m) {
   if (m->appDef) return 0;
   const FiTextList& ch = m->choice->choices;
   if (m->lastAsDef && m->hasValue) {
-    std::vector<const char*> v;
-    for (const std::string& s : ch) v.push_back(s.c_str());
-    for (const char* s : v)
-      if (WfAbbrevMatch(s, m->value.c_str())) return 0;
+    for (const std::string& s : ch)
+      if (WfAbbrevMatch(s.c_str(), m->value.c_str())) return 0;
   }
   if (!m->defaults.empty()) {
-    int hit = Abbreviates(ch, m->defaults[0], true);
+    int hit = Abbreviates(ch, m->defaults[0]);
     if (hit >= 0) {
       m->value = ch[static_cast<size_t>(hit)];
       m->hasValue = 1;

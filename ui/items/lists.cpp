@@ -114,12 +114,12 @@ int ListVecAiToItem(MenuItem* list) {
 
 int FiListFill(int lineFlag, MenuItem* list) {
   if (!list) return 0;
+  list->listFilled = 1;  // marked first: users that read the values do not fill again
   XSCLRB();
   FiCtlSetKeys(list);
   int status = FiCbkFill(lineFlag, list);
   if (list->ops[kSlotRefill]) list->ops[kSlotRefill](list);
   FiCtlActOnKeys(list);
-  list->listFilled = 1;
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/env.h"
+#include "ui/items/itemtypes.h"
 #include "ui/items/lists.h"
 
 namespace ui::menus {
@@ -189,6 +191,7 @@ constexpr int kPlaceholder = -1;
 constexpr int kMaxVariables = 200;
 constexpr int kMaxRefAttrs = 20;
 constexpr size_t kMaxToken = 200;
+constexpr int kMaxDepth = 250;
 
 class Reader {
  public:
@@ -622,7 +625,18 @@ class Reader {
     while (IsAttribute()) Attribute();
   }
 
+  // Nesting of blocks and expressions, limited like the parser stack.
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) {
+      if (++d > kMaxDepth) throw DescError{"yacc stack overflow", false, 1};
+    }
+    ~Depth() { --d; }
+  };
+  int depth_ = 0;
+
   void Block() {
+    Depth guard(depth_);
     Expect('{');
     MenuItem* saved = parent_;
     parent_ = item_;
@@ -809,6 +823,7 @@ class Reader {
       }
       MenuItem* copy = FiMenuItemCopyTree(defined, p);
       if (!copy) throw DescError{};
+      CopyPendingRefs(defined, copy);
       for (const FiAttrValue& v : r.attrs) {
         if (FiAttrSet(v, copy->type, copy) != 1) {
           std::fprintf(stderr, "Cannot set attribute from Ref: %s at approx. line number %d\n", r.label.c_str(),
@@ -844,6 +859,37 @@ class Reader {
     for (Reference& j : jumps) {
       if (defined->type != kItDialogBox) throw DescError{"RefJump can only refer to a DialogBox"};
       j.item->jump = defined;
+    }
+  }
+
+  // References still pending inside a copied subtree are given to the copy
+  // as well, so that every copy receives the blocks named later.
+  void CopyPendingRefs(MenuItem* from, MenuItem* to) {
+    std::vector<std::pair<MenuItem*, MenuItem*>> map;
+    std::function<void(MenuItem*, MenuItem*)> pair = [&](MenuItem* a, MenuItem* b) {
+      map.emplace_back(a, b);
+      MenuItem* cb = b->child;
+      for (MenuItem* ca = a->child; ca && cb; ca = ca->next) {
+        if (ui::items::IsGeneratedChild(a, ca)) continue;
+        pair(ca, cb);
+        cb = cb->next;
+      }
+    };
+    pair(from, to);
+    auto find = [&](MenuItem* m) -> MenuItem* {
+      for (auto& e : map)
+        if (e.first == m) return e.second;
+      return nullptr;
+    };
+    size_t n = refs_.size();
+    for (size_t i = 0; i < n; ++i) {
+      MenuItem* item = find(refs_[i].item);
+      if (!item) continue;
+      Reference r = refs_[i];
+      r.item = item;
+      if (r.placeholder) r.placeholder = find(r.placeholder);
+      if (r.kind == 0 && !r.placeholder) continue;
+      refs_.push_back(r);
     }
   }
 
@@ -893,6 +939,7 @@ class Reader {
   }
 
   double Unary() {
+    Depth guard(depth_);
     if (IsPunct('-')) {
       Next();
       return -Unary();

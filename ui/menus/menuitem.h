@@ -236,6 +236,27 @@ int LegalMenuChild(int parentType, int childType);
 MenuItem* FiMakeRoot();
 MenuItem* FiMakeChild(MenuItem* parent, int type);
 
+// ---- Shortcuts over the attribute setters and getters ----
+
+// Flags (Exit, Graphics, Line, Return, Transparent, Delete, NoLabel,
+// UpperCase, ...): the value, or 0 when the type has no such attribute.
+int FiItemGetFlag(MenuItem* item, int attr);
+// 1 when the type accepts the flag; a value of 0 clears it.
+int FiItemSetFlag(MenuItem* item, int attr, int value);
+// Text lists (Bitmap, List, NotFromList, Action, ...): null when none.
+const FiTextList* FiItemGetTexts(MenuItem* item, int attr);
+int FiItemSetTexts(MenuItem* item, int attr, const FiTextList& texts);
+// Height, Length, Width.
+int FiItemSetInt(MenuItem* item, int attr, int value);
+// Jump target (27) and selected child (44).
+MenuItem* FiItemGetItem(MenuItem* item, int attr);
+int FiItemSetItem(MenuItem* item, int attr, MenuItem* target);
+// The value text (54): empty when none.
+std::string FiItemGetValue(MenuItem* item);
+int FiItemSetValue(MenuItem* item, const char* text);
+int FiItemSetBounds(MenuItem* item, const std::vector<FiInterval>& bounds);
+int FiItemSetPosition(MenuItem* item, int attr, double x, double y);
+
 // ---- Children ----
 
 void FiAddChild(MenuItem* parent, MenuItem* child);
@@ -259,6 +280,31 @@ MenuItem* FiChildByCommand(MenuItem* item, const char* word, int all);
 // Upper case, trimmed, inner blanks to "-".
 std::string FiCommandWord(const std::string& label);
 std::string FiDisplayLabel(MenuItem* item);
+// The first RadioButton between the item and its dialog whose Transparent
+// flag is 1.
+MenuItem* FiTransparentRadio(MenuItem* item);
+// Active, and every RadioBox or OptionMenu up to the dialog has it (or the
+// ancestor it hangs through) as chosen item.
+int FiReachableInDialog(MenuItem* item);
+// Keyboard traversal: from a RadioBox or OptionMenu at its chosen item,
+// never to the siblings of a child of an OptionMenu or RadioBox.
+MenuItem* FiNextForKeyboard(MenuItem* item);
+// Steps from start until test holds; null when the steps run out.
+MenuItem* FiWalk(MenuItem* start, MenuItem* (*step)(MenuItem*), int (*test)(MenuItem*));
+// The next usable item with a pick callback in dialog order, else the first
+// from the start of its DialogBox.
+MenuItem* FiNextPickItem(MenuItem* item);
+// Label position of an item in a dialog without one of its own.
+FiPosition FiDefaultLabelPosition(MenuItem* item);
+// Character columns and lines to pixels (each at least 1).
+void FiPositionToPixels(const FiPosition& pos, int charWidth, int charHeight, int& x, int& y);
+// Operation fan-outs over the children: create (slot 7); update (slot 8)
+// and hide (slot 9) of all but DialogBoxes.
+void FiCreateChildren(MenuItem* item);
+void FiUpdateChildren(MenuItem* item);
+void FiHideChildren(MenuItem* item);
+// Copies validate, validation state and disabled, then updates the target.
+void FiCopyState(MenuItem* from, MenuItem* to);
 void FiRefreshMenuBar(MenuItem* item);
 
 // ---- Activation conditions ----

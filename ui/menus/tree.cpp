@@ -229,6 +229,126 @@ int FiAttrKindOf(int attr) {
   }
 }
 
+// ---- Shortcuts ----
+
+namespace {
+int* FlagField(MenuItem* m, int attr) {
+  switch (attr) {
+    case kAtAppDef: return &m->appDef;
+    case kAtDelete: return &m->deleteFlag;
+    case kAtExit: return &m->exitFlag;
+    case kAtGraphics: return &m->graphicsOnly;
+    case kAtInit: return &m->init;
+    case kAtJnlNewline: return &m->jnlNewline;
+    case kAtLastAsDef: return &m->lastAsDef;
+    case kAtLine: return &m->lineOnly;
+    case kAtNoLabel: return m->choice ? &m->choice->noLabel : nullptr;
+    case kAtNoLog: return &m->noLog;
+    case kAtObsolete: return &m->obsolete;
+    case kAtReturn: return &m->returnFlag;
+    case kAtSelect: return &m->select;
+    case kAtTransient: return &m->transient;
+    case kAtTransparent: return &m->transparent;
+    case kAtUpperCase: return &m->upperCase;
+    case kAtValidate: return &m->validate;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+int FiItemGetFlag(MenuItem* item, int attr) {
+  FiAttrValue v;
+  if (!item || FiAttrKindOf(attr) != kAkName || !FiMenuItemGetAttrib(item, attr, v)) return 0;
+  return v.ival;
+}
+
+int FiItemSetFlag(MenuItem* item, int attr, int value) {
+  if (!item || attr == kAtFilter) return 0;
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkName;
+  if (FiMenuItemSetAttrib(item, v) != 1) return 0;
+  if (!value)
+    if (int* f = FlagField(item, attr)) *f = 0;
+  return 1;
+}
+
+const FiTextList* FiItemGetTexts(MenuItem* item, int attr) {
+  if (!item) return nullptr;
+  switch (attr) {
+    case kAtBitmap: return &item->bitmaps;
+    case kAtList: return item->choice ? &item->choice->lists : nullptr;
+    case kAtNotFromList: return &item->notFromList;
+    case kAtDefault: return &item->defaults;
+    case kAtIdent: return &item->idents;
+    case kAtPrompt: return &item->prompts;
+    default: return nullptr;
+  }
+}
+
+int FiItemSetTexts(MenuItem* item, int attr, const FiTextList& texts) {
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkTextList;
+  v.texts = texts;
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
+int FiItemSetInt(MenuItem* item, int attr, int value) {
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkInt;
+  v.ival = value;
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
+MenuItem* FiItemGetItem(MenuItem* item, int attr) {
+  FiAttrValue v;
+  if (!item || (attr != kAtJump && attr != kAtChosen) || !FiMenuItemGetAttrib(item, attr, v)) return nullptr;
+  return v.item;
+}
+
+int FiItemSetItem(MenuItem* item, int attr, MenuItem* target) {
+  if (!item || (attr != kAtJump && attr != kAtChosen)) return 0;
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkName;
+  v.item = target;
+  return FiMenuItemSetAttrib(item, v);
+}
+
+std::string FiItemGetValue(MenuItem* item) {
+  FiAttrValue v;
+  if (!item || !FiMenuItemGetAttrib(item, kAtValue, v)) return "";
+  return v.text;
+}
+
+int FiItemSetValue(MenuItem* item, const char* text) {
+  FiAttrValue v;
+  v.attr = kAtValue;
+  v.kind = kAkText;
+  v.text = text ? text : "";
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
+int FiItemSetBounds(MenuItem* item, const std::vector<FiInterval>& bounds) {
+  FiAttrValue v;
+  v.attr = kAtBounds;
+  v.kind = kAkIntervals;
+  v.intervals = bounds;
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
+int FiItemSetPosition(MenuItem* item, int attr, double x, double y) {
+  FiAttrValue v;
+  v.attr = attr;
+  v.kind = kAkPosition;
+  v.pos.x = static_cast<float>(x);
+  v.pos.y = static_cast<float>(y);
+  v.pos.set = true;
+  return item ? FiMenuItemSetAttrib(item, v) : 0;
+}
+
 // ---- Children ----
 
 void FiAddChild(MenuItem* parent, MenuItem* child) {
@@ -568,6 +688,98 @@ std::string FiDisplayLabel(MenuItem* item) {
   return out;
 }
 
+MenuItem* FiTransparentRadio(MenuItem* item) {
+  MenuItem* dialog = FiEnclosingDialog(item);
+  for (MenuItem* m = item; m && m != dialog; m = m->parent)
+    if (m->type == kItRadioButton && m->transparent == 1) return m;
+  return nullptr;
+}
+
+int FiReachableInDialog(MenuItem* item) {
+  if (!FiIsActive(item)) return 0;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  for (MenuItem* m = item; m && m->parent && m != dialog; m = m->parent) {
+    MenuItem* p = m->parent;
+    if ((p->type == kItRadioBox || p->type == kItOptionMenu) && p->chosen != m) return 0;
+  }
+  return 1;
+}
+
+MenuItem* FiNextForKeyboard(MenuItem* item) {
+  if (!item) return nullptr;
+  if ((item->type == kItRadioBox || item->type == kItOptionMenu) && item->chosen) return item->chosen;
+  if (item->child && !ui::menus::IsDialog(item->child)) return item->child;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  for (MenuItem* m = item; m && m != dialog; m = m->parent) {
+    bool inChoice = m->parent && (m->parent->type == kItRadioBox || m->parent->type == kItOptionMenu);
+    if (m->next && !inChoice) return m->next;
+  }
+  return nullptr;
+}
+
+MenuItem* FiWalk(MenuItem* start, MenuItem* (*step)(MenuItem*), int (*test)(MenuItem*)) {
+  if (!step || !test) return nullptr;
+  for (MenuItem* m = start ? step(start) : nullptr; m; m = step(m))
+    if (test(m)) return m;
+  return nullptr;
+}
+
+MenuItem* FiNextPickItem(MenuItem* item) {
+  auto pickable = [](MenuItem* m) { return !m->cbkPck.empty() && FiIsUsable(m); };
+  for (MenuItem* m = FiNextInDialog(item); m; m = FiNextInDialog(m))
+    if (pickable(m)) return m;
+  MenuItem* box = FiEnclosingDialogBox(item);
+  for (MenuItem* m = box ? FiNextInDialog(box) : nullptr; m; m = FiNextInDialog(m))
+    if (pickable(m)) return m;
+  return nullptr;
+}
+
+FiPosition FiDefaultLabelPosition(MenuItem* item) {
+  FiPosition p;
+  p.set = true;
+  MenuItem* parent = item ? item->parent : nullptr;
+  if (parent && parent->type == kItRadioButton && parent->transparent == 1 && parent->parent) {
+    MenuItem* box = parent->parent;
+    int before = 0;
+    for (MenuItem* c = box->child; c && c != parent; c = c->next)
+      if (c->type == kItRadioButton) ++before;
+    p.x = box->posInp.x + 2;
+    p.y = box->posInp.y + static_cast<float>(before);
+    return p;
+  }
+  p.x = 1;
+  p.y = 1;
+  return p;
+}
+
+void FiPositionToPixels(const FiPosition& pos, int charWidth, int charHeight, int& x, int& y) {
+  x = std::max(1, static_cast<int>(pos.x * static_cast<float>(charWidth)));
+  y = std::max(1, static_cast<int>(pos.y * static_cast<float>(charHeight)));
+}
+
+void FiCreateChildren(MenuItem* item) {
+  for (MenuItem* c = item ? item->child : nullptr; c; c = c->next)
+    if (c->ops[kSlotCreate]) c->ops[kSlotCreate](c);
+}
+
+void FiUpdateChildren(MenuItem* item) {
+  for (MenuItem* c = item ? item->child : nullptr; c; c = c->next)
+    if (c->type != kItDialogBox && c->ops[kSlotUpdate]) c->ops[kSlotUpdate](c);
+}
+
+void FiHideChildren(MenuItem* item) {
+  for (MenuItem* c = item ? item->child : nullptr; c; c = c->next)
+    if (c->type != kItDialogBox && c->ops[kSlotHide]) c->ops[kSlotHide](c);
+}
+
+void FiCopyState(MenuItem* from, MenuItem* to) {
+  if (!from || !to) return;
+  to->validate = from->validate;
+  to->valState = from->valState;
+  to->disabled = from->disabled;
+  if (to->ops[kSlotUpdate]) to->ops[kSlotUpdate](to);
+}
+
 void FiRefreshMenuBar(MenuItem* item) {
   if (!item) return;
   ++C().menuRefreshes;
@@ -736,16 +948,19 @@ void FiMeasureNumberFormats() {
   // in arithmetic and after a trip through the data buffer.
   int rArith = 0, rStore = 0;
   for (float x = 0.1f; 1.0f + x != 1.0f; x *= 0.1f) ++rArith;
-  for (float x = 0.1f;; x *= 0.1f) {
+  FiAiDelete("Dummy");
+  for (float x = 0.1f; rStore < 40; x *= 0.1f) {
     FiAiPutReal("Dummy", 1.0f + x);
     float back = 0;
     FiAiGetReal("Dummy", back);
     if (back == 1.0f) break;
     ++rStore;
   }
+  FiAiDelete("Dummy");
   int dArith = 0, dStore = 0;
   for (double x = 0.1; 1.0 + x != 1.0; x *= 0.1) ++dArith;
-  for (double x = 0.1;; x *= 0.1) {
+  FiAiDelete("Dummy");
+  for (double x = 0.1; dStore < 40; x *= 0.1) {
     FiAiPutDbl("Dummy", 1.0 + x);
     double back = 0;
     FiAiGetDbl("Dummy", back);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ Fat: {
   DialogBox "Fatigue" ActTxt "+Fat" CbkUpd CBKMsgOK {
     Real "Angle" Ident "Ang" AppDef
     Integer "Count" Ident "Cnt"
+    ListBox "Run" Ident "RunSel" List "RunList"
     FinalButtons Action "OK" CbkAcc CBKMsgOK
   }
 }
@@ -202,6 +204,74 @@ TEST_F(Dispatch, StatusOneKeepsTheDialogValues) {
   EXPECT_EQ(FiCbkUpdate(1, ok), 0);
   EXPECT_EQ(angle->value, "99.0");
   EXPECT_EQ(count->value, "3");
+}
+
+TEST_F(Dispatch, ListsFillOnceUnlessTheDialogUpdatesThem) {
+  OutputCapture out;
+  g_runs = {"B", "A"};
+  MenuItem* dialog = FindLabel(menuBar, "Fatigue");
+  FiCbkActivate(1, dialog);
+  FiCbkActivate(1, dialog);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "FILLRUNS Lst+Fil"), 1);
+  MenuItem* box = FindLabel(dialog, "Run");
+  EXPECT_EQ(box->choice->choices, (FiTextList{"A", "B"}));
+  dialog->updateLists = {"RunList"};
+  FiCbkActivate(1, dialog);
+  FiCbkActivate(1, dialog);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "FILLRUNS Lst+Fil"), 3);
+}
+
+TEST_F(Dispatch, HelpKeysAndHelpCallbacks) {
+  OutputCapture out;
+  static std::string keys;
+  ui::Help().showKeys = [](int mode, const std::vector<std::string>& k) {
+    keys = std::to_string(mode) + ":" + k[0];
+    return -1;
+  };
+  MenuItem* keysItem = FindLabel(menuBar, "Keys");
+  keysItem->helpKeys = {"KEYS"};
+  EXPECT_EQ(FiCbkHelp(1, keysItem), -1);
+  EXPECT_EQ(keys, "1:KEYS");
+  keysItem->cbkHlp = "CBKMsgOK";
+  EXPECT_EQ(FiCbkHelp(0, keysItem), -1);
+  EXPECT_EQ(out.Chan(100), "Action text: Run+Key+Hlp\n");
+  keysItem->cbkHlp = "CBKMsgErr";
+  EXPECT_EQ(FiCbkHelp(0, keysItem), 1);
+}
+
+MenuItem* g_opened = nullptr;
+
+TEST_F(Dispatch, DialogsToUpdateAndToOpen) {
+  OutputCapture out;
+  MenuItem* dialog = FindLabel(menuBar, "Fatigue");
+  int shown = 1;
+  dialog->window = &shown;
+  FiDialogRegister("Fatigue", dialog);
+  ui::Windows().dialogShown = [](MenuItem* d) { return d->window ? 1 : 0; };
+  ui::Windows().openDialog = [](MenuItem* d) { g_opened = d; };
+  g_opened = nullptr;
+  JvRegister(rt::AsRoutine(+[](FText, int& status) {
+               int st = 0, n = 0;
+               XSPTVC("UpdateDialog", "Fatigue", 7, 1, n, st);
+               XSPTXT("OpenDialog", "Fatigue", st);
+               XSPINT("RunList", 1, st);  // a list refill in between
+               status = 0;
+             }),
+             "UPDCB", 1);
+  MenuItem* keys = FindLabel(menuBar, "Keys");
+  keys->cbkAcc = "UPDCB";
+  // From line mode: the named dialog is updated, nothing is opened.
+  EXPECT_EQ(FiCbkAccept(1, keys), 0);
+  EXPECT_EQ(out.Chan(100), "Action text: Run+Fat+Upd\n");
+  EXPECT_EQ(g_opened, nullptr);
+  // From graphics mode the dialog named by OpenDialog opens too.
+  EXPECT_EQ(FiCbkAccept(0, keys), 0);
+  EXPECT_EQ(g_opened, dialog);
+  // An update callback that names its own dialog is not called again.
+  out.Clear();
+  dialog->cbkUpd = "UPDCB";
+  EXPECT_EQ(FiCbkAccept(1, keys), 0);
+  dialog->window = nullptr;
 }
 
 TEST_F(Dispatch, RequestsOfStatesAndFlags) {

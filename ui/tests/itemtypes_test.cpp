@@ -217,8 +217,8 @@ TEST_F(ItemTypes, ListItemsPFListBoxAndMatrix) {
   out.Clear();
   MenuItem* m = FiMenuItemNew(dialog, kItMatrix, 0);
   m->labels = {"Box"};
-  for (int i = 0; i < 13; ++i) m->labels.push_back("L" + std::to_string(i));
-  for (int i = 0; i < 12; ++i) m->idents.push_back("I" + std::to_string(i));
+  for (int i = 0; i < 13; ++i) m->labels.push_back(std::string(1, 'L').append(std::to_string(i)));
+  for (int i = 0; i < 12; ++i) m->idents.push_back(std::string(1, 'I').append(std::to_string(i)));
   EXPECT_EQ(FiMatrixColumns(m).size(), 10u);
   std::string report = out.Chan(102);
   EXPECT_NE(report.find("The number of Idents and Labels do not match in Matrix\n"), std::string::npos);
@@ -282,6 +282,31 @@ TEST_F(ItemTypes, AttributesByType) {
   b.intervals = {Iv(2, 0, 1, 4)};
   EXPECT_EQ(FiMenuItemSetAttrib(Field(kVtText, "T", "T"), b), 0);
   EXPECT_EQ(FiMenuItemSetAttrib(Field(kVtDouble, "D", "D"), b), 1);
+}
+
+TEST_F(ItemTypes, Shortcuts) {
+  MenuItem* pb = FiMenuItemNew(dialog, kItPushButton, 0);
+  EXPECT_EQ(FiItemSetFlag(pb, kAtExit, 1), 1);
+  EXPECT_EQ(FiItemGetFlag(pb, kAtExit), 1);
+  EXPECT_EQ(ui::items::ExitItem(), pb);
+  EXPECT_EQ(FiItemSetFlag(pb, kAtReturn, 1), 1);
+  EXPECT_EQ(FiItemSetFlag(pb, kAtReturn, 0), 1);
+  EXPECT_EQ(FiItemGetFlag(pb, kAtReturn), 0);
+  EXPECT_EQ(FiItemSetFlag(pb, kAtTransparent, 1), 0);  // not a PushButton attribute
+  EXPECT_EQ(FiItemSetItem(pb, kAtJump, dialog), 1);
+  EXPECT_EQ(FiItemGetItem(pb, kAtJump), dialog);
+  MenuItem* t = FiMenuItemNew(dialog, kItToggleButton, 0);
+  EXPECT_EQ(FiItemSetValue(t, "of"), 1);
+  EXPECT_EQ(FiItemGetValue(t), "Off");
+  EXPECT_EQ(FiItemSetValue(t, "O"), 0);
+  MenuItem* f = Field(kVtDouble, "D", "D");
+  EXPECT_EQ(FiItemSetBounds(f, {Iv(2, 0, 1, 4)}), 1);
+  EXPECT_EQ(FiItemSetInt(f, kAtLength, 12), 1);
+  EXPECT_EQ(f->length, 12);
+  EXPECT_EQ(FiItemSetPosition(f, kAtPosInp, 3, 2.5), 1);
+  EXPECT_EQ(f->posInp.y, 2.5f);
+  EXPECT_EQ(FiItemSetValue(f, "0.5"), 1);
+  EXPECT_EQ(FiItemGetValue(f), "0.5");
 }
 
 TEST_F(ItemTypes, ActivationConditions) {

@@ -130,6 +130,35 @@ TEST_F(MenuDesc, ScannerRules) {
 
 }
 
+TEST_F(MenuDesc, ReferencesInsideCopiedBlocksReachEveryCopy) {
+  MenuItem* root = nullptr;
+  ui::menus::DescResult r = ReadText(dir,
+                                     "Q:\nMenuBar {\n"
+                                     "  PullDownMenu \"A\" { RefCopy DialogBox Outer }\n"
+                                     "  PullDownMenu \"B\" { RefCopy DialogBox Outer PosGlob (3, 4) }\n"
+                                     "}\n"
+                                     "Outer: { DialogBox \"Outer\" {\n"
+                                     "  PushButton \"More\" { RefCopy DialogBox Inner }\n"
+                                     "  PushButton \"Jump\" { RefJump DialogBox Inner }\n"
+                                     "} }\n"
+                                     "Inner: { DialogBox \"Inner\" { Integer \"N\" Ident \"N\" } }\n",
+                                     root);
+  ASSERT_EQ(r.status, 0) << r.error;
+  MenuItem* defined = FindLabel(FindLabel(r.menuBar, "A"), "Inner");
+  for (const char* menu : {"A", "B"}) {
+    MenuItem* outer = FindLabel(FindLabel(r.menuBar, menu), "Outer");
+    ASSERT_NE(outer, nullptr) << menu;
+    MenuItem* inner = FindLabel(outer, "Inner");
+    ASSERT_NE(inner, nullptr) << menu;
+    EXPECT_EQ(inner->parent, FindLabel(outer, "More")) << menu;
+    // Jumps go to the one defined dialog.
+    EXPECT_EQ(FindLabel(outer, "Jump")->jump, defined) << menu;
+  }
+  // No place holder is left anywhere.
+  EXPECT_EQ(ui::menus::DumpTree(r.menuBar).find("??????"), std::string::npos);
+  EXPECT_EQ(FindLabel(FindLabel(r.menuBar, "B"), "Outer")->posGlob.x, 3);
+}
+
 struct ErrorCase {
   std::string text;
   const char* error;  // before "Error near line"; "@" stands for the file
@@ -170,6 +199,8 @@ TEST_F(MenuDesc, EveryErrorHasItsText) {
       {"Q:\nMenuBar { PullDownMenu \"P\" { Separator } }\nhop = 1\nCbkX = 2\nhop: { Separator }\n",
        "syntax error\nError near line 5 in @\n", ""},
       {"Q:\nDefineList \"L\" Ident \"L\"\n", "", ""},
+      {"Q:\nMenuBar { PullDownMenu \"P\" " + std::string(300, '{'), "yacc stack overflow\nError near line 2 in @\n", ""},
+      {"Q:\nx = " + std::string(300, '-') + "1\n", "yacc stack overflow\nError near line 2 in @\n", ""},
   };
   for (const ErrorCase& c : cases) {
     ui::test::ResetEnvironment();
@@ -188,7 +219,10 @@ TEST_F(MenuDesc, EveryErrorHasItsText) {
 
 TEST_F(MenuDesc, LimitsOfVariablesAndReferenceAttributes) {
   std::string text = "Q:\n";
-  for (int i = 0; i < 188; ++i) text += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  for (int i = 0; i < 188; ++i) {
+    std::string n = std::to_string(i);
+    text.append("v").append(n).append(" = ").append(n).append("\n");
+  }
   MenuItem* root = nullptr;
   ui::menus::DescResult r = ReadText(dir, text, root);
   EXPECT_EQ(r.error, "Too many variables. Cannot create v187\nError near line 189 in " + dir.file("test.mnu") + "\n");
@@ -204,7 +238,7 @@ TEST_F(MenuDesc, LimitsOfVariablesAndReferenceAttributes) {
 }
 
 TEST_F(MenuDesc, ErrorInsideAnIncludedFileNamesTheChain) {
-  setenv("KALIX_WRK", dir.file("").c_str(), 1);
+  setenv("KALIX_WRK", dir.dir().c_str(), 1);
   ui::test::WriteFile(dir.file("inner.inc"), "% inner\n  Separator Tip \"t\"\n");
   ui::test::WriteFile(dir.file("mid.inc"), "\n#include \"inner.inc\"\n");
   MenuItem* root = nullptr;
@@ -216,7 +250,7 @@ TEST_F(MenuDesc, ErrorInsideAnIncludedFileNamesTheChain) {
 
   // Reading goes on in the including file after the include.
   ui::test::ResetEnvironment();
-  setenv("KALIX_WRK", dir.file("").c_str(), 1);
+  setenv("KALIX_WRK", dir.dir().c_str(), 1);
   ui::test::WriteFile(dir.file("items.inc"), "Separator\nPushButton \"Inc\"\n");
   r = ReadText(dir, "Q:\nMenuBar { PullDownMenu \"P\" {\n#include \"items.inc\"\nPushButton \"After\" } }\n", root,
                "main.mnu");

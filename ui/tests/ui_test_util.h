@@ -3,53 +3,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "testing/message_capture.h"
+#include "testing/temp_dir.h"
 
 namespace ui::test {
 
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("VERGOL_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(root);
-    std::string templ = (root / "ui-XXXXXX").string();
-    if (!::mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = templ;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+using TempDir = vtest::TempDir;
 
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+inline std::string ReadFile(const std::string& path) { return vtest::ReadWholeFile(path); }
+inline void WriteFile(const std::string& path, const std::string& text) { vtest::WriteWholeFile(path, text); }
 
 // Collects everything written to the output channels while alive.
 class OutputCapture {
@@ -112,6 +82,7 @@ inline void ResetEnvironment() {
   rt::OutputResetForTests();
   ui::Windows() = ui::WindowLayer();
   ui::Journal() = ui::JournalLink();
+  ui::Help() = ui::HelpLink();
   ui::LineMode() = ui::LineModeLink();
   ui::SetExitHandler(nullptr);
   test_stub::ClearCaptured();

@@ -1,0 +1,228 @@
+// Line-mode runs of the program on a small test menu whose callbacks are the
+// environment's own test callbacks: command files, the journal, its replay
+// and the ends of a run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMenu = R"(TEST:
+KalixJnl ActTxt "Init" CbkAcc CBKMsgOK
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    RefCopy DialogBox Fat
+    MenuButton "Plain Text" ActTxt "+Pla" CbkAcc CBKMsgOK
+  }
+  PullDownMenu "Set" ActTxt "Set" {
+    MenuButton "Command Input Level" ActTxt "+Cil" CbkAcc CBKMsgOK
+    MenuButton "Command Output" ActTxt "+Cou" CbkAcc CBKMsgOK
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKMsgOK Exit
+}
+Fat: {
+  DialogBox "Fatigue Check" ActTxt "+Fat" CbkUpd CBKMsgOK {
+    Real "Angle" Ident "Ang" Bounds <0:90] Default "45"
+    Integer "Count" Ident "Cnt" Bounds [1:20]
+    Text "Title" Ident "Tit" Default "none"
+    RadioBox "Mode" Ident "Mode" Default "Fast" { RadioButton "Fast" RadioButton "Slow" }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+)";
+
+// Every construct: comments, full words and abbreviations, quoted values,
+// ":" and ";" defaults, an empty line, LOOP ... END, an inserted command,
+// programming mode, a command split over lines, a nested "@" file with a
+// line budget (which stops all reading) and "@" at the console to read on.
+const char* const kCommands =
+    "% start of the test\n"
+    "RUN FATIGUE-CHECK 30 3 'it''s ok' SLOW\n"
+    "R F-C : 4 ;\n"
+    "\n"
+    "run plain-text\n"
+    "RUN FAT LOOP 10 2 x fast\n"
+    "20 5 'a: b' SLOW\n"
+    "END\n"
+    "RUN FAT 12 #SET C-O\n"
+    "$ 2**3 $ ok\n"
+    ":\n"
+    "$ n = 6 $\n"
+    "RUN FAT $ n*2.5 $ $ n+1 $ 'twelve' SLOW\n"
+    "@inner 1\n"
+    "SET COMMAND-I\n"
+    "@\n"
+    "R P-T\n";
+
+const char* const kInner = "RUN FAT 60 9 '' :\nSET COMMAND-OUTPUT\n";
+
+struct RunResult {
+  int code;
+  std::string out;
+};
+
+RunResult RunVergol(const fs::path& dir, const std::string& args, const std::string& console = "/dev/null") {
+  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 '" VERGOL_EXE "' " + args +
+                          " <'" + console + "' 2>&1";
+  RunResult r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) r.out += buf;
+  int st = pclose(p);
+  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+// The journal without its "%%" header and close lines.
+std::string Commands(const std::string& journal) {
+  std::string body;
+  for (size_t a = 0, b; (b = journal.find('\n', a)) != std::string::npos; a = b + 1)
+    if (journal.compare(a, 2, "%%") != 0) body += journal.substr(a, b - a + 1);
+  return body;
+}
+
+class LineModeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vergol_line_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(dir / "test.mnu", kMenu);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Args(const std::string& commandFile, const std::string& name) {
+    return "-L /MENUFILE=test.mnu /COMMAND-FILE=" + commandFile + " /PREFIX=" + dir.string() + "/ /NAME=" + name +
+           " /STATUS=NEW";
+  }
+  fs::path dir;
+};
+
+TEST_F(LineModeRun, CommandFileRunsAndItsJournalReplaysIdentically) {
+  Write(dir / "cmds.jnl", kCommands);
+  Write(dir / "inner.jnl", kInner);
+  // The console reads on three times: the rest of inner.jnl, then cmds.jnl
+  // up to its "@" line, then the rest.
+  Write(dir / "console.txt", "@\n@\n@\n");
+  RunResult r = RunVergol(dir, Args("cmds.jnl", "first"), (dir / "console.txt").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const char* want : {"Action text: Init+Acc\n", "Reading from file: cmds.jnl\n",
+                           "RUN FATIGUE-CHECK 30 3 'it''s ok' SLOW\n",  // the echo
+                           "Reading from file: inner.jnl\n", "Closing input file: inner.jnl\n",
+                           "Closing input file: cmds.jnl\n", "\n# \n\n",
+                           " *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", "Action text: Exi+Acc\n"})
+    EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
+  std::string first = Read(dir / "first.jnl");
+  EXPECT_EQ(Commands(first),
+            "% start of the test\n"
+            "RUN FATIGUE-CHECK 30 3 'it''s ok' SLOW\n"
+            "RUN FATIGUE-CHECK 45 4 none FAST\n"
+            "RUN PLAIN-TEXT\n"
+            "RUN FATIGUE-CHECK 10 2 x FAST\n"
+            "RUN FATIGUE-CHECK 20 5 'a: b' SLOW\n"
+            "SET COMMAND-OUTPUT\n"
+            "RUN FATIGUE-CHECK 12\n"
+            "    % $ 2**3 $\n"
+            "    8 ok FAST\n"
+            "% $ n = 6 $\n"
+            "RUN FATIGUE-CHECK\n"
+            "    % $ n*2.5 $\n"
+            "    15\n"
+            "    % $ n+1 $\n"
+            "    7 'twelve' SLOW\n"
+            "RUN FATIGUE-CHECK 60 9 '' FAST\n"
+            "SET COMMAND-OUTPUT\n"
+            "SET COMMAND-INPUT-LEVEL\n"
+            "RUN PLAIN-TEXT\n")
+      << first;
+  // The journal, run again as a command file, writes the same journal.
+  r = RunVergol(dir, Args("first.jnl", "second"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Commands(Read(dir / "second.jnl")), Commands(first));
+  EXPECT_NE(Read(dir / "second.jnl").find("%% Opened   : "), std::string::npos);
+}
+
+TEST_F(LineModeRun, FailuresEndTheRunWithStatusOne) {
+  struct Case {
+    const char* commands;
+    const char* message;
+  } cases[] = {
+      {"RUN FAT 30 3 x BOGUS\nRUN P-T\n", " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n"},
+      {"RUN FAT 30 3\n", " *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n"},  // incomplete at the end
+      {"@missing\n", "Cannot open file: missing.jnl\n"},
+      {"@self\n", "is already in use as an input file\n"},
+  };
+  for (const Case& c : cases) {
+    Write(dir / "bad.jnl", c.commands);
+    Write(dir / "self.jnl", "@bad\n");
+    RunResult r = RunVergol(dir, Args("bad.jnl", "failed"));
+    EXPECT_EQ(r.code, 1) << c.commands << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.commands << r.out;
+    EXPECT_NE(r.out.find("Action text: Exi+Acc\n"), std::string::npos) << c.commands << r.out;
+    EXPECT_EQ(r.out.find("Run+Pla+Acc"), std::string::npos) << c.commands;
+  }
+}
+
+TEST_F(LineModeRun, RefusedStartCallbackKeepsTheDialogAndEndsWithStatusOne) {
+  std::string menu = kMenu;
+  menu.replace(menu.find("CbkAcc CBKMsgOK"), 15, "CbkAcc CBKMsgErr");
+  Write(dir / "test.mnu", menu);
+  Write(dir / "cmds.jnl", "R P-T\n");
+  RunResult r = RunVergol(dir, Args("cmds.jnl", "refused"));
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Action text: Init+Acc\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Run+Pla+Acc"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "refused.jnl"));
+}
+
+TEST_F(LineModeRun, PrefixAloneTakesTheDefaultNameAndStatus) {
+  Write(dir / "cmds.jnl", "R P-T\n");
+  Write(dir / "TEST.jnl", "% kept\n");
+  RunResult r = RunVergol(dir, "-L /MENUFILE=test.mnu /COMMAND-FILE=cmds.jnl /PREFIX=" + dir.string() + "/");
+  EXPECT_EQ(r.code, 0) << r.out;
+  // Status Old appends to the journal of the description's name.
+  std::string journal = Read(dir / "TEST.jnl");
+  EXPECT_EQ(journal.rfind("% kept\n%% \n%% Opened   : ", 0), 0u) << journal;
+  EXPECT_EQ(Commands(journal), "% kept\nRUN PLAIN-TEXT\n");
+}
+
+TEST_F(LineModeRun, SupportPageListsTheVersions) {
+  Write(dir / "cmds.jnl", "HELP SUPPORT\n");
+  RunResult r = RunVergol(dir, Args("cmds.jnl", "support"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const char* want : {"     Please enclose the following information with a support request:\n",
+                           "     Program          :  VERGOL  3.4-02\n",
+                           "     Library      Version      Date               Implementation update\n"})
+    EXPECT_NE(r.out.find(want), std::string::npos) << want << r.out;
+}
+
+TEST_F(LineModeRun, ForcedExitAfterTheCommandFileSaves) {
+  Write(dir / "cmds.jnl", "R P-T\n");
+  RunResult r = RunVergol(dir, Args("cmds.jnl", "forced") + " /FORCED-EXIT=on");
+  EXPECT_EQ(r.code, 0) << r.out;
+  size_t request = r.out.find("\nProgram exit requested from command line\n");
+  ASSERT_NE(request, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Action text: Exi+Acc\n", request), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("END OF INPUT"), std::string::npos);
+  EXPECT_EQ(Commands(Read(dir / "forced.jnl")), "RUN PLAIN-TEXT\n");
+}
+
+}  // namespace

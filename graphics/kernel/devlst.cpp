@@ -1,0 +1,153 @@
+// Device lists and the driver inquiry of the graphics kernel.
+#include "graphics/kernel/devlst.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/text/ftext.h"
+
+namespace {
+
+struct Candidate {
+  int number;
+  const char* name;
+};
+
+constexpr Candidate kDisplay[] = {{72, "WINDOWS"}, {1, "DUMMY"}};
+constexpr Candidate kHardcopy[] = {{13, "KALIX-NEUTRAL"}, {90, "POSTSCRIPT"}, {80, "HPGL-7550"},
+                                   {6, "WINDOWS-PRINTER"}, {93, "HPGL-2"},    {87, "LN03-PLUS"},
+                                   {235, ""},              {335, "CGM-BINARY"}, {435, ""}};
+
+// Device types of the 64 positions of the device table, in position order.
+constexpr int kTable[64] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                            16, 18, 19, 20, 21, 22, 31, 33, 40, 41, 51, 52, 53, 54, 55, 57,
+                            58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 69, 80, 81, 82, 83, 84,
+                            85, 86, 87, 70, 88, 71, 89, 35, 72, 90, 74, 92, 91, 34, 93, 46};
+
+// Types whose position holds a real driver (type 1 has none and accepts
+// everything); every other position holds a placeholder.
+constexpr int kDrivers[] = {0, 1, 4, 9, 18, 80, 83, 6, 8, 13, 35, 72, 90, 93};
+
+struct Entry {
+  int number;
+  std::string name;
+};
+
+struct DeviceState {
+  std::array<bool, 100> present{};
+  bool built = false;
+  std::vector<Entry> display, hardcopy;
+  int display_default = 0, hardcopy_default = 0;
+
+  DeviceState() {
+    for (int t : kDrivers) present[static_cast<std::size_t>(t)] = true;
+  }
+};
+
+DeviceState& G() {
+  static DeviceState s;
+  return s;
+}
+
+void Build() {
+  DeviceState& g = G();
+  if (g.built) return;
+  g.built = true;
+  auto make = [](const auto& candidates, std::vector<Entry>& list) {
+    list.clear();
+    for (const Candidate& c : candidates) {
+      if (c.name[0] == '\0') continue;
+      int answer = 0;
+      INQDRV(c.number % 100, answer);
+      if (answer == 1) list.push_back({c.number, c.name});
+    }
+  };
+  make(kDisplay, g.display);
+  make(kHardcopy, g.hardcopy);
+  g.display_default = g.display.empty() ? kDisplay[0].number : g.display.front().number;
+  g.hardcopy_default = g.hardcopy.empty() ? 13 : g.hardcopy.front().number;
+}
+
+FText Name(char* names, int lname, int k) { return FText(names + static_cast<std::ptrdiff_t>(k) * lname, lname); }
+
+const Entry* Seek(const std::vector<Entry>& list, int number) {
+  for (const Entry& e : list) {
+    if (e.number == number) return &e;
+  }
+  return nullptr;
+}
+
+void List(const std::vector<Entry>& list, int def, char* names, int lname, int* numbers, int maxn, int& n,
+          int& status) {
+  const int count = static_cast<int>(list.size());
+  n = std::clamp(count, 0, std::max(maxn, 0));
+  status = 1;
+  for (int k = 0; k < n; ++k) {
+    Name(names, lname, k).assign(list[static_cast<std::size_t>(k)].name);
+    numbers[k] = list[static_cast<std::size_t>(k)].number;
+    if (numbers[k] == def && status == 1) status = k + 1;
+  }
+  if (count > maxn) status = -1;
+}
+
+void Default(const std::vector<Entry>& list, int& def, char* names, int lname, int* numbers, int& status) {
+  if (numbers[0] >= 1) {
+    def = numbers[0];
+  } else {
+    numbers[0] = def;
+  }
+  const Entry* e = Seek(list, def);
+  Name(names, lname, 0).assign(e ? e->name : "UNKNOWN");
+  status = e ? 0 : -2;
+}
+
+}  // namespace
+
+void INQDRV(int type, int& answer) {
+  const bool known = std::find(std::begin(kTable), std::end(kTable), type) != std::end(kTable);
+  if (!known) {
+    answer = -2;
+    return;
+  }
+  answer = G().present[static_cast<std::size_t>(type)] ? 1 : -1;
+}
+
+void DEVLST(std::string_view key, char* names, int lname, int* numbers, int maxn, int& n, int& status) {
+  Build();
+  DeviceState& g = G();
+  if (FEqual(key, "DISPLAY-LIST")) {
+    List(g.display, g.display_default, names, lname, numbers, maxn, n, status);
+  } else if (FEqual(key, "HARDCOPY-LIST")) {
+    List(g.hardcopy, g.hardcopy_default, names, lname, numbers, maxn, n, status);
+  } else if (FEqual(key, "DISPLAY-DEFAULT")) {
+    Default(g.display, g.display_default, names, lname, numbers, status);
+  } else if (FEqual(key, "HARDCOPY-DEFAULT")) {
+    Default(g.hardcopy, g.hardcopy_default, names, lname, numbers, status);
+  } else if (FEqual(key, "DEVICE-NAME")) {
+    const Entry* e = Seek(g.display, numbers[0]);
+    status = 1;
+    if (!e) {
+      e = Seek(g.hardcopy, numbers[0]);
+      status = 2;
+    }
+    if (!e) status = -3;
+    Name(names, lname, 0).assign(e ? e->name : "UNKNOWN");
+  } else {
+    status = -99;
+  }
+}
+
+namespace gk {
+
+void SetDriverPresent(int type, bool present) {
+  if (type < 0 || type > 99) return;
+  G().present[static_cast<std::size_t>(type)] = present;
+  G().built = false;
+}
+
+void ResetForTests() { G() = DeviceState{}; }
+
+}  // namespace gk

@@ -1,0 +1,501 @@
+#include "ui/journal.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "runtime/system/output.h"
+#include "runtime/text/wf_text.h"
+#include "ui/env.h"
+#include "ui/line/startdlg.h"
+#include "ui/menus/menuitem.h"
+#include "ui/winlayer.h"
+
+namespace ui::journal {
+namespace {
+
+struct Entry {
+  int kind = 0;
+  bool hasText = false;
+  std::string text;
+  MenuItem* owner = nullptr;
+  int written = 0;
+};
+
+struct JournalState {
+  std::string name;
+  std::FILE* stream = nullptr;
+  std::list<Entry> log;  // oldest first
+  std::vector<std::string> fragments;
+  int length = 0;
+  int indent = 0;
+  int continuation = 0;
+  int replaced = 0;
+};
+
+JournalState& J() {
+  static JournalState j;
+  return j;
+}
+
+std::string TwoDigits(int n) {
+  if (n >= 0 && n <= 9) return "0" + std::to_string(n);
+  if (n >= 10 && n <= 99) return std::to_string(n);
+  return "";
+}
+
+std::string DateText() {
+  static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  const char* mon = tm.tm_mon >= 0 && tm.tm_mon < 12 ? months[tm.tm_mon] : "???";
+  return TwoDigits(tm.tm_mday) + "-" + mon + "-" + std::to_string(tm.tm_year + 1900) + "  " + TwoDigits(tm.tm_hour) +
+         ":" + TwoDigits(tm.tm_min) + ":" + TwoDigits(tm.tm_sec);
+}
+
+void WriteHeader() {
+  std::FILE* f = J().stream;
+  if (!f) return;
+  std::string user = ui::Identification("User Name");
+  std::string module = ui::Identification("Module");
+  std::string version = ui::Identification("Version ID");
+  std::string date = ui::Identification("Version Date");
+  std::string inst = ui::Identification("Installation");
+  std::string computer = ui::Identification("Computer");
+  std::string os = ui::Identification("Oper System");
+  std::fprintf(f, "%%%% \n");
+  std::fprintf(f, "%%%% Opened   : %s", DateText().c_str());
+  if (!user.empty()) std::fprintf(f, "  by user: %s", user.c_str());
+  std::fprintf(f, "\n");
+  if (!module.empty()) {
+    std::fprintf(f, "%%%% Program  : %s", module.c_str());
+    if (!version.empty()) std::fprintf(f, "  %s", version.c_str());
+    if (!date.empty()) std::fprintf(f, "  %s", date.c_str());
+    std::fprintf(f, "\n");
+  }
+  if (!inst.empty()) {
+    std::fprintf(f, "%%%% Computer : %s", inst.c_str());
+    if (!computer.empty()) std::fprintf(f, "  %s", computer.c_str());
+    if (!os.empty()) std::fprintf(f, "  %s", os.c_str());
+    std::fprintf(f, "\n");
+  } else if (!computer.empty()) {
+    std::fprintf(f, "%%%% Computer : %s", computer.c_str());
+    if (!os.empty()) std::fprintf(f, "  %s", os.c_str());
+    std::fprintf(f, "\n");
+  }
+  std::fprintf(f, "%%%% \n");
+  std::fflush(f);
+}
+
+// Opens with "w+" (keeping an existing file as ".bak") or "a+".
+bool OpenStream(const std::string& name, bool overwrite) {
+  if (overwrite) {
+    std::FILE* probe = std::fopen(name.c_str(), "r");
+    if (probe) {
+      std::fclose(probe);
+      std::string bak = name + ".bak";
+      std::remove(bak.c_str());
+      std::rename(name.c_str(), bak.c_str());
+    }
+  }
+  std::FILE* f = std::fopen(name.c_str(), overwrite ? "w+" : "a+");
+  if (!f) return false;
+  J().stream = f;
+  J().name = name;
+  WriteHeader();
+  return true;
+}
+
+// ---- Output fragments ----
+
+void Newline() {
+  J().fragments.emplace_back("\n");
+  J().length = 0;
+}
+
+void PutWord(const std::string& word, int first) {
+  JournalState& j = J();
+  if (word.empty()) return;
+  int len = static_cast<int>(word.size());
+  if (j.length + len + 1 > 79) Newline();
+  if (j.length != 0) {
+    j.fragments.emplace_back(" ");
+  } else {
+    for (int i = 0; i < j.indent; ++i) {
+      j.fragments.emplace_back("    ");
+      j.length += 4;
+    }
+    if (first == 0) {
+      j.fragments.emplace_back("    ");
+      j.length += 4;
+    }
+    if (j.continuation) {
+      j.fragments.emplace_back("  ");
+      j.length += 2;
+    }
+  }
+  j.fragments.push_back(word);
+  j.length += len + 1;
+}
+
+void StartFormat() {
+  JournalState& j = J();
+  j.fragments.clear();
+  j.length = 0;
+  j.indent = 0;
+  j.continuation = 0;
+}
+
+void Format(int suppress) {
+  JournalState& j = J();
+  StartFormat();
+  if (j.log.empty()) return;
+  int o = 0, c = 0, r = 0;
+  auto it = std::prev(j.log.end());
+  while (it != j.log.begin() && it->kind != 10) {
+    if (it->owner && it->owner->noLog) suppress = 1;
+    if (it->kind == 21 && it->hasText && it->written == 1) ++o;
+    if (it->kind == 22 && it->written == 1) ++c;
+    if (it->kind == kJnlReplaceMark) ++r;
+    --it;
+  }
+  if (it->kind == 10) {
+    if (o == c) {
+      it->written = 1;
+      ++it;
+    } else {
+      j.indent = 1;
+    }
+  } else {
+    it = j.log.begin();
+  }
+  bool lastIsEnd = j.log.back().kind == 19;
+  int first = 1;
+  for (; it != j.log.end(); ++it) {
+    Entry& e = *it;
+    bool done = e.written == 1 && (o > c || lastIsEnd);
+    switch (e.kind) {
+      case 10:
+        if (!done && !suppress) {
+          PutWord(e.text, first);
+          first = 0;
+          j.continuation = 1;
+        }
+        break;
+      case 11:
+      case 12:
+        if (!done || (e.kind == 12 && r == 0)) {
+          if (j.length != 0) Newline();
+          PutWord(e.text, first);
+          Newline();
+          e.written = 1;
+        }
+        break;
+      case 18:
+      case 19:
+        break;
+      case 21:
+        if (!done && !suppress && r == 0 && e.hasText) PutWord(e.text, first);
+        e.written = 1;
+        break;
+      case 22:
+        if (!done && !suppress && r == 0) PutWord(e.text, first);
+        e.written = 1;
+        break;
+      case kJnlReplaceMark:
+        --r;
+        break;
+      case kJnlNewline:
+        if (!done && !suppress && r == 0) Newline();
+        break;
+      default:
+        if (!e.hasText) {
+          e.written = 1;
+        } else if (r > 0) {
+          e.written = 1;
+        } else {
+          if (!done && !suppress) PutWord(e.text, first);
+          first = 0;
+          e.written = 1;
+        }
+        break;
+    }
+  }
+  if (!j.fragments.empty() && j.length != 0) Newline();
+}
+
+void FormatPending() {
+  JournalState& j = J();
+  StartFormat();
+  int first = 1;
+  for (Entry& e : j.log) {
+    switch (e.kind) {
+      case 10:
+        j.indent = 0;
+        first = 1;
+        if (j.length != 0) Newline();
+        PutWord(e.text, 1);
+        j.continuation = 1;
+        break;
+      case 11:
+      case 12:
+        break;
+      case 18:
+      case 21:
+        if (e.hasText) PutWord(e.text, first);
+        break;
+      case 19:
+      case 22:
+        PutWord(e.text, first);
+        break;
+      case kJnlNewline:
+        Newline();
+        break;
+      default:
+        if (e.hasText) {
+          PutWord(e.text, first);
+          first = 0;
+        }
+        break;
+    }
+  }
+  if (!j.fragments.empty() && j.length != 0) Newline();
+}
+
+// Removes one group from the newest end; returns the kind of its newest
+// entry, -1 when the log was empty.
+int RemoveGroup() {
+  JournalState& j = J();
+  if (j.log.empty()) return -1;
+  int kind = j.log.back().kind;
+  MenuItem* owner = j.log.back().owner;
+  j.log.pop_back();
+  while (!j.log.empty()) {
+    const Entry& e = j.log.back();
+    if (e.owner != owner || e.kind == 10 || e.kind == 18 || (e.kind == 21 && e.hasText)) break;
+    j.log.pop_back();
+  }
+  return kind;
+}
+
+}  // namespace
+
+const char* FileName() { return J().name.c_str(); }
+
+std::string PendingForTests() {
+  std::string s;
+  for (const Entry& e : J().log) s += std::to_string(e.kind) + ":" + e.text + "|";
+  return s;
+}
+
+void DropToLoop() {
+  auto& log = J().log;
+  while (!log.empty() && log.back().kind != 18) log.pop_back();
+}
+
+void DropLoop() {
+  auto& log = J().log;
+  while (!log.empty()) {
+    int k = log.back().kind;
+    log.pop_back();
+    if (k == 18) break;
+    if (k == 10) return;
+  }
+  while (!log.empty()) {
+    int k = log.back().kind;
+    if (k == 18) break;
+    log.pop_back();
+    if (k == 10) break;
+  }
+}
+
+int TakeTextReplaced() {
+  int r = J().replaced;
+  J().replaced = 0;
+  return r;
+}
+
+void ResetForTests() {
+  if (J().stream) std::fclose(J().stream);
+  J() = JournalState();
+}
+
+}  // namespace ui::journal
+
+using ui::journal::J;
+
+int FiJnlOpenFile(const char* name, const char* status) {
+  FiRefreshIdentification(1);
+  if (J().stream) FiJnlClose();
+  bool overwrite = status && WfStrNEqNoCase(status, "new", 3);
+  if (!name || !ui::journal::OpenStream(name, overwrite)) {
+    std::string t = std::string("Cannot open journal file: ") + (name ? name : "") +
+                    " with status: " + (status ? status : "") + "\n";
+    FiOutAdd(t.c_str());
+    FiOutFlush(102, nullptr);
+    return 0;
+  }
+  return 1;
+}
+
+int FiJnlOpen(MenuItem* start) {
+  MenuItem* root = start ? FiRootOf(start) : ui::RootItem();
+  char* base = FiJnlDbsFilename(root);
+  char* status = FiJnlDbsStatus(root);
+  std::string name = std::string(base ? base : "") + (start && start->upperCase ? ".JNL" : ".jnl");
+  int ok = FiJnlOpenFile(name.c_str(), status);
+  std::free(base);
+  std::free(status);
+  return ok;
+}
+
+void FiJnlSwitch(const char* name, int overwrite) {
+  FiJnlClose();
+  if (!name) return;
+  ui::journal::OpenStream(name, overwrite != 0);
+}
+
+void FiJnlClose() {
+  ui::journal::JournalState& j = J();
+  if (!j.stream) return;
+  std::string d = ui::journal::DateText();
+  std::fprintf(j.stream, "%%%% \n%%%% Closed   : %s\n%%%% \n", d.c_str());
+  std::fclose(j.stream);
+  j.stream = nullptr;
+  j.name.clear();
+}
+
+void FiJnlLog(int kind, const char* text, MenuItem* owner) {
+  ui::journal::Entry e;
+  e.kind = kind;
+  e.owner = owner;
+  if (text) {
+    e.hasText = true;
+    e.text = text;
+  }
+  if ((kind == 6 || kind == 7) && text && std::strcmp(text, ")") == 0) e.kind = 22;
+  if ((kind == 6 || kind == 7) && text && std::strcmp(text, "(") == 0) e.kind = 21;
+  J().log.push_back(std::move(e));
+}
+
+void FiJnlLogOpenList(MenuItem* owner) { FiJnlLog(21, nullptr, owner); }
+
+void FiJnlLogValue(const char* text, MenuItem* owner) {
+  std::string t = text ? text : "";
+  if (!t.empty() && t.back() == '\n') t.pop_back();
+  char* q = FiJnlQuote(t.c_str());
+  FiJnlLog(3, q, owner);
+  std::free(q);
+}
+
+void FiJnlLogComment(const char* text) {
+  std::string t = text ? text : "";
+  if (!t.empty() && t.back() == '\n') t.back() = ' ';
+  FiJnlLog(11, t.c_str(), nullptr);
+}
+
+void FiJnlOutputHook(int level, const char* text) {
+  if (level < 0 || !text) return;
+  std::string t = text;
+  size_t start = 0;
+  while (start < t.size()) {
+    size_t nl = t.find('\n', start);
+    std::string piece = t.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::string line = level == 0 ? piece : std::string(static_cast<size_t>(level), '%') + " " + piece;
+    FiJnlLog(11, line.c_str(), nullptr);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+}
+
+char* FiJnlQuote(const char* text) {
+  std::string t = text ? text : "";
+  if (!t.empty() && t.back() == '\n') t.back() = ' ';
+  bool special = t.find_first_of("()?#$!;:%@\\") != std::string::npos || t.find("..") != std::string::npos;
+  if (!special && t.find(' ') == std::string::npos && !t.empty()) return WfStrDup(t.c_str());
+  if (t.empty()) return WfStrDup("' '");
+  if (t.front() == '\'' && t.back() == '\'') return WfStrDup(t.c_str());
+  std::string q = "'";
+  for (char ch : t) {
+    q += ch;
+    if (ch == '\'') q += '\'';
+  }
+  q += "'";
+  return WfStrDup(q.c_str());
+}
+
+void FiJnlDiscard(int mode) {
+  ui::journal::JournalState& j = J();
+  if (mode == -2) {
+    while (!j.log.empty())
+      if (ui::journal::RemoveGroup() == 10) break;
+  } else if (mode == -1 || mode == 0) {
+    if (ui::journal::RemoveGroup() == 10) return;
+    while (!j.log.empty()) {
+      int k = j.log.back().kind;
+      if (k == 18 || (mode == -1 && k == 21)) break;
+      if (ui::journal::RemoveGroup() == 10) break;
+    }
+  } else if (mode > 0) {
+    int n = mode;
+    while (n > 0 && !j.log.empty()) {
+      int k = ui::journal::RemoveGroup();
+      if (k != 18 && k != 21) --n;
+    }
+  }
+}
+
+void FiJnlWrite(int suppress, int discard) {
+  ui::journal::Format(suppress);
+  ui::journal::JournalState& j = J();
+  if (j.stream) {
+    for (const std::string& f : j.fragments) std::fprintf(j.stream, "%s", f.c_str());
+    j.fragments.clear();
+    std::fflush(j.stream);
+  }
+  if (discard) FiJnlDiscard(0);
+}
+
+void FiJnlShowPending() {
+  ui::journal::FormatPending();
+  std::string all;
+  for (const std::string& f : J().fragments) all += f;
+  J().fragments.clear();
+  if (all.empty()) return;
+  FiOutAdd(all.c_str());
+  FiOutFlush(100, nullptr);
+}
+
+int FiJnlAnyPending() { return J().log.empty() ? 0 : 1; }
+
+void FiJnlDumpLine(const char* text) {
+  if (!J().stream) return;
+  std::fprintf(J().stream, "%%%% Dump   : %s\n", text ? text : "");
+  std::fflush(J().stream);
+}
+
+void FiJnlInstallLinks() {
+  ui::JournalLink& l = ui::Journal();
+  // A line-mode command is logged token by token by the interpreter, so
+  // the dispatch's own recording and its pending-command guard serve only
+  // graphics mode.
+  l.commandPending = [] { return ui::GraphicsMode() ? FiJnlAnyPending() : 0; };
+  l.recordCommand = [](MenuItem*) {
+    if (ui::GraphicsMode()) FiJnlWrite(0, 1);
+  };
+  l.replaceText = [](const char* text) {
+    FiJnlLog(10, "#", nullptr);
+    FiJnlLog(3, text, nullptr);
+    FiJnlWrite(0, 1);
+    J().replaced = 1;
+  };
+  l.switchFile = FiJnlSwitch;
+  l.comment = FiJnlOutputHook;
+}

@@ -1,0 +1,53 @@
+// Journal: every accepted command in its line-mode form, with header and
+// close blocks and, on request, output lines copied as comments.
+//
+// While a command is given, the interpreter and the item types append
+// entries to the pending command log; a complete command is formatted into
+// lines of at most 79 characters and written out. A journal can be read
+// back as a command input file.
+#pragma once
+
+#include <string>
+
+struct MenuItem;
+
+// Log entry kinds beyond the token kinds 0..23.
+enum FiJnlKind : int { kJnlReplaceMark = 24, kJnlNewline = 25 };
+
+// Opens the journal of the start item (name from the start dialog, status
+// "new..." empties the file and keeps the old one as ".bak"); 1 opened.
+int FiJnlOpen(MenuItem* start);
+// Opens a journal under an explicit name and status (FiJnlOpen's work).
+int FiJnlOpenFile(const char* name, const char* status);
+// Closes the open journal and opens the named one (silent on failure).
+void FiJnlSwitch(const char* name, int overwrite);
+void FiJnlClose();
+void FiJnlLog(int kind, const char* text, MenuItem* owner);
+void FiJnlLogOpenList(MenuItem* owner);
+void FiJnlLogValue(const char* text, MenuItem* owner);
+void FiJnlLogComment(const char* text);
+void FiJnlOutputHook(int level, const char* text);
+// New quoted text (caller frees).
+char* FiJnlQuote(const char* text);
+void FiJnlDiscard(int mode);
+void FiJnlWrite(int suppress, int discard);
+void FiJnlShowPending();
+int FiJnlAnyPending();
+void FiJnlDumpLine(const char* text);
+// Installs the journal's connections to callback dispatch and the output.
+void FiJnlInstallLinks();
+
+namespace ui::journal {
+// Name of the open journal; empty when none.
+const char* FileName();
+// The pending log's entry kinds and texts, oldest first ("kind:text|").
+std::string PendingForTests();
+// Removes the newest entries down to (not including) the newest LOOP.
+void DropToLoop();
+// Removes the newest entries down to and including the newest LOOP, then
+// down to the enclosing LOOP (kept) or an inserted command's "#".
+void DropLoop();
+// 1 once after a JnlTextReplace wrote its text.
+int TakeTextReplaced();
+void ResetForTests();
+}  // namespace ui::journal

@@ -1,0 +1,68 @@
+// Helpers shared by the line-mode sources.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/line/linemode.h"
+#include "ui/menus/menuitem.h"
+
+namespace ui::line {
+
+// Appends text to the output queue and flushes it on the channel.
+void Say(int channel, const std::string& text);
+// The first label, or "".
+std::string FirstLabel(MenuItem* item);
+// Menu-like items answer a token with a choice among their children.
+bool IsMenuLike(MenuItem* item);
+// The item's loop mark is set.
+bool HasLoopMark(MenuItem* item);
+// The child that stands for c in line mode (a PushButton outside dialogs
+// or a MenuButton with children stands for its first child).
+MenuItem* Representative(MenuItem* c);
+// Candidate children of a menu-like item: the command word and the child.
+struct Candidate {
+  std::string word;
+  MenuItem* child;
+};
+std::vector<Candidate> Candidates(MenuItem* item, const char* pattern);
+// 1 while command files are read.
+int Reading();
+// The journal text replacement of the command under way happened.
+bool TakeTextReplaced();
+// The command under way is not to be written to the journal.
+void SuppressCommand();
+
+// Multiple selections (MListBox).
+int MListInput(MenuItem* m, FiToken& token);
+std::string MListPrompt(MenuItem* m);
+bool MListDefault(MenuItem* m, std::string& out);
+void MListShortHelp(MenuItem* m, const char* text);
+void MListDetailHelp(MenuItem* m);
+// Logs the whole selection as "( ONLY ... )".
+void MListJournal(MenuItem* m);
+void ResetListEditForTests();
+
+// Matrices.
+int MatrixInput(MenuItem* m, FiToken& token);
+std::string MatrixPrompt(MenuItem* m);
+bool MatrixDefault(MenuItem* m, std::string& out);
+void MatrixShortHelp(MenuItem* m, const char* text);
+void MatrixDetailHelp(MenuItem* m);
+// Logs the whole contents as "( ONLY ... )".
+void MatrixJournal(MenuItem* m);
+void ResetMatrixEditForTests();
+
+// Selections.
+int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen);
+// Runs the pending action; the callback's status.
+int SelectionRun(MenuItem* sel);
+int SelectionPending(MenuItem* sel);
+int SelectionInParen(MenuItem* sel);
+std::string SelectionPrompt(MenuItem* sel);
+bool SelectionDefault(MenuItem* sel, std::string& out);
+void SelectionShortHelp(MenuItem* sel, const char* text);
+void SelectionDetailHelp(MenuItem* sel, const char* text);
+void ResetSelectionsForTests();
+
+}  // namespace ui::line

@@ -1,0 +1,98 @@
+// Line mode: the main loop that reads command lines from the console or
+// from command input files, the command interpreter that walks the
+// menu-item tree by the command words of the items' labels, item input
+// and prompts, and the orderly exit of the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MenuItem;
+
+// Token kinds of a command line.
+enum FiTokenKind : int {
+  kTkEnd = 0, kTkInt = 1, kTkReal = 2, kTkQuoted = 3, kTkName = 4, kTkWord = 5, kTkDefault = 6,
+  kTkDefaults = 7, kTkHelp = 8, kTkAbort = 9, kTkInsert = 10, kTkComment = 11, kTkProg = 12,
+  kTkSystem = 13, kTkDetail = 14, kTkShowCmd = 15, kTkShowFiles = 16, kTkFile = 17, kTkLoop = 18,
+  kTkLoopEnd = 19, kTkCloseFile = 20, kTkOpen = 21, kTkClose = 22, kTkBack = 23,
+};
+
+struct FiToken {
+  int kind = kTkEnd;
+  int ival = 0;
+  double dval = 0;
+  std::string text;   // the value
+  std::string typed;  // as typed; rewritten to its journal form
+  bool hasTyped = true;
+  bool error = false;
+};
+
+// Item line-input results.
+enum FiInputResult : int { kInLoopEnd = 1, kInChild = 2, kInRefused = 3, kInMore = 4, kInComplete = 5 };
+
+// ---- Start and main loop ----
+
+// Connects line mode and the journal to the environment core; called
+// before FiInit.
+void FiLineModeInstall();
+void FiTtyInit(MenuItem* root);
+[[noreturn]] void FiTtyStart();
+int FiTtyStartDialog(MenuItem* startDialog);
+// Executes one line; the next prompt.
+std::string FiTtyCommand(const std::string& line);
+[[noreturn]] void FiTtyMainLoop(const std::string& firstPrompt);
+void FiTtyMessage(const char* text, const char* second);
+void FiTtyError(const char* text, const char* second);
+void FiPagerInit(const char* title, void* mainWindow);
+void FiPagerReset();
+// The exit of the program (once): closes the journal, exits with code.
+[[noreturn]] void FiTtyExit(int code);
+// Runs the exit item's accept callback first, then exits with code.
+[[noreturn]] void FiTtyForcedExit(int code);
+
+// ---- Interpreter ----
+
+void FiTtyTokenize(const std::string& line);
+void FiTtyQueueToken(const FiToken& token);
+bool FiTtyNextToken(FiToken& token);
+void FiTtyEmptyQueue();
+void FiTtyInterpret(FiToken& token);
+void FiTtyCheckLevels();
+std::string FiTtyPrompt();
+void FiTtyResetStack(MenuItem* base);
+MenuItem* FiTtyCurrentItem();
+int FiTtyStackDepth();
+void FiTtyUnwind(int n);
+int FiTtyTakesPart(MenuItem* item);
+int FiTtyFileOpen();
+// Candidate command words of the children (for listings and tests).
+std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text);
+
+// ---- Item input ----
+
+int FiTtyMenuItemInput(MenuItem* item, FiToken& token, MenuItem*& chosen);
+// The default, or false when none.
+bool FiTtyDefault(MenuItem* item, std::string& out);
+std::string FiTtyItemPrompt(MenuItem* item);
+void FiTtyShortHelp(MenuItem* item, const char* text);
+void FiTtyDetailHelp(MenuItem* item, const char* text);
+
+namespace ui::line {
+// Clears the interpreter, the command files and the loop state; the exit
+// then ends through the handler given (tests), or exits the process.
+void ResetForTests();
+void SetExitForTests(void (*handler)(int code));
+// 1 when standard input is a terminal (interactive typing).
+void SetInteractiveForTests(int on);
+// Lines read from the console in place of standard input (tests).
+void SetConsoleForTests(std::vector<std::string>* lines);
+// The refused-token flag of the last line.
+int ErrorCount();
+}  // namespace ui::line
+
+// Programming mode's error exit: while armed, FiTtyError throws
+// FiTtyErrorExit; otherwise it marks an error that ErrorRaised reports.
+struct FiTtyErrorExit {};
+void FiTtyArmErrorExit(int on);
+// 1 when FiTtyError was called since the last clear; clears when asked.
+int FiTtyErrorRaised(int clear);

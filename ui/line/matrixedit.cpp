@@ -1,0 +1,585 @@
+// Line-mode editing of a matrix: rows of typed columns changed by action
+// words (EXCLUDE, INCLUDE, INSERT-BEFORE, ONLY, OVERWRITE, LIST), GROUP
+// intervals for one-column matrices, one operation at a time or a series
+// inside parentheses.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/system/output.h"
+#include "runtime/text/wf_text.h"
+#include "ui/appif.h"
+#include "ui/env.h"
+#include "ui/help.h"
+#include "ui/items/itemtypes.h"
+#include "ui/journal.h"
+#include "ui/line/internal.h"
+
+namespace ui::line {
+namespace {
+
+enum XAction : int { kXaNone = 0, kXaExclude = 1, kXaInclude = 2, kXaInsert = 3, kXaOnly = 4, kXaOverwrite = 5 };
+
+struct XState {
+  int action = kXaNone;
+  int position = 0;  // 0 at the bottom, else a row number from 1
+  int posWanted = 0;
+  size_t column = 0;
+  FiTextList row;
+  int group = 0;
+  double from = 0, to = 0, step = 0;
+  int closed = 1;
+  int markPending = 0;
+};
+
+std::map<MenuItem*, XState>& States() {
+  static std::map<MenuItem*, XState> m;
+  return m;
+}
+
+const char* ActionName(int a) {
+  static const char* const names[] = {"INITIAL", "EXCLUDE", "INCLUDE", "INSERT", "ONLY", "OVERWRITE"};
+  return a >= 0 && a <= 5 ? names[a] : "???????";
+}
+
+int DefaultAction(MenuItem* m) {
+  if (m->defaultAction >= 1 && m->defaultAction <= 5) return m->defaultAction;
+  return m->requiredAction ? kXaNone : kXaInclude;
+}
+
+const std::vector<MenuItem*>& Columns(MenuItem* m) {
+  const std::vector<MenuItem*>& c = FiMatrixColumns(m);
+  if (m->columnValues.size() < c.size()) m->columnValues.resize(c.size());
+  return c;
+}
+
+size_t RowCount(MenuItem* m) { return m->columnValues.empty() ? 0 : m->columnValues[0].size(); }
+
+std::string ColumnLabel(MenuItem* c) { return FirstLabel(c); }
+
+bool Matches(MenuItem* col, const std::string& given, const std::string& value) {
+  if (WfHasWildcard(given.c_str())) return WfWildMatch(given.c_str(), value.c_str(), 0) != 0;
+  if (col->valueType == kVtReal || col->valueType == kVtDouble) {
+    double a = 0, b = 0;
+    return WfTextToDbl(given.c_str(), a) && WfTextToDbl(value.c_str(), b) && a == b;
+  }
+  return WfStrEqNoCase(given.c_str(), value.c_str()) != 0;
+}
+
+bool RowMatches(MenuItem* m, size_t r, const FiTextList& row) {
+  const auto& cols = Columns(m);
+  for (size_t k = 0; k < cols.size(); ++k)
+    if (!Matches(cols[k], row[k], m->columnValues[k][r])) return false;
+  return true;
+}
+
+void InsertRow(MenuItem* m, size_t at, const FiTextList& row) {
+  for (size_t k = 0; k < m->columnValues.size(); ++k) {
+    FiTextList& c = m->columnValues[k];
+    c.insert(c.begin() + static_cast<long>(std::min(at, c.size())), row[k]);
+  }
+}
+
+void EraseRow(MenuItem* m, size_t r) {
+  for (FiTextList& c : m->columnValues) c.erase(c.begin() + static_cast<long>(r));
+}
+
+void Reset(XState& s) { s = XState(); }
+
+int Refuse(const std::string& text, int channel = 102) {
+  Say(channel, text);
+  return kInRefused;
+}
+
+// The column widths of LIST and of the journal text.
+std::vector<size_t> Widths(MenuItem* m, bool withLabels) {
+  const auto& cols = Columns(m);
+  std::vector<size_t> w(cols.size(), 0);
+  for (size_t k = 0; k < cols.size(); ++k) {
+    if (withLabels) w[k] = ColumnLabel(cols[k]).size();
+    if (m->columnValues[k].empty()) w[k] = std::max<size_t>(w[k], 6);
+    for (const std::string& v : m->columnValues[k]) {
+      char* q = FiJnlQuote(v.c_str());
+      w[k] = std::max(w[k], std::string(q ? q : "").size());
+      std::free(q);
+    }
+    if (cols[k]->valueType == kVtText) w[k] += 2;
+  }
+  return w;
+}
+
+std::string RowText(MenuItem* m, size_t r, const std::vector<size_t>& w, bool trimEnd) {
+  std::string t;
+  for (size_t k = 0; k < m->columnValues.size(); ++k) {
+    std::string v = m->columnValues[k][r];
+    size_t a = v.find_first_not_of(' ');
+    v = a == std::string::npos ? "" : v.substr(a, v.find_last_not_of(' ') - a + 1);
+    char* q = FiJnlQuote(v.c_str());
+    std::string qv = q ? q : "";
+    std::free(q);
+    if (k > 0) t += "   ";
+    t += qv;
+    if (k + 1 < m->columnValues.size() && qv.size() < w[k]) t += std::string(w[k] - qv.size(), ' ');
+  }
+  if (trimEnd)
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+void List(MenuItem* m) {
+  if (RowCount(m) == 0) {
+    FiHelpLine("No values have been entered.");
+    FiOutFlush(100, nullptr);
+    return;
+  }
+  const auto& cols = Columns(m);
+  std::vector<size_t> w = Widths(m, true);
+  std::string head;
+  for (size_t k = 0; k < cols.size(); ++k) {
+    std::string l = ColumnLabel(cols[k]);
+    if (k > 0) head += "   ";
+    head += l;
+    if (k + 1 < cols.size() && l.size() < w[k]) head += std::string(w[k] - l.size(), ' ');
+  }
+  FiHelpLine(head.c_str());
+  for (size_t r = 0; r < RowCount(m); ++r) FiHelpLine(RowText(m, r, w, true).c_str());
+  FiOutFlush(100, nullptr);
+}
+
+// Applies an action word; kInRefused when a row position cannot be given.
+int ApplyWord(MenuItem* m, XState& s, int action, bool listWord, FiToken& token) {
+  if (listWord) {
+    List(m);
+    token.typed.clear();
+    return kInMore;
+  }
+  if ((action == kXaInsert || action == kXaOverwrite) && RowCount(m) == 0)
+    return Refuse("Cannot select a value, there is none available.\n");
+  s.action = action;
+  s.posWanted = 0;
+  if (action == kXaInclude) s.position = 0;
+  if (action == kXaOnly) s.position = 1;
+  if (action == kXaInsert || action == kXaOverwrite) s.posWanted = 1;
+  token.typed = ActionName(action);
+  return kInMore;
+}
+
+// Matches a word against the action names: the action, 6 for LIST, 7 for
+// GROUP, 0 none, -1 ambiguous.
+int ActionWord(const std::string& word, bool withGroup) {
+  std::vector<const char*> names = {"EXCLUDE", "INCLUDE", "INSERT-BEFORE", "ONLY", "OVERWRITE", "LIST"};
+  if (withGroup) names.push_back("GROUP");
+  int hit = WfVecAbbrevFind(names.data(), static_cast<int>(names.size()), word.c_str());
+  if (hit == -1) return -1;
+  if (hit < 0) return 0;
+  static const int codes[] = {kXaExclude, kXaInclude, kXaInsert, kXaOnly, kXaOverwrite, 6, 7};
+  return codes[hit];
+}
+
+int ApplyRow(MenuItem* m, XState& s, const FiTextList& row) {
+  size_t rows = RowCount(m);
+  if (s.posWanted) {
+    std::vector<size_t> hits;
+    for (size_t r = 0; r < rows; ++r)
+      if (RowMatches(m, r, row)) hits.push_back(r);
+    if (hits.size() == 1) {
+      s.position = static_cast<int>(hits[0]) + 1;
+      s.posWanted = 0;
+      return kInMore;
+    }
+    std::string t = hits.empty() ? "Cannot match:" : "Ambiguous match:";
+    for (const std::string& v : row) t += "   " + v;
+    return Refuse(t + "\n", 101);
+  }
+  switch (s.action) {
+    case kXaExclude:
+      for (size_t r = rows; r-- > 0;)
+        if (RowMatches(m, r, row)) {
+          EraseRow(m, r);
+          if (s.position > static_cast<int>(r) + 1) --s.position;
+        }
+      break;
+    case kXaInclude:
+      InsertRow(m, s.position == 0 ? rows : static_cast<size_t>(s.position - 1), row);
+      if (s.position > 0) ++s.position;
+      break;
+    case kXaInsert:
+      InsertRow(m, s.position == 0 ? rows : static_cast<size_t>(s.position - 1), row);
+      if (s.position > 0) ++s.position;
+      break;
+    case kXaOnly:
+      for (FiTextList& c : m->columnValues) c.clear();
+      InsertRow(m, 0, row);
+      s.position = 0;
+      s.action = kXaInclude;
+      break;
+    case kXaOverwrite:
+      if (s.position == 0) {
+        InsertRow(m, rows, row);
+        s.action = kXaInclude;
+      } else {
+        for (size_t k = 0; k < m->columnValues.size(); ++k) m->columnValues[k][static_cast<size_t>(s.position - 1)] = row[k];
+        ++s.position;
+        if (s.position > static_cast<int>(RowCount(m))) {
+          s.position = 0;
+          s.action = kXaInclude;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return kInMore;
+}
+
+int AfterRow(XState& s, int r, bool wasPosWanted) {
+  if (r == kInRefused) return r;
+  if (s.closed && !wasPosWanted) {
+    Reset(s);
+    return kInComplete;
+  }
+  if (!s.closed) s.markPending = 1;
+  return kInMore;
+}
+
+void EnsureAction(MenuItem* m, XState& s) {
+  if (s.action != kXaNone) return;
+  s.action = DefaultAction(m);
+  FiJnlLog(kTkWord, ActionName(s.action), m);
+}
+
+int Value(MenuItem* m, XState& s, FiToken& token) {
+  const auto& cols = Columns(m);
+  MenuItem* col = cols[s.column];
+  std::string v = token.kind == kTkInt || token.kind == kTkReal ? token.text : token.text;
+  bool wild = WfHasWildcard(v.c_str()) != 0;
+  if (!s.posWanted) {
+    if (!(wild && s.action == kXaExclude)) {
+      int code = FiFieldValidate(col, v.c_str());
+      if (code != 1 && code != -3) {
+        std::string r = FiFieldReportText(col, v.c_str(), code);
+        return Refuse(r.empty() ? "Cannot understand: " + token.typed + ".\n" : r);
+      }
+      if (col->upperCase) {
+        char* u = WfStrUpper(v.c_str());
+        v = u ? u : v;
+        std::free(u);
+      }
+    }
+  } else {
+    bool ok = false;
+    for (const std::string& e : m->columnValues[s.column])
+      if (wild ? WfWildMatch(v.c_str(), e.c_str(), 0) != 0 : WfAbbrevMatch(e.c_str(), v.c_str()) != 0) ok = true;
+    if (!ok) return Refuse(v + " does not match anything.\n");
+  }
+  if (s.column == 0 && cols.size() > 1 && !s.closed) FiJnlLog(kJnlNewline, nullptr, m);
+  if (s.column == 0) s.row.assign(cols.size(), "");
+  s.row[s.column++] = v;
+  if (s.column < cols.size()) return kInMore;
+  s.column = 0;
+  bool wasPos = s.posWanted != 0;
+  int r = ApplyRow(m, s, s.row);
+  return AfterRow(s, r, wasPos);
+}
+
+std::string NumberText(MenuItem* col, double v) {
+  char* t = col->valueType == kVtInteger ? WfIntText(static_cast<int>(std::lround(v))) : WfDblText(v);
+  std::string r = t ? t : "";
+  std::free(t);
+  return r;
+}
+
+int Group(MenuItem* m, XState& s, FiToken& token) {
+  if (token.kind != kTkInt && token.kind != kTkReal)
+    return Refuse("Cannot understand: " + token.typed + ". Please finish the group specification.\n");
+  double v = token.dval;
+  char buf[200];
+  if (s.group == 1) {
+    s.from = v;
+    s.group = 2;
+    return kInMore;
+  }
+  if (s.group == 2) {
+    if (v == s.from) {
+      std::snprintf(buf, sizeof buf, "The group TO value: %g must be different from the group  FROM value: %g\n", v,
+                    s.from);
+      return Refuse(buf);
+    }
+    s.to = v;
+    s.group = 3;
+    return kInMore;
+  }
+  if (!(v * (s.to - s.from) > 0)) {
+    std::snprintf(buf, sizeof buf,
+                  "The group STEP value: %g will create an infinite number of values\nGroup FROM: %g    Group TO: %g\n",
+                  v, s.from, s.to);
+    return Refuse(buf);
+  }
+  MenuItem* col = Columns(m)[0];
+  double lo = std::min(s.from, s.to), hi = std::max(s.from, s.to), st = std::fabs(v);
+  for (double x = lo; x <= hi + 1e-6 * st; x += st) ApplyRow(m, s, FiTextList{NumberText(col, x)});
+  s.group = 0;
+  return AfterRow(s, kInMore, false);
+}
+
+}  // namespace
+
+int MatrixInput(MenuItem* m, FiToken& token) {
+  const auto& cols = Columns(m);
+  if (cols.empty()) return Refuse("Cannot understand: " + token.typed + ".\n");
+  XState& s = States()[m];
+  if (s.markPending) {
+    FiJnlLogOpenList(m);
+    s.markPending = 0;
+  }
+  bool required = s.action == kXaNone && m->requiredAction;
+  bool midRow = s.column > 0;
+  switch (token.kind) {
+    case kTkDefault:
+    case kTkDefaults: {
+      int def = DefaultAction(m);
+      if (required && def != kXaNone) {
+        s.action = def;
+        token.typed = ActionName(def);
+        return kInMore;
+      }
+      token.typed = s.closed ? "( )" : ")";
+      Reset(s);
+      return kInComplete;
+    }
+    case kTkAbort:
+      Reset(s);
+      return kInComplete;
+    case kTkBack:
+      if (!s.closed && (s.posWanted || midRow || s.group)) {
+        FiJnlDiscard(-1);
+        s.posWanted = 0;
+        s.column = 0;
+        s.group = 0;
+        token.kind = kTkEnd;
+        return kInMore;
+      }
+      Reset(s);
+      return kInComplete;
+    default:
+      break;
+  }
+  if (required) {
+    if (token.kind == kTkOpen) {
+      if (!s.closed) Say(100, "Repeated use of selection start ignored: (\n");
+      s.closed = 0;
+      return kInMore;
+    }
+    int a = ActionWord(token.text, false);
+    if (a == -1) return Refuse("Ambiguous input: " + token.typed + "\n");
+    if (a == 0) return Refuse("Cannot understand: " + token.typed + ".\n");
+    return ApplyWord(m, s, a == 6 ? kXaNone : a, a == 6, token);
+  }
+  if (s.group) return Group(m, s, token);
+  bool quoted = token.kind == kTkQuoted;
+  bool wild = WfHasWildcard(token.text.c_str()) != 0;
+  if (!midRow && !quoted && !wild) {
+    if (token.kind == kTkOpen) {
+      if (!s.closed) {
+        Say(100, "Repeated use of selection start ignored: (\n");
+        return kInMore;
+      }
+      if (s.action != kXaNone) return Refuse("Paranthesis cannot be set after first input.\n");
+      s.closed = 0;
+      return kInMore;
+    }
+    if (token.kind == kTkClose) {
+      Reset(s);
+      return kInComplete;
+    }
+    if (token.kind == kTkName || token.kind == kTkWord) {
+      int a = ActionWord(token.text, cols.size() == 1 && !s.posWanted);
+      bool isValue = false;
+      if (s.posWanted)
+        for (const std::string& e : m->columnValues[0])
+          if (WfStrEqNoCase(e.c_str(), token.text.c_str())) isValue = true;
+      if (!isValue) {
+        if (a == -1) return Refuse("Ambiguous input: " + token.typed + "\n");
+        if (a == 7) {
+          EnsureAction(m, s);
+          s.group = 1;
+          token.typed = "GROUP";
+          return kInMore;
+        }
+        if (a > 0) return ApplyWord(m, s, a == 6 ? kXaNone : a, a == 6, token);
+      }
+    }
+    if (token.kind < kTkInt || token.kind > kTkWord) return Refuse("Cannot understand: " + token.typed + ".\n");
+    if (!s.posWanted) EnsureAction(m, s);
+    return Value(m, s, token);
+  }
+  if (token.kind < kTkInt || token.kind > kTkWord) return Refuse("Cannot understand: " + token.typed + ".\n");
+  if (!s.posWanted) EnsureAction(m, s);
+  return Value(m, s, token);
+}
+
+std::string MatrixPrompt(MenuItem* m) {
+  const auto& cols = Columns(m);
+  XState& s = States()[m];
+  MenuItem* col = cols.empty() ? m : cols[std::min(s.column, cols.size() - 1)];
+  std::string p = !col->prompts.empty() ? col->prompts[0] : FirstLabel(col);
+  if (s.action == kXaNone && m->requiredAction) p += " (Select Action";
+  else if (s.posWanted) p += s.action == kXaInsert ? " (Insert Before" : " (Overwrite at";
+  else {
+    static const char* const names[] = {"", " (Exclude", " (Include", " (Insert", " (Only", " (Overwrite"};
+    int a = s.action != kXaNone ? s.action : DefaultAction(m);
+    p += names[a >= 0 && a <= 5 ? a : 0];
+  }
+  static const char* const g[] = {")", " (Group From))", " (Group To))", " (Group Step))"};
+  return p + g[s.group >= 0 && s.group <= 3 ? s.group : 0];
+}
+
+bool MatrixDefault(MenuItem* m, std::string& out) {
+  Columns(m);
+  XState& s = States()[m];
+  if (s.action == kXaNone && m->requiredAction) {
+    int d = DefaultAction(m);
+    if (d == kXaNone) return false;
+    out = ActionName(d);
+    return true;
+  }
+  if (s.posWanted || s.column > 0 || s.group || (s.closed && RowCount(m) == 0)) return false;
+  out = ")";
+  return true;
+}
+
+void MatrixShortHelp(MenuItem* m, const char* text) {
+  const auto& cols = Columns(m);
+  XState& s = States()[m];
+  static const char* const lines[][2] = {
+      {"EXCLUDE", "   EXCLUDE                 Exclude the next value(s)."},
+      {"INCLUDE", "   INCLUDE                 Include the next value(s) after the last."},
+      {"INSERT-BEFORE", "   INSERT-BEFORE <value>   Insert the next value(s) before <value>."},
+      {"OVERWRITE", "   OVERWRITE     <value>   Start overwriting values from <value>."},
+      {"ONLY", "   ONLY                    Clear the contents and start including."},
+      {"LIST", "   LIST                    List the contents of the matrix."}};
+  if (s.action == kXaNone && m->requiredAction) {
+    FiHelpLine(s.closed ? "Please type ( or select between the actions:" : "Please select between the actions:");
+    FiHelpLine("     INCLUDE  EXCLUDE  ONLY  INSERT-BEFORE  OVERWRITE  LIST");
+    return;
+  }
+  if (s.group) {
+    bool whole = !cols.empty() && (cols[0]->valueType == kVtInteger || cols[0]->valueType == kVtName);
+    static const char* const first[] = {"", "Please specify the starting ", "Please specify the last ",
+                                        "Please specify the "};
+    static const char* const last[] = {"", "value in the group (<FROM> <to> <step>).",
+                                       "value in the group (<from> <TO> <step>).",
+                                       "step in the group (<from> <to> <STEP>)."};
+    FiHelpLine((std::string(first[s.group]) + (whole ? "integer " : "numerical ") + last[s.group]).c_str());
+    return;
+  }
+  if (s.column == 0 && !s.posWanted) {
+    if (text && *text) {
+      for (const auto& l : lines)
+        if (WfNameMatch(l[0], text)) FiHelpLine(l[1]);
+    } else {
+      FiHelpLine("Select between:");
+      for (const auto& l : lines) FiHelpLine((std::string("     ") + l[0]).c_str());
+    }
+  }
+  if (cols.empty()) return;
+  MenuItem* col = cols[std::min(s.column, cols.size() - 1)];
+  if (s.posWanted) {
+    FiHelpLine(("Please specify " + ColumnLabel(col) + " of value to " +
+                (s.action == kXaInsert ? "insert before." : "be overwritten."))
+                   .c_str());
+  } else {
+    std::string rowValues;
+    if (s.position > 0 && static_cast<size_t>(s.position) <= RowCount(m))
+      for (const FiTextList& c : m->columnValues) rowValues += "   " + c[static_cast<size_t>(s.position - 1)];
+    switch (s.action != kXaNone ? s.action : DefaultAction(m)) {
+      case kXaExclude: FiHelpLine(("Specify " + ColumnLabel(col) + " of value to exclude.\n").c_str()); break;
+      case kXaInclude: FiHelpLine("Including at the bottom."); break;
+      case kXaInsert: FiHelpLine(("Inserting before:" + rowValues).c_str()); break;
+      case kXaOnly: FiHelpLine("Include only the specified row."); break;
+      case kXaOverwrite: FiHelpLine(("Overwriting:" + rowValues).c_str()); break;
+      default: FiHelpLine("No help for this case."); break;
+    }
+  }
+  FiHelpLine(("<" + std::string(col->valueType == kVtInteger ? "WHOLE NUMBER"
+                                : col->valueType == kVtReal || col->valueType == kVtDouble ? "NUMERICAL VALUE"
+                                                                                          : "TEXT") +
+              ">")
+                 .c_str());
+}
+
+void MatrixDetailHelp(MenuItem* m) {
+  const auto& cols = Columns(m);
+  XState& s = States()[m];
+  char title[64];
+  if (cols.size() == 1) std::snprintf(title, sizeof title, "Matrix with 1 column");
+  else std::snprintf(title, sizeof title, "Matrix with %d columns", static_cast<int>(cols.size()));
+  FiHelpHeader(title);
+  FiHelpLine("A matrix has a fixed number of columns and any number of rows.");
+  FiOutAdd("\n");
+  FiHelpLine("The row(s) may be entered/changed in a single specification, or in a");
+  FiHelpLine("series of single specifications enclosed in paranthesis: ( ).");
+  if (cols.size() == 1) {
+    FiHelpLine("A single specification is a single value or an interval of numerical");
+    FiHelpLine("values specified as: GROUP <from> <to> <step>. Wildcards may be used");
+    FiHelpLine("when selecting values from the matrix.");
+  } else {
+    FiHelpLine("A single specification consists of one value for each column.");
+    FiHelpLine("Wildcards may be used when selecting values from the matrix.");
+  }
+  FiOutAdd("\n");
+  FiHelpLine("A single specification may be prefixed by one of the following:");
+  FiOutAdd("\n");
+  for (const char* l : {"   EXCLUDE                 Exclude the next value(s).",
+                        "   INCLUDE                 Include the next value(s) after the last.",
+                        "   INSERT-BEFORE <value>   Insert the next value(s) before <value>.",
+                        "   OVERWRITE     <value>   Start overwriting values from <value>.",
+                        "   ONLY                    Clear the contents and start including.",
+                        "   LIST                    List the contents of the matrix."})
+    FiHelpLine(l);
+  FiOutAdd("\n");
+  FiHelpLine("An INCLUDE, EXCLUDE, INSERT or OVERWRITE option stays in effect until");
+  FiHelpLine("changed by another of these options.");
+  FiHelpSubheader("Current state");
+  if (s.action == kXaNone && m->requiredAction) {
+    FiHelpLine("One of the following actions must be selected:");
+    FiHelpLine("     INCLUDE  EXCLUDE  ONLY  INSERT-BEFORE  OVERWRITE  LIST");
+  } else if (s.posWanted) {
+    FiHelpLine((std::string("You are currently specyfing a value to ") +
+                (s.action == kXaInsert ? "insert before." : "be overwritten."))
+                   .c_str());
+  } else {
+    static const char* const what[] = {"", "be excluded.", "be included at the bottom.", "be included before:",
+                                       "include as the only value.", "overwrite:"};
+    int a = s.action != kXaNone ? s.action : DefaultAction(m);
+    FiHelpLine((std::string("You are currently specyfing a value to ") + what[a >= 0 && a <= 5 ? a : 0]).c_str());
+    if ((a == kXaInsert || a == kXaOverwrite) && s.position > 0 && static_cast<size_t>(s.position) <= RowCount(m)) {
+      std::string t;
+      for (const FiTextList& c : m->columnValues) t += (t.empty() ? "" : "   ") + c[static_cast<size_t>(s.position - 1)];
+      FiHelpLine(t.c_str());
+    }
+  }
+  FiHelpHeader(nullptr);
+}
+
+void MatrixJournal(MenuItem* m) {
+  Columns(m);
+  FiJnlLog(kTkOpen, "(", m);
+  FiJnlLog(kTkWord, "ONLY", m);
+  FiJnlLogOpenList(m);
+  std::vector<size_t> w = Widths(m, true);
+  for (size_t r = 0; r < RowCount(m); ++r) {
+    if (m->columnValues.size() > 1) FiJnlLog(kJnlNewline, nullptr, m);
+    FiJnlLog(kTkQuoted, RowText(m, r, w, true).c_str(), m);
+    FiJnlLogOpenList(m);
+  }
+  FiJnlLog(kTkClose, ")", m);
+}
+
+void ResetMatrixEditForTests() { States().clear(); }
+
+}  // namespace ui::line

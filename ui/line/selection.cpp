@@ -1,0 +1,373 @@
+// Selection items: action buttons built from the Action attribute, the
+// line-mode input of operations (an action word and the objects that the
+// item below the Selection takes), the running of an action and its help.
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/system/output.h"
+#include "runtime/text/wf_text.h"
+#include "ui/callback.h"
+#include "ui/env.h"
+#include "ui/help.h"
+#include "ui/journal.h"
+#include "ui/line/internal.h"
+#include "ui/line/selection.h"
+
+namespace ui::line {
+namespace {
+
+struct ActionDef {
+  const char* name;
+  int code;
+  bool objects;
+  const char* tip;
+  std::vector<const char*> upper;
+  const char* objectsLine;
+};
+
+const std::vector<ActionDef>& Table() {
+  static const std::vector<ActionDef> t = {
+      {"Clear", 1, false, "Clear the selection", {"CLEAR                Clear the current selection."}, nullptr},
+      {"Complement", 2, false, "Turn selection into complement",
+       {"COMPLEMENT           Change the current selection to the complementary",
+        "                     set. This does not change the default action."},
+       nullptr},
+      {"Exclude", 3, true, "Exclude the specified objects",
+       {"EXCLUDE   <objects>  Exclude <objects> from the current selection."},
+       "<objects>            Exclude <objects> from the current selection."},
+      {"Include", 4, true, "Include the specified objects",
+       {"INCLUDE   <objects>  Include <objects> in the current selection."},
+       "<objects>            Include <objects> in the current selection."},
+      {"Intersect", 5, true, "Intersect with the specified objects",
+       {"INTERSECT <objects>  Intersect the current selection with <objects>."},
+       "<objects>            Intersect the current selection with <objects>."},
+      {"List", 6, true, "List the specified objects", {"LIST      <objects>  List the status of <objects>."},
+       "<objects>            List the status of <objects>."},
+      {"Only", 7, true, "Select only the specified objects",
+       {"ONLY      <objects>  Set the current selection to <objects>."},
+       "<objects>            Set the current selection to <objects>."},
+      {"Undo", 8, false, "Undo the last modification",
+       {"UNDO                 Undo the last modification of the selection.",
+        "                     This does not change the default action."},
+       nullptr},
+  };
+  return t;
+}
+
+const ActionDef* ByName(const std::string& name) {
+  for (const ActionDef& a : Table())
+    if (WfStrEqNoCase(a.name, name.c_str())) return &a;
+  return nullptr;
+}
+
+const ActionDef* ByCode(int code) {
+  for (const ActionDef& a : Table())
+    if (a.code == code) return &a;
+  return nullptr;
+}
+
+struct SelState {
+  FiTextList actions;
+  int pending = 0;
+  int defaultAction = 0;
+  int reentry = 0;
+  int inParen = 0;
+  int modified = 0;
+  int used = 0;
+  std::string defaultText;
+};
+
+std::map<MenuItem*, SelState>& States() {
+  static std::map<MenuItem*, SelState> m;
+  return m;
+}
+
+void Gather(MenuItem* sel) {
+  SelState& s = States()[sel];
+  s.actions.clear();
+  for (MenuItem* c = sel->child; c && c->type == kItPushButton && !c->labels.empty() && ByName(c->labels[0]);
+       c = c->next)
+    if (FiIsActive(c)) s.actions.push_back(c->labels[0]);
+}
+
+void ResetLine(SelState& s) {
+  s.pending = 0;
+  s.defaultAction = 0;
+  s.reentry = 0;
+  s.inParen = 0;
+  s.modified = 0;
+  s.used = 0;
+  s.defaultText.clear();
+}
+
+MenuItem* ObjectsItem(MenuItem* sel) {
+  for (MenuItem* c = sel->child; c; c = c->next) {
+    if (c->type == kItPushButton && !c->labels.empty() && ByName(c->labels[0])) continue;
+    if (FiTtyTakesPart(c)) return c;
+  }
+  return nullptr;
+}
+
+std::string Upper(const std::string& t) { return FiCommandWord(t); }
+
+}  // namespace
+
+int SelectionRun(MenuItem* sel) {
+  SelState& s = States()[sel];
+  int code = s.pending;
+  const ActionDef* a = ByCode(code);
+  int status = 0;
+  MenuItem* button = nullptr;
+  if (a)
+    for (MenuItem* c = sel->child; c; c = c->next)
+      if (c->type == kItPushButton && !c->labels.empty() && WfStrEqNoCase(c->labels[0].c_str(), a->name)) button = c;
+  if (button) {
+    status = FiCbkAccept(1, button);
+    // A List operation never reaches the journal: inside parentheses it is
+    // dropped from the log, and a command that is a lone List is not
+    // written. The Selection keeps its own NoLog.
+    if (status == 0 && code != 6) s.modified = 1;
+    if (status == 0 && code == 6 && !s.inParen) SuppressCommand();
+  }
+  if ((status == 0 || !button) && code == 6 && !FiCtlShowThese().empty()) {
+    const FiTextList& v = FiCtlShowThese();
+    const std::vector<int>& f = FiCtlShowSelect();
+    FiOutAdd("Available values (selected values are shown in parentheses):\n");
+    WfListNode* list = nullptr;
+    WfListNode* last = nullptr;
+    for (size_t i = 0; i < v.size(); ++i) {
+      std::string t = i < f.size() && f[i] ? "(" + v[i] + ")" : v[i];
+      last = WfListInsAfter(last, t.c_str());
+      if (!list) list = last;
+    }
+    FiOutList(list);
+    WfListFree(list);
+    FiOutFlush(100, nullptr);
+  }
+  if (status != 1 && (s.defaultAction == 7 || s.defaultAction == 1)) s.defaultAction = 4;
+  if (status == 1 && s.inParen) {
+    FiJnlDiscard(-1);
+    status = 0;
+  }
+  s.pending = 0;
+  s.used = 1;
+  if (s.inParen) s.reentry = 1;
+  else ResetLine(s);
+  Gather(sel);
+  return status;
+}
+
+int SelectionPending(MenuItem* sel) { return States()[sel].pending; }
+int SelectionInParen(MenuItem* sel) { return States()[sel].inParen; }
+
+int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
+  SelState& s = States()[sel];
+  Gather(sel);
+  if (s.reentry) {
+    if (s.defaultAction == 6) FiJnlDiscard(-1);
+    // The mark has no owner, so that removing an operation stops at it.
+    FiJnlLogOpenList(nullptr);
+    s.reentry = 0;
+  }
+  std::string word;
+  bool isDefault = token.kind == kTkDefault || token.kind == kTkDefaults;
+  if (isDefault && !s.defaultText.empty()) {
+    word = s.defaultText;
+    token.text = word;
+  } else if (token.kind == kTkAbort) {
+    if (s.inParen) {
+      if (s.pending) FiJnlDiscard(-1);
+      FiJnlLog(kTkClose, ")", sel);
+      FiJnlWrite(0, 0);
+    }
+    ResetLine(s);
+    return kInComplete;
+  } else if (token.kind == kTkBack) {
+    if (s.pending && s.inParen) {
+      FiJnlDiscard(-1);
+      s.pending = 0;
+      token.kind = kTkEnd;
+      return kInMore;
+    }
+    if (!s.pending && s.inParen) {
+      token.kind = kTkClose;
+      token.text = token.typed = ")";
+      return kInMore;
+    }
+    ResetLine(s);
+    return kInComplete;
+  } else if (!isDefault) {
+    word = token.kind == kTkOpen ? "(" : token.kind == kTkClose ? ")" : token.text;
+  }
+  if (word == "(" && (token.kind == kTkOpen || isDefault)) {
+    if (s.inParen) {
+      Say(100, "Repeated use of selection start: ( ignored.\n");
+      return kInMore;
+    }
+    if (s.pending || s.used) {
+      Say(101, "Selection start: ( cannot be set after first input.\n");
+      return kInRefused;
+    }
+    s.inParen = 1;
+    s.defaultText = ")";
+    return kInMore;
+  }
+  if (word == ")" && (token.kind == kTkClose || isDefault)) {
+    if (isDefault) token.typed = ")";
+    ResetLine(s);
+    return kInComplete;
+  }
+  if (!word.empty() && !s.actions.empty()) {
+    int hit = -2;
+    if (WfHasWildcard(word.c_str())) {
+      int n = 0;
+      for (size_t i = 0; i < s.actions.size(); ++i)
+        if (WfWildMatch(word.c_str(), s.actions[i].c_str(), 0)) {
+          ++n;
+          hit = static_cast<int>(i);
+        }
+      if (n > 1) hit = -1;
+    } else {
+      std::vector<const char*> v;
+      for (const std::string& a : s.actions) v.push_back(a.c_str());
+      hit = WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), word.c_str());
+    }
+    if (hit == -1) {
+      Say(102, "Ambiguous input: " + word + "\n");
+      return kInRefused;
+    }
+    if (hit >= 0) {
+      const ActionDef* a = ByName(s.actions[static_cast<size_t>(hit)]);
+      s.pending = a->code;
+      token.text = token.typed = Upper(a->name);
+      if (a->objects) {
+        s.defaultAction = a->code;
+        return kInMore;
+      }
+      int st = SelectionRun(sel);
+      if (st != 0 && st != 1) return kInRefused;
+      if (s.inParen) {
+        if (s.defaultAction == 0) s.defaultAction = 4;
+        return kInMore;
+      }
+      return kInComplete;
+    }
+  }
+  MenuItem* obj = ObjectsItem(sel);
+  if (!obj) {
+    Say(102, "Input: " + token.typed + " does not match alternative list\n");
+    return kInRefused;
+  }
+  MenuItem* inner = nullptr;
+  int r = FiTtyMenuItemInput(obj, token, inner);
+  if (r == kInRefused) return r;
+  if (s.defaultAction == 0) s.defaultAction = 4;
+  s.pending = s.defaultAction;
+  chosen = obj;
+  return r == kInComplete ? kInComplete : kInChild;
+}
+
+std::string SelectionPrompt(MenuItem* sel) {
+  SelState& s = States()[sel];
+  Gather(sel);
+  std::string p = !sel->prompts.empty() ? sel->prompts[0] : FirstLabel(sel);
+  const ActionDef* a = ByCode(s.defaultAction ? s.defaultAction : 4);
+  return p + " (" + (a ? a->name : "Include") + ")";
+}
+
+bool SelectionDefault(MenuItem* sel, std::string& out) {
+  SelState& s = States()[sel];
+  if (!s.defaultText.empty()) {
+    out = s.defaultText;
+    return true;
+  }
+  MenuItem* obj = ObjectsItem(sel);
+  return obj ? FiTtyDefault(obj, out) : false;
+}
+
+void SelectionShortHelp(MenuItem* sel, const char* text) {
+  SelState& s = States()[sel];
+  Gather(sel);
+  WfListNode* list = nullptr;
+  WfListNode* last = nullptr;
+  for (const std::string& a : s.actions) {
+    if (text && *text && !WfNameMatch(a.c_str(), text)) continue;
+    last = WfListInsAfter(last, Upper(a).c_str());
+    if (!list) list = last;
+  }
+  FiOutColumns(list);
+  WfListFree(list);
+  if (MenuItem* obj = ObjectsItem(sel)) FiTtyShortHelp(obj, text);
+}
+
+void SelectionDetailHelp(MenuItem* sel, const char* text) {
+  SelState& s = States()[sel];
+  Gather(sel);
+  if (text && *text) {
+    for (const std::string& a : s.actions)
+      if (WfNameMatch(a.c_str(), text))
+        for (const char* l : ByName(a)->upper) FiHelpLine(l);
+    if (MenuItem* obj = ObjectsItem(sel)) FiTtyDetailHelp(obj, text);
+    return;
+  }
+  FiHelpHeader(FirstLabel(sel).c_str());
+  for (const char* l : {"A selection in line mode is composed of one or more operations. If",
+                        "more than one operation is required, the selection must be enclosed", "in parantheses: ( )"})
+    FiHelpLine(l);
+  FiOutAdd("\n");
+  for (const char* l : {"A single operation consists of an action, usually followed by a set",
+                        "of objects. The action need not be specified. The default action is",
+                        "the previous action used, and is initially set to: Include", "The legal operations are:"})
+    FiHelpLine(l);
+  FiOutAdd("\n");
+  int def = s.defaultAction ? s.defaultAction : 4;
+  for (const std::string& a : s.actions) {
+    const ActionDef* d = ByName(a);
+    if (d->code == def && d->objectsLine) FiHelpLine(d->objectsLine);
+    for (const char* l : d->upper) FiHelpLine(l);
+  }
+  FiHelpHeader(nullptr);
+}
+
+void ResetSelectionsForTests() { States().clear(); }
+
+}  // namespace ui::line
+
+int FiSelectionSetAction(MenuItem* sel, const FiTextList& names) {
+  int ok = 1;
+  auto& s = ui::line::States()[sel];
+  for (const std::string& n : names) {
+    const ui::line::ActionDef* a = ui::line::ByName(n);
+    if (!a) {
+      ui::line::Say(102, "Illegal Action label: " + n + "   in Selection item\n");
+      ok = 0;
+      continue;
+    }
+    bool known = false;
+    for (const std::string& k : s.actions)
+      if (WfStrEqNoCase(k.c_str(), a->name)) known = true;
+    if (known) continue;
+    s.actions.push_back(a->name);
+    MenuItem* b = FiMenuItemNew(sel, kItPushButton, 0);
+    FiRemoveChild(b);
+    MenuItem* after = nullptr;
+    for (MenuItem* c = sel->child; c && c->type == kItPushButton && !c->labels.empty() && ui::line::ByName(c->labels[0]);
+         c = c->next)
+      after = c;
+    if (after && after->next) FiInsertBefore(after->next, b);
+    else if (!after && sel->child) FiInsertBefore(sel->child, b);
+    else FiAddChild(sel, b);
+    b->actTxt = std::string("+") + a->name;
+    b->labels = {a->name};
+    b->idents = {a->name};
+    b->tip = a->tip;
+    b->noLog = a->code == 6 ? 1 : sel->noLog;
+    b->validate = sel->validate;
+    b->cbkAcc = sel->cbkAcc;
+    b->cbkUpd = sel->cbkUpd;
+    b->init = sel->init;
+  }
+  return ok;
+}

@@ -1,0 +1,200 @@
+#include "ui/appif.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "runtime/text/wf_text.h"
+#include "ui/tests/ui_test_util.h"
+
+namespace {
+
+using ui::test::OutputCapture;
+
+class AppIf : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::test::ResetEnvironment(); }
+  void TearDown() override { ui::test::ResetEnvironment(); }
+};
+
+TEST_F(AppIf, StatusMapping) {
+  const int codes[][2] = {{0, 0}, {-1, 1}, {-2, -2}, {-3, -3}, {-4, -4}, {-5, -5}, {-99, -99}, {-10, -90}, {-13, -90}};
+  for (const auto& c : codes) EXPECT_EQ(ui::XsStatusOfCode(c[0]), c[1]) << c[0];
+}
+
+TEST_F(AppIf, XstestOptions) {
+  EXPECT_TRUE(XSTEST("ACC", "Run+Fat+Acc"));
+  EXPECT_FALSE(XSTEST("ACC", "Ac"));
+  EXPECT_TRUE(XSTEST("PCK     ", "Run+pck   "));
+  EXPECT_FALSE(XSTEST("UPD", "Run+Fat+Acc"));
+  int st = 0;
+  XSUNDF("Val", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(XSTEST("IDENT", "Val"));
+  EXPECT_TRUE(XSTEST("UND", "Val"));
+  XSPINT("Val", 3, st);
+  EXPECT_FALSE(XSTEST("UND", "Val"));
+  EXPECT_TRUE(XSTEST("INT", "Val"));
+  EXPECT_TRUE(XSTEST("LOG", "Val"));
+  EXPECT_FALSE(XSTEST("TEXT", "Val"));
+  XSPREA("R", 1.5f, st);
+  EXPECT_TRUE(XSTEST("REA", "R"));
+  EXPECT_FALSE(XSTEST("LONGWORD", "R"));
+  EXPECT_FALSE(XSTEST("IDENT", "Nothing"));
+  // The environment's buffer compares keys exactly.
+  EXPECT_FALSE(XSTEST("IDENT", "VAL"));
+}
+
+TEST_F(AppIf, GetsAndTheirStatuses) {
+  OutputCapture out;
+  int st = 0;
+  XSPINT("I", 5, st);
+  char text[8];
+  XSGTXT("I", FText(text, 8), st);
+  EXPECT_EQ(st, -2);
+  EXPECT_EQ(std::string(text, 8), "        ");
+  // An error is shown whatever the print level.
+  EXPECT_EQ(out.Chan(101), "   ** Key: I contains INT data, not TXT data\n");
+  out.Clear();
+  test_stub::CapturedLines().clear();
+  // Not stored: 1, and nothing shown at the print levels Off and Error.
+  int v = 7;
+  XSGINT("Missing", v, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(v, 0);
+  ui::SetXsPrintLevel(1);
+  XSGINT("Missing", v, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+  EXPECT_EQ(out.Chan(101) + out.Chan(102), "");
+
+  // A cut text: -4 with the first characters.
+  XSPTXT("T", "abcdefghijklmnopqrstuvwxyz0123", st);
+  char twenty[20];
+  XSGTXT("T", FText(twenty, 20), st);
+  EXPECT_EQ(st, -4);
+  EXPECT_EQ(std::string(twenty, 20), "abcdefghijklmnopqrst");
+
+  // A vector cut to the room given: -3, the count and the first texts.
+  const char five[] = "a    b    c    d    e    ";
+  int n = 0;
+  XSPTVC("V", five, 5, 5, n, st);
+  EXPECT_EQ(n, 5);
+  char two[2 * 5];
+  int count = 0;
+  XSGTVC("V", two, 5, 2, count, st);
+  EXPECT_EQ(st, -3);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(std::string(two, 10), "a    b    ");
+  int iv[3] = {1, 2, 3};
+  XSPIVC("IV", iv, 3, n, st);
+  int got[3] = {0, 0, 0};
+  XSGIVC("IV", got, 3, count, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(got[2], 3);
+  int nval = 0, len = 0;
+  XSGNVL("V", nval, len, st);
+  EXPECT_EQ(nval, 5);
+  EXPECT_EQ(len, 1);
+  XSGNVL("none", nval, len, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(AppIf, ASuccessKeepsTheCallersPendingMessage) {
+  MsgPutLine("Building a message");
+  int st = 0, v = 0;
+  XSPINT("I", 1, st);
+  XSGINT("I", v, st);
+  EXPECT_EQ(st, 0);
+  FiRequestSetFlag("F");
+  EXPECT_FALSE(XSTEST("FLAG", "none"));
+  char* line = MsgGetLine(0);
+  EXPECT_STREQ(line, "Building a message");
+  std::free(line);
+}
+
+TEST_F(AppIf, ControlKeyRequests) {
+  int st = 0, n = 0;
+  XSPTVC("SetAppState", "A   B   ", 4, 2, n, st);
+  EXPECT_EQ(n, 2);
+  XSPTVC("ClrAppState", "B   ", 4, 1, n, st);
+  XSPTVC("ClrAppState", "b   ", 4, 1, n, st);  // already held, case ignored
+  char** v = nullptr;
+  int count = 0;
+  FiAiGetTextVec("SetAppState", v, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(v[0], "A");
+  WfStrVecFree(count, v);
+  FiAiGetTextVec("ClrAppState", v, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(v[0], "B");
+  WfStrVecFree(count, v);
+  // Clearing a flag and then setting it leaves it only in SetAppFlag.
+  FiRequestClrFlag("X");
+  FiRequestSetFlag("X");
+  EXPECT_EQ(FiAiNumValues("SetAppFlag"), 1);
+  EXPECT_EQ(FiAiKnown("ClrAppFlag"), 0);
+}
+
+TEST_F(AppIf, ItemValuesAndConversions) {
+  EXPECT_EQ(FiAiSetUndefined("K"), 0);
+  EXPECT_EQ(FiAiKnown("K"), 1);
+  char* t = FiAiTypeText("K");
+  EXPECT_STREQ(t, "UND");
+  std::free(t);
+  EXPECT_EQ(FiAiNumValues("K"), 0);
+  EXPECT_EQ(FiAiPutValFromText("K", kVtInteger, "1.5"), -11);
+  EXPECT_EQ(FiAiKnown("K"), 1);  // still only marked
+  EXPECT_EQ(FiAiPutValFromText("K", kVtReal, "1.5"), 0);
+  t = FiAiTypeText("K");
+  EXPECT_STREQ(t, "REA");
+  std::free(t);
+  EXPECT_EQ(FiAiPutValFromText("K", 9, "1"), -7);
+  EXPECT_EQ(FiAiPutValFromText("N", kVtName, "-A"), -11);
+  const char* blank[] = {"   "};
+  EXPECT_EQ(FiAiPutVecFromTexts("Vec", kVtDouble, 1, blank), 0);
+  t = FiAiTypeText("Vec");
+  EXPECT_STREQ(t, "UND");
+  std::free(t);
+  const char* nums[] = {"1", "x"};
+  EXPECT_EQ(FiAiPutVecFromTexts("Vec", kVtInteger, 2, nums), -11);
+
+  FiAiPutText("F", "   ");
+  int st = 0;
+  t = FiAiGetValAsText("F", kVtFilename, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_STREQ(t, " ");
+  std::free(t);
+  FiAiPutText("F", " bad name ");
+  t = FiAiGetValAsText("F", kVtName, st);
+  EXPECT_EQ(st, -11);
+  EXPECT_EQ(t, nullptr);
+  FiAiPutReal("R", 100.0f);
+  t = FiAiGetValAsText("R", kVtReal, st);
+  EXPECT_STREQ(t, "100.0");
+  std::free(t);
+  OutputCapture out;
+  t = FiAiGetValAsText("R", 8, st);
+  EXPECT_EQ(st, -7);
+  EXPECT_EQ(out.Chan(102), "FiAiGetValAsText called with illegal fieldtype: 8 and Ident R\n");
+
+  // Validity: the flag, -1 for a known key without one, else 0.
+  EXPECT_EQ(FiAiValidity("R"), -1);
+  EXPECT_EQ(FiAiValidity("none"), 0);
+  FiAiSetValidity("R", 0);
+  EXPECT_EQ(FiAiValidity("R"), 0);
+}
+
+TEST_F(AppIf, NumberFormatsAreMeasured) {
+  FiMeasureNumberFormats();
+  char* r = WfRealText(1.0f / 3.0f);
+  EXPECT_STREQ(r, "0.333333");
+  std::free(r);
+  char* d = WfDblText(1.0 / 3.0);
+  EXPECT_STREQ(d, "0.33333333333333");
+  std::free(d);
+  EXPECT_EQ(FiAiKnown("Dummy"), 0);
+}
+
+}  // namespace

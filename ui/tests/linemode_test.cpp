@@ -1,0 +1,897 @@
+#include "ui/line/linemode.h"
+
+#include "ui/line/internal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ui/appif.h"
+#include "ui/help.h"
+#include "ui/journal.h"
+#include "ui/line/progmode.h"
+#include "ui/line/startdlg.h"
+#include "ui/tests/ui_test_util.h"
+
+namespace {
+
+using ui::test::FindLabel;
+using ui::test::OutputCapture;
+using ui::test::ReadFile;
+using ui::test::TempDir;
+
+struct ExitCalled {
+  int code;
+};
+void ThrowExit(int code) { throw ExitCalled{code}; }
+
+const char* const kMenu = R"(TEST:
+DefineList "Colours" Ident "Colours" CbkFil CBKDumOK
+DefineList "Objects" Ident "Objects" Type "NAME" CbkFil FillObjects
+DefineList "Numbers" Ident "Numbers" Type "INTEGER" CbkFil FillNumbers
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    RefCopy DialogBox Fat
+    MenuButton "Plain Text" ActTxt "+Pla" CbkAcc CBKMsgOK
+  }
+  PullDownMenu "Set" ActTxt "Set" {
+    MenuButton "Command Input Level" ActTxt "+Cil" CbkAcc CBKMsgOK
+    MenuButton "Command Output" ActTxt "+Cou" CbkAcc CBKMsgOK
+    MenuButton "Fails" ActTxt "+Fai" CbkAcc CBKMsgErr
+    RefCopy DialogBox Opt
+  }
+  PullDownMenu "Select" ActTxt "Sel" {
+    RefCopy DialogBox Sel
+    RefCopy DialogBox Pic
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+Fat: {
+  DialogBox "Fatigue Check" ActTxt "+Fat" CbkUpd CBKMsgOK {
+    Real "Angle" Ident "Ang" Bounds <0:90] Default "45"
+    Integer "Count" Ident "Cnt" Bounds [1:20]
+    Text "Title" Ident "Tit" Default "none"
+    RadioBox "Mode" Ident "Mode" Default "Fast" { RadioButton "Fast" RadioButton "Slow" }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Sel: {
+  DialogBox "Objects" ActTxt "+Obj" {
+    MListBox "Object" Ident "Obj" List "Objects"
+    MListBox "Number" Ident "Num" List "Numbers"
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Pic: {
+  DialogBox "Pick Items" ActTxt "+Pic" {
+    Selection "Items" ActTxt "+Itm" CbkAcc CBKMsgOK Action ("Clear", "Include", "Exclude", "Only", "List") {
+      Name "Item" Ident "Itm"
+    }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Opt: {
+  DialogBox "Options" ActTxt "+Opt" {
+    ToggleButton "Verbose" Ident "Verb" Default "On"
+    TextEdit "Notes" Ident "Notes"
+    ListBox "Colour" Ident "Col" List "Colours"
+    OptionMenu "Kind" Ident "Kind" { OptionButton "Fixed" OptionButton "Custom" Transparent { Real "Size" Ident "Siz" } }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+)";
+
+class LineModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::ResetEnvironment();
+    ResetLine();
+    ui::line::SetExitForTests(ThrowExit);
+    ui::line::SetInteractiveForTests(0);
+  }
+  void TearDown() override {
+    ResetLine();
+    ui::line::SetExitForTests(nullptr);
+    ui::test::ResetEnvironment();
+  }
+  static void ResetLine() {
+    ui::line::ResetForTests();
+    ui::journal::ResetForTests();
+    ui::prog::ResetForTests();
+    ui::startdlg::ResetForTests();
+    ui::help::ResetForTests();
+  }
+  // Starts the environment in line mode on the description.
+  void Load(const char* text = kMenu) {
+    std::string path = dir.file("test.mnu");
+    ui::test::WriteFile(path, text);
+    SetArgByName("MENUFILE", path.c_str());
+    SetArgByName("INTERFACE", "LINE");
+    FiLineModeInstall();
+    static char name[] = "TEST";
+    char* argv[] = {name, nullptr};
+    FiInit(1, argv);
+    ui::line::SetExitForTests(ThrowExit);
+    menuBar = ui::MenuBarItem();
+    ASSERT_NE(menuBar, nullptr);
+  }
+  // Runs lines; the exit code when the program would have ended, else -1.
+  int Run(const std::vector<std::string>& lines) {
+    try {
+      for (const std::string& l : lines) prompt = FiTtyCommand(l);
+    } catch (const ExitCalled& e) {
+      return e.code;
+    }
+    return -1;
+  }
+  std::string Label() {
+    MenuItem* m = FiTtyCurrentItem();
+    return m && !m->labels.empty() ? m->labels[0] : "";
+  }
+
+  TempDir dir;
+  MenuItem* root = nullptr;
+  MenuItem* menuBar = nullptr;
+  std::string prompt;
+};
+
+void FillObjects(char*, int& status) {
+  const char* v[] = {"A1", "A11", "A123", "AB1", "ABXC1", "ABYC2", "B1", "B2", "C45", "INCA"};
+  FiAiPutTextVec("Objects", v, 10);
+  status = 0;
+}
+
+void FillNumbers(char*, int& status) {
+  const int v[] = {1, 2, 3, 4, 5, 6};
+  FiAiPutIntVec("Numbers", v, 6);
+  status = 0;
+}
+
+std::string Drain() {
+  std::string s;
+  FiToken t;
+  while (FiTtyNextToken(t)) s += std::to_string(t.kind) + ":" + t.text + ":" + t.typed + "|";
+  return s;
+}
+
+TEST_F(LineModeTest, TokenKindsOfCommandLines) {
+  FiProgInstall();
+  struct Case {
+    const char* line;
+    const char* tokens;
+  } cases[] = {
+      {"RUN 12 -3 1.5e3 1D2 a_b-c x/y", "4:RUN:RUN|1:12:12|1:-3:-3|2:1.5e3:1.5e3|2:1D2:1D2|4:a_b-c:a_b-c|5:x/y:x/y|"},
+      {"'it''s ok' ''", "3:it's ok:'it''s ok'|3::''|"},
+      {": ; .. <<< loop End -? @? @..", "6::::|7:;:;|9:..:..|23:<<<:<<<|18:LOOP:LOOP|19:END:END|15:-?:-?|16:@?:@?|20:@..:@..|"},
+      {"wor? ? abc?? ??", "8:wor:wor?|8::?|14:abc:abc??|14::??|"},
+      {"#RUN @cmd 3", "10:#:#|4:RUN:RUN|17:@:@|4:cmd:cmd|1:3:3|"},
+      {":abc (a b) x)", "6::::|4:abc:abc|21:(:(|4:a:a|4:b:b|22:):)|4:x:x|22:):)|"},
+      {"A % the rest ; here", "4:A:A|11:% the rest ; here:% the rest ; here|"},
+      {"2147483647 2147483648", "1:2147483647:2147483647|2:2147483648:2147483648|"},
+      {"   ", "6::::|"},
+      {"X $ 2+3 $ Y", "4:X:X|12: 2+3 :% $ 2+3 $|1:5:5|4:Y:Y|"},
+  };
+  for (const Case& c : cases) {
+    FiTtyTokenize(c.line);
+    EXPECT_EQ(Drain(), c.tokens) << c.line;
+  }
+  OutputCapture out;
+  FiTtyTokenize("A 'open end");
+  EXPECT_EQ(Drain(), "4:A:A|3:open end:'open end'|");
+  EXPECT_EQ(out.Chan(102), "Warning: Added missing ' at end of:  'open end\n");
+}
+
+TEST_F(LineModeTest, CommandWordsAbbreviationsDefaultsAndPrompts) {
+  Load();
+  EXPECT_EQ(FiTtyPrompt(), "# ");
+  Run({"RUN"});
+  EXPECT_EQ(prompt, "Run? ");
+  Run({"FAT"});
+  EXPECT_EQ(Label(), "Angle");
+  EXPECT_EQ(prompt, "Angle? /45/");
+  Run({"..", "r f-c"});
+  EXPECT_EQ(prompt, "Angle? /45/");
+  Run({""});  // an empty line at a field takes its default
+  EXPECT_EQ(Label(), "Count");
+  EXPECT_EQ(prompt, "Count? ");
+  Run({";"});  // no default at Count: nothing happens
+  EXPECT_EQ(Label(), "Count");
+  OutputCapture out;
+  Run({"3 ;"});  // the remaining defaults accept the dialog
+  EXPECT_EQ(FiTtyStackDepth(), 1);
+  EXPECT_NE(out.Chan(100).find("Action text: Run+Fat+Acc"), std::string::npos);
+  EXPECT_EQ(FindLabel(menuBar, "Mode")->chosen, FindLabel(menuBar, "Fast"));
+  EXPECT_EQ(FindLabel(menuBar, "Title")->value, "none");
+  // A line ending in a backslash is joined to the next one.
+  EXPECT_EQ(FiTtyCommand("RUN \\"), ">> ");
+  Run({"P-T"});
+  EXPECT_EQ(FiTtyStackDepth(), 1);
+}
+
+TEST_F(LineModeTest, RefusedWordsAtATerminalAndInCommandInput) {
+  Load();
+  ui::line::SetInteractiveForTests(1);
+  OutputCapture out;
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"EX", "Input: EX does not match alternative list\n"},
+      {"SET COMMAND", "Ambiguous input: COMMAND\n"},
+      {"RUN FAT 95", "Angle: 95 is too large. It must be > 0 and <= 90.\nNo input. <NUMERICAL VALUE> > 0 and <= 90.\n"},
+      {"RUN FAT 1 7.5", "Count: 7.5 is not a whole number.\nNo input. <WHOLE NUMBER> >= 1 and <= 20.\n"},
+  };
+  for (const Case& c : cases) {
+    out.Clear();
+    EXPECT_EQ(Run({"..", c.line}), -1) << c.line;
+    EXPECT_EQ(out.Chan(102), c.message) << c.line;
+  }
+  // The refused value leaves the command where it stood.
+  EXPECT_EQ(Label(), "Count");
+  out.Clear();
+  Run({".."});
+  EXPECT_EQ(Run({"LOOP"}), -1);
+  EXPECT_EQ(out.Chan(101), "It is not possible to start a LOOP at the top command level\n");
+  // Command input (not a terminal): the first wrong word ends the program.
+  ui::line::SetInteractiveForTests(0);
+  out.Clear();
+  EXPECT_EQ(Run({"EX"}), 1) << out.Chan(102) << out.Chan(101);
+  EXPECT_NE(out.Chan(102).find(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n"), std::string::npos);
+}
+
+TEST_F(LineModeTest, ExitOnlyInFullAndEveryOrderlyEndRunsTheExitItem) {
+  Load();
+  EXPECT_EQ(Run({"EXIT"}), 0);
+  ResetLine();
+  ui::line::SetExitForTests(ThrowExit);
+  FiTtyResetStack(menuBar);
+  OutputCapture out;
+  // The forced exit runs the exit item's accept callback and keeps its code.
+  FindLabel(menuBar, "Exit")->cbkAcc = "CBKMsgOK";
+  try {
+    FiTtyForcedExit(1);
+  } catch (const ExitCalled& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_NE(out.Chan(100).find("Action text: Exi+Acc"), std::string::npos);
+}
+
+TEST_F(LineModeTest, InsertedCommandsLoopsAbortAndFailedCallbacks) {
+  Load();
+  ui::line::SetInteractiveForTests(1);
+  OutputCapture out;
+  Run({"RUN FAT 30 #RUN P-T"});
+  EXPECT_EQ(Label(), "Count");  // the interrupted command goes on
+  EXPECT_NE(out.Chan(100).find("Run+Pla+Acc"), std::string::npos);
+  Run({"LOOP", "LOOP"});
+  EXPECT_EQ(out.Chan(101), "Repeated use of LOOP ignored\n");
+  Run({"2 a FAST", "3 b SLOW"});
+  EXPECT_EQ(Label(), "Count");
+  Run({"END"});
+  EXPECT_EQ(FiTtyStackDepth(), 1);
+  Run({"RUN FAT 30 .."});
+  EXPECT_EQ(FiTtyStackDepth(), 1);
+  out.Clear();
+  Run({"END"});
+  EXPECT_EQ(out.Chan(101), "No loop is in effect at: Test\n");
+  out.Clear();
+  Run({"SET FAILS"});  // the callback refuses: the command is unwound
+  EXPECT_EQ(FiTtyStackDepth(), 1);
+  EXPECT_EQ(out.Chan(101), "Action text: Set+Fai+Acc\n");
+}
+
+TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
+  Load();
+  ui::line::SetInteractiveForTests(1);
+  std::string a = dir.file("a.jnl"), b = dir.file("b.jnl");
+  ui::test::WriteFile(a, "RUN P-T\n@?\nSET C-O\n@" + b + "\nRUN P-T\n");
+  ui::test::WriteFile(b, "SET C-I-L\n@" + a + "\n");
+  OutputCapture out;
+  Run({"@" + a + " 2"});
+  EXPECT_EQ(out.Chan(200), "RUN P-T\n@?\n");  // the echo of the two lines read
+  EXPECT_EQ(out.Chan(101), "Reading command input from " + a + " at line 3\n");
+  EXPECT_EQ(FiTtyFileOpen(), 1);
+  out.Clear();
+  Run({"@"});  // reads on from line 3; b.jnl names a.jnl, which is open below it
+  EXPECT_EQ(out.Chan(200), "SET C-O\n@" + b + "\nSET C-I-L\n@" + a + "\n");
+  EXPECT_EQ(out.Chan(101), a + "  is already in use as an input file\nIt is not possible to read recursively from the "
+                               "same file.\n");
+  out.Clear();
+  Run({"@..", "@..", "@.."});
+  EXPECT_EQ(out.Chan(101), "Closing input file: " + b + "\nClosing input file: " + a +
+                               "\nCannot close a command input file. No file is open.\n");
+  out.Clear();
+  Run({"@missing"});
+  EXPECT_EQ(out.Chan(101), "Cannot open file: missing.jnl\n");
+  // A backslash at the end of a command-file line joins nothing: it stays a
+  // word, and a wrong word in a command file ends the program.
+  ui::test::WriteFile(b, "RUN \\\nP-T\n");
+  out.Clear();
+  EXPECT_EQ(Run({"@" + b}), 1);
+  EXPECT_EQ(out.Chan(102).rfind("Input: \\ does not match alternative list\nInput file error.", 0), 0u);
+}
+
+TEST_F(LineModeTest, ToggleTextEditAndListInput) {
+  Load();
+  ui::line::SetInteractiveForTests(1);
+  OutputCapture out;
+  Run({"SET OPT O"});
+  EXPECT_EQ(out.Chan(102), "Input: O does not match: On or Off.\nAmbiguous input: O\n");
+  Run({"OFF"});
+  EXPECT_EQ(FindLabel(menuBar, "Verbose")->toggle, 0);
+  Run({"( 'line one' 'line two' )"});
+  EXPECT_EQ(FindLabel(menuBar, "Notes")->lines, (FiTextList{"line one", "line two"}));
+  out.Clear();
+  Run({"RED"});
+  EXPECT_EQ(out.Chan(102), "There is nothing to select.\n");
+  // A value at the OptionMenu goes to the field behind its Transparent button.
+  MenuItem* list = FindLabel(menuBar, "Colour");
+  list->choice->choices = {"Red"};
+  out.Clear();
+  Run({"RED 2.5"});
+  EXPECT_EQ(out.Chan(102), "");
+  EXPECT_EQ(FindLabel(menuBar, "Kind")->chosen, FindLabel(menuBar, "Custom"));
+  EXPECT_EQ(FindLabel(menuBar, "Size")->value, "2.5");
+  EXPECT_EQ(FiTtyStackDepth(), 1);  // the dialog completed
+}
+
+TEST_F(LineModeTest, ShortHelpAtEachItemType) {
+  Load();
+  ui::line::SetInteractiveForTests(1);
+  OutputCapture out;
+  struct Case {
+    const char* line;
+    const char* help;
+  } cases[] = {
+      {"?", "\n     FILE     RUN      SET      SELECT   EXIT     HELP     \n\n"},
+      {"RUN ?", "\n     FATIGUE-CHECK   PLAIN-TEXT      \n\n"},
+      {"RUN FAT ?", "\n     <NUMERICAL VALUE> > 0 and <= 90.\n\n"},
+      {"RUN FAT 1 ?", "\n     <WHOLE NUMBER> >= 1 and <= 20.\n\n"},
+      {"RUN FAT 1 2 ?", "\n     <TEXT> not longer than 80 characters.\n\n"},
+      {"RUN FAT 1 2 x ?", "\n     FAST   SLOW   \n\n"},
+      {"SET OPT ?", "\n     Please select:  ON   or:  OFF\n\n"},
+      {"SET ZZ?", "\n     There is no item matching or starting with: ZZ\n\n"},
+  };
+  for (const Case& c : cases) {
+    Run({".."});
+    out.Clear();
+    Run({c.line});
+    std::string got = out.Chan(100);
+    size_t cut = got.rfind("Action text: ");
+    if (cut != std::string::npos) got = got.substr(got.find('\n', cut) + 1);
+    EXPECT_EQ(got, c.help) << c.line;
+  }
+}
+
+TEST_F(LineModeTest, DetailedHelpPagesOfFields) {
+  Load();
+  OutputCapture out;
+  Run({"RUN FAT 1 ??"});
+  std::string page = out.Chan(100);
+  EXPECT_NE(page.find("Input of a whole number"), std::string::npos);
+  EXPECT_NE(page.find("     The number must be >= 1 and <= 20.\n"), std::string::npos);
+  EXPECT_EQ(page.find("The smallest acceptable whole number"), std::string::npos);
+  out.Clear();
+  Run({"..", "RUN FAT ??"});
+  page = out.Chan(100);
+  EXPECT_NE(page.find("Single precision numerical input"), std::string::npos);
+  EXPECT_NE(page.find("     The largest acceptable single precision value is:   3.40282e+38\n"), std::string::npos);
+  struct Case {
+    const char* line;
+    std::vector<const char*> lines;
+    const char* absent;
+  } cases[] = {
+      {"??", {"     ------------------------ Line mode selection -------------------------\n",
+              "     Alternatives can be abbreviated up to each hyphen (-). For example,\n"},
+       "Wildcards can be used"},
+      {"SELECT OBJECTS ??",
+       {"Multiple selection in list of items - Line mode", "     action used, and is initially set to: INCLUDE\n",
+        "     <objects>            Include <objects> in the current selection.\n",
+        "     SELECT OBJECT ( B* A123 C45 )       % Note the necessary ( )\n",
+        "     SELECT OBJECT ( AB* EXCL AB&C* )    % INCLUDE is the default\n"},
+       "Set the current selection to <objects>.\n     INCLUDE"},
+      {"SELECT PICK ??",
+       {"The legal operations are:", "     <objects>            Include <objects> in the current selection.\n"
+                                     "     INCLUDE   <objects>  Include <objects> in the current selection.\n",
+        "     CLEAR                Clear the current selection.\n"},
+       "UNDO"},
+  };
+  for (const Case& c : cases) {
+    Run({".."});
+    out.Clear();
+    Run({c.line});
+    page = out.Chan(100);
+    for (const char* l : c.lines) EXPECT_NE(page.find(l), std::string::npos) << c.line << "\n" << l << "\n" << page;
+    EXPECT_EQ(page.find(c.absent), std::string::npos) << c.line << "\n" << page;
+  }
+}
+
+TEST_F(LineModeTest, MultipleSelectionOperations) {
+  Load();
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  JvRegister(rt::AsRoutine(FillNumbers), "FillNumbers", 2);
+  MenuItem* obj = FindLabel(menuBar, "Object");
+  MenuItem* num = FindLabel(menuBar, "Number");
+  struct Case {
+    MenuItem* item;
+    FiTextList before;
+    const char* line;
+    int result;
+    FiTextList after;
+    const char* errors;
+  } cases[] = {
+      {obj, {}, "( B* A123 C45 )", kInComplete, {"A123", "B1", "B2", "C45"}, ""},
+      {obj, {}, "( AB* EXCL AB&C* )", kInComplete, {"AB1"}, ""},
+      {obj, {"B1", "C45"}, "ONLY A*1", kInComplete, {"A1", "A11", "AB1", "ABXC1"}, ""},
+      {obj, {"B1"}, "A12", kInComplete, {"A123", "B1"}, ""},
+      {obj, {"B1"}, "EXCLUDE B1", kInComplete, {}, ""},
+      {obj, {"B1"}, "INC", kInRefused, {"B1"}, "Ambiguous input: INC\n"},
+      {obj, {}, "ZZ", kInRefused, {}, "Object: Cannot match: ZZ\n"},
+      {obj, {}, ":", kInMore, {}, ""},  // no default: more input wanted
+      {obj, {"B1"}, ":", kInComplete, {"B1"}, ""},
+      {num, {}, "GROUP 1 5 2", kInComplete, {"1", "3", "5"}, ""},
+      {num, {"6"}, "( GROUP 5 1 -2 EXCL 6 )", kInComplete, {"1", "3", "5"}, ""},
+      {num, {}, "GROUP 1 5 0", kInRefused, {}, "The step cannot be 0\n"},
+      {num, {}, "2.5", kInRefused, {}, "Cannot understand: 2.5. Please give a whole number.\n"},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    ui::line::ResetForTests();
+    c.item->values = c.before;
+    out.Clear();
+    FiTtyTokenize(c.line);
+    FiToken t;
+    int r = 0;
+    MenuItem* chosen = nullptr;
+    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(c.item, t, chosen);
+    EXPECT_EQ(r, c.result) << c.line;
+    EXPECT_EQ(c.item->values, c.after) << c.line;
+    EXPECT_EQ(out.Chan(102), c.errors) << c.line;
+  }
+  // Typed at the interpreter, the operations go to the journal as typed.
+  ui::line::ResetForTests();
+  ui::journal::ResetForTests();
+  ui::line::SetExitForTests(ThrowExit);
+  FiTtyResetStack(menuBar);
+  obj->values.clear();
+  Run({"SELECT OBJECTS ( B* A123", "C45 )"});
+  EXPECT_EQ(ui::journal::PendingForTests().find("4:SELECT|4:OBJECTS|21:(|5:INCLUDE|5:B*|21:|4:A123|21:|4:C45|21:|22:)|"),
+            0u)
+      << ui::journal::PendingForTests();
+  EXPECT_EQ(prompt, "Number (INCLUDE)? ");
+  // The selection as the graphics-mode walk logs it: always ONLY.
+  Run({".."});
+  ui::line::MListJournal(obj);
+  out.Clear();
+  FiJnlShowPending();
+  EXPECT_EQ(out.Chan(100), "( ONLY A123 B1 B2 C45 )\n");
+}
+
+TEST_F(LineModeTest, RowListInput) {
+  Load();
+  MenuItem* dialog = FindLabel(menuBar, "Objects");
+  MenuItem* pf = FiMenuItemNew(dialog, kItPFListBox, 0);
+  pf->labels = {"Size"};
+  pf->valueType = kVtReal;
+  pf->prompts = {"Depth", "Width", "Height"};
+  struct Case {
+    int select;
+    const char* line;
+    int result;
+    FiTextList after;
+    const char* errors;
+  } cases[] = {
+      {0, "4 5 6", kInComplete, {"4", "5", "6"}, ""},
+      {0, ": 7 :", kInComplete, {"1", "7", "3"}, ""},
+      {0, "4 abc", kInRefused, {"4", "2", "3"}, "Size: abc is not a numerical value.\nNo input. <NUMERICAL VALUE>.\n"},
+      {1, "WID 9", kInComplete, {"1", "9", "3"}, ""},
+      {1, "X", kInRefused, {"1", "2", "3"}, "Input: X does not match alternative list.\n"},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    pf->select = c.select;
+    pf->values = {"1", "2", "3"};
+    pf->currentRow = -1;
+    out.Clear();
+    FiTtyTokenize(c.line);
+    FiToken t;
+    int r = 0;
+    MenuItem* chosen = nullptr;
+    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(pf, t, chosen);
+    EXPECT_EQ(r, c.result) << c.line;
+    EXPECT_EQ(pf->values, c.after) << c.line;
+    EXPECT_EQ(out.Chan(102), c.errors) << c.line;
+  }
+}
+
+TEST_F(LineModeTest, MatrixEditing) {
+  Load();
+  MenuItem* dialog = FindLabel(menuBar, "Objects");
+  MenuItem* one = FiMenuItemNew(dialog, kItMatrix, 0);
+  one->labels = {"Steps", "Step"};
+  one->idents = {"Stp"};
+  one->typeCodes = {kVtInteger};
+  MenuItem* two = FiMenuItemNew(dialog, kItMatrix, 0);
+  two->labels = {"Table", "Name", "Value"};
+  two->idents = {"Nam", "Val"};
+  two->typeCodes = {kVtName, kVtInteger};
+  using Rows = std::vector<FiTextList>;
+  struct Case {
+    MenuItem* item;
+    Rows before;
+    const char* line;
+    int result;
+    Rows after;
+    const char* errors;
+  } cases[] = {
+      {one, {{}}, "GROUP 5 1 -2", kInComplete, {{"1", "3", "5"}}, ""},
+      {one, {{}}, "GROUP 1 5 -1", kInRefused, {{}},
+       "The group STEP value: -1 will create an infinite number of values\nGroup FROM: 1    Group TO: 5\n"},
+      {one, {{}}, "GROUP 2 2", kInRefused, {{}},
+       "The group TO value: 2 must be different from the group  FROM value: 2\n"},
+      {one, {{}}, "INSERT-BEFORE", kInRefused, {{}}, "Cannot select a value, there is none available.\n"},
+      {one, {{}}, "( 4 INSERT-BEFORE 4 2 3 )", kInComplete, {{"2", "3", "4"}}, ""},
+      {one, {{"1", "3", "5"}}, "EXCLUDE 3", kInComplete, {{"1", "5"}}, ""},
+      {one, {{"1"}}, "x", kInRefused, {{"1"}}, "Step: x is not a whole number.\n"},
+      {two, {{"a", "b"}, {"1", "2"}}, "( OVERWRITE a 1 x 10 y 20 z 30 )", kInComplete,
+       {{"x", "y", "z"}, {"10", "20", "30"}}, ""},
+      {two, {{"a"}, {"1"}}, "ONLY q 7", kInComplete, {{"q"}, {"7"}}, ""},
+      {two, {{"a"}, {"1"}}, "( EXCL a* 1 )", kInComplete, {{}, {}}, ""},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    ui::line::ResetForTests();
+    FiMatrixColumns(c.item);
+    c.item->columnValues = c.before;
+    out.Clear();
+    FiTtyTokenize(c.line);
+    FiToken t;
+    int r = 0;
+    MenuItem* chosen = nullptr;
+    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(c.item, t, chosen);
+    EXPECT_EQ(r, c.result) << c.line;
+    EXPECT_EQ(c.item->columnValues, c.after) << c.line;
+    EXPECT_EQ(out.Chan(102), c.errors) << c.line;
+  }
+  // LIST and the journal text.
+  ui::line::ResetForTests();
+  two->columnValues = {{}, {}};
+  out.Clear();
+  FiTtyTokenize("LIST");
+  FiToken t;
+  MenuItem* chosen = nullptr;
+  ASSERT_TRUE(FiTtyNextToken(t));
+  EXPECT_EQ(FiTtyMenuItemInput(two, t, chosen), kInMore);
+  EXPECT_EQ(out.Chan(100), "     No values have been entered.\n");
+  two->columnValues = {{"x", "long name"}, {"10", "2"}};
+  out.Clear();
+  FiTtyTokenize("LIST");
+  ASSERT_TRUE(FiTtyNextToken(t));
+  FiTtyMenuItemInput(two, t, chosen);
+  EXPECT_EQ(out.Chan(100), "     Name          Value\n     x             10\n     'long name'   2\n");
+  ui::journal::ResetForTests();
+  ui::line::MatrixJournal(two);
+  out.Clear();
+  FiJnlShowPending();
+  EXPECT_EQ(out.Chan(100), "( ONLY\n    x             10\n    'long name'   2 )\n");
+}
+
+TEST_F(LineModeTest, SelectionOperations) {
+  Load();
+  MenuItem* sel = FindLabel(menuBar, "Items");
+  ASSERT_NE(sel, nullptr);
+  std::string name = dir.file("sel.jnl");
+  ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+  OutputCapture out;
+  struct Case {
+    const char* line;
+    const char* calls;  // the action texts of the callbacks, in order
+    const char* errors;
+  } cases[] = {
+      {"SELECT PICK INCLUDE A1", "Sel+Pic+Itm+Include+Acc|Sel+Pic+Acc|", ""},
+      {"SELECT PICK B2", "Sel+Pic+Itm+Include+Acc|Sel+Pic+Acc|", ""},
+      {"SELECT PICK ( CLEAR A1 EXCL B2 LIST C3 )",
+       "Sel+Pic+Itm+Clear+Acc|Sel+Pic+Itm+Include+Acc|Sel+Pic+Itm+Exclude+Acc|Sel+Pic+Itm+List+Acc|Sel+Pic+Acc|", ""},
+      {"SELECT PICK ONLY (", "", "Selection start: ( cannot be set after first input.\n"},
+      {"SELECT PICK LIST A1", "Sel+Pic+Itm+List+Acc|Sel+Pic+Acc|", ""},
+  };
+  ui::line::SetInteractiveForTests(1);
+  for (const Case& c : cases) {
+    Run({".."});
+    out.Clear();
+    Run({c.line});
+    std::string calls;
+    std::string info = out.Chan(100);
+    for (size_t a = 0; (a = info.find("Action text: ", a)) != std::string::npos;) {
+      size_t b = info.find('\n', a);
+      calls += info.substr(a + 13, b - a - 13) + "|";
+      a = b;
+    }
+    EXPECT_EQ(calls, c.calls) << c.line;
+    EXPECT_EQ(out.Chan(101), c.errors) << c.line;
+  }
+  Run({".."});
+  FiJnlClose();
+  std::string text = ReadFile(name);
+  std::string body;
+  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    if (text.compare(a, 2, "%%") != 0) body += text.substr(a, b - a + 1);
+  EXPECT_EQ(body,
+            "SELECT PICK-ITEMS INCLUDE A1\n"
+            "SELECT PICK-ITEMS B2\n"
+            "SELECT PICK-ITEMS ( CLEAR A1 EXCLUDE B2 )\n");
+}
+
+// ---- Journal ----
+
+TEST_F(LineModeTest, JournalQuoting) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"plain", "plain"}, {"it's ok", "'it''s ok'"}, {"a:b", "'a:b'"}, {"", "' '"},
+      {"'kept as is'", "'kept as is'"}, {"x..y", "'x..y'"}, {"line\n", "'line '"}, {"50%", "'50%'"},
+  };
+  for (const Case& c : cases) {
+    char* q = FiJnlQuote(c.in);
+    EXPECT_STREQ(q, c.out) << c.in;
+    std::free(q);
+  }
+}
+
+TEST_F(LineModeTest, JournalFileHeaderWrappingAndBackup) {
+  std::string name = dir.file("run.jnl");
+  ui::test::WriteFile(name, "old journal\n");
+  ASSERT_EQ(FiJnlOpenFile(name.c_str(), "NEWER"), 1);
+  EXPECT_EQ(ReadFile(name + ".bak"), "old journal\n");
+  FiJnlLog(10, "#", nullptr);
+  for (int i = 0; i < 20; ++i) FiJnlLog(5, ("WORD" + std::to_string(i)).c_str(), nullptr);
+  FiJnlWrite(0, 1);
+  EXPECT_EQ(FiJnlAnyPending(), 0);
+  FiJnlOutputHook(2, "first\nsecond\n");
+  FiJnlWrite(0, 1);
+  FiJnlClose();
+  std::string text = ReadFile(name);
+  std::vector<std::string> lines;
+  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1) lines.push_back(text.substr(a, b - a));
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "%% ");
+  EXPECT_EQ(lines[1].rfind("%% Opened   : ", 0), 0u);
+  size_t cmd = 0;
+  while (cmd < lines.size() && lines[cmd].rfind("WORD0", 0) != 0) ++cmd;
+  ASSERT_LT(cmd + 1, lines.size());
+  for (size_t i = cmd; i < cmd + 2; ++i) EXPECT_LE(lines[i].size(), 79u);
+  EXPECT_EQ(lines[cmd + 1].rfind("    WORD", 0), 0u) << lines[cmd + 1];  // continuation: four blanks
+  EXPECT_NE(text.find("%% first\n%% second\n%% \n"), std::string::npos);
+  EXPECT_NE(text.find("%% Closed   : "), std::string::npos);
+  // "Old" appends a new header block.
+  ASSERT_EQ(FiJnlOpenFile(name.c_str(), "Old"), 1);
+  FiJnlClose();
+  EXPECT_EQ(ReadFile(name).rfind(text, 0), 0u);
+  OutputCapture out;
+  EXPECT_EQ(FiJnlOpenFile(dir.file("no/such/dir.jnl").c_str(), "New"), 0);
+  EXPECT_EQ(out.Chan(102), "Cannot open journal file: " + dir.file("no/such/dir.jnl") + " with status: New\n");
+}
+
+TEST_F(LineModeTest, JournalOfCommandsLoopsAndAbortedCommands) {
+  Load();
+  std::string name = dir.file("cmd.jnl");
+  ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+  Run({"% note", "%% dropped", "RUN FAT 30 3 'it''s ok' SLOW", "R F : 4 ;", "RUN FAT 1 LOOP 2 a FAST", "3 b SLOW",
+       "END", "RUN FAT 5 ..", "SET C-O", "RUN FAT $ 2**3 $ 7 : :"});
+  FiJnlClose();
+  std::string body;
+  std::string text = ReadFile(name);
+  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    if (text.compare(a, 2, "%%") != 0) body += text.substr(a, b - a + 1);
+  EXPECT_EQ(body,
+            "% note\n"
+            "RUN FATIGUE-CHECK 30 3 'it''s ok' SLOW\n"
+            "RUN FATIGUE-CHECK 45 4 none FAST\n"
+            "RUN FATIGUE-CHECK 1 2 a FAST\n"
+            "RUN FATIGUE-CHECK 1 3 b SLOW\n"
+            "SET COMMAND-OUTPUT\n"
+            "RUN FATIGUE-CHECK\n"
+            "    % $ 2**3 $\n"
+            "    8 7 none FAST\n");
+}
+
+// ---- Help ----
+
+TEST_F(LineModeTest, HelpFileEntriesAndLayout) {
+  std::string file = dir.file("test.hlp");
+  ui::test::WriteFile(file,
+                      "ignored before the first key\n..KEY.. Alpha\n..HEADER..Title\nboth\n..ONLYLINE..\nline only\n"
+                      "..ONLYOFF..\n% comment\nagain both\n..KEY..beta\nsecond entry\n..NO MORE..\n"
+                      "..KEY..alpha\nsame key later\n");
+  ASSERT_EQ(FiHelpSetFile(file.c_str()), 1);
+  EXPECT_EQ(FiHelpSetFile(file.c_str()), 2);
+  OutputCapture out;
+  const char* alpha[] = {"ALPHA"};
+  EXPECT_EQ(FiHelpShowKeys(0, alpha, 1), 0);
+  std::string dashes = std::string(31, '-');
+  EXPECT_EQ(out.Chan(100), "     " + dashes + " Title " + std::string(32, '-') + "\n\n     both\n     again both\n" +
+                               "     same key later\n");
+  out.Clear();
+  EXPECT_EQ(FiHelpShowKeys(1, alpha, 1), 0);
+  EXPECT_NE(out.Chan(100).find("     line only\n"), std::string::npos);
+  const char* beta[] = {"Beta"};
+  EXPECT_EQ(FiHelpShowKeys(1, beta, 1), -1);
+  const char* none[] = {"gamma"};
+  EXPECT_EQ(FiHelpShowKeys(1, none, 1), 1);
+  // A 66-character title gets one dash on each side: 70 characters.
+  out.Clear();
+  FiHelpHeader(std::string(66, 'T').c_str());
+  EXPECT_EQ(out.Chan(100), "");
+  FiOutFlush(100, nullptr);
+  EXPECT_EQ(out.Chan(100), "     - " + std::string(66, 'T') + " -\n\n");
+  out.Clear();
+  FiHelpHeader(std::string(68, 'T').c_str());
+  FiOutFlush(100, nullptr);
+  EXPECT_EQ(out.Chan(100), "      " + std::string(68, 'T') + " \n\n");
+}
+
+TEST_F(LineModeTest, HelpMenuEntriesRunTheirPages) {
+  Load();
+  OutputCapture out;
+  struct Case {
+    const char* line;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {"HELP COMMAND-INPUT-FILE", "A command input file may contain any command", "the command."},
+      {"HELP LINE COMM", "Type: #      to suspend the current command", "             the command."},
+      {"HELP LINE DEF", "Defaults are always presented after the prompt", "named: default"},
+      {"HELP LINE SEL", "Wildcards can be used to select one or more values.", "may give specific info on all"},
+      {"HELP LINE OTH", "Type: !   as the first character", "This will connect two input lines."},
+      {"HELP PRO EXP", "The following operators are available", "<command> 0.4060058497 <command> 9.407293631"},
+      {"HELP PRO BUI", "gives a description of <name>.", "setseed"},
+      {"HELP PRO VAR", "Variables are assigned a value", "No variables have been defined"},
+      {"HELP ABOUT-H", "Select: About KALIX", "Type: ??   to get more specific information."},
+      {"HELP USER", "Starting web browser to locate user manual ...", "_UM.pdf"},
+      {"HELP SUPPORT", "     With a support request, \n", "     as well as the specific problem encountered.\n"},
+      {"HELP ABOUT-K", "KALIX is a software system for structural", "- Programs for presentation and interpretation"},
+  };
+  for (const Case& c : cases) {
+    out.Clear();
+    Run({c.line});
+    std::string page = out.Chan(100);
+    EXPECT_NE(page.find(c.first), std::string::npos) << c.line << "\n" << page;
+    EXPECT_NE(page.find(c.last), std::string::npos) << c.line << "\n" << page;
+  }
+  int entries = 0;
+  for (MenuItem* m = FindLabel(menuBar, "Help")->child; m; m = m->next) entries += m->child ? 0 : 1;
+  for (const char* sub : {"Line Mode", "Programming Mode"})
+    for (MenuItem* m = FindLabel(menuBar, sub)->child; m; m = m->next) ++entries;
+  EXPECT_EQ(entries, 15);  // 14 entries and Overall absent; Line and Programming Mode are PullDowns
+}
+
+// ---- Programming mode ----
+
+struct ProgResult {
+  std::string tokens;
+  std::string errors;
+  std::string info;
+  int ok;
+};
+
+ProgResult Prog(const std::string& segment) {
+  OutputCapture out;
+  ProgResult r;
+  r.ok = FiProgRun(segment + "\n");
+  r.tokens = Drain();
+  r.errors = out.Chan(102);
+  r.info = out.Chan(100);
+  return r;
+}
+
+TEST_F(LineModeTest, ProgrammingModeValuesAndPrecedence) {
+  FiProgInstall();
+  struct Case {
+    const char* segment;
+    const char* tokens;
+  } cases[] = {
+      {" 2.0**15 ", "1:32768:32768|"}, {"-2**2", "1:-4:-4|"},   {"2**3**2", "1:512:512|"},
+      {"8/4*2", "1:4:4|"},             {"2*-3", "1:-6:-6|"},    {"1 2 3", "1:1:1|1:2:2|1:3:3|"},
+      {"3e10", "2:30000000000.0:30000000000.0|"}, {"(-2)**3", "1:-8:-8|"}, {"0**0", "1:1:1|"},
+      {"x = 3", ""},                   {"X*2", "1:6:6|"},       {"\"RUN FAT\"", "4:RUN:RUN|4:FAT:FAT|"},
+  };
+  for (const Case& c : cases) {
+    ProgResult r = Prog(c.segment);
+    EXPECT_EQ(r.ok, 1) << c.segment << r.errors;
+    EXPECT_EQ(r.tokens, c.tokens) << c.segment;
+  }
+  Prog("x = log(10)");
+  FiProgRun("(2+x)/exp(x+1)\n");
+  FiToken t;
+  ASSERT_TRUE(FiTtyNextToken(t));
+  EXPECT_EQ(t.kind, kTkReal);
+  EXPECT_NEAR(std::stod(t.text), 0.1582832600, 1e-10);
+  EXPECT_EQ(Prog("? x").info, "  x = 2.302585093 is a variable\n");
+  ProgResult s = Prog("show min( ((x+2)/(sin(0.55)-sin(0.40))-sin(x)), 1 )");
+  EXPECT_EQ(s.info, "    1\n");
+  EXPECT_EQ(s.tokens, "");
+}
+
+TEST_F(LineModeTest, ProgrammingModeErrors) {
+  FiProgInstall();
+  struct Case {
+    std::string segment;
+    const char* errors;
+  } cases[] = {
+      {"pi = 3", "pi is a constant\n"},
+      {"sqrt = 3", "sqrt is a builtin function\n"},
+      {"y", "syntax error\ny is undefined\n"},
+      {"2 + y", "syntax error\n"},
+      {"sqrt(1 2)", "syntax error\nIllegal argument in sqrt\n"},
+      {"sqrt(-1)", "Illegal argument value: sqrt\n"},
+      {"mod(7, 0)", "Illegal argument value: mod\n"},
+      {"gamma(0)", "Cannot calculate function: gamma\n"},
+      {"rand(1)", "Illegal number of arguments:  rand\n"},
+      {"max()", "Illegal number of arguments:  max\n"},
+      {"(-2)**0.5", "Illegal argument value: exponentiation\n"},
+      {std::string(200, '(') + "1" + std::string(200, ')'), "yacc stack overflow\n"},
+  };
+  for (const Case& c : cases) {
+    ProgResult r = Prog(c.segment);
+    EXPECT_EQ(r.ok, 0) << c.segment;
+    EXPECT_EQ(r.errors, c.errors) << c.segment;
+    EXPECT_EQ(r.tokens, "") << c.segment;
+  }
+  // Values already given stay given when a later statement fails.
+  ProgResult r = Prog("1 sqrt(-1) 2");
+  EXPECT_EQ(r.tokens, "1:1:1|");
+}
+
+TEST_F(LineModeTest, BuiltinsMatchReferenceValues) {
+  struct Case {
+    const char* name;
+    std::vector<double> args;
+    double want;
+    double tol;
+  } cases[] = {
+      {"int", {-2.7}, -2, 0},           {"frac", {-2.7}, 0.3, 1e-12},      {"frac", {-1.25}, 0.75, 0},
+      {"mod", {-7, 3}, -1, 0},          {"gamma", {5}, 24, 24 * 3e-7},      {"gamma", {0.5}, 1.7724538509, 1e-6},
+      {"ingamma", {2.5, 0}, 1.3293403882, 1e-6}, {"ingamma", {1, 2}, std::exp(-2), 1e-9},
+      {"ingamma", {3, 1.5}, 1.6176936611, 1e-7},  // 2 e^-x (1 + x + x*x/2)
+      {"stdnorminv", {0.5}, 0, 0},      {"normalinv", {0.5, 10, 2}, 10, 0}, {"stdnormdist", {0}, 0.5, 0},
+      {"stdnormdist", {1.96}, 0.9750021, 1e-6},   {"stdnorminv", {0.975}, 1.959964, 5e-4},
+      {"stdnormdens", {1}, 0.2419707245, 1e-9},   {"normaldens", {12, 10, 2}, 0.2419707245 / 2, 1e-9},
+      {"normaldist", {8, 10, 2}, 0.1586553, 1e-6}, {"max", {1, 5, 3}, 5, 0}, {"min", {4, 2, 9}, 2, 0},
+      {"log", {10}, 2.302585092994046, 1e-15},    {"log10", {1000}, 3, 1e-15}, {"abs", {-3}, 3, 0},
+      {"acos", {-1}, 3.141592653589793, 1e-15},   {"asin", {1}, 1.5707963267948966, 1e-15},
+      {"atan", {1}, 0.7853981633974483, 1e-15},   {"exp", {1}, 2.718281828459045, 1e-15},
+      {"cos", {0}, 1, 0}, {"sin", {0}, 0, 0}, {"tan", {0}, 0, 0}, {"sqrt", {16}, 4, 0}, {"irnd", {0}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    int err = -1;
+    double v = ui::prog::CallBuiltin(c.name, c.args.data(), static_cast<int>(c.args.size()), err);
+    EXPECT_EQ(err, 0) << c.name;
+    EXPECT_NEAR(v, c.want, c.tol) << c.name << "(" << c.args[0] << ")";
+  }
+  int err = 0;
+  double one = 1;
+  for (const char* n : {"stdnorminv", "acos", "log"}) {
+    double bad = std::string(n) == "log" ? 0 : 2;
+    ui::prog::CallBuiltin(n, &bad, 1, err);
+    EXPECT_EQ(err, 1001) << n;
+  }
+  ui::prog::CallBuiltin("sqrt", &one, 0, err);
+  EXPECT_EQ(err, 1000);
+  // setseed repeats its sequence.
+  FiProgInstall();
+  auto draw = [] {
+    std::string s;
+    FiProgRun("setseed(7)\n");
+    FiProgRun("rand() rand() irnd(6)\n");
+    return Drain();
+  };
+  std::string first = draw();
+  EXPECT_EQ(first, draw());
+  EXPECT_EQ(std::count(first.begin(), first.end(), '|'), 3);
+}
+
+}  // namespace
