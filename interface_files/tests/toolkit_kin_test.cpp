@@ -586,4 +586,27 @@ TEST_F(KinTest, RecordChunks) {
   EXPECT_EQ(ierr, 0);
 }
 
+TEST_F(KinTest, ChainLeadingBackIsAnError) {
+  KinLayout lay;
+  std::vector<std::uint8_t> b;
+  Open(SmallShellSolidModel(1, 1), {}, &lay, &b);
+  const auto& recs = lay.record_address["BNLOAD"];
+  std::int64_t back = recs[0];
+  std::memcpy(b.data() + (recs[1] - 3) * 4, &back, 8);  // the second links to the first
+  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  POSI73("BNLOAD", 1, ierr);
+  int flags[4] = {};
+  for (int& f : flags) {
+    std::string name = "BNLOAD  ";
+    std::vector<float> buf(100);
+    int nw = 0, mx = 100;
+    GREC73(FText(name), nw, buf.data(), mx, f);
+  }
+  EXPECT_EQ(flags[0], 7351);
+  EXPECT_EQ(flags[1], 7351);
+  EXPECT_EQ(flags[2], -7356);  // not an endless walk
+}
+
 }  // namespace

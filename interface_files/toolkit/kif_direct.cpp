@@ -1084,6 +1084,14 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   I8 addr = 0;
   if (irec == 5 && D(ind, kIPSEQ) > 0) {
     addr = D(ind, kIPSEQ);
+    if (!s.chain_seen[ind].insert(addr).second) {
+      D(ind, kIPSEQ) = 0;
+      s.chain_seen.erase(ind);
+      ierr = -7356;
+      PrintLine("     Record is empty or destroyed. IDGR:" + name);
+      PrintLine("     POINTER:" + EditI(addr, 12) + " NWG:" + EditI(0, 8));
+      return;
+    }
   } else {
     if (nref >= 2 && D(ind, kNWALL) <= 0) {
       ierr = 7321;
@@ -1154,6 +1162,7 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
       }
       if (addr > 0) break;
     }
+    if (irec == 5) s.chain_seen[ind] = {addr};
   }
   if (irec == 5) {
     I8 link = 0;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,9 @@ struct State {
   std::array<std::int64_t, 100> mdunit{};
   std::int64_t addr_width = 1;  // address width code of the last directory walk
   bool code41_built = false;
+  // Records met on the chain being walked, per table (a chain that leads
+  // back to one of them is destroyed).
+  std::map<int, std::set<std::int64_t>> chain_seen;
 };
 
 // Direct-access results files (MD-files of the data handling system).

@@ -3,6 +3,7 @@
 // carry.
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <cstring>
 #include <vector>
@@ -362,7 +363,12 @@ void PTCL73(std::string_view name, int& ierr) {
         } else if (irec == 5 && nref == 2) {
           // Appended at the end of the chain of its references.
           I8 x = cur;
-          for (int guard = 0; guard < 100000000; ++guard) {
+          std::set<I8> met;
+          for (;;) {
+            if (!met.insert(x).second) {
+              kif::Clear();
+              return fail(-7399, "Error in chaining of records. IDGR:" + n8);
+            }
             I8 link = 0;
             float lf[2] = {0, 0};
             DhsInt lp = x - nspi;
@@ -835,7 +841,12 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
       }
     } else {
       I8 x = ptr;
-      for (int guard = 0; guard < 100000000; ++guard) {
+      std::set<I8> met;
+      for (;;) {
+        if (!met.insert(x).second) {
+          PrintLine("     Error in chaining of records. IDGR:" + n8);
+          return error_exit(-7399);
+        }
         I8 next = 0;
         if (dbl) {
           double d = 0;
