@@ -1,0 +1,228 @@
+// Reading every RVSTRESS record of a direct-access results file by
+// reference (10^5 elements x 100 result cases unless KIF_BENCH_ELEMENTS and
+// KIF_BENCH_CASES say otherwise), side by side with a plain sequential read
+// of the same file. Records per second and bytes per second are reported.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dhs/dhs.h"
+#include "interface_files/geometry/geo_output.h"
+#include "interface_files/toolkit/kiftool.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/output.h"
+#include "runtime/system/units.h"
+
+namespace {
+
+constexpr int kValues = 24;           // complex stresses of 4 points x 3 components
+constexpr int kWords = 3 + kValues;   // count, case, element, values
+
+int Env(const char* name, int def) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : def;
+}
+
+struct File {
+  std::string path;
+  std::int64_t nelem = 0, ncase = 0;
+  std::int64_t bytes = 0;
+};
+
+// Writes the results file: directory, the list of one table, the table of
+// case x element entries and the records, 8-byte words and 4-byte singles.
+class Writer {
+ public:
+  explicit Writer(const std::string& path) : f_(std::fopen(path.c_str(), "wb")) {}
+  ~Writer() {
+    if (f_) std::fclose(f_);
+  }
+  void I32(std::int32_t v) { Put(&v, 4); }
+  void I64(std::int64_t v) { Put(&v, 8); }
+  void F32(float v) { Put(&v, 4); }
+  void Name(const char* n) {
+    char c[8];
+    std::memset(c, ' ', 8);
+    std::memcpy(c, n, std::strlen(n));
+    I32(256 * 8 + 3);
+    Put(c, 8);
+  }
+  void Pad(std::int64_t to) {
+    static const char zero[4096] = {};
+    while (pos_ < to) Put(zero, static_cast<size_t>(std::min<std::int64_t>(4096, to - pos_)));
+  }
+  std::int64_t pos() const { return pos_; }
+  bool ok() const { return f_ != nullptr && ok_; }
+
+ private:
+  void Put(const void* p, size_t n) {
+    if (f_ && std::fwrite(p, 1, n, f_) != n) ok_ = false;
+    pos_ += static_cast<std::int64_t>(n);
+  }
+  std::FILE* f_;
+  std::int64_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// The file is removed when the benchmark program ends.
+struct Made {
+  File f;
+  ~Made() {
+    if (!f.path.empty()) std::filesystem::remove(f.path);
+  }
+};
+
+File MakeFile() {
+  static Made owner;
+  File& made = owner.f;
+  File f;
+  f.nelem = Env("KIF_BENCH_ELEMENTS", 100000);
+  f.ncase = Env("KIF_BENCH_CASES", 100);
+  if (!made.path.empty() && made.nelem == f.nelem && made.ncase == f.ncase) return made;
+  f.path = (std::filesystem::temp_directory_path() / ("kif_bench_" + std::to_string(getpid()) + ".KIN")).string();
+  const std::int64_t block = 1024 * 8;
+  const std::int64_t list = 2 * 1024 + 1;               // integer address of the list
+  const std::int64_t head = list + 3 + 5 + 2;           // integer address of the table header
+  const std::int64_t iptab = head + 3 + 7;
+  const std::int64_t entries = f.nelem * f.ncase;
+  const std::int64_t first = (iptab + entries) * 2 + 1;  // single address of the first record
+  const std::int64_t end = (first - 1) * 4 + entries * kWords * 4;
+  const std::int64_t words = (end + block - 1) / block * block / 8;
+  {
+    Writer w(f.path);
+    w.Name("TIRPEL");
+    for (std::int32_t v : {7, 0, 1, 2, static_cast<std::int32_t>(words & 0xffffffff),
+                           static_cast<std::int32_t>(words >> 32), 0})
+      w.I32(v);
+    w.Name("RESULTS");
+    for (std::int32_t v : {4, 1, static_cast<std::int32_t>(list), 0}) w.I32(v);
+    w.Name("IEND");
+    for (std::int32_t v : {5, 0, 0, 0, 0}) w.I32(v);
+    w.Pad((list - 1) * 8);
+    w.Name("PTAB");
+    w.I32(0), w.I32(0), w.I32(0);
+    for (std::int64_t v : {std::int64_t{5}, std::int64_t{1}, list + 8, std::int64_t{1}, std::int64_t{1}, std::int64_t{0}, head})
+      w.I64(v);
+    w.Pad((head - 1) * 8);
+    w.Name("RVSTRESS");
+    w.I32(0), w.I32(0), w.I32(0);
+    w.I64(7);
+    w.I64(2);
+    w.I64(iptab);
+    w.I64(f.ncase);
+    w.I64(f.ncase);
+    w.I64(f.nelem);
+    w.I64(f.nelem);
+    w.I64(0);
+    for (std::int64_t e = 0; e < entries; ++e) w.I64(first + e * kWords);
+    for (std::int64_t c = 1; c <= f.ncase; ++c)
+      for (std::int64_t e = 1; e <= f.nelem; ++e) {
+        w.F32(kWords);
+        w.F32(static_cast<float>(c));
+        w.F32(static_cast<float>(e));
+        for (int k = 0; k < kValues; ++k) w.F32(0.001f * static_cast<float>(k + c));
+      }
+    w.Pad(words * 8);
+    if (!w.ok()) return f;
+  }
+  f.bytes = words * 8;
+  made = f;
+  return f;
+}
+
+void Start() {
+  static bool done = [] {
+    rt::SetOutputHook([](int, std::string_view) {});
+    geo::SetUnitWriter([](int, std::string_view) {});
+    int lun = 0, nstars = 5, mstaru = 2;
+    MESSAG(lun, nstars, mstaru);
+    rt::UnitOpen o;
+    o.file = "/dev/null";
+    rt::OpenUnit(66, o);
+    int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 0;
+    KIFTOL(66, -1, ncda, cd, 1, md, ierr);
+    return ierr == 0;
+  }();
+  (void)done;
+}
+
+// Order 0: file order (case by case); order 1: element by element, all
+// cases of an element together, as the fatigue check reads them.
+void ReadByReference(benchmark::State& state, int order) {
+  File f = MakeFile();
+  if (f.bytes == 0) {
+    state.SkipWithError("the results file cannot be written");
+    return;
+  }
+  Start();
+  std::vector<float> buf(1100);
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    int ierr = 0;
+    CLOS73(0, ierr);
+    std::string st = "READ   ";
+    OPEN73(1, "", f.path, "", FText(st));
+    int isup = 0;
+    CSEL73(isup, ierr);
+    if (ierr != 0) {
+      state.SkipWithError("superelement not selected");
+      return;
+    }
+    double sum = 0;
+    int ref[2];
+    for (std::int64_t outer = 1; outer <= (order == 0 ? f.ncase : f.nelem); ++outer)
+      for (std::int64_t inner = 1; inner <= (order == 0 ? f.nelem : f.ncase); ++inner) {
+        ref[0] = static_cast<int>(order == 0 ? outer : inner);
+        ref[1] = static_cast<int>(order == 0 ? inner : outer);
+        int nw = 0;
+        GRES73("RVSTRESS", nw, ref, 2, buf.data(), 1100, ierr);
+        if (ierr != 0) {
+          state.SkipWithError("a record did not read");
+          return;
+        }
+        sum += buf[3];
+      }
+    benchmark::DoNotOptimize(sum);
+    records += f.nelem * f.ncase;
+  }
+  state.SetItemsProcessed(records);
+  state.SetBytesProcessed(records * kWords * 4);
+}
+void BM_ReadByReference(benchmark::State& state) { ReadByReference(state, 0); }
+void BM_ReadByReferenceElementMajor(benchmark::State& state) { ReadByReference(state, 1); }
+BENCHMARK(BM_ReadByReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadByReferenceElementMajor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PlainSequentialRead(benchmark::State& state) {
+  File f = MakeFile();
+  if (f.bytes == 0) {
+    state.SkipWithError("the results file cannot be written");
+    return;
+  }
+  std::vector<char> chunk(1 << 20);
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    std::FILE* in = std::fopen(f.path.c_str(), "rb");
+    size_t n;
+    std::uint64_t x = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+      bytes += static_cast<std::int64_t>(n);
+      x += static_cast<unsigned char>(chunk[n / 2]);
+    }
+    std::fclose(in);
+    benchmark::DoNotOptimize(x);
+  }
+  state.SetBytesProcessed(bytes);
+  // Records of the same file, for comparison with the read by reference.
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * f.nelem * f.ncase);
+}
+BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

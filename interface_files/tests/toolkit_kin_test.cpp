@@ -1,0 +1,612 @@
+// Direct-access results files through the data handling system.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dhs/dhs.h"
+#include "print/tabris.h"
+#include "interface_files/tests/kif_fixture.h"
+#include "interface_files/tests/kif_test_util.h"
+#include "interface_files/toolkit/kiftool.h"
+#include "testing/message_capture.h"
+
+namespace {
+
+using namespace kif::fixture;
+using kif::test::OpenSeq;
+
+class KinTest : public kif::test::ToolkitTest {
+ protected:
+  static constexpr int kDhsUnit = 66;
+
+  void SetUp() override {
+    kif::test::ToolkitTest::SetUp();
+    dhs::ResetForTests();
+    rt::units::ResetForTests();
+    test_stub::ClearCaptured();
+    rt::UnitOpen o;
+    o.file = dir_.file("dhs.out");
+    ASSERT_EQ(rt::OpenUnit(kDhsUnit, o), 0);
+    // The data handling system logs failed opens through the print module.
+    o.file = dir_.file("print.lis");
+    ASSERT_EQ(rt::OpenUnit(67, o), 0);
+    prt::tabris::ResetForTests();
+    INIPRT();
+    INIUNI(67);
+    int ncda = 10, cd[2] = {10, 11}, md[2] = {12, 13}, ierr = 9;
+    KIFTOL(kDhsUnit, -1, ncda, cd, 2, md, ierr);
+    ASSERT_EQ(ierr, 0);
+    ncda_ = ncda;
+  }
+  void TearDown() override {
+    int ierr;
+    CLOS73(0, ierr);
+    MACL02(0);
+    dhs::ResetForTests();
+    prt::tabris::ResetForTests();
+    rt::units::ResetForTests();
+    kif::test::ToolkitTest::TearDown();
+  }
+  // Writes M as a direct-access file and opens it as the input file.
+  std::string Open(const Model& m, const KinOptions& opt = {}, KinLayout* lay = nullptr,
+                   std::vector<std::uint8_t>* patch = nullptr) {
+    std::vector<std::uint8_t> b = KinBytes(m, opt, lay);
+    if (patch) {
+      *patch = b;
+      return "";
+    }
+    return OpenBytes(b);
+  }
+  std::string OpenBytes(const std::vector<std::uint8_t>& b) {
+    std::string path = dir_.file("m.KIN");
+    EXPECT_TRUE(WriteFile(path, b));
+    std::string st = "READ   ";
+    OPEN73(1, dir_.file(""), "m", ".KIN", FText(st));
+    return std::string(FTrim(st));
+  }
+  std::vector<float> Get(const char* group, std::vector<int> ref, int& ierr, int mx = 1100) {
+    std::vector<float> buf(static_cast<size_t>(mx));
+    int nw = 0;
+    GRES73(group, nw, ref.data(), static_cast<int>(ref.size()), buf.data(), mx, ierr);
+    buf.resize(static_cast<size_t>(ierr < 0 || ierr == 7305 || ierr == 7306 || ierr == 7309 ? 0 : nw));
+    return buf;
+  }
+  int ncda_ = 0;
+};
+
+TEST_F(KinTest, StartUpBannerAndSlots) {
+  EXPECT_EQ(ncda_, 30);
+  EXPECT_TRUE(test_stub::Captured("8.3-06"));
+  EXPECT_TRUE(test_stub::Captured("10-MAR-2009"));
+  EXPECT_TRUE(test_stub::Captured("Kiftool    version"));
+  int ierr = 0;
+  SLRL73(10, ierr);
+  EXPECT_EQ(ierr, -2);
+  SLRL73(7, ierr);
+  EXPECT_EQ(ierr, -2);
+  int ind = 0;
+  SLAL73("ME", "MINE", ind, ierr);
+  EXPECT_EQ(ind, 1);
+  SLRL73(31, ierr);  // not opened: freed all the same
+  EXPECT_EQ(ierr, 1);
+  // A second start-up changes nothing.
+  int ncda = 60, cd[2] = {10, 11}, md[1] = {12};
+  KIFTOL(kDhsUnit, -1, ncda, cd, 1, md, ierr);
+  EXPECT_EQ(ncda, 60);
+}
+
+TEST_F(KinTest, ReadsTheModelByReference) {
+  ASSERT_EQ(Open(SmallShellSolidModel(2, 2)), "RESULTS");
+  int isup = 0, ierr = 9;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(isup, 1);
+  CSEL73(isup, ierr);  // selected already
+  EXPECT_EQ(ierr, 0);
+  std::vector<float> r = Get("GCOORD", {7}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r, (std::vector<float>{5, 7, 0, 0, 1}));
+  r = Get("GELMNT1", {3}, ierr);
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(r.size(), 13u);
+  EXPECT_EQ(r[3], 21.0f);
+  r = Get("RVSTRESS", {4, 2}, ierr);
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(r.size(), 30u);
+  EXPECT_EQ(r[1], 4.0f);
+  EXPECT_EQ(r[2], 2.0f);
+  r = Get("RVDSTRES", {2, 1}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r, (std::vector<float>{6, 2, 1, 2.375f, 1.0f / 1024, -75000}));
+  int nrec = 0, maxref[3] = {}, nref = 0;
+  GNRC73("RVSTRESS", nrec, maxref, nref, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nrec, 12);
+  EXPECT_EQ(nref, 2);
+  EXPECT_EQ(maxref[0], 4);
+  EXPECT_EQ(maxref[1], 3);
+  GNRC73("GELTH", nrec, maxref, nref, ierr);
+  EXPECT_EQ(nrec, 2);
+  GNRC73("GSETMEMB", nrec, maxref, nref, ierr);  // predefined, no table
+  EXPECT_EQ(ierr, 7309);
+  EXPECT_EQ(nrec, 0);
+  // Text records.
+  std::string cname(8, '*'), l1(72, '*'), l2(72, '*');
+  std::vector<FText> lines = {FText(l1), FText(l2)};
+  int nname = 0, nline = 0, ref = 3;
+  GTXT73("TDRESREF", &ref, 1, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nname, 1);
+  EXPECT_EQ(cname, "CASE003 ");
+  EXPECT_EQ(nline, 1);
+  EXPECT_EQ(FTrim(l1), "Wave frequency 2 direction 1");
+  ref = 1;
+  GTXT73("TEXT", &ref, 0, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nline, 2);
+  EXPECT_EQ(FTrim(l2), "Written by the fixture writer");
+  GTXT73("GCOORD", &ref, 1, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, -7301);
+  // A chain of two records under one reference (type 5).
+  r = Get("BNLOAD", {1, 3}, ierr);
+  EXPECT_EQ(ierr, 7351);
+  EXPECT_EQ(r[7], 1.5f);
+  r = Get("BNLOAD", {1, 4}, ierr);
+  EXPECT_EQ(ierr, 7352);
+}
+
+TEST_F(KinTest, ConditionsAndErrorsOfGres73) {
+  Model m = SmallShellSolidModel(1, 1);
+  m.superelements[0].groups[1].alloc[0] = 20;  // GCOORD allocated for 20, 12 in use
+  KinLayout lay;
+  std::vector<std::uint8_t> b;
+  Open(m, {}, &lay, &b);
+  // Element 2's record names element 9 in its reference word.
+  std::int64_t addr = lay.record_address["GELMNT1"][1];
+  float nine = 9;
+  std::memcpy(b.data() + (addr + 2 - 1) * 4, &nine, 4);
+  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  int isup = 1, ierr = 0;
+  CSEL73(isup, ierr);
+  ASSERT_EQ(ierr, 0);
+  Get("GCOORD", {0}, ierr);
+  EXPECT_EQ(ierr, 7305);
+  Get("GCOORD", {13}, ierr);
+  EXPECT_EQ(ierr, 7305);
+  std::vector<float> r = Get("GELMNT1", {3}, ierr, 6);
+  EXPECT_EQ(ierr, 7304);
+  EXPECT_EQ(r.size(), 6u);
+  lines_.clear();
+  Get("GELMNT1", {2}, ierr);
+  EXPECT_EQ(ierr, -7356);
+  EXPECT_TRUE(Printed("Record is empty or destroyed. IDGR:GELMNT1"));
+  EXPECT_TRUE(Printed(" *** ERROR RETURN FROM GRES73, ERROR FLAG = -7356"));
+  Get("RVXXX", {1}, ierr);
+  EXPECT_EQ(ierr, 7309);
+  Get("GNODE", {1, 1, 1}, ierr);  // the data group's own count is used
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(Printed("Wrong number of Reference values."));
+  Get("RVSTRESS", {1}, ierr);  // fewer values than the group needs: none is read beyond
+  EXPECT_EQ(ierr, 7338);
+}
+
+TEST_F(KinTest, SameModelInEveryFormReadsTheSame) {
+  Model m = SmallShellSolidModel(2, 2);
+  // Direct access: every group walked with POSI73 and GREC73.
+  ASSERT_EQ(Open(m), "RESULTS");
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  std::map<std::string, std::vector<std::vector<float>>> kin, seq;
+  for (const Group& g : m.superelements[0].groups) {
+    POSI73(g.name, 1, ierr);
+    ASSERT_EQ(ierr, 0) << g.name;
+    for (int guard = 0; guard < 1000; ++guard) {
+      std::string name = g.name;
+      name.resize(8, ' ');
+      std::vector<float> buf(1100);
+      int nw = 0, mx = 1100;
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      if (ierr == 7303) break;
+      ASSERT_GE(ierr, 0) << g.name;
+      buf.resize(static_cast<size_t>(nw));
+      kin[g.name].push_back(buf);
+    }
+  }
+  int e;
+  CLOS73(0, e);
+  for (bool fmt : {true, false}) {
+    SCOPED_TRACE(fmt);
+    kif::ResetForTests();
+    seq.clear();
+    std::string path = dir_.file(fmt ? "m.KIF" : "m.KIU");
+    if (fmt) {
+      WriteFile(path, KifText(m));
+    } else {
+      WriteFile(path, KiuBytes(m));
+    }
+    ASSERT_EQ(OpenSeq(61, path, fmt, false), 0);
+    int iu = 61, ou = 0;
+    STAT73(iu, fmt ? "FORMATTED" : "UNFORMATTED", ou, "DEFAULT", 0, ierr);
+    for (int guard = 0; guard < 10000; ++guard) {
+      std::string name(8, ' ');
+      std::vector<float> buf(1100);
+      int nw = 0, mx = 1100;
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      if (ierr == 7354) continue;
+      if (ierr == 7301 || ierr < 0) break;
+      buf.resize(static_cast<size_t>(nw));
+      seq[std::string(FTrim(name))].push_back(buf);
+    }
+    EXPECT_EQ(ierr, 7301);
+    rt::CloseUnit(61);
+    EXPECT_TRUE(seq == kin);
+  }
+}
+
+TEST_F(KinTest, SuperelementSelection) {
+  Model m = SmallShellSolidModel(1, 1);
+  m.superelements[0].number = 3;
+  m.superelements.push_back(m.superelements[0]);
+  m.superelements[1].number = 5;
+  m.superelements[1].groups[1].records.pop_back();  // GCOORD of superelement 5: 11 nodes
+  ASSERT_EQ(Open(m, {.via_iext = true}), "RESULTS");
+  // Superelement 1 absent: the first of the file, with a notice.
+  int isup = 1, ierr = 9;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(isup, 3);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(test_stub::Captured("Superelement 1 is not on the results file"));
+  int nrec, maxref[3], nref;
+  GNRC73("GCOORD", nrec, maxref, nref, ierr);
+  EXPECT_EQ(nrec, 12);
+  isup = 5;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(ierr, 0);
+  GNRC73("GCOORD", nrec, maxref, nref, ierr);
+  EXPECT_EQ(nrec, 11);
+  isup = 7;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(ierr, 7345);
+  EXPECT_EQ(isup, 7);
+  GNRC73("GCOORD", nrec, maxref, nref, ierr);
+  EXPECT_EQ(ierr, 7309);  // the tables were dropped
+  // The hierarchy table with entries survives a selection.
+  std::vector<float> r = Get("HIERARCH", {1}, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
+  Model m = SmallShellSolidModel(1, 1);
+  KinLayout lay;
+  std::vector<std::uint8_t> good;
+  Open(m, {.via_iext = true}, &lay, &good);
+  auto put32 = [](std::vector<std::uint8_t>& b, std::int64_t s, std::int32_t v) {
+    std::memcpy(b.data() + (s - 1) * 4, &v, 4);
+  };
+  auto put64 = [](std::vector<std::uint8_t>& b, std::int64_t w, std::int64_t v) {
+    std::memcpy(b.data() + (w - 1) * 8, &v, 8);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> patch;
+    int stat_ierr, csel_ierr;
+  };
+  std::int64_t iext = 11;  // the IEXT entry follows the TIRPEL one
+  std::int64_t list = lay.list_address, gcoord = lay.header_address["GCOORD"];
+  const Case cases[] = {
+      {"IEXT leading back to itself", [&](auto& b) { put32(b, iext + 3 + 2, static_cast<std::int32_t>(iext)); }, 7341,
+       -7346},
+      {"IEND before RESULTS", [&](auto& b) { std::memcpy(b.data() + (1025 + 1 - 1) * 4, "IEND    ", 8); }, 7341, 7345},
+      {"list not named PTAB", [&](auto& b) { std::memcpy(b.data() + (list - 1) * 8 + 4, "XTAB", 4); }, 0, -7337},
+      // Skipped (7337, cleared by the tables loaded after it): GCOORD has no table.
+      {"table header with absurd sizes", [&](auto& b) { put64(b, gcoord + 3 + 4, -99); }, 0, 0},
+      {"table header length code", [&](auto& b) { put64(b, gcoord + 3, 4000000); }, 0, -7337},
+      {"list entry far beyond the file", [&](auto& b) { put64(b, list + 8 + 1, 1LL << 40); }, 0, -7324},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ierr;
+    CLOS73(0, ierr);
+    kif::ResetForTests();
+    int ncda = 10, cd[2] = {10, 11}, md[2] = {12, 13};
+    KIFTOL(kDhsUnit, -1, ncda, cd, 2, md, ierr);
+    std::vector<std::uint8_t> b = good;
+    c.patch(b);
+    std::string path = dir_.file("bad.KIN");
+    WriteFile(path, b);
+    std::string st = "READ   ";
+    OPEN73(1, dir_.file(""), "bad", ".KIN", FText(st));
+    int iu = 1, ou = 0;
+    STAT73(iu, "TIRPEL", ou, "DEFAULT", 0, ierr);  // selected already: the walk's flag is kept in the entry
+    int isup = 0;
+    CSEL73(isup, ierr);
+    EXPECT_EQ(ierr, c.csel_ierr);
+    // Whatever happened, reading goes on safely.
+    Get("GCOORD", {1}, ierr);
+    if (std::string(c.what) == "table header with absurd sizes") {
+      EXPECT_EQ(ierr, 7309);
+    }
+  }
+}
+
+class CopyTest : public KinTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopyTest, SequentialToDirectAccessAndBack) {
+  bool fmt = GetParam();
+  Model m = SmallShellSolidModel(2, 2);
+  std::string a = dir_.file(fmt ? "a.KIF" : "a.KIU"), b = dir_.file(fmt ? "b.KIF" : "b.KIU");
+  if (fmt) {
+    ASSERT_TRUE(WriteFile(a, KifText(m)));
+  } else {
+    ASSERT_TRUE(WriteFile(a, KiuBytes(m)));
+  }
+  ASSERT_EQ(OpenSeq(61, a, fmt, false), 0);
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "c", ".KIN", FText(st));
+  ASSERT_NE(FTrim(st), "ERROR");
+  int iu = 61, ou = 0, ierr = 0;
+  STAT73(iu, fmt ? "FORMATTED" : "UNFORMATTED", ou, "DEFAULT", 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  // Every record of the formatted file into the direct-access file.
+  int copied = 0;
+  for (int guard = 0; guard < 10000; ++guard) {
+    std::string name(8, ' ');
+    std::vector<float> buf(1100);
+    int nw = 0, mx = 1100;
+    GREC73(FText(name), nw, buf.data(), mx, ierr);
+    ASSERT_GE(ierr, 0) << name;
+    if (ierr == 7354) continue;
+    if (ierr == 7301) break;
+    int wmx = nw, werr = 0;
+    PRES73(name, nw, buf.data(), wmx, werr);
+    ASSERT_GE(werr, 0) << name;
+    ++copied;
+  }
+  EXPECT_GT(copied, 50);
+  // The direct-access file becomes the input, a new formatted file the
+  // output; every data group is walked and written.
+  ASSERT_EQ(OpenSeq(62, b, fmt, true), 0);
+  iu = 1;
+  ou = 62;
+  STAT73(iu, "TIRPEL", ou, fmt ? "FORMATTED" : "UNFORMATTED", 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (const Group& g : m.superelements[0].groups) {
+    int nrec = 0, maxref[3] = {0, 0, 0}, nref = 0;
+    GNRC73(g.name, nrec, maxref, nref, ierr);
+    ASSERT_EQ(ierr, 0) << g.name;
+    PTAB73(g.name, maxref, g.code, ierr);
+    ASSERT_GE(ierr, 0) << g.name;
+    POSI73(g.name, 1, ierr);
+    ASSERT_EQ(ierr, 0) << g.name;
+    int n = 0;
+    for (int guard = 0; guard < 10000; ++guard) {
+      std::string name = g.name;
+      name.resize(8, ' ');
+      std::vector<float> buf(1100);
+      int nw = 0, mx = 1100;
+      GREC73(FText(name), nw, buf.data(), mx, ierr);
+      if (ierr == 7303) break;
+      ASSERT_GE(ierr, 0) << g.name;
+      int wmx = nw, werr = 0;
+      PRES73(name, nw, buf.data(), wmx, werr);
+      ASSERT_EQ(werr, 0) << g.name;
+      ++n;
+    }
+    EXPECT_EQ(n, static_cast<int>(g.records.size())) << g.name;
+  }
+  float iend[4] = {4, 0, 0, 0};
+  int mx = 4;
+  PRES73("IEND", 4, iend, mx, ierr);
+  rt::CloseUnit(62);
+  std::string expect = KifText(m);
+  if (!fmt) {
+    std::vector<std::uint8_t> u = KiuBytes(m);
+    expect.assign(u.begin(), u.end());
+  }
+  EXPECT_TRUE(kif::test::ReadAll(b) == expect);
+}
+INSTANTIATE_TEST_SUITE_P(Forms, CopyTest, ::testing::Values(true, false));
+
+TEST_F(KinTest, OpeningAFileNumberInUseDropsTheOldTables) {
+  Model a = SmallShellSolidModel(1, 1), b = SmallShellSolidModel(1, 1);
+  for (Group& g : b.superelements[0].groups)
+    if (g.name == "GCOORD") g.records.resize(5);
+  ASSERT_TRUE(WriteFile(dir_.file("a.KIN"), KinBytes(a)));
+  ASSERT_TRUE(WriteFile(dir_.file("b.KIN"), KinBytes(b)));
+  std::string st = "READ   ";
+  OPEN73(1, dir_.file(""), "a", ".KIN", FText(st));
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  Get("GCOORD", {12}, ierr);
+  EXPECT_EQ(ierr, 0);
+  st = "READ   ";
+  OPEN73(1, dir_.file(""), "b", ".KIN", FText(st));
+  EXPECT_EQ(FTrim(st), "RESULTS");
+  Get("GCOORD", {12}, ierr);
+  EXPECT_EQ(ierr, 7309);  // no stale table: the superelement is to be selected
+  isup = 0;
+  CSEL73(isup, ierr);
+  EXPECT_EQ(ierr, 0);
+  Get("GCOORD", {12}, ierr);
+  EXPECT_EQ(ierr, 7305);
+  Get("GCOORD", {5}, ierr);
+  EXPECT_EQ(ierr, 0);
+  // Errors of the start-up and of opening.
+  st = "READ   ";
+  OPEN73(3, dir_.file(""), "a", ".KIN", FText(st));
+  EXPECT_EQ(FTrim(st), "ERROR");
+  EXPECT_TRUE(Printed(" Illegal MD-file number=    3"));
+  st = "READ   ";
+  OPEN73(2, dir_.file(""), "missing", ".KIN", FText(st));
+  EXPECT_EQ(FTrim(st), "ERROR");
+}
+
+TEST_F(KinTest, TooManyMdFilesAreRefused) {
+  kif::ResetForTests();
+  dhs::ResetForTests();
+  test_stub::ClearCaptured();
+  int ncda = 10, cd[2] = {10, 11}, ierr = 0;
+  std::vector<int> md(100, 12);
+  KIFTOL(kDhsUnit, -1, ncda, cd, 100, md.data(), ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(test_stub::Captured("TOO MANY MD-FILES SPECIFIED"));
+  EXPECT_TRUE(test_stub::Captured("ERROR RETURN FROM KIFTOL, ERROR FLAG ="));
+}
+
+TEST_F(KinTest, WritingTablesAndRecords) {
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "w", ".KIN", FText(st));
+  int ierr = 0;
+  // A one-reference table for 5, records at 3 and 7: the second extends it.
+  int five[1] = {5};
+  PTAB73("RDONE", five, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  float r3[4] = {4, 3, 1.5f, 2.5f}, r7[4] = {4, 7, 3.5f, 4.5f};
+  int mx = 4;
+  PRES73("RDONE", 4, r3, mx, ierr);
+  EXPECT_EQ(ierr, 0);
+  PRES73("RDONE", 4, r7, mx, ierr);
+  EXPECT_EQ(ierr, 7305);
+  PRES73("RDONE", 4, r7, mx, ierr);  // the same reference again
+  EXPECT_EQ(ierr, 7307);
+  PTAB73("RDONE", five, 1, ierr);  // smaller than the entries in use
+  EXPECT_EQ(ierr, 7333);
+  int seven[1] = {7};
+  PTAB73("RDONE", seven, 1, ierr);
+  EXPECT_EQ(ierr, 7310);
+  // Two references: enlarged keeping the entries; a bad size product.
+  int two[2] = {2, 3};
+  PTAB73("RDTWO", two, 2, ierr);
+  float t23[4] = {4, 2, 3, 9.0f};
+  PRES73("RDTWO", 4, t23, mx, ierr);
+  EXPECT_EQ(ierr, 0);
+  int big[2] = {4, 10};
+  PTAB73("RDTWO", big, 2, ierr);
+  EXPECT_EQ(ierr, 7310);
+  int huge[2] = {46341, 46341};
+  PTAB73("RDHUGE", huge, 2, ierr);
+  EXPECT_EQ(ierr, -7335);
+  float zero[4] = {4, 0, 1, 1};
+  PRES73("RDTWO", 4, zero, mx, ierr);
+  EXPECT_EQ(ierr, -7336);
+  // Read back through the same file as input.
+  int in = 1, out = 1;
+  STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+  std::vector<float> r = Get("RDONE", {7}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r, (std::vector<float>{4, 7, 3.5f, 4.5f}));
+  Get("RDONE", {5}, ierr);
+  EXPECT_EQ(ierr, 7306);
+  r = Get("RDTWO", {2, 3}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r[3], 9.0f);
+  int nrec, maxref[3], nref;
+  GNRC73("RDTWO", nrec, maxref, nref, ierr);
+  EXPECT_EQ(nrec, 1);
+}
+
+TEST_F(KinTest, PuttingAndExtendingRecords) {
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "p", ".KIN", FText(st));
+  int ierr = 0, ten[1] = {10};
+  PTAB73("RDREC", ten, 1, ierr);
+  int ref[1] = {3};
+  std::vector<float> v(30);
+  for (int i = 0; i < 30; ++i) v[static_cast<size_t>(i)] = static_cast<float>(i + 1);
+  v[0] = 20;
+  v[1] = 2;
+  int nrec = 20;
+  // Entries are in use up to 3 only after a record exists there.
+  float dummy[2] = {2, 3};
+  int mx = 2;
+  PRES73("RDREC", 2, dummy, mx, ierr);
+  ASSERT_EQ(ierr, 0);
+  ref[0] = 2;
+  PREM73("RDREC", 20, ref, 1, 1, v.data(), nrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::vector<float> tail = {21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+  nrec = 10;
+  PREM73("RDREC", 30, ref, 1, 21, tail.data(), nrec, ierr);  // moved to a 30-word area
+  EXPECT_EQ(ierr, 0);
+  nrec = 5;
+  PREM73("RDREC", 20, ref, 1, 31, tail.data(), nrec, ierr);
+  EXPECT_EQ(ierr, 7332);
+  PREM73("RDREC", 20, ref, 1, 26, tail.data(), nrec, ierr);  // five of the room for five
+  EXPECT_EQ(ierr, 0);
+  ref[0] = 11;
+  PREM73("RDREC", 20, ref, 1, 1, v.data(), nrec, ierr);
+  EXPECT_EQ(ierr, 7305);
+  ref[0] = 0;
+  PREM73("RDREC", 20, ref, 1, 1, v.data(), nrec, ierr);
+  EXPECT_EQ(ierr, -7336);
+  // Two references: the table grows to take (2, 5).
+  int sz[2] = {1, 100}, r2[2] = {2, 5};
+  PTAB73("RDPAIR", sz, 2, ierr);
+  float pair[4] = {4, 2, 5, 7.5f};
+  nrec = 4;
+  PREM73("RDPAIR", 4, r2, 2, 1, pair, nrec, ierr);
+  EXPECT_EQ(ierr, 7305);
+  int in = 1, out = 1;
+  STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+  std::vector<float> r = Get("RDREC", {2}, ierr);
+  ASSERT_EQ(r.size(), 30u);
+  EXPECT_EQ(r[0], 30.0f);
+  EXPECT_EQ(r[19], 20.0f);  // words 2 to 20 kept
+  EXPECT_EQ(r[20], 21.0f);
+  EXPECT_EQ(r[25], 21.0f);  // the last call wrote from word 26
+  r = Get("RDPAIR", {2, 5}, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(r[3], 7.5f);
+}
+
+TEST_F(KinTest, RecordChunks) {
+  std::int64_t a = 0, b = 0, c = 0;
+  int ierr = 9;
+  CHNK73("X", 1, 0, 0, a, 0, ierr);  // release with no pool: nothing
+  EXPECT_EQ(ierr, 0);
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "k", ".KIN", FText(st));
+  CHNK73("RVX", 3, 0, 1, a, 5, ierr);
+  EXPECT_EQ(ierr, 0);
+  CHNK73("RVX", 3, 0, 1, b, 5, ierr);
+  EXPECT_EQ(b, a + 6);  // rounded up to whole integers of two single words
+  CHNK73("RVX", 2, 0, 1, c, 5, ierr);
+  EXPECT_NE(c, b + 6);  // another slot, another chunk
+  std::int64_t big = 0;
+  CHNK73("RVX", 2, 0, 1, big, 2048, ierr);  // a whole chunk: served directly
+  EXPECT_EQ(ierr, 0);
+  EXPECT_GT(big, 0);
+  std::int64_t other = 0;
+  CHNK73("RVX", 1, 0, 2, other, 5, ierr);  // another MD-file bypasses the pool
+  CHNK73("RVX", 0, 0, 0, a, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(KinTest, ChainLeadingBackIsAnError) {
+  KinLayout lay;
+  std::vector<std::uint8_t> b;
+  Open(SmallShellSolidModel(1, 1), {}, &lay, &b);
+  const auto& recs = lay.record_address["BNLOAD"];
+  std::int64_t back = recs[0];
+  std::memcpy(b.data() + (recs[1] - 3) * 4, &back, 8);  // the second links to the first
+  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  POSI73("BNLOAD", 1, ierr);
+  int flags[4] = {};
+  for (int& f : flags) {
+    std::string name = "BNLOAD  ";
+    std::vector<float> buf(100);
+    int nw = 0, mx = 100;
+    GREC73(FText(name), nw, buf.data(), mx, f);
+  }
+  EXPECT_EQ(flags[0], 7351);
+  EXPECT_EQ(flags[1], 7351);
+  EXPECT_EQ(flags[2], -7356);  // not an endless walk
+}
+
+}  // namespace

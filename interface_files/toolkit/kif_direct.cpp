@@ -1,0 +1,1337 @@
+// Direct-access results files: start-up of the toolkit with the data
+// handling system, opening and closing MD-files, the results directory,
+// superelement selection and reading records by reference.
+//
+// Every count, address and length read from a file is checked before use:
+// a malformed file gives a flag and its lines, never a read outside a
+// buffer, a huge allocation or an endless walk.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "dhs/dhs.h"
+#include "interface_files/toolkit/kif_state.h"
+#include "interface_files/toolkit/kiftool.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/bresko_units.h"
+
+namespace kif {
+namespace {
+
+using I8 = std::int64_t;
+
+constexpr I8 kMaxWalk = 100000;         // directory entries walked at most
+constexpr I8 kMaxEntryWords = 1024;     // words of one directory entry
+constexpr I8 kMaxTableEntries = I8{1} << 40;
+
+I8 DhsStatus() {
+  DhsInt v = 0;
+  IDHS00("IERR", v, 2);
+  return v;
+}
+void ClearDhs() {
+  DhsInt v = 0;
+  IDHS00("IERR", v, 1);
+}
+bool Failed() { return DhsStatus() < 0; }
+
+// Reads N single words at single-word address P.
+bool ReadSingles(I8 mdf, I8 p, I8 n, std::int32_t* w) {
+  if (p < 1 || n < 0) return false;
+  std::vector<float> f(static_cast<size_t>(n));
+  DhsInt ip = p;
+  MARS02(mdf, ip, n, f.data());
+  if (Failed()) return false;
+  std::memcpy(w, f.data(), static_cast<size_t>(n) * 4);
+  return true;
+}
+
+bool ReadInts(I8 mdf, I8 p, I8 n, I8* w) {
+  if (p < 1 || n < 0) return false;
+  DhsInt ip = p;
+  MARI02(mdf, ip, n, w);
+  return !Failed();
+}
+
+// Six words at P as single words (width code 1) or integers, as 32-bit
+// words of a packed text followed by the integers.
+bool ReadHead6(I8 mdf, I8 p, std::int32_t* w32, I8* w64) {
+  if (S().addr_width == 2) {
+    if (!ReadInts(mdf, p, 6, w64)) return false;
+    std::memcpy(w32, w64, 48);
+    return true;
+  }
+  if (!ReadSingles(mdf, p, 6, w32)) return false;
+  for (int i = 0; i < 6; ++i) w64[i] = w32[i];
+  return true;
+}
+
+// Unpacks the 8-character name of a packed item; NW its words.
+std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
+  INTX73(mdf, w);
+  std::string t(8, ' ');
+  std::int64_t nchar = 0;
+  nw = 0;
+  std::int32_t item[21] = {};
+  std::int32_t head = w[0];
+  I8 n = head % 256;
+  if (n < 2 || n > 5) {
+    nw = n;
+    return std::string(8, ' ');
+  }
+  std::memcpy(item, w, static_cast<size_t>(n) * 4);
+  IADR73(FText(t), nchar, item, nw, 2);
+  return t;
+}
+
+bool Direct(int e) { return e > 0 && Same(S().file[static_cast<size_t>(e)].form, kFormDirect); }
+I8 InUnit() { return S().file[static_cast<size_t>(S().infile)].unit; }
+
+std::string Refs(const int* iref, int n) {
+  std::string s;
+  for (int i = 0; i < std::max(n, 1); ++i) s += EditI(iref ? iref[i] : 0, 8);
+  return s;
+}
+
+// Entry address of the reference values in table IND; false when a value
+// lies outside the table (or its sizes are not usable).
+bool EntryAddress(int ind, int nref, const int* iref, bool used_extent, I8& e) {
+  I8 iptab = D(ind, kIPTAB);
+  auto in = [](I8 v, I8 hi) { return v >= 1 && v <= hi; };
+  if (nref <= 1) {
+    I8 hi = used_extent ? D(ind, kNWTAB) : std::max(D(ind, kNWTAB), D(ind, kNWALL));
+    if (!in(iref[0], hi)) return false;
+    e = iptab + iref[0];
+    D(ind, kIDSEQ) = iref[0];
+    return true;
+  }
+  I8 s1 = D(ind, kNWALL), s2 = D(ind, kNWALL2), s3 = nref == 3 ? D(ind, kNWALL3) : 1;
+  if (s1 <= 0 || s2 <= 0 || s3 <= 0 || s1 > kMaxTableEntries / s2 || s1 * s2 > kMaxTableEntries / s3) return false;
+  if (!in(iref[0], s1) || !in(iref[1], s2) || (nref == 3 && !in(iref[2], s3))) return false;
+  if (nref == 2) {
+    e = iptab + (iref[0] - 1) * s2 + iref[1];
+  } else {
+    e = iptab + ((iref[0] - 1) * s2 + iref[1] - 1) * s3 + iref[2];
+  }
+  D(ind, kIDSEQ) = iref[0];
+  D(ind, kIDSEQ2) = iref[1];
+  if (nref == 3) D(ind, kIDSEQ3) = iref[2];
+  return true;
+}
+
+bool ReadEntry(int ind, I8 e, I8& ptr) {
+  DhsInt ip = e;
+  if (D(ind, kIATAB) > 0) {
+    NCDR01(D(ind, kIATAB), ip, 1, &ptr);
+  } else {
+    MARI02(D(ind, kIFTAB), ip, 1, &ptr);
+  }
+  return !Failed();
+}
+
+bool IsDouble(int ind) { return D(ind, kNRTAB) / 100 >= 2; }
+
+// Reads N words of the record at ADDR from word FIRST (1-based) into BUF.
+bool ReadWords(int ind, I8 addr, I8 first, int n, float* buf) {
+  I8 mdf = D(ind, kIFTAB);
+  if (n <= 0) return true;
+  if (IsDouble(ind)) {
+    std::vector<double> d(static_cast<size_t>(n));
+    DhsInt ip = addr + first - 1;
+    MARD02(mdf, ip, n, d.data());
+    if (Failed()) return false;
+    for (int i = 0; i < n; ++i) buf[i] = static_cast<float>(d[static_cast<size_t>(i)]);
+    return true;
+  }
+  DhsInt ip = addr + first - 1;
+  MARS02(mdf, ip, n, buf);
+  return !Failed();
+}
+
+// The chain link before a record of a type-5 group.
+bool ReadLink(int ind, I8 addr, I8& link) {
+  I8 mdf = D(ind, kIFTAB);
+  if (IsDouble(ind)) {
+    double d = 0;
+    DhsInt ip = addr - 1;
+    if (ip < 1) return false;
+    MARD02(mdf, ip, 1, &d);
+    std::memcpy(&link, &d, 8);
+    return !Failed();
+  }
+  I8 ll = std::max<I8>(MDIP02(mdf), 1);
+  float f[2] = {0, 0};
+  DhsInt ip = addr - ll;
+  if (ip < 1 || ll > 2) return false;
+  MARS02(mdf, ip, ll, f);
+  if (Failed()) return false;
+  if (ll == 2) {
+    std::memcpy(&link, f, 8);
+  } else {
+    std::int32_t v;
+    std::memcpy(&v, f, 4);
+    link = v;
+  }
+  return true;
+}
+
+// Reference words of a record and their expected values.
+bool RefsMatch(int nref, int irec, const float* buf, int nw, const I8* want) {
+  int words[3] = {0, 0, 0};
+  if (nref == 1) words[0] = irec == 3 ? 3 : 2;
+  if (nref == 2) {
+    words[0] = 2;
+    words[1] = irec == 5 ? 6 : 3;
+  }
+  if (nref == 3) {
+    words[0] = 2;
+    words[1] = 3;
+    words[2] = 4;
+  }
+  for (int i = 0; i < nref && i < 3; ++i)
+    if (words[i] <= nw && Nint(buf[words[i] - 1]) != want[i]) return false;
+  return true;
+}
+
+void EmptyRecord(std::string_view name, I8 addr, int nw, int nref, const I8* refs, const float* buf, int nread) {
+  PrintLine("     Record is empty or destroyed. IDGR:" + Pad(name, 8));
+  PrintLine("     POINTER:" + EditI(addr, 12) + " NWG:" + EditI(nw, 8));
+  std::string r;
+  for (int i = 0; i < std::max(nref, 1); ++i) r += EditI(refs[i], 8);
+  PrintLine("     NREF:" + EditI(nref, 4) + " IREF:" + r);
+  std::string w = "     RECORD:";
+  for (int i = 0; i < std::min(nread, 6); ++i) w += EditE(buf[i], 12, 4).substr(0, 12);
+  PrintLine(w);
+}
+
+}  // namespace
+
+// ---- Byte order of texts ----
+
+}  // namespace kif
+
+std::int64_t INTX73(std::int64_t ifile, std::int32_t* iw) {
+  if (IFVL00(0, ifile) <= 0) return 0;
+  std::int64_t n = iw[0] % 256;
+  for (std::int64_t k = 1; k < n && k < 21; ++k) {
+    std::uint32_t v;
+    std::memcpy(&v, &iw[k], 4);
+    v = (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+    std::memcpy(&iw[k], &v, 4);
+  }
+  return n;
+}
+
+void TXFX73(std::string_view idgr, std::int64_t ifile, float* rec, int nw) {
+  if (IFVL00(0, ifile) <= 0) return;
+  int p;
+  std::string key(FTrim(idgr));
+  if (key == "TEXT" || key == "DATE") {
+    p = 6;
+  } else if (kif::PredefinedCode(idgr) == 41) {
+    p = 5;
+  } else {
+    return;
+  }
+  while (p <= nw) {
+    std::int32_t w[21] = {};
+    int n = static_cast<std::int32_t>(kif::Bits(rec[p - 1])) % 256;
+    if (n < 1 || p + n - 1 > nw || n > 21) return;
+    for (int i = 0; i < n; ++i) w[i] = kif::Bits(rec[p - 1 + i]);
+    std::int64_t r = INTX73(ifile, w);
+    if (r == 0) return;
+    for (int i = 0; i < n; ++i) rec[p - 1 + i] = kif::FromBits(w[i]);
+    p += static_cast<int>(r);
+  }
+}
+
+using kif::D;
+using kif::S;
+using I8 = std::int64_t;
+
+// ---- Start-up ----
+
+void KIFTOL(int iunit, int iundhs, int& ncda, const int* mcdfu, int nmd, const int* mdunt, int& ierr) {
+  kif::State& s = S();
+  if (s.started) return;
+  s.started = true;
+  int in = 5, out = iunit;
+  BRUNIT(1, in, out);
+  std::string n(8, ' '), t(28, ' '), v(6, ' '), a(1, ' '), b(1, ' '), d(11, ' ');
+  VERS73(n, t, v, a, b, d);
+  MSGPUT("Kiftool    version $$$$$$$$ $$$$$$$$$$$");
+  MSGTXT(v);
+  MSGTXT(d);
+  MSGUSE(0);
+  MSGPUT(" ");
+  MSGUSE(0);
+  s.print_unit = iunit;
+  if (nmd > 99) {
+    MSGPUT("*****    KIFTOOL ACCESS IS REFUSED      *****");
+    MSGPUT("*****   TOO MANY MD-FILES SPECIFIED     *****");
+    MSGPUT("*****      NMD= $$$$$$$, MAX= $$$$$     *****");
+    MSGINT(nmd);
+    MSGINT(99);
+    MSGUSE(0);
+    ierr = -1;
+  } else {
+    ierr = 0;
+    DhsInt iw = iunit;
+    if (iundhs == -1) {
+      DhsInt off = -1;
+      for (const char* sw : {"IPSWCD", "IPSWMD", "IPSWAL", "IPSWSA"}) IDHS00(sw, off, 1);
+    } else {
+      iw = iundhs;
+    }
+    IDHS00("IW", iw, 1);
+    if (ncda == 10) ncda = 30;
+    for (int k = 1; k <= kif::kSlots; ++k) s.slot[static_cast<size_t>(k)] = kif::Slot();
+    for (int k = 1; k <= std::min(ncda, kif::kSlots); ++k) {
+      s.slot[static_cast<size_t>(k)].owner = "<NONE>";
+      s.slot[static_cast<size_t>(k)].desc = "FREE";
+      s.slot[static_cast<size_t>(k)].status = 0;
+    }
+    auto internal = [&](int k, const char* owner, const char* desc) {
+      s.slot[static_cast<size_t>(k)].owner = owner;
+      s.slot[static_cast<size_t>(k)].desc = desc;
+      s.slot[static_cast<size_t>(k)].status = 2;
+    };
+    if (ncda >= 50)
+      for (int k = 10; k <= std::min(ncda, 50); ++k) internal(k, "TIRPEL", "INTERNAL TIRPEL ARRAY");
+    internal(10, "KIFTOL", "INTERNAL KIFTOOL ARRAY");
+    if (ncda < 50) {
+      for (int k : {7, 8, 9}) internal(k, "KIFTOL", "INTERNAL KIFTOOL ARRAY");
+    } else {
+      for (int k = 45; k <= 50; ++k) internal(k, "KIFTOL", "INTERNAL KIFTOOL ARRAY");
+    }
+    s.nmdf = nmd;
+    std::vector<DhsInt> units(static_cast<size_t>(std::max(nmd, 1)), 0), modes(static_cast<size_t>(std::max(nmd, 1)), 1);
+    for (int i = 0; i < nmd; ++i) units[static_cast<size_t>(i)] = std::max(mdunt[i], 0);
+    DhsInt cd[2] = {mcdfu[0], mcdfu[1]}, nsf = 0, nwr = 0;
+    OPEN00(ncda, nmd, nsf, nwr, nullptr, modes.data(), cd, units.data(), nullptr);
+    DhsInt back = iunit;
+    IDHS00("IW", back, 1);
+    for (int i = 0; i < nmd; ++i) s.mdunit[static_cast<size_t>(i + 1)] = std::abs(mdunt[i]);
+    I8 st = kif::DhsStatus();
+    if (st < 0) {
+      MSGPUT("*****    KIFTOOL ACCESS IS REFUSED      *****");
+      MSGPUT("*****    CANNOT INITIATE I/O SYSTEM     *****");
+      MSGPUT("*****        (  TIRPEL/DHS  )           *****");
+      MSGUSE(0);
+      ierr = static_cast<int>(st);
+    }
+  }
+  if (ierr != 0) {
+    MSGPUT("ERROR RETURN FROM KIFTOL, ERROR FLAG = $$$$$$ ");
+    MSGINT(ierr);
+    MSGUSE(2);
+  }
+}
+
+// ---- Opening an MD-file ----
+
+void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_view ext, FText status) {
+  kif::State& s = S();
+  std::string fname(512, ' ');
+  BRCONC(dir, name, ext, FText(fname));
+  std::string shown(FTrim(fname));
+  if (imdf < 1 || imdf > s.nmdf) {
+    kif::PrintLine(" Error from OPEN73: Could not open file.");
+    kif::PrintLine(" File name: " + shown);
+    kif::PrintLine(" Illegal MD-file number=" + kif::EditI(imdf, 5));
+    status.assign("ERROR");
+    return;
+  }
+  // A file number in use: the old file's tables and entries go first, so
+  // that the new file is never read through the old file's addresses.
+  for (int k = s.nptab; k >= 1; --k) {
+    int ind = 18 * k - 17;
+    if (D(ind, kif::kIFTAB) != imdf) continue;
+    if (D(ind, kif::kNWALL) < 0 && D(ind, kif::kIATAB) > 0) {
+      int e = 0;
+      SLRL73(static_cast<int>(D(ind, kif::kIATAB)), e);
+    }
+    for (int w = 0; w < kif::kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
+    s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
+    if (k == s.nptab) s.nptab = k - 1;
+  }
+  s.lastpt = s.lastout = 0;
+  for (int e = 1; e <= kif::kFiles; ++e) {
+    kif::FileEntry& fe = s.file[static_cast<size_t>(e)];
+    if (fe.unit == imdf && kif::Same(fe.form, kif::kFormDirect)) {
+      fe.unit = 0;
+      fe.form = std::string(11, ' ');
+      fe.supel = -1;
+      if (s.infile == e) s.infile = 0;
+      if (s.outfile == e) s.outfile = 0;
+    }
+  }
+  MACL02(imdf);
+  if (kif::DhsStatus() > 0) kif::ClearDhs();
+  std::string keep(FTrim(status.view().substr(0, std::min(status.size(), 7))));
+  FField st(std::max(status.size(), 8), keep);
+  DhsInt nws = 1;
+  MAOP02(imdf, nws, s.mdunit[static_cast<size_t>(imdf)], fname, st.text());
+  if (kif::Failed()) {
+    status.assign("ERROR");
+    kif::PrintLine(" Error from OPEN73: Could not open file.");
+    kif::PrintLine(" File name: " + shown);
+    kif::ClearDhs();
+    return;
+  }
+  status.assign(st.view());
+  bool old = keep == "OLD" || keep == "READ";
+  if (old && FTrim(st.view()) == "EMPTY") {
+    kif::PrintLine(" Warning from OPEN73: Old file is empty.");
+    kif::PrintLine(" File name: " + shown);
+  }
+  int ierr = 0, zero = 0, unit = imdf;
+  if (old) {
+    STAT73(unit, "TIRPEL", zero, "DEFAULT", 0, ierr);
+    status.assign("RESULTS");
+  } else {
+    STAT73(zero, "DEFAULT", unit, "TIRPEL", 0, ierr);
+  }
+  if (ierr < 0) {
+    status.assign("ERROR");
+    kif::PrintLine(" Error from OPEN73: Could not open file.");
+    kif::PrintLine(" File name: " + shown);
+  }
+}
+
+// ---- Results directory ----
+
+int kif::WalkDirectory(std::int64_t mdf, bool input) {
+  State& s = S();
+  if (s.icdtab == 0) {
+    s.nptab = 0;
+    s.ptname[0] = std::string(8, ' ');
+    s.lastpt = 0;
+    s.order = 1;
+    DhsInt ncda = 0;
+    IDHS00("NCDA", ncda, 2);
+    if (ncda < 50) {
+      s.icdtab = 7;
+      s.ncdtab = 2;
+      s.icdtbx = {0, 8, 9, 0, 0, 0};
+    } else {
+      s.icdtab = 45;
+      s.ncdtab = 5;
+      s.icdtbx = {0, 46, 47, 48, 49, 50};
+    }
+  }
+  auto empty = [&] {
+    if (s.iprsw > 0) PrintLine("     MD-file:" + EditI(mdf, 5) + " is empty.");
+  };
+  int ierr = 0;
+  I8 p = 1;
+  std::set<I8> seen;
+  struct KeepWidth {
+    bool output;
+    I8 width;
+    ~KeepWidth() {
+      if (output) S().addr_width = width;
+    }
+  } keep{!input, s.addr_width};
+  for (I8 walk = 0; walk < kMaxWalk; ++walk) {
+    std::int32_t w[6];
+    if (!ReadSingles(mdf, p, 6, w)) {
+      ClearDhs();
+      if (input) {
+        ierr = 7341;
+        empty();
+      }
+      return ierr;
+    }
+    I8 nw = 0;
+    std::string name = Name8(mdf, w, nw);
+    I8 l = nw >= 1 && nw <= 5 ? w[nw] : 0;
+    if (l < 1 || l > 100) {
+      if (input) {
+        ierr = 7341;
+        empty();
+      }
+      ClearDhs();
+      if (!input || l < 1) return ierr;
+    }
+    if (name == "TIRPEL  ") {
+      s.addr_width = 1;
+      if (l > 3) {
+        std::int32_t c;
+        if (ReadSingles(mdf, p + nw + 3, 1, &c)) s.addr_width = c;
+      }
+      p += nw + l;
+    } else if (name == "SCRATCH " || name == "ALLOCATE" || name == "FILENAME" || name == "EXTEND  ") {
+      p += nw + l;
+    } else if (name == "IEXT    ") {
+      std::vector<std::int32_t> e(static_cast<size_t>(std::max<I8>(l, 4)), 0);
+      if (!ReadSingles(mdf, p + nw, l, e.data())) {
+        ClearDhs();
+        if (input) {
+          ierr = 7341;
+          empty();
+        }
+        return ierr;
+      }
+      I8 to = static_cast<std::uint32_t>(e[2]);
+      if (s.addr_width == 2) to |= static_cast<I8>(e[3]) << 32;
+      if (!seen.insert(p).second || to < 1) {
+        // A chain that leads back to an entry already walked.
+        if (input) {
+          ierr = 7341;
+          empty();
+        }
+        return ierr;
+      }
+      p = to;
+    } else if (name == "RESULTS ") {
+      if (s.iprsw > 0) PrintLine("     MD-file:" + EditI(mdf, 5) + " is direct access Results file.");
+      return ierr;
+    } else if (name == "IEND    ") {
+      if (input) {
+        empty();
+        ierr = 7341;
+      }
+      return ierr;
+    } else {
+      if (input) {
+        empty();
+        ierr = 7341;
+      }
+      ClearDhs();
+      return ierr;
+    }
+  }
+  return input ? 7341 : 0;
+}
+
+// ---- Superelement selection ----
+
+namespace kif {
+namespace {
+
+void ReadFail(int ierr, I8 p) {
+  if (ierr == -7325) {
+    PrintLine("     Error reading addressable result file.");
+  } else {
+    PrintLine("     Error reading pointer table.");
+  }
+  PrintLine("     File:" + EditI(InUnit(), 4) + " Pointer:" + EditI(p, 12));
+}
+
+void Corrupt(I8 p, const std::string& name, const I8* h, int nh) {
+  PrintLine(" *** Pointer table header is empty or destroyed.");
+  PrintLine("     File:" + EditI(InUnit(), 4) + " Pointer:" + EditI(p, 12) + " Text:" + name);
+  std::string l = "     Header:";
+  for (int i = 0; i < nh; ++i) l += EditI(h[i], 10);
+  PrintLine(l);
+}
+
+// Drops the tables of the input MD-file except the hierarchy tables with
+// entries.
+void DropInputTables() {
+  State& s = S();
+  I8 mdf = InUnit();
+  for (int k = s.nptab; k >= 1; --k) {
+    int ind = 18 * k - 17;
+    std::string& name = s.ptname[static_cast<size_t>(k)];
+    if (FUsedLength(name) != 0) {
+      bool keep = D(ind, kIFTAB) != mdf ||
+                  ((Same(name, "HIERARCH") || Same(name, "HSUPTRAN") || Same(name, "HSUPSTAT")) && D(ind, kNWTAB) != 0);
+      if (keep) continue;
+      for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
+      name = std::string(8, ' ');
+    }
+    if (k == s.nptab) s.nptab = k - 1;
+  }
+  s.lastpt = 0;
+  s.lastout = 0;
+}
+
+}  // namespace
+}  // namespace kif
+
+void CSEL73(int& isup, int& ierr) {
+  kif::State& s = S();
+  ierr = 0;
+  if (!s.infile || !kif::Direct(s.infile)) return;
+  kif::FileEntry& f = s.file[static_cast<size_t>(s.infile)];
+  if (isup == f.supel) return;
+  I8 mdf = f.unit;
+  f.supel = -1;
+  kif::DropInputTables();
+  auto fail = [&](int flag, I8 p) {
+    ierr = flag;
+    kif::ReadFail(flag, p);
+    kif::ErrorReturn("CSEL73", ierr);
+  };
+  // Find the superelement in the directory.
+  I8 p = 1, skipped = 1, list = 0;
+  bool found = false, retried = false;
+  std::set<I8> seen;
+  for (I8 walk = 0; walk < kif::kMaxWalk && !found; ++walk) {
+    std::int32_t w[6];
+    if (!kif::ReadSingles(mdf, p, 6, w)) return fail(-7325, p);
+    I8 nw = 0;
+    std::string name = kif::Name8(mdf, w, nw);
+    I8 l = nw >= 1 && nw <= 5 ? w[nw] : 0;
+    if (s.iprsw > 2) kif::PrintLine("     CSEL73, Text: " + name + " Record:");
+    if (l < 1 || l > kif::kMaxEntryWords) return fail(-7325, p);
+    if (name == "TIRPEL  " || name == "SCRATCH ") {
+      s.addr_width = 1;
+      if (l > 3) {
+        std::int32_t c;
+        if (!kif::ReadSingles(mdf, p + nw + 3, 1, &c)) return fail(-7325, p);
+        s.addr_width = c == 2 ? 2 : 1;
+      }
+      p += nw + l;
+    } else if (name == "ALLOCATE") {
+      p += nw + l;
+    } else if (name == "RESULTS " || name == "IEXT    ") {
+      std::vector<std::int32_t> e(static_cast<size_t>(std::max<I8>(l, 4)), 0);
+      if (!kif::ReadSingles(mdf, p + nw, l, e.data())) return fail(-7325, p);
+      I8 addr = static_cast<std::uint32_t>(e[2]);
+      if (s.addr_width == 2) addr |= static_cast<I8>(e[3]) << 32;
+      if (name == "IEXT    ") {
+        if (!seen.insert(p).second || addr < 1) {
+          ierr = -7346;
+          if (s.iprsw > 0) kif::PrintLine("     Superelement result data not found. IREF:" + kif::EditI(isup, 8));
+          kif::ClearDhs();
+          kif::ErrorReturn("CSEL73", ierr);
+          return;
+        }
+        p = addr;
+        continue;
+      }
+      p += nw + l;
+      if (s.iprsw > 4) {
+        std::string r = "     CSEL73, Text: " + name + " Record:";
+        for (int i = 0; i < 5 && i < l; ++i) r += kif::EditI(e[static_cast<size_t>(i)], 8);
+        kif::PrintLine(r);
+      }
+      if (e[1] == isup || isup == 0) {
+        isup = e[1];
+        list = addr;
+        found = true;
+      }
+    } else if (name == "IEND    ") {
+      ierr = 7345;
+      kif::ClearDhs();
+      if (s.iprsw > 0) kif::PrintLine("     Specified Reference not found. IREF:" + kif::EditI(isup, 8));
+      if (isup != 1 || retried) return;
+      // Superelement 1 absent: the first superelement of the file is taken.
+      isup = 0;
+      retried = true;
+      s.lastpt = 0;
+      p = 1;
+      seen.clear();
+    } else {
+      if (skipped >= 1000) {
+        ierr = -7346;
+        kif::ClearDhs();
+        if (s.iprsw > 0) {
+          kif::PrintLine("     Superelement result data not found. IREF:" + kif::EditI(isup, 8));
+          kif::PrintLine("     CSEL73, Text: " + name + " Record:");
+        }
+        kif::ErrorReturn("CSEL73", ierr);
+        return;
+      }
+      ++skipped;
+      p += nw + l;
+    }
+  }
+  if (!found) return fail(-7325, p);
+  if (retried) {
+    MSGPUT("Superelement 1 is not on the results file; superelement $$$$$$$ is selected.");
+    MSGINT(isup);
+    MSGUSE(0);
+  }
+  ierr = 0;
+  // The list of pointer tables.
+  std::int32_t w32[12];
+  I8 w64[6];
+  if (!kif::ReadHead6(mdf, list, w32, w64)) return fail(-7324, list);
+  I8 nw = 0;
+  std::string lname = kif::Name8(mdf, w32, nw);
+  I8 lh = s.addr_width == 2 ? (nw >= 1 && nw <= 5 ? w64[nw] : 0) : (nw >= 1 && nw <= 5 ? w32[nw] : 0);
+  if (lname != "PTAB    " || lh < 5 || lh > 9) {
+    ierr = -7337;
+    kif::Corrupt(list, lname, w64, 6);
+    kif::ErrorReturn("CSEL73", ierr);
+    return;
+  }
+  std::vector<I8> h(static_cast<size_t>(lh));
+  if (!kif::ReadInts(mdf, list + nw, lh, h.data())) return fail(-7324, list);
+  if (s.iprsw > 4) {
+    std::string r = "     CSEL73, Text: " + lname + " Record:";
+    for (int i = 0; i < 5; ++i) r += kif::EditI(h[static_cast<size_t>(i)], 8);
+    kif::PrintLine(r);
+  }
+  I8 m = h[3] % 8192;
+  std::vector<I8> entries;
+  if (m > 0) {
+    entries.resize(static_cast<size_t>(m + 1));
+    if (!kif::ReadInts(mdf, list + nw + lh, m + 1, entries.data())) return fail(-7324, list + nw + lh);
+  }
+  int slotpos = 0;
+  for (I8 j = 1; j <= m; ++j) {
+    I8 hd = entries[static_cast<size_t>(j)];
+    I8 e = list + nw + lh + j;
+    if (hd <= 0) continue;
+    if (!kif::ReadHead6(mdf, hd, w32, w64)) return fail(-7324, hd);
+    if (w64[0] == 0) {
+      ierr = 7337;
+      kif::Corrupt(hd, std::string(8, ' '), w64, 6);
+      continue;
+    }
+    I8 tnw = 0;
+    std::string tname = kif::Name8(mdf, w32, tnw);
+    I8 tlh = s.addr_width == 2 ? (tnw >= 1 && tnw <= 5 ? w64[tnw] : 0) : (tnw >= 1 && tnw <= 5 ? w32[tnw] : 0);
+    if (FUsedLength(tname) == 0 || tlh < 5 || tlh > 9) {
+      ierr = -7337;
+      kif::Corrupt(hd, tname, w64, 6);
+      kif::ErrorReturn("CSEL73", ierr);
+      return;
+    }
+    int ind = 0, nref = 0, irec = 0, look = 0;
+    LOOK73(tname, ind, nref, irec, look);
+    int k = 0;
+    if (ind > 0 && D(ind, kif::kIFTAB) == mdf) {
+      k = (ind + 17) / 18;
+    } else {
+      for (int c = slotpos + 1; c <= kif::kMaxTables && !k; ++c) {
+        const std::string& cn = s.ptname[static_cast<size_t>(c)];
+        I8 cf = D(18 * c - 17, kif::kIFTAB);
+        if ((FUsedLength(cn) == 0 && cf == 0) || (cf == mdf && kif::Same(cn, tname))) k = c;
+      }
+      if (!k) {
+        ierr = -7334;
+        kif::PrintLine("     Maximum number of Pointer tables exceeded.");
+        kif::ErrorReturn("CSEL73", ierr);
+        return;
+      }
+    }
+    ierr = 0;
+    slotpos = k;
+    std::vector<I8> hh(static_cast<size_t>(tlh));
+    if (!kif::ReadInts(mdf, hd + tnw, tlh, hh.data())) return fail(-7324, hd);
+    // Sizes that no file can hold mark a destroyed header: skipped.
+    I8 code = hh[1], nrf = ((code % 10) + 10) % 10;
+    I8 nwtab = hh[3], nwall = hh[4], nwtab2 = 0, nwall2 = 0, nwtab3 = 0, nwall3 = 0;
+    if (tlh > 5) {
+      nwtab2 = hh[5];
+      nwall2 = hh[6];
+      if (tlh >= 9) {
+        nwtab3 = hh[7];
+        nwall3 = hh[8];
+      }
+    } else if (nrf == 2) {
+      nwtab = hh[3] / 100000;
+      nwtab2 = hh[3] % 100000;
+      nwall = hh[4] / 100000;
+      nwall2 = hh[4] % 100000;
+      if (s.iprsw > 0) kif::PrintLine("     Pointer table header " + tname + " expanded in memory.");
+    } else if (nrf == 3) {
+      nwtab = hh[3] / 1000000;
+      nwtab2 = hh[3] % 1000000 / 1000;
+      nwtab3 = hh[3] % 1000;
+      nwall = hh[4] / 1000000;
+      nwall2 = hh[4] % 1000000 / 1000;
+      nwall3 = hh[4] % 1000;
+      if (s.iprsw > 0) kif::PrintLine("     Pointer table header " + tname + " expanded in memory.");
+    }
+    bool sane = code >= 0 && hh[2] > 0 && nwtab >= 0 && nwtab2 >= 0 && nwtab3 >= 0 && nwall >= -1 &&
+                nwall2 >= 0 && nwall3 >= 0 && nwtab <= kif::kMaxTableEntries && nwall <= kif::kMaxTableEntries;
+    if (!sane) {
+      ierr = 7337;
+      kif::Corrupt(hd, tname, hh.data(), static_cast<int>(std::min<I8>(tlh, 6)));
+      continue;
+    }
+    s.nptab = std::max(s.nptab, k);
+    s.ptname[static_cast<size_t>(k)] = tname;
+    int ind2 = 18 * k - 17;
+    for (int wd = 0; wd < kif::kDescWords; ++wd) s.desc[static_cast<size_t>(ind2 + wd)] = 0;
+    D(ind2, kif::kIFTAB) = mdf;
+    D(ind2, kif::kIPHEAD) = hd;
+    D(ind2, kif::kNRTAB) = code;
+    D(ind2, kif::kIPTAB) = hh[2];
+    D(ind2, kif::kNWTAB) = nwtab;
+    D(ind2, kif::kNWALL) = nwall;
+    D(ind2, kif::kNWTAB2) = nwtab2;
+    D(ind2, kif::kNWALL2) = nwall2;
+    D(ind2, kif::kNWTAB3) = nwtab3;
+    D(ind2, kif::kNWALL3) = nwall3;
+    D(ind2, kif::kISORD) = s.order;
+    D(ind2, kif::kWord11) = e;
+    D(ind2, kif::kWord12) = isup;
+    if (s.iprsw > 2)
+      kif::PrintLine("     CSEL73, Data group restored, IDGR: " + tname + kif::EditI(ind2, 8) + kif::EditI(code, 8) +
+                     kif::EditI(nwtab, 8));
+  }
+  f.supel = isup;
+  if (kif::Failed()) {
+    ierr = -7325;
+    kif::ReadFail(ierr, p);
+    kif::ErrorReturn("CSEL73", ierr);
+  }
+}
+
+// ---- Reading by reference ----
+
+void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* buf, int mxbuf, int& ierr) {
+  kif::State& s = S();
+  ierr = 0;
+  std::string name = kif::Pad(idgr, 8);
+  if (!kif::Direct(s.infile)) {
+    ierr = -7308;
+    kif::PrintLine("     Impossible file type for operation." +
+                   (s.infile ? s.file[static_cast<size_t>(s.infile)].form : std::string(11, ' ')));
+    kif::ErrorReturn("GRES73", ierr);
+    return;
+  }
+  if (s.iprsw > 3) kif::PrintLine("     GRES73, IDGR: " + name + kif::Refs(iref, nref));
+  int ind, gnref, irec, look;
+  LOOK73(idgr, ind, gnref, irec, look);
+  if (ind == 0) {
+    ierr = 7309;
+    if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + name);
+    return;
+  }
+  if (gnref > 0 && gnref != nref) {
+    kif::PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + kif::EditI(nref, 4) +
+                   " NREF:" + kif::EditI(gnref, 4));
+    // Values the caller did not pass are never read.
+    if (nref < gnref) {
+      ierr = 7338;
+      return;
+    }
+  }
+  if (gnref > 3 || (D(ind, kif::kNWALL) < 0 && gnref >= 2)) {
+    ierr = 7305;
+    return;
+  }
+  I8 e = 0;
+  if (!kif::EntryAddress(ind, gnref, iref, true, e)) {
+    ierr = 7305;
+    if (s.iprsw > 0)
+      kif::PrintLine("     Reference outside pointer table. IDGR:" + name + " NREF:" + kif::EditI(gnref, 4) +
+                     " IREF:" + kif::Refs(iref, gnref));
+    return;
+  }
+  I8 addr = 0;
+  if (!kif::ReadEntry(ind, e, addr)) {
+    ierr = -7324;
+    kif::PrintLine("     Error reading from pointer table.");
+    kif::ClearDhs();
+    kif::ErrorReturn("GRES73", ierr);
+    return;
+  }
+  if (addr <= 0) {
+    ierr = 7306;
+    if (s.iprsw > 0)
+      kif::PrintLine("     Record does not exist. IDGR:" + name + " NREF:" + kif::EditI(gnref, 4) + " IREF:" +
+                     kif::Refs(iref, gnref));
+    return;
+  }
+  if (irec == 5) {
+    I8 link = 0;
+    if (!kif::ReadLink(ind, addr, link)) {
+      ierr = -7325;
+      kif::PrintLine("     Error reading from results file.");
+      kif::ClearDhs();
+      kif::ErrorReturn("GRES73", ierr);
+      return;
+    }
+    D(ind, kif::kIPSEQ) = link;
+    ierr = link > 0 ? 7351 : 7352;
+  }
+  float first = 0;
+  I8 refs[3] = {iref[0], gnref >= 2 ? iref[1] : 0, gnref >= 3 ? iref[2] : 0};
+  if (!kif::ReadWords(ind, addr, 1, 1, &first)) {
+    ierr = -7325;
+    kif::PrintLine("     Error reading from results file.");
+    kif::ClearDhs();
+    kif::ErrorReturn("GRES73", ierr);
+    return;
+  }
+  int n = kif::Nint(first);
+  nw = n;
+  if (n > mxbuf) {
+    ierr = 7304;
+    nw = n = mxbuf;
+  }
+  if (n <= 0) {
+    ierr = -7356;
+    kif::EmptyRecord(name, addr, n, gnref, refs, &first, 1);
+    kif::ErrorReturn("GRES73", ierr);
+    return;
+  }
+  if (!kif::ReadWords(ind, addr, 1, n, buf)) {
+    ierr = -7325;
+    kif::PrintLine("     Error reading from results file.");
+    kif::ClearDhs();
+    kif::ErrorReturn("GRES73", ierr);
+    return;
+  }
+  if (!kif::RefsMatch(gnref, irec, buf, n, refs)) {
+    ierr = -7356;
+    kif::EmptyRecord(name, addr, n, gnref, refs, buf, n);
+    kif::ErrorReturn("GRES73", ierr);
+    return;
+  }
+  TXFX73(idgr, D(ind, kif::kIFTAB), buf, n);
+  if (s.iprsw > 2)
+    kif::PrintLine(std::string(19, ' ') + name + kif::EditE(buf[0], 16, 8) + (n > 1 ? kif::EditE(buf[1], 16, 8) : "") +
+                   (n > 2 ? kif::EditE(buf[2], 16, 8) : "") + (n > 3 ? kif::EditE(buf[3], 16, 8) : ""));
+}
+
+void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr) {
+  kif::State& s = S();
+  ierr = 0;
+  nrec = 0;
+  if (!kif::Direct(s.infile)) {
+    ierr = -7308;
+    kif::PrintLine(" *** ERROR GNRC73, FLAG=" + kif::EditI(ierr, 6) + " Impossible file type for operation.");
+    return;
+  }
+  int ind, irec;
+  LOOK73(idgr, ind, nref, irec, ierr);
+  if (ierr == 7309 || ierr == 7331) {
+    if (s.iprsw > 0)
+      kif::PrintLine((ierr == 7309 ? " No records of type " : " Unknown data group type ") + kif::Pad(idgr, 8));
+    for (int i = 0; i < std::max(std::min(nref, 3), 1); ++i) maxref[i] = 0;
+    return;
+  }
+  I8 used[3] = {D(ind, kif::kNWTAB), D(ind, kif::kNWTAB2), D(ind, kif::kNWTAB3)};
+  int nr = std::min(std::max(nref, 1), 3);
+  for (int i = 0; i < nr; ++i) maxref[i] = static_cast<int>(std::clamp<I8>(used[i], 0, 2147483647));
+  if (nref == 0) {
+    nrec = maxref[0];
+    return;
+  }
+  I8 s2 = nr >= 2 ? D(ind, kif::kNWALL2) : 1, s3 = nr >= 3 ? D(ind, kif::kNWALL3) : 1;
+  I8 u2 = nr >= 2 ? used[1] : 1, u3 = nr >= 3 ? used[2] : 1;
+  if (used[0] <= 0 || u2 <= 0 || u3 <= 0 || s2 <= 0 || s3 <= 0 || (nr >= 2 && D(ind, kif::kNWALL) <= 0)) return;
+  if (u2 > s2 || u3 > s3) {
+    ierr = -7324;
+    kif::PrintLine(" *** ERROR GNRC73, FLAG=" + kif::EditI(ierr, 6) + "     Error reading pointer table.");
+    return;
+  }
+  std::vector<I8> block(300);
+  I8 count = 0;
+  for (I8 i1 = 1; i1 <= used[0]; ++i1)
+    for (I8 i2 = 1; i2 <= u2; ++i2) {
+      I8 base = D(ind, kif::kIPTAB) + ((i1 - 1) * s2 + i2 - 1) * s3;
+      for (I8 i3 = 1; i3 <= u3; i3 += 300) {
+        I8 n = std::min<I8>(300, u3 - i3 + 1);
+        DhsInt ip = base + i3;
+        if (D(ind, kif::kIATAB) > 0) {
+          NCDR01(D(ind, kif::kIATAB), ip, n, block.data());
+        } else {
+          MARI02(D(ind, kif::kIFTAB), ip, n, block.data());
+        }
+        if (kif::Failed()) {
+          kif::ClearDhs();
+          ierr = -7324;
+          kif::PrintLine(" *** ERROR GNRC73, FLAG=" + kif::EditI(ierr, 6) + "     Error reading pointer table.");
+          return;
+        }
+        for (I8 k = 0; k < n; ++k) count += block[static_cast<size_t>(k)] > 0;
+      }
+    }
+  nrec = static_cast<int>(std::min<I8>(count, 2147483647));
+  if (s.iprsw > 3)
+    kif::PrintLine("     GNRC73, IDGR: " + kif::Pad(idgr, 8) + " NREC:" + kif::EditI(nrec, 8) + " IREF:" +
+                   kif::Refs(maxref, nr));
+}
+
+void POSI73(std::string_view idgr, int iord, int& ierr) {
+  kif::State& s = S();
+  ierr = 0;
+  if (!kif::Direct(s.infile)) return;
+  if (iord != 0) s.order = iord;
+  int ind, nref, irec, look;
+  LOOK73(idgr, ind, nref, irec, look);
+  if (ind == 0) {
+    ierr = 7309;
+    if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + kif::Pad(idgr, 8));
+    return;
+  }
+  if (iord != 0) D(ind, kif::kISORD) = iord;
+  if (D(ind, kif::kNWTAB) != 0) {
+    D(ind, kif::kIDSEQ) = D(ind, kif::kIPSEQ) = D(ind, kif::kIDSEQ2) = D(ind, kif::kIDSEQ3) = 0;
+  } else {
+    ierr = 7303;
+    if (s.iprsw > 0) kif::PrintLine("     End of data group type." + kif::Pad(idgr, 8));
+  }
+}
+
+void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& nname, int mxline,
+            std::span<const FText> text, int& nline, int& ierr) {
+  kif::State& s = S();
+  nname = nline = 0;
+  std::string name = kif::Pad(idgr, 8);
+  auto fail = [&](int flag) {
+    ierr = flag;
+    kif::ErrorReturn("GTXT73", ierr);
+  };
+  if (!kif::Direct(s.infile)) {
+    kif::PrintLine("     Impossible file type for operation." +
+                   (s.infile ? s.file[static_cast<size_t>(s.infile)].form : std::string(11, ' ')));
+    return fail(-7308);
+  }
+  if (s.iprsw > 3) kif::PrintLine("     GTXT73, IDGR: " + name + kif::Refs(iref, nref));
+  std::vector<float> rec(1024);
+  int nw = 0;
+  GRES73(idgr, nw, iref, nref, rec.data(), 1024, ierr);
+  if (ierr < 0) return fail(ierr);
+  if (ierr == 7305 || ierr == 7306 || ierr == 7309) return;
+  int ind, gnref, irec;
+  LOOK73(idgr, ind, gnref, irec, ierr);
+  if (ind == 0) {
+    ierr = 7309;
+    if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + name);
+    return;
+  }
+  if (irec != 4) {
+    kif::PrintLine("     Impossible data group type.");
+    return fail(-7301);
+  }
+  int limit = std::min(nw, 1024);
+  int p, namelen = 0, linelen = 72;
+  int lines = 0;
+  mxline = std::min<int>(mxline, static_cast<int>(text.size()));
+  if (gnref == 0) {
+    if (limit < 5) return fail(-7335);
+    lines = kif::Nint(rec[3]);
+    linelen = kif::Nint(rec[4]);
+    if (linelen > (text.empty() ? 0 : text[0].size()) || lines > mxline) {
+      if (s.iprsw > 2) kif::PrintLine("     Data group longer than buffer.");
+    }
+    lines = std::clamp(lines, 0, std::max(mxline, 0));
+    p = 6;
+  } else if (gnref == 1) {
+    if (limit < 4) return fail(-7335);
+    int c1 = std::max(kif::Nint(rec[2]), 0), c2 = std::max(kif::Nint(rec[3]), 0);
+    nname = c1 / 100;
+    namelen = c1 % 100;
+    lines = c2 / 100;
+    linelen = c2 % 100;
+    if (nname > 1 || lines > mxline || namelen > cname.size() ||
+        (!text.empty() && linelen > text[0].size())) {
+      if (s.iprsw > 2) kif::PrintLine("     Data group longer than buffer.");
+    }
+    nname = std::min(nname, 1);
+    lines = std::clamp(lines, 0, std::max(mxline, 0));
+    if (mxline > 0 && lines == 0) text[0].fill();
+    cname.fill();
+    p = 5;
+  } else {
+    return;
+  }
+  auto item = [&](FText out, int line) -> bool {
+    if (p > limit) {
+      kif::PrintLine("     Error decoding Text record, IDGR:" + name);
+      kif::PrintLine("     IPB" + kif::EditI(p, 12) + " NWR" + kif::EditI(nw, 12) + " TNAME" + std::string(cname.view()));
+      kif::PrintLine("     ILINE" + kif::EditI(line, 12));
+      return false;
+    }
+    std::int32_t w[21] = {};
+    w[0] = kif::Bits(rec[static_cast<size_t>(p - 1)]);
+    int n = w[0] % 256;
+    if (n < 1 || n > 21 || p + n - 1 > limit) {
+      kif::PrintLine("     Error decoding Text record, IDGR:" + name);
+      kif::PrintLine("     IPB" + kif::EditI(p, 12) + " NWR" + kif::EditI(nw, 12) + " TNAME" + std::string(cname.view()));
+      kif::PrintLine("     ILINE" + kif::EditI(line, 12));
+      return false;
+    }
+    for (int i = 1; i < n; ++i) w[i] = kif::Bits(rec[static_cast<size_t>(p - 1 + i)]);
+    std::int64_t nchar, nwr;
+    IADR73(out, nchar, w, nwr, 2);
+    if (s.iprsw > 2) kif::PrintLine(std::string(out.trimmed()));
+    p += n;
+    return true;
+  };
+  if (nname == 1 && !item(cname, 0)) return fail(-7335);
+  for (int l = 0; l < lines; ++l) {
+    if (!item(text[static_cast<size_t>(l)], l + 1)) return fail(-7335);
+    nline = l + 1;
+  }
+  nline = lines;
+}
+
+// ---- Sequential reading of a data group ----
+
+void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int& ierr) {
+  State& s = S();
+  std::string name = Pad(idgr, 8);
+  if (s.iprsw >= 4) PrintLine("     GREC73, IDGR: " + name);
+  int ind, nref, irec;
+  LOOK73(idgr, ind, nref, irec, ierr);
+  if (ind == 0) {
+    ierr = 7309;
+    if (s.iprsw >= 1) PrintLine("     Pointer table does not exist. IDGR: " + name);
+    return;
+  }
+  auto exhausted = [&] {
+    D(ind, kIDSEQ) = D(ind, kIDSEQ2) = D(ind, kIDSEQ3) = 0;
+    D(ind, kIPSEQ) = 0;
+    ierr = 7303;
+    if (s.iprsw >= 1) PrintLine("     End of data group type." + name);
+  };
+  I8 addr = 0;
+  if (irec == 5 && D(ind, kIPSEQ) > 0) {
+    addr = D(ind, kIPSEQ);
+    if (!s.chain_seen[ind].insert(addr).second) {
+      D(ind, kIPSEQ) = 0;
+      s.chain_seen.erase(ind);
+      ierr = -7356;
+      PrintLine("     Record is empty or destroyed. IDGR:" + name);
+      PrintLine("     POINTER:" + EditI(addr, 12) + " NWG:" + EditI(0, 8));
+      return;
+    }
+  } else {
+    if (nref >= 2 && D(ind, kNWALL) <= 0) {
+      ierr = 7321;
+      if (s.iprsw >= 1) PrintLine("     Pointer table is temporary and not completed." + name);
+      return;
+    }
+    // Positions are walked until an entry names a record; every position
+    // is visited at most once per walk.
+    for (;;) {
+      I8 e;
+      if (nref <= 1) {
+        I8 p = D(ind, kIDSEQ) + 1;
+        if (p > D(ind, kNWTAB) || p < 1) return exhausted();
+        D(ind, kIDSEQ) = p;
+        e = D(ind, kIPTAB) + p;
+      } else {
+        I8 sz[3] = {D(ind, kNWALL), D(ind, kNWALL2), nref == 3 ? D(ind, kNWALL3) : 1};
+        if (sz[1] <= 0 || sz[2] <= 0 || sz[0] > kMaxTableEntries / sz[1] || sz[0] * sz[1] > kMaxTableEntries / sz[2])
+          return exhausted();
+        I8 pos[3] = {D(ind, kIDSEQ), D(ind, kIDSEQ2), nref == 3 ? D(ind, kIDSEQ3) : 1};
+        I8 order = D(ind, kISORD);
+        // Index order, fastest first.
+        int seq[3];
+        if (nref == 2) {
+          if (order == 2) {
+            seq[0] = 0, seq[1] = 1;
+          } else {
+            seq[0] = 1, seq[1] = 0;
+          }
+          seq[2] = 2;
+        } else if (order == 2) {
+          seq[0] = 2, seq[1] = 0, seq[2] = 1;
+        } else if (order == 3) {
+          seq[0] = 0, seq[1] = 1, seq[2] = 2;
+        } else {
+          seq[0] = 2, seq[1] = 1, seq[2] = 0;
+        }
+        int n = nref;
+        bool start = pos[0] == 0 || pos[1] == 0;
+        if (start) {
+          pos[0] = pos[1] = 1;
+          pos[2] = 1;
+        } else {
+          int k = 0;
+          for (; k < n; ++k) {
+            int i = seq[k];
+            if (pos[i] < sz[i]) {
+              ++pos[i];
+              break;
+            }
+            pos[i] = 1;
+          }
+          if (k == n) return exhausted();
+        }
+        for (int i = 0; i < n; ++i)
+          if (pos[i] < 1 || pos[i] > sz[i]) return exhausted();
+        D(ind, kIDSEQ) = pos[0];
+        D(ind, kIDSEQ2) = pos[1];
+        if (nref == 3) D(ind, kIDSEQ3) = pos[2];
+        e = nref == 2 ? D(ind, kIPTAB) + (pos[0] - 1) * sz[1] + pos[1]
+                      : D(ind, kIPTAB) + ((pos[0] - 1) * sz[1] + pos[1] - 1) * sz[2] + pos[2];
+      }
+      if (!ReadEntry(ind, e, addr)) {
+        ierr = -7324;
+        PrintLine("     Error reading pointer table.");
+        ClearDhs();
+        return;
+      }
+      if (addr > 0) break;
+    }
+    if (irec == 5) s.chain_seen[ind] = {addr};
+  }
+  if (irec == 5) {
+    I8 link = 0;
+    if (!ReadLink(ind, addr, link)) {
+      ierr = -7325;
+      PrintLine("     Error reading addressable results file." + name);
+      ClearDhs();
+      return;
+    }
+    D(ind, kIPSEQ) = link;
+    ierr = link > 0 ? 7351 : 7352;
+  }
+  float first = 0;
+  if (!ReadWords(ind, addr, 1, 1, &first)) {
+    ierr = -7325;
+    PrintLine("     Error reading addressable results file." + name + EditI(nref, 8) + EditI(irec, 8) +
+              EditI(ind, 8) + EditI(D(ind, kIDSEQ), 8));
+    ClearDhs();
+    return;
+  }
+  int n = Nint(first);
+  if (n <= 0) {
+    ierr = -7356;
+    PrintLine("     Record is empty or destroyed. IDGR:" + name);
+    PrintLine("     POINTER:" + EditI(addr, 12) + " NWG:" + EditI(n, 8));
+    PrintLine("     NREF:" + EditI(nref, 4) + " IREF:" + EditI(D(ind, kIDSEQ), 8));
+    return;
+  }
+  if (n > mxbuf) {
+    ierr = 7304;
+    n = mxbuf;
+  }
+  nw = n;
+  if (!ReadWords(ind, addr, 1, n, buf)) {
+    ierr = -7325;
+    PrintLine("     Error reading addressable results file." + name + EditI(nref, 8) + EditI(irec, 8) +
+              EditI(ind, 8) + EditI(D(ind, kIDSEQ), 8));
+    ClearDhs();
+    return;
+  }
+  TXFX73(idgr, D(ind, kIFTAB), buf, n);
+  if (s.iprsw >= 4) PrintLine(std::string(19, ' ') + name + EditE(buf[0], 16, 8));
+}
+
+void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf,
+                     int& ierr) {
+  State& s = S();
+  std::string name = Pad(idgr, 8);
+  if (s.iprsw >= 4) PrintLine("     GREM73, IDGR: " + name + Refs(iref, nref));
+  int ind, gnref, irec, look;
+  LOOK73(idgr, ind, gnref, irec, look);
+  if (ind == 0) {
+    ierr = 7309;
+    if (s.iprsw >= 1) PrintLine("     Pointer table does not exist, IDGR: " + name);
+    return;
+  }
+  int n = gnref <= 1 ? 1 : std::min(gnref, 3);
+  if (std::max(nref, 1) < n) {
+    ierr = 7338;
+    if (s.iprsw >= 1)
+      PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + EditI(nref, 4) + " NREF:" +
+                EditI(gnref, 4));
+    return;
+  }
+  if (n >= 2 && D(ind, kNWALL) <= 0) {
+    ierr = 7321;
+    if (s.iprsw >= 1) PrintLine("     Pointer table is temporary and not completed." + name);
+    return;
+  }
+  I8 e = 0;
+  if (!EntryAddress(ind, n, iref, true, e)) {
+    ierr = 7305;
+    if (s.iprsw >= 1)
+      PrintLine("     Reference outside pointer table. IDGR: " + name + " NREF:" + EditI(n, 4) + " IREF:" +
+                Refs(iref, n));
+    return;
+  }
+  I8 addr = 0;
+  if (!ReadEntry(ind, e, addr)) {
+    ierr = -7324;
+    PrintLine("     Error reading from pointer table. IDGR: " + name);
+    ClearDhs();
+    return;
+  }
+  if (addr <= 0) {
+    ierr = 7306;
+    if (s.iprsw >= 1)
+      PrintLine("     Record does not exist. IDGR: " + name + " NREF:" + EditI(n, 4) + " IREF:" + Refs(iref, n));
+    return;
+  }
+  float first = 0;
+  if (!ReadWords(ind, addr, 1, 1, &first)) {
+    ierr = -7325;
+    PrintLine("     Error reading from results file. IDGR: " + name + Refs(iref, std::min(n, 2)));
+    ClearDhs();
+    return;
+  }
+  int l = Nint(first);
+  if (l <= 0) {
+    ierr = -7356;
+    PrintLine("     Record is empty or destroyed. IDGR:" + name);
+    return;
+  }
+  if (ipos < 1 || ipos > l) {
+    ierr = 7332;
+    if (s.iprsw >= 1) PrintLine("     Pointer is outside record size. " + name + EditI(iref[0], 8) + EditI(ipos, 8));
+    return;
+  }
+  nw = l - ipos + 1;
+  if (nw > mxbuf) {
+    ierr = 7304;
+    nw = mxbuf;
+  }
+  if (!ReadWords(ind, addr, ipos, nw, buf)) {
+    ierr = -7325;
+    PrintLine("     Error reading from results file. IDGR: " + name + Refs(iref, std::min(n, 2)));
+    ClearDhs();
+  }
+}
+
+// ---- Closing ----
+
+void kif::CloseDirect(int& ierr) {
+  State& s = S();
+  bool out_direct = Direct(s.outfile), in_direct = Direct(s.infile);
+  if (!out_direct && !in_direct) return;
+  I8 none = 0;
+  CHNK73("CLOS73", 0, 0, 0, none, 0, ierr);
+  for (int k = s.nptab; k >= 1; --k) {
+    int ind = 18 * k - 17;
+    if (s.iprsw > 2)
+      PrintLine("     CLOS73, Release of data group, IDGR: " + Pad(s.ptname[static_cast<size_t>(k)], 8) +
+                EditI(D(ind, kNRTAB) % 10, 8) + EditI(ind, 8) + EditI(D(ind, kNWALL), 8));
+    if (D(ind, kNWALL) < 0 && D(ind, kIATAB) > 0) {
+      int e = 0;
+      SLRL73(static_cast<int>(D(ind, kIATAB)), e);
+      if (e < 0) {
+        ierr = -7311;
+        PrintLine(" *** ERROR CLOS73, FLAG=" + EditI(ierr, 6) + " Scratch array not located.");
+        return;
+      }
+    }
+    for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
+    s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
+    s.lastpt = s.lastout = 0;
+    s.nptab = k - 1;
+  }
+  auto close = [&](int e) {
+    FileEntry& f = s.file[static_cast<size_t>(e)];
+    MACL02(f.unit);
+    if (DhsStatus() > 0) ClearDhs();
+    f.unit = 0;
+    f.form = std::string(11, ' ');
+    f.supel = -1;
+  };
+  if (out_direct && in_direct && s.file[static_cast<size_t>(s.outfile)].unit == s.file[static_cast<size_t>(s.infile)].unit) {
+    int in = s.infile;
+    close(s.outfile);
+    FileEntry& f = s.file[static_cast<size_t>(in)];
+    f.unit = 0;
+    f.form = std::string(11, ' ');
+    f.supel = -1;
+  } else {
+    if (out_direct) close(s.outfile);
+    if (in_direct) close(s.infile);
+  }
+  if (Failed()) {
+    ClearDhs();
+    ierr = -7349;
+    PrintLine(" *** ERROR CLOS73, FLAG=" + EditI(ierr, 6) + " Error closing result file.");
+  }
+}

@@ -1,0 +1,1223 @@
+// Writing direct-access results files: table headers, creating, enlarging
+// and completing pointer tables, and writing records by the references they
+// carry.
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <cstring>
+#include <vector>
+
+#include "dhs/dhs.h"
+#include "interface_files/toolkit/kif_state.h"
+#include "interface_files/toolkit/kiftool.h"
+
+namespace kif {
+namespace {
+
+using I8 = std::int64_t;
+constexpr I8 kMaxProduct = 2147300000;
+
+I8 Status() {
+  DhsInt v = 0;
+  IDHS00("IERR", v, 2);
+  return v;
+}
+void Clear() {
+  DhsInt v = 0;
+  IDHS00("IERR", v, 1);
+}
+I8 Nspi() {
+  DhsInt v = 2;
+  IDHS00("NSPI", v, 2);
+  return v;
+}
+
+bool OutDirect() {
+  State& s = S();
+  return s.outfile && Same(s.file[static_cast<size_t>(s.outfile)].form, kFormDirect);
+}
+I8 OutUnit() { return S().file[static_cast<size_t>(S().outfile)].unit; }
+
+// Maps a failed operation of the data handling system to a toolkit flag:
+// the file may not be written (-319 on allocation, -219 on a write), or
+// FLAG.
+int DhsFlag(int flag) {
+  I8 st = Status();
+  if (st == -319 || st == -219) {
+    Clear();
+    PrintLine("     Writing is not allowed on this file.");
+    return -7319;
+  }
+  Clear();
+  return flag;
+}
+
+void DumpDescriptor(std::string_view name, int ind) {
+  PrintLine("     Pointer table is empty or corrupted, IDGR:" + Pad(name, 8));
+  const char* labels[] = {"IATAB", "IPTAB", "NWTAB", "NWALL", "IDSEQ", "IFTAB", "NRTAB", "IPSEQ"};
+  for (int i = 0; i < 8; ++i)
+    PrintLine(std::string(9, ' ') + labels[i] + EditI(S().desc[static_cast<size_t>(ind + i)], 10));
+}
+
+// Integer words of the entry memory of table IND (its CD-array or file).
+bool ReadEntries(int ind, I8 at, I8 n, I8* w, I8 iatab, I8 iftab) {
+  DhsInt ip = at;
+  if (iatab > 0) {
+    NCDR01(iatab, ip, n, w);
+  } else {
+    MARI02(iftab, ip, n, w);
+  }
+  (void)ind;
+  return Status() >= 0;
+}
+bool WriteEntries(I8 at, I8 n, I8* w, I8 iatab, I8 iftab) {
+  DhsInt ip = at;
+  if (iatab > 0) {
+    NCDW01(iatab, ip, n, w);
+  } else {
+    MAWI02(iftab, ip, n, w);
+  }
+  return Status() >= 0;
+}
+
+bool Compatible(int nref, I8 a1, I8 a2, I8 a3) {
+  if (nref == 2) return a1 <= 21473 && a2 <= 99999;
+  return a1 <= 2147 && a2 <= 999 && a3 <= 999;
+}
+
+// Releases the in-memory area of a temporary table.
+bool ReleaseTemp(I8 iatab) {
+  int e = 0;
+  SLRL73(static_cast<int>(iatab), e);
+  return e >= 0;
+}
+
+}  // namespace
+}  // namespace kif
+
+using kif::D;
+using kif::S;
+using I8 = std::int64_t;
+
+void PHED73(std::string_view name, int ind, int nref, int& ierr) {
+  ierr = 0;
+  auto fail = [&](int flag) {
+    ierr = flag;
+    kif::ErrorReturn("PHED73", ierr);
+  };
+  if (!kif::OutDirect()) {
+    kif::PrintLine("     Impossible file type.");
+    return fail(-7308);
+  }
+  if (nref < 0 || nref > 3) return;
+  I8 mdf = D(ind, kif::kIFTAB);
+  I8 q = std::max<I8>(MDIP02(mdf), 1);
+  I8 lh = 5;
+  const I8 k = 3;
+  std::string n8 = kif::Pad(name, 8);
+  I8 head = D(ind, kif::kIPHEAD);
+  if (head > 0) {
+    std::int32_t w32[12] = {};
+    I8 w64[6] = {};
+    bool ok;
+    if (q == 2) {
+      DhsInt ip = head;
+      MARI02(mdf, ip, 6, w64);
+      std::memcpy(w32, w64, 48);
+      ok = kif::Status() >= 0;
+    } else {
+      std::vector<float> f(6);
+      DhsInt ip = head;
+      MARS02(mdf, ip, 6, f.data());
+      std::memcpy(w32, f.data(), 24);
+      for (int i = 0; i < 6; ++i) w64[i] = w32[i];
+      ok = kif::Status() >= 0;
+    }
+    if (!ok) {
+      kif::Clear();
+      kif::PrintLine("     Error reading from to pointer table.");
+      return fail(-7324);
+    }
+    INTX73(mdf, w32);
+    std::string t(8, ' ');
+    std::int64_t nchar, nw;
+    IADR73(FText(t), nchar, w32, nw, 2);
+    if (FUsedLength(t) == 0 || !kif::Same(t, n8)) {
+      kif::DumpDescriptor(name, ind);
+      return fail(-7337);
+    }
+    lh = w64[3];
+  } else if (FUsedLength(n8) == 0) {
+    kif::DumpDescriptor(name, ind);
+    return fail(-7337);
+  }
+  int nr = std::max(nref, 1);
+  I8 a1 = D(ind, kif::kNWALL), a2 = D(ind, kif::kNWALL2), a3 = D(ind, kif::kNWALL3);
+  I8 u1 = D(ind, kif::kNWTAB), u2 = D(ind, kif::kNWTAB2), u3 = D(ind, kif::kNWTAB3);
+  if (nr >= 2 && a1 < 0) {
+    kif::DumpDescriptor(name, ind);
+    return fail(-7337);
+  }
+  auto put1 = [&](I8 word, I8 v) -> bool {
+    DhsInt ip = head + k + word - 1;
+    MAWI02(mdf, ip, 1, &v);
+    return kif::Status() >= 0;
+  };
+  if (head > 0) {
+    if (D(ind, kif::kIATAB) > 0 || mdf <= 0) return;
+    bool ok = true;
+    if (nr == 1) {
+      if (lh != 5) {
+        kif::Clear();
+        kif::PrintLine("     Error in pointer table header on file.");
+        return fail(-7399);
+      }
+      ok = put1(4, u1);
+    } else if (lh == 5) {
+      ok = put1(4, nr == 2 ? u1 * 100000 + u2 : u1 * 1000000 + u2 * 1000 + u3);
+    } else {
+      ok = put1(4, u1) && put1(6, u2) && (nr == 2 || put1(8, u3));
+    }
+    if (!ok) {
+      int f = kif::DhsFlag(-7314);
+      if (f == -7314) kif::PrintLine("     Error writing to pointer table.");
+      return fail(f);
+    }
+    return;
+  }
+  if (mdf <= 0) return;
+  // A new header and table area.
+  std::vector<I8> h;
+  I8 entries = a1;
+  if (nr == 1) {
+    h = {5, 0, 0, u1, a1};
+  } else {
+    // Sizes whose packed words would not fit a 32-bit header word take the
+    // expanded format.
+    bool compat = kif::Compatible(nr, a1, a2, a3) &&
+                  (nr == 2 || a1 * 1000000 + a2 * 1000 + a3 <= 2147483647);
+    entries = nr == 2 ? a1 * a2 : a1 * a2 * a3;
+    if (compat) {
+      h = {5, 0, 0, nr == 2 ? u1 * 100000 + u2 : u1 * 1000000 + u2 * 1000 + u3,
+           nr == 2 ? a1 * 100000 + a2 : a1 * 1000000 + a2 * 1000 + a3};
+    } else if (nr == 2) {
+      h = {7, 0, 0, u1, a1, u2, a2};
+    } else {
+      h = {9, 0, 0, u1, a1, u2, a2, u3, a3};
+    }
+    if (S().iprsw >= (nr == 3 && !compat ? -1 : 1))
+      kif::PrintLine("     Pointer table for " + n8 + (compat ? " in compatible form on file." : " in expanded format on file."));
+  }
+  lh = static_cast<I8>(h.size());
+  I8 code = D(ind, kif::kNRTAB);
+  h[1] = code >= 100 && code < 200 ? code - 100 : code;
+  DhsInt f = mdf;
+  I8 area = IAMI03(f, k + lh + entries + 1);
+  if (kif::Status() < 0 || area <= 0) {
+    I8 st = kif::Status();
+    if (st == -319) {
+      kif::Clear();
+      kif::PrintLine("     Writing is not allowed on this file.");
+      return fail(-7319);
+    }
+    kif::PrintLine(" *** ERROR PHED73, FLAG=" + kif::EditI(-7313, 6) + " DHS ERROR FLAG=" + kif::EditI(st, 6));
+    kif::PrintLine("     Error in allocation of pointer table." + kif::EditI(ind, 8) +
+                   kif::EditI(D(ind, kif::kIATAB), 8) + kif::EditI(D(ind, kif::kIPTAB), 8) +
+                   kif::EditI(D(ind, kif::kNWTAB), 8));
+    kif::Clear();
+    return fail(-7313);
+  }
+  D(ind, kif::kIPHEAD) = area;
+  if (nr == 1 || D(ind, kif::kIPTAB) == 0) D(ind, kif::kIPTAB) = area + k + lh;
+  h[2] = D(ind, kif::kIPTAB);
+  std::int32_t name32[21] = {};
+  std::int64_t nchar, nw;
+  IADR73(FText(n8), nchar, name32, nw, 1);
+  bool ok;
+  if (q == 2) {
+    std::vector<I8> all(static_cast<size_t>(k + lh), 0);
+    std::memcpy(all.data(), name32, 12);
+    for (I8 i = 0; i < lh; ++i) all[static_cast<size_t>(k + i)] = h[static_cast<size_t>(i)];
+    DhsInt ip = area;
+    MAWI02(mdf, ip, k + lh, all.data());
+    ok = kif::Status() >= 0;
+  } else {
+    float f3[3];
+    std::memcpy(f3, name32, 12);
+    DhsInt ip = area;
+    MAWS02(mdf, ip, 3, f3);
+    DhsInt ip2 = area + k;
+    MAWI02(mdf, ip2, lh, h.data());
+    ok = kif::Status() >= 0;
+  }
+  if (!ok) {
+    int fl = kif::DhsFlag(-7314);
+    if (fl == -7314) kif::PrintLine("     Error writing to pointer table.");
+    return fail(fl);
+  }
+}
+
+void PTCL73(std::string_view name, int& ierr) {
+  kif::State& s = S();
+  I8 nspi = kif::Nspi();
+  if (!kif::OutDirect()) return;
+  int ind, nref, irec;
+  LOUT73(name, ind, nref, irec, ierr);
+  if (ind == 0 || D(ind, kif::kNWALL) >= 0) return;
+  ierr = 0;
+  std::string n8 = kif::Pad(name, 8);
+  auto fail = [&](int flag, const std::string& line) {
+    ierr = flag;
+    kif::PrintLine(" *** ERROR FROM PTCL73, ERROR FLAG=" + kif::EditI(ierr, 6));
+    kif::PrintLine("     " + line);
+  };
+  I8 mdf = kif::OutUnit();
+  I8 iatab = D(ind, kif::kIATAB), mem = D(ind, kif::kIPTAB);
+  if (nref <= 1) {
+    D(ind, kif::kNWALL) = D(ind, kif::kNWTAB);
+    D(ind, kif::kIPHEAD) = 0;
+    D(ind, kif::kIPTAB) = 0;
+    D(ind, kif::kIFTAB) = mdf;
+    D(ind, kif::kIATAB) = 0;
+    PHED73(name, ind, nref, ierr);
+    if (ierr < 0) {
+      D(ind, kif::kIATAB) = iatab;
+      return;
+    }
+    std::vector<I8> block(300);
+    for (I8 i = 0; i <= D(ind, kif::kNWTAB); i += 300) {
+      I8 n = std::min<I8>(300, D(ind, kif::kNWTAB) + 1 - i);
+      if (!kif::ReadEntries(ind, mem + i, n, block.data(), iatab, 0)) {
+        kif::Clear();
+        return fail(-7324, "Error reading from pointer table.");
+      }
+      if (!kif::WriteEntries(D(ind, kif::kIPTAB) + i, n, block.data(), 0, mdf)) {
+        kif::Clear();
+        return fail(-7314, "Error writing to pointer table.");
+      }
+    }
+    D(ind, kif::kIDSEQ) = 0;
+  } else {
+    I8 listed = D(ind, kif::kIDSEQ);
+    D(ind, kif::kNWALL) = D(ind, kif::kNWTAB);
+    D(ind, kif::kNWALL2) = D(ind, kif::kNWTAB2);
+    if (nref == 3) D(ind, kif::kNWALL3) = D(ind, kif::kNWTAB3);
+    D(ind, kif::kIPHEAD) = 0;
+    D(ind, kif::kIPTAB) = 0;
+    D(ind, kif::kIFTAB) = mdf;
+    D(ind, kif::kIATAB) = 0;
+    I8 s1 = std::max<I8>(D(ind, kif::kNWALL), 0), s2 = std::max<I8>(D(ind, kif::kNWALL2), 0),
+       s3 = nref == 3 ? std::max<I8>(D(ind, kif::kNWALL3), 0) : 1;
+    PHED73(name, ind, nref, ierr);
+    if (ierr < 0) {
+      D(ind, kif::kIATAB) = iatab;
+      return;
+    }
+    DhsInt ip = D(ind, kif::kIPTAB);
+    MDCI02(mdf, ip, s1 * s2 * s3 + 1, 0);
+    if (kif::Status() < 0) {
+      kif::Clear();
+      return fail(-7313, "Error in allocation of pointer table.");
+    }
+    std::vector<I8> block(300);
+    int m = std::max(nref, irec) + 1;
+    for (I8 i = 0; i < listed; i += 300) {
+      I8 n = std::min<I8>(300, listed - i);
+      if (!kif::ReadEntries(ind, mem + 1 + i, n, block.data(), iatab, 0)) {
+        kif::Clear();
+        return fail(-7324, "Error reading from pointer table.");
+      }
+      for (I8 j = 0; j < n; ++j) {
+        I8 a = block[static_cast<size_t>(j)];
+        if (a == 0) continue;
+        std::vector<float> head(static_cast<size_t>(m));
+        DhsInt hp = a;
+        if (D(ind, kif::kNRTAB) / 100 >= 2) {
+          std::vector<double> d(static_cast<size_t>(m));
+          MARD02(mdf, hp, m, d.data());
+          for (int i = 0; i < m; ++i) head[static_cast<size_t>(i)] = static_cast<float>(d[static_cast<size_t>(i)]);
+        } else {
+          MARS02(mdf, hp, m, head.data());
+        }
+        if (kif::Status() < 0) {
+          kif::Clear();
+          return fail(-7324, "Error reading from pointer table.");
+        }
+        I8 r1 = kif::Nint(head[1]), r2 = kif::Nint(head[irec == 5 && nref == 2 ? 5 : 2]);
+        I8 r3 = nref == 3 ? kif::Nint(head[irec == 5 ? 5 : 3]) : 1;
+        if (r1 < 1 || r1 > s1 || r2 < 1 || r2 > s2 || r3 < 1 || r3 > s3) continue;
+        I8 e = nref == 2 ? D(ind, kif::kIPTAB) + (r1 - 1) * s2 + r2
+                         : D(ind, kif::kIPTAB) + ((r1 - 1) * s2 + r2 - 1) * s3 + r3;
+        I8 cur = 0;
+        if (!kif::ReadEntries(ind, e, 1, &cur, 0, mdf)) {
+          kif::Clear();
+          return fail(-7324, "Error reading from pointer table.");
+        }
+        if (cur == 0) {
+          if (!kif::WriteEntries(e, 1, &a, 0, mdf)) {
+            kif::Clear();
+            return fail(-7314, "Error writing to pointer table.");
+          }
+          D(ind, kif::kIPSEQ) = e;
+        } else if (irec == 5 && nref == 2) {
+          // Appended at the end of the chain of its references.
+          I8 x = cur;
+          std::set<I8> met;
+          for (;;) {
+            if (!met.insert(x).second) {
+              kif::Clear();
+              return fail(-7399, "Error in chaining of records. IDGR:" + n8);
+            }
+            I8 link = 0;
+            float lf[2] = {0, 0};
+            DhsInt lp = x - nspi;
+            MARS02(mdf, lp, nspi, lf);
+            if (kif::Status() < 0) {
+              kif::Clear();
+              return fail(-7399, "Error in chaining of records. IDGR:" + n8);
+            }
+            std::memcpy(&link, lf, 8);
+            if (link <= 0) break;
+            x = link;
+          }
+          float lf[2];
+          std::memcpy(lf, &a, 8);
+          DhsInt lp = x - nspi;
+          MAWS02(mdf, lp, nspi, lf);
+          I8 zero = 0;
+          std::memcpy(lf, &zero, 8);
+          DhsInt lp2 = a - nspi;
+          MAWS02(mdf, lp2, nspi, lf);
+          if (kif::Status() < 0) {
+            kif::Clear();
+            return fail(-7314, "Error writing to pointer table.");
+          }
+          D(ind, kif::kIPSEQ) = x - nspi;
+        } else {
+          ierr = 7307;
+          if (s.iprsw >= 1)
+            kif::PrintLine("     Record is already established. IDGR:" + n8 + kif::EditI(nref, 8) +
+                           kif::EditI(r1, 8) + kif::EditI(r2, 8));
+        }
+      }
+    }
+    D(ind, kif::kIDSEQ) = 0;
+  }
+  if (!kif::ReleaseTemp(iatab)) {
+    ierr = -7311;
+    kif::PrintLine(" *** ERROR PTCL73, FLAG=" + kif::EditI(ierr, 6) + " Scratch array not available.");
+    return;
+  }
+  D(ind, kif::kIATAB) = 0;
+  if (!kif::Same(name, "PTAB") && D(ind, kif::kWord11) > 0) {
+    I8 v = D(ind, kif::kIPHEAD);
+    DhsInt ip = D(ind, kif::kWord11);
+    MAWI02(mdf, ip, 1, &v);
+    kif::Clear();
+  }
+  if (s.iprsw >= 2) kif::PrintLine("     Pointer table completed. IDGR: " + n8 + kif::EditI(D(ind, kif::kNWTAB), 8));
+}
+
+// Creation and enlargement of a table on a direct-access output file.
+void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr) {
+  State& s = S();
+  std::string n8 = Pad(name, 8);
+  int ind, nref, irec, st;
+  LOUT73(name, ind, nref, irec, st);
+  int h;
+  std::vector<I8> old;
+  if (ind == 0) {
+    if (st == 7309) {
+      h = std::max(ntab / 100, 1);
+    } else if (st == 7331) {
+      h = std::max(ntab / 100, 1);
+      irec = ntab % 100 / 10;
+      nref = ntab % 10;
+    } else {
+      ierr = -7312;
+      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
+      return;
+    }
+    if (nref > 3) {
+      ierr = -7312;
+      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
+      return;
+    }
+    if (s.nptab >= kMaxTables) {
+      ierr = -7334;
+      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + EditI(ierr, 6) + " NGROUP:" + EditI(201, 4));
+      PrintLine("     Too many pointer tables. IDGR: " + n8);
+      return;
+    }
+    int k = ++s.nptab;
+    s.ptname[static_cast<size_t>(k)] = n8;
+    ind = 18 * k - 17;
+    for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
+    if (s.iprsw >= 3) PrintLine("     Pointer table to be created. IDGR: " + n8 + " IND:" + EditI(ind, 8));
+  } else {
+    h = irec == 4 ? 1 : static_cast<int>(std::max<I8>(D(ind, kNRTAB) / 100, 1));
+    if (D(ind, kNWALL) < 0) {
+      int e = 0;
+      PTCL73(name, e);
+      if (e < 0) {
+        ierr = e;
+        return;
+      }
+    }
+    old.assign(s.desc.begin() + ind, s.desc.begin() + ind + kDescWords);
+    ierr = 7310;
+    if (s.iprsw >= 1) PrintLine(" Pointer table already exists. IDGR: " + n8);
+    int nr = std::max(nref, 1);
+    I8 used[3] = {D(ind, kNWTAB), D(ind, kNWTAB2), D(ind, kNWTAB3)};
+    I8 all[3] = {D(ind, kNWALL), D(ind, kNWALL2), D(ind, kNWALL3)};
+    bool same = true;
+    for (int i = 0; i < nr; ++i) {
+      if (itab[i] > 0 && itab[i] < used[i]) {
+        ierr = 7333;
+        if (s.iprsw >= 0) {
+          PrintLine("WARNING PTAB73, IDGR: " + n8);
+          PrintLine("Attempt to reduce pointer table size is ignored.");
+        }
+        return;
+      }
+      if (itab[i] != all[i]) same = false;
+    }
+    if (same) {
+      if (s.iprsw >= 1) PrintLine("     Pointer table already has requested size. IDGR: " + n8);
+      return;
+    }
+  }
+  I8 mdf = OutUnit();
+  int nr = std::max(nref, 1);
+  auto base = [&] {
+    D(ind, kIFTAB) = mdf;
+    D(ind, kNRTAB) = 100 * h + 10 * irec + nref;
+    D(ind, kIATAB) = 0;
+    D(ind, kIPSEQ) = 0;
+    D(ind, kISORD) = s.order;
+    D(ind, kIPHEAD) = 0;
+    D(ind, kIPTAB) = 0;
+    D(ind, kNWTAB) = D(ind, kNWTAB2) = D(ind, kNWTAB3) = 0;
+    D(ind, kIDSEQ) = D(ind, kIDSEQ2) = D(ind, kIDSEQ3) = 0;
+  };
+  bool temp = itab[0] <= 0 || (nr >= 2 && itab[1] <= 0) || (nr == 3 && itab[2] <= 0);
+  if (temp && nr >= 2 && !old.empty() && old[kNWTAB] > 0) {
+    // A table of two or three references keeps its entries: it is not
+    // turned back into a list of records.
+    ierr = 7333;
+    if (s.iprsw >= 0) {
+      PrintLine("WARNING PTAB73, IDGR: " + n8);
+      PrintLine("Attempt to reduce pointer table size is ignored.");
+    }
+    return;
+  }
+  if (!temp && nr >= 2) {
+    I8 p = static_cast<I8>(itab[0]) * itab[1] * (nr == 3 ? itab[2] : 1);
+    if (p > kMaxProduct) {
+      ierr = -7335;
+      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + EditI(ierr, 6));
+      PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + EditI(ntab, 4));
+      return;
+    }
+  }
+  int keep = ierr;
+  base();
+  if (temp) {
+    int slot = 0, e = 0;
+    std::string desc = "POINTER TABLE " + n8;
+    SLAL73("PTAB73", desc, slot, e);
+    if (e != 0) {
+      // All slots in use: the temporary table in the lowest slot is completed.
+      std::string d(50, ' ');
+      d.replace(0, 13, "POINTER TABLE");
+      int k = 1;
+      SLFN73("PTAB73", FText(d), k, e);
+      if (e == 0) {
+        int c = 0;
+        PTCL73(std::string_view(d).substr(14, 8), c);
+        SLAL73("PTAB73", desc, slot, e);
+      }
+    }
+    if (e != 0) {
+      ierr = -7311;
+      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Scratch array not available.");
+      return;
+    }
+    D(ind, kIATAB) = slot;
+    D(ind, kIPTAB) = IACD03(slot, 0);
+    D(ind, kNWALL) = -1;
+    I8 zero = 0;
+    DhsInt ip = D(ind, kIPTAB);
+    NCDW01(slot, ip, 1, &zero);
+    if (Status() < 0) {
+      Clear();
+      ierr = -7313;
+      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Error in allocation of pointer table.");
+      return;
+    }
+  } else {
+    D(ind, kNWALL) = itab[0];
+    if (nr >= 2) D(ind, kNWALL2) = itab[1];
+    if (nr == 3) D(ind, kNWALL3) = itab[2];
+    if (nr >= 2) D(ind, kIDSEQ) = 1;
+    int e = 0;
+    PHED73(name, ind, nref, e);
+    if (e != 0) {
+      ierr = e;
+      return;
+    }
+    I8 n = static_cast<I8>(itab[0]) * (nr >= 2 ? itab[1] : 1) * (nr == 3 ? itab[2] : 1) + 1;
+    DhsInt ip = D(ind, kIPTAB);
+    MDCI02(mdf, ip, n, 0);
+    if (Status() < 0) {
+      ierr = DhsFlag(-7313);
+      return;
+    }
+    if (nref == 2 && h == 1 && irec == 0) {
+      I8 none = 0;
+      int cerr = 0;
+      CHNK73(name, itab[0], 0, mdf, none, 0, cerr);
+      if (cerr < 0) {
+        ierr = cerr;
+        return;
+      }
+    }
+  }
+  ierr = keep;
+  if (s.iprsw >= 2) PrintLine("     Pointer table created. IDGR: " + n8 + " IND:" + EditI(ind, 8));
+  // Entries of the old table are carried over.
+  if (!old.empty() && old[kIPTAB] > 0) {
+    I8 oa = old[kIATAB], of = old[kIFTAB];
+    std::vector<I8> block(300);
+    auto copy = [&](I8 from, I8 to, I8 n) -> bool {
+      for (I8 i = 0; i < n; i += 300) {
+        I8 c = std::min<I8>(300, n - i);
+        if (!ReadEntries(ind, from + i, c, block.data(), oa, of)) return false;
+        if (!WriteEntries(to + i, c, block.data(), D(ind, kIATAB), mdf)) return false;
+      }
+      return true;
+    };
+    bool ok = true;
+    if (nr == 1) {
+      ok = copy(old[kIPTAB], D(ind, kIPTAB), old[kNWTAB] + 1);
+    } else if (!temp) {
+      I8 o2 = old[kNWALL2], o3 = nr == 3 ? old[kNWALL3] : 1, n2 = D(ind, kNWALL2), n3 = nr == 3 ? D(ind, kNWALL3) : 1;
+      for (I8 r1 = 1; ok && r1 <= old[kNWTAB]; ++r1)
+        for (I8 r2 = 1; ok && r2 <= (nr == 3 ? old[kNWTAB2] : 1); ++r2) {
+          I8 from = nr == 2 ? old[kIPTAB] + (r1 - 1) * o2 + 1 : old[kIPTAB] + ((r1 - 1) * o2 + r2 - 1) * o3 + 1;
+          I8 to = nr == 2 ? D(ind, kIPTAB) + (r1 - 1) * n2 + 1 : D(ind, kIPTAB) + ((r1 - 1) * n2 + r2 - 1) * n3 + 1;
+          ok = copy(from, to, nr == 2 ? old[kNWTAB2] : old[kNWTAB3]);
+        }
+    }
+    if (!ok) {
+      ierr = DhsFlag(-7314);
+      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + EditI(ierr, 6));
+      PrintLine("     Error writing to pointer table.");
+      return;
+    }
+    D(ind, kNWTAB) = old[kNWTAB];
+    D(ind, kNWTAB2) = old[kNWTAB2];
+    D(ind, kNWTAB3) = old[kNWTAB3];
+    D(ind, kIDSEQ) = old[kIDSEQ];
+    D(ind, kIDSEQ2) = old[kIDSEQ2];
+    D(ind, kIDSEQ3) = old[kIDSEQ3];
+    D(ind, kISORD) = old[kISORD];
+    if (!temp) {
+      int e = 0;
+      PHED73(name, ind, nref, e);
+    }
+    if (old[kNWALL] > 0 && oa <= 0) {
+      I8 n = old[kNWALL] * (nr >= 2 ? old[kNWALL2] : 1) * (nr == 3 ? old[kNWALL3] : 1) + (old[kIPTAB] - old[kIPHEAD]) + 1;
+      REMI03(of, old[kIPHEAD], n);
+      if (Status() < 0) {
+        ierr = DhsFlag(-7322);
+        PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + EditI(ierr, 6));
+        PrintLine("     Error releasing pointer table.");
+        return;
+      }
+    } else if (old[kNWALL] < 0 && oa > 0 && !ReleaseTemp(oa)) {
+      ierr = -7311;
+      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Scratch array not available.");
+      return;
+    }
+  }
+  if (!Same(name, "PTAB") && D(ind, kWord11) > 0) {
+    I8 v = D(ind, kIATAB) > 0 ? 0 : D(ind, kIPHEAD);
+    DhsInt ip = D(ind, kWord11);
+    MAWI02(mdf, ip, 1, &v);
+    Clear();
+  }
+}
+
+// A record on the direct-access output file, placed by the references it
+// carries.
+void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr) {
+  State& s = S();
+  I8 nspi = Nspi();
+  std::string n8 = Pad(name, 8);
+  int ind, nref, irec, st;
+  LOUT73(name, ind, nref, irec, st);
+  auto error_exit = [&](int flag) {
+    ierr = flag;
+    PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + EditI(ierr, 6) + EditI(Status(), 6));
+    if (s.iprsw >= 0) PrintLine("     Pointer table error. IDGR:" + n8 + EditI(nref, 8));
+  };
+  if (st == 7309 || st == 7331) {
+    if (st == 7331) nref = 1;
+    int code = irec <= 1 ? nref : (irec == 4 ? 10 * irec + nref : 10 * irec);
+    int dims[3] = {-1, 0, 0}, e = 0;
+    PTAB73(name, dims, code, e);
+    if (e < 0) return error_exit(e);
+    LOUT73(name, ind, nref, irec, st);
+    if (ind == 0) return error_exit(-7312);
+  }
+  if (nw < 1) return error_exit(-7356);
+  auto word = [&](int k) { return k <= nw ? Nint(buf[k - 1]) : 0; };
+  int r[3] = {0, 0, 0};
+  if (nref == 1) r[0] = word(irec == 3 ? 3 : 2);
+  if (nref == 2) {
+    r[0] = word(2);
+    r[1] = word(irec == 5 ? 6 : 3);
+  }
+  if (nref == 3) {
+    r[0] = word(2);
+    r[1] = word(3);
+    r[2] = word(4);
+  }
+  if (s.iprsw >= (nref == 0 ? 2 : 4)) PrintLine("     PRES73, IDGR: " + n8 + EditI(r[0], 8));
+  for (int i = 0; i < nref; ++i)
+    if (r[i] < 1) {
+      PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(nref, 8) + "  IREF:" +
+                EditI(r[i], 8));
+      return error_exit(-7336);
+    }
+  I8 iatab = D(ind, kIATAB), iftab = D(ind, kIFTAB);
+  bool temp = D(ind, kNWALL) == -1;
+  I8 e = 0;
+  bool isnew = false;
+  auto extend = [&](std::vector<int> sizes) -> bool {
+    int err = 0;
+    PTAB73(name, sizes.data(), static_cast<int>(D(ind, kNRTAB)), err);
+    if (err < 0 || Status() < 0) {
+      ierr = err < 0 ? err : DhsFlag(-7313);
+      return false;
+    }
+    ierr = 7305;
+    if (s.iprsw >= 1) PrintLine("     Pointer table extended. IDGR: " + n8 + EditI(nref, 8));
+    iatab = D(ind, kIATAB);
+    return true;
+  };
+  if (nref <= 1) {
+    I8 pos = nref == 0 ? D(ind, kNWTAB) + 1 : r[0];
+    if (temp) {
+      if (pos > D(ind, kNWTAB)) {
+        if (pos > D(ind, kNWTAB) + 1) {
+          DhsInt ip = D(ind, kIPTAB) + D(ind, kNWTAB) + 1;
+          CDAC01(iatab, ip, pos - D(ind, kNWTAB) - 1, 0);
+        }
+        isnew = true;
+      }
+    } else if (D(ind, kNWALL) <= 0 && D(ind, kNWALL) != -1) {
+      DumpDescriptor(name, ind);
+      return error_exit(-7337);
+    } else if (pos > D(ind, kNWALL)) {
+      if (!extend({static_cast<int>(std::max<I8>(pos, D(ind, kNWALL)))})) return error_exit(ierr);
+    }
+    D(ind, kIDSEQ) = pos;
+    e = D(ind, kIPTAB) + pos;
+    if (pos > D(ind, kNWTAB)) {
+      D(ind, kNWTAB) = pos;
+      if (!temp) {
+        int err = 0;
+        PHED73(name, ind, nref, err);
+        if (err < 0) return error_exit(err);
+      }
+    }
+  } else if (temp) {
+    D(ind, kIDSEQ) += 1;
+    e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+    D(ind, kIPSEQ) = e;
+    isnew = true;
+    D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), r[0]);
+    D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), r[1]);
+    if (nref == 3) D(ind, kNWTAB3) = std::max<I8>(D(ind, kNWTAB3), r[2]);
+  } else {
+    if (D(ind, kNWALL) <= 0) {
+      DumpDescriptor(name, ind);
+      return error_exit(-7337);
+    }
+    if (r[0] > D(ind, kNWALL) || r[1] > D(ind, kNWALL2) || (nref == 3 && r[2] > D(ind, kNWALL3))) {
+      std::vector<int> sz = {static_cast<int>(std::max<I8>(D(ind, kNWALL), r[0])),
+                             static_cast<int>(std::max<I8>(D(ind, kNWALL2), r[1])),
+                             static_cast<int>(std::max<I8>(D(ind, kNWALL3), r[2]))};
+      if (!extend(sz)) return error_exit(ierr);
+    }
+    I8 s2 = D(ind, kNWALL2), s3 = nref == 3 ? D(ind, kNWALL3) : 1;
+    e = nref == 2 ? D(ind, kIPTAB) + (r[0] - 1) * s2 + r[1] : D(ind, kIPTAB) + ((r[0] - 1) * s2 + r[1] - 1) * s3 + r[2];
+    D(ind, kIDSEQ) = r[0];
+    D(ind, kIDSEQ2) = r[1];
+    if (nref == 3) D(ind, kIDSEQ3) = r[2];
+    bool grow = r[0] > D(ind, kNWTAB) || r[1] > D(ind, kNWTAB2) || (nref == 3 && r[2] > D(ind, kNWTAB3));
+    D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), r[0]);
+    D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), r[1]);
+    if (nref == 3) D(ind, kNWTAB3) = std::max<I8>(D(ind, kNWTAB3), r[2]);
+    if (grow) {
+      int err = 0;
+      PHED73(name, ind, nref, err);
+      if (err < 0) return error_exit(err);
+    }
+  }
+  I8 ptr = 0;
+  if (!isnew && !ReadEntries(ind, e, 1, &ptr, iatab, iftab)) {
+    Clear();
+    PrintLine("     Error reading from pointer table.");
+    return error_exit(-7324);
+  }
+  bool dbl = D(ind, kNRTAB) / 100 >= 2;
+  int n = std::min(nw, mxbuf);
+  if (nw > mxbuf) ierr = 7304;
+  I8 len = std::min<I8>(nw, std::max(word(1), 1));
+  n = static_cast<int>(std::min<I8>(n, len));
+  DhsInt f = iftab;
+  I8 addr = 0;
+  if (irec != 5) {
+    if (ptr != 0) {
+      ierr = 7307;
+      if (s.iprsw >= 0)
+        PrintLine("     Record is already established. IDGR:" + n8 + EditI(nref, 8) + EditI(r[0], 8));
+      return;
+    }
+    if (!dbl && nref == 2) {
+      int cerr = 0;
+      CHNK73(name, r[0], 0, iftab, addr, len, cerr);
+      if (cerr < 0) return error_exit(cerr);
+    } else {
+      addr = dbl ? IAMD03(f, len) : IAMS03(f, len);
+    }
+    if (Status() < 0) {
+      int fl = DhsFlag(-7318);
+      if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+      return error_exit(fl);
+    }
+    if (!WriteEntries(e, 1, &addr, iatab, iftab)) {
+      int fl = DhsFlag(-7314);
+      if (fl == -7314) PrintLine("     Error writing to pointer table.");
+      return error_exit(fl);
+    }
+  } else {
+    // Chained records: a link before each; the new record ends the chain.
+    I8 link = dbl ? 1 : nspi;
+    I8 area = dbl ? IAMD03(f, len + 1) : IAMS03(f, len + nspi);
+    if (Status() < 0) {
+      int fl = DhsFlag(-7318);
+      if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+      return error_exit(fl);
+    }
+    addr = area + link;
+    auto setlink = [&](I8 at, I8 v) {
+      if (dbl) {
+        double d;
+        std::memcpy(&d, &v, 8);
+        DhsInt ip = at - 1;
+        MAWT02(iftab, ip, 1, &d);
+      } else {
+        float lf[2];
+        std::memcpy(lf, &v, 8);
+        DhsInt ip = at - nspi;
+        MAWS02(iftab, ip, nspi, lf);
+      }
+    };
+    setlink(addr, 0);
+    if (ptr <= 0 || (nref != 1 && temp)) {
+      if (ptr < 0 && nref == 1) {
+        ierr = 7307;
+        return;
+      }
+      if (!WriteEntries(e, 1, &addr, iatab, iftab)) {
+        int fl = DhsFlag(-7314);
+        if (fl == -7314) PrintLine("     Error writing to pointer table.");
+        return error_exit(fl);
+      }
+    } else {
+      I8 x = ptr;
+      std::set<I8> met;
+      for (;;) {
+        if (!met.insert(x).second) {
+          PrintLine("     Error in chaining of records. IDGR:" + n8);
+          return error_exit(-7399);
+        }
+        I8 next = 0;
+        if (dbl) {
+          double d = 0;
+          DhsInt ip = x - 1;
+          MARD02(iftab, ip, 1, &d);
+          std::memcpy(&next, &d, 8);
+        } else {
+          float lf[2] = {0, 0};
+          DhsInt ip = x - nspi;
+          MARS02(iftab, ip, nspi, lf);
+          std::memcpy(&next, lf, 8);
+        }
+        if (Status() < 0) {
+          Clear();
+          return error_exit(-7324);
+        }
+        if (next <= 0) break;
+        x = next;
+      }
+      setlink(x, addr);
+    }
+    if (!temp) D(ind, kIPSEQ) = addr;
+  }
+  DhsInt ip = addr;
+  if (dbl) {
+    std::vector<double> d(buf, buf + n);
+    MAWT02(iftab, ip, n, d.data());
+  } else {
+    MAWS02(iftab, ip, n, buf);
+  }
+  if (Status() < 0) {
+    int fl = DhsFlag(-7315);
+    if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+    return error_exit(fl);
+  }
+  if (ierr == 7304) mxbuf = n;
+}
+
+// A piece of a record on the direct-access output file, found by the
+// caller's references. A record that must grow is copied whole to its new
+// area before the table names it; a failure leaves the old record as it
+// was and gives the new area back.
+void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf,
+                     int& nrec, int& ierr) {
+  State& s = S();
+  std::string n8 = Pad(name, 8);
+  auto refs = [&] {
+    std::string r;
+    for (int i = 0; i < std::max(std::min(niref, 3), 1); ++i) r += EditI(iref[i], 8);
+    return r;
+  };
+  auto error_exit = [&](int flag) {
+    ierr = flag;
+    PrintLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =" + EditI(ierr, 6));
+  };
+  auto outside = [&] {
+    ierr = 7305;
+    if (s.iprsw >= 1)
+      PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+  };
+  auto negative = [&] {
+    PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(niref, 8) + "  IREF:" + refs());
+    error_exit(-7336);
+  };
+  int ind, nref, irec, st;
+  LOUT73(name, ind, nref, irec, st);
+  if (ind == 0) {
+    ierr = 7309;
+    PrintLine("     Pointer table does not exist, IDGR:" + n8);
+    return;
+  }
+  if (niref < 0 || niref > 3) {
+    PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + EditI(niref, 4));
+    return error_exit(-7338);
+  }
+  I8 nwall = D(ind, kNWALL), e = 0;
+  if (nwall == 0) return outside();
+  if (nwall == -1) {
+    if (niref == 1) {
+      if (iref[0] < 1 || iref[0] > D(ind, kNWTAB)) return outside();
+      e = D(ind, kIPTAB) + iref[0];
+      D(ind, kIDSEQ) = iref[0];
+    } else if (niref == 0) {
+      e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+    } else {
+      e = D(ind, kIPSEQ);
+      if (e <= 0) return outside();
+    }
+  } else if (nwall < -1) {
+    DumpDescriptor(name, ind);
+    return error_exit(-7337);
+  } else if (niref <= 1) {
+    if (D(ind, kNWTAB) == 0 || iref[0] > D(ind, kNWTAB)) return outside();
+    if (iref[0] < 0 || (niref == 1 && iref[0] == 0)) return negative();
+    if (iref[0] == 0) {
+      e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+    } else {
+      e = D(ind, kIPTAB) + iref[0];
+      D(ind, kIDSEQ) = iref[0];
+    }
+  } else {
+    for (int i = 0; i < niref; ++i)
+      if (iref[i] <= 0) return negative();
+    if (niref == 2) {
+      if (iref[0] > D(ind, kNWALL) || iref[1] > D(ind, kNWALL2)) {
+        int sz[2] = {static_cast<int>(std::max<I8>(D(ind, kNWALL), iref[0])),
+                     static_cast<int>(std::max<I8>(D(ind, kNWALL2), iref[1]))};
+        int err = 0;
+        PTAB73(name, sz, static_cast<int>(D(ind, kNRTAB)), err);
+        if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-7313));
+        ierr = 7305;
+        if (s.iprsw >= 1)
+          PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+      }
+      if (iref[0] > D(ind, kNWTAB) || iref[1] > D(ind, kNWTAB2)) {
+        D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), iref[0]);
+        D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), iref[1]);
+        int err = 0;
+        PHED73(name, ind, nref, err);
+        if (err < 0) return error_exit(err);
+      }
+      e = D(ind, kIPTAB) + (iref[0] - 1) * D(ind, kNWALL2) + iref[1];
+      D(ind, kIDSEQ) = iref[0];
+      D(ind, kIDSEQ2) = iref[1];
+    } else {
+      if (iref[0] > D(ind, kNWALL) || iref[1] > D(ind, kNWALL2) || iref[2] > D(ind, kNWALL3)) return outside();
+      e = D(ind, kIPTAB) + ((iref[0] - 1) * D(ind, kNWALL2) + iref[1] - 1) * D(ind, kNWALL3) + iref[2];
+      D(ind, kIDSEQ) = iref[0];
+      D(ind, kIDSEQ2) = iref[1];
+      D(ind, kIDSEQ3) = iref[2];
+    }
+  }
+  I8 iatab = D(ind, kIATAB), mdf = D(ind, kIFTAB);
+  I8 a = 0;
+  if (!ReadEntries(ind, e, 1, &a, iatab, mdf)) {
+    Clear();
+    PrintLine("     Error reading from pointer table.");
+    return error_exit(-7324);
+  }
+  if (a < 0) {
+    ierr = 7306;
+    if (s.iprsw >= 1) PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+    return;
+  }
+  bool dbl = D(ind, kNRTAB) / 100 >= 2;
+  auto read1 = [&](I8 at, I8& v) -> bool {
+    DhsInt ip = at;
+    if (dbl) {
+      double d = 0;
+      MARD02(mdf, ip, 1, &d);
+      v = Nint(d);
+    } else {
+      float f = 0;
+      MARS02(mdf, ip, 1, &f);
+      v = Nint(f);
+    }
+    return Status() >= 0;
+  };
+  I8 nw = 0;
+  if (a > 0 && !read1(a, nw)) {
+    Clear();
+    PrintLine("     Error reading from results file.");
+    return error_exit(-7325);
+  }
+  I8 target = a;
+  if (nw < nwg) {
+    if (irec == 5) {
+      PrintLine("     Data group type 5. IDGR: " + n8 + " cannot be extended by PREM73");
+      PrintLine(std::string(24, ' ') + "NWR: " + EditI(nw, 8) + " NWG: " + EditI(nwg, 8));
+      return error_exit(-7353);
+    }
+    DhsInt f = mdf;
+    I8 area = dbl ? IAMD03(f, nwg) : IAMS03(f, nwg);
+    if (Status() < 0) {
+      int fl = DhsFlag(-7318);
+      if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+      return error_exit(fl);
+    }
+    auto release_new = [&] {
+      I8 keep = Status();
+      Clear();
+      if (dbl) {
+        REMD03(mdf, area, nwg);
+      } else {
+        REMS03(mdf, area, nwg);
+      }
+      Clear();
+      (void)keep;
+    };
+    if (a > 0 && nw > 0) {
+      // The old words first, then the new length: the table still names
+      // the old record until the copy is complete.
+      std::vector<double> d(300);
+      std::vector<float> sgl(300);
+      for (I8 i = 2; i <= nw; i += 300) {
+        I8 c = std::min<I8>(300, nw - i + 1);
+        DhsInt rp = a + i - 1, wp = area + i - 1;
+        if (dbl) {
+          MARD02(mdf, rp, c, d.data());
+          if (Status() >= 0) MAWT02(mdf, wp, c, d.data());
+        } else {
+          MARS02(mdf, rp, c, sgl.data());
+          if (Status() >= 0) MAWS02(mdf, wp, c, sgl.data());
+        }
+        if (Status() < 0) {
+          int fl = DhsFlag(-7315);
+          release_new();
+          if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+          return error_exit(fl);
+        }
+      }
+      DhsInt wp = area;
+      if (dbl) {
+        double v = nwg;
+        MAWT02(mdf, wp, 1, &v);
+      } else {
+        float v = static_cast<float>(nwg);
+        MAWS02(mdf, wp, 1, &v);
+      }
+      if (Status() < 0) {
+        int fl = DhsFlag(-7315);
+        release_new();
+        if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+        return error_exit(fl);
+      }
+    }
+    if (!WriteEntries(e, 1, &area, iatab, mdf)) {
+      int fl = DhsFlag(-7314);
+      release_new();
+      if (fl == -7314) PrintLine("     Error writing to pointer table.");
+      return error_exit(fl);
+    }
+    if (a > 0 && nw > 0) {
+      if (dbl) {
+        REMD03(mdf, a, nw);
+      } else {
+        REMS03(mdf, a, nw);
+      }
+      if (Status() < 0) Clear();  // the old area stays allocated; the record is whole
+    }
+    target = area;
+    nw = nwg;
+  }
+  if (iprec > nw || iprec < 1) {
+    ierr = 7332;
+    if (s.iprsw >= 1) {
+      PrintLine("     Pointer is outside record size. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+      PrintLine(std::string(36, ' ') + " IPREC:" + EditI(iprec, 8) + " NREC:" + EditI(nrec, 8) + " NWR: " + EditI(nw, 8));
+    }
+    return;
+  }
+  I8 n = nw - iprec + 1;
+  if (nrec < n) {
+    n = std::max(nrec, 0);
+    ierr = 7304;
+  }
+  DhsInt wp = target + iprec - 1;
+  if (dbl) {
+    std::vector<double> d(buf, buf + n);
+    MAWT02(mdf, wp, n, d.data());
+  } else {
+    MAWS02(mdf, wp, n, buf);
+  }
+  if (Status() < 0) {
+    int fl = DhsFlag(-7315);
+    if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+    return error_exit(fl);
+  }
+}
+
+// ---- Record chunks ----
+
+namespace kif {
+namespace {
+
+struct ChunkPool {
+  I8 mdf = 0;
+  std::string name = std::string(8, ' ');
+  I8 chunk = 0, nspi = 1, used = 0;
+  std::array<I8, 51> addr{}, rest{};
+};
+
+ChunkPool& Pool() {
+  static ChunkPool p;
+  return p;
+}
+
+}  // namespace
+
+void ResetChunkPool() { Pool() = ChunkPool(); }
+
+}  // namespace kif
+
+void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile, std::int64_t& iadr,
+            std::int64_t nwords, int& ierr) {
+  kif::ChunkPool& p = kif::Pool();
+  ierr = 0;
+  auto check = [&]() -> bool {
+    I8 st = kif::Status();
+    if (st >= 0) return true;
+    if (st == -319) {
+      kif::Clear();
+      ierr = -7319;
+      kif::PrintLine("     Writing is not allowed on this file.");
+    } else {
+      ierr = -7318;
+      kif::PrintLine(" *** ERROR CHNK73, FLAG=" + kif::EditI(ierr, 6) + " DHS ERROR FLAG=" + kif::EditI(st, 6));
+      kif::PrintLine("     Error in allocation of result file record." + kif::Pad(name, 8) + kif::EditI(mdfile, 8) +
+                     kif::EditI(nwords, 8));
+      kif::Clear();
+    }
+    return false;
+  };
+  if (mdfile < 0) return;
+  if (mdfile == 0) {
+    if (p.mdf != 0) {
+      for (I8 k = 1; k <= std::min<I8>(p.used, 50); ++k)
+        if (p.rest[static_cast<size_t>(k)] > 0) REMS03(p.mdf, p.addr[static_cast<size_t>(k)], p.rest[static_cast<size_t>(k)]);
+      if (!check()) return;
+    }
+    kif::ResetChunkPool();
+    return;
+  }
+  if (p.mdf == 0 && FUsedLength(p.name) == 0) {
+    p = kif::ChunkPool();
+    p.mdf = mdfile;
+    p.name = kif::Pad(name, 8);
+    DhsInt v = 4096;
+    IDHS00("NWR", v, 2);
+    p.chunk = v;
+    v = 1;
+    IDHS00("NSPI", v, 2);
+    p.nspi = std::max<I8>(v, 1);
+    p.chunk *= p.nspi;
+  }
+  DhsInt f = mdfile;
+  if (p.mdf != mdfile) {
+    if (nwords > 0) iadr = IAMS03(f, nwords);
+    check();
+    return;
+  }
+  auto fresh = [&](I8 slot) -> bool {
+    I8 a = IAMS03(f, p.chunk);
+    if (!check()) return false;
+    p.addr[static_cast<size_t>(slot)] = a;
+    p.rest[static_cast<size_t>(slot)] = p.chunk;
+    I8 r = a % p.chunk;
+    if (r > 1) {
+      REMS03(mdfile, a + p.chunk - (r - 1), r - 1);
+      if (!check()) return false;
+      p.rest[static_cast<size_t>(slot)] = p.chunk - (r - 1);
+    }
+    return true;
+  };
+  I8 k = igrp;
+  if (k > p.used) {
+    for (I8 slot = p.used + 1; slot <= std::min<I8>(k, 50); ++slot)
+      if (!fresh(slot)) return;
+    p.used = k;
+  }
+  if (nwords >= p.chunk) {
+    iadr = IAMS03(f, nwords);
+    check();
+    return;
+  }
+  if (nwords <= 0 || k < 1) return;
+  I8 slot = p.used <= 50 ? k : 50 * (k - 1) / p.used + 1;
+  I8 n = ((nwords - 1) / p.nspi + 1) * p.nspi;
+  while (p.rest[static_cast<size_t>(slot)] < n)
+    if (!fresh(slot)) return;
+  iadr = p.addr[static_cast<size_t>(slot)];
+  p.addr[static_cast<size_t>(slot)] += n;
+  p.rest[static_cast<size_t>(slot)] -= n;
+}

@@ -1,0 +1,18 @@
+# Short fuzz run of the toolkit over the seed corpus of the fixture writer:
+#   cmake -DFUZZ=<fuzz target> -DSEEDS=<seed writer> -DDIR=<work folder> -P kif_fuzz_run.cmake
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR}/seeds ${DIR}/corpus)
+execute_process(COMMAND ${SEEDS} ${DIR}/seeds RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "seed writer failed: ${rc}")
+endif()
+execute_process(
+  COMMAND ${FUZZ} ${DIR}/corpus ${DIR}/seeds -max_total_time=20 -timeout=10 -rss_limit_mb=2048
+          -print_final_stats=1 -artifact_prefix=${DIR}/
+  WORKING_DIRECTORY ${DIR}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" runs "${err}")
+message(STATUS "kif_fuzz: ${runs}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fuzz run failed (${rc}):\n${err}")
+endif()

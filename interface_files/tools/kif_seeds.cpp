@@ -1,0 +1,44 @@
+// Writes the seed corpus of the fuzz target into the folder given: small
+// results files of the fixture writer in the formatted and the unformatted
+// form, each behind its form byte.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "interface_files/tests/kif_fixture.h"
+
+using namespace kif::fixture;
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kif_seeds FOLDER\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  Model one = SmallShellSolidModel(1, 2);
+  Model two = SmallShellSolidModel(2, 1);
+  two.superelements[0].groups.pop_back();
+  two.superelements.push_back(two.superelements[0]);
+  two.superelements[1].number = 2;
+  int n = 0;
+  for (const Model* m : {&one, &two}) {
+    std::string kif = KifText(*m);
+    std::vector<std::uint8_t> f(1, 0);
+    f.insert(f.end(), kif.begin(), kif.end());
+    std::vector<std::uint8_t> u(1, 1);
+    std::vector<std::uint8_t> kiu = KiuBytes(*m);
+    u.insert(u.end(), kiu.begin(), kiu.end());
+    std::vector<std::uint8_t> d(1, 2);
+    std::vector<std::uint8_t> kin = KinBytes(*m, {.via_iext = n == 1});
+    d.insert(d.end(), kin.begin(), kin.end());
+    std::vector<std::uint8_t> c = f;
+    c[0] = 3;
+    bool ok = WriteFile(dir + "/seed" + std::to_string(n) + "_kif", f) &&
+              WriteFile(dir + "/seed" + std::to_string(n) + "_kif2kin", c) &&
+              WriteFile(dir + "/seed" + std::to_string(n) + "_kiu", u) &&
+              WriteFile(dir + "/seed" + std::to_string(n) + "_kin", d);
+    if (!ok) return 1;
+    ++n;
+  }
+  return 0;
+}
