@@ -105,11 +105,11 @@ class LineModeTest : public ::testing::Test {
     ui::help::ResetForTests();
   }
   // Starts the environment in line mode on the description.
-  void Load(const char* text = kMenu) {
+  void Load(const char* text = kMenu, bool line = true) {
     std::string path = dir.file("test.mnu");
     ui::test::WriteFile(path, text);
     SetArgByName("MENUFILE", path.c_str());
-    SetArgByName("INTERFACE", "LINE");
+    if (line) SetArgByName("INTERFACE", "LINE");
     FiLineModeInstall();
     static char name[] = "TEST";
     char* argv[] = {name, nullptr};
@@ -240,6 +240,30 @@ TEST_F(LineModeTest, RefusedWordsAtATerminalAndInCommandInput) {
   out.Clear();
   EXPECT_EQ(Run({"EX"}), 1) << out.Chan(102) << out.Chan(101);
   EXPECT_NE(out.Chan(102).find(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n"), std::string::npos);
+}
+
+TEST_F(LineModeTest, CommandLineOfTheMainWindowEndsAfterMoreThan1000ErrorsInARow) {
+  Load(kMenu, false);
+  ASSERT_EQ(ui::GraphicsMode(), 1);
+  FindLabel(menuBar, "Exit")->cbkAcc = "CBKMsgOK";
+  OutputCapture out;
+  // Each refusal is reported; from the second the hint, from the third
+  // with "..". An accepted word clears the count.
+  EXPECT_EQ(Run({"EX", "EX", "EX", "RUN", "..", "EX"}), -1);
+  EXPECT_EQ(out.Chan(100), "You may use ? or ?? or HELP to get more help.\n"
+                           "You may use ? or ?? or HELP to get more help, or .. to abort the command.\n");
+  std::vector<std::string> wrong(999, "EX");
+  EXPECT_EQ(Run(wrong), -1);  // 1000 in a row
+  out.Clear();
+  EXPECT_EQ(Run({"EX"}), 1);  // the 1001st
+  EXPECT_EQ(out.Chan(102),
+            "Input: EX does not match alternative list\n"
+            "More than 1000 consecutive errors. Aborts execution.\n\n"
+            " ***************************************************\n"
+            " *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n"
+            " ***************************************************\n");
+  // The forced exit runs the exit item's accept callback.
+  EXPECT_NE(out.Chan(100).find("Action text: Exi+Acc"), std::string::npos);
 }
 
 TEST_F(LineModeTest, ExitOnlyInFullAndEveryOrderlyEndRunsTheExitItem) {
