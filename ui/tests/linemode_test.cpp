@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,8 +112,9 @@ class LineModeTest : public ::testing::Test {
     SetArgByName("MENUFILE", path.c_str());
     if (line) SetArgByName("INTERFACE", "LINE");
     FiLineModeInstall();
-    static char name[] = "TEST";
-    char* argv[] = {name, nullptr};
+    std::vector<char> name(program.begin(), program.end());
+    name.push_back('\0');
+    char* argv[] = {name.data(), nullptr};
     FiInit(1, argv);
     ui::line::SetExitForTests(ThrowExit);
     menuBar = ui::MenuBarItem();
@@ -133,6 +135,7 @@ class LineModeTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::string program = "TEST";
   MenuItem* root = nullptr;
   MenuItem* menuBar = nullptr;
   std::string prompt;
@@ -791,6 +794,76 @@ TEST_F(LineModeTest, HelpMenuEntriesRunTheirPages) {
   for (const char* sub : {"Line Mode", "Programming Mode"})
     for (MenuItem* m = FindLabel(menuBar, sub)->child; m; m = m->next) ++entries;
   EXPECT_EQ(entries, 15);  // 14 entries and Overall absent; Line and Programming Mode are PullDowns
+}
+
+TEST_F(LineModeTest, HelpMenuEntriesWhateverTheOrderOfStartUp) {
+  const std::string top = "About KALIX|About Help|Overall|Support|User Manuals on web|Status Lists on web|"
+                          "Status List program|Command Input File|Line Mode|";
+  const std::string lineMode = "Commands|Defaults|Selecting|Other facilities|";
+  const std::string progMode = "Programming Mode|Overview|Expressions|Built In|Variables|";
+  auto without = [](std::string s, const std::string& part) { return s.erase(s.find(part), part.size()); };
+  enum File { kNone, kBeforeTheMenu, kAtStartUp };
+  struct Case {
+    const char* program;
+    const char* barHelp;  // attributes of the MenuBar
+    File file;
+    std::string entries;
+  } cases[] = {
+      {"TEST", "", kNone, without(top, "Overall|") + lineMode + progMode},
+      {"TEST", "HelpKey \"Top\"", kNone, without(top, "Overall|") + lineMode + progMode},
+      {"TEST", "HelpKey \"Top\"", kBeforeTheMenu, top + lineMode + progMode},
+      {"TEST", "HelpKey \"Top\"", kAtStartUp, top + lineMode + progMode},
+      {"TEST", "", kAtStartUp, without(top, "Overall|") + lineMode + progMode},
+      {"status", "HelpKey \"Top\"", kAtStartUp, without(top, "Status List program|") + lineMode},
+      {"STATUS", "", kNone, without(without(top, "Overall|"), "Status List program|") + lineMode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.barHelp + " " + std::to_string(c.file));
+    ui::test::ResetEnvironment();
+    ResetLine();
+    std::string hlp = dir.file("test.hlp");
+    ui::test::WriteFile(hlp, "..KEY..Top\nThe whole program.\n");
+    if (c.file == kBeforeTheMenu) {
+      ASSERT_EQ(FiHelpSetFile(hlp.c_str()), 1);
+    }
+    if (c.file == kAtStartUp) SetArgByName("HELPFILE", hlp.c_str());
+    std::string menu = kMenu;
+    const std::string bar = "MenuBar \"Test\"";
+    menu.replace(menu.find(bar), bar.size(), bar + " " + c.barHelp);
+    program = c.program;
+    Load(menu.c_str());
+    std::string got;
+    std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
+      for (MenuItem* e = m->child; e; e = e->next) {
+        got += e->labels[0] + "|";
+        walk(e);
+      }
+    };
+    walk(FindLabel(menuBar, "Help"));
+    EXPECT_EQ(got, c.entries);
+    // About Help names Overall exactly when the entry is there; Overall
+    // shows the MenuBar's help.
+    OutputCapture out;
+    Run({"HELP ABOUT-H"});
+    bool overall = c.entries.find("Overall") != std::string::npos;
+    EXPECT_EQ(out.Chan(100).find("Select: Overall") != std::string::npos, overall);
+    if (overall) {
+      out.Clear();
+      Run({"HELP OVERALL"});
+      EXPECT_NE(out.Chan(100).find("     The whole program.\n"), std::string::npos) << out.Chan(100);
+    }
+  }
+  // A help callback of the MenuBar alone gives Overall, after About Help.
+  menuBar->cbkHlp = "CBKMsgOK";
+  FiHelpAddOverall(menuBar);
+  FiHelpAddOverall(menuBar);
+  MenuItem* about = FindLabel(menuBar, "About Help");
+  ASSERT_NE(about->next, nullptr);
+  EXPECT_EQ(about->next->labels[0], "Overall");
+  EXPECT_EQ(about->next->next->labels[0], "Support");
+  OutputCapture out;
+  Run({"HELP OVERALL"});
+  EXPECT_EQ(out.Chan(100), "Action text: +Hlp\n");  // the MenuBar's help callback
 }
 
 // ---- Programming mode ----
