@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/appif.h"
+#include "ui/callback.h"
 #include "ui/help.h"
 #include "ui/journal.h"
 #include "ui/line/progmode.h"
@@ -339,6 +341,42 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   out.Clear();
   EXPECT_EQ(Run({"@" + b}), 1);
   EXPECT_EQ(out.Chan(102).rfind("Input: \\ does not match alternative list\nInput file error.", 0), 0u);
+}
+
+void RaiseInterrupt(char*, int& status) {
+  std::raise(SIGINT);
+  status = 0;
+}
+
+TEST_F(LineModeTest, InterruptAtTheConsoleIsRequestedAndStopsCommandFiles) {
+  Load();
+  struct sigaction old {};
+  sigaction(SIGINT, nullptr, &old);
+  FiTtyCatchInterrupt();
+  std::raise(SIGINT);  // the program goes on
+  EXPECT_EQ(FiInterruptQuery(), 1);
+  EXPECT_EQ(FiInterruptQuery(), 1);  // latched until cleared
+  FiInterruptClear();
+  EXPECT_EQ(FiInterruptQuery(), 0);
+  std::raise(SIGINT);
+  FiInterruptClear();  // also drops a signal not yet asked for
+  EXPECT_EQ(FiInterruptQuery(), 0);
+  // Raised while a command file runs: reading stops after that line, and
+  // "@" reads on from the next one.
+  JvRegister(rt::AsRoutine(RaiseInterrupt), "RaiseInterrupt", 2);
+  FindLabel(menuBar, "Command Output")->cbkAcc = "RaiseInterrupt";
+  std::string file = dir.file("c.jnl");
+  ui::test::WriteFile(file, "SET C-O\nRUN P-T\n");
+  OutputCapture out;
+  EXPECT_EQ(Run({"@" + file}), -1);
+  EXPECT_EQ(out.Chan(200), "SET C-O\n");
+  EXPECT_EQ(FiTtyFileOpen(), 1);
+  EXPECT_EQ(FiInterruptQuery(), 0);  // the reader cleared it
+  out.Clear();
+  Run({"@"});
+  EXPECT_EQ(out.Chan(200), "RUN P-T\n");
+  EXPECT_EQ(FiTtyFileOpen(), 0);
+  sigaction(SIGINT, &old, nullptr);
 }
 
 TEST_F(LineModeTest, ToggleTextEditAndListInput) {
