@@ -150,7 +150,9 @@ int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
 
 // ---- Value items ----
 
-std::string FormatLine(MenuItem* f) {
+}  // namespace
+
+std::string FieldFormatLine(MenuItem* f) {
   std::string len = std::to_string(f->length);
   std::string t;
   switch (f->valueType) {
@@ -166,6 +168,8 @@ std::string FormatLine(MenuItem* f) {
   return t + ".";
 }
 
+namespace {
+
 int FieldInput(MenuItem* f, FiToken& token) {
   if (IsValueToken(token)) {
     std::string text = token.kind == kTkInt || token.kind == kTkReal ? token.typed : token.text;
@@ -174,7 +178,7 @@ int FieldInput(MenuItem* f, FiToken& token) {
     if (code != 1 && code != -3) {
       std::string r = FiFieldReportText(f, text.c_str(), code);
       if (r.empty()) r = token.typed + " is not a proper text value\n";
-      Say(102, r + "No input. " + FormatLine(f) + "\n");
+      Say(102, r + "No input. " + FieldFormatLine(f) + "\n");
       return kInRefused;
     }
     if (f->upperCase) {
@@ -200,7 +204,7 @@ int FieldInput(MenuItem* f, FiToken& token) {
     return kInComplete;
   }
   if (token.kind == kTkAbort || token.kind == kTkBack) return kInComplete;
-  Say(102, FiFieldReportText(f, token.typed.c_str(), 0) + "No input. " + FormatLine(f) + "\n");
+  Say(102, FiFieldReportText(f, token.typed.c_str(), 0) + "No input. " + FieldFormatLine(f) + "\n");
   return kInRefused;
 }
 
@@ -340,12 +344,35 @@ void PFSetRow(MenuItem* p, int row) {
   f->defaults = {f->value};
 }
 
-int PFListInput(MenuItem* p, FiToken& token) {
+MenuItem* PFRowField(MenuItem* p) {
   if (!p->rowField) {
     p->rowField = FiMenuItemNew(p, kItInputField, p->valueType ? p->valueType : kVtText);
     p->rowField->labels = p->labels;
     p->rowField->appDef = 1;
   }
+  return p->rowField;
+}
+
+// The row being edited, or 0 while a row is to be chosen.
+int PFRow(MenuItem* p) { return p->currentRow < 0 && !p->select ? 1 : p->currentRow; }
+
+// The texts that match the pattern (all without one).
+std::vector<std::string> Matching(const std::vector<std::string>& texts, const char* text) {
+  std::vector<std::string> out;
+  for (const std::string& t : texts)
+    if (!text || !*text || WfNameMatch(t.c_str(), text)) out.push_back(t);
+  return out;
+}
+
+// The item's help callback with the texts as its help item list.
+void HelpWithList(MenuItem* item, const std::vector<std::string>& texts, int valueType) {
+  std::vector<const char*> v;
+  for (const std::string& t : texts) v.push_back(t.c_str());
+  FiCbkHelpList(item, v.data(), static_cast<int>(v.size()), valueType);
+}
+
+int PFListInput(MenuItem* p, FiToken& token) {
+  PFRowField(p);
   if (token.kind == kTkAbort || token.kind == kTkBack) {
     p->currentRow = -1;
     return kInComplete;
@@ -476,6 +503,9 @@ std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text) {
     if (item->choice)
       for (const std::string& c : item->choice->choices)
         if (!text || !*text || WfNameMatch(c.c_str(), text)) out.push_back(c);
+  } else if (item->type == kItPFListBox) {
+    if (ui::line::PFRow(item) >= 1) out = FiTtyAlternatives(ui::line::PFRowField(item), text);
+    else out = ui::line::Matching(item->prompts, text);
   } else if (item->type == kItToggleButton) {
     out = {"ON", "OFF"};
   } else if (item->type == kItTextEdit) {
@@ -597,7 +627,7 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
   if (!item) return;
   bool nested = item->parent && item->parent->type == kItSelection;
   FiOutAdd(nested ? "  or\n" : "\n");
-  if (ui::line::IsMenuLike(item) || item->type == kItListBox) {
+  if (ui::line::IsMenuLike(item) || item->type == kItListBox || item->type == kItPFListBox) {
     std::vector<std::string> alts = FiTtyAlternatives(item, text);
     if (alts.empty() && text && *text) {
       FiHelpLine((std::string("There is no item matching or starting with: ") + text).c_str());
@@ -609,7 +639,7 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
       WfListFree(list);
     }
   } else if (item->type == kItInputField) {
-    FiHelpLine(ui::line::FormatLine(item).c_str());
+    FiHelpLine(ui::line::FieldFormatLine(item).c_str());
   } else if (item->type == kItMListBox) {
     ui::line::MListShortHelp(item, text);
   } else if (item->type == kItMatrix) {
@@ -631,10 +661,13 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
   FiOutFlush(100, nullptr);
 }
 
-namespace {
+namespace ui::line {
 
-void FieldHelpPage(MenuItem* f) {
+void FieldHelpPage(MenuItem* f, bool titled) {
   FiOutAdd("\n");
+  auto title = [titled](const char* text) {
+    if (titled) FiHelpHeader(text);
+  };
   std::string iv = f->bounds.empty() ? "" : FiIntervalText(f->bounds[0]);
   auto mustBe = [&] {
     if (!iv.empty()) FiHelpLine(("The number must be" + iv + ".").c_str());
@@ -642,7 +675,7 @@ void FieldHelpPage(MenuItem* f) {
   char buf[200];
   switch (f->valueType) {
     case kVtInteger:
-      FiHelpHeader("Input of a whole number");
+      title("Input of a whole number");
       FiHelpLine("A whole number can be entered in any format, as long as it transforms");
       FiHelpLine("to a whole number. Programming expressions can also be used.");
       FiHelpLine("Examples:    1000    1.0    2.1e3    $ 2.0**15 $\n");
@@ -659,7 +692,7 @@ void FieldHelpPage(MenuItem* f) {
     case kVtReal:
     case kVtDouble: {
       bool real = f->valueType == kVtReal;
-      FiHelpHeader(real ? "Single precision numerical input" : "Double precision numerical input");
+      title(real ? "Single precision numerical input" : "Double precision numerical input");
       FiHelpLine(real ? "A single precision numerical value can be entered in free format."
                       : "A double precision numerical value can be entered in free format.");
       FiHelpLine("Programming expressions can also be used.");
@@ -674,18 +707,18 @@ void FieldHelpPage(MenuItem* f) {
       break;
     }
     case kVtName:
-      FiHelpHeader("Input of a name");
+      title("Input of a name");
       FiHelpLine("A name must start with a letter or digit (a-zA-Z0-9) and other");
       FiHelpLine("characters must be letters (a-zA-Z), underscores (_), hyphens (-)");
       FiHelpLine("or digits (0-9).");
       break;
     case kVtFilename:
     case kVtDirname:
-      FiHelpHeader(f->valueType == kVtFilename ? "Input of a file name" : "Input of a directory name");
+      title(f->valueType == kVtFilename ? "Input of a file name" : "Input of a directory name");
       FiHelpLine("A file name cannot contain any embedded blank space or tab character");
       break;
     default:
-      FiHelpHeader("Text input");
+      title("Text input");
       FiHelpLine("A text must be enclosed in '' if it contains blank(s) or special");
       FiHelpLine("characters.");
       break;
@@ -703,7 +736,7 @@ void FieldHelpPage(MenuItem* f) {
   }
 }
 
-}  // namespace
+}  // namespace ui::line
 
 void FiTtyDetailHelp(MenuItem* item, const char* text) {
   if (!item) return;
@@ -712,7 +745,22 @@ void FiTtyDetailHelp(MenuItem* item, const char* text) {
     FiOutFlush(100, nullptr);
     return;
   }
-  if (text && *text && item->type != kItListBox && item->type != kItTextEdit) {
+  if (text && *text && item->type == kItListBox) {
+    ui::line::FillChoices(item);
+    ui::line::HelpWithList(item, FiTtyAlternatives(item, text), item->valueType);
+    FiOutFlush(100, nullptr);
+    return;
+  }
+  if (item->type == kItPFListBox && ui::line::PFRow(item) >= 1) {
+    FiTtyDetailHelp(ui::line::PFRowField(item), text);
+    return;
+  }
+  if (text && *text && item->type == kItPFListBox) {
+    ui::line::HelpWithList(item, ui::line::Matching(item->prompts, text), kVtText);
+    FiOutFlush(100, nullptr);
+    return;
+  }
+  if (text && *text && item->type != kItTextEdit) {
     for (MenuItem* c = item->child; c; c = c->next) {
       MenuItem* rep = ui::line::Representative(c);
       std::string label = !c->labels.empty() ? c->labels[0] : FirstLabel(rep);
@@ -733,7 +781,7 @@ void FiTtyDetailHelp(MenuItem* item, const char* text) {
     return;
   }
   if (item->type == kItInputField) {
-    FieldHelpPage(item);
+    ui::line::FieldHelpPage(item, true);
   } else if (item->type == kItMListBox) {
     ui::line::MListDetailHelp(item);
   } else if (item->type == kItMatrix) {
@@ -742,10 +790,11 @@ void FiTtyDetailHelp(MenuItem* item, const char* text) {
     FiHelpHeader("Text input");
     FiHelpLine("A text must be enclosed in '' if it contains blank(s) or special");
     FiHelpLine("characters.");
-    FiHelpLine(" ");
+    FiOutAdd("\n");
     FiHelpLine("If more than one line is input, the text input must be opened with");
     FiHelpLine("a left paranthesis: ( and closed with a right paranthesis: )");
-  } else if (item->type == kItListBox || (ui::line::IsMenuLike(item) && item->type != kItLabel)) {
+  } else if (item->type == kItListBox || item->type == kItPFListBox ||
+             (ui::line::IsMenuLike(item) && item->type != kItLabel)) {
     FiHelpSelectionPage(0);
   }
   FiOutFlush(100, nullptr);

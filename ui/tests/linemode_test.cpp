@@ -474,6 +474,189 @@ TEST_F(LineModeTest, DetailedHelpPagesOfFields) {
   }
 }
 
+const char* const kHelpMenu = R"(TEST:
+DefineList "Colours" Ident "Colours" CbkFil FillColours
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    DialogBox "Fields" ActTxt "+Fld" {
+      Integer "Count" Ident "Cnt" Bounds [1:20]
+      Real "Angle" Ident "Ang" Bounds <0:90]
+      Double "Scale" Ident "Sca"
+      Name "Label" Ident "Lab" Length 12
+      Filename "Input" Ident "Inp" Length 40
+      Dirname "Folder" Ident "Fol" Length 30
+      Text "Title" Ident "Tit" Length 20
+      ToggleButton "Verbose" Ident "Verb"
+      TextEdit "Notes" Ident "Notes" Length 60
+      ListBox "Colour" Ident "Col" List "Colours"
+      MListBox "Colours" Ident "Cols" List "Colours"
+      RadioBox "Mode" Ident "Mode" { RadioButton "Fast" RadioButton "Slow" }
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+    }
+  }
+}
+)";
+
+void FillColours(char*, int& status) {
+  const char* v[] = {"Red", "Green", "Blue"};
+  FiAiPutTextVec("Colours", v, 3);
+  status = 0;
+}
+
+// Help output forms: a help line, a page header, a subheader, the rule.
+std::string HL(const std::string& t) { return "     " + t + "\n"; }
+std::string Head(const std::string& t) {
+  size_t left = (68 - t.size()) / 2;
+  return "     " + std::string(left, '-') + " " + t + " " + std::string(70 - left - t.size() - 2, '-') + "\n\n";
+}
+std::string Sub(const std::string& t) { return "\n" + HL("----  " + t + "\n"); }
+const std::string kRule = "\n" + HL(std::string(70, '-'));
+
+TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
+  Load(kHelpMenu);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  MenuItem* dialog = FindLabel(menuBar, "Fields");
+  MenuItem* matrix = FiMenuItemNew(dialog, kItMatrix, 0);
+  matrix->labels = {"Steps", "Step"};
+  matrix->idents = {"Stp"};
+  matrix->typeCodes = {kVtInteger};
+  MenuItem* rows = FiMenuItemNew(dialog, kItPFListBox, kVtReal);
+  rows->labels = {"Loads"};
+  rows->prompts = {"Dead load", "Live load"};
+  rows->values = {"1.5", "2"};
+  rows->select = 1;
+  const std::string examples = "Examples:    1000    1.0    2.1e3    $ 2.0**15 $\n";
+  const std::string realExamples = "Examples:     1000    1.055    2.1e-3    $ exp(3.2)*4.2 $\n";
+  const std::string text = HL("A text must be enclosed in '' if it contains blank(s) or special") + HL("characters.");
+  const std::string fileLine = HL("A file name cannot contain any embedded blank space or tab character");
+  const std::string wholePage = HL("A whole number can be entered in any format, as long as it transforms") +
+                                HL("to a whole number. Programming expressions can also be used.") + HL(examples);
+  const std::string selectionPage =
+      Head("Line mode selection") + Sub("Abbreviation:") +
+      HL("Alternatives can be abbreviated up to each hyphen (-). For example,") +
+      HL("COMMAND-INPUT-FILE can be abbreviated: C-I-F or COM or C-IN .") +
+      HL("An abbreviation must be unique. An exact match is always preferred.") + Sub("Help:") +
+      HL("Typing: text?   will list all alternatives matching: text .") +
+      HL("Typing: text??  may give specific info on all items matching: text .") + kRule;
+  const std::string actionLines = HL("   EXCLUDE                 Exclude the next value(s).") +
+                                  HL("   INCLUDE                 Include the next value(s) after the last.") +
+                                  HL("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.") +
+                                  HL("   OVERWRITE     <value>   Start overwriting values from <value>.") +
+                                  HL("   ONLY                    Clear the contents and start including.") +
+                                  HL("   LIST                    List the contents of the matrix.");
+  struct Case {
+    const char* label;
+    const char* text;
+    bool detailed;
+    std::string help;
+  } cases[] = {
+      {"Count", nullptr, false, "\n" + HL("<WHOLE NUMBER> >= 1 and <= 20.") + "\n"},
+      {"Angle", nullptr, false, "\n" + HL("<NUMERICAL VALUE> > 0 and <= 90.") + "\n"},
+      {"Scale", nullptr, false, "\n" + HL("<NUMERICAL VALUE>.") + "\n"},
+      {"Label", nullptr, false, "\n" + HL("<NAME> not longer than 12 characters.") + "\n"},
+      {"Input", nullptr, false, "\n" + HL("<FILE NAME> not longer than 40 characters.") + "\n"},
+      {"Folder", nullptr, false, "\n" + HL("<DIRECTORY NAME> not longer than 30 characters.") + "\n"},
+      {"Title", nullptr, false, "\n" + HL("<TEXT> not longer than 20 characters.") + "\n"},
+      {"Verbose", nullptr, false, "\n" + HL("Please select:  ON   or:  OFF") + "\n"},
+      {"Notes", nullptr, false, "\n" + HL("<TEXT> not longer than 60 characters.") + "\n"},
+      {"Colour", nullptr, false, "\n     Red     Green   Blue    \n\n"},
+      {"Colour", "g", false, "\n     Green   \n\n"},
+      {"Colours", nullptr, false,
+       "\n" + HL("Available values (selected values are shown in parentheses):") + "     Red     Green   Blue    \n\n"},
+      {"Mode", nullptr, false, "\n     FAST   SLOW   \n\n"},
+      {"Step", nullptr, false,
+       "\n" + HL("Select between:") + HL("EXCLUDE") + HL("INCLUDE") + HL("INSERT-BEFORE") + HL("OVERWRITE") +
+           HL("ONLY") + HL("LIST") + HL("Including at the bottom.") + HL("<WHOLE NUMBER>.") + "\n"},
+      {"Step", "in", false,
+       "\n" + HL("   INCLUDE                 Include the next value(s) after the last.") +
+           HL("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.") +
+           HL("Including at the bottom.") + HL("<WHOLE NUMBER>.") + "\n"},
+      {"Loads", nullptr, false, "\n     Dead load   Live load   \n\n"},
+      {"Count", nullptr, true, "\n" + Head("Input of a whole number") + wholePage +
+                                   HL("The number must be >= 1 and <= 20.")},
+      {"Angle", nullptr, true,
+       "\n" + Head("Single precision numerical input") +
+           HL("A single precision numerical value can be entered in free format.") +
+           HL("Programming expressions can also be used.") + HL(realExamples) +
+           HL("The number must be > 0 and <= 90.") +
+           HL("The smallest acceptable single precision value is: -3.40282e+38") +
+           HL("The largest acceptable single precision value is:   3.40282e+38")},
+      {"Scale", nullptr, true,
+       "\n" + Head("Double precision numerical input") +
+           HL("A double precision numerical value can be entered in free format.") +
+           HL("Programming expressions can also be used.") + HL(realExamples) +
+           HL("The smallest acceptable double precision value is: -1.79769e+308") +
+           HL("The largest acceptable double precision value is:   1.79769e+308")},
+      {"Label", nullptr, true,
+       "\n" + Head("Input of a name") + HL("A name must start with a letter or digit (a-zA-Z0-9) and other") +
+           HL("characters must be letters (a-zA-Z), underscores (_), hyphens (-)") + HL("or digits (0-9).")},
+      {"Input", nullptr, true, "\n" + Head("Input of a file name") + fileLine},
+      {"Folder", nullptr, true, "\n" + Head("Input of a directory name") + fileLine},
+      {"Title", nullptr, true, "\n" + Head("Text input") + text},
+      {"Verbose", nullptr, true, ""},
+      {"Notes", nullptr, true,
+       Head("Text input") + text + "\n" + HL("If more than one line is input, the text input must be opened with") +
+           HL("a left paranthesis: ( and closed with a right paranthesis: )")},
+      {"Colour", nullptr, true, selectionPage},
+      {"Mode", nullptr, true, selectionPage},
+      {"Loads", nullptr, true, selectionPage},
+      {"Colours", nullptr, true,
+       Head("Multiple selection in list of items - Line mode") +
+           HL("A selection in line mode is composed of one or more operations. If") +
+           HL("more than one operation is required, the selection must be enclosed") + HL("in parantheses: ( )") +
+           "\n" + HL("A single operation consists of an action, usually followed by a") +
+           HL("specification of objects.") +
+           HL("The action need not be given. The default action is the previous") +
+           HL("action used, and is initially set to: INCLUDE") + HL("The legal operations are:") + "\n" +
+           HL("ONLY      <objects>  Set the current selection to <objects>.") +
+           HL("                     This sets the default action to: INCLUDE") +
+           HL("<objects>            Include <objects> in the current selection.") +
+           HL("INCLUDE   <objects>  Include <objects> in the current selection.") +
+           HL("EXCLUDE   <objects>  Exclude <objects> from the current selection.") + "\n" +
+           HL("The specification of <objects> may include a wildcard specification") +
+           HL("or an abbreviation, but not both. The input case is not significant.") +
+           HL("It may also be an interval of numerical values, specified as:") + HL("GROUP <from> <to> <step> .") +
+           "\n" + Sub("Help") +
+           HL("A single question mark will produce a list of all available items with") +
+           HL("selected items shown in paranthesis. If the question mark is prefixed") +
+           HL("with a text, only those items matching the text are listed.") +
+           HL("Thus, typing:  *?  is equivalent to typing:  ?") + "\n" +
+           HL("A double question mark:  ??  produces this text and some more specific") +
+           HL("help if this is available. The ?? may be prefixed by a text to get") +
+           HL("information on only those items matching the text. Such information") +
+           HL("may not always be available.") + Sub("Examples") +
+           HL("SELECT OBJECT *                     % Select all objects") +
+           HL("SELECT OBJECT ONLY A*1              % Disregard previous selection") +
+           HL("SELECT OBJECT ( B* A123 C45 )       % Note the necessary ( )") +
+           HL("SELECT OBJECT ( AB* EXCL AB&C* )    % INCLUDE is the default") + kRule},
+      {"Step", nullptr, true,
+       Head("Matrix with 1 column") + HL("A matrix has a fixed number of columns and any number of rows.") + "\n" +
+           HL("The row(s) may be entered/changed in a single specification, or in a") +
+           HL("series of single specifications enclosed in paranthesis: ( ).") +
+           HL("A single specification is a single value or an interval of numerical") +
+           HL("values specified as: GROUP <from> <to> <step>. Wildcards may be used") +
+           HL("when selecting values from the matrix.") + "\n" +
+           HL("A single specification may be prefixed by one of the following:") + "\n" + actionLines + "\n" +
+           HL("An INCLUDE, EXCLUDE, INSERT or OVERWRITE option stays in effect until") +
+           HL("changed by another of these options.") + Sub("Current state") +
+           HL("You are currently specyfing a value to be included at the bottom.") + "\n" + wholePage +
+           HL("The smallest acceptable whole number is: -2147483647") +
+           HL("The largest acceptable whole number is:   2147483647") + kRule},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    MenuItem* item = FindLabel(menuBar, c.label);
+    if (item == matrix->parent) item = nullptr;
+    if (std::string(c.label) == "Step") item = matrix;
+    if (std::string(c.label) == "Loads") item = rows;
+    ASSERT_NE(item, nullptr) << c.label;
+    out.Clear();
+    if (c.detailed) FiTtyDetailHelp(item, c.text);
+    else FiTtyShortHelp(item, c.text);
+    EXPECT_EQ(out.Chan(100), c.help) << c.label << (c.detailed ? " ??" : " ?");
+  }
+}
+
 TEST_F(LineModeTest, MultipleSelectionOperations) {
   Load();
   JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
