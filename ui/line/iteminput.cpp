@@ -73,37 +73,93 @@ void FillChoices(MenuItem* item) {
   if (!item->choice->lists.empty()) FiFillNamedLists(0, item, item->choice->lists);
 }
 
+// Raised while a RadioBox or OptionMenu passes a token (input) or a help
+// request (help) on to the items behind its Transparent buttons; the
+// selection page is shown once per "??".
+struct Nesting {
+  int input = 0;
+  int help = 0;
+  int selectionPageShown = 0;
+  int detailDepth = 0;  // calls of the detailed help under way
+};
+
+Nesting& Nest() {
+  static Nesting n;
+  return n;
+}
+
+struct Raise {
+  explicit Raise(int& c) : counter(c) { ++counter; }
+  ~Raise() { --counter; }
+  Raise(const Raise&) = delete;
+  Raise& operator=(const Raise&) = delete;
+  int& counter;
+};
+
+bool HasTransparentButtons(MenuItem* item) { return item->type == kItRadioBox || item->type == kItOptionMenu; }
+
+// The line-mode item behind a Transparent button: the button itself when
+// it has the Select flag, else its first child that takes part.
+MenuItem* BehindTransparent(MenuItem* c) {
+  if ((c->type != kItRadioButton && c->type != kItOptionButton) || !c->transparent || !FiTtyTakesPart(c)) return nullptr;
+  if (c->select) return c;
+  for (MenuItem* f = c->child; f; f = f->next)
+    if (FiTtyTakesPart(f)) return f;
+  return nullptr;
+}
+
 // ---- Menu choice ----
 
 // A token that matches no button is tried on the items behind the
 // Transparent buttons; the reports of failed tries are shown only when no
 // try succeeds. The field that took the token is the chosen item.
-int TransparentInput(MenuItem* item, FiToken& token, MenuItem*& chosen) {
+// The item's own refusal, when given, comes first among the reports.
+int TransparentInput(MenuItem* item, FiToken& token, MenuItem*& chosen, MenuItem* only = nullptr,
+                     const std::string& own = "") {
   std::vector<std::pair<int, std::string>> reports;
+  if (!own.empty()) reports.emplace_back(102, own);
   rt::OutputHook old = rt::SetOutputHook([&](int ch, std::string_view t) { reports.emplace_back(ch, std::string(t)); });
   int result = kInRefused;
-  for (MenuItem* c = item->child; c && result == kInRefused; c = c->next) {
-    if ((c->type != kItRadioButton && c->type != kItOptionButton) || !c->transparent) continue;
-    MenuItem* field = nullptr;
-    for (MenuItem* f = c->child; f && !field; f = f->next)
-      if (FiTtyTakesPart(f)) field = f;
-    if (!field) continue;
-    FiToken t = token;
-    MenuItem* inner = nullptr;
-    int r = FiTtyMenuItemInput(field, t, inner);
-    if (r == kInRefused) continue;
-    token = t;
-    item->chosen = c;
-    chosen = field;
-    result = r == kInComplete ? kInComplete : kInChild;
+  {
+    Raise nested(Nest().input);
+    for (MenuItem* c = item->child; c && result == kInRefused; c = c->next) {
+      MenuItem* field = BehindTransparent(c);
+      if (!field || (only && c != only)) continue;
+      FiToken t = token;
+      MenuItem* inner = nullptr;
+      int r = FiTtyMenuItemInput(field, t, inner);
+      if (r == kInRefused) continue;
+      token = t;
+      item->chosen = c;
+      chosen = inner && r == kInChild ? inner : field;
+      result = r == kInComplete ? kInComplete : kInChild;
+    }
   }
   rt::SetOutputHook(old);
+  // Nested tries hand their reports to the outer level, which shows them
+  // only when every try failed.
   if (result == kInRefused)
     for (const auto& [ch, t] : reports) {
       FiOutAdd(t.c_str());
-      FiOutFlush(ch, nullptr);
+      FiOutFlush(Nest().input > 0 ? ch : 102, nullptr);
     }
   return result;
+}
+
+// The child that gives a menu-like item's default, or none.
+MenuItem* DefaultChild(MenuItem* item) {
+  MenuItem* c = nullptr;
+  if (item->appDef) c = item->chosen;
+  else if (item->lastAsDef && item->chosen) c = item->chosen;
+  if (!c && !item->defaults.empty()) c = FiChildByCommand(item, item->defaults[0].c_str(), 1);
+  if (!c && item->lastAsDef) {
+    for (MenuItem* k = item->child; k; k = k->next)
+      if (FiTtyTakesPart(k)) {
+        c = k;
+        break;
+      }
+  }
+  return c;
 }
 
 int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
@@ -113,6 +169,8 @@ int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
     if (!FiTtyDefault(item, d)) return kInMore;
     if (HasLoopMark(item) && d == "End") return kInLoopEnd;
     MenuItem* c = FiChildByCommand(item, d.c_str(), 0);
+    MenuItem* def = DefaultChild(item);
+    if (!c && def && BehindTransparent(def)) return TransparentInput(item, token, chosen, def);
     if (c) {
       chosen = c;
     } else {
@@ -129,12 +187,10 @@ int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
       Say(102, "Ambiguous input: " + key + "\n");
       return kInRefused;
     }
-    if (hit == -2 && (item->type == kItRadioBox || item->type == kItOptionMenu)) {
-      int r = TransparentInput(item, token, chosen);
-      if (r != kInRefused) return r;
-    }
     if (hit < 0) {
-      Say(102, "Input: " + token.typed + " does not match alternative list\n");
+      std::string report = "Input: " + token.typed + " does not match alternative list\n";
+      if (HasTransparentButtons(item)) return TransparentInput(item, token, chosen, nullptr, report);
+      Say(102, report);
       return kInRefused;
     }
     chosen = cands[static_cast<size_t>(hit)].child;
@@ -459,7 +515,10 @@ std::vector<Candidate> Candidates(MenuItem* item, const char* pattern) {
   return out;
 }
 
-void ResetItemInputForTests() { TextEdits().clear(); }
+void ResetItemInputForTests() {
+  TextEdits().clear();
+  Nest() = Nesting();
+}
 
 }  // namespace ui::line
 
@@ -498,6 +557,13 @@ std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text) {
   if (!item) return out;
   if (ui::line::IsMenuLike(item)) {
     for (const auto& c : ui::line::Candidates(item, text)) out.push_back(c.word);
+    if (ui::line::HasTransparentButtons(item))
+      for (MenuItem* c = item->child; c; c = c->next) {
+        MenuItem* behind = ui::line::BehindTransparent(c);
+        if (!behind) continue;
+        std::vector<std::string> more = FiTtyAlternatives(behind, text);
+        out.insert(out.end(), more.begin(), more.end());
+      }
   } else if (item->type == kItListBox) {
     ui::line::FillChoices(item);
     if (item->choice)
@@ -581,19 +647,13 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
       return false;
     }
   } else {
-    MenuItem* c = nullptr;
-    if (item->appDef) c = item->chosen;
-    else if (item->lastAsDef && item->chosen) c = item->chosen;
-    if (!c && !item->defaults.empty()) c = FiChildByCommand(item, item->defaults[0].c_str(), 1);
-    if (!c && item->lastAsDef) {
-      for (MenuItem* k = item->child; k; k = k->next)
-        if (FiTtyTakesPart(k)) {
-          c = k;
-          break;
-        }
-    }
+    MenuItem* c = ui::line::DefaultChild(item);
     if (!c) return false;
-    if (c->transparent) return false;
+    if (c->transparent) {
+      // The item behind the button answers.
+      MenuItem* behind = ui::line::BehindTransparent(c);
+      return behind && behind != c ? FiTtyDefault(behind, out) : false;
+    }
     if (c->type == kItPushButton && !c->lineOnly && c->child && !FiEnclosingDialog(c) && c->labels.empty())
       c = c->child;
     if (!FiTtyTakesPart(c) && !FiTtyTakesPart(c->parent == item ? c : c->parent)) return false;
@@ -625,11 +685,20 @@ std::string FiTtyItemPrompt(MenuItem* item) {
 
 void FiTtyShortHelp(MenuItem* item, const char* text) {
   if (!item) return;
-  bool nested = item->parent && item->parent->type == kItSelection;
+  bool withText = text && *text;
+  bool repeat = !(ui::line::Nest().help > 0 && withText);  // a nested "?" with a text
+  bool nested = ui::line::Nest().help > 0 || (item->parent && item->parent->type == kItSelection);
   FiOutAdd(nested ? "  or\n" : "\n");
   if (ui::line::IsMenuLike(item) || item->type == kItListBox || item->type == kItPFListBox) {
-    std::vector<std::string> alts = FiTtyAlternatives(item, text);
-    if (alts.empty() && text && *text) {
+    std::vector<std::string> alts;
+    if (ui::line::IsMenuLike(item))
+      for (const auto& c : ui::line::Candidates(item, text)) alts.push_back(c.word);
+    else
+      alts = FiTtyAlternatives(item, text);
+    bool behind = false;
+    if (ui::line::HasTransparentButtons(item))
+      for (MenuItem* c = item->child; c && !behind; c = c->next) behind = ui::line::BehindTransparent(c) != nullptr;
+    if (alts.empty() && withText && !behind) {
       FiHelpLine((std::string("There is no item matching or starting with: ") + text).c_str());
     } else {
       WfListNode* list = nullptr;
@@ -638,8 +707,13 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
       FiOutColumns(list);
       WfListFree(list);
     }
+    if (behind) {
+      ui::line::Raise raised(ui::line::Nest().help);
+      for (MenuItem* c = item->child; c; c = c->next)
+        if (MenuItem* b = ui::line::BehindTransparent(c)) FiTtyShortHelp(b, text);
+    }
   } else if (item->type == kItInputField) {
-    FiHelpLine(ui::line::FieldFormatLine(item).c_str());
+    if (repeat) FiHelpLine(ui::line::FieldFormatLine(item).c_str());
   } else if (item->type == kItMListBox) {
     ui::line::MListShortHelp(item, text);
   } else if (item->type == kItMatrix) {
@@ -647,7 +721,7 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
   } else if (item->type == kItSelection) {
     ui::line::SelectionShortHelp(item, text);
   } else if (item->type == kItToggleButton) {
-    FiHelpLine("Please select:  ON   or:  OFF");
+    if (repeat) FiHelpLine("Please select:  ON   or:  OFF");
   } else if (item->type == kItTextEdit) {
     std::string t = "<TEXT>";
     if (item->length > 0) t += " not longer than " + std::to_string(item->length) + " characters";
@@ -738,8 +812,28 @@ void FieldHelpPage(MenuItem* f, bool titled) {
 
 }  // namespace ui::line
 
+namespace {
+void DetailHelpOf(MenuItem* item, const char* text);
+}  // namespace
+
 void FiTtyDetailHelp(MenuItem* item, const char* text) {
   if (!item) return;
+  if (ui::line::Nest().detailDepth == 0) ui::line::Nest().selectionPageShown = 0;
+  ui::line::Raise depth(ui::line::Nest().detailDepth);
+  DetailHelpOf(item, text);
+  // A RadioBox or OptionMenu adds the help of the items behind its
+  // Transparent buttons.
+  if (ui::line::HasTransparentButtons(item)) {
+    ui::line::Raise raised(ui::line::Nest().help);
+    for (MenuItem* c = item->child; c; c = c->next)
+      if (MenuItem* b = ui::line::BehindTransparent(c)) FiTtyDetailHelp(b, text);
+  }
+  FiOutFlush(100, nullptr);
+}
+
+namespace {
+
+void DetailHelpOf(MenuItem* item, const char* text) {
   if (item->type == kItSelection) {
     ui::line::SelectionDetailHelp(item, text);
     FiOutFlush(100, nullptr);
@@ -795,7 +889,10 @@ void FiTtyDetailHelp(MenuItem* item, const char* text) {
     FiHelpLine("a left paranthesis: ( and closed with a right paranthesis: )");
   } else if (item->type == kItListBox || item->type == kItPFListBox ||
              (ui::line::IsMenuLike(item) && item->type != kItLabel)) {
-    FiHelpSelectionPage(0);
+    if (!ui::line::Nest().selectionPageShown) FiHelpSelectionPage(0);
+    ui::line::Nest().selectionPageShown = 1;
   }
   FiOutFlush(100, nullptr);
 }
+
+}  // namespace

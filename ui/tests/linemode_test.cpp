@@ -657,6 +657,102 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
   }
 }
 
+const char* const kTransparentMenu = R"(TEST:
+DefineList "Colours" Ident "Colours" CbkFil FillColours
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    DialogBox "Source" ActTxt "+Src" {
+      RadioBox "From" Ident "From" Default "None" {
+        RadioButton "None"
+        RadioButton "Level" Transparent { Integer "Height" Ident "Hgt" Bounds [1:9] }
+        RadioButton "Paint" Transparent { ListBox "Colour" Ident "Col" List "Colours" }
+      }
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+    }
+  }
+}
+)";
+
+TEST_F(LineModeTest, TransparentButtonsLetTheItemsBehindThemAnswer) {
+  Load(kTransparentMenu);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  ui::line::SetInteractiveForTests(1);
+  MenuItem* from = FindLabel(menuBar, "From");
+  MenuItem* height = FindLabel(menuBar, "Height");
+  MenuItem* colour = FindLabel(menuBar, "Colour");
+  OutputCapture out;
+  // Input: a token that matches no button goes to the items behind the
+  // Transparent ones; the first that takes it chooses its button. When all
+  // refuse, every report is shown, the item's own first.
+  struct Input {
+    const char* line;
+    const char* chosen;
+    const char* errors;
+  } inputs[] = {
+      {"RUN SOURCE NONE", "None", ""},
+      {"RUN SOURCE 5", "Level", ""},
+      {"RUN SOURCE gr", "Paint", ""},
+      {"RUN SOURCE 12", "Paint",
+       "Input: 12 does not match alternative list\n"
+       "Height: 12 is too large. It must be >= 1 and <= 9.\nNo input. <WHOLE NUMBER> >= 1 and <= 9.\n"
+       "Input: 12 does not match alternative list\n"},
+  };
+  for (const Input& c : inputs) {
+    Run({".."});
+    out.Clear();
+    Run({c.line});
+    EXPECT_EQ(out.Chan(102), c.errors) << c.line;
+    EXPECT_EQ(from->chosen, FindLabel(menuBar, c.chosen)) << c.line;
+    EXPECT_EQ(FiTtyStackDepth(), *c.errors ? 4 : 1) << c.line;  // refused: still at From
+  }
+  EXPECT_EQ(height->value, "5");
+  EXPECT_EQ(colour->value, "Green");
+  // Alternatives: the buttons' words, then what the items behind offer.
+  EXPECT_EQ(FiTtyAlternatives(from, nullptr), (std::vector<std::string>{"NONE", "Red", "Green", "Blue"}));
+  EXPECT_EQ(FiTtyAlternatives(from, "g"), (std::vector<std::string>{"Green"}));
+  // "?": the buttons, then the nested short help of the items behind; a
+  // nested field does not repeat its format line for a text.
+  struct Help {
+    const char* text;
+    bool detailed;
+    std::string help;
+  } helps[] = {
+      {nullptr, false,
+       "\n     NONE   \n  or\n     <WHOLE NUMBER> >= 1 and <= 9.\n  or\n     Red     Green   Blue    \n\n"},
+      {"g", false, "\n  or\n  or\n     Green   \n\n"},
+      // "??": the selection page once, then the field's page.
+      {nullptr, true,
+       Head("Line mode selection") + Sub("Abbreviation:") +
+           HL("Alternatives can be abbreviated up to each hyphen (-). For example,") +
+           HL("COMMAND-INPUT-FILE can be abbreviated: C-I-F or COM or C-IN .") +
+           HL("An abbreviation must be unique. An exact match is always preferred.") + Sub("Help:") +
+           HL("Typing: text?   will list all alternatives matching: text .") +
+           HL("Typing: text??  may give specific info on all items matching: text .") + kRule + "\n" +
+           Head("Input of a whole number") +
+           HL("A whole number can be entered in any format, as long as it transforms") +
+           HL("to a whole number. Programming expressions can also be used.") +
+           HL("Examples:    1000    1.0    2.1e3    $ 2.0**15 $\n") + HL("The number must be >= 1 and <= 9.")},
+  };
+  for (const Help& h : helps) {
+    out.Clear();
+    if (h.detailed) FiTtyDetailHelp(from, h.text);
+    else FiTtyShortHelp(from, h.text);
+    EXPECT_EQ(out.Chan(100), h.help) << (h.text ? h.text : "") << (h.detailed ? " ??" : " ?");
+  }
+  // Default: a Transparent button passes the question on to its item.
+  std::string d;
+  from->lastAsDef = 1;
+  from->chosen = FindLabel(menuBar, "Level");
+  EXPECT_FALSE(FiTtyDefault(from, d));
+  height->defaults = {"4"};
+  ASSERT_TRUE(FiTtyDefault(from, d));
+  EXPECT_EQ(d, "4");
+  Run({"..", "RUN SOURCE :"});
+  EXPECT_EQ(height->value, "4");
+  EXPECT_EQ(from->chosen, FindLabel(menuBar, "Level"));
+  EXPECT_EQ(FiTtyStackDepth(), 1);
+}
+
 TEST_F(LineModeTest, MultipleSelectionOperations) {
   Load();
   JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
