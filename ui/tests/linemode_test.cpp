@@ -491,6 +491,9 @@ MenuBar "Test" {
       ListBox "Colour" Ident "Col" List "Colours"
       MListBox "Colours" Ident "Cols" List "Colours"
       RadioBox "Mode" Ident "Mode" { RadioButton "Fast" RadioButton "Slow" }
+      Selection "Items" ActTxt "+Itm" CbkAcc CBKMsgOK Action ("Clear", "Include", "Exclude") {
+        Name "Item" Ident "Itm" Length 16
+      }
       FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
     }
   }
@@ -550,6 +553,8 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
     bool detailed;
     std::string help;
   } cases[] = {
+      {"Run", nullptr, false, "\n     FIELDS   \n\n"},
+      {"Run", nullptr, true, selectionPage},
       {"Count", nullptr, false, "\n" + HL("<WHOLE NUMBER> >= 1 and <= 20.") + "\n"},
       {"Angle", nullptr, false, "\n" + HL("<NUMERICAL VALUE> > 0 and <= 90.") + "\n"},
       {"Scale", nullptr, false, "\n" + HL("<NUMERICAL VALUE>.") + "\n"},
@@ -572,6 +577,19 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
            HL("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.") +
            HL("Including at the bottom.") + HL("<WHOLE NUMBER>.") + "\n"},
       {"Loads", nullptr, false, "\n     Dead load   Live load   \n\n"},
+      {"Items", nullptr, false,
+       "\n     CLEAR     INCLUDE   EXCLUDE   \n  or\n" + HL("<NAME> not longer than 16 characters.") + "\n"},
+      {"Items", "ex", true, HL("EXCLUDE   <objects>  Exclude <objects> from the current selection.")},
+      {"Items", nullptr, true,
+       Head("Items") + HL("A selection in line mode is composed of one or more operations. If") +
+           HL("more than one operation is required, the selection must be enclosed") + HL("in parantheses: ( )") +
+           "\n" + HL("A single operation consists of an action, usually followed by a set") +
+           HL("of objects. The action need not be specified. The default action is") +
+           HL("the previous action used, and is initially set to: Include") + HL("The legal operations are:") + "\n" +
+           HL("CLEAR                Clear the current selection.") +
+           HL("<objects>            Include <objects> in the current selection.") +
+           HL("INCLUDE   <objects>  Include <objects> in the current selection.") +
+           HL("EXCLUDE   <objects>  Exclude <objects> from the current selection.") + kRule},
       {"Count", nullptr, true, "\n" + Head("Input of a whole number") + wholePage +
                                    HL("The number must be >= 1 and <= 20.")},
       {"Angle", nullptr, true,
