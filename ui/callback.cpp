@@ -1,6 +1,7 @@
 #include "ui/callback.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -234,7 +235,10 @@ MenuItem* DialogRoutineOwner(MenuItem* item) {
 
 }  // namespace
 
-void ResetForTests() { D() = Dispatch(); }
+void ResetForTests() {
+  D() = Dispatch();
+  FiInterruptClear();
+}
 
 }  // namespace ui::callback
 
@@ -529,9 +533,22 @@ void CBKDumOK(char*, int& status) { status = 0; }
 
 // ---- Interrupt ----
 
+namespace {
+// Written by the signal handler, so outside the dispatcher state.
+volatile std::sig_atomic_t g_signalled = 0;
+}  // namespace
+
+void FiInterruptFromSignal(int) { g_signalled = 1; }
 void FiInterruptRequest() { D().interrupt = 1; }
-void FiInterruptClear() { D().interrupt = 0; }
+void FiInterruptClear() {
+  g_signalled = 0;
+  D().interrupt = 0;
+}
 int FiInterruptQuery() {
+  if (g_signalled) {
+    g_signalled = 0;
+    D().interrupt = 1;
+  }
   if (D().interrupt) return 1;
   if (ui::Windows().pollInterrupt && ui::Windows().pollInterrupt()) D().interrupt = 1;
   return D().interrupt;

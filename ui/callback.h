@@ -37,8 +37,12 @@ void CBKMsgOK(char* action, int& status);
 void CBKDumErr(char* action, int& status);
 void CBKDumOK(char* action, int& status);
 
-// Interrupt request: a latched flag set by the interrupt box.
+// Interrupt request: a latched flag set by the interrupt box, or by an
+// interrupt signal at the console.
 void FiInterruptRequest();
+// Signal handler: only marks the signal (async-signal-safe); the next
+// query turns it into an interrupt request, a clear drops it.
+void FiInterruptFromSignal(int signal);
 void FiInterruptClear();
 int FiInterruptQuery();
 // 1 while a callback runs.

@@ -16,6 +16,7 @@
 #include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/debug.h"
+#include "ui/help.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
 #include "ui/winlayer.h"
@@ -290,8 +291,6 @@ void FiAddHelpMenu(MenuItem* menuBar) {
   bool status = WfStrEqNoCase(ui::ProgramName().c_str(), "STATUS");
   entry(help, "About KALIX", "+Kal", "HelpKalixCbk");
   entry(help, "About Help", "+Abo", "HelpAboutCbk");
-  // Without a help file only the MenuBar's own help callback gives Overall.
-  if (!menuBar->cbkHlp.empty()) entry(help, "Overall", "+Ove", "HelpOverAllCbk");
   entry(help, "Support", "+Sup", "HelpSupportCbk");
   entry(help, "User Manuals on web", "+Man+Web", "FiHelpStatusCbk");
   entry(help, "Status Lists on web", "+Sta+Web", "FiHelpStatusCbk");
@@ -309,6 +308,7 @@ void FiAddHelpMenu(MenuItem* menuBar) {
     entry(prog, "Built In", "+Blt", "HelpProgBuiltinCbk");
     entry(prog, "Variables", "+Var", "HelpProgVarCbk");
   }
+  FiHelpAddOverall(menuBar);
 }
 
 // ---- Identification ----

@@ -29,7 +29,6 @@ struct HelpState {
   std::string file;
   bool loaded = false;
   std::vector<HelpEntry> entries;
-  bool overall = false;
 };
 
 HelpState& H() {
@@ -84,6 +83,21 @@ void Page(const char* title, const std::vector<const char*>& lines) {
 
 }  // namespace
 
+// The PullDown "Help" of the MenuBar and its entry with the callback.
+MenuItem* HelpEntryWith(MenuItem* bar, const char* cbk, MenuItem** help = nullptr) {
+  for (MenuItem* c = bar ? bar->child : nullptr; c; c = c->next) {
+    if (c->labels.empty() || !WfStrEqNoCase(c->labels[0].c_str(), "Help")) continue;
+    if (c->type != kItPullDown) return nullptr;
+    if (help) *help = c;
+    for (MenuItem* e = c->child; e; e = e->next)
+      if (e->type == kItMenuButton && e->cbkAcc == cbk) return e;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+MenuItem* OverallEntry(MenuItem* bar) { return HelpEntryWith(bar, "HelpOverAllCbk"); }
+
 void ResetForTests() { H() = HelpState(); }
 
 }  // namespace ui::help
@@ -97,10 +111,27 @@ int FiHelpSetFile(const char* name) {
                         "/usr/users/kalix/etc/" + std::string(name)}) {
     if (ui::help::Exists(c)) {
       H().file = c;
+      FiHelpAddOverall(ui::MenuBarItem());
       return 1;
     }
   }
   return 0;
+}
+
+void FiHelpAddOverall(MenuItem* bar) {
+  if (!bar || ui::help::OverallEntry(bar)) return;
+  if (!(!H().file.empty() && !bar->helpKeys.empty()) && bar->cbkHlp.empty()) return;
+  MenuItem* help = nullptr;
+  MenuItem* about = ui::help::HelpEntryWith(bar, "HelpAboutCbk", &help);
+  if (!about) return;
+  MenuItem* m = FiMenuItemNew(help, kItMenuButton, 0);
+  m->labels = {"Overall"};
+  m->actTxt = "+Ove";
+  m->cbkAcc = "HelpOverAllCbk";
+  FiRemoveChild(m);
+  m->parent = help;
+  m->next = about->next;
+  about->next = m;
 }
 
 void FiHelpChooseFile(const char* programName, const char* descName) {
@@ -237,7 +268,6 @@ void FiHelpRegister() {
               {"HelpProgOverCbk", HelpProgOverCbk}, {"HelpProgExprCbk", HelpProgExprCbk},
               {"HelpProgBuiltinCbk", HelpProgBuiltinCbk}, {"HelpProgVarCbk", HelpProgVarCbk}};
   for (const Reg& r : regs) JvRegister(rt::AsRoutine(r.fn), r.name, 2);
-  H().overall = ui::MenuBarItem() && !ui::MenuBarItem()->cbkHlp.empty();
 }
 
 // ---- Pages ----
@@ -385,7 +415,8 @@ void HelpAboutCbk(char*, int& status) {
   status = 0;
   FiHelpHeader("About Help");
   FiHelpSubheader("The Help Menu:");
-  if (H().overall) FiHelpLine("Select: Overall              to get information about the program.");
+  if (ui::help::OverallEntry(ui::MenuBarItem()))
+    FiHelpLine("Select: Overall              to get information about the program.");
   for (const char* l : {"Select: About KALIX          to get general information.",
                         "Select: About Help           to produce this message.",
                         "Select: Support              to get information about support",

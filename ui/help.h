@@ -6,6 +6,10 @@ struct MenuItem;
 
 // 1 set, 0 not found, 2 already set.
 int FiHelpSetFile(const char* name);
+// Adds the Help menu's entry "Overall" after "About Help" when the MenuBar
+// has help of its own (help keys and a help file, or a help callback);
+// called when the menu is built and when a help file is set.
+void FiHelpAddOverall(MenuItem* menuBar);
 // Chooses the help file at start-up: HELPFILE, the program name with
 // ".hlp", or the description name with ".hlp".
 void FiHelpChooseFile(const char* programName, const char* descName);

@@ -2,9 +2,11 @@
 // environment's own test callbacks: command files, the journal, its replay
 // and the ends of a run.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +225,61 @@ TEST_F(LineModeRun, ForcedExitAfterTheCommandFileSaves) {
   EXPECT_NE(r.out.find("Action text: Exi+Acc\n", request), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("END OF INPUT"), std::string::npos);
   EXPECT_EQ(Commands(Read(dir / "forced.jnl")), "RUN PLAIN-TEXT\n");
+}
+
+// Ctrl-C at the prompt: the program goes on, and the line typed next is
+// not used; the command under way is abandoned instead.
+TEST_F(LineModeRun, InterruptAtThePromptAbandonsTheCommand) {
+  Write(dir / "cmds.jnl", "RUN FAT\n");
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  std::string args = Args("cmds.jnl", "interrupted");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(in[1]);
+    close(out[0]);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    execl("/bin/sh", "sh", "-c", ("exec '" VERGOL_EXE "' " + args).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  std::string output;
+  auto readUntil = [&](const std::string& text) {
+    char buf[512];
+    while (output.find(text) == std::string::npos) {
+      pollfd p{out[0], POLLIN, 0};
+      if (poll(&p, 1, 20000) <= 0) return false;
+      ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) return false;
+      output.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  };
+  auto send = [&](const std::string& line) {
+    return write(in[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  };
+  ASSERT_TRUE(readUntil("Angle? /45/")) << output;
+  kill(pid, SIGINT);
+  EXPECT_TRUE(send("99\n"));  // out of bounds: it would end the run
+  ASSERT_TRUE(readUntil("# ")) << output;
+  EXPECT_TRUE(send("R P-T\n"));
+  close(in[1]);
+  readUntil("\x01");  // to the end of the output
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(output.find("99 is too large"), std::string::npos) << output;
+  EXPECT_NE(output.find("Action text: Run+Pla+Acc\n"), std::string::npos) << output;
+  EXPECT_EQ(Commands(Read(dir / "interrupted.jnl")), "RUN PLAIN-TEXT\n");
 }
 
 }  // namespace

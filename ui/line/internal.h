@@ -33,6 +33,11 @@ bool TakeTextReplaced();
 // The command under way is not to be written to the journal.
 void SuppressCommand();
 
+// The input format line of a field, and its help page (titled unless it
+// is a matrix column).
+std::string FieldFormatLine(MenuItem* f);
+void FieldHelpPage(MenuItem* f, bool titled);
+
 // Multiple selections (MListBox).
 int MListInput(MenuItem* m, FiToken& token);
 std::string MListPrompt(MenuItem* m);

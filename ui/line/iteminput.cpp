@@ -73,37 +73,93 @@ void FillChoices(MenuItem* item) {
   if (!item->choice->lists.empty()) FiFillNamedLists(0, item, item->choice->lists);
 }
 
+// Raised while a RadioBox or OptionMenu passes a token (input) or a help
+// request (help) on to the items behind its Transparent buttons; the
+// selection page is shown once per "??".
+struct Nesting {
+  int input = 0;
+  int help = 0;
+  int selectionPageShown = 0;
+  int detailDepth = 0;  // calls of the detailed help under way
+};
+
+Nesting& Nest() {
+  static Nesting n;
+  return n;
+}
+
+struct Raise {
+  explicit Raise(int& c) : counter(c) { ++counter; }
+  ~Raise() { --counter; }
+  Raise(const Raise&) = delete;
+  Raise& operator=(const Raise&) = delete;
+  int& counter;
+};
+
+bool HasTransparentButtons(MenuItem* item) { return item->type == kItRadioBox || item->type == kItOptionMenu; }
+
+// The line-mode item behind a Transparent button: the button itself when
+// it has the Select flag, else its first child that takes part.
+MenuItem* BehindTransparent(MenuItem* c) {
+  if ((c->type != kItRadioButton && c->type != kItOptionButton) || !c->transparent || !FiTtyTakesPart(c)) return nullptr;
+  if (c->select) return c;
+  for (MenuItem* f = c->child; f; f = f->next)
+    if (FiTtyTakesPart(f)) return f;
+  return nullptr;
+}
+
 // ---- Menu choice ----
 
 // A token that matches no button is tried on the items behind the
 // Transparent buttons; the reports of failed tries are shown only when no
 // try succeeds. The field that took the token is the chosen item.
-int TransparentInput(MenuItem* item, FiToken& token, MenuItem*& chosen) {
+// The item's own refusal, when given, comes first among the reports.
+int TransparentInput(MenuItem* item, FiToken& token, MenuItem*& chosen, MenuItem* only = nullptr,
+                     const std::string& own = "") {
   std::vector<std::pair<int, std::string>> reports;
+  if (!own.empty()) reports.emplace_back(102, own);
   rt::OutputHook old = rt::SetOutputHook([&](int ch, std::string_view t) { reports.emplace_back(ch, std::string(t)); });
   int result = kInRefused;
-  for (MenuItem* c = item->child; c && result == kInRefused; c = c->next) {
-    if ((c->type != kItRadioButton && c->type != kItOptionButton) || !c->transparent) continue;
-    MenuItem* field = nullptr;
-    for (MenuItem* f = c->child; f && !field; f = f->next)
-      if (FiTtyTakesPart(f)) field = f;
-    if (!field) continue;
-    FiToken t = token;
-    MenuItem* inner = nullptr;
-    int r = FiTtyMenuItemInput(field, t, inner);
-    if (r == kInRefused) continue;
-    token = t;
-    item->chosen = c;
-    chosen = field;
-    result = r == kInComplete ? kInComplete : kInChild;
+  {
+    Raise nested(Nest().input);
+    for (MenuItem* c = item->child; c && result == kInRefused; c = c->next) {
+      MenuItem* field = BehindTransparent(c);
+      if (!field || (only && c != only)) continue;
+      FiToken t = token;
+      MenuItem* inner = nullptr;
+      int r = FiTtyMenuItemInput(field, t, inner);
+      if (r == kInRefused) continue;
+      token = t;
+      item->chosen = c;
+      chosen = inner && r == kInChild ? inner : field;
+      result = r == kInComplete ? kInComplete : kInChild;
+    }
   }
   rt::SetOutputHook(old);
+  // Nested tries hand their reports to the outer level, which shows them
+  // only when every try failed.
   if (result == kInRefused)
     for (const auto& [ch, t] : reports) {
       FiOutAdd(t.c_str());
-      FiOutFlush(ch, nullptr);
+      FiOutFlush(Nest().input > 0 ? ch : 102, nullptr);
     }
   return result;
+}
+
+// The child that gives a menu-like item's default, or none.
+MenuItem* DefaultChild(MenuItem* item) {
+  MenuItem* c = nullptr;
+  if (item->appDef) c = item->chosen;
+  else if (item->lastAsDef && item->chosen) c = item->chosen;
+  if (!c && !item->defaults.empty()) c = FiChildByCommand(item, item->defaults[0].c_str(), 1);
+  if (!c && item->lastAsDef) {
+    for (MenuItem* k = item->child; k; k = k->next)
+      if (FiTtyTakesPart(k)) {
+        c = k;
+        break;
+      }
+  }
+  return c;
 }
 
 int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
@@ -113,6 +169,8 @@ int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
     if (!FiTtyDefault(item, d)) return kInMore;
     if (HasLoopMark(item) && d == "End") return kInLoopEnd;
     MenuItem* c = FiChildByCommand(item, d.c_str(), 0);
+    MenuItem* def = DefaultChild(item);
+    if (!c && def && BehindTransparent(def)) return TransparentInput(item, token, chosen, def);
     if (c) {
       chosen = c;
     } else {
@@ -129,12 +187,10 @@ int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
       Say(102, "Ambiguous input: " + key + "\n");
       return kInRefused;
     }
-    if (hit == -2 && (item->type == kItRadioBox || item->type == kItOptionMenu)) {
-      int r = TransparentInput(item, token, chosen);
-      if (r != kInRefused) return r;
-    }
     if (hit < 0) {
-      Say(102, "Input: " + token.typed + " does not match alternative list\n");
+      std::string report = "Input: " + token.typed + " does not match alternative list\n";
+      if (HasTransparentButtons(item)) return TransparentInput(item, token, chosen, nullptr, report);
+      Say(102, report);
       return kInRefused;
     }
     chosen = cands[static_cast<size_t>(hit)].child;
@@ -150,7 +206,9 @@ int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
 
 // ---- Value items ----
 
-std::string FormatLine(MenuItem* f) {
+}  // namespace
+
+std::string FieldFormatLine(MenuItem* f) {
   std::string len = std::to_string(f->length);
   std::string t;
   switch (f->valueType) {
@@ -166,6 +224,8 @@ std::string FormatLine(MenuItem* f) {
   return t + ".";
 }
 
+namespace {
+
 int FieldInput(MenuItem* f, FiToken& token) {
   if (IsValueToken(token)) {
     std::string text = token.kind == kTkInt || token.kind == kTkReal ? token.typed : token.text;
@@ -174,7 +234,7 @@ int FieldInput(MenuItem* f, FiToken& token) {
     if (code != 1 && code != -3) {
       std::string r = FiFieldReportText(f, text.c_str(), code);
       if (r.empty()) r = token.typed + " is not a proper text value\n";
-      Say(102, r + "No input. " + FormatLine(f) + "\n");
+      Say(102, r + "No input. " + FieldFormatLine(f) + "\n");
       return kInRefused;
     }
     if (f->upperCase) {
@@ -200,7 +260,7 @@ int FieldInput(MenuItem* f, FiToken& token) {
     return kInComplete;
   }
   if (token.kind == kTkAbort || token.kind == kTkBack) return kInComplete;
-  Say(102, FiFieldReportText(f, token.typed.c_str(), 0) + "No input. " + FormatLine(f) + "\n");
+  Say(102, FiFieldReportText(f, token.typed.c_str(), 0) + "No input. " + FieldFormatLine(f) + "\n");
   return kInRefused;
 }
 
@@ -340,12 +400,35 @@ void PFSetRow(MenuItem* p, int row) {
   f->defaults = {f->value};
 }
 
-int PFListInput(MenuItem* p, FiToken& token) {
+MenuItem* PFRowField(MenuItem* p) {
   if (!p->rowField) {
     p->rowField = FiMenuItemNew(p, kItInputField, p->valueType ? p->valueType : kVtText);
     p->rowField->labels = p->labels;
     p->rowField->appDef = 1;
   }
+  return p->rowField;
+}
+
+// The row being edited, or 0 while a row is to be chosen.
+int PFRow(MenuItem* p) { return p->currentRow < 0 && !p->select ? 1 : p->currentRow; }
+
+// The texts that match the pattern (all without one).
+std::vector<std::string> Matching(const std::vector<std::string>& texts, const char* text) {
+  std::vector<std::string> out;
+  for (const std::string& t : texts)
+    if (!text || !*text || WfNameMatch(t.c_str(), text)) out.push_back(t);
+  return out;
+}
+
+// The item's help callback with the texts as its help item list.
+void HelpWithList(MenuItem* item, const std::vector<std::string>& texts, int valueType) {
+  std::vector<const char*> v;
+  for (const std::string& t : texts) v.push_back(t.c_str());
+  FiCbkHelpList(item, v.data(), static_cast<int>(v.size()), valueType);
+}
+
+int PFListInput(MenuItem* p, FiToken& token) {
+  PFRowField(p);
   if (token.kind == kTkAbort || token.kind == kTkBack) {
     p->currentRow = -1;
     return kInComplete;
@@ -432,7 +515,10 @@ std::vector<Candidate> Candidates(MenuItem* item, const char* pattern) {
   return out;
 }
 
-void ResetItemInputForTests() { TextEdits().clear(); }
+void ResetItemInputForTests() {
+  TextEdits().clear();
+  Nest() = Nesting();
+}
 
 }  // namespace ui::line
 
@@ -471,11 +557,21 @@ std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text) {
   if (!item) return out;
   if (ui::line::IsMenuLike(item)) {
     for (const auto& c : ui::line::Candidates(item, text)) out.push_back(c.word);
+    if (ui::line::HasTransparentButtons(item))
+      for (MenuItem* c = item->child; c; c = c->next) {
+        MenuItem* behind = ui::line::BehindTransparent(c);
+        if (!behind) continue;
+        std::vector<std::string> more = FiTtyAlternatives(behind, text);
+        out.insert(out.end(), more.begin(), more.end());
+      }
   } else if (item->type == kItListBox) {
     ui::line::FillChoices(item);
     if (item->choice)
       for (const std::string& c : item->choice->choices)
         if (!text || !*text || WfNameMatch(c.c_str(), text)) out.push_back(c);
+  } else if (item->type == kItPFListBox) {
+    if (ui::line::PFRow(item) >= 1) out = FiTtyAlternatives(ui::line::PFRowField(item), text);
+    else out = ui::line::Matching(item->prompts, text);
   } else if (item->type == kItToggleButton) {
     out = {"ON", "OFF"};
   } else if (item->type == kItTextEdit) {
@@ -551,19 +647,13 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
       return false;
     }
   } else {
-    MenuItem* c = nullptr;
-    if (item->appDef) c = item->chosen;
-    else if (item->lastAsDef && item->chosen) c = item->chosen;
-    if (!c && !item->defaults.empty()) c = FiChildByCommand(item, item->defaults[0].c_str(), 1);
-    if (!c && item->lastAsDef) {
-      for (MenuItem* k = item->child; k; k = k->next)
-        if (FiTtyTakesPart(k)) {
-          c = k;
-          break;
-        }
-    }
+    MenuItem* c = ui::line::DefaultChild(item);
     if (!c) return false;
-    if (c->transparent) return false;
+    if (c->transparent) {
+      // The item behind the button answers.
+      MenuItem* behind = ui::line::BehindTransparent(c);
+      return behind && behind != c ? FiTtyDefault(behind, out) : false;
+    }
     if (c->type == kItPushButton && !c->lineOnly && c->child && !FiEnclosingDialog(c) && c->labels.empty())
       c = c->child;
     if (!FiTtyTakesPart(c) && !FiTtyTakesPart(c->parent == item ? c : c->parent)) return false;
@@ -595,11 +685,20 @@ std::string FiTtyItemPrompt(MenuItem* item) {
 
 void FiTtyShortHelp(MenuItem* item, const char* text) {
   if (!item) return;
-  bool nested = item->parent && item->parent->type == kItSelection;
+  bool withText = text && *text;
+  bool repeat = !(ui::line::Nest().help > 0 && withText);  // a nested "?" with a text
+  bool nested = ui::line::Nest().help > 0 || (item->parent && item->parent->type == kItSelection);
   FiOutAdd(nested ? "  or\n" : "\n");
-  if (ui::line::IsMenuLike(item) || item->type == kItListBox) {
-    std::vector<std::string> alts = FiTtyAlternatives(item, text);
-    if (alts.empty() && text && *text) {
+  if (ui::line::IsMenuLike(item) || item->type == kItListBox || item->type == kItPFListBox) {
+    std::vector<std::string> alts;
+    if (ui::line::IsMenuLike(item))
+      for (const auto& c : ui::line::Candidates(item, text)) alts.push_back(c.word);
+    else
+      alts = FiTtyAlternatives(item, text);
+    bool behind = false;
+    if (ui::line::HasTransparentButtons(item))
+      for (MenuItem* c = item->child; c && !behind; c = c->next) behind = ui::line::BehindTransparent(c) != nullptr;
+    if (alts.empty() && withText && !behind) {
       FiHelpLine((std::string("There is no item matching or starting with: ") + text).c_str());
     } else {
       WfListNode* list = nullptr;
@@ -608,8 +707,13 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
       FiOutColumns(list);
       WfListFree(list);
     }
+    if (behind) {
+      ui::line::Raise raised(ui::line::Nest().help);
+      for (MenuItem* c = item->child; c; c = c->next)
+        if (MenuItem* b = ui::line::BehindTransparent(c)) FiTtyShortHelp(b, text);
+    }
   } else if (item->type == kItInputField) {
-    FiHelpLine(ui::line::FormatLine(item).c_str());
+    if (repeat) FiHelpLine(ui::line::FieldFormatLine(item).c_str());
   } else if (item->type == kItMListBox) {
     ui::line::MListShortHelp(item, text);
   } else if (item->type == kItMatrix) {
@@ -617,7 +721,7 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
   } else if (item->type == kItSelection) {
     ui::line::SelectionShortHelp(item, text);
   } else if (item->type == kItToggleButton) {
-    FiHelpLine("Please select:  ON   or:  OFF");
+    if (repeat) FiHelpLine("Please select:  ON   or:  OFF");
   } else if (item->type == kItTextEdit) {
     std::string t = "<TEXT>";
     if (item->length > 0) t += " not longer than " + std::to_string(item->length) + " characters";
@@ -631,10 +735,13 @@ void FiTtyShortHelp(MenuItem* item, const char* text) {
   FiOutFlush(100, nullptr);
 }
 
-namespace {
+namespace ui::line {
 
-void FieldHelpPage(MenuItem* f) {
+void FieldHelpPage(MenuItem* f, bool titled) {
   FiOutAdd("\n");
+  auto title = [titled](const char* text) {
+    if (titled) FiHelpHeader(text);
+  };
   std::string iv = f->bounds.empty() ? "" : FiIntervalText(f->bounds[0]);
   auto mustBe = [&] {
     if (!iv.empty()) FiHelpLine(("The number must be" + iv + ".").c_str());
@@ -642,7 +749,7 @@ void FieldHelpPage(MenuItem* f) {
   char buf[200];
   switch (f->valueType) {
     case kVtInteger:
-      FiHelpHeader("Input of a whole number");
+      title("Input of a whole number");
       FiHelpLine("A whole number can be entered in any format, as long as it transforms");
       FiHelpLine("to a whole number. Programming expressions can also be used.");
       FiHelpLine("Examples:    1000    1.0    2.1e3    $ 2.0**15 $\n");
@@ -659,7 +766,7 @@ void FieldHelpPage(MenuItem* f) {
     case kVtReal:
     case kVtDouble: {
       bool real = f->valueType == kVtReal;
-      FiHelpHeader(real ? "Single precision numerical input" : "Double precision numerical input");
+      title(real ? "Single precision numerical input" : "Double precision numerical input");
       FiHelpLine(real ? "A single precision numerical value can be entered in free format."
                       : "A double precision numerical value can be entered in free format.");
       FiHelpLine("Programming expressions can also be used.");
@@ -674,18 +781,18 @@ void FieldHelpPage(MenuItem* f) {
       break;
     }
     case kVtName:
-      FiHelpHeader("Input of a name");
+      title("Input of a name");
       FiHelpLine("A name must start with a letter or digit (a-zA-Z0-9) and other");
       FiHelpLine("characters must be letters (a-zA-Z), underscores (_), hyphens (-)");
       FiHelpLine("or digits (0-9).");
       break;
     case kVtFilename:
     case kVtDirname:
-      FiHelpHeader(f->valueType == kVtFilename ? "Input of a file name" : "Input of a directory name");
+      title(f->valueType == kVtFilename ? "Input of a file name" : "Input of a directory name");
       FiHelpLine("A file name cannot contain any embedded blank space or tab character");
       break;
     default:
-      FiHelpHeader("Text input");
+      title("Text input");
       FiHelpLine("A text must be enclosed in '' if it contains blank(s) or special");
       FiHelpLine("characters.");
       break;
@@ -703,16 +810,51 @@ void FieldHelpPage(MenuItem* f) {
   }
 }
 
+}  // namespace ui::line
+
+namespace {
+void DetailHelpOf(MenuItem* item, const char* text);
 }  // namespace
 
 void FiTtyDetailHelp(MenuItem* item, const char* text) {
   if (!item) return;
+  if (ui::line::Nest().detailDepth == 0) ui::line::Nest().selectionPageShown = 0;
+  ui::line::Raise depth(ui::line::Nest().detailDepth);
+  DetailHelpOf(item, text);
+  // A RadioBox or OptionMenu adds the help of the items behind its
+  // Transparent buttons.
+  if (ui::line::HasTransparentButtons(item)) {
+    ui::line::Raise raised(ui::line::Nest().help);
+    for (MenuItem* c = item->child; c; c = c->next)
+      if (MenuItem* b = ui::line::BehindTransparent(c)) FiTtyDetailHelp(b, text);
+  }
+  FiOutFlush(100, nullptr);
+}
+
+namespace {
+
+void DetailHelpOf(MenuItem* item, const char* text) {
   if (item->type == kItSelection) {
     ui::line::SelectionDetailHelp(item, text);
     FiOutFlush(100, nullptr);
     return;
   }
-  if (text && *text && item->type != kItListBox && item->type != kItTextEdit) {
+  if (text && *text && item->type == kItListBox) {
+    ui::line::FillChoices(item);
+    ui::line::HelpWithList(item, FiTtyAlternatives(item, text), item->valueType);
+    FiOutFlush(100, nullptr);
+    return;
+  }
+  if (item->type == kItPFListBox && ui::line::PFRow(item) >= 1) {
+    FiTtyDetailHelp(ui::line::PFRowField(item), text);
+    return;
+  }
+  if (text && *text && item->type == kItPFListBox) {
+    ui::line::HelpWithList(item, ui::line::Matching(item->prompts, text), kVtText);
+    FiOutFlush(100, nullptr);
+    return;
+  }
+  if (text && *text && item->type != kItTextEdit) {
     for (MenuItem* c = item->child; c; c = c->next) {
       MenuItem* rep = ui::line::Representative(c);
       std::string label = !c->labels.empty() ? c->labels[0] : FirstLabel(rep);
@@ -733,7 +875,7 @@ void FiTtyDetailHelp(MenuItem* item, const char* text) {
     return;
   }
   if (item->type == kItInputField) {
-    FieldHelpPage(item);
+    ui::line::FieldHelpPage(item, true);
   } else if (item->type == kItMListBox) {
     ui::line::MListDetailHelp(item);
   } else if (item->type == kItMatrix) {
@@ -742,11 +884,15 @@ void FiTtyDetailHelp(MenuItem* item, const char* text) {
     FiHelpHeader("Text input");
     FiHelpLine("A text must be enclosed in '' if it contains blank(s) or special");
     FiHelpLine("characters.");
-    FiHelpLine(" ");
+    FiOutAdd("\n");
     FiHelpLine("If more than one line is input, the text input must be opened with");
     FiHelpLine("a left paranthesis: ( and closed with a right paranthesis: )");
-  } else if (item->type == kItListBox || (ui::line::IsMenuLike(item) && item->type != kItLabel)) {
-    FiHelpSelectionPage(0);
+  } else if (item->type == kItListBox || item->type == kItPFListBox ||
+             (ui::line::IsMenuLike(item) && item->type != kItLabel)) {
+    if (!ui::line::Nest().selectionPageShown) FiHelpSelectionPage(0);
+    ui::line::Nest().selectionPageShown = 1;
   }
   FiOutFlush(100, nullptr);
 }
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1160,8 +1161,17 @@ int FiTtyStartDialog(MenuItem* startDialog) {
   return s.exitRequested ? 0 : 1;
 }
 
+void FiTtyCatchInterrupt() {
+  struct sigaction sa {};
+  sa.sa_handler = FiInterruptFromSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+}
+
 void FiTtyStart() {
   if (ui::GraphicsMode()) FiTtyExit(1);
+  FiTtyCatchInterrupt();
   int ask = FiJnlDbsAsk();
   if (ask == 0) FiTtyExit(L().startFailed ? 1 : 0);
   if (ask == 1) {

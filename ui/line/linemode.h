@@ -37,6 +37,9 @@ enum FiInputResult : int { kInLoopEnd = 1, kInChild = 2, kInRefused = 3, kInMore
 void FiLineModeInstall();
 void FiTtyInit(MenuItem* root);
 [[noreturn]] void FiTtyStart();
+// Makes an interrupt at the console (Ctrl-C) request an interrupt instead
+// of ending the program; a read under way goes on.
+void FiTtyCatchInterrupt();
 int FiTtyStartDialog(MenuItem* startDialog);
 // Executes one line; the next prompt.
 std::string FiTtyCommand(const std::string& line);

@@ -483,7 +483,7 @@ void MatrixShortHelp(MenuItem* m, const char* text) {
         if (WfNameMatch(l[0], text)) FiHelpLine(l[1]);
     } else {
       FiHelpLine("Select between:");
-      for (const auto& l : lines) FiHelpLine((std::string("     ") + l[0]).c_str());
+      for (const auto& l : lines) FiHelpLine(l[0]);
     }
   }
   if (cols.empty()) return;
@@ -505,11 +505,7 @@ void MatrixShortHelp(MenuItem* m, const char* text) {
       default: FiHelpLine("No help for this case."); break;
     }
   }
-  FiHelpLine(("<" + std::string(col->valueType == kVtInteger ? "WHOLE NUMBER"
-                                : col->valueType == kVtReal || col->valueType == kVtDouble ? "NUMERICAL VALUE"
-                                                                                          : "TEXT") +
-              ">")
-                 .c_str());
+  FiHelpLine(FieldFormatLine(col).c_str());
 }
 
 void MatrixDetailHelp(MenuItem* m) {
@@ -563,6 +559,7 @@ void MatrixDetailHelp(MenuItem* m) {
       FiHelpLine(t.c_str());
     }
   }
+  if (!cols.empty()) FieldHelpPage(cols[std::min(s.column, cols.size() - 1)], false);
   FiHelpHeader(nullptr);
 }
 

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/appif.h"
+#include "ui/callback.h"
 #include "ui/help.h"
 #include "ui/journal.h"
 #include "ui/line/progmode.h"
@@ -105,14 +108,15 @@ class LineModeTest : public ::testing::Test {
     ui::help::ResetForTests();
   }
   // Starts the environment in line mode on the description.
-  void Load(const char* text = kMenu) {
+  void Load(const char* text = kMenu, bool line = true) {
     std::string path = dir.file("test.mnu");
     ui::test::WriteFile(path, text);
     SetArgByName("MENUFILE", path.c_str());
-    SetArgByName("INTERFACE", "LINE");
+    if (line) SetArgByName("INTERFACE", "LINE");
     FiLineModeInstall();
-    static char name[] = "TEST";
-    char* argv[] = {name, nullptr};
+    std::vector<char> name(program.begin(), program.end());
+    name.push_back('\0');
+    char* argv[] = {name.data(), nullptr};
     FiInit(1, argv);
     ui::line::SetExitForTests(ThrowExit);
     menuBar = ui::MenuBarItem();
@@ -133,6 +137,7 @@ class LineModeTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::string program = "TEST";
   MenuItem* root = nullptr;
   MenuItem* menuBar = nullptr;
   std::string prompt;
@@ -242,6 +247,30 @@ TEST_F(LineModeTest, RefusedWordsAtATerminalAndInCommandInput) {
   EXPECT_NE(out.Chan(102).find(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n"), std::string::npos);
 }
 
+TEST_F(LineModeTest, CommandLineOfTheMainWindowEndsAfterMoreThan1000ErrorsInARow) {
+  Load(kMenu, false);
+  ASSERT_EQ(ui::GraphicsMode(), 1);
+  FindLabel(menuBar, "Exit")->cbkAcc = "CBKMsgOK";
+  OutputCapture out;
+  // Each refusal is reported; from the second the hint, from the third
+  // with "..". An accepted word clears the count.
+  EXPECT_EQ(Run({"EX", "EX", "EX", "RUN", "..", "EX"}), -1);
+  EXPECT_EQ(out.Chan(100), "You may use ? or ?? or HELP to get more help.\n"
+                           "You may use ? or ?? or HELP to get more help, or .. to abort the command.\n");
+  std::vector<std::string> wrong(999, "EX");
+  EXPECT_EQ(Run(wrong), -1);  // 1000 in a row
+  out.Clear();
+  EXPECT_EQ(Run({"EX"}), 1);  // the 1001st
+  EXPECT_EQ(out.Chan(102),
+            "Input: EX does not match alternative list\n"
+            "More than 1000 consecutive errors. Aborts execution.\n\n"
+            " ***************************************************\n"
+            " *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n"
+            " ***************************************************\n");
+  // The forced exit runs the exit item's accept callback.
+  EXPECT_NE(out.Chan(100).find("Action text: Exi+Acc"), std::string::npos);
+}
+
 TEST_F(LineModeTest, ExitOnlyInFullAndEveryOrderlyEndRunsTheExitItem) {
   Load();
   EXPECT_EQ(Run({"EXIT"}), 0);
@@ -312,6 +341,42 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   out.Clear();
   EXPECT_EQ(Run({"@" + b}), 1);
   EXPECT_EQ(out.Chan(102).rfind("Input: \\ does not match alternative list\nInput file error.", 0), 0u);
+}
+
+void RaiseInterrupt(char*, int& status) {
+  std::raise(SIGINT);
+  status = 0;
+}
+
+TEST_F(LineModeTest, InterruptAtTheConsoleIsRequestedAndStopsCommandFiles) {
+  Load();
+  struct sigaction old {};
+  sigaction(SIGINT, nullptr, &old);
+  FiTtyCatchInterrupt();
+  std::raise(SIGINT);  // the program goes on
+  EXPECT_EQ(FiInterruptQuery(), 1);
+  EXPECT_EQ(FiInterruptQuery(), 1);  // latched until cleared
+  FiInterruptClear();
+  EXPECT_EQ(FiInterruptQuery(), 0);
+  std::raise(SIGINT);
+  FiInterruptClear();  // also drops a signal not yet asked for
+  EXPECT_EQ(FiInterruptQuery(), 0);
+  // Raised while a command file runs: reading stops after that line, and
+  // "@" reads on from the next one.
+  JvRegister(rt::AsRoutine(RaiseInterrupt), "RaiseInterrupt", 2);
+  FindLabel(menuBar, "Command Output")->cbkAcc = "RaiseInterrupt";
+  std::string file = dir.file("c.jnl");
+  ui::test::WriteFile(file, "SET C-O\nRUN P-T\n");
+  OutputCapture out;
+  EXPECT_EQ(Run({"@" + file}), -1);
+  EXPECT_EQ(out.Chan(200), "SET C-O\n");
+  EXPECT_EQ(FiTtyFileOpen(), 1);
+  EXPECT_EQ(FiInterruptQuery(), 0);  // the reader cleared it
+  out.Clear();
+  Run({"@"});
+  EXPECT_EQ(out.Chan(200), "RUN P-T\n");
+  EXPECT_EQ(FiTtyFileOpen(), 0);
+  sigaction(SIGINT, &old, nullptr);
 }
 
 TEST_F(LineModeTest, ToggleTextEditAndListInput) {
@@ -407,6 +472,303 @@ TEST_F(LineModeTest, DetailedHelpPagesOfFields) {
     for (const char* l : c.lines) EXPECT_NE(page.find(l), std::string::npos) << c.line << "\n" << l << "\n" << page;
     EXPECT_EQ(page.find(c.absent), std::string::npos) << c.line << "\n" << page;
   }
+}
+
+const char* const kHelpMenu = R"(TEST:
+DefineList "Colours" Ident "Colours" CbkFil FillColours
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    DialogBox "Fields" ActTxt "+Fld" {
+      Integer "Count" Ident "Cnt" Bounds [1:20]
+      Real "Angle" Ident "Ang" Bounds <0:90]
+      Double "Scale" Ident "Sca"
+      Name "Label" Ident "Lab" Length 12
+      Filename "Input" Ident "Inp" Length 40
+      Dirname "Folder" Ident "Fol" Length 30
+      Text "Title" Ident "Tit" Length 20
+      ToggleButton "Verbose" Ident "Verb"
+      TextEdit "Notes" Ident "Notes" Length 60
+      ListBox "Colour" Ident "Col" List "Colours"
+      MListBox "Colours" Ident "Cols" List "Colours"
+      RadioBox "Mode" Ident "Mode" { RadioButton "Fast" RadioButton "Slow" }
+      Selection "Items" ActTxt "+Itm" CbkAcc CBKMsgOK Action ("Clear", "Include", "Exclude") {
+        Name "Item" Ident "Itm" Length 16
+      }
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+    }
+  }
+}
+)";
+
+void FillColours(char*, int& status) {
+  const char* v[] = {"Red", "Green", "Blue"};
+  FiAiPutTextVec("Colours", v, 3);
+  status = 0;
+}
+
+// Help output forms: a help line, a page header, a subheader, the rule.
+std::string HL(const std::string& t) { return "     " + t + "\n"; }
+std::string Head(const std::string& t) {
+  size_t left = (68 - t.size()) / 2;
+  return "     " + std::string(left, '-') + " " + t + " " + std::string(70 - left - t.size() - 2, '-') + "\n\n";
+}
+std::string Sub(const std::string& t) { return "\n" + HL("----  " + t + "\n"); }
+const std::string kRule = "\n" + HL(std::string(70, '-'));
+
+TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
+  Load(kHelpMenu);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  MenuItem* dialog = FindLabel(menuBar, "Fields");
+  MenuItem* matrix = FiMenuItemNew(dialog, kItMatrix, 0);
+  matrix->labels = {"Steps", "Step"};
+  matrix->idents = {"Stp"};
+  matrix->typeCodes = {kVtInteger};
+  MenuItem* rows = FiMenuItemNew(dialog, kItPFListBox, kVtReal);
+  rows->labels = {"Loads"};
+  rows->prompts = {"Dead load", "Live load"};
+  rows->values = {"1.5", "2"};
+  rows->select = 1;
+  const std::string examples = "Examples:    1000    1.0    2.1e3    $ 2.0**15 $\n";
+  const std::string realExamples = "Examples:     1000    1.055    2.1e-3    $ exp(3.2)*4.2 $\n";
+  const std::string text = HL("A text must be enclosed in '' if it contains blank(s) or special") + HL("characters.");
+  const std::string fileLine = HL("A file name cannot contain any embedded blank space or tab character");
+  const std::string wholePage = HL("A whole number can be entered in any format, as long as it transforms") +
+                                HL("to a whole number. Programming expressions can also be used.") + HL(examples);
+  const std::string selectionPage =
+      Head("Line mode selection") + Sub("Abbreviation:") +
+      HL("Alternatives can be abbreviated up to each hyphen (-). For example,") +
+      HL("COMMAND-INPUT-FILE can be abbreviated: C-I-F or COM or C-IN .") +
+      HL("An abbreviation must be unique. An exact match is always preferred.") + Sub("Help:") +
+      HL("Typing: text?   will list all alternatives matching: text .") +
+      HL("Typing: text??  may give specific info on all items matching: text .") + kRule;
+  const std::string actionLines = HL("   EXCLUDE                 Exclude the next value(s).") +
+                                  HL("   INCLUDE                 Include the next value(s) after the last.") +
+                                  HL("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.") +
+                                  HL("   OVERWRITE     <value>   Start overwriting values from <value>.") +
+                                  HL("   ONLY                    Clear the contents and start including.") +
+                                  HL("   LIST                    List the contents of the matrix.");
+  struct Case {
+    const char* label;
+    const char* text;
+    bool detailed;
+    std::string help;
+  } cases[] = {
+      {"Run", nullptr, false, "\n     FIELDS   \n\n"},
+      {"Run", nullptr, true, selectionPage},
+      {"Count", nullptr, false, "\n" + HL("<WHOLE NUMBER> >= 1 and <= 20.") + "\n"},
+      {"Angle", nullptr, false, "\n" + HL("<NUMERICAL VALUE> > 0 and <= 90.") + "\n"},
+      {"Scale", nullptr, false, "\n" + HL("<NUMERICAL VALUE>.") + "\n"},
+      {"Label", nullptr, false, "\n" + HL("<NAME> not longer than 12 characters.") + "\n"},
+      {"Input", nullptr, false, "\n" + HL("<FILE NAME> not longer than 40 characters.") + "\n"},
+      {"Folder", nullptr, false, "\n" + HL("<DIRECTORY NAME> not longer than 30 characters.") + "\n"},
+      {"Title", nullptr, false, "\n" + HL("<TEXT> not longer than 20 characters.") + "\n"},
+      {"Verbose", nullptr, false, "\n" + HL("Please select:  ON   or:  OFF") + "\n"},
+      {"Notes", nullptr, false, "\n" + HL("<TEXT> not longer than 60 characters.") + "\n"},
+      {"Colour", nullptr, false, "\n     Red     Green   Blue    \n\n"},
+      {"Colour", "g", false, "\n     Green   \n\n"},
+      {"Colours", nullptr, false,
+       "\n" + HL("Available values (selected values are shown in parentheses):") + "     Red     Green   Blue    \n\n"},
+      {"Mode", nullptr, false, "\n     FAST   SLOW   \n\n"},
+      {"Step", nullptr, false,
+       "\n" + HL("Select between:") + HL("EXCLUDE") + HL("INCLUDE") + HL("INSERT-BEFORE") + HL("OVERWRITE") +
+           HL("ONLY") + HL("LIST") + HL("Including at the bottom.") + HL("<WHOLE NUMBER>.") + "\n"},
+      {"Step", "in", false,
+       "\n" + HL("   INCLUDE                 Include the next value(s) after the last.") +
+           HL("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.") +
+           HL("Including at the bottom.") + HL("<WHOLE NUMBER>.") + "\n"},
+      {"Loads", nullptr, false, "\n     Dead load   Live load   \n\n"},
+      {"Items", nullptr, false,
+       "\n     CLEAR     INCLUDE   EXCLUDE   \n  or\n" + HL("<NAME> not longer than 16 characters.") + "\n"},
+      {"Items", "ex", true, HL("EXCLUDE   <objects>  Exclude <objects> from the current selection.")},
+      {"Items", nullptr, true,
+       Head("Items") + HL("A selection in line mode is composed of one or more operations. If") +
+           HL("more than one operation is required, the selection must be enclosed") + HL("in parantheses: ( )") +
+           "\n" + HL("A single operation consists of an action, usually followed by a set") +
+           HL("of objects. The action need not be specified. The default action is") +
+           HL("the previous action used, and is initially set to: Include") + HL("The legal operations are:") + "\n" +
+           HL("CLEAR                Clear the current selection.") +
+           HL("<objects>            Include <objects> in the current selection.") +
+           HL("INCLUDE   <objects>  Include <objects> in the current selection.") +
+           HL("EXCLUDE   <objects>  Exclude <objects> from the current selection.") + kRule},
+      {"Count", nullptr, true, "\n" + Head("Input of a whole number") + wholePage +
+                                   HL("The number must be >= 1 and <= 20.")},
+      {"Angle", nullptr, true,
+       "\n" + Head("Single precision numerical input") +
+           HL("A single precision numerical value can be entered in free format.") +
+           HL("Programming expressions can also be used.") + HL(realExamples) +
+           HL("The number must be > 0 and <= 90.") +
+           HL("The smallest acceptable single precision value is: -3.40282e+38") +
+           HL("The largest acceptable single precision value is:   3.40282e+38")},
+      {"Scale", nullptr, true,
+       "\n" + Head("Double precision numerical input") +
+           HL("A double precision numerical value can be entered in free format.") +
+           HL("Programming expressions can also be used.") + HL(realExamples) +
+           HL("The smallest acceptable double precision value is: -1.79769e+308") +
+           HL("The largest acceptable double precision value is:   1.79769e+308")},
+      {"Label", nullptr, true,
+       "\n" + Head("Input of a name") + HL("A name must start with a letter or digit (a-zA-Z0-9) and other") +
+           HL("characters must be letters (a-zA-Z), underscores (_), hyphens (-)") + HL("or digits (0-9).")},
+      {"Input", nullptr, true, "\n" + Head("Input of a file name") + fileLine},
+      {"Folder", nullptr, true, "\n" + Head("Input of a directory name") + fileLine},
+      {"Title", nullptr, true, "\n" + Head("Text input") + text},
+      {"Verbose", nullptr, true, ""},
+      {"Notes", nullptr, true,
+       Head("Text input") + text + "\n" + HL("If more than one line is input, the text input must be opened with") +
+           HL("a left paranthesis: ( and closed with a right paranthesis: )")},
+      {"Colour", nullptr, true, selectionPage},
+      {"Mode", nullptr, true, selectionPage},
+      {"Loads", nullptr, true, selectionPage},
+      {"Colours", nullptr, true,
+       Head("Multiple selection in list of items - Line mode") +
+           HL("A selection in line mode is composed of one or more operations. If") +
+           HL("more than one operation is required, the selection must be enclosed") + HL("in parantheses: ( )") +
+           "\n" + HL("A single operation consists of an action, usually followed by a") +
+           HL("specification of objects.") +
+           HL("The action need not be given. The default action is the previous") +
+           HL("action used, and is initially set to: INCLUDE") + HL("The legal operations are:") + "\n" +
+           HL("ONLY      <objects>  Set the current selection to <objects>.") +
+           HL("                     This sets the default action to: INCLUDE") +
+           HL("<objects>            Include <objects> in the current selection.") +
+           HL("INCLUDE   <objects>  Include <objects> in the current selection.") +
+           HL("EXCLUDE   <objects>  Exclude <objects> from the current selection.") + "\n" +
+           HL("The specification of <objects> may include a wildcard specification") +
+           HL("or an abbreviation, but not both. The input case is not significant.") +
+           HL("It may also be an interval of numerical values, specified as:") + HL("GROUP <from> <to> <step> .") +
+           "\n" + Sub("Help") +
+           HL("A single question mark will produce a list of all available items with") +
+           HL("selected items shown in paranthesis. If the question mark is prefixed") +
+           HL("with a text, only those items matching the text are listed.") +
+           HL("Thus, typing:  *?  is equivalent to typing:  ?") + "\n" +
+           HL("A double question mark:  ??  produces this text and some more specific") +
+           HL("help if this is available. The ?? may be prefixed by a text to get") +
+           HL("information on only those items matching the text. Such information") +
+           HL("may not always be available.") + Sub("Examples") +
+           HL("SELECT OBJECT *                     % Select all objects") +
+           HL("SELECT OBJECT ONLY A*1              % Disregard previous selection") +
+           HL("SELECT OBJECT ( B* A123 C45 )       % Note the necessary ( )") +
+           HL("SELECT OBJECT ( AB* EXCL AB&C* )    % INCLUDE is the default") + kRule},
+      {"Step", nullptr, true,
+       Head("Matrix with 1 column") + HL("A matrix has a fixed number of columns and any number of rows.") + "\n" +
+           HL("The row(s) may be entered/changed in a single specification, or in a") +
+           HL("series of single specifications enclosed in paranthesis: ( ).") +
+           HL("A single specification is a single value or an interval of numerical") +
+           HL("values specified as: GROUP <from> <to> <step>. Wildcards may be used") +
+           HL("when selecting values from the matrix.") + "\n" +
+           HL("A single specification may be prefixed by one of the following:") + "\n" + actionLines + "\n" +
+           HL("An INCLUDE, EXCLUDE, INSERT or OVERWRITE option stays in effect until") +
+           HL("changed by another of these options.") + Sub("Current state") +
+           HL("You are currently specyfing a value to be included at the bottom.") + "\n" + wholePage +
+           HL("The smallest acceptable whole number is: -2147483647") +
+           HL("The largest acceptable whole number is:   2147483647") + kRule},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    MenuItem* item = FindLabel(menuBar, c.label);
+    if (item == matrix->parent) item = nullptr;
+    if (std::string(c.label) == "Step") item = matrix;
+    if (std::string(c.label) == "Loads") item = rows;
+    ASSERT_NE(item, nullptr) << c.label;
+    out.Clear();
+    if (c.detailed) FiTtyDetailHelp(item, c.text);
+    else FiTtyShortHelp(item, c.text);
+    EXPECT_EQ(out.Chan(100), c.help) << c.label << (c.detailed ? " ??" : " ?");
+  }
+}
+
+const char* const kTransparentMenu = R"(TEST:
+DefineList "Colours" Ident "Colours" CbkFil FillColours
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    DialogBox "Source" ActTxt "+Src" {
+      RadioBox "From" Ident "From" Default "None" {
+        RadioButton "None"
+        RadioButton "Level" Transparent { Integer "Height" Ident "Hgt" Bounds [1:9] }
+        RadioButton "Paint" Transparent { ListBox "Colour" Ident "Col" List "Colours" }
+      }
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+    }
+  }
+}
+)";
+
+TEST_F(LineModeTest, TransparentButtonsLetTheItemsBehindThemAnswer) {
+  Load(kTransparentMenu);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  ui::line::SetInteractiveForTests(1);
+  MenuItem* from = FindLabel(menuBar, "From");
+  MenuItem* height = FindLabel(menuBar, "Height");
+  MenuItem* colour = FindLabel(menuBar, "Colour");
+  OutputCapture out;
+  // Input: a token that matches no button goes to the items behind the
+  // Transparent ones; the first that takes it chooses its button. When all
+  // refuse, every report is shown, the item's own first.
+  struct Input {
+    const char* line;
+    const char* chosen;
+    const char* errors;
+  } inputs[] = {
+      {"RUN SOURCE NONE", "None", ""},
+      {"RUN SOURCE 5", "Level", ""},
+      {"RUN SOURCE gr", "Paint", ""},
+      {"RUN SOURCE 12", "Paint",
+       "Input: 12 does not match alternative list\n"
+       "Height: 12 is too large. It must be >= 1 and <= 9.\nNo input. <WHOLE NUMBER> >= 1 and <= 9.\n"
+       "Input: 12 does not match alternative list\n"},
+  };
+  for (const Input& c : inputs) {
+    Run({".."});
+    out.Clear();
+    Run({c.line});
+    EXPECT_EQ(out.Chan(102), c.errors) << c.line;
+    EXPECT_EQ(from->chosen, FindLabel(menuBar, c.chosen)) << c.line;
+    EXPECT_EQ(FiTtyStackDepth(), *c.errors ? 4 : 1) << c.line;  // refused: still at From
+  }
+  EXPECT_EQ(height->value, "5");
+  EXPECT_EQ(colour->value, "Green");
+  // Alternatives: the buttons' words, then what the items behind offer.
+  EXPECT_EQ(FiTtyAlternatives(from, nullptr), (std::vector<std::string>{"NONE", "Red", "Green", "Blue"}));
+  EXPECT_EQ(FiTtyAlternatives(from, "g"), (std::vector<std::string>{"Green"}));
+  // "?": the buttons, then the nested short help of the items behind; a
+  // nested field does not repeat its format line for a text.
+  struct Help {
+    const char* text;
+    bool detailed;
+    std::string help;
+  } helps[] = {
+      {nullptr, false,
+       "\n     NONE   \n  or\n     <WHOLE NUMBER> >= 1 and <= 9.\n  or\n     Red     Green   Blue    \n\n"},
+      {"g", false, "\n  or\n  or\n     Green   \n\n"},
+      // "??": the selection page once, then the field's page.
+      {nullptr, true,
+       Head("Line mode selection") + Sub("Abbreviation:") +
+           HL("Alternatives can be abbreviated up to each hyphen (-). For example,") +
+           HL("COMMAND-INPUT-FILE can be abbreviated: C-I-F or COM or C-IN .") +
+           HL("An abbreviation must be unique. An exact match is always preferred.") + Sub("Help:") +
+           HL("Typing: text?   will list all alternatives matching: text .") +
+           HL("Typing: text??  may give specific info on all items matching: text .") + kRule + "\n" +
+           Head("Input of a whole number") +
+           HL("A whole number can be entered in any format, as long as it transforms") +
+           HL("to a whole number. Programming expressions can also be used.") +
+           HL("Examples:    1000    1.0    2.1e3    $ 2.0**15 $\n") + HL("The number must be >= 1 and <= 9.")},
+  };
+  for (const Help& h : helps) {
+    out.Clear();
+    if (h.detailed) FiTtyDetailHelp(from, h.text);
+    else FiTtyShortHelp(from, h.text);
+    EXPECT_EQ(out.Chan(100), h.help) << (h.text ? h.text : "") << (h.detailed ? " ??" : " ?");
+  }
+  // Default: a Transparent button passes the question on to its item.
+  std::string d;
+  from->lastAsDef = 1;
+  from->chosen = FindLabel(menuBar, "Level");
+  EXPECT_FALSE(FiTtyDefault(from, d));
+  height->defaults = {"4"};
+  ASSERT_TRUE(FiTtyDefault(from, d));
+  EXPECT_EQ(d, "4");
+  Run({"..", "RUN SOURCE :"});
+  EXPECT_EQ(height->value, "4");
+  EXPECT_EQ(from->chosen, FindLabel(menuBar, "Level"));
+  EXPECT_EQ(FiTtyStackDepth(), 1);
 }
 
 TEST_F(LineModeTest, MultipleSelectionOperations) {
@@ -767,6 +1129,76 @@ TEST_F(LineModeTest, HelpMenuEntriesRunTheirPages) {
   for (const char* sub : {"Line Mode", "Programming Mode"})
     for (MenuItem* m = FindLabel(menuBar, sub)->child; m; m = m->next) ++entries;
   EXPECT_EQ(entries, 15);  // 14 entries and Overall absent; Line and Programming Mode are PullDowns
+}
+
+TEST_F(LineModeTest, HelpMenuEntriesWhateverTheOrderOfStartUp) {
+  const std::string top = "About KALIX|About Help|Overall|Support|User Manuals on web|Status Lists on web|"
+                          "Status List program|Command Input File|Line Mode|";
+  const std::string lineMode = "Commands|Defaults|Selecting|Other facilities|";
+  const std::string progMode = "Programming Mode|Overview|Expressions|Built In|Variables|";
+  auto without = [](std::string s, const std::string& part) { return s.erase(s.find(part), part.size()); };
+  enum File { kNone, kBeforeTheMenu, kAtStartUp };
+  struct Case {
+    const char* program;
+    const char* barHelp;  // attributes of the MenuBar
+    File file;
+    std::string entries;
+  } cases[] = {
+      {"TEST", "", kNone, without(top, "Overall|") + lineMode + progMode},
+      {"TEST", "HelpKey \"Top\"", kNone, without(top, "Overall|") + lineMode + progMode},
+      {"TEST", "HelpKey \"Top\"", kBeforeTheMenu, top + lineMode + progMode},
+      {"TEST", "HelpKey \"Top\"", kAtStartUp, top + lineMode + progMode},
+      {"TEST", "", kAtStartUp, without(top, "Overall|") + lineMode + progMode},
+      {"status", "HelpKey \"Top\"", kAtStartUp, without(top, "Status List program|") + lineMode},
+      {"STATUS", "", kNone, without(without(top, "Overall|"), "Status List program|") + lineMode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.barHelp + " " + std::to_string(c.file));
+    ui::test::ResetEnvironment();
+    ResetLine();
+    std::string hlp = dir.file("test.hlp");
+    ui::test::WriteFile(hlp, "..KEY..Top\nThe whole program.\n");
+    if (c.file == kBeforeTheMenu) {
+      ASSERT_EQ(FiHelpSetFile(hlp.c_str()), 1);
+    }
+    if (c.file == kAtStartUp) SetArgByName("HELPFILE", hlp.c_str());
+    std::string menu = kMenu;
+    const std::string bar = "MenuBar \"Test\"";
+    menu.replace(menu.find(bar), bar.size(), bar + " " + c.barHelp);
+    program = c.program;
+    Load(menu.c_str());
+    std::string got;
+    std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
+      for (MenuItem* e = m->child; e; e = e->next) {
+        got += e->labels[0] + "|";
+        walk(e);
+      }
+    };
+    walk(FindLabel(menuBar, "Help"));
+    EXPECT_EQ(got, c.entries);
+    // About Help names Overall exactly when the entry is there; Overall
+    // shows the MenuBar's help.
+    OutputCapture out;
+    Run({"HELP ABOUT-H"});
+    bool overall = c.entries.find("Overall") != std::string::npos;
+    EXPECT_EQ(out.Chan(100).find("Select: Overall") != std::string::npos, overall);
+    if (overall) {
+      out.Clear();
+      Run({"HELP OVERALL"});
+      EXPECT_NE(out.Chan(100).find("     The whole program.\n"), std::string::npos) << out.Chan(100);
+    }
+  }
+  // A help callback of the MenuBar alone gives Overall, after About Help.
+  menuBar->cbkHlp = "CBKMsgOK";
+  FiHelpAddOverall(menuBar);
+  FiHelpAddOverall(menuBar);
+  MenuItem* about = FindLabel(menuBar, "About Help");
+  ASSERT_NE(about->next, nullptr);
+  EXPECT_EQ(about->next->labels[0], "Overall");
+  EXPECT_EQ(about->next->next->labels[0], "Support");
+  OutputCapture out;
+  Run({"HELP OVERALL"});
+  EXPECT_EQ(out.Chan(100), "Action text: +Hlp\n");  // the MenuBar's help callback
 }
 
 // ---- Programming mode ----
