@@ -1,6 +1,8 @@
 #include "app/entry.h"
 
 #include <gtest/gtest.h>
+
+#include "app/tests/run_vergol.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,24 +33,6 @@ TEST(Entry, CommandLineQuotesValuesThatHoldSlashesOrBlanks) {
 }
 
 namespace {
-
-struct RunResult {
-  int code;
-  std::string out;
-};
-
-RunResult RunVergol(const fs::path& dir, const std::string& args) {
-  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 '" VERGOL_EXE "' " +
-                          args + " </dev/null 2>&1";
-  RunResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.out += buf;
-  int st = pclose(p);
-  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
 
 // A fresh folder with a small menu description (test.mnu) whose exit
 // item uses the environment's own test callback.

@@ -2,6 +2,8 @@
 // environment's own test callbacks: command files, the journal, its replay
 // and the ends of a run.
 #include <gtest/gtest.h>
+
+#include "app/tests/run_vergol.h"
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,24 +67,6 @@ const char* const kCommands =
     "R P-T\n";
 
 const char* const kInner = "RUN FAT 60 9 '' :\nSET COMMAND-OUTPUT\n";
-
-struct RunResult {
-  int code;
-  std::string out;
-};
-
-RunResult RunVergol(const fs::path& dir, const std::string& args, const std::string& console = "/dev/null") {
-  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 '" VERGOL_EXE "' " + args +
-                          " <'" + console + "' 2>&1";
-  RunResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.out += buf;
-  int st = pclose(p);
-  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
 
 std::string Read(const fs::path& p) {
   std::ifstream in(p);
