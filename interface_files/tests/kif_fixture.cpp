@@ -65,6 +65,7 @@ class Kin {
  public:
   std::vector<std::uint8_t> bytes;
   std::int64_t cursor = kDataStart;  // next free single word
+  bool swapped = false;
 
   void Ensure(std::int64_t end) {
     if (static_cast<std::int64_t>(bytes.size()) < end) bytes.resize(static_cast<size_t>(end), 0);
@@ -73,11 +74,18 @@ class Kin {
     Ensure(byte + static_cast<std::int64_t>(n));
     std::memcpy(bytes.data() + byte, p, n);
   }
-  void S32(std::int64_t s, std::uint32_t v) { Put((s - 1) * 4, &v, 4); }
-  void SInt(std::int64_t s, std::int32_t v) { Put((s - 1) * 4, &v, 4); }
-  void SFloat(std::int64_t s, float v) { Put((s - 1) * 4, &v, 4); }
-  void I64(std::int64_t w, std::int64_t v) { Put((w - 1) * 8, &v, 8); }
-  void D64(std::int64_t w, double v) { Put((w - 1) * 8, &v, 8); }
+  // A number of N bytes, reversed on a file of the other byte order.
+  void Num(std::int64_t byte, const void* p, size_t n) {
+    std::uint8_t b[8];
+    std::memcpy(b, p, n);
+    if (swapped) std::reverse(b, b + n);
+    Put(byte, b, n);
+  }
+  void S32(std::int64_t s, std::uint32_t v) { Put((s - 1) * 4, &v, 4); }  // characters
+  void SInt(std::int64_t s, std::int32_t v) { Num((s - 1) * 4, &v, 4); }
+  void SFloat(std::int64_t s, float v) { Num((s - 1) * 4, &v, 4); }
+  void I64(std::int64_t w, std::int64_t v) { Num((w - 1) * 8, &v, 8); }
+  void D64(std::int64_t w, double v) { Num((w - 1) * 8, &v, 8); }
 
   std::int64_t AllocSingle(std::int64_t n) {
     std::int64_t s = cursor;
@@ -122,8 +130,10 @@ class Kin {
       SFloat(addr, static_cast<float>(nw));
       for (size_t i = 0; i < r.words.size(); ++i) {
         std::int64_t s = addr + 1 + static_cast<std::int64_t>(i);
-        if (r.words[i].raw) {
+        if (r.words[i].chars) {
           S32(s, r.words[i].bits);
+        } else if (r.words[i].raw) {
+          SInt(s, static_cast<std::int32_t>(r.words[i].bits));
         } else {
           SFloat(s, static_cast<float>(r.words[i].value));
         }
@@ -136,7 +146,7 @@ class Kin {
     if (g.is_double()) {
       I64(addr - 1, next);
     } else {
-      Put((addr - 3) * 4, &next, 8);
+      Num((addr - 3) * 4, &next, 8);
     }
   }
 
@@ -371,7 +381,7 @@ std::vector<Word> PackText(const std::string& text, int nchar) {
   int nw = (nchar - 1) / 4 + 2;
   std::vector<Word> w;
   w.push_back(Word::Raw(static_cast<std::uint32_t>(256 * nchar + nw)));
-  for (int k = 0; k < nw - 1; ++k) w.push_back(Word::Raw(Chars4(t, static_cast<size_t>(4 * k))));
+  for (int k = 0; k < nw - 1; ++k) w.push_back(Word::Chars(Chars4(t, static_cast<size_t>(4 * k))));
   return w;
 }
 
@@ -520,6 +530,7 @@ Model ShellResultsModel(int nelem, int ncase, int nval) {
 
 std::vector<std::uint8_t> KinBytes(const Model& m, const KinOptions& opt, KinLayout* layout) {
   Kin k;
+  k.swapped = opt.swapped;
   // Tables and records first; the directory is written last, when the list
   // addresses and the file length are known.
   std::vector<std::int64_t> lists;

@@ -75,6 +75,31 @@ class KinTest : public kif::test::ToolkitTest {
     buf.resize(static_cast<size_t>(ierr < 0 || ierr == 7305 || ierr == 7306 || ierr == 7309 ? 0 : nw));
     return buf;
   }
+  using Records = std::map<std::string, std::vector<std::vector<float>>>;
+  // Selects the first superelement of the open input file and walks every
+  // group of M with POSI73 and GREC73.
+  Records ReadEveryGroup(const Model& m) {
+    Records out;
+    int isup = 0, ierr = 0;
+    CSEL73(isup, ierr);
+    EXPECT_EQ(ierr, 0);
+    for (const Group& g : m.superelements[0].groups) {
+      POSI73(g.name, 1, ierr);
+      EXPECT_EQ(ierr, 0) << g.name;
+      for (int guard = 0; guard < 1000 && ierr >= 0; ++guard) {
+        std::string name = g.name;
+        name.resize(8, ' ');
+        std::vector<float> buf(1100);
+        int nw = 0, mx = 1100;
+        GREC73(FText(name), nw, buf.data(), mx, ierr);
+        if (ierr == 7303) break;
+        EXPECT_GE(ierr, 0) << g.name;
+        buf.resize(static_cast<size_t>(std::max(nw, 0)));
+        out[g.name].push_back(buf);
+      }
+    }
+    return out;
+  }
   int ncda_ = 0;
 };
 
@@ -198,24 +223,8 @@ TEST_F(KinTest, SameModelInEveryFormReadsTheSame) {
   Model m = SmallShellSolidModel(2, 2);
   // Direct access: every group walked with POSI73 and GREC73.
   ASSERT_EQ(Open(m), "RESULTS");
-  int isup = 0, ierr = 0;
-  CSEL73(isup, ierr);
-  std::map<std::string, std::vector<std::vector<float>>> kin, seq;
-  for (const Group& g : m.superelements[0].groups) {
-    POSI73(g.name, 1, ierr);
-    ASSERT_EQ(ierr, 0) << g.name;
-    for (int guard = 0; guard < 1000; ++guard) {
-      std::string name = g.name;
-      name.resize(8, ' ');
-      std::vector<float> buf(1100);
-      int nw = 0, mx = 1100;
-      GREC73(FText(name), nw, buf.data(), mx, ierr);
-      if (ierr == 7303) break;
-      ASSERT_GE(ierr, 0) << g.name;
-      buf.resize(static_cast<size_t>(nw));
-      kin[g.name].push_back(buf);
-    }
-  }
+  int ierr = 0;
+  Records kin = ReadEveryGroup(m), seq;
   int e;
   CLOS73(0, e);
   for (bool fmt : {true, false}) {
@@ -245,6 +254,39 @@ TEST_F(KinTest, SameModelInEveryFormReadsTheSame) {
     rt::CloseUnit(61);
     EXPECT_TRUE(seq == kin);
   }
+}
+
+TEST_F(KinTest, FileOfTheOtherByteOrderReadsLikeANativeOne) {
+  Model m = SmallShellSolidModel(2, 2);
+  ASSERT_EQ(Open(m), "RESULTS");
+  Records native = ReadEveryGroup(m);
+  int ierr = 0;
+  CLOS73(0, ierr);
+  KinOptions opt;
+  opt.swapped = true;
+  ASSERT_EQ(Open(m, opt), "RESULTS");
+  EXPECT_GT(IFVL00(0, 1), 0);  // MD-file 1 holds file 1
+  Records swapped = ReadEveryGroup(m);
+  EXPECT_EQ(swapped.size(), m.superelements[0].groups.size());
+  EXPECT_TRUE(swapped == native);
+  // By reference: numbers, single and double, and texts.
+  EXPECT_EQ(Get("GCOORD", {7}, ierr), (std::vector<float>{5, 7, 0, 0, 1}));
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(Get("RVDSTRES", {2, 1}, ierr), (std::vector<float>{6, 2, 1, 2.375f, 1.0f / 1024, -75000}));
+  EXPECT_EQ(Get("BNLOAD", {1, 3}, ierr)[7], 1.5f);
+  EXPECT_EQ(ierr, 7351);
+  std::string cname(8, '*'), l1(72, '*'), l2(72, '*');
+  std::vector<FText> lines = {FText(l1), FText(l2)};
+  int nname = 0, nline = 0, ref = 3;
+  GTXT73("TDRESREF", &ref, 1, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(cname, "CASE003 ");
+  EXPECT_EQ(FTrim(l1), "Wave frequency 2 direction 1");
+  ref = 1;
+  GTXT73("TEXT", &ref, 0, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nline, 2);
+  EXPECT_EQ(FTrim(l2), "Written by the fixture writer");
 }
 
 TEST_F(KinTest, SuperelementSelection) {

@@ -18,6 +18,15 @@
 #include "runtime/system/bresko_units.h"
 
 namespace kif {
+
+void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32) {
+  std::memcpy(w32, w64, 48);
+  // The other byte order: each integer read reversed its pair of single
+  // words as well as their bytes; put the pairs back in file order.
+  if (IFVL00(0, mdf) > 0)
+    for (int i = 0; i < 12; i += 2) std::swap(w32[i], w32[i + 1]);
+}
+
 namespace {
 
 using I8 = std::int64_t;
@@ -60,7 +69,7 @@ bool ReadInts(I8 mdf, I8 p, I8 n, I8* w) {
 bool ReadHead6(I8 mdf, I8 p, std::int32_t* w32, I8* w64) {
   if (S().addr_width == 2) {
     if (!ReadInts(mdf, p, 6, w64)) return false;
-    std::memcpy(w32, w64, 48);
+    WideTextWords(mdf, w64, w32);
     return true;
   }
   if (!ReadSingles(mdf, p, 6, w32)) return false;
@@ -70,7 +79,6 @@ bool ReadHead6(I8 mdf, I8 p, std::int32_t* w32, I8* w64) {
 
 // Unpacks the 8-character name of a packed item; NW its words.
 std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
-  INTX73(mdf, w);
   std::string t(8, ' ');
   std::int64_t nchar = 0;
   nw = 0;
@@ -81,6 +89,7 @@ std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
     nw = n;
     return std::string(8, ' ');
   }
+  INTX73(mdf, w);  // W holds at least 6 words
   std::memcpy(item, w, static_cast<size_t>(n) * 4);
   IADR73(FText(t), nchar, item, nw, 2);
   return t;
@@ -168,6 +177,7 @@ bool ReadLink(int ind, I8 addr, I8& link) {
   MARS02(mdf, ip, ll, f);
   if (Failed()) return false;
   if (ll == 2) {
+    if (IFVL00(0, mdf) > 0) std::swap(f[0], f[1]);  // an integer of the other byte order
     std::memcpy(&link, f, 8);
   } else {
     std::int32_t v;
