@@ -1,7 +1,9 @@
 // Direct-access results files through the data handling system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <functional>
 #include <map>
 #include <string>
@@ -287,6 +289,85 @@ TEST_F(KinTest, FileOfTheOtherByteOrderReadsLikeANativeOne) {
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(nline, 2);
   EXPECT_EQ(FTrim(l2), "Written by the fixture writer");
+}
+
+// Trace lines at print level 4, one per routine family, line for line.
+TEST_F(KinTest, TraceLinesAtLevelFour) {
+  const std::string rec = std::string(19, ' ');
+  struct Case {
+    const char* family;
+    std::function<void()> run;
+    std::vector<std::string> want;
+  };
+  auto trace = [](int& ierr) {
+    int in = 1, out = 0;
+    STAT73(in, "TIRPEL", out, "DEFAULT", 4, ierr);
+  };
+  const std::vector<Case> cases = {
+      {"selection",
+       [&] {
+         Model m = SmallShellSolidModel(1, 1);
+         for (Group& g : m.superelements[0].groups)
+           if (g.name == "RVSTRESS") g.expanded = true;
+         ASSERT_EQ(Open(m), "RESULTS");
+         int isup = 0, ierr = 0;
+         trace(ierr);
+         CSEL73(isup, ierr);
+         EXPECT_EQ(ierr, 0);
+       },
+       {"     Expanded pointer table header RVSTRESS read from file."}},
+      {"reading by reference",
+       [&] {
+         ASSERT_EQ(Open(SmallShellSolidModel(1, 1)), "RESULTS");
+         int isup = 0, ierr = 0;
+         CSEL73(isup, ierr);
+         trace(ierr);
+         Get("GCOORD", {7}, ierr);
+         EXPECT_EQ(ierr, 0);
+       },
+       {"     GRES73, IDGR: GCOORD         7",
+        rec + "GCOORD    5.00000000E+00  7.00000000E+00  0.00000000E+00  0.00000000E+00"}},
+      {"reading the next record",
+       [&] {
+         ASSERT_EQ(Open(SmallShellSolidModel(1, 1)), "RESULTS");
+         int isup = 0, ierr = 0;
+         CSEL73(isup, ierr);
+         trace(ierr);
+         POSI73("GCOORD", 1, ierr);
+         std::string name = "GCOORD  ";
+         std::vector<float> buf(100);
+         int nw = 0, mx = 100;
+         GREC73(FText(name), nw, buf.data(), mx, ierr);
+         EXPECT_EQ(ierr, 0);
+       },
+       {"     GREC73, IDGR: GCOORD  ",
+        rec + "GCOORD    5.00000000E+00  1.00000000E+00  0.00000000E+00  0.00000000E+00"}},
+      {"writing",
+       [&] {
+         std::string st = "NEW    ";
+         OPEN73(1, dir_.file(""), "w", ".KIN", FText(st));
+         int ierr = 0, in = 0, out = 1, two[2] = {2, 3};
+         STAT73(in, "DEFAULT", out, "TIRPEL", 4, ierr);
+         PTAB73("RDTWO", two, 2, ierr);
+         EXPECT_EQ(ierr, 0);
+         float r[4] = {4, 2, 3, 9};
+         int mx = 4;
+         PRES73("RDTWO", 4, r, mx, ierr);
+         EXPECT_EQ(ierr, 0);
+       },
+       {"     PRES73, IDGR: RDTWO          2       3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    lines_.clear();
+    c.run();
+    for (const std::string& w : c.want)
+      EXPECT_NE(std::find(lines_.begin(), lines_.end(), w), lines_.end()) << "missing: [" << w << "]";
+    int ierr;
+    CLOS73(0, ierr);
+    if (HasFailure())
+      for (const std::string& l : lines_) std::cerr << "[" << l << "]\n";
+  }
 }
 
 TEST_F(KinTest, SuperelementSelection) {

@@ -98,6 +98,17 @@ std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
 bool Direct(int e) { return e > 0 && Same(S().file[static_cast<size_t>(e)].form, kFormDirect); }
 I8 InUnit() { return S().file[static_cast<size_t>(S().infile)].unit; }
 
+}  // namespace
+
+// 19 blanks, the group name and the first four words of a record.
+std::string RecordTrace(const std::string& name, const float* buf, I8 n) {
+  std::string t = std::string(19, ' ') + name;
+  for (I8 i = 0; i < std::min<I8>(n, 4); ++i) t += EditE(buf[i], 16, 8);
+  return t;
+}
+
+namespace {
+
 std::string Refs(const int* iref, int n) {
   std::string s;
   for (int i = 0; i < std::max(n, 1); ++i) s += EditI(iref ? iref[i] : 0, 8);
@@ -733,6 +744,7 @@ void CSEL73(int& isup, int& ierr) {
     if (tlh > 5) {
       nwtab2 = hh[5];
       nwall2 = hh[6];
+      if (s.iprsw > 2) kif::PrintLine("     Expanded pointer table header " + tname + " read from file.");
       if (tlh >= 9) {
         nwtab3 = hh[7];
         nwall3 = hh[8];
@@ -892,9 +904,7 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
     return;
   }
   TXFX73(idgr, D(ind, kif::kIFTAB), buf, n);
-  if (s.iprsw > 2)
-    kif::PrintLine(std::string(19, ' ') + name + kif::EditE(buf[0], 16, 8) + (n > 1 ? kif::EditE(buf[1], 16, 8) : "") +
-                   (n > 2 ? kif::EditE(buf[2], 16, 8) : "") + (n > 3 ? kif::EditE(buf[3], 16, 8) : ""));
+  if (s.iprsw > 2) kif::PrintLine(kif::RecordTrace(name, buf, n));
 }
 
 void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr) {
@@ -1214,7 +1224,7 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
     return;
   }
   TXFX73(idgr, D(ind, kIFTAB), buf, n);
-  if (s.iprsw >= 4) PrintLine(std::string(19, ' ') + name + EditE(buf[0], 16, 8));
+  if (s.iprsw >= 4) PrintLine(RecordTrace(name, buf, n));
 }
 
 void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf,

@@ -770,7 +770,6 @@ void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr) {
 void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf, int& ierr) {
   kif::State& s = S();
   ierr = 0;
-  (void)iref;
   (void)nref;
   (void)ipos;
   kif::FileEntry* f = s.infile ? &s.file[static_cast<size_t>(s.infile)] : nullptr;
@@ -787,7 +786,11 @@ void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos,
   }
   int ind, gnref, irec, look;
   LOOK73(name, ind, gnref, irec, look);
-  if (s.iprsw >= 4) kif::PrintLine("     GREM73, IDGR: " + kif::Pad(name, 8));
+  if (s.iprsw >= 4) {
+    std::string t = "     GREM73, IDGR: " + kif::Pad(name, 8);
+    for (int i = 0; i < std::max(nref, 1); ++i) t += kif::EditI(iref ? iref[i] : 0, 8);
+    kif::PrintLine(t);
+  }
   int st = 0;
   if (irec == 4) {
     if (f->cut_next == 0) {

@@ -685,7 +685,11 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     r[1] = word(3);
     r[2] = word(4);
   }
-  if (s.iprsw >= (nref == 0 ? 2 : 4)) PrintLine("     PRES73, IDGR: " + n8 + EditI(r[0], 8));
+  if (s.iprsw >= (nref == 0 ? 2 : 4)) {
+    std::string t = "     PRES73, IDGR: " + n8;
+    for (int i = 0; i < nref && i < 3; ++i) t += EditI(r[i], 8);
+    PrintLine(t);
+  }
   for (int i = 0; i < nref; ++i)
     if (r[i] < 1) {
       PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(nref, 8) + "  IREF:" +
