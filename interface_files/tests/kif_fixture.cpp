@@ -244,6 +244,7 @@ struct Seq {
   bool indent = false;
   int width = 16;    // number width in force
   bool dbl = false;  // numbers of a double-precision group
+  bool data = false;  // a line of a record (not a table definition)
 };
 
 class SeqBuilder {
@@ -251,8 +252,10 @@ class SeqBuilder {
   std::vector<Seq> out;
   int width = 16;
 
+  bool definition = false;  // the lines built are a table definition
+
   void Line(Seq::Kind k, const std::string& name, std::vector<double> v, bool dbl = false) {
-    Seq s{k, name, std::move(v), {}, false, width, dbl};
+    Seq s{k, name, std::move(v), {}, false, width, dbl, !definition};
     out.push_back(std::move(s));
   }
   void Text(const std::string& t, bool indent) {
@@ -274,8 +277,10 @@ class SeqBuilder {
     while (static_cast<int>(v.size()) < n) v.push_back(0);
     int keep = width;
     if (kif) width = 16;
+    definition = true;
     Line(Seq::kFirst, g.name, {v.begin(), v.begin() + 4});
     if (v.size() > 4) Line(kif ? Seq::kCont : Seq::kRest, "", {v.begin() + 4, v.end()});
+    definition = false;
     width = keep;
     if (g.is_double()) {
       Line(Seq::kKeyword, "FORMAT24", {2.0, 24.16});
@@ -352,9 +357,13 @@ void Frame(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& rec)
   Append(out, &n, 4);
 }
 
-void Numbers(std::vector<std::uint8_t>& rec, const std::vector<double>& v, size_t count, int width) {
+// Numbers of a record; wide numbers of a single-precision group hold the
+// single-precision values, as the toolkit writes them.
+void Numbers(std::vector<std::uint8_t>& rec, const std::vector<double>& v, size_t count, int width,
+             bool single = false) {
   for (size_t i = 0; i < count; ++i) {
     double x = i < v.size() ? v[i] : 0.0;
+    if (single) x = static_cast<float>(x);
     if (width == 24) {
       Append(rec, &x, 8);
     } else {
@@ -611,15 +620,15 @@ std::vector<std::uint8_t> KiuBytes(const Model& m) {
       case Seq::kFirst:
       case Seq::kKeyword:
         Append(rec, Pad(s.name, 8).data(), 8);
-        Numbers(rec, s.v, 4, s.width);
+        Numbers(rec, s.v, 4, s.width, s.data && !s.dbl);
         break;
       case Seq::kCont:
         Append(rec, "        ", 8);
-        Numbers(rec, s.v, 4, s.width);
+        Numbers(rec, s.v, 4, s.width, s.data && !s.dbl);
         break;
       case Seq::kBlocked:
       case Seq::kRest:
-        Numbers(rec, s.v, s.v.size(), s.width);
+        Numbers(rec, s.v, s.v.size(), s.width, s.data && !s.dbl);
         break;
       case Seq::kText:
         Append(rec, s.text.data(), s.text.size());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dhs/dhs.h"
@@ -456,11 +457,19 @@ TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
   }
 }
 
-class CopyTest : public KinTest, public ::testing::WithParamInterface<bool> {};
+// Parameters: formatted or unformatted; the double-precision group last (as
+// the standard model has it) or first.
+class CopyTest : public KinTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(CopyTest, SequentialToDirectAccessAndBack) {
-  bool fmt = GetParam();
+  bool fmt = std::get<0>(GetParam());
   Model m = SmallShellSolidModel(2, 2);
+  if (std::get<1>(GetParam())) {
+    std::vector<Group>& gs = m.superelements[0].groups;
+    auto dp = std::find_if(gs.begin(), gs.end(), [](const Group& g) { return g.is_double(); });
+    ASSERT_NE(dp, gs.end());
+    std::rotate(gs.begin(), dp, dp + 1);
+  }
   std::string a = dir_.file(fmt ? "a.KIF" : "a.KIU"), b = dir_.file(fmt ? "b.KIF" : "b.KIU");
   if (fmt) {
     ASSERT_TRUE(WriteFile(a, KifText(m)));
@@ -532,7 +541,7 @@ TEST_P(CopyTest, SequentialToDirectAccessAndBack) {
   }
   EXPECT_TRUE(kif::test::ReadAll(b) == expect);
 }
-INSTANTIATE_TEST_SUITE_P(Forms, CopyTest, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Forms, CopyTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST_F(KinTest, OpeningAFileNumberInUseDropsTheOldTables) {
   Model a = SmallShellSolidModel(1, 1), b = SmallShellSolidModel(1, 1);
