@@ -65,6 +65,7 @@ class Kin {
  public:
   std::vector<std::uint8_t> bytes;
   std::int64_t cursor = kDataStart;  // next free single word
+  bool swapped = false;
 
   void Ensure(std::int64_t end) {
     if (static_cast<std::int64_t>(bytes.size()) < end) bytes.resize(static_cast<size_t>(end), 0);
@@ -73,11 +74,18 @@ class Kin {
     Ensure(byte + static_cast<std::int64_t>(n));
     std::memcpy(bytes.data() + byte, p, n);
   }
-  void S32(std::int64_t s, std::uint32_t v) { Put((s - 1) * 4, &v, 4); }
-  void SInt(std::int64_t s, std::int32_t v) { Put((s - 1) * 4, &v, 4); }
-  void SFloat(std::int64_t s, float v) { Put((s - 1) * 4, &v, 4); }
-  void I64(std::int64_t w, std::int64_t v) { Put((w - 1) * 8, &v, 8); }
-  void D64(std::int64_t w, double v) { Put((w - 1) * 8, &v, 8); }
+  // A number of N bytes, reversed on a file of the other byte order.
+  void Num(std::int64_t byte, const void* p, size_t n) {
+    std::uint8_t b[8];
+    std::memcpy(b, p, n);
+    if (swapped) std::reverse(b, b + n);
+    Put(byte, b, n);
+  }
+  void S32(std::int64_t s, std::uint32_t v) { Put((s - 1) * 4, &v, 4); }  // characters
+  void SInt(std::int64_t s, std::int32_t v) { Num((s - 1) * 4, &v, 4); }
+  void SFloat(std::int64_t s, float v) { Num((s - 1) * 4, &v, 4); }
+  void I64(std::int64_t w, std::int64_t v) { Num((w - 1) * 8, &v, 8); }
+  void D64(std::int64_t w, double v) { Num((w - 1) * 8, &v, 8); }
 
   std::int64_t AllocSingle(std::int64_t n) {
     std::int64_t s = cursor;
@@ -122,8 +130,10 @@ class Kin {
       SFloat(addr, static_cast<float>(nw));
       for (size_t i = 0; i < r.words.size(); ++i) {
         std::int64_t s = addr + 1 + static_cast<std::int64_t>(i);
-        if (r.words[i].raw) {
+        if (r.words[i].chars) {
           S32(s, r.words[i].bits);
+        } else if (r.words[i].raw) {
+          SInt(s, static_cast<std::int32_t>(r.words[i].bits));
         } else {
           SFloat(s, static_cast<float>(r.words[i].value));
         }
@@ -136,7 +146,7 @@ class Kin {
     if (g.is_double()) {
       I64(addr - 1, next);
     } else {
-      Put((addr - 3) * 4, &next, 8);
+      Num((addr - 3) * 4, &next, 8);
     }
   }
 
@@ -234,6 +244,7 @@ struct Seq {
   bool indent = false;
   int width = 16;    // number width in force
   bool dbl = false;  // numbers of a double-precision group
+  bool data = false;  // a line of a record (not a table definition)
 };
 
 class SeqBuilder {
@@ -241,8 +252,10 @@ class SeqBuilder {
   std::vector<Seq> out;
   int width = 16;
 
+  bool definition = false;  // the lines built are a table definition
+
   void Line(Seq::Kind k, const std::string& name, std::vector<double> v, bool dbl = false) {
-    Seq s{k, name, std::move(v), {}, false, width, dbl};
+    Seq s{k, name, std::move(v), {}, false, width, dbl, !definition};
     out.push_back(std::move(s));
   }
   void Text(const std::string& t, bool indent) {
@@ -264,8 +277,10 @@ class SeqBuilder {
     while (static_cast<int>(v.size()) < n) v.push_back(0);
     int keep = width;
     if (kif) width = 16;
+    definition = true;
     Line(Seq::kFirst, g.name, {v.begin(), v.begin() + 4});
     if (v.size() > 4) Line(kif ? Seq::kCont : Seq::kRest, "", {v.begin() + 4, v.end()});
+    definition = false;
     width = keep;
     if (g.is_double()) {
       Line(Seq::kKeyword, "FORMAT24", {2.0, 24.16});
@@ -342,9 +357,13 @@ void Frame(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& rec)
   Append(out, &n, 4);
 }
 
-void Numbers(std::vector<std::uint8_t>& rec, const std::vector<double>& v, size_t count, int width) {
+// Numbers of a record; wide numbers of a single-precision group hold the
+// single-precision values, as the toolkit writes them.
+void Numbers(std::vector<std::uint8_t>& rec, const std::vector<double>& v, size_t count, int width,
+             bool single = false) {
   for (size_t i = 0; i < count; ++i) {
     double x = i < v.size() ? v[i] : 0.0;
+    if (single) x = static_cast<float>(x);
     if (width == 24) {
       Append(rec, &x, 8);
     } else {
@@ -371,7 +390,7 @@ std::vector<Word> PackText(const std::string& text, int nchar) {
   int nw = (nchar - 1) / 4 + 2;
   std::vector<Word> w;
   w.push_back(Word::Raw(static_cast<std::uint32_t>(256 * nchar + nw)));
-  for (int k = 0; k < nw - 1; ++k) w.push_back(Word::Raw(Chars4(t, static_cast<size_t>(4 * k))));
+  for (int k = 0; k < nw - 1; ++k) w.push_back(Word::Chars(Chars4(t, static_cast<size_t>(4 * k))));
   return w;
 }
 
@@ -520,6 +539,7 @@ Model ShellResultsModel(int nelem, int ncase, int nval) {
 
 std::vector<std::uint8_t> KinBytes(const Model& m, const KinOptions& opt, KinLayout* layout) {
   Kin k;
+  k.swapped = opt.swapped;
   // Tables and records first; the directory is written last, when the list
   // addresses and the file length are known.
   std::vector<std::int64_t> lists;
@@ -600,15 +620,15 @@ std::vector<std::uint8_t> KiuBytes(const Model& m) {
       case Seq::kFirst:
       case Seq::kKeyword:
         Append(rec, Pad(s.name, 8).data(), 8);
-        Numbers(rec, s.v, 4, s.width);
+        Numbers(rec, s.v, 4, s.width, s.data && !s.dbl);
         break;
       case Seq::kCont:
         Append(rec, "        ", 8);
-        Numbers(rec, s.v, 4, s.width);
+        Numbers(rec, s.v, 4, s.width, s.data && !s.dbl);
         break;
       case Seq::kBlocked:
       case Seq::kRest:
-        Numbers(rec, s.v, s.v.size(), s.width);
+        Numbers(rec, s.v, s.v.size(), s.width, s.data && !s.dbl);
         break;
       case Seq::kText:
         Append(rec, s.text.data(), s.text.size());

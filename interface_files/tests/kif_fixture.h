@@ -7,7 +7,8 @@
 // count, filled in by the writer). Text records are built with the helpers
 // below, which pack lines the way the toolkit unpacks them.
 //
-// Direct-access layout (little-endian, integer width 2, record code 1):
+// Direct-access layout (little-endian unless swapped, integer width 2,
+// record code 1):
 //  - the file is an array of 8-byte words; single word s lies at byte
 //    (s - 1) * 4, integer and double word w at byte (w - 1) * 8;
 //  - from single word 1 the results directory: "TIRPEL  " (N = 7: 0, 1, 2,
@@ -41,8 +42,16 @@ struct Word {
     w.bits = bits;
     return w;
   }
+  // Packed characters: kept in storage order on a file of the other byte
+  // order (a raw word that is not characters is an integer).
+  static Word Chars(std::uint32_t bits) {
+    Word w = Raw(bits);
+    w.chars = true;
+    return w;
+  }
   double value = 0;
   bool raw = false;
+  bool chars = false;
   std::uint32_t bits = 0;
 };
 
@@ -82,6 +91,10 @@ struct Model {
 
 struct KinOptions {
   bool via_iext = false;  // the directory continues behind an "IEXT    " jump
+  // Written with the other byte order: every number byte-reversed in its
+  // word (4 bytes for single words, 8 for integer and double words), packed
+  // characters kept in storage order.
+  bool swapped = false;
 };
 
 // Where things were put in a direct-access file (for tests that corrupt it).

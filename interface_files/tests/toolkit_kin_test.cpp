@@ -1,10 +1,13 @@
 // Direct-access results files through the data handling system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dhs/dhs.h"
@@ -74,6 +77,31 @@ class KinTest : public kif::test::ToolkitTest {
     GRES73(group, nw, ref.data(), static_cast<int>(ref.size()), buf.data(), mx, ierr);
     buf.resize(static_cast<size_t>(ierr < 0 || ierr == 7305 || ierr == 7306 || ierr == 7309 ? 0 : nw));
     return buf;
+  }
+  using Records = std::map<std::string, std::vector<std::vector<float>>>;
+  // Selects the first superelement of the open input file and walks every
+  // group of M with POSI73 and GREC73.
+  Records ReadEveryGroup(const Model& m) {
+    Records out;
+    int isup = 0, ierr = 0;
+    CSEL73(isup, ierr);
+    EXPECT_EQ(ierr, 0);
+    for (const Group& g : m.superelements[0].groups) {
+      POSI73(g.name, 1, ierr);
+      EXPECT_EQ(ierr, 0) << g.name;
+      for (int guard = 0; guard < 1000 && ierr >= 0; ++guard) {
+        std::string name = g.name;
+        name.resize(8, ' ');
+        std::vector<float> buf(1100);
+        int nw = 0, mx = 1100;
+        GREC73(FText(name), nw, buf.data(), mx, ierr);
+        if (ierr == 7303) break;
+        EXPECT_GE(ierr, 0) << g.name;
+        buf.resize(static_cast<size_t>(std::max(nw, 0)));
+        out[g.name].push_back(buf);
+      }
+    }
+    return out;
   }
   int ncda_ = 0;
 };
@@ -198,24 +226,8 @@ TEST_F(KinTest, SameModelInEveryFormReadsTheSame) {
   Model m = SmallShellSolidModel(2, 2);
   // Direct access: every group walked with POSI73 and GREC73.
   ASSERT_EQ(Open(m), "RESULTS");
-  int isup = 0, ierr = 0;
-  CSEL73(isup, ierr);
-  std::map<std::string, std::vector<std::vector<float>>> kin, seq;
-  for (const Group& g : m.superelements[0].groups) {
-    POSI73(g.name, 1, ierr);
-    ASSERT_EQ(ierr, 0) << g.name;
-    for (int guard = 0; guard < 1000; ++guard) {
-      std::string name = g.name;
-      name.resize(8, ' ');
-      std::vector<float> buf(1100);
-      int nw = 0, mx = 1100;
-      GREC73(FText(name), nw, buf.data(), mx, ierr);
-      if (ierr == 7303) break;
-      ASSERT_GE(ierr, 0) << g.name;
-      buf.resize(static_cast<size_t>(nw));
-      kin[g.name].push_back(buf);
-    }
-  }
+  int ierr = 0;
+  Records kin = ReadEveryGroup(m), seq;
   int e;
   CLOS73(0, e);
   for (bool fmt : {true, false}) {
@@ -244,6 +256,118 @@ TEST_F(KinTest, SameModelInEveryFormReadsTheSame) {
     EXPECT_EQ(ierr, 7301);
     rt::CloseUnit(61);
     EXPECT_TRUE(seq == kin);
+  }
+}
+
+TEST_F(KinTest, FileOfTheOtherByteOrderReadsLikeANativeOne) {
+  Model m = SmallShellSolidModel(2, 2);
+  ASSERT_EQ(Open(m), "RESULTS");
+  Records native = ReadEveryGroup(m);
+  int ierr = 0;
+  CLOS73(0, ierr);
+  KinOptions opt;
+  opt.swapped = true;
+  ASSERT_EQ(Open(m, opt), "RESULTS");
+  EXPECT_GT(IFVL00(0, 1), 0);  // MD-file 1 holds file 1
+  Records swapped = ReadEveryGroup(m);
+  EXPECT_EQ(swapped.size(), m.superelements[0].groups.size());
+  EXPECT_TRUE(swapped == native);
+  // By reference: numbers, single and double, and texts.
+  EXPECT_EQ(Get("GCOORD", {7}, ierr), (std::vector<float>{5, 7, 0, 0, 1}));
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(Get("RVDSTRES", {2, 1}, ierr), (std::vector<float>{6, 2, 1, 2.375f, 1.0f / 1024, -75000}));
+  EXPECT_EQ(Get("BNLOAD", {1, 3}, ierr)[7], 1.5f);
+  EXPECT_EQ(ierr, 7351);
+  std::string cname(8, '*'), l1(72, '*'), l2(72, '*');
+  std::vector<FText> lines = {FText(l1), FText(l2)};
+  int nname = 0, nline = 0, ref = 3;
+  GTXT73("TDRESREF", &ref, 1, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(cname, "CASE003 ");
+  EXPECT_EQ(FTrim(l1), "Wave frequency 2 direction 1");
+  ref = 1;
+  GTXT73("TEXT", &ref, 0, FText(cname), nname, 2, lines, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nline, 2);
+  EXPECT_EQ(FTrim(l2), "Written by the fixture writer");
+}
+
+// Trace lines at print level 4, one per routine family, line for line.
+TEST_F(KinTest, TraceLinesAtLevelFour) {
+  const std::string rec = std::string(19, ' ');
+  struct Case {
+    const char* family;
+    std::function<void()> run;
+    std::vector<std::string> want;
+  };
+  auto trace = [](int& ierr) {
+    int in = 1, out = 0;
+    STAT73(in, "TIRPEL", out, "DEFAULT", 4, ierr);
+  };
+  const std::vector<Case> cases = {
+      {"selection",
+       [&] {
+         Model m = SmallShellSolidModel(1, 1);
+         for (Group& g : m.superelements[0].groups)
+           if (g.name == "RVSTRESS") g.expanded = true;
+         ASSERT_EQ(Open(m), "RESULTS");
+         int isup = 0, ierr = 0;
+         trace(ierr);
+         CSEL73(isup, ierr);
+         EXPECT_EQ(ierr, 0);
+       },
+       {"     Expanded pointer table header RVSTRESS read from file."}},
+      {"reading by reference",
+       [&] {
+         ASSERT_EQ(Open(SmallShellSolidModel(1, 1)), "RESULTS");
+         int isup = 0, ierr = 0;
+         CSEL73(isup, ierr);
+         trace(ierr);
+         Get("GCOORD", {7}, ierr);
+         EXPECT_EQ(ierr, 0);
+       },
+       {"     GRES73, IDGR: GCOORD         7",
+        rec + "GCOORD    5.00000000E+00  7.00000000E+00  0.00000000E+00  0.00000000E+00"}},
+      {"reading the next record",
+       [&] {
+         ASSERT_EQ(Open(SmallShellSolidModel(1, 1)), "RESULTS");
+         int isup = 0, ierr = 0;
+         CSEL73(isup, ierr);
+         trace(ierr);
+         POSI73("GCOORD", 1, ierr);
+         std::string name = "GCOORD  ";
+         std::vector<float> buf(100);
+         int nw = 0, mx = 100;
+         GREC73(FText(name), nw, buf.data(), mx, ierr);
+         EXPECT_EQ(ierr, 0);
+       },
+       {"     GREC73, IDGR: GCOORD  ",
+        rec + "GCOORD    5.00000000E+00  1.00000000E+00  0.00000000E+00  0.00000000E+00"}},
+      {"writing",
+       [&] {
+         std::string st = "NEW    ";
+         OPEN73(1, dir_.file(""), "w", ".KIN", FText(st));
+         int ierr = 0, in = 0, out = 1, two[2] = {2, 3};
+         STAT73(in, "DEFAULT", out, "TIRPEL", 4, ierr);
+         PTAB73("RDTWO", two, 2, ierr);
+         EXPECT_EQ(ierr, 0);
+         float r[4] = {4, 2, 3, 9};
+         int mx = 4;
+         PRES73("RDTWO", 4, r, mx, ierr);
+         EXPECT_EQ(ierr, 0);
+       },
+       {"     PRES73, IDGR: RDTWO          2       3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    lines_.clear();
+    c.run();
+    for (const std::string& w : c.want)
+      EXPECT_NE(std::find(lines_.begin(), lines_.end(), w), lines_.end()) << "missing: [" << w << "]";
+    int ierr;
+    CLOS73(0, ierr);
+    if (HasFailure())
+      for (const std::string& l : lines_) std::cerr << "[" << l << "]\n";
   }
 }
 
@@ -333,11 +457,19 @@ TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
   }
 }
 
-class CopyTest : public KinTest, public ::testing::WithParamInterface<bool> {};
+// Parameters: formatted or unformatted; the double-precision group last (as
+// the standard model has it) or first.
+class CopyTest : public KinTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(CopyTest, SequentialToDirectAccessAndBack) {
-  bool fmt = GetParam();
+  bool fmt = std::get<0>(GetParam());
   Model m = SmallShellSolidModel(2, 2);
+  if (std::get<1>(GetParam())) {
+    std::vector<Group>& gs = m.superelements[0].groups;
+    auto dp = std::find_if(gs.begin(), gs.end(), [](const Group& g) { return g.is_double(); });
+    ASSERT_NE(dp, gs.end());
+    std::rotate(gs.begin(), dp, dp + 1);
+  }
   std::string a = dir_.file(fmt ? "a.KIF" : "a.KIU"), b = dir_.file(fmt ? "b.KIF" : "b.KIU");
   if (fmt) {
     ASSERT_TRUE(WriteFile(a, KifText(m)));
@@ -409,7 +541,7 @@ TEST_P(CopyTest, SequentialToDirectAccessAndBack) {
   }
   EXPECT_TRUE(kif::test::ReadAll(b) == expect);
 }
-INSTANTIATE_TEST_SUITE_P(Forms, CopyTest, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Forms, CopyTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST_F(KinTest, OpeningAFileNumberInUseDropsTheOldTables) {
   Model a = SmallShellSolidModel(1, 1), b = SmallShellSolidModel(1, 1);

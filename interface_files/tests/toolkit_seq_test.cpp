@@ -1,6 +1,7 @@
 // The sequential file forms read and written through the toolkit.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,52 @@ TEST_F(SeqTest, BadInputGivesFlagsNeverACrash) {
   GREC73(FText(name), nw, buf.data(), mx, ierr);
   EXPECT_EQ(ierr, -7327);
   EXPECT_TRUE(Printed("ERROR RETURN FROM GREC73, ERROR FLAG = -7327"));
+}
+
+// A number beyond single precision on a continuation line of a counted
+// record (of a group of no known type: 7331) is a warning: the record is delivered with the largest value (or
+// zero) in its place and MXBUF set to the words delivered.
+TEST_F(SeqTest, OverflowOnAContinuationLineIsAWarning) {
+  const float big = std::numeric_limits<float>::max();
+  struct Case {
+    std::string text;
+    int ierr;
+    std::vector<float> words;  // empty: not compared
+    bool warned;
+  };
+  const Case cases[] = {
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+39", "2.5"}), 7331, {6, 1, 2, 3, big, 2.5f}, true},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"2.5", "-1.0D+39"}), 7331, {6, 1, 2, 3, 2.5f, -big}, true},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+999", "2.5"}), 7331, {6, 1, 2, 3, big, 2.5f}, true},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E-60", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, true},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"0.0", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, false},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+39", "x.yy"}), -7326, {}, false},  // still a bad field
+      {L("RDX", {"6.0", "1.0E+39", "2", "3"}), -7326, {}, false},                        // on the first line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kif::ResetForTests();
+    lines_.clear();
+    std::string path = dir_.file("o.KIF");
+    WriteFile(path, c.text);
+    ASSERT_EQ(OpenSeq(61, path, true, false), 0);
+    Select(61, true, 0, false);
+    std::string name(8, ' ');
+    std::vector<float> buf(64);
+    int nw = 0, mx = 64, ierr = 0;
+    GREC73(FText(name), nw, buf.data(), mx, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    if (!c.words.empty()) {
+      ASSERT_EQ(nw, static_cast<int>(c.words.size()));
+      EXPECT_EQ(std::vector<float>(buf.begin(), buf.begin() + nw), c.words);
+    }
+    EXPECT_EQ(Printed("     Overflow or Underflow occurred when reading formatted results file."), c.warned);
+    EXPECT_EQ(Printed("     IOSTAT=   981"), c.warned);
+    if (c.ierr > 0) {
+      EXPECT_EQ(mx, c.warned ? nw : 64);
+    }
+    rt::CloseUnit(61);
+  }
 }
 
 TEST_F(SeqTest, WriterCutsAtTheBufferAndStartsKiuWithItsRecordSize) {

@@ -18,6 +18,15 @@
 #include "runtime/system/bresko_units.h"
 
 namespace kif {
+
+void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32) {
+  std::memcpy(w32, w64, 48);
+  // The other byte order: each integer read reversed its pair of single
+  // words as well as their bytes; put the pairs back in file order.
+  if (IFVL00(0, mdf) > 0)
+    for (int i = 0; i < 12; i += 2) std::swap(w32[i], w32[i + 1]);
+}
+
 namespace {
 
 using I8 = std::int64_t;
@@ -60,7 +69,7 @@ bool ReadInts(I8 mdf, I8 p, I8 n, I8* w) {
 bool ReadHead6(I8 mdf, I8 p, std::int32_t* w32, I8* w64) {
   if (S().addr_width == 2) {
     if (!ReadInts(mdf, p, 6, w64)) return false;
-    std::memcpy(w32, w64, 48);
+    WideTextWords(mdf, w64, w32);
     return true;
   }
   if (!ReadSingles(mdf, p, 6, w32)) return false;
@@ -70,7 +79,6 @@ bool ReadHead6(I8 mdf, I8 p, std::int32_t* w32, I8* w64) {
 
 // Unpacks the 8-character name of a packed item; NW its words.
 std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
-  INTX73(mdf, w);
   std::string t(8, ' ');
   std::int64_t nchar = 0;
   nw = 0;
@@ -81,6 +89,7 @@ std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
     nw = n;
     return std::string(8, ' ');
   }
+  INTX73(mdf, w);  // W holds at least 6 words
   std::memcpy(item, w, static_cast<size_t>(n) * 4);
   IADR73(FText(t), nchar, item, nw, 2);
   return t;
@@ -88,6 +97,17 @@ std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
 
 bool Direct(int e) { return e > 0 && Same(S().file[static_cast<size_t>(e)].form, kFormDirect); }
 I8 InUnit() { return S().file[static_cast<size_t>(S().infile)].unit; }
+
+}  // namespace
+
+// 19 blanks, the group name and the first four words of a record.
+std::string RecordTrace(const std::string& name, const float* buf, I8 n) {
+  std::string t = std::string(19, ' ') + name;
+  for (I8 i = 0; i < std::min<I8>(n, 4); ++i) t += EditE(buf[i], 16, 8);
+  return t;
+}
+
+namespace {
 
 std::string Refs(const int* iref, int n) {
   std::string s;
@@ -168,6 +188,7 @@ bool ReadLink(int ind, I8 addr, I8& link) {
   MARS02(mdf, ip, ll, f);
   if (Failed()) return false;
   if (ll == 2) {
+    if (IFVL00(0, mdf) > 0) std::swap(f[0], f[1]);  // an integer of the other byte order
     std::memcpy(&link, f, 8);
   } else {
     std::int32_t v;
@@ -723,6 +744,7 @@ void CSEL73(int& isup, int& ierr) {
     if (tlh > 5) {
       nwtab2 = hh[5];
       nwall2 = hh[6];
+      if (s.iprsw > 2) kif::PrintLine("     Expanded pointer table header " + tname + " read from file.");
       if (tlh >= 9) {
         nwtab3 = hh[7];
         nwall3 = hh[8];
@@ -882,9 +904,7 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
     return;
   }
   TXFX73(idgr, D(ind, kif::kIFTAB), buf, n);
-  if (s.iprsw > 2)
-    kif::PrintLine(std::string(19, ' ') + name + kif::EditE(buf[0], 16, 8) + (n > 1 ? kif::EditE(buf[1], 16, 8) : "") +
-                   (n > 2 ? kif::EditE(buf[2], 16, 8) : "") + (n > 3 ? kif::EditE(buf[3], 16, 8) : ""));
+  if (s.iprsw > 2) kif::PrintLine(kif::RecordTrace(name, buf, n));
 }
 
 void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr) {
@@ -1204,7 +1224,7 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
     return;
   }
   TXFX73(idgr, D(ind, kIFTAB), buf, n);
-  if (s.iprsw >= 4) PrintLine(std::string(19, ' ') + name + EditE(buf[0], 16, 8));
+  if (s.iprsw >= 4) PrintLine(RecordTrace(name, buf, n));
 }
 
 void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf,

@@ -1,7 +1,11 @@
 // Records of the sequential file forms: reading the next record, the rest
 // of a cut record, writing a record and a table definition record.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -23,22 +27,58 @@ int Unit(const FileEntry& f) { return static_cast<int>(f.unit); }
 
 // ---- Reading ----
 
-// Numbers of a formatted line from column FIRST (0-based), N of them.
-bool LineNumbers(const std::string& line, size_t first, int w, int n, double* v) {
+constexpr int kIoRange = 981;  // a number overflows or underflows its precision
+
+// One number field of width W (16 single, 24 double precision): 0,
+// kBadNumber, or kIoRange with the largest value of the field's sign (or
+// zero) in X.
+int FieldValue(std::string_view field, int w, double& x) {
+  bool ok;
+  x = 0;
+  if (w == 24) {
+    ok = rt::ReadRealField(field, 16, x) == rt::kFmtOk;
+  } else {
+    float y = 0;
+    ok = rt::ReadRealField(field, 8, y) == rt::kFmtOk;
+    if (ok) x = y;
+  }
+  if (ok && x != 0) return 0;
+  // A refused field or a zero: a number beyond the precision?
+  std::string t;
+  for (char c : field)
+    if (c != ' ') t += c == 'D' || c == 'd' ? 'E' : c;
+  char* end = nullptr;
+  errno = 0;
+  long double v = t.empty() ? 0.0L : std::strtold(t.c_str(), &end);
+  if (t.empty() || end != t.c_str() + t.size() || std::isnan(v)) return ok ? 0 : kBadNumber;
+  const bool dbl = w == 24;
+  const long double big = dbl ? std::numeric_limits<double>::max() : std::numeric_limits<float>::max();
+  const long double tiny = dbl ? std::numeric_limits<double>::min() : std::numeric_limits<float>::min();
+  if (std::fabs(v) > big || (errno == ERANGE && std::fabs(v) >= 1)) {
+    x = static_cast<double>(std::signbit(v) ? -big : big);
+    return kIoRange;
+  }
+  if (v != 0 && std::fabs(v) < tiny) {
+    x = 0;
+    return kIoRange;
+  }
+  return ok ? 0 : kBadNumber;
+}
+
+// Numbers of a formatted line from column FIRST (0-based), N of them: 0,
+// kBadNumber, or kIoRange when a number is beyond the precision.
+int LineNumbers(const std::string& line, size_t first, int w, int n, double* v) {
+  int st = 0;
   for (int i = 0; i < n; ++i) {
     size_t at = first + static_cast<size_t>(i * w);
     std::string_view field = at < line.size() ? std::string_view(line).substr(at, static_cast<size_t>(w)) : "";
-    if (w == 24) {
-      double x = 0;
-      if (rt::ReadRealField(field, 16, x) != rt::kFmtOk) return false;
-      v[i] = x;
-    } else {
-      float x = 0;
-      if (rt::ReadRealField(field, 8, x) != rt::kFmtOk) return false;
-      v[i] = x;
-    }
+    double x = 0;
+    int e = FieldValue(field, w == 24 ? 24 : 16, x);
+    if (e == kBadNumber) return e;
+    if (e) st = e;
+    v[i] = x;
   }
-  return true;
+  return st;
 }
 
 // Numbers of an unformatted record from byte FIRST; false when it is short.
@@ -68,9 +108,9 @@ int ReadNamed(FileEntry& f, std::string& name, double v[4]) {
     name = Pad(line.substr(0, std::min<size_t>(8, line.size())), 8);
     // Keyword lines carry their numbers in 16 columns whatever the width.
     bool keyword = name == "IEND    " || name.rfind("FORMAT", 0) == 0;
-    if (LineNumbers(line, 8, keyword ? 16 : Width(f), 4, v)) return 0;
+    if (LineNumbers(line, 8, keyword ? 16 : Width(f), 4, v) == 0) return 0;
     // Table definition lines are written in 16 columns in every width.
-    if (Width(f) == 24 && LineNumbers(line, 8, 16, 4, v) && v[0] < 0) return 0;
+    if (Width(f) == 24 && LineNumbers(line, 8, 16, 4, v) == 0 && v[0] < 0) return 0;
     return kBadNumber;
   }
   std::vector<std::byte> r;
@@ -83,7 +123,9 @@ int ReadNamed(FileEntry& f, std::string& name, double v[4]) {
 
 // N numbers of continuation lines (formatted, four a line) or of one
 // record (unformatted) into V (may be shorter than N: only KEEP are kept).
-int ReadNumbers(FileEntry& f, std::int64_t n, double* v, std::int64_t keep, int width = 0) {
+// With RANGE, a formatted number beyond the precision sets it and the
+// reading goes on; otherwise it fails.
+int ReadNumbers(FileEntry& f, std::int64_t n, double* v, std::int64_t keep, int width = 0, bool* range = nullptr) {
   if (Formatted(f)) {
     for (std::int64_t i = 0; i < n; i += 4) {
       std::string line;
@@ -91,7 +133,12 @@ int ReadNumbers(FileEntry& f, std::int64_t n, double* v, std::int64_t keep, int 
       if (st) return st;
       double x[4];
       int m = static_cast<int>(std::min<std::int64_t>(4, n - i));
-      if (!LineNumbers(line, 8, width ? width : Width(f), m, x)) return kBadNumber;
+      int e = LineNumbers(line, 8, width ? width : Width(f), m, x);
+      if (e == kIoRange && range) {
+        *range = true;
+      } else if (e) {
+        return kBadNumber;
+      }
       for (int j = 0; j < m; ++j)
         if (i + j < keep) v[i + j] = x[j];
     }
@@ -251,10 +298,24 @@ int ReadCounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr, bool f
       ierr = 7304;
     }
     std::vector<double> v(static_cast<size_t>(std::max<std::int64_t>(d, 0)));
-    int st = ReadNumbers(f, d, v.data(), d);
+    bool range = false;
+    int st = ReadNumbers(f, d, v.data(), d, 0, &range);
     if (st) return st;
-    for (std::int64_t i = 0; i < d; ++i) buf[nw + i] = static_cast<float>(v[static_cast<size_t>(i)]);
+    const double big = std::numeric_limits<float>::max();
+    for (std::int64_t i = 0; i < d; ++i) {
+      double x = v[static_cast<size_t>(i)];
+      if (std::fabs(x) > big) {  // a double-precision number beyond single precision
+        x = std::copysign(big, x);
+        range = true;
+      }
+      buf[nw + i] = static_cast<float>(x);
+    }
+    if (range) {
+      PrintLine("     Overflow or Underflow occurred when reading formatted results file.");
+      PrintLine("     IOSTAT=" + EditI(kIoRange, 6));
+    }
     nw += static_cast<int>(d);
+    if (range) mxbuf = nw;
     f.rest = r - d;
     f.rnext[0] = static_cast<float>(f.rest);
     return 0;
@@ -770,7 +831,6 @@ void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr) {
 void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf, int& ierr) {
   kif::State& s = S();
   ierr = 0;
-  (void)iref;
   (void)nref;
   (void)ipos;
   kif::FileEntry* f = s.infile ? &s.file[static_cast<size_t>(s.infile)] : nullptr;
@@ -787,7 +847,11 @@ void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos,
   }
   int ind, gnref, irec, look;
   LOOK73(name, ind, gnref, irec, look);
-  if (s.iprsw >= 4) kif::PrintLine("     GREM73, IDGR: " + kif::Pad(name, 8));
+  if (s.iprsw >= 4) {
+    std::string t = "     GREM73, IDGR: " + kif::Pad(name, 8);
+    for (int i = 0; i < std::max(nref, 1); ++i) t += kif::EditI(iref ? iref[i] : 0, 8);
+    kif::PrintLine(t);
+  }
   int st = 0;
   if (irec == 4) {
     if (f->cut_next == 0) {

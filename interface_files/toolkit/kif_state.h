@@ -111,6 +111,12 @@ bool Same(std::string_view a, std::string_view b);
 // The predefined data groups: kind code of NAME, or -1.
 int PredefinedCode(std::string_view name);
 
+// The 12 single words of 6 integer words read from a 64-bit MD-file.
+void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32);
+
+// A record's trace line: 19 blanks, NAME and its first four words.
+std::string RecordTrace(const std::string& name, const float* buf, std::int64_t n);
+
 // Integer edit Iw and exponent edit 1PEw.d of a value, as the formatter
 // writes them.
 std::string EditI(std::int64_t v, int w);

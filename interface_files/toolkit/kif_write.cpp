@@ -124,7 +124,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     if (q == 2) {
       DhsInt ip = head;
       MARI02(mdf, ip, 6, w64);
-      std::memcpy(w32, w64, 48);
+      kif::WideTextWords(mdf, w64, w32);
       ok = kif::Status() >= 0;
     } else {
       std::vector<float> f(6);
@@ -139,7 +139,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
       kif::PrintLine("     Error reading from to pointer table.");
       return fail(-7324);
     }
-    INTX73(mdf, w32);
+    if (w32[0] % 256 >= 2 && w32[0] % 256 <= 5) INTX73(mdf, w32);  // a name fits in W32
     std::string t(8, ' ');
     std::int64_t nchar, nw;
     IADR73(FText(t), nchar, w32, nw, 2);
@@ -685,7 +685,11 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     r[1] = word(3);
     r[2] = word(4);
   }
-  if (s.iprsw >= (nref == 0 ? 2 : 4)) PrintLine("     PRES73, IDGR: " + n8 + EditI(r[0], 8));
+  if (s.iprsw >= (nref == 0 ? 2 : 4)) {
+    std::string t = "     PRES73, IDGR: " + n8;
+    for (int i = 0; i < nref && i < 3; ++i) t += EditI(r[i], 8);
+    PrintLine(t);
+  }
   for (int i = 0; i < nref; ++i)
     if (r[i] < 1) {
       PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(nref, 8) + "  IREF:" +
