@@ -14,27 +14,12 @@
 #include "interface_files/geometry/geo_output.h"
 #include "interface_files/toolkit/kiftool.h"
 #include "runtime/system/units.h"
+#include "testing/temp_dir.h"
 
 namespace kif::test {
 
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("VERGOL_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(root);
-    std::string templ = (root / "kif-XXXXXX").string();
-    if (!::mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = templ;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
+struct TempDir : vtest::TempDir {
+  TempDir() : vtest::TempDir("kif") {}
 };
 
 inline std::string ReadAll(const std::string& path) {

@@ -1,6 +1,8 @@
 #include "runtime/registry/jumvel.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/temp_dir.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -410,20 +412,9 @@ TEST(TextConversion, TrimRight) {
 
 class RunCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* root = std::getenv("VERGOL_TEST_TMP");
-    std::filesystem::path base = root ? root : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(base);
-    std::string tmpl = (base / "jvcmdXXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Read(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-  std::filesystem::path dir_;
+  static std::string Read(const std::filesystem::path& p) { return vtest::ReadWholeFile(p.string()); }
+  vtest::TempDir tmp_{"jvcmd"};
+  std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST_F(RunCommand, WaitsForTheShellCommand) {
