@@ -223,6 +223,15 @@ int WfVecAbbrevFind(const char* const* vec, int n, const char* key) {
   });
 }
 
+int WfVecAbbrevFind(const std::vector<std::string>& vec, const char* key) {
+  if (!key || vec.empty()) return -2;
+  return rt::wf::AbbrevFind(key, [&](int i, const char*& e) {
+    if (i >= static_cast<int>(vec.size())) return false;
+    e = vec[static_cast<size_t>(i)].c_str();
+    return true;
+  });
+}
+
 int WfListAbbrevFind(WfListNode* list, const char* key) {
   if (!list || !key) return -2;
   WfListNode* node = list;

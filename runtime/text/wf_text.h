@@ -7,6 +7,9 @@
 // newline, vertical tab, form feed and carriage return.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // ---------------------------------------------------------------------------
 // Texts
 
@@ -128,6 +131,7 @@ int WfListWildFlags(WfListNode* list, const char* pattern, int caseFlag, int* fl
 int WfVecFind(const char* name, const char* const* vec, int n);        // -1 none
 int WfVecFindNoCase(const char* name, const char* const* vec, int n);  // -1 none
 int WfVecAbbrevFind(const char* const* vec, int n, const char* key);   // as WfListAbbrevFind
+int WfVecAbbrevFind(const std::vector<std::string>& vec, const char* key);
 int WfVecWildFlags(const char* pattern, const char* const* vec, int n, int* flags, int caseFlag);
 // flags[i] = 1 when entry i is a number equal to the number in text.
 int WfVecRealFlags(const char* text, const char* const* vec, int n, int* flags);

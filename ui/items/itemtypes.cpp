@@ -1153,9 +1153,7 @@ int ReadChoices(MenuItem* m) {
 // Index of the one choice the key abbreviates (an exact match wins); < 0
 // when none or several.
 int Abbreviates(const FiTextList& choices, const std::string& key) {
-  std::vector<const char*> v;
-  for (const std::string& s : choices) v.push_back(s.c_str());
-  return WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), key.c_str());
+  return WfVecAbbrevFind(choices, key.c_str());
 }
 
 }  // namespace

@@ -56,9 +56,7 @@ bool SelectingParent(MenuItem* m) {
 }
 
 int AbbrevFind(const std::vector<std::string>& words, const std::string& key) {
-  std::vector<const char*> v;
-  for (const std::string& w : words) v.push_back(w.c_str());
-  return WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), key.c_str());
+  return WfVecAbbrevFind(words, key.c_str());
 }
 
 std::string Quoted(const std::string& v) {
