@@ -247,7 +247,8 @@ TEST_F(DataBuf, BadFilesGiveTheirCodeAndText) {
   BfBufRead(nullptr);
   EXPECT_EQ(MsgStatusCode(), kBfNoFileName);
   EXPECT_EQ(Joined(TakeMessageLines()), "No filename specified in BfBufRead.|");
-  std::string missing = dir.file("none.txt");
+  // A short fixed path: a long one would be wrapped by the message module.
+  std::string missing = "/nonexistent-vergol-dir/none.txt";
   BfBufRead(missing.c_str());
   EXPECT_EQ(MsgStatusCode(), kBfNoRead);
   EXPECT_EQ(Joined(TakeMessageLines()), "Cannot open " + missing + " for read access.|");
