@@ -168,12 +168,8 @@ int FindDevice(std::string_view name) {
   return 0;
 }
 
-// The text from its first non-blank character up to its trimmed length, cut
-// to N characters.
-std::string FromFirstNonBlank(std::string_view s, int n) {
-  std::string_view t = FTrimBoth(s);
-  return std::string(t.substr(0, std::min(t.size(), static_cast<size_t>(n))));
-}
+// The text from its first non-blank character up to its trimmed length.
+std::string FromFirstNonBlank(std::string_view s) { return std::string(FTrimBoth(s)); }
 
 int CloseDevice(Device& d) {
   int ios = 0;
@@ -372,8 +368,9 @@ void PTSDFN(std::string_view name, std::string_view dir, std::string_view file, 
     fail(119);
     return;
   }
-  d.dir = FromFirstNonBlank(dir, 80);
-  d.file = FromFirstNonBlank(file, 80);
+  // Kept whole: a name cut short would put the print file somewhere else.
+  d.dir = FromFirstNonBlank(dir);
+  d.file = FromFirstNonBlank(file);
   d.ext = d.type == kSeparated ? ".csv" : ".LIS";
   d.open = 0;
   d.failed = false;

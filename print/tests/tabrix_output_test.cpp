@@ -465,4 +465,18 @@ TEST_F(EndToEnd, FailedFileDefinitionIsReportedAtActivation) {
   EXPECT_EQ(st, 0);
 }
 
+TEST_F(EndToEnd, LongDirectoryAndFileNamesAreKeptWhole) {
+  const std::string deep = tmp_.dir() + std::string(90, 'd') + "/";
+  std::filesystem::create_directories(deep);
+  const std::string name = std::string(85, 'f');
+  int st = 0;
+  PTSDFN("FILE", "  " + deep, name, st);
+  ASSERT_EQ(st, 0);
+  Printout("FILE", 1);
+  PTCLDV(1, 0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(ReadFile(deep + name + ".LIS").find("End of the table"), std::string::npos);
+  EXPECT_EQ(std::filesystem::directory_iterator(tmp_.path())->path().string() + "/", deep);
+}
+
 }  // namespace
