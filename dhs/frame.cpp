@@ -180,7 +180,8 @@ void VTXT00(FText text) {
 
 void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
   State& s = S();
-  std::string name(FTrim(cpar));
+  // Called around every transfer by the toolkits: no heap work here.
+  const std::string_view name = FTrim(cpar);
   if (s.ipswal > 2)
     Put("Entering IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
   auto done = [&] {
@@ -193,21 +194,19 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
     return;
   }
   bool set = iop == 1;
-  struct P {
-    const char* n;
-    I8* v;
-    bool settable;
-    bool printed;
-    int logical;  // 1: only 0 or 1 accepted
-  };
-  std::vector<P> table = {
-      {"IERR", &s.ierr, true, true, 0},       {"IW", &s.iw, true, true, 0},
-      {"MAXSUB", &s.maxsub, true, true, 0},   {"NWORK", &s.nwork, true, true, 0},
-      {"NIWORK", &s.niwork, true, true, 0},
-  };
+  if (name == "IERR") {  // the common case
+    if (set) {
+      s.ierr = ipar;
+      PrintSet(name, ipar);
+    } else {
+      ipar = s.ierr;
+    }
+    done();
+    return;
+  }
   if (name.size() >= 4 && name.compare(0, 4, "IPSW") == 0) {
-    static const char* sw[] = {"IPSW01", "IPSW02", "IPSW03", "IPSW04", "IPSW05",
-                               "IPSW06", "IPSW07", "IPSW08", "IPSW09"};
+    static constexpr std::string_view sw[] = {"IPSW01", "IPSW02", "IPSW03", "IPSW04", "IPSW05",
+                                              "IPSW06", "IPSW07", "IPSW08", "IPSW09"};
     I8* v = nullptr;
     for (int i = 0; i < 9; ++i)
       if (name == sw[i]) v = &s.ipsw[static_cast<size_t>(i)];
@@ -222,23 +221,38 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
     done();
     return;
   }
+  struct P {
+    std::string_view n;
+    I8* v;
+    bool settable;
+    bool printed;
+    int logical;  // 1: only 0 or 1 accepted
+  };
   // Values of the header words that are got only.
-  I8 nmdf = s.buf.empty() ? 0 : NMDF(), nsf = s.buf.empty() ? 0 : NSF();
-  I8 ncdf = s.buf.empty() ? 0 : NCDF();
-  table.insert(table.end(), {
-      {"LENGT", &s.lengt, true, true, 0},   {"NWR", &s.nwr, true, true, 0},
-      {"NMDF", &nmdf, false, false, 0},     {"NSF", &nsf, false, false, 0},
-      {"NCDF", &ncdf, false, false, 0},     {"NCDA", &s.ncda, false, false, 0},
-      {"NWS", &s.nws, true, false, 0},      {"NIPRL", &s.niprl, true, false, 0},
-      {"LENEXT", &s.lenext, true, true, 0}, {"NBYIN", &s.nbyin, true, false, 0},
-      {"LMASY", &s.lmasy, true, false, 1},  {"LASY", &s.lasy, true, false, 1},
-      {"LZERO", &s.lzero, true, true, 1},   {"IZERO", &s.izero, true, false, 0},
-      {"DIRTRA", &s.dirtra, true, true, 0}, {"FSAVE", &s.fsave, true, false, 0},
-      {"NSPI", &s.nspi, true, false, 0},    {"MEMA", &s.mema, true, false, 0},
-      {"MEMH", &s.memh, true, false, 0},    {"MEMR", &s.memr, true, false, 0},
-      {"MEMP", &s.memp, true, false, 0},    {"MEMV", &s.memv, true, false, 0},
-  });
-  for (P& p : table) {
+  I8 nmdf = 0, nsf = 0, ncdf = 0;
+  const bool header = name == "NMDF" || name == "NSF" || name == "NCDF";
+  if (header && !s.buf.empty()) {
+    nmdf = NMDF();
+    nsf = NSF();
+    ncdf = NCDF();
+  }
+  const P table[] = {
+      {"IERR", &s.ierr, true, true, 0},     {"IW", &s.iw, true, true, 0},
+      {"MAXSUB", &s.maxsub, true, true, 0}, {"NWORK", &s.nwork, true, true, 0},
+      {"NIWORK", &s.niwork, true, true, 0}, {"LENGT", &s.lengt, true, true, 0},
+      {"NWR", &s.nwr, true, true, 0},       {"NMDF", &nmdf, false, false, 0},
+      {"NSF", &nsf, false, false, 0},       {"NCDF", &ncdf, false, false, 0},
+      {"NCDA", &s.ncda, false, false, 0},   {"NWS", &s.nws, true, false, 0},
+      {"NIPRL", &s.niprl, true, false, 0},  {"LENEXT", &s.lenext, true, true, 0},
+      {"NBYIN", &s.nbyin, true, false, 0},  {"LMASY", &s.lmasy, true, false, 1},
+      {"LASY", &s.lasy, true, false, 1},    {"LZERO", &s.lzero, true, true, 1},
+      {"IZERO", &s.izero, true, false, 0},  {"DIRTRA", &s.dirtra, true, true, 0},
+      {"FSAVE", &s.fsave, true, false, 0},  {"NSPI", &s.nspi, true, false, 0},
+      {"MEMA", &s.mema, true, false, 0},    {"MEMH", &s.memh, true, false, 0},
+      {"MEMR", &s.memr, true, false, 0},    {"MEMP", &s.memp, true, false, 0},
+      {"MEMV", &s.memv, true, false, 0},
+  };
+  for (const P& p : table) {
     if (name != p.n) continue;
     if (!set) {
       ipar = p.logical ? (*p.v != 0 ? 1 : 0) : *p.v;
@@ -255,8 +269,8 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
     done();
     return;
   }
-  if (set) Put("Not allowed to change parameter: " + name);
-  else Put("Parameter name not recognized :" + name);
+  if (set) Put("Not allowed to change parameter: " + std::string(name));
+  else Put("Parameter name not recognized :" + std::string(name));
   Blank(2);
   Put(" *** ERROR return from IDHS00 ***");
   done();

@@ -61,6 +61,9 @@ TEST_F(FrameTest, ParametersByName) {
   EXPECT_NE(out.find("Option value not recognized :         7"), std::string::npos) << out;
   EXPECT_NE(out.find("Files Not cleared: LZERO  = F"), std::string::npos) << out;
   EXPECT_EQ(Get("IERR"), 0);
+  Set("IERR", -3);
+  EXPECT_EQ(Get("IERR"), -3);
+  EXPECT_NE(Output().find("     Error Flag:        IERR = -3"), std::string::npos);
 }
 
 TEST_F(FrameTest, BlockSizeOneKeepsTheCurrentOne) {
