@@ -70,6 +70,78 @@ void PutTime(int word) {
   PackText(t, 5, &DCT(word));
 }
 
+// True when the administration area read into block words FIRST.. (MT
+// tables, MF fields, MS words of virtual array) can be used: every number
+// that serves as a table, field, record or file-record index lies in its
+// range and the field chains end. LAST is the file's last record.
+bool AdminConsistent(int first, int mt, int mf, int ms, int header_records, int last) {
+  const std::int64_t npv = NPV(ms);
+  auto dct = [&](int j) { return W(first + j); };
+  auto tab = [&](int t, int j) { return W(first + 1 + 29LL * t + j); };
+  const std::int64_t offld = first + 29LL * mt - 1;
+  auto fld = [&](int f, int j) { return W(offld + 31LL * f + j); };
+  const std::int64_t ofrca = offld + 31LL * mf + 21;
+  auto rca = [&](int t, int j) { return W(ofrca + 10LL * t + j); };
+  const std::int64_t ofdba = ofrca + 10LL * mt + 10;
+  const int szdir = dct(kSZDIR);
+  auto address = [&](int a) { return a == -1 || (a > 0 && (a >> 3) < szdir); };
+  if (dct(kIDTBC) < 0 || dct(kIDTBC) > mt || dct(kIDFLC) < 0 || dct(kIDFLC) > mf) return false;
+  if (szdir < 0 || szdir > ms || szdir % 2 != 0 || !address(dct(kIADEL))) return false;
+  if (dct(kSDDIR) < 0 || dct(kSDDIR) > szdir || dct(kNDDIR) < 0 || dct(kMXDEL) < 0 || dct(kSZMIN) < 0 ||
+      dct(kSZMIN) > kPage) {
+    return false;
+  }
+  auto field_index = [&](int f) { return f >= 0 && f <= mf; };
+  for (int t = 1; t <= mt; ++t) {
+    const int code = tab(t, kICODE);
+    if (code == 0) continue;
+    if (code != JAPPL && !IsKeyKind(code) && !IsDynKind(code)) return false;
+    const std::int64_t lt = std::abs(static_cast<std::int64_t>(tab(t, kILTAB)));
+    if (lt < 20 || lt > 4LL * ms) return false;
+    for (int j : {kIFFLD, kIVFLD, kNOKEY, kIFKEY}) {
+      if (!field_index(tab(t, j))) return false;
+    }
+    if (rca(t, kNOREC) < 0 || rca(t, kSZREC) < 0 || rca(t, kNDREC) < 0 || rca(t, kNLEVL) < 0 ||
+        rca(t, kNLEVL) > 64) {
+      return false;
+    }
+    for (int j : {kIAFST, kIALST, kIATBL, kIATB2}) {
+      if (!address(rca(t, j))) return false;
+    }
+  }
+  for (int f = 1; f <= mf; ++f) {
+    const int kind = fld(f, kKDFLD);
+    if (kind == 0) continue;
+    if (kind < JIVAR || kind > JCKEY) return false;
+    const int t = fld(f, kIDTBF);
+    if (t < 1 || t > mt || tab(t, kICODE) == 0) return false;
+    if (!field_index(fld(f, kIPFLD)) || !field_index(fld(f, kINFLD))) return false;
+    const int la = fld(f, kLAFLD), ls = fld(f, kLSFLD);
+    if (la < JNONE || la > ms || ls < JNONE || ls > 4 * kPage) return false;
+    const std::int64_t size = std::abs(static_cast<std::int64_t>(KindSize(kind, std::max(la, 0), std::max(ls, 0))));
+    const std::int64_t at = static_cast<std::int64_t>(fld(f, kIOFLD)) * KindAlign(kind);
+    if (fld(f, kIOFLD) < 0 || at + size > std::abs(static_cast<std::int64_t>(tab(t, kILTAB)))) return false;
+    if (IsKeyKind(kind) || IsDynKind(kind)) {
+      const int kt = fld(f, kIKTAB);
+      if (kt < 1 || kt > mt || tab(kt, kICODE) != kind || fld(f, kLBLCK) < 2 || fld(f, kLBLCK) > kPage - 6) {
+        return false;
+      }
+    }
+  }
+  // Field chains end within the number of fields.
+  for (int t = 1; t <= mt; ++t) {
+    if (tab(t, kICODE) == 0) continue;
+    int f = tab(t, kIFFLD), steps = 0;
+    while (f != 0 && steps++ <= mf) f = fld(f, kINFLD);
+    if (f != 0) return false;
+  }
+  for (std::int64_t q = 0; q < npv; ++q) {
+    const int r = W(ofdba + q);
+    if (r != kUnset && (r <= header_records || r > last)) return false;
+  }
+  return true;
+}
+
 // Writes the administration area of slot k (current) and its directory record.
 int SaveAdmin(int k) {
   int ierr = 0;
@@ -184,7 +256,15 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
     return;
   }
   const int mt = W(first + kMXTAB), mf = W(first + kMXFLD);
-  if (mt < 1 || mf < 1 || 30 + 39 * mt + 31 * mf != szddt) {
+  std::int32_t fhdr[28] = {};
+  int herr = 0;
+  ReadHeader(dbuni, fhdr, herr);
+  int last = fhdr[27];
+  for (int j = 1; j <= C(kMCDIR); ++j) {
+    if (IDDIR(j) != 0 && UNDIR(j) == dbuni && LSTRC(j) > 0) last = LSTRC(j);
+  }
+  if (mt < 1 || mf < 1 || 30 + 39LL * mt + 31LL * mf != szddt || herr != 0 ||
+      !AdminConsistent(first, mt, mf, ms, St().files[dbuni].header_records, last)) {
     Err(-13, "DSDIRO", {0}, St().files[dbuni].path);
     DSIPFR(npag, -k, first);
     ierr = -13;
