@@ -350,6 +350,7 @@ void DSDIRS(int dbuni, int iddir, int option, int& ierr) {
     const int q = (std::abs(W(b)) >> 3) / kPage;
     const int len = W(b + 4);
     const int n = len > 0 ? (len - 1) / kPage + 1 : 1;
+    if (q >= NPV(MSDIR(k)) || p + n > C(kMXPAG)) Err(-3, "DSDIRS", {W(b), len});
     if (save && CDPAG(p) == -1) {
       DSIPWR(dbuni, DBA(q), n, b, ierr);
       if (ierr != 0) {

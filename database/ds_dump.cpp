@@ -262,10 +262,17 @@ void Section7(Out& o) {
   if (DCT(kIADEL) == -1) return;
   int a = DCT(kIADEL);
   for (int i = 0; i < DCT(kNDDIR); ++i) {
+    // The list of a damaged directory may lead anywhere: only areas that
+    // can be read are shown.
+    const int v = a >> 3;
+    if (a <= 0 || v >= DCT(kSZDIR) || v / kPage >= NPV(MSDIR(Cur())) ||
+        (CMA(v / kPage) == kUnset && DBA(v / kPage) == kUnset)) {
+      break;
+    }
     int x = a;
     const int b = DSIADR(x);
     const int L = W(b + 4);
-    const int tail = L >= 1 ? W(b + L - 1) : 0;
+    const int tail = L >= 1 && static_cast<std::int64_t>(b) + L - 1 <= C(kSIZIA) ? W(b + L - 1) : 0;
     o.line(Cat(" ", I(W(b), 8), I(W(b + 1), 10), I(W(b + 2), 10), "  ", TabName(W(b + 3), 12), I(L, 10), I(tail, 10),
                "  ", A(AreaError(a, b, L, W(b)), 8)));
     a = std::abs(W(b + 2));

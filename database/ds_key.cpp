@@ -61,11 +61,15 @@ int SlotWord(const Tree& t, int pos, int* head = nullptr, int* index = nullptr) 
     const std::int64_t span = Pow(t.B, l);
     const std::int64_t j = (r - 1) / span;
     r -= j * span;
-    block = W(At(block) + 5 + static_cast<int>(j));
+    const int hb = At(block);
+    if (W(hb + 4) < t.B + 6 || j < 0 || j >= t.B) Err(-3, "DSIKBL", {block, W(hb + 4)});
+    block = W(hb + 5 + static_cast<int>(j));
     if (block <= 0) Err(-2, "DSIKBL");
   }
   int a = block;
   const int b = DSIADR(a);
+  // A leaf too short for its slots belongs to a damaged file.
+  if (W(b + 4) < t.B + 6 || r < 1 || r > t.B) Err(-3, "DSIKBL", {block, W(b + 4)});
   if (head) *head = b;
   if (index) *index = static_cast<int>(r);
   return b + 5 + static_cast<int>(r - 1);

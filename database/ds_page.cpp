@@ -186,6 +186,7 @@ void DSIPAL(int report, int npag, int owner, int state, int /*vpage*/, int& firs
 int TranslateNoFault(int iarec) {
   const int v = iarec >> 3;
   const int q = v / kPage;
+  if (iarec <= 0 || Cur() < 1 || q >= NPV(MSDIR(Cur()))) return -1;
   const int cm = CMA(q);
   if (cm == kUnset) return -1;
   return cm + (v - kPage * q);
@@ -227,6 +228,19 @@ int DSIADR(int& iarec) {
     Err(-3, "DSIADR", {iarec, ierr});
   }
   CMA(q) = first;
+  // A page read from the file begins with the head of the area that starts
+  // it: its own address, an even length of at least 6 words, and a longer
+  // area fills whole pages of the array. Anything else is a damaged file.
+  {
+    const int h = std::abs(W(first));
+    const int len = W(first + 4);
+    const bool head_ok = (h >> 3) == kPage * q && len >= 6 && len % 2 == 0 &&
+                         (len <= kPage || (len % kPage == 0 && q + len / kPage <= NPV(MSDIR(k))));
+    if (!head_ok) {
+      Err(-13, "DSIADR", {0}, FileName(UNDIR(k)));
+      Err(-3, "DSIADR", {iarec, len});
+    }
+  }
   if (!skip) {
     // Only an area that starts its page can be longer than a page; an
     // address inside a page is no such area (its checks report it).

@@ -226,6 +226,15 @@ void DSICAD(int idtab, int iarec, int& ierr) {
   const int b = DSIADR(a);
   if (W(b) == -iarec) Err(-74, "DSICAD", {idtab, iarec});
   if (W(b) != iarec) Err(-75, "DSICAD", {idtab, iarec});
+  // The area must lie in its page (or fill whole pages from a page start),
+  // end in a copy of its head and hold a record of its table: else the file
+  // it came from is damaged.
+  const int len = W(b + 4), off = v % kPage;
+  const bool fits = len >= 6 && (len <= kPage ? off + len <= kPage : off == 0 && len % kPage == 0);
+  const int t = W(b + 3);
+  const bool holds = t < 1 || t > DCT(kMXTAB) || TAB(t, kICODE) == 0 ||
+                     len >= (std::abs(TAB(t, kILTAB)) - 1) / 4 + 2;
+  if (!fits || !holds || W(b + len - 1) != iarec) Err(-3, "DSICAD", {iarec, len});
 }
 
 namespace db {
