@@ -142,17 +142,25 @@ void Store(int rec, int valfld, const T* in, int n) {
   DSXXXX(JPUT, D().var_tab, rec, std::is_same_v<T, float> ? 19 : 7, std::span<const FieldArg>(&g, 1));
 }
 
+// The next record along the chain of table IDT; a chain longer than the
+// table's record count leads in a circle: the file it came from is damaged.
+void NextRecord(int idt, int& a, int& steps) {
+  DSADAD(idt, JALLNX, a);
+  if (a != -1 && ++steps > RCA(idt, kNOREC)) Err(-3, "DSADAD", {a, steps});
+}
+
 void ForEachDynamicField(int idtab, int iarec, void (*fn)(int idtab, int iarec, int idfld, int kind)) {
   int a = -1;
   DEDYTF(idtab, a);
   const int idt = St().id_tab, tbl = St().id_tbl;
   if (idt <= 0) return;
+  int steps = 0;
   while (a != -1) {
     int v[3] = {0, 0, 0}, n = 0;
     GetInts(7, idt, a, tbl, v, 3, n);
     if (v[0] != idtab) break;
     if (v[2] == JIARD || v[2] == JRARD || v[2] == JDARD || v[2] == JCARD) fn(idtab, iarec, v[1], v[2]);
-    DSADAD(idt, JALLNX, a);
+    NextRecord(idt, a, steps);
   }
 }
 
@@ -598,6 +606,7 @@ void DEDYLN(int idtab, int iarec, int idfld, int& lamax, int& laused, int& lsmax
     int a = -1;
     DEDYTF(idtab, a);
     const int idt = St().id_tab, tbl = St().id_tbl;
+    int steps = 0;
     while (a != -1) {
       int v[3] = {0, 0, 0}, n = 0;
       GetInts(7, idt, a, tbl, v, 3, n);
@@ -613,7 +622,7 @@ void DEDYLN(int idtab, int iarec, int idfld, int& lamax, int& laused, int& lsmax
         }
         return;
       }
-      DSADAD(idt, JALLNX, a);
+      NextRecord(idt, a, steps);
     }
   }
 }
@@ -654,6 +663,7 @@ void DEDYTF(int idtab, int& iarec) {
     if (idt > 0) {
       int a = -1;
       DSADAD(idt, JALLNX, a);
+      int steps = 0;
       while (a != -1) {
         int v[3] = {0, 0, 0}, n = 0;
         GetInts(7, idt, a, tbl, v, 3, n);
@@ -661,7 +671,7 @@ void DEDYTF(int idtab, int& iarec) {
           d.first[static_cast<std::size_t>(v[0])] = a;
           d.largest = std::max(d.largest, v[0]);
         }
-        DSADAD(idt, JALLNX, a);
+        NextRecord(idt, a, steps);
       }
     }
   }
@@ -673,6 +683,7 @@ void DEDYTF(int idtab, int& iarec) {
     iarec = -1;
     if (d.largest < 1) return;
     int a = d.first[static_cast<std::size_t>(d.largest)];
+    int steps = 0;
     while (a != -1) {
       int v[3] = {0, 0, 0}, n = 0;
       GetInts(7, idt, a, tbl, v, 3, n);
@@ -680,7 +691,7 @@ void DEDYTF(int idtab, int& iarec) {
         iarec = a;
         return;
       }
-      DSADAD(idt, JALLNX, a);
+      NextRecord(idt, a, steps);
     }
   }
 }
