@@ -64,6 +64,7 @@ struct LineState {
   int errorRaised = 0;
   int errorExitArmed = 0;
   int pagerSetUp = 0;
+  int restart = 0;  // the file being read was named again (2: with a new budget)
   void (*exitHandler)(int) = nullptr;
   std::vector<std::string>* console = nullptr;
 };
@@ -537,6 +538,7 @@ void Interpret(FiToken& token) {
       return;
     case kTkFile: {
       int r = CommandFileReader();
+      if (r == 6) return;  // the reading under way goes on
       s.reading = 0;
       FiAdmitObsolete(0);
       if (r == 3) {
@@ -601,6 +603,7 @@ int CommandFileReader() {
   LineState& s = L();
   FiToken t;
   bool hasName = false;
+  bool rewound = false, budgetGiven = false;
   if (!s.queue.empty()) {
     const FiToken& n = s.queue.front();
     if (n.kind == kTkQuoted || n.kind == kTkName || n.kind == kTkWord) {
@@ -619,6 +622,7 @@ int CommandFileReader() {
       std::rewind(s.files.back().file);
       s.files.back().line = 1;
       s.files.back().active = 1;
+      rewound = true;
     } else if (idx >= 0) {
       Say(101, name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n");
       return 3;
@@ -641,6 +645,7 @@ int CommandFileReader() {
         return 3;
       }
       s.budget = n.ival;
+      budgetGiven = true;
       s.queue.pop_front();
     } else if (n.kind != kTkEnd) {
       std::string typed = n.typed;
@@ -648,6 +653,13 @@ int CommandFileReader() {
       Say(101, "Cannot understand input: @ " + typed + "Please use HELP COMMAND-INPUT-FILE to get more information.\n");
       return 3;
     }
+  }
+  // A file that names itself while it is being read is read again by the
+  // reading under way, not by a nested one: each pass would otherwise nest
+  // one level deeper.
+  if (rewound && s.reading) {
+    s.restart = budgetGiven ? 2 : 1;
+    return 6;
   }
   if (!hasName && s.reading) return 5;
   if (s.files.empty()) {
@@ -683,6 +695,8 @@ int CommandFileReader() {
     int before = s.errors;
     FiTtyCommand(line);
     if (s.errors != before) refused = true;
+    if (s.restart == 2) read = 0;  // a new budget counts from the start
+    s.restart = 0;
   }
   FiInterruptClear();
   for (auto& f : s.files) f.active = 0;

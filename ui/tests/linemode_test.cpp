@@ -343,6 +343,35 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   EXPECT_EQ(out.Chan(102).rfind("Input: \\ does not match alternative list\nInput file error.", 0), 0u);
 }
 
+// A command file that names itself is read again from its start by the
+// reading under way: thousands of passes nest nothing, and the budget given
+// at the console still ends the reading.
+TEST_F(LineModeTest, CommandFileNamingItselfIsReadAgainWithoutNesting) {
+  Load();
+  std::string self = dir.file("self.jnl");
+  ui::test::WriteFile(self, "RUN P-T\n@" + self + "\n");
+  OutputCapture out;
+  EXPECT_EQ(Run({"@" + self + " 20000"}), -1);
+  std::string echo = out.Chan(200), info = out.Chan(100);
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(echo, "RUN P-T\n"), 10000u);
+  EXPECT_EQ(count(info, "Reading from start of file: " + self + "\n"), 10000u);
+  EXPECT_EQ(count(info, "Run+Pla+Acc"), 10000u);
+  EXPECT_EQ(FiTtyFileOpen(), 1);  // stopped by the budget, still open
+  EXPECT_EQ(FiTtyStackDepth(), 1);
+  // A line budget on the naming line counts from the new start.
+  ui::test::WriteFile(self, "RUN P-T\nRUN P-T\n@" + self + " 1\nRUN P-T\n");
+  Run({"@.."});
+  out.Clear();
+  Run({"@" + self});
+  EXPECT_EQ(out.Chan(200), "RUN P-T\nRUN P-T\n@" + self + " 1\nRUN P-T\n");
+  EXPECT_EQ(FiTtyFileOpen(), 1);
+}
+
 void RaiseInterrupt(char*, int& status) {
   std::raise(SIGINT);
   status = 0;

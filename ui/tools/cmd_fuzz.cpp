@@ -1,0 +1,277 @@
+// Fuzz target: a command file run in line mode to its end on a small menu
+// with items of many types. The console reads end-of-file, so the run ends
+// as an unattended run does: by EXIT, by a forced exit after a refused
+// line, or at the end of the console input. Any crash, hang, sanitizer
+// report or endless loop is a fault.
+//
+// The first byte of an input chooses the run: bit 0 set, the console counts
+// as a terminal; bit 1 set, the lines are typed at the console (the main
+// loop reads them) instead of being read from "@ cmd.jnl". The rest is the
+// text. A run that echoes 5000 command-file lines gets an interrupt, as
+// from the console: a file that names itself is read again from its start
+// by design and ends only so. Operating-system commands ("!" lines) are stubbed out: process.cpp
+// is left out of the build and the harness answers for it.
+//
+// Build (from the repository root) and run:
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
+//     $(find runtime ui -name '*.cpp' | grep -v -e /tests/ -e /tools/ -e /benchmarks/ \
+//       -e runtime/system/process.cpp) ui/tools/cmd_fuzz.cpp -o /tmp/cmd_fuzz
+//   mkdir -p /tmp/cmd_corpus && /tmp/cmd_fuzz -timeout=10 -rss_limit_mb=2048 \
+//     -max_total_time=300 -detect_leaks=0 /tmp/cmd_corpus < /dev/null
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runtime/messages/messag.h"
+#include "runtime/registry/jumvel.h"
+#include "runtime/system/args.h"
+#include "runtime/system/output.h"
+#include "runtime/system/process.h"
+#include "ui/appif.h"
+#include "ui/callback.h"
+#include "ui/databuf/databuf.h"
+#include "ui/debug.h"
+#include "ui/env.h"
+#include "ui/help.h"
+#include "ui/items/itemtypes.h"
+#include "ui/items/lists.h"
+#include "ui/journal.h"
+#include "ui/line/linemode.h"
+#include "ui/line/progmode.h"
+#include "ui/line/startdlg.h"
+#include "ui/menus/desc.h"
+#include "ui/menus/menuitem.h"
+#include "ui/winlayer.h"
+
+namespace rt {
+int SpawnProcess(const std::vector<std::string>&, bool) { return 0; }
+int RunShellCommand(const char* command, bool) { return command ? 0 : -1; }
+}  // namespace rt
+
+namespace {
+
+const char* const kMenu = R"(TEST:
+DefineList "Colours" Ident "Colours" CbkFil FillColours
+DefineList "Objects" Ident "Objects" Type "NAME" CbkFil FillObjects
+DefineList "Numbers" Ident "Numbers" Type "INTEGER" CbkFil FillNumbers
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    RefCopy DialogBox Fat
+    MenuButton "Plain Text" ActTxt "+Pla" CbkAcc CBKMsgOK
+    MenuButton "Fails" ActTxt "+Fai" CbkAcc CBKMsgErr
+  }
+  PullDownMenu "Set" ActTxt "Set" Loop "Set" {
+    RefCopy DialogBox Opt
+    RefCopy DialogBox Fld
+  }
+  PullDownMenu "Select" ActTxt "Sel" {
+    RefCopy DialogBox Sel
+    RefCopy DialogBox Pic
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+Fat: {
+  DialogBox "Fatigue Check" ActTxt "+Fat" CbkUpd CBKMsgOK {
+    Real "Angle" Ident "Ang" Bounds <0:90] Default "45"
+    Integer "Count" Ident "Cnt" Bounds [1:20]
+    Text "Title" Ident "Tit" Default "none"
+    RadioBox "Mode" Ident "Mode" Default "Fast" { RadioButton "Fast" RadioButton "Slow" }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Sel: {
+  DialogBox "Objects" ActTxt "+Obj" {
+    MListBox "Object" Ident "Obj" List "Objects"
+    MListBox "Number" Ident "Num" List "Numbers"
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Pic: {
+  DialogBox "Pick Items" ActTxt "+Pic" {
+    Selection "Items" ActTxt "+Itm" CbkAcc CBKMsgOK Action ("Clear", "Include", "Exclude", "Only", "List") {
+      Name "Item" Ident "Itm"
+    }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Opt: {
+  DialogBox "Options" ActTxt "+Opt" {
+    ToggleButton "Verbose" Ident "Verb" Default "On"
+    TextEdit "Notes" Ident "Notes"
+    ListBox "Colour" Ident "Col" List "Colours"
+    OptionMenu "Kind" Ident "Kind" { OptionButton "Fixed" OptionButton "Custom" Transparent { Real "Size" Ident "Siz" } }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+Fld: {
+  DialogBox "Fields" ActTxt "+Fld" {
+    Double "Scale" Ident "Sca" Bounds (*:1e30>)
+    Name "Label" Ident "Lab" Length 12
+    Filename "Input" Ident "Inp" Length 40
+    Dirname "Folder" Ident "Fol" Length 30
+    Integer "Steps" Ident "Stp" Bounds ([-5:*)
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+  }
+}
+)";
+
+struct ExitCalled {
+  int code;
+};
+void ThrowExit(int code) { throw ExitCalled{code}; }
+
+void FillObjects(char*, int& status) {
+  const char* v[] = {"A1", "A11", "A123", "AB1", "ABXC1", "ABYC2", "B1", "B2", "C45", "INCA"};
+  FiAiPutTextVec("Objects", v, 10);
+  status = 0;
+}
+void FillNumbers(char*, int& status) {
+  const int v[] = {1, 2, 3, 4, 5, 6};
+  FiAiPutIntVec("Numbers", v, 6);
+  status = 0;
+}
+void FillColours(char*, int& status) {
+  const char* v[] = {"Red", "Green", "Blue"};
+  FiAiPutTextVec("Colours", v, 3);
+  status = 0;
+}
+
+MenuItem* Find(MenuItem* m, const char* label) {
+  if (!m) return nullptr;
+  if (!m->labels.empty() && m->labels[0] == label) return m;
+  for (MenuItem* c = m->child; c; c = c->next)
+    if (MenuItem* f = Find(c, label)) return f;
+  return nullptr;
+}
+
+void FreeTree(MenuItem* m) {
+  while (m) {
+    MenuItem* next = m->next;
+    FreeTree(m->child);
+    delete m;
+    m = next;
+  }
+}
+
+void ResetAll() {
+  ui::line::ResetForTests();
+  ui::journal::ResetForTests();
+  ui::prog::ResetForTests();
+  ui::startdlg::ResetForTests();
+  ui::help::ResetForTests();
+  ui::databuf::ResetForTests();
+  ui::menus::ResetForTests();
+  ui::items::ResetForTests();
+  ui::lists::ResetForTests();
+  ui::callback::ResetForTests();
+  ui::debug::ResetForTests();
+  ui::env::ResetForTests();
+  rt::jumvel::ResetForTests();
+  rt::args::ResetForTests();
+  ui::Windows() = ui::WindowLayer();
+  ui::Journal() = ui::JournalLink();
+  ui::Help() = ui::HelpLink();
+  ui::LineMode() = ui::LineModeLink();
+  ui::SetExitHandler(nullptr);
+  MSGCST();
+}
+
+std::string g_dir;
+MenuItem* g_root = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  int fd = ::open("/dev/null", O_RDONLY);
+  if (fd >= 0) ::dup2(fd, 0);
+  char tmpl[] = "/tmp/cmd_fuzz_XXXXXX";
+  g_dir = ::mkdtemp(tmpl);
+  if (::chdir(g_dir.c_str()) != 0) std::abort();
+  if (std::FILE* f = std::fopen("test.mnu", "w")) {
+    std::fputs(kMenu, f);
+    std::fclose(f);
+  }
+  if (std::FILE* f = std::fopen("inner.jnl", "w")) {
+    std::fputs("RUN FAT 60 9 '' :\nSET OPT ;\n", f);
+    std::fclose(f);
+  }
+  rt::SetOutputHook([](int, std::string_view) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  int mode = data[0];
+  std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (std::FILE* f = std::fopen("cmd.jnl", "wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  ResetAll();
+  // A file that reads itself again without end is stopped the way a user
+  // at the console would stop it: by an interrupt.
+  static int echoed = 0;
+  echoed = 0;
+  rt::SetOutputHook([](int channel, std::string_view) {
+    if (channel == 200 && ++echoed % 5000 == 0) FiInterruptRequest();
+  });
+  ui::line::SetExitForTests(ThrowExit);
+  ui::line::SetInteractiveForTests(mode & 1);
+  SetArgByName("MENUFILE", "test.mnu");
+  SetArgByName("INTERFACE", "LINE");
+  FiLineModeInstall();
+  char name[] = "TEST";
+  char* argv[] = {name, nullptr};
+  FiInit(1, argv);
+  std::free(argv[0] != name ? argv[0] : nullptr);
+  ui::line::SetExitForTests(ThrowExit);
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  JvRegister(rt::AsRoutine(FillNumbers), "FillNumbers", 2);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  MenuItem* menuBar = ui::MenuBarItem();
+  if (MenuItem* dialog = Find(menuBar, "Fields")) {
+    MenuItem* one = FiMenuItemNew(dialog, kItMatrix, 0);
+    one->labels = {"Steps", "Step"};
+    one->idents = {"Stps"};
+    one->typeCodes = {kVtInteger};
+    MenuItem* two = FiMenuItemNew(dialog, kItMatrix, 0);
+    two->labels = {"Table", "Name", "Value"};
+    two->idents = {"Nam", "Val"};
+    two->typeCodes = {kVtName, kVtReal};
+    MenuItem* pf = FiMenuItemNew(dialog, kItPFListBox, kVtReal);
+    pf->labels = {"Size"};
+    pf->prompts = {"Depth", "Width", "Height"};
+    pf->values = {"1", "2", "3"};
+  }
+  std::vector<std::string> console;
+  if (mode & 2) {
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t nl = text.find('\n', start);
+      if (nl == std::string::npos) nl = text.size();
+      console.push_back(text.substr(start, nl - start) + "\n");
+      start = nl + 1;
+    }
+  } else {
+    console.push_back("@ cmd.jnl\n");
+  }
+  ui::line::SetConsoleForTests(&console);
+  try {
+    FiTtyMainLoop(FiTtyPrompt());
+  } catch (const ExitCalled&) {
+  } catch (const FiTtyErrorExit&) {
+  }
+  ui::line::SetConsoleForTests(nullptr);
+  while (char* l = MsgGetLine(0)) std::free(l);
+  MenuItem* root = ui::RootItem();
+  ResetAll();
+  FreeTree(root);
+  (void)g_root;
+  return 0;
+}
