@@ -285,7 +285,8 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
           MRC(k) = (word(2) + 1) / s.nspi;
           NIPREA(k) = 1000 + r3;
         }
-        if (MRC(k) < 0) MRC(k) = 0;
+        // A damaged length stays within the file's addressable words.
+        MRC(k) = std::clamp<I8>(MRC(k), 0, KMAX(k) < 0 ? -KMAX(k) : KMAX(k));
         if (st == "OLD" && (MRC(k) <= s.nwr || MRC(k) * s.nspi <= pos + h.nwh + h.n)) {
           status.assign("EMPTY");
           st = "EMPTY";

@@ -386,6 +386,47 @@ TEST_F(MdOpenTest, DamagedFilesOpenedOld) {
   }
 }
 
+// A header whose highest word written is far beyond any file opens with a
+// length within the addressable words; a negative one is nothing written,
+// so that the header records after the first cannot be read and the file
+// is refused.
+TEST_F(MdOpenTest, DamagedLengthInHeaderIsBounded) {
+  struct Case {
+    std::int32_t low, high;
+    bool refused;
+  } cases[] = {
+      {0x2c, 0x43535453, false},                          // about 2^62 words
+      {-1, 0x7fffffff, false},                            // the largest 64-bit value
+      {0, static_cast<std::int32_t>(0x80000000u), true},  // negative
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.high);
+    Set("IERR", 0);
+    std::string p = Path("len.kin");
+    std::vector<std::int32_t> w = {8 * 256 + 3, 0x50524954, 0x20204c45, 7, 0, 1, 2, c.low, c.high, 0,
+                                   8 * 256 + 3, 0x444e4549, 0x20202020, 5, 0, 0, 0, 0};
+    w.resize(600, 9);
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(w.data()),
+                                             static_cast<std::streamsize>(w.size() * 4));
+    OpenFile(1, p, "OLD");
+    if (c.refused) {
+      EXPECT_LT(Get("IERR"), 0);
+      EXPECT_TRUE(Printed(" *** ERROR RETURN FROM MAOP02 ***"));
+    } else {
+      ASSERT_EQ(Get("IERR"), 0) << Output();
+      EXPECT_GT(Ibuf(19), 0);
+      EXPECT_LE(Ibuf(19), kDirectMaxAddress);
+      DhsInt r[4] = {};
+      DhsInt ipt = 200;
+      MARI02(1, ipt, 4, r);
+      EXPECT_EQ(Get("IERR"), 0) << Output();
+    }
+    Set("IERR", 0);
+    MACL02(1);
+    EXPECT_EQ(Ibuf(19 - 4), 0);  // closed
+  }
+}
+
 // 64-bit word addresses: a sparse file written and read at word address 2^33.
 TEST_F(MdOpenTest, WordAddressTwoToTheThirtyThird) {
   Set("LZERO", 0);

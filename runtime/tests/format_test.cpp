@@ -236,6 +236,34 @@ TEST(Format, RunawayFormatsAreStopped) {
   EXPECT_EQ(ReadRecord("(100000(100000(1X)),I1)", "1", {i}), rt::kFmtTooLong);
 }
 
+// A short format must not build gigabytes of output one record at a time:
+// the limit holds for all records of one write together.
+TEST(Format, ManyLongRecordsAreStopped) {
+  struct Case {
+    const char* fmt;
+    int items;
+  } cases[] = {
+      {"(100(100(100000X),'a',/))", 0},       // 10 Mi characters a record, no item
+      {"(100(I1,100(100000X),'a',/))", 3},    // 10 Mi characters for each item
+      {"(20(5000X,'b'),I1)", 300},            // 100 Ki characters for each item, reverting
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fmt);
+    std::vector<FmtValue> items(static_cast<size_t>(c.items), FmtValue(1));
+    std::vector<std::string> recs;
+    EXPECT_EQ(rt::Format(c.fmt).Write(items, recs), rt::kFmtTooLong);
+    size_t total = 0;
+    for (const std::string& r : recs) total += r.size();
+    EXPECT_LE(total, size_t{1} << 24);
+  }
+  // Output just under the limit is still written whole.
+  int st = 0;
+  std::vector<std::string> recs = rt::FormatRecords("(I1,160(100000X),'c')", {1}, st);
+  EXPECT_EQ(st, rt::kFmtOk);
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0].size(), 16000002u);
+}
+
 TEST(Format, ListDirectedRecords) {
   EXPECT_EQ(rt::ListRecord({1, -2}), "           1          -2");
   EXPECT_EQ(rt::ListRecord({1.5f}), "      1.50000000");

@@ -20,7 +20,7 @@ const char* FmtStatusText(int status) {
     case kFmtBadInteger: return "integer field refused";
     case kFmtBadReal: return "real field refused";
     case kFmtBadLogical: return "logical field refused";
-    case kFmtTooLong: return "record too long or format running without items";
+    case kFmtTooLong: return "records too long or format running without items";
     default: return "unknown format status";
   }
 }
@@ -36,7 +36,7 @@ constexpr int kMaxScale = 1000;         // |k| of kP
 constexpr int kMaxExpDigits = 9;        // e of Ew.dEe
 constexpr int kMaxNesting = 32;         // nested groups
 constexpr long kMaxStepsPerItem = 1000000;  // operations run without an item
-constexpr size_t kMaxRecord = 1 << 24;  // characters of a written record
+constexpr size_t kMaxOutput = 1 << 24;  // characters of the records of one write
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -789,6 +789,7 @@ class Writer {
   }
 
   void NewRecord() {
+    done_ += rec_.size();
     out_.push_back(std::move(rec_));
     rec_.clear();
     pos_ = 0;
@@ -811,7 +812,9 @@ class Writer {
     field_.push_back(b ? 'T' : 'F');
   }
   int Put(std::string_view s) {
-    if (pos_ + s.size() > kMaxRecord) return kFmtTooLong;
+    // The limit holds for all records together: a short format must not
+    // build one long record after another.
+    if (done_ + std::max(rec_.size(), pos_ + s.size()) > kMaxOutput) return kFmtTooLong;
     if (rec_.size() < pos_ + s.size()) rec_.resize(pos_ + s.size(), ' ');
     if (!s.empty()) std::memcpy(rec_.data() + pos_, s.data(), s.size());
     pos_ += s.size();
@@ -822,6 +825,7 @@ class Writer {
   std::vector<std::string>& out_;
   std::string rec_;
   size_t pos_ = 0;
+  size_t done_ = 0;  // characters of the records finished
   std::string field_;
   FieldEditor ed_;
 };

@@ -71,8 +71,9 @@ inline constexpr int kFmtNoDataEdit = 103;    // items remain but the format has
 inline constexpr int kFmtBadInteger = 104;    // an integer field is refused (text or range)
 inline constexpr int kFmtBadReal = 105;       // a real field is refused (text or range)
 inline constexpr int kFmtBadLogical = 106;    // a logical field is refused
-inline constexpr int kFmtTooLong = 107;       // a record beyond 16 Mi characters, or
-                                              // a million operations without an item
+inline constexpr int kFmtTooLong = 107;       // the records of one write beyond 16 Mi
+                                              // characters in all, or a million
+                                              // operations without an item
 
 // A short text for a status of this module ("" for 0).
 const char* FmtStatusText(int status);
