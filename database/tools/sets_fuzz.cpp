@@ -90,7 +90,7 @@ void Names() {
 }
 
 void SortKey(int& /*dir*/, int& /*dir2*/, int& /*type*/, int& obj, int& arg, int* key) {
-  for (int k = 0; k < 10; ++k) key[k] = (obj * (k + 3) + arg) % 7;
+  for (int k = 0; k < 10; ++k) key[k] = static_cast<int>((static_cast<unsigned>(obj) * (k + 3u) + static_cast<unsigned>(arg)) % 7u);
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& p) {
@@ -363,7 +363,7 @@ void Calls(In& in, World& w) {
       }
       case 9: {
         const int root = Root(w, in);
-        std::array<int, 16> key{};
+        std::vector<int> key(1000);
         for (int& k : key) k = in.number();
         int added = 0;
         if (root != JNOADR) D1BPUT(root, key.data(), obj, added);
@@ -371,7 +371,7 @@ void Calls(In& in, World& w) {
       }
       case 10: {
         const int root = Root(w, in);
-        std::array<int, 16> key{};
+        std::vector<int> key(1000);
         for (int& k : key) k = in.byte() & 1 ? obj : in.number();
         int removed = 0;
         if (root != JNOADR) D1BDEL(root, key.data(), in.number(), removed);
@@ -380,8 +380,7 @@ void Calls(In& in, World& w) {
       case 11: {
         const int root = Root(w, in);
         if (root == JNOADR) break;
-        std::array<int, 16> key;
-        key.fill(kD1bMinusInfinity);
+        std::vector<int> key(1000, kD1bMinusInfinity);
         int seq = kD1bMinusInfinity, addr = 0, found = 0;
         for (int m = 0; m < 3000; ++m) {
           D1BNXT(root, key.data(), seq, addr, found);
@@ -393,7 +392,7 @@ void Calls(In& in, World& w) {
         int root = JNOADR;
         D1BNEW(in.number(), in.number(), root);
         if (root != JNOADR) {
-          std::array<int, 16> key{};
+          std::vector<int> key(1000);
           int added = 0;
           for (int m = 0; m < 30; ++m) {
             key[0] = m % 5;
