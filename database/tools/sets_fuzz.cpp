@@ -138,7 +138,7 @@ const std::vector<std::uint8_t>& Seed() {
     DADADM(ierr);
     DADCTB(ierr);
     int obj = 0, val = 0, kt = JNONE;
-    DSTAB(obj, "OBJ", JAPPL, std::string(72, ' '));
+    DSTAB(obj, "OBJ", JINIT, std::string(72, ' '));
     DSFLD(val, "OBJ.VAL", JIVAR, kt, JNONE, JNONE, JNONE, std::string(72, ' '));
     DEDCID(ierr);
     int one = 1;
@@ -286,7 +286,7 @@ int RawGet(int tab, int a, int f, int e) {
 }
 
 void Damage(In& in, World& w, int count) {
-  const char* settings[] = {"DIC", "DRC", "DCC", "DIA", "DCA"};
+  const char* settings[] = {"DIC", "DRC", "DCC", "DIA", "DCA", "ADM"};
   for (int n = 0; n < count && in.more(); ++n) {
     const int what = in.byte() % 4;
     if (what <= 1) {
@@ -304,8 +304,9 @@ void Damage(In& in, World& w, int count) {
       RawPut(w.dm, a, f, 0, Value(in, w.nodes, RawGet(w.dm, a, f, 0)));
     } else {
       int tab = 0, key = 0, k = 0, st = 0;
-      const std::string stem = std::string(settings[in.byte() % 5]) + ".";
-      DSNAME(stem + "KEY", tab, key, k, st);
+      const int which = in.byte() % 6;
+      const std::string stem = std::string(settings[which]) + ".";
+      DSNAME(stem + (which == 5 ? "INX" : "KEY"), tab, key, k, st);
       if (st != 0) continue;
       const std::vector<int> recs = Records(tab, 200);
       const int a = Pick(recs, in.byte());
