@@ -30,10 +30,47 @@ struct Head {
   int width() const { return lky + typ; }
 };
 
-Head GetHead(int rec) {
+// Deepest tree and longest key that a node may hold.
+constexpr int kMaxLevel = 64;
+constexpr int kMaxKey = 1000;
+
+// A node that does not hold together stops the program: the items of a
+// tree are worked on in place, and a damaged count, level or key length
+// would take the work out of the node's arrays.
+[[noreturn]] void Damaged(const char* what, int rec, const char* routine) {
+  MSGPUT("B-TREE NODE $$$$$$$$$$$ DAMAGED: $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
+  MSGINT(rec);
+  MSGTXT(what);
+  MSGSYS(routine);
+}
+
+// True when REC is a live node record.
+bool IsNode(int rec) { return rec >= 1 && DSADOK(rec, T().tab); }
+
+int WordCount(int rec, int field) { return DSFLDA(T().tab, rec, field).word_count(); }
+
+// The head of node REC, checked: a live node whose level, count, key length
+// and type fit its arrays.
+Head GetHead(int rec, const char* routine) {
   Head h;
   const TreeIds& t = T();
+  if (!IsNode(rec)) Damaged("not a node", rec, routine);
   DSIVA4(JGET, t.tab, rec, t.lev, h.lev, t.num, h.num, t.lky, h.lky, t.typ, h.typ);
+  if (h.lev < 1 || h.lev > kMaxLevel) Damaged("level", rec, routine);
+  if (h.num < 0 || h.num > kMax) Damaged("item count", rec, routine);
+  if (h.typ != 0 && h.typ != 1) Damaged("tree type", rec, routine);
+  if (h.lky < 1 || h.lky > kMaxKey) Damaged("key length", rec, routine);
+  if (WordCount(rec, t.aky) != kMax * h.width() || WordCount(rec, t.aad) != kMax) Damaged("item arrays", rec, routine);
+  return h;
+}
+
+// The head of node REC reached from a node of head UP (LEVEL_DOWN: one
+// level below it): the same key length and type, and for a child the level
+// below, so that every descent ends.
+Head GetLinked(int rec, const Head& up, bool level_down, const char* routine) {
+  const Head h = GetHead(rec, routine);
+  if (h.lky != up.lky || h.typ != up.typ) Damaged("key length or type differs from its tree", rec, routine);
+  if (level_down && h.lev != up.lev - 1) Damaged("level of a child", rec, routine);
   return h;
 }
 
@@ -89,6 +126,14 @@ int Compare(const int* key, int seq, const std::int32_t* item, const Head& h) {
   return seq < item[h.lky] ? -1 : 1;
 }
 
+// True when (KEY, SEQ) comes strictly before ITEM in key order.
+bool Before(const int* key, int seq, const std::int32_t* item, const Head& h) {
+  for (int i = 0; i < h.lky; ++i) {
+    if (key[i] != item[i]) return key[i] < item[i];
+  }
+  return h.typ == 1 && seq < item[h.lky];
+}
+
 struct Step {
   int rec, pos;
 };
@@ -96,11 +141,11 @@ struct Step {
 // Search from the root. The path holds each node and the position taken in
 // it; in the leaf the last item that does not compare greater (0 when the
 // key comes before every item). Returns true when that item compares equal.
-bool Search(int root, const int* key, int seq, std::vector<Step>& path) {
+bool Search(int root, const int* key, int seq, std::vector<Step>& path, const char* routine) {
   path.clear();
   int rec = root;
-  for (int depth = 0; depth < 64; ++depth) {
-    const Head h = GetHead(rec);
+  Head h = GetHead(rec, routine);
+  for (;;) {
     const Items it(rec, h.width());
     int low = 1, high = h.num + 1;
     while (low < high - 1) {
@@ -114,6 +159,7 @@ bool Search(int root, const int* key, int seq, std::vector<Step>& path) {
     if (h.lev > 1 && h.num > 0) {
       path.push_back({rec, low});
       rec = it.addr(low);
+      h = GetLinked(rec, h, true, routine);
       continue;
     }
     if (h.num == 0) {
@@ -124,8 +170,6 @@ bool Search(int root, const int* key, int seq, std::vector<Step>& path) {
     path.push_back({rec, c < 0 ? low - 1 : low});
     return c == 0;
   }
-  MSGPUT("B-tree deeper than 64 levels");
-  MSGSYS("D1BSRC");
 }
 
 int NewNode(const Head& h) {
@@ -142,9 +186,16 @@ int NewNode(const Head& h) {
   return rec;
 }
 
+// The neighbour of NODE in the list of FIELD; a damaged link stops.
+int Neighbour(int node, int field, const char* routine) {
+  const int n = Get(node, field);
+  if (!IsNode(n)) Damaged("list link", node, routine);
+  return n;
+}
+
 // Links NODE after AFTER in the list of the fields PRE, SUC.
 void LinkAfter(int after, int node, int pre, int suc) {
-  const int next = Get(after, suc);
+  const int next = Neighbour(after, suc, "D1BPUT");
   Set(node, pre, after);
   Set(node, suc, next);
   Set(next, pre, node);
@@ -152,7 +203,7 @@ void LinkAfter(int after, int node, int pre, int suc) {
 }
 
 void Unlink(int node, int pre, int suc) {
-  const int p = Get(node, pre), s = Get(node, suc);
+  const int p = Neighbour(node, pre, "D1BDEL"), s = Neighbour(node, suc, "D1BDEL");
   Set(p, suc, s);
   Set(s, pre, p);
   Set(node, pre, node);
@@ -169,7 +220,7 @@ void CopyItems(int src, int dst, int from, int count, int width) {
 // Splits the root into two nodes under it; false when no node could be had.
 bool SplitRoot(int root) {
   const TreeIds& t = T();
-  const Head h = GetHead(root);
+  const Head h = GetHead(root, "D1BPUT");
   const int r = NewNode(h);
   if (r == JNOADR) return false;
   const int u = NewNode(h);
@@ -211,7 +262,7 @@ bool Split(const std::vector<Step>& path, std::size_t d) {
   const int node = path[d].rec;
   if (d == 0) return SplitRoot(node);
   const int parent = path[d - 1].rec, ppos = path[d - 1].pos;
-  const Head ph = GetHead(parent);
+  const Head ph = GetHead(parent, "D1BPUT");
   if (ph.num >= kMax) return Split(path, d - 1);
   {
     const Items pi(parent, ph.width());
@@ -220,7 +271,7 @@ bool Split(const std::vector<Step>& path, std::size_t d) {
       MSGSYS("D1BPUT");
     }
   }
-  const Head h = GetHead(node);
+  const Head h = GetHead(node, "D1BPUT");
   const int u = NewNode(h);
   if (u == JNOADR) return false;
   CopyItems(node, u, kHalf + 1, h.num - kHalf, h.width());
@@ -251,10 +302,11 @@ bool Leftmost(const std::vector<Step>& path) {
 // The last item of the leaf before LEAF in key order. Separators are not
 // renewed when items go, so the item before position 1 of a leaf may lie
 // in the previous leaf.
-bool PreviousItem(const std::vector<Step>& path, std::vector<std::int32_t>& item) {
+bool PreviousItem(const std::vector<Step>& path, std::vector<std::int32_t>& item, const char* routine) {
   if (Leftmost(path)) return false;
-  const int prev = Get(path.back().rec, T().ipr);
-  const Head h = GetHead(prev);
+  const int leaf = path.back().rec;
+  const int prev = Neighbour(leaf, T().ipr, routine);
+  const Head h = GetLinked(prev, GetHead(leaf, routine), false, routine);
   if (h.num < 1) return false;
   const Items it(prev, h.width());
   item = it.copy(h.num);
@@ -266,7 +318,7 @@ bool PreviousItem(const std::vector<Step>& path, std::vector<std::int32_t>& item
 bool SeparatorAbove(const std::vector<Step>& path, std::vector<std::int32_t>& item) {
   for (std::size_t d = path.size() - 1; d-- > 0;) {
     if (path[d].pos > 1) {
-      const Head h = GetHead(path[d].rec);
+      const Head h = GetHead(path[d].rec, "D1BPUT");
       const Items it(path[d].rec, h.width());
       item = it.copy(path[d].pos);
       return true;
@@ -319,6 +371,12 @@ void D1BINI(std::string_view mode) {
 }
 
 void D1BNEW(int type, int lkey, int& root) {
+  if ((type != 0 && type != 1) || lkey < 1 || lkey > kMaxKey) {
+    MSGPUT("B-tree type or key length out of range");
+    MSGUSE(2);
+    root = JNOADR;
+    return;
+  }
   Head h;
   h.lev = 1;
   h.lky = lkey;
@@ -329,12 +387,12 @@ void D1BNEW(int type, int lkey, int& root) {
 void D1BPUT(int root, const int* key, int addr, int& added) {
   added = 0;
   std::vector<Step> path;
-  const int typ = GetHead(root).typ;
+  const int typ = GetHead(root, "D1BPUT").typ;
   for (;;) {
-    const bool found = Search(root, key, typ == 0 ? 0 : -1, path);
+    const bool found = Search(root, key, typ == 0 ? 0 : -1, path, "D1BPUT");
     if (typ == 0 && found) return;
     const int leaf = path.back().rec, pos = path.back().pos;
-    const Head h = GetHead(leaf);
+    const Head h = GetHead(leaf, "D1BPUT");
     if (h.num < kMax) {
       std::vector<std::int32_t> item(key, key + h.lky);
       Items it(leaf, h.width());
@@ -346,7 +404,7 @@ void D1BPUT(int root, const int* key, int addr, int& added) {
         if (pos >= 1) {
           before = it.copy(pos);
         } else {
-          PreviousItem(path, before);
+          PreviousItem(path, before, "D1BPUT");
         }
         if (!before.empty() && std::equal(key, key + h.lky, before.data())) seq = before[static_cast<std::size_t>(h.lky)] + 1;
         // At the head of a leaf the item must not sort before the
@@ -376,19 +434,19 @@ void D1BDEL(int root, const int* key, int seq, int& removed) {
   removed = 0;
   const TreeIds& t = T();
   std::vector<Step> path;
-  if (!Search(root, key, std::max(seq, 0), path)) {
+  if (!Search(root, key, std::max(seq, 0), path, "D1BDEL")) {
     // Equal keys before the first item of the leaf: search that item again
     // by its own sequence number.
     std::vector<std::int32_t> before;
-    const Head h = GetHead(root);
-    if (h.typ != 1 || seq > 0 || path.back().pos != 0 || !PreviousItem(path, before)) return;
+    const Head h = GetHead(root, "D1BDEL");
+    if (h.typ != 1 || seq > 0 || path.back().pos != 0 || !PreviousItem(path, before, "D1BDEL")) return;
     if (!std::equal(key, key + h.lky, before.data())) return;
-    if (!Search(root, before.data(), before[static_cast<std::size_t>(h.lky)], path)) return;
+    if (!Search(root, before.data(), before[static_cast<std::size_t>(h.lky)], path, "D1BDEL")) return;
   }
   removed = -1;
   for (std::size_t d = path.size(); d-- > 0;) {
     const int node = path[d].rec, pos = path[d].pos;
-    const Head h = GetHead(node);
+    const Head h = GetHead(node, "D1BDEL");
     if (h.num == 1 && node != root) {
       Unlink(node, t.apr, t.asu);
       if (h.lev == 1) Unlink(node, t.ipr, t.isu);
@@ -411,11 +469,11 @@ void D1BDEL(int root, const int* key, int seq, int& removed) {
 void D1BNXT(int root, int* key, int& seq, int& addr, int& found) {
   found = 0;
   std::vector<Step> path;
-  Search(root, key, std::max(seq, 0), path);
+  Search(root, key, std::max(seq, 0), path, "D1BNXT");
   // The next item: in the leaf, or the first of the next subtree.
   for (std::size_t d = path.size(); d-- > 0;) {
     const int node = path[d].rec;
-    const Head h = GetHead(node);
+    const Head h = GetHead(node, "D1BNXT");
     const int next = path[d].pos + 1;
     if (next > h.num) continue;
     int rec = node, at = next;
@@ -423,11 +481,16 @@ void D1BNXT(int root, int* key, int& seq, int& addr, int& found) {
       const Items it(rec, hh.width());
       rec = it.addr(at);
       at = 1;
-      hh = GetHead(rec);
+      hh = GetLinked(rec, hh, true, "D1BNXT");
     }
-    const Head lh = GetHead(rec);
+    const Head lh = GetHead(rec, "D1BNXT");
     if (lh.num < at) return;
     const Items it(rec, lh.width());
+    // Each step must move forward, or a walk to the end would not end.
+    if (!std::all_of(key, key + lh.lky, [](int k) { return k == kD1bMinusInfinity; }) &&
+        !Before(key, std::max(seq, 0), it.key(at), lh)) {
+      Damaged("items out of key order", rec, "D1BNXT");
+    }
     std::copy(it.key(at), it.key(at) + lh.lky, key);
     seq = lh.typ == 1 ? it.key(at)[lh.lky] : 0;
     addr = it.addr(at);
@@ -438,18 +501,37 @@ void D1BNXT(int root, int* key, int& seq, int& addr, int& found) {
 
 void D1BKIL(int root) {
   const TreeIds& t = T();
-  int node = Get(root, t.asu);
-  while (node != root) {
-    const int next = Get(node, t.asu);
-    DSRECD(t.tab, node);
+  // The whole list is checked before the first node goes: a link to a node
+  // of another tree, a broken back link or a ring that misses the root
+  // must not delete what the tree does not own.
+  const Head h = GetHead(root, "D1BKIL");
+  int nrec = 0;
+  DSNREC(t.tab, nrec);
+  std::vector<int> nodes;
+  for (int node = root;;) {
+    const int next = Neighbour(node, t.asu, "D1BKIL");
+    if (Get(next, t.apr) != node) Damaged("list link", node, "D1BKIL");
+    if (next == root) break;
+    GetLinked(next, h, false, "D1BKIL");
+    if (static_cast<int>(nodes.size()) >= nrec) Damaged("list of nodes without end", root, "D1BKIL");
+    nodes.push_back(next);
     node = next;
   }
+  for (int node : nodes) DSRECD(t.tab, node);
   DSRECD(t.tab, root);
 }
 
 namespace db::sets {
+int TreeTable() { return T().tab; }
+
+void TreeShape(int root, int& type, int& lkey, const char* routine) {
+  const Head h = GetHead(root, routine);
+  type = h.typ;
+  lkey = h.lky;
+}
+
 bool TreeHolds(int root, const int* key) {
   std::vector<Step> path;
-  return Search(root, key, 0, path);
+  return Search(root, key, 0, path, "D1BSRC");
 }
 }  // namespace db::sets

@@ -67,19 +67,57 @@ void Say(const char* text) {
   MSGSYS(routine);
 }
 
-int NumberOfTypes(int iset) {
+// A set record that does not hold together stops the program: its trees
+// and counts steer walks of the store.
+[[noreturn]] void Damaged(int iset, const char* what, const char* routine) {
+  MSGPUT("DS SET RECORD $$$$$$$$$$$ DAMAGED: $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
+  MSGINT(iset);
+  MSGTXT(what);
+  MSGSYS(routine);
+}
+
+int NumberOfTypes(int iset, const char* routine) {
   int n = 0;
   DSIVA1(JGET, S().ids.tab, iset, S().ids.ntyp, n);
+  if (n != 0 && n != 1) Damaged(iset, "number of types", routine);
   return n;
 }
 
-Entry Read(int iset) {
+// The tree of ROOT must be of TYPE with a key length of 1 to MAXKEY.
+int CheckTree(int iset, int root, int type, int maxkey, const char* routine) {
+  int typ = 0, lky = 0;
+  TreeShape(root, typ, lky, routine);
+  if (typ != type || lky > maxkey) Damaged(iset, "tree of another kind", routine);
+  return lky;
+}
+
+// The type entry, checked: counts in range, the trees of their kinds.
+Entry Read(int iset, const char* routine) {
   const SetIds& d = S().ids;
   Entry e;
   DSIVA6(JGET, d.tab, iset, d.typs, e.typs, d.idir, e.idir, d.idr2, e.idr2, d.narr, e.narr, d.cmpl, e.cmpl, d.tyid,
          e.tyid);
   DSIVA6(JGET, d.tab, iset, d.btre, e.btre, d.sbtr, e.sbtr, d.styp, e.styp, d.nkey, e.nkey, d.ubtr, e.ubtr, d.utyp,
          e.utyp);
+  if (e.cmpl != 0 && e.cmpl != -1) Damaged(iset, "complement flag", routine);
+  if (e.styp != 0 && e.styp != 3 && e.styp != 5) Damaged(iset, "sort type", routine);
+  if (e.btre == -1) {
+    if (e.narr != 0) Damaged(iset, "number of objects", routine);
+  } else {
+    CheckTree(iset, e.btre, 0, 1, routine);
+    // A tree of N nodes holds at most 22 N items.
+    int nodes = 0;
+    DSNREC(TreeTable(), nodes);
+    if (e.narr < 0 || e.narr / 22 > nodes) Damaged(iset, "number of objects", routine);
+  }
+  if (e.styp != 0) {
+    if (e.sbtr == -1 || e.sbtr == e.btre || e.nkey < 1 || e.nkey > kMaxSortKey ||
+        CheckTree(iset, e.sbtr, 1, kMaxSortKey, routine) != e.nkey) {
+      Damaged(iset, "sort tree", routine);
+    }
+  } else if (e.sbtr != -1 && (e.sbtr == e.btre || CheckTree(iset, e.sbtr, 1, kMaxSortKey, routine) < 1)) {
+    Damaged(iset, "sort tree", routine);
+  }
   return e;
 }
 
@@ -92,9 +130,9 @@ void Write(int iset, Entry e) {
 }
 
 // The set's type entry when it has one of TYPE.
-bool EntryOf(int iset, int type, Entry& e) {
-  if (NumberOfTypes(iset) < 1) return false;
-  e = Read(iset);
+bool EntryOf(int iset, int type, Entry& e, const char* routine) {
+  if (NumberOfTypes(iset, routine) < 1) return false;
+  e = Read(iset, routine);
   return e.typs == type;
 }
 
@@ -315,7 +353,7 @@ void DMSETN(std::string_view name, int type, int& iset, int& found) {
     DSCVA1(JGET, d.tab, r, d.nam, FText(stored), nchar);
     if (std::string_view(stored, 8) != key) return;
     Entry e;
-    if (EntryOf(r, type, e)) {
+    if (EntryOf(r, type, e, "DMSETN")) {
       iset = r;
       found = 1;
       return;
@@ -335,7 +373,7 @@ void DMNEWS(int& iset) {
 }
 
 void DMADDT(int iset, int dir, int dir2, int type) {
-  if (NumberOfTypes(iset) >= 1) Stop("DS SET MODULE HANDLES ONLY ONE DATATYPE IN THE SET", "DMADDT");
+  if (NumberOfTypes(iset, "DMADDT") >= 1) Stop("DS SET MODULE HANDLES ONLY ONE DATATYPE IN THE SET", "DMADDT");
   int one = 1;
   DSIVA1(JPUT, S().ids.tab, iset, S().ids.ntyp, one);
   Entry e;
@@ -348,11 +386,11 @@ void DMADDT(int iset, int dir, int dir2, int type) {
 
 namespace {
 // DMADDO (MEMBER) and DMADDX.
-void AddOrExclude(int iset, int dir, int dir2, int type, int obj, bool member) {
+void AddOrExclude(int iset, int dir, int dir2, int type, int obj, bool member, const char* routine) {
   Hold hold(iset);
   if (!hold.ok()) return;
   Entry e;
-  if (!EntryOf(iset, type, e)) return;
+  if (!EntryOf(iset, type, e, routine)) return;
   if (!Matches(e, dir, dir2)) {
     if (member) DMADDT(iset, dir, dir2, type);
     return;
@@ -363,15 +401,15 @@ void AddOrExclude(int iset, int dir, int dir2, int type, int obj, bool member) {
 }
 }  // namespace
 
-void DMADDO(int iset, int dir, int dir2, int type, int obj) { AddOrExclude(iset, dir, dir2, type, obj, true); }
+void DMADDO(int iset, int dir, int dir2, int type, int obj) { AddOrExclude(iset, dir, dir2, type, obj, true, "DMADDO"); }
 
-void DMADDX(int iset, int dir, int dir2, int type, int obj) { AddOrExclude(iset, dir, dir2, type, obj, false); }
+void DMADDX(int iset, int dir, int dir2, int type, int obj) { AddOrExclude(iset, dir, dir2, type, obj, false, "DMADDX"); }
 
 void DMREMO(int iset, int dir, int dir2, int type) {
   Hold hold(iset);
   if (!hold.ok()) return;
   Entry e;
-  if (!EntryOf(iset, type, e) || !Matches(e, dir, dir2)) return;
+  if (!EntryOf(iset, type, e, "DMREMO") || !Matches(e, dir, dir2)) return;
   Clear(iset, e, false);
 }
 
@@ -379,11 +417,11 @@ namespace {
 
 // The members of B's entry, with the entry; false when B has none. B is
 // opened as the routines of set algebra do, and closed again.
-bool OperandMembers(int isetb, Entry& e, std::vector<int>& members, bool& full) {
+bool OperandMembers(int isetb, Entry& e, std::vector<int>& members, bool& full, const char* routine) {
   DMOPEN(isetb);
-  const bool has = NumberOfTypes(isetb) >= 1;
+  const bool has = NumberOfTypes(isetb, routine) >= 1;
   if (has) {
-    e = Read(isetb);
+    e = Read(isetb, routine);
     full = e.cmpl == 0 && e.narr == 0;
     if (!full) members = Members(e);
   }
@@ -408,38 +446,38 @@ void DMDIFF(int iseta, int isetb) {
   Entry b;
   std::vector<int> members;
   bool full = false;
-  const bool has = OperandMembers(isetb, b, members, full);
+  const bool has = OperandMembers(isetb, b, members, full, "DMDIFF");
   Entry a;
-  if (NumberOfTypes(iseta) < 1) return;
-  a = Read(iseta);
+  if (NumberOfTypes(iseta, "DMDIFF") < 1) return;
+  a = Read(iseta, "DMDIFF");
   DropSort(iseta, a);
   if (!has || b.typs != a.typs || b.idir != a.idir || b.idr2 != a.idr2) return;
   if (full) {
     Clear(iseta, a, false);
     return;
   }
-  for (int obj : members) AddOrExclude(iseta, a.idir, a.idr2, a.typs, obj, false);
+  for (int obj : members) AddOrExclude(iseta, a.idir, a.idr2, a.typs, obj, false, "DMDIFF");
 }
 
 void DMUNIO(int iseta, int isetb) {
   if (!RoomForTwo(iseta, isetb)) return;
   Hold hold(iseta);
-  if (NumberOfTypes(iseta) >= 1) {
-    Entry a = Read(iseta);
+  if (NumberOfTypes(iseta, "DMUNIO") >= 1) {
+    Entry a = Read(iseta, "DMUNIO");
     DropSort(iseta, a);
   }
   Entry b;
   std::vector<int> members;
   bool full = false;
-  if (!OperandMembers(isetb, b, members, full)) return;
+  if (!OperandMembers(isetb, b, members, full, "DMUNIO")) return;
   Entry a;
-  const bool has = EntryOf(iseta, b.typs, a) && Matches(a, b.idir, b.idr2);
+  const bool has = EntryOf(iseta, b.typs, a, "DMUNIO") && Matches(a, b.idir, b.idr2);
   if (full) {
     if (has) Clear(iseta, a, true);
     return;
   }
   if (!has) DMADDT(iseta, b.idir, b.idr2, b.typs);
-  for (int obj : members) AddOrExclude(iseta, b.idir, b.idr2, b.typs, obj, true);
+  for (int obj : members) AddOrExclude(iseta, b.idir, b.idr2, b.typs, obj, true, "DMUNIO");
 }
 
 void DMMEMB(int iset, int dir, int dir2, int type, int& all, int& narr) {
@@ -448,7 +486,7 @@ void DMMEMB(int iset, int dir, int dir2, int type, int& all, int& narr) {
   Hold hold(iset);
   if (!hold.ok()) return;
   Entry e;
-  if (!EntryOf(iset, type, e) || !Matches(e, dir, dir2)) return;
+  if (!EntryOf(iset, type, e, "DMMEMB") || !Matches(e, dir, dir2)) return;
   all = e.cmpl == 0 ? 1 : 0;
   narr = e.narr;
 }
@@ -458,7 +496,7 @@ void DMSRTF(int iset, int dir, int dir2, int type, int nkey, int ascend, int /*i
   Hold hold(iset);
   if (!hold.ok()) return;
   Entry e;
-  if (!EntryOf(iset, type, e) || !Matches(e, dir, dir2)) return;
+  if (!EntryOf(iset, type, e, "DMSRTF") || !Matches(e, dir, dir2)) return;
   if (e.styp % 2 == 1) return;
   if (nkey < 1 || nkey > kMaxSortKey) {
     Say("SORT KEY LENGTH OUT OF RANGE 1 TO 10");
@@ -516,7 +554,7 @@ void DMFRST(int iset, int type) {
     return;
   }
   Entry e;
-  if (EntryOf(iset, type, e)) {
+  if (EntryOf(iset, type, e, "DMFRST")) {
     Start(*s, e);
   } else {
     s->selected = false;
@@ -537,7 +575,7 @@ void DMNEXT(int iset, int& dir, int& dir2, int& type, int& obj) {
     return;
   }
   // The entry as stored now: members may have changed since DMFRST.
-  const Entry now = Read(iset);
+  const Entry now = Read(iset, "DMNEXT");
   s->entry.narr = now.narr;
   s->entry.btre = now.btre;
   if (s->entry.sbtr != now.sbtr) s->entry.styp = 0;  // the sort tree was dropped

@@ -2,6 +2,7 @@
 // algebra, sorting and enumeration.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -468,6 +469,93 @@ TEST_F(SetsTest, SecondTypeIsFatal) {
         DMADDO(s, 2, 0, obj_, 1);
       },
       ExitedWithCode(1), "ONLY ONE DATATYPE");
+}
+
+// Damaged trees and set records, as a damaged file would give them: each
+// is refused with a system error that names the damage, and no walk runs
+// on without end or outside a node.
+TEST_F(SetsTest, DamagedTreesAndSetRecordsStopWithAReport) {
+  int t = 0, k = 0, st = 0, lky = 0, asu = 0, aky = 0, aad = 0, dm = 0, narr = 0, cmpl = 0, btre = 0, sbtr = 0,
+      styp = 0, nkey = 0;
+  DSNAME("D1BLKY", t, lky, k, st);
+  DSNAME("D1BASU", t, asu, k, st);
+  DSNAME("D1BAKY", t, aky, k, st);
+  DSNAME("D1BAAD", t, aad, k, st);
+  DSNAME("DMNARR", dm, narr, k, st);
+  DSNAME("DMCMPL", dm, cmpl, k, st);
+  DSNAME("DMBTRE", dm, btre, k, st);
+  DSNAME("DMSBTR", dm, sbtr, k, st);
+  DSNAME("DMSTYP", dm, styp, k, st);
+  DSNAME("DMNKEY", dm, nkey, k, st);
+  // A set of 30 members (a root over two leaves), sorted on one key.
+  const auto recs = Records(30);
+  const int s = NewSet(obj_);
+  for (int r : recs) DMADDO(s, 1, 0, obj_, r);
+  int root = 0, sorted = 0;
+  DSIVA1(JGET, dm, s, btre, root);
+  DMSRTF(s, 1, 0, obj_, 1, 1, 0, KeyOfValue, 5);
+  DSIVA1(JGET, dm, s, sbtr, sorted);
+  const int leaf = Field(root, asu);
+  auto put = [&](int tab, int rec, int field, int v) { DSIVA1(JPUT, tab, rec, field, v); };
+  auto word = [&](int rec, int field, int i, int v) { DSFLDA(tree_, rec, field).words()[static_cast<std::size_t>(i)] = v; };
+  auto walk = [&] {
+    int key = kD1bMinusInfinity, seq = 0, addr = 0, found = 1;
+    for (int n = 0; found && n < 1000; ++n) D1BNXT(root, &key, seq, addr, found);
+  };
+  auto members = [&] { Enumerate(s, obj_); };
+  struct Case {
+    const char* what;
+    std::function<void()> damage, call;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"item count above a node's room", [&] { put(tree_, leaf, num_, 40); }, walk, "D1BNXT.*DAMAGED: item count"},
+      {"negative item count", [&] { put(tree_, root, num_, -3); }, members, "DAMAGED: item count"},
+      {"key length beyond the key array", [&] { put(tree_, leaf, lky, 4); }, walk, "DAMAGED: item arrays"},
+      {"level zero", [&] { put(tree_, root, lev_, 0); }, walk, "DAMAGED: level"},
+      {"child that points back to its parent", [&] { word(root, aad, 1, root); }, walk,
+       "DAMAGED: level of a child"},
+      {"child that is no node", [&] { word(root, aad, 1, recs[0]); }, walk, "DAMAGED: not a node"},
+      // The search for the first key of the second leaf would lead to the
+      // first leaf again, and the walk would go round for ever.
+      {"separator above every key", [&] { word(root, aky, 1, 2000000000); }, walk, "DAMAGED: items out of key order"},
+      {"ring of nodes that misses the root", [&] { put(tree_, leaf, asu, leaf); }, [&] { D1BKIL(root); },
+       "D1BKIL.*DAMAGED: list link"},
+      {"count of members beyond the tree", [&] { put(dm, s, narr, 2147483647); },
+       [&] { DMADDO(s, 1, 0, obj_, recs[0]); }, "DMADDO.*SET RECORD.*DAMAGED: number of objects"},
+      {"members without a tree", [&] { put(dm, s, btre, -1); }, members, "DMFRST.*DAMAGED: number of objects"},
+      {"complement flag", [&] { put(dm, s, cmpl, 7); }, members, "DAMAGED: complement flag"},
+      {"sort key longer than the cursor", [&] { put(dm, s, nkey, 50); }, members, "DAMAGED: sort tree"},
+      {"sort tree that is the object tree", [&] { put(dm, s, sbtr, root); }, members, "DAMAGED: sort tree"},
+      {"sort type", [&] { put(dm, s, styp, 4); }, members, "DAMAGED: sort type"},
+  };
+  ASSERT_NE(leaf, root);
+  ASSERT_NE(sorted, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          rt::SetOutputHook([](int, std::string_view text) { std::fputs(std::string(text).c_str(), stderr); });
+          c.damage();
+          c.call();
+        },
+        ExitedWithCode(1), c.text);
+  }
+  // Untouched, the same calls run through.
+  walk();
+  members();
+  EXPECT_EQ(Items(root, 1).size(), 30u);
+}
+
+TEST_F(SetsTest, NewTreeOfAWrongTypeOrKeyLengthIsRefused) {
+  const int before = Nodes();
+  for (const auto& [type, lkey] : {std::pair{2, 1}, {-1, 1}, {0, 0}, {1, -4}, {0, 2147483647}}) {
+    int root = 99;
+    D1BNEW(type, lkey, root);
+    EXPECT_EQ(root, JNOADR) << type << " " << lkey;
+  }
+  EXPECT_EQ(Nodes(), before);
+  EXPECT_TRUE(Said("B-tree type or key length out of range"));
 }
 
 TEST(SetsVersion, Travem) {
