@@ -282,12 +282,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       DhsInt k = (which & 1) ? s.k2 : s.k1;
       DhsInt blocks = (which & 1) ? s.cd_blocks : s.master_blocks;
       if (blocks <= 0) continue;
-      DhsInt adr = (in.u16() % (blocks * kNwr));
-      DhsInt word = 0;
+      // Direct transfers go by whole blocks.
+      DhsInt adr = (in.u16() % (blocks * kNwr)), at = adr / kNwr * kNwr;
+      std::vector<DhsInt> blk(kNwr);
       DhsInt indu = dhs::INDU_OF(k);
-      IINP00(indu, 1, &word, adr, indu);
+      if (IINP00(indu, kNwr, blk.data(), at, indu) != kNwr) continue;
+      DhsInt& word = blk[static_cast<size_t>(adr - at)];
       word = in.value(word);
-      IOUT00(indu, 1, &word, adr, indu);
+      IOUT00(indu, kNwr, blk.data(), at, indu);
     }
     for (DhsInt ia : {3, 4}) {
       DhsInt ip = 1;
