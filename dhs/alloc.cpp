@@ -186,6 +186,25 @@ bool ReadAccountWords(I8 j, I8& ipos, I8 q, std::array<I8, 10>& a) {
   return true;
 }
 
+// An account read from a file is taken only when its words can describe the
+// file: the header words are never handed out, the held area lies below the
+// top, and the top below the limit IPL2.
+bool SoundAccount(const std::array<I8, 10>& a, I8 ipl2, I8 nwr) {
+  I8 lo = nwr + 1, s = a[2], e = a[3], ipl1 = a[4], iplu = a[6];
+  if (ipl1 < lo || ipl1 > ipl2 || iplu < lo) return false;
+  return (s == 0 && e == 0) || (s >= lo && s < e && e <= ipl1);
+}
+
+// A damaged account is refused: the file keeps no account, so nothing is
+// handed out over its data and nothing is written back at its close.
+void Damaged(I8 ifile) {
+  State& s = S();
+  for (int k = 1; k <= 10; ++k) SetAccountWord(ifile, k, 0);
+  Put("     MD-FILE" + Iw(ifile, 5) + " ALLOCATION ACCOUNT IS DAMAGED");
+  s.ierr = -1;
+  AccountFail("ALMD03");
+}
+
 }  // namespace
 
 void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8& ipos) {
@@ -250,7 +269,9 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
     std::array<I8, 10> a{};
     if (!ReadAccountWords(ifile, ipos, q, a)) return end();
     bool narrow = q == 1 && s.nspi == 2;
+    bool held_empty = a[2] == 0 && a[3] == 0;
     if (st == "RESTART") {
+      if (a[0] == 2 && !SoundAccount(a, (maxlen < 0 ? -maxlen : maxlen) + 1, nwr)) return Damaged(ifile);
       if (a[0] == 1) {
         SetAccountWord(ifile, 6, maxlen + 1);
         if (AccountWord(ifile, 1) != 2) MRC(k) = AccountWord(ifile, 5) - 1;
@@ -276,6 +297,7 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
       a[4] = a[4] / 2 + 1;
       a[6] = (a[6] + 1) / 2;
       maxlen = (a[5] - 1) / 2;
+      if (held_empty) a[2] = a[3] = 0;
     }
     if (a[0] == 1) {
       // An account that was never brought up to date: hand out only after the written data.
@@ -291,6 +313,7 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
     }
     if (a[0] == 2) {
       a[5] = (maxlen < 0 ? -maxlen : maxlen) + 1;
+      if (!SoundAccount(a, a[5], nwr)) return Damaged(ifile);
       NewListRecord(ifile, a, q_el);
       return end();
     }

@@ -11,6 +11,11 @@ namespace {
 
 I8 R() { return S().nwr - 3; }
 
+// Words read from the master file and the CD-file: a block address is
+// n*NWR + 1, and the first element of a CD block q*R + 1.
+bool BlockAddress(I8 a) { return a > 0 && (a - 1) % S().nwr == 0; }
+bool FirstElement(I8 f) { return f > 0 && (f - 1) % R() == 0; }
+
 // One word of the master file (K1) or the CD-file (K2) at a 1-based address.
 bool ReadWord(I8 k, I8 adr, I8& v) {
   I8 ip = adr;
@@ -36,7 +41,7 @@ I8 EntryAddress(I8 ia, I8 q, bool create, I8& code) {
       code = -3;
       return -1;
     }
-    if (w3 < 0) {
+    if (w3 < 0 || (w3 > 0 && !BlockAddress(w3))) {
       code = -2;
       return -1;
     }
@@ -75,7 +80,7 @@ I8 MakeBlocks(I8 ia, I8 q) {
     if (a == 0) continue;
     I8 e = 0;
     if (!ReadWord(s.k1, a, e)) return -3;
-    if (e < 0) return -2;
+    if (e < 0 || (e > 0 && !BlockAddress(e))) return -2;
     if (e > 0) {
       last = e;
       lastq = j;
@@ -129,7 +134,7 @@ I8 FindInChain(I8 d, I8 j) {
   I8 n = 0;
   for (I8 p = B(d - 1); p != d && p > 0 && n <= NBUF(); p = B(p - 1), ++n) {
     I8 f = DATA(p)[0];
-    if (j - f >= 0 && j - f <= r - 1) return p;
+    if (FirstElement(f) && j - f >= 0 && j - f <= r - 1) return p;
   }
   return 0;
 }
@@ -158,6 +163,10 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
         code = -1;
         break;
       }
+      if (!FirstElement(DATA(p)[0])) {
+        code = -2;
+        break;
+      }
       I8 d = jj - DATA(p)[0];
       if (d >= 0 && d < r) {
         found = p;
@@ -165,13 +174,13 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
       }
       if (d >= r && d < 2 * r) {
         I8 nx = DATA(p)[2];
-        if (nx < 0) code = -2;
+        if (nx < 0 || (nx > 0 && !BlockAddress(nx))) code = -2;
         else adr = nx;
         break;
       }
       if (d < 0 && d >= -r) {
         I8 pv = DATA(p)[1];
-        if (pv <= 0) code = -2;
+        if (!BlockAddress(pv)) code = -2;
         else adr = pv;
         break;
       }
@@ -189,7 +198,7 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
         code = -3;
         break;
       }
-      if (e < 0) {
+      if (e < 0 || (e > 0 && !BlockAddress(e))) {
         code = -2;
         break;
       }

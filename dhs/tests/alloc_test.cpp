@@ -1,3 +1,8 @@
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "dhs/dhs_internal.h"
 #include "dhs/tests/dhs_test_util.h"
 
@@ -273,6 +278,114 @@ TEST_F(AllocTest, AreasOfCdArrays) {
   Set("IERR", 0);
   IACD03(3, -1);
   EXPECT_EQ(Get("IERR"), -2);
+}
+
+// An MD-file whose "ALLOCATE" record was damaged: the reopening refuses the
+// account instead of handing out areas over the header or stored data.
+class DamagedAccount : public AllocTest {
+ protected:
+  // Builds a file with two areas written and the second given back (the held
+  // area), then closes it. Returns the file's bytes.
+  std::vector<char> Build(const std::string& p) {
+    OpenFile(1, p, "NEW");
+    DhsInt f = 1;
+    DhsInt a = IAMI03(f, 100), b = IAMI03(f, 50);
+    DhsInt c = IAMI03(f, 30);
+    std::vector<DhsInt> v(100, 7);
+    for (DhsInt ip : {a, b, c}) {
+      DhsInt ipt = ip;
+      MAWI02(1, ipt, 30, v.data());
+    }
+    REMI03(1, b, 50);
+    EXPECT_EQ(Acc(1, 3), b);
+    MACL02(1);
+    EXPECT_EQ(Get("IERR"), 0) << Output();
+    return Bytes(p);
+  }
+  static std::vector<char> Bytes(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void Save(const std::string& p, const std::vector<char>& b) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(b.data(), static_cast<std::streamsize>(b.size()));
+  }
+  // Byte offset of account word k (1-based) of the "ALLOCATE" record: its
+  // three name words, the length word, then the words as two single words.
+  static size_t WordAt(const std::vector<char>& b, int k) {
+    std::vector<std::int32_t> name = PackName("ALLOCATE");
+    for (size_t at = 0; at + 16 <= b.size(); at += 4) {
+      if (std::memcmp(&b[at], name.data(), 12) == 0) return at + 16 + 8 * static_cast<size_t>(k - 1);
+    }
+    ADD_FAILURE() << "no ALLOCATE record";
+    return 0;
+  }
+  static DhsInt Word(const std::vector<char>& b, int k) {
+    DhsInt v = 0;
+    std::memcpy(&v, &b[WordAt(b, k)], 8);
+    return v;
+  }
+  static void SetWord(std::vector<char>& b, int k, DhsInt v) { std::memcpy(&b[WordAt(b, k)], &v, 8); }
+};
+
+TEST_F(DamagedAccount, RefusedWithTheErrorReport) {
+  std::string p = Path("acc.kin");
+  const std::vector<char> sound = Build(p);
+  const DhsInt s = Word(sound, 3), e = Word(sound, 4), ipl1 = Word(sound, 5);
+  ASSERT_EQ(Word(sound, 1), 2);
+  ASSERT_GT(s, kNwr);
+  struct Case {
+    const char* what;
+    int k;
+    DhsInt v;
+  } cases[] = {
+      {"top inside the header records", 5, 10},
+      {"top zero", 5, 0},
+      {"top past the file's limit", 5, LLONG_MAX},
+      {"top negative", 5, LLONG_MIN},
+      {"lowest word of the top below the header's end", 7, 1},
+      {"lowest word of the top negative", 7, LLONG_MIN},
+      {"held area starting in the header records", 3, 5},
+      {"held area ending past the top", 4, ipl1 + 100},
+      {"held area ending at the largest word", 4, LLONG_MAX},
+      {"held area starting past its end", 3, e + 1},
+      {"held area of no words", 3, e},
+      {"held area with a negative start", 3, LLONG_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<char> damaged = sound;
+    SetWord(damaged, c.k, c.v);
+    Save(p, damaged);
+    Set("IERR", 0);
+    std::string before = Output();
+    OpenFile(1, p, "OLD");
+    EXPECT_LT(Get("IERR"), 0);
+    std::string out = Output().substr(before.size());
+    EXPECT_NE(out.find(" *** ERROR RETURN FROM ALMD03 ***"), std::string::npos) << out;
+    EXPECT_NE(out.find("     ERROR FLAG = -1"), std::string::npos) << out;
+    EXPECT_NE(out.find("ALLOCATION ACCOUNT IS DAMAGED"), std::string::npos) << out;
+    // No account: nothing is handed out, and the close writes nothing back.
+    EXPECT_EQ(Acc(1, 1), 0);
+    Set("IERR", 0);
+    Set("IPSWAL", -1);
+    DhsInt f = 1;
+    IAMI03(f, 10);
+    EXPECT_EQ(Get("IERR"), -3);
+    Set("IPSWAL", 0);
+    Set("IERR", 0);
+    MACL02(1);
+    std::vector<char> after = Bytes(p);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(Word(after, k), Word(damaged, k)) << k;
+  }
+  // The sound file still opens with its held area.
+  Save(p, sound);
+  Set("IERR", 0);
+  OpenFile(1, p, "OLD");
+  EXPECT_EQ(Get("IERR"), 0) << Output();
+  EXPECT_EQ(Acc(1, 1), 2);
+  EXPECT_EQ(Acc(1, 3), s);
+  EXPECT_EQ(Acc(1, 5), ipl1);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <climits>
 #include <numeric>
 
 #include "dhs/dhs_internal.h"
@@ -90,6 +91,59 @@ TEST_F(CdArrayTest, ManyBlocksThroughASmallPool) {
   NCDR01(7, ip, n, r.data());
   ASSERT_EQ(Get("IERR"), 0) << Output();
   EXPECT_EQ(r, v);
+}
+
+// One word of the master file or CD-file (entry index k) at the 1-based
+// address a, changed by a whole-block transfer.
+void Poke(DhsInt k, DhsInt a, DhsInt v) {
+  DhsInt indu = INDU_OF(k), at = (a - 1) / kNwr * kNwr;
+  std::vector<DhsInt> blk(kNwr);
+  ASSERT_EQ(IINP00(indu, kNwr, blk.data(), at, indu), kNwr);
+  blk[static_cast<size_t>(a - 1 - at)] = v;
+  ASSERT_EQ(IOUT00(indu, kNwr, blk.data(), at, indu), kNwr);
+}
+
+DhsInt Peek(DhsInt k, DhsInt a) {
+  DhsInt indu = INDU_OF(k), at = (a - 1) / kNwr * kNwr;
+  std::vector<DhsInt> blk(kNwr);
+  EXPECT_EQ(IINP00(indu, kNwr, blk.data(), at, indu), kNwr);
+  return blk[static_cast<size_t>(a - 1 - at)];
+}
+
+// A CD block read back from the CD-file with an impossible first-element word
+// or block address is refused; before, an extreme value overflowed and 0 gave
+// the element of the wrong place.
+TEST_F(CdArrayTest, DamagedBlockHeadIsRefused) {
+  std::vector<DhsInt> v(10);
+  std::iota(v.begin(), v.end(), 100);
+  DhsInt ip = 1;
+  NCDW01(3, ip, 10, v.data());
+  CLOS02();  // written back; the pool holds no block
+  ASSERT_EQ(Get("IERR"), 0);
+  const State& st = S();
+  const DhsInt entry = 2 * kNwr + 4;  // index entry of block 0 of array 3
+  const DhsInt block = Peek(st.k1, entry);
+  ASSERT_GT(block, 0);
+  for (DhsInt bad : {DhsInt{0}, DhsInt{5}, DhsInt{-1}, DhsInt{LLONG_MIN}, DhsInt{LLONG_MAX}}) {
+    SCOPED_TRACE(bad);
+    Poke(st.k2, block, bad);
+    Set("IERR", 0);
+    EXPECT_EQ(ICDR00(3, 2), 0);
+    EXPECT_LT(Get("IERR"), 0);
+    EXPECT_TRUE(Printed(" *** ERROR RETURN FROM IWRB01 ***"));
+    Set("IERR", 0);
+    CLOS02();
+  }
+  Poke(st.k2, block, 1);
+  Set("IERR", 0);
+  EXPECT_EQ(ICDR00(3, 2), 101);
+  CLOS02();
+  // A block address off a block start in the index is refused the same way.
+  Poke(st.k1, entry, block + 1);
+  Set("IERR", 0);
+  ICDR00(3, 2);
+  EXPECT_LT(Get("IERR"), 0);
+  Set("IERR", 0);
 }
 
 }  // namespace
