@@ -376,6 +376,9 @@ double DGAMIC(double a, double x) {
     if (a <= 0.0) Report("DGAMIC  X = 0 AND A LE 0 SO DGAMIC IS UNDEFINED", 3, 2);
     return std::exp(DLNGAM(a + 1.0) - std::log(a));
   }
+  // Nothing is left of the integral from an infinite X (the formulas below
+  // would give infinity minus infinity).
+  if (std::isinf(x)) return 0.0;
   IncompleteState& st = Last();
   double alx = std::log(x);
   double sga = a != 0.0 ? std::copysign(1.0, a) : 1.0;
@@ -388,7 +391,8 @@ double DGAMIC(double a, double x) {
       double e = 2.0;
       if (-ainta > 1.0) e = 2.0 * (-ainta + 2.0) / (ainta * ainta - 1.0);
       e -= alx * std::pow(x, -0.001);
-      if (e * std::fabs(aeps) <= l.ieps) return D9GMIC(a, x, alx);
+      // A positive A this close to 0 is 0 to working precision.
+      if (e * std::fabs(aeps) <= l.ieps) return D9GMIC(std::fmin(a, 0.0), x, alx);
     }
     DLGAMS(a + 1.0, st.algap1, st.sgngam);
     double gstar = D9GMIT(a, x, st.algap1, st.sgngam, alx);

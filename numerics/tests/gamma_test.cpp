@@ -135,6 +135,27 @@ TEST_F(GammaTest, IncompleteGammaAtLargeNegativeIntegers) {
   EXPECT_TRUE(test_stub::CapturedLines().empty());
 }
 
+// Edges of the domain of the incomplete gamma function that gave NaN or a
+// fatal report for a valid argument.
+TEST_F(GammaTest, IncompleteGammaDomainEdges) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double e1half = 0.55977359477616081;  // E1(0.5) = G(0, 0.5)
+  struct Case {
+    double a, x, want;
+  } cases[] = {
+      {1.0, inf, 0.0},    {-1.5, inf, 0.0},  {0.5, inf, 0.0},     {200.0, inf, 0.0},
+      {1e-300, 0.5, e1half}, {1e-17, 0.5, e1half}, {0.0, 0.5, e1half}, {4.9e-324, 0.5, e1half},
+  };
+  for (const Case& c : cases) {
+    double g = DGAMIC(c.a, c.x);
+    if (c.want == 0.0)
+      EXPECT_EQ(g, 0.0) << c.a << " " << c.x;
+    else
+      EXPECT_LT(RelErr(g, c.want), 1e-14) << c.a << " " << c.x;
+  }
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+}
+
 TEST(GammaDeathTest, SeriesThatCannotConvergeStop) {
   test_stub::ClearCaptured();
   const double inf = std::numeric_limits<double>::infinity();
