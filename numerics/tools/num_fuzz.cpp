@@ -8,7 +8,7 @@
 // the call: the wind-up routine throws back to the target.
 //
 // Build and run (from the repository root):
-//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
 //     $(find runtime print dhs numerics interface_files -name '*.cpp' \
 //         -not -path '*/tests/*' -not -path '*/benchmarks/*' -not -path '*/tools/*') \
 //     numerics/tools/num_fuzz.cpp -o /tmp/num_fuzz
@@ -36,6 +36,7 @@
 #include "numerics/matrix.h"
 #include "numerics/sections.h"
 #include "numerics/sorting.h"
+#include "print/tabris.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 
@@ -331,6 +332,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rt::SetOutputHook([](int, std::string_view) {});
     geo::SetUnitWriter([](int, std::string_view) {});
     GCON30();
+    INIPRT();
+    INIUNI(6);
     return true;
   }();
   (void)ready;

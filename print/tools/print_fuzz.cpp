@@ -6,7 +6,7 @@
 // wind-up routine throws back to the target.
 //
 // Build and run (from the repository root):
-//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
 //     $(find runtime ui print -name '*.cpp' \
 //         -not -path '*/tests/*' -not -path '*/benchmarks/*' -not -path '*/tools/*') \
 //     print/tools/print_fuzz.cpp -o /tmp/print_fuzz
@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,10 +79,69 @@ struct Reader {
   }
 };
 
+int g_table = 1;  // the table last defined
+
+// With PRINT_FUZZ_TRACE set, the calls of a definition and their statuses.
+template <typename... A>
+void Trace(const char* what, int status, const char* fmt, A... args) {
+  if (!std::getenv("PRINT_FUZZ_TRACE")) return;
+  std::fprintf(stderr, "%s status %d: ", what, status);
+  std::fprintf(stderr, fmt, args...);
+  std::fprintf(stderr, "\n");
+}
+
+// A whole table: definition, record layout and activation on a device.
+void DefineAndActivate(Reader& r) {
+  static const char* kTypes[] = {"I", "F", "E", "A", "DF", "DE"};
+  static const char* kDevices[] = {"SCREEN", "FILE", "CSV"};
+  int st = 0, t = 0, ex = 0, idev = 0;
+  std::string name = r.Name();
+  int mode = r.Int(1, 4);
+  PTDTAB(name, mode, t, ex, st);
+  Trace("PTDTAB", st, "'%s' mode %d table %d exists %d", name.c_str(), mode, t, ex);
+  if (st == 0 && ex == 0) {
+    for (int i = r.Int(0, 3); i > 0; --i) PTTHDR(t, r.Text(), st);
+    PTBREC(t, st);
+    int lines = r.Int(1, 3);
+    PTSLIN(t, lines, st);
+    Trace("PTSLIN", st, "%d", lines);
+    for (int l = 1; l <= lines; ++l) {
+      for (int f = 1, nf = r.Int(1, 8); f <= nf; ++f) {
+        std::string fname = r.Text().substr(0, r.Int(0, 30));
+        std::string expl = r.Text();
+        const char* type = kTypes[r.Int(0, 5)];
+        PTDFLD(t, l, f, fname, expl, type, st);
+        Trace("PTDFLD", st, "line %d field %d name '%s' type %s", l, f, fname.c_str(), type);
+        if (r.Byte() % 2) {
+          int w = r.Int(0, 40), d = r.Int(0, 12);
+          PTFWID(t, l, f, w, d, st);
+          Trace("PTFWID", st, "width %d decimals %d", w, d);
+        }
+      }
+    }
+    PTEREC(t, st);
+    Trace("PTEREC", st, "");
+    PTETAB(t, st);
+    Trace("PTETAB", st, "");
+  }
+  g_table = t;
+  PTADEV(kDevices[r.Int(0, 2)], idev, st);
+  PTSTRT();
+  PTHMOD(r.Int(0, 3), st);
+  PTATAB(name, t, st);
+  Trace("PTATAB", st, "");
+}
+
 void Op(Reader& r) {
   int st = 0, idev = 0, t = 0, ex = 0, unit = 0;
-  int table = r.Int(-2, 5);
-  switch (r.Byte() % 34) {
+  int table = r.Byte() % 4 ? g_table : r.Int(-2, 5);
+  uint8_t op = r.Byte();
+  if (std::getenv("PRINT_FUZZ_TRACE")) std::fprintf(stderr, "op %d table %d\n", op >= 220 ? -1 : op % 34, table);
+  if (op >= 220) {
+    DefineAndActivate(r);
+    return;
+  }
+  switch (op % 34) {
     case 0: PTINIT(r.Int(0, 99), st); break;
     case 1: {
       std::vector<std::string> ex_lines;
@@ -168,11 +229,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt::messag::ResetForTests();
   int lun = 6, nstars = 3, mstaru = 0;
   MESSAG(lun, nstars, mstaru);
+  rt::SetWindupRoutine(ThrowingWindup);
   rt::SetOutputHook([](int, std::string_view) {});
   prt::SetScreenLineHook([](std::string_view line) {
     if (line.empty()) __builtin_trap();  // a screen line is at least one character long
   });
   Reader r{data, size};
+  g_table = 1;
   int pager = 0;
   prt::SetPagerHook([&pager] { return 1 + (pager++ % 7 == 6); });
   try {
