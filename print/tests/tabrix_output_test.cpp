@@ -258,6 +258,28 @@ TEST_F(Output, PagerStopsSkipsAndFails) {
   EXPECT_EQ(st, 100);
 }
 
+// Reserving lines on the screen with extreme counts: no overflow of the line
+// arithmetic; a count that cannot fit asks the pager for a new screen page.
+TEST_F(Output, ReserveExtremeLineCountsOnTheScreen) {
+  const int t = OneField("I", 4, 0);
+  int asked = 0;
+  prt::SetPagerHook([&] {
+    ++asked;
+    return 1;
+  });
+  struct Case {
+    int nlines, line, asks;
+  } cases[] = {{2147483647, 10, 1}, {2147483646, 0, 1}, {-2147483647 - 1, 5, 1}, {3, 5, 0}};
+  for (const Case& c : cases) {
+    asked = 0;
+    prt::tabris::SetCurrentLine(c.line);
+    int st = -1;
+    PTRESV(t, c.nlines, 0, st);
+    EXPECT_EQ(st, 0) << c.nlines;
+    EXPECT_EQ(asked, c.asks) << c.nlines;
+  }
+}
+
 TEST_F(Output, StopButtonEndsTheScreenPrintout) {
   const int t = OneField("I", 4, 0);
   bool pressed = false;

@@ -49,8 +49,8 @@ struct Reader {
     switch (Byte() % 8) {
       case 0: return -1;
       case 1: return 0;
-      case 2: return 2000000000;
-      case 3: return -2000000000;
+      case 2: return Byte() % 2 ? 2147483647 : 2000000000;
+      case 3: return Byte() % 2 ? -2147483647 - 1 : -2000000000;
       default: return Int(0, 200);
     }
   }
