@@ -7,10 +7,11 @@
 //
 // Build and run (from the repository root):
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
-//     $(find runtime ui print -name '*.cpp' \
+//     $(find runtime print -name '*.cpp' \
 //         -not -path '*/tests/*' -not -path '*/benchmarks/*' -not -path '*/tools/*') \
 //     print/tools/print_fuzz.cpp -o /tmp/print_fuzz
 //   mkdir -p /tmp/print_corpus && /tmp/print_fuzz -max_total_time=180 -timeout=5 /tmp/print_corpus
+// With PRINT_FUZZ_TRACE set, a run of one input lists the operations.
 #include <unistd.h>
 
 #include <cstddef>
