@@ -191,6 +191,9 @@ void CLUFCO(Complex* a, int lda, int n, int* ipvt, float& rcond, Complex* z) {
   rcond = anorm != 0.0f ? ynorm / anorm : 0.0f;
   // An exactly zero pivot makes the matrix singular whatever the estimate.
   if (info != 0) rcond = 0.0f;
+  // Elements that are not finite, or so large or small that the estimate
+  // overflowed, leave no estimate: 0 marks the system as singular.
+  if (std::isnan(rcond)) rcond = 0.0f;
 }
 
 void CLUSOL(const Complex* a, int lda, int n, const int* ipvt, Complex* b, int job) {

@@ -46,6 +46,17 @@ void Report(std::string_view msg, int nerr, int iopt) {
   SETERR(msg, static_cast<int>(msg.size()), nerr, iopt);
 }
 
+// S + 1 + 1/2 + ... + 1/M; beyond 1000 terms the harmonic sum is taken from
+// its asymptotic expansion, exact to double precision there.
+double AddHarmonic(double s, double m) {
+  if (m <= 1000.0) {
+    for (double fk = 1.0; fk <= m; fk += 1.0) s += 1.0 / fk;
+    return s;
+  }
+  double r2 = 1.0 / (m * m);
+  return s + (std::log(m) + kEuler + 0.5 / m - r2 * (1.0 / 12.0 - r2 / 120.0));
+}
+
 }  // namespace
 
 double DCSEVL(double x, const double* cs, int n) {
@@ -201,7 +212,7 @@ double D9GMIC(double a, double x, double alx) {
     l.meps = 0.5 * DMACHC(3);
     l.mbot = std::log(DMACHC(1));
   }
-  if (a > 0.0) Report("D9GMIC  A MUST BE NEAR A NEGATIVE INTEGER", 2, 2);
+  if (a > 0.0 || std::isinf(a)) Report("D9GMIC  A MUST BE NEAR A NEGATIVE INTEGER", 2, 2);
   if (x <= 0.0) Report("D9GMIC  X MUST BE GT ZERO", 3, 2);
   double fm = std::trunc(-(a - 0.5));
   double m = fm;
@@ -222,16 +233,25 @@ double D9GMIC(double a, double x, double alx) {
   if (m == 0) return result;
   if (m == 1) return -result - 1.0 + 1.0 / x;
 
+  // A polynomial of M - 1 terms; for X below 1 and a larger M the series
+  // converges in far fewer than 200 terms.
   te = fm;
   t = 1.0;
   s = 1.0;
+  converged = false;
   for (double fk = 1.0; fk <= m - 1.0; fk += 1.0) {
+    if (fk > 200.0) break;
     te = -x * te / fk;
     t = te / (fm - fk);
     s += t;
-    if (std::fabs(t) < l.meps * std::fabs(s)) break;
+    if (std::fabs(t) < l.meps * std::fabs(s)) {
+      converged = true;
+      break;
+    }
   }
-  for (double fk = 1.0; fk <= m; fk += 1.0) result += 1.0 / fk;
+  if (!converged && m - 1.0 > 200.0)
+    Report("D9GMIC  NO CONVERGENCE IN 200 TERMS OF CONTINUED FRACTION", 4, 2);
+  result = AddHarmonic(result, m);
   double sgng = std::fmod(m, 2.0) == 1.0 ? -1.0 : 1.0;
   double alng = std::log(result) - DLNGAM(fm + 1.0);
   result = 0.0;
@@ -270,11 +290,19 @@ double D9GMIT(double a, double x, double algap1, double sgngam, double alx) {
   s = 1.0;
   double m = -ma - 1.0;
   t = 1.0;
+  // At most M terms; for X below 1 and a larger M it converges in far
+  // fewer than 200.
+  converged = false;
   for (double fk = 1.0; fk <= m; fk += 1.0) {
+    if (fk > 200.0) break;
     t = x * t / (aeps - (m + 1.0 - fk));
     s += t;
-    if (std::fabs(t) < l.teps * std::fabs(s)) break;
+    if (std::fabs(t) < l.teps * std::fabs(s)) {
+      converged = true;
+      break;
+    }
   }
+  if (!converged && m > 200.0) Report("D9GMIT  NO CONVERGENCE IN 200 TERMS OF TAYLOR-S SERIES", 2, 2);
   algs = -ma * alx + algs;
   if (s == 0.0 || aeps == 0.0) return std::exp(algs);
   double result = 0.0;
@@ -348,6 +376,9 @@ double DGAMIC(double a, double x) {
     if (a <= 0.0) Report("DGAMIC  X = 0 AND A LE 0 SO DGAMIC IS UNDEFINED", 3, 2);
     return std::exp(DLNGAM(a + 1.0) - std::log(a));
   }
+  // Nothing is left of the integral from an infinite X (the formulas below
+  // would give infinity minus infinity).
+  if (std::isinf(x)) return 0.0;
   IncompleteState& st = Last();
   double alx = std::log(x);
   double sga = a != 0.0 ? std::copysign(1.0, a) : 1.0;
@@ -360,7 +391,8 @@ double DGAMIC(double a, double x) {
       double e = 2.0;
       if (-ainta > 1.0) e = 2.0 * (-ainta + 2.0) / (ainta * ainta - 1.0);
       e -= alx * std::pow(x, -0.001);
-      if (e * std::fabs(aeps) <= l.ieps) return D9GMIC(a, x, alx);
+      // A positive A this close to 0 is 0 to working precision.
+      if (e * std::fabs(aeps) <= l.ieps) return D9GMIC(std::fmin(a, 0.0), x, alx);
     }
     DLGAMS(a + 1.0, st.algap1, st.sgngam);
     double gstar = D9GMIT(a, x, st.algap1, st.sgngam, alx);

@@ -64,8 +64,12 @@ int SplitLines(int table, const Table& tb, Activation& act, int width) {
       if (box > width) return 90;
       int start = box_start - offset;
       if (box_start + box - offset - 1 > width) {
-        if (nout >= kMaxOutputLines) return 30;
-        cur = nout++;
+        // An output line that holds no field yet is not closed empty: the
+        // field starts it at column 1.
+        if (act.nf[static_cast<size_t>(cur)] > 0) {
+          if (nout >= kMaxOutputLines) return 30;
+          cur = nout++;
+        }
         offset = box_start - 1;
         start = 1;
       }

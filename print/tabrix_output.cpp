@@ -100,7 +100,7 @@ int PageControl(int n, int mode) {
   if (mode < 0 || mode > 2) mode = 1;
   n = std::max(n, 0);
   if (OnScreen()) {
-    if (n > 0 && GETLIN() + n < ActiveDevice().nlpage) {
+    if (n > 0 && static_cast<long>(GETLIN()) + n < ActiveDevice().nlpage) {
       NEWSCR(n, mode);
       return 0;
     }

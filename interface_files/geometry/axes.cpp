@@ -147,6 +147,16 @@ void LNCS30(double* t, int isw, int& iflag) {
 void RCOS30(const double* x, const double* y, const double* z, const double* dn1, const double* dn2,
             const double* shp, double* tcos, int iel, int inode, int nnd, int isw, int iw, int ipsw, int& ierr) {
   ierr = 0;
+  // A node count or node number outside the element has no axes and no
+  // place in TCOS.
+  if (nnd < 1 || nnd > 8 || inode < 1 || inode > nnd) {
+    ierr = -1;
+    WriteFormatted(iw, "///\" *** ERROR RETURN FROM RCOS30 ***\"");
+    WriteFormatted(iw, "/\"     ERROR FLAG =\",I3", {ierr});
+    WriteFormatted(iw, "/\"     ELEMENT \",I5,\"   IN ERROR\"", {iel});
+    WriteFormatted(iw, "/\" LEAVING RCOS30 FOR ELEMENT \",I5", {iel});
+    return;
+  }
   if (ipsw >= 4) {
     WriteFormatted(iw, "///\" ENTERING RCOS30 FOR ELEMENT \",I5,\" :\"", {iel});
     WriteRcosBlocks(x, y, z, dn1, dn2, shp, nnd, iw);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "geo_fixture.h"
 #include "interface_files/geometry/axes.h"
@@ -99,6 +100,29 @@ TEST_F(GeoTest, NodalDirectionCosines) {
   EXPECT_EQ(tcos[0], 42);
   EXPECT_TRUE(Wrote(" *** ERROR RETURN FROM RCOS30 ***"));
   EXPECT_TRUE(Wrote("     ELEMENT     5   IN ERROR"));
+}
+
+// A node number outside the element or a node count beyond the eight of
+// TCOS is refused without touching TCOS (it was written out of bounds).
+TEST_F(GeoTest, NodalDirectionCosinesOutsideTheElement) {
+  double x[8], y[8], z[8] = {};
+  for (int i = 0; i < 8; ++i) {
+    x[i] = geo::kQuad8Xi[i];
+    y[i] = geo::kQuad8Eta[i];
+  }
+  double d1[8], d2[8], s[8];
+  DS0830(d1, d2, s, geo::kQuad8Xi[0], geo::kQuad8Eta[0], geo::kQuad8Xi, geo::kQuad8Eta);
+  struct Case {
+    int inode, nnd;
+  } cases[] = {{0, 8}, {9, 8}, {-3, 8}, {7, 6}, {1, 0}, {1, 9}, {1, -1}};
+  for (const Case& c : cases) {
+    std::vector<double> tcos(81, 42.0);
+    int ierr = 0;
+    RCOS30(x, y, z, d1, d2, s, tcos.data() + 4, 5, c.inode, c.nnd, 0, 7, 0, ierr);
+    EXPECT_EQ(ierr, -1) << c.inode << " " << c.nnd;
+    for (double v : tcos) ASSERT_EQ(v, 42.0) << c.inode << " " << c.nnd;
+  }
+  EXPECT_TRUE(Wrote(" *** ERROR RETURN FROM RCOS30 ***"));
 }
 
 TEST_F(GeoTest, ReferenceAxisFallback) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "numerics/clinpack.h"
@@ -77,6 +79,36 @@ TEST(ComplexLinear, ZeroColumnAndPivotTies) {
   CLUFAC(t, 2, 2, ipvt, info);
   EXPECT_EQ(ipvt[0], 1);
   EXPECT_EQ(info, 0);
+}
+
+// Matrices whose condition estimate cannot be formed in single precision
+// (elements not finite, or an overflow inside the estimate) give RCOND 0, so
+// that the caller's test 1 + RCOND = 1 reports a singular system instead of
+// solving with a NaN estimate.
+TEST(ComplexLinear, EstimateThatCannotBeFormedIsZero) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    C a[4];
+  } cases[] = {
+      {"NaN element", {C(1, 0), C(nan, 0), C(0, 0), C(1, 0)}},
+      {"infinite element", {C(1, 0), C(0, inf), C(0, 0), C(1, 0)}},
+      {"elements near the overflow limit", {C(3e38f, 0), C(3e38f, 0), C(3e38f, 0), C(-3e38f, 0)}},
+      {"subnormal diagonal", {C(1e-40f, 0), C(0, 0), C(0, 0), C(1e-40f, 0)}},
+  };
+  for (Case& c : cases) {
+    int ipvt[2];
+    float rcond = -1;
+    C z[2];
+    CLUFCO(c.a, 2, 2, ipvt, rcond, z);
+    EXPECT_FALSE(std::isnan(rcond)) << c.what;
+    EXPECT_GE(rcond, 0.0f) << c.what;
+    EXPECT_LE(rcond, 1.0f) << c.what;
+    if (c.what[0] != 's') {
+      EXPECT_EQ(1.0f + rcond, 1.0f) << c.what;
+    }
+  }
 }
 
 TEST(ComplexLinear, VectorHelpers) {

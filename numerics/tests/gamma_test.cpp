@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "testing/message_capture.h"
 #include "numerics/gamma.h"
@@ -111,6 +112,58 @@ TEST_F(GammaTest, PrecisionWarningsGoOnWithBestValue) {
   test_stub::ClearCaptured();
   EXPECT_EQ(D9LGMC(1e308), 0.0);
   EXPECT_TRUE(test_stub::Captured("D9LGMC  X SO BIG D9LGMC UNDERFLOWS"));
+}
+
+// A near a large negative integer and X below 1: the harmonic sum of the
+// series is not summed term by term (a hang for A beyond 2^53), and the
+// results keep the recurrence G(A, X) = (G(A + 1, X) - X^A e^-X) / A.
+TEST_F(GammaTest, IncompleteGammaAtLargeNegativeIntegers) {
+  struct Case {
+    double a, x;
+  } cases[] = {{-1001.0, 0.9}, {-1001.0, 0.9999}, {-5000.0, 0.9999}, {-123456.0, 0.99999}, {-1000.0, 0.99}};
+  for (const Case& c : cases) {
+    double lower = DGAMIC(c.a + 1.0, c.x);
+    double g = DGAMIC(c.a, c.x);
+    double want = (lower - std::pow(c.x, c.a) * std::exp(-c.x)) / c.a;
+    EXPECT_LT(RelErr(g, want), 1e-12) << c.a << " " << c.x;
+  }
+  // Far beyond the range of an integer count: the call ends.
+  for (double a : {-1e17, -1e300}) {
+    double g = DGAMIC(a, 0.5);
+    EXPECT_TRUE(std::isinf(g) && g > 0) << a;
+  }
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+}
+
+// Edges of the domain of the incomplete gamma function that gave NaN or a
+// fatal report for a valid argument.
+TEST_F(GammaTest, IncompleteGammaDomainEdges) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double e1half = 0.55977359477616081;  // E1(0.5) = G(0, 0.5)
+  struct Case {
+    double a, x, want;
+  } cases[] = {
+      {1.0, inf, 0.0},    {-1.5, inf, 0.0},  {0.5, inf, 0.0},     {200.0, inf, 0.0},
+      {1e-300, 0.5, e1half}, {1e-17, 0.5, e1half}, {0.0, 0.5, e1half}, {4.9e-324, 0.5, e1half},
+  };
+  for (const Case& c : cases) {
+    double g = DGAMIC(c.a, c.x);
+    if (c.want == 0.0)
+      EXPECT_EQ(g, 0.0) << c.a << " " << c.x;
+    else
+      EXPECT_LT(RelErr(g, c.want), 1e-14) << c.a << " " << c.x;
+  }
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+}
+
+TEST(GammaDeathTest, SeriesThatCannotConvergeStop) {
+  test_stub::ClearCaptured();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EXIT(D9GMIC(-inf, 0.5, std::log(0.5)), ExitedWithCode(1), "D9GMIC  A MUST BE NEAR A NEGATIVE INTEGER");
+  EXPECT_EXIT(D9GMIC(-1e17, 1e5, std::log(1e5)), ExitedWithCode(1),
+              "D9GMIC  NO CONVERGENCE IN 200 TERMS OF CONTINUED FRACTION");
+  EXPECT_EXIT(D9GMIT(-1e300, 1e300, 0.0, 1.0, std::log(1e300)), ExitedWithCode(1),
+              "D9GMIT  NO CONVERGENCE IN 200 TERMS OF TAYLOR-S SERIES");
 }
 
 TEST(GammaDeathTest, FatalErrorMessages) {

@@ -146,6 +146,50 @@ TEST_F(Output, ValuePutErrors) {
   EXPECT_EQ(screen_, (std::vector<std::string>{"LON", "LON"}));
 }
 
+// On the 79-column screen, a record line whose first field lies beyond the
+// width (a packed line shifted right to end with the longest line) starts
+// its output line with that field instead of leaving an output line with no
+// field (read before its first field on activation).
+TEST_F(Output, SplitRecordLineWhoseFirstFieldLiesBeyondTheScreen) {
+  struct Case {
+    int mode, long_fields, short_fields;
+  } cases[] = {{2, 8, 1}, {4, 8, 1}, {2, 8, 2}, {2, 14, 1}};
+  for (const Case& c : cases) {
+    int t = 0, ex = 0, st = 0, idev = 0;
+    PTDELT("SPLIT", st);
+    PTDTAB("SPLIT", c.mode, t, ex, st);
+    PTBREC(t, st);
+    PTSLIN(t, 2, st);
+    for (int f = 1; f <= c.long_fields; ++f) {
+      PTDFLD(t, 1, f, "", "", "I", st);
+      PTFWID(t, 1, f, 10, 0, st);
+    }
+    for (int f = 1; f <= c.short_fields; ++f) {
+      PTDFLD(t, 2, f, "", "", "I", st);
+      PTFWID(t, 2, f, 10, 0, st);
+    }
+    PTEREC(t, st);
+    ASSERT_EQ(st, 0) << c.mode;
+    PTETAB(t, st);
+    PTADEV("SCREEN", idev, st);
+    PTSTRT();
+    PTATAB("SPLIT", t, st);
+    ASSERT_EQ(st, 0) << c.mode << " " << c.long_fields << " " << c.short_fields;
+    screen_.clear();
+    for (int f = 1; f <= c.long_fields; ++f) PTPIVA(t, 1, f, f, st);
+    for (int f = 1; f <= c.short_fields; ++f) PTPIVA(t, 2, f, 70 + f, st);
+    PTPEND(t, st);
+    EXPECT_EQ(st, 0);
+    std::string all;
+    for (const std::string& l : screen_) {
+      EXPECT_LE(l.size(), 79u) << l;
+      all += l + "\n";
+    }
+    EXPECT_NE(all.find("71"), std::string::npos) << all;
+    EXPECT_NE(all.find(std::to_string(c.long_fields)), std::string::npos) << all;
+  }
+}
+
 TEST_F(Output, SeparatedValuesGetSemicolonsAfterEachField) {
   int t = 0, ex = 0, st = 0, idev = 0;
   PTSDFN("CSVFILE", tmp_.dir(), "SEP", st);
@@ -212,6 +256,28 @@ TEST_F(Output, PagerStopsSkipsAndFails) {
   EXPECT_EQ(st, 100);
   PTSEND(st);
   EXPECT_EQ(st, 100);
+}
+
+// Reserving lines on the screen with extreme counts: no overflow of the line
+// arithmetic; a count that cannot fit asks the pager for a new screen page.
+TEST_F(Output, ReserveExtremeLineCountsOnTheScreen) {
+  const int t = OneField("I", 4, 0);
+  int asked = 0;
+  prt::SetPagerHook([&] {
+    ++asked;
+    return 1;
+  });
+  struct Case {
+    int nlines, line, asks;
+  } cases[] = {{2147483647, 10, 1}, {2147483646, 0, 1}, {-2147483647 - 1, 5, 1}, {3, 5, 0}};
+  for (const Case& c : cases) {
+    asked = 0;
+    prt::tabris::SetCurrentLine(c.line);
+    int st = -1;
+    PTRESV(t, c.nlines, 0, st);
+    EXPECT_EQ(st, 0) << c.nlines;
+    EXPECT_EQ(asked, c.asks) << c.nlines;
+  }
 }
 
 TEST_F(Output, StopButtonEndsTheScreenPrintout) {
