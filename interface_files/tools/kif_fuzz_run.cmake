@@ -1,4 +1,5 @@
-# Short fuzz run of the toolkit over the seed corpus of the fixture writer:
+# Short fuzz run of the toolkit over the seed corpus of the fixture writer,
+# a fixed count of inputs from a fixed seed so that every run tries the same:
 #   cmake -DFUZZ=<fuzz target> -DSEEDS=<seed writer> -DDIR=<work folder> -P kif_fuzz_run.cmake
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR}/seeds ${DIR}/corpus)
@@ -7,7 +8,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "seed writer failed: ${rc}")
 endif()
 execute_process(
-  COMMAND ${FUZZ} ${DIR}/corpus ${DIR}/seeds -max_total_time=20 -timeout=10 -rss_limit_mb=2048
+  COMMAND ${FUZZ} ${DIR}/corpus ${DIR}/seeds -seed=1 -runs=6000 -timeout=10 -rss_limit_mb=2048
           -print_final_stats=1 -artifact_prefix=${DIR}/
   WORKING_DIRECTORY ${DIR}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
