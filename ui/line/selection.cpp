@@ -77,6 +77,12 @@ struct SelState {
   int modified = 0;
   int used = 0;
   std::string defaultText;
+  // The objects item's value before a List operation took its objects: a
+  // List is never journaled, so it leaves the value as it found it.
+  MenuItem* listed = nullptr;
+  std::string listedValue;
+  int listedHasValue = 0;
+  std::vector<int> listedSelected;
 };
 
 std::map<MenuItem*, SelState>& States() {
@@ -100,6 +106,14 @@ void ResetLine(SelState& s) {
   s.modified = 0;
   s.used = 0;
   s.defaultText.clear();
+}
+
+void RestoreListed(SelState& s) {
+  if (!s.listed) return;
+  s.listed->value = s.listedValue;
+  s.listed->hasValue = s.listedHasValue;
+  s.listed->selected = s.listedSelected;
+  s.listed = nullptr;
 }
 
 MenuItem* ObjectsItem(MenuItem* sel) {
@@ -131,6 +145,8 @@ int SelectionRun(MenuItem* sel) {
     if (status == 0 && code != 6) s.modified = 1;
     if (status == 0 && code == 6 && !s.inParen) SuppressCommand();
   }
+  if (code == 6) RestoreListed(s);
+  s.listed = nullptr;
   if ((status == 0 || !button) && code == 6 && !FiCtlShowThese().empty()) {
     const FiTextList& v = FiCtlShowThese();
     const std::vector<int>& f = FiCtlShowSelect();
@@ -187,6 +203,7 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   } else if (token.kind == kTkBack) {
     if (s.pending && s.inParen) {
       FiJnlDiscard(-1);
+      if (s.pending == 6) RestoreListed(s);
       s.pending = 0;
       token.kind = kTkEnd;
       return kInMore;
@@ -259,6 +276,12 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   if (!obj) {
     Say(102, "Input: " + token.typed + " does not match alternative list\n");
     return kInRefused;
+  }
+  if (s.defaultAction == 6 && !s.listed) {
+    s.listed = obj;
+    s.listedValue = obj->value;
+    s.listedHasValue = obj->hasValue;
+    s.listedSelected = obj->selected;
   }
   MenuItem* inner = nullptr;
   int r = FiTtyMenuItemInput(obj, token, inner);
