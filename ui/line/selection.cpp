@@ -76,6 +76,7 @@ struct SelState {
   int inParen = 0;
   int modified = 0;
   int used = 0;
+  int lastRun = 0;  // code of the operation run last inside parentheses
   std::string defaultText;
   // The objects item's value before a List operation took its objects: a
   // List is never journaled, so it leaves the value as it found it.
@@ -105,6 +106,7 @@ void ResetLine(SelState& s) {
   s.inParen = 0;
   s.modified = 0;
   s.used = 0;
+  s.lastRun = 0;
   s.defaultText.clear();
 }
 
@@ -163,8 +165,10 @@ int SelectionRun(MenuItem* sel) {
     FiOutFlush(100, nullptr);
   }
   if (status != 1 && (s.defaultAction == 7 || s.defaultAction == 1)) s.defaultAction = 4;
+  s.lastRun = code;
   if (status == 1 && s.inParen) {
     FiJnlDiscard(-1);
+    s.lastRun = 0;  // already dropped
     status = 0;
   }
   s.pending = 0;
@@ -182,7 +186,9 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   SelState& s = States()[sel];
   Gather(sel);
   if (s.reentry) {
-    if (s.defaultAction == 6) FiJnlDiscard(-1);
+    // Only a List operation is dropped; a Clear, Complement or Undo run
+    // while List is the default action stays.
+    if (s.lastRun == 6) FiJnlDiscard(-1);
     // The mark has no owner, so that removing an operation stops at it.
     FiJnlLogOpenList(nullptr);
     s.reentry = 0;
