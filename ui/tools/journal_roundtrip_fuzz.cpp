@@ -7,8 +7,10 @@
 // journal must equal the first apart from its "%%" header and close lines.
 // A difference aborts with both records and both journals on stderr.
 //
-// Callbacks of List operations of a Selection are left out of the records:
-// listing never reaches the journal by design. An input that reads itself
+// Left out of the records: callbacks of List operations of a Selection
+// (listing never reaches the journal by design), update callbacks (they also
+// run for abandoned commands), the exit item's callback, the list flags, and
+// callbacks after the last command written. An input that reads itself
 // again without end (stopped by an interrupt after 5000 echoed lines) is not
 // compared.
 //
@@ -207,6 +209,10 @@ void Record(const char* action) {
   // abandoned, and List operations are never journaled.
   if (a.size() < 4 || a.compare(a.size() - 4, 4, "+Acc") != 0) return;
   if (a.find("+List") != std::string::npos) return;
+  // The exit item's callback runs at a forced exit (end of input, refused
+  // line) but not for EXIT typed while a journal is open: the run's end is
+  // not compared.
+  if (a == "Exi+Acc") return;
   std::string r = a + "\n";
   int type = 0;
   for (char* key = BfFirstKey(type); key; key = BfNextKey(type)) {
@@ -357,20 +363,11 @@ void Session(const char* input, const char* jnl, std::vector<Call>& record) {
   g_record = nullptr;
   FiJnlClose();
   // Callbacks after the last command written (operations of a selection in
-  // a command that never completed) are not in the journal: dropped, except
-  // the exit item's callback of the forced exit.
+  // a command that never completed) are not in the journal: dropped.
   std::string all = ReadAll(jnl);
   size_t close = all.rfind("%% \n%% Closed");
   long written = close == std::string::npos ? static_cast<long>(all.size()) : static_cast<long>(close);
-  while (!record.empty() && record.back().journalSize >= written && record.back().text.rfind("Exi+Acc", 0) != 0) {
-    record.pop_back();
-  }
-  if (!record.empty() && record.back().text.rfind("Exi+Acc", 0) == 0) {
-    Call exitCall = record.back();
-    record.pop_back();
-    while (!record.empty() && record.back().journalSize >= written) record.pop_back();
-    record.push_back(exitCall);
-  }
+  while (!record.empty() && record.back().journalSize >= written) record.pop_back();
   ui::line::SetConsoleForTests(nullptr);
   while (char* l = MsgGetLine(0)) std::free(l);
   MenuItem* root = ui::RootItem();
