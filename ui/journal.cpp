@@ -418,10 +418,13 @@ void FiJnlOutputHook(int level, const char* text) {
 char* FiJnlQuote(const char* text) {
   std::string t = text ? text : "";
   if (!t.empty() && t.back() == '\n') t.back() = ' ';
-  bool special = t.find_first_of("()?#$!;:%@\\") != std::string::npos || t.find("..") != std::string::npos;
-  if (!special && t.find(' ') == std::string::npos && !t.empty()) return WfStrDup(t.c_str());
-  if (t.empty()) return WfStrDup("' '");
-  if (t.front() == '\'' && t.back() == '\'') return WfStrDup(t.c_str());
+  // Quoted whenever the scanner would not read the bare text back as this
+  // one value: white space, a character it treats as special, a leading
+  // quote, the loop words, and the empty text ('' is read back as empty).
+  bool special = t.empty() || t.find_first_of("()?#$!;:%@\\ \t") != std::string::npos ||
+                 t.find("..") != std::string::npos || t.front() == '\'' || WfStrEqNoCase(t.c_str(), "LOOP") ||
+                 WfStrEqNoCase(t.c_str(), "END");
+  if (!special) return WfStrDup(t.c_str());
   std::string q = "'";
   for (char ch : t) {
     q += ch;

@@ -76,7 +76,14 @@ struct SelState {
   int inParen = 0;
   int modified = 0;
   int used = 0;
+  int lastRun = 0;  // code of the operation run last inside parentheses
   std::string defaultText;
+  // The objects item's value before a List operation took its objects: a
+  // List is never journaled, so it leaves the value as it found it.
+  MenuItem* listed = nullptr;
+  std::string listedValue;
+  int listedHasValue = 0;
+  std::vector<int> listedSelected;
 };
 
 std::map<MenuItem*, SelState>& States() {
@@ -99,7 +106,16 @@ void ResetLine(SelState& s) {
   s.inParen = 0;
   s.modified = 0;
   s.used = 0;
+  s.lastRun = 0;
   s.defaultText.clear();
+}
+
+void RestoreListed(SelState& s) {
+  if (!s.listed) return;
+  s.listed->value = s.listedValue;
+  s.listed->hasValue = s.listedHasValue;
+  s.listed->selected = s.listedSelected;
+  s.listed = nullptr;
 }
 
 MenuItem* ObjectsItem(MenuItem* sel) {
@@ -131,6 +147,8 @@ int SelectionRun(MenuItem* sel) {
     if (status == 0 && code != 6) s.modified = 1;
     if (status == 0 && code == 6 && !s.inParen) SuppressCommand();
   }
+  if (code == 6) RestoreListed(s);
+  s.listed = nullptr;
   if ((status == 0 || !button) && code == 6 && !FiCtlShowThese().empty()) {
     const FiTextList& v = FiCtlShowThese();
     const std::vector<int>& f = FiCtlShowSelect();
@@ -147,8 +165,10 @@ int SelectionRun(MenuItem* sel) {
     FiOutFlush(100, nullptr);
   }
   if (status != 1 && (s.defaultAction == 7 || s.defaultAction == 1)) s.defaultAction = 4;
+  s.lastRun = code;
   if (status == 1 && s.inParen) {
     FiJnlDiscard(-1);
+    s.lastRun = 0;  // already dropped
     status = 0;
   }
   s.pending = 0;
@@ -166,7 +186,9 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   SelState& s = States()[sel];
   Gather(sel);
   if (s.reentry) {
-    if (s.defaultAction == 6) FiJnlDiscard(-1);
+    // Only a List operation is dropped; a Clear, Complement or Undo run
+    // while List is the default action stays.
+    if (s.lastRun == 6) FiJnlDiscard(-1);
     // The mark has no owner, so that removing an operation stops at it.
     FiJnlLogOpenList(nullptr);
     s.reentry = 0;
@@ -187,6 +209,7 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   } else if (token.kind == kTkBack) {
     if (s.pending && s.inParen) {
       FiJnlDiscard(-1);
+      if (s.pending == 6) RestoreListed(s);
       s.pending = 0;
       token.kind = kTkEnd;
       return kInMore;
@@ -259,6 +282,12 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   if (!obj) {
     Say(102, "Input: " + token.typed + " does not match alternative list\n");
     return kInRefused;
+  }
+  if (s.defaultAction == 6 && !s.listed) {
+    s.listed = obj;
+    s.listedValue = obj->value;
+    s.listedHasValue = obj->hasValue;
+    s.listedSelected = obj->selected;
   }
   MenuItem* inner = nullptr;
   int r = FiTtyMenuItemInput(obj, token, inner);

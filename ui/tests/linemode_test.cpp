@@ -1023,8 +1023,11 @@ TEST_F(LineModeTest, JournalQuoting) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"plain", "plain"}, {"it's ok", "'it''s ok'"}, {"a:b", "'a:b'"}, {"", "' '"},
-      {"'kept as is'", "'kept as is'"}, {"x..y", "'x..y'"}, {"line\n", "'line '"}, {"50%", "'50%'"},
+      {"plain", "plain"}, {"it's ok", "'it''s ok'"}, {"a:b", "'a:b'"}, {"x..y", "'x..y'"},
+      {"line\n", "'line '"}, {"50%", "'50%'"}, {"it's", "it's"}, {"1.50", "1.50"},
+      // Texts the scanner would not read back as the same one value.
+      {"", "''"}, {"'quoted'", "'''quoted'''"}, {"'", "''''"}, {"'x", "'''x'"}, {"a\tb", "'a\tb'"},
+      {"End", "'End'"}, {"loop", "'loop'"}, {"ENDS", "ENDS"},
   };
   for (const Case& c : cases) {
     char* q = FiJnlQuote(c.in);
@@ -1356,3 +1359,75 @@ TEST_F(LineModeTest, BuiltinsMatchReferenceValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Action text and data buffer of every accept callback, in order.
+std::string g_calls;
+std::string g_dumpFile;
+
+void RecordAccept(char* action, int& status) {
+  status = 0;
+  // A List operation is never journaled.
+  if (std::string(action ? action : "").find("+List") != std::string::npos) return;
+  g_calls += std::string(action ? action : "") + "\n";
+  BfBufDump(g_dumpFile.c_str(), 0);
+  g_calls += ReadFile(g_dumpFile);
+}
+
+std::string JournalBody(const std::string& text) {
+  std::string body;
+  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    if (text.compare(a, 2, "%%") != 0) body += text.substr(a, b - a + 1);
+  return body;
+}
+
+}  // namespace
+
+TEST_F(LineModeTest, JournalReplaysTheSameValues) {
+  g_dumpFile = dir.file("buffer.txt");
+  struct Case {
+    std::vector<std::string> lines;
+    const char* journal;
+  } cases[] = {
+      // Values taken again as defaults are quoted so that they read back as
+      // the same text: leading quotes, the empty text, the loop words.
+      {{"SET OPT ON ( '''x''' '' 'End' '''' 'a''b c' ) RED FIXED", "SET OPT ON : : : : : : : RED FIXED"},
+       "SET OPTIONS ON ( '''x''' '' 'End' '''' 'a''b c' ) Red FIXED\n"
+       "SET OPTIONS ON ( '''x''' '' 'End' '''' 'a''b c' ) Red FIXED\n"},
+      // A Clear after a List inside parentheses stays in the journal.
+      {{"SEL PIC ( ONLY A1 L A1 C EXCL A1 )"}, "SELECT PICK-ITEMS ( ONLY A1 CLEAR EXCLUDE A1 )\n"},
+      {{"SEL PIC ( L A1 CLEAR INCL B1 )"}, "SELECT PICK-ITEMS ( CLEAR INCLUDE B1 )\n"},
+      // A List leaves the objects item's value as it was.
+      {{"SEL PIC ( INCL A1 L AB1 )"}, "SELECT PICK-ITEMS ( INCLUDE A1 )\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string calls[2];
+    std::string journal[2];
+    for (int run = 0; run < 2; ++run) {
+      ResetLine();
+      ui::test::ResetEnvironment();
+      ui::line::SetExitForTests(ThrowExit);
+      ui::line::SetInteractiveForTests(0);
+      Load();
+      JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+      JvRegister(rt::AsRoutine(FillNumbers), "FillNumbers", 2);
+      JvRegister(rt::AsRoutine(RecordAccept), "CBKMsgOK", 2);
+      JvRegister(rt::AsRoutine(FillColours), "CBKDumOK", 2);  // the list's fill
+      std::string name = dir.file("run" + std::to_string(n) + "_" + std::to_string(run) + ".jnl");
+      ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+      g_calls.clear();
+      if (run == 0) EXPECT_EQ(Run(c.lines), -1) << c.lines[0];
+      else EXPECT_EQ(Run({"@ " + dir.file("run" + std::to_string(n) + "_0.jnl")}), -1) << c.lines[0];
+      FiJnlClose();
+      calls[run] = g_calls;
+      journal[run] = JournalBody(ReadFile(name));
+    }
+    EXPECT_EQ(journal[0], c.journal) << c.lines[0];
+    EXPECT_EQ(journal[1], journal[0]) << c.lines[0];
+    EXPECT_NE(calls[0], "") << c.lines[0];
+    EXPECT_EQ(calls[1], calls[0]) << c.lines[0];
+    ++n;
+  }
+}
