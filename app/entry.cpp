@@ -15,27 +15,36 @@
 
 namespace {
 
+// White space as the command-line parser sees it, or a "/".
 bool HasWhiteOrSlash(std::string_view s) {
-  return s.find_first_of(" \t/") != std::string_view::npos;
+  return s.find_first_of(" \t\n\v\f\r/") != std::string_view::npos;
 }
 
 }  // namespace
 
 std::string CommandLineFromArgv(int argc, const char* const* argv) {
   std::string line;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; argv && i < argc; ++i) {
     if (!argv[i]) continue;
     std::string_view item(argv[i]);
     if (!line.empty()) line += ' ';
     const size_t eq = item.find('=');
-    const bool one_item = eq != std::string_view::npos && item.size() > 1 && item[0] == '/' &&
-                          item.find('=', eq + 1) == std::string_view::npos;
-    std::string_view value = one_item ? item.substr(eq + 1) : std::string_view{};
-    if (one_item && HasWhiteOrSlash(value) && value.find_first_of("\"'") == std::string_view::npos) {
+    std::string_view value = eq != std::string_view::npos ? item.substr(eq + 1) : std::string_view{};
+    // One item /NAME=value, or a value that begins with "/" (a path: an
+    // item packed behind it would leave that value empty).
+    const bool one_item = eq != std::string_view::npos && eq > 1 && item[0] == '/' &&
+                          (value.find('=') == std::string_view::npos || (!value.empty() && value[0] == '/'));
+    // The value is quoted with a quote character that it does not hold;
+    // a value already quoted, or holding both, stays as typed.
+    const bool quoted = !value.empty() && (value[0] == '"' || value[0] == '\'');
+    const char quote = value.find('"') == std::string_view::npos    ? '"'
+                       : value.find('\'') == std::string_view::npos ? '\''
+                                                                    : '\0';
+    if (one_item && !quoted && quote && HasWhiteOrSlash(value)) {
       line.append(item.substr(0, eq + 1));
-      line += '"';
+      line += quote;
       line.append(value);
-      line += '"';
+      line += quote;
     } else {
       line.append(item);
     }

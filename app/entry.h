@@ -5,9 +5,11 @@
 
 // Joins the arguments after the program's own name into one command line
 // as the original system receives it. An item /NAME=value whose value holds
-// a "/" or white space (a path, say) gets its value quoted, so that the
-// parser reads it whole; items packed into one argument (/A=x/B=y) and
-// values already quoted stay as typed.
+// a "/" or white space (a path, say) gets its value quoted with a quote
+// character that the value does not hold, so that the parser reads it
+// whole; a value that begins with "/" counts as one value even when it
+// holds "=". Items packed into one argument (/A=x/B=y), values already
+// quoted and values holding both quote characters stay as typed.
 std::string CommandLineFromArgv(int argc, const char* const* argv);
 
 // Runs the main unit, parses the command line and runs the program; returns

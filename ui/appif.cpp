@@ -1,6 +1,7 @@
 #include "ui/appif.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -706,12 +707,20 @@ void XSPTVC(std::string_view key, const char* texts, int width, int nval, int& n
 void XSGTVC(std::string_view key, char* texts, int width, int room, int& count, int& status) {
   count = 0;
   status = 0;
-  if (room < 1 || width < 1 || !texts) return;  // the caller's fields hold ROOM texts
+  // Without room (the caller's fields hold ROOM texts) the key is only
+  // looked up: nothing is fetched, and stored texts make a cut vector.
+  const bool none = room < 1 || width < 1 || !texts;
+  if (none) room = 0;
   std::string k = CStr(key);
   ui::SelectEnvBuffer();
   int stored = BfNumValues(k.c_str());
   char** v = nullptr;
-  BfGetTvc(k.c_str(), room, 0, count, v);
+  BfGetTvc(k.c_str(), none ? 1 : room, 0, count, v);
+  if (none) {
+    if (v) WfStrVecFree(count, v);
+    v = nullptr;
+    count = 0;
+  }
   int cut = 0;
   for (int i = 0; i < count; ++i)
     if (FText(texts + static_cast<size_t>(i) * static_cast<size_t>(width), width).assign(v[i] ? v[i] : "")) ++cut;
@@ -732,13 +741,17 @@ void XsGetVec(const char* routine, const char* what, std::string_view key, T* ou
               Get get) {
   count = 0;
   status = 0;
-  if (room < 1 || !out) return;  // the caller's array holds ROOM values
+  // Without room (the caller's array holds ROOM values) the key is only
+  // looked up: nothing is fetched, and stored values make a cut vector.
+  const bool none = room < 1 || !out;
+  if (none) room = 0;
   std::string k = CStr(key);
   ui::SelectEnvBuffer();
   int stored = BfNumValues(k.c_str());
   T* v = nullptr;
-  get(k.c_str(), room, 0, count, v);
-  if (v) std::memcpy(out, v, sizeof(T) * static_cast<size_t>(count));
+  get(k.c_str(), none ? 1 : room, 0, count, v);
+  if (none) count = 0;
+  if (v && count > 0) std::memcpy(out, v, sizeof(T) * static_cast<size_t>(count));
   std::free(v);
   if (MsgStatusCode() == 0 && stored > room) VectorCut(routine, what, k, stored, count);
   status = ui::XsFinish();
@@ -757,7 +770,7 @@ void XSGTV1(std::string_view key, int index, FText text, int& status) {
   std::string k = CStr(key);
   ui::SelectEnvBuffer();
   char* t = nullptr;
-  BfGetTv1(k.c_str(), index - 1, t);
+  BfGetTv1(k.c_str(), index > INT_MIN ? index - 1 : index, t);
   if (t) TextOut("XSGTV1", k, t, text);
   std::free(t);
   status = ui::XsFinish();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/run_vergol.h"
+#include "runtime/system/args.h"
+#include "runtime/system/output.h"
+#include "testing/temp_dir.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +34,99 @@ TEST(Entry, CommandLineQuotesValuesThatHoldSlashesOrBlanks) {
   for (const Case& c : cases) {
     EXPECT_EQ(CommandLineFromArgv(static_cast<int>(c.argv.size()), c.argv.data()), c.want);
   }
+}
+
+namespace {
+
+// Output channels collected while the command line is parsed in-process.
+struct ParsedArgs {
+  int errors = 0;
+  std::string out;
+};
+
+ParsedArgs ParseLikeTheEntry(const std::vector<std::string>& args) {
+  std::vector<const char*> argv = {"vergol"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  const std::string line = CommandLineFromArgv(static_cast<int>(argv.size()), argv.data());
+  rt::args::ResetForTests();
+  ParsedArgs r;
+  rt::OutputHook old = rt::SetOutputHook([&r](int, std::string_view t) { r.out.append(t); });
+  const char* vec[2] = {"VERGOL", line.c_str()};
+  r.errors = InitArgs(nullptr, 2, vec);
+  rt::SetOutputHook(old);
+  return r;
+}
+
+std::string Text(const char* name) {
+  int st = 0;
+  char* t = GetTextArg(name, st);
+  std::string s = st == 0 && t ? t : "<" + std::to_string(st) + ">";
+  std::free(t);
+  return s;
+}
+
+}  // namespace
+
+TEST(Entry, OddArgumentVectorsParseAsTyped) {
+  const std::string longValue(5000, 'v');
+  struct Case {
+    std::vector<std::string> args;
+    int errors;
+    const char* name;  // an argument asked for afterwards
+    std::string want;  // its text, or <status>
+  } cases[] = {
+      {{"/NAME=my run"}, 0, "NAME", "my run"},
+      {{"/PREFIX=/home/o'neil/my runs/"}, 0, "PREFIX", "/home/o'neil/my runs/"},
+      {{"/NAME=say \"hi\" now", "-L"}, 0, "NAME", "say \"hi\" now"},
+      {{"/COMMAND-FILE=/tmp/a=b/c.inp", "-L"}, 0, "COMMAND-FILE", "/tmp/a=b/c.inp"},
+      {{"/COMMAND-FILE=/tmp/a=b/c.inp", "-L"}, 0, "INTERFACE", "LINE"},
+      {{"/NAME=a\nb", "-L"}, 0, "NAME", "a\nb"},
+      {{"/NAME=a\tb/c"}, 0, "NAME", "a\tb/c"},
+      {{"/NAME='a b'"}, 0, "NAME", "a b"},
+      {{"/NAME=\"it's\""}, 0, "NAME", "it's"},
+      {{"/NAME=x/PREFIX=y"}, 0, "PREFIX", "y"},
+      {{"/NAME=" + longValue}, 0, "NAME", longValue},
+      {{"/NAME"}, 0, "NAME", "<1>"},
+      {{"", "-L", ""}, 0, "INTERFACE", "LINE"},
+      {{"=x", "-L"}, 1, "INTERFACE", "LINE"},
+      {{"/=x"}, 2, "NAME", "<1>"},
+      {{"/", "/NAME=z"}, 1, "NAME", "z"},
+      {{"/NAME=", "/PREFIX=p"}, 1, "PREFIX", "<1>"},  // the parse stops there
+      {{"/NAME=it's \"x\" y"}, 2, "NAME", "it's"},   // both quotes: as typed
+      {{"-L", "/ARGINFO=NONE", "junk"}, 1, "INTERFACE", "LINE"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a.substr(0, 40) + "]";
+    SCOPED_TRACE(shown);
+    ParsedArgs r = ParseLikeTheEntry(c.args);
+    EXPECT_EQ(r.errors, c.errors) << r.out;
+    EXPECT_EQ(Text(c.name), c.want);
+  }
+
+  // More than 100 arguments: the extra ones are refused with the message.
+  std::vector<std::string> many;
+  for (int i = 1; i <= 120; ++i) many.push_back("/ARG" + std::to_string(i) + "=" + std::to_string(i));
+  ParsedArgs r = ParseLikeTheEntry(many);
+  EXPECT_EQ(r.errors, 21);  // EXECUTABLE and 99 of them fit
+  EXPECT_NE(r.out.find("Cmd.Line: Too many command line arguments. Max 100 allowed."), std::string::npos);
+  EXPECT_EQ(Text("ARG99"), "99");
+  EXPECT_EQ(Text("ARG100"), "<1>");
+  rt::args::ResetForTests();
+}
+
+TEST(Entry, AnArgumentFileThatNamesItselfIsReadOnce) {
+  vtest::TempDir dir("entry");
+  const std::string file = dir.file("self arg.txt");
+  std::ofstream(file) << "[KALIX]\nARGFILE='" << dir.dir() << "other.txt'\n/NAME=fromfile\n"
+                      << "[VERGOL]\n/ARGFILE='" << file << "'\nPREFIX=p\n";
+  ParsedArgs r = ParseLikeTheEntry({"/ARGFILE=" + file, "/NAME=given"});
+  EXPECT_EQ(r.errors, 0) << r.out;
+  EXPECT_EQ(ReadArgFile("VERGOL"), 0);
+  EXPECT_EQ(Text("NAME"), "given");  // the command line wins
+  EXPECT_EQ(Text("PREFIX"), "p");
+  EXPECT_EQ(Text("ARGFILE"), file);
+  rt::args::ResetForTests();
 }
 
 namespace {

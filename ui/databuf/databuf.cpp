@@ -1,6 +1,7 @@
 #include "ui/databuf/databuf.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -256,10 +257,11 @@ const char* VecWanted(int vtype) {
 
 // Count and first index of a vector get (0 when nothing is to be given).
 int GetCount(const Entry& e, int room, int index) {
+  if (index < 0) return 0;
   if (e.type % 2 == 1 && index != 0) return 0;  // a scalar gives only index 0
   int n = e.count - index;
   if (room > 0 && n > room) n = room;
-  return n < 1 || index < 0 ? 0 : n;
+  return n < 1 ? 0 : n;
 }
 
 template <class T>
@@ -866,6 +868,10 @@ void BfBufRead(const char* file) {
 
 namespace {
 
+// Index from 0 of an index from 1 (the lowest index stays as it is: it is
+// out of range either way).
+int FromOne(int index) { return index > INT_MIN ? index - 1 : index; }
+
 // NUL copy of a blank-padded key or text: trailing blanks removed, at least
 // one character kept.
 struct CText {
@@ -972,7 +978,7 @@ void BFGTVC(std::string_view key, int room, int index, int& count, char* texts, 
   CText k(key);
   if (!k) return;
   char** v = nullptr;
-  BfGetTvc(k.p, room, index - 1, count, v);
+  BfGetTvc(k.p, room, FromOne(index), count, v);
   if (!v) return;
   int cut = 0;
   for (int i = 0; i < count; ++i) {
@@ -986,7 +992,7 @@ void BFGTV1(std::string_view key, int index, FText text) {
   CText k(key);
   if (!k) return;
   char* t = nullptr;
-  BfGetTv1(k.p, index - 1, t);
+  BfGetTv1(k.p, FromOne(index), t);
   if (t) ToField("BFGTV1", k.p, t, text);
   std::free(t);
 }
@@ -1021,14 +1027,14 @@ BF_SCALAR(BFPDBL, BFGDBL, double, BfPutDbl, BfGetDbl)
     CText k(key);                                                                          \
     if (!k) return;                                                                        \
     T* v = nullptr;                                                                        \
-    BGET(k.p, room, index - 1, count, v);                                                  \
+    BGET(k.p, room, FromOne(index), count, v);                                                  \
     if (v) std::memcpy(values, v, sizeof(T) * static_cast<size_t>(count));                 \
     std::free(v);                                                                          \
   }                                                                                        \
   void GET1(std::string_view key, int index, T& value) {                                  \
     value = T();                                                                           \
     CText k(key);                                                                          \
-    if (k) BGET1(k.p, index - 1, value);                                                   \
+    if (k) BGET1(k.p, FromOne(index), value);                                                   \
   }
 BF_VECTOR(BFPIVC, BFAIVC, BFGIVC, BFGIV1, int, BfPutIvc, BfAppIvc, BfGetIvc, BfGetIv1)
 BF_VECTOR(BFPRVC, BFARVC, BFGRVC, BFGRV1, float, BfPutRvc, BfAppRvc, BfGetRvc, BfGetRv1)

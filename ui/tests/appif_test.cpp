@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -99,6 +100,52 @@ TEST_F(AppIf, GetsAndTheirStatuses) {
   EXPECT_EQ(len, 1);
   XSGNVL("none", nval, len, st);
   EXPECT_EQ(st, 1);
+}
+
+TEST_F(AppIf, RoomsAndIndexesOutOfRangeGiveTheirStatus) {
+  int st = 0, n = 0;
+  const int iv[] = {1, 2, 3};
+  XSPIVC("IV", iv, 3, n, st);
+  XSPTVC("T", "a   b   c   ", 4, 3, n, st);
+  XSPTXT("S", "text", st);
+  ASSERT_EQ(st, 0);
+  // A room below 1 fetches nothing; stored values then make a cut vector.
+  struct Case {
+    const char* key;
+    int room;
+    int status;
+    int count;
+  } cases[] = {{"IV", 3, 0, 3},       {"IV", 2, -3, 2},      {"IV", 0, -3, 0}, {"IV", -1, -3, 0},
+               {"IV", INT_MIN, -3, 0}, {"Missing", 0, 1, 0}, {"S", 0, -2, 0},  {"S", 3, -2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.room));
+    int out[3] = {0, 0, 0};
+    int count = -1;
+    XSGIVC(c.key, c.room > 0 ? out : nullptr, c.room, count, st);
+    EXPECT_EQ(st, c.status);
+    EXPECT_EQ(count, c.count);
+    float rout[3];
+    XSGRVC(c.key, c.room > 0 ? rout : nullptr, c.room, count, st);
+    EXPECT_EQ(st, c.key[0] == 'I' ? -2 : c.status);
+    EXPECT_EQ(MsgStatusCode(), 0);
+  }
+  char fields[3 * 4];
+  int count = -1;
+  XSGTVC("T", fields, 4, 0, count, st);
+  EXPECT_EQ(st, -3);
+  EXPECT_EQ(count, 0);
+  XSGTVC("T", fields, 0, 3, count, st);
+  EXPECT_EQ(st, -3);
+  XSGTVC("T", fields, 4, 3, count, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(count, 3);
+  // Text indexes count from 1.
+  const int indexes[][2] = {{INT_MIN, -3}, {-1, -3}, {0, -3}, {1, 0}, {3, 0}, {4, -3}, {INT_MAX, -3}};
+  for (const auto& c : indexes) {
+    char text[4];
+    XSGTV1("T", c[0], FText(text, 4), st);
+    EXPECT_EQ(st, c[1]) << c[0];
+  }
 }
 
 TEST_F(AppIf, ASuccessKeepsTheCallersPendingMessage) {

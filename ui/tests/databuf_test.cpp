@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -113,6 +114,56 @@ TEST_F(DataBuf, VectorGetsByIndexAndRoom) {
   EXPECT_STREQ(one, "c");
   std::free(one);
   EXPECT_EQ(BfTextLength("T"), 1);
+}
+
+TEST_F(DataBuf, ExtremeIndexesGiveNothingOrCodeMinus3) {
+  const int iv[] = {10, 20, 30};
+  BfPutIvc("I", 3, iv);
+  const char* tx[] = {"a", "b", "c"};
+  BfPutTvc("T", 3, tx);
+  struct Case {
+    int index;  // from 1 for the kind-1 routines, from 0 for the others
+    int count;  // values fetched from that index on
+    int first;
+  } cases[] = {{INT_MIN, 0, 0}, {INT_MIN + 1, 0, 0}, {-1, 0, 0}, {0, 0, 0},
+               {1, 3, 10},      {3, 1, 30},         {4, 0, 0},  {INT_MAX, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    // Kind 1, indexes from 1.
+    int out[3] = {-1, -1, -1};
+    int count = -1;
+    BFGIVC("I", 3, c.index, count, out);
+    EXPECT_EQ(count, c.count);
+    if (c.count > 0) {
+      EXPECT_EQ(out[0], c.first);
+    }
+    EXPECT_EQ(MsgStatusCode(), 0);
+    int one = -1;
+    BFGIV1("I", c.index, one);
+    bool inside = c.index >= 1 && c.index <= 3;
+    EXPECT_EQ(MsgStatusCode(), inside ? 0 : kBfBadIndex);
+    EXPECT_EQ(one, inside ? iv[c.index - 1] : 0);
+    MSGCLR();
+    MSGCST();
+    char fields[3 * 4];
+    BFGTVC("T", 3, c.index, count, fields, 4);
+    EXPECT_EQ(count, c.count);
+    char field[4];
+    BFGTV1("T", c.index, FText(field, 4));
+    EXPECT_EQ(MsgStatusCode(), inside ? 0 : kBfBadIndex);
+    MSGCLR();
+    MSGCST();
+    // NUL routines, indexes from 0.
+    int* v = nullptr;
+    BfGetIvc("I", 0, c.index, count, v);
+    EXPECT_EQ(count, c.index >= 0 && c.index < 3 ? 3 - c.index : 0);
+    std::free(v);
+    char** t = nullptr;
+    BfGetTvc("T", 1, c.index, count, t);
+    EXPECT_EQ(count, c.index >= 0 && c.index < 3 ? 1 : 0);
+    if (t) WfStrVecFree(count, t);
+    EXPECT_EQ(MsgStatusCode(), 0);
+  }
 }
 
 TEST_F(DataBuf, KindOneTextsAreCutWithCodeMinus4) {
