@@ -14,6 +14,7 @@
 //     ./kifw_fuzz -max_total_time=300 -max_len=512 kifw_corpus
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
+#include "runtime/text/ftext.h"
 
 namespace {
 
@@ -156,6 +158,130 @@ void Verify(const Expected& exp) {
 
 std::string Trim8(std::string_view n) { return std::string(FTrim(n.substr(0, std::min<std::size_t>(n.size(), 8)))); }
 
+// The sequential forms: records written through the record writer and
+// continued through the record extension, tables declared, the file closed
+// (later writes have no output file) and read back record by record. When
+// every write was accepted whole or refused, the records read are the
+// records accepted, in order.
+int Sequential(Input& in, bool formatted) {
+  static const std::string path = "/tmp/kifw_fuzz_" + std::to_string(getpid()) + (formatted ? ".KIF" : ".KIU");
+  constexpr int kOut = 62, kIn = 61;
+  kif::ResetForTests();
+  rt::UnitOpen o;
+  o.file = path;
+  std::remove(path.c_str());
+  o.status = rt::UnitStatus::kUnknown;
+  o.form = formatted ? rt::UnitForm::kFormatted : rt::UnitForm::kUnformatted;
+  if (rt::OpenUnit(kOut, o)) return 0;
+  const char* form = formatted ? "FORMATTED" : "UNFORMATTED";
+  int iu = 0, ou = kOut, ierr = 0;
+  STAT73(iu, "DEFAULT", ou, form, 0, ierr);
+  std::vector<std::pair<std::string, std::vector<float>>> accepted;
+  bool clean = true, open = true;
+  int ops = 1 + in.byte() % 30;
+  for (int i = 0; i < ops && !in.empty(); ++i) {
+    std::uint8_t op = in.byte();
+    std::string name = kNames[in.byte() % std::size(kNames)];
+    ierr = 0;
+    switch (op % 6) {
+      case 0: {
+        int ntab = in.byte() % 8 - 2, itab[3] = {in.value(), in.value(), in.value()};
+        PTAB73(name, itab, ntab, ierr);
+        Trace("PTAB73 %s ntab %d itab %d %d %d: %d\n", name.c_str(), ntab, itab[0], itab[1], itab[2], ierr);
+        clean = false;  // a table definition record
+        break;
+      }
+      case 1:
+      case 2:
+      case 3: {
+        int nw = in.byte() % 2 ? 1 + in.byte() % 30 : in.value();
+        int cap = std::clamp(nw, 1, 64);
+        std::vector<float> buf(static_cast<std::size_t>(cap) + 4);
+        buf[0] = static_cast<float>(nw);
+        for (std::size_t k = 1; k < buf.size(); ++k) buf[k] = static_cast<float>(k) * 0.75f + (k % 5 == 3 ? -9 : 1);
+        if (in.byte() % 4 == 0) buf[static_cast<std::size_t>(in.byte() % 4)] = static_cast<float>(in.value());
+        int mx = in.byte() % 4 ? std::min(nw, cap) : std::min(in.value(), cap);
+        if (nw > cap && mx > cap) break;
+        int wmx = mx;
+        PRES73(name, nw, buf.data(), wmx, ierr);
+        Trace("PRES73 %s nw %d mx %d words %g %g: %d (mx %d)\n", name.c_str(), nw, mx, buf[0], buf[1], ierr, wmx);
+        Check(wmx <= std::max(mx, 0) || ierr != 7304);
+        std::string g = Trim8(name);
+        if (ierr == 0 && open && nw >= 1 && nw <= mx && kif::Nint(buf[0]) == nw && name.size() <= 8 &&
+            !g.empty() && g != "TEXT" && g != "IRECSIZE") {
+          accepted.emplace_back(kif::Pad(g, 8), std::vector<float>(buf.begin(), buf.begin() + nw));
+        } else if (!(ierr < 0 && Refused(ierr)) || open) {
+          clean = false;
+        }
+        break;
+      }
+      case 4: {
+        int nwg = in.value(), iref[3] = {1, 1, 1}, nrec = in.byte() % 40;
+        if (in.byte() % 8 == 0) nrec = in.value();
+        std::vector<float> buf(64, 7.25f);
+        int n = std::min(nrec, 64);
+        PREM73(name, nwg, iref, 1, 1, buf.data(), n, ierr);
+        Trace("PREM73 %s nwg %d nrec %d: %d (nrec %d)\n", name.c_str(), nwg, nrec, ierr, n);
+        Check(n <= std::max(std::min(nrec, 64), 0) || ierr != 7304);
+        clean = false;
+        break;
+      }
+      case 5: {
+        if (!open || in.byte() % 4) break;
+        CLOS73(0, ierr);
+        rt::CloseUnit(kOut);
+        open = false;
+        break;
+      }
+    }
+  }
+  CLOS73(0, ierr);
+  rt::CloseUnit(kOut);
+  // Read back to the end.
+  kif::ResetForTests();
+  o.status = rt::UnitStatus::kOld;
+  o.read_only = true;
+  if (rt::OpenUnit(kIn, o)) return 0;
+  iu = kIn;
+  ou = 0;
+  STAT73(iu, form, ou, "DEFAULT", 0, ierr);
+  std::size_t next = 0;
+  for (int n = 0; n < 2000; ++n) {
+    std::string nm(8, ' ');
+    std::vector<float> buf(200);
+    int nw = 0, mx = 200;
+    GREC73(FText(nm), nw, buf.data(), mx, ierr);
+    Check(nw >= 0 && nw <= 200 && mx >= 0 && mx <= 200);
+    Trace("GREC73 %s nw %d: %d\n", nm.c_str(), nw, ierr);
+    if (ierr < 0 || ierr == 7301) break;
+    // 7309 a predefined group, 7331 a group of no known type.
+    if ((ierr != 0 && ierr != 7309 && ierr != 7331) || !clean) continue;
+    // Word 1 is the count the reader found; a record shorter than its first
+    // line comes back padded with zeros.
+    bool same = next < accepted.size() && accepted[next].first == nm;
+    if (same) {
+      const std::vector<float>& w = accepted[next].second;
+      same = nw >= static_cast<int>(w.size()) && std::equal(w.begin() + 1, w.end(), buf.begin() + 1) &&
+             std::all_of(buf.begin() + static_cast<std::ptrdiff_t>(w.size()), buf.begin() + nw,
+                         [](float x) { return x == 0; });
+    }
+    if (!same) {
+      rt::CloseUnit(kIn);
+      std::fprintf(stderr, "record %zu read as %s nw %d\n", next, nm.c_str(), nw);
+      __builtin_trap();
+    }
+    ++next;
+  }
+  if (clean && (ierr == -7301 || ierr == 7301) && next != accepted.size()) {
+    rt::CloseUnit(kIn);
+    std::fprintf(stderr, "read %zu of %zu records, status %d\n", next, accepted.size(), ierr);
+    __builtin_trap();
+  }
+  rt::CloseUnit(kIn);
+  if (!std::getenv("KIFW_TRACE")) std::remove(path.c_str());
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -165,6 +291,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = dir + base + ".KIN";
   std::remove(path.c_str());
   Input in{data, size};
+  std::uint8_t mode = in.byte();
+  if (mode % 4 == 3) return Sequential(in, mode / 4 % 2 == 0);
   DhsInt zero = 0;
   IDHS00("IERR", zero, 1);
   std::string st = "NEW    ";
