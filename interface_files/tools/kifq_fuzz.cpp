@@ -8,8 +8,8 @@
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime print dhs numerics interface_files -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools)/')
-//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. $SRCS \
-//     interface_files/tests/kif_fixture.cpp interface_files/tools/kifq_fuzz.cpp -o /tmp/kifq_fuzz
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
+//     $SRCS interface_files/tests/kif_fixture.cpp interface_files/tools/kifq_fuzz.cpp -o /tmp/kifq_fuzz
 //   mkdir -p /tmp/kifq_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
 //     ./kifq_fuzz -max_total_time=300 -max_len=512 kifq_corpus
 #include <unistd.h>

@@ -1,16 +1,22 @@
-// Fuzz target of the write path: a sequence of table and record writes into
-// a new direct-access results file (sizes, word counts, references and
-// positions taken from the input, names blank or too long, writes after
-// the file was closed or while it is open for reading only), then the
-// temporary tables are completed, the file is closed and reopened, and
-// every record whose write was accepted whole is read back and compared.
+// Fuzz target of the write path. The first byte chooses the form.
+// Direct access: a sequence of table and record writes into a new
+// direct-access results file (sizes, word counts, references and positions
+// taken from the input, names blank or too long, writes after the file was
+// closed or while it is open for reading only); the temporary tables are
+// completed, every record whose write was accepted whole is read back
+// through the same file and compared, and the file is closed and must
+// reopen. Formatted and unformatted: records, continuations and table
+// definitions written, the file closed and read back to its end; when every
+// write was accepted whole or refused, the records read are those accepted.
+// KIFW_TRACE set in the environment prints every call and its status.
 //
-// Build and run (from the repository root, scratch files under /tmp):
+// Build and run (from the repository root, scratch files under /tmp; the
+// file-size limit stops a run that would fill the disk):
 //   SRCS=$(find runtime print dhs numerics interface_files -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools)/')
-//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. $SRCS \
-//     interface_files/tools/kifw_fuzz.cpp -o /tmp/kifw_fuzz
-//   mkdir -p /tmp/kifw_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
+//     $SRCS interface_files/tools/kifw_fuzz.cpp -o /tmp/kifw_fuzz
+//   mkdir -p /tmp/kifw_corpus && cd /tmp && ulimit -f 1000000 && ASAN_OPTIONS=detect_leaks=0 \
 //     ./kifw_fuzz -max_total_time=300 -max_len=512 kifw_corpus
 #include <unistd.h>
 
