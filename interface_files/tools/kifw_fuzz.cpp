@@ -164,15 +164,22 @@ void Verify(const Expected& exp) {
 
 std::string Trim8(std::string_view n) { return std::string(FTrim(n.substr(0, std::min<std::size_t>(n.size(), 8)))); }
 
+// Frees the file-table entry of UNIT.
+void Release(int unit, const char* form) {
+  int neg = -unit, none = 0, ierr = 0;
+  STAT73(neg, form, none, "DEFAULT", 0, ierr);
+}
+
 // The sequential forms: records written through the record writer and
 // continued through the record extension, tables declared, the file closed
 // (later writes have no output file) and read back record by record. When
 // every write was accepted whole or refused, the records read are the
 // records accepted, in order.
 int Sequential(Input& in, bool formatted) {
-  static const std::string path = "/tmp/kifw_fuzz_" + std::to_string(getpid()) + (formatted ? ".KIF" : ".KIU");
+  const std::string path = "/tmp/kifw_fuzz_" + std::to_string(getpid()) + (formatted ? ".KIF" : ".KIU");
   constexpr int kOut = 62, kIn = 61;
-  kif::ResetForTests();
+  int ierr = 0;
+  CLOS73(0, ierr);  // the direct-access file of an earlier input
   rt::UnitOpen o;
   o.file = path;
   std::remove(path.c_str());
@@ -180,7 +187,7 @@ int Sequential(Input& in, bool formatted) {
   o.form = formatted ? rt::UnitForm::kFormatted : rt::UnitForm::kUnformatted;
   if (rt::OpenUnit(kOut, o)) return 0;
   const char* form = formatted ? "FORMATTED" : "UNFORMATTED";
-  int iu = 0, ou = kOut, ierr = 0;
+  int iu = 0, ou = kOut;
   STAT73(iu, "DEFAULT", ou, form, 0, ierr);
   std::vector<std::pair<std::string, std::vector<float>>> accepted;
   bool clean = true, open = true;
@@ -244,7 +251,7 @@ int Sequential(Input& in, bool formatted) {
   CLOS73(0, ierr);
   rt::CloseUnit(kOut);
   // Read back to the end.
-  kif::ResetForTests();
+  Release(kOut, form);
   o.status = rt::UnitStatus::kOld;
   o.read_only = true;
   if (rt::OpenUnit(kIn, o)) return 0;
@@ -284,6 +291,7 @@ int Sequential(Input& in, bool formatted) {
     __builtin_trap();
   }
   rt::CloseUnit(kIn);
+  Release(kIn, form);
   if (!std::getenv("KIFW_TRACE")) std::remove(path.c_str());
   return 0;
 }
