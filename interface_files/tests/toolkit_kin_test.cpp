@@ -830,4 +830,29 @@ TEST_F(KinTest, RefusedWritesKeepWhatIsStored) {
   EXPECT_EQ(ierr, 0);
 }
 
+// Selecting the output file as the input file completes its temporary
+// tables, for every file in turn: the input entry left by the file before
+// (freed by the close, then taken by the new output) does not count as the
+// same selection.
+TEST_F(KinTest, EachOutputFileReadsBackItsTemporaryTables) {
+  for (const char* file : {"a", "b", "c"}) {
+    SCOPED_TRACE(file);
+    std::string st = "NEW    ";
+    OPEN73(1, dir_.file(""), file, ".KIN", FText(st));
+    int ierr = 0, temp[2] = {-1, -1};
+    PTAB73("RDPAIR", temp, 2, ierr);
+    ASSERT_EQ(ierr, 0);
+    float rec[4] = {4, 2, 3, 6.5f};
+    int mx = 4;
+    PRES73("RDPAIR", 4, rec, mx, ierr);
+    ASSERT_EQ(ierr, 0);
+    int in = 1, out = 1;
+    STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+    EXPECT_EQ(Get("RDPAIR", {2, 3}, ierr), (std::vector<float>{4, 2, 3, 6.5f}));
+    EXPECT_EQ(ierr, 0);
+    CLOS73(0, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+}
+
 }  // namespace

@@ -154,6 +154,10 @@ void Verify(const Expected& exp) {
     std::vector<float> buf(100);
     int nw = 0;
     GRES73(key.first, nw, key.second.data(), static_cast<int>(key.second.size()), buf.data(), 100, ierr);
+    int ind = 0, nref = 0, irec = 0, e = 0;
+    LOOK73(key.first, ind, nref, irec, e);
+    Trace("GRES73 %s (%zu refs): %d; table %d nref %d type %d: %d\n", key.first.c_str(), key.second.size(), ierr,
+          ind, nref, irec, e);
     if (ierr != 0 || nw != static_cast<int>(want.size()) || !std::equal(want.begin(), want.end(), buf.begin())) {
       std::fprintf(stderr, "lost %s ref %d: status %d nw %d want %zu\n", key.first.c_str(), key.second[0], ierr,
                    nw, want.size());
