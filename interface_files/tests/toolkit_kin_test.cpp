@@ -855,4 +855,23 @@ TEST_F(KinTest, EachOutputFileReadsBackItsTemporaryTables) {
   }
 }
 
+// A table header whose length code lies between the three lengths written
+// (6 or 8) is read without reaching past the words it holds.
+TEST_F(KinTest, HeaderLengthsBetweenTheFormsStayInsideTheHeader) {
+  for (std::int64_t lh : {6, 8}) {
+    SCOPED_TRACE(lh);
+    KinLayout lay;
+    std::vector<std::uint8_t> b;
+    Open(SmallShellSolidModel(1, 1), {}, &lay, &b);
+    std::int64_t h = lay.header_address["RVSTRESS"];
+    std::memcpy(b.data() + (h + 3 - 1) * 8, &lh, 8);
+    ASSERT_EQ(OpenBytes(b), "RESULTS");
+    int isup = 0, ierr = 0;
+    CSEL73(isup, ierr);
+    std::vector<float> r = Get("GNODE", {1}, ierr);
+    EXPECT_EQ(ierr, 0);
+    CLOS73(0, ierr);
+  }
+}
+
 }  // namespace
