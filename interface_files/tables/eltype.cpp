@@ -180,8 +180,10 @@ const TypeRow* Row(int itype) {
   return ierr ? nullptr : T().row[index];
 }
 
-// Present flag of full position P (21-27) in a member of the family.
+// Present flag of full position P (1-27) in a member of the family; a
+// position outside 1-27 is no node of it.
 bool Present(int itype, int p) {
+  if (p < 1 || p > 27) return false;
   if (p <= 20 || p == 27) return true;
   return ((itype - 100) >> (p - 21)) & 1;
 }

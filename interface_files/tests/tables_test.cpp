@@ -1,6 +1,7 @@
 // Element type tables and result component names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,29 @@ TEST(ComponentNames, UnknownResultType) {
   EXPECT_TRUE(test_stub::Captured("SPECIFIED RESULT TYPE:        8 IS UNKNOWN,"));
   EXPECT_TRUE(test_stub::Captured("IT SHOULD BE IN THE REGION [1,7]."));
   EXPECT_EQ(test_stub::CapturedSeverities().back(), 2);  // level 3 capped at the highest level 2
+}
+
+// Positions outside 1-27 are no node of the family with face-centre nodes:
+// they are dropped, like absent centre nodes; other types keep their list.
+TEST(ElementTypes, RenumberingDropsPositionsOutsideTheElement) {
+  struct Case {
+    int type;
+    std::vector<int> in, out;
+  };
+  const Case cases[] = {
+      {101, {1, 20, 21, 22, 27, 28, 0, -1, 2147483647}, {1, 20, 21, 22}},
+      {163, {1, 27, 28, 53, 85, 0, -4}, {1, 27}},
+      {100, {21, 26, 27, 59}, {21}},
+      {24, {1, 4, 9, -2}, {1, 4, 9, -2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::vector<int> out(c.in.size() + 1, -99);
+    int n = -1;
+    ELTRNM(c.type, c.in.data(), static_cast<int>(c.in.size()), out.data(), n);
+    out.resize(static_cast<size_t>(std::max(n, 0)));
+    EXPECT_EQ(out, c.out);
+  }
 }
 
 }  // namespace

@@ -741,4 +741,137 @@ TEST_F(KinTest, ChainLeadingBackIsAnError) {
   EXPECT_EQ(flags[2], -7356);  // not an endless walk
 }
 
+// Table and record writes that are refused write nothing, reach outside no
+// array and leave every record already stored as it was.
+TEST_F(KinTest, RefusedWritesKeepWhatIsStored) {
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "r", ".KIN", FText(st));
+  int ierr = 0, five[3] = {5, 0, 0}, three[3] = {2, 3, 4};
+  PTAB73("RDONE", five, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  PTAB73("RDTRI", three, 3, ierr);
+  ASSERT_EQ(ierr, 0);
+  float one[4] = {4, 2, 1.5f, 2.5f}, tri[5] = {5, 1, 2, 3, 8.5f};
+  int mx = 4;
+  PRES73("RDONE", 4, one, mx, ierr);
+  ASSERT_EQ(ierr, 0);
+  mx = 5;
+  PRES73("RDTRI", 5, tri, mx, ierr);
+  ASSERT_EQ(ierr, 0);
+  struct Case {
+    const char* what;
+    std::function<int()> call;
+    int want;
+  };
+  const float vals[4] = {9, 9, 9, 9};
+  std::vector<Case> cases = {
+      {"kind code with a negative reference count",
+       [&] {
+         int e = 0, sz[3] = {-2, -2, -2};
+         PTAB73("RDNEG", sz, -1, e);
+         return e;
+       },
+       -7312},
+      {"kind code -5",
+       [&] {
+         int e = 0, sz[3] = {4, 4, 4};
+         PTAB73("RDNEG", sz, -5, e);
+         return e;
+       },
+       -7312},
+      {"two reference values for a three-reference table",
+       [&] {
+         int e = 0, n = 4, ref[3] = {1, 2, 3};
+         PREM73("RDTRI", 5, ref, 2, 2, vals, n, e);
+         return e;
+       },
+       -7338},
+      {"two reference values beyond a three-reference table",
+       [&] {
+         int e = 0, n = 4, ref[3] = {7, 9, 3};
+         PREM73("RDTRI", 5, ref, 2, 2, vals, n, e);
+         return e;
+       },
+       -7338},
+      {"two reference values for a one-reference table",
+       [&] {
+         int e = 0, n = 4, ref[3] = {1, 2, 0};
+         PREM73("RDONE", 4, ref, 2, 2, vals, n, e);
+         return e;
+       },
+       -7338},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.call(), c.want) << c.what;
+  int ind = 0, nref = 0, irec = 0;
+  LOUT73("RDNEG", ind, nref, irec, ierr);
+  EXPECT_EQ(ind, 0) << "a refused table is not made";
+  // A table that cannot be made again (no scratch slot for a temporary
+  // table) keeps its entries.
+  std::vector<int> held;
+  for (int k = 0; k < 200; ++k) {
+    int slot = 0, e = 0;
+    SLAL73("TEST", "FILLER", slot, e);
+    if (e != 0) break;
+    held.push_back(slot);
+  }
+  int temp[1] = {-1};
+  PTAB73("RDONE", temp, 1, ierr);
+  EXPECT_EQ(ierr, -7311);
+  for (int slot : held) SLRL73(slot, ierr);
+  mx = 4;
+  float again[4] = {4, 2, 0, 0};
+  PRES73("RDONE", 4, again, mx, ierr);
+  EXPECT_EQ(ierr, 7307) << "the record is still named by its table";
+  int in = 1, out = 1;
+  STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+  EXPECT_EQ(Get("RDONE", {2}, ierr), (std::vector<float>{4, 2, 1.5f, 2.5f}));
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(Get("RDTRI", {1, 2, 3}, ierr), (std::vector<float>{5, 1, 2, 3, 8.5f}));
+  EXPECT_EQ(ierr, 0);
+}
+
+// Selecting the output file as the input file completes its temporary
+// tables, for every file in turn: the input entry left by the file before
+// (freed by the close, then taken by the new output) does not count as the
+// same selection.
+TEST_F(KinTest, EachOutputFileReadsBackItsTemporaryTables) {
+  for (const char* file : {"a", "b", "c"}) {
+    SCOPED_TRACE(file);
+    std::string st = "NEW    ";
+    OPEN73(1, dir_.file(""), file, ".KIN", FText(st));
+    int ierr = 0, temp[2] = {-1, -1};
+    PTAB73("RDPAIR", temp, 2, ierr);
+    ASSERT_EQ(ierr, 0);
+    float rec[4] = {4, 2, 3, 6.5f};
+    int mx = 4;
+    PRES73("RDPAIR", 4, rec, mx, ierr);
+    ASSERT_EQ(ierr, 0);
+    int in = 1, out = 1;
+    STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+    EXPECT_EQ(Get("RDPAIR", {2, 3}, ierr), (std::vector<float>{4, 2, 3, 6.5f}));
+    EXPECT_EQ(ierr, 0);
+    CLOS73(0, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+}
+
+// A table header whose length code lies between the three lengths written
+// (6 or 8) is read without reaching past the words it holds.
+TEST_F(KinTest, HeaderLengthsBetweenTheFormsStayInsideTheHeader) {
+  for (std::int64_t lh : {6, 8}) {
+    SCOPED_TRACE(lh);
+    KinLayout lay;
+    std::vector<std::uint8_t> b;
+    Open(SmallShellSolidModel(1, 1), {}, &lay, &b);
+    std::int64_t h = lay.header_address["RVSTRESS"];
+    std::memcpy(b.data() + (h + 3 - 1) * 8, &lh, 8);
+    ASSERT_EQ(OpenBytes(b), "RESULTS");
+    int isup = 0, ierr = 0;
+    CSEL73(isup, ierr);
+    std::vector<float> r = Get("GNODE", {1}, ierr);
+    EXPECT_EQ(ierr, 0);
+    CLOS73(0, ierr);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Model queries and the nodal transformation on direct-access fixtures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,55 @@ TEST_F(QueryTest, NodalTransformation) {
   int bad[1] = {7};
   TRNDIS(2, 0, bad, 1, v, ierr);
   EXPECT_EQ(ierr, -1);
+}
+
+// Queries over damaged records give their flags and keep their results
+// within the caller's arrays and within what was read.
+TEST_F(QueryTest, DamagedRecordsGiveFlags) {
+  Model m = SmallShellSolidModel(1, 1);
+  for (Group& g : m.superelements[0].groups)
+    if (g.name == "GELREF1") g.records[2].words[8] = 7;  // element 3: GEONO 7
+  KinLayout lay;
+  std::vector<std::uint8_t> b = KinBytes(m, {}, &lay);
+  // The record that the entry of element 3 names carries reference 9.
+  float nine = 9;
+  std::memcpy(b.data() + lay.record_address["GELREF1"][2] * 4, &nine, 4);
+  ASSERT_TRUE(WriteFile(dir_.file("d.KIN"), b));
+  std::string st = "READ   ";
+  OPEN73(1, dir_.file(""), "d", ".KIN", FText(st));
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  ASSERT_EQ(ierr, 0);
+  int v[8] = {}, n = 0;
+  KIFGF1("GEONO", 2, 8, n, v, ierr);
+  ASSERT_EQ(ierr, 0);
+  KIFGF1("GEONO", 3, 8, n, v, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(n, 0);
+  KIFGF1("GEONO", 0, 8, n, v, ierr);  // still the element read last
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(v[0], 2);
+  struct Case {
+    const char* what;
+    int mx, want_ierr, want_n;
+  };
+  for (const Case& c : {Case{"room for all", 10, 0, 6}, Case{"room for none", 0, 7304, 0},
+                        Case{"a negative capacity", -3, 7304, 0}}) {
+    int ref = 1, vals[10] = {};
+    KIFRES("RDSTRESS", ref, 1, vals, c.mx, n, ierr);
+    EXPECT_EQ(ierr, c.want_ierr) << c.what;
+    EXPECT_EQ(n, c.want_n) << c.what;
+  }
+  // One hierarchy record and no room in the list.
+  int list[1] = {-5};
+  GESLST(1, list, 0, n, ierr);
+  EXPECT_EQ(ierr, 7304);
+  EXPECT_EQ(n, 0);
+  GESLST(1, list, 1, n, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(list[0], 1);
 }
 
 }  // namespace

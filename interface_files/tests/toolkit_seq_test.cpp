@@ -431,4 +431,66 @@ TEST_F(SeqTest, ContinuingACutRecord) {
             "          9.00000000E+00  1.00000000E+01\n");
 }
 
+// A record whose first number on the file would be negative (read back as a
+// pointer-table definition) is refused and nothing is written; a text record
+// cut inside its header reports no more words than it was given. In both
+// forms, the records around them read back as written.
+TEST_F(SeqTest, RecordsThatWouldReadBackAsOthersAreRefused) {
+  struct Case {
+    const char* name;
+    std::vector<float> rec;
+    int mx, want_ierr, want_mx;
+  };
+  const Case cases[] = {
+      {"BNLOAD", {6, -2, 1, 0, 3, 6}, 6, -7336, 6},       // first reference negative (type 5)
+      {"GCOORD", {5, -1, 0.5f, 0.5f, 0}, 5, -7336, 5},    // first reference negative (type 2)
+      {"GNODE", {5, -101, 1, 6, 123456}, 5, -7356, 5},    // word 2 of a type 3 record
+      {"RDX", {-4, 1, 2, 3}, 4, -7356, 4},                // a negative count
+  };
+  for (bool fmt : {true, false}) {
+    SCOPED_TRACE(fmt ? "formatted" : "unformatted");
+    kif::ResetForTests();
+    std::string path = dir_.file(fmt ? "n.KIF" : "n.KIU");
+    ASSERT_EQ(OpenSeq(62, path, fmt, true), 0);
+    Select(0, fmt, 62, fmt);
+    float before[4] = {4, 1, 2, 3}, after[4] = {4, 2, 5, 6};
+    int mx = 4, ierr = 0;
+    PRES73("RDA", 4, before, mx, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<float> rec = c.rec;
+      int m = c.mx;
+      PRES73(c.name, static_cast<int>(rec.size()), rec.data(), m, ierr);
+      EXPECT_EQ(ierr, c.want_ierr);
+      EXPECT_EQ(m, c.want_mx);
+    }
+    mx = 4;
+    PRES73("RDA", 4, after, mx, ierr);
+    ASSERT_EQ(ierr, 0);
+    rt::CloseUnit(62);
+    ASSERT_EQ(OpenSeq(61, path, fmt, false), 0);
+    Select(61, fmt, 0, fmt);
+    std::vector<Rec> recs = ReadAllRecords();
+    std::vector<std::vector<float>> rda;
+    for (const Rec& r : recs) {
+      EXPECT_NE(r.name, "BNLOAD  ");
+      EXPECT_NE(r.name, "GCOORD  ");
+      EXPECT_NE(r.name, "GNODE   ");
+      if (r.name == "RDA     ") rda.push_back(r.words);
+    }
+    EXPECT_EQ(rda, (std::vector<std::vector<float>>{{4, 1, 2, 3}, {4, 2, 5, 6}}));
+    rt::CloseUnit(61);
+    // A text record of one line cut before its header ends.
+    ASSERT_EQ(OpenSeq(63, dir_.file(fmt ? "t.KIF" : "t.KIU"), fmt, true), 0);
+    Select(0, fmt, 63, fmt);
+    float text[4] = {4, 0, 0, 1};
+    mx = 4;
+    PRES73("TEXT", 4, text, mx, ierr);
+    EXPECT_EQ(ierr, 7304);
+    EXPECT_EQ(mx, 4);
+    rt::CloseUnit(63);
+  }
+}
+
 }  // namespace

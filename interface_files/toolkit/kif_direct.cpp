@@ -736,7 +736,9 @@ void CSEL73(int& isup, int& ierr) {
     }
     ierr = 0;
     slotpos = k;
-    std::vector<I8> hh(static_cast<size_t>(tlh));
+    // Room for the longest header: a length of 6 or 8 leaves the words
+    // it does not hold at zero.
+    std::vector<I8> hh(9, 0);
     if (!kif::ReadInts(mdf, hd + tnw, tlh, hh.data())) return fail(-7324, hd);
     // Sizes that no file can hold mark a destroyed header: skipped.
     I8 code = hh[1], nrf = ((code % 10) + 10) % 10;

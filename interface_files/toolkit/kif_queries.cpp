@@ -94,8 +94,12 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
   GNRC73("HIERARCH", nrec, maxref, nref, e);
   if (e != 0) return;
   if (nrec <= 1) {
-    nlist = nrec;
-    if (mxlist >= 1) list[0] = 1;
+    if (nrec == 1 && mxlist < 1) {
+      ierr = 7304;
+      return;
+    }
+    nlist = std::max(nrec, 0);
+    if (nlist == 1) list[0] = 1;
     return;
   }
   // Depth-first walk: the stack holds (superelement, child position) pairs.
@@ -222,12 +226,16 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     return;
   }
   if (iel != 0) {
-    int e = 0;
-    GRES73("GELREF1", q.gf1_nw, &iel, 1, q.gf1.data(), 420, e);
+    // A failed read leaves the cache of the element read last as it was.
+    std::vector<float> rec(q.gf1.size());
+    int e = 0, nw = 0;
+    GRES73("GELREF1", nw, &iel, 1, rec.data(), 420, e);
     if (e != 0 && e != 7304) {
       ierr = -1;
       return;
     }
+    q.gf1.swap(rec);
+    q.gf1_nw = nw;
     q.gf1_nodes = 0;
     q.gf1_elem = iel;
     q.gf1_read = true;
@@ -357,7 +365,7 @@ void KIFRES(std::string_view name, int& iref, int /*nref*/, int* ival, int mxval
   int n = nw >= 3 ? std::max(kif::Nint(w[2]), 0) : 0;
   n = std::min(n, std::max(nw - 3, 0));
   if (n > mxval) {
-    n = mxval;
+    n = std::max(mxval, 0);
     ierr = 7304;
   }
   nval = n;

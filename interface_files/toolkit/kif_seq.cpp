@@ -702,6 +702,26 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
   std::string key(FTrim(name));
   bool fmt = Formatted(f);
   int st = 0;
+  bool keyword = key == "IEND" || key.rfind("FORMAT", 0) == 0 || key == "IRECSIZE";
+  int nref = 0, irec = 0, look = 0;
+  if (!keyword) {
+    // The first number of a record is negative only in a pointer-table
+    // definition: a record that would begin so is refused, since it would
+    // be read back as one.
+    TypeOf(name, nref, irec, look);
+    int lead = irec <= 1 ? 0 : (irec == 4 && nref > 0 ? -1 : 1);
+    if (lead >= 0 && std::min(nw, mxbuf) > lead && Nint(buf[lead]) < 0) {
+      if ((irec == 2 || irec == 5) && nref > 0) {
+        ierr = -7336;
+        PrintLine("     Reference is zero or negative. IDGR:" + name + "  NREF:" + EditI(nref, 8) + "  IREF:" +
+                  EditI(Nint(buf[lead]), 8));
+      } else {
+        ierr = -7356;
+        PrintLine("     Record is empty or destroyed. IDGR:" + name);
+      }
+      return;
+    }
+  }
   if (!fmt) {
     st = BeginUnformatted(f, name);
     if (st) {
@@ -710,9 +730,6 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     }
   }
   f.next = name;
-  int nref = 0, irec = 0, look = 0;
-  bool keyword = key == "IEND" || key.rfind("FORMAT", 0) == 0 || key == "IRECSIZE";
-  if (!keyword) TypeOf(name, nref, irec, look);
   int width = Width(f);
   int avail = std::max(std::min(nw, mxbuf), 0);
   int word1 = avail > 0 ? Nint(buf[0]) : 0;
@@ -727,8 +744,9 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     int at = 5, cut = 0;
     if (!st) st = PutTextLines(f, buf, at, avail, 0, 0, lines, 72, true, cut);
     if (!st && cut) {
+      // Never more words than were given, when even the header was cut.
       ierr = 7304;
-      mxbuf = at;
+      mxbuf = std::min(at, avail);
       f.rnext[2] = static_cast<float>(cut);
       f.rnext[3] = static_cast<float>(lines);
     }
@@ -745,7 +763,7 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     if (!st) st = PutTextLines(f, buf, at, avail, c1 / 100, c1 % 100, c2 / 100, c2 % 100, false, cut);
     if (!st && cut) {
       ierr = 7304;
-      mxbuf = at;
+      mxbuf = std::min(at, avail);
       f.rnext[2] = static_cast<float>(cut);
       f.rnext[3] = static_cast<float>(c1 / 100 + c2 / 100);
     }

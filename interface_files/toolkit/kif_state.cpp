@@ -485,14 +485,11 @@ void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view
     for (int e = 1; e <= kif::kFiles; ++e) FreeEntry(s.file[static_cast<size_t>(e)]);
     s.files_cleared = true;
   }
-  int before = s.infile;
-  kif::FileEntry prev = before ? s.file[static_cast<size_t>(before)] : kif::FileEntry();
   if (!Select(false, inunit, inform, s.infile, ierr)) return;
-  bool anew = s.infile != before || (s.infile && (prev.unit != s.file[static_cast<size_t>(s.infile)].unit ||
-                                                  !kif::Same(prev.form, s.file[static_cast<size_t>(s.infile)].form)));
-  // The output file becomes the input file too: its temporary tables are
-  // completed so that they can be read.
-  if (anew && s.outfile && s.infile && kif::Same(inform, s.file[static_cast<size_t>(s.outfile)].form) &&
+  // The output file is the input file too: its temporary tables are
+  // completed so that they can be read (whatever entry the input held
+  // before, which may be a freed one that the output has taken since).
+  if (s.outfile && s.infile && kif::Same(inform, s.file[static_cast<size_t>(s.outfile)].form) &&
       inunit == s.file[static_cast<size_t>(s.outfile)].unit) {
     for (int k = 1; k <= s.nptab; ++k) {
       int ind = 18 * k - 17;

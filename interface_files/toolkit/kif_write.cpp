@@ -439,7 +439,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
       return;
     }
-    if (nref > 3) {
+    if (nref < 0 || nref > 3) {
       ierr = -7312;
       PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
       return;
@@ -522,6 +522,11 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     }
   }
   int keep = ierr;
+  // A table that cannot be made again keeps its old descriptor, so that
+  // the records it names stay reachable.
+  auto restore = [&] {
+    if (!old.empty()) std::copy(old.begin(), old.end(), s.desc.begin() + ind);
+  };
   base();
   if (temp) {
     int slot = 0, e = 0;
@@ -542,6 +547,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     if (e != 0) {
       ierr = -7311;
       PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Scratch array not available.");
+      restore();
       return;
     }
     D(ind, kIATAB) = slot;
@@ -554,6 +560,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       Clear();
       ierr = -7313;
       PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Error in allocation of pointer table.");
+      restore();
       return;
     }
   } else {
@@ -565,6 +572,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     PHED73(name, ind, nref, e);
     if (e != 0) {
       ierr = e;
+      restore();
       return;
     }
     I8 n = static_cast<I8>(itab[0]) * (nr >= 2 ? itab[1] : 1) * (nr == 3 ? itab[2] : 1) + 1;
@@ -572,6 +580,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     MDCI02(mdf, ip, n, 0);
     if (Status() < 0) {
       ierr = DhsFlag(-7313);
+      restore();
       return;
     }
     if (nref == 2 && h == 1 && irec == 0) {
@@ -580,6 +589,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       CHNK73(name, itab[0], 0, mdf, none, 0, cerr);
       if (cerr < 0) {
         ierr = cerr;
+        restore();
         return;
       }
     }
@@ -952,6 +962,13 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
       D(ind, kIDSEQ) = iref[0];
     }
   } else {
+    // Two or three values address the entry through the table's own sizes:
+    // they must be as many as the table has references.
+    if (niref != nref) {
+      PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + EditI(niref, 4) + " NREF:" +
+                EditI(nref, 4));
+      return error_exit(-7338);
+    }
     for (int i = 0; i < niref; ++i)
       if (iref[i] <= 0) return negative();
     if (niref == 2) {
