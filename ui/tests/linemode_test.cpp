@@ -162,6 +162,16 @@ std::string Drain() {
   return s;
 }
 
+// Feeds every token of LINE to the item's input; the result of the last one.
+int FeedItem(MenuItem* item, const char* line) {
+  FiTtyTokenize(line);
+  FiToken t;
+  int r = 0;
+  MenuItem* chosen = nullptr;
+  while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(item, t, chosen);
+  return r;
+}
+
 TEST_F(LineModeTest, TokenKindsOfCommandLines) {
   FiProgInstall();
   struct Case {
@@ -833,11 +843,7 @@ TEST_F(LineModeTest, MultipleSelectionOperations) {
     ui::line::ResetForTests();
     c.item->values = c.before;
     out.Clear();
-    FiTtyTokenize(c.line);
-    FiToken t;
-    int r = 0;
-    MenuItem* chosen = nullptr;
-    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(c.item, t, chosen);
+    const int r = FeedItem(c.item, c.line);
     EXPECT_EQ(r, c.result) << c.line;
     EXPECT_EQ(c.item->values, c.after) << c.line;
     EXPECT_EQ(out.Chan(102), c.errors) << c.line;
@@ -887,11 +893,7 @@ TEST_F(LineModeTest, RowListInput) {
     pf->values = {"1", "2", "3"};
     pf->currentRow = -1;
     out.Clear();
-    FiTtyTokenize(c.line);
-    FiToken t;
-    int r = 0;
-    MenuItem* chosen = nullptr;
-    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(pf, t, chosen);
+    const int r = FeedItem(pf, c.line);
     EXPECT_EQ(r, c.result) << c.line;
     EXPECT_EQ(pf->values, c.after) << c.line;
     EXPECT_EQ(out.Chan(102), c.errors) << c.line;
@@ -938,11 +940,7 @@ TEST_F(LineModeTest, MatrixEditing) {
     FiMatrixColumns(c.item);
     c.item->columnValues = c.before;
     out.Clear();
-    FiTtyTokenize(c.line);
-    FiToken t;
-    int r = 0;
-    MenuItem* chosen = nullptr;
-    while (FiTtyNextToken(t)) r = FiTtyMenuItemInput(c.item, t, chosen);
+    const int r = FeedItem(c.item, c.line);
     EXPECT_EQ(r, c.result) << c.line;
     EXPECT_EQ(c.item->columnValues, c.after) << c.line;
     EXPECT_EQ(out.Chan(102), c.errors) << c.line;
