@@ -32,6 +32,8 @@
 #include "ui/menus/menuitem.h"
 #include "ui/winlayer.h"
 
+#include "ui/tools/fuzz_ui_reset.h"
+
 namespace rt {
 int SpawnProcess(const std::vector<std::string>&, bool) { return 0; }
 int RunShellCommand(const char* command, bool) { return command ? 0 : -1; }
@@ -123,46 +125,6 @@ void FillColours(char*, int& status) {
   const char* v[] = {"Red", "Green", "Blue"};
   FiAiPutTextVec("Colours", v, 3);
   status = 0;
-}
-
-MenuItem* Find(MenuItem* m, const char* label) {
-  if (!m) return nullptr;
-  if (!m->labels.empty() && m->labels[0] == label) return m;
-  for (MenuItem* c = m->child; c; c = c->next)
-    if (MenuItem* f = Find(c, label)) return f;
-  return nullptr;
-}
-
-void FreeTree(MenuItem* m) {
-  while (m) {
-    MenuItem* next = m->next;
-    FreeTree(m->child);
-    delete m;
-    m = next;
-  }
-}
-
-void ResetAll() {
-  ui::line::ResetForTests();
-  ui::journal::ResetForTests();
-  ui::prog::ResetForTests();
-  ui::startdlg::ResetForTests();
-  ui::help::ResetForTests();
-  ui::databuf::ResetForTests();
-  ui::menus::ResetForTests();
-  ui::items::ResetForTests();
-  ui::lists::ResetForTests();
-  ui::callback::ResetForTests();
-  ui::debug::ResetForTests();
-  ui::env::ResetForTests();
-  rt::jumvel::ResetForTests();
-  rt::args::ResetForTests();
-  ui::Windows() = ui::WindowLayer();
-  ui::Journal() = ui::JournalLink();
-  ui::Help() = ui::HelpLink();
-  ui::LineMode() = ui::LineModeLink();
-  ui::SetExitHandler(nullptr);
-  MSGCST();
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ int SpawnProcess(const std::vector<std::string>&, bool) { return 0; }
 int RunShellCommand(const char* command, bool) { return command ? 0 : -1; }
 }  // namespace rt
 
+#include "ui/tools/fuzz_ui_reset.h"
+
 namespace {
 
 const char* const kMenu = R"(TEST:
@@ -171,46 +173,6 @@ struct ExitCalled {
   int code;
 };
 void ThrowExit(int code) { throw ExitCalled{code}; }
-
-MenuItem* FindLabel(MenuItem* m, const char* label) {
-  if (!m) return nullptr;
-  if (!m->labels.empty() && m->labels[0] == label) return m;
-  for (MenuItem* c = m->child; c; c = c->next)
-    if (MenuItem* f = FindLabel(c, label)) return f;
-  return nullptr;
-}
-
-void FreeTree(MenuItem* m) {
-  while (m) {
-    MenuItem* next = m->next;
-    FreeTree(m->child);
-    delete m;
-    m = next;
-  }
-}
-
-void ResetAll() {
-  ui::line::ResetForTests();
-  ui::journal::ResetForTests();
-  ui::prog::ResetForTests();
-  ui::startdlg::ResetForTests();
-  ui::help::ResetForTests();
-  ui::databuf::ResetForTests();
-  ui::menus::ResetForTests();
-  ui::items::ResetForTests();
-  ui::lists::ResetForTests();
-  ui::callback::ResetForTests();
-  ui::debug::ResetForTests();
-  ui::env::ResetForTests();
-  rt::jumvel::ResetForTests();
-  rt::args::ResetForTests();
-  ui::Windows() = ui::WindowLayer();
-  ui::Journal() = ui::JournalLink();
-  ui::Help() = ui::HelpLink();
-  ui::LineMode() = ui::LineModeLink();
-  ui::SetExitHandler(nullptr);
-  MSGCST();
-}
 
 std::string g_dir;
 
@@ -652,8 +614,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FiInit(1, argv);
   std::free(argv[0] != name ? argv[0] : nullptr);
   MenuItem* menuBar = ui::MenuBarItem();
-  MenuItem* values = FindLabel(menuBar, "Values");
-  MenuItem* options = FindLabel(menuBar, "Options");
+  MenuItem* values = Find(menuBar, "Values");
+  MenuItem* options = Find(menuBar, "Options");
   if (!values || !options) __builtin_trap();
   if (MenuItem* dialog = values) {
     MenuItem* one = FiMenuItemNew(dialog, kItMatrix, 0);
