@@ -35,6 +35,8 @@
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
 
+#include "interface_files/tools/fuzz_start.h"
+
 namespace {
 
 using namespace kif::fixture;
@@ -86,25 +88,6 @@ Model Base() {
   se.groups.push_back(dof);
   se.groups.push_back(tr);
   return m;
-}
-
-void StartUp() {
-  static bool started = [] {
-    geo::SetUnitWriter([](int, std::string_view) {});
-    rt::SetOutputHook([](int, std::string_view) {});
-    int lun = 0, nstars = 5, mstaru = 2;
-    MESSAG(lun, nstars, mstaru);
-    rt::UnitOpen o;
-    o.file = "/dev/null";
-    rt::OpenUnit(66, o);
-    rt::OpenUnit(67, o);
-    INIPRT();
-    INIUNI(67);
-    int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 0;
-    KIFTOL(66, -1, ncda, cd, 1, md, ierr);
-    return true;
-  }();
-  (void)started;
 }
 
 void Check(bool ok) {

@@ -40,6 +40,8 @@
 #include "runtime/system/units.h"
 #include "runtime/text/ftext.h"
 
+#include "interface_files/tools/fuzz_start.h"
+
 namespace {
 
 struct Input {
@@ -74,25 +76,6 @@ const char* const kNames[] = {"RDONE   ", "RDTWO   ", "RDTRI   ", "RVDSTRES", "B
                               "        ", "",         "RDONEXXXXYYYY", "IRECSIZE", "TEXT    ", "RDONE"};
 
 const char* const kGroups[] = {"RDONE   ", "RDTWO   ", "RDTRI   ", "RVDSTRES", "BNLOAD  ", "RDRESREF"};
-
-void StartUp() {
-  static bool started = [] {
-    geo::SetUnitWriter([](int, std::string_view) {});
-    rt::SetOutputHook([](int, std::string_view) {});
-    int lun = 0, nstars = 5, mstaru = 2;
-    MESSAG(lun, nstars, mstaru);
-    rt::UnitOpen o;
-    o.file = "/dev/null";
-    rt::OpenUnit(66, o);
-    rt::OpenUnit(67, o);
-    INIPRT();
-    INIUNI(67);
-    int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 0;
-    KIFTOL(66, -1, ncda, cd, 1, md, ierr);
-    return true;
-  }();
-  (void)started;
-}
 
 // KIFW_TRACE set: every call and its status on standard error.
 template <typename... A>
