@@ -92,34 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt::SetOutputHook([](int channel, std::string_view) {
     if (channel == 200 && ++echoed % 5000 == 0) FiInterruptRequest();
   });
-  ui::line::SetExitForTests(ThrowExit);
-  ui::line::SetInteractiveForTests(mode & 1);
-  SetArgByName("MENUFILE", "test.mnu");
-  SetArgByName("INTERFACE", "LINE");
-  FiLineModeInstall();
-  char name[] = "TEST";
-  char* argv[] = {name, nullptr};
-  FiInit(1, argv);
-  std::free(argv[0] != name ? argv[0] : nullptr);
-  ui::line::SetExitForTests(ThrowExit);
-  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
-  JvRegister(rt::AsRoutine(FillNumbers), "FillNumbers", 2);
-  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
-  MenuItem* menuBar = ui::MenuBarItem();
-  if (MenuItem* dialog = Find(menuBar, "Fields")) {
-    MenuItem* one = FiMenuItemNew(dialog, kItMatrix, 0);
-    one->labels = {"Steps", "Step"};
-    one->idents = {"Stps"};
-    one->typeCodes = {kVtInteger};
-    MenuItem* two = FiMenuItemNew(dialog, kItMatrix, 0);
-    two->labels = {"Table", "Name", "Value"};
-    two->idents = {"Nam", "Val"};
-    two->typeCodes = {kVtName, kVtReal};
-    MenuItem* pf = FiMenuItemNew(dialog, kItPFListBox, kVtReal);
-    pf->labels = {"Size"};
-    pf->prompts = {"Depth", "Width", "Height"};
-    pf->values = {"1", "2", "3"};
-  }
+  StartMenuSession(mode & 1);
   std::vector<std::string> console;
   if (mode & 2) {
     size_t start = 0;

@@ -127,4 +127,38 @@ void FillColours(char*, int& status) {
   status = 0;
 }
 
+// Starts the environment in line mode on the menu file "test.mnu" in the
+// working folder, registers the list fillers and adds the matrix and
+// prompted-field items to the "Fields" dialog.
+void StartMenuSession(bool interactive) {
+  ui::line::SetExitForTests(ThrowExit);
+  ui::line::SetInteractiveForTests(interactive);
+  SetArgByName("MENUFILE", "test.mnu");
+  SetArgByName("INTERFACE", "LINE");
+  FiLineModeInstall();
+  char name[] = "TEST";
+  char* argv[] = {name, nullptr};
+  FiInit(1, argv);
+  std::free(argv[0] != name ? argv[0] : nullptr);
+  ui::line::SetExitForTests(ThrowExit);
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  JvRegister(rt::AsRoutine(FillNumbers), "FillNumbers", 2);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  MenuItem* menuBar = ui::MenuBarItem();
+  if (MenuItem* dialog = Find(menuBar, "Fields")) {
+    MenuItem* one = FiMenuItemNew(dialog, kItMatrix, 0);
+    one->labels = {"Steps", "Step"};
+    one->idents = {"Stps"};
+    one->typeCodes = {kVtInteger};
+    MenuItem* two = FiMenuItemNew(dialog, kItMatrix, 0);
+    two->labels = {"Table", "Name", "Value"};
+    two->idents = {"Nam", "Val"};
+    two->typeCodes = {kVtName, kVtReal};
+    MenuItem* pf = FiMenuItemNew(dialog, kItPFListBox, kVtReal);
+    pf->labels = {"Size"};
+    pf->prompts = {"Depth", "Width", "Height"};
+    pf->values = {"1", "2", "3"};
+  }
+}
+
 }  // namespace

@@ -190,37 +190,10 @@ void Session(const char* input, const char* jnl, std::vector<Call>& record) {
     if (show) std::fprintf(stderr, "[%d] %.*s", channel, static_cast<int>(t.size()), t.data());
     if (channel == 200 && ++g_echoed % 5000 == 0) FiInterruptRequest();
   });
-  ui::line::SetExitForTests(ThrowExit);
-  ui::line::SetInteractiveForTests(false);
-  SetArgByName("MENUFILE", "test.mnu");
-  SetArgByName("INTERFACE", "LINE");
-  FiLineModeInstall();
-  char name[] = "TEST";
-  char* argv[] = {name, nullptr};
-  FiInit(1, argv);
-  std::free(argv[0] != name ? argv[0] : nullptr);
-  ui::line::SetExitForTests(ThrowExit);
-  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
-  JvRegister(rt::AsRoutine(FillNumbers), "FillNumbers", 2);
-  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  StartMenuSession(false);
   JvRegister(rt::AsRoutine(RecMsgOK), "CBKMsgOK", 2);
   JvRegister(rt::AsRoutine(RecMsgErr), "CBKMsgErr", 2);
   JvRegister(rt::AsRoutine(RecDumOK), "CBKDumOK", 2);
-  MenuItem* menuBar = ui::MenuBarItem();
-  if (MenuItem* dialog = Find(menuBar, "Fields")) {
-    MenuItem* one = FiMenuItemNew(dialog, kItMatrix, 0);
-    one->labels = {"Steps", "Step"};
-    one->idents = {"Stps"};
-    one->typeCodes = {kVtInteger};
-    MenuItem* two = FiMenuItemNew(dialog, kItMatrix, 0);
-    two->labels = {"Table", "Name", "Value"};
-    two->idents = {"Nam", "Val"};
-    two->typeCodes = {kVtName, kVtReal};
-    MenuItem* pf = FiMenuItemNew(dialog, kItPFListBox, kVtReal);
-    pf->labels = {"Size"};
-    pf->prompts = {"Depth", "Width", "Height"};
-    pf->values = {"1", "2", "3"};
-  }
   if (FiJnlOpenFile(jnl, "New") != 1) std::abort();
   std::vector<std::string> console = {std::string("@ ") + input + "\n"};
   ui::line::SetConsoleForTests(&console);
