@@ -16,9 +16,7 @@
 namespace {
 
 // White space as the command-line parser sees it, or a "/".
-bool HasWhiteOrSlash(std::string_view s) {
-  return s.find_first_of(" \t\n\v\f\r/") != std::string_view::npos;
-}
+bool HasWhiteOrSlash(std::string_view s) { return s.find_first_of(" \t\n\v\f\r/") != std::string_view::npos; }
 
 }  // namespace
 
@@ -64,11 +62,10 @@ int VergolMain(int argc, char** argv) {
 
   // The run-start services: message log and banner.
   char name[20], text[255], version[20], update[20], fifth[100], date[20];
-  JVVERS("VERSION_0", FText(name), FText(text), FText(version), FText(update), FText(fifth),
-         FText(date));
+  JVVERS("VERSION_0", FText(name), FText(text), FText(version), FText(update), FText(fifth), FText(date));
   int status = 0;
-  BRSTRT(FTrim(std::string_view(name, sizeof name)), FText(text).view(), FText(version).view(),
-         FText(update).view(), FText(fifth).view(), FText(date).view(), "SHORT", status);
+  BRSTRT(FTrim(std::string_view(name, sizeof name)), FText(text).view(), FText(version).view(), FText(update).view(),
+         FText(fifth).view(), FText(date).view(), "SHORT", status);
 
   // The user-interface environment: line or graphics mode, the menu-item
   // tree, then the loop of the mode, which does not return.

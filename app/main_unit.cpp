@@ -5,16 +5,16 @@
 #include "app/callbacks.h"
 #include "app/versions.h"
 #include "database/access/ds_access.h"
-#include "database/settings/zenfor.h"
 #include "database/sets/travem.h"
+#include "database/settings/zenfor.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/tabris.h"
 #include "print/tabrix.h"
-#include "ui/env.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/registry/version.h"
+#include "ui/env.h"
 
 namespace {
 
@@ -80,14 +80,12 @@ void ARRCOM(int ipoint, float* values, int& n, int& ierr) {
   ierr = 0;
   if (ipoint > 20) {
     ierr = -1;
-    ReportArrayError("ERROR IN SUBROUTINE ARRCOM, ", "      POINTER TO ARRACM TOO HIGH, IPOINT=$$$$",
-                     ipoint);
+    ReportArrayError("ERROR IN SUBROUTINE ARRCOM, ", "      POINTER TO ARRACM TOO HIGH, IPOINT=$$$$", ipoint);
     return;
   }
   if (ipoint < 1) {
     ierr = -1;
-    ReportArrayError("ERROR IN SUBROUTINE ARRCOM, ", "      POINTER TO ARRACM TOO LOW, IPOINT=$$$$",
-                     ipoint);
+    ReportArrayError("ERROR IN SUBROUTINE ARRCOM, ", "      POINTER TO ARRACM TOO LOW, IPOINT=$$$$", ipoint);
     return;
   }
   const float* a = Store().arrays[ipoint - 1];
@@ -104,10 +102,10 @@ void AR3COM(int ipoint, float* xyz, int& ierr) {
   ierr = 0;
   if (ipoint > 10 || ipoint < 1) {
     ierr = -1;
-    ReportArrayError("ERROR IN SUBROUTINE AR3COM, ",
-                     ipoint > 10 ? "      POINTER TO ARR3CM TOO HIGH, IPOINT=$$$$"
-                                 : "      POINTER TO ARR3CM TOO LOW, IPOINT=$$$$",
-                     ipoint);
+    ReportArrayError(
+        "ERROR IN SUBROUTINE AR3COM, ",
+        ipoint > 10 ? "      POINTER TO ARR3CM TOO HIGH, IPOINT=$$$$" : "      POINTER TO ARR3CM TOO LOW, IPOINT=$$$$",
+        ipoint);
     return;
   }
   for (int i = 0; i < 3; ++i) xyz[i] = Store().triples[ipoint - 1][i];

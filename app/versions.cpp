@@ -2,16 +2,14 @@
 
 #include "runtime/registry/version.h"
 
-#define VERGOL_VERSION_ROUTINE(n, mod, sub, ver, dat)                                          \
-  void VERSION_##n(FText module, FText subtitle, FText version, FText update, FText fifth, \
-                   FText date) {                                                           \
-    rt::FillVersion(module, subtitle, version, update, fifth, date, {mod, sub, ver, dat}); \
+#define VERGOL_VERSION_ROUTINE(n, mod, sub, ver, dat)                                                    \
+  void VERSION_##n(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) { \
+    rt::FillVersion(module, subtitle, version, update, fifth, date, {mod, sub, ver, dat});               \
   }
 
 VERGOL_VERSION_ROUTINE(0, "VERGOL", "Postprocessor for stochastic fatigue ", "3.4-02", " 8-OCT-2009")
 VERGOL_VERSION_ROUTINE(2, "PLOVEN", "", "2.3-09", " 1-MAR-2004")
 VERGOL_VERSION_ROUTINE(3, "KESMET", "Environment and Fatigue module", "3.5-11", "11-MAY-2009")
 VERGOL_VERSION_ROUTINE(4, "TIRPELD", "General Finite Element Library", "8.3-11", " 9-MAR-2009")
-VERGOL_VERSION_ROUTINE(5, "DALMURIN", "Postprocessor for General Response Statistics", "6.2-04",
-                       " 5-DEC-2007")
+VERGOL_VERSION_ROUTINE(5, "DALMURIN", "Postprocessor for General Response Statistics", "6.2-04", " 5-DEC-2007")
 VERGOL_VERSION_ROUTINE(10, "MORLAN", "KALIX data definitions", "5.5-03", "10-FEB-2004")

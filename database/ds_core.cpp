@@ -406,18 +406,10 @@ void DSIERM(int ierr, std::string_view routine, std::span<const int> values, std
       body[0].replace(0, 18, "%DS--------INFO:  ");
       lines = body;
       break;
-    case kTable:
-      lines.push_back("%DS--------ERROR: TABLE description ERROR detected in " + rname);
-      break;
-    case kField:
-      lines.push_back("%DS--------ERROR: FIELD description ERROR detected in " + rname);
-      break;
-    case kProg:
-      lines.push_back("%DS--------FATAL: PROGRAMMING ERROR detected in " + rname);
-      break;
-    case kInternal:
-      lines.push_back("%DS--------FATAL: INTERNAL DS ERROR detected in " + rname);
-      break;
+    case kTable: lines.push_back("%DS--------ERROR: TABLE description ERROR detected in " + rname); break;
+    case kField: lines.push_back("%DS--------ERROR: FIELD description ERROR detected in " + rname); break;
+    case kProg: lines.push_back("%DS--------FATAL: PROGRAMMING ERROR detected in " + rname); break;
+    case kInternal: lines.push_back("%DS--------FATAL: INTERNAL DS ERROR detected in " + rname); break;
   }
   if (msg->cls != kInfo) lines.insert(lines.end(), body.begin(), body.end());
   if ((msg->cls == kTable || msg->cls == kField) && St().initialised && Cur() > 0) NEDIR(Cur()) += 1;

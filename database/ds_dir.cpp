@@ -101,8 +101,7 @@ bool AdminConsistent(int first, int mt, int mf, int ms, int header_records, int 
     for (int j : {kIFFLD, kIVFLD, kNOKEY, kIFKEY}) {
       if (!field_index(tab(t, j))) return false;
     }
-    if (rca(t, kNOREC) < 0 || rca(t, kSZREC) < 0 || rca(t, kNDREC) < 0 || rca(t, kNLEVL) < 0 ||
-        rca(t, kNLEVL) > 64) {
+    if (rca(t, kNOREC) < 0 || rca(t, kSZREC) < 0 || rca(t, kNDREC) < 0 || rca(t, kNLEVL) < 0 || rca(t, kNLEVL) > 64) {
       return false;
     }
     for (int j : {kIAFST, kIALST, kIATBL, kIATB2}) {

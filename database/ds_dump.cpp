@@ -307,32 +307,15 @@ void Section8(Out& o) {
 void WriteSection(Out& o, int section) {
   o.failed = false;
   switch (section) {
-    case 1:
-      Section1(o);
-      break;
-    case 2:
-      Section2(o);
-      break;
-    case 3:
-      Section3(o);
-      break;
-    case 4:
-      Section4(o);
-      break;
-    case 5:
-      Section5(o);
-      break;
-    case 6:
-      Section6(o);
-      break;
-    case 7:
-      Section7(o);
-      break;
-    case 8:
-      Section8(o);
-      break;
-    default:
-      return;
+    case 1: Section1(o); break;
+    case 2: Section2(o); break;
+    case 3: Section3(o); break;
+    case 4: Section4(o); break;
+    case 5: Section5(o); break;
+    case 6: Section6(o); break;
+    case 7: Section7(o); break;
+    case 8: Section8(o); break;
+    default: return;
   }
   if (o.failed) {
     const int eu = C(kIEUNI);

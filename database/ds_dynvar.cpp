@@ -91,16 +91,11 @@ void WriteDesc(int idtab, int iarec, int idfld, const int* dsc) { PutInts(7, idt
 int ValueField(int kind) {
   const DynState& d = D();
   switch (kind) {
-    case JIARD:
-      return d.var_int;
-    case JRARD:
-      return d.var_rea;
-    case JDARD:
-      return d.var_dbl;
-    case JCARD:
-      return d.var_chr;
-    default:
-      return 0;
+    case JIARD: return d.var_int;
+    case JRARD: return d.var_rea;
+    case JDARD: return d.var_dbl;
+    case JCARD: return d.var_chr;
+    default: return 0;
   }
 }
 

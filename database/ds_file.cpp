@@ -575,8 +575,7 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
       InfoMessage({"DATABASE file", path, "has a rollback journal that was not written for it",
                    "The journal has been deleted"});
       break;
-    case Recovery::kNone:
-      break;
+    case Recovery::kNone: break;
   }
   mxdir = 0;
   DSIFOP(dbuni, JOLD, filename, ierr);

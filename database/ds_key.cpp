@@ -545,8 +545,7 @@ void DSICKY(int idtab, int idfld, int ktype, int isort, int lkey, int& ierr) {
       if (kind != JIAKY && kind != JIAK2 && kind != JAAKY && kind != JAAK2) Err(-95, "DSICKY", {idfld});
       if (lkey < FLD(idfld, kLAFLD)) Err(-97, "DSICKY", {lkey, FLD(idfld, kLAFLD), idtab, idfld});
       break;
-    default:
-      Err(-2, "DSICKY");
+    default: Err(-2, "DSICKY");
   }
   if (isort != 0 && RCA(FLD(idfld, kIKTAB), kISKEY) < 1) Err(-98, "DSICKY", {idfld});
 }

@@ -309,21 +309,14 @@ void DSPAGE(int op, int iarec) {
   if (op < JPF || op > JPT) Err(-27, "DSPAGE", {op});
   const int p = PageOf(iarec, true);
   switch (op) {
-    case JPF:
-      FXPAG(p) += 1;
-      return;
-    case JPRT:
-      FXPAG(p) -= 1;
-      break;
+    case JPF: FXPAG(p) += 1; return;
+    case JPRT: FXPAG(p) -= 1; break;
     case JPRDT:
       FXPAG(p) -= 1;
       CDPAG(p) = -1;
       break;
-    case JPDT:
-      CDPAG(p) = -1;
-      break;
-    default:
-      break;
+    case JPDT: CDPAG(p) = -1; break;
+    default: break;
   }
   Touch(p);
 }

@@ -438,8 +438,7 @@ void DSXXXX(int jxxx, int idtab, int iarec, int entry, std::span<const db::Field
         }
         break;
       }
-      default:
-        Err(-103, "DSXXXX", {entry, f});
+      default: Err(-103, "DSXXXX", {entry, f});
     }
   }
 }
@@ -476,9 +475,7 @@ void DSFLDL(int idtab, int iarec, int idfld, int& lamax, int& laused, int& lsmax
     case JAAKY:
     case JAAK2:
     case JRARF:
-    case JDARF:
-      lamax = laused = lafld;
-      break;
+    case JDARF: lamax = laused = lafld; break;
     case JIARV:
     case JAARV:
     case JRARV:
@@ -489,9 +486,7 @@ void DSFLDL(int idtab, int iarec, int idfld, int& lamax, int& laused, int& lsmax
       break;
     }
     case JCVAF:
-    case JCKEY:
-      lsmax = lsused = lsfld;
-      break;
+    case JCKEY: lsmax = lsused = lsfld; break;
     case JCVAV: {
       const Desc d = ReadDesc(kind, at);
       lsmax = d.cap;
@@ -509,8 +504,7 @@ void DSFLDL(int idtab, int iarec, int idfld, int& lamax, int& laused, int& lsmax
       lsmax = lsused = lsfld;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -591,9 +585,7 @@ FieldPlace::FieldPlace(int idtab, int iarec, int idfld) : iarec_(iarec) {
       last_ = first_ + d.cap * Slot(lsfld) - 1;
       break;
     }
-    default:
-      first_ = last_ = F;
-      break;
+    default: first_ = last_ = F; break;
   }
   // Never a place outside the record.
   const int reclen = W(rec + 4);

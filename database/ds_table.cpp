@@ -19,32 +19,23 @@ int KindSize(int kind, int lafld, int lsfld) {
     case JAARF:
     case JAAKY:
     case JAAK2:
-    case JRARF:
-      return 4 * lafld;
-    case JDARF:
-      return 8 * lafld;
+    case JRARF: return 4 * lafld;
+    case JDARF: return 8 * lafld;
     case JIARV:
     case JAARV:
     case JRARV:
     case JCVAV:
-    case JCAVF:
-      return -12;
-    case JDARV:
-      return -24;
+    case JCAVF: return -12;
+    case JDARV: return -24;
     case JIARD:
     case JAARD:
     case JRARD:
-    case JDARD:
-      return 8;
-    case JDVAR:
-      return 8;
+    case JDARD: return 8;
+    case JDVAR: return 8;
     case JCVAF:
-    case JCKEY:
-      return sw;
-    case JCAFF:
-      return sw * lafld;
-    default:
-      return 4;
+    case JCKEY: return sw;
+    case JCAFF: return sw * lafld;
+    default: return 4;
   }
 }
 
@@ -53,8 +44,7 @@ int AccessClass(int kind) {
     case JIVAR:
     case JIKEY:
     case JAVAR:
-    case JAKEY:
-      return 1;
+    case JAKEY: return 1;
     case JIARF:
     case JIARV:
     case JIAKY:
@@ -62,34 +52,23 @@ int AccessClass(int kind) {
     case JAARF:
     case JAARV:
     case JAAKY:
-    case JAAK2:
-      return 2;
+    case JAAK2: return 2;
     case JIARD:
-    case JAARD:
-      return 3;
-    case JRVAR:
-      return 4;
+    case JAARD: return 3;
+    case JRVAR: return 4;
     case JRARF:
-    case JRARV:
-      return 5;
-    case JRARD:
-      return 6;
-    case JDVAR:
-      return 7;
+    case JRARV: return 5;
+    case JRARD: return 6;
+    case JDVAR: return 7;
     case JDARF:
-    case JDARV:
-      return 8;
-    case JDARD:
-      return 9;
+    case JDARV: return 8;
+    case JDARD: return 9;
     case JCVAF:
     case JCVAV:
-    case JCKEY:
-      return 10;
+    case JCKEY: return 10;
     case JCAFF:
-    case JCAVF:
-      return 11;
-    default:
-      return 0;
+    case JCAVF: return 11;
+    default: return 0;
   }
 }
 
@@ -127,15 +106,10 @@ void NotAscii(bool field, const char* routine, std::string_view name) {
 
 int OpenModeCheck() {
   switch (DOSTA(Cur())) {
-    case JNEWRW:
-      return 4;
-    case JOLDRW:
-      return 3;
-    case JOLDR:
-      return 2;
-    default:
-      Err(-2, "DSTAB");
-      return 3;
+    case JNEWRW: return 4;
+    case JOLDRW: return 3;
+    case JOLDR: return 2;
+    default: Err(-2, "DSTAB"); return 3;
   }
 }
 
@@ -179,8 +153,7 @@ void DSICTB(int imode, int idtab, int& ierr) {
         ierr = -32;
       }
       return;
-    default:
-      Err(-2, "DSICTB");
+    default: Err(-2, "DSICTB");
   }
 }
 
@@ -232,8 +205,7 @@ void DSICAD(int idtab, int iarec, int& ierr) {
   const int len = W(b + 4), off = v % kPage;
   const bool fits = len >= 6 && (len <= kPage ? off + len <= kPage : off == 0 && len % kPage == 0);
   const int t = W(b + 3);
-  const bool holds = t < 1 || t > DCT(kMXTAB) || TAB(t, kICODE) == 0 ||
-                     len >= (std::abs(TAB(t, kILTAB)) - 1) / 4 + 2;
+  const bool holds = t < 1 || t > DCT(kMXTAB) || TAB(t, kICODE) == 0 || len >= (std::abs(TAB(t, kILTAB)) - 1) / 4 + 2;
   if (!fits || !holds || W(b + len - 1) != iarec) Err(-3, "DSICAD", {iarec, len});
 }
 

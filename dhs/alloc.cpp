@@ -177,8 +177,9 @@ bool ReadAccountWords(I8 j, I8& ipos, I8 q, std::array<I8, 10>& a) {
     if (q == 1) {
       a[static_cast<size_t>(k)] = w[static_cast<size_t>(k)];
     } else if (swapped) {
-      a[static_cast<size_t>(k)] = static_cast<I8>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(w[2 * k])) << 32) |
-                                                   static_cast<std::uint32_t>(w[2 * k + 1]));
+      a[static_cast<size_t>(k)] =
+          static_cast<I8>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(w[2 * k])) << 32) |
+                          static_cast<std::uint32_t>(w[2 * k + 1]));
     } else {
       std::memcpy(&a[static_cast<size_t>(k)], &w[static_cast<size_t>(2 * k)], 8);
     }
@@ -440,8 +441,10 @@ void ALPT03(I8 f, I8 start, I8 end) {
   if (s.ierr != 0) return;
   I8 ip = np;
   CDAC01(10, ip, r, 0);
-  if (last > 0) CdSet(last, np);
-  else SetAccountWord(f, 8, np);
+  if (last > 0)
+    CdSet(last, np);
+  else
+    SetAccountWord(f, 8, np);
   CdSet(np, 0);
   CdSet(np + 1, 1);
   CdSet(np + 2, start);
@@ -707,8 +710,8 @@ void Release(int kind, I8 ifile, I8 ip, I8 nw) {
   }
   I8 shown = ip;
   auto status_line = [&](I8 flagv, const char* what) {
-    Put(std::string("     ") + what + Iw(flagv, 3) + " IFILE=" + Iw(ifile, 5) + " IP=" + Iw(shown, iw) + " NW=" +
-        Iw(nw, nww));
+    Put(std::string("     ") + what + Iw(flagv, 3) + " IFILE=" + Iw(ifile, 5) + " IP=" + Iw(shown, iw) +
+        " NW=" + Iw(nw, nww));
   };
   auto leave = [&] {
     if (s.ipswal > 3 && ifile >= 1 && ifile <= NMDF()) ALDU03(ifile);
@@ -961,8 +964,10 @@ void RECD03(I8 iarr, I8 ip, I8 nw) {
   I8 lff = Cd(10);
   ff = Cd(lff + iarr - 1);
   if (s.ierr < 0) return fail(-1);
-  if (ip + nw == ff) CdSet(lff + iarr - 1, ip);
-  else if (ip + nw > ff) return fail(-3);
+  if (ip + nw == ff)
+    CdSet(lff + iarr - 1, ip);
+  else if (ip + nw > ff)
+    return fail(-3);
   if (s.ierr < 0) return fail(-1);
   if (s.ipswal > 2) {
     Put("");

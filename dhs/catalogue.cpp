@@ -285,8 +285,7 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     mxadr = kTapeLength;
     end = sword == "OLD     " ? -1 : 0;
     if (s.ipswsa >= 0)
-      Put(" Sequential file opened (CNAME,IU,NWS,STATUS) : " + name + " " + Iw(iu, 6) + Iw(nws, 10) +
-          "   " + sword);
+      Put(" Sequential file opened (CNAME,IU,NWS,STATUS) : " + name + " " + Iw(iu, 6) + Iw(nws, 10) + "   " + sword);
     ResetByteOrderTest(n);
   } else {
     int err = 0;
@@ -309,8 +308,7 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     mxadr = kDirectMaxAddress;
     if (s.ipswmd >= 0) {
       Put(" Direct file opened: " + name);
-      Put(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :  " + Iw(iu, 10) + Iw(nws, 10) + Iw(fd, 6) + Iw(end, 20) +
-          "   " + sword);
+      Put(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :  " + Iw(iu, 10) + Iw(nws, 10) + Iw(fd, 6) + Iw(end, 20) + "   " + sword);
     }
     ResetByteOrderTest(n);
     if ((sword == "READ    " || sword == "OLD     ") && n >= 1 && n <= 100 && IFVL00(0, n) == -2) {
@@ -346,9 +344,12 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
   }
   if (s.ipswmd >= 0 && n >= 1 && n <= 100) {
     I8 st = IFVL00(0, n);
-    if (st == 1) Put(" File is swapped (forced)");
-    else if (st == 2) Put(" File is swapped (autodetect)");
-    else if (st < 0) Put(" File is native");
+    if (st == 1)
+      Put(" File is swapped (forced)");
+    else if (st == 2)
+      Put(" File is swapped (autodetect)");
+    else if (st < 0)
+      Put(" File is native");
   }
   B(indu) = end;
   B(indu + 1) = 1;
@@ -412,10 +413,10 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
   State& s = S();
   bool write = index < 0;
   I8 p = index < 0 ? -index : index;
-  const char* h1 = write ? " ** ERROR ** : Error detected in IOUT00 "
-                         : " ** ERROR ** : Error detected in IOUT00( module IINP00) ";
-  const char* h2 = write ? " *** ERROR ***  Error detected in IOUT00 "
-                         : " *** ERROR ***  Error detected in IOUT00( module IINP00) ";
+  const char* h1 =
+      write ? " ** ERROR ** : Error detected in IOUT00 " : " ** ERROR ** : Error detected in IOUT00( module IINP00) ";
+  const char* h2 =
+      write ? " *** ERROR ***  Error detected in IOUT00 " : " *** ERROR ***  Error detected in IOUT00( module IINP00) ";
   if (p == 0) {
     Put(h1);
     LogLine("     INDU equal 0 " + Iw(index, 10), true);
@@ -506,8 +507,8 @@ DhsInt SeqBody(I8 index, DhsInt* buf) {
   I8 pos = B(p + 1);
   int st = 0;
   if (write) {
-    st = rt::WriteRecord(unit, std::span<const std::byte>(reinterpret_cast<const std::byte*>(buf),
-                                                          static_cast<size_t>(nws) * 8));
+    st = rt::WriteRecord(
+        unit, std::span<const std::byte>(reinterpret_cast<const std::byte*>(buf), static_cast<size_t>(nws) * 8));
   } else {
     std::vector<std::byte> rec;
     st = rt::ReadRecord(unit, rec);

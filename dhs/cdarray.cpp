@@ -174,14 +174,18 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
       }
       if (d >= r && d < 2 * r) {
         I8 nx = DATA(p)[2];
-        if (nx < 0 || (nx > 0 && !BlockAddress(nx))) code = -2;
-        else adr = nx;
+        if (nx < 0 || (nx > 0 && !BlockAddress(nx)))
+          code = -2;
+        else
+          adr = nx;
         break;
       }
       if (d < 0 && d >= -r) {
         I8 pv = DATA(p)[1];
-        if (!BlockAddress(pv)) code = -2;
-        else adr = pv;
+        if (!BlockAddress(pv))
+          code = -2;
+        else
+          adr = pv;
         break;
       }
     }
@@ -347,8 +351,10 @@ DhsInt ICDR00(I8 ia, I8 ip) {
     I8 p = FindInChain(d, ip);
     if (p == 0) {
       I8 v = IWRB01(ia, ip, d);
-      if (v < 0) code = -1;
-      else p = s.pk.indi;
+      if (v < 0)
+        code = -1;
+      else
+        p = s.pk.indi;
     }
     if (p != 0) {
       value = DATA(p)[ip - DATA(p)[0] + 3];

@@ -21,8 +21,8 @@ using DhsInt = std::int64_t;
 // restart mode, replaced by its magnitude), block size NWR (in and out).
 // MNWSR(NSF) SAVE-file record lengths, MNWS(NMDF) MD-file block modes,
 // MCDFU(2) master-file and CD-file units, MMDFU(NMDF), MSFU(NSF) units.
-void OPEN00(DhsInt ncda, DhsInt nmdf, DhsInt& nsf, DhsInt& nwr, DhsInt* mnwsr, DhsInt* mnws,
-            const DhsInt* mcdfu, const DhsInt* mmdfu, const DhsInt* msfu);
+void OPEN00(DhsInt ncda, DhsInt nmdf, DhsInt& nsf, DhsInt& nwr, DhsInt* mnwsr, DhsInt* mnws, const DhsInt* mcdfu,
+            const DhsInt* mmdfu, const DhsInt* msfu);
 // Parameter by name: IOP 1 set, 2 get.
 void IDHS00(std::string_view cpar, DhsInt& ipar, DhsInt iop);
 void IDLE00();
@@ -47,8 +47,7 @@ void MACL02(DhsInt ifil);
 void CLOS02();
 
 // ---- Submatrix copy ---------------------------------------------------------------
-void EXTM11(const double* a, double* b, DhsInt ma, DhsInt na, DhsInt mb, DhsInt nb, DhsInt ia,
-            DhsInt ja, DhsInt& ierr);
+void EXTM11(const double* a, double* b, DhsInt ma, DhsInt na, DhsInt mb, DhsInt nb, DhsInt ia, DhsInt ja, DhsInt& ierr);
 
 // ---- Buffer pool ---------------------------------------------------------------------
 void BUOP01();
@@ -85,8 +84,7 @@ void MDCI02(DhsInt ifile, DhsInt& ip, DhsInt nw, DhsInt i);
 // ---- Allocation accounts --------------------------------------------------------------------
 void ALOP03(DhsInt nwr, const DhsInt* mmdfu, const DhsInt* lmax);
 void ALRE03(DhsInt nwr, const DhsInt* mmdfu, const DhsInt* lmax);
-void ALMD03(DhsInt ifile, DhsInt nwr, DhsInt iunit, DhsInt& maxlen, std::string_view status,
-            DhsInt& ipos);
+void ALMD03(DhsInt ifile, DhsInt nwr, DhsInt iunit, DhsInt& maxlen, std::string_view status, DhsInt& ipos);
 void ALDU03(DhsInt ifile);
 DhsInt IAMI03(DhsInt& ifile, DhsInt nw);
 DhsInt IAMS03(DhsInt& ifile, DhsInt nw);
@@ -104,8 +102,7 @@ DhsInt ICDL03(DhsInt iarr, DhsInt ip);
 // Opens a file in the catalogue entry INDU. ISTAT: 1 NEW, 2 OLD, 3 UNKNOWN,
 // 5 SCRATCH, 6 READ (in); out: 3 data, 4 empty, 0 OLD/READ of length 0,
 // 5 scratch, 6 OLD file of the other byte order. IORG 1 sequential, 2 direct.
-DhsInt ICAT00(DhsInt indu, DhsInt nws, DhsInt& mxadr, DhsInt iu, std::string_view cname,
-              DhsInt& istat, DhsInt iorg);
+DhsInt ICAT00(DhsInt indu, DhsInt nws, DhsInt& mxadr, DhsInt iu, std::string_view cname, DhsInt& istat, DhsInt iorg);
 DhsInt ISCR00(DhsInt& iu, DhsInt& nws, DhsInt& mxadr);
 DhsInt ICUN00(DhsInt& iu, DhsInt& nws, DhsInt& mxadr, std::string_view cname);
 DhsInt DAOP00(std::string_view cname, DhsInt istat);

@@ -48,11 +48,11 @@ struct State {
   std::array<I8, 101> ifvl{};
   bool restart = false;
   I8 lib_counter = 0;
-  I8 k1 = 0, k2 = 0;                 // entry indices of master file and CD-file
+  I8 k1 = 0, k2 = 0;  // entry indices of master file and CD-file
   I8 master_blocks = 0, cd_blocks = 0;
-  I8 direction = 2;                  // CD-array direction flag: 1 write, 2 read
+  I8 direction = 2;  // CD-array direction flag: 1 write, 2 read
   std::vector<I8> fill = std::vector<I8>(1024, 0);
-  std::vector<I8> work;              // real work area (NWORK words), made on demand
+  std::vector<I8> work;  // real work area (NWORK words), made on demand
   I8 log_unit = 0;
   std::array<int, 3> iam_warned{};   // once-per-run spill-over warnings
   I8 maop_status = 0;                // catalogue status of the previous MAOP02
@@ -120,7 +120,7 @@ void SizeWorkArea();
 // Output on the DHS print unit.
 void Put(std::string_view line);
 void Blank(int n = 1);
-std::string Iw(I8 v, int w);       // right-aligned in w columns, "*" when too wide
+std::string Iw(I8 v, int w);  // right-aligned in w columns, "*" when too wide
 std::string Fw(double v, int w, int d);
 std::string Pad(std::string_view s, size_t n);
 // A line through the page-controlled line writer of the print module.

@@ -124,24 +124,35 @@ std::string Name6(std::string_view n) { return Pad(n, 6); }
 void PrintSet(std::string_view name, I8 v) {
   State& s = S();
   std::string l;
-  if (name == "IERR") l = "Error Flag:        IERR =" + Iw(v, 3);
-  else if (name == "IW") l = "Print unit:        IW     =" + Iw(v, 6);
-  else if (name == "MAXSUB") l = "Submatrix size:    MAXSUB =" + Iw(v, 6);
-  else if (name == "NWORK") l = "Real work area:    NWORK  =" + Iw(v, 8);
-  else if (name == "NIWORK") l = "Integer work area: NIWORK =" + Iw(v, 8);
-  else if (name == "LENGT") l = "Buffer area:       LENGT  =" + Iw(v, 12);
-  else if (name == "NWR") l = "Buffer size:       NWR    =" + Iw(v, 6);
-  else if (name == "LENEXT") l = "Extended buffer:   LENEXT =" + Iw(v, 12);
-  else if (name == "DIRTRA") l = "Direct transfer:   IDRTRA =" + Iw(v, 6);
+  if (name == "IERR")
+    l = "Error Flag:        IERR =" + Iw(v, 3);
+  else if (name == "IW")
+    l = "Print unit:        IW     =" + Iw(v, 6);
+  else if (name == "MAXSUB")
+    l = "Submatrix size:    MAXSUB =" + Iw(v, 6);
+  else if (name == "NWORK")
+    l = "Real work area:    NWORK  =" + Iw(v, 8);
+  else if (name == "NIWORK")
+    l = "Integer work area: NIWORK =" + Iw(v, 8);
+  else if (name == "LENGT")
+    l = "Buffer area:       LENGT  =" + Iw(v, 12);
+  else if (name == "NWR")
+    l = "Buffer size:       NWR    =" + Iw(v, 6);
+  else if (name == "LENEXT")
+    l = "Extended buffer:   LENEXT =" + Iw(v, 12);
+  else if (name == "DIRTRA")
+    l = "Direct transfer:   IDRTRA =" + Iw(v, 6);
   else if (name == "LZERO") {
-    if (s.lzero == 0) l = "Files Not cleared: LZERO  = F";
-    else l = "Zeroing of files:  IZERO  =" + Iw(s.izero, 10);
+    if (s.lzero == 0)
+      l = "Files Not cleared: LZERO  = F";
+    else
+      l = "Zeroing of files:  IZERO  =" + Iw(s.izero, 10);
   }
   if (!l.empty()) Put("     " + l);
 }
 
-void OpenTrace(I8 ncda, I8 nmdf, I8 nsf, I8 nwr, const I8* mnwsr, const I8* mnws,
-               const I8* mcdfu, const I8* mmdfu, const I8* msfu) {
+void OpenTrace(I8 ncda, I8 nmdf, I8 nsf, I8 nwr, const I8* mnwsr, const I8* mnws, const I8* mcdfu, const I8* mmdfu,
+               const I8* msfu) {
   Put("     ENTERING OPEN00 : NCDA=" + Iw(ncda, 4) + " NMDF=" + Iw(nmdf, 4) + " NSF=" + Iw(nsf, 4) +
       " NWR=" + Iw(nwr, 5));
   auto list = [](const char* name, const I8* v, I8 n) {
@@ -182,11 +193,9 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
   State& s = S();
   // Called around every transfer by the toolkits: no heap work here.
   const std::string_view name = FTrim(cpar);
-  if (s.ipswal > 2)
-    Put("Entering IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
+  if (s.ipswal > 2) Put("Entering IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
   auto done = [&] {
-    if (s.ipswal > 2)
-      Put("Leaving IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
+    if (s.ipswal > 2) Put("Leaving IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
   };
   if (iop != 1 && iop != 2) {
     Put("Option value not recognized :" + Iw(iop, 10));
@@ -215,8 +224,10 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
     if (name == "IPSWAL") v = &s.ipswal;
     if (name == "IPSWSA") v = &s.ipswsa;
     if (v) {
-      if (set) *v = ipar;
-      else ipar = *v;
+      if (set)
+        *v = ipar;
+      else
+        ipar = *v;
     }
     done();
     return;
@@ -237,20 +248,15 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
     ncdf = NCDF();
   }
   const P table[] = {
-      {"IERR", &s.ierr, true, true, 0},     {"IW", &s.iw, true, true, 0},
-      {"MAXSUB", &s.maxsub, true, true, 0}, {"NWORK", &s.nwork, true, true, 0},
-      {"NIWORK", &s.niwork, true, true, 0}, {"LENGT", &s.lengt, true, true, 0},
-      {"NWR", &s.nwr, true, true, 0},       {"NMDF", &nmdf, false, false, 0},
-      {"NSF", &nsf, false, false, 0},       {"NCDF", &ncdf, false, false, 0},
-      {"NCDA", &s.ncda, false, false, 0},   {"NWS", &s.nws, true, false, 0},
-      {"NIPRL", &s.niprl, true, false, 0},  {"LENEXT", &s.lenext, true, true, 0},
-      {"NBYIN", &s.nbyin, true, false, 0},  {"LMASY", &s.lmasy, true, false, 1},
-      {"LASY", &s.lasy, true, false, 1},    {"LZERO", &s.lzero, true, true, 1},
-      {"IZERO", &s.izero, true, false, 0},  {"DIRTRA", &s.dirtra, true, true, 0},
-      {"FSAVE", &s.fsave, true, false, 0},  {"NSPI", &s.nspi, true, false, 0},
-      {"MEMA", &s.mema, true, false, 0},    {"MEMH", &s.memh, true, false, 0},
-      {"MEMR", &s.memr, true, false, 0},    {"MEMP", &s.memp, true, false, 0},
-      {"MEMV", &s.memv, true, false, 0},
+      {"IERR", &s.ierr, true, true, 0},    {"IW", &s.iw, true, true, 0},         {"MAXSUB", &s.maxsub, true, true, 0},
+      {"NWORK", &s.nwork, true, true, 0},  {"NIWORK", &s.niwork, true, true, 0}, {"LENGT", &s.lengt, true, true, 0},
+      {"NWR", &s.nwr, true, true, 0},      {"NMDF", &nmdf, false, false, 0},     {"NSF", &nsf, false, false, 0},
+      {"NCDF", &ncdf, false, false, 0},    {"NCDA", &s.ncda, false, false, 0},   {"NWS", &s.nws, true, false, 0},
+      {"NIPRL", &s.niprl, true, false, 0}, {"LENEXT", &s.lenext, true, true, 0}, {"NBYIN", &s.nbyin, true, false, 0},
+      {"LMASY", &s.lmasy, true, false, 1}, {"LASY", &s.lasy, true, false, 1},    {"LZERO", &s.lzero, true, true, 1},
+      {"IZERO", &s.izero, true, false, 0}, {"DIRTRA", &s.dirtra, true, true, 0}, {"FSAVE", &s.fsave, true, false, 0},
+      {"NSPI", &s.nspi, true, false, 0},   {"MEMA", &s.mema, true, false, 0},    {"MEMH", &s.memh, true, false, 0},
+      {"MEMR", &s.memr, true, false, 0},   {"MEMP", &s.memp, true, false, 0},    {"MEMV", &s.memv, true, false, 0},
   };
   for (const P& p : table) {
     if (name != p.n) continue;
@@ -269,15 +275,16 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
     done();
     return;
   }
-  if (set) Put("Not allowed to change parameter: " + std::string(name));
-  else Put("Parameter name not recognized :" + std::string(name));
+  if (set)
+    Put("Not allowed to change parameter: " + std::string(name));
+  else
+    Put("Parameter name not recognized :" + std::string(name));
   Blank(2);
   Put(" *** ERROR return from IDHS00 ***");
   done();
 }
 
-void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* mcdfu,
-            const I8* mmdfu, const I8* msfu) {
+void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* mcdfu, const I8* mmdfu, const I8* msfu) {
   State& s = S();
   s.ierr = 0;
   FText vt(s.version_text);
@@ -303,8 +310,10 @@ void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* m
   NMDF() = 0;
   NSF() = 0;
   NCDF() = 0;
-  if (nwr <= 1) nwr = s.nwr;
-  else s.nwr = nwr;
+  if (nwr <= 1)
+    nwr = s.nwr;
+  else
+    s.nwr = nwr;
   NWR_W() = s.nwr;
   if (s.ipswal >= 0) Put("     ");
 
@@ -350,8 +359,10 @@ void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* m
   BUOP01();
   if (s.ierr < 0) return fail(-1);
   if (ncda > 0 && mcdfu[0] > 0 && mcdfu[1] > 0) {
-    if (s.restart) ALRE03(s.nwr, mmdfu, lmax.data());
-    else ALOP03(s.nwr, mmdfu, lmax.data());
+    if (s.restart)
+      ALRE03(s.nwr, mmdfu, lmax.data());
+    else
+      ALOP03(s.nwr, mmdfu, lmax.data());
     if (s.ierr < 0) return fail(-1);
     if (s.ipswal >= 0) Put("     ");
   }
@@ -400,8 +411,7 @@ void EXTM11(const double* a, double* b, I8 ma, I8 na, I8 mb, I8 nb, I8 ia, I8 ja
     Put(" ENTERING TIRPEL ROUTINE EXTM11 WITH MA,NA,MB,NB,IA,JA=" + vals);
     Put("");
   }
-  bool ok = ma > 0 && na > 0 && mb > 0 && nb > 0 && ia > 0 && ja > 0 && ia + mb - 1 <= ma &&
-            ja + nb - 1 <= na;
+  bool ok = ma > 0 && na > 0 && mb > 0 && nb > 0 && ia > 0 && ja > 0 && ia + mb - 1 <= ma && ja + nb - 1 <= na;
   if (!ok) {
     ierr = -1;
     Put("");

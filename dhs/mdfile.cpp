@@ -282,8 +282,10 @@ I8 ReadSingles(I8 k, I8 ipt, I8 nw, std::int32_t* a, I8& ipt_out, I8& status) {
   if (I8 code = ReadWords(k, p, c, reinterpret_cast<char*>(tmp.data()), next, status, 5)) return code;
   SinglesOut(reinterpret_cast<const char*>(tmp.data()), p, ipt, nw, nspi, a);
   if (DescriptorSwapped(INDU_OF(k))) SwapBytes(a, nw, 4);
-  if (BMODE(k) < 0) ipt_out = (next - 1) * nspi + 1;
-  else ipt_out = ipt + nw;
+  if (BMODE(k) < 0)
+    ipt_out = (next - 1) * nspi + 1;
+  else
+    ipt_out = ipt + nw;
   return 0;
 }
 
@@ -297,7 +299,8 @@ void MARS02(I8 ifile, I8& ipt, I8 nw, float* a) {
     Put("     ENTERING MARS02 : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 8));
   }
   I8 code = 0, status = 0, out = ipt;
-  if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1)) code = -2;
+  if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1))
+    code = -2;
   else if (nw > 0) {
     code = ReadSingles(kNwfe * ifile, ipt, nw, reinterpret_cast<std::int32_t*>(a), out, status);
     if (code == -7) code = -6;
@@ -336,8 +339,7 @@ void ReadLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, void* dst, bool i
   if (s.ierr < 0) return;
   if (s.ipswmd > 0) {
     Put("");
-    Put(std::string("     ENTERING ") + name + " : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" +
-        Iw(nw, 8));
+    Put(std::string("     ENTERING ") + name + " : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 8));
   }
   I8 code = 0, status = 0, out = ipt;
   bool done = false;
@@ -417,8 +419,8 @@ void WriteReport(const char* name, I8 code, I8 status, I8 ifile, I8 ipt, I8 nw) 
   if (!msg.empty()) Put("     " + msg);
   Put("     ERROR FLAG =" + Iw(code, 3));
   if (code != -219) {
-    Put("     Input arguments: IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) + "  NW=" + Iw(nw, 10) + "  MRC=" +
-        Iw(k > 0 ? MRC(k) : 0, 12));
+    Put("     Input arguments: IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) + "  NW=" + Iw(nw, 10) +
+        "  MRC=" + Iw(k > 0 ? MRC(k) : 0, 12));
     s.pk.op = 3;
     if (s.ipswmd > 0) TRAC02(0);
   }
@@ -499,8 +501,10 @@ void MAWS02(I8 ifile, I8& ipt, I8 nw, const float* a) {
     Put("     ENTERING MAWS02 : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 10));
   }
   I8 code = 0, status = 0, out = ipt;
-  if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1)) code = -2;
-  else if (nw > 0) code = WriteSingles(kNwfe * ifile, ipt, nw, reinterpret_cast<const std::int32_t*>(a), out, status);
+  if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1))
+    code = -2;
+  else if (nw > 0)
+    code = WriteSingles(kNwfe * ifile, ipt, nw, reinterpret_cast<const std::int32_t*>(a), out, status);
   SetReadDirection();
   if (code) {
     s.ierr = code;
@@ -538,8 +542,8 @@ void WriteLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, const void* src,
   if (s.ierr < 0) return;
   if (s.ipswmd >= 2) {
     Put("");
-    Put(std::string("     ENTERING ") + name + ": IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) + "  NW=" +
-        Iw(nw, 10));
+    Put(std::string("     ENTERING ") + name + ": IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) +
+        "  NW=" + Iw(nw, 10));
   }
   if (s.ipswmd >= 1 && nw >= 10000) {
     Put("");
@@ -645,8 +649,8 @@ void MDCI02(I8 ifile, I8& ip, I8 nw, I8 value) {
   I8 ip0 = ip;
   if (s.ipswmd > 2) {
     Put("");
-    Put("     ENTERING MDCI02 : IFILE=" + Iw(ifile, 6) + " IP=" + Iw(ip, 6) + " NW=" + Iw(nw, 6) + " I =" +
-        Iw(value, 10));
+    Put("     ENTERING MDCI02 : IFILE=" + Iw(ifile, 6) + " IP=" + Iw(ip, 6) + " NW=" + Iw(nw, 6) +
+        " I =" + Iw(value, 10));
   }
   auto report = [&] {
     s.ierr = -1;
@@ -654,8 +658,8 @@ void MDCI02(I8 ifile, I8& ip, I8 nw, I8 value) {
     Put(" *** ERROR RETURN FROM MDCI02 ***");
     Put("");
     Put("     ERROR FLAG =" + Iw(-1, 3));
-    Put("     ENTERING MDCI02 : IFILE=" + Iw(ifile, 6) + " IP=" + Iw(ip0, 6) + " NW=" + Iw(nw, 6) + " I =" +
-        Iw(value, 10));
+    Put("     ENTERING MDCI02 : IFILE=" + Iw(ifile, 6) + " IP=" + Iw(ip0, 6) + " NW=" + Iw(nw, 6) +
+        " I =" + Iw(value, 10));
   };
   I8 b = NWSI02(ifile);
   if (s.ierr < 0) return report();
@@ -725,8 +729,8 @@ bool HeaderRead(I8 f, I8 pos, I8 n, std::int32_t* out) {
     return s.ierr >= 0;
   }
   I8 sec = -BMODE(k), nspi = s.nspi > 0 ? s.nspi : 1;
-  I8 first = (pos - 1) / nspi / sec * sec;            // 0-based DHS word of the first sector
-  I8 last = (pos + n - 2) / nspi / sec * sec + sec;   // end of the last sector
+  I8 first = (pos - 1) / nspi / sec * sec;           // 0-based DHS word of the first sector
+  I8 last = (pos + n - 2) / nspi / sec * sec + sec;  // end of the last sector
   std::vector<I8> img(static_cast<size_t>(last - first), 0);
   I8 r = IINP00(INDU_OF(k), last - first, img.data(), first, k - 18);
   if (r < 0 && r != -3) {

@@ -132,9 +132,12 @@ void HeaderUpdate(I8 f) {
             I8 a = AccountWord(f, i);
             if (q == 1 && s.nspi == 2) {
               // Four-byte words of a width-1 file.
-              if (i == 3 || i == 5) a = a > 0 ? (a - 1) * 2 : a;
-              else if (i == 4 || i == 7) a = a > 0 ? a * 2 - 1 : a;
-              else if (i == 6) a = (a - 1) * 2 + 1;
+              if (i == 3 || i == 5)
+                a = a > 0 ? (a - 1) * 2 : a;
+              else if (i == 4 || i == 7)
+                a = a > 0 ? a * 2 - 1 : a;
+              else if (i == 6)
+                a = (a - 1) * 2 + 1;
               w.push_back(static_cast<std::int32_t>(a));
             } else {
               AppendAccountWord(w, a, s.nspi);
@@ -165,11 +168,16 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   I8 k = kNwfe * iff;
   std::string st(status.trimmed());
   I8 code = s.maop_status;
-  if (st == "NEW") code = 1;
-  else if (st == "OLD" || st == "RESTART" || st == "EXTEND") code = 2;
-  else if (st == "ANY" || st == "UNKNOWN") code = 3;
-  else if (st == "SCRATCH") code = 5;
-  else if (st == "READ") code = 6;
+  if (st == "NEW")
+    code = 1;
+  else if (st == "OLD" || st == "RESTART" || st == "EXTEND")
+    code = 2;
+  else if (st == "ANY" || st == "UNKNOWN")
+    code = 3;
+  else if (st == "SCRATCH")
+    code = 5;
+  else if (st == "READ")
+    code = 6;
   s.maop_status = code;
   if (KMAX(k) != 0 && s.md_opened[static_cast<size_t>(iff)]) {
     Put(" *** File is open, IFILE:" + Iw(iff, 5));
@@ -200,8 +208,8 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   if (r < 0) {
     s.ierr = r;
     if (s.ipswmd != -1) {
-      Put(" *** MD-FILE" + Iw(iff, 5) + " NOT OPENED. UNIT" + Iw(iunit, 4) + " INDEX" + Iw(indu, 4) + " STATUS:" +
-          Iw(r, 8));
+      Put(" *** MD-FILE" + Iw(iff, 5) + " NOT OPENED. UNIT" + Iw(iunit, 4) + " INDEX" + Iw(indu, 4) +
+          " STATUS:" + Iw(r, 8));
       Put("                  NAME   " + std::string(FTrim(name)));
       Put("                  STATUS " + st);
       const char* why = nullptr;
@@ -224,12 +232,14 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
     return MaopFail(r);
   }
   if (s.ipswmd >= 0) {
-    Put("     MD-FILE" + Iw(iff, 5) + " OPENED ON UNIT" + Iw(iunit, 4) + " WITH INDEX" + Iw(indu, 4) + " MAX LENGTH=" +
-        Iw(mx, 15) + " WORDS AND BLOCKSIZE=" + Iw(bs, 6));
+    Put("     MD-FILE" + Iw(iff, 5) + " OPENED ON UNIT" + Iw(iunit, 4) + " WITH INDEX" + Iw(indu, 4) +
+        " MAX LENGTH=" + Iw(mx, 15) + " WORDS AND BLOCKSIZE=" + Iw(bs, 6));
     Put(std::string(17, ' ') + " NAME   " + std::string(FTrim(name)) + " STATUS " + st);
   }
-  if (nws >= 2) nws = bs;
-  else if (nws < 0) nws = -bs;
+  if (nws >= 2)
+    nws = bs;
+  else if (nws < 0)
+    nws = -bs;
   s.md_opened[static_cast<size_t>(iff)] = true;
   W(k, 10) = -1;
   if (NIPREA(k) == 0) NIPREA(k) = s.niprl;
@@ -259,7 +269,8 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
       auto word = [&](int i) -> I8 { return i <= h.n ? h.v[static_cast<size_t>(i - 1)] : 0; };
       if (h.name == "TIRPEL  " || (first && FirstRecordName(h.name))) {
         if (h.name == "TIRPEL  " && (h.n < 3 || h.n > 10)) {
-          std::string l = " *** Integer data type in file:" + Iw(h.n, 8) + " cannot be processed by this library version.";
+          std::string l =
+              " *** Integer data type in file:" + Iw(h.n, 8) + " cannot be processed by this library version.";
           Put(l);
           Wr(l);
           return MaopFail(-204);

@@ -15,8 +15,7 @@ constexpr const char* kLogName = "TIRPEL.MLG";
 
 void Warn(const char* verb) {
   Blank(2);
-  Put(std::string(" *** WARNING ***  \"CMSG00\" WAS NOT ABLE TO ") + verb +
-      " THE MESSAGE FILE \"TIRPEL.MLG\".");
+  Put(std::string(" *** WARNING ***  \"CMSG00\" WAS NOT ABLE TO ") + verb + " THE MESSAGE FILE \"TIRPEL.MLG\".");
 }
 
 // Appends one record to the log file; false when it could not be opened.

@@ -29,9 +29,12 @@ void HashEnter(I8 p, I8 k, I8 a) {
   I8 n = Nwhash();
   if (n <= 0) return;
   I8& e = Entry(Mod(k + a, n));
-  if (e == 0) e = p;
-  else if (e > 0) e = -2;
-  else e = e - 1;
+  if (e == 0)
+    e = p;
+  else if (e > 0)
+    e = -2;
+  else
+    e = e - 1;
 }
 
 I8 HashOf(I8 p) {
@@ -47,9 +50,12 @@ bool HashLeave(I8 p) {
   if (n <= 0) return false;
   I8 o = OWNER(p) < 0 ? -OWNER(p) : OWNER(p);
   I8& e = Entry(Mod(o + ADDR(p), n));
-  if (e == p) e = 0;
-  else if (e < 0) e = e + 1;
-  else return false;
+  if (e == p)
+    e = 0;
+  else if (e < 0)
+    e = e + 1;
+  else
+    return false;
   return true;
 }
 
@@ -118,10 +124,10 @@ void BUOP01() {
     Blank(3);
     Put(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =" + Iw(-5, 3));
     Put("");
-    Put("     Insufficient buffer area: LENGTH=" + Iw(s.lengt, 6) + " NEXT=" + Iw(NEXT(), 5) + " LNGTBF=" +
-        Iw(lbuf, 5));
-    Put("     BUFFER AREA=" + Iw(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + Iw(s.nwr, 6) + " NUMBER OF BUFFERS=" +
-        Iw(NBUF(), 5));
+    Put("     Insufficient buffer area: LENGTH=" + Iw(s.lengt, 6) + " NEXT=" + Iw(NEXT(), 5) +
+        " LNGTBF=" + Iw(lbuf, 5));
+    Put("     BUFFER AREA=" + Iw(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + Iw(s.nwr, 6) +
+        " NUMBER OF BUFFERS=" + Iw(NBUF(), 5));
     Put("");
     Put("     LEAVING BUOP01");
     IDLE00();
@@ -157,8 +163,8 @@ void BUOP01() {
   s.nb_work = std::max<I8>(nb, 0);
   s.nb_ext = 0;
   if (s.ipswal >= 0)
-    Put("     BUFFER AREA=" + Iw(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + Iw(s.nwr, 6) + " NUMBER OF BUFFERS=" +
-        Iw(NBUF(), 5));
+    Put("     BUFFER AREA=" + Iw(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + Iw(s.nwr, 6) +
+        " NUMBER OF BUFFERS=" + Iw(NBUF(), 5));
   if (nx >= 3) {
     for (I8 k = 0; k < nx; ++k) {
       I8 p = s.ext_firstp + k * lbuf;
@@ -575,8 +581,8 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
       if (W(k, 11) < 0) {
         I8 st = CompleteWriteBehind(k);
         if (st < 0)
-          return fail(-11, "     Error from finish of asyncronous transfer. IST=" + Iw(st, 8) + " INDF=" +
-                               Iw(indu, 5) + " L=" + Iw(0, 10));
+          return fail(-11, "     Error from finish of asyncronous transfer. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
+                               " L=" + Iw(0, 10));
         continue;
       }
       I8 mrc = MRC(k);
@@ -681,8 +687,8 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
   ipc = pk.ip + 1;
   if (I8 st = WriteBehind(k); st < 0) {
     if (st == -7)
-      return fail(-7, "     Unable to extend file. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) + " MRC=" +
-                          Iw(MRC(k), 12) + " KMAX=" + Iw(KMAX(k), 12));
+      return fail(-7, "     Unable to extend file. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
+                          " MRC=" + Iw(MRC(k), 12) + " KMAX=" + Iw(KMAX(k), 12));
     return fail(-12, "     Error from finish of asyncronous transfer. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
                          " L=" + Iw(0, 10));
   }
@@ -827,10 +833,9 @@ void TRAC02(I8 phase) {
   static const char* names[] = {"????", "IBWT", "IBRD", "IERR", "MAWT", "MARD", "FLSH"};
   const char* nm = pk.op >= 1 && pk.op <= 6 ? names[pk.op] : names[0];
   I8 k = pk.indx;
-  Put(std::string(" ") + nm + Iw(phase, 3) + Iw(k > 0 ? INDU_OF(k) : 0, 5) + Iw(k, 5) + Iw(pk.n, 5) +
-      Iw(pk.ip, 8) + Iw(pk.ia, 5) + Iw(pk.indi, 7) + Iw(pk.ist, 8) + Iw(k > 0 ? MRC(k) : 0, 10) +
-      std::string(8, ' ') + Iw(k > 0 ? B(k - 2) : 0, 8) + Iw(k > 0 ? B(k - 1) : 0, 8) + std::string(21, ' ') +
-      Iw(k > 0 ? W(k, 11) : 0, 8));
+  Put(std::string(" ") + nm + Iw(phase, 3) + Iw(k > 0 ? INDU_OF(k) : 0, 5) + Iw(k, 5) + Iw(pk.n, 5) + Iw(pk.ip, 8) +
+      Iw(pk.ia, 5) + Iw(pk.indi, 7) + Iw(pk.ist, 8) + Iw(k > 0 ? MRC(k) : 0, 10) + std::string(8, ' ') +
+      Iw(k > 0 ? B(k - 2) : 0, 8) + Iw(k > 0 ? B(k - 1) : 0, 8) + std::string(21, ' ') + Iw(k > 0 ? W(k, 11) : 0, 8));
   if ((pk.op == 3 || amd >= 4 || acd >= 4) && k > 0 && B(k - 1) > 0) {
     I8 n = 0;
     for (I8 p = B(k - 1); p >= NEXT() && p > 0 && n <= NBUF(); p = B(p - 1), ++n) {

@@ -103,8 +103,8 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
   if (s.ierr >= 0) {
     NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
     if (NBUF() < 3) {
-      Put("     *** BUFFER AREA" + Iw(s.lengt - NEXT() + 1, 8) + " WORDS TOO SMALL FOR BUFFER SIZE" +
-          Iw(nwr0 + 5, 5) + " WORDS ***");
+      Put("     *** BUFFER AREA" + Iw(s.lengt - NEXT() + 1, 8) + " WORDS TOO SMALL FOR BUFFER SIZE" + Iw(nwr0 + 5, 5) +
+          " WORDS ***");
       SetupFail("MDOP00", -2);
     }
   }
@@ -205,8 +205,7 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
     NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
     if (NBUF() < 3) return SetupFail("CDOP00", -2);
     if (s.ipswcd >= 0)
-      Put("     CD-STORAGE OPENED IN VIRTUAL MEMORY FOR" + Iw(ncda, 5) + " CD-ARRAYS IN" + Iw(placed, 5) +
-          " BUFFERS");
+      Put("     CD-STORAGE OPENED IN VIRTUAL MEMORY FOR" + Iw(ncda, 5) + " CD-ARRAYS IN" + Iw(placed, 5) + " BUFFERS");
     SetReadDirection();
     return;
   }

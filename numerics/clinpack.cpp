@@ -14,9 +14,7 @@ inline Complex Csign1(Complex z1, Complex z2) { return Cabs1(z1) * (z2 / Cabs1(z
 // First element of a strided vector (negative strides start at the end).
 inline int Start(int n, int inc) { return inc < 0 ? (1 - n) * inc : 0; }
 
-inline Complex& At(Complex* a, int lda, int i, int j) {
-  return a[static_cast<long>(j - 1) * lda + (i - 1)];
-}
+inline Complex& At(Complex* a, int lda, int i, int j) { return a[static_cast<long>(j - 1) * lda + (i - 1)]; }
 inline const Complex& At(const Complex* a, int lda, int i, int j) {
   return a[static_cast<long>(j - 1) * lda + (i - 1)];
 }

@@ -42,9 +42,7 @@ IncompleteState& Last() {
   return s;
 }
 
-void Report(std::string_view msg, int nerr, int iopt) {
-  SETERR(msg, static_cast<int>(msg.size()), nerr, iopt);
-}
+void Report(std::string_view msg, int nerr, int iopt) { SETERR(msg, static_cast<int>(msg.size()), nerr, iopt); }
 
 // S + 1 + 1/2 + ... + 1/M; beyond 1000 terms the harmonic sum is taken from
 // its asymptotic expansion, exact to double precision there.
@@ -249,8 +247,7 @@ double D9GMIC(double a, double x, double alx) {
       break;
     }
   }
-  if (!converged && m - 1.0 > 200.0)
-    Report("D9GMIC  NO CONVERGENCE IN 200 TERMS OF CONTINUED FRACTION", 4, 2);
+  if (!converged && m - 1.0 > 200.0) Report("D9GMIC  NO CONVERGENCE IN 200 TERMS OF CONTINUED FRACTION", 4, 2);
   result = AddHarmonic(result, m);
   double sgng = std::fmod(m, 2.0) == 1.0 ? -1.0 : 1.0;
   double alng = std::log(result) - DLNGAM(fm + 1.0);

@@ -164,8 +164,8 @@ void GAUSQL(int n, double* d, double* e, double* z, int& ierr) {
   }
 }
 
-void GAUSNW(int kind, int n, double alpha, double beta, int kpts, const double* endpts, double* b,
-            double* t, double* w) {
+void GAUSNW(int kind, int n, double alpha, double beta, int kpts, const double* endpts, double* b, double* t,
+            double* w) {
   if (n < 1) return;
   double muzero = 0.0;
   GAUSCL(kind, n, alpha, beta, b, t, muzero);

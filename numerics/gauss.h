@@ -6,8 +6,8 @@
 // 4 Hermite, 5 Jacobi (ALPHA, BETA), 6 generalized Laguerre (ALPHA); any
 // other KIND is taken as 1. KPTS 0, 1 or 2 fixed nodes from ENDPTS(1..2).
 // B(N) is work space; T(N) the nodes, increasing; W(N) the weights.
-void GAUSNW(int kind, int n, double alpha, double beta, int kpts, const double* endpts, double* b,
-            double* t, double* w);
+void GAUSNW(int kind, int n, double alpha, double beta, int kpts, const double* endpts, double* b, double* t,
+            double* w);
 // Recurrence coefficients: diagonal A(1..N), off-diagonal B(1..N-1), and
 // the zeroth moment of the weight function.
 void GAUSCL(int kind, int n, double alpha, double beta, double* b, double* a, double& muzero);

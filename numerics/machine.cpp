@@ -1,23 +1,22 @@
 #include "numerics/machine.h"
-#include "runtime/registry/version.h"
 
 #include <algorithm>
 #include <string>
 
 #include "runtime/messages/messag.h"
+#include "runtime/registry/version.h"
 
 namespace {
 
-constexpr float kSmach[5] = {1.1754945E-38f, 1.7014118E+38f, 5.9604645E-08f, 1.1920929E-07f,
-                             0.30102995f};
-constexpr double kDmach[5] = {2.225073859E-308, 1.797693134E+308, 1.110223024625157E-16,
-                              2.220446049250314E-16, 0.3010299956639812};
+constexpr float kSmach[5] = {1.1754945E-38f, 1.7014118E+38f, 5.9604645E-08f, 1.1920929E-07f, 0.30102995f};
+constexpr double kDmach[5] = {2.225073859E-308, 1.797693134E+308, 1.110223024625157E-16, 2.220446049250314E-16,
+                              0.3010299956639812};
 constexpr int kImach[16] = {5, 6, 7, 6, 32, 4, 2, 31, 2147483647, 2, 24, -127, 127, 56, -127, 127};
 
 struct ErrorState {
-  int number = 0;           // pending error number, 0 for none
-  int recovery = 2;         // recovery switch (2: no recovery)
-  int saved_number = 0;     // last reported error number
+  int number = 0;                            // pending error number, 0 for none
+  int recovery = 2;                          // recovery switch (2: no recovery)
+  int saved_number = 0;                      // last reported error number
   std::string saved = std::string(72, ' ');  // last reported message, 72 characters
 };
 

@@ -1,7 +1,8 @@
 #include "numerics/matrix.h"
-#include "runtime/registry/version.h"
 
 #include <cmath>
+
+#include "runtime/registry/version.h"
 
 namespace {
 
@@ -138,8 +139,7 @@ void MXUNIT(float* a, int m, int n) {
     for (int i = 0; i < m; ++i) a[j * m + i] = i == j ? 1.0f : 0.0f;
 }
 
-void PLANE3(const float* p1, const float* p2, const float* p3, float told, float toln, int& iflag,
-            float* plane) {
+void PLANE3(const float* p1, const float* p2, const float* p3, float told, float toln, int& iflag, float* plane) {
   iflag = 0;
   for (int i = 0; i < 4; ++i) plane[i] = 0.0f;
   float e[3][3];
@@ -288,5 +288,6 @@ void PRIN2D(const float* s, float* p, float* r, int k3) {
 }
 
 void VERSION_12(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {
-  rt::FillVersion(module, subtitle, version, update, fifth, date, {"NUMBRA", "ZQBS Mathematical Library", "5.3-09", "10-FEB-2004"});
+  rt::FillVersion(module, subtitle, version, update, fifth, date,
+                  {"NUMBRA", "ZQBS Mathematical Library", "5.3-09", "10-FEB-2004"});
 }

@@ -25,8 +25,7 @@ void MXTRNS(float* a, int n);
 void MXUNIT(float* a, int m, int n);
 
 // Plane (unit normal, d with n . x = d) through three points; IFLAG 1 found.
-void PLANE3(const float* p1, const float* p2, const float* p3, float told, float toln, int& iflag,
-            float* plane);
+void PLANE3(const float* p1, const float* p2, const float* p3, float told, float toln, int& iflag, float* plane);
 // Plane through P1 normal to P2 - P1; IFLAG 1 found.
 void PLANE2(const float* p1, const float* p2, float told, int& iflag, float* plane);
 // Projection Q of P on the plane (N components and d), its distance and side.

@@ -16,8 +16,8 @@ void SCPBOX(const float* dim, float* prop) {
   float a = 2 * aw + at + ab;
   float zc = (at * zt + ab * zb + 2 * aw * zw) / a;
   float it = 4 * Sq(b0 * hm) / (2 * hm / ty + b0 / tt + b0 / tb);
-  float iy = (2 * ty * Cu(hw) + by * (Cu(tt) + Cu(tb))) / 12 + ab * Sq(zc - zb) + at * Sq(zt - zc) +
-             2 * aw * Sq(zw - zc);
+  float iy =
+      (2 * ty * Cu(hw) + by * (Cu(tt) + Cu(tb))) / 12 + ab * Sq(zc - zb) + at * Sq(zt - zc) + 2 * aw * Sq(zw - zc);
   float iz = (2 * hw * Cu(ty) + tf * Cu(by)) / 12 + aw * Sq(b0) / 2;
   float sz = aw * b0 / 2 + tf * Sq(by) / 8;
   float sy = ty * Sq(zc - tb) + ab * (zc - zb);
@@ -62,8 +62,8 @@ void SCPPIP(const float* dim, float* prop) {
 }
 
 void SCPUSI(const float* dim, float* prop) {
-  const float hz = dim[0], ty = dim[1], bt = dim[2], b1 = dim[3], tt = dim[4], bb = dim[5], b2 = dim[6],
-              tb = dim[7], sfy = dim[8], sfz = dim[9];
+  const float hz = dim[0], ty = dim[1], bt = dim[2], b1 = dim[3], tt = dim[4], bb = dim[5], b2 = dim[6], tb = dim[7],
+              sfy = dim[8], sfz = dim[9];
   float hw = hz - tb - tt;
   float aw = ty * hw, at = tt * bt, ab = tb * bb;
   float yt = b1 - bt / 2, yb = b2 - bb / 2;  // horizontal centroids of the flanges
@@ -82,8 +82,8 @@ void SCPUSI(const float* dim, float* prop) {
   }
   float iy = at * Sq(hz - zc - tt / 2) + (bb * Cu(tb) + bt * Cu(tt) + ty * Cu(hw)) / 12 + ab * Sq(zc - tb / 2) +
              aw * Sq(zw - zc);
-  float iz = at * Sq(yc + bt / 2 - b1) + (hw * Cu(ty) + tt * Cu(bt) + tb * Cu(bb)) / 12 +
-             ab * Sq(yc + bb / 2 - b2) + aw * Sq(yc);
+  float iz = at * Sq(yc + bt / 2 - b1) + (hw * Cu(ty) + tt * Cu(bt) + tb * Cu(bb)) / 12 + ab * Sq(yc + bb / 2 - b2) +
+             aw * Sq(yc);
   float iyz = aw * (0 - yc) * (zw - zc) + at * (yt - yc) * (zt - zc) + ab * (yb - yc) * (zb - zc);
   float s13 = at * (zt - zc) + ty * Sq(hz - tt - zc) / 2;
   float j = std::fabs(yc) - ty / 2;
@@ -161,8 +161,7 @@ void SCPBAR(const float* dim, float* prop) {
 }
 
 void SCPLSC(const float* dim, float* prop) {
-  const float hz = dim[0], ty = dim[1], by = dim[2], tz = dim[3], sfy = dim[4], sfz = dim[5], k = dim[6],
-              r = dim[7];
+  const float hz = dim[0], ty = dim[1], by = dim[2], tz = dim[3], sfy = dim[4], sfz = dim[5], k = dim[6], r = dim[7];
   bool mirrored = k >= 0.5f;
   float hv = hz - tz;
   float a = tz * by + ty * hv + 0.21460181f * Sq(r);
@@ -209,8 +208,7 @@ void SCPLSC(const float* dim, float* prop) {
 }
 
 void SCPIOH(const float* dim, float* prop) {
-  const float hz = dim[0], ty = dim[1], bt = dim[2], tt = dim[3], bb = dim[4], tb = dim[5], sfy = dim[6],
-              sfz = dim[7];
+  const float hz = dim[0], ty = dim[1], bt = dim[2], tt = dim[3], bb = dim[4], tb = dim[5], sfy = dim[6], sfz = dim[7];
   float hw = hz - tt - tb;
   float zw = tb + hw / 2, zt = hz - tt / 2, zb = tb / 2;
   float at = tt * bt, ab = tb * bb;

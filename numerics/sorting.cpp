@@ -67,8 +67,8 @@ void INDSRT(int n, const float* x, int* idx) {
   if (n < 0) std::reverse(idx, idx + m);
 }
 
-void TABINT(std::string_view clow, std::string_view chigh, int n, const float* x, const float* y,
-            float xv, float& yv, int& ierr) {
+void TABINT(std::string_view clow, std::string_view chigh, int n, const float* x, const float* y, float xv, float& yv,
+            int& ierr) {
   if (n < 2) {
     ierr = -1;
     return;

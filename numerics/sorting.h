@@ -12,8 +12,8 @@ void INDSRT(int n, const float* x, int* idx);
 // Linear interpolation of YV at XV in the table X, Y (X increasing). CLOW
 // "L" extrapolates below the table, CHIGH "C" holds the end value above it.
 // IERR 0 inside, 1 below, 2 above, -1 N < 2, -2 X not increasing.
-void TABINT(std::string_view clow, std::string_view chigh, int n, const float* x, const float* y,
-            float xv, float& yv, int& ierr);
+void TABINT(std::string_view clow, std::string_view chigh, int n, const float* x, const float* y, float xv, float& yv,
+            int& ierr);
 // Interval of X among the N intervals bounded by XB(1..N+1), kind CTYPE
 // "[", "[+", "]" or "+]"; -1 for N < 1, -2 for another kind.
 int INTVTS(std::string_view ctype, float x, int n, const float* xb);

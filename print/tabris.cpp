@@ -1,4 +1,3 @@
-#include "runtime/messages/messag.h"
 #include "print/tabris.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "print/tabris_state.h"
+#include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
 #include "runtime/system/bresko_units.h"
@@ -256,13 +256,9 @@ namespace prt {
 
 using namespace tabris_state;
 
-ScreenLineHook SetScreenLineHook(ScreenLineHook hook) {
-  return std::exchange(S().screen_line, std::move(hook));
-}
+ScreenLineHook SetScreenLineHook(ScreenLineHook hook) { return std::exchange(S().screen_line, std::move(hook)); }
 
-StopButtonHook SetStopButtonHook(StopButtonHook hook) {
-  return std::exchange(S().stop_button, std::move(hook));
-}
+StopButtonHook SetStopButtonHook(StopButtonHook hook) { return std::exchange(S().stop_button, std::move(hook)); }
 
 bool StopButtonPressed() { return S().stop_button && S().stop_button(); }
 

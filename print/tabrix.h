@@ -23,10 +23,9 @@ void PTINIT(int dumpunit, int& status);
 // Program identification: heading line 1 "PROGRAM: system program version
 // date" and a blank line 2, followed by NEXTRA (at most 4) of the EXTRA lines;
 // the texts are also kept for the banner page of a new print file.
-void PTPRID(std::string_view system, std::string_view program, std::string_view title,
-            std::string_view version, std::string_view spare1, std::string_view spare2,
-            std::string_view date, int nextra, std::span<const std::string_view> extra,
-            int& status);
+void PTPRID(std::string_view system, std::string_view program, std::string_view title, std::string_view version,
+            std::string_view spare1, std::string_view spare2, std::string_view date, int nextra,
+            std::span<const std::string_view> extra, int& status);
 // Defines a device: TYPE 0 print file, 1 screen, 2 separated-values file. An
 // existing name returns its number with status 95.
 void PTDDEV(std::string_view name, int unit, int type, int& idev, int& status);
@@ -58,8 +57,8 @@ void PTSLIN(int table, int nlines, int& status);
 // Defines field FIELD (1, 2, 3 ... on each line) with its name (column
 // heading), explanation (nomenclature) and type "I", "F", "E", "A", "DF" or
 // "DE".
-void PTDFLD(int table, int line, int field, std::string_view name, std::string_view expl,
-            std::string_view type, int& status);
+void PTDFLD(int table, int line, int field, std::string_view name, std::string_view expl, std::string_view type,
+            int& status);
 // Width and decimals of a field.
 void PTFWID(int table, int line, int field, int width, int decimals, int& status);
 // Ends the record definition and lays the record out.
@@ -106,8 +105,7 @@ void PTNOMP(int table, int& status);
 // Writes LABEL and TEXT wrapped to the device of the activation; INDENT and
 // COLUMN are corrected in place. IACT names the activation entry (there is
 // one). ".BR." breaks the line, ".SP." breaks it and adds a blank line.
-void PTWTXT(int iact, std::string_view label, std::string_view text, int& indent, int& column,
-            int mode, int& status);
+void PTWTXT(int iact, std::string_view label, std::string_view text, int& indent, int& column, int mode, int& status);
 
 // ---- State dump ----
 

@@ -91,7 +91,8 @@ int SplitLines(int table, const Table& tb, Activation& act, int width) {
   for (int i = 0; i < nout; ++i) {
     if (begins[static_cast<size_t>(i)]) continue;
     const int shift = layout_end - act.end[static_cast<size_t>(i)];
-    for (int k = 0; k < act.nf[static_cast<size_t>(i)]; ++k) act.f[static_cast<size_t>(i)][static_cast<size_t>(k)].start += shift;
+    for (int k = 0; k < act.nf[static_cast<size_t>(i)]; ++k)
+      act.f[static_cast<size_t>(i)][static_cast<size_t>(k)].start += shift;
   }
   // Each value at its place within its box, with its own width, as on an
   // unsplit line.
@@ -159,7 +160,8 @@ void ColumnHeadings(const Device& dev) {
     }
     const OutField& last = act.f[static_cast<size_t>(src)][static_cast<size_t>(nf - 1)];
     const int len = std::clamp(last.start + last.width - 1, 0, kLineBuffer);
-    line.replace(static_cast<size_t>(len), line.size() - static_cast<size_t>(len), line.size() - static_cast<size_t>(len), ' ');
+    line.replace(static_cast<size_t>(len), line.size() - static_cast<size_t>(len),
+                 line.size() - static_cast<size_t>(len), ' ');
     act.chlen[static_cast<size_t>(i)] = FUsedLength(line);
   }
 }
@@ -219,12 +221,8 @@ void PTATAB(std::string_view name, int& table, int& status) {
   s.skip = 0;
   int first = s.act.first;
   switch (s.pagestart) {
-    case 0:
-      first = 0;
-      break;
-    case 1:
-      first = 1;
-      break;
+    case 0: first = 0; break;
+    case 1: first = 1; break;
     case 2:
       first = 0;
       s.pagestart = 1;
@@ -233,8 +231,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
       first = 1;
       s.pagestart = 0;
       break;
-    default:
-      break;
+    default: break;
   }
   s.act = Activation{};
   s.act.table = t;

@@ -15,8 +15,7 @@ constexpr std::array<std::string_view, 4> kSpaceForms = {".SP.", ".Sp.", ".sP.",
 
 // Position (0-based in TEXT) of the first form, in the order given, that
 // occurs wholly within [from, to]; npos when none does.
-size_t FindCommand(std::string_view text, size_t from, size_t to,
-                   const std::array<std::string_view, 4>& forms) {
+size_t FindCommand(std::string_view text, size_t from, size_t to, const std::array<std::string_view, 4>& forms) {
   if (to < from) return std::string_view::npos;
   std::string_view piece = text.substr(from, to - from + 1);
   for (std::string_view f : forms) {
@@ -31,8 +30,8 @@ size_t FindCommand(std::string_view text, size_t from, size_t to,
 
 using namespace prt::tabrix;
 
-void PTWTXT(int /*iact*/, std::string_view label, std::string_view text, int& indent, int& column,
-            int mode, int& status) {
+void PTWTXT(int /*iact*/, std::string_view label, std::string_view text, int& indent, int& column, int mode,
+            int& status) {
   status = 0;
   State& s = St();
   if (s.act.table == 0) {

@@ -45,9 +45,7 @@ int Find(int table, int line, int field, int notfound, int& desc, int& out, int&
   return Locate(desc, out, pos) ? 0 : notfound;
 }
 
-const OutField& Place(int out, int pos) {
-  return St().act.f[static_cast<size_t>(out)][static_cast<size_t>(pos)];
-}
+const OutField& Place(int out, int pos) { return St().act.f[static_cast<size_t>(out)][static_cast<size_t>(pos)]; }
 
 // Copies TEXT into record line OUT from column COL, within the buffer.
 void PutValue(int out, int col, std::string_view text) {
@@ -334,8 +332,6 @@ void PTSEND(int& status) {
       s.skip = 0;
       s.stop = 1;
       break;
-    default:
-      status = 100;
-      break;
+    default: status = 100; break;
   }
 }

@@ -56,8 +56,8 @@ struct Device {
   int type = 0;
   int width = 0;
   int nlpage = 0;
-  int open = 0;          // print-file-open flag
-  bool failed = false;   // the last print-file definition failed
+  int open = 0;         // print-file-open flag
+  bool failed = false;  // the last print-file definition failed
   std::string dir = "[]";
   std::string file = "TABRIX";
   std::string ext = ".LIS";
@@ -126,9 +126,9 @@ struct State {
   // Banner texts: system 8, program 9, title 256, version 8, spares 8 and
   // 131, date 11 characters.
   std::string bsystem, bprogram, btitle, bversion, bspare1, bspare2, bdate;
-  std::array<Device, kMaxDevices + 1> dev;      // 1-based
-  std::array<Table, kMaxTables + 1> tab;        // 1-based
-  std::array<Field, kMaxFields + 1> fld;        // 1-based
+  std::array<Device, kMaxDevices + 1> dev;       // 1-based
+  std::array<Table, kMaxTables + 1> tab;         // 1-based
+  std::array<Field, kMaxFields + 1> fld;         // 1-based
   std::array<std::string, kMaxNames + 1> names;  // 1-based, 60 characters
   std::array<bool, kMaxNames + 1> name_used{};
   std::array<std::string, kMaxTextLines + 1> text;  // 1-based, 1310 characters

@@ -196,7 +196,8 @@ int StoreText(std::string_view text, int& status) {
     }
     std::string& t = s.text[static_cast<size_t>(line)];
     t.assign(kTextLine, ' ');
-    t.replace(0, static_cast<size_t>(std::min(kPiece, len - pos)), text.substr(static_cast<size_t>(pos), static_cast<size_t>(std::min(kPiece, len - pos))));
+    t.replace(0, static_cast<size_t>(std::min(kPiece, len - pos)),
+              text.substr(static_cast<size_t>(pos), static_cast<size_t>(std::min(kPiece, len - pos))));
     if (prev != 0) {
       s.next[static_cast<size_t>(prev)] = line;
     } else {
@@ -411,8 +412,8 @@ int CheckRecordLine(int table, int line) {
 
 }  // namespace
 
-void PTDFLD(int table, int line, int field, std::string_view name, std::string_view expl,
-            std::string_view type, int& status) {
+void PTDFLD(int table, int line, int field, std::string_view name, std::string_view expl, std::string_view type,
+            int& status) {
   status = CheckRecordLine(table, line);
   if (status != 0) return;
   Table& tb = St().tab[static_cast<size_t>(table)];
@@ -505,8 +506,7 @@ void PTFWID(int table, int line, int field, int width, int decimals, int& status
       }
       f.a[kAWidth] = width;
       return;
-    default:
-      break;
+    default: break;
   }
   if (f.a[kAFormat] == 1) {
     if (width < 3 || width > 20) {

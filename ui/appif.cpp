@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/messages/messag.h"
 #include "runtime/system/bresko_utils.h"
 #include "runtime/system/output.h"
 #include "runtime/system/sysinfo.h"
 #include "runtime/text/wf_text.h"
 #include "ui/databuf/databuf.h"
 #include "ui/debug.h"
-#include "runtime/messages/messag.h"
 
 namespace ui {
 
@@ -26,18 +26,14 @@ void SelectEnvBuffer() {
 
 int XsStatusOfCode(int code) {
   switch (code) {
-    case 0:
-      return 0;
-    case -1:
-      return 1;
+    case 0: return 0;
+    case -1: return 1;
     case -2:
     case -3:
     case -4:
     case -5:
-    case -99:
-      return code;
-    default:
-      return -90;
+    case -99: return code;
+    default: return -90;
   }
 }
 
@@ -328,8 +324,10 @@ char* FiAiGetValAsText(const char* key, int valueType, int& status) {
     case kVtText: {
       char* t = nullptr;
       status = FiAiGetText(key, t);
-      if (status == 0) out = TextOfValueType(t, valueType, status);
-      else std::free(t);
+      if (status == 0)
+        out = TextOfValueType(t, valueType, status);
+      else
+        std::free(t);
       break;
     }
     default:
@@ -410,16 +408,11 @@ namespace {
 // Converts a text by value type; false when it does not fit the type.
 bool Convert(int valueType, const char* text, int& i, float& r, double& d) {
   switch (valueType) {
-    case kVtInteger:
-      return ui::ReadInt(text, i);
-    case kVtReal:
-      return WfTextToReal(text, r) != 0;
-    case kVtDouble:
-      return WfTextToDbl(text, d) != 0;
-    case kVtName:
-      return ui::IsValidName(text);
-    default:
-      return true;
+    case kVtInteger: return ui::ReadInt(text, i);
+    case kVtReal: return WfTextToReal(text, r) != 0;
+    case kVtDouble: return WfTextToDbl(text, d) != 0;
+    case kVtName: return ui::IsValidName(text);
+    default: return true;
   }
 }
 
@@ -433,14 +426,10 @@ int FiAiPutValFromText(const char* key, int valueType, const char* text) {
   double d = 0;
   if (!Convert(valueType, text, i, r, d)) return -11;
   switch (valueType) {
-    case kVtInteger:
-      return FiAiPutInt(key, i);
-    case kVtReal:
-      return FiAiPutReal(key, r);
-    case kVtDouble:
-      return FiAiPutDbl(key, d);
-    default:
-      return FiAiPutText(key, text);
+    case kVtInteger: return FiAiPutInt(key, i);
+    case kVtReal: return FiAiPutReal(key, r);
+    case kVtDouble: return FiAiPutDbl(key, d);
+    default: return FiAiPutText(key, text);
   }
 }
 
@@ -470,12 +459,16 @@ void FiAiVersionToKeys(int firstTime, rt::Routine version) {
   rt::CallRoutine<FText, FText, FText, FText, FText, FText>(version, module, subtitle, vid, update, fifth, date);
   FiAiPutText("Module", module.str().c_str());
   std::string sub(FTrim(subtitle.view().substr(0, 80)));
-  if (sub.empty()) FiAiSetUndefined("Subtitle");
-  else FiAiPutText("Subtitle", sub.c_str());
+  if (sub.empty())
+    FiAiSetUndefined("Subtitle");
+  else
+    FiAiPutText("Subtitle", sub.c_str());
   FiAiPutText("Version ID", vid.str().c_str());
   FiAiPutText("Version Date", date.str().c_str());
-  if (update.str().empty()) FiAiSetUndefined("Impl Update");
-  else FiAiPutText("Impl Update", update.str().c_str());
+  if (update.str().empty())
+    FiAiSetUndefined("Impl Update");
+  else
+    FiAiPutText("Impl Update", update.str().c_str());
   if (!firstTime) {
     char d[12], t[9];
     BRDATE(FText(d, 11));
@@ -529,8 +522,10 @@ void TvcRemove(const char* key, const char* name) {
   for (int i = 0; i < n; ++i)
     if (!(v[i] && WfStrEqNoCase(v[i], name))) keep.push_back(v[i]);
   if (static_cast<int>(keep.size()) != n) {
-    if (keep.empty()) BfDeleteKey(key);
-    else BfPutTvc(key, static_cast<int>(keep.size()), keep.data());
+    if (keep.empty())
+      BfDeleteKey(key);
+    else
+      BfPutTvc(key, static_cast<int>(keep.size()), keep.data());
   }
   WfStrVecFree(n, v);
 }
@@ -583,8 +578,8 @@ void TextOut(const char* routine, const std::string& key, const char* text, FTex
 void VectorCut(const char* routine, const char* what, const std::string& key, int stored, int count) {
   MsgPutLine((std::string("ERROR from ") + routine + ":").c_str());
   char line[200];
-  std::snprintf(line, sizeof line, "%s vector with key %s truncated from %d values (stored) to %d values (fetched).", what,
-                key.c_str(), stored, count);
+  std::snprintf(line, sizeof line, "%s vector with key %s truncated from %d values (stored) to %d values (fetched).",
+                what, key.c_str(), stored, count);
   MsgPutLine(line);
   MsgSetStatus("GLIMRO", routine, -3, 2);
 }
@@ -684,15 +679,19 @@ void XSPTVC(std::string_view key, const char* texts, int width, int nval, int& n
   std::string k(FTrim(key));
   std::vector<std::string> v;
   for (int i = 0; i < nval && texts && width > 0; ++i)
-    v.push_back(CStr(std::string_view(texts + static_cast<size_t>(i) * static_cast<size_t>(width),
-                                      static_cast<size_t>(width))));
+    v.push_back(CStr(
+        std::string_view(texts + static_cast<size_t>(i) * static_cast<size_t>(width), static_cast<size_t>(width))));
   if (k == "SetAppFlag" || k == "ClrAppFlag" || k == "SetAppState" || k == "ClrAppState") {
     for (std::string& t : v) {
       std::string c(FTrim(std::string_view(t).substr(0, std::min<size_t>(t.size(), 80))));
-      if (k == "SetAppFlag") FiRequestSetFlag(c.c_str());
-      else if (k == "ClrAppFlag") FiRequestClrFlag(c.c_str());
-      else if (k == "SetAppState") FiRequestSetAppState(c.c_str());
-      else FiRequestClrAppState(c.c_str());
+      if (k == "SetAppFlag")
+        FiRequestSetFlag(c.c_str());
+      else if (k == "ClrAppFlag")
+        FiRequestClrFlag(c.c_str());
+      else if (k == "SetAppState")
+        FiRequestSetAppState(c.c_str());
+      else
+        FiRequestClrAppState(c.c_str());
     }
     nstored = nval;
     return;

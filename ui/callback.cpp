@@ -83,10 +83,14 @@ bool ReadTexts(const char* key, FiTextList& out) {
   std::string t = type;
   std::free(type);
   int vt = kVtText;
-  if (t == "INT" || t == "IVC") vt = kVtInteger;
-  else if (t == "REA" || t == "RVC") vt = kVtReal;
-  else if (t == "DBL" || t == "DVC") vt = kVtDouble;
-  else if (t != "TXT" && t != "TVC") return false;
+  if (t == "INT" || t == "IVC")
+    vt = kVtInteger;
+  else if (t == "REA" || t == "RVC")
+    vt = kVtReal;
+  else if (t == "DBL" || t == "DVC")
+    vt = kVtDouble;
+  else if (t != "TXT" && t != "TVC")
+    return false;
   int n = 0, st = 0;
   char** v = FiAiGetVecAsText(key, vt, n, st);
   for (int i = 0; i < n; ++i) out.push_back(v[i] ? v[i] : "");
@@ -131,8 +135,10 @@ void Collect(MenuItem* item, std::vector<MenuItem*>& out) {
   bool menu = item->type == kItFixedmenu || item->type == kItMenuBar || item->type == kItMenuButton ||
               item->type == kItPullDown;
   for (MenuItem* c = item->child; c; c = c->next) {
-    if (menu && c->type == kItPushButton && c->child && IsDialogItem(c->child)) out.push_back(c->child);
-    else out.push_back(c);
+    if (menu && c->type == kItPushButton && c->child && IsDialogItem(c->child))
+      out.push_back(c->child);
+    else
+      out.push_back(c);
   }
 }
 
@@ -147,10 +153,8 @@ bool HoldsNoValue(int type) {
     case kItPushButton:
     case kItRadioButton:
     case kItSelection:
-    case kItSeparator:
-      return true;
-    default:
-      return false;
+    case kItSeparator: return true;
+    default: return false;
   }
 }
 
@@ -248,8 +252,10 @@ char* FiCbkActionTxt(MenuItem* item, int kind) {
   static const char* const suffix[] = {"+Hlp", "+Acc", "+Upd", "+Fil", "+Pck"};
   std::string parts;
   for (MenuItem* m = item; m; m = m->parent) parts = m->actTxt + parts;
-  if (kind < 0 || kind > 4) ui::callback::Say(102, "FiCbkActionTxt called with unknown callback type\n");
-  else parts += suffix[kind];
+  if (kind < 0 || kind > 4)
+    ui::callback::Say(102, "FiCbkActionTxt called with unknown callback type\n");
+  else
+    parts += suffix[kind];
   return WfStrDup(parts.c_str());
 }
 
@@ -273,11 +279,14 @@ int FiCbkCallByName(const char* name, const char* action) {
   std::vector<char> buf(act.begin(), act.end());
   buf.push_back('\0');
   D().inCallback = 1;
-  if (e->kind == 1) rt::CallRoutine<FText, int&>(e->routine, FText(buf.data(), static_cast<int>(act.size())), status);
-  else rt::CallRoutine<char*, int&>(e->routine, buf.data(), status);
+  if (e->kind == 1)
+    rt::CallRoutine<FText, int&>(e->routine, FText(buf.data(), static_cast<int>(act.size())), status);
+  else
+    rt::CallRoutine<char*, int&>(e->routine, buf.data(), status);
   D().inCallback = 0;
   if (trace > 0 && status != 0) {
-    std::string t = std::string("Call of: ") + name + "(" + act + ") returned status = " + std::to_string(status) + "\n";
+    std::string t =
+        std::string("Call of: ") + name + "(" + act + ") returned status = " + std::to_string(status) + "\n";
     ui::callback::Say(102, t);
     if (ui::GraphicsMode()) std::fputs(t.c_str(), stdout);
   }
@@ -698,8 +707,7 @@ void FiCtlMoveValues(int mode, MenuItem* item) {
       for (MenuItem* m : items)
         if (!m->idents.empty() && FiIsActive(m) && m->ops[kSlotShow]) m->ops[kSlotShow](m);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

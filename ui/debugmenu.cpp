@@ -65,8 +65,10 @@ void FiDebugFindMenu(MenuItem* menuBar) {
       break;
     }
   }
-  if (!found) ui::D().menu = nullptr;
-  else if (found->type == kItPullDown) ui::D().menu = found;
+  if (!found)
+    ui::D().menu = nullptr;
+  else if (found->type == kItPullDown)
+    ui::D().menu = found;
 }
 
 void FiDebugVisCbk(char* action, int& status) {
@@ -76,8 +78,10 @@ void FiDebugVisCbk(char* action, int& status) {
     return;
   }
   int obsolete;
-  if (WfStrEq(action, "Dbg+Vis+Acc")) obsolete = 0;
-  else if (WfStrEq(action, "Dbg+Hid+Acc")) obsolete = 1;
+  if (WfStrEq(action, "Dbg+Vis+Acc"))
+    obsolete = 0;
+  else if (WfStrEq(action, "Dbg+Hid+Acc"))
+    obsolete = 1;
   else {
     status = 1;
     return;

@@ -56,14 +56,16 @@ EnvState& E() {
 
 void MakeTitle() {
   EnvState& e = E();
-  if (!e.id.module.empty()) e.title = e.id.versionId.empty() ? e.id.module : e.id.module + "  " + e.id.versionId;
-  else e.title = e.programName;
+  if (!e.id.module.empty())
+    e.title = e.id.versionId.empty() ? e.id.module : e.id.module + "  " + e.id.versionId;
+  else
+    e.title = e.programName;
 }
 
 bool StartsWithLine(const char* t) {
   return t && std::strlen(t) >= 4 && std::toupper(static_cast<unsigned char>(t[0])) == 'L' &&
-         std::toupper(static_cast<unsigned char>(t[1])) == 'I' && std::toupper(static_cast<unsigned char>(t[2])) == 'N' &&
-         std::toupper(static_cast<unsigned char>(t[3])) == 'E';
+         std::toupper(static_cast<unsigned char>(t[1])) == 'I' &&
+         std::toupper(static_cast<unsigned char>(t[2])) == 'N' && std::toupper(static_cast<unsigned char>(t[3])) == 'E';
 }
 
 MenuItem* NewMenuEntry(MenuItem* parent, int type, const char* label, const char* actTxt) {
@@ -226,8 +228,10 @@ int FiDescGetc(std::FILE* file) {
 void FileMenuCbk(char* action, int& status) {
   status = 0;
   if (!action) return;
-  if (std::strcmp(action, "Fil+Linemode+On+Acc") == 0) FiRequestClrAppState("NoLinemodeToolbar");
-  else if (std::strcmp(action, "Fil+Clipboard+On+Acc") == 0) FiRequestClrAppState("NoClipboardToolbar");
+  if (std::strcmp(action, "Fil+Linemode+On+Acc") == 0)
+    FiRequestClrAppState("NoLinemodeToolbar");
+  else if (std::strcmp(action, "Fil+Clipboard+On+Acc") == 0)
+    FiRequestClrAppState("NoClipboardToolbar");
   // "Fil+Pri+Set+Acc": the printer set-up dialog of the window layer.
 }
 
@@ -245,8 +249,10 @@ void FiAddFileMenu(MenuItem* menuBar) {
     file = FiMenuItemNew(menuBar, kItPullDown, 0);
     file->labels = {"File"};
     FiRemoveChild(file);
-    if (menuBar->child) FiInsertBefore(menuBar->child, file);
-    else FiAddChild(menuBar, file);
+    if (menuBar->child)
+      FiInsertBefore(menuBar->child, file);
+    else
+      FiAddChild(menuBar, file);
   }
   JvRegister(rt::AsRoutine(FileMenuCbk), "FileMenuCbk", 2);
   ui::NewMenuEntry(file, kItMenuButton, "Select Printer...", "Fil+Pri+Set");
@@ -332,9 +338,9 @@ void FiRefreshIdentification(int full) {
   struct Key {
     const char* key;
     std::string* field;
-  } keys[] = {{"Module", &e.id.module},         {"Version ID", &e.id.versionId},   {"Version Date", &e.id.versionDate},
-              {"Subtitle", &e.id.subtitle},     {"Impl Update", &e.id.implUpdate}, {"Access Time", &e.id.accessTime},
-              {"Computer", &e.id.computer},     {"Oper System", &e.id.operSystem}, {"Installation", &e.id.installation},
+  } keys[] = {{"Module", &e.id.module},     {"Version ID", &e.id.versionId},   {"Version Date", &e.id.versionDate},
+              {"Subtitle", &e.id.subtitle}, {"Impl Update", &e.id.implUpdate}, {"Access Time", &e.id.accessTime},
+              {"Computer", &e.id.computer}, {"Oper System", &e.id.operSystem}, {"Installation", &e.id.installation},
               {"User Name", &e.id.userName}};
   for (const Key& k : keys) {
     if (FiAiNumValues(k.key) < 1) continue;

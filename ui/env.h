@@ -8,11 +8,11 @@
 // never routes output to a window layer.
 #pragma once
 
-#include "runtime/text/ftext.h"
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_text.h"
 
 struct MenuItem;

@@ -73,13 +73,14 @@ bool Load() {
 void Page(const char* title, const std::vector<const char*>& lines) {
   FiHelpHeader(title);
   for (const char* l : lines) {
-    if (l) FiHelpLine(l);
-    else FiOutAdd("\n");
+    if (l)
+      FiHelpLine(l);
+    else
+      FiOutAdd("\n");
   }
   FiHelpHeader(nullptr);
   FiOutFlush(100, nullptr);
 }
-
 
 }  // namespace
 
@@ -107,8 +108,8 @@ using ui::help::H;
 int FiHelpSetFile(const char* name) {
   if (!H().file.empty()) return 2;
   if (!name || !*name) return 0;
-  for (std::string c : {std::string(name), "/kalix/etc/" + std::string(name),
-                        "/usr/users/kalix/etc/" + std::string(name)}) {
+  for (std::string c :
+       {std::string(name), "/kalix/etc/" + std::string(name), "/usr/users/kalix/etc/" + std::string(name)}) {
     if (ui::help::Exists(c)) {
       H().file = c;
       FiHelpAddOverall(ui::MenuBarItem());
@@ -188,10 +189,14 @@ int FiHelpShowKeys(int mode, const char* const* keys, int count) {
     for (size_t k = 1; k < e.lines.size(); ++k) {
       const std::string& l = e.lines[k];
       if (l.size() >= 2 && l[0] == '.' && l[1] == '.') {
-        if (WfStrNEqNoCase(l.c_str(), "..ONLYLINE..", 12)) show = 1;
-        else if (WfStrNEqNoCase(l.c_str(), "..ONLYGRAPHICS..", 16)) show = 0;
-        else if (WfStrNEqNoCase(l.c_str(), "..ONLYOFF..", 11)) show = 2;
-        else if (WfStrNEqNoCase(l.c_str(), "..NO MORE..", 11)) noMore = 1;
+        if (WfStrNEqNoCase(l.c_str(), "..ONLYLINE..", 12))
+          show = 1;
+        else if (WfStrNEqNoCase(l.c_str(), "..ONLYGRAPHICS..", 16))
+          show = 0;
+        else if (WfStrNEqNoCase(l.c_str(), "..ONLYOFF..", 11))
+          show = 2;
+        else if (WfStrNEqNoCase(l.c_str(), "..NO MORE..", 11))
+          noMore = 1;
         else if (WfStrNEqNoCase(l.c_str(), "..HEADER..", 10)) {
           if (show == 2 || show == mode) {
             FiHelpHeader(l.size() > 10 ? l.substr(10).c_str() : nullptr);
@@ -260,13 +265,20 @@ void FiHelpRegister() {
   struct Reg {
     const char* name;
     void (*fn)(char*, int&);
-  } regs[] = {{"HelpKalixCbk", HelpKalixCbk},       {"HelpAboutCbk", HelpAboutCbk},
-              {"HelpOverAllCbk", HelpOverAllCbk},   {"HelpSupportCbk", HelpSupportCbk},
-              {"FiHelpStatusCbk", FiHelpStatusCbk}, {"HelpCIFCbk", HelpCIFCbk},
-              {"HelpLineCommCbk", HelpLineCommCbk}, {"HelpLineDefCbk", HelpLineDefCbk},
-              {"HelpLineSelCbk", HelpLineSelCbk},   {"HelpLineOtherCbk", HelpLineOtherCbk},
-              {"HelpProgOverCbk", HelpProgOverCbk}, {"HelpProgExprCbk", HelpProgExprCbk},
-              {"HelpProgBuiltinCbk", HelpProgBuiltinCbk}, {"HelpProgVarCbk", HelpProgVarCbk}};
+  } regs[] = {{"HelpKalixCbk", HelpKalixCbk},
+              {"HelpAboutCbk", HelpAboutCbk},
+              {"HelpOverAllCbk", HelpOverAllCbk},
+              {"HelpSupportCbk", HelpSupportCbk},
+              {"FiHelpStatusCbk", FiHelpStatusCbk},
+              {"HelpCIFCbk", HelpCIFCbk},
+              {"HelpLineCommCbk", HelpLineCommCbk},
+              {"HelpLineDefCbk", HelpLineDefCbk},
+              {"HelpLineSelCbk", HelpLineSelCbk},
+              {"HelpLineOtherCbk", HelpLineOtherCbk},
+              {"HelpProgOverCbk", HelpProgOverCbk},
+              {"HelpProgExprCbk", HelpProgExprCbk},
+              {"HelpProgBuiltinCbk", HelpProgBuiltinCbk},
+              {"HelpProgVarCbk", HelpProgVarCbk}};
   for (const Reg& r : regs) JvRegister(rt::AsRoutine(r.fn), r.name, 2);
 }
 
@@ -274,44 +286,50 @@ void FiHelpRegister() {
 
 void HelpCIFCbk(char*, int& status) {
   status = 0;
-  ui::help::Page("Command Input Files",
-                 {"A command input file may contain any command, which is acceptable in ",
-                  "line mode, and may also contain comments and programming expressions.", nullptr,
-                  "More than one command input file may be open at the same time.",
-                  "A command input file may open and read another command input file.", nullptr,
-                  "Reading stops at the end of a file (unless it was opened during the",
-                  "present reading process) or it stops after the requested number of", "lines has been read.",
-                  nullptr, "Command input files are manipulated using the prefix: @", nullptr,
-                  "Type: @filename      to open the named file and read it.",
-                  "Type: @filename <n>  to open the named file and read <n> lines.",
-                  "Type: @   or: @ <n>  to continue reading the open input file(s).",
-                  "                     Note however that the character: @  alone on a ",
-                  "                     line in a file will halt reading of the file.",
-                  "Type: @..            to close the last opened input file.",
-                  "Type: @?             to show name(s) of open command input file(s).", "",
-                  "When a command input file is read, the lines read are echoed on the",
-                  "screen and logged on the journal file. Programming expressions are",
-                  "logged as comments and the resulting values are logged as part of", "the command."});
+  ui::help::Page("Command Input Files", {"A command input file may contain any command, which is acceptable in ",
+                                         "line mode, and may also contain comments and programming expressions.",
+                                         nullptr,
+                                         "More than one command input file may be open at the same time.",
+                                         "A command input file may open and read another command input file.",
+                                         nullptr,
+                                         "Reading stops at the end of a file (unless it was opened during the",
+                                         "present reading process) or it stops after the requested number of",
+                                         "lines has been read.",
+                                         nullptr,
+                                         "Command input files are manipulated using the prefix: @",
+                                         nullptr,
+                                         "Type: @filename      to open the named file and read it.",
+                                         "Type: @filename <n>  to open the named file and read <n> lines.",
+                                         "Type: @   or: @ <n>  to continue reading the open input file(s).",
+                                         "                     Note however that the character: @  alone on a ",
+                                         "                     line in a file will halt reading of the file.",
+                                         "Type: @..            to close the last opened input file.",
+                                         "Type: @?             to show name(s) of open command input file(s).",
+                                         "",
+                                         "When a command input file is read, the lines read are echoed on the",
+                                         "screen and logged on the journal file. Programming expressions are",
+                                         "logged as comments and the resulting values are logged as part of",
+                                         "the command."});
 }
 
 void HelpLineCommCbk(char*, int& status) {
   status = 0;
-  ui::help::Page("Line mode - Manipulation of commands",
-                 {"Type: #      to suspend the current command and start a new command.",
-                  "             The # need not be followed by a blank space. The current",
-                  "             command resumes when the inserted command is done.",
-                  "Type: -?     to show the previous input of the current command.", nullptr,
-                  "Type: LOOP   to initiate a loop. The prompt will return to this point",
-                  "             when the following command or loop is completed.",
-                  "             Loop cannot be abbreviated.",
-                  "Type: END    to terminate the last loop. Must be given at the point",
-                  "             where the loop was initiated. End cannot be abbreviated.", nullptr,
-                  "Type: ..     to abort the current command.",
-                  "Type: <<<    to abort the current input back to the previous loop or",
-                  "             or to the point of the last paranthesis: ) .",
-                  "Type: CtrlC  followed by <Return> during input to abort processing of",
-                  "             the current input line and abort the current command.",
-                  "Type: CtrlC  during processing of a command to abort processing of", "             the command."});
+  ui::help::Page(
+      "Line mode - Manipulation of commands",
+      {"Type: #      to suspend the current command and start a new command.",
+       "             The # need not be followed by a blank space. The current",
+       "             command resumes when the inserted command is done.",
+       "Type: -?     to show the previous input of the current command.", nullptr,
+       "Type: LOOP   to initiate a loop. The prompt will return to this point",
+       "             when the following command or loop is completed.", "             Loop cannot be abbreviated.",
+       "Type: END    to terminate the last loop. Must be given at the point",
+       "             where the loop was initiated. End cannot be abbreviated.", nullptr,
+       "Type: ..     to abort the current command.",
+       "Type: <<<    to abort the current input back to the previous loop or",
+       "             or to the point of the last paranthesis: ) .",
+       "Type: CtrlC  followed by <Return> during input to abort processing of",
+       "             the current input line and abort the current command.",
+       "Type: CtrlC  during processing of a command to abort processing of", "             the command."});
 }
 
 void HelpLineDefCbk(char*, int& status) {
@@ -333,34 +351,33 @@ void HelpLineSelCbk(char*, int& status) {
 
 void HelpLineOtherCbk(char*, int& status) {
   status = 0;
-  ui::help::Page("Line mode - Special facilities",
-                 {"Type: !   as the first character of the input line to initiate an",
-                  "          operating system command. The remaining part of the line",
-                  "          is sent to the operating system.",
-                  "Type: %   to initiate a comment, spanning the rest of the line",
-                  "Type: $   to change to or from programming mode. Must be preceeded",
-                  "          by a blank space, tabulation or newline if changing to", "          programming mode.",
-                  "Type: \\   as the last character in the command line to suspend",
-                  "          execution of the line. This will connect two input lines."});
+  ui::help::Page(
+      "Line mode - Special facilities",
+      {"Type: !   as the first character of the input line to initiate an",
+       "          operating system command. The remaining part of the line",
+       "          is sent to the operating system.", "Type: %   to initiate a comment, spanning the rest of the line",
+       "Type: $   to change to or from programming mode. Must be preceeded",
+       "          by a blank space, tabulation or newline if changing to", "          programming mode.",
+       "Type: \\   as the last character in the command line to suspend",
+       "          execution of the line. This will connect two input lines."});
 }
 
 void HelpProgOverCbk(char*, int& status) {
   status = 0;
-  ui::help::Page("Programming mode",
-                 {"Programming mode allows you to use calculation expressions whenever a",
-                  "numerical value is required. It is also possible to define variables",
-                  "for use in calculation expressions at a later stage.", nullptr,
-                  "Programming mode is activated by typing a dollar ($). The dollar must",
-                  "be prefixed by a blank space or tabulation character or be the first",
-                  "typed character. Leave programming mode again by typing another dollar",
-                  "or by finishing the input line.", nullptr,
-                  "Usage of numerical expressions is described under the  Expressions",
-                  "option of the  Help  Programming Mode  menu.", nullptr,
-                  "A number of constants, functions and procedures have been defined for",
-                  "your convenience. You may get an overview of these using the  Built In",
-                  "option in the  Help  Programming Mode  menu.", nullptr,
-                  "The  Variables option in the  Help  Programming Mode  menu lists all",
-                  "defined variables and explains the rules for using variables."});
+  ui::help::Page("Programming mode", {"Programming mode allows you to use calculation expressions whenever a",
+                                      "numerical value is required. It is also possible to define variables",
+                                      "for use in calculation expressions at a later stage.", nullptr,
+                                      "Programming mode is activated by typing a dollar ($). The dollar must",
+                                      "be prefixed by a blank space or tabulation character or be the first",
+                                      "typed character. Leave programming mode again by typing another dollar",
+                                      "or by finishing the input line.", nullptr,
+                                      "Usage of numerical expressions is described under the  Expressions",
+                                      "option of the  Help  Programming Mode  menu.", nullptr,
+                                      "A number of constants, functions and procedures have been defined for",
+                                      "your convenience. You may get an overview of these using the  Built In",
+                                      "option in the  Help  Programming Mode  menu.", nullptr,
+                                      "The  Variables option in the  Help  Programming Mode  menu lists all",
+                                      "defined variables and explains the rules for using variables."});
 }
 
 void HelpProgExprCbk(char*, int& status) {
@@ -417,18 +434,18 @@ void HelpAboutCbk(char*, int& status) {
   FiHelpSubheader("The Help Menu:");
   if (ui::help::OverallEntry(ui::MenuBarItem()))
     FiHelpLine("Select: Overall              to get information about the program.");
-  for (const char* l : {"Select: About KALIX          to get general information.",
-                        "Select: About Help           to produce this message.",
-                        "Select: Support              to get information about support",
-                        "Select: User Manuals on web  to read or download Kalix manuals",
-                        "Select: Status List on web   to read Kalix status lists in web browser",
-                        "Select: Status List program  to run the status list reader program",
-                        "Select: Command Input File   to get information about using",
-                        "                             command input files.",
-                        "Select: Line Mode            to get information about how to use",
-                        "                             line mode.",
-                        "Select: Programming Mode     to get information about how to use",
-                        "                             programming mode."})
+  for (const char* l :
+       {"Select: About KALIX          to get general information.",
+        "Select: About Help           to produce this message.",
+        "Select: Support              to get information about support",
+        "Select: User Manuals on web  to read or download Kalix manuals",
+        "Select: Status List on web   to read Kalix status lists in web browser",
+        "Select: Status List program  to run the status list reader program",
+        "Select: Command Input File   to get information about using",
+        "                             command input files.",
+        "Select: Line Mode            to get information about how to use", "                             line mode.",
+        "Select: Programming Mode     to get information about how to use",
+        "                             programming mode."})
     FiHelpLine(l);
   if (ui::GraphicsMode()) {
     FiHelpSubheader("Context sensitive help using the mouse:");
@@ -448,9 +465,8 @@ void HelpKalixCbk(char*, int& status) {
                  {"KALIX is a software system for structural and hydrodynamic analysis ",
                   "available to the offshore and maritime industries.", "Some of the possibilities are: ",
                   "- Wave load and response analysis of fixed or floating structures",
-                  "- Structural analysis by Finite Element Method for linear elastic ",
-                  "  static and dynamic analysis", "- Structure-pile-soil interaction analysis",
-                  "- Modelling tools for these analysis features",
+                  "- Structural analysis by Finite Element Method for linear elastic ", "  static and dynamic analysis",
+                  "- Structure-pile-soil interaction analysis", "- Modelling tools for these analysis features",
                   "- Programs for presentation and interpretation of analysis results"});
 }
 
@@ -558,8 +574,8 @@ void FiHelpStatusCbk(char* action, int& status) {
     FiOutFlush(100, nullptr);
   } else if (a.find("+Man+Web+Acc") != std::string::npos) {
     FiOutAdd("Starting web browser to locate user manual ...\n");
-    std::string addr = general ? "https://www.kalix.example/manuals/"
-                               : "https://www.kalix.example/manuals/" + program + "_UM.pdf";
+    std::string addr =
+        general ? "https://www.kalix.example/manuals/" : "https://www.kalix.example/manuals/" + program + "_UM.pdf";
     FiOutAdd((addr + "\n").c_str());
     FiOutFlush(100, nullptr);
   }

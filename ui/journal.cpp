@@ -199,8 +199,7 @@ void Format(int suppress) {
         }
         break;
       case 18:
-      case 19:
-        break;
+      case 19: break;
       case 21:
         if (!done && !suppress && r == 0 && e.hasText) PutWord(e.text, first);
         e.written = 1;
@@ -209,9 +208,7 @@ void Format(int suppress) {
         if (!done && !suppress && r == 0) PutWord(e.text, first);
         e.written = 1;
         break;
-      case kJnlReplaceMark:
-        --r;
-        break;
+      case kJnlReplaceMark: --r; break;
       case kJnlNewline:
         if (!done && !suppress && r == 0) Newline();
         break;
@@ -245,19 +242,14 @@ void FormatPending() {
         j.continuation = 1;
         break;
       case 11:
-      case 12:
-        break;
+      case 12: break;
       case 18:
       case 21:
         if (e.hasText) PutWord(e.text, first);
         break;
       case 19:
-      case 22:
-        PutWord(e.text, first);
-        break;
-      case kJnlNewline:
-        Newline();
-        break;
+      case 22: PutWord(e.text, first); break;
+      case kJnlNewline: Newline(); break;
       default:
         if (e.hasText) {
           PutWord(e.text, first);

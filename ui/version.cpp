@@ -1,4 +1,5 @@
 #include "runtime/registry/version.h"
+
 #include "ui/env.h"
 
 void VERSION_1(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {

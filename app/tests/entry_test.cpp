@@ -1,11 +1,6 @@
 #include "app/entry.h"
 
 #include <gtest/gtest.h>
-
-#include "app/tests/run_vergol.h"
-#include "runtime/system/args.h"
-#include "runtime/system/output.h"
-#include "testing/temp_dir.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/run_vergol.h"
+#include "runtime/system/args.h"
+#include "runtime/system/output.h"
+#include "testing/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 TEST(Entry, CommandLineQuotesValuesThatHoldSlashesOrBlanks) {
@@ -26,8 +26,8 @@ TEST(Entry, CommandLineQuotesValuesThatHoldSlashesOrBlanks) {
   } cases[] = {
       {{"vergol", "-L", "/PREFIX=/tmp/run/", "/NAME=T"}, "-L /PREFIX=\"/tmp/run/\" /NAME=T"},
       {{"vergol", "/COMMAND-FILE=dir/a b.inp"}, "/COMMAND-FILE=\"dir/a b.inp\""},
-      {{"vergol", "/NAME=x/PREFIX=y"}, "/NAME=x/PREFIX=y"},        // packed items stay
-      {{"vergol", "/PREFIX='/tmp/q/'"}, "/PREFIX='/tmp/q/'"},      // already quoted
+      {{"vergol", "/NAME=x/PREFIX=y"}, "/NAME=x/PREFIX=y"},    // packed items stay
+      {{"vergol", "/PREFIX='/tmp/q/'"}, "/PREFIX='/tmp/q/'"},  // already quoted
       {{"vergol", "/NOHEADER", "-line"}, "/NOHEADER -line"},
       {{"vergol"}, ""},
   };
@@ -92,7 +92,7 @@ TEST(Entry, OddArgumentVectorsParseAsTyped) {
       {{"/=x"}, 2, "NAME", "<1>"},
       {{"/", "/NAME=z"}, 1, "NAME", "z"},
       {{"/NAME=", "/PREFIX=p"}, 1, "PREFIX", "<1>"},  // the parse stops there
-      {{"/NAME=it's \"x\" y"}, 2, "NAME", "it's"},   // both quotes: as typed
+      {{"/NAME=it's \"x\" y"}, 2, "NAME", "it's"},    // both quotes: as typed
       {{"-L", "/ARGINFO=NONE", "junk"}, 1, "INTERFACE", "LINE"},
   };
   for (const Case& c : cases) {

@@ -2,8 +2,6 @@
 // environment's own test callbacks: command files, the journal, its replay
 // and the ends of a run.
 #include <gtest/gtest.h>
-
-#include "app/tests/run_vergol.h"
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "app/tests/run_vergol.h"
 
 namespace fs = std::filesystem;
 
@@ -109,11 +109,11 @@ TEST_F(LineModeRun, CommandFileRunsAndItsJournalReplaysIdentically) {
   Write(dir / "console.txt", "@\n@\n@\n");
   RunResult r = RunVergol(dir, Args("cmds.jnl", "first"), (dir / "console.txt").string());
   EXPECT_EQ(r.code, 0) << r.out;
-  for (const char* want : {"Action text: Init+Acc\n", "Reading from file: cmds.jnl\n",
-                           "RUN FATIGUE-CHECK 30 3 'it''s ok' SLOW\n",  // the echo
-                           "Reading from file: inner.jnl\n", "Closing input file: inner.jnl\n",
-                           "Closing input file: cmds.jnl\n", "\n# \n\n",
-                           " *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", "Action text: Exi+Acc\n"})
+  for (const char* want :
+       {"Action text: Init+Acc\n", "Reading from file: cmds.jnl\n",
+        "RUN FATIGUE-CHECK 30 3 'it''s ok' SLOW\n",  // the echo
+        "Reading from file: inner.jnl\n", "Closing input file: inner.jnl\n", "Closing input file: cmds.jnl\n",
+        "\n# \n\n", " *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", "Action text: Exi+Acc\n"})
     EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
   std::string first = Read(dir / "first.jnl");
   EXPECT_EQ(Commands(first),

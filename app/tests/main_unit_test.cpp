@@ -41,15 +41,15 @@ TEST_F(MainUnit, RegistersEveryVersionRoutineWithItsRow) {
     const char* version;
     const char* date;
   } rows[] = {
-      {"VERSION_0", "VERGOL", "3.4-02", " 8-OCT-2009"},   {"VERSION_1", "GLIMROB", "3.3-14", " 4-OCT-2004"},
-      {"VERSION_2", "PLOVEN", "2.3-09", " 1-MAR-2004"},   {"VERSION_3", "KESMET", "3.5-11", "11-MAY-2009"},
-      {"VERSION_4", "TIRPELD", "8.3-11", " 9-MAR-2009"},  {"VERSION_5", "DALMURIN", "6.2-04", " 5-DEC-2007"},
-      {"VERSION_6", "ZENFOR", "1.5-04", "22-MAR-2004"},   {"VERSION_7", "TABRIX", "5.5-04", "29-NOV-2007"},
-      {"VERSION_8", "TABRIS", "5.3-03", "27-AUG-2004"},   {"VERSION_9", "MESSAG", "6.1-06", "18-MAR-2005"},
-      {"VERSION_10", "MORLAN", "5.5-03", "10-FEB-2004"},  {"VERSION_11", "DUNFER", "5.4-05", "10-JUN-2004"},
-      {"VERSION_12", "NUMBRA", "5.3-09", "10-FEB-2004"},  {"VERSION_13", "POLKAV", "2.1-03", "10-FEB-2004"},
-      {"VERSION_14", "BRESKO", "8.2-01", "29-NOV-2007"},  {"VERSION_15", "TRAVEM", "1.2-02", "10-FEB-2004"},
-      {"VERSION_16", "WORFEL", "2.5-01", "10-FEB-2004"},  {"VERSION_17", "DS", "6.5-08", "10-FEB-2004"},
+      {"VERSION_0", "VERGOL", "3.4-02", " 8-OCT-2009"},  {"VERSION_1", "GLIMROB", "3.3-14", " 4-OCT-2004"},
+      {"VERSION_2", "PLOVEN", "2.3-09", " 1-MAR-2004"},  {"VERSION_3", "KESMET", "3.5-11", "11-MAY-2009"},
+      {"VERSION_4", "TIRPELD", "8.3-11", " 9-MAR-2009"}, {"VERSION_5", "DALMURIN", "6.2-04", " 5-DEC-2007"},
+      {"VERSION_6", "ZENFOR", "1.5-04", "22-MAR-2004"},  {"VERSION_7", "TABRIX", "5.5-04", "29-NOV-2007"},
+      {"VERSION_8", "TABRIS", "5.3-03", "27-AUG-2004"},  {"VERSION_9", "MESSAG", "6.1-06", "18-MAR-2005"},
+      {"VERSION_10", "MORLAN", "5.5-03", "10-FEB-2004"}, {"VERSION_11", "DUNFER", "5.4-05", "10-JUN-2004"},
+      {"VERSION_12", "NUMBRA", "5.3-09", "10-FEB-2004"}, {"VERSION_13", "POLKAV", "2.1-03", "10-FEB-2004"},
+      {"VERSION_14", "BRESKO", "8.2-01", "29-NOV-2007"}, {"VERSION_15", "TRAVEM", "1.2-02", "10-FEB-2004"},
+      {"VERSION_16", "WORFEL", "2.5-01", "10-FEB-2004"}, {"VERSION_17", "DS", "6.5-08", "10-FEB-2004"},
       {"VERSION_18", "JUMVEL", "1.3-03", "10-FEB-2004"},
   };
   for (const Row& r : rows) {
@@ -64,8 +64,8 @@ TEST_F(MainUnit, RegistersEveryVersionRoutineWithItsRow) {
 }
 
 TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
-  const char* names[] = {"PCCHAF", "PCRUNF", "SFSELF", "FCDELU", "FCXMEM", "SFINIT", "SFEXIT", "SFWLDC",
-                         "DACSET", "EFCASS", "EFCLST"};
+  const char* names[] = {"PCCHAF", "PCRUNF", "SFSELF", "FCDELU", "FCXMEM", "SFINIT",
+                         "SFEXIT", "SFWLDC", "DACSET", "EFCASS", "EFCLST"};
   for (const char* n : names) EXPECT_EQ(JvKindByName(n), 1) << n;
   EXPECT_EQ(JvKindByName("WSSNEW"), 0);  // hooks nobody registers
 

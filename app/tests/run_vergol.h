@@ -15,8 +15,8 @@ struct RunResult {
 // Runs VERGOL_EXE with ARGS in DIR, standard input from CONSOLE.
 inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& args,
                            const std::string& console = "/dev/null") {
-  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 '" VERGOL_EXE "' " + args +
-                          " <'" + console + "' 2>&1";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 '" VERGOL_EXE "' " + args + " <'" + console + "' 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -13,896 +13,524 @@
 #include "runtime/text/ftext.h"
 
 // Entry 1: 1 integer value.
-inline void DSIVA1(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1)};
+inline void DSIVA1(int jxxx, int idtab, int iarec, int idfld1, int& ival1) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1)};
   DSXXXX(jxxx, idtab, iarec, 1, g);
 }
 // Entry 2: 2 integer values.
-inline void DSIVA2(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2)};
+inline void DSIVA2(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2)};
   DSXXXX(jxxx, idtab, iarec, 2, g);
 }
 // Entry 3: 3 integer values.
-inline void DSIVA3(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int& ival3) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iva(idfld3, ival3)};
+inline void DSIVA3(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int& ival3) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iva(idfld3, ival3)};
   DSXXXX(jxxx, idtab, iarec, 3, g);
 }
 // Entry 4: 4 integer values.
-inline void DSIVA4(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int& ival3,
-    int idfld4, int& ival4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iva(idfld3, ival3),
-      db::Iva(idfld4, ival4)};
+inline void DSIVA4(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int& ival3, int idfld4, int& ival4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iva(idfld3, ival3),
+                            db::Iva(idfld4, ival4)};
   DSXXXX(jxxx, idtab, iarec, 4, g);
 }
 // Entry 5: 5 integer values.
-inline void DSIVA5(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int& ival3,
-    int idfld4, int& ival4,
-    int idfld5, int& ival5) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iva(idfld3, ival3),
-      db::Iva(idfld4, ival4),
-      db::Iva(idfld5, ival5)};
+inline void DSIVA5(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int& ival3, int idfld4, int& ival4, int idfld5, int& ival5) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iva(idfld3, ival3),
+                            db::Iva(idfld4, ival4), db::Iva(idfld5, ival5)};
   DSXXXX(jxxx, idtab, iarec, 5, g);
 }
 // Entry 6: 6 integer values.
-inline void DSIVA6(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int& ival3,
-    int idfld4, int& ival4,
-    int idfld5, int& ival5,
-    int idfld6, int& ival6) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iva(idfld3, ival3),
-      db::Iva(idfld4, ival4),
-      db::Iva(idfld5, ival5),
-      db::Iva(idfld6, ival6)};
+inline void DSIVA6(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int& ival3, int idfld4, int& ival4, int idfld5, int& ival5, int idfld6, int& ival6) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iva(idfld3, ival3),
+                            db::Iva(idfld4, ival4), db::Iva(idfld5, ival5), db::Iva(idfld6, ival6)};
   DSXXXX(jxxx, idtab, iarec, 6, g);
 }
 // Entry 7: 1 integer array.
-inline void DSIAR1(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1)};
+inline void DSIAR1(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1)};
   DSXXXX(jxxx, idtab, iarec, 7, g);
 }
 // Entry 8: 2 integer arrays.
-inline void DSIAR2(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, int* iarr2, int ndim2, int& nused2) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Iar(idfld2, iarr2, ndim2, nused2)};
+inline void DSIAR2(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   int* iarr2, int ndim2, int& nused2) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Iar(idfld2, iarr2, ndim2, nused2)};
   DSXXXX(jxxx, idtab, iarec, 8, g);
 }
 // Entry 9: 3 integer arrays.
-inline void DSIAR3(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, int* iarr2, int ndim2, int& nused2,
-    int idfld3, int* iarr3, int ndim3, int& nused3) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Iar(idfld2, iarr2, ndim2, nused2),
-      db::Iar(idfld3, iarr3, ndim3, nused3)};
+inline void DSIAR3(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   int* iarr2, int ndim2, int& nused2, int idfld3, int* iarr3, int ndim3, int& nused3) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Iar(idfld2, iarr2, ndim2, nused2),
+                            db::Iar(idfld3, iarr3, ndim3, nused3)};
   DSXXXX(jxxx, idtab, iarec, 9, g);
 }
 // Entry 10: 4 integer arrays.
-inline void DSIAR4(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, int* iarr2, int ndim2, int& nused2,
-    int idfld3, int* iarr3, int ndim3, int& nused3,
-    int idfld4, int* iarr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Iar(idfld2, iarr2, ndim2, nused2),
-      db::Iar(idfld3, iarr3, ndim3, nused3),
-      db::Iar(idfld4, iarr4, ndim4, nused4)};
+inline void DSIAR4(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   int* iarr2, int ndim2, int& nused2, int idfld3, int* iarr3, int ndim3, int& nused3, int idfld4,
+                   int* iarr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Iar(idfld2, iarr2, ndim2, nused2),
+                            db::Iar(idfld3, iarr3, ndim3, nused3), db::Iar(idfld4, iarr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 10, g);
 }
 // Entry 11: 5 integer arrays.
-inline void DSIAR5(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, int* iarr2, int ndim2, int& nused2,
-    int idfld3, int* iarr3, int ndim3, int& nused3,
-    int idfld4, int* iarr4, int ndim4, int& nused4,
-    int idfld5, int* iarr5, int ndim5, int& nused5) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Iar(idfld2, iarr2, ndim2, nused2),
-      db::Iar(idfld3, iarr3, ndim3, nused3),
-      db::Iar(idfld4, iarr4, ndim4, nused4),
-      db::Iar(idfld5, iarr5, ndim5, nused5)};
+inline void DSIAR5(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   int* iarr2, int ndim2, int& nused2, int idfld3, int* iarr3, int ndim3, int& nused3, int idfld4,
+                   int* iarr4, int ndim4, int& nused4, int idfld5, int* iarr5, int ndim5, int& nused5) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Iar(idfld2, iarr2, ndim2, nused2),
+                            db::Iar(idfld3, iarr3, ndim3, nused3), db::Iar(idfld4, iarr4, ndim4, nused4),
+                            db::Iar(idfld5, iarr5, ndim5, nused5)};
   DSXXXX(jxxx, idtab, iarec, 11, g);
 }
 // Entry 12: 6 integer arrays.
-inline void DSIAR6(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, int* iarr2, int ndim2, int& nused2,
-    int idfld3, int* iarr3, int ndim3, int& nused3,
-    int idfld4, int* iarr4, int ndim4, int& nused4,
-    int idfld5, int* iarr5, int ndim5, int& nused5,
-    int idfld6, int* iarr6, int ndim6, int& nused6) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Iar(idfld2, iarr2, ndim2, nused2),
-      db::Iar(idfld3, iarr3, ndim3, nused3),
-      db::Iar(idfld4, iarr4, ndim4, nused4),
-      db::Iar(idfld5, iarr5, ndim5, nused5),
-      db::Iar(idfld6, iarr6, ndim6, nused6)};
+inline void DSIAR6(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   int* iarr2, int ndim2, int& nused2, int idfld3, int* iarr3, int ndim3, int& nused3, int idfld4,
+                   int* iarr4, int ndim4, int& nused4, int idfld5, int* iarr5, int ndim5, int& nused5, int idfld6,
+                   int* iarr6, int ndim6, int& nused6) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Iar(idfld2, iarr2, ndim2, nused2),
+                            db::Iar(idfld3, iarr3, ndim3, nused3), db::Iar(idfld4, iarr4, ndim4, nused4),
+                            db::Iar(idfld5, iarr5, ndim5, nused5), db::Iar(idfld6, iarr6, ndim6, nused6)};
   DSXXXX(jxxx, idtab, iarec, 12, g);
 }
 // Entry 13: 1 real value.
-inline void DSRVA1(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1)};
+inline void DSRVA1(int jxxx, int idtab, int iarec, int idfld1, float& rval1) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1)};
   DSXXXX(jxxx, idtab, iarec, 13, g);
 }
 // Entry 14: 2 real values.
-inline void DSRVA2(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1,
-    int idfld2, float& rval2) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1),
-      db::Rva(idfld2, rval2)};
+inline void DSRVA2(int jxxx, int idtab, int iarec, int idfld1, float& rval1, int idfld2, float& rval2) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1), db::Rva(idfld2, rval2)};
   DSXXXX(jxxx, idtab, iarec, 14, g);
 }
 // Entry 15: 3 real values.
-inline void DSRVA3(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1,
-    int idfld2, float& rval2,
-    int idfld3, float& rval3) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1),
-      db::Rva(idfld2, rval2),
-      db::Rva(idfld3, rval3)};
+inline void DSRVA3(int jxxx, int idtab, int iarec, int idfld1, float& rval1, int idfld2, float& rval2, int idfld3,
+                   float& rval3) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1), db::Rva(idfld2, rval2), db::Rva(idfld3, rval3)};
   DSXXXX(jxxx, idtab, iarec, 15, g);
 }
 // Entry 16: 4 real values.
-inline void DSRVA4(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1,
-    int idfld2, float& rval2,
-    int idfld3, float& rval3,
-    int idfld4, float& rval4) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1),
-      db::Rva(idfld2, rval2),
-      db::Rva(idfld3, rval3),
-      db::Rva(idfld4, rval4)};
+inline void DSRVA4(int jxxx, int idtab, int iarec, int idfld1, float& rval1, int idfld2, float& rval2, int idfld3,
+                   float& rval3, int idfld4, float& rval4) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1), db::Rva(idfld2, rval2), db::Rva(idfld3, rval3),
+                            db::Rva(idfld4, rval4)};
   DSXXXX(jxxx, idtab, iarec, 16, g);
 }
 // Entry 17: 5 real values.
-inline void DSRVA5(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1,
-    int idfld2, float& rval2,
-    int idfld3, float& rval3,
-    int idfld4, float& rval4,
-    int idfld5, float& rval5) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1),
-      db::Rva(idfld2, rval2),
-      db::Rva(idfld3, rval3),
-      db::Rva(idfld4, rval4),
-      db::Rva(idfld5, rval5)};
+inline void DSRVA5(int jxxx, int idtab, int iarec, int idfld1, float& rval1, int idfld2, float& rval2, int idfld3,
+                   float& rval3, int idfld4, float& rval4, int idfld5, float& rval5) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1), db::Rva(idfld2, rval2), db::Rva(idfld3, rval3),
+                            db::Rva(idfld4, rval4), db::Rva(idfld5, rval5)};
   DSXXXX(jxxx, idtab, iarec, 17, g);
 }
 // Entry 18: 6 real values.
-inline void DSRVA6(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1,
-    int idfld2, float& rval2,
-    int idfld3, float& rval3,
-    int idfld4, float& rval4,
-    int idfld5, float& rval5,
-    int idfld6, float& rval6) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1),
-      db::Rva(idfld2, rval2),
-      db::Rva(idfld3, rval3),
-      db::Rva(idfld4, rval4),
-      db::Rva(idfld5, rval5),
-      db::Rva(idfld6, rval6)};
+inline void DSRVA6(int jxxx, int idtab, int iarec, int idfld1, float& rval1, int idfld2, float& rval2, int idfld3,
+                   float& rval3, int idfld4, float& rval4, int idfld5, float& rval5, int idfld6, float& rval6) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1), db::Rva(idfld2, rval2), db::Rva(idfld3, rval3),
+                            db::Rva(idfld4, rval4), db::Rva(idfld5, rval5), db::Rva(idfld6, rval6)};
   DSXXXX(jxxx, idtab, iarec, 18, g);
 }
 // Entry 19: 1 real array.
-inline void DSRAR1(int jxxx, int idtab, int iarec,
-    int idfld1, float* rarr1, int ndim1, int& nused1) {
-  const db::FieldArg g[] = {
-      db::Rar(idfld1, rarr1, ndim1, nused1)};
+inline void DSRAR1(int jxxx, int idtab, int iarec, int idfld1, float* rarr1, int ndim1, int& nused1) {
+  const db::FieldArg g[] = {db::Rar(idfld1, rarr1, ndim1, nused1)};
   DSXXXX(jxxx, idtab, iarec, 19, g);
 }
 // Entry 20: 2 real arrays.
-inline void DSRAR2(int jxxx, int idtab, int iarec,
-    int idfld1, float* rarr1, int ndim1, int& nused1,
-    int idfld2, float* rarr2, int ndim2, int& nused2) {
-  const db::FieldArg g[] = {
-      db::Rar(idfld1, rarr1, ndim1, nused1),
-      db::Rar(idfld2, rarr2, ndim2, nused2)};
+inline void DSRAR2(int jxxx, int idtab, int iarec, int idfld1, float* rarr1, int ndim1, int& nused1, int idfld2,
+                   float* rarr2, int ndim2, int& nused2) {
+  const db::FieldArg g[] = {db::Rar(idfld1, rarr1, ndim1, nused1), db::Rar(idfld2, rarr2, ndim2, nused2)};
   DSXXXX(jxxx, idtab, iarec, 20, g);
 }
 // Entry 21: 3 real arrays.
-inline void DSRAR3(int jxxx, int idtab, int iarec,
-    int idfld1, float* rarr1, int ndim1, int& nused1,
-    int idfld2, float* rarr2, int ndim2, int& nused2,
-    int idfld3, float* rarr3, int ndim3, int& nused3) {
-  const db::FieldArg g[] = {
-      db::Rar(idfld1, rarr1, ndim1, nused1),
-      db::Rar(idfld2, rarr2, ndim2, nused2),
-      db::Rar(idfld3, rarr3, ndim3, nused3)};
+inline void DSRAR3(int jxxx, int idtab, int iarec, int idfld1, float* rarr1, int ndim1, int& nused1, int idfld2,
+                   float* rarr2, int ndim2, int& nused2, int idfld3, float* rarr3, int ndim3, int& nused3) {
+  const db::FieldArg g[] = {db::Rar(idfld1, rarr1, ndim1, nused1), db::Rar(idfld2, rarr2, ndim2, nused2),
+                            db::Rar(idfld3, rarr3, ndim3, nused3)};
   DSXXXX(jxxx, idtab, iarec, 21, g);
 }
 // Entry 22: 4 real arrays.
-inline void DSRAR4(int jxxx, int idtab, int iarec,
-    int idfld1, float* rarr1, int ndim1, int& nused1,
-    int idfld2, float* rarr2, int ndim2, int& nused2,
-    int idfld3, float* rarr3, int ndim3, int& nused3,
-    int idfld4, float* rarr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Rar(idfld1, rarr1, ndim1, nused1),
-      db::Rar(idfld2, rarr2, ndim2, nused2),
-      db::Rar(idfld3, rarr3, ndim3, nused3),
-      db::Rar(idfld4, rarr4, ndim4, nused4)};
+inline void DSRAR4(int jxxx, int idtab, int iarec, int idfld1, float* rarr1, int ndim1, int& nused1, int idfld2,
+                   float* rarr2, int ndim2, int& nused2, int idfld3, float* rarr3, int ndim3, int& nused3, int idfld4,
+                   float* rarr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Rar(idfld1, rarr1, ndim1, nused1), db::Rar(idfld2, rarr2, ndim2, nused2),
+                            db::Rar(idfld3, rarr3, ndim3, nused3), db::Rar(idfld4, rarr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 22, g);
 }
 // Entry 23: 5 real arrays.
-inline void DSRAR5(int jxxx, int idtab, int iarec,
-    int idfld1, float* rarr1, int ndim1, int& nused1,
-    int idfld2, float* rarr2, int ndim2, int& nused2,
-    int idfld3, float* rarr3, int ndim3, int& nused3,
-    int idfld4, float* rarr4, int ndim4, int& nused4,
-    int idfld5, float* rarr5, int ndim5, int& nused5) {
-  const db::FieldArg g[] = {
-      db::Rar(idfld1, rarr1, ndim1, nused1),
-      db::Rar(idfld2, rarr2, ndim2, nused2),
-      db::Rar(idfld3, rarr3, ndim3, nused3),
-      db::Rar(idfld4, rarr4, ndim4, nused4),
-      db::Rar(idfld5, rarr5, ndim5, nused5)};
+inline void DSRAR5(int jxxx, int idtab, int iarec, int idfld1, float* rarr1, int ndim1, int& nused1, int idfld2,
+                   float* rarr2, int ndim2, int& nused2, int idfld3, float* rarr3, int ndim3, int& nused3, int idfld4,
+                   float* rarr4, int ndim4, int& nused4, int idfld5, float* rarr5, int ndim5, int& nused5) {
+  const db::FieldArg g[] = {db::Rar(idfld1, rarr1, ndim1, nused1), db::Rar(idfld2, rarr2, ndim2, nused2),
+                            db::Rar(idfld3, rarr3, ndim3, nused3), db::Rar(idfld4, rarr4, ndim4, nused4),
+                            db::Rar(idfld5, rarr5, ndim5, nused5)};
   DSXXXX(jxxx, idtab, iarec, 23, g);
 }
 // Entry 24: 6 real arrays.
-inline void DSRAR6(int jxxx, int idtab, int iarec,
-    int idfld1, float* rarr1, int ndim1, int& nused1,
-    int idfld2, float* rarr2, int ndim2, int& nused2,
-    int idfld3, float* rarr3, int ndim3, int& nused3,
-    int idfld4, float* rarr4, int ndim4, int& nused4,
-    int idfld5, float* rarr5, int ndim5, int& nused5,
-    int idfld6, float* rarr6, int ndim6, int& nused6) {
-  const db::FieldArg g[] = {
-      db::Rar(idfld1, rarr1, ndim1, nused1),
-      db::Rar(idfld2, rarr2, ndim2, nused2),
-      db::Rar(idfld3, rarr3, ndim3, nused3),
-      db::Rar(idfld4, rarr4, ndim4, nused4),
-      db::Rar(idfld5, rarr5, ndim5, nused5),
-      db::Rar(idfld6, rarr6, ndim6, nused6)};
+inline void DSRAR6(int jxxx, int idtab, int iarec, int idfld1, float* rarr1, int ndim1, int& nused1, int idfld2,
+                   float* rarr2, int ndim2, int& nused2, int idfld3, float* rarr3, int ndim3, int& nused3, int idfld4,
+                   float* rarr4, int ndim4, int& nused4, int idfld5, float* rarr5, int ndim5, int& nused5, int idfld6,
+                   float* rarr6, int ndim6, int& nused6) {
+  const db::FieldArg g[] = {db::Rar(idfld1, rarr1, ndim1, nused1), db::Rar(idfld2, rarr2, ndim2, nused2),
+                            db::Rar(idfld3, rarr3, ndim3, nused3), db::Rar(idfld4, rarr4, ndim4, nused4),
+                            db::Rar(idfld5, rarr5, ndim5, nused5), db::Rar(idfld6, rarr6, ndim6, nused6)};
   DSXXXX(jxxx, idtab, iarec, 24, g);
 }
 // Entry 25: 1 text.
-inline void DSCVA1(int jxxx, int idtab, int iarec,
-    int idfld1, FText cval1, int& nchar1) {
-  const db::FieldArg g[] = {
-      db::Cva(idfld1, cval1, nchar1)};
+inline void DSCVA1(int jxxx, int idtab, int iarec, int idfld1, FText cval1, int& nchar1) {
+  const db::FieldArg g[] = {db::Cva(idfld1, cval1, nchar1)};
   DSXXXX(jxxx, idtab, iarec, 25, g);
 }
 // Entry 26: 2 texts.
-inline void DSCVA2(int jxxx, int idtab, int iarec,
-    int idfld1, FText cval1, int& nchar1,
-    int idfld2, FText cval2, int& nchar2) {
-  const db::FieldArg g[] = {
-      db::Cva(idfld1, cval1, nchar1),
-      db::Cva(idfld2, cval2, nchar2)};
+inline void DSCVA2(int jxxx, int idtab, int iarec, int idfld1, FText cval1, int& nchar1, int idfld2, FText cval2,
+                   int& nchar2) {
+  const db::FieldArg g[] = {db::Cva(idfld1, cval1, nchar1), db::Cva(idfld2, cval2, nchar2)};
   DSXXXX(jxxx, idtab, iarec, 26, g);
 }
 // Entry 27: 3 texts.
-inline void DSCVA3(int jxxx, int idtab, int iarec,
-    int idfld1, FText cval1, int& nchar1,
-    int idfld2, FText cval2, int& nchar2,
-    int idfld3, FText cval3, int& nchar3) {
-  const db::FieldArg g[] = {
-      db::Cva(idfld1, cval1, nchar1),
-      db::Cva(idfld2, cval2, nchar2),
-      db::Cva(idfld3, cval3, nchar3)};
+inline void DSCVA3(int jxxx, int idtab, int iarec, int idfld1, FText cval1, int& nchar1, int idfld2, FText cval2,
+                   int& nchar2, int idfld3, FText cval3, int& nchar3) {
+  const db::FieldArg g[] = {db::Cva(idfld1, cval1, nchar1), db::Cva(idfld2, cval2, nchar2),
+                            db::Cva(idfld3, cval3, nchar3)};
   DSXXXX(jxxx, idtab, iarec, 27, g);
 }
 // Entry 28: 4 texts.
-inline void DSCVA4(int jxxx, int idtab, int iarec,
-    int idfld1, FText cval1, int& nchar1,
-    int idfld2, FText cval2, int& nchar2,
-    int idfld3, FText cval3, int& nchar3,
-    int idfld4, FText cval4, int& nchar4) {
-  const db::FieldArg g[] = {
-      db::Cva(idfld1, cval1, nchar1),
-      db::Cva(idfld2, cval2, nchar2),
-      db::Cva(idfld3, cval3, nchar3),
-      db::Cva(idfld4, cval4, nchar4)};
+inline void DSCVA4(int jxxx, int idtab, int iarec, int idfld1, FText cval1, int& nchar1, int idfld2, FText cval2,
+                   int& nchar2, int idfld3, FText cval3, int& nchar3, int idfld4, FText cval4, int& nchar4) {
+  const db::FieldArg g[] = {db::Cva(idfld1, cval1, nchar1), db::Cva(idfld2, cval2, nchar2),
+                            db::Cva(idfld3, cval3, nchar3), db::Cva(idfld4, cval4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 28, g);
 }
 // Entry 29: 5 texts.
-inline void DSCVA5(int jxxx, int idtab, int iarec,
-    int idfld1, FText cval1, int& nchar1,
-    int idfld2, FText cval2, int& nchar2,
-    int idfld3, FText cval3, int& nchar3,
-    int idfld4, FText cval4, int& nchar4,
-    int idfld5, FText cval5, int& nchar5) {
-  const db::FieldArg g[] = {
-      db::Cva(idfld1, cval1, nchar1),
-      db::Cva(idfld2, cval2, nchar2),
-      db::Cva(idfld3, cval3, nchar3),
-      db::Cva(idfld4, cval4, nchar4),
-      db::Cva(idfld5, cval5, nchar5)};
+inline void DSCVA5(int jxxx, int idtab, int iarec, int idfld1, FText cval1, int& nchar1, int idfld2, FText cval2,
+                   int& nchar2, int idfld3, FText cval3, int& nchar3, int idfld4, FText cval4, int& nchar4, int idfld5,
+                   FText cval5, int& nchar5) {
+  const db::FieldArg g[] = {db::Cva(idfld1, cval1, nchar1), db::Cva(idfld2, cval2, nchar2),
+                            db::Cva(idfld3, cval3, nchar3), db::Cva(idfld4, cval4, nchar4),
+                            db::Cva(idfld5, cval5, nchar5)};
   DSXXXX(jxxx, idtab, iarec, 29, g);
 }
 // Entry 30: 6 texts.
-inline void DSCVA6(int jxxx, int idtab, int iarec,
-    int idfld1, FText cval1, int& nchar1,
-    int idfld2, FText cval2, int& nchar2,
-    int idfld3, FText cval3, int& nchar3,
-    int idfld4, FText cval4, int& nchar4,
-    int idfld5, FText cval5, int& nchar5,
-    int idfld6, FText cval6, int& nchar6) {
-  const db::FieldArg g[] = {
-      db::Cva(idfld1, cval1, nchar1),
-      db::Cva(idfld2, cval2, nchar2),
-      db::Cva(idfld3, cval3, nchar3),
-      db::Cva(idfld4, cval4, nchar4),
-      db::Cva(idfld5, cval5, nchar5),
-      db::Cva(idfld6, cval6, nchar6)};
+inline void DSCVA6(int jxxx, int idtab, int iarec, int idfld1, FText cval1, int& nchar1, int idfld2, FText cval2,
+                   int& nchar2, int idfld3, FText cval3, int& nchar3, int idfld4, FText cval4, int& nchar4, int idfld5,
+                   FText cval5, int& nchar5, int idfld6, FText cval6, int& nchar6) {
+  const db::FieldArg g[] = {db::Cva(idfld1, cval1, nchar1), db::Cva(idfld2, cval2, nchar2),
+                            db::Cva(idfld3, cval3, nchar3), db::Cva(idfld4, cval4, nchar4),
+                            db::Cva(idfld5, cval5, nchar5), db::Cva(idfld6, cval6, nchar6)};
   DSXXXX(jxxx, idtab, iarec, 30, g);
 }
 // Entry 31: 1 text array.
-inline void DSCAR1(int jxxx, int idtab, int iarec,
-    int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1, int& nchar1) {
-  const db::FieldArg g[] = {
-      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1)};
+inline void DSCAR1(int jxxx, int idtab, int iarec, int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1,
+                   int& nchar1) {
+  const db::FieldArg g[] = {db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1)};
   DSXXXX(jxxx, idtab, iarec, 31, g);
 }
 // Entry 32: 2 text arrays.
-inline void DSCAR2(int jxxx, int idtab, int iarec,
-    int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1, int& nchar1,
-    int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2) {
-  const db::FieldArg g[] = {
-      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1),
-      db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2)};
+inline void DSCAR2(int jxxx, int idtab, int iarec, int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1,
+                   int& nchar1, int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2) {
+  const db::FieldArg g[] = {db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1),
+                            db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2)};
   DSXXXX(jxxx, idtab, iarec, 32, g);
 }
 // Entry 33: 3 text arrays.
-inline void DSCAR3(int jxxx, int idtab, int iarec,
-    int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1, int& nchar1,
-    int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2,
-    int idfld3, char* carr3, int lcarr3, int ndim3, int& nused3, int& nchar3) {
-  const db::FieldArg g[] = {
-      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1),
-      db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2),
-      db::Car(idfld3, carr3, ndim3, lcarr3, nused3, nchar3)};
+inline void DSCAR3(int jxxx, int idtab, int iarec, int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1,
+                   int& nchar1, int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2, int idfld3,
+                   char* carr3, int lcarr3, int ndim3, int& nused3, int& nchar3) {
+  const db::FieldArg g[] = {db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1),
+                            db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2),
+                            db::Car(idfld3, carr3, ndim3, lcarr3, nused3, nchar3)};
   DSXXXX(jxxx, idtab, iarec, 33, g);
 }
 // Entry 34: 4 text arrays.
-inline void DSCAR4(int jxxx, int idtab, int iarec,
-    int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1, int& nchar1,
-    int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2,
-    int idfld3, char* carr3, int lcarr3, int ndim3, int& nused3, int& nchar3,
-    int idfld4, char* carr4, int lcarr4, int ndim4, int& nused4, int& nchar4) {
+inline void DSCAR4(int jxxx, int idtab, int iarec, int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1,
+                   int& nchar1, int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2, int idfld3,
+                   char* carr3, int lcarr3, int ndim3, int& nused3, int& nchar3, int idfld4, char* carr4, int lcarr4,
+                   int ndim4, int& nused4, int& nchar4) {
   const db::FieldArg g[] = {
-      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1),
-      db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2),
-      db::Car(idfld3, carr3, ndim3, lcarr3, nused3, nchar3),
-      db::Car(idfld4, carr4, ndim4, lcarr4, nused4, nchar4)};
+      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1), db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2),
+      db::Car(idfld3, carr3, ndim3, lcarr3, nused3, nchar3), db::Car(idfld4, carr4, ndim4, lcarr4, nused4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 34, g);
 }
 // Entry 35: 5 text arrays.
-inline void DSCAR5(int jxxx, int idtab, int iarec,
-    int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1, int& nchar1,
-    int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2,
-    int idfld3, char* carr3, int lcarr3, int ndim3, int& nused3, int& nchar3,
-    int idfld4, char* carr4, int lcarr4, int ndim4, int& nused4, int& nchar4,
-    int idfld5, char* carr5, int lcarr5, int ndim5, int& nused5, int& nchar5) {
+inline void DSCAR5(int jxxx, int idtab, int iarec, int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1,
+                   int& nchar1, int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2, int idfld3,
+                   char* carr3, int lcarr3, int ndim3, int& nused3, int& nchar3, int idfld4, char* carr4, int lcarr4,
+                   int ndim4, int& nused4, int& nchar4, int idfld5, char* carr5, int lcarr5, int ndim5, int& nused5,
+                   int& nchar5) {
   const db::FieldArg g[] = {
-      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1),
-      db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2),
-      db::Car(idfld3, carr3, ndim3, lcarr3, nused3, nchar3),
-      db::Car(idfld4, carr4, ndim4, lcarr4, nused4, nchar4),
+      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1), db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2),
+      db::Car(idfld3, carr3, ndim3, lcarr3, nused3, nchar3), db::Car(idfld4, carr4, ndim4, lcarr4, nused4, nchar4),
       db::Car(idfld5, carr5, ndim5, lcarr5, nused5, nchar5)};
   DSXXXX(jxxx, idtab, iarec, 35, g);
 }
 // Entry 36: 6 text arrays.
-inline void DSCAR6(int jxxx, int idtab, int iarec,
-    int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1, int& nchar1,
-    int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2,
-    int idfld3, char* carr3, int lcarr3, int ndim3, int& nused3, int& nchar3,
-    int idfld4, char* carr4, int lcarr4, int ndim4, int& nused4, int& nchar4,
-    int idfld5, char* carr5, int lcarr5, int ndim5, int& nused5, int& nchar5,
-    int idfld6, char* carr6, int lcarr6, int ndim6, int& nused6, int& nchar6) {
+inline void DSCAR6(int jxxx, int idtab, int iarec, int idfld1, char* carr1, int lcarr1, int ndim1, int& nused1,
+                   int& nchar1, int idfld2, char* carr2, int lcarr2, int ndim2, int& nused2, int& nchar2, int idfld3,
+                   char* carr3, int lcarr3, int ndim3, int& nused3, int& nchar3, int idfld4, char* carr4, int lcarr4,
+                   int ndim4, int& nused4, int& nchar4, int idfld5, char* carr5, int lcarr5, int ndim5, int& nused5,
+                   int& nchar5, int idfld6, char* carr6, int lcarr6, int ndim6, int& nused6, int& nchar6) {
   const db::FieldArg g[] = {
-      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1),
-      db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2),
-      db::Car(idfld3, carr3, ndim3, lcarr3, nused3, nchar3),
-      db::Car(idfld4, carr4, ndim4, lcarr4, nused4, nchar4),
-      db::Car(idfld5, carr5, ndim5, lcarr5, nused5, nchar5),
-      db::Car(idfld6, carr6, ndim6, lcarr6, nused6, nchar6)};
+      db::Car(idfld1, carr1, ndim1, lcarr1, nused1, nchar1), db::Car(idfld2, carr2, ndim2, lcarr2, nused2, nchar2),
+      db::Car(idfld3, carr3, ndim3, lcarr3, nused3, nchar3), db::Car(idfld4, carr4, ndim4, lcarr4, nused4, nchar4),
+      db::Car(idfld5, carr5, ndim5, lcarr5, nused5, nchar5), db::Car(idfld6, carr6, ndim6, lcarr6, nused6, nchar6)};
   DSXXXX(jxxx, idtab, iarec, 36, g);
 }
 // Entry 37: 1 double value.
-inline void DSDVA1(int jxxx, int idtab, int iarec,
-    int idfld1, double& dval1) {
-  const db::FieldArg g[] = {
-      db::Dva(idfld1, dval1)};
+inline void DSDVA1(int jxxx, int idtab, int iarec, int idfld1, double& dval1) {
+  const db::FieldArg g[] = {db::Dva(idfld1, dval1)};
   DSXXXX(jxxx, idtab, iarec, 37, g);
 }
 // Entry 38: 2 double values.
-inline void DSDVA2(int jxxx, int idtab, int iarec,
-    int idfld1, double& dval1,
-    int idfld2, double& dval2) {
-  const db::FieldArg g[] = {
-      db::Dva(idfld1, dval1),
-      db::Dva(idfld2, dval2)};
+inline void DSDVA2(int jxxx, int idtab, int iarec, int idfld1, double& dval1, int idfld2, double& dval2) {
+  const db::FieldArg g[] = {db::Dva(idfld1, dval1), db::Dva(idfld2, dval2)};
   DSXXXX(jxxx, idtab, iarec, 38, g);
 }
 // Entry 39: 3 double values.
-inline void DSDVA3(int jxxx, int idtab, int iarec,
-    int idfld1, double& dval1,
-    int idfld2, double& dval2,
-    int idfld3, double& dval3) {
-  const db::FieldArg g[] = {
-      db::Dva(idfld1, dval1),
-      db::Dva(idfld2, dval2),
-      db::Dva(idfld3, dval3)};
+inline void DSDVA3(int jxxx, int idtab, int iarec, int idfld1, double& dval1, int idfld2, double& dval2, int idfld3,
+                   double& dval3) {
+  const db::FieldArg g[] = {db::Dva(idfld1, dval1), db::Dva(idfld2, dval2), db::Dva(idfld3, dval3)};
   DSXXXX(jxxx, idtab, iarec, 39, g);
 }
 // Entry 40: 4 double values.
-inline void DSDVA4(int jxxx, int idtab, int iarec,
-    int idfld1, double& dval1,
-    int idfld2, double& dval2,
-    int idfld3, double& dval3,
-    int idfld4, double& dval4) {
-  const db::FieldArg g[] = {
-      db::Dva(idfld1, dval1),
-      db::Dva(idfld2, dval2),
-      db::Dva(idfld3, dval3),
-      db::Dva(idfld4, dval4)};
+inline void DSDVA4(int jxxx, int idtab, int iarec, int idfld1, double& dval1, int idfld2, double& dval2, int idfld3,
+                   double& dval3, int idfld4, double& dval4) {
+  const db::FieldArg g[] = {db::Dva(idfld1, dval1), db::Dva(idfld2, dval2), db::Dva(idfld3, dval3),
+                            db::Dva(idfld4, dval4)};
   DSXXXX(jxxx, idtab, iarec, 40, g);
 }
 // Entry 41: 5 double values.
-inline void DSDVA5(int jxxx, int idtab, int iarec,
-    int idfld1, double& dval1,
-    int idfld2, double& dval2,
-    int idfld3, double& dval3,
-    int idfld4, double& dval4,
-    int idfld5, double& dval5) {
-  const db::FieldArg g[] = {
-      db::Dva(idfld1, dval1),
-      db::Dva(idfld2, dval2),
-      db::Dva(idfld3, dval3),
-      db::Dva(idfld4, dval4),
-      db::Dva(idfld5, dval5)};
+inline void DSDVA5(int jxxx, int idtab, int iarec, int idfld1, double& dval1, int idfld2, double& dval2, int idfld3,
+                   double& dval3, int idfld4, double& dval4, int idfld5, double& dval5) {
+  const db::FieldArg g[] = {db::Dva(idfld1, dval1), db::Dva(idfld2, dval2), db::Dva(idfld3, dval3),
+                            db::Dva(idfld4, dval4), db::Dva(idfld5, dval5)};
   DSXXXX(jxxx, idtab, iarec, 41, g);
 }
 // Entry 42: 6 double values.
-inline void DSDVA6(int jxxx, int idtab, int iarec,
-    int idfld1, double& dval1,
-    int idfld2, double& dval2,
-    int idfld3, double& dval3,
-    int idfld4, double& dval4,
-    int idfld5, double& dval5,
-    int idfld6, double& dval6) {
-  const db::FieldArg g[] = {
-      db::Dva(idfld1, dval1),
-      db::Dva(idfld2, dval2),
-      db::Dva(idfld3, dval3),
-      db::Dva(idfld4, dval4),
-      db::Dva(idfld5, dval5),
-      db::Dva(idfld6, dval6)};
+inline void DSDVA6(int jxxx, int idtab, int iarec, int idfld1, double& dval1, int idfld2, double& dval2, int idfld3,
+                   double& dval3, int idfld4, double& dval4, int idfld5, double& dval5, int idfld6, double& dval6) {
+  const db::FieldArg g[] = {db::Dva(idfld1, dval1), db::Dva(idfld2, dval2), db::Dva(idfld3, dval3),
+                            db::Dva(idfld4, dval4), db::Dva(idfld5, dval5), db::Dva(idfld6, dval6)};
   DSXXXX(jxxx, idtab, iarec, 42, g);
 }
 // Entry 43: 1 double array.
-inline void DSDAR1(int jxxx, int idtab, int iarec,
-    int idfld1, double* darr1, int ndim1, int& nused1) {
-  const db::FieldArg g[] = {
-      db::Dar(idfld1, darr1, ndim1, nused1)};
+inline void DSDAR1(int jxxx, int idtab, int iarec, int idfld1, double* darr1, int ndim1, int& nused1) {
+  const db::FieldArg g[] = {db::Dar(idfld1, darr1, ndim1, nused1)};
   DSXXXX(jxxx, idtab, iarec, 43, g);
 }
 // Entry 44: 2 double arrays.
-inline void DSDAR2(int jxxx, int idtab, int iarec,
-    int idfld1, double* darr1, int ndim1, int& nused1,
-    int idfld2, double* darr2, int ndim2, int& nused2) {
-  const db::FieldArg g[] = {
-      db::Dar(idfld1, darr1, ndim1, nused1),
-      db::Dar(idfld2, darr2, ndim2, nused2)};
+inline void DSDAR2(int jxxx, int idtab, int iarec, int idfld1, double* darr1, int ndim1, int& nused1, int idfld2,
+                   double* darr2, int ndim2, int& nused2) {
+  const db::FieldArg g[] = {db::Dar(idfld1, darr1, ndim1, nused1), db::Dar(idfld2, darr2, ndim2, nused2)};
   DSXXXX(jxxx, idtab, iarec, 44, g);
 }
 // Entry 45: 3 double arrays.
-inline void DSDAR3(int jxxx, int idtab, int iarec,
-    int idfld1, double* darr1, int ndim1, int& nused1,
-    int idfld2, double* darr2, int ndim2, int& nused2,
-    int idfld3, double* darr3, int ndim3, int& nused3) {
-  const db::FieldArg g[] = {
-      db::Dar(idfld1, darr1, ndim1, nused1),
-      db::Dar(idfld2, darr2, ndim2, nused2),
-      db::Dar(idfld3, darr3, ndim3, nused3)};
+inline void DSDAR3(int jxxx, int idtab, int iarec, int idfld1, double* darr1, int ndim1, int& nused1, int idfld2,
+                   double* darr2, int ndim2, int& nused2, int idfld3, double* darr3, int ndim3, int& nused3) {
+  const db::FieldArg g[] = {db::Dar(idfld1, darr1, ndim1, nused1), db::Dar(idfld2, darr2, ndim2, nused2),
+                            db::Dar(idfld3, darr3, ndim3, nused3)};
   DSXXXX(jxxx, idtab, iarec, 45, g);
 }
 // Entry 46: 4 double arrays.
-inline void DSDAR4(int jxxx, int idtab, int iarec,
-    int idfld1, double* darr1, int ndim1, int& nused1,
-    int idfld2, double* darr2, int ndim2, int& nused2,
-    int idfld3, double* darr3, int ndim3, int& nused3,
-    int idfld4, double* darr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Dar(idfld1, darr1, ndim1, nused1),
-      db::Dar(idfld2, darr2, ndim2, nused2),
-      db::Dar(idfld3, darr3, ndim3, nused3),
-      db::Dar(idfld4, darr4, ndim4, nused4)};
+inline void DSDAR4(int jxxx, int idtab, int iarec, int idfld1, double* darr1, int ndim1, int& nused1, int idfld2,
+                   double* darr2, int ndim2, int& nused2, int idfld3, double* darr3, int ndim3, int& nused3, int idfld4,
+                   double* darr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Dar(idfld1, darr1, ndim1, nused1), db::Dar(idfld2, darr2, ndim2, nused2),
+                            db::Dar(idfld3, darr3, ndim3, nused3), db::Dar(idfld4, darr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 46, g);
 }
 // Entry 47: 5 double arrays.
-inline void DSDAR5(int jxxx, int idtab, int iarec,
-    int idfld1, double* darr1, int ndim1, int& nused1,
-    int idfld2, double* darr2, int ndim2, int& nused2,
-    int idfld3, double* darr3, int ndim3, int& nused3,
-    int idfld4, double* darr4, int ndim4, int& nused4,
-    int idfld5, double* darr5, int ndim5, int& nused5) {
-  const db::FieldArg g[] = {
-      db::Dar(idfld1, darr1, ndim1, nused1),
-      db::Dar(idfld2, darr2, ndim2, nused2),
-      db::Dar(idfld3, darr3, ndim3, nused3),
-      db::Dar(idfld4, darr4, ndim4, nused4),
-      db::Dar(idfld5, darr5, ndim5, nused5)};
+inline void DSDAR5(int jxxx, int idtab, int iarec, int idfld1, double* darr1, int ndim1, int& nused1, int idfld2,
+                   double* darr2, int ndim2, int& nused2, int idfld3, double* darr3, int ndim3, int& nused3, int idfld4,
+                   double* darr4, int ndim4, int& nused4, int idfld5, double* darr5, int ndim5, int& nused5) {
+  const db::FieldArg g[] = {db::Dar(idfld1, darr1, ndim1, nused1), db::Dar(idfld2, darr2, ndim2, nused2),
+                            db::Dar(idfld3, darr3, ndim3, nused3), db::Dar(idfld4, darr4, ndim4, nused4),
+                            db::Dar(idfld5, darr5, ndim5, nused5)};
   DSXXXX(jxxx, idtab, iarec, 47, g);
 }
 // Entry 48: 6 double arrays.
-inline void DSDAR6(int jxxx, int idtab, int iarec,
-    int idfld1, double* darr1, int ndim1, int& nused1,
-    int idfld2, double* darr2, int ndim2, int& nused2,
-    int idfld3, double* darr3, int ndim3, int& nused3,
-    int idfld4, double* darr4, int ndim4, int& nused4,
-    int idfld5, double* darr5, int ndim5, int& nused5,
-    int idfld6, double* darr6, int ndim6, int& nused6) {
-  const db::FieldArg g[] = {
-      db::Dar(idfld1, darr1, ndim1, nused1),
-      db::Dar(idfld2, darr2, ndim2, nused2),
-      db::Dar(idfld3, darr3, ndim3, nused3),
-      db::Dar(idfld4, darr4, ndim4, nused4),
-      db::Dar(idfld5, darr5, ndim5, nused5),
-      db::Dar(idfld6, darr6, ndim6, nused6)};
+inline void DSDAR6(int jxxx, int idtab, int iarec, int idfld1, double* darr1, int ndim1, int& nused1, int idfld2,
+                   double* darr2, int ndim2, int& nused2, int idfld3, double* darr3, int ndim3, int& nused3, int idfld4,
+                   double* darr4, int ndim4, int& nused4, int idfld5, double* darr5, int ndim5, int& nused5, int idfld6,
+                   double* darr6, int ndim6, int& nused6) {
+  const db::FieldArg g[] = {db::Dar(idfld1, darr1, ndim1, nused1), db::Dar(idfld2, darr2, ndim2, nused2),
+                            db::Dar(idfld3, darr3, ndim3, nused3), db::Dar(idfld4, darr4, ndim4, nused4),
+                            db::Dar(idfld5, darr5, ndim5, nused5), db::Dar(idfld6, darr6, ndim6, nused6)};
   DSXXXX(jxxx, idtab, iarec, 48, g);
 }
 // Entry 49: 3 integer values, 1 integer array.
-inline void DSMX49(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int& ival3,
-    int idfld4, int* iarr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iva(idfld3, ival3),
-      db::Iar(idfld4, iarr4, ndim4, nused4)};
+inline void DSMX49(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int& ival3, int idfld4, int* iarr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iva(idfld3, ival3),
+                            db::Iar(idfld4, iarr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 49, g);
 }
 // Entry 50: 3 integer values, 3 real values.
-inline void DSMX50(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int& ival3,
-    int idfld4, float& rval4,
-    int idfld5, float& rval5,
-    int idfld6, float& rval6) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iva(idfld3, ival3),
-      db::Rva(idfld4, rval4),
-      db::Rva(idfld5, rval5),
-      db::Rva(idfld6, rval6)};
+inline void DSMX50(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int& ival3, int idfld4, float& rval4, int idfld5, float& rval5, int idfld6, float& rval6) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iva(idfld3, ival3),
+                            db::Rva(idfld4, rval4), db::Rva(idfld5, rval5), db::Rva(idfld6, rval6)};
   DSXXXX(jxxx, idtab, iarec, 50, g);
 }
 // Entry 51: 3 integer values, 1 real array.
-inline void DSMX51(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int& ival3,
-    int idfld4, float* rarr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iva(idfld3, ival3),
-      db::Rar(idfld4, rarr4, ndim4, nused4)};
+inline void DSMX51(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int& ival3, int idfld4, float* rarr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iva(idfld3, ival3),
+                            db::Rar(idfld4, rarr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 51, g);
 }
 // Entry 52: 3 integer values, 2 texts.
-inline void DSMX52(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int& ival3,
-    int idfld4, FText cval4, int& nchar4,
-    int idfld5, FText cval5, int& nchar5) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iva(idfld3, ival3),
-      db::Cva(idfld4, cval4, nchar4),
-      db::Cva(idfld5, cval5, nchar5)};
+inline void DSMX52(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int& ival3, int idfld4, FText cval4, int& nchar4, int idfld5, FText cval5, int& nchar5) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iva(idfld3, ival3),
+                            db::Cva(idfld4, cval4, nchar4), db::Cva(idfld5, cval5, nchar5)};
   DSXXXX(jxxx, idtab, iarec, 52, g);
 }
 // Entry 53: 1 integer array, 3 real values.
-inline void DSMX53(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, float& rval2,
-    int idfld3, float& rval3,
-    int idfld4, float& rval4) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Rva(idfld2, rval2),
-      db::Rva(idfld3, rval3),
-      db::Rva(idfld4, rval4)};
+inline void DSMX53(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   float& rval2, int idfld3, float& rval3, int idfld4, float& rval4) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Rva(idfld2, rval2), db::Rva(idfld3, rval3),
+                            db::Rva(idfld4, rval4)};
   DSXXXX(jxxx, idtab, iarec, 53, g);
 }
 // Entry 54: 1 integer array, 1 real array.
-inline void DSMX54(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, float* rarr2, int ndim2, int& nused2) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Rar(idfld2, rarr2, ndim2, nused2)};
+inline void DSMX54(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   float* rarr2, int ndim2, int& nused2) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Rar(idfld2, rarr2, ndim2, nused2)};
   DSXXXX(jxxx, idtab, iarec, 54, g);
 }
 // Entry 55: 1 integer array, 2 texts.
-inline void DSMX55(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, FText cval2, int& nchar2,
-    int idfld3, FText cval3, int& nchar3) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Cva(idfld2, cval2, nchar2),
-      db::Cva(idfld3, cval3, nchar3)};
+inline void DSMX55(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   FText cval2, int& nchar2, int idfld3, FText cval3, int& nchar3) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Cva(idfld2, cval2, nchar2),
+                            db::Cva(idfld3, cval3, nchar3)};
   DSXXXX(jxxx, idtab, iarec, 55, g);
 }
 // Entry 56: 3 real values, 1 real array.
-inline void DSMX56(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1,
-    int idfld2, float& rval2,
-    int idfld3, float& rval3,
-    int idfld4, float* rarr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1),
-      db::Rva(idfld2, rval2),
-      db::Rva(idfld3, rval3),
-      db::Rar(idfld4, rarr4, ndim4, nused4)};
+inline void DSMX56(int jxxx, int idtab, int iarec, int idfld1, float& rval1, int idfld2, float& rval2, int idfld3,
+                   float& rval3, int idfld4, float* rarr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1), db::Rva(idfld2, rval2), db::Rva(idfld3, rval3),
+                            db::Rar(idfld4, rarr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 56, g);
 }
 // Entry 57: 3 real values, 2 texts.
-inline void DSMX57(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1,
-    int idfld2, float& rval2,
-    int idfld3, float& rval3,
-    int idfld4, FText cval4, int& nchar4,
-    int idfld5, FText cval5, int& nchar5) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1),
-      db::Rva(idfld2, rval2),
-      db::Rva(idfld3, rval3),
-      db::Cva(idfld4, cval4, nchar4),
-      db::Cva(idfld5, cval5, nchar5)};
+inline void DSMX57(int jxxx, int idtab, int iarec, int idfld1, float& rval1, int idfld2, float& rval2, int idfld3,
+                   float& rval3, int idfld4, FText cval4, int& nchar4, int idfld5, FText cval5, int& nchar5) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1), db::Rva(idfld2, rval2), db::Rva(idfld3, rval3),
+                            db::Cva(idfld4, cval4, nchar4), db::Cva(idfld5, cval5, nchar5)};
   DSXXXX(jxxx, idtab, iarec, 57, g);
 }
 // Entry 58: 1 real array, 2 texts.
-inline void DSMX58(int jxxx, int idtab, int iarec,
-    int idfld1, float* rarr1, int ndim1, int& nused1,
-    int idfld2, FText cval2, int& nchar2,
-    int idfld3, FText cval3, int& nchar3) {
-  const db::FieldArg g[] = {
-      db::Rar(idfld1, rarr1, ndim1, nused1),
-      db::Cva(idfld2, cval2, nchar2),
-      db::Cva(idfld3, cval3, nchar3)};
+inline void DSMX58(int jxxx, int idtab, int iarec, int idfld1, float* rarr1, int ndim1, int& nused1, int idfld2,
+                   FText cval2, int& nchar2, int idfld3, FText cval3, int& nchar3) {
+  const db::FieldArg g[] = {db::Rar(idfld1, rarr1, ndim1, nused1), db::Cva(idfld2, cval2, nchar2),
+                            db::Cva(idfld3, cval3, nchar3)};
   DSXXXX(jxxx, idtab, iarec, 58, g);
 }
 // Entry 59: 2 integer values, 1 integer array, 1 real value.
-inline void DSMX59(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int* iarr3, int ndim3, int& nused3,
-    int idfld4, float& rval4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iar(idfld3, iarr3, ndim3, nused3),
-      db::Rva(idfld4, rval4)};
+inline void DSMX59(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int* iarr3, int ndim3, int& nused3, int idfld4, float& rval4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iar(idfld3, iarr3, ndim3, nused3),
+                            db::Rva(idfld4, rval4)};
   DSXXXX(jxxx, idtab, iarec, 59, g);
 }
 // Entry 60: 2 integer values, 1 integer array, 1 real array.
-inline void DSMX60(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int* iarr3, int ndim3, int& nused3,
-    int idfld4, float* rarr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iar(idfld3, iarr3, ndim3, nused3),
-      db::Rar(idfld4, rarr4, ndim4, nused4)};
+inline void DSMX60(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int* iarr3, int ndim3, int& nused3, int idfld4, float* rarr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iar(idfld3, iarr3, ndim3, nused3),
+                            db::Rar(idfld4, rarr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 60, g);
 }
 // Entry 61: 2 integer values, 1 integer array, 1 text.
-inline void DSMX61(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, int* iarr3, int ndim3, int& nused3,
-    int idfld4, FText cval4, int& nchar4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Iar(idfld3, iarr3, ndim3, nused3),
-      db::Cva(idfld4, cval4, nchar4)};
+inline void DSMX61(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   int* iarr3, int ndim3, int& nused3, int idfld4, FText cval4, int& nchar4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Iar(idfld3, iarr3, ndim3, nused3),
+                            db::Cva(idfld4, cval4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 61, g);
 }
 // Entry 62: 2 integer values, 1 real value, 1 real array.
-inline void DSMX62(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, float& rval3,
-    int idfld4, float* rarr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Rva(idfld3, rval3),
-      db::Rar(idfld4, rarr4, ndim4, nused4)};
+inline void DSMX62(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   float& rval3, int idfld4, float* rarr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Rva(idfld3, rval3),
+                            db::Rar(idfld4, rarr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 62, g);
 }
 // Entry 63: 2 integer values, 1 real value, 1 text.
-inline void DSMX63(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, float& rval3,
-    int idfld4, FText cval4, int& nchar4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Rva(idfld3, rval3),
-      db::Cva(idfld4, cval4, nchar4)};
+inline void DSMX63(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   float& rval3, int idfld4, FText cval4, int& nchar4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Rva(idfld3, rval3),
+                            db::Cva(idfld4, cval4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 63, g);
 }
 // Entry 64: 2 integer values, 1 real array, 1 text.
-inline void DSMX64(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int& ival2,
-    int idfld3, float* rarr3, int ndim3, int& nused3,
-    int idfld4, FText cval4, int& nchar4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iva(idfld2, ival2),
-      db::Rar(idfld3, rarr3, ndim3, nused3),
-      db::Cva(idfld4, cval4, nchar4)};
+inline void DSMX64(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int& ival2, int idfld3,
+                   float* rarr3, int ndim3, int& nused3, int idfld4, FText cval4, int& nchar4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iva(idfld2, ival2), db::Rar(idfld3, rarr3, ndim3, nused3),
+                            db::Cva(idfld4, cval4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 64, g);
 }
 // Entry 65: 1 integer array, 1 real value, 1 real array.
-inline void DSMX65(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, float& rval2,
-    int idfld3, float* rarr3, int ndim3, int& nused3) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Rva(idfld2, rval2),
-      db::Rar(idfld3, rarr3, ndim3, nused3)};
+inline void DSMX65(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   float& rval2, int idfld3, float* rarr3, int ndim3, int& nused3) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Rva(idfld2, rval2),
+                            db::Rar(idfld3, rarr3, ndim3, nused3)};
   DSXXXX(jxxx, idtab, iarec, 65, g);
 }
 // Entry 66: 1 integer array, 1 real value, 1 text.
-inline void DSMX66(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, float& rval2,
-    int idfld3, FText cval3, int& nchar3) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Rva(idfld2, rval2),
-      db::Cva(idfld3, cval3, nchar3)};
+inline void DSMX66(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   float& rval2, int idfld3, FText cval3, int& nchar3) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Rva(idfld2, rval2),
+                            db::Cva(idfld3, cval3, nchar3)};
   DSXXXX(jxxx, idtab, iarec, 66, g);
 }
 // Entry 67: 1 integer array, 1 real array, 1 text.
-inline void DSMX67(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, float* rarr2, int ndim2, int& nused2,
-    int idfld3, FText cval3, int& nchar3) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Rar(idfld2, rarr2, ndim2, nused2),
-      db::Cva(idfld3, cval3, nchar3)};
+inline void DSMX67(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   float* rarr2, int ndim2, int& nused2, int idfld3, FText cval3, int& nchar3) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Rar(idfld2, rarr2, ndim2, nused2),
+                            db::Cva(idfld3, cval3, nchar3)};
   DSXXXX(jxxx, idtab, iarec, 67, g);
 }
 // Entry 68: 1 real value, 1 real array, 1 text.
-inline void DSMX68(int jxxx, int idtab, int iarec,
-    int idfld1, float& rval1,
-    int idfld2, float* rarr2, int ndim2, int& nused2,
-    int idfld3, FText cval3, int& nchar3) {
-  const db::FieldArg g[] = {
-      db::Rva(idfld1, rval1),
-      db::Rar(idfld2, rarr2, ndim2, nused2),
-      db::Cva(idfld3, cval3, nchar3)};
+inline void DSMX68(int jxxx, int idtab, int iarec, int idfld1, float& rval1, int idfld2, float* rarr2, int ndim2,
+                   int& nused2, int idfld3, FText cval3, int& nchar3) {
+  const db::FieldArg g[] = {db::Rva(idfld1, rval1), db::Rar(idfld2, rarr2, ndim2, nused2),
+                            db::Cva(idfld3, cval3, nchar3)};
   DSXXXX(jxxx, idtab, iarec, 68, g);
 }
 // Entry 69: 1 integer value, 1 integer array, 1 real value, 1 real array.
-inline void DSMX69(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int* iarr2, int ndim2, int& nused2,
-    int idfld3, float& rval3,
-    int idfld4, float* rarr4, int ndim4, int& nused4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iar(idfld2, iarr2, ndim2, nused2),
-      db::Rva(idfld3, rval3),
-      db::Rar(idfld4, rarr4, ndim4, nused4)};
+inline void DSMX69(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int* iarr2, int ndim2,
+                   int& nused2, int idfld3, float& rval3, int idfld4, float* rarr4, int ndim4, int& nused4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iar(idfld2, iarr2, ndim2, nused2), db::Rva(idfld3, rval3),
+                            db::Rar(idfld4, rarr4, ndim4, nused4)};
   DSXXXX(jxxx, idtab, iarec, 69, g);
 }
 // Entry 70: 1 integer value, 1 integer array, 1 real value, 1 text.
-inline void DSMX70(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int* iarr2, int ndim2, int& nused2,
-    int idfld3, float& rval3,
-    int idfld4, FText cval4, int& nchar4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iar(idfld2, iarr2, ndim2, nused2),
-      db::Rva(idfld3, rval3),
-      db::Cva(idfld4, cval4, nchar4)};
+inline void DSMX70(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int* iarr2, int ndim2,
+                   int& nused2, int idfld3, float& rval3, int idfld4, FText cval4, int& nchar4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iar(idfld2, iarr2, ndim2, nused2), db::Rva(idfld3, rval3),
+                            db::Cva(idfld4, cval4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 70, g);
 }
 // Entry 71: 1 integer value, 1 integer array, 1 real array, 1 text.
-inline void DSMX71(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, int* iarr2, int ndim2, int& nused2,
-    int idfld3, float* rarr3, int ndim3, int& nused3,
-    int idfld4, FText cval4, int& nchar4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Iar(idfld2, iarr2, ndim2, nused2),
-      db::Rar(idfld3, rarr3, ndim3, nused3),
-      db::Cva(idfld4, cval4, nchar4)};
+inline void DSMX71(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, int* iarr2, int ndim2,
+                   int& nused2, int idfld3, float* rarr3, int ndim3, int& nused3, int idfld4, FText cval4,
+                   int& nchar4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Iar(idfld2, iarr2, ndim2, nused2),
+                            db::Rar(idfld3, rarr3, ndim3, nused3), db::Cva(idfld4, cval4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 71, g);
 }
 // Entry 72: 1 integer value, 1 real value, 1 real array, 1 text.
-inline void DSMX72(int jxxx, int idtab, int iarec,
-    int idfld1, int& ival1,
-    int idfld2, float& rval2,
-    int idfld3, float* rarr3, int ndim3, int& nused3,
-    int idfld4, FText cval4, int& nchar4) {
-  const db::FieldArg g[] = {
-      db::Iva(idfld1, ival1),
-      db::Rva(idfld2, rval2),
-      db::Rar(idfld3, rarr3, ndim3, nused3),
-      db::Cva(idfld4, cval4, nchar4)};
+inline void DSMX72(int jxxx, int idtab, int iarec, int idfld1, int& ival1, int idfld2, float& rval2, int idfld3,
+                   float* rarr3, int ndim3, int& nused3, int idfld4, FText cval4, int& nchar4) {
+  const db::FieldArg g[] = {db::Iva(idfld1, ival1), db::Rva(idfld2, rval2), db::Rar(idfld3, rarr3, ndim3, nused3),
+                            db::Cva(idfld4, cval4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 72, g);
 }
 // Entry 73: 1 integer array, 1 real value, 1 real array, 1 text.
-inline void DSMX73(int jxxx, int idtab, int iarec,
-    int idfld1, int* iarr1, int ndim1, int& nused1,
-    int idfld2, float& rval2,
-    int idfld3, float* rarr3, int ndim3, int& nused3,
-    int idfld4, FText cval4, int& nchar4) {
-  const db::FieldArg g[] = {
-      db::Iar(idfld1, iarr1, ndim1, nused1),
-      db::Rva(idfld2, rval2),
-      db::Rar(idfld3, rarr3, ndim3, nused3),
-      db::Cva(idfld4, cval4, nchar4)};
+inline void DSMX73(int jxxx, int idtab, int iarec, int idfld1, int* iarr1, int ndim1, int& nused1, int idfld2,
+                   float& rval2, int idfld3, float* rarr3, int ndim3, int& nused3, int idfld4, FText cval4,
+                   int& nchar4) {
+  const db::FieldArg g[] = {db::Iar(idfld1, iarr1, ndim1, nused1), db::Rva(idfld2, rval2),
+                            db::Rar(idfld3, rarr3, ndim3, nused3), db::Cva(idfld4, cval4, nchar4)};
   DSXXXX(jxxx, idtab, iarec, 73, g);
 }
 
@@ -910,78 +538,78 @@ namespace db {
 // Value kinds of the positions of entry N (1 to 73); 0 ends a list.
 inline constexpr int kEntryKinds[74][7] = {
     {0},
-    {1, 0},  // DSIVA1
-    {1, 1, 0},  // DSIVA2
-    {1, 1, 1, 0},  // DSIVA3
-    {1, 1, 1, 1, 0},  // DSIVA4
-    {1, 1, 1, 1, 1, 0},  // DSIVA5
-    {1, 1, 1, 1, 1, 1, 0},  // DSIVA6
-    {2, 0},  // DSIAR1
-    {2, 2, 0},  // DSIAR2
-    {2, 2, 2, 0},  // DSIAR3
-    {2, 2, 2, 2, 0},  // DSIAR4
-    {2, 2, 2, 2, 2, 0},  // DSIAR5
-    {2, 2, 2, 2, 2, 2, 0},  // DSIAR6
-    {4, 0},  // DSRVA1
-    {4, 4, 0},  // DSRVA2
-    {4, 4, 4, 0},  // DSRVA3
-    {4, 4, 4, 4, 0},  // DSRVA4
-    {4, 4, 4, 4, 4, 0},  // DSRVA5
-    {4, 4, 4, 4, 4, 4, 0},  // DSRVA6
-    {5, 0},  // DSRAR1
-    {5, 5, 0},  // DSRAR2
-    {5, 5, 5, 0},  // DSRAR3
-    {5, 5, 5, 5, 0},  // DSRAR4
-    {5, 5, 5, 5, 5, 0},  // DSRAR5
-    {5, 5, 5, 5, 5, 5, 0},  // DSRAR6
-    {10, 0},  // DSCVA1
-    {10, 10, 0},  // DSCVA2
-    {10, 10, 10, 0},  // DSCVA3
-    {10, 10, 10, 10, 0},  // DSCVA4
-    {10, 10, 10, 10, 10, 0},  // DSCVA5
+    {1, 0},                       // DSIVA1
+    {1, 1, 0},                    // DSIVA2
+    {1, 1, 1, 0},                 // DSIVA3
+    {1, 1, 1, 1, 0},              // DSIVA4
+    {1, 1, 1, 1, 1, 0},           // DSIVA5
+    {1, 1, 1, 1, 1, 1, 0},        // DSIVA6
+    {2, 0},                       // DSIAR1
+    {2, 2, 0},                    // DSIAR2
+    {2, 2, 2, 0},                 // DSIAR3
+    {2, 2, 2, 2, 0},              // DSIAR4
+    {2, 2, 2, 2, 2, 0},           // DSIAR5
+    {2, 2, 2, 2, 2, 2, 0},        // DSIAR6
+    {4, 0},                       // DSRVA1
+    {4, 4, 0},                    // DSRVA2
+    {4, 4, 4, 0},                 // DSRVA3
+    {4, 4, 4, 4, 0},              // DSRVA4
+    {4, 4, 4, 4, 4, 0},           // DSRVA5
+    {4, 4, 4, 4, 4, 4, 0},        // DSRVA6
+    {5, 0},                       // DSRAR1
+    {5, 5, 0},                    // DSRAR2
+    {5, 5, 5, 0},                 // DSRAR3
+    {5, 5, 5, 5, 0},              // DSRAR4
+    {5, 5, 5, 5, 5, 0},           // DSRAR5
+    {5, 5, 5, 5, 5, 5, 0},        // DSRAR6
+    {10, 0},                      // DSCVA1
+    {10, 10, 0},                  // DSCVA2
+    {10, 10, 10, 0},              // DSCVA3
+    {10, 10, 10, 10, 0},          // DSCVA4
+    {10, 10, 10, 10, 10, 0},      // DSCVA5
     {10, 10, 10, 10, 10, 10, 0},  // DSCVA6
-    {11, 0},  // DSCAR1
-    {11, 11, 0},  // DSCAR2
-    {11, 11, 11, 0},  // DSCAR3
-    {11, 11, 11, 11, 0},  // DSCAR4
-    {11, 11, 11, 11, 11, 0},  // DSCAR5
+    {11, 0},                      // DSCAR1
+    {11, 11, 0},                  // DSCAR2
+    {11, 11, 11, 0},              // DSCAR3
+    {11, 11, 11, 11, 0},          // DSCAR4
+    {11, 11, 11, 11, 11, 0},      // DSCAR5
     {11, 11, 11, 11, 11, 11, 0},  // DSCAR6
-    {7, 0},  // DSDVA1
-    {7, 7, 0},  // DSDVA2
-    {7, 7, 7, 0},  // DSDVA3
-    {7, 7, 7, 7, 0},  // DSDVA4
-    {7, 7, 7, 7, 7, 0},  // DSDVA5
-    {7, 7, 7, 7, 7, 7, 0},  // DSDVA6
-    {8, 0},  // DSDAR1
-    {8, 8, 0},  // DSDAR2
-    {8, 8, 8, 0},  // DSDAR3
-    {8, 8, 8, 8, 0},  // DSDAR4
-    {8, 8, 8, 8, 8, 0},  // DSDAR5
-    {8, 8, 8, 8, 8, 8, 0},  // DSDAR6
-    {1, 1, 1, 2, 0},  // DSMX49
-    {1, 1, 1, 4, 4, 4, 0},  // DSMX50
-    {1, 1, 1, 5, 0},  // DSMX51
-    {1, 1, 1, 10, 10, 0},  // DSMX52
-    {2, 4, 4, 4, 0},  // DSMX53
-    {2, 5, 0},  // DSMX54
-    {2, 10, 10, 0},  // DSMX55
-    {4, 4, 4, 5, 0},  // DSMX56
-    {4, 4, 4, 10, 10, 0},  // DSMX57
-    {5, 10, 10, 0},  // DSMX58
-    {1, 1, 2, 4, 0},  // DSMX59
-    {1, 1, 2, 5, 0},  // DSMX60
-    {1, 1, 2, 10, 0},  // DSMX61
-    {1, 1, 4, 5, 0},  // DSMX62
-    {1, 1, 4, 10, 0},  // DSMX63
-    {1, 1, 5, 10, 0},  // DSMX64
-    {2, 4, 5, 0},  // DSMX65
-    {2, 4, 10, 0},  // DSMX66
-    {2, 5, 10, 0},  // DSMX67
-    {4, 5, 10, 0},  // DSMX68
-    {1, 2, 4, 5, 0},  // DSMX69
-    {1, 2, 4, 10, 0},  // DSMX70
-    {1, 2, 5, 10, 0},  // DSMX71
-    {1, 4, 5, 10, 0},  // DSMX72
-    {2, 4, 5, 10, 0},  // DSMX73
+    {7, 0},                       // DSDVA1
+    {7, 7, 0},                    // DSDVA2
+    {7, 7, 7, 0},                 // DSDVA3
+    {7, 7, 7, 7, 0},              // DSDVA4
+    {7, 7, 7, 7, 7, 0},           // DSDVA5
+    {7, 7, 7, 7, 7, 7, 0},        // DSDVA6
+    {8, 0},                       // DSDAR1
+    {8, 8, 0},                    // DSDAR2
+    {8, 8, 8, 0},                 // DSDAR3
+    {8, 8, 8, 8, 0},              // DSDAR4
+    {8, 8, 8, 8, 8, 0},           // DSDAR5
+    {8, 8, 8, 8, 8, 8, 0},        // DSDAR6
+    {1, 1, 1, 2, 0},              // DSMX49
+    {1, 1, 1, 4, 4, 4, 0},        // DSMX50
+    {1, 1, 1, 5, 0},              // DSMX51
+    {1, 1, 1, 10, 10, 0},         // DSMX52
+    {2, 4, 4, 4, 0},              // DSMX53
+    {2, 5, 0},                    // DSMX54
+    {2, 10, 10, 0},               // DSMX55
+    {4, 4, 4, 5, 0},              // DSMX56
+    {4, 4, 4, 10, 10, 0},         // DSMX57
+    {5, 10, 10, 0},               // DSMX58
+    {1, 1, 2, 4, 0},              // DSMX59
+    {1, 1, 2, 5, 0},              // DSMX60
+    {1, 1, 2, 10, 0},             // DSMX61
+    {1, 1, 4, 5, 0},              // DSMX62
+    {1, 1, 4, 10, 0},             // DSMX63
+    {1, 1, 5, 10, 0},             // DSMX64
+    {2, 4, 5, 0},                 // DSMX65
+    {2, 4, 10, 0},                // DSMX66
+    {2, 5, 10, 0},                // DSMX67
+    {4, 5, 10, 0},                // DSMX68
+    {1, 2, 4, 5, 0},              // DSMX69
+    {1, 2, 4, 10, 0},             // DSMX70
+    {1, 2, 5, 10, 0},             // DSMX71
+    {1, 4, 5, 10, 0},             // DSMX72
+    {2, 4, 5, 10, 0},             // DSMX73
 };
 }  // namespace db

@@ -406,7 +406,8 @@ void D1BPUT(int root, const int* key, int addr, int& added) {
         } else {
           PreviousItem(path, before, "D1BPUT");
         }
-        if (!before.empty() && std::equal(key, key + h.lky, before.data())) seq = before[static_cast<std::size_t>(h.lky)] + 1;
+        if (!before.empty() && std::equal(key, key + h.lky, before.data()))
+          seq = before[static_cast<std::size_t>(h.lky)] + 1;
         // At the head of a leaf the item must not sort before the
         // separator that leads to the leaf (items with its key may have
         // gone since it was made).

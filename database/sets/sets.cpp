@@ -28,8 +28,8 @@ struct SetIds {
 
 // The type entry of a set.
 struct Entry {
-  int typs = 0, idir = 0, idr2 = 0, narr = 0, cmpl = -1, tyid = 1, btre = -1, sbtr = -1, styp = 0, nkey = 0,
-      ubtr = -1, utyp = 0;
+  int typs = 0, idir = 0, idr2 = 0, narr = 0, cmpl = -1, tyid = 1, btre = -1, sbtr = -1, styp = 0, nkey = 0, ubtr = -1,
+      utyp = 0;
 };
 
 struct Slot {
@@ -401,9 +401,13 @@ void AddOrExclude(int iset, int dir, int dir2, int type, int obj, bool member, c
 }
 }  // namespace
 
-void DMADDO(int iset, int dir, int dir2, int type, int obj) { AddOrExclude(iset, dir, dir2, type, obj, true, "DMADDO"); }
+void DMADDO(int iset, int dir, int dir2, int type, int obj) {
+  AddOrExclude(iset, dir, dir2, type, obj, true, "DMADDO");
+}
 
-void DMADDX(int iset, int dir, int dir2, int type, int obj) { AddOrExclude(iset, dir, dir2, type, obj, false, "DMADDX"); }
+void DMADDX(int iset, int dir, int dir2, int type, int obj) {
+  AddOrExclude(iset, dir, dir2, type, obj, false, "DMADDX");
+}
 
 void DMREMO(int iset, int dir, int dir2, int type) {
   Hold hold(iset);
@@ -515,9 +519,9 @@ void DMSRTF(int iset, int dir, int dir2, int type, int nkey, int ascend, int /*i
     key.fill(0);
     keyfun(d1, d2, t, o, a, key.data());
     if (ascend == 0) {
-      for (int k = 0; k < nkey; ++k) key[static_cast<std::size_t>(k)] = key[static_cast<std::size_t>(k)] == INT_MIN
-                                                                             ? INT_MAX
-                                                                             : -key[static_cast<std::size_t>(k)];
+      for (int k = 0; k < nkey; ++k)
+        key[static_cast<std::size_t>(k)] =
+            key[static_cast<std::size_t>(k)] == INT_MIN ? INT_MAX : -key[static_cast<std::size_t>(k)];
     }
     int added = 0;
     D1BPUT(e.sbtr, key.data(), obj, added);

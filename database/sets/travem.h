@@ -62,8 +62,7 @@ void DMMEMB(int iset, int dir, int dir2, int type, int& all, int& narr);
 // Sort key routine: fills KEY with NKEY integers for member OBJ.
 using DmKeyFunction = void (*)(int& dir, int& dir2, int& type, int& obj, int& arg, int* key);
 // Sorts the members by the keys of KEYFUN (ASCEND 0: descending).
-void DMSRTF(int iset, int dir, int dir2, int type, int nkey, int ascend, int ignored, DmKeyFunction keyfun,
-            int arg);
+void DMSRTF(int iset, int dir, int dir2, int type, int nkey, int ascend, int ignored, DmKeyFunction keyfun, int arg);
 // Enumeration: open, start at the members of TYPE, next member (OBJ -1 at
 // the end), close. At most three sets are open at once.
 void DMOPEN(int iset);

@@ -108,8 +108,8 @@ void DACADM(std::string_view action, FText apn, FText apv, int& dbv, FText ttl, 
     PutText(adm, a, adm.ttl, ttl.view());
   };
   const bool init = FEqual(action, "INIT");
-  const bool known = init || FEqual(action, "CHANGE") || FEqual(action, "ENTER") || FEqual(action, "LAST") ||
-                     FEqual(action, "EXIT");
+  const bool known =
+      init || FEqual(action, "CHANGE") || FEqual(action, "ENTER") || FEqual(action, "LAST") || FEqual(action, "EXIT");
   if (!known) {
     status = -4;
     return;

@@ -13,8 +13,8 @@ enum Kind { kInt, kReal, kText, kDoubleReal, kList, kDisplayDevice, kPlotDevice 
 struct Entry {
   const char* key;
   Kind kind;
-  double value;       // numbers
-  const char* text;   // texts; nullptr: an argument of DAINCD (see below)
+  double value;      // numbers
+  const char* text;  // texts; nullptr: an argument of DAINCD (see below)
   const char* option;
 };
 
@@ -158,9 +158,7 @@ void DAINCD(std::string_view prefix, std::string_view name, std::string_view pro
         DADEIC(key, v, e.option, status);
         break;
       }
-      case kReal:
-        DADERC(key, static_cast<float>(e.value), e.option, status);
-        break;
+      case kReal: DADERC(key, static_cast<float>(e.value), e.option, status); break;
       case kDoubleReal:
         DADEDC(key, e.value, e.option, status);
         if (status == 0) DADERC(key, static_cast<float>(e.value), e.option, status);

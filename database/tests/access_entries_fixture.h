@@ -148,8 +148,7 @@ inline void ExpectFieldsHold(int entry, int tab, int rec, const AllFields& f, co
         DSCAR1(JGET, tab, rec, f.ca[s], &b.ca[s][0][0], 8, 3, b.can[s], b.cac[s]);
         EXPECT_EQ(std::string(&b.ca[s][0][0], 24), std::string(&put.ca[s][0][0], 24));
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

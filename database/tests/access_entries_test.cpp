@@ -9,491 +9,229 @@ namespace {
 // Calls ENTRY with the fields and buffers of its slots.
 void Call(int entry, int jxxx, int tab, int rec, const AllFields& F, Buffers& b) {
   switch (entry) {
-    case 1:
-      DSIVA1(jxxx, tab, rec,
-          F.iv[0], b.iv[0]);
-      break;
-    case 2:
-      DSIVA2(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1]);
-      break;
-    case 3:
-      DSIVA3(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.iv[2], b.iv[2]);
-      break;
-    case 4:
-      DSIVA4(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.iv[2], b.iv[2],
-          F.iv[3], b.iv[3]);
-      break;
+    case 1: DSIVA1(jxxx, tab, rec, F.iv[0], b.iv[0]); break;
+    case 2: DSIVA2(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1]); break;
+    case 3: DSIVA3(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.iv[2], b.iv[2]); break;
+    case 4: DSIVA4(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.iv[2], b.iv[2], F.iv[3], b.iv[3]); break;
     case 5:
-      DSIVA5(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.iv[2], b.iv[2],
-          F.iv[3], b.iv[3],
-          F.iv[4], b.iv[4]);
+      DSIVA5(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.iv[2], b.iv[2], F.iv[3], b.iv[3], F.iv[4], b.iv[4]);
       break;
     case 6:
-      DSIVA6(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.iv[2], b.iv[2],
-          F.iv[3], b.iv[3],
-          F.iv[4], b.iv[4],
-          F.iv[5], b.iv[5]);
+      DSIVA6(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.iv[2], b.iv[2], F.iv[3], b.iv[3], F.iv[4], b.iv[4],
+             F.iv[5], b.iv[5]);
       break;
-    case 7:
-      DSIAR1(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0]);
-      break;
-    case 8:
-      DSIAR2(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ia[1], b.ia[1], 4, b.ian[1]);
-      break;
+    case 7: DSIAR1(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0]); break;
+    case 8: DSIAR2(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.ia[1], b.ia[1], 4, b.ian[1]); break;
     case 9:
-      DSIAR3(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ia[1], b.ia[1], 4, b.ian[1],
-          F.ia[2], b.ia[2], 4, b.ian[2]);
+      DSIAR3(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.ia[1], b.ia[1], 4, b.ian[1], F.ia[2], b.ia[2], 4,
+             b.ian[2]);
       break;
     case 10:
-      DSIAR4(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ia[1], b.ia[1], 4, b.ian[1],
-          F.ia[2], b.ia[2], 4, b.ian[2],
-          F.ia[3], b.ia[3], 4, b.ian[3]);
+      DSIAR4(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.ia[1], b.ia[1], 4, b.ian[1], F.ia[2], b.ia[2], 4,
+             b.ian[2], F.ia[3], b.ia[3], 4, b.ian[3]);
       break;
     case 11:
-      DSIAR5(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ia[1], b.ia[1], 4, b.ian[1],
-          F.ia[2], b.ia[2], 4, b.ian[2],
-          F.ia[3], b.ia[3], 4, b.ian[3],
-          F.ia[4], b.ia[4], 4, b.ian[4]);
+      DSIAR5(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.ia[1], b.ia[1], 4, b.ian[1], F.ia[2], b.ia[2], 4,
+             b.ian[2], F.ia[3], b.ia[3], 4, b.ian[3], F.ia[4], b.ia[4], 4, b.ian[4]);
       break;
     case 12:
-      DSIAR6(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ia[1], b.ia[1], 4, b.ian[1],
-          F.ia[2], b.ia[2], 4, b.ian[2],
-          F.ia[3], b.ia[3], 4, b.ian[3],
-          F.ia[4], b.ia[4], 4, b.ian[4],
-          F.ia[5], b.ia[5], 4, b.ian[5]);
+      DSIAR6(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.ia[1], b.ia[1], 4, b.ian[1], F.ia[2], b.ia[2], 4,
+             b.ian[2], F.ia[3], b.ia[3], 4, b.ian[3], F.ia[4], b.ia[4], 4, b.ian[4], F.ia[5], b.ia[5], 4, b.ian[5]);
       break;
-    case 13:
-      DSRVA1(jxxx, tab, rec,
-          F.rv[0], b.rv[0]);
-      break;
-    case 14:
-      DSRVA2(jxxx, tab, rec,
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1]);
-      break;
-    case 15:
-      DSRVA3(jxxx, tab, rec,
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1],
-          F.rv[2], b.rv[2]);
-      break;
-    case 16:
-      DSRVA4(jxxx, tab, rec,
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1],
-          F.rv[2], b.rv[2],
-          F.rv[3], b.rv[3]);
-      break;
+    case 13: DSRVA1(jxxx, tab, rec, F.rv[0], b.rv[0]); break;
+    case 14: DSRVA2(jxxx, tab, rec, F.rv[0], b.rv[0], F.rv[1], b.rv[1]); break;
+    case 15: DSRVA3(jxxx, tab, rec, F.rv[0], b.rv[0], F.rv[1], b.rv[1], F.rv[2], b.rv[2]); break;
+    case 16: DSRVA4(jxxx, tab, rec, F.rv[0], b.rv[0], F.rv[1], b.rv[1], F.rv[2], b.rv[2], F.rv[3], b.rv[3]); break;
     case 17:
-      DSRVA5(jxxx, tab, rec,
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1],
-          F.rv[2], b.rv[2],
-          F.rv[3], b.rv[3],
-          F.rv[4], b.rv[4]);
+      DSRVA5(jxxx, tab, rec, F.rv[0], b.rv[0], F.rv[1], b.rv[1], F.rv[2], b.rv[2], F.rv[3], b.rv[3], F.rv[4], b.rv[4]);
       break;
     case 18:
-      DSRVA6(jxxx, tab, rec,
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1],
-          F.rv[2], b.rv[2],
-          F.rv[3], b.rv[3],
-          F.rv[4], b.rv[4],
-          F.rv[5], b.rv[5]);
+      DSRVA6(jxxx, tab, rec, F.rv[0], b.rv[0], F.rv[1], b.rv[1], F.rv[2], b.rv[2], F.rv[3], b.rv[3], F.rv[4], b.rv[4],
+             F.rv[5], b.rv[5]);
       break;
-    case 19:
-      DSRAR1(jxxx, tab, rec,
-          F.ra[0], b.ra[0], 4, b.ran[0]);
-      break;
-    case 20:
-      DSRAR2(jxxx, tab, rec,
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.ra[1], b.ra[1], 4, b.ran[1]);
-      break;
+    case 19: DSRAR1(jxxx, tab, rec, F.ra[0], b.ra[0], 4, b.ran[0]); break;
+    case 20: DSRAR2(jxxx, tab, rec, F.ra[0], b.ra[0], 4, b.ran[0], F.ra[1], b.ra[1], 4, b.ran[1]); break;
     case 21:
-      DSRAR3(jxxx, tab, rec,
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.ra[1], b.ra[1], 4, b.ran[1],
-          F.ra[2], b.ra[2], 4, b.ran[2]);
+      DSRAR3(jxxx, tab, rec, F.ra[0], b.ra[0], 4, b.ran[0], F.ra[1], b.ra[1], 4, b.ran[1], F.ra[2], b.ra[2], 4,
+             b.ran[2]);
       break;
     case 22:
-      DSRAR4(jxxx, tab, rec,
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.ra[1], b.ra[1], 4, b.ran[1],
-          F.ra[2], b.ra[2], 4, b.ran[2],
-          F.ra[3], b.ra[3], 4, b.ran[3]);
+      DSRAR4(jxxx, tab, rec, F.ra[0], b.ra[0], 4, b.ran[0], F.ra[1], b.ra[1], 4, b.ran[1], F.ra[2], b.ra[2], 4,
+             b.ran[2], F.ra[3], b.ra[3], 4, b.ran[3]);
       break;
     case 23:
-      DSRAR5(jxxx, tab, rec,
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.ra[1], b.ra[1], 4, b.ran[1],
-          F.ra[2], b.ra[2], 4, b.ran[2],
-          F.ra[3], b.ra[3], 4, b.ran[3],
-          F.ra[4], b.ra[4], 4, b.ran[4]);
+      DSRAR5(jxxx, tab, rec, F.ra[0], b.ra[0], 4, b.ran[0], F.ra[1], b.ra[1], 4, b.ran[1], F.ra[2], b.ra[2], 4,
+             b.ran[2], F.ra[3], b.ra[3], 4, b.ran[3], F.ra[4], b.ra[4], 4, b.ran[4]);
       break;
     case 24:
-      DSRAR6(jxxx, tab, rec,
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.ra[1], b.ra[1], 4, b.ran[1],
-          F.ra[2], b.ra[2], 4, b.ran[2],
-          F.ra[3], b.ra[3], 4, b.ran[3],
-          F.ra[4], b.ra[4], 4, b.ran[4],
-          F.ra[5], b.ra[5], 4, b.ran[5]);
+      DSRAR6(jxxx, tab, rec, F.ra[0], b.ra[0], 4, b.ran[0], F.ra[1], b.ra[1], 4, b.ran[1], F.ra[2], b.ra[2], 4,
+             b.ran[2], F.ra[3], b.ra[3], 4, b.ran[3], F.ra[4], b.ra[4], 4, b.ran[4], F.ra[5], b.ra[5], 4, b.ran[5]);
       break;
-    case 25:
-      DSCVA1(jxxx, tab, rec,
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
-      break;
+    case 25: DSCVA1(jxxx, tab, rec, F.cv[0], FText(b.cv[0], 12), b.cvn[0]); break;
     case 26:
-      DSCVA2(jxxx, tab, rec,
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1]);
+      DSCVA2(jxxx, tab, rec, F.cv[0], FText(b.cv[0], 12), b.cvn[0], F.cv[1], FText(b.cv[1], 12), b.cvn[1]);
       break;
     case 27:
-      DSCVA3(jxxx, tab, rec,
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1],
-          F.cv[2], FText(b.cv[2], 12), b.cvn[2]);
+      DSCVA3(jxxx, tab, rec, F.cv[0], FText(b.cv[0], 12), b.cvn[0], F.cv[1], FText(b.cv[1], 12), b.cvn[1], F.cv[2],
+             FText(b.cv[2], 12), b.cvn[2]);
       break;
     case 28:
-      DSCVA4(jxxx, tab, rec,
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1],
-          F.cv[2], FText(b.cv[2], 12), b.cvn[2],
-          F.cv[3], FText(b.cv[3], 12), b.cvn[3]);
+      DSCVA4(jxxx, tab, rec, F.cv[0], FText(b.cv[0], 12), b.cvn[0], F.cv[1], FText(b.cv[1], 12), b.cvn[1], F.cv[2],
+             FText(b.cv[2], 12), b.cvn[2], F.cv[3], FText(b.cv[3], 12), b.cvn[3]);
       break;
     case 29:
-      DSCVA5(jxxx, tab, rec,
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1],
-          F.cv[2], FText(b.cv[2], 12), b.cvn[2],
-          F.cv[3], FText(b.cv[3], 12), b.cvn[3],
-          F.cv[4], FText(b.cv[4], 12), b.cvn[4]);
+      DSCVA5(jxxx, tab, rec, F.cv[0], FText(b.cv[0], 12), b.cvn[0], F.cv[1], FText(b.cv[1], 12), b.cvn[1], F.cv[2],
+             FText(b.cv[2], 12), b.cvn[2], F.cv[3], FText(b.cv[3], 12), b.cvn[3], F.cv[4], FText(b.cv[4], 12),
+             b.cvn[4]);
       break;
     case 30:
-      DSCVA6(jxxx, tab, rec,
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1],
-          F.cv[2], FText(b.cv[2], 12), b.cvn[2],
-          F.cv[3], FText(b.cv[3], 12), b.cvn[3],
-          F.cv[4], FText(b.cv[4], 12), b.cvn[4],
-          F.cv[5], FText(b.cv[5], 12), b.cvn[5]);
+      DSCVA6(jxxx, tab, rec, F.cv[0], FText(b.cv[0], 12), b.cvn[0], F.cv[1], FText(b.cv[1], 12), b.cvn[1], F.cv[2],
+             FText(b.cv[2], 12), b.cvn[2], F.cv[3], FText(b.cv[3], 12), b.cvn[3], F.cv[4], FText(b.cv[4], 12), b.cvn[4],
+             F.cv[5], FText(b.cv[5], 12), b.cvn[5]);
       break;
-    case 31:
-      DSCAR1(jxxx, tab, rec,
-          F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0]);
-      break;
+    case 31: DSCAR1(jxxx, tab, rec, F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0]); break;
     case 32:
-      DSCAR2(jxxx, tab, rec,
-          F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0],
-          F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1], b.cac[1]);
+      DSCAR2(jxxx, tab, rec, F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0], F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1],
+             b.cac[1]);
       break;
     case 33:
-      DSCAR3(jxxx, tab, rec,
-          F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0],
-          F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1], b.cac[1],
-          F.ca[2], &b.ca[2][0][0], 8, 3, b.can[2], b.cac[2]);
+      DSCAR3(jxxx, tab, rec, F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0], F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1],
+             b.cac[1], F.ca[2], &b.ca[2][0][0], 8, 3, b.can[2], b.cac[2]);
       break;
     case 34:
-      DSCAR4(jxxx, tab, rec,
-          F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0],
-          F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1], b.cac[1],
-          F.ca[2], &b.ca[2][0][0], 8, 3, b.can[2], b.cac[2],
-          F.ca[3], &b.ca[3][0][0], 8, 3, b.can[3], b.cac[3]);
+      DSCAR4(jxxx, tab, rec, F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0], F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1],
+             b.cac[1], F.ca[2], &b.ca[2][0][0], 8, 3, b.can[2], b.cac[2], F.ca[3], &b.ca[3][0][0], 8, 3, b.can[3],
+             b.cac[3]);
       break;
     case 35:
-      DSCAR5(jxxx, tab, rec,
-          F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0],
-          F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1], b.cac[1],
-          F.ca[2], &b.ca[2][0][0], 8, 3, b.can[2], b.cac[2],
-          F.ca[3], &b.ca[3][0][0], 8, 3, b.can[3], b.cac[3],
-          F.ca[4], &b.ca[4][0][0], 8, 3, b.can[4], b.cac[4]);
+      DSCAR5(jxxx, tab, rec, F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0], F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1],
+             b.cac[1], F.ca[2], &b.ca[2][0][0], 8, 3, b.can[2], b.cac[2], F.ca[3], &b.ca[3][0][0], 8, 3, b.can[3],
+             b.cac[3], F.ca[4], &b.ca[4][0][0], 8, 3, b.can[4], b.cac[4]);
       break;
     case 36:
-      DSCAR6(jxxx, tab, rec,
-          F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0],
-          F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1], b.cac[1],
-          F.ca[2], &b.ca[2][0][0], 8, 3, b.can[2], b.cac[2],
-          F.ca[3], &b.ca[3][0][0], 8, 3, b.can[3], b.cac[3],
-          F.ca[4], &b.ca[4][0][0], 8, 3, b.can[4], b.cac[4],
-          F.ca[5], &b.ca[5][0][0], 8, 3, b.can[5], b.cac[5]);
+      DSCAR6(jxxx, tab, rec, F.ca[0], &b.ca[0][0][0], 8, 3, b.can[0], b.cac[0], F.ca[1], &b.ca[1][0][0], 8, 3, b.can[1],
+             b.cac[1], F.ca[2], &b.ca[2][0][0], 8, 3, b.can[2], b.cac[2], F.ca[3], &b.ca[3][0][0], 8, 3, b.can[3],
+             b.cac[3], F.ca[4], &b.ca[4][0][0], 8, 3, b.can[4], b.cac[4], F.ca[5], &b.ca[5][0][0], 8, 3, b.can[5],
+             b.cac[5]);
       break;
-    case 37:
-      DSDVA1(jxxx, tab, rec,
-          F.dv[0], b.dv[0]);
-      break;
-    case 38:
-      DSDVA2(jxxx, tab, rec,
-          F.dv[0], b.dv[0],
-          F.dv[1], b.dv[1]);
-      break;
-    case 39:
-      DSDVA3(jxxx, tab, rec,
-          F.dv[0], b.dv[0],
-          F.dv[1], b.dv[1],
-          F.dv[2], b.dv[2]);
-      break;
-    case 40:
-      DSDVA4(jxxx, tab, rec,
-          F.dv[0], b.dv[0],
-          F.dv[1], b.dv[1],
-          F.dv[2], b.dv[2],
-          F.dv[3], b.dv[3]);
-      break;
+    case 37: DSDVA1(jxxx, tab, rec, F.dv[0], b.dv[0]); break;
+    case 38: DSDVA2(jxxx, tab, rec, F.dv[0], b.dv[0], F.dv[1], b.dv[1]); break;
+    case 39: DSDVA3(jxxx, tab, rec, F.dv[0], b.dv[0], F.dv[1], b.dv[1], F.dv[2], b.dv[2]); break;
+    case 40: DSDVA4(jxxx, tab, rec, F.dv[0], b.dv[0], F.dv[1], b.dv[1], F.dv[2], b.dv[2], F.dv[3], b.dv[3]); break;
     case 41:
-      DSDVA5(jxxx, tab, rec,
-          F.dv[0], b.dv[0],
-          F.dv[1], b.dv[1],
-          F.dv[2], b.dv[2],
-          F.dv[3], b.dv[3],
-          F.dv[4], b.dv[4]);
+      DSDVA5(jxxx, tab, rec, F.dv[0], b.dv[0], F.dv[1], b.dv[1], F.dv[2], b.dv[2], F.dv[3], b.dv[3], F.dv[4], b.dv[4]);
       break;
     case 42:
-      DSDVA6(jxxx, tab, rec,
-          F.dv[0], b.dv[0],
-          F.dv[1], b.dv[1],
-          F.dv[2], b.dv[2],
-          F.dv[3], b.dv[3],
-          F.dv[4], b.dv[4],
-          F.dv[5], b.dv[5]);
+      DSDVA6(jxxx, tab, rec, F.dv[0], b.dv[0], F.dv[1], b.dv[1], F.dv[2], b.dv[2], F.dv[3], b.dv[3], F.dv[4], b.dv[4],
+             F.dv[5], b.dv[5]);
       break;
-    case 43:
-      DSDAR1(jxxx, tab, rec,
-          F.da[0], b.da[0], 3, b.dan[0]);
-      break;
-    case 44:
-      DSDAR2(jxxx, tab, rec,
-          F.da[0], b.da[0], 3, b.dan[0],
-          F.da[1], b.da[1], 3, b.dan[1]);
-      break;
+    case 43: DSDAR1(jxxx, tab, rec, F.da[0], b.da[0], 3, b.dan[0]); break;
+    case 44: DSDAR2(jxxx, tab, rec, F.da[0], b.da[0], 3, b.dan[0], F.da[1], b.da[1], 3, b.dan[1]); break;
     case 45:
-      DSDAR3(jxxx, tab, rec,
-          F.da[0], b.da[0], 3, b.dan[0],
-          F.da[1], b.da[1], 3, b.dan[1],
-          F.da[2], b.da[2], 3, b.dan[2]);
+      DSDAR3(jxxx, tab, rec, F.da[0], b.da[0], 3, b.dan[0], F.da[1], b.da[1], 3, b.dan[1], F.da[2], b.da[2], 3,
+             b.dan[2]);
       break;
     case 46:
-      DSDAR4(jxxx, tab, rec,
-          F.da[0], b.da[0], 3, b.dan[0],
-          F.da[1], b.da[1], 3, b.dan[1],
-          F.da[2], b.da[2], 3, b.dan[2],
-          F.da[3], b.da[3], 3, b.dan[3]);
+      DSDAR4(jxxx, tab, rec, F.da[0], b.da[0], 3, b.dan[0], F.da[1], b.da[1], 3, b.dan[1], F.da[2], b.da[2], 3,
+             b.dan[2], F.da[3], b.da[3], 3, b.dan[3]);
       break;
     case 47:
-      DSDAR5(jxxx, tab, rec,
-          F.da[0], b.da[0], 3, b.dan[0],
-          F.da[1], b.da[1], 3, b.dan[1],
-          F.da[2], b.da[2], 3, b.dan[2],
-          F.da[3], b.da[3], 3, b.dan[3],
-          F.da[4], b.da[4], 3, b.dan[4]);
+      DSDAR5(jxxx, tab, rec, F.da[0], b.da[0], 3, b.dan[0], F.da[1], b.da[1], 3, b.dan[1], F.da[2], b.da[2], 3,
+             b.dan[2], F.da[3], b.da[3], 3, b.dan[3], F.da[4], b.da[4], 3, b.dan[4]);
       break;
     case 48:
-      DSDAR6(jxxx, tab, rec,
-          F.da[0], b.da[0], 3, b.dan[0],
-          F.da[1], b.da[1], 3, b.dan[1],
-          F.da[2], b.da[2], 3, b.dan[2],
-          F.da[3], b.da[3], 3, b.dan[3],
-          F.da[4], b.da[4], 3, b.dan[4],
-          F.da[5], b.da[5], 3, b.dan[5]);
+      DSDAR6(jxxx, tab, rec, F.da[0], b.da[0], 3, b.dan[0], F.da[1], b.da[1], 3, b.dan[1], F.da[2], b.da[2], 3,
+             b.dan[2], F.da[3], b.da[3], 3, b.dan[3], F.da[4], b.da[4], 3, b.dan[4], F.da[5], b.da[5], 3, b.dan[5]);
       break;
     case 49:
-      DSMX49(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.iv[2], b.iv[2],
-          F.ia[0], b.ia[0], 4, b.ian[0]);
+      DSMX49(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.iv[2], b.iv[2], F.ia[0], b.ia[0], 4, b.ian[0]);
       break;
     case 50:
-      DSMX50(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.iv[2], b.iv[2],
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1],
-          F.rv[2], b.rv[2]);
+      DSMX50(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.iv[2], b.iv[2], F.rv[0], b.rv[0], F.rv[1], b.rv[1],
+             F.rv[2], b.rv[2]);
       break;
     case 51:
-      DSMX51(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.iv[2], b.iv[2],
-          F.ra[0], b.ra[0], 4, b.ran[0]);
+      DSMX51(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.iv[2], b.iv[2], F.ra[0], b.ra[0], 4, b.ran[0]);
       break;
     case 52:
-      DSMX52(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.iv[2], b.iv[2],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1]);
+      DSMX52(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.iv[2], b.iv[2], F.cv[0], FText(b.cv[0], 12),
+             b.cvn[0], F.cv[1], FText(b.cv[1], 12), b.cvn[1]);
       break;
     case 53:
-      DSMX53(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1],
-          F.rv[2], b.rv[2]);
+      DSMX53(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.rv[0], b.rv[0], F.rv[1], b.rv[1], F.rv[2], b.rv[2]);
       break;
-    case 54:
-      DSMX54(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ra[0], b.ra[0], 4, b.ran[0]);
-      break;
+    case 54: DSMX54(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.ra[0], b.ra[0], 4, b.ran[0]); break;
     case 55:
-      DSMX55(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1]);
+      DSMX55(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.cv[0], FText(b.cv[0], 12), b.cvn[0], F.cv[1],
+             FText(b.cv[1], 12), b.cvn[1]);
       break;
     case 56:
-      DSMX56(jxxx, tab, rec,
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1],
-          F.rv[2], b.rv[2],
-          F.ra[0], b.ra[0], 4, b.ran[0]);
+      DSMX56(jxxx, tab, rec, F.rv[0], b.rv[0], F.rv[1], b.rv[1], F.rv[2], b.rv[2], F.ra[0], b.ra[0], 4, b.ran[0]);
       break;
     case 57:
-      DSMX57(jxxx, tab, rec,
-          F.rv[0], b.rv[0],
-          F.rv[1], b.rv[1],
-          F.rv[2], b.rv[2],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1]);
+      DSMX57(jxxx, tab, rec, F.rv[0], b.rv[0], F.rv[1], b.rv[1], F.rv[2], b.rv[2], F.cv[0], FText(b.cv[0], 12),
+             b.cvn[0], F.cv[1], FText(b.cv[1], 12), b.cvn[1]);
       break;
     case 58:
-      DSMX58(jxxx, tab, rec,
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0],
-          F.cv[1], FText(b.cv[1], 12), b.cvn[1]);
+      DSMX58(jxxx, tab, rec, F.ra[0], b.ra[0], 4, b.ran[0], F.cv[0], FText(b.cv[0], 12), b.cvn[0], F.cv[1],
+             FText(b.cv[1], 12), b.cvn[1]);
       break;
     case 59:
-      DSMX59(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.rv[0], b.rv[0]);
+      DSMX59(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.ia[0], b.ia[0], 4, b.ian[0], F.rv[0], b.rv[0]);
       break;
     case 60:
-      DSMX60(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ra[0], b.ra[0], 4, b.ran[0]);
+      DSMX60(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.ia[0], b.ia[0], 4, b.ian[0], F.ra[0], b.ra[0], 4,
+             b.ran[0]);
       break;
     case 61:
-      DSMX61(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX61(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.ia[0], b.ia[0], 4, b.ian[0], F.cv[0],
+             FText(b.cv[0], 12), b.cvn[0]);
       break;
     case 62:
-      DSMX62(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.rv[0], b.rv[0],
-          F.ra[0], b.ra[0], 4, b.ran[0]);
+      DSMX62(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.rv[0], b.rv[0], F.ra[0], b.ra[0], 4, b.ran[0]);
       break;
     case 63:
-      DSMX63(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.rv[0], b.rv[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX63(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.rv[0], b.rv[0], F.cv[0], FText(b.cv[0], 12),
+             b.cvn[0]);
       break;
     case 64:
-      DSMX64(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.iv[1], b.iv[1],
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX64(jxxx, tab, rec, F.iv[0], b.iv[0], F.iv[1], b.iv[1], F.ra[0], b.ra[0], 4, b.ran[0], F.cv[0],
+             FText(b.cv[0], 12), b.cvn[0]);
       break;
     case 65:
-      DSMX65(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.rv[0], b.rv[0],
-          F.ra[0], b.ra[0], 4, b.ran[0]);
+      DSMX65(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.rv[0], b.rv[0], F.ra[0], b.ra[0], 4, b.ran[0]);
       break;
     case 66:
-      DSMX66(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.rv[0], b.rv[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX66(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.rv[0], b.rv[0], F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
       break;
     case 67:
-      DSMX67(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX67(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.ra[0], b.ra[0], 4, b.ran[0], F.cv[0], FText(b.cv[0], 12),
+             b.cvn[0]);
       break;
     case 68:
-      DSMX68(jxxx, tab, rec,
-          F.rv[0], b.rv[0],
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX68(jxxx, tab, rec, F.rv[0], b.rv[0], F.ra[0], b.ra[0], 4, b.ran[0], F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
       break;
     case 69:
-      DSMX69(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.rv[0], b.rv[0],
-          F.ra[0], b.ra[0], 4, b.ran[0]);
+      DSMX69(jxxx, tab, rec, F.iv[0], b.iv[0], F.ia[0], b.ia[0], 4, b.ian[0], F.rv[0], b.rv[0], F.ra[0], b.ra[0], 4,
+             b.ran[0]);
       break;
     case 70:
-      DSMX70(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.rv[0], b.rv[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX70(jxxx, tab, rec, F.iv[0], b.iv[0], F.ia[0], b.ia[0], 4, b.ian[0], F.rv[0], b.rv[0], F.cv[0],
+             FText(b.cv[0], 12), b.cvn[0]);
       break;
     case 71:
-      DSMX71(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX71(jxxx, tab, rec, F.iv[0], b.iv[0], F.ia[0], b.ia[0], 4, b.ian[0], F.ra[0], b.ra[0], 4, b.ran[0], F.cv[0],
+             FText(b.cv[0], 12), b.cvn[0]);
       break;
     case 72:
-      DSMX72(jxxx, tab, rec,
-          F.iv[0], b.iv[0],
-          F.rv[0], b.rv[0],
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX72(jxxx, tab, rec, F.iv[0], b.iv[0], F.rv[0], b.rv[0], F.ra[0], b.ra[0], 4, b.ran[0], F.cv[0],
+             FText(b.cv[0], 12), b.cvn[0]);
       break;
     case 73:
-      DSMX73(jxxx, tab, rec,
-          F.ia[0], b.ia[0], 4, b.ian[0],
-          F.rv[0], b.rv[0],
-          F.ra[0], b.ra[0], 4, b.ran[0],
-          F.cv[0], FText(b.cv[0], 12), b.cvn[0]);
+      DSMX73(jxxx, tab, rec, F.ia[0], b.ia[0], 4, b.ian[0], F.rv[0], b.rv[0], F.ra[0], b.ra[0], 4, b.ran[0], F.cv[0],
+             FText(b.cv[0], 12), b.cvn[0]);
       break;
-    default:
-      FAIL() << "no entry " << entry;
+    default: FAIL() << "no entry " << entry;
   }
 }
 

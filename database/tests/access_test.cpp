@@ -115,12 +115,14 @@ TEST_F(AccessTest, MisuseIsAFatalReportOfDsxxxx) {
        "DSXXXX\n *Illegal array length\n *Input length =        0 is out of range 1 to        4"},
       {"array longer than the field", [&] { DSIAR1(JPUT, tab_, a, fields_.ia[0], arr, 4, big); },
        "Input length =        5 is out of range 1 to        4"},
-      {"text longer than the field", [&] {
+      {"text longer than the field",
+       [&] {
          int nc = 13;
          DSCVA1(JPUT, tab_, a, fields_.cv[0], FText(txt), nc);
        },
        "DSXXXX\n *Illegal character string length\n *Input length =       13 is out of range 1 to       12"},
-      {"variable text beyond its room", [&] {
+      {"variable text beyond its room",
+       [&] {
          int tn = 21;
          DSCVA1(JPUT, var_, v, vcv_, FText(txt), tn);
        },
@@ -330,8 +332,7 @@ TEST_F(AccessTest, ClosingEveryFileOnce) {
 
 TEST_F(AccessTest, ClosingMisuse) {
   int ierr = 0;
-  EXPECT_EXIT(ToStderr([&] { DSDBFS(10, 4, ierr); }), ExitedWithCode(1),
-              "DSDBFS\n *Illegal value of xxSTAT =    4");
+  EXPECT_EXIT(ToStderr([&] { DSDBFS(10, 4, ierr); }), ExitedWithCode(1), "DSDBFS\n *Illegal value of xxSTAT =    4");
   EXPECT_EXIT(ToStderr([&] { DSDBFS(0, 1, ierr); }), ExitedWithCode(1),
               "DSDBFS\n *DBUNI =        0 has to be positive");
   EXPECT_EXIT(ToStderr([&] { DSDBFS(13, 1, ierr); }), ExitedWithCode(1),

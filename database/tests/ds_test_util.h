@@ -24,9 +24,7 @@ namespace db::test {
 // object lives and removed at its end.
 class TempDir : public vtest::TempDir {
  public:
-  TempDir() : vtest::TempDir("ds"), old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path());
-  }
+  TempDir() : vtest::TempDir("ds"), old_(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
   ~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);

@@ -187,71 +187,71 @@ TEST_F(SetsTest, EqualKeysKeepTheirOrder) {
 // map of insertion-ordered lists (type 1, many equal keys).
 TEST_F(SetsTest, TreesAgreeWithOrderedSetModels) {
   for (unsigned seed : {4711u, 1u, 2u}) {
-  SCOPED_TRACE(seed);
-  std::mt19937 rng(seed);
-  {
-    int root = 0;
-    D1BNEW(0, 1, root);
-    std::set<int> model;
-    for (int op = 0; op < 4000; ++op) {
-      const int k = static_cast<int>(rng() % 400) - 200;
-      if (rng() % 3 != 0) {
-        int added = 0;
-        D1BPUT(root, &k, 0, added);
-        ASSERT_EQ(added, model.insert(k).second ? 1 : 0) << op;
-      } else {
-        int removed = 0;
-        D1BDEL(root, &k, 0, removed);
-        ASSERT_EQ(removed, model.erase(k) ? -1 : 0) << op;
-      }
-      if (op % 500 == 0 || op == 3999) {
-        std::vector<int> got;
-        for (const auto& item : Items(root, 1)) got.push_back(item[0]);
-        ASSERT_EQ(got, std::vector<int>(model.begin(), model.end())) << op;
-      }
-    }
-    D1BKIL(root);
-    EXPECT_EQ(Nodes(), 0);
-  }
-  {
-    int root = 0;
-    D1BNEW(1, 2, root);
-    std::map<std::pair<int, int>, std::vector<int>> model;
-    int next_addr = 1;
-    for (int op = 0; op < 4000; ++op) {
-      const int key[2] = {static_cast<int>(rng() % 6), static_cast<int>(rng() % 3) - 1};
-      auto& list = model[{key[0], key[1]}];
-      if (rng() % 5 < 3) {
-        int added = 0;
-        D1BPUT(root, key, next_addr, added);
-        ASSERT_EQ(added, 1);
-        list.push_back(next_addr++);
-      } else {
-        int removed = 0;
-        D1BDEL(root, key, 0, removed);
-        ASSERT_EQ(removed, list.empty() ? 0 : -1) << op;
-        if (!list.empty()) list.pop_back();
-      }
-      if (op % 500 == 0 || op == 3999) {
-        std::vector<int> want, got;
-        for (const auto& [k, addrs] : model) {
-          for (int a : addrs) want.push_back(a);
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    {
+      int root = 0;
+      D1BNEW(0, 1, root);
+      std::set<int> model;
+      for (int op = 0; op < 4000; ++op) {
+        const int k = static_cast<int>(rng() % 400) - 200;
+        if (rng() % 3 != 0) {
+          int added = 0;
+          D1BPUT(root, &k, 0, added);
+          ASSERT_EQ(added, model.insert(k).second ? 1 : 0) << op;
+        } else {
+          int removed = 0;
+          D1BDEL(root, &k, 0, removed);
+          ASSERT_EQ(removed, model.erase(k) ? -1 : 0) << op;
         }
-        int prev_key0 = INT32_MIN, prev_key1 = INT32_MIN, prev_seq = 0;
-        for (const auto& item : Items(root, 2)) {
-          got.push_back(item[3]);
-          if (item[0] == prev_key0 && item[1] == prev_key1) {
-            ASSERT_GT(item[2], prev_seq) << op << " key " << item[0] << "," << item[1] << " addr " << item[3];
+        if (op % 500 == 0 || op == 3999) {
+          std::vector<int> got;
+          for (const auto& item : Items(root, 1)) got.push_back(item[0]);
+          ASSERT_EQ(got, std::vector<int>(model.begin(), model.end())) << op;
+        }
+      }
+      D1BKIL(root);
+      EXPECT_EQ(Nodes(), 0);
+    }
+    {
+      int root = 0;
+      D1BNEW(1, 2, root);
+      std::map<std::pair<int, int>, std::vector<int>> model;
+      int next_addr = 1;
+      for (int op = 0; op < 4000; ++op) {
+        const int key[2] = {static_cast<int>(rng() % 6), static_cast<int>(rng() % 3) - 1};
+        auto& list = model[{key[0], key[1]}];
+        if (rng() % 5 < 3) {
+          int added = 0;
+          D1BPUT(root, key, next_addr, added);
+          ASSERT_EQ(added, 1);
+          list.push_back(next_addr++);
+        } else {
+          int removed = 0;
+          D1BDEL(root, key, 0, removed);
+          ASSERT_EQ(removed, list.empty() ? 0 : -1) << op;
+          if (!list.empty()) list.pop_back();
+        }
+        if (op % 500 == 0 || op == 3999) {
+          std::vector<int> want, got;
+          for (const auto& [k, addrs] : model) {
+            for (int a : addrs) want.push_back(a);
           }
-          prev_key0 = item[0];
-          prev_key1 = item[1];
-          prev_seq = item[2];
+          int prev_key0 = INT32_MIN, prev_key1 = INT32_MIN, prev_seq = 0;
+          for (const auto& item : Items(root, 2)) {
+            got.push_back(item[3]);
+            if (item[0] == prev_key0 && item[1] == prev_key1) {
+              ASSERT_GT(item[2], prev_seq) << op << " key " << item[0] << "," << item[1] << " addr " << item[3];
+            }
+            prev_key0 = item[0];
+            prev_key1 = item[1];
+            prev_seq = item[2];
+          }
+          ASSERT_EQ(got, want) << op;
         }
-        ASSERT_EQ(got, want) << op;
       }
+      D1BKIL(root);
     }
-    D1BKIL(root);
-  }
   }
 }
 
@@ -342,8 +342,7 @@ TEST_F(SetsTest, SetAlgebraAgreesWithTheModel) {
         DMDIFF(sets[static_cast<std::size_t>(x)], sets[static_cast<std::size_t>(y)]);
         for (int r : my) mx.erase(r);
         break;
-      default:
-        random_fill(x);
+      default: random_fill(x);
     }
     for (int i = 0; i < n; ++i) {
       const auto got = Enumerate(sets[static_cast<std::size_t>(i)], obj_);
@@ -497,7 +496,9 @@ TEST_F(SetsTest, DamagedTreesAndSetRecordsStopWithAReport) {
   DSIVA1(JGET, dm, s, sbtr, sorted);
   const int leaf = Field(root, asu);
   auto put = [&](int tab, int rec, int field, int v) { DSIVA1(JPUT, tab, rec, field, v); };
-  auto word = [&](int rec, int field, int i, int v) { DSFLDA(tree_, rec, field).words()[static_cast<std::size_t>(i)] = v; };
+  auto word = [&](int rec, int field, int i, int v) {
+    DSFLDA(tree_, rec, field).words()[static_cast<std::size_t>(i)] = v;
+  };
   auto walk = [&] {
     int key = kD1bMinusInfinity, seq = 0, addr = 0, found = 1;
     for (int n = 0; found && n < 1000; ++n) D1BNXT(root, &key, seq, addr, found);
@@ -513,8 +514,7 @@ TEST_F(SetsTest, DamagedTreesAndSetRecordsStopWithAReport) {
       {"negative item count", [&] { put(tree_, root, num_, -3); }, members, "DAMAGED: item count"},
       {"key length beyond the key array", [&] { put(tree_, leaf, lky, 4); }, walk, "DAMAGED: item arrays"},
       {"level zero", [&] { put(tree_, root, lev_, 0); }, walk, "DAMAGED: level"},
-      {"child that points back to its parent", [&] { word(root, aad, 1, root); }, walk,
-       "DAMAGED: level of a child"},
+      {"child that points back to its parent", [&] { word(root, aad, 1, root); }, walk, "DAMAGED: level of a child"},
       {"child that is no node", [&] { word(root, aad, 1, recs[0]); }, walk, "DAMAGED: not a node"},
       // The search for the first key of the second leaf would lead to the
       // first leaf again, and the walk would go round for ever.

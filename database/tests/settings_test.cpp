@@ -71,22 +71,22 @@ class SettingsTest : public DsTest {
 TEST_F(SettingsTest, EveryDefault) {
   Defaults();
   const std::vector<std::pair<const char*, int>> ints = {
-      {"DISP COLOUR", 1}, {"DISP DESTINA", 1}, {"DISP WI LEFT", 60}, {"DISP WI RIGH", 120},
-      {"DISP WI BOTT", 40}, {"DISP WI TOP", 100}, {"DISP DEVICE", 72}, {"DRAW CHARACT", 1},
-      {"DRAW FONT", 0}, {"DRAW FONT SZ", 2}, {"DRAW FRAME", 0}, {"DRAW GRID", 1},
-      {"FIL DBS UNIT", 10}, {"FIL DMP UNIT", 7}, {"FIL JNL UNIT", 9}, {"FIL PRT STAT", 0},
-      {"FIL PRT UNIT", 4}, {"GRA BAR 3D-O", 1}, {"GRA BAR ABSC", 1}, {"GRA BAR ANNO", 1},
-      {"GRA BAR FILL", -1}, {"GRA HIS COLU", 20}, {"GRA HIS FILL", 0}, {"GRA LIN MARK", 1},
-      {"GRA PIE FILL", 0}, {"GRA PIE EXPL", 1}, {"GRA PIE LAB VIS", 2}, {"GRA PIE LAB ORI", 1},
-      {"GRA PIE LAB VAL", 2}, {"GRA PIE LAB POS", 2}, {"GRA X DEC-FO", 0}, {"GRA X FIX/FR", 0},
-      {"GRA X LOGLIN", 1}, {"GRA X TITLE", 1}, {"GRA Y DEC-FO", 0}, {"GRA Y FIX/FR", 0},
-      {"GRA Y LOGLIN", 1}, {"GRA Y TITLE", 1}, {"GRA Z DEC-FO", 0}, {"GRA Z FIX/FR", 0},
-      {"GRA Z LOGLIN", 1}, {"GRA Z TITLE", 1}, {"PLOT COLOUR", 0}, {"PLOT DEVICE", 13},
-      {"PLOT PAGE-SI", 4}, {"PLOT ORIENT", 2}, {"PRINT DEC-FO", 1}, {"PRINT DESTIN", 1},
-      {"PRINT ORIENT", 2}, {"PRINT SCR-HE", 24}, {"PRINT PAG-HE", 60}, {"VLD SET CMPNAM", 0},
+      {"DISP COLOUR", 1},     {"DISP DESTINA", 1},    {"DISP WI LEFT", 60},   {"DISP WI RIGH", 120},
+      {"DISP WI BOTT", 40},   {"DISP WI TOP", 100},   {"DISP DEVICE", 72},    {"DRAW CHARACT", 1},
+      {"DRAW FONT", 0},       {"DRAW FONT SZ", 2},    {"DRAW FRAME", 0},      {"DRAW GRID", 1},
+      {"FIL DBS UNIT", 10},   {"FIL DMP UNIT", 7},    {"FIL JNL UNIT", 9},    {"FIL PRT STAT", 0},
+      {"FIL PRT UNIT", 4},    {"GRA BAR 3D-O", 1},    {"GRA BAR ABSC", 1},    {"GRA BAR ANNO", 1},
+      {"GRA BAR FILL", -1},   {"GRA HIS COLU", 20},   {"GRA HIS FILL", 0},    {"GRA LIN MARK", 1},
+      {"GRA PIE FILL", 0},    {"GRA PIE EXPL", 1},    {"GRA PIE LAB VIS", 2}, {"GRA PIE LAB ORI", 1},
+      {"GRA PIE LAB VAL", 2}, {"GRA PIE LAB POS", 2}, {"GRA X DEC-FO", 0},    {"GRA X FIX/FR", 0},
+      {"GRA X LOGLIN", 1},    {"GRA X TITLE", 1},     {"GRA Y DEC-FO", 0},    {"GRA Y FIX/FR", 0},
+      {"GRA Y LOGLIN", 1},    {"GRA Y TITLE", 1},     {"GRA Z DEC-FO", 0},    {"GRA Z FIX/FR", 0},
+      {"GRA Z LOGLIN", 1},    {"GRA Z TITLE", 1},     {"PLOT COLOUR", 0},     {"PLOT DEVICE", 13},
+      {"PLOT PAGE-SI", 4},    {"PLOT ORIENT", 2},     {"PRINT DEC-FO", 1},    {"PRINT DESTIN", 1},
+      {"PRINT ORIENT", 2},    {"PRINT SCR-HE", 24},   {"PRINT PAG-HE", 60},   {"VLD SET CMPNAM", 0},
       {"VLD SET DISPLAY", 0}, {"VLD SET DRAWING", 0}, {"VLD SET GRA BAR", 0}, {"VLD SET GRA HIS", 0},
-      {"VLD SET GRA LIN", 0}, {"VLD SET GRA PIE", 0}, {"VLD SET GRA X", 0}, {"VLD SET GRA Y", 0},
-      {"VLD SET GRA Z", 0}, {"VLD SET GRAPH", 0}, {"VLD SET PLOT", 0}, {"VLD SET PRINT", 0},
+      {"VLD SET GRA LIN", 0}, {"VLD SET GRA PIE", 0}, {"VLD SET GRA X", 0},   {"VLD SET GRA Y", 0},
+      {"VLD SET GRA Z", 0},   {"VLD SET GRAPH", 0},   {"VLD SET PLOT", 0},    {"VLD SET PRINT", 0},
       {"VLD SET TITLE", 0}};
   for (const auto& [key, want] : ints) {
     int v = -999;
@@ -94,9 +94,10 @@ TEST_F(SettingsTest, EveryDefault) {
     EXPECT_EQ(v, want) << key;
   }
   const std::vector<std::pair<const char*, float>> reals = {
-      {"DRAW EYE X", 0.6f}, {"DRAW EYE Y", -1.0f}, {"DRAW EYE Z", 0.5f}, {"DRAW FONT MM", 2.0f},
+      {"DRAW EYE X", 0.6f},   {"DRAW EYE Y", -1.0f},  {"DRAW EYE Z", 0.5f},   {"DRAW FONT MM", 2.0f},
       {"DRAW FONT FA", 1.0f}, {"GRA BAR WIDT", 0.8f}, {"GRA LIN M-SI", 2.0f}, {"GRA X MIN", 0.0f},
-      {"GRA X MAX", 1.0f}, {"GRA Y MIN", 0.0f}, {"GRA Y MAX", 1.0f}, {"GRA Z MIN", 0.0f}, {"GRA Z MAX", 1.0f}};
+      {"GRA X MAX", 1.0f},    {"GRA Y MIN", 0.0f},    {"GRA Y MAX", 1.0f},    {"GRA Z MIN", 0.0f},
+      {"GRA Z MAX", 1.0f}};
   for (const auto& [key, want] : reals) {
     float v = -999;
     DAGERC(key, v);
@@ -110,15 +111,35 @@ TEST_F(SettingsTest, EveryDefault) {
     DAGEDC(key, v);
     EXPECT_EQ(v, want) << key;
   }
-  const std::vector<std::pair<const char*, const char*>> texts = {
-      {"COMPANY NAME", ""}, {"DISPLAY ACTION", ""}, {"DISPLAY GRAPHNAM", "GRAPH COMMON"},
-      {"DISPLAY ORIGIN", ""}, {"FIL JNL EXT", ".jnl"}, {"FIL PLO PRFX", "PFX"}, {"FIL PLO NAME", "MODEL"},
-      {"FIL PRT PRFX", "PFX"}, {"FIL PRT NAME", "MODEL"}, {"FIL PRT EXT", ".lis"}, {"FIL RIF PRFX", "PFX"},
-      {"FIL RIF NAME", "R1"}, {"FIL RIF EXT", ".kin"}, {"GRA PIE SEGM", ""}, {"GRA X TITLE", ""},
-      {"GRA Y TITLE", ""}, {"GRA Z TITLE", ""}, {"PROGRAM NAME", "VERGOL"}, {"SYSTEM NAME", "KALIX"},
-      {"VERSION DATE", " 8-OCT-2009"}, {"VERSION ID", "3.4-02"}, {"TITLE PROG 1", ""}, {"TITLE PROG 2", ""},
-      {"TITLE PROG 3", ""}, {"TITLE PROG 4", ""}, {"TITLE USER 1", ""}, {"TITLE USER 2", ""},
-      {"TITLE USER 3", ""}, {"TITLE USER 4", ""}};
+  const std::vector<std::pair<const char*, const char*>> texts = {{"COMPANY NAME", ""},
+                                                                  {"DISPLAY ACTION", ""},
+                                                                  {"DISPLAY GRAPHNAM", "GRAPH COMMON"},
+                                                                  {"DISPLAY ORIGIN", ""},
+                                                                  {"FIL JNL EXT", ".jnl"},
+                                                                  {"FIL PLO PRFX", "PFX"},
+                                                                  {"FIL PLO NAME", "MODEL"},
+                                                                  {"FIL PRT PRFX", "PFX"},
+                                                                  {"FIL PRT NAME", "MODEL"},
+                                                                  {"FIL PRT EXT", ".lis"},
+                                                                  {"FIL RIF PRFX", "PFX"},
+                                                                  {"FIL RIF NAME", "R1"},
+                                                                  {"FIL RIF EXT", ".kin"},
+                                                                  {"GRA PIE SEGM", ""},
+                                                                  {"GRA X TITLE", ""},
+                                                                  {"GRA Y TITLE", ""},
+                                                                  {"GRA Z TITLE", ""},
+                                                                  {"PROGRAM NAME", "VERGOL"},
+                                                                  {"SYSTEM NAME", "KALIX"},
+                                                                  {"VERSION DATE", " 8-OCT-2009"},
+                                                                  {"VERSION ID", "3.4-02"},
+                                                                  {"TITLE PROG 1", ""},
+                                                                  {"TITLE PROG 2", ""},
+                                                                  {"TITLE PROG 3", ""},
+                                                                  {"TITLE PROG 4", ""},
+                                                                  {"TITLE USER 1", ""},
+                                                                  {"TITLE USER 2", ""},
+                                                                  {"TITLE USER 3", ""},
+                                                                  {"TITLE USER 4", ""}};
   for (const auto& [key, want] : texts) {
     char v[80];
     std::memset(v, 'x', 80);

@@ -103,9 +103,12 @@ void Put(const Ids& d, int a, int i) {
   cf.resize(10, ' ');
   std::string ck = "K" + std::to_string(i);
   ck.resize(8, ' ');
-  const db::FieldArg g[] = {db::Iva(d.iv, iv),          db::Iva(d.ik, ik),
-                            db::Rar(d.ra, ra, 3, nra),  db::Cva(d.cf, FText(cf), ncf),
-                            db::Cva(d.ck, FText(ck), ncc), db::Iar(d.iav, iav, 8, niav)};
+  const db::FieldArg g[] = {db::Iva(d.iv, iv),
+                            db::Iva(d.ik, ik),
+                            db::Rar(d.ra, ra, 3, nra),
+                            db::Cva(d.cf, FText(cf), ncf),
+                            db::Cva(d.ck, FText(ck), ncc),
+                            db::Iar(d.iav, iav, 8, niav)};
   DSXXXX(JPUT, d.tab, a, 72, g);
   float dv[5] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f};
   int n = 1 + i % 5;
@@ -167,9 +170,12 @@ void Walk(const Ids& d) {
     float ra[3];
     int iav[8];
     std::string cf(10, ' '), ck(8, ' ');
-    const db::FieldArg g[] = {db::Iva(d.iv, iv),          db::Iva(d.ik, ik),
-                              db::Rar(d.ra, ra, 3, nra),  db::Cva(d.cf, FText(cf), ncf),
-                              db::Cva(d.ck, FText(ck), ncc), db::Iar(d.iav, iav, 8, niav)};
+    const db::FieldArg g[] = {db::Iva(d.iv, iv),
+                              db::Iva(d.ik, ik),
+                              db::Rar(d.ra, ra, 3, nra),
+                              db::Cva(d.cf, FText(cf), ncf),
+                              db::Cva(d.ck, FText(ck), ncc),
+                              db::Iar(d.iav, iav, 8, niav)};
     DSXXXX(JGET, d.tab, a, 72, g);
     int lamax = 0, laused = 0, lsmax = 0, lsused = 0;
     DSFLDL(d.tab, a, d.iav, lamax, laused, lsmax, lsused);
@@ -292,7 +298,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       int e3 = 0;
       DSDBFS(0, 0, e3);
-      if (read_only || dir_refused) Check(SameBut(ReadFile(p), file), "a read-only or refused directory changed the file");
+      if (read_only || dir_refused)
+        Check(SameBut(ReadFile(p), file), "a read-only or refused directory changed the file");
     }
   } catch (const Stop&) {
     // A fatal report stopped the program; nothing more to check.

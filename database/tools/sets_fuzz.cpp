@@ -90,7 +90,8 @@ void Names() {
 }
 
 void SortKey(int& /*dir*/, int& /*dir2*/, int& /*type*/, int& obj, int& arg, int* key) {
-  for (int k = 0; k < 10; ++k) key[k] = static_cast<int>((static_cast<unsigned>(obj) * (k + 3u) + static_cast<unsigned>(arg)) % 7u);
+  for (int k = 0; k < 10; ++k)
+    key[k] = static_cast<int>((static_cast<unsigned>(obj) * (k + 3u) + static_cast<unsigned>(arg)) % 7u);
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& p) {

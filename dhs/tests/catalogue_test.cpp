@@ -22,8 +22,8 @@ class CatalogueTest : public DhsTest {
   static constexpr DhsInt kIndu = 1;  // the entry of MD-file slot 1
 
   void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 };
 
@@ -153,7 +153,9 @@ TEST_F(CatalogueTest, ByteOrderTagOfResultsFiles) {
     std::int64_t first;
     DhsInt istat_in, istat_out, state;
   } cases[] = {
-      {"R1.kin", 65536, 2, 6, 2},     {"R2.KIN", 65536, 6, 3, 2},  {"R3.kin", 65535, 2, 3, -2},
+      {"R1.kin", 65536, 2, 6, 2},
+      {"R2.KIN", 65536, 6, 3, 2},
+      {"R3.kin", 65535, 2, 3, -2},
       {"R4.dat", 65536, 2, 3, -2},
   };
   for (const Case& c : cases) {

@@ -144,7 +144,7 @@ TEST_F(SetupTest, ScratchMdFilesAndBufferCount) {
   DhsInt nsf = 0, nwr = 1024, mnws[2] = {1, -512}, mmdfu[2] = {21, 22}, mcdfu[2] = {0, 0};
   OPEN00(0, 2, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
   ASSERT_EQ(Get("IERR"), 0) << Output();
-  EXPECT_EQ(Ibuf(19 - 5), 1);     // block mode 1 whatever the block size
+  EXPECT_EQ(Ibuf(19 - 5), 1);  // block mode 1 whatever the block size
   EXPECT_EQ(Ibuf(38 - 5), -512);
   EXPECT_NE(Output().find("MD-FILE    1 OPENED ON UNIT  21"), std::string::npos);
   DhsInt lmax[2] = {0, 0};

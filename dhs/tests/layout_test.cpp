@@ -60,7 +60,9 @@ class FileImage {
   void Put(size_t at, const void* v, size_t width) {
     Grow(at + width);
     std::memcpy(bytes_.data() + at, v, width);
-    if (swap_) std::reverse(bytes_.begin() + static_cast<std::ptrdiff_t>(at), bytes_.begin() + static_cast<std::ptrdiff_t>(at + width));
+    if (swap_)
+      std::reverse(bytes_.begin() + static_cast<std::ptrdiff_t>(at),
+                   bytes_.begin() + static_cast<std::ptrdiff_t>(at + width));
   }
 
   bool swap_;
@@ -117,10 +119,10 @@ class LayoutTest : public DhsTest {
 // A results file as an external solver leaves it, built by hand.
 struct HandCase {
   const char* what;
-  DhsInt n_tirpel;   // N of the "TIRPEL  " record
-  DhsInt width;      // integer width q: single words per integer
-  bool allocate;     // with an "ALLOCATE" record
-  DhsInt mrc;        // highest DHS word written, as the open must find it
+  DhsInt n_tirpel;  // N of the "TIRPEL  " record
+  DhsInt width;     // integer width q: single words per integer
+  bool allocate;    // with an "ALLOCATE" record
+  DhsInt mrc;       // highest DHS word written, as the open must find it
 };
 
 TEST_F(LayoutTest, HandBuiltFileReadThroughOpenAndTransfers) {
@@ -158,8 +160,10 @@ TEST_F(LayoutTest, HandBuiltFileReadThroughOpenAndTransfers) {
       // The header goes on further down: word 3 (words 3 and 4, low first,
       // with width 2) names the single word.
       const DhsInt jump = 70;
-      if (c.width == 2) img.Record(s, "IEXT    ", {0, Low(jump), High(jump)});
-      else img.Record(s, "IEXT    ", {0, static_cast<std::int32_t>(jump)});
+      if (c.width == 2)
+        img.Record(s, "IEXT    ", {0, Low(jump), High(jump)});
+      else
+        img.Record(s, "IEXT    ", {0, static_cast<std::int32_t>(jump)});
       s = jump;
       DhsInt isav = 0;
       std::array<DhsInt, 10> acc = c.width == 2 ? acc2 : acc1;
@@ -170,8 +174,10 @@ TEST_F(LayoutTest, HandBuiltFileReadThroughOpenAndTransfers) {
         acc[1] = isav;
         for (size_t k = 0; k < 10; ++k) {
           DhsInt at = isav + static_cast<DhsInt>(k) * c.width;
-          if (c.width == 2) img.Long(at, acc[k]);
-          else img.Single(at, static_cast<std::int32_t>(acc[k]));
+          if (c.width == 2)
+            img.Long(at, acc[k]);
+          else
+            img.Single(at, static_cast<std::int32_t>(acc[k]));
         }
         s = isav + 10 * c.width;
       }
@@ -235,8 +241,10 @@ TEST_F(LayoutTest, HandBuiltFileReadThroughOpenAndTransfers) {
       EXPECT_EQ(std::memcmp(rs, singles, sizeof rs), 0);
       DhsInt last = 0;
       ipt = 150;
-      if (c.width == 2) MARI02(1, ipt, 1, &last);
-      else MARD02(1, ipt, 1, reinterpret_cast<double*>(&last));
+      if (c.width == 2)
+        MARI02(1, ipt, 1, &last);
+      else
+        MARD02(1, ipt, 1, reinterpret_cast<double*>(&last));
       EXPECT_EQ(last, 99);
       ASSERT_EQ(Get("IERR"), 0) << Output();
       MACL02(1);
@@ -296,12 +304,12 @@ TEST_F(LayoutTest, HandBuiltExtensionChain) {
 
 // A file written by the system, decoded word by word.
 struct WrittenCase {
-  const char* status;    // status word of the open
-  const char* first;     // name of the first record
-  bool filename;         // with a "FILENAME" record
-  DhsInt nws;            // block mode
-  DhsInt flag;           // account flag: 2 kept in the file, 1 written once
-  bool padded;           // the name passed blank-padded to 512 characters
+  const char* status;  // status word of the open
+  const char* first;   // name of the first record
+  bool filename;       // with a "FILENAME" record
+  DhsInt nws;          // block mode
+  DhsInt flag;         // account flag: 2 kept in the file, 1 written once
+  bool padded;         // the name passed blank-padded to 512 characters
 };
 
 TEST_F(LayoutTest, WrittenFileDecodedWordByWord) {
@@ -366,8 +374,8 @@ TEST_F(LayoutTest, WrittenFileDecodedWordByWord) {
           DhsInt nwh = (nch - 1) / 4 + 2;
           EXPECT_EQ(r.n, nwh + 1);
           EXPECT_EQ(w.Single(v0 + 1), 256 * nch + nwh);
-          std::string padded = given.substr(0, static_cast<size_t>(nch)) +
-                               std::string(static_cast<size_t>(4 * (nwh - 1) - nch), ' ');
+          std::string padded =
+              given.substr(0, static_cast<size_t>(nch)) + std::string(static_cast<size_t>(4 * (nwh - 1) - nch), ' ');
           EXPECT_EQ(w.Text(v0 + 2, padded.size()), padded);
         } else if (r.name == "ALLOCATE") {
           EXPECT_EQ(r.n, 21);
@@ -404,9 +412,12 @@ TEST_F(LayoutTest, WrittenFileDecodedWordByWord) {
       DhsInt v0 = r.at + 3;
       other.Single(v0, native.Single(v0));
       for (DhsInt i = 1; i < r.n; ++i) {
-        if (r.name == "ALLOCATE" && i % 2 == 1) other.Long(v0 + i, native.Long(v0 + i));
-        else if (r.name == "FILENAME" && i >= 2) other.Text(v0 + i, native.Text(v0 + i, 4));
-        else if (r.name != "ALLOCATE") other.Single(v0 + i, native.Single(v0 + i));
+        if (r.name == "ALLOCATE" && i % 2 == 1)
+          other.Long(v0 + i, native.Long(v0 + i));
+        else if (r.name == "FILENAME" && i >= 2)
+          other.Text(v0 + i, native.Text(v0 + i, 4));
+        else if (r.name != "ALLOCATE")
+          other.Single(v0 + i, native.Single(v0 + i));
       }
     }
     for (DhsInt a = kNwr + 1; a <= mrc; ++a) other.Word(a, native.Long(2 * a - 1));
@@ -461,7 +472,9 @@ TEST_F(LayoutOneSingleTest, HeaderInFirstHalvesOfDhsWords) {
     EXPECT_EQ(other, 0) << s;  // the second half is not used
     return w;
   };
-  auto name = [&](DhsInt s) { return b.substr(static_cast<size_t>(8 * s), 4) + b.substr(static_cast<size_t>(8 * s + 8), 4); };
+  auto name = [&](DhsInt s) {
+    return b.substr(static_cast<size_t>(8 * s), 4) + b.substr(static_cast<size_t>(8 * s + 8), 4);
+  };
   std::vector<std::string> names;
   DhsInt s = 1;
   for (int guard = 0; guard < 5; ++guard) {

@@ -130,8 +130,10 @@ TEST_F(MdFileTest, WriteLimits) {
     Set("IERR", 0);
     Ibuf(k - 4) = c.kmax;
     ipt = 1;
-    if (c.typed) MAWT02(1, ipt, 1, v.data());
-    else MAWI02(1, ipt, 1, v.data());
+    if (c.typed)
+      MAWT02(1, ipt, 1, v.data());
+    else
+      MAWI02(1, ipt, 1, v.data());
     EXPECT_EQ(Get("IERR"), c.code);
   }
   EXPECT_TRUE(Printed("File is not open. IFILE   1"));
@@ -250,8 +252,8 @@ TEST_F(MdFileTest, FourByteIntegerFile) {
     w.resize(2 * kNwr, 0);
     for (int i = 0; i < 1100; ++i) w.push_back(i % 2 ? -i : i);
     w[4] = static_cast<std::int32_t>(w.size());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.data()),
-                                                static_cast<std::streamsize>(w.size() * 4));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
   }
   EXPECT_EQ(OpenFile(1, path, "OLD"), "OLD");
   ASSERT_EQ(Get("IERR"), 0) << Output();

@@ -49,11 +49,11 @@ TEST_F(MdOpenTest, NewFileHeaderRecordsInOrder) {
     size_t nwh = static_cast<size_t>(w[at] % 256);
     if (names.back() == "TIRPEL  ") {
       EXPECT_EQ(w[at], 8 * 256 + 3);
-      EXPECT_EQ(w[at + 3], 7);      // N
-      EXPECT_EQ(w[at + 5], 1);      // record code
-      EXPECT_EQ(w[at + 6], 2);      // integer width
-      EXPECT_EQ(w[at + 9], 0);      // word 7
-      EXPECT_GT(w[at + 7], 0);      // highest word written, low half
+      EXPECT_EQ(w[at + 3], 7);  // N
+      EXPECT_EQ(w[at + 5], 1);  // record code
+      EXPECT_EQ(w[at + 6], 2);  // integer width
+      EXPECT_EQ(w[at + 9], 0);  // word 7
+      EXPECT_GT(w[at + 7], 0);  // highest word written, low half
     }
     if (names.back() == "IEND    ") break;
     at += nwh + static_cast<size_t>(w[at + nwh]);
@@ -173,7 +173,8 @@ TEST_F(MdOpenTest, OldFileWithoutAllocationRecordHandsOutNothing) {
   std::vector<std::int32_t> w = ReadSingles(p);
   for (size_t i = 0; i + 2 < w.size(); ++i)
     if (Name(w, i) == "ALLOCATE") std::memcpy(&w[i + 1], "XXXXXXXX", 8);
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
   OpenFile(1, p, "OLD");
   ASSERT_EQ(Get("IERR"), 0);
   Set("IPSWAL", -1);
@@ -241,7 +242,8 @@ TEST_F(MdOpenTest, SwappedCopyReadsTheSameValues) {
   for (size_t i = 0; i < 3; ++i) swap4(2 * 210 + i);
   for (size_t i = 0; i < 2; ++i) swap8(2 * (220 + i));
   std::string q = Path("swapped.kin");
-  std::ofstream(q, std::ios::binary).write(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
+  std::ofstream(q, std::ios::binary)
+      .write(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
   EXPECT_EQ(OpenFile(2, q, "OLD"), "OLD");
   ASSERT_EQ(Get("IERR"), 0) << Output();
   EXPECT_TRUE(test_stub::Captured("Only Reading is allowed from existing file"));
@@ -305,7 +307,8 @@ TEST_F(MdOpenTest, ExtensionFileChain) {
     w.push_back(h[1]);
   }
   std::string a = Path("part1.kin");
-  std::ofstream(a, std::ios::binary).write(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
+  std::ofstream(a, std::ios::binary)
+      .write(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
   Ibuf(19 - 10) = -38;  // MD-file 2 is the spare slot for the extension
   OpenFile(1, a, "OLD");
   ASSERT_EQ(Get("IERR"), 0) << Output();
@@ -373,8 +376,8 @@ TEST_F(MdOpenTest, DamagedFilesOpenedOld) {
   for (const Case& c : cases) {
     Set("IERR", 0);
     std::string p = Path(c.name);
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.words.data()),
-                                             static_cast<std::streamsize>(c.words.size() * 4));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.words.data()), static_cast<std::streamsize>(c.words.size() * 4));
     OpenFile(1, p, "OLD");
     DhsInt ierr = Get("IERR");
     EXPECT_LE(ierr, 0) << c.name;
@@ -403,11 +406,11 @@ TEST_F(MdOpenTest, DamagedLengthInHeaderIsBounded) {
     SCOPED_TRACE(c.high);
     Set("IERR", 0);
     std::string p = Path("len.kin");
-    std::vector<std::int32_t> w = {8 * 256 + 3, 0x50524954, 0x20204c45, 7, 0, 1, 2, c.low, c.high, 0,
-                                   8 * 256 + 3, 0x444e4549, 0x20202020, 5, 0, 0, 0, 0};
+    std::vector<std::int32_t> w = {8 * 256 + 3, 0x50524954,  0x20204c45, 7,          0, 1, 2, c.low, c.high,
+                                   0,           8 * 256 + 3, 0x444e4549, 0x20202020, 5, 0, 0, 0,     0};
     w.resize(600, 9);
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(w.data()),
-                                             static_cast<std::streamsize>(w.size() * 4));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
     OpenFile(1, p, "OLD");
     if (c.refused) {
       EXPECT_LT(Get("IERR"), 0);

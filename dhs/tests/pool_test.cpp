@@ -76,7 +76,8 @@ TEST_P(PoolRoundTrip, RandomWordsAcrossBlocks) {
       DhsInt ipt = kData + s0;
       MARI02(1, ipt, n, v.data());
       ASSERT_EQ(Get("IERR"), 0) << Output();
-      for (DhsInt i = 0; i < n; ++i) ASSERT_EQ(v[static_cast<size_t>(i)], shadow[static_cast<size_t>(s0 + i)]) << "op " << op << " word " << s0 + i;
+      for (DhsInt i = 0; i < n; ++i)
+        ASSERT_EQ(v[static_cast<size_t>(i)], shadow[static_cast<size_t>(s0 + i)]) << "op " << op << " word " << s0 + i;
     }
   }
   if (c.lasy) {

@@ -178,8 +178,9 @@ struct In {
     std::uint8_t kind = u8();
     switch (kind & 7) {
       case 0: return 0;
-      case 1: return static_cast<std::int64_t>(static_cast<std::uint64_t>(was) +
-                                               static_cast<std::uint64_t>(static_cast<std::int8_t>(u8())));
+      case 1:
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(was) +
+                                         static_cast<std::uint64_t>(static_cast<std::int8_t>(u8())));
       case 2: return static_cast<std::int8_t>(u8());
       case 3: return kNwr + static_cast<std::int8_t>(u8());
       case 4: return (kind & 8) ? INT64_MAX : INT64_MIN;
@@ -263,8 +264,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
   // The account as built: compare the words the allocation uses.
   bool same_account = opened && MDIP02(1) != 1 && acc[0] == 2 && acc[2] == im.account[2] && acc[3] == im.account[3] &&
-                            acc[4] == im.account[4] && acc[6] == im.account[6] &&
-                            dhs::MRC(dhs::kNwfe) == im.mrc && dhs::NIPREA(dhs::kNwfe) == im.niprea;
+                      acc[4] == im.account[4] && acc[6] == im.account[6] && dhs::MRC(dhs::kNwfe) == im.mrc &&
+                      dhs::NIPREA(dhs::kNwfe) == im.niprea;
 
   // The areas handed out are checked, except on a file of four-byte integers,
   // whose pointers count single words.

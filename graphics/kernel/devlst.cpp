@@ -17,15 +17,20 @@ struct Candidate {
 };
 
 constexpr Candidate kDisplay[] = {{72, "WINDOWS"}, {1, "DUMMY"}};
-constexpr Candidate kHardcopy[] = {{13, "KALIX-NEUTRAL"}, {90, "POSTSCRIPT"}, {80, "HPGL-7550"},
-                                   {6, "WINDOWS-PRINTER"}, {93, "HPGL-2"},    {87, "LN03-PLUS"},
-                                   {235, ""},              {335, "CGM-BINARY"}, {435, ""}};
+constexpr Candidate kHardcopy[] = {{13, "KALIX-NEUTRAL"},
+                                   {90, "POSTSCRIPT"},
+                                   {80, "HPGL-7550"},
+                                   {6, "WINDOWS-PRINTER"},
+                                   {93, "HPGL-2"},
+                                   {87, "LN03-PLUS"},
+                                   {235, ""},
+                                   {335, "CGM-BINARY"},
+                                   {435, ""}};
 
 // Device types of the 64 positions of the device table, in position order.
-constexpr int kTable[64] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                            16, 18, 19, 20, 21, 22, 31, 33, 40, 41, 51, 52, 53, 54, 55, 57,
-                            58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 69, 80, 81, 82, 83, 84,
-                            85, 86, 87, 70, 88, 71, 89, 35, 72, 90, 74, 92, 91, 34, 93, 46};
+constexpr int kTable[64] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22,
+                            31, 33, 40, 41, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 69, 80,
+                            81, 82, 83, 84, 85, 86, 87, 70, 88, 71, 89, 35, 72, 90, 74, 92, 91, 34, 93, 46};
 
 // Types whose position holds a real driver (type 1 has none and accepts
 // everything); every other position holds a placeholder.

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kValues = 24;           // complex stresses of 4 points x 3 components
-constexpr int kWords = 3 + kValues;   // count, case, element, values
+constexpr int kValues = 24;          // complex stresses of 4 points x 3 components
+constexpr int kWords = 3 + kValues;  // count, case, element, values
 
 int Env(const char* name, int def) {
   const char* v = std::getenv(name);
@@ -88,8 +88,8 @@ File MakeFile() {
   if (!made.path.empty() && made.nelem == f.nelem && made.ncase == f.ncase) return made;
   f.path = (std::filesystem::temp_directory_path() / ("kif_bench_" + std::to_string(getpid()) + ".KIN")).string();
   const std::int64_t block = 1024 * 8;
-  const std::int64_t list = 2 * 1024 + 1;               // integer address of the list
-  const std::int64_t head = list + 3 + 5 + 2;           // integer address of the table header
+  const std::int64_t list = 2 * 1024 + 1;      // integer address of the list
+  const std::int64_t head = list + 3 + 5 + 2;  // integer address of the table header
   const std::int64_t iptab = head + 3 + 7;
   const std::int64_t entries = f.nelem * f.ncase;
   const std::int64_t first = (iptab + entries) * 2 + 1;  // single address of the first record
@@ -98,8 +98,8 @@ File MakeFile() {
   {
     Writer w(f.path);
     w.Name("TIRPEL");
-    for (std::int32_t v : {7, 0, 1, 2, static_cast<std::int32_t>(words & 0xffffffff),
-                           static_cast<std::int32_t>(words >> 32), 0})
+    for (std::int32_t v :
+         {7, 0, 1, 2, static_cast<std::int32_t>(words & 0xffffffff), static_cast<std::int32_t>(words >> 32), 0})
       w.I32(v);
     w.Name("RESULTS");
     for (std::int32_t v : {4, 1, static_cast<std::int32_t>(list), 0}) w.I32(v);
@@ -108,7 +108,8 @@ File MakeFile() {
     w.Pad((list - 1) * 8);
     w.Name("PTAB");
     w.I32(0), w.I32(0), w.I32(0);
-    for (std::int64_t v : {std::int64_t{5}, std::int64_t{1}, list + 8, std::int64_t{1}, std::int64_t{1}, std::int64_t{0}, head})
+    for (std::int64_t v :
+         {std::int64_t{5}, std::int64_t{1}, list + 8, std::int64_t{1}, std::int64_t{1}, std::int64_t{0}, head})
       w.I64(v);
     w.Pad((head - 1) * 8);
     w.Name("RVSTRESS");

@@ -114,7 +114,7 @@ void LNCS30(double* t, int isw, int& iflag) {
   const double lim = geo::Con(30);
   // At most the three axes are tried (a zero normal is refused by all).
   for (int tries = 0; tries < 3; ++tries) {
-    double across = axis == 0 ? std::sqrt(ny * ny + nz * nz)
+    double across = axis == 0   ? std::sqrt(ny * ny + nz * nz)
                     : axis == 1 ? std::sqrt(nz * nz + nx * nx)
                                 : std::sqrt(nx * nx + ny * ny);
     if (!(across < lim)) break;
@@ -123,14 +123,26 @@ void LNCS30(double* t, int isw, int& iflag) {
   }
   double c2[3], c1[3];
   if (axis == 0) {
-    c2[0] = 0; c2[1] = nz; c2[2] = -ny;
-    c1[0] = ny * ny + nz * nz; c1[1] = -nx * ny; c1[2] = -nx * nz;
+    c2[0] = 0;
+    c2[1] = nz;
+    c2[2] = -ny;
+    c1[0] = ny * ny + nz * nz;
+    c1[1] = -nx * ny;
+    c1[2] = -nx * nz;
   } else if (axis == 1) {
-    c2[0] = -nz; c2[1] = 0; c2[2] = nx;
-    c1[0] = -nx * ny; c1[1] = nz * nz + nx * nx; c1[2] = -ny * nz;
+    c2[0] = -nz;
+    c2[1] = 0;
+    c2[2] = nx;
+    c1[0] = -nx * ny;
+    c1[1] = nz * nz + nx * nx;
+    c1[2] = -ny * nz;
   } else {
-    c2[0] = ny; c2[1] = -nx; c2[2] = 0;
-    c1[0] = -nx * nz; c1[1] = -ny * nz; c1[2] = nx * nx + ny * ny;
+    c2[0] = ny;
+    c2[1] = -nx;
+    c2[2] = 0;
+    c1[0] = -nx * nz;
+    c1[1] = -ny * nz;
+    c1[2] = nx * nx + ny * ny;
   }
   Unit(c1);
   Unit(c2);
@@ -144,8 +156,8 @@ void LNCS30(double* t, int isw, int& iflag) {
   }
 }
 
-void RCOS30(const double* x, const double* y, const double* z, const double* dn1, const double* dn2,
-            const double* shp, double* tcos, int iel, int inode, int nnd, int isw, int iw, int ipsw, int& ierr) {
+void RCOS30(const double* x, const double* y, const double* z, const double* dn1, const double* dn2, const double* shp,
+            double* tcos, int iel, int inode, int nnd, int isw, int iw, int ipsw, int& ierr) {
   ierr = 0;
   // A node count or node number outside the element has no axes and no
   // place in TCOS.
@@ -258,9 +270,7 @@ void CHCK30(int& lmatch, double xi, double et, double ze, double epspnd, int iel
   auto in = [](double v, double lo, double hi) { return lo <= v && v <= hi; };
   switch (ieltyp) {
     case 31:
-    case 33:
-      lmatch = in(xi, -e, 1 + e) && in(et, -e, 1 + e) && in(ze, -e, 1 + e) && xi + et + ze <= 1 + e;
-      break;
+    case 33: lmatch = in(xi, -e, 1 + e) && in(et, -e, 1 + e) && in(ze, -e, 1 + e) && xi + et + ze <= 1 + e; break;
     case 25:
     case 26:
     case 30:
@@ -279,9 +289,7 @@ void CHCK30(int& lmatch, double xi, double et, double ze, double epspnd, int iel
       break;
     case 15:
     case 22:
-    case 23:
-      lmatch = in(xi, -1 - 2 * e, 1 + 2 * e) && in(et, -2 * e, 2 * e) && in(ze, -2 * e, 2 * e);
-      break;
+    case 23: lmatch = in(xi, -1 - 2 * e, 1 + 2 * e) && in(et, -2 * e, 2 * e) && in(ze, -2 * e, 2 * e); break;
     default:
       ierr = -1;
       WriteFormatted(iw, "///\" *** ERROR RETURN FROM CHCK30 ***\"");

@@ -9,8 +9,8 @@ void DIRC30(double* t, const double* x, const double* y, const double* z, int iw
 // shape-function derivatives DN1, DN2 and functions SHP at that node.
 // ISW < 1: first axis along the first tangent; ISW >= 1: from the global
 // reference axis ISW. IERR 0 or -1.
-void RCOS30(const double* x, const double* y, const double* z, const double* dn1, const double* dn2,
-            const double* shp, double* tcos, int iel, int inode, int nnd, int isw, int iw, int ipsw, int& ierr);
+void RCOS30(const double* x, const double* y, const double* z, const double* dn1, const double* dn2, const double* shp,
+            double* tcos, int iel, int inode, int nnd, int isw, int iw, int ipsw, int& ierr);
 // In-plane axes (columns 1 and 2 of T) from the unit normal in column 3 and
 // the reference axis ISW (1 X, 2 Y, 3 Z). IFLAG 0, or 3 when another axis
 // was used.

@@ -41,8 +41,8 @@ void ExitA(const std::string& name, double x, double y, double z, int iel, int i
 const char* kNormCoords = "/5X,\"NORMALIZED COORDINATES: XI=\",1PE12.4,3X,\"ET=\",1PE12.4,3X,\"ZE=\",1PE12.4";
 
 // Entry and exit trace of XYZ08, XYZ06, XYZ04.
-void EntryB(const std::string& name, const double* xn, const double* yn, const double* zn, int nn, int ielno,
-            int iw, int ipsw, const std::string& coord_format, const std::vector<Item>& coords) {
+void EntryB(const std::string& name, const double* xn, const double* yn, const double* zn, int nn, int ielno, int iw,
+            int ipsw, const std::string& coord_format, const std::vector<Item>& coords) {
   WriteFormatted(iw, "/1X,100(\"-\")/\" ENTERING SUBROUTINE " + name + "\"");
   WriteFormatted(iw, "\"     WITH INPUT PARAMETERS:\"");
   WriteFormatted(iw, coord_format, coords);
@@ -65,9 +65,9 @@ void ExitB(const std::string& name, double x, double y, double z, int iw) {
 }
 
 // Curved shells: nodal normals from RCOS30 at each node's own coordinates.
-void CurvedShell(const std::string& name, int nnd, double& x, double& y, double& z, const double* xn,
-                 const double* yn, const double* zn, double r1, double r2, double zeta, const double* thk, int iel,
-                 int iw, int ipsw, int& ierr) {
+void CurvedShell(const std::string& name, int nnd, double& x, double& y, double& z, const double* xn, const double* yn,
+                 const double* zn, double r1, double r2, double zeta, const double* thk, int iel, int iw, int ipsw,
+                 int& ierr) {
   static const double kTri6L1[6] = {1, 0, 0, 0.5, 0, 0.5}, kTri6L2[6] = {0, 1, 0, 0.5, 0.5, 0};
   if (ipsw >= 3) {
     const std::string fmt =
@@ -122,8 +122,8 @@ void XYZ204(double& x, double& y, double& z, const double* xn, const double* yn,
   if (ipsw >= 3 || ierr < 0) ExitA("XYZ204", x, y, z, iel, iw);
 }
 
-void XYZ206(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double l1,
-            double l2, double zeta, const double* thk, int iel, int iw, int ipsw, int& ierr) {
+void XYZ206(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double l1, double l2,
+            double zeta, const double* thk, int iel, int iw, int ipsw, int& ierr) {
   CurvedShell("XYZ206", 6, x, y, z, xn, yn, zn, l1, l2, zeta, thk, iel, iw, ipsw, ierr);
 }
 
@@ -132,8 +132,8 @@ void XYZ208(double& x, double& y, double& z, const double* xn, const double* yn,
   CurvedShell("XYZ208", 8, x, y, z, xn, yn, zn, xi, eta, zeta, thk, iel, iw, ipsw, ierr);
 }
 
-void XYZ20(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi,
-           double eta, double zeta, int iel, int iw, int ipsw) {
+void XYZ20(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi, double eta,
+           double zeta, int iel, int iw, int ipsw) {
   if (ipsw >= 3) EntryA("XYZ20", xn, yn, zn, 20, iel, iw, ipsw, kNormCoords, {xi, eta, zeta});
   double n[20];
   geo::ShapeHex20(xi, eta, zeta, n);
@@ -169,8 +169,8 @@ void XYZ10(double& x, double& y, double& z, const double* xn, const double* yn, 
   if (ipsw >= 3) ExitA("XYZ10", x, y, z, iel, iw);
 }
 
-void XYZ08(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi,
-           double eta, double zeta, int ielno, int iw, int ipsw) {
+void XYZ08(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi, double eta,
+           double zeta, int ielno, int iw, int ipsw) {
   if (ipsw >= 3)
     EntryB("XYZ08", xn, yn, zn, 8, ielno, iw, ipsw, "\"     XI= \",1PE10.3,\" ET= \",1PE10.3,\" ZE= \",1PE10.3",
            {xi, eta, zeta});
@@ -195,8 +195,8 @@ void XYZ06(double& x, double& y, double& z, const double* xn, const double* yn, 
 void XYZ04(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double rl1,
            double rl2, double rl3, int ielno, int iw, int ipsw) {
   if (ipsw >= 3)
-    EntryB("XYZ04", xn, yn, zn, 4, ielno, iw, ipsw,
-           "\"     RL1= \",1PE10.3,\" RL2= \",1PE10.3,\" RL3= \",1PE10.3", {rl1, rl2, rl3});
+    EntryB("XYZ04", xn, yn, zn, 4, ielno, iw, ipsw, "\"     RL1= \",1PE10.3,\" RL2= \",1PE10.3,\" RL3= \",1PE10.3",
+           {rl1, rl2, rl3});
   double n[4];
   geo::ShapeTet4(rl1, rl2, rl3, 1.0 - rl1 - rl2 - rl3, n);
   Sum(x, y, z, n, 4, xn, yn, zn);

@@ -5,14 +5,14 @@
 
 void XYZ204(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi,
             double eta, double zeta, const double* thk, int iel, int iw, int ipsw, int& ierr);
-void XYZ206(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double l1,
-            double l2, double zeta, const double* thk, int iel, int iw, int ipsw, int& ierr);
+void XYZ206(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double l1, double l2,
+            double zeta, const double* thk, int iel, int iw, int ipsw, int& ierr);
 void XYZ208(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi,
             double eta, double zeta, const double* thk, int iel, int iw, int ipsw, int& ierr);
-void XYZ20(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi,
-           double eta, double zeta, int iel, int iw, int ipsw);
-void XYZ08(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi,
-           double eta, double zeta, int ielno, int iw, int ipsw);
+void XYZ20(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi, double eta,
+           double zeta, int iel, int iw, int ipsw);
+void XYZ08(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double xi, double eta,
+           double zeta, int ielno, int iw, int ipsw);
 void XYZ15(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double rl1,
            double rl2, double rl3, double zeta, int iel, int iw, int ipsw);
 void XYZ10(double& x, double& y, double& z, const double* xn, const double* yn, const double* zn, double rl1,

@@ -30,8 +30,7 @@ std::vector<rt::FmtValue> Values(const std::vector<Item>& items) {
 std::string One(const std::string& fmt, const rt::FmtValue& v) {
   std::vector<std::string> records;
   rt::Format f(fmt);
-  if (!f.ok() || f.Write(std::span<const rt::FmtValue>(&v, 1), records) != rt::kFmtOk || records.empty())
-    return {};
+  if (!f.ok() || f.Write(std::span<const rt::FmtValue>(&v, 1), records) != rt::kFmtOk || records.empty()) return {};
   return records[0];
 }
 

@@ -22,8 +22,8 @@ void UnitLine(int unit, std::string_view line);
 
 // One value of a formatted record: an integer or a real.
 struct Item {
-  Item(int v) : is_int(true), i(v), d(0) {}                            // NOLINT
-  Item(double v) : is_int(false), i(0), d(v) {}                        // NOLINT
+  Item(int v) : is_int(true), i(v), d(0) {}      // NOLINT
+  Item(double v) : is_int(false), i(0), d(v) {}  // NOLINT
   bool is_int;
   int i;
   double d;

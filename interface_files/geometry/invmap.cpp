@@ -15,8 +15,8 @@ using geo::WriteFormatted;
 
 int g_right_handed = 0;  // right-handed tetrahedra met (2: warning written)
 
-void InputBlock(int n, const double* x, const double* y, const double* z, double xgp, double ygp, double zgp,
-                int iel, int iw, int ipsw) {
+void InputBlock(int n, const double* x, const double* y, const double* z, double xgp, double ygp, double zgp, int iel,
+                int iw, int ipsw) {
   std::vector<Item> items{xgp, ygp, zgp};
   for (const double* v : {x, y, z})
     for (int i = 0; i < n; ++i) items.emplace_back(v[i]);
@@ -29,8 +29,8 @@ void InputBlock(int n, const double* x, const double* y, const double* z, double
                  items);
 }
 
-void Entry(const std::string& name, int n, const double* x, const double* y, const double* z, double xgp,
-           double ygp, double zgp, int iel, int iw, int ipsw) {
+void Entry(const std::string& name, int n, const double* x, const double* y, const double* z, double xgp, double ygp,
+           double zgp, int iel, int iw, int ipsw) {
   if (ipsw >= 6) WriteFormatted(iw, "/1X,100(\"-\")/\" ENTERING SUBROUTINE " + name + "\"");
   if (ipsw >= 7) InputBlock(n, x, y, z, xgp, ygp, zgp, iel, iw, ipsw);
 }
@@ -58,8 +58,8 @@ double Inverse4(const double* m, double* inv) {
         }
       }
       // s holds the 3 by 3 minor column by column.
-      double minor = s[0] * (s[4] * s[8] - s[7] * s[5]) - s[3] * (s[1] * s[8] - s[7] * s[2]) +
-                     s[6] * (s[1] * s[5] - s[4] * s[2]);
+      double minor =
+          s[0] * (s[4] * s[8] - s[7] * s[5]) - s[3] * (s[1] * s[8] - s[7] * s[2]) + s[6] * (s[1] * s[5] - s[4] * s[2]);
       cof[r + 4 * c] = ((r + c) % 2 ? -1.0 : 1.0) * minor;
     }
   }
@@ -74,8 +74,8 @@ double Inverse4(const double* m, double* inv) {
 
 void geo::ResetInverseMappingForTests() { g_right_handed = 0; }
 
-void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn, const double* yn,
-           const double* zn, double xgp, double ygp, double zgp, int iel, int iw, int ipsw, int& ierr) {
+void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn, const double* yn, const double* zn,
+           double xgp, double ygp, double zgp, int iel, int iw, int ipsw, int& ierr) {
   Entry("XHZ04", 4, xn, yn, zn, xgp, ygp, zgp, iel, iw, ipsw);
   ierr = 0;
   double m[16], inv[16];
@@ -185,8 +185,8 @@ void XHZ03(double& rl1, double& rl2, double& rl3, double& ze, const double* x, c
   }
 }
 
-void XHZ02(double& xi, double& et, double& ze, const double* x, const double* y, const double* z, double h1,
-           double h2, double xgp, double ygp, double zgp, int iel, int iw, int ipsw, int& ierr) {
+void XHZ02(double& xi, double& et, double& ze, const double* x, const double* y, const double* z, double h1, double h2,
+           double xgp, double ygp, double zgp, int iel, int iw, int ipsw, int& ierr) {
   Entry("XHZ02", 3, x, y, z, xgp, ygp, zgp, iel, iw, ipsw);
   ierr = 0;
   double t[9];

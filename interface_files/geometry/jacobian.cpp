@@ -124,8 +124,8 @@ void DSHQ30(double* aji, const double* x, const double* y, const double* z, doub
   }
 }
 
-void TPJA30(const double* x, const double* y, const double* z, const double* dn, int iopt, double& detj,
-            double* aji, int id, int iwr, int ipsw, int& ierr) {
+void TPJA30(const double* x, const double* y, const double* z, const double* dn, int iopt, double& detj, double* aji,
+            int id, int iwr, int ipsw, int& ierr) {
   ierr = 0;
   if (ipsw > 5) WriteFormatted(iwr, "/1X,100(\"-\")/\" ENTERING SUBROUTINE TPJA30\"");
   if (ipsw > 6) WriteTpjaInput(x, y, z, dn, iopt, id, iwr, ipsw);

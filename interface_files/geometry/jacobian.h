@@ -12,8 +12,8 @@ void DSHQ30(double* aji, const double* x, const double* y, const double* z, doub
             double& detj, int iopt);
 // 6-node prism from TPDE30's DN(6,3); DETJ signed; IERR -1 when below the
 // tolerance (negative or too small); AJI only with IOPT > 0.
-void TPJA30(const double* x, const double* y, const double* z, const double* dn, int iopt, double& detj,
-            double* aji, int id, int iwr, int ipsw, int& ierr);
+void TPJA30(const double* x, const double* y, const double* z, const double* dn, int iopt, double& detj, double* aji,
+            int id, int iwr, int ipsw, int& ierr);
 // Curved shell with NND nodes at (r1, r2) and thickness coordinate ZETA.
 // DETJ = |det| on success; IERR -3 when the determinant is numerically 0.
 void JACO30(double* aj, double* aji, double& detj, const double* dn1, const double* dn2, const double* shp,

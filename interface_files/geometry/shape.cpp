@@ -11,10 +11,10 @@ const double kQuad8Eta[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 const double kHex8Nodes[8][3] = {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1},
                                  {1, 1, 1},  {-1, 1, 1},  {-1, -1, 1},  {1, -1, 1}};
 
-const double kHex20Nodes[20][3] = {
-    {-1, -1, -1}, {0, -1, -1}, {1, -1, -1}, {1, 0, -1}, {1, 1, -1}, {0, 1, -1}, {-1, 1, -1},
-    {-1, 0, -1},  {-1, -1, 0}, {1, -1, 0},  {1, 1, 0},  {-1, 1, 0}, {-1, -1, 1}, {0, -1, 1},
-    {1, -1, 1},   {1, 0, 1},   {1, 1, 1},   {0, 1, 1},  {-1, 1, 1}, {-1, 0, 1}};
+const double kHex20Nodes[20][3] = {{-1, -1, -1}, {0, -1, -1}, {1, -1, -1}, {1, 0, -1},  {1, 1, -1},
+                                   {0, 1, -1},   {-1, 1, -1}, {-1, 0, -1}, {-1, -1, 0}, {1, -1, 0},
+                                   {1, 1, 0},    {-1, 1, 0},  {-1, -1, 1}, {0, -1, 1},  {1, -1, 1},
+                                   {1, 0, 1},    {1, 1, 1},   {0, 1, 1},   {-1, 1, 1},  {-1, 0, 1}};
 
 // The constants come from the geometry constant table, so that every
 // function is zero until GCON30 has run.
@@ -132,8 +132,7 @@ void DS0630(double* dnl1, double* dnl2, double* shp, double l1, double l2) {
   dnl2[5] = -four * l1;
 }
 
-void DS0830(double* dnxi, double* dnet, double* shp, double xi, double eta, const double* xin,
-            const double* etn) {
+void DS0830(double* dnxi, double* dnet, double* shp, double xi, double eta, const double* xin, const double* etn) {
   double one = Con(3), two = Con(4), h = Con(12), q = Con(14);
   for (int i = 0; i < 8; ++i) {
     double a = xin[i], b = etn[i];

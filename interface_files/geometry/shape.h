@@ -6,8 +6,7 @@
 void DS0630(double* dnl1, double* dnl2, double* shp, double l1, double l2);
 // 8-node quadrilateral at (XI, ETA) with the node coordinates XIN, ETN in the
 // standard order.
-void DS0830(double* dnxi, double* dnet, double* shp, double xi, double eta, const double* xin,
-            const double* etn);
+void DS0830(double* dnxi, double* dnet, double* shp, double xi, double eta, const double* xin, const double* etn);
 // Derivatives of the 20-node hexahedron functions.
 void DSHP30(double* dnxi, double* dnet, double* dnze, double xi, double eta, double zeta);
 // Derivatives of the 15-node prism functions with respect to L1, L2 (L3

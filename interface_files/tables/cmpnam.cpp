@@ -10,17 +10,15 @@ namespace {
 
 constexpr std::string_view kDisplacement[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
 constexpr std::string_view kStress[] = {
-    "SIGXX",  "SIGYY",  "SIGZZ",  "TAUXY",  "TAUXZ",  "TAUYZ",  "SIGMX",  "SIGMY",  "SIGBYX",
-    "SIGBZX", "SIGBXY", "SIGBZY", "SIGBXZ", "SIGBYZ", "TAUBXY", "TAUBXZ", "TAUBYX", "TAUBYZ",
-    "TAUBZX", "TAUBZY", "TAUTXY", "TAUTXZ", "TAUTZY", "SIGRR",  "TAURZ",  "HOOP",   "COMP27",
-    "COMP28", "COMP29", "SIGEQU", "SIGP1",  "SIGP2",  "SIGP3"};
-constexpr std::string_view kStrain[] = {
-    "EPSXX",  "EPSYY",  "EPSZZ",  "GAMXY",  "GAMXZ",  "GAMYZ",  "EPSMX",  "EPSMY",  "EPSBYX",
-    "EPSBZX", "EPSBXY", "EPSBZY", "EPSBXZ", "EPSBYZ", "GAMBXY", "GAMBXZ", "GAMBYX", "GAMBYZ",
-    "GAMBZX", "GAMBZY", "GAMTXY", "GAMTXZ", "GAMTZY", "EPSRR",  "GAMRZ",  "HOOP"};
-constexpr std::string_view kSectionForce[] = {"NXX", "NXY", "NXZ", "NYX", "NYY", "NYZ", "NZX",
-                                              "NZY", "NZZ", "MXX", "MXY", "MXZ", "MYX", "MYY",
-                                              "MYZ", "MZX", "MZY", "MZZ", "NXXE"};
+    "SIGXX",  "SIGYY",  "SIGZZ",  "TAUXY",  "TAUXZ",  "TAUYZ",  "SIGMX",  "SIGMY",  "SIGBYX", "SIGBZX", "SIGBXY",
+    "SIGBZY", "SIGBXZ", "SIGBYZ", "TAUBXY", "TAUBXZ", "TAUBYX", "TAUBYZ", "TAUBZX", "TAUBZY", "TAUTXY", "TAUTXZ",
+    "TAUTZY", "SIGRR",  "TAURZ",  "HOOP",   "COMP27", "COMP28", "COMP29", "SIGEQU", "SIGP1",  "SIGP2",  "SIGP3"};
+constexpr std::string_view kStrain[] = {"EPSXX",  "EPSYY",  "EPSZZ",  "GAMXY",  "GAMXZ",  "GAMYZ",  "EPSMX",
+                                        "EPSMY",  "EPSBYX", "EPSBZX", "EPSBXY", "EPSBZY", "EPSBXZ", "EPSBYZ",
+                                        "GAMBXY", "GAMBXZ", "GAMBYX", "GAMBYZ", "GAMBZX", "GAMBZY", "GAMTXY",
+                                        "GAMTXZ", "GAMTZY", "EPSRR",  "GAMRZ",  "HOOP"};
+constexpr std::string_view kSectionForce[] = {"NXX", "NXY", "NXZ", "NYX", "NYY", "NYZ", "NZX", "NZY", "NZZ", "MXX",
+                                              "MXY", "MXZ", "MYX", "MYY", "MYZ", "MZX", "MZY", "MZZ", "NXXE"};
 constexpr std::string_view kForce[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
 
 std::span<const std::string_view> Table(int irtyp) {

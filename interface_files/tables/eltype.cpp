@@ -20,23 +20,23 @@ struct TypeRow {
 // One row per valid type up to 70, then the family (index 71). Node count
 // -2 marks the family, whose count depends on its present centre nodes.
 constexpr TypeRow kRows[] = {
-    {2, 0, 2, 1, kNoFace, 0},       {3, 1, 3, 2, kInOrder, 0},      {5, 0, 4, 2, kNoFace, 0},
-    {6, 1, 6, 2, kInterleaved, 0},  {8, 1, 8, 2, kInterleaved, 0},  {9, 1, 4, 2, kInOrder, 0},
-    {10, 8, 2, 1, kNoFace, 0},      {11, 10, 1, 0, kNoFace, 0},     {12, 10, 2, 1, kNoFace, 0},
-    {13, 12, 2, 1, kNoFace, 0},     {15, 9, 2, 1, kNoFace, 0},      {16, 0, 2, 1, kNoFace, 0},
-    {17, 0, 2, 1, kNoFace, 0},      {18, 11, 1, 0, kNoFace, 0},     {19, 12, 1, 0, kNoFace, 0},
-    {20, 5, 20, 3, kFaceTable, 6},  {21, 5, 8, 3, kFaceTable, 6},   {22, 0, 0, 3, kFaceTable, 0},
-    {23, 9, 3, 1, kNoFace, 0},      {24, 2, 4, 2, kInOrder, 0},     {25, 2, 3, 2, kInOrder, 0},
-    {26, 2, 6, 2, kInterleaved, 0}, {27, 3, 6, 2, kInterleaved, 0}, {28, 2, 8, 2, kInOrder, 0},
-    {29, 3, 8, 2, kInOrder, 0},     {30, 5, 15, 3, kFaceTable, 5},  {31, 5, 10, 3, kFaceTable, 4},
-    {32, 5, 6, 3, kFaceTable, 5},   {33, 5, 4, 3, kFaceTable, 4},   {34, 13, 6, 2, kInterleaved, 0},
-    {35, 13, 8, 2, kInOrder, 0},    {36, 4, 18, 3, kFaceTable, 6},  {37, 4, 15, 3, kFaceTable, 5},
-    {38, 4, 12, 3, kFaceTable, 4},  {40, 11, 2, 1, kNoFace, 0},     {41, 7, 3, 2, kInOrder, 0},
-    {42, 7, 4, 2, kInOrder, 0},     {43, 7, 6, 2, kInterleaved, 0}, {44, 7, 8, 2, kInterleaved, 0},
-    {45, 0, 1, 1, kNoFace, 0},      {46, 0, 2, 1, kNoFace, 0},      {47, 0, 1, 1, kNoFace, 0},
-    {51, 0, 2, 1, kNoFace, 0},      {52, 0, 4, 1, kNoFace, 0},      {55, 6, 6, 1, kNoFace, 0},
+    {2, 0, 2, 1, kNoFace, 0},       {3, 1, 3, 2, kInOrder, 0},       {5, 0, 4, 2, kNoFace, 0},
+    {6, 1, 6, 2, kInterleaved, 0},  {8, 1, 8, 2, kInterleaved, 0},   {9, 1, 4, 2, kInOrder, 0},
+    {10, 8, 2, 1, kNoFace, 0},      {11, 10, 1, 0, kNoFace, 0},      {12, 10, 2, 1, kNoFace, 0},
+    {13, 12, 2, 1, kNoFace, 0},     {15, 9, 2, 1, kNoFace, 0},       {16, 0, 2, 1, kNoFace, 0},
+    {17, 0, 2, 1, kNoFace, 0},      {18, 11, 1, 0, kNoFace, 0},      {19, 12, 1, 0, kNoFace, 0},
+    {20, 5, 20, 3, kFaceTable, 6},  {21, 5, 8, 3, kFaceTable, 6},    {22, 0, 0, 3, kFaceTable, 0},
+    {23, 9, 3, 1, kNoFace, 0},      {24, 2, 4, 2, kInOrder, 0},      {25, 2, 3, 2, kInOrder, 0},
+    {26, 2, 6, 2, kInterleaved, 0}, {27, 3, 6, 2, kInterleaved, 0},  {28, 2, 8, 2, kInOrder, 0},
+    {29, 3, 8, 2, kInOrder, 0},     {30, 5, 15, 3, kFaceTable, 5},   {31, 5, 10, 3, kFaceTable, 4},
+    {32, 5, 6, 3, kFaceTable, 5},   {33, 5, 4, 3, kFaceTable, 4},    {34, 13, 6, 2, kInterleaved, 0},
+    {35, 13, 8, 2, kInOrder, 0},    {36, 4, 18, 3, kFaceTable, 6},   {37, 4, 15, 3, kFaceTable, 5},
+    {38, 4, 12, 3, kFaceTable, 4},  {40, 11, 2, 1, kNoFace, 0},      {41, 7, 3, 2, kInOrder, 0},
+    {42, 7, 4, 2, kInOrder, 0},     {43, 7, 6, 2, kInterleaved, 0},  {44, 7, 8, 2, kInterleaved, 0},
+    {45, 0, 1, 1, kNoFace, 0},      {46, 0, 2, 1, kNoFace, 0},       {47, 0, 1, 1, kNoFace, 0},
+    {51, 0, 2, 1, kNoFace, 0},      {52, 0, 4, 1, kNoFace, 0},       {55, 6, 6, 1, kNoFace, 0},
     {56, 6, 8, 2, kTwoSurfaces, 0}, {57, 6, 16, 2, kTwoSurfaces, 0}, {58, 6, 18, 2, kTwoSurfaces, 0},
-    {59, 2, 3, 2, kInOrder, 0},     {60, 2, 4, 2, kInOrder, 0},     {61, 2, 9, 2, kInOrder, 0},
+    {59, 2, 3, 2, kInOrder, 0},     {60, 2, 4, 2, kInOrder, 0},      {61, 2, 9, 2, kInOrder, 0},
     {70, 14, -1, -1, kType70, 0},   {100, 5, -2, 3, kFaceTable, 6},
 };
 
@@ -62,8 +62,7 @@ constexpr LineSet kLines[] = {
      "8-4 6-2 9-10 2-14 10-11 4-16 11-12 6-18 12-9 8-20 20-16 14-18"},
     {{21, 0, 0, 0}, "1-2 2-3 3-4 4-1 1-5 2-6 3-7 4-8 5-6 6-7 7-8 8-5"},
     {{28, 29, 35, 0}, "3-4-5 2-6 1-8-7 7-6-5 8-4 1-2-3"},
-    {{30, 0, 0, 0},
-     "1-2-3 3-4-5 5-6-1 1-7-10 3-8-12 5-9-14 10-11-12 12-13-14 14-15-10 7-8 2-11 8-9 4-13 9-7 6-15"},
+    {{30, 0, 0, 0}, "1-2-3 3-4-5 5-6-1 1-7-10 3-8-12 5-9-14 10-11-12 12-13-14 14-15-10 7-8 2-11 8-9 4-13 9-7 6-15"},
     {{31, 0, 0, 0}, "1-2-3 3-4-5 5-6-1 1-7-10 3-8-10 4-9-10"},
     {{32, 0, 0, 0}, "1-2 2-3 3-1 1-4 2-5 3-6 4-5 5-6 6-4"},
     {{33, 0, 0, 0}, "1-2 2-3 3-1 1-4 2-4 3-4"},
@@ -90,19 +89,22 @@ struct FaceSet {
 };
 
 constexpr FaceSet kFaces[] = {
-    {20, "7 8 1 9 13 20 19 12|5 11 17 16 15 10 3 4|1 2 3 10 15 14 13 9|7 12 19 18 17 11 5 6|"
-         "7 6 5 4 3 2 1 8|19 20 13 14 15 16 17 18"},
+    {20,
+     "7 8 1 9 13 20 19 12|5 11 17 16 15 10 3 4|1 2 3 10 15 14 13 9|7 12 19 18 17 11 5 6|"
+     "7 6 5 4 3 2 1 8|19 20 13 14 15 16 17 18"},
     {21, "5 6 7 8|1 2 6 5|2 3 7 6|3 4 8 7|4 1 5 8|1 4 3 2"},
     {30, "3 4 5 9 14 13 12 8|5 6 1 7 10 15 14 9|1 2 3 8 12 11 10 7|1 6 5 4 3 2|10 11 12 13 14 15"},
     {31, "3 4 5 9 10 8|5 6 1 7 10 9|1 2 3 8 10 7|1 6 5 4 3 2"},
     {32, "2 3 6 5|3 1 4 6|1 2 5 4|1 3 2|6 4 5"},
     {33, "3 2 4|1 3 4|2 1 4|1 2 3"},
-    {36, "1 8 12 18 17 11 6 7|4 10 15 14 9 3|1 2 9 13 12 8|4 5 6 11 17 16 15 10|1 7 6 5 4 3 9 2|"
-         "9 14 15 16 17 18 12 13"},
+    {36,
+     "1 8 12 18 17 11 6 7|4 10 15 14 9 3|1 2 9 13 12 8|4 5 6 11 17 16 15 10|1 7 6 5 4 3 9 2|"
+     "9 14 15 16 17 18 12 13"},
     {37, "1 6 11 15 14 10 4 5|11 12 7 8 9 13 14 15|1 2 7 12 11 6|4 10 14 13 9 3|4 3 9 8 7 2 1 5"},
     {38, "1 4 10 12 9 3|5 2 1 3 9 8 7 6|1 2 5 11 10 4|10 11 5 6 7 8 9 12"},
-    {100, "7 8 1 9 13 20 19 12|5 11 17 16 15 10 3 4|1 2 3 10 15 14 13 9|7 12 19 18 17 11 5 6|"
-          "7 6 5 4 3 2 1 8|19 20 13 14 15 16 17 18"},
+    {100,
+     "7 8 1 9 13 20 19 12|5 11 17 16 15 10 3 4|1 2 3 10 15 14 13 9|7 12 19 18 17 11 5 6|"
+     "7 6 5 4 3 2 1 8|19 20 13 14 15 16 17 18"},
 };
 
 struct Line {
@@ -112,8 +114,8 @@ struct Line {
 };
 
 struct Tables {
-  const TypeRow* row[72] = {};            // by table index
-  std::vector<Line> lines[72];            // by table index of the base type
+  const TypeRow* row[72] = {};  // by table index
+  std::vector<Line> lines[72];  // by table index of the base type
   std::vector<std::vector<int>> faces[72];
 };
 
@@ -373,8 +375,6 @@ void ELBNSD(int itype, int iface, int& nnodf, int* list, int& ierr) {
       }
       break;
     }
-    default:
-      ierr = 1;
-      break;
+    default: ierr = 1; break;
   }
 }

@@ -1,10 +1,11 @@
+#include "interface_files/geometry/axes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "geo_fixture.h"
-#include "interface_files/geometry/axes.h"
 #include "interface_files/geometry/geocon.h"
 #include "interface_files/geometry/shape.h"
 
@@ -35,8 +36,9 @@ TEST_F(GeoTest, ConstantTableAndMatrixPrinters) {
   ASSERT_EQ(lines_.size(), 1u + 2 + 8);
   EXPECT_EQ(lines_[0], "    MATRIX NUMBER       4");
   EXPECT_EQ(lines_[1], "0");
-  EXPECT_EQ(lines_[2], "     " + std::string(12, ' ') + "1            2            3            4            5"
-                       "            6            7            8            9");
+  EXPECT_EQ(lines_[2], "     " + std::string(12, ' ') +
+                           "1            2            3            4            5"
+                           "            6            7            8            9");
   EXPECT_EQ(lines_[3].substr(0, 22), "     1     2.00000E+00");
   EXPECT_EQ(units_[0], 6);
 }
@@ -54,9 +56,9 @@ TEST_F(GeoTest, FlatElementAxes) {
   const double xc[3] = {0, 5e-7, 1}, yc[3] = {0, 0, 1};
   DIRC30(t, xc, yc, z, 7, ierr);
   EXPECT_EQ(ierr, -3);
-  EXPECT_EQ(printed_.Lines(),
-            (std::vector<std::string>{"", " *** ERROR *** Bad element shape", "               Local X-axis cannot be defined",
-                                      "               Coinciding nodes"}));
+  EXPECT_EQ(printed_.Lines(), (std::vector<std::string>{"", " *** ERROR *** Bad element shape",
+                                                        "               Local X-axis cannot be defined",
+                                                        "               Coinciding nodes"}));
   EXPECT_EQ(lines_, (std::vector<std::string>{"", " *** ERROR RETURN FROM DIRC30 ", "     ERROR FLAG =   -3"}));
 
   Clear();
@@ -132,7 +134,8 @@ TEST_F(GeoTest, ReferenceAxisFallback) {
   EXPECT_EQ(iflag, 3);
   EXPECT_NEAR(t[1], 1, 1e-15);  // axis 1 = Y
   EXPECT_NEAR(t[5], 1, 1e-15);  // axis 2 = Z
-  EXPECT_EQ(lines_, (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM LNCS30 ***", "", "     ERROR FLAG=  3"}));
+  EXPECT_EQ(lines_,
+            (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM LNCS30 ***", "", "     ERROR FLAG=  3"}));
   EXPECT_EQ(units_[0], 6);
   Clear();
   double u[9] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -192,10 +195,9 @@ TEST_F(GeoTest, PointInElementAtTheToleranceEdges) {
   CHCK30(lmatch, 0, 0, 0, e, 99, 17, 7, 0, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(lmatch, 0);
-  EXPECT_EQ(lines_, (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM CHCK30 ***", "",
-                                              "     ERROR FLAG =  -1", "",
-                                              " LEAVING CHCK30 FOR (SOLID) ELEMENT NO:    17 OF TYPE:    99", "",
-                                              "      LMATCH=     0"}));
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "", "", "", " *** ERROR RETURN FROM CHCK30 ***", "", "     ERROR FLAG =  -1", "",
+                        " LEAVING CHCK30 FOR (SOLID) ELEMENT NO:    17 OF TYPE:    99", "", "      LMATCH=     0"}));
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "testing/message_capture.h"
 #include "interface_files/geometry/geo_output.h"
 #include "interface_files/geometry/geocon.h"
 #include "interface_files/tests/print_capture.h"
+#include "testing/message_capture.h"
 
 class GeoTest : public ::testing::Test {
  protected:

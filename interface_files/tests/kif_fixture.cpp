@@ -10,9 +10,9 @@
 namespace kif::fixture {
 namespace {
 
-constexpr std::int64_t kBlockWords = 1024;       // 8-byte words per block
+constexpr std::int64_t kBlockWords = 1024;                // 8-byte words per block
 constexpr std::int64_t kDataStart = 2 * kBlockWords + 1;  // single word after the header block
-constexpr int kRecSize = 1024;                   // numbers per blocked unformatted record
+constexpr int kRecSize = 1024;                            // numbers per blocked unformatted record
 
 std::string Pad(const std::string& s, size_t n) {
   std::string r = s.substr(0, std::min(s.size(), n));
@@ -54,7 +54,8 @@ std::vector<int> UsedSizes(const Group& g) {
   std::vector<int> used(static_cast<size_t>(n), 0);
   for (size_t k = 0; k < g.records.size(); ++k) {
     std::vector<int> r = Refs(g, g.records[k], static_cast<int>(k) + 1);
-    for (int i = 0; i < n; ++i) used[static_cast<size_t>(i)] = std::max(used[static_cast<size_t>(i)], r[static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+      used[static_cast<size_t>(i)] = std::max(used[static_cast<size_t>(i)], r[static_cast<size_t>(i)]);
   }
   return used;
 }
@@ -242,8 +243,8 @@ struct Seq {
   std::vector<double> v;
   std::string text;  // kText: the characters; the formatted line adds 8 blanks when indent
   bool indent = false;
-  int width = 16;    // number width in force
-  bool dbl = false;  // numbers of a double-precision group
+  int width = 16;     // number width in force
+  bool dbl = false;   // numbers of a double-precision group
   bool data = false;  // a line of a record (not a table definition)
 };
 
@@ -308,17 +309,26 @@ class SeqBuilder {
         Line(Seq::kFirst, g.name, first, g.is_double());
         if (kif) {
           for (size_t i = 4; i < n; i += 4)
-            Line(Seq::kCont, "", {w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + 4))}, g.is_double());
+            Line(Seq::kCont, "",
+                 {w.begin() + static_cast<std::ptrdiff_t>(i),
+                  w.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + 4))},
+                 g.is_double());
         } else {
           for (size_t i = 4; i < n; i += kRecSize)
-            Line(Seq::kBlocked, "", {w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + kRecSize))}, g.is_double());
+            Line(Seq::kBlocked, "",
+                 {w.begin() + static_cast<std::ptrdiff_t>(i),
+                  w.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + kRecSize))},
+                 g.is_double());
         }
       } else {
         size_t n = w.size();
         std::vector<double> first(w.begin() + 1, w.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(5, n)));
         Line(Seq::kFirst, g.name, first, g.is_double());
         for (size_t i = 5; i < n; i += 4)
-          Line(Seq::kCont, "", {w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + 4))}, g.is_double());
+          Line(
+              Seq::kCont, "",
+              {w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + 4))},
+              g.is_double());
       }
     }
   }
@@ -406,8 +416,7 @@ Record TextRecord(double h1, double h2, double h4, const std::vector<std::string
   return r;
 }
 
-Record NameRecord(int ref, const std::string& name, int namelen, const std::vector<std::string>& lines,
-                  int linelen) {
+Record NameRecord(int ref, const std::string& name, int namelen, const std::vector<std::string>& lines, int linelen) {
   Record r;
   int nn = name.empty() ? 0 : 1;
   r.words = {static_cast<double>(ref), static_cast<double>(100 * nn + (nn ? namelen : 0)),
@@ -479,8 +488,8 @@ Model SmallShellSolidModel(int nfreq, int ndir) {
   Group& rp = group("RDPOINTS", 2, false);
   for (int e = 1; e <= 2; ++e) {
     // 2 x 2 x 1 points: number and coordinates of each.
-    rp.records.push_back(Numbers({1, double(e), 7, 8, 9, 20201, 0, 10, 1, 0.1, 0.1, 0, 2, 0.4, 0.1, 0, 3, 0.1,
-                                  0.2, 0, 4, 0.4, 0.2, 0}));
+    rp.records.push_back(
+        Numbers({1, double(e), 7, 8, 9, 20201, 0, 10, 1, 0.1, 0.1, 0, 2, 0.4, 0.1, 0, 3, 0.1, 0.2, 0, 4, 0.4, 0.2, 0}));
   }
   Group& rc = group("RDIELCOR", 2, false);
   for (int e = 1; e <= 2; ++e) rc.records.push_back(Numbers({1, double(e), 0.5 * (e - 1), 0, 0.5 * e, 0.25}));
@@ -566,8 +575,8 @@ std::vector<std::uint8_t> KinBytes(const Model& m, const KinOptions& opt, KinLay
   words = (words + kBlockWords - 1) / kBlockWords * kBlockWords;
   k.Ensure(words * 8);
   std::int64_t s = 1;
-  s += k.Entry(s, "TIRPEL", {7, 0, 1, 2, static_cast<std::int32_t>(words & 0xffffffff),
-                             static_cast<std::int32_t>(words >> 32), 0});
+  s += k.Entry(s, "TIRPEL",
+               {7, 0, 1, 2, static_cast<std::int32_t>(words & 0xffffffff), static_cast<std::int32_t>(words >> 32), 0});
   if (opt.via_iext) {
     std::int64_t cont = kBlockWords + 1;  // single word in the second half of the header block
     k.Entry(s, "IEXT", {5, 0, static_cast<std::int32_t>(cont), 0, 0});
@@ -575,8 +584,9 @@ std::vector<std::uint8_t> KinBytes(const Model& m, const KinOptions& opt, KinLay
   }
   for (size_t i = 0; i < m.superelements.size(); ++i) {
     if (i == 0 && layout) layout->results_entry = s;
-    s += k.Entry(s, "RESULTS", {4, m.superelements[i].number, static_cast<std::int32_t>(lists[i] & 0xffffffff),
-                                static_cast<std::int32_t>(lists[i] >> 32)});
+    s += k.Entry(s, "RESULTS",
+                 {4, m.superelements[i].number, static_cast<std::int32_t>(lists[i] & 0xffffffff),
+                  static_cast<std::int32_t>(lists[i] >> 32)});
   }
   k.Entry(s, "IEND", {5, 0, 0, 0, 0});
   return k.bytes;
@@ -600,9 +610,7 @@ std::string KifText(const Model& m) {
         line = Pad(s.name, 8);
         for (double v : s.v) line += rt::FormatRecord("(F16.2)", {v});
         break;
-      case Seq::kText:
-        line = s.indent ? std::string(8, ' ') + s.text : s.text;
-        break;
+      case Seq::kText: line = s.indent ? std::string(8, ' ') + s.text : s.text; break;
     }
     out += line;
     out += '\n';
@@ -627,12 +635,8 @@ std::vector<std::uint8_t> KiuBytes(const Model& m) {
         Numbers(rec, s.v, 4, s.width, s.data && !s.dbl);
         break;
       case Seq::kBlocked:
-      case Seq::kRest:
-        Numbers(rec, s.v, s.v.size(), s.width, s.data && !s.dbl);
-        break;
-      case Seq::kText:
-        Append(rec, s.text.data(), s.text.size());
-        break;
+      case Seq::kRest: Numbers(rec, s.v, s.v.size(), s.width, s.data && !s.dbl); break;
+      case Seq::kText: Append(rec, s.text.data(), s.text.size()); break;
     }
     Frame(out, rec);
   }

@@ -99,10 +99,10 @@ struct KinOptions {
 
 // Where things were put in a direct-access file (for tests that corrupt it).
 struct KinLayout {
-  std::int64_t list_address = 0;                      // integer address, first superelement
-  std::map<std::string, std::int64_t> header_address;  // integer address, first superelement
+  std::int64_t list_address = 0;                                    // integer address, first superelement
+  std::map<std::string, std::int64_t> header_address;               // integer address, first superelement
   std::map<std::string, std::vector<std::int64_t>> record_address;  // by group, in order
-  std::int64_t results_entry = 0;  // single-word address of the first "RESULTS " entry
+  std::int64_t results_entry = 0;                                   // single-word address of the first "RESULTS " entry
 };
 
 // ---- Record helpers ----
@@ -115,8 +115,7 @@ Record Numbers(const std::vector<double>& v);
 Record TextRecord(double h1, double h2, double h4, const std::vector<std::string>& lines);
 // A text-name record (TD* groups): reference, an optional name of NAMELEN
 // characters, lines of LINELEN characters.
-Record NameRecord(int ref, const std::string& name, int namelen, const std::vector<std::string>& lines,
-                  int linelen);
+Record NameRecord(int ref, const std::string& name, int namelen, const std::vector<std::string>& lines, int linelen);
 // Packed text item words (header word and characters four to a word).
 std::vector<Word> PackText(const std::string& text, int nchar);
 

@@ -1,10 +1,10 @@
 // The fixture writer against the file layouts, read back here by hand.
+#include "interface_files/tests/kif_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sstream>
-
-#include "interface_files/tests/kif_fixture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "geo_fixture.h"
+#include "interface_files/geometry/axes.h"
 #include "interface_files/geometry/coords.h"
 #include "interface_files/geometry/invmap.h"
 #include "interface_files/geometry/jacobian.h"
 #include "interface_files/geometry/shape.h"
-#include "interface_files/geometry/axes.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(GeoTest, SolidJacobians) {
   EXPECT_EQ(ierr, 0);
   ExpectIdentity(aj, aji);
   // The mapping's own derivatives at the point.
-  EXPECT_NEAR(aj[0], 1.0, 1e-13);          // dx/dxi
+  EXPECT_NEAR(aj[0], 1.0, 1e-13);             // dx/dxi
   EXPECT_NEAR(aj[3], 0.05 * 2 * 0.2, 1e-13);  // dy/dxi
   double d0 = detj;
   JACI31(aj, aji, detj, dx, dy, dz, m.x, m.y, m.z, 1, 20, 7, 0, ierr);
@@ -165,7 +165,8 @@ TEST_F(GeoTest, EveryGlobalCoordinateRoutineReturnsItsNodes) {
   int ierr;
   Nodes h20 = Hex20(), h8 = Hex8();
   for (int i = 0; i < 20; ++i) {
-    XYZ20(x, y, z, h20.x, h20.y, h20.z, geo::kHex20Nodes[i][0], geo::kHex20Nodes[i][1], geo::kHex20Nodes[i][2], 1, 7, 0);
+    XYZ20(x, y, z, h20.x, h20.y, h20.z, geo::kHex20Nodes[i][0], geo::kHex20Nodes[i][1], geo::kHex20Nodes[i][2], 1, 7,
+          0);
     EXPECT_EQ(x, h20.x[i]);
     EXPECT_EQ(y, h20.y[i]);
     EXPECT_EQ(z, h20.z[i]);
@@ -213,8 +214,8 @@ TEST_F(GeoTest, EveryGlobalCoordinateRoutineReturnsItsNodes) {
   XYZ04(x, y, z, t4x, t4y, t4z, 0, 0, 0, 1, 7, 0);
   EXPECT_EQ(z, 1.0);  // node 4
   double tex[10], tey[10], tez[10];
-  const double vol[10][3] = {{1, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}, {0, 0.5, 0.5}, {0, 0, 1},
-                             {0.5, 0, 0.5}, {0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}, {0, 0, 0}};
+  const double vol[10][3] = {{1, 0, 0},     {0.5, 0.5, 0}, {0, 1, 0},   {0, 0.5, 0.5}, {0, 0, 1},
+                             {0.5, 0, 0.5}, {0.5, 0, 0},   {0, 0.5, 0}, {0, 0, 0.5},   {0, 0, 0}};
   for (int i = 0; i < 10; ++i) {
     tex[i] = i;
     tey[i] = i * i;
@@ -413,8 +414,8 @@ TEST_F(GeoTest, SolidCoordinateTraceGolden) {
   XYZ04(gx, gy, gz, x, y, z, 0.1, 0.2, 0.3, 12, 9, 3);
   const std::string dash = " " + std::string(100, '-');
   EXPECT_EQ(lines_, (std::vector<std::string>{
-                        "", dash, " ENTERING SUBROUTINE XYZ04", "     WITH INPUT PARAMETERS:",
-                        "     RL1=  1.000E-01 RL2=  2.000E-01 RL3=  3.000E-01", "",
+                        "", dash, " ENTERING SUBROUTINE XYZ04",
+                        "     WITH INPUT PARAMETERS:", "     RL1=  1.000E-01 RL2=  2.000E-01 RL3=  3.000E-01", "",
                         "     X-COORD     : 0.0000E+00    0.1000E+01    0.0000E+00    0.0000E+00",
                         "     Y-COORD     : 0.0000E+00    0.0000E+00    0.1000E+01    0.0000E+00",
                         "     Z-COORD     : 0.0000E+00    0.0000E+00    0.0000E+00    -.1000E+01",

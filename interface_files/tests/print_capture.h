@@ -18,8 +18,7 @@ class PrintCapture {
 
   PrintCapture() {
     path_ = (std::filesystem::temp_directory_path() /
-             ("vergol_print_capture_" + std::to_string(getpid()) + "_" +
-              std::to_string(Counter()++) + ".LIS"))
+             ("vergol_print_capture_" + std::to_string(getpid()) + "_" + std::to_string(Counter()++) + ".LIS"))
                 .string();
     std::filesystem::remove(path_);
     rt::UnitOpen spec;

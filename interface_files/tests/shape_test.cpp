@@ -1,3 +1,5 @@
+#include "interface_files/geometry/shape.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "geo_fixture.h"
-#include "interface_files/geometry/shape.h"
 
 namespace {
 
@@ -21,19 +22,23 @@ struct Family {
 
 std::vector<Family> Families() {
   std::vector<Family> f;
-  f.push_back({"quad4", 4, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}},
-               [](const Coords& c, double* n) { geo::ShapeQuad4(c[0], c[1], n); }});
+  f.push_back({"quad4", 4, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, [](const Coords& c, double* n) {
+                 geo::ShapeQuad4(c[0], c[1], n);
+               }});
   std::vector<Coords> q8;
   for (int i = 0; i < 8; ++i) q8.push_back({geo::kQuad8Xi[i], geo::kQuad8Eta[i]});
   f.push_back({"quad8", 8, q8, [](const Coords& c, double* n) { geo::ShapeQuad8(c[0], c[1], n); }});
-  f.push_back({"tri6", 6, {{1, 0}, {0, 1}, {0, 0}, {0.5, 0.5}, {0, 0.5}, {0.5, 0}},
-               [](const Coords& c, double* n) { geo::ShapeTri6(c[0], c[1], n); }});
+  f.push_back({"tri6", 6, {{1, 0}, {0, 1}, {0, 0}, {0.5, 0.5}, {0, 0.5}, {0.5, 0}}, [](const Coords& c, double* n) {
+                 geo::ShapeTri6(c[0], c[1], n);
+               }});
   std::vector<Coords> h8, h20;
   for (auto& p : geo::kHex8Nodes) h8.push_back({p[0], p[1], p[2]});
   for (auto& p : geo::kHex20Nodes) h20.push_back({p[0], p[1], p[2]});
   f.push_back({"hex8", 8, h8, [](const Coords& c, double* n) { geo::ShapeHex8(c[0], c[1], c[2], n); }});
   f.push_back({"hex20", 20, h20, [](const Coords& c, double* n) { geo::ShapeHex20(c[0], c[1], c[2], n); }});
-  f.push_back({"prism6", 6, {{1, 0, -1}, {0, 1, -1}, {0, 0, -1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 1}},
+  f.push_back({"prism6",
+               6,
+               {{1, 0, -1}, {0, 1, -1}, {0, 0, -1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 1}},
                [](const Coords& c, double* n) { geo::ShapePrism6(c[0], c[1], 1 - c[0] - c[1], c[2], n); }});
   std::vector<Coords> p15;
   const Coords ring[6] = {{1, 0}, {0.5, 0.5}, {0, 1}, {0, 0.5}, {0, 0}, {0.5, 0}};
@@ -44,11 +49,21 @@ std::vector<Family> Families() {
   for (auto& r : ring) p15.push_back({r[0], r[1], 1});
   f.push_back({"prism15", 15, p15,
                [](const Coords& c, double* n) { geo::ShapePrism15(c[0], c[1], 1 - c[0] - c[1], c[2], n); }});
-  f.push_back({"tet4", 4, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}},
-               [](const Coords& c, double* n) { geo::ShapeTet4(c[0], c[1], c[2], 1 - c[0] - c[1] - c[2], n); }});
-  f.push_back({"tet10", 10,
-               {{1, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}, {0, 0.5, 0.5}, {0, 0, 1}, {0.5, 0, 0.5}, {0.5, 0, 0},
-                {0, 0.5, 0}, {0, 0, 0.5}, {0, 0, 0}},
+  f.push_back({"tet4", 4, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, [](const Coords& c, double* n) {
+                 geo::ShapeTet4(c[0], c[1], c[2], 1 - c[0] - c[1] - c[2], n);
+               }});
+  f.push_back({"tet10",
+               10,
+               {{1, 0, 0},
+                {0.5, 0.5, 0},
+                {0, 1, 0},
+                {0, 0.5, 0.5},
+                {0, 0, 1},
+                {0.5, 0, 0.5},
+                {0.5, 0, 0},
+                {0, 0.5, 0},
+                {0, 0, 0.5},
+                {0, 0, 0}},
                [](const Coords& c, double* n) { geo::ShapeTet10(c[0], c[1], c[2], 1 - c[0] - c[1] - c[2], n); }});
   return f;
 }
@@ -98,7 +113,11 @@ TEST_F(GeoTest, DerivativesEqualCentralDifferences) {
     double dx[20], dy[20], dz[20];
     DSHP30(dx, dy, dz, p[0], p[1], p[2]);
     for (int i = 0; i < 20; ++i) {
-      auto f = [i](const Coords& c) { double n[20]; geo::ShapeHex20(c[0], c[1], c[2], n); return n[i]; };
+      auto f = [i](const Coords& c) {
+        double n[20];
+        geo::ShapeHex20(c[0], c[1], c[2], n);
+        return n[i];
+      };
       EXPECT_NEAR(dx[i], CentralDiff(f, p, 0), tol);
       EXPECT_NEAR(dy[i], CentralDiff(f, p, 1), tol);
       EXPECT_NEAR(dz[i], CentralDiff(f, p, 2), tol);
@@ -108,7 +127,11 @@ TEST_F(GeoTest, DerivativesEqualCentralDifferences) {
     double d1[15], d2[15], dz[15];
     DSHR30(d1, d2, dz, p[0], p[1], 1 - p[0] - p[1], p[2]);
     for (int i = 0; i < 15; ++i) {
-      auto f = [i](const Coords& c) { double n[15]; geo::ShapePrism15(c[0], c[1], 1 - c[0] - c[1], c[2], n); return n[i]; };
+      auto f = [i](const Coords& c) {
+        double n[15];
+        geo::ShapePrism15(c[0], c[1], 1 - c[0] - c[1], c[2], n);
+        return n[i];
+      };
       EXPECT_NEAR(d1[i], CentralDiff(f, p, 0), tol) << i;
       EXPECT_NEAR(d2[i], CentralDiff(f, p, 1), tol) << i;
       EXPECT_NEAR(dz[i], CentralDiff(f, p, 2), tol) << i;
@@ -119,7 +142,11 @@ TEST_F(GeoTest, DerivativesEqualCentralDifferences) {
     double d1[10], d2[10], d3[10];
     DT1030(d1, d2, d3, t[0], t[1], t[2], 1 - t[0] - t[1] - t[2]);
     for (int i = 0; i < 10; ++i) {
-      auto f = [i](const Coords& c) { double n[10]; geo::ShapeTet10(c[0], c[1], c[2], 1 - c[0] - c[1] - c[2], n); return n[i]; };
+      auto f = [i](const Coords& c) {
+        double n[10];
+        geo::ShapeTet10(c[0], c[1], c[2], 1 - c[0] - c[1] - c[2], n);
+        return n[i];
+      };
       EXPECT_NEAR(d1[i], CentralDiff(f, t, 0), tol) << i;
       EXPECT_NEAR(d2[i], CentralDiff(f, t, 1), tol) << i;
       EXPECT_NEAR(d3[i], CentralDiff(f, t, 2), tol) << i;
@@ -131,14 +158,26 @@ TEST_F(GeoTest, DerivativesEqualCentralDifferences) {
     DS0630(t1, t2, s6, p[0], p[1]);
     DS0830(q1, q2, s8, p[0], p[1], geo::kQuad8Xi, geo::kQuad8Eta);
     for (int i = 0; i < 6; ++i) {
-      auto f = [i](const Coords& c) { double n[6]; geo::ShapePrism6(c[0], c[1], 1 - c[0] - c[1], c[2], n); return n[i]; };
+      auto f = [i](const Coords& c) {
+        double n[6];
+        geo::ShapePrism6(c[0], c[1], 1 - c[0] - c[1], c[2], n);
+        return n[i];
+      };
       for (int k = 0; k < 3; ++k) EXPECT_NEAR(dn[i + 6 * k], CentralDiff(f, p, k), tol);
-      auto g = [i](const Coords& c) { double n[6]; geo::ShapeTri6(c[0], c[1], n); return n[i]; };
+      auto g = [i](const Coords& c) {
+        double n[6];
+        geo::ShapeTri6(c[0], c[1], n);
+        return n[i];
+      };
       EXPECT_NEAR(t1[i], CentralDiff(g, p, 0), tol);
       EXPECT_NEAR(t2[i], CentralDiff(g, p, 1), tol);
     }
     for (int i = 0; i < 8; ++i) {
-      auto f = [i](const Coords& c) { double n[8]; geo::ShapeQuad8(c[0], c[1], n); return n[i]; };
+      auto f = [i](const Coords& c) {
+        double n[8];
+        geo::ShapeQuad8(c[0], c[1], n);
+        return n[i];
+      };
       EXPECT_NEAR(q1[i], CentralDiff(f, p, 0), tol);
       EXPECT_NEAR(q2[i], CentralDiff(f, p, 1), tol);
     }

@@ -17,12 +17,9 @@ TEST_F(CoreTest, FlagTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {-7305, "Reference outside pointer table."},
-      {7301, "End of result file."},
-      {7356, "Record is empty or destroyed."},
-      {-7349, "Error closing direct access results file."},
-      {7320, "ERROR MESSAGE NOT DEFINED,      7320"},
-      {-7399, "ERROR MESSAGE NOT DEFINED,     -7399"},
+      {-7305, "Reference outside pointer table."},    {7301, "End of result file."},
+      {7356, "Record is empty or destroyed."},        {-7349, "Error closing direct access results file."},
+      {7320, "ERROR MESSAGE NOT DEFINED,      7320"}, {-7399, "ERROR MESSAGE NOT DEFINED,     -7399"},
       {0, "ERROR MESSAGE NOT DEFINED,         0"},
   };
   for (const Case& c : cases) {
@@ -69,7 +66,7 @@ TEST_F(CoreTest, LookupOfPredefinedAndUnknownGroups) {
   };
   const Case cases[] = {
       {"GCOORD", 7309, 1, 2}, {"GNODE   ", 7309, 1, 3}, {"TDRESREF", 7309, 1, 4}, {"BNLOAD", 7309, 2, 5},
-      {"TEXT", 7309, 0, 4},   {"RVSTRESS", 7331, 0, 0}, {"", 7331, 0, 0},          {"GCOORDXX", 7331, 0, 0},
+      {"TEXT", 7309, 0, 4},   {"RVSTRESS", 7331, 0, 0}, {"", 7331, 0, 0},         {"GCOORDXX", 7331, 0, 0},
   };
   for (const Case& c : cases) {
     int ind = 9, nref = 9, irec = 9, ierr = 0;

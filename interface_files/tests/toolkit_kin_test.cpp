@@ -3,18 +3,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "dhs/dhs.h"
-#include "print/tabris.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tests/kif_test_util.h"
 #include "interface_files/toolkit/kiftool.h"
+#include "print/tabris.h"
 #include "testing/message_capture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "dhs/dhs.h"
-#include "print/tabris.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tests/kif_test_util.h"
 #include "interface_files/toolkit/kifquery.h"
 #include "interface_files/toolkit/kiftool.h"
+#include "print/tabris.h"
 #include "testing/message_capture.h"
 
 namespace {
@@ -63,8 +63,7 @@ class QueryTest : public kif::test::ToolkitTest {
       if (g.name == "HIERARCH") {
         g.records.clear();
         for (const auto& r : recs) {
-          std::vector<double> w = {double(r[0]), 0, 0, double(r[1]), 0, double(r[2]),
-                                   double(r.size() - 3)};
+          std::vector<double> w = {double(r[0]), 0, 0, double(r[1]), 0, double(r[2]), double(r.size() - 3)};
           for (size_t i = 3; i < r.size(); ++i) w.push_back(r[i]);
           g.records.push_back(Numbers(w));
         }
@@ -115,7 +114,8 @@ TEST_F(QueryTest, HierarchyCyclesAreFlagged) {
 
 TEST_F(QueryTest, DeepHierarchyIsAnErrorNotAStop) {
   std::vector<std::vector<int>> chain;
-  for (int s = 1; s <= 120; ++s) chain.push_back(s < 120 ? std::vector<int>{s, 1, s - 1, s + 1} : std::vector<int>{s, 1, s - 1});
+  for (int s = 1; s <= 120; ++s)
+    chain.push_back(s < 120 ? std::vector<int>{s, 1, s - 1, s + 1} : std::vector<int>{s, 1, s - 1});
   Open(Hierarchy(chain));
   std::vector<int> list(200);
   int n = 0, ierr = 0;
@@ -269,8 +269,8 @@ TEST_F(QueryTest, DamagedRecordsGiveFlags) {
     const char* what;
     int mx, want_ierr, want_n;
   };
-  for (const Case& c : {Case{"room for all", 10, 0, 6}, Case{"room for none", 0, 7304, 0},
-                        Case{"a negative capacity", -3, 7304, 0}}) {
+  for (const Case& c :
+       {Case{"room for all", 10, 0, 6}, Case{"room for none", 0, 7304, 0}, Case{"a negative capacity", -3, 7304, 0}}) {
     int ref = 1, vals[10] = {};
     KIFRES("RDSTRESS", ref, 1, vals, c.mx, n, ierr);
     EXPECT_EQ(ierr, c.want_ierr) << c.what;

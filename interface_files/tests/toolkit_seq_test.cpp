@@ -120,44 +120,44 @@ TEST_F(SeqTest, CopyLoopsKeepTheFilesByteForByte) {
     bool infmt, outfmt;
   };
   for (const Model& m : {two, one})
-  for (Case c : {Case{true, true}, Case{false, false}, Case{true, false}, Case{false, true}}) {
-    lines_.clear();
-    SCOPED_TRACE(std::to_string(c.infmt) + std::to_string(c.outfmt));
-    kif::ResetForTests();
-    std::string in = dir_.file(c.infmt ? "a.KIF" : "a.KIU"), out = dir_.file(c.outfmt ? "b.KIF" : "b.KIU");
-    if (c.infmt) {
-      ASSERT_TRUE(WriteFile(in, KifText(m)));
-    } else {
-      ASSERT_TRUE(WriteFile(in, KiuBytes(m)));
-    }
-    std::filesystem::remove(out);
-    ASSERT_EQ(OpenSeq(61, in, c.infmt, false), 0);
-    ASSERT_EQ(OpenSeq(62, out, c.outfmt, true), 0);
-    Select(61, c.infmt, 62, c.outfmt);
-    // Two superelements: the first ends with IEND 1 (7302).
-    for (size_t part = 0; part < m.superelements.size(); ++part) {
-      for (int guard = 0; guard < 10000; ++guard) {
-        std::string name(8, ' ');
-        std::vector<float> buf(1100);
-        int nw = 0, mxbuf = 1100, ierr = 0;
-        GREC73(FText(name), nw, buf.data(), mxbuf, ierr);
-        ASSERT_GE(ierr, 0) << name;
-        if (ierr == 7354) continue;
-        int mx = nw, werr = 0;
-        PRES73(name, nw, buf.data(), mx, werr);
-        ASSERT_GE(werr, 0);
-        if (ierr == 7301 || ierr == 7302) break;
+    for (Case c : {Case{true, true}, Case{false, false}, Case{true, false}, Case{false, true}}) {
+      lines_.clear();
+      SCOPED_TRACE(std::to_string(c.infmt) + std::to_string(c.outfmt));
+      kif::ResetForTests();
+      std::string in = dir_.file(c.infmt ? "a.KIF" : "a.KIU"), out = dir_.file(c.outfmt ? "b.KIF" : "b.KIU");
+      if (c.infmt) {
+        ASSERT_TRUE(WriteFile(in, KifText(m)));
+      } else {
+        ASSERT_TRUE(WriteFile(in, KiuBytes(m)));
       }
+      std::filesystem::remove(out);
+      ASSERT_EQ(OpenSeq(61, in, c.infmt, false), 0);
+      ASSERT_EQ(OpenSeq(62, out, c.outfmt, true), 0);
+      Select(61, c.infmt, 62, c.outfmt);
+      // Two superelements: the first ends with IEND 1 (7302).
+      for (size_t part = 0; part < m.superelements.size(); ++part) {
+        for (int guard = 0; guard < 10000; ++guard) {
+          std::string name(8, ' ');
+          std::vector<float> buf(1100);
+          int nw = 0, mxbuf = 1100, ierr = 0;
+          GREC73(FText(name), nw, buf.data(), mxbuf, ierr);
+          ASSERT_GE(ierr, 0) << name;
+          if (ierr == 7354) continue;
+          int mx = nw, werr = 0;
+          PRES73(name, nw, buf.data(), mx, werr);
+          ASSERT_GE(werr, 0);
+          if (ierr == 7301 || ierr == 7302) break;
+        }
+      }
+      rt::CloseUnit(61);
+      rt::CloseUnit(62);
+      std::string expect = c.outfmt ? KifText(m) : std::string();
+      if (!c.outfmt) {
+        std::vector<std::uint8_t> b = KiuBytes(m);
+        expect.assign(b.begin(), b.end());
+      }
+      EXPECT_TRUE(ReadAll(out) == expect);
     }
-    rt::CloseUnit(61);
-    rt::CloseUnit(62);
-    std::string expect = c.outfmt ? KifText(m) : std::string();
-    if (!c.outfmt) {
-      std::vector<std::uint8_t> b = KiuBytes(m);
-      expect.assign(b.begin(), b.end());
-    }
-    EXPECT_TRUE(ReadAll(out) == expect);
-  }
 }
 
 TEST_F(SeqTest, CutRecordsContinueWithGrem73) {
@@ -225,9 +225,9 @@ std::string L(const std::string& name, std::vector<std::string> fields) {
 
 TEST_F(SeqTest, KeywordsAndMalformedLines) {
   std::string path = dir_.file("k.KIF");
-  std::string text = L("", {"5.0"}) +                  // blank name: skipped
-                     L("FORMAT", {"16.00", "8.00"}) +  // width 16, silently
-                     L("IEND", {"3.00"}) +             // delivered as a record
+  std::string text = L("", {"5.0"}) +                            // blank name: skipped
+                     L("FORMAT", {"16.00", "8.00"}) +            // width 16, silently
+                     L("IEND", {"3.00"}) +                       // delivered as a record
                      L("GCOORD", {"1.0", "2.5", "-12.0", "0"});  // uncounted; the file ends inside
   WriteFile(path, text);
   ASSERT_EQ(OpenSeq(61, path, true, false), 0);
@@ -250,11 +250,11 @@ TEST_F(SeqTest, BadInputGivesFlagsNeverACrash) {
     int ierr;
   };
   const Case cases[] = {
-      {L("RDX", {"4.0", "x.yy"}), -7326},                                      // a number that does not read
-      {L("RDX", {"9.0", "1", "1", "1"}) + L("", {"1"}), -7326},                // counted record cut by the end
-      {L("TEXT", {"0", "0", "3", "72"}) + "only one line\n", -7326},           // text lines missing
-      {L("RDX", {"2.0E+09", "1", "1", "1"}), -7326},                           // huge count: no allocation, the end
-      {L("TDNODE", {"4", "1", "99999", "0"}), -7326},                          // huge name count, lines missing
+      {L("RDX", {"4.0", "x.yy"}), -7326},                             // a number that does not read
+      {L("RDX", {"9.0", "1", "1", "1"}) + L("", {"1"}), -7326},       // counted record cut by the end
+      {L("TEXT", {"0", "0", "3", "72"}) + "only one line\n", -7326},  // text lines missing
+      {L("RDX", {"2.0E+09", "1", "1", "1"}), -7326},                  // huge count: no allocation, the end
+      {L("TDNODE", {"4", "1", "99999", "0"}), -7326},                 // huge name count, lines missing
       {L("RVX", {"-4", "9", "1", "1"}), 0},  // a table definition of nine references: refused on writing
   };
   for (const Case& c : cases) {
@@ -316,7 +316,7 @@ TEST_F(SeqTest, OverflowOnAContinuationLineIsAWarning) {
       {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E-60", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, true},
       {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"0.0", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, false},
       {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+39", "x.yy"}), -7326, {}, false},  // still a bad field
-      {L("RDX", {"6.0", "1.0E+39", "2", "3"}), -7326, {}, false},                        // on the first line
+      {L("RDX", {"6.0", "1.0E+39", "2", "3"}), -7326, {}, false},                         // on the first line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -442,10 +442,10 @@ TEST_F(SeqTest, RecordsThatWouldReadBackAsOthersAreRefused) {
     int mx, want_ierr, want_mx;
   };
   const Case cases[] = {
-      {"BNLOAD", {6, -2, 1, 0, 3, 6}, 6, -7336, 6},       // first reference negative (type 5)
-      {"GCOORD", {5, -1, 0.5f, 0.5f, 0}, 5, -7336, 5},    // first reference negative (type 2)
-      {"GNODE", {5, -101, 1, 6, 123456}, 5, -7356, 5},    // word 2 of a type 3 record
-      {"RDX", {-4, 1, 2, 3}, 4, -7356, 4},                // a negative count
+      {"BNLOAD", {6, -2, 1, 0, 3, 6}, 6, -7336, 6},     // first reference negative (type 5)
+      {"GCOORD", {5, -1, 0.5f, 0.5f, 0}, 5, -7336, 5},  // first reference negative (type 2)
+      {"GNODE", {5, -101, 1, 6, 123456}, 5, -7356, 5},  // word 2 of a type 3 record
+      {"RDX", {-4, 1, 2, 3}, 4, -7356, 4},              // a negative count
   };
   for (bool fmt : {true, false}) {
     SCOPED_TRACE(fmt ? "formatted" : "unformatted");

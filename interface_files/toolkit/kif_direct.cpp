@@ -31,8 +31,8 @@ namespace {
 
 using I8 = std::int64_t;
 
-constexpr I8 kMaxWalk = 100000;         // directory entries walked at most
-constexpr I8 kMaxEntryWords = 1024;     // words of one directory entry
+constexpr I8 kMaxWalk = 100000;      // directory entries walked at most
+constexpr I8 kMaxEntryWords = 1024;  // words of one directory entry
 constexpr I8 kMaxTableEntries = I8{1} << 40;
 
 I8 DhsStatus() {
@@ -328,7 +328,8 @@ void KIFTOL(int iunit, int iundhs, int& ncda, const int* mcdfu, int nmd, const i
       for (int k = 45; k <= 50; ++k) internal(k, "KIFTOL", "INTERNAL KIFTOOL ARRAY");
     }
     s.nmdf = nmd;
-    std::vector<DhsInt> units(static_cast<size_t>(std::max(nmd, 1)), 0), modes(static_cast<size_t>(std::max(nmd, 1)), 1);
+    std::vector<DhsInt> units(static_cast<size_t>(std::max(nmd, 1)), 0),
+        modes(static_cast<size_t>(std::max(nmd, 1)), 1);
     for (int i = 0; i < nmd; ++i) units[static_cast<size_t>(i)] = std::max(mdunt[i], 0);
     DhsInt cd[2] = {mcdfu[0], mcdfu[1]}, nsf = 0, nwr = 0;
     OPEN00(ncda, nmd, nsf, nwr, nullptr, modes.data(), cd, units.data(), nullptr);
@@ -766,8 +767,8 @@ void CSEL73(int& isup, int& ierr) {
       nwall3 = hh[4] % 1000;
       if (s.iprsw > 0) kif::PrintLine("     Pointer table header " + tname + " expanded in memory.");
     }
-    bool sane = code >= 0 && hh[2] > 0 && nwtab >= 0 && nwtab2 >= 0 && nwtab3 >= 0 && nwall >= -1 &&
-                nwall2 >= 0 && nwall3 >= 0 && nwtab <= kif::kMaxTableEntries && nwall <= kif::kMaxTableEntries;
+    bool sane = code >= 0 && hh[2] > 0 && nwtab >= 0 && nwtab2 >= 0 && nwtab3 >= 0 && nwall >= -1 && nwall2 >= 0 &&
+                nwall3 >= 0 && nwtab <= kif::kMaxTableEntries && nwall <= kif::kMaxTableEntries;
     if (!sane) {
       ierr = 7337;
       kif::Corrupt(hd, tname, hh.data(), static_cast<int>(std::min<I8>(tlh, 6)));
@@ -855,8 +856,8 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   if (addr <= 0) {
     ierr = 7306;
     if (s.iprsw > 0)
-      kif::PrintLine("     Record does not exist. IDGR:" + name + " NREF:" + kif::EditI(gnref, 4) + " IREF:" +
-                     kif::Refs(iref, gnref));
+      kif::PrintLine("     Record does not exist. IDGR:" + name + " NREF:" + kif::EditI(gnref, 4) +
+                     " IREF:" + kif::Refs(iref, gnref));
     return;
   }
   if (irec == 5) {
@@ -965,8 +966,8 @@ void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr)
     }
   nrec = static_cast<int>(std::min<I8>(count, 2147483647));
   if (s.iprsw > 3)
-    kif::PrintLine("     GNRC73, IDGR: " + kif::Pad(idgr, 8) + " NREC:" + kif::EditI(nrec, 8) + " IREF:" +
-                   kif::Refs(maxref, nr));
+    kif::PrintLine("     GNRC73, IDGR: " + kif::Pad(idgr, 8) + " NREC:" + kif::EditI(nrec, 8) +
+                   " IREF:" + kif::Refs(maxref, nr));
 }
 
 void POSI73(std::string_view idgr, int iord, int& ierr) {
@@ -1041,8 +1042,7 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
     namelen = c1 % 100;
     lines = c2 / 100;
     linelen = c2 % 100;
-    if (nname > 1 || lines > mxline || namelen > cname.size() ||
-        (!text.empty() && linelen > text[0].size())) {
+    if (nname > 1 || lines > mxline || namelen > cname.size() || (!text.empty() && linelen > text[0].size())) {
       if (s.iprsw > 2) kif::PrintLine("     Data group longer than buffer.");
     }
     nname = std::min(nname, 1);
@@ -1056,7 +1056,8 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
   auto item = [&](FText out, int line) -> bool {
     if (p > limit) {
       kif::PrintLine("     Error decoding Text record, IDGR:" + name);
-      kif::PrintLine("     IPB" + kif::EditI(p, 12) + " NWR" + kif::EditI(nw, 12) + " TNAME" + std::string(cname.view()));
+      kif::PrintLine("     IPB" + kif::EditI(p, 12) + " NWR" + kif::EditI(nw, 12) + " TNAME" +
+                     std::string(cname.view()));
       kif::PrintLine("     ILINE" + kif::EditI(line, 12));
       return false;
     }
@@ -1065,7 +1066,8 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
     int n = w[0] % 256;
     if (n < 1 || n > 21 || p + n - 1 > limit) {
       kif::PrintLine("     Error decoding Text record, IDGR:" + name);
-      kif::PrintLine("     IPB" + kif::EditI(p, 12) + " NWR" + kif::EditI(nw, 12) + " TNAME" + std::string(cname.view()));
+      kif::PrintLine("     IPB" + kif::EditI(p, 12) + " NWR" + kif::EditI(nw, 12) + " TNAME" +
+                     std::string(cname.view()));
       kif::PrintLine("     ILINE" + kif::EditI(line, 12));
       return false;
     }
@@ -1200,8 +1202,8 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   float first = 0;
   if (!ReadWords(ind, addr, 1, 1, &first)) {
     ierr = -7325;
-    PrintLine("     Error reading addressable results file." + name + EditI(nref, 8) + EditI(irec, 8) +
-              EditI(ind, 8) + EditI(D(ind, kIDSEQ), 8));
+    PrintLine("     Error reading addressable results file." + name + EditI(nref, 8) + EditI(irec, 8) + EditI(ind, 8) +
+              EditI(D(ind, kIDSEQ), 8));
     ClearDhs();
     return;
   }
@@ -1220,8 +1222,8 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   nw = n;
   if (!ReadWords(ind, addr, 1, n, buf)) {
     ierr = -7325;
-    PrintLine("     Error reading addressable results file." + name + EditI(nref, 8) + EditI(irec, 8) +
-              EditI(ind, 8) + EditI(D(ind, kIDSEQ), 8));
+    PrintLine("     Error reading addressable results file." + name + EditI(nref, 8) + EditI(irec, 8) + EditI(ind, 8) +
+              EditI(D(ind, kIDSEQ), 8));
     ClearDhs();
     return;
   }
@@ -1245,8 +1247,8 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
   if (std::max(nref, 1) < n) {
     ierr = 7338;
     if (s.iprsw >= 1)
-      PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + EditI(nref, 4) + " NREF:" +
-                EditI(gnref, 4));
+      PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + EditI(nref, 4) +
+                " NREF:" + EditI(gnref, 4));
     return;
   }
   if (n >= 2 && D(ind, kNWALL) <= 0) {
@@ -1258,8 +1260,8 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
   if (!EntryAddress(ind, n, iref, true, e)) {
     ierr = 7305;
     if (s.iprsw >= 1)
-      PrintLine("     Reference outside pointer table. IDGR: " + name + " NREF:" + EditI(n, 4) + " IREF:" +
-                Refs(iref, n));
+      PrintLine("     Reference outside pointer table. IDGR: " + name + " NREF:" + EditI(n, 4) +
+                " IREF:" + Refs(iref, n));
     return;
   }
   I8 addr = 0;
@@ -1340,7 +1342,8 @@ void kif::CloseDirect(int& ierr) {
     f.form = std::string(11, ' ');
     f.supel = -1;
   };
-  if (out_direct && in_direct && s.file[static_cast<size_t>(s.outfile)].unit == s.file[static_cast<size_t>(s.infile)].unit) {
+  if (out_direct && in_direct &&
+      s.file[static_cast<size_t>(s.outfile)].unit == s.file[static_cast<size_t>(s.infile)].unit) {
     int in = s.infile;
     close(s.outfile);
     FileEntry& f = s.file[static_cast<size_t>(in)];

@@ -288,8 +288,8 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
   for (int i = 0; i < nval; ++i) ival[i] = word(start + 1 + i);
 }
 
-void KIFDPT(int iel, int ispalt, int& iv1, int& iv2, int& iv3, int& iv4, int& nx, int& ny, int& nz, int* ipt,
-            int mxz, float* coord, int mxpt, int& ierr) {
+void KIFDPT(int iel, int ispalt, int& iv1, int& iv2, int& iv3, int& iv4, int& nx, int& ny, int& nz, int* ipt, int mxz,
+            float* coord, int mxpt, int& ierr) {
   std::vector<float> w(kif::kWork);
   int nw = 0, ref[2] = {ispalt, iel};
   GRES73("RDPOINTS", nw, ref, 2, w.data(), kif::kWork, ierr);

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
-#include <cstring>
 #include <vector>
 
 #include "interface_files/toolkit/kif_state.h"
@@ -327,8 +327,8 @@ int ReadCounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr, bool f
       if (!first_call && nw == 0) {
         ierr = -7304;
         PrintLine("     Record is too long to fit in record array.");
-        PrintLine("     IDGR: " + f.next + " NWR: " + EditI(r, 8) + " NREC:" + EditI(mxbuf, 8) + " LENREC:" +
-                  EditI(f.recsz, 8));
+        PrintLine("     IDGR: " + f.next + " NWR: " + EditI(r, 8) + " NREC:" + EditI(mxbuf, 8) +
+                  " LENREC:" + EditI(f.recsz, 8));
       } else {
         ierr = 7304;
       }
@@ -412,7 +412,8 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
           iref[2] = Nint(more[0]);
         }
         int nref = ((k % 10) + 10) % 10;
-        double all[12] = {v[0], v[1], v[2], v[3], more[0], more[1], more[2], more[3], more[4], more[5], more[6], more[7]};
+        double all[12] = {v[0],    v[1],    v[2],    v[3],    more[0], more[1],
+                          more[2], more[3], more[4], more[5], more[6], more[7]};
         if (-static_cast<std::int64_t>(n) > nref + 2 && nref + 2 < 12) {
           newwidth = Nint(all[nref + 2]);
           if (newwidth == 24) k += 200;
@@ -582,9 +583,7 @@ std::string Num(const rt::Format& f, const rt::FmtValue& v) {
   return r[0];
 }
 
-std::string Number(float x, int width) {
-  return width == 24 ? Num(Fmt(24), static_cast<double>(x)) : Num(Fmt(16), x);
-}
+std::string Number(float x, int width) { return width == 24 ? Num(Fmt(24), static_cast<double>(x)) : Num(Fmt(16), x); }
 
 int PutLine(FileEntry& f, const std::string& line) {
   ++f.written;
@@ -713,8 +712,8 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     if (lead >= 0 && std::min(nw, mxbuf) > lead && Nint(buf[lead]) < 0) {
       if ((irec == 2 || irec == 5) && nref > 0) {
         ierr = -7336;
-        PrintLine("     Reference is zero or negative. IDGR:" + name + "  NREF:" + EditI(nref, 8) + "  IREF:" +
-                  EditI(Nint(buf[lead]), 8));
+        PrintLine("     Reference is zero or negative. IDGR:" + name + "  NREF:" + EditI(nref, 8) +
+                  "  IREF:" + EditI(Nint(buf[lead]), 8));
       } else {
         ierr = -7356;
         PrintLine("     Record is empty or destroyed. IDGR:" + name);
@@ -931,8 +930,8 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
   int nref = ntab % 10;
   if (nref > 3) {
     ierr = -7312;
-    kif::PrintLine(" *** ERROR PTAB73, FLAG=" + kif::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " +
-                   kif::Pad(name, 8) + kif::EditI(ntab, 8));
+    kif::PrintLine(" *** ERROR PTAB73, FLAG=" + kif::EditI(ierr, 6) +
+                   " Failure to create pointer table. IDGR: " + kif::Pad(name, 8) + kif::EditI(ntab, 8));
     return;
   }
   if (h == 1 && kif::PredefinedCode(name) >= 0) return;
@@ -1050,7 +1049,9 @@ void PREM73(std::string_view name, int nwg, const int* iref, int niref, int ipre
     } else {
       for (int i = 0; !st && i < n; i += 4) st = kif::PutNamedRecord(*f, "", buf + i, n - i);
     }
-    if (s.iprsw >= 3) kif::PrintLine("     PREM73, IDGR: " + std::string(8, ' ') + kif::EditI(1, 8) + kif::EditI(n, 8) + kif::EditI(n, 8));
+    if (s.iprsw >= 3)
+      kif::PrintLine("     PREM73, IDGR: " + std::string(8, ' ') + kif::EditI(1, 8) + kif::EditI(n, 8) +
+                     kif::EditI(n, 8));
   }
   if (st) {
     kif::WriteError(*f, st, ierr);

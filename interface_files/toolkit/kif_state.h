@@ -29,13 +29,13 @@ struct FileEntry {
   std::int64_t supel = -1;  // superelement selected
   float rnext[4] = {0, 0, 0, 0};
   double dnext[4] = {0, 0, 0, 0};
-  std::int64_t width = 0;   // number width: 0-16 single, 24 double
-  std::int64_t written = 0; // records written since the entry was taken
+  std::int64_t width = 0;    // number width: 0-16 single, 24 double
+  std::int64_t written = 0;  // records written since the entry was taken
   // Reading position in a record that GREC73 left unfinished.
-  std::int64_t rest = 0;      // counted records: words still to come
+  std::int64_t rest = 0;                // counted records: words still to come
   int cut_names = 0, cut_name_len = 0;  // text records: name lines and their length
   int cut_lines = 0, cut_line_len = 0;  // text lines and their length
-  int cut_next = 0;           // next line (from 1, names first); 0 none
+  int cut_next = 0;                     // next line (from 1, names first); 0 none
   bool free() const { return unit == 0 && form.find_first_not_of(' ') == std::string::npos; }
 };
 
@@ -46,21 +46,21 @@ struct Slot {
 };
 
 struct State {
-  bool started = false;       // KIFTOL has run
-  bool files_cleared = false; // the first STAT73 freed every entry
+  bool started = false;                    // KIFTOL has run
+  bool files_cleared = false;              // the first STAT73 freed every entry
   std::array<FileEntry, kFiles + 1> file;  // 1..10
   int infile = 0, outfile = 0;
   std::int64_t iprsw = 0;
-  int print_unit = 6;         // where traces and messages go
-  std::array<Slot, kSlots + 1> slot;      // 1..99
+  int print_unit = 6;                 // where traces and messages go
+  std::array<Slot, kSlots + 1> slot;  // 1..99
   int lastslot = 0;
   // Pointer tables: names 0..200 and 18 descriptor words per table.
   int nptab = 0;
   std::array<std::string, kMaxTables + 1> ptname;
   std::array<std::int64_t, kMaxTables * kDescWords + 1> desc{};  // index 1..
-  int lastpt = 0;     // lookup cache for reading
-  int lastout = 0;    // lookup cache for writing
-  std::int64_t order = 1;  // current reading order
+  int lastpt = 0;                                                // lookup cache for reading
+  int lastout = 0;                                               // lookup cache for writing
+  std::int64_t order = 1;                                        // current reading order
   std::int64_t icdtab = 0, ncdtab = 0;
   std::array<std::int64_t, 6> icdtbx{};
   // MD-files given at start-up and their I/O units.
@@ -79,15 +79,14 @@ struct State {
 int WalkDirectory(std::int64_t mdf, bool input);
 // Direct-access branches of the record readers.
 void DirectGrec(std::string_view name, int& nw, float* buf, int& mxbuf, int& ierr);
-void DirectGrem(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf,
-                int& ierr);
+void DirectGrem(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf, int& ierr);
 // Releases the tables and closes the MD-files of the current files.
 void CloseDirect(int& ierr);
 // Direct-access branches of the table creation and the record writer.
 void DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr);
 void DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr);
-void DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf,
-                int& nrec, int& ierr);
+void DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
+                int& ierr);
 // Empties the stack and the element-property cache of the model queries.
 void ResetQueries();
 // Closes the record-chunk pool without releasing anything.
@@ -97,8 +96,24 @@ State& S();
 
 // Descriptor words of the table whose first word has index IND.
 enum DescWord {
-  kIATAB = 0, kIPTAB, kNWTAB, kNWALL, kIDSEQ, kIFTAB, kNRTAB, kIPSEQ, kISORD, kIPHEAD,
-  kWord11, kWord12, kNWTAB2, kNWTAB3, kNWALL2, kNWALL3, kIDSEQ2, kIDSEQ3
+  kIATAB = 0,
+  kIPTAB,
+  kNWTAB,
+  kNWALL,
+  kIDSEQ,
+  kIFTAB,
+  kNRTAB,
+  kIPSEQ,
+  kISORD,
+  kIPHEAD,
+  kWord11,
+  kWord12,
+  kNWTAB2,
+  kNWTAB3,
+  kNWALL2,
+  kNWALL3,
+  kIDSEQ2,
+  kIDSEQ3
 };
 inline std::int64_t& D(int ind, DescWord w) { return S().desc[static_cast<size_t>(ind + w)]; }
 

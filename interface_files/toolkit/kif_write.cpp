@@ -3,9 +3,9 @@
 // carry.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <set>
 #include <string>
-#include <cstring>
 #include <vector>
 
 #include "dhs/dhs.h"
@@ -195,8 +195,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
   } else {
     // Sizes whose packed words would not fit a 32-bit header word take the
     // expanded format.
-    bool compat = kif::Compatible(nr, a1, a2, a3) &&
-                  (nr == 2 || a1 * 1000000 + a2 * 1000 + a3 <= 2147483647);
+    bool compat = kif::Compatible(nr, a1, a2, a3) && (nr == 2 || a1 * 1000000 + a2 * 1000 + a3 <= 2147483647);
     entries = nr == 2 ? a1 * a2 : a1 * a2 * a3;
     if (compat) {
       h = {5, 0, 0, nr == 2 ? u1 * 100000 + u2 : u1 * 1000000 + u2 * 1000 + u3,
@@ -207,7 +206,8 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
       h = {9, 0, 0, u1, a1, u2, a2, u3, a3};
     }
     if (S().iprsw >= (nr == 3 && !compat ? -1 : 1))
-      kif::PrintLine("     Pointer table for " + n8 + (compat ? " in compatible form on file." : " in expanded format on file."));
+      kif::PrintLine("     Pointer table for " + n8 +
+                     (compat ? " in compatible form on file." : " in expanded format on file."));
   }
   lh = static_cast<I8>(h.size());
   I8 code = D(ind, kif::kNRTAB);
@@ -397,8 +397,8 @@ void PTCL73(std::string_view name, int& ierr) {
         } else {
           ierr = 7307;
           if (s.iprsw >= 1)
-            kif::PrintLine("     Record is already established. IDGR:" + n8 + kif::EditI(nref, 8) +
-                           kif::EditI(r1, 8) + kif::EditI(r2, 8));
+            kif::PrintLine("     Record is already established. IDGR:" + n8 + kif::EditI(nref, 8) + kif::EditI(r1, 8) +
+                           kif::EditI(r2, 8));
         }
       }
     }
@@ -638,7 +638,8 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       PHED73(name, ind, nref, e);
     }
     if (old[kNWALL] > 0 && oa <= 0) {
-      I8 n = old[kNWALL] * (nr >= 2 ? old[kNWALL2] : 1) * (nr == 3 ? old[kNWALL3] : 1) + (old[kIPTAB] - old[kIPHEAD]) + 1;
+      I8 n =
+          old[kNWALL] * (nr >= 2 ? old[kNWALL2] : 1) * (nr == 3 ? old[kNWALL3] : 1) + (old[kIPTAB] - old[kIPHEAD]) + 1;
       REMI03(of, old[kIPHEAD], n);
       if (Status() < 0) {
         ierr = DhsFlag(-7322);
@@ -702,8 +703,8 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   }
   for (int i = 0; i < nref; ++i)
     if (r[i] < 1) {
-      PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(nref, 8) + "  IREF:" +
-                EditI(r[i], 8));
+      PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(nref, 8) +
+                "  IREF:" + EditI(r[i], 8));
       return error_exit(-7336);
     }
   I8 iatab = D(ind, kIATAB), iftab = D(ind, kIFTAB);
@@ -798,8 +799,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   if (irec != 5) {
     if (ptr != 0) {
       ierr = 7307;
-      if (s.iprsw >= 0)
-        PrintLine("     Record is already established. IDGR:" + n8 + EditI(nref, 8) + EditI(r[0], 8));
+      if (s.iprsw >= 0) PrintLine("     Record is already established. IDGR:" + n8 + EditI(nref, 8) + EditI(r[0], 8));
       return;
     }
     if (!dbl && nref == 2) {
@@ -903,8 +903,8 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
 // caller's references. A record that must grow is copied whole to its new
 // area before the table names it; a failure leaves the old record as it
 // was and gives the new area back.
-void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf,
-                     int& nrec, int& ierr) {
+void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
+                     int& ierr) {
   State& s = S();
   std::string n8 = Pad(name, 8);
   auto refs = [&] {
@@ -965,8 +965,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     // Two or three values address the entry through the table's own sizes:
     // they must be as many as the table has references.
     if (niref != nref) {
-      PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + EditI(niref, 4) + " NREF:" +
-                EditI(nref, 4));
+      PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + EditI(niref, 4) +
+                " NREF:" + EditI(nref, 4));
       return error_exit(-7338);
     }
     for (int i = 0; i < niref; ++i)
@@ -980,7 +980,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
         if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-7313));
         ierr = 7305;
         if (s.iprsw >= 1)
-          PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+          PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) +
+                    " IREF:" + refs());
       }
       if (iref[0] > D(ind, kNWTAB) || iref[1] > D(ind, kNWTAB2)) {
         D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), iref[0]);
@@ -1009,7 +1010,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   }
   if (a < 0) {
     ierr = 7306;
-    if (s.iprsw >= 1) PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+    if (s.iprsw >= 1)
+      PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
     return;
   }
   bool dbl = D(ind, kNRTAB) / 100 >= 2;
@@ -1115,7 +1117,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     ierr = 7332;
     if (s.iprsw >= 1) {
       PrintLine("     Pointer is outside record size. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
-      PrintLine(std::string(36, ' ') + " IPREC:" + EditI(iprec, 8) + " NREC:" + EditI(nrec, 8) + " NWR: " + EditI(nw, 8));
+      PrintLine(std::string(36, ' ') + " IPREC:" + EditI(iprec, 8) + " NREC:" + EditI(nrec, 8) +
+                " NWR: " + EditI(nw, 8));
     }
     return;
   }
@@ -1185,7 +1188,8 @@ void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile,
   if (mdfile == 0) {
     if (p.mdf != 0) {
       for (I8 k = 1; k <= std::min<I8>(p.used, 50); ++k)
-        if (p.rest[static_cast<size_t>(k)] > 0) REMS03(p.mdf, p.addr[static_cast<size_t>(k)], p.rest[static_cast<size_t>(k)]);
+        if (p.rest[static_cast<size_t>(k)] > 0)
+          REMS03(p.mdf, p.addr[static_cast<size_t>(k)], p.rest[static_cast<size_t>(k)]);
       if (!check()) return;
     }
     kif::ResetChunkPool();

@@ -36,8 +36,8 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
 // first two dimensions of IPT; MXZ its third, MXPT the columns of COORD),
 // the point number of each position and the coordinates of the points.
 // IERR the flag of the record read, or 7304 when IPT or COORD is too small.
-void KIFDPT(int iel, int ispalt, int& iv1, int& iv2, int& iv3, int& iv4, int& nx, int& ny, int& nz, int* ipt,
-            int mxz, float* coord, int mxpt, int& ierr);
+void KIFDPT(int iel, int ispalt, int& iv1, int& iv2, int& iv3, int& iv4, int& nx, int& ny, int& nz, int* ipt, int mxz,
+            float* coord, int mxpt, int& ierr);
 
 // The integer contents of a result-reference record ("RDFORCES",
 // "RDSTRAIN", "RDNODRES", "RDSTRESS"); IREF 0 or less: the first record

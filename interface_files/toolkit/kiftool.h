@@ -74,8 +74,7 @@ void LOUT73(std::string_view name, int& ind, int& nref, int& irec, int& ierr);
 // Forms: "TIRPEL", "FORMATTED", "UNFORMATTED", "DEFAULT", "CURRENT" or
 // any other text (clears the current entry). A negative unit releases its
 // entry. IERR 0, 7341, 7399 or a status of the table completion.
-void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view outform, int iprint,
-            int& ierr);
+void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view outform, int iprint, int& ierr);
 // Name used by other modules for the same selection.
 inline void SRES73(int& inunit, std::string_view inform, int& outunit, std::string_view outform, int iprint,
                    int& ierr) {
@@ -116,8 +115,7 @@ void TXFX73(std::string_view idgr, std::int64_t ifile, float* rec, int nw);
 // comes next, NAME set to its data group).
 void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr);
 // The rest of a record that GREC73 left unfinished (sequential forms).
-void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf,
-            int& ierr);
+void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf, int& ierr);
 // Writes one record on the output file.
 void PRES73(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr);
 // Pointer table of a data group on the output file: created with the sizes

@@ -16,8 +16,8 @@
 
 #include "dhs/dhs.h"
 #include "interface_files/geometry/geo_output.h"
-#include "print/tabris.h"
 #include "interface_files/toolkit/kiftool.h"
+#include "print/tabris.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -36,7 +36,6 @@ struct Scratch {
     std::remove((out + ".KIN").c_str());
   }
 };
-
 
 void Direct(const std::string& path) {
   static bool started = [] {

@@ -30,12 +30,11 @@
 #include "interface_files/toolkit/kif_state.h"
 #include "interface_files/toolkit/kifquery.h"
 #include "interface_files/toolkit/kiftool.h"
+#include "interface_files/tools/fuzz_start.h"
 #include "print/tabris.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
-
-#include "interface_files/tools/fuzz_start.h"
 
 namespace {
 
@@ -57,8 +56,30 @@ struct Input {
   }
   // A value likely to matter: small, negative, a boundary or any 32 bits.
   double value() {
-    static constexpr double kSpecial[] = {0, -1, 1, 2, 4, 8, 20, 21, 24, 70, 100, 163, 199, 201, 420, 999,
-                                          1000, 1001, 20201, 99999, -2147483647.0, 2147483647.0, 1e30, -1e30};
+    static constexpr double kSpecial[] = {0,
+                                          -1,
+                                          1,
+                                          2,
+                                          4,
+                                          8,
+                                          20,
+                                          21,
+                                          24,
+                                          70,
+                                          100,
+                                          163,
+                                          199,
+                                          201,
+                                          420,
+                                          999,
+                                          1000,
+                                          1001,
+                                          20201,
+                                          99999,
+                                          -2147483647.0,
+                                          2147483647.0,
+                                          1e30,
+                                          -1e30};
     std::uint8_t k = byte();
     if (k < 128) return static_cast<int>(k) - 16;
     if (k < 128 + std::size(kSpecial)) return kSpecial[k - 128];
@@ -109,8 +130,8 @@ void Queries(Input& in) {
     }
   }
   // Element properties.
-  static constexpr const char* kOpt[] = {"MATNO", "ADDNO", "INTNO", "MINTNO", "STRANO", "STRENO",
-                                         "STREPONO", "GEONO", "FIXNO", "ECCNO", "TRANSNO"};
+  static constexpr const char* kOpt[] = {"MATNO",    "ADDNO", "INTNO", "MINTNO", "STRANO", "STRENO",
+                                         "STREPONO", "GEONO", "FIXNO", "ECCNO",  "TRANSNO"};
   std::array<int, 30> ival{};
   for (int el : {1, 2, 3, 0, 4, -1}) {
     for (const char* o : kOpt) {

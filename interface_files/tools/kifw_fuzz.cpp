@@ -34,13 +34,12 @@
 #include "interface_files/geometry/geo_output.h"
 #include "interface_files/toolkit/kif_state.h"
 #include "interface_files/toolkit/kiftool.h"
+#include "interface_files/tools/fuzz_start.h"
 #include "print/tabris.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
 #include "runtime/text/ftext.h"
-
-#include "interface_files/tools/fuzz_start.h"
 
 namespace {
 
@@ -62,8 +61,8 @@ struct Input {
   // any size. Other positive ones stay below 201: a table or record is given
   // the size asked for, and larger ones only make large files.
   int value() {
-    static constexpr int kSpecial[] = {0, -1, 1, 2, 3, 4, 5, 8, 20, 100, 299, 300, 301, 255, 256, 199, -300,
-                                       -2147483647, -2147483648 + 1, -7};
+    static constexpr int kSpecial[] = {
+        0, -1, 1, 2, 3, 4, 5, 8, 20, 100, 299, 300, 301, 255, 256, 199, -300, -2147483647, -2147483648 + 1, -7};
     std::uint8_t k = byte();
     if (k < 200) return k % 12 - 2;
     if (k < 200 + std::size(kSpecial)) return kSpecial[k - 200];
@@ -72,7 +71,7 @@ struct Input {
   }
 };
 
-const char* const kNames[] = {"RDONE   ", "RDTWO   ", "RDTRI   ", "RVDSTRES", "BNLOAD  ", "RDRESREF",
+const char* const kNames[] = {"RDONE   ", "RDTWO   ", "RDTRI   ",      "RVDSTRES", "BNLOAD  ", "RDRESREF",
                               "        ", "",         "RDONEXXXXYYYY", "IRECSIZE", "TEXT    ", "RDONE"};
 
 const char* const kGroups[] = {"RDONE   ", "RDTWO   ", "RDTRI   ", "RVDSTRES", "BNLOAD  ", "RDRESREF"};
@@ -139,11 +138,11 @@ void Verify(const Expected& exp) {
     GRES73(key.first, nw, key.second.data(), static_cast<int>(key.second.size()), buf.data(), 100, ierr);
     int ind = 0, nref = 0, irec = 0, e = 0;
     LOOK73(key.first, ind, nref, irec, e);
-    Trace("GRES73 %s (%zu refs): %d; table %d nref %d type %d: %d\n", key.first.c_str(), key.second.size(), ierr,
-          ind, nref, irec, e);
+    Trace("GRES73 %s (%zu refs): %d; table %d nref %d type %d: %d\n", key.first.c_str(), key.second.size(), ierr, ind,
+          nref, irec, e);
     if (ierr != 0 || nw != static_cast<int>(want.size()) || !std::equal(want.begin(), want.end(), buf.begin())) {
-      std::fprintf(stderr, "lost %s ref %d: status %d nw %d want %zu\n", key.first.c_str(), key.second[0], ierr,
-                   nw, want.size());
+      std::fprintf(stderr, "lost %s ref %d: status %d nw %d want %zu\n", key.first.c_str(), key.second[0], ierr, nw,
+                   want.size());
       __builtin_trap();
     }
   }
@@ -207,8 +206,8 @@ int Sequential(Input& in, bool formatted) {
         Trace("PRES73 %s nw %d mx %d words %g %g: %d (mx %d)\n", name.c_str(), nw, mx, buf[0], buf[1], ierr, wmx);
         Check(wmx <= std::max(mx, 0) || ierr != 7304);
         std::string g = Trim8(name);
-        if (ierr == 0 && open && nw >= 1 && nw <= mx && kif::Nint(buf[0]) == nw && name.size() <= 8 &&
-            !g.empty() && g != "TEXT" && g != "IRECSIZE") {
+        if (ierr == 0 && open && nw >= 1 && nw <= mx && kif::Nint(buf[0]) == nw && name.size() <= 8 && !g.empty() &&
+            g != "TEXT" && g != "IRECSIZE") {
           accepted.emplace_back(kif::Pad(g, 8), std::vector<float>(buf.begin(), buf.begin() + nw));
         } else if (!(ierr < 0 && Refused(ierr)) || open) {
           clean = false;

@@ -1,10 +1,10 @@
+#include "numerics/clinpack.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include "numerics/clinpack.h"
 
 namespace {
 

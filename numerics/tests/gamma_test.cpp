@@ -1,14 +1,14 @@
+#include "numerics/gamma.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "testing/message_capture.h"
-#include "numerics/gamma.h"
+#include "gamma_reference.inc"
 #include "numerics/gamma_series.h"
 #include "numerics/machine.h"
-
-#include "gamma_reference.inc"
+#include "testing/message_capture.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST_F(GammaTest, IncompleteGammaDomainEdges) {
   struct Case {
     double a, x, want;
   } cases[] = {
-      {1.0, inf, 0.0},    {-1.5, inf, 0.0},  {0.5, inf, 0.0},     {200.0, inf, 0.0},
+      {1.0, inf, 0.0},       {-1.5, inf, 0.0},     {0.5, inf, 0.0},    {200.0, inf, 0.0},
       {1e-300, 0.5, e1half}, {1e-17, 0.5, e1half}, {0.0, 0.5, e1half}, {4.9e-324, 0.5, e1half},
   };
   for (const Case& c : cases) {

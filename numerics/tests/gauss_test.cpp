@@ -1,10 +1,10 @@
+#include "numerics/gauss.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
-
-#include "numerics/gauss.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(Gauss, ExactForPolynomialsOfEachKind) {
     int kind;
     double alpha, beta;
     std::function<double(int)> moment;
-  } cases[] = {{1, 0, 0, legendre}, {2, 0, 0, cheb1}, {3, 0, 0, cheb2},
+  } cases[] = {{1, 0, 0, legendre}, {2, 0, 0, cheb1},  {3, 0, 0, cheb2},
                {4, 0, 0, hermite},  {5, 1, 0, jacobi}, {6, 0.5, 0, laguerre}};
   for (const auto& c : cases) {
     Rule r = Make(c.kind, n, c.alpha, c.beta);

@@ -1,9 +1,10 @@
+#include "numerics/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "testing/message_capture.h"
-#include "numerics/machine.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ TEST_F(ErrorStateTest, MessageIsCutToItsLengthAnd72Characters) {
 
 TEST(ErrorStateDeathTest, FatalReportsEndWithNonZeroStatus) {
   test_stub::ClearCaptured();
-  EXPECT_EXIT(SETERR("DGAMIC  X IS NEGATIVE", 21, 2, 2), ExitedWithCode(1),
-              "ERROR    2 IN DGAMIC  X IS NEGATIVE");
+  EXPECT_EXIT(SETERR("DGAMIC  X IS NEGATIVE", 21, 2, 2), ExitedWithCode(1), "ERROR    2 IN DGAMIC  X IS NEGATIVE");
   EXPECT_EXIT(SETERR("ANY", 0, 2, 2), ExitedWithCode(1), "MESSAGE LENGTH NOT POSITIVE");
   EXPECT_EXIT(SETERR("XYZ  BAD", 8, 0, 2), ExitedWithCode(1),
               "CANNOT HAVE NERR=0(.|\n)*THE CURRENT ERROR MESSAGE FOLLOWS(.|\n)*ERROR    0 IN XYZ  BAD");

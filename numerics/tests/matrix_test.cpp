@@ -1,8 +1,8 @@
+#include "numerics/matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "numerics/matrix.h"
 
 namespace {
 

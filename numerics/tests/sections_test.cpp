@@ -1,9 +1,9 @@
+#include "numerics/sections.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "numerics/sections.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ TEST(Sections, BoxAgainstRectangles) {
   float dim[7] = {1, 0.02f, 0.03f, 0.04f, 0.5f, 1, 1}, prop[16];
   SCPBOX(dim, prop);
   double hw = hz - tb - tt, b0 = by - ty;
-  Props p = Compose({{0, tb / 2, by, tb}, {0, hz - tt / 2, by, tt}, {-b0 / 2, tb + hw / 2, ty, hw},
-                     {b0 / 2, tb + hw / 2, ty, hw}});
+  Props p = Compose(
+      {{0, tb / 2, by, tb}, {0, hz - tt / 2, by, tt}, {-b0 / 2, tb + hw / 2, ty, hw}, {b0 / 2, tb + hw / 2, ty, hw}});
   ExpectRel(prop[0], p.a, "area");
   ExpectRel(prop[15], p.zc, "zc");
   ExpectRel(prop[2], p.iy, "iy");

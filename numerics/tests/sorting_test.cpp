@@ -1,8 +1,8 @@
+#include "numerics/sorting.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "numerics/sorting.h"
 
 namespace {
 
@@ -49,9 +49,8 @@ TEST(Sorting, TableInterpolation) {
     const char *lo, *hi;
     float xv, yv;
     int ierr;
-  } cases[] = {{"L", "C", 0.5f, 5, 0},  {"L", "C", -1, -10, 1}, {"C", "C", -1, 0, 1},
-               {"l", "L", 2, 20, 2},    {"L", "C", 2, 10, 2},   {"", "", -1, 0, 1},
-               {"L", "c", 1, 10, 0},    {"X", "X", 3, 30, 2}};
+  } cases[] = {{"L", "C", 0.5f, 5, 0}, {"L", "C", -1, -10, 1}, {"C", "C", -1, 0, 1}, {"l", "L", 2, 20, 2},
+               {"L", "C", 2, 10, 2},   {"", "", -1, 0, 1},     {"L", "c", 1, 10, 0}, {"X", "X", 3, 30, 2}};
   for (const auto& c : cases) {
     float yv = -99;
     int ierr = 9;
@@ -74,9 +73,8 @@ TEST(Sorting, Intervals) {
     const char* kind;
     float x;
     int want;
-  } cases[] = {{"[", 1, 2},  {"]", 1, 1},  {"[", 2, 3},   {"[+", 2, 2},  {"]", 0, 0},   {"+]", 0, 1},
-               {"[", -1, 0}, {"[", 0, 1},  {"]", 2, 2},   {"]", 2.5f, 3}, {"+]", 0.5f, 1}, {"[+ ", 1.5f, 2},
-               {"<", 1, -2}};
+  } cases[] = {{"[", 1, 2}, {"]", 1, 1}, {"[", 2, 3},    {"[+", 2, 2},    {"]", 0, 0},      {"+]", 0, 1}, {"[", -1, 0},
+               {"[", 0, 1}, {"]", 2, 2}, {"]", 2.5f, 3}, {"+]", 0.5f, 1}, {"[+ ", 1.5f, 2}, {"<", 1, -2}};
   for (const auto& c : cases) EXPECT_EQ(INTVTS(c.kind, c.x, 2, xb), c.want) << c.kind << " " << c.x;
   EXPECT_EQ(INTVTS("[", 1, 0, xb), -1);
 }

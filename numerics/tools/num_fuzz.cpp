@@ -283,8 +283,7 @@ void Elements(Reader& r, int which) {
     case 8: {
       std::vector<double> dxi(20), det(20), dze(20);
       DSHP30(dxi.data(), det.data(), dze.data(), a, b, c);
-      JACI31(aj, aji, detj, dxi.data(), det.data(), dze.data(), x.data(), y.data(), z.data(), 1, 20, iw, ipsw,
-             ierr);
+      JACI31(aj, aji, detj, dxi.data(), det.data(), dze.data(), x.data(), y.data(), z.data(), 1, 20, iw, ipsw, ierr);
       break;
     }
     case 9: DSHQ30(aji, x.data(), y.data(), z.data(), a, b, c, detj, r.Small(0, 1)); break;
@@ -305,8 +304,8 @@ void Elements(Reader& r, int which) {
       RCOS30(x.data(), y.data(), z.data(), dn1.data(), dn2.data(), shp.data(), tcos.data(), 1, inode, nnd,
              r.Small(-1, 4), iw, ipsw, ierr);
       if (ierr == 0)
-        JACO30(aj, aji, detj, dn1.data(), dn2.data(), shp.data(), x.data(), y.data(), z.data(), thk.data(),
-               tcos.data(), c, 1, nnd, iw, ipsw, ierr);
+        JACO30(aj, aji, detj, dn1.data(), dn2.data(), shp.data(), x.data(), y.data(), z.data(), thk.data(), tcos.data(),
+               c, 1, nnd, iw, ipsw, ierr);
       break;
     }
     case 12: XYZ204(o1, o2, o3, x.data(), y.data(), z.data(), a, b, c, thk.data(), 1, iw, ipsw, ierr); break;

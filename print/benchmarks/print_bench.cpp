@@ -37,8 +37,8 @@ void SetUpTable(const std::string& dir) {
 
 // Records of six fields: integer, text, F and E values, then the record end.
 void BM_RecordsToPrintFile(benchmark::State& state) {
-  const std::string dir = std::filesystem::temp_directory_path().string() + "/vergol-print-bench-" +
-                          std::to_string(::getpid()) + "/";
+  const std::string dir =
+      std::filesystem::temp_directory_path().string() + "/vergol-print-bench-" + std::to_string(::getpid()) + "/";
   std::filesystem::create_directories(dir);
   SetUpTable(dir);
   int st = 0;

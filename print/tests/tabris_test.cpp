@@ -1,5 +1,4 @@
 #include "print/tabris.h"
-#include "runtime/messages/messag.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "print/tests/print_test_util.h"
+#include "runtime/messages/messag.h"
 #include "runtime/system/args.h"
 #include "runtime/system/bresko_units.h"
 #include "runtime/system/bresko_utils.h"
@@ -82,8 +82,8 @@ TEST_F(Tabris, FortranFormFeedAndDoubleSpacing) {
   for (int i = 1; i <= 6; ++i) WRLINE("X" + std::to_string(i), 2);
   const auto lines = Lines(Close(path));
   // Each line takes two lines; a page holds 5 of them: "1", 5 x 2, "1", 1 x 2.
-  const std::vector<std::string> want = {"1", " X1", " ", " X2", " ", " X3", " ", " X4", " ", " X5", " ",
-                                         "1", " X6", " "};
+  const std::vector<std::string> want = {"1",   " X1", " ",   " X2", " ", " X3", " ",
+                                         " X4", " ",   " X5", " ",   "1", " X6", " "};
   EXPECT_EQ(lines, want);
 }
 
@@ -155,7 +155,12 @@ TEST_F(Tabris, MisuseReportsWindsUpAndStops) {
   };
   const Case cases[] = {
       {"not started", [] { WRLINE("X", 1); }, "SUBROUTINE: WRLINE", "IMPERMISSIBLE FORTRAN UNIT NO.           0"},
-      {"unit", [] { INIPRT(); INIUNI(100); }, "SUBROUTINE: INIUNI", "IMPERMISSIBLE FORTRAN UNIT NO.         100"},
+      {"unit",
+       [] {
+         INIPRT();
+         INIUNI(100);
+       },
+       "SUBROUTINE: INIUNI", "IMPERMISSIBLE FORTRAN UNIT NO.         100"},
       {"main lines",
        [] {
          INIPRT();

@@ -23,8 +23,7 @@ class Output : public prt::test::PrintTest {
     INIPRT();
     int st = 0;
     PTINIT(40, st);
-    PTPRID("KALIX", "VERGOL", "Postprocessor for stochastic fatigue", "3.4-02", "", "", " 8-OCT-2009", 0,
-           {}, st);
+    PTPRID("KALIX", "VERGOL", "Postprocessor for stochastic fatigue", "3.4-02", "", "", " 8-OCT-2009", 0, {}, st);
     PTDDEV("FILE", 21, 0, file_, st);
     PTDDEV("SCREEN", 6, 1, screen_dev_, st);
     PTDDEV("CSVFILE", 22, 2, csv_, st);
@@ -73,7 +72,7 @@ TEST_F(Output, ValueFormats) {
       {"F", 5, 2, -12.5, "*****"},
       {"F", 5, 2, -0.001, " 0.00"},
       {"F", 5, 2, 0.5, " 0.50"},
-      {"F", 6, 0, 1.5, " 1.500"},  // 0 decimals take the default 3
+      {"F", 6, 0, 1.5, " 1.500"},    // 0 decimals take the default 3
       {"F", 6, 2, 2.675, "  2.67"},  // rounded from the exact single-precision value
       {"E", 10, 3, 123.4, " 1.234E+02"},
       {"E", 10, 3, -0.000123, "-1.230E-04"},
@@ -110,26 +109,17 @@ TEST_F(Output, ValuePutErrors) {
     int status;
   };
   const Case cases[] = {
-      {0, 1, 1, 1, "", 107},      {1, 1, 1, 1, "", 113},      {0, 2, 1, 1, "", 101},
-      {0, 1, 2, 1, "", 39},       {1, 1, 1, 2, "", 45},       {2, 1, 1, 9, "   ", 0},
-      {2, 1, 1, 9, "X", 45},      {2, 2, 1, 1, "   ", 101},   {3, 1, 1, 3, "X", 45},
-      {3, 1, 1, 3, "   ", 45},    {3, 1, 1, 1, "   ", 0},
+      {0, 1, 1, 1, "", 107}, {1, 1, 1, 1, "", 113},   {0, 2, 1, 1, "", 101},  {0, 1, 2, 1, "", 39},
+      {1, 1, 1, 2, "", 45},  {2, 1, 1, 9, "   ", 0},  {2, 1, 1, 9, "X", 45},  {2, 2, 1, 1, "   ", 101},
+      {3, 1, 1, 3, "X", 45}, {3, 1, 1, 3, "   ", 45}, {3, 1, 1, 1, "   ", 0},
   };
   for (const auto& c : cases) {
     st = -100;
     switch (c.kind) {
-      case 0:
-        PTPIVA(c.table, c.line, c.field, 1, st);
-        break;
-      case 1:
-        PTPRVA(c.table, c.line, c.field, 1.0f, st);
-        break;
-      case 2:
-        PTPCVA(c.table, c.line, c.field, c.text, st);
-        break;
-      default:
-        PTPFTX(c.table, c.line, c.field, c.text, 1, st);
-        break;
+      case 0: PTPIVA(c.table, c.line, c.field, 1, st); break;
+      case 1: PTPRVA(c.table, c.line, c.field, 1.0f, st); break;
+      case 2: PTPCVA(c.table, c.line, c.field, c.text, st); break;
+      default: PTPFTX(c.table, c.line, c.field, c.text, 1, st); break;
     }
     EXPECT_EQ(st, c.status) << c.kind << " " << c.table << "/" << c.line << "/" << c.field;
   }
@@ -346,9 +336,11 @@ TEST_F(Output, WrappedTexts) {
       {"NAME", "first.BR.second", {"NAME        first", "            second"}},
       {"NAME", "first.sp.second", {"NAME        first", " ", "            second"}},
       {"NAME", "a.br.b.BR.c", {"NAME        a.br.b", "            c"}},
-      {"LABEL", words,
+      {"LABEL",
+       words,
        {"LABEL       one two three four five six seven eight nine ten eleven twelve", "            thirteen"}},
-      {"", "self-adjusting-wrapped-text-with-hyphens-only-and-nothing-else-but-them-all-along-the-line",
+      {"",
+       "self-adjusting-wrapped-text-with-hyphens-only-and-nothing-else-but-them-all-along-the-line",
        {"            self-adjusting-wrapped-text-with-hyphens-only-and-nothing-else-but-",
         "            them-all-along-the-line"}},
       {"A-VERY-LONG-LABEL-IS-HERE", "text", {"A-VERY-LONG-LABEL-IS-HERE text"}},
@@ -420,8 +412,9 @@ class EndToEnd : public Output {
         {1, "Stress", "Stress range in MPa", "F", 5, 2},
         {1, "Damage", "Accumulated fatigue damage.BR.Miner sum over all sea states of the run", "E", 10, 3},
         {1, "Remark", "", "A", 50, 0},
-        {2, "Usage", "Usage factor over the design life of the structure, the damage divided by the "
-                     "allowed damage of the design code.sp.Values above one fail the check",
+        {2, "Usage",
+         "Usage factor over the design life of the structure, the damage divided by the "
+         "allowed damage of the design code.sp.Values above one fail the check",
          "F", 8, 4},
         {2, "", "Weld side", "A", 4, 0},
     };

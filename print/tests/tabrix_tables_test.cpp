@@ -120,11 +120,11 @@ TEST_F(Tables, FieldWidthRules) {
     int field, width, decimals, status;
   };
   const Case cases[] = {
-      {1, 0, 0, 31},  {1, 21, 0, 31},  {1, 20, 99, 0},                  // integer
-      {2, 10, 9, 67}, {2, 10, 8, 0},   {2, 2, 0, 33},   {2, 21, 0, 33},  // fixed
-      {3, 6, 0, 33},  {3, 7, 99, 0},   {3, 21, 0, 33},                   // exponent
-      {4, 73, 0, 34}, {4, 72, 0, 0},                                     // character
-      {5, 3, 2, 67},  {5, 3, 1, 0},                                      // double fixed
+      {1, 0, 0, 31},  {1, 21, 0, 31}, {1, 20, 99, 0},                  // integer
+      {2, 10, 9, 67}, {2, 10, 8, 0},  {2, 2, 0, 33},  {2, 21, 0, 33},  // fixed
+      {3, 6, 0, 33},  {3, 7, 99, 0},  {3, 21, 0, 33},                  // exponent
+      {4, 73, 0, 34}, {4, 72, 0, 0},                                   // character
+      {5, 3, 2, 67},  {5, 3, 1, 0},                                    // double fixed
       {6, 8, 0, 45},
   };
   for (const auto& c : cases) {
@@ -254,9 +254,9 @@ TEST_F(Activation, ColumnHeadingsByType) {
   ASSERT_EQ(st, 0);
   const auto h = Headings();
   ASSERT_EQ(h.size(), 2u);
-  EXPECT_EQ(h[0].substr(0, 6), "INTNAM");   // ends at 3 + 4 - 1
-  EXPECT_EQ(h[0].substr(22, 4), "REAL");    // centred in 20..29
-  EXPECT_EQ(h[0].substr(39, 4), "CHAR");    // from 40
+  EXPECT_EQ(h[0].substr(0, 6), "INTNAM");  // ends at 3 + 4 - 1
+  EXPECT_EQ(h[0].substr(22, 4), "REAL");   // centred in 20..29
+  EXPECT_EQ(h[0].substr(39, 4), "CHAR");   // from 40
   EXPECT_EQ(h[1], std::string(47, '-'));
 }
 

@@ -56,7 +56,15 @@ struct Reader {
     }
   }
   std::string Text() {
-    static const char* kPieces[] = {".BR.", ".SP.", ".br.", ".sp.", " ", "", "word", ".B", "R.",
+    static const char* kPieces[] = {".BR.",
+                                    ".SP.",
+                                    ".br.",
+                                    ".sp.",
+                                    " ",
+                                    "",
+                                    "word",
+                                    ".B",
+                                    "R.",
                                     "AVERYLONGWORDWITHOUTANYBLANKSTHATWILLNOTFITONALINEOFTHESCREEN"
                                     "ANDGOESONANDON"};
     std::string s;

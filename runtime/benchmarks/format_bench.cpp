@@ -62,4 +62,3 @@ void BM_PrettyDouble(benchmark::State& state) {
 BENCHMARK(BM_PrettyDouble);
 
 }  // namespace
-

@@ -90,4 +90,3 @@ void BM_WriteLine(benchmark::State& state) {
 BENCHMARK(BM_WriteLine);
 
 }  // namespace
-

@@ -1,7 +1,5 @@
 #include "runtime/messages/messag.h"
 
-#include "runtime/text/wf_chars.h"
-
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -16,6 +14,7 @@
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
+#include "runtime/text/wf_chars.h"
 #include "runtime/text/wf_padded.h"
 
 namespace rt {
@@ -26,7 +25,7 @@ constexpr int kWidth = 80;
 constexpr int kSize = kMaxLines * kWidth;  // 1920
 constexpr int kTopLevel = 10;              // the last suppression counter
 constexpr int kStatusTextLength = 40;
-constexpr size_t kOutLineLength = 100;     // a delivered line is cut here
+constexpr size_t kOutLineLength = 100;  // a delivered line is cut here
 
 struct MessagState {
   // Line n is buf[(n - 1) * 80 .. n * 80). Lines beyond the count are kept
@@ -153,24 +152,16 @@ void FillStars(const Field& f) { std::memset(f.p, '*', static_cast<size_t>(f.wid
 void FillReal(const Field& f, const FmtValue& value) {
   std::string fmt;
   switch (f.kind) {
-    case 'F':
-      fmt = "(F";
-      break;
-    case 'E':
-      fmt = "(1PE";
-      break;
-    case 'G':
-      fmt = "(G";
-      break;
-    default:
-      FillStars(f);
-      return;
+    case 'F': fmt = "(F"; break;
+    case 'E': fmt = "(1PE"; break;
+    case 'G': fmt = "(G"; break;
+    default: FillStars(f); return;
   }
   fmt += std::to_string(f.width) + "." + std::to_string(f.decimals) + ")";
   Format format(fmt);
   std::vector<std::string> records;
-  if (!format.ok() || format.Write(std::span<const FmtValue>(&value, 1), records) != kFmtOk ||
-      records.size() != 1 || static_cast<int>(records[0].size()) != f.width) {
+  if (!format.ok() || format.Write(std::span<const FmtValue>(&value, 1), records) != kFmtOk || records.size() != 1 ||
+      static_cast<int>(records[0].size()) != f.width) {
     FillStars(f);
     return;
   }
@@ -369,9 +360,7 @@ void MSGAIN(int nblank, int ival) {
   MSGATX(nblank, std::to_string(ival));
 }
 
-void MSGARE(int nblank, float rval, std::string_view form, int ndig) {
-  rt::AppendReal(nblank, rval, true, form, ndig);
-}
+void MSGARE(int nblank, float rval, std::string_view form, int ndig) { rt::AppendReal(nblank, rval, true, form, ndig); }
 
 void MSGADP(int nblank, double dval, std::string_view form, int ndig) {
   rt::AppendReal(nblank, dval, false, form, ndig);
@@ -533,8 +522,7 @@ void MSGUSE(int isev) {
 void MSGSYS(std::string_view routine) {
   rt::MessagState& m = M();
   const std::string stars(static_cast<size_t>(std::clamp(m.nstars, 0, 100)), '*');
-  FiOutChanLine(-1, -1,
-                rt::CutLine(stars + " SYSTEM ERROR IN ROUTINE: " + std::string(routine) + " " + stars));
+  FiOutChanLine(-1, -1, rt::CutLine(stars + " SYSTEM ERROR IN ROUTINE: " + std::string(routine) + " " + stars));
   for (int n = 1; n <= m.count; ++n) {
     std::string line(stars.size() + 1, ' ');
     line += rt::LineUsed(n);
@@ -756,9 +744,7 @@ int MsgIsError() { return M().status_kind == 2 ? 1 : 0; }
 int MsgStatusIsError() { return M().status_kind == 2 ? 1 : 0; }
 int MsgStatusIsWarning() { return M().status_kind == 1 ? 1 : 0; }
 
-char* MsgStatusWhere() {
-  return rt::NewTrimmedOrNull(std::string_view(M().status_in.data(), rt::kStatusTextLength));
-}
+char* MsgStatusWhere() { return rt::NewTrimmedOrNull(std::string_view(M().status_in.data(), rt::kStatusTextLength)); }
 
 char* MsgStatusSetBy() {
   return rt::NewTrimmedOrNull(std::string_view(M().status_setby.data(), rt::kStatusTextLength));

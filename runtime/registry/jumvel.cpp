@@ -1,8 +1,6 @@
 // Routine registry, calls by name and version queries.
 #include "runtime/registry/jumvel.h"
 
-#include "runtime/text/wf_chars.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 
 #include "runtime/system/msgbox.h"
 #include "runtime/system/output.h"
+#include "runtime/text/wf_chars.h"
 
 namespace rt {
 namespace {
@@ -38,9 +37,7 @@ struct Registry {
 
   Registry() { ClearVersion(); }
   void ClearVersion() {
-    for (FText t : {FText(module), FText(subtitle), FText(version), FText(update),
-                    FText(fifth), FText(date)})
-      t.fill();
+    for (FText t : {FText(module), FText(subtitle), FText(version), FText(update), FText(fifth), FText(date)}) t.fill();
   }
 };
 
@@ -240,8 +237,7 @@ void AIRGCB(int kind, Routine routine, std::string_view name) {
   }
   if (JvRegister(routine, trimmed.c_str(), kind) == -99) {
     char text[160];
-    std::snprintf(text, sizeof text, "OUT OF MEMORY when attempting to install %.100s\n",
-                  trimmed.c_str());
+    std::snprintf(text, sizeof text, "OUT OF MEMORY when attempting to install %.100s\n", trimmed.c_str());
     rt::ShowMessageBox(rt::kChanError, "", text);
   }
 }
@@ -309,21 +305,13 @@ int JvCallRoutineStrInt(Routine routine, char* text, int& value) {
   return rt::CallText(JvKindOf(routine), routine, text, &value) ? 0 : 1;
 }
 
-void JVCALI(std::string_view name, FText text, int& value) {
-  rt::CallByBlankPaddedName(name, text, &value);
-}
+void JVCALI(std::string_view name, FText text, int& value) { rt::CallByBlankPaddedName(name, text, &value); }
 
-void JVCALT(std::string_view name, FText text) {
-  rt::CallByBlankPaddedName(name, text, nullptr);
-}
+void JVCALT(std::string_view name, FText text) { rt::CallByBlankPaddedName(name, text, nullptr); }
 
-void JVCLSI(Routine routine, FText text, int& value) {
-  rt::CallBlankPadded(JvKindOf(routine), routine, text, &value);
-}
+void JVCLSI(Routine routine, FText text, int& value) { rt::CallBlankPadded(JvKindOf(routine), routine, text, &value); }
 
-void JVCLST(Routine routine, FText text) {
-  rt::CallBlankPadded(JvKindOf(routine), routine, text, nullptr);
-}
+void JVCLST(Routine routine, FText text) { rt::CallBlankPadded(JvKindOf(routine), routine, text, nullptr); }
 
 void JVSTAT(int option, int& value) {
   if (option == 1)
@@ -334,8 +322,7 @@ void JVSTAT(int option, int& value) {
 
 // ---- Version queries ----
 
-void JVVERS(std::string_view name, FText module, FText subtitle, FText version,
-            FText update, FText fifth, FText date) {
+void JVVERS(std::string_view name, FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {
   const JvEntry* e = rt::Find(FTrim(name));
   // Only a kind-1 routine has the version routine's signature.
   if (!e || e->kind != 1 || !e->routine) {
@@ -343,15 +330,14 @@ void JVVERS(std::string_view name, FText module, FText subtitle, FText version,
     rt::State().callStatus = 1;
     return;
   }
-  reinterpret_cast<rt::VersionRoutine>(e->routine)(module, subtitle, version, update, fifth,
-                                                   date);
+  reinterpret_cast<rt::VersionRoutine>(e->routine)(module, subtitle, version, update, fifth, date);
   rt::State().callStatus = 0;
 }
 
 void GETVRS(std::string_view name, std::string_view request, FText answer) {
   rt::Registry& reg = rt::State();
-  JVVERS(name, FText(reg.module), FText(reg.subtitle), FText(reg.version), FText(reg.update),
-         FText(reg.fifth), FText(reg.date));
+  JVVERS(name, FText(reg.module), FText(reg.subtitle), FText(reg.version), FText(reg.update), FText(reg.fifth),
+         FText(reg.date));
   char letter = request.empty() ? '\0' : request[0];
   switch (letter) {
     case 'P': answer.assign(FText(reg.module).view()); break;

@@ -77,8 +77,8 @@ void JVREGF(rt::Routine routine, std::string_view name, int& status);
 void JVLOOK(std::string_view name, rt::Routine& routine, int& status);
 // status 0, -4 name cut to the field, 1 not registered (name untouched).
 void JVNAMF(rt::Routine routine, FText name, int& status);
-void JVKNDF(std::string_view name, int& kind);     // 0 unknown, -99 no memory
-void JVKNDR(rt::Routine routine, int& kind);       // 0 unknown
+void JVKNDF(std::string_view name, int& kind);  // 0 unknown, -99 no memory
+void JVKNDR(rt::Routine routine, int& kind);    // 0 unknown
 
 // ---- Calls ----
 
@@ -110,8 +110,7 @@ void JVSTAT(int option, int& value);
 void GETVRS(std::string_view name, std::string_view request, FText answer);
 // Calls the version routine of name (call status 0), or blanks the six
 // texts (call status 1) when name is not a registered kind-1 routine.
-void JVVERS(std::string_view name, FText module, FText subtitle, FText version,
-            FText update, FText fifth, FText date);
+void JVVERS(std::string_view name, FText module, FText subtitle, FText version, FText update, FText fifth, FText date);
 // New trimmed copy of the answer, or nullptr when an argument is absent or
 // the name is not registered.
 char* GetVersionText(const char* name, const char* request);

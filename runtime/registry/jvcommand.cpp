@@ -4,6 +4,4 @@
 
 // The command line goes to the shell as one argument, so it has no length
 // limit beyond the system's own. A failed start is silent.
-void JvRunCommand(const char* command, int nowait) {
-  rt::RunShellCommand(command, nowait != 0);
-}
+void JvRunCommand(const char* command, int nowait) { rt::RunShellCommand(command, nowait != 0); }

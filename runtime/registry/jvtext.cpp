@@ -53,8 +53,8 @@ int CF77StrVecToF77(int count, char* const* vector, int width, char* block) {
   if (count < 1 || width < 1 || !block) return 0;
   int cut = 0;
   for (int i = 0; i < count; ++i)
-    cut += CF77StrToF77(vector ? vector[i] : nullptr, width,
-                        block + static_cast<size_t>(i) * static_cast<size_t>(width));
+    cut +=
+        CF77StrToF77(vector ? vector[i] : nullptr, width, block + static_cast<size_t>(i) * static_cast<size_t>(width));
   return cut;
 }
 

@@ -19,23 +19,18 @@ struct VersionInfo {
 
 // Moves the texts of info into the six fields, blank-padded (cut to a field
 // that is too short); update and fifth are blanked.
-void FillVersion(FText module, FText subtitle, FText version, FText update, FText fifth,
-                 FText date, const VersionInfo& info);
+void FillVersion(FText module, FText subtitle, FText version, FText update, FText fifth, FText date,
+                 const VersionInfo& info);
 
 }  // namespace rt
 
 // MESSAG, message module.
-void VERSION_9(FText module, FText subtitle, FText version, FText update, FText fifth,
-               FText date);
+void VERSION_9(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);
 // POLKAV, memory blocks.
-void VERSION_13(FText module, FText subtitle, FText version, FText update, FText fifth,
-                FText date);
+void VERSION_13(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);
 // BRESKO, utility module.
-void VERSION_14(FText module, FText subtitle, FText version, FText update, FText fifth,
-                FText date);
+void VERSION_14(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);
 // WORFEL, text handling routines.
-void VERSION_16(FText module, FText subtitle, FText version, FText update, FText fifth,
-                FText date);
+void VERSION_16(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);
 // JUMVEL, routine registry.
-void VERSION_18(FText module, FText subtitle, FText version, FText update, FText fifth,
-                FText date);
+void VERSION_18(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);

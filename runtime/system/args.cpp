@@ -40,9 +40,9 @@ const std::vector<KnownArg>& KnownArgs() {
       {"DISPLAY-DEVICE",
        false,
        kKeyword,
-       {"3279", "APOLLO", "CDC-721", "DUMMY", "EGA", "SVGA-600x800", "SVGA-1024x768", "TDV-2200", "TPAZ-MONO",
-        "TPAZ-COLOUR", "TX4014-15-16-54", "TX4105", "TX4107-09-13-15", "VT125", "VT240", "VT340", "VGA",
-        "WESTWARD-3219", "WESTWARD-3220", "X-WINDOW"}},
+       {"3279",     "APOLLO",    "CDC-721",     "DUMMY",           "EGA",           "SVGA-600x800",    "SVGA-1024x768",
+        "TDV-2200", "TPAZ-MONO", "TPAZ-COLOUR", "TX4014-15-16-54", "TX4105",        "TX4107-09-13-15", "VT125",
+        "VT240",    "VT340",     "VGA",         "WESTWARD-3219",   "WESTWARD-3220", "X-WINDOW"}},
       {"DISPLAY-COLOUR", false, kKeyword, {"ON", "OFF"}},
       {"PLOT-COLOUR", false, kKeyword, {"ON", "OFF", "GREYSCALE"}},
       {"PLOT-FORMAT",
@@ -383,8 +383,7 @@ int ReadFile(const char* programName) {
     if (text[0] == '[') {
       size_t close = text.find(']');
       std::string section = text.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-      applies = WfStrEqNoCase(section.c_str(), "KALIX") ||
-                (programName && WfStrEqNoCase(section.c_str(), programName));
+      applies = WfStrEqNoCase(section.c_str(), "KALIX") || (programName && WfStrEqNoCase(section.c_str(), programName));
       continue;
     }
     if (!applies) continue;

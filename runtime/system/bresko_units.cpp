@@ -74,8 +74,7 @@ bool ParseForm(std::string_view form_text, UnitForm& form, int& recl) {
     f_part = form_text.substr(0, eq);
   }
   std::string f(FTrimBoth(f_part));
-  std::transform(f.begin(), f.end(), f.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (f == "FORMATTED") {
     form = UnitForm::kFormatted;
   } else if (f == "UNFORMATTED" || f == "IEEE-UNFORMATTED") {
@@ -124,8 +123,8 @@ void BRUNIT(int option, int& in, int& out) {
   }
 }
 
-void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_view ext,
-            std::string_view status, std::string_view form, int& iostat) {
+void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            std::string_view form, int& iostat) {
   rt::UnitOpen spec;
   bool backup = false;
   if (FEqual(status, "OLD")) {
@@ -170,9 +169,7 @@ void BRCLOS(int unit, int& iostat) { iostat = rt::CloseUnit(unit, true); }
 
 void BRPROT(std::string_view, std::string_view, std::string_view, std::string_view) {}
 
-void BRCONC(std::string_view a, std::string_view b, std::string_view c, FText out) {
-  out.assign(rt::Join(a, b, c));
-}
+void BRCONC(std::string_view a, std::string_view b, std::string_view c, FText out) { out.assign(rt::Join(a, b, c)); }
 
 int BRLENT(std::string_view text) { return FUsedLength(text); }
 

@@ -21,8 +21,8 @@ void BRUNIT(int option, int& in, int& out);
 // "IEEE-UNFORMATTED", optionally followed by "=" and the record length
 // (characters for formatted, 4-byte words for unformatted files).
 // IOSTAT: the I/O status of runtime/system/units.h.
-void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_view ext,
-            std::string_view status, std::string_view form, int& iostat);
+void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            std::string_view form, int& iostat);
 
 // Closes UNIT, keeping its file.
 void BRCLOS(int unit, int& iostat);

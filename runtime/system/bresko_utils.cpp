@@ -173,8 +173,7 @@ void BRDCNV(std::string_view datein, FText dateout) {
     case 11:  // DD-MMM-YYYY
       out = std::string(in.substr(7, 4)) + rt::MonthNumber(in.substr(3, 3)) + rt::Day(in.substr(0, 2));
       break;
-    default:
-      return;
+    default: return;
   }
   if (dateout.size() < static_cast<int>(out.size())) return;
   dateout.assign(out);
@@ -209,15 +208,15 @@ void BRISRT(int* keys, int* index, int n, int ascend) {
   }
 }
 
-void BROPRT(int unit, std::string_view dir, std::string_view name, std::string_view ext,
-            std::string_view status, int& ios) {
+void BROPRT(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            int& ios) {
   BROPEN(unit, dir, name, ext, FUsedLength(status) == 0 ? "PRINT" : status, "FORMATTED", ios);
 }
 
 void BRCLPR(int unit, int& ios) { BRCLOS(unit, ios); }
 
-void BROPRD(int unit, std::string_view dir, std::string_view name, std::string_view ext,
-            std::string_view action, std::string_view form, int& ios) {
+void BROPRD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view action,
+            std::string_view form, int& ios) {
   BROPEN(unit, dir, name, ext, FUsedLength(action) == 0 ? "READ" : action, form, ios);
 }
 

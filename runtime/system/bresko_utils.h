@@ -27,13 +27,13 @@ void BRWALL(int& t);
 // keep their order; INDEX is moved with the keys.
 void BRISRT(int* keys, int* index, int n, int ascend);
 // Opens a formatted print file; a blank STATUS means "PRINT".
-void BROPRT(int unit, std::string_view dir, std::string_view name, std::string_view ext,
-            std::string_view status, int& ios);
+void BROPRT(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            int& ios);
 // Closes a print file.
 void BRCLPR(int unit, int& ios);
 // Opens a file to be read; a blank ACTION means "READ".
-void BROPRD(int unit, std::string_view dir, std::string_view name, std::string_view ext,
-            std::string_view action, std::string_view form, int& ios);
+void BROPRD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view action,
+            std::string_view form, int& ios);
 // The text of an I/O status: the code right-adjusted in 6 characters, ":"
 // and the text; an unknown code gives "OPERATING SYSTEM MESSAGE NO.:" with the
 // code in columns 31-36.

@@ -1,7 +1,5 @@
 #include "runtime/system/files.h"
 
-#include "runtime/text/wf_chars.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +26,7 @@
 #include "runtime/system/process.h"
 #include "runtime/system/sysinfo.h"
 #include "runtime/system/units.h"
+#include "runtime/text/wf_chars.h"
 #include "runtime/text/wf_text.h"
 
 namespace rt {
@@ -131,8 +130,7 @@ bool CopyInto(int fd, const std::string& source) {
 // Writes the contents of SOURCES, one after the other, to a new temporary
 // file beside TARGET and renames it over TARGET. TARGET is untouched unless
 // everything was written. The new file takes MODE.
-bool ReplaceWithConcatenation(const std::string& target, std::span<const std::string> sources,
-                              mode_t mode) {
+bool ReplaceWithConcatenation(const std::string& target, std::span<const std::string> sources, mode_t mode) {
   std::string temp = target + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
@@ -199,8 +197,10 @@ std::string ShellQuote(std::string_view s) {
   if (plain) return std::string(s);
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   q += '\'';
   return q;
@@ -224,14 +224,12 @@ std::string_view TrimWhite(std::string_view s) {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
 
 // The value of KEY in [SECTION] of the file; nullopt when absent.
-std::optional<std::string> ReadIni(const std::string& file, std::string_view section,
-                                   std::string_view key) {
+std::optional<std::string> ReadIni(const std::string& file, std::string_view section, std::string_view key) {
   std::ifstream in(file);
   if (!in) return std::nullopt;
   std::string line;
@@ -322,8 +320,8 @@ void ResetForTests() { State() = FilesState{}; }
 
 // ---- Kind 1 ----
 
-void BRDOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext,
-            std::string_view status, int recl, std::string_view form, int& ios) {
+void BRDOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            int recl, std::string_view form, int& ios) {
   rt::UnitOpen spec;
   spec.access = rt::UnitAccess::kDirect;
   if (FEqual(form, "UNFORMATTED")) {
@@ -665,17 +663,12 @@ void SystemEcho(char letter, const char* name, int& flag) {
   if (!name || !rt::EqualNoCase(name, "SYSTEM")) return;
   switch (letter) {
     case 'G':
-    case 'g':
-      flag = rt::State().echo;
-      break;
+    case 'g': flag = rt::State().echo; break;
     case 'P':
     case 'p':
     case 'S':
-    case 's':
-      rt::State().echo = flag;
-      break;
-    default:
-      break;
+    case 's': rt::State().echo = flag; break;
+    default: break;
   }
 }
 
@@ -699,8 +692,8 @@ void RunProgram(const RunProgramDesc& d) {
   } else if (d.mode == 'B' || d.mode == 'b') {
     auto& s = rt::State();
     const std::string file = s.batch_file.empty() ? "runbatch.sh" : s.batch_file;
-    char* command = WriteBatchFile(file.c_str(), d.program, d.args, d.input, d.output, d.directory,
-                                   d.precommand, d.postcommand);
+    char* command =
+        WriteBatchFile(file.c_str(), d.program, d.args, d.input, d.output, d.directory, d.precommand, d.postcommand);
     if (command) {
       char* path = PathJoin(s.batch_dir.empty() ? nullptr : s.batch_dir.c_str(), file.c_str());
       if (path) rt::SpawnProcess({"/bin/sh", rt::NativePath(path)}, true);
@@ -711,9 +704,8 @@ void RunProgram(const RunProgramDesc& d) {
   }
 }
 
-char* WriteBatchFile(const char* file, const char* program, const char* args, const char* input,
-                     const char* output, const char* directory, const char* precommand,
-                     const char* postcommand) {
+char* WriteBatchFile(const char* file, const char* program, const char* args, const char* input, const char* output,
+                     const char* directory, const char* precommand, const char* postcommand) {
   if (!file || !*file) return nullptr;
   auto given = [](const char* s) { return s && *s; };
   const auto& s = rt::State();
@@ -748,8 +740,10 @@ char* WriteBatchFile(const char* file, const char* program, const char* args, co
 void BatchDirSet(const char* text) { rt::State().batch_dir = rt::View(text); }
 
 void BatchFileSet(const char* text) {
-  if (!text || WfIsBlank(text)) rt::State().batch_file.clear();
-  else rt::State().batch_file = text;
+  if (!text || WfIsBlank(text))
+    rt::State().batch_file.clear();
+  else
+    rt::State().batch_file = text;
 }
 
 void StartStatusDisplay(int& status) {

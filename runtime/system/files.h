@@ -28,8 +28,8 @@
 // scratch file; "NEW" first renames an existing file to the name followed by
 // ".bak"; "OLD" and "UNKNOWN" as they say. FORM "UNFORMATTED": RECL is the
 // record length in 4-byte words. IOS: the I/O status.
-void BRDOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext,
-            std::string_view status, int recl, std::string_view form, int& ios);
+void BRDOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            int recl, std::string_view form, int& ios);
 // OPTION "W" writes NWORDS words of BUFFER as record RECNO, "R" reads record
 // RECNO into BUFFER (IOS -3 when it lies beyond the end of the file); any
 // other option (or a negative NWORDS) gives IOS -999 and transfers nothing.
@@ -64,8 +64,8 @@ void ResetForTests();
 
 // ---- Kind 2: path names ----
 
-int LastPathSep(const char* path);   // last "\" or "/" (from 0); -1 none
-int FileExtPos(const char* path);    // first "." after it; -1 none
+int LastPathSep(const char* path);     // last "\" or "/" (from 0); -1 none
+int FileExtPos(const char* path);      // first "." after it; -1 none
 char* FileDirPart(const char* path);   // up to and including the separator; none without one
 char* FileNamePart(const char* path);  // after the separator (the whole path without one)
 char* FileBasePart(const char* path);  // the name without its extension
@@ -138,8 +138,7 @@ void SystemEcho(char letter, const char* name, int& flag);
 // NOWAIT, then 0 at once; -1 when it cannot be started.
 int SpawnProgram(const char* executable, const char* args, int nowait);
 // SpawnProgram; the title and show mode have no meaning here.
-int StartProgram(const char* title, const char* executable, const char* args, int mode,
-                 int nowait);
+int StartProgram(const char* title, const char* executable, const char* args, int mode, int nowait);
 
 // A program to run: mode 'F' foreground or 'B' batch (either case).
 struct RunProgramDesc {
@@ -162,9 +161,8 @@ void RunProgram(const RunProgramDesc& desc);
 // post-command; every file name and argument quoted for the shell. The file
 // goes into the batch directory when one is set. Returns the command that
 // starts it (its quoted path and a blank); none when it cannot be written.
-char* WriteBatchFile(const char* file, const char* program, const char* args, const char* input,
-                     const char* output, const char* directory, const char* precommand,
-                     const char* postcommand);
+char* WriteBatchFile(const char* file, const char* program, const char* args, const char* input, const char* output,
+                     const char* directory, const char* precommand, const char* postcommand);
 void BatchDirSet(const char* text);
 void BatchFileSet(const char* text);  // null, empty or blank clears it
 // Starts the status list display without waiting: STATUS 0, or 1 when its

@@ -25,10 +25,8 @@ int ChannelOf(int kind) {
     case kChanInfo:
     case kChanWarning:
     case kChanError:
-    case kChanSystem:
-      return kind;
-    default:
-      return kChanError;
+    case kChanSystem: return kind;
+    default: return kChanError;
   }
 }
 

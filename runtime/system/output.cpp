@@ -38,23 +38,18 @@ std::FILE* StreamOf(int channel) {
   }
   switch (channel) {
     case kChanInfo:
-    case kChanSystem:
-      return s.out100;
-    case kChanWarning:
-      return s.out101;
-    case kChanError:
-      return s.out102;
-    case kChanEcho:
-      return s.out200;
-    default:
-      return nullptr;
+    case kChanSystem: return s.out100;
+    case kChanWarning: return s.out101;
+    case kChanError: return s.out102;
+    case kChanEcho: return s.out200;
+    default: return nullptr;
   }
 }
 
 std::string_view TrimRightWhite(std::string_view t) {
   size_t n = t.size();
-  while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\t' || t[n - 1] == '\n' || t[n - 1] == '\r' ||
-                   t[n - 1] == '\0' || t[n - 1] == '\v' || t[n - 1] == '\f'))
+  while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\t' || t[n - 1] == '\n' || t[n - 1] == '\r' || t[n - 1] == '\0' ||
+                   t[n - 1] == '\v' || t[n - 1] == '\f'))
     --n;
   return t.substr(0, n);
 }
@@ -116,23 +111,14 @@ void FiOutFlush(int channel, void* context) {
 
 void FiOutFlushClass(int cls) {
   switch (cls) {
-    case 0:
-      FiOutFlush(rt::kChanInfo, nullptr);
-      break;
-    case 1:
-      FiOutFlush(rt::kChanWarning, nullptr);
-      break;
-    case 2:
-      FiOutFlush(rt::kChanError, nullptr);
-      break;
+    case 0: FiOutFlush(rt::kChanInfo, nullptr); break;
+    case 1: FiOutFlush(rt::kChanWarning, nullptr); break;
+    case 2: FiOutFlush(rt::kChanError, nullptr); break;
     case 100:
     case 101:
     case 102:
-    case 110:
-      FiOutFlush(cls, S().context);
-      break;
-    default:
-      break;
+    case 110: FiOutFlush(cls, S().context); break;
+    default: break;
   }
 }
 
@@ -150,20 +136,11 @@ void FiOutSetHook(FiOutHookFn hook) { S().journal_hook = hook; }
 void FiOutSetStream(int channel, std::FILE* stream) {
   rt::StreamOf(channel);  // sets the defaults first
   switch (channel) {
-    case rt::kChanInfo:
-      S().out100 = stream;
-      break;
-    case rt::kChanWarning:
-      S().out101 = stream;
-      break;
-    case rt::kChanError:
-      S().out102 = stream;
-      break;
-    case rt::kChanEcho:
-      S().out200 = stream;
-      break;
-    default:
-      break;
+    case rt::kChanInfo: S().out100 = stream; break;
+    case rt::kChanWarning: S().out101 = stream; break;
+    case rt::kChanError: S().out102 = stream; break;
+    case rt::kChanEcho: S().out200 = stream; break;
+    default: break;
   }
 }
 

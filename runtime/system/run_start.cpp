@@ -199,9 +199,8 @@ void ResetForTests() {
 }  // namespace runstart
 }  // namespace rt
 
-void BRSTRT(std::string_view program, std::string_view text, std::string_view version,
-            std::string_view update, std::string_view notes, std::string_view date,
-            std::string_view layout, int& status) {
+void BRSTRT(std::string_view program, std::string_view text, std::string_view version, std::string_view update,
+            std::string_view notes, std::string_view date, std::string_view layout, int& status) {
   int in = 0, out = 0;
   BRUNIT(2, in, out);
   BRLOGO(program, out);
@@ -268,16 +267,13 @@ void BRPARM(std::string_view operation, std::string_view key, FText value) {
   }
 }
 
-void BRIDNT(std::string_view operation, std::string_view key, std::span<const FText> values,
-            int maxcount, int& count) {
+void BRIDNT(std::string_view operation, std::string_view key, std::span<const FText> values, int maxcount, int& count) {
   const int room = std::clamp(maxcount, 0, static_cast<int>(values.size()));
   for (int i = 0; i < room; ++i) values[static_cast<size_t>(i)].fill();
   count = 0;
   std::string search(FTrim(key.substr(0, std::min<size_t>(key.size(), rt::kIdentKeyLength))));
   const auto& ident = rt::State().ident;
-  auto starts = [](const std::string& line, std::string_view with) {
-    return line.compare(0, with.size(), with) == 0;
-  };
+  auto starts = [](const std::string& line, std::string_view with) { return line.compare(0, with.size(), with) == 0; };
 
   if (FEqual(operation, "GET")) {
     if (search.empty()) return;
@@ -314,8 +310,7 @@ void BRIDNT(std::string_view operation, std::string_view key, std::span<const FT
   }
 }
 
-void BRBIGL(std::string_view text, std::string_view mark, std::span<const FText, 7> lines,
-            int& width) {
+void BRBIGL(std::string_view text, std::string_view mark, std::span<const FText, 7> lines, int& width) {
   const char m = mark.empty() ? ' ' : mark[0];
   for (const FText& l : lines) l.fill();
   const int length = lines[0].size();
@@ -344,8 +339,7 @@ void BRUPCA(FText text) {
 }
 
 void BRBANR(int unit, std::string_view program, std::string_view text, std::string_view version,
-            std::string_view update, std::string_view notes, std::string_view date,
-            std::string_view layout) {
+            std::string_view update, std::string_view notes, std::string_view date, std::string_view layout) {
   if (FEqual(layout, "NONE")) return;
   bool compact = true;
   bool spaced = false;
@@ -415,9 +409,8 @@ void BRBANR(int unit, std::string_view program, std::string_view text, std::stri
     for (int r = 0; r < 10; ++r) page.Put(7 + r, 32, rt::kFamilyRows[r]);
     std::array<FField, 7> rows = {FField(100), FField(100), FField(100), FField(100),
                                   FField(100), FField(100), FField(100)};
-    const std::array<FText, 7> views = {rows[0].text(), rows[1].text(), rows[2].text(),
-                                        rows[3].text(), rows[4].text(), rows[5].text(),
-                                        rows[6].text()};
+    const std::array<FText, 7> views = {rows[0].text(), rows[1].text(), rows[2].text(), rows[3].text(),
+                                        rows[4].text(), rows[5].text(), rows[6].text()};
     int w = 0;
     BRBIGL(program, "*", views, w);
     for (int r = 0; r < 7; ++r) page.Put(24 + r, 65 - w / 2, rows[static_cast<size_t>(r)].trimmed());
@@ -452,8 +445,7 @@ void BRBANR(int unit, std::string_view program, std::string_view text, std::stri
   auto sv = [](const char* p, size_t n) { return FTrim(std::string_view(p, n)); };
   page.Put(first, lcol, "Program id   : " + std::string(FTrim(version)));
   page.Put(first + 1, lcol, "Release date : " + std::string(FTrim(date)));
-  page.Put(first + 2, lcol,
-           "Access time  : " + std::string(datetext, 11) + " " + std::string(timetext, 8));
+  page.Put(first + 2, lcol, "Access time  : " + std::string(datetext, 11) + " " + std::string(timetext, 8));
   if (!sv(user, 20).empty()) page.Put(first + 3, lcol, "User id      : " + std::string(sv(user, 20)));
   char cpu[16];
   std::snprintf(cpu, sizeof cpu, "%010d", cpuid);
@@ -477,8 +469,8 @@ void BRBANR(int unit, std::string_view program, std::string_view text, std::stri
   if (!text3.empty()) page.Put(closing, lcol, text3);
   last = closing;
   std::array<FField, 5> addr = {FField(50), FField(50), FField(50), FField(50), FField(50)};
-  const std::array<FText, 5> addr_views = {addr[0].text(), addr[1].text(), addr[2].text(),
-                                           addr[3].text(), addr[4].text()};
+  const std::array<FText, 5> addr_views = {addr[0].text(), addr[1].text(), addr[2].text(), addr[3].text(),
+                                           addr[4].text()};
   int naddr = 0;
   BRIDNT("GET", "LOCAL-ADDRESSES", addr_views, 5, naddr);
   for (int i = 0; i < naddr; ++i) page.Put(++last, lcol + 3, addr[static_cast<size_t>(i)].trimmed());

@@ -18,9 +18,8 @@
 // program's output and input units and writes the banner in LAYOUT on the
 // output unit. STATUS is 1 on return. A file that cannot be opened is
 // reported in error message boxes and stops the program (exit code 1).
-void BRSTRT(std::string_view program, std::string_view text, std::string_view version,
-            std::string_view update, std::string_view notes, std::string_view date,
-            std::string_view layout, int& status);
+void BRSTRT(std::string_view program, std::string_view text, std::string_view version, std::string_view update,
+            std::string_view notes, std::string_view date, std::string_view layout, int& status);
 // Closes the message log and, when the parameter INPFILE is set, the input
 // unit.
 void BRSTOP(std::string_view program);
@@ -32,8 +31,7 @@ void BRSTOP(std::string_view program);
 // output unit the lines go through the output queue, on any other unit as
 // formatted records.
 void BRBANR(int unit, std::string_view program, std::string_view text, std::string_view version,
-            std::string_view update, std::string_view notes, std::string_view date,
-            std::string_view layout);
+            std::string_view update, std::string_view notes, std::string_view date, std::string_view layout);
 // Opens the message log on UNIT: the parameter OUTNAME, else PROGRAM + ".MLG"
 // in the current directory; "NOOPEN" opens none. An existing file is kept
 // as the name followed by ".bak".
@@ -48,14 +46,12 @@ void BRPARM(std::string_view operation, std::string_view key, FText value);
 // "GET-TAIL" the value after "KEY:" in a line, "IDENTS" the keys of the
 // entries that begin with KEY. VALUES (at most MAXCOUNT of them) are blanked
 // first; COUNT is the number of values given.
-void BRIDNT(std::string_view operation, std::string_view key, std::span<const FText> values,
-            int maxcount, int& count);
+void BRIDNT(std::string_view operation, std::string_view key, std::span<const FText> values, int maxcount, int& count);
 // Draws TEXT (upper-cased) in 7 rows of block letters made of MARK's first
 // character, two blank columns between glyphs; characters without a glyph
 // are skipped; drawing stops before a glyph that would pass the line
 // length. WIDTH: the columns used.
-void BRBIGL(std::string_view text, std::string_view mark, std::span<const FText, 7> lines,
-            int& width);
+void BRBIGL(std::string_view text, std::string_view mark, std::span<const FText, 7> lines, int& width);
 // Letters a-z of TEXT to A-Z in place.
 void BRUPCA(FText text);
 

@@ -74,10 +74,14 @@ bool ParseHardwareAddress(std::string_view s, std::array<unsigned, 6>& b) {
     for (int k = 0; k < 2; ++k) {
       char c = s[static_cast<size_t>(3 * i + k)];
       unsigned d;
-      if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-      else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        d = static_cast<unsigned>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        d = static_cast<unsigned>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        d = static_cast<unsigned>(c - 'A' + 10);
+      else
+        return false;
       v = v * 16 + d;
     }
     if (i < 5 && s[static_cast<size_t>(3 * i + 2)] != ':') return false;
@@ -185,9 +189,8 @@ void BRGENV(std::string_view name, FText value) {
   if (value.assign(v)) {
     value.fill();
     rt::ShowMessageBox(rt::kChanError, "",
-                       "The value of the environment variable " + std::string(n) +
-                           " is longer than " + std::to_string(value.size()) +
-                           " characters and is not used");
+                       "The value of the environment variable " + std::string(n) + " is longer than " +
+                           std::to_string(value.size()) + " characters and is not used");
   }
 }
 

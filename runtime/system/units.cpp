@@ -233,8 +233,10 @@ int OpenFd(const UnitOpen& spec, std::string& name, bool& read_only, bool& scrat
   if (fd < 0 && !read_only && (errno == EACCES || errno == EROFS) && spec.status != UnitStatus::kNew) {
     // A file that may not be written is still opened for reading.
     fd = ::open(name.c_str(), O_CLOEXEC | O_RDONLY);
-    if (fd >= 0) read_only = true;
-    else errno = EACCES;
+    if (fd >= 0)
+      read_only = true;
+    else
+      errno = EACCES;
   }
   if (fd < 0) return -FromErrno(errno, kIoOpenFailure);
   return fd;
@@ -370,8 +372,7 @@ int WriteRecord(int unit, std::span<const std::byte> record) {
   Unit* u = nullptr;
   if (int s = SequentialUnit(unit, UnitForm::kUnformatted, u)) return s;
   if (u->read_only) return kIoReadOnly;
-  if (record.size() > 0x7fffffffu ||
-      (u->recl > 0 && record.size() > static_cast<size_t>(u->recl) * 4)) {
+  if (record.size() > 0x7fffffffu || (u->recl > 0 && record.size() > static_cast<size_t>(u->recl) * 4)) {
     return kIoRecordOverflow;
   }
   if (int s = ToWrite(*u)) return s;

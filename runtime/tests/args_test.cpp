@@ -200,9 +200,9 @@ TEST_F(ArgsTest, QueriesConvertAndReportStatus) {
     int value;
   };
   const IntCase ints[] = {
-      {"COUNT", 0, 12},      {"HALF", -1, 0},  {"WORD", -1, 0},   {"READ-SUPERELEMENT", 0, 7},
-      {"WRITE-SUP", 0, 0},   {"PREFIX", 1, 0}, {"MISSING", 1, 0}, {"P", 2, 0},
-      {"HWND", 0, 1234},     {"hw", 0, 1234},  {"NETD", 2, 0},    {"NETDBG", -1, 0},
+      {"COUNT", 0, 12},    {"HALF", -1, 0},  {"WORD", -1, 0},   {"READ-SUPERELEMENT", 0, 7},
+      {"WRITE-SUP", 0, 0}, {"PREFIX", 1, 0}, {"MISSING", 1, 0}, {"P", 2, 0},
+      {"HWND", 0, 1234},   {"hw", 0, 1234},  {"NETD", 2, 0},    {"NETDBG", -1, 0},
   };
   for (const IntCase& c : ints) {
     int status = -5;
@@ -257,16 +257,18 @@ TEST_F(ArgsTest, ArgumentFileSections) {
                             "[OTHER]\n"
                             "MENUFILE=other.mnu\n"
                             "[kalix\n"
-                            "COMPANY-NAME=" + longValue + "\n"
-                            "N=1\n");
+                            "COMPANY-NAME=" +
+                                longValue +
+                                "\n"
+                                "N=1\n");
   ASSERT_EQ(ParseArgText(("/ARGFILE=\"" + file.string() + "\" /PREFIX=cmdline").c_str()), 0);
   EXPECT_EQ(ReadArgFile("vergol"), 1);
   EXPECT_EQ(TakeOut(),
             "Cmd.Line: Ambiguous match: /N has been ignored.\n"
             "Cmd.Line: Cannot interpret: N=1\n");
   int status = 0;
-  EXPECT_EQ(Take(GetTextArg("PREFIX", status)), "cmdline");   // command line not replaced
-  EXPECT_EQ(Take(GetTextArg("NAME", status)), "fromfile");    // first line of the file wins
+  EXPECT_EQ(Take(GetTextArg("PREFIX", status)), "cmdline");  // command line not replaced
+  EXPECT_EQ(Take(GetTextArg("NAME", status)), "fromfile");   // first line of the file wins
   EXPECT_EQ(Take(GetTextArg("STATUS", status)), "NEW");
   EXPECT_EQ(Take(GetTextArg("COMMAND-FILE", status)), "cmd.inp");
   EXPECT_EQ(Take(GetTextArg("COMPANY-NAME", status)), longValue);  // a long line is read whole
@@ -302,10 +304,10 @@ TEST_F(ArgsTest, ArgumentFileThroughInitArgsAndItsFailures) {
   ParseArgText(("/ARGFILE='" + bad.string() + "'").c_str());
   TakeOut();
   EXPECT_EQ(ReadArgFile("VERGOL"), 1);
-  EXPECT_EQ(TakeOut(),
-            "Reading arg. file:  " + bad.string() + " \n"
-            "Cmd.Line: /READ-SUPERELEMENT(=x) must have an integer value.\n"
-            "Cmd.Line: Cannot interpret: READ-SUP=x\n");
+  EXPECT_EQ(TakeOut(), "Reading arg. file:  " + bad.string() +
+                           " \n"
+                           "Cmd.Line: /READ-SUPERELEMENT(=x) must have an integer value.\n"
+                           "Cmd.Line: Cannot interpret: READ-SUP=x\n");
 }
 
 }  // namespace

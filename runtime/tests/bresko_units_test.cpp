@@ -41,10 +41,8 @@ TEST_F(Bresko, ConcatenationSkipsTrailingBlanksAndEmptyParts) {
     const char* expect;
   };
   const Case cases[] = {
-      {"AB  ", "  ", "CD", 6, "ABCD  "},
-      {"dir/ ", "RUN  ", ".MLG", 11, "dir/RUN.MLG"},
-      {"", "NAME", "", 4, "NAME"},
-      {"LONG", "NAME", ".EXT", 6, "LONGNA"},
+      {"AB  ", "  ", "CD", 6, "ABCD  "}, {"dir/ ", "RUN  ", ".MLG", 11, "dir/RUN.MLG"},
+      {"", "NAME", "", 4, "NAME"},       {"LONG", "NAME", ".EXT", 6, "LONGNA"},
       {" X ", " Y", "", 5, " X Y "},
   };
   for (const auto& c : cases) {

@@ -34,7 +34,7 @@ TEST(BreskoDates, ConversionBetweenTheFourForms) {
       {"20091008 and more", "08-OCT-2009"},  // up to the blank after the first character
       {"01-Jan-2009", "20090001"},           // upper case only
       {"01-ANF-2009", "20090001"},           // whole month names only
-      {"20091308", "08-?\?\?-2009"},  // month number out of range
+      {"20091308", "08-?\?\?-2009"},         // month number out of range
       {"20091231", "31-DEC-2009"},
   };
   for (const auto& c : cases) {
@@ -64,8 +64,7 @@ TEST(BreskoDates, TodayAndNow) {
     localtime_r(&now, &tm);
     char ymd[9];
     std::strftime(ymd, sizeof ymd, "%Y%m%d", &tm);
-    static const char* kMon[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    static const char* kMon[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     char dmy[32];
     std::snprintf(dmy, sizeof dmy, "%02d-%s-%04d", tm.tm_mday, kMon[tm.tm_mon], tm.tm_year + 1900);
 
@@ -145,13 +144,12 @@ TEST(BreskoIoTexts, TableEntriesAndOtherCodes) {
 }
 
 TEST(BreskoIoTexts, EveryStatusOfTheUnitsHasItsText) {
-  const int codes[] = {rt::kIoEnd,          rt::kIoFileInUse,     rt::kIoBackspaceError, rt::kIoBadRecordNumber,
-                       rt::kIoNotOpen,      rt::kIoCloseError,    rt::kIoFileNotFound,   rt::kIoOpenFailure,
-                       rt::kIoWrongAccess,  rt::kIoBadUnit,       rt::kIoEndfileError,   rt::kIoWriteError,
-                       rt::kIoReadError,    rt::kIoBadName,       rt::kIoBadOpenValue,   rt::kIoBadCloseValue,
-                       rt::kIoReadOnly,     rt::kIoRecordOverflow, rt::kIoRecordShort,   rt::kIoAccessDenied,
-                       rt::kIoFileExists,   rt::kIoTooManyFiles,  rt::kIoBadFraming,     rt::kIoNoSpace,
-                       rt::kIoNotReadable};
+  const int codes[] = {
+      rt::kIoEnd,           rt::kIoFileInUse,    rt::kIoBackspaceError, rt::kIoBadRecordNumber, rt::kIoNotOpen,
+      rt::kIoCloseError,    rt::kIoFileNotFound, rt::kIoOpenFailure,    rt::kIoWrongAccess,     rt::kIoBadUnit,
+      rt::kIoEndfileError,  rt::kIoWriteError,   rt::kIoReadError,      rt::kIoBadName,         rt::kIoBadOpenValue,
+      rt::kIoBadCloseValue, rt::kIoReadOnly,     rt::kIoRecordOverflow, rt::kIoRecordShort,     rt::kIoAccessDenied,
+      rt::kIoFileExists,    rt::kIoTooManyFiles, rt::kIoBadFraming,     rt::kIoNoSpace,         rt::kIoNotReadable};
   for (int code : codes) {
     std::string t(72, ' ');
     BRIOER(code, FText(t));
@@ -218,10 +216,14 @@ TEST(BreskoText, IntegerIntoColumns) {
     const char* expect;
   };
   const Case cases[] = {
-      {3, 6, 42, "ab  42ghij"},         {1, 4, 12345, "****efghij"},  // does not fit
-      {1, 10, -2147483647, "**********"}, {1, 10, 2147483647, "2147483647"},
-      {5, 5, 7, "abcd7fghij"},          {2, 3, -9, "a-9defghij"},
-      {0, 3, 1, "abcdefghij"},          {8, 11, 1, "abcdefghij"},  // outside the text
+      {3, 6, 42, "ab  42ghij"},
+      {1, 4, 12345, "****efghij"},  // does not fit
+      {1, 10, -2147483647, "**********"},
+      {1, 10, 2147483647, "2147483647"},
+      {5, 5, 7, "abcd7fghij"},
+      {2, 3, -9, "a-9defghij"},
+      {0, 3, 1, "abcdefghij"},
+      {8, 11, 1, "abcdefghij"},  // outside the text
       {5, 4, 1, "abcdefghij"},
   };
   for (const auto& c : cases) {

@@ -63,9 +63,8 @@ class Files : public rt::test::UnitsTest {
     rt::sysinfo::ResetForTests();
     old_cwd_ = fs::current_path();
     fs::current_path(tmp_.dir());
-    old_hook_ = rt::SetOutputHook([this](int channel, std::string_view text) {
-      (channel == rt::kChanError ? err_ : out_) += text;
-    });
+    old_hook_ = rt::SetOutputHook(
+        [this](int channel, std::string_view text) { (channel == rt::kChanError ? err_ : out_) += text; });
   }
   void TearDown() override {
     rt::SetOutputHook(old_hook_);
@@ -131,11 +130,11 @@ TEST(PathNames, FileNamePatterns) {
     bool match;
   };
   const Case cases[] = {
-      {"*.*", "README", true},   {"*.*", "a.b", true},      {"*", ".hidden", false},
-      {".*", ".hidden", true},   {"*.txt", "a.txt", true},  {"*.txt", "a.txt.bak", false},
-      {"a?c", "abc", true},      {"a&c", "abc", true},      {"a?c", "ac", false},
-      {"*a*b", "xaab", true},    {"*a*b", "xaba", false},   {"RUN", "run", false},
-      {"", "", true},            {"*", "", true},
+      {"*.*", "README", true}, {"*.*", "a.b", true},     {"*", ".hidden", false},
+      {".*", ".hidden", true}, {"*.txt", "a.txt", true}, {"*.txt", "a.txt.bak", false},
+      {"a?c", "abc", true},    {"a&c", "abc", true},     {"a?c", "ac", false},
+      {"*a*b", "xaab", true},  {"*a*b", "xaba", false},  {"RUN", "run", false},
+      {"", "", true},          {"*", "", true},
   };
   for (const auto& c : cases) EXPECT_EQ(rt::FileNameMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
@@ -196,8 +195,7 @@ TEST_F(Files, AppendReplacesTheTargetOnlyWhenComplete) {
   EXPECT_EQ(FileAppend("missing.txt", "new.txt"), 0);
   EXPECT_EQ(FileAppend("more.txt", "adir"), 0);  // a directory is no target
   EXPECT_EQ(FileAppend("more.txt", "nodir/new.txt"), 0);
-  EXPECT_EQ(Entries(tmp_.dir()),
-            (std::vector<std::string>{"adir", "log.txt", "more.txt", "new.txt"}));
+  EXPECT_EQ(Entries(tmp_.dir()), (std::vector<std::string>{"adir", "log.txt", "more.txt", "new.txt"}));
 }
 
 TEST_F(Files, RenamesAndDeletes) {
@@ -371,7 +369,8 @@ TEST_F(Files, ScratchPrefix) {
 TEST_F(Files, IniFileHomeDirectoryAndPrograms) {
   WriteWholeFile(Path("test.ini"),
                  "; comment\n[Other]\nKALIX_HOME=/wrong\n[ kalix ]\n  kalix_home =  \"/opt/kalix\"  \n"
-                 "Missing=notfound\nEmpty=\nLong=" + std::string(81, 'x') + "\n");
+                 "Missing=notfound\nEmpty=\nLong=" +
+                     std::string(81, 'x') + "\n");
   const std::string ini = Path("test.ini");
   EXPECT_EQ(Take(IniGetString("Kalix", "KALIX_HOME", ini.c_str())), "/opt/kalix");
   EXPECT_EQ(Take(IniGetString("Kalix", "Missing", ini.c_str())), "<none>");
@@ -464,9 +463,9 @@ TEST_F(Files, BatchFilesQuoteTheirArguments) {
   fs::create_directories(Path("work dir"));
   WriteWholeFile(Path("work dir/in put"), "input text\n");
   BatchDirSet(tmp_.dir().c_str());
-  const std::string command = Take(WriteBatchFile(
-      "job.sh", Path("show.sh").c_str(), "a 'b' \"c d\" $HOME", "in put", "out put",
-      Path("work dir").c_str(), "echo pre > pre.txt", "echo post > post.txt"));
+  const std::string command =
+      Take(WriteBatchFile("job.sh", Path("show.sh").c_str(), "a 'b' \"c d\" $HOME", "in put", "out put",
+                          Path("work dir").c_str(), "echo pre > pre.txt", "echo post > post.txt"));
   EXPECT_NE(command.find(Path("job.sh")), std::string::npos);
   EXPECT_EQ(command.back(), ' ');
   const std::string script = ReadWholeFile(Path("job.sh"));
@@ -477,13 +476,10 @@ TEST_F(Files, BatchFilesQuoteTheirArguments) {
   EXPECT_TRUE(fs::exists(Path("work dir/post.txt")));
 
   BatchDirSet("");
-  EXPECT_EQ(Take(WriteBatchFile("plain.sh", "true", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr)),
+  EXPECT_EQ(Take(WriteBatchFile("plain.sh", "true", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)),
             "./plain.sh ");
   EXPECT_EQ(ReadWholeFile(Path("plain.sh")), "#!/bin/sh\n# Run a program in batch\n#\ntrue \n");
-  EXPECT_EQ(Take(WriteBatchFile("nodir/x.sh", "true", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr)),
-            "<none>");
+  EXPECT_EQ(Take(WriteBatchFile("nodir/x.sh", "true", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)), "<none>");
 
   // Batch mode writes runbatch.sh (or the name set once) and starts it.
   RunProgramDesc d;
@@ -503,8 +499,7 @@ TEST_F(Files, BatchFilesQuoteTheirArguments) {
 
 std::string g_version = "V3.4-02 beta";
 
-void VersionZero(FText module, FText subtitle, FText version, FText update, FText fifth,
-                 FText date) {
+void VersionZero(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {
   module.assign("VERGOL");
   subtitle.assign("Postprocessor for stochastic fatigue");
   version.assign(g_version);
@@ -525,9 +520,8 @@ TEST_F(Files, StatusDisplayGetsProgramAndVersion) {
 
   WriteWholeFile(Path("kalix.ini"), "[Kalix]\nKALIX_HOME=" + tmp_.dir() + "\n");
   fs::create_directories(Path("bin"));
-  WriteWholeFile(Path("bin/status"),
-                 "#!/bin/sh\nprintf '%s|' \"$@\" > " + Path("args.tmp") + "\nmv " + Path("args.tmp") +
-                     " " + Path("args.txt") + "\n");
+  WriteWholeFile(Path("bin/status"), "#!/bin/sh\nprintf '%s|' \"$@\" > " + Path("args.tmp") + "\nmv " +
+                                         Path("args.tmp") + " " + Path("args.txt") + "\n");
   ::chmod(Path("bin/status").c_str(), 0755);
   struct Case {
     const char* version;

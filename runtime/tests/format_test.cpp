@@ -198,9 +198,9 @@ TEST(Format, ParsedFormatIsReusable) {
 }
 
 TEST(Format, RefusedFormatsGiveStatusNotCrash) {
-  const char* bad[] = {"",       "(I5",    "(Q5)",   "(F6)",    "(E12)", "(I0)",  "(I5,)", "(3'ab')",
-                       "('abc)", "(P)",    "(I5.6)", "(T0)",    "(0X)",  "(A0)",  "(F6.2))", "(I5,I3",
-                       "(2T5)",  "(+3)",   "(E10.3E0)", "(I99999999)"};
+  const char* bad[] = {"",        "(I5",    "(Q5)",  "(F6)",   "(E12)",     "(I0)",       "(I5,)",
+                       "(3'ab')", "('abc)", "(P)",   "(I5.6)", "(T0)",      "(0X)",       "(A0)",
+                       "(F6.2))", "(I5,I3", "(2T5)", "(+3)",   "(E10.3E0)", "(I99999999)"};
   for (const char* f : bad) {
     int st = 0;
     EXPECT_EQ(FormatRecord(f, {1}, st), "") << f;
@@ -243,9 +243,9 @@ TEST(Format, ManyLongRecordsAreStopped) {
     const char* fmt;
     int items;
   } cases[] = {
-      {"(100(100(100000X),'a',/))", 0},       // 10 Mi characters a record, no item
-      {"(100(I1,100(100000X),'a',/))", 3},    // 10 Mi characters for each item
-      {"(20(5000X,'b'),I1)", 300},            // 100 Ki characters for each item, reverting
+      {"(100(100(100000X),'a',/))", 0},     // 10 Mi characters a record, no item
+      {"(100(I1,100(100000X),'a',/))", 3},  // 10 Mi characters for each item
+      {"(20(5000X,'b'),I1)", 300},          // 100 Ki characters for each item, reverting
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fmt);
@@ -323,7 +323,7 @@ TEST(FormatRead, RealFields) {
     const char* field;
     double want;
   } cases[] = {
-      {"(F10.3)", "     12345", 12.345},  {"(F10.3)", "   12.345 ", 12.345},
+      {"(F10.3)", "     12345", 12.345},   {"(F10.3)", "   12.345 ", 12.345},
       {"(F10.3)", "1.5E2", 150.0},         {"(F8.2)", "1.5D+02", 150.0},
       {"(F8.2)", "1.5d2", 150.0},          {"(F8.2)", "  1.5-2", 0.015},
       {"(F8.2)", "  1.5+2", 150.0},        {"(F8.2)", "   1 2 3", 1.23},
@@ -337,8 +337,8 @@ TEST(FormatRead, RealFields) {
     EXPECT_EQ(ReadRecord(c.fmt, c.field, {v}), 0) << c.fmt << " [" << c.field << "]";
     EXPECT_DOUBLE_EQ(v, c.want) << c.fmt << " [" << c.field << "]";
   }
-  const char* refused[] = {"1.2.3", "abc", "1.5E", "1.5x", "+", "--1", "1e400", "1.5E+",
-                           ".", "E5", "-.E5", "1.5Q2", "Infinity", "-Inf", "NaN"};
+  const char* refused[] = {"1.2.3", "abc", "1.5E", "1.5x",  "+",        "--1",  "1e400", "1.5E+",
+                           ".",     "E5",  "-.E5", "1.5Q2", "Infinity", "-Inf", "NaN"};
   for (const char* field : refused) {
     double v = 7;
     EXPECT_EQ(ReadRecord("(F8.2)", field, {v}), rt::kFmtBadReal) << field;

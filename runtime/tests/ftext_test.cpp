@@ -56,8 +56,8 @@ TEST(Output, QueueFlushesByClassAndCopiesToLogAndJournal) {
   FiOutChanLine(-1, 0, "      second");
   FiOutChanLine(1, 2, " ");  // flush as warning, journal level 2 for this flush
   FiOutLine(0, "banner");
-  FiOutLine(1, " ");         // flush as class 0
-  FiOutFlushClass(3);        // unknown class: nothing
+  FiOutLine(1, " ");                   // flush as class 0
+  FiOutFlushClass(3);                  // unknown class: nothing
   FiOutFlush(rt::kChanInfo, nullptr);  // empty queue: nothing
 
   rt::SetOutputHook(old);

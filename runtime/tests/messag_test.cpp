@@ -97,9 +97,9 @@ TEST_F(Messag, FieldKindsWidthsAndDecimals) {
     char kind;
     int column, width, decimals;
   } cases[] = {
-      {"Value $$$E", 'E', 7, 4, 0},   {"Total $$$.", 'F', 7, 4, 0},  {"E$$$$$$", 'E', 1, 7, 6},
-      {"x $$.$$ y", 'F', 3, 5, 2},    {"$$$F$", 'F', 1, 5, 1},       {"a G$$$$ b", 'G', 3, 5, 4},
-      {"e$$ (lower case)", 'I', 2, 2, 0}, {"Ex. $$$$", 'I', 5, 4, 0}, {"E. $", 'I', 4, 1, 0},
+      {"Value $$$E", 'E', 7, 4, 0},       {"Total $$$.", 'F', 7, 4, 0}, {"E$$$$$$", 'E', 1, 7, 6},
+      {"x $$.$$ y", 'F', 3, 5, 2},        {"$$$F$", 'F', 1, 5, 1},      {"a G$$$$ b", 'G', 3, 5, 4},
+      {"e$$ (lower case)", 'I', 2, 2, 0}, {"Ex. $$$$", 'I', 5, 4, 0},   {"E. $", 'I', 4, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -124,8 +124,7 @@ TEST_F(Messag, FieldsFillInOrderAndAValueWithoutFieldIsAppended) {
   EXPECT_EQ(TakeReports(), "");
   MSGINT(7);
   const std::string report = TakeReports();
-  EXPECT_NE(report.find("      SUBROUTINE: FINDLC\n      $$ FIELD NOT FOUND, J=     1921\n"),
-            std::string::npos)
+  EXPECT_NE(report.find("      SUBROUTINE: FINDLC\n      $$ FIELD NOT FOUND, J=     1921\n"), std::string::npos)
       << report;
   EXPECT_EQ(TakeLines(), std::vector<std::string>{"Node    12 has  3.14 mm 7"});
 }
@@ -168,7 +167,7 @@ TEST_F(Messag, FieldsTooSmallAreFilledWithStars) {
       {"[$$$$]", [] { MSGTXT("ABCDEF"); }, "[****]"},
       {"[$$$$]", [] { MSGTXT("AB"); }, "[AB  ]"},
       {"[$$$.$]", [] { MSGTXT("xy"); }, "[xy   ]"},  // the point is part of the field
-      {"[$$$$]", [] { MSGREA(1.5f); }, "[****]"},   // a real in an integer field
+      {"[$$$$]", [] { MSGREA(1.5f); }, "[****]"},    // a real in an integer field
       {"[$$.$$]", [] { MSGREA(1000.0f); }, "[*****]"},
       {"[$$.$$]", [] { MSGDBL(-99.999); }, "[*****]"},
       {"[$$$E$$]", [] { MSGDBL(1.0e5); }, "[******]"},
@@ -244,8 +243,7 @@ TEST_F(Messag, AFullBufferIsClearedAndContinuationsBeyondItAreDropped) {
   EXPECT_EQ(TakeReports(), "");
   MSGPUT("fresh");
   const std::string report = TakeReports();
-  EXPECT_NE(report.find("      CLEARING BUFFER: TOO MANY LINES IN BUFFER:       24\n"), std::string::npos)
-      << report;
+  EXPECT_NE(report.find("      CLEARING BUFFER: TOO MANY LINES IN BUFFER:       24\n"), std::string::npos) << report;
   EXPECT_NE(report.find("      line 22\n      " + std::string(78, 'z') + " &\n      & "), std::string::npos);
   EXPECT_EQ(TakeLines(), std::vector<std::string>{"fresh"});
 }
@@ -261,7 +259,7 @@ TEST_F(Messag, AppendingBreaksAtTheLastBlankThatFits) {
       {head, {{1, "alpha beta gamma"}}, {head + " alpha beta", "gamma"}},
       {head, {{1, "abcdefghijklmnop"}}, {head, "abcdefghijklmnop"}},
       {head, {{1, "abcdefghijkl"}}, {head + " abcdefghijkl"}},  // ends at column 73
-      {head, {{14, "a"}}, {head, "a"}},                          // starts beyond the limit
+      {head, {{14, "a"}}, {head, "a"}},                         // starts beyond the limit
       {head, {{1, "ab cd   "}, {0, "ef"}}, {head + " ab cdef"}},
       {"", {{1, "x"}}, {" x"}},  // an empty buffer starts a blank line
   };
@@ -304,11 +302,9 @@ TEST_F(Messag, SeverityGivesLevelAndClass) {
     bool box;
     const char* first;
   } cases[] = {
-      {2, 101, false, "   ** Hello\n"},  {102, 101, true, "   ** Hello\n"},
-      {5, 101, false, "   ** Hello\n"},  {0, 100, false, "      Hello\n"},
-      {1, 100, false, "    * Hello\n"},  {101, 100, true, "    * Hello\n"},
-      {-1, 101, false, "   ** Hello\n"}, {99, 101, true, "   ** Hello\n"},
-      {-100, 110, true, "      Hello\n"},
+      {2, 101, false, "   ** Hello\n"},  {102, 101, true, "   ** Hello\n"}, {5, 101, false, "   ** Hello\n"},
+      {0, 100, false, "      Hello\n"},  {1, 100, false, "    * Hello\n"},  {101, 100, true, "    * Hello\n"},
+      {-1, 101, false, "   ** Hello\n"}, {99, 101, true, "   ** Hello\n"},  {-100, 110, true, "      Hello\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.isev);
@@ -590,8 +586,7 @@ TEST_F(Messag, StatusEchoWritesStatusAndTraceLines) {
   MsgTrace("W", nullptr, "step two");
   MSGTRC(" ", " ", " ");
   EXPECT_EQ(TakeLines(), (std::vector<std::string>{"ERROR (status 5) set by X in Y", "OK (status 0)",
-                                                   "UNKNOWN (status -3) in here", "TRACE: step two in W",
-                                                   "TRACE:"}));
+                                                   "UNKNOWN (status -3) in here", "TRACE: step two in W", "TRACE:"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,4 @@
-#include "runtime/registry/jumvel.h"
-
 #include <gtest/gtest.h>
-
-#include "testing/temp_dir.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/registry/jumvel.h"
 #include "runtime/registry/version.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -243,8 +241,7 @@ TEST_F(Registry, Kind2RewriteReachesTheBlankPaddedField) {
     std::string after;
   };
   // The routine may write up to the field's length, also beyond the text.
-  for (const Case& c : {Case{"ab    ", "LONGER", "ab", "LONGER"},
-                        Case{"abcdef", "x", "abcdef", "x     "},
+  for (const Case& c : {Case{"ab    ", "LONGER", "ab", "LONGER"}, Case{"abcdef", "x", "abcdef", "x     "},
                         Case{"      ", "LONGER", " ", "LONGER"}}) {
     g_rewrite = c.rewrite;
     std::string buf = c.field;
@@ -270,11 +267,9 @@ TEST_F(Registry, VersionQueries) {
     const char* request;
     const char* expect;
   };
-  for (const Case& c : {Case{"P", "VERGOL"}, Case{"PROGRAM", "VERGOL"},
-                        Case{"S", "Postprocessor"}, Case{"V", "3.4-02"},
-                        Case{"D", " 8-OCT-2009"}, Case{"DATE", " 8-OCT-2009"}, Case{"I", ""},
-                        Case{"R", ""}, Case{"p", "Error in GETVRS"},
-                        Case{"d", "Error in GETVRS"}, Case{"", "Error in GETVRS"},
+  for (const Case& c : {Case{"P", "VERGOL"}, Case{"PROGRAM", "VERGOL"}, Case{"S", "Postprocessor"}, Case{"V", "3.4-02"},
+                        Case{"D", " 8-OCT-2009"}, Case{"DATE", " 8-OCT-2009"}, Case{"I", ""}, Case{"R", ""},
+                        Case{"p", "Error in GETVRS"}, Case{"d", "Error in GETVRS"}, Case{"", "Error in GETVRS"},
                         Case{"X", "Error in GETVRS"}}) {
     GETVRS("Version_0 ", c.request, a);
     EXPECT_EQ(a.trimmed(), c.expect) << c.request;
@@ -307,8 +302,7 @@ TEST_F(Registry, VersionRoutinesOfTheRuntimeModules) {
     const char* date;
   };
   for (const Case& c : {
-           Case{&VERSION_9, "MESSAG", "Message and simple error handling", "6.1-06",
-                "18-MAR-2005"},
+           Case{&VERSION_9, "MESSAG", "Message and simple error handling", "6.1-06", "18-MAR-2005"},
            Case{&VERSION_13, "POLKAV", "", "2.1-03", "10-FEB-2004"},
            Case{&VERSION_14, "BRESKO", "Utility module", "8.2-01", "29-NOV-2007"},
            Case{&VERSION_16, "WORFEL", "Text handling routines", "2.5-01", "10-FEB-2004"},
@@ -339,10 +333,9 @@ TEST(TextConversion, FromAndToBlankPadded) {
     std::string in;
     std::string out;
   };
-  for (const From& c : {From{"          ", " "}, From{"", ""}, From{"AB  C   ", "AB  C"},
-                        From{" X", " X"}, From{std::string("AB\0\0", 4), "AB"}}) {
-    EXPECT_EQ(Take(CF77StrFromF77(c.in.data(), static_cast<int>(c.in.size()))), c.out)
-        << "[" << c.in << "]";
+  for (const From& c : {From{"          ", " "}, From{"", ""}, From{"AB  C   ", "AB  C"}, From{" X", " X"},
+                        From{std::string("AB\0\0", 4), "AB"}}) {
+    EXPECT_EQ(Take(CF77StrFromF77(c.in.data(), static_cast<int>(c.in.size()))), c.out) << "[" << c.in << "]";
   }
   EXPECT_EQ(Take(CF77StrFromF77(nullptr, 5)), "");
 
@@ -357,7 +350,10 @@ TEST(TextConversion, FromAndToBlankPadded) {
 }
 
 TEST(TextConversion, VectorsAndBlocks) {
-  const char block[] = "ONE  " "     " "THREE";
+  const char block[] =
+      "ONE  "
+      "     "
+      "THREE";
   EXPECT_EQ(CF77StrVecFromF77(0, block, 5), nullptr);
   EXPECT_EQ(CF77StrVecFromF77(3, block, 0), nullptr);
   char** v = CF77StrVecFromF77(3, block, 5);
@@ -429,13 +425,11 @@ TEST_F(RunCommand, NoWaitReturnsAndTheChildIsReaped) {
   std::filesystem::path flag = dir_ / "go";
   std::filesystem::path out = dir_ / "done";
   // The child waits for the flag, so the call must return before it ends.
-  std::string cmd = "while [ ! -e '" + flag.string() + "' ]; do sleep 0.01; done; echo ok > '" +
-                    out.string() + "'";
+  std::string cmd = "while [ ! -e '" + flag.string() + "' ]; do sleep 0.01; done; echo ok > '" + out.string() + "'";
   JvRunCommand(cmd.c_str(), 1);
   EXPECT_FALSE(std::filesystem::exists(out));
   std::ofstream(flag).put('x');
-  for (int i = 0; i < 500 && Read(out) != "ok\n"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && Read(out) != "ok\n"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(Read(out), "ok\n");
   // A later call reaps the finished child; the shell may still be exiting.
   bool reaped = false;

@@ -50,9 +50,8 @@ class RunStart : public rt::test::UnitsTest {
   void SetUp() override {
     rt::test::UnitsTest::SetUp();
     Clear();
-    old_ = rt::SetOutputHook([this](int channel, std::string_view text) {
-      (channel == rt::kChanError ? err_ : out_) += text;
-    });
+    old_ = rt::SetOutputHook(
+        [this](int channel, std::string_view text) { (channel == rt::kChanError ? err_ : out_) += text; });
   }
   void TearDown() override {
     rt::SetOutputHook(old_);
@@ -66,8 +65,8 @@ class RunStart : public rt::test::UnitsTest {
     rt::args::ResetForTests();
     rt::OutputResetForTests();
   }
-  std::vector<std::string> Banner(std::string_view program, std::string_view text,
-                                  std::string_view layout, std::string_view notes = "") {
+  std::vector<std::string> Banner(std::string_view program, std::string_view text, std::string_view layout,
+                                  std::string_view notes = "") {
     out_.clear();
     BRBANR(6, program, text, "3.4-02", "", notes, " 8-OCT-2009", layout);
     return SplitLines(out_);
@@ -201,8 +200,8 @@ TEST_F(RunStart, NoneWritesNothingAndOtherUnitsGetRecords) {
 
 TEST_F(RunStart, LetterCaseAndLocalAddressesFromTheIdentificationStore) {
   rt::runstart::SetIdentLinesForTests({"INSTALLATION  Offshore-lab north", "LETTER-CASE UPPER",
-                                       "LOCAL-ADDRESSES addr1 addr2 addr3", "   addr4 addr5",
-                                       "  addr6 addr7", "OTHER x"});
+                                       "LOCAL-ADDRESSES addr1 addr2 addr3", "   addr4 addr5", "  addr6 addr7",
+                                       "OTHER x"});
   auto b = Banner("Vergol", "Postprocessor for stochastic fatigue", "SHORT");
   ASSERT_FALSE(b.empty());
   for (const auto& l : b) {
@@ -222,9 +221,7 @@ TEST_F(RunStart, LetterCaseAndLocalAddressesFromTheIdentificationStore) {
 TEST(BlockLetters, WidthsGapsAndStops) {
   std::array<std::string, 7> rows;
   rows.fill(std::string(40, '#'));
-  auto views = [&] {
-    return std::array<FText, 7>{rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6]};
-  };
+  auto views = [&] { return std::array<FText, 7>{rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6]}; };
   int w = -1;
   BRBIGL("a-b", "o", views(), w);
   EXPECT_EQ(w, 16);
@@ -238,9 +235,18 @@ TEST(BlockLetters, WidthsGapsAndStops) {
     int width;
   };
   const Case cases[] = {
-      {"    ", 40, 0},   {"", 40, 0},      {"K", 40, 6},   {"1", 40, 5},    {".", 40, 5},
-      {"A B", 40, 25},   {"1K.", 40, 20},  {"??", 40, 0},  {"ABC", 20, 18}, {"A", 6, 0},
-      {"0123456789", 100, 5 + 9 * 7 + 18}, {"ZY", 16, 16},
+      {"    ", 40, 0},
+      {"", 40, 0},
+      {"K", 40, 6},
+      {"1", 40, 5},
+      {".", 40, 5},
+      {"A B", 40, 25},
+      {"1K.", 40, 20},
+      {"??", 40, 0},
+      {"ABC", 20, 18},
+      {"A", 6, 0},
+      {"0123456789", 100, 5 + 9 * 7 + 18},
+      {"ZY", 16, 16},
   };
   for (const auto& c : cases) {
     std::array<std::string, 7> r;
@@ -300,9 +306,8 @@ TEST_F(RunStart, IdentificationStoreQueries) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(buf[3], "      ");
 
-  rt::runstart::SetIdentLinesForTests({"INSTALLATION Lab-north  second", " third", "INSTALL-X y",
-                                       "HOST: the rest here", "NODE:alpha beta", "EMPTY",
-                                       "INSTALLATIONS z"});
+  rt::runstart::SetIdentLinesForTests({"INSTALLATION Lab-north  second", " third", "INSTALL-X y", "HOST: the rest here",
+                                       "NODE:alpha beta", "EMPTY", "INSTALLATIONS z"});
   BRIDNT("GET", "INSTALLATION", views(), 4, count);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(buf[0], "Lab-no");  // cut to the element length
@@ -362,8 +367,7 @@ class RunFiles : public RunStart {
 
 TEST_F(RunFiles, StartOpensTheLogOnUnitSixAndStopClosesIt) {
   int status = 0;
-  BRSTRT("VERGOL", "Postprocessor for stochastic fatigue", "3.4-02", "", "", " 8-OCT-2009",
-         "SHORT", status);
+  BRSTRT("VERGOL", "Postprocessor for stochastic fatigue", "3.4-02", "", "", " 8-OCT-2009", "SHORT", status);
   EXPECT_EQ(status, 1);
   rt::UnitInfo six = rt::InquireUnit(6);
   EXPECT_FALSE(six.console);
@@ -414,12 +418,12 @@ TEST_F(RunFiles, AFileThatCannotBeOpenedStopsTheRun) {
   rt::SetOutputHook(nullptr);  // the messages go to standard error
   BRPARM("PUT", "OUTNAME", FField(30, "no/such/dir/run.log"));
   int status = 0;
-  EXPECT_EXIT(BRSTRT("VERGOL", "Text", "3.4-02", "", "", "", "NONE", status),
-              ::testing::ExitedWithCode(1), "Error opening no/such/dir/run.log");
+  EXPECT_EXIT(BRSTRT("VERGOL", "Text", "3.4-02", "", "", "", "NONE", status), ::testing::ExitedWithCode(1),
+              "Error opening no/such/dir/run.log");
   BRPARM("PUT", "OUTNAME", FField(30, "NOOPEN"));
   BRPARM("PUT", "INPNAME", FField(30, "missing.inp"));
-  EXPECT_EXIT(BRSTRT("VERGOL", "Text", "3.4-02", "", "", "", "NONE", status),
-              ::testing::ExitedWithCode(1), "Error opening missing.inp");
+  EXPECT_EXIT(BRSTRT("VERGOL", "Text", "3.4-02", "", "", "", "NONE", status), ::testing::ExitedWithCode(1),
+              "Error opening missing.inp");
 }
 
 }  // namespace

@@ -23,9 +23,8 @@ class SysInfo : public ::testing::Test {
  protected:
   void SetUp() override {
     Clear();
-    old_ = rt::SetOutputHook([this](int channel, std::string_view text) {
-      (channel == rt::kChanError ? err_ : out_) += text;
-    });
+    old_ = rt::SetOutputHook(
+        [this](int channel, std::string_view text) { (channel == rt::kChanError ? err_ : out_) += text; });
   }
   void TearDown() override {
     rt::SetOutputHook(old_);
@@ -124,10 +123,8 @@ TEST_F(SysInfo, EnvironmentValuesAreNeverCut) {
     std::string value;
   };
   const Case cases[] = {
-      {"VERGOL_T_SHORT   ", 6, "abc   "},
-      {"VERGOL_T_UNSET", 6, "      "},
-      {"VERGOL_T_LONG", 10, "0123456789"},
-      {"VERGOL_T_LONG", 9, "         "},  // refused with a message
+      {"VERGOL_T_SHORT   ", 6, "abc   "},  {"VERGOL_T_UNSET", 6, "      "},
+      {"VERGOL_T_LONG", 10, "0123456789"}, {"VERGOL_T_LONG", 9, "         "},  // refused with a message
       {std::string(80, 'A'), 4, "    "},
   };
   for (const auto& c : cases) {

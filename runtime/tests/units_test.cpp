@@ -15,8 +15,7 @@ namespace {
 using rt::test::ReadWholeFile;
 using rt::test::WriteWholeFile;
 
-rt::UnitOpen Spec(const std::string& file, rt::UnitStatus status,
-                  rt::UnitForm form = rt::UnitForm::kFormatted) {
+rt::UnitOpen Spec(const std::string& file, rt::UnitStatus status, rt::UnitForm form = rt::UnitForm::kFormatted) {
   rt::UnitOpen s;
   s.file = file;
   s.status = status;
@@ -175,7 +174,11 @@ TEST_F(Units, UnformattedFramingIsByteExact) {
   EXPECT_EQ(rt::WriteRecord(20, big), 0);
   EXPECT_EQ(rt::FlushUnit(20), 0);
 
-  std::string expect("\x03\0\0\0ABC\x03\0\0\0" "\0\0\0\0\0\0\0\0" "\x2c\x01\0\0", 23);
+  std::string expect(
+      "\x03\0\0\0ABC\x03\0\0\0"
+      "\0\0\0\0\0\0\0\0"
+      "\x2c\x01\0\0",
+      23);
   expect += std::string(300, 'Z') + std::string("\x2c\x01\0\0", 4);
   EXPECT_EQ(ReadWholeFile(f), expect);
 
@@ -207,7 +210,9 @@ TEST_F(Units, BrokenUnformattedFramingIsReported) {
   const Case cases[] = {
       {"trailer differs", std::string("\x02\0\0\0AB\x03\0\0\0", 10)},
       {"count beyond the file", std::string("\x10\0\0\0AB", 6)},
-      {"huge count", std::string("\xff\xff\xff\x7f" "AB", 6)},
+      {"huge count", std::string("\xff\xff\xff\x7f"
+                                 "AB",
+                                 6)},
       {"cut marker", std::string("\x02\0", 2)},
   };
   for (const auto& c : cases) {

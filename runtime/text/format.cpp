@@ -30,13 +30,13 @@ const char* FmtStatusText(int status) {
 
 namespace {
 
-constexpr int kMaxNumericWidth = 1000;  // w and d of I, F, E, G, L
-constexpr int kMaxCount = 100000;       // repeat counts, A widths, positions
-constexpr int kMaxScale = 1000;         // |k| of kP
-constexpr int kMaxExpDigits = 9;        // e of Ew.dEe
-constexpr int kMaxNesting = 32;         // nested groups
+constexpr int kMaxNumericWidth = 1000;      // w and d of I, F, E, G, L
+constexpr int kMaxCount = 100000;           // repeat counts, A widths, positions
+constexpr int kMaxScale = 1000;             // |k| of kP
+constexpr int kMaxExpDigits = 9;            // e of Ew.dEe
+constexpr int kMaxNesting = 32;             // nested groups
 constexpr long kMaxStepsPerItem = 1000000;  // operations run without an item
-constexpr size_t kMaxOutput = 1 << 24;  // characters of the records of one write
+constexpr size_t kMaxOutput = 1 << 24;      // characters of the records of one write
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -214,14 +214,11 @@ class FormatParser {
       case 'E':
       case 'G':
       case 'A':
-      case 'L':
-        ++p_;
-        return ParseData(c, repeat);
+      case 'L': ++p_; return ParseData(c, repeat);
       case 'T':
         if (count >= 0) return Fail("repeat count before T");
         return ParseTab();
-      default:
-        return Fail("unknown edit descriptor");
+      default: return Fail("unknown edit descriptor");
     }
   }
 
@@ -661,8 +658,7 @@ namespace {
 //   int Control(const FmtOp&, std::string_view literal)  -> status
 //   void NewRecord()
 template <class Handler>
-int RunFormat(const std::vector<FmtOp>& ops, std::string_view texts, int reversion, size_t n,
-              Handler& h) {
+int RunFormat(const std::vector<FmtOp>& ops, std::string_view texts, int reversion, size_t n, Handler& h) {
   size_t next = 0;
   int scale = 0;
   bool data_since_start = false;
@@ -770,8 +766,7 @@ class Writer {
         if (v.kind() != K::kLogical) return kFmtWrongType;
         EditL(v.logical_value(), op.w);
         break;
-      default:
-        break;
+      default: break;
     }
     return Put(field_);
   }
@@ -984,8 +979,7 @@ class Reader {
       case FmtOp::Code::kL:
         if (t.kind() != K::kLogical) return kFmtWrongType;
         return ReadL(op.w, t);
-      default:
-        return kFmtOk;
+      default: return kFmtOk;
     }
   }
 
@@ -1108,8 +1102,7 @@ std::string FormatRecord(std::string_view fmt, std::initializer_list<FmtValue> i
   return Format(fmt).Write(std::span<const FmtValue>(items.begin(), items.size()), status);
 }
 
-std::vector<std::string> FormatRecords(std::string_view fmt, std::initializer_list<FmtValue> items,
-                                       int& status) {
+std::vector<std::string> FormatRecords(std::string_view fmt, std::initializer_list<FmtValue> items, int& status) {
   std::vector<std::string> recs;
   status = Format(fmt).Write(std::span<const FmtValue>(items.begin(), items.size()), recs);
   if (status != kFmtOk) recs.clear();

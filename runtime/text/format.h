@@ -64,16 +64,16 @@ namespace rt {
 
 // Status results of formatting and reading.
 inline constexpr int kFmtOk = 0;
-inline constexpr int kFmtEnd = -1;            // a record beyond the last given one was needed
-inline constexpr int kFmtBadFormat = 101;     // the format text is refused
-inline constexpr int kFmtWrongType = 102;     // an item does not suit its edit descriptor
-inline constexpr int kFmtNoDataEdit = 103;    // items remain but the format has no data edit
-inline constexpr int kFmtBadInteger = 104;    // an integer field is refused (text or range)
-inline constexpr int kFmtBadReal = 105;       // a real field is refused (text or range)
-inline constexpr int kFmtBadLogical = 106;    // a logical field is refused
-inline constexpr int kFmtTooLong = 107;       // the records of one write beyond 16 Mi
-                                              // characters in all, or a million
-                                              // operations without an item
+inline constexpr int kFmtEnd = -1;          // a record beyond the last given one was needed
+inline constexpr int kFmtBadFormat = 101;   // the format text is refused
+inline constexpr int kFmtWrongType = 102;   // an item does not suit its edit descriptor
+inline constexpr int kFmtNoDataEdit = 103;  // items remain but the format has no data edit
+inline constexpr int kFmtBadInteger = 104;  // an integer field is refused (text or range)
+inline constexpr int kFmtBadReal = 105;     // a real field is refused (text or range)
+inline constexpr int kFmtBadLogical = 106;  // a logical field is refused
+inline constexpr int kFmtTooLong = 107;     // the records of one write beyond 16 Mi
+                                            // characters in all, or a million
+                                            // operations without an item
 
 // A short text for a status of this module ("" for 0).
 const char* FmtStatusText(int status);
@@ -82,14 +82,14 @@ const char* FmtStatusText(int status);
 class FmtValue {
  public:
   enum class Kind { kInt, kFloat, kDouble, kText, kLogical };
-  FmtValue(int v) : kind_(Kind::kInt), i_(v) {}                      // NOLINT
-  FmtValue(float v) : kind_(Kind::kFloat), f_(v) {}                  // NOLINT
-  FmtValue(double v) : kind_(Kind::kDouble), d_(v) {}                // NOLINT
-  FmtValue(bool v) : kind_(Kind::kLogical), b_(v) {}                 // NOLINT
-  FmtValue(std::string_view v) : kind_(Kind::kText), s_(v) {}        // NOLINT
-  FmtValue(const char* v) : kind_(Kind::kText), s_(v) {}             // NOLINT
-  FmtValue(const std::string& v) : kind_(Kind::kText), s_(v) {}      // NOLINT
-  FmtValue(FText v) : kind_(Kind::kText), s_(v.view()) {}            // NOLINT
+  FmtValue(int v) : kind_(Kind::kInt), i_(v) {}                  // NOLINT
+  FmtValue(float v) : kind_(Kind::kFloat), f_(v) {}              // NOLINT
+  FmtValue(double v) : kind_(Kind::kDouble), d_(v) {}            // NOLINT
+  FmtValue(bool v) : kind_(Kind::kLogical), b_(v) {}             // NOLINT
+  FmtValue(std::string_view v) : kind_(Kind::kText), s_(v) {}    // NOLINT
+  FmtValue(const char* v) : kind_(Kind::kText), s_(v) {}         // NOLINT
+  FmtValue(const std::string& v) : kind_(Kind::kText), s_(v) {}  // NOLINT
+  FmtValue(FText v) : kind_(Kind::kText), s_(v.view()) {}        // NOLINT
 
   Kind kind() const { return kind_; }
   int int_value() const { return i_; }
@@ -113,11 +113,11 @@ class FmtValue {
 class FmtRef {
  public:
   enum class Kind { kInt, kFloat, kDouble, kLogical, kFText, kString };
-  FmtRef(int& v) : kind_(Kind::kInt), p_(&v) {}                      // NOLINT
-  FmtRef(float& v) : kind_(Kind::kFloat), p_(&v) {}                  // NOLINT
-  FmtRef(double& v) : kind_(Kind::kDouble), p_(&v) {}                // NOLINT
-  FmtRef(bool& v) : kind_(Kind::kLogical), p_(&v) {}                 // NOLINT
-  FmtRef(std::string& v) : kind_(Kind::kString), p_(&v) {}           // NOLINT
+  FmtRef(int& v) : kind_(Kind::kInt), p_(&v) {}                         // NOLINT
+  FmtRef(float& v) : kind_(Kind::kFloat), p_(&v) {}                     // NOLINT
+  FmtRef(double& v) : kind_(Kind::kDouble), p_(&v) {}                   // NOLINT
+  FmtRef(bool& v) : kind_(Kind::kLogical), p_(&v) {}                    // NOLINT
+  FmtRef(std::string& v) : kind_(Kind::kString), p_(&v) {}              // NOLINT
   FmtRef(FText v) : kind_(Kind::kFText), p_(v.data()), n_(v.size()) {}  // NOLINT
   template <size_t N>
   FmtRef(char (&buf)[N]) : kind_(Kind::kFText), p_(buf), n_(static_cast<int>(N)) {}  // NOLINT
@@ -135,9 +135,21 @@ class FmtRef {
 // One operation of a parsed format.
 struct FmtOp {
   enum class Code : std::uint8_t {
-    kI, kF, kE, kG, kA, kL,          // data edits
-    kX, kT, kTL, kTR, kSlash, kP,    // control edits
-    kLiteral, kGroupBegin, kGroupEnd
+    kI,
+    kF,
+    kE,
+    kG,
+    kA,
+    kL,  // data edits
+    kX,
+    kT,
+    kTL,
+    kTR,
+    kSlash,
+    kP,  // control edits
+    kLiteral,
+    kGroupBegin,
+    kGroupEnd
   };
   Code code;
   int repeat = 1;  // data edits, slash and groups
@@ -177,16 +189,15 @@ class Format {
   int status_ = kFmtBadFormat;
   std::string error_ = "empty format";
   std::vector<FmtOp> ops_;
-  std::string texts_;       // literal texts
-  int reversion_ = 0;       // index where reversion resumes
-  bool has_data_ = false;   // holds at least one data edit
+  std::string texts_;      // literal texts
+  int reversion_ = 0;      // index where reversion resumes
+  bool has_data_ = false;  // holds at least one data edit
 };
 
 // Convenience forms that parse the format on each call.
 std::string FormatRecord(std::string_view fmt, std::initializer_list<FmtValue> items);
 std::string FormatRecord(std::string_view fmt, std::initializer_list<FmtValue> items, int& status);
-std::vector<std::string> FormatRecords(std::string_view fmt, std::initializer_list<FmtValue> items,
-                                       int& status);
+std::vector<std::string> FormatRecords(std::string_view fmt, std::initializer_list<FmtValue> items, int& status);
 int ReadRecord(std::string_view fmt, std::string_view record, std::initializer_list<FmtRef> targets);
 
 // List-directed output: one record that starts with a blank and has one

@@ -18,9 +18,7 @@ inline int FUsedLength(std::string_view s) {
 }
 
 // The used part of a blank-padded text (trailing blanks and NULs removed).
-inline std::string_view FTrim(std::string_view s) {
-  return s.substr(0, static_cast<size_t>(FUsedLength(s)));
-}
+inline std::string_view FTrim(std::string_view s) { return s.substr(0, static_cast<size_t>(FUsedLength(s))); }
 
 // Leading and trailing blanks removed.
 inline std::string_view FTrimBoth(std::string_view s) {
@@ -32,15 +30,13 @@ inline std::string_view FTrimBoth(std::string_view s) {
 
 // Comparison of two blank-padded texts: the shorter one is taken as padded
 // with blanks, so "AB" equals "AB   ".
-inline bool FEqual(std::string_view a, std::string_view b) {
-  return FTrim(a) == FTrim(b);
-}
+inline bool FEqual(std::string_view a, std::string_view b) { return FTrim(a) == FTrim(b); }
 
 class FText {
  public:
   FText(char* p, int n) : p_(p), n_(n < 0 ? 0 : n) {}
   template <size_t N>
-  FText(char (&buf)[N]) : p_(buf), n_(static_cast<int>(N)) {}  // NOLINT: whole field
+  FText(char (&buf)[N]) : p_(buf), n_(static_cast<int>(N)) {}              // NOLINT: whole field
   FText(std::string& s) : p_(s.data()), n_(static_cast<int>(s.size())) {}  // NOLINT
 
   int size() const { return n_; }

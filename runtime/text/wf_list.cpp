@@ -3,9 +3,7 @@
 
 #include "runtime/text/wf_text.h"
 
-WfListNode* WfListNodeNew() {
-  return static_cast<WfListNode*>(std::calloc(1, sizeof(WfListNode)));
-}
+WfListNode* WfListNodeNew() { return static_cast<WfListNode*>(std::calloc(1, sizeof(WfListNode))); }
 
 WfListNode* WfListNew(const char* text) { return WfListInsAfter(nullptr, text); }
 

@@ -74,9 +74,7 @@ bool WildMatchFrom(const char* p, const char* t, bool noCase) {
 
 }  // namespace
 
-int WfStrEq(const char* a, const char* b) {
-  return (a && b && std::strcmp(a, b) == 0) ? 1 : 0;
-}
+int WfStrEq(const char* a, const char* b) { return (a && b && std::strcmp(a, b) == 0) ? 1 : 0; }
 
 int WfStrNEq(const char* a, const char* b, int n) {
   if (!a || !b) return 0;

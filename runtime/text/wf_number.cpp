@@ -153,8 +153,8 @@ struct MonthName {
   int month;
 };
 const MonthName kMonthNames[] = {
-    {"JANUARY", 1}, {"FEBRUARY", 2}, {"MARCH", 3},     {"MARTS", 3},    {"APRIL", 4},    {"MAY", 5},
-    {"MAJ", 5},     {"JUNE", 6},     {"JUNI", 6},      {"JULY", 7},     {"JULI", 7},     {"AUGUST", 8},
+    {"JANUARY", 1},   {"FEBRUARY", 2}, {"MARCH", 3},    {"MARTS", 3},     {"APRIL", 4},     {"MAY", 5},
+    {"MAJ", 5},       {"JUNE", 6},     {"JUNI", 6},     {"JULY", 7},      {"JULI", 7},      {"AUGUST", 8},
     {"SEPTEMBER", 9}, {"OCTOBER", 10}, {"OKTOBER", 10}, {"NOVEMBER", 11}, {"DECEMBER", 12},
 };
 }  // namespace

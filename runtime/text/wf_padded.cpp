@@ -115,8 +115,8 @@ std::string Pretty(double v, bool single, int ndig, int l) {
   return out;
 }
 
-void RealToText(double v, bool single, std::string_view adjust, std::string_view form, int ndig, FText text,
-                int nt, int& len) {
+void RealToText(double v, bool single, std::string_view adjust, std::string_view form, int ndig, FText text, int nt,
+                int& len) {
   const int wmax = single ? 24 : 30;
   std::string result;
   if (!form.empty() && form[0] == '(') {
@@ -247,8 +247,10 @@ void WFITEM(std::string_view text, int n, std::string_view sep, FText item, int&
   item.fill(' ');
   if (n < 1) return;
   if (sep.empty()) {
-    if (n == 1) item.assign(text);
-    else status = -1;
+    if (n == 1)
+      item.assign(text);
+    else
+      status = -1;
     return;
   }
   const size_t l = text.size();
@@ -329,13 +331,11 @@ void WFITOC(int ival, std::string_view adjust, FText text, int nt, int& len) {
   Place(s, adjust, text, nt, len);
 }
 
-void WFRTOC(float rval, std::string_view adjust, std::string_view form, int ndig, FText text, int nt,
-            int& len) {
+void WFRTOC(float rval, std::string_view adjust, std::string_view form, int ndig, FText text, int nt, int& len) {
   RealToText(rval, true, adjust, form, ndig, text, nt, len);
 }
 
-void WFDTOC(double dval, std::string_view adjust, std::string_view form, int ndig, FText text, int nt,
-            int& len) {
+void WFDTOC(double dval, std::string_view adjust, std::string_view form, int ndig, FText text, int nt, int& len) {
   RealToText(dval, false, adjust, form, ndig, text, nt, len);
 }
 

@@ -79,10 +79,8 @@ void WFITOC(int ival, std::string_view adjust, FText text, int nt, int& len);
 // after the first decimal dropped ("100.0", "1.0E+07"). Other forms give an
 // empty result. ADJUST: "C" centred and "R" right-adjusted in NT columns
 // with LEN = NT, anything else from column 1 with LEN the result's length.
-void WFRTOC(float rval, std::string_view adjust, std::string_view form, int ndig, FText text, int nt,
-            int& len);
-void WFDTOC(double dval, std::string_view adjust, std::string_view form, int ndig, FText text, int nt,
-            int& len);
+void WFRTOC(float rval, std::string_view adjust, std::string_view form, int ndig, FText text, int nt, int& len);
+void WFDTOC(double dval, std::string_view adjust, std::string_view form, int ndig, FText text, int nt, int& len);
 
 // Text to number. A blank text gives 0 with STATUS 0; a text without digits
 // 0 with STATUS -3; otherwise the numeric input editing (blanks ignored,

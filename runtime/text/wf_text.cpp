@@ -13,13 +13,9 @@ using rt::wf::NewText;
 // ---------------------------------------------------------------------------
 // Texts
 
-int WfStrLen(const char* text) {
-  return text ? static_cast<int>(std::strlen(text)) : 0;
-}
+int WfStrLen(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
-char* WfStrDup(const char* text) {
-  return text ? NewText(text, std::strlen(text)) : nullptr;
-}
+char* WfStrDup(const char* text) { return text ? NewText(text, std::strlen(text)) : nullptr; }
 
 char* WfStrNDup(const char* text, int n) {
   if (!text) return nullptr;

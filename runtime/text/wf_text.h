@@ -13,19 +13,19 @@
 // ---------------------------------------------------------------------------
 // Texts
 
-int WfStrLen(const char* text);                   // 0 for null
-char* WfStrDup(const char* text);                 // null for null
-char* WfStrNDup(const char* text, int n);         // first n characters
-int WfIsEmpty(const char* text);                  // 1 for null or ""
-int WfIsBlank(const char* text);                  // 1 for "" or white space only; 0 for null
-char* WfStrCat(const char* a, const char* b);     // a+b; copy of the other when one is null
+int WfStrLen(const char* text);                // 0 for null
+char* WfStrDup(const char* text);              // null for null
+char* WfStrNDup(const char* text, int n);      // first n characters
+int WfIsEmpty(const char* text);               // 1 for null or ""
+int WfIsBlank(const char* text);               // 1 for "" or white space only; 0 for null
+char* WfStrCat(const char* a, const char* b);  // a+b; copy of the other when one is null
 // *var becomes its join with text (old one freed); a null *var gets a copy.
 // Nothing when var or text is null. Returns the variable's text.
 char* WfStrAppend(char** var, const char* text);
-void WfStrFree(char** var);                       // frees *var, sets it null
-void WfStrSet(char** var, char* text);            // frees *var, stores text (owned)
-char* WfStrTrim(const char* text);                // null when null, empty or blank
-void WfStrCase(char** var, char letter);          // in place: 'U'/'u' upper, 'L'/'l' lower
+void WfStrFree(char** var);               // frees *var, sets it null
+void WfStrSet(char** var, char* text);    // frees *var, stores text (owned)
+char* WfStrTrim(const char* text);        // null when null, empty or blank
+void WfStrCase(char** var, char letter);  // in place: 'U'/'u' upper, 'L'/'l' lower
 char* WfStrUpper(const char* text);
 char* WfStrLower(const char* text);
 
@@ -49,9 +49,9 @@ char* WfNextToken(const char* text, char q, int& pos);
 // ---------------------------------------------------------------------------
 // String vectors (n text pointers, entries may be null) and fixed fields
 
-char** WfPtrVecNew(int n);                                  // n nulls; null for n < 1
-void WfStrVecFree(int n, char** vec);                       // entries and vector
-char** WfStrVecDup(int n, const char* const* vec);          // deep copy
+char** WfPtrVecNew(int n);                          // n nulls; null for n < 1
+void WfStrVecFree(int n, char** vec);               // entries and vector
+char** WfStrVecDup(int n, const char* const* vec);  // deep copy
 int WfStrVecMaxLen(int n, const char* const* vec);
 // Cuts the text into n fields of widths[i] characters, separated by gap
 // characters; the text is cut or blank-padded to n*gap + sum(widths).
@@ -93,9 +93,9 @@ struct WfListNode {
   char* text;
 };
 
-WfListNode* WfListNodeNew();                     // all fields null
-WfListNode* WfListNew(const char* text);         // one node with a copy
-void WfListNodeFree(WfListNode* node);           // unlinks, frees text and node
+WfListNode* WfListNodeNew();              // all fields null
+WfListNode* WfListNew(const char* text);  // one node with a copy
+void WfListNodeFree(WfListNode* node);    // unlinks, frees text and node
 WfListNode* WfListFirst(WfListNode* node);
 WfListNode* WfListLast(WfListNode* node);
 // First node whose text equals name (exact 1: case counts).
@@ -117,8 +117,8 @@ WfListNode* WfListRemove(WfListNode* list, const char* text, int exact, int& rem
 char* WfListText(WfListNode* node, int n);
 int WfListCount(WfListNode* node);
 WfListNode* WfListCopy(WfListNode* node);
-WfListNode* WfListFree(WfListNode* node);         // frees node..end; returns null
-char** WfListToVec(WfListNode* node, int& count); // copies; null and 0 when empty
+WfListNode* WfListFree(WfListNode* node);          // frees node..end; returns null
+char** WfListToVec(WfListNode* node, int& count);  // copies; null and 0 when empty
 // Index of the entry the key abbreviates (an exact match wins); -1
 // ambiguous, -2 none.
 int WfListAbbrevFind(WfListNode* list, const char* key);

@@ -56,9 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   for (const std::string& a : args) argv.push_back(a.c_str());
   (void)InitArgs("VERGOL", static_cast<int>(argv.size()), argv.data());
 
-  static const char* const names[] = {"EXECUTABLE", "HEADER", "ARGFILE", "INTERFACE", "DISPLAY-DEVICE",
-                                      "READ-SUPERELEMENT", "EYEDIR-X", "ARGINFO", "WINDOW-SIZE", "NO",
-                                      "D", "P", "/", "", "READ"};
+  static const char* const names[] = {"EXECUTABLE",
+                                      "HEADER",
+                                      "ARGFILE",
+                                      "INTERFACE",
+                                      "DISPLAY-DEVICE",
+                                      "READ-SUPERELEMENT",
+                                      "EYEDIR-X",
+                                      "ARGINFO",
+                                      "WINDOW-SIZE",
+                                      "NO",
+                                      "D",
+                                      "P",
+                                      "/",
+                                      "",
+                                      "READ"};
   for (const char* n : names) {
     int st = 0;
     std::free(GetTextArg(n, st));

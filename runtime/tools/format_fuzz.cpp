@@ -77,9 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       case rt::FmtRef::Kind::kDouble: back.emplace_back(*static_cast<double*>(t.target())); break;
       case rt::FmtRef::Kind::kLogical: back.emplace_back(*static_cast<bool*>(t.target())); break;
       case rt::FmtRef::Kind::kString: back.emplace_back(*static_cast<std::string*>(t.target())); break;
-      case rt::FmtRef::Kind::kFText:
-        back.emplace_back(std::string_view(static_cast<char*>(t.target()), 8));
-        break;
+      case rt::FmtRef::Kind::kFText: back.emplace_back(std::string_view(static_cast<char*>(t.target()), 8)); break;
     }
   }
   out.clear();

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/bresko_utils.h"
 #include "runtime/text/wf_text.h"
-#include "runtime/messages/messag.h"
 
 namespace ui::databuf {
 namespace {
@@ -244,14 +244,10 @@ void PutTexts(const char* routine, const char* key, int count, const char* const
 
 const char* VecWanted(int vtype) {
   switch (vtype) {
-    case kBfIvc:
-      return "IVC or INT";
-    case kBfRvc:
-      return "RVC or REA";
-    case kBfDvc:
-      return "DVC or DBL";
-    default:
-      return "TVC or TXT";
+    case kBfIvc: return "IVC or INT";
+    case kBfRvc: return "RVC or REA";
+    case kBfDvc: return "DVC or DBL";
+    default: return "TVC or TXT";
   }
 }
 
@@ -335,20 +331,12 @@ void WriteEntries(std::FILE* f, const Buffer& b) {
       size_t k = static_cast<size_t>(i);
       switch (e.type) {
         case kBfInt:
-        case kBfIvc:
-          std::fprintf(f, "%d", e.iv[k]);
-          break;
+        case kBfIvc: std::fprintf(f, "%d", e.iv[k]); break;
         case kBfRea:
-        case kBfRvc:
-          std::fprintf(f, "%.10g", static_cast<double>(e.rv[k]));
-          break;
+        case kBfRvc: std::fprintf(f, "%.10g", static_cast<double>(e.rv[k])); break;
         case kBfDbl:
-        case kBfDvc:
-          std::fprintf(f, "%.15g", e.dv[k]);
-          break;
-        default:
-          std::fputs(e.tv[k] ? Quoted(*e.tv[k], e.type == kBfTvc).c_str() : "\"\"", f);
-          break;
+        case kBfDvc: std::fprintf(f, "%.15g", e.dv[k]); break;
+        default: std::fputs(e.tv[k] ? Quoted(*e.tv[k], e.type == kBfTvc).c_str() : "\"\"", f); break;
       }
       std::fputc('\n', f);
     }
@@ -420,28 +408,36 @@ bool StoreValue(const char* routine, const std::string& key, int type, const std
     case kBfInt: {
       int v;
       if (!WfTextToInt(tok.c_str(), v)) break;
-      if (type == kBfInt) BfPutInt(k, v);
-      else first ? BfPutIvc(k, 1, &v) : BfAppIvc(k, 1, &v);
+      if (type == kBfInt)
+        BfPutInt(k, v);
+      else
+        first ? BfPutIvc(k, 1, &v) : BfAppIvc(k, 1, &v);
       return true;
     }
     case kBfRea: {
       float v;
       if (!WfTextToReal(tok.c_str(), v)) break;
-      if (type == kBfRea) BfPutRea(k, v);
-      else first ? BfPutRvc(k, 1, &v) : BfAppRvc(k, 1, &v);
+      if (type == kBfRea)
+        BfPutRea(k, v);
+      else
+        first ? BfPutRvc(k, 1, &v) : BfAppRvc(k, 1, &v);
       return true;
     }
     case kBfDbl: {
       double v;
       if (!WfTextToDbl(tok.c_str(), v)) break;
-      if (type == kBfDbl) BfPutDbl(k, v);
-      else first ? BfPutDvc(k, 1, &v) : BfAppDvc(k, 1, &v);
+      if (type == kBfDbl)
+        BfPutDbl(k, v);
+      else
+        first ? BfPutDvc(k, 1, &v) : BfAppDvc(k, 1, &v);
       return true;
     }
     default: {
       const char* t = tok.c_str();
-      if (type == kBfTxt) BfPutTxt(k, t);
-      else first ? BfPutTvc(k, 1, &t) : BfAppTvc(k, 1, &t);
+      if (type == kBfTxt)
+        BfPutTxt(k, t);
+      else
+        first ? BfPutTvc(k, 1, &t) : BfAppTvc(k, 1, &t);
       return true;
     }
   }
@@ -456,18 +452,10 @@ void PutEmpty(const char* k, int type) {
     return;
   }
   switch (type) {
-    case kBfIvc:
-      BfPutIvc(k, 0, nullptr);
-      break;
-    case kBfRvc:
-      BfPutRvc(k, 0, nullptr);
-      break;
-    case kBfDvc:
-      BfPutDvc(k, 0, nullptr);
-      break;
-    default:
-      BfPutTvc(k, 0, nullptr);
-      break;
+    case kBfIvc: BfPutIvc(k, 0, nullptr); break;
+    case kBfRvc: BfPutRvc(k, 0, nullptr); break;
+    case kBfDvc: BfPutDvc(k, 0, nullptr); break;
+    default: BfPutTvc(k, 0, nullptr); break;
   }
 }
 
@@ -785,13 +773,17 @@ void BfBufWrite(const char* file) {
   std::fprintf(f, "%%     or:  %% Comment text, not allowed within xVC data\n");
   std::fprintf(f, "%%\n");
   std::fprintf(f, "%% Written %s %s", d.c_str(), t.c_str());
-  if (file) std::fprintf(f, " to: %s\n", file);
-  else std::fputc('\n', f);
+  if (file)
+    std::fprintf(f, " to: %s\n", file);
+  else
+    std::fputc('\n', f);
   std::fprintf(f, "%%\n");
   WriteEntries(f, *b);
   std::fprintf(f, "%% End of data\n");
-  if (file) std::fclose(f);
-  else std::fflush(f);
+  if (file)
+    std::fclose(f);
+  else
+    std::fflush(f);
 }
 
 void BfBufDump(const char* file, int append) {
@@ -816,25 +808,19 @@ void BfBufDump(const char* file, int append) {
       size_t k = static_cast<size_t>(i);
       switch (e.type) {
         case kBfInt:
-        case kBfIvc:
-          std::fprintf(f, "      %d\n", e.iv[k]);
-          break;
+        case kBfIvc: std::fprintf(f, "      %d\n", e.iv[k]); break;
         case kBfRea:
-        case kBfRvc:
-          std::fprintf(f, "      %.10g\n", static_cast<double>(e.rv[k]));
-          break;
+        case kBfRvc: std::fprintf(f, "      %.10g\n", static_cast<double>(e.rv[k])); break;
         case kBfDbl:
-        case kBfDvc:
-          std::fprintf(f, "      %.15g\n", e.dv[k]);
-          break;
-        default:
-          std::fprintf(f, "      %s\n", e.tv[k] ? e.tv[k]->c_str() : "");
-          break;
+        case kBfDvc: std::fprintf(f, "      %.15g\n", e.dv[k]); break;
+        default: std::fprintf(f, "      %s\n", e.tv[k] ? e.tv[k]->c_str() : ""); break;
       }
     }
   }
-  if (file) std::fclose(f);
-  else std::fflush(f);
+  if (file)
+    std::fclose(f);
+  else
+    std::fflush(f);
 }
 
 void BfBufRead(const char* file) {
@@ -997,44 +983,44 @@ void BFGTV1(std::string_view key, int index, FText text) {
   std::free(t);
 }
 
-#define BF_SCALAR(PUT, GET, T, BPUT, BGET)  \
-  void PUT(std::string_view key, T value) { \
-    CText k(key);                           \
-    if (k) BPUT(k.p, value);                \
-  }                                         \
+#define BF_SCALAR(PUT, GET, T, BPUT, BGET)   \
+  void PUT(std::string_view key, T value) {  \
+    CText k(key);                            \
+    if (k) BPUT(k.p, value);                 \
+  }                                          \
   void GET(std::string_view key, T& value) { \
-    value = T();                            \
-    CText k(key);                           \
-    if (k) BGET(k.p, value);                \
+    value = T();                             \
+    CText k(key);                            \
+    if (k) BGET(k.p, value);                 \
   }
 BF_SCALAR(BFPINT, BFGINT, int, BfPutInt, BfGetInt)
 BF_SCALAR(BFPREA, BFGREA, float, BfPutRea, BfGetRea)
 BF_SCALAR(BFPDBL, BFGDBL, double, BfPutDbl, BfGetDbl)
 #undef BF_SCALAR
 
-#define BF_VECTOR(PUT, APP, GET, GET1, T, BPUT, BAPP, BGET, BGET1)                       \
-  void PUT(std::string_view key, int nval, const T* values) {                             \
-    CText k(key);                                                                          \
-    if (k) BPUT(k.p, nval, values);                                                        \
-  }                                                                                        \
-  void APP(std::string_view key, int nval, const T* values) {                             \
-    CText k(key);                                                                          \
-    if (k) BAPP(k.p, nval, values);                                                        \
-  }                                                                                        \
-  void GET(std::string_view key, int room, int index, int& count, T* values) {            \
-    count = 0;                                                                             \
-    if (room < 1 || !values) return;                                                       \
-    CText k(key);                                                                          \
-    if (!k) return;                                                                        \
-    T* v = nullptr;                                                                        \
-    BGET(k.p, room, FromOne(index), count, v);                                                  \
-    if (v) std::memcpy(values, v, sizeof(T) * static_cast<size_t>(count));                 \
-    std::free(v);                                                                          \
-  }                                                                                        \
-  void GET1(std::string_view key, int index, T& value) {                                  \
-    value = T();                                                                           \
-    CText k(key);                                                                          \
-    if (k) BGET1(k.p, FromOne(index), value);                                                   \
+#define BF_VECTOR(PUT, APP, GET, GET1, T, BPUT, BAPP, BGET, BGET1)             \
+  void PUT(std::string_view key, int nval, const T* values) {                  \
+    CText k(key);                                                              \
+    if (k) BPUT(k.p, nval, values);                                            \
+  }                                                                            \
+  void APP(std::string_view key, int nval, const T* values) {                  \
+    CText k(key);                                                              \
+    if (k) BAPP(k.p, nval, values);                                            \
+  }                                                                            \
+  void GET(std::string_view key, int room, int index, int& count, T* values) { \
+    count = 0;                                                                 \
+    if (room < 1 || !values) return;                                           \
+    CText k(key);                                                              \
+    if (!k) return;                                                            \
+    T* v = nullptr;                                                            \
+    BGET(k.p, room, FromOne(index), count, v);                                 \
+    if (v) std::memcpy(values, v, sizeof(T) * static_cast<size_t>(count));     \
+    std::free(v);                                                              \
+  }                                                                            \
+  void GET1(std::string_view key, int index, T& value) {                       \
+    value = T();                                                               \
+    CText k(key);                                                              \
+    if (k) BGET1(k.p, FromOne(index), value);                                  \
   }
 BF_VECTOR(BFPIVC, BFAIVC, BFGIVC, BFGIV1, int, BfPutIvc, BfAppIvc, BfGetIvc, BfGetIv1)
 BF_VECTOR(BFPRVC, BFARVC, BFGRVC, BFGRV1, float, BfPutRvc, BfAppRvc, BfGetRvc, BfGetRv1)

@@ -47,86 +47,93 @@ const AttrSet& Accepted(int type) {
     t[kItAttDialogBox] = Set({kAtActTxt, kAtCbkHlp, kAtCbkUpd, kAtDefault, kAtIfAppState, kAtIfFlag, kAtIfState,
                               kAtInit, kAtJnlNewline, kAtLoop, kAtPrompt, kAtSelect});
     t[kItDefineList] = Set({kAtActTxt, kAtCbkFil, kAtIdent, kAtIfFlag, kAtType});
-    t[kItDialogBox] = Set({kAtActTxt, kAtCbkHlp, kAtCbkUpd, kAtDefault, kAtHelpKey, kAtIdent, kAtInit,
-                           kAtJnlNewline, kAtJnlReplace, kAtLastAsDef, kAtLoop, kAtNoLog, kAtPrompt, kAtSelect,
-                           kAtUpdateList, kAtAccel, kAtTopLabel, kAtPosGlob, kAtTransient, kAtChosen, kAtGraphics,
-                           kAtLine, kAtObsolete, kAtIfAppState, kAtIfFlag, kAtIfState}) |
-                       val;
-    t[kItFinalButtons] = Set({kAtActTxt, kAtCbkAcc, kAtCbkHlp, kAtCbkUpd, kAtHelpKey, kAtIdent, kAtIfAppState,
-                              kAtIfFlag, kAtIfState, kAtInit, kAtInterrupt, kAtPosLab, kAtUpdateList, kAtAction,
-                              kAtPosInp}) |
-                         val;
-    t[kItInputField] = Set({kAtActTxt, kAtAppDef, kAtCbkAcc, kAtCbkEch, kAtCbkHlp, kAtCbkPck, kAtCbkUpd, kAtDefault,
-                            kAtHelpKey, kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline,
-                            kAtLastAsDef, kAtPosLab, kAtPrompt, kAtSelect, kAtUpdateList, kAtBounds, kAtLength,
-                            kAtNotFromList, kAtPosInp, kAtTopLabel, kAtType, kAtUpperCase, kAtWidth, kAtValue}) |
-                       val;
+    t[kItDialogBox] =
+        Set({kAtActTxt,     kAtCbkHlp,     kAtCbkUpd,     kAtDefault, kAtHelpKey,   kAtIdent,  kAtInit,
+             kAtJnlNewline, kAtJnlReplace, kAtLastAsDef,  kAtLoop,    kAtNoLog,     kAtPrompt, kAtSelect,
+             kAtUpdateList, kAtAccel,      kAtTopLabel,   kAtPosGlob, kAtTransient, kAtChosen, kAtGraphics,
+             kAtLine,       kAtObsolete,   kAtIfAppState, kAtIfFlag,  kAtIfState}) |
+        val;
+    t[kItFinalButtons] =
+        Set({kAtActTxt, kAtCbkAcc, kAtCbkHlp, kAtCbkUpd, kAtHelpKey, kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState,
+             kAtInit, kAtInterrupt, kAtPosLab, kAtUpdateList, kAtAction, kAtPosInp}) |
+        val;
+    t[kItInputField] =
+        Set({kAtActTxt,   kAtAppDef, kAtCbkAcc,     kAtCbkEch,     kAtCbkHlp,  kAtCbkPck, kAtCbkUpd,      kAtDefault,
+             kAtHelpKey,  kAtIdent,  kAtIfAppState, kAtIfFlag,     kAtIfState, kAtInit,   kAtJnlNewline,  kAtLastAsDef,
+             kAtPosLab,   kAtPrompt, kAtSelect,     kAtUpdateList, kAtBounds,  kAtLength, kAtNotFromList, kAtPosInp,
+             kAtTopLabel, kAtType,   kAtUpperCase,  kAtWidth,      kAtValue}) |
+        val;
     t[kItLabel] = Set({kAtActTxt, kAtAppDef, kAtBitmap, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState,
                        kAtIfFlag, kAtIfState, kAtJnlNewline, kAtLastAsDef, kAtPosLab, kAtSelect, kAtLine, kAtChosen}) |
                   val;
-    t[kItListBox] = Set({kAtActTxt, kAtAppDef, kAtCbkAcc, kAtCbkEch, kAtCbkFil, kAtCbkHlp, kAtCbkPck, kAtCbkUpd,
-                         kAtHelpKey, kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline,
-                         kAtLastAsDef, kAtPosLab, kAtPrompt, kAtUpdateList, kAtDefault, kAtFilter, kAtHeight, kAtList,
-                         kAtNoLabel, kAtPosInp, kAtType, kAtWidth, kAtReturn, kAtValue}) |
-                    val;
-    t[kItMatrix] = Set({kAtActTxt, kAtAppDef, kAtCbkAcc, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState,
-                        kAtIfFlag, kAtIfState, kAtJnlNewline, kAtPosLab, kAtPrompt, kAtAction, kAtBounds, kAtHeight,
-                        kAtNoLabel, kAtPosInp, kAtLength, kAtType, kAtWidth}) |
+    t[kItListBox] =
+        Set({kAtActTxt,  kAtAppDef, kAtCbkAcc,     kAtCbkEch,  kAtCbkFil,  kAtCbkHlp, kAtCbkPck,     kAtCbkUpd,
+             kAtHelpKey, kAtIdent,  kAtIfAppState, kAtIfFlag,  kAtIfState, kAtInit,   kAtJnlNewline, kAtLastAsDef,
+             kAtPosLab,  kAtPrompt, kAtUpdateList, kAtDefault, kAtFilter,  kAtHeight, kAtList,       kAtNoLabel,
+             kAtPosInp,  kAtType,   kAtWidth,      kAtReturn,  kAtValue}) |
+        val;
+    t[kItMatrix] = Set({kAtActTxt,     kAtAppDef, kAtCbkAcc,  kAtCbkHlp,     kAtDefault, kAtHelpKey, kAtIdent,
+                        kAtIfAppState, kAtIfFlag, kAtIfState, kAtJnlNewline, kAtPosLab,  kAtPrompt,  kAtAction,
+                        kAtBounds,     kAtHeight, kAtNoLabel, kAtPosInp,     kAtLength,  kAtType,    kAtWidth}) |
                    val;
     t[kItMenuBar] = Set({kAtActTxt, kAtCbkUpd, kAtHelpKey, kAtPrompt, kAtSetState});
-    t[kItMenuButton] = Set({kAtActTxt, kAtBitmap, kAtCbkAcc, kAtCbkHlp, kAtGraphics, kAtHelpKey, kAtIdent,
-                            kAtIfAppState, kAtIfFlag, kAtIfState, kAtInterrupt, kAtJnlNewline, kAtJnlReplace, kAtLine,
-                            kAtNoLog, kAtObsolete, kAtSetState, kAtUpdateList, kAtAccel, kAtExit}) |
+    t[kItMenuButton] =
+        Set({kAtActTxt,     kAtBitmap,   kAtCbkAcc,   kAtCbkHlp,     kAtGraphics,   kAtHelpKey,    kAtIdent,
+             kAtIfAppState, kAtIfFlag,   kAtIfState,  kAtInterrupt,  kAtJnlNewline, kAtJnlReplace, kAtLine,
+             kAtNoLog,      kAtObsolete, kAtSetState, kAtUpdateList, kAtAccel,      kAtExit}) |
+        val;
+    t[kItMListBox] =
+        Set({kAtActTxt, kAtAppDef,     kAtCbkAcc, kAtCbkFil,  kAtCbkHlp,  kAtCbkUpd,     kAtDefault, kAtHelpKey,
+             kAtIdent,  kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit,    kAtJnlNewline, kAtPosLab,  kAtPrompt,
+             kAtAction, kAtFilter,     kAtHeight, kAtList,    kAtNoLabel, kAtPosInp,     kAtType,    kAtWidth}) |
+        val;
+    t[kItOptionButton] =
+        Set({kAtActTxt,     kAtCbkAcc,     kAtCbkHlp,  kAtCbkUpd, kAtDefault,   kAtHelpKey,    kAtIdent,
+             kAtIfAppState, kAtIfFlag,     kAtIfState, kAtInit,   kAtInterrupt, kAtJnlNewline, kAtLoop,
+             kAtSelect,     kAtUpdateList, kAtDelete,  kAtJump,   kAtChosen,    kAtTransparent}) |
+        val;
+    t[kItOptionMenu] =
+        Set({kAtActTxt, kAtAppDef, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState,
+             kAtJnlNewline, kAtLastAsDef, kAtLoop, kAtPosLab, kAtPrompt, kAtPosInp, kAtChosen, kAtValue}) |
+        val;
+    t[kItPFListBox] =
+        Set({kAtActTxt,  kAtAppDef,  kAtCbkFil,     kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent,  kAtIfAppState,
+             kAtIfFlag,  kAtIfState, kAtJnlNewline, kAtPosLab, kAtPrompt,  kAtSelect,  kAtBounds, kAtHeight,
+             kAtNoLabel, kAtPosInp,  kAtLength,     kAtType,   kAtWidth,   kAtValue}) |
+        val;
+    t[kItPullDown] =
+        Set({kAtActTxt, kAtCbkUpd, kAtDefault, kAtGraphics, kAtHelpKey, kAtIdent, kAtJnlNewline, kAtJnlReplace,
+             kAtLastAsDef, kAtLine, kAtLoop, kAtObsolete, kAtPrompt, kAtIfAppState, kAtIfFlag, kAtIfState, kAtChosen}) |
+        val;
+    t[kItPushButton] = Set({kAtActTxt,    kAtBitmap,     kAtCbkAcc,     kAtCbkHlp,   kAtCbkUpd,  kAtGraphics,
+                            kAtHelpKey,   kAtIdent,      kAtIfAppState, kAtIfFlag,   kAtIfState, kAtInit,
+                            kAtInterrupt, kAtJnlNewline, kAtJnlReplace, kAtLine,     kAtNoLog,   kAtObsolete,
+                            kAtPosLab,    kAtPrompt,     kAtSelect,     kAtSetState, kAtTip,     kAtUpdateList,
+                            kAtAccel,     kAtDelete,     kAtExit,       kAtJump,     kAtReturn}) |
                        val;
-    t[kItMListBox] = Set({kAtActTxt, kAtAppDef, kAtCbkAcc, kAtCbkFil, kAtCbkHlp, kAtCbkUpd, kAtDefault, kAtHelpKey,
-                          kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline, kAtPosLab,
-                          kAtPrompt, kAtAction, kAtFilter, kAtHeight, kAtList, kAtNoLabel, kAtPosInp, kAtType,
-                          kAtWidth}) |
-                     val;
-    t[kItOptionButton] = Set({kAtActTxt, kAtCbkAcc, kAtCbkHlp, kAtCbkUpd, kAtDefault, kAtHelpKey, kAtIdent,
-                              kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtInterrupt, kAtJnlNewline, kAtLoop,
-                              kAtSelect, kAtUpdateList, kAtDelete, kAtJump, kAtChosen, kAtTransparent}) |
-                         val;
-    t[kItOptionMenu] = Set({kAtActTxt, kAtAppDef, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState,
-                            kAtIfFlag, kAtIfState, kAtJnlNewline, kAtLastAsDef, kAtLoop, kAtPosLab, kAtPrompt,
-                            kAtPosInp, kAtChosen, kAtValue}) |
-                       val;
-    t[kItPFListBox] = Set({kAtActTxt, kAtAppDef, kAtCbkFil, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent,
-                           kAtIfAppState, kAtIfFlag, kAtIfState, kAtJnlNewline, kAtPosLab, kAtPrompt, kAtSelect,
-                           kAtBounds, kAtHeight, kAtNoLabel, kAtPosInp, kAtLength, kAtType, kAtWidth, kAtValue}) |
-                      val;
-    t[kItPullDown] = Set({kAtActTxt, kAtCbkUpd, kAtDefault, kAtGraphics, kAtHelpKey, kAtIdent, kAtJnlNewline,
-                          kAtJnlReplace, kAtLastAsDef, kAtLine, kAtLoop, kAtObsolete, kAtPrompt, kAtIfAppState,
-                          kAtIfFlag, kAtIfState, kAtChosen}) |
-                     val;
-    t[kItPushButton] = Set({kAtActTxt, kAtBitmap, kAtCbkAcc, kAtCbkHlp, kAtCbkUpd, kAtGraphics, kAtHelpKey, kAtIdent,
-                            kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtInterrupt, kAtJnlNewline, kAtJnlReplace,
-                            kAtLine, kAtNoLog, kAtObsolete, kAtPosLab, kAtPrompt, kAtSelect, kAtSetState, kAtTip,
-                            kAtUpdateList, kAtAccel, kAtDelete, kAtExit, kAtJump, kAtReturn}) |
-                       val;
-    t[kItRadioBox] = Set({kAtActTxt, kAtAppDef, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState,
-                          kAtIfFlag, kAtIfState, kAtJnlNewline, kAtLastAsDef, kAtLoop, kAtPosLab, kAtPrompt, kAtPosInp,
-                          kAtChosen, kAtValue}) |
-                     val;
+    t[kItRadioBox] =
+        Set({kAtActTxt, kAtAppDef, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState,
+             kAtJnlNewline, kAtLastAsDef, kAtLoop, kAtPosLab, kAtPrompt, kAtPosInp, kAtChosen, kAtValue}) |
+        val;
     t[kItRadioButton] = Set({kAtActTxt, kAtCbkAcc, kAtCbkHlp, kAtCbkUpd, kAtDefault, kAtHelpKey, kAtIdent,
                              kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline, kAtLoop, kAtPrompt,
                              kAtSelect, kAtUpdateList, kAtJump, kAtChosen, kAtTransparent}) |
                         val;
     t[kItSeparator] = Set({kAtIfAppState, kAtIfFlag, kAtIfState, kAtPosLab}) | val;
-    t[kItTextEdit] = Set({kAtActTxt, kAtAppDef, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState,
-                          kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline, kAtLastAsDef, kAtPosLab, kAtPrompt, kAtHeight,
-                          kAtLength, kAtPosInp, kAtUpperCase, kAtWidth}) |
+    t[kItTextEdit] = Set({kAtActTxt, kAtAppDef, kAtCbkHlp, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState, kAtIfFlag,
+                          kAtIfState, kAtInit, kAtJnlNewline, kAtLastAsDef, kAtPosLab, kAtPrompt, kAtHeight, kAtLength,
+                          kAtPosInp, kAtUpperCase, kAtWidth}) |
                      val;
-    t[kItToggleButton] = Set({kAtActTxt, kAtAppDef, kAtCbkAcc, kAtCbkHlp, kAtCbkUpd, kAtDefault, kAtHelpKey,
-                              kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline, kAtPosLab,
-                              kAtPrompt, kAtUpdateList, kAtValue}) |
-                         val;
+    t[kItToggleButton] =
+        Set({kAtActTxt, kAtAppDef, kAtCbkAcc, kAtCbkHlp, kAtCbkUpd, kAtDefault, kAtHelpKey, kAtIdent, kAtIfAppState,
+             kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline, kAtPosLab, kAtPrompt, kAtUpdateList, kAtValue}) |
+        val;
     t[kItToolBar] = Set({kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState});
     // Selections keep the attributes of a dialog group until their own
     // operations come.
-    t[kItSelection] = Set({kAtActTxt, kAtCbkAcc, kAtCbkFil, kAtCbkHlp, kAtCbkUpd, kAtCbkPck, kAtDefault, kAtHelpKey,
-                           kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtJnlNewline, kAtLoop, kAtPosLab,
-                           kAtPrompt, kAtSelect, kAtAction, kAtLine, kAtPosInp}) |
+    t[kItSelection] = Set({kAtActTxt,  kAtCbkAcc, kAtCbkFil,     kAtCbkHlp, kAtCbkUpd,  kAtCbkPck, kAtDefault,
+                           kAtHelpKey, kAtIdent,  kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit,   kAtJnlNewline,
+                           kAtLoop,    kAtPosLab, kAtPrompt,     kAtSelect, kAtAction,  kAtLine,   kAtPosInp}) |
                       val;
     AttrSet all;
     all.set();
@@ -189,12 +196,15 @@ bool SetActionWords(MenuItem* m, const FiTextList& words) {
     int hit = WfVecAbbrevFind(names.data(), static_cast<int>(names.size()), w.c_str());
     if (hit < 0) return false;
     std::string n = names[static_cast<size_t>(hit)];
-    if (n == "REQUIRED") m->requiredAction = 1;
+    if (n == "REQUIRED")
+      m->requiredAction = 1;
     else if (n == "NONE") {
       m->defaultAction = 0;
       m->requiredAction = 1;
-    } else if (!matrix) m->defaultAction = n == "INCLUDE" ? 1 : n == "EXCLUDE" ? 2 : 3;
-    else m->defaultAction = n == "EXCLUDE" ? 1 : n == "INCLUDE" ? 2 : n == "INSERT" ? 3 : n == "ONLY" ? 4 : 5;
+    } else if (!matrix)
+      m->defaultAction = n == "INCLUDE" ? 1 : n == "EXCLUDE" ? 2 : 3;
+    else
+      m->defaultAction = n == "EXCLUDE" ? 1 : n == "INCLUDE" ? 2 : n == "INSERT" ? 3 : n == "ONLY" ? 4 : 5;
   }
   return true;
 }
@@ -236,7 +246,8 @@ const FinalButton kFinalButtons[] = {
     {"Close", " Close ", false, 0, false, true, false, false, false, false, "Close the dialog"},
     {"OK", "  OK  ", true, 0, false, true, true, false, false, true, "Accept input data and close dialog"},
     {"Update", " Update ", false, 1, true, false, false, false, true, false, "Update the data in the dialog"},
-    {"Reset", " Reset ", false, 1, true, false, false, false, true, false, "Reset data in the dialog to default values"},
+    {"Reset", " Reset ", false, 1, true, false, false, false, true, false,
+     "Reset data in the dialog to default values"},
     {"Help", " Help ", false, 0, false, false, false, true, false, false, "Provide a help message"},
 };
 
@@ -308,23 +319,14 @@ void PassToButtons(MenuItem* fb, const FiAttrValue& v) {
       case kAtUpdateList:
         if (b->takesUpdList) p->updateLists = v.texts;
         break;
-      case kAtNoLog:
-        p->noLog = 1;
-        break;
-      case kAtIfState:
-        p->ifStates = v.texts;
-        break;
-      case kAtIfAppState:
-        p->ifAppStates = v.texts;
-        break;
-      case kAtIfFlag:
-        p->ifFlags = v.texts;
-        break;
+      case kAtNoLog: p->noLog = 1; break;
+      case kAtIfState: p->ifStates = v.texts; break;
+      case kAtIfAppState: p->ifAppStates = v.texts; break;
+      case kAtIfFlag: p->ifFlags = v.texts; break;
       case kAtInit:
         if (std::string(b->name) == "Apply" || std::string(b->name) == "OK") p->init = 1;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -347,8 +349,10 @@ void ListValueType(MenuItem* m) {
   for (const std::string& id : m->choice->lists) {
     MenuItem* l = FiListFind(id.c_str());
     if (!l) continue;
-    if (vt == 0) vt = l->valueType;
-    else if (vt != l->valueType) all = false;
+    if (vt == 0)
+      vt = l->valueType;
+    else if (vt != l->valueType)
+      all = false;
   }
   if (vt) m->choice->valueType = all ? vt : kVtText;
 }
@@ -498,11 +502,8 @@ void InitType(MenuItem* m, int valueType) {
       m->posGlob.set = true;
       break;
     case kItMenuBar:
-    case kItToolBar:
-      m->prompts = {"# "};
-      break;
-    default:
-      break;
+    case kItToolBar: m->prompts = {"# "}; break;
+    default: break;
   }
 }
 
@@ -603,12 +604,15 @@ int SetAttrib(MenuItem* m, const FiAttrValue& v) {
         StoreCommon(p, v);
       return 1;
     case kItPullDown:
-      if (v.attr == kAtIfAppState) AddUniqueNoCase(m->ifAppStates, v.texts);
-      else if (v.attr == kAtIfState) AddUniqueNoCase(m->ifStates, v.texts);
+      if (v.attr == kAtIfAppState)
+        AddUniqueNoCase(m->ifAppStates, v.texts);
+      else if (v.attr == kAtIfState)
+        AddUniqueNoCase(m->ifStates, v.texts);
       else if (v.attr == kAtIfFlag) {
         AddUniqueNoCase(m->ifFlags, v.texts);
         FiRegisterFlagNames(v.texts);
-      } else StoreCommon(m, v);
+      } else
+        StoreCommon(m, v);
       return 1;
     case kItMenuBar:
       StoreCommon(m, v);
@@ -676,43 +680,35 @@ int SetAttrib(MenuItem* m, const FiAttrValue& v) {
       }
       StoreCommon(m, v);
       return 1;
-    default:
-      break;
+    default: break;
   }
   if (IsListType(m->type)) {
     FiChoiceList& c = *m->choice;
     switch (v.attr) {
-      case kAtAction:
-        return SetActionWords(m, v.texts) ? 1 : 0;
-      case kAtFilter:
-        MakeFilter(m);
-        return 1;
-      case kAtHeight:
-        c.height = v.ival;
-        return 1;
-      case kAtNoLabel:
-        c.noLabel = 1;
-        return 1;
-      case kAtPosInp:
-        c.posInp = v.pos;
-        return 1;
+      case kAtAction: return SetActionWords(m, v.texts) ? 1 : 0;
+      case kAtFilter: MakeFilter(m); return 1;
+      case kAtHeight: c.height = v.ival; return 1;
+      case kAtNoLabel: c.noLabel = 1; return 1;
+      case kAtPosInp: c.posInp = v.pos; return 1;
       case kAtList:
         c.lists = v.texts;
         ListValueType(m);
         FiListAddUser(m, v.texts);
         return 1;
       case kAtWidth:
-        if (m->type == kItListBox || m->type == kItMListBox) c.width = v.ival;
-        else m->width = v.ival;
+        if (m->type == kItListBox || m->type == kItMListBox)
+          c.width = v.ival;
+        else
+          m->width = v.ival;
         return 1;
       case kAtType:
         m->typeCodes = v.codes;
-        if (m->type == kItPFListBox) m->valueType = v.codes.empty() ? kVtText : v.codes[0];
-        else if (m->type != kItMatrix) c.valueType = v.codes.empty() ? kVtText : v.codes[0];
+        if (m->type == kItPFListBox)
+          m->valueType = v.codes.empty() ? kVtText : v.codes[0];
+        else if (m->type != kItMatrix)
+          c.valueType = v.codes.empty() ? kVtText : v.codes[0];
         return 1;
-      case kAtBounds:
-        m->bounds = v.intervals;
-        return 1;
+      case kAtBounds: m->bounds = v.intervals; return 1;
       case kAtDefault:
         m->defaults = v.texts;
         if (m->type == kItListBox && !v.texts.empty()) {
@@ -725,8 +721,7 @@ int SetAttrib(MenuItem* m, const FiAttrValue& v) {
         m->value = v.text;
         m->hasValue = 1;
         return 1;
-      default:
-        break;
+      default: break;
     }
   }
   StoreCommon(m, v);
@@ -800,8 +795,10 @@ int GetAttrib(MenuItem* m, int attr, FiAttrValue& out) {
     case kAtChosen: out.item = m->chosen; break;
     case kAtBounds: out.intervals = m->bounds; break;
     case kAtValue:
-      if (m->type == kItToggleButton) out.text = m->toggle ? "On" : "Off";
-      else if (m->type == kItRadioBox || m->type == kItOptionMenu) out.text = m->chosen ? Label(m->chosen) : "";
+      if (m->type == kItToggleButton)
+        out.text = m->toggle ? "On" : "Off";
+      else if (m->type == kItRadioBox || m->type == kItOptionMenu)
+        out.text = m->chosen ? Label(m->chosen) : "";
       else if (m->type == kItListBox) {
         std::vector<const char*> v;
         for (const std::string& s : m->choice->choices) v.push_back(s.c_str());
@@ -818,8 +815,7 @@ int GetAttrib(MenuItem* m, int attr, FiAttrValue& out) {
         out.text = m->value;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return 1;
 }
@@ -858,28 +854,14 @@ int FiFieldValidate(MenuItem* f, const char* text) {
   int code;
   int len = WfStrLen(text);
   switch (f->valueType) {
-    case kVtInteger:
-      code = FiRangeCheckInt(text, iv, value);
-      break;
-    case kVtReal:
-      code = FiRangeCheckReal(text, iv, value);
-      break;
-    case kVtDouble:
-      code = FiRangeCheckDbl(text, iv, value);
-      break;
-    case kVtName:
-      code = !ui::IsValidName(text) ? 0 : len > f->length ? -3 : 1;
-      break;
+    case kVtInteger: code = FiRangeCheckInt(text, iv, value); break;
+    case kVtReal: code = FiRangeCheckReal(text, iv, value); break;
+    case kVtDouble: code = FiRangeCheckDbl(text, iv, value); break;
+    case kVtName: code = !ui::IsValidName(text) ? 0 : len > f->length ? -3 : 1; break;
     case kVtFilename:
-    case kVtDirname:
-      code = len > f->length ? -3 : 1;
-      break;
-    case kVtText:
-      code = text && len <= f->length ? 1 : -9;
-      break;
-    default:
-      code = -9;
-      break;
+    case kVtDirname: code = len > f->length ? -3 : 1; break;
+    case kVtText: code = text && len <= f->length ? 1 : -9; break;
+    default: code = -9; break;
   }
   if (code != 1) return code;
   for (size_t k = 0; k < f->notFromList.size(); ++k) {
@@ -913,8 +895,8 @@ std::string FiFieldReportText(MenuItem* f, const char* text, int code) {
   std::string r = label.empty() ? "" : label + ": ";
   switch (code) {
     case 0: {
-      static const char* const what[] = {"", "whole number.\n", "numerical value.\n", "numerical value.\n",
-                                         "name.\n", "file name.\n", "directory name.\n", ""};
+      static const char* const what[] = {"",        "whole number.\n", "numerical value.\n", "numerical value.\n",
+                                         "name.\n", "file name.\n",    "directory name.\n",  ""};
       r += t + " is not a " + what[f->valueType >= 1 && f->valueType <= 7 ? f->valueType : 0];
       break;
     }
@@ -1152,9 +1134,7 @@ int ReadChoices(MenuItem* m) {
 
 // Index of the one choice the key abbreviates (an exact match wins); < 0
 // when none or several.
-int Abbreviates(const FiTextList& choices, const std::string& key) {
-  return WfVecAbbrevFind(choices, key.c_str());
-}
+int Abbreviates(const FiTextList& choices, const std::string& key) { return WfVecAbbrevFind(choices, key.c_str()); }
 
 }  // namespace
 
@@ -1162,8 +1142,10 @@ int ListBoxItemToAi(MenuItem* m) {
   const char* id = Ident(m);
   int st = 0;
   if (id) {
-    if (!m->hasValue) st = FiAiSetUndefined(id);
-    else st = FiAiPutValFromText(id, m->choice->valueType, m->value.c_str());
+    if (!m->hasValue)
+      st = FiAiSetUndefined(id);
+    else
+      st = FiAiPutValFromText(id, m->choice->valueType, m->value.c_str());
     if (st != 0) Reports(m, "Error from ListBoxItemToAi\n");
   }
   if (m->choice->filter) FieldItemtoAi(m->choice->filter);
@@ -1225,7 +1207,8 @@ int MListBoxItemToAi(MenuItem* m) {
   const char* id = Ident(m);
   int st = 0;
   if (id) {
-    if (m->values.empty()) st = FiAiSetUndefined(id);
+    if (m->values.empty())
+      st = FiAiSetUndefined(id);
     else {
       std::vector<const char*> v;
       for (const std::string& s : m->values) v.push_back(s.c_str());
@@ -1270,7 +1253,8 @@ int PFListBoxItemToAi(MenuItem* m) {
   for (const std::string& s : m->values)
     if (!s.empty() && !WfIsBlank(s.c_str())) any = true;
   int st;
-  if (!any) st = FiAiSetUndefined(id);
+  if (!any)
+    st = FiAiSetUndefined(id);
   else {
     std::vector<const char*> v;
     for (const std::string& s : m->values) v.push_back(s.c_str());
@@ -1394,7 +1378,8 @@ int MatrixItemToAi(MenuItem* m) {
     const char* id = Ident(cols[k]);
     const FiTextList& vals = m->columnValues[k];
     int st;
-    if (vals.empty()) st = FiAiSetUndefined(id);
+    if (vals.empty())
+      st = FiAiSetUndefined(id);
     else {
       std::vector<const char*> v;
       for (const std::string& s : vals) v.push_back(s.c_str());
@@ -1429,7 +1414,8 @@ int MatrixAiToItem(MenuItem* m) {
       for (FiTextList& c : m->columnValues) c.clear();
       return st;
     }
-    if (k == 0) rows = vals.size();
+    if (k == 0)
+      rows = vals.size();
     else if (vals.size() != rows) {
       Say(m, 102,
           "Error in Matrix: " + Label(cols[k]) + ".     Ident: " + id + "\n" +

@@ -74,8 +74,10 @@ FiTextList FiListCombined(const FiTextList& idents, int& valueType) {
   for (const std::string& id : idents) {
     MenuItem* l = FiListFind(id.c_str());
     if (!l) continue;
-    if (valueType == 0) valueType = l->valueType;
-    else if (valueType != l->valueType) same = false;
+    if (valueType == 0)
+      valueType = l->valueType;
+    else if (valueType != l->valueType)
+      same = false;
     out.insert(out.end(), l->listValues.begin(), l->listValues.end());
   }
   if (!same) valueType = kVtText;
@@ -105,8 +107,10 @@ int ListVecAiToItem(MenuItem* list) {
     std::stable_sort(list->listValues.begin(), list->listValues.end(),
                      [](const std::string& a, const std::string& b) { return WfStrCmpNum(a.c_str(), b.c_str()) < 0; });
   const std::string& id = list->idents[0];
-  if (!list->listValues.empty()) ui::lists::AddUnique(S().withValues, id);
-  else ui::lists::AddUnique(S().empty, id);
+  if (!list->listValues.empty())
+    ui::lists::AddUnique(S().withValues, id);
+  else
+    ui::lists::AddUnique(S().empty, id);
   for (MenuItem* u : list->users)
     if (u->ops[kSlotVecAiToItem]) u->ops[kSlotVecAiToItem](u);
   return 0;
@@ -127,7 +131,8 @@ void FiFillNamedLists(int flag, MenuItem* item, const FiTextList& idents) {
   for (const std::string& id : idents) {
     MenuItem* l = FiListFind(id.c_str());
     if (!l) continue;
-    if (!l->listFilled) FiListFill(1, l);
+    if (!l->listFilled)
+      FiListFill(1, l);
     else if (flag == 0 && item && item->ops[kSlotRefill])
       item->ops[kSlotRefill](item);
   }

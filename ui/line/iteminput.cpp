@@ -99,7 +99,8 @@ bool HasTransparentButtons(MenuItem* item) { return item->type == kItRadioBox ||
 // The line-mode item behind a Transparent button: the button itself when
 // it has the Select flag, else its first child that takes part.
 MenuItem* BehindTransparent(MenuItem* c) {
-  if ((c->type != kItRadioButton && c->type != kItOptionButton) || !c->transparent || !FiTtyTakesPart(c)) return nullptr;
+  if ((c->type != kItRadioButton && c->type != kItOptionButton) || !c->transparent || !FiTtyTakesPart(c))
+    return nullptr;
   if (c->select) return c;
   for (MenuItem* f = c->child; f; f = f->next)
     if (FiTtyTakesPart(f)) return f;
@@ -147,8 +148,10 @@ int TransparentInput(MenuItem* item, FiToken& token, MenuItem*& chosen, MenuItem
 // The child that gives a menu-like item's default, or none.
 MenuItem* DefaultChild(MenuItem* item) {
   MenuItem* c = nullptr;
-  if (item->appDef) c = item->chosen;
-  else if (item->lastAsDef && item->chosen) c = item->chosen;
+  if (item->appDef)
+    c = item->chosen;
+  else if (item->lastAsDef && item->chosen)
+    c = item->chosen;
   if (!c && !item->defaults.empty()) c = FiChildByCommand(item, item->defaults[0].c_str(), 1);
   if (!c && item->lastAsDef) {
     for (MenuItem* k = item->child; k; k = k->next)
@@ -253,8 +256,10 @@ int FieldInput(MenuItem* f, FiToken& token) {
       return kInMore;
     }
     if (!f->appDef) FiFieldSetValue(f, v.c_str());
-    if (f->valueType >= kVtName) token.typed = Quoted(v);
-    else token.typed = v;
+    if (f->valueType >= kVtName)
+      token.typed = Quoted(v);
+    else
+      token.typed = v;
     return kInComplete;
   }
   if (token.kind == kTkAbort || token.kind == kTkBack) return kInComplete;
@@ -335,8 +340,10 @@ int TextEditInput(MenuItem* t, FiToken& token) {
   TextEditState& s = TextEdits()[t];
   if (IsValueToken(token)) {
     std::string v = t->upperCase ? Upper(token.text) : token.text;
-    if (s.cursor >= t->lines.size()) t->lines.push_back(v);
-    else t->lines[s.cursor] = v;
+    if (s.cursor >= t->lines.size())
+      t->lines.push_back(v);
+    else
+      t->lines[s.cursor] = v;
     if (s.closed) {
       s.cursor = 0;
       return kInComplete;
@@ -372,8 +379,10 @@ int TextEditInput(MenuItem* t, FiToken& token) {
     return kInComplete;
   }
   if (token.kind == kTkClose) {
-    if (!s.closed) t->lines.resize(std::min(t->lines.size(), s.cursor));
-    else token.typed = "( )";
+    if (!s.closed)
+      t->lines.resize(std::min(t->lines.size(), s.cursor));
+    else
+      token.typed = "( )";
     s.closed = 1;
     s.cursor = 0;
     return kInComplete;
@@ -436,8 +445,10 @@ int PFListInput(MenuItem* p, FiToken& token) {
     return kInRefused;
   }
   if (p->currentRow < 0) {
-    if (p->select) p->currentRow = 0;
-    else PFSetRow(p, 1);
+    if (p->select)
+      p->currentRow = 0;
+    else
+      PFSetRow(p, 1);
   }
   if (p->currentRow >= 1) {
     MenuItem* unused = nullptr;
@@ -475,17 +486,13 @@ bool IsMenuLike(MenuItem* m) {
     case kItRadioBox:
     case kItOptionMenu:
     case kItFixedmenu:
-    case kItRoot:
-      return true;
+    case kItRoot: return true;
     case kItAttDialogBox:
     case kItDialogBox:
     case kItOptionButton:
-    case kItRadioButton:
-      return m->select != 0;
-    case kItLabel:
-      return m->select && m->lineOnly;
-    default:
-      return false;
+    case kItRadioButton: return m->select != 0;
+    case kItLabel: return m->select && m->lineOnly;
+    default: return false;
   }
 }
 
@@ -508,8 +515,9 @@ std::vector<Candidate> Candidates(MenuItem* item, const char* pattern) {
     out.push_back({word, rep});
   }
   if (item->type != kItMenuBar)
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Candidate& a, const Candidate& b) { return WfStrCmpNum(a.word.c_str(), b.word.c_str()) < 0; });
+    std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
+      return WfStrCmpNum(a.word.c_str(), b.word.c_str()) < 0;
+    });
   return out;
 }
 
@@ -530,10 +538,8 @@ int FiTtyTakesPart(MenuItem* m) {
   if (m->parent && ui::items::IsGeneratedChild(m->parent, m)) return 0;
   bool sel = ui::line::SelectingParent(m);
   switch (m->type) {
-    case kItDialogBox:
-      return m->graphicsOnly ? 0 : 1;
-    case kItLabel:
-      return m->lineOnly && (m->select || sel) ? 1 : 0;
+    case kItDialogBox: return m->graphicsOnly ? 0 : 1;
+    case kItLabel: return m->lineOnly && (m->select || sel) ? 1 : 0;
     case kItPushButton:
       if (FiEnclosingDialog(m)) {
         std::string w = ui::line::Upper(ui::line::Trim(FirstLabel(m)));
@@ -543,10 +549,8 @@ int FiTtyTakesPart(MenuItem* m) {
       }
       return m->graphicsOnly ? 0 : sel ? 1 : 0;
     case kItMenuButton:
-    case kItPullDown:
-      return m->graphicsOnly ? 0 : sel ? 1 : 0;
-    default:
-      return 1;
+    case kItPullDown: return m->graphicsOnly ? 0 : sel ? 1 : 0;
+    default: return 1;
   }
 }
 
@@ -568,13 +572,16 @@ std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text) {
       for (const std::string& c : item->choice->choices)
         if (!text || !*text || WfNameMatch(c.c_str(), text)) out.push_back(c);
   } else if (item->type == kItPFListBox) {
-    if (ui::line::PFRow(item) >= 1) out = FiTtyAlternatives(ui::line::PFRowField(item), text);
-    else out = ui::line::Matching(item->prompts, text);
+    if (ui::line::PFRow(item) >= 1)
+      out = FiTtyAlternatives(ui::line::PFRowField(item), text);
+    else
+      out = ui::line::Matching(item->prompts, text);
   } else if (item->type == kItToggleButton) {
     out = {"ON", "OFF"};
   } else if (item->type == kItTextEdit) {
     auto& s = ui::line::TextEdits()[item];
-    if (s.closed) out.push_back("(");
+    if (s.closed)
+      out.push_back("(");
     else {
       if (s.cursor < item->lines.size()) out.push_back(item->lines[s.cursor]);
       out.push_back(")");
@@ -589,22 +596,14 @@ int FiTtyMenuItemInput(MenuItem* item, FiToken& token, MenuItem*& chosen) {
   if (ui::line::IsDefaultToken(token) && !FiTtyDefault(item, d)) return kInMore;
   if (ui::line::IsMenuLike(item)) return ui::line::MenuChoice(item, token, chosen);
   switch (item->type) {
-    case kItInputField:
-      return ui::line::FieldInput(item, token);
-    case kItToggleButton:
-      return ui::line::ToggleInput(item, token);
-    case kItListBox:
-      return ui::line::ListBoxInput(item, token);
-    case kItTextEdit:
-      return ui::line::TextEditInput(item, token);
-    case kItMListBox:
-      return ui::line::MListInput(item, token);
-    case kItMatrix:
-      return ui::line::MatrixInput(item, token);
-    case kItSelection:
-      return ui::line::SelectionInput(item, token, chosen);
-    case kItPFListBox:
-      return ui::line::PFListInput(item, token);
+    case kItInputField: return ui::line::FieldInput(item, token);
+    case kItToggleButton: return ui::line::ToggleInput(item, token);
+    case kItListBox: return ui::line::ListBoxInput(item, token);
+    case kItTextEdit: return ui::line::TextEditInput(item, token);
+    case kItMListBox: return ui::line::MListInput(item, token);
+    case kItMatrix: return ui::line::MatrixInput(item, token);
+    case kItSelection: return ui::line::SelectionInput(item, token, chosen);
+    case kItPFListBox: return ui::line::PFListInput(item, token);
     default:
       Say(102, "Illegal MenuItem type: " + std::to_string(item->type) + " used in FiTtyMenuItemInput\n");
       return kInRefused;
@@ -616,9 +615,12 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
   if (!item) return false;
   if (item->type == kItTextEdit) {
     auto& s = ui::line::TextEdits()[item];
-    if (s.closed) out = "(";
-    else if (s.cursor < item->lines.size()) out = ui::line::Quoted(item->lines[s.cursor]);
-    else out = ")";
+    if (s.closed)
+      out = "(";
+    else if (s.cursor < item->lines.size())
+      out = ui::line::Quoted(item->lines[s.cursor]);
+    else
+      out = ")";
     return true;
   }
   if (item->type == kItMListBox) return ui::line::MListDefault(item, out);
@@ -674,7 +676,8 @@ std::string FiTtyItemPrompt(MenuItem* item) {
   if (item->type == kItSelection) return ui::line::SelectionPrompt(item);
   if (item->type == kItPFListBox) {
     int row = item->currentRow < 0 && !item->select ? 1 : item->currentRow;
-    if (row >= 1 && static_cast<size_t>(row) <= item->prompts.size()) return item->prompts[static_cast<size_t>(row - 1)];
+    if (row >= 1 && static_cast<size_t>(row) <= item->prompts.size())
+      return item->prompts[static_cast<size_t>(row - 1)];
     return FirstLabel(item);
   }
   if (!item->prompts.empty()) return item->prompts[0];

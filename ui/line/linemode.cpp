@@ -55,12 +55,12 @@ struct LineState {
   std::string continuation;
   int startStage = 0;
   int exitRequested = 0;
-  int errors = 0;         // tokens refused
-  int fileFailure = 0;    // a token was refused while a command file was read
-  int interactive = -1;   // -1 not yet asked
+  int errors = 0;        // tokens refused
+  int fileFailure = 0;   // a token was refused while a command file was read
+  int interactive = -1;  // -1 not yet asked
   int exiting = 0;
   int startFailed = 0;  // the start dialog's accept callback refused
-  int suppress = 0;  // the command under way is not written
+  int suppress = 0;     // the command under way is not written
   int errorRaised = 0;
   int errorExitArmed = 0;
   int pagerSetUp = 0;
@@ -123,21 +123,32 @@ FiToken Classify(const std::string& w) {
   bool whole = false;
   int iv = 0;
   double dv = 0;
-  if (w == "..") t.kind = kTkAbort;
-  else if (w == "<<<") t.kind = kTkBack;
-  else if (up == "LOOP") t.kind = kTkLoop, t.typed = t.text = "LOOP";
-  else if (up == "END") t.kind = kTkLoopEnd, t.typed = t.text = "END";
-  else if (n >= 2 && w.compare(n - 2, 2, "??") == 0) t.kind = kTkDetail, t.text = w.substr(0, n - 2);
-  else if (w == "-?") t.kind = kTkShowCmd;
-  else if (w == "@?") t.kind = kTkShowFiles;
-  else if (w == "@..") t.kind = kTkCloseFile;
-  else if (w.front() == '?' || w.back() == '?') t.kind = kTkHelp, t.text = w.substr(0, n - 1);
+  if (w == "..")
+    t.kind = kTkAbort;
+  else if (w == "<<<")
+    t.kind = kTkBack;
+  else if (up == "LOOP")
+    t.kind = kTkLoop, t.typed = t.text = "LOOP";
+  else if (up == "END")
+    t.kind = kTkLoopEnd, t.typed = t.text = "END";
+  else if (n >= 2 && w.compare(n - 2, 2, "??") == 0)
+    t.kind = kTkDetail, t.text = w.substr(0, n - 2);
+  else if (w == "-?")
+    t.kind = kTkShowCmd;
+  else if (w == "@?")
+    t.kind = kTkShowFiles;
+  else if (w == "@..")
+    t.kind = kTkCloseFile;
+  else if (w.front() == '?' || w.back() == '?')
+    t.kind = kTkHelp, t.text = w.substr(0, n - 1);
   else if (Numeric(w, whole, iv, dv)) {
     t.kind = whole ? kTkInt : kTkReal;
     t.ival = iv;
     t.dval = dv;
-  } else if (IsNameWord(w)) t.kind = kTkName;
-  else t.kind = kTkWord;
+  } else if (IsNameWord(w))
+    t.kind = kTkName;
+  else
+    t.kind = kTkWord;
   return t;
 }
 
@@ -224,12 +235,15 @@ void CompleteCommand(MenuItem* last) {
   PopToLoop();
   bool suppress = L().suppress != 0;
   L().suppress = 0;
-  if (TakeTextReplaced() || suppress || (last && last->noLog)) FiJnlDiscard(0);
-  else FiJnlWrite(0, 1);
+  if (TakeTextReplaced() || suppress || (last && last->noLog))
+    FiJnlDiscard(0);
+  else
+    FiJnlWrite(0, 1);
 }
 
 void InputFileError() {
-  Say(102, "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?");
+  Say(102,
+      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?");
   Say(102, std::string("\n\n") + kStars + " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n" + kStars);
   FiTtyForcedExit(1);
 }
@@ -257,8 +271,8 @@ int ActionLength(MenuItem* m) {
 }
 
 MenuItem* NextToAsk(MenuItem* item) {
-  if (item->select && (item->type == kItAttDialogBox || item->type == kItDialogBox ||
-                       item->type == kItOptionButton || item->type == kItRadioButton))
+  if (item->select && (item->type == kItAttDialogBox || item->type == kItDialogBox || item->type == kItOptionButton ||
+                       item->type == kItRadioButton))
     return item;
   MenuItem* dialog = FiEnclosingDialog(item);
   if (!dialog) return FirstLineChild(item);
@@ -456,8 +470,8 @@ void ShowFiles() {
     Say(101, "No input file is open.\n");
     return;
   }
-  std::string t = "Reading command input from " + s.files.back().name + " at line " +
-                  std::to_string(s.files.back().line) + "\n";
+  std::string t =
+      "Reading command input from " + s.files.back().name + " at line " + std::to_string(s.files.back().line) + "\n";
   for (size_t i = s.files.size() - 1; i-- > 0;)
     t += "Opened from " + s.files[i].name + " at line " + std::to_string(s.files[i].line - 1) + "\n";
   Say(101, t);
@@ -470,8 +484,7 @@ void Interpret(FiToken& token) {
   MenuItem* cur = Current();
   switch (token.kind) {
     case kTkEnd:
-    case kTkSystem:
-      return;
+    case kTkSystem: return;
     case kTkDefaults: {
       std::string d;
       for (int guard = 0; guard < 10000; ++guard) {
@@ -512,15 +525,9 @@ void Interpret(FiToken& token) {
       if (token.kind == kTkBack) FiTtyUnwind(0);
       return;
     }
-    case kTkHelp:
-      FiTtyShortHelp(cur, token.text.empty() ? nullptr : token.text.c_str());
-      return;
-    case kTkDetail:
-      FiTtyDetailHelp(cur, token.text.empty() ? nullptr : token.text.c_str());
-      return;
-    case kTkShowCmd:
-      FiJnlShowPending();
-      return;
+    case kTkHelp: FiTtyShortHelp(cur, token.text.empty() ? nullptr : token.text.c_str()); return;
+    case kTkDetail: FiTtyDetailHelp(cur, token.text.empty() ? nullptr : token.text.c_str()); return;
+    case kTkShowCmd: FiJnlShowPending(); return;
     case kTkInsert:
       s.consecutive = 0;
       s.inserts.push_back(s.stack.size());
@@ -533,9 +540,7 @@ void Interpret(FiToken& token) {
       FiJnlLog(token.kind, token.typed.c_str(), nullptr);
       if (s.stack.size() <= 1) FiJnlWrite(0, 1);
       return;
-    case kTkShowFiles:
-      ShowFiles();
-      return;
+    case kTkShowFiles: ShowFiles(); return;
     case kTkFile: {
       int r = CommandFileReader();
       if (r == 6) return;  // the reading under way goes on
@@ -581,9 +586,7 @@ void Interpret(FiToken& token) {
       std::fclose(s.files.back().file);
       s.files.pop_back();
       return;
-    default:
-      InterpretItem(token);
-      return;
+    default: InterpretItem(token); return;
   }
 }
 
@@ -624,7 +627,8 @@ int CommandFileReader() {
       s.files.back().active = 1;
       rewound = true;
     } else if (idx >= 0) {
-      Say(101, name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n");
+      Say(101,
+          name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n");
       return 3;
     } else {
       std::FILE* f = std::fopen(name.c_str(), "r");
@@ -1000,8 +1004,10 @@ std::string FiTtyCommand(const std::string& lineIn) {
 
 void FiTtyMessage(const char* text, const char* second) {
   std::string t = text ? text : "";
-  if (second) t += std::string(" ") + second + "\n";
-  else t += "\n";
+  if (second)
+    t += std::string(" ") + second + "\n";
+  else
+    t += "\n";
   Say(102, t);
 }
 
@@ -1027,7 +1033,6 @@ void FiPagerInit(const char* title, void* mainWindow) {
 }
 
 void FiPagerReset() {}
-
 
 // ---- Exit ----
 
@@ -1119,7 +1124,8 @@ int FiTtyStartDialog(MenuItem* startDialog) {
   std::vector<std::string> answers;
   std::string p = arg("PREFIX", gp), n = arg("NAME", gn), st = arg("STATUS", gs);
   if (gp || gn || gs) {
-    answers.push_back(gp ? (p.find_first_of(" '") != std::string::npos ? std::string(WfQuote(p.c_str(), '\'')) : p) : " ");
+    answers.push_back(gp ? (p.find_first_of(" '") != std::string::npos ? std::string(WfQuote(p.c_str(), '\'')) : p)
+                         : " ");
     answers.push_back(gn ? n : " ");
     answers.push_back(gs ? st : " ");
   }
@@ -1164,7 +1170,8 @@ int FiTtyStartDialog(MenuItem* startDialog) {
   }
   if (round >= 1000) {
     Say(102, "\n\nCommand line argument: Specify database/journal file prefix, name and status\n\n");
-    Say(102, " *********************************\n *     FORCED EXIT OF PROGRAM    *\n *********************************\n");
+    Say(102,
+        " *********************************\n *     FORCED EXIT OF PROGRAM    *\n *********************************\n");
     s.exitRequested = 1;
   }
   s.startStage = 0;

@@ -222,7 +222,8 @@ int MListInput(MenuItem* m, FiToken& token) {
         return Refuse(giveName);
       if (token.kind == kTkReal) {
         if (vt == kVtName && s.group == 0) return Refuse(giveName);
-        if (vt == kVtInteger || (vt == kVtName && s.group)) return Refuse("Cannot understand: " + typed + ". Please give a whole number.\n");
+        if (vt == kVtInteger || (vt == kVtName && s.group))
+          return Refuse("Cannot understand: " + typed + ". Please give a whole number.\n");
       }
       if (s.group) return GroupValue(m, s, token.dval);
       return Select(m, s, token.text);
@@ -251,8 +252,10 @@ int MListInput(MenuItem* m, FiToken& token) {
       if (!kw.empty() && !WfStrEqNoCase(kw.c_str(), token.text.c_str())) {
         bool equalChoice = false, abbrevChoice = false;
         for (const std::string& c : Choices(m)) {
-          if (WfStrEqNoCase(c.c_str(), token.text.c_str())) equalChoice = true;
-          else if (WfAbbrevMatch(c.c_str(), token.text.c_str())) abbrevChoice = true;
+          if (WfStrEqNoCase(c.c_str(), token.text.c_str()))
+            equalChoice = true;
+          else if (WfAbbrevMatch(c.c_str(), token.text.c_str()))
+            abbrevChoice = true;
         }
         if (equalChoice) return Select(m, s, token.text);
         if (abbrevChoice) return Refuse("Ambiguous input: " + token.text + "\n");
@@ -282,9 +285,12 @@ int MListInput(MenuItem* m, FiToken& token) {
       if (required && token.kind == kTkWord) return Refuse(selectAction);
       if (s.group) return Refuse(finishGroup);
       if (token.kind == kTkOpen) {
-        if (!s.closed) Say(100, "Repeated use of selection start ignored: (\n");
-        else if (s.wordGiven) Say(100, "A start paranthesis cannot be entered after the selection has begun.\n");
-        else s.closed = 0;
+        if (!s.closed)
+          Say(100, "Repeated use of selection start ignored: (\n");
+        else if (s.wordGiven)
+          Say(100, "A start paranthesis cannot be entered after the selection has begun.\n");
+        else
+          s.closed = 0;
         return kInMore;
       }
       if (token.kind == kTkClose) {
@@ -323,19 +329,18 @@ int MListInput(MenuItem* m, FiToken& token) {
       }
       Reset(s);
       return kInComplete;
-    case kTkAbort:
-      Reset(s);
-      return kInComplete;
-    default:
-      return Refuse("Cannot understand: " + typed + ".\n");
+    case kTkAbort: Reset(s); return kInComplete;
+    default: return Refuse("Cannot understand: " + typed + ".\n");
   }
 }
 
 std::string MListPrompt(MenuItem* m) {
   MState& s = States()[m];
   std::string p = !m->prompts.empty() ? m->prompts[0] : FirstLabel(m);
-  if (s.action == kMaNone && m->requiredAction) p += " (Select Action";
-  else p += std::string(" (") + ActionName(s.action != kMaNone ? s.action : DefaultAction(m));
+  if (s.action == kMaNone && m->requiredAction)
+    p += " (Select Action";
+  else
+    p += std::string(" (") + ActionName(s.action != kMaNone ? s.action : DefaultAction(m));
   static const char* const g[] = {")", " (Group From))", " (Group To))", " (Group Step))"};
   return p + g[s.group >= 0 && s.group <= 3 ? s.group : 0];
 }
@@ -371,7 +376,8 @@ void MListShortHelp(MenuItem* m, const char* text) {
                                         "Please specify the "};
     static const char* const last[] = {"", "in the group (<FROM> <to> <step>).", "in the group (<from> <TO> <step>).",
                                        "step in the group (<from> <to> <STEP>)."};
-    std::string kind = s.group == 3 ? (whole ? "whole number " : "numerical ") : (whole ? "whole number " : "numerical value ");
+    std::string kind =
+        s.group == 3 ? (whole ? "whole number " : "numerical ") : (whole ? "whole number " : "numerical value ");
     FiHelpLine((std::string(first[s.group]) + kind + last[s.group]).c_str());
     return;
   }
@@ -426,10 +432,10 @@ void MListDetailHelp(MenuItem* m) {
                         "Thus, typing:  *?  is equivalent to typing:  ?"})
     FiHelpLine(l);
   FiOutAdd("\n");
-  for (const char* l : {"A double question mark:  ??  produces this text and some more specific",
-                        "help if this is available. The ?? may be prefixed by a text to get",
-                        "information on only those items matching the text. Such information",
-                        "may not always be available."})
+  for (const char* l :
+       {"A double question mark:  ??  produces this text and some more specific",
+        "help if this is available. The ?? may be prefixed by a text to get",
+        "information on only those items matching the text. Such information", "may not always be available."})
     FiHelpLine(l);
   FiHelpSubheader("Examples");
   for (const char* l : {"SELECT OBJECT *                     % Select all objects",

@@ -222,7 +222,8 @@ int ApplyRow(MenuItem* m, XState& s, const FiTextList& row) {
         InsertRow(m, rows, row);
         s.action = kXaInclude;
       } else {
-        for (size_t k = 0; k < m->columnValues.size(); ++k) m->columnValues[k][static_cast<size_t>(s.position - 1)] = row[k];
+        for (size_t k = 0; k < m->columnValues.size(); ++k)
+          m->columnValues[k][static_cast<size_t>(s.position - 1)] = row[k];
         ++s.position;
         if (s.position > static_cast<int>(RowCount(m))) {
           s.position = 0;
@@ -230,8 +231,7 @@ int ApplyRow(MenuItem* m, XState& s, const FiTextList& row) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return kInMore;
 }
@@ -351,9 +351,7 @@ int MatrixInput(MenuItem* m, FiToken& token) {
       Reset(s);
       return kInComplete;
     }
-    case kTkAbort:
-      Reset(s);
-      return kInComplete;
+    case kTkAbort: Reset(s); return kInComplete;
     case kTkBack:
       if (!s.closed && (s.posWanted || midRow || s.group)) {
         FiJnlDiscard(-1);
@@ -365,8 +363,7 @@ int MatrixInput(MenuItem* m, FiToken& token) {
       }
       Reset(s);
       return kInComplete;
-    default:
-      break;
+    default: break;
   }
   if (required) {
     if (token.kind == kTkOpen) {
@@ -427,8 +424,10 @@ std::string MatrixPrompt(MenuItem* m) {
   XState& s = States()[m];
   MenuItem* col = cols.empty() ? m : cols[std::min(s.column, cols.size() - 1)];
   std::string p = !col->prompts.empty() ? col->prompts[0] : FirstLabel(col);
-  if (s.action == kXaNone && m->requiredAction) p += " (Select Action";
-  else if (s.posWanted) p += s.action == kXaInsert ? " (Insert Before" : " (Overwrite at";
+  if (s.action == kXaNone && m->requiredAction)
+    p += " (Select Action";
+  else if (s.posWanted)
+    p += s.action == kXaInsert ? " (Insert Before" : " (Overwrite at";
   else {
     static const char* const names[] = {"", " (Exclude", " (Include", " (Insert", " (Only", " (Overwrite"};
     int a = s.action != kXaNone ? s.action : DefaultAction(m);
@@ -512,8 +511,10 @@ void MatrixDetailHelp(MenuItem* m) {
   const auto& cols = Columns(m);
   XState& s = States()[m];
   char title[64];
-  if (cols.size() == 1) std::snprintf(title, sizeof title, "Matrix with 1 column");
-  else std::snprintf(title, sizeof title, "Matrix with %d columns", static_cast<int>(cols.size()));
+  if (cols.size() == 1)
+    std::snprintf(title, sizeof title, "Matrix with 1 column");
+  else
+    std::snprintf(title, sizeof title, "Matrix with %d columns", static_cast<int>(cols.size()));
   FiHelpHeader(title);
   FiHelpLine("A matrix has a fixed number of columns and any number of rows.");
   FiOutAdd("\n");
@@ -549,13 +550,15 @@ void MatrixDetailHelp(MenuItem* m) {
                 (s.action == kXaInsert ? "insert before." : "be overwritten."))
                    .c_str());
   } else {
-    static const char* const what[] = {"", "be excluded.", "be included at the bottom.", "be included before:",
-                                       "include as the only value.", "overwrite:"};
+    static const char* const what[] = {
+        "",          "be excluded.", "be included at the bottom.", "be included before:", "include as the only value.",
+        "overwrite:"};
     int a = s.action != kXaNone ? s.action : DefaultAction(m);
     FiHelpLine((std::string("You are currently specyfing a value to ") + what[a >= 0 && a <= 5 ? a : 0]).c_str());
     if ((a == kXaInsert || a == kXaOverwrite) && s.position > 0 && static_cast<size_t>(s.position) <= RowCount(m)) {
       std::string t;
-      for (const FiTextList& c : m->columnValues) t += (t.empty() ? "" : "   ") + c[static_cast<size_t>(s.position - 1)];
+      for (const FiTextList& c : m->columnValues)
+        t += (t.empty() ? "" : "   ") + c[static_cast<size_t>(s.position - 1)];
       FiHelpLine(t.c_str());
     }
   }

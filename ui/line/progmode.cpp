@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -40,12 +40,26 @@ constexpr int kStackSize = 1000;
 constexpr int kMaxStates = 150;
 
 enum Op : int {
-  kOpStop, kOpPushConst, kOpPushVar, kOpEval, kOpAssign, kOpAdd, kOpSub, kOpMul, kOpDiv, kOpPow, kOpNeg,
-  kOpCallFunc, kOpCallProc, kOpPrint, kOpGiveValue, kOpGiveCommand,
+  kOpStop,
+  kOpPushConst,
+  kOpPushVar,
+  kOpEval,
+  kOpAssign,
+  kOpAdd,
+  kOpSub,
+  kOpMul,
+  kOpDiv,
+  kOpPow,
+  kOpNeg,
+  kOpCallFunc,
+  kOpCallProc,
+  kOpPrint,
+  kOpGiveValue,
+  kOpGiveCommand,
 };
 
 struct Word {
-  int op = 0;       // instruction, symbol number or count
+  int op = 0;  // instruction, symbol number or count
   double value = 0;
   std::string text;
 };
@@ -84,8 +98,8 @@ double Normdist(double x) {
   if (x < -P().xmax) return 0;
   if (x == 0) return 0.5;
   double t = 1 / (1 + 0.2316419 * std::fabs(x));
-  double q = Normdens(x) * t *
-             (0.319381530 + t * (-0.356563782 + t * (1.781477937 + t * (-1.821255978 + t * 1.330274429))));
+  double q =
+      Normdens(x) * t * (0.319381530 + t * (-0.356563782 + t * (1.781477937 + t * (-1.821255978 + t * 1.330274429))));
   return x > 0 ? 1 - q : q;
 }
 
@@ -93,8 +107,8 @@ double Norminv(double p) {
   if (p == 0.5) return 0;
   double q = p <= 0.5 ? p : 1 - p;
   double t = std::sqrt(-2 * std::log(q));
-  double r = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
-                     (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
+  double r =
+      t - (2.515517 + 0.802853 * t + 0.010328 * t * t) / (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
   return p <= 0.5 ? -r : r;
 }
 
@@ -144,11 +158,11 @@ double IncGamma(double a, double x) {
   return f * xa * ex;
 }
 
-#define ONE_ARG                \
-  if (n != 1) {                \
-    err = 1000;                \
-    return V;                  \
-  }                            \
+#define ONE_ARG \
+  if (n != 1) { \
+    err = 1000; \
+    return V;   \
+  }             \
   double x = a[0];
 
 double FAbs(const double* a, int n, int& err) { ONE_ARG return std::fabs(x); }
@@ -278,9 +292,7 @@ void ShowSymbol(int n) {
     case kShow:
     case kFunc:
     case kProc: std::snprintf(buf, sizeof buf, "%s", s.description.c_str()); break;
-    default:
-      FiTtyError("FiTtySymShow called with illegal type", nullptr);
-      return;
+    default: FiTtyError("FiTtySymShow called with illegal type", nullptr); return;
   }
   FiOutAdd((std::string("  ") + buf + "\n").c_str());
   FiOutFlush(100, nullptr);
@@ -424,9 +436,12 @@ class Translator {
     FiTtyMessage("syntax error", nullptr);
     if (!catchers_.empty()) {
       const Catcher& c = catchers_.back();
-      if (c.kind == 0) Message(c.name, "is undefined");
-      else if (c.kind == 1) ShowSymbol(Lookup("show"));
-      else FiTtyMessage("Illegal argument in", c.name.c_str());
+      if (c.kind == 0)
+        Message(c.name, "is undefined");
+      else if (c.kind == 1)
+        ShowSymbol(Lookup("show"));
+      else
+        FiTtyMessage("Illegal argument in", c.name.c_str());
     }
     P().code.clear();
     return false;
@@ -456,7 +471,9 @@ class Translator {
       Advance();
       Advance();
       if (!Expr()) return false;
-      Message(name, kind == kConst ? "is a constant" : kind == kFunc ? "is a builtin function" : "is a builtin procedure");
+      Message(name, kind == kConst  ? "is a constant"
+                    : kind == kFunc ? "is a builtin function"
+                                    : "is a builtin procedure");
       P().code.clear();
       return false;
     }
@@ -640,8 +657,7 @@ class Translator {
         if (tok_.kind != ')') return SyntaxError();
         Advance();
         return true;
-      default:
-        return SyntaxError();
+      default: return SyntaxError();
     }
   }
 
@@ -708,16 +724,15 @@ bool Translator::Execute() {
     int op = code[pc++].op;
     StackEntry a, b;
     switch (op) {
-      case kOpStop:
-        return true;
-      case kOpPushConst:
-        Push(code[pc++].value);
-        break;
+      case kOpStop: return true;
+      case kOpPushConst: Push(code[pc++].value); break;
       case kOpPushVar: {
         int s = code[pc++].op;
         const Symbol& sym = p.symbols[static_cast<size_t>(s)];
-        if (sym.type != kVar && sym.type != kUndef) FiTtyError(sym.name.c_str(), "is not a variable or undefined");
-        else Push(0, s);
+        if (sym.type != kVar && sym.type != kUndef)
+          FiTtyError(sym.name.c_str(), "is not a variable or undefined");
+        else
+          Push(0, s);
         break;
       }
       case kOpEval:
@@ -746,16 +761,21 @@ bool Translator::Execute() {
       case kOpPow: {
         if (!Pop(b) || !Pop(a)) break;
         double r = 0;
-        if (op == kOpAdd) r = a.value + b.value;
-        else if (op == kOpSub) r = a.value - b.value;
-        else if (op == kOpMul) r = a.value * b.value;
-        else if (op == kOpDiv) r = a.value / b.value;
+        if (op == kOpAdd)
+          r = a.value + b.value;
+        else if (op == kOpSub)
+          r = a.value - b.value;
+        else if (op == kOpMul)
+          r = a.value * b.value;
+        else if (op == kOpDiv)
+          r = a.value / b.value;
         else {
           int err = 0;
           r = ui::prog::Power(a.value, b.value, err);
           if (err) {
-            FiTtyError(err == 1000 ? "Illegal number of arguments: " : err == 1001 ? "Illegal argument value:"
-                                                                                      : "Cannot calculate function:",
+            FiTtyError(err == 1000   ? "Illegal number of arguments: "
+                       : err == 1001 ? "Illegal argument value:"
+                                     : "Cannot calculate function:",
                        "exponentiation");
             break;
           }
@@ -793,8 +813,9 @@ bool Translator::Execute() {
         int err = 0;
         double r = sym.fn(args.data(), count, err);
         if (err) {
-          FiTtyError(err == 1000 ? "Illegal number of arguments: " : err == 1001 ? "Illegal argument value:"
-                                                                                    : "Cannot calculate function:",
+          FiTtyError(err == 1000   ? "Illegal number of arguments: "
+                     : err == 1001 ? "Illegal argument value:"
+                                   : "Cannot calculate function:",
                      sym.name.c_str());
           break;
         }
@@ -809,17 +830,12 @@ bool Translator::Execute() {
         FiOutFlush(100, nullptr);
         break;
       }
-      case kOpPrint + 100:
-        Pop(a);
-        break;
+      case kOpPrint + 100: Pop(a); break;
       case kOpGiveValue:
         if (Pop(a)) GiveValue(a.value);
         break;
-      case kOpGiveCommand:
-        FiTtyTokenize(code[pc++].text);
-        break;
-      default:
-        return false;
+      case kOpGiveCommand: FiTtyTokenize(code[pc++].text); break;
+      default: return false;
     }
     if (stopped()) return false;
   }
@@ -965,7 +981,7 @@ int FiProgSetVariable(const char* name, const char* description, double value) {
     return 1;
   }
   return ui::prog::AddSymbol(name ? name : "", description ? description : "", ui::prog::kVar, value, nullptr) < 0 ? 0
-                                                                                                                  : 1;
+                                                                                                                   : 1;
 }
 
 void FiProgHelpList(int which) {

@@ -1,6 +1,8 @@
 // Selection items: action buttons built from the Action attribute, the
 // line-mode input of operations (an action word and the objects that the
 // item below the Selection takes), the running of an action and its help.
+#include "ui/line/selection.h"
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -13,7 +15,6 @@
 #include "ui/help.h"
 #include "ui/journal.h"
 #include "ui/line/internal.h"
-#include "ui/line/selection.h"
 
 namespace ui::line {
 namespace {
@@ -30,25 +31,47 @@ struct ActionDef {
 const std::vector<ActionDef>& Table() {
   static const std::vector<ActionDef> t = {
       {"Clear", 1, false, "Clear the selection", {"CLEAR                Clear the current selection."}, nullptr},
-      {"Complement", 2, false, "Turn selection into complement",
+      {"Complement",
+       2,
+       false,
+       "Turn selection into complement",
        {"COMPLEMENT           Change the current selection to the complementary",
         "                     set. This does not change the default action."},
        nullptr},
-      {"Exclude", 3, true, "Exclude the specified objects",
+      {"Exclude",
+       3,
+       true,
+       "Exclude the specified objects",
        {"EXCLUDE   <objects>  Exclude <objects> from the current selection."},
        "<objects>            Exclude <objects> from the current selection."},
-      {"Include", 4, true, "Include the specified objects",
+      {"Include",
+       4,
+       true,
+       "Include the specified objects",
        {"INCLUDE   <objects>  Include <objects> in the current selection."},
        "<objects>            Include <objects> in the current selection."},
-      {"Intersect", 5, true, "Intersect with the specified objects",
+      {"Intersect",
+       5,
+       true,
+       "Intersect with the specified objects",
        {"INTERSECT <objects>  Intersect the current selection with <objects>."},
        "<objects>            Intersect the current selection with <objects>."},
-      {"List", 6, true, "List the specified objects", {"LIST      <objects>  List the status of <objects>."},
+      {"List",
+       6,
+       true,
+       "List the specified objects",
+       {"LIST      <objects>  List the status of <objects>."},
        "<objects>            List the status of <objects>."},
-      {"Only", 7, true, "Select only the specified objects",
+      {"Only",
+       7,
+       true,
+       "Select only the specified objects",
        {"ONLY      <objects>  Set the current selection to <objects>."},
        "<objects>            Set the current selection to <objects>."},
-      {"Undo", 8, false, "Undo the last modification",
+      {"Undo",
+       8,
+       false,
+       "Undo the last modification",
        {"UNDO                 Undo the last modification of the selection.",
         "                     This does not change the default action."},
        nullptr},
@@ -173,8 +196,10 @@ int SelectionRun(MenuItem* sel) {
   }
   s.pending = 0;
   s.used = 1;
-  if (s.inParen) s.reentry = 1;
-  else ResetLine(s);
+  if (s.inParen)
+    s.reentry = 1;
+  else
+    ResetLine(s);
   Gather(sel);
   return status;
 }
@@ -382,12 +407,15 @@ int FiSelectionSetAction(MenuItem* sel, const FiTextList& names) {
     MenuItem* b = FiMenuItemNew(sel, kItPushButton, 0);
     FiRemoveChild(b);
     MenuItem* after = nullptr;
-    for (MenuItem* c = sel->child; c && c->type == kItPushButton && !c->labels.empty() && ui::line::ByName(c->labels[0]);
-         c = c->next)
+    for (MenuItem* c = sel->child;
+         c && c->type == kItPushButton && !c->labels.empty() && ui::line::ByName(c->labels[0]); c = c->next)
       after = c;
-    if (after && after->next) FiInsertBefore(after->next, b);
-    else if (!after && sel->child) FiInsertBefore(sel->child, b);
-    else FiAddChild(sel, b);
+    if (after && after->next)
+      FiInsertBefore(after->next, b);
+    else if (!after && sel->child)
+      FiInsertBefore(sel->child, b);
+    else
+      FiAddChild(sel, b);
     b->actTxt = std::string("+") + a->name;
     b->labels = {a->name};
     b->idents = {a->name};

@@ -73,8 +73,10 @@ MenuItem* FiJnlDbsCreate(MenuItem* root) {
   MenuItem* d = FiMenuItemNew(root, kItDialogBox, 0);
   FiRemoveChild(d);
   MenuItem* mainWindow = root->child;
-  if (mainWindow && mainWindow->next) FiInsertBefore(mainWindow->next, d);
-  else FiAddChild(root, d);
+  if (mainWindow && mainWindow->next)
+    FiInsertBefore(mainWindow->next, d);
+  else
+    FiAddChild(root, d);
   d->labels = {"JnlDbs"};
   d->actTxt = start->actTxt;
   d->cbkUpd = start->cbkUpd;
@@ -167,7 +169,9 @@ char* FiJnlDbsFilename(MenuItem* root) {
 char* FiJnlDbsStatus(MenuItem* root) {
   ui::startdlg::StartState& s = S();
   if (!s.dialog || root != s.root) return WfStrDup("New");
-  if (!s.status) ui::startdlg::Fatal("FATAL ERROR found in FiJnlDbsStatus\nCannot find Status MenuItem in KalixJnl/Dbs dialog box\n");
+  if (!s.status)
+    ui::startdlg::Fatal(
+        "FATAL ERROR found in FiJnlDbsStatus\nCannot find Status MenuItem in KalixJnl/Dbs dialog box\n");
   if (!s.status->chosen || s.status->chosen->labels.empty()) return WfStrDup("New");
   return WfStrDup(s.status->chosen->labels[0].c_str());
 }

@@ -1,5 +1,7 @@
 #include "ui/menus/desc.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "runtime/system/args.h"
@@ -29,8 +30,8 @@ enum Statement { kStMenuBar, kStPopUp, kStToolBar, kStDefineList, kStKalixDbs, k
 struct Keyword {
   const char* word;
   KwClass cls;
-  int value;   // statement, item type or attribute number
-  int vtype;   // value type of the input-field words
+  int value;  // statement, item type or attribute number
+  int vtype;  // value type of the input-field words
 };
 
 // Sorted by byte value for the search by halving.
@@ -138,9 +139,9 @@ enum TokKind {
   kTInteger,
   kTReal,
   kTInclude,
-  kTPunct,     // { } ( ) , : = + -
-  kTOpen,      // interval openers [ < *
-  kTClose,     // interval closers ] > *
+  kTPunct,  // { } ( ) , : = + -
+  kTOpen,   // interval openers [ < *
+  kTClose,  // interval closers ] > *
   kTBad,
 };
 
@@ -311,8 +312,10 @@ class Reader {
       int mid = (lo + hi) / 2;
       int c = std::strcmp(w.c_str(), kKeywords[mid].word);
       if (c == 0) return &kKeywords[mid];
-      if (c < 0) hi = mid - 1;
-      else lo = mid + 1;
+      if (c < 0)
+        hi = mid - 1;
+      else
+        lo = mid + 1;
     }
     for (const Keyword& k : kKeywords)
       if (WfStrEqNoCase(k.word, w.c_str()))
@@ -401,9 +404,12 @@ class Reader {
       UnGetC(c);
       if (w.size() > kMaxToken) throw DescError{"syntax error", false, 0};
       t.text = w;
-      if ((t.kw = LookupKeyword(w))) t.kind = kTKeyword;
-      else if (FindVar(w)) t.kind = kTVariable;
-      else t.kind = kTName;
+      if ((t.kw = LookupKeyword(w)))
+        t.kind = kTKeyword;
+      else if (FindVar(w))
+        t.kind = kTVariable;
+      else
+        t.kind = kTName;
       return t;
     }
     if (std::isdigit(c) || c == '.') return Number(c, false);
@@ -494,7 +500,9 @@ class Reader {
     if (!IsPunct(c)) Syntax();
     Next();
   }
-  bool IsStatement(int st) const { return tok_.kind == kTKeyword && tok_.kw->cls == kKwStatement && tok_.kw->value == st; }
+  bool IsStatement(int st) const {
+    return tok_.kind == kTKeyword && tok_.kw->cls == kKwStatement && tok_.kw->value == st;
+  }
   bool IsAttribute() const {
     return tok_.kind == kTKeyword && tok_.kw->cls != kKwStatement && tok_.kw->cls != kKwItemType;
   }
@@ -702,18 +710,15 @@ class Reader {
   // buttons the button, under anything else a new PushButton.
   MenuItem* DialogParent(MenuItem* p, bool optionMenuToo) {
     switch (p->type) {
-      case kItMenuBar:
-        return FiMenuItemNew(p, kItMenuButton, 0);
+      case kItMenuBar: return FiMenuItemNew(p, kItMenuButton, 0);
       case kItMenuButton:
       case kItOptionButton:
       case kItPushButton:
-      case kItRadioButton:
-        return p;
+      case kItRadioButton: return p;
       case kItOptionMenu:
         if (optionMenuToo) return FiMenuItemNew(p, kItOptionButton, 0);
         [[fallthrough]];
-      default:
-        return FiMenuItemNew(p, kItPushButton, 0);
+      default: return FiMenuItemNew(p, kItPushButton, 0);
     }
   }
 
@@ -1059,9 +1064,7 @@ class Reader {
         v.text = tok_.text;
         Next();
         break;
-      default:
-        v.kind = kAkName;
-        break;
+      default: v.kind = kAkName; break;
     }
     if (inRef_) {
       Reference& r = refs_.back();

@@ -46,13 +46,62 @@ enum FiItemType : int {
 
 // Attribute numbers.
 enum FiAttr : int {
-  kAtAccel = 0, kAtAction, kAtActTxt, kAtAppDef, kAtBitmap, kAtBounds, kAtCbkAcc, kAtCbkEch, kAtCbkFil,
-  kAtCbkHlp, kAtCbkPck, kAtCbkUpd, kAtDefault, kAtDelete, kAtExit, kAtFilter, kAtGraphics, kAtHeight,
-  kAtHelpKey, kAtIdent, kAtIfAppState, kAtIfFlag, kAtIfState, kAtInit, kAtInterrupt, kAtJnlNewline,
-  kAtJnlReplace, kAtJump, kAtLastAsDef, kAtLength, kAtList, kAtLine, kAtLoop, kAtNoLabel, kAtNoLog,
-  kAtNotFromList, kAtObsolete, kAtPosGlob, kAtPosInp, kAtPosLab, kAtPrompt, kAtReturn, kAtSelect,
-  kAtSetState, kAtChosen, kAtTip, kAtTopLabel, kAtTransient, kAtTransparent, kAtType, kAtUpdateList,
-  kAtUpperCase, kAtValidate, kAtValState, kAtValue, kAtWidth,
+  kAtAccel = 0,
+  kAtAction,
+  kAtActTxt,
+  kAtAppDef,
+  kAtBitmap,
+  kAtBounds,
+  kAtCbkAcc,
+  kAtCbkEch,
+  kAtCbkFil,
+  kAtCbkHlp,
+  kAtCbkPck,
+  kAtCbkUpd,
+  kAtDefault,
+  kAtDelete,
+  kAtExit,
+  kAtFilter,
+  kAtGraphics,
+  kAtHeight,
+  kAtHelpKey,
+  kAtIdent,
+  kAtIfAppState,
+  kAtIfFlag,
+  kAtIfState,
+  kAtInit,
+  kAtInterrupt,
+  kAtJnlNewline,
+  kAtJnlReplace,
+  kAtJump,
+  kAtLastAsDef,
+  kAtLength,
+  kAtList,
+  kAtLine,
+  kAtLoop,
+  kAtNoLabel,
+  kAtNoLog,
+  kAtNotFromList,
+  kAtObsolete,
+  kAtPosGlob,
+  kAtPosInp,
+  kAtPosLab,
+  kAtPrompt,
+  kAtReturn,
+  kAtSelect,
+  kAtSetState,
+  kAtChosen,
+  kAtTip,
+  kAtTopLabel,
+  kAtTransient,
+  kAtTransparent,
+  kAtType,
+  kAtUpdateList,
+  kAtUpperCase,
+  kAtValidate,
+  kAtValState,
+  kAtValue,
+  kAtWidth,
   kAtCount
 };
 
@@ -89,13 +138,13 @@ struct MenuItem;
 struct FiAttrValue {
   int attr = 0;
   int kind = kAkName;
-  std::string text;            // kinds 0 and 6
-  FiTextList texts;            // kind 1
-  int ival = 0;                // kind 2
-  FiPosition pos;              // kind 3
+  std::string text;                   // kinds 0 and 6
+  FiTextList texts;                   // kind 1
+  int ival = 0;                       // kind 2
+  FiPosition pos;                     // kind 3
   std::vector<FiInterval> intervals;  // kind 5
-  std::vector<int> codes;      // Type: ten value-type codes
-  MenuItem* item = nullptr;    // jump target, chosen item
+  std::vector<int> codes;             // Type: ten value-type codes
+  MenuItem* item = nullptr;           // jump target, chosen item
 };
 
 // The choice list of ListBox, MListBox, PFListBox and Matrix.
@@ -106,7 +155,7 @@ struct FiChoiceList {
   int valueType = 7;
   int height = 6;
   int width = 0;
-  FiTextList lists;     // Idents of value lists
+  FiTextList lists;  // Idents of value lists
   FiTextList choices;
   MenuItem* filter = nullptr;  // InputField "Mask:"
   std::string mask;
@@ -161,20 +210,20 @@ struct MenuItem {
   int jnlNewline = 0;
 
   // ---- type fields (used by the types named) ----
-  int valueType = 0;          // InputField, DefineList, PFListBox
-  FiPosition posInp;          // fields, boxes, menus of choices
-  FiPosition posGlob;         // DialogBox
-  int length = 80;            // InputField, Matrix, PFListBox, TextEdit
-  int width = 20;             // InputField, Matrix, PFListBox, TextEdit
-  int height = 5;             // TextEdit
-  int hasValue = 0;           // the current value is set
-  std::string value;          // current value (InputField, ListBox)
+  int valueType = 0;   // InputField, DefineList, PFListBox
+  FiPosition posInp;   // fields, boxes, menus of choices
+  FiPosition posGlob;  // DialogBox
+  int length = 80;     // InputField, Matrix, PFListBox, TextEdit
+  int width = 20;      // InputField, Matrix, PFListBox, TextEdit
+  int height = 5;      // TextEdit
+  int hasValue = 0;    // the current value is set
+  std::string value;   // current value (InputField, ListBox)
   int upperCase = 0;
   std::vector<FiInterval> bounds;  // InputField keeps one; Matrix one per column
   int notFromListFilled = 0;
   FiTextList notFromList;
-  FiTextList typeTexts;       // Type list (Filename: file types)
-  std::vector<int> typeCodes; // Type codes (Matrix, MListBox, PFListBox)
+  FiTextList typeTexts;        // Type list (Filename: file types)
+  std::vector<int> typeCodes;  // Type codes (Matrix, MListBox, PFListBox)
   std::string topLabel;
   std::string accel;
   int deleteFlag = 0;
@@ -182,20 +231,20 @@ struct MenuItem {
   int returnFlag = 0;
   int transparent = 0;
   int transient = 0;
-  int chosenFlag = 0;         // RadioButton, OptionButton
-  MenuItem* jump = nullptr;   // PushButton, RadioButton, OptionButton
-  MenuItem* chosen = nullptr; // RadioBox, OptionMenu, Label, PullDown, DialogBox
-  MenuItem* defaultItem = nullptr;  // DialogBox
-  int toggle = 0;             // ToggleButton state
-  FiTextList lines;           // TextEdit lines
+  int chosenFlag = 0;                    // RadioButton, OptionButton
+  MenuItem* jump = nullptr;              // PushButton, RadioButton, OptionButton
+  MenuItem* chosen = nullptr;            // RadioBox, OptionMenu, Label, PullDown, DialogBox
+  MenuItem* defaultItem = nullptr;       // DialogBox
+  int toggle = 0;                        // ToggleButton state
+  FiTextList lines;                      // TextEdit lines
   std::unique_ptr<FiChoiceList> choice;  // list items
-  FiTextList values;          // MListBox selection, PFListBox values
-  std::vector<int> selected;  // MListBox per-choice flags
-  int defaultAction = 0;      // MListBox, Matrix
+  FiTextList values;                     // MListBox selection, PFListBox values
+  std::vector<int> selected;             // MListBox per-choice flags
+  int defaultAction = 0;                 // MListBox, Matrix
   int requiredAction = 0;
   std::vector<MenuItem*> columns;  // Matrix column fields
   std::vector<FiTextList> columnValues;
-  MenuItem* rowField = nullptr;    // PFListBox
+  MenuItem* rowField = nullptr;  // PFListBox
   int currentRow = -1;
   // DefineList
   FiTextList listValues;

@@ -34,21 +34,21 @@ Conditions& C() {
   return c;
 }
 
-const char* const kTypeNames[] = {
-    "AttDialogBox", "DefineList", "DialogBox",  "FinalButtons", "Fixedmenu", "GraphicsType", "InputField",
-    "Label",        "ListBox",    "MainWindow", "Matrix",       "MenuBar",   "MenuButton",   "MListBox",
-    "OptionButton", "OptionMenu", "PFListBox",  "PullDown",     "PushButton", "RadioBox",    "RadioButton",
-    "Root",         "Selection",  "Separator",  "KalixDbs",     "KalixJnl",  "Slider",       "TextEdit",
-    "ToggleButton", "ToolBar"};
+const char* const kTypeNames[] = {"AttDialogBox", "DefineList", "DialogBox",  "FinalButtons", "Fixedmenu",
+                                  "GraphicsType", "InputField", "Label",      "ListBox",      "MainWindow",
+                                  "Matrix",       "MenuBar",    "MenuButton", "MListBox",     "OptionButton",
+                                  "OptionMenu",   "PFListBox",  "PullDown",   "PushButton",   "RadioBox",
+                                  "RadioButton",  "Root",       "Selection",  "Separator",    "KalixDbs",
+                                  "KalixJnl",     "Slider",     "TextEdit",   "ToggleButton", "ToolBar"};
 
 const char* const kAttrNames[kAtCount] = {
-    "Accel",      "Action",     "ActTxt",     "AppDef",    "Bitmap",      "Bounds",     "CbkAcc",   "CbkEch",
-    "CbkFil",     "CbkHlp",     "CbkPck",     "CbkUpd",    "Default",     "Delete",     "Exit",     "Filter",
-    "Graphics",   "Height",     "??????",     "Ident",     "IfAppState",  "IfFlag",     "IfState",  "Init",
-    "??????",     "JnlNewline", "JnlReplace", "??????",    "LastAsDef",   "Length",     "List",     "Line",
-    "Loop",       "NoLabel",    "NoLog",      "NotFromList", "Obsolete",  "PosGlob",    "PosInp",   "PosLab",
-    "Prompt",     "Return",     "Select",     "SetState",  "??????",      "Tip",        "TopLabel", "Transient",
-    "Transparent", "Type",      "UpdateList", "??????",    "Validate",    "??????",     "??????",   "Width"};
+    "Accel",       "Action",     "ActTxt",     "AppDef",      "Bitmap",     "Bounds",  "CbkAcc",   "CbkEch",
+    "CbkFil",      "CbkHlp",     "CbkPck",     "CbkUpd",      "Default",    "Delete",  "Exit",     "Filter",
+    "Graphics",    "Height",     "??????",     "Ident",       "IfAppState", "IfFlag",  "IfState",  "Init",
+    "??????",      "JnlNewline", "JnlReplace", "??????",      "LastAsDef",  "Length",  "List",     "Line",
+    "Loop",        "NoLabel",    "NoLog",      "NotFromList", "Obsolete",   "PosGlob", "PosInp",   "PosLab",
+    "Prompt",      "Return",     "Select",     "SetState",    "??????",     "Tip",     "TopLabel", "Transient",
+    "Transparent", "Type",       "UpdateList", "??????",      "Validate",   "??????",  "??????",   "Width"};
 
 bool EqNoCase(const std::string& a, const std::string& b) { return WfStrEqNoCase(a.c_str(), b.c_str()) != 0; }
 
@@ -140,7 +140,8 @@ std::string DumpTree(MenuItem* item) {
       if (m->exitFlag) out += " Exit";
       if (m->posLab.set) {
         char b[64];
-        std::snprintf(b, sizeof b, " PosLab=(%g,%g)", static_cast<double>(m->posLab.x), static_cast<double>(m->posLab.y));
+        std::snprintf(b, sizeof b, " PosLab=(%g,%g)", static_cast<double>(m->posLab.x),
+                      static_cast<double>(m->posLab.y));
         out += b;
       }
       if (m->posGlob.set && m->type == kItDialogBox) {
@@ -172,9 +173,7 @@ using ui::menus::Report;
 
 // ---- Names ----
 
-const char* FiItemTypeNameOf(int type) {
-  return type >= 0 && type <= 29 ? ui::menus::kTypeNames[type] : "??????";
-}
+const char* FiItemTypeNameOf(int type) { return type >= 0 && type <= 29 ? ui::menus::kTypeNames[type] : "??????"; }
 char* FiMenuItemTypeName(int type) { return WfStrDup(FiItemTypeNameOf(type)); }
 
 const char* FiValueTypeName(int valueType) {
@@ -192,8 +191,7 @@ int FiAttrKindOf(int attr) {
     case kAtLoop:
     case kAtSetState:
     case kAtTip:
-    case kAtTopLabel:
-      return kAkText;
+    case kAtTopLabel: return kAkText;
     case kAtAction:
     case kAtBitmap:
     case kAtDefault:
@@ -207,25 +205,19 @@ int FiAttrKindOf(int attr) {
     case kAtNotFromList:
     case kAtPrompt:
     case kAtType:
-    case kAtUpdateList:
-      return kAkTextList;
+    case kAtUpdateList: return kAkTextList;
     case kAtHeight:
     case kAtLength:
-    case kAtWidth:
-      return kAkInt;
+    case kAtWidth: return kAkInt;
     case kAtPosGlob:
     case kAtPosInp:
-    case kAtPosLab:
-      return kAkPosition;
-    case kAtBounds:
-      return kAkIntervals;
+    case kAtPosLab: return kAkPosition;
+    case kAtBounds: return kAkIntervals;
     case kAtJump:
     case kAtChosen:
     case kAtValState:
-    case kAtValue:
-      return -1;
-    default:
-      return attr >= 0 && attr < kAtCount ? kAkName : -1;
+    case kAtValue: return -1;
+    default: return attr >= 0 && attr < kAtCount ? kAkName : -1;
   }
 }
 
@@ -400,8 +392,7 @@ MenuItem* FiMenuItemNew(MenuItem* parent, int type, int valueType) {
     case kItMainWindow:
     case kItRoot:
     case kItKalixDbs:
-    case kItKalixJnl:
-      break;
+    case kItKalixJnl: break;
     default:
       if (type >= 0 && type <= 29) {
         MenuItem* m = FiMakeChild(parent, type);
@@ -442,8 +433,7 @@ MenuItem* FiMenuItemCopy(MenuItem* item, MenuItem* newParent) {
       Report(std::string("FiMenuItemCopy called with illegal menuitem: ") + FiItemTypeNameOf(item->type) +
              ui::menus::FirstLabelPart(item) + "\n");
       return nullptr;
-    default:
-      break;
+    default: break;
   }
   MenuItem* m = new MenuItem();
   ui::items::CopyItem(item, m);
@@ -477,8 +467,7 @@ int FiMenuItemSetAttrib(MenuItem* item, const FiAttrValue& v) {
       Report(std::string("FiMenuItemSetAttrib called with illegal menuitem: ") + FiItemTypeNameOf(item->type) +
              ui::menus::FirstLabelPart(item) + "\n");
       return 0;
-    default:
-      return ui::items::SetAttrib(item, v);
+    default: return ui::items::SetAttrib(item, v);
   }
 }
 
@@ -495,8 +484,7 @@ int FiMenuItemGetAttrib(MenuItem* item, int attr, FiAttrValue& out) {
       Report(std::string("FiMenuItemGetAttrib called with illegal menuitem: ") + FiItemTypeNameOf(item->type) +
              ui::menus::FirstLabelPart(item) + "\n");
       return 0;
-    default:
-      return ui::items::GetAttrib(item, attr, out);
+    default: return ui::items::GetAttrib(item, attr, out);
   }
 }
 
@@ -504,27 +492,17 @@ int LegalMenuChild(int parentType, int childType) {
   auto in = [&](std::initializer_list<int> l) { return std::find(l.begin(), l.end(), parentType) != l.end(); };
   int ok = 0;
   switch (childType) {
-    case kItAttDialogBox:
-      ok = in({kItPushButton, kItOptionButton});
-      break;
+    case kItAttDialogBox: ok = in({kItPushButton, kItOptionButton}); break;
     case kItDialogBox:
       ok = in({kItPushButton, kItOptionButton, kItFixedmenu, kItMenuButton, kItMenuBar, kItPullDown});
       break;
     case kItFixedmenu:
     case kItMenuButton:
-    case kItPullDown:
-      ok = in({kItMenuBar, kItFixedmenu, kItPullDown});
-      break;
+    case kItPullDown: ok = in({kItMenuBar, kItFixedmenu, kItPullDown}); break;
     case kItMenuBar:
-    case kItToolBar:
-      ok = in({kItMainWindow});
-      break;
-    case kItOptionButton:
-      ok = in({kItOptionMenu});
-      break;
-    case kItRadioButton:
-      ok = in({kItRadioBox});
-      break;
+    case kItToolBar: ok = in({kItMainWindow}); break;
+    case kItOptionButton: ok = in({kItOptionMenu}); break;
+    case kItRadioButton: ok = in({kItRadioBox}); break;
     case kItPushButton:
       ok = in({kItLabel, kItRadioButton, kItOptionButton, kItAttDialogBox, kItDialogBox, kItSelection, kItPullDown,
                kItToolBar});
@@ -534,9 +512,7 @@ int LegalMenuChild(int parentType, int childType) {
                kItPullDown});
       break;
     case kItKalixDbs:
-    case kItKalixJnl:
-      ok = in({kItRoot});
-      break;
+    case kItKalixJnl: ok = in({kItRoot}); break;
     case kItFinalButtons:
     case kItInputField:
     case kItLabel:
@@ -555,17 +531,17 @@ int LegalMenuChild(int parentType, int childType) {
     default: {
       char num[32];
       std::snprintf(num, sizeof num, "%d", childType);
-      std::string text = std::string("Unknown menuitem: ") + FiItemTypeNameOf(childType) + "  Number: " + num +
-                         "\n" + "identified in routine: LegalMenuChild\n";
-      text += std::string(FiItemTypeNameOf(childType)) + " cannot be a child of: " + FiItemTypeNameOf(parentType) +
-              "\n";
+      std::string text = std::string("Unknown menuitem: ") + FiItemTypeNameOf(childType) + "  Number: " + num + "\n" +
+                         "identified in routine: LegalMenuChild\n";
+      text +=
+          std::string(FiItemTypeNameOf(childType)) + " cannot be a child of: " + FiItemTypeNameOf(parentType) + "\n";
       ui::menus::ErrorBox(text);
       return 0;
     }
   }
   if (!ok)
-    ui::menus::ErrorBox(std::string(FiItemTypeNameOf(childType)) + " cannot be a child of: " +
-                        FiItemTypeNameOf(parentType) + "\n");
+    ui::menus::ErrorBox(std::string(FiItemTypeNameOf(childType)) +
+                        " cannot be a child of: " + FiItemTypeNameOf(parentType) + "\n");
   return ok;
 }
 
@@ -635,8 +611,8 @@ MenuItem* FiNextInMenu(MenuItem* item) {
 
 MenuItem* FiFindByIdent(MenuItem* item, const char* ident) {
   if (!item || !ident) return nullptr;
-  for (MenuItem* m = FiNextInDialog(item); m && FiIsAncestor(FiEnclosingDialog(item) ? FiEnclosingDialog(item) : item, m);
-       m = FiNextInDialog(m)) {
+  for (MenuItem* m = FiNextInDialog(item);
+       m && FiIsAncestor(FiEnclosingDialog(item) ? FiEnclosingDialog(item) : item, m); m = FiNextInDialog(m)) {
     if (m->type == kItInputField) {
       if (!m->idents.empty() && m->idents[0] == ident) return m;
     } else {
@@ -653,8 +629,10 @@ std::string FiCommandWord(const std::string& label) {
   while (b > a && label[b - 1] == ' ') --b;
   std::string w = label.substr(a, b - a);
   for (char& c : w) {
-    if (c == ' ') c = '-';
-    else c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c == ' ')
+      c = '-';
+    else
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return w;
 }

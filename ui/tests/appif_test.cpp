@@ -115,7 +115,7 @@ TEST_F(AppIf, RoomsAndIndexesOutOfRangeGiveTheirStatus) {
     int room;
     int status;
     int count;
-  } cases[] = {{"IV", 3, 0, 3},       {"IV", 2, -3, 2},      {"IV", 0, -3, 0}, {"IV", -1, -3, 0},
+  } cases[] = {{"IV", 3, 0, 3},        {"IV", 2, -3, 2},     {"IV", 0, -3, 0}, {"IV", -1, -3, 0},
                {"IV", INT_MIN, -3, 0}, {"Missing", 0, 1, 0}, {"S", 0, -2, 0},  {"S", 3, -2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.room));

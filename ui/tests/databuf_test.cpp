@@ -16,9 +16,7 @@ using ui::test::TakeMessageLines;
 
 class DataBuf : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ui::test::ResetEnvironment();
-  }
+  void SetUp() override { ui::test::ResetEnvironment(); }
   void TearDown() override {
     MSGCLR();
     MSGCST();
@@ -126,7 +124,7 @@ TEST_F(DataBuf, ExtremeIndexesGiveNothingOrCodeMinus3) {
     int count;  // values fetched from that index on
     int first;
   } cases[] = {{INT_MIN, 0, 0}, {INT_MIN + 1, 0, 0}, {-1, 0, 0}, {0, 0, 0},
-               {1, 3, 10},      {3, 1, 30},         {4, 0, 0},  {INT_MAX, 0, 0}};
+               {1, 3, 10},      {3, 1, 30},          {4, 0, 0},  {INT_MAX, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     // Kind 1, indexes from 1.
@@ -313,8 +311,9 @@ TEST_F(DataBuf, DumpAndBufferHandling) {
   std::string path = dir.file("dump.txt");
   BfBufDump(path.c_str(), 0);
   BfBufDump(path.c_str(), 1);
-  EXPECT_EQ(ui::test::ReadFile(path), "  A :\n      1\n  B :\n      x\n      y\n"
-                                          "  A :\n      1\n  B :\n      x\n      y\n");
+  EXPECT_EQ(ui::test::ReadFile(path),
+            "  A :\n      1\n  B :\n      x\n      y\n"
+            "  A :\n      1\n  B :\n      x\n      y\n");
   // Deleting the current buffer returns to DEFAULT; DEFAULT cannot go.
   BfSelectBuffer("Work");
   BfPutInt("W", 1);

@@ -1,7 +1,5 @@
 #include "ui/line/linemode.h"
 
-#include "ui/line/internal.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "ui/callback.h"
 #include "ui/help.h"
 #include "ui/journal.h"
+#include "ui/line/internal.h"
 #include "ui/line/progmode.h"
 #include "ui/line/startdlg.h"
 #include "ui/tests/ui_test_util.h"
@@ -180,7 +179,8 @@ TEST_F(LineModeTest, TokenKindsOfCommandLines) {
   } cases[] = {
       {"RUN 12 -3 1.5e3 1D2 a_b-c x/y", "4:RUN:RUN|1:12:12|1:-3:-3|2:1.5e3:1.5e3|2:1D2:1D2|4:a_b-c:a_b-c|5:x/y:x/y|"},
       {"'it''s ok' ''", "3:it's ok:'it''s ok'|3::''|"},
-      {": ; .. <<< loop End -? @? @..", "6::::|7:;:;|9:..:..|23:<<<:<<<|18:LOOP:LOOP|19:END:END|15:-?:-?|16:@?:@?|20:@..:@..|"},
+      {": ; .. <<< loop End -? @? @..",
+       "6::::|7:;:;|9:..:..|23:<<<:<<<|18:LOOP:LOOP|19:END:END|15:-?:-?|16:@?:@?|20:@..:@..|"},
       {"wor? ? abc?? ??", "8:wor:wor?|8::?|14:abc:abc??|14::??|"},
       {"#RUN @cmd 3", "10:#:#|4:RUN:RUN|17:@:@|4:cmd:cmd|1:3:3|"},
       {":abc (a b) x)", "6::::|4:abc:abc|21:(:(|4:a:a|4:b:b|22:):)|4:x:x|22:):)|"},
@@ -265,8 +265,9 @@ TEST_F(LineModeTest, CommandLineOfTheMainWindowEndsAfterMoreThan1000ErrorsInARow
   // Each refusal is reported; from the second the hint, from the third
   // with "..". An accepted word clears the count.
   EXPECT_EQ(Run({"EX", "EX", "EX", "RUN", "..", "EX"}), -1);
-  EXPECT_EQ(out.Chan(100), "You may use ? or ?? or HELP to get more help.\n"
-                           "You may use ? or ?? or HELP to get more help, or .. to abort the command.\n");
+  EXPECT_EQ(out.Chan(100),
+            "You may use ? or ?? or HELP to get more help.\n"
+            "You may use ? or ?? or HELP to get more help, or .. to abort the command.\n");
   std::vector<std::string> wrong(999, "EX");
   EXPECT_EQ(Run(wrong), -1);  // 1000 in a row
   out.Clear();
@@ -488,8 +489,9 @@ TEST_F(LineModeTest, DetailedHelpPagesOfFields) {
     std::vector<const char*> lines;
     const char* absent;
   } cases[] = {
-      {"??", {"     ------------------------ Line mode selection -------------------------\n",
-              "     Alternatives can be abbreviated up to each hyphen (-). For example,\n"},
+      {"??",
+       {"     ------------------------ Line mode selection -------------------------\n",
+        "     Alternatives can be abbreviated up to each hyphen (-). For example,\n"},
        "Wildcards can be used"},
       {"SELECT OBJECTS ??",
        {"Multiple selection in list of items - Line mode", "     action used, and is initially set to: INCLUDE\n",
@@ -498,8 +500,9 @@ TEST_F(LineModeTest, DetailedHelpPagesOfFields) {
         "     SELECT OBJECT ( AB* EXCL AB&C* )    % INCLUDE is the default\n"},
        "Set the current selection to <objects>.\n     INCLUDE"},
       {"SELECT PICK ??",
-       {"The legal operations are:", "     <objects>            Include <objects> in the current selection.\n"
-                                     "     INCLUDE   <objects>  Include <objects> in the current selection.\n",
+       {"The legal operations are:",
+        "     <objects>            Include <objects> in the current selection.\n"
+        "     INCLUDE   <objects>  Include <objects> in the current selection.\n",
         "     CLEAR                Clear the current selection.\n"},
        "UNDO"},
   };
@@ -573,13 +576,12 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
   const std::string fileLine = HL("A file name cannot contain any embedded blank space or tab character");
   const std::string wholePage = HL("A whole number can be entered in any format, as long as it transforms") +
                                 HL("to a whole number. Programming expressions can also be used.") + HL(examples);
-  const std::string selectionPage =
-      Head("Line mode selection") + Sub("Abbreviation:") +
-      HL("Alternatives can be abbreviated up to each hyphen (-). For example,") +
-      HL("COMMAND-INPUT-FILE can be abbreviated: C-I-F or COM or C-IN .") +
-      HL("An abbreviation must be unique. An exact match is always preferred.") + Sub("Help:") +
-      HL("Typing: text?   will list all alternatives matching: text .") +
-      HL("Typing: text??  may give specific info on all items matching: text .") + kRule;
+  const std::string selectionPage = Head("Line mode selection") + Sub("Abbreviation:") +
+                                    HL("Alternatives can be abbreviated up to each hyphen (-). For example,") +
+                                    HL("COMMAND-INPUT-FILE can be abbreviated: C-I-F or COM or C-IN .") +
+                                    HL("An abbreviation must be unique. An exact match is always preferred.") +
+                                    Sub("Help:") + HL("Typing: text?   will list all alternatives matching: text .") +
+                                    HL("Typing: text??  may give specific info on all items matching: text .") + kRule;
   const std::string actionLines = HL("   EXCLUDE                 Exclude the next value(s).") +
                                   HL("   INCLUDE                 Include the next value(s) after the last.") +
                                   HL("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.") +
@@ -613,8 +615,8 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
            HL("ONLY") + HL("LIST") + HL("Including at the bottom.") + HL("<WHOLE NUMBER>.") + "\n"},
       {"Step", "in", false,
        "\n" + HL("   INCLUDE                 Include the next value(s) after the last.") +
-           HL("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.") +
-           HL("Including at the bottom.") + HL("<WHOLE NUMBER>.") + "\n"},
+           HL("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.") + HL("Including at the bottom.") +
+           HL("<WHOLE NUMBER>.") + "\n"},
       {"Loads", nullptr, false, "\n     Dead load   Live load   \n\n"},
       {"Items", nullptr, false,
        "\n     CLEAR     INCLUDE   EXCLUDE   \n  or\n" + HL("<NAME> not longer than 16 characters.") + "\n"},
@@ -629,8 +631,8 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
            HL("<objects>            Include <objects> in the current selection.") +
            HL("INCLUDE   <objects>  Include <objects> in the current selection.") +
            HL("EXCLUDE   <objects>  Exclude <objects> from the current selection.") + kRule},
-      {"Count", nullptr, true, "\n" + Head("Input of a whole number") + wholePage +
-                                   HL("The number must be >= 1 and <= 20.")},
+      {"Count", nullptr, true,
+       "\n" + Head("Input of a whole number") + wholePage + HL("The number must be >= 1 and <= 20.")},
       {"Angle", nullptr, true,
        "\n" + Head("Single precision numerical input") +
            HL("A single precision numerical value can be entered in free format.") +
@@ -662,8 +664,7 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
            HL("A selection in line mode is composed of one or more operations. If") +
            HL("more than one operation is required, the selection must be enclosed") + HL("in parantheses: ( )") +
            "\n" + HL("A single operation consists of an action, usually followed by a") +
-           HL("specification of objects.") +
-           HL("The action need not be given. The default action is the previous") +
+           HL("specification of objects.") + HL("The action need not be given. The default action is the previous") +
            HL("action used, and is initially set to: INCLUDE") + HL("The legal operations are:") + "\n" +
            HL("ONLY      <objects>  Set the current selection to <objects>.") +
            HL("                     This sets the default action to: INCLUDE") +
@@ -673,8 +674,7 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
            HL("The specification of <objects> may include a wildcard specification") +
            HL("or an abbreviation, but not both. The input case is not significant.") +
            HL("It may also be an interval of numerical values, specified as:") + HL("GROUP <from> <to> <step> .") +
-           "\n" + Sub("Help") +
-           HL("A single question mark will produce a list of all available items with") +
+           "\n" + Sub("Help") + HL("A single question mark will produce a list of all available items with") +
            HL("selected items shown in paranthesis. If the question mark is prefixed") +
            HL("with a text, only those items matching the text are listed.") +
            HL("Thus, typing:  *?  is equivalent to typing:  ?") + "\n" +
@@ -708,8 +708,10 @@ TEST_F(LineModeTest, ShortAndDetailedHelpAtEveryItemTypeMatchTheDesign) {
     if (std::string(c.label) == "Loads") item = rows;
     ASSERT_NE(item, nullptr) << c.label;
     out.Clear();
-    if (c.detailed) FiTtyDetailHelp(item, c.text);
-    else FiTtyShortHelp(item, c.text);
+    if (c.detailed)
+      FiTtyDetailHelp(item, c.text);
+    else
+      FiTtyShortHelp(item, c.text);
     EXPECT_EQ(out.Chan(100), c.help) << c.label << (c.detailed ? " ??" : " ?");
   }
 }
@@ -792,8 +794,10 @@ TEST_F(LineModeTest, TransparentButtonsLetTheItemsBehindThemAnswer) {
   };
   for (const Help& h : helps) {
     out.Clear();
-    if (h.detailed) FiTtyDetailHelp(from, h.text);
-    else FiTtyShortHelp(from, h.text);
+    if (h.detailed)
+      FiTtyDetailHelp(from, h.text);
+    else
+      FiTtyShortHelp(from, h.text);
     EXPECT_EQ(out.Chan(100), h.help) << (h.text ? h.text : "") << (h.detailed ? " ??" : " ?");
   }
   // Default: a Transparent button passes the question on to its item.
@@ -855,8 +859,8 @@ TEST_F(LineModeTest, MultipleSelectionOperations) {
   FiTtyResetStack(menuBar);
   obj->values.clear();
   Run({"SELECT OBJECTS ( B* A123", "C45 )"});
-  EXPECT_EQ(ui::journal::PendingForTests().find("4:SELECT|4:OBJECTS|21:(|5:INCLUDE|5:B*|21:|4:A123|21:|4:C45|21:|22:)|"),
-            0u)
+  EXPECT_EQ(
+      ui::journal::PendingForTests().find("4:SELECT|4:OBJECTS|21:(|5:INCLUDE|5:B*|21:|4:A123|21:|4:C45|21:|22:)|"), 0u)
       << ui::journal::PendingForTests();
   EXPECT_EQ(prompt, "Number (INCLUDE)? ");
   // The selection as the graphics-mode walk logs it: always ONLY.
@@ -921,16 +925,28 @@ TEST_F(LineModeTest, MatrixEditing) {
     const char* errors;
   } cases[] = {
       {one, {{}}, "GROUP 5 1 -2", kInComplete, {{"1", "3", "5"}}, ""},
-      {one, {{}}, "GROUP 1 5 -1", kInRefused, {{}},
+      {one,
+       {{}},
+       "GROUP 1 5 -1",
+       kInRefused,
+       {{}},
        "The group STEP value: -1 will create an infinite number of values\nGroup FROM: 1    Group TO: 5\n"},
-      {one, {{}}, "GROUP 2 2", kInRefused, {{}},
+      {one,
+       {{}},
+       "GROUP 2 2",
+       kInRefused,
+       {{}},
        "The group TO value: 2 must be different from the group  FROM value: 2\n"},
       {one, {{}}, "INSERT-BEFORE", kInRefused, {{}}, "Cannot select a value, there is none available.\n"},
       {one, {{}}, "( 4 INSERT-BEFORE 4 2 3 )", kInComplete, {{"2", "3", "4"}}, ""},
       {one, {{"1", "3", "5"}}, "EXCLUDE 3", kInComplete, {{"1", "5"}}, ""},
       {one, {{"1"}}, "x", kInRefused, {{"1"}}, "Step: x is not a whole number.\n"},
-      {two, {{"a", "b"}, {"1", "2"}}, "( OVERWRITE a 1 x 10 y 20 z 30 )", kInComplete,
-       {{"x", "y", "z"}, {"10", "20", "30"}}, ""},
+      {two,
+       {{"a", "b"}, {"1", "2"}},
+       "( OVERWRITE a 1 x 10 y 20 z 30 )",
+       kInComplete,
+       {{"x", "y", "z"}, {"10", "20", "30"}},
+       ""},
       {two, {{"a"}, {"1"}}, "ONLY q 7", kInComplete, {{"q"}, {"7"}}, ""},
       {two, {{"a"}, {"1"}}, "( EXCL a* 1 )", kInComplete, {{}, {}}, ""},
   };
@@ -1021,11 +1037,23 @@ TEST_F(LineModeTest, JournalQuoting) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"plain", "plain"}, {"it's ok", "'it''s ok'"}, {"a:b", "'a:b'"}, {"x..y", "'x..y'"},
-      {"line\n", "'line '"}, {"50%", "'50%'"}, {"it's", "it's"}, {"1.50", "1.50"},
+      {"plain", "plain"},
+      {"it's ok", "'it''s ok'"},
+      {"a:b", "'a:b'"},
+      {"x..y", "'x..y'"},
+      {"line\n", "'line '"},
+      {"50%", "'50%'"},
+      {"it's", "it's"},
+      {"1.50", "1.50"},
       // Texts the scanner would not read back as the same one value.
-      {"", "''"}, {"'quoted'", "'''quoted'''"}, {"'", "''''"}, {"'x", "'''x'"}, {"a\tb", "'a\tb'"},
-      {"End", "'End'"}, {"loop", "'loop'"}, {"ENDS", "ENDS"},
+      {"", "''"},
+      {"'quoted'", "'''quoted'''"},
+      {"'", "''''"},
+      {"'x", "'''x'"},
+      {"a\tb", "'a\tb'"},
+      {"End", "'End'"},
+      {"loop", "'loop'"},
+      {"ENDS", "ENDS"},
   };
   for (const Case& c : cases) {
     char* q = FiJnlQuote(c.in);
@@ -1048,7 +1076,8 @@ TEST_F(LineModeTest, JournalFileHeaderWrappingAndBackup) {
   FiJnlClose();
   std::string text = ReadFile(name);
   std::vector<std::string> lines;
-  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1) lines.push_back(text.substr(a, b - a));
+  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    lines.push_back(text.substr(a, b - a));
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[0], "%% ");
   EXPECT_EQ(lines[1].rfind("%% Opened   : ", 0), 0u);
@@ -1162,8 +1191,9 @@ TEST_F(LineModeTest, HelpMenuEntriesRunTheirPages) {
 }
 
 TEST_F(LineModeTest, HelpMenuEntriesWhateverTheOrderOfStartUp) {
-  const std::string top = "About KALIX|About Help|Overall|Support|User Manuals on web|Status Lists on web|"
-                          "Status List program|Command Input File|Line Mode|";
+  const std::string top =
+      "About KALIX|About Help|Overall|Support|User Manuals on web|Status Lists on web|"
+      "Status List program|Command Input File|Line Mode|";
   const std::string lineMode = "Commands|Defaults|Selecting|Other facilities|";
   const std::string progMode = "Programming Mode|Overview|Expressions|Built In|Variables|";
   auto without = [](std::string s, const std::string& part) { return s.erase(s.find(part), part.size()); };
@@ -1256,10 +1286,18 @@ TEST_F(LineModeTest, ProgrammingModeValuesAndPrecedence) {
     const char* segment;
     const char* tokens;
   } cases[] = {
-      {" 2.0**15 ", "1:32768:32768|"}, {"-2**2", "1:-4:-4|"},   {"2**3**2", "1:512:512|"},
-      {"8/4*2", "1:4:4|"},             {"2*-3", "1:-6:-6|"},    {"1 2 3", "1:1:1|1:2:2|1:3:3|"},
-      {"3e10", "2:30000000000.0:30000000000.0|"}, {"(-2)**3", "1:-8:-8|"}, {"0**0", "1:1:1|"},
-      {"x = 3", ""},                   {"X*2", "1:6:6|"},       {"\"RUN FAT\"", "4:RUN:RUN|4:FAT:FAT|"},
+      {" 2.0**15 ", "1:32768:32768|"},
+      {"-2**2", "1:-4:-4|"},
+      {"2**3**2", "1:512:512|"},
+      {"8/4*2", "1:4:4|"},
+      {"2*-3", "1:-6:-6|"},
+      {"1 2 3", "1:1:1|1:2:2|1:3:3|"},
+      {"3e10", "2:30000000000.0:30000000000.0|"},
+      {"(-2)**3", "1:-8:-8|"},
+      {"0**0", "1:1:1|"},
+      {"x = 3", ""},
+      {"X*2", "1:6:6|"},
+      {"\"RUN FAT\"", "4:RUN:RUN|4:FAT:FAT|"},
   };
   for (const Case& c : cases) {
     ProgResult r = Prog(c.segment);
@@ -1315,18 +1353,37 @@ TEST_F(LineModeTest, BuiltinsMatchReferenceValues) {
     double want;
     double tol;
   } cases[] = {
-      {"int", {-2.7}, -2, 0},           {"frac", {-2.7}, 0.3, 1e-12},      {"frac", {-1.25}, 0.75, 0},
-      {"mod", {-7, 3}, -1, 0},          {"gamma", {5}, 24, 24 * 3e-7},      {"gamma", {0.5}, 1.7724538509, 1e-6},
-      {"ingamma", {2.5, 0}, 1.3293403882, 1e-6}, {"ingamma", {1, 2}, std::exp(-2), 1e-9},
+      {"int", {-2.7}, -2, 0},
+      {"frac", {-2.7}, 0.3, 1e-12},
+      {"frac", {-1.25}, 0.75, 0},
+      {"mod", {-7, 3}, -1, 0},
+      {"gamma", {5}, 24, 24 * 3e-7},
+      {"gamma", {0.5}, 1.7724538509, 1e-6},
+      {"ingamma", {2.5, 0}, 1.3293403882, 1e-6},
+      {"ingamma", {1, 2}, std::exp(-2), 1e-9},
       {"ingamma", {3, 1.5}, 1.6176936611, 1e-7},  // 2 e^-x (1 + x + x*x/2)
-      {"stdnorminv", {0.5}, 0, 0},      {"normalinv", {0.5, 10, 2}, 10, 0}, {"stdnormdist", {0}, 0.5, 0},
-      {"stdnormdist", {1.96}, 0.9750021, 1e-6},   {"stdnorminv", {0.975}, 1.959964, 5e-4},
-      {"stdnormdens", {1}, 0.2419707245, 1e-9},   {"normaldens", {12, 10, 2}, 0.2419707245 / 2, 1e-9},
-      {"normaldist", {8, 10, 2}, 0.1586553, 1e-6}, {"max", {1, 5, 3}, 5, 0}, {"min", {4, 2, 9}, 2, 0},
-      {"log", {10}, 2.302585092994046, 1e-15},    {"log10", {1000}, 3, 1e-15}, {"abs", {-3}, 3, 0},
-      {"acos", {-1}, 3.141592653589793, 1e-15},   {"asin", {1}, 1.5707963267948966, 1e-15},
-      {"atan", {1}, 0.7853981633974483, 1e-15},   {"exp", {1}, 2.718281828459045, 1e-15},
-      {"cos", {0}, 1, 0}, {"sin", {0}, 0, 0}, {"tan", {0}, 0, 0}, {"sqrt", {16}, 4, 0}, {"irnd", {0}, -1, 0},
+      {"stdnorminv", {0.5}, 0, 0},
+      {"normalinv", {0.5, 10, 2}, 10, 0},
+      {"stdnormdist", {0}, 0.5, 0},
+      {"stdnormdist", {1.96}, 0.9750021, 1e-6},
+      {"stdnorminv", {0.975}, 1.959964, 5e-4},
+      {"stdnormdens", {1}, 0.2419707245, 1e-9},
+      {"normaldens", {12, 10, 2}, 0.2419707245 / 2, 1e-9},
+      {"normaldist", {8, 10, 2}, 0.1586553, 1e-6},
+      {"max", {1, 5, 3}, 5, 0},
+      {"min", {4, 2, 9}, 2, 0},
+      {"log", {10}, 2.302585092994046, 1e-15},
+      {"log10", {1000}, 3, 1e-15},
+      {"abs", {-3}, 3, 0},
+      {"acos", {-1}, 3.141592653589793, 1e-15},
+      {"asin", {1}, 1.5707963267948966, 1e-15},
+      {"atan", {1}, 0.7853981633974483, 1e-15},
+      {"exp", {1}, 2.718281828459045, 1e-15},
+      {"cos", {0}, 1, 0},
+      {"sin", {0}, 0, 0},
+      {"tan", {0}, 0, 0},
+      {"sqrt", {16}, 4, 0},
+      {"irnd", {0}, -1, 0},
   };
   for (const Case& c : cases) {
     int err = -1;
@@ -1416,8 +1473,10 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
       std::string name = dir.file("run" + std::to_string(n) + "_" + std::to_string(run) + ".jnl");
       ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
       g_calls.clear();
-      if (run == 0) EXPECT_EQ(Run(c.lines), -1) << c.lines[0];
-      else EXPECT_EQ(Run({"@ " + dir.file("run" + std::to_string(n) + "_0.jnl")}), -1) << c.lines[0];
+      if (run == 0)
+        EXPECT_EQ(Run(c.lines), -1) << c.lines[0];
+      else
+        EXPECT_EQ(Run({"@ " + dir.file("run" + std::to_string(n) + "_0.jnl")}), -1) << c.lines[0];
       FiJnlClose();
       calls[run] = g_calls;
       journal[run] = JournalBody(ReadFile(name));

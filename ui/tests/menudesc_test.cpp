@@ -1,10 +1,9 @@
-#include "ui/menus/desc.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ui/appif.h"
+#include "ui/menus/desc.h"
 #include "ui/tests/ui_test_util.h"
 
 namespace {
@@ -127,7 +126,6 @@ TEST_F(MenuDesc, ScannerRules) {
   // The doubled quote is one quote; the upper-case include spelling is one.
   EXPECT_EQ(r.error, "Cannot open menu file: none\nError near line 3 in " + dir.file("test.mnu") + "\n");
   EXPECT_NE(FindLabel(root, "a\"b"), nullptr);
-
 }
 
 TEST_F(MenuDesc, ReferencesInsideCopiedBlocksReachEveryCopy) {
@@ -172,8 +170,7 @@ TEST_F(MenuDesc, EveryErrorHasItsText) {
       {"Q:\nMenuBar { PullDownMenu \"P\" { PushButton \"A\" NoLog } }\n",
        "NOTE: NoLog looks like Nolog, but uses different case.\nsyntax error\nError near line 2 in @\n", ""},
       {"Q:\nMenuBar { PullDownMenu \"\" { Separator } }\n", "SCAN:Character constant cannot be empty.Line 2", ""},
-      {"Q:\nMenuBar { PullDownMenu \"abc\n\" { Separator } }\n", "SCAN:Character constant cannot be empty.Line 2",
-       ""},
+      {"Q:\nMenuBar { PullDownMenu \"abc\n\" { Separator } }\n", "SCAN:Character constant cannot be empty.Line 2", ""},
       {"Q:\nMenuBar { FixedMenu \"F\" }\n", "The menu item FixedMenu is not yet implemented\nError near line 2 in @\n",
        ""},
       {pd + "Separator \"x\" } }\n", "Separator cannot have a label.\nError near line 3 in @\n", ""},
@@ -199,7 +196,8 @@ TEST_F(MenuDesc, EveryErrorHasItsText) {
       {"Q:\nMenuBar { PullDownMenu \"P\" { Separator } }\nhop = 1\nCbkX = 2\nhop: { Separator }\n",
        "syntax error\nError near line 5 in @\n", ""},
       {"Q:\nDefineList \"L\" Ident \"L\"\n", "", ""},
-      {"Q:\nMenuBar { PullDownMenu \"P\" " + std::string(300, '{'), "yacc stack overflow\nError near line 2 in @\n", ""},
+      {"Q:\nMenuBar { PullDownMenu \"P\" " + std::string(300, '{'), "yacc stack overflow\nError near line 2 in @\n",
+       ""},
       {"Q:\nx = " + std::string(300, '-') + "1\n", "yacc stack overflow\nError near line 2 in @\n", ""},
   };
   for (const ErrorCase& c : cases) {
@@ -261,8 +259,7 @@ TEST_F(MenuDesc, ErrorInsideAnIncludedFileNamesTheChain) {
 }
 
 TEST_F(MenuDesc, CompiledInLinesAndTheExitOfTheReader) {
-  static const char* const lines[] = {"C:", "MenuBar {", "  PullDownMenu \"P\" { Separator Tip \"x\" }", "}",
-                                      nullptr};
+  static const char* const lines[] = {"C:", "MenuBar {", "  PullDownMenu \"P\" { Separator Tip \"x\" }", "}", nullptr};
   FiSetCompiledDescription(lines);
   MenuItem* root = FiMakeRoot();
   ui::menus::DescResult r = ui::menus::ReadDescription(root->child, nullptr);

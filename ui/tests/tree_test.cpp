@@ -52,7 +52,7 @@ TEST_F(Tree, DialogOrderAndSearches) {
     order += (m->labels.empty() ? FiItemTypeNameOf(m->type) : m->labels[0]) + "|";
   EXPECT_EQ(order, "Run Name|Kind|Short|Lines|Long|Width|Note|FinalButtons|  OK  | Cancel |");
   EXPECT_EQ(FiFindByIdent(dialog, "Lines"), FindLabel(dialog, "Lines"));
-  EXPECT_EQ(FiFindByIdent(dialog, "Line"), nullptr);  // input fields match exactly
+  EXPECT_EQ(FiFindByIdent(dialog, "Line"), nullptr);                    // input fields match exactly
   EXPECT_EQ(FiFindByIdent(dialog, "Note"), FindLabel(dialog, "Note"));  // others by part
   EXPECT_EQ(FiEnclosingDialogBox(FindLabel(dialog, "Width")), dialog);
   EXPECT_EQ(FiTransparentRadio(FindLabel(dialog, "Width")), FindLabel(dialog, "Long"));

@@ -47,9 +47,8 @@
 #include "ui/line/startdlg.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
-#include "ui/winlayer.h"
-
 #include "ui/tools/fuzz_menu_session.h"
+#include "ui/winlayer.h"
 
 namespace {
 

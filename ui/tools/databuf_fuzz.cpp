@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool checkable = true;
     for (const Value& e : a) {
       checkable = checkable && Representable(e.key);
-      for (const std::string& t : e.texts) checkable = checkable && Representable(t) && t.find('"') == std::string::npos;
+      for (const std::string& t : e.texts)
+        checkable = checkable && Representable(t) && t.find('"') == std::string::npos;
     }
     BfBufWrite(out.c_str());
     BfSelectBuffer("B");

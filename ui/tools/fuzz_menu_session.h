@@ -5,12 +5,14 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
@@ -30,9 +32,8 @@
 #include "ui/line/startdlg.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
-#include "ui/winlayer.h"
-
 #include "ui/tools/fuzz_ui_reset.h"
+#include "ui/winlayer.h"
 
 namespace rt {
 int SpawnProcess(const std::vector<std::string>&, bool) { return 0; }

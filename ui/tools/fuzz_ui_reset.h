@@ -4,12 +4,14 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"

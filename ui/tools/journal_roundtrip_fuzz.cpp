@@ -51,14 +51,12 @@
 #include "ui/line/startdlg.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
-#include "ui/winlayer.h"
-
 #include "ui/tools/fuzz_menu_session.h"
+#include "ui/winlayer.h"
 
 namespace {
 
 std::string g_dir;
-
 
 struct Call {
   std::string text;  // action text and data buffer

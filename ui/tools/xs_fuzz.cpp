@@ -92,19 +92,67 @@ MenuBar "Test" {
 )";
 
 const char* const kKeys[] = {
-    "Ang", "Cnt", "Sca", "Tit", "Lab", "Inp", "Mode", "Verb", "Notes", "Col", "Cols", "Kind", "Info", "Stps",
-    "Nam", "Val", "Colours", "ang", "CNT", "", " ", "  Ang", "Ang  ", "FiUndefined_Ang", "FiValidate_Cnt",
-    "FiUndefined_", "FiValidate_", "SetAppFlag", "ClrAppFlag", "SetAppState", "ClrAppState", "CurAppFlag",
-    "CurAppState", "XS New Try", "Module", "a\"b", "%x", "Tit\t", "Size",
+    "Ang",
+    "Cnt",
+    "Sca",
+    "Tit",
+    "Lab",
+    "Inp",
+    "Mode",
+    "Verb",
+    "Notes",
+    "Col",
+    "Cols",
+    "Kind",
+    "Info",
+    "Stps",
+    "Nam",
+    "Val",
+    "Colours",
+    "ang",
+    "CNT",
+    "",
+    " ",
+    "  Ang",
+    "Ang  ",
+    "FiUndefined_Ang",
+    "FiValidate_Cnt",
+    "FiUndefined_",
+    "FiValidate_",
+    "SetAppFlag",
+    "ClrAppFlag",
+    "SetAppState",
+    "ClrAppState",
+    "CurAppFlag",
+    "CurAppState",
+    "XS New Try",
+    "Module",
+    "a\"b",
+    "%x",
+    "Tit\t",
+    "Size",
 };
 constexpr int kNumKeys = sizeof kKeys / sizeof kKeys[0];
 
 const int kInts[] = {0, 1, -1, 2, 3, 5, 20, 21, 100, -5, 1000000, INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX - 1, 7};
-const double kReals[] = {0.0, 1.5, -1.0, 45.0, 90.0, 90.5, 1e30, -1e30, 3.4e38, 1e300, -0.0,
-                         std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                         1e-45, 2.0, 1e31};
-const char* const kTexts[] = {"",      " ",     "abc",   "Fast", "Slow", "Red",    "1.5",  "12",      "-3",
-                              "On",    "Off",   "a b c", "x\"y", "\t",   "Fixed",  "1e30", "2147483648", "Custom"};
+const double kReals[] = {0.0,
+                         1.5,
+                         -1.0,
+                         45.0,
+                         90.0,
+                         90.5,
+                         1e30,
+                         -1e30,
+                         3.4e38,
+                         1e300,
+                         -0.0,
+                         std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN(),
+                         1e-45,
+                         2.0,
+                         1e31};
+const char* const kTexts[] = {"",   " ",   "abc",   "Fast", "Slow", "Red",   "1.5",  "12",         "-3",
+                              "On", "Off", "a b c", "x\"y", "\t",   "Fixed", "1e30", "2147483648", "Custom"};
 constexpr int kNumTexts = sizeof kTexts / sizeof kTexts[0];
 
 struct Input {
@@ -266,8 +314,10 @@ void Step(Input& in, MenuItem* values, MenuItem* options) {
       int len = in.Small();
       size_t size = len > 0 ? static_cast<size_t>(len) : 0;
       char* buf = static_cast<char*>(std::malloc(size + 1));
-      if (op == 8) XSGTXT(key, FText(size ? buf : nullptr, static_cast<int>(size)), status);
-      else XSGTV1(key, in.Int(), FText(size ? buf : nullptr, static_cast<int>(size)), status);
+      if (op == 8)
+        XSGTXT(key, FText(size ? buf : nullptr, static_cast<int>(size)), status);
+      else
+        XSGTV1(key, in.Int(), FText(size ? buf : nullptr, static_cast<int>(size)), status);
       std::free(buf);
       CheckStatus(status);
       break;
@@ -345,15 +395,11 @@ void Step(Input& in, MenuItem* values, MenuItem* options) {
       XSVALD(key, in.Int(), status);
       CheckStatus(status);
       break;
-    case 20:
-      XSNTRY(in.Int());
-      break;
-    case 21:
-      XSCLRB();
-      break;
+    case 20: XSNTRY(in.Int()); break;
+    case 21: XSCLRB(); break;
     case 22: {
-      const char* opts[] = {"IDENT", "TEXT", "INT", "LOG", "UND", "RVC", "ACC", "PCK", "FLAG", "APPSTATE",
-                            "", "TOOLONGOPTION", "TVC", "ALT", "upd", "DBL"};
+      const char* opts[] = {"IDENT", "TEXT",     "INT", "LOG",           "UND", "RVC", "ACC", "PCK",
+                            "FLAG",  "APPSTATE", "",    "TOOLONGOPTION", "TVC", "ALT", "upd", "DBL"};
       std::string t = in.Byte() % 2 ? in.Text() : key;
       (void)XSTEST(opts[in.Byte() % 16], t);
       break;
@@ -368,8 +414,10 @@ void Step(Input& in, MenuItem* values, MenuItem* options) {
     case 24: {
       int count = 0;
       char** v = FiAiGetVecAsText(ck.c_str(), in.Small(), count, status);
-      if (v) WfStrVecFree(count, v);
-      else if (count != 0) __builtin_trap();
+      if (v)
+        WfStrVecFree(count, v);
+      else if (count != 0)
+        __builtin_trap();
       break;
     }
     case 25: {
@@ -470,8 +518,10 @@ void Step(Input& in, MenuItem* values, MenuItem* options) {
       std::vector<double> v(n > 0 ? static_cast<size_t>(n) : 0, 1.0);
       ui::SelectEnvBuffer();
       std::string before = TypeOf(ck);
-      if (in.Byte() % 2) BFADVC(key, n, v.empty() ? nullptr : v.data());
-      else BFPDVC(key, n, v.empty() ? nullptr : v.data());
+      if (in.Byte() % 2)
+        BFADVC(key, n, v.empty() ? nullptr : v.data());
+      else
+        BFPDVC(key, n, v.empty() ? nullptr : v.data());
       CheckPutType(before, ck, 0);
       DrainMessages();
       break;
@@ -481,8 +531,10 @@ void Step(Input& in, MenuItem* values, MenuItem* options) {
       std::string texts(n > 0 && width > 0 ? static_cast<size_t>(n * width) : 0, 'w');
       ui::SelectEnvBuffer();
       std::string before = TypeOf(ck);
-      if (in.Byte() % 2) BFATVC(key, n, texts, width);
-      else BFPTVC(key, n, texts, width);
+      if (in.Byte() % 2)
+        BFATVC(key, n, texts, width);
+      else
+        BFPTVC(key, n, texts, width);
       CheckPutType(before, ck, 0);
       DrainMessages();
       break;
@@ -491,10 +543,14 @@ void Step(Input& in, MenuItem* values, MenuItem* options) {
       const char* names[] = {"DEFAULT", "Glimro", "glimro", "Other", ""};
       const char* name = names[in.Byte() % 5];
       int what = in.Byte() % 4;
-      if (what == 0) BfSelectBuffer(name);
-      else if (what == 1) BfDeleteBuffer(name);
-      else if (what == 2) BfAppendBuffer(name);
-      else BfSetKeyMatch(in.Byte() % 2);
+      if (what == 0)
+        BfSelectBuffer(name);
+      else if (what == 1)
+        BfDeleteBuffer(name);
+      else if (what == 2)
+        BfAppendBuffer(name);
+      else
+        BfSetKeyMatch(in.Byte() % 2);
       DrainMessages();
       break;
     }
@@ -536,8 +592,10 @@ void Step(Input& in, MenuItem* values, MenuItem* options) {
     }
     case 43: {
       std::string t = in.Text();
-      if (in.Byte() % 2) FiRequestSetFlag(t.c_str());
-      else FiRequestClrAppState(t.c_str());
+      if (in.Byte() % 2)
+        FiRequestSetFlag(t.c_str());
+      else
+        FiRequestClrAppState(t.c_str());
       break;
     }
     case 44: {

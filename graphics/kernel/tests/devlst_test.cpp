@@ -1,9 +1,10 @@
 // The device lists and the driver inquiry.
+#include "graphics/kernel/devlst.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "graphics/kernel/devlst.h"
 #include "runtime/text/ftext.h"
 
 namespace {
@@ -64,8 +65,8 @@ TEST_F(DevlstTest, DeviceNamesAndKeys) {
     const char* name;
     int status;
   };
-  for (const Case& c : {Case{335, "CGM-BINARY", 2}, Case{72, "WINDOWS", 1}, Case{5, "UNKNOWN", -3},
-                        Case{235, "UNKNOWN", -3}}) {
+  for (const Case& c :
+       {Case{335, "CGM-BINARY", 2}, Case{72, "WINDOWS", 1}, Case{5, "UNKNOWN", -3}, Case{235, "UNKNOWN", -3}}) {
     numbers[0] = c.number;
     DEVLST("DEVICE-NAME", names, 20, numbers, 1, n, status);
     EXPECT_EQ(Name(0), c.name) << c.number;
