@@ -9,9 +9,10 @@
 #include "database/ds.h"
 #include "database/ds_internal.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/text/packed_text.h"
 
 namespace db {
 

@@ -4,8 +4,7 @@
 
 #include "database/ds.h"
 #include "database/ds_internal.h"
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 using namespace db;

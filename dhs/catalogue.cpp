@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "dhs/dhs_internal.h"
-#include "print/tabris.h"
-#include "runtime/system/bresko_utils.h"
+#include "print/page_print.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 namespace dhs {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dhs/dhs_internal.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/system/units.h"
 
 namespace dhs {

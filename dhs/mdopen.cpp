@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dhs/dhs_internal.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 
 using namespace dhs;

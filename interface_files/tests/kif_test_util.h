@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "interface_files/geometry/geo_output.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/system/units.h"
 #include "testing/temp_dir.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "dhs/dhs.h"
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 
 namespace kif {
 

@@ -1,3 +1,5 @@
+#include "interface_files/toolkit/kif_queries.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -5,9 +7,8 @@
 #include <vector>
 
 #include "interface_files/tables/eltype.h"
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kifquery.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kiftool.h"
-#include "runtime/system/bresko_utils.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
 

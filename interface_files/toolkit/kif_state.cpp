@@ -1,12 +1,11 @@
-#include "interface_files/toolkit/kif_state.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
 
 #include "interface_files/geometry/geo_output.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/system/run_start.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"

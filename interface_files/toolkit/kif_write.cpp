@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dhs/dhs.h"
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 
 namespace kif {
 namespace {

@@ -36,7 +36,7 @@
 #include "numerics/matrix.h"
 #include "numerics/sections.h"
 #include "numerics/sorting.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 

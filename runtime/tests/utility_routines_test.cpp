@@ -1,5 +1,3 @@
-#include "runtime/system/bresko_utils.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/dates.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/tests/units_test_util.h"
+#include "runtime/text/packed_text.h"
 
 namespace {
 

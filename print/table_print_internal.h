@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/tabrix.h"
+#include "print/table_print.h"
 
 namespace prt::tabrix {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
-#include "print/tabrix_state.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
+#include "print/table_print_internal.h"
 #include "print/tests/print_test_util.h"
 
 namespace {

@@ -2,11 +2,12 @@
 #include <string>
 #include <utility>
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
-#include "print/tabrix_state.h"
-#include "runtime/system/bresko_utils.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
+#include "print/table_print_internal.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/text/ftext.h"
+#include "runtime/text/packed_text.h"
 
 namespace prt::tabrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/system/bresko_utils.h"
 #include "runtime/system/units.h"
 #include "runtime/tests/units_test_util.h"
 

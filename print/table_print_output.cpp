@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
-#include "print/tabrix_state.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
+#include "print/table_print_internal.h"
 #include "runtime/text/format.h"
 #include "runtime/text/ftext.h"
 

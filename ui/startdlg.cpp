@@ -1,4 +1,4 @@
-#include "ui/line/startdlg.h"
+#include "ui/startdlg.h"
 
 #include <cstdlib>
 #include <string>
@@ -8,8 +8,8 @@
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/env.h"
-#include "ui/line/linemode.h"
 #include "ui/menus/menuitem.h"
+#include "ui/winlayer.h"
 
 namespace ui::startdlg {
 namespace {
@@ -50,7 +50,7 @@ void Say(int channel, const std::string& text) {
 
 [[noreturn]] void Fatal(const std::string& text) {
   Say(102, text);
-  FiTtyExit(1);
+  if (ui::LineMode().exit) ui::LineMode().exit(1);
   std::exit(1);
 }
 
@@ -194,7 +194,7 @@ int FiJnlDbsAsk() {
   ui::startdlg::StartState& s = S();
   if (!s.dialog) return -1;
   s.running = 1;
-  int r = FiTtyStartDialog(s.dialog);
+  int r = ui::LineMode().startDialog ? ui::LineMode().startDialog(s.dialog) : 0;
   s.running = 0;
   return r;
 }

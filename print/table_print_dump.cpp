@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
-#include "print/tabrix_state.h"
-#include "runtime/system/bresko_units.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
+#include "print/table_print_internal.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
 

@@ -1,8 +1,8 @@
 // Page-controlled line output on the print unit.
 #include <string_view>
 
-#include "print/tabris.h"
-#include "print/tabris_state.h"
+#include "print/page_print.h"
+#include "print/page_print_internal.h"
 
 namespace ts = prt::tabris_state;
 using ts::S;

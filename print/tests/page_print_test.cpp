@@ -1,4 +1,4 @@
-#include "print/tabris.h"
+#include "print/page_print.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,7 @@
 #include "print/tests/print_test_util.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/args.h"
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// Utility module: the program's units, opening and closing files by
-// directory, name and extension, file-name joining, the CPU clock, the abort
-// flag of the wind-up, the walkback text and the exit.
+// Files on units and the program's run control: the program's input and
+// output units, opening and closing files by directory, name and extension,
+// I/O status texts, file-name joining, the CPU clock, the abort flag of the
+// wind-up, the walkback text, the exit, and small integer helpers.
 #pragma once
 
 #include <string>
@@ -51,6 +52,30 @@ void WALK();
 
 // Flushes and closes every unit, then ends the process with CODE.
 [[noreturn]] void BREXIT(int code);
+
+// Insertion sort of KEYS[0..N-1], ascending when ASCEND is not 0; equal keys
+// keep their order; INDEX is moved with the keys.
+void BRISRT(int* keys, int* index, int n, int ascend);
+// Opens a formatted print file; a blank STATUS means "PRINT".
+void BROPRT(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            int& ios);
+// Closes a print file.
+void BRCLPR(int unit, int& ios);
+// Opens a file to be read; a blank ACTION means "READ".
+void BROPRD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view action,
+            std::string_view form, int& ios);
+// The text of an I/O status: the code right-adjusted in 6 characters, ":"
+// and the text; an unknown code gives "OPERATING SYSTEM MESSAGE NO.:" with the
+// code in columns 31-36.
+void BRIOER(int ios, FText text);
+// The system's text of an error number, padded with NUL characters.
+void BRSERR(int errnum, FText text);
+// I = 0.
+void BRZERO(int& i);
+// Clears the abort flag.
+void BRCABF();
+// Ends the process with CODE (after BREXIT has closed the units).
+[[noreturn]] void BRQUIT(int code);
 
 namespace rt {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "print/tabrix.h"
-#include "print/tabrix_state.h"
+#include "print/table_print.h"
+#include "print/table_print_internal.h"
 #include "runtime/text/ftext.h"
 
 namespace prt::tabrix {

@@ -1,4 +1,4 @@
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
-#include "runtime/system/bresko_utils.h"
 #include "runtime/system/files.h"
 #include "runtime/system/units.h"
 
@@ -83,6 +84,79 @@ bool ParseForm(std::string_view form_text, UnitForm& form, int& recl) {
     return false;
   }
   return true;
+}
+
+struct IoText {
+  int code;
+  const char* text;
+};
+
+// Every status of runtime/system/units.h has its entry.
+constexpr IoText kIoTexts[] = {
+    {-1, "END OF FILE ENCOUNTERED"},
+    {21, "DUPLICATE FILE SPECIFICATIONS"},
+    {22, "INPUT RECORD TOO LONG"},
+    {23, "BACKSPACE ERROR"},
+    {24, "END-OF-FILE DURING READ"},
+    {25, "RECORD NUMBER OUTSIDE RANGE"},
+    {26, "OPEN OR DEFINE FILE REQUIRED"},
+    {27, "TOO MANY RECORDS IN I/O STATEMEMT"},
+    {28, "CLOSE ERROR"},
+    {29, "FILE NOT FOUND"},
+    {30, "OPEN FAILURE"},
+    {31, "MIXED FILE ACCESS MODE"},
+    {32, "INVALID LOGICAL UNIT NUMBER"},
+    {33, "ENDFILE ERROR"},
+    {34, "UNIT ALREADY OPEN"},
+    {35, "SEGMENTED RECORD FORMAT ERROR"},
+    {36, "ATTEMPT TO ACCESS NON-EXISTENT RECORD"},
+    {37, "INCONSISTENT RECORD LENGTH"},
+    {38, "ERROR DURING WRITE"},
+    {39, "ERROR DURING READ"},
+    {40, "RECURSIVE I/O OPERATION"},
+    {41, "INSUFFICIENT VIRTUAL MEMORY"},
+    {42, "NO SUCH DEVICE"},
+    {43, "FILE NAME SPECIFICATION ERROR"},
+    {44, "INCONSISTENT RECORD TYPE"},
+    {45, "KEYWORD VALUE ERROR IN OPEN STATEMENT"},
+    {46, "INCONSISTENT OPEN/CLOSE PARAMETERS"},
+    {47, "WRITE TO READONLY FILE"},
+    {48, "INVALID ARGUMENT TO RECORD I/O RUN TIME"},
+    {49, "INVALID KEY SPECIFICATION"},
+    {50, "INCONSISTENT KEY CHANGE OR DUPLICATE KEY"},
+    {51, "INCONSISTENT FILE ORGANIZATION"},
+    {52, "SPECIFIED RECORD LOCKED"},
+    {53, "NO CURRENT RECORD"},
+    {54, "REWRITE ERROR"},
+    {55, "DELETE ERROR"},
+    {56, "UNLOCK ERROR"},
+    {57, "FIND ERROR"},
+    {59, "LIST-DIRECTED I/O SYNTAX ERROR"},
+    {60, "INFINITE FORMAT LOOP"},
+    {61, "FORMAT/VARIABLE-TYPE MISMATCH"},
+    {62, "SYNTAX ERROR IN FORMAT"},
+    {63, "OUTPUT CONVERSION ERROR"},
+    {64, "INPUT CONVERSION ERROR"},
+    {66, "OUTPUT STATEMENT OVERFLOWS RECORD"},
+    {67, "INPUT STATEMENT REQUIRES TOO MUCH DATA"},
+    {68, "VARIABLE FORMAT EXPRESSION VALUE ERROR"},
+    {600, "ACCESS NOT ALLOWED"},
+    {601, "FILE ALREADY EXISTS"},
+    {602, "FILE NOT FOUND"},
+    {603, "TOO MANY OPEN FILES"},
+    {605, "ILLEGAL STRUCTURE FOR UNFORMATTED FILE"},
+    {607, "FILE READ-ONLY OR LOCKED AGAINST WRITING"},
+    {608, "NO SPACE LEFT ON DEVICE"},
+    {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
+    {613, "END OF FILE ENCOUNTERED"},
+    {616, "INVALID NUMBER IN INPUT"},
+};
+
+// An integer right-adjusted in w columns, or w "*" when it does not fit.
+std::string RightAdjusted(long long v, int w) {
+  std::string s = std::to_string(v);
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<size_t>(w), '*');
+  return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
 }
 
 }  // namespace
@@ -199,3 +273,54 @@ void BREXIT(int code) {
   rt::CloseAllUnits();
   BRQUIT(code);
 }
+
+void BRISRT(int* keys, int* index, int n, int ascend) {
+  for (int i = 1; i < n; ++i) {
+    const int key = keys[i];
+    const int idx = index[i];
+    int j = i - 1;
+    while (j >= 0 && (ascend != 0 ? keys[j] > key : keys[j] < key)) {
+      keys[j + 1] = keys[j];
+      index[j + 1] = index[j];
+      --j;
+    }
+    keys[j + 1] = key;
+    index[j + 1] = idx;
+  }
+}
+
+void BROPRT(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            int& ios) {
+  BROPEN(unit, dir, name, ext, FUsedLength(status) == 0 ? "PRINT" : status, "FORMATTED", ios);
+}
+
+void BRCLPR(int unit, int& ios) { BRCLOS(unit, ios); }
+
+void BROPRD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view action,
+            std::string_view form, int& ios) {
+  BROPEN(unit, dir, name, ext, FUsedLength(action) == 0 ? "READ" : action, form, ios);
+}
+
+void BRIOER(int ios, FText text) {
+  for (const auto& e : rt::kIoTexts) {
+    if (e.code == ios) {
+      text.assign(rt::RightAdjusted(ios, 6) + ":" + e.text);
+      return;
+    }
+  }
+  text.assign("OPERATING SYSTEM MESSAGE NO.:");
+  if (text.size() >= 36) text.sub(31, 36).assign(rt::RightAdjusted(ios, 6));
+}
+
+void BRSERR(int errnum, FText text) {
+  const char* s = std::strerror(errnum);
+  const size_t n = std::min(std::strlen(s), static_cast<size_t>(text.size()));
+  text.fill('\0');
+  if (n) std::memcpy(text.data(), s, n);
+}
+
+void BRZERO(int& i) { i = 0; }
+
+void BRCABF() { rt::ClearAbortFlag(); }
+
+void BRQUIT(int code) { std::exit(code); }

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
-#include "print/tabrix_state.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
+#include "print/table_print_internal.h"
 #include "runtime/text/ftext.h"
 
 namespace prt::tabrix {

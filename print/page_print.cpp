@@ -1,4 +1,4 @@
-#include "print/tabris.h"
+#include "print/page_print.h"
 
 #include <algorithm>
 #include <array>
@@ -7,15 +7,16 @@
 #include <string>
 #include <utility>
 
-#include "print/tabris_state.h"
+#include "print/page_print_internal.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/output.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
+#include "runtime/text/packed_text.h"
 
 namespace prt::tabris_state {
 

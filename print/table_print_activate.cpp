@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
-#include "print/tabrix_state.h"
-#include "runtime/system/bresko_utils.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
+#include "print/table_print_internal.h"
 #include "runtime/system/files.h"
 #include "runtime/system/run_start.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/text/ftext.h"
 
 namespace prt::tabrix {

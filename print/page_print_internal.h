@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/tabris.h"
+#include "print/page_print.h"
 
 namespace prt::tabris_state {
 
