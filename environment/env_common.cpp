@@ -50,6 +50,10 @@ void PutReals(int tab, int rec, int fld, const float* v, int n) {
   DSRAR1(JPUT, tab, rec, fld, const_cast<float*>(v), n, n);
 }
 
-void ResetForTests() { ResetDirectoryForTests(); }
+void ResetForTests() {
+  ResetDirectoryForTests();
+  ResetSpectraForTests();
+  ResetSpreadingForTests();
+}
 
 }  // namespace env

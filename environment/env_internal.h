@@ -26,6 +26,8 @@ int FindByName(int tab, int fld, std::string_view name);
 
 // Module resets, called by env::ResetForTests.
 void ResetDirectoryForTests();
+void ResetSpectraForTests();
+void ResetSpreadingForTests();
 
 }  // namespace env
 
