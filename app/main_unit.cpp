@@ -7,6 +7,7 @@
 #include "database/access/ds_access.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "environment/tables.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/page_print.h"
