@@ -54,13 +54,9 @@ void PrintLine(std::string_view text) {
   Record(rec);
 }
 
-std::string_view Cut(std::string_view s, int n) {
-  return s.substr(0, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(s.size()))));
-}
-
 // Trimmed, at most N characters, at least one.
 std::string_view TrimmedAtLeastOne(std::string_view s, int n) {
-  std::string_view t = Cut(FTrim(s), n);
+  std::string_view t = FCut(FTrim(s), n);
   return t.empty() ? std::string_view(" ") : t;
 }
 
@@ -93,7 +89,7 @@ enum class PageKind { kChg, kNew };
 void PrintHeadingLine(const std::string& text, PageKind kind) {
   const TabrisState& s = S();
   if (kind == PageKind::kChg) {
-    PrintLine(Cut(text, std::min(s.width, 131)));
+    PrintLine(FCut(text, std::min(s.width, 131)));
   } else {
     PrintLine(TrimmedAtLeastOne(text, std::min(LayoutWidth(), 131)));
   }
@@ -103,7 +99,7 @@ void PrintTableHeading(PageKind kind) {
   TabrisState& s = S();
   for (int i = 0; i < s.ntab; ++i) {
     if (kind == PageKind::kChg) {
-      PrintLine(Cut(s.tab[static_cast<size_t>(i)], std::min(s.width, 131)));
+      PrintLine(FCut(s.tab[static_cast<size_t>(i)], std::min(s.width, 131)));
     } else {
       const int most = s.hmode == 3 ? s.width : std::min(s.width, 131);
       PrintLine(TrimmedAtLeastOne(s.tab[static_cast<size_t>(i)], most));
@@ -172,19 +168,12 @@ void ShowTableHeading(bool trimmed_width) {
   for (int i = 0; i < s.ntab; ++i) {
     const std::string& t = s.tab[static_cast<size_t>(i)];
     if (trimmed_width) {
-      Show(Cut(t, std::min(s.width, FUsedLength(t))));
+      Show(FCut(t, std::min(s.width, FUsedLength(t))));
     } else {
-      Show(Cut(t, std::min({s.width, kTabWidth, kHeadWidth})));
+      Show(FCut(t, std::min({s.width, kTabWidth, kHeadWidth})));
     }
     ++s.line;
   }
-}
-
-// Text of the first LEN characters; characters beyond TEXT are blanks.
-std::string Padded(std::string_view text, int len) {
-  std::string t(Cut(text, len));
-  if (len > static_cast<int>(t.size())) t.append(static_cast<size_t>(len) - t.size(), ' ');
-  return t;
 }
 
 void ScreenLineBody(std::string_view text, int len) {
@@ -197,7 +186,7 @@ void ScreenLineBody(std::string_view text, int len) {
   }
   if (s.line >= s.nlpage) CHGSCR(0);
   ++s.line;
-  Show(Padded(text, std::max(std::min(len, s.width), 0)));
+  Show(FPadded(text, std::max(std::min(len, s.width), 0)));
 }
 
 void ScreenLineFeeds() {
@@ -240,7 +229,7 @@ void WriteLineBody(std::string_view text, int len) {
   ++s.line;
   int n = std::min(len, s.width);
   if (s.hmode != 3) n = std::min(n, 131);
-  PrintLine(Padded(text, std::max(n, 0)));
+  PrintLine(FPadded(text, std::max(n, 0)));
 }
 
 void LineFeeds() {
@@ -385,7 +374,7 @@ void TABHDG(std::span<const std::string_view> lines, int n) {
     std::string_view line = ts::LineArg(lines, i);
     const int used = FUsedLength(line);
     if (used > s.width) ILLUSE("TABHDG", "TABLE HEADING LINE TOO LONG", used);
-    ts::Put(s.tab[static_cast<size_t>(i)], 1, ts::Cut(line, ts::kTabWidth));
+    ts::Put(s.tab[static_cast<size_t>(i)], 1, FCut(line, ts::kTabWidth));
   }
 }
 

@@ -170,10 +170,6 @@ std::vector<std::string_view> Views(const std::vector<std::string>& v) {
   return std::vector<std::string_view>(v.begin(), v.end());
 }
 
-std::string_view CutTo(std::string_view s, int n) {
-  return s.substr(0, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(s.size()))));
-}
-
 }  // namespace
 }  // namespace prt::tabrix
 
@@ -277,7 +273,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
 
   const int main_max = prt::tabris::MainHeadingMax();
   std::vector<std::string> lines;
-  for (int i = 0; i < nmain; ++i) lines.emplace_back(CutTo(s.prog[static_cast<size_t>(i)], main_max));
+  for (int i = 0; i < nmain; ++i) lines.emplace_back(FCut(s.prog[static_cast<size_t>(i)], main_max));
   auto views = Views(lines);
   MAIHDG(views, main_max < 0 ? 0 : nmain, !screen && dev.open == 0 ? 1 : 0);
 
@@ -286,7 +282,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
     std::string text;
     ReadText(tb.hdr[static_cast<size_t>(i)], text, kTextLine, status);
     if (status != 0) return;
-    lines.emplace_back(CutTo(text, std::min(132, prt::tabris::SubHeadingMax())));
+    lines.emplace_back(FCut(text, std::min(132, prt::tabris::SubHeadingMax())));
   }
   views = Views(lines);
   if (screen) {

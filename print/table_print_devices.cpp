@@ -162,7 +162,7 @@ int CheckDeviceName(std::string_view name) {
 }
 
 int FindDevice(std::string_view name) {
-  const std::string key = Padded(name, kNameWidth);
+  const std::string key = FPadded(name, kNameWidth);
   for (int i = 1; i <= St().ndevices; ++i) {
     if (St().dev[static_cast<size_t>(i)].name == key) return i;
   }
@@ -198,12 +198,6 @@ State::State() {
 State& St() {
   static State s;
   return s;
-}
-
-std::string Padded(std::string_view s, int n) {
-  std::string t(s.substr(0, std::min(s.size(), static_cast<size_t>(n))));
-  t.resize(static_cast<size_t>(n), ' ');
-  return t;
 }
 
 void ResetForTests() { St() = State(); }
@@ -244,25 +238,25 @@ void PTPRID(std::string_view system, std::string_view program, std::string_view 
     return;
   }
   State& s = St();
-  std::string line1 = Padded(kHeadingTemplate, kNameLength);
-  line1.replace(9, 8, Padded(system, 8));
-  line1.replace(18, 9, Padded(program, 9));
-  line1.replace(28, 7, Padded(version, 7));
-  line1.replace(36, 11, Padded(date, 11));
+  std::string line1 = FPadded(kHeadingTemplate, kNameLength);
+  line1.replace(9, 8, FPadded(system, 8));
+  line1.replace(18, 9, FPadded(program, 9));
+  line1.replace(28, 7, FPadded(version, 7));
+  line1.replace(36, 11, FPadded(date, 11));
   s.prog[0] = line1;
   for (size_t i = 1; i < s.prog.size(); ++i) s.prog[i].assign(kNameLength, ' ');
   for (int i = 0; i < nextra; ++i) {
     std::string_view t = i < static_cast<int>(extra.size()) ? extra[static_cast<size_t>(i)] : "";
-    s.prog[static_cast<size_t>(i + 2)] = Padded(t, kNameLength);
+    s.prog[static_cast<size_t>(i + 2)] = FPadded(t, kNameLength);
   }
   s.nprog = std::max(nextra, 0) + 2;
-  s.bsystem = Padded(system, 8);
-  s.bprogram = Padded(program, 9);
-  s.btitle = Padded(title, 256);
-  s.bversion = Padded(version, 8);
-  s.bspare1 = Padded(spare1, 8);
-  s.bspare2 = Padded(spare2, 131);
-  s.bdate = Padded(date, 11);
+  s.bsystem = FPadded(system, 8);
+  s.bprogram = FPadded(program, 9);
+  s.btitle = FPadded(title, 256);
+  s.bversion = FPadded(version, 8);
+  s.bspare1 = FPadded(spare1, 8);
+  s.bspare2 = FPadded(spare2, 131);
+  s.bdate = FPadded(date, 11);
 }
 
 void PTDDEV(std::string_view name, int unit, int type, int& idev, int& status) {
@@ -285,7 +279,7 @@ void PTDDEV(std::string_view name, int unit, int type, int& idev, int& status) {
   }
   idev = ++s.ndevices;
   Device& d = s.dev[static_cast<size_t>(idev)];
-  d.name = Padded(name, kNameWidth);
+  d.name = FPadded(name, kNameWidth);
   d.unit = unit;
   d.type = type;
   d.open = 0;

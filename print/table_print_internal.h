@@ -145,8 +145,6 @@ struct State {
 
 State& St();
 
-// Blank-padded text of N characters.
-std::string Padded(std::string_view s, int n);
 // Attribute read with default; a descriptor number outside the ones in use
 // writes the dump and stops the program.
 int PTGFPR(int table, int desc, int attr);

@@ -250,7 +250,7 @@ int ReadText(int first, std::string& out, int maxlen, int& status) {
 
 int FindTable(std::string_view name) {
   if (FUsedLength(name) > kNameWidth) return 0;
-  const std::string key = Padded(FTrim(name), kNameWidth);
+  const std::string key = FPadded(FTrim(name), kNameWidth);
   for (int i = 1; i <= St().ntables; ++i) {
     if (Tab(i).name == key) return i;
   }
@@ -307,7 +307,7 @@ void PTDTAB(std::string_view name, int mode, int& table, int& exists, int& statu
   }
   Table& tb = Tab(slot);
   tb = Table{};
-  tb.name = Padded(name, kNameWidth);
+  tb.name = FPadded(name, kNameWidth);
   tb.mode = mode;
   tb.align = 2;
   table = slot;
@@ -471,7 +471,7 @@ void PTDFLD(int table, int line, int field, std::string_view name, std::string_v
       status = 49;
       return;
     }
-    St().names[static_cast<size_t>(ref)] = Padded(name, kNameLength);
+    St().names[static_cast<size_t>(ref)] = FPadded(name, kNameLength);
     f.a[kAName] = ref;
   }
   const int elen = FUsedLength(expl);

@@ -141,7 +141,7 @@ File MakeFile() {
 void Start() {
   static bool done = [] {
     rt::SetOutputHook([](int, std::string_view) {});
-    geo::SetUnitWriter([](int, std::string_view) {});
+    rt::SetLineWriter([](int, std::string_view) {});
     int lun = 0, nstars = 5, mstaru = 2;
     MESSAG(lun, nstars, mstaru);
     rt::UnitOpen o;

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/text/format.h"
+#include "runtime/text/ftext.h"
+
 namespace kif {
 
 inline constexpr int kFiles = 10;
@@ -119,10 +122,6 @@ inline std::int64_t& D(int ind, DescWord w) { return S().desc[static_cast<size_t
 
 // A line on the toolkit's print unit.
 void PrintLine(std::string_view line);
-// Blank-padded to N characters (cut when longer).
-std::string Pad(std::string_view s, size_t n);
-// Blank-padded comparison.
-bool Same(std::string_view a, std::string_view b);
 // The predefined data groups: kind code of NAME, or -1.
 int PredefinedCode(std::string_view name);
 
@@ -131,11 +130,6 @@ void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32)
 
 // A record's trace line: 19 blanks, NAME and its first four words.
 std::string RecordTrace(const std::string& name, const float* buf, std::int64_t n);
-
-// Integer edit Iw and exponent edit 1PEw.d of a value, as the formatter
-// writes them.
-std::string EditI(std::int64_t v, int w);
-std::string EditE(double v, int w, int d);
 
 // Raw 32 bits of a record word, and back.
 inline std::int32_t Bits(float f) {

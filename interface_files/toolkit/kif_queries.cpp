@@ -356,7 +356,7 @@ void KIFRES(std::string_view name, int& iref, int /*nref*/, int* ival, int mxval
   } else {
     POSI73(name, 0, ierr);
     if (ierr == 0) {
-      std::string n = kif::Pad(name, 8);
+      std::string n = FPadded(name, 8);
       int mx = kif::kWork;
       GREC73(FText(n), nw, w.data(), mx, ierr);
       if (ierr == 0 && nw >= 2) iref = kif::Nint(w[1]);

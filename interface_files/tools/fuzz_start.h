@@ -15,7 +15,7 @@ namespace {
 
 void StartUp() {
   static bool started = [] {
-    geo::SetUnitWriter([](int, std::string_view) {});
+    rt::SetLineWriter([](int, std::string_view) {});
     rt::SetOutputHook([](int, std::string_view) {});
     int lun = 0, nstars = 5, mstaru = 2;
     MESSAG(lun, nstars, mstaru);

@@ -13,6 +13,7 @@
 
 #include "runtime/system/files.h"
 #include "runtime/system/units.h"
+#include "runtime/text/format.h"
 
 namespace rt {
 namespace {
@@ -151,13 +152,6 @@ constexpr IoText kIoTexts[] = {
     {613, "END OF FILE ENCOUNTERED"},
     {616, "INVALID NUMBER IN INPUT"},
 };
-
-// An integer right-adjusted in w columns, or w "*" when it does not fit.
-std::string RightAdjusted(long long v, int w) {
-  std::string s = std::to_string(v);
-  if (static_cast<int>(s.size()) > w) return std::string(static_cast<size_t>(w), '*');
-  return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
-}
 
 }  // namespace
 
@@ -304,12 +298,12 @@ void BROPRD(int unit, std::string_view dir, std::string_view name, std::string_v
 void BRIOER(int ios, FText text) {
   for (const auto& e : rt::kIoTexts) {
     if (e.code == ios) {
-      text.assign(rt::RightAdjusted(ios, 6) + ":" + e.text);
+      text.assign(rt::EditI(ios, 6) + ":" + e.text);
       return;
     }
   }
   text.assign("OPERATING SYSTEM MESSAGE NO.:");
-  if (text.size() >= 36) text.sub(31, 36).assign(rt::RightAdjusted(ios, 6));
+  if (text.size() >= 36) text.sub(31, 36).assign(rt::EditI(ios, 6));
 }
 
 void BRSERR(int errnum, FText text) {

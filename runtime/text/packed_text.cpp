@@ -3,18 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace rt {
-namespace {
-
-// An integer right-adjusted in w columns, or w "*" when it does not fit.
-std::string RightAdjusted(long long v, int w) {
-  std::string s = std::to_string(v);
-  if (static_cast<int>(s.size()) > w) return std::string(static_cast<size_t>(w), '*');
-  return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
-}
-
-}  // namespace
-}  // namespace rt
+#include "runtime/text/format.h"
 
 void BRPKTX(std::string_view text, int n, int* words) {
   for (int k = 0; k < n; ++k) {
@@ -49,7 +38,7 @@ void BRITXT(FText text, int first, int last, int ival) {
     field.fill('*');
     return;
   }
-  field.assign(rt::RightAdjusted(ival, w));
+  field.assign(rt::EditI(ival, w));
 }
 
 int BRFNBL(std::string_view text) {

@@ -271,7 +271,6 @@ bool SelectionDefault(MenuItem* sel, std::string& out) {
 }
 
 void SelectionShortHelp(MenuItem* sel, const char* text) {
-  SelState& s = States()[sel];
   Gather(sel);
   WfListNode* list = nullptr;
   WfListNode* last = nullptr;
