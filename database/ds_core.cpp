@@ -9,9 +9,11 @@
 #include "database/ds.h"
 #include "database/ds_internal.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/text/format.h"
+#include "runtime/text/packed_text.h"
 
 namespace db {
 
@@ -322,12 +324,7 @@ constexpr int kLineLen = 79;
 
 // Writes value right-adjusted into a run of width w; "*" when it does not fit.
 void PutValue(std::string& line, std::size_t at, std::size_t w, int value) {
-  std::string v = std::to_string(value);
-  if (v.size() > w) {
-    line.replace(at, w, std::string(w, '*'));
-  } else {
-    line.replace(at, w, std::string(w - v.size(), ' ') + v);
-  }
+  line.replace(at, w, rt::EditI(value, static_cast<int>(w)));
 }
 
 void Deliver(const std::vector<std::string>& lines, bool fatal, bool internal) {
