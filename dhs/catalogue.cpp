@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "dhs/dhs_internal.h"
@@ -27,8 +26,46 @@ struct Descriptor {
   bool written = false;
 };
 
-std::map<int, Descriptor>& Descriptors() {
-  static std::map<int, Descriptor> d;
+// The open direct descriptors by their numbers, which are small: looked up
+// on every transfer.
+class DescriptorTable {
+ public:
+  Descriptor* find(int fd) {
+    return fd >= 0 && static_cast<size_t>(fd) < open_.size() && open_[static_cast<size_t>(fd)]
+               ? &d_[static_cast<size_t>(fd)]
+               : nullptr;
+  }
+  Descriptor& operator[](int fd) {
+    const auto i = static_cast<size_t>(fd);
+    if (i >= open_.size()) {
+      open_.resize(i + 1, 0);
+      d_.resize(i + 1);
+    }
+    if (!open_[i]) d_[i] = Descriptor{};
+    open_[i] = 1;
+    return d_[i];
+  }
+  void erase(int fd) {
+    if (find(fd)) open_[static_cast<size_t>(fd)] = 0;
+  }
+  std::vector<int> numbers() const {
+    std::vector<int> v;
+    for (size_t i = 0; i < open_.size(); ++i)
+      if (open_[i]) v.push_back(static_cast<int>(i));
+    return v;
+  }
+  void clear() {
+    open_.clear();
+    d_.clear();
+  }
+
+ private:
+  std::vector<char> open_;
+  std::vector<Descriptor> d_;
+};
+
+DescriptorTable& Descriptors() {
+  static DescriptorTable d;
   return d;
 }
 
@@ -159,8 +196,8 @@ void CatalogueError(const std::string& line) {
 bool DescriptorSwapped(I8 indu) {
   if (indu <= 0) return false;
   if (B(indu + 4) != 2) return false;
-  auto it = Descriptors().find(static_cast<int>(B(indu + 6)));
-  return it != Descriptors().end() && it->second.swapped;
+  const Descriptor* d = Descriptors().find(static_cast<int>(B(indu + 6)));
+  return d && d->swapped;
 }
 
 void SwapBytes(void* data, I8 n, int width) {
@@ -201,7 +238,7 @@ void AppendAccountWord(std::vector<std::int32_t>& rec, I8 v, I8 nspi) {
 }
 
 void CloseAllDescriptors() {
-  for (auto& [fd, d] : Descriptors()) ::close(fd);
+  for (int fd : Descriptors().numbers()) ::close(fd);
   Descriptors().clear();
 }
 
@@ -589,11 +626,11 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
     return 0;
   }
   int fd = static_cast<int>(B(indu + 6));
-  auto it = Descriptors().find(fd);
-  if (it == Descriptors().end()) return 0;  // not open (closed before)
+  const Descriptor* d = Descriptors().find(fd);
+  if (!d) return 0;  // not open (closed before)
   int err = 0;
   const char* what = nullptr;
-  if (it->second.written) {
+  if (d->written) {
     State& s = S();
     int rc = 0;
     if (s.inject_errno != 0 && s.inject_after == 0) {
@@ -608,7 +645,7 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
       what = "     Error status from direct access CIO commit: Errno:";
     }
   }
-  Descriptors().erase(it);
+  Descriptors().erase(fd);
   if (::close(fd) != 0 && what == nullptr) {
     err = errno;
     what = "     Error status from direct access CIO close:  Errno:";

@@ -130,6 +130,32 @@ void MSGP00(DhsInt n, const DhsInt* iarr);
 DhsInt MSGW00(DhsInt a = 0, DhsInt b = 0, DhsInt c = 0, DhsInt d = 0);
 
 namespace dhs {
+// The error flag IERR as IDHS00 "IERR" gets it (with its trace lines when
+// the set-up switch asks for them).
+DhsInt ErrorFlag();
+
+// Reading short records in place. A view is the block of an MD-file in
+// which a word was last read; while its buffer still holds that block, the
+// words of the block are read where they lie in the pool, with no transfer
+// (and without renewing the block's use). Only where a transfer would write
+// no line: MD-file trace switch 0 to -2, CD switch -2 to 2, no write-behind.
+struct View {
+  DhsInt file = 0, buffer = 0, block = 0;  // entry index, buffer, block address
+};
+// MARI02 and MARS02 of the one word at IPT of MD-file IFILE, which also
+// keep in VIEW the block the word was found in. False, with nothing done,
+// where the file's words cannot be read in place (a direct-access or
+// extended file, the other byte order, words of another width) or a
+// transfer would write a line: the caller transfers them itself.
+bool ReadLongInView(DhsInt ifile, DhsInt ipt, DhsInt& word, View& view);
+bool ReadSingleInView(DhsInt ifile, DhsInt ipt, float& word, View& view);
+// Words IPT .. IPT+N-1 of MD-file IFILE where they lie in the view's
+// block, valid until the next DHS call; null when the block is no longer
+// held, the words are not all in it or within the written data, or the
+// error flag is set.
+const DhsInt* LongsInView(const View& view, DhsInt ifile, DhsInt ipt, DhsInt n);
+const float* SinglesInView(const View& view, DhsInt ifile, DhsInt ipt, DhsInt n);
+
 // Word of the work array IBUF (index -8 .. LENGT and the extended area).
 DhsInt& Ibuf(DhsInt index);
 // Unit number on which the message log "TIRPEL.MLG" is written (0: echo).
@@ -141,5 +167,7 @@ namespace test {
 // the forcing to disk of a written file at its close, fails with errno `err`;
 // 0 clears.
 void InjectWriteErrno(int err, int after = 0);
+// IBTS02 answers through LOOKUP (a model of it) instead; nullptr restores it.
+void SetBlockLookup(DhsInt (*lookup)(DhsInt k, DhsInt ist, DhsInt& u));
 }  // namespace test
 }  // namespace dhs

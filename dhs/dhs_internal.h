@@ -65,6 +65,15 @@ struct State {
   int inject_errno = 0;
   int inject_after = 0;
 
+  // The buffers that hold a block, by (file entry index, block address):
+  // an open-addressing table of buffer indices (0 empty) whose keys are the
+  // buffers' own OWNER and ADDR words. Kept beside the hashing table, whose
+  // shared slots it resolves without walking a chain.
+  std::vector<I8> held;
+  I8 held_count = 0;
+  // Test hook: IBTS02 answers through it.
+  I8 (*block_lookup)(I8 k, I8 ist, I8& u) = nullptr;
+
   State() { ifvl.fill(-2); }
 };
 
@@ -107,6 +116,26 @@ inline I8& ADDR(I8 p) { return B(p); }
 inline I8& OWNER(I8 p) { return B(p + 1); }
 inline I8& STAMP(I8 p) { return B(p + 2); }
 I8* DATA(I8 p);
+
+// Whether TRAC02 writes a line now: for an error packet (operation 3) or
+// with a trace switch at 3 or more.
+inline bool Tracing() {
+  const State& s = S();
+  return s.pk.op == 3 || s.ipswmd >= 3 || s.ipswmd <= -3 || s.ipswcd >= 3 || s.ipswcd <= -3;
+}
+// TRAC02 of a transfer step, called while the MD-file switch is not 0.
+inline void Trace(I8 phase) {
+  if (S().ipswmd != 0 && Tracing()) TRAC02(phase);
+}
+
+// The block-holding table: buffer P entered with its file and block, P
+// taken out (before its OWNER or ADDR words change), all forgotten, and the
+// buffer of file entry K linked in the file's chain that holds the block at
+// A (0 when none).
+void HeldEnter(I8 p);
+void HeldLeave(I8 p);
+void HeldClear();
+I8 HeldBuffer(I8 k, I8 a);
 
 // Chains: next(X) = B(X-1), prev(X) = B(X-2).
 void Unlink(I8 p);

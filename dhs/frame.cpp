@@ -68,6 +68,7 @@ void ClearWorkArea() {
   State& s = S();
   SizeWorkArea();
   std::fill(s.buf.begin() + 9, s.buf.begin() + 9 + s.lengt, 0);
+  HeldClear();
 }
 
 void Put(std::string_view line) { rt::WriteLine(static_cast<int>(S().iw), line); }
@@ -103,6 +104,7 @@ void InjectWriteErrno(int err, int after) {
   S().inject_errno = err;
   S().inject_after = after;
 }
+void SetBlockLookup(I8 (*lookup)(I8 k, I8 ist, I8& u)) { S().block_lookup = lookup; }
 }  // namespace test
 
 namespace {

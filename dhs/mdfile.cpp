@@ -15,9 +15,10 @@ struct Piece {
   I8 k, p, n;
 };
 
-// The pieces of one transfer: at most one per file of a chain.
+// The pieces of one transfer: at most one per file of a chain. Written
+// before read: not cleared.
 struct Pieces {
-  std::array<Piece, 32> a{};
+  std::array<Piece, 32> a;
   size_t n = 0;
   void clear() { n = 0; }
   bool push_back(const Piece& pc) {
@@ -165,7 +166,7 @@ DirectResult DirectRead(I8 k, I8 p, I8 c, char* dst, I8 op) {
     }
     if (W(k, 10) >= 0) W(k, 10) = c - done;
     s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
-    if (s.ipswmd != 0) TRAC02(5);
+    Trace(5);
     I8 n = IINP00(indu, c - done, dst + done * 8, p - 1, e);
     if (n <= 0) return {n == -7 ? -7 : -6, n, p};
     if (W(k, 10) > 0) W(k, 10) = 0;
@@ -190,7 +191,7 @@ DirectResult DirectWrite(I8 k, I8 p, I8 c, const char* src, I8 op) {
     }
     if (W(k, 10) >= 0) W(k, 10) = c - done;
     s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
-    if (s.ipswmd != 0) TRAC02(5);
+    Trace(5);
     I8 n = IOUT00(indu, c - done, src + done * 8, p - 1, e);
     if (n <= 0) return {n == -7 ? -7 : -6, n, p};
     if (W(k, 10) > 0) W(k, 10) = 0;
@@ -778,6 +779,94 @@ bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in) {
   }
   MRC(k) = std::max(MRC(k), last);
   return true;
+}
+
+}  // namespace dhs
+
+// ---- Reading in place ------------------------------------------------------------------
+
+namespace dhs {
+
+namespace {
+
+// Transfers that write no line and start no write-behind.
+bool Quiet() {
+  const State& s = S();
+  return s.ipswmd <= 0 && s.ipswmd >= -2 && s.ipswcd <= 2 && s.ipswcd >= -2 && s.lasy == 0;
+}
+
+// Entry index of MD-file IFILE when its words can be read in place.
+I8 InPlaceFile(I8 ifile) {
+  if (ifile < 1 || ifile > NMDF()) return 0;
+  const I8 k = kNwfe * ifile;
+  if (BMODE(k) <= 0 || DescriptorSwapped(INDU_OF(k))) return 0;
+  return k;
+}
+
+// After a one-word read of DHS word P of file K: the view of its buffer.
+void Keep(I8 k, I8 p, View& view) {
+  const I8 b = S().pk.indi;
+  const bool held = b > 0 && ADDR(b) == p - 1 - (p - 1) % S().nwr && Abs(OWNER(b)) == k;
+  view = held ? View{k, b, ADDR(b)} : View{};
+}
+
+// DHS words P .. Q (1-based) of file K in the view's block: its first word.
+const I8* InView(const View& view, I8 k, I8 p, I8 q) {
+  const State& s = S();
+  if (view.file != k || k == 0 || s.ierr < 0 || !Quiet() || BMODE(k) <= 0 || DescriptorSwapped(INDU_OF(k)))
+    return nullptr;
+  const I8 b = view.buffer;
+  if (ADDR(b) != view.block || Abs(OWNER(b)) != k) return nullptr;
+  if (p <= view.block || q > view.block + s.nwr || q > MRC(k) || p > q) return nullptr;
+  return DATA(b) + (p - 1 - view.block);
+}
+
+}  // namespace
+
+DhsInt ErrorFlag() {
+  State& s = S();
+  if (s.ipswal <= 2) return s.ierr;
+  I8 v = 0;
+  IDHS00("IERR", v, 2);
+  return v;
+}
+
+bool ReadLongInView(I8 ifile, I8 ipt, I8& word, View& view) {
+  State& s = S();
+  if (s.ierr < 0 || !Quiet() || ipt < 1) return false;
+  const I8 k = InPlaceFile(ifile);
+  if (k == 0 || NIPREA(k) % 1000 != 1 || (NIPREA(k) / 1000 == 1 && s.nspi != 1) || ipt > MRC(k)) return false;
+  I8 at = ipt;
+  MARI02(ifile, at, 1, &word);
+  view = View{};
+  if (s.ierr >= 0) Keep(k, ipt, view);
+  return true;
+}
+
+bool ReadSingleInView(I8 ifile, I8 ipt, float& word, View& view) {
+  State& s = S();
+  if (s.ierr < 0 || !Quiet() || ipt < 1 || s.nspi != 2) return false;
+  const I8 k = InPlaceFile(ifile);
+  const I8 p = (ipt - 1) / 2 + 1;
+  if (k == 0 || p > MRC(k)) return false;
+  I8 at = ipt;
+  MARS02(ifile, at, 1, &word);
+  view = View{};
+  if (s.ierr >= 0) Keep(k, p, view);
+  return true;
+}
+
+const I8* LongsInView(const View& view, I8 ifile, I8 ipt, I8 n) {
+  if (n < 1 || ipt < 1 || ifile < 1) return nullptr;
+  const I8 k = kNwfe * ifile;
+  const I8* w = InView(view, k, ipt, ipt + n - 1);
+  return w && NIPREA(k) % 1000 == 1 && (NIPREA(k) / 1000 != 1 || S().nspi == 1) ? w : nullptr;
+}
+
+const float* SinglesInView(const View& view, I8 ifile, I8 ipt, I8 n) {
+  if (n < 1 || ipt < 1 || ifile < 1 || S().nspi != 2) return nullptr;
+  const I8* w = InView(view, kNwfe * ifile, (ipt - 1) / 2 + 1, (ipt + n - 2) / 2 + 1);
+  return w ? reinterpret_cast<const float*>(w) + (ipt - 1) % 2 : nullptr;
 }
 
 }  // namespace dhs

@@ -391,7 +391,7 @@ void CLOS02() {
     I8 f = o < 0 ? -o : o;
     if (W(f, 11) != 0) CompleteWriteBehind(f);
     if (OWNER(p) > 0) {
-      if (s.ipswmd != 0) TRAC02(2);
+      Trace(2);
       I8 indu = INDU_OF(f);
       I8 st = IOUT00(indu, s.nwr, DATA(p), ADDR(p), indu);
       if (st != s.nwr) {
@@ -414,6 +414,7 @@ void CLOS02() {
   for (I8 i = 0; i < s.nb_ext; ++i) one(s.ext_firstp + i * lbuf);
   I8 nwh = IXHASH() > 0 ? B(IXHASH() + 1) : 0;
   for (I8 h = 0; h < nwh; ++h) B(IXHASH() + 3 + h) = 0;
+  HeldClear();
   if (first_error) {
     s.ierr = first_error;
     Put("");
