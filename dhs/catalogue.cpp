@@ -193,6 +193,19 @@ void CatalogueError(const std::string& line) {
 
 }  // namespace
 
+I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf) {
+  if (indu <= 0 || B(indu + 4) != 2 || nw < 0 || iadr < 0 || iadr % std::max<I8>(B(indu + 3), 1) != 0) return -1;
+  const I8 nws = B(indu + 3), e = B(indu);
+  if (nws <= 0 || e < 0) return -1;
+  if (iadr + nw > e) nw = std::max<I8>(e - iadr, 0);
+  if (nw == 0) return 0;
+  int err = 0;
+  const I8 got = CioTransfer(static_cast<int>(B(indu + 6)), false, 8 * iadr, 8 * nw, buf, err);
+  return got < 0 ? -1 : got / 8;
+}
+
+I8 SectorOf(I8 indu) { return indu > 0 ? std::max<I8>(B(indu + 3), 1) : 1; }
+
 bool DescriptorSwapped(I8 indu) {
   if (indu <= 0) return false;
   if (B(indu + 4) != 2) return false;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text/ftext.h"
 
@@ -141,6 +142,8 @@ DhsInt ErrorFlag();
 // no line: MD-file trace switch 0 to -2, CD switch -2 to 2, no write-behind.
 struct View {
   DhsInt file = 0, buffer = 0, block = 0;  // entry index, buffer, block address
+  DhsInt epoch = -1;                       // of the file's opening
+  DhsInt changes = -1;                     // of the pool's blocks when last seen held
 };
 // MARI02 and MARS02 of the one word at IPT of MD-file IFILE, which also
 // keep in VIEW the block the word was found in. False, with nothing done,
@@ -149,12 +152,24 @@ struct View {
 // transfer would write a line: the caller transfers them itself.
 bool ReadLongInView(DhsInt ifile, DhsInt ipt, DhsInt& word, View& view);
 bool ReadSingleInView(DhsInt ifile, DhsInt ipt, float& word, View& view);
-// Words IPT .. IPT+N-1 of MD-file IFILE where they lie in the view's
-// block, valid until the next DHS call; null when the block is no longer
-// held, the words are not all in it or within the written data, or the
-// error flag is set.
-const DhsInt* LongsInView(const View& view, DhsInt ifile, DhsInt ipt, DhsInt n);
-const float* SinglesInView(const View& view, DhsInt ifile, DhsInt ipt, DhsInt n);
+// The word at IPT of MD-file IFILE where it lies in the view's block, and
+// in COUNT the words from it to the end of the block or of the written data;
+// valid until the next DHS call. Null when the block is no longer held, the
+// word is not in it, or the error flag is set. Single words are copied out
+// (memcpy) from the bytes handed back.
+const DhsInt* LongsInView(View& view, DhsInt ifile, DhsInt ipt, DhsInt& count);
+const void* SinglesInView(View& view, DhsInt ifile, DhsInt ipt, DhsInt& count);
+
+// Words of MD-file IFILE as a transfer would give them, read without one:
+// from the file (past its end the fill word), with every block the pool
+// holds laid over them; nothing reported and the pool, the error flag and
+// the counts untouched. N long words from IPT into OUT; or up to N single
+// words from IPT (as many as lie within the written data: their number),
+// placed in WORDS (grown as needed) from byte AT on. False, or 0, where a
+// read in place would not be made (see ReadLongInView) or the file read
+// fails: the caller transfers them.
+bool ReadLongsDirect(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt* out);
+DhsInt ReadSinglesDirect(DhsInt ifile, DhsInt ipt, DhsInt n, std::vector<DhsInt>& words, DhsInt& at);
 
 // Word of the work array IBUF (index -8 .. LENGT and the extended area).
 DhsInt& Ibuf(DhsInt index);

@@ -96,7 +96,9 @@ void SetLogUnit(I8 unit) { S().log_unit = unit; }
 
 void ResetForTests() {
   CloseAllDescriptors();
+  const I8 epoch = S().epoch;
   S() = State();
+  S().epoch = epoch + 1;
 }
 
 namespace test {
@@ -278,6 +280,7 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
 
 void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* mcdfu, const I8* mmdfu, const I8* msfu) {
   State& s = S();
+  ++s.epoch;
   s.ierr = 0;
   FText vt(s.version_text);
   VTXT00(vt);

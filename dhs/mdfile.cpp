@@ -805,23 +805,77 @@ I8 InPlaceFile(I8 ifile) {
 
 // After a one-word read of DHS word P of file K: the view of its buffer.
 void Keep(I8 k, I8 p, View& view) {
-  const I8 b = S().pk.indi;
-  const bool held = b > 0 && ADDR(b) == p - 1 - (p - 1) % S().nwr && Abs(OWNER(b)) == k;
-  view = held ? View{k, b, ADDR(b)} : View{};
+  const State& s = S();
+  const I8 b = s.pk.indi;
+  const bool held = b > 0 && ADDR(b) == p - 1 - (p - 1) % s.nwr && Abs(OWNER(b)) == k;
+  view = held ? View{k, b, ADDR(b), s.epoch, s.held_changes} : View{};
 }
 
-// DHS words P .. Q (1-based) of file K in the view's block: its first word.
-const I8* InView(const View& view, I8 k, I8 p, I8 q) {
+// DHS word P (1-based) of file K in the view's block, and the words from
+// it to the end of the block or of the written data.
+// The block-holding table is asked only when the pool's blocks changed since.
+const I8* InView(View& view, I8 k, I8 p, I8& count) {
   const State& s = S();
-  if (view.file != k || k == 0 || s.ierr < 0 || !Quiet() || BMODE(k) <= 0 || DescriptorSwapped(INDU_OF(k)))
-    return nullptr;
   const I8 b = view.buffer;
-  if (ADDR(b) != view.block || Abs(OWNER(b)) != k) return nullptr;
-  if (p <= view.block || q > view.block + s.nwr || q > MRC(k) || p > q) return nullptr;
+  if (view.file != k || view.epoch != s.epoch || s.ierr < 0 || !Quiet() || p <= view.block || p > view.block + s.nwr ||
+      p > MRC(k))
+    return nullptr;
+  if (view.changes != s.held_changes) {
+    if (HeldBy(k, view.block) != b) return nullptr;
+    view.changes = s.held_changes;
+  }
+  count = std::min(view.block + s.nwr, MRC(k)) - p + 1;
   return DATA(b) + (p - 1 - view.block);
 }
 
+// Entry index of MD-file IFILE when its words can be read in place now.
+I8 InPlaceNow(I8 ifile) {
+  const State& s = S();
+  return s.ierr < 0 || !Quiet() ? 0 : InPlaceFile(ifile);
+}
+
+// DHS words P .. P+C-1 (1-based) of file K as a transfer gives them; P
+// at a sector of the file.
+bool WordsDirect(I8 k, I8 p, I8 c, I8* out) {
+  State& s = S();
+  if (p < 1 || c < 1 || p + c - 1 > MRC(k) || s.nwr <= 0) return false;
+  const I8 got = ReadQuietly(INDU_OF(k), p - 1, c, out);
+  if (got < 0) return false;
+  std::fill(out + got, out + c, s.izero);
+  for (I8 a = (p - 1) / s.nwr * s.nwr; a < p - 1 + c; a += s.nwr) {
+    const I8 b = HeldBy(k, a);
+    if (b == 0) continue;
+    const I8 from = std::max(a, p - 1), to = std::min(a + s.nwr, p - 1 + c);
+    std::memcpy(out + (from - (p - 1)), DATA(b) + (from - a), static_cast<size_t>(to - from) * 8);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ReadLongsDirect(I8 ifile, I8 ipt, I8 n, I8* out) {
+  const I8 k = InPlaceNow(ifile);
+  if (k == 0 || NIPREA(k) % 1000 != 1 || (NIPREA(k) / 1000 == 1 && S().nspi != 1)) return false;
+  if (ipt < 1 || (ipt - 1) % SectorOf(INDU_OF(k)) == 0) return WordsDirect(k, ipt, n, out);
+  std::vector<I8>& words = Scratch(static_cast<size_t>(n + SectorOf(INDU_OF(k))));
+  const I8 lead = (ipt - 1) % SectorOf(INDU_OF(k));
+  if (!WordsDirect(k, ipt - lead, n + lead, words.data())) return false;
+  std::memcpy(out, words.data() + lead, static_cast<size_t>(n) * 8);
+  return true;
+}
+
+I8 ReadSinglesDirect(I8 ifile, I8 ipt, I8 n, std::vector<I8>& words, I8& at) {
+  const I8 k = InPlaceNow(ifile);
+  if (k == 0 || S().nspi != 2 || ipt < 1 || n < 1) return 0;
+  // DHS words P .. Q hold the singles; the read starts at the sector of P.
+  const I8 p = (ipt - 1) / 2 + 1, q = std::min((ipt + n - 2) / 2 + 1, MRC(k));
+  const I8 lead = (p - 1) % SectorOf(INDU_OF(k));
+  if (q < p) return 0;
+  if (static_cast<I8>(words.size()) < q - p + 1 + lead) words.resize(static_cast<size_t>(q - p + 1 + lead));
+  if (!WordsDirect(k, p - lead, q - p + 1 + lead, words.data())) return 0;
+  at = 8 * lead + 4 * ((ipt - 1) % 2);
+  return std::min(n, 2 * (q - p + 1) - (ipt - 1) % 2);
+}
 
 DhsInt ErrorFlag() {
   State& s = S();
@@ -856,17 +910,22 @@ bool ReadSingleInView(I8 ifile, I8 ipt, float& word, View& view) {
   return true;
 }
 
-const I8* LongsInView(const View& view, I8 ifile, I8 ipt, I8 n) {
-  if (n < 1 || ipt < 1 || ifile < 1) return nullptr;
+// Views are made only where the words lie in place (one file, this byte
+// order, 8-byte integers, two single words a DHS word), which holds as long
+// as the file stays open: the epoch tells.
+const I8* LongsInView(View& view, I8 ifile, I8 ipt, I8& count) {
   const I8 k = kNwfe * ifile;
-  const I8* w = InView(view, k, ipt, ipt + n - 1);
-  return w && NIPREA(k) % 1000 == 1 && (NIPREA(k) / 1000 != 1 || S().nspi == 1) ? w : nullptr;
+  const I8* w = ipt >= 1 ? InView(view, k, ipt, count) : nullptr;
+  return w && (NIPREA(k) / 1000 != 1 || S().nspi == 1) ? w : nullptr;
 }
 
-const float* SinglesInView(const View& view, I8 ifile, I8 ipt, I8 n) {
-  if (n < 1 || ipt < 1 || ifile < 1 || S().nspi != 2) return nullptr;
-  const I8* w = InView(view, kNwfe * ifile, (ipt - 1) / 2 + 1, (ipt + n - 2) / 2 + 1);
-  return w ? reinterpret_cast<const float*>(w) + (ipt - 1) % 2 : nullptr;
+const void* SinglesInView(View& view, I8 ifile, I8 ipt, I8& count) {
+  if (ipt < 1 || S().nspi != 2) return nullptr;
+  const I8* w = InView(view, kNwfe * ifile, (ipt - 1) / 2 + 1, count);
+  if (!w) return nullptr;
+  const I8 half = (ipt - 1) % 2;
+  count = 2 * count - half;
+  return reinterpret_cast<const char*>(w) + 4 * half;
 }
 
 }  // namespace dhs

@@ -158,6 +158,7 @@ void HeaderUpdate(I8 f) {
 }  // namespace
 
 void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
+  ++S().epoch;
   State& s = S();
   if (s.ierr < 0) return;
   I8 iff = ifil % (I8{1} << 30);
@@ -380,6 +381,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
 }
 
 void CLOS02() {
+  ++S().epoch;
   State& s = S();
   if (s.ierr < 0) return;
   if (s.ipswcd > 0 || s.ipswmd > 0) Put("     ENTERING CLOS02");
@@ -481,6 +483,7 @@ I8 FlushFile(I8 k) {
 }  // namespace
 
 void MACL02(I8 ifil) {
+  ++S().epoch;
   State& s = S();
   // Closing writes back what the pool holds even after an earlier failure.
   I8 entry_error = s.ierr < 0 ? s.ierr : 0;

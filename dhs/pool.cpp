@@ -32,76 +32,86 @@ size_t HeldHome(I8 k, I8 a, size_t mask) {
       static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(k) * 0xC2B2AE3D27D4EB4Full;
   return static_cast<size_t>(h >> 20) & mask;
 }
-size_t HeldHomeOf(I8 p, size_t mask) { return HeldHome(Abs(OWNER(p)), ADDR(p), mask); }
 
-// A table of at least 4 slots a buffer, all buffers of the pool entered.
+// A table of at least 4 slots a buffer, the entries kept.
 void HeldRebuild(size_t want) {
   State& s = S();
   size_t cap = 64;
   while (cap < 4 * want) cap *= 2;
-  std::vector<I8> old;
+  std::vector<Held> old;
   old.swap(s.held);
-  s.held.assign(cap, 0);
-  s.held_count = 0;
-  for (I8 p : old)
-    if (p != 0) HeldEnter(p);
+  s.held.assign(cap, Held{});
+  const size_t mask = cap - 1;
+  for (const Held& h : old) {
+    if (h.p == 0) continue;
+    size_t i = HeldHome(h.k, h.a, mask);
+    while (s.held[i].p != 0) i = (i + 1) & mask;
+    s.held[i] = h;
+  }
+}
+
+// The slot of buffer P, or of the empty slot ending its probe run.
+size_t HeldSlot(I8 p, I8 k, I8 a) {
+  const State& s = S();
+  const size_t mask = s.held.size() - 1;
+  size_t i = HeldHome(k, a, mask);
+  while (s.held[i].p != 0 && s.held[i].p != p) i = (i + 1) & mask;
+  return i;
 }
 
 }  // namespace
 
 void HeldEnter(I8 p) {
   State& s = S();
+  ++s.held_changes;
   if (static_cast<size_t>(4 * (s.held_count + 1)) > 2 * s.held.size()) {
     HeldRebuild(static_cast<size_t>(s.held_count + 1));
   }
-  const size_t mask = s.held.size() - 1;
-  for (size_t i = HeldHomeOf(p, mask);; i = (i + 1) & mask) {
-    if (s.held[i] == p) return;
-    if (s.held[i] == 0) {
-      s.held[i] = p;
-      ++s.held_count;
-      return;
-    }
-  }
+  const I8 k = Abs(OWNER(p)), a = ADDR(p);
+  Held& h = s.held[HeldSlot(p, k, a)];
+  if (h.p == 0) ++s.held_count;
+  h = Held{p, k, a};
 }
 
 void HeldLeave(I8 p) {
   State& s = S();
+  ++s.held_changes;
   if (s.held.empty()) return;
   const size_t mask = s.held.size() - 1;
-  size_t i = HeldHomeOf(p, mask);
-  while (s.held[i] != p) {
-    if (s.held[i] == 0) return;
-    i = (i + 1) & mask;
-  }
+  size_t i = HeldSlot(p, Abs(OWNER(p)), ADDR(p));
+  if (s.held[i].p == 0) return;
   // Later entries of the probe run move back into the gap.
-  for (size_t j = (i + 1) & mask; s.held[j] != 0; j = (j + 1) & mask) {
-    const size_t home = HeldHomeOf(s.held[j], mask);
+  for (size_t j = (i + 1) & mask; s.held[j].p != 0; j = (j + 1) & mask) {
+    const size_t home = HeldHome(s.held[j].k, s.held[j].a, mask);
     const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
     if (!between) {
       s.held[i] = s.held[j];
       i = j;
     }
   }
-  s.held[i] = 0;
+  s.held[i] = Held{};
   --s.held_count;
 }
 
 void HeldClear() {
   State& s = S();
-  std::fill(s.held.begin(), s.held.end(), 0);
+  ++s.held_changes;
+  std::fill(s.held.begin(), s.held.end(), Held{});
   s.held_count = 0;
 }
 
-I8 HeldBuffer(I8 k, I8 a) {
-  State& s = S();
+I8 HeldBy(I8 k, I8 a) {
+  const State& s = S();
   if (s.held.empty()) return 0;
   const size_t mask = s.held.size() - 1;
-  for (size_t i = HeldHome(k, a, mask); s.held[i] != 0; i = (i + 1) & mask) {
-    const I8 q = s.held[i];
-    if (ADDR(q) == a && Abs(OWNER(q)) == k && B(q - 1) > 0 && B(q - 2) > 0) return q;
-  }
+  for (size_t i = HeldHome(k, a, mask); s.held[i].p != 0; i = (i + 1) & mask)
+    if (s.held[i].k == k && s.held[i].a == a) return s.held[i].p;
   return 0;
+}
+
+I8 HeldBuffer(I8 k, I8 a) {
+  const I8 q = HeldBy(k, a);
+  return q != 0 && B(q - 1) > 0 && B(q - 2) > 0 ? q : 0;
 }
 
 void HashEnter(I8 p, I8 k, I8 a) {
