@@ -114,7 +114,7 @@ std::string Refs(const int* iref, int n) {
 // Entry address of the reference values in table IND; false when a value
 // lies outside the table (or its sizes are not usable).
 // The entry address alone (nothing recorded).
-bool EntryOf(int ind, int nref, const int* iref, bool used_extent, I8& e) {
+inline bool EntryOf(int ind, int nref, const int* iref, bool used_extent, I8& e) {
   I8 iptab = D(ind, kIPTAB);
   auto in = [](I8 v, I8 hi) { return v >= 1 && v <= hi; };
   if (nref <= 1) {
@@ -226,7 +226,11 @@ bool ReadFirst(int ind, I8 addr, float& first, InPlace& at) {
 }
 bool ReadRecord(int ind, I8 addr, int n, float* buf, const InPlace& at) {
   if (at.words && n <= at.count) {
-    std::memcpy(buf, at.words, static_cast<size_t>(n) * 4);
+    // Sixteen bytes at a time: a record is a few of them.
+    const char* from = static_cast<const char*>(at.words);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(buf + i, from + 4 * i, 16);
+    for (; i < n; ++i) std::memcpy(buf + i, from + 4 * i, 4);
     return true;
   }
   return ReadWords(ind, addr, 1, n, buf);
@@ -993,37 +997,7 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
 namespace kif {
 namespace {
 
-constexpr int kAhead = 64;        // records whose words are fetched together
 constexpr int kReadAhead = 4096;  // records read ahead together
-
-// Starts fetching the pointer-table entries of the M records from REF on
-// (reference VARY counting up) and then their first words, where they lie
-// in the pool, so that they arrive together rather than one after another.
-// No transfer is made.
-void Prefetch(int ind, int gnref, const int* ref0, int vary, int m) {
-  if (D(ind, kIATAB) > 0 || IsDouble(ind)) return;
-  State& s = S();
-  const I8 mdf = D(ind, kIFTAB);
-  int ref[3] = {ref0[0], ref0[1], ref0[2]};
-  const DhsInt* entry[kAhead];
-  for (int i = 0; i < m; ++i, ++ref[vary - 1]) {
-    I8 e = 0;
-    DhsInt count = 0;
-    entry[i] = EntryOf(ind, gnref, ref, true, e) ? dhs::LongsInView(ViewOf(s.table_views, mdf, e, 10), mdf, e, count)
-                                                 : nullptr;
-    if (entry[i]) __builtin_prefetch(entry[i]);
-  }
-  for (int i = 0; i < m; ++i) {
-    const I8 addr = entry[i] ? *entry[i] : 0;
-    DhsInt count = 0;
-    const void* w = addr > 0 ? dhs::SinglesInView(ViewOf(s.record_views, mdf, addr, 11), mdf, addr, count) : nullptr;
-    if (w) {  // the lines of a record of up to 32 words
-      __builtin_prefetch(w);
-      __builtin_prefetch(static_cast<const char*>(w) + 64);
-      __builtin_prefetch(static_cast<const char*>(w) + 127);
-    }
-  }
-}
 
 // Reads ahead, past the pool, the entries of the M records from REF on
 // (the last reference counting up, so that their entries follow each other)
@@ -1049,11 +1023,40 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   }
   ahead.nwords = 0;
   const I8 span = hi - lo + mxbuf;
-  if (lo > 0 && span <= (n + 1) * static_cast<I8>(mxbuf) && span <= (I8{1} << 22))
+  if (lo > 0 && span <= (n + 1) * std::max<I8>(mxbuf, 256) && span <= (I8{1} << 22))
     ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, ahead.words, ahead.at);
   ahead.file = mdf;
   ahead.first_entry = e0;
   ahead.first_word = lo;
+}
+
+// The record of the references REF when it lies wholly in the words read
+// ahead and GRES73 reads it with flag 0 and writes no line for it (a record
+// of 1 to MXBUF words whose reference words match, of a type other than 5;
+// the caller has seen to the trace switch and the byte order): its words
+// to BUF, their number to NW and the positions recorded, true. Otherwise
+// nothing is changed that GRES73 would not set again.
+bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, int& nw, float* buf, int mxbuf) {
+  const State::ReadAhead& ahead = S().ahead;
+  I8 e = 0;
+  if (irec == 5 || !EntryOf(ind, gnref, ref, true, e) || e < ahead.first_entry ||
+      e - ahead.first_entry >= static_cast<I8>(ahead.entries.size()))
+    return false;
+  const I8 addr = ahead.entries[static_cast<size_t>(e - ahead.first_entry)];
+  if (addr <= 0 || addr < ahead.first_word || addr - ahead.first_word >= ahead.nwords) return false;
+  InPlace at;
+  at.words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * (addr - ahead.first_word);
+  at.count = ahead.nwords - (addr - ahead.first_word);
+  float first = 0;
+  std::memcpy(&first, at.words, 4);
+  const int n = NintWord(first);
+  if (n < 1 || n > mxbuf || n > at.count) return false;
+  ReadRecord(ind, addr, n, buf, at);
+  const I8 refs[3] = {ref[0], gnref >= 2 ? ref[1] : 0, gnref >= 3 ? ref[2] : 0};
+  if (!RefsMatch(gnref, irec, buf, n, refs)) return false;
+  EntryAddress(ind, gnref, ref, true, e);
+  nw = n;
+  return true;
 }
 
 }  // namespace
@@ -1066,29 +1069,27 @@ int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int va
   for (int j = 0; j < std::clamp(nref, 1, 3); ++j) ref[j] = first[j];
   // Where GRES73 writes no line before the pointer-table entry and finds
   // the same data group for every record, the records are read from there
-  // on, their words fetched ahead.
+  // on; those whose entries follow each other are read ahead past the
+  // pool, a few thousand at a time.
   int ind = 0, gnref = 0, irec = 0, look = 0;
-  bool ahead = nref >= 1 && nref <= 3 && vary >= 1 && vary <= nref && s.iprsw <= 3 && Direct(s.infile);
-  if (ahead) {
+  bool direct = nref >= 1 && nref <= 3 && vary >= 1 && vary <= nref && s.iprsw <= 3 && Direct(s.infile);
+  if (direct) {
     LOOK73(idgr, ind, gnref, irec, look);
-    ahead = ind > 0 && (gnref == 0 || gnref == nref) && !(D(ind, kNWALL) < 0 && gnref >= 2);
+    direct = ind > 0 && (gnref == 0 || gnref == nref) && !(D(ind, kNWALL) < 0 && gnref >= 2);
   }
-  // Records whose entries follow each other are read ahead past the pool,
-  // a few thousand at a time; the others are fetched where they lie in it.
-  const int chunk = ahead && (gnref <= 1 || vary == gnref) ? kReadAhead : kAhead;
+  const bool ahead = direct && (gnref <= 1 || vary == gnref);
   int done = count;
-  for (int i0 = 0; i0 < count && done == count; i0 += chunk) {
-    const int m = std::min(chunk, count - i0);
-    if (ahead && chunk == kReadAhead) {
-      ReadAheadRun(ind, gnref, ref, vary, m, mxbuf);
-    } else if (ahead) {
-      Prefetch(ind, gnref, ref, vary, m);
-    }
+  for (int i0 = 0; i0 < count && done == count; i0 += kReadAhead) {
+    const int m = std::min(kReadAhead, count - i0);
+    if (ahead) ReadAheadRun(ind, gnref, ref, vary, m, mxbuf);
+    // Records that read plainly from the words read ahead take the short way.
+    const bool plain = s.ahead.file != 0 && s.iprsw <= 2 && IFVL00(0, s.ahead.file) <= 0;
     for (int i = i0; i < i0 + m; ++i) {
       float* b = buf + i * stride;
-      if (ahead) {
+      if (direct) {
         ierr[i] = 0;
-        ReadReferenced(idgr, ind, gnref, irec, ref, nw[i], b, mxbuf, ierr[i]);
+        if (!plain || !ReadAheadRecord(ind, gnref, irec, ref, nw[i], b, mxbuf))
+          ReadReferenced(idgr, ind, gnref, irec, ref, nw[i], b, mxbuf, ierr[i]);
       } else {
         GRES73(idgr, nw[i], ref, nref, b, mxbuf, ierr[i]);
       }
