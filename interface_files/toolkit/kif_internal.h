@@ -125,6 +125,8 @@ inline std::int64_t& D(int ind, DescWord w) { return S().desc[static_cast<size_t
 void PrintLine(std::string_view line);
 // The predefined data groups: kind code of NAME, or -1.
 int PredefinedCode(std::string_view name);
+// The data-group name of NAME, 8 characters: TDELEMNT is the group TDELEM.
+std::string GroupName(std::string_view name);
 
 // The 12 single words of 6 integer words read from a 64-bit MD-file.
 void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32);
