@@ -344,7 +344,10 @@ int VXERR(int code, int value) {
   }
   const int worst = std::max(severity, record[3]);
   if (worst == 4 || (worst == 3 && record[3] >= 3)) {
-    if (!E().closing) {
+    // A fatal error while every device is being closed lets the close go
+    // on: the stop follows when it is done.
+    if (E().closing) return record[5];
+    {
       struct Closing {
         Closing() { E().closing = true; }
         ~Closing() { E().closing = false; }

@@ -45,18 +45,15 @@ void Record(int kind) {
     const int op = gk::OrderOp(word);
     const int n = o.w[gk::kOrderCount] - 1;
     std::string line;
-    if (op >= 2 && op <= 8) {
-      line = "order " + std::to_string(op) + "/" + std::to_string(gk::OrderClass(word));
-      if (n == 0 || op == 5) {
-        if (op != 5) line += " " + std::to_string(gk::OrderHigh(word));
-      } else if (op == 7) {
-        line += " n=" + std::to_string(gk::OrderHigh(word));
-      }
-    } else {
+    if (op == 3 || op == 9 || op == 10 || op == 14) {
+      // Names and picture numbers fill the class field and beyond.
       line = "order " + std::to_string(op) + "/" + std::to_string(word / 16);
-      if (op == 11 || op == 12) {
-        line = "order " + std::to_string(op) + "/" + std::to_string(gk::OrderClass(word));
-        if (n == 0) line += " " + std::to_string(gk::OrderHigh(word));
+    } else {
+      line = "order " + std::to_string(op) + "/" + std::to_string(gk::OrderClass(word));
+      if (op == 7) {
+        line += " n=" + std::to_string(gk::OrderHigh(word));
+      } else if (n == 0) {
+        line += " " + std::to_string(gk::OrderHigh(word));
       }
     }
     if (n > 0) line += ":";
