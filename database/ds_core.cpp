@@ -9,17 +9,15 @@
 #include "database/ds.h"
 #include "database/ds_internal.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/text/format.h"
+#include "runtime/text/packed_text.h"
 
 namespace db {
 
-namespace {
 State g_state;
-}  // namespace
-
-State& St() { return g_state; }
 
 void PackText(std::string_view text, int n, std::int32_t* words) { BRPKTX(text, n, reinterpret_cast<int*>(words)); }
 
@@ -68,6 +66,7 @@ void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, in
   }
   s.block.reset(new std::int32_t[static_cast<std::size_t>(sizia)]());
   s.nwords = sizia;
+  s.pages.Reset(mxpag);
   s.files.clear();
   s.recursion = false;
   s.internal_fatal = false;
@@ -325,12 +324,7 @@ constexpr int kLineLen = 79;
 
 // Writes value right-adjusted into a run of width w; "*" when it does not fit.
 void PutValue(std::string& line, std::size_t at, std::size_t w, int value) {
-  std::string v = std::to_string(value);
-  if (v.size() > w) {
-    line.replace(at, w, std::string(w, '*'));
-  } else {
-    line.replace(at, w, std::string(w - v.size(), ' ') + v);
-  }
+  line.replace(at, w, rt::EditI(value, static_cast<int>(w)));
 }
 
 void Deliver(const std::vector<std::string>& lines, bool fatal, bool internal) {
@@ -488,6 +482,8 @@ void ResetForTests() {
   s.files.clear();
   s.block.reset();
   s.nwords = 0;
+  s.pages.Reset(0);
+  s.page_choice_hook = nullptr;
   s.initialised = false;
   s.recursion = false;
   s.internal_fatal = false;

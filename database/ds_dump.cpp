@@ -4,26 +4,14 @@
 
 #include "database/ds.h"
 #include "database/ds_internal.h"
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
+#include "runtime/text/format.h"
+#include "runtime/text/ftext.h"
 
 using namespace db;
 
 namespace {
-
-// Iw: right-adjusted in w columns, "*" when it does not fit.
-std::string I(long long v, int w) {
-  std::string s = std::to_string(v);
-  if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
-  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
-}
-
-std::string A(const std::string& s, int w) {
-  std::string r = s.substr(0, static_cast<std::size_t>(w));
-  r.resize(static_cast<std::size_t>(w), ' ');
-  return r;
-}
 
 template <class... T>
 std::string Cat(const T&... parts) {
@@ -51,7 +39,7 @@ void Values(Out& o, std::initializer_list<std::pair<const char*, long long>> val
   bool first = true;
   for (const auto& [name, v] : vals) {
     if (!first) l += "     ";
-    l += std::string(name) + "=" + I(v, 12);
+    l += std::string(name) + "=" + rt::EditI(v, 12);
     first = false;
   }
   o.line(l);
@@ -66,8 +54,8 @@ void Frame(Out& o, const char* title, char under) {
 }
 
 std::string TabName(int t, int w) {
-  if (t < 1 || t > DCT(kMXTAB)) return A("######", w);
-  return A(UnpackText(&TAB(t, kNMTAB), 16), w);
+  if (t < 1 || t > DCT(kMXTAB)) return FPadded("######", w);
+  return FPadded(UnpackText(&TAB(t, kNMTAB), 16), w);
 }
 
 void Section1(Out& o) {
@@ -80,13 +68,13 @@ void Section1(Out& o) {
   o.line(" FORTRAN PARAMETERS");
   o.line(Cat(" ", std::string(18, '*')));
   o.line("");
-  o.line(Cat(" JMXINT=", I(JMXINT, 34)));
+  o.line(Cat(" JMXINT=", rt::EditI(JMXINT, 34)));
   auto three = [&](std::initializer_list<std::pair<const char*, long long>> v) {
     std::string l = " ";
     bool first = true;
     for (const auto& [n, x] : v) {
       if (!first) l += "     ";
-      l += std::string(n) + I(x, 11);
+      l += std::string(n) + rt::EditI(x, 11);
       first = false;
     }
     o.line(l);
@@ -138,11 +126,12 @@ void Section1(Out& o) {
       shown = 0;
     }
     const int st = CDPAG(p);
-    o.line(Cat(" ", I(p, 5), I(shown, 7), " ", A(text, 11), I(std::abs(shown), 5), I(st, 7), " ",
+    o.line(Cat(" ", rt::EditI(p, 5), rt::EditI(shown, 7), " ", FPadded(text, 11), rt::EditI(std::abs(shown), 5),
+               rt::EditI(st, 7), " ",
                (st == 0  ? "FREE "
                 : st > 0 ? "CLEAN"
                          : "DIRTY"),
-               I(FXPAG(p), 7), I(TMPAG(p), 14)));
+               rt::EditI(FXPAG(p), 7), rt::EditI(TMPAG(p), 14)));
   }
   o.line("");
   o.line(" DIRECTORIES IN COMMON BLOCK");
@@ -152,8 +141,9 @@ void Section1(Out& o) {
   o.line(" ----- ----- ----- -------- ----- ----- ----- -------- ------------------------");
   for (int k = 1; k <= mcdir; ++k) {
     if (IDDIR(k) == 0) continue;
-    o.line(Cat(" ", I(k, 5), I(UNDIR(k), 6), I(IDDIR(k), 6), I(CMDIR(k), 9), I(DBDIR(k), 6), I(SZDDT(k), 6),
-               I((MSDIR(k) - 1) / kPage + 1, 6), I(MSDIR(k), 9), " ", A(UnpackText(TXDIR(k), 80), 24)));
+    o.line(Cat(" ", rt::EditI(k, 5), rt::EditI(UNDIR(k), 6), rt::EditI(IDDIR(k), 6), rt::EditI(CMDIR(k), 9),
+               rt::EditI(DBDIR(k), 6), rt::EditI(SZDDT(k), 6), rt::EditI((MSDIR(k) - 1) / kPage + 1, 6),
+               rt::EditI(MSDIR(k), 9), " ", FPadded(UnpackText(TXDIR(k), 80), 24)));
   }
 }
 
@@ -181,8 +171,8 @@ void Section3(Out& o) {
   o.line(" ----- ------------ ----- ----- ----- ----- ----- ----- -----");
   for (int t = 1; t <= DCT(kMXTAB); ++t) {
     if (TAB(t, kINIST) == 0) continue;
-    std::string l = Cat(" ", I(t, 5), " ", TabName(t, 12));
-    for (int j = 0; j <= 6; ++j) l += I(TAB(t, j), 6);
+    std::string l = Cat(" ", rt::EditI(t, 5), " ", TabName(t, 12));
+    for (int j = 0; j <= 6; ++j) l += rt::EditI(TAB(t, j), 6);
     o.line(l);
   }
 }
@@ -193,8 +183,8 @@ void Section4(Out& o) {
   o.line(" ----- ------------ ----- ----- ----- ----- ----- ----- ----- ----- -----");
   for (int f = 1; f <= DCT(kMXFLD); ++f) {
     if (FLD(f, kKDFLD) == 0) continue;
-    std::string l = Cat(" ", I(f, 5), " ", A(UnpackText(&FLD(f, kNMFLD), 16), 12));
-    for (int j = 0; j <= 8; ++j) l += I(FLD(f, j), 6);
+    std::string l = Cat(" ", rt::EditI(f, 5), " ", FPadded(UnpackText(&FLD(f, kNMFLD), 16), 12));
+    for (int j = 0; j <= 8; ++j) l += rt::EditI(FLD(f, j), 6);
     o.line(l);
   }
 }
@@ -205,8 +195,8 @@ void Section5(Out& o) {
   o.line(" -----  ------------  ------  --------  --------  --------  --------  --------");
   for (int t = 1; t <= DCT(kMXTAB); ++t) {
     if (TAB(t, kINIST) == 0) continue;
-    std::string l = Cat(" ", I(t, 5), "  ", TabName(t, 12), I(RCA(t, 0), 8));
-    for (int j = 1; j <= 5; ++j) l += I(RCA(t, j), 10);
+    std::string l = Cat(" ", rt::EditI(t, 5), "  ", TabName(t, 12), rt::EditI(RCA(t, 0), 8));
+    for (int j = 1; j <= 5; ++j) l += rt::EditI(RCA(t, j), 10);
     o.line(l);
   }
   Frame(o, "RECORD ACCESS TABLE  -  KEY INFORMATION", '=');
@@ -214,8 +204,8 @@ void Section5(Out& o) {
   o.line(" -----  ------------  ------  ------  --------  --------");
   for (int t = 1; t <= DCT(kMXTAB); ++t) {
     if (TAB(t, kINIST) == 0 || RCA(t, kISKEY) == -1) continue;
-    o.line(Cat(" ", I(t, 5), "  ", TabName(t, 12), I(RCA(t, kISKEY), 8), I(RCA(t, kNLEVL), 8), I(RCA(t, kIATBL), 10),
-               I(RCA(t, kIATB2), 10)));
+    o.line(Cat(" ", rt::EditI(t, 5), "  ", TabName(t, 12), rt::EditI(RCA(t, kISKEY), 8), rt::EditI(RCA(t, kNLEVL), 8),
+               rt::EditI(RCA(t, kIATBL), 10), rt::EditI(RCA(t, kIATB2), 10)));
   }
 }
 
@@ -244,8 +234,9 @@ void Section6(Out& o) {
     const int a = std::abs(h);
     const int L = W(b + 4);
     const std::string table = h < 0 ? "######" : TabName(W(b + 3), 6);
-    o.line(Cat(" ", I(v, 8), I(b, 10), I(a, 10), I(a % 8, 2), I(L, 10), "  ", A(table, 6), I(W(b + 1), 10),
-               I(W(b + 2), 10), "  ", A(AreaError(a, b, L, h), 8)));
+    o.line(Cat(" ", rt::EditI(v, 8), rt::EditI(b, 10), rt::EditI(a, 10), rt::EditI(a % 8, 2), rt::EditI(L, 10), "  ",
+               FPadded(table, 6), rt::EditI(W(b + 1), 10), rt::EditI(W(b + 2), 10), "  ",
+               FPadded(AreaError(a, b, L, h), 8)));
     if (L < 6) break;
     v += L;
   }
@@ -273,8 +264,8 @@ void Section7(Out& o) {
     const int b = DSIADR(x);
     const int L = W(b + 4);
     const int tail = L >= 1 && static_cast<std::int64_t>(b) + L - 1 <= C(kSIZIA) ? W(b + L - 1) : 0;
-    o.line(Cat(" ", I(W(b), 8), I(W(b + 1), 10), I(W(b + 2), 10), "  ", TabName(W(b + 3), 12), I(L, 10), I(tail, 10),
-               "  ", A(AreaError(a, b, L, W(b)), 8)));
+    o.line(Cat(" ", rt::EditI(W(b), 8), rt::EditI(W(b + 1), 10), rt::EditI(W(b + 2), 10), "  ", TabName(W(b + 3), 12),
+               rt::EditI(L, 10), rt::EditI(tail, 10), "  ", FPadded(AreaError(a, b, L, W(b)), 8)));
     a = std::abs(W(b + 2));
     if (a == DCT(kIADEL)) break;
   }
@@ -296,11 +287,11 @@ void Section8(Out& o) {
     if (t != prev) {
       o.line("");
       if (t >= 1 && t <= DCT(kMXTAB)) {
-        o.line(Cat(" ", A(UnpackText(&TAB(t, kNMTAB), 16), 17), UnpackText(&TAB(t, kTXTAB), 72)));
+        o.line(Cat(" ", FPadded(UnpackText(&TAB(t, kNMTAB), 16), 17), UnpackText(&TAB(t, kTXTAB), 72)));
       }
       prev = t;
     }
-    o.line(Cat(" ", A(UnpackText(&FLD(f, kNMFLD), 16), 17), UnpackText(&FLD(f, kTXFLD), 72)));
+    o.line(Cat(" ", FPadded(UnpackText(&FLD(f, kNMFLD), 16), 17), UnpackText(&FLD(f, kTXFLD), 72)));
   }
 }
 

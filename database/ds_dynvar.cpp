@@ -9,7 +9,7 @@
 #include "database/ds.h"
 #include "database/ds_internal.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 
 namespace db {
 

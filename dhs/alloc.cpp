@@ -45,7 +45,7 @@ void AccountFail(const char* name) {
   Blank(3);
   Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
   Put("");
-  Put("     ERROR FLAG =" + Iw(s.ierr, 3));
+  Put("     ERROR FLAG =" + rt::EditI(s.ierr, 3));
   IDLE00();
 }
 
@@ -86,9 +86,9 @@ void ALOP03(I8 nwr, const I8* mmdfu, const I8* lmax) {
     return AccountFail("ALOP03");
   }
   if (s.ipswal >= 0) {
-    Put("     ALLOCATION ACCOUNT OPENED FOR" + Iw(ncda, 4) + " CD-ARRAYS");
+    Put("     ALLOCATION ACCOUNT OPENED FOR" + rt::EditI(ncda, 4) + " CD-ARRAYS");
     for (I8 j = 1; j <= nmdf; ++j)
-      if (mmdfu[j - 1] > 0) Put("     ALLOCATION ACCOUNT OPENED FOR MD-FILE NO." + Iw(j, 4));
+      if (mmdfu[j - 1] > 0) Put("     ALLOCATION ACCOUNT OPENED FOR MD-FILE NO." + rt::EditI(j, 4));
   }
 }
 
@@ -109,7 +109,7 @@ void ALRE03(I8 nwr, const I8* mmdfu, const I8* lmax) {
   }
   if (s.ipswal >= 0)
     for (I8 j = 1; j <= NMDF(); ++j)
-      if (mmdfu[j - 1] > 0) Put("     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO." + Iw(j, 4));
+      if (mmdfu[j - 1] > 0) Put("     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO." + rt::EditI(j, 4));
 }
 
 namespace {
@@ -201,7 +201,7 @@ bool SoundAccount(const std::array<I8, 10>& a, I8 ipl2, I8 nwr) {
 void Damaged(I8 ifile) {
   State& s = S();
   for (int k = 1; k <= 10; ++k) SetAccountWord(ifile, k, 0);
-  Put("     MD-FILE" + Iw(ifile, 5) + " ALLOCATION ACCOUNT IS DAMAGED");
+  Put("     MD-FILE" + rt::EditI(ifile, 5) + " ALLOCATION ACCOUNT IS DAMAGED");
   s.ierr = -1;
   AccountFail("ALMD03");
 }
@@ -232,7 +232,7 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
       s.ierr = -1;
       return AccountFail("ALMD03");
     }
-    if (s.ipswal >= 0) Put("     MD-FILE" + Iw(ifile, 5) + " ALLOCATION ACCOUNT OPENED");
+    if (s.ipswal >= 0) Put("     MD-FILE" + rt::EditI(ifile, 5) + " ALLOCATION ACCOUNT OPENED");
   };
   I8 k = kNwfe * ifile;
   if (st == "ANY" || st == "SCRATCH" || st == "UNKNOWN" || st == "NEW" || st == "EMPTY") {
@@ -281,7 +281,7 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
         PutAccount(ifile, a);
       }
       if (s.ipswal >= 0 && (a[0] == 1 || a[0] == 2))
-        Put("     MD-FILE" + Iw(ifile, 5) + " ALLOCATION ACCOUNT MODIFIED");
+        Put("     MD-FILE" + rt::EditI(ifile, 5) + " ALLOCATION ACCOUNT MODIFIED");
       return;
     }
     if (st == "READ" || maxlen < 0) {
@@ -327,13 +327,13 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
   Blank(3);
   Put(" *** ERROR RETURN FROM ALMD03 ***");
   Put("");
-  Put("     ERROR FLAG =" + Iw(-2, 3));
+  Put("     ERROR FLAG =" + rt::EditI(-2, 3));
 }
 
 void ALDU03(I8 ifile) {
   State& s = S();
   Put("");
-  Put(" Dump of allocation account of file" + Iw(ifile, 3));
+  Put(" Dump of allocation account of file" + rt::EditI(ifile, 3));
   if (s.ierr < 0) {
     Put("");
     Put("     Dump is prohibited by the error flag");
@@ -345,12 +345,13 @@ void ALDU03(I8 ifile) {
     Put("     This is a Non-Allocation file");
     return;
   }
-  Put("     Main parameters: ISAV=" + Iw(a[1], 6) + " IPSL1=" + Iw(a[2], 15) + " IPSL2=" + Iw(a[3], 15));
-  Put(std::string(33, ' ') + " IPL1 =" + Iw(a[4], 15) + " IPL2 =" + Iw(a[5], 15));
-  Put(std::string(21, ' ') + " IPLU=" + Iw(a[6], 6) + " IPRFI=" + Iw(a[7], 12));
+  Put("     Main parameters: ISAV=" + rt::EditI(a[1], 6) + " IPSL1=" + rt::EditI(a[2], 15) +
+      " IPSL2=" + rt::EditI(a[3], 15));
+  Put(std::string(33, ' ') + " IPL1 =" + rt::EditI(a[4], 15) + " IPL2 =" + rt::EditI(a[5], 15));
+  Put(std::string(21, ' ') + " IPLU=" + rt::EditI(a[6], 6) + " IPRFI=" + rt::EditI(a[7], 12));
   Put("");
   Put("     Internal free areas:   START      LENGTH    DISTANCE");
-  if (a[3] - a[2] > 0) Put(std::string(21, ' ') + Iw(a[2], 12) + Iw(a[3] - a[2], 12));
+  if (a[3] - a[2] > 0) Put(std::string(21, ' ') + rt::EditI(a[2], 12) + rt::EditI(a[3] - a[2], 12));
   I8 counted = 0, total = 0, empty = 0, prev_end = 0;
   bool any = false, first = true;
   for (I8 p = a[7], guard = 0; p > 0 && guard < 100000 && s.ierr >= 0; p = Cd(p), ++guard) {
@@ -362,7 +363,8 @@ void ALDU03(I8 ifile) {
         ++counted;
         total += en - st;
         if (counted <= 999 || s.ipswal > 2)
-          Put(std::string(21, ' ') + Iw(st, 12) + Iw(en - st, 12) + Iw(first ? 0 : st - prev_end, 12));
+          Put(std::string(21, ' ') + rt::EditI(st, 12) + rt::EditI(en - st, 12) +
+              rt::EditI(first ? 0 : st - prev_end, 12));
       } else {
         ++empty;
       }
@@ -374,7 +376,8 @@ void ALDU03(I8 ifile) {
     Put(std::string(26, ' ') + "None");
   } else {
     Put("");
-    Put("     Internal free areas total length:" + Iw(total, 10) + "   Number of empty entries" + Iw(empty, 6));
+    Put("     Internal free areas total length:" + rt::EditI(total, 10) + "   Number of empty entries" +
+        rt::EditI(empty, 6));
   }
 }
 
@@ -467,17 +470,17 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
   I8 caller = ifile;
   if (s.ipswal > 2) {
     Put("");
-    Put(std::string("     ENTERING ") + name + " : IFILE=" + Iw(ifile, 5) + " NW=" + Iw(nw, 8));
+    Put(std::string("     ENTERING ") + name + " : IFILE=" + rt::EditI(ifile, 5) + " NW=" + rt::EditI(nw, 8));
   }
   I8 f = ifile < 0 ? -ifile : ifile;
   I8 result = 0, code = 0, lim = 0, flag = 0, nwr_words = 0, iplu = 0, ipl1 = 0;
   auto error_report = [&](I8 c) {
     Blank(2);
     Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
-    Put("     ERROR FLAG =" + Iw(c, 3) + "  IFILE=" + Iw(caller, 5) + "  NW=" + Iw(nw, 8));
+    Put("     ERROR FLAG =" + rt::EditI(c, 3) + "  IFILE=" + rt::EditI(caller, 5) + "  NW=" + rt::EditI(nw, 8));
   };
   auto dump = [&] {
-    Put("     Dump of allocation account of file" + Iw(f, 5) + " is attempted");
+    Put("     Dump of allocation account of file" + rt::EditI(f, 5) + " is attempted");
     I8 keep = s.ierr;
     s.ierr = 0;
     ALDU03(f);
@@ -487,7 +490,8 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
     ifile = f;
     if (s.ipswal > 2) {
       Put("");
-      Put(std::string("     LEAVING ") + name + " : " + name + "=" + Iw(result, 15) + " IFILE=" + Iw(f, 4));
+      Put(std::string("     LEAVING ") + name + " : " + name + "=" + rt::EditI(result, 15) +
+          " IFILE=" + rt::EditI(f, 4));
     }
     return result;
   };
@@ -633,7 +637,7 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
     if (s.iam_warned[static_cast<size_t>(kind)] == 0) {
       Blank(2);
       Put(std::string("   * WARNING from ") + name + (kind == 1 ? " *" : " * "));
-      Put("     Remaining space in MD-file" + Iw(caller, 5) + " is small.");
+      Put("     Remaining space in MD-file" + rt::EditI(caller, 5) + " is small.");
       Put("");
       s.iam_warned[static_cast<size_t>(kind)] = 1;
     }
@@ -659,22 +663,22 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
       s.ierr = -319;
       Blank(2);
       Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
-      Put("     File is protected against writing. IFILE=" + Iw(caller, 5));
-      Wr("     File is protected against writing. IFILE=" + Iw(caller, 5));
+      Put("     File is protected against writing. IFILE=" + rt::EditI(caller, 5));
+      Wr("     File is protected against writing. IFILE=" + rt::EditI(caller, 5));
       return leave();
     }
     if (s.ipswal >= 0) {
       error_report(-3);
-      Put("     Allocation not possible or space not available in file" + Iw(caller, 5));
+      Put("     Allocation not possible or space not available in file" + rt::EditI(caller, 5));
       Wr("");
       Wr(" *** Error in DHS file area allocation.");
       Wr(" *** Error in DHS file area allocation.");
       if (iplu > lim - nwr_words || ipl1 > lim - nwr_words)
         Wr("     Previous allocation plus the present request will exceed");
       I8 gb = (((lim / 1024) + 1) / 1024) / 1024 * s.nbyin;
-      Wr("     allocation limit" + Iw(lim, 20) + " corresponding to" + Iw(gb, 10) +
+      Wr("     allocation limit" + rt::EditI(lim, 20) + " corresponding to" + rt::EditI(gb, 10) +
          (kind == 1 ? "GByte file size." : "GB file size."));
-      Wr("     Largest integer pointer is" + Iw(9223372036854775807LL, 20) +
+      Wr("     Largest integer pointer is" + rt::EditI(9223372036854775807LL, 20) +
          (kind == 1 ? " on the current version." : " on the current processor."));
       dump();
     }
@@ -706,12 +710,13 @@ void Release(int kind, I8 ifile, I8 ip, I8 nw) {
   int iw = kind == 0 ? 5 : 15, nww = kind == 0 ? 5 : 10;
   if (s.ipswal > 2) {
     Put("");
-    Put(std::string("     ENTERING ") + name + " : IFILE=" + Iw(ifile, 5) + " IP=" + Iw(ip, iw) + " NW=" + Iw(nw, nww));
+    Put(std::string("     ENTERING ") + name + " : IFILE=" + rt::EditI(ifile, 5) + " IP=" + rt::EditI(ip, iw) +
+        " NW=" + rt::EditI(nw, nww));
   }
   I8 shown = ip;
   auto status_line = [&](I8 flagv, const char* what) {
-    Put(std::string("     ") + what + Iw(flagv, 3) + " IFILE=" + Iw(ifile, 5) + " IP=" + Iw(shown, iw) +
-        " NW=" + Iw(nw, nww));
+    Put(std::string("     ") + what + rt::EditI(flagv, 3) + " IFILE=" + rt::EditI(ifile, 5) +
+        " IP=" + rt::EditI(shown, iw) + " NW=" + rt::EditI(nw, nww));
   };
   auto leave = [&] {
     if (s.ipswal > 3 && ifile >= 1 && ifile <= NMDF()) ALDU03(ifile);
@@ -727,7 +732,7 @@ void Release(int kind, I8 ifile, I8 ip, I8 nw) {
     if (kind != 2) Put("");
     status_line(code, "ERROR FLAG =");
     if (kind != 2) Put("");
-    Put("     DUMP OF ALLOCATION ACCOUNT OF FILE" + Iw(ifile, 5) + " IS ATTEMPTED");
+    Put("     DUMP OF ALLOCATION ACCOUNT OF FILE" + rt::EditI(ifile, 5) + " IS ATTEMPTED");
     I8 keep = s.ierr;
     s.ierr = 0;
     if (ifile >= 1 && ifile <= NMDF()) ALDU03(ifile);
@@ -768,7 +773,7 @@ void Release(int kind, I8 ifile, I8 ip, I8 nw) {
     s.ierr = -219;
     Blank(kind == 2 ? 2 : 3);
     Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
-    Put("     File is protected against writing. IFILE=" + Iw(ifile, 5));
+    Put("     File is protected against writing. IFILE=" + rt::EditI(ifile, 5));
     return leave();
   }
   if (kind == 2) {
@@ -897,7 +902,7 @@ DhsInt ICDL03(I8 iarr, I8 ip) {
 DhsInt IACD03(I8 iarr, I8 nw) {
   State& s = S();
   if (s.ierr < 0) return 0;
-  std::string entering = "ENTERING IACD03 : IARR=" + Iw(iarr, 6) + " NW=" + Iw(nw, 6);
+  std::string entering = "ENTERING IACD03 : IARR=" + rt::EditI(iarr, 6) + " NW=" + rt::EditI(nw, 6);
   if (s.ipswal > 2) {
     Put("");
     Put("     " + entering);
@@ -907,9 +912,9 @@ DhsInt IACD03(I8 iarr, I8 nw) {
     Blank(3);
     Put(" *** ERROR RETURN FROM IACD03 ***");
     Put("");
-    Put("     ERROR FLAG =" + Iw(code, 3));
+    Put("     ERROR FLAG =" + rt::EditI(code, 3));
     Put("     " + entering);
-    if (s.ipswal > 2) Put("     LEAVING IACD03 : IP=" + Iw(0, 6));
+    if (s.ipswal > 2) Put("     LEAVING IACD03 : IP=" + rt::EditI(0, 6));
     return I8{0};
   };
   if (iarr > s.ncda || iarr <= 0 || nw < 0 || s.k2 <= 0) return fail(-2);
@@ -921,11 +926,11 @@ DhsInt IACD03(I8 iarr, I8 nw) {
       Put("");
       Put("     " + entering);
       Blank(3);
-      Put(" *** WARNING FROM IACD03 ***" + std::string(" FLAG =") + Iw(2, 3) + " ALLOCATION POINTER IS NEGATIVE." +
-          " IP=" + Iw(ip, 6));
+      Put(" *** WARNING FROM IACD03 ***" + std::string(" FLAG =") + rt::EditI(2, 3) +
+          " ALLOCATION POINTER IS NEGATIVE." + " IP=" + rt::EditI(ip, 6));
       ip = 1;
       Put("");
-      Put("     LEAVING IACD03 : IP=" + Iw(1, 6));
+      Put("     LEAVING IACD03 : IP=" + rt::EditI(1, 6));
     }
     if (ICDL03(iarr, ip) < nw) return fail(-3);
     CdSet(lff + iarr - 1, ip + nw);
@@ -933,7 +938,7 @@ DhsInt IACD03(I8 iarr, I8 nw) {
   if (s.ierr < 0) return fail(-1);
   if (s.ipswal > 2) {
     Put("");
-    Put("     LEAVING IACD03 : IP=" + Iw(ip, 6));
+    Put("     LEAVING IACD03 : IP=" + rt::EditI(ip, 6));
   }
   return ip;
 }
@@ -941,7 +946,8 @@ DhsInt IACD03(I8 iarr, I8 nw) {
 void RECD03(I8 iarr, I8 ip, I8 nw) {
   State& s = S();
   if (s.ierr < 0) return;
-  std::string entering = "ENTERING RECD03 : IARR=" + Iw(iarr, 6) + " IP=" + Iw(ip, 6) + " NW=" + Iw(nw, 6);
+  std::string entering =
+      "ENTERING RECD03 : IARR=" + rt::EditI(iarr, 6) + " IP=" + rt::EditI(ip, 6) + " NW=" + rt::EditI(nw, 6);
   if (s.ipswal > 2) {
     Put("");
     Put("     " + entering);
@@ -952,11 +958,11 @@ void RECD03(I8 iarr, I8 ip, I8 nw) {
     Blank(3);
     Put(" *** ERROR RETURN FROM RECD03 ***");
     Put("");
-    Put("     ERROR FLAG =" + Iw(code, 3));
+    Put("     ERROR FLAG =" + rt::EditI(code, 3));
     Put("     " + entering);
     if (code == -3) {
       Put("");
-      Put("     FIRST FREE ELEMENT IN CD-ARRAY:" + Iw(ff, 6));
+      Put("     FIRST FREE ELEMENT IN CD-ARRAY:" + rt::EditI(ff, 6));
     }
     if (s.ipswal > 2) Put("     LEAVING RECD03");
   };

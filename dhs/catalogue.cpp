@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "dhs/dhs_internal.h"
-#include "print/tabris.h"
-#include "runtime/system/bresko_utils.h"
+#include "print/page_print.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 namespace dhs {
@@ -54,7 +54,7 @@ std::string IoText(int status) {
 
 // Error line to the message log and the page-controlled writer.
 void LogLine(const std::string& line, bool star_front = false) {
-  std::string l = Pad(line, kLine);
+  std::string l = FPadded(line, kLine);
   CMSG00(l);
   if (star_front) l = " *** " + l.substr(5);
   WRLINE(l, static_cast<int>(l.size()));
@@ -62,7 +62,7 @@ void LogLine(const std::string& line, bool star_front = false) {
 
 void SecondLine(const std::string& text, bool full) {
   std::string l = "     " + text;
-  if (full) l = Pad(l, kLine);
+  if (full) l = FPadded(l, kLine);
   CMSG00(l);
   WRLINE(l, static_cast<int>(l.size()));
 }
@@ -172,11 +172,11 @@ std::vector<std::int32_t> PackName(std::string_view name, I8 max_chars) {
   std::string_view t = name;
   I8 nch = std::min<I8>(static_cast<I8>(t.size()), max_chars);
   if (nch == 0) nch = 1;
-  std::string padded = Pad(t, static_cast<size_t>(nch));
+  std::string padded = FPadded(t, static_cast<int>(nch));
   I8 nwh = (nch - 1) / 4 + 2;
   std::vector<std::int32_t> w(static_cast<size_t>(nwh), 0);
   w[0] = static_cast<std::int32_t>(256 * nch + nwh);
-  std::string bytes = Pad(padded, static_cast<size_t>((nwh - 1) * 4));
+  std::string bytes = FPadded(padded, static_cast<int>((nwh - 1) * 4));
   std::memcpy(w.data() + 1, bytes.data(), bytes.size());
   return w;
 }
@@ -212,11 +212,11 @@ using namespace dhs;
 DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& istat, I8 iorg) {
   State& s = S();
   if (indu <= 0) {
-    CatalogueError("     INDU less equal 0 " + Iw(indu, 10));
+    CatalogueError("     INDU less equal 0 " + rt::EditI(indu, 10));
     return -1;
   }
   if (nws <= 0) {
-    CatalogueError("     NWS less equal 0 " + Iw(nws, 10));
+    CatalogueError("     NWS less equal 0 " + rt::EditI(nws, 10));
     return -2;
   }
   std::string sword;
@@ -226,19 +226,19 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     case 3: sword = "UNKNOWN "; break;
     case 5: sword = "SCRATCH "; break;
     case 6: sword = "READ    "; break;
-    default: CatalogueError("     Illegal ISTAT :" + Iw(istat, 10)); return -3;
+    default: CatalogueError("     Illegal ISTAT :" + rt::EditI(istat, 10)); return -3;
   }
   if (iorg != 1 && iorg != 2) {
-    CatalogueError("     Illegal IORG : " + Iw(iorg, 10));
+    CatalogueError("     Illegal IORG : " + rt::EditI(iorg, 10));
     return -4;
   }
   if (iu < 0) {
-    CatalogueError("     Negative unit number :" + Iw(iu, 10));
+    CatalogueError("     Negative unit number :" + rt::EditI(iu, 10));
     return -5;
   }
   std::string name(FTrimBoth(cname));
   if (name.size() > kNameField) {
-    CatalogueError("     File name too long :" + Iw(static_cast<I8>(name.size()), 10));
+    CatalogueError("     File name too long :" + rt::EditI(static_cast<I8>(name.size()), 10));
     return -17;
   }
   bool blank = name.empty();
@@ -278,14 +278,15 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     istat = istat == 5 ? 5 : 0;
     if (st != 0) {
       Put(" *** ERROR *** ICAT00 has detected Fortran I/O  error:");
-      LogLine("    Seq. FORTRAN OPEN failed, IOSTAT = " + Iw(st, 10));
+      LogLine("    Seq. FORTRAN OPEN failed, IOSTAT = " + rt::EditI(st, 10));
       SecondLine(IoText(st), true);
       return -st;
     }
     mxadr = kTapeLength;
     end = sword == "OLD     " ? -1 : 0;
     if (s.ipswsa >= 0)
-      Put(" Sequential file opened (CNAME,IU,NWS,STATUS) : " + name + " " + Iw(iu, 6) + Iw(nws, 10) + "   " + sword);
+      Put(" Sequential file opened (CNAME,IU,NWS,STATUS) : " + name + " " + rt::EditI(iu, 6) + rt::EditI(nws, 10) +
+          "   " + sword);
     ResetByteOrderTest(n);
   } else {
     int err = 0;
@@ -293,7 +294,7 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     int fd = CioOpen(istat, name, err, lenw);
     if (fd < 0) {
       Put(" *** ERROR ***, ICAT00 has detected CIO I/O  error:");
-      LogLine("     Direct access CIO OPEN failed, IOSTAT = " + Iw(fd, 10));
+      LogLine("     Direct access CIO OPEN failed, IOSTAT = " + rt::EditI(fd, 10));
       SecondLine(ErrnoText(err), false);
       return fd;
     }
@@ -308,7 +309,8 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     mxadr = kDirectMaxAddress;
     if (s.ipswmd >= 0) {
       Put(" Direct file opened: " + name);
-      Put(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :  " + Iw(iu, 10) + Iw(nws, 10) + Iw(fd, 6) + Iw(end, 20) + "   " + sword);
+      Put(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :  " + rt::EditI(iu, 10) + rt::EditI(nws, 10) + rt::EditI(fd, 6) +
+          rt::EditI(end, 20) + "   " + sword);
     }
     ResetByteOrderTest(n);
     if ((sword == "READ    " || sword == "OLD     ") && n >= 1 && n <= 100 && IFVL00(0, n) == -2) {
@@ -419,13 +421,13 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
       write ? " *** ERROR ***  Error detected in IOUT00 " : " *** ERROR ***  Error detected in IOUT00( module IINP00) ";
   if (p == 0) {
     Put(h1);
-    LogLine("     INDU equal 0 " + Iw(index, 10), true);
+    LogLine("     INDU equal 0 " + rt::EditI(index, 10), true);
     return -1;
   }
   I8 nws = B(p + 3);
   if (nws <= 0 || iadr < 0 || iadr % nws != 0) {
     Put(h1);
-    LogLine("     Transfer address not at start of sector : " + Iw(iadr, 10), true);
+    LogLine("     Transfer address not at start of sector : " + rt::EditI(iadr, 10), true);
     return -1;
   }
   if (nw == 0) {
@@ -449,7 +451,8 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
     r = got < 0 ? -1 : got / 8;
     if (r <= 0) {
       Put(h2);
-      LogLine("     Error status from direct access CIO write:" + Iw(r, 10) + " Errno:" + Iw(err, 10), true);
+      LogLine("     Error status from direct access CIO write:" + rt::EditI(r, 10) + " Errno:" + rt::EditI(err, 10),
+              true);
       if (r < 0) SecondLine(ErrnoText(err), false);
       if (r == 0) r = -100;
       if (err == ENOSPC) {
@@ -468,7 +471,8 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
     if (r == 0) return -3;
     if (r < 0) {
       Put(h2);
-      LogLine("     Error status from direct access CIO read:" + Iw(r, 10) + " Errno:" + Iw(err, 10), true);
+      LogLine("     Error status from direct access CIO read:" + rt::EditI(r, 10) + " Errno:" + rt::EditI(err, 10),
+              true);
       SecondLine(ErrnoText(err), false);
       if (err == ENOSPC) {
         r = -7;
@@ -520,10 +524,10 @@ DhsInt SeqBody(I8 index, DhsInt* buf) {
   if (st != 0) {
     if (write) {
       Put(" *** ERROR ***  Error detected in ITPO00");
-      LogLine("     Error writing on unit : " + Iw(unit, 10) + ". Status is :" + Iw(st, 10), true);
+      LogLine("     Error writing on unit : " + rt::EditI(unit, 10) + ". Status is :" + rt::EditI(st, 10), true);
     } else {
       Put(" *** ERROR ***  Error detected in ITPI00");
-      LogLine("     Error reading on unit:" + Iw(unit, 10) + ". Status is:" + Iw(st, 10), true);
+      LogLine("     Error reading on unit:" + rt::EditI(unit, 10) + ". Status is:" + rt::EditI(st, 10), true);
     }
     SecondLine(std::string(FTrim(IoText(st))), false);
     return st > 0 ? -st : st;
@@ -552,7 +556,8 @@ DhsInt ITPR00(I8 indu) {
   int st = rt::RewindUnit(unit);
   if (st != 0) {
     Put("  ** ERROR **   Error detected in ITPR00");
-    std::string l = Pad("     Error rewinding unit:" + Iw(unit, 10) + ". Status is:" + Iw(st, 10), 131);
+    std::string l =
+        FPadded("     Error rewinding unit:" + rt::EditI(unit, 10) + ". Status is:" + rt::EditI(st, 10), 131);
     l = " *** " + l.substr(5);
     CMSG00(l);
     WRLINE(l, static_cast<int>(l.size()));
@@ -568,7 +573,7 @@ DhsInt ITPB00(I8 indu) {
   int st = rt::BackspaceUnit(unit);
   if (st != 0) {
     Put("  ** ERROR **  Error detected in ITPB00");
-    LogLine("     Error backspaceing unit:" + Iw(unit, 10) + ". Status is:" + Iw(st, 10));
+    LogLine("     Error backspaceing unit:" + rt::EditI(unit, 10) + ". Status is:" + rt::EditI(st, 10));
     SecondLine(IoText(st), true);
     return st > 0 ? -st : st;
   }
@@ -611,7 +616,7 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
   B(indu + 6) = -1;
   if (what != nullptr) {
     Put(" *** ERROR ***  Error detected in ICLO00 ");
-    LogLine(what + Iw(err, 10), true);
+    LogLine(what + rt::EditI(err, 10), true);
     SecondLine(ErrnoText(err), false);
     S().ierr = -7;
     return -7;

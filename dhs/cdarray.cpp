@@ -117,14 +117,14 @@ void MoveChain(I8 from, I8 to) {
 }
 
 void IwrbReport(I8 code, I8 ia, I8 jj, I8 indi, I8 status) {
-  if (code == -3) Put("     Error reading from Master-file. ISTUS=" + Iw(status, 6));
-  if (code == -2) Put("     Error reading from CD-file. ISTUS=" + Iw(status, 6));
+  if (code == -3) Put("     Error reading from Master-file. ISTUS=" + rt::EditI(status, 6));
+  if (code == -2) Put("     Error reading from CD-file. ISTUS=" + rt::EditI(status, 6));
   if (code == -1) Put("     A buffer pointer has an impossible value.");
   Blank(3);
   Put(" *** ERROR RETURN FROM IWRB01 ***");
-  Put("     ERROR FLAG =" + Iw(code, 3));
+  Put("     ERROR FLAG =" + rt::EditI(code, 3));
   Put("");
-  Put("     INPUT ARGUMENTS : IA=" + Iw(ia, 4) + " JJ=" + Iw(jj, 8) + " INDI=" + Iw(indi, 5));
+  Put("     INPUT ARGUMENTS : IA=" + rt::EditI(ia, 4) + " JJ=" + rt::EditI(jj, 8) + " INDI=" + rt::EditI(indi, 5));
   IDLE00();
 }
 
@@ -222,8 +222,8 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
       Blank(3);
       Put(" *** WARNING FROM IWRB01 ***");
       flag -= 20;
-      Put("     FLAG =" + Iw(flag, 3));
-      Put("     INPUT ARGUMENTS : IA=" + Iw(ia, 4) + " JJ=" + Iw(jj, 8) + " INDI=" + Iw(indi, 5));
+      Put("     FLAG =" + rt::EditI(flag, 3));
+      Put("     INPUT ARGUMENTS : IA=" + rt::EditI(ia, 4) + " JJ=" + rt::EditI(jj, 8) + " INDI=" + rt::EditI(indi, 5));
       s.ierr = 0;
       if (flag < -1000) code = -2;
       continue;
@@ -256,7 +256,8 @@ void NCDR01(I8 ia, I8& ip, I8 nw, I8* a) {
     return;
   }
   bool write = s.direction == 1;
-  std::string entering = "ENTERING NCDR01 : IA=" + Iw(ia, 4) + " IP=" + Iw(ip, 8) + " NW=" + Iw(nw, 6);
+  std::string entering =
+      "ENTERING NCDR01 : IA=" + rt::EditI(ia, 4) + " IP=" + rt::EditI(ip, 8) + " NW=" + rt::EditI(nw, 6);
   if (s.ierr > 0 || s.ipswcd >= 2) CdTrace(entering);
   I8 code = 0;
   I8 d = s.k2 + 4 * ia;
@@ -306,19 +307,19 @@ void NCDR01(I8 ia, I8& ip, I8 nw, I8* a) {
     if (code == -3) Put(" *** Attempt to read outside written data.");
     if (code == -4) Put(" *** Attempt to write outside file limit.");
     Put(" *** ERROR RETURN FROM NCDR01 ***");
-    Put("     ERROR FLAG =" + Iw(code, 3));
+    Put("     ERROR FLAG =" + rt::EditI(code, 3));
     CdTrace(entering);
     IDLE00();
-    if (s.ipswcd >= 2) CdTrace("LEAVING NCDR01 : IP=" + Iw(ip, 8));
+    if (s.ipswcd >= 2) CdTrace("LEAVING NCDR01 : IP=" + rt::EditI(ip, 8));
     s.direction = 2;
     return;
   }
   ip += nw;
   if (ip - 1 > B(d)) B(d) = ip - 1;
   if (s.ipswcd >= 2) {
-    CdTrace("LEAVING NCDR01 : IP=" + Iw(ip, 8));
+    CdTrace("LEAVING NCDR01 : IP=" + rt::EditI(ip, 8));
     if (s.ipswcd >= 3 && nw < 50)
-      for (I8 i = 0; i < nw; ++i) Put(std::string(25, ' ') + Iw(a[i], 8));
+      for (I8 i = 0; i < nw; ++i) Put(std::string(25, ' ') + rt::EditI(a[i], 8));
   }
   s.direction = 2;
 }
@@ -326,20 +327,21 @@ void NCDR01(I8 ia, I8& ip, I8 nw, I8* a) {
 void NCDW01(I8 ia, I8& ip, I8 nw, I8* a) {
   State& s = S();
   if (s.ierr < 0) return;
-  if (s.ipswcd >= 2) CdTrace("ENTERING NCDW01 : IA=" + Iw(ia, 4) + " IP=" + Iw(ip, 7) + " NW=" + Iw(nw, 6));
+  if (s.ipswcd >= 2)
+    CdTrace("ENTERING NCDW01 : IA=" + rt::EditI(ia, 4) + " IP=" + rt::EditI(ip, 7) + " NW=" + rt::EditI(nw, 6));
   s.direction = 1;
   NCDR01(ia, ip, nw, a);
   if (s.ierr < 0) {
     Blank(3);
     Put(" *** ERROR RETURN FROM NCDW01 ***");
   }
-  if (s.ipswcd >= 2 || s.ierr > 0) CdTrace("LEAVING NCDW01 : IP=" + Iw(ip, 7));
+  if (s.ipswcd >= 2 || s.ierr > 0) CdTrace("LEAVING NCDW01 : IP=" + rt::EditI(ip, 7));
 }
 
 DhsInt ICDR00(I8 ia, I8 ip) {
   State& s = S();
   if (s.ierr < 0) return 0;
-  std::string entering = "ENTERING ICDR00 : IA=" + Iw(ia, 4) + " IP=" + Iw(ip, 7);
+  std::string entering = "ENTERING ICDR00 : IA=" + rt::EditI(ia, 4) + " IP=" + rt::EditI(ip, 7);
   if (s.ipswcd > 0) CdTrace(entering);
   I8 code = 0, value = 0;
   I8 d = s.k2 + 4 * ia;
@@ -370,19 +372,19 @@ DhsInt ICDR00(I8 ia, I8 ip) {
     Blank(3);
     Put(" *** ERROR RETURN FROM ICDR00 ***");
     Put("");
-    Put("     ERROR FLAG =" + Iw(code, 3));
+    Put("     ERROR FLAG =" + rt::EditI(code, 3));
     CdTrace(entering);
     return 0;
   }
-  if (s.ipswcd > 0) CdTrace("LEAVING ICDR00 : ICDR00=" + Iw(value, 8));
+  if (s.ipswcd > 0) CdTrace("LEAVING ICDR00 : ICDR00=" + rt::EditI(value, 8));
   return value;
 }
 
 void CDAC01(I8 iarr, I8& ip, I8 nw, I8 icd) {
   State& s = S();
   if (s.ierr < 0) return;
-  std::string entering =
-      "ENTERING CDAC01 : IARR=" + Iw(iarr, 6) + " IP=" + Iw(ip, 6) + " NW=" + Iw(nw, 6) + " ICD=" + Iw(icd, 6);
+  std::string entering = "ENTERING CDAC01 : IARR=" + rt::EditI(iarr, 6) + " IP=" + rt::EditI(ip, 6) +
+                         " NW=" + rt::EditI(nw, 6) + " ICD=" + rt::EditI(icd, 6);
   if (s.ipswcd > 0) CdTrace(entering);
   I8 piece = std::min<I8>(std::max<I8>(nw, 0), 300);
   std::fill(s.fill.begin(), s.fill.begin() + std::max<I8>(piece, 0), icd);
@@ -397,8 +399,8 @@ void CDAC01(I8 iarr, I8& ip, I8 nw, I8 icd) {
     Blank(3);
     Put(" *** ERROR RETURN FROM CDAC01 ***");
     Put("");
-    Put("     ERROR FLAG =" + Iw(-1, 3));
+    Put("     ERROR FLAG =" + rt::EditI(-1, 3));
     CdTrace(entering);
   }
-  if (s.ipswcd > 0) CdTrace("LEAVING CDAC01 : IP=" + Iw(ip, 6));
+  if (s.ipswcd > 0) CdTrace("LEAVING CDAC01 : IP=" + rt::EditI(ip, 6));
 }

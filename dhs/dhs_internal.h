@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dhs/dhs.h"
+#include "runtime/text/format.h"
+#include "runtime/text/ftext.h"
 
 namespace dhs {
 
@@ -120,9 +122,7 @@ void SizeWorkArea();
 // Output on the DHS print unit.
 void Put(std::string_view line);
 void Blank(int n = 1);
-std::string Iw(I8 v, int w);  // right-aligned in w columns, "*" when too wide
 std::string Fw(double v, int w, int d);
-std::string Pad(std::string_view s, size_t n);
 // A line through the page-controlled line writer of the print module.
 void Wr(std::string_view line);
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dhs/dhs_internal.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/system/units.h"
 
 namespace dhs {
@@ -76,12 +76,6 @@ void Blank(int n) {
   for (int i = 0; i < n; ++i) Put("");
 }
 
-std::string Iw(I8 v, int w) {
-  std::string t = std::to_string(v);
-  if (static_cast<int>(t.size()) > w) return std::string(static_cast<size_t>(w), '*');
-  return std::string(static_cast<size_t>(w) - t.size(), ' ') + t;
-}
-
 std::string Fw(double v, int w, int d) {
   char b[64];
   std::snprintf(b, sizeof b, "%*.*f", w, d, v);
@@ -90,14 +84,8 @@ std::string Fw(double v, int w, int d) {
   return t;
 }
 
-std::string Pad(std::string_view s, size_t n) {
-  std::string t(s.substr(0, std::min(s.size(), n)));
-  t.resize(n, ' ');
-  return t;
-}
-
 void Wr(std::string_view line) {
-  std::string t = Pad(line, 132);
+  std::string t = FPadded(line, 132);
   WRLINE(t, 132);
 }
 
@@ -119,48 +107,48 @@ void InjectWriteErrno(int err, int after) {
 
 namespace {
 
-std::string Name6(std::string_view n) { return Pad(n, 6); }
+std::string Name6(std::string_view n) { return FPadded(n, 6); }
 
 void PrintSet(std::string_view name, I8 v) {
   State& s = S();
   std::string l;
   if (name == "IERR")
-    l = "Error Flag:        IERR =" + Iw(v, 3);
+    l = "Error Flag:        IERR =" + rt::EditI(v, 3);
   else if (name == "IW")
-    l = "Print unit:        IW     =" + Iw(v, 6);
+    l = "Print unit:        IW     =" + rt::EditI(v, 6);
   else if (name == "MAXSUB")
-    l = "Submatrix size:    MAXSUB =" + Iw(v, 6);
+    l = "Submatrix size:    MAXSUB =" + rt::EditI(v, 6);
   else if (name == "NWORK")
-    l = "Real work area:    NWORK  =" + Iw(v, 8);
+    l = "Real work area:    NWORK  =" + rt::EditI(v, 8);
   else if (name == "NIWORK")
-    l = "Integer work area: NIWORK =" + Iw(v, 8);
+    l = "Integer work area: NIWORK =" + rt::EditI(v, 8);
   else if (name == "LENGT")
-    l = "Buffer area:       LENGT  =" + Iw(v, 12);
+    l = "Buffer area:       LENGT  =" + rt::EditI(v, 12);
   else if (name == "NWR")
-    l = "Buffer size:       NWR    =" + Iw(v, 6);
+    l = "Buffer size:       NWR    =" + rt::EditI(v, 6);
   else if (name == "LENEXT")
-    l = "Extended buffer:   LENEXT =" + Iw(v, 12);
+    l = "Extended buffer:   LENEXT =" + rt::EditI(v, 12);
   else if (name == "DIRTRA")
-    l = "Direct transfer:   IDRTRA =" + Iw(v, 6);
+    l = "Direct transfer:   IDRTRA =" + rt::EditI(v, 6);
   else if (name == "LZERO") {
     if (s.lzero == 0)
       l = "Files Not cleared: LZERO  = F";
     else
-      l = "Zeroing of files:  IZERO  =" + Iw(s.izero, 10);
+      l = "Zeroing of files:  IZERO  =" + rt::EditI(s.izero, 10);
   }
   if (!l.empty()) Put("     " + l);
 }
 
 void OpenTrace(I8 ncda, I8 nmdf, I8 nsf, I8 nwr, const I8* mnwsr, const I8* mnws, const I8* mcdfu, const I8* mmdfu,
                const I8* msfu) {
-  Put("     ENTERING OPEN00 : NCDA=" + Iw(ncda, 4) + " NMDF=" + Iw(nmdf, 4) + " NSF=" + Iw(nsf, 4) +
-      " NWR=" + Iw(nwr, 5));
+  Put("     ENTERING OPEN00 : NCDA=" + rt::EditI(ncda, 4) + " NMDF=" + rt::EditI(nmdf, 4) +
+      " NSF=" + rt::EditI(nsf, 4) + " NWR=" + rt::EditI(nwr, 5));
   auto list = [](const char* name, const I8* v, I8 n) {
     if (n <= 0 || v == nullptr) return;
     Put(std::string("     ") + name);
     std::string l;
     for (I8 i = 0; i < n; ++i) {
-      l += Iw(v[i], 6);
+      l += rt::EditI(v[i], 6);
       if ((i + 1) % 20 == 0) {
         Put("     " + l);
         l.clear();
@@ -185,7 +173,7 @@ void IDLE00() {}
 
 void VTXT00(FText text) {
   // Module "TIRPELD", version "8.3-11", date " 9-MAR-2009".
-  std::string t = "TIRPEL " + Pad("8.3-11", 7) + "/" + " 9-MAR-2009" + "/DP";
+  std::string t = "TIRPEL " + FPadded("8.3-11", 7) + "/" + " 9-MAR-2009" + "/DP";
   text.assign(t);
 }
 
@@ -193,12 +181,14 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
   State& s = S();
   // Called around every transfer by the toolkits: no heap work here.
   const std::string_view name = FTrim(cpar);
-  if (s.ipswal > 2) Put("Entering IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
+  if (s.ipswal > 2)
+    Put("Entering IDHS00: CPAR=" + Name6(name) + " IPAR=" + rt::EditI(ipar, 10) + " IOP=" + rt::EditI(iop, 4));
   auto done = [&] {
-    if (s.ipswal > 2) Put("Leaving IDHS00: CPAR=" + Name6(name) + " IPAR=" + Iw(ipar, 10) + " IOP=" + Iw(iop, 4));
+    if (s.ipswal > 2)
+      Put("Leaving IDHS00: CPAR=" + Name6(name) + " IPAR=" + rt::EditI(ipar, 10) + " IOP=" + rt::EditI(iop, 4));
   };
   if (iop != 1 && iop != 2) {
-    Put("Option value not recognized :" + Iw(iop, 10));
+    Put("Option value not recognized :" + rt::EditI(iop, 10));
     done();
     return;
   }
@@ -322,7 +312,7 @@ void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* m
     Blank(3);
     Put(" *** ERROR RETURN FROM OPEN00 ***");
     Put("");
-    Put("     ERROR FLAG =" + Iw(code, 3));
+    Put("     ERROR FLAG =" + rt::EditI(code, 3));
     OpenTrace(ncda, nmdf, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
     if (s.ipswal > 2) Put("LEAVING OPEN00");
     IDLE00();
@@ -405,7 +395,8 @@ void SCRH00(I8 /*nwr*/, const I8* /*mmdfu*/, const I8* /*lmax*/) {
 void EXTM11(const double* a, double* b, I8 ma, I8 na, I8 mb, I8 nb, I8 ia, I8 ja, I8& ierr) {
   State& s = S();
   ierr = 0;
-  std::string vals = Iw(ma, 5) + Iw(na, 5) + Iw(mb, 5) + Iw(nb, 5) + Iw(ia, 5) + Iw(ja, 5);
+  std::string vals =
+      rt::EditI(ma, 5) + rt::EditI(na, 5) + rt::EditI(mb, 5) + rt::EditI(nb, 5) + rt::EditI(ia, 5) + rt::EditI(ja, 5);
   if (s.ipsw[0] > 0) {
     Put("");
     Put(" ENTERING TIRPEL ROUTINE EXTM11 WITH MA,NA,MB,NB,IA,JA=" + vals);
@@ -416,7 +407,7 @@ void EXTM11(const double* a, double* b, I8 ma, I8 na, I8 mb, I8 nb, I8 ia, I8 ja
     ierr = -1;
     Put("");
     Put(" *** ERROR RETURN FROM TIRPEL ROUTINE EXTM11 ***");
-    Put("     ERROR FLAG IERR = " + Iw(ierr, 4));
+    Put("     ERROR FLAG IERR = " + rt::EditI(ierr, 4));
     Put("");
     Put(" ENTERING TIRPEL ROUTINE EXTM11 WITH MA,NA,MB,NB,IA,JA=" + vals);
     return;

@@ -211,7 +211,7 @@ void ReadReport(const char* name, I8 code, I8 status, I8 ifile, I8 ipt, I8 nw, b
     case -3: msg = "Attempt to read outside written data."; break;
     case -5: msg = "Pointer is not a sector boundary on direct transfer."; break;
     case -6:
-    case -7: msg = "Error status from direct transfer routine." + Iw(status, 8); break;
+    case -7: msg = "Error status from direct transfer routine." + rt::EditI(status, 8); break;
     case -8: msg = "Error in file control information."; break;
     case -9: msg = "Unable to convert integer data."; break;
     default: break;
@@ -233,15 +233,16 @@ void ReadReport(const char* name, I8 code, I8 status, I8 ifile, I8 ipt, I8 nw, b
     header();
   }
   Put("");
-  Put("     ERROR FLAG =" + Iw(code, 3));
+  Put("     ERROR FLAG =" + rt::EditI(code, 3));
   Put("");
-  Put(std::string("     ENTERING ") + name + " : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 8));
+  Put(std::string("     ENTERING ") + name + " : IFILE=" + rt::EditI(ifile, 4) + " IPT=" + rt::EditI(ipt, 15) +
+      " NW=" + rt::EditI(nw, 8));
   s.pk.op = 3;
   if (s.ipswmd > 0) TRAC02(0);
   IDLE00();
   if (s.ipswmd > 0) {
     Put("");
-    Put(std::string("     LEAVING ") + name + " : IPT=" + Iw(ipt, 15));
+    Put(std::string("     LEAVING ") + name + " : IPT=" + rt::EditI(ipt, 15));
   }
 }
 
@@ -296,7 +297,8 @@ void MARS02(I8 ifile, I8& ipt, I8 nw, float* a) {
   if (s.ierr < 0) return;
   if (s.ipswmd > 0) {
     Put("");
-    Put("     ENTERING MARS02 : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 8));
+    Put("     ENTERING MARS02 : IFILE=" + rt::EditI(ifile, 4) + " IPT=" + rt::EditI(ipt, 15) +
+        " NW=" + rt::EditI(nw, 8));
   }
   I8 code = 0, status = 0, out = ipt;
   if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1))
@@ -315,7 +317,7 @@ void MARS02(I8 ifile, I8& ipt, I8 nw, float* a) {
   ipt = out;
   if (s.ipswmd > 0 && nw > 0) {
     Put("");
-    Put("     LEAVING MARS02 : IPT=" + Iw(ipt, 15));
+    Put("     LEAVING MARS02 : IPT=" + rt::EditI(ipt, 15));
   }
 }
 
@@ -339,7 +341,8 @@ void ReadLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, void* dst, bool i
   if (s.ierr < 0) return;
   if (s.ipswmd > 0) {
     Put("");
-    Put(std::string("     ENTERING ") + name + " : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 8));
+    Put(std::string("     ENTERING ") + name + " : IFILE=" + rt::EditI(ifile, 4) + " IPT=" + rt::EditI(ipt, 15) +
+        " NW=" + rt::EditI(nw, 8));
   }
   I8 code = 0, status = 0, out = ipt;
   bool done = false;
@@ -379,7 +382,7 @@ void ReadLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, void* dst, bool i
   ipt = out;
   if (s.ipswmd > 0 && nw > 0) {
     Put("");
-    Put(std::string("     LEAVING ") + name + " : IPT=" + Iw(ipt, 15));
+    Put(std::string("     LEAVING ") + name + " : IPT=" + rt::EditI(ipt, 15));
   }
 }
 
@@ -398,14 +401,15 @@ std::string WriteMessage(I8 code, I8 ifile, I8 status, I8 k) {
     case -2: return "Error in input argument.";
     case -4: return "Attempt to write outside file limit.";
     case -5: return "Pointer is not a sector boundary on direct transfer.";
-    case -6: return "Error status from direct transfer routine." + Iw(status, 8);
+    case -6: return "Error status from direct transfer routine." + rt::EditI(status, 8);
     case -7:
-      return "Unable to increase file size. IST=" + Iw(status, 8) + " INDF=" + Iw(k > 0 ? INDU_OF(k) : 0, 5) +
-             " MRC=" + Iw(k > 0 ? MRC(k) : 0, 12) + "KMAX=" + Iw(k > 0 ? KMAX(k) : 0, 12);
+      return "Unable to increase file size. IST=" + rt::EditI(status, 8) +
+             " INDF=" + rt::EditI(k > 0 ? INDU_OF(k) : 0, 5) + " MRC=" + rt::EditI(k > 0 ? MRC(k) : 0, 12) +
+             "KMAX=" + rt::EditI(k > 0 ? KMAX(k) : 0, 12);
     case -8: return "Error in file control information.";
     case -9: return "Unable to convert integer data.";
-    case -218: return "File is not open. IFILE" + Iw(ifile, 4);
-    case -219: return "File is protected against writing. IFILE=" + Iw(ifile, 4);
+    case -218: return "File is not open. IFILE" + rt::EditI(ifile, 4);
+    case -219: return "File is protected against writing. IFILE=" + rt::EditI(ifile, 4);
     default: return std::string();
   }
 }
@@ -417,15 +421,15 @@ void WriteReport(const char* name, I8 code, I8 status, I8 ifile, I8 ipt, I8 nw) 
   Blank(2);
   Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
   if (!msg.empty()) Put("     " + msg);
-  Put("     ERROR FLAG =" + Iw(code, 3));
+  Put("     ERROR FLAG =" + rt::EditI(code, 3));
   if (code != -219) {
-    Put("     Input arguments: IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) + "  NW=" + Iw(nw, 10) +
-        "  MRC=" + Iw(k > 0 ? MRC(k) : 0, 12));
+    Put("     Input arguments: IFILE=" + rt::EditI(ifile, 4) + "  IPT=" + rt::EditI(ipt, 12) +
+        "  NW=" + rt::EditI(nw, 10) + "  MRC=" + rt::EditI(k > 0 ? MRC(k) : 0, 12));
     s.pk.op = 3;
     if (s.ipswmd > 0) TRAC02(0);
   }
   IDLE00();
-  if (code != -219 || s.ipswmd >= 2) Put(std::string("     LEAVING ") + name + " : IPT=" + Iw(ipt, 12));
+  if (code != -219 || s.ipswmd >= 2) Put(std::string("     LEAVING ") + name + " : IPT=" + rt::EditI(ipt, 12));
 }
 
 // Writes c DHS words at DHS word p of file k. 0 or a code.
@@ -498,7 +502,8 @@ void MAWS02(I8 ifile, I8& ipt, I8 nw, const float* a) {
   if (s.ierr < 0) return;
   if (s.ipswmd > 0) {
     Put("");
-    Put("     ENTERING MAWS02 : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 10));
+    Put("     ENTERING MAWS02 : IFILE=" + rt::EditI(ifile, 4) + " IPT=" + rt::EditI(ipt, 15) +
+        " NW=" + rt::EditI(nw, 10));
   }
   I8 code = 0, status = 0, out = ipt;
   if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1))
@@ -514,24 +519,24 @@ void MAWS02(I8 ifile, I8& ipt, I8 nw, const float* a) {
     Put("");
     Put("     " + WriteMessage(code, ifile, status, k));
     Put("");
-    Put("     ERROR FLAG =" + Iw(code, 5));
+    Put("     ERROR FLAG =" + rt::EditI(code, 5));
     if (code != -219) {
-      Put("     ENTERING MAWS02 : IFILE=" + Iw(ifile, 4) + " IPT=" + Iw(ipt, 15) + " NW=" + Iw(nw, 10) +
-          Iw(k > 0 ? MRC(k) : 0, 15));
+      Put("     ENTERING MAWS02 : IFILE=" + rt::EditI(ifile, 4) + " IPT=" + rt::EditI(ipt, 15) +
+          " NW=" + rt::EditI(nw, 10) + rt::EditI(k > 0 ? MRC(k) : 0, 15));
       s.pk.op = 3;
       TRAC02(0);
     }
     IDLE00();
     if (s.ipswmd > 0) {
       Put("");
-      Put("     LEAVING MAWS02 : IPT=" + Iw(ipt, 15) + " IPV=" + Iw(0, 15));
+      Put("     LEAVING MAWS02 : IPT=" + rt::EditI(ipt, 15) + " IPV=" + rt::EditI(0, 15));
     }
     return;
   }
   ipt = out;
   if (s.ipswmd > 0 && nw > 0) {
     Put("");
-    Put("     LEAVING MAWS02 : IPT=" + Iw(ipt, 15) + " IPV=" + Iw(0, 15));
+    Put("     LEAVING MAWS02 : IPT=" + rt::EditI(ipt, 15) + " IPV=" + rt::EditI(0, 15));
   }
 }
 
@@ -542,12 +547,13 @@ void WriteLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, const void* src,
   if (s.ierr < 0) return;
   if (s.ipswmd >= 2) {
     Put("");
-    Put(std::string("     ENTERING ") + name + ": IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) +
-        "  NW=" + Iw(nw, 10));
+    Put(std::string("     ENTERING ") + name + ": IFILE=" + rt::EditI(ifile, 4) + "  IPT=" + rt::EditI(ipt, 12) +
+        "  NW=" + rt::EditI(nw, 10));
   }
   if (s.ipswmd >= 1 && nw >= 10000) {
     Put("");
-    Put("     Large MD transfer:  IFILE=" + Iw(ifile, 4) + "  IPT=" + Iw(ipt, 12) + "  NW=" + Iw(nw, 10));
+    Put("     Large MD transfer:  IFILE=" + rt::EditI(ifile, 4) + "  IPT=" + rt::EditI(ipt, 12) +
+        "  NW=" + rt::EditI(nw, 10));
     IDLE00();
   }
   I8 code = 0, status = 0, out = ipt;
@@ -592,7 +598,7 @@ void WriteLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, const void* src,
     return;
   }
   ipt = out;
-  if (s.ipswmd >= 2 && nw > 0) Put(std::string("     LEAVING ") + name + " : IPT=" + Iw(ipt, 12));
+  if (s.ipswmd >= 2 && nw > 0) Put(std::string("     LEAVING ") + name + " : IPT=" + rt::EditI(ipt, 12));
 }
 
 }  // namespace
@@ -613,10 +619,10 @@ bool HelperFile(const char* name, I8 ifile) {
   Blank(3);
   Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
   Put("");
-  Put("     ERROR FLAG =" + Iw(-1, 3));
+  Put("     ERROR FLAG =" + rt::EditI(-1, 3));
   if (std::string(name) == "NWSI02") {
     Put("");
-    Put("      IFILE=" + Iw(ifile, 5));
+    Put("      IFILE=" + rt::EditI(ifile, 5));
   }
   return false;
 }
@@ -649,17 +655,17 @@ void MDCI02(I8 ifile, I8& ip, I8 nw, I8 value) {
   I8 ip0 = ip;
   if (s.ipswmd > 2) {
     Put("");
-    Put("     ENTERING MDCI02 : IFILE=" + Iw(ifile, 6) + " IP=" + Iw(ip, 6) + " NW=" + Iw(nw, 6) +
-        " I =" + Iw(value, 10));
+    Put("     ENTERING MDCI02 : IFILE=" + rt::EditI(ifile, 6) + " IP=" + rt::EditI(ip, 6) + " NW=" + rt::EditI(nw, 6) +
+        " I =" + rt::EditI(value, 10));
   }
   auto report = [&] {
     s.ierr = -1;
     Blank(3);
     Put(" *** ERROR RETURN FROM MDCI02 ***");
     Put("");
-    Put("     ERROR FLAG =" + Iw(-1, 3));
-    Put("     ENTERING MDCI02 : IFILE=" + Iw(ifile, 6) + " IP=" + Iw(ip0, 6) + " NW=" + Iw(nw, 6) +
-        " I =" + Iw(value, 10));
+    Put("     ERROR FLAG =" + rt::EditI(-1, 3));
+    Put("     ENTERING MDCI02 : IFILE=" + rt::EditI(ifile, 6) + " IP=" + rt::EditI(ip0, 6) + " NW=" + rt::EditI(nw, 6) +
+        " I =" + rt::EditI(value, 10));
   };
   I8 b = NWSI02(ifile);
   if (s.ierr < 0) return report();
@@ -708,7 +714,7 @@ void MDCI02(I8 ifile, I8& ip, I8 nw, I8 value) {
   if (s.ierr < 0) return report();
   if (s.ipswmd > 2) {
     Put("");
-    Put("     LEAVING MDCI02 : IP=" + Iw(ip, 6));
+    Put("     LEAVING MDCI02 : IP=" + rt::EditI(ip, 6));
   }
 }
 

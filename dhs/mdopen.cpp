@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dhs/dhs_internal.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 
 using namespace dhs;
@@ -98,7 +98,7 @@ void MaopFail(I8 code) {
   s.ierr = code;
   Blank(3);
   Put(" *** ERROR RETURN FROM MAOP02 ***");
-  Put("     ERROR FLAG =" + Iw(code, 8));
+  Put("     ERROR FLAG =" + rt::EditI(code, 8));
   IDLE00();
 }
 
@@ -162,7 +162,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   if (s.ierr < 0) return;
   I8 iff = ifil % (I8{1} << 30);
   if (iff < 1 || iff > NMDF()) {
-    Put(" *** FILE NUMBER IS WRONG" + Iw(iff, 8) + " MAXIMUM" + Iw(NMDF(), 8));
+    Put(" *** FILE NUMBER IS WRONG" + rt::EditI(iff, 8) + " MAXIMUM" + rt::EditI(NMDF(), 8));
     return MaopFail(-202);
   }
   I8 k = kNwfe * iff;
@@ -180,7 +180,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
     code = 6;
   s.maop_status = code;
   if (KMAX(k) != 0 && s.md_opened[static_cast<size_t>(iff)]) {
-    Put(" *** File is open, IFILE:" + Iw(iff, 5));
+    Put(" *** File is open, IFILE:" + rt::EditI(iff, 5));
     return MaopFail(-208);
   }
   if (KMAX(k) != 0) {
@@ -191,14 +191,14 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
     if (s.ierr < 0) return MaopFail(s.ierr);
   }
   if (nws == 0) {
-    Put("*** NWS=0 I=" + Iw(iff, 8) + " ILLEGAL FOR STANDARD VERSION ***");
+    Put("*** NWS=0 I=" + rt::EditI(iff, 8) + " ILLEGAL FOR STANDARD VERSION ***");
     return MaopFail(-206);
   }
   I8 bs = nws < 0 ? -nws : (nws == 1 ? s.nwr : nws);
   if (code == 1) {
     I8 r = DAOP00(name, 1);
     if (r < 0) {
-      Wr("     RENAME failed, IER = " + Iw(r, 10));
+      Wr("     RENAME failed, IER = " + rt::EditI(r, 10));
       return MaopFail(-205);
     }
   }
@@ -208,8 +208,8 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   if (r < 0) {
     s.ierr = r;
     if (s.ipswmd != -1) {
-      Put(" *** MD-FILE" + Iw(iff, 5) + " NOT OPENED. UNIT" + Iw(iunit, 4) + " INDEX" + Iw(indu, 4) +
-          " STATUS:" + Iw(r, 8));
+      Put(" *** MD-FILE" + rt::EditI(iff, 5) + " NOT OPENED. UNIT" + rt::EditI(iunit, 4) + " INDEX" +
+          rt::EditI(indu, 4) + " STATUS:" + rt::EditI(r, 8));
       Put("                  NAME   " + std::string(FTrim(name)));
       Put("                  STATUS " + st);
       const char* why = nullptr;
@@ -232,8 +232,8 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
     return MaopFail(r);
   }
   if (s.ipswmd >= 0) {
-    Put("     MD-FILE" + Iw(iff, 5) + " OPENED ON UNIT" + Iw(iunit, 4) + " WITH INDEX" + Iw(indu, 4) +
-        " MAX LENGTH=" + Iw(mx, 15) + " WORDS AND BLOCKSIZE=" + Iw(bs, 6));
+    Put("     MD-FILE" + rt::EditI(iff, 5) + " OPENED ON UNIT" + rt::EditI(iunit, 4) + " WITH INDEX" +
+        rt::EditI(indu, 4) + " MAX LENGTH=" + rt::EditI(mx, 15) + " WORDS AND BLOCKSIZE=" + rt::EditI(bs, 6));
     Put(std::string(17, ' ') + " NAME   " + std::string(FTrim(name)) + " STATUS " + st);
   }
   if (nws >= 2)
@@ -270,7 +270,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
       if (h.name == "TIRPEL  " || (first && FirstRecordName(h.name))) {
         if (h.name == "TIRPEL  " && (h.n < 3 || h.n > 10)) {
           std::string l =
-              " *** Integer data type in file:" + Iw(h.n, 8) + " cannot be processed by this library version.";
+              " *** Integer data type in file:" + rt::EditI(h.n, 8) + " cannot be processed by this library version.";
           Put(l);
           Wr(l);
           return MaopFail(-204);
@@ -287,8 +287,8 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
           if (s.nspi == 2 && h.n >= 6) MRC(k) = Join(word(5), word(6));
         } else if (h.n >= 4) {
           if (word(4) != 1) {
-            std::string l =
-                " *** Integer data type in file:" + Iw(word(4), 8) + " cannot be processed by this library version.";
+            std::string l = " *** Integer data type in file:" + rt::EditI(word(4), 8) +
+                            " cannot be processed by this library version.";
             Put(l);
             Wr(l);
             return MaopFail(-204);
@@ -339,7 +339,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
         MAOP02((-link) / kNwfe, ext_nws, iunit, ext, est.text());
         if (s.ierr < 0) return;
       } else if (h.name == "RESULTS ") {
-        if (s.ipswmd > 0) Put("     MD-FILE" + Iw(iff, 5) + " Is Tirpel direct access Results file.");
+        if (s.ipswmd > 0) Put("     MD-FILE" + rt::EditI(iff, 5) + " Is Tirpel direct access Results file.");
       } else if (h.name == "IEXT    ") {
         I8 to = word(3);
         if (NIPREA(k) / 1000 == 2 && h.n >= 4) to = Join(word(3), word(4));
@@ -363,7 +363,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   if (tirpel || st == "EMPTY" || st == "SCRATCH" || st == "UNKNOWN") {
     NIPREA(k) = 1000 * s.nspi + NIPREA(k) % 1000;
     I8 pos = 1;
-    WriteRecord(iff, pos, tirpel ? "TIRPEL  " : Pad(st, 8), LengthValues(k, tirpel));
+    WriteRecord(iff, pos, tirpel ? "TIRPEL  " : FPadded(st, 8), LengthValues(k, tirpel));
     if (tirpel) {
       std::vector<std::int32_t> fname = PackName(name, kNameChars);
       fname.insert(fname.begin(), static_cast<std::int32_t>(fname.size() + 1));
@@ -398,7 +398,8 @@ void CLOS02() {
         I8 code = st == -7 ? -7 : -1;
         if (st == -7) {
           Put("     Unable to extend file when writing.");
-          Put("     Buffer index" + Iw(p, 8) + " File address" + Iw(ADDR(p), 12) + " MRC" + Iw(MRC(f), 12));
+          Put("     Buffer index" + rt::EditI(p, 8) + " File address" + rt::EditI(ADDR(p), 12) + " MRC" +
+              rt::EditI(MRC(f), 12));
         }
         IDLE00();
         if (first_error == 0) first_error = code;
@@ -417,7 +418,7 @@ void CLOS02() {
     s.ierr = first_error;
     Put("");
     Put(" *** ERROR RETURN FROM CLOS02 ***");
-    Put("     ERROR FLAG =" + Iw(first_error, 3));
+    Put("     ERROR FLAG =" + rt::EditI(first_error, 3));
   }
   if (s.ipswcd > 0 || s.ipswmd > 0) Put("     LEAVING CLOS02");
 }
@@ -429,7 +430,7 @@ void MaclFail(I8 code) {
   s.ierr = code;
   Blank(3);
   Put(" *** ERROR RETURN FROM MACL02 ***");
-  Put("     ERROR FLAG =" + Iw(code, 5));
+  Put("     ERROR FLAG =" + rt::EditI(code, 5));
 }
 
 // Writes back and frees the buffers of file k. 0 or a code.
@@ -438,7 +439,7 @@ I8 FlushFile(I8 k) {
   if (W(k, 11) != 0) {
     I8 st = CompleteWriteBehind(k);
     if (st < 0) {
-      Put(" *** Error from finish of asyncronous transfer. IST:" + Iw(st, 6));
+      Put(" *** Error from finish of asyncronous transfer. IST:" + rt::EditI(st, 6));
       return -211;
     }
   }
@@ -446,14 +447,14 @@ I8 FlushFile(I8 k) {
   I8 code = 0;
   for (I8 p = B(k - 1); p != k;) {
     if (++n > NBUF() || p < NEXT()) {
-      Put("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + Iw(n, 8));
+      Put("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + rt::EditI(n, 8));
       return -204;
     }
     I8 next = B(p - 1);
     if (OWNER(p) > 0) {
       I8 st = IOUT00(INDU_OF(k), s.nwr, DATA(p), ADDR(p), INDU_OF(k));
       if (st != s.nwr) {
-        Put(" *** Error writing buffer to disk. IST:" + Iw(st, 6));
+        Put(" *** Error writing buffer to disk. IST:" + rt::EditI(st, 6));
         if (code == 0) code = st == -7 ? -7 : -2;
         p = next;
         continue;  // the other buffers are still written
@@ -461,8 +462,8 @@ I8 FlushFile(I8 k) {
     }
     if (!HashLeave(p)) {
       I8 h = HashOf(p);
-      Put(" MACL02 Undetected error in hashing table." + Iw(h, 8) + Iw(IXHASH(), 8) + Iw(HashEntry(h), 8) + Iw(p, 8) +
-          Iw(NBUF(), 8) + Iw(ADDR(p), 12));
+      Put(" MACL02 Undetected error in hashing table." + rt::EditI(h, 8) + rt::EditI(IXHASH(), 8) +
+          rt::EditI(HashEntry(h), 8) + rt::EditI(p, 8) + rt::EditI(NBUF(), 8) + rt::EditI(ADDR(p), 12));
       TRAC02(0);
       HCHK02();
       IDLE00();
@@ -489,7 +490,7 @@ void MACL02(I8 ifil) {
   I8 iff = ifil % (I8{1} << 30);
   if (s.ipswmd > 2) {
     Put("");
-    Put("     ENTERING MACL02 : IFIL=" + Iw(iff, 5));
+    Put("     ENTERING MACL02 : IFIL=" + rt::EditI(iff, 5));
   }
   if (iff == 0) {
     I8 code = 0;
@@ -523,15 +524,15 @@ void MACL02(I8 ifil) {
     return finish();
   }
   if (iff < 0 || iff > NMDF()) {
-    Put(" *** FILE NUMBER IS WRONG" + Iw(iff, 8) + " MAXIMUM" + Iw(NMDF(), 8));
+    Put(" *** FILE NUMBER IS WRONG" + rt::EditI(iff, 8) + " MAXIMUM" + rt::EditI(NMDF(), 8));
     MaclFail(-201);
     return finish();
   }
   I8 k = kNwfe * iff;
   if (KMAX(k) == 0) {
     s.ierr = 209;
-    Put(" *** MD-FILE" + Iw(iff, 5) + " IS NOT OPEN.     NIPREA" + Iw(NIPREA(k), 4) + " MRC" + Iw(MRC(k), 12) +
-        " KMAX" + Iw(KMAX(k), 12));
+    Put(" *** MD-FILE" + rt::EditI(iff, 5) + " IS NOT OPEN.     NIPREA" + rt::EditI(NIPREA(k), 4) + " MRC" +
+        rt::EditI(MRC(k), 12) + " KMAX" + rt::EditI(KMAX(k), 12));
     return finish();
   }
   I8 code = 0;
@@ -554,6 +555,6 @@ void MACL02(I8 ifil) {
     k = ext > 0 ? ext : 0;
   }
   if (code) MaclFail(code);
-  if (s.ipswmd > 2) Put("     LEAVING MACL02 : NW=" + Iw(0, 8));
+  if (s.ipswmd > 2) Put("     LEAVING MACL02 : NW=" + rt::EditI(0, 8));
   finish();
 }

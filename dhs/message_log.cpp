@@ -55,15 +55,15 @@ void CMSG00(std::string_view text) {
   std::tm tm{};
   localtime_r(&now, &tm);
   auto two = [](int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); };
-  std::string rec = " " + std::string(text) + " DATE" + Iw(tm.tm_mday, 3) + "/" + two(tm.tm_mon + 1) + "-" +
-                    Iw(tm.tm_year + 1900, 4) + " TIME" + Iw(tm.tm_hour, 3) + ":" + two(tm.tm_min) + ":" +
+  std::string rec = " " + std::string(text) + " DATE" + rt::EditI(tm.tm_mday, 3) + "/" + two(tm.tm_mon + 1) + "-" +
+                    rt::EditI(tm.tm_year + 1900, 4) + " TIME" + rt::EditI(tm.tm_hour, 3) + ":" + two(tm.tm_min) + ":" +
                     two(tm.tm_sec);
   if (AppendRecord(rec)) Put(rec);
 }
 
 DhsInt MSGA00(std::string_view text, DhsInt /*unused*/) {
   State& s = S();
-  std::string t = Pad(text, 120);
+  std::string t = FPadded(text, 120);
   Put(" " + t);
   if (s.log_unit <= 0) {
     Put(" ROUTINE MSGA00 CALLED:");

@@ -105,7 +105,7 @@ void BUOP01() {
       s.ext_last = (d + bytes) / s.nbyin - 1;
       if ((s.ext_last - s.ext_firstp) / lbuf <= 0) {
         Put("   * WARNING FROM BUOP01 * EXTENDED BUFFER AREA NOT ALLOCATED.");
-        Put("     REQUESTED BYTES:" + Iw(bytes, 10) + "  GRANTED BYTES:" + Iw(bytes, 10));
+        Put("     REQUESTED BYTES:" + rt::EditI(bytes, 10) + "  GRANTED BYTES:" + rt::EditI(bytes, 10));
       }
     }
   }
@@ -122,12 +122,12 @@ void BUOP01() {
   if (nb0 < 3) {
     s.ierr = -5;
     Blank(3);
-    Put(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =" + Iw(-5, 3));
+    Put(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =" + rt::EditI(-5, 3));
     Put("");
-    Put("     Insufficient buffer area: LENGTH=" + Iw(s.lengt, 6) + " NEXT=" + Iw(NEXT(), 5) +
-        " LNGTBF=" + Iw(lbuf, 5));
-    Put("     BUFFER AREA=" + Iw(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + Iw(s.nwr, 6) +
-        " NUMBER OF BUFFERS=" + Iw(NBUF(), 5));
+    Put("     Insufficient buffer area: LENGTH=" + rt::EditI(s.lengt, 6) + " NEXT=" + rt::EditI(NEXT(), 5) +
+        " LNGTBF=" + rt::EditI(lbuf, 5));
+    Put("     BUFFER AREA=" + rt::EditI(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + rt::EditI(s.nwr, 6) +
+        " NUMBER OF BUFFERS=" + rt::EditI(NBUF(), 5));
     Put("");
     Put("     LEAVING BUOP01");
     IDLE00();
@@ -151,7 +151,7 @@ void BUOP01() {
   B(ix) = nx >= 3 ? s.ext_firstp : 0;
   NEXT() = NEXT() + c + 2;
   for (I8 i = 0; i < c; ++i) B(ix + 3 + i) = 0;
-  if (s.ipswal >= 0) Put("     HASHING TABLE WITH " + Iw(c, 6) + " ENTRIES AT INDEX" + Iw(ix, 5));
+  if (s.ipswal >= 0) Put("     HASHING TABLE WITH " + rt::EditI(c, 6) + " ENTRIES AT INDEX" + rt::EditI(ix, 5));
   I8 nb = (s.lengt - NEXT() - 199) / lbuf;
   NEXT() = NEXT() + 2;
   NBUF() = nb;
@@ -163,8 +163,8 @@ void BUOP01() {
   s.nb_work = std::max<I8>(nb, 0);
   s.nb_ext = 0;
   if (s.ipswal >= 0)
-    Put("     BUFFER AREA=" + Iw(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + Iw(s.nwr, 6) +
-        " NUMBER OF BUFFERS=" + Iw(NBUF(), 5));
+    Put("     BUFFER AREA=" + rt::EditI(s.lengt - NEXT(), 8) + " BUFFER SIZE=" + rt::EditI(s.nwr, 6) +
+        " NUMBER OF BUFFERS=" + rt::EditI(NBUF(), 5));
   if (nx >= 3) {
     for (I8 k = 0; k < nx; ++k) {
       I8 p = s.ext_firstp + k * lbuf;
@@ -172,8 +172,8 @@ void BUOP01() {
       LinkTail(ix, p);
     }
     if (s.ipswal >= 0) {
-      Put("     EXTENDED BUFFER AREA=" + Iw(s.ext_last - s.ext_firstp + 1, 12) + " BUFFER SIZE=" + Iw(s.nwr, 6) +
-          " NUMBER OF BUFFERS=" + Iw(nx, 5));
+      Put("     EXTENDED BUFFER AREA=" + rt::EditI(s.ext_last - s.ext_firstp + 1, 12) +
+          " BUFFER SIZE=" + rt::EditI(s.nwr, 6) + " NUMBER OF BUFFERS=" + rt::EditI(nx, 5));
       Put("");
     }
     NBUF() += nx;
@@ -189,11 +189,11 @@ DhsInt IBTS02(I8 k, I8 ist, I8& u) {
   State& s = S();
   I8 nwh = Nwhash();
   if (IXHASH() <= 0 || nwh <= 0) {
-    Put(" *** ERROR Hashing table is corrupted. IXHASH:" + Iw(IXHASH(), 8) + " NWHASH:" + Iw(nwh, 8));
+    Put(" *** ERROR Hashing table is corrupted. IXHASH:" + rt::EditI(IXHASH(), 8) + " NWHASH:" + rt::EditI(nwh, 8));
     return 0;
   }
   if (s.nwr <= 0) {
-    Put(" *** ERROR NWR is wrong: " + Iw(s.nwr, 8));
+    Put(" *** ERROR NWR is wrong: " + rt::EditI(s.nwr, 8));
     return 0;
   }
   I8 v = Mod(ist, s.nwr);
@@ -222,8 +222,8 @@ DhsInt IBTS02(I8 k, I8 ist, I8& u) {
       if (p < k) {
         if (p == 0) return c;
         s.ierr = -1;
-        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + Iw(-1, 4));
-        Put("     A buffer in front of control packet. INDX:" + Iw(k, 8) + " LAD:" + Iw(p, 12));
+        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rt::EditI(-1, 4));
+        Put("     A buffer in front of control packet. INDX:" + rt::EditI(k, 8) + " LAD:" + rt::EditI(p, 12));
         IDLE00();
         s.ipswmd = 4;
         s.pk.op = 3;
@@ -243,8 +243,8 @@ DhsInt IBTS02(I8 k, I8 ist, I8& u) {
       }
       if (++n > NBUF()) {
         s.ierr = -2;
-        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + Iw(-2, 4));
-        Put("     Chain of buffers is linked in loop. N:" + Iw(n, 8));
+        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rt::EditI(-2, 4));
+        Put("     Chain of buffers is linked in loop. N:" + rt::EditI(n, 8));
         IDLE00();
         return 0;
       }
@@ -271,8 +271,8 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
   } else if (B(ix - 1) > ix && B(ix - 2) > ix) {
     i = B(ix - 1);
     if (s.ipswmd < -3)
-      Put(" IBGT02 FREE BUFFER: I=" + Iw(h, 6) + " K=" + Iw(OWNER(i), 6) + " LAD=" + Iw(i, 6) + Iw(B(i - 1), 6) +
-          Iw(B(i - 2), 6));
+      Put(" IBGT02 FREE BUFFER: I=" + rt::EditI(h, 6) + " K=" + rt::EditI(OWNER(i), 6) + " LAD=" + rt::EditI(i, 6) +
+          rt::EditI(B(i - 1), 6) + rt::EditI(B(i - 2), 6));
     Unlink(i);
     LinkFront(h, i);
     s.pk.indi = i;
@@ -290,8 +290,9 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
       consider(B(s.k1 - 2));
       for (I8 j = 1; j <= s.ncda; ++j) consider(B(s.k2 + 4 * j - 2));
       if (s.ipswmd < -3)
-        Put(" IBGT02 STOLEN BUFFER: I=" + Iw(h, 6) + " K=" + Iw(s.ncda > 0 ? s.k2 + 4 * s.ncda : s.k2, 6) +
-            " LAD=" + Iw(i, 6) + Iw(B(i - 1), 6) + Iw(B(i - 2), 6));
+        Put(" IBGT02 STOLEN BUFFER: I=" + rt::EditI(h, 6) +
+            " K=" + rt::EditI(s.ncda > 0 ? s.k2 + 4 * s.ncda : s.k2, 6) + " LAD=" + rt::EditI(i, 6) +
+            rt::EditI(B(i - 1), 6) + rt::EditI(B(i - 2), 6));
     }
   }
   s.pk.indi = i;
@@ -303,9 +304,10 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
     if (st < 0) {
       Blank(3);
       Put(" *** ERROR RETURN FROM IBGT02 ***");
-      Put("     ERROR FLAG =" + Iw(st, 3));
+      Put("     ERROR FLAG =" + rt::EditI(st, 3));
       Put("     Wrong status from asynchronous IO ");
-      Put("     Buffer index" + Iw(OWNER(w), 8) + " File address" + Iw(ADDR(w), 12) + " MRC" + Iw(MRC(f), 12));
+      Put("     Buffer index" + rt::EditI(OWNER(w), 8) + " File address" + rt::EditI(ADDR(w), 12) + " MRC" +
+          rt::EditI(MRC(f), 12));
       IDLE00();
       return -(st < 0 ? -st : st);
     }
@@ -329,14 +331,15 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
       I8 indu = INDU_OF(o);
       I8 st = IOUT00(indu, s.nwr, DATA(i), ADDR(i), indu);
       if (st != s.nwr) {
-        Put(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE" + Iw(st, 10) + Iw(a, 10) + Iw(s.nwr, 10));
+        Put(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE" + rt::EditI(st, 10) + rt::EditI(a, 10) +
+            rt::EditI(s.nwr, 10));
         s.ipswmd = 3;
         s.pk.op = 3;
         TRAC02(3);
         s.ipswmd = 0;
         if (st == -7) s.ierr = -7;
-        Wr("     Error writing to file" + Iw(o / kNwfe, 2) + " at pointer" + Iw(ADDR(i), 20) + " length" +
-           Iw(s.nwr, 10) + " file size" + Fw(SizeGb(ADDR(i)), 8, 3) + "GB");
+        Wr("     Error writing to file" + rt::EditI(o / kNwfe, 2) + " at pointer" + rt::EditI(ADDR(i), 20) + " length" +
+           rt::EditI(s.nwr, 10) + " file size" + Fw(SizeGb(ADDR(i)), 8, 3) + "GB");
         IDLE00();
         return st < 0 ? st : -(st == 0 ? 1 : st);
       }
@@ -346,7 +349,8 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
   if (OWNER(i) != 0) {
     if (!HashLeave(i)) {
       I8 h = HashOf(i);
-      Put(" IBGT02 Undetected error in hashing table." + Iw(Entry(h), 6) + Iw(i, 6) + Iw(h, 6) + Iw(IXHASH(), 6));
+      Put(" IBGT02 Undetected error in hashing table." + rt::EditI(Entry(h), 6) + rt::EditI(i, 6) + rt::EditI(h, 6) +
+          rt::EditI(IXHASH(), 6));
       HCHK02();
       IDLE00();
       return -255;
@@ -368,29 +372,29 @@ void ReadReport(I8 code, I8 k, I8 nw, I8 ip) {
   Blank(3);
   Put(" *** ERROR RETURN FROM IBRD02 ***");
   Put("");
-  Put("     ERROR FLAG =" + Iw(code, 3));
+  Put("     ERROR FLAG =" + rt::EditI(code, 3));
   if (code == -7) {
     Put("     Unable to extend file size.");
     Put(" Buffer index");
   }
   Put("");
-  Put("     INPUT ARGUMENTS : INDX=" + Iw(k, 4) + " NW=" + Iw(nw, 5) + " IP=" + Iw(ip, 15));
+  Put("     INPUT ARGUMENTS : INDX=" + rt::EditI(k, 4) + " NW=" + rt::EditI(nw, 5) + " IP=" + rt::EditI(ip, 15));
   IDLE00();
 }
 
 void WriteReport(I8 code, I8 k, I8 nw, I8 ip, const std::string& specific) {
   Blank(2);
   Put(" *** ERROR RETURN FROM IBWT02 ***");
-  Put("     ERROR FLAG =" + Iw(code, 3));
+  Put("     ERROR FLAG =" + rt::EditI(code, 3));
   if (!specific.empty()) Put(specific);
-  Put("     Input arguments: INDX=" + Iw(k, 4) + " NW=" + Iw(nw, 8) + " IP=" + Iw(ip, 12));
+  Put("     Input arguments: INDX=" + rt::EditI(k, 4) + " NW=" + rt::EditI(nw, 8) + " IP=" + rt::EditI(ip, 12));
   IDLE00();
 }
 
 void SizeLine(I8 k, I8 pos) {
   State& s = S();
-  Wr(" *** Error writing to file" + Iw(k / kNwfe, 2) + " at pointer" + Iw(pos, 20) + " length" + Iw(s.nwr, 10) +
-     " file size" + Fw(SizeGb(pos), 8, 3) + "GB");
+  Wr(" *** Error writing to file" + rt::EditI(k / kNwfe, 2) + " at pointer" + rt::EditI(pos, 20) + " length" +
+     rt::EditI(s.nwr, 10) + " file size" + Fw(SizeGb(pos), 8, 3) + "GB");
 }
 
 // Starts the write-behind of the least recently used modified buffer of
@@ -581,8 +585,8 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
       if (W(k, 11) < 0) {
         I8 st = CompleteWriteBehind(k);
         if (st < 0)
-          return fail(-11, "     Error from finish of asyncronous transfer. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
-                               " L=" + Iw(0, 10));
+          return fail(-11, "     Error from finish of asyncronous transfer. IST=" + rt::EditI(st, 8) +
+                               " INDF=" + rt::EditI(indu, 5) + " L=" + rt::EditI(0, 10));
         continue;
       }
       I8 mrc = MRC(k);
@@ -597,8 +601,8 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
           I8 d = -b;
           if (!HashLeave(d)) {
             I8 h = HashOf(d);
-            return fail(-255, "     Undetected error in hashing table." + Iw(Entry(h), 8) + Iw(d, 8) + Iw(h, 8) +
-                                  Iw(IXHASH(), 8));
+            return fail(-255, "     Undetected error in hashing table." + rt::EditI(Entry(h), 8) + rt::EditI(d, 8) +
+                                  rt::EditI(h, 8) + rt::EditI(IXHASH(), 8));
           }
           ADDR(d) = OWNER(d) = STAMP(d) = 0;
           Unlink(d);
@@ -615,8 +619,8 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
             if (st <= 0) {
               SizeLine(k, pk.ip);
               if (st == -7) return fail(-7);
-              return fail(-1, "     Error from direct transfer. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
-                                  " IP=" + Iw(pk.ip, 12) + " NO=" + Iw(c, 8));
+              return fail(-1, "     Error from direct transfer. IST=" + rt::EditI(st, 8) + " INDF=" +
+                                  rt::EditI(indu, 5) + " IP=" + rt::EditI(pk.ip, 12) + " NO=" + rt::EditI(c, 8));
             }
             pk.n -= st;
             pk.ip += st;
@@ -661,8 +665,8 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
                 DropBuffer(b);
                 SizeLine(k, q);
                 if (st == -7) return fail(-7);
-                return fail(-2, "     Error clearing a block on file. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
-                                    " L=" + Iw(q, 10) + " NWR=" + Iw(s.nwr, 8));
+                return fail(-2, "     Error clearing a block on file. IST=" + rt::EditI(st, 8) + " INDF=" +
+                                    rt::EditI(indu, 5) + " L=" + rt::EditI(q, 10) + " NWR=" + rt::EditI(s.nwr, 8));
               }
               q += st;
             }
@@ -687,10 +691,10 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
   ipc = pk.ip + 1;
   if (I8 st = WriteBehind(k); st < 0) {
     if (st == -7)
-      return fail(-7, "     Unable to extend file. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
-                          " MRC=" + Iw(MRC(k), 12) + " KMAX=" + Iw(KMAX(k), 12));
-    return fail(-12, "     Error from finish of asyncronous transfer. IST=" + Iw(st, 8) + " INDF=" + Iw(indu, 5) +
-                         " L=" + Iw(0, 10));
+      return fail(-7, "     Unable to extend file. IST=" + rt::EditI(st, 8) + " INDF=" + rt::EditI(indu, 5) +
+                          " MRC=" + rt::EditI(MRC(k), 12) + " KMAX=" + rt::EditI(KMAX(k), 12));
+    return fail(-12, "     Error from finish of asyncronous transfer. IST=" + rt::EditI(st, 8) +
+                         " INDF=" + rt::EditI(indu, 5) + " L=" + rt::EditI(0, 10));
   }
   return nw;
 }
@@ -727,8 +731,8 @@ void HCHK02() {
       I8 ic = Mod(o + ADDR(e), nwh);
       if (ic != h) {
         Put(" ERROR  HCHK02 Hash table entry is wrong.");
-        Put("        IC =" + Iw(ic, 6) + " is not equal to  IH =" + Iw(h, 6));
-        Put("        LAD=" + Iw(e, 8) + " NRBUF=" + Iw(OWNER(e), 8) + " IBUF=" + Iw(ADDR(e), 12));
+        Put("        IC =" + rt::EditI(ic, 6) + " is not equal to  IH =" + rt::EditI(h, 6));
+        Put("        LAD=" + rt::EditI(e, 8) + " NRBUF=" + rt::EditI(OWNER(e), 8) + " IBUF=" + rt::EditI(ADDR(e), 12));
       }
     } else if (e == -1) {
       ++prev;
@@ -738,27 +742,27 @@ void HCHK02() {
       ++empty;
     }
   }
-  Put("     Hashing table size" + Iw(nwh, 6));
-  Put("     Active entries    " + Iw(active, 6));
-  Put("     Previous collision" + Iw(prev, 6));
-  Put("     Collision entries " + Iw(coll, 6));
-  Put("     Unused entries    " + Iw(empty, 6));
-  Put("     Free Buffers      " + Iw(NBUF() - active - prev - coll, 6));
+  Put("     Hashing table size" + rt::EditI(nwh, 6));
+  Put("     Active entries    " + rt::EditI(active, 6));
+  Put("     Previous collision" + rt::EditI(prev, 6));
+  Put("     Collision entries " + rt::EditI(coll, 6));
+  Put("     Unused entries    " + rt::EditI(empty, 6));
+  Put("     Free Buffers      " + rt::EditI(NBUF() - active - prev - coll, 6));
   if (active + prev + coll > NBUF()) Put(" ERROR  HCHK02 Number of Entries exceed Buffers.");
   if (s.ipswmd > 2) {
     Put("");
-    Put("     ENTERING HCHK02 : IFILE=" + Iw(1, 5));
+    Put("     ENTERING HCHK02 : IFILE=" + rt::EditI(1, 5));
   }
   auto finish = [&] {
     if (s.ierr < 0) {
       Blank(3);
       Put(" *** ERROR RETURN FROM HCHK02 ***");
       Put("");
-      Put("     ERROR FLAG =" + Iw(s.ierr, 5));
+      Put("     ERROR FLAG =" + rt::EditI(s.ierr, 5));
     }
     if (s.ipswmd > 0) {
       Put("");
-      Put("     LEAVING HCHK02 : NW=" + Iw(pk.n, 8));
+      Put("     LEAVING HCHK02 : NW=" + rt::EditI(pk.n, 8));
     }
   };
   std::vector<I8> files;
@@ -772,7 +776,7 @@ void HCHK02() {
       pk.ist = st;
       if (st < 0) {
         s.ierr = -211;
-        Put(" *** Error from finish of asyncronous transfer. IST:" + Iw(st, 6));
+        Put(" *** Error from finish of asyncronous transfer. IST:" + rt::EditI(st, 6));
         finish();
         return;
       }
@@ -787,12 +791,12 @@ void HCHK02() {
       } else if (!(e == p || e < -1)) {
         s.ierr = -255;
         Put(" HCHK02 Undetected error in hashing table.");
-        Put("        Hash value        " + Iw(h, 8));
-        Put("        Hash table index  " + Iw(IXHASH(), 8));
-        Put("        Hash table entry L" + Iw(e, 8));
-        Put("        Buffer index   LAD" + Iw(p, 8));
-        Put("        NRBUF             " + Iw(OWNER(p), 8));
-        Put("        Record Address" + Iw(ADDR(p), 12));
+        Put("        Hash value        " + rt::EditI(h, 8));
+        Put("        Hash table index  " + rt::EditI(IXHASH(), 8));
+        Put("        Hash table entry L" + rt::EditI(e, 8));
+        Put("        Buffer index   LAD" + rt::EditI(p, 8));
+        Put("        NRBUF             " + rt::EditI(OWNER(p), 8));
+        Put("        Record Address" + rt::EditI(ADDR(p), 12));
         I8 op = pk.op;
         pk.op = 3;
         TRAC02(0);
@@ -800,7 +804,7 @@ void HCHK02() {
         Put("     Hashing table");
         std::string l;
         for (I8 i = 0; i < nwh; ++i) {
-          l += Iw(Entry(i), 10);
+          l += rt::EditI(Entry(i), 10);
           if ((i + 1) % 10 == 0 || i + 1 == nwh) {
             Put("     " + l);
             l.clear();
@@ -812,7 +816,7 @@ void HCHK02() {
       }
       if (++n > NBUF()) {
         s.ierr = -204;
-        Put("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + Iw(n, 8));
+        Put("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + rt::EditI(n, 8));
         finish();
         return;
       }
@@ -833,16 +837,17 @@ void TRAC02(I8 phase) {
   static const char* names[] = {"????", "IBWT", "IBRD", "IERR", "MAWT", "MARD", "FLSH"};
   const char* nm = pk.op >= 1 && pk.op <= 6 ? names[pk.op] : names[0];
   I8 k = pk.indx;
-  Put(std::string(" ") + nm + Iw(phase, 3) + Iw(k > 0 ? INDU_OF(k) : 0, 5) + Iw(k, 5) + Iw(pk.n, 5) + Iw(pk.ip, 8) +
-      Iw(pk.ia, 5) + Iw(pk.indi, 7) + Iw(pk.ist, 8) + Iw(k > 0 ? MRC(k) : 0, 10) + std::string(8, ' ') +
-      Iw(k > 0 ? B(k - 2) : 0, 8) + Iw(k > 0 ? B(k - 1) : 0, 8) + std::string(21, ' ') + Iw(k > 0 ? W(k, 11) : 0, 8));
+  Put(std::string(" ") + nm + rt::EditI(phase, 3) + rt::EditI(k > 0 ? INDU_OF(k) : 0, 5) + rt::EditI(k, 5) +
+      rt::EditI(pk.n, 5) + rt::EditI(pk.ip, 8) + rt::EditI(pk.ia, 5) + rt::EditI(pk.indi, 7) + rt::EditI(pk.ist, 8) +
+      rt::EditI(k > 0 ? MRC(k) : 0, 10) + std::string(8, ' ') + rt::EditI(k > 0 ? B(k - 2) : 0, 8) +
+      rt::EditI(k > 0 ? B(k - 1) : 0, 8) + std::string(21, ' ') + rt::EditI(k > 0 ? W(k, 11) : 0, 8));
   if ((pk.op == 3 || amd >= 4 || acd >= 4) && k > 0 && B(k - 1) > 0) {
     I8 n = 0;
     for (I8 p = B(k - 1); p >= NEXT() && p > 0 && n <= NBUF(); p = B(p - 1), ++n) {
-      std::string l = std::string(61, ' ') + Iw(p, 8) + Iw(B(p - 2), 8) + Iw(B(p - 1), 8) + Iw(ADDR(p), 8) +
-                      Iw(OWNER(p), 5) + Iw(STAMP(p), 8);
+      std::string l = std::string(61, ' ') + rt::EditI(p, 8) + rt::EditI(B(p - 2), 8) + rt::EditI(B(p - 1), 8) +
+                      rt::EditI(ADDR(p), 8) + rt::EditI(OWNER(p), 5) + rt::EditI(STAMP(p), 8);
       I8 o = OWNER(p) < 0 ? -OWNER(p) : OWNER(p);
-      if (o > kNwfe * NMDF()) l += Iw(DATA(p)[0], 8) + Iw(DATA(p)[1], 8) + Iw(DATA(p)[2], 8);
+      if (o > kNwfe * NMDF()) l += rt::EditI(DATA(p)[0], 8) + rt::EditI(DATA(p)[1], 8) + rt::EditI(DATA(p)[2], 8);
       Put(l);
       if (B(p - 1) <= 0) break;
     }

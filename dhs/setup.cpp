@@ -12,7 +12,7 @@ void SetupFail(const char* routine, I8 code) {
   S().ierr = code;
   Blank(3);
   Put(std::string(" *** ERROR RETURN FROM ") + routine + " ***");
-  Put("     ERROR FLAG =" + Iw(code, 3));
+  Put("     ERROR FLAG =" + rt::EditI(code, 3));
   IDLE00();
 }
 
@@ -51,13 +51,14 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
       W(k, 15) = 0;
       W(k, 16) = W(k, 17) = k;
       W(k, 18) = 0;
-      if (s.ipswmd >= 0) Put("     MD-FILE" + Iw(i, 5) + " RESERVED IO PACKET WITH INDEX" + Iw(NEXT(), 4));
+      if (s.ipswmd >= 0)
+        Put("     MD-FILE" + rt::EditI(i, 5) + " RESERVED IO PACKET WITH INDEX" + rt::EditI(NEXT(), 4));
       NEXT() += kNwfe;
       continue;
     }
     I8 m = mnws[i - 1];
     if (m == 0) {
-      Put("     *** MNWS(I)=0 I=" + Iw(i, 8) + " ILLEGAL FOR STANDARD VERSION ***");
+      Put("     *** MNWS(I)=0 I=" + rt::EditI(i, 8) + " ILLEGAL FOR STANDARD VERSION ***");
       SetupFail("MDOP00", -6);
       break;
     }
@@ -66,7 +67,7 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
     I8 unit = u;
     I8 st = ISCR00(unit, bs, mx);
     if (st < 0) {
-      Put("     *** FILE NOT ESTABLISHED. STATUS:" + Iw(st, 8) + " WORDS ***");
+      Put("     *** FILE NOT ESTABLISHED. STATUS:" + rt::EditI(st, 8) + " WORDS ***");
       SetupFail("MDOP00", -1);
       break;
     }
@@ -77,7 +78,7 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
         break;
       }
       changed = true;
-      if (s.ipswmd >= 0) Put("     BLOCKSIZE CHANGED FROM " + Iw(nwr, 6) + " TO " + Iw(bs, 6));
+      if (s.ipswmd >= 0) Put("     BLOCKSIZE CHANGED FROM " + rt::EditI(nwr, 6) + " TO " + rt::EditI(bs, 6));
       nwr = bs;
       s.nwr = bs;
       NWR_W() = bs;
@@ -91,8 +92,8 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
     W(k, 16) = W(k, 17) = k;
     W(k, 18) = 0;
     if (s.ipswmd >= 0)
-      Put("     MD-FILE" + Iw(i, 5) + " OPENED ON UNIT" + Iw(u, 4) + " WITH INDEX" + Iw(unit, 4) +
-          " MAX LENGTH=" + Iw(mx, 12) + " WORDS AND BLOCKSIZE=" + Iw(bs, 6));
+      Put("     MD-FILE" + rt::EditI(i, 5) + " OPENED ON UNIT" + rt::EditI(u, 4) + " WITH INDEX" + rt::EditI(unit, 4) +
+          " MAX LENGTH=" + rt::EditI(mx, 12) + " WORDS AND BLOCKSIZE=" + rt::EditI(bs, 6));
     NEXT() += kNwfe;
     if (mx == kTapeLength) {
       Put("     *** ADDRESSABLE FILE ON MAGNETIC TAPE ILLEGAL FOR STANDARD VERSION ***");
@@ -103,8 +104,8 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
   if (s.ierr >= 0) {
     NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
     if (NBUF() < 3) {
-      Put("     *** BUFFER AREA" + Iw(s.lengt - NEXT() + 1, 8) + " WORDS TOO SMALL FOR BUFFER SIZE" + Iw(nwr0 + 5, 5) +
-          " WORDS ***");
+      Put("     *** BUFFER AREA" + rt::EditI(s.lengt - NEXT() + 1, 8) + " WORDS TOO SMALL FOR BUFFER SIZE" +
+          rt::EditI(nwr0 + 5, 5) + " WORDS ***");
       SetupFail("MDOP00", -2);
     }
   }
@@ -124,7 +125,8 @@ void SAOP00(I8 nsf, I8* mnwsr, const I8* msfu) {
     I8 k = kNwfe * (NMDF() + j);
     I8 u = msfu[j - 1];
     if (u == 0) {
-      if (s.ipswsa >= 0) Put("     SAVE-FILE" + Iw(j, 3) + " RESERVED IO PACKET WITH INDEX" + Iw(NEXT(), 4));
+      if (s.ipswsa >= 0)
+        Put("     SAVE-FILE" + rt::EditI(j, 3) + " RESERVED IO PACKET WITH INDEX" + rt::EditI(NEXT(), 4));
       NEXT() += kNwfe;
       W(k, 13) = mnwsr[j - 1];
       W(k, 14) = W(k, 15) = 0;
@@ -139,13 +141,14 @@ void SAOP00(I8 nsf, I8* mnwsr, const I8* msfu) {
     if (mx == kTapeLength) {
       W(k, 9) = -1;
       if (s.ipswsa >= 0)
-        Put("     SAVE-FILE" + Iw(j, 3) + " OPENED ON UNIT" + Iw(au, 4) + " WITH INDEX" + Iw(unit, 4) +
-            " ON MAGNETIC TAPE WITH BLOCKSIZE=" + Iw(bs, 6) + " WORDS");
+        Put("     SAVE-FILE" + rt::EditI(j, 3) + " OPENED ON UNIT" + rt::EditI(au, 4) + " WITH INDEX" +
+            rt::EditI(unit, 4) + " ON MAGNETIC TAPE WITH BLOCKSIZE=" + rt::EditI(bs, 6) + " WORDS");
     } else {
       W(k, 9) = 0;
       if (s.ipswsa >= 0)
-        Put("     SAVE-FILE" + Iw(j, 3) + " OPENED ON UNIT" + Iw(au, 4) + " WITH INDEX" + Iw(unit, 4) +
-            " MAX LENGTH=" + Iw(mx, 10) + " WORDS AND BLOCKSIZE=" + Iw(bs, 6) + " WORDS");
+        Put("     SAVE-FILE" + rt::EditI(j, 3) + " OPENED ON UNIT" + rt::EditI(au, 4) + " WITH INDEX" +
+            rt::EditI(unit, 4) + " MAX LENGTH=" + rt::EditI(mx, 10) + " WORDS AND BLOCKSIZE=" + rt::EditI(bs, 6) +
+            " WORDS");
     }
     NEXT() += kNwfe;
     W(k, 13) = bs;
@@ -192,20 +195,21 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
       loc += size;
       left -= size;
       ++placed;
-      if (s.ipswcd > 0) Put("     CD-ARRAY INDX=" + Iw(d, 8));
+      if (s.ipswcd > 0) Put("     CD-ARRAY INDX=" + rt::EditI(d, 8));
     }
     if (placed < ncda) {
       Blank(3);
       Put(" *** ERROR RETURN FROM CDOP00 ***");
-      Put("     ERROR FLAG =" + Iw(-6, 3));
-      Put("     NOT SUFFICIENT SPACE FOR" + Iw(ncda, 5) + " CD-ARRAYS IN" + Iw(kCdStorage, 10) +
+      Put("     ERROR FLAG =" + rt::EditI(-6, 3));
+      Put("     NOT SUFFICIENT SPACE FOR" + rt::EditI(ncda, 5) + " CD-ARRAYS IN" + rt::EditI(kCdStorage, 10) +
           " LOCATIONS IN CDVMS.");
       return SetupFail("CDOP00", -7);
     }
     NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
     if (NBUF() < 3) return SetupFail("CDOP00", -2);
     if (s.ipswcd >= 0)
-      Put("     CD-STORAGE OPENED IN VIRTUAL MEMORY FOR" + Iw(ncda, 5) + " CD-ARRAYS IN" + Iw(placed, 5) + " BUFFERS");
+      Put("     CD-STORAGE OPENED IN VIRTUAL MEMORY FOR" + rt::EditI(ncda, 5) + " CD-ARRAYS IN" + rt::EditI(placed, 5) +
+          " BUFFERS");
     SetReadDirection();
     return;
   }
@@ -220,7 +224,7 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
   if (ISCR00(unit, bs, mx) < 0) return SetupFail("CDOP00", -1);
   if (bs != s.nwr) {
     if (!first_file) return SetupFail("CDOP00", -5);
-    if (s.ipswcd >= 0) Put("     BLOCKSIZE CHANGED FROM " + Iw(s.nwr, 6) + " TO" + Iw(bs, 6));
+    if (s.ipswcd >= 0) Put("     BLOCKSIZE CHANGED FROM " + rt::EditI(s.nwr, 6) + " TO" + rt::EditI(bs, 6));
     s.nwr = bs;
     NWR_W() = bs;
   }
@@ -256,7 +260,7 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
     B(d - 3) = unit2;
     B(d - 2) = B(d - 1) = d;
     B(d) = 0;
-    if (s.ipswcd > 0) Put("     CD-ARRAY INDX=" + Iw(d, 8));
+    if (s.ipswcd > 0) Put("     CD-ARRAY INDX=" + rt::EditI(d, 8));
   }
   if (mx < ncda * s.nwr) return SetupFail("CDOP00", -3);
   s.master_blocks = ncda;
@@ -271,8 +275,8 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
   NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
   if (NBUF() < 3) return SetupFail("CDOP00", -2);
   if (s.ipswcd >= 0) {
-    Put("     MASTER-FILE AND CD-FILE OPENED ON UNITS" + Iw(mcdfu[0], 4) + " AND" + Iw(mcdfu[1], 4) + " FOR" +
-        Iw(ncda, 5) + " CD-ARRAYS WITH BLOCKSIZE " + Iw(s.nwr, 6));
+    Put("     MASTER-FILE AND CD-FILE OPENED ON UNITS" + rt::EditI(mcdfu[0], 4) + " AND" + rt::EditI(mcdfu[1], 4) +
+        " FOR" + rt::EditI(ncda, 5) + " CD-ARRAYS WITH BLOCKSIZE " + rt::EditI(s.nwr, 6));
     Put("");
   }
   SetReadDirection();

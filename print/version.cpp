@@ -1,7 +1,7 @@
 #include "runtime/registry/version.h"
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
 
 void VERSION_7(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {
   rt::FillVersion(module, subtitle, version, update, fifth, date,

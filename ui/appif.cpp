@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/output.h"
 #include "runtime/system/sysinfo.h"
 #include "runtime/text/wf_text.h"

@@ -14,8 +14,8 @@
 #include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/env.h"
-#include "ui/line/progmode.h"
 #include "ui/menus/menuitem.h"
+#include "ui/winlayer.h"
 
 namespace ui::help {
 namespace {
@@ -80,6 +80,11 @@ void Page(const char* title, const std::vector<const char*>& lines) {
   }
   FiHelpHeader(nullptr);
   FiOutFlush(100, nullptr);
+}
+
+// The programming mode's lists come from line mode; nothing without it.
+void ProgrammingList(int which) {
+  if (ui::Help().programmingList) ui::Help().programmingList(which);
 }
 
 }  // namespace
@@ -411,11 +416,11 @@ void HelpProgBuiltinCbk(char*, int& status) {
   FiHelpHeader("Programming mode - Builtin facilities");
   FiHelpLine("show <name>    or: ? <name>   gives a description of <name>.");
   FiHelpSubheader("Constants:");
-  FiProgHelpList(0);
+  ui::help::ProgrammingList(0);
   FiHelpSubheader("Functions:");
-  FiProgHelpList(1);
+  ui::help::ProgrammingList(1);
   FiHelpSubheader("Procedures:");
-  FiProgHelpList(2);
+  ui::help::ProgrammingList(2);
   FiHelpHeader(nullptr);
   FiOutFlush(100, nullptr);
 }
@@ -423,7 +428,7 @@ void HelpProgBuiltinCbk(char*, int& status) {
 void HelpProgVarCbk(char*, int& status) {
   status = 0;
   FiHelpHeader("Programming mode - Variables");
-  FiProgHelpList(3);
+  ui::help::ProgrammingList(3);
   FiHelpHeader(nullptr);
   FiOutFlush(100, nullptr);
 }

@@ -12,8 +12,8 @@
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/env.h"
-#include "ui/line/startdlg.h"
 #include "ui/menus/menuitem.h"
+#include "ui/startdlg.h"
 #include "ui/winlayer.h"
 
 namespace ui::journal {
@@ -159,14 +159,14 @@ void Format(int suppress) {
   if (j.log.empty()) return;
   int o = 0, c = 0, r = 0;
   auto it = std::prev(j.log.end());
-  while (it != j.log.begin() && it->kind != 10) {
+  while (it != j.log.begin() && it->kind != kTkInsert) {
     if (it->owner && it->owner->noLog) suppress = 1;
-    if (it->kind == 21 && it->hasText && it->written == 1) ++o;
-    if (it->kind == 22 && it->written == 1) ++c;
+    if (it->kind == kTkOpen && it->hasText && it->written == 1) ++o;
+    if (it->kind == kTkClose && it->written == 1) ++c;
     if (it->kind == kJnlReplaceMark) ++r;
     --it;
   }
-  if (it->kind == 10) {
+  if (it->kind == kTkInsert) {
     if (o == c) {
       it->written = 1;
       ++it;
@@ -176,35 +176,35 @@ void Format(int suppress) {
   } else {
     it = j.log.begin();
   }
-  bool lastIsEnd = j.log.back().kind == 19;
+  bool lastIsEnd = j.log.back().kind == kTkLoopEnd;
   int first = 1;
   for (; it != j.log.end(); ++it) {
     Entry& e = *it;
     bool done = e.written == 1 && (o > c || lastIsEnd);
     switch (e.kind) {
-      case 10:
+      case kTkInsert:
         if (!done && !suppress) {
           PutWord(e.text, first);
           first = 0;
           j.continuation = 1;
         }
         break;
-      case 11:
-      case 12:
-        if (!done || (e.kind == 12 && r == 0)) {
+      case kTkComment:
+      case kTkProg:
+        if (!done || (e.kind == kTkProg && r == 0)) {
           if (j.length != 0) Newline();
           PutWord(e.text, first);
           Newline();
           e.written = 1;
         }
         break;
-      case 18:
-      case 19: break;
-      case 21:
+      case kTkLoop:
+      case kTkLoopEnd: break;
+      case kTkOpen:
         if (!done && !suppress && r == 0 && e.hasText) PutWord(e.text, first);
         e.written = 1;
         break;
-      case 22:
+      case kTkClose:
         if (!done && !suppress && r == 0) PutWord(e.text, first);
         e.written = 1;
         break;
@@ -234,21 +234,21 @@ void FormatPending() {
   int first = 1;
   for (Entry& e : j.log) {
     switch (e.kind) {
-      case 10:
+      case kTkInsert:
         j.indent = 0;
         first = 1;
         if (j.length != 0) Newline();
         PutWord(e.text, 1);
         j.continuation = 1;
         break;
-      case 11:
-      case 12: break;
-      case 18:
-      case 21:
+      case kTkComment:
+      case kTkProg: break;
+      case kTkLoop:
+      case kTkOpen:
         if (e.hasText) PutWord(e.text, first);
         break;
-      case 19:
-      case 22: PutWord(e.text, first); break;
+      case kTkLoopEnd:
+      case kTkClose: PutWord(e.text, first); break;
       case kJnlNewline: Newline(); break;
       default:
         if (e.hasText) {
@@ -271,7 +271,7 @@ int RemoveGroup() {
   j.log.pop_back();
   while (!j.log.empty()) {
     const Entry& e = j.log.back();
-    if (e.owner != owner || e.kind == 10 || e.kind == 18 || (e.kind == 21 && e.hasText)) break;
+    if (e.owner != owner || e.kind == kTkInsert || e.kind == kTkLoop || (e.kind == kTkOpen && e.hasText)) break;
     j.log.pop_back();
   }
   return kind;
@@ -289,7 +289,7 @@ std::string PendingForTests() {
 
 void DropToLoop() {
   auto& log = J().log;
-  while (!log.empty() && log.back().kind != 18) log.pop_back();
+  while (!log.empty() && log.back().kind != kTkLoop) log.pop_back();
 }
 
 void DropLoop() {
@@ -297,14 +297,14 @@ void DropLoop() {
   while (!log.empty()) {
     int k = log.back().kind;
     log.pop_back();
-    if (k == 18) break;
-    if (k == 10) return;
+    if (k == kTkLoop) break;
+    if (k == kTkInsert) return;
   }
   while (!log.empty()) {
     int k = log.back().kind;
-    if (k == 18) break;
+    if (k == kTkLoop) break;
     log.pop_back();
-    if (k == 10) break;
+    if (k == kTkInsert) break;
   }
 }
 
@@ -372,25 +372,25 @@ void FiJnlLog(int kind, const char* text, MenuItem* owner) {
     e.hasText = true;
     e.text = text;
   }
-  if ((kind == 6 || kind == 7) && text && std::strcmp(text, ")") == 0) e.kind = 22;
-  if ((kind == 6 || kind == 7) && text && std::strcmp(text, "(") == 0) e.kind = 21;
+  if ((kind == kTkDefault || kind == kTkDefaults) && text && std::strcmp(text, ")") == 0) e.kind = kTkClose;
+  if ((kind == kTkDefault || kind == kTkDefaults) && text && std::strcmp(text, "(") == 0) e.kind = kTkOpen;
   J().log.push_back(std::move(e));
 }
 
-void FiJnlLogOpenList(MenuItem* owner) { FiJnlLog(21, nullptr, owner); }
+void FiJnlLogOpenList(MenuItem* owner) { FiJnlLog(kTkOpen, nullptr, owner); }
 
 void FiJnlLogValue(const char* text, MenuItem* owner) {
   std::string t = text ? text : "";
   if (!t.empty() && t.back() == '\n') t.pop_back();
   char* q = FiJnlQuote(t.c_str());
-  FiJnlLog(3, q, owner);
+  FiJnlLog(kTkQuoted, q, owner);
   std::free(q);
 }
 
 void FiJnlLogComment(const char* text) {
   std::string t = text ? text : "";
   if (!t.empty() && t.back() == '\n') t.back() = ' ';
-  FiJnlLog(11, t.c_str(), nullptr);
+  FiJnlLog(kTkComment, t.c_str(), nullptr);
 }
 
 void FiJnlOutputHook(int level, const char* text) {
@@ -401,7 +401,7 @@ void FiJnlOutputHook(int level, const char* text) {
     size_t nl = t.find('\n', start);
     std::string piece = t.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     std::string line = level == 0 ? piece : std::string(static_cast<size_t>(level), '%') + " " + piece;
-    FiJnlLog(11, line.c_str(), nullptr);
+    FiJnlLog(kTkComment, line.c_str(), nullptr);
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
@@ -430,19 +430,19 @@ void FiJnlDiscard(int mode) {
   ui::journal::JournalState& j = J();
   if (mode == -2) {
     while (!j.log.empty())
-      if (ui::journal::RemoveGroup() == 10) break;
+      if (ui::journal::RemoveGroup() == kTkInsert) break;
   } else if (mode == -1 || mode == 0) {
-    if (ui::journal::RemoveGroup() == 10) return;
+    if (ui::journal::RemoveGroup() == kTkInsert) return;
     while (!j.log.empty()) {
       int k = j.log.back().kind;
-      if (k == 18 || (mode == -1 && k == 21)) break;
-      if (ui::journal::RemoveGroup() == 10) break;
+      if (k == kTkLoop || (mode == -1 && k == kTkOpen)) break;
+      if (ui::journal::RemoveGroup() == kTkInsert) break;
     }
   } else if (mode > 0) {
     int n = mode;
     while (n > 0 && !j.log.empty()) {
       int k = ui::journal::RemoveGroup();
-      if (k != 18 && k != 21) --n;
+      if (k != kTkLoop && k != kTkOpen) --n;
     }
   }
 }
@@ -486,8 +486,8 @@ void FiJnlInstallLinks() {
     if (ui::GraphicsMode()) FiJnlWrite(0, 1);
   };
   l.replaceText = [](const char* text) {
-    FiJnlLog(10, "#", nullptr);
-    FiJnlLog(3, text, nullptr);
+    FiJnlLog(kTkInsert, "#", nullptr);
+    FiJnlLog(kTkQuoted, text, nullptr);
     FiJnlWrite(0, 1);
     J().replaced = 1;
   };

@@ -9,9 +9,11 @@
 
 #include <string>
 
+#include "ui/command_tokens.h"
+
 struct MenuItem;
 
-// Log entry kinds beyond the token kinds 0..23.
+// Log entry kinds beyond the token kinds (FiTokenKind).
 enum FiJnlKind : int { kJnlReplaceMark = 24, kJnlNewline = 25 };
 
 // Opens the journal of the start item (name from the start dialog, status

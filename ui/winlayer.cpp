@@ -1,6 +1,6 @@
 #include "ui/winlayer.h"
 
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 
 namespace ui {
 namespace {

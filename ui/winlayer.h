@@ -48,18 +48,25 @@ struct JournalLink {
 };
 
 struct LineModeLink {
-  // Prepares the interpreter on the tree (step 15 of FiInit).
+  // Prepares the interpreter on the tree (FiInit, after the menus are read).
   void (*prepare)(MenuItem* root) = nullptr;
   // The line-mode loop; returns only on failure.
   void (*loop)() = nullptr;
   // The pager after a printed screen page: 1 continue, 2 stop.
   int (*pager)() = nullptr;
+  // Answers the start dialog: 1 answered, 0 not answered.
+  int (*startDialog)(MenuItem* dialog) = nullptr;
+  // Ends the program with the code (the journal closed first).
+  void (*exit)(int code) = nullptr;
 };
 
 struct HelpLink {
   // Shows the help entries of the keys (mode 1 line mode, 0 graphics
   // mode): 1 nothing shown, -1 an entry said "no more", else 0.
   int (*showKeys)(int mode, const std::vector<std::string>& keys) = nullptr;
+  // Lists the programming mode's constants (0), functions (1), procedures
+  // (2) or variables (3) as help lines.
+  void (*programmingList)(int which) = nullptr;
 };
 
 WindowLayer& Windows();

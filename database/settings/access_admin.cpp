@@ -6,7 +6,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/sysinfo.h"
 #include "runtime/text/wf_padded.h"
 

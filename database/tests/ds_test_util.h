@@ -13,8 +13,8 @@
 
 #include "database/ds.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "testing/temp_dir.h"
 

@@ -42,8 +42,8 @@
 #include "database/settings/zenfor.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 namespace {

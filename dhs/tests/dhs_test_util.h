@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dhs/dhs.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/system/units.h"
 #include "testing/message_capture.h"
 #include "testing/temp_dir.h"

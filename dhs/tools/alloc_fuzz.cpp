@@ -36,7 +36,7 @@
 
 #include "dhs/dhs.h"
 #include "dhs/dhs_internal.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"

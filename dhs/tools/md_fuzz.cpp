@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dhs/dhs.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"

@@ -15,7 +15,7 @@
 
 #include "dhs/dhs.h"
 #include "interface_files/geometry/geo_output.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -141,7 +141,7 @@ File MakeFile() {
 void Start() {
   static bool done = [] {
     rt::SetOutputHook([](int, std::string_view) {});
-    geo::SetUnitWriter([](int, std::string_view) {});
+    rt::SetLineWriter([](int, std::string_view) {});
     int lun = 0, nstars = 5, mstaru = 2;
     MESSAG(lun, nstars, mstaru);
     rt::UnitOpen o;

@@ -5,7 +5,7 @@
 
 #include "interface_files/geometry/geo_output.h"
 #include "interface_files/geometry/geocon.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 
 namespace {
 

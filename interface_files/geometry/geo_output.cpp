@@ -1,18 +1,12 @@
 #include "interface_files/geometry/geo_output.h"
 
 #include <string>
-#include <utility>
 
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
 
 namespace geo {
 namespace {
-
-UnitWriter& Writer() {
-  static UnitWriter w;
-  return w;
-}
 
 std::vector<rt::FmtValue> Values(const std::vector<Item>& items) {
   std::vector<rt::FmtValue> v;
@@ -27,24 +21,7 @@ std::vector<rt::FmtValue> Values(const std::vector<Item>& items) {
   return v;
 }
 
-std::string One(const std::string& fmt, const rt::FmtValue& v) {
-  std::vector<std::string> records;
-  rt::Format f(fmt);
-  if (!f.ok() || f.Write(std::span<const rt::FmtValue>(&v, 1), records) != rt::kFmtOk || records.empty()) return {};
-  return records[0];
-}
-
 }  // namespace
-
-UnitWriter SetUnitWriter(UnitWriter w) { return std::exchange(Writer(), std::move(w)); }
-
-void UnitLine(int unit, std::string_view line) {
-  if (Writer()) {
-    Writer()(unit, line);
-    return;
-  }
-  rt::WriteLine(unit, line);
-}
 
 std::vector<std::string> FormatLines(std::string_view format, const std::vector<Item>& items) {
   std::vector<std::string> records;
@@ -55,13 +32,7 @@ std::vector<std::string> FormatLines(std::string_view format, const std::vector<
 }
 
 void WriteFormatted(int unit, std::string_view format, const std::vector<Item>& items) {
-  for (const std::string& line : FormatLines(format, items)) UnitLine(unit, line);
-}
-
-std::string EditI(int v, int w) { return One("(I" + std::to_string(w) + ")", v); }
-
-std::string EditE(double v, int w, int d, int k) {
-  return One("(" + std::to_string(k) + "PE" + std::to_string(w) + "." + std::to_string(d) + ")", v);
+  for (const std::string& line : FormatLines(format, items)) rt::UnitLine(unit, line);
 }
 
 }  // namespace geo

@@ -18,12 +18,12 @@ class GeoTest : public ::testing::Test {
   void SetUp() override {
     GCON30();
     test_stub::ClearCaptured();
-    old_ = geo::SetUnitWriter([this](int unit, std::string_view line) {
+    old_ = rt::SetLineWriter([this](int unit, std::string_view line) {
       units_.push_back(unit);
       lines_.emplace_back(line);
     });
   }
-  void TearDown() override { geo::SetUnitWriter(old_); }
+  void TearDown() override { rt::SetLineWriter(old_); }
   bool Wrote(const std::string& text) const {
     for (const auto& l : lines_)
       if (l.find(text) != std::string::npos) return true;
@@ -44,5 +44,5 @@ class GeoTest : public ::testing::Test {
   PrintCapture printed_;  // the print unit of error lines
 
  private:
-  geo::UnitWriter old_;
+  rt::LineWriter old_;
 };

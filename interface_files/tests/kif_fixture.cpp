@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "runtime/text/format.h"
+#include "runtime/text/ftext.h"
 
 namespace kif::fixture {
 namespace {
@@ -13,12 +14,6 @@ namespace {
 constexpr std::int64_t kBlockWords = 1024;                // 8-byte words per block
 constexpr std::int64_t kDataStart = 2 * kBlockWords + 1;  // single word after the header block
 constexpr int kRecSize = 1024;                            // numbers per blocked unformatted record
-
-std::string Pad(const std::string& s, size_t n) {
-  std::string r = s.substr(0, std::min(s.size(), n));
-  r.resize(n, ' ');
-  return r;
-}
 
 std::uint32_t Chars4(const std::string& s, size_t at) {
   std::uint8_t c[4];
@@ -104,7 +99,7 @@ class Kin {
   // A directory entry at single word s: packed 8-character name, then
   // the values (the first is the entry length). Returns the words used.
   std::int64_t Entry(std::int64_t s, const std::string& name, const std::vector<std::int32_t>& v) {
-    std::string n = Pad(name, 8);
+    std::string n = FPadded(name, 8);
     SInt(s, 256 * 8 + 3);
     S32(s + 1, Chars4(n, 0));
     S32(s + 2, Chars4(n, 4));
@@ -114,7 +109,7 @@ class Kin {
 
   // A packed name in the three integer words from integer word w.
   void WideName(std::int64_t w, const std::string& name) {
-    std::string n = Pad(name, 8);
+    std::string n = FPadded(name, 8);
     std::int64_t s = (w - 1) * 2 + 1;
     SInt(s, 256 * 8 + 3);
     S32(s + 1, Chars4(n, 0));
@@ -297,12 +292,12 @@ class SeqBuilder {
       for (const Word& x : r.words) w.push_back(x.value);
       if (type == 4 && g.nref() == 0) {
         Line(Seq::kFirst, g.name, {w.begin() + 1, w.begin() + 5});
-        for (const std::string& l : r.lines) Text(Pad(l, 72), false);
+        for (const std::string& l : r.lines) Text(FPadded(l, 72), false);
       } else if (type == 4) {
         int c1 = static_cast<int>(w[2]), c2 = static_cast<int>(w[3]);
         Line(Seq::kFirst, g.name, {4.0, w[1], w[2], w[3]});
-        for (const std::string& l : r.names) Text(Pad(l, static_cast<size_t>(c1 % 100)), true);
-        for (const std::string& l : r.lines) Text(Pad(l, static_cast<size_t>(c2 % 100)), true);
+        for (const std::string& l : r.names) Text(FPadded(l, c1 % 100), true);
+        for (const std::string& l : r.lines) Text(FPadded(l, c2 % 100), true);
       } else if (type == 0 || type == 1) {
         size_t n = w.size();
         std::vector<double> first(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(4, n)));
@@ -396,7 +391,7 @@ Record Numbers(const std::vector<double>& v) {
 }
 
 std::vector<Word> PackText(const std::string& text, int nchar) {
-  std::string t = Pad(text, static_cast<size_t>(nchar));
+  std::string t = FPadded(text, nchar);
   int nw = (nchar - 1) / 4 + 2;
   std::vector<Word> w;
   w.push_back(Word::Raw(static_cast<std::uint32_t>(256 * nchar + nw)));
@@ -603,11 +598,11 @@ std::string KifText(const Model& m) {
       case Seq::kCont:
       case Seq::kBlocked:
       case Seq::kRest:
-        line = s.kind == Seq::kFirst ? Pad(s.name, 8) : std::string(8, ' ');
+        line = s.kind == Seq::kFirst ? FPadded(s.name, 8) : std::string(8, ' ');
         for (double v : s.v) line += Number(v, s.width, s.dbl);
         break;
       case Seq::kKeyword:
-        line = Pad(s.name, 8);
+        line = FPadded(s.name, 8);
         for (double v : s.v) line += rt::FormatRecord("(F16.2)", {v});
         break;
       case Seq::kText: line = s.indent ? std::string(8, ' ') + s.text : s.text; break;
@@ -627,7 +622,7 @@ std::vector<std::uint8_t> KiuBytes(const Model& m) {
     switch (s.kind) {
       case Seq::kFirst:
       case Seq::kKeyword:
-        Append(rec, Pad(s.name, 8).data(), 8);
+        Append(rec, FPadded(s.name, 8).data(), 8);
         Numbers(rec, s.v, 4, s.width, s.data && !s.dbl);
         break;
       case Seq::kCont:

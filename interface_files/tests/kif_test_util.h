@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "interface_files/geometry/geo_output.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/system/units.h"
 #include "testing/temp_dir.h"
 
@@ -41,10 +41,10 @@ class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kif::ResetForTests();
-    old_ = geo::SetUnitWriter([this](int, std::string_view line) { lines_.emplace_back(line); });
+    old_ = rt::SetLineWriter([this](int, std::string_view line) { lines_.emplace_back(line); });
   }
   void TearDown() override {
-    geo::SetUnitWriter(old_);
+    rt::SetLineWriter(old_);
     for (int u : {61, 62, 63, 64}) rt::CloseUnit(u);
     kif::ResetForTests();
   }
@@ -57,7 +57,7 @@ class ToolkitTest : public ::testing::Test {
   TempDir dir_;
 
  private:
-  geo::UnitWriter old_;
+  rt::LineWriter old_;
 };
 
 }  // namespace kif::test

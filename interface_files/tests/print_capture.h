@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/system/units.h"
 
 class PrintCapture {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interface_files/tests/kif_test_util.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "dhs/dhs.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tests/kif_test_util.h"
-#include "interface_files/toolkit/kiftool.h"
-#include "print/tabris.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "print/page_print.h"
 #include "testing/message_capture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "dhs/dhs.h"
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 
 namespace kif {
 
@@ -95,7 +95,7 @@ std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
   return t;
 }
 
-bool Direct(int e) { return e > 0 && Same(S().file[static_cast<size_t>(e)].form, kFormDirect); }
+bool Direct(int e) { return e > 0 && FEqual(S().file[static_cast<size_t>(e)].form, kFormDirect); }
 I8 InUnit() { return S().file[static_cast<size_t>(S().infile)].unit; }
 
 }  // namespace
@@ -103,7 +103,7 @@ I8 InUnit() { return S().file[static_cast<size_t>(S().infile)].unit; }
 // 19 blanks, the group name and the first four words of a record.
 std::string RecordTrace(const std::string& name, const float* buf, I8 n) {
   std::string t = std::string(19, ' ') + name;
-  for (I8 i = 0; i < std::min<I8>(n, 4); ++i) t += EditE(buf[i], 16, 8);
+  for (I8 i = 0; i < std::min<I8>(n, 4); ++i) t += rt::EditE(buf[i], 16, 8, 1);
   return t;
 }
 
@@ -111,7 +111,7 @@ namespace {
 
 std::string Refs(const int* iref, int n) {
   std::string s;
-  for (int i = 0; i < std::max(n, 1); ++i) s += EditI(iref ? iref[i] : 0, 8);
+  for (int i = 0; i < std::max(n, 1); ++i) s += rt::EditI(iref ? iref[i] : 0, 8);
   return s;
 }
 
@@ -217,13 +217,13 @@ bool RefsMatch(int nref, int irec, const float* buf, int nw, const I8* want) {
 }
 
 void EmptyRecord(std::string_view name, I8 addr, int nw, int nref, const I8* refs, const float* buf, int nread) {
-  PrintLine("     Record is empty or destroyed. IDGR:" + Pad(name, 8));
-  PrintLine("     POINTER:" + EditI(addr, 12) + " NWG:" + EditI(nw, 8));
+  PrintLine("     Record is empty or destroyed. IDGR:" + FPadded(name, 8));
+  PrintLine("     POINTER:" + rt::EditI(addr, 12) + " NWG:" + rt::EditI(nw, 8));
   std::string r;
-  for (int i = 0; i < std::max(nref, 1); ++i) r += EditI(refs[i], 8);
-  PrintLine("     NREF:" + EditI(nref, 4) + " IREF:" + r);
+  for (int i = 0; i < std::max(nref, 1); ++i) r += rt::EditI(refs[i], 8);
+  PrintLine("     NREF:" + rt::EditI(nref, 4) + " IREF:" + r);
   std::string w = "     RECORD:";
-  for (int i = 0; i < std::min(nread, 6); ++i) w += EditE(buf[i], 12, 4).substr(0, 12);
+  for (int i = 0; i < std::min(nread, 6); ++i) w += rt::EditE(buf[i], 12, 4, 1).substr(0, 12);
   PrintLine(w);
 }
 
@@ -362,7 +362,7 @@ void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_v
   if (imdf < 1 || imdf > s.nmdf) {
     kif::PrintLine(" Error from OPEN73: Could not open file.");
     kif::PrintLine(" File name: " + shown);
-    kif::PrintLine(" Illegal MD-file number=" + kif::EditI(imdf, 5));
+    kif::PrintLine(" Illegal MD-file number=" + rt::EditI(imdf, 5));
     status.assign("ERROR");
     return;
   }
@@ -382,7 +382,7 @@ void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_v
   s.lastpt = s.lastout = 0;
   for (int e = 1; e <= kif::kFiles; ++e) {
     kif::FileEntry& fe = s.file[static_cast<size_t>(e)];
-    if (fe.unit == imdf && kif::Same(fe.form, kif::kFormDirect)) {
+    if (fe.unit == imdf && FEqual(fe.form, kif::kFormDirect)) {
       fe.unit = 0;
       fe.form = std::string(11, ' ');
       fe.supel = -1;
@@ -445,7 +445,7 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
     }
   }
   auto empty = [&] {
-    if (s.iprsw > 0) PrintLine("     MD-file:" + EditI(mdf, 5) + " is empty.");
+    if (s.iprsw > 0) PrintLine("     MD-file:" + rt::EditI(mdf, 5) + " is empty.");
   };
   int ierr = 0;
   I8 p = 1;
@@ -509,7 +509,7 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
       }
       p = to;
     } else if (name == "RESULTS ") {
-      if (s.iprsw > 0) PrintLine("     MD-file:" + EditI(mdf, 5) + " is direct access Results file.");
+      if (s.iprsw > 0) PrintLine("     MD-file:" + rt::EditI(mdf, 5) + " is direct access Results file.");
       return ierr;
     } else if (name == "IEND    ") {
       if (input) {
@@ -540,14 +540,14 @@ void ReadFail(int ierr, I8 p) {
   } else {
     PrintLine("     Error reading pointer table.");
   }
-  PrintLine("     File:" + EditI(InUnit(), 4) + " Pointer:" + EditI(p, 12));
+  PrintLine("     File:" + rt::EditI(InUnit(), 4) + " Pointer:" + rt::EditI(p, 12));
 }
 
 void Corrupt(I8 p, const std::string& name, const I8* h, int nh) {
   PrintLine(" *** Pointer table header is empty or destroyed.");
-  PrintLine("     File:" + EditI(InUnit(), 4) + " Pointer:" + EditI(p, 12) + " Text:" + name);
+  PrintLine("     File:" + rt::EditI(InUnit(), 4) + " Pointer:" + rt::EditI(p, 12) + " Text:" + name);
   std::string l = "     Header:";
-  for (int i = 0; i < nh; ++i) l += EditI(h[i], 10);
+  for (int i = 0; i < nh; ++i) l += rt::EditI(h[i], 10);
   PrintLine(l);
 }
 
@@ -560,8 +560,9 @@ void DropInputTables() {
     int ind = 18 * k - 17;
     std::string& name = s.ptname[static_cast<size_t>(k)];
     if (FUsedLength(name) != 0) {
-      bool keep = D(ind, kIFTAB) != mdf ||
-                  ((Same(name, "HIERARCH") || Same(name, "HSUPTRAN") || Same(name, "HSUPSTAT")) && D(ind, kNWTAB) != 0);
+      bool keep =
+          D(ind, kIFTAB) != mdf ||
+          ((FEqual(name, "HIERARCH") || FEqual(name, "HSUPTRAN") || FEqual(name, "HSUPSTAT")) && D(ind, kNWTAB) != 0);
       if (keep) continue;
       for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
       name = std::string(8, ' ');
@@ -619,7 +620,7 @@ void CSEL73(int& isup, int& ierr) {
       if (name == "IEXT    ") {
         if (!seen.insert(p).second || addr < 1) {
           ierr = -7346;
-          if (s.iprsw > 0) kif::PrintLine("     Superelement result data not found. IREF:" + kif::EditI(isup, 8));
+          if (s.iprsw > 0) kif::PrintLine("     Superelement result data not found. IREF:" + rt::EditI(isup, 8));
           kif::ClearDhs();
           kif::ErrorReturn("CSEL73", ierr);
           return;
@@ -630,7 +631,7 @@ void CSEL73(int& isup, int& ierr) {
       p += nw + l;
       if (s.iprsw > 4) {
         std::string r = "     CSEL73, Text: " + name + " Record:";
-        for (int i = 0; i < 5 && i < l; ++i) r += kif::EditI(e[static_cast<size_t>(i)], 8);
+        for (int i = 0; i < 5 && i < l; ++i) r += rt::EditI(e[static_cast<size_t>(i)], 8);
         kif::PrintLine(r);
       }
       if (e[1] == isup || isup == 0) {
@@ -641,7 +642,7 @@ void CSEL73(int& isup, int& ierr) {
     } else if (name == "IEND    ") {
       ierr = 7345;
       kif::ClearDhs();
-      if (s.iprsw > 0) kif::PrintLine("     Specified Reference not found. IREF:" + kif::EditI(isup, 8));
+      if (s.iprsw > 0) kif::PrintLine("     Specified Reference not found. IREF:" + rt::EditI(isup, 8));
       if (isup != 1 || retried) return;
       // Superelement 1 absent: the first superelement of the file is taken.
       isup = 0;
@@ -654,7 +655,7 @@ void CSEL73(int& isup, int& ierr) {
         ierr = -7346;
         kif::ClearDhs();
         if (s.iprsw > 0) {
-          kif::PrintLine("     Superelement result data not found. IREF:" + kif::EditI(isup, 8));
+          kif::PrintLine("     Superelement result data not found. IREF:" + rt::EditI(isup, 8));
           kif::PrintLine("     CSEL73, Text: " + name + " Record:");
         }
         kif::ErrorReturn("CSEL73", ierr);
@@ -688,7 +689,7 @@ void CSEL73(int& isup, int& ierr) {
   if (!kif::ReadInts(mdf, list + nw, lh, h.data())) return fail(-7324, list);
   if (s.iprsw > 4) {
     std::string r = "     CSEL73, Text: " + lname + " Record:";
-    for (int i = 0; i < 5; ++i) r += kif::EditI(h[static_cast<size_t>(i)], 8);
+    for (int i = 0; i < 5; ++i) r += rt::EditI(h[static_cast<size_t>(i)], 8);
     kif::PrintLine(r);
   }
   I8 m = h[3] % 8192;
@@ -726,7 +727,7 @@ void CSEL73(int& isup, int& ierr) {
       for (int c = slotpos + 1; c <= kif::kMaxTables && !k; ++c) {
         const std::string& cn = s.ptname[static_cast<size_t>(c)];
         I8 cf = D(18 * c - 17, kif::kIFTAB);
-        if ((FUsedLength(cn) == 0 && cf == 0) || (cf == mdf && kif::Same(cn, tname))) k = c;
+        if ((FUsedLength(cn) == 0 && cf == 0) || (cf == mdf && FEqual(cn, tname))) k = c;
       }
       if (!k) {
         ierr = -7334;
@@ -792,8 +793,8 @@ void CSEL73(int& isup, int& ierr) {
     D(ind2, kif::kWord11) = e;
     D(ind2, kif::kWord12) = isup;
     if (s.iprsw > 2)
-      kif::PrintLine("     CSEL73, Data group restored, IDGR: " + tname + kif::EditI(ind2, 8) + kif::EditI(code, 8) +
-                     kif::EditI(nwtab, 8));
+      kif::PrintLine("     CSEL73, Data group restored, IDGR: " + tname + rt::EditI(ind2, 8) + rt::EditI(code, 8) +
+                     rt::EditI(nwtab, 8));
   }
   f.supel = isup;
   if (kif::Failed()) {
@@ -808,7 +809,7 @@ void CSEL73(int& isup, int& ierr) {
 void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* buf, int mxbuf, int& ierr) {
   kif::State& s = S();
   ierr = 0;
-  std::string name = kif::Pad(idgr, 8);
+  std::string name = FPadded(idgr, 8);
   if (!kif::Direct(s.infile)) {
     ierr = -7308;
     kif::PrintLine("     Impossible file type for operation." +
@@ -825,8 +826,8 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
     return;
   }
   if (gnref > 0 && gnref != nref) {
-    kif::PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + kif::EditI(nref, 4) +
-                   " NREF:" + kif::EditI(gnref, 4));
+    kif::PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + rt::EditI(nref, 4) +
+                   " NREF:" + rt::EditI(gnref, 4));
     // Values the caller did not pass are never read.
     if (nref < gnref) {
       ierr = 7338;
@@ -841,7 +842,7 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   if (!kif::EntryAddress(ind, gnref, iref, true, e)) {
     ierr = 7305;
     if (s.iprsw > 0)
-      kif::PrintLine("     Reference outside pointer table. IDGR:" + name + " NREF:" + kif::EditI(gnref, 4) +
+      kif::PrintLine("     Reference outside pointer table. IDGR:" + name + " NREF:" + rt::EditI(gnref, 4) +
                      " IREF:" + kif::Refs(iref, gnref));
     return;
   }
@@ -856,7 +857,7 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   if (addr <= 0) {
     ierr = 7306;
     if (s.iprsw > 0)
-      kif::PrintLine("     Record does not exist. IDGR:" + name + " NREF:" + kif::EditI(gnref, 4) +
+      kif::PrintLine("     Record does not exist. IDGR:" + name + " NREF:" + rt::EditI(gnref, 4) +
                      " IREF:" + kif::Refs(iref, gnref));
     return;
   }
@@ -916,14 +917,14 @@ void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr)
   nrec = 0;
   if (!kif::Direct(s.infile)) {
     ierr = -7308;
-    kif::PrintLine(" *** ERROR GNRC73, FLAG=" + kif::EditI(ierr, 6) + " Impossible file type for operation.");
+    kif::PrintLine(" *** ERROR GNRC73, FLAG=" + rt::EditI(ierr, 6) + " Impossible file type for operation.");
     return;
   }
   int ind, irec;
   LOOK73(idgr, ind, nref, irec, ierr);
   if (ierr == 7309 || ierr == 7331) {
     if (s.iprsw > 0)
-      kif::PrintLine((ierr == 7309 ? " No records of type " : " Unknown data group type ") + kif::Pad(idgr, 8));
+      kif::PrintLine((ierr == 7309 ? " No records of type " : " Unknown data group type ") + FPadded(idgr, 8));
     for (int i = 0; i < std::max(std::min(nref, 3), 1); ++i) maxref[i] = 0;
     return;
   }
@@ -939,7 +940,7 @@ void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr)
   if (used[0] <= 0 || u2 <= 0 || u3 <= 0 || s2 <= 0 || s3 <= 0 || (nr >= 2 && D(ind, kif::kNWALL) <= 0)) return;
   if (u2 > s2 || u3 > s3) {
     ierr = -7324;
-    kif::PrintLine(" *** ERROR GNRC73, FLAG=" + kif::EditI(ierr, 6) + "     Error reading pointer table.");
+    kif::PrintLine(" *** ERROR GNRC73, FLAG=" + rt::EditI(ierr, 6) + "     Error reading pointer table.");
     return;
   }
   std::vector<I8> block(300);
@@ -958,7 +959,7 @@ void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr)
         if (kif::Failed()) {
           kif::ClearDhs();
           ierr = -7324;
-          kif::PrintLine(" *** ERROR GNRC73, FLAG=" + kif::EditI(ierr, 6) + "     Error reading pointer table.");
+          kif::PrintLine(" *** ERROR GNRC73, FLAG=" + rt::EditI(ierr, 6) + "     Error reading pointer table.");
           return;
         }
         for (I8 k = 0; k < n; ++k) count += block[static_cast<size_t>(k)] > 0;
@@ -966,7 +967,7 @@ void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr)
     }
   nrec = static_cast<int>(std::min<I8>(count, 2147483647));
   if (s.iprsw > 3)
-    kif::PrintLine("     GNRC73, IDGR: " + kif::Pad(idgr, 8) + " NREC:" + kif::EditI(nrec, 8) +
+    kif::PrintLine("     GNRC73, IDGR: " + FPadded(idgr, 8) + " NREC:" + rt::EditI(nrec, 8) +
                    " IREF:" + kif::Refs(maxref, nr));
 }
 
@@ -979,7 +980,7 @@ void POSI73(std::string_view idgr, int iord, int& ierr) {
   LOOK73(idgr, ind, nref, irec, look);
   if (ind == 0) {
     ierr = 7309;
-    if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + kif::Pad(idgr, 8));
+    if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + FPadded(idgr, 8));
     return;
   }
   if (iord != 0) D(ind, kif::kISORD) = iord;
@@ -987,7 +988,7 @@ void POSI73(std::string_view idgr, int iord, int& ierr) {
     D(ind, kif::kIDSEQ) = D(ind, kif::kIPSEQ) = D(ind, kif::kIDSEQ2) = D(ind, kif::kIDSEQ3) = 0;
   } else {
     ierr = 7303;
-    if (s.iprsw > 0) kif::PrintLine("     End of data group type." + kif::Pad(idgr, 8));
+    if (s.iprsw > 0) kif::PrintLine("     End of data group type." + FPadded(idgr, 8));
   }
 }
 
@@ -995,7 +996,7 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
             std::span<const FText> text, int& nline, int& ierr) {
   kif::State& s = S();
   nname = nline = 0;
-  std::string name = kif::Pad(idgr, 8);
+  std::string name = FPadded(idgr, 8);
   auto fail = [&](int flag) {
     ierr = flag;
     kif::ErrorReturn("GTXT73", ierr);
@@ -1056,9 +1057,8 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
   auto item = [&](FText out, int line) -> bool {
     if (p > limit) {
       kif::PrintLine("     Error decoding Text record, IDGR:" + name);
-      kif::PrintLine("     IPB" + kif::EditI(p, 12) + " NWR" + kif::EditI(nw, 12) + " TNAME" +
-                     std::string(cname.view()));
-      kif::PrintLine("     ILINE" + kif::EditI(line, 12));
+      kif::PrintLine("     IPB" + rt::EditI(p, 12) + " NWR" + rt::EditI(nw, 12) + " TNAME" + std::string(cname.view()));
+      kif::PrintLine("     ILINE" + rt::EditI(line, 12));
       return false;
     }
     std::int32_t w[21] = {};
@@ -1066,9 +1066,8 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
     int n = w[0] % 256;
     if (n < 1 || n > 21 || p + n - 1 > limit) {
       kif::PrintLine("     Error decoding Text record, IDGR:" + name);
-      kif::PrintLine("     IPB" + kif::EditI(p, 12) + " NWR" + kif::EditI(nw, 12) + " TNAME" +
-                     std::string(cname.view()));
-      kif::PrintLine("     ILINE" + kif::EditI(line, 12));
+      kif::PrintLine("     IPB" + rt::EditI(p, 12) + " NWR" + rt::EditI(nw, 12) + " TNAME" + std::string(cname.view()));
+      kif::PrintLine("     ILINE" + rt::EditI(line, 12));
       return false;
     }
     for (int i = 1; i < n; ++i) w[i] = kif::Bits(rec[static_cast<size_t>(p - 1 + i)]);
@@ -1090,7 +1089,7 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
 
 void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int& ierr) {
   State& s = S();
-  std::string name = Pad(idgr, 8);
+  std::string name = FPadded(idgr, 8);
   if (s.iprsw >= 4) PrintLine("     GREC73, IDGR: " + name);
   int ind, nref, irec;
   LOOK73(idgr, ind, nref, irec, ierr);
@@ -1113,7 +1112,7 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
       s.chain_seen.erase(ind);
       ierr = -7356;
       PrintLine("     Record is empty or destroyed. IDGR:" + name);
-      PrintLine("     POINTER:" + EditI(addr, 12) + " NWG:" + EditI(0, 8));
+      PrintLine("     POINTER:" + rt::EditI(addr, 12) + " NWG:" + rt::EditI(0, 8));
       return;
     }
   } else {
@@ -1202,8 +1201,8 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   float first = 0;
   if (!ReadWords(ind, addr, 1, 1, &first)) {
     ierr = -7325;
-    PrintLine("     Error reading addressable results file." + name + EditI(nref, 8) + EditI(irec, 8) + EditI(ind, 8) +
-              EditI(D(ind, kIDSEQ), 8));
+    PrintLine("     Error reading addressable results file." + name + rt::EditI(nref, 8) + rt::EditI(irec, 8) +
+              rt::EditI(ind, 8) + rt::EditI(D(ind, kIDSEQ), 8));
     ClearDhs();
     return;
   }
@@ -1211,8 +1210,8 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   if (n <= 0) {
     ierr = -7356;
     PrintLine("     Record is empty or destroyed. IDGR:" + name);
-    PrintLine("     POINTER:" + EditI(addr, 12) + " NWG:" + EditI(n, 8));
-    PrintLine("     NREF:" + EditI(nref, 4) + " IREF:" + EditI(D(ind, kIDSEQ), 8));
+    PrintLine("     POINTER:" + rt::EditI(addr, 12) + " NWG:" + rt::EditI(n, 8));
+    PrintLine("     NREF:" + rt::EditI(nref, 4) + " IREF:" + rt::EditI(D(ind, kIDSEQ), 8));
     return;
   }
   if (n > mxbuf) {
@@ -1222,8 +1221,8 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   nw = n;
   if (!ReadWords(ind, addr, 1, n, buf)) {
     ierr = -7325;
-    PrintLine("     Error reading addressable results file." + name + EditI(nref, 8) + EditI(irec, 8) + EditI(ind, 8) +
-              EditI(D(ind, kIDSEQ), 8));
+    PrintLine("     Error reading addressable results file." + name + rt::EditI(nref, 8) + rt::EditI(irec, 8) +
+              rt::EditI(ind, 8) + rt::EditI(D(ind, kIDSEQ), 8));
     ClearDhs();
     return;
   }
@@ -1234,7 +1233,7 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
 void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf,
                      int& ierr) {
   State& s = S();
-  std::string name = Pad(idgr, 8);
+  std::string name = FPadded(idgr, 8);
   if (s.iprsw >= 4) PrintLine("     GREM73, IDGR: " + name + Refs(iref, nref));
   int ind, gnref, irec, look;
   LOOK73(idgr, ind, gnref, irec, look);
@@ -1247,8 +1246,8 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
   if (std::max(nref, 1) < n) {
     ierr = 7338;
     if (s.iprsw >= 1)
-      PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + EditI(nref, 4) +
-                " NREF:" + EditI(gnref, 4));
+      PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + rt::EditI(nref, 4) +
+                " NREF:" + rt::EditI(gnref, 4));
     return;
   }
   if (n >= 2 && D(ind, kNWALL) <= 0) {
@@ -1260,7 +1259,7 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
   if (!EntryAddress(ind, n, iref, true, e)) {
     ierr = 7305;
     if (s.iprsw >= 1)
-      PrintLine("     Reference outside pointer table. IDGR: " + name + " NREF:" + EditI(n, 4) +
+      PrintLine("     Reference outside pointer table. IDGR: " + name + " NREF:" + rt::EditI(n, 4) +
                 " IREF:" + Refs(iref, n));
     return;
   }
@@ -1274,7 +1273,7 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
   if (addr <= 0) {
     ierr = 7306;
     if (s.iprsw >= 1)
-      PrintLine("     Record does not exist. IDGR: " + name + " NREF:" + EditI(n, 4) + " IREF:" + Refs(iref, n));
+      PrintLine("     Record does not exist. IDGR: " + name + " NREF:" + rt::EditI(n, 4) + " IREF:" + Refs(iref, n));
     return;
   }
   float first = 0;
@@ -1292,7 +1291,8 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
   }
   if (ipos < 1 || ipos > l) {
     ierr = 7332;
-    if (s.iprsw >= 1) PrintLine("     Pointer is outside record size. " + name + EditI(iref[0], 8) + EditI(ipos, 8));
+    if (s.iprsw >= 1)
+      PrintLine("     Pointer is outside record size. " + name + rt::EditI(iref[0], 8) + rt::EditI(ipos, 8));
     return;
   }
   nw = l - ipos + 1;
@@ -1318,14 +1318,14 @@ void kif::CloseDirect(int& ierr) {
   for (int k = s.nptab; k >= 1; --k) {
     int ind = 18 * k - 17;
     if (s.iprsw > 2)
-      PrintLine("     CLOS73, Release of data group, IDGR: " + Pad(s.ptname[static_cast<size_t>(k)], 8) +
-                EditI(D(ind, kNRTAB) % 10, 8) + EditI(ind, 8) + EditI(D(ind, kNWALL), 8));
+      PrintLine("     CLOS73, Release of data group, IDGR: " + FPadded(s.ptname[static_cast<size_t>(k)], 8) +
+                rt::EditI(D(ind, kNRTAB) % 10, 8) + rt::EditI(ind, 8) + rt::EditI(D(ind, kNWALL), 8));
     if (D(ind, kNWALL) < 0 && D(ind, kIATAB) > 0) {
       int e = 0;
       SLRL73(static_cast<int>(D(ind, kIATAB)), e);
       if (e < 0) {
         ierr = -7311;
-        PrintLine(" *** ERROR CLOS73, FLAG=" + EditI(ierr, 6) + " Scratch array not located.");
+        PrintLine(" *** ERROR CLOS73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not located.");
         return;
       }
     }
@@ -1357,6 +1357,6 @@ void kif::CloseDirect(int& ierr) {
   if (Failed()) {
     ClearDhs();
     ierr = -7349;
-    PrintLine(" *** ERROR CLOS73, FLAG=" + EditI(ierr, 6) + " Error closing result file.");
+    PrintLine(" *** ERROR CLOS73, FLAG=" + rt::EditI(ierr, 6) + " Error closing result file.");
   }
 }

@@ -1,3 +1,5 @@
+#include "interface_files/toolkit/kif_queries.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -5,9 +7,8 @@
 #include <vector>
 
 #include "interface_files/tables/eltype.h"
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kifquery.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 
@@ -355,7 +356,7 @@ void KIFRES(std::string_view name, int& iref, int /*nref*/, int* ival, int mxval
   } else {
     POSI73(name, 0, ierr);
     if (ierr == 0) {
-      std::string n = kif::Pad(name, 8);
+      std::string n = FPadded(name, 8);
       int mx = kif::kWork;
       GREC73(FText(n), nw, w.data(), mx, ierr);
       if (ierr == 0 && nw >= 2) iref = kif::Nint(w[1]);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kiftool.h"
-#include "runtime/system/bresko_utils.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kBadNumber = -2;  // a number field that does not read
 
-bool Formatted(const FileEntry& f) { return Same(f.form, kFormFormatted); }
+bool Formatted(const FileEntry& f) { return FEqual(f.form, kFormFormatted); }
 int Width(const FileEntry& f) { return f.width == 24 ? 24 : 16; }
 bool Wide(const FileEntry& f) { return f.width == 24; }
 int Unit(const FileEntry& f) { return static_cast<int>(f.unit); }
@@ -105,7 +105,7 @@ int ReadNamed(FileEntry& f, std::string& name, double v[4]) {
     std::string line;
     int st = rt::ReadLine(Unit(f), line);
     if (st) return st;
-    name = Pad(line.substr(0, std::min<size_t>(8, line.size())), 8);
+    name = FPadded(line.substr(0, std::min<size_t>(8, line.size())), 8);
     // Keyword lines carry their numbers in 16 columns whatever the width.
     bool keyword = name == "IEND    " || name.rfind("FORMAT", 0) == 0;
     if (LineNumbers(line, 8, keyword ? 16 : Width(f), 4, v) == 0) return 0;
@@ -163,7 +163,7 @@ int ReadText(FileEntry& f, int len, bool indent, std::string& text) {
     st = rt::ReadRecord(Unit(f), r);
     line.assign(reinterpret_cast<const char*>(r.data()), r.size());
   }
-  text = Pad(line, static_cast<size_t>(std::max(len, 0)));
+  text = FPadded(line, len);
   return st;
 }
 
@@ -183,11 +183,12 @@ void ReadError(FileEntry& f, int st, int& ierr) {
   if (Formatted(f)) {
     ierr = -7326;
     PrintLine("     Error reading formatted results file.");
-    PrintLine("     IOSTAT=" + EditI(st, 6) + " Unit" + EditI(f.unit, 4));
+    PrintLine("     IOSTAT=" + rt::EditI(st, 6) + " Unit" + rt::EditI(f.unit, 4));
   } else {
     ierr = -7327;
     PrintLine("     Error reading unformatted results file.");
-    PrintLine("     Status" + EditI(st, 8) + " Unit" + EditI(f.unit, 4) + " Record length" + EditI(f.recsz, 8));
+    PrintLine("     Status" + rt::EditI(st, 8) + " Unit" + rt::EditI(f.unit, 4) + " Record length" +
+              rt::EditI(f.recsz, 8));
   }
   if (st > 0) {
     std::string t(72, ' ');
@@ -248,7 +249,7 @@ int ReadUncounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr) {
     double v[4];
     int st = ReadNamed(f, name, v);
     if (st == rt::kIoEnd) {
-      f.next = Pad("ENDFILE", 8);
+      f.next = FPadded("ENDFILE", 8);
       f.rnext[0] = 0;
       return 0;
     }
@@ -312,7 +313,7 @@ int ReadCounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr, bool f
     }
     if (range) {
       PrintLine("     Overflow or Underflow occurred when reading formatted results file.");
-      PrintLine("     IOSTAT=" + EditI(kIoRange, 6));
+      PrintLine("     IOSTAT=" + rt::EditI(kIoRange, 6));
     }
     nw += static_cast<int>(d);
     if (range) mxbuf = nw;
@@ -327,8 +328,8 @@ int ReadCounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr, bool f
       if (!first_call && nw == 0) {
         ierr = -7304;
         PrintLine("     Record is too long to fit in record array.");
-        PrintLine("     IDGR: " + f.next + " NWR: " + EditI(r, 8) + " NREC:" + EditI(mxbuf, 8) +
-                  " LENREC:" + EditI(f.recsz, 8));
+        PrintLine("     IDGR: " + f.next + " NWR: " + rt::EditI(r, 8) + " NREC:" + rt::EditI(mxbuf, 8) +
+                  " LENREC:" + rt::EditI(f.recsz, 8));
       } else {
         ierr = 7304;
       }
@@ -381,8 +382,8 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
     name.assign(nm);
     if (s.iprsw >= 2) PrintLine("     GREC73, IDGR: " + nm);
     if (s.iprsw >= 3)
-      PrintLine(std::string(19, ' ') + nm + EditE(v[0], 16, 8) + EditE(v[1], 16, 8) + EditE(v[2], 16, 8) +
-                EditE(v[3], 16, 8));
+      PrintLine(std::string(19, ' ') + nm + rt::EditE(v[0], 16, 8, 1) + rt::EditE(v[1], 16, 8, 1) +
+                rt::EditE(v[2], 16, 8, 1) + rt::EditE(v[3], 16, 8, 1));
     int n = Nint(v[0]);
     auto first = [&](int from, int to) {  // v[from..to) into buf[1..]
       for (int i = from; i < to; ++i)
@@ -592,7 +593,7 @@ int PutLine(FileEntry& f, const std::string& line) {
 
 // A line of a name (or 8 blanks) and numbers.
 int PutNumbers(FileEntry& f, const std::string& name, const float* v, int n, int width) {
-  std::string line = Pad(name, 8);
+  std::string line = FPadded(name, 8);
   for (int i = 0; i < n; ++i) line += Number(v[i], width);
   return PutLine(f, line);
 }
@@ -618,7 +619,7 @@ int PutRecord(FileEntry& f, const std::vector<std::byte>& r);
 
 // A .KIU written here starts with its record size, so that it reads back.
 int BeginUnformatted(FileEntry& f, std::string_view name) {
-  if (f.written > 0 || Same(name, "IRECSIZE")) return 0;
+  if (f.written > 0 || FEqual(name, "IRECSIZE")) return 0;
   if (f.recsz <= 0) f.recsz = 1024;
   std::vector<std::byte> r;
   Append(r, "IRECSIZE", 8);
@@ -634,7 +635,7 @@ int PutRecord(FileEntry& f, const std::vector<std::byte>& r) {
 
 int PutNamedRecord(FileEntry& f, const std::string& name, const float* v, int have) {
   std::vector<std::byte> r;
-  Append(r, Pad(name, 8).data(), 8);
+  Append(r, FPadded(name, 8).data(), 8);
   AppendNumbers(r, v, 4, have, Wide(f));
   return PutRecord(f, r);
 }
@@ -647,7 +648,7 @@ void WriteError(FileEntry& f, int st, int& ierr) {
     ierr = -7317;
     PrintLine("     Error writing to unformatted results file.");
   }
-  PrintLine("     IOSTAT=" + EditI(st, 6));
+  PrintLine("     IOSTAT=" + rt::EditI(st, 6));
 }
 
 // Unpacks the text item at BUF[AT] (0-based) within N words; returns the
@@ -662,7 +663,7 @@ int UnpackAt(const float* buf, int at, int n, int len, std::string& text) {
   std::string t(static_cast<size_t>(std::max(len, 1)), ' ');
   std::int64_t nchar, nwr;
   IADR73(FText(t), nchar, w, nwr, 2);
-  text = Pad(t, static_cast<size_t>(std::max(len, 0)));
+  text = FPadded(t, len);
   return nw;
 }
 
@@ -697,7 +698,7 @@ int PutTextLines(FileEntry& f, const float* buf, int& at, int n, int names, int 
 }
 
 void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbuf, int& ierr) {
-  std::string name = Pad(name8, 8);
+  std::string name = FPadded(name8, 8);
   std::string key(FTrim(name));
   bool fmt = Formatted(f);
   int st = 0;
@@ -712,8 +713,8 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     if (lead >= 0 && std::min(nw, mxbuf) > lead && Nint(buf[lead]) < 0) {
       if ((irec == 2 || irec == 5) && nref > 0) {
         ierr = -7336;
-        PrintLine("     Reference is zero or negative. IDGR:" + name + "  NREF:" + EditI(nref, 8) +
-                  "  IREF:" + EditI(Nint(buf[lead]), 8));
+        PrintLine("     Reference is zero or negative. IDGR:" + name + "  NREF:" + rt::EditI(nref, 8) +
+                  "  IREF:" + rt::EditI(Nint(buf[lead]), 8));
       } else {
         ierr = -7356;
         PrintLine("     Record is empty or destroyed. IDGR:" + name);
@@ -834,9 +835,9 @@ void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr) {
   kif::State& s = S();
   ierr = 0;
   kif::FileEntry* f = s.infile ? &s.file[static_cast<size_t>(s.infile)] : nullptr;
-  if (f && (kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
+  if (f && (FEqual(f->form, kif::kFormFormatted) || FEqual(f->form, kif::kFormUnformatted))) {
     kif::SeqGrec(*f, name, nw, buf, mxbuf, ierr);
-  } else if (f && kif::Same(f->form, kif::kFormDirect)) {
+  } else if (f && FEqual(f->form, kif::kFormDirect)) {
     kif::DirectGrec(name, nw, buf, mxbuf, ierr);
   } else {
     ierr = -7308;
@@ -851,12 +852,12 @@ void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos,
   (void)nref;
   (void)ipos;
   kif::FileEntry* f = s.infile ? &s.file[static_cast<size_t>(s.infile)] : nullptr;
-  if (f && kif::Same(f->form, kif::kFormDirect)) {
+  if (f && FEqual(f->form, kif::kFormDirect)) {
     kif::DirectGrem(name, nw, iref, nref, ipos, buf, mxbuf, ierr);
     if (ierr < 0) kif::ErrorReturn("GREM73", ierr);
     return;
   }
-  if (!f || !(kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
+  if (!f || !(FEqual(f->form, kif::kFormFormatted) || FEqual(f->form, kif::kFormUnformatted))) {
     ierr = -7308;
     kif::PrintLine("     Impossible file type for operation. " + (f ? f->form : std::string(11, ' ')));
     kif::ErrorReturn("GREM73", ierr);
@@ -865,8 +866,8 @@ void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos,
   int ind, gnref, irec, look;
   LOOK73(name, ind, gnref, irec, look);
   if (s.iprsw >= 4) {
-    std::string t = "     GREM73, IDGR: " + kif::Pad(name, 8);
-    for (int i = 0; i < std::max(nref, 1); ++i) t += kif::EditI(iref ? iref[i] : 0, 8);
+    std::string t = "     GREM73, IDGR: " + FPadded(name, 8);
+    for (int i = 0; i < std::max(nref, 1); ++i) t += rt::EditI(iref ? iref[i] : 0, 8);
     kif::PrintLine(t);
   }
   int st = 0;
@@ -901,9 +902,9 @@ void PRES73(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr) {
   kif::State& s = S();
   ierr = 0;
   kif::FileEntry* f = s.outfile ? &s.file[static_cast<size_t>(s.outfile)] : nullptr;
-  if (f && (kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
+  if (f && (FEqual(f->form, kif::kFormFormatted) || FEqual(f->form, kif::kFormUnformatted))) {
     kif::SeqPres(*f, name, nw, buf, mxbuf, ierr);
-  } else if (f && kif::Same(f->form, kif::kFormDirect)) {
+  } else if (f && FEqual(f->form, kif::kFormDirect)) {
     kif::DirectPres(name, nw, buf, mxbuf, ierr);
     return;
   } else {
@@ -911,8 +912,8 @@ void PRES73(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr) {
     kif::PrintLine("     Impossible file type.");
   }
   if (ierr < 0) {
-    kif::PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + kif::EditI(ierr, 6) + kif::EditI(0, 6));
-    if (s.iprsw >= 0) kif::PrintLine("     Pointer table error. IDGR:" + kif::Pad(name, 8));
+    kif::PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rt::EditI(ierr, 6) + rt::EditI(0, 6));
+    if (s.iprsw >= 0) kif::PrintLine("     Pointer table error. IDGR:" + FPadded(name, 8));
   }
 }
 
@@ -920,18 +921,18 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
   kif::State& s = S();
   ierr = 0;
   kif::FileEntry* f = s.outfile ? &s.file[static_cast<size_t>(s.outfile)] : nullptr;
-  if (f && kif::Same(f->form, kif::kFormDirect)) {
+  if (f && FEqual(f->form, kif::kFormDirect)) {
     kif::DirectPtab(name, itab, ntab, ierr);
     return;
   }
   // Without an output file there is no table to prepare.
-  if (!f || !(kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) return;
+  if (!f || !(FEqual(f->form, kif::kFormFormatted) || FEqual(f->form, kif::kFormUnformatted))) return;
   int h = std::max(ntab / 100, 1);
   int nref = ntab % 10;
   if (nref > 3) {
     ierr = -7312;
-    kif::PrintLine(" *** ERROR PTAB73, FLAG=" + kif::EditI(ierr, 6) +
-                   " Failure to create pointer table. IDGR: " + kif::Pad(name, 8) + kif::EditI(ntab, 8));
+    kif::PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) +
+                   " Failure to create pointer table. IDGR: " + FPadded(name, 8) + rt::EditI(ntab, 8));
     return;
   }
   if (h == 1 && kif::PredefinedCode(name) >= 0) return;
@@ -946,9 +947,9 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
   } else {
     v = {static_cast<float>(-1 - nref), static_cast<float>(itab[0]), 0, 0};
   }
-  std::string nm = kif::Pad(name, 8);
+  std::string nm = FPadded(name, 8);
   int st = 0;
-  if (kif::Same(f->form, kif::kFormFormatted)) {
+  if (FEqual(f->form, kif::kFormFormatted)) {
     st = kif::PutNumbers(*f, nm, v.data(), 4, 16);
     for (size_t i = 4; !st && i < v.size(); i += 4)
       st = kif::PutNumbers(*f, "", v.data() + i, static_cast<int>(std::min<size_t>(4, v.size() - i)), 16);
@@ -970,7 +971,7 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
     if (e < 0) ierr = e;
   }
   if (st) kif::WriteError(*f, st, ierr);
-  if (s.iprsw >= 2) kif::PrintLine("     Pointer table information stored. IDGR: " + nm + kif::EditI(ntab, 8));
+  if (s.iprsw >= 2) kif::PrintLine("     Pointer table information stored. IDGR: " + nm + rt::EditI(ntab, 8));
 }
 
 void PREM73(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
@@ -978,19 +979,19 @@ void PREM73(std::string_view name, int nwg, const int* iref, int niref, int ipre
   kif::State& s = S();
   ierr = 0;
   kif::FileEntry* f = s.outfile ? &s.file[static_cast<size_t>(s.outfile)] : nullptr;
-  if (f && kif::Same(f->form, kif::kFormDirect)) {
+  if (f && FEqual(f->form, kif::kFormDirect)) {
     kif::DirectPrem(name, nwg, iref, niref, iprec, buf, nrec, ierr);
     return;
   }
-  if (!f || !(kif::Same(f->form, kif::kFormFormatted) || kif::Same(f->form, kif::kFormUnformatted))) {
+  if (!f || !(FEqual(f->form, kif::kFormFormatted) || FEqual(f->form, kif::kFormUnformatted))) {
     ierr = -7308;
     kif::PrintLine("     Impossible file type for operation." + (f ? f->form : std::string(11, ' ')));
     kif::ErrorReturn("PREM73", ierr);
     return;
   }
   bool fmt = kif::Formatted(*f);
-  std::string n8 = kif::Pad(name, 8);
-  if (!fmt && kif::Same(name, "IRECSIZE")) {
+  std::string n8 = FPadded(name, 8);
+  if (!fmt && FEqual(name, "IRECSIZE")) {
     ierr = -7339;
     kif::PrintLine("     Impossible data group type. IDGR:" + n8);
     kif::ErrorReturn("PREM73", ierr);
@@ -1050,8 +1051,7 @@ void PREM73(std::string_view name, int nwg, const int* iref, int niref, int ipre
       for (int i = 0; !st && i < n; i += 4) st = kif::PutNamedRecord(*f, "", buf + i, n - i);
     }
     if (s.iprsw >= 3)
-      kif::PrintLine("     PREM73, IDGR: " + std::string(8, ' ') + kif::EditI(1, 8) + kif::EditI(n, 8) +
-                     kif::EditI(n, 8));
+      kif::PrintLine("     PREM73, IDGR: " + std::string(8, ' ') + rt::EditI(1, 8) + rt::EditI(n, 8) + rt::EditI(n, 8));
   }
   if (st) {
     kif::WriteError(*f, st, ierr);

@@ -1,12 +1,10 @@
-#include "interface_files/toolkit/kif_state.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
 
-#include "interface_files/geometry/geo_output.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/system/run_start.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
@@ -24,22 +22,7 @@ void ResetForTests() {
   ResetChunkPool();
 }
 
-void PrintLine(std::string_view line) { geo::UnitLine(S().print_unit, line); }
-
-std::string Pad(std::string_view s, size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
-
-bool Same(std::string_view a, std::string_view b) {
-  auto trim = [](std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return s.substr(0, n);
-  };
-  return trim(a) == trim(b);
-}
+void PrintLine(std::string_view line) { rt::UnitLine(S().print_unit, line); }
 
 int Nint(double v) {
   if (!(v == v)) return 0;
@@ -49,18 +32,8 @@ int Nint(double v) {
   return static_cast<int>(r);
 }
 
-std::string EditI(std::int64_t v, int w) {
-  std::string s = std::to_string(v);
-  if (static_cast<int>(s.size()) > w) return std::string(static_cast<size_t>(w), '*');
-  return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
-}
-
-std::string EditE(double v, int w, int d) {
-  return rt::FormatRecord("(1PE" + std::to_string(w) + "." + std::to_string(d) + ")", {v});
-}
-
 void ErrorReturn(std::string_view routine, int ierr) {
-  PrintLine(" *** ERROR RETURN FROM " + std::string(routine) + ", ERROR FLAG =" + EditI(ierr, 6));
+  PrintLine(" *** ERROR RETURN FROM " + std::string(routine) + ", ERROR FLAG =" + rt::EditI(ierr, 6));
 }
 
 namespace {
@@ -131,8 +104,8 @@ void SLAL73(std::string_view owner, std::string_view desc, int& ind, int& ierr) 
     kif::Slot& s = S().slot[static_cast<size_t>(k)];
     if (s.status == 0) {
       s.status = 1;
-      s.owner = kif::Pad(owner, 6);
-      s.desc = kif::Pad(desc, 50);
+      s.owner = FPadded(owner, 6);
+      s.desc = FPadded(desc, 50);
       ind = k;
       ierr = 0;
       return;
@@ -173,7 +146,7 @@ void SLFN73(std::string_view owner, FText desc, int& ind, int& ierr) {
   for (int n = 0; n < kif::kSlots; ++n) {
     int k = (start - 1 + n) % kif::kSlots + 1;
     const kif::Slot& s = S().slot[static_cast<size_t>(k)];
-    if (s.status == 1 && kif::Same(s.owner, owner) && s.desc.compare(0, want.size(), want) == 0) {
+    if (s.status == 1 && FEqual(s.owner, owner) && s.desc.compare(0, want.size(), want) == 0) {
       desc.assign(s.desc);
       ind = S().lastslot = k;
       ierr = 0;
@@ -249,7 +222,7 @@ void MSGT73(int iflag, FText text) {
   long long m = std::llabs(static_cast<long long>(iflag)) - 7300;
   const char* t = m >= 1 && m <= 56 ? kMessages[m - 1] : nullptr;
   text.assign(t ? t : "ERROR MESSAGE NOT DEFINED, $$$$$$$$$");
-  if (text.view().find('$') != std::string_view::npos) text.sub(28, 36).assign(kif::EditI(iflag, 9));
+  if (text.view().find('$') != std::string_view::npos) text.sub(28, 36).assign(rt::EditI(iflag, 9));
 }
 
 void ZERO73(std::int64_t* ia, int n1, int n2) {
@@ -264,7 +237,7 @@ void IADR73(FText text, std::int64_t& nchar, std::int32_t* iw, std::int64_t& nw,
     nchar = std::min(text.size(), 80);
     nw = (nchar - 1) / 4 + 2;
     iw[0] = static_cast<std::int32_t>(256 * nchar + nw);
-    std::string t = kif::Pad(text.view(), static_cast<size_t>(4 * (nw - 1)));
+    std::string t = FPadded(text.view(), static_cast<int>(4 * (nw - 1)));
     std::memcpy(iw + 1, t.data(), t.size());
   } else if (mode == 2) {
     nw = iw[0] % 256;
@@ -294,7 +267,7 @@ int TableCode(int k) { return static_cast<std::int32_t>(kif::D(18 * k - 17, kif:
 // A table k of the direct-access file of entry E.
 bool OnFile(int k, int e) {
   const kif::FileEntry& f = S().file[static_cast<size_t>(e)];
-  return e > 0 && kif::Same(f.form, kif::kFormDirect) && kif::D(18 * k - 17, kif::kIFTAB) == f.unit;
+  return e > 0 && FEqual(f.form, kif::kFormDirect) && kif::D(18 * k - 17, kif::kIFTAB) == f.unit;
 }
 
 }  // namespace
@@ -302,22 +275,22 @@ bool OnFile(int k, int e) {
 void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr) {
   kif::State& s = S();
   ind = nref = irec = ierr = 0;
-  std::string name = kif::Pad(idgr, 8);
+  std::string name = FPadded(idgr, 8);
   int found = 0;
   int k = s.lastpt;
-  if (k >= 1 && k <= s.nptab && kif::Same(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, s.infile)) found = k;
+  if (k >= 1 && k <= s.nptab && FEqual(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, s.infile)) found = k;
   for (int e : {s.infile, s.outfile}) {
     if (found || e == 0) continue;
     for (k = 1; k <= s.nptab && !found; ++k)
-      if (kif::Same(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, e)) found = k;
+      if (FEqual(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, e)) found = k;
   }
   if (found) {
     s.lastpt = found;
     ind = 18 * found - 17;
     Decode(TableCode(found), nref, irec);
     if (s.iprsw > 3)
-      kif::PrintLine("     Pointer table, IDGR: " + name + "  IND:" + kif::EditI(ind, 4) +
-                     "  NREF:" + kif::EditI(nref, 2) + "  IREC:" + kif::EditI(irec, 2));
+      kif::PrintLine("     Pointer table, IDGR: " + name + "  IND:" + rt::EditI(ind, 4) +
+                     "  NREF:" + rt::EditI(nref, 2) + "  IREC:" + rt::EditI(irec, 2));
     return;
   }
   int code = kif::PredefinedCode(idgr);
@@ -325,8 +298,8 @@ void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr) {
     Decode(code, nref, irec);
     ierr = 7309;
     if (s.iprsw > 3)
-      kif::PrintLine("     Predefined data group, IDGR: " + name + "  NREF:" + kif::EditI(nref, 2) +
-                     "  IREC:" + kif::EditI(irec, 2));
+      kif::PrintLine("     Predefined data group, IDGR: " + name + "  NREF:" + rt::EditI(nref, 2) +
+                     "  IREC:" + rt::EditI(irec, 2));
     return;
   }
   ierr = 7331;
@@ -337,7 +310,7 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
   kif::State& s = S();
   ind = 0;
   ierr = 0;
-  std::string name = kif::Pad(name8, 8);
+  std::string name = FPadded(name8, 8);
   if (FUsedLength(name) == 0) {
     kif::PrintLine("     Data group name is blank, IDGR: " + name);
     nref = irec = 0;
@@ -347,9 +320,9 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
   }
   int found = 0, other = 0;
   int k = s.lastout;
-  if (k >= 1 && k <= s.nptab && kif::Same(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, s.outfile)) found = k;
+  if (k >= 1 && k <= s.nptab && FEqual(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, s.outfile)) found = k;
   for (k = 1; k <= s.nptab && !found; ++k) {
-    if (!kif::Same(s.ptname[static_cast<size_t>(k)], name)) continue;
+    if (!FEqual(s.ptname[static_cast<size_t>(k)], name)) continue;
     if (OnFile(k, s.outfile)) {
       found = k;
     } else if (!other) {
@@ -361,8 +334,8 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
     ind = 18 * found - 17;
     Decode(TableCode(found), nref, irec);
     if (s.iprsw >= 4)
-      kif::PrintLine("     Pointer table, IDGR: " + name + "  IND:" + kif::EditI(ind, 4) +
-                     "  NREF:" + kif::EditI(nref, 2) + "  IREC:" + kif::EditI(irec, 2));
+      kif::PrintLine("     Pointer table, IDGR: " + name + "  IND:" + rt::EditI(ind, 4) +
+                     "  NREF:" + rt::EditI(nref, 2) + "  IREC:" + rt::EditI(irec, 2));
     return;
   }
   int code = kif::PredefinedCode(name);
@@ -371,8 +344,8 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
     Decode(code, nref, irec);
     ierr = 7309;
     if (s.iprsw >= 4)
-      kif::PrintLine("     Predefined data group, IDGR: " + name + "  NREF:" + kif::EditI(nref, 2) +
-                     "  IREC:" + kif::EditI(irec, 2));
+      kif::PrintLine("     Predefined data group, IDGR: " + name + "  NREF:" + rt::EditI(nref, 2) +
+                     "  IREC:" + rt::EditI(irec, 2));
     return;
   }
   nref = irec = 0;
@@ -384,9 +357,7 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
 
 namespace {
 
-bool IsForm(std::string_view f) {
-  return kif::Same(f, "TIRPEL") || kif::Same(f, "FORMATTED") || kif::Same(f, "UNFORMATTED");
-}
+bool IsForm(std::string_view f) { return FEqual(f, "TIRPEL") || FEqual(f, "FORMATTED") || FEqual(f, "UNFORMATTED"); }
 
 void FreeEntry(kif::FileEntry& f) {
   f.unit = 0;
@@ -399,10 +370,10 @@ void FreeEntry(kif::FileEntry& f) {
 // starts afresh (a reused entry keeps nothing of the file before).
 void Store(kif::FileEntry& f, std::int64_t unit, std::string_view form, bool output) {
   f.unit = unit;
-  f.form = kif::Pad(form, 11);
+  f.form = FPadded(form, 11);
   f.next = std::string(8, ' ');
   f.width = 0;
-  f.recsz = output && kif::Same(form, "UNFORMATTED") ? 1024 : 0;
+  f.recsz = output && FEqual(form, "UNFORMATTED") ? 1024 : 0;
   f.written = 0;
   f.supel = -1;
   std::fill(f.rnext, f.rnext + 4, 0.0f);
@@ -410,7 +381,7 @@ void Store(kif::FileEntry& f, std::int64_t unit, std::string_view form, bool out
 }
 
 std::string UnitLine(std::string_view what, std::string_view form, std::int64_t unit) {
-  return std::string(what) + std::string(FTrim(form)) + " unit" + kif::EditI(unit, 4);
+  return std::string(what) + std::string(FTrim(form)) + " unit" + rt::EditI(unit, 4);
 }
 
 // Selection of one side (input or output). Returns false when the call
@@ -418,10 +389,10 @@ std::string UnitLine(std::string_view what, std::string_view form, std::int64_t 
 bool Select(bool output, int& unit, std::string_view form, int& cur, int& ierr) {
   kif::State& s = S();
   std::string_view what = output ? "     Output result file is " : "     Input  result file is ";
-  if (cur && kif::Same(form, s.file[static_cast<size_t>(cur)].form) && unit == s.file[static_cast<size_t>(cur)].unit)
+  if (cur && FEqual(form, s.file[static_cast<size_t>(cur)].form) && unit == s.file[static_cast<size_t>(cur)].unit)
     return true;
-  if (kif::Same(form, "DEFAULT")) return true;
-  if (kif::Same(form, "CURRENT")) {
+  if (FEqual(form, "DEFAULT")) return true;
+  if (FEqual(form, "CURRENT")) {
     unit = cur ? static_cast<int>(s.file[static_cast<size_t>(cur)].unit) : 0;
     return true;
   }
@@ -437,7 +408,7 @@ bool Select(bool output, int& unit, std::string_view form, int& cur, int& ierr) 
       if (!freef) freef = e;
       continue;
     }
-    if (!found && kif::Same(f.form, form) && f.unit == au) found = e;
+    if (!found && FEqual(f.form, form) && f.unit == au) found = e;
   }
   if (found) {
     if (unit < 0) {
@@ -452,15 +423,15 @@ bool Select(bool output, int& unit, std::string_view form, int& cur, int& ierr) 
   }
   if (unit < 0) return true;  // nothing to release
   if (!freef) {
-    if (s.iprsw > 0) kif::PrintLine("     File table is full; file on unit" + kif::EditI(unit, 5) + " not selected.");
+    if (s.iprsw > 0) kif::PrintLine("     File table is full; file on unit" + rt::EditI(unit, 5) + " not selected.");
     ierr = 7399;
     return false;
   }
   cur = freef;
-  if (kif::Same(form, "TIRPEL")) {
+  if (FEqual(form, "TIRPEL")) {
     int w = kif::WalkDirectory(unit, !output);
     if (!output) ierr = w;
-    if (s.iprsw > 0) kif::PrintLine(std::string(what) + "TIRPEL      MD-file" + kif::EditI(unit, 4));
+    if (s.iprsw > 0) kif::PrintLine(std::string(what) + "TIRPEL      MD-file" + rt::EditI(unit, 4));
   } else if (s.iprsw > 0) {
     kif::PrintLine(UnitLine(what, form, unit));
   }
@@ -475,8 +446,8 @@ void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view
   ierr = 0;
   s.iprsw = iprint;
   if (s.iprsw > 2) {
-    kif::PrintLine("     Maintenance file is unit" + kif::EditI(s.print_unit, 4) + " Printswitch" +
-                   kif::EditI(s.iprsw, 4));
+    kif::PrintLine("     Maintenance file is unit" + rt::EditI(s.print_unit, 4) + " Printswitch" +
+                   rt::EditI(s.iprsw, 4));
     kif::PrintLine(UnitLine("     Input  result file is ", inform, inunit));
     kif::PrintLine(UnitLine("     Output result file is ", outform, outunit));
   }
@@ -488,7 +459,7 @@ void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view
   // The output file is the input file too: its temporary tables are
   // completed so that they can be read (whatever entry the input held
   // before, which may be a freed one that the output has taken since).
-  if (s.outfile && s.infile && kif::Same(inform, s.file[static_cast<size_t>(s.outfile)].form) &&
+  if (s.outfile && s.infile && FEqual(inform, s.file[static_cast<size_t>(s.outfile)].form) &&
       inunit == s.file[static_cast<size_t>(s.outfile)].unit) {
     for (int k = 1; k <= s.nptab; ++k) {
       int ind = 18 * k - 17;
@@ -511,7 +482,7 @@ void CLOS73(int iopt, int& ierr) {
   for (int* e : {&s.outfile, &s.infile}) {
     if (*e == 0) continue;
     kif::FileEntry& f = s.file[static_cast<size_t>(*e)];
-    if (kif::Same(f.form, kif::kFormFormatted)) {
+    if (FEqual(f.form, kif::kFormFormatted)) {
       rt::CloseUnit(static_cast<int>(f.unit));
       FreeEntry(f);
     }

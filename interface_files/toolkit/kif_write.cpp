@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dhs/dhs.h"
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 
 namespace kif {
 namespace {
@@ -35,7 +35,7 @@ I8 Nspi() {
 
 bool OutDirect() {
   State& s = S();
-  return s.outfile && Same(s.file[static_cast<size_t>(s.outfile)].form, kFormDirect);
+  return s.outfile && FEqual(s.file[static_cast<size_t>(s.outfile)].form, kFormDirect);
 }
 I8 OutUnit() { return S().file[static_cast<size_t>(S().outfile)].unit; }
 
@@ -54,10 +54,10 @@ int DhsFlag(int flag) {
 }
 
 void DumpDescriptor(std::string_view name, int ind) {
-  PrintLine("     Pointer table is empty or corrupted, IDGR:" + Pad(name, 8));
+  PrintLine("     Pointer table is empty or corrupted, IDGR:" + FPadded(name, 8));
   const char* labels[] = {"IATAB", "IPTAB", "NWTAB", "NWALL", "IDSEQ", "IFTAB", "NRTAB", "IPSEQ"};
   for (int i = 0; i < 8; ++i)
-    PrintLine(std::string(9, ' ') + labels[i] + EditI(S().desc[static_cast<size_t>(ind + i)], 10));
+    PrintLine(std::string(9, ' ') + labels[i] + rt::EditI(S().desc[static_cast<size_t>(ind + i)], 10));
 }
 
 // Integer words of the entry memory of table IND (its CD-array or file).
@@ -115,7 +115,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
   I8 q = std::max<I8>(MDIP02(mdf), 1);
   I8 lh = 5;
   const I8 k = 3;
-  std::string n8 = kif::Pad(name, 8);
+  std::string n8 = FPadded(name, 8);
   I8 head = D(ind, kif::kIPHEAD);
   if (head > 0) {
     std::int32_t w32[12] = {};
@@ -143,7 +143,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     std::string t(8, ' ');
     std::int64_t nchar, nw;
     IADR73(FText(t), nchar, w32, nw, 2);
-    if (FUsedLength(t) == 0 || !kif::Same(t, n8)) {
+    if (FUsedLength(t) == 0 || !FEqual(t, n8)) {
       kif::DumpDescriptor(name, ind);
       return fail(-7337);
     }
@@ -221,10 +221,10 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
       kif::PrintLine("     Writing is not allowed on this file.");
       return fail(-7319);
     }
-    kif::PrintLine(" *** ERROR PHED73, FLAG=" + kif::EditI(-7313, 6) + " DHS ERROR FLAG=" + kif::EditI(st, 6));
-    kif::PrintLine("     Error in allocation of pointer table." + kif::EditI(ind, 8) +
-                   kif::EditI(D(ind, kif::kIATAB), 8) + kif::EditI(D(ind, kif::kIPTAB), 8) +
-                   kif::EditI(D(ind, kif::kNWTAB), 8));
+    kif::PrintLine(" *** ERROR PHED73, FLAG=" + rt::EditI(-7313, 6) + " DHS ERROR FLAG=" + rt::EditI(st, 6));
+    kif::PrintLine("     Error in allocation of pointer table." + rt::EditI(ind, 8) +
+                   rt::EditI(D(ind, kif::kIATAB), 8) + rt::EditI(D(ind, kif::kIPTAB), 8) +
+                   rt::EditI(D(ind, kif::kNWTAB), 8));
     kif::Clear();
     return fail(-7313);
   }
@@ -266,10 +266,10 @@ void PTCL73(std::string_view name, int& ierr) {
   LOUT73(name, ind, nref, irec, ierr);
   if (ind == 0 || D(ind, kif::kNWALL) >= 0) return;
   ierr = 0;
-  std::string n8 = kif::Pad(name, 8);
+  std::string n8 = FPadded(name, 8);
   auto fail = [&](int flag, const std::string& line) {
     ierr = flag;
-    kif::PrintLine(" *** ERROR FROM PTCL73, ERROR FLAG=" + kif::EditI(ierr, 6));
+    kif::PrintLine(" *** ERROR FROM PTCL73, ERROR FLAG=" + rt::EditI(ierr, 6));
     kif::PrintLine("     " + line);
   };
   I8 mdf = kif::OutUnit();
@@ -397,8 +397,8 @@ void PTCL73(std::string_view name, int& ierr) {
         } else {
           ierr = 7307;
           if (s.iprsw >= 1)
-            kif::PrintLine("     Record is already established. IDGR:" + n8 + kif::EditI(nref, 8) + kif::EditI(r1, 8) +
-                           kif::EditI(r2, 8));
+            kif::PrintLine("     Record is already established. IDGR:" + n8 + rt::EditI(nref, 8) + rt::EditI(r1, 8) +
+                           rt::EditI(r2, 8));
         }
       }
     }
@@ -406,23 +406,23 @@ void PTCL73(std::string_view name, int& ierr) {
   }
   if (!kif::ReleaseTemp(iatab)) {
     ierr = -7311;
-    kif::PrintLine(" *** ERROR PTCL73, FLAG=" + kif::EditI(ierr, 6) + " Scratch array not available.");
+    kif::PrintLine(" *** ERROR PTCL73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
     return;
   }
   D(ind, kif::kIATAB) = 0;
-  if (!kif::Same(name, "PTAB") && D(ind, kif::kWord11) > 0) {
+  if (!FEqual(name, "PTAB") && D(ind, kif::kWord11) > 0) {
     I8 v = D(ind, kif::kIPHEAD);
     DhsInt ip = D(ind, kif::kWord11);
     MAWI02(mdf, ip, 1, &v);
     kif::Clear();
   }
-  if (s.iprsw >= 2) kif::PrintLine("     Pointer table completed. IDGR: " + n8 + kif::EditI(D(ind, kif::kNWTAB), 8));
+  if (s.iprsw >= 2) kif::PrintLine("     Pointer table completed. IDGR: " + n8 + rt::EditI(D(ind, kif::kNWTAB), 8));
 }
 
 // Creation and enlargement of a table on a direct-access output file.
 void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr) {
   State& s = S();
-  std::string n8 = Pad(name, 8);
+  std::string n8 = FPadded(name, 8);
   int ind, nref, irec, st;
   LOUT73(name, ind, nref, irec, st);
   int h;
@@ -436,17 +436,17 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       nref = ntab % 10;
     } else {
       ierr = -7312;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
+      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
       return;
     }
     if (nref < 0 || nref > 3) {
       ierr = -7312;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
+      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
       return;
     }
     if (s.nptab >= kMaxTables) {
       ierr = -7334;
-      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + EditI(ierr, 6) + " NGROUP:" + EditI(201, 4));
+      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6) + " NGROUP:" + rt::EditI(201, 4));
       PrintLine("     Too many pointer tables. IDGR: " + n8);
       return;
     }
@@ -454,7 +454,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     s.ptname[static_cast<size_t>(k)] = n8;
     ind = 18 * k - 17;
     for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
-    if (s.iprsw >= 3) PrintLine("     Pointer table to be created. IDGR: " + n8 + " IND:" + EditI(ind, 8));
+    if (s.iprsw >= 3) PrintLine("     Pointer table to be created. IDGR: " + n8 + " IND:" + rt::EditI(ind, 8));
   } else {
     h = irec == 4 ? 1 : static_cast<int>(std::max<I8>(D(ind, kNRTAB) / 100, 1));
     if (D(ind, kNWALL) < 0) {
@@ -516,8 +516,8 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     I8 p = static_cast<I8>(itab[0]) * itab[1] * (nr == 3 ? itab[2] : 1);
     if (p > kMaxProduct) {
       ierr = -7335;
-      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + EditI(ierr, 6));
-      PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + EditI(ntab, 4));
+      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
+      PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + rt::EditI(ntab, 4));
       return;
     }
   }
@@ -546,7 +546,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     }
     if (e != 0) {
       ierr = -7311;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Scratch array not available.");
+      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
       restore();
       return;
     }
@@ -559,7 +559,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     if (Status() < 0) {
       Clear();
       ierr = -7313;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Error in allocation of pointer table.");
+      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Error in allocation of pointer table.");
       restore();
       return;
     }
@@ -595,7 +595,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     }
   }
   ierr = keep;
-  if (s.iprsw >= 2) PrintLine("     Pointer table created. IDGR: " + n8 + " IND:" + EditI(ind, 8));
+  if (s.iprsw >= 2) PrintLine("     Pointer table created. IDGR: " + n8 + " IND:" + rt::EditI(ind, 8));
   // Entries of the old table are carried over.
   if (!old.empty() && old[kIPTAB] > 0) {
     I8 oa = old[kIATAB], of = old[kIFTAB];
@@ -622,7 +622,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     }
     if (!ok) {
       ierr = DhsFlag(-7314);
-      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + EditI(ierr, 6));
+      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
       PrintLine("     Error writing to pointer table.");
       return;
     }
@@ -643,17 +643,17 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       REMI03(of, old[kIPHEAD], n);
       if (Status() < 0) {
         ierr = DhsFlag(-7322);
-        PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + EditI(ierr, 6));
+        PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
         PrintLine("     Error releasing pointer table.");
         return;
       }
     } else if (old[kNWALL] < 0 && oa > 0 && !ReleaseTemp(oa)) {
       ierr = -7311;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + EditI(ierr, 6) + " Scratch array not available.");
+      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
       return;
     }
   }
-  if (!Same(name, "PTAB") && D(ind, kWord11) > 0) {
+  if (!FEqual(name, "PTAB") && D(ind, kWord11) > 0) {
     I8 v = D(ind, kIATAB) > 0 ? 0 : D(ind, kIPHEAD);
     DhsInt ip = D(ind, kWord11);
     MAWI02(mdf, ip, 1, &v);
@@ -666,13 +666,13 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
 void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr) {
   State& s = S();
   I8 nspi = Nspi();
-  std::string n8 = Pad(name, 8);
+  std::string n8 = FPadded(name, 8);
   int ind, nref, irec, st;
   LOUT73(name, ind, nref, irec, st);
   auto error_exit = [&](int flag) {
     ierr = flag;
-    PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + EditI(ierr, 6) + EditI(Status(), 6));
-    if (s.iprsw >= 0) PrintLine("     Pointer table error. IDGR:" + n8 + EditI(nref, 8));
+    PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rt::EditI(ierr, 6) + rt::EditI(Status(), 6));
+    if (s.iprsw >= 0) PrintLine("     Pointer table error. IDGR:" + n8 + rt::EditI(nref, 8));
   };
   if (st == 7309 || st == 7331) {
     if (st == 7331) nref = 1;
@@ -698,13 +698,13 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   }
   if (s.iprsw >= (nref == 0 ? 2 : 4)) {
     std::string t = "     PRES73, IDGR: " + n8;
-    for (int i = 0; i < nref && i < 3; ++i) t += EditI(r[i], 8);
+    for (int i = 0; i < nref && i < 3; ++i) t += rt::EditI(r[i], 8);
     PrintLine(t);
   }
   for (int i = 0; i < nref; ++i)
     if (r[i] < 1) {
-      PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(nref, 8) +
-                "  IREF:" + EditI(r[i], 8));
+      PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(nref, 8) +
+                "  IREF:" + rt::EditI(r[i], 8));
       return error_exit(-7336);
     }
   I8 iatab = D(ind, kIATAB), iftab = D(ind, kIFTAB);
@@ -719,7 +719,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
       return false;
     }
     ierr = 7305;
-    if (s.iprsw >= 1) PrintLine("     Pointer table extended. IDGR: " + n8 + EditI(nref, 8));
+    if (s.iprsw >= 1) PrintLine("     Pointer table extended. IDGR: " + n8 + rt::EditI(nref, 8));
     iatab = D(ind, kIATAB);
     return true;
   };
@@ -799,7 +799,8 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   if (irec != 5) {
     if (ptr != 0) {
       ierr = 7307;
-      if (s.iprsw >= 0) PrintLine("     Record is already established. IDGR:" + n8 + EditI(nref, 8) + EditI(r[0], 8));
+      if (s.iprsw >= 0)
+        PrintLine("     Record is already established. IDGR:" + n8 + rt::EditI(nref, 8) + rt::EditI(r[0], 8));
       return;
     }
     if (!dbl && nref == 2) {
@@ -906,23 +907,24 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
 void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
                      int& ierr) {
   State& s = S();
-  std::string n8 = Pad(name, 8);
+  std::string n8 = FPadded(name, 8);
   auto refs = [&] {
     std::string r;
-    for (int i = 0; i < std::max(std::min(niref, 3), 1); ++i) r += EditI(iref[i], 8);
+    for (int i = 0; i < std::max(std::min(niref, 3), 1); ++i) r += rt::EditI(iref[i], 8);
     return r;
   };
   auto error_exit = [&](int flag) {
     ierr = flag;
-    PrintLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =" + EditI(ierr, 6));
+    PrintLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =" + rt::EditI(ierr, 6));
   };
   auto outside = [&] {
     ierr = 7305;
     if (s.iprsw >= 1)
-      PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+      PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
+                " IREF:" + refs());
   };
   auto negative = [&] {
-    PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + EditI(niref, 8) + "  IREF:" + refs());
+    PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(niref, 8) + "  IREF:" + refs());
     error_exit(-7336);
   };
   int ind, nref, irec, st;
@@ -933,7 +935,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     return;
   }
   if (niref < 0 || niref > 3) {
-    PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + EditI(niref, 4));
+    PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 4));
     return error_exit(-7338);
   }
   I8 nwall = D(ind, kNWALL), e = 0;
@@ -965,8 +967,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     // Two or three values address the entry through the table's own sizes:
     // they must be as many as the table has references.
     if (niref != nref) {
-      PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + EditI(niref, 4) +
-                " NREF:" + EditI(nref, 4));
+      PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 4) +
+                " NREF:" + rt::EditI(nref, 4));
       return error_exit(-7338);
     }
     for (int i = 0; i < niref; ++i)
@@ -980,7 +982,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
         if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-7313));
         ierr = 7305;
         if (s.iprsw >= 1)
-          PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) +
+          PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
                     " IREF:" + refs());
       }
       if (iref[0] > D(ind, kNWTAB) || iref[1] > D(ind, kNWTAB2)) {
@@ -1011,7 +1013,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   if (a < 0) {
     ierr = 7306;
     if (s.iprsw >= 1)
-      PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
+      PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) + " IREF:" + refs());
     return;
   }
   bool dbl = D(ind, kNRTAB) / 100 >= 2;
@@ -1038,7 +1040,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   if (nw < nwg) {
     if (irec == 5) {
       PrintLine("     Data group type 5. IDGR: " + n8 + " cannot be extended by PREM73");
-      PrintLine(std::string(24, ' ') + "NWR: " + EditI(nw, 8) + " NWG: " + EditI(nwg, 8));
+      PrintLine(std::string(24, ' ') + "NWR: " + rt::EditI(nw, 8) + " NWG: " + rt::EditI(nwg, 8));
       return error_exit(-7353);
     }
     DhsInt f = mdf;
@@ -1116,9 +1118,10 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   if (iprec > nw || iprec < 1) {
     ierr = 7332;
     if (s.iprsw >= 1) {
-      PrintLine("     Pointer is outside record size. IDGR:" + n8 + " NIREF:" + EditI(niref, 8) + " IREF:" + refs());
-      PrintLine(std::string(36, ' ') + " IPREC:" + EditI(iprec, 8) + " NREC:" + EditI(nrec, 8) +
-                " NWR: " + EditI(nw, 8));
+      PrintLine("     Pointer is outside record size. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
+                " IREF:" + refs());
+      PrintLine(std::string(36, ' ') + " IPREC:" + rt::EditI(iprec, 8) + " NREC:" + rt::EditI(nrec, 8) +
+                " NWR: " + rt::EditI(nw, 8));
     }
     return;
   }
@@ -1177,9 +1180,9 @@ void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile,
       kif::PrintLine("     Writing is not allowed on this file.");
     } else {
       ierr = -7318;
-      kif::PrintLine(" *** ERROR CHNK73, FLAG=" + kif::EditI(ierr, 6) + " DHS ERROR FLAG=" + kif::EditI(st, 6));
-      kif::PrintLine("     Error in allocation of result file record." + kif::Pad(name, 8) + kif::EditI(mdfile, 8) +
-                     kif::EditI(nwords, 8));
+      kif::PrintLine(" *** ERROR CHNK73, FLAG=" + rt::EditI(ierr, 6) + " DHS ERROR FLAG=" + rt::EditI(st, 6));
+      kif::PrintLine("     Error in allocation of result file record." + FPadded(name, 8) + rt::EditI(mdfile, 8) +
+                     rt::EditI(nwords, 8));
       kif::Clear();
     }
     return false;
@@ -1198,7 +1201,7 @@ void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile,
   if (p.mdf == 0 && FUsedLength(p.name) == 0) {
     p = kif::ChunkPool();
     p.mdf = mdfile;
-    p.name = kif::Pad(name, 8);
+    p.name = FPadded(name, 8);
     DhsInt v = 4096;
     IDHS00("NWR", v, 2);
     p.chunk = v;

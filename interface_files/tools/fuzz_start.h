@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "interface_files/geometry/geo_output.h"
-#include "interface_files/toolkit/kiftool.h"
-#include "print/tabris.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -15,7 +15,7 @@ namespace {
 
 void StartUp() {
   static bool started = [] {
-    geo::SetUnitWriter([](int, std::string_view) {});
+    rt::SetLineWriter([](int, std::string_view) {});
     rt::SetOutputHook([](int, std::string_view) {});
     int lun = 0, nstars = 5, mstaru = 2;
     MESSAG(lun, nstars, mstaru);

@@ -16,8 +16,8 @@
 
 #include "dhs/dhs.h"
 #include "interface_files/geometry/geo_output.h"
-#include "interface_files/toolkit/kiftool.h"
-#include "print/tabris.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& in = scratch.in;
   const std::string& out = scratch.out;
   static bool quiet = [] {
-    geo::SetUnitWriter([](int, std::string_view) {});
+    rt::SetLineWriter([](int, std::string_view) {});
     rt::SetOutputHook([](int, std::string_view) {});
     int lun = 0, nstars = 5, mstaru = 2;
     MESSAG(lun, nstars, mstaru);

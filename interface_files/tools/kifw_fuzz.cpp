@@ -32,10 +32,10 @@
 
 #include "dhs/dhs.h"
 #include "interface_files/geometry/geo_output.h"
-#include "interface_files/toolkit/kif_state.h"
-#include "interface_files/toolkit/kiftool.h"
+#include "interface_files/toolkit/kif_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "interface_files/tools/fuzz_start.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -208,7 +208,7 @@ int Sequential(Input& in, bool formatted) {
         std::string g = Trim8(name);
         if (ierr == 0 && open && nw >= 1 && nw <= mx && kif::Nint(buf[0]) == nw && name.size() <= 8 && !g.empty() &&
             g != "TEXT" && g != "IRECSIZE") {
-          accepted.emplace_back(kif::Pad(g, 8), std::vector<float>(buf.begin(), buf.begin() + nw));
+          accepted.emplace_back(FPadded(g, 8), std::vector<float>(buf.begin(), buf.begin() + nw));
         } else if (!(ierr < 0 && Refused(ierr)) || open) {
           clean = false;
         }

@@ -36,7 +36,7 @@
 #include "numerics/matrix.h"
 #include "numerics/sections.h"
 #include "numerics/sorting.h"
-#include "print/tabris.h"
+#include "print/page_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 
@@ -329,7 +329,7 @@ void Elements(Reader& r, int which) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
     rt::SetOutputHook([](int, std::string_view) {});
-    geo::SetUnitWriter([](int, std::string_view) {});
+    rt::SetLineWriter([](int, std::string_view) {});
     GCON30();
     INIPRT();
     INIUNI(6);

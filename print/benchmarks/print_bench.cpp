@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
 #include "runtime/system/units.h"
 
 namespace {

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "print/tabris.h"
-#include "print/tabrix.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
-#include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 namespace {

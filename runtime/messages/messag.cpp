@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
 #include "runtime/system/output.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
 #include "runtime/text/wf_chars.h"

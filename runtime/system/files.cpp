@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "runtime/registry/jumvel.h"
-#include "runtime/system/bresko_units.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/output.h"
 #include "runtime/system/process.h"
 #include "runtime/system/sysinfo.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/wf_chars.h"
 #include "runtime/text/wf_text.h"

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/output.h"
 #include "runtime/system/sysinfo.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 namespace rt {

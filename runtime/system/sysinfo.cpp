@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "runtime/system/args.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/output.h"
 #include "runtime/system/run_start.h"

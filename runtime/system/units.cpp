@@ -11,6 +11,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace rt {
 namespace {
@@ -618,6 +619,23 @@ double CpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
   }
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+namespace {
+LineWriter& Writer() {
+  static LineWriter w;
+  return w;
+}
+}  // namespace
+
+LineWriter SetLineWriter(LineWriter w) { return std::exchange(Writer(), std::move(w)); }
+
+void UnitLine(int unit, std::string_view line) {
+  if (Writer()) {
+    Writer()(unit, line);
+    return;
+  }
+  WriteLine(unit, line);
 }
 
 namespace units {

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,6 +107,16 @@ int CloseUnit(int unit, bool keep = true);
 // Formatted sequential records.
 int WriteLine(int unit, std::string_view text);
 int ReadLine(int unit, std::string& line);
+
+// Trace and error lines of the library routines go through the line writer:
+// by default WriteLine on the unit. Tests and benchmarks replace it to
+// capture or drop the lines.
+using LineWriter = std::function<void(int unit, std::string_view line)>;
+// Replaces the line writer; an empty one restores the default. Returns the
+// old one.
+LineWriter SetLineWriter(LineWriter w);
+// Writes one line on UNIT through the line writer.
+void UnitLine(int unit, std::string_view line);
 
 // Unformatted sequential records. ReadRecord resizes `record` to the record.
 int WriteRecord(int unit, std::span<const std::byte> record);

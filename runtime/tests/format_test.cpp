@@ -402,4 +402,20 @@ TEST(FormatRead, RecordsPositionsAndErrors) {
   EXPECT_EQ(ReadRecord("(I5", "    1", {a}), rt::kFmtBadFormat);
 }
 
+TEST(FieldEdits, IntegerAndExponentFieldsOfOneValue) {
+  struct Case {
+    double v;
+    int w, d, k;
+    const char* want;
+  } cases[] = {
+      {0.1234, 10, 4, 0, "0.1234E+00"},  {-0.1234, 10, 4, 0, "-.1234E+00"}, {1234.5, 10, 4, 0, "0.1235E+04"},
+      {0.0, 10, 4, 0, "0.0000E+00"},     {-0.0, 10, 4, 0, "0.0000E+00"},    {1.0, 10, 3, 1, " 1.000E+00"},
+      {-2.5e-7, 10, 3, 1, "-2.500E-07"}, {1e-100, 10, 3, 1, " 1.000-100"},  {3.0, 21, 13, 1, "  3.0000000000000E+00"},
+      {1.5, 12, 4, 1, "  1.5000E+00"},   {-1.0, 9, 4, 0, "*********"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::EditE(c.v, c.w, c.d, c.k), c.want) << c.v;
+  EXPECT_EQ(rt::EditI(-3, 5), "   -3");
+  EXPECT_EQ(rt::EditI(123456, 5), "*****");
+}
+
 }  // namespace

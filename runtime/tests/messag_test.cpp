@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/system/bresko_units.h"
-#include "runtime/system/bresko_utils.h"
 #include "runtime/system/output.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/tests/units_test_util.h"
 

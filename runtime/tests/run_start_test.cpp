@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "runtime/system/args.h"
-#include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
 #include "runtime/system/sysinfo.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/tests/units_test_util.h"
 

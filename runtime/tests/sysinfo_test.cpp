@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runtime/system/args.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/output.h"
 #include "runtime/system/run_start.h"
 #include "runtime/tests/units_test_util.h"

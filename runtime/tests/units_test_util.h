@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "testing/temp_dir.h"
 

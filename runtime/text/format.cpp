@@ -1093,6 +1093,16 @@ int Format::Read(std::string_view record, std::span<const FmtRef> targets) const
   return Read(std::span<const std::string_view>(&record, 1), targets);
 }
 
+std::string EditI(long long v, int w) {
+  std::string s = std::to_string(v);
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<size_t>(std::max(w, 0)), '*');
+  return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
+}
+
+std::string EditE(double v, int w, int d, int k) {
+  return FormatRecord("(" + std::to_string(k) + "PE" + std::to_string(w) + "." + std::to_string(d) + ")", {v});
+}
+
 std::string FormatRecord(std::string_view fmt, std::initializer_list<FmtValue> items) {
   int status = 0;
   return FormatRecord(fmt, items, status);

@@ -200,6 +200,11 @@ std::string FormatRecord(std::string_view fmt, std::initializer_list<FmtValue> i
 std::vector<std::string> FormatRecords(std::string_view fmt, std::initializer_list<FmtValue> items, int& status);
 int ReadRecord(std::string_view fmt, std::string_view record, std::initializer_list<FmtRef> targets);
 
+// One value in one field: an integer right-adjusted in W columns (Iw; W "*"
+// when it does not fit), a real in the kPEw.d form.
+std::string EditI(long long v, int w);
+std::string EditE(double v, int w, int d, int k);
+
 // List-directed output: one record that starts with a blank and has one
 // blank before each further item. Integers are right-adjusted in 11
 // columns; single-precision reals take 15 columns with 9 significant digits,

@@ -28,6 +28,18 @@ inline std::string_view FTrimBoth(std::string_view s) {
   return s.substr(i);
 }
 
+// At most the first N characters of S.
+inline std::string_view FCut(std::string_view s, int n) {
+  return s.substr(0, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(s.size()))));
+}
+
+// S cut or blank-padded to N characters.
+inline std::string FPadded(std::string_view s, int n) {
+  std::string t(FCut(s, n));
+  t.resize(static_cast<size_t>(std::max(n, 0)), ' ');
+  return t;
+}
+
 // Comparison of two blank-padded texts: the shorter one is taken as padded
 // with blanks, so "AB" equals "AB   ".
 inline bool FEqual(std::string_view a, std::string_view b) { return FTrim(a) == FTrim(b); }

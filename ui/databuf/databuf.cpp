@@ -14,7 +14,7 @@
 
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
-#include "runtime/system/bresko_utils.h"
+#include "runtime/system/dates.h"
 #include "runtime/text/wf_text.h"
 
 namespace ui::databuf {

@@ -16,7 +16,7 @@
 #include "ui/appif.h"
 #include "ui/debug.h"
 #include "ui/items/lists.h"
-#include "ui/line/selection.h"
+#include "ui/items/selection_actions.h"
 
 namespace ui::items {
 namespace {

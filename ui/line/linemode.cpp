@@ -13,8 +13,8 @@
 
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
-#include "runtime/system/bresko_units.h"
 #include "runtime/system/output.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
@@ -23,9 +23,9 @@
 #include "ui/items/itemtypes.h"
 #include "ui/items/lists.h"
 #include "ui/journal.h"
-#include "ui/line/internal.h"
+#include "ui/line/line_internal.h"
 #include "ui/line/progmode.h"
-#include "ui/line/startdlg.h"
+#include "ui/startdlg.h"
 #include "ui/winlayer.h"
 
 namespace ui::line {
@@ -1087,11 +1087,14 @@ void FiLineModeInstall() {
   ui::LineMode().prepare = FiTtyInit;
   ui::LineMode().loop = [] { FiTtyStart(); };
   ui::LineMode().pager = [] { return FiInterruptQuery() ? 2 : 1; };
+  ui::LineMode().startDialog = FiTtyStartDialog;
+  ui::LineMode().exit = FiTtyExit;
   ui::Help().showKeys = [](int mode, const std::vector<std::string>& keys) {
     std::vector<const char*> k;
     for (const std::string& s : keys) k.push_back(s.c_str());
     return FiHelpShowKeys(mode, k.data(), static_cast<int>(k.size()));
   };
+  ui::Help().programmingList = FiProgHelpList;
 }
 
 void FiTtyInit(MenuItem* root) {

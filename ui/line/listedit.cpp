@@ -15,7 +15,7 @@
 #include "ui/help.h"
 #include "ui/items/lists.h"
 #include "ui/journal.h"
-#include "ui/line/internal.h"
+#include "ui/line/line_internal.h"
 
 namespace ui::line {
 namespace {

@@ -1,8 +1,6 @@
-// Selection items: action buttons built from the Action attribute, the
-// line-mode input of operations (an action word and the objects that the
-// item below the Selection takes), the running of an action and its help.
-#include "ui/line/selection.h"
-
+// Selection items in line mode: the input of operations (an action word and
+// the objects that the item below the Selection takes), the running of an
+// action and its help.
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -13,86 +11,14 @@
 #include "ui/callback.h"
 #include "ui/env.h"
 #include "ui/help.h"
+#include "ui/items/selection_actions.h"
 #include "ui/journal.h"
-#include "ui/line/internal.h"
+#include "ui/line/line_internal.h"
 
 namespace ui::line {
 namespace {
 
-struct ActionDef {
-  const char* name;
-  int code;
-  bool objects;
-  const char* tip;
-  std::vector<const char*> upper;
-  const char* objectsLine;
-};
-
-const std::vector<ActionDef>& Table() {
-  static const std::vector<ActionDef> t = {
-      {"Clear", 1, false, "Clear the selection", {"CLEAR                Clear the current selection."}, nullptr},
-      {"Complement",
-       2,
-       false,
-       "Turn selection into complement",
-       {"COMPLEMENT           Change the current selection to the complementary",
-        "                     set. This does not change the default action."},
-       nullptr},
-      {"Exclude",
-       3,
-       true,
-       "Exclude the specified objects",
-       {"EXCLUDE   <objects>  Exclude <objects> from the current selection."},
-       "<objects>            Exclude <objects> from the current selection."},
-      {"Include",
-       4,
-       true,
-       "Include the specified objects",
-       {"INCLUDE   <objects>  Include <objects> in the current selection."},
-       "<objects>            Include <objects> in the current selection."},
-      {"Intersect",
-       5,
-       true,
-       "Intersect with the specified objects",
-       {"INTERSECT <objects>  Intersect the current selection with <objects>."},
-       "<objects>            Intersect the current selection with <objects>."},
-      {"List",
-       6,
-       true,
-       "List the specified objects",
-       {"LIST      <objects>  List the status of <objects>."},
-       "<objects>            List the status of <objects>."},
-      {"Only",
-       7,
-       true,
-       "Select only the specified objects",
-       {"ONLY      <objects>  Set the current selection to <objects>."},
-       "<objects>            Set the current selection to <objects>."},
-      {"Undo",
-       8,
-       false,
-       "Undo the last modification",
-       {"UNDO                 Undo the last modification of the selection.",
-        "                     This does not change the default action."},
-       nullptr},
-  };
-  return t;
-}
-
-const ActionDef* ByName(const std::string& name) {
-  for (const ActionDef& a : Table())
-    if (WfStrEqNoCase(a.name, name.c_str())) return &a;
-  return nullptr;
-}
-
-const ActionDef* ByCode(int code) {
-  for (const ActionDef& a : Table())
-    if (a.code == code) return &a;
-  return nullptr;
-}
-
 struct SelState {
-  FiTextList actions;
   int pending = 0;
   int defaultAction = 0;
   int reentry = 0;
@@ -114,12 +40,15 @@ std::map<MenuItem*, SelState>& States() {
   return m;
 }
 
+// The selection's actions: those of its active action buttons once gathered.
+FiTextList& Actions(MenuItem* sel) { return ui::items::SelectionActions(sel); }
+
 void Gather(MenuItem* sel) {
-  SelState& s = States()[sel];
-  s.actions.clear();
-  for (MenuItem* c = sel->child; c && c->type == kItPushButton && !c->labels.empty() && ByName(c->labels[0]);
+  Actions(sel).clear();
+  for (MenuItem* c = sel->child;
+       c && c->type == kItPushButton && !c->labels.empty() && ui::items::SelectionActionByName(c->labels[0]);
        c = c->next)
-    if (FiIsActive(c)) s.actions.push_back(c->labels[0]);
+    if (FiIsActive(c)) Actions(sel).push_back(c->labels[0]);
 }
 
 void ResetLine(SelState& s) {
@@ -143,7 +72,7 @@ void RestoreListed(SelState& s) {
 
 MenuItem* ObjectsItem(MenuItem* sel) {
   for (MenuItem* c = sel->child; c; c = c->next) {
-    if (c->type == kItPushButton && !c->labels.empty() && ByName(c->labels[0])) continue;
+    if (c->type == kItPushButton && !c->labels.empty() && ui::items::SelectionActionByName(c->labels[0])) continue;
     if (FiTtyTakesPart(c)) return c;
   }
   return nullptr;
@@ -156,7 +85,7 @@ std::string Upper(const std::string& t) { return FiCommandWord(t); }
 int SelectionRun(MenuItem* sel) {
   SelState& s = States()[sel];
   int code = s.pending;
-  const ActionDef* a = ByCode(code);
+  const FiSelectionAction* a = ui::items::SelectionActionByCode(code);
   int status = 0;
   MenuItem* button = nullptr;
   if (a)
@@ -267,19 +196,19 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
     ResetLine(s);
     return kInComplete;
   }
-  if (!word.empty() && !s.actions.empty()) {
+  if (!word.empty() && !Actions(sel).empty()) {
     int hit = -2;
     if (WfHasWildcard(word.c_str())) {
       int n = 0;
-      for (size_t i = 0; i < s.actions.size(); ++i)
-        if (WfWildMatch(word.c_str(), s.actions[i].c_str(), 0)) {
+      for (size_t i = 0; i < Actions(sel).size(); ++i)
+        if (WfWildMatch(word.c_str(), Actions(sel)[i].c_str(), 0)) {
           ++n;
           hit = static_cast<int>(i);
         }
       if (n > 1) hit = -1;
     } else {
       std::vector<const char*> v;
-      for (const std::string& a : s.actions) v.push_back(a.c_str());
+      for (const std::string& a : Actions(sel)) v.push_back(a.c_str());
       hit = WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), word.c_str());
     }
     if (hit == -1) {
@@ -287,7 +216,7 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
       return kInRefused;
     }
     if (hit >= 0) {
-      const ActionDef* a = ByName(s.actions[static_cast<size_t>(hit)]);
+      const FiSelectionAction* a = ui::items::SelectionActionByName(Actions(sel)[static_cast<size_t>(hit)]);
       s.pending = a->code;
       token.text = token.typed = Upper(a->name);
       if (a->objects) {
@@ -327,7 +256,7 @@ std::string SelectionPrompt(MenuItem* sel) {
   SelState& s = States()[sel];
   Gather(sel);
   std::string p = !sel->prompts.empty() ? sel->prompts[0] : FirstLabel(sel);
-  const ActionDef* a = ByCode(s.defaultAction ? s.defaultAction : 4);
+  const FiSelectionAction* a = ui::items::SelectionActionByCode(s.defaultAction ? s.defaultAction : 4);
   return p + " (" + (a ? a->name : "Include") + ")";
 }
 
@@ -342,11 +271,10 @@ bool SelectionDefault(MenuItem* sel, std::string& out) {
 }
 
 void SelectionShortHelp(MenuItem* sel, const char* text) {
-  SelState& s = States()[sel];
   Gather(sel);
   WfListNode* list = nullptr;
   WfListNode* last = nullptr;
-  for (const std::string& a : s.actions) {
+  for (const std::string& a : Actions(sel)) {
     if (text && *text && !WfNameMatch(a.c_str(), text)) continue;
     last = WfListInsAfter(last, Upper(a).c_str());
     if (!list) list = last;
@@ -360,9 +288,9 @@ void SelectionDetailHelp(MenuItem* sel, const char* text) {
   SelState& s = States()[sel];
   Gather(sel);
   if (text && *text) {
-    for (const std::string& a : s.actions)
+    for (const std::string& a : Actions(sel))
       if (WfNameMatch(a.c_str(), text))
-        for (const char* l : ByName(a)->upper) FiHelpLine(l);
+        for (const char* l : ui::items::SelectionActionByName(a)->upper) FiHelpLine(l);
     if (MenuItem* obj = ObjectsItem(sel)) FiTtyDetailHelp(obj, text);
     return;
   }
@@ -377,54 +305,17 @@ void SelectionDetailHelp(MenuItem* sel, const char* text) {
     FiHelpLine(l);
   FiOutAdd("\n");
   int def = s.defaultAction ? s.defaultAction : 4;
-  for (const std::string& a : s.actions) {
-    const ActionDef* d = ByName(a);
+  for (const std::string& a : Actions(sel)) {
+    const FiSelectionAction* d = ui::items::SelectionActionByName(a);
     if (d->code == def && d->objectsLine) FiHelpLine(d->objectsLine);
     for (const char* l : d->upper) FiHelpLine(l);
   }
   FiHelpHeader(nullptr);
 }
 
-void ResetSelectionsForTests() { States().clear(); }
+void ResetSelectionsForTests() {
+  States().clear();
+  ui::items::ResetSelectionActionsForTests();
+}
 
 }  // namespace ui::line
-
-int FiSelectionSetAction(MenuItem* sel, const FiTextList& names) {
-  int ok = 1;
-  auto& s = ui::line::States()[sel];
-  for (const std::string& n : names) {
-    const ui::line::ActionDef* a = ui::line::ByName(n);
-    if (!a) {
-      ui::line::Say(102, "Illegal Action label: " + n + "   in Selection item\n");
-      ok = 0;
-      continue;
-    }
-    bool known = false;
-    for (const std::string& k : s.actions)
-      if (WfStrEqNoCase(k.c_str(), a->name)) known = true;
-    if (known) continue;
-    s.actions.push_back(a->name);
-    MenuItem* b = FiMenuItemNew(sel, kItPushButton, 0);
-    FiRemoveChild(b);
-    MenuItem* after = nullptr;
-    for (MenuItem* c = sel->child;
-         c && c->type == kItPushButton && !c->labels.empty() && ui::line::ByName(c->labels[0]); c = c->next)
-      after = c;
-    if (after && after->next)
-      FiInsertBefore(after->next, b);
-    else if (!after && sel->child)
-      FiInsertBefore(sel->child, b);
-    else
-      FiAddChild(sel, b);
-    b->actTxt = std::string("+") + a->name;
-    b->labels = {a->name};
-    b->idents = {a->name};
-    b->tip = a->tip;
-    b->noLog = a->code == 6 ? 1 : sel->noLog;
-    b->validate = sel->validate;
-    b->cbkAcc = sel->cbkAcc;
-    b->cbkUpd = sel->cbkUpd;
-    b->init = sel->init;
-  }
-  return ok;
-}

@@ -13,9 +13,9 @@
 #include "ui/callback.h"
 #include "ui/help.h"
 #include "ui/journal.h"
-#include "ui/line/internal.h"
+#include "ui/line/line_internal.h"
 #include "ui/line/progmode.h"
-#include "ui/line/startdlg.h"
+#include "ui/startdlg.h"
 #include "ui/tests/ui_test_util.h"
 
 namespace {

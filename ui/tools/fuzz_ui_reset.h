@@ -28,9 +28,9 @@
 #include "ui/journal.h"
 #include "ui/line/linemode.h"
 #include "ui/line/progmode.h"
-#include "ui/line/startdlg.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
+#include "ui/startdlg.h"
 #include "ui/winlayer.h"
 
 namespace {

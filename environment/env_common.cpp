@@ -1,0 +1,59 @@
+#include "database/access/ds_access.h"
+#include "environment/env_internal.h"
+#include "environment/tables.h"
+
+namespace env {
+
+Field Lookup(std::string_view name) {
+  Field f;
+  int status = 0;
+  DSNAME(Fixed(name, 16), f.tab, f.fld, f.kind, status);
+  f.found = status == 0;
+  return f;
+}
+
+std::string Fixed(std::string_view text, int n) {
+  std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
+  s.resize(static_cast<std::size_t>(n), ' ');
+  return s;
+}
+
+int FindByName(int tab, int fld, std::string_view name) {
+  int ipos = 0, iarec = -1;
+  DSFCKY(tab, fld, Fixed(name, 8), ipos, iarec);
+  return iarec;
+}
+
+std::string GetText(int tab, int rec, int fld, int len) {
+  std::string s(static_cast<std::size_t>(len), ' ');
+  int nchar = len;
+  DSCVA1(JGET, tab, rec, fld, FText(s), nchar);
+  return s;
+}
+
+void PutText(int tab, int rec, int fld, std::string_view text, int len) {
+  int lamax = 0, laused = 0, lsmax = 0, lsused = 0;
+  DSFLDL(tab, rec, fld, lamax, laused, lsmax, lsused);
+  if (lsmax > 0) len = std::min(len, lsmax);
+  std::string s = Fixed(text, len);
+  int nchar = len;
+  DSCVA1(JPUT, tab, rec, fld, FText(s), nchar);
+}
+
+int GetReals(int tab, int rec, int fld, float* v, int room) {
+  int n = 0;
+  DSRAR1(JGET, tab, rec, fld, v, room, n);
+  return std::min(n, room);
+}
+
+void PutReals(int tab, int rec, int fld, const float* v, int n) {
+  DSRAR1(JPUT, tab, rec, fld, const_cast<float*>(v), n, n);
+}
+
+void ResetForTests() {
+  ResetDirectoryForTests();
+  ResetSpectraForTests();
+  ResetSpreadingForTests();
+}
+
+}  // namespace env

@@ -1,0 +1,46 @@
+// Helpers shared by the routines of the environment library: field
+// look-up by name, keys and texts of fixed length, messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace env {
+
+// A field of the current directory found by its name "TAB.FLD".
+struct Field {
+  int tab = 0;
+  int fld = 0;
+  int kind = 0;  // element kind of a dynamic array, else -1
+  bool found = false;
+};
+// Looks the name up in the name index of the current directory.
+Field Lookup(std::string_view name);
+
+// TEXT cut or blank-padded to N characters.
+std::string Fixed(std::string_view text, int n);
+
+// The record of table TAB whose character key FLD equals NAME (taken to 8
+// characters); -1 when none.
+int FindByName(int tab, int fld, std::string_view name);
+
+// Module resets, called by env::ResetForTests.
+void ResetDirectoryForTests();
+void ResetSpectraForTests();
+void ResetSpreadingForTests();
+
+}  // namespace env
+
+namespace env {
+
+// Text field FLD of record REC, LEN characters.
+std::string GetText(int tab, int rec, int fld, int len);
+// Stores TEXT blank-padded to LEN characters (at most the field's length).
+void PutText(int tab, int rec, int fld, std::string_view text, int len);
+// Real array field FLD of record REC: at most ROOM values into V; the
+// number stored is returned.
+int GetReals(int tab, int rec, int fld, float* v, int room);
+// Stores N values of a real array field.
+void PutReals(int tab, int rec, int fld, const float* v, int n);
+
+}  // namespace env

@@ -1,0 +1,151 @@
+// Module state of the interface-file toolkit and helpers shared by its
+// routines (not part of the toolkit's interface).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "runtime/text/format.h"
+#include "runtime/text/ftext.h"
+
+namespace kif {
+
+inline constexpr int kFiles = 10;
+inline constexpr int kSlots = 99;
+inline constexpr int kMaxTables = 200;
+inline constexpr int kDescWords = 18;
+
+inline constexpr std::string_view kFormDirect = "TIRPEL     ";
+inline constexpr std::string_view kFormFormatted = "FORMATTED  ";
+inline constexpr std::string_view kFormUnformatted = "UNFORMATTED";
+
+struct FileEntry {
+  std::int64_t unit = 0;    // MD-file or I/O unit; 0 free
+  std::string form;         // 11 characters, blank when free
+  std::string next;         // pending record name (8), blank none
+  std::int64_t recsz = 0;   // numbers per blocked unformatted record
+  std::int64_t supel = -1;  // superelement selected
+  float rnext[4] = {0, 0, 0, 0};
+  double dnext[4] = {0, 0, 0, 0};
+  std::int64_t width = 0;    // number width: 0-16 single, 24 double
+  std::int64_t written = 0;  // records written since the entry was taken
+  // Reading position in a record that GREC73 left unfinished.
+  std::int64_t rest = 0;                // counted records: words still to come
+  int cut_names = 0, cut_name_len = 0;  // text records: name lines and their length
+  int cut_lines = 0, cut_line_len = 0;  // text lines and their length
+  int cut_next = 0;                     // next line (from 1, names first); 0 none
+  bool free() const { return unit == 0 && form.find_first_not_of(' ') == std::string::npos; }
+};
+
+struct Slot {
+  std::string owner = "<NONE>";
+  std::string desc = "NOT OPENED";
+  int status = -2;  // -2 not opened, 0 free, 1 allocated, 2 internal
+};
+
+struct State {
+  bool started = false;                    // KIFTOL has run
+  bool files_cleared = false;              // the first STAT73 freed every entry
+  std::array<FileEntry, kFiles + 1> file;  // 1..10
+  int infile = 0, outfile = 0;
+  std::int64_t iprsw = 0;
+  int print_unit = 6;                 // where traces and messages go
+  std::array<Slot, kSlots + 1> slot;  // 1..99
+  int lastslot = 0;
+  // Pointer tables: names 0..200 and 18 descriptor words per table.
+  int nptab = 0;
+  std::array<std::string, kMaxTables + 1> ptname;
+  std::array<std::int64_t, kMaxTables * kDescWords + 1> desc{};  // index 1..
+  int lastpt = 0;                                                // lookup cache for reading
+  int lastout = 0;                                               // lookup cache for writing
+  std::int64_t order = 1;                                        // current reading order
+  std::int64_t icdtab = 0, ncdtab = 0;
+  std::array<std::int64_t, 6> icdtbx{};
+  // MD-files given at start-up and their I/O units.
+  int nmdf = 0;
+  std::array<std::int64_t, 100> mdunit{};
+  std::int64_t addr_width = 1;  // address width code of the last directory walk
+  bool code41_built = false;
+  // Records met on the chain being walked, per table (a chain that leads
+  // back to one of them is destroyed).
+  std::map<int, std::set<std::int64_t>> chain_seen;
+};
+
+// Direct-access results files (MD-files of the data handling system).
+// The directory walk of a file selected as input (true) or output; returns
+// the flag of the walk (0 or 7341).
+int WalkDirectory(std::int64_t mdf, bool input);
+// Direct-access branches of the record readers.
+void DirectGrec(std::string_view name, int& nw, float* buf, int& mxbuf, int& ierr);
+void DirectGrem(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf, int& ierr);
+// Releases the tables and closes the MD-files of the current files.
+void CloseDirect(int& ierr);
+// Direct-access branches of the table creation and the record writer.
+void DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr);
+void DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr);
+void DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
+                int& ierr);
+// Empties the stack and the element-property cache of the model queries.
+void ResetQueries();
+// Closes the record-chunk pool without releasing anything.
+void ResetChunkPool();
+
+State& S();
+
+// Descriptor words of the table whose first word has index IND.
+enum DescWord {
+  kIATAB = 0,
+  kIPTAB,
+  kNWTAB,
+  kNWALL,
+  kIDSEQ,
+  kIFTAB,
+  kNRTAB,
+  kIPSEQ,
+  kISORD,
+  kIPHEAD,
+  kWord11,
+  kWord12,
+  kNWTAB2,
+  kNWTAB3,
+  kNWALL2,
+  kNWALL3,
+  kIDSEQ2,
+  kIDSEQ3
+};
+inline std::int64_t& D(int ind, DescWord w) { return S().desc[static_cast<size_t>(ind + w)]; }
+
+// A line on the toolkit's print unit.
+void PrintLine(std::string_view line);
+// The predefined data groups: kind code of NAME, or -1.
+int PredefinedCode(std::string_view name);
+
+// The 12 single words of 6 integer words read from a 64-bit MD-file.
+void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32);
+
+// A record's trace line: 19 blanks, NAME and its first four words.
+std::string RecordTrace(const std::string& name, const float* buf, std::int64_t n);
+
+// Raw 32 bits of a record word, and back.
+inline std::int32_t Bits(float f) {
+  std::int32_t i;
+  std::memcpy(&i, &f, 4);
+  return i;
+}
+inline float FromBits(std::int32_t i) {
+  float f;
+  std::memcpy(&f, &i, 4);
+  return f;
+}
+// Nearest integer of a record word, bounded to the int range.
+int Nint(double v);
+
+// The error-return line of ROUTINE.
+void ErrorReturn(std::string_view routine, int ierr);
+
+}  // namespace kif
