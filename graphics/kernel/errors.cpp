@@ -10,7 +10,7 @@
 #include "graphics/kernel/kernel_internal.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "runtime/messages/messag.h"
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 namespace gk {

@@ -8,7 +8,7 @@
 
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/kernel_internal.h"
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
 namespace gk {

@@ -12,7 +12,7 @@
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "graphics/kernel/tests/test_driver.h"
-#include "runtime/system/bresko_units.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "testing/temp_dir.h"
 
