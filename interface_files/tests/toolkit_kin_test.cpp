@@ -483,6 +483,52 @@ TEST_F(KinTest, TdelemntIsTheGroupTdelem) {
   }
 }
 
+// A one-reference table holds at most 2^24 entries (the bound in the
+// toolkit's README): a reference beyond it, or a table asked for beyond it,
+// is refused at once with -7335, nothing is cleared or allocated, and the
+// table goes on taking records.
+TEST_F(KinTest, ReferencesBeyondTheTableBoundAreRefused) {
+  const int bound = 1 << 24;  // also the largest whole number a record word holds exactly
+  struct Case {
+    int size;  // PTAB73 size first; 0 none (a temporary table)
+    float ref;
+    int ierr;
+  } cases[] = {{0, 2.0e9f, -7335},
+               {0, bound + 2.0f, -7335},
+               {10, 2.0e9f, -7335},
+               {10, bound + 2.0f, -7335},
+               {bound + 1, 5, -7335}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    std::string name = "b" + std::to_string(n++), st = "NEW    ";
+    OPEN73(1, dir_.file(""), name, ".KIN", FText(st));
+    int ierr = 0, mx = 4;
+    if (c.size) {
+      int sizes[1] = {c.size};
+      PTAB73("RDBIGREF", sizes, 1, ierr);
+      if (ierr < 0) {
+        EXPECT_EQ(ierr, c.ierr);
+        EXPECT_TRUE(Printed("Maximum reference value exceeded. IDGR: RDBIGREF"));
+      }
+    }
+    float far[4] = {4, c.ref, 1, 2}, near[4] = {4, 5, 3, 4};
+    if (ierr >= 0) {
+      PRES73("RDBIGREF", 4, far, mx, ierr);
+      EXPECT_EQ(ierr, c.ierr);
+      EXPECT_TRUE(Printed("Maximum reference value exceeded. IDGR: RDBIGREF"));
+    }
+    mx = 4;
+    PRES73("RDBIGREF", 4, near, mx, ierr);
+    EXPECT_GE(ierr, 0);
+    int in = 1, out = 1;
+    STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+    EXPECT_EQ(Get("RDBIGREF", {5}, ierr), std::vector<float>(near, near + 4));
+    CLOS73(0, ierr);
+    EXPECT_LT(std::filesystem::file_size(dir_.file(name + ".KIN")), 1u << 20);
+  }
+}
+
 // A failed write gives back the space it took and leaves no table or entry
 // naming what was not written: tried again, the table and the record are
 // written, and the file is as long as without the failure. Each MD-file

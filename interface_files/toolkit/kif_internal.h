@@ -19,6 +19,10 @@ inline constexpr int kFiles = 10;
 inline constexpr int kSlots = 99;
 inline constexpr int kMaxTables = 200;
 inline constexpr int kDescWords = 18;
+// Entries of a one-reference pointer table at most (2^24, 128 MiB of
+// 8-byte entries): a reference beyond it is refused (-7335) rather than
+// making a table that fills the disk or takes minutes to clear.
+inline constexpr std::int64_t kMaxOneRefEntries = std::int64_t{1} << 24;
 
 inline constexpr std::string_view kFormDirect = "TIRPEL     ";
 inline constexpr std::string_view kFormFormatted = "FORMATTED  ";

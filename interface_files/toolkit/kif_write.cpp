@@ -518,16 +518,6 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     }
     return;
   }
-  if (!temp && nr >= 2) {
-    I8 p = static_cast<I8>(itab[0]) * itab[1] * (nr == 3 ? itab[2] : 1);
-    if (p > kMaxProduct) {
-      ierr = -7335;
-      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
-      PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + rt::EditI(ntab, 4));
-      return;
-    }
-  }
-  int keep = ierr;
   // A table that cannot be made again keeps its old descriptor, so that
   // the records it names stay reachable; a new one is dropped again.
   auto restore = [&] {
@@ -540,6 +530,17 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
     if (k == s.nptab) s.nptab = k - 1;
   };
+  if (!temp) {
+    I8 p = static_cast<I8>(itab[0]) * (nr >= 2 ? itab[1] : 1) * (nr == 3 ? itab[2] : 1);
+    if (p > (nr == 1 ? kMaxOneRefEntries : kMaxProduct)) {
+      ierr = -7335;
+      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
+      PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + rt::EditI(ntab, 4));
+      restore();
+      return;
+    }
+  }
+  int keep = ierr;
   base();
   if (temp) {
     int slot = 0, e = 0;
@@ -740,6 +741,12 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   };
   if (nref <= 1) {
     I8 pos = nref == 0 ? D(ind, kNWTAB) + 1 : r[0];
+    // A table beyond the bound, or beyond the room of its scratch array, is
+    // refused before anything is cleared or allocated.
+    if (pos > kMaxOneRefEntries || (temp && pos + 1 > ICDL03(iatab, D(ind, kIPTAB)))) {
+      PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " IREF:" + rt::EditI(pos, 12));
+      return error_exit(-7335);
+    }
     if (temp) {
       if (pos > D(ind, kNWTAB)) {
         if (pos > D(ind, kNWTAB) + 1) {
