@@ -17,6 +17,9 @@ namespace {
 
 using I8 = std::int64_t;
 constexpr I8 kMaxProduct = 2147300000;
+// Entries of a temporary one-reference table cleared in its scratch array at
+// most; a wider gap makes the table a table on the file first.
+constexpr I8 kWideGap = 65536;
 
 I8 Status() {
   DhsInt v = 0;
@@ -747,7 +750,16 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
       PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " IREF:" + rt::EditI(pos, 12));
       return error_exit(-7335);
     }
-    if (temp) {
+    if (temp && pos - D(ind, kNWTAB) - 1 > kWideGap) {
+      // A wide gap is cleared on the file, where clearing costs a fraction
+      // of clearing in the scratch array: the table is completed and made
+      // as large as the reference. The record is written as into a
+      // temporary table.
+      int keep = ierr;
+      if (!extend({static_cast<int>(pos)})) return error_exit(ierr);
+      ierr = keep;
+      temp = false;
+    } else if (temp) {
       if (pos > D(ind, kNWTAB)) {
         if (pos > D(ind, kNWTAB) + 1) {
           DhsInt ip = D(ind, kIPTAB) + D(ind, kNWTAB) + 1;
