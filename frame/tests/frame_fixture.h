@@ -257,3 +257,31 @@ class FrameDatabase : public ::testing::Test {
 };
 
 }  // namespace frm::test
+
+namespace frm::test {
+
+// A member record in the current data set: name, element numbers and
+// segment lengths (one entry each), sections and materials per entry.
+inline int Member(const std::string& name, const std::vector<int>& con, const std::vector<float>& len,
+                  const std::vector<std::string>& sec = {}, int key = 1) {
+  Field nam = Lookup("MEM.NAM");
+  const int ids[4] = {Lookup("MEM.SEC").fld, Lookup("MEM.MAT").fld, Lookup("MEM.LEN").fld, Lookup("MEM.CON").fld};
+  const int n = static_cast<int>(std::max(con.size(), len.size()));
+  const int sizes[4] = {n, n, n, n};
+  int a = -1, st = 0;
+  DSRECV(nam.tab, 4, sizes, ids, a, st);
+  PutText(nam.tab, a, nam.fld, Pad(name, 8));
+  PutInt(nam.tab, a, Lookup("MEM.KEY").fld, key);
+  PutReals(nam.tab, a, ids[2], len.data(), static_cast<int>(len.size()));
+  PutInts(nam.tab, a, ids[3], con.data(), static_cast<int>(con.size()));
+  std::string block;
+  for (const std::string& s : sec) block += Pad(s, 8);
+  PutTexts(nam.tab, a, ids[0], block, 8, static_cast<int>(sec.size()));
+  const int none[2] = {-1, -1};
+  PutInts(nam.tab, a, Lookup("MEM.JNT").fld, none, 2);
+  PutInt(nam.tab, a, Lookup("MEM.CHK").fld, -1);
+  PutInt(nam.tab, a, Lookup("MEM.FCK").fld, -1);
+  return a;
+}
+
+}  // namespace frm::test
