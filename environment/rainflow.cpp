@@ -27,6 +27,22 @@ std::string Int(int v, int width) {
 
 bool PowerOfTwo(int n) { return n >= 1 && (n & (n - 1)) == 0; }
 
+// exp(i k theta) for k = 0, 1, ... by the trigonometric recurrence,
+// renormalised at each step by 1.5 - 0.5 (c^2 + s^2).
+struct Twiddle {
+  explicit Twiddle(double theta) : wpr(-2.0 * std::sin(0.5 * theta) * std::sin(0.5 * theta)), wpi(std::sin(theta)) {}
+  void Next() {
+    const double t = wr;
+    wr += t * wpr - wi * wpi;
+    wi += wi * wpr + t * wpi;
+    const double f = 1.5 - 0.5 * (wr * wr + wi * wi);
+    wr *= f;
+    wi *= f;
+  }
+  double wpr, wpi;
+  double wr = 1.0, wi = 0.0;
+};
+
 // In-place complex transform of N values, at stride STRIDE (in complex
 // values) from DATA: bit-reversal with the scaling 1/sqrt(N), then the
 // butterfly passes with renormalised trigonometric recurrences.
@@ -53,11 +69,9 @@ void ComplexTransform(float* data, int n, long stride, int isign) {
   }
   // Butterfly passes.
   for (int half = 1; half < n; half <<= 1) {
-    const double theta = isign * 3.14159265358979324 / half;
-    const double s = std::sin(0.5 * theta);
-    const double wpr = -2.0 * s * s, wpi = std::sin(theta);
-    double wr = 1.0, wi = 0.0;
-    for (int m = 0; m < half; ++m) {
+    Twiddle w(isign * 3.14159265358979324 / half);
+    for (int m = 0; m < half; ++m, w.Next()) {
+      const double wr = w.wr, wi = w.wi;
       for (int i = m; i < n; i += 2 * half) {
         const int j = i + half;
         const float tr = static_cast<float>(wr * re(j) - wi * im(j));
@@ -67,12 +81,6 @@ void ComplexTransform(float* data, int n, long stride, int isign) {
         re(i) += tr;
         im(i) += ti;
       }
-      const double t = wr;
-      wr += t * wpr - wi * wpi;
-      wi += wi * wpr + t * wpi;
-      const double f = 1.5 - 0.5 * (wr * wr + wi * wi);
-      wr *= f;
-      wi *= f;
     }
   }
 }
@@ -97,22 +105,13 @@ void RealConversion(float* data, int n, int isign, bool forward) {
     v[0] = C(v[0].real(), 0);  // the imaginary parts at 0 and N/2 do not enter
     v[static_cast<std::size_t>(h)] = C(v[static_cast<std::size_t>(h)].real(), 0);
   }
-  const double theta = isign * 2 * 3.14159265358979324 / n;
-  const double s = std::sin(0.5 * theta);
-  const double wpr = -2.0 * s * s, wpi = std::sin(theta);
   const double r2 = 1.0 / std::sqrt(2.0);
-  double wr = 1.0, wi = 0.0;
-  for (int k = 0; k <= (forward ? h : h - 1); ++k) {
-    const C a = v[static_cast<std::size_t>(k)], b = std::conj(v[static_cast<std::size_t>(h - k)]), w(wr, wi);
+  Twiddle tw(isign * 2 * 3.14159265358979324 / n);
+  for (int k = 0; k <= (forward ? h : h - 1); ++k, tw.Next()) {
+    const C a = v[static_cast<std::size_t>(k)], b = std::conj(v[static_cast<std::size_t>(h - k)]), w(tw.wr, tw.wi);
     const C out = forward ? (0.5 * (a + b) + w * (a - b) / C(0, 2)) * r2 : ((a + b) + C(0, 1) * w * (a - b)) * r2;
     data[2 * k] = static_cast<float>(out.real());
     data[2 * k + 1] = static_cast<float>(out.imag());
-    const double t = wr;
-    wr += t * wpr - wi * wpi;
-    wi += wi * wpr + t * wpi;
-    const double f = 1.5 - 0.5 * (wr * wr + wi * wi);
-    wr *= f;
-    wi *= f;
   }
 }
 
