@@ -97,7 +97,14 @@ void ComplexTransform(float* data, int n, long stride, int isign) {
 void RealConversion(float* data, int n, int isign, bool forward) {
   using C = std::complex<double>;
   const int h = n / 2;
-  std::vector<C> v(static_cast<std::size_t>(h) + 1);
+  thread_local std::vector<C> v;
+  v.resize(static_cast<std::size_t>(h) + 1);
+  struct Release {
+    std::vector<C>& v;
+    ~Release() {
+      if (v.size() > (1u << 19)) v = {};
+    }
+  } release{v};
   for (int k = 0; k <= h; ++k) v[static_cast<std::size_t>(k)] = C(data[2 * k], data[2 * k + 1]);
   if (forward) {
     v[static_cast<std::size_t>(h)] = v[0];
@@ -360,6 +367,19 @@ void EFDSN3(const float* r, int nr, const float* seg, double* sums) {
 
 namespace {
 
+// The work arrays of the simulation and the counting, kept per thread
+// between calls (their contents are written before they are read); those
+// of very long series are given back after the call.
+constexpr int kKeptSamples = 1 << 20;
+struct Work {
+  std::vector<float> data, phi, spk, tp, r;
+};
+
+Work& ThreadWork() {
+  thread_local Work w;
+  return w;
+}
+
 void MemoryFailure(const char* routine, float& dam, int& ierr) {
   MSGPUT(std::string("/") + routine + "/ ERROR IN MEMORY ALLOCATION");
   MSGUSE(2);
@@ -374,11 +394,13 @@ void rfcdam(const float* x, int k, float dt, int kind, const float* seg, float s
   ierr = 0;
   dam = 0;
   ncyc = 0;
-  std::vector<float> tp, r;
+  std::vector<float>&tp = ThreadWork().tp, &r = ThreadWork().r;
   try {
     tp.resize(static_cast<std::size_t>(std::max(k, 1)));
     r.resize(static_cast<std::size_t>(std::max(k, 1)));
   } catch (const std::bad_alloc&) {
+    tp = {};
+    r = {};
     MemoryFailure("rfcdam", dam, ierr);
     return;
   }
@@ -422,12 +444,14 @@ void fd_rfcdam(const float* spec, const float* freq, int np, int seed, int n, fl
   if (n < 1 || n > 30) return refuse("RAINFLOW NOF STEPS", std::to_string(n), "1 to 30");
   if (!(dt > 0)) return refuse("RAINFLOW TIME STEPS", std::to_string(dt), "the positive numbers");
   const int k = 1 << n;
-  std::vector<float> data, phi, spk;
+  Work& work = ThreadWork();
+  std::vector<float>&data = work.data, &phi = work.phi, &spk = work.spk;
   try {
     data.resize(static_cast<std::size_t>(k) + 2);
     phi.resize(static_cast<std::size_t>(k) + 2);
     spk.resize(static_cast<std::size_t>(k) + 2);
   } catch (const std::bad_alloc&) {
+    work = {};
     MemoryFailure("fd_rfcdam", dam, ierr);
     return;
   }
@@ -440,8 +464,6 @@ void fd_rfcdam(const float* spec, const float* freq, int np, int seed, int n, fl
   EFRPHS(nf, seed, phi.data());
   EFRAMP(nf, dw, phi.data(), spk.data(), data.data());
   EFRIFT(data.data(), k, 0);
-  data.resize(static_cast<std::size_t>(k));
-  phi = {};
-  spk = {};
   rfcdam(data.data(), k, dt, kind, seg, scale, dam, ncyc, copy, ranges, ierr);
+  if (k > kKeptSamples) work = {};
 }
