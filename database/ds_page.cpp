@@ -334,7 +334,7 @@ int PageOf(int iarec, bool report) {
   if (iarec <= 0 || q >= NPV(MSDIR(k))) Err(-72, "DSPAGE", {iarec});
   int cm = CMA(q);
   if (cm == kUnset) {
-    if (report && Level() >= 3) Err(-40, "DSPAGE", {iarec, -1});
+    if (report && Level() >= 3) Err(-40, "DSPAGE", {iarec, (cm + (v - q * kPage)) / kPage});
     int a = iarec;
     DSIADR(a);
     cm = CMA(q);

@@ -70,6 +70,8 @@ struct State {
   // Seam for write failures of the direct transfers.
   int inject_errno = 0;
   int inject_after = 0;
+  // Seam for failing MD-file writes: writes still to pass before one fails; -1 none.
+  int fail_md_after = -1;
 
   // The buffers that hold a block, by (file entry index, block address):
   // an open-addressing table of buffer indices (0 empty) whose keys are the

@@ -107,6 +107,7 @@ void InjectWriteErrno(int err, int after) {
   S().inject_after = after;
 }
 void SetBlockLookup(I8 (*lookup)(I8 k, I8 ist, I8& u)) { S().block_lookup = lookup; }
+void FailMdWrite(int after) { S().fail_md_after = after; }
 }  // namespace test
 
 namespace {

@@ -21,6 +21,10 @@ inline constexpr int kFiles = 10;
 inline constexpr int kSlots = 99;
 inline constexpr int kMaxTables = 200;
 inline constexpr int kDescWords = 18;
+// Entries of a one-reference pointer table at most (2^24, 128 MiB of
+// 8-byte entries): a reference beyond it is refused (-7335) rather than
+// making a table that fills the disk or takes minutes to clear.
+inline constexpr std::int64_t kMaxOneRefEntries = std::int64_t{1} << 24;
 
 inline constexpr std::string_view kFormDirect = "TIRPEL     ";
 inline constexpr std::string_view kFormFormatted = "FORMATTED  ";
@@ -35,6 +39,7 @@ struct FileEntry {
   float rnext[4] = {0, 0, 0, 0};
   double dnext[4] = {0, 0, 0, 0};
   std::int64_t width = 0;    // number width: 0-16 single, 24 double
+  bool told_wide = false;    // output: the width its readers take (a FORMAT record's)
   std::int64_t written = 0;  // records written since the entry was taken
   // Reading position in a record that GREC73 left unfinished.
   std::int64_t rest = 0;                // counted records: words still to come
@@ -150,6 +155,10 @@ inline std::int64_t& D(int ind, DescWord w) { return S().desc[static_cast<size_t
 void PrintLine(std::string_view line);
 // The predefined data groups: kind code of NAME, or -1.
 int PredefinedCode(std::string_view name);
+// The data-group name of NAME, 8 characters: TDELEMNT is the group TDELEM;
+// and the same without its padding, for comparisons that ignore it.
+std::string GroupName(std::string_view name);
+std::string_view GroupKey(std::string_view name);
 
 // The 12 single words of 6 integer words read from a 64-bit MD-file.
 void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32);

@@ -13,7 +13,19 @@ namespace kif {
 
 State g_state;
 
+namespace {
+// Never reset: a cache keyed by it stays stale-proof across resets.
+std::uint64_t& Generation() {
+  static std::uint64_t g = 0;
+  return g;
+}
+}  // namespace
+
+void NoteInputChange() { ++Generation(); }
+std::uint64_t InputGeneration() { return Generation(); }
+
 void ResetForTests() {
+  NoteInputChange();
   S() = State();
   ResetQueries();
   ResetChunkPool();
@@ -69,13 +81,21 @@ static_assert(sizeof(kPredefined) / sizeof(kPredefined[0]) == 132);
 
 }  // namespace
 
+std::string_view GroupKey(std::string_view name) {
+  const std::string_view n = FCut(name, 8);
+  return n == "TDELEMNT" ? std::string_view("TDELEM") : n;
+}
+
+std::string GroupName(std::string_view name) { return FPadded(GroupKey(name), 8); }
+
 int PredefinedCode(std::string_view name) {
   static const std::unordered_map<std::string, int> map = [] {
     std::unordered_map<std::string, int> m;
     for (const Predef& p : kPredefined) m.emplace(p.name, p.code);
     return m;
   }();
-  std::string key(FTrim(name));
+  if (FUsedLength(name) > 8) return -1;
+  std::string key(FTrim(GroupName(name)));
   if (key.empty() || key.size() > 8) return -1;
   auto it = map.find(key);
   return it == map.end() ? -1 : it->second;
@@ -272,7 +292,7 @@ bool OnFile(int k, int e) {
 void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr) {
   kif::State& s = S();
   ind = nref = irec = ierr = 0;
-  const std::string_view name = FCut(idgr, 8);  // compared blank-padded
+  const std::string_view name = kif::GroupKey(idgr);  // compared blank-padded
   int found = 0;
   int k = s.lastpt;
   if (k >= 1 && k <= s.nptab && kif::SameText(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, s.infile)) found = k;
@@ -307,7 +327,7 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
   kif::State& s = S();
   ind = 0;
   ierr = 0;
-  std::string name = FPadded(name8, 8);
+  std::string name = kif::GroupName(name8);
   if (FUsedLength(name) == 0) {
     kif::PrintLine("     Data group name is blank, IDGR: " + name);
     nref = irec = 0;
@@ -370,6 +390,7 @@ void Store(kif::FileEntry& f, std::int64_t unit, std::string_view form, bool out
   f.form = FPadded(form, 11);
   f.next = std::string(8, ' ');
   f.width = 0;
+  f.told_wide = false;
   f.recsz = output && FEqual(form, "UNFORMATTED") ? 1024 : 0;
   f.written = 0;
   f.supel = -1;
@@ -439,6 +460,7 @@ bool Select(bool output, int& unit, std::string_view form, int& cur, int& ierr) 
 }  // namespace
 
 void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view outform, int iprint, int& ierr) {
+  kif::NoteInputChange();
   kif::State& s = S();
   ierr = 0;
   s.iprsw = iprint;
@@ -472,6 +494,7 @@ void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view
 }
 
 void CLOS73(int iopt, int& ierr) {
+  kif::NoteInputChange();
   kif::State& s = S();
   ierr = 0;
   kif::CloseDirect(ierr);
