@@ -20,7 +20,7 @@ constexpr double kMaxScanLines = 1 << 20;
 // numbers a float holds exactly).
 constexpr double kMaxLineNumber = 1 << 24;
 // Pixels per normalised unit taken from a device at most.
-constexpr float kMaxPixels = 65536;
+constexpr float kMaxPixels = 16384;
 
 struct FillState {
   float px = 1, py = 1;  // device pixels per normalised unit of the last VXDMAT

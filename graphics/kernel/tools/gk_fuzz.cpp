@@ -242,7 +242,11 @@ void Call(Input& in, std::array<std::vector<int>, 3>& buffers) {
       answers.status = in.Byte() < 240 ? 0 : in.Int();
       answers.order_status = in.Byte() < 250 ? 0 : in.Byte() % 3;
       answers.fired = in.Byte() % 4 - 1;
+      // Pixel sizes of any kind, but not so small that filling a page by
+      // pixels takes longer than a run may (the kernel bounds them to 16384
+      // pixels a unit).
       answers.pixel = in.Real() / 100;
+      if (answers.pixel > 0 && answers.pixel < 1.0f / 512) answers.pixel = 1.0f / 512;
       answers.measured = in.Real();
       for (int& h : answers.hits) h = in.Byte() % 5 - 1;
       break;
