@@ -3,6 +3,7 @@
 
 #include "graphics/kernel/kernel_internal.h"
 #include "graphics/kernel/kernel_testing.h"
+#include "graphics/kernel/picture/picture.h"
 
 namespace gk {
 
@@ -20,6 +21,7 @@ void ResetForTests() {
   ResetBindings();
   ResetDeviceLists();
   SetRecorder(nullptr);
+  seg::ResetForTests();
 }
 
 void SetDriverPresent(int type, bool present) {
