@@ -292,8 +292,8 @@ struct Walker {
     if (s.mode == kTouch) return ArcCrossesPolygon(s, arc) || InPolygon(s, arc.a);
     double box[4];
     ArcBox(arc, box);
-    return box[0] >= s.xmin && box[1] <= s.xmax && box[2] >= s.ymin && box[3] <= s.ymax &&
-           !ArcCrossesPolygon(s, arc) && InPolygon(s, arc.a);
+    return box[0] >= s.xmin && box[1] <= s.xmax && box[2] >= s.ymin && box[3] <= s.ymax && !ArcCrossesPolygon(s, arc) &&
+           InPolygon(s, arc.a);
   }
   bool TestBox(const P* corner) const {
     double bx[4] = {corner[0].x, corner[0].x, corner[0].y, corner[0].y};

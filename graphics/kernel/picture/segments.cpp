@@ -23,13 +23,13 @@ constexpr int kMaxPending = 50;
 constexpr int kMaxUnits = (1 << 30) - 1;
 
 struct Store {
-  int mode = 0;                      // segment mode, nothing is stored while 0
-  int buffer = 0, seg = 0;           // the segment being recorded
-  int next = 0, last = 0;            // next word and last usable word of the area
-  bool high = false;                 // the next halfword goes to the high half of next - 1
-  std::vector<int> pending;          // the rest of an order that did not fit
-  bool skip = false;                 // the next order repeats the one just completed
-  int ended_length = 0;              // length of the segment ended last
+  int mode = 0;              // segment mode, nothing is stored while 0
+  int buffer = 0, seg = 0;   // the segment being recorded
+  int next = 0, last = 0;    // next word and last usable word of the area
+  bool high = false;         // the next halfword goes to the high half of next - 1
+  std::vector<int> pending;  // the rest of an order that did not fit
+  bool skip = false;         // the next order repeats the one just completed
+  int ended_length = 0;      // length of the segment ended last
   bool shown_while_recording = false;
   int sel_buffer = 0, sel_start = 0;  // the segment selected by control 68
   int slot_state[4] = {};
@@ -480,7 +480,8 @@ bool G1PLAY(SegmentRef ref) {
   double sx[2], sc[2];
   for (int a = 0; a < 2; ++a) {
     sx[a] = static_cast<double>(k.win_w[a]) / k.vp_w[a];
-    sc[a] = (static_cast<double>(k.win_c[a]) - k.win_w[a] / 2.0) - (static_cast<double>(k.vp_c[a]) - k.vp_w[a] / 2.0) * sx[a];
+    sc[a] = (static_cast<double>(k.win_c[a]) - k.win_w[a] / 2.0) -
+            (static_cast<double>(k.vp_c[a]) - k.vp_w[a] / 2.0) * sx[a];
   }
   const int off[2] = {v.offset_x(), v.offset_y()};
   bool units_known = false;
@@ -506,7 +507,8 @@ bool G1PLAY(SegmentRef ref) {
       }
       case 5: {
         const double X = static_cast<double>(o.x) + off[0], Y = static_cast<double>(o.y) + off[1];
-        const float p[3] = {static_cast<float>(X / kUnit * sx[0] + sc[0]), static_cast<float>(Y / kUnit * sx[1] + sc[1]), 0};
+        const float p[3] = {static_cast<float>(X / kUnit * sx[0] + sc[0]),
+                            static_cast<float>(Y / kUnit * sx[1] + sc[1]), 0};
         SendRealOrder(o.word, p, 3);
         break;
       }
@@ -519,7 +521,8 @@ bool G1PLAY(SegmentRef ref) {
             UnitSizes(unit[0], unit[1]);
             units_known = true;
           }
-          for (int a = 0; a < 2; ++a) d[a] += static_cast<int>(std::lround(off[a] / static_cast<double>(kUnit) / unit[a]));
+          for (int a = 0; a < 2; ++a)
+            d[a] += static_cast<int>(std::lround(off[a] / static_cast<double>(kUnit) / unit[a]));
         }
         SendOrder(o.word, d, o.n);
         break;
