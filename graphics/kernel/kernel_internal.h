@@ -297,10 +297,11 @@ namespace gk {
 
 // ---- Hooks of the packages above the kernel core ----
 
-// The error report VXERR calls with the seven-word error record; the default
-// prints it with VXERPT.
+// The error report VXERR calls with the seven-word error record.
 using ErrorReport = void (*)(int record[7]);
 void SetErrorReport(ErrorReport report);
+// The default report: the record and the chain of package routines.
+void VXEREP(int record[7]);
 // The picture-storage recorder (kinds 2 and 4-9); the default is the
 // picture store G1DRV.
 using Recorder = void (*)(int kind);

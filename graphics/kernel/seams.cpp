@@ -4,6 +4,7 @@
 #include "graphics/kernel/kernel_internal.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "graphics/kernel/picture/picture.h"
+#include "graphics/kernel/present/present_internal.h"
 
 namespace gk {
 
@@ -22,6 +23,7 @@ void ResetForTests() {
   ResetDeviceLists();
   SetRecorder(nullptr);
   seg::ResetForTests();
+  pkg::ResetForTests();
 }
 
 void SetDriverPresent(int type, bool present) {
