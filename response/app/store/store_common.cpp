@@ -264,10 +264,10 @@ bool ReadPairs(int tab, int rec, int fdir, int ffro, int fadr, std::string_view 
   return true;
 }
 
-int NewDataRecord(int dtab, int count, std::string_view object, std::string_view name, std::string_view nothing,
-                  int& status) {
-  if (count >= kMaxEntries) {
-    ReportLimit(object, name, count + 1LL, "data records", kMaxEntries, nothing);
+int NewDataRecord(int dtab, int count, int limit, std::string_view what, std::string_view object, std::string_view name,
+                  std::string_view nothing, int& status) {
+  if (count >= limit) {
+    ReportLimit(object, name, count + 1LL, what, limit, nothing);
     status = kLimitStatus;
     return JNOADR;
   }
@@ -278,6 +278,23 @@ int NewDataRecord(int dtab, int count, std::string_view object, std::string_view
     return JNOADR;
   }
   return a;
+}
+
+void DistinctPairs(const Pairs& p, float tol_dir, float tol_fro, int& ndir, std::span<float> dirs, int& nfro,
+                   std::span<float> fros) {
+  ndir = nfro = 0;
+  auto add = [](float v, float tol, int& n, std::span<float> to) {
+    const auto listed = to.first(static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) == to.size() ||
+        std::any_of(listed.begin(), listed.end(), [&](float x) { return std::fabs(v - x) <= tol; })) {
+      return;
+    }
+    to[static_cast<std::size_t>(n++)] = v;
+  };
+  for (std::size_t i = 0; i < std::min(p.dir.size(), p.fro.size()); ++i) {
+    add(p.dir[i], tol_dir, ndir, dirs);
+    add(p.fro[i], tol_fro, nfro, fros);
+  }
 }
 
 void ReportDamaged(std::string_view object, std::string_view name, std::string_view detail) {
