@@ -197,14 +197,20 @@ void ReplaceNames(int tab, int rec, int fld, const char* texts, int n, int len) 
   DEDYAC(5, tab, rec, fld, 1, n, db::TextArray{buf.data(), n, kNameLength});
 }
 
+// A value appended by writing the list anew keeps it in one stretch of the
+// database (appending alone chains one area per value), so that reading the
+// key lists of a control record stays cheap as it grows.
 void AppendReal(int tab, int rec, int fld, float v) {
-  int n = 1;
-  DEDYAR(JAPP, tab, rec, fld, 0, n, std::span<float>(&v, 1));
+  std::vector<float> all = Reals(tab, rec, fld);
+  all.push_back(v);
+  ReplaceReals(tab, rec, fld, all.data(), static_cast<int>(all.size()));
 }
 
 void AppendInt(int tab, int rec, int fld, int v) {
-  int n = 1;
-  DEDYIA(JAPP, tab, rec, fld, 0, n, std::span<int>(&v, 1));
+  std::vector<int> all = Ints(tab, rec, fld);
+  all.push_back(v);
+  int n = static_cast<int>(all.size());
+  DEDYIA(5, tab, rec, fld, 1, n, std::span<int>(all));
 }
 
 void AppendName(int tab, int rec, int fld, std::string_view name) {

@@ -56,7 +56,11 @@ namespace {
 
 constexpr int kUnit = 10;
 
-std::string Path() { return "/tmp/store_fuzz_" + std::to_string(getpid()) + ".MOD"; }
+// In memory where there is a memory file system: the database syncs its file.
+std::string Path() {
+  const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
+  return dir + std::string("store_fuzz_") + std::to_string(getpid()) + ".MOD";
+}
 
 void Start() {
   rt::units::ResetForTests();
@@ -71,7 +75,7 @@ void Start() {
   rt::SetOutputHook([](int, std::string_view text) {
     if (std::getenv("STORE_FUZZ_ECHO")) std::fwrite(text.data(), 1, text.size(), stderr);
   });
-  DSINIT(33, 4, 4, 8, 5, 6, 6, 1 << 20);
+  DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
   db::SetModelDatabaseUnit(kUnit);
 }
 
