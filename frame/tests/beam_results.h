@@ -9,9 +9,10 @@
 //
 // Element forces of the cantilever (elements 1 and 2 along x from 0 to 4),
 // case 1, three result points at xi = -1, 0, 1: N 5, Vy 2, Vz -3, Mx 1,
-// My 12 - 3x, Mz 2x - 8. Case 2 on element 5 (length 4 along x): only the
-// first point's forces (1, 3, 0, 0, 0, 5) count, with a uniform load of
-// 1.5 along y over the whole element.
+// My 12 - 3x, Mz 2x - 8. Case 2 on element 1: N 8, 16, 32 at the three
+// points. Case 2 on element 5 (length 4 along x, result points at -1,
+// -0.5, 1): only the first point's forces (1, 3, 0, 0, 0, 5) count, with a
+// uniform load of 1.5 along y over the whole element.
 #pragma once
 
 #include <cmath>
@@ -59,8 +60,11 @@ inline kif::fixture::BeamSuperelement BeamWithResults() {
   GroupOf(b, "RDFORCES", 1).records.push_back(ComponentDefinition(1, {1, 2, 3, 10, 11, 12}));
   const std::vector<double> identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   Group& points = GroupOf(b, "RDPOINTS", 2);
-  for (int e : {1, 2, 5}) points.records.push_back(PointDefinition(1, e, 1, 3, 10103, 1, identity));
-  GroupOf(b, "RDIELCOR", 1).records.push_back(InternalCoordinates(1, {0, 0, -1, 0, 1}));
+  for (int e : {1, 2}) points.records.push_back(PointDefinition(1, e, 1, 3, 10103, 1, identity));
+  points.records.push_back(PointDefinition(2, 5, 2, 3, 10103, 1, identity));
+  Group& coords = GroupOf(b, "RDIELCOR", 1);
+  coords.records.push_back(InternalCoordinates(1, {0, 0, -1, 0, 1}));
+  coords.records.push_back(InternalCoordinates(2, {0, 0, -1, -0.5, 1}));
   Group& rv = GroupOf(b, "RVFORCES", 2);
   for (int e : {1, 2}) {
     std::vector<double> v;
@@ -70,7 +74,8 @@ inline kif::fixture::BeamSuperelement BeamWithResults() {
     }
     rv.records.push_back(ElementForces(1, e, 1, 1, v));
   }
-  rv.records.push_back(ElementForces(2, 5, 1, 1, {1, 3, 0, 0, 0, 5, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+  rv.records.push_back(ElementForces(2, 5, 2, 1, {1, 3, 0, 0, 0, 5, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+  rv.records.push_back(ElementForces(2, 1, 1, 1, {8, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0}));
   GroupOf(b, "RBLODCMB", 1).records.push_back(LoadCombination(2, {{2, 1, 0}}));
   GroupOf(b, "BELOAD1", 52, true).records.push_back(BeamLoad(2, 5, 1, 0, 0, 0, {0, 1.5, 0}, {0, 1.5, 0}));
   return b;
