@@ -42,6 +42,18 @@ int CurrentDataSet() {
   return n;
 }
 
+bool DataSetExists(int n) {
+  const int unit = db::ModelDatabaseUnit();
+  for (int k = 1; k <= 1000; ++k) {
+    int u = 0, d = 0;
+    std::string text(80, ' ');
+    DSDIRI(k, u, d, FText(text));
+    if (u == unit && d == n && n > 0) return true;
+    if (u == 0 && d == 0 && k > 64) break;
+  }
+  return false;
+}
+
 DataSetSwitch::DataSetSwitch(int n) : noted_(CurrentDataSet()) {
   if (n != noted_) {
     int st = 0;

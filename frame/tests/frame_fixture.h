@@ -285,3 +285,50 @@ inline int Member(const std::string& name, const std::vector<int>& con, const st
 }
 
 }  // namespace frm::test
+
+namespace frm::test {
+
+// A loadcase record of the common area (made current for the call).
+inline int Loadcase(const std::string& name, int rif, int irs, int cpx = 0, int cal = 0) {
+  DataSetSwitch sw(1);
+  Field res = Lookup("RES.NAM");
+  const int sizes[3] = {0, 0, 0}, ids[3] = {Lookup("RES.ATR").fld, Lookup("RES.IDR").fld, Lookup("RES.REF").fld};
+  int a = -1, st = 0;
+  DERECV(res.tab, 3, sizes, ids, a, st);
+  PutText(res.tab, a, res.fld, RightAdjusted(name, 8));
+  PutInt(res.tab, a, Lookup("RES.RIF").fld, rif);
+  PutInt(res.tab, a, Lookup("RES.IRS").fld, irs);
+  PutInt(res.tab, a, Lookup("RES.CPX").fld, cpx);
+  PutInt(res.tab, a, Lookup("RES.CAL").fld, cal);
+  PutInt(res.tab, a, Lookup("RES.CNB").fld, 0);
+  return a;
+}
+
+struct Part {
+  int rec;
+  float factor, phase;
+};
+
+// A load combination of the parts.
+inline int Combination(const std::string& name, int cal, int cpx, const std::vector<Part>& parts) {
+  const int a = Loadcase(name, 0, 0, cpx, cal);
+  DataSetSwitch sw(1);
+  Field res = Lookup("RES.NAM");
+  std::vector<int> recs;
+  std::vector<float> fac, pha;
+  for (const Part& p : parts) {
+    recs.push_back(p.rec);
+    fac.push_back(p.factor);
+    pha.push_back(p.phase);
+  }
+  int n = static_cast<int>(parts.size());
+  PutInt(res.tab, a, Lookup("RES.CNB").fld, n);
+  DEDYIA(JPUT, res.tab, a, Lookup("RES.CNM").fld, 1, n, recs);
+  n = static_cast<int>(parts.size());
+  DEDYAR(JPUT, res.tab, a, Lookup("RES.CFC").fld, 1, n, fac);
+  n = static_cast<int>(parts.size());
+  DEDYAR(JPUT, res.tab, a, Lookup("RES.CPH").fld, 1, n, pha);
+  return a;
+}
+
+}  // namespace frm::test
