@@ -18,15 +18,9 @@ void BufferError(int st, int& status) {
   status = 1;
 }
 
-// The check type of run A (record of RUN), the session index kept.
 std::string CheckType(const std::string& name) {
-  std::string txt(72, ' '), cod(16, ' '), typ(16, ' '), lsn(16, ' ');
-  float str = 0;
   int run = -1;
-  const int session = frm::SessionIndex();
-  FPTRUN("GET", name, FText(txt), FText(cod), FText(typ), FText(lsn), str, run);
-  frm::SetSessionIndex(session);
-  return std::string(FTrim(typ));
+  return frm::RunCheckType(name, run);
 }
 
 }  // namespace

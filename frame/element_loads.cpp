@@ -11,11 +11,9 @@
 
 namespace {
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
-bool Found(int st) { return st == 0 || st == 7351 || st == 7352; }
-
-// Word W (from 1) of a record of NW words; 0 beyond it.
-float Word(const float* rec, int nw, int w) { return w >= 1 && w <= nw ? rec[w - 1] : 0.0f; }
+using frm::Found;
+using frm::Round;
+using frm::Word;
 
 int Read(const char* group, int ref, float* buf, int room) {
   int nw = 0, st = 0;

@@ -70,6 +70,21 @@ void PutTexts(int tab, int rec, int fld, std::string block, int len, int count);
 // At most ROOM texts of LEN characters; the number held returned.
 int GetTexts(int tab, int rec, int fld, std::string& block, int len, int room);
 
+// Records of the results file: an integer word, rounded; a status of the
+// toolkit that delivers a record; word W (from 1) of a record of NW words,
+// 0 beyond it.
+int Round(float v);
+bool Found(int status);
+float Word(const float* rec, int nw, int w);
+// Makes results file NUMBER the toolkit's input file when it is not so
+// since GENERATION (the input generation noted at the last selection,
+// updated); the status of the selection.
+int SelectFile(int number, int& last, unsigned long long& generation);
+
+// The check type (trimmed) of run NAME and its address in IAREC (-1 and
+// an empty text when there is none); the session index is left as it is.
+std::string RunCheckType(std::string_view name, int& iarec);
+
 // A message of one line with fields filled by the texts, delivered at
 // severity SEV.
 void Say(int sev, std::string_view line);

@@ -93,14 +93,14 @@ void FWPEVL(int ndeg, const float* c, int m, const float* x, float* y) {
 
 namespace {
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
-bool Found(int st) { return st == 0 || st == 7351 || st == 7352; }
-float Word(const float* rec, int nw, int w) { return w >= 1 && w <= nw ? rec[w - 1] : 0.0f; }
+using frm::Found;
+using frm::Round;
+using frm::Word;
 
 // What FWGBLC keeps of the results file between calls.
 struct ForceCache {
   int file = 0;
-  std::uint64_t generation = ~std::uint64_t{0};
+  unsigned long long generation = ~0ull;
   int rcase = 0, complex = 0;
   int element = 0, element_case = 0;  // the RVFORCES record held
   int nw = 0;
@@ -221,15 +221,12 @@ int FileRoute(int npos, const int* ielem, const float* xi, const float* m, int i
               int& failed) {
   ForceCache& c = S().c;
   if (irif != c.file || c.generation != kif::InputGeneration()) {
-    int in = irif, out = irif, st = 0;
-    SRES73(in, "TIRPEL", out, "TIRPEL", 0, st);
     c = ForceCache{};
+    const int st = frm::SelectFile(irif, c.file, c.generation);
     if (st != 0) {
       Report(" Error changing Loadset.", st, true, 0, 0, irif, irs);
       return st;
     }
-    c.file = irif;
-    c.generation = kif::InputGeneration();
   }
   const int loads_setting = ElementLoadsSetting();
   for (int p = 0; p < npos; ++p) {

@@ -59,15 +59,16 @@ void FWADDV(int n, int kin, const float* vin, float fac, float phi, int kout, fl
 
 namespace {
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
-bool Found(int st) { return st == 0 || st == 7351 || st == 7352; }
+using frm::Found;
+using frm::Round;
+using frm::Word;
 
 // What the results-file route keeps between calls: the file selected and
 // the input generation at that time, the result case with its complex
 // flag, the component definition with the position of each code.
 struct FileCache {
   int file = 0;
-  std::uint64_t generation = ~std::uint64_t{0};
+  unsigned long long generation = ~0ull;
   int rcase = 0;
   int complex = 0;
   std::string compgroup;
@@ -196,16 +197,13 @@ void FileRoute(int inode, int kind, int irif, int irs, float* r, float* c, int& 
   ierr = 0;
   FileCache& f = S().file;
   if (irif != f.file || f.generation != kif::InputGeneration()) {
-    int in = irif, out = irif, st = 0;
-    SRES73(in, "TIRPEL", out, "TIRPEL", 0, st);
     f = FileCache{};
+    const int st = frm::SelectFile(irif, f.file, f.generation);
     if (st != 0) {
       ReadError("Error changing Loadset.", st, inode, irif, irs);
       ierr = st;
       return;
     }
-    f.file = irif;
-    f.generation = kif::InputGeneration();
   }
   if (kind < 1 || kind > 4) {
     Kind(kind);

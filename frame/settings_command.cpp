@@ -32,8 +32,8 @@ struct Item {
   const char* ident;
   Type type;
   const char* key = nullptr;
-  int count = 0;  // array elements (kElement) or text length (kText)
-  int index = 0;  // element, from 1
+  int count = 0;             // array elements (kElement) or text length (kText)
+  int index = 0;             // element, from 1
   std::vector<Choice> show;  // value -> text; kOther the text of any other value
   std::vector<Choice> take;  // text -> value; kOther (text nullptr) the value of any other text
   int prefix = 0;            // compare only the first characters of the text
@@ -247,9 +247,12 @@ const std::map<std::string, std::vector<Item>>& Groups() {
   static const std::map<std::string, std::vector<Item>> g = [] {
     std::map<std::string, std::vector<Item>> m;
     Item gap{"GMROpt", Type::kText, "MIN. GAP CONTROL", 4};
-    m["+JPm"] = {Real("MFCan", "FREE CAN LENGTH"),      Real("MFStb", "FREE STUB LENGTH"),
-                 Real("SFrac", "STUB FRACTION"),        Real("CFrac", "CAN FRACTION"),
-                 Real("MFrac", "MERGE FRACTION"),       Real("MinGap", "MINIMUM GAP LENGTH"),
+    m["+JPm"] = {Real("MFCan", "FREE CAN LENGTH"),
+                 Real("MFStb", "FREE STUB LENGTH"),
+                 Real("SFrac", "STUB FRACTION"),
+                 Real("CFrac", "CAN FRACTION"),
+                 Real("MFrac", "MERGE FRACTION"),
+                 Real("MinGap", "MINIMUM GAP LENGTH"),
                  gap};
     m["+CPm"] = {Real("FTole", "CONE FAB TOLER")};
     m["+MPm"] = {Real("UniLF", "UNIT LEN FACTOR"),
@@ -260,39 +263,39 @@ const std::map<std::string, std::vector<Item>>& Groups() {
                  Same("SectCC", "SECT CAPA CHECK", {{0, "ON"}, {1, "OFF"}, {2, "SHEAR"}, {3, "COMBINED"}}),
                  Same("StabCC", "STABIL CAP CHECK", {{0, "ON"}, {1, "OFF"}, {2, "AUTO"}}),
                  Option("ElClass", "ELAST CAPA ONLY", {{0, "OFF"}, {kOther, "ON"}}, {{1, "ON"}, {0, nullptr}})};
-    m["+RFL"] = Elements("LRFD RES FACTORS", {"PTens",  "PComp",  "PBend",   "PShea",   "PHydr",  "NTens",
-                                              "NComp",  "NBend",  "NShea",   "PYiel",   "PWeld",  "PKTens",
-                                              "PKComp", "PKipb",  "PKopb",   "PTYTens", "PTYComp", "PTYipb",
-                                              "PTYopb", "PXTens", "PXComp", "PXipb",   "PXopb"});
+    m["+RFL"] =
+        Elements("LRFD RES FACTORS", {"PTens",   "PComp",  "PBend",  "PShea",  "PHydr",  "NTens", "NComp", "NBend",
+                                      "NShea",   "PYiel",  "PWeld",  "PKTens", "PKComp", "PKipb", "PKopb", "PTYTens",
+                                      "PTYComp", "PTYipb", "PTYopb", "PXTens", "PXComp", "PXipb", "PXopb"});
     m["+Sov"] = {Logical("SOve", "SECTION OVERWRITE")};
     m["+GVR"] = {Logical("GVR", "GEOMETRY VALIDITY")};
     m["+JTV"] = {Logical("JTV", "JOINT TYPE VER")};
     m["+RCO"] = {Logical("RCO", "CONCEPT READ")};
     m["+PBS"] = {Logical("PBsd", "POSITION BOTHSIDE")};
     m["+Ecc"] = {Logical("Ecc", "ECCENTRICITY USED")};
-    m["+BSp"] = {Same("BspStru", "BEAM SPLIT STUCT", {{0, "NONE"}, {1, "CAN REINFORCED"}, {2, "ALL JOINTS"}}, 3),
-                 Option("BspSct", "BEAM SPLIT SECTION", {{0, "ALL"}, {kOther, "PIPE ONLY"}}, {{0, "ALL"}, {1, nullptr}},
-                        3)};
+    m["+BSp"] = {
+        Same("BspStru", "BEAM SPLIT STUCT", {{0, "NONE"}, {1, "CAN REINFORCED"}, {2, "ALL JOINTS"}}, 3),
+        Option("BspSct", "BEAM SPLIT SECTION", {{0, "ALL"}, {kOther, "PIPE ONLY"}}, {{0, "ALL"}, {1, nullptr}}, 3)};
     m["+LYC"] = {
         Option("CmpStre", "LRFD USE FC", {{1, "CRITICAL"}, {kOther, "YIELD"}}, {{1, "CRITICAL"}, {0, nullptr}}, 3),
         Option("SectH2", "LRFD SCT H2", {{1, "INCLUDE"}, {kOther, "EXCLUDE"}}, {{1, "INCLUDE"}, {0, nullptr}}, 3)};
     m["+HEOL"] = {Option("ExtrLoc", "EXTREME FIBRE", {{1, "ON"}, {kOther, "OFF"}}, {{1, "ON"}, {0, nullptr}})};
-    m["+PSl"] = Join({{Same("SCFLim", "PARAM SCF LIMITS", {{0, "Actual"}, {1, "Limits"}, {2, "Maximum"}}),
-                       Same("RNGLim", "RING STIFF EFF", {{0, "Actual"}, {1, "Limits"}, {2, "Neglect"}}),
-                       Same("RNGPar", "RNG STIFF PAR", {{0, "Actual"}, {1, "Limits"}}),
-                       Real("ActBF", "ACTIVE BRACE FOOT"),
-                       Same("SadPar", "UNSTIFF SADDLE", {{0, "On"}, {1, "Overrule"}}),
-                       Same("SadCro", "SADDLE CROWN MAX", {{0, "On"}, {1, "Off"}}),
-                       Same("CBSepar", "SCF CHORD BRACE", {{0, "On"}, {1, "Off"}})},
-                      Elements("MIN SCF SEPARATE",
-                               {"CBSCAC", "CBSCAS", "CBSCIC", "CBSCOS", "CBSBAC", "CBSBAS", "CBSBIC", "CBSBOS"}),
-                      {Option("IFMethod", "SCF INFLUENCE METHOD", {{0, "C"}, {1, "B"}, {kOther, "A"}},
-                              {{0, "C"}, {1, "B"}, {2, nullptr}})}});
+    m["+PSl"] = Join(
+        {{Same("SCFLim", "PARAM SCF LIMITS", {{0, "Actual"}, {1, "Limits"}, {2, "Maximum"}}),
+          Same("RNGLim", "RING STIFF EFF", {{0, "Actual"}, {1, "Limits"}, {2, "Neglect"}}),
+          Same("RNGPar", "RNG STIFF PAR", {{0, "Actual"}, {1, "Limits"}}), Real("ActBF", "ACTIVE BRACE FOOT"),
+          Same("SadPar", "UNSTIFF SADDLE", {{0, "On"}, {1, "Overrule"}}),
+          Same("SadCro", "SADDLE CROWN MAX", {{0, "On"}, {1, "Off"}}),
+          Same("CBSepar", "SCF CHORD BRACE", {{0, "On"}, {1, "Off"}})},
+         Elements("MIN SCF SEPARATE", {"CBSCAC", "CBSCAS", "CBSCIC", "CBSCOS", "CBSBAC", "CBSBAS", "CBSBIC", "CBSBOS"}),
+         {Option("IFMethod", "SCF INFLUENCE METHOD", {{0, "C"}, {1, "B"}, {kOther, "A"}},
+                 {{0, "C"}, {1, "B"}, {2, nullptr}})}});
     m["+FaPa"] = {Same("ThkEffe", "SN THICKNESS EFFECT", {{0, "Default"}, {1, "Optional"}})};
-    m["+LNC"] = {Same("NamCon", "LOAD NAME CONV",
-                      {{0, "Internal Result Id"}, {1, "Load Case Name"}, {2, "Result Case Name"},
-                       {3, "External Result Id"}})};
-    m["+RNS"] = {Same("RNamSet", "NAMED SET READ", {{0, "NONE"}, {1, "JOINTS ONLY"}, {2, "ELEMENTS ONLY"}, {3, "ALL"}})};
+    m["+LNC"] = {
+        Same("NamCon", "LOAD NAME CONV",
+             {{0, "Internal Result Id"}, {1, "Load Case Name"}, {2, "Result Case Name"}, {3, "External Result Id"}})};
+    m["+RNS"] = {
+        Same("RNamSet", "NAMED SET READ", {{0, "NONE"}, {1, "JOINTS ONLY"}, {2, "ELEMENTS ONLY"}, {3, "ALL"}})};
     Item pha = Same("PhaAng", "STRESS TABLE PHA", {{0, "Max"}, {1, "All"}});
     pha.take = {{0, "Max"}, {1, "All"}, {0, nullptr}};
     pha.keep_other = true;
@@ -315,14 +318,12 @@ const std::map<std::string, std::vector<Item>>& Groups() {
                      Real("TarUF", "MEMBER RED TARGET")};
     m["+Pre+For"] = {
         Same("SumOpt", "RESULT SUM OPTION", {{0, "Off"}, {1, "Each Load Case"}, {2, "All Load Cases"}}),
-        Option("ForCom", "RESULT FORCE COMP",
-               {{1, "PX"}, {2, "QY"}, {3, "QZ"}, {4, "MX"}, {5, "MY"}, {kOther, "MZ"}},
+        Option("ForCom", "RESULT FORCE COMP", {{1, "PX"}, {2, "QY"}, {3, "QZ"}, {4, "MX"}, {5, "MY"}, {kOther, "MZ"}},
                {{1, "PX"}, {2, "QY"}, {3, "QZ"}, {4, "MX"}, {5, "MY"}, {6, nullptr}}),
         Option("SeaOpt", "RESULT FORCE SEARCH",
                {{1, "Absolute Maximum"}, {2, "Minimum"}, {3, "Maximum"}, {4, "Max and Min"}, {kOther, "Envelop"}},
                {{1, "Absolute Maximum"}, {2, "Minimum"}, {3, "Maximum"}, {4, "Max and Min"}, {5, nullptr}}),
-        Same("FPhaAng", "FORCE TABLE PHA", {{0, "Max"}, {1, "All"}}),
-        Int("DiaSP", "DIAGRAM SPLIT")};
+        Same("FPhaAng", "FORCE TABLE PHA", {{0, "Max"}, {1, "All"}}), Int("DiaSP", "DIAGRAM SPLIT")};
     m["+Pre+Rea"] = {
         Same("RSumOpt", "REACTION SUM OPTION", {{0, "Off"}, {1, "On"}}),
         Option("RForCom", "REACTION FORCE COMP",
@@ -339,8 +340,8 @@ const std::map<std::string, std::vector<Item>>& Groups() {
 // Level names of the colour coding.
 const char* const kLevelKeys[9] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
 const char* const kLevelIdents[9] = {"Fir", "Sec", "Thr", "Fou", "Fiv", "Six", "Sev", "Eig", "Nin"};
-const char* const kColours[12] = {"RED",   "ORANGE",          "YELLOW",   "GREEN",         "CYAN",      "MAGENTA",
-                                  "VIOLET", "BLUE", "ANTI-BACKGROUND", "ABSINTHE", "REDDISH-BROWN", "DARK-GREEN"};
+const char* const kColours[12] = {"RED",    "ORANGE", "YELLOW",          "GREEN",    "CYAN",          "MAGENTA",
+                                  "VIOLET", "BLUE",   "ANTI-BACKGROUND", "ABSINTHE", "REDDISH-BROWN", "DARK-GREEN"};
 
 std::vector<Item> ColourHead() {
   return {OffOn("TnsLab", "TENSION LABEL", {{0, "Off"}, {kOther, "On"}}),
@@ -413,7 +414,6 @@ void ColoursAccept(int& status) {
   for (const Item& item : ColourTail()) Accept(item, arrays);
 }
 
-
 // The message of a refused accumulate run: WORDS appended to "The Run
 // Name:" one blank apart.
 void RunRefused(std::initializer_list<std::string> words, int& status) {
@@ -453,22 +453,17 @@ void FatigueAccept(int& status) {
   if (st == 1 || t.empty() || t == "NONE") {
     r = FPadded("NONE", 8);
   } else if (r != "USERSPEC" && r != "Userspec") {
-    std::string txt(72, ' '), cod(16, ' '), typ(16, ' '), lsn(16, ' ');
-    float str = 0;
     int run = -1;
-    const int session = frm::SessionIndex();
-    FPTRUN("GET", r, FText(txt), FText(cod), FText(typ), FText(lsn), str, run);
-    frm::SetSessionIndex(session);
+    const std::string typ = frm::RunCheckType(r, run);
     if (run == -1) {
       RunRefused({std::string(t), "you have defined to be added to the", "total accumulated fatigue, does not",
                   "exist. Accumulate fatigue run is", "reset to NONE.  Please try again."},
                  status);
       return;
     }
-    if (FTrim(typ) != "FATIGUE") {
-      RunRefused({std::string(t), "you have defined to be added to the", "total accumulated fatigue, is a",
-                  std::string(FTrim(typ)), "run, not a FATIGUE run. Accumulate", "fatigue run is reset to NONE.",
-                  "Please try again."},
+    if (typ != "FATIGUE") {
+      RunRefused({std::string(t), "you have defined to be added to the", "total accumulated fatigue, is a", typ,
+                  "run, not a FATIGUE run. Accumulate", "fatigue run is reset to NONE.", "Please try again."},
                  status);
       return;
     }
@@ -603,7 +598,9 @@ void FCSDEF(FText action, int& status) {
   status = 0;
   const std::string a(action.trimmed());
   int st = 0;
-  auto ends = [&](std::string_view tail) { return a.size() >= tail.size() && a.substr(a.size() - tail.size()) == tail; };
+  auto ends = [&](std::string_view tail) {
+    return a.size() >= tail.size() && a.substr(a.size() - tail.size()) == tail;
+  };
   const bool upd = ends("+Upd"), acc = ends("+Acc");
   const std::string part = (upd || acc) && a.substr(0, 3) == "Def" ? a.substr(3, a.size() - 7) : std::string("?");
   frm::PrintFlags& flags = frm::RunPrintFlags();
@@ -643,8 +640,8 @@ void FCSDEF(FText action, int& status) {
     XSGREA("Max", mx, st);
     XSGREA("Min", mn, st);
   } else if (a == "Def+Uni+Acc") {
-    const char* lines[3][2] = {{"Length", "Length unit      :"}, {"Force", "Force unit       :"},
-                               {"Temp", "Temperature unit :"}};
+    const char* lines[3][2] = {
+        {"Length", "Length unit      :"}, {"Force", "Force unit       :"}, {"Temp", "Temperature unit :"}};
     for (const auto& l : lines) {
       std::string text(16, ' ');
       XSGTXT(l[0], FText(text), st);

@@ -244,6 +244,14 @@ class FrameDatabase : public ::testing::Test {
     ASSERT_EQ(ierr, 0);
   }
 
+  // Starts the toolkit on MODEL, written as beam.KIN and opened as results
+  // file 1.
+  void OpenBeam(const kif::fixture::Model& model) {
+    StartToolkit();
+    WriteKin("beam", model);
+    OpenKin(1, "beam");
+  }
+
   static const std::vector<std::string>& Lines() { return test_stub::CapturedLines(); }
   static bool Said(const std::string& text) { return test_stub::Captured(text); }
   static std::string Joined() {

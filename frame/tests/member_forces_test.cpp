@@ -17,9 +17,7 @@ class MemberForces : public FrameDatabase {
  protected:
   void SetUp() override {
     FrameDatabase::SetUp();
-    StartToolkit();
-    WriteKin("beam", kif::fixture::BeamModel({BeamWithResults()}));
-    OpenKin(1, "beam");
+    OpenBeam(kif::fixture::BeamModel({BeamWithResults()}));
     lc1_ = Loadcase("LC1", 1, 1);
     lc2_ = Loadcase("LC2", 1, 2);
     DataSet(2);

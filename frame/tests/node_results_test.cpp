@@ -16,9 +16,7 @@ class NodeResults : public FrameDatabase {
  protected:
   void SetUp() override {
     FrameDatabase::SetUp();
-    StartToolkit();
-    WriteKin("beam", kif::fixture::BeamModel({BeamWithResults()}));
-    OpenKin(1, "beam");
+    OpenBeam(kif::fixture::BeamModel({BeamWithResults()}));
     lc1_ = Loadcase("LC1", 1, 1);
     lc2_ = Loadcase("LC2", 1, 2);
     lc3_ = Loadcase("LC3", 1, 3, 1);

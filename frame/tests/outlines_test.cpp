@@ -86,9 +86,7 @@ TEST_F(Outlines, ElementListOfAMember) {
 }
 
 TEST_F(Outlines, MembersNamedAfterElements) {
-  StartToolkit();
-  WriteKin("beam", kif::fixture::BeamModel({kif::fixture::StandardBeamFrame()}));
-  OpenKin(1, "beam");
+  OpenBeam(kif::fixture::BeamModel({kif::fixture::StandardBeamFrame()}));
   DataSet(2);
   const int m = Member("M1", {1, 2, 3}, {1, 1, 1});
   const int by_us = Member(RightAdjusted("_11", 8), {1}, {1});
@@ -119,9 +117,7 @@ TEST_F(Outlines, ShapeFunctions) {
 }
 
 TEST_F(Outlines, DisplacementsAlongTheCantilever) {
-  StartToolkit();
-  WriteKin("beam", kif::fixture::BeamModel({BeamWithResults()}));
-  OpenKin(1, "beam");
+  OpenBeam(kif::fixture::BeamModel({BeamWithResults()}));
   const int lc = Loadcase("LC1", 1, 1);
   DataSet(2);
   const float cos[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};

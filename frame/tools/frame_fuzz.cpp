@@ -45,8 +45,8 @@ struct Input {
     return *p++;
   }
   double value() {
-    static constexpr double kSpecial[] = {0, -1, 1, 2, 3, 5, 6, 7, 9, 12, 15, 23, 50, 99, 100, 101, 128, 10103,
-                                          1e30, -1e30, 2147483647.0, -2147483647.0};
+    static constexpr double kSpecial[] = {0,  -1, 1,  2,   3,   5,   6,     7,    9,     12,           15,
+                                          23, 50, 99, 100, 101, 128, 10103, 1e30, -1e30, 2147483647.0, -2147483647.0};
     const std::uint8_t k = byte();
     if (k < 200) return static_cast<int>(k) - 40;
     return kSpecial[(k - 200) % std::size(kSpecial)];
