@@ -163,7 +163,8 @@ Model Damaged(Input& in) {
     const std::uint8_t op = in.byte() % 8;
     const std::size_t refs = static_cast<std::size_t>(std::max(g.nref(), 1));
     if (op == 0 && r.words.size() > refs) {
-      r.words.resize(refs + in.byte() % (r.words.size() - refs));
+      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(refs + in.byte() % (r.words.size() - refs)),
+                    r.words.end());
     } else if (op == 1) {
       for (int k = in.byte() % 40; k > 0; --k) r.words.emplace_back(in.value());
     } else if (!r.words.empty()) {
