@@ -8,6 +8,7 @@
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "environment/tables.h"
+#include "graphics/drivers/drivers.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/page_print.h"
@@ -75,6 +76,7 @@ void PRGREG() {
 
   DAREGC();
   EFCREG();
+  dv::BindDrivers();
 }
 
 void ARRCOM(int ipoint, float* values, int& n, int& ierr) {

@@ -1,0 +1,106 @@
+#include "graphics/drivers/driver_util.h"
+
+#include <string>
+
+#include "graphics/drivers/system_interface.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/units.h"
+
+namespace dv {
+
+OrderView ReadOrder() {
+  const gk::OrderPacket& p = gk::Order();
+  OrderView o;
+  o.word = p.w[gk::kOrderWord];
+  o.op = ((o.word % 16) + 16) % 16;
+  o.cls = ((o.word / 16) % 16 + 16) % 16;
+  o.high = o.word / 256;
+  o.n = std::clamp(p.w[gk::kOrderCount], 1, gk::kOrderWords - gk::kOrderWord);
+  o.ndata = o.n - 1;
+  return o;
+}
+
+void AnswerDeviceData(const int* ints, int ni, const float* reals, int nr) {
+  gk::OrderPacket& p = gk::Order();
+  const gk::ControlPacket& c = gk::Control();
+  const int n1 = std::clamp(std::min(c.w[1], ni), 0, gk::kIntAreaWords);
+  const int n2 = std::clamp(std::min(c.w[3], nr), 0, gk::kRealAreaWords);
+  for (int i = 0; i < n1; ++i) p.w[gk::kIntArea + i] = ints[i];
+  for (int i = 0; i < n2; ++i) p.set_real(gk::kRealArea + i, reals[i]);
+}
+
+std::string TextOfOrder(const OrderView& o, int count) {
+  count = std::clamp(count, 0, 2 * o.ndata);
+  std::string s(static_cast<size_t>(count), ' ');
+  for (int i = 0; i < count; ++i) {
+    const int w = o.d(i / 2 + 1);
+    s[static_cast<size_t>(i)] = static_cast<char>(i % 2 == 0 ? (w >> 8) & 0xff : w & 0xff);
+  }
+  return s;
+}
+
+bool RecordUnitOpen(int unit, bool unformatted) {
+  if (unit < 0) return false;
+  const rt::UnitInfo info = rt::InquireUnit(unit);
+  if (!info.open || info.read_only || info.access != rt::UnitAccess::kSequential) return false;
+  return unformatted == (info.form == rt::UnitForm::kUnformatted);
+}
+
+bool ByteSink::Attach(int handle) {
+  Detach();
+  if (sys::IsOpenHandle(handle)) {
+    kind_ = Kind::kHandle;
+  } else if (RecordUnitOpen(handle, false)) {
+    kind_ = Kind::kRecordUnit;
+  } else {
+    return false;
+  }
+  handle_ = handle;
+  return true;
+}
+
+void ByteSink::Write(const char* bytes, std::size_t n) {
+  if (n == 0 || failed_) return;
+  if (kind_ == Kind::kHandle) {
+    if (sys::WriteBytes(handle_, bytes, n) < 0) failed_ = true;
+    return;
+  }
+  if (kind_ != Kind::kRecordUnit) return;
+  for (std::size_t i = 0; i < n && !failed_; ++i) {
+    if (bytes[i] != '\n') {
+      line_.push_back(bytes[i]);
+      continue;
+    }
+    const int ios = rt::WriteLine(handle_, line_);
+    line_.clear();
+    if (ios != rt::kIoOk) {
+      failed_ = true;
+      ReportWriteFailure("plot file", handle_, ios);
+    }
+  }
+}
+
+void ByteSink::Finish() {
+  if (kind_ != Kind::kRecordUnit || line_.empty() || failed_) return;
+  const int ios = rt::WriteLine(handle_, line_);
+  line_.clear();
+  if (ios != rt::kIoOk) {
+    failed_ = true;
+    ReportWriteFailure("plot file", handle_, ios);
+  }
+}
+
+void ReportWriteFailure(std::string_view who, int unit, int iostat) {
+  MSGPUT(std::string("Error when writing ") + std::string(who) + " on unit $$$$$:");
+  MSGINT(unit);
+  const std::string name = rt::InquireUnit(unit).file;
+  if (!name.empty()) MSGPUT(name);
+  MSGOPR(iostat);
+  MSGUSE(2);
+}
+
+void ReportRefusedOutput(std::string_view who, std::string_view why, int handle) {
+  VXPMSG(" " + std::string(who) + ": " + std::string(why), handle);
+}
+
+}  // namespace dv
