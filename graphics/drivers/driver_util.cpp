@@ -39,6 +39,34 @@ std::string TextOfOrder(const OrderView& o, int count) {
   return s;
 }
 
+namespace {
+constexpr int kNationalLatin1[10][12] = {
+    // #    $    @    [    \    ]    ^    `    {    |    }    ~
+    {0, 0, 0, 0306, 0330, 0305, 0, 0, 0346, 0370, 0345, 0257},
+    {0, 0244, 0, 0304, 0326, 0305, 0, 0, 0344, 0366, 0345, 0257},
+    {0, 0, 0247, 0304, 0326, 0334, 0, 0, 0344, 0366, 0374, 0337},
+    {0243, 0, 0340, 0260, 0347, 0247, 0, 0, 0351, 0371, 0350, 0250},
+    {0243, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0257},
+    {0243, 0, 0247, 0260, 0347, 0351, 0, 0371, 0340, 0362, 0350, 0354},
+    {0243, 0, 0247, 0241, 0321, 0277, 0, 0, 0260, 0361, 0347, 0},
+    {0, 0, 0247, 0303, 0307, 0325, 0, 0, 0343, 0347, 0365, 0260},
+    {0247, 0, 0, 0306, 0330, 0305, 0, 0, 0346, 0370, 0345, 0},
+    {0, 0244, 0311, 0304, 0326, 0305, 0334, 0351, 0344, 0366, 0345, 0374},
+};
+}  // namespace
+
+int NationalLatin1(int set, int i) {
+  if (set < 2 || set > 11 || i < 0 || i > 11) return 0;
+  return kNationalLatin1[set - 2][i];
+}
+
+int NationalPosition(int set, int c) {
+  for (int i = 0; i < 12; ++i) {
+    if (c != 0 && NationalLatin1(set, i) == c) return i;
+  }
+  return -1;
+}
+
 bool RecordUnitOpen(int unit, bool unformatted) {
   if (unit < 0) return false;
   const rt::UnitInfo info = rt::InquireUnit(unit);

@@ -116,8 +116,53 @@ void ReportWriteFailure(std::string_view who, int unit, int iostat);
 // line, for an output that is refused at the open.
 void ReportRefusedOutput(std::string_view who, std::string_view why, int handle);
 
+// ---- Characters ----
+
+// The twelve national positions of the ISO 646 character sets.
+inline constexpr char kNationalPositions[12] = {'#', '$', '@', '[', '\\', ']', '^', '`', '{', '|', '}', '~'};
+// The Latin-1 code that national set SET (2-11) puts at position I (0-11),
+// 0 when the set keeps the character.
+int NationalLatin1(int set, int i);
+// The position (0-11) at which national set SET holds Latin-1 code C, -1
+// when none does.
+int NationalPosition(int set, int c);
+
+// The stroke markers of the plot-file drivers on a 5 by 5 grid: calls
+// F(gx, gy, pen_down) for each stroke point of symbol T (above 8: 0; 8 the
+// plus and then the cross).
+template <typename F>
+void MarkerStrokes(int t, F f) {
+  // x in bits 3-5, y in bits 0-2, bit 6 pen down.
+  static constexpr unsigned char kStrokes[8][10] = {
+      {0011, 0113, 0133, 0131, 0111}, {0000, 0140, 0124, 0100},
+      {0020, 0144, 0104, 0120},       {0020, 0124, 0002, 0142},
+      {0000, 0144, 0004, 0140},       {0000, 0140, 0144, 0104, 0100},
+      {0020, 0142, 0124, 0102, 0120}, {0010, 0130, 0141, 0143, 0134, 0114, 0103, 0101, 0110},
+  };
+  static constexpr int kCounts[8] = {5, 4, 4, 4, 4, 5, 5, 9};
+  auto symbol = [&](int m) {
+    for (int i = 0; i < kCounts[m]; ++i) {
+      const int s = kStrokes[m][i];
+      f((s >> 3) & 7, s & 7, (s & 0100) != 0);
+    }
+  };
+  if (t == 8) {
+    symbol(3);
+    symbol(4);
+  } else {
+    symbol(t >= 0 && t < 8 ? t : 0);
+  }
+}
+
 // Each driver's state as at program start.
 void ResetPostScript();
+void ResetCgm();
+void ResetNeutral();
+void ResetHpgl2();
+void ResetHpgl();
+void ResetCommandFile();
+void ResetCapture();
+void ResetPlotOpener();
 
 // Status answer of a refused output (error 013 severity 3).
 inline constexpr int kStatusRefused = 133;

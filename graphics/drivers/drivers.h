@@ -29,6 +29,22 @@ void DRVCGMF(int kind);  // CGM in three encodings (35)
 void DRVEPSF(int kind);  // PostScript and EPS (90)
 void DRVHGL2(int kind);  // HP-GL/2 (93)
 
+// ---- Record writer of the neutral plot file ----
+// Groups of three reals (X, Y, CODE) in unformatted records of 200 reals.
+
+// Begins a plot on unit N with the group (P, N, 6).
+void NEUBEG(float p, int n);
+// Appends (X, Y, CODE); CODE 32 or more ends the plot (padding, two end-mark
+// records, a step back over the second).
+void NEUPNT(float x, float y, int code);
+void NEUPEN(int pen);  // (PEN, 0, 12)
+void NEUFRM();         // (0, 0, 16)
+// Appends N words of the group buffer; writes full records.
+void NEUAPP(int n);
+void NEUREC();
+void NEUPAD();
+void NEUEND();
+
 // ---- Frame ----
 
 // The behaviour of a driver that is not present (CODE its four letters).

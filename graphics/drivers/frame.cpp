@@ -70,15 +70,17 @@ struct Binding {
 };
 
 const Binding kBindings[] = {
-    {DRVEPSF, {58}}, {DRVSNAP, {3}},      {DRVMETA, {4}},      {DRVHP20, {6}},          {DRVNA68, {8}},
-    {DRVTX63, {11}}, {DRVHP21, {12}},     {DRVTX62, {13}},     {DRVKING, {15}},         {DRVVERS, {16}},
-    {DRVPRIN, {17}}, {DRVCC81, {19, 50}}, {DRVTX14, {20, 21}}, {DRVTX44, {22}},         {DRVIWS1, {23}},
-    {DRVAPOL, {24}}, {DRVC600, {25}},     {DRVALTK, {26}},     {DRVHP48, {27}},         {DRVRAMT, {28}},
-    {DRVTX27, {29}}, {DRVTX25, {30}},     {DRVTD22, {31}},     {DRVREGI, {32, 38, 59}}, {DRVTX42, {33}},
-    {DRVTX43, {34}}, {DRVIRGW, {35}},     {DRVTX05, {36}},     {DRVTDGO, {37}},         {DRVWW32, {39, 40}},
-    {DRVTX29, {41}}, {DRVTPAZ, {42, 52}}, {DRVWWGM, {43}},     {DRVCPCI, {45}},         {DRVCNA2, {46}},
-    {DRVTA10, {48}}, {DRVVCOL, {49}},     {DRVLASR, {51}},     {DRVCCOL, {53}},         {DRVRUBY, {54}},
-    {DRVTX45, {55}}, {DRVGTEC, {60}},     {DRVNDLA, {61}},     {DRVUISD, {62}},         {DRVIBGD, {64}},
+    {DRVCAPT, {1}},   {DRVHGL04, {5}},     {DRVCMDF, {9}},      {DRVHGL09, {10}},        {DRVNEUT, {14}},
+    {DRVHGL18, {18}}, {DRVHGL80, {44}},    {DRVHGL83, {47}},    {DRVCGMF, {56}},         {DRVEPSF, {58}},
+    {DRVHGL2, {63}},  {DRVSNAP, {3}},      {DRVMETA, {4}},      {DRVHP20, {6}},          {DRVNA68, {8}},
+    {DRVTX63, {11}},  {DRVHP21, {12}},     {DRVTX62, {13}},     {DRVKING, {15}},         {DRVVERS, {16}},
+    {DRVPRIN, {17}},  {DRVCC81, {19, 50}}, {DRVTX14, {20, 21}}, {DRVTX44, {22}},         {DRVIWS1, {23}},
+    {DRVAPOL, {24}},  {DRVC600, {25}},     {DRVALTK, {26}},     {DRVHP48, {27}},         {DRVRAMT, {28}},
+    {DRVTX27, {29}},  {DRVTX25, {30}},     {DRVTD22, {31}},     {DRVREGI, {32, 38, 59}}, {DRVTX42, {33}},
+    {DRVTX43, {34}},  {DRVIRGW, {35}},     {DRVTX05, {36}},     {DRVTDGO, {37}},         {DRVWW32, {39, 40}},
+    {DRVTX29, {41}},  {DRVTPAZ, {42, 52}}, {DRVWWGM, {43}},     {DRVCPCI, {45}},         {DRVCNA2, {46}},
+    {DRVTA10, {48}},  {DRVVCOL, {49}},     {DRVLASR, {51}},     {DRVCCOL, {53}},         {DRVRUBY, {54}},
+    {DRVTX45, {55}},  {DRVGTEC, {60}},     {DRVNDLA, {61}},     {DRVUISD, {62}},         {DRVIBGD, {64}},
 };
 
 void CopyOut(FText out, std::string_view text) { out.assign(text); }
@@ -94,6 +96,13 @@ void dv::BindDrivers() {
 
 void dv::ResetForTests() {
   ResetPostScript();
+  ResetCgm();
+  ResetNeutral();
+  ResetHpgl2();
+  ResetHpgl();
+  ResetCommandFile();
+  ResetCapture();
+  ResetPlotOpener();
   sys::ResetForTests();
 }
 

@@ -52,23 +52,6 @@ constexpr Font kFonts[20] = {
     {"/ZapfDingbats", 1.33511f, 1.15f},
 };
 
-// The twelve national positions and, per character set 2-11, the octal
-// Latin-1 code that replaces each (0: kept).
-constexpr char kNational[12] = {'#', '$', '@', '[', '\\', ']', '^', '`', '{', '|', '}', '~'};
-constexpr int kReplacement[10][12] = {
-    // #    $    @    [    \    ]    ^    `    {    |    }    ~
-    {0, 0, 0, 0306, 0330, 0305, 0, 0, 0346, 0370, 0345, 0257},
-    {0, 0244, 0, 0304, 0326, 0305, 0, 0, 0344, 0366, 0345, 0257},
-    {0, 0, 0247, 0304, 0326, 0334, 0, 0, 0344, 0366, 0374, 0337},
-    {0243, 0, 0340, 0260, 0347, 0247, 0, 0, 0351, 0371, 0350, 0250},
-    {0243, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0257},
-    {0243, 0, 0247, 0260, 0347, 0351, 0, 0371, 0340, 0362, 0350, 0354},
-    {0243, 0, 0247, 0241, 0321, 0277, 0, 0, 0260, 0361, 0347, 0},
-    {0, 0, 0247, 0303, 0307, 0325, 0, 0, 0343, 0347, 0365, 0260},
-    {0247, 0, 0, 0306, 0330, 0305, 0, 0, 0346, 0370, 0345, 0},
-    {0, 0244, 0311, 0304, 0326, 0305, 0334, 0351, 0344, 0366, 0345, 0374},
-};
-
 struct UserPattern {
   int nx = 0, ny = 0, count = 0;
   int cells[kPatternCells] = {};
@@ -524,7 +507,7 @@ void WriteString(const std::string& text, int font) {
     int repl = 0;
     if (font < 18 && s.charset > 1) {
       for (int i = 0; i < 12; ++i) {
-        if (kNational[i] == static_cast<char>(c)) repl = kReplacement[s.charset - 2][i];
+        if (kNationalPositions[i] == static_cast<char>(c)) repl = NationalLatin1(s.charset, i);
       }
     }
     if (c > 128 || repl != 0) {
@@ -672,19 +655,21 @@ void PageControl(int P) {
     w.Line("%%Trailer");
     w.Line("Vx$End Vx$Ps restore");
     const float* b = s.box;
+    // Points from device units, in the integer range.
+    auto pt = [](double base, double v) { return static_cast<int>(std::clamp(base + std::trunc(v), -2.0e9, 2.0e9)); };
     int llx = 0, lly = 0, urx = 0, ury = 0;
     if (b[0] > b[1] || b[2] > b[3]) {
       // Nothing was drawn: an empty box.
     } else if (s.doc.landscape) {
-      llx = s.X0 + Trunc(0.24 * b[2]);
-      lly = s.Y0 + s.Lw - Trunc(0.24 * b[1]);
-      urx = s.X0 + Trunc(0.24 * b[3]) + 1;
-      ury = s.Y0 + s.Lw - Trunc(0.24 * b[0]) + 1;
+      llx = pt(s.X0, 0.24 * b[2]);
+      lly = pt(s.Y0 + s.Lw, -std::trunc(0.24 * b[1]));
+      urx = pt(s.X0 + 1, 0.24 * b[3]);
+      ury = pt(s.Y0 + s.Lw + 1, -std::trunc(0.24 * b[0]));
     } else {
-      llx = s.X0 + Trunc(0.24 * b[0]);
-      lly = s.Y0 + Trunc(0.24 * b[2]);
-      urx = s.X0 + Trunc(0.24 * b[1]) + 1;
-      ury = s.Y0 + Trunc(0.24 * b[3]) + 1;
+      llx = pt(s.X0, 0.24 * b[0]);
+      lly = pt(s.Y0, 0.24 * b[2]);
+      urx = pt(s.X0 + 1, 0.24 * b[1]);
+      ury = pt(s.Y0 + 1, 0.24 * b[3]);
     }
     w.Text("%%BoundingBox: ");
     w.Int(llx);

@@ -47,10 +47,11 @@ class PsWriter {
     static const float kHalf[] = {0.5f, 0.05f, 0.005f, 0.0005f};
     const float v = static_cast<float>(value);
     if (v < 0) Char('-');
-    float m = (v < 0 ? -v : v) + kHalf[d];
+    const float m = (v < 0 ? -v : v) + kHalf[d];
     const int whole = Trunc(m);
     Digits(whole);
-    float frac = m - static_cast<float>(whole);
+    // A magnitude beyond the integers keeps no decimals.
+    float frac = m < 2.0e9f ? m - static_cast<float>(whole) : 0.0f;
     char dec[3];
     int used = 0;
     for (int i = 0; i < d; ++i) {

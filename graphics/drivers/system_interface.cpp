@@ -124,6 +124,11 @@ int WriteBytes(int fd, const char* bytes, size_t n) {
 
 bool IsOpenHandle(int fd) { return fd == 0 || fd == 1 || FileOf(fd) != nullptr; }
 
+bool IsDevice(int fd) {
+  const File* f = FileOf(fd);
+  return f && f->device;
+}
+
 std::string HandleName(int fd) {
   const File* f = FileOf(fd);
   return f ? f->target : std::string();

@@ -73,6 +73,8 @@ inline constexpr int kChunk = 80;
 int WriteBytes(int fd, const char* bytes, std::size_t n);
 // True for the terminal handles and open files of VXSOPN.
 bool IsOpenHandle(int fd);
+// True for a character device opened by VXSOPN (a plotter line).
+bool IsDevice(int fd);
 // The target name of a file handle (empty for the terminal).
 std::string HandleName(int fd);
 // Completes every file still open (as VXSCLS); run at program exit.

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -60,6 +61,7 @@ class DriverTest : public ::testing::Test {
     BRUNIT(1, in, out);
   }
   void TearDown() override {
+    if (HasFailure()) std::fprintf(stderr, "kernel lines:\n%s\n", Report().c_str());
     gk::ResetForTests();
     dv::ResetForTests();
     int in = 5, out = 6;

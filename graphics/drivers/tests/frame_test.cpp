@@ -42,7 +42,7 @@ TEST_F(FrameTest, PlaceholdersStandAtTheirPositions) {
   INQDRV(2, answer);
   EXPECT_EQ(answer, -1);
   EXPECT_EQ(Report().find("Driver not impl."), std::string::npos);
-  for (int type : {90}) {
+  for (int type : {0, 4, 8, 9, 13, 18, 35, 80, 83, 90, 93}) {
     INQDRV(type, answer);
     EXPECT_EQ(answer, 1) << type;
   }
@@ -51,7 +51,7 @@ TEST_F(FrameTest, PlaceholdersStandAtTheirPositions) {
   EXPECT_EQ(gk::BoundDriver(gk::TablePosition(19)), gk::BoundDriver(gk::TablePosition(86)));
   int bound = 0;
   for (int p = 1; p <= 64; ++p) bound += gk::BoundDriver(p) != nullptr ? 1 : 0;
-  EXPECT_EQ(bound, 64 - 13);  // position 2 has no driver; the window drivers are not built here
+  EXPECT_EQ(bound, 64 - 3);  // position 2 has no driver; the window drivers are not built here
   // Opening a placeholder prints its code and ends in error 013.
   EXPECT_EQ(FatalCode([] { NITDEV(2); }), 133);
   EXPECT_NE(Report().find("SNAP-Driver not impl. or at least not loaded"), std::string::npos);

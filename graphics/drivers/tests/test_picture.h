@@ -16,8 +16,9 @@ inline constexpr float kSquareLow = 0.1f;
 inline constexpr float kSquareHigh = 0.9f;
 
 // Opens DEVNO with integer options 1..N (OPTIONS), draws the picture on it
-// and releases it.
-inline void DrawTestPicture(int devno, const int* options, int n) {
+// (with PAGES 2 a clear and a second picture with a diagonal follow) and
+// releases it.
+inline void DrawTestPicture(int devno, const int* options, int n, int pages = 1) {
   NITOPT(options, n);
   NITDEV(devno);
   SOFCHA(0);
@@ -54,6 +55,14 @@ inline void DrawTestPicture(int devno, const int* options, int n) {
   LINE3(0.2f, 0.75f, 0, 0);
   CHARC("Ab(c) [|]");
   ENDPIC();
+  if (pages == 2) {
+    CLRDEV(devno, 0);
+    BGNPIC(2);
+    COTIND(3);
+    LINE3(kSquareLow, kSquareHigh, 0, 0);
+    LINE3(kSquareHigh, kSquareLow, 0, 1);
+    ENDPIC();
+  }
   RLSDEV(devno);
 }
 
