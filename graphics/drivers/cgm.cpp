@@ -684,12 +684,8 @@ void DoOrder() {
       } else if (o.cls == 7) {
         s.A = o.r(1);
         s.C = o.r(2);
-      } else if (o.cls == 8 || o.cls == 9) {
-        s.map.SetViewport(o);
-        s.map.valid = false;
-      } else if (o.cls == 10 || o.cls == 11) {
-        s.map.SetWindow(o);
-        s.map.Compute(s.U, s.U);
+      } else {
+        s.map.BoxOrder(o, s.U, s.U);
       }
       break;
     case 5: Position(o); break;
@@ -764,22 +760,10 @@ void ResetCgm() {
 using namespace dv;
 
 void DRVCGMF(int kind) {
-  CgmState& s = St();
-  if (kind == gk::kCallOrder) {
-    DoOrder();
-    return;
-  }
+  if (kind == gk::kCallOrder) DoOrder();
   if (kind != gk::kCallControl) return;
-  switch (ControlFunction()) {
-    case 0: Open(); break;
-    case 1: DeviceData(); break;
-    case 3:
-      gk::Control().w[1] = s.pending_error;
-      s.pending_error = 0;
-      break;
-    case 7:
-      if (s.open && !s.ended && !s.polygon) WritePolyline();
-      break;
-    default: break;
-  }
+  SharedControls(Open, DeviceData, St().pending_error, [](int f) {
+    const CgmState& s = St();
+    if (f == 7 && s.open && !s.ended && !s.polygon) WritePolyline();
+  });
 }

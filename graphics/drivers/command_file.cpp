@@ -234,14 +234,16 @@ void CaptureControl() {
       int words = 0;
       c.mode = ctl.w[4] % 8;
       c.store = ctl.w[5];
-      c.start = ctl.w[6];
-      c.end = c.start + ctl.w[2];
-      c.wp = c.start + ctl.w[3];
       c.count = 0;
       // A store that does not hold the area captures nothing.
-      if (!gk::StoreWords(c.store, words) || c.start < 1 || ctl.w[2] < 0 || ctl.w[3] < 0 ||
-          static_cast<long long>(c.end) - 1 > words || c.wp > c.end)
+      const long long start = ctl.w[6], end = start + ctl.w[2], wp = start + ctl.w[3];
+      if (!gk::StoreWords(c.store, words) || start < 1 || ctl.w[2] < 0 || ctl.w[3] < 0 || end - 1 > words || wp > end) {
         c.mode = 0;
+        break;
+      }
+      c.start = static_cast<int>(start);
+      c.end = static_cast<int>(end);
+      c.wp = static_cast<int>(wp);
       break;
     }
     case gk::kCtlEndPicture:

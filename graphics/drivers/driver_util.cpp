@@ -20,6 +20,20 @@ OrderView ReadOrder() {
   return o;
 }
 
+void SharedControls(void (*open)(), void (*data)(), int& pending, void (*other)(int function)) {
+  const int f = ControlFunction();
+  if (f == 0) {
+    open();
+  } else if (f == 1) {
+    data();
+  } else if (f == 3) {
+    gk::Control().w[1] = pending;
+    pending = 0;
+  } else if (other) {
+    other(f);
+  }
+}
+
 void AnswerDeviceData(const int* ints, int ni, const float* reals, int nr) {
   gk::OrderPacket& p = gk::Order();
   const gk::ControlPacket& c = gk::Control();

@@ -38,6 +38,11 @@ inline int Variant(int mod) { return gk::Control().w[1] % mod; }
 // least 1).
 inline int OutputHandle(int mod) { return Option(1) != 0 ? Option(1) : std::max(Variant(mod), 1); }
 
+// The controls the drivers share: 64 OPEN, 65 DATA, 67 the pending error
+// (answered in control word 1, then cleared); any other function to OTHER
+// when there is one.
+void SharedControls(void (*open)(), void (*data)(), int& pending, void (*other)(int function));
+
 // Device data answer: the first min(control word 1, NI) integers into the
 // order packet's integer area, the first min(control word 3, NR) reals into
 // its real area.
@@ -63,8 +68,6 @@ struct Mapping {
   double sx = 1, sy = 1, ox = 0, oy = 0;
   bool valid = false;
   void Reset() { *this = Mapping{}; }
-  void SetViewport(const OrderView& o) { SetBox(vp, o); }
-  void SetWindow(const OrderView& o) { SetBox(win, o); }
   // Scales by W across and H up.
   void Compute(double w, double h) {
     sx = win[0] != 0 ? vp[0] / static_cast<double>(win[0]) * w : 0.0;
@@ -72,6 +75,17 @@ struct Mapping {
     ox = vp[1] * w - win[1] * sx;
     oy = vp[3] * h - win[3] * sy;
     valid = true;
+  }
+  // Orders 4/8-4/11: a viewport box makes the mapping invalid, a window box
+  // computes it at once with W across and H up.
+  void BoxOrder(const OrderView& o, double w, double h) {
+    if (o.cls == 8 || o.cls == 9) {
+      SetBox(vp, o);
+      valid = false;
+    } else if (o.cls == 10 || o.cls == 11) {
+      SetBox(win, o);
+      Compute(w, h);
+    }
   }
   double X(float x) const { return sx * x + ox; }
   double Y(float y) const { return sy * y + oy; }

@@ -91,7 +91,8 @@ struct HglState {
   double wratio = 0.67, hratio = 0.5;
   int charmode = 2;
   bool symbol_mode = false;
-  double si[2] = {0, 0}, di[2] = {-1e9, -1e9}, es[2] = {-1e9, -1e9}, sl = 0;
+  LabelGeometry label;
+  double es[2] = {-1e9, -1e9};
   int cs = -1;
   double marker_si = -1;
   bool page_advance = false;
@@ -105,6 +106,7 @@ struct HglState {
 // open at once.
 HglState g_states[5];
 HglState* g_current = &g_states[0];
+int g_type = 0;  // the device type of the entry called
 
 HglState& St() { return *g_current; }
 
@@ -454,23 +456,7 @@ void Text(const std::string& text) {
   const double L = std::sqrt(bx * bx + by * by);
   const int n = static_cast<int>(text.size());
   if (L >= 1 && n > 0) {
-    const double width = L / n * s.wratio / 400, height = std::fabs(bx * uy - by * ux) / L * s.hratio / 400;
-    if (std::fabs(width - s.si[0]) > 0.01 || std::fabs(height - s.si[1]) > 0.01) {
-      w.Put2('S', 'I');
-      w.Real(width);
-      w.Put(',');
-      w.Real(height);
-      s.si[0] = width, s.si[1] = height;
-    }
-    const double big = std::max(std::fabs(bx), std::fabs(by));
-    const double scale = big > 127 ? 127 / big : 1;
-    if (std::fabs(bx * scale - s.di[0]) > 1 || std::fabs(by * scale - s.di[1]) > 1) {
-      w.Put2('D', 'I');
-      w.Real(bx * scale);
-      w.Put(',');
-      w.Real(by * scale);
-      s.di[0] = bx * scale, s.di[1] = by * scale;
-    }
+    s.label.SizeAndDirection(w, bx, by, ux, uy, n, s.wratio, s.hratio, 0.01);
     if (Large() && s.wratio != 0 && s.hratio != 0) {
       const double e0 = 2 / (3 * s.wratio) - 1, e1 = 1 / (2 * s.hratio) - 1;
       if (e0 != s.es[0] || e1 != s.es[1]) {
@@ -481,13 +467,7 @@ void Text(const std::string& text) {
         s.es[0] = e0, s.es[1] = e1;
       }
     }
-    const double cross = bx * uy - by * ux;
-    const double sl = cross != 0 ? (ux * bx + uy * by) / cross : 0;
-    if (sl != s.sl) {
-      w.Put2('S', 'L');
-      if (std::fabs(sl) >= 0.01) w.Real(sl);
-      s.sl = sl;
-    }
+    s.label.Slant(w, bx, by, ux, uy);
     std::string out;
     const int row = small && set >= 2 && set <= 4 ? kModeRow[mode] : 0;
     for (unsigned char ch : text) {
@@ -537,13 +517,13 @@ void Marker(int t) {
       w.Real(s.marker * 5 / 3.75);
       s.marker_si = s.marker;
     }
-    if (s.di[0] != 20 || s.di[1] != 0) {
+    if (s.label.di[0] != 20 || s.label.di[1] != 0) {
       w.Text("DI20.0,.0");
-      s.di[0] = 20, s.di[1] = 0;
+      s.label.di[0] = 20, s.label.di[1] = 0;
     }
-    if (s.sl != 0) {
+    if (s.label.sl != 0) {
       w.Put2('S', 'L');
-      s.sl = 0;
+      s.label.sl = 0;
     }
     w.Put2('L', 'B');
     w.Put("OCHDEAFBLGIJKNM"[t]);
@@ -562,7 +542,8 @@ void Marker(int t) {
   s.pending = 2;
 }
 
-void Open(int type) {
+void Open() {
+  const int type = g_type;
   HglState& s = St();
   gk::ControlPacket& c = gk::Control();
   c.w[4] = 0;
@@ -663,6 +644,7 @@ void Open(int type) {
 
 void DeviceData() {
   HglState& s = St();
+  if (!s.open) return;
   if (Large() && s.page_advance) {
     s.changed = true;
     Attributes();
@@ -750,12 +732,8 @@ void DoOrder() {
       } else if (o.cls == 7) {
         s.hratio = o.r(2);
         if (Large()) s.wratio = o.r(1);
-      } else if (o.cls == 8 || o.cls == 9) {
-        s.map.SetViewport(o);
-        s.map.valid = false;
-      } else if (o.cls == 10 || o.cls == 11) {
-        s.map.SetWindow(o);
-        ComputeMapping();
+      } else {
+        s.map.BoxOrder(o, s.S, s.S);
       }
       break;
     case 5: {
@@ -830,50 +808,37 @@ void DoOrder() {
   }
 }
 
-void Entry(int type, int kind) {
-  g_current = &g_states[Slot(type)];
+void Other(int f) {
   HglState& s = St();
-  if (kind == gk::kCallOrder) {
-    DoOrder();
-    return;
-  }
-  if (kind == gk::kCallRelease) {
-    Release();
-    return;
-  }
-  if (kind != gk::kCallControl) return;
-  switch (ControlFunction()) {
-    case 0: Open(type); break;
-    case 1:
-      if (s.open) DeviceData();
-      break;
-    case 3:
-      gk::Control().w[1] = s.pending_error;
-      s.pending_error = 0;
-      break;
-    case 6:
-      if (s.open) Locator();
-      break;
+  if (!s.open) return;
+  switch (f) {
+    case 6: Locator(); break;
     case 7:
-      if (s.open) {
-        if (s.fd == 1) {
-          PlotterOff();
-        } else {
-          W().Flush();
-        }
+      if (s.fd == 1) {
+        PlotterOff();
+      } else {
+        W().Flush();
       }
       break;
-    case 8:
-      if (s.open) Exchange();
-      break;
+    case 8: Exchange(); break;
     case 9:
-      if (s.open) {
-        s.mode = 1;
-        s.pending = 2;
-        if (s.fd == 1) PlotterOff();
-      }
+      s.mode = 1;
+      s.pending = 2;
+      if (s.fd == 1) PlotterOff();
       break;
     default: break;
+  }
+}
+
+void Entry(int type, int kind) {
+  g_current = &g_states[Slot(type)];
+  g_type = type;
+  if (kind == gk::kCallOrder) {
+    DoOrder();
+  } else if (kind == gk::kCallRelease) {
+    Release();
+  } else if (kind == gk::kCallControl) {
+    SharedControls(Open, DeviceData, St().pending_error, Other);
   }
 }
 

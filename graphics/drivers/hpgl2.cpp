@@ -39,9 +39,8 @@ struct Hgl2State {
   double marker = 80;
   double wratio = 0.67, hratio = 0.5;
   int charmode = 2, font = 0;
-  double si[2] = {0, 0};
-  double di[2] = {-1e9, -1e9};
-  double es = 0, sl = 0;
+  LabelGeometry label;
+  double es = 0;
   int font_sent[4] = {-1, -1, -1, -1};
   bool polygon = false;
   int fill_type = -1, fill_level = -1;
@@ -253,39 +252,14 @@ void Text(const std::string& text) {
   const double L = std::sqrt(bx * bx + by * by);
   const int n = static_cast<int>(text.size());
   if (L >= 1 && n > 0) {
-    const double width = L / n * s.wratio / 400, height = std::fabs(bx * uy - by * ux) / L * s.hratio / 400;
-    if (std::fabs(width - s.si[0]) > 0.0005 || std::fabs(height - s.si[1]) > 0.0005) {
-      w.Put2('S', 'I');
-      w.Real(width);
-      w.Put(',');
-      w.Real(height);
-      s.si[0] = width;
-      s.si[1] = height;
-    }
-    const double big = std::max(std::fabs(bx), std::fabs(by));
-    const double scale = big > 127 ? 127 / big : 1;
-    const double run = bx * scale, rise = by * scale;
-    if (std::fabs(run - s.di[0]) > 1 || std::fabs(rise - s.di[1]) > 1) {
-      w.Put2('D', 'I');
-      w.Real(run);
-      w.Put(',');
-      w.Real(rise);
-      s.di[0] = run;
-      s.di[1] = rise;
-    }
+    s.label.SizeAndDirection(w, bx, by, ux, uy, n, s.wratio, s.hratio, 0.0005);
     const double es = s.wratio != 0 ? (0.7 - s.wratio) / s.wratio : 0;
     if (std::fabs(es - s.es) > 0.0005) {
       w.Put2('E', 'S');
       w.Real(es);
       s.es = es;
     }
-    const double cross = bx * uy - by * ux;
-    const double sl = cross != 0 ? (ux * bx + uy * by) / cross : 0;
-    if (sl != s.sl) {
-      w.Put2('S', 'L');
-      if (std::fabs(sl) >= 0.01) w.Real(sl);
-      s.sl = sl;
-    }
+    s.label.Slant(w, bx, by, ux, uy);
     if (w.buffered() + static_cast<size_t>(n) + 6 >= HpglWriter::kLimit) w.Flush();
     w.Put2('L', 'B');
     for (unsigned char c : text) {
@@ -539,12 +513,8 @@ void DoOrder() {
       } else if (o.cls == 7) {
         s.wratio = o.r(1);
         s.hratio = o.r(2);
-      } else if (o.cls == 8 || o.cls == 9) {
-        s.map.SetViewport(o);
-        s.map.valid = false;
-      } else if (o.cls == 10 || o.cls == 11) {
-        s.map.SetWindow(o);
-        ComputeMapping();
+      } else {
+        s.map.BoxOrder(o, s.S, s.S);
       }
       break;
     case 5: {
@@ -645,30 +615,17 @@ void ResetHpgl2() { St() = Hgl2State{}; }
 using namespace dv;
 
 void DRVHGL2(int kind) {
-  Hgl2State& s = St();
-  if (kind == gk::kCallOrder) {
-    DoOrder();
-    return;
-  }
+  if (kind == gk::kCallOrder) DoOrder();
   if (kind != gk::kCallControl) return;
-  switch (ControlFunction()) {
-    case 0: Open(); break;
-    case 1: DeviceData(); break;
-    case 3:
-      gk::Control().w[1] = s.pending_error;
-      s.pending_error = 0;
-      break;
-    case 7:
-      if (s.open) W().Flush();
-      break;
-    case 9:
-      if (s.open) {
-        Attributes();
-        ClosePE();
-        s.pending = 2;
-        s.absolute = true;
-      }
-      break;
-    default: break;
-  }
+  SharedControls(Open, DeviceData, St().pending_error, [](int f) {
+    Hgl2State& s = St();
+    if (!s.open) return;
+    if (f == 7) W().Flush();
+    if (f == 9) {
+      Attributes();
+      ClosePE();
+      s.pending = 2;
+      s.absolute = true;
+    }
+  });
 }

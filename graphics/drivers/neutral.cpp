@@ -151,7 +151,6 @@ struct Persistent {
 
 struct NeutralState {
   Mapping map;
-  float xl = 2 * kPage;
   float half = 0.1f;
   float wratio = 0.7f, hratio = 0.5f;
   int pen = -1;
@@ -172,11 +171,7 @@ NeutralState& St() {
   return s;
 }
 
-void ComputeMapping() {
-  NeutralState& s = St();
-  s.map.Compute(kPage, kPage);
-  s.xl = std::max(kPage * (s.map.vp[0] + 2 * s.map.vp[1]), 2 * kPage);
-}
+void ComputeMapping() { St().map.Compute(kPage, kPage); }
 
 // Point output: -999 a frame, 999 the end of the plot, else a checked point.
 void Out(float x, float y, int code) {
@@ -232,7 +227,8 @@ void LinePoint(float xp, float yp, bool down) {
   NeutralState& s = St();
   Persistent& k = Keep();
   FlushPending();
-  xp = std::min(xp, s.xl);
+  // The X limit of line points: the viewport's right edge, at least 2 W.
+  xp = std::min(xp, std::max(kPage * (s.map.vp[0] + 2 * s.map.vp[1]), 2 * kPage));
   if (!down) {
     s.pen_up = true;
     k.dash_type = -1;
@@ -375,12 +371,8 @@ void DoOrder() {
       } else if (o.cls == 7) {
         s.wratio = o.r(1);
         s.hratio = o.r(2);
-      } else if (o.cls == 8 || o.cls == 9) {
-        s.map.SetViewport(o);
-        s.map.valid = false;
-      } else if (o.cls == 10 || o.cls == 11) {
-        s.map.SetWindow(o);
-        ComputeMapping();
+      } else {
+        s.map.BoxOrder(o, kPage, kPage);
       }
       break;
     case 5: {
@@ -458,23 +450,14 @@ using namespace dv;
 
 void DRVNEUT(int kind) {
   NeutralState& s = St();
-  switch (kind) {
-    case gk::kCallOrder: DoOrder(); return;
-    case gk::kCallRelease:
-      if (s.open) Out(0, 0, 999);
-      s.open = false;
-      return;
-    case gk::kCallControl:
-      switch (ControlFunction()) {
-        case 0: Open(); break;
-        case 1: DeviceData(); break;
-        case 3:
-          gk::Control().w[1] = s.pending_error;
-          s.pending_error = 0;
-          break;
-        default: break;
-      }
-      return;
-    default: s = NeutralState{}; return;
+  if (kind == gk::kCallOrder) {
+    DoOrder();
+  } else if (kind == gk::kCallRelease) {
+    if (s.open) Out(0, 0, 999);
+    s.open = false;
+  } else if (kind == gk::kCallControl) {
+    SharedControls(Open, DeviceData, s.pending_error, nullptr);
+  } else {
+    s = NeutralState{};
   }
 }

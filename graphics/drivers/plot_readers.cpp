@@ -111,7 +111,7 @@ class Params {
     const bool neg = (c & 0x10) != 0;
     long long m = c & 0x0f;
     for (int n = 0; c & 0x20; ++n) {
-      if (n > 12 || at_ >= b_.size()) return false;
+      if (n >= 11 || at_ >= b_.size()) return false;  // at most 59 bits
       c = Byte(at_++);
       if (c < 0x40 || c > 0x7f) return false;
       m = m * 32 + (c & 0x1f);
@@ -197,8 +197,11 @@ class Params {
       }
       long long dx, dy;
       if (!Int(dx) || !Int(dy)) return false;
-      x = i == 0 ? dx : x + dx;
-      y = i == 0 ? dy : y + dy;
+      if (i == 0) {
+        x = dx, y = dy;
+      } else if (__builtin_add_overflow(x, dx, &x) || __builtin_add_overflow(y, dy, &y)) {
+        return false;
+      }
       out.push_back(static_cast<double>(x) / 65536.0);
       out.push_back(static_cast<double>(y) / 65536.0);
     }
@@ -675,7 +678,7 @@ class HpglReader {
     }
     if (!Numbers(v)) return false;
     if (m == "SP") {
-      pen_ = v.empty() ? 0 : static_cast<int>(v[0]);
+      pen_ = v.empty() ? 0 : static_cast<int>(std::fmax(std::fmin(v[0], 1e9), -1e9));
       drawing_ = false;
     } else if (m == "PA") {
       relative_ = false;

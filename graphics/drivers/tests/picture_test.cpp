@@ -337,6 +337,25 @@ TEST_F(PictureTest, NeutralRoundTripThroughTheKernel) {
   EXPECT_NE(s1.back().find("frame 1 pen 3"), std::string::npos) << s1.back();
 }
 
+TEST_F(PictureTest, AFatalKernelErrorLeavesACompleteFile) {
+  const std::string path = dir_.file("fatal.ps");
+  auto draw_and_fail = [&] {
+    gk::SetFatalStop(nullptr);  // the program's own wind-up and exit
+    const int opt[1] = {NITTTY(90, path)};
+    NITOPT(opt, 1);
+    NITDEV(90);
+    BGNPIC(1);
+    LINE3(0.1f, 0.1f, 0, 0);
+    LINE3(0.9f, 0.9f, 0, 1);
+    MARKER(-1);  // argument out of range: severity 3
+  };
+  EXPECT_EXIT(draw_and_fail(), testing::ExitedWithCode(1), "");
+  const std::string doc = ReadFile(path);
+  EXPECT_NE(doc.find("VxV"), std::string::npos);
+  ASSERT_GT(doc.size(), 40u);
+  EXPECT_EQ(doc.substr(doc.size() - 12), "%%Pages: 1 \n");
+}
+
 TEST_F(PictureTest, CommandFileAndCapture) {
   const std::string path = dir_.file("pic.cmd");
   ASSERT_EQ(NITTTY(8, path), 99);

@@ -117,11 +117,12 @@ TEST_F(OpenerTest, RefusalsLeaveNoFile) {
       {"", 13, nullptr, "must be 100 or more"},
       {"", 513, nullptr, "standard input or output"},
       {"", 1013, "missing/", ""},
+      {"", 1013, "/proc/", ""},  // a folder nobody writes in
   };
   for (const Case& c : cases) {
     ClearOutput();
     DACHIC("GRA PLO DEVI", c.device);
-    if (c.prefix) DACHTC("FIL PLO PRFX", dir_.dir() + c.prefix);
+    if (c.prefix) DACHTC("FIL PLO PRFX", c.prefix[0] == '/' ? std::string(c.prefix) : dir_.dir() + c.prefix);
     VXPLOF();
     EXPECT_NE(Output().find("Error when opening plot file"), std::string::npos) << c.device;
     EXPECT_NE(Output().find("PLOT.PLO"), std::string::npos) << Output();
@@ -129,6 +130,7 @@ TEST_F(OpenerTest, RefusalsLeaveNoFile) {
     EXPECT_EQ(Stat(), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
+  EXPECT_FALSE(std::filesystem::exists("/proc/PLOT.PLO"));
   // A unit open on another file is not taken.
   DACHTC("FIL PLO PRFX", dir_.dir());
   rt::UnitOpen other;
