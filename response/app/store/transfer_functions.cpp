@@ -262,9 +262,9 @@ void ENCFRQ(int n, float fro, float head, float* w) {
   int got = 1, st = 0;
   DAGERA("CHAR LENGTH", 1, std::max(set, 1), got, &length, st);
   if (st != 0 || got != 1 || !(g > 0.0f) || !(length >= 0.0f)) {
-    MSGPUT("No characteristic length of data set $$$ and gravity for the");
+    MSGPUT("Frequencies of encounter not formed: no characteristic length");
+    MSGPUT("of data set $$$ in CHAR LENGTH, or no positive GRAVITY");
     MSGINT(set);
-    MSGPUT("frequencies of encounter; the wave frequencies are used");
     MSGUSE(2);
     return;
   }

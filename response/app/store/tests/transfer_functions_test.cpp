@@ -194,6 +194,11 @@ TEST_F(TransferFunctions, FrequenciesOfEncounter) {
   ENCFRQ(1, 0.2f, 3.14159265f, h);
   EXPECT_NEAR(h[0], 1.0f - u / 9.81f, 1e-5f);
   EXPECT_TRUE(Lines().empty());
+  // Without a characteristic length the wave frequencies stay.
+  DADLRA("CHAR LENGTH");
+  ENCFRQ(1, 0.2f, 0.0f, h);
+  EXPECT_NEAR(h[0], 1.0f - u / 9.81f, 1e-5f);
+  EXPECT_TRUE(Said("Frequencies of encounter not formed: no characteristic length"));
 }
 
 TEST_F(TransferFunctions, NameListsByType) {
