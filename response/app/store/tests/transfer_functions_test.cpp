@@ -15,9 +15,7 @@ class TransferFunctions : public StoreDatabase {
  protected:
   void SetUp() override {
     StoreDatabase::SetUp();
-    body_ = AddBody("SHIP");
-    int st = 0;
-    SETCDR(body_, st);
+    body_ = AddCurrentBody("SHIP");
   }
   // Creates transfer function NAME of type TYPE.
   static void Create(const std::string& name, const std::string& type = "RIGID-MOTION") {
