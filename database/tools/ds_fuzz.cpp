@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "database/ds.h"
+#include "database/tools/fuzz_support.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
@@ -123,15 +124,8 @@ int NewRecord(const Ids& d, int i) {
   return ierr == 0 ? a : -1;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteFile(const std::string& p, const std::uint8_t* data, std::size_t n) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
-}
+using fuzz::ReadFile;
+using fuzz::WriteFile;
 
 const std::vector<std::uint8_t>& Seed() {
   static const std::vector<std::uint8_t> seed = [] {

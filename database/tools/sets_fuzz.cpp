@@ -40,6 +40,7 @@
 #include "database/ds.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "database/tools/fuzz_support.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
@@ -95,15 +96,8 @@ void SortKey(int& /*dir*/, int& /*dir2*/, int& /*type*/, int& obj, int& arg, int
     key[k] = static_cast<int>((static_cast<unsigned>(obj) * (k + 3u) + static_cast<unsigned>(arg)) % 7u);
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteFile(const std::string& p, const std::vector<std::uint8_t>& b) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using fuzz::ReadFile;
+using fuzz::WriteFile;
 
 std::string Name8(const char* s) {
   std::string n(s);
@@ -179,17 +173,10 @@ const std::vector<std::uint8_t>& Seed() {
   return seed;
 }
 
-// Reads bytes of the input one at a time; zeros past the end.
-class In {
+// The input with the values this target draws from it.
+class In : public fuzz::ByteReader {
  public:
-  In(const std::uint8_t* d, std::size_t n) : d_(d), n_(n) {}
-  bool more() const { return i_ < n_; }
-  int byte() { return i_ < n_ ? d_[i_++] : 0; }
-  int word() {
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(byte()) << (8 * k);
-    return static_cast<int>(v);
-  }
+  using ByteReader::ByteReader;
   // A number of a few interesting kinds: small, negative, huge.
   int number() {
     switch (byte() % 6) {
@@ -213,10 +200,6 @@ class In {
       }
     }
   }
-
- private:
-  const std::uint8_t* d_;
-  std::size_t n_, i_ = 0;
 };
 
 struct World {

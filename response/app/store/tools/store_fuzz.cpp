@@ -39,6 +39,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
+#include "database/tools/fuzz_support.h"
 #include "environment/tables.h"
 #include "response/app/store/bodies.h"
 #include "response/app/store/long_term.h"
@@ -85,15 +86,8 @@ void OpenDirectory(int dir, int mode) {
   DSDIRO(kUnit, dir, mode, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteFile(const std::string& p, const std::vector<std::uint8_t>& b) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using fuzz::ReadFile;
+using fuzz::WriteFile;
 
 void Control(const char* which, const char* name) {
   FField typ(16, "RIGID-MOTION"), txt(3 * 72, "Text");
@@ -201,17 +195,10 @@ const std::vector<std::uint8_t>& Seed() {
   return seed;
 }
 
-// Reads bytes of the input one at a time; zeros past the end.
-class In {
+// The input with the values this target draws from it.
+class In : public fuzz::ByteReader {
  public:
-  In(const std::uint8_t* d, std::size_t n) : d_(d), n_(n) {}
-  bool more() const { return i_ < n_; }
-  int byte() { return i_ < n_ ? d_[i_++] : 0; }
-  int word() {
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(byte()) << (8 * k);
-    return static_cast<int>(v);
-  }
+  using ByteReader::ByteReader;
   // A count of a few kinds: small, negative, large.
   int count() {
     switch (byte() % 5) {
@@ -254,11 +241,6 @@ class In {
     static const char* const kOptions[] = {"GET", "PUT", "TDM", "ALL"};
     return kOptions[byte() % 4];
   }
-
- private:
-  const std::uint8_t* d_;
-  std::size_t n_;
-  std::size_t i_ = 0;
 };
 
 // Lists that a step may damage: table name, list field, kind (0 reals, 1
