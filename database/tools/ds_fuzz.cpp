@@ -64,13 +64,7 @@ std::string Path() { return "/tmp/ds_fuzz_" + std::to_string(getpid()) + ".MOD";
 void Start() {
   rt::units::ResetForTests();
   db::ResetForTests();
-  rt::messag::ResetForTests();
-  int lun = 6, nstars = 5, mstaru = 2;
-  MESSAG(lun, nstars, mstaru);
-  MSGDSU(2);
-  rt::SetOutputHook([](int, std::string_view text) {
-    if (std::getenv("DS_FUZZ_ECHO")) std::fwrite(text.data(), 1, text.size(), stderr);
-  });
+  fuzz::StartMessages("DS_FUZZ_ECHO");
   DSINIT(4, 4, 4, 8, 5, 6, 6, 16 * 4096);
 }
 
@@ -142,11 +136,7 @@ const std::vector<std::uint8_t>& Seed() {
     Ids d = Define();
     DEDCID(ierr);
     for (int i = 0; i < 12; ++i) NewRecord(d, i);
-    DSDBFS(kUnit, 1, ierr);
-    std::vector<std::uint8_t> bytes = ReadFile(p);
-    std::remove(p.c_str());
-    db::ResetForTests();
-    return bytes;
+    return fuzz::SaveAndTake(kUnit, p);
   }();
   return seed;
 }

@@ -72,13 +72,7 @@ void Start(int level) {
   db::settings::ResetForTests();
   gk::ResetForTests();
   gk::BindStandIns();
-  rt::messag::ResetForTests();
-  int lun = 6, nstars = 5, mstaru = 2;
-  MESSAG(lun, nstars, mstaru);
-  MSGDSU(2);
-  rt::SetOutputHook([](int, std::string_view text) {
-    if (std::getenv("SETS_FUZZ_ECHO")) std::fwrite(text.data(), 1, text.size(), stderr);
-  });
+  fuzz::StartMessages("SETS_FUZZ_ECHO");
   DSINIT(33, 4, 4, 8, level, 6, 6, 16 * 4096);
   db::SetModelDatabaseUnit(kUnit);
 }
@@ -164,11 +158,7 @@ const std::vector<std::uint8_t>& Seed() {
     int dbv = 3;
     DACADM("INIT", FText(apn), FText(apv), dbv, FText(ttl), st);
     DACADM("ENTER", FText(apn), FText(apv), dbv, FText(ttl), st);
-    DSDBFS(kUnit, 1, ierr);
-    std::vector<std::uint8_t> bytes = ReadFile(p);
-    std::remove(p.c_str());
-    db::ResetForTests();
-    return bytes;
+    return fuzz::SaveAndTake(kUnit, p);
   }();
   return seed;
 }

@@ -69,13 +69,7 @@ void Start() {
   db::access::ResetForTests();
   db::settings::ResetForTests();
   env::ResetForTests();
-  rt::messag::ResetForTests();
-  int lun = 6, nstars = 5, mstaru = 2;
-  MESSAG(lun, nstars, mstaru);
-  MSGDSU(2);
-  rt::SetOutputHook([](int, std::string_view text) {
-    if (std::getenv("STORE_FUZZ_ECHO")) std::fwrite(text.data(), 1, text.size(), stderr);
-  });
+  fuzz::StartMessages("STORE_FUZZ_ECHO");
   DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
   db::SetModelDatabaseUnit(kUnit);
 }
@@ -186,11 +180,7 @@ const std::vector<std::uint8_t>& Seed() {
     PUTSUP("TUG", 1, 2, "Tug", 0, 3, " 1-JAN-2024", 1, st);
     SETCDR(2, st);
     Fill();
-    DSDBFS(kUnit, 1, ierr);
-    std::vector<std::uint8_t> bytes = ReadFile(p);
-    std::remove(p.c_str());
-    db::ResetForTests();
-    return bytes;
+    return fuzz::SaveAndTake(kUnit, p);
   }();
   return seed;
 }
