@@ -99,13 +99,7 @@ void PUTLTR(std::string_view nam, float dir, float fro, int& n, const float* qjf
     return;
   }
   const resp::PairTable t = ResponsePairs();
-  resp::Pairs p;
-  if (!resp::ReadPairs(t, rec, nam, p)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  bool added = false;
-  const int adr = resp::StoreEntry(t, rec, p, dir, fro, nam, kNothing, added, status);
+  const int adr = resp::StoreEntry(t, rec, dir, fro, nam, kNothing, status);
   if (adr == JNOADR) return;
   resp::Fields& f = Responses();
   const int dtab = t.dtab;
@@ -124,11 +118,7 @@ void LTCDFR(std::string_view nam, int& ndir, std::span<float> dirs, int& nfro, s
     return;
   }
   resp::Pairs p;
-  if (!resp::ReadPairs(ResponsePairs(), rec, nam, p)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  resp::DistinctPairs(p, ndir, dirs, nfro, fros);
+  if (resp::ReadPairs(ResponsePairs(), rec, nam, p, status)) resp::DistinctPairs(p, ndir, dirs, nfro, fros);
 }
 
 void GETLTR(std::string_view nam, float dir, float fro, int& n, std::span<float> qjf, std::span<float> xdm, int& npar,
@@ -233,7 +223,7 @@ void PUTFAC(std::string_view nam, float dir, float fro, std::string_view sca, fl
   const resp::PairTable t{tab,     f.fld(kFDir), f.fld(kFFws), f.fld(kFFad), dtab, {"FAC.DIR", "FAC.FWS", "FAC.FAD"},
                           kFatigue};
   resp::Pairs p;
-  if (!resp::ReadPairs(t, rec, nam, p) ||
+  if (!resp::ReadPairs(t, rec, nam, p, status) ||
       resp::UnequalLists(kFatigue, nam, {"FAC.FAD", "FAC.SCA", "FAC.PRO", "FAC.SDM"},
                          {p.adr.size(), static_cast<std::size_t>(resp::Count(tab, rec, f.fld(kFSca))),
                           static_cast<std::size_t>(resp::Count(tab, rec, f.fld(kFPro))),

@@ -77,13 +77,22 @@ int Control(const Selection& s) {
   return f.Ready() ? resp::FindByKey(f.tab(kNam), f.fld(kNam), s.name, 8) : JNOADR;
 }
 
-// The frequency and address lists of control record REC; false, after a
-// report, when they differ in length.
-bool ReadLists(const Selection& s, int rec, std::vector<float>& frq, std::vector<int>& mad) {
+// The address list of control record REC and the position in it of the
+// first stored frequency within "TOLERANCE FR" of FREQ (-1 when none);
+// false, after a report and with STATUS -5, when the frequency and address
+// lists differ in length.
+bool FindFrequency(const Selection& s, int rec, float freq, std::vector<int>& mad, int& at, int& status) {
   resp::Fields& f = Matrices();
-  frq = resp::Reals(f.tab(kNam), rec, f.fld(kFrq));
+  const std::vector<float> frq = resp::Reals(f.tab(kNam), rec, f.fld(kFrq));
   mad = resp::Ints(f.tab(kNam), rec, f.fld(kMad));
-  return !resp::UnequalLists(kObject, s.name, {"MAC.FRQ", "MAC.MAD"}, {frq.size(), mad.size()});
+  if (resp::UnequalLists(kObject, s.name, {"MAC.FRQ", "MAC.MAD"}, {frq.size(), mad.size()})) {
+    status = resp::kDamagedStatus;
+    return false;
+  }
+  const float tol = resp::RealSetting("TOLERANCE FR", 0.001f);
+  const auto i = std::find_if(frq.begin(), frq.end(), [&](float v) { return std::fabs(freq - v) <= tol; });
+  at = i == frq.end() ? -1 : static_cast<int>(i - frq.begin());
+  return true;
 }
 
 // The data record ADR of the frequency FREQ of matrix NAME when it is one
@@ -172,7 +181,6 @@ void MATFRQ(std::string_view body, std::string_view kind, int& n, float* frq, in
 
 void GETMAT(std::string_view body, std::string_view kind, float freq, int& nrow, int& ncol, float* mat, int& status) {
   status = 0;
-  const float tol = resp::RealSetting("TOLERANCE FR", 0.001f);
   const Selection s(body, kind);
   const int rec = Control(s);
   if (rec == JNOADR) {
@@ -180,14 +188,10 @@ void GETMAT(std::string_view body, std::string_view kind, float freq, int& nrow,
     status = -1;
     return;
   }
-  std::vector<float> frq;
   std::vector<int> mad;
-  if (!ReadLists(s, rec, frq, mad)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  const auto at = std::find_if(frq.begin(), frq.end(), [&](float v) { return std::fabs(freq - v) <= tol; });
-  if (at == frq.end()) {
+  int at = -1;
+  if (!FindFrequency(s, rec, freq, mad, at, status)) return;
+  if (at < 0) {
     const KindText* k = TextOf(s.name);
     if (k != nullptr && k->no_frequency != nullptr) {
       MSGPUT(k->no_frequency);
@@ -197,7 +201,7 @@ void GETMAT(std::string_view body, std::string_view kind, float freq, int& nrow,
     status = -2;
     return;
   }
-  const int adr = MatrixRecord(s.name, mad[static_cast<std::size_t>(at - frq.begin())], freq, nrow, ncol, status);
+  const int adr = MatrixRecord(s.name, mad[static_cast<std::size_t>(at)], freq, nrow, ncol, status);
   if (adr == JNOADR) return;
   resp::Fields& f = Matrices();
   const std::vector<float> v = resp::Reals(f.tab(kDim), adr, f.fld(kMat));
@@ -215,7 +219,6 @@ void PUTMAT(std::string_view body, std::string_view kind, float freq, int nrow, 
             int& status) {
   status = 0;
   constexpr const char* kNothing = "No matrix data stored";
-  const float tol = resp::RealSetting("TOLERANCE FR", 0.001f);
   const Selection s(body, kind);
   const int rec = Control(s);
   if (rec == JNOADR) {
@@ -232,18 +235,14 @@ void PUTMAT(std::string_view body, std::string_view kind, float freq, int nrow, 
     status = resp::kLimitStatus;
     return;
   }
-  std::vector<float> frq;
   std::vector<int> mad;
-  if (!ReadLists(s, rec, frq, mad)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  int at = -1;
+  if (!FindFrequency(s, rec, freq, mad, at, status)) return;
   resp::Fields& f = Matrices();
   const int tab = f.tab(kNam), dtab = f.tab(kDim);
-  const auto at = std::find_if(frq.begin(), frq.end(), [&](float v) { return std::fabs(freq - v) <= tol; });
   int adr = JNOADR;
-  if (at != frq.end()) {
-    adr = MatrixRecord(s.name, mad[static_cast<std::size_t>(at - frq.begin())], freq, nrow, ncol, status);
+  if (at >= 0) {
+    adr = MatrixRecord(s.name, mad[static_cast<std::size_t>(at)], freq, nrow, ncol, status);
     if (adr == JNOADR) return;
   } else {
     adr = resp::NewDataRecord(dtab, static_cast<int>(mad.size()), resp::kMaxEntries, "frequencies", kObject, s.name,

@@ -268,11 +268,12 @@ float TolFro() { return RealSetting("TOLER FROUDE", 0.0005f); }
 
 }  // namespace
 
-bool ReadPairs(const PairTable& t, int rec, std::string_view name, Pairs& p) {
+bool ReadPairs(const PairTable& t, int rec, std::string_view name, Pairs& p, int& status) {
   p.dir = Reals(t.tab, rec, t.fdir);
   p.fro = Reals(t.tab, rec, t.ffro);
   p.adr = Ints(t.tab, rec, t.fadr);
   if (UnequalLists(t.object, name, {t.lists[0], t.lists[1], t.lists[2]}, {p.dir.size(), p.fro.size(), p.adr.size()})) {
+    status = kDamagedStatus;
     return false;
   }
   for (float& d : p.dir) d *= kRadToDeg;
@@ -295,10 +296,7 @@ int MatchPair(const Pairs& p, float dir, float fro) {
 int ReadEntry(const PairTable& t, int rec, std::string_view name, float dir, float fro, std::string_view then,
               int& status) {
   Pairs p;
-  if (!ReadPairs(t, rec, name, p)) {
-    status = kDamagedStatus;
-    return JNOADR;
-  }
+  if (!ReadPairs(t, rec, name, p, status)) return JNOADR;
   const int i = MatchPair(p, dir, fro);
   if (i < 0) {
     MSGPUT(std::string(t.object) + " $$$$$$$$, for wave direction $$$$G$$$");
@@ -334,6 +332,13 @@ int StoreEntry(const PairTable& t, int rec, const Pairs& p, float dir, float fro
   AppendReal(t.tab, rec, t.ffro, fro);
   AppendInt(t.tab, rec, t.fadr, adr);
   return adr;
+}
+
+int StoreEntry(const PairTable& t, int rec, float dir, float fro, std::string_view name, std::string_view nothing,
+               int& status) {
+  Pairs p;
+  bool added = false;
+  return ReadPairs(t, rec, name, p, status) ? StoreEntry(t, rec, p, dir, fro, name, nothing, added, status) : JNOADR;
 }
 
 int NewDataRecord(int dtab, int count, int limit, std::string_view what, std::string_view object, std::string_view name,

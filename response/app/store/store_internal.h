@@ -126,8 +126,8 @@ struct PairTable {
 };
 
 // Reads the pair lists of control record REC named NAME; false, after a
-// report, when they differ in length.
-bool ReadPairs(const PairTable& t, int rec, std::string_view name, Pairs& p);
+// report and with STATUS kDamagedStatus, when they differ in length.
+bool ReadPairs(const PairTable& t, int rec, std::string_view name, Pairs& p, int& status);
 // For a reader: the data record of the entry of control record REC (of
 // NAME) whose direction lies within the setting "TOLER DIR DEG" of DIR and
 // whose Froude number within "TOLER FROUDE" of FRO (both inclusive; the
@@ -142,6 +142,10 @@ int ReadEntry(const PairTable& t, int rec, std::string_view name, float dir, flo
 // database's status when it refuses the record.
 int StoreEntry(const PairTable& t, int rec, const Pairs& p, float dir, float fro, std::string_view name,
                std::string_view nothing, bool& added, int& status);
+// The same, reading the entries first (damaged lists give -1 after a
+// report, with STATUS -5).
+int StoreEntry(const PairTable& t, int rec, float dir, float fro, std::string_view name, std::string_view nothing,
+               int& status);
 
 // The distinct directions and Froude numbers of P, in the order first met
 // (a value within the tolerance settings of one listed counts as that one),

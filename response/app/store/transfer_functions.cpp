@@ -180,13 +180,7 @@ void PUTTRF(std::string_view nam, float dir, float fro, int& n, const float* frq
   }
   const int count = std::max(n, 0);
   const resp::PairTable t = FirstPairs();
-  resp::Pairs p;
-  if (!resp::ReadPairs(t, rec, nam, p)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  bool added = false;
-  const int adr = resp::StoreEntry(t, rec, p, dir, fro, nam, kNothing, added, status);
+  const int adr = resp::StoreEntry(t, rec, dir, fro, nam, kNothing, status);
   if (adr == JNOADR) return;
   resp::ReplaceReals(t.dtab, adr, f.fld(kFrq), frq, count);
   resp::ReplaceReals(t.dtab, adr, f.fld(kRea), rea, count);
@@ -203,11 +197,7 @@ void TRFDFR(std::string_view nam, int& ndir, std::span<float> dirs, int& nfro, s
     return;
   }
   resp::Pairs p;
-  if (!resp::ReadPairs(FirstPairs(), rec, nam, p)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  resp::DistinctPairs(p, ndir, dirs, nfro, fros);
+  if (resp::ReadPairs(FirstPairs(), rec, nam, p, status)) resp::DistinctPairs(p, ndir, dirs, nfro, fros);
 }
 
 void ENCFRQ(int n, float fro, float head, float* w) {

@@ -37,8 +37,7 @@ int Analysis(std::string_view nam, const char* then) {
   return rec;
 }
 
-// The response variables of analysis REC with their levels and data
-// records; false, after a report, when the lists differ in length.
+// The response variables of an analysis with their levels and data records.
 struct Variables {
   std::vector<std::string> rva;
   std::vector<float> rms;
@@ -49,14 +48,21 @@ struct Variables {
     return at == rva.end() ? -1 : static_cast<int>(at - rva.begin());
   }
 };
-bool ReadVariables(std::string_view nam, int rec, Variables& v) {
+
+// Reads the response variables of analysis REC; false, after a report and
+// with STATUS -5, when the lists differ in length.
+bool ReadVariables(std::string_view nam, int rec, Variables& v, int& status) {
   resp::Fields& f = Analyses();
   const int tab = f.tab(kNam);
   v.rva = resp::Names(tab, rec, f.fld(kRva), 8);
   v.rms = resp::Reals(tab, rec, f.fld(kRms));
   v.wad = resp::Ints(tab, rec, f.fld(kWad));
-  return !resp::UnequalLists(kWorkability, nam, {"WAC.RVA", "WAC.RMS", "WAC.WAD"},
-                             {v.rva.size(), v.rms.size(), v.wad.size()});
+  if (!resp::UnequalLists(kWorkability, nam, {"WAC.RVA", "WAC.RMS", "WAC.WAD"},
+                          {v.rva.size(), v.rms.size(), v.wad.size()})) {
+    return true;
+  }
+  status = resp::kDamagedStatus;
+  return false;
 }
 
 }  // namespace
@@ -115,10 +121,7 @@ void PUTWAC(std::string_view nam, std::string_view rva, float rms, int& n, const
     return;
   }
   Variables v;
-  if (!ReadVariables(nam, rec, v)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  if (!ReadVariables(nam, rec, v, status)) return;
   resp::Fields& f = Analyses();
   const int tab = f.tab(kNam), dtab = f.tab(kWam);
   const int i = v.Find(rva);
@@ -167,10 +170,7 @@ void GETWAD(std::string_view nam, std::string_view rva, float& rms, int& n, floa
     return;
   }
   Variables v;
-  if (!ReadVariables(nam, rec, v)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  if (!ReadVariables(nam, rec, v, status)) return;
   const int i = v.Find(rva);
   if (i < 0) {
     MSGPUT("Workability analysis named $$$$$$$$ for response");
