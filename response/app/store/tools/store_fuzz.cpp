@@ -390,8 +390,10 @@ void Call(In& in) {
     case 5: ENCFRQ(room, in.real(), in.direction(), a.data()); break;
     case 6: {
       std::string names(static_cast<std::size_t>(room) * 8, ' ');
-      static const char* const kFields[] = {"TRC.NAM", "SPP.NAM", "SUP.NAM", "SPD.NAM"};
-      RSTFNL(kFields[in.byte() % 4], in.byte() % 2 ? " " : "BASIC", room, n, names.data(), 8);
+      // SUP.TYP is an integer: its names are listed without a type only.
+      static const char* const kFields[] = {"TRC.NAM", "SPP.NAM", "SPD.NAM", "SUP.NAM"};
+      const int field = in.byte() % 4;
+      RSTFNL(kFields[field], field < 3 && in.byte() % 2 ? "BASIC" : " ", room, n, names.data(), 8);
       break;
     }
     case 7:
