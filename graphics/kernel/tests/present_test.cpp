@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "graphics/kernel/devlst.h"
 #include "graphics/kernel/kernel_internal.h"
 #include "graphics/kernel/present/present_internal.h"
 #include "graphics/kernel/tests/kernel_fixture.h"
@@ -204,6 +206,100 @@ TEST_F(PresentReportTest, WarningsKeepTheOldStateAndTheNextPictureDraws) {
   warnings.clear();
   for (int i = 0; i < 102; ++i) BLACIR(0.5f, 0.5f, 0.01f);
   EXPECT_EQ(warnings, std::vector<int>{672});
+}
+
+}  // namespace
+
+namespace {
+
+using SmallRoutineTest = gktest::KernelTest;
+
+TEST_F(SmallRoutineTest, LogoBoxes) {
+  struct Case {
+    const char* corner;
+    float x, y;
+    const char* wh;
+    float size, xmin, xmax, ymin, ymax;
+  };
+  const float h = 0.047f * 588 / 376, w = 0.2f * 376 / 588;
+  const Case cases[] = {
+      {"UL", 0.1f, 0.9f, "W", 0.047f, 0.1f, 0.147f, 0.9f - h, 0.9f},
+      {"C  ", 0.5f, 0.5f, "h", 0.2f, 0.5f - w / 2, 0.5f + w / 2, 0.4f, 0.6f},
+      {"UR", 0.9f, 0.9f, "H", 0.2f, 0.9f - w, 0.9f, 0.7f, 0.9f},
+      {"LL", 0.1f, 0.1f, "w ", 0.047f, 0.1f, 0.147f, 0.1f, 0.1f + h},
+      {"LR", 0.9f, 0.1f, "W", 0.047f, 0.853f, 0.9f, 0.1f, 0.1f + h},
+  };
+  for (const Case& c : cases) {
+    float box[4] = {};
+    ZQBSIZ(c.corner, c.x, c.y, c.wh, c.size, box[0], box[1], box[2], box[3]);
+    EXPECT_NEAR(box[0], c.xmin, 1e-6f) << c.corner;
+    EXPECT_NEAR(box[1], c.xmax, 1e-6f) << c.corner;
+    EXPECT_NEAR(box[2], c.ymin, 1e-6f) << c.corner;
+    EXPECT_NEAR(box[3], c.ymax, 1e-6f) << c.corner;
+  }
+}
+
+TEST(SmallRoutineDeathTest, LogoBoxWithALowerCaseCornerStops) {
+  float a, b, c, d;
+  EXPECT_EXIT(ZQBSIZ("ul", 0.1f, 0.9f, "W", 0.05f, a, b, c, d), testing::ExitedWithCode(1), "ZQBSIZ");
+  EXPECT_EXIT(ZQBSIZ("UL", 0.1f, 0.9f, "S", 0.05f, a, b, c, d), testing::ExitedWithCode(1), "ZQBSIZ");
+}
+
+// The reals of every point order and polygon order from line FROM on.
+std::vector<float> Reals(size_t from) {
+  std::vector<float> out;
+  for (size_t i = from; i < gktest::Listing().size(); ++i) {
+    const std::string& l = gktest::Listing()[i];
+    if (l.rfind("order 5/", 0) != 0 && l.rfind("order 6/", 0) != 0) continue;
+    const size_t colon = l.find(':');
+    if (colon == std::string::npos) continue;
+    std::istringstream in(l.substr(colon + 1));
+    for (float v; in >> v;) out.push_back(v);
+  }
+  return out;
+}
+
+TEST_F(SmallRoutineTest, LogoIntoAReversedBoxIsMirrored) {
+  Open();
+  size_t from = gktest::Listing().size();
+  ZQBLOG(0.2f, 0.4f, 0.1f, 0.5f, 1, 2, 3);
+  const std::vector<float> plain = Reals(from);
+  from = gktest::Listing().size();
+  ZQBLOG(0.4f, 0.2f, 0.1f, 0.5f, 1, 2, 3);
+  const std::vector<float> mirrored = Reals(from);
+  ASSERT_EQ(plain.size(), mirrored.size());
+  ASSERT_GT(plain.size(), 30u);
+  // Points are x, y, z triples: x mirrored about 0.3, y and z unchanged.
+  for (size_t i = 0; i + 2 < plain.size(); i += 3) {
+    EXPECT_NEAR(mirrored[i], 0.6f - plain[i], 2e-5f) << i;
+    EXPECT_NEAR(mirrored[i + 1], plain[i + 1], 2e-5f) << i;
+    EXPECT_GE(plain[i], 0.2f - 1e-5f);
+    EXPECT_LE(plain[i], 0.4f + 1e-5f);
+  }
+}
+
+TEST(StridedCopy, IncrementsOfEitherSign) {
+  struct Case {
+    int n, incx, incy;
+    std::vector<int> y;
+  };
+  const int x[6] = {1, 2, 3, 4, 5, 6};
+  const Case cases[] = {
+      {3, 1, 1, {1, 2, 3, 0, 0, 0}},  {3, -1, 1, {3, 2, 1, 0, 0, 0}}, {3, 2, 1, {1, 3, 5, 0, 0, 0}},
+      {3, -2, 1, {5, 3, 1, 0, 0, 0}}, {3, 1, -2, {3, 0, 2, 0, 1, 0}}, {2, -1, -1, {1, 2, 0, 0, 0, 0}},
+      {0, 1, 1, {0, 0, 0, 0, 0, 0}},  {-4, 1, 1, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    int y[6] = {};
+    VXSCPY(c.n, x, c.incx, y, c.incy);
+    EXPECT_EQ(std::vector<int>(y, y + 6), c.y) << c.n << " " << c.incx << " " << c.incy;
+  }
+  // Reals are copied bit for bit.
+  const float r[2] = {-0.0f, 1.5f};
+  float s[2] = {7, 7};
+  VXSCPY(2, r, -1, s, 1);
+  EXPECT_EQ(s[0], 1.5f);
+  EXPECT_TRUE(std::signbit(s[1]));
 }
 
 }  // namespace
