@@ -307,7 +307,11 @@ void GETTR2(std::string_view nam, float di1, float di2, float fro, int& n, std::
   n = CopyOut(kMaxSecondOrder, {&a, &b, &r, &m}, {fr1, fr2, rea, ima});
 }
 
-int FwdKey(float dir) { return static_cast<int>(std::lround(100.0f * dir)) + 36000; }
+std::optional<int> FwdKey(float dir) {
+  const double hundredths = std::round(100.0 * static_cast<double>(dir));
+  if (!std::isfinite(hundredths) || std::fabs(hundredths) > 1.0e9) return std::nullopt;
+  return static_cast<int>(hundredths) + 36000;
+}
 
 void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, int& status) {
   status = 0;
@@ -319,10 +323,21 @@ void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, i
     status = -1;
     return;
   }
+  const bool get = FEqual(opt, "GET");
+  const std::optional<int> keyed = FwdKey(dir);
+  if (!keyed) {
+    if (!get) {
+      MSGPUT("Wave direction $$$$G$$$ cannot be stored: no key holds it");
+      MSGREA(dir);
+      MSGUSE(2);
+    }
+    status = -1;
+    return;
+  }
   const int tab = f.tab(kKey);
-  int key = FwdKey(dir), ipos = 0, rec = JNOADR;
+  int key = *keyed, ipos = 0, rec = JNOADR;
   DSFIKY(tab, f.fld(kKey), key, ipos, rec);
-  if (FEqual(opt, "GET")) {
+  if (get) {
     if (rec == JNOADR) {
       status = -1;
       return;
