@@ -75,16 +75,23 @@ int DataRecordOf(std::string_view nam, float dir, float fro, int& status) {
   return resp::ReadEntry(FirstPairs(), rec, nam, dir, fro, kNoData, status);
 }
 
-// The three lists of a TRD record; false, after a report, when they differ
-// in length.
-bool ReadData(std::string_view nam, int adr, std::vector<float>& frq, std::vector<float>& rea,
-              std::vector<float>& ima) {
+// The three lists of the TRD record of NAM for DIR and FRO; false, after a
+// report, when the name or the pair is missing (STATUS -1) or the records
+// are damaged (-5).
+bool ReadData(std::string_view nam, float dir, float fro, std::vector<float>& frq, std::vector<float>& rea,
+              std::vector<float>& ima, int& status) {
+  const int adr = DataRecordOf(nam, dir, fro, status);
+  if (adr == JNOADR) return false;
   resp::Fields& f = First();
   const int tab = f.tab(kFrq);
   frq = resp::Reals(tab, adr, f.fld(kFrq));
   rea = resp::Reals(tab, adr, f.fld(kRea));
   ima = resp::Reals(tab, adr, f.fld(kIma));
-  return !resp::UnequalLists(kObject, nam, {"TRD.FRQ", "TRD.REA", "TRD.IMA"}, {frq.size(), rea.size(), ima.size()});
+  if (!resp::UnequalLists(kObject, nam, {"TRD.FRQ", "TRD.REA", "TRD.IMA"}, {frq.size(), rea.size(), ima.size()})) {
+    return true;
+  }
+  status = resp::kDamagedStatus;
+  return false;
 }
 
 // Copies at most LIMIT values of each list into the caller's arrays, within
@@ -134,25 +141,15 @@ void GETTRD(std::string_view nam, float dir, float fro, int& n, std::span<float>
             std::span<float> ima, int& status) {
   status = 0;
   n = 0;
-  const int adr = DataRecordOf(nam, dir, fro, status);
-  if (adr == JNOADR) return;
   std::vector<float> f, r, i;
-  if (!ReadData(nam, adr, f, r, i)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  if (!ReadData(nam, dir, fro, f, r, i, status)) return;
   n = CopyOut(resp::kMaxFrequencies, {&f, &r, &i}, {frq, rea, ima});
 }
 
 void GETTRV(std::string_view nam, float dir, float fro, float freq, float& rea, float& ima, int& status) {
   status = 0;
-  const int adr = DataRecordOf(nam, dir, fro, status);
-  if (adr == JNOADR) return;
   std::vector<float> f, r, i;
-  if (!ReadData(nam, adr, f, r, i)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  if (!ReadData(nam, dir, fro, f, r, i, status)) return;
   const int k = EFFTOL(freq, f.data(), static_cast<int>(f.size()), resp::RealSetting("TOLERANCE FR", 0.001f));
   if (k < 1) {
     status = -2;
