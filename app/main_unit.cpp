@@ -8,6 +8,9 @@
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "environment/tables.h"
+#include "fatigue/core/parameters.h"
+#include "fatigue/core/session.h"
+#include "fatigue/core/transfer.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/page_print.h"
@@ -72,7 +75,10 @@ void PRGREG() {
 
 #define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
   VERGOL_CALLBACKS(VERGOL_REGISTER_CALLBACK)
+  VERGOL_FATIGUE_CORE_CALLBACKS(VERGOL_REGISTER_CALLBACK)
 #undef VERGOL_REGISTER_CALLBACK
+  // A fatal error saves the model database before the program stops.
+  rt::SetWindupRoutine(WINDUP);
 
   DAREGC();
   EFCREG();
