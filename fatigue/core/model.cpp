@@ -82,8 +82,9 @@ void SFCMAT(int& status) {
   POSI73("MISOSEL", 0, st);
   sf::FileRecord r;
   for (st = st == 7309 ? 7303 : r.Next("MISOSEL"); st == 0 || st == 7304; st = r.Next("MISOSEL")) {
-    // Values from word 3 on; at least 8, the missing ones 0.
-    const int n = std::max(r.nw - 2, 8);
+    // Values from word 3 on: the record length less 1, at least 8; words
+    // beyond the record are 0.
+    const int n = std::max(r.nw - 1, 8);
     std::vector<float> v(static_cast<size_t>(n), 0.0f);
     for (int k = 0; k < n; ++k) v[static_cast<size_t>(k)] = r.w(3 + k);
     v[5] = v[0] / 1050.0f;
@@ -215,24 +216,19 @@ void SFCSET(int& status) {
   auto report = [&]() {
     if (!open) return;
     open = false;
-    MSGPUT("Set");
-    MSGATX(1, sf::Left(name));
-    MSGATX(1, "has");
     char six[16];
     std::snprintf(six, sizeof six, "%6d", inFile);
-    MSGATX(1, six);
     const bool elements = kind == 2;
+    std::string line = "Set " + sf::Left(name) + " has " + six + " ";
     if (found == 0) {
-      MSGATX(1, elements ? "elements. No  elements are" : "joints.   No  joints   are");
-      MSGATX(1, "transferred");
+      line += elements ? "elements. No  elements are transferred" : "joints.   No  joints   are transferred";
     } else if (found < inFile) {
-      MSGATX(1, elements ? "elements." : "joints.  ");
-      MSGAIN(1, found);
-      MSGATX(1, elements ? "elements are transferred" : "joints   are transferred");
+      line += std::string(elements ? "elements." : "joints.  ") + " " + std::to_string(found) +
+              (elements ? " elements are transferred" : " joints   are transferred");
     } else {
-      MSGATX(1, elements ? "elements. All elements are" : "joints.   All joints   are");
-      MSGATX(1, "transferred");
+      line += elements ? "elements. All elements are transferred" : "joints.   All joints   are transferred";
     }
+    MSGPUT(line);
     MSGUSE(0);
   };
   auto toolkitError = [&](int s) {

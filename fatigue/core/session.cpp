@@ -12,9 +12,12 @@
 #include "dhs/dhs.h"
 #include "environment/tables.h"
 #include "fatigue/core/core_internal.h"
+#include "fatigue/core/parameters.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/standins.h"
 #include "fatigue/core/tables.h"
+#include "fatigue/core/timing_internal.h"
+#include "fatigue/core/transfer.h"
 #include "fatigue/core/wave_environment.h"
 #include "frame/superelements.h"
 #include "frame/tables.h"
@@ -350,7 +353,15 @@ struct Start {
 
 }  // namespace
 
-void ResetSessionForTests() {}
+void ResetForTests() {
+  ResetRunParametersForTests();
+  ResetWaveEnvironmentForTests();
+  ResetTransferForTests();
+  ResetParametersForTests();
+  ResetStandinsForTests();
+  ResetLookupsForTests();
+  SetWallClockForTests(nullptr);
+}
 
 }  // namespace sf
 

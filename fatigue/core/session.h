@@ -77,7 +77,7 @@ const std::vector<NumberSetting>& IntegerSettings();
 // ELEMENTS" that equal their position).
 const std::array<int, 10>& TreatedElementTypes();
 
-// The state of the session as at program start.
-void ResetSessionForTests();
+// Every module state of the fatigue core as at program start.
+void ResetForTests();
 
 }  // namespace sf

@@ -2,6 +2,7 @@
 #include "fatigue/core/transfer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "interface_files/toolkit/kif_queries.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/files.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/ftext.h"
 #include "ui/appif.h"
@@ -175,6 +177,11 @@ class Call {
     T().results_file = Count(idx) + 1;
     FField word(20, "READ");
     OPEN73(T().results_file, prefix.trimmed(), name.trimmed(), FTrim(ext), word);
+    // The toolkit opens an empty file as any other; its size tells.
+    std::error_code ec;
+    const std::string path =
+        rt::NativePath(std::string(prefix.trimmed()) + std::string(name.trimmed()) + std::string(FTrim(ext)));
+    if (word.trimmed() == "RESULTS" && std::filesystem::file_size(path, ec) == 0 && !ec) word.text().assign("EMPTY");
     const std::string answer = word.str();
     if (answer == "ERROR") {
       Say(3, {"Results file cannot be found", " "});
