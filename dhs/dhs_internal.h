@@ -64,6 +64,8 @@ struct State {
   // Seam for write failures of the direct transfers.
   int inject_errno = 0;
   int inject_after = 0;
+  // Seam for failing MD-file writes: writes still to pass before one fails; -1 none.
+  int fail_md_after = -1;
 
   State() { ifvl.fill(-2); }
 };

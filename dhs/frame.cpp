@@ -103,6 +103,7 @@ void InjectWriteErrno(int err, int after) {
   S().inject_errno = err;
   S().inject_after = after;
 }
+void FailMdWrite(int after) { S().fail_md_after = after; }
 }  // namespace test
 
 namespace {
