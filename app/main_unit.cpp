@@ -11,6 +11,7 @@
 #include "fatigue/core/parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
+#include "frame/commands.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/page_print.h"
@@ -76,6 +77,7 @@ void PRGREG() {
 #define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
   VERGOL_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_FATIGUE_CORE_CALLBACKS(VERGOL_REGISTER_CALLBACK)
+  VERGOL_FRAME_CALLBACKS(VERGOL_REGISTER_CALLBACK)
 #undef VERGOL_REGISTER_CALLBACK
   // A fatal error saves the model database before the program stops.
   rt::SetWindupRoutine(WINDUP);

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "dhs/dhs_internal.h"
@@ -27,8 +26,46 @@ struct Descriptor {
   bool written = false;
 };
 
-std::map<int, Descriptor>& Descriptors() {
-  static std::map<int, Descriptor> d;
+// The open direct descriptors by their numbers, which are small: looked up
+// on every transfer.
+class DescriptorTable {
+ public:
+  Descriptor* find(int fd) {
+    return fd >= 0 && static_cast<size_t>(fd) < open_.size() && open_[static_cast<size_t>(fd)]
+               ? &d_[static_cast<size_t>(fd)]
+               : nullptr;
+  }
+  Descriptor& operator[](int fd) {
+    const auto i = static_cast<size_t>(fd);
+    if (i >= open_.size()) {
+      open_.resize(i + 1, 0);
+      d_.resize(i + 1);
+    }
+    if (!open_[i]) d_[i] = Descriptor{};
+    open_[i] = 1;
+    return d_[i];
+  }
+  void erase(int fd) {
+    if (find(fd)) open_[static_cast<size_t>(fd)] = 0;
+  }
+  std::vector<int> numbers() const {
+    std::vector<int> v;
+    for (size_t i = 0; i < open_.size(); ++i)
+      if (open_[i]) v.push_back(static_cast<int>(i));
+    return v;
+  }
+  void clear() {
+    open_.clear();
+    d_.clear();
+  }
+
+ private:
+  std::vector<char> open_;
+  std::vector<Descriptor> d_;
+};
+
+DescriptorTable& Descriptors() {
+  static DescriptorTable d;
   return d;
 }
 
@@ -156,11 +193,24 @@ void CatalogueError(const std::string& line) {
 
 }  // namespace
 
+I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf) {
+  if (indu <= 0 || B(indu + 4) != 2 || nw < 0 || iadr < 0 || iadr % std::max<I8>(B(indu + 3), 1) != 0) return -1;
+  const I8 nws = B(indu + 3), e = B(indu);
+  if (nws <= 0 || e < 0) return -1;
+  if (iadr + nw > e) nw = std::max<I8>(e - iadr, 0);
+  if (nw == 0) return 0;
+  int err = 0;
+  const I8 got = CioTransfer(static_cast<int>(B(indu + 6)), false, 8 * iadr, 8 * nw, buf, err);
+  return got < 0 ? -1 : got / 8;
+}
+
+I8 SectorOf(I8 indu) { return indu > 0 ? std::max<I8>(B(indu + 3), 1) : 1; }
+
 bool DescriptorSwapped(I8 indu) {
   if (indu <= 0) return false;
   if (B(indu + 4) != 2) return false;
-  auto it = Descriptors().find(static_cast<int>(B(indu + 6)));
-  return it != Descriptors().end() && it->second.swapped;
+  const Descriptor* d = Descriptors().find(static_cast<int>(B(indu + 6)));
+  return d && d->swapped;
 }
 
 void SwapBytes(void* data, I8 n, int width) {
@@ -201,7 +251,7 @@ void AppendAccountWord(std::vector<std::int32_t>& rec, I8 v, I8 nspi) {
 }
 
 void CloseAllDescriptors() {
-  for (auto& [fd, d] : Descriptors()) ::close(fd);
+  for (int fd : Descriptors().numbers()) ::close(fd);
   Descriptors().clear();
 }
 
@@ -590,11 +640,11 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
     return 0;
   }
   int fd = static_cast<int>(B(indu + 6));
-  auto it = Descriptors().find(fd);
-  if (it == Descriptors().end()) return 0;  // not open (closed before)
+  const Descriptor* d = Descriptors().find(fd);
+  if (!d) return 0;  // not open (closed before)
   int err = 0;
   const char* what = nullptr;
-  if (it->second.written) {
+  if (d->written) {
     State& s = S();
     int rc = 0;
     if (s.inject_errno != 0 && s.inject_after == 0) {
@@ -609,7 +659,7 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
       what = "     Error status from direct access CIO commit: Errno:";
     }
   }
-  Descriptors().erase(it);
+  Descriptors().erase(fd);
   if (::close(fd) != 0 && what == nullptr) {
     err = errno;
     what = "     Error status from direct access CIO close:  Errno:";

@@ -23,6 +23,12 @@ struct Packet {
   I8 indx = 0, n = 0, ip = 0, ia = 0, indi = 0, ist = 0, op = 0;
 };
 
+// An entry of the block-holding table: buffer P holds block A of the file
+// of entry index K (P 0: empty).
+struct Held {
+  I8 p = 0, k = 0, a = 0;
+};
+
 struct State {
   // Parameters.
   I8 ierr = 0, iw = 6, maxsub = 36, nwork = 1000000, niwork = 1000000;
@@ -67,6 +73,19 @@ struct State {
   // Seam for failing MD-file writes: writes still to pass before one fails; -1 none.
   int fail_md_after = -1;
 
+  // The buffers that hold a block, by (file entry index, block address):
+  // an open-addressing table of buffer indices (0 empty) whose keys are the
+  // buffers' own OWNER and ADDR words. Kept beside the hashing table, whose
+  // shared slots it resolves without walking a chain.
+  std::vector<Held> held;
+  I8 held_count = 0;
+  I8 held_changes = 0;  // counts the buffers entered, taken out or forgotten
+  // Counts the openings and closings of files: a view made before one is
+  // no longer used.
+  I8 epoch = 0;
+  // Test hook: IBTS02 answers through it.
+  I8 (*block_lookup)(I8 k, I8 ist, I8& u) = nullptr;
+
   State() { ifvl.fill(-2); }
 };
 
@@ -110,6 +129,27 @@ inline I8& OWNER(I8 p) { return B(p + 1); }
 inline I8& STAMP(I8 p) { return B(p + 2); }
 I8* DATA(I8 p);
 
+// Whether TRAC02 writes a line now: for an error packet (operation 3) or
+// with a trace switch at 3 or more.
+inline bool Tracing() {
+  const State& s = S();
+  return s.pk.op == 3 || s.ipswmd >= 3 || s.ipswmd <= -3 || s.ipswcd >= 3 || s.ipswcd <= -3;
+}
+// TRAC02 of a transfer step, called while the MD-file switch is not 0.
+inline void Trace(I8 phase) {
+  if (S().ipswmd != 0 && Tracing()) TRAC02(phase);
+}
+
+// The block-holding table: buffer P entered with its file and block, P
+// taken out (before its OWNER or ADDR words change), all forgotten; the
+// buffer that holds the block at A of file entry K, and the one of them
+// linked in the file's chain (0 when none).
+void HeldEnter(I8 p);
+void HeldLeave(I8 p);
+void HeldClear();
+I8 HeldBy(I8 k, I8 a);
+I8 HeldBuffer(I8 k, I8 a);
+
 // Chains: next(X) = B(X-1), prev(X) = B(X-2).
 void Unlink(I8 p);
 void LinkFront(I8 h, I8 p);
@@ -139,6 +179,12 @@ I8 HashEntry(I8 h);
 
 // Catalogue helpers.
 bool DescriptorSwapped(I8 indu);
+// The read of NW words at word IADR (at a sector) of the direct file of
+// catalogue entry INDU that IINP00 makes, without its reports and counts,
+// for a file whose end is known: the words read (fewer at the end), or -1
+// on a failure. The words of a sector of the entry.
+I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf);
+I8 SectorOf(I8 indu);
 // Reverses the bytes of n values of `width` bytes.
 void SwapBytes(void* data, I8 n, int width);
 // Record-name words as this system packs them: characters in file order,
