@@ -169,10 +169,9 @@ TEST(Entry, LineModeStartOnTheCompiledInMenuCreatesTheDatabase) {
   EXPECT_EQ(Occurrences(text, "V E R G O L"), 1u) << text;
   EXPECT_NE(text.find("Program id   : 3.4-02"), std::string::npos);
   EXPECT_NE(text.find("Release date :  8-OCT-2009"), std::string::npos);
-  for (const char* line :
-       {"| Initializing the VERGOL model file       |", "Initialization completed correctly",
-        "Step 1 :........ Read a Results Interface File", "Current Graphics Device : ",
-        "Your VERGOL session is terminated"}) {
+  for (const char* line : {"| Initializing the VERGOL model file       |", "Initialization completed correctly",
+                           "Step 1 :........ Read a Results Interface File",
+                           "Current Graphics Device : ", "Your VERGOL session is terminated"}) {
     EXPECT_EQ(Occurrences(r.out, line), 1u) << line << "\n" << r.out;
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }

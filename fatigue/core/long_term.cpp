@@ -349,6 +349,7 @@ void AcceptStatic() {
     return;
   }
   FileRecord r;
+  // Record K into R (R empty when there is none); false after a read error.
   auto read = [&](int k) {
     const int s = r.Read("RDRESREF", {k});
     if (s >= 0) return true;
@@ -359,7 +360,7 @@ void AcceptStatic() {
   std::vector<int> statics;
   for (int k = 1; k <= n; ++k) {
     if (!read(k)) return;
-    if (r.i(5) != 0) continue;
+    if (r.nw == 0 || r.i(5) != 0) continue;
     const int ref = r.i(4);
     if (std::find(statics.begin(), statics.end(), ref) != statics.end()) continue;
     if (static_cast<int>(statics.size()) == kStaticCases) {
@@ -382,7 +383,7 @@ void AcceptStatic() {
   bool found = false;
   for (int k = 1; k <= n && !found; ++k) {
     if (!read(k)) return;
-    if (r.i(4) != p.static_load_case) continue;
+    if (r.nw == 0 || r.i(4) != p.static_load_case) continue;
     found = true;
     if (r.i(5) == 0) {
       p.static_stress_switch = true;

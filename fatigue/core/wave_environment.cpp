@@ -330,7 +330,7 @@ void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
     if (get && !sf::ReadCounts(e, env)) {
       sf::SetCounts(e, before);
       MSGPUT("SFGENV: The wave environment of run");
-      MSGATX(1, p.run_name.trimmed());
+      MSGATX(1, sf::Left(p.run_name.view()));
       MSGATX(1, "does not fit the wave data of the database.");
       MSGUSE(2);
       status = -1;
@@ -358,7 +358,7 @@ void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
     if (!sf::ReadBack(e, env)) {
       e.NSEA = e.NSEA2 = 0;
       MSGPUT("SFGENV: The wave environment of run");
-      MSGATX(1, p.run_name.trimmed());
+      MSGATX(1, sf::Left(p.run_name.view()));
       MSGATX(1, "is damaged.");
       MSGUSE(2);
       status = -1;

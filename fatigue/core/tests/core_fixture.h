@@ -50,6 +50,13 @@ namespace kf = kif::fixture;
 struct SolidFile {
   std::vector<double> angles = {0.5};
   int nfreq = 3;
+  int case_base = 100;  // case number case_base (d + 1) + f
+  // Static load cases: (case number, external number).
+  std::vector<std::pair<int, int>> statics;
+  // Beam elements (type 15, not treated) numbered after the solid, and the
+  // solid last instead of first.
+  int beams = 0;
+  bool solid_last = false;
   double young = 2.1e11;
   bool sets = true;
   // Further groups added as they stand.
@@ -69,34 +76,41 @@ inline kf::Model SolidModel(const SolidFile& f) {
   kf::Group node = Group("GNODE", 31, true), coord = Group("GCOORD", 21, true), bc = Group("BNBCD", 21);
   for (int n = 1; n <= 8; ++n) {
     node.records.push_back(kf::Numbers({100.0 + n, double(n), 6, 123456}));
-    coord.records.push_back(kf::Numbers({double(n), double((n - 1) & 1), double(((n - 1) >> 1) & 1),
-                                         double(((n - 1) >> 2) & 1)}));
+    coord.records.push_back(
+        kf::Numbers({double(n), double((n - 1) & 1), double(((n - 1) >> 1) & 1), double(((n - 1) >> 2) & 1)}));
   }
   bc.records.push_back(kf::Numbers({1, 6, 1, 1, 1, 1, 1, 1}));
   kf::Group tdnode = Group("TDNODE", 41, true);
   tdnode.records.push_back(kf::NameRecord(8, "corner", 8, {"The far corner"}, 40));
   kf::Group el = Group("GELMNT1", 31, true), ref = Group("GELREF1", 21, true);
-  el.records.push_back(kf::Numbers({1001, 1, 21, 0, 1, 2, 4, 3, 5, 6, 8, 7}));
-  ref.records.push_back(kf::Numbers({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  const int solid = f.solid_last ? f.beams + 1 : 1;
+  for (int e = 1; e <= f.beams + 1; ++e) {
+    if (e == solid) {
+      el.records.push_back(kf::Numbers({1001, double(e), 21, 0, 1, 2, 4, 3, 5, 6, 8, 7}));
+    } else {
+      el.records.push_back(kf::Numbers({2000.0 + e, double(e), 15, 0, 1, 2}));
+    }
+    ref.records.push_back(kf::Numbers({double(e), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  }
   kf::Group mat = Group("MISOSEL", 21);
   mat.records.push_back(kf::Numbers({1, f.young, 0.3, 7850, 1.2e-5, 0, 0, 0, 0}));
   // RDPOINTS (1, element): 8 stress points in 2 x 2 x 2, the axes given.
   kf::Group points = Group("RDPOINTS", 2);
-  std::vector<double> p = {1, 1, 0, 0, 8, 20202, 1, 0};
+  std::vector<double> p = {1, double(solid), 0, 0, 8, 20202, 1, 0};
   while (p.size() < 40) p.push_back(0.5);
   for (int k = 1; k <= 12; ++k) p.push_back(k * 0.01);
   points.records.push_back(kf::Numbers(p));
   kf::Group rd = Group("RDRESREF", 1), wd = Group("WDRESREF", 1, true), td = Group("TDRESREF", 41, true);
   for (size_t d = 0; d < f.angles.size(); ++d)
     for (int q = 1; q <= f.nfreq; ++q) {
-      const int c = 100 * static_cast<int>(d + 1) + q;
+      const int c = f.case_base * static_cast<int>(d + 1) + q;
       rd.records.push_back(kf::Numbers({double(c), 0, double(c), 2, 1, 2, 5, 0, f.angles[d], 7, 0, 0.2 * q}));
       wd.records.push_back(kf::Numbers({double(c), 0, 1, 2, 0, 0.2 * q}));
-      if (q == 1)
-        td.records.push_back(kf::NameRecord(c, "FIRST" + std::to_string(d + 1), 8, {"First frequency"}, 40));
+      if (q == 1) td.records.push_back(kf::NameRecord(c, "FIRST" + std::to_string(d + 1), 8, {"First frequency"}, 40));
     }
   kf::Group ident = Group("IDENT", 1, true);
   ident.records.push_back(kf::Numbers({1, 1, 0}));
+  for (auto [c, external] : f.statics) rd.records.push_back(kf::Numbers({double(c), 0, double(external), 0, 0, 0}));
   se.groups = {ident, node, coord, bc, tdnode, el, ref, mat, points, rd, wd, td};
   if (f.sets) {
     kf::Group members = Group("GSETMEMB", 2), names = Group("TDSETNAM", 41, true);

@@ -18,8 +18,8 @@ TEST_F(Session, NewDatabaseHasItsCommonTablesAndSettings) {
     EXPECT_TRUE(Said(text)) << text << "\n" << Joined();
   EXPECT_EQ(CurrentDataSet(), 1);
   // The common tables, ENV empty; the data-set tables come with a transfer.
-  for (const char* name : {"SUP.NAM", "RIF.IDX", "LST.NAM", "RES.NAM", "FUN.NAM", "FWD.DIR", "SNC.NAM", "WST.NAM",
-                           "ENV.NAM", "DWD.DIR"})
+  for (const char* name :
+       {"SUP.NAM", "RIF.IDX", "LST.NAM", "RES.NAM", "FUN.NAM", "FWD.DIR", "SNC.NAM", "WST.NAM", "ENV.NAM", "DWD.DIR"})
     EXPECT_TRUE(F(name).ok) << name;
   EXPECT_EQ(Count(F("ENV.NAM")), 0);
   for (const char* name : {"MEM.NAM", "USE.INT", "HOT.NME", "WNL.NME", "RUN.NAM"}) EXPECT_FALSE(F(name).ok) << name;
@@ -47,14 +47,10 @@ TEST_F(Session, DefaultSettingsReadBack) {
   struct Text {
     const char* key;
     const char* value;
-  } texts[] = {{"FATIGUE CHECK", "AUTO"},
-               {"FATIGUE CHECK POINTS", "STRS-PNT"},
-               {"DEFAULT SN CURVE", "ZQBC-I"},
-               {"SUPERELEMENT", "$NONE"},
-               {"INTERFACE MODE", "Unknown"},
-               {"VTF FIL NAME STRESS TRANSFER", "VergolStf"},
-               {"DMP FIL NAME", "VergolDmp"},
-               {"EARTHQUAKE X-DIR", ""}};
+  } texts[] = {{"FATIGUE CHECK", "AUTO"},      {"FATIGUE CHECK POINTS", "STRS-PNT"},
+               {"DEFAULT SN CURVE", "ZQBC-I"}, {"SUPERELEMENT", "$NONE"},
+               {"INTERFACE MODE", "Unknown"},  {"VTF FIL NAME STRESS TRANSFER", "VergolStf"},
+               {"DMP FIL NAME", "VergolDmp"},  {"EARTHQUAKE X-DIR", ""}};
   for (const Text& t : texts) EXPECT_EQ(TextSetting(t.key), t.value) << t.key;
   struct Number {
     const char* key;
@@ -85,8 +81,8 @@ TEST_F(Session, DefaultSettingsReadBack) {
   DAGEIA("VERGOL ELEMENTS", 200, 1, n, types, st);
   ASSERT_EQ(n, 200);
   for (int t = 1; t <= 200; ++t) {
-    const bool treated = t == 20 || t == 21 || t == 24 || t == 25 || t == 26 || t == 28 || t == 30 || t == 31 ||
-                         t == 32 || t == 33;
+    const bool treated =
+        t == 20 || t == 21 || t == 24 || t == 25 || t == 26 || t == 28 || t == 30 || t == 31 || t == 32 || t == 33;
     EXPECT_EQ(types[t - 1], treated ? t : 0) << t;
   }
   // The libraries of the environment are installed.

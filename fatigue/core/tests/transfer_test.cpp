@@ -16,11 +16,12 @@ TEST_F(ResultsFile, OneSolidModelIsTransferredWithItsCasesAndDirection) {
   ASSERT_EQ(Open("R1"), 0) << Joined();
   EXPECT_TRUE(Said("Use command FILE TRANSFER in order to select ONE superelement"));
   ASSERT_EQ(TransferModel(), 0) << Joined();
-  for (const char* line : {"Number of Materials Transferred...... : 1", "Number of Joints Transferred......... : 8",
-                           "Number of Elements Transferred....... : 1", "Set SOLIDS has      1 elements. All elements are transferred",
-                           "Number of Loadcases Transferred...... : 3", "Number of wave directions found ..... : 1",
-                           "Number of wave frequencies found .... : 3", "Fatigue check type is set to ........ : STOCHASTIC",
-                           "Your current superelement is......... : MODEL", "Your current loadset is.............. : NONE"})
+  for (const char* line :
+       {"Number of Materials Transferred...... : 1", "Number of Joints Transferred......... : 8",
+        "Number of Elements Transferred....... : 1", "Set SOLIDS has      1 elements. All elements are transferred",
+        "Number of Loadcases Transferred...... : 3", "Number of wave directions found ..... : 1",
+        "Number of wave frequencies found .... : 3", "Fatigue check type is set to ........ : STOCHASTIC",
+        "Your current superelement is......... : MODEL", "Your current loadset is.............. : NONE"})
     EXPECT_TRUE(Said(line)) << line << "\n" << Joined();
   EXPECT_EQ(CurrentDataSet(), 2);
   EXPECT_EQ(TextSetting("SUPERELEMENT"), "MODEL");
@@ -44,7 +45,7 @@ TEST_F(ResultsFile, OneSolidModelIsTransferredWithItsCasesAndDirection) {
   EXPECT_EQ(Int(F("MEM.TYP"), member), 21);
   const std::vector<int> joints = Ints(F("MEM.JNT"), member, 20);
   ASSERT_EQ(joints.size(), 20u);  // a fixed array: 8 nodes and room
-  EXPECT_EQ(joints[6], corner);  // the seventh node of the element is internal node 8
+  EXPECT_EQ(joints[6], corner);   // the seventh node of the element is internal node 8
   EXPECT_EQ(Ints(F("JNT.MEM"), corner, 80)[0], member);
   const std::vector<float> axes = Reals(F("MEM.COS"), member, 12);
   ASSERT_EQ(axes.size(), 12u);
