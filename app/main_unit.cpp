@@ -12,6 +12,7 @@
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
 #include "frame/commands.h"
+#include "graphics/drivers/drivers.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/page_print.h"
@@ -84,6 +85,7 @@ void PRGREG() {
 
   DAREGC();
   EFCREG();
+  dv::BindDrivers();
 }
 
 void ARRCOM(int ipoint, float* values, int& n, int& ierr) {
