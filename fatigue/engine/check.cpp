@@ -11,6 +11,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/rainflow.h"
 #include "environment/sn_curves.h"
+#include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/phase.h"
@@ -119,6 +120,31 @@ void PositionStress(const float* cv, int nv6, int k, int npt, bool mean, float* 
     s[v] = cv[(k - 1) * nv6 + v];
     if (mean) s[v] = 0.5f * (s[v] + cv[(k - 1 + npt / 2) * nv6 + v]);
   }
+}
+
+// The weld normal line of the element: flag, sector angle and direction
+// at each position.
+struct Weld {
+  int flag = 0;
+  float angle = 0;
+  float dirs[30] = {};
+};
+
+// The weld-normal directions of the NPOS positions (identifiers LIST) of
+// the current element; MATS the matrices of its stress points, the
+// identity standing for a position that is no stress point.
+void WeldNormals(int npos, std::string_view kind, const int* list, const float* mats, Weld& weld) {
+  float m[90] = {};
+  for (int p = 0; p < std::min(npos, 10); ++p) {
+    const int k = list[p];
+    const float* from = k >= 1 && k <= sf::kMaxStressPoints ? mats + 9 * (k - 1) : nullptr;
+    if (from && std::any_of(from, from + 9, [](float v) { return v != 0; })) {
+      std::copy(from, from + 9, m + 9 * p);
+    } else {
+      m[9 * p] = m[9 * p + 4] = m[9 * p + 8] = 1;
+    }
+  }
+  SFWNLD(npos, kind, sf::Check().element_text, " ", m, weld.flag, weld.angle, weld.dirs);
 }
 
 }  // namespace
@@ -384,14 +410,8 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
   sf::MomentOpts().static_stress = o.static_stress;
   // Transfer functions.
   if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
-  if (o.weld_lines) {
-    // The weld-normal directions come with the weld normal lines.
-    MSGPUT("SFWNLD not built yet");
-    MSGUSE(2);
-    status = 1;
-    return;
-  }
   const bool mean = eclass == 2 && (sf::IsKind(c.kind, "MID-PLAN") || sf::IsKind(c.kind, "MEMBRANE"));
+  Weld weld;
   std::vector<float> rec(sf::kRecordBuffer);
   std::vector<int> iprin(static_cast<size_t>(std::max(npos, 1)), 1);
   std::vector<std::array<double, 9>> dirs(static_cast<size_t>(std::max(npos, 1)));
@@ -448,6 +468,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
       if (status != 0) return;
       SFEXST(u, f, nv6, icmplx, c.kind, 0, c.face, 1, nwnew, s1.data(), cv.data(), pt.data(), status);
       if (status != 0) return;
+      if (o.weld_lines && u == 1 && f == 1) WeldNormals(npos, c.kind, c.list, mats.data(), weld);
       const bool comps = !range.empty();
       if (comps) {
         SFEXST(u, f, nv6, icmplx, c.kind, 0, c.face, 1, nwnew, s2.data(), cv2.data(), pt.data(), status);
@@ -466,15 +487,17 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
         float s[12], amp = 0, phase = 0;
         double pr[3];
         PositionStress(cv.data(), nv6, k, npt, mean, s);
-        SFPMAX(0, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, 0, nullptr, s, amp, pr, dirs[p - 1].data(),
-               phase, iprin[p - 1], ierr);
+        const float* wdir = weld.dirs + 3 * (p - 1);
+        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s, amp, pr,
+               dirs[p - 1].data(), phase, iprin[p - 1], ierr);
         w.spm(f, u, p) = amp;
         if (!comps) continue;
         float s2v[12], a2 = 0;
         double p2[3], d2[9];
         int i2 = 1;
         PositionStress(cv2.data(), nv6, k, npt, mean, s2v);
-        SFPMAX(0, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, 0, nullptr, s2v, a2, p2, d2, phase, i2, ierr);
+        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s2v, a2, p2, d2, phase,
+               i2, ierr);
         for (int kc : range) {
           if (kc > w.NLTC) break;
           const int code = o.component_codes[kc - 1];

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -14,10 +15,12 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/engine/extrapolation.h"
+#include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/longterm.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/stresses.h"
 #include "fatigue/engine/tests/engine_fixture.h"
+#include "fatigue/engine/tests/engine_tables.h"
 #include "fatigue/engine/work_arrays.h"
 #include "numerics/gamma.h"
 #include "runtime/system/units.h"
@@ -371,6 +374,126 @@ TEST_F(ElementCheck, StaticStressesOfACaseAndACombination) {
         EXPECT_NEAR(first[6 * (p - 1) + k - 1], want, 1e-4) << c.external << " " << p << " " << k;
       }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The principal stresses of a symmetric tensor in descending order and
+// their unit directions (columns of V), by cyclic Jacobi rotations.
+void Principals(std::array<double, 6> t, double* val, double v[3][3]) {
+  double a[3][3] = {{t[0], t[3], t[4]}, {t[3], t[1], t[5]}, {t[4], t[5], t[2]}};
+  double e[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int sweep = 0; sweep < 30; ++sweep)
+    for (int p = 0; p < 2; ++p)
+      for (int q = p + 1; q < 3; ++q) {
+        if (std::abs(a[p][q]) < 1e-300) continue;
+        const double th = (a[q][q] - a[p][p]) / (2 * a[p][q]);
+        const double tt = (th >= 0 ? 1 : -1) / (std::abs(th) + std::sqrt(th * th + 1));
+        const double c = 1 / std::sqrt(tt * tt + 1), s = tt * c;
+        for (int k = 0; k < 3; ++k) {
+          const double kp = a[k][p], kq = a[k][q];
+          a[k][p] = c * kp - s * kq, a[k][q] = s * kp + c * kq;
+          const double ep = e[k][p], eq = e[k][q];
+          e[k][p] = c * ep - s * eq, e[k][q] = s * ep + c * eq;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double pk = a[p][k], qk = a[q][k];
+          a[p][k] = c * pk - s * qk, a[q][k] = s * pk + c * qk;
+        }
+      }
+  int order[3] = {0, 1, 2};
+  std::sort(order, order + 3, [&](int x, int y) { return a[x][x] > a[y][y]; });
+  for (int k = 0; k < 3; ++k) {
+    val[k] = a[order[k]][order[k]];
+    for (int r = 0; r < 3; ++r) v[r][k] = e[r][order[k]];
+  }
+}
+
+// The response amplitude of point P of element E in case C of the in-phase
+// model when a weld normal W with sector angle ANGLE (degrees) chooses the
+// principal stress: the first whose direction is within the angle of W,
+// else the nearest.
+double WeldAmplitude(int c, int e, int p, const double* wdir, double angle) {
+  engine_test::FixtureOptions in_phase;
+  in_phase.in_phase = true;
+  const double limit = std::abs(std::cos(angle * M_PI / 180));
+  double best = 0;
+  for (int i = 0; i < 3600; ++i) {
+    const double phi = 2 * M_PI * i / 3600;
+    std::array<double, 6> t;
+    for (int k = 1; k <= 6; ++k)
+      t[k - 1] = static_cast<float>(engine_test::CaseValue(in_phase, c, e, p, k, 0)) * std::cos(phi) -
+                 static_cast<float>(engine_test::CaseValue(in_phase, c, e, p, k, 1)) * std::sin(phi);
+    double val[3], v[3][3];
+    Principals(t, val, v);
+    int chosen = -1, nearest = 0;
+    double wk[3];
+    for (int k = 0; k < 3; ++k) {
+      wk[k] = std::abs(v[0][k] * wdir[0] + v[1][k] * wdir[1] + v[2][k] * wdir[2]);
+      if (chosen < 0 && wk[k] >= limit) chosen = k;
+      if (wk[k] > wk[nearest]) nearest = k;
+    }
+    best = std::max(best, std::abs(val[chosen < 0 ? nearest : chosen]));
+  }
+  return best;
+}
+
+// Stresses in phase keep their principal directions over the phase angle,
+// so that the line's choice is one direction throughout.
+TEST_F(ElementCheck, WeldNormalLineChoosesThePrincipalStress) {
+  kin_.reset();
+  kin_.emplace(engine_test::EngineModel({.cases = kFreq * kDirs, .in_phase = true}));
+  ASSERT_TRUE(kin_->ok);
+  Wave wave;
+  sf::Wave() = wave.v;
+  sf::WorkArrays& w = sf::Work();
+  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = 8;
+  ASSERT_TRUE(sf::AllocateGroup(w, 1, 10));
+  for (int g : {2, 4}) ASSERT_TRUE(sf::AllocateGroup(w, g, 0));
+  ASSERT_TRUE(sf::AllocateGroup(w, 5, 1));
+  sf::SetCaseAccess(Cases);
+  engine_test::DefineWeldTables();
+  // The solid's line along z (not of unit length) within 20 degrees; the
+  // first shell's inactive.
+  engine_test::Element("E4", engine_test::WeldLine("ACTIVE", 0, 0, 2, 20, "CurEle"));
+  engine_test::Element("E2", engine_test::WeldLine("INACTIVE", 0, 0, 1, 20, "CurEle"));
+  sf::CheckOptions& o = sf::Check();
+  o.arrange.equal_factors = true;
+  o.weld_lines = true;
+  const float k1[10] = {3, 0, 0, 12, 0, 0, 0, 0, 0, 0};
+  std::vector<float> par, thick(8, 1.0f);
+  for (int p = 0; p < 8; ++p) par.insert(par.end(), k1, k1 + 10);
+  const float scf[3] = {1, 1, 1};
+  const double z[3] = {0, 0, 1};
+  auto check = [&](int elem, bool lines) {
+    o.weld_lines = lines;
+    o.element_ref = elem;
+    o.element_text = elem == 4 ? "      E4" : "      E2";
+    int face = 0, ident[8], ws = 0, wp = 0, st = 9;
+    float worst = 0, wc = 0, vtf[8];
+    SFSTOM(elem == 4 ? 21 : 28, "K1      ", par.data(), thick.data(), scf, face, ident, vtf, worst, wc, ws, wp, st);
+    EXPECT_EQ(st, 0) << ::testing::PrintToString(test_stub::CapturedLines());
+    std::vector<float> spm;
+    for (int p = 1; p <= 8; ++p)
+      for (int d = 1; d <= kDirs; ++d)
+        for (int f = 1; f <= kFreq; ++f) spm.push_back(w.spm(f, d, p));
+    return spm;
+  };
+  // The solid: the principal stress nearest to z, or within 20 degrees of it.
+  const std::vector<float> plain = check(4, false), welded = check(4, true);
+  int i = 0, changed = 0;
+  for (int p = 1; p <= 8; ++p)
+    for (int d = 1; d <= kDirs; ++d)
+      for (int f = 1; f <= kFreq; ++f, ++i) {
+        const double want = WeldAmplitude((d - 1) * kFreq + f, 4, p, z, 20);
+        EXPECT_NEAR(welded[i], want, 1e-3 * want) << p << " " << d << " " << f;
+        changed += std::abs(welded[i] - plain[i]) > 0.01f * plain[i];
+      }
+  EXPECT_GT(changed, 48);
+  // The shell's line is inactive: nothing changes.
+  EXPECT_EQ(check(2, true), check(2, false));
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The model tables of hotspots, elements and weld normal lines with the
+// fields the engine reads, and records of them, for the engine tests.
+#pragma once
+
+#include <string>
+
+#include "database/access/ds_access.h"
+#include "database/access/ds_entries.h"
+#include "database/ds.h"
+#include "runtime/text/ftext.h"
+
+namespace engine_test {
+
+inline int FieldOf(const char* name) {
+  int tab = 0, fld = 0, kind = 0, st = 0;
+  DSNAME(FPadded(name, 16), tab, fld, kind, st);
+  return fld;
+}
+inline int TableOf(const char* name) {
+  int tab = 0, fld = 0, kind = 0, st = 0;
+  DSNAME(FPadded(name, 16), tab, fld, kind, st);
+  return tab;
+}
+
+// HOT, MEM and HWNL in the current directory (whose name index exists).
+inline void DefineWeldTables() {
+  auto table = [](const char* name) {
+    int t = 0;
+    DSTAB(t, name, JINIT, std::string(72, ' '));
+  };
+  auto field = [](const char* name, int kind, int array = JNONE, int text = JNONE) {
+    const bool key = kind == JCKEY;
+    int f = 0, kt = key ? 0 : JNONE;
+    DSFLD(f, FPadded(name, 16), kind, kt, key ? 100 : JNONE, array, text, std::string(72, ' '));
+  };
+  table("HOT");
+  field("HOT.NME", JCKEY, JNONE, 12);
+  field("HOT.REF", JCVAF, JNONE, 72);
+  field("HOT.COH", JDARF, 3);
+  field("HOT.COI", JDARF, 3);
+  field("HOT.COJ", JDARF, 3);
+  field("HOT.WNL", JIVAR);
+  table("MEM");
+  field("MEM.NAM", JCKEY, JNONE, 8);
+  field("MEM.WNL", JIVAR);
+  table("HWNL");
+  field("WNL.STA", JCVAF, JNONE, 12);
+  field("WNL.COS", JRARF, 3);
+  field("WNL.ANG", JRVAR);
+  field("WNL.REF", JCVAF, JNONE, 72);
+  int ierr = 0;
+  DEDCID(ierr);  // the names indexed
+}
+
+inline int NewRecord(const char* field) {
+  int a = 0, st = 0;
+  DSRECN(TableOf(field), a, st);
+  return a;
+}
+inline void PutText(const char* field, int rec, const std::string& text, int len) {
+  std::string s = FPadded(text, len);
+  DSCVA1(JPUT, TableOf(field), rec, FieldOf(field), FText(s), len);
+}
+
+// A weld normal line: status, direction, sector angle, reference system.
+inline int WeldLine(const std::string& status, float x, float y, float z, float angle, const std::string& ref) {
+  const int a = NewRecord("WNL.STA");
+  PutText("WNL.STA", a, status, 12);
+  PutText("WNL.REF", a, ref, 72);
+  float d[3] = {x, y, z};
+  int used = 3;
+  DSRAR1(JPUT, TableOf("WNL.COS"), a, FieldOf("WNL.COS"), d, 3, used);
+  DSRVA1(JPUT, TableOf("WNL.ANG"), a, FieldOf("WNL.ANG"), angle);
+  return a;
+}
+
+// A hotspot (name left-adjusted) with its three points and weld line.
+inline int Hotspot(const std::string& name, const double* h, const double* i, const double* j, int line = 0) {
+  const int a = NewRecord("HOT.NME");
+  PutText("HOT.NME", a, name, 12);
+  const char* names[3] = {"HOT.COH", "HOT.COI", "HOT.COJ"};
+  const double* pts[3] = {h, i, j};
+  for (int k = 0; k < 3; ++k) {
+    double v[3] = {pts[k][0], pts[k][1], pts[k][2]};
+    int used = 3;
+    DSDAR1(JPUT, TableOf(names[k]), a, FieldOf(names[k]), v, 3, used);
+  }
+  DSIVA1(JPUT, TableOf("HOT.WNL"), a, FieldOf("HOT.WNL"), line);
+  return a;
+}
+
+// An element (name right-adjusted to 8) with its weld line.
+inline int Element(const std::string& name, int line) {
+  const int a = NewRecord("MEM.NAM");
+  PutText("MEM.NAM", a, std::string(8 - name.size(), ' ') + name, 8);
+  DSIVA1(JPUT, TableOf("MEM.WNL"), a, FieldOf("MEM.WNL"), line);
+  return a;
+}
+
+}  // namespace engine_test
