@@ -11,22 +11,15 @@
 #include "fatigue/engine/layouts.h"
 #include "runtime/text/ftext.h"
 
-namespace {
-
-struct Field {
-  int tab = 0, fld = 0;
-  bool found = false;
-};
-
-// Field NAME of the current directory (looked up on every call: the tables
-// belong to the model that is open).
-Field Lookup(std::string_view name) {
-  Field f;
+sf::ModelField sf::LookupField(std::string_view name) {
+  ModelField f;
   int kind = 0, status = 0;
   DSNAME(FPadded(name, 16), f.tab, f.fld, kind, status);
   f.found = status == 0;
   return f;
 }
+
+namespace {
 
 // The three points of a hotspot record (H, t/2, 3t/2); false when a field
 // is missing or the record is not one of the table's.
@@ -35,7 +28,7 @@ bool HotspotPoints(int hotrec, double* h, double* i, double* j) {
   double* out[3] = {h, i, j};
   for (int k = 0; k < 3; ++k) {
     std::fill(out[k], out[k] + 3, 0.0);
-    const Field f = Lookup(names[k]);
+    const sf::ModelField f = sf::LookupField(names[k]);
     if (!f.found || !DSADOK(hotrec, f.tab)) return false;
     int used = 0;
     DSDAR1(JGET, f.tab, hotrec, f.fld, out[k], 3, used);
@@ -43,7 +36,7 @@ bool HotspotPoints(int hotrec, double* h, double* i, double* j) {
   return true;
 }
 
-std::string Text(const Field& f, int rec, int len) {
+std::string Text(const sf::ModelField& f, int rec, int len) {
   std::string s(static_cast<size_t>(len), ' ');
   int nchar = len;
   DSCVA1(JGET, f.tab, rec, f.fld, FText(s), nchar);
@@ -57,6 +50,16 @@ std::string RightAdjusted(std::string_view text, size_t n) {
 }
 
 }  // namespace
+
+double sf::HotspotZeta(int hotrec, int kindno) {
+  static const char* names[3] = {"HOT.XIH", "HOT.XII", "HOT.XIJ"};
+  const sf::ModelField f = sf::LookupField(names[std::clamp(kindno, 1, 3) - 1]);
+  if (!f.found || !DSADOK(hotrec, f.tab)) return 0;
+  double xi[4] = {0, 0, 0, 0};
+  int used = 0;
+  DSDAR1(JGET, f.tab, hotrec, f.fld, xi, 4, used);
+  return used >= 3 ? xi[2] : 0;
+}
 
 void SFHCOR(int hotrec, int n, const float* vi, const float* vj, float* vh) {
   double h[3], i[3], j[3];
@@ -79,14 +82,16 @@ void SFWNLD(int npos, std::string_view kind, std::string_view element, std::stri
   std::fill(dirs, dirs + 30, 0.0f);
   const bool hotspots = FEqual(FPadded(kind, 8), "HOTSPOTS");
   // The owner and its weld normal line.
-  const Field key = Lookup(hotspots ? "HOT.NME" : "MEM.NAM"), link = Lookup(hotspots ? "HOT.WNL" : "MEM.WNL");
+  const sf::ModelField key = sf::LookupField(hotspots ? "HOT.NME" : "MEM.NAM"),
+                       link = sf::LookupField(hotspots ? "HOT.WNL" : "MEM.WNL");
   if (!key.found || !link.found) return;
   int ipos = 0, owner = -1;
   DSFCKY(key.tab, key.fld, hotspots ? FPadded(FTrimBoth(hotname), 12) : RightAdjusted(element, 8), ipos, owner);
   if (owner <= 0 || !DSADOK(owner, key.tab)) return;
   int line = 0;
   DSIVA1(JGET, link.tab, owner, link.fld, line);
-  const Field sta = Lookup("WNL.STA"), cos = Lookup("WNL.COS"), ang = Lookup("WNL.ANG"), ref = Lookup("WNL.REF");
+  const sf::ModelField sta = sf::LookupField("WNL.STA"), cos = sf::LookupField("WNL.COS"),
+                       ang = sf::LookupField("WNL.ANG"), ref = sf::LookupField("WNL.REF");
   if (line <= 0 || !sta.found || !cos.found || !ang.found || !ref.found || !DSADOK(line, cos.tab)) return;
   float d[3] = {0, 0, 0};
   int used = 0;

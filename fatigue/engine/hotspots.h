@@ -5,6 +5,21 @@
 
 #include <string_view>
 
+namespace sf {
+// A field of the model's tables, looked up by name in the current directory
+// (on every call: the tables belong to the model that is open).
+struct ModelField {
+  int tab = 0, fld = 0;
+  bool found = false;
+};
+ModelField LookupField(std::string_view name);
+
+// The third natural coordinate of the point of kind KINDNO (1 the hotspot,
+// 2 the t/2 point, 3 the 3t/2 point) of hotspot record HOTREC (HOT.XIH,
+// HOT.XII, HOT.XIJ); 0 when it is not given.
+double HotspotZeta(int hotrec, int kindno);
+}  // namespace sf
+
 // Values VH at the hotspot of record HOTREC from the values VI at its t/2
 // point and VJ at its 3t/2 point (N each), by the coordinates HOT.COH,
 // HOT.COI and HOT.COJ of the record (see sf::HotspotExtrapolation).

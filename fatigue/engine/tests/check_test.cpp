@@ -16,12 +16,15 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/engine/extrapolation.h"
 #include "fatigue/engine/hotspots.h"
+#include "fatigue/engine/locate.h"
 #include "fatigue/engine/longterm.h"
 #include "fatigue/engine/moments.h"
+#include "fatigue/engine/natural.h"
 #include "fatigue/engine/stresses.h"
 #include "fatigue/engine/tests/engine_fixture.h"
 #include "fatigue/engine/tests/engine_tables.h"
 #include "fatigue/engine/work_arrays.h"
+#include "interface_files/geometry/geocon.h"
 #include "numerics/gamma.h"
 #include "runtime/system/units.h"
 #include "testing/message_capture.h"
@@ -494,6 +497,148 @@ TEST_F(ElementCheck, WeldNormalLineChoosesThePrincipalStress) {
   EXPECT_GT(changed, 48);
   // The shell's line is inactive: nothing changes.
   EXPECT_EQ(check(2, true), check(2, false));
+}
+
+}  // namespace
+
+namespace {
+
+// The amplitude of the largest principal stress over the phase angle of
+// the complex tensor VALUE(k, j) (component k, part j).
+template <class Value>
+double AmplitudeOf(Value value) {
+  double best = 0;
+  for (int i = 0; i < 1800; ++i) {
+    const double phi = 2 * M_PI * i / 1800;
+    std::array<double, 6> t;
+    for (int k = 1; k <= 6; ++k) t[k - 1] = value(k, 0) * std::cos(phi) - value(k, 1) * std::sin(phi);
+    best = std::max(best, std::abs(LargestPrincipal(t)));
+  }
+  return best;
+}
+
+// A hotspot of the solid (element 4) whose t/2 and 3t/2 points lie at its
+// stress points 5 and 1 (one line through the thickness): the check of each point
+// gives that point's amplitude, the 3t/2 point's also the hotspot's, of
+// 1.5 sigma_5 - 0.5 sigma_1, or of sigma_5 where the hotspot is the t/2
+// point; the hotspot's own check takes that one.
+TEST_F(ElementCheck, HotspotFromItsTwoPoints) {
+  Wave wave;
+  sf::Wave() = wave.v;
+  sf::WorkArrays& w = sf::Work();
+  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = 1;
+  ASSERT_TRUE(sf::AllocateGroup(w, 1, 10));
+  for (int g : {2, 4}) ASSERT_TRUE(sf::AllocateGroup(w, g, 0));
+  ASSERT_TRUE(sf::AllocateGroup(w, 5, 1));
+  ASSERT_TRUE(sf::AllocateGroup(w, 6, 1));
+  sf::SetCaseAccess(Cases);
+  int st = 0;
+  DACHTC("FATIGUE CHECK POINTS", "HOTSPOTS    ");
+  engine_test::DefineWeldTables();
+  // Stress points 5 and 1 lie at the natural coordinates (-g, -g, +-g) of
+  // the solid (its grid runs along xi fastest, then eta, then zeta).
+  const double g = engine_test::kG, at5[4] = {-g, -g, g, 0}, at1[4] = {-g, -g, -g, 0};
+  double i[3], j[3], h[3];
+  GCON30();
+  SFHXYZ(4, at5, i, st);
+  SFHXYZ(4, at1, j, st);
+  ASSERT_EQ(st, 0);
+  for (int a = 0; a < 3; ++a) h[a] = i[a] + 0.5 * (i[a] - j[a]);
+  const int apart = engine_test::Hotspot("HS1", h, i, j), at_i = engine_test::Hotspot("HS2", i, i, j);
+  sf::CheckOptions& o = sf::Check();
+  o.arrange.equal_factors = true;
+  o.element_ref = 4;
+  const float par[10] = {3, 0, 0, 12, 0, 0, 0, 0, 0, 0}, thick[1] = {1}, scf[3] = {1, 1, 1};
+  auto value = [](int c, int p) {
+    return [c, p](int k, int part) { return engine_test::StressValue(c, 4, p, k, part); };
+  };
+  int counter = 0;
+  for (int hot : {apart, at_i}) {
+    o.hot_record = hot;
+    o.hot_name = hot == apart ? "HS1         " : "HS2         ";
+    for (int kind : {2, 3, 1}) {
+      o.hot_kind = kind;
+      o.element_counter = ++counter;
+      int face = 0, ident[1] = {0}, ws = 0, wp = 0;
+      float worst = 0, wc = 0;
+      st = 9;
+      SFSTOC(21, "K1      ", par, thick, scf, face, ident, worst, wc, ws, wp, st);
+      ASSERT_EQ(st, 0) << kind << ::testing::PrintToString(test_stub::CapturedLines());
+      EXPECT_EQ(face, 1);
+      EXPECT_EQ(ident[0], 1);
+      for (int d = 1; d <= kDirs; ++d)
+        for (int f = 1; f <= kFreq; ++f) {
+          const int c = (d - 1) * kFreq + f;
+          const double at5 = AmplitudeOf(value(c, 5)), at1 = AmplitudeOf(value(c, 1));
+          const double hotspot = hot == at_i ? at5 : AmplitudeOf([&](int k, int part) {
+            return 1.5 * value(c, 5)(k, part) - 0.5 * value(c, 1)(k, part);
+          });
+          const double want = kind == 2 ? at5 : kind == 3 ? at1 : hotspot;
+          EXPECT_NEAR(w.spm(f, d, 1), want, 1e-3 * want) << hot << " " << kind << " " << c;
+          if (kind == 3) {
+            EXPECT_NEAR(w.hot_modulus(f, d), hotspot, 1e-3 * hotspot) << hot << " " << c;
+          }
+        }
+      EXPECT_GT(w.total_damage[0], 0);
+      EXPECT_GT(worst, 0);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Points in the solid (element 4, external 14; xi runs along -x, eta along
+// -y, zeta along z) and the shells, found in one element or by a search of
+// every member.
+TEST_F(ElementCheck, PointsLocatedInElements) {
+  engine_test::DefineWeldTables();
+  sf::ResetLocateForTests();
+  engine_test::Element("E1", 0, 1);
+  engine_test::Element("E9", 0, 4, -1);  // not selectable
+  engine_test::Element("E4", 0, 4);
+  struct Case {
+    const char* what;
+    double x, y, z;
+    int mode, elem, isurf;
+    std::vector<int> found;
+    double xi[3], w[8];
+  } cases[] = {
+      {"inside the solid",
+       2.25,
+       0.75,
+       0.5,
+       1,
+       4,
+       0,
+       {14},
+       {0.5, -0.5, 0},
+       {0.09375, 0.28125, 0.03125, 0.09375, 0.09375, 0.28125, 0.03125, 0.09375}},
+      {"at a corner of the solid", 3, 1, 0, 1, 4, 0, {14}, {-1, -1, -1}, {1, 0, 0, 0, 0, 0, 0, 0}},
+      {"outside every box", 9, 9, 9, 1, 4, 0, {}, {}, {}},
+      {"every member searched, once", 2.25, 0.75, 0.5, 0, 0, 0, {14}, {0.5, -0.5, 0}, {}},
+      {"the first found", 2.25, 0.75, 0.5, 2, 0, 0, {14}, {0.5, -0.5, 0}, {}},
+      {"searched, outside", 9, 9, 9, 0, 0, 0, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    sf::Members() = sf::MemberSelection();
+    double p[3] = {c.x, c.y, c.z}, xi[4] = {}, second[4], on[3], w[8] = {}, nearest[14];
+    std::fill(nearest, nearest + 14, -7.0);
+    int found[4] = {9, 0, 0, 0}, mode = c.mode, clamp = 0, solver = 0, st = 9;
+    SFSMEL("Id-t/2      ", 0.001, p, c.elem, mode, c.isurf, found, 4, xi, second, on, w, nearest, clamp, solver, st);
+    EXPECT_EQ(st, 0) << c.what;
+    ASSERT_EQ(found[0], static_cast<int>(c.found.size())) << c.what;
+    for (size_t k = 0; k < c.found.size(); ++k) EXPECT_EQ(found[k + 1], c.found[k]) << c.what;
+    if (c.found.empty()) {
+      EXPECT_EQ(nearest[0], -7.0) << c.what;  // no element was solved
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(xi[k], c.xi[k], 1e-6) << c.what;
+    if (c.mode == 1) {
+      for (int k = 0; k < 8; ++k) EXPECT_NEAR(w[k], c.w[k], 1e-6) << c.what << " " << k;
+    }
+  }
 }
 
 }  // namespace

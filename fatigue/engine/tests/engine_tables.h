@@ -40,9 +40,17 @@ inline void DefineWeldTables() {
   field("HOT.COI", JDARF, 3);
   field("HOT.COJ", JDARF, 3);
   field("HOT.WNL", JIVAR);
+  field("HOT.SUH", JIVAR);
+  field("HOT.SUI", JIVAR);
+  field("HOT.SUJ", JIVAR);
+  field("HOT.XIH", JDARF, 4);
+  field("HOT.XII", JDARF, 4);
+  field("HOT.XIJ", JDARF, 4);
   table("MEM");
   field("MEM.NAM", JCKEY, JNONE, 8);
   field("MEM.WNL", JIVAR);
+  field("MEM.KEY", JIVAR);
+  field("MEM.CON", JIARF, 5);
   table("HWNL");
   field("WNL.STA", JCVAF, JNONE, 12);
   field("WNL.COS", JRARF, 3);
@@ -86,14 +94,19 @@ inline int Hotspot(const std::string& name, const double* h, const double* i, co
     DSDAR1(JPUT, TableOf(names[k]), a, FieldOf(names[k]), v, 3, used);
   }
   DSIVA1(JPUT, TableOf("HOT.WNL"), a, FieldOf("HOT.WNL"), line);
+  PutText("HOT.REF", a, "CURRENT-SUPERELEMENT", 72);
   return a;
 }
 
-// An element (name right-adjusted to 8) with its weld line.
-inline int Element(const std::string& name, int line) {
+// An element (name right-adjusted to 8) with its weld line, internal
+// element number ELEM and key.
+inline int Element(const std::string& name, int line, int elem = 0, int key = 1) {
   const int a = NewRecord("MEM.NAM");
   PutText("MEM.NAM", a, std::string(8 - name.size(), ' ') + name, 8);
   DSIVA1(JPUT, TableOf("MEM.WNL"), a, FieldOf("MEM.WNL"), line);
+  DSIVA1(JPUT, TableOf("MEM.KEY"), a, FieldOf("MEM.KEY"), key);
+  int con[5] = {elem, 0, 0, 0, 0}, used = 5;
+  DSIAR1(JPUT, TableOf("MEM.CON"), a, FieldOf("MEM.CON"), con, 5, used);
   return a;
 }
 
