@@ -620,6 +620,23 @@ void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, c
   }
 }
 
+// What a check starts with: the rainflow settings and the element class;
+// the worst sea state and the status cleared.
+struct Start {
+  Rainflow rf;
+  int eclass = 0;
+};
+Start Begin(int itype, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  status = 0;
+  worst = worst_cycles = 0;
+  worst_sea = worst_pos = 0;
+  Start s;
+  s.rf = ReadRainflow();
+  int ierr = 0;
+  ELTCLS(itype, s.eclass, ierr);
+  return s;
+}
+
 // The results of the check stored, or the dump printed.
 void Complete(int itype, int& status) {
   const sf::CheckOptions& o = sf::Check();
@@ -638,17 +655,15 @@ void Complete(int itype, int& status) {
 
 void SFSTOM(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
             int* ident, float* vtf, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
-  status = 0;
   sf::CheckState& c = sf::C();
   sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
   sf::WorkArrays& w = sf::Work();
   const float eps = SMACHC(4);
-  worst = worst_cycles = 0;
-  worst_sea = worst_pos = 0;
-  const Rainflow rf = ReadRainflow();
-  int eclass = 0, ierr = 0;
-  ELTCLS(itype, eclass, ierr);
+  int ierr = 0;
+  const Start start = Begin(itype, worst, worst_cycles, worst_sea, worst_pos, status);
+  const Rainflow& rf = start.rf;
+  const int eclass = start.eclass;
   // The components computed: the VTF component, or all when results are
   // saved.
   std::vector<int> range;
@@ -761,17 +776,15 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
 
 void SFSTOC(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
             int* ident, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
-  status = 0;
   sf::CheckState& c = sf::C();
   sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
   sf::WorkArrays& w = sf::Work();
   const float eps = SMACHC(4);
-  worst = worst_cycles = 0;
-  worst_sea = worst_pos = 0;
-  const Rainflow rf = ReadRainflow();
-  int eclass = 0, ierr = 0;
-  ELTCLS(itype, eclass, ierr);
+  int ierr = 0;
+  const Start start = Begin(itype, worst, worst_cycles, worst_sea, worst_pos, status);
+  const Rainflow& rf = start.rf;
+  const int eclass = start.eclass;
   const int kind = std::clamp(o.hot_kind, 1, 3), hotrec = o.hot_record;
   const int npos = std::max(w.NPOS, 1), ipos = npos;
   // The long-term components: all of the run's when results are saved.

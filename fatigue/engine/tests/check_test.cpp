@@ -33,10 +33,11 @@ namespace {
 
 constexpr int kFreq = 6, kDirs = 2, kSeas = 3;
 
-// The largest principal stress of a symmetric tensor (xx, yy, zz, xy, zx,
-// yz) by cyclic Jacobi rotations.
-double LargestPrincipal(std::array<double, 6> t) {
+// The principal stresses of a symmetric tensor in descending order and
+// their unit directions (columns of V), by cyclic Jacobi rotations.
+void Principals(std::array<double, 6> t, double* val, double v[3][3]) {
   double a[3][3] = {{t[0], t[3], t[4]}, {t[3], t[1], t[5]}, {t[4], t[5], t[2]}};
+  double e[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int sweep = 0; sweep < 30; ++sweep)
     for (int p = 0; p < 2; ++p)
       for (int q = p + 1; q < 3; ++q) {
@@ -47,13 +48,27 @@ double LargestPrincipal(std::array<double, 6> t) {
         for (int k = 0; k < 3; ++k) {
           const double kp = a[k][p], kq = a[k][q];
           a[k][p] = c * kp - s * kq, a[k][q] = s * kp + c * kq;
+          const double ep = e[k][p], eq = e[k][q];
+          e[k][p] = c * ep - s * eq, e[k][q] = s * ep + c * eq;
         }
         for (int k = 0; k < 3; ++k) {
           const double pk = a[p][k], qk = a[q][k];
           a[p][k] = c * pk - s * qk, a[q][k] = s * pk + c * qk;
         }
       }
-  return std::max({a[0][0], a[1][1], a[2][2]});
+  int order[3] = {0, 1, 2};
+  std::sort(order, order + 3, [&](int x, int y) { return a[x][x] > a[y][y]; });
+  for (int k = 0; k < 3; ++k) {
+    val[k] = a[order[k]][order[k]];
+    for (int r = 0; r < 3; ++r) v[r][k] = e[r][order[k]];
+  }
+}
+
+// The largest principal stress of a symmetric tensor.
+double LargestPrincipal(const std::array<double, 6>& t) {
+  double val[3], v[3][3];
+  Principals(t, val, v);
+  return val[0];
 }
 
 // The response amplitude of point P of element E in case C: the largest
@@ -108,6 +123,17 @@ void Cases(int irec, int& kind, int& icmplx, int& ires, float&, float& omega, fl
   omega = 0.3f + 0.1f * static_cast<float>((irec - 1) % kFreq);
 }
 
+// The run of the wave environment WAVE with NPOS positions: its work arrays
+// and the fake case access.
+bool StartRun(Wave& wave, int npos) {
+  sf::Wave() = wave.v;
+  sf::WorkArrays& w = sf::Work();
+  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = npos;
+  sf::SetCaseAccess(Cases);
+  return sf::AllocateGroup(w, 1, 10) && sf::AllocateGroup(w, 2, 0) && sf::AllocateGroup(w, 4, 0) &&
+         sf::AllocateGroup(w, 5, 1) && sf::AllocateGroup(w, 6, 1);
+}
+
 class ElementCheck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,16 +141,9 @@ class ElementCheck : public ::testing::Test {
     test_stub::ClearCaptured();
     kin_.emplace(engine_test::EngineModel({.cases = kFreq * kDirs, .statics = true}));
     ASSERT_TRUE(kin_->ok);
-    DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
-    int mxdir = 4, ierr = 0;
-    DSDBFO(20, JNEW, dir_.file("CHECK.MOD"), mxdir, ierr);
+    int ierr = 0;
+    engine_test::OpenModelDatabase(20, dir_.file("CHECK.MOD"), ierr);
     ASSERT_EQ(ierr, 0);
-    db::SetModelDatabaseUnit(20);
-    std::string text(80, ' ');
-    int mxtab = 0, mxfld = 256, msdir = 0;
-    DSDIRO(20, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    DEDIDT(ierr);
     DEDYDF(ierr);
     DADCTB(ierr);
     int one = 1;
@@ -159,13 +178,8 @@ class ElementCheck : public ::testing::Test {
 
 TEST_F(ElementCheck, MatchesAnIndependentComputation) {
   Wave wave;
-  sf::Wave() = wave.v;
   sf::WorkArrays& w = sf::Work();
-  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = 8;
-  ASSERT_TRUE(sf::AllocateGroup(w, 1, 10));
-  for (int g : {2, 4}) ASSERT_TRUE(sf::AllocateGroup(w, g, 0));
-  ASSERT_TRUE(sf::AllocateGroup(w, 5, 1));
-  sf::SetCaseAccess(Cases);
+  ASSERT_TRUE(StartRun(wave, 8));
   sf::Check().arrange.equal_factors = true;
   const float k1[10] = {3, 0, 0, 12, 0, 0, 0, 0, 0, 0};
   std::vector<float> par, thick(8, 1.0f);
@@ -383,37 +397,6 @@ TEST_F(ElementCheck, StaticStressesOfACaseAndACombination) {
 
 namespace {
 
-// The principal stresses of a symmetric tensor in descending order and
-// their unit directions (columns of V), by cyclic Jacobi rotations.
-void Principals(std::array<double, 6> t, double* val, double v[3][3]) {
-  double a[3][3] = {{t[0], t[3], t[4]}, {t[3], t[1], t[5]}, {t[4], t[5], t[2]}};
-  double e[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  for (int sweep = 0; sweep < 30; ++sweep)
-    for (int p = 0; p < 2; ++p)
-      for (int q = p + 1; q < 3; ++q) {
-        if (std::abs(a[p][q]) < 1e-300) continue;
-        const double th = (a[q][q] - a[p][p]) / (2 * a[p][q]);
-        const double tt = (th >= 0 ? 1 : -1) / (std::abs(th) + std::sqrt(th * th + 1));
-        const double c = 1 / std::sqrt(tt * tt + 1), s = tt * c;
-        for (int k = 0; k < 3; ++k) {
-          const double kp = a[k][p], kq = a[k][q];
-          a[k][p] = c * kp - s * kq, a[k][q] = s * kp + c * kq;
-          const double ep = e[k][p], eq = e[k][q];
-          e[k][p] = c * ep - s * eq, e[k][q] = s * ep + c * eq;
-        }
-        for (int k = 0; k < 3; ++k) {
-          const double pk = a[p][k], qk = a[q][k];
-          a[p][k] = c * pk - s * qk, a[q][k] = s * pk + c * qk;
-        }
-      }
-  int order[3] = {0, 1, 2};
-  std::sort(order, order + 3, [&](int x, int y) { return a[x][x] > a[y][y]; });
-  for (int k = 0; k < 3; ++k) {
-    val[k] = a[order[k]][order[k]];
-    for (int r = 0; r < 3; ++r) v[r][k] = e[r][order[k]];
-  }
-}
-
 // The response amplitude of point P of element E in case C of the in-phase
 // model when a weld normal W with sector angle ANGLE (degrees) chooses the
 // principal stress: the first whose direction is within the angle of W,
@@ -450,13 +433,8 @@ TEST_F(ElementCheck, WeldNormalLineChoosesThePrincipalStress) {
   kin_.emplace(engine_test::EngineModel({.cases = kFreq * kDirs, .in_phase = true}));
   ASSERT_TRUE(kin_->ok);
   Wave wave;
-  sf::Wave() = wave.v;
   sf::WorkArrays& w = sf::Work();
-  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = 8;
-  ASSERT_TRUE(sf::AllocateGroup(w, 1, 10));
-  for (int g : {2, 4}) ASSERT_TRUE(sf::AllocateGroup(w, g, 0));
-  ASSERT_TRUE(sf::AllocateGroup(w, 5, 1));
-  sf::SetCaseAccess(Cases);
+  ASSERT_TRUE(StartRun(wave, 8));
   engine_test::DefineWeldTables();
   // The solid's line along z (not of unit length) within 20 degrees; the
   // first shell's inactive.
@@ -524,14 +502,8 @@ double AmplitudeOf(Value value) {
 // point; the hotspot's own check takes that one.
 TEST_F(ElementCheck, HotspotFromItsTwoPoints) {
   Wave wave;
-  sf::Wave() = wave.v;
   sf::WorkArrays& w = sf::Work();
-  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = 1;
-  ASSERT_TRUE(sf::AllocateGroup(w, 1, 10));
-  for (int g : {2, 4}) ASSERT_TRUE(sf::AllocateGroup(w, g, 0));
-  ASSERT_TRUE(sf::AllocateGroup(w, 5, 1));
-  ASSERT_TRUE(sf::AllocateGroup(w, 6, 1));
-  sf::SetCaseAccess(Cases);
+  ASSERT_TRUE(StartRun(wave, 1));
   int st = 0;
   DACHTC("FATIGUE CHECK POINTS", "HOTSPOTS    ");
   engine_test::DefineWeldTables();

@@ -22,6 +22,21 @@ inline int TableOf(const char* name) {
   return tab;
 }
 
+// A new model database on UNIT in the file PATH, its first directory open
+// and current with an empty name index; IERR 0 or the failing step's flag.
+inline void OpenModelDatabase(int unit, const std::string& path, int& ierr) {
+  DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
+  int mxdir = 4;
+  ierr = 0;
+  DSDBFO(unit, JNEW, path, mxdir, ierr);
+  if (ierr != 0) return;
+  db::SetModelDatabaseUnit(unit);
+  std::string text(80, ' ');
+  int mxtab = 0, mxfld = 256, msdir = 0;
+  DSDIRO(unit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  if (ierr == 0) DEDIDT(ierr);
+}
+
 // HOT, MEM and HWNL in the current directory (whose name index exists).
 inline void DefineWeldTables() {
   auto table = [](const char* name) {

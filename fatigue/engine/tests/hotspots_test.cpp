@@ -23,16 +23,9 @@ class ModelTables : public ::testing::Test {
   void SetUp() override {
     Reset();
     test_stub::ClearCaptured();
-    DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
-    int mxdir = 4, ierr = 0;
-    DSDBFO(21, JNEW, dir_.file("TABLES.MOD"), mxdir, ierr);
+    int ierr = 0;
+    engine_test::OpenModelDatabase(21, dir_.file("TABLES.MOD"), ierr);
     ASSERT_EQ(ierr, 0);
-    db::SetModelDatabaseUnit(21);
-    std::string text(80, ' ');
-    int mxtab = 0, mxfld = 64, msdir = 0;
-    DSDIRO(21, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    DEDIDT(ierr);
     engine_test::DefineWeldTables();
   }
   void TearDown() override { Reset(); }
