@@ -11,6 +11,7 @@
 
 #include "graphics/kernel/devlst.h"
 #include "graphics/kernel/kernel_internal.h"
+#include "graphics/kernel/picture/picture.h"
 #include "graphics/kernel/present/present_internal.h"
 #include "graphics/kernel/tests/kernel_fixture.h"
 
@@ -442,6 +443,92 @@ TEST_F(PresentTest, CurvesMarkersAndLegendsListing) {
       "order 5/9: 0.9 0.1375 0\n"
       "order 5/5: 0.9125 0.1125 0\n"
       "order 7/1 n=1: B\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+// Bars on the same axes as the curves (x -> 0.15 + 0.07 x, y -> 0.15 + 0.7
+// y), one unit wide, i.e. 0.07 on the page. Hatch lines are 2 mm = 0.002
+// apart through the bar's centre; the first is drawn left to right, the next
+// back. Each outline runs from the lower right corner clockwise and closes.
+TEST_F(PresentTest, HatchedFilledAndOutlinedBarsWithLegendsListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  const size_t from = gktest::Listing().size();
+  DEFAX(0, 10, 2, 1);
+  DEFAX(0, 1, 1, 2);
+  const float hx[1] = {5}, hy1[1] = {0}, hy2[1] = {0.01f};
+  HACBAR(hx, hy1, hy2, 1, 1, 0, 1);  // 0.465..0.535 by 0.15..0.157, centre y 0.1535
+  const float ox[2] = {2, 1.0e30f}, oy1[2] = {0.5f, 0}, oy2[2] = {0.2f, 1};
+  PLOBAR(ox, oy1, oy2, 2, 1, 1);  // upside down: from y 0.5 to 0.29; the undefined one is skipped
+  const float fx[1] = {8}, fy1[1] = {0}, fy2[1] = {0.5f};
+  FILBAR(fx, fy1, fy2, 1, 1, 1, 1);  // fill index 1: no outline
+  FILBAR(fx, fy1, fy2, 1, 1, 2, 1);  // fill index 2: outlined
+  LINE(0.2f, 0.8f, 0);
+  BARLEG(0, -1, "H");  // S = 2 cw = 0.025: box (0.2125..0.2375) by (0.8..0.8125), text at x0 + 2S
+  FILLEG(0, 2, "F");   // 1.5 character heights lower, filled with index 2 and outlined
+  const std::string want =
+      // three hatch lines at y 0.1515, 0.1535 and 0.1555, then the outline
+      "order 5/1: 0.465 0.1515 0\n"
+      "order 5/3: 0.535 0.1515 0\n"
+      "order 5/1: 0.535 0.1535 0\n"
+      "order 5/3: 0.465 0.1535 0\n"
+      "order 5/1: 0.465 0.1555 0\n"
+      "order 5/3: 0.535 0.1555 0\n"
+      "order 5/1: 0.535 0.15 0\n"
+      "order 5/3: 0.465 0.15 0\n"
+      "order 5/3: 0.465 0.157 0\n"
+      "order 5/3: 0.535 0.157 0\n"
+      "order 5/3: 0.535 0.15 0\n"
+      // the upside-down bar's outline: box from (0.255, 0.5), 0.07 by -0.21
+      "order 5/1: 0.325 0.5 0\n"
+      "order 5/3: 0.255 0.5 0\n"
+      "order 5/3: 0.255 0.29 0\n"
+      "order 5/3: 0.325 0.29 0\n"
+      "order 5/3: 0.325 0.5 0\n"
+      // the bar polygon (p - w/2, b) (p + w/2, b) (p + w/2, a) (p - w/2, a),
+      // filled with index 1, which this device gets as its boundary
+      "order 5/1: 0.675 0.5 0\n"
+      "order 5/3: 0.745 0.5 0\n"
+      "order 5/3: 0.745 0.15 0\n"
+      "order 5/3: 0.675 0.15 0\n"
+      "order 5/3: 0.675 0.5 0\n"
+      // the same with index 2, then its outline
+      "order 5/1: 0.675 0.5 0\n"
+      "order 5/3: 0.745 0.5 0\n"
+      "order 5/3: 0.745 0.15 0\n"
+      "order 5/3: 0.675 0.15 0\n"
+      "order 5/3: 0.675 0.5 0\n"
+      "order 5/1: 0.745 0.15 0\n"
+      "order 5/3: 0.675 0.15 0\n"
+      "order 5/3: 0.675 0.5 0\n"
+      "order 5/3: 0.745 0.5 0\n"
+      "order 5/3: 0.745 0.15 0\n"
+      // the empty legend box and its text
+      "order 5/1: 0.2375 0.8 0\n"
+      "order 5/3: 0.2125 0.8 0\n"
+      "order 5/3: 0.2125 0.8125 0\n"
+      "order 5/3: 0.2375 0.8125 0\n"
+      "order 5/3: 0.2375 0.8 0\n"
+      "order 5/1: 0.25 0.8 0\n"
+      "order 5/9: 0.25 0.825 0\n"
+      "order 5/5: 0.2625 0.8 0\n"
+      "order 7/1 n=1: H\n"
+      // the legend box polygon (x0 + S/2, y0) (x0 + S/2, y0 + S/2) (x0 + 3S/2, y0 + S/2) (x0 + 3S/2, y0) filled
+      "order 5/1: 0.2125 0.7625 0\n"
+      "order 5/3: 0.2125 0.775 0\n"
+      "order 5/3: 0.2375 0.775 0\n"
+      "order 5/3: 0.2375 0.7625 0\n"
+      "order 5/3: 0.2125 0.7625 0\n"
+      "order 5/1: 0.2375 0.7625 0\n"
+      "order 5/3: 0.2125 0.7625 0\n"
+      "order 5/3: 0.2125 0.775 0\n"
+      "order 5/3: 0.2375 0.775 0\n"
+      "order 5/3: 0.2375 0.7625 0\n"
+      "order 5/1: 0.25 0.7625 0\n"
+      "order 5/9: 0.25 0.7875 0\n"
+      "order 5/5: 0.2625 0.7625 0\n"
+      "order 7/1 n=1: F\n";
   EXPECT_EQ(Orders(from), want);
 }
 
