@@ -45,7 +45,7 @@ struct Hier {
 int ReadHier(int sup, Hier& h) {
   int ierr = 0;
   GRES73("HIERARCH", h.nw, &sup, 1, h.w.data(), kWork, ierr);
-  if (ierr == 7304) ierr = 0;
+  if (ierr == kif::kLongerThanBuffer) ierr = 0;
   return ierr;
 }
 
@@ -96,7 +96,7 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
   if (e != 0) return;
   if (nrec <= 1) {
     if (nrec == 1 && mxlist < 1) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       return;
     }
     nlist = std::max(nrec, 0);
@@ -121,7 +121,7 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
     }
     if (h.word(5) == 1) {
       if (nlist >= mxlist) {
-        ierr = 7304;
+        ierr = kif::kLongerThanBuffer;
         return false;
       }
       list[nlist++] = sup;
@@ -195,7 +195,7 @@ void KIFHIE(int isup, int istart, int mode, int* list, int mxlist, int& n, int& 
       if (h.word(8 + j) == k) found = j;
     if (!found) break;
     if (n >= mxlist) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       break;
     }
     list[n++] = mode == 0 ? found : k;
@@ -231,7 +231,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     std::vector<float> rec(q.gf1.size());
     int e = 0, nw = 0;
     GRES73("GELREF1", nw, &iel, 1, rec.data(), 420, e);
-    if (e != 0 && e != 7304) {
+    if (e != 0 && e != kif::kLongerThanBuffer) {
       ierr = -1;
       return;
     }
@@ -269,7 +269,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     float t[1];
     int nw = 0, mx = 1, e = 0, elem = q.gf1_elem;
     GREM73("GELMNT1", nw, &elem, 1, 4, t, mx, e);
-    if (e != 0 && e != 7304) {
+    if (e != 0 && e != kif::kLongerThanBuffer) {
       ierr = -4;
       return;
     }
@@ -305,7 +305,7 @@ void KIFDPT(int iel, int ispalt, int& iv1, int& iv2, int& iv3, int& iv4, int& nx
     MSGUSE(2);
     return;
   }
-  if (ierr != 0 && ierr != 7304) return;
+  if (ierr != 0 && ierr != kif::kLongerThanBuffer) return;
   ierr = 0;
   auto word = [&](int k) { return k >= 1 && k <= nw ? w[static_cast<size_t>(k - 1)] : 0.0f; };
   int dimx = nx, dimy = ny;
@@ -327,14 +327,14 @@ void KIFDPT(int iel, int ispalt, int& iv1, int& iv2, int& iv3, int& iv4, int& nx
       for (int k = 1; k <= nz; ++k) {
         if (at > nw) return;
         if (i > dimx || j > dimy || k > mxz) {
-          ierr = 7304;
+          ierr = kif::kLongerThanBuffer;
           return;
         }
         int pt = kif::Nint(word(at++));
         ipt[(i - 1) + (j - 1) * dimx + (k - 1) * dimx * dimy] = pt;
         if (pt == -1) continue;
         if (count >= mxpt) {
-          ierr = 7304;
+          ierr = kif::kLongerThanBuffer;
           return;
         }
         for (int c = 0; c < 3; ++c) coord[3 * count + c] = word(at++);
@@ -367,7 +367,7 @@ void KIFRES(std::string_view name, int& iref, int /*nref*/, int* ival, int mxval
   n = std::min(n, std::max(nw - 3, 0));
   if (n > mxval) {
     n = std::max(mxval, 0);
-    ierr = 7304;
+    ierr = kif::kLongerThanBuffer;
   }
   nval = n;
   for (int i = 0; i < n; ++i) ival[i] = kif::Nint(w[static_cast<size_t>(3 + i)]);
@@ -386,8 +386,8 @@ void KIFFRK(std::string_view name, int& nw, const int* key, int nkey, float* buf
   // passed over.
   for (int i = 1; i <= maxref[0]; ++i) {
     GRES73(name, nw, &i, 1, buf, mxbuf, ierr);
-    if (ierr == 7306) continue;
-    if (ierr != 0 && ierr != 7304) return;
+    if (ierr == kif::kRecordEmpty) continue;
+    if (ierr != 0 && ierr != kif::kLongerThanBuffer) return;
     bool match = nkey + 1 <= std::min(nw, mxbuf);
     for (int k = 0; match && k < nkey; ++k) match = kif::Nint(buf[k + 1]) == key[k];
     if (match) {
@@ -396,7 +396,7 @@ void KIFFRK(std::string_view name, int& nw, const int* key, int nkey, float* buf
       return;
     }
   }
-  ierr = 7306;
+  ierr = kif::kRecordEmpty;
 }
 
 void TRNDIS(int inode, int icmplx, const int* idof, int n, float* val, int& ierr) {
@@ -409,14 +409,14 @@ void TRNDIS(int inode, int icmplx, const int* idof, int n, float* val, int& ierr
   float buf[30];
   int nw = 0;
   GRES73("BNDOF", nw, &inode, 1, buf, 30, ierr);
-  if (ierr != 0 && ierr != 7304) return;
+  if (ierr != 0 && ierr != kif::kLongerThanBuffer) return;
   ierr = 0;
   int itr = nw >= 3 ? kif::Nint(buf[2]) : 0;
   if (itr == 0) return;
   GRES73("BNTRCOS", nw, &itr, 1, buf, 30, ierr);
-  if (ierr != 0 && ierr != 7304) return;
+  if (ierr != 0 && ierr != kif::kLongerThanBuffer) return;
   if (nw < 11) {
-    ierr = -7356;
+    ierr = -kif::kRecordDestroyed;
     return;
   }
   ierr = 0;

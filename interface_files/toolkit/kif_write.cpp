@@ -47,7 +47,7 @@ int DhsFlag(int flag) {
   if (st == -319 || st == -219) {
     Clear();
     PrintLine("     Writing is not allowed on this file.");
-    return -7319;
+    return -kif::kWriteNotAllowed;
   }
   Clear();
   return flag;
@@ -108,7 +108,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
   };
   if (!kif::OutDirect()) {
     kif::PrintLine("     Impossible file type.");
-    return fail(-7308);
+    return fail(-kif::kWrongFileType);
   }
   if (nref < 0 || nref > 3) return;
   I8 mdf = D(ind, kif::kIFTAB);
@@ -137,7 +137,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     if (!ok) {
       kif::Clear();
       kif::PrintLine("     Error reading from to pointer table.");
-      return fail(-7324);
+      return fail(-kif::kReadTableFailed);
     }
     if (w32[0] % 256 >= 2 && w32[0] % 256 <= 5) INTX73(mdf, w32);  // a name fits in W32
     std::string t(8, ' ');
@@ -145,19 +145,19 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     IADR73(FText(t), nchar, w32, nw, 2);
     if (FUsedLength(t) == 0 || !FEqual(t, n8)) {
       kif::DumpDescriptor(name, ind);
-      return fail(-7337);
+      return fail(-kif::kTableCorrupt);
     }
     lh = w64[3];
   } else if (FUsedLength(n8) == 0) {
     kif::DumpDescriptor(name, ind);
-    return fail(-7337);
+    return fail(-kif::kTableCorrupt);
   }
   int nr = std::max(nref, 1);
   I8 a1 = D(ind, kif::kNWALL), a2 = D(ind, kif::kNWALL2), a3 = D(ind, kif::kNWALL3);
   I8 u1 = D(ind, kif::kNWTAB), u2 = D(ind, kif::kNWTAB2), u3 = D(ind, kif::kNWTAB3);
   if (nr >= 2 && a1 < 0) {
     kif::DumpDescriptor(name, ind);
-    return fail(-7337);
+    return fail(-kif::kTableCorrupt);
   }
   auto put1 = [&](I8 word, I8 v) -> bool {
     DhsInt ip = head + k + word - 1;
@@ -171,7 +171,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
       if (lh != 5) {
         kif::Clear();
         kif::PrintLine("     Error in pointer table header on file.");
-        return fail(-7399);
+        return fail(-kif::kInconsistent);
       }
       ok = put1(4, u1);
     } else if (lh == 5) {
@@ -180,8 +180,8 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
       ok = put1(4, u1) && put1(6, u2) && (nr == 2 || put1(8, u3));
     }
     if (!ok) {
-      int f = kif::DhsFlag(-7314);
-      if (f == -7314) kif::PrintLine("     Error writing to pointer table.");
+      int f = kif::DhsFlag(-kif::kWriteTableFailed);
+      if (f == -kif::kWriteTableFailed) kif::PrintLine("     Error writing to pointer table.");
       return fail(f);
     }
     return;
@@ -219,14 +219,15 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     if (st == -319) {
       kif::Clear();
       kif::PrintLine("     Writing is not allowed on this file.");
-      return fail(-7319);
+      return fail(-kif::kWriteNotAllowed);
     }
-    kif::PrintLine(" *** ERROR PHED73, FLAG=" + rt::EditI(-7313, 6) + " DHS ERROR FLAG=" + rt::EditI(st, 6));
+    kif::PrintLine(" *** ERROR PHED73, FLAG=" + rt::EditI(-kif::kAllocateTableFailed, 6) +
+                   " DHS ERROR FLAG=" + rt::EditI(st, 6));
     kif::PrintLine("     Error in allocation of pointer table." + rt::EditI(ind, 8) +
                    rt::EditI(D(ind, kif::kIATAB), 8) + rt::EditI(D(ind, kif::kIPTAB), 8) +
                    rt::EditI(D(ind, kif::kNWTAB), 8));
     kif::Clear();
-    return fail(-7313);
+    return fail(-kif::kAllocateTableFailed);
   }
   D(ind, kif::kIPHEAD) = area;
   if (nr == 1 || D(ind, kif::kIPTAB) == 0) D(ind, kif::kIPTAB) = area + k + lh;
@@ -252,8 +253,8 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     ok = kif::Status() >= 0;
   }
   if (!ok) {
-    int fl = kif::DhsFlag(-7314);
-    if (fl == -7314) kif::PrintLine("     Error writing to pointer table.");
+    int fl = kif::DhsFlag(-kif::kWriteTableFailed);
+    if (fl == -kif::kWriteTableFailed) kif::PrintLine("     Error writing to pointer table.");
     return fail(fl);
   }
 }
@@ -290,11 +291,11 @@ void PTCL73(std::string_view name, int& ierr) {
       I8 n = std::min<I8>(300, D(ind, kif::kNWTAB) + 1 - i);
       if (!kif::ReadEntries(ind, mem + i, n, block.data(), iatab, 0)) {
         kif::Clear();
-        return fail(-7324, "Error reading from pointer table.");
+        return fail(-kif::kReadTableFailed, "Error reading from pointer table.");
       }
       if (!kif::WriteEntries(D(ind, kif::kIPTAB) + i, n, block.data(), 0, mdf)) {
         kif::Clear();
-        return fail(-7314, "Error writing to pointer table.");
+        return fail(-kif::kWriteTableFailed, "Error writing to pointer table.");
       }
     }
     D(ind, kif::kIDSEQ) = 0;
@@ -318,7 +319,7 @@ void PTCL73(std::string_view name, int& ierr) {
     MDCI02(mdf, ip, s1 * s2 * s3 + 1, 0);
     if (kif::Status() < 0) {
       kif::Clear();
-      return fail(-7313, "Error in allocation of pointer table.");
+      return fail(-kif::kAllocateTableFailed, "Error in allocation of pointer table.");
     }
     std::vector<I8> block(300);
     int m = std::max(nref, irec) + 1;
@@ -326,7 +327,7 @@ void PTCL73(std::string_view name, int& ierr) {
       I8 n = std::min<I8>(300, listed - i);
       if (!kif::ReadEntries(ind, mem + 1 + i, n, block.data(), iatab, 0)) {
         kif::Clear();
-        return fail(-7324, "Error reading from pointer table.");
+        return fail(-kif::kReadTableFailed, "Error reading from pointer table.");
       }
       for (I8 j = 0; j < n; ++j) {
         I8 a = block[static_cast<size_t>(j)];
@@ -342,7 +343,7 @@ void PTCL73(std::string_view name, int& ierr) {
         }
         if (kif::Status() < 0) {
           kif::Clear();
-          return fail(-7324, "Error reading from pointer table.");
+          return fail(-kif::kReadTableFailed, "Error reading from pointer table.");
         }
         I8 r1 = kif::Nint(head[1]), r2 = kif::Nint(head[irec == 5 && nref == 2 ? 5 : 2]);
         I8 r3 = nref == 3 ? kif::Nint(head[irec == 5 ? 5 : 3]) : 1;
@@ -352,12 +353,12 @@ void PTCL73(std::string_view name, int& ierr) {
         I8 cur = 0;
         if (!kif::ReadEntries(ind, e, 1, &cur, 0, mdf)) {
           kif::Clear();
-          return fail(-7324, "Error reading from pointer table.");
+          return fail(-kif::kReadTableFailed, "Error reading from pointer table.");
         }
         if (cur == 0) {
           if (!kif::WriteEntries(e, 1, &a, 0, mdf)) {
             kif::Clear();
-            return fail(-7314, "Error writing to pointer table.");
+            return fail(-kif::kWriteTableFailed, "Error writing to pointer table.");
           }
           D(ind, kif::kIPSEQ) = e;
         } else if (irec == 5 && nref == 2) {
@@ -367,7 +368,7 @@ void PTCL73(std::string_view name, int& ierr) {
           for (;;) {
             if (!met.insert(x).second) {
               kif::Clear();
-              return fail(-7399, "Error in chaining of records. IDGR:" + n8);
+              return fail(-kif::kInconsistent, "Error in chaining of records. IDGR:" + n8);
             }
             I8 link = 0;
             float lf[2] = {0, 0};
@@ -375,7 +376,7 @@ void PTCL73(std::string_view name, int& ierr) {
             MARS02(mdf, lp, nspi, lf);
             if (kif::Status() < 0) {
               kif::Clear();
-              return fail(-7399, "Error in chaining of records. IDGR:" + n8);
+              return fail(-kif::kInconsistent, "Error in chaining of records. IDGR:" + n8);
             }
             std::memcpy(&link, lf, 8);
             if (link <= 0) break;
@@ -391,11 +392,11 @@ void PTCL73(std::string_view name, int& ierr) {
           MAWS02(mdf, lp2, nspi, lf);
           if (kif::Status() < 0) {
             kif::Clear();
-            return fail(-7314, "Error writing to pointer table.");
+            return fail(-kif::kWriteTableFailed, "Error writing to pointer table.");
           }
           D(ind, kif::kIPSEQ) = x - nspi;
         } else {
-          ierr = 7307;
+          ierr = kif::kRecordExists;
           if (s.iprsw >= 1)
             kif::PrintLine("     Record is already established. IDGR:" + n8 + rt::EditI(nref, 8) + rt::EditI(r1, 8) +
                            rt::EditI(r2, 8));
@@ -405,7 +406,7 @@ void PTCL73(std::string_view name, int& ierr) {
     D(ind, kif::kIDSEQ) = 0;
   }
   if (!kif::ReleaseTemp(iatab)) {
-    ierr = -7311;
+    ierr = -kif::kNoScratchArray;
     kif::PrintLine(" *** ERROR PTCL73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
     return;
   }
@@ -428,24 +429,24 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
   int h;
   std::vector<I8> old;
   if (ind == 0) {
-    if (st == 7309) {
+    if (st == kif::kNoPointerTable) {
       h = std::max(ntab / 100, 1);
-    } else if (st == 7331) {
+    } else if (st == kif::kUnknownGroupType) {
       h = std::max(ntab / 100, 1);
       irec = ntab % 100 / 10;
       nref = ntab % 10;
     } else {
-      ierr = -7312;
+      ierr = -kif::kCreateTableFailed;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
       return;
     }
     if (nref < 0 || nref > 3) {
-      ierr = -7312;
+      ierr = -kif::kCreateTableFailed;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
       return;
     }
     if (s.nptab >= kMaxTables) {
-      ierr = -7334;
+      ierr = -kif::kTooManyTableHeaders;
       PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6) + " NGROUP:" + rt::EditI(201, 4));
       PrintLine("     Too many pointer tables. IDGR: " + n8);
       return;
@@ -466,7 +467,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       }
     }
     old.assign(s.desc.begin() + ind, s.desc.begin() + ind + kDescWords);
-    ierr = 7310;
+    ierr = kif::kPointerTableExists;
     if (s.iprsw >= 1) PrintLine(" Pointer table already exists. IDGR: " + n8);
     int nr = std::max(nref, 1);
     I8 used[3] = {D(ind, kNWTAB), D(ind, kNWTAB2), D(ind, kNWTAB3)};
@@ -474,7 +475,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     bool same = true;
     for (int i = 0; i < nr; ++i) {
       if (itab[i] > 0 && itab[i] < used[i]) {
-        ierr = 7333;
+        ierr = kif::kTableReduceIgnored;
         if (s.iprsw >= 0) {
           PrintLine("WARNING PTAB73, IDGR: " + n8);
           PrintLine("Attempt to reduce pointer table size is ignored.");
@@ -505,7 +506,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
   if (temp && nr >= 2 && !old.empty() && old[kNWTAB] > 0) {
     // A table of two or three references keeps its entries: it is not
     // turned back into a list of records.
-    ierr = 7333;
+    ierr = kif::kTableReduceIgnored;
     if (s.iprsw >= 0) {
       PrintLine("WARNING PTAB73, IDGR: " + n8);
       PrintLine("Attempt to reduce pointer table size is ignored.");
@@ -515,7 +516,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
   if (!temp && nr >= 2) {
     I8 p = static_cast<I8>(itab[0]) * itab[1] * (nr == 3 ? itab[2] : 1);
     if (p > kMaxProduct) {
-      ierr = -7335;
+      ierr = -kif::kReferenceTooLarge;
       PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
       PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + rt::EditI(ntab, 4));
       return;
@@ -545,7 +546,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       }
     }
     if (e != 0) {
-      ierr = -7311;
+      ierr = -kif::kNoScratchArray;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
       restore();
       return;
@@ -558,7 +559,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     NCDW01(slot, ip, 1, &zero);
     if (Status() < 0) {
       Clear();
-      ierr = -7313;
+      ierr = -kif::kAllocateTableFailed;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Error in allocation of pointer table.");
       restore();
       return;
@@ -579,7 +580,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     DhsInt ip = D(ind, kIPTAB);
     MDCI02(mdf, ip, n, 0);
     if (Status() < 0) {
-      ierr = DhsFlag(-7313);
+      ierr = DhsFlag(-kif::kAllocateTableFailed);
       restore();
       return;
     }
@@ -621,7 +622,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
         }
     }
     if (!ok) {
-      ierr = DhsFlag(-7314);
+      ierr = DhsFlag(-kif::kWriteTableFailed);
       PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
       PrintLine("     Error writing to pointer table.");
       return;
@@ -642,13 +643,13 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
           old[kNWALL] * (nr >= 2 ? old[kNWALL2] : 1) * (nr == 3 ? old[kNWALL3] : 1) + (old[kIPTAB] - old[kIPHEAD]) + 1;
       REMI03(of, old[kIPHEAD], n);
       if (Status() < 0) {
-        ierr = DhsFlag(-7322);
+        ierr = DhsFlag(-kif::kReleaseTableFailed);
         PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
         PrintLine("     Error releasing pointer table.");
         return;
       }
     } else if (old[kNWALL] < 0 && oa > 0 && !ReleaseTemp(oa)) {
-      ierr = -7311;
+      ierr = -kif::kNoScratchArray;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
       return;
     }
@@ -674,16 +675,16 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rt::EditI(ierr, 6) + rt::EditI(Status(), 6));
     if (s.iprsw >= 0) PrintLine("     Pointer table error. IDGR:" + n8 + rt::EditI(nref, 8));
   };
-  if (st == 7309 || st == 7331) {
-    if (st == 7331) nref = 1;
+  if (st == kif::kNoPointerTable || st == kif::kUnknownGroupType) {
+    if (st == kif::kUnknownGroupType) nref = 1;
     int code = irec <= 1 ? nref : (irec == 4 ? 10 * irec + nref : 10 * irec);
     int dims[3] = {-1, 0, 0}, e = 0;
     PTAB73(name, dims, code, e);
     if (e < 0) return error_exit(e);
     LOUT73(name, ind, nref, irec, st);
-    if (ind == 0) return error_exit(-7312);
+    if (ind == 0) return error_exit(-kif::kCreateTableFailed);
   }
-  if (nw < 1) return error_exit(-7356);
+  if (nw < 1) return error_exit(-kif::kRecordDestroyed);
   auto word = [&](int k) { return k <= nw ? Nint(buf[k - 1]) : 0; };
   int r[3] = {0, 0, 0};
   if (nref == 1) r[0] = word(irec == 3 ? 3 : 2);
@@ -705,7 +706,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     if (r[i] < 1) {
       PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(nref, 8) +
                 "  IREF:" + rt::EditI(r[i], 8));
-      return error_exit(-7336);
+      return error_exit(-kif::kReferenceNotPositive);
     }
   I8 iatab = D(ind, kIATAB), iftab = D(ind, kIFTAB);
   bool temp = D(ind, kNWALL) == -1;
@@ -715,10 +716,10 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     int err = 0;
     PTAB73(name, sizes.data(), static_cast<int>(D(ind, kNRTAB)), err);
     if (err < 0 || Status() < 0) {
-      ierr = err < 0 ? err : DhsFlag(-7313);
+      ierr = err < 0 ? err : DhsFlag(-kif::kAllocateTableFailed);
       return false;
     }
-    ierr = 7305;
+    ierr = kif::kOutsidePointerTable;
     if (s.iprsw >= 1) PrintLine("     Pointer table extended. IDGR: " + n8 + rt::EditI(nref, 8));
     iatab = D(ind, kIATAB);
     return true;
@@ -735,7 +736,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
       }
     } else if (D(ind, kNWALL) <= 0 && D(ind, kNWALL) != -1) {
       DumpDescriptor(name, ind);
-      return error_exit(-7337);
+      return error_exit(-kif::kTableCorrupt);
     } else if (pos > D(ind, kNWALL)) {
       if (!extend({static_cast<int>(std::max<I8>(pos, D(ind, kNWALL)))})) return error_exit(ierr);
     }
@@ -760,7 +761,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   } else {
     if (D(ind, kNWALL) <= 0) {
       DumpDescriptor(name, ind);
-      return error_exit(-7337);
+      return error_exit(-kif::kTableCorrupt);
     }
     if (r[0] > D(ind, kNWALL) || r[1] > D(ind, kNWALL2) || (nref == 3 && r[2] > D(ind, kNWALL3))) {
       std::vector<int> sz = {static_cast<int>(std::max<I8>(D(ind, kNWALL), r[0])),
@@ -787,18 +788,18 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   if (!isnew && !ReadEntries(ind, e, 1, &ptr, iatab, iftab)) {
     Clear();
     PrintLine("     Error reading from pointer table.");
-    return error_exit(-7324);
+    return error_exit(-kif::kReadTableFailed);
   }
   bool dbl = D(ind, kNRTAB) / 100 >= 2;
   int n = std::min(nw, mxbuf);
-  if (nw > mxbuf) ierr = 7304;
+  if (nw > mxbuf) ierr = kif::kLongerThanBuffer;
   I8 len = std::min<I8>(nw, std::max(word(1), 1));
   n = static_cast<int>(std::min<I8>(n, len));
   DhsInt f = iftab;
   I8 addr = 0;
   if (irec != 5) {
     if (ptr != 0) {
-      ierr = 7307;
+      ierr = kif::kRecordExists;
       if (s.iprsw >= 0)
         PrintLine("     Record is already established. IDGR:" + n8 + rt::EditI(nref, 8) + rt::EditI(r[0], 8));
       return;
@@ -811,13 +812,13 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
       addr = dbl ? IAMD03(f, len) : IAMS03(f, len);
     }
     if (Status() < 0) {
-      int fl = DhsFlag(-7318);
-      if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+      int fl = DhsFlag(-kif::kAllocateRecordFailed);
+      if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
       return error_exit(fl);
     }
     if (!WriteEntries(e, 1, &addr, iatab, iftab)) {
-      int fl = DhsFlag(-7314);
-      if (fl == -7314) PrintLine("     Error writing to pointer table.");
+      int fl = DhsFlag(-kif::kWriteTableFailed);
+      if (fl == -kif::kWriteTableFailed) PrintLine("     Error writing to pointer table.");
       return error_exit(fl);
     }
   } else {
@@ -825,8 +826,8 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     I8 link = dbl ? 1 : nspi;
     I8 area = dbl ? IAMD03(f, len + 1) : IAMS03(f, len + nspi);
     if (Status() < 0) {
-      int fl = DhsFlag(-7318);
-      if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+      int fl = DhsFlag(-kif::kAllocateRecordFailed);
+      if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
       return error_exit(fl);
     }
     addr = area + link;
@@ -846,12 +847,12 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     setlink(addr, 0);
     if (ptr <= 0 || (nref != 1 && temp)) {
       if (ptr < 0 && nref == 1) {
-        ierr = 7307;
+        ierr = kif::kRecordExists;
         return;
       }
       if (!WriteEntries(e, 1, &addr, iatab, iftab)) {
-        int fl = DhsFlag(-7314);
-        if (fl == -7314) PrintLine("     Error writing to pointer table.");
+        int fl = DhsFlag(-kif::kWriteTableFailed);
+        if (fl == -kif::kWriteTableFailed) PrintLine("     Error writing to pointer table.");
         return error_exit(fl);
       }
     } else {
@@ -860,7 +861,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
       for (;;) {
         if (!met.insert(x).second) {
           PrintLine("     Error in chaining of records. IDGR:" + n8);
-          return error_exit(-7399);
+          return error_exit(-kif::kInconsistent);
         }
         I8 next = 0;
         if (dbl) {
@@ -876,7 +877,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
         }
         if (Status() < 0) {
           Clear();
-          return error_exit(-7324);
+          return error_exit(-kif::kReadTableFailed);
         }
         if (next <= 0) break;
         x = next;
@@ -893,11 +894,11 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     MAWS02(iftab, ip, n, buf);
   }
   if (Status() < 0) {
-    int fl = DhsFlag(-7315);
-    if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+    int fl = DhsFlag(-kif::kWriteDirectFailed);
+    if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
     return error_exit(fl);
   }
-  if (ierr == 7304) mxbuf = n;
+  if (ierr == kif::kLongerThanBuffer) mxbuf = n;
 }
 
 // A piece of a record on the direct-access output file, found by the
@@ -918,25 +919,25 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     PrintLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =" + rt::EditI(ierr, 6));
   };
   auto outside = [&] {
-    ierr = 7305;
+    ierr = kif::kOutsidePointerTable;
     if (s.iprsw >= 1)
       PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
                 " IREF:" + refs());
   };
   auto negative = [&] {
     PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(niref, 8) + "  IREF:" + refs());
-    error_exit(-7336);
+    error_exit(-kif::kReferenceNotPositive);
   };
   int ind, nref, irec, st;
   LOUT73(name, ind, nref, irec, st);
   if (ind == 0) {
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     PrintLine("     Pointer table does not exist, IDGR:" + n8);
     return;
   }
   if (niref < 0 || niref > 3) {
     PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 4));
-    return error_exit(-7338);
+    return error_exit(-kif::kWrongReferenceCount);
   }
   I8 nwall = D(ind, kNWALL), e = 0;
   if (nwall == 0) return outside();
@@ -953,7 +954,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     }
   } else if (nwall < -1) {
     DumpDescriptor(name, ind);
-    return error_exit(-7337);
+    return error_exit(-kif::kTableCorrupt);
   } else if (niref <= 1) {
     if (D(ind, kNWTAB) == 0 || iref[0] > D(ind, kNWTAB)) return outside();
     if (iref[0] < 0 || (niref == 1 && iref[0] == 0)) return negative();
@@ -969,7 +970,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     if (niref != nref) {
       PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 4) +
                 " NREF:" + rt::EditI(nref, 4));
-      return error_exit(-7338);
+      return error_exit(-kif::kWrongReferenceCount);
     }
     for (int i = 0; i < niref; ++i)
       if (iref[i] <= 0) return negative();
@@ -979,8 +980,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
                      static_cast<int>(std::max<I8>(D(ind, kNWALL2), iref[1]))};
         int err = 0;
         PTAB73(name, sz, static_cast<int>(D(ind, kNRTAB)), err);
-        if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-7313));
-        ierr = 7305;
+        if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-kif::kAllocateTableFailed));
+        ierr = kif::kOutsidePointerTable;
         if (s.iprsw >= 1)
           PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
                     " IREF:" + refs());
@@ -1008,10 +1009,10 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   if (!ReadEntries(ind, e, 1, &a, iatab, mdf)) {
     Clear();
     PrintLine("     Error reading from pointer table.");
-    return error_exit(-7324);
+    return error_exit(-kif::kReadTableFailed);
   }
   if (a < 0) {
-    ierr = 7306;
+    ierr = kif::kRecordEmpty;
     if (s.iprsw >= 1)
       PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) + " IREF:" + refs());
     return;
@@ -1034,20 +1035,20 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   if (a > 0 && !read1(a, nw)) {
     Clear();
     PrintLine("     Error reading from results file.");
-    return error_exit(-7325);
+    return error_exit(-kif::kReadDirectFailed);
   }
   I8 target = a;
   if (nw < nwg) {
     if (irec == 5) {
       PrintLine("     Data group type 5. IDGR: " + n8 + " cannot be extended by PREM73");
       PrintLine(std::string(24, ' ') + "NWR: " + rt::EditI(nw, 8) + " NWG: " + rt::EditI(nwg, 8));
-      return error_exit(-7353);
+      return error_exit(-kif::kType5NotExtendable);
     }
     DhsInt f = mdf;
     I8 area = dbl ? IAMD03(f, nwg) : IAMS03(f, nwg);
     if (Status() < 0) {
-      int fl = DhsFlag(-7318);
-      if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+      int fl = DhsFlag(-kif::kAllocateRecordFailed);
+      if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
       return error_exit(fl);
     }
     auto release_new = [&] {
@@ -1077,9 +1078,9 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
           if (Status() >= 0) MAWS02(mdf, wp, c, sgl.data());
         }
         if (Status() < 0) {
-          int fl = DhsFlag(-7315);
+          int fl = DhsFlag(-kif::kWriteDirectFailed);
           release_new();
-          if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+          if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
           return error_exit(fl);
         }
       }
@@ -1092,16 +1093,16 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
         MAWS02(mdf, wp, 1, &v);
       }
       if (Status() < 0) {
-        int fl = DhsFlag(-7315);
+        int fl = DhsFlag(-kif::kWriteDirectFailed);
         release_new();
-        if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+        if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
         return error_exit(fl);
       }
     }
     if (!WriteEntries(e, 1, &area, iatab, mdf)) {
-      int fl = DhsFlag(-7314);
+      int fl = DhsFlag(-kif::kWriteTableFailed);
       release_new();
-      if (fl == -7314) PrintLine("     Error writing to pointer table.");
+      if (fl == -kif::kWriteTableFailed) PrintLine("     Error writing to pointer table.");
       return error_exit(fl);
     }
     if (a > 0 && nw > 0) {
@@ -1116,7 +1117,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     nw = nwg;
   }
   if (iprec > nw || iprec < 1) {
-    ierr = 7332;
+    ierr = kif::kPointerOutsideRecord;
     if (s.iprsw >= 1) {
       PrintLine("     Pointer is outside record size. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
                 " IREF:" + refs());
@@ -1128,7 +1129,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   I8 n = nw - iprec + 1;
   if (nrec < n) {
     n = std::max(nrec, 0);
-    ierr = 7304;
+    ierr = kif::kLongerThanBuffer;
   }
   DhsInt wp = target + iprec - 1;
   if (dbl) {
@@ -1138,8 +1139,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     MAWS02(mdf, wp, n, buf);
   }
   if (Status() < 0) {
-    int fl = DhsFlag(-7315);
-    if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+    int fl = DhsFlag(-kif::kWriteDirectFailed);
+    if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
     return error_exit(fl);
   }
 }
@@ -1176,10 +1177,10 @@ void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile,
     if (st >= 0) return true;
     if (st == -319) {
       kif::Clear();
-      ierr = -7319;
+      ierr = -kif::kWriteNotAllowed;
       kif::PrintLine("     Writing is not allowed on this file.");
     } else {
-      ierr = -7318;
+      ierr = -kif::kAllocateRecordFailed;
       kif::PrintLine(" *** ERROR CHNK73, FLAG=" + rt::EditI(ierr, 6) + " DHS ERROR FLAG=" + rt::EditI(st, 6));
       kif::PrintLine("     Error in allocation of result file record." + FPadded(name, 8) + rt::EditI(mdfile, 8) +
                      rt::EditI(nwords, 8));
