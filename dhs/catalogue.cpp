@@ -22,15 +22,7 @@ namespace dhs {
 
 namespace {
 
-struct Descriptor {
-  bool swapped = false;
-  bool written = false;
-};
-
-std::map<int, Descriptor>& Descriptors() {
-  static std::map<int, Descriptor> d;
-  return d;
-}
+std::map<int, Descriptor>& Descriptors() { return S().descriptors; }
 
 constexpr size_t kNameField = 260;
 constexpr size_t kLine = 131;

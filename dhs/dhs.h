@@ -214,10 +214,4 @@ DhsInt& Ibuf(DhsInt index);
 void SetLogUnit(DhsInt unit);
 // Closes every open descriptor and restores the program-start state.
 void ResetForTests();
-namespace test {
-// The next direct write (or, with after > 0, the one after `after` more), or
-// the forcing to disk of a written file at its close, fails with errno `err`;
-// 0 clears.
-void InjectWriteErrno(int err, int after = 0);
-}  // namespace test
 }  // namespace dhs

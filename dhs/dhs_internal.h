@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ inline constexpr I8 kDirectMaxAddress = 137438952960LL;  // 2^37 - 512 words
 
 struct Packet {
   I8 indx = 0, n = 0, ip = 0, ia = 0, indi = 0, ist = 0, op = 0;
+};
+
+// An open direct file of the catalogue.
+struct Descriptor {
+  bool swapped = false;  // holds the other byte order
+  bool written = false;  // written since it was opened
 };
 
 struct State {
@@ -60,6 +67,9 @@ struct State {
   I8 maop_status = 0;                // catalogue status of the previous MAOP02
   std::array<bool, 27> md_opened{};  // MD-file slots opened by MAOP02 (not the set-up's scratch files)
   std::string version_text = std::string(30, ' ');
+
+  std::map<int, Descriptor> descriptors;  // by file descriptor
+  std::vector<I8> scratch;                // scratch words of the single-word transfers
 
   // Seam for write failures of the direct transfers.
   int inject_errno = 0;
@@ -180,5 +190,12 @@ bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in);
 
 // MD-file open: close a catalogued direct descriptor of entry INDU.
 void CloseAllDescriptors();
+
+namespace test {
+// The next direct write (or, with after > 0, the one after `after` more), or
+// the forcing to disk of a written file at its close, fails with errno `err`;
+// 0 clears.
+void InjectWriteErrno(int err, int after = 0);
+}  // namespace test
 
 }  // namespace dhs

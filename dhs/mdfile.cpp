@@ -31,7 +31,7 @@ struct Pieces {
 
 // Scratch words of the single-word transfers, kept between calls.
 std::vector<I8>& Scratch(size_t words) {
-  static std::vector<I8> v;
+  std::vector<I8>& v = S().scratch;
   if (v.size() < words) v.resize(words);
   return v;
 }

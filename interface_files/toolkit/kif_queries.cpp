@@ -15,24 +15,10 @@
 namespace kif {
 namespace {
 
-constexpr int kStackSize = 200;
+constexpr int kStackSize = Queries::kStackSize;
 constexpr int kWork = 1000;
 
-struct Queries {
-  std::array<int, kStackSize> stack{};
-  int count = 0;
-  // The element-property cache.
-  std::vector<float> gf1 = std::vector<float>(420);
-  int gf1_nw = 0;
-  int gf1_elem = 0;
-  int gf1_nodes = 0;
-  bool gf1_read = false;
-};
-
-Queries& Q() {
-  static Queries q;
-  return q;
-}
+Queries& Q() { return S().queries; }
 
 // A hierarchy record: words 7 (parent) and 8 (children), the children.
 struct Hier {
@@ -56,8 +42,6 @@ void HierFailure(int sup) {
 }
 
 }  // namespace
-
-void ResetQueries() { Q() = Queries(); }
 
 }  // namespace kif
 

@@ -16,11 +16,7 @@ State& S() {
   return s;
 }
 
-void ResetForTests() {
-  S() = State();
-  ResetQueries();
-  ResetChunkPool();
-}
+void ResetForTests() { S() = State(); }
 
 void PrintLine(std::string_view line) { rt::UnitLine(S().print_unit, line); }
 

@@ -1150,21 +1150,9 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
 namespace kif {
 namespace {
 
-struct ChunkPool {
-  I8 mdf = 0;
-  std::string name = std::string(8, ' ');
-  I8 chunk = 0, nspi = 1, used = 0;
-  std::array<I8, 51> addr{}, rest{};
-};
-
-ChunkPool& Pool() {
-  static ChunkPool p;
-  return p;
-}
+ChunkPool& Pool() { return S().chunks; }
 
 }  // namespace
-
-void ResetChunkPool() { Pool() = ChunkPool(); }
 
 }  // namespace kif
 
@@ -1196,7 +1184,7 @@ void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile,
           REMS03(p.mdf, p.addr[static_cast<size_t>(k)], p.rest[static_cast<size_t>(k)]);
       if (!check()) return;
     }
-    kif::ResetChunkPool();
+    kif::Pool() = kif::ChunkPool();
     return;
   }
   if (p.mdf == 0 && FUsedLength(p.name) == 0) {
