@@ -95,7 +95,7 @@ void DSIDAL(int& len, int& idx, int& iarec, int& ierr) {
           if (DBA(q) != kUnset) DBA(qn) = DBA(q) + R / kPage;
           if (CMA(q) != kUnset) {
             CMA(qn) = CMA(q) + R;
-            TMPAG((CMA(qn) - 1) / kPage) = C(kTIMEC);
+            SetTMPAG((CMA(qn) - 1) / kPage, C(kTIMEC));
           }
         }
       }

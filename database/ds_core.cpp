@@ -17,11 +17,7 @@
 
 namespace db {
 
-namespace {
 State g_state;
-}  // namespace
-
-State& St() { return g_state; }
 
 void PackText(std::string_view text, int n, std::int32_t* words) { BRPKTX(text, n, reinterpret_cast<int*>(words)); }
 
@@ -70,6 +66,7 @@ void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, in
   }
   s.block.reset(new std::int32_t[static_cast<std::size_t>(sizia)]());
   s.nwords = sizia;
+  s.pages.Reset(mxpag);
   s.files.clear();
   s.recursion = false;
   s.internal_fatal = false;
@@ -485,6 +482,8 @@ void ResetForTests() {
   s.files.clear();
   s.block.reset();
   s.nwords = 0;
+  s.pages.Reset(0);
+  s.page_choice_hook = nullptr;
   s.initialised = false;
   s.recursion = false;
   s.internal_fatal = false;

@@ -129,8 +129,37 @@ struct DbFile {
   int header_records = 1;  // records of the header and directory records
 };
 
+// The block pages a one-page request may take: free pages by number and
+// replaceable pages by time stamp. A page whose owner, fix count or stamp
+// changes is marked; the marked pages are brought up to date when a page is
+// chosen, so the page operations stay a word write and a mark.
+class PageIndex {
+ public:
+  void Reset(int npages);  // every page marked
+  void Mark(int p) {
+    if (static_cast<std::size_t>(p) < marked_.size() && !marked_[static_cast<std::size_t>(p)]) {
+      marked_[static_cast<std::size_t>(p)] = 1;
+      changed_.push_back(p);
+    }
+  }
+  // The page the circular scan from page START takes for a run of one page
+  // at clock TIMEC (from 1): the first free page from START on, else the
+  // oldest replaceable page, equal stamps in scan order; -1 when none.
+  int Choose(int start, int timec);
+
+ private:
+  void Update();
+  std::vector<char> marked_;
+  std::vector<int> changed_;
+  std::set<int> free_;
+  std::set<std::pair<int, int>> replaceable_;  // (stamp, page)
+  std::vector<int> stamp_;                     // key in replaceable_, 0 when absent
+  std::vector<char> free_flag_;
+};
+
 struct State {
   std::unique_ptr<std::int32_t[]> block;
+  PageIndex pages;
   std::int64_t nwords = 0;
   bool initialised = false;
   bool recursion = false;  // a fatal report is being handled
@@ -141,19 +170,43 @@ struct State {
   // Test hook: the process kills itself at this write event (0: never).
   long crash_countdown = 0;
   long write_events = 0;
+  // Test hook: told every run DSIPAL chooses (first page, -1 for none)
+  // before it takes the run over.
+  void (*page_choice_hook)(int npag, int first_page) = nullptr;
 };
 
-State& St();
+extern State g_state;
+inline State& St() { return g_state; }
 
 inline std::int32_t& W(std::int64_t k) { return St().block[static_cast<std::size_t>(k - 1)]; }
 inline int C(int word) { return St().block[static_cast<std::size_t>(word - 1)]; }
 inline int Level() { return C(kICHCK); }
 
-// Page arrays.
-inline std::int32_t& ALPAG(int p) { return W(C(kBaseAL) + p); }
-inline std::int32_t& FXPAG(int p) { return W(C(kBaseFX) + p); }
+// Page arrays. Owner, fix count and time stamp change only through the
+// setters, which keep the page index up to date.
+inline std::int32_t ALPAG(int p) { return W(C(kBaseAL) + p); }
+inline std::int32_t FXPAG(int p) { return W(C(kBaseFX) + p); }
 inline std::int32_t& CDPAG(int p) { return W(C(kBaseCD) + p); }
-inline std::int32_t& TMPAG(int p) { return W(C(kBaseTM) + p); }
+inline std::int32_t TMPAG(int p) { return W(C(kBaseTM) + p); }
+inline void SetALPAG(int p, int owner) {
+  W(C(kBaseAL) + p) = owner;
+  St().pages.Mark(p);
+}
+inline void AddFXPAG(int p, int d) {
+  W(C(kBaseFX) + p) += d;
+  St().pages.Mark(p);
+}
+inline void SetTMPAG(int p, int stamp) {
+  W(C(kBaseTM) + p) = stamp;
+  St().pages.Mark(p);
+}
+inline void SetPage(int p, int owner, int fix, int state, int stamp) {
+  W(C(kBaseAL) + p) = owner;
+  W(C(kBaseFX) + p) = fix;
+  W(C(kBaseCD) + p) = state;
+  W(C(kBaseTM) + p) = stamp;
+  St().pages.Mark(p);
+}
 
 // Slot arrays.
 inline std::int32_t& UNDIR(int k) { return W(C(kBaseUNDIR) + k); }

@@ -1,4 +1,5 @@
 // Paged store: record addresses, page arrays, page replacement.
+#include <climits>
 #include <cstdlib>
 
 #include "database/ds.h"
@@ -11,7 +12,7 @@ void Touch(int p) {
   int t = C(kTIMEC);
   t = (t == JMXINT) ? 1 : t + 1;
   W(kTIMEC) = t;
-  TMPAG(p) = t;
+  SetTMPAG(p, t);
 }
 
 void DSISDC(int k) {
@@ -54,10 +55,7 @@ void DSIPWR(int unit, int first_rec, int nrec, std::int64_t first_word, int& ier
 
 void DSIPFR(int n, int owner, int first) {
   auto free_page = [](int p) {
-    ALPAG(p) = 0;
-    FXPAG(p) = 0;
-    CDPAG(p) = 0;
-    TMPAG(p) = 0;
+    SetPage(p, 0, 0, 0, 0);
     W(kNOPAG) -= 1;
   };
   if (n > 0) {
@@ -72,67 +70,137 @@ void DSIPFR(int n, int owner, int first) {
   }
 }
 
+void PageIndex::Reset(int npages) {
+  const auto n = static_cast<std::size_t>(npages);
+  marked_.assign(n, 1);
+  changed_.resize(n);
+  for (std::size_t p = 0; p < n; ++p) changed_[p] = static_cast<int>(p);
+  free_.clear();
+  replaceable_.clear();
+  stamp_.assign(n, 0);
+  free_flag_.assign(n, 0);
+}
+
+void PageIndex::Update() {
+  for (const int p : changed_) {
+    const auto i = static_cast<std::size_t>(p);
+    marked_[i] = 0;
+    const int own = ALPAG(p), fx = FXPAG(p), ts = TMPAG(p);
+    const char is_free = own == 0 && fx <= 0;
+    if (is_free != free_flag_[i]) {
+      if (is_free) {
+        free_.insert(p);
+      } else {
+        free_.erase(p);
+      }
+      free_flag_[i] = is_free;
+    }
+    const int key = own > 0 && fx <= 0 && ts > 0 ? ts : 0;
+    if (key == stamp_[i]) continue;
+    if (stamp_[i] == 0) {
+      replaceable_.emplace(key, p);
+    } else {
+      auto node = replaceable_.extract({stamp_[i], p});
+      if (key != 0) {
+        node.value() = {key, p};
+        replaceable_.insert(std::move(node));
+      }
+    }
+    stamp_[i] = key;
+  }
+  changed_.clear();
+}
+
+int PageIndex::Choose(int start, int timec) {
+  Update();
+  if (!free_.empty()) {
+    const auto it = free_.lower_bound(start);
+    return it != free_.end() ? *it : *free_.begin();
+  }
+  if (replaceable_.empty()) return -1;
+  // The age TIMEC - stamp counts across the clock's wrap: stamps above the
+  // clock are older than all others, and within each side the smaller stamp
+  // is the older.
+  auto oldest = timec < JMXINT ? replaceable_.lower_bound({timec + 1, INT_MIN}) : replaceable_.end();
+  if (oldest == replaceable_.end()) oldest = replaceable_.begin();
+  const auto same = replaceable_.lower_bound({oldest->first, start});
+  return same != replaceable_.end() && same->first == oldest->first ? same->second : oldest->second;
+}
+
+namespace {
+
+// The first page of the run of NPAG pages the circular scan from RBPAG
+// takes: the first run of free pages, else the oldest run of free or
+// replaceable pages; -1 when there is none.
+int ScanForRun(int npag) {
+  const int mxpag = C(kMXPAG);
+  int p = 0, stop = -1;
+  bool stop_set = false;
+  if (C(kRBPAG) < mxpag) {
+    p = C(kRBPAG);
+  } else {
+    stop = mxpag - 1;
+    stop_set = true;
+  }
+  int free_run = 0, cand_run = 0;
+  std::int64_t best_age = -1;
+  int best = -1;
+  const int timec = C(kTIMEC);
+  for (int steps = 0; steps <= 2 * mxpag + 1; ++steps) {
+    const int own = ALPAG(p), fx = FXPAG(p);
+    if (own < 0 || fx > 0) {
+      free_run = cand_run = 0;
+      if (!stop_set) {
+        stop = p > 0 ? p - 1 : mxpag - 1;
+        stop_set = true;
+      }
+    } else if (own == 0) {
+      ++free_run;
+      ++cand_run;
+    } else {
+      free_run = 0;
+      ++cand_run;
+    }
+    if (free_run >= npag) return p - npag + 1;
+    if (cand_run >= npag) {
+      const int f = p - npag + 1;
+      const int ts = TMPAG(f);
+      if (ts > 0) {
+        std::int64_t age = static_cast<std::int64_t>(timec) - ts;
+        if (ts > timec) age += JMXINT;
+        if (age > best_age) {
+          best_age = age;
+          best = f;
+        }
+      }
+    }
+    if (stop_set && p == stop) break;
+    if (++p >= mxpag) {
+      p = 0;
+      free_run = cand_run = 0;
+      if (!stop_set) {
+        stop = mxpag - 1;
+        stop_set = true;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 void DSIPAL(int report, int npag, int owner, int state, int /*vpage*/, int& first, int& ierr) {
   ierr = 0;
   first = kUnset;
   const int mxpag = C(kMXPAG);
+  const int timec = C(kTIMEC);
   int found = -1;
-  if (npag >= 1 && npag <= mxpag) {
-    int p = 0, stop = -1;
-    bool stop_set = false;
-    if (C(kRBPAG) < mxpag) {
-      p = C(kRBPAG);
-    } else {
-      stop = mxpag - 1;
-      stop_set = true;
-    }
-    int free_run = 0, cand_run = 0;
-    std::int64_t best_age = -1;
-    int best = -1;
-    const int timec = C(kTIMEC);
-    for (int steps = 0; steps <= 2 * mxpag + 1; ++steps) {
-      const int own = ALPAG(p), fx = FXPAG(p);
-      if (own < 0 || fx > 0) {
-        free_run = cand_run = 0;
-        if (!stop_set) {
-          stop = p > 0 ? p - 1 : mxpag - 1;
-          stop_set = true;
-        }
-      } else if (own == 0) {
-        ++free_run;
-        ++cand_run;
-      } else {
-        free_run = 0;
-        ++cand_run;
-      }
-      if (free_run >= npag) {
-        found = p - npag + 1;
-        break;
-      }
-      if (cand_run >= npag) {
-        const int f = p - npag + 1;
-        const int ts = TMPAG(f);
-        if (ts > 0) {
-          std::int64_t age = static_cast<std::int64_t>(timec) - ts;
-          if (ts > timec) age += JMXINT;
-          if (age > best_age) {
-            best_age = age;
-            best = f;
-          }
-        }
-      }
-      if (stop_set && p == stop) break;
-      if (++p >= mxpag) {
-        p = 0;
-        free_run = cand_run = 0;
-        if (!stop_set) {
-          stop = mxpag - 1;
-          stop_set = true;
-        }
-      }
-    }
-    if (found < 0) found = best;
+  if (npag == 1 && timec >= 1) {
+    found = St().pages.Choose(C(kRBPAG) < mxpag ? C(kRBPAG) : 0, timec);
+  } else if (npag >= 1 && npag <= mxpag) {
+    found = ScanForRun(npag);
   }
+  if (St().page_choice_hook) St().page_choice_hook(npag, found);
   if (found < 0) {
     ierr = -10;
     if (report == 1) {
@@ -166,16 +234,10 @@ void DSIPAL(int report, int npag, int owner, int state, int /*vpage*/, int& firs
         CMA(q) = kUnset;
       }
     }
-    ALPAG(p) = owner;
-    FXPAG(p) = 0;
-    CDPAG(p) = state;
-    TMPAG(p) = p == found ? C(kTIMEC) : -C(kTIMEC);
+    SetPage(p, owner, 0, state, p == found ? C(kTIMEC) : -C(kTIMEC));
   }
   for (int p = last + 1; p < mxpag && TMPAG(p) < 0; ++p) {
-    ALPAG(p) = 0;
-    FXPAG(p) = 0;
-    CDPAG(p) = 0;
-    TMPAG(p) = 0;
+    SetPage(p, 0, 0, 0, 0);
     W(kNOPAG) -= 1;
   }
   DSISDC(was);
@@ -272,7 +334,7 @@ int PageOf(int iarec, bool report) {
   if (iarec <= 0 || q >= NPV(MSDIR(k))) Err(-72, "DSPAGE", {iarec});
   int cm = CMA(q);
   if (cm == kUnset) {
-    if (report && Level() >= 3) Err(-40, "DSPAGE", {iarec, -1});
+    if (report && Level() >= 3) Err(-40, "DSPAGE", {iarec, (cm + (v - q * kPage)) / kPage});
     int a = iarec;
     DSIADR(a);
     cm = CMA(q);
@@ -290,13 +352,12 @@ void MarkModified(int iarec) {
 Fix::Fix(int iarec) : iarec_(iarec) {
   int a = iarec;
   idx_ = DSIADR(a);
-  const int p = (idx_ - 1) / kPage;
-  FXPAG(p) += 1;
+  AddFXPAG((idx_ - 1) / kPage, 1);
 }
 
 Fix::~Fix() {
   const int p = (idx_ - 1) / kPage;
-  FXPAG(p) -= 1;
+  AddFXPAG(p, -1);
   if (modified_) CDPAG(p) = -1;
   Touch(p);
 }
@@ -309,10 +370,10 @@ void DSPAGE(int op, int iarec) {
   if (op < JPF || op > JPT) Err(-27, "DSPAGE", {op});
   const int p = PageOf(iarec, true);
   switch (op) {
-    case JPF: FXPAG(p) += 1; return;
-    case JPRT: FXPAG(p) -= 1; break;
+    case JPF: AddFXPAG(p, 1); return;
+    case JPRT: AddFXPAG(p, -1); break;
     case JPRDT:
-      FXPAG(p) -= 1;
+      AddFXPAG(p, -1);
       CDPAG(p) = -1;
       break;
     case JPDT: CDPAG(p) = -1; break;

@@ -527,7 +527,7 @@ FieldPlace::FieldPlace(int idtab, int iarec, int idfld) : iarec_(iarec) {
   if (IsDynKind(kind)) Err(-110, "DSFLDA", {kind, idfld});
   int a = iarec;
   const int rec = DSIADR(a);
-  FXPAG((rec - 1) / kPage) += 1;
+  AddFXPAG((rec - 1) / kPage, 1);
   pin_word_ = rec;
   held_ = true;
   const int io = FLD(idfld, kIOFLD);
@@ -610,7 +610,7 @@ FieldPlace::~FieldPlace() {
   const int p = (pin_word_ - 1) / kPage;
   // The page is gone when its directory was closed meanwhile.
   if (ALPAG(p) == 0 || FXPAG(p) < 1) return;
-  FXPAG(p) -= 1;
+  AddFXPAG(p, -1);
   if (modified_) CDPAG(p) = -1;
   Touch(p);
 }

@@ -228,7 +228,8 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     CatalogueError("     Negative unit number :" + rt::EditI(iu, 10));
     return dhs::kBadUnit;
   }
-  std::string name(FTrimBoth(cname));
+  // Leading blanks belong to the name; only trailing ones pad the field.
+  std::string name(FTrim(cname));
   if (name.size() > kNameField) {
     CatalogueError("     File name too long :" + rt::EditI(static_cast<I8>(name.size()), 10));
     return dhs::kNameTooLong;
@@ -377,7 +378,7 @@ DhsInt ICUN00(I8& iu, I8& nws, I8& mxadr, std::string_view cname) {
 
 DhsInt DAOP00(std::string_view cname, I8 istat) {
   if (istat != 1) return 0;
-  std::string name(FTrimBoth(cname));
+  std::string name(FTrim(cname));
   if (name.empty()) return 0;
   std::string bak = name + ".bak";
   int status = 0, err = 0;

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "database/access/ds_access.h"
 #include "environment/env_internal.h"
 #include "environment/tables.h"
@@ -50,6 +52,32 @@ void PutReals(int tab, int rec, int fld, const float* v, int n) {
   DSRAR1(JPUT, tab, rec, fld, const_cast<float*>(v), n, n);
 }
 
-void ResetForTests() { ResetDirectoryForTests(); }
+namespace {
+
+// A routine another module offers under a hook name.
+struct Hook {
+  std::string_view name;
+  void (*routine)(FText text, int& value);
+};
+constexpr std::array<Hook, 0> kHooks{};
+
+}  // namespace
+
+void CallHook(std::string_view name, std::string_view text) {
+  for (const Hook& h : kHooks) {
+    if (h.name != name) continue;
+    std::string t = Fixed(text, 8);
+    int value = 0;
+    h.routine(FText(t), value);
+  }
+}
+
+void ResetForTests() {
+  ResetDirectoryForTests();
+  ResetSpectraForTests();
+  ResetSpreadingForTests();
+  ResetSnCurvesForTests();
+  ResetSnCommandForTests();
+}
 
 }  // namespace env

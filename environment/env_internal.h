@@ -26,6 +26,10 @@ int FindByName(int tab, int fld, std::string_view name);
 
 // Module resets, called by env::ResetForTests.
 void ResetDirectoryForTests();
+void ResetSpectraForTests();
+void ResetSpreadingForTests();
+void ResetSnCurvesForTests();
+void ResetSnCommandForTests();
 
 }  // namespace env
 
@@ -40,5 +44,21 @@ void PutText(int tab, int rec, int fld, std::string_view text, int len);
 int GetReals(int tab, int rec, int fld, float* v, int room);
 // Stores N values of a real array field.
 void PutReals(int tab, int rec, int fld, const float* v, int n);
+
+}  // namespace env
+
+namespace env {
+
+// Calls the routine built in under hook NAME ("WSSNEW" after new wave
+// statistics, "SNMCSN" after a changed S-N curve) with TEXT; only routines
+// registered at compile time are hooks, and none is yet.
+void CallHook(std::string_view name, std::string_view text);
+
+// Stores a scatter diagram of N cells as a new WST record of type
+// "SCATTER" with the shape "PDPM1" and no spreading in every cell.
+void StoreScatter(std::string_view name, std::string_view text, const float* hs, const float* tz, const float* p, int n,
+                  float total);
+// Creates the function record "PDPM1" of type "WAV-SHA-PM" when missing.
+void EnsurePiersonMoskowitzShape();
 
 }  // namespace env

@@ -229,6 +229,24 @@ int FiAiPutTextVec(const char* key, const char* const* texts, int count) {
     BfPutTvc(key, count, texts);
   });
 }
+int FiAiAppIntVec(const char* key, const int* values, int count) {
+  return Run(key, [&] {
+    ui::Unmark(key);
+    BfAppIvc(key, count, values);
+  });
+}
+int FiAiAppRealVec(const char* key, const float* values, int count) {
+  return Run(key, [&] {
+    ui::Unmark(key);
+    BfAppRvc(key, count, values);
+  });
+}
+int FiAiAppDblVec(const char* key, const double* values, int count) {
+  return Run(key, [&] {
+    ui::Unmark(key);
+    BfAppDvc(key, count, values);
+  });
+}
 int FiAiAppTextVec(const char* key, const char* const* texts, int count) {
   return Run(key, [&] {
     ui::Unmark(key);

@@ -66,6 +66,9 @@ int FiAiPutIntVec(const char* key, const int* values, int count);
 int FiAiPutRealVec(const char* key, const float* values, int count);
 int FiAiPutDblVec(const char* key, const double* values, int count);
 int FiAiPutTextVec(const char* key, const char* const* texts, int count);
+int FiAiAppIntVec(const char* key, const int* values, int count);
+int FiAiAppRealVec(const char* key, const float* values, int count);
+int FiAiAppDblVec(const char* key, const double* values, int count);
 int FiAiAppTextVec(const char* key, const char* const* texts, int count);
 // Stores 0 under "FiUndefined_" + key and deletes the key's value.
 int FiAiSetUndefined(const char* key);

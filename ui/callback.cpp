@@ -192,7 +192,9 @@ int Prepare(MenuItem* item) {
 
 int JournalGuard(MenuItem* item) {
   if (!D().journaled || D().ctl.jnlReplaced) return 0;
-  if (item->exitFlag) ExitProgram();
+  // An exit item only asks for the exit here: its callback runs first and
+  // the exit routine follows it.
+  if (item->exitFlag && LineMode().requestExit) LineMode().requestExit();
   if (Journal().commandPending && Journal().commandPending()) {
     Say(102, "Complete linemode command first.\n");
     Arrow();

@@ -54,6 +54,8 @@ struct LineModeLink {
   void (*loop)() = nullptr;
   // The pager after a printed screen page: 1 continue, 2 stop.
   int (*pager)() = nullptr;
+  // Sets the exit-requested flag of the line-mode loop.
+  void (*requestExit)() = nullptr;
   // Answers the start dialog: 1 answered, 0 not answered.
   int (*startDialog)(MenuItem* dialog) = nullptr;
   // Ends the program with the code (the journal closed first).

@@ -211,6 +211,22 @@ TEST_F(LineModeRun, ForcedExitAfterTheCommandFileSaves) {
   EXPECT_EQ(Commands(Read(dir / "forced.jnl")), "RUN PLAIN-TEXT\n");
 }
 
+// A typed EXIT runs the exit item's callback, then ends the run; the
+// journal is closed and nothing after EXIT runs.
+TEST_F(LineModeRun, TypedExitRunsTheExitCallbackThenEnds) {
+  Write(dir / "cmds.jnl", "R P-T\nEXIT\nSET C-O\n");
+  RunResult r = RunVergol(dir, Args("cmds.jnl", "typed"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  size_t exit = r.out.find("Action text: Exi+Acc\n");
+  ASSERT_NE(exit, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Action text: Exi+Acc\n", exit + 1), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Set+Cou+Acc"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("END OF INPUT"), std::string::npos) << r.out;
+  std::string journal = Read(dir / "typed.jnl");
+  EXPECT_EQ(Commands(journal), "RUN PLAIN-TEXT\n");
+  EXPECT_NE(journal.find("%% Closed   : "), std::string::npos) << journal;
+}
+
 // Ctrl-C at the prompt: the program goes on, and the line typed next is
 // not used; the command under way is abandoned instead.
 TEST_F(LineModeRun, InterruptAtThePromptAbandonsTheCommand) {

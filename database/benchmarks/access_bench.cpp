@@ -11,14 +11,17 @@
 #include <vector>
 
 #include "database/access/ds_access.h"
+#include "database/benchmarks/bench_session.h"
 #include "database/ds.h"
 #include "database/sets/travem.h"
 
 namespace {
 
+// A folder to work in for one case; the module is closed at its end.
 struct Scratch {
   std::filesystem::path dir, old;
   Scratch() {
+    dsbench::Release();
     std::string d = (std::filesystem::temp_directory_path() / "ds-bench-XXXXXX").string();
     if (::mkdtemp(d.data())) dir = d;
     old = std::filesystem::current_path();

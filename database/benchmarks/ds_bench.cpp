@@ -1,8 +1,11 @@
 // Record creation, keyed search and field reads and writes on a table of a
 // million records, in the block size and check level of the fatigue
-// application (8388608 words, level 5), so that pages are replaced. The
-// environment variable DSBENCH_WORDS sets another block size.
+// application (2048 pages of 4096 words, level 5), so that pages are
+// replaced. The environment variable DSBENCH_WORDS sets another block size.
+// Keyed search runs also in a block that holds every page, and beside it a
+// read of one page from the database file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,26 +13,36 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "database/benchmarks/bench_session.h"
 #include "database/ds.h"
+#include "database/ds_internal.h"
 #include "runtime/messages/messag.h"
 
 namespace {
 
 constexpr int kRecords = 1000000;
+constexpr int kApplicationPages = 2048;
 
-struct Db {
+int DefaultWords() {
+  const char* w = std::getenv("DSBENCH_WORDS");
+  return w && *w ? std::atoi(w) : kApplicationPages * 4096;
+}
+
+struct Db : dsbench::Session {
   std::filesystem::path dir;
+  int words = 0;
   int tab = 0, key = 0, ival = 0, rval = 0;
-  Db() {
+  explicit Db(int block_words) : words(block_words) {
     std::string templ = (std::filesystem::temp_directory_path() / "dsbench-XXXXXX").string();
     if (!::mkdtemp(templ.data())) std::abort();
     dir = templ;
     int lun = 0, nstars = 5, mstaru = 2;
     MESSAG(lun, nstars, mstaru);
-    DSINIT(33, 4, 4, 8, 5, 6, -6, std::getenv("DSBENCH_WORDS") ? std::atoi(std::getenv("DSBENCH_WORDS")) : 8388608);
+    DSINIT(33, 4, 4, 8, 5, 6, -6, words);
     int mxdir = 4, ierr = 0;
-    DSDBFO(10, JNEW, (dir / "BENCH.MOD").string(), mxdir, ierr);
+    DSDBFO(10, JNEW, file().string(), mxdir, ierr);
     std::string text = "Directory 1 for Common Data";
     text.resize(80, ' ');
     int mxtab = 96, mxfld = 288, msdir = 268435456;
@@ -42,26 +55,35 @@ struct Db {
     DSFLD(ival, "BEN.IVAL", JIVAR, kt, JNONE, JNONE, JNONE, tx);
     DSFLD(rval, "BEN.RVAL", JRVAR, kt, JNONE, JNONE, JNONE, tx);
   }
-  ~Db() {
+  ~Db() override {
     int ierr = 0;
     DSDBFS(0, 0, ierr);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  bool made_with(int block_words) const { return block_words == words; }
   int records() const {
     int n = 0;
     DSNREC(tab, n);
     return n;
   }
+  std::filesystem::path file() const { return dir / "BENCH.MOD"; }
 };
 
-Db& TheDb() {
-  static Db db;
-  return db;
+// The table of a million records in a block of WORDS words.
+Db& TheDb(int words = DefaultWords()) {
+  Db& d = dsbench::Take<Db>(words);
+  for (int n = d.records(); n < kRecords; ++n) {
+    int a = -1, ierr = 0;
+    DSRECN(d.tab, a, ierr);
+  }
+  return d;
 }
 
+// Creation in a new table; the table made is left to the other cases.
 void BM_RecordCreate(benchmark::State& state) {
-  Db& d = TheDb();
+  dsbench::Release();
+  Db& d = dsbench::Take<Db>(DefaultWords());
   for (auto _ : state) {
     int a = -1, ierr = 0;
     DSRECN(d.tab, a, ierr);
@@ -71,18 +93,38 @@ void BM_RecordCreate(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordCreate)->Iterations(kRecords);
 
+// Argument: pages of the block. Counter: pages read from the file a search.
 void BM_KeyedSearch(benchmark::State& state) {
-  Db& d = TheDb();
+  Db& d = TheDb(static_cast<int>(state.range(0)) * 4096);
   const int n = d.records();
   std::mt19937 rng(1);
+  const int faults = db::C(db::kFLPAG);
   for (auto _ : state) {
     int ipos = 0, a = -1;
     DSFIKY(d.tab, d.key, static_cast<int>(rng() % static_cast<unsigned>(n)) + 1, ipos, a);
     benchmark::DoNotOptimize(a);
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["page_reads"] =
+      benchmark::Counter(static_cast<double>(db::C(db::kFLPAG) - faults) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_KeyedSearch);
+BENCHMARK(BM_KeyedSearch)->Arg(kApplicationPages)->Arg(16384);
+
+// One page of 4096 words read from a random record of the database file.
+void BM_PageRead(benchmark::State& state) {
+  Db& d = TheDb();
+  const int fd = ::open(d.file().c_str(), O_RDONLY);
+  const off_t records = ::lseek(fd, 0, SEEK_END) / 16384;
+  std::vector<char> page(16384);
+  std::mt19937 rng(5);
+  for (auto _ : state) {
+    const off_t r = static_cast<off_t>(rng() % static_cast<unsigned>(records));
+    benchmark::DoNotOptimize(::pread(fd, page.data(), page.size(), r * 16384));
+  }
+  ::close(fd);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PageRead);
 
 // Fields of records found by key among the last 20000 created (their pages
 // stay in memory), read or written.

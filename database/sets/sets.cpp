@@ -548,7 +548,7 @@ void DMOPEN(int iset) {
       return;
     }
   }
-  Stop("TOO MANY OPENED SETS", "DMOPEN");
+  Say("TOO MANY OPENED SETS");
 }
 
 void DMFRST(int iset, int type) {

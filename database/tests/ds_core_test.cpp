@@ -129,6 +129,34 @@ TEST_F(CoreTest, FatalReportsStopWithTheirLines) {
       ::testing::ExitedWithCode(1), "PROGRAMMING ERROR detected in DSPAGE\n *Illegal value of xxSTAT =   46");
 }
 
+// A page operation on a record whose page is not in memory stops with the
+// record and the (negative) translation divided by the page size.
+TEST_F(CoreTest, PageOperationOnAPageNotInMemoryReportsTheTranslation) {
+  Init(8);
+  int mxdir = 1, ierr = 0;
+  DSDBFO(10, JNEW, "PAGE.MOD", mxdir, ierr);
+  std::string text = Pad("D", 80);
+  int mxtab = 4, mxfld = 8, msdir = 1 << 18;
+  DSDIRO(10, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  int t = 0, f = 0, kt = JNONE;
+  DSTAB(t, "T", JINIT, " ");
+  DSFLD(f, "T.V", JIVAR, kt, JNONE, JNONE, JNONE, " ");
+  int a = -1;
+  DSRECN(t, a, ierr);
+  PutInt(t, a, f, 41);
+  for (int i = 0; i < 8000; ++i) {
+    int b = -1;
+    DSRECN(t, b, ierr);
+  }
+  ASSERT_EQ(CMA(((a >> 3) / 4096)), kUnset) << "the record's page is still in memory";
+  EXPECT_EXIT(
+      {
+        rt::SetOutputHook([](int, std::string_view t) { std::fputs(std::string(t).c_str(), stderr); });
+        DSPAGE(JPT, a);
+      },
+      ::testing::ExitedWithCode(1), "Record +" + std::to_string(a) + " Page +-52428[67] is not available");
+}
+
 TEST_F(CoreTest, HeaderOfANewFileAndTheCloseCount) {
   Init();
   int mxdir = 177, ierr = 0;

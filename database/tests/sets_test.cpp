@@ -441,17 +441,25 @@ TEST_F(SetsTest, OpenSlots) {
   DMMEMB(d, 1, 0, obj_, all, narr);
   EXPECT_EQ(narr, 0);
   DMOPEN(c);
-  // A fourth open set is a fatal misuse; the database is saved first.
-  EXPECT_EXIT(
-      {
-        rt::SetOutputHook([](int, std::string_view t) { std::fputs(std::string(t).c_str(), stderr); });
-        DMOPEN(d);
-      },
-      ExitedWithCode(1), "TOO MANY OPENED SETS");
-  std::ifstream in("SETS.MOD", std::ios::binary);
-  std::int32_t hdr[6] = {};
-  in.read(reinterpret_cast<char*>(hdr), sizeof hdr);
-  EXPECT_EQ(hdr[4], hdr[5]);  // opened and closed once each
+  // A fourth set is not opened; the open sets and their cursors go on as
+  // they were.
+  DMADDO(a, 1, 0, obj_, recs[1]);
+  DMADDO(a, 1, 0, obj_, recs[2]);
+  DMFRST(a, obj_);
+  DMNEXT(a, dir, dir2, type, obj);
+  EXPECT_EQ(obj, recs[1]);
+  ClearOutput();
+  DMOPEN(d);
+  EXPECT_TRUE(Said("TOO MANY OPENED SETS"));
+  DMNEXT(a, dir, dir2, type, obj);
+  EXPECT_EQ(obj, recs[2]);
+  ClearOutput();
+  DMFRST(d, obj_);
+  EXPECT_TRUE(Said("SET NOT OPEN"));
+  for (int open : {a, b, c}) DMCLOS(open);
+  EXPECT_EQ(Enumerate(a, obj_), (std::vector<int>{recs[1], recs[2]}));
+  DMMEMB(d, 1, 0, obj_, all, narr);
+  EXPECT_EQ(narr, 0);
 }
 
 TEST_F(SetsTest, SecondTypeIsFatal) {

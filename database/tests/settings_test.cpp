@@ -8,7 +8,7 @@
 #include "database/access/ds_access.h"
 #include "database/settings/zenfor.h"
 #include "database/tests/ds_test_util.h"
-#include "graphics/kernel/devlst.h"
+#include "graphics/kernel/kernel_testing.h"
 
 namespace db::test {
 namespace {
@@ -23,6 +23,7 @@ class SettingsTest : public DsTest {
     db::access::ResetForTests();
     db::settings::ResetForTests();
     gk::ResetForTests();
+    gk::BindStandIns();
     Init();
     Create("SET.MOD");
   }

@@ -40,7 +40,7 @@
 #include "database/ds.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
-#include "graphics/kernel/devlst.h"
+#include "graphics/kernel/kernel_testing.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
@@ -70,6 +70,7 @@ void Start(int level) {
   db::sets::ResetForTests();
   db::settings::ResetForTests();
   gk::ResetForTests();
+  gk::BindStandIns();
   rt::messag::ResetForTests();
   int lun = 6, nstars = 5, mstaru = 2;
   MESSAG(lun, nstars, mstaru);

@@ -147,6 +147,29 @@ TEST_F(CatalogueTest, NewKeepsThePreviousFileAsBackup) {
   EXPECT_FALSE(std::filesystem::exists(Path("none.kin.bak")));
 }
 
+// Leading blanks are part of a file name (trailing ones pad the field): the
+// open, and the backup of a NEW file, reach the name as written.
+TEST_F(CatalogueTest, LeadingBlanksOfANameAreKept) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(Path(""));
+  WriteBytes("lead.dat", {7});
+  WriteBytes(" lead.dat", {1, 2, 3});
+  struct Case {
+    DhsInt iorg, istat;
+  } cases[] = {{2, 1}, {1, 1}, {2, 3}, {1, 2}};
+  for (const Case& c : cases) {
+    DhsInt mx = 0, st = c.istat;
+    EXPECT_EQ(DAOP00(" lead.dat   ", st), 0);
+    EXPECT_EQ(ICAT00(kIndu, 8, mx, 1, " lead.dat   ", st, c.iorg), 0) << c.iorg << " " << c.istat;
+    ICLO00(kIndu);
+    EXPECT_TRUE(std::filesystem::exists(" lead.dat")) << c.iorg << " " << c.istat;
+    EXPECT_EQ(std::filesystem::file_size("lead.dat"), 1u) << "the name without the blank is not touched";
+    EXPECT_FALSE(std::filesystem::exists("lead.dat.bak"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(" lead.dat.bak"));
+  std::filesystem::current_path(old);
+}
+
 TEST_F(CatalogueTest, ByteOrderTagOfResultsFiles) {
   struct Case {
     const char* name;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/kernel/kernel.h"
+#include "graphics/kernel/kernel_internal.h"
 #include "runtime/text/ftext.h"
 
 namespace {
@@ -27,29 +29,15 @@ constexpr Candidate kHardcopy[] = {{13, "KALIX-NEUTRAL"},
                                    {335, "CGM-BINARY"},
                                    {435, ""}};
 
-// Device types of the 64 positions of the device table, in position order.
-constexpr int kTable[64] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22,
-                            31, 33, 40, 41, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 69, 80,
-                            81, 82, 83, 84, 85, 86, 87, 70, 88, 71, 89, 35, 72, 90, 74, 92, 91, 34, 93, 46};
-
-// Types whose position holds a real driver (type 1 has none and accepts
-// everything); every other position holds a placeholder.
-constexpr int kDrivers[] = {0, 1, 4, 9, 18, 80, 83, 6, 8, 13, 35, 72, 90, 93};
-
 struct Entry {
   int number;
   std::string name;
 };
 
 struct DeviceState {
-  std::array<bool, 100> present{};
-  bool built = false;
+  int generation = -1;  // of the driver binding the lists were made for
   std::vector<Entry> display, hardcopy;
   int display_default = 0, hardcopy_default = 0;
-
-  DeviceState() {
-    for (int t : kDrivers) present[static_cast<std::size_t>(t)] = true;
-  }
 };
 
 DeviceState& G() {
@@ -59,8 +47,8 @@ DeviceState& G() {
 
 void Build() {
   DeviceState& g = G();
-  if (g.built) return;
-  g.built = true;
+  if (g.generation == gk::BindingGeneration()) return;
+  g.generation = gk::BindingGeneration();
   auto make = [](const auto& candidates, std::vector<Entry>& list) {
     list.clear();
     for (const Candidate& c : candidates) {
@@ -111,15 +99,6 @@ void Default(const std::vector<Entry>& list, int& def, char* names, int lname, i
 
 }  // namespace
 
-void INQDRV(int type, int& answer) {
-  const bool known = std::find(std::begin(kTable), std::end(kTable), type) != std::end(kTable);
-  if (!known) {
-    answer = -2;
-    return;
-  }
-  answer = G().present[static_cast<std::size_t>(type)] ? 1 : -1;
-}
-
 void DEVLST(std::string_view key, char* names, int lname, int* numbers, int maxn, int& n, int& status) {
   Build();
   DeviceState& g = G();
@@ -147,12 +126,6 @@ void DEVLST(std::string_view key, char* names, int lname, int* numbers, int maxn
 
 namespace gk {
 
-void SetDriverPresent(int type, bool present) {
-  if (type < 0 || type > 99) return;
-  G().present[static_cast<std::size_t>(type)] = present;
-  G().built = false;
-}
-
-void ResetForTests() { G() = DeviceState{}; }
+void ResetDeviceLists() { G() = DeviceState{}; }
 
 }  // namespace gk

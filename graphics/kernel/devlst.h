@@ -1,6 +1,7 @@
 // Device lists of the graphics kernel: the display and hardcopy devices that
 // can be opened, their names and device numbers (variant x 100 + type), and
-// the default device of each kind.
+// the default device of each kind. A device is offered when a driver is
+// bound for its type.
 #pragma once
 
 #include <string_view>
@@ -15,15 +16,3 @@
 // name of device NUMBERS[0], STATUS 1 display, 2 hardcopy, -3 unknown
 // ("UNKNOWN"). Any other key: STATUS -99.
 void DEVLST(std::string_view key, char* names, int lname, int* numbers, int maxn, int& n, int& status);
-
-// ANSWER 1 when a driver for device type TYPE is present, -1 when its
-// position has no driver loaded, -2 when the type is unknown.
-void INQDRV(int type, int& answer);
-
-namespace gk {
-// Marks the driver of TYPE present or absent (drivers bind themselves
-// here; tests take one away). The lists are made again on the next call.
-void SetDriverPresent(int type, bool present);
-// The device lists as at program start.
-void ResetForTests();
-}  // namespace gk

@@ -63,7 +63,7 @@ void WriteChlrInput(const double* x, const double* y, const double* z, int iel, 
 
 void DIRC30(double* t, const double* x, const double* y, const double* z, int iw, int& ierr) {
   ierr = 0;
-  const double tol = geo::Con(33);
+  const double tol = 1e-6;  // its own, so that it holds before the constant table is filled
   double d[3] = {x[1] - x[0], y[1] - y[0], z[1] - z[0]};
   double ld = Len(d);
   bool xcase = !(ld >= tol);
@@ -184,7 +184,7 @@ void RCOS30(const double* x, const double* y, const double* z, const double* dn1
   Cross(a, b, n);
   double d[3] = {x[nnd - 1] - x[0], y[nnd - 1] - y[0], z[nnd - 1] - z[0]};
   double ln = Len(n);
-  if (!(ln > geo::Con(32) * (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]))) {
+  if (!(ln > 1e-5 * (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]))) {  // as DIRC30, not from the table
     ierr = -1;
     WriteFormatted(iw, "///\" *** ERROR RETURN FROM RCOS30 ***\"");
     WriteFormatted(iw, "/\"     ERROR FLAG =\",I3", {ierr});

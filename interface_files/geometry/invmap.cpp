@@ -75,12 +75,14 @@ void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn,
            double xgp, double ygp, double zgp, int iel, int iw, int ipsw, int& ierr) {
   Entry("XHZ04", 4, xn, yn, zn, xgp, ygp, zgp, iel, iw, ipsw);
   ierr = 0;
+  // Coordinates relative to node 1: the same system, but its cofactors keep
+  // their precision far from the global origin.
   double m[16], inv[16];
   for (int i = 0; i < 4; ++i) {
     m[4 * i] = 1.0;
-    m[4 * i + 1] = xn[i];
-    m[4 * i + 2] = yn[i];
-    m[4 * i + 3] = zn[i];
+    m[4 * i + 1] = xn[i] - xn[0];
+    m[4 * i + 2] = yn[i] - yn[0];
+    m[4 * i + 3] = zn[i] - zn[0];
   }
   double v = Inverse4(m, inv);
   if (!(std::fabs(v) >= geo::DetTolerance())) {
@@ -102,7 +104,7 @@ void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn,
     return;
   }
   double volume = -w / 6.0;
-  const double b[4] = {1.0, xgp, ygp, zgp};
+  const double b[4] = {1.0, xgp - xn[0], ygp - yn[0], zgp - zn[0]};
   double r[4];
   for (int i = 0; i < 4; ++i) {
     r[i] = 0.0;
@@ -142,11 +144,11 @@ void XHZ03(double& rl1, double& rl2, double& rl3, double& ze, const double* x, c
   double n[3] = {t[2], t[5], t[8]};
   if (!(std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]))) n[0] = n[1] = n[2] = 0.0;
   double m[16], inv[16];
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3; ++i) {  // relative to node 1, as in XHZ04
     m[4 * i] = 1.0;
-    m[4 * i + 1] = x[i];
-    m[4 * i + 2] = y[i];
-    m[4 * i + 3] = z[i];
+    m[4 * i + 1] = x[i] - x[0];
+    m[4 * i + 2] = y[i] - y[0];
+    m[4 * i + 3] = z[i] - z[0];
   }
   m[12] = 0.0;
   for (int k = 0; k < 3; ++k) m[13 + k] = thk / 2.0 * n[k];
@@ -160,7 +162,7 @@ void XHZ03(double& rl1, double& rl2, double& rl3, double& ze, const double* x, c
     ErrorExit("XHZ03", 3, x, y, z, xgp, ygp, zgp, iel, iw, ipsw, ierr);
     return;
   }
-  const double b[4] = {1.0, xgp, ygp, zgp};
+  const double b[4] = {1.0, xgp - x[0], ygp - y[0], zgp - z[0]};
   double r[4];
   for (int i = 0; i < 4; ++i) {
     r[i] = 0.0;

@@ -74,6 +74,42 @@ TEST_F(GeoTest, FlatElementAxes) {
   EXPECT_EQ(ierr, 0);
 }
 
+// The shape tolerances of the axes hold whether or not the constant table
+// has been filled: bad shapes are refused, never given NaN or arbitrary axes.
+TEST_F(GeoTest, AxesRefuseBadShapesBeforeTheConstantTableIsFilled) {
+  double qx[8], qy[8], qz[8] = {}, d1[8], d2[8], s[8];
+  for (int i = 0; i < 8; ++i) {
+    qx[i] = 2 * geo::kQuad8Xi[i] + geo::kQuad8Eta[i];
+    qy[i] = 1e-7 * geo::kQuad8Eta[i];  // nearly a line
+  }
+  DS0830(d1, d2, s, geo::kQuad8Xi[0], geo::kQuad8Eta[0], geo::kQuad8Xi, geo::kQuad8Eta);
+  struct Case {
+    double x[3], y[3];
+  } flat[] = {
+      {{0, 0, 1}, {0, 0, 1}},     // coinciding nodes 1 and 2
+      {{0, 5e-7, 1}, {0, 0, 1}},  // node 2 within the tolerance of node 1
+      {{0, 1, 2}, {0, 0, 1e-7}},  // three nodes nearly on a line
+  };
+  const double z[3] = {0, 0, 0};
+  for (bool filled : {true, false}) {
+    SCOPED_TRACE(filled);
+    if (!filled) geo::ResetConstantsForTests();
+    for (const Case& c : flat) {
+      double t[9] = {};
+      int ierr = 0;
+      DIRC30(t, c.x, c.y, z, 7, ierr);
+      EXPECT_EQ(ierr, -3) << c.x[1] << " " << c.y[2];
+      for (double v : t) EXPECT_FALSE(std::isnan(v));
+    }
+    double tcos[72] = {};
+    tcos[0] = 42;
+    int ierr = 0;
+    RCOS30(qx, qy, qz, d1, d2, s, tcos, 5, 1, 8, 0, 7, 0, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(tcos[0], 42);
+  }
+}
+
 TEST_F(GeoTest, NodalDirectionCosines) {
   // Flat 8-node element in the XY plane, counter-clockwise seen from +Z.
   double x[8], y[8], z[8] = {};

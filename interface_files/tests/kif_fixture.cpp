@@ -332,6 +332,10 @@ class SeqBuilder {
     if (!kif) Line(Seq::kFirst, "IRECSIZE", {2.0, static_cast<double>(kRecSize)});
     for (size_t i = 0; i < m.superelements.size(); ++i) {
       for (const Group& g : m.superelements[i].groups) {
+        if (m.back_to_16 && width == 24 && !g.is_double()) {
+          Line(Seq::kKeyword, "FORMAT16", {2.0, 16.08});
+          width = 16;
+        }
         if (!g.predefined || g.is_double()) Definition(g, kif);
         Records(g, kif);
       }

@@ -87,6 +87,9 @@ struct Superelement {
 
 struct Model {
   std::vector<Superelement> superelements;
+  // Sequential forms: a single-precision group after a double-precision one
+  // goes back to width 16 with a FORMAT16 record (else width 24 lasts).
+  bool back_to_16 = false;
 };
 
 struct KinOptions {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "geo_fixture.h"
 #include "interface_files/geometry/axes.h"
@@ -377,6 +379,60 @@ TEST_F(InverseMappingTest, LineElement) {
   const double xc[3] = {1, 1, 0};
   XHZ02(xi, et, ze, xc, y, z, 0.4, 0.6, 1, 0, 0, 1, 7, 0, ierr);
   EXPECT_EQ(ierr, -2);
+}
+
+// The lines of the trace from "WITH OUTPUT PARAMETERS:" up to the line that
+// starts with END: the matrices the routine inverted.
+std::vector<std::string> TracedMatrices(const std::vector<std::string>& lines, const std::string& end) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& l : lines) {
+    if (l.find(end) == 0) break;
+    if (in) out.push_back(l);
+    if (l.find("WITH OUTPUT PARAMETERS:") != std::string::npos) in = true;
+  }
+  return out;
+}
+
+// Small elements far from the global origin (a fine mesh around a hotspot):
+// exact local coordinates whatever the distance, and the trace shows the
+// matrices relative to the first node, the same as at the origin. Sizes,
+// offsets and points are binary fractions, so the exact answers are known.
+TEST_F(InverseMappingTest, SmallElementsFarFromTheOrigin) {
+  const double h = 0.0625;
+  std::vector<std::string> tet0, tri0;
+  for (double ratio : {0.0, 16.0, 176.0, 2.0e4, 4.0e5, 1.0e7}) {
+    SCOPED_TRACE(ratio);
+    const double ox = ratio * h, oy = -0.5 * ratio * h, oz = 0.25 * ratio * h;
+    // A left-handed tetrahedron: point P1 + h (0.125, 0.25, 0.375).
+    const double x[4] = {ox, ox, ox + h, ox}, y[4] = {oy, oy + h, oy, oy}, z[4] = {oz, oz, oz, oz + h};
+    double r[4];
+    int ierr = 9;
+    Clear();
+    XHZ04(r[0], r[1], r[2], r[3], x, y, z, ox + 0.125 * h, oy + 0.25 * h, oz + 0.375 * h, 1, 7, 8, ierr);
+    ASSERT_EQ(ierr, 0);
+    const double want[4] = {0.25, 0.25, 0.125, 0.375};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], want[i], 1e-12) << i;
+    std::vector<std::string> tet = TracedMatrices(lines_, "     RL1, RL2 :");
+    ASSERT_FALSE(tet.empty());
+    if (ratio == 0.0) tet0 = tet;
+    EXPECT_EQ(tet, tet0);
+    // A triangle of thickness h/4: area coordinates (0.5, 0.25, 0.25) and
+    // thickness coordinate 0.5.
+    const double tx[3] = {ox, ox + 2 * h, ox}, ty[3] = {oy, oy, oy + h}, tz[3] = {oz, oz, oz};
+    double l1 = 0, l2 = 0, l3 = 0, ze = 0;
+    Clear();
+    XHZ03(l1, l2, l3, ze, tx, ty, tz, 0.25 * h, ox + 0.5 * h, oy + 0.25 * h, oz + 0.0625 * h, 1, 7, 8, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_NEAR(l1, 0.5, 1e-12);
+    EXPECT_NEAR(l2, 0.25, 1e-12);
+    EXPECT_NEAR(l3, 0.25, 1e-12);
+    EXPECT_NEAR(ze, 0.5, 1e-12);
+    std::vector<std::string> tri = TracedMatrices(lines_, " RL1, RL2, RL3:");
+    ASSERT_FALSE(tri.empty());
+    if (ratio == 0.0) tri0 = tri;
+    EXPECT_EQ(tri, tri0);
+  }
 }
 
 TEST_F(InverseMappingTest, InverseOfTheForwardMapping) {

@@ -1,6 +1,7 @@
 // The sequential file forms read and written through the toolkit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -158,6 +159,56 @@ TEST_F(SeqTest, CopyLoopsKeepTheFilesByteForByte) {
       }
       EXPECT_TRUE(ReadAll(out) == expect);
     }
+}
+
+// A file that goes from width 16 to 24 and back to 16 before a table
+// definition: the copy announces each change of width, so that it reads back
+// record for record as the original does.
+TEST_F(SeqTest, CopiesOfFilesThatChangeWidthReadBackEqual) {
+  Model m = SmallShellSolidModel(1, 2);
+  std::vector<Group>& gs = m.superelements[0].groups;
+  auto dp = std::find_if(gs.begin(), gs.end(), [](const Group& g) { return g.is_double(); });
+  auto rv = std::find_if(gs.begin(), gs.end(), [](const Group& g) { return g.name == "RVSTRESS"; });
+  ASSERT_TRUE(dp != gs.end() && rv != gs.end() && !rv->predefined);
+  std::rotate(rv, dp, dp + 1);  // the double group just before RVSTRESS and its table definition
+  m.back_to_16 = true;
+  struct Case {
+    bool infmt, outfmt;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}, Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::to_string(c.infmt) + std::to_string(c.outfmt));
+    kif::ResetForTests();
+    std::string in = dir_.file(c.infmt ? "w.KIF" : "w.KIU"), out = dir_.file(c.outfmt ? "x.KIF" : "x.KIU");
+    if (c.infmt) {
+      ASSERT_TRUE(WriteFile(in, KifText(m)));
+    } else {
+      ASSERT_TRUE(WriteFile(in, KiuBytes(m)));
+    }
+    std::filesystem::remove(out);
+    ASSERT_EQ(OpenSeq(61, in, c.infmt, false), 0);
+    Select(61, c.infmt, 0, false);
+    std::vector<Rec> original = ReadAllRecords();
+    rt::CloseUnit(61);
+    ASSERT_EQ(original.back().ierr, 7301);
+    kif::ResetForTests();
+    ASSERT_EQ(OpenSeq(61, in, c.infmt, false), 0);
+    ASSERT_EQ(OpenSeq(62, out, c.outfmt, true), 0);
+    Select(61, c.infmt, 62, c.outfmt);
+    Copy();
+    rt::CloseUnit(61);
+    rt::CloseUnit(62);
+    kif::ResetForTests();
+    ASSERT_EQ(OpenSeq(61, out, c.outfmt, false), 0);
+    Select(61, c.outfmt, 0, false);
+    std::vector<Rec> copy = ReadAllRecords();
+    rt::CloseUnit(61);
+    ASSERT_EQ(copy.size(), original.size());
+    for (size_t i = 0; i < copy.size(); ++i) {
+      EXPECT_EQ(copy[i].name, original[i].name) << i;
+      EXPECT_EQ(copy[i].ierr, original[i].ierr) << original[i].name;
+      EXPECT_EQ(copy[i].words, original[i].words) << original[i].name;
+    }
+  }
 }
 
 TEST_F(SeqTest, CutRecordsContinueWithGrem73) {

@@ -34,6 +34,7 @@ struct FileEntry {
   float rnext[4] = {0, 0, 0, 0};
   double dnext[4] = {0, 0, 0, 0};
   std::int64_t width = 0;    // number width: 0-16 single, 24 double
+  bool told_wide = false;    // output: the width its readers take (a FORMAT record's)
   std::int64_t written = 0;  // records written since the entry was taken
   // Reading position in a record that GREC73 left unfinished.
   std::int64_t rest = 0;                // counted records: words still to come

@@ -624,7 +624,7 @@ int BeginUnformatted(FileEntry& f, std::string_view name) {
   std::vector<std::byte> r;
   Append(r, "IRECSIZE", 8);
   float v[4] = {2.0f, static_cast<float>(f.recsz), 0, 0};
-  AppendNumbers(r, v, 4, 4, Wide(f));
+  AppendNumbers(r, v, 4, 4, f.told_wide);
   return PutRecord(f, r);
 }
 
@@ -697,6 +697,23 @@ int PutTextLines(FileEntry& f, const float* buf, int& at, int n, int names, int 
   return 0;
 }
 
+void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbuf, int& ierr);
+
+// Readers take each record in the width of the file's last FORMAT record: a
+// width changed without one (a table definition read sets the output's) is
+// announced before the next record.
+void TellWidth(FileEntry& f, int& ierr) {
+  const bool wide = Wide(f);
+  if (wide == f.told_wide) return;
+  // The FORMAT record itself is read in the width it replaces.
+  const std::int64_t width = f.width;
+  f.width = f.told_wide ? 24 : 16;
+  float v[2] = {2.0f, wide ? 24.16f : 16.08f};
+  int mx = 2;
+  SeqPres(f, wide ? "FORMAT24" : "FORMAT16", 2, v, mx, ierr);
+  f.width = width;
+}
+
 void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbuf, int& ierr) {
   std::string name = FPadded(name8, 8);
   std::string key(FTrim(name));
@@ -721,6 +738,10 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
       }
       return;
     }
+  }
+  if (key.rfind("FORMAT", 0) != 0) {
+    TellWidth(f, ierr);
+    if (ierr < 0) return;
   }
   if (!fmt) {
     st = BeginUnformatted(f, name);
@@ -818,9 +839,11 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
       }
       if (ierr == kif::kLongerThanBuffer) mxbuf = n;
     }
-    if (!st && key.rfind("FORMAT", 0) == 0 && avail >= 2) {
-      int w = Nint(buf[1]);
+    if (!st && key.rfind("FORMAT", 0) == 0) {
+      // The width that readers of the record take.
+      int w = key == "FORMAT16" ? 16 : key == "FORMAT24" ? 24 : avail >= 2 ? Nint(buf[1]) : -1;
       if ((w >= 0 && w <= 16) || w == 24) f.width = w;
+      f.told_wide = Wide(f);
     }
   }
   if (st) WriteError(f, st, ierr);
@@ -948,6 +971,8 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
     v = {static_cast<float>(-1 - nref), static_cast<float>(itab[0]), 0, 0};
   }
   std::string nm = FPadded(name, 8);
+  kif::TellWidth(*f, ierr);
+  if (ierr < 0) return;
   int st = 0;
   if (FEqual(f->form, kif::kFormFormatted)) {
     st = kif::PutNumbers(*f, nm, v.data(), 4, 16);

@@ -369,6 +369,7 @@ void Store(kif::FileEntry& f, std::int64_t unit, std::string_view form, bool out
   f.form = FPadded(form, 11);
   f.next = std::string(8, ' ');
   f.width = 0;
+  f.told_wide = false;
   f.recsz = output && FEqual(form, "UNFORMATTED") ? 1024 : 0;
   f.written = 0;
   f.supel = -1;

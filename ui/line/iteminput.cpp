@@ -227,15 +227,22 @@ std::string FieldFormatLine(MenuItem* f) {
 
 namespace {
 
+// The report of a refused field value; the format line follows only "No
+// input" of an unlabelled field.
+std::string FieldReport(MenuItem* f, const std::string& text, const std::string& typed, int code) {
+  if (FirstLabel(f).empty() && (text.empty() || WfIsBlank(text.c_str())))
+    return "No input. " + FieldFormatLine(f) + "\n";
+  std::string r = FiFieldReportText(f, text.c_str(), code);
+  return r.empty() ? typed + " is not a proper text value\n" : r;
+}
+
 int FieldInput(MenuItem* f, FiToken& token) {
   if (IsValueToken(token)) {
     std::string text = token.kind == kTkInt || token.kind == kTkReal ? token.typed : token.text;
     if (token.kind == kTkInt || token.kind == kTkReal) text = token.text;
     int code = FiFieldValidate(f, text.c_str());
     if (code != 1 && code != -3) {
-      std::string r = FiFieldReportText(f, text.c_str(), code);
-      if (r.empty()) r = token.typed + " is not a proper text value\n";
-      Say(102, r + "No input. " + FieldFormatLine(f) + "\n");
+      Say(102, FieldReport(f, text, token.typed, code));
       return kInRefused;
     }
     if (f->upperCase) {
@@ -263,7 +270,7 @@ int FieldInput(MenuItem* f, FiToken& token) {
     return kInComplete;
   }
   if (token.kind == kTkAbort || token.kind == kTkBack) return kInComplete;
-  Say(102, FiFieldReportText(f, token.typed.c_str(), 0) + "No input. " + FieldFormatLine(f) + "\n");
+  Say(102, FieldReport(f, token.typed, token.typed, 0));
   return kInRefused;
 }
 

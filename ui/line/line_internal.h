@@ -71,6 +71,9 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen);
 int SelectionRun(MenuItem* sel);
 int SelectionPending(MenuItem* sel);
 int SelectionInParen(MenuItem* sel);
+// 1 when an operation inside parentheses has just run and stays in the
+// journal (not a List, not refused by its callback).
+int SelectionRanInParen(MenuItem* sel);
 std::string SelectionPrompt(MenuItem* sel);
 bool SelectionDefault(MenuItem* sel, std::string& out);
 void SelectionShortHelp(MenuItem* sel, const char* text);

@@ -304,6 +304,13 @@ MenuItem* NextToAsk(MenuItem* item) {
   return best != item ? best : nullptr;
 }
 
+// An operation that ran inside a Selection's parentheses is written to the
+// journal at once (the log is kept for the rest of the parentheses), so that
+// a command that ends before ")" keeps the operations carried out.
+void JournalRanOperation(MenuItem* sel) {
+  if (SelectionRanInParen(sel)) FiJnlWrite(0, 0);
+}
+
 // The descent after a chosen item (steps of a command that goes on).
 void Descend(FiToken& token, MenuItem* cur, MenuItem* chosen) {
   if (chosen != cur && !(FiEnclosingDialog(cur) && !(chosen->type == kItPushButton && chosen->lineOnly))) Push(chosen);
@@ -334,7 +341,10 @@ void Descend(FiToken& token, MenuItem* cur, MenuItem* chosen) {
     }
     while (L().stack.size() > 1 && L().stack.back() != found) PopOne();
     if (L().stack.back() != found) Push(found);
-    if (SelectionInParen(found)) return;
+    if (SelectionInParen(found)) {
+      JournalRanOperation(found);
+      return;
+    }
     Descend(token, found, found);
     return;
   }
@@ -430,7 +440,10 @@ void InterpretItem(FiToken& token) {
   // action words to the Selection.
   MenuItem* owner = cur->type == kItSelection && chosen ? chosen : cur;
   if (!token.typed.empty() && token.hasTyped) FiJnlLog(token.kind, token.typed.c_str(), owner);
-  if (r == kInMore) return;
+  if (r == kInMore) {
+    if (cur->type == kItSelection) JournalRanOperation(cur);  // an action without objects
+    return;
+  }
   // A field behind a Transparent button may complete with the token.
   MenuItem* act = r == kInChild || (r == kInComplete && chosen && cur->type != kItSelection) ? chosen : cur;
   if (!act) return;
@@ -439,7 +452,10 @@ void InterpretItem(FiToken& token) {
       ActivationFailed(token, act, true);
       return;
     }
-    if (SelectionInParen(act)) return;
+    if (SelectionInParen(act)) {
+      JournalRanOperation(act);
+      return;
+    }
   } else {
     if (FiCbkActivate(1, act) != 0) {
       ActivationFailed(token, act, true);
@@ -1090,6 +1106,7 @@ void FiLineModeInstall() {
   ui::LineMode().prepare = FiTtyInit;
   ui::LineMode().loop = [] { FiTtyStart(); };
   ui::LineMode().pager = [] { return FiInterruptQuery() ? 2 : 1; };
+  ui::LineMode().requestExit = [] { L().exitRequested = 1; };
   ui::LineMode().startDialog = FiTtyStartDialog;
   ui::LineMode().exit = FiTtyExit;
   ui::Help().showKeys = [](int mode, const std::vector<std::string>& keys) {

@@ -135,6 +135,10 @@ int SelectionRun(MenuItem* sel) {
 
 int SelectionPending(MenuItem* sel) { return States()[sel].pending; }
 int SelectionInParen(MenuItem* sel) { return States()[sel].inParen; }
+int SelectionRanInParen(MenuItem* sel) {
+  const SelState& s = States()[sel];
+  return s.inParen && s.reentry && s.lastRun != 0 && s.lastRun != 6;
+}
 
 int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   SelState& s = States()[sel];

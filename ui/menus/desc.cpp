@@ -1,5 +1,6 @@
 #include "ui/menus/desc.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -898,6 +899,18 @@ class Reader {
     }
   }
 
+  // True when F is a file already open on the include stack (whatever
+  // name reached it).
+  bool IsOpen(std::FILE* f) const {
+    struct stat a {};
+    if (::fstat(::fileno(f), &a) != 0) return false;
+    for (const Source& s : stack_) {
+      struct stat b {};
+      if (s.file && ::fstat(::fileno(s.file), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return true;
+    }
+    return false;
+  }
+
   void Include() {
     Next();
     if (tok_.kind != kTText) Syntax();
@@ -914,6 +927,10 @@ class Reader {
     }
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) throw DescError{"Cannot open menu file: " + name};
+    if (IsOpen(f)) {
+      std::fclose(f);
+      throw DescError{name + "  is already in use as a menu file\nIt is not possible to include a file recursively."};
+    }
     if (stack_.empty()) includedFromCompiled_ = true;
     // The lookahead token was not read yet: the include directive's text
     // was the last token, so reading goes on in the new file.

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "runtime/text/wf_text.h"
 #include "ui/tests/ui_test_util.h"
@@ -231,6 +232,46 @@ TEST_F(AppIf, ItemValuesAndConversions) {
   EXPECT_EQ(FiAiValidity("none"), 0);
   FiAiSetValidity("R", 0);
   EXPECT_EQ(FiAiValidity("R"), 0);
+}
+
+// Appending to a vector of each numeric type: to an absent key, to the
+// values put before, to a key marked undefined (the mark goes), and to a key
+// of another type (refused, the key unchanged).
+template <typename T>
+void CheckAppend(int (*put)(const char*, const T*, int), int (*append)(const char*, const T*, int),
+                 int (*get)(const char*, T*&, int&), const char* type) {
+  const T first[] = {T(1), T(2)}, more[] = {T(3), T(4), T(5)};
+  auto values = [&](const char* key) {
+    T* v = nullptr;
+    int n = 0;
+    std::vector<T> out;
+    if (get(key, v, n) == 0) out.assign(v, v + n);
+    std::free(v);
+    return out;
+  };
+  EXPECT_EQ(append("New", more, 3), 0) << type;
+  EXPECT_EQ(values("New"), std::vector<T>({T(3), T(4), T(5)})) << type;
+  EXPECT_EQ(put("Old", first, 2), 0) << type;
+  EXPECT_EQ(append("Old", more, 3), 0) << type;
+  EXPECT_EQ(values("Old"), std::vector<T>({T(1), T(2), T(3), T(4), T(5)})) << type;
+  FiAiSetUndefined("Und");
+  EXPECT_EQ(append("Und", first, 2), 0) << type;
+  char* t = FiAiTypeText("Und");
+  EXPECT_STREQ(t, type);
+  std::free(t);
+  EXPECT_EQ(FiAiKnown("FiUndefined_Und"), 0) << type;
+  FiAiPutText("Txt", "abc");
+  EXPECT_EQ(append("Txt", first, 2), -2) << type;
+  t = FiAiTypeText("Txt");
+  EXPECT_STREQ(t, "TXT");
+  std::free(t);
+  XSCLRB();
+}
+
+TEST_F(AppIf, NumericVectorsAreAppended) {
+  CheckAppend<int>(FiAiPutIntVec, FiAiAppIntVec, FiAiGetIntVec, "IVC");
+  CheckAppend<float>(FiAiPutRealVec, FiAiAppRealVec, FiAiGetRealVec, "RVC");
+  CheckAppend<double>(FiAiPutDblVec, FiAiAppDblVec, FiAiGetDblVec, "DVC");
 }
 
 TEST_F(AppIf, NumberFormatsAreMeasured) {

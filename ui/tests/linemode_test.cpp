@@ -236,8 +236,9 @@ TEST_F(LineModeTest, RefusedWordsAtATerminalAndInCommandInput) {
   } cases[] = {
       {"EX", "Input: EX does not match alternative list\n"},
       {"SET COMMAND", "Ambiguous input: COMMAND\n"},
-      {"RUN FAT 95", "Angle: 95 is too large. It must be > 0 and <= 90.\nNo input. <NUMERICAL VALUE> > 0 and <= 90.\n"},
-      {"RUN FAT 1 7.5", "Count: 7.5 is not a whole number.\nNo input. <WHOLE NUMBER> >= 1 and <= 20.\n"},
+      {"RUN FAT 95", "Angle: 95 is too large. It must be > 0 and <= 90.\n"},
+      {"RUN FAT 1 7.5", "Count: 7.5 is not a whole number.\n"},
+      {"RUN FAT 1 ''", "No input to: Count.\n"},
   };
   for (const Case& c : cases) {
     out.Clear();
@@ -753,7 +754,7 @@ TEST_F(LineModeTest, TransparentButtonsLetTheItemsBehindThemAnswer) {
       {"RUN SOURCE gr", "Paint", ""},
       {"RUN SOURCE 12", "Paint",
        "Input: 12 does not match alternative list\n"
-       "Height: 12 is too large. It must be >= 1 and <= 9.\nNo input. <WHOLE NUMBER> >= 1 and <= 9.\n"
+       "Height: 12 is too large. It must be >= 1 and <= 9.\n"
        "Input: 12 does not match alternative list\n"},
   };
   for (const Input& c : inputs) {
@@ -887,7 +888,7 @@ TEST_F(LineModeTest, RowListInput) {
   } cases[] = {
       {0, "4 5 6", kInComplete, {"4", "5", "6"}, ""},
       {0, ": 7 :", kInComplete, {"1", "7", "3"}, ""},
-      {0, "4 abc", kInRefused, {"4", "2", "3"}, "Size: abc is not a numerical value.\nNo input. <NUMERICAL VALUE>.\n"},
+      {0, "4 abc", kInRefused, {"4", "2", "3"}, "Size: abc is not a numerical value.\n"},
       {1, "WID 9", kInComplete, {"1", "9", "3"}, ""},
       {1, "X", kInRefused, {"1", "2", "3"}, "Input: X does not match alternative list.\n"},
   };
@@ -1027,7 +1028,10 @@ TEST_F(LineModeTest, SelectionOperations) {
   EXPECT_EQ(body,
             "SELECT PICK-ITEMS INCLUDE A1\n"
             "SELECT PICK-ITEMS B2\n"
-            "SELECT PICK-ITEMS ( CLEAR A1 EXCLUDE B2 )\n");
+            "SELECT PICK-ITEMS ( CLEAR\n"  // each operation is written as it runs
+            "    A1\n"
+            "    EXCLUDE B2\n"
+            "    )\n");
 }
 
 // ---- Journal ----
@@ -1444,6 +1448,7 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
   struct Case {
     std::vector<std::string> lines;
     const char* journal;
+    int exit = -1;  // the exit code of the first run; -1 none
   } cases[] = {
       // Values taken again as defaults are quoted so that they read back as
       // the same text: leading quotes, the empty text, the loop words.
@@ -1451,10 +1456,13 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
        "SET OPTIONS ON ( '''x''' '' 'End' '''' 'a''b c' ) Red FIXED\n"
        "SET OPTIONS ON ( '''x''' '' 'End' '''' 'a''b c' ) Red FIXED\n"},
       // A Clear after a List inside parentheses stays in the journal.
-      {{"SEL PIC ( ONLY A1 L A1 C EXCL A1 )"}, "SELECT PICK-ITEMS ( ONLY A1 CLEAR EXCLUDE A1 )\n"},
-      {{"SEL PIC ( L A1 CLEAR INCL B1 )"}, "SELECT PICK-ITEMS ( CLEAR INCLUDE B1 )\n"},
+      {{"SEL PIC ( ONLY A1 L A1 C EXCL A1 )"}, "SELECT PICK-ITEMS ( ONLY A1\n    CLEAR\n    EXCLUDE A1\n    )\n"},
+      {{"SEL PIC ( L A1 CLEAR INCL B1 )"}, "SELECT PICK-ITEMS ( CLEAR\n    INCLUDE B1\n    )\n"},
       // A List leaves the objects item's value as it was.
-      {{"SEL PIC ( INCL A1 L AB1 )"}, "SELECT PICK-ITEMS ( INCLUDE A1 )\n"},
+      {{"SEL PIC ( INCL A1 L AB1 )"}, "SELECT PICK-ITEMS ( INCLUDE A1\n    )\n"},
+      // Operations inside parentheses are written as they run: a refused
+      // word that ends the run leaves the two that ran in the journal.
+      {{"SEL PIC ( A1 B2 'a b' C3"}, "SELECT PICK-ITEMS ( A1\n    B2\n", 1},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -1474,7 +1482,7 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
       ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
       g_calls.clear();
       if (run == 0)
-        EXPECT_EQ(Run(c.lines), -1) << c.lines[0];
+        EXPECT_EQ(Run(c.lines), c.exit) << c.lines[0];
       else
         EXPECT_EQ(Run({"@ " + dir.file("run" + std::to_string(n) + "_0.jnl")}), -1) << c.lines[0];
       FiJnlClose();

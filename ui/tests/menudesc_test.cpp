@@ -258,6 +258,41 @@ TEST_F(MenuDesc, ErrorInsideAnIncludedFileNamesTheChain) {
             "MenuBar Prompt=# \n  PullDown \"P\"\n    Separator\n    PushButton \"Inc\"\n    PushButton \"After\"\n");
 }
 
+// An include that reaches a file already being read is refused at once,
+// whatever name reaches it, with the chain of includes.
+TEST_F(MenuDesc, RecursiveIncludeIsRefusedWithItsChain) {
+  setenv("KALIX_WRK", dir.dir().c_str(), 1);
+  ui::test::WriteFile(dir.file("a.inc"), "Separator\n#include \"b.inc\"\n");
+  ui::test::WriteFile(dir.file("b.inc"), "\n\n#include \"a.inc\"\n");
+  ui::test::WriteFile(dir.file("c.inc"), "#include \"./c.inc\"\n");
+  struct Case {
+    const char* include;
+    std::string error;
+  } cases[] = {
+      {"a.inc",
+       "a.inc  is already in use as a menu file\nIt is not possible to include a file recursively.\n"
+       "Error near line 3 in b.inc\nIncluded at line 2 in a.inc\nIncluded at line 3 in @\n"},
+      {"c.inc",
+       "./c.inc  is already in use as a menu file\nIt is not possible to include a file recursively.\n"
+       "Error near line 1 in c.inc\nIncluded at line 3 in @\n"},
+      {"main.mnu",
+       "main.mnu  is already in use as a menu file\nIt is not possible to include a file recursively.\n"
+       "Error near line 3 in @\n"},
+  };
+  for (const Case& c : cases) {
+    ui::test::ResetEnvironment();
+    MenuItem* root = nullptr;
+    ui::menus::DescResult r =
+        ReadText(dir, std::string("Q:\nMenuBar { PullDownMenu \"P\" {\n#include \"") + c.include + "\"\n} }\n", root,
+                 "main.mnu");
+    std::string want = c.error;
+    want.replace(want.find('@'), 1, dir.file("main.mnu"));
+    EXPECT_EQ(r.status, 1) << c.include;
+    EXPECT_EQ(r.error, want) << c.include;
+  }
+  unsetenv("KALIX_WRK");
+}
+
 TEST_F(MenuDesc, CompiledInLinesAndTheExitOfTheReader) {
   static const char* const lines[] = {"C:", "MenuBar {", "  PullDownMenu \"P\" { Separator Tip \"x\" }", "}", nullptr};
   FiSetCompiledDescription(lines);

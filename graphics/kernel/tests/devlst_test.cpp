@@ -5,13 +5,18 @@
 
 #include <string>
 
+#include "graphics/kernel/kernel.h"
+#include "graphics/kernel/kernel_testing.h"
 #include "runtime/text/ftext.h"
 
 namespace {
 
 class DevlstTest : public ::testing::Test {
  protected:
-  void SetUp() override { gk::ResetForTests(); }
+  void SetUp() override {
+    gk::ResetForTests();
+    gk::BindStandIns();
+  }
   void TearDown() override { gk::ResetForTests(); }
   std::string Name(int k) const { return std::string(FTrim(std::string_view(names + 20 * k, 20))); }
 
@@ -88,6 +93,7 @@ TEST_F(DevlstTest, WithoutTheScreenDriver) {
 
 TEST(Inqdrv, Answers) {
   gk::ResetForTests();
+  gk::BindStandIns();
   int a = 0;
   INQDRV(17, a);
   EXPECT_EQ(a, -2);
@@ -95,6 +101,12 @@ TEST(Inqdrv, Answers) {
   EXPECT_EQ(a, -1);
   INQDRV(72, a);
   EXPECT_EQ(a, 1);
+  INQDRV(1, a);  // the discard device needs no driver
+  EXPECT_EQ(a, 1);
+  gk::ResetForTests();
+  INQDRV(72, a);  // nothing bound: a placeholder answers
+  EXPECT_EQ(a, -1);
+  gk::ResetForTests();
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// Statistics from spectra: the gamma function and the upper incomplete
+// gamma function with status codes, the spectral moments of a response
+// whose wave spectrum is the general gamma spectrum and whose squared
+// transfer function is tabulated (in closed form through incomplete gamma
+// functions), and the parametric long-term wave model with visual periods.
+#pragma once
+
+// G = Gamma(X). IERR 0; 1 when X < 1e-38, 2 when X > 34 (G unchanged).
+void EFDGAM(double x, double& g, int& ierr);
+// G = Gamma(A, X), the integral from X to infinity of t^(A-1) e^-t. IERR 0;
+// 1 A <= 0, 2 X <= 0, 3 beyond the exponent range (G 0), 6 or 7 when the
+// gamma function of A failed with 1 or 2 (G unchanged).
+void EFGAMI(double a, double x, double& g, int& ierr);
+
+// M(1..3) = m0, m1, m2 of the response with the squared transfer function
+// R(1..N) at the increasing frequencies W under the general gamma spectrum
+// (HS, TZ, L, NG): linear between the points and from 0 at frequency 0,
+// decaying as omega^-NG beyond the last. IERR 0; -1 (M zero, three report
+// lines) for more than 60 points; N <= 0 gives zero moments.
+void EFSMDR(int n, const float* w, const float* r, float hs, float tz, float l, float ng, float* m, int& ierr);
+
+// The tables of the closed-form moments for the moment orders 0 to MOMT
+// and interpolation order NPOL over the frequencies X(0..N): GC(6, 2) the
+// complete gamma values, GT(6, 2) the tail values, GN(6, N) the node
+// values (column-major, first dimension 6). Arguments beyond the limits
+// (60 frequencies, order 2, interpolation 3) are fatal.
+void GAMMAF(int momt, int n, int npol, double l, double ng, const double* x, double b, double* gc, double* gt,
+            double* gn);
+// The coefficients C(2, N + 1) (column-major: c0, c1 of each interval) of
+// the piecewise-linear transfer function through X(0..N), Y(0..N) with its
+// tail, as differences between neighbouring intervals.
+void INTP(double ng, int npol, int n, const double* x, const double* y, double* c);
+// RES = the moment of order K from the coefficients and the gamma tables;
+// A and B the constants of the gamma spectrum.
+void SPCLL(double& res, int k, int momt, double l, double ng, int npol, int n, double a, double b, const double* c,
+           const double* gc, const double* gt, const double* gn);
+
+// The grid of NTZ non-dimensional zero up-crossing periods TZ (geometric,
+// logarithmic step STEP) spanning NSD standard deviations about the
+// conditional means AT TV^BT of the first and last visual periods TV(1..
+// NTV), with the steepness-limited heights HLIM. DIST > 0 log-normal,
+// otherwise normal (needs NSD COND < 1: otherwise reported, zeros). G and
+// LC scale the periods. NTZ 1 gives the upper period with step 0.
+void EFNORD(int ntz, int ntv, float dist, float nsd, float lc, float cond, float steep, float g, float at, float bt,
+            const float* tv, float& step, float* tz, float* hlim);
+// P(j, i) (leading dimension 25, at most 25 visual periods): the
+// probability of period class i given visual period j, the density of the
+// conditional distribution times the class width. THR is not used.
+void EFLTWS(const float* tz, float step, int ntz, const float* tv, int ntv, float at, float bt, float cond, float lc,
+            float dist, float g, float thr, float* p);

@@ -1,0 +1,329 @@
+#include "environment/spectra.h"
+
+#include <cmath>
+#include <vector>
+
+#include "environment/env_internal.h"
+#include "environment/helpers.h"
+#include "numerics/gamma.h"
+#include "numerics/gauss.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kPiSquared = 9.869605f;
+
+// The JONSWAP integrals A and B of the last shape parameters, per thread.
+struct JonswapCache {
+  bool valid = false;
+  float gamma = 0, sigma_a = 0, sigma_b = 0;
+  double a = 0, b = 0;
+  int computed = 0;
+};
+
+JonswapCache& Cache() {
+  thread_local JonswapCache c;
+  return c;
+}
+
+// The 60-point Gauss-Legendre rule on (-1, 1), computed once.
+struct Legendre60 {
+  double t[60], w[60];
+  Legendre60() {
+    double work[60];
+    GAUSNW(1, 60, 0, 0, 0, nullptr, work, t, w);
+  }
+};
+
+const Legendre60& Rule() {
+  static const Legendre60 r;
+  return r;
+}
+
+void JonswapIntegrals(float gamma, float sigma_a, float sigma_b, double& a, double& b) {
+  JonswapCache& c = Cache();
+  if (c.valid && std::fabs(gamma - c.gamma) < 1e-5f && std::fabs(sigma_a - c.sigma_a) < 1e-5f &&
+      std::fabs(sigma_b - c.sigma_b) < 1e-5f) {
+    a = c.a;
+    b = c.b;
+    return;
+  }
+  const Legendre60& r = Rule();
+  const double lg = std::log(static_cast<double>(gamma));
+  double sa = 0, sb = 0;
+  for (int j = 0; j < 60; ++j) {
+    const double x = 1.7 * r.t[j] + 2.3;
+    const double sigma = x < 1 ? sigma_a : sigma_b;
+    const double f = std::exp(lg * std::exp(-(x - 1) * (x - 1) / (2 * sigma * sigma)) - 1.25 / (x * x * x * x));
+    sa += r.w[j] * f / (x * x * x * x * x);
+    sb += r.w[j] * f / (x * x * x);
+  }
+  a = 1.7 * sa + 0.0009741821899873715;
+  b = 1.7 * sb + 0.03125 - 5.0862630208333336e-05 + 7.450580596923828e-08;
+  c = {true, gamma, sigma_a, sigma_b, a, b, c.computed + 1};
+}
+
+// x^-4 and x^-5 of a positive single value.
+void InversePowers(float x, float& x4, float& x5) {
+  const float xi = 1.0f / x;
+  const float xi2 = xi * xi;
+  x4 = xi2 * xi2;
+  x5 = x4 * xi;
+}
+
+// The shape x^-5 exp(-c x^-4) times C at x = omega / wref, 0 below 0.1.
+void PiersonMoskowitzShape(int n, const float* omega, float* s, float wref, float level, float c) {
+  for (int i = 0; i < n; ++i) {
+    const float x = omega[i] / wref;
+    if (!(x >= 0.1f)) {
+      s[i] = 0;
+      continue;
+    }
+    float x4, x5;
+    InversePowers(x, x4, x5);
+    s[i] = level * x5 * std::exp(-c * x4);
+  }
+}
+
+void Jonswap(int n, const float* omega, float* s, float alpha, float omega_p, float gamma, float sigma_a, float sigma_b,
+             float g) {
+  const float level = alpha * g * g;
+  const float lg = std::log(gamma);
+  for (int i = 0; i < n; ++i) {
+    const float x = omega[i] / omega_p;
+    if (!(x >= 0.1f)) {
+      s[i] = 0;
+      continue;
+    }
+    const float sigma = x < 1 ? sigma_a : sigma_b;
+    float x4, x5;
+    InversePowers(x, x4, x5);
+    const float w = omega[i], w2 = w * w;
+    const float peak = std::exp(-(x - 1) * (x - 1) / (2 * sigma * sigma));
+    s[i] = level * std::exp(lg * peak - 1.25f * x4) / (w2 * w2 * w);
+  }
+}
+
+void TwoPeak(int type, int n, const float* omega, float* s, float hs, float& t, float omega_p, float g) {
+  n = std::max(n, 0);
+  for (int i = 0; i < n; ++i) s[i] = 0;
+  if (!(hs > 0) || !(omega_p > 0)) {
+    t = 0;
+    return;
+  }
+  const float tp = kTwoPi / omega_p;
+  float par[12];
+  int st = 0;
+  if (type == 3)
+    EFTHPA(hs, tp, g, par, st);
+  else
+    EFTHPB(hs, tp, g, par, st);
+  std::vector<float> work(static_cast<std::size_t>(n), 0.0f);
+  const int flag = type == 5 ? 1 : 0;
+  float tz = 0;
+  EFTHSP(n, omega, par, flag, s);
+  if (type == 3) EFTHNM(n, omega, par[0], par[1], s, tz, st);
+  EFTHSP(n, omega, par + 6, flag, work.data());
+  if (type == 3) EFTHNM(n, omega, par[6], par[7], work.data(), tz, st);
+  for (int i = 0; i < n; ++i) s[i] += work[i];
+  if (type == 3) {
+    EFTHNM(n, omega, hs, tp, s, t, st);
+  } else {
+    work.assign(s, s + n);
+    EFTHNM(n, omega, hs, tp, work.data(), t, st);
+  }
+}
+
+}  // namespace
+
+int env::JonswapIntegralCount() { return Cache().computed; }
+
+void env::ResetSpectraForTests() { Cache() = JonswapCache{}; }
+
+void EFSPEC(int type, int n, const float* omega, float* s, float& hs, float& t, float& alpha, float& omega_p, float u,
+            float gamma, float sigma_a, float sigma_b, float g, int& status) {
+  switch (type) {
+    case 1:
+      omega_p = 4.4610615f / t;
+      PiersonMoskowitzShape(n, omega, s, omega_p, 0.3125f * hs * hs / omega_p, 1.25f);
+      return;
+    case 4: {
+      const float omega_1 = kTwoPi / t;
+      omega_p = 0.7717714f * omega_1;
+      PiersonMoskowitzShape(n, omega, s, omega_1, 0.11086766f * hs * hs / omega_1, 0.44347063f);
+      return;
+    }
+    case 2:
+    case 12: {
+      double a = 0, b = 0;
+      JonswapIntegrals(gamma, sigma_a, sigma_b, a, b);
+      if (type == 2) {
+        omega_p = static_cast<float>(kTwoPi / t * std::sqrt(a / b));
+        const double r = kPiSquared * hs / (g * t * t);
+        alpha = static_cast<float>(r * r * a / (b * b));
+      } else {
+        hs = static_cast<float>(4 * g * std::sqrt(a * alpha) / (omega_p * omega_p));
+        t = static_cast<float>(kTwoPi * std::sqrt(a / b) / omega_p);
+      }
+      Jonswap(n, omega, s, alpha, omega_p, gamma, sigma_a, sigma_b, g);
+      return;
+    }
+    case 3:
+    case 5:
+      status = 0;
+      TwoPeak(type, n, omega, s, hs, t, omega_p, g);
+      return;
+    case 6: return;
+    case 11: {
+      if (!(u > 0) || !(g > 0)) {
+        status = -1;
+        return;
+      }
+      alpha = 0.0081f;
+      omega_p = 0.87716323f * g / u;
+      hs = 2 * u * u / g * std::sqrt(0.0081f / 0.74f);
+      t = 4.4610615f / omega_p;
+      PiersonMoskowitzShape(n, omega, s, omega_p, alpha * g * g / (omega_p * omega_p * omega_p * omega_p * omega_p),
+                            1.25f);
+      return;
+    }
+    default: status = -1; return;
+  }
+}
+
+namespace {
+
+void Peaks(bool full, float hs, float tp, float g, float* par) {
+  const float tf = 6.6f * std::cbrt(hs);
+  const float eps_l = (tf - tp) / (tf - 2 * std::sqrt(hs));
+  const float eps_u = (tp - tf) / (25 - tf);
+  float* p1 = par;
+  float* p2 = par + 6;
+  const float nfull = 0.5f * std::sqrt(hs) + 3.2f;
+  float r, gamma1, n1, m1, n2, m2, tp2;
+  if (tp <= tf) {
+    r = 0.7f + 0.3f * std::exp(-(eps_l / 0.5f) * (eps_l / 0.5f));
+    const float hs1 = r * hs;
+    tp2 = tf + 2.0f;
+    const float steep = std::pow(kTwoPi * hs1 / (g * tp * tp), 0.857f);
+    gamma1 = full ? 35 * (1 + 3.5f * std::exp(-hs)) * steep : 35 * steep;
+    n1 = n2 = full ? nfull : 4.0f;
+    m1 = m2 = 4.0f;
+  } else {
+    r = 0.6f + 0.4f * std::exp(-(eps_u / 0.3f) * (eps_u / 0.3f));
+    const float steep = std::pow(kTwoPi * hs / (g * tf * tf), 0.857f) * (1 + 6 * eps_u);
+    gamma1 = full ? 35 * (1 + 3.5f * std::exp(-hs)) * steep : 35 * steep;
+    n1 = n2 = full ? nfull : 4.0f;
+    m1 = 4.0f;
+    m2 = full ? 4 * (1 - 0.7f * std::exp(-hs / 3)) : 4.0f;
+    tp2 = 0;  // below, once G0 of the second peak is known
+  }
+  const float hs1 = r * hs, hs2 = std::sqrt(1 - r * r) * hs;
+  auto g0 = [full](float nn, float mm) {
+    if (!full) return 3.26f;
+    const float e = (nn - 1) / mm;
+    return static_cast<float>(mm * std::pow(nn / mm, e) / DGAMMA(e));
+  };
+  const float g01 = g0(n1, m1), g02 = g0(n2, m2);
+  if (tp > tf) {
+    if (full) {
+      const float s4 = 0.08f * (1 - std::exp(-hs / 3));
+      tp2 = std::pow(16 * s4 * std::pow(0.4f, n2) / (g02 * hs2 * hs2), -1 / (n2 - 1));
+    } else {
+      tp2 = 6.6f * std::cbrt(hs2);
+    }
+  }
+  const float v1[6] = {hs1, tp, gamma1, n1, m1, g01};
+  const float v2[6] = {hs2, tp2, 1.0f, n2, m2, g02};
+  for (int i = 0; i < 6; ++i) {
+    p1[i] = v1[i];
+    p2[i] = v2[i];
+  }
+}
+
+}  // namespace
+
+void EFTHPA(float hs, float tp, float g, float* par, int& status) {
+  status = 0;
+  Peaks(true, hs, tp, g, par);
+}
+
+void EFTHPB(float hs, float tp, float g, float* par, int& status) {
+  status = 0;
+  Peaks(false, hs, tp, g, par);
+}
+
+void EFTHSP(int n, const float* omega, const float* peak, int flag, float* s) {
+  const float hs = peak[0], tp = peak[1], gamma = peak[2], nn = peak[3], mm = peak[4], g0 = peak[5];
+  float a_gamma = 1, amplitude = 1;
+  if (flag != 0) {
+    a_gamma = gamma > 1 ? (1 + 1.1f * std::pow(std::log(gamma), 1.19f)) / gamma : 1 / gamma;
+    amplitude = hs * hs * tp / (16 * kTwoPi);
+  }
+  for (int i = 0; i < n; ++i) {
+    const float fn = omega[i] * tp / kTwoPi;
+    if (!(fn > 0)) continue;  // the ordinate tends to 0 at zero frequency
+    const float sigma = fn < 1 ? 0.07f : 0.09f;
+    const float peak_factor = std::pow(gamma, std::exp(-(fn - 1) * (fn - 1) / (2 * sigma * sigma)));
+    s[i] += amplitude * g0 * a_gamma * std::pow(fn, -nn) * std::exp(-(nn / mm) * std::pow(fn, -mm)) * peak_factor;
+  }
+}
+
+void EFTHNM(int n, const float* omega, float hs, float tp, float* s, float& tz, int& status) {
+  status = 0;
+  n = std::max(n, 0);
+  std::vector<float> x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = omega[i] * tp / kTwoPi;
+  float m0, m1, m2, m4, h, t, e;
+  EFSMOM(n, x.data(), x.data(), s, m0, m1, m2, m4, h, t, e);
+  float hsm = 4 * std::sqrt(std::max(m0, 0.0f));
+  if (m2 <= 0) m2 = 1e-6f;
+  tz = tp * std::sqrt(std::max(m0, 0.0f) / m2);
+  if (hsm <= 0) hsm = 1;
+  const float scale = (hs / hsm) * (hs / hsm) / (kTwoPi / tp);
+  for (int i = 0; i < n; ++i) s[i] *= scale;
+}
+
+void EFOCHI(int n, const float* omega, float hs1, float tp1, float lambda1, float hs2, float tp2, float lambda2,
+            float& hs, float& tz, float* s) {
+  n = std::max(n, 0);
+  std::vector<float> work(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
+  float m0 = 0, m2 = 0;
+  const float hsj[2] = {hs1, hs2}, tpj[2] = {tp1, tp2}, lj[2] = {lambda1, lambda2};
+  for (int part = 0; part < 2; ++part) {
+    float* out = part == 0 ? s : work.data();
+    const float wp = kTwoPi / tpj[part];
+    const float l = lj[part], c = (4 * l + 1) / 4;
+    const float level = hsj[part] * hsj[part] / (4 * wp * static_cast<float>(DGAMMA(l))) * std::pow(c, l);
+    for (int i = 0; i < n; ++i) {
+      x[static_cast<std::size_t>(i)] = omega[i] / wp;
+      const float xi = x[static_cast<std::size_t>(i)];
+      out[i] = xi > 0 ? level * std::pow(xi, -(4 * l + 1)) * std::exp(-c * std::pow(xi, -4.0f)) : 0.0f;
+    }
+    float p0, p1, p2, p4, h, t, e;
+    EFSMOM(n, x.data(), x.data(), out, p0, p1, p2, p4, h, t, e);
+    m0 += wp * p0;
+    m2 += wp * wp * wp * p2;
+  }
+  hs = 4 * std::sqrt(std::max(m0, 0.0f));
+  tz = m2 > 0 ? kTwoPi * std::sqrt(std::max(m0, 0.0f) / m2) : 0.0f;
+  for (int i = 0; i < n; ++i) s[i] += work[static_cast<std::size_t>(i)];
+}
+
+void EFGGSP(int n, const float* omega, float hs, float tz, float l, float ng, float* s) {
+  const float g1 = static_cast<float>(DGAMMA((l - 1) / ng)), g3 = static_cast<float>(DGAMMA((l - 3) / ng));
+  const float wz = kTwoPi / tz;
+  const float a = hs * hs / 16 * ng * std::pow(wz, l - 1) * std::pow(g1, (l - 3) / 2) / std::pow(g3, (l - 1) / 2);
+  const float b = std::pow(wz, ng) * std::pow(g1, ng / 2) / std::pow(g3, ng / 2);
+  for (int i = 0; i < n; ++i)
+    s[i] = omega[i] > 0 ? a * std::pow(omega[i], -l) * std::exp(-b * std::pow(omega[i], -ng)) : 0.0f;
+}
+
+void EFGGNC(double tz, double l, double ng, double& a, double& b) {
+  const double g1 = DGAMMA((l - 1) / ng), g3 = DGAMMA((l - 3) / ng);
+  const double wz = 6.283185307179586 / tz;
+  const double ratio = g1 > 0 && g3 > 0 ? std::exp((l - 3) / 2 * std::log(g1) - (l - 1) / 2 * std::log(g3))
+                                        : std::pow(g1, (l - 3) / 2) / std::pow(g3, (l - 1) / 2);
+  a = ng / 16 * std::pow(wz, l - 1) * ratio;
+  b = std::pow(wz, ng) * std::pow(g1, ng / 2) / std::pow(g3, ng / 2);
+}
