@@ -543,6 +543,184 @@ Model ShellResultsModel(int nelem, int ncase, int nval) {
   return m;
 }
 
+// ---- A beam-frame model ----
+
+Group& GroupOf(BeamSuperelement& se, const std::string& name, int code, bool predefined) {
+  for (Group& g : se.groups)
+    if (g.name == name) return g;
+  Group g;
+  g.name = name;
+  g.code = code;
+  g.predefined = predefined;
+  se.groups.push_back(g);
+  return se.groups.back();
+}
+
+Record NodeResult(int rcase, int node, int compdef, int trans, const std::vector<double>& values) {
+  std::vector<double> w = {double(rcase), double(node), double(compdef), double(trans)};
+  w.insert(w.end(), values.begin(), values.end());
+  return Numbers(w);
+}
+
+Record NodeReaction(int rcase, int node, int compdef, int trans, const std::vector<double>& values) {
+  std::vector<double> w = {double(rcase), double(node), double(compdef), 0, double(trans)};
+  w.insert(w.end(), values.begin(), values.end());
+  return Numbers(w);
+}
+
+Record ComponentDefinition(int number, const std::vector<int>& codes) {
+  std::vector<double> w = {double(number), double(codes.size())};
+  for (int c : codes) w.push_back(c);
+  return Numbers(w);
+}
+
+Record ElementForces(int rcase, int elem, int points, int compdef, const std::vector<double>& values) {
+  std::vector<double> w = {double(rcase), double(elem), double(points), double(compdef)};
+  w.insert(w.end(), values.begin(), values.end());
+  return Numbers(w);
+}
+
+Record PointDefinition(int number, int elem, int coordref, int np, int distribution, int transform,
+                       const std::vector<double>& matrices) {
+  std::vector<double> w = {double(number), double(elem),         double(coordref),  0,
+                           double(np),     double(distribution), double(transform), 0};
+  for (int k = 0; k < 4 * np; ++k) w.push_back(0);
+  w.insert(w.end(), matrices.begin(), matrices.end());
+  return Numbers(w);
+}
+
+Record InternalCoordinates(int number, const std::vector<double>& coords) {
+  std::vector<double> w = {double(number), 0};
+  w.insert(w.end(), coords.begin(), coords.end());
+  return Numbers(w);
+}
+
+Record LoadCombination(int rcase, const std::vector<std::vector<double>>& triples) {
+  std::vector<double> w = {double(rcase), 0, double(triples.size())};
+  for (const auto& t : triples) w.insert(w.end(), t.begin(), t.end());
+  return Numbers(w);
+}
+
+Record BeamLoad(int lcase, int elem, int type, int offset, double start, double end, const std::vector<double>& q1,
+                const std::vector<double>& q2, const std::vector<double>& imag) {
+  std::vector<double> w = {double(lcase), double(type), 0, double(offset), double(elem), start, end, 6, 0};
+  w.insert(w.end(), q1.begin(), q1.end());
+  w.insert(w.end(), q2.begin(), q2.end());
+  w.insert(w.end(), imag.begin(), imag.end());
+  return Numbers(w);
+}
+
+Record BeamLoad3(int lcase, int elem, const std::vector<double>& q1, const std::vector<double>& q2,
+                 const std::vector<double>& q3) {
+  std::vector<double> w = {double(lcase), 0, 0, 0, double(elem), 9, 0, 0, 0};
+  for (const auto* q : {&q1, &q2, &q3}) w.insert(w.end(), q->begin(), q->end());
+  return Numbers(w);
+}
+
+Model BeamModel(const std::vector<BeamSuperelement>& superelements) {
+  Model m;
+  for (const BeamSuperelement& b : superelements) {
+    Superelement se;
+    se.number = b.number;
+    auto group = [&](const std::string& name, int code, bool predefined) -> Group& {
+      Group g;
+      g.name = name;
+      g.code = code;
+      g.predefined = predefined;
+      se.groups.push_back(g);
+      return se.groups.back();
+    };
+    se.groups.reserve(b.groups.size() + 16);
+    Group& gnode = group("GNODE", 31, true);
+    Group& gcoord = group("GCOORD", 21, true);
+    for (size_t i = 0; i < b.nodes.size(); ++i) {
+      const BeamNode& n = b.nodes[i];
+      gnode.records.push_back(Numbers({double(n.external), double(i + 1), 6, 123456}));
+      gcoord.records.push_back(Numbers({double(i + 1), n.x, n.y, n.z}));
+    }
+    Group& gel = group("GELMNT1", 31, true);
+    Group& gref = group("GELREF1", 21, true);
+    for (size_t i = 0; i < b.elements.size(); ++i) {
+      const BeamElement& e = b.elements[i];
+      std::vector<double> w = {double(e.external), double(i + 1), double(e.type), 0};
+      for (int n : e.nodes) w.push_back(n);
+      gel.records.push_back(Numbers(w));
+      std::vector<double> r = {
+          double(i + 1),          double(e.material),      0, 0, 0, 0, 0, 0, double(e.geometry), double(e.fixation),
+          double(e.eccentricity), double(e.transformation)};
+      for (const auto* list : {&e.node_geometries, &e.node_fixations, &e.node_eccentricities, &e.node_transformations})
+        for (int v : *list) r.push_back(v);
+      gref.records.push_back(Numbers(r));
+    }
+    Group& guni = group("GUNIVEC", 21, true);
+    for (const auto& [k, v] : b.unit_vectors) guni.records.push_back(Numbers({double(k), v[0], v[1], v[2]}));
+    if (!b.eccentricities.empty()) {
+      Group& gecc = group("GECCEN", 21, true);
+      for (const auto& [k, v] : b.eccentricities) gecc.records.push_back(Numbers({double(k), v[0], v[1], v[2]}));
+    }
+    if (!b.hierarchy.empty()) {
+      Group& hi = group("HIERARCH", 1, true);
+      for (const auto& h : b.hierarchy) {
+        std::vector<double> w = {double(h[0]), double(h[1]), double(h[2]), 1, 0, double(h[3]), double(h.size() - 4)};
+        for (size_t k = 4; k < h.size(); ++k) w.push_back(h[k]);
+        hi.records.push_back(Numbers(w));
+      }
+    }
+    if (!b.cases.empty()) {
+      Group& rd = group("RDRESREF", 1, false);
+      for (const BeamResultCase& c : b.cases)
+        rd.records.push_back(Numbers({double(c.number), 0, 0, 0, c.complex ? 1.0 : 0.0}));
+    }
+    for (const Group& g : b.groups) se.groups.push_back(g);
+    m.superelements.push_back(std::move(se));
+  }
+  return m;
+}
+
+BeamSuperelement StandardBeamFrame() {
+  BeamSuperelement b;
+  b.number = 1;
+  const double xyz[7][3] = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 0, 3}, {4, 2, 3}, {4, 4, 3}, {0, 0, 3}};
+  for (int n = 0; n < 7; ++n) b.nodes.push_back({101 + n, xyz[n][0], xyz[n][1], xyz[n][2]});
+  BeamElement e;
+  e.nodes = {1, 2};
+  e.external = 11;
+  b.elements.push_back(e);
+  e.nodes = {2, 3};
+  e.external = 12;
+  b.elements.push_back(e);
+  e.nodes = {3, 4};
+  e.external = 13;
+  e.geometry = 2;
+  e.transformation = -1;
+  e.node_transformations = {2, 2};
+  b.elements.push_back(e);
+  BeamElement t23;
+  t23.external = 14;
+  t23.type = 23;
+  t23.nodes = {4, 5, 6};
+  t23.geometry = 3;
+  t23.eccentricity = 1;
+  b.elements.push_back(t23);
+  e = BeamElement();
+  e.external = 15;
+  e.nodes = {7, 4};
+  b.elements.push_back(e);
+  b.unit_vectors[1] = {0, 0, 1};
+  b.unit_vectors[2] = {1, 0, 0};
+  b.eccentricities[1] = {0, 0, 0.1};
+  b.cases = {{1, false}, {2, false}, {3, true}};
+  b.hierarchy = {{1, 1, 1, 0, 2}, {2, 2, 2, 1}};
+  Group& ident = GroupOf(b, "IDENT", 20, true);
+  ident.records.push_back(Numbers({1, 1, 1}));
+  // Sections: a pipe (geometry 1), a tapered pipe's second section
+  // (geometry 2) and an I section (geometry 3); one material.
+  GroupOf(b, "GPIPE", 20, true).records.push_back(Numbers({1, 0.48, 0.5, 0.01, 0, 0, 1, 1}));
+  GroupOf(b, "GIORH", 20, true).records.push_back(Numbers({3, 0.6, 0.012, 0.3, 0.02, 0, 0.3, 0.02, 0, 1, 1}));
+  GroupOf(b, "MISOSEL", 20, true).records.push_back(Numbers({1, 2.1e11, 0.3, 7850, 0, 1.2e-5, 0, 0}));
+  return b;
+}
+
 // ---- Writers ----
 
 std::vector<std::uint8_t> KinBytes(const Model& m, const KinOptions& opt, KinLayout* layout) {

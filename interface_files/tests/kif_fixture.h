@@ -135,6 +135,94 @@ Model SmallShellSolidModel(int nfreq = 2, int ndir = 2);
 // RVSTRESS records of NVAL values each (benchmarks, large fixtures).
 Model ShellResultsModel(int nelem, int ncase, int nval);
 
+// ---- A beam-frame model ----
+//
+// A declarative superelement of beam elements: nodes, elements (types 15
+// and 23) with their GELREF1 numbers, unit vectors, eccentricities, raw
+// section and material records, result cases and result records. Result
+// records are given with the helpers below, which lay their words out as
+// the results interface file does (word 2 onward).
+
+struct BeamNode {
+  int external = 0;
+  double x = 0, y = 0, z = 0;
+};
+
+struct BeamElement {
+  int external = 0;
+  int type = 15;           // 15 two-node beam, 23 three-node beam
+  std::vector<int> nodes;  // internal node numbers
+  int material = 1, geometry = 1, fixation = 0;
+  // GELREF1 words 12 and 13; a negative number announces per-node lists,
+  // which follow word 13 in the order geometry, fixation, eccentricity,
+  // transformation (only those whose number is negative).
+  int eccentricity = 0, transformation = 1;
+  std::vector<int> node_geometries, node_fixations, node_eccentricities, node_transformations;
+};
+
+struct BeamResultCase {
+  int number = 1;
+  bool complex = false;
+};
+
+struct BeamSuperelement {
+  int number = 1;
+  std::vector<BeamNode> nodes;                                      // internal numbers 1, 2, ... in order
+  std::vector<BeamElement> elements;                                // internal numbers 1, 2, ... in order
+  std::map<int, std::vector<double>> unit_vectors, eccentricities;  // GUNIVEC, GECCEN by number
+  std::vector<BeamResultCase> cases;                                // RDRESREF
+  // Hierarchy records as (number, type, index, parent, children...).
+  std::vector<std::vector<int>> hierarchy;
+  // Further groups as they stand (sections, materials, IDENT, results).
+  std::vector<Group> groups;
+};
+
+// A record of a data group named NAME with kind code CODE, or the group
+// added to SE when it is missing.
+Group& GroupOf(BeamSuperelement& se, const std::string& name, int code, bool predefined = false);
+
+// Result records (word 2 onward).
+// RVNODDIS, RVNODVEL, RVNODACC: case, node, component definition,
+// transformation flag, then the values (complex: real and imaginary part
+// of each component in turn).
+Record NodeResult(int rcase, int node, int compdef, int trans, const std::vector<double>& values);
+// RVNODREA: as NodeResult with one more word before the transformation
+// flag.
+Record NodeReaction(int rcase, int node, int compdef, int trans, const std::vector<double>& values);
+// RDNODRES, RDNODREA, RDFORCES: number, count, the codes.
+Record ComponentDefinition(int number, const std::vector<int>& codes);
+// RVFORCES: case, element, point definition, force component definition,
+// the values point by point (complex: real and imaginary in turn).
+Record ElementForces(int rcase, int elem, int points, int compdef, const std::vector<double>& values);
+// RDPOINTS: definition, element, internal coordinate reference, NP,
+// distribution code, transformation indicator, four words per point, then
+// the 3 by 3 matrices (column by column).
+Record PointDefinition(int number, int elem, int coordref, int np, int distribution, int transform,
+                       const std::vector<double>& matrices);
+// RDIELCOR: reference, then the internal coordinates.
+Record InternalCoordinates(int number, const std::vector<double>& coords);
+// RBLODCMB: result case, then (loadcase, factor, phase) per basic loadcase.
+Record LoadCombination(int rcase, const std::vector<std::vector<double>>& triples);
+// BELOAD1: loadcase, element, load type, offset flag, start and end
+// distances, intensities at start and end (3 each), and for a complex load
+// the imaginary start and end intensities.
+Record BeamLoad(int lcase, int elem, int type, int offset, double start, double end, const std::vector<double>& q1,
+                const std::vector<double>& q2, const std::vector<double>& imag = {});
+// BELLO2: loadcase, element, the intensities at nodes 1, 2 and 3.
+Record BeamLoad3(int lcase, int elem, const std::vector<double>& q1, const std::vector<double>& q2,
+                 const std::vector<double>& q3);
+
+// The superelements as a results-file model.
+Model BeamModel(const std::vector<BeamSuperelement>& superelements);
+
+// The standard frame of the tests, in superelement 1 (superelement 2 holds
+// a copy of its geometry without results): nodes 1 (0,0,0), 2 (2,0,0), 3
+// (4,0,0), 4 (4,0,3), 5 (4,2,3), 6 (4,4,3), 7 (0,0,3) (external 101 ...);
+// elements 1 (1-2) and 2 (2-3) of type 15 along x (unit vector 1 = z), 3
+// (3-4, per-node transformations 2 = x), 4 of type 23 (4-5-6, eccentricity
+// 1), 5 (7-4); result cases 1 and 2 real, 3 complex.
+BeamSuperelement StandardBeamFrame();
+
 // ---- Writers ----
 
 std::vector<std::uint8_t> KinBytes(const Model& m, const KinOptions& opt = {}, KinLayout* layout = nullptr);

@@ -355,6 +355,7 @@ void KIFTOL(int iunit, int iundhs, int& ncda, const int* mcdfu, int nmd, const i
 // ---- Opening an MD-file ----
 
 void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_view ext, FText status) {
+  kif::NoteInputChange();
   kif::State& s = S();
   std::string fname(512, ' ');
   BRCONC(dir, name, ext, FText(fname));
@@ -577,6 +578,7 @@ void DropInputTables() {
 }  // namespace kif
 
 void CSEL73(int& isup, int& ierr) {
+  kif::NoteInputChange();
   kif::State& s = S();
   ierr = 0;
   if (!s.infile || !kif::Direct(s.infile)) return;

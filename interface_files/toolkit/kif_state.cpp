@@ -16,7 +16,21 @@ State& S() {
   return s;
 }
 
-void ResetForTests() { S() = State(); }
+namespace {
+// Never reset: a cache keyed by it stays stale-proof across resets.
+std::uint64_t& Generation() {
+  static std::uint64_t g = 0;
+  return g;
+}
+}  // namespace
+
+void NoteInputChange() { ++Generation(); }
+std::uint64_t InputGeneration() { return Generation(); }
+
+void ResetForTests() {
+  NoteInputChange();
+  S() = State();
+}
 
 void PrintLine(std::string_view line) { rt::UnitLine(S().print_unit, line); }
 
@@ -439,6 +453,7 @@ bool Select(bool output, int& unit, std::string_view form, int& cur, int& ierr) 
 }  // namespace
 
 void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view outform, int iprint, int& ierr) {
+  kif::NoteInputChange();
   kif::State& s = S();
   ierr = 0;
   s.iprsw = iprint;
@@ -472,6 +487,7 @@ void STAT73(int& inunit, std::string_view inform, int& outunit, std::string_view
 }
 
 void CLOS73(int iopt, int& ierr) {
+  kif::NoteInputChange();
   kif::State& s = S();
   ierr = 0;
   kif::CloseDirect(ierr);

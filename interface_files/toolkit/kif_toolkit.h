@@ -199,6 +199,11 @@ void CHNK73(std::string_view name, int igrp, int iarg4, std::int64_t mdfile, std
 void PHED73(std::string_view name, int ind, int nref, int& ierr);
 
 namespace kif {
+// A number that changes at every call that may change the current input
+// file or its superelement (OPEN73, STAT73, CSEL73, CLOS73, the reset):
+// callers key their caches of records of the input file by it.
+std::uint64_t InputGeneration();
+void NoteInputChange();
 // The toolkit's module state as at program start.
 void ResetForTests();
 }  // namespace kif

@@ -1,0 +1,39 @@
+#include "frame/state.h"
+
+#include "frame/frame_internal.h"
+
+namespace frm {
+namespace {
+
+struct State {
+  int session = 0;
+  int units = 0;
+  Selection members, joints, loadcases;
+  PrintFlags flags;
+  std::vector<WaveDirection> waves;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+int SessionIndex() { return S().session; }
+void SetSessionIndex(int value) { S().session = value; }
+int UnitsIndex() { return S().units; }
+void SetUnitsIndex(int value) { S().units = value; }
+Selection& MemberSelection() { return S().members; }
+Selection& JointSelection() { return S().joints; }
+Selection& LoadcaseSelection() { return S().loadcases; }
+PrintFlags& RunPrintFlags() { return S().flags; }
+std::vector<WaveDirection>& DeterministicWaves() { return S().waves; }
+
+void ResetForTests() {
+  S() = State{};
+  ResetLookupsForTests();
+  ResetGeometryForTests();
+}
+
+}  // namespace frm
