@@ -29,7 +29,7 @@ inline constexpr int kNameLength = 60;
 inline constexpr int kNameWidth = 10;
 inline constexpr int kAttributes = 23;
 
-// Field descriptor attributes (1-based numbers of the design).
+// Field descriptor attributes, numbered from 1 as the routines take them.
 enum Attr : int {
   kAName = 1,
   kAExpl = 2,
