@@ -181,31 +181,41 @@ void Replace(int tab, int rec, int fld, const float* v, int n) {
 
 }  // namespace
 
+namespace {
+
+// The function record of NAME with its abscissa and ordinate fields; rec
+// -1 when there is none.
+struct FunctionValues {
+  env::Field nam = env::Lookup("FUN.NAM"), frq = env::Lookup("FUN.FRQ"), amp = env::Lookup("FUN.AMP");
+  int rec;
+  explicit FunctionValues(std::string_view name) : rec(env::FindByName(nam.tab, nam.fld, name)) {}
+};
+
+}  // namespace
+
 void EFGFRA(std::string_view name, int& n, float* x, float* y, int& status) {
   status = 0;
   n = 0;
-  const env::Field nam = env::Lookup("FUN.NAM"), frq = env::Lookup("FUN.FRQ"), amp = env::Lookup("FUN.AMP");
-  const int a = env::FindByName(nam.tab, nam.fld, name);
-  if (a == -1) {
+  const FunctionValues f(name);
+  if (f.rec == -1) {
     status = -1;
     return;
   }
   int nx = 0, ny = 0;
-  DEDYAR(JGET, nam.tab, a, frq.fld, 0, nx, std::span<float>(x, kMaxPoints));
-  DEDYAR(JGET, nam.tab, a, amp.fld, 0, ny, std::span<float>(y, kMaxPoints));
+  DEDYAR(JGET, f.nam.tab, f.rec, f.frq.fld, 0, nx, std::span<float>(x, kMaxPoints));
+  DEDYAR(JGET, f.nam.tab, f.rec, f.amp.fld, 0, ny, std::span<float>(y, kMaxPoints));
   n = std::min(nx, ny);
 }
 
 void EFGFRD(std::string_view name, int n, const float* x, const float* y, int& status) {
   status = 0;
-  const env::Field nam = env::Lookup("FUN.NAM"), frq = env::Lookup("FUN.FRQ"), amp = env::Lookup("FUN.AMP");
-  const int a = env::FindByName(nam.tab, nam.fld, name);
-  if (a == -1) {
+  const FunctionValues f(name);
+  if (f.rec == -1) {
     status = -1;
     return;
   }
-  Replace(nam.tab, a, frq.fld, x, n);
-  Replace(nam.tab, a, amp.fld, y, n);
+  Replace(f.nam.tab, f.rec, f.frq.fld, x, n);
+  Replace(f.nam.tab, f.rec, f.amp.fld, y, n);
 }
 
 void EFGWSC(std::string_view name, int rowcap, float tolhs, float toltz, int& nhs, float* hs, int& ntz, float* tz,

@@ -17,6 +17,12 @@ struct Field {
 // Looks the name up in the name index of the current directory.
 Field Lookup(std::string_view name);
 
+// The fields of the S-N curve table.
+struct SncFields {
+  Field nam = Lookup("SNC.NAM"), txt = Lookup("SNC.TXT"), typ = Lookup("SNC.TYP"), opt = Lookup("SNC.OPT"),
+        par = Lookup("SNC.PAR"), thi = Lookup("SNC.THI"), slk = Lookup("SNC.SLK");
+};
+
 // TEXT cut or blank-padded to N characters.
 std::string Fixed(std::string_view text, int n);
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "numerics/machine.h"
 #include "runtime/text/wf_padded.h"
 
 int EFTXIN(std::string_view text, int& value, int& status) {
@@ -162,8 +163,6 @@ void EFGRPV(int option, float tol, int n, float* x, float* y, int* c, int* index
 
 namespace {
 
-constexpr float kEps = 1.1920929e-07f;  // 2^-23
-
 // The transfer onto the grid; VALUE(t, j) turns the interpolated ordinate
 // t into the value of node j (0-based). With AT_G1, a table that begins at
 // or below G(1) gives node 1 its value interpolated at G(1).
@@ -172,7 +171,8 @@ void Transfer(int m, const float* x, const T* y, int n, const float* g, Out* out
   for (int j = 0; j < n; ++j) out[j] = 0;
   if (m < 1 || n < 2) return;
   const float d = (g[n - 1] - g[0]) / static_cast<float>(n - 1);
-  auto at_or_before = [d](float p, float q) { return (p - q) * d <= kEps; };
+  const float eps = SMACHC(4);
+  auto at_or_before = [d, eps](float p, float q) { return (p - q) * d <= eps; };
   auto interp = [&](int r, float at) -> T {  // within interval r (0-based), r + 1 < m
     const float w = x[r + 1] - x[r];
     if (w == 0) return y[r + 1];

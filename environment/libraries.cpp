@@ -32,9 +32,8 @@ struct Curve {
 // larger library).
 void Establish(const std::vector<Curve>& curves, bool long_forms, int& ierr) {
   ierr = 0;
-  const env::Field nam = env::Lookup("SNC.NAM"), txt = env::Lookup("SNC.TXT"), typ = env::Lookup("SNC.TYP"),
-                   par = env::Lookup("SNC.PAR"), opt = env::Lookup("SNC.OPT"), thi = env::Lookup("SNC.THI"),
-                   slk = env::Lookup("SNC.SLK");
+  const env::SncFields f;
+  const env::Field &nam = f.nam, &txt = f.txt, &typ = f.typ, &par = f.par, &opt = f.opt, &thi = f.thi, &slk = f.slk;
   const int tab = nam.tab;
   for (const Curve& c : curves) {
     int a = env::FindByName(tab, nam.fld, c.name);

@@ -27,6 +27,22 @@ std::string Int(int v, int width) {
 
 bool PowerOfTwo(int n) { return n >= 1 && (n & (n - 1)) == 0; }
 
+// exp(i k theta) for k = 0, 1, ... by the trigonometric recurrence,
+// renormalised at each step by 1.5 - 0.5 (c^2 + s^2).
+struct Twiddle {
+  explicit Twiddle(double theta) : wpr(-2.0 * std::sin(0.5 * theta) * std::sin(0.5 * theta)), wpi(std::sin(theta)) {}
+  void Next() {
+    const double t = wr;
+    wr += t * wpr - wi * wpi;
+    wi += wi * wpr + t * wpi;
+    const double f = 1.5 - 0.5 * (wr * wr + wi * wi);
+    wr *= f;
+    wi *= f;
+  }
+  double wpr, wpi;
+  double wr = 1.0, wi = 0.0;
+};
+
 // In-place complex transform of N values, at stride STRIDE (in complex
 // values) from DATA: bit-reversal with the scaling 1/sqrt(N), then the
 // butterfly passes with renormalised trigonometric recurrences.
@@ -53,11 +69,9 @@ void ComplexTransform(float* data, int n, long stride, int isign) {
   }
   // Butterfly passes.
   for (int half = 1; half < n; half <<= 1) {
-    const double theta = isign * 3.14159265358979324 / half;
-    const double s = std::sin(0.5 * theta);
-    const double wpr = -2.0 * s * s, wpi = std::sin(theta);
-    double wr = 1.0, wi = 0.0;
-    for (int m = 0; m < half; ++m) {
+    Twiddle w(isign * 3.14159265358979324 / half);
+    for (int m = 0; m < half; ++m, w.Next()) {
+      const double wr = w.wr, wi = w.wi;
       for (int i = m; i < n; i += 2 * half) {
         const int j = i + half;
         const float tr = static_cast<float>(wr * re(j) - wi * im(j));
@@ -67,12 +81,6 @@ void ComplexTransform(float* data, int n, long stride, int isign) {
         re(i) += tr;
         im(i) += ti;
       }
-      const double t = wr;
-      wr += t * wpr - wi * wpi;
-      wi += wi * wpr + t * wpi;
-      const double f = 1.5 - 0.5 * (wr * wr + wi * wi);
-      wr *= f;
-      wi *= f;
     }
   }
 }
@@ -89,7 +97,14 @@ void ComplexTransform(float* data, int n, long stride, int isign) {
 void RealConversion(float* data, int n, int isign, bool forward) {
   using C = std::complex<double>;
   const int h = n / 2;
-  std::vector<C> v(static_cast<std::size_t>(h) + 1);
+  thread_local std::vector<C> v;
+  v.resize(static_cast<std::size_t>(h) + 1);
+  struct Release {
+    std::vector<C>& v;
+    ~Release() {
+      if (v.size() > (1u << 19)) v = {};
+    }
+  } release{v};
   for (int k = 0; k <= h; ++k) v[static_cast<std::size_t>(k)] = C(data[2 * k], data[2 * k + 1]);
   if (forward) {
     v[static_cast<std::size_t>(h)] = v[0];
@@ -97,22 +112,13 @@ void RealConversion(float* data, int n, int isign, bool forward) {
     v[0] = C(v[0].real(), 0);  // the imaginary parts at 0 and N/2 do not enter
     v[static_cast<std::size_t>(h)] = C(v[static_cast<std::size_t>(h)].real(), 0);
   }
-  const double theta = isign * 2 * 3.14159265358979324 / n;
-  const double s = std::sin(0.5 * theta);
-  const double wpr = -2.0 * s * s, wpi = std::sin(theta);
   const double r2 = 1.0 / std::sqrt(2.0);
-  double wr = 1.0, wi = 0.0;
-  for (int k = 0; k <= (forward ? h : h - 1); ++k) {
-    const C a = v[static_cast<std::size_t>(k)], b = std::conj(v[static_cast<std::size_t>(h - k)]), w(wr, wi);
+  Twiddle tw(isign * 2 * 3.14159265358979324 / n);
+  for (int k = 0; k <= (forward ? h : h - 1); ++k, tw.Next()) {
+    const C a = v[static_cast<std::size_t>(k)], b = std::conj(v[static_cast<std::size_t>(h - k)]), w(tw.wr, tw.wi);
     const C out = forward ? (0.5 * (a + b) + w * (a - b) / C(0, 2)) * r2 : ((a + b) + C(0, 1) * w * (a - b)) * r2;
     data[2 * k] = static_cast<float>(out.real());
     data[2 * k + 1] = static_cast<float>(out.imag());
-    const double t = wr;
-    wr += t * wpr - wi * wpi;
-    wi += wi * wpr + t * wpi;
-    const double f = 1.5 - 0.5 * (wr * wr + wi * wi);
-    wr *= f;
-    wi *= f;
   }
 }
 
@@ -361,6 +367,19 @@ void EFDSN3(const float* r, int nr, const float* seg, double* sums) {
 
 namespace {
 
+// The work arrays of the simulation and the counting, kept per thread
+// between calls (their contents are written before they are read); those
+// of very long series are given back after the call.
+constexpr int kKeptSamples = 1 << 20;
+struct Work {
+  std::vector<float> data, phi, spk, tp, r;
+};
+
+Work& ThreadWork() {
+  thread_local Work w;
+  return w;
+}
+
 void MemoryFailure(const char* routine, float& dam, int& ierr) {
   MSGPUT(std::string("/") + routine + "/ ERROR IN MEMORY ALLOCATION");
   MSGUSE(2);
@@ -375,11 +394,13 @@ void rfcdam(const float* x, int k, float dt, int kind, const float* seg, float s
   ierr = 0;
   dam = 0;
   ncyc = 0;
-  std::vector<float> tp, r;
+  std::vector<float>&tp = ThreadWork().tp, &r = ThreadWork().r;
   try {
     tp.resize(static_cast<std::size_t>(std::max(k, 1)));
     r.resize(static_cast<std::size_t>(std::max(k, 1)));
   } catch (const std::bad_alloc&) {
+    tp = {};
+    r = {};
     MemoryFailure("rfcdam", dam, ierr);
     return;
   }
@@ -423,12 +444,14 @@ void fd_rfcdam(const float* spec, const float* freq, int np, int seed, int n, fl
   if (n < 1 || n > 30) return refuse("RAINFLOW NOF STEPS", std::to_string(n), "1 to 30");
   if (!(dt > 0)) return refuse("RAINFLOW TIME STEPS", std::to_string(dt), "the positive numbers");
   const int k = 1 << n;
-  std::vector<float> data, phi, spk;
+  Work& work = ThreadWork();
+  std::vector<float>&data = work.data, &phi = work.phi, &spk = work.spk;
   try {
     data.resize(static_cast<std::size_t>(k) + 2);
     phi.resize(static_cast<std::size_t>(k) + 2);
     spk.resize(static_cast<std::size_t>(k) + 2);
   } catch (const std::bad_alloc&) {
+    work = {};
     MemoryFailure("fd_rfcdam", dam, ierr);
     return;
   }
@@ -441,8 +464,6 @@ void fd_rfcdam(const float* spec, const float* freq, int np, int seed, int n, fl
   EFRPHS(nf, seed, phi.data());
   EFRAMP(nf, dw, phi.data(), spk.data(), data.data());
   EFRIFT(data.data(), k, 0);
-  data.resize(static_cast<std::size_t>(k));
-  phi = {};
-  spk = {};
   rfcdam(data.data(), k, dt, kind, seg, scale, dam, ncyc, copy, ranges, ierr);
+  if (k > kKeptSamples) work = {};
 }

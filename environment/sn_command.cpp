@@ -83,18 +83,6 @@ int Fill() {
   return 0;
 }
 
-struct SncFields {
-  env::Field nam, txt, typ, opt, par, thi, slk;
-  SncFields()
-      : nam(env::Lookup("SNC.NAM")),
-        txt(env::Lookup("SNC.TXT")),
-        typ(env::Lookup("SNC.TYP")),
-        opt(env::Lookup("SNC.OPT")),
-        par(env::Lookup("SNC.PAR")),
-        thi(env::Lookup("SNC.THI")),
-        slk(env::Lookup("SNC.SLK")) {}
-};
-
 // Loads the stored curve named in the dialog into the working copy.
 int Load() {
   std::string name(8, ' ');
@@ -105,7 +93,7 @@ int Load() {
     return 1;
   }
   if (st != 0) return 1;
-  const SncFields f;
+  const env::SncFields f;
   const int a = env::FindByName(f.nam.tab, f.nam.fld, name);
   if (a == -1) return 1;
   WorkingCopy& c = Copy();
@@ -222,7 +210,7 @@ int Accept(bool create) {
   c.opt1 = opt1;
   c.opt2 = opt2;
 
-  const SncFields f;
+  const env::SncFields f;
   int rec = env::FindByName(f.nam.tab, f.nam.fld, name);
   if ((rec != -1) == create) return 1;
   if (create) {

@@ -65,17 +65,6 @@ void EFSNLC(std::string_view code, int& found) {
 
 namespace {
 
-struct SncFields {
-  env::Field nam, txt, typ, opt, par, thi;
-  SncFields()
-      : nam(env::Lookup("SNC.NAM")),
-        txt(env::Lookup("SNC.TXT")),
-        typ(env::Lookup("SNC.TYP")),
-        opt(env::Lookup("SNC.OPT")),
-        par(env::Lookup("SNC.PAR")),
-        thi(env::Lookup("SNC.THI")) {}
-};
-
 bool SlkSwitch = false;
 
 }  // namespace
@@ -84,7 +73,7 @@ void env::ResetSnCurvesForTests() { SlkSwitch = false; }
 
 void EFGSNC(std::string_view name, FText typ, FText txt, FText opt, float* par, int& npar, float* thi, int& status) {
   status = 0;
-  const SncFields f;
+  const env::SncFields f;
   const int a = env::FindByName(f.nam.tab, f.nam.fld, name);
   if (a == -1) {
     MSGPUT("SN-curve named $$$$$$$$ does not exist");
@@ -107,7 +96,7 @@ void EFGSNC(std::string_view name, FText typ, FText txt, FText opt, float* par, 
 
 void EFTSNC(std::string_view action, std::string_view name, float* thi, int& status) {
   status = 0;
-  const SncFields f;
+  const env::SncFields f;
   const std::string_view act = FTrim(action), nam = FTrim(name);
   const int a = env::FindByName(f.nam.tab, f.nam.fld, name);
   if (a == -1 || !DSADOK(a, f.nam.tab)) {

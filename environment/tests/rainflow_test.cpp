@@ -11,6 +11,7 @@
 #include <complex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/system/units.h"
@@ -275,8 +276,8 @@ TEST(Simulation, VarianceOfTheSeriesIsTheAreaOfTheSpectrum) {
 
 TEST(Simulation, DamageIsMinersSumOverTheCountedRanges) {
   const std::vector<float> w = {0.3f, 0.8f, 1.2f, 2.5f}, s = {0, 4.0e12f, 2.0e12f, 0};
-  // Two segments: logA 12.0 and 15.0 in the stress unit, knee 3e6, no
-  // threshold; the ranges are in the units of the spectrum's square root.
+  // Two segments: logA 30 with m 3 above the knee at 5e6, logA 40 with m 5
+  // below it, no threshold; ranges in the unit of the spectrum's square root.
   const float seg[9] = {30.0f, 3, 40.0f, 5, 5.0e6f, 0, 0, 0, 0};
   const int n = 12, k = 1 << n;
   std::vector<float> ranges(static_cast<size_t>(k) / 2);
@@ -297,6 +298,29 @@ TEST(Simulation, DamageIsMinersSumOverTheCountedRanges) {
   EXPECT_EQ(ncyc2, ncyc);
   fd_rfcdam(s.data(), w.data(), 4, 4712, n, 0.25f, 2, seg, 1.5f, dam2, ncyc2, 0, nullptr, ierr);
   EXPECT_NE(dam2, dam);
+}
+
+TEST(Simulation, ThreadsSimulateAtOnceWithTheDamageOfTheirSeeds) {
+  const std::vector<float> w = {0.3f, 0.8f, 1.2f, 2.5f}, s = {0, 4.0f, 2.0f, 0};
+  const float seg[9] = {12, 3, 0, 0, 0, 0, 0, 0, 0};
+  auto damage = [&](int seed, int n) {
+    float dam = 0;
+    int ncyc = 0, ierr = 0;
+    fd_rfcdam(s.data(), w.data(), 4, seed, n, 0.2f, 1, seg, 1, dam, ncyc, 0, nullptr, ierr);
+    return dam;
+  };
+  const float alone[2] = {damage(11, 13), damage(22, 12)};
+  float together[2][20];
+  std::thread a([&] {
+    for (float& d : together[0]) d = damage(11, 13);
+  });
+  std::thread b([&] {
+    for (float& d : together[1]) d = damage(22, 12);
+  });
+  a.join();
+  b.join();
+  for (int t = 0; t < 2; ++t)
+    for (float d : together[t]) EXPECT_EQ(d, alone[t]);
 }
 
 TEST(Simulation, NarrowBandDamageNearTheRayleighClosedForm) {

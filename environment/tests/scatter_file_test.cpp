@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "dhs/dhs.h"
 #include "environment/tests/env_fixture.h"
 #include "interface_files/tests/kif_fixture.h"
+#include "interface_files/tests/kif_test_util.h"
 #include "interface_files/toolkit/kif_toolkit.h"
-#include "print/page_print.h"
 
 namespace env::test {
 namespace {
@@ -74,17 +73,8 @@ class ScatterFile : public EnvDatabase {
   void SetUp() override {
     EnvDatabase::SetUp();
     kif::ResetForTests();
-    dhs::ResetForTests();
-    rt::UnitOpen o;
-    o.file = dir_.file("dhs.out");
-    ASSERT_EQ(rt::OpenUnit(66, o), 0);
-    o.file = dir_.file("print.lis");
-    ASSERT_EQ(rt::OpenUnit(67, o), 0);
-    prt::tabris::ResetForTests();
-    INIPRT();
-    INIUNI(67);
-    int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 9;
-    KIFTOL(66, -1, ncda, cd, 1, md, ierr);
+    int ierr = 9;
+    kif::test::StartToolkit(dir_, ierr);
     ASSERT_EQ(ierr, 0);
     int st = 0;
     DADERC("STRUCT ORIENT", 10.0f, " ", st);
@@ -99,25 +89,14 @@ class ScatterFile : public EnvDatabase {
     test_stub::ClearCaptured();
   }
   void TearDown() override {
-    int ierr;
-    CLOS73(0, ierr);
-    MACL02(0);
-    dhs::ResetForTests();
-    prt::tabris::ResetForTests();
+    kif::test::StopToolkit();
     kif::ResetForTests();
     EnvDatabase::TearDown();
   }
   void Read(const Model& m) {
     static int count = 0;
-    const std::string name = "scat" + std::to_string(++count);
-    ASSERT_TRUE(kif::fixture::WriteFile(dir_.file(name + ".KIN"), kif::fixture::KinBytes(m)));
-    std::string st = "READ   ";
-    OPEN73(1, dir_.dir(), name, ".KIN", FText(st));
-    ASSERT_EQ(FTrim(st), "RESULTS");
-    int isup = 0, ierr = 0;
-    CSEL73(isup, ierr);
-    ASSERT_EQ(ierr, 0);
-    int status = 9;
+    ASSERT_TRUE(kif::test::OpenKin(dir_, "scat" + std::to_string(++count), m));
+    int status = 9, ierr = 0;
     EFRSCT(status);
     EXPECT_EQ(status, 0);
     CLOS73(0, ierr);

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "dhs/dhs.h"
 #include "interface_files/geometry/geo_output.h"
+#include "interface_files/tests/kif_fixture.h"
 #include "interface_files/toolkit/kif_toolkit.h"
+#include "print/page_print.h"
 #include "runtime/system/units.h"
 #include "testing/temp_dir.h"
 
@@ -21,6 +24,46 @@ namespace kif::test {
 struct TempDir : vtest::TempDir {
   TempDir() : vtest::TempDir("kif") {}
 };
+
+// Starts the data handling system and the toolkit with one MD-file unit
+// (12): its log on unit 66 and the print output (where it logs failed
+// opens) on unit 67, files of DIR. IERR the toolkit's start-up status, or
+// the status of a unit that could not be opened.
+inline void StartToolkit(const vtest::TempDir& dir, int& ierr) {
+  dhs::ResetForTests();
+  rt::UnitOpen o;
+  o.file = dir.file("dhs.out");
+  ierr = rt::OpenUnit(66, o);
+  if (ierr != 0) return;
+  o.file = dir.file("print.lis");
+  ierr = rt::OpenUnit(67, o);
+  if (ierr != 0) return;
+  prt::tabris::ResetForTests();
+  INIPRT();
+  INIUNI(67);
+  int ncda = 10, cd[2] = {10, 11}, md[1] = {12};
+  KIFTOL(66, -1, ncda, cd, 1, md, ierr);
+}
+// Closes the files of the toolkit and clears what StartToolkit started.
+inline void StopToolkit() {
+  int ierr = 0;
+  CLOS73(0, ierr);
+  MACL02(0);
+  dhs::ResetForTests();
+  prt::tabris::ResetForTests();
+}
+
+// Writes M as the direct-access file NAME.KIN of DIR and opens it as the
+// input file with its first superelement selected; false when that fails.
+inline bool OpenKin(const vtest::TempDir& dir, const std::string& name, const fixture::Model& m) {
+  if (!fixture::WriteFile(dir.file(name + ".KIN"), fixture::KinBytes(m))) return false;
+  std::string st = "READ   ";
+  OPEN73(1, dir.dir(), name, ".KIN", FText(st));
+  if (FTrim(st) != "RESULTS") return false;
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  return ierr == 0;
+}
 
 inline std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -21,40 +21,18 @@ class QueryTest : public kif::test::ToolkitTest {
  protected:
   void SetUp() override {
     kif::test::ToolkitTest::SetUp();
-    dhs::ResetForTests();
     rt::units::ResetForTests();
     test_stub::ClearCaptured();
-    rt::UnitOpen o;
-    o.file = dir_.file("dhs.out");
-    ASSERT_EQ(rt::OpenUnit(66, o), 0);
-    // The data handling system logs failed opens through the print module.
-    o.file = dir_.file("print.lis");
-    ASSERT_EQ(rt::OpenUnit(67, o), 0);
-    prt::tabris::ResetForTests();
-    INIPRT();
-    INIUNI(67);
-    int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 9;
-    KIFTOL(66, -1, ncda, cd, 1, md, ierr);
+    int ierr = 9;
+    kif::test::StartToolkit(dir_, ierr);
     ASSERT_EQ(ierr, 0);
   }
   void TearDown() override {
-    int ierr;
-    CLOS73(0, ierr);
-    MACL02(0);
-    dhs::ResetForTests();
-    prt::tabris::ResetForTests();
+    kif::test::StopToolkit();
     rt::units::ResetForTests();
     kif::test::ToolkitTest::TearDown();
   }
-  void Open(const Model& m) {
-    ASSERT_TRUE(WriteFile(dir_.file("q.KIN"), KinBytes(m)));
-    std::string st = "READ   ";
-    OPEN73(1, dir_.file(""), "q", ".KIN", FText(st));
-    ASSERT_EQ(FTrim(st), "RESULTS");
-    int isup = 0, ierr = 0;
-    CSEL73(isup, ierr);
-    ASSERT_EQ(ierr, 0);
-  }
+  void Open(const Model& m) { ASSERT_TRUE(kif::test::OpenKin(dir_, "q", m)); }
   // A model whose HIERARCH records are given as (number, flag, parent,
   // children...).
   static Model Hierarchy(const std::vector<std::vector<int>>& recs) {
