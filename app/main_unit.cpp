@@ -12,6 +12,7 @@
 #include "numerics/matrix.h"
 #include "print/page_print.h"
 #include "print/table_print.h"
+#include "response/app/store/tables.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/registry/version.h"

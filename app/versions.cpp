@@ -10,5 +10,4 @@
 VERGOL_VERSION_ROUTINE(0, "VERGOL", "Postprocessor for stochastic fatigue ", "3.4-02", " 8-OCT-2009")
 VERGOL_VERSION_ROUTINE(2, "PLOVEN", "", "2.3-09", " 1-MAR-2004")
 VERGOL_VERSION_ROUTINE(4, "TIRPELD", "General Finite Element Library", "8.3-11", " 9-MAR-2009")
-VERGOL_VERSION_ROUTINE(5, "DALMURIN", "Postprocessor for General Response Statistics", "6.2-04", " 5-DEC-2007")
 VERGOL_VERSION_ROUTINE(10, "MORLAN", "KALIX data definitions", "5.5-03", "10-FEB-2004")

@@ -10,7 +10,6 @@
 VERGOL_VERSION_ROUTINE(0);   // VERGOL, fatigue application
 VERGOL_VERSION_ROUTINE(2);   // PLOVEN, graphics display module
 VERGOL_VERSION_ROUTINE(4);   // TIRPELD, finite element library
-VERGOL_VERSION_ROUTINE(5);   // DALMURIN, response statistics
 VERGOL_VERSION_ROUTINE(10);  // MORLAN, data definitions
 
 #undef VERGOL_VERSION_ROUTINE

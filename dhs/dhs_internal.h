@@ -74,6 +74,8 @@ struct State {
   // Seam for write failures of the direct transfers.
   int inject_errno = 0;
   int inject_after = 0;
+  // Seam for failing MD-file writes: writes still to pass before one fails; -1 none.
+  int fail_md_after = -1;
 
   State() { ifvl.fill(-2); }
 };
@@ -190,12 +192,5 @@ bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in);
 
 // MD-file open: close a catalogued direct descriptor of entry INDU.
 void CloseAllDescriptors();
-
-namespace test {
-// The next direct write (or, with after > 0, the one after `after` more), or
-// the forcing to disk of a written file at its close, fails with errno `err`;
-// 0 clears.
-void InjectWriteErrno(int err, int after = 0);
-}  // namespace test
 
 }  // namespace dhs

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dhs/dhs_internal.h"
+#include "dhs/dhs_testing.h"
 #include "print/page_print.h"
 #include "runtime/system/units.h"
 
@@ -103,6 +104,7 @@ void InjectWriteErrno(int err, int after) {
   S().inject_errno = err;
   S().inject_after = after;
 }
+void FailMdWrite(int after) { S().fail_md_after = after; }
 }  // namespace test
 
 namespace {

@@ -442,6 +442,7 @@ I8 WriteWords(I8 k, I8 p, I8 c, const char* src, I8& next, I8& status, bool chai
   State& s = S();
   I8 b = BMODE(k);
   status = 0;
+  if (s.fail_md_after >= 0 && s.fail_md_after-- == 0) return dhs::kNoFileSpace;
   if (b < 0) {
     if (p + c - 1 > KMAX(k)) return KmaxCode(KMAX(k));
     DirectResult r = DirectWrite(k, p, c, src, 4);

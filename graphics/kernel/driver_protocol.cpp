@@ -115,6 +115,14 @@ std::int32_t* StoreWords(int handle, int& nwords) {
   return s.base;
 }
 
+void ForgetLentStores() {
+  Protocol& pr = P();
+  for (size_t i = 0; i < pr.stores.size(); ++i) {
+    if (static_cast<int>(i) + 1 != pr.list_head_handle) pr.stores[i] = Store{};
+  }
+  pr.list_head[0] = 0;
+}
+
 int StoreOf(const std::int32_t* p) {
   if (!p) return 0;
   for (size_t i = 0; i < P().stores.size(); ++i) {

@@ -16,8 +16,11 @@ constexpr int kCellsPerOrder = 116;
 constexpr int kPixelsPerOrder = 117;
 // Hatch lines of one polygon at most; a larger polygon is refused.
 constexpr double kMaxScanLines = 1 << 20;
+// Hatch line numbers counted from the reference point at most (whole
+// numbers a float holds exactly).
+constexpr double kMaxLineNumber = 1 << 24;
 // Pixels per normalised unit taken from a device at most.
-constexpr float kMaxPixels = 65536;
+constexpr float kMaxPixels = 16384;
 
 struct FillState {
   float px = 1, py = 1;  // device pixels per normalised unit of the last VXDMAT
@@ -142,12 +145,17 @@ int VXSCAN(int mode, float* x, float* y, float* z, int n) {
   }
   float ymax = y[0], ymin = y[0];
   for (int i = 1; i < n; ++i) ymax = std::max(ymax, y[i]), ymin = std::min(ymin, y[i]);
+  if (!std::isfinite(ymax) || !std::isfinite(ymin)) {
+    VXERR(152, 0);  // the polygon went out of range through the transformation
+    return 152;
+  }
   float step = 1;
   std::int64_t line = 0;
   if (mode == 1) {
     step = k.hatch_reals[0];
-    if ((static_cast<double>(ymax) - ymin) / step > kMaxScanLines) {
-      VXERR(512, 0);  // too large to hatch
+    if ((static_cast<double>(ymax) - ymin) / step > kMaxScanLines ||
+        std::fabs(static_cast<double>(ymax) - y0) / step > kMaxLineNumber) {
+      VXERR(512, 0);  // too large, or too far out, to hatch
       return 512;
     }
     line =
@@ -163,8 +171,8 @@ int VXSCAN(int mode, float* x, float* y, float* z, int n) {
   bool reverse = false;
   for (;;) {
     float yl = y0 + static_cast<float>(line) * step;
-    while (yl > ymax) yl = y0 + static_cast<float>(--line) * step;
-    if (yl < ymin) break;
+    for (int back = 0; yl > ymax && back < 4; ++back) yl = y0 + static_cast<float>(--line) * step;
+    if (yl > ymax || yl < ymin) break;
     int count = 0;
     for (int i = 0; i < n; ++i) {
       const int j = i + 1 == n ? 0 : i + 1;

@@ -144,6 +144,7 @@ void VXINIT() {
   VXIDNT(k.t);
   InitFills(k);
   for (int i = 0; i < 128; ++i) k.translate[i] = i;
+  ForgetLentStores();
   // The device table comes last.
   for (int p = 1; p <= kTablePositions; ++p) k.table[p - 1] = TableType(p);
   k.table_count = kTablePositions;

@@ -215,6 +215,8 @@ void SendViewport();
 
 // ---- Pictures and primitives ----
 void VXLINB(int routine, int relative);
+// The line body under its other name.
+inline void VXLBDY(int routine, int relative) { VXLINB(routine, relative); }
 void VXPEMT();
 void VXEPIC();
 void VXPOLY(const float* x, const float* y, const float* z, int n, int type, bool two_d);
@@ -272,8 +274,13 @@ bool CheckDirectories(std::string* why);
 // Registers the N words at P; returns the new handle.
 int RegisterStore(std::int32_t* p, int n);
 void ForgetStore(int handle);
+// Forgets every buffer lent (the kernel starts again); handles are not
+// reused.
+void ForgetLentStores();
 // The handle of the store that starts at P, 0 when none does.
 int StoreOf(const std::int32_t* p);
+// A lent buffer's place in the kernel's word stores: its handle.
+inline int IG2RIX(const std::int32_t* address) { return StoreOf(address); }
 // The handle of the kernel's list-head word (its word 1 is the chain head).
 int ListHeadStore();
 void SetListHead(int handle);

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "dhs/dhs.h"
+#include "dhs/dhs_testing.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tests/kif_test_util.h"
 #include "interface_files/toolkit/kif_toolkit.h"
@@ -77,6 +81,36 @@ class KinTest : public kif::test::ToolkitTest {
     GRES73(group, nw, ref.data(), static_cast<int>(ref.size()), buf.data(), mx, ierr);
     buf.resize(static_cast<size_t>(ierr < 0 || ierr == 7305 || ierr == 7306 || ierr == 7309 ? 0 : nw));
     return buf;
+  }
+  // Copies every record of the sequential file PATH into a new
+  // direct-access file NAME.KIN, which stays the output file; SEEN sees each
+  // record read. The number of records copied.
+  int CopyIntoDirect(const std::string& path, bool fmt, const std::string& name,
+                     const std::function<void(const std::string&, const std::vector<float>&)>& seen = {}) {
+    EXPECT_EQ(OpenSeq(61, path, fmt, false), 0);
+    std::string st = "NEW    ";
+    OPEN73(1, dir_.file(""), name, ".KIN", FText(st));
+    EXPECT_NE(FTrim(st), "ERROR");
+    int iu = 61, ou = 0, ierr = 0, copied = 0;
+    STAT73(iu, fmt ? "FORMATTED" : "UNFORMATTED", ou, "DEFAULT", 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    for (int guard = 0; guard < 10000; ++guard) {
+      std::string rec(8, ' ');
+      std::vector<float> buf(1100);
+      int nw = 0, mx = 1100;
+      GREC73(FText(rec), nw, buf.data(), mx, ierr);
+      EXPECT_GE(ierr, 0) << rec;
+      if (ierr < 0 || ierr == 7301) break;
+      if (ierr == 7354) continue;
+      buf.resize(static_cast<size_t>(nw));
+      if (seen) seen(rec, buf);
+      int wmx = nw, werr = 0;
+      PRES73(rec, nw, buf.data(), wmx, werr);
+      EXPECT_GE(werr, 0) << rec;
+      ++copied;
+    }
+    EXPECT_EQ(ierr, 7301);
+    return copied;
   }
   using Records = std::map<std::string, std::vector<std::vector<float>>>;
   // Selects the first superelement of the open input file and walks every
@@ -403,6 +437,185 @@ TEST_F(KinTest, SuperelementSelection) {
   EXPECT_EQ(ierr, 0);
 }
 
+// A file that is input and output at once: the temporary tables of records
+// written give their scratch slots back when a superelement switch drops
+// them, so that switching on and on never runs out of slots.
+TEST_F(KinTest, TablesDroppedOnASwitchGiveTheirMemoryBack) {
+  std::string st = "NEW    ";
+  OPEN73(1, dir_.file(""), "s", ".KIN", FText(st));
+  int in = 1, out = 1, ierr = 0;
+  STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int i = 0; i < 300; ++i) {  // three times the toolkit's scratch slots
+    int isup = 1 + i % 2;
+    CSEL73(isup, ierr);  // no superelement on the new file: the tables are dropped all the same
+    ASSERT_EQ(ierr, 7345) << i;
+    float rec[3] = {3, 1, static_cast<float>(i)};
+    int mx = 3;
+    PRES73("RDTEMP", 3, rec, mx, ierr);
+    ASSERT_GE(ierr, 0) << i;
+  }
+  int slot = 0;
+  SLAL73("TEST", "ONE MORE", slot, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+// TDELEMNT is the group TDELEM: its text records read as such from both
+// sequential forms (and the records after them too), and in the
+// direct-access copy either name finds them.
+TEST_F(KinTest, TdelemntIsTheGroupTdelem) {
+  Model m = SmallShellSolidModel(1, 1);
+  Group g;
+  g.name = "TDELEMNT";
+  g.code = 41;
+  g.predefined = true;
+  g.records = {NameRecord(1, "HOTSPOT", 8, {"Weld toe at the brace"}, 40), NameRecord(3, "", 0, {"Chord side"}, 40)};
+  std::vector<Group>& gs = m.superelements[0].groups;
+  gs.insert(gs.begin() + 3, g);  // behind GELMNT1
+  for (bool fmt : {true, false}) {
+    SCOPED_TRACE(fmt);
+    std::string a = dir_.file(fmt ? "t.KIF" : "t.KIU");
+    ASSERT_TRUE(fmt ? WriteFile(a, KifText(m)) : WriteFile(a, KiuBytes(m)));
+    std::vector<std::vector<float>> texts;
+    CopyIntoDirect(a, fmt, fmt ? "tf" : "tu", [&](const std::string& name, const std::vector<float>& r) {
+      if (name == "TDELEMNT") texts.push_back(r);
+    });
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0][1], 1.0f);
+    EXPECT_EQ(texts[1][1], 3.0f);
+    const std::vector<float>& first = texts[0];
+    EXPECT_EQ(first.size(), 4u + 3 + 11);  // reference, codes, the name and the line packed
+    rt::CloseUnit(61);
+    int in = 1, out = 1, ierr = 0;
+    STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+    for (const char* name : {"TDELEMNT", "TDELEM"}) {
+      std::vector<float> r = Get(name, {1}, ierr);
+      EXPECT_EQ(ierr, 0) << name;
+      ASSERT_EQ(r.size(), first.size()) << name;
+      EXPECT_EQ(std::memcmp(r.data(), first.data(), 4 * first.size()), 0) << name;
+    }
+    CLOS73(0, ierr);
+  }
+}
+
+// A one-reference table holds at most 2^24 entries (the bound in the
+// toolkit's README): a reference beyond it, or a table asked for beyond it,
+// is refused at once with -7335, nothing is cleared or allocated, and the
+// table goes on taking records. A reference far inside the bound is written
+// into a temporary table as into any other (its table is made on the file).
+TEST_F(KinTest, ReferencesBeyondTheTableBoundAreRefused) {
+  const int bound = 1 << 24;  // also the largest whole number a record word holds exactly
+  struct Case {
+    int size;  // PTAB73 size first; 0 none (a temporary table)
+    float ref;
+    int ierr;
+  } cases[] = {{0, 2.0e9f, -7335},        {0, bound + 2.0f, -7335}, {10, 2.0e9f, -7335},
+               {10, bound + 2.0f, -7335}, {bound + 1, 5, -7335},    {0, 1.0e6f, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    lines_.clear();
+    std::string name = "b" + std::to_string(n++), st = "NEW    ";
+    OPEN73(1, dir_.file(""), name, ".KIN", FText(st));
+    int ierr = 0, mx = 4;
+    if (c.size) {
+      int sizes[1] = {c.size};
+      PTAB73("RDBIGREF", sizes, 1, ierr);
+      if (ierr < 0) EXPECT_EQ(ierr, c.ierr);
+    }
+    float far[4] = {4, c.ref, 1, 2}, near[4] = {4, 5, 3, 4};
+    if (ierr >= 0) {
+      PRES73("RDBIGREF", 4, far, mx, ierr);
+      EXPECT_EQ(ierr, c.ierr);
+    }
+    EXPECT_EQ(Printed("Maximum reference value exceeded. IDGR: RDBIGREF"), c.ierr < 0);
+    mx = 4;
+    PRES73("RDBIGREF", 4, near, mx, ierr);
+    EXPECT_GE(ierr, 0);
+    int in = 1, out = 1;
+    STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+    EXPECT_EQ(Get("RDBIGREF", {5}, ierr), std::vector<float>(near, near + 4));
+    if (c.ierr == 0) EXPECT_EQ(Get("RDBIGREF", {static_cast<int>(c.ref)}, ierr), std::vector<float>(far, far + 4));
+    CLOS73(0, ierr);
+    if (c.ierr < 0) EXPECT_LT(std::filesystem::file_size(dir_.file(name + ".KIN")), 1u << 20);
+  }
+}
+
+// A failed write gives back the space it took and leaves no table or entry
+// naming what was not written: tried again, the table and the record are
+// written, and the file is as long as without the failure. Each MD-file
+// write of the table creation and the record write fails in turn.
+TEST_F(KinTest, FailedWritesGiveTheirSpaceBack) {
+  float rec[40] = {40, 3};
+  for (int i = 2; i < 40; ++i) rec[i] = static_cast<float>(i);
+  const std::vector<float> want(rec, rec + 40);
+  auto run = [&](int fail, int& failed) {
+    std::string name = "w" + std::to_string(fail + 1), st = "NEW    ";
+    OPEN73(1, dir_.file(""), name, ".KIN", FText(st));
+    int ierr = 0, ten[1] = {10}, mx = 40;
+    dhs::test::FailMdWrite(fail);
+    PTAB73("RDREC", ten, 1, failed);
+    if (failed >= 0) PRES73("RDREC", 40, rec, mx, failed);
+    dhs::test::FailMdWrite(-1);
+    int in = 1, out = 1;
+    STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+    if (failed < 0) {
+      Get("RDREC", {3}, ierr);
+      EXPECT_TRUE(ierr == 7306 || ierr == 7309) << fail << ": " << ierr;
+      PTAB73("RDREC", ten, 1, ierr);
+      EXPECT_GE(ierr, 0) << fail;
+      mx = 40;
+      PRES73("RDREC", 40, rec, mx, ierr);
+      EXPECT_EQ(ierr, 0) << fail;
+    }
+    EXPECT_EQ(Get("RDREC", {3}, ierr), want) << fail;
+    CLOS73(0, ierr);
+    return std::filesystem::file_size(dir_.file(name + ".KIN"));
+  };
+  int failed = 0;
+  const auto plain = run(-1, failed);
+  std::set<int> flags;
+  for (int fail = 0; fail < 20; ++fail) {
+    const auto size = run(fail, failed);
+    if (failed >= 0) break;  // every write of the two calls has failed once
+    flags.insert(failed);
+    EXPECT_EQ(size, plain) << fail;
+  }
+  EXPECT_GE(flags.size(), 2u);  // both the table's and the record's writes
+}
+
+// The fall-back for superelement 1 reports success only when a table of the
+// superelement taken instead is loaded: not for one without tables, nor for
+// one whose only table header is empty.
+TEST_F(KinTest, SuperelementFallBackThatLoadsNothingIsNotASuccess) {
+  struct Case {
+    bool empty_header;
+    int ierr;
+  } cases[] = {{false, 7345}, {true, 7337}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.empty_header);
+    Model m;
+    Superelement se;
+    se.number = 4;
+    if (c.empty_header) {
+      Group g;
+      g.name = "RDXYZ";
+      g.code = 1;
+      g.records.push_back(Numbers({1, 2}));
+      se.groups.push_back(g);
+    }
+    m.superelements.push_back(se);
+    KinLayout lay;
+    std::vector<std::uint8_t> bytes = KinBytes(m, {}, &lay);
+    if (c.empty_header) std::fill_n(bytes.begin() + (lay.header_address["RDXYZ"] - 1) * 8, 8, 0);
+    ASSERT_EQ(OpenBytes(bytes), "RESULTS");
+    int isup = 1, ierr = 9;
+    CSEL73(isup, ierr);
+    EXPECT_EQ(isup, 4);
+    EXPECT_EQ(ierr, c.ierr);
+  }
+}
+
 TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
   Model m = SmallShellSolidModel(1, 1);
   KinLayout lay;
@@ -476,34 +689,12 @@ TEST_P(CopyTest, SequentialToDirectAccessAndBack) {
   } else {
     ASSERT_TRUE(WriteFile(a, KiuBytes(m)));
   }
-  ASSERT_EQ(OpenSeq(61, a, fmt, false), 0);
-  std::string st = "NEW    ";
-  OPEN73(1, dir_.file(""), "c", ".KIN", FText(st));
-  ASSERT_NE(FTrim(st), "ERROR");
-  int iu = 61, ou = 0, ierr = 0;
-  STAT73(iu, fmt ? "FORMATTED" : "UNFORMATTED", ou, "DEFAULT", 0, ierr);
-  ASSERT_EQ(ierr, 0);
-  // Every record of the formatted file into the direct-access file.
-  int copied = 0;
-  for (int guard = 0; guard < 10000; ++guard) {
-    std::string name(8, ' ');
-    std::vector<float> buf(1100);
-    int nw = 0, mx = 1100;
-    GREC73(FText(name), nw, buf.data(), mx, ierr);
-    ASSERT_GE(ierr, 0) << name;
-    if (ierr == 7354) continue;
-    if (ierr == 7301) break;
-    int wmx = nw, werr = 0;
-    PRES73(name, nw, buf.data(), wmx, werr);
-    ASSERT_GE(werr, 0) << name;
-    ++copied;
-  }
-  EXPECT_GT(copied, 50);
+  // Every record of the sequential file into the direct-access file.
+  EXPECT_GT(CopyIntoDirect(a, fmt, "c"), 50);
   // The direct-access file becomes the input, a new formatted file the
   // output; every data group is walked and written.
   ASSERT_EQ(OpenSeq(62, b, fmt, true), 0);
-  iu = 1;
-  ou = 62;
+  int iu = 1, ou = 62, ierr = 0;
   STAT73(iu, "TIRPEL", ou, fmt ? "FORMATTED" : "UNFORMATTED", 0, ierr);
   ASSERT_EQ(ierr, 0);
   for (const Group& g : m.superelements[0].groups) {

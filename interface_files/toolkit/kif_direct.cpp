@@ -227,6 +227,19 @@ void EmptyRecord(std::string_view name, I8 addr, int nw, int nref, const I8* ref
   PrintLine(w);
 }
 
+// Drops table K from the table set; a temporary table gives its scratch
+// slot (and with it its in-memory words) back.
+void DropTable(int k) {
+  State& s = S();
+  int ind = 18 * k - 17;
+  if (D(ind, kNWALL) < 0 && D(ind, kIATAB) > 0) {
+    int e = 0;
+    SLRL73(static_cast<int>(D(ind, kIATAB)), e);
+  }
+  for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
+  s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
+}
+
 }  // namespace
 
 // ---- Byte order of texts ----
@@ -372,12 +385,7 @@ void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_v
   for (int k = s.nptab; k >= 1; --k) {
     int ind = 18 * k - 17;
     if (D(ind, kif::kIFTAB) != imdf) continue;
-    if (D(ind, kif::kNWALL) < 0 && D(ind, kif::kIATAB) > 0) {
-      int e = 0;
-      SLRL73(static_cast<int>(D(ind, kif::kIATAB)), e);
-    }
-    for (int w = 0; w < kif::kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
-    s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
+    kif::DropTable(k);
     if (k == s.nptab) s.nptab = k - 1;
   }
   s.lastpt = s.lastout = 0;
@@ -565,8 +573,7 @@ void DropInputTables() {
           D(ind, kIFTAB) != mdf ||
           ((FEqual(name, "HIERARCH") || FEqual(name, "HSUPTRAN") || FEqual(name, "HSUPSTAT")) && D(ind, kNWTAB) != 0);
       if (keep) continue;
-      for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
-      name = std::string(8, ' ');
+      DropTable(k);
     }
     if (k == s.nptab) s.nptab = k - 1;
   }
@@ -673,8 +680,9 @@ void CSEL73(int& isup, int& ierr) {
     MSGINT(isup);
     MSGUSE(0);
   }
-  ierr = 0;
-  // The list of pointer tables.
+  // The list of pointer tables. A fall-back selection keeps 7345 until one
+  // of its table headers is loaded.
+  ierr = retried ? kif::kReferenceNotFound : 0;
   std::int32_t w32[12];
   I8 w64[6];
   if (!kif::ReadHead6(mdf, list, w32, w64)) return fail(-kif::kReadTableFailed, list);
@@ -712,7 +720,7 @@ void CSEL73(int& isup, int& ierr) {
       continue;
     }
     I8 tnw = 0;
-    std::string tname = kif::Name8(mdf, w32, tnw);
+    std::string tname = kif::GroupName(kif::Name8(mdf, w32, tnw));
     I8 tlh = s.addr_width == 2 ? (tnw >= 1 && tnw <= 5 ? w64[tnw] : 0) : (tnw >= 1 && tnw <= 5 ? w32[tnw] : 0);
     if (FUsedLength(tname) == 0 || tlh < 5 || tlh > 9) {
       ierr = -kif::kTableCorrupt;

@@ -20,6 +20,10 @@ inline constexpr int kFiles = 10;
 inline constexpr int kSlots = 99;
 inline constexpr int kMaxTables = 200;
 inline constexpr int kDescWords = 18;
+// Entries of a one-reference pointer table at most (2^24, 128 MiB of
+// 8-byte entries): a reference beyond it is refused (-7335) rather than
+// making a table that fills the disk or takes minutes to clear.
+inline constexpr std::int64_t kMaxOneRefEntries = std::int64_t{1} << 24;
 
 inline constexpr std::string_view kFormDirect = "TIRPEL     ";
 inline constexpr std::string_view kFormFormatted = "FORMATTED  ";
@@ -145,6 +149,8 @@ inline std::int64_t& D(int ind, DescWord w) { return S().desc[static_cast<size_t
 void PrintLine(std::string_view line);
 // The predefined data groups: kind code of NAME, or -1.
 int PredefinedCode(std::string_view name);
+// The data-group name of NAME, 8 characters: TDELEMNT is the group TDELEM.
+std::string GroupName(std::string_view name);
 
 // The 12 single words of 6 integer words read from a 64-bit MD-file.
 void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32);

@@ -82,13 +82,19 @@ static_assert(sizeof(kPredefined) / sizeof(kPredefined[0]) == 132);
 
 }  // namespace
 
+std::string GroupName(std::string_view name) {
+  std::string n = FPadded(name, 8);
+  return n == "TDELEMNT" ? std::string("TDELEM  ") : n;
+}
+
 int PredefinedCode(std::string_view name) {
   static const std::unordered_map<std::string, int> map = [] {
     std::unordered_map<std::string, int> m;
     for (const Predef& p : kPredefined) m.emplace(p.name, p.code);
     return m;
   }();
-  std::string key(FTrim(name));
+  if (FUsedLength(name) > 8) return -1;
+  std::string key(FTrim(GroupName(name)));
   if (key.empty() || key.size() > 8) return -1;
   auto it = map.find(key);
   return it == map.end() ? -1 : it->second;
@@ -285,7 +291,7 @@ bool OnFile(int k, int e) {
 void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr) {
   kif::State& s = S();
   ind = nref = irec = ierr = 0;
-  std::string name = FPadded(idgr, 8);
+  std::string name = kif::GroupName(idgr);
   int found = 0;
   int k = s.lastpt;
   if (k >= 1 && k <= s.nptab && FEqual(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, s.infile)) found = k;
@@ -320,7 +326,7 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
   kif::State& s = S();
   ind = 0;
   ierr = 0;
-  std::string name = FPadded(name8, 8);
+  std::string name = kif::GroupName(name8);
   if (FUsedLength(name) == 0) {
     kif::PrintLine("     Data group name is blank, IDGR: " + name);
     nref = irec = 0;

@@ -17,6 +17,9 @@ namespace {
 
 using I8 = std::int64_t;
 constexpr I8 kMaxProduct = 2147300000;
+// Entries of a temporary one-reference table cleared in its scratch array at
+// most; a wider gap makes the table a table on the file first.
+constexpr I8 kWideGap = 65536;
 
 I8 Status() {
   DhsInt v = 0;
@@ -115,7 +118,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
   I8 q = std::max<I8>(MDIP02(mdf), 1);
   I8 lh = 5;
   const I8 k = 3;
-  std::string n8 = FPadded(name, 8);
+  std::string n8 = kif::GroupName(name);
   I8 head = D(ind, kif::kIPHEAD);
   if (head > 0) {
     std::int32_t w32[12] = {};
@@ -229,6 +232,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     kif::Clear();
     return fail(-kif::kAllocateTableFailed);
   }
+  const I8 iptab = D(ind, kif::kIPTAB);
   D(ind, kif::kIPHEAD) = area;
   if (nr == 1 || D(ind, kif::kIPTAB) == 0) D(ind, kif::kIPTAB) = area + k + lh;
   h[2] = D(ind, kif::kIPTAB);
@@ -253,7 +257,12 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     ok = kif::Status() >= 0;
   }
   if (!ok) {
+    // The header and table area are given back; the table has no header.
     int fl = kif::DhsFlag(-kif::kWriteTableFailed);
+    REMI03(mdf, area, k + lh + entries + 1);
+    kif::Clear();
+    D(ind, kif::kIPHEAD) = 0;
+    D(ind, kif::kIPTAB) = iptab;
     if (fl == -kif::kWriteTableFailed) kif::PrintLine("     Error writing to pointer table.");
     return fail(fl);
   }
@@ -423,7 +432,7 @@ void PTCL73(std::string_view name, int& ierr) {
 // Creation and enlargement of a table on a direct-access output file.
 void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr) {
   State& s = S();
-  std::string n8 = FPadded(name, 8);
+  std::string n8 = GroupName(name);
   int ind, nref, irec, st;
   LOUT73(name, ind, nref, irec, st);
   int h;
@@ -513,21 +522,29 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     }
     return;
   }
-  if (!temp && nr >= 2) {
-    I8 p = static_cast<I8>(itab[0]) * itab[1] * (nr == 3 ? itab[2] : 1);
-    if (p > kMaxProduct) {
+  // A table that cannot be made again keeps its old descriptor, so that
+  // the records it names stay reachable; a new one is dropped again.
+  auto restore = [&] {
+    if (!old.empty()) {
+      std::copy(old.begin(), old.end(), s.desc.begin() + ind);
+      return;
+    }
+    int k = (ind + 17) / 18;
+    std::fill(s.desc.begin() + ind, s.desc.begin() + ind + kDescWords, 0);
+    s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
+    if (k == s.nptab) s.nptab = k - 1;
+  };
+  if (!temp) {
+    I8 p = static_cast<I8>(itab[0]) * (nr >= 2 ? itab[1] : 1) * (nr == 3 ? itab[2] : 1);
+    if (p > (nr == 1 ? kMaxOneRefEntries : kMaxProduct)) {
       ierr = -kif::kReferenceTooLarge;
       PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
       PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + rt::EditI(ntab, 4));
+      restore();
       return;
     }
   }
   int keep = ierr;
-  // A table that cannot be made again keeps its old descriptor, so that
-  // the records it names stay reachable.
-  auto restore = [&] {
-    if (!old.empty()) std::copy(old.begin(), old.end(), s.desc.begin() + ind);
-  };
   base();
   if (temp) {
     int slot = 0, e = 0;
@@ -581,6 +598,8 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     MDCI02(mdf, ip, n, 0);
     if (Status() < 0) {
       ierr = DhsFlag(-kif::kAllocateTableFailed);
+      REMI03(mdf, D(ind, kIPHEAD), D(ind, kIPTAB) - D(ind, kIPHEAD) + n);  // header and table given back
+      Clear();
       restore();
       return;
     }
@@ -726,7 +745,22 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   };
   if (nref <= 1) {
     I8 pos = nref == 0 ? D(ind, kNWTAB) + 1 : r[0];
-    if (temp) {
+    // A table beyond the bound, or beyond the room of its scratch array, is
+    // refused before anything is cleared or allocated.
+    if (pos > kMaxOneRefEntries || (temp && pos + 1 > ICDL03(iatab, D(ind, kIPTAB)))) {
+      PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " IREF:" + rt::EditI(pos, 12));
+      return error_exit(-kif::kReferenceTooLarge);
+    }
+    if (temp && pos - D(ind, kNWTAB) - 1 > kWideGap) {
+      // A wide gap is cleared on the file, where clearing costs a fraction
+      // of clearing in the scratch array: the table is completed and made
+      // as large as the reference. The record is written as into a
+      // temporary table.
+      int keep = ierr;
+      if (!extend({static_cast<int>(pos)})) return error_exit(ierr);
+      ierr = keep;
+      temp = false;
+    } else if (temp) {
       if (pos > D(ind, kNWTAB)) {
         if (pos > D(ind, kNWTAB) + 1) {
           DhsInt ip = D(ind, kIPTAB) + D(ind, kNWTAB) + 1;
@@ -796,96 +830,66 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   I8 len = std::min<I8>(nw, std::max(word(1), 1));
   n = static_cast<int>(std::min<I8>(n, len));
   DhsInt f = iftab;
-  I8 addr = 0;
+  if (irec != 5 && ptr != 0) {
+    ierr = kif::kRecordExists;
+    if (s.iprsw >= 0)
+      PrintLine("     Record is already established. IDGR:" + n8 + rt::EditI(nref, 8) + rt::EditI(r[0], 8));
+    return;
+  }
+  if (irec == 5 && nref == 1 && ptr < 0) {
+    ierr = kif::kRecordExists;
+    return;
+  }
+  // The record goes to a new area first; the table (or the chain) names it
+  // only when it is written whole. A failed write gives the area back.
+  I8 area = 0, words = len, link = 0;
   if (irec != 5) {
-    if (ptr != 0) {
-      ierr = kif::kRecordExists;
-      if (s.iprsw >= 0)
-        PrintLine("     Record is already established. IDGR:" + n8 + rt::EditI(nref, 8) + rt::EditI(r[0], 8));
-      return;
-    }
     if (!dbl && nref == 2) {
       int cerr = 0;
-      CHNK73(name, r[0], 0, iftab, addr, len, cerr);
+      CHNK73(name, r[0], 0, iftab, area, len, cerr);
       if (cerr < 0) return error_exit(cerr);
     } else {
-      addr = dbl ? IAMD03(f, len) : IAMS03(f, len);
-    }
-    if (Status() < 0) {
-      int fl = DhsFlag(-kif::kAllocateRecordFailed);
-      if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
-      return error_exit(fl);
-    }
-    if (!WriteEntries(e, 1, &addr, iatab, iftab)) {
-      int fl = DhsFlag(-kif::kWriteTableFailed);
-      if (fl == -kif::kWriteTableFailed) PrintLine("     Error writing to pointer table.");
-      return error_exit(fl);
+      area = dbl ? IAMD03(f, len) : IAMS03(f, len);
     }
   } else {
     // Chained records: a link before each; the new record ends the chain.
-    I8 link = dbl ? 1 : nspi;
-    I8 area = dbl ? IAMD03(f, len + 1) : IAMS03(f, len + nspi);
-    if (Status() < 0) {
-      int fl = DhsFlag(-kif::kAllocateRecordFailed);
-      if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
-      return error_exit(fl);
-    }
-    addr = area + link;
-    auto setlink = [&](I8 at, I8 v) {
-      if (dbl) {
-        double d;
-        std::memcpy(&d, &v, 8);
-        DhsInt ip = at - 1;
-        MAWT02(iftab, ip, 1, &d);
-      } else {
-        float lf[2];
-        std::memcpy(lf, &v, 8);
-        DhsInt ip = at - nspi;
-        MAWS02(iftab, ip, nspi, lf);
-      }
-    };
-    setlink(addr, 0);
-    if (ptr <= 0 || (nref != 1 && temp)) {
-      if (ptr < 0 && nref == 1) {
-        ierr = kif::kRecordExists;
-        return;
-      }
-      if (!WriteEntries(e, 1, &addr, iatab, iftab)) {
-        int fl = DhsFlag(-kif::kWriteTableFailed);
-        if (fl == -kif::kWriteTableFailed) PrintLine("     Error writing to pointer table.");
-        return error_exit(fl);
-      }
-    } else {
-      I8 x = ptr;
-      std::set<I8> met;
-      for (;;) {
-        if (!met.insert(x).second) {
-          PrintLine("     Error in chaining of records. IDGR:" + n8);
-          return error_exit(-kif::kInconsistent);
-        }
-        I8 next = 0;
-        if (dbl) {
-          double d = 0;
-          DhsInt ip = x - 1;
-          MARD02(iftab, ip, 1, &d);
-          std::memcpy(&next, &d, 8);
-        } else {
-          float lf[2] = {0, 0};
-          DhsInt ip = x - nspi;
-          MARS02(iftab, ip, nspi, lf);
-          std::memcpy(&next, lf, 8);
-        }
-        if (Status() < 0) {
-          Clear();
-          return error_exit(-kif::kReadTableFailed);
-        }
-        if (next <= 0) break;
-        x = next;
-      }
-      setlink(x, addr);
-    }
-    if (!temp) D(ind, kIPSEQ) = addr;
+    link = dbl ? 1 : nspi;
+    words = len + link;
+    area = dbl ? IAMD03(f, words) : IAMS03(f, words);
   }
+  if (Status() < 0) {
+    int fl = DhsFlag(-kif::kAllocateRecordFailed);
+    if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
+    return error_exit(fl);
+  }
+  const I8 addr = area + link;
+  auto fail_write = [&](int flag, const char* text) {
+    int fl = DhsFlag(flag);
+    if (dbl) {
+      REMD03(iftab, area, words);
+    } else {
+      REMS03(iftab, area, words);
+    }
+    Clear();
+    if (fl == flag && *text) PrintLine(text);
+    error_exit(fl);
+  };
+  auto setlink = [&](I8 at, I8 v) {
+    if (dbl) {
+      double d;
+      std::memcpy(&d, &v, 8);
+      DhsInt ip = at - 1;
+      MAWT02(iftab, ip, 1, &d);
+    } else {
+      float lf[2];
+      std::memcpy(lf, &v, 8);
+      DhsInt ip = at - nspi;
+      MAWS02(iftab, ip, nspi, lf);
+    }
+    return Status() >= 0;
+  };
+  const char* const kRecordText = "     Error writing to addressable results file.";
+  if (irec == 5 && !setlink(addr, 0)) return fail_write(-kif::kWriteDirectFailed, kRecordText);
   DhsInt ip = addr;
   if (dbl) {
     std::vector<double> d(buf, buf + n);
@@ -893,11 +897,38 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   } else {
     MAWS02(iftab, ip, n, buf);
   }
-  if (Status() < 0) {
-    int fl = DhsFlag(-kif::kWriteDirectFailed);
-    if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
-    return error_exit(fl);
+  if (Status() < 0) return fail_write(-kif::kWriteDirectFailed, kRecordText);
+  if (irec != 5 || ptr <= 0 || (nref != 1 && temp)) {
+    I8 a = addr;
+    if (!WriteEntries(e, 1, &a, iatab, iftab))
+      return fail_write(-kif::kWriteTableFailed, "     Error writing to pointer table.");
+  } else {
+    I8 x = ptr;
+    std::set<I8> met;
+    for (;;) {
+      if (!met.insert(x).second) {
+        PrintLine("     Error in chaining of records. IDGR:" + n8);
+        return fail_write(-kif::kInconsistent, "");
+      }
+      I8 next = 0;
+      if (dbl) {
+        double d = 0;
+        DhsInt rp = x - 1;
+        MARD02(iftab, rp, 1, &d);
+        std::memcpy(&next, &d, 8);
+      } else {
+        float lf[2] = {0, 0};
+        DhsInt rp = x - nspi;
+        MARS02(iftab, rp, nspi, lf);
+        std::memcpy(&next, lf, 8);
+      }
+      if (Status() < 0) return fail_write(-kif::kReadTableFailed, "");
+      if (next <= 0) break;
+      x = next;
+    }
+    if (!setlink(x, addr)) return fail_write(-kif::kWriteDirectFailed, kRecordText);
   }
+  if (irec == 5 && !temp) D(ind, kIPSEQ) = addr;
   if (ierr == kif::kLongerThanBuffer) mxbuf = n;
 }
 

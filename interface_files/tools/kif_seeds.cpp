@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz target into the folder given: small
 // results files of the fixture writer in the formatted and the unformatted
-// form, each behind its form byte.
+// form, each behind its form byte, and a two-line formatted file whose
+// record has a reference beyond the bound of a one-reference table.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,5 +41,11 @@ int main(int argc, char** argv) {
     if (!ok) return 1;
     ++n;
   }
+  // Two lines whose one record has a reference far beyond the bound of a
+  // one-reference table, copied into a direct-access file.
+  const std::string far = std::string(1, '\3') +
+                          "RDBIGREF  4.00000000E+00  2.00000000E+09  1.00000000E+00  2.00000000E+00\n"
+                          "IEND                4.00\n";
+  if (!WriteFile(dir + "/seed_far_reference_kif2kin", std::vector<std::uint8_t>(far.begin(), far.end()))) return 1;
   return 0;
 }

@@ -153,7 +153,7 @@ TEST_F(FillTest, PatternSpansInPixels) {
   EXPECT_EQ(got[1], "control 65/4: 0 7");
   EXPECT_EQ(got[2], "order 12/0 1");
   EXPECT_EQ(got.back(), "order 12/0 0");
-  int rows = 0;
+  int rows = 0, full = 0, next_x = -1;
   for (const std::string& l : got) {
     if (l.rfind("order 11/6:", 0) != 0) continue;
     std::vector<int> d;
@@ -171,9 +171,14 @@ TEST_F(FillTest, PatternSpansInPixels) {
       const int column = (d[0] + static_cast<int>(i) - 2) % 4;
       EXPECT_EQ(d[i], kCells[(row - 1) * 4 + column]) << l;
     }
+    // A row of more than 117 pixels goes on in the next order.
+    if (next_x >= 0) EXPECT_EQ(d[0], next_x) << l;
+    next_x = d.size() - 2 == 117 ? d[0] + 117 : -1;
+    full += d.size() - 2 == 117;
     if (d[0] == 0) ++rows;
   }
   EXPECT_EQ(rows, 2);  // pixel rows 1 and 2 of a polygon 2.5 pixels high
+  EXPECT_EQ(full, 4);  // rows of 300 pixels: 117, 117 and 66
 }
 
 }  // namespace

@@ -1,0 +1,328 @@
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "database/settings/zenfor.h"
+#include "response/app/store/store_internal.h"
+#include "runtime/messages/messag.h"
+
+namespace resp {
+
+namespace {
+
+// The most values read from one list: far beyond any list the stores
+// write, so that a damaged count cannot exhaust the memory.
+constexpr int kMaxRead = 1 << 20;
+// Names of a text list are stored with 8 characters and read through
+// entries of up to 80.
+constexpr int kNameLength = 8;
+constexpr int kReadLength = 80;
+
+}  // namespace
+
+Fields::Fields(std::initializer_list<const char*> names) : ids_(names.size()) {
+  for (const char* n : names) names_.push_back(Fixed(n, 16));
+}
+
+bool Fields::Same(int i) const {
+  int t = 0, f = 0, k = 0, st = 0;
+  DSNAME(names_[static_cast<std::size_t>(i)], t, f, k, st);
+  return st == 0 && t == tab(i) && f == fld(i);
+}
+
+bool Fields::Ready() {
+  int unit = 0, dir = 0;
+  DSCDIR(unit, dir);
+  const int last = static_cast<int>(names_.size()) - 1;
+  if (ok_ && unit == unit_ && dir == dir_ && Same(0) && Same(last)) return true;
+  ok_ = false;
+  unit_ = unit;
+  dir_ = dir;
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    int k = 0, st = 0;
+    DSNAME(names_[i], ids_[i].tab, ids_[i].fld, k, st);
+    if (st != 0) {
+      MSGPUT("Field $$$$$$$$$$$$$$$$ is not defined in the current data set");
+      MSGTXT(FTrim(names_[i]));
+      MSGUSE(2);
+      return false;
+    }
+  }
+  ok_ = true;
+  return true;
+}
+
+std::string Fixed(std::string_view text, int n) {
+  n = std::max(n, 0);
+  std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
+  s.resize(static_cast<std::size_t>(n), ' ');
+  return s;
+}
+
+int FindByKey(int tab, int fld, std::string_view name, int len) {
+  int ipos = 0, iarec = JNOADR;
+  DSFCKY(tab, fld, Fixed(name, len), ipos, iarec);
+  return iarec;
+}
+
+namespace {
+
+// Capacity and text length of a fixed field.
+void Sizes(int tab, int rec, int fld, int& lamax, int& lsmax) {
+  int laused = 0, lsused = 0;
+  DSFLDL(tab, rec, fld, lamax, laused, lsmax, lsused);
+}
+
+}  // namespace
+
+void PutText(int tab, int rec, int fld, std::string_view text) {
+  int lamax = 0, lsmax = 0;
+  Sizes(tab, rec, fld, lamax, lsmax);
+  std::string s = Fixed(text, std::max(lsmax, 1));
+  int nchar = static_cast<int>(s.size());
+  DSCVA1(JPUT, tab, rec, fld, FText(s), nchar);
+}
+
+std::string GetText(int tab, int rec, int fld, int len) {
+  std::string s(static_cast<std::size_t>(std::max(len, 0)), ' ');
+  int nchar = 0;
+  DSCVA1(JGET, tab, rec, fld, FText(s), nchar);
+  return s;
+}
+
+void PutTexts(int tab, int rec, int fld, const char* texts, int n, int len) {
+  int lamax = 0, lsmax = 0;
+  Sizes(tab, rec, fld, lamax, lsmax);
+  lsmax = std::max(lsmax, 1);
+  const int count = std::max(lamax, 1);
+  std::string buf(static_cast<std::size_t>(count) * static_cast<std::size_t>(lsmax), ' ');
+  for (int k = 0; k < std::min(n, count); ++k) {
+    const std::string_view t(texts + static_cast<std::ptrdiff_t>(k) * len, static_cast<std::size_t>(std::max(len, 0)));
+    Fixed(t, lsmax).copy(buf.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(lsmax),
+                         static_cast<std::size_t>(lsmax));
+  }
+  int nused = count, nchar = lsmax;
+  DSCAR1(JPUT, tab, rec, fld, buf.data(), lsmax, count, nused, nchar);
+}
+
+void GetTexts(int tab, int rec, int fld, char* texts, int n, int len) {
+  int lamax = 0, lsmax = 0;
+  Sizes(tab, rec, fld, lamax, lsmax);
+  lsmax = std::max(lsmax, 1);
+  const int count = std::max(lamax, 1);
+  std::string buf(static_cast<std::size_t>(count) * static_cast<std::size_t>(lsmax), ' ');
+  int nused = 0, nchar = 0;
+  DSCAR1(JGET, tab, rec, fld, buf.data(), lsmax, count, nused, nchar);
+  for (int k = 0; k < n; ++k) {
+    std::string t;
+    if (k < std::min(nused, count))
+      t = buf.substr(static_cast<std::size_t>(k) * static_cast<std::size_t>(lsmax), static_cast<std::size_t>(lsmax));
+    FText(texts + static_cast<std::ptrdiff_t>(k) * len, len).assign(t);
+  }
+}
+
+void TypeAndText(bool put, int tab, int rec, int ftyp, FText typ, int ftxt, FText txt, int nlines) {
+  const int len = txt.size() / nlines;
+  if (put) {
+    if (ftyp != 0) PutText(tab, rec, ftyp, typ.view());
+    PutTexts(tab, rec, ftxt, txt.data(), nlines, len);
+    return;
+  }
+  if (ftyp != 0) typ.assign(GetText(tab, rec, ftyp, typ.size()));
+  GetTexts(tab, rec, ftxt, txt.data(), nlines, len);
+}
+
+int Count(int tab, int rec, int fld) {
+  int n = 0;
+  DEDYNE(tab, rec, fld, n);
+  return std::clamp(n, 0, kMaxRead);
+}
+
+namespace {
+
+template <class T, class Get>
+std::vector<T> ReadList(int tab, int rec, int fld, Get get) {
+  const int count = Count(tab, rec, fld);
+  std::vector<T> v(static_cast<std::size_t>(count));
+  if (count == 0) return v;
+  int n = count;
+  get(tab, rec, fld, 1, n, std::span<T>(v));
+  v.resize(static_cast<std::size_t>(std::clamp(n, 0, count)));
+  return v;
+}
+
+}  // namespace
+
+std::vector<float> Reals(int tab, int rec, int fld) {
+  return ReadList<float>(tab, rec, fld, [](int t, int r, int f, int pos, int& n, std::span<float> s) {
+    DEDYAR(JGET, t, r, f, pos, n, s);
+  });
+}
+
+std::vector<int> Ints(int tab, int rec, int fld) {
+  return ReadList<int>(
+      tab, rec, fld, [](int t, int r, int f, int pos, int& n, std::span<int> s) { DEDYIA(JGET, t, r, f, pos, n, s); });
+}
+
+std::vector<std::string> Names(int tab, int rec, int fld, int len) {
+  const int count = Count(tab, rec, fld);
+  std::vector<std::string> names;
+  if (count == 0) return names;
+  std::string buf(static_cast<std::size_t>(count) * kReadLength, ' ');
+  int n = count;
+  DEDYAC(JGET, tab, rec, fld, 1, n, db::TextArray{buf.data(), count, kReadLength});
+  n = std::clamp(n, 0, count);
+  for (int k = 0; k < n; ++k) {
+    names.push_back(Fixed(std::string_view(buf).substr(static_cast<std::size_t>(k) * kReadLength, kReadLength), len));
+  }
+  return names;
+}
+
+void ReplaceReals(int tab, int rec, int fld, const float* v, int n) {
+  n = std::max(n, 0);
+  std::vector<float> copy(v, v + n);
+  DEDYAR(5, tab, rec, fld, 1, n, std::span<float>(copy));
+}
+
+void ReplaceNames(int tab, int rec, int fld, const char* texts, int n, int len) {
+  n = std::max(n, 0);
+  std::string buf;
+  for (int k = 0; k < n; ++k) {
+    buf += Fixed(std::string_view(texts + static_cast<std::ptrdiff_t>(k) * len, static_cast<std::size_t>(len)),
+                 kNameLength);
+  }
+  DEDYAC(5, tab, rec, fld, 1, n, db::TextArray{buf.data(), n, kNameLength});
+}
+
+void AppendReal(int tab, int rec, int fld, float v) {
+  int n = 1;
+  DEDYAR(JAPP, tab, rec, fld, 0, n, std::span<float>(&v, 1));
+}
+
+void AppendInt(int tab, int rec, int fld, int v) {
+  int n = 1;
+  DEDYIA(JAPP, tab, rec, fld, 0, n, std::span<int>(&v, 1));
+}
+
+void AppendName(int tab, int rec, int fld, std::string_view name) {
+  std::string s = Fixed(name, kNameLength);
+  int n = 1;
+  DEDYAC(JAPP, tab, rec, fld, 0, n, db::TextArray{s.data(), 1, kNameLength});
+}
+
+float RealSetting(std::string_view key, float fallback) {
+  float v = fallback;
+  DAGERC(key, v);
+  return v;
+}
+
+CommonDirectory::CommonDirectory() {
+  DSCDIR(unit_, dir_);
+  int st = 0;
+  SETCDR(1, st);
+}
+
+CommonDirectory::~CommonDirectory() {
+  if (dir_ < 1) return;
+  int ierr = 0;
+  DSDIRC(unit_, dir_, ierr);
+}
+
+bool DirectoryOpen(int dir) {
+  if (dir < 1) return false;
+  const int unit = db::ModelDatabaseUnit();
+  char text[80];
+  // Slots of open directories; the slot table is never longer than this.
+  for (int n = 1; n <= 4096; ++n) {
+    int u = 0, d = 0;
+    DSDIRI(n, u, d, FText(text));
+    if (u == unit && d == dir) return true;
+  }
+  return false;
+}
+
+int MatchPair(const Pairs& p, float dir, float fro, float tol_dir, float tol_fro) {
+  const std::size_t n = std::min({p.dir.size(), p.fro.size(), p.adr.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::fabs(dir - p.dir[i]) <= tol_dir && std::fabs(fro - p.fro[i]) <= tol_fro) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool ReadPairs(int tab, int rec, int fdir, int ffro, int fadr, std::string_view object, std::string_view name,
+               const char* const (&fields)[3], Pairs& p) {
+  p.dir = Reals(tab, rec, fdir);
+  p.fro = Reals(tab, rec, ffro);
+  p.adr = Ints(tab, rec, fadr);
+  if (UnequalLists(object, name, {fields[0], fields[1], fields[2]}, {p.dir.size(), p.fro.size(), p.adr.size()})) {
+    return false;
+  }
+  for (float& d : p.dir) d *= kRadToDeg;
+  return true;
+}
+
+int NewDataRecord(int dtab, int count, std::string_view object, std::string_view name, std::string_view nothing,
+                  int& status) {
+  if (count >= kMaxEntries) {
+    ReportLimit(object, name, count + 1LL, "data records", kMaxEntries, nothing);
+    status = kLimitStatus;
+    return JNOADR;
+  }
+  int a = JNOADR, ierr = 0;
+  DERECN(dtab, a, ierr);
+  if (ierr != 0) {
+    status = ierr;
+    return JNOADR;
+  }
+  return a;
+}
+
+void ReportDamaged(std::string_view object, std::string_view name, std::string_view detail) {
+  MSGPUT(object);
+  MSGATX(1, "named");
+  MSGATX(1, FTrim(name));
+  MSGATX(1, "is damaged:");
+  MSGPUT(detail);
+  MSGUSE(2);
+}
+
+bool UnequalLists(std::string_view object, std::string_view name, std::initializer_list<const char*> fields,
+                  std::initializer_list<std::size_t> counts) {
+  if (std::all_of(counts.begin(), counts.end(), [&](std::size_t c) { return c == *counts.begin(); })) return false;
+  std::string names, numbers;
+  std::size_t k = 0;
+  for (const char* f : fields) {
+    const char* sep = k == 0 ? "" : (k + 1 == fields.size() ? " and " : ", ");
+    names += sep + std::string(f);
+    numbers += sep + std::to_string(counts.begin()[k]);
+    ++k;
+  }
+  ReportDamaged(object, name, "its lists " + names + " hold " + numbers + " entries");
+  return true;
+}
+
+bool DataRecord(int adr, int tab, std::string_view object, std::string_view name, std::string_view field) {
+  if (DSADOK(adr, tab)) return true;
+  ReportDamaged(
+      object, name,
+      "its list " + std::string(field) + " holds the address " + std::to_string(adr) + ", which is no data record");
+  return false;
+}
+
+void ReportLimit(std::string_view object, std::string_view name, long long count, std::string_view what, int limit,
+                 std::string_view nothing) {
+  MSGPUT(object);
+  MSGATX(1, FTrim(name));
+  MSGATX(1, "would hold");
+  MSGATX(1, std::to_string(count) + " " + std::string(what) + ";");
+  MSGPUT("at most");
+  MSGAIN(1, limit);
+  MSGATX(1, "are allowed.");
+  MSGPUT(nothing);
+  MSGUSE(2);
+}
+
+}  // namespace resp

@@ -1,0 +1,143 @@
+// Helpers shared by the accessors of the response statistics tables: field
+// identifiers kept per directory, texts and dynamic lists of one record, the
+// switch to the common directory, the matching of directions and Froude
+// numbers, and the reports of limits and damaged records.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/text/ftext.h"
+
+namespace resp {
+
+inline constexpr float kDegToRad = 0.017453292f;
+inline constexpr float kRadToDeg = 57.295776f;
+
+// Limits of the stores: data records of one control record, frequencies of
+// one transfer function record, values of one matrix.
+inline constexpr int kMaxEntries = 360;
+inline constexpr int kMaxFrequencies = 201;
+inline constexpr int kMaxMatrixValues = 10000;
+
+// Statuses beside 0 (done) and -1 (missing).
+inline constexpr int kLimitStatus = -4;
+inline constexpr int kDamagedStatus = -5;
+
+// The identifiers of a set of fields ("TAB.FLD") of the current directory,
+// looked up by name and kept until the current directory, or the database
+// behind it, changes.
+class Fields {
+ public:
+  Fields(std::initializer_list<const char*> names);
+  // Looks the identifiers up again when needed. False, after a report,
+  // when a field is not defined in the current directory.
+  bool Ready();
+  int tab(int i) const { return ids_[static_cast<std::size_t>(i)].tab; }
+  int fld(int i) const { return ids_[static_cast<std::size_t>(i)].fld; }
+
+ private:
+  struct Id {
+    int tab = 0, fld = 0;
+  };
+  bool Same(int i) const;
+  std::vector<std::string> names_;
+  std::vector<Id> ids_;
+  int unit_ = -1, dir_ = -1;
+  bool ok_ = false;
+};
+
+// TEXT cut or blank-padded to N characters.
+std::string Fixed(std::string_view text, int n);
+
+// The record of table TAB whose text key FLD equals NAME (blank-padded to
+// LEN characters); -1 when there is none.
+int FindByKey(int tab, int fld, std::string_view name, int len);
+
+// A fixed-length text field of record REC: stored blank-padded or cut to the
+// field's length, read blank-padded to LEN characters.
+void PutText(int tab, int rec, int fld, std::string_view text);
+std::string GetText(int tab, int rec, int fld, int len);
+// A fixed array of N texts (each LEN characters in TEXTS, one after the
+// other), stored or read within the field's capacity and text length.
+void PutTexts(int tab, int rec, int fld, const char* texts, int n, int len);
+void GetTexts(int tab, int rec, int fld, char* texts, int n, int len);
+
+// Gets (PUT false) or stores the type TYP and the text lines TXT (TXT
+// holds NLINES lines of equal length) of record REC.
+void TypeAndText(bool put, int tab, int rec, int ftyp, FText typ, int ftxt, FText txt, int nlines);
+
+// Dynamic lists of one record.
+int Count(int tab, int rec, int fld);
+std::vector<float> Reals(int tab, int rec, int fld);
+std::vector<int> Ints(int tab, int rec, int fld);
+// Names of a text list, each cut or blank-padded to LEN characters.
+std::vector<std::string> Names(int tab, int rec, int fld, int len);
+// Replaces the whole list by N values.
+void ReplaceReals(int tab, int rec, int fld, const float* v, int n);
+void ReplaceNames(int tab, int rec, int fld, const char* texts, int n, int len);
+void AppendReal(int tab, int rec, int fld, float v);
+void AppendInt(int tab, int rec, int fld, int v);
+void AppendName(int tab, int rec, int fld, std::string_view name);
+
+// The current value of a real setting, DEFAULT when it is missing.
+float RealSetting(std::string_view key, float fallback);
+
+// Makes the common directory (data set 1) current for its lifetime and then
+// the caller's directory again.
+class CommonDirectory {
+ public:
+  CommonDirectory();
+  ~CommonDirectory();
+  CommonDirectory(const CommonDirectory&) = delete;
+  CommonDirectory& operator=(const CommonDirectory&) = delete;
+
+ private:
+  int unit_ = 0, dir_ = 0;
+};
+
+// True when directory DIR of the model database is open.
+bool DirectoryOpen(int dir);
+
+// The key lists of a control record with directions (degrees) and Froude
+// numbers, and its list of data record addresses.
+struct Pairs {
+  std::vector<float> dir;
+  std::vector<float> fro;
+  std::vector<int> adr;
+};
+// Reads the pair lists of control record REC of table TAB: directions
+// (field FDIR, radians, returned in degrees), Froude numbers (FFRO) and
+// addresses (FADR), named FIELDS in a report. False, after a report, when
+// they differ in length.
+bool ReadPairs(int tab, int rec, int fdir, int ffro, int fadr, std::string_view object, std::string_view name,
+               const char* const (&fields)[3], Pairs& p);
+// The first entry whose direction lies within TOL_DIR of DIR and whose
+// Froude number within TOL_FRO of FRO (both inclusive); -1 when none.
+int MatchPair(const Pairs& p, float dir, float fro, float tol_dir, float tol_fro);
+
+// Reports (level 2) a stored record of OBJECT named NAME that cannot be
+// used; DETAIL is the second line.
+void ReportDamaged(std::string_view object, std::string_view name, std::string_view detail);
+// Reports lists of unequal lengths: FIELDS the field names, COUNTS theirs.
+// True (after the report) when they differ.
+bool UnequalLists(std::string_view object, std::string_view name, std::initializer_list<const char*> fields,
+                  std::initializer_list<std::size_t> counts);
+// True when ADR is a record of table TAB; otherwise reports the address as
+// damage of the record of OBJECT named NAME, found in list FIELD.
+bool DataRecord(int adr, int tab, std::string_view object, std::string_view name, std::string_view field);
+// Reports a store refused at a limit: "OBJECT NAME would hold COUNT WHAT;
+// at most LIMIT are allowed" and the line NOTHING.
+void ReportLimit(std::string_view object, std::string_view name, long long count, std::string_view what, int limit,
+                 std::string_view nothing);
+
+// Creates the data record of a new entry of a control record that holds
+// COUNT entries. When it holds kMaxEntries already: -1, after a report
+// ending with the line NOTHING, and STATUS kLimitStatus; when the database
+// refuses the record: -1 and STATUS its status.
+int NewDataRecord(int dtab, int count, std::string_view object, std::string_view name, std::string_view nothing,
+                  int& status);
+
+}  // namespace resp
