@@ -7,13 +7,15 @@
 
 #define VERGOL_CALLBACKS(X)                                                                                         \
   X(PCCHAF)                                                                                                         \
-  X(PCCREF) X(PCDEFF) X(PCDELF) X(PCDISF) X(PCLSTF) X(PCPLOT) X(PCREAD) X(PCRUNF) X(SFSELF) X(FCDELU) X(FCSDEF)     \
-      X(FCXMEM) X(SFCLST) X(SFDELU) X(SFDFPA) X(SFDISP) X(SFDLTR) X(SFDUMP) X(SFDUMR) X(SFDVTF) X(SFEXIT) X(SFHOTS) \
-          X(SFINIT) X(SFMSCF) X(SFMSNC) X(SFPRIF) X(SFPRIU) X(SFPRAD) X(SFRESF) X(SFRUNC) X(SFSDEF) X(SFSELE)       \
-              X(SFVIEW) X(SFWLDA) X(SFWLDC)
+  X(PCCREF)                                                                                                         \
+  X(PCDEFF) X(PCDELF) X(PCDISF) X(PCLSTF) X(PCPLOT) X(PCREAD) X(PCRUNF) X(SFSELF) X(FCXMEM) X(SFCLST) X(SFDELU)     \
+      X(SFDFPA) X(SFDISP) X(SFDLTR) X(SFDUMP) X(SFDUMR) X(SFDVTF) X(SFEXIT) X(SFHOTS) X(SFINIT) X(SFMSCF) X(SFMSNC) \
+          X(SFPRIF) X(SFPRIU) X(SFPRAD) X(SFRESF) X(SFRUNC) X(SFSDEF) X(SFSELE) X(SFVIEW) X(SFWLDA) X(SFWLDC)
 
 #define VERGOL_SETTINGS_CALLBACKS(X) X(DACSET)
 #define VERGOL_LIBRARY_CALLBACKS(X) X(EFCASS) X(EFCCRE) X(EFCDEL) X(EFCDIS) X(EFCPRI) X(EFCLST)
+// Callbacks of the frame member library (frame/commands.h).
+#define VERGOL_FRAME_CALLBACKS(X) X(FCDELU) X(FCSDEF)
 
 #define VERGOL_DECLARE_CALLBACK(name) void name(FText action, int& status);
 VERGOL_CALLBACKS(VERGOL_DECLARE_CALLBACK)

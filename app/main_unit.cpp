@@ -8,6 +8,7 @@
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "environment/tables.h"
+#include "frame/commands.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/page_print.h"
@@ -72,6 +73,7 @@ void PRGREG() {
 
 #define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
   VERGOL_CALLBACKS(VERGOL_REGISTER_CALLBACK)
+  VERGOL_FRAME_CALLBACKS(VERGOL_REGISTER_CALLBACK)
 #undef VERGOL_REGISTER_CALLBACK
 
   DAREGC();

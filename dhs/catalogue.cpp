@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "dhs/dhs_internal.h"
@@ -22,7 +21,7 @@ namespace dhs {
 
 namespace {
 
-std::map<int, Descriptor>& Descriptors() { return S().descriptors; }
+DescriptorTable& Descriptors() { return S().descriptors; }
 
 constexpr size_t kNameField = 260;
 constexpr size_t kLine = 131;
@@ -148,11 +147,24 @@ void CatalogueError(const std::string& line) {
 
 }  // namespace
 
+I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf) {
+  if (indu <= 0 || CAT_ORG(indu) != 2 || nw < 0 || iadr < 0 || iadr % std::max<I8>(CAT_NWS(indu), 1) != 0) return -1;
+  const I8 nws = CAT_NWS(indu), e = B(indu);
+  if (nws <= 0 || e < 0) return -1;
+  if (iadr + nw > e) nw = std::max<I8>(e - iadr, 0);
+  if (nw == 0) return 0;
+  int err = 0;
+  const I8 got = CioTransfer(static_cast<int>(CAT_CHANNEL(indu)), false, 8 * iadr, 8 * nw, buf, err);
+  return got < 0 ? -1 : got / 8;
+}
+
+I8 SectorOf(I8 indu) { return indu > 0 ? std::max<I8>(CAT_NWS(indu), 1) : 1; }
+
 bool DescriptorSwapped(I8 indu) {
   if (indu <= 0) return false;
   if (CAT_ORG(indu) != 2) return false;
-  auto it = Descriptors().find(static_cast<int>(CAT_CHANNEL(indu)));
-  return it != Descriptors().end() && it->second.swapped;
+  const Descriptor* d = Descriptors().find(static_cast<int>(CAT_CHANNEL(indu)));
+  return d && d->swapped;
 }
 
 void SwapBytes(void* data, I8 n, int width) {
@@ -193,7 +205,7 @@ void AppendAccountWord(std::vector<std::int32_t>& rec, I8 v, I8 nspi) {
 }
 
 void CloseAllDescriptors() {
-  for (auto& [fd, d] : Descriptors()) ::close(fd);
+  for (int fd : Descriptors().numbers()) ::close(fd);
   Descriptors().clear();
 }
 
@@ -582,11 +594,11 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
     return 0;
   }
   int fd = static_cast<int>(CAT_CHANNEL(indu));
-  auto it = Descriptors().find(fd);
-  if (it == Descriptors().end()) return 0;  // not open (closed before)
+  const Descriptor* d = Descriptors().find(fd);
+  if (!d) return 0;  // not open (closed before)
   int err = 0;
   const char* what = nullptr;
-  if (it->second.written) {
+  if (d->written) {
     State& s = S();
     int rc = 0;
     if (s.inject_errno != 0 && s.inject_after == 0) {
@@ -601,7 +613,7 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
       what = "     Error status from direct access CIO commit: Errno:";
     }
   }
-  Descriptors().erase(it);
+  Descriptors().erase(fd);
   if (::close(fd) != 0 && what == nullptr) {
     err = errno;
     what = "     Error status from direct access CIO close:  Errno:";

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text/ftext.h"
 
@@ -208,6 +209,46 @@ void MSGP00(DhsInt n, const DhsInt* iarr);
 DhsInt MSGW00(DhsInt a = 0, DhsInt b = 0, DhsInt c = 0, DhsInt d = 0);
 
 namespace dhs {
+// The error flag IERR as IDHS00 "IERR" gets it (with its trace lines when
+// the set-up switch asks for them).
+DhsInt ErrorFlag();
+
+// Reading short records in place. A view is the block of an MD-file in
+// which a word was last read; while its buffer still holds that block, the
+// words of the block are read where they lie in the pool, with no transfer
+// (and without renewing the block's use). Only where a transfer would write
+// no line: MD-file trace switch 0 to -2, CD switch -2 to 2, no write-behind.
+struct View {
+  DhsInt file = 0, buffer = 0, block = 0;  // entry index, buffer, block address
+  DhsInt epoch = -1;                       // of the file's opening
+  DhsInt changes = -1;                     // of the pool's blocks when last seen held
+};
+// MARI02 and MARS02 of the one word at IPT of MD-file IFILE, which also
+// keep in VIEW the block the word was found in. False, with nothing done,
+// where the file's words cannot be read in place (a direct-access or
+// extended file, the other byte order, words of another width) or a
+// transfer would write a line: the caller transfers them itself.
+bool ReadLongInView(DhsInt ifile, DhsInt ipt, DhsInt& word, View& view);
+bool ReadSingleInView(DhsInt ifile, DhsInt ipt, float& word, View& view);
+// The word at IPT of MD-file IFILE where it lies in the view's block, and
+// in COUNT the words from it to the end of the block or of the written data;
+// valid until the next DHS call. Null when the block is no longer held, the
+// word is not in it, or the error flag is set. Single words are copied out
+// (memcpy) from the bytes handed back.
+const DhsInt* LongsInView(View& view, DhsInt ifile, DhsInt ipt, DhsInt& count);
+const void* SinglesInView(View& view, DhsInt ifile, DhsInt ipt, DhsInt& count);
+
+// Words of MD-file IFILE as a transfer would give them, read without one:
+// from the file (past its end the fill word), with every block the pool
+// holds laid over them; nothing reported and the pool, the error flag and
+// the counts untouched. N long words from IPT into OUT; or up to N single
+// words from IPT (as many as lie within the written data: their number),
+// placed in WORDS (grown as needed) from byte AT on. False, or 0, where a
+// read in place would not be made (see ReadLongInView) or the file read
+// fails: the caller transfers them.
+bool ReadLongsDirect(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt* out);
+DhsInt ReadSinglesDirect(DhsInt ifile, DhsInt ipt, DhsInt n, std::vector<DhsInt>& words, DhsInt& at);
+
 // Word of the work array IBUF (index -8 .. LENGT and the extended area).
 DhsInt& Ibuf(DhsInt index);
 // Unit number on which the message log "TIRPEL.MLG" is written (0: echo).

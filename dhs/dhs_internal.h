@@ -24,10 +24,55 @@ struct Packet {
   I8 indx = 0, n = 0, ip = 0, ia = 0, indi = 0, ist = 0, op = 0;
 };
 
-// An open direct file of the catalogue.
+// An entry of the block-holding table: buffer P holds block A of the file
+// of entry index K (P 0: empty).
+struct Held {
+  I8 p = 0, k = 0, a = 0;
+};
+
+// An open direct file of the catalogue: byte order swapped, written since
+// it was opened.
 struct Descriptor {
-  bool swapped = false;  // holds the other byte order
-  bool written = false;  // written since it was opened
+  bool swapped = false;
+  bool written = false;
+};
+
+// The open direct descriptors by their numbers, which are small: looked up
+// on every transfer.
+class DescriptorTable {
+ public:
+  Descriptor* find(int fd) {
+    return fd >= 0 && static_cast<size_t>(fd) < open_.size() && open_[static_cast<size_t>(fd)]
+               ? &d_[static_cast<size_t>(fd)]
+               : nullptr;
+  }
+  Descriptor& operator[](int fd) {
+    const auto i = static_cast<size_t>(fd);
+    if (i >= open_.size()) {
+      open_.resize(i + 1, 0);
+      d_.resize(i + 1);
+    }
+    if (!open_[i]) d_[i] = Descriptor{};
+    open_[i] = 1;
+    return d_[i];
+  }
+  void erase(int fd) {
+    if (find(fd)) open_[static_cast<size_t>(fd)] = 0;
+  }
+  std::vector<int> numbers() const {
+    std::vector<int> v;
+    for (size_t i = 0; i < open_.size(); ++i)
+      if (open_[i]) v.push_back(static_cast<int>(i));
+    return v;
+  }
+  void clear() {
+    open_.clear();
+    d_.clear();
+  }
+
+ private:
+  std::vector<char> open_;
+  std::vector<Descriptor> d_;
 };
 
 struct State {
@@ -68,14 +113,27 @@ struct State {
   std::array<bool, 27> md_opened{};  // MD-file slots opened by MAOP02 (not the set-up's scratch files)
   std::string version_text = std::string(30, ' ');
 
-  std::map<int, Descriptor> descriptors;  // by file descriptor
-  std::vector<I8> scratch;                // scratch words of the single-word transfers
+  DescriptorTable descriptors;  // the open direct files of the catalogue
+  std::vector<I8> scratch;      // scratch words of the single-word transfers
 
   // Seam for write failures of the direct transfers.
   int inject_errno = 0;
   int inject_after = 0;
   // Seam for failing MD-file writes: writes still to pass before one fails; -1 none.
   int fail_md_after = -1;
+
+  // The buffers that hold a block, by (file entry index, block address):
+  // an open-addressing table of buffer indices (0 empty) whose keys are the
+  // buffers' own OWNER and ADDR words. Kept beside the hashing table, whose
+  // shared slots it resolves without walking a chain.
+  std::vector<Held> held;
+  I8 held_count = 0;
+  I8 held_changes = 0;  // counts the buffers entered, taken out or forgotten
+  // Counts the openings and closings of files: a view made before one is
+  // no longer used.
+  I8 epoch = 0;
+  // Test hook: IBTS02 answers through it.
+  I8 (*block_lookup)(I8 k, I8 ist, I8& u) = nullptr;
 
   State() { ifvl.fill(-2); }
 };
@@ -138,6 +196,27 @@ inline I8& OWNER(I8 p) { return B(p + 1); }
 inline I8& STAMP(I8 p) { return B(p + 2); }
 I8* DATA(I8 p);
 
+// Whether TRAC02 writes a line now: for an error packet (operation 3) or
+// with a trace switch at 3 or more.
+inline bool Tracing() {
+  const State& s = S();
+  return s.pk.op == 3 || s.ipswmd >= 3 || s.ipswmd <= -3 || s.ipswcd >= 3 || s.ipswcd <= -3;
+}
+// TRAC02 of a transfer step, called while the MD-file switch is not 0.
+inline void Trace(I8 phase) {
+  if (S().ipswmd != 0 && Tracing()) TRAC02(phase);
+}
+
+// The block-holding table: buffer P entered with its file and block, P
+// taken out (before its OWNER or ADDR words change), all forgotten; the
+// buffer that holds the block at A of file entry K, and the one of them
+// linked in the file's chain (0 when none).
+void HeldEnter(I8 p);
+void HeldLeave(I8 p);
+void HeldClear();
+I8 HeldBy(I8 k, I8 a);
+I8 HeldBuffer(I8 k, I8 a);
+
 // Chains: next(X) = B(X-1), prev(X) = B(X-2).
 void Unlink(I8 p);
 void LinkFront(I8 h, I8 p);
@@ -167,6 +246,12 @@ I8 HashEntry(I8 h);
 
 // Catalogue helpers.
 bool DescriptorSwapped(I8 indu);
+// The read of NW words at word IADR (at a sector) of the direct file of
+// catalogue entry INDU that IINP00 makes, without its reports and counts,
+// for a file whose end is known: the words read (fewer at the end), or -1
+// on a failure. The words of a sector of the entry.
+I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf);
+I8 SectorOf(I8 indu);
 // Reverses the bytes of n values of `width` bytes.
 void SwapBytes(void* data, I8 n, int width);
 // Record-name words as this system packs them: characters in file order,

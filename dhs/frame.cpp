@@ -69,6 +69,7 @@ void ClearWorkArea() {
   State& s = S();
   SizeWorkArea();
   std::fill(s.buf.begin() + 9, s.buf.begin() + 9 + s.lengt, 0);
+  HeldClear();
 }
 
 void Put(std::string_view line) { rt::WriteLine(static_cast<int>(S().iw), line); }
@@ -96,7 +97,9 @@ void SetLogUnit(I8 unit) { S().log_unit = unit; }
 
 void ResetForTests() {
   CloseAllDescriptors();
+  const I8 epoch = S().epoch;
   S() = State();
+  S().epoch = epoch + 1;
 }
 
 namespace test {
@@ -104,6 +107,7 @@ void InjectWriteErrno(int err, int after) {
   S().inject_errno = err;
   S().inject_after = after;
 }
+void SetBlockLookup(I8 (*lookup)(I8 k, I8 ist, I8& u)) { S().block_lookup = lookup; }
 void FailMdWrite(int after) { S().fail_md_after = after; }
 }  // namespace test
 
@@ -278,6 +282,7 @@ void IDHS00(std::string_view cpar, I8& ipar, I8 iop) {
 
 void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* mcdfu, const I8* mmdfu, const I8* msfu) {
   State& s = S();
+  ++s.epoch;
   s.ierr = 0;
   FText vt(s.version_text);
   VTXT00(vt);

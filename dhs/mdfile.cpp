@@ -15,9 +15,10 @@ struct Piece {
   I8 k, p, n;
 };
 
-// The pieces of one transfer: at most one per file of a chain.
+// The pieces of one transfer: at most one per file of a chain. Written
+// before read: not cleared.
 struct Pieces {
-  std::array<Piece, 32> a{};
+  std::array<Piece, 32> a;
   size_t n = 0;
   void clear() { n = 0; }
   bool push_back(const Piece& pc) {
@@ -165,7 +166,7 @@ DirectResult DirectRead(I8 k, I8 p, I8 c, char* dst, I8 op) {
     }
     if (DIRECT_WORDS(k) >= 0) DIRECT_WORDS(k) = c - done;
     s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
-    if (s.ipswmd != 0) TRAC02(5);
+    Trace(5);
     I8 n = IINP00(indu, c - done, dst + done * 8, p - 1, e);
     if (n <= 0) return {n == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError, n, p};
     if (DIRECT_WORDS(k) > 0) DIRECT_WORDS(k) = 0;
@@ -190,7 +191,7 @@ DirectResult DirectWrite(I8 k, I8 p, I8 c, const char* src, I8 op) {
     }
     if (DIRECT_WORDS(k) >= 0) DIRECT_WORDS(k) = c - done;
     s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
-    if (s.ipswmd != 0) TRAC02(5);
+    Trace(5);
     I8 n = IOUT00(indu, c - done, src + done * 8, p - 1, e);
     if (n <= 0) return {n == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError, n, p};
     if (DIRECT_WORDS(k) > 0) DIRECT_WORDS(k) = 0;
@@ -789,6 +790,153 @@ bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in) {
   }
   MRC(k) = std::max(MRC(k), last);
   return true;
+}
+
+}  // namespace dhs
+
+// ---- Reading in place ------------------------------------------------------------------
+
+namespace dhs {
+
+namespace {
+
+// Transfers that write no line and start no write-behind.
+bool Quiet() {
+  const State& s = S();
+  return s.ipswmd <= 0 && s.ipswmd >= -2 && s.ipswcd <= 2 && s.ipswcd >= -2 && s.lasy == 0;
+}
+
+// Entry index of MD-file IFILE when its words can be read in place.
+I8 InPlaceFile(I8 ifile) {
+  if (ifile < 1 || ifile > NMDF()) return 0;
+  const I8 k = kNwfe * ifile;
+  if (BMODE(k) <= 0 || DescriptorSwapped(INDU_OF(k))) return 0;
+  return k;
+}
+
+// After a one-word read of DHS word P of file K: the view of its buffer.
+void Keep(I8 k, I8 p, View& view) {
+  const State& s = S();
+  const I8 b = s.pk.indi;
+  const bool held = b > 0 && ADDR(b) == p - 1 - (p - 1) % s.nwr && Abs(OWNER(b)) == k;
+  view = held ? View{k, b, ADDR(b), s.epoch, s.held_changes} : View{};
+}
+
+// DHS word P (1-based) of file K in the view's block, and the words from
+// it to the end of the block or of the written data.
+// The block-holding table is asked only when the pool's blocks changed since.
+const I8* InView(View& view, I8 k, I8 p, I8& count) {
+  const State& s = S();
+  const I8 b = view.buffer;
+  if (view.file != k || view.epoch != s.epoch || s.ierr < 0 || !Quiet() || p <= view.block || p > view.block + s.nwr ||
+      p > MRC(k))
+    return nullptr;
+  if (view.changes != s.held_changes) {
+    if (HeldBy(k, view.block) != b) return nullptr;
+    view.changes = s.held_changes;
+  }
+  count = std::min(view.block + s.nwr, MRC(k)) - p + 1;
+  return DATA(b) + (p - 1 - view.block);
+}
+
+// Entry index of MD-file IFILE when its words can be read in place now.
+I8 InPlaceNow(I8 ifile) {
+  const State& s = S();
+  return s.ierr < 0 || !Quiet() ? 0 : InPlaceFile(ifile);
+}
+
+// DHS words P .. P+C-1 (1-based) of file K as a transfer gives them; P
+// at a sector of the file.
+bool WordsDirect(I8 k, I8 p, I8 c, I8* out) {
+  State& s = S();
+  if (p < 1 || c < 1 || p + c - 1 > MRC(k) || s.nwr <= 0) return false;
+  const I8 got = ReadQuietly(INDU_OF(k), p - 1, c, out);
+  if (got < 0) return false;
+  std::fill(out + got, out + c, s.izero);
+  for (I8 a = (p - 1) / s.nwr * s.nwr; a < p - 1 + c; a += s.nwr) {
+    const I8 b = HeldBy(k, a);
+    if (b == 0) continue;
+    const I8 from = std::max(a, p - 1), to = std::min(a + s.nwr, p - 1 + c);
+    std::memcpy(out + (from - (p - 1)), DATA(b) + (from - a), static_cast<size_t>(to - from) * 8);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadLongsDirect(I8 ifile, I8 ipt, I8 n, I8* out) {
+  const I8 k = InPlaceNow(ifile);
+  if (k == 0 || NIPREA(k) % 1000 != 1 || (NIPREA(k) / 1000 == 1 && S().nspi != 1)) return false;
+  if (ipt < 1 || (ipt - 1) % SectorOf(INDU_OF(k)) == 0) return WordsDirect(k, ipt, n, out);
+  std::vector<I8>& words = Scratch(static_cast<size_t>(n + SectorOf(INDU_OF(k))));
+  const I8 lead = (ipt - 1) % SectorOf(INDU_OF(k));
+  if (!WordsDirect(k, ipt - lead, n + lead, words.data())) return false;
+  std::memcpy(out, words.data() + lead, static_cast<size_t>(n) * 8);
+  return true;
+}
+
+I8 ReadSinglesDirect(I8 ifile, I8 ipt, I8 n, std::vector<I8>& words, I8& at) {
+  const I8 k = InPlaceNow(ifile);
+  if (k == 0 || S().nspi != 2 || ipt < 1 || n < 1) return 0;
+  // DHS words P .. Q hold the singles; the read starts at the sector of P.
+  const I8 p = (ipt - 1) / 2 + 1, q = std::min((ipt + n - 2) / 2 + 1, MRC(k));
+  const I8 lead = (p - 1) % SectorOf(INDU_OF(k));
+  if (q < p) return 0;
+  if (static_cast<I8>(words.size()) < q - p + 1 + lead) words.resize(static_cast<size_t>(q - p + 1 + lead));
+  if (!WordsDirect(k, p - lead, q - p + 1 + lead, words.data())) return 0;
+  at = 8 * lead + 4 * ((ipt - 1) % 2);
+  return std::min(n, 2 * (q - p + 1) - (ipt - 1) % 2);
+}
+
+DhsInt ErrorFlag() {
+  State& s = S();
+  if (s.ipswal <= 2) return s.ierr;
+  I8 v = 0;
+  IDHS00("IERR", v, 2);
+  return v;
+}
+
+bool ReadLongInView(I8 ifile, I8 ipt, I8& word, View& view) {
+  State& s = S();
+  if (s.ierr < 0 || !Quiet() || ipt < 1) return false;
+  const I8 k = InPlaceFile(ifile);
+  if (k == 0 || NIPREA(k) % 1000 != 1 || (NIPREA(k) / 1000 == 1 && s.nspi != 1) || ipt > MRC(k)) return false;
+  I8 at = ipt;
+  MARI02(ifile, at, 1, &word);
+  view = View{};
+  if (s.ierr >= 0) Keep(k, ipt, view);
+  return true;
+}
+
+bool ReadSingleInView(I8 ifile, I8 ipt, float& word, View& view) {
+  State& s = S();
+  if (s.ierr < 0 || !Quiet() || ipt < 1 || s.nspi != 2) return false;
+  const I8 k = InPlaceFile(ifile);
+  const I8 p = (ipt - 1) / 2 + 1;
+  if (k == 0 || p > MRC(k)) return false;
+  I8 at = ipt;
+  MARS02(ifile, at, 1, &word);
+  view = View{};
+  if (s.ierr >= 0) Keep(k, p, view);
+  return true;
+}
+
+// Views are made only where the words lie in place (one file, this byte
+// order, 8-byte integers, two single words a DHS word), which holds as long
+// as the file stays open: the epoch tells.
+const I8* LongsInView(View& view, I8 ifile, I8 ipt, I8& count) {
+  const I8 k = kNwfe * ifile;
+  const I8* w = ipt >= 1 ? InView(view, k, ipt, count) : nullptr;
+  return w && (NIPREA(k) / 1000 != 1 || S().nspi == 1) ? w : nullptr;
+}
+
+const void* SinglesInView(View& view, I8 ifile, I8 ipt, I8& count) {
+  if (ipt < 1 || S().nspi != 2) return nullptr;
+  const I8* w = InView(view, kNwfe * ifile, (ipt - 1) / 2 + 1, count);
+  if (!w) return nullptr;
+  const I8 half = (ipt - 1) % 2;
+  count = 2 * count - half;
+  return reinterpret_cast<const char*>(w) + 4 * half;
 }
 
 }  // namespace dhs

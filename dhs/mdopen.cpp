@@ -158,6 +158,7 @@ void HeaderUpdate(I8 f) {
 }  // namespace
 
 void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
+  ++S().epoch;
   State& s = S();
   if (s.ierr < 0) return;
   I8 iff = ifil % (I8{1} << 30);
@@ -380,6 +381,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
 }
 
 void CLOS02() {
+  ++S().epoch;
   State& s = S();
   if (s.ierr < 0) return;
   if (s.ipswcd > 0 || s.ipswmd > 0) Put("     ENTERING CLOS02");
@@ -391,7 +393,7 @@ void CLOS02() {
     I8 f = o < 0 ? -o : o;
     if (BEHIND(f) != 0) CompleteWriteBehind(f);
     if (OWNER(p) > 0) {
-      if (s.ipswmd != 0) TRAC02(2);
+      Trace(2);
       I8 indu = INDU_OF(f);
       I8 st = IOUT00(indu, s.nwr, DATA(p), ADDR(p), indu);
       if (st != s.nwr) {
@@ -414,6 +416,7 @@ void CLOS02() {
   for (I8 i = 0; i < s.nb_ext; ++i) one(s.ext_firstp + i * lbuf);
   I8 nwh = IXHASH() > 0 ? B(IXHASH() + 1) : 0;
   for (I8 h = 0; h < nwh; ++h) B(IXHASH() + 3 + h) = 0;
+  HeldClear();
   if (first_error) {
     s.ierr = first_error;
     Put("");
@@ -480,6 +483,7 @@ I8 FlushFile(I8 k) {
 }  // namespace
 
 void MACL02(I8 ifil) {
+  ++S().epoch;
   State& s = S();
   // Closing writes back what the pool holds even after an earlier failure.
   I8 entry_error = s.ierr < 0 ? s.ierr : 0;

@@ -14,8 +14,10 @@
 // is taken over (written back first when modified).
 //
 // Hashing table: entry (OWNER + ADDR) mod NWHASH holds 0 (no buffer), P (the
-// one buffer of that hash) or -n (n buffers share it: the chain of the file is
-// searched).
+// one buffer of that hash) or -n (n buffers share it). A shared entry is
+// resolved by the block-holding table (an open-addressing table of buffer
+// indices keyed by the buffers' own OWNER and ADDR words: HeldEnter, HeldLeave)
+// for a block of an MD-file, else by searching the file's chain.
 //
 // Write-behind: with LASY set, the oldest modified buffer of an MD-file is
 // written asynchronously. While the transfer runs the buffer is off its chain
@@ -24,6 +26,7 @@
 // links it back before Q.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "dhs/dhs_internal.h"
@@ -44,9 +47,98 @@ double SizeGb(I8 pos) {
   return static_cast<double>(a) * static_cast<double>(s.nbyin) / 1024.0 / 1024.0;
 }
 
+I8 Abs(I8 v) { return v < 0 ? -v : v; }
+
+// Home slot of the block-holding table for file entry K and block A.
+size_t HeldHome(I8 k, I8 a, size_t mask) {
+  const std::uint64_t h =
+      static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(k) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<size_t>(h >> 20) & mask;
+}
+
+// A table of at least 4 slots a buffer, the entries kept.
+void HeldRebuild(size_t want) {
+  State& s = S();
+  size_t cap = 64;
+  while (cap < 4 * want) cap *= 2;
+  std::vector<Held> old;
+  old.swap(s.held);
+  s.held.assign(cap, Held{});
+  const size_t mask = cap - 1;
+  for (const Held& h : old) {
+    if (h.p == 0) continue;
+    size_t i = HeldHome(h.k, h.a, mask);
+    while (s.held[i].p != 0) i = (i + 1) & mask;
+    s.held[i] = h;
+  }
+}
+
+// The slot of buffer P, or of the empty slot ending its probe run.
+size_t HeldSlot(I8 p, I8 k, I8 a) {
+  const State& s = S();
+  const size_t mask = s.held.size() - 1;
+  size_t i = HeldHome(k, a, mask);
+  while (s.held[i].p != 0 && s.held[i].p != p) i = (i + 1) & mask;
+  return i;
+}
+
 }  // namespace
 
+void HeldEnter(I8 p) {
+  State& s = S();
+  ++s.held_changes;
+  if (static_cast<size_t>(4 * (s.held_count + 1)) > 2 * s.held.size()) {
+    HeldRebuild(static_cast<size_t>(s.held_count + 1));
+  }
+  const I8 k = Abs(OWNER(p)), a = ADDR(p);
+  Held& h = s.held[HeldSlot(p, k, a)];
+  if (h.p == 0) ++s.held_count;
+  h = Held{p, k, a};
+}
+
+void HeldLeave(I8 p) {
+  State& s = S();
+  ++s.held_changes;
+  if (s.held.empty()) return;
+  const size_t mask = s.held.size() - 1;
+  size_t i = HeldSlot(p, Abs(OWNER(p)), ADDR(p));
+  if (s.held[i].p == 0) return;
+  // Later entries of the probe run move back into the gap.
+  for (size_t j = (i + 1) & mask; s.held[j].p != 0; j = (j + 1) & mask) {
+    const size_t home = HeldHome(s.held[j].k, s.held[j].a, mask);
+    const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (!between) {
+      s.held[i] = s.held[j];
+      i = j;
+    }
+  }
+  s.held[i] = Held{};
+  --s.held_count;
+}
+
+void HeldClear() {
+  State& s = S();
+  ++s.held_changes;
+  std::fill(s.held.begin(), s.held.end(), Held{});
+  s.held_count = 0;
+}
+
+I8 HeldBy(I8 k, I8 a) {
+  const State& s = S();
+  if (s.held.empty()) return 0;
+  const size_t mask = s.held.size() - 1;
+  for (size_t i = HeldHome(k, a, mask); s.held[i].p != 0; i = (i + 1) & mask)
+    if (s.held[i].k == k && s.held[i].a == a) return s.held[i].p;
+  return 0;
+}
+
+I8 HeldBuffer(I8 k, I8 a) {
+  const I8 q = HeldBy(k, a);
+  return q != 0 && NEXT_LINK(q) > 0 && PREV_LINK(q) > 0 ? q : 0;
+}
+
 void HashEnter(I8 p, I8 k, I8 a) {
+  HeldEnter(p);
   I8 n = Nwhash();
   if (n <= 0) return;
   I8& e = Entry(Mod(k + a, n));
@@ -67,6 +159,7 @@ I8 HashOf(I8 p) {
 I8 HashEntry(I8 h) { return Entry(h); }
 
 bool HashLeave(I8 p) {
+  HeldLeave(p);
   I8 n = Nwhash();
   if (n <= 0) return false;
   I8 o = OWNER(p) < 0 ? -OWNER(p) : OWNER(p);
@@ -170,6 +263,7 @@ void BUOP01() {
   }
   B(ix + 1) = c;
   B(ix) = nx >= 3 ? s.ext_firstp : 0;
+  HeldClear();
   NEXT() = NEXT() + c + 2;
   for (I8 i = 0; i < c; ++i) B(ix + 3 + i) = 0;
   if (s.ipswal >= 0) Put("     HASHING TABLE WITH " + rt::EditI(c, 6) + " ENTRIES AT INDEX" + rt::EditI(ix, 5));
@@ -208,6 +302,7 @@ void BUOP01() {
 
 DhsInt IBTS02(I8 k, I8 ist, I8& u) {
   State& s = S();
+  if (s.block_lookup) return s.block_lookup(k, ist, u);
   I8 nwh = Nwhash();
   if (IXHASH() <= 0 || nwh <= 0) {
     Put(" *** ERROR Hashing table is corrupted. IXHASH:" + rt::EditI(IXHASH(), 8) + " NWHASH:" + rt::EditI(nwh, 8));
@@ -235,7 +330,17 @@ DhsInt IBTS02(I8 k, I8 ist, I8& u) {
       }
       continue;
     }
-    // Shared entry: the file's chain decides.
+    // Shared entry: the buffer of the file's chain that holds the block
+    // decides. Within one block of an MD-file the block-holding table finds
+    // it; across blocks, or for the CD-files, whose chains move, the chain
+    // is walked for the nearest block too.
+    if (u + v <= s.nwr && k % kNwfe == 0 && k <= kNwfe * NMDF()) {
+      I8 p = HeldBuffer(k, b0);
+      if (p == 0) return 0;
+      if (e == -1) Entry(Mod(b0 + k, nwh)) = p;
+      hit = p;
+      break;
+    }
     I8 c = 0, n = 0;
     I8 p = NEXT_LINK(k);
     for (;;) {
@@ -348,7 +453,7 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
     I8 o = OWNER(i);
     if (o > 0) {
       // Written back before it leaves its chain, so a failed write loses nothing.
-      if (s.ipswmd != 0) TRAC02(2);
+      Trace(2);
       I8 indu = INDU_OF(o);
       I8 st = IOUT00(indu, s.nwr, DATA(i), ADDR(i), indu);
       if (st != s.nwr) {
@@ -433,7 +538,7 @@ I8 WriteBehind(I8 k) {
   I8 indu = INDU_OF(f);
   ISTA00(indu);
   s.pk.ist = ADDR(t);
-  if (s.ipswmd != 0) TRAC02(7);
+  Trace(7);
   I8 st = IOUT00(indu, s.nwr, DATA(t), ADDR(t), indu);
   if (st < 0) {
     // Not written: the buffer goes back to its chain, still modified.
@@ -468,7 +573,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
   pk.ia = 1;
   pk.indi = 0;
   pk.op = 2;
-  if (s.ipswmd != 0) TRAC02(0);
+  Trace(0);
   I8 e = k - 18;
   I8 indu = INDU_OF(k);
   auto fail = [&](I8 code) {
@@ -497,7 +602,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
         while (c > 0) {
           I8 st = IINP00(indu, c, dst + (j - 1) * 8, p, e);
           pk.ist = st;
-          if (s.ipswmd != 0) TRAC02(5);
+          Trace(5);
           if (st == dhs::kOutsideWritten) {
             eof = true;
             break;
@@ -523,7 +628,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
             I8 cc = std::min(t, s.nwr);
             if (OWNER(bb) == 0) return fail(dhs::kNoFileSpace);
             if (OWNER(bb) > 0) {
-              if (s.ipswmd != 0) TRAC02(1);
+              Trace(1);
               std::memcpy(dst + (pk.ia - 1) * 8, DATA(bb), static_cast<size_t>(cc) * 8);
             }
             pk.ia += cc;
@@ -544,7 +649,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
       ADDR(b) = blk;
       OWNER(b) = -k;
       HashEnter(b, k, blk);
-      if (s.ipswmd != 0) TRAC02(3);
+      Trace(3);
       I8 st = IINP00(indu, s.nwr, DATA(b), blk, e);
       pk.ist = st;
       if (st != s.nwr) {
@@ -553,14 +658,14 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
           return fail(dhs::kOutsideWritten);
         }
         if (st == dhs::kOutsideWritten) st = 0;
-        if (s.ipswmd != 0) TRAC02(1);
+        Trace(1);
         std::fill(DATA(b) + st, DATA(b) + s.nwr, s.izero);
       }
     }
     // Copy from the buffer.
     pk.indi = b;
     I8 c = std::min(s.nwr - v, pk.n);
-    if (s.ipswmd != 0) TRAC02(1);
+    Trace(1);
     std::memcpy(dst + (pk.ia - 1) * 8, DATA(b) + v, static_cast<size_t>(c) * 8);
     pk.ia += c;
     pk.ip += c;
@@ -588,7 +693,7 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
   pk.indi = 0;
   pk.op = 1;
   pk.ist = 0;
-  if (s.ipswmd != 0) TRAC02(0);
+  Trace(0);
   I8 e = k - 18;
   I8 indu = INDU_OF(k);
   auto fail = [&](I8 code, const std::string& specific = std::string()) {
@@ -637,7 +742,7 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
           while (c > 0) {
             I8 st = IOUT00(indu, c, src + (pk.ia - 1) * 8, pk.ip, e);
             pk.ist = st;
-            if (s.ipswmd != 0) TRAC02(5);
+            Trace(5);
             if (st <= 0) {
               SizeLine(k, pk.ip);
               if (st == dhs::kNoFileSpace) return fail(dhs::kNoFileSpace);
@@ -661,7 +766,7 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
         HashEnter(b, k, blk);
         if (blk < lb) {
           if (v != 0 || pk.n < s.nwr) {
-            if (s.ipswmd != 0) TRAC02(3);
+            Trace(3);
             I8 st = IINP00(indu, s.nwr, DATA(b), blk, e);
             pk.ist = st;
             if (st != s.nwr) {
@@ -670,19 +775,19 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
                 return fail(dhs::kOutsideWritten);
               }
               if (st == dhs::kOutsideWritten) st = 0;
-              if (s.ipswmd != 0) TRAC02(1);
+              Trace(1);
               std::fill(DATA(b) + st, DATA(b) + s.nwr, s.izero);
             }
           }
         } else {
-          if (s.ipswmd != 0) TRAC02(1);
+          Trace(1);
           std::fill(DATA(b), DATA(b) + s.nwr, s.izero);
           if (s.lzero != 0 && blk > lb) {
             I8 q = lb;
             while (q < blk) {
               I8 st = IOUT00(indu, s.nwr, DATA(b), q, e);
               pk.ist = st;
-              if (s.ipswmd != 0) TRAC02(4);
+              Trace(4);
               if (st <= 0 || st > s.nwr) {
                 DropBuffer(b);
                 SizeLine(k, q);
@@ -702,7 +807,7 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
     OWNER(b) = k;
     pk.indi = b;
     I8 c = std::min(s.nwr - v, pk.n);
-    if (s.ipswmd != 0) TRAC02(1);
+    Trace(1);
     std::memcpy(DATA(b) + v, src + (pk.ia - 1) * 8, static_cast<size_t>(c) * 8);
     pk.ia += c;
     pk.ip += c;

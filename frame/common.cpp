@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "frame/frame_internal.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 
@@ -40,6 +42,18 @@ int CurrentDataSet() {
   int n = 0;
   GETCDR(n);
   return n;
+}
+
+bool DataSetExists(int n) {
+  const int unit = db::ModelDatabaseUnit();
+  for (int k = 1; k <= 1000; ++k) {
+    int u = 0, d = 0;
+    std::string text(80, ' ');
+    DSDIRI(k, u, d, FText(text));
+    if (u == unit && d == n && n > 0) return true;
+    if (u == 0 && d == 0 && k > 64) break;
+  }
+  return false;
 }
 
 DataSetSwitch::DataSetSwitch(int n) : noted_(CurrentDataSet()) {
@@ -145,6 +159,19 @@ int GetTexts(int tab, int rec, int fld, std::string& block, int len, int room) {
   int used = 0, nchar = len;
   DSCAR1(JGET, tab, rec, fld, block.data(), len, room, used, nchar);
   return std::clamp(used, 0, room);
+}
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+bool Found(int status) { return status == 0 || status == 7351 || status == 7352; }
+float Word(const float* rec, int nw, int w) { return w >= 1 && w <= nw ? rec[w - 1] : 0.0f; }
+
+int SelectFile(int number, int& last, unsigned long long& generation) {
+  if (number == last && generation == kif::InputGeneration()) return 0;
+  int in = number, out = number, st = 0;
+  SRES73(in, "TIRPEL", out, "TIRPEL", 0, st);
+  last = st == 0 ? number : 0;
+  generation = kif::InputGeneration();
+  return st;
 }
 
 void Say(int sev, std::string_view line) {

@@ -19,6 +19,8 @@ Field Lookup(std::string_view name);
 
 // The current data set number (0 when none).
 int CurrentDataSet();
+// True when data set N of the model database is open.
+bool DataSetExists(int n);
 
 // Notes the current data set and makes data set N current when it differs;
 // the noted one is made current again when the object goes (or at
@@ -68,12 +70,51 @@ void PutTexts(int tab, int rec, int fld, std::string block, int len, int count);
 // At most ROOM texts of LEN characters; the number held returned.
 int GetTexts(int tab, int rec, int fld, std::string& block, int len, int room);
 
+// Records of the results file: an integer word, rounded; a status of the
+// toolkit that delivers a record; word W (from 1) of a record of NW words,
+// 0 beyond it.
+int Round(float v);
+bool Found(int status);
+float Word(const float* rec, int nw, int w);
+// Makes results file NUMBER the toolkit's input file when it is not so
+// since GENERATION (the input generation noted at the last selection,
+// updated); the status of the selection.
+int SelectFile(int number, int& last, unsigned long long& generation);
+
+// The check type (trimmed) of run NAME and its address in IAREC (-1 and
+// an empty text when there is none); the session index is left as it is.
+std::string RunCheckType(std::string_view name, int& iarec);
+
 // A message of one line with fields filled by the texts, delivered at
 // severity SEV.
 void Say(int sev, std::string_view line);
 
+// The RES fields of a loadcase (the common area current).
+struct Loadcase {
+  std::string name;
+  int cpx = 0, cal = 0, cnb = 0, rif = 0, irs = 0;
+};
+Loadcase ReadLoadcase(int irec);
+// Component J (from 1) of combination IREC: its RES record (-1 when the
+// record is no loadcase), factor, phase and fields.
+struct Component {
+  int irec = -1;
+  float factor = 0, phase = 0;
+  Loadcase loadcase;
+};
+Component ReadComponent(int irec, int j);
+// Adds the component PART of a combination (RES.CAL COMB_CAL, RES.CPX
+// COMB_CPX) with factor F and phase PHI: its real result X (N values) or
+// complex result Y (2N, split) into R (N) or C (2N, split) by the
+// combination rule. False for a component of an illegal complex flag.
+bool AddComponent(int n, int comb_cal, int comb_cpx, const Loadcase& part, float f, float phi, const float* x,
+                  const float* y, float* r, float* c);
+
 // Module resets, called by frm::ResetForTests.
 void ResetLookupsForTests();
 void ResetGeometryForTests();
+void ResetNodeResultsForTests();
+void ResetMemberForcesForTests();
+void ResetDisplacementsForTests();
 
 }  // namespace frm

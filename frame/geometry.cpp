@@ -13,8 +13,9 @@
 
 namespace {
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
-bool Found(int st) { return st == 0 || st == 7351 || st == 7352; }
+using frm::Found;
+using frm::Round;
+using frm::Word;
 
 // Reads the record of GROUP with one reference into BUF; the word count or
 // -1 when there is no such record.

@@ -294,22 +294,28 @@ std::vector<int> DynamicInts(int tab, int rec, int fld) {
 
 }  // namespace
 
+std::string frm::RunCheckType(std::string_view name, int& iarec) {
+  std::string txt(72, ' '), cod(16, ' '), typ(16, ' '), lsn(16, ' ');
+  float str = 0;
+  iarec = -1;
+  const int session = frm::SessionIndex();
+  FPTRUN("GET", name, FText(txt), FText(cod), FText(typ), FText(lsn), str, iarec);
+  frm::SetSessionIndex(session);
+  return iarec == -1 ? std::string() : std::string(FTrim(typ));
+}
+
 void FRMRUN(std::string_view name, int& ierr) {
   ierr = 0;
   frm::DataSetSwitch sw(1);
-  std::string txt(72, ' '), cod(16, ' '), typ(16, ' '), lsn(16, ' ');
-  float str = 0;
   int run = -1;
-  const int session = frm::SessionIndex();
-  FPTRUN("GET", name, FText(txt), FText(cod), FText(typ), FText(lsn), str, run);
-  frm::SetSessionIndex(session);
+  const std::string typ = frm::RunCheckType(name, run);
   if (run == -1) return;
   frm::Field res = frm::Lookup("RUN.RES");
   const int tab = res.tab;
   const std::vector<int> recs = DynamicInts(tab, run, res.fld);
   const size_t nmem = DynamicInts(tab, run, frm::Lookup("RUN.MEM").fld).size();
   const size_t nlcs = DynamicInts(tab, run, frm::Lookup("RUN.LCS").fld).size();
-  const std::string_view t = FTrim(typ);
+  const std::string_view t = typ;
   if (t == "EARTHQUAKE") {
     MSGPUT(" ");
     MSGPUT("Delete of member $$$$$$$$$$ check results not implemented");

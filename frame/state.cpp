@@ -34,6 +34,9 @@ void ResetForTests() {
   S() = State{};
   ResetLookupsForTests();
   ResetGeometryForTests();
+  ResetNodeResultsForTests();
+  ResetMemberForcesForTests();
+  ResetDisplacementsForTests();
 }
 
 }  // namespace frm

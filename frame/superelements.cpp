@@ -16,15 +16,16 @@
 
 namespace {
 
+using frm::Found;
+using frm::Round;
+using frm::Word;
+
 frm::ResultsFileOpener& Opener() {
   static frm::ResultsFileOpener opener = nullptr;
   return opener;
 }
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
-
 // A found record of the toolkit: the statuses that deliver a record.
-bool Found(int st) { return st == 0 || st == 7351 || st == 7352; }
 
 void ReadFailure(const char* routine, int status) {
   MSGPUT("An error occured during the reading of Results File");

@@ -191,7 +191,9 @@ void FDFXTR(int& status) {
           {"XTR.DIS.MAX", JRARF, 14, N, "Displacement maxima (JRARF)"},
           {"XTR.FRC.FLG", JIVAR, N, N, "Force extremes stored (JIVAR)"},
           {"XTR.FRC.MIN", JRARF, 12, N, "Force minima (JRARF)"},
-          {"XTR.FRC.MAX", JRARF, 12, N, "Force maxima (JRARF)"}});
+          {"XTR.FRC.MAX", JRARF, 12, N, "Force maxima (JRARF)"},
+          {"XTR.SRC", JCVAF, N, 160, "Results file of the extremes (JCVAF)"},
+          {"XTR.KEY", JIARF, 5, N, "File index, case, components, file size (JIARF)"}});
 }
 
 void FSNKEY(int& ids, int&, int& idtab, int& iarec, int& idfld, int* key) {

@@ -46,7 +46,10 @@ void FDFACC(int& status);
 // values per point of a real loadcase, 12 of a complex one; at most 3600).
 void FDFFRC(int& status);
 // XTR: XTR.NAM (key, 8: the loadcase name), XTR.DIS.FLG, XTR.DIS.MIN,
-// XTR.DIS.MAX (14 reals each), XTR.FRC.FLG, XTR.FRC.MIN, XTR.FRC.MAX (12).
+// XTR.DIS.MAX (14 reals each), XTR.FRC.FLG, XTR.FRC.MIN, XTR.FRC.MAX (12),
+// and what the extremes were computed from: XTR.SRC the results file
+// (160), XTR.KEY its index, the result case, the number of components and
+// the file size (high and low word).
 void FDFXTR(int& status);
 
 // Sort key of a record for the set sorting (DMSRTF): the 8-character text

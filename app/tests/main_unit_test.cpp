@@ -64,8 +64,8 @@ TEST_F(MainUnit, RegistersEveryVersionRoutineWithItsRow) {
 }
 
 TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
-  const char* names[] = {"PCCHAF", "PCRUNF", "SFSELF", "FCDELU", "FCXMEM", "SFINIT",
-                         "SFEXIT", "SFWLDC", "DACSET", "EFCASS", "EFCLST"};
+  const char* names[] = {"PCCHAF", "PCRUNF", "SFSELF", "FCDELU", "FCSDEF", "FCXMEM",
+                         "SFINIT", "SFEXIT", "SFWLDC", "DACSET", "EFCASS", "EFCLST"};
   for (const char* n : names) EXPECT_EQ(JvKindByName(n), 1) << n;
   EXPECT_EQ(JvKindByName("WSSNEW"), 0);  // hooks nobody registers
 

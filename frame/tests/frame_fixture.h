@@ -244,6 +244,14 @@ class FrameDatabase : public ::testing::Test {
     ASSERT_EQ(ierr, 0);
   }
 
+  // Starts the toolkit on MODEL, written as beam.KIN and opened as results
+  // file 1.
+  void OpenBeam(const kif::fixture::Model& model) {
+    StartToolkit();
+    WriteKin("beam", model);
+    OpenKin(1, "beam");
+  }
+
   static const std::vector<std::string>& Lines() { return test_stub::CapturedLines(); }
   static bool Said(const std::string& text) { return test_stub::Captured(text); }
   static std::string Joined() {
@@ -281,6 +289,53 @@ inline int Member(const std::string& name, const std::vector<int>& con, const st
   PutInts(nam.tab, a, Lookup("MEM.JNT").fld, none, 2);
   PutInt(nam.tab, a, Lookup("MEM.CHK").fld, -1);
   PutInt(nam.tab, a, Lookup("MEM.FCK").fld, -1);
+  return a;
+}
+
+}  // namespace frm::test
+
+namespace frm::test {
+
+// A loadcase record of the common area (made current for the call).
+inline int Loadcase(const std::string& name, int rif, int irs, int cpx = 0, int cal = 0) {
+  DataSetSwitch sw(1);
+  Field res = Lookup("RES.NAM");
+  const int sizes[3] = {0, 0, 0}, ids[3] = {Lookup("RES.ATR").fld, Lookup("RES.IDR").fld, Lookup("RES.REF").fld};
+  int a = -1, st = 0;
+  DERECV(res.tab, 3, sizes, ids, a, st);
+  PutText(res.tab, a, res.fld, RightAdjusted(name, 8));
+  PutInt(res.tab, a, Lookup("RES.RIF").fld, rif);
+  PutInt(res.tab, a, Lookup("RES.IRS").fld, irs);
+  PutInt(res.tab, a, Lookup("RES.CPX").fld, cpx);
+  PutInt(res.tab, a, Lookup("RES.CAL").fld, cal);
+  PutInt(res.tab, a, Lookup("RES.CNB").fld, 0);
+  return a;
+}
+
+struct Part {
+  int rec;
+  float factor, phase;
+};
+
+// A load combination of the parts.
+inline int Combination(const std::string& name, int cal, int cpx, const std::vector<Part>& parts) {
+  const int a = Loadcase(name, 0, 0, cpx, cal);
+  DataSetSwitch sw(1);
+  Field res = Lookup("RES.NAM");
+  std::vector<int> recs;
+  std::vector<float> fac, pha;
+  for (const Part& p : parts) {
+    recs.push_back(p.rec);
+    fac.push_back(p.factor);
+    pha.push_back(p.phase);
+  }
+  int n = static_cast<int>(parts.size());
+  PutInt(res.tab, a, Lookup("RES.CNB").fld, n);
+  DEDYIA(JPUT, res.tab, a, Lookup("RES.CNM").fld, 1, n, recs);
+  n = static_cast<int>(parts.size());
+  DEDYAR(JPUT, res.tab, a, Lookup("RES.CFC").fld, 1, n, fac);
+  n = static_cast<int>(parts.size());
+  DEDYAR(JPUT, res.tab, a, Lookup("RES.CPH").fld, 1, n, pha);
   return a;
 }
 

@@ -41,7 +41,6 @@ struct Kernel {
   int error_file_unit = 12;
   std::string error_file;  // user error-message file, selected when not empty
   int e008 = -1;           // -1 idle, 0 armed (a picture began), 1 reported
-  int e004_reported = 0;
 
   // ---- Devices ----
   int cur_slot = 0;  // 1-4, 0 none, -1 none and error 004 reported
@@ -148,7 +147,6 @@ struct Kernel {
 
   // ---- Input ----
   int tool = 0;
-  int hit_order = 0;
   int hits[10] = {};
   int hit_desc[9] = {};
   int exchange_status = 0;

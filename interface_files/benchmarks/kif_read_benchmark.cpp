@@ -1,6 +1,7 @@
 // Reading every RVSTRESS record of a direct-access results file by
 // reference (10^5 elements x 100 result cases unless KIF_BENCH_ELEMENTS and
-// KIF_BENCH_CASES say otherwise), side by side with a plain sequential read
+// KIF_BENCH_CASES say otherwise), record by record and in runs, in file
+// order and element by element, side by side with a plain sequential read
 // of the same file. Records per second and bytes per second are reported.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -154,16 +155,29 @@ void Start() {
   (void)done;
 }
 
+// A run of N records of RVSTRESS from REF on, reference VARY counting up;
+// IERR the first flag that is not 0.
+void ReadRecordRunChecked(const int* ref, int vary, int n, std::vector<float>& buf, std::vector<int>& nw,
+                          std::vector<int>& flag, int& ierr) {
+  const int got = kif::ReadRecordRun("RVSTRESS", ref, 2, vary, n, buf.data(), kWords, 1100, nw.data(), flag.data());
+  ierr = got == n ? 0 : -1;
+  for (int i = 0; i < got && ierr == 0; ++i) ierr = flag[static_cast<size_t>(i)];
+}
+
 // Order 0: file order (case by case); order 1: element by element, all
-// cases of an element together, as the fatigue check reads them.
-void ReadByReference(benchmark::State& state, int order) {
+// cases of an element together, as the fatigue check reads them. Record by
+// record with GRES73, or in runs (kif::ReadRecordRun): 1000 elements of a
+// case in file order, all cases of an element element by element.
+void ReadByReference(benchmark::State& state, int order, bool runs) {
   File f = MakeFile();
   if (f.bytes == 0) {
     state.SkipWithError("the results file cannot be written");
     return;
   }
   Start();
-  std::vector<float> buf(1100);
+  const std::int64_t run = runs ? (order == 0 ? std::min<std::int64_t>(1000, f.nelem) : f.ncase) : 1;
+  std::vector<float> buf(static_cast<size_t>(run * kWords + 1100));
+  std::vector<int> nw(static_cast<size_t>(run)), flag(static_cast<size_t>(run));
   std::int64_t records = 0;
   for (auto _ : state) {
     int ierr = 0;
@@ -177,18 +191,21 @@ void ReadByReference(benchmark::State& state, int order) {
       return;
     }
     double sum = 0;
-    int ref[2];
-    for (std::int64_t outer = 1; outer <= (order == 0 ? f.ncase : f.nelem); ++outer)
-      for (std::int64_t inner = 1; inner <= (order == 0 ? f.nelem : f.ncase); ++inner) {
-        ref[0] = static_cast<int>(order == 0 ? outer : inner);
-        ref[1] = static_cast<int>(order == 0 ? inner : outer);
-        int nw = 0;
-        GRES73("RVSTRESS", nw, ref, 2, buf.data(), 1100, ierr);
+    const std::int64_t outer_n = order == 0 ? f.ncase : f.nelem, inner_n = order == 0 ? f.nelem : f.ncase;
+    for (std::int64_t outer = 1; outer <= outer_n; ++outer)
+      for (std::int64_t inner = 1; inner <= inner_n; inner += run) {
+        int ref[2] = {static_cast<int>(order == 0 ? outer : inner), static_cast<int>(order == 0 ? inner : outer)};
+        const int n = static_cast<int>(std::min(run, inner_n - inner + 1));
+        if (runs) {
+          ReadRecordRunChecked(ref, order == 0 ? 2 : 1, n, buf, nw, flag, ierr);
+        } else {
+          GRES73("RVSTRESS", nw[0], ref, 2, buf.data(), 1100, ierr);
+        }
         if (ierr != 0) {
           state.SkipWithError("a record did not read");
           return;
         }
-        sum += buf[3];
+        for (int i = 0; i < n; ++i) sum += buf[static_cast<size_t>(i * kWords + 3)];
       }
     benchmark::DoNotOptimize(sum);
     records += f.nelem * f.ncase;
@@ -196,10 +213,14 @@ void ReadByReference(benchmark::State& state, int order) {
   state.SetItemsProcessed(records);
   state.SetBytesProcessed(records * kWords * 4);
 }
-void BM_ReadByReference(benchmark::State& state) { ReadByReference(state, 0); }
-void BM_ReadByReferenceElementMajor(benchmark::State& state) { ReadByReference(state, 1); }
+void BM_ReadByReference(benchmark::State& state) { ReadByReference(state, 0, false); }
+void BM_ReadByReferenceElementMajor(benchmark::State& state) { ReadByReference(state, 1, false); }
+void BM_ReadRunsByReference(benchmark::State& state) { ReadByReference(state, 0, true); }
+void BM_ReadRunsByReferenceElementMajor(benchmark::State& state) { ReadByReference(state, 1, true); }
 BENCHMARK(BM_ReadByReference)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadByReferenceElementMajor)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadRunsByReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadRunsByReferenceElementMajor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PlainSequentialRead(benchmark::State& state) {
   File f = MakeFile();

@@ -1065,4 +1065,90 @@ TEST_F(KinTest, HeaderLengthsBetweenTheFormsStayInsideTheHeader) {
   }
 }
 
+// Records read in place in the pool and in runs are those the transfers
+// give, which the trace of the data handling system makes: words, counts,
+// flags and lines, at print levels with and without record lines.
+TEST_F(KinTest, InPlaceAndRunsAgreeWithTheTransfers) {
+  constexpr int kElems = 40, kCases = 4, kRoom = 1100;
+  KinLayout lay;
+  std::vector<std::uint8_t> b;
+  Open(ShellResultsModel(kElems, kCases, 24), {}, &lay, &b);
+  // Record 7 names another element; record 150 holds no words.
+  const std::vector<std::int64_t>& at = lay.record_address["RVSTRESS"];
+  const float other = 99, none = 0;
+  std::memcpy(b.data() + (at[6] + 2 - 1) * 4, &other, 4);
+  std::memcpy(b.data() + (at[149] - 1) * 4, &none, 4);
+  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  std::vector<std::string> lines;
+  const rt::LineWriter previous = rt::SetLineWriter([&](int unit, std::string_view l) {
+    if (unit != kDhsUnit) lines.emplace_back(l);
+  });
+  struct Read {
+    std::vector<float> words;
+    int nw, ierr;
+    bool operator==(const Read&) const = default;
+  };
+  // Every record in file order and element by element, one beyond each
+  // table, with room for a whole record and for 10 words; a run stops at a
+  // negative flag, and so does the reading record by record.
+  auto pass = [&](int iprint, bool runs) {
+    std::vector<Read> out;
+    lines.clear();
+    int in = 1, outu = 0, isup = 0, ierr = 0;
+    STAT73(in, "TIRPEL", outu, "DEFAULT", iprint, ierr);
+    CSEL73(isup, ierr);
+    for (int mx : {kRoom, 10}) {
+      for (int order : {0, 1}) {
+        const int outer = order == 0 ? kCases + 1 : kElems + 1, inner = order == 0 ? kElems + 1 : kCases + 1;
+        const int vary = order == 0 ? 2 : 1;
+        for (int o = 1; o <= outer; ++o) {
+          std::vector<float> buf(static_cast<size_t>(inner * kRoom));
+          std::vector<int> nw(static_cast<size_t>(inner), -5), flag(static_cast<size_t>(inner), -5);
+          const int first[2] = {order == 0 ? o : 1, order == 0 ? 1 : o};
+          int n = inner;
+          if (runs) {
+            n = kif::ReadRecordRun("RVSTRESS", first, 2, vary, inner, buf.data(), kRoom, mx, nw.data(), flag.data());
+          } else {
+            for (int i = 0; i < inner; ++i) {
+              int ref[2] = {first[0], first[1]};
+              ref[vary - 1] += i;
+              GRES73("RVSTRESS", nw[static_cast<size_t>(i)], ref, 2, buf.data() + i * kRoom, mx,
+                     flag[static_cast<size_t>(i)]);
+              if (flag[static_cast<size_t>(i)] < 0) {
+                n = i + 1;
+                break;
+              }
+            }
+          }
+          for (int i = 0; i < n; ++i) {
+            const auto from = buf.begin() + i * kRoom;
+            const int used = std::clamp(nw[static_cast<size_t>(i)], 0, mx);
+            out.push_back(
+                {std::vector<float>(from, from + used), nw[static_cast<size_t>(i)], flag[static_cast<size_t>(i)]});
+          }
+        }
+      }
+    }
+    return out;
+  };
+  for (int iprint : {0, 3}) {
+    SCOPED_TRACE(iprint);
+    DhsInt trace = -3;
+    IDHS00("IPSWMD", trace, 1);
+    const std::vector<Read> want = pass(iprint, false);
+    const std::vector<std::string> want_lines = lines;
+    trace = -1;
+    IDHS00("IPSWMD", trace, 1);
+    EXPECT_TRUE(pass(iprint, false) == want) << "record by record";
+    EXPECT_EQ(lines, want_lines);
+    EXPECT_TRUE(pass(iprint, true) == want) << "in runs";
+    EXPECT_EQ(lines, want_lines);
+    // The reading met every kind of record.
+    std::set<int> flags;
+    for (const Read& r : want) flags.insert(r.ierr);
+    EXPECT_EQ(flags, (std::set<int>{-7356, 0, 7304, 7305}));
+  }
+  rt::SetLineWriter(previous);
+}
+
 }  // namespace

@@ -35,11 +35,7 @@ constexpr I8 kMaxWalk = 100000;      // directory entries walked at most
 constexpr I8 kMaxEntryWords = 1024;  // words of one directory entry
 constexpr I8 kMaxTableEntries = I8{1} << 40;
 
-I8 DhsStatus() {
-  DhsInt v = 0;
-  IDHS00("IERR", v, 2);
-  return v;
-}
+I8 DhsStatus() { return dhs::ErrorFlag(); }
 void ClearDhs() {
   DhsInt v = 0;
   IDHS00("IERR", v, 1);
@@ -95,7 +91,7 @@ std::string Name8(I8 mdf, std::int32_t* w, I8& nw) {
   return t;
 }
 
-bool Direct(int e) { return e > 0 && FEqual(S().file[static_cast<size_t>(e)].form, kFormDirect); }
+bool Direct(int e) { return e > 0 && SameText(S().file[static_cast<size_t>(e)].form, kFormDirect); }
 I8 InUnit() { return S().file[static_cast<size_t>(S().infile)].unit; }
 
 }  // namespace
@@ -117,37 +113,61 @@ std::string Refs(const int* iref, int n) {
 
 // Entry address of the reference values in table IND; false when a value
 // lies outside the table (or its sizes are not usable).
-bool EntryAddress(int ind, int nref, const int* iref, bool used_extent, I8& e) {
+// The entry address alone (nothing recorded).
+inline bool EntryOf(int ind, int nref, const int* iref, bool used_extent, I8& e) {
   I8 iptab = D(ind, kIPTAB);
   auto in = [](I8 v, I8 hi) { return v >= 1 && v <= hi; };
   if (nref <= 1) {
     I8 hi = used_extent ? D(ind, kNWTAB) : std::max(D(ind, kNWTAB), D(ind, kNWALL));
     if (!in(iref[0], hi)) return false;
     e = iptab + iref[0];
-    D(ind, kIDSEQ) = iref[0];
     return true;
   }
   I8 s1 = D(ind, kNWALL), s2 = D(ind, kNWALL2), s3 = nref == 3 ? D(ind, kNWALL3) : 1;
-  if (s1 <= 0 || s2 <= 0 || s3 <= 0 || s1 > kMaxTableEntries / s2 || s1 * s2 > kMaxTableEntries / s3) return false;
+  I8 s12 = 0, s123 = 0;
+  if (s1 <= 0 || s2 <= 0 || s3 <= 0 || __builtin_mul_overflow(s1, s2, &s12) || s12 > kMaxTableEntries ||
+      __builtin_mul_overflow(s12, s3, &s123) || s123 > kMaxTableEntries)
+    return false;
   if (!in(iref[0], s1) || !in(iref[1], s2) || (nref == 3 && !in(iref[2], s3))) return false;
   if (nref == 2) {
     e = iptab + (iref[0] - 1) * s2 + iref[1];
   } else {
     e = iptab + ((iref[0] - 1) * s2 + iref[1] - 1) * s3 + iref[2];
   }
-  D(ind, kIDSEQ) = iref[0];
-  D(ind, kIDSEQ2) = iref[1];
-  if (nref == 3) D(ind, kIDSEQ3) = iref[2];
   return true;
 }
 
+bool EntryAddress(int ind, int nref, const int* iref, bool used_extent, I8& e) {
+  if (!EntryOf(ind, nref, iref, used_extent, e)) return false;
+  D(ind, kIDSEQ) = iref[0];
+  if (nref >= 2) {
+    D(ind, kIDSEQ2) = iref[1];
+    if (nref == 3) D(ind, kIDSEQ3) = iref[2];
+  }
+  return true;
+}
+
+// The pointer-table entry at E; from the block of the previous entry when
+// the pool still holds it.
 bool ReadEntry(int ind, I8 e, I8& ptr) {
   DhsInt ip = e;
   if (D(ind, kIATAB) > 0) {
     NCDR01(D(ind, kIATAB), ip, 1, &ptr);
-  } else {
-    MARI02(D(ind, kIFTAB), ip, 1, &ptr);
+    return !Failed();
   }
+  const I8 mdf = D(ind, kIFTAB);
+  const State::ReadAhead& ahead = S().ahead;
+  if (ahead.file == mdf && e >= ahead.first_entry && e - ahead.first_entry < static_cast<I8>(ahead.entries.size())) {
+    ptr = ahead.entries[static_cast<size_t>(e - ahead.first_entry)];
+    return true;
+  }
+  dhs::View& view = ViewOf(S().table_views, mdf, e, 10);
+  DhsInt count = 0;
+  if (const DhsInt* w = dhs::LongsInView(view, mdf, e, count)) {
+    ptr = *w;
+    return true;
+  }
+  if (!dhs::ReadLongInView(mdf, e, ptr, view)) MARI02(mdf, ip, 1, &ptr);
   return !Failed();
 }
 
@@ -168,6 +188,52 @@ bool ReadWords(int ind, I8 addr, I8 first, int n, float* buf) {
   DhsInt ip = addr + first - 1;
   MARS02(mdf, ip, n, buf);
   return !Failed();
+}
+
+// Where the words of a record lie in the pool (none: they are transferred).
+struct InPlace {
+  const void* words = nullptr;
+  I8 count = 0;
+};
+
+// The first word of the record at ADDR, and its first N words into BUF:
+// single-precision records are read in the block of the previous record
+// while the pool still holds it. AT is valid until the next DHS call.
+bool ReadFirst(int ind, I8 addr, float& first, InPlace& at) {
+  at = InPlace{};
+  if (!IsDouble(ind)) {
+    const I8 mdf = D(ind, kIFTAB);
+    const State::ReadAhead& ahead = S().ahead;
+    if (ahead.file == mdf && addr >= ahead.first_word && addr - ahead.first_word < ahead.nwords) {
+      at.words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * (addr - ahead.first_word);
+      at.count = ahead.nwords - (addr - ahead.first_word);
+      std::memcpy(&first, at.words, 4);
+      return true;
+    }
+    dhs::View& view = ViewOf(S().record_views, mdf, addr, 11);
+    at.words = dhs::SinglesInView(view, mdf, addr, at.count);
+    if (!at.words && dhs::ReadSingleInView(mdf, addr, first, view)) {
+      if (Failed()) return false;
+      at.words = dhs::SinglesInView(view, mdf, addr, at.count);
+      return true;
+    }
+    if (at.words) {
+      std::memcpy(&first, at.words, 4);
+      return true;
+    }
+  }
+  return ReadWords(ind, addr, 1, 1, &first);
+}
+bool ReadRecord(int ind, I8 addr, int n, float* buf, const InPlace& at) {
+  if (at.words && n <= at.count) {
+    // Sixteen bytes at a time: a record is a few of them.
+    const char* from = static_cast<const char*>(at.words);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(buf + i, from + 4 * i, 16);
+    for (; i < n; ++i) std::memcpy(buf + i, from + 4 * i, 4);
+    return true;
+  }
+  return ReadWords(ind, addr, 1, n, buf);
 }
 
 // The chain link before a record of a type-5 group.
@@ -212,7 +278,7 @@ bool RefsMatch(int nref, int irec, const float* buf, int nw, const I8* want) {
     words[2] = 4;
   }
   for (int i = 0; i < nref && i < 3; ++i)
-    if (words[i] <= nw && Nint(buf[words[i] - 1]) != want[i]) return false;
+    if (words[i] <= nw && NintWord(buf[words[i] - 1]) != want[i]) return false;
   return true;
 }
 
@@ -816,43 +882,21 @@ void CSEL73(int& isup, int& ierr) {
 
 // ---- Reading by reference ----
 
-void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* buf, int mxbuf, int& ierr) {
+namespace kif {
+namespace {
+
+// GRES73 from the pointer-table entry of the reference values on, for the
+// data group IND (GNREF reference values, record type IREC) that LOOK73
+// found.
+void ReadReferenced(std::string_view idgr, int ind, int gnref, int irec, const int* iref, int& nw, float* buf,
+                    int mxbuf, int& ierr) {
   kif::State& s = S();
-  ierr = 0;
-  std::string name = FPadded(idgr, 8);
-  if (!kif::Direct(s.infile)) {
-    ierr = -kif::kWrongFileType;
-    kif::PrintLine("     Impossible file type for operation." +
-                   (s.infile ? s.file[static_cast<size_t>(s.infile)].form : std::string(11, ' ')));
-    kif::ErrorReturn("GRES73", ierr);
-    return;
-  }
-  if (s.iprsw > 3) kif::PrintLine("     GRES73, IDGR: " + name + kif::Refs(iref, nref));
-  int ind, gnref, irec, look;
-  LOOK73(idgr, ind, gnref, irec, look);
-  if (ind == 0) {
-    ierr = kif::kNoPointerTable;
-    if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + name);
-    return;
-  }
-  if (gnref > 0 && gnref != nref) {
-    kif::PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + rt::EditI(nref, 4) +
-                   " NREF:" + rt::EditI(gnref, 4));
-    // Values the caller did not pass are never read.
-    if (nref < gnref) {
-      ierr = kif::kWrongReferenceCount;
-      return;
-    }
-  }
-  if (gnref > 3 || (D(ind, kif::kNWALL) < 0 && gnref >= 2)) {
-    ierr = kif::kOutsidePointerTable;
-    return;
-  }
+  auto name = [idgr] { return FPadded(idgr, 8); };  // for the messages
   I8 e = 0;
   if (!kif::EntryAddress(ind, gnref, iref, true, e)) {
     ierr = kif::kOutsidePointerTable;
     if (s.iprsw > 0)
-      kif::PrintLine("     Reference outside pointer table. IDGR:" + name + " NREF:" + rt::EditI(gnref, 4) +
+      kif::PrintLine("     Reference outside pointer table. IDGR:" + name() + " NREF:" + rt::EditI(gnref, 4) +
                      " IREF:" + kif::Refs(iref, gnref));
     return;
   }
@@ -867,7 +911,7 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   if (addr <= 0) {
     ierr = kif::kRecordEmpty;
     if (s.iprsw > 0)
-      kif::PrintLine("     Record does not exist. IDGR:" + name + " NREF:" + rt::EditI(gnref, 4) +
+      kif::PrintLine("     Record does not exist. IDGR:" + name() + " NREF:" + rt::EditI(gnref, 4) +
                      " IREF:" + kif::Refs(iref, gnref));
     return;
   }
@@ -885,14 +929,15 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   }
   float first = 0;
   I8 refs[3] = {iref[0], gnref >= 2 ? iref[1] : 0, gnref >= 3 ? iref[2] : 0};
-  if (!kif::ReadWords(ind, addr, 1, 1, &first)) {
+  kif::InPlace at;
+  if (!kif::ReadFirst(ind, addr, first, at)) {
     ierr = -kif::kReadDirectFailed;
     kif::PrintLine("     Error reading from results file.");
     kif::ClearDhs();
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
-  int n = kif::Nint(first);
+  int n = kif::NintWord(first);
   nw = n;
   if (n > mxbuf) {
     ierr = kif::kLongerThanBuffer;
@@ -900,11 +945,11 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   }
   if (n <= 0) {
     ierr = -kif::kRecordDestroyed;
-    kif::EmptyRecord(name, addr, n, gnref, refs, &first, 1);
+    kif::EmptyRecord(name(), addr, n, gnref, refs, &first, 1);
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
-  if (!kif::ReadWords(ind, addr, 1, n, buf)) {
+  if (!kif::ReadRecord(ind, addr, n, buf, at)) {
     ierr = -kif::kReadDirectFailed;
     kif::PrintLine("     Error reading from results file.");
     kif::ClearDhs();
@@ -913,12 +958,160 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   }
   if (!kif::RefsMatch(gnref, irec, buf, n, refs)) {
     ierr = -kif::kRecordDestroyed;
-    kif::EmptyRecord(name, addr, n, gnref, refs, buf, n);
+    kif::EmptyRecord(name(), addr, n, gnref, refs, buf, n);
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
   TXFX73(idgr, D(ind, kif::kIFTAB), buf, n);
-  if (s.iprsw > 2) kif::PrintLine(kif::RecordTrace(name, buf, n));
+  if (s.iprsw > 2) kif::PrintLine(kif::RecordTrace(name(), buf, n));
+}
+
+}  // namespace
+}  // namespace kif
+
+void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* buf, int mxbuf, int& ierr) {
+  kif::State& s = S();
+  ierr = 0;
+  auto name = [idgr] { return FPadded(idgr, 8); };  // for the messages
+  if (!kif::Direct(s.infile)) {
+    ierr = -kif::kWrongFileType;
+    kif::PrintLine("     Impossible file type for operation." +
+                   (s.infile ? s.file[static_cast<size_t>(s.infile)].form : std::string(11, ' ')));
+    kif::ErrorReturn("GRES73", ierr);
+    return;
+  }
+  if (s.iprsw > 3) kif::PrintLine("     GRES73, IDGR: " + name() + kif::Refs(iref, nref));
+  int ind, gnref, irec, look;
+  LOOK73(idgr, ind, gnref, irec, look);
+  if (ind == 0) {
+    ierr = kif::kNoPointerTable;
+    if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + name());
+    return;
+  }
+  if (gnref > 0 && gnref != nref) {
+    kif::PrintLine("     Wrong number of Reference values. IDGR:" + name() + " NIREF:" + rt::EditI(nref, 4) +
+                   " NREF:" + rt::EditI(gnref, 4));
+    // Values the caller did not pass are never read.
+    if (nref < gnref) {
+      ierr = kif::kWrongReferenceCount;
+      return;
+    }
+  }
+  if (gnref > 3 || (D(ind, kif::kNWALL) < 0 && gnref >= 2)) {
+    ierr = kif::kOutsidePointerTable;
+    return;
+  }
+  kif::ReadReferenced(idgr, ind, gnref, irec, iref, nw, buf, mxbuf, ierr);
+}
+
+namespace kif {
+namespace {
+
+constexpr int kReadAhead = 4096;  // records read ahead together
+
+// Reads ahead, past the pool, the entries of the M records from REF on
+// (the last reference counting up, so that their entries follow each other)
+// and the words of their records, as transfers would give them.
+void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbuf) {
+  State& s = S();
+  State::ReadAhead& ahead = s.ahead;
+  ahead.file = 0;
+  if (D(ind, kIATAB) > 0 || IsDouble(ind) || (gnref >= 2 && vary != gnref) || mxbuf < 1) return;
+  const I8 mdf = D(ind, kIFTAB);
+  I8 e0 = 0;
+  if (!EntryOf(ind, gnref, ref0, true, e0)) return;
+  // The entries follow each other as far as the last reference goes.
+  const I8 last = gnref <= 1 ? D(ind, kNWTAB) : D(ind, gnref == 2 ? kNWALL2 : kNWALL3);
+  const I8 n = std::min<I8>(m, last - ref0[vary - 1] + 1);
+  ahead.entries.resize(static_cast<size_t>(n));
+  if (!dhs::ReadLongsDirect(mdf, e0, n, ahead.entries.data())) return;
+  I8 lo = 0, hi = 0;
+  for (I8 a : ahead.entries) {
+    if (a <= 0) continue;
+    lo = lo == 0 ? a : std::min(lo, a);
+    hi = std::max(hi, a);
+  }
+  ahead.nwords = 0;
+  const I8 span = hi - lo + mxbuf;
+  if (lo > 0 && span <= (n + 1) * std::max<I8>(mxbuf, 256) && span <= (I8{1} << 22))
+    ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, ahead.words, ahead.at);
+  ahead.file = mdf;
+  ahead.first_entry = e0;
+  ahead.first_word = lo;
+}
+
+// The record of the references REF when it lies wholly in the words read
+// ahead and GRES73 reads it with flag 0 and writes no line for it (a record
+// of 1 to MXBUF words whose reference words match, of a type other than 5;
+// the caller has seen to the trace switch and the byte order): its words
+// to BUF, their number to NW and the positions recorded, true. Otherwise
+// nothing is changed that GRES73 would not set again.
+bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, int& nw, float* buf, int mxbuf) {
+  const State::ReadAhead& ahead = S().ahead;
+  I8 e = 0;
+  if (irec == 5 || !EntryOf(ind, gnref, ref, true, e) || e < ahead.first_entry ||
+      e - ahead.first_entry >= static_cast<I8>(ahead.entries.size()))
+    return false;
+  const I8 addr = ahead.entries[static_cast<size_t>(e - ahead.first_entry)];
+  if (addr <= 0 || addr < ahead.first_word || addr - ahead.first_word >= ahead.nwords) return false;
+  InPlace at;
+  at.words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * (addr - ahead.first_word);
+  at.count = ahead.nwords - (addr - ahead.first_word);
+  float first = 0;
+  std::memcpy(&first, at.words, 4);
+  const int n = NintWord(first);
+  if (n < 1 || n > mxbuf || n > at.count) return false;
+  ReadRecord(ind, addr, n, buf, at);
+  const I8 refs[3] = {ref[0], gnref >= 2 ? ref[1] : 0, gnref >= 3 ? ref[2] : 0};
+  if (!RefsMatch(gnref, irec, buf, n, refs)) return false;
+  EntryAddress(ind, gnref, ref, true, e);
+  nw = n;
+  return true;
+}
+
+}  // namespace
+}  // namespace kif
+
+int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, float* buf,
+                       std::ptrdiff_t stride, int mxbuf, int* nw, int* ierr) {
+  State& s = S();
+  int ref[3] = {0, 0, 0};
+  for (int j = 0; j < std::clamp(nref, 1, 3); ++j) ref[j] = first[j];
+  // Where GRES73 writes no line before the pointer-table entry and finds
+  // the same data group for every record, the records are read from there
+  // on; those whose entries follow each other are read ahead past the
+  // pool, a few thousand at a time.
+  int ind = 0, gnref = 0, irec = 0, look = 0;
+  bool direct = nref >= 1 && nref <= 3 && vary >= 1 && vary <= nref && s.iprsw <= 3 && Direct(s.infile);
+  if (direct) {
+    LOOK73(idgr, ind, gnref, irec, look);
+    direct = ind > 0 && (gnref == 0 || gnref == nref) && !(D(ind, kNWALL) < 0 && gnref >= 2);
+  }
+  const bool ahead = direct && (gnref <= 1 || vary == gnref);
+  int done = count;
+  for (int i0 = 0; i0 < count && done == count; i0 += kReadAhead) {
+    const int m = std::min(kReadAhead, count - i0);
+    if (ahead) ReadAheadRun(ind, gnref, ref, vary, m, mxbuf);
+    // Records that read plainly from the words read ahead take the short way.
+    const bool plain = s.ahead.file != 0 && s.iprsw <= 2 && IFVL00(0, s.ahead.file) <= 0;
+    for (int i = i0; i < i0 + m; ++i) {
+      float* b = buf + i * stride;
+      if (direct) {
+        ierr[i] = 0;
+        if (!plain || !ReadAheadRecord(ind, gnref, irec, ref, nw[i], b, mxbuf))
+          ReadReferenced(idgr, ind, gnref, irec, ref, nw[i], b, mxbuf, ierr[i]);
+      } else {
+        GRES73(idgr, nw[i], ref, nref, b, mxbuf, ierr[i]);
+      }
+      ++ref[vary - 1];
+      if (ierr[i] < 0) {
+        done = i + 1;
+        break;
+      }
+    }
+  }
+  s.ahead.file = 0;
+  return done;
 }
 
 void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr) {
@@ -1210,7 +1403,8 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
     ierr = link > 0 ? kif::kMoreRecords : kif::kLastRecord;
   }
   float first = 0;
-  if (!ReadWords(ind, addr, 1, 1, &first)) {
+  InPlace at;
+  if (!ReadFirst(ind, addr, first, at)) {
     ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading addressable results file." + name + rt::EditI(nref, 8) + rt::EditI(irec, 8) +
               rt::EditI(ind, 8) + rt::EditI(D(ind, kIDSEQ), 8));
@@ -1230,7 +1424,7 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
     n = mxbuf;
   }
   nw = n;
-  if (!ReadWords(ind, addr, 1, n, buf)) {
+  if (!ReadRecord(ind, addr, n, buf, at)) {
     ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading addressable results file." + name + rt::EditI(nref, 8) + rt::EditI(irec, 8) +
               rt::EditI(ind, 8) + rt::EditI(D(ind, kIDSEQ), 8));

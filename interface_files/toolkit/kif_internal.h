@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dhs/dhs.h"
 #include "runtime/text/format.h"
 #include "runtime/text/ftext.h"
 
@@ -101,9 +102,32 @@ struct State {
   // Records met on the chain being walked, per table (a chain that leads
   // back to one of them is destroyed).
   std::map<int, std::set<std::int64_t>> chain_seen;
+  // The blocks in which pointer-table entries and records were read, read
+  // again in place while the pool holds them: by file and block, one view
+  // a place.
+  static constexpr std::size_t kViews = 1024;
+  std::array<dhs::View, kViews> table_views, record_views;
+  // Pointer-table entries and record words of MD-file `file` read ahead for
+  // a run of records (file 0: none).
+  struct ReadAhead {
+    std::int64_t file = 0;
+    std::int64_t first_entry = 0;
+    std::vector<std::int64_t> entries;
+    // NWORDS single words from FIRST_WORD on, the first at byte AT of WORDS.
+    std::int64_t first_word = 0, nwords = 0, at = 0;
+    std::vector<std::int64_t> words;
+  } ahead;
   ChunkPool chunks;
   Queries queries;
 };
+
+// The place of the view of the block of MD-file MDF that holds 1-based word
+// W of a kind with 2^SHIFT words a block (of 1024 DHS words; other block
+// sizes only share places more).
+inline dhs::View& ViewOf(std::array<dhs::View, State::kViews>& views, std::int64_t mdf, std::int64_t w, int shift) {
+  const auto block = static_cast<std::uint64_t>(w - 1) >> shift;
+  return views[(block ^ static_cast<std::uint64_t>(mdf) * 0x9E3779B1u) & (State::kViews - 1)];
+}
 
 // Direct-access results files (MD-files of the data handling system).
 // The directory walk of a file selected as input (true) or output; returns
@@ -120,7 +144,8 @@ void DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr
 void DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
                 int& ierr);
 
-State& S();
+extern State g_state;
+inline State& S() { return g_state; }
 
 // Descriptor words of the table whose first word has index IND.
 enum DescWord {
@@ -149,8 +174,10 @@ inline std::int64_t& D(int ind, DescWord w) { return S().desc[static_cast<size_t
 void PrintLine(std::string_view line);
 // The predefined data groups: kind code of NAME, or -1.
 int PredefinedCode(std::string_view name);
-// The data-group name of NAME, 8 characters: TDELEMNT is the group TDELEM.
+// The data-group name of NAME, 8 characters: TDELEMNT is the group TDELEM;
+// and the same without its padding, for comparisons that ignore it.
 std::string GroupName(std::string_view name);
+std::string_view GroupKey(std::string_view name);
 
 // The 12 single words of 6 integer words read from a 64-bit MD-file.
 void WideTextWords(std::int64_t mdf, const std::int64_t* w64, std::int32_t* w32);
@@ -171,6 +198,18 @@ inline float FromBits(std::int32_t i) {
 }
 // Nearest integer of a record word, bounded to the int range.
 int Nint(double v);
+// Nint of a single-precision word, without a library call for the words
+// that have a fraction part (below 2^23 in magnitude, where adding one half
+// is exact).
+inline int NintWord(float f) {
+  if (f < 8388608.0f && f > -8388608.0f) {
+    const double d = f;
+    return d >= 0 ? static_cast<int>(d + 0.5) : -static_cast<int>(0.5 - d);
+  }
+  return Nint(f);
+}
+// Blank-padded texts compared, equal spellings decided at once.
+inline bool SameText(std::string_view a, std::string_view b) { return a == b || FEqual(a, b); }
 
 // The error-return line of ROUTINE.
 void ErrorReturn(std::string_view routine, int ierr);

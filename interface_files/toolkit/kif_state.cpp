@@ -11,10 +11,7 @@
 
 namespace kif {
 
-State& S() {
-  static State s;
-  return s;
-}
+State g_state;
 
 namespace {
 // Never reset: a cache keyed by it stays stale-proof across resets.
@@ -82,10 +79,12 @@ static_assert(sizeof(kPredefined) / sizeof(kPredefined[0]) == 132);
 
 }  // namespace
 
-std::string GroupName(std::string_view name) {
-  std::string n = FPadded(name, 8);
-  return n == "TDELEMNT" ? std::string("TDELEM  ") : n;
+std::string_view GroupKey(std::string_view name) {
+  const std::string_view n = FCut(name, 8);
+  return n == "TDELEMNT" ? std::string_view("TDELEM") : n;
 }
+
+std::string GroupName(std::string_view name) { return FPadded(GroupKey(name), 8); }
 
 int PredefinedCode(std::string_view name) {
   static const std::unordered_map<std::string, int> map = [] {
@@ -283,7 +282,7 @@ int TableCode(int k) { return static_cast<std::int32_t>(kif::D(18 * k - 17, kif:
 // A table k of the direct-access file of entry E.
 bool OnFile(int k, int e) {
   const kif::FileEntry& f = S().file[static_cast<size_t>(e)];
-  return e > 0 && FEqual(f.form, kif::kFormDirect) && kif::D(18 * k - 17, kif::kIFTAB) == f.unit;
+  return e > 0 && kif::D(18 * k - 17, kif::kIFTAB) == f.unit && kif::SameText(f.form, kif::kFormDirect);
 }
 
 }  // namespace
@@ -291,10 +290,10 @@ bool OnFile(int k, int e) {
 void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr) {
   kif::State& s = S();
   ind = nref = irec = ierr = 0;
-  std::string name = kif::GroupName(idgr);
+  const std::string_view name = kif::GroupKey(idgr);  // compared blank-padded
   int found = 0;
   int k = s.lastpt;
-  if (k >= 1 && k <= s.nptab && FEqual(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, s.infile)) found = k;
+  if (k >= 1 && k <= s.nptab && kif::SameText(s.ptname[static_cast<size_t>(k)], name) && OnFile(k, s.infile)) found = k;
   for (int e : {s.infile, s.outfile}) {
     if (found || e == 0) continue;
     for (k = 1; k <= s.nptab && !found; ++k)
@@ -305,7 +304,7 @@ void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr) {
     ind = 18 * found - 17;
     Decode(TableCode(found), nref, irec);
     if (s.iprsw > 3)
-      kif::PrintLine("     Pointer table, IDGR: " + name + "  IND:" + rt::EditI(ind, 4) +
+      kif::PrintLine("     Pointer table, IDGR: " + FPadded(name, 8) + "  IND:" + rt::EditI(ind, 4) +
                      "  NREF:" + rt::EditI(nref, 2) + "  IREC:" + rt::EditI(irec, 2));
     return;
   }
@@ -314,12 +313,12 @@ void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr) {
     Decode(code, nref, irec);
     ierr = kif::kNoPointerTable;
     if (s.iprsw > 3)
-      kif::PrintLine("     Predefined data group, IDGR: " + name + "  NREF:" + rt::EditI(nref, 2) +
+      kif::PrintLine("     Predefined data group, IDGR: " + FPadded(name, 8) + "  NREF:" + rt::EditI(nref, 2) +
                      "  IREC:" + rt::EditI(irec, 2));
     return;
   }
   ierr = kif::kUnknownGroupType;
-  if (s.iprsw > 3) kif::PrintLine("     Unknown data group type, IDGR: " + name);
+  if (s.iprsw > 3) kif::PrintLine("     Unknown data group type, IDGR: " + FPadded(name, 8));
 }
 
 void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {

@@ -12,6 +12,7 @@
 // the word count; packed texts inside it keep their 32 bits as they are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -206,4 +207,13 @@ std::uint64_t InputGeneration();
 void NoteInputChange();
 // The toolkit's module state as at program start.
 void ResetForTests();
+
+// COUNT records of IDGR read as GRES73 reads them one after another: for the
+// reference values FIRST(1..NREF), with reference number VARY (1..NREF)
+// counting up by one from record to record. Record i goes to BUF + i*STRIDE
+// (at most MXBUF words), its word count to NW[i] and its flag to IERR[i];
+// every value, flag and line is the one of GRES73. Stops after a negative
+// flag; returns the number of records read.
+int ReadRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, float* buf,
+                  std::ptrdiff_t stride, int mxbuf, int* nw, int* ierr);
 }  // namespace kif

@@ -197,14 +197,20 @@ void ReplaceNames(int tab, int rec, int fld, const char* texts, int n, int len) 
   DEDYAC(5, tab, rec, fld, 1, n, db::TextArray{buf.data(), n, kNameLength});
 }
 
+// A value appended by writing the list anew keeps it in one stretch of the
+// database (appending alone chains one area per value), so that reading the
+// key lists of a control record stays cheap as it grows.
 void AppendReal(int tab, int rec, int fld, float v) {
-  int n = 1;
-  DEDYAR(JAPP, tab, rec, fld, 0, n, std::span<float>(&v, 1));
+  std::vector<float> all = Reals(tab, rec, fld);
+  all.push_back(v);
+  ReplaceReals(tab, rec, fld, all.data(), static_cast<int>(all.size()));
 }
 
 void AppendInt(int tab, int rec, int fld, int v) {
-  int n = 1;
-  DEDYIA(JAPP, tab, rec, fld, 0, n, std::span<int>(&v, 1));
+  std::vector<int> all = Ints(tab, rec, fld);
+  all.push_back(v);
+  int n = static_cast<int>(all.size());
+  DEDYIA(5, tab, rec, fld, 1, n, std::span<int>(all));
 }
 
 void AppendName(int tab, int rec, int fld, std::string_view name) {
@@ -264,10 +270,10 @@ bool ReadPairs(int tab, int rec, int fdir, int ffro, int fadr, std::string_view 
   return true;
 }
 
-int NewDataRecord(int dtab, int count, std::string_view object, std::string_view name, std::string_view nothing,
-                  int& status) {
-  if (count >= kMaxEntries) {
-    ReportLimit(object, name, count + 1LL, "data records", kMaxEntries, nothing);
+int NewDataRecord(int dtab, int count, int limit, std::string_view what, std::string_view object, std::string_view name,
+                  std::string_view nothing, int& status) {
+  if (count >= limit) {
+    ReportLimit(object, name, count + 1LL, what, limit, nothing);
     status = kLimitStatus;
     return JNOADR;
   }
@@ -278,6 +284,23 @@ int NewDataRecord(int dtab, int count, std::string_view object, std::string_view
     return JNOADR;
   }
   return a;
+}
+
+void DistinctPairs(const Pairs& p, float tol_dir, float tol_fro, int& ndir, std::span<float> dirs, int& nfro,
+                   std::span<float> fros) {
+  ndir = nfro = 0;
+  auto add = [](float v, float tol, int& n, std::span<float> to) {
+    const auto listed = to.first(static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) == to.size() ||
+        std::any_of(listed.begin(), listed.end(), [&](float x) { return std::fabs(v - x) <= tol; })) {
+      return;
+    }
+    to[static_cast<std::size_t>(n++)] = v;
+  };
+  for (std::size_t i = 0; i < std::min(p.dir.size(), p.fro.size()); ++i) {
+    add(p.dir[i], tol_dir, ndir, dirs);
+    add(p.fro[i], tol_fro, nfro, fros);
+  }
 }
 
 void ReportDamaged(std::string_view object, std::string_view name, std::string_view detail) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,12 @@ bool ReadPairs(int tab, int rec, int fdir, int ffro, int fadr, std::string_view 
 // Froude number within TOL_FRO of FRO (both inclusive); -1 when none.
 int MatchPair(const Pairs& p, float dir, float fro, float tol_dir, float tol_fro);
 
+// The distinct directions and Froude numbers of P, in the order first met
+// (a value within TOL_DIR or TOL_FRO of one listed counts as that one), at
+// most the room of DIRS and FROS.
+void DistinctPairs(const Pairs& p, float tol_dir, float tol_fro, int& ndir, std::span<float> dirs, int& nfro,
+                   std::span<float> fros);
+
 // Reports (level 2) a stored record of OBJECT named NAME that cannot be
 // used; DETAIL is the second line.
 void ReportDamaged(std::string_view object, std::string_view name, std::string_view detail);
@@ -134,10 +141,11 @@ void ReportLimit(std::string_view object, std::string_view name, long long count
                  std::string_view nothing);
 
 // Creates the data record of a new entry of a control record that holds
-// COUNT entries. When it holds kMaxEntries already: -1, after a report
-// ending with the line NOTHING, and STATUS kLimitStatus; when the database
-// refuses the record: -1 and STATUS its status.
-int NewDataRecord(int dtab, int count, std::string_view object, std::string_view name, std::string_view nothing,
-                  int& status);
+// COUNT entries. When it holds LIMIT already: -1, after a report ("OBJECT
+// NAME would hold COUNT + 1 WHAT" and the line NOTHING), and STATUS
+// kLimitStatus; when the database refuses the record: -1 and STATUS its
+// status.
+int NewDataRecord(int dtab, int count, int limit, std::string_view what, std::string_view object, std::string_view name,
+                  std::string_view nothing, int& status);
 
 }  // namespace resp

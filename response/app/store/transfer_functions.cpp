@@ -223,7 +223,8 @@ void PUTTRF(std::string_view nam, float dir, float fro, int& n, const float* frq
       return;
     }
   } else {
-    adr = resp::NewDataRecord(dtab, static_cast<int>(p.adr.size()), kObject, nam, kNothing, status);
+    adr = resp::NewDataRecord(dtab, static_cast<int>(p.adr.size()), resp::kMaxEntries, "data records", kObject, nam,
+                              kNothing, status);
     if (adr == JNOADR) return;
     resp::AppendReal(tab, rec, f.fld(kDir), dir * resp::kDegToRad);
     resp::AppendReal(tab, rec, f.fld(kFws), fro);
@@ -248,16 +249,8 @@ void TRFDFR(std::string_view nam, int& ndir, std::span<float> dirs, int& nfro, s
     status = resp::kDamagedStatus;
     return;
   }
-  const float tol_dir = resp::RealSetting("TOLER DIR DEG", 0.005f),
-              tol_fro = resp::RealSetting("TOLER FROUDE", 0.0005f);
-  for (std::size_t i = 0; i < p.dir.size(); ++i) {
-    if (static_cast<std::size_t>(ndir) < dirs.size() && EFFTOL(p.dir[i], dirs.data(), ndir, tol_dir) < 1) {
-      dirs[static_cast<std::size_t>(ndir++)] = p.dir[i];
-    }
-    if (static_cast<std::size_t>(nfro) < fros.size() && EFFTOL(p.fro[i], fros.data(), nfro, tol_fro) < 1) {
-      fros[static_cast<std::size_t>(nfro++)] = p.fro[i];
-    }
-  }
+  resp::DistinctPairs(p, resp::RealSetting("TOLER DIR DEG", 0.005f), resp::RealSetting("TOLER FROUDE", 0.0005f), ndir,
+                      dirs, nfro, fros);
 }
 
 void ENCFRQ(int n, float fro, float head, float* w) {

@@ -1,0 +1,170 @@
+// Member, joint and loadcase selections and the copy into a named set.
+#include "frame/selections.h"
+
+#include <string>
+#include <vector>
+
+#include "database/sets/travem.h"
+#include "frame/tests/frame_fixture.h"
+
+namespace frm::test {
+namespace {
+
+class Selections : public FrameDatabase {
+ protected:
+  void SetUp() override {
+    FrameDatabase::SetUp();
+    DataSet(2);
+    // Record order C, b, A, X (X left out of walks of all members).
+    for (const char* n : {"C", "b", "A"}) members_.push_back(Member(RightAdjusted(n, 8), {1}, {1.0f}));
+    members_.push_back(Member(RightAdjusted("X", 8), {1}, {1.0f}, {}, -1));
+  }
+  // The addresses an iteration over WORD gives, or {-100 - status} when
+  // the begin refuses.
+  static std::vector<int> Walk(const std::string& word) {
+    int st = 0;
+    FSMBEG(word, st);
+    if (st < 0) return {-100 + st};
+    std::vector<int> v;
+    for (int a = 0; v.size() < 20;) {
+      FSMNXT(a);
+      if (a == -1) break;
+      v.push_back(a);
+    }
+    FSMEND();
+    return v;
+  }
+  int NewSet(const std::string& name, const std::vector<int>& objects) {
+    int set = -1;
+    DMNEWS(set);
+    Field mem = Lookup("MEM.NAM");
+    DMADDT(set, 2, 0, mem.tab);
+    Field sn = Lookup("SET.NAM");
+    // Names as dialogs give them, right-adjusted; DEFAULT as the element
+    // selection stores it.
+    PutText(sn.tab, set, sn.fld, name == "DEFAULT" ? Pad(name, 8) : RightAdjusted(name, 8));
+    for (int o : objects) DMADDO(set, 2, 0, mem.tab, o);
+    return set;
+  }
+  std::vector<int> members_;
+};
+
+TEST_F(Selections, MemberWords) {
+  const int c = members_[0], b = members_[1], a = members_[2];
+  // No set at all: blank and CURRENT walk every member in record order.
+  EXPECT_EQ(Walk("        "), (std::vector<int>{c, b, a}));
+  EXPECT_EQ(Walk(" CURRENT"), (std::vector<int>{c, b, a}));
+  // A single name, once.
+  int st = 0;
+  FSMBEG("       b", st);
+  EXPECT_EQ(st, b);
+  int next = 0;
+  FSMNXT(next);
+  EXPECT_EQ(next, b);
+  FSMNXT(next);
+  EXPECT_EQ(next, -1);
+  FSMEND();
+  // A set comes in the order of upper-cased names: A, b, C.
+  NewSet("S1", {c, a, b});
+  EXPECT_EQ(Walk("      S1"), (std::vector<int>{a, b, c}));
+  EXPECT_EQ(Walk(" Current"), (std::vector<int>{a, b, c}));
+  // ALL forgets the set; "all" in lower case is a name.
+  EXPECT_EQ(Walk("     All"), (std::vector<int>{c, b, a}));
+  test_stub::ClearCaptured();
+  EXPECT_EQ(Walk("     all"), std::vector<int>{-101});
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Member      all does not exist."});
+  // The failed look-up leaves the selection undefined.
+  test_stub::ClearCaptured();
+  EXPECT_EQ(Walk("        "), std::vector<int>{-101});
+  EXPECT_EQ(Lines(), std::vector<std::string>{"A Selection of Members is not defined."});
+  // After ALL, CURRENT finds the set DEFAULT.
+  NewSet("DEFAULT", {b});
+  EXPECT_EQ(Walk("     ALL"), (std::vector<int>{c, b, a}));
+  EXPECT_EQ(Walk("        "), std::vector<int>{b});
+}
+
+TEST_F(Selections, CopyIntoANamedSet) {
+  const int c = members_[0], b = members_[1], a = members_[2];
+  int st = 9;
+  FSMCPY("     ALL", "    RUN1", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Walk("    RUN1"), (std::vector<int>{a, b, c}));
+  // Into an existing other set: emptied first.
+  FSMCPY("       b", "    RUN2", st);
+  FSMCPY("       A", "    RUN2", st);
+  EXPECT_EQ(Walk("    RUN2"), std::vector<int>{a});
+  // Into the current selection: nothing changes.
+  Walk("    RUN2");
+  FSMCPY("       C", "    RUN2", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Walk("        "), std::vector<int>{a});
+  // A current set of 0 is not all members here.
+  Walk("     ALL");
+  test_stub::ClearCaptured();
+  FSMCPY("        ", "    RUN3", st);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"A Selection of Members is not defined."});
+  FSMCPY("   NOSET", "    RUN3", st);
+  EXPECT_EQ(st, -1);
+  EXPECT_TRUE(Said("Member    NOSET does not exist."));
+}
+
+TEST_F(Selections, JointsAndLoadcases) {
+  Field jnt = Lookup("JNT.NAM");
+  std::vector<int> joints;
+  for (const char* n : {"J2", "J1"}) {
+    int a = -1, st = 0;
+    const int sizes[2] = {0, 0}, ids[2] = {Lookup("JNT.MEM").fld, Lookup("JNT.ME2").fld};
+    DSRECV(jnt.tab, 2, sizes, ids, a, st);
+    PutText(jnt.tab, a, jnt.fld, RightAdjusted(n, 8));
+    joints.push_back(a);
+  }
+  int st = 0, next = 0;
+  test_stub::ClearCaptured();
+  FSJNXT(next);  // no begin since the start
+  EXPECT_EQ(next, -1);
+  FSJBEG("        ", st);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"A Selection of Joints is not defined.",
+                                               "A Selection of Joints is not defined."}));
+  FSJBEG("     ALL", st);
+  EXPECT_EQ(st, 0);
+  std::vector<int> v;
+  for (FSJNXT(next); next != -1; FSJNXT(next)) v.push_back(next);
+  FSJEND();
+  EXPECT_EQ(v, joints);
+  FSJBEG("      J1", st);
+  EXPECT_EQ(st, joints[1]);
+  FSJEND();
+  FSJBEG("      J9", st);
+  EXPECT_EQ(st, -1);
+  EXPECT_TRUE(Said("Joint       J9 does not exist."));
+  // Loadcases live in the common area; "All" is the current set.
+  Switch(1);
+  Field res = Lookup("RES.NAM");
+  const int sizes[3] = {0, 0, 0}, ids[3] = {Lookup("RES.ATR").fld, Lookup("RES.IDR").fld, Lookup("RES.REF").fld};
+  int lc = -1;
+  DERECV(res.tab, 3, sizes, ids, lc, st);
+  PutText(res.tab, lc, res.fld, "     LC1");
+  Switch(2);
+  for (const char* w : {"     All", "        "}) {
+    test_stub::ClearCaptured();
+    FSLBEG(w, st);
+    EXPECT_EQ(st, -1) << w;
+    EXPECT_EQ(Lines(), std::vector<std::string>{"A Selection of Load cases is not defined."});
+  }
+  FSLBEG("     LC1", st);
+  EXPECT_EQ(st, lc);
+  FSLNXT(next);
+  EXPECT_EQ(next, lc);
+  FSLNXT(next);
+  EXPECT_EQ(next, -1);
+  FSLEND();
+  EXPECT_EQ(Current(), 2);
+  FSLBEG("     ALL", st);
+  EXPECT_EQ(st, -1);
+  EXPECT_TRUE(Said("Loadcase      ALL does not exist."));
+}
+
+}  // namespace
+}  // namespace frm::test
