@@ -4,17 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/line/line_testing.h"
 #include "ui/line/linemode.h"
 #include "ui/menus/menuitem.h"
 
 namespace ui::line {
-
-// Test seams: the exit handler (it must not return), standard input taken
-// as a terminal (1) or not, and lines read from the console in place of
-// standard input.
-void SetExitForTests(void (*handler)(int code));
-void SetInteractiveForTests(int on);
-void SetConsoleForTests(std::vector<std::string>* lines);
 
 // Appends text to the output queue and flushes it on the channel.
 void Say(int channel, const std::string& text);
