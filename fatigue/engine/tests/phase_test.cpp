@@ -92,7 +92,9 @@ TEST(PhaseSearch, WeldNormalChoosesThePrincipalStress) {
     double p[3], d[9];
     int idx = 0, st = 0;
     SFPMAX(1, 0, sf::kPhaseLevels, sf::kPhaseCounts, s.steps, c.angle, c.w, t, amp, p, d, phase, idx, st);
-    if (c.idx != 0) EXPECT_EQ(idx, c.idx) << c.w[0] << c.w[1] << c.w[2];
+    if (c.idx != 0) {
+      EXPECT_EQ(idx, c.idx) << c.w[0] << c.w[1] << c.w[2];
+    }
     EXPECT_NEAR(amp, c.amp, 1e-4);
   }
 }

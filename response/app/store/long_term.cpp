@@ -22,7 +22,12 @@ resp::Fields& Responses() {
       {"LTC.NAM", "LTC.TYP", "LTC.TXT", "LTC.DIR", "LTC.FWS", "LTC.LTD", "LTD.PAR", "LTD.QJF", "LTD.XDM"});
   return f;
 }
-const char* const kResponsePairs[3] = {"LTC.DIR", "LTC.FWS", "LTC.LTD"};
+// The pairs of the long-term responses (their fields looked up).
+resp::PairTable ResponsePairs() {
+  resp::Fields& f = Responses();
+  return {f.tab(kNam), f.fld(kDir), f.fld(kFws), f.fld(kLtd), f.tab(kPar), {"LTC.DIR", "LTC.FWS", "LTC.LTD"},
+          kResponse};
+}
 
 // "Long term response named NAM does not exist" (the readers of the data
 // write it with a small first letter) and the line THEN.
@@ -39,14 +44,6 @@ int Response(std::string_view nam) {
   return f.Ready() ? resp::FindByKey(f.tab(kNam), f.fld(kNam), nam, 8) : JNOADR;
 }
 
-bool ReadResponsePairs(std::string_view nam, int rec, resp::Pairs& p) {
-  resp::Fields& f = Responses();
-  return resp::ReadPairs(f.tab(kNam), rec, f.fld(kDir), f.fld(kFws), f.fld(kLtd), kResponse, nam, kResponsePairs, p);
-}
-
-float TolDir() { return resp::RealSetting("TOLER DIR DEG", 0.005f); }
-float TolFro() { return resp::RealSetting("TOLER FROUDE", 0.0005f); }
-
 // The levels and values of the LTD record of NAM for DIR and FRO; false,
 // after a report, when the name or the pair is missing (STATUS -1) or the
 // record is damaged (-5).
@@ -58,29 +55,9 @@ bool Levels(std::string_view nam, float dir, float fro, int& adr, std::vector<fl
     status = -1;
     return false;
   }
-  resp::Pairs p;
-  if (!ReadResponsePairs(nam, rec, p)) {
-    status = resp::kDamagedStatus;
-    return false;
-  }
-  const int i = resp::MatchPair(p, dir, fro, TolDir(), TolFro());
-  if (i < 0) {
-    MSGPUT("Long term response $$$$$$$$, for wave direction $$$$G$$$");
-    MSGTXT(FTrim(nam));
-    MSGREA(dir);
-    MSGPUT("and Froude number $$$$G$$$ does not exist.");
-    MSGREA(fro);
-    MSGPUT(kNoResponseData);
-    MSGUSE(2);
-    status = -1;
-    return false;
-  }
+  adr = resp::ReadEntry(ResponsePairs(), rec, nam, dir, fro, kNoResponseData, status);
+  if (adr == JNOADR) return false;
   resp::Fields& f = Responses();
-  adr = p.adr[static_cast<std::size_t>(i)];
-  if (!resp::DataRecord(adr, f.tab(kPar), kResponse, nam, "LTC.LTD")) {
-    status = resp::kDamagedStatus;
-    return false;
-  }
   qjf = resp::Reals(f.tab(kPar), adr, f.fld(kQjf));
   xdm = resp::Reals(f.tab(kPar), adr, f.fld(kXdm));
   if (resp::UnequalLists(kResponse, nam, {"LTD.QJF", "LTD.XDM"}, {qjf.size(), xdm.size()})) {
@@ -101,20 +78,12 @@ void LTCACC(std::string_view opt, std::string_view nam, FText typ, FText txt, in
     status = -1;
     return;
   }
-  if (rec == JNOADR) {
-    if (!put) {
-      NoResponse(nam, "No long term response control data returned");
-      status = -1;
-      return;
-    }
-    int ierr = 0;
-    DERECN(f.tab(kNam), rec, ierr);
-    if (ierr != 0) {
-      status = ierr;
-      return;
-    }
-    resp::PutText(f.tab(kNam), rec, f.fld(kNam), nam);
+  if (rec == JNOADR && !put) {
+    NoResponse(nam, "No long term response control data returned");
+    status = -1;
+    return;
   }
+  if (rec == JNOADR && (rec = resp::NewRecord(f.tab(kNam), f.fld(kNam), nam, status)) == JNOADR) return;
   resp::TypeAndText(put, f.tab(kNam), rec, f.fld(kTyp), typ, f.fld(kTxt), txt, 3);
 }
 
@@ -129,29 +98,11 @@ void PUTLTR(std::string_view nam, float dir, float fro, int& n, const float* qjf
     status = -1;
     return;
   }
-  resp::Pairs p;
-  if (!ReadResponsePairs(nam, rec, p)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  const resp::PairTable t = ResponsePairs();
+  const int adr = resp::StoreEntry(t, rec, dir, fro, nam, kNothing, status);
+  if (adr == JNOADR) return;
   resp::Fields& f = Responses();
-  const int tab = f.tab(kNam), dtab = f.tab(kPar);
-  const int i = resp::MatchPair(p, dir, fro, TolDir(), TolFro());
-  int adr = JNOADR;
-  if (i >= 0) {
-    adr = p.adr[static_cast<std::size_t>(i)];
-    if (!resp::DataRecord(adr, dtab, kResponse, nam, "LTC.LTD")) {
-      status = resp::kDamagedStatus;
-      return;
-    }
-  } else {
-    adr = resp::NewDataRecord(dtab, static_cast<int>(p.adr.size()), resp::kMaxEntries, "data records", kResponse, nam,
-                              kNothing, status);
-    if (adr == JNOADR) return;
-    resp::AppendReal(tab, rec, f.fld(kDir), dir * resp::kDegToRad);
-    resp::AppendReal(tab, rec, f.fld(kFws), fro);
-    resp::AppendInt(tab, rec, f.fld(kLtd), adr);
-  }
+  const int dtab = t.dtab;
   resp::ReplaceReals(dtab, adr, f.fld(kPar), par, npar);
   resp::ReplaceReals(dtab, adr, f.fld(kQjf), qjf, n);
   resp::ReplaceReals(dtab, adr, f.fld(kXdm), xdm, n);
@@ -167,11 +118,7 @@ void LTCDFR(std::string_view nam, int& ndir, std::span<float> dirs, int& nfro, s
     return;
   }
   resp::Pairs p;
-  if (!ReadResponsePairs(nam, rec, p)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  resp::DistinctPairs(p, TolDir(), TolFro(), ndir, dirs, nfro, fros);
+  if (resp::ReadPairs(ResponsePairs(), rec, nam, p, status)) resp::DistinctPairs(p, ndir, dirs, nfro, fros);
 }
 
 void GETLTR(std::string_view nam, float dir, float fro, int& n, std::span<float> qjf, std::span<float> xdm, int& npar,
@@ -236,20 +183,12 @@ void FACACC(std::string_view opt, std::string_view nam, FText txt, FText snc, in
   }
   const int tab = f.tab(kFNam);
   int rec = resp::FindByKey(tab, f.fld(kFNam), nam, 8);
-  if (rec == JNOADR) {
-    if (get) {
-      NoFatigue(nam, "No long term fatigue control data returned");
-      status = -1;
-      return;
-    }
-    int ierr = 0;
-    DERECN(tab, rec, ierr);
-    if (ierr != 0) {
-      status = ierr;
-      return;
-    }
-    resp::PutText(tab, rec, f.fld(kFNam), nam);
+  if (rec == JNOADR && get) {
+    NoFatigue(nam, "No long term fatigue control data returned");
+    status = -1;
+    return;
   }
+  if (rec == JNOADR && (rec = resp::NewRecord(tab, f.fld(kFNam), nam, status)) == JNOADR) return;
   if (!FEqual(opt, "TDM")) {
     if (get) {
       txt.assign(resp::GetText(tab, rec, f.fld(kFTxt), txt.size()));
@@ -281,36 +220,24 @@ void PUTFAC(std::string_view nam, float dir, float fro, std::string_view sca, fl
     return;
   }
   const int tab = f.tab(kFNam), dtab = f.tab(kHsv);
+  const resp::PairTable t{tab,     f.fld(kFDir), f.fld(kFFws), f.fld(kFFad), dtab, {"FAC.DIR", "FAC.FWS", "FAC.FAD"},
+                          kFatigue};
   resp::Pairs p;
-  p.dir = resp::Reals(tab, rec, f.fld(kFDir));
-  p.fro = resp::Reals(tab, rec, f.fld(kFFws));
-  p.adr = resp::Ints(tab, rec, f.fld(kFFad));
-  if (resp::UnequalLists(kFatigue, nam, {"FAC.DIR", "FAC.FWS", "FAC.SCA", "FAC.PRO", "FAC.SDM", "FAC.FAD"},
-                         {p.dir.size(), p.fro.size(), static_cast<std::size_t>(resp::Count(tab, rec, f.fld(kFSca))),
+  if (!resp::ReadPairs(t, rec, nam, p, status) ||
+      resp::UnequalLists(kFatigue, nam, {"FAC.FAD", "FAC.SCA", "FAC.PRO", "FAC.SDM"},
+                         {p.adr.size(), static_cast<std::size_t>(resp::Count(tab, rec, f.fld(kFSca))),
                           static_cast<std::size_t>(resp::Count(tab, rec, f.fld(kFPro))),
-                          static_cast<std::size_t>(resp::Count(tab, rec, f.fld(kFSdm))), p.adr.size()})) {
+                          static_cast<std::size_t>(resp::Count(tab, rec, f.fld(kFSdm)))})) {
     status = resp::kDamagedStatus;
     return;
   }
-  for (float& d : p.dir) d *= resp::kRadToDeg;
-  const int i = resp::MatchPair(p, dir, fro, TolDir(), TolFro());
-  int adr = JNOADR;
-  if (i >= 0) {
-    adr = p.adr[static_cast<std::size_t>(i)];
-    if (!resp::DataRecord(adr, dtab, kFatigue, nam, "FAC.FAD")) {
-      status = resp::kDamagedStatus;
-      return;
-    }
-  } else {
-    adr = resp::NewDataRecord(dtab, static_cast<int>(p.adr.size()), resp::kMaxEntries, "data records", kFatigue, nam,
-                              kNothing, status);
-    if (adr == JNOADR) return;
-    resp::AppendReal(tab, rec, f.fld(kFDir), dir * resp::kDegToRad);
-    resp::AppendReal(tab, rec, f.fld(kFFws), fro);
+  bool added = false;
+  const int adr = resp::StoreEntry(t, rec, p, dir, fro, nam, kNothing, added, status);
+  if (adr == JNOADR) return;
+  if (added) {
     resp::AppendName(tab, rec, f.fld(kFSca), sca);
     resp::AppendReal(tab, rec, f.fld(kFPro), pro);
     resp::AppendReal(tab, rec, f.fld(kFSdm), sdm);
-    resp::AppendInt(tab, rec, f.fld(kFFad), adr);
   }
   for (const auto& [fld, v] :
        {std::pair{kHsv, hsv}, std::pair{kTzv, tzv}, std::pair{kOcc, occ}, std::pair{kPdm, pdm}}) {

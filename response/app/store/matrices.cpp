@@ -77,35 +77,48 @@ int Control(const Selection& s) {
   return f.Ready() ? resp::FindByKey(f.tab(kNam), f.fld(kNam), s.name, 8) : JNOADR;
 }
 
-// The frequency and address lists of control record REC; false, after a
-// report, when they differ in length.
-bool ReadLists(const Selection& s, int rec, std::vector<float>& frq, std::vector<int>& mad) {
+// The address list of control record REC and the position in it of the
+// first stored frequency within "TOLERANCE FR" of FREQ (-1 when none);
+// false, after a report and with STATUS -5, when the frequency and address
+// lists differ in length.
+bool FindFrequency(const Selection& s, int rec, float freq, std::vector<int>& mad, int& at, int& status) {
   resp::Fields& f = Matrices();
-  frq = resp::Reals(f.tab(kNam), rec, f.fld(kFrq));
+  const std::vector<float> frq = resp::Reals(f.tab(kNam), rec, f.fld(kFrq));
   mad = resp::Ints(f.tab(kNam), rec, f.fld(kMad));
-  return !resp::UnequalLists(kObject, s.name, {"MAC.FRQ", "MAC.MAD"}, {frq.size(), mad.size()});
+  if (resp::UnequalLists(kObject, s.name, {"MAC.FRQ", "MAC.MAD"}, {frq.size(), mad.size()})) {
+    status = resp::kDamagedStatus;
+    return false;
+  }
+  const float tol = resp::RealSetting("TOLERANCE FR", 0.001f);
+  const auto i = std::find_if(frq.begin(), frq.end(), [&](float v) { return std::fabs(freq - v) <= tol; });
+  at = i == frq.end() ? -1 : static_cast<int>(i - frq.begin());
+  return true;
 }
 
-// The stored dimensions of data record ADR.
-void Dimensions(int adr, int& rows, int& cols) {
+// The data record ADR of the frequency FREQ of matrix NAME when it is one
+// and holds an NROW x NCOL matrix; -1 after a report otherwise (STATUS -5
+// or -3).
+int MatrixRecord(std::string_view name, int adr, float freq, int nrow, int ncol, int& status) {
   resp::Fields& f = Matrices();
+  if (!resp::DataRecord(adr, f.tab(kDim), kObject, name, "MAC.MAD")) {
+    status = resp::kDamagedStatus;
+    return JNOADR;
+  }
   int dim[2] = {0, 0}, n = 0;
   DSIAR1(JGET, f.tab(kDim), adr, f.fld(kDim), dim, 2, n);
-  rows = dim[0];
-  cols = dim[1];
-}
-
-void DimensionsDiffer(std::string_view name, float freq, int rows, int cols, int nrow, int ncol) {
+  if (dim[0] == nrow && dim[1] == ncol) return adr;
   MSGPUT("Matrix $$$$$$$$, for frequency $$$$G$$$ has the dimension");
   MSGTXT(FTrim(name));
   MSGREA(freq);
   MSGPUT("MATRIX($$,$$) stored. This does not match requested");
-  MSGINT(rows);
-  MSGINT(cols);
+  MSGINT(dim[0]);
+  MSGINT(dim[1]);
   MSGPUT("dimension MATRIX($$,$$). No matrix data returned");
   MSGINT(nrow);
   MSGINT(ncol);
   MSGUSE(2);
+  status = -3;
+  return JNOADR;
 }
 
 }  // namespace
@@ -142,13 +155,7 @@ void MACACC(std::string_view opt, std::string_view body, std::string_view kind, 
       status = -1;
       return;
     }
-    int ierr = 0;
-    DERECN(tab, rec, ierr);
-    if (ierr != 0) {
-      status = ierr;
-      return;
-    }
-    resp::PutText(tab, rec, f.fld(kNam), s.name);
+    if ((rec = resp::NewRecord(tab, f.fld(kNam), s.name, status)) == JNOADR) return;
   }
   resp::TypeAndText(put, tab, rec, 0, FText(nullptr, 0), f.fld(kTxt), txt, 2);
   int n = 8;
@@ -174,7 +181,6 @@ void MATFRQ(std::string_view body, std::string_view kind, int& n, float* frq, in
 
 void GETMAT(std::string_view body, std::string_view kind, float freq, int& nrow, int& ncol, float* mat, int& status) {
   status = 0;
-  const float tol = resp::RealSetting("TOLERANCE FR", 0.001f);
   const Selection s(body, kind);
   const int rec = Control(s);
   if (rec == JNOADR) {
@@ -182,14 +188,10 @@ void GETMAT(std::string_view body, std::string_view kind, float freq, int& nrow,
     status = -1;
     return;
   }
-  std::vector<float> frq;
   std::vector<int> mad;
-  if (!ReadLists(s, rec, frq, mad)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  const auto at = std::find_if(frq.begin(), frq.end(), [&](float v) { return std::fabs(freq - v) <= tol; });
-  if (at == frq.end()) {
+  int at = -1;
+  if (!FindFrequency(s, rec, freq, mad, at, status)) return;
+  if (at < 0) {
     const KindText* k = TextOf(s.name);
     if (k != nullptr && k->no_frequency != nullptr) {
       MSGPUT(k->no_frequency);
@@ -199,23 +201,13 @@ void GETMAT(std::string_view body, std::string_view kind, float freq, int& nrow,
     status = -2;
     return;
   }
+  const int adr = MatrixRecord(s.name, mad[static_cast<std::size_t>(at)], freq, nrow, ncol, status);
+  if (adr == JNOADR) return;
   resp::Fields& f = Matrices();
-  const int adr = mad[static_cast<std::size_t>(at - frq.begin())];
-  if (!resp::DataRecord(adr, f.tab(kDim), kObject, s.name, "MAC.MAD")) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  int rows = 0, cols = 0;
-  Dimensions(adr, rows, cols);
-  if (rows != nrow || cols != ncol) {
-    DimensionsDiffer(s.name, freq, rows, cols, nrow, ncol);
-    status = -3;
-    return;
-  }
   const std::vector<float> v = resp::Reals(f.tab(kDim), adr, f.fld(kMat));
-  if (rows < 0 || cols < 0 || static_cast<long long>(rows) * cols != static_cast<long long>(v.size())) {
+  if (nrow < 0 || ncol < 0 || static_cast<long long>(nrow) * ncol != static_cast<long long>(v.size())) {
     resp::ReportDamaged(kObject, s.name,
-                        "its dimensions " + std::to_string(rows) + " x " + std::to_string(cols) + " do not give the " +
+                        "its dimensions " + std::to_string(nrow) + " x " + std::to_string(ncol) + " do not give the " +
                             std::to_string(v.size()) + " values stored");
     status = resp::kDamagedStatus;
     return;
@@ -227,7 +219,6 @@ void PUTMAT(std::string_view body, std::string_view kind, float freq, int nrow, 
             int& status) {
   status = 0;
   constexpr const char* kNothing = "No matrix data stored";
-  const float tol = resp::RealSetting("TOLERANCE FR", 0.001f);
   const Selection s(body, kind);
   const int rec = Control(s);
   if (rec == JNOADR) {
@@ -244,29 +235,15 @@ void PUTMAT(std::string_view body, std::string_view kind, float freq, int nrow, 
     status = resp::kLimitStatus;
     return;
   }
-  std::vector<float> frq;
   std::vector<int> mad;
-  if (!ReadLists(s, rec, frq, mad)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  int at = -1;
+  if (!FindFrequency(s, rec, freq, mad, at, status)) return;
   resp::Fields& f = Matrices();
   const int tab = f.tab(kNam), dtab = f.tab(kDim);
-  const auto at = std::find_if(frq.begin(), frq.end(), [&](float v) { return std::fabs(freq - v) <= tol; });
   int adr = JNOADR;
-  if (at != frq.end()) {
-    adr = mad[static_cast<std::size_t>(at - frq.begin())];
-    if (!resp::DataRecord(adr, dtab, kObject, s.name, "MAC.MAD")) {
-      status = resp::kDamagedStatus;
-      return;
-    }
-    int rows = 0, cols = 0;
-    Dimensions(adr, rows, cols);
-    if (rows != nrow || cols != ncol) {
-      DimensionsDiffer(s.name, freq, rows, cols, nrow, ncol);
-      status = -3;
-      return;
-    }
+  if (at >= 0) {
+    adr = MatrixRecord(s.name, mad[static_cast<std::size_t>(at)], freq, nrow, ncol, status);
+    if (adr == JNOADR) return;
   } else {
     adr = resp::NewDataRecord(dtab, static_cast<int>(mad.size()), resp::kMaxEntries, "frequencies", kObject, s.name,
                               kNothing, status);
@@ -321,15 +298,7 @@ void PUTSPP(int mode, std::string_view nam, std::string_view txt, const float* p
     status = 1;
     return;
   }
-  if (rec == JNOADR) {
-    int ierr = 0;
-    DSRECN(tab, rec, ierr);
-    if (ierr != 0) {
-      status = ierr;
-      return;
-    }
-    resp::PutText(tab, rec, f.fld(kPointName), nam);
-  }
+  if (rec == JNOADR && (rec = resp::NewRecord(tab, f.fld(kPointName), nam, status)) == JNOADR) return;
   resp::PutText(tab, rec, f.fld(kPointText), txt);
   float xyz[3] = {par[0], par[1], par[2]};
   int three = 3;

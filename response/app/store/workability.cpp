@@ -37,8 +37,7 @@ int Analysis(std::string_view nam, const char* then) {
   return rec;
 }
 
-// The response variables of analysis REC with their levels and data
-// records; false, after a report, when the lists differ in length.
+// The response variables of an analysis with their levels and data records.
 struct Variables {
   std::vector<std::string> rva;
   std::vector<float> rms;
@@ -49,14 +48,21 @@ struct Variables {
     return at == rva.end() ? -1 : static_cast<int>(at - rva.begin());
   }
 };
-bool ReadVariables(std::string_view nam, int rec, Variables& v) {
+
+// Reads the response variables of analysis REC; false, after a report and
+// with STATUS -5, when the lists differ in length.
+bool ReadVariables(std::string_view nam, int rec, Variables& v, int& status) {
   resp::Fields& f = Analyses();
   const int tab = f.tab(kNam);
   v.rva = resp::Names(tab, rec, f.fld(kRva), 8);
   v.rms = resp::Reals(tab, rec, f.fld(kRms));
   v.wad = resp::Ints(tab, rec, f.fld(kWad));
-  return !resp::UnequalLists(kWorkability, nam, {"WAC.RVA", "WAC.RMS", "WAC.WAD"},
-                             {v.rva.size(), v.rms.size(), v.wad.size()});
+  if (!resp::UnequalLists(kWorkability, nam, {"WAC.RVA", "WAC.RMS", "WAC.WAD"},
+                          {v.rva.size(), v.rms.size(), v.wad.size()})) {
+    return true;
+  }
+  status = resp::kDamagedStatus;
+  return false;
 }
 
 }  // namespace
@@ -79,15 +85,7 @@ void WACACC(std::string_view opt, std::string_view nam, FText txt, int& n, float
     return;
   }
   if (put) {
-    if (rec == JNOADR) {
-      int ierr = 0;
-      DERECN(tab, rec, ierr);
-      if (ierr != 0) {
-        status = ierr;
-        return;
-      }
-      resp::PutText(tab, rec, f.fld(kNam), nam);
-    }
+    if (rec == JNOADR && (rec = resp::NewRecord(tab, f.fld(kNam), nam, status)) == JNOADR) return;
     for (int i = 0; i < n; ++i) dir[i] *= resp::kDegToRad;
     resp::PutText(tab, rec, f.fld(kTxt), txt.view());
     resp::ReplaceReals(tab, rec, f.fld(kDir), dir, n);
@@ -123,10 +121,7 @@ void PUTWAC(std::string_view nam, std::string_view rva, float rms, int& n, const
     return;
   }
   Variables v;
-  if (!ReadVariables(nam, rec, v)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  if (!ReadVariables(nam, rec, v, status)) return;
   resp::Fields& f = Analyses();
   const int tab = f.tab(kNam), dtab = f.tab(kWam);
   const int i = v.Find(rva);
@@ -175,10 +170,7 @@ void GETWAD(std::string_view nam, std::string_view rva, float& rms, int& n, floa
     return;
   }
   Variables v;
-  if (!ReadVariables(nam, rec, v)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  if (!ReadVariables(nam, rec, v, status)) return;
   const int i = v.Find(rva);
   if (i < 0) {
     MSGPUT("Workability analysis named $$$$$$$$ for response");
@@ -225,13 +217,7 @@ void SPDACC(std::string_view opt, std::string_view nam, FText txt, int& n, std::
       status = -1;
       return;
     }
-    int ierr = 0;
-    DERECN(tab, rec, ierr);
-    if (ierr != 0) {
-      status = ierr;
-      return;
-    }
-    resp::PutText(tab, rec, f.fld(kSNam), nam);
+    if ((rec = resp::NewRecord(tab, f.fld(kSNam), nam, status)) == JNOADR) return;
   }
   resp::TypeAndText(!get, tab, rec, 0, FText(nullptr, 0), f.fld(kSTxt), txt, 3);
   if (!get) {
@@ -263,10 +249,6 @@ void SPCACC(std::string_view opt, std::string_view nam, int& n, float* dir, int&
   }
   const int tab = f.tab(kCNam);
   auto record = [&](std::string_view name) { return resp::FindByKey(tab, f.fld(kCNam), name, 8); };
-  auto holds = [&](int rec, float d) {
-    const std::vector<float> v = resp::Reals(tab, rec, f.fld(kCDir));
-    return std::any_of(v.begin(), v.end(), [&](float x) { return std::fabs(x - d) <= tol; });
-  };
   if (FEqual(opt, "GET")) {
     const int rec = record(nam);
     if (rec == JNOADR) {
@@ -278,36 +260,42 @@ void SPCACC(std::string_view opt, std::string_view nam, int& n, float* dir, int&
     std::copy_n(v.begin(), n, dir);
     return;
   }
+  // The directions of every other curve with an assignment, read once.
   constexpr int kMaxCurves = 2000;
   std::string curves(static_cast<std::size_t>(kMaxCurves) * 8, ' ');
+  int ncurve = 0;
+  RSTFNL("SPD.NAM", " ", kMaxCurves, ncurve, curves.data(), 8);
+  std::vector<std::pair<int, std::vector<float>>> others;
+  for (int c = 0; c < ncurve; ++c) {
+    const std::string_view other = std::string_view(curves).substr(static_cast<std::size_t>(c) * 8, 8);
+    const int rec = FEqual(other, resp::Fixed(nam, 8)) ? JNOADR : record(other);
+    if (rec != JNOADR) others.emplace_back(rec, resp::Reals(tab, rec, f.fld(kCDir)));
+  }
+  auto holds = [&](const std::vector<float>& v, float d) {
+    return std::any_of(v.begin(), v.end(), [&](float x) { return std::fabs(x - d) <= tol; });
+  };
+  int rec = record(nam);
+  std::vector<float> own = rec == JNOADR ? std::vector<float>() : resp::Reals(tab, rec, f.fld(kCDir));
   for (int k = 0; k < n; ++k) {
     const float d = dir[k];
-    int ncurve = 0;
-    RSTFNL("SPD.NAM", " ", kMaxCurves, ncurve, curves.data(), 8);
     // Another curve that holds the direction loses its whole assignment.
-    for (int c = 0; c < ncurve; ++c) {
-      const std::string_view other = std::string_view(curves).substr(static_cast<std::size_t>(c) * 8, 8);
-      if (FEqual(other, resp::Fixed(nam, 8))) continue;
-      const int rec = record(other);
-      if (rec != JNOADR && holds(rec, d)) DEDELR(tab, rec);
-    }
-    int rec = record(nam);
-    if (rec == JNOADR) {
-      int ierr = 0;
-      DERECN(tab, rec, ierr);
-      if (ierr != 0) {
-        status = ierr;
-        return;
+    for (auto& [other, dirs] : others) {
+      if (other != JNOADR && holds(dirs, d)) {
+        DEDELR(tab, other);
+        other = JNOADR;
       }
-      resp::PutText(tab, rec, f.fld(kCNam), nam);
-    } else if (holds(rec, d)) {
-      continue;
-    } else if (resp::Count(tab, rec, f.fld(kCDir)) >= resp::kMaxEntries) {
-      resp::ReportLimit("Speed-reduction curve", nam, resp::kMaxEntries + 1LL, "wave directions", resp::kMaxEntries,
-                        "No speed reduction data stored");
-      status = resp::kLimitStatus;
-      return;
     }
-    resp::AppendReal(tab, rec, f.fld(kCDir), d);
+    if (rec == JNOADR) {
+      if ((rec = resp::NewRecord(tab, f.fld(kCNam), nam, status)) == JNOADR) return;
+    } else if (holds(own, d)) {
+      continue;
+    } else if (static_cast<int>(own.size()) >= resp::kMaxEntries) {
+      resp::ReportLimit("Speed-reduction curve", nam, resp::kMaxEntries + 1LL, "wave directions", resp::kMaxEntries,
+                        "No further direction stored");
+      status = resp::kLimitStatus;
+      break;
+    }
+    own.push_back(d);
   }
+  if (rec != JNOADR) resp::ReplaceReals(tab, rec, f.fld(kCDir), own.data(), static_cast<int>(own.size()));
 }

@@ -13,9 +13,8 @@ class LongTerm : public StoreDatabase {
  protected:
   void SetUp() override {
     StoreDatabase::SetUp();
-    body_ = AddBody("SHIP");
+    body_ = AddCurrentBody("SHIP");
     int st = 0;
-    SETCDR(body_, st);
     FField typ(16, "RESPONSE"), txt(3 * 72, "Long term");
     LTCACC("PUT", "LT1", typ, txt, st);
     EXPECT_EQ(st, 0);
@@ -174,8 +173,7 @@ TEST_F(LongTerm, FatigueEntriesPerDirection) {
   test_stub::ClearCaptured();
   PUTFAC("FAT1", 0.0f, 0.0f, "SCAT1", 0.5f, 0.01f, 2, hs, tz, occ, pdm, st);
   EXPECT_EQ(st, kDamagedStatus);
-  EXPECT_TRUE(
-      Said("its lists FAC.DIR, FAC.FWS, FAC.SCA, FAC.PRO, FAC.SDM and FAC.FAD hold 2, 2, 2, 3, 2 and 2 entries"));
+  EXPECT_TRUE(Said("its lists FAC.FAD, FAC.SCA, FAC.PRO and FAC.SDM hold 2, 2, 3 and 2 entries"));
 }
 
 }  // namespace

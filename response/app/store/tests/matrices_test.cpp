@@ -14,10 +14,8 @@ class Matrices : public StoreDatabase {
  protected:
   void SetUp() override {
     StoreDatabase::SetUp();
-    ship_ = AddBody("SHIP");
     tug_ = AddBody("TUG");
-    int st = 0;
-    SETCDR(ship_, st);
+    ship_ = AddCurrentBody("SHIP");
   }
   static void Create(const char* body, const char* kind) {
     FField txt(2 * 72, "Matrix text");

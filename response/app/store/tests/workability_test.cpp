@@ -13,9 +13,7 @@ class Workability : public StoreDatabase {
  protected:
   void SetUp() override {
     StoreDatabase::SetUp();
-    body_ = AddBody("SHIP");
-    int st = 0;
-    SETCDR(body_, st);
+    body_ = AddCurrentBody("SHIP");
   }
   int body_ = 0;
 };

@@ -39,6 +39,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
+#include "database/tools/fuzz_support.h"
 #include "environment/tables.h"
 #include "response/app/store/bodies.h"
 #include "response/app/store/long_term.h"
@@ -68,13 +69,7 @@ void Start() {
   db::access::ResetForTests();
   db::settings::ResetForTests();
   env::ResetForTests();
-  rt::messag::ResetForTests();
-  int lun = 6, nstars = 5, mstaru = 2;
-  MESSAG(lun, nstars, mstaru);
-  MSGDSU(2);
-  rt::SetOutputHook([](int, std::string_view text) {
-    if (std::getenv("STORE_FUZZ_ECHO")) std::fwrite(text.data(), 1, text.size(), stderr);
-  });
+  fuzz::StartMessages("STORE_FUZZ_ECHO");
   DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
   db::SetModelDatabaseUnit(kUnit);
 }
@@ -85,15 +80,8 @@ void OpenDirectory(int dir, int mode) {
   DSDIRO(kUnit, dir, mode, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteFile(const std::string& p, const std::vector<std::uint8_t>& b) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using fuzz::ReadFile;
+using fuzz::WriteFile;
 
 void Control(const char* which, const char* name) {
   FField typ(16, "RIGID-MOTION"), txt(3 * 72, "Text");
@@ -192,26 +180,15 @@ const std::vector<std::uint8_t>& Seed() {
     PUTSUP("TUG", 1, 2, "Tug", 0, 3, " 1-JAN-2024", 1, st);
     SETCDR(2, st);
     Fill();
-    DSDBFS(kUnit, 1, ierr);
-    std::vector<std::uint8_t> bytes = ReadFile(p);
-    std::remove(p.c_str());
-    db::ResetForTests();
-    return bytes;
+    return fuzz::SaveAndTake(kUnit, p);
   }();
   return seed;
 }
 
-// Reads bytes of the input one at a time; zeros past the end.
-class In {
+// The input with the values this target draws from it.
+class In : public fuzz::ByteReader {
  public:
-  In(const std::uint8_t* d, std::size_t n) : d_(d), n_(n) {}
-  bool more() const { return i_ < n_; }
-  int byte() { return i_ < n_ ? d_[i_++] : 0; }
-  int word() {
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(byte()) << (8 * k);
-    return static_cast<int>(v);
-  }
+  using ByteReader::ByteReader;
   // A count of a few kinds: small, negative, large.
   int count() {
     switch (byte() % 5) {
@@ -254,11 +231,6 @@ class In {
     static const char* const kOptions[] = {"GET", "PUT", "TDM", "ALL"};
     return kOptions[byte() % 4];
   }
-
- private:
-  const std::uint8_t* d_;
-  std::size_t n_;
-  std::size_t i_ = 0;
 };
 
 // Lists that a step may damage: table name, list field, kind (0 reals, 1
@@ -418,8 +390,10 @@ void Call(In& in) {
     case 5: ENCFRQ(room, in.real(), in.direction(), a.data()); break;
     case 6: {
       std::string names(static_cast<std::size_t>(room) * 8, ' ');
-      static const char* const kFields[] = {"TRC.NAM", "SPP.NAM", "SUP.NAM", "SPD.NAM"};
-      RSTFNL(kFields[in.byte() % 4], in.byte() % 2 ? " " : "BASIC", room, n, names.data(), 8);
+      // SUP.TYP is an integer: its names are listed without a type only.
+      static const char* const kFields[] = {"TRC.NAM", "SPP.NAM", "SPD.NAM", "SUP.NAM"};
+      const int field = in.byte() % 4;
+      RSTFNL(kFields[field], field < 3 && in.byte() % 2 ? "BASIC" : " ", room, n, names.data(), 8);
       break;
     }
     case 7:
