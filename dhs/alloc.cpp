@@ -58,7 +58,7 @@ void ALOP03(I8 nwr, const I8* mmdfu, const I8* lmax) {
   I8 lff = Lff();
   I8 nmdf = NMDF(), ncda = s.ncda;
   if (r <= 0) {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     return AccountFail("ALOP03");
   }
   I8 p0 = r * ((lff + ncda - 2) / r + 1) + 1;
@@ -82,7 +82,7 @@ void ALOP03(I8 nwr, const I8* mmdfu, const I8* lmax) {
   CdSetRun(1, el);
   CdSet(lff + 9, p);
   if (s.ierr < 0) {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     return AccountFail("ALOP03");
   }
   if (s.ipswal >= 0) {
@@ -104,7 +104,7 @@ void ALRE03(I8 nwr, const I8* mmdfu, const I8* lmax) {
     }
   }
   if (s.ierr < 0) {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     return AccountFail("ALRE03");
   }
   if (s.ipswal >= 0)
@@ -202,7 +202,7 @@ void Damaged(I8 ifile) {
   State& s = S();
   for (int k = 1; k <= 10; ++k) SetAccountWord(ifile, k, 0);
   Put("     MD-FILE" + rt::EditI(ifile, 5) + " ALLOCATION ACCOUNT IS DAMAGED");
-  s.ierr = -1;
+  s.ierr = dhs::kFailed;
   AccountFail("ALMD03");
 }
 
@@ -218,7 +218,7 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
   if (st != "RESTART") {
     q_el = Cd(Lff() + 9);
     if (s.ierr < 0) {
-      s.ierr = -1;
+      s.ierr = dhs::kFailed;
       return AccountFail("ALMD03");
     }
   }
@@ -229,7 +229,7 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
   };
   auto end = [&] {
     if (s.ierr < 0) {
-      s.ierr = -1;
+      s.ierr = dhs::kFailed;
       return AccountFail("ALMD03");
     }
     if (s.ipswal >= 0) Put("     MD-FILE" + rt::EditI(ifile, 5) + " ALLOCATION ACCOUNT OPENED");
@@ -610,7 +610,7 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
     }
     // No room in file f.
     if (s.ierr < 0) {
-      code = -1;
+      code = dhs::kFailed;
       break;
     }
     if (s.ierr > 0 || caller > 0) {
@@ -651,7 +651,7 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
   if (ok) {
     if (s.ipswal > 3) ALDU03(f);
     if (s.ierr < 0) {
-      code = -1;
+      code = dhs::kFailed;
     } else {
       result = kind == 0 ? p : (kind == 1 ? (p - 1) * nspi + 1 : (p - 1) / w + 1);
       return leave();
@@ -684,7 +684,7 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
     }
     return leave();
   }
-  s.ierr = -1;
+  s.ierr = dhs::kFailed;
   error_report(-1);
   dump();
   return leave();

@@ -395,11 +395,11 @@ void CDAC01(I8 iarr, I8& ip, I8 nw, I8 icd) {
     if (nw % 300 != 0 && s.ierr >= 0) NCDW01(iarr, ip, nw % 300, s.fill.data());
   }
   if (s.ierr < 0) {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     Blank(3);
     Put(" *** ERROR RETURN FROM CDAC01 ***");
     Put("");
-    Put("     ERROR FLAG =" + rt::EditI(-1, 3));
+    Put("     ERROR FLAG =" + rt::EditI(dhs::kFailed, 3));
     CdTrace(entering);
   }
   if (s.ipswcd > 0) CdTrace("LEAVING CDAC01 : IP=" + rt::EditI(ip, 6));

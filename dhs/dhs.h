@@ -32,6 +32,11 @@ inline constexpr DhsInt kNoFileSpace = -7;        // "File space not available."
 inline constexpr DhsInt kBadControlInfo = -8;     // "Error in file control information."
 inline constexpr DhsInt kIntegerConversion = -9;  // "Unable to convert integer data."
 inline constexpr DhsInt kNoAllocation = -3;       // allocation not possible or no space in the file
+// The routine's own failure, described in the report it writes: an MD-file
+// number out of range (MDIP02, MDPR02, NWSI02, MDCI02), a damaged or
+// unusable allocation account, a failed CD-array fill (CDAC01), a buffer
+// chain out of order (IBTS02), submatrix sizes that do not fit (EXTM11).
+inline constexpr DhsInt kFailed = -1;
 
 // Buffer pool transfers (IBRD02, IBWT02).
 inline constexpr DhsInt kEarlierWriteFailed = -11;  // finishing an earlier write-behind transfer failed

@@ -411,7 +411,7 @@ void EXTM11(const double* a, double* b, I8 ma, I8 na, I8 mb, I8 nb, I8 ia, I8 ja
   }
   bool ok = ma > 0 && na > 0 && mb > 0 && nb > 0 && ia > 0 && ja > 0 && ia + mb - 1 <= ma && ja + nb - 1 <= na;
   if (!ok) {
-    ierr = -1;
+    ierr = dhs::kFailed;
     Put("");
     Put(" *** ERROR RETURN FROM TIRPEL ROUTINE EXTM11 ***");
     Put("     ERROR FLAG IERR = " + rt::EditI(ierr, 4));

@@ -627,11 +627,11 @@ bool HelperFile(const char* name, I8 ifile) {
   State& s = S();
   if (s.ierr < 0) return false;
   if (ifile >= 1 && ifile <= NMDF()) return true;
-  s.ierr = -1;
+  s.ierr = dhs::kFailed;
   Blank(3);
   Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
   Put("");
-  Put("     ERROR FLAG =" + rt::EditI(-1, 3));
+  Put("     ERROR FLAG =" + rt::EditI(dhs::kFailed, 3));
   if (std::string(name) == "NWSI02") {
     Put("");
     Put("      IFILE=" + rt::EditI(ifile, 5));
@@ -671,11 +671,11 @@ void MDCI02(I8 ifile, I8& ip, I8 nw, I8 value) {
         " I =" + rt::EditI(value, 10));
   }
   auto report = [&] {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     Blank(3);
     Put(" *** ERROR RETURN FROM MDCI02 ***");
     Put("");
-    Put("     ERROR FLAG =" + rt::EditI(-1, 3));
+    Put("     ERROR FLAG =" + rt::EditI(dhs::kFailed, 3));
     Put("     ENTERING MDCI02 : IFILE=" + rt::EditI(ifile, 6) + " IP=" + rt::EditI(ip0, 6) + " NW=" + rt::EditI(nw, 6) +
         " I =" + rt::EditI(value, 10));
   };

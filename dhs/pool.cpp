@@ -347,8 +347,8 @@ DhsInt IBTS02(I8 k, I8 ist, I8& u) {
       if (p == k) return c;
       if (p < k) {
         if (p == 0) return c;
-        s.ierr = -1;
-        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rt::EditI(-1, 4));
+        s.ierr = dhs::kFailed;
+        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rt::EditI(dhs::kFailed, 4));
         Put("     A buffer in front of control packet. INDX:" + rt::EditI(k, 8) + " LAD:" + rt::EditI(p, 12));
         IDLE00();
         s.ipswmd = 4;

@@ -52,9 +52,9 @@ void IPUSH(int ival, int& ierr) {
   kif::Queries& q = kif::Q();
   ierr = 0;
   if (q.count < 0) {
-    ierr = -1;
+    ierr = kif::kStackEmpty;
   } else if (q.count >= kif::kStackSize) {
-    ierr = -2;
+    ierr = kif::kStackFull;
   } else {
     q.stack[static_cast<size_t>(q.count++)] = ival;
   }
@@ -64,9 +64,9 @@ void IPOP(int& ival, int& ierr) {
   kif::Queries& q = kif::Q();
   ierr = 0;
   if (q.count <= 0) {
-    ierr = -1;
+    ierr = kif::kStackEmpty;
   } else if (q.count > kif::kStackSize) {
-    ierr = -2;
+    ierr = kif::kStackFull;
   } else {
     ival = q.stack[static_cast<size_t>(--q.count)];
   }
@@ -94,7 +94,7 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
   kif::Hier h;
   auto visit = [&](int sup) -> bool {
     if (!seen.insert(sup).second) {
-      ierr = -3;
+      ierr = kif::kHierarchyCycle;
       kif::HierFailure(sup);
       return false;
     }
@@ -138,7 +138,7 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
     IPUSH(s, st2);
     if (st1 || st2) {
       // A hierarchy deeper than the stack.
-      ierr = -2;
+      ierr = kif::kHierarchyTooDeep;
       kif::HierFailure(child);
       nlist = 0;
       return;
@@ -161,7 +161,7 @@ void KIFHIE(int isup, int istart, int mode, int* list, int mxlist, int& n, int& 
   std::set<int> seen;
   for (;;) {
     if (!seen.insert(r).second) {
-      ierr = -3;
+      ierr = kif::kHierarchyCycle;
       n = 0;
       return;
     }
@@ -199,7 +199,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     MSGINT(mxval);
     MSGATX(0, ". The value must be positive.");
     MSGUSE(5);
-    ierr = -6;
+    ierr = kif::kBadMaxValues;
     return;
   }
   if (!q.gf1_read && iel == 0) {
@@ -207,7 +207,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     MSGATX(1, "been read. Call KIFGF1 with a positive element");
     MSGATX(1, "number first.");
     MSGUSE(5);
-    ierr = -3;
+    ierr = kif::kNoElementYet;
     return;
   }
   if (iel != 0) {
@@ -216,7 +216,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     int e = 0, nw = 0;
     GRES73("GELREF1", nw, &iel, 1, rec.data(), 420, e);
     if (e != 0 && e != kif::kLongerThanBuffer) {
-      ierr = -1;
+      ierr = kif::kElementNotRead;
       return;
     }
     q.gf1.swap(rec);
@@ -233,7 +233,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     MSGPUT("KIFGF1 called with illegal OPTION:");
     MSGATX(1, option);
     MSGUSE(5);
-    ierr = -2;
+    ierr = kif::kBadOption;
     return;
   }
   auto word = [&](int w) { return w >= 1 && w <= q.gf1_nw ? kif::Nint(q.gf1[static_cast<size_t>(w - 1)]) : 0; };
@@ -254,13 +254,13 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     int nw = 0, mx = 1, e = 0, elem = q.gf1_elem;
     GREM73("GELMNT1", nw, &elem, 1, 4, t, mx, e);
     if (e != 0 && e != kif::kLongerThanBuffer) {
-      ierr = -4;
+      ierr = kif::kTypeNotRead;
       return;
     }
     int nn = 0, et = 0;
     ELTNND(kif::Nint(t[0]), nn, et);
     if (et != 0 || nn <= 0) {
-      ierr = -5;
+      ierr = kif::kUnknownElementType;
       return;
     }
     q.gf1_nodes = nn;
@@ -269,7 +269,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
   for (int o = 8; o < k; ++o)
     if (word(o + 2) < 0) start += q.gf1_nodes;
   nval = std::min(q.gf1_nodes, mxval);
-  if (q.gf1_nodes > mxval) ierr = 1;
+  if (q.gf1_nodes > mxval) ierr = kif::kListCut;
   for (int i = 0; i < nval; ++i) ival[i] = word(start + 1 + i);
 }
 
@@ -330,7 +330,7 @@ void KIFRES(std::string_view name, int& iref, int /*nref*/, int* ival, int mxval
   nval = 0;
   std::string key(FTrim(name));
   if (key != "RDFORCES" && key != "RDSTRAIN" && key != "RDNODRES" && key != "RDSTRESS") {
-    ierr = -1;
+    ierr = kif::kNotAReferenceRecord;
     return;
   }
   std::vector<float> w(kif::kWork);
@@ -387,7 +387,7 @@ void TRNDIS(int inode, int icmplx, const int* idof, int n, float* val, int& ierr
   ierr = 0;
   for (int k = 0; k < n; ++k)
     if (idof[k] < 1 || idof[k] > 6) {
-      ierr = -1;
+      ierr = kif::kBadDegreeOfFreedom;
       return;
     }
   float buf[30];

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.words.empty()) continue;
     const std::uint8_t how = in.byte();
     if (how < 24 && r.words.size() > 2) {
-      r.words.resize(1 + how % (r.words.size() - 1));
+      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(1 + how % (r.words.size() - 1)), r.words.end());
       continue;
     }
     r.words[in.byte() % r.words.size()] = kif::fixture::Word(in.value());
