@@ -1019,7 +1019,7 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   State& s = S();
   State::ReadAhead& ahead = s.ahead;
   ahead.file = 0;
-  if (D(ind, kIATAB) > 0 || IsDouble(ind) || (gnref >= 2 && vary != gnref) || mxbuf < 1) return;
+  if (D(ind, kIATAB) > 0 || IsDouble(ind) || vary != std::max(gnref, 1) || mxbuf < 1) return;
   const I8 mdf = D(ind, kIFTAB);
   I8 e0 = 0;
   if (!EntryOf(ind, gnref, ref0, true, e0)) return;
@@ -1043,19 +1043,17 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   ahead.first_word = lo;
 }
 
-// The record of the references REF when it lies wholly in the words read
-// ahead and GRES73 reads it with flag 0 and writes no line for it (a record
-// of 1 to MXBUF words whose reference words match, of a type other than 5;
-// the caller has seen to the trace switch and the byte order): its words
-// to BUF, their number to NW and the positions recorded, true. Otherwise
-// nothing is changed that GRES73 would not set again.
-bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, int& nw, float* buf, int mxbuf) {
+// The record of the references REF, the J-th (0 on) of those read ahead,
+// when it lies wholly in the words read ahead and GRES73 reads it with flag
+// 0 and writes no line for it (a record of 1 to MXBUF words whose reference
+// words match, of a type other than 5; the caller has seen to the trace
+// switch and the byte order): its words to BUF, their number to NW and the
+// positions recorded, true. Otherwise nothing is changed that GRES73 would
+// not set again.
+bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, I8 j, int& nw, float* buf, int mxbuf) {
   const State::ReadAhead& ahead = S().ahead;
-  I8 e = 0;
-  if (irec == 5 || !EntryOf(ind, gnref, ref, true, e) || e < ahead.first_entry ||
-      e - ahead.first_entry >= static_cast<I8>(ahead.entries.size()))
-    return false;
-  const I8 addr = ahead.entries[static_cast<size_t>(e - ahead.first_entry)];
+  if (irec == 5 || j < 0 || j >= static_cast<I8>(ahead.entries.size())) return false;
+  const I8 addr = ahead.entries[static_cast<size_t>(j)];
   const I8 off = addr - ahead.first_word;
   if (addr <= 0 || off < 0 || off >= ahead.nwords) return false;
   const char* words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * off;
@@ -1100,7 +1098,7 @@ int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int va
       float* b = buf + i * stride;
       if (direct) {
         ierr[i] = 0;
-        if (!plain || !ReadAheadRecord(ind, gnref, irec, ref, nw[i], b, mxbuf))
+        if (!plain || !ReadAheadRecord(ind, gnref, irec, ref, i - i0, nw[i], b, mxbuf))
           ReadReferenced(idgr, ind, gnref, irec, ref, nw[i], b, mxbuf, ierr[i]);
       } else {
         GRES73(idgr, nw[i], ref, nref, b, mxbuf, ierr[i]);

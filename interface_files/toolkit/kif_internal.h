@@ -208,8 +208,22 @@ inline int NintWord(float f) {
   }
   return Nint(f);
 }
+// Byte-equal texts; those of 8 to 16 characters (group names, file forms)
+// compared as two 8-byte words that may overlap.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8 || n > 16) return a == b;
+  std::uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), 8);
+  std::memcpy(&b0, b.data(), 8);
+  std::memcpy(&a1, a.data() + n - 8, 8);
+  std::memcpy(&b1, b.data() + n - 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Blank-padded texts compared, equal spellings decided at once.
-inline bool SameText(std::string_view a, std::string_view b) { return a == b || FEqual(a, b); }
+inline bool SameText(std::string_view a, std::string_view b) { return SameBytes(a, b) || FEqual(a, b); }
 
 // The error-return line of ROUTINE.
 void ErrorReturn(std::string_view routine, int ierr);
