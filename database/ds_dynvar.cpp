@@ -311,10 +311,13 @@ void Values(int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec,
 
 void ResetDynamicVariables() { D() = DynState{}; }
 
-bool NameLookup(std::string_view name, int& idtab, int& idfld, int& kind) {
+namespace {
+
+// Makes the shared name-index numbers those of the current directory (its
+// table named "ID"); false when it has none.
+bool CurrentIndex() {
   State& s = St();
   if (!s.initialised || Cur() < 1) return false;
-  // The name index of the current directory: the table named "ID".
   int idt = s.id_tab;
   auto is_id = [](int t) {
     std::int32_t w[4];
@@ -334,7 +337,15 @@ bool NameLookup(std::string_view name, int& idtab, int& idfld, int& kind) {
   }
   s.id_key = TAB(idt, kIFFLD);
   s.id_tbl = s.id_key > 0 ? FLD(s.id_key, kINFLD) : 0;
-  if (s.id_key <= 0 || s.id_tbl <= 0) return false;
+  return s.id_key > 0 && s.id_tbl > 0;
+}
+
+}  // namespace
+
+bool NameLookup(std::string_view name, int& idtab, int& idfld, int& kind) {
+  if (!CurrentIndex()) return false;
+  State& s = St();
+  const int idt = s.id_tab;
   std::string key(FTrim(name).substr(0, 16));
   key.resize(16, ' ');
   int ipos = 0, a = -1;
@@ -651,6 +662,8 @@ void DEDELR(int idtab, int iarec) {
 
 void DEDYTF(int idtab, int& iarec) {
   DynState& d = D();
+  // A directory opened from its file has had no look-up by name yet.
+  CurrentIndex();
   const int idt = St().id_tab, tbl = St().id_tbl;
   if (!SameDirectory(d.tf_unit, d.tf_id) || d.largest == 0) {
     d.first.fill(-1);

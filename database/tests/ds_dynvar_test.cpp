@@ -199,5 +199,33 @@ TEST_F(DynTest, DeletingARecordDeletesItsValues) {
   EXPECT_EQ(got, std::vector<float>(5, 2.5f));
 }
 
+TEST_F(DynTest, RecordsOfADirectoryOpenedFromItsFileStartEmpty) {
+  int ierr = 0;
+  DSDBFS(10, 1, ierr);
+  db::ResetForTests();
+  Init();
+  int mxdir = 0;
+  DSDBFO(10, JOLD, "DYN.MOD", mxdir, ierr);
+  std::string text(80, ' ');
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  DSDIRO(10, 1, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  // No look-up by name before the record is made.
+  int rec = -1;
+  DERECN(tab_, rec, ierr);
+  ASSERT_EQ(ierr, 0);
+  int n = -1;
+  DEDYNE(tab_, rec, r_, n);
+  EXPECT_EQ(n, 0);
+  std::vector<float> vals(3, 1.5f);
+  n = 3;
+  DEDYAR(5, tab_, rec, r_, 1, n, vals);
+  std::vector<float> got(3);
+  n = 3;
+  DEDYAR(JGET, tab_, rec, r_, 1, n, got);
+  EXPECT_EQ(got, vals);
+  EXPECT_FALSE(Said("ERROR"));
+}
+
 }  // namespace
 }  // namespace db::test

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "database/ds.h"
+#include "database/tools/fuzz_support.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
@@ -63,13 +64,7 @@ std::string Path() { return "/tmp/ds_fuzz_" + std::to_string(getpid()) + ".MOD";
 void Start() {
   rt::units::ResetForTests();
   db::ResetForTests();
-  rt::messag::ResetForTests();
-  int lun = 6, nstars = 5, mstaru = 2;
-  MESSAG(lun, nstars, mstaru);
-  MSGDSU(2);
-  rt::SetOutputHook([](int, std::string_view text) {
-    if (std::getenv("DS_FUZZ_ECHO")) std::fwrite(text.data(), 1, text.size(), stderr);
-  });
+  fuzz::StartMessages("DS_FUZZ_ECHO");
   DSINIT(4, 4, 4, 8, 5, 6, 6, 16 * 4096);
 }
 
@@ -123,15 +118,8 @@ int NewRecord(const Ids& d, int i) {
   return ierr == 0 ? a : -1;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteFile(const std::string& p, const std::uint8_t* data, std::size_t n) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
-}
+using fuzz::ReadFile;
+using fuzz::WriteFile;
 
 const std::vector<std::uint8_t>& Seed() {
   static const std::vector<std::uint8_t> seed = [] {
@@ -148,11 +136,7 @@ const std::vector<std::uint8_t>& Seed() {
     Ids d = Define();
     DEDCID(ierr);
     for (int i = 0; i < 12; ++i) NewRecord(d, i);
-    DSDBFS(kUnit, 1, ierr);
-    std::vector<std::uint8_t> bytes = ReadFile(p);
-    std::remove(p.c_str());
-    db::ResetForTests();
-    return bytes;
+    return fuzz::SaveAndTake(kUnit, p);
   }();
   return seed;
 }

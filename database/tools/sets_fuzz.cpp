@@ -40,6 +40,7 @@
 #include "database/ds.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "database/tools/fuzz_support.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
@@ -71,13 +72,7 @@ void Start(int level) {
   db::settings::ResetForTests();
   gk::ResetForTests();
   gk::BindStandIns();
-  rt::messag::ResetForTests();
-  int lun = 6, nstars = 5, mstaru = 2;
-  MESSAG(lun, nstars, mstaru);
-  MSGDSU(2);
-  rt::SetOutputHook([](int, std::string_view text) {
-    if (std::getenv("SETS_FUZZ_ECHO")) std::fwrite(text.data(), 1, text.size(), stderr);
-  });
+  fuzz::StartMessages("SETS_FUZZ_ECHO");
   DSINIT(33, 4, 4, 8, level, 6, 6, 16 * 4096);
   db::SetModelDatabaseUnit(kUnit);
 }
@@ -95,15 +90,8 @@ void SortKey(int& /*dir*/, int& /*dir2*/, int& /*type*/, int& obj, int& arg, int
     key[k] = static_cast<int>((static_cast<unsigned>(obj) * (k + 3u) + static_cast<unsigned>(arg)) % 7u);
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteFile(const std::string& p, const std::vector<std::uint8_t>& b) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using fuzz::ReadFile;
+using fuzz::WriteFile;
 
 std::string Name8(const char* s) {
   std::string n(s);
@@ -170,26 +158,15 @@ const std::vector<std::uint8_t>& Seed() {
     int dbv = 3;
     DACADM("INIT", FText(apn), FText(apv), dbv, FText(ttl), st);
     DACADM("ENTER", FText(apn), FText(apv), dbv, FText(ttl), st);
-    DSDBFS(kUnit, 1, ierr);
-    std::vector<std::uint8_t> bytes = ReadFile(p);
-    std::remove(p.c_str());
-    db::ResetForTests();
-    return bytes;
+    return fuzz::SaveAndTake(kUnit, p);
   }();
   return seed;
 }
 
-// Reads bytes of the input one at a time; zeros past the end.
-class In {
+// The input with the values this target draws from it.
+class In : public fuzz::ByteReader {
  public:
-  In(const std::uint8_t* d, std::size_t n) : d_(d), n_(n) {}
-  bool more() const { return i_ < n_; }
-  int byte() { return i_ < n_ ? d_[i_++] : 0; }
-  int word() {
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(byte()) << (8 * k);
-    return static_cast<int>(v);
-  }
+  using ByteReader::ByteReader;
   // A number of a few interesting kinds: small, negative, huge.
   int number() {
     switch (byte() % 6) {
@@ -213,10 +190,6 @@ class In {
       }
     }
   }
-
- private:
-  const std::uint8_t* d_;
-  std::size_t n_, i_ = 0;
 };
 
 struct World {

@@ -197,14 +197,20 @@ void ReplaceNames(int tab, int rec, int fld, const char* texts, int n, int len) 
   DEDYAC(5, tab, rec, fld, 1, n, db::TextArray{buf.data(), n, kNameLength});
 }
 
+// A value appended by writing the list anew keeps it in one stretch of the
+// database (appending alone chains one area per value), so that reading the
+// key lists of a control record stays cheap as it grows.
 void AppendReal(int tab, int rec, int fld, float v) {
-  int n = 1;
-  DEDYAR(JAPP, tab, rec, fld, 0, n, std::span<float>(&v, 1));
+  std::vector<float> all = Reals(tab, rec, fld);
+  all.push_back(v);
+  ReplaceReals(tab, rec, fld, all.data(), static_cast<int>(all.size()));
 }
 
 void AppendInt(int tab, int rec, int fld, int v) {
-  int n = 1;
-  DEDYIA(JAPP, tab, rec, fld, 0, n, std::span<int>(&v, 1));
+  std::vector<int> all = Ints(tab, rec, fld);
+  all.push_back(v);
+  int n = static_cast<int>(all.size());
+  DEDYIA(5, tab, rec, fld, 1, n, std::span<int>(all));
 }
 
 void AppendName(int tab, int rec, int fld, std::string_view name) {
@@ -244,7 +250,40 @@ bool DirectoryOpen(int dir) {
   return false;
 }
 
-int MatchPair(const Pairs& p, float dir, float fro, float tol_dir, float tol_fro) {
+int NewRecord(int tab, int fnam, std::string_view name, int& status) {
+  int a = JNOADR, ierr = 0;
+  DERECN(tab, a, ierr);
+  if (ierr != 0) {
+    status = ierr;
+    return JNOADR;
+  }
+  PutText(tab, a, fnam, name);
+  return a;
+}
+
+namespace {
+
+float TolDir() { return RealSetting("TOLER DIR DEG", 0.005f); }
+float TolFro() { return RealSetting("TOLER FROUDE", 0.0005f); }
+
+}  // namespace
+
+bool ReadPairs(const PairTable& t, int rec, std::string_view name, Pairs& p, int& status) {
+  p.dir = Reals(t.tab, rec, t.fdir);
+  p.fro = Reals(t.tab, rec, t.ffro);
+  p.adr = Ints(t.tab, rec, t.fadr);
+  if (UnequalLists(t.object, name, {t.lists[0], t.lists[1], t.lists[2]}, {p.dir.size(), p.fro.size(), p.adr.size()})) {
+    status = kDamagedStatus;
+    return false;
+  }
+  for (float& d : p.dir) d *= kRadToDeg;
+  return true;
+}
+
+namespace {
+
+int MatchPair(const Pairs& p, float dir, float fro) {
+  const float tol_dir = TolDir(), tol_fro = TolFro();
   const std::size_t n = std::min({p.dir.size(), p.fro.size(), p.adr.size()});
   for (std::size_t i = 0; i < n; ++i) {
     if (std::fabs(dir - p.dir[i]) <= tol_dir && std::fabs(fro - p.fro[i]) <= tol_fro) return static_cast<int>(i);
@@ -252,22 +291,60 @@ int MatchPair(const Pairs& p, float dir, float fro, float tol_dir, float tol_fro
   return -1;
 }
 
-bool ReadPairs(int tab, int rec, int fdir, int ffro, int fadr, std::string_view object, std::string_view name,
-               const char* const (&fields)[3], Pairs& p) {
-  p.dir = Reals(tab, rec, fdir);
-  p.fro = Reals(tab, rec, ffro);
-  p.adr = Ints(tab, rec, fadr);
-  if (UnequalLists(object, name, {fields[0], fields[1], fields[2]}, {p.dir.size(), p.fro.size(), p.adr.size()})) {
-    return false;
+}  // namespace
+
+int ReadEntry(const PairTable& t, int rec, std::string_view name, float dir, float fro, std::string_view then,
+              int& status) {
+  Pairs p;
+  if (!ReadPairs(t, rec, name, p, status)) return JNOADR;
+  const int i = MatchPair(p, dir, fro);
+  if (i < 0) {
+    MSGPUT(std::string(t.object) + " $$$$$$$$, for wave direction $$$$G$$$");
+    MSGTXT(FTrim(name));
+    MSGREA(dir);
+    MSGPUT("and Froude number $$$$G$$$ does not exist.");
+    MSGREA(fro);
+    MSGPUT(then);
+    MSGUSE(2);
+    status = -1;
+    return JNOADR;
   }
-  for (float& d : p.dir) d *= kRadToDeg;
-  return true;
+  const int adr = p.adr[static_cast<std::size_t>(i)];
+  if (DataRecord(adr, t.dtab, t.object, name, t.lists[2])) return adr;
+  status = kDamagedStatus;
+  return JNOADR;
 }
 
-int NewDataRecord(int dtab, int count, std::string_view object, std::string_view name, std::string_view nothing,
-                  int& status) {
-  if (count >= kMaxEntries) {
-    ReportLimit(object, name, count + 1LL, "data records", kMaxEntries, nothing);
+int StoreEntry(const PairTable& t, int rec, const Pairs& p, float dir, float fro, std::string_view name,
+               std::string_view nothing, bool& added, int& status) {
+  const int i = MatchPair(p, dir, fro);
+  added = i < 0;
+  if (!added) {
+    const int adr = p.adr[static_cast<std::size_t>(i)];
+    if (DataRecord(adr, t.dtab, t.object, name, t.lists[2])) return adr;
+    status = kDamagedStatus;
+    return JNOADR;
+  }
+  const int adr = NewDataRecord(t.dtab, static_cast<int>(p.adr.size()), kMaxEntries, "data records", t.object, name,
+                                nothing, status);
+  if (adr == JNOADR) return JNOADR;
+  AppendReal(t.tab, rec, t.fdir, dir * kDegToRad);
+  AppendReal(t.tab, rec, t.ffro, fro);
+  AppendInt(t.tab, rec, t.fadr, adr);
+  return adr;
+}
+
+int StoreEntry(const PairTable& t, int rec, float dir, float fro, std::string_view name, std::string_view nothing,
+               int& status) {
+  Pairs p;
+  bool added = false;
+  return ReadPairs(t, rec, name, p, status) ? StoreEntry(t, rec, p, dir, fro, name, nothing, added, status) : JNOADR;
+}
+
+int NewDataRecord(int dtab, int count, int limit, std::string_view what, std::string_view object, std::string_view name,
+                  std::string_view nothing, int& status) {
+  if (count >= limit) {
+    ReportLimit(object, name, count + 1LL, what, limit, nothing);
     status = kLimitStatus;
     return JNOADR;
   }
@@ -278,6 +355,23 @@ int NewDataRecord(int dtab, int count, std::string_view object, std::string_view
     return JNOADR;
   }
   return a;
+}
+
+void DistinctPairs(const Pairs& p, int& ndir, std::span<float> dirs, int& nfro, std::span<float> fros) {
+  ndir = nfro = 0;
+  const float tol_dir = TolDir(), tol_fro = TolFro();
+  auto add = [](float v, float tol, int& n, std::span<float> to) {
+    const auto listed = to.first(static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) == to.size() ||
+        std::any_of(listed.begin(), listed.end(), [&](float x) { return std::fabs(v - x) <= tol; })) {
+      return;
+    }
+    to[static_cast<std::size_t>(n++)] = v;
+  };
+  for (std::size_t i = 0; i < std::min(p.dir.size(), p.fro.size()); ++i) {
+    add(p.dir[i], tol_dir, ndir, dirs);
+    add(p.fro[i], tol_fro, nfro, fros);
+  }
 }
 
 void ReportDamaged(std::string_view object, std::string_view name, std::string_view detail) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,11 @@ class CommonDirectory {
 // True when directory DIR of the model database is open.
 bool DirectoryOpen(int dir);
 
+// Creates a record of table TAB (its dynamic lists empty) with the name
+// NAME in key field FNAM; -1, with STATUS the database's, when the
+// database refuses it.
+int NewRecord(int tab, int fnam, std::string_view name, int& status);
+
 // The key lists of a control record with directions (degrees) and Froude
 // numbers, and its list of data record addresses.
 struct Pairs {
@@ -108,15 +114,43 @@ struct Pairs {
   std::vector<float> fro;
   std::vector<int> adr;
 };
-// Reads the pair lists of control record REC of table TAB: directions
-// (field FDIR, radians, returned in degrees), Froude numbers (FFRO) and
-// addresses (FADR), named FIELDS in a report. False, after a report, when
-// they differ in length.
-bool ReadPairs(int tab, int rec, int fdir, int ffro, int fadr, std::string_view object, std::string_view name,
-               const char* const (&fields)[3], Pairs& p);
-// The first entry whose direction lies within TOL_DIR of DIR and whose
-// Froude number within TOL_FRO of FRO (both inclusive); -1 when none.
-int MatchPair(const Pairs& p, float dir, float fro, float tol_dir, float tol_fro);
+
+// A control table whose entries are pairs of direction (stored in radians)
+// and Froude number: the control table with its direction, Froude-number and
+// address lists, the data table, the names of the three lists and the
+// object named in reports ("Transfer function").
+struct PairTable {
+  int tab = 0, fdir = 0, ffro = 0, fadr = 0, dtab = 0;
+  const char* lists[3] = {};
+  const char* object = "";
+};
+
+// Reads the pair lists of control record REC named NAME; false, after a
+// report and with STATUS kDamagedStatus, when they differ in length.
+bool ReadPairs(const PairTable& t, int rec, std::string_view name, Pairs& p, int& status);
+// For a reader: the data record of the entry of control record REC (of
+// NAME) whose direction lies within the setting "TOLER DIR DEG" of DIR and
+// whose Froude number within "TOLER FROUDE" of FRO (both inclusive; the
+// first stored one wins). -1 after a report: no such entry (STATUS -1; the
+// report ends with the line THEN), lists or address damaged (-5).
+int ReadEntry(const PairTable& t, int rec, std::string_view name, float dir, float fro, std::string_view then,
+              int& status);
+// For a store into control record REC with the entries P: the data record
+// of the entry matching DIR and FRO, or of a new entry appended (ADDED
+// true). -1 after a report: a damaged address (STATUS -5), the limit of 360
+// entries reached (-4, the report ending with the line NOTHING), or the
+// database's status when it refuses the record.
+int StoreEntry(const PairTable& t, int rec, const Pairs& p, float dir, float fro, std::string_view name,
+               std::string_view nothing, bool& added, int& status);
+// The same, reading the entries first (damaged lists give -1 after a
+// report, with STATUS -5).
+int StoreEntry(const PairTable& t, int rec, float dir, float fro, std::string_view name, std::string_view nothing,
+               int& status);
+
+// The distinct directions and Froude numbers of P, in the order first met
+// (a value within the tolerance settings of one listed counts as that one),
+// at most the room of DIRS and FROS.
+void DistinctPairs(const Pairs& p, int& ndir, std::span<float> dirs, int& nfro, std::span<float> fros);
 
 // Reports (level 2) a stored record of OBJECT named NAME that cannot be
 // used; DETAIL is the second line.
@@ -134,10 +168,11 @@ void ReportLimit(std::string_view object, std::string_view name, long long count
                  std::string_view nothing);
 
 // Creates the data record of a new entry of a control record that holds
-// COUNT entries. When it holds kMaxEntries already: -1, after a report
-// ending with the line NOTHING, and STATUS kLimitStatus; when the database
-// refuses the record: -1 and STATUS its status.
-int NewDataRecord(int dtab, int count, std::string_view object, std::string_view name, std::string_view nothing,
-                  int& status);
+// COUNT entries. When it holds LIMIT already: -1, after a report ("OBJECT
+// NAME would hold COUNT + 1 WHAT" and the line NOTHING), and STATUS
+// kLimitStatus; when the database refuses the record: -1 and STATUS its
+// status.
+int NewDataRecord(int dtab, int count, int limit, std::string_view what, std::string_view object, std::string_view name,
+                  std::string_view nothing, int& status);
 
 }  // namespace resp

@@ -26,7 +26,11 @@ resp::Fields& First() {
                          "TRD.FRQ", "TRD.REA", "TRD.IMA"});
   return f;
 }
-const char* const kPairFields[3] = {"TRC.DIR", "TRC.FWS", "TRC.TFD"};
+// The pairs of the first-order store (its fields looked up).
+resp::PairTable FirstPairs() {
+  resp::Fields& f = First();
+  return {f.tab(kNam), f.fld(kDir), f.fld(kFws), f.fld(kTfd), f.tab(kFrq), {"TRC.DIR", "TRC.FWS", "TRC.TFD"}, kObject};
+}
 
 // The fields of the second-order store.
 enum { k2Nam, k2Typ, k2Txt, k2Cpx, k2Dep, k2Di1, k2Di2, k2Fws, k2Tfd, k2Fr1, k2Fr2, k2Rea, k2Ima };
@@ -63,36 +67,12 @@ int Control(resp::Fields& f, int nam_field, std::string_view nam, void (*missing
 // The data record of NAM for DIR and FRO; -1, after a report, when the name
 // or the pair is missing (STATUS -1) or the record is damaged (-5).
 int DataRecordOf(std::string_view nam, float dir, float fro, int& status) {
-  resp::Fields& f = First();
-  const int rec = Control(f, kNam, nam, NoName, kNoData);
+  const int rec = Control(First(), kNam, nam, NoName, kNoData);
   if (rec == JNOADR) {
     status = -1;
     return JNOADR;
   }
-  resp::Pairs p;
-  if (!resp::ReadPairs(f.tab(kNam), rec, f.fld(kDir), f.fld(kFws), f.fld(kTfd), kObject, nam, kPairFields, p)) {
-    status = resp::kDamagedStatus;
-    return JNOADR;
-  }
-  const int i = resp::MatchPair(p, dir, fro, resp::RealSetting("TOLER DIR DEG", 0.005f),
-                                resp::RealSetting("TOLER FROUDE", 0.0005f));
-  if (i < 0) {
-    MSGPUT("Transfer function $$$$$$$$, for wave direction $$$$G$$$");
-    MSGTXT(FTrim(nam));
-    MSGREA(dir);
-    MSGPUT("and Froude number $$$$G$$$ does not exist.");
-    MSGREA(fro);
-    MSGPUT(kNoData);
-    MSGUSE(2);
-    status = -1;
-    return JNOADR;
-  }
-  const int adr = p.adr[static_cast<std::size_t>(i)];
-  if (!resp::DataRecord(adr, f.tab(kFrq), kObject, nam, "TRC.TFD")) {
-    status = resp::kDamagedStatus;
-    return JNOADR;
-  }
-  return adr;
+  return resp::ReadEntry(FirstPairs(), rec, nam, dir, fro, kNoData, status);
 }
 
 // The three lists of a TRD record; false, after a report, when they differ
@@ -129,20 +109,12 @@ void ControlAccess(resp::Fields& f, std::string_view opt, std::string_view nam, 
   }
   const int tab = f.tab(0);
   int rec = resp::FindByKey(tab, f.fld(0), nam, 8);
-  if (rec == JNOADR) {
-    if (!put) {
-      missing(nam, "No transfer function control data returned");
-      status = -1;
-      return;
-    }
-    int ierr = 0;
-    DERECN(tab, rec, ierr);
-    if (ierr != 0) {
-      status = ierr;
-      return;
-    }
-    resp::PutText(tab, rec, f.fld(0), nam);
+  if (rec == JNOADR && !put) {
+    missing(nam, "No transfer function control data returned");
+    status = -1;
+    return;
   }
+  if (rec == JNOADR && (rec = resp::NewRecord(tab, f.fld(0), nam, status)) == JNOADR) return;
   resp::TypeAndText(put, tab, rec, f.fld(1), typ, f.fld(2), txt, 3);
   DSIVA1(put ? JPUT : JGET, tab, rec, f.fld(3), cpx);
   DSRVA1(put ? JPUT : JGET, tab, rec, f.fld(4), dep);
@@ -207,31 +179,12 @@ void PUTTRF(std::string_view nam, float dir, float fro, int& n, const float* frq
     return;
   }
   const int count = std::max(n, 0);
-  const int tab = f.tab(kNam), dtab = f.tab(kFrq);
-  resp::Pairs p;
-  if (!resp::ReadPairs(tab, rec, f.fld(kDir), f.fld(kFws), f.fld(kTfd), kObject, nam, kPairFields, p)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  const int i = resp::MatchPair(p, dir, fro, resp::RealSetting("TOLER DIR DEG", 0.005f),
-                                resp::RealSetting("TOLER FROUDE", 0.0005f));
-  int adr = JNOADR;
-  if (i >= 0) {
-    adr = p.adr[static_cast<std::size_t>(i)];
-    if (!resp::DataRecord(adr, dtab, kObject, nam, "TRC.TFD")) {
-      status = resp::kDamagedStatus;
-      return;
-    }
-  } else {
-    adr = resp::NewDataRecord(dtab, static_cast<int>(p.adr.size()), kObject, nam, kNothing, status);
-    if (adr == JNOADR) return;
-    resp::AppendReal(tab, rec, f.fld(kDir), dir * resp::kDegToRad);
-    resp::AppendReal(tab, rec, f.fld(kFws), fro);
-    resp::AppendInt(tab, rec, f.fld(kTfd), adr);
-  }
-  resp::ReplaceReals(dtab, adr, f.fld(kFrq), frq, count);
-  resp::ReplaceReals(dtab, adr, f.fld(kRea), rea, count);
-  resp::ReplaceReals(dtab, adr, f.fld(kIma), ima, count);
+  const resp::PairTable t = FirstPairs();
+  const int adr = resp::StoreEntry(t, rec, dir, fro, nam, kNothing, status);
+  if (adr == JNOADR) return;
+  resp::ReplaceReals(t.dtab, adr, f.fld(kFrq), frq, count);
+  resp::ReplaceReals(t.dtab, adr, f.fld(kRea), rea, count);
+  resp::ReplaceReals(t.dtab, adr, f.fld(kIma), ima, count);
 }
 
 void TRFDFR(std::string_view nam, int& ndir, std::span<float> dirs, int& nfro, std::span<float> fros, int& status) {
@@ -244,20 +197,7 @@ void TRFDFR(std::string_view nam, int& ndir, std::span<float> dirs, int& nfro, s
     return;
   }
   resp::Pairs p;
-  if (!resp::ReadPairs(f.tab(kNam), rec, f.fld(kDir), f.fld(kFws), f.fld(kTfd), kObject, nam, kPairFields, p)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
-  const float tol_dir = resp::RealSetting("TOLER DIR DEG", 0.005f),
-              tol_fro = resp::RealSetting("TOLER FROUDE", 0.0005f);
-  for (std::size_t i = 0; i < p.dir.size(); ++i) {
-    if (static_cast<std::size_t>(ndir) < dirs.size() && EFFTOL(p.dir[i], dirs.data(), ndir, tol_dir) < 1) {
-      dirs[static_cast<std::size_t>(ndir++)] = p.dir[i];
-    }
-    if (static_cast<std::size_t>(nfro) < fros.size() && EFFTOL(p.fro[i], fros.data(), nfro, tol_fro) < 1) {
-      fros[static_cast<std::size_t>(nfro++)] = p.fro[i];
-    }
-  }
+  if (resp::ReadPairs(FirstPairs(), rec, nam, p, status)) resp::DistinctPairs(p, ndir, dirs, nfro, fros);
 }
 
 void ENCFRQ(int n, float fro, float head, float* w) {
@@ -269,9 +209,9 @@ void ENCFRQ(int n, float fro, float head, float* w) {
   int got = 1, st = 0;
   DAGERA("CHAR LENGTH", 1, std::max(set, 1), got, &length, st);
   if (st != 0 || got != 1 || !(g > 0.0f) || !(length >= 0.0f)) {
-    MSGPUT("No characteristic length of data set $$$ and gravity for the");
+    MSGPUT("Frequencies of encounter not formed: no characteristic length");
+    MSGPUT("of data set $$$ in CHAR LENGTH, or no positive GRAVITY");
     MSGINT(set);
-    MSGPUT("frequencies of encounter; the wave frequencies are used");
     MSGUSE(2);
     return;
   }

@@ -47,7 +47,8 @@ void TRFDFR(std::string_view nam, int& ndir, std::span<float> dirs, int& nfro, s
 // Froude number FRO and the heading HEAD (radians): W + cos(HEAD) (U / g)
 // W^2, with g the setting "GRAVITY" and the speed U = FRO sqrt(g L), L the
 // element of the list "CHAR LENGTH" at the current data-set number. N <= 0
-// or FRO 0 changes nothing.
+// or FRO 0 changes nothing; so does a data set without a characteristic
+// length, or a gravity not above 0 (reported, level 2).
 void ENCFRQ(int n, float fro, float head, float* w);
 
 // The names of the records of the table of key field FIELD ("TRC.NAM") into

@@ -95,6 +95,13 @@ class StoreDatabase : public ::testing::Test {
     EXPECT_EQ(st, 0);
     return dir;
   }
+  // A body added as above whose directory is made current.
+  int AddCurrentBody(const std::string& name) {
+    const int dir = AddBody(name);
+    int st = 0;
+    SETCDR(dir, st);
+    return dir;
+  }
   static int CurrentDirectory() {
     int dir = 0;
     GETCDR(dir);

@@ -221,7 +221,9 @@ TEST_F(Tables, CommonDirectoryHoldsEveryFieldAsDefined) {
       EXPECT_EQ(v[5], f.array == 0 ? JNONE : f.array);
       EXPECT_EQ(v[6], f.text == 0 ? JNONE : f.text);
     }
-    if (f.kind == JCKEY || f.kind == JIKEY) EXPECT_EQ(v[8], 1000);
+    if (f.kind == JCKEY || f.kind == JIKEY) {
+      EXPECT_EQ(v[8], 1000);
+    }
     if (f.description != nullptr) {
       EXPECT_EQ(texts[f.name], f.description);
     }

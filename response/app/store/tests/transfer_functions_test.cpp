@@ -15,9 +15,7 @@ class TransferFunctions : public StoreDatabase {
  protected:
   void SetUp() override {
     StoreDatabase::SetUp();
-    body_ = AddBody("SHIP");
-    int st = 0;
-    SETCDR(body_, st);
+    body_ = AddCurrentBody("SHIP");
   }
   // Creates transfer function NAME of type TYPE.
   static void Create(const std::string& name, const std::string& type = "RIGID-MOTION") {
@@ -194,6 +192,11 @@ TEST_F(TransferFunctions, FrequenciesOfEncounter) {
   ENCFRQ(1, 0.2f, 3.14159265f, h);
   EXPECT_NEAR(h[0], 1.0f - u / 9.81f, 1e-5f);
   EXPECT_TRUE(Lines().empty());
+  // Without a characteristic length the wave frequencies stay.
+  DADLRA("CHAR LENGTH");
+  ENCFRQ(1, 0.2f, 0.0f, h);
+  EXPECT_NEAR(h[0], 1.0f - u / 9.81f, 1e-5f);
+  EXPECT_TRUE(Said("Frequencies of encounter not formed: no characteristic length"));
 }
 
 TEST_F(TransferFunctions, NameListsByType) {

@@ -1,0 +1,255 @@
+// The element check's work on a model of shell elements (8 check positions
+// each) with 30 frequencies x 12 directions of complex stresses and 100 sea
+// states: reading the stress records by reference in file order and in the
+// check's own order (element by element) side by side with a plain
+// sequential read of the same file, and the computation per position (the
+// arrangement and phase search of every record, closed-form moments per
+// direction, damage per sea state). ENGINE_BENCH_ELEMENTS sets the number
+// of elements (125 unless set: 1,000 positions; 1250 gives 10^4).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dhs/dhs.h"
+#include "fatigue/engine/phase.h"
+#include "fatigue/engine/spectral.h"
+#include "fatigue/engine/stresses.h"
+#include "interface_files/tests/kif_fixture.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "numerics/gamma.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/output.h"
+#include "runtime/system/units.h"
+
+namespace {
+
+constexpr int kFrequencies = 30, kDirections = 12, kSeaStates = 100, kPoints = 8;
+constexpr int kCases = kFrequencies * kDirections;
+constexpr int kWords = 5 + kPoints * 12;
+
+int Elements() {
+  const char* v = std::getenv("ENGINE_BENCH_ELEMENTS");
+  return v && *v ? std::max(1, std::atoi(v)) : 125;
+}
+
+struct Model {
+  std::string path;
+  int nelem = 0;
+  std::int64_t bytes = 0;
+  ~Model() {
+    if (!path.empty()) std::filesystem::remove(path);
+  }
+};
+
+// Shells of type 24 on a 2 x 2 x 2 stress-point grid, complex stresses of
+// every case, records in file order case by case.
+const Model& TheModel() {
+  static Model m;
+  if (m.nelem != 0) return m;
+  using kif::fixture::Numbers;
+  const int nelem = Elements();
+  kif::fixture::Model model;
+  kif::fixture::Superelement se;
+  auto group = [](const char* name, int code) {
+    kif::fixture::Group g;
+    g.name = name;
+    g.code = code;
+    return g;
+  };
+  kif::fixture::Group rp = group("RDPOINTS", 2), rc = group("RDIELCOR", 1), rs = group("RDSTRESS", 1),
+                      rv = group("RVSTRESS", 2);
+  rs.records.push_back(Numbers({1, 6, 1, 2, 3, 4, 5, 6}));
+  rc.records.push_back(Numbers({1, 6, -0.5, 0.5, -0.57735, 0.57735, -0.57735, 0.57735}));
+  for (int e = 1; e <= nelem; ++e) {
+    std::vector<double> w = {1, double(e), 1, 24, 8, 20202, 0, 0};
+    for (int p = 1; p <= kPoints; ++p) w.insert(w.end(), {double(p), 0, 0, 0});
+    rp.records.push_back(Numbers(w));
+  }
+  rv.records.reserve(static_cast<size_t>(nelem) * kCases);
+  for (int c = 1; c <= kCases; ++c)
+    for (int e = 1; e <= nelem; ++e) {
+      kif::fixture::Record r;
+      r.words.reserve(kWords);
+      for (double v : {double(c), double(e), 1.0, 1.0}) r.words.emplace_back(v);
+      for (int k = 0; k < kPoints * 12; ++k) r.words.emplace_back(std::sin(0.1 * c + 0.7 * e + 0.3 * k) * 50);
+      rv.records.push_back(std::move(r));
+    }
+  se.groups = {rs, rc, rp, std::move(rv)};
+  model.superelements.push_back(std::move(se));
+  m.path = (std::filesystem::temp_directory_path() / ("engine_bench_" + std::to_string(getpid()) + ".KIN")).string();
+  const auto bytes = kif::fixture::KinBytes(model);
+  if (!kif::fixture::WriteFile(m.path, bytes)) return m;
+  m.bytes = static_cast<std::int64_t>(bytes.size());
+  m.nelem = nelem;
+  return m;
+}
+
+bool Open(const Model& m) {
+  static bool started = [] {
+    rt::SetOutputHook([](int, std::string_view) {});
+    rt::SetLineWriter([](int, std::string_view) {});
+    int lun = 0, nstars = 5, mstaru = 2;
+    MESSAG(lun, nstars, mstaru);
+    rt::UnitOpen o;
+    o.file = "/dev/null";
+    rt::OpenUnit(66, o);
+    int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 0;
+    KIFTOL(66, -1, ncda, cd, 1, md, ierr);
+    return ierr == 0;
+  }();
+  if (!started) return false;
+  int ierr = 0;
+  CLOS73(0, ierr);
+  std::string st = "READ   ";
+  OPEN73(1, "", m.path, "", FText(st));
+  int isup = 0;
+  CSEL73(isup, ierr);
+  return ierr == 0;
+}
+
+// Order 0: file order; 1: element by element.
+void Read(benchmark::State& state, int order) {
+  const Model& m = TheModel();
+  if (m.nelem == 0 || !Open(m)) {
+    state.SkipWithError("the model cannot be written or opened");
+    return;
+  }
+  std::vector<float> buf(kWords + 10);
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    double sum = 0;
+    for (int outer = 1; outer <= (order == 0 ? kCases : m.nelem); ++outer)
+      for (int inner = 1; inner <= (order == 0 ? m.nelem : kCases); ++inner) {
+        int ref[2] = {order == 0 ? outer : inner, order == 0 ? inner : outer}, nw = 0, ierr = 0;
+        GRES73("RVSTRESS", nw, ref, 2, buf.data(), kWords + 10, ierr);
+        if (ierr != 0) {
+          state.SkipWithError("a stress record did not read");
+          return;
+        }
+        sum += buf[5];
+      }
+    benchmark::DoNotOptimize(sum);
+    records += static_cast<std::int64_t>(m.nelem) * kCases;
+  }
+  state.SetItemsProcessed(records);
+  state.SetBytesProcessed(records * kWords * 4);
+  state.counters["positions_per_s"] =
+      benchmark::Counter(static_cast<double>(records) / kCases * kPoints, benchmark::Counter::kIsRate);
+}
+void BM_ReadByReferenceFileOrder(benchmark::State& state) { Read(state, 0); }
+void BM_ReadByReferenceElementOrder(benchmark::State& state) { Read(state, 1); }
+BENCHMARK(BM_ReadByReferenceFileOrder)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadByReferenceElementOrder)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PlainSequentialRead(benchmark::State& state) {
+  const Model& m = TheModel();
+  std::vector<char> chunk(1 << 20);
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    std::FILE* in = std::fopen(m.path.c_str(), "rb");
+    if (in == nullptr) {
+      state.SkipWithError("the model cannot be read");
+      return;
+    }
+    size_t n;
+    std::uint64_t x = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+      bytes += static_cast<std::int64_t>(n);
+      x += static_cast<unsigned char>(chunk[n / 2]);
+    }
+    std::fclose(in);
+    benchmark::DoNotOptimize(x);
+  }
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The computation of one element: arrangement, phase search of every
+// position and case, moments of every direction, damage of every sea state.
+void BM_ComputePerElement(benchmark::State& state) {
+  const Model& m = TheModel();
+  if (m.nelem == 0 || !Open(m)) {
+    state.SkipWithError("the model cannot be written or opened");
+    return;
+  }
+  // The records of element 1, read once: the computation alone is timed.
+  std::vector<std::vector<float>> recs(kCases, std::vector<float>(kWords + 10));
+  for (int c = 1; c <= kCases; ++c) {
+    int ref[2] = {c, 1}, nw = 0, ierr = 0;
+    GRES73("RVSTRESS", nw, ref, 2, recs[c - 1].data(), kWords + 10, ierr);
+  }
+  float steps[sf::kPhaseLevels];
+  sf::PhaseSteps(steps);
+  const int map[6] = {1, 2, 3, 4, 5, 6};
+  const float scf[3] = {1.5f, 1.5f, 1.5f};
+  const int nwnew = kWords;
+  std::vector<float> s1(nwnew), w(nwnew), s2(nwnew), mats(9 * sf::kMaxStressPoints), out(nwnew), pt(12);
+  std::vector<float> amp(static_cast<size_t>(kPoints) * kCases);
+  // A Pierson-Moskowitz class of Tz = 8 s and its gamma tables.
+  const double a = 5, n = 4, kk = std::pow(2 * M_PI / 8, 4) / (4 * M_PI), b = std::pow(2 * M_PI / 8, 4) / M_PI;
+  std::vector<double> om(kFrequencies + 1), y(kFrequencies + 1), coef(4 * (kFrequencies + 2));
+  for (int f = 1; f <= kFrequencies; ++f) om[f] = 0.2 + 0.05 * f;
+  std::vector<double> tc(20), tt(20), ti(8 * kFrequencies);
+  for (int i = 0; i <= 4; ++i)
+    for (int q = 0; q <= 3; ++q) {
+      tc[i + 5 * q] = q == 0 ? 0 : DGAMMA((a - 1 - i) / n + q);
+      tt[i + 5 * q] = DGAMIC((a - 1 - i) / n + q, b * std::pow(om[kFrequencies], -n));
+    }
+  for (int f = 1; f <= kFrequencies; ++f)
+    for (int j = 1; j <= 8; ++j) ti[(j - 1) + 8 * (f - 1)] = DGAMIC((a - j) / n, b * std::pow(om[f], -n));
+  const float par[10] = {3, 50, 0, 12.0f, 5, 0, 0, 15.39794f, 0, 0};
+  std::int64_t positions = 0;
+  for (auto _ : state) {
+    sf::ResetStressesForTests();
+    int itype = 0, st = 0;
+    for (int c = 0; c < kCases; ++c) {
+      SFGLB(1, itype, c == 0 ? 1 : 2, 1, 6, 1, map, nwnew, "STRS-PNT", 1, scf, recs[c].data(), s1.data(), w.data(),
+            s2.data(), mats.data(), {}, st);
+      SFEXST(1, 1, 12, 1, "STRS-PNT", 0, 2, 1, nwnew, s1.data(), out.data(), pt.data(), st);
+      for (int p = 0; p < kPoints; ++p) {
+        float am = 0, ph = 0;
+        double pr[3], dr[9];
+        int idx = 0;
+        SFPMAX(0, 1, sf::kPhaseLevels, sf::kPhaseCounts, steps, 0, nullptr, out.data() + 12 * p, am, pr, dr, ph, idx,
+               st);
+        amp[static_cast<size_t>(p) * kCases + c] = am;
+      }
+    }
+    for (int p = 0; p < kPoints; ++p) {
+      double m[3] = {};
+      for (int d = 0; d < kDirections; ++d) {
+        for (int f = 1; f <= kFrequencies; ++f) {
+          const double h = amp[static_cast<size_t>(p) * kCases + d * kFrequencies + f - 1];
+          y[f] = h * h;
+        }
+        SFINTP(n, 2, kFrequencies, om.data(), y.data(), coef.data());
+        for (int o : {0, 2, 4}) {
+          double r = 0;
+          SFSPCL(r, o, 4, a, n, 2, kFrequencies, kk, b, coef.data(), tc.data(), tt.data(), ti.data());
+          m[o / 2] += r;
+        }
+      }
+      float total = 0;
+      for (int s = 0; s < kSeaStates; ++s) {
+        const float h2 = 1 + 0.05f * static_cast<float>(s);
+        float dmg = 0;
+        int dst = 0;
+        sf::NarrowBandDamage(20, static_cast<float>(m[0]) * h2, static_cast<float>(m[1]) * h2,
+                             static_cast<float>(m[2]) * h2, par, false, dmg, dst);
+        total += dmg;
+      }
+      benchmark::DoNotOptimize(total);
+    }
+    positions += kPoints;
+  }
+  state.counters["positions_per_s"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ComputePerElement)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,614 @@
+// The stochastic fatigue check of one element.
+#include "fatigue/engine/check.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "database/settings/zenfor.h"
+#include "environment/rainflow.h"
+#include "environment/sn_curves.h"
+#include "fatigue/engine/layouts.h"
+#include "fatigue/engine/moments.h"
+#include "fatigue/engine/phase.h"
+#include "fatigue/engine/spectral.h"
+#include "fatigue/engine/tensors.h"
+#include "fatigue/engine/work_arrays.h"
+#include "interface_files/tables/eltype.h"
+#include "interface_files/toolkit/kif_queries.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "numerics/machine.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/ftext.h"
+
+namespace sf {
+
+// Room for a whole stress record.
+constexpr int kRecordBuffer = 8000;
+
+namespace {
+
+struct Hooks {
+  CaseAccess case_access = nullptr;
+  ResultStore result_store = nullptr;
+  DumpPrint dump_print = nullptr;
+  VtfValues vtf_values = nullptr;
+};
+
+Hooks& H() {
+  static Hooks h;
+  return h;
+}
+
+// What the check keeps between elements of a run.
+struct CheckState {
+  // First-element settings and constants.
+  std::string kind = "            ";
+  std::string refsys;
+  float life = 0, scaling = 1, unit_length = 1;
+  int short_crested = 0;
+  float steps[kPhaseLevels] = {};
+  int nexc = 0;
+  // The layout and what it was made for.
+  std::string layout_kind, layout_side;
+  int layout_type = 0, face = 2, npt = 0, npos = 0;
+  int list[10] = {};
+  // The component definition last read.
+  int rdstress = -1, ncodes = 0;
+  int map[20] = {};
+  int warned = 0;
+};
+
+CheckState& C() {
+  static CheckState c;
+  return c;
+}
+
+bool IsKind(std::string_view kind, std::string_view word) {
+  return FEqual(kind.substr(0, std::min<size_t>(8, kind.size())), word);
+}
+
+bool NotBuilt(bool present, std::string_view name, int& status) {
+  if (present) return false;
+  MSGPUT(std::string(name) + " not built yet");
+  MSGUSE(2);
+  status = 1;
+  return true;
+}
+
+}  // namespace
+
+CheckOptions& Check() {
+  static CheckOptions o;
+  return o;
+}
+
+StaticStresses& Statics() {
+  static StaticStresses s;
+  return s;
+}
+
+void SetCaseAccess(CaseAccess f) { H().case_access = f; }
+void SetResultStore(ResultStore f) { H().result_store = f; }
+void SetDumpPrint(DumpPrint f) { H().dump_print = f; }
+void SetVtfValues(VtfValues f) { H().vtf_values = f; }
+
+void ResetCheckForTests() {
+  H() = Hooks();
+  C() = CheckState();
+  Check() = CheckOptions();
+  Statics() = StaticStresses();
+}
+
+}  // namespace sf
+
+void SFDAMD(float life, float m0, float m2, float m4, std::string_view, const float* par, float& damage, int& status) {
+  sf::NarrowBandDamage(life, m0, m2, m4, par, sf::Check().wide_band, damage, status);
+}
+
+namespace {
+
+// The six values (or pairs) of the stresses of position K (identifier) of
+// the corner values CV with NV6 values per point; shells at mid-plane take
+// the mean of the two surfaces.
+void PositionStress(const float* cv, int nv6, int k, int npt, bool mean, float* s) {
+  for (int v = 0; v < nv6; ++v) {
+    s[v] = cv[(k - 1) * nv6 + v];
+    if (mean) s[v] = 0.5f * (s[v] + cv[(k - 1 + npt / 2) * nv6 + v]);
+  }
+}
+
+}  // namespace
+
+void SFSTCP(const float* second, int npos, int& status) {
+  status = 0;
+  sf::WorkArrays& w = sf::Work();
+  const sf::CheckOptions& o = sf::Check();
+  for (int p = 1; p <= npos && p <= w.NPOS; ++p) {
+    double t[6], pr[3], d[9];
+    for (int i = 0; i < 6; ++i) t[i] = second[6 * (p - 1) + i];
+    SFPRST(t, pr, d);
+    for (size_t c = 0; c < o.component_codes.size() && static_cast<int>(c) < w.NLTC; ++c) {
+      const int code = o.component_codes[c];
+      float v = 0;
+      if (code == 1) v = static_cast<float>(pr[0]);
+      if (code == 9) v = static_cast<float>(pr[1]);
+      if (code == 10) v = static_cast<float>(pr[2]);
+      if (code == 2) v = sf::VonMises(second + 6 * (p - 1));
+      if (code >= 3 && code <= 8) v = second[6 * (p - 1) + code - 3];
+      w.comp_static(p, static_cast<int>(c) + 1) = v;
+    }
+  }
+}
+
+void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface, const float* scf, const int* list,
+            float* first, float* second, int& status) {
+  status = 0;
+  sf::CheckOptions& o = sf::Check();
+  std::fill(first, first + 60, 0.0f);
+  std::fill(second, second + 60, 0.0f);
+  if (!o.static_stress) return;
+  FField kindf(12);
+  DAGETC("FATIGUE CHECK POINTS", kindf.text());
+  const std::string kind(kindf.view().substr(0, 8));
+  int nrec = 0, maxref[3] = {}, nref = 0, ierr = 0;
+  GNRC73("RDRESREF", nrec, maxref, nref, ierr);
+  if (ierr != 0 || nrec <= 0) {
+    MSGPUT("No RDRESREF cards found on the interface file");
+    MSGATX(0, ".");
+    MSGPUT(" ");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  std::vector<float> buf(sf::kRecordBuffer), sum(sf::kRecordBuffer, 0.0f);
+  int found = 0, nw = 0;
+  for (int i = 1; i <= maxref[0] && found == 0; ++i) {
+    int ref[1] = {i};
+    GRES73("RDRESREF", nw, ref, 1, buf.data(), sf::kRecordBuffer, ierr);
+    if (ierr == 7305 || ierr == 7306) continue;
+    if (ierr != 0) {
+      MSGPUT("Error reading result case information from");
+      MSGATX(1, "RDRESREF cards in subroutine Sfstar.");
+      MSGPUT(" ");
+      MSGUSE(2);
+      status = 1;
+      return;
+    }
+    if (nw >= 4 && std::lround(buf[3]) == o.static_case) found = i;
+  }
+  if (found == 0 || std::lround(buf[4]) != 0) {
+    o.static_stress = false;
+    status = 1;
+    return;
+  }
+  const int ref2 = elemref > 0 ? elemref : 1;
+  int cw = 0;
+  std::vector<float> cmb(sf::kRecordBuffer);
+  int cref[1] = {found};
+  GRES73("RDRESCMB", cw, cref, 1, cmb.data(), sf::kRecordBuffer, ierr);
+  int rw = 0;
+  if (ierr == 0) {
+    // A combination: the static member cases summed with their factors.
+    for (int t = 0, at = 5; t < nrec && at + 1 <= cw; ++t, at += 3) {
+      const int member = static_cast<int>(std::lround(cmb[at - 1]));
+      const float factor = cmb[at];
+      int mref[1] = {member}, mw = 0;
+      GRES73("RDRESREF", mw, mref, 1, buf.data(), sf::kRecordBuffer, ierr);
+      if (ierr != 0 || mw < 5 || std::lround(buf[4]) != 0) continue;
+      int vref[2] = {member, ref2};
+      GRES73("RVSTRESS", mw, vref, 2, buf.data(), sf::kRecordBuffer, ierr);
+      if (ierr != 0) continue;
+      if (rw == 0) {
+        std::copy(buf.begin(), buf.begin() + 5, sum.begin());
+        rw = mw;
+      }
+      for (int k = 5; k < std::min(mw, rw); ++k) sum[k] += factor * buf[k];
+    }
+  } else {
+    int vref[2] = {found, ref2};
+    GRES73("RVSTRESS", rw, vref, 2, sum.data(), sf::kRecordBuffer, ierr);
+    if (ierr != 0) {
+      MSGPUT("Error when reading RVSTRESS record for");
+      MSGATX(1, "load case");
+      MSGAIN(1, found);
+      MSGATX(1, "(external load case");
+      MSGAIN(1, o.static_case);
+      MSGATX(0, "). Static stresses is not included in");
+      MSGATX(1, "fatigue evaluation");
+      MSGUSE(2);
+      status = 1;
+      return;
+    }
+  }
+  if (rw < 6) {
+    status = 1;
+    return;
+  }
+  for (int k = 5; k < rw; ++k) sum[k] *= o.static_factor;
+  int codes[20], ncodes = 0, rdref = static_cast<int>(std::lround(sum[4]));
+  KIFRES("RDSTRESS", rdref, 1, codes, 20, ncodes, ierr);
+  if (ierr != 0 || ncodes < 1) {
+    status = 1;
+    return;
+  }
+  int map[20], kept = 0;
+  SFCMPM(codes, ncodes, kept, map, ierr);
+  const int nwnew = ((rw - 5) / ncodes) * 6 + 5;
+  std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew), pt(6);
+  std::vector<float> mats(9 * sf::kMaxStressPoints);
+  sum[0] = static_cast<float>(rw);
+  int type = itype;
+  SFGLB(1, type, 1, 1, ncodes, 0, map, nwnew, kind, 1, scf, sum.data(), s1.data(), wk.data(), s2.data(), mats.data(),
+        o.arrange, status);
+  if (status != 0) return;
+  SFEXST(1, 1, 6, 0, kind, hotrec, iface, 1, nwnew, s1.data(), cv.data(), pt.data(), status);
+  if (status != 0) return;
+  const int npt = (nwnew - 5) / 6;
+  const bool mean = eclass == 2 && (sf::IsKind(kind, "MID-PLAN") || sf::IsKind(kind, "MEMBRANE"));
+  for (int p = 0; p < std::min(npos, 10); ++p) PositionStress(cv.data(), 6, list[p], npt, mean, first + 6 * p);
+  if (o.component_output && (o.save_results || o.vtf_output)) {
+    SFEXST(1, 1, 6, 0, kind, hotrec, iface, 1, nwnew, s2.data(), cv2.data(), pt.data(), status);
+    if (status != 0) return;
+    for (int p = 0; p < std::min(npos, 10); ++p) PositionStress(cv2.data(), 6, list[p], npt, mean, second + 6 * p);
+    SFSTCP(second, npos, status);
+  }
+}
+
+void SFSMAX(int, int, float& amax, int& status) {
+  status = 0;
+  const sf::WaveView& v = sf::Wave();
+  const float eps = SMACHC(4);
+  if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
+  std::vector<float> buf(sf::kRecordBuffer);
+  const int ref2 = sf::Check().element_ref > 0 ? sf::Check().element_ref : 1;
+  for (int d = 1; d <= v.NDIR; ++d) {
+    if (v.dir_probability[d - 1] < eps) continue;
+    for (int f = 1; f <= v.NOMG; ++f) {
+      int kind = 0, icmplx = 0, ires = 0, st = 0;
+      float dir = 0, omega = 0, enc = 0;
+      sf::H().case_access(v.result_case[(f - 1) + v.NOMG * (d - 1)], kind, icmplx, ires, dir, omega, enc, st);
+      int nw = 0, ref[2] = {ires, ref2};
+      GRES73("RVSTRESS", nw, ref, 2, buf.data(), sf::kRecordBuffer, status);
+      if (status != 0) {
+        std::string text(72, ' ');
+        MSGT73(status, FText(text));
+        MSGPUT("Error in SFSMAX");
+        MSGPUT(FTrim(text));
+        MSGUSE(2);
+        return;
+      }
+      const int nval = (nw - 5) / (icmplx + 1);
+      for (int i = 0; i < nval; ++i) {
+        float a = 0;
+        if (icmplx == 0) {
+          a = std::abs(buf[5 + i]);
+        } else {
+          const float re = buf[5 + 2 * i], im = buf[6 + 2 * i];
+          for (int k = 0; k < 36; ++k) {
+            const float phi = 0.17453294f * static_cast<float>(k);
+            a = std::max(a, std::abs(re * std::cos(phi) - im * std::sin(phi)));
+          }
+        }
+        amax = std::max(amax, a);
+      }
+    }
+  }
+}
+
+void SFSTOM(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
+            int* ident, float* vtf, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  status = 0;
+  sf::CheckState& c = sf::C();
+  sf::CheckOptions& o = sf::Check();
+  const sf::WaveView& v = sf::Wave();
+  sf::WorkArrays& w = sf::Work();
+  const float eps = SMACHC(4);
+  worst = worst_cycles = 0;
+  worst_sea = worst_pos = 0;
+  // Set-up.
+  int rainflow = 0, nsteps = 0, seed = 0;
+  float dt = 0;
+  DAGEIC("RAINFLOW OPTION", rainflow);
+  if (rainflow != 0) {
+    DAGERC("RAINFLOW TIME STEPS", dt);
+    DAGEIC("RAINFLOW NOF STEPS", nsteps);
+    DAGEIC("RAINFLOW SEED", seed);
+  }
+  int eclass = 0, ierr = 0;
+  ELTCLS(itype, eclass, ierr);
+  // The components computed: the VTF component, or all when results are
+  // saved.
+  std::vector<int> range;
+  if (o.component_output) {
+    for (size_t k = 0; k < o.component_names.size(); ++k) {
+      if (o.vtf_output && FEqual(o.component_names[k], o.vtf_component)) {
+        range.push_back(static_cast<int>(k) + 1);
+        break;
+      }
+    }
+    if (!o.vtf_output && o.save_results)
+      for (size_t k = 0; k < o.component_names.size(); ++k) range.push_back(static_cast<int>(k) + 1);
+  }
+  if (o.element_counter <= 1) {
+    FField refsys(72);
+    DAGETC("COORD REF SYSTEM", refsys.text());
+    c.refsys = std::string(refsys.view());
+    DAGERC("FATIGUE LIFE", c.life);
+    FField kind(12);
+    DAGETC("FATIGUE CHECK POINTS", kind.text());
+    c.kind = std::string(kind.view());
+    DAGERC("UNIT LEN FACTOR", c.unit_length);
+    DAGERC("STRESS SCALING FACTOR", c.scaling);
+    if (c.scaling == 0) c.scaling = 1;
+    sf::PhaseSteps(c.steps);
+    c.short_crested = sf::ShortCrested(v);
+  }
+  const double t_life = static_cast<double>(c.life) * 3.1536e7;
+  o.forward_speed = false;
+  sf::MomentOpts().forward_speed = false;
+  if (c.nexc == 0) DAGEIC("EXCEEDENCE LEVELS", c.nexc);
+  // The layout.
+  if (c.layout_type != itype || !FEqual(c.layout_kind, c.kind) || !FEqual(c.layout_side, o.element_side)) {
+    SFEPOS(c.kind, itype, c.face, o.element_side, c.npt, c.npos, c.list);
+    c.layout_type = itype;
+    c.layout_kind = c.kind;
+    c.layout_side = o.element_side;
+  }
+  iface = c.face;
+  const int npos = std::min(c.npos, w.NPOS);
+  const int g1 = v.NDIRP + 1;
+  for (int p = 1; p <= npos; ++p) {
+    for (int s = 1; s <= v.NSEA; ++s) w.sea_damage(s, p) = w.sea_cycles(s, p) = 0;
+    for (int d = 1; d <= v.NDIRP; ++d) w.dir_damage(d, p) = w.dir_cycles(d, p) = 0;
+    for (int col = 1; col <= g1; ++col) {
+      w.smax(col, p) = 0;
+      w.smax_sea(col, p) = 1;
+      for (int k = 1; k <= w.NLTC; ++k) {
+        w.comp_smax(col, p, k) = 0;
+        w.comp_smax_sea(col, p, k) = 1;
+      }
+    }
+  }
+  sf::StaticStresses& st = sf::Statics();
+  std::fill(st.first, st.first + 60, 0.0f);
+  std::fill(st.second, st.second + 60, 0.0f);
+  const int elemref = o.element_ref > 0 ? o.element_ref : 1;
+  if (o.static_stress) {
+    int sst = 0;
+    Sfstar(elemref, itype, npos, eclass, 0, c.face, scf, c.list, st.first, st.second, sst);
+  }
+  sf::MomentOpts().static_stress = o.static_stress;
+  // Transfer functions.
+  if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
+  if (o.weld_lines) {
+    // The weld-normal directions come with the weld normal lines.
+    MSGPUT("SFWNLD not built yet");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  const bool mean = eclass == 2 && (sf::IsKind(c.kind, "MID-PLAN") || sf::IsKind(c.kind, "MEMBRANE"));
+  std::vector<float> rec(sf::kRecordBuffer);
+  std::vector<int> iprin(static_cast<size_t>(std::max(npos, 1)), 1);
+  std::vector<std::array<double, 9>> dirs(static_cast<size_t>(std::max(npos, 1)));
+  int u = 0;
+  int itype_read = itype;
+  for (int d = 1; d <= v.NDIR; ++d) {
+    if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
+    ++u;
+    for (int f = 1; f <= v.NOMG; ++f) {
+      int kind = 0, icmplx = 0, ires = 0, cst = 0;
+      const float none = std::numeric_limits<float>::quiet_NaN();
+      float dir = none, omega = none, enc = none;
+      sf::H().case_access(v.result_case[(f - 1) + v.NOMG * (d - 1)], kind, icmplx, ires, dir, omega, enc, cst);
+      // Without wave data the transferred frequency stands; without an
+      // encounter frequency there is no forward speed.
+      const float wave = std::isnan(omega) ? v.omega[f - 1] : omega;
+      const float encounter = std::isnan(enc) ? wave : enc;
+      if (encounter != wave) {
+        o.forward_speed = true;
+        sf::MomentOpts().forward_speed = true;
+      }
+      w.encounter(f, u) = std::abs(encounter);
+      int nw = 0, ref[2] = {ires, elemref};
+      GRES73("RVSTRESS", nw, ref, 2, rec.data(), sf::kRecordBuffer, status);
+      if (status != 0) {
+        std::string text(72, ' ');
+        MSGT73(status, FText(text));
+        MSGPUT("Error in SFSTOM");
+        MSGPUT(FTrim(text));
+        MSGUSE(2);
+        return;
+      }
+      const int rd = static_cast<int>(std::lround(rec[4]));
+      if (rd != c.rdstress) {
+        int codes[20], kept = 0, rdref = rd;
+        KIFRES("RDSTRESS", rdref, 1, codes, 20, c.ncodes, ierr);
+        if (ierr != 0 || c.ncodes < 1) {
+          MSGPUT("Error in SFSTOM");
+          MSGPUT("Stress components of the element cannot be read.");
+          MSGUSE(2);
+          status = ierr != 0 ? ierr : -1;
+          return;
+        }
+        SFCMPM(codes, c.ncodes, kept, c.map, ierr);
+        c.rdstress = rd;
+      }
+      const int nval = (icmplx + 1) * c.ncodes, nv6 = 6 * (icmplx + 1);
+      const int nwnew = (nw - 5) * nv6 / nval + 5;
+      for (int k = 5; k < nw; ++k) rec[k] *= c.scaling;
+      std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew), pt(12);
+      static std::vector<float> mats(9 * sf::kMaxStressPoints);
+      SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, 1, scf, rec.data(), s1.data(), wk.data(),
+            s2.data(), mats.data(), o.arrange, status);
+      if (status != 0) return;
+      SFEXST(u, f, nv6, icmplx, c.kind, 0, c.face, 1, nwnew, s1.data(), cv.data(), pt.data(), status);
+      if (status != 0) return;
+      const bool comps = !range.empty();
+      if (comps) {
+        SFEXST(u, f, nv6, icmplx, c.kind, 0, c.face, 1, nwnew, s2.data(), cv2.data(), pt.data(), status);
+        if (status != 0) return;
+      }
+      const int npt = (nwnew - 5) / nv6;
+      for (int p = 1; p <= npos; ++p) {
+        const int k = c.list[p - 1];
+        if (k < 1 || k > npt || (mean && k + npt / 2 > npt)) {
+          MSGPUT("Error in SFSTOM");
+          MSGPUT("The stress record has fewer points than the element's check positions.");
+          MSGUSE(2);
+          status = -1;
+          return;
+        }
+        float s[12], amp = 0, phase = 0;
+        double pr[3];
+        PositionStress(cv.data(), nv6, k, npt, mean, s);
+        SFPMAX(0, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, 0, nullptr, s, amp, pr, dirs[p - 1].data(),
+               phase, iprin[p - 1], ierr);
+        w.spm(f, u, p) = amp;
+        if (!comps) continue;
+        float s2v[12], a2 = 0;
+        double p2[3], d2[9];
+        int i2 = 1;
+        PositionStress(cv2.data(), nv6, k, npt, mean, s2v);
+        SFPMAX(0, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, 0, nullptr, s2v, a2, p2, d2, phase, i2, ierr);
+        for (int kc : range) {
+          if (kc > w.NLTC) break;
+          const int code = o.component_codes[kc - 1];
+          float a = 0;
+          if (code == 1) a = static_cast<float>(p2[0]);
+          if (code == 9) a = static_cast<float>(p2[1]);
+          if (code == 10) a = static_cast<float>(p2[2]);
+          if (code >= 2 && code <= 8) {
+            float ph = 0, sval = 0;
+            SFCMAX(u, f, o.component_names[kc - 1], icmplx, sf::kPhaseLevels, sf::kPhaseCounts, 0, c.steps, s2v,
+                   st.second + 6 * (p - 1), a, ph, sval, ierr);
+          }
+          w.comp_tf(f, u, p, kc) = a;
+        }
+      }
+    }
+  }
+  // Damage.
+  const int nsea = v.NSEA;
+  const bool same = o.same_statistics && v.NDIRP > 0;
+  for (int p = 1; p <= npos; ++p) {
+    const int k = c.list[p - 1];
+    SFRMOM(0, p, c.short_crested, rainflow, c.warned, ierr);
+    w.total_damage[p - 1] = w.total_cycles[p - 1] = 0;
+    ident[p - 1] = 1;
+    float dsum = 0, nsum = 0;
+    for (int s = 1; s <= nsea; ++s) {
+      int g = 0;
+      float m0, m1, m2, m4, um0, um2, f2, fs;
+      SFSMOM(0, p, s, iprin[p - 1], thick, st.first + 6 * (p - 1), dirs[p - 1].data(), g, m0, m1, m2, m4, um0, um2, f2,
+             fs, ierr);
+      w.m0(s, p) = m0, w.m1(s, p) = m1, w.m2(s, p) = m2, w.m4(s, p) = m4;
+      const float tz = m2 > eps ? 2 * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
+      for (float& r : w.response_spectrum) r *= f2;
+      const float prob = v.sea_probability[s - 1];
+      if (prob > 0) {
+        float smax = 0, n = 0;
+        if (m0 > 1e-30f && m2 > eps)
+          SFNCYC("STRESS", m0, m2, prob, c.life, c.nexc + 1, w.exc_stress_level.data(), &smax, n);
+        if (smax >= w.smax(g1, p)) w.smax(g1, p) = smax, w.smax_sea(g1, p) = s;
+        if (g >= 1 && smax >= w.smax(g, p)) w.smax(g, p) = smax, w.smax_sea(g, p) = s;
+      }
+      float dmg = 0;
+      if (rainflow != 0) {
+        float seg[9] = {};
+        int nseg = 0, ncyc = 0, rst = 0;
+        EFSNSG(snpar + 10 * (p - 1), seg, nseg);
+        float rate = 0;
+        fd_rfcdam(w.response_spectrum.data(), v.grid, v.NGRID, seed, nsteps, dt, nseg, seg, 1.0f, rate, ncyc, 0,
+                  nullptr, rst);
+        if (rst != 0) {
+          MSGPUT("Error fatigue checking element $$$$$$$$$$$$ position $$$");
+          MSGTXT(o.element_text);
+          MSGINT(k);
+          MSGPUT("Error from SFSTOC : $$$$$$$$$$");
+          MSGINT(rst);
+          MSGUSE(2);
+          status = 1;
+          return;
+        }
+        dmg = static_cast<float>(rate * t_life);
+      } else {
+        int dst = 0;
+        SFDAMD(c.life, m0, m2, m4, snname, snpar + 10 * (p - 1), dmg, dst);
+        if (dst == -1) dmg = 0;
+        if (dst != 0 && dst != 1 && dst != -1) {
+          MSGPUT("Error from SFDAMD : $$$$$");
+          MSGINT(dst);
+          MSGUSE(2);
+        }
+      }
+      const float n = tz > 1 ? static_cast<float>(t_life / tz) * prob : 0.0f;
+      w.sea_damage(s, p) += dmg * prob;
+      w.sea_cycles(s, p) += n;
+      if (g >= 1 && g <= v.NDIRP) {
+        w.dir_damage(g, p) += dmg * prob;
+        w.dir_cycles(g, p) += n;
+      }
+      dsum += dmg * prob;
+      nsum += n;
+    }
+    // The worst sea state, or scatter cell of one shared diagram.
+    if (same) {
+      const int cells = nsea / v.NDIRP;
+      for (int j = 1; j <= cells; ++j) {
+        float dj = 0, nj = 0;
+        for (int b = 0; b < v.NDIRP; ++b) dj += w.sea_damage(j + b * cells, p), nj += w.sea_cycles(j + b * cells, p);
+        if (dj > worst) worst = dj, worst_cycles = nj, worst_sea = j, worst_pos = k;
+      }
+    } else {
+      for (int s = 1; s <= nsea; ++s)
+        if (w.sea_damage(s, p) > worst)
+          worst = w.sea_damage(s, p), worst_cycles = w.sea_cycles(s, p), worst_sea = s, worst_pos = k;
+    }
+    float wb[3] = {0, 0, 0};
+    if (o.lt_fit == 1) SFLTLV(p, c.life, wb[0], wb[1], wb[2], ierr);
+    ident[p - 1] = k;
+    w.total_damage[p - 1] = dsum;
+    w.total_cycles[p - 1] = nsum;
+    for (int i = 0; i < 3; ++i) w.weibull(i + 1, p) = wb[i];
+    if (o.vtf_output) {
+      if (sf::NotBuilt(sf::H().vtf_values != nullptr, "SFVTFR", status)) return;
+      sf::H().vtf_values(p, vtf);
+    }
+    if (!range.empty() && (o.save_results || o.vtf_output)) {
+      for (int kc : range) {
+        if (kc > w.NLTC) break;
+        SFRMOM(kc, p, c.short_crested, rainflow, c.warned, ierr);
+        for (int s = 1; s <= nsea; ++s) {
+          int g = 0;
+          float m0, m1, m2, m4, um0, um2, f2, fs;
+          SFSMOM(kc, p, s, 1, thick, st.first + 6 * (p - 1), dirs[p - 1].data(), g, m0, m1, m2, m4, um0, um2, f2, fs,
+                 ierr);
+          w.comp_m0(s, p, kc) = um0;
+          w.comp_m2(s, p, kc) = um2;
+          const float prob = v.sea_probability[s - 1];
+          if (um2 > eps && prob > 0 && um0 > 1e-30f) {
+            float smax = 0, n = 0;
+            SFNCYC("STRESS", um0, um2, prob, c.life, c.nexc + 1, w.exc_stress_level.data(), &smax, n);
+            if (smax >= w.comp_smax(g1, p, kc)) w.comp_smax(g1, p, kc) = smax, w.comp_smax_sea(g1, p, kc) = s;
+            if (g >= 1 && smax >= w.comp_smax(g, p, kc)) w.comp_smax(g, p, kc) = smax, w.comp_smax_sea(g, p, kc) = s;
+          }
+        }
+      }
+    }
+  }
+  // Completion.
+  if (o.save_results) {
+    if (sf::NotBuilt(sf::H().result_store != nullptr, "SFDSPG", status)) return;
+    int sst = 0;
+    sf::H().result_store(0, sst);
+  } else if (o.dump && !o.dump_print) {
+    if (sf::NotBuilt(sf::H().dump_print != nullptr, "SFDMPP", status)) return;
+    int dst = 0;
+    sf::H().dump_print(c.kind, itype, dst);
+  }
+}

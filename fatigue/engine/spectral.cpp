@@ -1,0 +1,265 @@
+// Spectral kernels of the fatigue checks.
+#include "fatigue/engine/spectral.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fatigue/engine/tensors.h"
+#include "numerics/gamma.h"
+#include "numerics/machine.h"
+#include "runtime/messages/messag.h"
+
+namespace {
+
+constexpr int kMaxFrequencies = 120;
+
+[[noreturn]] void Fatal(std::string_view l1, int v1, std::string_view l2, int v2, std::string_view l3,
+                        std::string_view routine) {
+  MSGPUT(l1);
+  if (v1 >= 0) MSGINT(v1);
+  MSGPUT(l2);
+  if (v2 >= 0) MSGINT(v2);
+  if (!l3.empty()) MSGPUT(l3);
+  MSGSYS(routine);
+}
+
+void CheckLimits(int nf, int npol, std::string_view routine) {
+  const std::string remedy = std::string(routine == "SFSPCL" ? "SFSPCL" : "SFINTP");
+  if (nf > kMaxFrequencies)
+    Fatal(" TO MANY FREQUENCIES $$$", nf, " WHILE ARRAY LIMITATION IS $$$", kMaxFrequencies,
+          " REMEDY : CHANGE MXOMG IN " + remedy, routine == "SFSPCL" ? "SFSPCL" : "INTP");
+  if (npol > 3)
+    Fatal(" TO HIGH ORDER OF INTERPOLATION $$", npol, " WHILE   ARRAY   LIMITATION  IS $$", 3,
+          " REMEDY : CHANGE MXPOL IN " + remedy, remedy);
+  if (npol <= 0) Fatal(" ORDER OF INTERPOLATION $$", npol, " <= 0 has no meaning ", -1, "", remedy);
+  if (npol == 3) {
+    MSGPUT(" QUBIC SPLINES IS NOT INCLUDED");
+    MSGSYS(remedy);
+  }
+}
+
+// Adds the Lagrange term of the point (XA, YA) of the parabola through XA,
+// XB and XC, divided by SCALE, to the coefficients C of 1, x and x^2; a
+// term whose denominator is 0 (equal abscissas) counts as 0.
+void AddTerm(double xa, double ya, double xb, double xc, double scale, double* c) {
+  const double d = (xa - xb) * (xa - xc) * scale;
+  if (d == 0) return;
+  const double f = ya / d;
+  c[0] += f * xb * xc;
+  c[1] -= f * (xb + xc);
+  c[2] += f;
+}
+
+// The parabola through three points, divided by SCALE, added to C.
+void AddParabola(const double* x, const double* y, double scale, double* c) {
+  AddTerm(x[0], y[0], x[1], x[2], scale, c);
+  AddTerm(x[1], y[1], x[2], x[0], scale, c);
+  AddTerm(x[2], y[2], x[0], x[1], scale, c);
+}
+
+}  // namespace
+
+void SFINTP(double ng, int npol, int nf, double* w, double* y, double* coef, int) {
+  CheckLimits(nf, npol, "SFINTP");
+  w[0] = 0;
+  y[0] = 0;
+  std::fill(coef, coef + 4 * (nf + 2), 0.0);
+  auto rec = [&](int r) { return coef + 4 * r; };
+  if (nf < 1) return;
+  if (npol == 1 || nf == 1) {
+    for (int r = 1; r <= nf; ++r) {
+      const double dw = w[r] - w[r - 1];
+      const double s = dw == 0 ? 0 : (y[r] - y[r - 1]) / dw;
+      rec(r)[1] = s;
+      rec(r)[0] = y[r - 1] - s * w[r - 1];
+    }
+    const double u = std::pow(w[nf], -ng);
+    rec(nf + 1)[1] = u == 0 ? 0 : y[nf] / u;
+  } else {
+    AddParabola(w, y, 1, rec(1));
+    for (int r = 2; r <= nf - 1; ++r) {
+      AddParabola(w + r - 2, y + r - 2, 2, rec(r));
+      AddParabola(w + r - 1, y + r - 1, 2, rec(r));
+    }
+    AddParabola(w + nf - 2, y + nf - 2, 1, rec(nf));
+    const double u[3] = {0, std::pow(w[nf - 1], -ng), std::pow(w[nf], -ng)};
+    const double v[3] = {0, y[nf - 1], y[nf]};
+    AddParabola(u, v, 1, rec(nf + 1));
+  }
+  // Differences between neighbouring intervals: the moment becomes a sum
+  // over breakpoints of integrals from the breakpoint to the last one.
+  for (int r = nf; r >= 2; --r)
+    for (int q = 0; q < 3; ++q) rec(r)[q] -= rec(r - 1)[q];
+}
+
+void SFSPCL(double& res, int m, int momt, double a, double ng, int npol, int nf, double k, double b, const double* coef,
+            const double* tc, const double* tt, const double* ti) {
+  if (m < 0 || m > momt || m > 4) {
+    MSGPUT(" REQUESTED SPECTRAL MOMENT CANNOT BE CALCULATED");
+    MSGPUT(" REQUESTED SPECTRAL MOMENT IS $$");
+    MSGINT(m);
+    MSGSYS("SFSPCL");
+  }
+  CheckLimits(nf, npol, "SFSPCL");
+  // Integral of w^j S from W(br) to W(NF), scaled: Gamma((A-1-j)/NG, t)
+  // differences of the table.
+  auto g = [&](int br, int j) {
+    const double top = ti[j + 8 * (nf - 1)];
+    return br == 0 ? top : top - ti[j + 8 * (br - 1)];
+  };
+  const double beta = std::pow(b, 1 / ng);
+  double sum = 0;
+  for (int r = 1; r <= nf; ++r) {
+    double bq = 1;
+    for (int q = 0; q <= 2; ++q, bq *= beta) sum += coef[q + 4 * r] * bq * g(r - 1, m + q);
+  }
+  const double* tail = coef + 4 * (nf + 1);
+  for (int s = 1; s <= 2; ++s) sum += std::pow(b, -s) * tail[s] * (tc[m + 5 * s] - tt[m + 5 * s]);
+  res = k / ng * std::pow(b, (m + 1 - a) / ng) * sum;
+}
+
+namespace sf {
+
+void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par, bool wide_band, float& damage,
+                      int& status) {
+  const float eps = SMACHC(4);
+  damage = 0;
+  status = 0;
+  if (m0 <= 10 * eps) {
+    status = -1;
+    return;
+  }
+  const double t = static_cast<double>(life) * 3.1536e7;
+  const float k[3] = {par[0], par[4], par[8]};
+  const float s[2] = {par[1], par[5]};
+  const double lna[3] = {par[3] * 2.3025851, par[7] * 2.3025851, par[9] * 2.3025851};
+  const double r = 2 * std::sqrt(2.0 * m0), lnr = std::log(r);
+  double lambda[3] = {1, 1, 1};
+  if (wide_band) {
+    double e = 0;
+    const double rad = 1 - (static_cast<double>(m2) / m0) * (static_cast<double>(m2) / m4);
+    if (static_cast<double>(m0) * m4 > eps && rad >= 0) e = std::sqrt(rad);
+    for (int j = 0; j < 3; ++j)
+      if (k[j] > 0) {
+        const double c = 0.926 - 0.033 * k[j], bb = 1.587 * k[j] - 2.323;
+        lambda[j] = c + (1 - c) * std::pow(1 - e, bb);
+      }
+  }
+  // Segments and whether the lowest stops at a cut-off stress.
+  int n = 3;
+  bool cutoff = false;
+  if (k[1] < 1e-10f) {
+    n = s[0] != 0 ? 2 : 1;
+    cutoff = s[0] != 0;
+  } else if (k[2] < 1e-10f) {
+    n = s[1] != 0 ? 3 : 2;
+    cutoff = s[1] != 0;
+  }
+  const int sloped = cutoff ? n - 1 : n;
+  if (!(k[sloped - 1] > 0)) {
+    MSGPUT("Slope of SN-curve is negative or null");
+    MSGUSE(2);
+    status = -1;
+    return;
+  }
+  if (n >= 2 && !(s[n - 2] > 0)) {
+    MSGPUT("S at intersection of SN-curve segments is negative or null");
+    MSGUSE(2);
+    status = -1;
+    return;
+  }
+  auto e = [&](int j) { return std::exp(k[j - 1] * lnr - lna[j - 1]); };
+  auto alpha = [&](int j) { return 1 + k[j - 1] / 2.0; };
+  auto x = [&](int j) { return (s[j - 1] / r) * (s[j - 1] / r); };
+  int ierr1 = 0, ierr2 = 0;
+  auto failed = [&] {
+    if (ierr2 == 1 || ierr2 == 2) {
+      MSGPUT("Argument in incomplete gamma function");
+      MSGPUT("is negative or zero");
+      MSGUSE(2);
+    }
+    if (ierr2 >= 6) ierr1 = ierr2 - 5;
+    MSGPUT("Error in gamma function IERR1=$$$");
+    MSGINT(ierr1);
+    MSGPUT("or in incomplete gamma IERR2=$$$");
+    MSGINT(ierr2);
+    MSGUSE(2);
+    status = -1;
+  };
+  // Gamma(A, X) in full double precision; IERR2 1 or 2 for an argument
+  // that is not positive, 3 when it underflows. False after a failure other
+  // than an underflow.
+  auto gami = [&](double a, double xx, double& g) {
+    g = 0;
+    ierr2 = a <= 0 ? 1 : xx <= 0 ? 2 : 0;
+    if (ierr2 != 0) return false;
+    if (xx - (a - 1) * std::log(xx) > 700) {
+      ierr2 = 3;
+      return true;
+    }
+    g = DGAMIC(a, xx);
+    if (g == 0) ierr2 = 3;
+    return true;
+  };
+  double sum = 0, g = 0, gi = 0;
+  bool complete = false;
+  if (!cutoff) {
+    g = DGAMMA(alpha(n));
+    if (n == 1) {
+      sum = g * e(1) * lambda[0];
+      complete = true;
+    } else {
+      if (!gami(alpha(n), x(n - 1), gi)) return failed();
+      sum = (g - gi) * e(n) * lambda[n - 1];
+      complete = ierr2 == 3;
+    }
+  }
+  if (!complete) {
+    for (int j = 2; j <= n - 1 && (!cutoff || j <= sloped); ++j) {
+      double lo = 0, hi = 0;
+      if (!gami(alpha(j), x(j), lo) || !gami(alpha(j), x(j - 1), hi)) return failed();
+      sum += (lo - hi) * e(j) * lambda[j - 1];
+    }
+    if (!gami(alpha(1), x(1), gi)) return failed();
+    sum += gi * e(1) * lambda[0];
+  }
+  damage = static_cast<float>(std::sqrt(static_cast<double>(m2) / m0) * 0.15915494309189535 * t * sum);
+  if (ierr2 == 3) status = 1;
+}
+
+}  // namespace sf
+
+void SFSTCF(int, const float* stat, float drange, const double*, float fcom, float ften, float& factor) {
+  double t6[6], p[3], d[9];
+  for (int i = 0; i < 6; ++i) t6[i] = stat[i];
+  SFPRST(t6, p, d);
+  double pm = p[0];
+  for (int i = 1; i < 3; ++i)
+    if (std::abs(p[i]) > std::abs(pm)) pm = p[i];
+  const double t = std::max(pm + drange / 2.0, 0.0), c = std::min(pm - drange / 2.0, 0.0);
+  factor = std::abs(c) + t <= 0 ? 1.0f : static_cast<float>((t * ften + std::abs(c) * fcom) / (std::abs(c) + t));
+}
+
+void SFNCYC(std::string_view option, float m0, float m2, float p, float life, int nlev, const float* levels,
+            float* result, float& cycles) {
+  const float eps = SMACHC(4), pi = 3.1415927f;
+  const float t = life * 3.1536e7f;
+  if (m0 <= 1e-30f) return;
+  const float sigma = std::sqrt(m0);
+  const float tz = m2 > eps ? 2 * pi * std::sqrt(m0 / m2) : 0.0f;
+  const float n = tz > 1 ? t / tz * p : 0.0f;
+  cycles = n;
+  const std::string_view opt = option.substr(0, std::min<size_t>(6, option.size()));
+  if (opt == "STRESS") {
+    // Fewer than one cycle gives no expected maximum (ln N would not be
+    // positive).
+    result[0] = n > 1 ? std::sqrt(2 * m0 * std::log(n)) : 0.0f;
+  } else if (opt == "PROBEX") {
+    for (int i = 0; i < nlev; ++i) {
+      float e = 0;
+      if (tz > 1e-30f && sigma > 1e-30f) e = std::exp(-0.5f * (levels[i] / sigma) * (levels[i] / sigma));
+      result[i] = e * n;
+      if (result[i] == 0) break;
+    }
+  }
+}

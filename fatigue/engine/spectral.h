@@ -1,0 +1,46 @@
+// Spectral kernels of the fatigue checks: the closed-form moments of a
+// piecewise quadratic transfer function against a gamma-form spectrum, the
+// narrow-band damage over an S-N curve, the tension/compression weighting
+// of a static stress, and stress cycles and expected maxima of a sea state.
+#pragma once
+
+#include <string_view>
+
+// Interpolation of the squared transfer function Y(0..NF) at W(0..NF) (W(0)
+// and Y(0) are set to 0): piecewise parabolas on [W(r-1), W(r)] and a
+// parabola in u = w^-NG beyond W(NF). COEF holds four values per record,
+// record r at COEF(4 r ...): records 1 to NF the intervals as differences
+// (record 1 itself, record r minus record r - 1), record NF + 1 the tail
+// (coefficients of 1, u, u^2). NPOL is 2 (1: straight lines). With EQUAL a
+// Lagrange term whose denominator is 0 counts as 0. More than 120
+// frequencies, an order above 2 or below 1 stop the program.
+void SFINTP(double ng, int npol, int nf, double* w, double* y, double* coef, int equal = 0);
+// RES = the moment of order M (0 to MOMT, at most 4) of the interpolant of
+// SFINTP against the spectrum K w^-A exp(-B w^-NG): the exact integral,
+// through the gamma tables of the spectrum class: TC and TT (5 x 4:
+// Gamma((A-1-i)/NG + q) and Gamma((A-1-i)/NG + q, B W(NF)^-NG)) and TI (8 x
+// NF: Gamma((A-j)/NG, B W(k)^-NG)).
+void SFSPCL(double& res, int m, int momt, double a, double ng, int npol, int nf, double k, double b, const double* coef,
+            const double* tc, const double* tt, const double* ti);
+
+namespace sf {
+// Narrow-band damage of SFDAMD with the wide-band correction WIDE_BAND.
+void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par, bool wide_band, float& damage,
+                      int& status);
+}  // namespace sf
+
+// Tension/compression weighting of the dynamic stress range DRANGE about
+// the static tensor STATIC (6): the principal static stress p of largest
+// magnitude, t = max(p + DRANGE/2, 0), c = min(p - DRANGE/2, 0); FACTOR =
+// (t FTEN + |c| FCOM) / (|c| + t), 1 when both are 0. IPRIN and DIRS do
+// not enter.
+void SFSTCF(int iprin, const float* stat, float drange, const double* dirs, float fcom, float ften, float& factor);
+
+// Stress cycles of a sea state (moments M0, M2, probability P) over LIFE
+// years: N = LIFE 3.1536e7 P / Tz, Tz = 2 pi sqrt(M0 / M2) (no cycles when
+// Tz is 1 s or less). OPTION "STRESS": RESULT(1) = sqrt(2 M0 ln N), 0 when
+// N is 1 or less; "PROBEX": RESULT(i) the expected exceedances of LEVELS(i),
+// i = 1..NLEV, stopping after the first that is 0. M0 of 1e-30 or less
+// writes nothing.
+void SFNCYC(std::string_view option, float m0, float m2, float p, float life, int nlev, const float* levels,
+            float* result, float& cycles);

@@ -1,0 +1,61 @@
+// Stress records of an element prepared for the checks: every stress point
+// re-laid to the six component slots, the transverse shear of the curved
+// shells corrected for the check-position kind, the element's stress
+// concentration factors applied and, for hotspots, each point turned into
+// the system of its stress-point definition; then extrapolated to the
+// check positions.
+//
+// A re-laid record: word 1 its length NWNEW = 5 + NPT 6 NPART (NPART 2 for
+// complex values), word 2 the result reference, word 3 the internal
+// element number, word 4 the stress-point alternative, word 5 the element
+// type, then per stress point six components of NPART values.
+#pragma once
+
+#include <string_view>
+
+namespace sf {
+
+// Largest stress-point grid and number of stress points of an element.
+inline constexpr int kMaxStressPoints = 27;
+
+// Run options that the arrangement follows.
+struct ArrangeFlags {
+  bool equal_factors = false;     // the three SCFs are equal
+  bool lt_scf_applied = false;    // the second set carries the SCFs
+  bool lt_stress_switch = false;  // hotspots: second set in the points' systems
+  bool lt_global_system = false;  // second set in the points' systems
+  double zeta = 0;                // thickness coordinate of the hotspot point
+};
+
+}  // namespace sf
+
+// Builds the first set SET1, the work record WORK and the second set SET2
+// from the element stress record REC (NCOMP components of ICMPLX + 1 values
+// per point, component map MAP) for the check-position kind KIND. With IDIR
+// and IFR both 1 the element's stress-point definition is read and kept
+// (ITYPE, the point matrices MATRICES, 9 per stress point). IAPPLY applies
+// the stress concentration factors SCF (axial, bending, shear). STATUS 0,
+// or the read status after a report (the records are then not written).
+void SFGLB(int iapply, int& itype, int idir, int ifr, int ncomp, int icmplx, const int* map, int nwnew,
+           std::string_view kind, int kindno, const float* scf, const float* rec, float* set1, float* work, float* set2,
+           float* matrices, const sf::ArrangeFlags& flags, int& status);
+
+// Stresses at the check positions: the values of the re-laid record REC as
+// they are for STRS-PNT, MID-PLAN and MEMBRANE (and SURF-PNT on the
+// tetrahedra 31 and 33), otherwise extrapolated to the surfaces or the
+// corners (SFEXCO) and, for hotspots, interpolated at the point (SFEXHO).
+// STATUS 0 or the failing step's status after a report.
+void SFEXST(int idir, int ifr, int nv6, int icmplx, std::string_view kind, int hotrec, int iface, int kindno,
+            int nwords, const float* rec, float* corner, float* point, int& status);
+
+// The values POINT (NVAL, ICMPLX as in the record) at a point of weights W
+// over the NPTS corner positions of element type ITYPE (8, 6 or 4): the
+// weighted sum of the values of the stress points in LIST (NCORN entries)
+// among the NWORDS - 5 VALUES. STATUS 0; -1 a count below 1 or a corner
+// entry outside the values.
+void SFHINT(int itype, int nval, int icmplx, int ncorn, const int* list, const float* w, const float* values,
+            int nwords, float* point, int& status);
+
+namespace sf {
+void ResetStressesForTests();
+}  // namespace sf

@@ -1,0 +1,251 @@
+// Closed-form moments, narrow-band damage, static weighting and cycles.
+#include "fatigue/engine/spectral.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "numerics/gamma.h"
+#include "testing/message_capture.h"
+
+namespace {
+
+// Gamma tables of the spectrum K w^-A exp(-B w^-N) over W(0..NF), laid out
+// as SFSPCL reads them.
+struct Tables {
+  std::vector<double> tc = std::vector<double>(20), tt = std::vector<double>(20), ti;
+};
+
+Tables GammaTables(double a, double n, double b, const std::vector<double>& w) {
+  const int nf = static_cast<int>(w.size()) - 1;
+  Tables t;
+  const double tf = b * std::pow(w[nf], -n);
+  for (int i = 0; i <= 4; ++i)
+    for (int q = 0; q <= 3; ++q) {
+      const double arg = (a - 1 - i) / n + q;
+      t.tc[i + 5 * q] = q == 0 ? 0 : DGAMMA(arg);
+      t.tt[i + 5 * q] = DGAMIC(arg, tf);
+    }
+  t.ti.assign(static_cast<size_t>(8 * nf), 0.0);
+  for (int k = 1; k <= nf; ++k)
+    for (int j = 1; j <= 8; ++j) t.ti[(j - 1) + 8 * (k - 1)] = DGAMIC((a - j) / n, b * std::pow(w[k], -n));
+  return t;
+}
+
+// Adaptive Simpson quadrature.
+double Simpson(const std::function<double(double)>& f, double a, double b, double eps, int depth = 0) {
+  const double c = (a + b) / 2, fa = f(a), fb = f(b), fc = f(c);
+  const double whole = (b - a) / 6 * (fa + 4 * fc + fb);
+  const double l = (c - a) / 6 * (fa + 4 * f((a + c) / 2) + fc), r = (b - c) / 6 * (fc + 4 * f((c + b) / 2) + fb);
+  if (depth > 40 || std::abs(l + r - whole) < 15 * eps) return l + r + (l + r - whole) / 15;
+  return Simpson(f, a, c, eps / 2, depth + 1) + Simpson(f, c, b, eps / 2, depth + 1);
+}
+
+struct Pm {
+  // Pierson-Moskowitz with Tz = 8 s: A = 5, n = 4.
+  double a = 5, n = 4, k = std::pow(2 * M_PI / 8, 4) / (4 * M_PI), b = std::pow(2 * M_PI / 8, 4) / M_PI;
+  double S(double w) const { return w <= 0 ? 0 : k * std::pow(w, -a) * std::exp(-b * std::pow(w, -n)); }
+};
+
+std::vector<double> Frequencies() {
+  std::vector<double> w = {0};
+  for (int i = 0; i < 10; ++i) w.push_back(0.25 + 0.1 * i);
+  return w;
+}
+
+double Moment(const Pm& pm, const std::vector<double>& w, std::vector<double> y, int m) {
+  const int nf = static_cast<int>(w.size()) - 1;
+  std::vector<double> ww = w, coef(4 * (nf + 2));
+  SFINTP(pm.n, 2, nf, ww.data(), y.data(), coef.data());
+  const Tables t = GammaTables(pm.a, pm.n, pm.b, w);
+  double res = 0;
+  SFSPCL(res, m, 4, pm.a, pm.n, 2, nf, pm.k, pm.b, coef.data(), t.tc.data(), t.tt.data(), t.ti.data());
+  return res;
+}
+
+TEST(ClosedFormMoments, QuadraticTransferFunctionAgainstIncompleteGamma) {
+  const Pm pm;
+  const std::vector<double> w = Frequencies();
+  std::vector<double> y;
+  for (double v : w) y.push_back(3 * v * v);
+  // The part below the last frequency: c (K/n) B^((m+3-A)/n) Gamma((A-m-3)/n, B w^-n).
+  auto below = [&](int m) {
+    return 3 * pm.k / pm.n * std::pow(pm.b, (m + 3 - pm.a) / pm.n) *
+           DGAMIC((pm.a - m - 3) / pm.n, pm.b * std::pow(1.15, -pm.n));
+  };
+  EXPECT_NEAR(below(0), 0.08209243162295, 1e-12);
+  EXPECT_NEAR(Moment(pm, w, y, 0), 0.09294183709556, 1e-12);
+  EXPECT_NEAR(Moment(pm, w, y, 4), 0.07924474903387, 1e-12);
+}
+
+TEST(ClosedFormMoments, AgreeWithQuadratureOfTheInterpolant) {
+  const Pm pm;
+  const std::vector<double> w = Frequencies();
+  const int nf = static_cast<int>(w.size()) - 1;
+  // Transfer functions of other shapes: a resonance and a decaying one.
+  const std::vector<std::function<double(double)>> shapes = {
+      [](double x) { return 1 / ((1 - x * x) * (1 - x * x) + 0.04 * x * x); },
+      [](double x) { return 4 * std::exp(-x) * x; },
+  };
+  for (const auto& h : shapes) {
+    std::vector<double> y;
+    for (double v : w) y.push_back(h(v) * h(v));
+    y[0] = 0;
+    // The interpolant itself, from the same routine, for the quadrature.
+    std::vector<double> ww = w, yy = y, coef(4 * (nf + 2));
+    SFINTP(pm.n, 2, nf, ww.data(), yy.data(), coef.data());
+    std::vector<std::array<double, 3>> poly(static_cast<size_t>(nf + 1));
+    for (int r = 1; r <= nf; ++r)
+      for (int q = 0; q < 3; ++q) poly[r][q] = coef[q + 4 * r] + (r > 1 ? poly[r - 1][q] : 0);
+    const double* tail = &coef[4 * (nf + 1)];
+    for (int m : {0, 1, 2, 4}) {
+      double quad = 0;
+      for (int r = 1; r <= nf; ++r) {
+        auto f = [&](double x) {
+          return (poly[r][0] + poly[r][1] * x + poly[r][2] * x * x) * std::pow(x, m) * pm.S(x);
+        };
+        quad += Simpson(f, w[r - 1], w[r], 1e-14);
+      }
+      // The tail in u = w^-n, integrated over w from the last frequency.
+      auto ft = [&](double x) {
+        const double u = std::pow(x, -pm.n);
+        return (tail[1] * u + tail[2] * u * u) * std::pow(x, m) * pm.S(x);
+      };
+      for (double lo = w[nf]; lo < 1e7; lo *= 2) quad += Simpson(ft, lo, 2 * lo, 1e-15);
+      EXPECT_NEAR(Moment(pm, w, y, m), quad, 1e-10) << "m = " << m;
+      // Every interval parabola passes through its end points.
+      for (int r = 1; r <= nf; ++r)
+        EXPECT_NEAR(poly[r][0] + poly[r][1] * w[r] + poly[r][2] * w[r] * w[r], y[r], 1e-9 * (1 + y[r]));
+    }
+  }
+}
+
+TEST(NarrowBandDamage, CurvesOfOneTwoAndThreeSlopes) {
+  test_stub::ClearCaptured();
+  struct Case {
+    std::vector<float> par;
+    double damage;
+    int status;
+  } cases[] = {
+      {{3, 0, 0, 12.0f, 0, 0, 0, 0, 0, 0}, 0.3019450247, 0},
+      {{3, 50, 0, 12.0f, 5, 0, 0, 15.39794001f, 0, 0}, 0.2034937314, 0},
+      {{3, 50, 0, 12.0f, 0, 0, 0, 0, 0, 0}, 0.08534394496, 0},
+  };
+  for (const Case& c : cases) {
+    float d = -1;
+    int st = 9;
+    sf::NarrowBandDamage(20, 100, 1, 0.02f, c.par.data(), false, d, st);
+    EXPECT_EQ(st, c.status);
+    EXPECT_NEAR(d, c.damage, 1e-6 * c.damage) << c.par[1] << " " << c.par[4];
+  }
+  // A three-slope curve against the sum of its three segment integrals.
+  const float par3[10] = {3, 50, 0, 12.0f, 5, 20, 0, 15.39794001f, 7, 18.0f};
+  float d3 = 0;
+  int st3 = 0;
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, par3, false, d3, st3);
+  const double r = 2 * std::sqrt(200.0), t = 20 * 3.1536e7, f = 0.1 / (2 * M_PI) * t;
+  auto seg = [&](double k, double loga, double lo, double hi) {
+    const double a = 1 + k / 2, e = std::pow(r, k) / std::pow(10.0, loga);
+    const double glo = lo == 0 ? DGAMMA(a) : DGAMIC(a, lo * lo / (r * r));
+    const double ghi = hi < 0 ? 0 : DGAMIC(a, hi * hi / (r * r));
+    return (glo - ghi) * e;
+  };
+  const double want = f * (seg(3, 12, 50, -1) + seg(5, 15.39794001, 20, 50) + seg(7, 18, 0, 20));
+  EXPECT_NEAR(d3, want, 1e-5 * want);
+  EXPECT_EQ(st3, 0);
+}
+
+TEST(NarrowBandDamage, RefusalsWideBandAndUnderflow) {
+  test_stub::ClearCaptured();
+  const float one[10] = {3, 0, 0, 12.0f, 0, 0, 0, 0, 0, 0};
+  float d = 1;
+  int st = 0;
+  sf::NarrowBandDamage(20, 1e-6f, 1, 1, one, false, d, st);  // m0 below 10 eps
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(d, 0);
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+  const float neg[10] = {-3, 0, 0, 12.0f, 0, 0, 0, 0, 0, 0};
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, neg, false, d, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_TRUE(test_stub::Captured("Slope of SN-curve is negative or null"));
+  const float negs[10] = {3, -5, 0, 12.0f, 5, 0, 0, 15.0f, 0, 0};
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, negs, false, d, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_TRUE(test_stub::Captured("S at intersection of SN-curve segments is negative or null"));
+  // Wide band: lambda = a + (1 - a)(1 - eps)^b with eps = sqrt(1 - m2^2/(m0 m4)).
+  float dn = 0, dw = 0;
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, one, false, dn, st);
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, one, true, dw, st);
+  const double eps = std::sqrt(1 - 1.0 / (100 * 0.02)), a = 0.926 - 0.033 * 3, b = 1.587 * 3 - 2.323;
+  EXPECT_NEAR(dw / dn, a + (1 - a) * std::pow(1 - eps, b), 1e-6);
+  // The lowest segment's incomplete gamma underflows: status 1, the damage of
+  // the lowest segment alone.
+  const float far[10] = {3, 1e6f, 0, 12.0f, 5, 0, 0, 15.39794001f, 0, 0};
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, far, false, d, st);
+  EXPECT_EQ(st, 1);
+  const double r = 2 * std::sqrt(200.0);
+  EXPECT_NEAR(d, 0.1 / (2 * M_PI) * 20 * 3.1536e7 * DGAMMA(3.5) * std::pow(r, 5) / std::pow(10.0, 15.39794001),
+              1e-5 * d);
+}
+
+TEST(StaticWeighting, TensionCompressionAndMixed) {
+  struct Case {
+    float sxx, range, factor;
+  } cases[] = {
+      {-100, 50, 0.6f},  // whole cycle in compression
+      {100, 50, 1.0f},   // whole cycle in tension
+      {0, 40, 0.8f},     // half and half
+      {0, 0, 1.0f},      // nothing: 1
+  };
+  for (const Case& c : cases) {
+    const float st[6] = {c.sxx, 0, 0, 0, 0, 0};
+    float f = 0;
+    SFSTCF(1, st, c.range, nullptr, 0.6f, 1.0f, f);
+    EXPECT_NEAR(f, c.factor, 1e-6) << c.sxx << " " << c.range;
+  }
+}
+
+TEST(Cycles, StressAndExceedances) {
+  struct Case {
+    float m0, m2, p;
+    float stress, cycles;
+  } cases[] = {
+      // Tz just below 1 s (0.9934 s): no cycles.
+      {1, 40, 1, 0, 0},
+      // m2 not above eps: no period, no cycles.
+      {1, 0, 1, 0, 0},
+      // probability 0.
+      {100, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    float r = -1, n = -1;
+    SFNCYC("STRESS", c.m0, c.m2, c.p, 20, 0, nullptr, &r, n);
+    EXPECT_EQ(r, c.stress);
+    EXPECT_EQ(n, c.cycles);
+  }
+  float r = -1, n = -1;
+  SFNCYC("STRESS", 1, 39, 1, 20, 0, nullptr, &r, n);  // Tz 1.006 s
+  EXPECT_GT(n, 0);
+  SFNCYC("STRESS", 100, 1, 0.5f, 20, 0, nullptr, &r, n);
+  const double nn = 20 * 3.1536e7 * 0.5 / (2 * M_PI * 10);
+  EXPECT_NEAR(n, nn, 1e-5 * nn);
+  EXPECT_NEAR(r, std::sqrt(200 * std::log(nn)), 1e-4);
+  // m0 of 0 writes nothing.
+  r = n = -7;
+  SFNCYC("STRESS", 0, 1, 1, 20, 0, nullptr, &r, n);
+  EXPECT_EQ(r, -7);
+  EXPECT_EQ(n, -7);
+  // PROBEX stops after the first level with no exceedance.
+  const float levels[4] = {10, 20, 1000, 30};
+  float out[4] = {-1, -1, -1, -1};
+  SFNCYC("PROBEX", 100, 1, 1, 20, 4, levels, out, n);
+  EXPECT_NEAR(out[0], std::exp(-0.5) * n, 1e-3 * out[0]);
+  EXPECT_NEAR(out[1], std::exp(-2.0) * n, 1e-3 * out[1]);
+  EXPECT_EQ(out[2], 0);
+  EXPECT_EQ(out[3], -1);
+}
+
+}  // namespace

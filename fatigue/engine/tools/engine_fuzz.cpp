@@ -1,0 +1,143 @@
+// Fuzz target of the fatigue engine's readers: the input changes words of
+// the stress, stress-point, grid-coordinate, layer and transformation
+// records of the engine's fixture model (to values likely to matter: 0,
+// -1, huge, beyond the grid, not numbers), may cut records short, and may
+// overwrite bytes of the written direct-access file; then every element is
+// arranged and extrapolated for every check-position kind, its check
+// positions and global points are computed, the layered shells read and the
+// transformation inverted. Nothing may crash or hang; failures end with a
+// status.
+//
+// Build and run (from the repository root, scratch files under /tmp):
+//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment \
+//          response/compute response/app/store fatigue/engine -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/')
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
+//     $SRCS interface_files/tests/kif_fixture.cpp fatigue/engine/tools/engine_fuzz.cpp -o /tmp/engine_fuzz
+//   mkdir -p /tmp/engine_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
+//     ./engine_fuzz -max_total_time=300 -max_len=512 engine_corpus
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fatigue/engine/extrapolation.h"
+#include "fatigue/engine/layers.h"
+#include "fatigue/engine/natural.h"
+#include "fatigue/engine/positions.h"
+#include "fatigue/engine/stresses.h"
+#include "fatigue/engine/tests/engine_model.h"
+#include "interface_files/geometry/geocon.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "interface_files/tools/fuzz_start.h"
+
+namespace {
+
+struct Input {
+  const std::uint8_t* p;
+  std::size_t n;
+  std::uint8_t byte() {
+    if (!n) return 0;
+    --n;
+    return *p++;
+  }
+  double value() {
+    static constexpr double kSpecial[] = {0,  -1, 1,  2,     3,     4,     7,   8,    9,    10,    27, 28,
+                                          31, 33, 99, 20202, 30303, 40404, 1e6, -1e9, 3e38, 1e-30, 0.5};
+    const std::uint8_t b = byte();
+    if (b < 200) return kSpecial[b % (sizeof kSpecial / sizeof kSpecial[0])];
+    if (b < 250) return static_cast<double>(static_cast<std::int8_t>(byte()));
+    if (b == 250) return std::numeric_limits<double>::quiet_NaN();
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
+    float f;
+    static_assert(sizeof f == 4);
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  StartUp();
+  Input in{data, size};
+  kif::fixture::Model m = engine_test::EngineModel({.cases = 1, .transformation = true});
+  // The layer records join the model's superelement.
+  for (auto& g : engine_test::LayerModel().superelements[0].groups)
+    if (g.name != "GNODE" && g.name != "GELTH") m.superelements[0].groups.push_back(g);
+  auto& groups = m.superelements[0].groups;
+  // Word changes: group, record, word, value; a cut record.
+  const int changes = in.byte() % 16;
+  for (int c = 0; c < changes && in.n > 0; ++c) {
+    auto& g = groups[in.byte() % groups.size()];
+    if (g.records.empty()) continue;
+    auto& r = g.records[in.byte() % g.records.size()];
+    if (r.words.empty()) continue;
+    const std::uint8_t how = in.byte();
+    if (how < 24 && r.words.size() > 2) {
+      r.words.resize(1 + how % (r.words.size() - 1));
+      continue;
+    }
+    r.words[in.byte() % r.words.size()] = kif::fixture::Word(in.value());
+  }
+  std::vector<std::uint8_t> bytes = kif::fixture::KinBytes(m);
+  const int pokes = in.byte() % 4;
+  for (int i = 0; i < pokes && in.n > 2; ++i) {
+    const std::size_t at = (static_cast<std::size_t>(in.byte()) << 8 | in.byte()) % bytes.size();
+    bytes[at] = in.byte();
+  }
+  const std::string dir = std::filesystem::exists("/dev/shm") ? "/dev/shm/" : "/tmp/";
+  const std::string name = "engine_fuzz_" + std::to_string(getpid());
+  if (!kif::fixture::WriteFile(dir + name + ".KIN", bytes)) return 0;
+  std::string st = "READ   ";
+  OPEN73(1, dir, name, ".KIN", FText(st));
+  int isup = 0, ierr = 0;
+  if (FTrim(st) == "RESULTS") CSEL73(isup, ierr);
+  if (FTrim(st) == "RESULTS" && ierr == 0) {
+    GCON30();
+    sf::ResetStressesForTests();
+    sf::ResetExtrapolationForTests();
+    sf::ResetPositionsForTests();
+    const int map[6] = {1, 2, 3, 4, 5, 6};
+    const float scf[3] = {1, 2, 1};
+    for (const char* kind : {"STRS-PNT", "SURF-PNT", "CORN-PNT", "MID-PLAN", "MEMBRANE"})
+      for (int e = 1; e <= 5; ++e) {
+        std::vector<float> rec(2000, 0.0f);
+        int nw = 0, ref[2] = {1, e};
+        GRES73("RVSTRESS", nw, ref, 2, rec.data(), 2000, ierr);
+        if (ierr == 0 && nw >= 5) {
+          const int npt = std::clamp((nw - 5) / 12, 0, sf::kMaxStressPoints);
+          const int nwnew = 5 + npt * 12;
+          std::vector<float> s1(nwnew + 5), w(nwnew + 5), s2(nwnew + 5), mats(9 * sf::kMaxStressPoints);
+          std::vector<float> out(nwnew + 5), pt(12);
+          int type = 0, status = 0;
+          SFGLB(1, type, 1, 1, 6, 1, map, nwnew, kind, 1, scf, rec.data(), s1.data(), w.data(), s2.data(), mats.data(),
+                {}, status);
+          if (status == 0) SFEXST(1, 1, 12, 1, kind, 0, 2, 1, nwnew, s1.data(), out.data(), pt.data(), status);
+        }
+        float coord[81];
+        int ext[10], tab[10], npos = 0, status = 0;
+        SFCPOS(e, kind, 2, "HIGHEST-SUPERELEMENT", coord, ext, tab, npos, status);
+        const double xi[4] = {0.2, 0.3, 0.5, 0.2};
+        double xyz[3];
+        SFHXYZ(e, xi, xyz, status);
+      }
+    const double x[27] = {0, 1, 2, 2, 2, 1, 0, 0}, y[27] = {0, 0, 0, 1, 2, 2, 2, 1}, z[27] = {};
+    for (int layref = 1; layref <= 5; ++layref) {
+      double thk[27], off[27], vec[81];
+      int necc = 0, status = 0;
+      THILAY(1, 1, 35, layref, 1, 8, x, y, z, necc, thk, off, vec, status);
+    }
+    float t[16], ti[16];
+    SFCTRS(t, ti, ierr);
+  }
+  CLOS73(0, ierr);
+  std::filesystem::remove(dir + name + ".KIN");
+  return 0;
+}
