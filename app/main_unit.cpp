@@ -9,6 +9,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/tables.h"
 #include "frame/commands.h"
+#include "graphics/drivers/drivers.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/page_print.h"
@@ -78,6 +79,7 @@ void PRGREG() {
 
   DAREGC();
   EFCREG();
+  dv::BindDrivers();
 }
 
 void ARRCOM(int ipoint, float* values, int& n, int& ierr) {

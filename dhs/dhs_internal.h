@@ -129,6 +129,13 @@ inline I8& OWNER(I8 p) { return B(p + 1); }
 inline I8& STAMP(I8 p) { return B(p + 2); }
 I8* DATA(I8 p);
 
+// A % NWR for word A (0-based): a mask for the usual block sizes, which
+// are powers of two.
+inline I8 InBlock(I8 a) {
+  const I8 nwr = S().nwr;
+  return a >= 0 && nwr > 0 && (nwr & (nwr - 1)) == 0 ? a & (nwr - 1) : a % nwr;
+}
+
 // Whether TRAC02 writes a line now: for an error packet (operation 3) or
 // with a trace switch at 3 or more.
 inline bool Tracing() {

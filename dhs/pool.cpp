@@ -289,7 +289,7 @@ DhsInt IBTS02(I8 k, I8 ist, I8& u) {
     Put(" *** ERROR NWR is wrong: " + rt::EditI(s.nwr, 8));
     return 0;
   }
-  I8 v = Mod(ist, s.nwr);
+  I8 v = ist >= 0 ? InBlock(ist) : Mod(ist, s.nwr);
   I8 b0 = ist - v;
   I8 hit = 0;
   for (I8 b = b0; b == b0 || b - b0 < u + v; b += s.nwr) {
@@ -561,7 +561,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
   if (pk.n < 0) return fail(-4);
   I8 m = BMODE(k);
   while (pk.n > 0) {
-    I8 v = pk.ip % s.nwr;
+    I8 v = InBlock(pk.ip);
     I8 u = pk.n;
     I8 b = IBTS02(k, pk.ip, u);
     if (s.ierr < 0 && b == 0 && (s.ierr == -1 || s.ierr == -2)) return fail(-3);
@@ -680,7 +680,7 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
   if (pk.n < 0) return fail(-4);
   I8 m = BMODE(k);
   while (pk.n > 0) {
-    I8 v = pk.ip % s.nwr;
+    I8 v = InBlock(pk.ip);
     I8 blk = pk.ip - v;
     I8 u = v + pk.n;
     I8 b = IBTS02(k, blk, u);

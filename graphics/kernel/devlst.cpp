@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -129,3 +130,12 @@ namespace gk {
 void ResetDeviceLists() { G() = DeviceState{}; }
 
 }  // namespace gk
+
+void VXSCPY(int n, const void* x, int incx, void* y, int incy) {
+  if (n < 1) return;
+  const auto* from = static_cast<const std::uint32_t*>(x);
+  auto* to = static_cast<std::uint32_t*>(y);
+  std::int64_t ix = incx < 0 ? static_cast<std::int64_t>(1 - n) * incx : 0;
+  std::int64_t iy = incy < 0 ? static_cast<std::int64_t>(1 - n) * incy : 0;
+  for (int i = 0; i < n; ++i, ix += incx, iy += incy) to[iy] = from[ix];
+}

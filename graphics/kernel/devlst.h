@@ -16,3 +16,8 @@
 // name of device NUMBERS[0], STATUS 1 display, 2 hardcopy, -3 unknown
 // ("UNKNOWN"). Any other key: STATUS -99.
 void DEVLST(std::string_view key, char* names, int lname, int* numbers, int maxn, int& n, int& status);
+
+// Copies Y(1 + (i-1) INCY) := X(1 + (i-1) INCX) for i = 1..N, 32-bit words
+// bit for bit; a negative increment starts at the far end (1 + (1-N) INC)
+// and moves backward. N < 1 copies nothing.
+void VXSCPY(int n, const void* x, int incx, void* y, int incy);

@@ -129,6 +129,13 @@ void VXDOPT(int* iopt, int ni, float* ropt, int nr, int* lens, char* texts, int 
 // handle (above 0). Returns the first word (word 1 is element 0) and the
 // number of words, or null for an unknown handle.
 std::int32_t* StoreWords(int handle, int& nwords);
+// Registers the N words at P as a store reached by handle (the system
+// interface's memory blocks and located variables); returns the new handle.
+int RegisterStore(std::int32_t* p, int n);
+// Drops the store of HANDLE; its handle then reaches nothing.
+void ForgetStore(int handle);
+// The handle of the store that starts at P, 0 when none does.
+int StoreOf(const std::int32_t* p);
 
 }  // namespace gk
 

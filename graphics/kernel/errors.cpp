@@ -340,7 +340,7 @@ int VXERR(int code, int value) {
   if (E().report) {
     E().report(record);
   } else {
-    VXERPT(record);
+    VXEREP(record);
   }
   const int worst = std::max(severity, record[3]);
   if (worst == 4 || (worst == 3 && record[3] >= 3)) {

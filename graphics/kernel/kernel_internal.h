@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "graphics/kernel/driver_protocol.h"
 
@@ -264,6 +266,12 @@ void VXBFND(int handle, int& previous, int& found);
 void VXDINI(std::int32_t* buffer, int n);
 void VXFIND(int n, int& buffer, int& position);
 void VXANNC(int buffer, int position, int mark, int flags);
+// The handles of the buffer chain from its head; false (error 019 reported)
+// when the chain is broken.
+bool PictureChain(std::vector<int>& out);
+// The stored pictures of buffer HANDLE in key order, as (key, record
+// position); false (error 019 reported) when its directory is broken.
+bool StoredPictures(int handle, std::vector<std::pair<int, int>>& out);
 // Checks every directory of the chain; false (with the reason in WHY) on the
 // first inconsistency.
 bool CheckDirectories(std::string* why);
@@ -289,15 +297,16 @@ namespace gk {
 
 // ---- Hooks of the packages above the kernel core ----
 
-// The error report VXERR calls with the seven-word error record; the default
-// prints it with VXERPT.
+// The error report VXERR calls with the seven-word error record.
 using ErrorReport = void (*)(int record[7]);
 void SetErrorReport(ErrorReport report);
-// The picture-storage recorder (kinds 2, 4 and 5); the default appends the
-// order packets verbatim.
+// The default report: the record and the chain of package routines.
+void VXEREP(int record[7]);
+// The picture-storage recorder (kinds 2 and 4-9); the default is the
+// picture store G1DRV.
 using Recorder = void (*)(int kind);
 void SetRecorder(Recorder recorder);
-// The plain recorder.
+// The plain recorder: appends the order packets verbatim.
 void PlainRecorder(int kind);
 
 // Report settings of the test seams, applied by every initialisation.

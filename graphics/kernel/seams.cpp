@@ -3,6 +3,8 @@
 
 #include "graphics/kernel/kernel_internal.h"
 #include "graphics/kernel/kernel_testing.h"
+#include "graphics/kernel/picture/picture.h"
+#include "graphics/kernel/present/present_internal.h"
 
 namespace gk {
 
@@ -20,6 +22,8 @@ void ResetForTests() {
   ResetBindings();
   ResetDeviceLists();
   SetRecorder(nullptr);
+  seg::ResetForTests();
+  pkg::ResetForTests();
 }
 
 void SetDriverPresent(int type, bool present) {

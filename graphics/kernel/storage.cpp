@@ -25,6 +25,7 @@
 
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/kernel_internal.h"
+#include "graphics/kernel/picture/picture.h"
 
 namespace gk {
 
@@ -551,7 +552,7 @@ void VXRECD(int kind) {
   if (St().recorder) {
     St().recorder(kind);
   } else {
-    PlainRecorder(kind);
+    G1DRV(kind);
   }
 }
 
@@ -607,9 +608,20 @@ void VXBUFD(int operation, int argument) {
     case 2: EndStoring(); break;
     case 3: DeletePicture(argument); break;
     case 4: DeleteSlot(argument); break;
-    case 5: VXRECD(kCallControl); break;
+    case 5: VXRECD(argument); break;
+    case 6: VXERR(13, K().picture); break;
     default: break;
   }
+}
+
+bool PictureChain(std::vector<int>& out) { return Chain(out); }
+
+bool StoredPictures(int handle, std::vector<std::pair<int, int>>& out) {
+  out.clear();
+  Buffer b(handle);
+  if (Broken(b)) return false;
+  b.Leaves(out);
+  return !Broken(b);
 }
 
 void VXBFND(int handle, int& previous, int& found) {

@@ -121,6 +121,7 @@ TEST_F(StorageTest, PickSensitivity) {
 
 TEST_F(StorageTest, StoreOnlyDevicesRecordOrders) {
   std::vector<int> b(1000);
+  gk::SetRecorder(gk::PlainRecorder);
   Open(0, 0, 4);  // the device keeps its pictures: orders are stored only
   RETAIN(1);
   NITBUF(b.data(), 1000);
@@ -140,6 +141,7 @@ TEST_F(StorageTest, StoreOnlyDevicesRecordOrders) {
 
 TEST_F(StorageTest, RandomPicturesKeepTheDirectoryWhole) {
   std::vector<int> b1(6000), b2(9000);
+  gk::SetRecorder(gk::PlainRecorder);
   Open(0, 0, 4);
   RETAIN(1);
   NITBUF(b1.data(), 6000);
