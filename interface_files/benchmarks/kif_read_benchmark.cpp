@@ -1,8 +1,9 @@
 // Reading every RVSTRESS record of a direct-access results file by
 // reference (10^5 elements x 100 result cases unless KIF_BENCH_ELEMENTS and
 // KIF_BENCH_CASES say otherwise), record by record and in runs, in file
-// order and element by element, side by side with a plain sequential read
-// of the same file. Records per second and bytes per second are reported.
+// order and element by element (also through tiles read in file order),
+// side by side with a plain sequential read of the same file. Records per
+// second and bytes per second are reported.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -155,13 +156,24 @@ void Start() {
   (void)done;
 }
 
-// A run of N records of RVSTRESS from REF on, reference VARY counting up;
-// IERR the first flag that is not 0.
-void ReadRecordRunChecked(const int* ref, int vary, int n, std::vector<float>& buf, std::vector<int>& nw,
-                          std::vector<int>& flag, int& ierr) {
-  const int got = kif::ReadRecordRun("RVSTRESS", ref, 2, vary, n, buf.data(), kWords, 1100, nw.data(), flag.data());
+// A run of N records of RVSTRESS from REF on, reference VARY counting up,
+// record i at BUF + i*STRIDE; IERR the first flag that is not 0.
+void ReadRecordRunChecked(const int* ref, int vary, int n, float* buf, std::ptrdiff_t stride, int mxbuf,
+                          std::vector<int>& nw, std::vector<int>& flag, int& ierr) {
+  const int got = kif::ReadRecordRun("RVSTRESS", ref, 2, vary, n, buf, stride, mxbuf, nw.data(), flag.data());
   ierr = got == n ? 0 : -1;
   for (int i = 0; i < got && ierr == 0; ++i) ierr = flag[static_cast<size_t>(i)];
+}
+
+// The file opened anew as input and its superelement selected.
+bool OpenAndSelect(const File& f) {
+  int ierr = 0;
+  CLOS73(0, ierr);
+  std::string st = "READ   ";
+  OPEN73(1, "", f.path, "", FText(st));
+  int isup = 0;
+  CSEL73(isup, ierr);
+  return ierr == 0;
 }
 
 // Order 0: file order (case by case); order 1: element by element, all
@@ -180,16 +192,11 @@ void ReadByReference(benchmark::State& state, int order, bool runs) {
   std::vector<int> nw(static_cast<size_t>(run)), flag(static_cast<size_t>(run));
   std::int64_t records = 0;
   for (auto _ : state) {
-    int ierr = 0;
-    CLOS73(0, ierr);
-    std::string st = "READ   ";
-    OPEN73(1, "", f.path, "", FText(st));
-    int isup = 0;
-    CSEL73(isup, ierr);
-    if (ierr != 0) {
+    if (!OpenAndSelect(f)) {
       state.SkipWithError("superelement not selected");
       return;
     }
+    int ierr = 0;
     double sum = 0;
     const std::int64_t outer_n = order == 0 ? f.ncase : f.nelem, inner_n = order == 0 ? f.nelem : f.ncase;
     for (std::int64_t outer = 1; outer <= outer_n; ++outer)
@@ -197,7 +204,7 @@ void ReadByReference(benchmark::State& state, int order, bool runs) {
         int ref[2] = {static_cast<int>(order == 0 ? outer : inner), static_cast<int>(order == 0 ? inner : outer)};
         const int n = static_cast<int>(std::min(run, inner_n - inner + 1));
         if (runs) {
-          ReadRecordRunChecked(ref, order == 0 ? 2 : 1, n, buf, nw, flag, ierr);
+          ReadRecordRunChecked(ref, order == 0 ? 2 : 1, n, buf.data(), kWords, 1100, nw, flag, ierr);
         } else {
           GRES73("RVSTRESS", nw[0], ref, 2, buf.data(), 1100, ierr);
         }
@@ -221,6 +228,47 @@ BENCHMARK(BM_ReadByReference)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadByReferenceElementMajor)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadRunsByReference)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadRunsByReferenceElementMajor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Element by element through tiles of 1000 elements: each case's run of the
+// tile is read in file order and its records placed with all cases of an
+// element together, from where they are taken element by element.
+void BM_ReadTilesByReferenceElementMajor(benchmark::State& state) {
+  File f = MakeFile();
+  if (f.bytes == 0) {
+    state.SkipWithError("the results file cannot be written");
+    return;
+  }
+  Start();
+  const std::int64_t tile = std::min<std::int64_t>(1000, f.nelem);
+  const std::ptrdiff_t stride = f.ncase * kWords;  // from an element's record of a case to the next element's
+  std::vector<float> buf(static_cast<size_t>(tile * stride));
+  std::vector<int> nw(static_cast<size_t>(tile)), flag(static_cast<size_t>(tile));
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    if (!OpenAndSelect(f)) {
+      state.SkipWithError("superelement not selected");
+      return;
+    }
+    double sum = 0;
+    for (std::int64_t first = 1; first <= f.nelem; first += tile) {
+      const int n = static_cast<int>(std::min(tile, f.nelem - first + 1));
+      for (std::int64_t c = 1; c <= f.ncase; ++c) {
+        int ref[2] = {static_cast<int>(c), static_cast<int>(first)}, ierr = 0;
+        ReadRecordRunChecked(ref, 2, n, buf.data() + (c - 1) * kWords, stride, kWords, nw, flag, ierr);
+        if (ierr != 0) {
+          state.SkipWithError("a record did not read");
+          return;
+        }
+      }
+      for (std::int64_t r = 0; r < n * f.ncase; ++r) sum += buf[static_cast<size_t>(r * kWords + 3)];
+    }
+    benchmark::DoNotOptimize(sum);
+    records += f.nelem * f.ncase;
+  }
+  state.SetItemsProcessed(records);
+  state.SetBytesProcessed(records * kWords * 4);
+}
+BENCHMARK(BM_ReadTilesByReferenceElementMajor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PlainSequentialRead(benchmark::State& state) {
   File f = MakeFile();

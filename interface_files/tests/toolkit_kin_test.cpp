@@ -1150,4 +1150,45 @@ TEST_F(KinTest, InPlaceAndRunsAgreeWithTheTransfers) {
   rt::SetLineWriter(previous);
 }
 
+// Element by element through tiles: each case's run over the elements is
+// placed with a stride of one room per case, so that the records of an
+// element lie together. Every room holds what GRES73 gives for its record
+// (cut to the room, or the record beyond the table untouched).
+TEST_F(KinTest, RunsPlacedInTilesHoldTheRecordsOfGres73) {
+  constexpr int kElems = 30, kCases = 3, kFirst = 5, kCount = kElems - kFirst + 2;
+  constexpr float kUnwritten = -12345;
+  ASSERT_EQ(Open(ShellResultsModel(kElems, kCases, 24)), "RESULTS");
+  DhsInt trace = -1;
+  IDHS00("IPSWMD", trace, 1);
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int room : {27, 10, 40}) {  // a record holds 27 words
+    SCOPED_TRACE(room);
+    std::vector<float> tile(static_cast<size_t>(kCount * kCases * room), kUnwritten);
+    std::vector<int> nw(static_cast<size_t>(kCount * kCases), -5), flag(nw);
+    for (int c = 1; c <= kCases; ++c) {
+      const int first[2] = {c, kFirst};
+      const size_t at = static_cast<size_t>((c - 1) * kCount);
+      EXPECT_EQ(kif::ReadRecordRun("RVSTRESS", first, 2, 2, kCount, tile.data() + (c - 1) * room, kCases * room, room,
+                                   nw.data() + at, flag.data() + at),
+                kCount);
+    }
+    for (int i = 0; i < kCount; ++i)
+      for (int c = 1; c <= kCases; ++c) {
+        SCOPED_TRACE(testing::Message() << "element " << kFirst + i << " case " << c);
+        const int ref[2] = {c, kFirst + i};
+        std::vector<float> want(static_cast<size_t>(room), kUnwritten);
+        int want_nw = -5, want_flag = -5;
+        GRES73("RVSTRESS", want_nw, ref, 2, want.data(), room, want_flag);
+        const size_t k = static_cast<size_t>((c - 1) * kCount + i);
+        EXPECT_EQ(nw[k], want_nw);
+        EXPECT_EQ(flag[k], want_flag);
+        const auto from = tile.begin() + (i * kCases + c - 1) * room;
+        EXPECT_EQ(std::vector<float>(from, from + room), want);
+      }
+  }
+  CLOS73(0, ierr);
+}
+
 }  // namespace

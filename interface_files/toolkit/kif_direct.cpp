@@ -137,13 +137,18 @@ inline bool EntryOf(int ind, int nref, const int* iref, bool used_extent, I8& e)
   return true;
 }
 
-bool EntryAddress(int ind, int nref, const int* iref, bool used_extent, I8& e) {
-  if (!EntryOf(ind, nref, iref, used_extent, e)) return false;
+// The reference values kept as the table's position.
+void KeepPosition(int ind, int nref, const int* iref) {
   D(ind, kIDSEQ) = iref[0];
   if (nref >= 2) {
     D(ind, kIDSEQ2) = iref[1];
     if (nref == 3) D(ind, kIDSEQ3) = iref[2];
   }
+}
+
+bool EntryAddress(int ind, int nref, const int* iref, bool used_extent, I8& e) {
+  if (!EntryOf(ind, nref, iref, used_extent, e)) return false;
+  KeepPosition(ind, nref, iref);
   return true;
 }
 
@@ -224,13 +229,17 @@ bool ReadFirst(int ind, I8 addr, float& first, InPlace& at) {
   }
   return ReadWords(ind, addr, 1, 1, &first);
 }
+// N single words from FROM: sixteen bytes at a time, as a record is a few
+// of them.
+inline void CopySingles(float* buf, const char* from, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(buf + i, from + 4 * i, 16);
+  for (; i < n; ++i) std::memcpy(buf + i, from + 4 * i, 4);
+}
+
 bool ReadRecord(int ind, I8 addr, int n, float* buf, const InPlace& at) {
   if (at.words && n <= at.count) {
-    // Sixteen bytes at a time: a record is a few of them.
-    const char* from = static_cast<const char*>(at.words);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) std::memcpy(buf + i, from + 4 * i, 16);
-    for (; i < n; ++i) std::memcpy(buf + i, from + 4 * i, 4);
+    CopySingles(buf, static_cast<const char*>(at.words), n);
     return true;
   }
   return ReadWords(ind, addr, 1, n, buf);
@@ -266,20 +275,14 @@ bool ReadLink(int ind, I8 addr, I8& link) {
 
 // Reference words of a record and their expected values.
 bool RefsMatch(int nref, int irec, const float* buf, int nw, const I8* want) {
-  int words[3] = {0, 0, 0};
-  if (nref == 1) words[0] = irec == 3 ? 3 : 2;
-  if (nref == 2) {
-    words[0] = 2;
-    words[1] = irec == 5 ? 6 : 3;
+  // Word WORD (1-based), where the record has it, holds value I.
+  auto holds = [&](int word, int i) { return word > nw || NintWord(buf[word - 1]) == want[i]; };
+  switch (nref) {
+    case 1: return holds(irec == 3 ? 3 : 2, 0);
+    case 2: return holds(2, 0) && holds(irec == 5 ? 6 : 3, 1);
+    case 3: return holds(2, 0) && holds(3, 1) && holds(4, 2);
+    default: return true;
   }
-  if (nref == 3) {
-    words[0] = 2;
-    words[1] = 3;
-    words[2] = 4;
-  }
-  for (int i = 0; i < nref && i < 3; ++i)
-    if (words[i] <= nw && NintWord(buf[words[i] - 1]) != want[i]) return false;
-  return true;
 }
 
 void EmptyRecord(std::string_view name, I8 addr, int nw, int nref, const I8* refs, const float* buf, int nread) {
@@ -1053,18 +1056,17 @@ bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, int& nw, floa
       e - ahead.first_entry >= static_cast<I8>(ahead.entries.size()))
     return false;
   const I8 addr = ahead.entries[static_cast<size_t>(e - ahead.first_entry)];
-  if (addr <= 0 || addr < ahead.first_word || addr - ahead.first_word >= ahead.nwords) return false;
-  InPlace at;
-  at.words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * (addr - ahead.first_word);
-  at.count = ahead.nwords - (addr - ahead.first_word);
+  const I8 off = addr - ahead.first_word;
+  if (addr <= 0 || off < 0 || off >= ahead.nwords) return false;
+  const char* words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * off;
   float first = 0;
-  std::memcpy(&first, at.words, 4);
+  std::memcpy(&first, words, 4);
   const int n = NintWord(first);
-  if (n < 1 || n > mxbuf || n > at.count) return false;
-  ReadRecord(ind, addr, n, buf, at);
+  if (n < 1 || n > mxbuf || n > ahead.nwords - off) return false;
+  CopySingles(buf, words, n);
   const I8 refs[3] = {ref[0], gnref >= 2 ? ref[1] : 0, gnref >= 3 ? ref[2] : 0};
   if (!RefsMatch(gnref, irec, buf, n, refs)) return false;
-  EntryAddress(ind, gnref, ref, true, e);
+  KeepPosition(ind, gnref, ref);
   nw = n;
   return true;
 }
