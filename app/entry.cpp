@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/display.h"
 #include "app/main_unit.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
@@ -72,5 +73,6 @@ int VergolMain(int argc, char** argv) {
   FiLineModeInstall();
   char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
   FiInit(1, env_argv);
+  if (ui::GraphicsMode()) ChooseDisplay();
   FiStart(1, env_argv);
 }

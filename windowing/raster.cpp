@@ -19,6 +19,7 @@ void Raster::FillRect(int x0, int y0, int x1, int y1, Pixel p) {
   y0 = std::max(y0, 0);
   x1 = std::min(x1, w_);
   y1 = std::min(y1, h_);
+  if (x0 >= x1) return;
   for (int y = y0; y < y1; ++y)
     std::fill(px_.begin() + static_cast<ptrdiff_t>(y) * w_ + x0, px_.begin() + static_cast<ptrdiff_t>(y) * w_ + x1, p);
 }

@@ -82,6 +82,25 @@ TEST(Raster, BlitClipsOnEverySide) {
   EXPECT_EQ(Count(dst, win::kBlack), 16);
 }
 
+TEST(Raster, FillRectClipsOnEverySide) {
+  struct Case {
+    int x0, y0, x1, y1;
+    int pixels;
+  };
+  const Case cases[] = {{-5, -5, 3, 3, 9},  {8, 8, 20, 20, 4}, {15, 2, 20, 5, 0},  {2, 15, 5, 20, 0},
+                        {-10, 2, -5, 5, 0}, {5, 5, 2, 2, 0},   {0, 0, 10, 10, 100}};
+  for (const Case& c : cases) {
+    Raster r(10, 10, win::kWhite);
+    r.FillRect(c.x0, c.y0, c.x1, c.y1, win::kBlack);
+    EXPECT_EQ(Count(r, win::kBlack), c.pixels) << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+  }
+  // A wide pen just past the right edge draws nothing.
+  Raster r(10, 10, win::kWhite);
+  const Point past[] = {{13, 2}, {13, 8}};
+  win::DrawPolyline(r, past, win::kBlack, 5);
+  EXPECT_EQ(Count(r, win::kBlack), 0);
+}
+
 // Columns of a text's ink, as a string of '#' and '.' along the baseline row
 // ROW.
 std::string Row(const Raster& r, int y, int x0, int x1) {

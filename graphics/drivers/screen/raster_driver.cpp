@@ -201,6 +201,18 @@ int TextRun(DriverState& d, const Surface& s, const unsigned char* chars, int n,
   return width;
 }
 
+void TextExtent(DriverState& d, const Surface& s, float unit) {
+  gk::ControlPacket& c = gk::Control();
+  const gk::OrderPacket& o = gk::Order();
+  if (c.w[1] > 0) return;
+  const int n = std::min(-c.w[1], gk::kIntAreaWords);
+  unsigned char chars[gk::kIntAreaWords];
+  for (int i = 0; i < n; ++i) chars[i] = static_cast<unsigned char>(o.w[gk::kIntArea + i]);
+  const int width = TextRun(d, s, chars, n, c.real(2) * unit, c.real(3) * unit, c.real(4) * unit, c.real(5) * unit, 0);
+  c.set_real(2, unit > 0 ? width / unit : 0);
+  c.set_real(3, 0);
+}
+
 bool SharedOrder(DriverState& d, const Surface& s, const gk::OrderPacket& o, bool& mark) {
   const int w = o.w[gk::kOrderWord];
   const int n = o.w[gk::kOrderCount];

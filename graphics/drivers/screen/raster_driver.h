@@ -68,6 +68,10 @@ bool SharedOrder(DriverState& d, const Surface& s, const gk::OrderPacket& o, boo
 // returns the width in pixels. DRAW 0 only measures.
 int TextRun(DriverState& d, const Surface& s, const unsigned char* chars, int n, float bx, float by, float ux, float uy,
             int draw);
+// Control function 10: the extent of the text of the order packet's
+// integer area (-control word 1 characters) along the baseline and up
+// vectors of control reals 2-5, in window units of E = UNIT pixels.
+void TextExtent(DriverState& d, const Surface& s, float unit);
 // The national replacement of character C in character set SET.
 unsigned char National(int set, unsigned char c);
 // The default colour table (red, green, blue), 18 entries.

@@ -335,20 +335,10 @@ void Setup() {
   if (d.picture > 0 && d.count >= 2) FlushLine(d, kSurface);
 }
 
-void TextExtent() {
+void TextExtentControl() {
   Screen& s = S();
-  DriverState& d = s.d;
-  ControlPacket& c = Control();
-  const OrderPacket& o = Order();
-  if (c.w[1] > 0) return;
-  const int n = std::min(-c.w[1], gk::kIntAreaWords);
   if (s.table[s.current].stale) ReadSize(s.current);
-  const float u = s.table[s.current].unit;
-  unsigned char chars[gk::kIntAreaWords];
-  for (int i = 0; i < n; ++i) chars[i] = static_cast<unsigned char>(o.w[gk::kIntArea + i]);
-  const int width = TextRun(d, kSurface, chars, n, c.real(2) * u, c.real(3) * u, c.real(4) * u, c.real(5) * u, 0);
-  c.set_real(2, u > 0 ? width / u : 0);
-  c.set_real(3, 0);
+  TextExtent(s.d, kSurface, s.table[s.current].unit);
 }
 
 void ControlCall() {
@@ -374,7 +364,7 @@ void ControlCall() {
       break;
     case 8: Sample(); break;
     case 9: Setup(); break;
-    case 10: TextExtent(); break;
+    case 10: TextExtentControl(); break;
     default: break;
   }
 }

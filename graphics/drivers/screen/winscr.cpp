@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/drivers/screen/drawing.h"
 #include "windowing/font.h"
 #include "windowing/window.h"
 
@@ -33,10 +34,8 @@ struct DeviceWindow {
 struct Layer {
   int main_window = 0;
   int current = 0;  // device window drawn into
-  int colour_count = 2;
   int background_mode = 1;
-  bool palette = false;
-  std::array<Pixel, 256> table{};
+  scr::ColourTable colours;
   int pen_width_factor = 1;
   // Event record.
   int event = 0, value = 0, mods = 0;
@@ -51,23 +50,8 @@ Layer& S() {
   return s;
 }
 
-Pixel Fixed(int i) {
-  switch (i) {
-    case -1: return win::kBlack;
-    case -2: return win::kWhite;
-    case -3: return win::kLightGrey;
-  }
-  return S().table[1];
-}
-
-// Colours of lines and texts; fills and backgrounds use the same mapping.
-Pixel Colour(int i) { return i >= 0 && i < 256 ? S().table[i] : Fixed(i); }
-
-// The display's nearest colour on displays with few colours and no palette.
-Pixel Nearest(int r, int g, int b) {
-  if (S().colour_count > 2) return win::Rgb(r, g, b);
-  return 299 * r + 587 * g + 114 * b >= 127500 ? win::kWhite : win::kBlack;
-}
+// Colours of lines, texts, fills and backgrounds.
+Pixel Colour(int i) { return S().colours(i); }
 
 win::Window* Current() {
   const Layer& s = S();
@@ -90,12 +74,7 @@ int Height() {
   return w ? w->client.height() - 1 : 0;
 }
 
-std::vector<win::Point> Flipped(const int* x, const int* y, int n) {
-  const int h = Height();
-  std::vector<win::Point> pts(static_cast<size_t>(std::max(n, 0)));
-  for (int i = 0; i < n; ++i) pts[i] = {x[i], h - y[i]};
-  return pts;
-}
+std::vector<win::Point> Flipped(const int* x, const int* y, int n) { return scr::Flip(x, y, n, Height()); }
 
 void Repaint(int w) {
   DeviceWindow& d = S().windows[w];
@@ -177,23 +156,20 @@ void WinScrSetParent(int main_window, int /*instance*/) {
 void WinScrOpen(int palette, int selector, int& status, int& hres, int& vres, int& hsize, int& colours) {
   Layer& s = S();
   const win::Desktop d = win::GetDesktop();
-  s.colour_count = std::min(d.colours, 256);
-  if (s.colour_count < 2) s.colour_count = 2;
+  const int count = std::clamp(d.colours, 2, 256);
   s.background_mode = 1;
-  if ((s.colour_count < 3 && (selector == 0 || selector == 3)) ||
-      (s.colour_count >= 3 && (selector == 1 || selector == 2)))
+  if ((count < 3 && (selector == 0 || selector == 3)) || (count >= 3 && (selector == 1 || selector == 2)))
     s.background_mode = 0;
-  s.palette = palette >= 0 && s.colour_count >= 3;
-  s.table.fill(win::kBlack);
-  s.table[0] = s.background_mode == 1 ? win::kBlack : win::kWhite;
-  s.table[1] = s.background_mode == 1 ? win::kWhite : win::kBlack;
+  s.colours.count = count;
+  s.colours.palette = palette >= 0 && count >= 3;
+  s.colours.Reset(s.background_mode);
   for (DeviceWindow& w : s.windows) w = DeviceWindow{};
   s.current = 0;
   status = 0;
   hres = d.width;
   vres = d.height;
   hsize = d.mm;
-  colours = s.colour_count - 1;
+  colours = count - 1;
   win::Log("screen open palette " + std::to_string(palette) + " selector " + std::to_string(selector));
 }
 
@@ -270,47 +246,31 @@ void WinScrReleaseStore(int w) {
 }
 
 void WinScrPolyline(const int* x, const int* y, int n, const int pen[3]) {
-  const int type = pen[1];
-  if (n < 1 || type == 0) return;  // the invisible line only moves the pen
-  std::vector<win::Point> pts = Flipped(x, y, n);
-  if (type == 2) pts = {pts.back()};
-  win::LineStyle style = win::LineStyle::kSolid;
-  if (type == 3) style = win::LineStyle::kDotted;
-  if (type == 4) style = win::LineStyle::kDashed;
-  if (type == 5) style = win::LineStyle::kDashDot;
+  if (n < 1 || pen[1] == 0) return;
+  const std::vector<win::Point> pts = Flipped(x, y, n);
   const int width = std::max(pen[2], 1) * S().pen_width_factor;
   const Pixel p = Colour(pen[0]);
-  OnCurrent([&](win::Raster& r) { win::DrawPolyline(r, pts, p, width, style); });
+  OnCurrent([&](win::Raster& r) { scr::DrawPen(r, pts, pen[1], width, p); });
 }
 
 void WinScrPolygon(const int* x, const int* y, int n, int colour, int mode) {
   if (n < 1) return;
-  std::vector<win::Point> pts = Flipped(x, y, n);
+  const std::vector<win::Point> pts = Flipped(x, y, n);
   const Pixel fill = Colour(colour);
   const Pixel outline = mode == 1 ? fill : Colour(0);
-  pts.push_back(pts.front());
-  OnCurrent([&](win::Raster& r) {
-    win::FillPolygon(r, std::span(pts).first(pts.size() - 1), fill);
-    win::DrawPolyline(r, pts, outline);
-  });
+  OnCurrent([&](win::Raster& r) { scr::DrawShape(r, pts, fill, outline); });
 }
 
 void WinScrCellRow(int x, int y, const int* colours, int n) {
   const int py = Height() - y;
   OnCurrent([&](win::Raster& r) {
-    for (int i = 0; i < n; ++i) r.Set(x + i, py, S().table[colours[i] & 255]);
+    for (int i = 0; i < n; ++i) r.Set(x + i, py, S().colours.entries[colours[i] & 255]);
   });
 }
 
 void WinScrSetColours(int first, const int* rgb, int count) {
   Layer& s = S();
-  for (int i = 0; i < count; ++i) {
-    const int at = first + i;
-    if (at < 0 || at > 255) continue;
-    const int r = std::clamp(rgb[3 * i], 0, 255), g = std::clamp(rgb[3 * i + 1], 0, 255),
-              b = std::clamp(rgb[3 * i + 2], 0, 255);
-    s.table[at] = s.palette ? win::Rgb(r, g, b) : Nearest(r, g, b);
-  }
+  s.colours.Set(first, rgb, count);
   // Backgrounds name colour indices: they follow the table.
   for (const DeviceWindow& d : s.windows)
     if (win::Window* w = win::Get(d.handle); w && d.background >= first && d.background < first + count)
@@ -318,27 +278,11 @@ void WinScrSetColours(int first, const int* rgb, int count) {
 }
 
 int WinScrText(const unsigned char* chars, int n, const WinScrTextRecord& t, int escapement, int draw) {
-  const int cell = 2 * t.height;
-  const std::string text(reinterpret_cast<const char*>(chars), static_cast<size_t>(std::max(n, 0)));
-  const int width = win::TextWidth(text, cell);
-  if (!draw) return width;
-  const int ascent = win::Ascent(cell);
-  // The top-left corner of the text, then back to its baseline point.
-  double x = t.x, y = Height() - t.y - ascent;
-  x -= static_cast<int>(static_cast<long long>(width) * t.alignment / 1000);
-  const double a = static_cast<int>(escapement / 10) * M_PI / 180.0;
-  if (escapement != 0) {
-    x -= static_cast<int>(ascent * std::sin(a));
-    y += ascent - static_cast<int>(ascent * std::cos(a));
-  }
-  const double bx = x + ascent * std::sin(a), by = y + ascent * std::cos(a);
-  const win::TextStyle style{.height = cell,
-                             .slanted = t.font >= 8,
-                             .bold = (t.font % 8) >= 4,
-                             .angle = static_cast<double>(static_cast<int>(escapement / 10))};
+  const scr::PlacedText placed = scr::PlaceText(chars, n, t, escapement, Height());
+  if (!draw) return placed.width;
   const Pixel p = Colour(t.colour);
-  OnCurrent([&](win::Raster& r) { win::DrawText(r, text, bx, by, p, style); });
-  return width;
+  OnCurrent([&](win::Raster& r) { win::DrawText(r, placed.text, placed.x, placed.y, p, placed.style); });
+  return placed.width;
 }
 
 void WinScrRequestInput(const int* list, int count, WinScrInput& out) {

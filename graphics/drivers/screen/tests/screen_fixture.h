@@ -37,6 +37,8 @@ class ScreenTest : public ::testing::Test {
   }
 
  public:
+  // The driver that Send and Control hand their packets to.
+  static inline gk::DriverEntry driver = DRVWSCR;
   // Opens the screen (device 72) with integer options 1..n.
   void OpenScreen(std::initializer_list<int> options = {}, const char* title = nullptr) {
     int iopt[20] = {};
@@ -61,7 +63,7 @@ class ScreenTest : public ::testing::Test {
     o.w[gk::kOrderWord] = gk::OrderWord(op, cls, high);
     int i = gk::kOrderData;
     for (int v : data) o.w[i++] = v;
-    DRVWSCR(gk::kCallOrder);
+    driver(gk::kCallOrder);
   }
   static int R(float v) { return std::bit_cast<int>(v); }
   static void Move(float x, float y) { Send(5, 0, 0, {R(x), R(y)}); }
@@ -69,14 +71,14 @@ class ScreenTest : public ::testing::Test {
   static void BeginPicture() {
     Send(10, 0, 0);
     gk::Order().w[gk::kOrderWord] = 10 + 16;
-    DRVWSCR(gk::kCallOrder);
+    driver(gk::kCallOrder);
   }
   static void Control(int function, std::initializer_list<int> words = {}) {
     gk::ControlPacket& c = gk::Control();
     c.w[0] = 64 + function;
     int i = 1;
     for (int v : words) c.w[i++] = v;
-    DRVWSCR(gk::kCallControl);
+    driver(gk::kCallControl);
   }
   static int PendingError() {
     Control(3, {0});
