@@ -6,11 +6,9 @@
 
 #include "app/display.h"
 #include "app/main_unit.h"
+#include "menus/compiled_menu.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
-#include "runtime/system/run_start.h"
-#include "runtime/system/unit_files.h"
-#include "runtime/text/ftext.h"
 #include "ui/env.h"
 #include "ui/line/linemode.h"
 
@@ -61,15 +59,12 @@ int VergolMain(int argc, char** argv) {
   const char* vector[2] = {program ? program : "VERGOL", command_line.c_str()};
   InitArgs(nullptr, 2, vector);
 
-  // The run-start services: message log and banner.
-  char name[20], text[255], version[20], update[20], fifth[100], date[20];
-  JVVERS("VERSION_0", FText(name), FText(text), FText(version), FText(update), FText(fifth), FText(date));
-  int status = 0;
-  BRSTRT(FTrim(std::string_view(name, sizeof name)), FText(text).view(), FText(version).view(), FText(update).view(),
-         FText(fifth).view(), FText(date).view(), "SHORT", status);
-
   // The user-interface environment: line or graphics mode, the menu-item
   // tree, then the loop of the mode, which does not return.
+  // The menu description compiled into the program, unless MENUFILE names
+  // another. The database start item's update callback starts the message
+  // log and writes the banner.
+  FiSetCompiledDescription(vergol::CompiledMenuLines());
   FiLineModeInstall();
   char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
   FiInit(1, env_argv);

@@ -8,6 +8,9 @@
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "environment/tables.h"
+#include "fatigue/core/parameters.h"
+#include "fatigue/core/session.h"
+#include "fatigue/core/transfer.h"
 #include "frame/commands.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
@@ -75,8 +78,11 @@ void PRGREG() {
 
 #define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
   VERGOL_CALLBACKS(VERGOL_REGISTER_CALLBACK)
+  VERGOL_FATIGUE_CORE_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_FRAME_CALLBACKS(VERGOL_REGISTER_CALLBACK)
 #undef VERGOL_REGISTER_CALLBACK
+  // A fatal error saves the model database before the program stops.
+  rt::SetWindupRoutine(WINDUP);
 
   DAREGC();
   EFCREG();

@@ -144,23 +144,41 @@ fs::path FreshDir() {
 
 }  // namespace
 
-TEST(Entry, LineModeStartWritesTheLogWithTheShortBanner) {
+namespace {
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(Entry, LineModeStartOnTheCompiledInMenuCreatesTheDatabase) {
   fs::path d = FreshDir();
-  RunResult r = RunVergol(d, "-L /MENUFILE=test.mnu /PREFIX=" + d.string() + "/ /NAME=T /STATUS=NEW");
+  RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New");
   EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(fs::exists(d / "T.MOD"));
   std::ifstream log(d / "VERGOL.MLG");
   ASSERT_TRUE(log.good());
   std::stringstream ss;
   ss << log.rdbuf();
   const std::string text = ss.str();
-  EXPECT_NE(text.find("V E R G O L"), std::string::npos);
-  EXPECT_NE(text.find("Postprocessor for stochastic fatigue"), std::string::npos);
+  // The banner once in the console and once in the log.
+  EXPECT_EQ(Occurrences(r.out, "V E R G O L"), 1u) << r.out;
+  EXPECT_EQ(Occurrences(text, "V E R G O L"), 1u) << text;
   EXPECT_NE(text.find("Program id   : 3.4-02"), std::string::npos);
   EXPECT_NE(text.find("Release date :  8-OCT-2009"), std::string::npos);
+  for (const char* line : {"| Initializing the VERGOL model file       |", "Initialization completed correctly",
+                           "Step 1 :........ Read a Results Interface File",
+                           "Current Graphics Device : ", "Your VERGOL session is terminated"}) {
+    EXPECT_EQ(Occurrences(r.out, line), 1u) << line << "\n" << r.out;
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
   EXPECT_EQ(r.out.find("Cmd.Line"), std::string::npos) << r.out;
 
   // A second run keeps the first log as a backup.
-  r = RunVergol(d, "-L /MENUFILE=test.mnu");
+  r = RunVergol(d, "-L /PREFIX=./ /NAME=U /STATUS=New");
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(fs::exists(d / "VERGOL.MLG.bak"));
   fs::remove_all(d);

@@ -78,6 +78,14 @@ TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
   bool reported = false;
   for (auto& [c, t] : out_) reported |= t.find("SFRUNC not built yet") != std::string::npos;
   EXPECT_TRUE(reported);
+
+  // The callbacks of the fatigue core are its own routines.
+  char other[] = "Initiate+Xyz";
+  JVCALI("SFINIT", FText(other), cb_status);
+  EXPECT_EQ(cb_status, 1);
+  reported = false;
+  for (auto& [c, t] : out_) reported |= t.find("Illegal action text in S/R SFINIT:") != std::string::npos;
+  EXPECT_TRUE(reported);
 }
 
 TEST_F(MainUnit, ArrayStoreRefusesBadPointersAndLongArrays) {

@@ -11,6 +11,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/rainflow.h"
 #include "environment/sn_curves.h"
+#include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/phase.h"
@@ -60,6 +61,11 @@ struct CheckState {
   int rdstress = -1, ncodes = 0;
   int map[20] = {};
   int warned = 0;
+  // The hotspot check: the static stresses of the t/2 and 3t/2 points (both
+  // sets), the principal data and chosen principal of the last point read.
+  float half_first[6] = {}, half_second[6] = {}, three_first[6] = {}, three_second[6] = {};
+  double hot_dirs[9] = {};
+  int hot_iprin = 1;
 };
 
 CheckState& C() {
@@ -121,6 +127,31 @@ void PositionStress(const float* cv, int nv6, int k, int npt, bool mean, float* 
   }
 }
 
+// The weld normal line of the element: flag, sector angle and direction
+// at each position.
+struct Weld {
+  int flag = 0;
+  float angle = 0;
+  float dirs[30] = {};
+};
+
+// The weld-normal directions of the NPOS positions (identifiers LIST) of
+// the current element; MATS the matrices of its stress points, the
+// identity standing for a position that is no stress point.
+void WeldNormals(int npos, std::string_view kind, const int* list, const float* mats, Weld& weld) {
+  float m[90] = {};
+  for (int p = 0; p < std::min(npos, 10); ++p) {
+    const int k = list[p];
+    const float* from = k >= 1 && k <= sf::kMaxStressPoints ? mats + 9 * (k - 1) : nullptr;
+    if (from && std::any_of(from, from + 9, [](float v) { return v != 0; })) {
+      std::copy(from, from + 9, m + 9 * p);
+    } else {
+      m[9 * p] = m[9 * p + 4] = m[9 * p + 8] = 1;
+    }
+  }
+  SFWNLD(npos, kind, sf::Check().element_text, " ", m, weld.flag, weld.angle, weld.dirs);
+}
+
 }  // namespace
 
 void SFSTCP(const float* second, int npos, int& status) {
@@ -143,6 +174,8 @@ void SFSTCP(const float* second, int npos, int& status) {
     }
   }
 }
+
+void SFLTSV(const float* second, int& status) { SFSTCP(second, sf::Work().NPOS, status); }
 
 void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface, const float* scf, const int* list,
             float* first, float* second, int& status) {
@@ -245,15 +278,30 @@ void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface,
   SFGLB(1, type, 1, 1, ncodes, 0, map, nwnew, kind, 1, scf, sum.data(), s1.data(), wk.data(), s2.data(), mats.data(),
         o.arrange, status);
   if (status != 0) return;
-  SFEXST(1, 1, 6, 0, kind, hotrec, iface, 1, nwnew, s1.data(), cv.data(), pt.data(), status);
+  // A hotspot check has one position: the point of its kind.
+  const bool hot = sf::IsKind(kind, "HOTSPOTS");
+  const int kindno = hot ? std::clamp(o.hot_kind, 1, 3) : 1;
+  SFEXST(1, 1, 6, 0, kind, hotrec, iface, kindno, nwnew, s1.data(), cv.data(), pt.data(), status);
   if (status != 0) return;
   const int npt = (nwnew - 5) / 6;
   const bool mean = eclass == 2 && (sf::IsKind(kind, "MID-PLAN") || sf::IsKind(kind, "MEMBRANE"));
-  for (int p = 0; p < std::min(npos, 10); ++p) PositionStress(cv.data(), 6, list[p], npt, mean, first + 6 * p);
+  for (int p = 0; p < std::min(npos, 10); ++p) {
+    if (hot) {
+      std::copy(pt.begin(), pt.begin() + 6, first + 6 * p);
+    } else {
+      PositionStress(cv.data(), 6, list[p], npt, mean, first + 6 * p);
+    }
+  }
   if (o.component_output && (o.save_results || o.vtf_output)) {
-    SFEXST(1, 1, 6, 0, kind, hotrec, iface, 1, nwnew, s2.data(), cv2.data(), pt.data(), status);
+    SFEXST(1, 1, 6, 0, kind, hotrec, iface, kindno, nwnew, s2.data(), cv2.data(), pt.data(), status);
     if (status != 0) return;
-    for (int p = 0; p < std::min(npos, 10); ++p) PositionStress(cv2.data(), 6, list[p], npt, mean, second + 6 * p);
+    for (int p = 0; p < std::min(npos, 10); ++p) {
+      if (hot) {
+        std::copy(pt.begin(), pt.begin() + 6, second + 6 * p);
+      } else {
+        PositionStress(cv2.data(), 6, list[p], npt, mean, second + 6 * p);
+      }
+    }
     SFSTCP(second, npos, status);
   }
 }
@@ -299,27 +347,323 @@ void SFSMAX(int, int, float& amax, int& status) {
   }
 }
 
+namespace {
+
+struct Rainflow {
+  int on = 0, nsteps = 0, seed = 0;
+  float dt = 0;
+};
+
+Rainflow ReadRainflow() {
+  Rainflow r;
+  DAGEIC("RAINFLOW OPTION", r.on);
+  if (r.on != 0) {
+    DAGERC("RAINFLOW TIME STEPS", r.dt);
+    DAGEIC("RAINFLOW NOF STEPS", r.nsteps);
+    DAGEIC("RAINFLOW SEED", r.seed);
+  }
+  return r;
+}
+
+// The settings and constants of a run, read by its first check.
+void FirstCheckOfRun() {
+  sf::CheckState& c = sf::C();
+  FField refsys(72);
+  DAGETC("COORD REF SYSTEM", refsys.text());
+  c.refsys = std::string(refsys.view());
+  DAGERC("FATIGUE LIFE", c.life);
+  FField kind(12);
+  DAGETC("FATIGUE CHECK POINTS", kind.text());
+  c.kind = std::string(kind.view());
+  DAGERC("UNIT LEN FACTOR", c.unit_length);
+  DAGERC("STRESS SCALING FACTOR", c.scaling);
+  if (c.scaling == 0) c.scaling = 1;
+  sf::PhaseSteps(c.steps);
+  c.short_crested = sf::ShortCrested(sf::Wave());
+}
+
+// The sea-state, direction and maximum tables of positions 1 to NPOS
+// cleared, their sea-state indexes set to 1.
+void ClearPositions(int npos) {
+  sf::WorkArrays& w = sf::Work();
+  const sf::WaveView& v = sf::Wave();
+  for (int p = 1; p <= npos; ++p) {
+    for (int s = 1; s <= v.NSEA; ++s) w.sea_damage(s, p) = w.sea_cycles(s, p) = 0;
+    for (int d = 1; d <= v.NDIRP; ++d) w.dir_damage(d, p) = w.dir_cycles(d, p) = 0;
+    for (int col = 1; col <= v.NDIRP + 1; ++col) {
+      w.smax(col, p) = 0;
+      w.smax_sea(col, p) = 1;
+      for (int k = 1; k <= w.NLTC; ++k) {
+        w.comp_smax(col, p, k) = 0;
+        w.comp_smax_sea(col, p, k) = 1;
+      }
+    }
+  }
+}
+
+// The stress record of frequency F and direction D (used number U) of the
+// element's stress records ELEMREF, scaled, with its case's encounter
+// frequency stored and its component definition read: its length NW, the
+// complex flag and the length NWNEW once re-laid. False after a report
+// naming WHO, with STATUS set.
+bool ReadCase(int d, int f, int u, int elemref, std::string_view who, std::vector<float>& rec, int& nw, int& icmplx,
+              int& nwnew, int& status) {
+  sf::CheckState& c = sf::C();
+  const sf::WaveView& v = sf::Wave();
+  int kind = 0, ires = 0, cst = 0;
+  const float none = std::numeric_limits<float>::quiet_NaN();
+  float dir = none, omega = none, enc = none;
+  sf::H().case_access(v.result_case[(f - 1) + v.NOMG * (d - 1)], kind, icmplx, ires, dir, omega, enc, cst);
+  // Without wave data the transferred frequency stands; without an
+  // encounter frequency there is no forward speed.
+  const float wave = std::isnan(omega) ? v.omega[f - 1] : omega;
+  const float encounter = std::isnan(enc) ? wave : enc;
+  if (encounter != wave) {
+    sf::Check().forward_speed = true;
+    sf::MomentOpts().forward_speed = true;
+  }
+  sf::Work().encounter(f, u) = std::abs(encounter);
+  int ref[2] = {ires, elemref};
+  GRES73("RVSTRESS", nw, ref, 2, rec.data(), sf::kRecordBuffer, status);
+  if (status != 0) {
+    std::string text(72, ' ');
+    MSGT73(status, FText(text));
+    MSGPUT("Error in $$$$$$");
+    MSGTXT(who);
+    MSGPUT(FTrim(text));
+    MSGUSE(2);
+    return false;
+  }
+  const int rd = static_cast<int>(std::lround(rec[4]));
+  if (rd != c.rdstress) {
+    int codes[20], kept = 0, rdref = rd, ierr = 0;
+    KIFRES("RDSTRESS", rdref, 1, codes, 20, c.ncodes, ierr);
+    if (ierr != 0 || c.ncodes < 1) {
+      MSGPUT("Error in $$$$$$");
+      MSGTXT(who);
+      MSGPUT("Stress components of the element cannot be read.");
+      MSGUSE(2);
+      status = ierr != 0 ? ierr : -1;
+      c.rdstress = -1;
+      return false;
+    }
+    SFCMPM(codes, c.ncodes, kept, c.map, ierr);
+    c.rdstress = rd;
+  }
+  icmplx = icmplx != 0 ? 1 : 0;
+  const int nval = (icmplx + 1) * c.ncodes, nv6 = 6 * (icmplx + 1);
+  nwnew = (nw - 5) * nv6 / nval + 5;
+  for (int k = 5; k < nw; ++k) rec[k] *= c.scaling;
+  return true;
+}
+
+// The amplitudes OUT(k) of the components of RANGE at frequency F of used
+// direction U: the principal stresses of the second set S2 at the phase of
+// its largest response, or the named component over the phase angle (of
+// S1 for "Seq" when SEQ_FIRST, of S2 otherwise, with their static values).
+void ComponentAmplitudes(int u, int f, int icmplx, const std::vector<int>& range, const float* s1, const float* s2,
+                         const float* stat1, const float* stat2, bool seq_first, const Weld& weld, const float* wdir,
+                         float* out) {
+  const sf::CheckOptions& o = sf::Check();
+  const sf::CheckState& c = sf::C();
+  float a2 = 0, phase = 0;
+  double p2[3], d2[9];
+  int i2 = 1, ierr = 0;
+  SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s2, a2, p2, d2, phase, i2,
+         ierr);
+  for (int kc : range) {
+    if (kc > sf::Work().NLTC) break;
+    const int code = o.component_codes[kc - 1];
+    float a = 0;
+    if (code == 1) a = static_cast<float>(p2[0]);
+    if (code == 9) a = static_cast<float>(p2[1]);
+    if (code == 10) a = static_cast<float>(p2[2]);
+    if (code >= 2 && code <= 8) {
+      const bool first = seq_first && code == 2;
+      float ph = 0, sval = 0;
+      SFCMAX(u, f, o.component_names[kc - 1], icmplx, sf::kPhaseLevels, sf::kPhaseCounts, 0, c.steps, first ? s1 : s2,
+             first ? stat1 : stat2, a, ph, sval, ierr);
+    }
+    out[kc - 1] = a;
+  }
+}
+
+// The worst sea state (or scatter cell) so far.
+struct Worst {
+  float& damage;
+  float& cycles;
+  int& sea;
+  int& pos;
+};
+
+// The damage of position P (identifier K, chosen principal IPRIN,
+// principal data DIRS, static stresses STAT): the moments of every
+// direction and class, then per sea state its moments, expected maximum,
+// damage and cycles; the worst sea state; the long-term fit and the
+// totals. False after a rainflow failure (reported with NAME).
+bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* thick, const float* stat,
+                    const float* snpar, std::string_view snname, std::string_view name, const Rainflow& rf, int* ident,
+                    Worst worst) {
+  sf::CheckState& c = sf::C();
+  const sf::CheckOptions& o = sf::Check();
+  const sf::WaveView& v = sf::Wave();
+  sf::WorkArrays& w = sf::Work();
+  const float eps = SMACHC(4);
+  const double t_life = static_cast<double>(c.life) * 3.1536e7;
+  const int nsea = v.NSEA, g1 = v.NDIRP + 1;
+  int ierr = 0;
+  SFRMOM(0, p, c.short_crested, rf.on, c.warned, ierr);
+  w.total_damage[p - 1] = w.total_cycles[p - 1] = 0;
+  ident[p - 1] = 1;
+  float dsum = 0, nsum = 0;
+  for (int s = 1; s <= nsea; ++s) {
+    int g = 0;
+    float m0, m1, m2, m4, um0, um2, f2, fs;
+    SFSMOM(0, p, s, iprin, thick, stat, dirs, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
+    w.m0(s, p) = m0, w.m1(s, p) = m1, w.m2(s, p) = m2, w.m4(s, p) = m4;
+    const float tz = m2 > eps ? 2 * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
+    for (float& r : w.response_spectrum) r *= f2;
+    const float prob = v.sea_probability[s - 1];
+    if (prob > 0) {
+      float smax = 0, n = 0;
+      if (m0 > 1e-30f && m2 > eps)
+        SFNCYC("STRESS", m0, m2, prob, c.life, c.nexc + 1, w.exc_stress_level.data(), &smax, n);
+      if (smax >= w.smax(g1, p)) w.smax(g1, p) = smax, w.smax_sea(g1, p) = s;
+      if (g >= 1 && smax >= w.smax(g, p)) w.smax(g, p) = smax, w.smax_sea(g, p) = s;
+    }
+    float dmg = 0;
+    if (rf.on != 0) {
+      float seg[9] = {};
+      int nseg = 0, ncyc = 0, rst = 0;
+      EFSNSG(snpar + 10 * (p - 1), seg, nseg);
+      float rate = 0;
+      fd_rfcdam(w.response_spectrum.data(), v.grid, v.NGRID, rf.seed, rf.nsteps, rf.dt, nseg, seg, 1.0f, rate, ncyc, 0,
+                nullptr, rst);
+      if (rst != 0) {
+        MSGPUT("Error fatigue checking element $$$$$$$$$$$$ position $$$");
+        MSGTXT(name);
+        MSGINT(k);
+        MSGPUT("Error from SFSTOC : $$$$$$$$$$");
+        MSGINT(rst);
+        MSGUSE(2);
+        return false;
+      }
+      dmg = static_cast<float>(rate * t_life);
+    } else {
+      int dst = 0;
+      SFDAMD(c.life, m0, m2, m4, snname, snpar + 10 * (p - 1), dmg, dst);
+      if (dst == -1) dmg = 0;
+      if (dst != 0 && dst != 1 && dst != -1) {
+        MSGPUT("Error from SFDAMD : $$$$$");
+        MSGINT(dst);
+        MSGUSE(2);
+      }
+    }
+    const float n = tz > 1 ? static_cast<float>(t_life / tz) * prob : 0.0f;
+    w.sea_damage(s, p) += dmg * prob;
+    w.sea_cycles(s, p) += n;
+    if (g >= 1 && g <= v.NDIRP) {
+      w.dir_damage(g, p) += dmg * prob;
+      w.dir_cycles(g, p) += n;
+    }
+    dsum += dmg * prob;
+    nsum += n;
+  }
+  // The worst sea state, or scatter cell of one shared diagram.
+  if (o.same_statistics && v.NDIRP > 0) {
+    const int cells = nsea / v.NDIRP;
+    for (int j = 1; j <= cells; ++j) {
+      float dj = 0, nj = 0;
+      for (int b = 0; b < v.NDIRP; ++b) dj += w.sea_damage(j + b * cells, p), nj += w.sea_cycles(j + b * cells, p);
+      if (dj > worst.damage) worst.damage = dj, worst.cycles = nj, worst.sea = j, worst.pos = k;
+    }
+  } else {
+    for (int s = 1; s <= nsea; ++s)
+      if (w.sea_damage(s, p) > worst.damage)
+        worst.damage = w.sea_damage(s, p), worst.cycles = w.sea_cycles(s, p), worst.sea = s, worst.pos = k;
+  }
+  float wb[3] = {0, 0, 0};
+  if (o.lt_fit == 1) SFLTLV(p, c.life, wb[0], wb[1], wb[2], ierr);
+  ident[p - 1] = k;
+  w.total_damage[p - 1] = dsum;
+  w.total_cycles[p - 1] = nsum;
+  for (int i = 0; i < 3; ++i) w.weibull(i + 1, p) = wb[i];
+  return true;
+}
+
+// The moments and expected maxima of the components of RANGE at position P.
+void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, const float* stat, const double* dirs,
+                     const Rainflow& rf) {
+  sf::CheckState& c = sf::C();
+  const sf::WaveView& v = sf::Wave();
+  sf::WorkArrays& w = sf::Work();
+  const float eps = SMACHC(4);
+  const int g1 = v.NDIRP + 1;
+  int ierr = 0;
+  for (int kc : range) {
+    if (kc > w.NLTC) break;
+    SFRMOM(kc, p, c.short_crested, rf.on, c.warned, ierr);
+    for (int s = 1; s <= v.NSEA; ++s) {
+      int g = 0;
+      float m0, m1, m2, m4, um0, um2, f2, fs;
+      SFSMOM(kc, p, s, 1, thick, stat, dirs, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
+      w.comp_m0(s, p, kc) = um0;
+      w.comp_m2(s, p, kc) = um2;
+      const float prob = v.sea_probability[s - 1];
+      if (um2 > eps && prob > 0 && um0 > 1e-30f) {
+        float smax = 0, n = 0;
+        SFNCYC("STRESS", um0, um2, prob, c.life, c.nexc + 1, w.exc_stress_level.data(), &smax, n);
+        if (smax >= w.comp_smax(g1, p, kc)) w.comp_smax(g1, p, kc) = smax, w.comp_smax_sea(g1, p, kc) = s;
+        if (g >= 1 && smax >= w.comp_smax(g, p, kc)) w.comp_smax(g, p, kc) = smax, w.comp_smax_sea(g, p, kc) = s;
+      }
+    }
+  }
+}
+
+// What a check starts with: the rainflow settings and the element class;
+// the worst sea state and the status cleared.
+struct Start {
+  Rainflow rf;
+  int eclass = 0;
+};
+Start Begin(int itype, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  status = 0;
+  worst = worst_cycles = 0;
+  worst_sea = worst_pos = 0;
+  Start s;
+  s.rf = ReadRainflow();
+  int ierr = 0;
+  ELTCLS(itype, s.eclass, ierr);
+  return s;
+}
+
+// The results of the check stored, or the dump printed.
+void Complete(int itype, int& status) {
+  const sf::CheckOptions& o = sf::Check();
+  if (o.save_results) {
+    if (sf::NotBuilt(sf::H().result_store != nullptr, "SFDSPG", status)) return;
+    int sst = 0;
+    sf::H().result_store(0, sst);
+  } else if (o.dump && !o.dump_print) {
+    if (sf::NotBuilt(sf::H().dump_print != nullptr, "SFDMPP", status)) return;
+    int dst = 0;
+    sf::H().dump_print(sf::C().kind, itype, dst);
+  }
+}
+
+}  // namespace
+
 void SFSTOM(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
             int* ident, float* vtf, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
-  status = 0;
   sf::CheckState& c = sf::C();
   sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
   sf::WorkArrays& w = sf::Work();
   const float eps = SMACHC(4);
-  worst = worst_cycles = 0;
-  worst_sea = worst_pos = 0;
-  // Set-up.
-  int rainflow = 0, nsteps = 0, seed = 0;
-  float dt = 0;
-  DAGEIC("RAINFLOW OPTION", rainflow);
-  if (rainflow != 0) {
-    DAGERC("RAINFLOW TIME STEPS", dt);
-    DAGEIC("RAINFLOW NOF STEPS", nsteps);
-    DAGEIC("RAINFLOW SEED", seed);
-  }
-  int eclass = 0, ierr = 0;
-  ELTCLS(itype, eclass, ierr);
+  int ierr = 0;
+  const Start start = Begin(itype, worst, worst_cycles, worst_sea, worst_pos, status);
+  const Rainflow& rf = start.rf;
+  const int eclass = start.eclass;
   // The components computed: the VTF component, or all when results are
   // saved.
   std::vector<int> range;
@@ -333,21 +677,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
     if (!o.vtf_output && o.save_results)
       for (size_t k = 0; k < o.component_names.size(); ++k) range.push_back(static_cast<int>(k) + 1);
   }
-  if (o.element_counter <= 1) {
-    FField refsys(72);
-    DAGETC("COORD REF SYSTEM", refsys.text());
-    c.refsys = std::string(refsys.view());
-    DAGERC("FATIGUE LIFE", c.life);
-    FField kind(12);
-    DAGETC("FATIGUE CHECK POINTS", kind.text());
-    c.kind = std::string(kind.view());
-    DAGERC("UNIT LEN FACTOR", c.unit_length);
-    DAGERC("STRESS SCALING FACTOR", c.scaling);
-    if (c.scaling == 0) c.scaling = 1;
-    sf::PhaseSteps(c.steps);
-    c.short_crested = sf::ShortCrested(v);
-  }
-  const double t_life = static_cast<double>(c.life) * 3.1536e7;
+  if (o.element_counter <= 1) FirstCheckOfRun();
   o.forward_speed = false;
   sf::MomentOpts().forward_speed = false;
   if (c.nexc == 0) DAGEIC("EXCEEDENCE LEVELS", c.nexc);
@@ -360,19 +690,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
   }
   iface = c.face;
   const int npos = std::min(c.npos, w.NPOS);
-  const int g1 = v.NDIRP + 1;
-  for (int p = 1; p <= npos; ++p) {
-    for (int s = 1; s <= v.NSEA; ++s) w.sea_damage(s, p) = w.sea_cycles(s, p) = 0;
-    for (int d = 1; d <= v.NDIRP; ++d) w.dir_damage(d, p) = w.dir_cycles(d, p) = 0;
-    for (int col = 1; col <= g1; ++col) {
-      w.smax(col, p) = 0;
-      w.smax_sea(col, p) = 1;
-      for (int k = 1; k <= w.NLTC; ++k) {
-        w.comp_smax(col, p, k) = 0;
-        w.comp_smax_sea(col, p, k) = 1;
-      }
-    }
-  }
+  ClearPositions(npos);
   sf::StaticStresses& st = sf::Statics();
   std::fill(st.first, st.first + 60, 0.0f);
   std::fill(st.second, st.second + 60, 0.0f);
@@ -384,15 +702,9 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
   sf::MomentOpts().static_stress = o.static_stress;
   // Transfer functions.
   if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
-  if (o.weld_lines) {
-    // The weld-normal directions come with the weld normal lines.
-    MSGPUT("SFWNLD not built yet");
-    MSGUSE(2);
-    status = 1;
-    return;
-  }
   const bool mean = eclass == 2 && (sf::IsKind(c.kind, "MID-PLAN") || sf::IsKind(c.kind, "MEMBRANE"));
-  std::vector<float> rec(sf::kRecordBuffer);
+  Weld weld;
+  std::vector<float> rec(sf::kRecordBuffer), comp(static_cast<size_t>(std::max(w.NLTC, 1)));
   std::vector<int> iprin(static_cast<size_t>(std::max(npos, 1)), 1);
   std::vector<std::array<double, 9>> dirs(static_cast<size_t>(std::max(npos, 1)));
   int u = 0;
@@ -401,46 +713,9 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
     if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
     ++u;
     for (int f = 1; f <= v.NOMG; ++f) {
-      int kind = 0, icmplx = 0, ires = 0, cst = 0;
-      const float none = std::numeric_limits<float>::quiet_NaN();
-      float dir = none, omega = none, enc = none;
-      sf::H().case_access(v.result_case[(f - 1) + v.NOMG * (d - 1)], kind, icmplx, ires, dir, omega, enc, cst);
-      // Without wave data the transferred frequency stands; without an
-      // encounter frequency there is no forward speed.
-      const float wave = std::isnan(omega) ? v.omega[f - 1] : omega;
-      const float encounter = std::isnan(enc) ? wave : enc;
-      if (encounter != wave) {
-        o.forward_speed = true;
-        sf::MomentOpts().forward_speed = true;
-      }
-      w.encounter(f, u) = std::abs(encounter);
-      int nw = 0, ref[2] = {ires, elemref};
-      GRES73("RVSTRESS", nw, ref, 2, rec.data(), sf::kRecordBuffer, status);
-      if (status != 0) {
-        std::string text(72, ' ');
-        MSGT73(status, FText(text));
-        MSGPUT("Error in SFSTOM");
-        MSGPUT(FTrim(text));
-        MSGUSE(2);
-        return;
-      }
-      const int rd = static_cast<int>(std::lround(rec[4]));
-      if (rd != c.rdstress) {
-        int codes[20], kept = 0, rdref = rd;
-        KIFRES("RDSTRESS", rdref, 1, codes, 20, c.ncodes, ierr);
-        if (ierr != 0 || c.ncodes < 1) {
-          MSGPUT("Error in SFSTOM");
-          MSGPUT("Stress components of the element cannot be read.");
-          MSGUSE(2);
-          status = ierr != 0 ? ierr : -1;
-          return;
-        }
-        SFCMPM(codes, c.ncodes, kept, c.map, ierr);
-        c.rdstress = rd;
-      }
-      const int nval = (icmplx + 1) * c.ncodes, nv6 = 6 * (icmplx + 1);
-      const int nwnew = (nw - 5) * nv6 / nval + 5;
-      for (int k = 5; k < nw; ++k) rec[k] *= c.scaling;
+      int nw = 0, icmplx = 0, nwnew = 0;
+      if (!ReadCase(d, f, u, elemref, "SFSTOM", rec, nw, icmplx, nwnew, status)) return;
+      const int nv6 = 6 * (icmplx + 1);
       std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew), pt(12);
       static std::vector<float> mats(9 * sf::kMaxStressPoints);
       SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, 1, scf, rec.data(), s1.data(), wk.data(),
@@ -448,6 +723,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
       if (status != 0) return;
       SFEXST(u, f, nv6, icmplx, c.kind, 0, c.face, 1, nwnew, s1.data(), cv.data(), pt.data(), status);
       if (status != 0) return;
+      if (o.weld_lines && u == 1 && f == 1) WeldNormals(npos, c.kind, c.list, mats.data(), weld);
       const bool comps = !range.empty();
       if (comps) {
         SFEXST(u, f, nv6, icmplx, c.kind, 0, c.face, 1, nwnew, s2.data(), cv2.data(), pt.data(), status);
@@ -466,149 +742,155 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
         float s[12], amp = 0, phase = 0;
         double pr[3];
         PositionStress(cv.data(), nv6, k, npt, mean, s);
-        SFPMAX(0, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, 0, nullptr, s, amp, pr, dirs[p - 1].data(),
-               phase, iprin[p - 1], ierr);
+        const float* wdir = weld.dirs + 3 * (p - 1);
+        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s, amp, pr,
+               dirs[p - 1].data(), phase, iprin[p - 1], ierr);
         w.spm(f, u, p) = amp;
         if (!comps) continue;
-        float s2v[12], a2 = 0;
-        double p2[3], d2[9];
-        int i2 = 1;
+        float s2v[12];
         PositionStress(cv2.data(), nv6, k, npt, mean, s2v);
-        SFPMAX(0, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, 0, nullptr, s2v, a2, p2, d2, phase, i2, ierr);
-        for (int kc : range) {
-          if (kc > w.NLTC) break;
-          const int code = o.component_codes[kc - 1];
-          float a = 0;
-          if (code == 1) a = static_cast<float>(p2[0]);
-          if (code == 9) a = static_cast<float>(p2[1]);
-          if (code == 10) a = static_cast<float>(p2[2]);
-          if (code >= 2 && code <= 8) {
-            float ph = 0, sval = 0;
-            SFCMAX(u, f, o.component_names[kc - 1], icmplx, sf::kPhaseLevels, sf::kPhaseCounts, 0, c.steps, s2v,
-                   st.second + 6 * (p - 1), a, ph, sval, ierr);
-          }
-          w.comp_tf(f, u, p, kc) = a;
-        }
+        ComponentAmplitudes(u, f, icmplx, range, s, s2v, st.first + 6 * (p - 1), st.second + 6 * (p - 1), false, weld,
+                            wdir, comp.data());
+        for (int kc : range)
+          if (kc <= w.NLTC) w.comp_tf(f, u, p, kc) = comp[kc - 1];
       }
     }
   }
   // Damage.
-  const int nsea = v.NSEA;
-  const bool same = o.same_statistics && v.NDIRP > 0;
   for (int p = 1; p <= npos; ++p) {
     const int k = c.list[p - 1];
-    SFRMOM(0, p, c.short_crested, rainflow, c.warned, ierr);
-    w.total_damage[p - 1] = w.total_cycles[p - 1] = 0;
-    ident[p - 1] = 1;
-    float dsum = 0, nsum = 0;
-    for (int s = 1; s <= nsea; ++s) {
-      int g = 0;
-      float m0, m1, m2, m4, um0, um2, f2, fs;
-      SFSMOM(0, p, s, iprin[p - 1], thick, st.first + 6 * (p - 1), dirs[p - 1].data(), g, m0, m1, m2, m4, um0, um2, f2,
-             fs, ierr);
-      w.m0(s, p) = m0, w.m1(s, p) = m1, w.m2(s, p) = m2, w.m4(s, p) = m4;
-      const float tz = m2 > eps ? 2 * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
-      for (float& r : w.response_spectrum) r *= f2;
-      const float prob = v.sea_probability[s - 1];
-      if (prob > 0) {
-        float smax = 0, n = 0;
-        if (m0 > 1e-30f && m2 > eps)
-          SFNCYC("STRESS", m0, m2, prob, c.life, c.nexc + 1, w.exc_stress_level.data(), &smax, n);
-        if (smax >= w.smax(g1, p)) w.smax(g1, p) = smax, w.smax_sea(g1, p) = s;
-        if (g >= 1 && smax >= w.smax(g, p)) w.smax(g, p) = smax, w.smax_sea(g, p) = s;
-      }
-      float dmg = 0;
-      if (rainflow != 0) {
-        float seg[9] = {};
-        int nseg = 0, ncyc = 0, rst = 0;
-        EFSNSG(snpar + 10 * (p - 1), seg, nseg);
-        float rate = 0;
-        fd_rfcdam(w.response_spectrum.data(), v.grid, v.NGRID, seed, nsteps, dt, nseg, seg, 1.0f, rate, ncyc, 0,
-                  nullptr, rst);
-        if (rst != 0) {
-          MSGPUT("Error fatigue checking element $$$$$$$$$$$$ position $$$");
-          MSGTXT(o.element_text);
-          MSGINT(k);
-          MSGPUT("Error from SFSTOC : $$$$$$$$$$");
-          MSGINT(rst);
-          MSGUSE(2);
-          status = 1;
-          return;
-        }
-        dmg = static_cast<float>(rate * t_life);
-      } else {
-        int dst = 0;
-        SFDAMD(c.life, m0, m2, m4, snname, snpar + 10 * (p - 1), dmg, dst);
-        if (dst == -1) dmg = 0;
-        if (dst != 0 && dst != 1 && dst != -1) {
-          MSGPUT("Error from SFDAMD : $$$$$");
-          MSGINT(dst);
-          MSGUSE(2);
-        }
-      }
-      const float n = tz > 1 ? static_cast<float>(t_life / tz) * prob : 0.0f;
-      w.sea_damage(s, p) += dmg * prob;
-      w.sea_cycles(s, p) += n;
-      if (g >= 1 && g <= v.NDIRP) {
-        w.dir_damage(g, p) += dmg * prob;
-        w.dir_cycles(g, p) += n;
-      }
-      dsum += dmg * prob;
-      nsum += n;
+    if (!PositionDamage(p, k, iprin[p - 1], dirs[p - 1].data(), thick, st.first + 6 * (p - 1), snpar, snname,
+                        o.element_text, rf, ident, Worst{worst, worst_cycles, worst_sea, worst_pos})) {
+      status = 1;
+      return;
     }
-    // The worst sea state, or scatter cell of one shared diagram.
-    if (same) {
-      const int cells = nsea / v.NDIRP;
-      for (int j = 1; j <= cells; ++j) {
-        float dj = 0, nj = 0;
-        for (int b = 0; b < v.NDIRP; ++b) dj += w.sea_damage(j + b * cells, p), nj += w.sea_cycles(j + b * cells, p);
-        if (dj > worst) worst = dj, worst_cycles = nj, worst_sea = j, worst_pos = k;
-      }
-    } else {
-      for (int s = 1; s <= nsea; ++s)
-        if (w.sea_damage(s, p) > worst)
-          worst = w.sea_damage(s, p), worst_cycles = w.sea_cycles(s, p), worst_sea = s, worst_pos = k;
-    }
-    float wb[3] = {0, 0, 0};
-    if (o.lt_fit == 1) SFLTLV(p, c.life, wb[0], wb[1], wb[2], ierr);
-    ident[p - 1] = k;
-    w.total_damage[p - 1] = dsum;
-    w.total_cycles[p - 1] = nsum;
-    for (int i = 0; i < 3; ++i) w.weibull(i + 1, p) = wb[i];
     if (o.vtf_output) {
       if (sf::NotBuilt(sf::H().vtf_values != nullptr, "SFVTFR", status)) return;
       sf::H().vtf_values(p, vtf);
     }
-    if (!range.empty() && (o.save_results || o.vtf_output)) {
-      for (int kc : range) {
-        if (kc > w.NLTC) break;
-        SFRMOM(kc, p, c.short_crested, rainflow, c.warned, ierr);
-        for (int s = 1; s <= nsea; ++s) {
-          int g = 0;
-          float m0, m1, m2, m4, um0, um2, f2, fs;
-          SFSMOM(kc, p, s, 1, thick, st.first + 6 * (p - 1), dirs[p - 1].data(), g, m0, m1, m2, m4, um0, um2, f2, fs,
-                 ierr);
-          w.comp_m0(s, p, kc) = um0;
-          w.comp_m2(s, p, kc) = um2;
-          const float prob = v.sea_probability[s - 1];
-          if (um2 > eps && prob > 0 && um0 > 1e-30f) {
-            float smax = 0, n = 0;
-            SFNCYC("STRESS", um0, um2, prob, c.life, c.nexc + 1, w.exc_stress_level.data(), &smax, n);
-            if (smax >= w.comp_smax(g1, p, kc)) w.comp_smax(g1, p, kc) = smax, w.comp_smax_sea(g1, p, kc) = s;
-            if (g >= 1 && smax >= w.comp_smax(g, p, kc)) w.comp_smax(g, p, kc) = smax, w.comp_smax_sea(g, p, kc) = s;
-          }
+    if (!range.empty() && (o.save_results || o.vtf_output))
+      ComponentMaxima(p, range, thick, st.first + 6 * (p - 1), dirs[p - 1].data(), rf);
+  }
+  Complete(itype, status);
+}
+
+void SFSTOC(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
+            int* ident, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  sf::CheckState& c = sf::C();
+  sf::CheckOptions& o = sf::Check();
+  const sf::WaveView& v = sf::Wave();
+  sf::WorkArrays& w = sf::Work();
+  const float eps = SMACHC(4);
+  int ierr = 0;
+  const Start start = Begin(itype, worst, worst_cycles, worst_sea, worst_pos, status);
+  const Rainflow& rf = start.rf;
+  const int eclass = start.eclass;
+  const int kind = std::clamp(o.hot_kind, 1, 3), hotrec = o.hot_record;
+  const int npos = std::max(w.NPOS, 1), ipos = npos;
+  // The long-term components: all of the run's when results are saved.
+  std::vector<int> range;
+  if (o.save_results && o.component_output)
+    for (int k = 1; k <= std::min(w.NLTC, static_cast<int>(o.component_codes.size())); ++k) range.push_back(k);
+  if (o.element_counter <= 1) FirstCheckOfRun();
+  o.forward_speed = false;
+  sf::MomentOpts().forward_speed = false;
+  ClearPositions(npos);
+  iface = itype == 20 ? 6 : itype == 21 ? 1 : itype == 30 || itype == 32 ? 5 : 2;
+  if (c.nexc == 0) DAGEIC("EXCEEDENCE LEVELS", c.nexc);
+  // Static stresses: kept at the t/2 and 3t/2 points, extrapolated to the
+  // hotspot.
+  sf::StaticStresses& st = sf::Statics();
+  std::fill(st.first, st.first + 60, 0.0f);
+  std::fill(st.second, st.second + 60, 0.0f);
+  const int elemref = o.element_ref > 0 ? o.element_ref : 1;
+  const int one[10] = {1};
+  float* sf1 = st.first + 6 * (ipos - 1);
+  float* sf2 = st.second + 6 * (ipos - 1);
+  if (o.static_stress) {
+    int sst = 0;
+    Sfstar(elemref, itype, npos, eclass, hotrec, iface, scf, one, st.first, st.second, sst);
+    if (kind == 2) std::copy(st.first, st.first + 6, c.half_first), std::copy(st.second, st.second + 6, c.half_second);
+    if (kind == 3)
+      std::copy(st.first, st.first + 6, c.three_first), std::copy(st.second, st.second + 6, c.three_second);
+    if (kind == 1) {
+      SFHCOR(hotrec, 6, c.half_first, c.three_first, sf1);
+      if (!range.empty()) {
+        SFHCOR(hotrec, 6, c.half_second, c.three_second, sf2);
+        SFLTSV(st.second, ierr);
+      }
+    }
+  }
+  sf::MomentOpts().static_stress = o.static_stress;
+  // Transfer functions, read for the t/2 and 3t/2 points.
+  std::vector<float> comp(static_cast<size_t>(std::max(w.NLTC, 1)));
+  const bool read = !(kind == 1 && sf::IsKind(c.kind, "HOTSPOTS"));
+  if (read) {
+    if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
+    o.arrange.zeta = sf::HotspotZeta(hotrec, kind);
+    Weld weld;
+    std::vector<float> rec(sf::kRecordBuffer);
+    int u = 0, itype_read = itype;
+    for (int d = 1; d <= v.NDIR; ++d) {
+      if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
+      ++u;
+      for (int f = 1; f <= v.NOMG; ++f) {
+        int nw = 0, icmplx = 0, nwnew = 0;
+        if (!ReadCase(d, f, u, elemref, "SFSTOC", rec, nw, icmplx, nwnew, status)) return;
+        const int nv6 = 6 * (icmplx + 1);
+        std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew);
+        float p1[12] = {}, p2[12] = {};
+        static std::vector<float> mats(9 * sf::kMaxStressPoints);
+        SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, kind, scf, rec.data(), s1.data(), wk.data(),
+              s2.data(), mats.data(), o.arrange, status);
+        if (status != 0) return;
+        SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s1.data(), cv.data(), p1, status);
+        if (status != 0) return;
+        if (!range.empty()) {
+          SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s2.data(), cv2.data(), p2, status);
+          if (status != 0) return;
+        }
+        if (o.weld_lines && u == 1 && f == 1)
+          SFWNLD(1, c.kind, o.element_text, o.hot_name, mats.data(), weld.flag, weld.angle, weld.dirs);
+        if (kind == 2) std::copy(p1, p1 + 12, &w.hotspot_tf(1, f, u));
+        float amp = 0, phase = 0;
+        double pr[3];
+        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, weld.dirs, p1, amp, pr,
+               c.hot_dirs, phase, c.hot_iprin, ierr);
+        w.spm(f, u, ipos) = amp;
+        if (!range.empty()) {
+          if (kind == 2) std::copy(p2, p2 + 12, &w.hotspot_tf_lt(1, f, u));
+          ComponentAmplitudes(u, f, icmplx, range, p1, p2, sf1, sf2, true, weld, weld.dirs, comp.data());
+          for (int kc : range) w.comp_tf(f, u, ipos, kc) = comp[kc - 1];
+        }
+        if (kind != 3) continue;
+        // At the hotspot, from the t/2 values kept and these.
+        float h1[12], h2[12];
+        int hst = 0;
+        SFHEXT(hotrec, &w.hotspot_tf(1, f, u), p1, h1, hst);
+        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, weld.dirs, h1, amp, pr,
+               c.hot_dirs, phase, c.hot_iprin, ierr);
+        w.hot_modulus(f, u) = amp;
+        if (!range.empty()) {
+          SFHEXT(hotrec, &w.hotspot_tf_lt(1, f, u), p2, h2, hst);
+          ComponentAmplitudes(u, f, icmplx, range, h1, h2, sf1, sf2, true, weld, weld.dirs, comp.data());
+          for (int kc : range) w.comp_hot_tf(f, u, kc) = comp[kc - 1];
         }
       }
     }
   }
-  // Completion.
-  if (o.save_results) {
-    if (sf::NotBuilt(sf::H().result_store != nullptr, "SFDSPG", status)) return;
-    int sst = 0;
-    sf::H().result_store(0, sst);
-  } else if (o.dump && !o.dump_print) {
-    if (sf::NotBuilt(sf::H().dump_print != nullptr, "SFDMPP", status)) return;
-    int dst = 0;
-    sf::H().dump_print(c.kind, itype, dst);
+  if (kind == 1) {
+    for (int d = 1; d <= w.NDIR; ++d)
+      for (int f = 1; f <= w.NOMG; ++f) {
+        w.spm(f, d, ipos) = w.hot_modulus(f, d);
+        for (int kc : range) w.comp_tf(f, d, ipos, kc) = w.comp_hot_tf(f, d, kc);
+      }
   }
+  // Damage.
+  if (!PositionDamage(ipos, ipos, c.hot_iprin, c.hot_dirs, thick, sf1, snpar, snname, o.hot_name, rf, ident,
+                      Worst{worst, worst_cycles, worst_sea, worst_pos})) {
+    status = 1;
+    return;
+  }
+  if (!range.empty()) ComponentMaxima(ipos, range, thick, sf1, c.hot_dirs, rf);
+  Complete(itype, status);
 }

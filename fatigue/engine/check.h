@@ -34,6 +34,12 @@ struct CheckOptions {
   std::string element_side = "BOTH    ";
   int element_ref = 0;  // second reference of the element's stress records (0: 1)
   ArrangeFlags arrange;
+  // The hotspot check: the kind of the point (1 the hotspot, 2 the t/2
+  // point, 3 the 3t/2 point, called in the order 2, 3, 1), the hotspot's
+  // record and name.
+  int hot_kind = 1;
+  int hot_record = 0;
+  std::string hot_name = "            ";
   bool forward_speed = false;  // set by the check
 };
 CheckOptions& Check();
@@ -74,6 +80,17 @@ void ResetCheckForTests();
 void SFSTOM(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
             int* ident, float* vtf, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status);
 
+// The fatigue check of one point of the current hotspot (kind
+// sf::Check().hot_kind): the t/2 and 3t/2 points read the stresses of the
+// element that holds them (type ITYPE, K-factors SCF) and interpolate them
+// at the point; the 3t/2 point also extrapolates both to the hotspot, whose
+// check reads nothing. Then as SFSTOM for its one position: IFACE the
+// element's layout code, IDENT the stored-position flag, the worst sea
+// state. STATUS 0, 1 after a rainflow failure, or the failing step's
+// status after a report.
+void SFSTOC(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
+            int* ident, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status);
+
 // Raises the largest stress amplitude AMAX to the largest over the stress
 // records of the current element (mode 1). STATUS 0 or the read status.
 void SFSMAX(int mode, int flag, float& amax, int& status);
@@ -90,3 +107,5 @@ void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface,
             float* first, float* second, int& status);
 // The static value of every requested component at every position.
 void SFSTCP(const float* second, int npos, int& status);
+// The same for the positions of the current object.
+void SFLTSV(const float* second, int& status);

@@ -69,3 +69,6 @@ void SFSMOM(int k, int ipos, int isea, int iprin, const float* thickness, const 
 // states and the Weibull SCALE and SHAPE fitted to the ranges, RANGE the
 // largest range; all 0 when the levels cannot be formed. STATUS 0.
 void SFLTLV(int ipos, float life, float& scale, float& shape, float& range, int& status);
+inline void SFLTFT(int ipos, float life, float& scale, float& shape, float& range, int& status) {
+  SFLTLV(ipos, life, scale, shape, range, status);
+}

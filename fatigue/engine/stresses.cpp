@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fatigue/engine/extrapolation.h"
+#include "fatigue/engine/locate.h"
 #include "fatigue/engine/tensors.h"
 #include "interface_files/tables/eltype.h"
 #include "interface_files/toolkit/kif_toolkit.h"
@@ -243,8 +244,8 @@ void SFGLB(int iapply, int& itype, int idir, int ifr, int ncomp, int icmplx, con
     turn(lcopy.data(), set2, true);
 }
 
-void SFEXST(int, int, int nv6, int icmplx, std::string_view kind, int, int iface, int, int nwords, const float* rec,
-            float* corner, float* point, int& status) {
+void SFEXST(int idir, int ifr, int nv6, int icmplx, std::string_view kind, int hotrec, int iface, int kindno,
+            int nwords, const float* rec, float* corner, float* point, int& status) {
   status = 0;
   const int iel = Nint(rec[2]), w5 = Nint(rec[4]);
   const int npt = nv6 > 0 ? (Nint(rec[0]) - 5) / nv6 : 0;
@@ -256,11 +257,9 @@ void SFEXST(int, int, int nv6, int icmplx, std::string_view kind, int, int iface
   int list[8] = {}, ncorn = 0;
   SFEXCO(nv6, icmplx, kind, iface, nwords, npt, rec, list, ncorn, corner, status);
   if (status == 0 && IsKind(kind, "HOTSPOTS")) {
-    // The interpolation at hotspot points comes with the hotspot check.
-    std::fill(point, point + nv6, 0.0f);
-    MSGPUT("SFEXHO not built yet");
-    MSGUSE(2);
-    status = 1;
+    int isurf = 0;
+    SFEXHO(idir, ifr, hotrec, kindno, iel, nv6, icmplx, ncorn, list, nwords, corner, point, isurf, status);
+    if (status == -1) return;  // reported
   }
   if (status != 0) {
     MSGPUT("ERROR IN");

@@ -108,8 +108,9 @@ double PrincipalValues(const double* t, double* p, double* u) {
   double theta = pi / 6;
   if (dd > 1e-30) theta = std::acos(std::clamp(-q2 / std::sqrt(dd), -1.0, 1.0)) / 3;
   const double r = -p3 > 1e-30 ? std::sqrt(-p3) : 0.0;
-  double root[3] = {2 * r * std::cos(theta) + i1 / 3, -2 * r * std::cos(theta + pi / 3) + i1 / 3,
-                    -2 * r * std::cos(theta - pi / 3) + i1 / 3};
+  // cos(theta -+ pi/3) from the sine and cosine of theta.
+  const double c = std::cos(theta), sn = std::sin(theta), h = std::numbers::sqrt3 / 2;
+  double root[3] = {2 * r * c + i1 / 3, -2 * r * (0.5 * c - h * sn) + i1 / 3, -2 * r * (0.5 * c + h * sn) + i1 / 3};
   for (int i = 0; i < 2; ++i)
     for (int j = i + 1; j < 3; ++j)
       if (root[j] >= root[i]) std::swap(root[i], root[j]);

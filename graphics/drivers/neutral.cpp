@@ -255,55 +255,24 @@ void LinePoint(float xp, float yp, bool down) {
   k.yc = yp;
 }
 
-int Nibble(int b) {
-  const int v = b & 15;
-  return v <= 10 ? v : 10 - v;
-}
-
 // Draws the stroke glyph of CODE with its origin at (X0, Y0).
 void Glyph(int code, float x0, float y0, float gx, float gy, float slant, float cs, float sn) {
-  int n = STRFIX(code, Keep().charset);
-  int x = 0, y = 0, stack[3], depth = 0;
   bool pending = true;  // the start of a stroke is still to be written
   float sx = x0, sy = y0;
-  auto place = [&](int ix, int iy, float& ox, float& oy) {
+  gk::WalkGlyph(code, Keep().charset, [&](int ix, int iy, bool down) {
     const float px = static_cast<float>(ix) * gx + static_cast<float>(iy) * gy * slant;
     const float py = static_cast<float>(iy) * gy;
-    ox = x0 + px * cs - py * sn;
-    oy = y0 + px * sn + py * cs;
-  };
-  place(0, 0, sx, sy);
-  for (int steps = 0; steps < 1000; ++steps) {
-    const int b = STRFBY(n);
-    if (b >= 128) {
-      if (depth == 3) return;
-      stack[depth++] = n + 2;
-      n = (b % 16) * 256 + STRFBY(n + 1);
-      continue;
-    }
-    if (b < 32) {
-      if (depth == 0) return;
-      n = stack[--depth];
-      continue;
-    }
-    const bool down = (b >> 4) & 1;
-    const int kind = (b >> 5) & 3;
-    if (kind >= 2) y = Nibble(b);
-    ++n;
-    if (kind == 1) x = Nibble(b);
-    if (kind == 3) x = Nibble(STRFBY(n++));
-    float ox, oy;
-    place(x, y, ox, oy);
+    const float ox = x0 + px * cs - py * sn, oy = y0 + px * sn + py * cs;
     if (!down) {
       sx = ox;
       sy = oy;
       pending = true;
-      continue;
+      return;
     }
     if (pending) Out(sx, sy, 3);
     Out(ox, oy, 2);
     pending = false;
-  }
+  });
 }
 
 void Text(const std::string& text) {

@@ -60,7 +60,11 @@ inline constexpr int kCtlPutInput = 73;    // input exchange: put
 inline constexpr int kCtlTextExtent = 74;  // in: codes, vectors; out: 2-3 the measured baseline vector
 
 // Order word: op + 16 x class + 256 x (count or parameter).
-constexpr int OrderWord(int op, int cls, int high) { return op + 16 * cls + 256 * high; }
+// The sum wraps like the 32-bit word it fills, whatever HIGH holds.
+constexpr int OrderWord(int op, int cls, int high) {
+  return static_cast<int>(static_cast<unsigned>(op) + 16u * static_cast<unsigned>(cls) +
+                          256u * static_cast<unsigned>(high));
+}
 constexpr int OrderOp(int word) { return word % 16; }
 constexpr int OrderClass(int word) { return (word / 16) % 16; }
 constexpr int OrderHigh(int word) { return word / 256; }

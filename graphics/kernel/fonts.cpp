@@ -37,15 +37,11 @@ int STRFBY(int n) {
 
 namespace gk {
 
-void VXGLYP(int code, float& lx, float& ly) {
-  Kernel& k = K();
-  const float ux = 0.25f * k.wratio * k.cw;
-  const float uy = k.hratio * k.ch / 6;
-  int n = STRFIX(code, k.charset);
+void WalkGlyph(int code, int set, const std::function<void(int x, int y, bool down)>& step) {
+  int n = STRFIX(code, set);
   int x = 0, y = 0;
   int stack[kReturnStack];
   int depth = 0;
-  lx = ly = 0;
   for (int steps = 0; steps < kMaxSteps; ++steps) {
     const int b = STRFBY(n);
     if (b >= 128) {
@@ -59,22 +55,32 @@ void VXGLYP(int code, float& lx, float& ly) {
       n = stack[--depth];
       continue;
     }
-    const int pen = (b >> 4) & 1;
+    const bool down = (b >> 4) & 1;
     const int kind = (b >> 5) & 3;
     if (kind >= 2) y = Nibble(b);
     ++n;
     if (kind == 1) x = Nibble(b);
     if (kind == 3) x = Nibble(STRFBY(n++));
+    step(x, y, down);
+  }
+}
+
+void VXGLYP(int code, float& lx, float& ly) {
+  Kernel& k = K();
+  const float ux = 0.25f * k.wratio * k.cw;
+  const float uy = k.hratio * k.ch / 6;
+  lx = ly = 0;
+  WalkGlyph(code, k.charset, [&](int x, int y, bool down) {
     const float u = y * uy * k.slant + x * ux;
     const float gx = u * k.cs - y * uy * k.sn;
     const float gy = u * k.sn + y * uy * k.cs;
     k.p[0] = gx - lx;
     k.p[1] = gy - ly;
-    k.ltype = pen;
+    k.ltype = down ? 1 : 0;
     VXPREL();
     lx = gx;
     ly = gy;
-  }
+  });
 }
 
 void VXPGLY(int code, int mode, float* xs, float* ys, int* pens, int& npts, int capacity, float& advance) {

@@ -10,9 +10,19 @@
 // -2..8 (capitals 4 wide and 6 high) and nest calls at most three deep.
 #pragma once
 
+#include <functional>
+
 // The byte where the glyph of CODE starts in national character set SET
 // (1-11; any other set is taken as 2). Codes below 32, and above 255, are
 // taken as 32.
 int STRFIX(int code, int set);
 // Stroke byte N (0-255); 0 outside the table.
 int STRFBY(int n);
+
+namespace gk {
+
+// Walks the glyph of CODE in national set SET: STEP(x, y, down) for every
+// pen step, in grid units, with DOWN false for a move and true for a draw.
+void WalkGlyph(int code, int set, const std::function<void(int x, int y, bool down)>& step);
+
+}  // namespace gk

@@ -19,7 +19,7 @@ void NoDevice() {
 
 void VXORD1(int op, int cls) {
   OrderPacket& o = Order();
-  o.w[kOrderWord] = op + 16 * cls;
+  o.w[kOrderWord] = OrderWord(op, cls, 0);
   o.w[kOrderCount] = 1;
   VXSEND();
 }
@@ -35,7 +35,7 @@ void VXORDL(int op, int cls, const std::int32_t* data, int n) {
   OrderPacket& o = Order();
   n = std::clamp(n, 0, kOrderWords - kOrderData);
   std::copy(data, data + n, o.w + kOrderData);
-  o.w[kOrderWord] = op == 5 ? op + 16 * cls : OrderWord(op, cls, n);
+  o.w[kOrderWord] = OrderWord(op, cls, op == 5 ? 0 : n);
   o.w[kOrderCount] = n + 1;
   VXSEND();
 }

@@ -902,7 +902,7 @@ void LPSPIC(int n, int on) {
   }
   OrderPacket& o = Order();
   o.w[kOrderData] = on * 512 + 2;
-  o.w[kOrderWord] = 14 + 16 * n;
+  o.w[kOrderWord] = OrderWord(14, n, 0);
   o.w[kOrderCount] = 2;
   VXSEND();
   if (announced) VXANNC(buffer, position, -1, 0);

@@ -113,26 +113,38 @@ bool Open(const Model& m) {
   return ierr == 0;
 }
 
-// Order 0: file order; 1: element by element.
-void Read(benchmark::State& state, int order) {
+// Order 0: file order; 1: element by element. Record by record with
+// GRES73, or in runs (kif::ReadRecordRun): every element of a case in file
+// order, every case of an element element by element.
+void Read(benchmark::State& state, int order, bool runs) {
   const Model& m = TheModel();
   if (m.nelem == 0 || !Open(m)) {
     state.SkipWithError("the model cannot be written or opened");
     return;
   }
-  std::vector<float> buf(kWords + 10);
+  const int outer_n = order == 0 ? kCases : m.nelem, inner_n = order == 0 ? m.nelem : kCases;
+  const int run = runs ? inner_n : 1;
+  std::vector<float> buf(static_cast<size_t>(run) * kWords + 10);
+  std::vector<int> nw(static_cast<size_t>(run)), flag(static_cast<size_t>(run));
   std::int64_t records = 0;
   for (auto _ : state) {
     double sum = 0;
-    for (int outer = 1; outer <= (order == 0 ? kCases : m.nelem); ++outer)
-      for (int inner = 1; inner <= (order == 0 ? m.nelem : kCases); ++inner) {
-        int ref[2] = {order == 0 ? outer : inner, order == 0 ? inner : outer}, nw = 0, ierr = 0;
-        GRES73("RVSTRESS", nw, ref, 2, buf.data(), kWords + 10, ierr);
+    for (int outer = 1; outer <= outer_n; ++outer)
+      for (int inner = 1; inner <= inner_n; inner += run) {
+        int ref[2] = {order == 0 ? outer : inner, order == 0 ? inner : outer}, ierr = 0;
+        if (runs) {
+          const int got = kif::ReadRecordRun("RVSTRESS", ref, 2, order == 0 ? 2 : 1, run, buf.data(), kWords, kWords,
+                                             nw.data(), flag.data());
+          ierr = got == run ? 0 : -1;
+          for (int i = 0; i < got && ierr == 0; ++i) ierr = flag[static_cast<size_t>(i)];
+        } else {
+          GRES73("RVSTRESS", nw[0], ref, 2, buf.data(), kWords + 10, ierr);
+        }
         if (ierr != 0) {
           state.SkipWithError("a stress record did not read");
           return;
         }
-        sum += buf[5];
+        for (int i = 0; i < run; ++i) sum += buf[static_cast<size_t>(i) * kWords + 5];
       }
     benchmark::DoNotOptimize(sum);
     records += static_cast<std::int64_t>(m.nelem) * kCases;
@@ -142,10 +154,14 @@ void Read(benchmark::State& state, int order) {
   state.counters["positions_per_s"] =
       benchmark::Counter(static_cast<double>(records) / kCases * kPoints, benchmark::Counter::kIsRate);
 }
-void BM_ReadByReferenceFileOrder(benchmark::State& state) { Read(state, 0); }
-void BM_ReadByReferenceElementOrder(benchmark::State& state) { Read(state, 1); }
-BENCHMARK(BM_ReadByReferenceFileOrder)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReadByReferenceElementOrder)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ReadByReferenceFileOrder(benchmark::State& state) { Read(state, 0, false); }
+void BM_ReadByReferenceElementOrder(benchmark::State& state) { Read(state, 1, false); }
+void BM_ReadRunsFileOrder(benchmark::State& state) { Read(state, 0, true); }
+void BM_ReadRunsElementOrder(benchmark::State& state) { Read(state, 1, true); }
+BENCHMARK(BM_ReadByReferenceFileOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadByReferenceElementOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRunsFileOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRunsElementOrder)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSequentialRead(benchmark::State& state) {
   const Model& m = TheModel();
@@ -168,7 +184,7 @@ void BM_PlainSequentialRead(benchmark::State& state) {
   }
   state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond);
 
 // The computation of one element: arrangement, phase search of every
 // position and case, moments of every direction, damage of every sea state.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -14,11 +15,16 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/engine/extrapolation.h"
+#include "fatigue/engine/hotspots.h"
+#include "fatigue/engine/locate.h"
 #include "fatigue/engine/longterm.h"
 #include "fatigue/engine/moments.h"
+#include "fatigue/engine/natural.h"
 #include "fatigue/engine/stresses.h"
 #include "fatigue/engine/tests/engine_fixture.h"
+#include "fatigue/engine/tests/engine_tables.h"
 #include "fatigue/engine/work_arrays.h"
+#include "interface_files/geometry/geocon.h"
 #include "numerics/gamma.h"
 #include "runtime/system/units.h"
 #include "testing/message_capture.h"
@@ -27,10 +33,11 @@ namespace {
 
 constexpr int kFreq = 6, kDirs = 2, kSeas = 3;
 
-// The largest principal stress of a symmetric tensor (xx, yy, zz, xy, zx,
-// yz) by cyclic Jacobi rotations.
-double LargestPrincipal(std::array<double, 6> t) {
+// The principal stresses of a symmetric tensor in descending order and
+// their unit directions (columns of V), by cyclic Jacobi rotations.
+void Principals(std::array<double, 6> t, double* val, double v[3][3]) {
   double a[3][3] = {{t[0], t[3], t[4]}, {t[3], t[1], t[5]}, {t[4], t[5], t[2]}};
+  double e[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int sweep = 0; sweep < 30; ++sweep)
     for (int p = 0; p < 2; ++p)
       for (int q = p + 1; q < 3; ++q) {
@@ -41,13 +48,27 @@ double LargestPrincipal(std::array<double, 6> t) {
         for (int k = 0; k < 3; ++k) {
           const double kp = a[k][p], kq = a[k][q];
           a[k][p] = c * kp - s * kq, a[k][q] = s * kp + c * kq;
+          const double ep = e[k][p], eq = e[k][q];
+          e[k][p] = c * ep - s * eq, e[k][q] = s * ep + c * eq;
         }
         for (int k = 0; k < 3; ++k) {
           const double pk = a[p][k], qk = a[q][k];
           a[p][k] = c * pk - s * qk, a[q][k] = s * pk + c * qk;
         }
       }
-  return std::max({a[0][0], a[1][1], a[2][2]});
+  int order[3] = {0, 1, 2};
+  std::sort(order, order + 3, [&](int x, int y) { return a[x][x] > a[y][y]; });
+  for (int k = 0; k < 3; ++k) {
+    val[k] = a[order[k]][order[k]];
+    for (int r = 0; r < 3; ++r) v[r][k] = e[r][order[k]];
+  }
+}
+
+// The largest principal stress of a symmetric tensor.
+double LargestPrincipal(const std::array<double, 6>& t) {
+  double val[3], v[3][3];
+  Principals(t, val, v);
+  return val[0];
 }
 
 // The response amplitude of point P of element E in case C: the largest
@@ -102,6 +123,17 @@ void Cases(int irec, int& kind, int& icmplx, int& ires, float&, float& omega, fl
   omega = 0.3f + 0.1f * static_cast<float>((irec - 1) % kFreq);
 }
 
+// The run of the wave environment WAVE with NPOS positions: its work arrays
+// and the fake case access.
+bool StartRun(Wave& wave, int npos) {
+  sf::Wave() = wave.v;
+  sf::WorkArrays& w = sf::Work();
+  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = npos;
+  sf::SetCaseAccess(Cases);
+  return sf::AllocateGroup(w, 1, 10) && sf::AllocateGroup(w, 2, 0) && sf::AllocateGroup(w, 4, 0) &&
+         sf::AllocateGroup(w, 5, 1) && sf::AllocateGroup(w, 6, 1);
+}
+
 class ElementCheck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,16 +141,9 @@ class ElementCheck : public ::testing::Test {
     test_stub::ClearCaptured();
     kin_.emplace(engine_test::EngineModel({.cases = kFreq * kDirs, .statics = true}));
     ASSERT_TRUE(kin_->ok);
-    DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
-    int mxdir = 4, ierr = 0;
-    DSDBFO(20, JNEW, dir_.file("CHECK.MOD"), mxdir, ierr);
+    int ierr = 0;
+    engine_test::OpenModelDatabase(20, dir_.file("CHECK.MOD"), ierr);
     ASSERT_EQ(ierr, 0);
-    db::SetModelDatabaseUnit(20);
-    std::string text(80, ' ');
-    int mxtab = 0, mxfld = 256, msdir = 0;
-    DSDIRO(20, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    DEDIDT(ierr);
     DEDYDF(ierr);
     DADCTB(ierr);
     int one = 1;
@@ -153,13 +178,8 @@ class ElementCheck : public ::testing::Test {
 
 TEST_F(ElementCheck, MatchesAnIndependentComputation) {
   Wave wave;
-  sf::Wave() = wave.v;
   sf::WorkArrays& w = sf::Work();
-  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = 8;
-  ASSERT_TRUE(sf::AllocateGroup(w, 1, 10));
-  for (int g : {2, 4}) ASSERT_TRUE(sf::AllocateGroup(w, g, 0));
-  ASSERT_TRUE(sf::AllocateGroup(w, 5, 1));
-  sf::SetCaseAccess(Cases);
+  ASSERT_TRUE(StartRun(wave, 8));
   sf::Check().arrange.equal_factors = true;
   const float k1[10] = {3, 0, 0, 12, 0, 0, 0, 0, 0, 0};
   std::vector<float> par, thick(8, 1.0f);
@@ -370,6 +390,226 @@ TEST_F(ElementCheck, StaticStressesOfACaseAndACombination) {
             2 * (c.f31 * engine_test::StaticValue(31, 4, p, k) + c.f32 * engine_test::StaticValue(32, 4, p, k));
         EXPECT_NEAR(first[6 * (p - 1) + k - 1], want, 1e-4) << c.external << " " << p << " " << k;
       }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The response amplitude of point P of element E in case C of the in-phase
+// model when a weld normal W with sector angle ANGLE (degrees) chooses the
+// principal stress: the first whose direction is within the angle of W,
+// else the nearest.
+double WeldAmplitude(int c, int e, int p, const double* wdir, double angle) {
+  engine_test::FixtureOptions in_phase;
+  in_phase.in_phase = true;
+  const double limit = std::abs(std::cos(angle * M_PI / 180));
+  double best = 0;
+  for (int i = 0; i < 3600; ++i) {
+    const double phi = 2 * M_PI * i / 3600;
+    std::array<double, 6> t;
+    for (int k = 1; k <= 6; ++k)
+      t[k - 1] = static_cast<float>(engine_test::CaseValue(in_phase, c, e, p, k, 0)) * std::cos(phi) -
+                 static_cast<float>(engine_test::CaseValue(in_phase, c, e, p, k, 1)) * std::sin(phi);
+    double val[3], v[3][3];
+    Principals(t, val, v);
+    int chosen = -1, nearest = 0;
+    double wk[3];
+    for (int k = 0; k < 3; ++k) {
+      wk[k] = std::abs(v[0][k] * wdir[0] + v[1][k] * wdir[1] + v[2][k] * wdir[2]);
+      if (chosen < 0 && wk[k] >= limit) chosen = k;
+      if (wk[k] > wk[nearest]) nearest = k;
+    }
+    best = std::max(best, std::abs(val[chosen < 0 ? nearest : chosen]));
+  }
+  return best;
+}
+
+// Stresses in phase keep their principal directions over the phase angle,
+// so that the line's choice is one direction throughout.
+TEST_F(ElementCheck, WeldNormalLineChoosesThePrincipalStress) {
+  kin_.reset();
+  kin_.emplace(engine_test::EngineModel({.cases = kFreq * kDirs, .in_phase = true}));
+  ASSERT_TRUE(kin_->ok);
+  Wave wave;
+  sf::WorkArrays& w = sf::Work();
+  ASSERT_TRUE(StartRun(wave, 8));
+  engine_test::DefineWeldTables();
+  // The solid's line along z (not of unit length) within 20 degrees; the
+  // first shell's inactive.
+  engine_test::Element("E4", engine_test::WeldLine("ACTIVE", 0, 0, 2, 20, "CurEle"));
+  engine_test::Element("E2", engine_test::WeldLine("INACTIVE", 0, 0, 1, 20, "CurEle"));
+  sf::CheckOptions& o = sf::Check();
+  o.arrange.equal_factors = true;
+  o.weld_lines = true;
+  const float k1[10] = {3, 0, 0, 12, 0, 0, 0, 0, 0, 0};
+  std::vector<float> par, thick(8, 1.0f);
+  for (int p = 0; p < 8; ++p) par.insert(par.end(), k1, k1 + 10);
+  const float scf[3] = {1, 1, 1};
+  const double z[3] = {0, 0, 1};
+  auto check = [&](int elem, bool lines) {
+    o.weld_lines = lines;
+    o.element_ref = elem;
+    o.element_text = elem == 4 ? "      E4" : "      E2";
+    int face = 0, ident[8], ws = 0, wp = 0, st = 9;
+    float worst = 0, wc = 0, vtf[8];
+    SFSTOM(elem == 4 ? 21 : 28, "K1      ", par.data(), thick.data(), scf, face, ident, vtf, worst, wc, ws, wp, st);
+    EXPECT_EQ(st, 0) << ::testing::PrintToString(test_stub::CapturedLines());
+    std::vector<float> spm;
+    for (int p = 1; p <= 8; ++p)
+      for (int d = 1; d <= kDirs; ++d)
+        for (int f = 1; f <= kFreq; ++f) spm.push_back(w.spm(f, d, p));
+    return spm;
+  };
+  // The solid: the principal stress nearest to z, or within 20 degrees of it.
+  const std::vector<float> plain = check(4, false), welded = check(4, true);
+  int i = 0, changed = 0;
+  for (int p = 1; p <= 8; ++p)
+    for (int d = 1; d <= kDirs; ++d)
+      for (int f = 1; f <= kFreq; ++f, ++i) {
+        const double want = WeldAmplitude((d - 1) * kFreq + f, 4, p, z, 20);
+        EXPECT_NEAR(welded[i], want, 1e-3 * want) << p << " " << d << " " << f;
+        changed += std::abs(welded[i] - plain[i]) > 0.01f * plain[i];
+      }
+  EXPECT_GT(changed, 48);
+  // The shell's line is inactive: nothing changes.
+  EXPECT_EQ(check(2, true), check(2, false));
+}
+
+}  // namespace
+
+namespace {
+
+// The amplitude of the largest principal stress over the phase angle of
+// the complex tensor VALUE(k, j) (component k, part j).
+template <class Value>
+double AmplitudeOf(Value value) {
+  double best = 0;
+  for (int i = 0; i < 1800; ++i) {
+    const double phi = 2 * M_PI * i / 1800;
+    std::array<double, 6> t;
+    for (int k = 1; k <= 6; ++k) t[k - 1] = value(k, 0) * std::cos(phi) - value(k, 1) * std::sin(phi);
+    best = std::max(best, std::abs(LargestPrincipal(t)));
+  }
+  return best;
+}
+
+// A hotspot of the solid (element 4) whose t/2 and 3t/2 points lie at its
+// stress points 5 and 1 (one line through the thickness): the check of each point
+// gives that point's amplitude, the 3t/2 point's also the hotspot's, of
+// 1.5 sigma_5 - 0.5 sigma_1, or of sigma_5 where the hotspot is the t/2
+// point; the hotspot's own check takes that one.
+TEST_F(ElementCheck, HotspotFromItsTwoPoints) {
+  Wave wave;
+  sf::WorkArrays& w = sf::Work();
+  ASSERT_TRUE(StartRun(wave, 1));
+  int st = 0;
+  DACHTC("FATIGUE CHECK POINTS", "HOTSPOTS    ");
+  engine_test::DefineWeldTables();
+  // Stress points 5 and 1 lie at the natural coordinates (-g, -g, +-g) of
+  // the solid (its grid runs along xi fastest, then eta, then zeta).
+  const double g = engine_test::kG, at5[4] = {-g, -g, g, 0}, at1[4] = {-g, -g, -g, 0};
+  double i[3], j[3], h[3];
+  GCON30();
+  SFHXYZ(4, at5, i, st);
+  SFHXYZ(4, at1, j, st);
+  ASSERT_EQ(st, 0);
+  for (int a = 0; a < 3; ++a) h[a] = i[a] + 0.5 * (i[a] - j[a]);
+  const int apart = engine_test::Hotspot("HS1", h, i, j), at_i = engine_test::Hotspot("HS2", i, i, j);
+  sf::CheckOptions& o = sf::Check();
+  o.arrange.equal_factors = true;
+  o.element_ref = 4;
+  const float par[10] = {3, 0, 0, 12, 0, 0, 0, 0, 0, 0}, thick[1] = {1}, scf[3] = {1, 1, 1};
+  auto value = [](int c, int p) {
+    return [c, p](int k, int part) { return engine_test::StressValue(c, 4, p, k, part); };
+  };
+  int counter = 0;
+  for (int hot : {apart, at_i}) {
+    o.hot_record = hot;
+    o.hot_name = hot == apart ? "HS1         " : "HS2         ";
+    for (int kind : {2, 3, 1}) {
+      o.hot_kind = kind;
+      o.element_counter = ++counter;
+      int face = 0, ident[1] = {0}, ws = 0, wp = 0;
+      float worst = 0, wc = 0;
+      st = 9;
+      SFSTOC(21, "K1      ", par, thick, scf, face, ident, worst, wc, ws, wp, st);
+      ASSERT_EQ(st, 0) << kind << ::testing::PrintToString(test_stub::CapturedLines());
+      EXPECT_EQ(face, 1);
+      EXPECT_EQ(ident[0], 1);
+      for (int d = 1; d <= kDirs; ++d)
+        for (int f = 1; f <= kFreq; ++f) {
+          const int c = (d - 1) * kFreq + f;
+          const double at5 = AmplitudeOf(value(c, 5)), at1 = AmplitudeOf(value(c, 1));
+          const double hotspot = hot == at_i ? at5 : AmplitudeOf([&](int k, int part) {
+            return 1.5 * value(c, 5)(k, part) - 0.5 * value(c, 1)(k, part);
+          });
+          const double want = kind == 2 ? at5 : kind == 3 ? at1 : hotspot;
+          EXPECT_NEAR(w.spm(f, d, 1), want, 1e-3 * want) << hot << " " << kind << " " << c;
+          if (kind == 3) {
+            EXPECT_NEAR(w.hot_modulus(f, d), hotspot, 1e-3 * hotspot) << hot << " " << c;
+          }
+        }
+      EXPECT_GT(w.total_damage[0], 0);
+      EXPECT_GT(worst, 0);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Points in the solid (element 4, external 14; xi runs along -x, eta along
+// -y, zeta along z) and the shells, found in one element or by a search of
+// every member.
+TEST_F(ElementCheck, PointsLocatedInElements) {
+  engine_test::DefineWeldTables();
+  sf::ResetLocateForTests();
+  engine_test::Element("E1", 0, 1);
+  engine_test::Element("E9", 0, 4, -1);  // not selectable
+  engine_test::Element("E4", 0, 4);
+  struct Case {
+    const char* what;
+    double x, y, z;
+    int mode, elem, isurf;
+    std::vector<int> found;
+    double xi[3], w[8];
+  } cases[] = {
+      {"inside the solid",
+       2.25,
+       0.75,
+       0.5,
+       1,
+       4,
+       0,
+       {14},
+       {0.5, -0.5, 0},
+       {0.09375, 0.28125, 0.03125, 0.09375, 0.09375, 0.28125, 0.03125, 0.09375}},
+      {"at a corner of the solid", 3, 1, 0, 1, 4, 0, {14}, {-1, -1, -1}, {1, 0, 0, 0, 0, 0, 0, 0}},
+      {"outside every box", 9, 9, 9, 1, 4, 0, {}, {}, {}},
+      {"every member searched, once", 2.25, 0.75, 0.5, 0, 0, 0, {14}, {0.5, -0.5, 0}, {}},
+      {"the first found", 2.25, 0.75, 0.5, 2, 0, 0, {14}, {0.5, -0.5, 0}, {}},
+      {"searched, outside", 9, 9, 9, 0, 0, 0, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    sf::Members() = sf::MemberSelection();
+    double p[3] = {c.x, c.y, c.z}, xi[4] = {}, second[4], on[3], w[8] = {}, nearest[14];
+    std::fill(nearest, nearest + 14, -7.0);
+    int found[4] = {9, 0, 0, 0}, mode = c.mode, clamp = 0, solver = 0, st = 9;
+    SFSMEL("Id-t/2      ", 0.001, p, c.elem, mode, c.isurf, found, 4, xi, second, on, w, nearest, clamp, solver, st);
+    EXPECT_EQ(st, 0) << c.what;
+    ASSERT_EQ(found[0], static_cast<int>(c.found.size())) << c.what;
+    for (size_t k = 0; k < c.found.size(); ++k) EXPECT_EQ(found[k + 1], c.found[k]) << c.what;
+    if (c.found.empty()) {
+      EXPECT_EQ(nearest[0], -7.0) << c.what;  // no element was solved
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(xi[k], c.xi[k], 1e-6) << c.what;
+    if (c.mode == 1) {
+      for (int k = 0; k < 8; ++k) EXPECT_NEAR(w[k], c.w[k], 1e-6) << c.what << " " << k;
+    }
   }
 }
 

@@ -33,7 +33,13 @@ struct FixtureOptions {
   int cases = 2;
   bool statics = false;         // result references, static cases 31, 32 and their combination 33
   bool transformation = false;  // an RSUPTRAN record: a shift by (10, 20, 30)
+  bool in_phase = false;        // imaginary parts half the real ones
 };
+
+// The stress value of the options' model.
+inline double CaseValue(const FixtureOptions& o, int c, int e, int p, int k, int j) {
+  return o.in_phase && j == 1 ? 0.5 * StressValue(c, e, p, k, 0) : StressValue(c, e, p, k, j);
+}
 
 // Elements (internal numbers): 1 FQUS24 on nodes 1-4 (the unit square at z
 // = 0), 2 SCQS28 and 3 SCTS26 on the same corners, 4 LHEX21 on nodes 5-12
@@ -84,7 +90,7 @@ inline Model EngineModel(const FixtureOptions& o = {}) {
       std::vector<double> v = {double(c), double(e), 1, 1};
       for (int p = 1; p <= npts[e - 1]; ++p)
         for (int k = 1; k <= 6; ++k)
-          for (int j = 0; j < 2; ++j) v.push_back(StressValue(c, e, p, k, j));
+          for (int j = 0; j < 2; ++j) v.push_back(CaseValue(o, c, e, p, k, j));
       rv.records.push_back(Numbers(v));
     }
   Group& rs = group("RDSTRESS", 1, false);

@@ -5,8 +5,8 @@
 // overwrite bytes of the written direct-access file; then every element is
 // arranged and extrapolated for every check-position kind, its check
 // positions and global points are computed, the layered shells read and the
-// transformation inverted. Nothing may crash or hang; failures end with a
-// status.
+// transformation inverted, and points are located in their elements again.
+// Nothing may crash or hang; failures end with a status.
 //
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment \
@@ -28,6 +28,7 @@
 
 #include "fatigue/engine/extrapolation.h"
 #include "fatigue/engine/layers.h"
+#include "fatigue/engine/locate.h"
 #include "fatigue/engine/natural.h"
 #include "fatigue/engine/positions.h"
 #include "fatigue/engine/stresses.h"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.words.empty()) continue;
     const std::uint8_t how = in.byte();
     if (how < 24 && r.words.size() > 2) {
-      r.words.resize(1 + how % (r.words.size() - 1));
+      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(1 + how % (r.words.size() - 1)), r.words.end());
       continue;
     }
     r.words[in.byte() % r.words.size()] = kif::fixture::Word(in.value());
@@ -127,6 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double xi[4] = {0.2, 0.3, 0.5, 0.2};
         double xyz[3];
         SFHXYZ(e, xi, xyz, status);
+        // The point located again in its element.
+        double nat[4], second[4], on[3], w[8], nearest[14];
+        int found[4], mode = 1, clamp = 0, solver = 0;
+        SFSMEL("Id-t/2      ", 0.001, xyz, e, mode, 0, found, 4, nat, second, on, w, nearest, clamp, solver, status);
       }
     const double x[27] = {0, 1, 2, 2, 2, 1, 0, 0}, y[27] = {0, 0, 0, 1, 2, 2, 2, 1}, z[27] = {};
     for (int layref = 1; layref <= 5; ++layref) {

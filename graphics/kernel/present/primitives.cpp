@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kMaxCrossings = 40;
 
+constexpr float kMaxLines = 10000;
+
 // One family of hatch lines at angle A (cosine C, sine S, rotation wanted
 // when ROTATE): NUM lines spread over WIDTH at each position.
 int Family(const std::vector<float>& x0, const std::vector<float>& y0, const std::vector<int>& rings, float spacing,
@@ -31,6 +33,10 @@ int Family(const std::vector<float>& x0, const std::vector<float>& y0, const std
     ymin = std::min(ymin, y[i]);
     ymax = std::max(ymax, y[i]);
   }
+  if (!std::isfinite(ymax - ymin)) return -1;
+  // Lines closer than a ten-thousandth of the polygon's height are drawn at
+  // that spacing.
+  spacing = std::max(spacing, (ymax - ymin) / kMaxLines);
   float w = width * spacing;
   int r = num;
   if (r < 2) r = 1, w = 0;
@@ -164,11 +170,12 @@ void VXPARC(float xc, float yc, float r, float a0, float sweep, int nmax, float*
     count = 0;
     if (e <= r / 2) {
       const float t = std::sqrt((2 * r - e) * e) / (r - e);
-      if (t <= 0.4816f) count = static_cast<int>(3.14159f / std::atan(t) + 0.9999f);
+      if (t <= 0.4816f) count = static_cast<int>(std::min(3.14159f / std::atan(t) + 0.9999f, 1.0e6f));
     }
     count = std::max(count, 7);
   }
-  int m = static_cast<int>(std::min(static_cast<float>(count) * std::fabs(sweep) / 6.2832f + 0.99999f, 1.0e6f));
+  const float points = static_cast<float>(count) * std::fabs(sweep) / 6.2832f + 0.99999f;
+  int m = points < 1.0e6f ? static_cast<int>(points) : 1000000;  // NaN sweeps too
   m = std::min(std::max(m, 3), nmax - 1);
   const float d = sweep / static_cast<float>(m - 1);
   const float cd = std::cos(d), sd = std::sin(d);
@@ -261,8 +268,9 @@ void PLARRW(float x1, float y1, float x2, float y2, float head, float width, int
   if (short_arrow) a = l;
   const float w = 0.5f * a * width;
   const float b = l - a;
-  if (fill != 0 && w > 0) {
-    const float step = p.penwid * my;
+  if (fill != 0 && w > 0 && std::isfinite(w)) {
+    // A head wider than any page is filled with at most 10000 strokes.
+    const float step = std::max(p.penwid * my, 2 * w / 10000);
     bool forward = true;
     for (float t = -w + step; t < w && step > 0; t += step, forward = !forward) {
       const float along = l - std::fabs(t) * a / w;

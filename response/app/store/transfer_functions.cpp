@@ -75,16 +75,23 @@ int DataRecordOf(std::string_view nam, float dir, float fro, int& status) {
   return resp::ReadEntry(FirstPairs(), rec, nam, dir, fro, kNoData, status);
 }
 
-// The three lists of a TRD record; false, after a report, when they differ
-// in length.
-bool ReadData(std::string_view nam, int adr, std::vector<float>& frq, std::vector<float>& rea,
-              std::vector<float>& ima) {
+// The three lists of the TRD record of NAM for DIR and FRO; false, after a
+// report, when the name or the pair is missing (STATUS -1) or the records
+// are damaged (-5).
+bool ReadData(std::string_view nam, float dir, float fro, std::vector<float>& frq, std::vector<float>& rea,
+              std::vector<float>& ima, int& status) {
+  const int adr = DataRecordOf(nam, dir, fro, status);
+  if (adr == JNOADR) return false;
   resp::Fields& f = First();
   const int tab = f.tab(kFrq);
   frq = resp::Reals(tab, adr, f.fld(kFrq));
   rea = resp::Reals(tab, adr, f.fld(kRea));
   ima = resp::Reals(tab, adr, f.fld(kIma));
-  return !resp::UnequalLists(kObject, nam, {"TRD.FRQ", "TRD.REA", "TRD.IMA"}, {frq.size(), rea.size(), ima.size()});
+  if (!resp::UnequalLists(kObject, nam, {"TRD.FRQ", "TRD.REA", "TRD.IMA"}, {frq.size(), rea.size(), ima.size()})) {
+    return true;
+  }
+  status = resp::kDamagedStatus;
+  return false;
 }
 
 // Copies at most LIMIT values of each list into the caller's arrays, within
@@ -134,25 +141,15 @@ void GETTRD(std::string_view nam, float dir, float fro, int& n, std::span<float>
             std::span<float> ima, int& status) {
   status = 0;
   n = 0;
-  const int adr = DataRecordOf(nam, dir, fro, status);
-  if (adr == JNOADR) return;
   std::vector<float> f, r, i;
-  if (!ReadData(nam, adr, f, r, i)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  if (!ReadData(nam, dir, fro, f, r, i, status)) return;
   n = CopyOut(resp::kMaxFrequencies, {&f, &r, &i}, {frq, rea, ima});
 }
 
 void GETTRV(std::string_view nam, float dir, float fro, float freq, float& rea, float& ima, int& status) {
   status = 0;
-  const int adr = DataRecordOf(nam, dir, fro, status);
-  if (adr == JNOADR) return;
   std::vector<float> f, r, i;
-  if (!ReadData(nam, adr, f, r, i)) {
-    status = resp::kDamagedStatus;
-    return;
-  }
+  if (!ReadData(nam, dir, fro, f, r, i, status)) return;
   const int k = EFFTOL(freq, f.data(), static_cast<int>(f.size()), resp::RealSetting("TOLERANCE FR", 0.001f));
   if (k < 1) {
     status = -2;
@@ -307,7 +304,11 @@ void GETTR2(std::string_view nam, float di1, float di2, float fro, int& n, std::
   n = CopyOut(kMaxSecondOrder, {&a, &b, &r, &m}, {fr1, fr2, rea, ima});
 }
 
-int FwdKey(float dir) { return static_cast<int>(std::lround(100.0f * dir)) + 36000; }
+std::optional<int> FwdKey(float dir) {
+  const double hundredths = std::round(100.0 * static_cast<double>(dir));
+  if (!std::isfinite(hundredths) || std::fabs(hundredths) > 1.0e9) return std::nullopt;
+  return static_cast<int>(hundredths) + 36000;
+}
 
 void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, int& status) {
   status = 0;
@@ -319,10 +320,21 @@ void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, i
     status = -1;
     return;
   }
+  const bool get = FEqual(opt, "GET");
+  const std::optional<int> keyed = FwdKey(dir);
+  if (!keyed) {
+    if (!get) {
+      MSGPUT("Wave direction $$$$G$$$ cannot be stored: no key holds it");
+      MSGREA(dir);
+      MSGUSE(2);
+    }
+    status = -1;
+    return;
+  }
   const int tab = f.tab(kKey);
-  int key = FwdKey(dir), ipos = 0, rec = JNOADR;
+  int key = *keyed, ipos = 0, rec = JNOADR;
   DSFIKY(tab, f.fld(kKey), key, ipos, rec);
-  if (FEqual(opt, "GET")) {
+  if (get) {
     if (rec == JNOADR) {
       status = -1;
       return;

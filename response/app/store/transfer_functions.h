@@ -13,6 +13,7 @@
 // a report); a reader fills at most the room of the caller's arrays.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -78,5 +79,6 @@ void GETTR2(std::string_view nam, float di1, float di2, float fro, int& n, std::
 // STATUS -1 when the database refuses the record.
 void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, int& status);
 
-// The key of direction DIR (degrees) in table FWD.
-int FwdKey(float dir);
+// The key of direction DIR (degrees) in table FWD, formed as the creators
+// of its records form it; none for a direction that no key can hold.
+std::optional<int> FwdKey(float dir);

@@ -243,7 +243,10 @@ TEST_F(TransferFunctions, WaveDirectionRecords) {
     float dir;
     int key;
   };
-  const Case cases[] = {{-90.0f, 27000}, {0.0f, 36000}, {12.345f, 37235}, {359.99f, 71999}};
+  // Keys as the scatter-diagram reader forms them: halves away from zero,
+  // and 1.005 (a float just below it) under 100 hundredths, not 101.
+  const Case cases[] = {{-90.0f, 27000},  {0.0f, 36000},    {12.345f, 37235},
+                        {359.99f, 71999}, {-0.125f, 35987}, {1.005f, 36100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dir);
     FField txt(80, "Direction text"), sta(8, "SCAT1");
@@ -277,6 +280,16 @@ TEST_F(TransferFunctions, WaveDirectionRecords) {
   FWDACC("GET", 45.0f, txt, prb, sta, st);
   EXPECT_EQ(st, -1);
   EXPECT_TRUE(Lines().empty());
+  // A direction that no key holds is neither found nor stored.
+  for (const float dir : {std::nanf(""), 1.0e12f}) {
+    FWDACC("GET", dir, txt, prb, sta, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_TRUE(Lines().empty());
+    FWDACC("PUT", dir, txt, prb, sta, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_TRUE(Said("cannot be stored: no key holds it"));
+    test_stub::ClearCaptured();
+  }
 }
 
 TEST_F(TransferFunctions, LimitsAreRefused) {

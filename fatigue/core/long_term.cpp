@@ -1,0 +1,463 @@
+// The long-term parameter dialogs: Weibull parameters, probability levels,
+// return periods, long-term stress components, wide-band correction and
+// static stress.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fatigue/core/core_internal.h"
+#include "fatigue/core/parameters.h"
+#include "fatigue/core/run_parameters.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/ftext.h"
+#include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
+
+namespace sf {
+namespace {
+
+constexpr int kListSlots = 5, kStaticCases = 650;
+
+void Flags(bool on, std::initializer_list<const char*> names) {
+  std::string block;
+  for (const char* n : names) block += FPadded(n, 12);
+  int stored = 0, st = 0;
+  XSPTVC(on ? "SetAppFlag" : "ClrAppFlag", block.data(), 12, static_cast<int>(names.size()), stored, st);
+}
+
+// The VTF output's flags follow the long-term response switch.
+void RefreshVtfFlags() { Flags(RunPar().lt_response_switch, {"DefVtfLtr", "PriVtfLtr"}); }
+
+void PutSwitch(std::string_view key, bool on, std::string_view yes = "On", std::string_view no = "Off") {
+  int st = 0;
+  XSPALT(key, on ? yes : no, st);
+}
+
+// The chosen alternative of KEY.
+std::string Choice(std::string_view key) {
+  FField v(35);
+  int st = 0;
+  XSGALT(key, v, st);
+  return std::string(v.trimmed());
+}
+
+// Sets V from an On/Off field; false for any other text.
+bool ReadSwitch(std::string_view key, bool& v) {
+  const std::string c = Choice(key);
+  if (c == "On") v = true;
+  if (c == "Off") v = false;
+  return c == "On" || c == "Off";
+}
+
+void ReadChoice(std::string_view key, bool& v, std::string_view yes, std::string_view no) {
+  const std::string c = Choice(key);
+  if (c == yes) v = true;
+  if (c == no) v = false;
+}
+
+// One list of a long-term dialog: the probability exponents (integers) or
+// the return periods (reals).
+struct ListDialog {
+  bool periods;
+  std::string heading;
+  bool* own_switch;
+  bool* other_switch;
+  bool* weibull_fit;
+  const char* flags[2];
+};
+
+std::string Value(const ListDialog& d, double v) {
+  return d.periods ? Pretty(static_cast<float>(v), 6) : std::to_string(static_cast<int>(v));
+}
+
+// Reads and checks the list; STATUS 1 after a failed read.
+void AcceptList(const ListDialog& d, int& status) {
+  RunParameters& p = RunPar();
+  std::vector<double> read;
+  int count = 0, st = 0;
+  if (d.periods) {
+    std::vector<float> buf(1100, 0.0f);
+    XSGRVC("RetPrd", buf.data(), 1100, count, st);
+    read.assign(buf.begin(), buf.begin() + std::clamp(count, 0, 1100));
+  } else {
+    std::vector<int> buf(100, 0);
+    XSGIVC("Prob", buf.data(), 100, count, st);
+    read.assign(buf.begin(), buf.begin() + std::clamp(count, 0, 100));
+  }
+  std::vector<double> v(kListSlots, 0.0);
+  for (int i = 0; i < kListSlots && i < static_cast<int>(read.size()); ++i)
+    v[static_cast<size_t>(i)] = read[static_cast<size_t>(i)];
+  auto store = [&](int n) {
+    if (d.periods) {
+      for (int i = 0; i < kListSlots; ++i)
+        p.lt_return_periods[static_cast<size_t>(i)] = static_cast<float>(v[static_cast<size_t>(i)]);
+      p.lt_return_period_count = n;
+    } else {
+      for (int i = 0; i < kListSlots; ++i)
+        p.lt_exponents[static_cast<size_t>(i)] = static_cast<int>(v[static_cast<size_t>(i)]);
+      p.lt_exponent_count = n;
+    }
+  };
+  bool changed = false;
+  if (st == -3) {
+    MSGPUT(d.heading);
+    MSGATX(1, "Too many values specified.");
+    MSGAIN(1, kListSlots);
+    MSGATX(1, "values allowed.");
+    MSGUSE(1);
+  }
+  if (st == 1) {
+    MSGPUT(d.heading);
+    MSGATX(1, "No values have been specified.");
+    MSGUSE(0);
+    store(0);
+    p.lt_definition_switch = false;
+    *d.own_switch = false;
+    if (!*d.other_switch) {
+      p.lt_response_switch = false;
+      *d.weibull_fit = false;
+    }
+    Flags(false, {d.flags[0], d.flags[1]});
+    return;
+  }
+  if (count > kListSlots) {
+    MSGPUT(d.heading);
+    MSGATX(1, "Too many values specified.");
+    MSGAIN(1, kListSlots);
+    MSGATX(1, "values allowed. Exceeding values");
+    MSGATX(1, "are discarded.");
+    MSGUSE(0);
+    changed = true;
+  }
+  if (st != 0 || count <= 0) {
+    for (int i = 0; i < kListSlots; ++i)
+      if (d.periods) {
+        p.lt_return_periods[static_cast<size_t>(i)] = static_cast<float>(v[static_cast<size_t>(i)]);
+      } else {
+        p.lt_exponents[static_cast<size_t>(i)] = static_cast<int>(v[static_cast<size_t>(i)]);
+      }
+    MSGPUT("SFDFPA Error from Glimro  STATUS: $$$$$$$$");
+    MSGINT(st);
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  int n = std::min(count, kListSlots);
+  bool sorted = false, reported = false;
+  for (bool again = n > 1; again;) {
+    again = false;
+    sorted = false;
+    for (int i = 1; i <= n - 1 && !again; ++i) {
+      for (int j = 1; j <= i; ++j) {
+        double& a = v[static_cast<size_t>(j - 1)];
+        double& b = v[static_cast<size_t>(i)];
+        if (std::fabs(a - b) < 0.001) {
+          if (!reported) {
+            MSGPUT(d.heading);
+            MSGATX(1, d.periods ? "The return periods" : "The probability exponents");
+            MSGATX(1, "must be different. Equal");
+            MSGATX(1, "values are discarded");
+            MSGUSE(0);
+            reported = true;
+          }
+          v.erase(v.begin() + i);
+          v.push_back(0.0);
+          --n;
+          changed = true;
+          again = n > 1;
+          break;
+        }
+        if (a > b) {
+          std::swap(a, b);
+          sorted = true;
+        }
+      }
+    }
+  }
+  if (sorted) {
+    MSGPUT(d.heading);
+    MSGATX(1, d.periods ? "The return periods have" : "The probability exponents have");
+    MSGATX(1, "been sorted in increasing order.");
+    MSGUSE(0);
+    changed = true;
+  }
+  int valid = 0;
+  while (valid < n && v[static_cast<size_t>(valid)] > 0) ++valid;
+  store(valid);
+  if (valid == 0) {
+    Flags(false, {d.flags[0], d.flags[1]});
+    return;
+  }
+  Flags(true, {d.flags[0], d.flags[1]});
+  const std::string what = d.periods ? "return periods:" : "probability eponents:";
+  MSGPUT(d.heading);
+  if (changed) {
+    MSGATX(1, "Input " + what);
+    for (double x : read) MSGATX(1, Value(d, x));
+    MSGPUT(std::string(d.heading.size() + 1, ' ') + "Valid " + what);
+  } else {
+    MSGATX(1, "Valid " + what);
+  }
+  for (int i = 0; i < valid; ++i) MSGATX(1, Value(d, v[static_cast<size_t>(i)]));
+  MSGUSE(0);
+}
+
+ListDialog Probabilities() {
+  RunParameters& p = RunPar();
+  return {false,
+          "Long Term Probabilities:",
+          &p.lt_probability_switch,
+          &p.lt_return_switch,
+          &p.lt_probability_weibull_fit,
+          {"DefLtrPrb", "PriLtrPrb"}};
+}
+
+ListDialog ReturnPeriods() {
+  RunParameters& p = RunPar();
+  return {true,
+          "Long Term Return Periods:",
+          &p.lt_return_switch,
+          &p.lt_probability_switch,
+          &p.lt_return_weibull_fit,
+          {"DefLtrRtn", "PriLtrRtn"}};
+}
+
+// Probability levels or return periods accepted.
+void AcceptLongTerm(const ListDialog& d, const char* key, const char* fit, int& status) {
+  RunParameters& p = RunPar();
+  bool on = *d.own_switch;
+  if (!ReadSwitch(key, on)) return;
+  if (!on) {
+    p.lt_definition_switch = false;
+    *d.own_switch = false;
+    p.lt_response_switch = *d.other_switch;
+    Flags(false, {d.flags[0], d.flags[1]});
+    RefreshVtfFlags();
+    return;
+  }
+  int levels = p.lt_level_count;
+  if (!d.periods) {
+    int st = 0;
+    XSGINT("DefLtrExcLev", levels, st);
+    if (st != 0) {
+      FField text(20);
+      int ts = 0;
+      XSGTXT("DefLtrExcLev", text, ts);
+      MSGPUT("Long Term Exceedance levels:");
+      MSGATX(1, "Erroneous input value: ");
+      MSGATX(1, text.trimmed());
+      MSGATX(1, " . Default value = 10 is applied.");
+      MSGUSE(0);
+      levels = 10;
+    } else if (levels < 3 || levels > 200) {
+      MSGPUT("Long Term Exceedance levels:");
+      MSGATX(1, "The number of levels");
+      MSGAIN(1, levels);
+      MSGATX(1, "must lie between 3 and 200.");
+      MSGUSE(1);
+      status = 1;
+      return;
+    }
+  }
+  p.lt_definition_switch = true;
+  p.lt_response_switch = true;
+  *d.own_switch = true;
+  Flags(true, {d.flags[0], d.flags[1]});
+  RefreshVtfFlags();
+  *d.weibull_fit = Choice(fit) == "Weibull fit";
+  if (!d.periods) p.lt_level_count = levels;
+  AcceptList(d, status);
+}
+
+void AcceptStresses() {
+  RunParameters& p = RunPar();
+  bool on = p.lt_stress_switch;
+  if (!ReadSwitch("LTSPar", on)) return;
+  if (!on) {
+    p.lt_stress_switch = false;
+    p.lt_component_count = 0;
+    return;
+  }
+  ReadChoice("DefLngTrmStrScf", p.lt_scf_applied, "Scf Yes", "Scf No");
+  ReadChoice("DefLngTrmStrSys", p.lt_global_system, "Global", "Local");
+  ReadChoice("DefLngTrmStrSta", p.lt_static_included, "Static Yes", "Static No");
+  p.lt_stress_switch = true;
+  char names[30];
+  std::fill(names, names + 30, ' ');
+  int n = 0, st = 0;
+  XSGTVC("DefLngTrmStrInp", names, 3, 10, n, st);
+  if ((st != 0 && st != -3) || n <= 0) {
+    Say(0, {"Define Long Term Stress:", "No stress component is selected.", "Default component Sp1 is applied."});
+    p.lt_component_count = 1;
+    p.lt_component_names[0].set("Sp1");
+    p.lt_component_index[0] = 1;
+    return;
+  }
+  static const struct {
+    const char* name;
+    const char* alternative;
+  } table[10] = {{"Sp1", "S1p"}, {"Seq", "Sqe"}, {"Sxx", ""}, {"Syy", ""},    {"Szz", ""},
+                 {"Sxy", "Syx"}, {"Szx", ""},    {"Syz", ""}, {"Sp2", "S2p"}, {"Sp3", "S3p"}};
+  p.lt_component_count = std::min(n, 10);
+  for (int k = 0; k < p.lt_component_count; ++k) {
+    Chars<3>& name = p.lt_component_names[static_cast<size_t>(k)];
+    name.set(std::string_view(names + 3 * k, 3));
+    FText t = name.text();
+    WFEDIT(t, "Lower");
+    t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+    for (int c = 0; c < 10; ++c) {
+      if (name == table[c].name || (*table[c].alternative && name == table[c].alternative)) {
+        name.set(table[c].name);
+        p.lt_component_index[static_cast<size_t>(k)] = c + 1;
+      }
+    }
+  }
+}
+
+void AcceptStatic() {
+  RunParameters& p = RunPar();
+  bool on = p.static_stress_switch;
+  if (!ReadSwitch("StaStr", on)) return;
+  if (!on) {
+    p.static_stress_switch = false;
+    return;
+  }
+  int st = 0;
+  if (Choice("StaApp") == "Add static and dynamic loads") {
+    p.static_added = 1;
+    XSGINT("StaLcAdd", p.static_load_case, st);
+    XSGREA("StaLoaFacAdd", p.static_load_factor, st);
+  } else {
+    p.static_added = 0;
+    XSGINT("StaLc", p.static_load_case, st);
+    XSGREA("StaLoaFac", p.static_load_factor, st);
+    XSGREA("FacLimCom", p.factor_limit_compression, st);
+    XSGREA("FacLimTen", p.factor_limit_tension, st);
+  }
+  const std::string number = std::to_string(p.static_load_case);
+  DataSetGuard guard(2);
+  int n = 0, maxref[3] = {}, nref = 0;
+  GNRC73("RDRESREF", n, maxref, nref, st);
+  if (st != 0 || n <= 0) {
+    Say(0, {" "});
+    MSGPUT("No RDRESREF cards found on the interface");
+    MSGATX(0, " file.");
+    MSGUSE(2);
+    return;
+  }
+  FileRecord r;
+  // Record K into R (R empty when there is none); false after a read error.
+  auto read = [&](int k) {
+    const int s = r.Read("RDRESREF", {k});
+    if (s >= 0) return true;
+    Say(0, {" "});
+    Say(2, {"Error reading result case", "information from RDRESREF cards in", "subroutine Sfdfpa."});
+    return false;
+  };
+  std::vector<int> statics;
+  for (int k = 1; k <= n; ++k) {
+    if (!read(k)) return;
+    if (r.nw == 0 || r.i(5) != 0) continue;
+    const int ref = r.i(4);
+    if (std::find(statics.begin(), statics.end(), ref) != statics.end()) continue;
+    if (static_cast<int>(statics.size()) == kStaticCases) {
+      MSGPUT("Command DEFINE STATIC-LOAD-CASE:");
+      MSGPUT("The interface file holds more than");
+      MSGAIN(1, kStaticCases);
+      MSGATX(1, "static load cases.");
+      MSGUSE(1);
+      p.static_stress_switch = false;
+      return;
+    }
+    statics.push_back(ref);
+  }
+  if (statics.empty()) {
+    p.static_stress_switch = false;
+    Say(0, {" "});
+    Say(1, {"Command DEFINE STATIC-LOAD-CASE:", "The interface file does not contain", "static load cases."});
+    return;
+  }
+  bool found = false;
+  for (int k = 1; k <= n && !found; ++k) {
+    if (!read(k)) return;
+    if (r.nw == 0 || r.i(4) != p.static_load_case) continue;
+    found = true;
+    if (r.i(5) == 0) {
+      p.static_stress_switch = true;
+      return;
+    }
+  }
+  p.static_stress_switch = false;
+  Say(0, {" "});
+  MSGPUT("Command DEFINE STATIC-LOAD-CASE:");
+  MSGPUT("The result case reference number");
+  MSGATX(1, number);
+  MSGATX(1, found ? "is not a static load case." : "is not found on the interface file.");
+  MSGPUT("Reference numbers of static load cases:");
+  for (int ref : statics) MSGATX(1, std::to_string(ref));
+  MSGUSE(1);
+}
+
+}  // namespace
+}  // namespace sf
+
+void SFDFPA(FText action, int& status) {
+  status = 0;
+  if (!sf::ModelOpen(status)) return;
+  const std::string_view a = action.view();
+  auto is = [&](std::string_view word) { return a == FPadded(word, static_cast<int>(a.size())); };
+  sf::RunParameters& p = sf::RunPar();
+  int st = 0;
+  if (is("Def+Wei+Par+Upd")) {
+    sf::PutSwitch("WeiPar", p.weibull_parameters_switch != 0);
+  } else if (is("Def+LTP+Par+Upd")) {
+    sf::PutSwitch("LTPPar", p.lt_probability_switch);
+    sf::Flags(p.lt_probability_switch && p.lt_exponent_count > 0, {"DefLtrPrb", "PriLtrPrb"});
+    int stored = 0;
+    if (p.lt_exponent_count > 0) {
+      XSPIVC("Prob", p.lt_exponents.data(), std::min(p.lt_exponent_count, 5), stored, st);
+    } else {
+      XSUNDF("Prob", st);
+    }
+    sf::PutSwitch("LTPFitMtd", p.lt_probability_weibull_fit, "Weibull fit", "Numerical fit");
+  } else if (is("Def+LTR+Par+Upd")) {
+    sf::PutSwitch("LTRPar", p.lt_return_switch);
+    sf::Flags(p.lt_return_switch && p.lt_return_period_count > 0, {"DefLtrRtn", "PriLtrRtn"});
+    int stored = 0;
+    if (p.lt_return_period_count > 0) {
+      XSPRVC("RetPrd", p.lt_return_periods.data(), std::min(p.lt_return_period_count, 5), stored, st);
+    } else {
+      XSUNDF("RetPrd", st);
+    }
+    sf::PutSwitch("LTRFitMtd", p.lt_return_weibull_fit, "Weibull fit", "Numerical fit");
+  } else if (is("Def+LTS+Par+Upd")) {
+    sf::PutSwitch("LTSPar", p.lt_stress_switch);
+    sf::PutSwitch("DefLngTrmStrScf", p.lt_scf_applied, "Scf Yes", "Scf No");
+    sf::PutSwitch("DefLngTrmStrSys", p.lt_global_system, "Global", "Local");
+    sf::PutSwitch("DefLngTrmStrSta", p.lt_static_included, "Static Yes", "Static No");
+  } else if (is("Def+Wid+Ban+Upd")) {
+    sf::PutSwitch("WidBanCor", p.wide_band_correction);
+  } else if (is("Def+Sta+Str+Upd")) {
+    sf::PutSwitch("StaStr", p.static_stress_switch);
+  } else if (is("Def+Wei+Par+Acc")) {
+    bool on = p.weibull_parameters_switch != 0;
+    if (sf::ReadSwitch("WeiPar", on)) p.weibull_parameters_switch = on ? 1 : 0;
+  } else if (is("Def+LTP+Par+Acc")) {
+    sf::AcceptLongTerm(sf::Probabilities(), "LTPPar", "LTPFitMtd", status);
+  } else if (is("Def+LTR+Par+Acc")) {
+    sf::AcceptLongTerm(sf::ReturnPeriods(), "LTRPar", "LTRFitMtd", status);
+  } else if (is("Def+LTS+Par+Acc")) {
+    sf::AcceptStresses();
+  } else if (is("Def+Wid+Ban+Acc")) {
+    sf::ReadSwitch("WidBanCor", p.wide_band_correction);
+  } else if (is("Def+Sta+Str+Acc")) {
+    sf::AcceptStatic();
+  } else {
+    MSGPUT("Callback to SFDFPA is illegal. Action code:");
+    MSGPUT(FTrim(a));
+    MSGUSE(3);
+  }
+}

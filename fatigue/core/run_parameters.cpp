@@ -1,0 +1,339 @@
+#include "fatigue/core/run_parameters.h"
+
+#include <span>
+#include <string>
+
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "database/settings/zenfor.h"
+#include "fatigue/core/core_internal.h"
+#include "fatigue/core/slot_map.h"
+
+namespace sf {
+
+RunParameters& RunPar() {
+  static RunParameters p;
+  return p;
+}
+
+void ResetRunParametersForTests() { RunPar() = RunParameters{}; }
+
+namespace {
+
+std::span<int> S(int& v) { return {&v, 1}; }
+template <size_t N>
+std::span<int> S(std::array<int, N>& a) {
+  return a;
+}
+std::span<float> S(float& v) { return {&v, 1}; }
+template <size_t N>
+std::span<float> S(std::array<float, N>& a) {
+  return a;
+}
+std::span<bool> S(bool& v) { return {&v, 1}; }
+template <size_t N>
+std::span<bool> S(std::array<bool, N>& a) {
+  return a;
+}
+template <int L>
+TextSlots T(Chars<L>& t) {
+  return {t.c, 1, L};
+}
+template <int L, size_t N>
+TextSlots T(std::array<Chars<L>, N>& a) {
+  return {a[0].c, static_cast<int>(N), L};
+}
+
+#define SF_SLOT(first, member)                          \
+  {                                                     \
+    first, [](RunParameters& p) { return S(p.member); } \
+  }
+#define SF_TEXT(first, member)                          \
+  {                                                     \
+    first, [](RunParameters& p) { return T(p.member); } \
+  }
+
+const SlotMap kMap = {
+    {
+        SF_SLOT(11, vtf_unit),
+        SF_SLOT(12, vtf_counters),
+        SF_SLOT(15, vtf_parameter),
+        SF_SLOT(16, output_choice),
+        SF_SLOT(19, vtf_unit_2),
+        SF_SLOT(20, vtf_values),
+        SF_SLOT(22, vtf_direction),
+        SF_SLOT(23, run_record_count),
+        SF_SLOT(24, vtf_value),
+        SF_SLOT(25, weibull_parameters_switch),
+        SF_SLOT(26, lt_exponent_count),
+        SF_SLOT(27, lt_return_period_count),
+        SF_SLOT(28, lt_exponents),
+        SF_SLOT(33, element_type_block),
+        SF_SLOT(307, static_load_case),
+        SF_SLOT(308, static_added),
+        SF_SLOT(309, selection_state),
+        SF_SLOT(317, capacity_values),
+        SF_SLOT(328, dir_pcs),
+        SF_SLOT(329, dir_pds),
+        SF_SLOT(330, dir_mm0),
+        SF_SLOT(331, dir_mm1),
+        SF_SLOT(332, dir_mm2),
+        SF_SLOT(333, dir_mm4),
+        SF_SLOT(334, dir_fs1),
+        SF_SLOT(335, dir_fs2),
+        SF_SLOT(336, dir_sta),
+        SF_SLOT(337, pcs_growth_baseline),
+        SF_SLOT(338, result_table_state),
+        SF_SLOT(343, fs1_growth_baseline),
+        SF_SLOT(344, result_table_state_2),
+        SF_SLOT(346, capacity_report_state),
+        SF_SLOT(382, run_record),
+        SF_SLOT(383, elements_so_far),
+        SF_SLOT(384, hotspot_count),
+        SF_SLOT(385, check_object_record),
+        SF_SLOT(386, check_object_number),
+        SF_SLOT(387, check_object_index),
+        SF_SLOT(388, point_index),
+        SF_SLOT(389, NPOS),
+        SF_SLOT(390, position_count),
+        SF_SLOT(391, list_block_count),
+        SF_SLOT(392, max_point),
+        SF_SLOT(393, run_count),
+        SF_SLOT(394, secured_element_count),
+        SF_SLOT(395, capacity_state),
+        SF_SLOT(396, member_total),
+        SF_SLOT(397, stored_run_values),
+        SF_SLOT(400, ltr_unit),
+        SF_SLOT(401, component_dir_base),
+        SF_SLOT(402, vtf_ltr_values),
+        SF_SLOT(405, lt_component_count),
+        SF_SLOT(406, lt_component_index),
+        SF_SLOT(416, vtf_component_taken),
+        SF_SLOT(417, vtf_chosen_component_count),
+        SF_SLOT(418, vtf_written_component_count),
+        SF_SLOT(419, lt_values),
+        SF_SLOT(429, lt_level_count),
+        SF_SLOT(430, vtf_output_unit),
+        SF_SLOT(431, screen_unit),
+        SF_SLOT(432, exceedance_unit),
+        SF_SLOT(433, dump_unit),
+        SF_SLOT(434, output_units),
+        SF_SLOT(437, exceedence_levels),
+        SF_SLOT(438, print_unit),
+        SF_SLOT(439, plot_unit),
+    },
+    {
+        SF_SLOT(1, output_choice_values),
+        SF_SLOT(3, lt_vtf_exponent),
+        SF_SLOT(4, lt_vtf_return_period),
+        SF_SLOT(5, lt_return_periods),
+        SF_SLOT(10, step_marks),
+        SF_SLOT(38, max_stress_fraction),
+        SF_SLOT(39, max_stress_found),
+        SF_SLOT(40, static_load_factor),
+        SF_SLOT(41, factor_limit_compression),
+        SF_SLOT(42, factor_limit_tension),
+        SF_SLOT(43, fatigue_life),
+        SF_SLOT(44, vtf_scale),
+    },
+    {
+        SF_SLOT(1, saved_flag),
+        SF_SLOT(2, vtf_during_run),
+        SF_SLOT(3, shell_present),
+        SF_SLOT(4, dump_requested),
+        SF_SLOT(5, vtf_requested),
+        SF_SLOT(6, dump_in_progress),
+        SF_SLOT(7, vtf_print_in_progress),
+        SF_SLOT(8, library_curve),
+        SF_SLOT(9, new_database),
+        SF_SLOT(10, save_results),
+        SF_SLOT(11, run_options),
+        SF_SLOT(13, vtf_unsaved_run),
+        SF_SLOT(14, driver_flag),
+        SF_SLOT(15, driver_output_flag),
+        SF_SLOT(16, vtf_option),
+        SF_SLOT(17, vtf_switches),
+        SF_SLOT(26, output_option),
+        SF_SLOT(27, new_dump_file),
+        SF_SLOT(28, lt_vtf_probability_mode),
+        SF_SLOT(29, element_type_present),
+        SF_SLOT(39, lt_definition_switch),
+        SF_SLOT(40, wide_band_correction),
+        SF_SLOT(41, static_stress_switch),
+        SF_SLOT(42, run_output_options),
+        SF_SLOT(49, ltr_print_probabilities),
+        SF_SLOT(50, ltr_print_return_periods),
+        SF_SLOT(51, output_options),
+        SF_SLOT(64, dump_options),
+        SF_SLOT(76, fatigue_flags),
+        SF_SLOT(79, lt_global_system),
+        SF_SLOT(80, object_flag),
+        SF_SLOT(81, object_flag_2),
+        SF_SLOT(82, lt_response_switch),
+        SF_SLOT(83, lt_probability_switch),
+        SF_SLOT(84, lt_return_switch),
+        SF_SLOT(85, lt_probability_weibull_fit),
+        SF_SLOT(86, lt_return_weibull_fit),
+        SF_SLOT(87, lt_static_included),
+        SF_SLOT(88, lt_stress_switch),
+        SF_SLOT(89, lt_scf_applied),
+        SF_SLOT(90, lt_flags),
+        SF_SLOT(92, equal_factors),
+    },
+    {
+        SF_TEXT(1, program_name),
+        SF_TEXT(2, program_version),
+        SF_TEXT(3, program_date),
+        SF_TEXT(4, program_description),
+        SF_TEXT(5, vtf_file_name),
+        SF_TEXT(6, vtf_direction_text),
+        SF_TEXT(7, element_block_names),
+        SF_TEXT(17, vtf_parameter_name),
+        SF_TEXT(18, saved_texts),
+        SF_TEXT(28, dump_file_name),
+        SF_TEXT(29, exceedance_file_name),
+        SF_TEXT(30, check_kind),
+        SF_TEXT(31, run_name),
+        SF_TEXT(32, check_object_name),
+        SF_TEXT(33, run_phase),
+        SF_TEXT(34, vtf_text_1),
+        SF_TEXT(35, element_side),
+        SF_TEXT(36, vtf_text_2),
+        SF_TEXT(37, vtf_text_3),
+        SF_TEXT(38, vtf_text_4),
+        SF_TEXT(39, ltr_file_texts),
+        SF_TEXT(49, lt_component_names),
+        SF_TEXT(59, vtf_chosen_components),
+        SF_TEXT(69, vtf_written_components),
+        SF_TEXT(79, component_labels),
+        SF_TEXT(89, vtf_run_component),
+        SF_TEXT(90, vtf_text_5),
+    },
+};
+
+#undef SF_SLOT
+#undef SF_TEXT
+
+}  // namespace
+
+const SlotMap& RunParameterSlots() { return kMap; }
+
+}  // namespace sf
+
+namespace {
+
+using sf::RunPar;
+
+constexpr int kIntSlots = 650, kRealSlots = 50, kLogSlots = 100, kTextSlots = 100, kTextLen = 72;
+constexpr int kLastMappedInt = 439;
+
+// Fills the integer, real, logical and text slot images from the run
+// parameters, and back.
+void ToSlots(sf::RunParameters& p, int* ints, float* reals, int* logs, char* texts) {
+  const sf::SlotMap& m = sf::RunParameterSlots();
+  for (const auto& g : m.ints) {
+    std::span<int> v = g.at(p);
+    for (size_t i = 0; i < v.size(); ++i) ints[g.first - 1 + static_cast<int>(i)] = v[i];
+  }
+  for (const auto& g : m.reals) {
+    std::span<float> v = g.at(p);
+    for (size_t i = 0; i < v.size(); ++i) reals[g.first - 1 + static_cast<int>(i)] = v[i];
+  }
+  for (const auto& g : m.logicals) {
+    std::span<bool> v = g.at(p);
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i]) logs[g.first - 1 + static_cast<int>(i)] = 0;
+  }
+  for (const auto& g : m.texts) {
+    sf::TextSlots t = g.at(p);
+    for (int i = 0; i < t.count; ++i)
+      std::copy(t.chars + i * t.len, t.chars + (i + 1) * t.len, texts + (g.first - 1 + i) * kTextLen);
+  }
+}
+
+void FromSlots(sf::RunParameters& p, const int* ints, const float* reals, const int* logs, const char* texts) {
+  const sf::SlotMap& m = sf::RunParameterSlots();
+  for (const auto& g : m.ints) {
+    std::span<int> v = g.at(p);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = ints[g.first - 1 + static_cast<int>(i)];
+  }
+  for (const auto& g : m.reals) {
+    std::span<float> v = g.at(p);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = reals[g.first - 1 + static_cast<int>(i)];
+  }
+  for (const auto& g : m.logicals) {
+    std::span<bool> v = g.at(p);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = logs[g.first - 1 + static_cast<int>(i)] != 1;
+  }
+  for (const auto& g : m.texts) {
+    sf::TextSlots t = g.at(p);
+    for (int i = 0; i < t.count; ++i) {
+      const char* from = texts + (g.first - 1 + i) * kTextLen;
+      std::copy(from, from + t.len, t.chars + i * t.len);
+    }
+  }
+}
+
+}  // namespace
+
+void SFRPAR(std::string_view mode, int iarec) {
+  const bool put = mode == "PUT" || mode == "Put";
+  const bool get = mode == "GET" || mode == "Get";
+  if (!put && !get) return;
+  sf::DataSetGuard guard(2);
+  const sf::Fld nam = sf::F("RUN.NAM"), irs = sf::F("RUN.IRS"), rrs = sf::F("RUN.RRS"), lrs = sf::F("RUN.LRS"),
+                trs = sf::F("RUN.TRS"), irz = sf::F("RUN.IRZ"), hot = sf::F("RUN.HOT");
+  const int nrun = sf::Count(nam);
+  if (nrun == 0 || !irs.ok || !rrs.ok || !lrs.ok || !trs.ok || !irz.ok) return;
+  if (!DSADOK(iarec, nam.tab)) return;
+  sf::RunParameters& p = RunPar();
+  p.run_record_count = nrun;
+  const int nblocks = std::min(nrun, sf::kSavedElementBlocks);
+
+  std::vector<int> ints(kIntSlots, 0), logs(kLogSlots, 1);
+  std::vector<float> reals(kRealSlots, 0.0f);
+  std::string texts(static_cast<size_t>(kTextSlots * kTextLen), ' ');
+  int sizes[4] = {0, 0, 0, 0};
+  if (put) {
+    ints[0] = p.weibull_parameters_switch;
+    if (p.check_kind == "HOTSPOT") {
+      int n = 0;
+      if (hot.ok) DEDYNE(hot.tab, iarec, hot.fld, n);
+      p.hotspot_count = std::max(n, 0);
+      ints[1] = p.hotspot_count;
+    } else {
+      ints[1] = p.elements_so_far;
+    }
+    ints[2] = p.lt_component_count;
+    ints[3] = 418;
+    ints[4] = p.vtf_option ? 0 : 1;
+    float life = p.fatigue_life;
+    DAGERC("FATIGUE LIFE", life);
+    p.fatigue_life = life;
+    ToSlots(p, ints.data(), reals.data(), logs.data(), texts.data());
+    for (int i = 0; i < nblocks && i < static_cast<int>(p.vtf_element_blocks.size()); ++i)
+      ints[kLastMappedInt + i] = p.vtf_element_blocks[static_cast<size_t>(i)];
+    sizes[0] = kLastMappedInt + nblocks;
+    sizes[1] = 44;
+    sizes[2] = 92;
+    sizes[3] = 90;
+    sf::SetInts(irs, iarec, ints);
+    sf::SetReals(rrs, iarec, reals);
+    sf::SetInts(lrs, iarec, logs);
+    int used = kTextSlots, nchar = kTextLen;
+    DSCAR1(JPUT, trs.tab, iarec, trs.fld, texts.data(), kTextLen, kTextSlots, used, nchar);
+    sf::SetInts(irz, iarec, sizes);
+    return;
+  }
+  int n = 0;
+  DSIAR1(JGET, irz.tab, iarec, irz.fld, sizes, 4, n);
+  DSIAR1(JGET, irs.tab, iarec, irs.fld, ints.data(), kIntSlots, n);
+  DSRAR1(JGET, rrs.tab, iarec, rrs.fld, reals.data(), kRealSlots, n);
+  DSIAR1(JGET, lrs.tab, iarec, lrs.fld, logs.data(), kLogSlots, n);
+  int nchar = kTextLen;
+  DSCAR1(JGET, trs.tab, iarec, trs.fld, texts.data(), kTextLen, kTextSlots, n, nchar);
+  FromSlots(p, ints.data(), reals.data(), logs.data(), texts.data());
+  if (static_cast<int>(p.vtf_element_blocks.size()) < nblocks)
+    p.vtf_element_blocks.resize(static_cast<size_t>(nblocks));
+  for (int i = 0; i < nblocks; ++i) p.vtf_element_blocks[static_cast<size_t>(i)] = ints[kLastMappedInt + i];
+}

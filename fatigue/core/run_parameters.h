@@ -1,0 +1,197 @@
+// The run parameters: the program-wide named variables of the fatigue
+// application (the current run, its options, the result directory numbers
+// and the file units), saved into and restored from the run's RUN record
+// (fields IRZ, IRS, RRS, LRS, TRS) through one slot map.
+//
+// Texts are blank-padded fields of fixed length; logicals are bool and are
+// saved as 0 (true) and 1 (false).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "runtime/text/ftext.h"
+
+namespace sf {
+
+// A blank-padded text of N characters.
+template <int N>
+struct Chars {
+  char c[N];
+  Chars() { std::fill(c, c + N, ' '); }
+  FText text() { return FText(c, N); }
+  std::string_view view() const { return {c, static_cast<size_t>(N)}; }
+  std::string_view trimmed() const { return FTrim(view()); }
+  void set(std::string_view s) { text().assign(s); }
+  bool operator==(std::string_view s) const { return FEqual(view(), s); }
+};
+
+struct RunParameters {
+  // ---- integers (RUN.IRS) ----
+  int vtf_unit = 0;                             // 11: VTF result file, 35
+  std::array<int, 3> vtf_counters{};            // 12-14: VTF block counters
+  int vtf_parameter = 0;                        // 15
+  std::array<int, 3> output_choice{};           // 16-18: direction, frequency, sea state
+  int vtf_unit_2 = 0;                           // 19: second VTF unit, 36
+  std::array<int, 2> vtf_values{};              // 20-21
+  int vtf_direction = 0;                        // 22
+  int run_record_count = 0;                     // 23: RUN records at the last save/restore
+  int vtf_value = 0;                            // 24
+  int weibull_parameters_switch = 0;            // 25
+  int lt_exponent_count = 0;                    // 26
+  int lt_return_period_count = 0;               // 27
+  std::array<int, 5> lt_exponents{};            // 28-32
+  std::array<int, 274> element_type_block{};    // 33-306: element-type summary of the run
+  int static_load_case = 0;                     // 307
+  int static_added = 0;                         // 308
+  std::array<int, 8> selection_state{};         // 309-316
+  std::array<int, 11> capacity_values{};        // 317-327 (318 store words, 323 page length)
+  int dir_pcs = 0, dir_pds = 0, dir_mm0 = 0;    // 328-330: result directories
+  int dir_mm1 = 0, dir_mm2 = 0, dir_mm4 = 0;    // 331-333
+  int dir_fs1 = 0, dir_fs2 = 0, dir_sta = 0;    // 334-336
+  int pcs_growth_baseline = 0;                  // 337
+  std::array<int, 5> result_table_state{};      // 338-342
+  int fs1_growth_baseline = 0;                  // 343
+  std::array<int, 2> result_table_state_2{};    // 344-345
+  std::array<int, 36> capacity_report_state{};  // 346-381
+  int run_record = -1;                          // 382: the current run in RUN
+  int elements_so_far = 0;                      // 383
+  int hotspot_count = 0;                        // 384
+  int check_object_record = 0;                  // 385
+  int check_object_number = 0;                  // 386
+  int check_object_index = 0;                   // 387
+  int point_index = 0;                          // 388
+  int NPOS = 0;                                 // 389
+  int position_count = 0;                       // 390
+  int list_block_count = 0;                     // 391
+  int max_point = 0;                            // 392
+  int run_count = 0;                            // 393: runs stored; above 0 saves at exit
+  int secured_element_count = 0;                // 394
+  int capacity_state = 0;                       // 395
+  int member_total = 0;                         // 396
+  std::array<int, 3> stored_run_values{};       // 397-399
+  int ltr_unit = 0;                             // 400: long-term response file, 37
+  int component_dir_base = 0;                   // 401
+  std::array<int, 3> vtf_ltr_values{};          // 402-404
+  int lt_component_count = 0;                   // 405
+  std::array<int, 10> lt_component_index{};     // 406-415
+  int vtf_component_taken = 0;                  // 416
+  int vtf_chosen_component_count = 0;           // 417
+  int vtf_written_component_count = 0;          // 418
+  std::array<int, 10> lt_values{};              // 419-428
+  int lt_level_count = 0;                       // 429
+  int vtf_output_unit = 0;                      // 430
+  int screen_unit = 0;                          // 431: 6
+  int exceedance_unit = 0;                      // 432: 31
+  int dump_unit = 0;                            // 433: 89
+  std::array<int, 3> output_units{};            // 434-436
+  int exceedence_levels = 0;                    // 437
+  int print_unit = 0;                           // 438
+  int plot_unit = 0;                            // 439: 18, 0 after a failed start
+  std::vector<int> vtf_element_blocks;          // 440...: element blocks of the VTF file
+
+  // ---- reals (RUN.RRS) ----
+  std::array<float, 2> output_choice_values{};  // 1-2
+  float lt_vtf_exponent = 0;                    // 3
+  float lt_vtf_return_period = 0;               // 4
+  std::array<float, 5> lt_return_periods{};     // 5-9
+  std::array<float, 28> step_marks{};           // 10-37
+  float max_stress_fraction = 0;                // 38
+  float max_stress_found = 0;                   // 39
+  float static_load_factor = 0;                 // 40
+  float factor_limit_compression = 0;           // 41
+  float factor_limit_tension = 0;               // 42
+  float fatigue_life = 0;                       // 43
+  float vtf_scale = 0;                          // 44
+
+  // ---- logicals (RUN.LRS) ----
+  bool saved_flag = false;                      // 1
+  bool vtf_during_run = false;                  // 2
+  bool shell_present = false;                   // 3
+  bool dump_requested = false;                  // 4
+  bool vtf_requested = false;                   // 5
+  bool dump_in_progress = false;                // 6
+  bool vtf_print_in_progress = false;           // 7
+  bool library_curve = false;                   // 8
+  bool new_database = false;                    // 9
+  bool save_results = false;                    // 10
+  std::array<bool, 2> run_options{};            // 11-12
+  bool vtf_unsaved_run = false;                 // 13
+  bool driver_flag = false;                     // 14
+  bool driver_output_flag = false;              // 15
+  bool vtf_option = false;                      // 16
+  std::array<bool, 9> vtf_switches{};           // 17-25
+  bool output_option = false;                   // 26
+  bool new_dump_file = false;                   // 27
+  bool lt_vtf_probability_mode = false;         // 28
+  std::array<bool, 10> element_type_present{};  // 29-38
+  bool lt_definition_switch = false;            // 39
+  bool wide_band_correction = false;            // 40
+  bool static_stress_switch = false;            // 41
+  std::array<bool, 7> run_output_options{};     // 42-48
+  bool ltr_print_probabilities = false;         // 49
+  bool ltr_print_return_periods = false;        // 50
+  std::array<bool, 13> output_options{};        // 51-63
+  std::array<bool, 12> dump_options{};          // 64-75
+  std::array<bool, 3> fatigue_flags{};          // 76-78 (76: "Pfi")
+  bool lt_global_system = false;                // 79
+  bool object_flag = false;                     // 80
+  bool object_flag_2 = false;                   // 81
+  bool lt_response_switch = false;              // 82
+  bool lt_probability_switch = false;           // 83
+  bool lt_return_switch = false;                // 84
+  bool lt_probability_weibull_fit = false;      // 85
+  bool lt_return_weibull_fit = false;           // 86
+  bool lt_static_included = false;              // 87
+  bool lt_stress_switch = false;                // 88
+  bool lt_scf_applied = false;                  // 89
+  std::array<bool, 2> lt_flags{};               // 90-91
+  bool equal_factors = false;                   // 92
+
+  // ---- texts (RUN.TRS) ----
+  Chars<11> program_name;                           // 1
+  Chars<11> program_version;                        // 2
+  Chars<11> program_date;                           // 3
+  Chars<72> program_description;                    // 4
+  Chars<72> vtf_file_name;                          // 5
+  Chars<8> vtf_direction_text;                      // 6
+  std::array<Chars<20>, 10> element_block_names;    // 7-16
+  Chars<20> vtf_parameter_name;                     // 17
+  std::array<Chars<20>, 10> saved_texts;            // 18-27
+  Chars<72> dump_file_name;                         // 28
+  Chars<72> exceedance_file_name;                   // 29
+  Chars<8> check_kind;                              // 30: "ELEMENT " or "HOTSPOT "
+  Chars<8> run_name;                                // 31: right-adjusted
+  Chars<12> check_object_name;                      // 32
+  Chars<3> run_phase;                               // 33: "ANA" or "POS"
+  Chars<13> vtf_text_1;                             // 34
+  Chars<8> element_side;                            // 35
+  Chars<72> vtf_text_2;                             // 36
+  Chars<13> vtf_text_3;                             // 37
+  Chars<8> vtf_text_4;                              // 38
+  std::array<Chars<20>, 10> ltr_file_texts;         // 39-48
+  std::array<Chars<3>, 10> lt_component_names;      // 49-58
+  std::array<Chars<3>, 10> vtf_chosen_components;   // 59-68
+  std::array<Chars<3>, 10> vtf_written_components;  // 69-78
+  std::array<Chars<3>, 10> component_labels;        // 79-88
+  Chars<3> vtf_run_component;                       // 89
+  Chars<10> vtf_text_5;                             // 90
+};
+
+// The program's run parameters.
+RunParameters& RunPar();
+
+// The largest number of vtf_element_blocks entries a RUN record keeps.
+inline constexpr int kSavedElementBlocks = 650 - 439;
+
+// Every run parameter as at program start.
+void ResetRunParametersForTests();
+
+}  // namespace sf
+
+// MODE "PUT"/"Put" saves the run parameters into record IAREC of RUN in
+// data set 2, "GET"/"Get" restores them from it; other texts and a data set
+// without RUN records do nothing.
+void SFRPAR(std::string_view mode, int iarec);

@@ -1,0 +1,37 @@
+// The slot map of the run parameter record: for each kind, groups of
+// consecutive slots (numbered from 1) and the run parameters they hold.
+// Slots that no group names are written as 0 (integers and reals), 1
+// (logicals, false) or blanks (texts). Readers of stored RUN records that
+// take single slots use the same numbers.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "fatigue/core/run_parameters.h"
+
+namespace sf {
+
+// COUNT texts of LEN characters one after the other.
+struct TextSlots {
+  char* chars;
+  int count;
+  int len;
+};
+
+template <class T>
+struct SlotGroup {
+  int first;
+  T (*at)(RunParameters&);
+};
+
+struct SlotMap {
+  std::vector<SlotGroup<std::span<int>>> ints;
+  std::vector<SlotGroup<std::span<float>>> reals;
+  std::vector<SlotGroup<std::span<bool>>> logicals;
+  std::vector<SlotGroup<TextSlots>> texts;
+};
+
+const SlotMap& RunParameterSlots();
+
+}  // namespace sf

@@ -1,0 +1,188 @@
+// The run parameter record: saving into and restoring from RUN records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fatigue/core/slot_map.h"
+#include "fatigue/core/tests/core_fixture.h"
+
+namespace sf::test {
+namespace {
+
+class RunRecord : public CoreDatabase {
+ protected:
+  void SetUp() override {
+    CoreDatabase::SetUp();
+    ASSERT_EQ(Start(), 0);
+    WriteKin("R1");
+    ASSERT_EQ(Open("R1"), 0);
+    ASSERT_EQ(TransferModel(), 0);
+  }
+  // A new RUN record NAME in data set 2.
+  static int NewRun(const std::string& name) {
+    DataSetGuard guard(2);
+    const Fld nam = F("RUN.NAM");
+    int rec = -1, st = 0;
+    DERECN(nam.tab, rec, st);
+    EXPECT_EQ(st, 0);
+    SetText(nam, rec, Right(name, 8), 8);
+    return rec;
+  }
+  // Every slot of the map gets a value made from its kind and number.
+  static void Fill(RunParameters& p) {
+    const SlotMap& m = RunParameterSlots();
+    for (const auto& g : m.ints) {
+      std::span<int> v = g.at(p);
+      for (size_t i = 0; i < v.size(); ++i) v[i] = 7 * (g.first + static_cast<int>(i)) + 1;
+    }
+    for (const auto& g : m.reals) {
+      std::span<float> v = g.at(p);
+      for (size_t i = 0; i < v.size(); ++i) v[i] = 0.5f * static_cast<float>(g.first + static_cast<int>(i));
+    }
+    for (const auto& g : m.logicals) {
+      std::span<bool> v = g.at(p);
+      for (size_t i = 0; i < v.size(); ++i) v[i] = (g.first + static_cast<int>(i)) % 3 == 0;
+    }
+    for (const auto& g : m.texts) {
+      TextSlots t = g.at(p);
+      for (int i = 0; i < t.count; ++i) FText(t.chars + i * t.len, t.len).assign("T" + std::to_string(g.first + i));
+    }
+  }
+};
+
+TEST_F(RunRecord, SlotMapFitsTheRecordWithoutOverlap) {
+  RunParameters p;
+  const SlotMap& m = RunParameterSlots();
+  auto check = [](auto& groups, int last, auto size) {
+    std::vector<int> used(static_cast<size_t>(last) + 1, 0);
+    for (const auto& g : groups)
+      for (int i = 0; i < size(g); ++i) {
+        const int slot = g.first + i;
+        ASSERT_GE(slot, 1);
+        ASSERT_LE(slot, last);
+        EXPECT_EQ(used[static_cast<size_t>(slot)]++, 0) << "slot " << slot << " twice";
+      }
+  };
+  check(m.ints, 439, [&](const auto& g) { return static_cast<int>(g.at(p).size()); });
+  check(m.reals, 44, [&](const auto& g) { return static_cast<int>(g.at(p).size()); });
+  check(m.logicals, 92, [&](const auto& g) { return static_cast<int>(g.at(p).size()); });
+  check(m.texts, 90, [&](const auto& g) { return g.at(p).count; });
+  for (const auto& g : m.texts) EXPECT_LE(g.at(p).len, 72);
+}
+
+TEST_F(RunRecord, PutThenGetRestoresEverySlot) {
+  const int run = NewRun("R1");
+  RunParameters& p = RunPar();
+  Fill(p);
+  p.check_kind.set("ELEMENT");
+  p.vtf_option = false;
+  p.vtf_element_blocks = {5, 6, 7};
+  SFRPAR("PUT", run);
+
+  // The stored form: sizes, header slots, logical coding.
+  {
+    DataSetGuard guard(2);
+    EXPECT_EQ(Ints(F("RUN.IRZ"), run, 4), (std::vector<int>{439 + 1, 44, 92, 90}));
+    const std::vector<int> irs = Ints(F("RUN.IRS"), run, 650);
+    ASSERT_EQ(irs.size(), 650u);
+    EXPECT_EQ(irs[0], 7 * 25 + 1);   // copy of the Weibull switch
+    EXPECT_EQ(irs[1], 7 * 383 + 1);  // elements so far
+    EXPECT_EQ(irs[2], 7 * 405 + 1);  // long-term component count
+    EXPECT_EQ(irs[3], 418);
+    EXPECT_EQ(irs[4], 1);    // VTF option false
+    EXPECT_EQ(irs[22], 1);   // RUN records at saving
+    EXPECT_EQ(irs[439], 5);  // one block entry per RUN record
+    EXPECT_EQ(irs[440], 0);
+    const std::vector<int> lrs = Ints(F("RUN.LRS"), run, 100);
+    EXPECT_EQ(lrs[2], 0);   // slot 3: true
+    EXPECT_EQ(lrs[3], 1);   // slot 4: false
+    EXPECT_EQ(lrs[94], 1);  // beyond the map: false
+    const std::vector<std::string> trs = Texts(F("RUN.TRS"), run, 72, 100);
+    EXPECT_EQ(trs[30], Pad("T31", 72));
+    EXPECT_EQ(trs[95], Pad("", 72));
+  }
+
+  ResetRunParametersForTests();
+  RunParameters& q = RunPar();
+  SFRPAR("Get", run);
+  RunParameters want;
+  Fill(want);
+  want.run_record_count = 1;
+  want.fatigue_life = 20;  // from "FATIGUE LIFE" at saving
+  want.check_kind.set("ELEMENT");
+  const SlotMap& m = RunParameterSlots();
+  for (const auto& g : m.ints)
+    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "integer " << g.first + i;
+  for (const auto& g : m.reals)
+    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "real " << g.first + i;
+  for (const auto& g : m.logicals)
+    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "logical " << g.first + i;
+  for (const auto& g : m.texts) {
+    const TextSlots a = g.at(q), b = g.at(want);
+    EXPECT_EQ(std::string(a.chars, a.count * a.len), std::string(b.chars, b.count * b.len)) << "text " << g.first;
+  }
+  EXPECT_EQ(q.vtf_element_blocks, std::vector<int>({5}));
+}
+
+TEST_F(RunRecord, RecordEdgeCases) {
+  RunParameters& p = RunPar();
+  // No RUN record: nothing is read or written.
+  p.lt_level_count = 33;
+  SFRPAR("GET", 1);
+  SFRPAR("PUT", 1);
+  EXPECT_EQ(p.lt_level_count, 33);
+
+  // More RUN records than the record keeps block entries for.
+  std::vector<int> runs;
+  for (int i = 0; i < 215; ++i) runs.push_back(NewRun("R" + std::to_string(i)));
+  p.vtf_element_blocks.assign(300, 4);
+  SFRPAR("PUT", runs[0]);
+  {
+    DataSetGuard guard(2);
+    EXPECT_EQ(Ints(F("RUN.IRZ"), runs[0], 4)[0], 650);
+  }
+  p.vtf_element_blocks.clear();
+  SFRPAR("GET", runs[0]);
+  EXPECT_EQ(p.vtf_element_blocks.size(), 211u);
+
+  // A record saved with more RUN records than there are now.
+  p.vtf_element_blocks = {1, 2, 3};
+  SFRPAR("PUT", runs[1]);
+  {
+    DataSetGuard guard(2);
+    for (size_t i = 3; i < runs.size(); ++i) DEDELR(F("RUN.NAM").tab, runs[i]);
+  }
+  p.vtf_element_blocks = {9, 9, 9, 9};
+  SFRPAR("GET", runs[1]);
+  EXPECT_EQ(p.vtf_element_blocks, std::vector<int>({1, 2, 3, 9}));
+
+  // A logical slot holding neither 0 nor 1 restores as true.
+  {
+    DataSetGuard guard(2);
+    std::vector<int> lrs = Ints(F("RUN.LRS"), runs[1], 100);
+    lrs[2] = -1;
+    SetInts(F("RUN.LRS"), runs[1], lrs);
+  }
+  p.shell_present = false;
+  SFRPAR("GET", runs[1]);
+  EXPECT_TRUE(p.shell_present);
+
+  // A hotspot run whose RUN.HOT list is empty saves 0 hotspots.
+  p.check_kind.set("HOTSPOT");
+  p.hotspot_count = 5;
+  SFRPAR("PUT", runs[2]);
+  EXPECT_EQ(p.hotspot_count, 0);
+  {
+    DataSetGuard guard(2);
+    EXPECT_EQ(Ints(F("RUN.IRS"), runs[2], 650)[1], 0);
+  }
+  // Another mode word, or an address that is no RUN record, does nothing.
+  p.lt_level_count = 44;
+  SFRPAR("get", runs[1]);
+  SFRPAR("GET", 7);
+  EXPECT_EQ(p.lt_level_count, 44);
+}
+
+}  // namespace
+}  // namespace sf::test

@@ -1,0 +1,127 @@
+// The wave environment of a run: wave directions, angular frequencies and
+// sea states with their probabilities, spectrum classes (a period and a
+// spectrum shape) with their spectra on a 201-point grid and, for spectra of
+// gamma form, the gamma-function tables of the closed-form moments, and
+// spreading pairs (a main direction and a spreading function) with the
+// weight of every direction.
+//
+// SFGENV builds it from the current wave data ("NON"), builds it and stores
+// it as the run's ENV record ("PUT"), or reads a stored run's record back
+// ("GET"). Every reader sees the environment of the last call.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sf {
+
+struct WaveEnvironment {
+  // Counts.
+  int NDIR = 0;   // wave directions (FWD records)
+  int NDIRP = 0;  // directions of nonzero probability
+  int NOMG = 0;   // angular frequencies, the same for every direction
+  int NGRID = 0;  // spectrum grid points, 201
+  int NSEA = 0;   // sea states over all used directions
+  int NSEA2 = 0;  // a second copy of NSEA
+  int NDSP = 0;   // spreading pairs
+  int NTSP = 0;   // spectrum classes
+
+  // Directions, in FWD record order (index from 0).
+  std::vector<float> dir_angle;                  // radians
+  std::vector<float> dir_probability;            // FWD.PRB
+  std::vector<int> dir_used_number;              // 1..NDIRP, 0 when unused
+  std::vector<std::string> dir_statistics_name;  // FWD.STA, 8 characters
+  // The wave-direction list: angle and probability of each used direction;
+  // used_dir_room is the room its caller gave it.
+  std::vector<float> used_dir_angle, used_dir_probability;
+  int used_dir_room = 0;
+
+  // Frequencies.
+  std::vector<int> result_case_table;  // NOMG x NDIR, column i the RES records of direction i
+  std::vector<float> omega;            // NOMG angular frequencies
+  std::vector<double> omega_table;     // 0 and the frequencies (NOMG + 1)
+  std::vector<float> omega_grid;       // NGRID frequencies from the first to the last
+
+  // Sea states (NSEA).
+  std::vector<float> sea_hs, sea_probability;
+  std::vector<int> sea_class, sea_pair, sea_dir;  // numbers from 1
+
+  // Spreading pairs (NDSP).
+  std::vector<float> pair_angle;
+  std::vector<std::string> pair_spreading_name;
+  std::vector<float> pair_weight;  // NDIR x NDSP
+
+  // Spectrum classes (NTSP).
+  std::vector<float> class_period, class_hs;
+  std::vector<std::string> class_shape_name;
+  std::vector<float> unit_spectrum;  // NGRID x NTSP, unit significant height
+  std::vector<double> gamma_l, gamma_n, gamma_a, gamma_b;
+  std::vector<double> gamma_complete, gamma_tail;  // 5 x 4 x NTSP
+  std::vector<double> gamma_interval;              // 8 x NOMG x NTSP
+
+  // Direction analysis (mode PUT).
+  std::vector<float> own_spreading_weight;  // NDIR x NDIR
+  std::vector<int> coverage_count;          // 5 x NDIR
+  std::vector<float> uncovered_dir_angle;   // NDIR
+
+  int same_statistics = 0;
+  int equal_frequencies = 0;
+  int equal_frequency_warned = 0;
+  int even_spacing = 0;
+  int cosine_spreading_used = 0;
+  int other_spreading_used = 0;
+  int statistics_dir_count = 0;
+  int cosine_dir_count = 0;
+  int uncovered_dir_count = 0;
+  // The wave direction chosen by a print or file command (0: none).
+  int selected_wave_dir = 0;
+
+  // Element accessors with indices from 1.
+  int& result_case(int k, int i) { return result_case_table[static_cast<size_t>((k - 1) + NOMG * (i - 1))]; }
+  float& weight(int i, int p) { return pair_weight[static_cast<size_t>((i - 1) + NDIR * (p - 1))]; }
+  float& spectrum(int g, int c) { return unit_spectrum[static_cast<size_t>((g - 1) + NGRID * (c - 1))]; }
+  double& tc(int i, int p, int c) { return gamma_complete[static_cast<size_t>(i + 5 * p + 20 * (c - 1))]; }
+  double& tt(int j, int q, int c) { return gamma_tail[static_cast<size_t>(j + 5 * q + 20 * (c - 1))]; }
+  double& ti(int m, int k, int c) {
+    return gamma_interval[static_cast<size_t>((m - 1) + 8 * (k - 1) + 8 * NOMG * (c - 1))];
+  }
+  float& own_weight(int j, int i) { return own_spreading_weight[static_cast<size_t>((j - 1) + NDIR * (i - 1))]; }
+  int& coverage(int m, int i) { return coverage_count[static_cast<size_t>((m - 1) + 5 * (i - 1))]; }
+};
+
+// The program's wave environment.
+WaveEnvironment& WaveEnv();
+void ResetWaveEnvironmentForTests();
+
+// Limits of the wave environment.
+inline constexpr int kMaxFrequencies = 120;      // read per direction
+inline constexpr int kMaxCells = 625;            // read per wave statistics
+inline constexpr int kMaxSeaStates = 7500;       // over all used directions
+inline constexpr int kMaxPairs = 72;             // spreading pairs of a run
+inline constexpr int kMaxCheckedClasses = 1000;  // spectrum classes counted by the check
+inline constexpr int kMaxCheckedPairs = 250;     // spreading pairs counted by the check
+inline constexpr int kGridPoints = 201;
+inline constexpr float kAngleTolerance = 1.745329e-4f;
+inline constexpr float kDegrees = 57.29578f;
+
+}  // namespace sf
+
+// Builds the wave environment: MODE "NON", "PUT" or "GET"; MSGFLAG is 0.
+// STATUS 0, -1 unusable wave data, -6 a failed allocation.
+void SFGENV(std::string_view mode, int msgflag, int& status);
+// The wave-data check: counts directions, frequencies, sea states, pairs
+// and classes, and refuses what a fatigue check cannot use. MSGFLAG 1 gives
+// its messages. STATUS 0 or -1.
+void SFCHKW(int msgflag, int& status);
+// Values of the current wave environment for a dialog list or a print:
+// KIND "Wav" all directions, "WaU"/"WaR" the used ones (degrees), "Frq" the
+// frequencies, "Sea"/"SeW" sea-state numbers. COUNT values delivered,
+// IGNORED those left out for want of ROOM (the length of both vectors).
+void SFFENV(std::string_view kind, int room, int& count, float* reals, int* ints, int& ignored);
+// Gamma-function tables of a gamma-form spectrum A w^-L exp(-B w^-N) for
+// moment order M (at most 4), F frequencies W(0..F) and interpolation
+// order P (at most 3): TC(0:4, 0:3), TT(0:4, 0:3), TI(8, F), column-major.
+// More frequencies than the environment holds (120), a higher order or
+// interpolation stop the program.
+void SFGAMF(int m, int f, int p, double l, double n, const double* w, double b, double* tc, double* tt, double* ti);

@@ -1,0 +1,305 @@
+// Nice label values and formats, the plot-to-page mapping and the writing of
+// one label, on closed forms.
+#include "graphics/kernel/present/present.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/kernel/devlst.h"
+#include "graphics/kernel/kernel_internal.h"
+#include "graphics/kernel/present/present_internal.h"
+#include "graphics/kernel/tests/kernel_fixture.h"
+
+namespace {
+
+using PresentTest = gktest::KernelTest;
+
+TEST_F(PresentTest, NiceBoundsAndSteps) {
+  struct Case {
+    float amin, amax;
+    int n;
+    float bmin, bmax, step;
+  };
+  const Case cases[] = {
+      {0.0f, 1.0f, 5, 0.0f, 1.0f, 0.2f},          {1.3f, 7.8f, 5, 1.0f, 8.0f, 1.0f},
+      {0.0f, 97.0f, 5, 0.0f, 100.0f, 20.0f},      {-9.7f, -0.3f, 5, -10.0f, 0.0f, 2.0f},
+      {3.99997f, 10.0f, 3, 3.99997f, 10.0f, 2},   {0.0f, 10.0f, 5, 0.0f, 10.0f, 2.0f},
+      {-0.013f, 0.041f, 4, -0.02f, 0.05f, 0.01f}, {1200.0f, 98000.0f, 5, 0.0f, 100000.0f, 20000.0f},
+  };
+  for (const Case& c : cases) {
+    float bmin = 0, bmax = 0, step = 0;
+    NICLAB(c.amin, c.amax, c.n, bmin, bmax, step);
+    EXPECT_FLOAT_EQ(step, c.step) << c.amin << ".." << c.amax;
+    EXPECT_FLOAT_EQ(bmin, c.bmin) << c.amin << ".." << c.amax;
+    EXPECT_FLOAT_EQ(bmax, c.bmax) << c.amin << ".." << c.amax;
+  }
+  struct Decades {
+    float amin, amax, bmin, bmax;
+  };
+  for (const Decades& c : {Decades{-1.5f, 2.2f, -2, 3}, Decades{-0.000001f, 2.0f, 0, 2}, Decades{0.5f, 3.000004f, 0, 3},
+                           Decades{-3.7f, -1.2f, -4, -1}}) {
+    float bmin = 0, bmax = 0;
+    NIGLAB(c.amin, c.amax, bmin, bmax);
+    EXPECT_EQ(bmin, c.bmin) << c.amin;
+    EXPECT_EQ(bmax, c.bmax) << c.amax;
+  }
+}
+
+TEST_F(PresentTest, LabelFormats) {
+  struct Case {
+    float a, b, c;
+    int kfmt, nw, nd;
+  };
+  const Case cases[] = {
+      {0, 10, 2, 1, 2, 0},
+      {0.5f, 2.5f, 0.5f, 2, 3, 1},
+      {1000, 100000, 1000, 1, 6, 0},
+      {1.0e6f, 1.0e7f, 1.0e6f, 3, 7, 1},
+      {-0.5f, 0.5f, 0.25f, 2, 5, 2},
+      {-20, 40, 10, 1, 3, 0},
+      {0.001f, 0.004f, 0.001f, 2, 5, 3},
+  };
+  for (const Case& c : cases) {
+    int kfmt = 0, nw = 0, nd = 0;
+    NICFMT(c.a, c.b, c.c, kfmt, nw, nd);
+    EXPECT_EQ(kfmt, c.kfmt) << c.a << " " << c.b << " " << c.c;
+    EXPECT_EQ(nw, c.nw) << c.a << " " << c.b << " " << c.c;
+    EXPECT_EQ(nd, c.nd) << c.a << " " << c.b << " " << c.c;
+  }
+}
+
+TEST_F(PresentTest, WrittenLabels) {
+  struct Case {
+    float value;
+    int kfmt, nw, nd;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.5f, 2, 2, 1, ".5"},    {-0.5f, 2, 3, 1, "-.5"},    {2.5f, 1, 2, 0, "3"},
+      {-2.5f, 1, 2, 0, "-3"},   {1.25f, 2, 4, 2, "1.25"},   {1000, 3, 7, 1, "1.0E+03"},
+      {100, 4, 3, 0, "10E+02"}, {0.01f, 4, 3, 0, "10E-02"}, {1000, 4, 5, 1, "10.0E+03"},
+  };
+  for (const Case& c : cases) {
+    gk::pkg::VXPENT(600);  // inside a package routine, as the callers are
+    char text[20];
+    int start = 0;
+    float width = 0;
+    gk::pkg::VXPNUM(c.value, c.kfmt, c.nw, c.nd, start, text, 20, width);
+    gk::pkg::VXPEXI();
+    ASSERT_GE(start, 1);
+    EXPECT_EQ(std::string(text + start - 1, static_cast<size_t>(21 - start)), c.text) << c.value;
+    EXPECT_GT(width, 0) << c.value;
+  }
+}
+
+TEST_F(PresentTest, PlotToPageMappingAndTicks) {
+  DEFAX(0, 10, 2, 1);
+  DEFAX(-1, 1, 0.3f, 2);
+  float xg = 0, yg = 0;
+  PLOPAG(5, 0, xg, yg);
+  const gk::pkg::Package& p = gk::pkg::P();
+  EXPECT_FLOAT_EQ(p.scale[0], 0.07f);
+  EXPECT_EQ(p.ntick[0], 6);
+  EXPECT_FLOAT_EQ(p.tick0[0], 0);
+  EXPECT_FLOAT_EQ(xg, 0.5f);
+  EXPECT_FLOAT_EQ(yg, 0.5f);
+  // -1..1 by 0.3: the first tick is -0.9, seven ticks up to 0.9.
+  EXPECT_NEAR(p.tick0[1], -0.9f, 1e-6f);
+  EXPECT_EQ(p.ntick[1], 7);
+  float xp = 0, yp = 0;
+  PAGPLO(0.85f, 0.15f, xp, yp);
+  EXPECT_FLOAT_EQ(xp, 10);
+  EXPECT_FLOAT_EQ(yp, -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> warnings;
+void Collect(int record[7]) { warnings.push_back(record[0] * 10 + record[3]); }
+
+int Draws(size_t from) {
+  int n = 0;
+  for (size_t i = from; i < gktest::Listing().size(); ++i) n += gktest::Listing()[i].rfind("order 5/3:", 0) == 0;
+  return n;
+}
+
+class PresentReportTest : public gktest::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    warnings.clear();
+    Open();
+    BGNPIC(1);
+  }
+};
+
+TEST_F(PresentReportTest, AnErrorInsideANestedRoutineNamesItsCallers) {
+  const float x[1] = {1}, y[1] = {0}, h[1] = {1};
+  EXPECT_EQ(gktest::FatalCode([&] { PLOBAR(x, y, h, 0, 0.5f, 1); }), 113);
+  bool called = false;
+  for (const std::string& l : Report()) called = called || (l.find("* Called by") == 0 && l.find("626") != l.npos);
+  EXPECT_TRUE(called);
+}
+
+TEST_F(PresentReportTest, WarningsKeepTheOldStateAndTheNextPictureDraws) {
+  gk::SetErrorReport(Collect);
+  DEFAX(0, 1, 0.2f, 1);
+  DEFAX(0, 1, 0.2f, 2);
+  const gk::pkg::Package& p = gk::pkg::P();
+  const float same[3] = {4, 4, 4}, negative[2] = {-2, -2}, none[2] = {1.0e30f, NAN}, zeros[3] = {0, 0, 0};
+  struct Case {
+    const char* what;
+    void (*call)();
+    int code;
+  };
+  static const float* s_same = same;
+  static const float* s_negative = negative;
+  static const float* s_none = none;
+  static const float* s_zeros = zeros;
+  const Case cases[] = {
+      {"axis beside no previous one", [] { AXIS(2, -2); }, 642},
+      {"pie segment before a pie", [] { FILSEG(1, "A", 1); }, 662},
+      {"unknown units",
+       [] {
+         float dx = 7, dy = 8;
+         MMLENG("FURLONG", dx, dy);
+         EXPECT_EQ(dx, 7);
+         EXPECT_EQ(dy, 8);
+       },
+       682},
+      {"equal data values", [] { DEFAXA(s_same, 3, 1); }, 112},
+      {"equal negative data values", [] { DEFAXA(s_negative, 2, 2); }, 112},
+      {"no defined data value", [] { DEFAXA(s_none, 2, 1); }, 112},
+      {"pie of zeros", [] { PIEDEF(s_zeros, 3); }, 112},
+      {"curve above 10000 points", [] { PLOTAB(s_same, s_same, 10001, 1); }, 112},
+      {"markers above 10000 points", [] { PLOMAR(s_same, s_same, 10001, 1); }, 112},
+  };
+  for (const Case& c : cases) {
+    warnings.clear();
+    EXPECT_EQ(gktest::FatalCode(c.call), 0) << c.what;
+    EXPECT_EQ(warnings, std::vector<int>{c.code}) << c.what;
+    const size_t from = gktest::Listing().size();
+    DEFAX(0, 1, 0.2f, 1);
+    DEFAX(0, 1, 0.2f, 2);
+    AXIS(1, 1);
+    EXPECT_GT(Draws(from), 0) << c.what;
+  }
+  // The widened ranges of the degenerate data axes.
+  warnings.clear();
+  DEFAXA(same, 3, 1);
+  EXPECT_FLOAT_EQ(p.axmin[0], 2);
+  EXPECT_FLOAT_EQ(p.axmax[0], 6);
+  DEFAXA(negative, 2, 1);
+  EXPECT_FLOAT_EQ(p.axmin[0], -3);
+  EXPECT_FLOAT_EQ(p.axmax[0], -1.4f);  // -3..-1.5 made nice by steps of 0.2
+  DEFAXA(none, 2, 1);
+  EXPECT_FLOAT_EQ(p.axmin[0], -1);
+  EXPECT_FLOAT_EQ(p.axmax[0], 1);
+
+  // The table of blanked areas is full after 100: one warning, then silence.
+  warnings.clear();
+  for (int i = 0; i < 102; ++i) BLACIR(0.5f, 0.5f, 0.01f);
+  EXPECT_EQ(warnings, std::vector<int>{672});
+}
+
+}  // namespace
+
+namespace {
+
+using SmallRoutineTest = gktest::KernelTest;
+
+TEST_F(SmallRoutineTest, LogoBoxes) {
+  struct Case {
+    const char* corner;
+    float x, y;
+    const char* wh;
+    float size, xmin, xmax, ymin, ymax;
+  };
+  const float h = 0.047f * 588 / 376, w = 0.2f * 376 / 588;
+  const Case cases[] = {
+      {"UL", 0.1f, 0.9f, "W", 0.047f, 0.1f, 0.147f, 0.9f - h, 0.9f},
+      {"C  ", 0.5f, 0.5f, "h", 0.2f, 0.5f - w / 2, 0.5f + w / 2, 0.4f, 0.6f},
+      {"UR", 0.9f, 0.9f, "H", 0.2f, 0.9f - w, 0.9f, 0.7f, 0.9f},
+      {"LL", 0.1f, 0.1f, "w ", 0.047f, 0.1f, 0.147f, 0.1f, 0.1f + h},
+      {"LR", 0.9f, 0.1f, "W", 0.047f, 0.853f, 0.9f, 0.1f, 0.1f + h},
+  };
+  for (const Case& c : cases) {
+    float box[4] = {};
+    ZQBSIZ(c.corner, c.x, c.y, c.wh, c.size, box[0], box[1], box[2], box[3]);
+    EXPECT_NEAR(box[0], c.xmin, 1e-6f) << c.corner;
+    EXPECT_NEAR(box[1], c.xmax, 1e-6f) << c.corner;
+    EXPECT_NEAR(box[2], c.ymin, 1e-6f) << c.corner;
+    EXPECT_NEAR(box[3], c.ymax, 1e-6f) << c.corner;
+  }
+}
+
+TEST(SmallRoutineDeathTest, LogoBoxWithALowerCaseCornerStops) {
+  float a, b, c, d;
+  EXPECT_EXIT(ZQBSIZ("ul", 0.1f, 0.9f, "W", 0.05f, a, b, c, d), testing::ExitedWithCode(1), "ZQBSIZ");
+  EXPECT_EXIT(ZQBSIZ("UL", 0.1f, 0.9f, "S", 0.05f, a, b, c, d), testing::ExitedWithCode(1), "ZQBSIZ");
+}
+
+// The reals of every point order and polygon order from line FROM on.
+std::vector<float> Reals(size_t from) {
+  std::vector<float> out;
+  for (size_t i = from; i < gktest::Listing().size(); ++i) {
+    const std::string& l = gktest::Listing()[i];
+    if (l.rfind("order 5/", 0) != 0 && l.rfind("order 6/", 0) != 0) continue;
+    const size_t colon = l.find(':');
+    if (colon == std::string::npos) continue;
+    std::istringstream in(l.substr(colon + 1));
+    for (float v; in >> v;) out.push_back(v);
+  }
+  return out;
+}
+
+TEST_F(SmallRoutineTest, LogoIntoAReversedBoxIsMirrored) {
+  Open();
+  size_t from = gktest::Listing().size();
+  ZQBLOG(0.2f, 0.4f, 0.1f, 0.5f, 1, 2, 3);
+  const std::vector<float> plain = Reals(from);
+  from = gktest::Listing().size();
+  ZQBLOG(0.4f, 0.2f, 0.1f, 0.5f, 1, 2, 3);
+  const std::vector<float> mirrored = Reals(from);
+  ASSERT_EQ(plain.size(), mirrored.size());
+  ASSERT_GT(plain.size(), 30u);
+  // Points are x, y, z triples: x mirrored about 0.3, y and z unchanged.
+  for (size_t i = 0; i + 2 < plain.size(); i += 3) {
+    EXPECT_NEAR(mirrored[i], 0.6f - plain[i], 2e-5f) << i;
+    EXPECT_NEAR(mirrored[i + 1], plain[i + 1], 2e-5f) << i;
+    EXPECT_GE(plain[i], 0.2f - 1e-5f);
+    EXPECT_LE(plain[i], 0.4f + 1e-5f);
+  }
+}
+
+TEST(StridedCopy, IncrementsOfEitherSign) {
+  struct Case {
+    int n, incx, incy;
+    std::vector<int> y;
+  };
+  const int x[6] = {1, 2, 3, 4, 5, 6};
+  const Case cases[] = {
+      {3, 1, 1, {1, 2, 3, 0, 0, 0}},  {3, -1, 1, {3, 2, 1, 0, 0, 0}}, {3, 2, 1, {1, 3, 5, 0, 0, 0}},
+      {3, -2, 1, {5, 3, 1, 0, 0, 0}}, {3, 1, -2, {3, 0, 2, 0, 1, 0}}, {2, -1, -1, {1, 2, 0, 0, 0, 0}},
+      {0, 1, 1, {0, 0, 0, 0, 0, 0}},  {-4, 1, 1, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    int y[6] = {};
+    VXSCPY(c.n, x, c.incx, y, c.incy);
+    EXPECT_EQ(std::vector<int>(y, y + 6), c.y) << c.n << " " << c.incx << " " << c.incy;
+  }
+  // Reals are copied bit for bit.
+  const float r[2] = {-0.0f, 1.5f};
+  float s[2] = {7, 7};
+  VXSCPY(2, r, -1, s, 1);
+  EXPECT_EQ(s[0], 1.5f);
+  EXPECT_TRUE(std::signbit(s[1]));
+}
+
+}  // namespace
