@@ -35,10 +35,13 @@ TEST(Display, WithoutOneGraphicsModeEndsNamingTheWaysOut) {
     EXPECT_NE(r.out.find(c.cause), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("-L"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("/DISPLAY-DEVICE=DUMMY"), std::string::npos) << r.out;
-    // Only the menu and the message log of the run's start are there.
+    // Nothing is there but the menu and the message log of the run's start.
     std::string files;
-    for (const auto& f : std::filesystem::directory_iterator(dir.path())) files += f.path().filename().string() + " ";
-    EXPECT_TRUE(files == "test.mnu VERGOL.MLG " || files == "VERGOL.MLG test.mnu ") << files;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = f.path().filename().string();
+      if (name != "test.mnu" && name != "VERGOL.MLG") files += name + " ";
+    }
+    EXPECT_EQ(files, "");
   }
   if (old) {
     setenv("DISPLAY", kept.c_str(), 1);

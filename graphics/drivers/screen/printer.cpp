@@ -257,29 +257,20 @@ void Open() {
   Transform(d);
   p.page_empty = 0;
   WinPrnDefaultFont();
-  if (d.colour_display) {
-    const int last = std::min(d.max_colour, 15);
-    int rgb[14 * 3];
-    for (int i = 0; i < 14; ++i)
-      for (int k = 0; k < 3; ++k) rgb[3 * i + k] = kDefaultColours[i][k];
-    if (last >= 2) WinPrnSetColours(2, rgb, last - 1);
-  }
+  SetDefaultColours(d, kSurface, 15);
 }
 
 void Description() {
   const DriverState& d = P().d;
-  gk::OrderPacket& o = gk::Order();
-  const gk::ControlPacket& c = gk::Control();
   const bool two = d.max_colour <= 1;
-  const int words[25] = {0, 0,           10,           0,           0, 0, 0, 4, 1,    1, 1, 0, 33, 16, 1,
-                         3, two ? 1 : 0, d.max_colour, two ? 0 : 2, 2, 0, 0, 1, 4095, 1};
-  const int n = std::clamp(c.w[1], 0, 25);
-  for (int i = 0; i < n; ++i) o.w[gk::kOrderWord + i] = words[i];
+  // clang-format off
+  const int words[25] = {0, 0, 10, 0, 0, 0, 0, 4, 1, 1, 1, 0, 33, 16, 1, 3, two ? 1 : 0, d.max_colour,
+                         two ? 0 : 2, 2, 0, 0, 1, 4095, 1};
+  // clang-format on
   const float e = d.unit;
   const float reals[6] = {
       e > 0 ? d.hres / e : 0, e > 0 ? d.vres / e : 0, 10000.0f, d.unit_size, e > 0 ? 1 / e : 0, 0.1f};
-  const int m = std::clamp(c.w[3], 0, 6);
-  for (int i = 0; i < m; ++i) o.set_real(gk::kRealArea + i, reals[i]);
+  Describe(words, reals);
 }
 
 void OrderCall() {

@@ -201,6 +201,25 @@ int TextRun(DriverState& d, const Surface& s, const unsigned char* chars, int n,
   return width;
 }
 
+void SetDefaultColours(const DriverState& d, const Surface& s, int last) {
+  if (!d.colour_display) return;
+  last = std::min(d.max_colour, last);
+  if (last < 2) return;
+  int rgb[18 * 3];
+  for (int i = 0; i < 18; ++i)
+    for (int k = 0; k < 3; ++k) rgb[3 * i + k] = kDefaultColours[i][k];
+  s.set_colours(2, rgb, std::min(last - 1, 18));
+}
+
+void Describe(std::span<const int> words, std::span<const float, 6> reals) {
+  gk::OrderPacket& o = gk::Order();
+  const gk::ControlPacket& c = gk::Control();
+  const int n = std::clamp(c.w[1], 0, static_cast<int>(words.size()));
+  for (int i = 0; i < n; ++i) o.w[gk::kOrderWord + i] = words[i];
+  const int m = std::clamp(c.w[3], 0, 6);
+  for (int i = 0; i < m; ++i) o.set_real(gk::kRealArea + i, reals[i]);
+}
+
 void TextExtent(DriverState& d, const Surface& s, float unit) {
   gk::ControlPacket& c = gk::Control();
   const gk::OrderPacket& o = gk::Order();

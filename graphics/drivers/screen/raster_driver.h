@@ -4,6 +4,7 @@
 // drawing operations of its layer and handles its own differences.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "graphics/drivers/screen/winscr.h"
@@ -72,6 +73,13 @@ int TextRun(DriverState& d, const Surface& s, const unsigned char* chars, int n,
 // integer area (-control word 1 characters) along the baseline and up
 // vectors of control reals 2-5, in window units of E = UNIT pixels.
 void TextExtent(DriverState& d, const Surface& s, float unit);
+// On a colour device, the default colour table into colour indices 2 to
+// min(highest colour index, LAST).
+void SetDefaultColours(const DriverState& d, const Surface& s, int last);
+// Control function 1: as many WORDS as control word 1 asks for into the
+// order packet from its word 1 on, as many REALS as control word 3 asks for
+// into its real area.
+void Describe(std::span<const int> words, std::span<const float, 6> reals);
 // The national replacement of character C in character set SET.
 unsigned char National(int set, unsigned char c);
 // The default colour table (red, green, blue), 18 entries.

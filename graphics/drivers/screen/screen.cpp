@@ -154,44 +154,23 @@ void Open() {
   CreateWindow(1, iopt[15] != 0 ? 3 : 1, iopt[13]);
   s.current = 1;
   WinScrDefaultFont();
-  if (d.colour_display) {
-    const int last = std::min(d.max_colour, 19);
-    int rgb[18 * 3];
-    for (int i = 0; i < 18; ++i)
-      for (int k = 0; k < 3; ++k) rgb[3 * i + k] = kDefaultColours[i][k];
-    if (last >= 2) WinScrSetColours(2, rgb, last - 1);
-  }
+  SetDefaultColours(d, kSurface, 19);
 }
 
 void Description() {
   Screen& s = S();
   DriverState& d = s.d;
-  OrderPacket& o = Order();
-  ControlPacket& c = Control();
   const bool two = d.max_colour <= 1;
-  const int words[27] = {0,           1,
-                         10,          0,
-                         1,           0,
-                         12,          4,
-                         1,           1,
-                         0,           1,
-                         33,          16,
-                         1,           2,
-                         two ? 1 : 0, d.max_colour,
-                         two ? 0 : 2, 2,
-                         0,           0,
-                         1,           4095,
-                         0,           kMaxDeviceWindows,
-                         235};
-  const int n = std::clamp(c.w[1], 0, 27);
-  for (int i = 0; i < n; ++i) o.w[gk::kOrderWord + i] = words[i];
+  // clang-format off
+  const int words[27] = {0, 1, 10, 0, 1, 0, 12, 4, 1, 1, 0, 1, 33, 16, 1, 2, two ? 1 : 0, d.max_colour,
+                         two ? 0 : 2, 2, 0, 0, 1, 4095, 0, kMaxDeviceWindows, 235};
+  // clang-format on
   LoadGeometry();
   const TableEntry& t = s.table[s.current];
   const float e = d.unit;
   const float reals[6] = {
       e > 0 ? t.width / e : 0, e > 0 ? t.height / e : 0, 10000.0f, d.unit_size, 1 / (e + 0.1f), 0.1f};
-  const int m = std::clamp(c.w[3], 0, 6);
-  for (int i = 0; i < m; ++i) o.set_real(gk::kRealArea + i, reals[i]);
+  Describe(words, reals);
 }
 
 void Clear(int p) {
