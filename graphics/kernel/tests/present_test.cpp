@@ -303,3 +303,53 @@ TEST(StridedCopy, IncrementsOfEitherSign) {
 }
 
 }  // namespace
+
+namespace {
+
+// An X axis 0..10 by 2 on the default page (0.15..0.85), with its labels and
+// title in device text, character height h = 0.025 (width 0.0125, 0.7 of
+// it per character): the line from the axis end back to its origin, six
+// ticks h/2 long downward, the labels centred at across = -(h/2 + h/4 +
+// h/4), i.e. y 0.125 (the kernel starts each text h/4 below its anchor and
+// half its width to the left), and the title ending at the axis end at
+// across -(h/2 + h/4 + h/2 + h/2 + h/4 + h/4), i.e. y 0.09375. Point and
+// text orders only.
+TEST_F(PresentTest, AxisWithLabelsAndTitleListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  const size_t from = gktest::Listing().size();
+  DEFAX(0, 10, 2, 1);
+  DEFAX(0, 1, 1, 2);
+  AXIS(1, 1);
+  AXALAB();
+  AXTIT("X");
+  std::string got;
+  for (size_t i = from; i < gktest::Listing().size(); ++i) {
+    const std::string& l = gktest::Listing()[i];
+    if (l.rfind("order 5/", 0) == 0 || l.rfind("order 7/", 0) == 0) got += l + "\n";
+  }
+  std::string want =
+      "order 5/1: 0.85 0.15 0\n"
+      "order 5/3: 0.15 0.15 0\n";
+  const char* xs[6] = {"0.15", "0.29", "0.43", "0.57", "0.71", "0.85"};
+  for (const char* x : xs) want += std::string("order 5/1: ") + x + " 0.15 0\norder 5/3: " + x + " 0.1375 0\n";
+  struct Label {
+    const char *text, *x0, *x1, *x2;
+  };
+  const Label labels[] = {{"0", "0.145625", "0.145625", "0.158125"}, {"2", "0.285625", "0.285625", "0.298125"},
+                          {"4", "0.425625", "0.425625", "0.438125"}, {"6", "0.565625", "0.565625", "0.578125"},
+                          {"8", "0.705625", "0.705625", "0.718125"}, {"10", "0.839375", "0.839375", "0.864375"}};
+  for (const Label& l : labels) {
+    want += std::string("order 5/1: ") + l.x0 + " 0.11875 0\norder 5/9: " + l.x1 + " 0.14375 0\norder 5/5: " + l.x2 +
+            " 0.11875 0\norder 7/1 n=" + std::to_string(std::string(l.text).size()) + ": " + l.text + "\n";
+  }
+  want +=
+      "order 5/1: 0.84125 0.0875 0\n"
+      "order 5/9: 0.84125 0.1125 0\n"
+      "order 5/5: 0.85375 0.0875 0\n"
+      "order 7/1 n=1: X\n";
+  EXPECT_EQ(got, want);
+}
+
+}  // namespace
