@@ -21,6 +21,16 @@ namespace {
 
 using PresentTest = gktest::KernelTest;
 
+// The point and text orders listed from line FROM on.
+std::string Orders(size_t from) {
+  std::string got;
+  for (size_t i = from; i < gktest::Listing().size(); ++i) {
+    const std::string& l = gktest::Listing()[i];
+    if (l.rfind("order 5/", 0) == 0 || l.rfind("order 7/", 0) == 0) got += l + "\n";
+  }
+  return got;
+}
+
 TEST_F(PresentTest, NiceBoundsAndSteps) {
   struct Case {
     float amin, amax;
@@ -346,11 +356,6 @@ TEST_F(PresentTest, AxisWithLabelsAndTitleListing) {
   AXIS(1, 1);
   AXALAB();
   AXTIT("X");
-  std::string got;
-  for (size_t i = from; i < gktest::Listing().size(); ++i) {
-    const std::string& l = gktest::Listing()[i];
-    if (l.rfind("order 5/", 0) == 0 || l.rfind("order 7/", 0) == 0) got += l + "\n";
-  }
   std::string want =
       "order 5/1: 0.85 0.15 0\n"
       "order 5/3: 0.15 0.15 0\n";
@@ -371,21 +376,12 @@ TEST_F(PresentTest, AxisWithLabelsAndTitleListing) {
       "order 5/9: 0.84125 0.1125 0\n"
       "order 5/5: 0.85375 0.0875 0\n"
       "order 7/1 n=1: X\n";
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(Orders(from), want);
 }
 
 }  // namespace
 
 namespace {
-
-std::string Orders(size_t from) {
-  std::string got;
-  for (size_t i = from; i < gktest::Listing().size(); ++i) {
-    const std::string& l = gktest::Listing()[i];
-    if (l.rfind("order 5/", 0) == 0 || l.rfind("order 7/", 0) == 0) got += l + "\n";
-  }
-  return got;
-}
 
 // X 0..10 and Y 0..1 on the default page: x -> 0.15 + 0.07 x, y -> 0.15 +
 // 0.7 y. The marker size is the 3 mm default, 0.003 page units on the test
