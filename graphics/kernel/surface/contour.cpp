@@ -78,7 +78,8 @@ struct Contour {
   void Append(float x, float y);
   bool Walk(int i, int j, int e, bool enter);
   void Trace(int i, int j, int e);
-  void Levels(float clow, float chigh, float cstep);
+  // Block extremes, levels, tracing, drawing and labels.
+  void VX3CTR(float clow, float chigh, float cstep);
 };
 
 void Contour::Append(float x, float y) {
@@ -273,7 +274,7 @@ bool Contour::Label(size_t i, size_t& m, float& resume, float f, bool first, boo
   return true;
 }
 
-void Contour::Levels(float clow, float chigh, float cstep) {
+void Contour::VX3CTR(float clow, float chigh, float cstep) {
   // Block extremes.
   const int bx = std::max(5, mx / 8 + 1), by = std::max(5, my / 8 + 1);
   const int nbx = (mx - 2) / (bx - 1) + 1, nby = (my - 2) / (by - 1) + 1;
@@ -330,30 +331,38 @@ void Contour::Levels(float clow, float chigh, float cstep) {
           for (int j = r0; j < r1; ++j) {
             float v0 = 0, v1 = 0, v2 = 0;
             const int s0 = Sign(i, j, v0);
-            if (s0 + Sign(i + 1, j, v1) == 0 && !Marked(i, j, 0)) {
-              Trace(i, j, 1);
-            } else if (s0 + Sign(i, j + 1, v2) == 0 && !Marked(i, j, 1)) {
-              Trace(i, j, 4);
-            }
+            // Both edges may start a line: in a saddle cell the one to the
+            // right may carry a line the one above does not meet.
+            if (s0 + Sign(i + 1, j, v1) == 0 && !Marked(i, j, 0)) Trace(i, j, 1);
+            if (s0 + Sign(i, j + 1, v2) == 0 && !Marked(i, j, 1)) Trace(i, j, 4);
           }
         }
       }
+    }
+    // The edges of the top row and the right column start no line above, so
+    // a line that meets only them and edges passed over there (beside a
+    // saddle in a corner) starts here.
+    for (int i = 1; i < mx; ++i) {
+      float v0 = 0, v1 = 0;
+      if (Sign(i, my, v0) + Sign(i + 1, my, v1) == 0 && !Marked(i, my, 0)) Trace(i, my - 1, 3);
+    }
+    for (int j = 1; j < my; ++j) {
+      float v0 = 0, v1 = 0;
+      if (Sign(mx, j, v0) + Sign(mx, j + 1, v1) == 0 && !Marked(mx, j, 1)) Trace(mx - 1, j, 2);
     }
   }
   CROTA(0.0f);
   CJUST(0.0f, 0.0f);
 }
 
-}  // namespace
-
-void PLOCON(const float* z, int mx, int my, float first, float last, float step, int kline, int* iwork, int lwork) {
-  VX3ENT(740);
+// Argument checks, levels, the grid on the page and the division of the
+// work array, then the contouring.
+void VX3CON(const float* z, int mx, int my, float first, float last, float step, int kline, int* iwork, int lwork) {
   Surface& s = S();
   const pkg::Package& p = pkg::P();
   auto refuse = [](int arg, int code, int value) {
     pkg::VXPARG(arg);
     pkg::Error(code, value);
-    pkg::VXPEXI();
   };
   if (mx < 1 || mx > 1000) return refuse(2, 112, mx);
   if (my < 1 || my > 1000) return refuse(3, 112, my);
@@ -377,7 +386,14 @@ void PLOCON(const float* z, int mx, int my, float first, float last, float step,
   // No line holds more points than the grid has edges.
   c.capacity = static_cast<size_t>(std::min<long>(np - 3, 2L * mx * my + 8));
   LINE3(p.pagmin[0], p.pagmin[1], 0.0f, 0);
-  c.Levels(first, last, step);
+  c.VX3CTR(first, last, step);
   if (c.kline > 0) pkg::VXPPEN(0, 0, -1);
+}
+
+}  // namespace
+
+void PLOCON(const float* z, int mx, int my, float first, float last, float step, int kline, int* iwork, int lwork) {
+  VX3ENT(740);
+  VX3CON(z, mx, my, first, last, step, kline, iwork, lwork);
   pkg::VXPEXI();
 }

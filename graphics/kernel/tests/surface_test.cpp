@@ -428,3 +428,115 @@ TEST_F(SurfaceAxisTest, VerticalAxesStandOnOppositeEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A saddle cell: the mean of the corners decides which corners the lines
+// cut off (the low ones below the mean, the high ones above it).
+TEST_F(SurfaceTest, SaddleCellsFollowTheMeanOfTheirCorners) {
+  const float z[4] = {1, 0, 0, 1};  // (1,1) and (2,2) high, mean 0.5
+  std::vector<int> work(200);
+  CSIZES(0.3f, 0.3f);
+  struct Case {
+    float level;
+    std::vector<std::pair<Point, Point>> lines;
+  };
+  const Case cases[] = {
+      {0.4f, {{{0.57f, 0.15f}, {0.85f, 0.43f}}, {{0.15f, 0.57f}, {0.43f, 0.85f}}}},
+      {0.6f, {{{0.43f, 0.15f}, {0.15f, 0.43f}}, {{0.85f, 0.57f}, {0.57f, 0.85f}}}},
+  };
+  for (const Case& c : cases) {
+    const size_t from = Listing().size();
+    PLOCON(z, 2, 2, c.level, c.level, 1, 1, work.data(), 200);
+    std::vector<Polyline> drawn;
+    for (const Polyline& l : Polylines(from)) {
+      if (l.size() >= 2) drawn.push_back(l);
+    }
+    ASSERT_EQ(drawn.size(), 2u) << c.level;
+    auto near = [](Point a, Point b) { return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f; };
+    for (const auto& want : c.lines) {
+      bool found = false;
+      for (const Polyline& l : drawn) {
+        found = found || (l.size() == 2 && ((near(l[0], want.first) && near(l[1], want.second)) ||
+                                            (near(l[0], want.second) && near(l[1], want.first))));
+      }
+      EXPECT_TRUE(found) << c.level << ": " << want.first.x << "," << want.first.y;
+    }
+  }
+}
+
+// The ridge of the visibility test, and a line 0.2 above the ground across
+// it at x = 5 from y = 1 to y = 9: it enters the ridge's front face at
+// y = 4.08 and comes clear of the ridge's top again at y = 7.3, so 0.5975 of
+// its length is drawn, in two pieces.
+TEST_F(SurfaceTest, LineAcrossARidgeIsDrawnUpToItsSilhouette) {
+  std::vector<float> z(121, 0.0f);
+  for (int i = 0; i < 11; ++i) z[static_cast<size_t>(5 * 11 + i)] = 2.5f;
+  std::vector<int> work(8);
+  VUAND(0, 45, 0);
+  PLOMA3(z.data(), 11, 11, 0, 10, 0, 10, work.data(), 8);
+  BGNTRN();
+  MODTRN(0);
+  M3TRN();
+  size_t from = Listing().size();
+  M3LIN(5, 1, 0.2f, 0, z.data(), 11, work.data());
+  M3LIN(5, 9, 0.2f, 1, z.data(), 11, work.data());
+  auto length = [](const std::vector<Polyline>& lines, int& pieces) {
+    float sum = 0;
+    pieces = 0;
+    for (const Polyline& l : lines) {
+      if (l.size() < 2) continue;
+      ++pieces;
+      for (size_t k = 1; k < l.size(); ++k) sum += std::hypot(l[k].x - l[k - 1].x, l[k].y - l[k - 1].y);
+    }
+    return sum;
+  };
+  int pieces = 0;
+  const float seen = length(Polylines(from), pieces);
+  EXPECT_EQ(pieces, 2);
+  from = Listing().size();
+  LINE3(5, 1, 0.2f, 0);
+  LINE3(5, 9, 0.2f, 1);
+  int one = 0;
+  const float full = length(Polylines(from), one);
+  ENDTRN();
+  EXPECT_NEAR(seen / full, 0.5975f, 0.002f);
+}
+
+}  // namespace
+
+namespace {
+
+// Wall grids seen level from the front (-y): the lines of constant z on the
+// back wall are horizontal, at page heights linear in z. Logarithmic lines
+// (N = -9) lie at log10(1..9) of each step above each tick; no wall bit
+// selects all four walls.
+TEST_F(SurfaceTest, WallGridLinesAtTheirHeights) {
+  std::vector<float> z(4, 0.0f);
+  std::vector<int> work(1);
+  DEFAX(0, 2, 1, 3);
+  VUAND(0, 0, 0);
+  size_t from = Listing().size();
+  M3GRID(8, 0, 0, -9, 0, 0, z.data(), 2, work.data());
+  std::vector<float> ys;
+  for (const Polyline& l : Polylines(from)) {
+    if (l.size() < 2) continue;
+    EXPECT_NEAR(l.front().y, l.back().y, 1e-5f);
+    ys.push_back(l.front().y);
+  }
+  std::sort(ys.begin(), ys.end());
+  std::vector<float> want;
+  for (int t = 0; t < 2; ++t) {
+    for (int k = 1; k <= 9; ++k) want.push_back(static_cast<float>(t) + std::log10(static_cast<float>(k)));
+  }
+  want.push_back(2);
+  ASSERT_EQ(ys.size(), want.size());
+  for (size_t k = 0; k < ys.size(); ++k) {
+    EXPECT_NEAR((ys[k] - ys.front()) / (ys.back() - ys.front()), want[k] / 2, 1e-4f) << k;
+  }
+  from = Listing().size();
+  M3GRID(0, 0, 0, 1, 0, 0, z.data(), 2, work.data());
+  EXPECT_EQ(Draws(from), 12);  // three heights on each of four walls
+}
+
+}  // namespace
