@@ -30,6 +30,10 @@ std::string Fixed(std::string_view text, int n);
 // characters); -1 when none.
 int FindByName(int tab, int fld, std::string_view name);
 
+// The message of a callback given an action it does not handle: its
+// name, then the action text (level 5).
+void Illegal(std::string_view routine, std::string_view action);
+
 // Module resets, called by env::ResetForTests.
 void ResetDirectoryForTests();
 void ResetSpectraForTests();
