@@ -3,8 +3,8 @@
 
 #include <string>
 
-// Joins the arguments after the program's own name into one command line
-// as the original system receives it. An item /NAME=value whose value holds
+// Joins the arguments after the program's own name into the one command
+// line that the command-line parser reads. An item /NAME=value whose value holds
 // a "/" or white space (a path, say) gets its value quoted with a quote
 // character that the value does not hold, so that the parser reads it
 // whole; a value that begins with "/" counts as one value even when it

@@ -1,6 +1,5 @@
-// Program entry: takes the place of the windowed entry of the original
-// program. Runs the main unit, builds the argument vector (program name and
-// command line), parses the command line and starts the run.
+// Program entry: runs the main unit, builds the argument vector (program
+// name and command line), parses the command line and starts the run.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -58,7 +58,7 @@ void ALOP03(I8 nwr, const I8* mmdfu, const I8* lmax) {
   I8 lff = Lff();
   I8 nmdf = NMDF(), ncda = s.ncda;
   if (r <= 0) {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     return AccountFail("ALOP03");
   }
   I8 p0 = r * ((lff + ncda - 2) / r + 1) + 1;
@@ -82,7 +82,7 @@ void ALOP03(I8 nwr, const I8* mmdfu, const I8* lmax) {
   CdSetRun(1, el);
   CdSet(lff + 9, p);
   if (s.ierr < 0) {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     return AccountFail("ALOP03");
   }
   if (s.ipswal >= 0) {
@@ -104,7 +104,7 @@ void ALRE03(I8 nwr, const I8* mmdfu, const I8* lmax) {
     }
   }
   if (s.ierr < 0) {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     return AccountFail("ALRE03");
   }
   if (s.ipswal >= 0)
@@ -202,7 +202,7 @@ void Damaged(I8 ifile) {
   State& s = S();
   for (int k = 1; k <= 10; ++k) SetAccountWord(ifile, k, 0);
   Put("     MD-FILE" + rt::EditI(ifile, 5) + " ALLOCATION ACCOUNT IS DAMAGED");
-  s.ierr = -1;
+  s.ierr = dhs::kFailed;
   AccountFail("ALMD03");
 }
 
@@ -218,7 +218,7 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
   if (st != "RESTART") {
     q_el = Cd(Lff() + 9);
     if (s.ierr < 0) {
-      s.ierr = -1;
+      s.ierr = dhs::kFailed;
       return AccountFail("ALMD03");
     }
   }
@@ -229,7 +229,7 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
   };
   auto end = [&] {
     if (s.ierr < 0) {
-      s.ierr = -1;
+      s.ierr = dhs::kFailed;
       return AccountFail("ALMD03");
     }
     if (s.ipswal >= 0) Put("     MD-FILE" + rt::EditI(ifile, 5) + " ALLOCATION ACCOUNT OPENED");
@@ -323,11 +323,11 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
   }
   Put("");
   Put("     UNKNOWN FILE STATUS KEYWORD:" + st);
-  s.ierr = -2;
+  s.ierr = dhs::kBadArgument;
   Blank(3);
   Put(" *** ERROR RETURN FROM ALMD03 ***");
   Put("");
-  Put("     ERROR FLAG =" + rt::EditI(-2, 3));
+  Put("     ERROR FLAG =" + rt::EditI(dhs::kBadArgument, 3));
 }
 
 void ALDU03(I8 ifile) {
@@ -496,8 +496,8 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
     return result;
   };
   if (ifile == 0 || f > NMDF() || nw <= 0) {
-    s.ierr = -2;
-    error_report(-2);
+    s.ierr = dhs::kBadArgument;
+    error_report(dhs::kBadArgument);
     return leave();
   }
   I8 g0 = NWSI02(f);
@@ -512,8 +512,8 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
   }
   if (g == 0 || (kind == 2 && w <= 0)) {
     // A file that is not open has no granule: refused.
-    s.ierr = -2;
-    error_report(-2);
+    s.ierr = dhs::kBadArgument;
+    error_report(dhs::kBadArgument);
     Put("     Attempt to allocate area on file that was not open.");
     return leave();
   }
@@ -528,7 +528,7 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
   bool ok = false;
   for (;;) {
     if (s.ncda < 10) {
-      code = -3;
+      code = dhs::kNoAllocation;
       break;
     }
     flag = AccountWord(f, 1);
@@ -610,11 +610,11 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
     }
     // No room in file f.
     if (s.ierr < 0) {
-      code = -1;
+      code = dhs::kFailed;
       break;
     }
     if (s.ierr > 0 || caller > 0) {
-      code = -3;
+      code = dhs::kNoAllocation;
       break;
     }
     I8 next = 0;
@@ -651,16 +651,16 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
   if (ok) {
     if (s.ipswal > 3) ALDU03(f);
     if (s.ierr < 0) {
-      code = -1;
+      code = dhs::kFailed;
     } else {
       result = kind == 0 ? p : (kind == 1 ? (p - 1) * nspi + 1 : (p - 1) / w + 1);
       return leave();
     }
   }
-  if (code == -3) {
-    s.ierr = -3;
+  if (code == dhs::kNoAllocation) {
+    s.ierr = dhs::kNoAllocation;
     if (flag == 3 || lim < 0) {
-      s.ierr = -319;
+      s.ierr = dhs::kAllocationProtected;
       Blank(2);
       Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
       Put("     File is protected against writing. IFILE=" + rt::EditI(caller, 5));
@@ -668,7 +668,7 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
       return leave();
     }
     if (s.ipswal >= 0) {
-      error_report(-3);
+      error_report(dhs::kNoAllocation);
       Put("     Allocation not possible or space not available in file" + rt::EditI(caller, 5));
       Wr("");
       Wr(" *** Error in DHS file area allocation.");
@@ -684,7 +684,7 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
     }
     return leave();
   }
-  s.ierr = -1;
+  s.ierr = dhs::kFailed;
   error_report(-1);
   dump();
   return leave();
@@ -751,7 +751,7 @@ void Release(int kind, I8 ifile, I8 ip, I8 nw) {
     if (kind != 2 && !always) Put("");
     status_line(flagv, always ? "STATUS FLAG =" : "ERROR FLAG =");
   };
-  if (ifile <= 0 || ifile > NMDF()) return error(-2);
+  if (ifile <= 0 || ifile > NMDF()) return error(dhs::kBadArgument);
   I8 g = NWSI02(ifile);
   g = g < 0 ? -g : g;
   I8 nspi = s.nspi > 0 ? s.nspi : 1;
@@ -770,7 +770,7 @@ void Release(int kind, I8 ifile, I8 ip, I8 nw) {
   I8 flag = AccountWord(ifile, 1);
   if (flag == 3 || KMAX(kNwfe * ifile) < 0) {
     // A protected file gives nothing back.
-    s.ierr = -219;
+    s.ierr = dhs::kWriteProtected;
     Blank(kind == 2 ? 2 : 3);
     Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
     Put("     File is protected against writing. IFILE=" + rt::EditI(ifile, 5));
@@ -781,17 +781,17 @@ void Release(int kind, I8 ifile, I8 ip, I8 nw) {
       warn("Attempt to release area on file without allocation.", 2, true);
       return leave();
     }
-    if (flag < 0) return error(-2);
+    if (flag < 0) return error(dhs::kBadArgument);
   }
-  if (nw <= 0 || (kind == 2 && w <= 0)) return error(-2);
+  if (nw <= 0 || (kind == 2 && w <= 0)) return error(dhs::kBadArgument);
   I8 p = kind == 0 ? ip : (kind == 1 ? (nspi == 1 ? ip : (ip - 1) / nspi + 1) : (ip - 1) * w + 1);
   if (kind != 0) shown = p;
   I8 words = kind == 0 ? RoundUp(nw, g) : (kind == 1 ? (((nw - 1) / nspi) / g + 1) * g : RoundUp(w * nw, g));
   I8 a = ((p + g - 2) / g) * g + 1;
   I8 b = a + words;
-  if (a != p || p <= 0) return error(-2);
+  if (a != p || p <= 0) return error(dhs::kBadArgument);
   if (s.ipswal > 3) ALDU03(ifile);
-  if (flag <= 0) return error(-2);
+  if (flag <= 0) return error(dhs::kBadArgument);
   I8 hs = AccountWord(ifile, 3), he = AccountWord(ifile, 4);
   const char* not_alloc = "Attempt to release area that was not allocated.";
   bool held_mode = false, list_merge = false;
@@ -917,7 +917,7 @@ DhsInt IACD03(I8 iarr, I8 nw) {
     if (s.ipswal > 2) Put("     LEAVING IACD03 : IP=" + rt::EditI(0, 6));
     return I8{0};
   };
-  if (iarr > s.ncda || iarr <= 0 || nw < 0 || s.k2 <= 0) return fail(-2);
+  if (iarr > s.ncda || iarr <= 0 || nw < 0 || s.k2 <= 0) return fail(dhs::kBadArgument);
   I8 lff = Cd(10);
   I8 ip = Cd(lff + iarr - 1);
   if (s.ierr < 0) return fail(-1);
@@ -932,7 +932,7 @@ DhsInt IACD03(I8 iarr, I8 nw) {
       Put("");
       Put("     LEAVING IACD03 : IP=" + rt::EditI(1, 6));
     }
-    if (ICDL03(iarr, ip) < nw) return fail(-3);
+    if (ICDL03(iarr, ip) < nw) return fail(dhs::kNoAllocation);
     CdSet(lff + iarr - 1, ip + nw);
   }
   if (s.ierr < 0) return fail(-1);
@@ -960,20 +960,20 @@ void RECD03(I8 iarr, I8 ip, I8 nw) {
     Put("");
     Put("     ERROR FLAG =" + rt::EditI(code, 3));
     Put("     " + entering);
-    if (code == -3) {
+    if (code == dhs::kNoAllocation) {
       Put("");
       Put("     FIRST FREE ELEMENT IN CD-ARRAY:" + rt::EditI(ff, 6));
     }
     if (s.ipswal > 2) Put("     LEAVING RECD03");
   };
-  if (iarr > s.ncda || iarr <= 0 || ip <= 0 || nw <= 0 || s.k2 <= 0) return fail(-2);
+  if (iarr > s.ncda || iarr <= 0 || ip <= 0 || nw <= 0 || s.k2 <= 0) return fail(dhs::kBadArgument);
   I8 lff = Cd(10);
   ff = Cd(lff + iarr - 1);
   if (s.ierr < 0) return fail(-1);
   if (ip + nw == ff)
     CdSet(lff + iarr - 1, ip);
   else if (ip + nw > ff)
-    return fail(-3);
+    return fail(dhs::kNoAllocation);
   if (s.ierr < 0) return fail(-1);
   if (s.ipswal > 2) {
     Put("");

@@ -21,53 +21,7 @@ namespace dhs {
 
 namespace {
 
-struct Descriptor {
-  bool swapped = false;
-  bool written = false;
-};
-
-// The open direct descriptors by their numbers, which are small: looked up
-// on every transfer.
-class DescriptorTable {
- public:
-  Descriptor* find(int fd) {
-    return fd >= 0 && static_cast<size_t>(fd) < open_.size() && open_[static_cast<size_t>(fd)]
-               ? &d_[static_cast<size_t>(fd)]
-               : nullptr;
-  }
-  Descriptor& operator[](int fd) {
-    const auto i = static_cast<size_t>(fd);
-    if (i >= open_.size()) {
-      open_.resize(i + 1, 0);
-      d_.resize(i + 1);
-    }
-    if (!open_[i]) d_[i] = Descriptor{};
-    open_[i] = 1;
-    return d_[i];
-  }
-  void erase(int fd) {
-    if (find(fd)) open_[static_cast<size_t>(fd)] = 0;
-  }
-  std::vector<int> numbers() const {
-    std::vector<int> v;
-    for (size_t i = 0; i < open_.size(); ++i)
-      if (open_[i]) v.push_back(static_cast<int>(i));
-    return v;
-  }
-  void clear() {
-    open_.clear();
-    d_.clear();
-  }
-
- private:
-  std::vector<char> open_;
-  std::vector<Descriptor> d_;
-};
-
-DescriptorTable& Descriptors() {
-  static DescriptorTable d;
-  return d;
-}
+DescriptorTable& Descriptors() { return S().descriptors; }
 
 constexpr size_t kNameField = 260;
 constexpr size_t kLine = 131;
@@ -194,22 +148,22 @@ void CatalogueError(const std::string& line) {
 }  // namespace
 
 I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf) {
-  if (indu <= 0 || B(indu + 4) != 2 || nw < 0 || iadr < 0 || iadr % std::max<I8>(B(indu + 3), 1) != 0) return -1;
-  const I8 nws = B(indu + 3), e = B(indu);
+  if (indu <= 0 || CAT_ORG(indu) != 2 || nw < 0 || iadr < 0 || iadr % std::max<I8>(CAT_NWS(indu), 1) != 0) return -1;
+  const I8 nws = CAT_NWS(indu), e = B(indu);
   if (nws <= 0 || e < 0) return -1;
   if (iadr + nw > e) nw = std::max<I8>(e - iadr, 0);
   if (nw == 0) return 0;
   int err = 0;
-  const I8 got = CioTransfer(static_cast<int>(B(indu + 6)), false, 8 * iadr, 8 * nw, buf, err);
+  const I8 got = CioTransfer(static_cast<int>(CAT_CHANNEL(indu)), false, 8 * iadr, 8 * nw, buf, err);
   return got < 0 ? -1 : got / 8;
 }
 
-I8 SectorOf(I8 indu) { return indu > 0 ? std::max<I8>(B(indu + 3), 1) : 1; }
+I8 SectorOf(I8 indu) { return indu > 0 ? std::max<I8>(CAT_NWS(indu), 1) : 1; }
 
 bool DescriptorSwapped(I8 indu) {
   if (indu <= 0) return false;
-  if (B(indu + 4) != 2) return false;
-  const Descriptor* d = Descriptors().find(static_cast<int>(B(indu + 6)));
+  if (CAT_ORG(indu) != 2) return false;
+  const Descriptor* d = Descriptors().find(static_cast<int>(CAT_CHANNEL(indu)));
   return d && d->swapped;
 }
 
@@ -263,11 +217,11 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
   State& s = S();
   if (indu <= 0) {
     CatalogueError("     INDU less equal 0 " + rt::EditI(indu, 10));
-    return -1;
+    return dhs::kBadEntry;
   }
   if (nws <= 0) {
     CatalogueError("     NWS less equal 0 " + rt::EditI(nws, 10));
-    return -2;
+    return dhs::kBadBlockSize;
   }
   std::string sword;
   switch (istat) {
@@ -276,21 +230,21 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
     case 3: sword = "UNKNOWN "; break;
     case 5: sword = "SCRATCH "; break;
     case 6: sword = "READ    "; break;
-    default: CatalogueError("     Illegal ISTAT :" + rt::EditI(istat, 10)); return -3;
+    default: CatalogueError("     Illegal ISTAT :" + rt::EditI(istat, 10)); return dhs::kBadStatus;
   }
   if (iorg != 1 && iorg != 2) {
     CatalogueError("     Illegal IORG : " + rt::EditI(iorg, 10));
-    return -4;
+    return dhs::kBadOrganisation;
   }
   if (iu < 0) {
     CatalogueError("     Negative unit number :" + rt::EditI(iu, 10));
-    return -5;
+    return dhs::kBadUnit;
   }
   // Leading blanks belong to the name; only trailing ones pad the field.
   std::string name(FTrim(cname));
   if (name.size() > kNameField) {
     CatalogueError("     File name too long :" + rt::EditI(static_cast<I8>(name.size()), 10));
-    return -17;
+    return dhs::kNameTooLong;
   }
   bool blank = name.empty();
   if (blank) {
@@ -405,12 +359,12 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
       Put(" File is native");
   }
   B(indu) = end;
-  B(indu + 1) = 1;
-  B(indu + 2) = iu;
-  B(indu + 3) = nws;
-  B(indu + 4) = iorg;
-  B(indu + 5) = -1;
-  B(indu + 6) = channel;
+  CAT_POSITION(indu) = 1;
+  CAT_UNIT(indu) = iu;
+  CAT_NWS(indu) = nws;
+  CAT_ORG(indu) = iorg;
+  CAT_COUNT(indu) = -1;
+  CAT_CHANNEL(indu) = channel;
   return 0;
 }
 
@@ -441,11 +395,11 @@ DhsInt DAOP00(std::string_view cname, I8 istat) {
   std::string bak = name + ".bak";
   int status = 0, err = 0;
   if (name.size() > 512 || bak.size() > 512) {
-    status = -17;
+    status = dhs::kNameTooLong;
   } else if (::access(name.c_str(), F_OK) != 0) {
     status = errno == ENOENT ? 1 : 0;
   } else if (::access(name.c_str(), W_OK) != 0) {
-    status = -18;
+    status = dhs::kReadOnly;
     err = errno;
   } else if (::rename(name.c_str(), bak.c_str()) != 0) {
     // rename replaces an older backup in one step, so nothing is lost when it fails.
@@ -455,7 +409,7 @@ DhsInt DAOP00(std::string_view cname, I8 istat) {
   if (status < 0) {
     LogLine(" *** ERROR ***, DAOP00 has detected CIO Rename  error:");
     SecondLine(err ? ErrnoText(err) : std::string("File name too long"), false);
-    return -205;
+    return dhs::kBackupFailed;
   }
   return 0;
 }
@@ -475,7 +429,7 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
     LogLine("     INDU equal 0 " + rt::EditI(index, 10), true);
     return -1;
   }
-  I8 nws = B(p + 3);
+  I8 nws = CAT_NWS(p);
   if (nws <= 0 || iadr < 0 || iadr % nws != 0) {
     Put(h1);
     LogLine("     Transfer address not at start of sector : " + rt::EditI(iadr, 10), true);
@@ -486,7 +440,7 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
     LogLine("     Warning: Called with zero words", true);
     return 0;
   }
-  int fd = static_cast<int>(B(p + 6));
+  int fd = static_cast<int>(CAT_CHANNEL(p));
   I8 e = B(p);
   int err = 0;
   I8 r = 0;
@@ -505,34 +459,34 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
       LogLine("     Error status from direct access CIO write:" + rt::EditI(r, 10) + " Errno:" + rt::EditI(err, 10),
               true);
       if (r < 0) SecondLine(ErrnoText(err), false);
-      if (r == 0) r = -100;
+      if (r == 0) r = dhs::kNothingWritten;
       if (err == ENOSPC) {
-        r = -7;
-        s.ierr = -7;
+        r = dhs::kNoFileSpace;
+        s.ierr = dhs::kNoFileSpace;
       }
       return r;
     }
   } else {
     if (e >= 0 && iadr + nw > e) {
       nw = e - iadr;
-      if (nw <= 0) return -3;
+      if (nw <= 0) return dhs::kOutsideWritten;
     }
     I8 got = CioTransfer(fd, false, 8 * iadr, 8 * nw, buf, err);
     r = got < 0 ? -1 : got / 8;
-    if (r == 0) return -3;
+    if (r == 0) return dhs::kOutsideWritten;
     if (r < 0) {
       Put(h2);
       LogLine("     Error status from direct access CIO read:" + rt::EditI(r, 10) + " Errno:" + rt::EditI(err, 10),
               true);
       SecondLine(ErrnoText(err), false);
       if (err == ENOSPC) {
-        r = -7;
-        s.ierr = -7;
+        r = dhs::kNoFileSpace;
+        s.ierr = dhs::kNoFileSpace;
       }
       return r;
     }
   }
-  if (indx > 0 && B(indx + 5) >= 0) B(indx + 5) += r;
+  if (indx > 0 && CAT_COUNT(indx) >= 0) CAT_COUNT(indx) += r;
   if (e >= 0) {
     if (write && iadr + r > e) B(p) = iadr + r;
   } else if (iadr + r > -e) {
@@ -557,9 +511,9 @@ namespace {
 DhsInt SeqBody(I8 index, DhsInt* buf) {
   bool write = index < 0;
   I8 p = index < 0 ? -index : index;
-  int unit = static_cast<int>(B(p + 2));
-  I8 nws = B(p + 3);
-  I8 pos = B(p + 1);
+  int unit = static_cast<int>(CAT_UNIT(p));
+  I8 nws = CAT_NWS(p);
+  I8 pos = CAT_POSITION(p);
   int st = 0;
   if (write) {
     st = rt::WriteRecord(
@@ -583,13 +537,13 @@ DhsInt SeqBody(I8 index, DhsInt* buf) {
     SecondLine(std::string(FTrim(IoText(st))), false);
     return st > 0 ? -st : st;
   }
-  if (B(p + 5) >= 0) B(p + 5) += nws;
+  if (CAT_COUNT(p) >= 0) CAT_COUNT(p) += nws;
   if (write) {
     B(p) = pos + nws - 1;
   } else if (B(p) < 0 && pos + nws - 1 > -B(p)) {
     B(p) = -(pos + nws - 1);
   }
-  B(p + 1) = pos + nws;
+  CAT_POSITION(p) = pos + nws;
   return nws;
 }
 
@@ -603,7 +557,7 @@ DhsInt ITPO00(I8 indu, const DhsInt* buf) {
 }
 
 DhsInt ITPR00(I8 indu) {
-  int unit = static_cast<int>(B(indu + 2));
+  int unit = static_cast<int>(CAT_UNIT(indu));
   int st = rt::RewindUnit(unit);
   if (st != 0) {
     Put("  ** ERROR **   Error detected in ITPR00");
@@ -615,12 +569,12 @@ DhsInt ITPR00(I8 indu) {
     SecondLine(IoText(st), true);
     return st > 0 ? -st : st;
   }
-  B(indu + 1) = 1;
+  CAT_POSITION(indu) = 1;
   return 0;
 }
 
 DhsInt ITPB00(I8 indu) {
-  int unit = static_cast<int>(B(indu + 2));
+  int unit = static_cast<int>(CAT_UNIT(indu));
   int st = rt::BackspaceUnit(unit);
   if (st != 0) {
     Put("  ** ERROR **  Error detected in ITPB00");
@@ -628,18 +582,18 @@ DhsInt ITPB00(I8 indu) {
     SecondLine(IoText(st), true);
     return st > 0 ? -st : st;
   }
-  I8 pos = B(indu + 1) - B(indu + 3);
-  B(indu + 1) = pos > 0 ? pos : 1;
+  I8 pos = CAT_POSITION(indu) - CAT_NWS(indu);
+  CAT_POSITION(indu) = pos > 0 ? pos : 1;
   return 0;
 }
 
 DhsInt ICLO00(I8 indu, I8 /*unused*/) {
   if (indu <= 0) return 0;
-  if (B(indu + 4) == 1) {
-    rt::CloseUnit(static_cast<int>(B(indu + 6)));
+  if (CAT_ORG(indu) == 1) {
+    rt::CloseUnit(static_cast<int>(CAT_CHANNEL(indu)));
     return 0;
   }
-  int fd = static_cast<int>(B(indu + 6));
+  int fd = static_cast<int>(CAT_CHANNEL(indu));
   const Descriptor* d = Descriptors().find(fd);
   if (!d) return 0;  // not open (closed before)
   int err = 0;
@@ -664,20 +618,20 @@ DhsInt ICLO00(I8 indu, I8 /*unused*/) {
     err = errno;
     what = "     Error status from direct access CIO close:  Errno:";
   }
-  B(indu + 6) = -1;
+  CAT_CHANNEL(indu) = -1;
   if (what != nullptr) {
     Put(" *** ERROR ***  Error detected in ICLO00 ");
     LogLine(what + rt::EditI(err, 10), true);
     SecondLine(ErrnoText(err), false);
-    S().ierr = -7;
-    return -7;
+    S().ierr = dhs::kNoFileSpace;
+    return dhs::kNoFileSpace;
   }
   return 0;
 }
 
 DhsInt IFLU00(I8 indu, I8 /*unused*/) {
-  if (B(indu + 4) == 1) return 0;
-  return ::fsync(static_cast<int>(B(indu + 6))) == 0 ? 0 : -1;
+  if (CAT_ORG(indu) == 1) return 0;
+  return ::fsync(static_cast<int>(CAT_CHANNEL(indu))) == 0 ? 0 : -1;
 }
 
 DhsInt ITCS00(I8 indx) { return ISTA00(indx); }
@@ -696,28 +650,28 @@ DhsInt IDIR00(I8 op, I8 unit, I8 rec, DhsInt* buf, I8 n) {
     st = rt::WriteDirect(static_cast<int>(unit), rec, bytes);
   } else if (op == 2) {
     st = rt::ReadDirect(static_cast<int>(unit), rec, bytes);
-    if (st == 36 || st == rt::kIoEnd) return -3;
+    if (st == 36 || st == rt::kIoEnd) return dhs::kOutsideWritten;
   } else {
-    return -999;
+    return dhs::kBadOperation;
   }
   return st;
 }
 
 DhsInt ISTA00(I8 indu) {
-  if (indu > 0) B(indu + 5) = 0;
+  if (indu > 0) CAT_COUNT(indu) = 0;
   return 0;
 }
 
 DhsInt ISTP00(I8 indu) {
-  if (indu > 0) B(indu + 5) = -1;
+  if (indu > 0) CAT_COUNT(indu) = -1;
   return 0;
 }
 
 DhsInt IWAT00(I8 j1, I8 j2) {
   I8 a = j1 < 0 ? -j1 : j1;
-  if (a <= 0 || B(a + 5) < 0) return 0;
-  I8 v = B(j2 + 5);
-  B(j2 + 5) = 0;
+  if (a <= 0 || CAT_COUNT(a) < 0) return 0;
+  I8 v = CAT_COUNT(j2);
+  CAT_COUNT(j2) = 0;
   return v;
 }
 

@@ -38,11 +38,11 @@ I8 EntryAddress(I8 ia, I8 q, bool create, I8& code) {
   for (int guard = 0; guard < 1 << 20; ++guard) {
     I8 w3 = 0;
     if (!ReadWord(s.k1, cur + 2, w3)) {
-      code = -3;
+      code = dhs::kOutsideWritten;
       return -1;
     }
     if (w3 < 0 || (w3 > 0 && !BlockAddress(w3))) {
-      code = -2;
+      code = dhs::kBadArgument;
       return -1;
     }
     if (w3 == 0) {
@@ -51,12 +51,12 @@ I8 EntryAddress(I8 ia, I8 q, bool create, I8& code) {
       std::vector<I8> blk(static_cast<size_t>(s.nwr), 0);
       blk[1] = cur;
       if (WriteWordsAt(s.k1, adr, s.nwr, blk.data()) != s.nwr) {
-        code = -3;
+        code = dhs::kOutsideWritten;
         return -1;
       }
       ++s.master_blocks;
       if (WriteWordsAt(s.k1, cur + 2, 1, &adr) != 1) {
-        code = -3;
+        code = dhs::kOutsideWritten;
         return -1;
       }
       w3 = adr;
@@ -65,7 +65,7 @@ I8 EntryAddress(I8 ia, I8 q, bool create, I8& code) {
     if (qq < r) return cur + 3 + qq;
     qq -= r;
   }
-  code = -2;
+  code = dhs::kBadArgument;
   return -1;
 }
 
@@ -79,8 +79,8 @@ I8 MakeBlocks(I8 ia, I8 q) {
     if (a < 0) return code;
     if (a == 0) continue;
     I8 e = 0;
-    if (!ReadWord(s.k1, a, e)) return -3;
-    if (e < 0 || (e > 0 && !BlockAddress(e))) return -2;
+    if (!ReadWord(s.k1, a, e)) return dhs::kOutsideWritten;
+    if (e < 0 || (e > 0 && !BlockAddress(e))) return dhs::kBadArgument;
     if (e > 0) {
       last = e;
       lastq = j;
@@ -91,34 +91,34 @@ I8 MakeBlocks(I8 ia, I8 q) {
     I8 adr = s.cd_blocks * s.nwr + 1;
     I8 hdr[3] = {k * R() + 1, last, 0};
     I8 w = WriteWordsAt(s.k2, adr, 3, hdr);
-    if (w != 3) return w == -20 ? -4 : -2;
+    if (w != 3) return w == dhs::kPastRecords ? dhs::kOutsideLimit : dhs::kBadArgument;
     ++s.cd_blocks;
-    if (last > 0 && WriteWordsAt(s.k2, last + 2, 1, &adr) != 1) return -2;
+    if (last > 0 && WriteWordsAt(s.k2, last + 2, 1, &adr) != 1) return dhs::kBadArgument;
     I8 ea = EntryAddress(ia, k, true, code);
-    if (ea <= 0) return code ? code : -3;
+    if (ea <= 0) return code ? code : dhs::kOutsideWritten;
     w = WriteWordsAt(s.k1, ea, 1, &adr);
-    if (w != 1) return w == -20 ? -4 : -3;
+    if (w != 1) return w == dhs::kPastRecords ? dhs::kOutsideLimit : dhs::kOutsideWritten;
     last = adr;
   }
   return 0;
 }
 
 void MoveChain(I8 from, I8 to) {
-  if (B(from - 1) == from) {
-    B(to - 1) = B(to - 2) = to;
+  if (NEXT_LINK(from) == from) {
+    NEXT_LINK(to) = PREV_LINK(to) = to;
     return;
   }
-  I8 first = B(from - 1), last = B(from - 2);
-  B(to - 1) = first;
-  B(to - 2) = last;
-  B(first - 2) = to;
-  B(last - 1) = to;
-  B(from - 1) = B(from - 2) = from;
+  I8 first = NEXT_LINK(from), last = PREV_LINK(from);
+  NEXT_LINK(to) = first;
+  PREV_LINK(to) = last;
+  PREV_LINK(first) = to;
+  NEXT_LINK(last) = to;
+  NEXT_LINK(from) = PREV_LINK(from) = from;
 }
 
 void IwrbReport(I8 code, I8 ia, I8 jj, I8 indi, I8 status) {
-  if (code == -3) Put("     Error reading from Master-file. ISTUS=" + rt::EditI(status, 6));
-  if (code == -2) Put("     Error reading from CD-file. ISTUS=" + rt::EditI(status, 6));
+  if (code == dhs::kOutsideWritten) Put("     Error reading from Master-file. ISTUS=" + rt::EditI(status, 6));
+  if (code == dhs::kBadArgument) Put("     Error reading from CD-file. ISTUS=" + rt::EditI(status, 6));
   if (code == -1) Put("     A buffer pointer has an impossible value.");
   Blank(3);
   Put(" *** ERROR RETURN FROM IWRB01 ***");
@@ -132,7 +132,7 @@ void IwrbReport(I8 code, I8 ia, I8 jj, I8 indi, I8 status) {
 I8 FindInChain(I8 d, I8 j) {
   I8 r = R();
   I8 n = 0;
-  for (I8 p = B(d - 1); p != d && p > 0 && n <= NBUF(); p = B(p - 1), ++n) {
+  for (I8 p = NEXT_LINK(d); p != d && p > 0 && n <= NBUF(); p = NEXT_LINK(p), ++n) {
     I8 f = DATA(p)[0];
     if (FirstElement(f) && j - f >= 0 && j - f <= r - 1) return p;
   }
@@ -148,7 +148,7 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
     IwrbReport(-1, ia, jj, indi, 0);
     return -1;
   }
-  if (B(indi - 1) != indi && (B(indi - 1) < NEXT() || B(indi - 2) < NEXT())) {
+  if (NEXT_LINK(indi) != indi && (NEXT_LINK(indi) < NEXT() || PREV_LINK(indi) < NEXT())) {
     IwrbReport(-1, ia, jj, indi, 0);
     return -1;
   }
@@ -158,13 +158,13 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
   I8 found = 0;
   for (int round = 0; round < 8 && code == 0 && found == 0; ++round) {
     I8 adr = 0;
-    for (I8 p = B(k2 - 1), n = 0; p != k2 && n <= NBUF(); p = B(p - 1), ++n) {
+    for (I8 p = NEXT_LINK(k2), n = 0; p != k2 && n <= NBUF(); p = NEXT_LINK(p), ++n) {
       if (p < NEXT()) {
         code = -1;
         break;
       }
       if (!FirstElement(DATA(p)[0])) {
-        code = -2;
+        code = dhs::kBadArgument;
         break;
       }
       I8 d = jj - DATA(p)[0];
@@ -175,7 +175,7 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
       if (d >= r && d < 2 * r) {
         I8 nx = DATA(p)[2];
         if (nx < 0 || (nx > 0 && !BlockAddress(nx)))
-          code = -2;
+          code = dhs::kBadArgument;
         else
           adr = nx;
         break;
@@ -183,7 +183,7 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
       if (d < 0 && d >= -r) {
         I8 pv = DATA(p)[1];
         if (!BlockAddress(pv))
-          code = -2;
+          code = dhs::kBadArgument;
         else
           adr = pv;
         break;
@@ -194,23 +194,23 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
       I8 q = (jj - 1) / r;
       I8 ea = EntryAddress(ia, q, true, code);
       if (ea <= 0) {
-        if (code == 0) code = -3;
+        if (code == 0) code = dhs::kOutsideWritten;
         break;
       }
       I8 e = 0;
       if (!ReadWord(s.k1, ea, e)) {
-        code = -3;
+        code = dhs::kOutsideWritten;
         break;
       }
       if (e < 0 || (e > 0 && !BlockAddress(e))) {
-        code = -2;
+        code = dhs::kBadArgument;
         break;
       }
       if (e == 0) {
         code = MakeBlocks(ia, q);
         if (code) break;
         if (!ReadWord(s.k1, ea, e) || e <= 0) {
-          code = -3;
+          code = dhs::kOutsideWritten;
           break;
         }
       }
@@ -218,19 +218,19 @@ DhsInt IWRB01(I8 ia, I8 jj, I8 indi) {
     }
     I8 tmp = 0, ip = adr;
     I8 st = IBRD02(k2, 1, &tmp, ip);
-    if (st == -20) {
+    if (st == dhs::kPastRecords) {
       Blank(3);
       Put(" *** WARNING FROM IWRB01 ***");
       flag -= 20;
       Put("     FLAG =" + rt::EditI(flag, 3));
       Put("     INPUT ARGUMENTS : IA=" + rt::EditI(ia, 4) + " JJ=" + rt::EditI(jj, 8) + " INDI=" + rt::EditI(indi, 5));
       s.ierr = 0;
-      if (flag < -1000) code = -2;
+      if (flag < -1000) code = dhs::kBadArgument;
       continue;
     }
-    if (st != 1) code = -2;
+    if (st != 1) code = dhs::kBadArgument;
   }
-  if (code == 0 && found == 0) code = -2;
+  if (code == 0 && found == 0) code = dhs::kBadArgument;
   MoveChain(k2, indi);
   if (code) {
     IwrbReport(code, ia, jj, indi, 0);
@@ -263,10 +263,10 @@ void NCDR01(I8 ia, I8& ip, I8 nw, I8* a) {
   I8 d = s.k2 + 4 * ia;
   I8 r = R();
   if (ia < 1 || ia > s.ncda || ip < 1 || nw < 0 || s.k2 <= 0) {
-    code = -2;
+    code = dhs::kBadArgument;
   } else if (nw > 0) {
     if (!write && ip + nw - 1 > B(d)) {
-      code = -3;
+      code = dhs::kOutsideWritten;
     } else {
       I8 j = ip, pos = 0, rem = nw;
       while (rem > 0) {
@@ -275,7 +275,7 @@ void NCDR01(I8 ia, I8& ip, I8 nw, I8* a) {
         if (p == 0) {
           v = IWRB01(ia, j, d);
           if (v < 0) {
-            code = v == -4 ? -4 : -1;
+            code = v == dhs::kOutsideLimit ? dhs::kOutsideLimit : -1;
             break;
           }
           p = s.pk.indi;
@@ -292,7 +292,7 @@ void NCDR01(I8 ia, I8& ip, I8 nw, I8* a) {
         j += n;
         pos += n;
         rem -= n;
-        if (B(d - 1) != p) {
+        if (NEXT_LINK(d) != p) {
           Unlink(p);
           LinkFront(d, p);
         }
@@ -303,9 +303,9 @@ void NCDR01(I8 ia, I8& ip, I8 nw, I8* a) {
   if (code) {
     s.ierr = code;
     Put("");
-    if (code == -2) Put(" *** Input argument in error.");
-    if (code == -3) Put(" *** Attempt to read outside written data.");
-    if (code == -4) Put(" *** Attempt to write outside file limit.");
+    if (code == dhs::kBadArgument) Put(" *** Input argument in error.");
+    if (code == dhs::kOutsideWritten) Put(" *** Attempt to read outside written data.");
+    if (code == dhs::kOutsideLimit) Put(" *** Attempt to write outside file limit.");
     Put(" *** ERROR RETURN FROM NCDR01 ***");
     Put("     ERROR FLAG =" + rt::EditI(code, 3));
     CdTrace(entering);
@@ -346,9 +346,9 @@ DhsInt ICDR00(I8 ia, I8 ip) {
   I8 code = 0, value = 0;
   I8 d = s.k2 + 4 * ia;
   if (ia < 1 || ia > s.ncda || ip < 1 || s.k2 <= 0) {
-    code = -2;
+    code = dhs::kBadArgument;
   } else if (ip > B(d)) {
-    code = -3;
+    code = dhs::kOutsideWritten;
   } else {
     I8 p = FindInChain(d, ip);
     if (p == 0) {
@@ -360,7 +360,7 @@ DhsInt ICDR00(I8 ia, I8 ip) {
     }
     if (p != 0) {
       value = DATA(p)[ip - DATA(p)[0] + 3];
-      if (B(d - 1) != p) {
+      if (NEXT_LINK(d) != p) {
         Unlink(p);
         LinkFront(d, p);
       }
@@ -395,11 +395,11 @@ void CDAC01(I8 iarr, I8& ip, I8 nw, I8 icd) {
     if (nw % 300 != 0 && s.ierr >= 0) NCDW01(iarr, ip, nw % 300, s.fill.data());
   }
   if (s.ierr < 0) {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     Blank(3);
     Put(" *** ERROR RETURN FROM CDAC01 ***");
     Put("");
-    Put("     ERROR FLAG =" + rt::EditI(-1, 3));
+    Put("     ERROR FLAG =" + rt::EditI(dhs::kFailed, 3));
     CdTrace(entering);
   }
   if (s.ipswcd > 0) CdTrace("LEAVING CDAC01 : IP=" + rt::EditI(ip, 6));

@@ -17,6 +17,89 @@
 
 using DhsInt = std::int64_t;
 
+namespace dhs {
+// ---- Error flags -------------------------------------------------------------
+// IERR and the routines' results are 0 or a negative flag. The numbers repeat
+// across the groups below; a routine gives the flags of its group.
+
+// Arguments and word transfers (MD-files, CD-arrays, allocation accounts).
+inline constexpr DhsInt kBadArgument = -2;        // "Error in input argument."
+inline constexpr DhsInt kOutsideWritten = -3;     // "Attempt to read outside written data."
+inline constexpr DhsInt kOutsideLimit = -4;       // "Attempt to write outside file limit."
+inline constexpr DhsInt kNotSectorBoundary = -5;  // "Pointer is not a sector boundary on direct transfer."
+inline constexpr DhsInt kTransferError = -6;      // "Error status from direct transfer routine."
+inline constexpr DhsInt kNoFileSpace = -7;        // "File space not available."; a failed close or forcing
+inline constexpr DhsInt kBadControlInfo = -8;     // "Error in file control information."
+inline constexpr DhsInt kIntegerConversion = -9;  // "Unable to convert integer data."
+inline constexpr DhsInt kNoAllocation = -3;       // allocation not possible or no space in the file
+// The routine's own failure, described in the report it writes: an MD-file
+// number out of range (MDIP02, MDPR02, NWSI02, MDCI02), a damaged or
+// unusable allocation account, a failed CD-array fill (CDAC01), a buffer
+// chain out of order (IBTS02), submatrix sizes that do not fit (EXTM11).
+inline constexpr DhsInt kFailed = -1;
+
+// Buffer pool transfers (IBRD02, IBWT02).
+inline constexpr DhsInt kEarlierWriteFailed = -11;  // finishing an earlier write-behind transfer failed
+inline constexpr DhsInt kFinishFailed = -12;        // finishing this transfer failed
+inline constexpr DhsInt kPastRecords = -20;         // the words lie beyond the file's records
+inline constexpr DhsInt kChainLoop = -2;            // a chain of buffers linked in a loop (IBTS02)
+inline constexpr DhsInt kClearFailed = -2;          // clearing a block on the file failed
+inline constexpr DhsInt kNegativeRecords = -9;      // the file's record count is negative
+inline constexpr DhsInt kTooFewBuffers = -5;        // fewer than three buffers fit (BUOP01)
+
+// Set-up of the frame (OPEN00) and of its files (MDOP00, SAOP00, CDOP00).
+inline constexpr DhsInt kBadCdArrayCount = -2;   // NCDA outside 0..200, or an MD-file unit not positive
+inline constexpr DhsInt kBadMdFileCount = -3;    // NMDF outside 0..25
+inline constexpr DhsInt kBadSaveFileCount = -4;  // NSF outside 0..25
+inline constexpr DhsInt kBadBlockSizeArg = -5;   // NWR outside 1..LENGT-1 with buffered files
+inline constexpr DhsInt kBadSaveRecord = -6;     // a SAVE-file record length that does not fit
+inline constexpr DhsInt kBadCdUnits = -8;        // a negative master-file or CD-file unit
+inline constexpr DhsInt kNoBufferRoom = -2;      // the buffer area holds fewer than three buffers
+inline constexpr DhsInt kMdOnTape = -3;          // an MD-file on magnetic tape
+inline constexpr DhsInt kBlockSizesDiffer = -5;  // MD-files, master file and CD-file of other block sizes
+inline constexpr DhsInt kMdNoBlockMode = -6;     // MNWS 0
+inline constexpr DhsInt kNoSaveRoom = -4;        // no room left for the SAVE-files
+inline constexpr DhsInt kCdFileTooSmall = -3;    // the master file holds fewer blocks than CD-arrays
+inline constexpr DhsInt kCdOnTape = -4;          // master file or CD-file on magnetic tape
+inline constexpr DhsInt kCdNoRoom = -7;          // no room for the CD-arrays, or clearing them failed
+
+// Opening a catalogued file (ICAT00, DAOP00): its arguments, then the
+// failures of the open.
+inline constexpr DhsInt kBadEntry = -1;              // INDU not positive
+inline constexpr DhsInt kBadBlockSize = -2;          // NWS not positive
+inline constexpr DhsInt kBadStatus = -3;             // ISTAT not 1, 2, 3, 5 or 6
+inline constexpr DhsInt kBadOrganisation = -4;       // IORG not 1 or 2
+inline constexpr DhsInt kBadUnit = -5;               // a negative unit
+inline constexpr DhsInt kFileLocked = -10;           // "File locked by another user."
+inline constexpr DhsInt kFileNotFound = -11;         // "File not found."
+inline constexpr DhsInt kFileExists = -12;           // "File already exist."
+inline constexpr DhsInt kFileNotCreated = -13;       // "File could not be created."
+inline constexpr DhsInt kBadSpecification = -14;     // "File specification in error."
+inline constexpr DhsInt kProtectionViolation = -15;  // "File protection violation."
+inline constexpr DhsInt kRenameFailed = -16;         // "File rename failed."
+inline constexpr DhsInt kNameTooLong = -17;          // "File name too long."
+inline constexpr DhsInt kReadOnly = -18;             // "File is protected or read only."
+// Transfers of a catalogued file (IOUT00, IDIR00).
+inline constexpr DhsInt kNothingWritten = -100;  // a direct write that wrote no word
+inline constexpr DhsInt kBadOperation = -999;    // IDIR00 operation neither 1 (write) nor 2 (read)
+
+// MD-files: opening, closing and the state of the buffers (MAOP02, MACL02).
+inline constexpr DhsInt kCloseBadFileNumber = -201;
+inline constexpr DhsInt kOpenBadFileNumber = -202;
+inline constexpr DhsInt kOnTape = -203;  // an addressable file on magnetic tape
+inline constexpr DhsInt kUnknownIntegerType = -204;
+inline constexpr DhsInt kChainLoopAtClose = -204;  // a chain of buffers linked in a loop
+inline constexpr DhsInt kBackupFailed = -205;      // renaming an old file before NEW failed
+inline constexpr DhsInt kNoBlockMode = -206;       // NWS 0
+inline constexpr DhsInt kAlreadyOpen = -208;
+inline constexpr DhsInt kWriteBackFailed = -2;        // writing a buffer back at the close failed
+inline constexpr DhsInt kWriteBehindFailed = -211;    // finishing a write-behind transfer failed
+inline constexpr DhsInt kNotOpen = -218;              // "File is not open."
+inline constexpr DhsInt kWriteProtected = -219;       // "File is protected against writing."
+inline constexpr DhsInt kHashTableCorrupt = -255;     // "Undetected error in hashing table."
+inline constexpr DhsInt kAllocationProtected = -319;  // allocation on a file protected against writing
+}  // namespace dhs
+
 // ---- Frame, parameters and work area ---------------------------------------
 // Opens the DHS: NCDA CD-arrays, NMDF MD-files, NSF SAVE-files (negative:
 // restart mode, replaced by its magnitude), block size NWR (in and out).
@@ -177,15 +260,4 @@ DhsInt& Ibuf(DhsInt index);
 void SetLogUnit(DhsInt unit);
 // Closes every open descriptor and restores the program-start state.
 void ResetForTests();
-namespace test {
-// The next direct write (or, with after > 0, the one after `after` more), or
-// the forcing to disk of a written file at its close, fails with errno `err`;
-// 0 clears.
-void InjectWriteErrno(int err, int after = 0);
-// IBTS02 answers through LOOKUP (a model of it) instead; nullptr restores it.
-void SetBlockLookup(DhsInt (*lookup)(DhsInt k, DhsInt ist, DhsInt& u));
-// The MD-file write (MAWS02, MAWI02, MAWT02) after `after` more such writes
-// fails as on a full disk, writing nothing; -1 clears.
-void FailMdWrite(int after);
-}  // namespace test
 }  // namespace dhs

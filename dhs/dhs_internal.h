@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,51 @@ struct Packet {
 // of entry index K (P 0: empty).
 struct Held {
   I8 p = 0, k = 0, a = 0;
+};
+
+// An open direct file of the catalogue: byte order swapped, written since
+// it was opened.
+struct Descriptor {
+  bool swapped = false;
+  bool written = false;
+};
+
+// The open direct descriptors by their numbers, which are small: looked up
+// on every transfer.
+class DescriptorTable {
+ public:
+  Descriptor* find(int fd) {
+    return fd >= 0 && static_cast<size_t>(fd) < open_.size() && open_[static_cast<size_t>(fd)]
+               ? &d_[static_cast<size_t>(fd)]
+               : nullptr;
+  }
+  Descriptor& operator[](int fd) {
+    const auto i = static_cast<size_t>(fd);
+    if (i >= open_.size()) {
+      open_.resize(i + 1, 0);
+      d_.resize(i + 1);
+    }
+    if (!open_[i]) d_[i] = Descriptor{};
+    open_[i] = 1;
+    return d_[i];
+  }
+  void erase(int fd) {
+    if (find(fd)) open_[static_cast<size_t>(fd)] = 0;
+  }
+  std::vector<int> numbers() const {
+    std::vector<int> v;
+    for (size_t i = 0; i < open_.size(); ++i)
+      if (open_[i]) v.push_back(static_cast<int>(i));
+    return v;
+  }
+  void clear() {
+    open_.clear();
+    d_.clear();
+  }
+
+ private:
+  std::vector<char> open_;
+  std::vector<Descriptor> d_;
 };
 
 struct State {
@@ -66,6 +112,9 @@ struct State {
   I8 maop_status = 0;                // catalogue status of the previous MAOP02
   std::array<bool, 27> md_opened{};  // MD-file slots opened by MAOP02 (not the set-up's scratch files)
   std::string version_text = std::string(30, ' ');
+
+  DescriptorTable descriptors;  // the open direct files of the catalogue
+  std::vector<I8> scratch;      // scratch words of the single-word transfers
 
   // Seam for write failures of the direct transfers.
   int inject_errno = 0;
@@ -115,13 +164,31 @@ inline I8& NMDF() { return B(-3); }
 inline I8& NSF() { return B(-2); }
 inline I8& NCDF() { return B(-1); }
 
-// Slot word w of the file whose entry index is K (K = 19 f).
+// Slot word w of the file whose entry index is K (K = 19 f): words 8 to 18
+// of the slot are named below; word 16 and 17 are the head of the file's
+// chain of buffers (PREV_LINK and NEXT_LINK of K).
 inline I8& W(I8 k, int w) { return B(k - 18 + w); }
-inline I8& MRC(I8 k) { return B(k); }
-inline I8& KMAX(I8 k) { return B(k - 4); }
-inline I8& BMODE(I8 k) { return B(k - 5); }
-inline I8& INDU_OF(I8 k) { return B(k - 3); }
-inline I8& NIPREA(I8 k) { return B(k - 6); }
+inline I8& EXTENT(I8 k) { return W(k, 8); }         // slot of the extension file; negative: prepared, unused
+inline I8& SAVE_TAPE(I8 k) { return W(k, 9); }      // SAVE-file: -1 on magnetic tape, 0 on disk
+inline I8& DIRECT_WORDS(I8 k) { return W(k, 10); }  // words of a direct transfer under way; -1 none allowed
+inline I8& BEHIND(I8 k) { return W(k, 11); }        // -t while buffer t is being written behind, else 0
+inline I8& NIPREA(I8 k) { return B(k - 6); }        // word 12
+inline I8& BMODE(I8 k) { return B(k - 5); }         // word 13: block mode (negative: sector size)
+inline I8& KMAX(I8 k) { return B(k - 4); }          // word 14: highest address (0 not open, < 0 protected)
+inline I8& INDU_OF(I8 k) { return B(k - 3); }       // word 15: catalogue entry
+inline I8& MRC(I8 k) { return B(k); }               // word 18: words written
+
+// Chain links of a buffer packet, or of a slot as the head of its chain.
+inline I8& NEXT_LINK(I8 x) { return B(x - 1); }
+inline I8& PREV_LINK(I8 x) { return B(x - 2); }
+
+// Words of catalogue entry INDU.
+inline I8& CAT_POSITION(I8 u) { return B(u + 1); }  // sequential: next word address
+inline I8& CAT_UNIT(I8 u) { return B(u + 2); }
+inline I8& CAT_NWS(I8 u) { return B(u + 3); }      // sector size in words
+inline I8& CAT_ORG(I8 u) { return B(u + 4); }      // 1 sequential, 2 direct
+inline I8& CAT_COUNT(I8 u) { return B(u + 5); }    // words transferred since counting began; -1 not counting
+inline I8& CAT_CHANNEL(I8 u) { return B(u + 6); }  // descriptor of a direct file; -1 closed
 
 // Buffer control packet of buffer P.
 inline I8& ADDR(I8 p) { return B(p); }

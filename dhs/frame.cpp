@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dhs/dhs_internal.h"
+#include "dhs/dhs_testing.h"
 #include "print/page_print.h"
 #include "runtime/system/units.h"
 
@@ -26,25 +27,25 @@ I8* DATA(I8 p) {
 }
 
 void Unlink(I8 p) {
-  I8 n = B(p - 1), q = B(p - 2);
-  B(q - 1) = n;
-  B(n - 2) = q;
+  I8 n = NEXT_LINK(p), q = PREV_LINK(p);
+  NEXT_LINK(q) = n;
+  PREV_LINK(n) = q;
 }
 
 void LinkFront(I8 h, I8 p) {
-  I8 f = B(h - 1);
-  B(p - 1) = f;
-  B(p - 2) = h;
-  B(f - 2) = p;
-  B(h - 1) = p;
+  I8 f = NEXT_LINK(h);
+  NEXT_LINK(p) = f;
+  PREV_LINK(p) = h;
+  PREV_LINK(f) = p;
+  NEXT_LINK(h) = p;
 }
 
 void LinkTail(I8 h, I8 p) {
-  I8 l = B(h - 2);
-  B(p - 1) = h;
-  B(p - 2) = l;
-  B(l - 1) = p;
-  B(h - 2) = p;
+  I8 l = PREV_LINK(h);
+  NEXT_LINK(p) = h;
+  PREV_LINK(p) = l;
+  NEXT_LINK(l) = p;
+  PREV_LINK(h) = p;
 }
 
 void SizeWorkArea() {
@@ -323,18 +324,18 @@ void OPEN00(I8 ncda, I8 nmdf, I8& nsf, I8& nwr, I8* mnwsr, I8* mnws, const I8* m
     if (s.ipswal > 2) Put("LEAVING OPEN00");
     IDLE00();
   };
-  if (ncda < 0 || ncda > 200) return fail(-2);
-  if (nmdf < 0 || nmdf > 25) return fail(-3);
-  if (nsf < 0 || nsf > 25) return fail(-4);
+  if (ncda < 0 || ncda > 200) return fail(dhs::kBadCdArrayCount);
+  if (nmdf < 0 || nmdf > 25) return fail(dhs::kBadMdFileCount);
+  if (nsf < 0 || nsf > 25) return fail(dhs::kBadSaveFileCount);
   bool buffered = ncda > 0;
   for (I8 i = 0; i < nmdf; ++i)
     if (mnws[i] > 0) buffered = true;
-  if (buffered && !(s.nwr > 0 && s.nwr < s.lengt)) return fail(-5);
+  if (buffered && !(s.nwr > 0 && s.nwr < s.lengt)) return fail(dhs::kBadBlockSizeArg);
   for (I8 i = 0; i < nsf; ++i)
-    if (!(mnwsr[i] > 0 && 2 * mnwsr[i] + 111 <= s.niwork)) return fail(-6);
-  if (ncda > 0 && (mcdfu[0] < 0 || mcdfu[1] < 0)) return fail(-8);
+    if (!(mnwsr[i] > 0 && 2 * mnwsr[i] + 111 <= s.niwork)) return fail(dhs::kBadSaveRecord);
+  if (ncda > 0 && (mcdfu[0] < 0 || mcdfu[1] < 0)) return fail(dhs::kBadCdUnits);
   for (I8 i = 0; i < nmdf; ++i)
-    if (mmdfu[i] <= 0 && ncda < 10) return fail(-2);
+    if (mmdfu[i] <= 0 && ncda < 10) return fail(dhs::kBadCdArrayCount);
   std::vector<I8> lmax(static_cast<size_t>(std::max<I8>(nmdf, 1)), 0);
   if (nmdf > 0) {
     MDOP00(nmdf, nwr, mnws, mmdfu, lmax.data());
@@ -410,7 +411,7 @@ void EXTM11(const double* a, double* b, I8 ma, I8 na, I8 mb, I8 nb, I8 ia, I8 ja
   }
   bool ok = ma > 0 && na > 0 && mb > 0 && nb > 0 && ia > 0 && ja > 0 && ia + mb - 1 <= ma && ja + nb - 1 <= na;
   if (!ok) {
-    ierr = -1;
+    ierr = dhs::kFailed;
     Put("");
     Put(" *** ERROR RETURN FROM TIRPEL ROUTINE EXTM11 ***");
     Put("     ERROR FLAG IERR = " + rt::EditI(ierr, 4));

@@ -32,7 +32,7 @@ struct Pieces {
 
 // Scratch words of the single-word transfers, kept between calls.
 std::vector<I8>& Scratch(size_t words) {
-  static std::vector<I8> v;
+  std::vector<I8>& v = S().scratch;
   if (v.size() < words) v.resize(words);
   return v;
 }
@@ -74,8 +74,8 @@ I8 ReadPieces(I8 k, I8 p, I8 c, Pieces& out) {
   I8 f = k;
   int guard = 0;
   while (p > Abs(KMAX(f))) {
-    I8 ext = W(f, 8);
-    if (ext <= 0 || ++guard > 25) return -3;
+    I8 ext = EXTENT(f);
+    if (ext <= 0 || ++guard > 25) return dhs::kOutsideWritten;
     p = p - Abs(KMAX(f)) + s.nwr;
     f = ext;
   }
@@ -83,12 +83,12 @@ I8 ReadPieces(I8 k, I8 p, I8 c, Pieces& out) {
   while (r > 0) {
     I8 lim = Abs(KMAX(f));
     I8 n = std::min(r, lim - p + 1);
-    if (n <= 0 || p + n - 1 > MRC(f)) return -3;
+    if (n <= 0 || p + n - 1 > MRC(f)) return dhs::kOutsideWritten;
     out.push_back({f, p, n});
     r -= n;
     if (r == 0) break;
-    I8 ext = W(f, 8);
-    if (ext <= 0 || ++guard > 25) return -3;
+    I8 ext = EXTENT(f);
+    if (ext <= 0 || ++guard > 25) return dhs::kOutsideWritten;
     p = s.nwr + 1;
     f = ext;
   }
@@ -96,7 +96,7 @@ I8 ReadPieces(I8 k, I8 p, I8 c, Pieces& out) {
 }
 
 // Refusal code of a write by KMAX.
-I8 KmaxCode(I8 kmax) { return kmax == 0 ? -218 : (kmax < 0 ? -219 : -4); }
+I8 KmaxCode(I8 kmax) { return kmax == 0 ? dhs::kNotOpen : (kmax < 0 ? dhs::kWriteProtected : dhs::kOutsideLimit); }
 
 // Pieces of a buffered write; 0, or the refusal code of the file that ends it.
 I8 WritePieces(I8 k, I8 p, I8 c, Pieces& out) {
@@ -114,7 +114,7 @@ I8 WritePieces(I8 k, I8 p, I8 c, Pieces& out) {
       r -= n;
       if (r == 0) break;
     }
-    I8 ext = W(f, 8);
+    I8 ext = EXTENT(f);
     if (ext <= 0 || ++guard > 25) return KmaxCode(km);
     p = p - km + s.nwr;
     f = ext;
@@ -154,22 +154,22 @@ DirectResult DirectRead(I8 k, I8 p, I8 c, char* dst, I8 op) {
   State& s = S();
   DirectResult res;
   I8 sec = -BMODE(k);
-  if ((p - 1) % sec != 0) return {-5, 0, p};
-  if (p + c - 1 > MRC(k)) return {-3, 0, p};
+  if ((p - 1) % sec != 0) return {dhs::kNotSectorBoundary, 0, p};
+  if (p + c - 1 > MRC(k)) return {dhs::kOutsideWritten, 0, p};
   I8 indu = INDU_OF(k), e = k - 18;
   I8 done = 0;
   while (done < c) {
-    if (W(k, 10) > 0) {
+    if (DIRECT_WORDS(k) > 0) {
       I8 st = IWAT00(indu, e);
-      if (st < 0) return {-6, st, p};
-      W(k, 10) = 0;
+      if (st < 0) return {dhs::kTransferError, st, p};
+      DIRECT_WORDS(k) = 0;
     }
-    if (W(k, 10) >= 0) W(k, 10) = c - done;
+    if (DIRECT_WORDS(k) >= 0) DIRECT_WORDS(k) = c - done;
     s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
     Trace(5);
     I8 n = IINP00(indu, c - done, dst + done * 8, p - 1, e);
-    if (n <= 0) return {n == -7 ? -7 : -6, n, p};
-    if (W(k, 10) > 0) W(k, 10) = 0;
+    if (n <= 0) return {n == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError, n, p};
+    if (DIRECT_WORDS(k) > 0) DIRECT_WORDS(k) = 0;
     done += n;
     p += n;
   }
@@ -180,21 +180,21 @@ DirectResult DirectRead(I8 k, I8 p, I8 c, char* dst, I8 op) {
 DirectResult DirectWrite(I8 k, I8 p, I8 c, const char* src, I8 op) {
   State& s = S();
   I8 sec = -BMODE(k);
-  if ((p - 1) % sec != 0) return {-5, 0, p};
+  if ((p - 1) % sec != 0) return {dhs::kNotSectorBoundary, 0, p};
   I8 indu = INDU_OF(k), e = k - 18;
   I8 done = 0;
   while (done < c) {
-    if (W(k, 10) > 0) {
+    if (DIRECT_WORDS(k) > 0) {
       I8 st = IWAT00(indu, e);
-      if (st < 0) return {-6, st, p};
-      W(k, 10) = 0;
+      if (st < 0) return {dhs::kTransferError, st, p};
+      DIRECT_WORDS(k) = 0;
     }
-    if (W(k, 10) >= 0) W(k, 10) = c - done;
+    if (DIRECT_WORDS(k) >= 0) DIRECT_WORDS(k) = c - done;
     s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
     Trace(5);
     I8 n = IOUT00(indu, c - done, src + done * 8, p - 1, e);
-    if (n <= 0) return {n == -7 ? -7 : -6, n, p};
-    if (W(k, 10) > 0) W(k, 10) = 0;
+    if (n <= 0) return {n == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError, n, p};
+    if (DIRECT_WORDS(k) > 0) DIRECT_WORDS(k) = 0;
     done += std::min(n, c - done);
     p += n;
     MRC(k) = std::max(MRC(k), p - 1);
@@ -208,13 +208,13 @@ void ReadReport(const char* name, I8 code, I8 status, I8 ifile, I8 ipt, I8 nw, b
   State& s = S();
   std::string msg;
   switch (code) {
-    case -2: msg = "Error in input argument."; break;
-    case -3: msg = "Attempt to read outside written data."; break;
-    case -5: msg = "Pointer is not a sector boundary on direct transfer."; break;
-    case -6:
-    case -7: msg = "Error status from direct transfer routine." + rt::EditI(status, 8); break;
-    case -8: msg = "Error in file control information."; break;
-    case -9: msg = "Unable to convert integer data."; break;
+    case dhs::kBadArgument: msg = "Error in input argument."; break;
+    case dhs::kOutsideWritten: msg = "Attempt to read outside written data."; break;
+    case dhs::kNotSectorBoundary: msg = "Pointer is not a sector boundary on direct transfer."; break;
+    case dhs::kTransferError:
+    case dhs::kNoFileSpace: msg = "Error status from direct transfer routine." + rt::EditI(status, 8); break;
+    case dhs::kBadControlInfo: msg = "Error in file control information."; break;
+    case dhs::kIntegerConversion: msg = "Unable to convert integer data."; break;
     default: break;
   }
   auto header = [&] {
@@ -257,7 +257,7 @@ I8 ReadWords(I8 k, I8 p, I8 c, char* dst, I8& next, I8& status, I8 op) {
   State& s = S();
   I8 b = BMODE(k);
   status = 0;
-  if (b == 0) return -3;
+  if (b == 0) return dhs::kOutsideWritten;
   if (b < 0) {
     DirectResult r = DirectRead(k, p, c, dst, op);
     status = r.status;
@@ -303,11 +303,13 @@ void MARS02(I8 ifile, I8& ipt, I8 nw, float* a) {
   }
   I8 code = 0, status = 0, out = ipt;
   if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1))
-    code = -2;
+    code = dhs::kBadArgument;
   else if (nw > 0) {
     code = ReadSingles(kNwfe * ifile, ipt, nw, reinterpret_cast<std::int32_t*>(a), out, status);
-    if (code == -7) code = -6;
-    if (code == -20 || code == -4 || code == -11 || code == -12) code = -1;
+    if (code == dhs::kNoFileSpace) code = dhs::kTransferError;
+    if (code == dhs::kPastRecords || code == dhs::kOutsideLimit || code == dhs::kEarlierWriteFailed ||
+        code == dhs::kFinishFailed)
+      code = -1;
   }
   SetReadDirection();
   if (code) {
@@ -327,9 +329,9 @@ namespace {
 // Integer or double words (8 bytes each) of file k at integer-word pointer ipt.
 I8 ReadLong(I8 k, I8 ipt, I8 nw, void* dst, I8& out, I8& status) {
   I8 r = NIPREA(k) % 1000;
-  if (r != 1) return -8;
+  if (r != 1) return dhs::kBadControlInfo;
   I8 p = (ipt - 1) * r + 1;
-  if (p <= 0) return -2;
+  if (p <= 0) return dhs::kBadArgument;
   I8 next = 0;
   if (I8 code = ReadWords(k, p, nw * r, static_cast<char*>(dst), next, status, 5)) return code;
   if (DescriptorSwapped(INDU_OF(k))) SwapBytes(dst, nw, 8);
@@ -348,13 +350,13 @@ void ReadLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, void* dst, bool i
   I8 code = 0, status = 0, out = ipt;
   bool done = false;
   if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1)) {
-    code = -2;
+    code = dhs::kBadArgument;
   } else if (nw > 0) {
     I8 k = kNwfe * ifile;
     if (integer && NIPREA(k) / 1000 == 1 && s.nspi != 1) {
       // A file of four-byte integers: read single words and widen them.
       if (nw > 1024) {
-        code = -9;
+        code = dhs::kIntegerConversion;
       } else {
         std::int32_t scratch[1024];
         I8 p = ipt;
@@ -370,7 +372,9 @@ void ReadLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, void* dst, bool i
       }
     } else {
       code = ReadLong(k, ipt, nw, dst, out, status);
-      if (code == -20 || code == -4 || code == -11 || code == -12) code = -1;
+      if (code == dhs::kPastRecords || code == dhs::kOutsideLimit || code == dhs::kEarlierWriteFailed ||
+          code == dhs::kFinishFailed)
+        code = -1;
     }
   }
   SetReadDirection();
@@ -399,18 +403,18 @@ namespace {
 
 std::string WriteMessage(I8 code, I8 ifile, I8 status, I8 k) {
   switch (code) {
-    case -2: return "Error in input argument.";
-    case -4: return "Attempt to write outside file limit.";
-    case -5: return "Pointer is not a sector boundary on direct transfer.";
-    case -6: return "Error status from direct transfer routine." + rt::EditI(status, 8);
-    case -7:
+    case dhs::kBadArgument: return "Error in input argument.";
+    case dhs::kOutsideLimit: return "Attempt to write outside file limit.";
+    case dhs::kNotSectorBoundary: return "Pointer is not a sector boundary on direct transfer.";
+    case dhs::kTransferError: return "Error status from direct transfer routine." + rt::EditI(status, 8);
+    case dhs::kNoFileSpace:
       return "Unable to increase file size. IST=" + rt::EditI(status, 8) +
              " INDF=" + rt::EditI(k > 0 ? INDU_OF(k) : 0, 5) + " MRC=" + rt::EditI(k > 0 ? MRC(k) : 0, 12) +
              "KMAX=" + rt::EditI(k > 0 ? KMAX(k) : 0, 12);
-    case -8: return "Error in file control information.";
-    case -9: return "Unable to convert integer data.";
-    case -218: return "File is not open. IFILE" + rt::EditI(ifile, 4);
-    case -219: return "File is protected against writing. IFILE=" + rt::EditI(ifile, 4);
+    case dhs::kBadControlInfo: return "Error in file control information.";
+    case dhs::kIntegerConversion: return "Unable to convert integer data.";
+    case dhs::kNotOpen: return "File is not open. IFILE" + rt::EditI(ifile, 4);
+    case dhs::kWriteProtected: return "File is protected against writing. IFILE=" + rt::EditI(ifile, 4);
     default: return std::string();
   }
 }
@@ -423,14 +427,15 @@ void WriteReport(const char* name, I8 code, I8 status, I8 ifile, I8 ipt, I8 nw) 
   Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
   if (!msg.empty()) Put("     " + msg);
   Put("     ERROR FLAG =" + rt::EditI(code, 3));
-  if (code != -219) {
+  if (code != dhs::kWriteProtected) {
     Put("     Input arguments: IFILE=" + rt::EditI(ifile, 4) + "  IPT=" + rt::EditI(ipt, 12) +
         "  NW=" + rt::EditI(nw, 10) + "  MRC=" + rt::EditI(k > 0 ? MRC(k) : 0, 12));
     s.pk.op = 3;
     if (s.ipswmd > 0) TRAC02(0);
   }
   IDLE00();
-  if (code != -219 || s.ipswmd >= 2) Put(std::string("     LEAVING ") + name + " : IPT=" + rt::EditI(ipt, 12));
+  if (code != dhs::kWriteProtected || s.ipswmd >= 2)
+    Put(std::string("     LEAVING ") + name + " : IPT=" + rt::EditI(ipt, 12));
 }
 
 // Writes c DHS words at DHS word p of file k. 0 or a code.
@@ -438,7 +443,7 @@ I8 WriteWords(I8 k, I8 p, I8 c, const char* src, I8& next, I8& status, bool chai
   State& s = S();
   I8 b = BMODE(k);
   status = 0;
-  if (s.fail_md_after >= 0 && s.fail_md_after-- == 0) return -7;
+  if (s.fail_md_after >= 0 && s.fail_md_after-- == 0) return dhs::kNoFileSpace;
   if (b < 0) {
     if (p + c - 1 > KMAX(k)) return KmaxCode(KMAX(k));
     DirectResult r = DirectWrite(k, p, c, src, 4);
@@ -458,7 +463,7 @@ I8 WriteWords(I8 k, I8 p, I8 c, const char* src, I8& next, I8& status, bool chai
   I8 r = WriteBuffered(pieces, src);
   if (r < 0) {
     status = s.pk.ist;
-    return status == -7 || r == -7 ? -7 : -1;
+    return status == dhs::kNoFileSpace || r == dhs::kNoFileSpace ? dhs::kNoFileSpace : -1;
   }
   next = p + c;
   return 0;
@@ -474,8 +479,8 @@ I8 ExistingWord(I8 k, I8 p) {
 
 I8 WriteSingles(I8 k, I8 ipt, I8 nw, const std::int32_t* a, I8& out, I8& status) {
   State& s = S();
-  if (KMAX(k) < 0) return -219;
-  if (KMAX(k) == 0) return -218;
+  if (KMAX(k) < 0) return dhs::kWriteProtected;
+  if (KMAX(k) == 0) return dhs::kNotOpen;
   I8 nspi = s.nspi > 0 ? s.nspi : 1;
   I8 p = (ipt - 1) / nspi + 1;
   I8 c = (ipt + nw - 2) / nspi - p + 2;
@@ -492,7 +497,12 @@ I8 WriteSingles(I8 k, I8 ipt, I8 nw, const std::int32_t* a, I8& out, I8& status)
   SinglesIn(reinterpret_cast<char*>(tmp.data()), p, ipt, nw, nspi, a);
   I8 next = 0;
   I8 code = WriteWords(k, p, c, reinterpret_cast<const char*>(tmp.data()), next, status, true);
-  if (code) return code == -7 ? -6 : (code == -218 || code == -219 || code == -4 || code == -5 ? code : -1);
+  if (code)
+    return code == dhs::kNoFileSpace ? dhs::kTransferError
+                                     : (code == dhs::kNotOpen || code == dhs::kWriteProtected ||
+                                                code == dhs::kOutsideLimit || code == dhs::kNotSectorBoundary
+                                            ? code
+                                            : -1);
   out = BMODE(k) < 0 ? (next - 1) * nspi + 1 : ipt + nw;
   return 0;
 }
@@ -509,7 +519,7 @@ void MAWS02(I8 ifile, I8& ipt, I8 nw, const float* a) {
   }
   I8 code = 0, status = 0, out = ipt;
   if (!FileArgs(ifile, nw) || (nw > 0 && ipt < 1))
-    code = -2;
+    code = dhs::kBadArgument;
   else if (nw > 0)
     code = WriteSingles(kNwfe * ifile, ipt, nw, reinterpret_cast<const std::int32_t*>(a), out, status);
   SetReadDirection();
@@ -522,7 +532,7 @@ void MAWS02(I8 ifile, I8& ipt, I8 nw, const float* a) {
     Put("     " + WriteMessage(code, ifile, status, k));
     Put("");
     Put("     ERROR FLAG =" + rt::EditI(code, 5));
-    if (code != -219) {
+    if (code != dhs::kWriteProtected) {
       Put("     ENTERING MAWS02 : IFILE=" + rt::EditI(ifile, 4) + " IPT=" + rt::EditI(ipt, 15) +
           " NW=" + rt::EditI(nw, 10) + rt::EditI(k > 0 ? MRC(k) : 0, 15));
       s.pk.op = 3;
@@ -560,12 +570,12 @@ void WriteLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, const void* src,
   }
   I8 code = 0, status = 0, out = ipt;
   if (!FileArgs(ifile, nw) || (nw > 0 && ipt <= 0)) {
-    code = -2;
+    code = dhs::kBadArgument;
   } else if (nw > 0) {
     I8 k = kNwfe * ifile;
     if (integer && NIPREA(k) / 1000 == 1 && s.nspi != 1) {
       if (nw > 1024) {
-        code = -9;
+        code = dhs::kIntegerConversion;
       } else {
         std::int32_t scratch[1024];
         const I8* ia = static_cast<const I8*>(src);
@@ -579,12 +589,12 @@ void WriteLongEntry(const char* name, I8 ifile, I8& ipt, I8 nw, const void* src,
     } else {
       I8 r = NIPREA(k) % 1000;
       if (r != 1) {
-        code = -8;
+        code = dhs::kBadControlInfo;
       } else {
         I8 p = (ipt - 1) * r + 1;
         I8 c = nw * r;
         if (p + c - 1 > KMAX(k)) {
-          code = integer ? -4 : KmaxCode(KMAX(k));
+          code = integer ? dhs::kOutsideLimit : KmaxCode(KMAX(k));
         } else {
           I8 next = 0;
           code = WriteWords(k, p, c, static_cast<const char*>(src), next, status, false);
@@ -617,11 +627,11 @@ bool HelperFile(const char* name, I8 ifile) {
   State& s = S();
   if (s.ierr < 0) return false;
   if (ifile >= 1 && ifile <= NMDF()) return true;
-  s.ierr = -1;
+  s.ierr = dhs::kFailed;
   Blank(3);
   Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
   Put("");
-  Put("     ERROR FLAG =" + rt::EditI(-1, 3));
+  Put("     ERROR FLAG =" + rt::EditI(dhs::kFailed, 3));
   if (std::string(name) == "NWSI02") {
     Put("");
     Put("      IFILE=" + rt::EditI(ifile, 5));
@@ -661,11 +671,11 @@ void MDCI02(I8 ifile, I8& ip, I8 nw, I8 value) {
         " I =" + rt::EditI(value, 10));
   }
   auto report = [&] {
-    s.ierr = -1;
+    s.ierr = dhs::kFailed;
     Blank(3);
     Put(" *** ERROR RETURN FROM MDCI02 ***");
     Put("");
-    Put("     ERROR FLAG =" + rt::EditI(-1, 3));
+    Put("     ERROR FLAG =" + rt::EditI(dhs::kFailed, 3));
     Put("     ENTERING MDCI02 : IFILE=" + rt::EditI(ifile, 6) + " IP=" + rt::EditI(ip0, 6) + " NW=" + rt::EditI(nw, 6) +
         " I =" + rt::EditI(value, 10));
   };
@@ -741,8 +751,8 @@ bool HeaderRead(I8 f, I8 pos, I8 n, std::int32_t* out) {
   I8 last = (pos + n - 2) / nspi / sec * sec + sec;  // end of the last sector
   std::vector<I8> img(static_cast<size_t>(last - first), 0);
   I8 r = IINP00(INDU_OF(k), last - first, img.data(), first, k - 18);
-  if (r < 0 && r != -3) {
-    s.ierr = -6;
+  if (r < 0 && r != dhs::kOutsideWritten) {
+    s.ierr = dhs::kTransferError;
     return false;
   }
   SinglesOut(reinterpret_cast<const char*>(img.data()), first + 1, pos, n, nspi, out);
@@ -760,7 +770,7 @@ bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in) {
     return s.ierr >= 0;
   }
   if (KMAX(k) <= 0) {
-    s.ierr = KMAX(k) == 0 ? -218 : -219;
+    s.ierr = KMAX(k) == 0 ? dhs::kNotOpen : dhs::kWriteProtected;
     return false;
   }
   I8 sec = -BMODE(k), nspi = s.nspi > 0 ? s.nspi : 1;
@@ -768,14 +778,14 @@ bool HeaderWrite(I8 f, I8 pos, I8 n, const std::int32_t* in) {
   I8 last = (pos + n - 2) / nspi / sec * sec + sec;
   std::vector<I8> img(static_cast<size_t>(last - first), 0);
   I8 r = IINP00(INDU_OF(k), last - first, img.data(), first, k - 18);
-  if (r < 0 && r != -3) {
-    s.ierr = -6;
+  if (r < 0 && r != dhs::kOutsideWritten) {
+    s.ierr = dhs::kTransferError;
     return false;
   }
   SinglesIn(reinterpret_cast<char*>(img.data()), first + 1, pos, n, nspi, in);
   r = IOUT00(INDU_OF(k), last - first, img.data(), first, k - 18);
   if (r != last - first) {
-    s.ierr = r == -7 ? -7 : -6;
+    s.ierr = r == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError;
     return false;
   }
   MRC(k) = std::max(MRC(k), last);

@@ -81,10 +81,10 @@ std::vector<std::int32_t> LengthValues(I8 k, bool tirpel) {
 
 // Gives up the buffers of file k without writing them (its contents are not kept).
 void DropBuffers(I8 k) {
-  if (W(k, 11) != 0) CompleteWriteBehind(k);
+  if (BEHIND(k) != 0) CompleteWriteBehind(k);
   I8 n = 0;
-  for (I8 p = B(k - 1); p != k && p >= NEXT() && n <= NBUF(); ++n) {
-    I8 next = B(p - 1);
+  for (I8 p = NEXT_LINK(k); p != k && p >= NEXT() && n <= NBUF(); ++n) {
+    I8 next = NEXT_LINK(p);
     HashLeave(p);
     ADDR(p) = OWNER(p) = STAMP(p) = 0;
     Unlink(p);
@@ -164,7 +164,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   I8 iff = ifil % (I8{1} << 30);
   if (iff < 1 || iff > NMDF()) {
     Put(" *** FILE NUMBER IS WRONG" + rt::EditI(iff, 8) + " MAXIMUM" + rt::EditI(NMDF(), 8));
-    return MaopFail(-202);
+    return MaopFail(dhs::kOpenBadFileNumber);
   }
   I8 k = kNwfe * iff;
   std::string st(status.trimmed());
@@ -182,7 +182,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   s.maop_status = code;
   if (KMAX(k) != 0 && s.md_opened[static_cast<size_t>(iff)]) {
     Put(" *** File is open, IFILE:" + rt::EditI(iff, 5));
-    return MaopFail(-208);
+    return MaopFail(dhs::kAlreadyOpen);
   }
   if (KMAX(k) != 0) {
     // The scratch file that the set-up opened in this slot gives way to the named file.
@@ -193,14 +193,14 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   }
   if (nws == 0) {
     Put("*** NWS=0 I=" + rt::EditI(iff, 8) + " ILLEGAL FOR STANDARD VERSION ***");
-    return MaopFail(-206);
+    return MaopFail(dhs::kNoBlockMode);
   }
   I8 bs = nws < 0 ? -nws : (nws == 1 ? s.nwr : nws);
   if (code == 1) {
     I8 r = DAOP00(name, 1);
     if (r < 0) {
       Wr("     RENAME failed, IER = " + rt::EditI(r, 10));
-      return MaopFail(-205);
+      return MaopFail(dhs::kBackupFailed);
     }
   }
   I8 indu = k - 18;
@@ -215,16 +215,16 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
       Put("                  STATUS " + st);
       const char* why = nullptr;
       switch (r) {
-        case -7: why = "     File space not available."; break;
-        case -10: why = "     File locked by another user."; break;
-        case -11: why = "     File not found."; break;
-        case -12: why = "     File already exist."; break;
-        case -13: why = "     File could not be created."; break;
-        case -14: why = "     File specification in error."; break;
-        case -15: why = "     File protection violation."; break;
-        case -16: why = "     File rename failed."; break;
-        case -17: why = "     File name too long."; break;
-        case -18: why = "     File is protected or read only."; break;
+        case dhs::kNoFileSpace: why = "     File space not available."; break;
+        case dhs::kFileLocked: why = "     File locked by another user."; break;
+        case dhs::kFileNotFound: why = "     File not found."; break;
+        case dhs::kFileExists: why = "     File already exist."; break;
+        case dhs::kFileNotCreated: why = "     File could not be created."; break;
+        case dhs::kBadSpecification: why = "     File specification in error."; break;
+        case dhs::kProtectionViolation: why = "     File protection violation."; break;
+        case dhs::kRenameFailed: why = "     File rename failed."; break;
+        case dhs::kNameTooLong: why = "     File name too long."; break;
+        case dhs::kReadOnly: why = "     File is protected or read only."; break;
         default: break;
       }
       if (why) Put(why);
@@ -242,16 +242,16 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   else if (nws < 0)
     nws = -bs;
   s.md_opened[static_cast<size_t>(iff)] = true;
-  W(k, 10) = -1;
+  DIRECT_WORDS(k) = -1;
   if (NIPREA(k) == 0) NIPREA(k) = s.niprl;
   BMODE(k) = nws;
   KMAX(k) = mx;
   INDU_OF(k) = indu;
-  W(k, 16) = W(k, 17) = k;
+  PREV_LINK(k) = NEXT_LINK(k) = k;
   MRC(k) = 0;
   if (mx == kTapeLength) {
     Put(" *** ADDRESSABLE FILE ON MAGNETIC TAPE ILLEGAL FOR STANDARD VERSION ***");
-    return MaopFail(-203);
+    return MaopFail(dhs::kOnTape);
   }
   bool read_only = st == "READ" || istat == 6;
   if (read_only) KMAX(k) = -mx;
@@ -274,7 +274,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
               " *** Integer data type in file:" + rt::EditI(h.n, 8) + " cannot be processed by this library version.";
           Put(l);
           Wr(l);
-          return MaopFail(-204);
+          return MaopFail(dhs::kUnknownIntegerType);
         }
         I8 r3 = word(3) % 1000;
         MRC(k) = word(2);
@@ -292,7 +292,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
                             " cannot be processed by this library version.";
             Put(l);
             Wr(l);
-            return MaopFail(-204);
+            return MaopFail(dhs::kUnknownIntegerType);
           }
           MRC(k) = (word(2) + 1) / s.nspi;
           NIPREA(k) = 1000 + r3;
@@ -328,13 +328,13 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
             SwapBytes(nm.data() + 1, nwh - 1, 4);
           ext = UnpackName(nm.data(), nwh, nm[0] / 256);
         }
-        I8 link = W(k, 8);
+        I8 link = EXTENT(k);
         if (link >= 0 || -link > kNwfe * NMDF() || (-link) % kNwfe != 0) {
           Put("     Extension file control packet not defined.");
           Put("     Unable to open Extension file:" + ext);
-          return MaopFail(-7);
+          return MaopFail(dhs::kNoFileSpace);
         }
-        W(k, 8) = -link;
+        EXTENT(k) = -link;
         I8 ext_nws = nws;
         FField est(8, "EXTEND");
         MAOP02((-link) / kNwfe, ext_nws, iunit, ext, est.text());
@@ -391,14 +391,14 @@ void CLOS02() {
     I8 o = OWNER(p);
     if (o == 0) return;
     I8 f = o < 0 ? -o : o;
-    if (W(f, 11) != 0) CompleteWriteBehind(f);
+    if (BEHIND(f) != 0) CompleteWriteBehind(f);
     if (OWNER(p) > 0) {
       Trace(2);
       I8 indu = INDU_OF(f);
       I8 st = IOUT00(indu, s.nwr, DATA(p), ADDR(p), indu);
       if (st != s.nwr) {
-        I8 code = st == -7 ? -7 : -1;
-        if (st == -7) {
+        I8 code = st == dhs::kNoFileSpace ? dhs::kNoFileSpace : -1;
+        if (st == dhs::kNoFileSpace) {
           Put("     Unable to extend file when writing.");
           Put("     Buffer index" + rt::EditI(p, 8) + " File address" + rt::EditI(ADDR(p), 12) + " MRC" +
               rt::EditI(MRC(f), 12));
@@ -407,7 +407,7 @@ void CLOS02() {
         if (first_error == 0) first_error = code;
       }
     }
-    if (B(p - 1) > 0 && B(p - 2) > 0) Unlink(p);
+    if (NEXT_LINK(p) > 0 && PREV_LINK(p) > 0) Unlink(p);
     LinkTail(IXHASH(), p);
     ADDR(p) = OWNER(p) = STAMP(p) = 0;
     std::fill(DATA(p), DATA(p) + s.nwr, 0);
@@ -439,26 +439,26 @@ void MaclFail(I8 code) {
 // Writes back and frees the buffers of file k. 0 or a code.
 I8 FlushFile(I8 k) {
   State& s = S();
-  if (W(k, 11) != 0) {
+  if (BEHIND(k) != 0) {
     I8 st = CompleteWriteBehind(k);
     if (st < 0) {
       Put(" *** Error from finish of asyncronous transfer. IST:" + rt::EditI(st, 6));
-      return -211;
+      return dhs::kWriteBehindFailed;
     }
   }
   I8 n = 0;
   I8 code = 0;
-  for (I8 p = B(k - 1); p != k;) {
+  for (I8 p = NEXT_LINK(k); p != k;) {
     if (++n > NBUF() || p < NEXT()) {
       Put("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + rt::EditI(n, 8));
-      return -204;
+      return dhs::kChainLoopAtClose;
     }
-    I8 next = B(p - 1);
+    I8 next = NEXT_LINK(p);
     if (OWNER(p) > 0) {
       I8 st = IOUT00(INDU_OF(k), s.nwr, DATA(p), ADDR(p), INDU_OF(k));
       if (st != s.nwr) {
         Put(" *** Error writing buffer to disk. IST:" + rt::EditI(st, 6));
-        if (code == 0) code = st == -7 ? -7 : -2;
+        if (code == 0) code = st == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kWriteBackFailed;
         p = next;
         continue;  // the other buffers are still written
       }
@@ -470,7 +470,7 @@ I8 FlushFile(I8 k) {
       TRAC02(0);
       HCHK02();
       IDLE00();
-      return -255;
+      return dhs::kHashTableCorrupt;
     }
     ADDR(p) = OWNER(p) = STAMP(p) = 0;
     Unlink(p);
@@ -513,15 +513,15 @@ void MACL02(I8 ifil) {
     for (I8 f = 1; f <= NMDF(); ++f) {
       I8 k = kNwfe * f;
       if (KMAX(k) != 0) {
-        if (ICLO00(INDU_OF(k)) < 0 && code == 0) code = -7;
+        if (ICLO00(INDU_OF(k)) < 0 && code == 0) code = dhs::kNoFileSpace;
         KMAX(k) = MRC(k) = 0;
         s.md_opened[static_cast<size_t>(f)] = false;
-        if (W(k, 8) > 0) W(k, 8) = -W(k, 8);
+        if (EXTENT(k) > 0) EXTENT(k) = -EXTENT(k);
       }
     }
     if (NCDF() == 2) {
-      if (ICLO00(INDU_OF(s.k1)) < 0 && code == 0) code = -7;
-      if (ICLO00(INDU_OF(s.k2)) < 0 && code == 0) code = -7;
+      if (ICLO00(INDU_OF(s.k1)) < 0 && code == 0) code = dhs::kNoFileSpace;
+      if (ICLO00(INDU_OF(s.k2)) < 0 && code == 0) code = dhs::kNoFileSpace;
       NCDF() = 0;
     }
     if (code) MaclFail(code);
@@ -529,7 +529,7 @@ void MACL02(I8 ifil) {
   }
   if (iff < 0 || iff > NMDF()) {
     Put(" *** FILE NUMBER IS WRONG" + rt::EditI(iff, 8) + " MAXIMUM" + rt::EditI(NMDF(), 8));
-    MaclFail(-201);
+    MaclFail(dhs::kCloseBadFileNumber);
     return finish();
   }
   I8 k = kNwfe * iff;
@@ -550,12 +550,12 @@ void MACL02(I8 ifil) {
       I8 c = FlushFile(k);
       if (c && code == 0) code = c;
     }
-    if (ICLO00(INDU_OF(k)) < 0 && code == 0) code = -7;
+    if (ICLO00(INDU_OF(k)) < 0 && code == 0) code = dhs::kNoFileSpace;
     s.ierr = 0;
     KMAX(k) = MRC(k) = 0;
     s.md_opened[static_cast<size_t>(k / kNwfe)] = false;
-    I8 ext = W(k, 8);
-    if (ext > 0) W(k, 8) = -ext;  // the spare slot stays prepared for the next opening
+    I8 ext = EXTENT(k);
+    if (ext > 0) EXTENT(k) = -ext;  // the spare slot stays prepared for the next opening
     k = ext > 0 ? ext : 0;
   }
   if (code) MaclFail(code);

@@ -1,6 +1,29 @@
 // Buffer pool: set-up, hashing table, lookup, buffer get with LRU
 // replacement, reading and writing through the pool, direct transfers past
 // it, write-behind, the pool check and the transfer trace.
+//
+// Buffer packet P (words of IBUF): PREV_LINK(P) and NEXT_LINK(P) at P-2 and
+// P-1, ADDR(P) the word address of the block held, OWNER(P) the slot index K
+// of its file (positive: modified, negative: unmodified, 0: free), STAMP(P)
+// the clock of its last use, then the NWR data words (DATA(P)).
+//
+// Chains: every file slot K heads a circular chain of the buffers that hold
+// its blocks, most recently used first (NEXT_LINK(K) the first, PREV_LINK(K)
+// the last); the free buffers hang on the chain headed at IXHASH. A buffer is
+// taken from there, else the least recently used of the chains' last buffers
+// is taken over (written back first when modified).
+//
+// Hashing table: entry (OWNER + ADDR) mod NWHASH holds 0 (no buffer), P (the
+// one buffer of that hash) or -n (n buffers share it). A shared entry is
+// resolved by the block-holding table (an open-addressing table of buffer
+// indices keyed by the buffers' own OWNER and ADDR words: HeldEnter, HeldLeave)
+// for a block of an MD-file, else by searching the file's chain.
+//
+// Write-behind: with LASY set, the oldest modified buffer of an MD-file is
+// written asynchronously. While the transfer runs the buffer is off its chain
+// (both links hold -Q, Q its old successor) and BEHIND(K) holds -P;
+// CompleteWriteBehind waits for the transfer, marks the buffer unmodified and
+// links it back before Q.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -111,7 +134,7 @@ I8 HeldBy(I8 k, I8 a) {
 
 I8 HeldBuffer(I8 k, I8 a) {
   const I8 q = HeldBy(k, a);
-  return q != 0 && B(q - 1) > 0 && B(q - 2) > 0 ? q : 0;
+  return q != 0 && NEXT_LINK(q) > 0 && PREV_LINK(q) > 0 ? q : 0;
 }
 
 void HashEnter(I8 p, I8 k, I8 a) {
@@ -151,19 +174,19 @@ bool HashLeave(I8 p) {
 }
 
 I8 CompleteWriteBehind(I8 k, bool relink) {
-  I8 w = -W(k, 11);
+  I8 w = -BEHIND(k);
   if (w <= 0) return 0;
   I8 indu = INDU_OF(k);
   I8 st = IWAT00(indu, indu);
   ISTP00(indu);
-  W(k, 11) = 0;
+  BEHIND(k) = 0;
   OWNER(w) = -k;
-  if (relink && B(w - 1) < 0 && B(w - 2) < 0) {
-    I8 q = -B(w - 1);
-    B(w - 1) = q;
-    B(w - 2) = B(q - 2);
-    B(B(q - 2) - 1) = w;
-    B(q - 2) = w;
+  if (relink && NEXT_LINK(w) < 0 && PREV_LINK(w) < 0) {
+    I8 q = -NEXT_LINK(w);
+    NEXT_LINK(w) = q;
+    PREV_LINK(w) = PREV_LINK(q);
+    NEXT_LINK(PREV_LINK(q)) = w;
+    PREV_LINK(q) = w;
   }
   return st;
 }
@@ -204,16 +227,16 @@ void BUOP01() {
   I8 n0 = NEXT();
   IXHASH() = n0 + 2;
   I8 ix = IXHASH();
-  B(ix - 2) = B(ix - 1) = ix;
+  PREV_LINK(ix) = NEXT_LINK(ix) = ix;
   NEXT() = n0 + 3;
   I8 nx = std::max<I8>(0, (s.ext_last - s.ext_firstp + 1) / lbuf);
   if (s.ext_last == 0) nx = 0;
   I8 nb0 = (s.lengt - NEXT() - 3 * nx - 199) / (lbuf + 3);
   NBUF() = nb0;
   if (nb0 < 3) {
-    s.ierr = -5;
+    s.ierr = dhs::kTooFewBuffers;
     Blank(3);
-    Put(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =" + rt::EditI(-5, 3));
+    Put(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =" + rt::EditI(dhs::kTooFewBuffers, 3));
     Put("");
     Put("     Insufficient buffer area: LENGTH=" + rt::EditI(s.lengt, 6) + " NEXT=" + rt::EditI(NEXT(), 5) +
         " LNGTBF=" + rt::EditI(lbuf, 5));
@@ -249,7 +272,7 @@ void BUOP01() {
   NBUF() = nb;
   for (I8 k = 0; k < nb; ++k) {
     I8 p = NEXT() + k * lbuf;
-    B(p) = B(p + 1) = B(p + 2) = 0;
+    ADDR(p) = OWNER(p) = STAMP(p) = 0;
     LinkTail(ix, p);
   }
   s.nb_work = std::max<I8>(nb, 0);
@@ -260,7 +283,7 @@ void BUOP01() {
   if (nx >= 3) {
     for (I8 k = 0; k < nx; ++k) {
       I8 p = s.ext_firstp + k * lbuf;
-      B(p) = B(p + 1) = B(p + 2) = 0;
+      ADDR(p) = OWNER(p) = STAMP(p) = 0;
       LinkTail(ix, p);
     }
     if (s.ipswal >= 0) {
@@ -319,13 +342,13 @@ DhsInt IBTS02(I8 k, I8 ist, I8& u) {
       break;
     }
     I8 c = 0, n = 0;
-    I8 p = B(k - 1);
+    I8 p = NEXT_LINK(k);
     for (;;) {
       if (p == k) return c;
       if (p < k) {
         if (p == 0) return c;
-        s.ierr = -1;
-        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rt::EditI(-1, 4));
+        s.ierr = dhs::kFailed;
+        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rt::EditI(dhs::kFailed, 4));
         Put("     A buffer in front of control packet. INDX:" + rt::EditI(k, 8) + " LAD:" + rt::EditI(p, 12));
         IDLE00();
         s.ipswmd = 4;
@@ -345,19 +368,19 @@ DhsInt IBTS02(I8 k, I8 ist, I8& u) {
         u = d;
       }
       if (++n > NBUF()) {
-        s.ierr = -2;
-        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rt::EditI(-2, 4));
+        s.ierr = dhs::kChainLoop;
+        Put("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rt::EditI(dhs::kChainLoop, 4));
         Put("     Chain of buffers is linked in loop. N:" + rt::EditI(n, 8));
         IDLE00();
         return 0;
       }
-      p = B(p - 1);
+      p = NEXT_LINK(p);
     }
     break;
   }
   if (hit == 0) return 0;
-  if (W(k, 11) != 0 && -W(k, 11) == hit) CompleteWriteBehind(k);
-  if (B(hit - 1) > 0 && B(hit - 2) > 0) Unlink(hit);
+  if (BEHIND(k) != 0 && -BEHIND(k) == hit) CompleteWriteBehind(k);
+  if (NEXT_LINK(hit) > 0 && PREV_LINK(hit) > 0) Unlink(hit);
   LinkFront(k, hit);
   u = 0;
   return hit;
@@ -371,11 +394,11 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
   I8 i = 0;
   if (i0 > 0) {
     i = i0;
-  } else if (B(ix - 1) > ix && B(ix - 2) > ix) {
-    i = B(ix - 1);
+  } else if (NEXT_LINK(ix) > ix && PREV_LINK(ix) > ix) {
+    i = NEXT_LINK(ix);
     if (s.ipswmd < -3)
       Put(" IBGT02 FREE BUFFER: I=" + rt::EditI(h, 6) + " K=" + rt::EditI(OWNER(i), 6) + " LAD=" + rt::EditI(i, 6) +
-          rt::EditI(B(i - 1), 6) + rt::EditI(B(i - 2), 6));
+          rt::EditI(NEXT_LINK(i), 6) + rt::EditI(PREV_LINK(i), 6));
     Unlink(i);
     LinkFront(h, i);
     s.pk.indi = i;
@@ -387,22 +410,22 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
     };
     for (I8 f = 1; f <= NMDF(); ++f) {
       I8 k = kNwfe * f;
-      if (BMODE(k) >= 0) consider(B(k - 2));
+      if (BMODE(k) >= 0) consider(PREV_LINK(k));
     }
     if (NCDF() > 0) {
-      consider(B(s.k1 - 2));
-      for (I8 j = 1; j <= s.ncda; ++j) consider(B(s.k2 + 4 * j - 2));
+      consider(PREV_LINK(s.k1));
+      for (I8 j = 1; j <= s.ncda; ++j) consider(PREV_LINK(s.k2 + 4 * j));
       if (s.ipswmd < -3)
         Put(" IBGT02 STOLEN BUFFER: I=" + rt::EditI(h, 6) +
             " K=" + rt::EditI(s.ncda > 0 ? s.k2 + 4 * s.ncda : s.k2, 6) + " LAD=" + rt::EditI(i, 6) +
-            rt::EditI(B(i - 1), 6) + rt::EditI(B(i - 2), 6));
+            rt::EditI(NEXT_LINK(i), 6) + rt::EditI(PREV_LINK(i), 6));
     }
   }
   s.pk.indi = i;
   bool detached = false;
   I8 f = OWNER(i) < 0 ? -OWNER(i) : OWNER(i);
-  if (f != 0 && W(f, 11) != 0) {
-    I8 w = -W(f, 11);
+  if (f != 0 && BEHIND(f) != 0) {
+    I8 w = -BEHIND(f);
     I8 st = CompleteWriteBehind(f, false);
     if (st < 0) {
       Blank(3);
@@ -416,14 +439,14 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
     }
     if (STAMP(w) <= STAMP(i)) {
       i = w;
-      B(w - 1) = B(w - 2) = 0;
+      NEXT_LINK(w) = PREV_LINK(w) = 0;
       detached = true;
     } else {
-      I8 q = -B(w - 1);
-      B(w - 1) = q;
-      B(w - 2) = B(q - 2);
-      B(B(q - 2) - 1) = w;
-      B(q - 2) = w;
+      I8 q = -NEXT_LINK(w);
+      NEXT_LINK(w) = q;
+      PREV_LINK(w) = PREV_LINK(q);
+      NEXT_LINK(PREV_LINK(q)) = w;
+      PREV_LINK(q) = w;
     }
   }
   if (!detached) {
@@ -440,14 +463,14 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
         s.pk.op = 3;
         TRAC02(3);
         s.ipswmd = 0;
-        if (st == -7) s.ierr = -7;
+        if (st == dhs::kNoFileSpace) s.ierr = dhs::kNoFileSpace;
         Wr("     Error writing to file" + rt::EditI(o / kNwfe, 2) + " at pointer" + rt::EditI(ADDR(i), 20) + " length" +
            rt::EditI(s.nwr, 10) + " file size" + Fw(SizeGb(ADDR(i)), 8, 3) + "GB");
         IDLE00();
         return st < 0 ? st : -(st == 0 ? 1 : st);
       }
     }
-    if (B(i - 2) > 0 && B(i - 1) > 0) Unlink(i);
+    if (PREV_LINK(i) > 0 && NEXT_LINK(i) > 0) Unlink(i);
   }
   if (OWNER(i) != 0) {
     if (!HashLeave(i)) {
@@ -456,7 +479,7 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
           rt::EditI(IXHASH(), 6));
       HCHK02();
       IDLE00();
-      return -255;
+      return dhs::kHashTableCorrupt;
     }
   }
   ADDR(i) = OWNER(i) = STAMP(i) = 0;
@@ -476,7 +499,7 @@ void ReadReport(I8 code, I8 k, I8 nw, I8 ip) {
   Put(" *** ERROR RETURN FROM IBRD02 ***");
   Put("");
   Put("     ERROR FLAG =" + rt::EditI(code, 3));
-  if (code == -7) {
+  if (code == dhs::kNoFileSpace) {
     Put("     Unable to extend file size.");
     Put(" Buffer index");
   }
@@ -504,13 +527,13 @@ void SizeLine(I8 k, I8 pos) {
 // MD-file K; the transfer status, or 0 when nothing was started.
 I8 WriteBehind(I8 k) {
   State& s = S();
-  if (s.lasy == 0 || k > kNwfe * NMDF() || W(k, 11) < 0) return 0;
-  I8 t = B(k - 2);
-  if (t == k || OWNER(t) <= 0 || B(t - 1) <= 0 || B(t - 2) <= 0) return 0;
-  I8 q = B(t - 1);
+  if (s.lasy == 0 || k > kNwfe * NMDF() || BEHIND(k) < 0) return 0;
+  I8 t = PREV_LINK(k);
+  if (t == k || OWNER(t) <= 0 || NEXT_LINK(t) <= 0 || PREV_LINK(t) <= 0) return 0;
+  I8 q = NEXT_LINK(t);
   Unlink(t);
-  B(t - 1) = B(t - 2) = -q;
-  W(k, 11) = -t;
+  NEXT_LINK(t) = PREV_LINK(t) = -q;
+  BEHIND(k) = -t;
   I8 f = OWNER(t);
   I8 indu = INDU_OF(f);
   ISTA00(indu);
@@ -519,12 +542,12 @@ I8 WriteBehind(I8 k) {
   I8 st = IOUT00(indu, s.nwr, DATA(t), ADDR(t), indu);
   if (st < 0) {
     // Not written: the buffer goes back to its chain, still modified.
-    W(k, 11) = 0;
+    BEHIND(k) = 0;
     ISTP00(indu);
-    B(t - 1) = q;
-    B(t - 2) = B(q - 2);
-    B(B(q - 2) - 1) = t;
-    B(q - 2) = t;
+    NEXT_LINK(t) = q;
+    PREV_LINK(t) = PREV_LINK(q);
+    NEXT_LINK(PREV_LINK(q)) = t;
+    PREV_LINK(q) = t;
     SizeLine(k, ADDR(t));
   }
   return st;
@@ -557,17 +580,17 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
     ReadReport(code, k, nw, ipc);
     return code;
   };
-  if (MRC(k) - pk.ip - pk.n + 1 < 0) return fail(-20);
-  if (pk.n < 0) return fail(-4);
+  if (MRC(k) - pk.ip - pk.n + 1 < 0) return fail(dhs::kPastRecords);
+  if (pk.n < 0) return fail(dhs::kOutsideLimit);
   I8 m = BMODE(k);
   while (pk.n > 0) {
     I8 v = InBlock(pk.ip);
     I8 u = pk.n;
     I8 b = IBTS02(k, pk.ip, u);
-    if (s.ierr < 0 && b == 0 && (s.ierr == -1 || s.ierr == -2)) return fail(-3);
+    if (s.ierr < 0 && b == 0 && (s.ierr == -1 || s.ierr == dhs::kChainLoop)) return fail(dhs::kOutsideWritten);
     if (b <= 0) {
-      if (W(k, 11) < 0) {
-        if (CompleteWriteBehind(k) < 0) return fail(-11);
+      if (BEHIND(k) < 0) {
+        if (CompleteWriteBehind(k) < 0) return fail(dhs::kEarlierWriteFailed);
         continue;
       }
       bool aligned = m <= 1 ? v == 0 : pk.ip % m == 0;
@@ -580,7 +603,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
           I8 st = IINP00(indu, c, dst + (j - 1) * 8, p, e);
           pk.ist = st;
           Trace(5);
-          if (st == -3) {
+          if (st == dhs::kOutsideWritten) {
             eof = true;
             break;
           }
@@ -589,7 +612,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
           j += st;
           t += st;
           c -= st;
-          if (c < 0) return fail(-4);
+          if (c < 0) return fail(dhs::kOutsideLimit);
         }
         if (!eof) {
           // Modified blocks in the pool override the words read from the file.
@@ -603,7 +626,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
             if (bb == 0) break;
             bb = bb < 0 ? -bb : bb;
             I8 cc = std::min(t, s.nwr);
-            if (OWNER(bb) == 0) return fail(-7);
+            if (OWNER(bb) == 0) return fail(dhs::kNoFileSpace);
             if (OWNER(bb) > 0) {
               Trace(1);
               std::memcpy(dst + (pk.ia - 1) * 8, DATA(bb), static_cast<size_t>(cc) * 8);
@@ -614,7 +637,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
             t -= cc;
             STAMP(bb) = s.clock++;
           }
-          if (pk.n < 0) return fail(-4);
+          if (pk.n < 0) return fail(dhs::kOutsideLimit);
           direct_done = true;
         }
       }
@@ -622,7 +645,7 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
       // Buffered read of the block.
       I8 blk = pk.ip - v;
       b = IBGT02(k, blk, 0);
-      if (b < 0) return fail(b == -7 ? -7 : -6);
+      if (b < 0) return fail(b == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError);
       ADDR(b) = blk;
       OWNER(b) = -k;
       HashEnter(b, k, blk);
@@ -630,11 +653,11 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
       I8 st = IINP00(indu, s.nwr, DATA(b), blk, e);
       pk.ist = st;
       if (st != s.nwr) {
-        if (st > s.nwr || (st < 0 && st != -3)) {
+        if (st > s.nwr || (st < 0 && st != dhs::kOutsideWritten)) {
           DropBuffer(b);
-          return fail(-3);
+          return fail(dhs::kOutsideWritten);
         }
-        if (st == -3) st = 0;
+        if (st == dhs::kOutsideWritten) st = 0;
         Trace(1);
         std::fill(DATA(b) + st, DATA(b) + s.nwr, s.izero);
       }
@@ -648,11 +671,11 @@ DhsInt IBRD02(I8 k, I8 nw, void* a, I8& ipc) {
     pk.ip += c;
     pk.n -= c;
     STAMP(b) = s.clock++;
-    if (pk.n < 0) return fail(-4);
+    if (pk.n < 0) return fail(dhs::kOutsideLimit);
   }
   ipc = pk.ip + 1;
   if (I8 st = WriteBehind(k); st < 0) {
-    I8 code = st == -7 ? -7 : -12;
+    I8 code = st == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kFinishFailed;
     ReadReport(code, k, nw, ipc);
     return code;
   }
@@ -677,7 +700,7 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
     WriteReport(code, k, nw, ipc, specific);
     return code;
   };
-  if (pk.n < 0) return fail(-4);
+  if (pk.n < 0) return fail(dhs::kOutsideLimit);
   I8 m = BMODE(k);
   while (pk.n > 0) {
     I8 v = InBlock(pk.ip);
@@ -685,15 +708,16 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
     I8 u = v + pk.n;
     I8 b = IBTS02(k, blk, u);
     if (b <= 0) {
-      if (W(k, 11) < 0) {
+      if (BEHIND(k) < 0) {
         I8 st = CompleteWriteBehind(k);
         if (st < 0)
-          return fail(-11, "     Error from finish of asyncronous transfer. IST=" + rt::EditI(st, 8) +
-                               " INDF=" + rt::EditI(indu, 5) + " L=" + rt::EditI(0, 10));
+          return fail(dhs::kEarlierWriteFailed,
+                      "     Error from finish of asyncronous transfer. IST=" + rt::EditI(st, 8) +
+                          " INDF=" + rt::EditI(indu, 5) + " L=" + rt::EditI(0, 10));
         continue;
       }
       I8 mrc = MRC(k);
-      if (mrc < 0) return fail(-9);
+      if (mrc < 0) return fail(dhs::kNegativeRecords);
       I8 lb = mrc == 0 ? 0 : ((mrc - 1) / s.nwr + 1) * s.nwr;
       bool aligned = m <= 1 ? v == 0 : pk.ip % m == 0;
       if ((s.lzero == 0 || blk <= lb) && pk.n >= s.dirtra && pk.n >= s.nwr && aligned) {
@@ -704,8 +728,8 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
           I8 d = -b;
           if (!HashLeave(d)) {
             I8 h = HashOf(d);
-            return fail(-255, "     Undetected error in hashing table." + rt::EditI(Entry(h), 8) + rt::EditI(d, 8) +
-                                  rt::EditI(h, 8) + rt::EditI(IXHASH(), 8));
+            return fail(dhs::kHashTableCorrupt, "     Undetected error in hashing table." + rt::EditI(Entry(h), 8) +
+                                                    rt::EditI(d, 8) + rt::EditI(h, 8) + rt::EditI(IXHASH(), 8));
           }
           ADDR(d) = OWNER(d) = STAMP(d) = 0;
           Unlink(d);
@@ -721,7 +745,7 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
             Trace(5);
             if (st <= 0) {
               SizeLine(k, pk.ip);
-              if (st == -7) return fail(-7);
+              if (st == dhs::kNoFileSpace) return fail(dhs::kNoFileSpace);
               return fail(-1, "     Error from direct transfer. IST=" + rt::EditI(st, 8) + " INDF=" +
                                   rt::EditI(indu, 5) + " IP=" + rt::EditI(pk.ip, 12) + " NO=" + rt::EditI(c, 8));
             }
@@ -736,7 +760,7 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
         }
       } else {
         b = IBGT02(k, blk, 0);
-        if (b < 0) return fail(b == -7 ? -7 : -6);
+        if (b < 0) return fail(b == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError);
         ADDR(b) = blk;
         OWNER(b) = -k;
         HashEnter(b, k, blk);
@@ -746,11 +770,11 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
             I8 st = IINP00(indu, s.nwr, DATA(b), blk, e);
             pk.ist = st;
             if (st != s.nwr) {
-              if (st > s.nwr || (st < 0 && st != -3)) {
+              if (st > s.nwr || (st < 0 && st != dhs::kOutsideWritten)) {
                 DropBuffer(b);
-                return fail(-3);
+                return fail(dhs::kOutsideWritten);
               }
-              if (st == -3) st = 0;
+              if (st == dhs::kOutsideWritten) st = 0;
               Trace(1);
               std::fill(DATA(b) + st, DATA(b) + s.nwr, s.izero);
             }
@@ -767,13 +791,14 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
               if (st <= 0 || st > s.nwr) {
                 DropBuffer(b);
                 SizeLine(k, q);
-                if (st == -7) return fail(-7);
-                return fail(-2, "     Error clearing a block on file. IST=" + rt::EditI(st, 8) + " INDF=" +
-                                    rt::EditI(indu, 5) + " L=" + rt::EditI(q, 10) + " NWR=" + rt::EditI(s.nwr, 8));
+                if (st == dhs::kNoFileSpace) return fail(dhs::kNoFileSpace);
+                return fail(dhs::kClearFailed, "     Error clearing a block on file. IST=" + rt::EditI(st, 8) +
+                                                   " INDF=" + rt::EditI(indu, 5) + " L=" + rt::EditI(q, 10) +
+                                                   " NWR=" + rt::EditI(s.nwr, 8));
               }
               q += st;
             }
-            if (q != blk) return fail(-4);
+            if (q != blk) return fail(dhs::kOutsideLimit);
           }
         }
       }
@@ -789,15 +814,16 @@ DhsInt IBWT02(I8 k, I8 nw, const void* a, I8& ipc) {
     pk.n -= c;
     STAMP(b) = s.clock++;
     MRC(k) = std::max(MRC(k), pk.ip);
-    if (pk.n < 0) return fail(-4);
+    if (pk.n < 0) return fail(dhs::kOutsideLimit);
   }
   ipc = pk.ip + 1;
   if (I8 st = WriteBehind(k); st < 0) {
-    if (st == -7)
-      return fail(-7, "     Unable to extend file. IST=" + rt::EditI(st, 8) + " INDF=" + rt::EditI(indu, 5) +
-                          " MRC=" + rt::EditI(MRC(k), 12) + " KMAX=" + rt::EditI(KMAX(k), 12));
-    return fail(-12, "     Error from finish of asyncronous transfer. IST=" + rt::EditI(st, 8) +
-                         " INDF=" + rt::EditI(indu, 5) + " L=" + rt::EditI(0, 10));
+    if (st == dhs::kNoFileSpace)
+      return fail(dhs::kNoFileSpace, "     Unable to extend file. IST=" + rt::EditI(st, 8) +
+                                         " INDF=" + rt::EditI(indu, 5) + " MRC=" + rt::EditI(MRC(k), 12) +
+                                         " KMAX=" + rt::EditI(KMAX(k), 12));
+    return fail(dhs::kFinishFailed, "     Error from finish of asyncronous transfer. IST=" + rt::EditI(st, 8) +
+                                        " INDF=" + rt::EditI(indu, 5) + " L=" + rt::EditI(0, 10));
   }
   return nw;
 }
@@ -806,14 +832,14 @@ DhsInt PKGT02(I8 k) {
   State& s = S();
   I8 top_buffer = NEXT() + (s.nb_work > 0 ? (s.nb_work - 1) * (s.nwr + 5) + s.nwr + 2 : 0);
   for (I8 sidx = s.lengt; sidx - 18 > top_buffer; sidx -= kNwfe) {
-    if (B(sidx - 1) == 0 && B(sidx - 2) == 0 && B(sidx - 8) == 0) {
+    if (NEXT_LINK(sidx) == 0 && PREV_LINK(sidx) == 0 && DIRECT_WORDS(sidx) == 0) {
       for (I8 w = 0; w < kNwfe; ++w) B(sidx - 18 + w) = B(k - 18 + w);
-      I8 f = B(k - 1);
-      B(sidx - 1) = f;
-      B(sidx - 2) = k;
-      B(f - 2) = sidx;
-      B(k - 1) = sidx;
-      B(sidx - 8) = 0;
+      I8 f = NEXT_LINK(k);
+      NEXT_LINK(sidx) = f;
+      PREV_LINK(sidx) = k;
+      PREV_LINK(f) = sidx;
+      NEXT_LINK(k) = sidx;
+      DIRECT_WORDS(sidx) = 0;
       return sidx;
     }
   }
@@ -874,25 +900,25 @@ void HCHK02() {
   for (I8 k : files) {
     if ((MRC(k) == 0 && KMAX(k) == 0) || BMODE(k) < 0) continue;
     pk.n = MRC(k);
-    if (W(k, 11) < 0) {
+    if (BEHIND(k) < 0) {
       I8 st = CompleteWriteBehind(k);
       pk.ist = st;
       if (st < 0) {
-        s.ierr = -211;
+        s.ierr = dhs::kWriteBehindFailed;
         Put(" *** Error from finish of asyncronous transfer. IST:" + rt::EditI(st, 6));
         finish();
         return;
       }
     }
     I8 n = 0;
-    for (I8 p = B(k - 1); p > k; p = B(p - 1)) {
+    for (I8 p = NEXT_LINK(k); p > k; p = NEXT_LINK(p)) {
       pk.indi = p;
       I8 h = Mod(ADDR(p) + k, nwh);
       I8& e = Entry(h);
       if (e == -1) {
         e = p;
       } else if (!(e == p || e < -1)) {
-        s.ierr = -255;
+        s.ierr = dhs::kHashTableCorrupt;
         Put(" HCHK02 Undetected error in hashing table.");
         Put("        Hash value        " + rt::EditI(h, 8));
         Put("        Hash table index  " + rt::EditI(IXHASH(), 8));
@@ -918,7 +944,7 @@ void HCHK02() {
         return;
       }
       if (++n > NBUF()) {
-        s.ierr = -204;
+        s.ierr = dhs::kChainLoopAtClose;
         Put("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + rt::EditI(n, 8));
         finish();
         return;
@@ -942,17 +968,17 @@ void TRAC02(I8 phase) {
   I8 k = pk.indx;
   Put(std::string(" ") + nm + rt::EditI(phase, 3) + rt::EditI(k > 0 ? INDU_OF(k) : 0, 5) + rt::EditI(k, 5) +
       rt::EditI(pk.n, 5) + rt::EditI(pk.ip, 8) + rt::EditI(pk.ia, 5) + rt::EditI(pk.indi, 7) + rt::EditI(pk.ist, 8) +
-      rt::EditI(k > 0 ? MRC(k) : 0, 10) + std::string(8, ' ') + rt::EditI(k > 0 ? B(k - 2) : 0, 8) +
-      rt::EditI(k > 0 ? B(k - 1) : 0, 8) + std::string(21, ' ') + rt::EditI(k > 0 ? W(k, 11) : 0, 8));
-  if ((pk.op == 3 || amd >= 4 || acd >= 4) && k > 0 && B(k - 1) > 0) {
+      rt::EditI(k > 0 ? MRC(k) : 0, 10) + std::string(8, ' ') + rt::EditI(k > 0 ? PREV_LINK(k) : 0, 8) +
+      rt::EditI(k > 0 ? NEXT_LINK(k) : 0, 8) + std::string(21, ' ') + rt::EditI(k > 0 ? BEHIND(k) : 0, 8));
+  if ((pk.op == 3 || amd >= 4 || acd >= 4) && k > 0 && NEXT_LINK(k) > 0) {
     I8 n = 0;
-    for (I8 p = B(k - 1); p >= NEXT() && p > 0 && n <= NBUF(); p = B(p - 1), ++n) {
-      std::string l = std::string(61, ' ') + rt::EditI(p, 8) + rt::EditI(B(p - 2), 8) + rt::EditI(B(p - 1), 8) +
+    for (I8 p = NEXT_LINK(k); p >= NEXT() && p > 0 && n <= NBUF(); p = NEXT_LINK(p), ++n) {
+      std::string l = std::string(61, ' ') + rt::EditI(p, 8) + rt::EditI(PREV_LINK(p), 8) + rt::EditI(NEXT_LINK(p), 8) +
                       rt::EditI(ADDR(p), 8) + rt::EditI(OWNER(p), 5) + rt::EditI(STAMP(p), 8);
       I8 o = OWNER(p) < 0 ? -OWNER(p) : OWNER(p);
       if (o > kNwfe * NMDF()) l += rt::EditI(DATA(p)[0], 8) + rt::EditI(DATA(p)[1], 8) + rt::EditI(DATA(p)[2], 8);
       Put(l);
-      if (B(p - 1) <= 0) break;
+      if (NEXT_LINK(p) <= 0) break;
     }
   }
   ++s.trace_lines;

@@ -44,13 +44,13 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
     I8 u = mmdfu[i - 1] < 0 ? -mmdfu[i - 1] : mmdfu[i - 1];
     lmax[i - 1] = 0;
     if (u == 0) {
-      W(k, 10) = -1;
-      W(k, 12) = s.niprl;
-      W(k, 13) = mnws[i - 1];
-      W(k, 14) = 0;
-      W(k, 15) = 0;
-      W(k, 16) = W(k, 17) = k;
-      W(k, 18) = 0;
+      DIRECT_WORDS(k) = -1;
+      NIPREA(k) = s.niprl;
+      BMODE(k) = mnws[i - 1];
+      KMAX(k) = 0;
+      INDU_OF(k) = 0;
+      PREV_LINK(k) = NEXT_LINK(k) = k;
+      MRC(k) = 0;
       if (s.ipswmd >= 0)
         Put("     MD-FILE" + rt::EditI(i, 5) + " RESERVED IO PACKET WITH INDEX" + rt::EditI(NEXT(), 4));
       NEXT() += kNwfe;
@@ -59,7 +59,7 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
     I8 m = mnws[i - 1];
     if (m == 0) {
       Put("     *** MNWS(I)=0 I=" + rt::EditI(i, 8) + " ILLEGAL FOR STANDARD VERSION ***");
-      SetupFail("MDOP00", -6);
+      SetupFail("MDOP00", dhs::kMdNoBlockMode);
       break;
     }
     I8 bs = m >= 2 ? m : (m == 1 ? nwr : -m);
@@ -74,7 +74,7 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
     if (bs != nwr && bs != m && bs != -m) {
       if (changed) {
         Put("     **** ERROR **** BLOCKSIZE DIFFER FROM ONE MD-FILE TO ANOTHER");
-        SetupFail("MDOP00", -5);
+        SetupFail("MDOP00", dhs::kBlockSizesDiffer);
         break;
       }
       changed = true;
@@ -84,20 +84,20 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
       NWR_W() = bs;
     }
     lmax[i - 1] = mx;
-    W(k, 10) = 0;
-    W(k, 12) = 1000 * s.nspi + s.niprl % 1000;
-    W(k, 13) = m > 1 ? bs : (m < 0 ? -bs : 1);
-    W(k, 14) = mx;
-    W(k, 15) = unit;
-    W(k, 16) = W(k, 17) = k;
-    W(k, 18) = 0;
+    DIRECT_WORDS(k) = 0;
+    NIPREA(k) = 1000 * s.nspi + s.niprl % 1000;
+    BMODE(k) = m > 1 ? bs : (m < 0 ? -bs : 1);
+    KMAX(k) = mx;
+    INDU_OF(k) = unit;
+    PREV_LINK(k) = NEXT_LINK(k) = k;
+    MRC(k) = 0;
     if (s.ipswmd >= 0)
       Put("     MD-FILE" + rt::EditI(i, 5) + " OPENED ON UNIT" + rt::EditI(u, 4) + " WITH INDEX" + rt::EditI(unit, 4) +
           " MAX LENGTH=" + rt::EditI(mx, 12) + " WORDS AND BLOCKSIZE=" + rt::EditI(bs, 6));
     NEXT() += kNwfe;
     if (mx == kTapeLength) {
       Put("     *** ADDRESSABLE FILE ON MAGNETIC TAPE ILLEGAL FOR STANDARD VERSION ***");
-      SetupFail("MDOP00", -3);
+      SetupFail("MDOP00", dhs::kMdOnTape);
       break;
     }
   }
@@ -106,7 +106,7 @@ void MDOP00(I8 nmdf, I8& nwr, I8* mnws, const I8* mmdfu, I8* lmax) {
     if (NBUF() < 3) {
       Put("     *** BUFFER AREA" + rt::EditI(s.lengt - NEXT() + 1, 8) + " WORDS TOO SMALL FOR BUFFER SIZE" +
           rt::EditI(nwr0 + 5, 5) + " WORDS ***");
-      SetupFail("MDOP00", -2);
+      SetupFail("MDOP00", dhs::kNoBufferRoom);
     }
   }
   SetReadDirection();
@@ -116,7 +116,7 @@ void SAOP00(I8 nsf, I8* mnwsr, const I8* msfu) {
   State& s = S();
   if (s.ierr < 0) return;
   NSF() = nsf;
-  if (NEXT() < 0) return SetupFail("SAOP00", -4);
+  if (NEXT() < 0) return SetupFail("SAOP00", dhs::kNoSaveRoom);
   if (NEXT() == 0) {
     ClearWorkArea();
     NEXT() = 1;
@@ -128,8 +128,8 @@ void SAOP00(I8 nsf, I8* mnwsr, const I8* msfu) {
       if (s.ipswsa >= 0)
         Put("     SAVE-FILE" + rt::EditI(j, 3) + " RESERVED IO PACKET WITH INDEX" + rt::EditI(NEXT(), 4));
       NEXT() += kNwfe;
-      W(k, 13) = mnwsr[j - 1];
-      W(k, 14) = W(k, 15) = 0;
+      BMODE(k) = mnwsr[j - 1];
+      KMAX(k) = INDU_OF(k) = 0;
       continue;
     }
     I8 unit = -u;  // ISCR00 opens a negative unit sequentially, a positive one direct
@@ -139,22 +139,22 @@ void SAOP00(I8 nsf, I8* mnwsr, const I8* msfu) {
     mnwsr[j - 1] = bs;
     I8 au = u < 0 ? -u : u;
     if (mx == kTapeLength) {
-      W(k, 9) = -1;
+      SAVE_TAPE(k) = -1;
       if (s.ipswsa >= 0)
         Put("     SAVE-FILE" + rt::EditI(j, 3) + " OPENED ON UNIT" + rt::EditI(au, 4) + " WITH INDEX" +
             rt::EditI(unit, 4) + " ON MAGNETIC TAPE WITH BLOCKSIZE=" + rt::EditI(bs, 6) + " WORDS");
     } else {
-      W(k, 9) = 0;
+      SAVE_TAPE(k) = 0;
       if (s.ipswsa >= 0)
         Put("     SAVE-FILE" + rt::EditI(j, 3) + " OPENED ON UNIT" + rt::EditI(au, 4) + " WITH INDEX" +
             rt::EditI(unit, 4) + " MAX LENGTH=" + rt::EditI(mx, 10) + " WORDS AND BLOCKSIZE=" + rt::EditI(bs, 6) +
             " WORDS");
     }
     NEXT() += kNwfe;
-    W(k, 13) = bs;
-    W(k, 14) = mx;
-    W(k, 15) = unit;
-    B(unit + 5) = 0;
+    BMODE(k) = bs;
+    KMAX(k) = mx;
+    INDU_OF(k) = unit;
+    CAT_COUNT(unit) = 0;
   }
 }
 
@@ -203,10 +203,10 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
       Put("     ERROR FLAG =" + rt::EditI(-6, 3));
       Put("     NOT SUFFICIENT SPACE FOR" + rt::EditI(ncda, 5) + " CD-ARRAYS IN" + rt::EditI(kCdStorage, 10) +
           " LOCATIONS IN CDVMS.");
-      return SetupFail("CDOP00", -7);
+      return SetupFail("CDOP00", dhs::kCdNoRoom);
     }
     NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
-    if (NBUF() < 3) return SetupFail("CDOP00", -2);
+    if (NBUF() < 3) return SetupFail("CDOP00", dhs::kNoBufferRoom);
     if (s.ipswcd >= 0)
       Put("     CD-STORAGE OPENED IN VIRTUAL MEMORY FOR" + rt::EditI(ncda, 5) + " CD-ARRAYS IN" + rt::EditI(placed, 5) +
           " BUFFERS");
@@ -223,18 +223,18 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
   I8 unit = mcdfu[0], bs = s.nwr, mx = 0;
   if (ISCR00(unit, bs, mx) < 0) return SetupFail("CDOP00", -1);
   if (bs != s.nwr) {
-    if (!first_file) return SetupFail("CDOP00", -5);
+    if (!first_file) return SetupFail("CDOP00", dhs::kBlockSizesDiffer);
     if (s.ipswcd >= 0) Put("     BLOCKSIZE CHANGED FROM " + rt::EditI(s.nwr, 6) + " TO" + rt::EditI(bs, 6));
     s.nwr = bs;
     NWR_W() = bs;
   }
   I8 k1 = NEXT() + 18;
   NEXT() += kNwfe;
-  W(k1, 13) = bs;
-  W(k1, 14) = mx;
-  W(k1, 15) = unit;
-  W(k1, 16) = W(k1, 17) = k1;
-  W(k1, 18) = 0;
+  BMODE(k1) = bs;
+  KMAX(k1) = mx;
+  INDU_OF(k1) = unit;
+  PREV_LINK(k1) = NEXT_LINK(k1) = k1;
+  MRC(k1) = 0;
   bool tape = mx == kTapeLength;
   // CD-file.
   I8 unit2 = mcdfu[1], bs2 = s.nwr, mx2 = 0;
@@ -242,16 +242,16 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
   if (bs2 != s.nwr) {
     Put("     **** ERROR **** BLOCKSIZE ON MD-FILES DO NOT CORRESPOND TO MASTER FILE AND CD-FILE BLOCKSIZE");
     Put("      OR MASTER FILE AND CD-FILE BLOCKSIZE DO NOT CORRESPOND");
-    return SetupFail("CDOP00", -5);
+    return SetupFail("CDOP00", dhs::kBlockSizesDiffer);
   }
-  if (tape || mx2 == kTapeLength) return SetupFail("CDOP00", -4);
+  if (tape || mx2 == kTapeLength) return SetupFail("CDOP00", dhs::kCdOnTape);
   I8 k2 = k1 + kNwfe;
   NEXT() += kNwfe;
-  W(k2, 13) = bs2;
-  W(k2, 14) = mx2;
-  W(k2, 15) = unit2;
-  W(k2, 16) = W(k2, 17) = k2;
-  W(k2, 18) = 0;
+  BMODE(k2) = bs2;
+  KMAX(k2) = mx2;
+  INDU_OF(k2) = unit2;
+  PREV_LINK(k2) = NEXT_LINK(k2) = k2;
+  MRC(k2) = 0;
   s.k1 = k1;
   s.k2 = k2;
   for (I8 j = 1; j <= ncda; ++j) {
@@ -262,18 +262,18 @@ void CDOP00(I8& ncda, I8 nwr, const I8* mcdfu) {
     B(d) = 0;
     if (s.ipswcd > 0) Put("     CD-ARRAY INDX=" + rt::EditI(d, 8));
   }
-  if (mx < ncda * s.nwr) return SetupFail("CDOP00", -3);
+  if (mx < ncda * s.nwr) return SetupFail("CDOP00", dhs::kCdFileTooSmall);
   s.master_blocks = ncda;
   s.cd_blocks = 0;
   if (!restart) {
     std::vector<I8> zero(static_cast<size_t>(s.nwr), 0);
     for (I8 j = 0; j < ncda; ++j) {
-      if (IOUT00(unit, s.nwr, zero.data(), j * s.nwr, unit) != s.nwr) return SetupFail("CDOP00", -7);
+      if (IOUT00(unit, s.nwr, zero.data(), j * s.nwr, unit) != s.nwr) return SetupFail("CDOP00", dhs::kCdNoRoom);
     }
   }
-  W(k1, 18) = ncda * s.nwr;
+  MRC(k1) = ncda * s.nwr;
   NBUF() = (s.lengt - NEXT() + 1) / (nwr0 + 5);
-  if (NBUF() < 3) return SetupFail("CDOP00", -2);
+  if (NBUF() < 3) return SetupFail("CDOP00", dhs::kNoBufferRoom);
   if (s.ipswcd >= 0) {
     Put("     MASTER-FILE AND CD-FILE OPENED ON UNITS" + rt::EditI(mcdfu[0], 4) + " AND" + rt::EditI(mcdfu[1], 4) +
         " FOR" + rt::EditI(ncda, 5) + " CD-ARRAYS WITH BLOCKSIZE " + rt::EditI(s.nwr, 6));

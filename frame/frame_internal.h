@@ -1,9 +1,12 @@
 // Helpers shared by the routines of the frame member library: fields found
-// by name, the data-set switch, texts of fixed length, record access.
+// by name, the data-set switch, texts of fixed length, record access; and the
+// library's test seams.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "runtime/text/ftext.h"
 
 namespace frm {
 
@@ -116,5 +119,10 @@ void ResetGeometryForTests();
 void ResetNodeResultsForTests();
 void ResetMemberForcesForTests();
 void ResetDisplacementsForTests();
+
+// Test seam: the opening of a results file by FCSELR (OPEN73 unless set).
+using ResultsFileOpener = void (*)(int number, std::string_view prefix, std::string_view name, std::string_view ext,
+                                   FText status);
+void SetResultsFileOpenerForTests(ResultsFileOpener opener);
 
 }  // namespace frm

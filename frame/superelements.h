@@ -50,10 +50,3 @@ void SUPDIR(std::string_view opt, std::string_view name, int& dds, int& ierr);
 // "SUPERELEMENT"), selected in the results file. IERR 1 when it is not
 // found or cannot be selected.
 void FGSUPH(std::string_view name, int& hie, int& ierr);
-
-namespace frm {
-// Test seam: the opening of a results file by FCSELR (OPEN73 unless set).
-using ResultsFileOpener = void (*)(int number, std::string_view prefix, std::string_view name, std::string_view ext,
-                                   FText status);
-void SetResultsFileOpenerForTests(ResultsFileOpener opener);
-}  // namespace frm

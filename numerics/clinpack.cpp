@@ -4,7 +4,14 @@
 
 namespace {
 
-int g_last_info = 0;
+struct ClinpackState {
+  int last_info = 0;  // zero-pivot index of the last CLUFCO
+};
+
+ClinpackState& State() {
+  static ClinpackState s;
+  return s;
+}
 
 inline float Cabs1(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
@@ -21,7 +28,7 @@ inline const Complex& At(const Complex* a, int lda, int i, int j) {
 
 }  // namespace
 
-int num::ComplexLastInfo() { return g_last_info; }
+int num::ComplexLastInfo() { return State().last_info; }
 
 float CSUMAB(int n, const Complex* cx, int incx) {
   float s = 0.0f;
@@ -99,14 +106,14 @@ void CLUFAC(Complex* a, int lda, int n, int* ipvt, int& info) {
 
 void CLUFCO(Complex* a, int lda, int n, int* ipvt, float& rcond, Complex* z) {
   rcond = 0.0f;
-  g_last_info = 0;
+  State().last_info = 0;
   if (n < 1) return;
   // 1-norm of A.
   float anorm = 0.0f;
   for (int j = 1; j <= n; ++j) anorm = std::fmax(anorm, CSUMAB(n, &At(a, lda, 1, j), 1));
   int info = 0;
   CLUFAC(a, lda, n, ipvt, info);
-  g_last_info = info;
+  State().last_info = info;
 
   // Solve ctrans(U) w = e, choosing e to make w large.
   Complex ek(1.0f, 0.0f);

@@ -7,10 +7,17 @@
 
 namespace {
 constexpr double kPi = 3.141592653589793;
-int g_last_flag = 0;
+struct GaussState {
+  int last_flag = 0;  // flag of the last eigenvalue computation
+};
+
+GaussState& State() {
+  static GaussState s;
+  return s;
+}
 }  // namespace
 
-int num::GaussLastFlag() { return g_last_flag; }
+int num::GaussLastFlag() { return State().last_flag; }
 
 void GAUSCL(int kind, int n, double alpha, double beta, double* b, double* a, double& muzero) {
   if (n < 1) return;
@@ -182,6 +189,6 @@ void GAUSNW(int kind, int n, double alpha, double beta, int kpts, const double* 
   }
   w[0] = 1.0;
   for (int i = 1; i < n; ++i) w[i] = 0.0;
-  GAUSQL(n, t, b, w, g_last_flag);
+  GAUSQL(n, t, b, w, State().last_flag);
   for (int i = 0; i < n; ++i) w[i] = muzero * w[i] * w[i];
 }

@@ -182,7 +182,7 @@ void PTSTRT() {
     if (d.type == kScreen) prt::tabris::SetCurrentLine(0);
     prt::tabris::SetHeadingWidthMode(d.width <= 80 ? 2 : d.width <= 132 ? 1 : 3);
   }
-  s.newsub = 1;
+  s.newsub = true;
 }
 
 void PTHMOD(int option, int& /*status*/) { St().pagestart = option; }
@@ -190,7 +190,7 @@ void PTHMOD(int option, int& /*status*/) { St().pagestart = option; }
 void PTATAB(std::string_view name, int& table, int& status) {
   status = 0;
   State& s = St();
-  if (s.defopen != 0) {
+  if (s.defopen) {
     status = 7;
     return;
   }
@@ -214,7 +214,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
     status = 74;
     return;
   }
-  s.skip = 0;
+  s.skip = false;
   int first = s.act.first;
   switch (s.pagestart) {
     case 0: first = 0; break;
@@ -289,7 +289,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
     SUBHDG({}, 0, 1);
   } else {
     SUBHDG(views, prt::tabris::SubHeadingMax() < 0 ? 0 : nsub, s.newsub);
-    s.newsub = 0;
+    s.newsub = false;
   }
 
   lines.clear();
@@ -314,7 +314,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
     BRBANR(dev.unit, s.bprogram, s.btitle, s.bversion, s.bspare1, s.bspare2, s.bdate,
            dev.width == 79 ? "NARROW" : "LONG  ");
   }
-  s.stop = 0;
-  s.hold = 0;
+  s.stop = false;
+  s.hold = false;
   for (auto& r : s.rec) r.assign(kLineBuffer, ' ');
 }

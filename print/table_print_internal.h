@@ -29,7 +29,7 @@ inline constexpr int kNameLength = 60;
 inline constexpr int kNameWidth = 10;
 inline constexpr int kAttributes = 23;
 
-// Field descriptor attributes (1-based numbers of the design).
+// Field descriptor attributes, numbered from 1 as the routines take them.
 enum Attr : int {
   kAName = 1,
   kAExpl = 2,
@@ -107,8 +107,8 @@ struct Activation {
 struct State {
   int active = 0;
   int defining = 0;  // table being defined
-  int defopen = 0;
-  int recopen = 0;
+  bool defopen = false;
+  bool recopen = false;
   int dumpunit = 0;
   int nfields = 0;
   int nnames = 0;
@@ -118,10 +118,10 @@ struct State {
   int lastused = 0;
   int nprog = 0;
   int pagestart = 0;
-  int skip = 0;
-  int hold = 0;
-  int stop = 0;
-  int newsub = 0;
+  bool skip = false;
+  bool hold = false;
+  bool stop = false;
+  bool newsub = false;
   std::array<std::string, 6> prog;  // program heading lines, 60 characters
   // Banner texts: system 8, program 9, title 256, version 8, spares 8 and
   // 131, date 11 characters.

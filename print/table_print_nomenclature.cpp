@@ -99,7 +99,7 @@ void PTWTXT(int /*iact*/, std::string_view label, std::string_view text, int& in
       end = cut;
     }
     status = PageControl(1, mode);
-    if (status != 0 || s.skip != 0 || s.stop != 0) return;
+    if (status != 0 || s.skip || s.stop) return;
     std::string line(kTextLine, ' ');
     auto put = [&](int at, std::string_view t) {
       for (size_t i = 0; i < t.size(); ++i) {
@@ -122,7 +122,7 @@ void PTWTXT(int /*iact*/, std::string_view label, std::string_view text, int& in
 void PTNOMP(int table, int& status) {
   status = 0;
   State& s = St();
-  if (s.hold != 0) {
+  if (s.hold) {
     status = -8;
     return;
   }
@@ -134,10 +134,10 @@ void PTNOMP(int table, int& status) {
     PageControl(0, 0);
   }
   status = PageControl(5, 0);
-  if (status != 0 || s.skip != 0 || s.stop != 0) return;
+  if (status != 0 || s.skip || s.stop) return;
   for (std::string_view t : {" ", " ", "NOMENCLATURE:", " "}) {
     PTPLIN(table, t, status);
-    if (status != 0 || s.skip != 0 || s.stop != 0) return;
+    if (status != 0 || s.skip || s.stop) return;
   }
   const Table& tb = s.tab[static_cast<size_t>(table)];
   auto name_of = [&](const Field& f) -> std::string_view {
@@ -172,7 +172,7 @@ void PTNOMP(int table, int& status) {
       } else if (has_expl) {
         PTWTXT(1, " ", expl, indent, column, 0, status);
       }
-      if (status != 0 || s.skip != 0 || s.stop != 0) return;
+      if (status != 0 || s.skip || s.stop) return;
     }
   }
 }

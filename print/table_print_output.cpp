@@ -84,7 +84,7 @@ void WriteDeviceLine(std::string_view text) {
   }
   if (OnScreen()) {
     if (StopButtonPressed()) {
-      St().stop = 1;
+      St().stop = true;
       return;
     }
     WRSCR(text, len);
@@ -105,7 +105,7 @@ int PageControl(int n, int mode) {
     int st = 0;
     PTSEND(st);
     if (st != 0) return st;
-    if (s.skip != 0 || s.stop != 0) return 0;
+    if (s.skip || s.stop) return 0;
     NEWSCR(n, mode);
     return 0;
   }
@@ -242,7 +242,7 @@ void PTPEND(int table, int& status) {
   const int f = s.tab[static_cast<size_t>(table)].colopt != 0 ? 1 : 0;
   FirstOutput(f);
   status = PageControl(s.act.nout, f);
-  if (status != 0 || s.skip != 0 || s.stop != 0) return;
+  if (status != 0 || s.skip || s.stop) return;
   const bool separated = St().dev[static_cast<size_t>(s.act.device)].type == kSeparated;
   for (int i = 0; i < s.act.nout; ++i) {
     std::string& line = s.rec[static_cast<size_t>(i)];
@@ -255,7 +255,7 @@ void PTPEND(int table, int& status) {
 void PTPLIN(int table, std::string_view text, int& status) {
   status = 0;
   State& s = St();
-  if (s.hold != 0) {
+  if (s.hold) {
     status = -8;
     return;
   }
@@ -263,7 +263,7 @@ void PTPLIN(int table, std::string_view text, int& status) {
   if (status != 0) return;
   FirstOutput(0);
   status = PageControl(1, 0);
-  if (status != 0 || s.skip != 0 || s.stop != 0) return;
+  if (status != 0 || s.skip || s.stop) return;
   std::string_view t = FTrim(text);
   const int width = St().dev[static_cast<size_t>(s.act.device)].width;
   t = t.substr(0, static_cast<size_t>(std::clamp(width, 0, static_cast<int>(t.size()))));
@@ -273,7 +273,7 @@ void PTPLIN(int table, std::string_view text, int& status) {
 void PTNPAG(int table, int option, int& status) {
   status = 0;
   State& s = St();
-  if (s.hold != 0) {
+  if (s.hold) {
     status = -8;
     return;
   }
@@ -289,7 +289,7 @@ void PTNPAG(int table, int option, int& status) {
 
 void PTRESV(int table, int nlines, int option, int& status) {
   status = 0;
-  if (St().hold != 0) {
+  if (St().hold) {
     status = -8;
     return;
   }
@@ -310,8 +310,8 @@ void PTSMOD(int table, int value, int& status) {
 }
 
 bool PTSTOP() {
-  St().hold = 0;
-  return St().stop != 0;
+  St().hold = false;
+  return St().stop;
 }
 
 void PTSEND(int& status) {
@@ -320,17 +320,17 @@ void PTSEND(int& status) {
   const int action = s.pager ? s.pager() : 1;
   switch (action) {
     case 0:
-      s.skip = 1;
-      s.hold = 1;
-      s.stop = 0;
+      s.skip = true;
+      s.hold = true;
+      s.stop = false;
       break;
     case 1:
-      s.skip = 0;
-      s.stop = 0;
+      s.skip = false;
+      s.stop = false;
       break;
     case 2:
-      s.skip = 0;
-      s.stop = 1;
+      s.skip = false;
+      s.stop = true;
       break;
     default: status = 100; break;
   }

@@ -57,7 +57,7 @@ Field& Fld(int d) { return St().fld[static_cast<size_t>(d)]; }
 
 // Common checks of the definition operations: 8 and 17.
 int CheckDefining(int table) {
-  if (St().defopen == 0) return 8;
+  if (!St().defopen) return 8;
   if (table != St().defining) return 17;
   return 0;
 }
@@ -68,8 +68,8 @@ void DeleteTable(int t) {
   tb.name.assign(kNameWidth, ' ');
   if (s.act.table == t) s.act = Activation{};
   if (s.defining == t) {
-    s.defopen = 0;
-    s.recopen = 0;
+    s.defopen = false;
+    s.recopen = false;
   }
   for (int l = 0; l < kMaxRecordLines; ++l) {
     for (int j = 0; j < tb.nfld[static_cast<size_t>(l)]; ++j) {
@@ -264,7 +264,7 @@ using namespace prt::tabrix;
 void PTDTAB(std::string_view name, int mode, int& table, int& exists, int& status) {
   status = 0;
   State& s = St();
-  if (s.defopen != 0) {
+  if (s.defopen) {
     status = 7;
     return;
   }
@@ -312,8 +312,8 @@ void PTDTAB(std::string_view name, int mode, int& table, int& exists, int& statu
   tb.align = 2;
   table = slot;
   exists = 0;
-  s.defopen = 1;
-  s.recopen = 0;
+  s.defopen = true;
+  s.recopen = false;
   s.defining = slot;
   // Default descriptors: width, real format, decimals, exponent digits, scale.
   static constexpr int kDefaults[4][5] = {{8, 0, 0, 2, 0}, {10, 2, 3, 2, 1}, {8, 0, 0, 2, 0}, {10, 2, 3, 2, 1}};
@@ -368,7 +368,7 @@ void PTBREC(int table, int& status) {
   status = CheckDefining(table);
   if (status != 0) return;
   Table& tb = Tab(table);
-  if (St().recopen != 0) {
+  if (St().recopen) {
     status = 28;
     return;
   }
@@ -378,13 +378,13 @@ void PTBREC(int table, int& status) {
   }
   tb.nlines = 1;
   tb.wrap[0] = 2;
-  St().recopen = 1;
+  St().recopen = true;
 }
 
 void PTSLIN(int table, int nlines, int& status) {
   status = CheckDefining(table);
   if (status != 0) return;
-  if (St().recopen == 0) {
+  if (!St().recopen) {
     status = 35;
     return;
   }
@@ -403,7 +403,7 @@ namespace {
 int CheckRecordLine(int table, int line) {
   int status = CheckDefining(table);
   if (status != 0) return status;
-  if (St().recopen == 0) return 35;
+  if (!St().recopen) return 35;
   const Table& tb = St().tab[static_cast<size_t>(table)];
   if (tb.nlines == 0) return 38;
   if (line < 1 || line > tb.nlines) return 39;
@@ -531,7 +531,7 @@ void PTFWID(int table, int line, int field, int width, int decimals, int& status
 void PTEREC(int table, int& status) {
   status = CheckDefining(table);
   if (status != 0) return;
-  if (St().recopen == 0) {
+  if (!St().recopen) {
     status = 35;
     return;
   }
@@ -575,15 +575,15 @@ void PTEREC(int table, int& status) {
     }
   }
   status = Layout(table);
-  if (status == 0) St().recopen = 0;
+  if (status == 0) St().recopen = false;
 }
 
 void PTETAB(int table, int& status) {
   status = CheckDefining(table);
   if (status != 0) return;
-  if (St().recopen != 0 || St().tab[static_cast<size_t>(table)].nlines == 0) {
+  if (St().recopen || St().tab[static_cast<size_t>(table)].nlines == 0) {
     status = 74;
     return;
   }
-  St().defopen = 0;
+  St().defopen = false;
 }

@@ -34,8 +34,8 @@ struct IdentTexts {
 struct EnvState {
   std::string programName;
   int graphics = 1;
-  int hasParent = 0;
-  int initialised = 0;
+  bool hasParent = false;
+  bool initialised = false;
   MenuItem* root = nullptr;
   MenuItem* menuBar = nullptr;
   IdentTexts id;
@@ -390,7 +390,7 @@ void FiInit(int argc, char** argv) {
   if (argc > 0 && argv) argv[0] = strdup(e.root->descName.c_str());  // lives until exit
   if (ui::LineMode().prepare) ui::LineMode().prepare(e.root);
   if (e.graphics && ui::Windows().createMainWindow) ui::Windows().createMainWindow(e.root);
-  e.initialised = 1;
+  e.initialised = true;
 }
 
 void FiStart(int argc, char** argv) {

@@ -12,6 +12,7 @@
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/env.h"
+#include "ui/journal_testing.h"
 #include "ui/menus/menuitem.h"
 #include "ui/startdlg.h"
 #include "ui/winlayer.h"

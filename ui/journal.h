@@ -42,8 +42,6 @@ void FiJnlInstallLinks();
 namespace ui::journal {
 // Name of the open journal; empty when none.
 const char* FileName();
-// The pending log's entry kinds and texts, oldest first ("kind:text|").
-std::string PendingForTests();
 // Removes the newest entries down to (not including) the newest LOOP.
 void DropToLoop();
 // Removes the newest entries down to and including the newest LOOP, then

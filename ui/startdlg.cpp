@@ -22,9 +22,9 @@ struct StartState {
   MenuItem* status = nullptr;
   MenuItem* ok = nullptr;
   MenuItem* cancel = nullptr;
-  int upperCase = 0;
-  int fromArgs = 0;
-  int running = 0;
+  bool upperCase = false;
+  bool fromArgs = false;
+  bool running = false;
 };
 
 StartState& S() {
@@ -193,8 +193,8 @@ void FiJnlDbsSetStatus(const char* status) {
 int FiJnlDbsAsk() {
   ui::startdlg::StartState& s = S();
   if (!s.dialog) return -1;
-  s.running = 1;
+  s.running = true;
   int r = ui::LineMode().startDialog ? ui::LineMode().startDialog(s.dialog) : 0;
-  s.running = 0;
+  s.running = false;
   return r;
 }

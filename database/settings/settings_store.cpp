@@ -18,7 +18,7 @@ namespace {
 
 struct SwitchState {
   int directory = -1;
-  int switched = 0;
+  bool switched = false;
   int saved_unit = -1;
   int saved_dir = -1;
 };
@@ -86,9 +86,9 @@ void DASDIR(std::string_view option, int& ival) {
   }
   if (FEqual(option, "DA")) {
     ival = 0;
-    if (s.switched == 1) return;
+    if (s.switched) return;
     DSCDIR(s.saved_unit, s.saved_dir);
-    s.switched = 1;
+    s.switched = true;
     if (s.saved_dir == s.directory) return;
     if (s.directory == -1) {
       ival = -1;
@@ -103,8 +103,8 @@ void DASDIR(std::string_view option, int& ival) {
   }
   if (FEqual(option, "RESET")) {
     ival = 0;
-    if (s.switched == 0) return;
-    s.switched = 0;
+    if (!s.switched) return;
+    s.switched = false;
     if (s.saved_dir != s.directory) {
       int status = 0;
       DSDIRC(s.saved_unit, s.saved_dir, status);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "dhs/dhs_internal.h"
+#include "dhs/dhs_testing.h"
 #include "dhs/tests/dhs_test_util.h"
 
 namespace dhs::test {

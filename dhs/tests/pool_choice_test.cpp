@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dhs/dhs_internal.h"
+#include "dhs/dhs_testing.h"
 #include "dhs/tests/dhs_test_util.h"
 
 namespace dhs::test {

@@ -9,6 +9,7 @@
 #include "frame/tests/setting_keys.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
+#include "ui/line/line_testing.h"
 #include "ui/line/linemode.h"
 #include "ui/tests/ui_test_util.h"
 

@@ -165,6 +165,14 @@ void ReadRecordRunChecked(const int* ref, int vary, int n, float* buf, std::ptrd
   for (int i = 0; i < got && ierr == 0; ++i) ierr = flag[static_cast<size_t>(i)];
 }
 
+// The sum of the first values of N records of kWords words from BUF, as a
+// reader would use them.
+double FirstValues(const float* buf, std::int64_t n) {
+  double sum = 0;
+  for (std::int64_t i = 0; i < n; ++i) sum += buf[i * kWords + 3];
+  return sum;
+}
+
 // The file opened anew as input and its superelement selected.
 bool OpenAndSelect(const File& f) {
   int ierr = 0;
@@ -212,7 +220,7 @@ void ReadByReference(benchmark::State& state, int order, bool runs) {
           state.SkipWithError("a record did not read");
           return;
         }
-        for (int i = 0; i < n; ++i) sum += buf[static_cast<size_t>(i * kWords + 3)];
+        sum += FirstValues(buf.data(), n);
       }
     benchmark::DoNotOptimize(sum);
     records += f.nelem * f.ncase;
@@ -260,7 +268,7 @@ void BM_ReadTilesByReferenceElementMajor(benchmark::State& state) {
           return;
         }
       }
-      for (std::int64_t r = 0; r < n * f.ncase; ++r) sum += buf[static_cast<size_t>(r * kWords + 3)];
+      sum += FirstValues(buf.data(), n * f.ncase);
     }
     benchmark::DoNotOptimize(sum);
     records += f.nelem * f.ncase;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "interface_files/geometry/geo_internal.h"
 #include "interface_files/geometry/geo_output.h"
 #include "numerics/machine.h"
 
@@ -99,15 +100,18 @@ constexpr double kValues[91] = {3.141592653589793,
                                 0.4701420641051151,
                                 0.1323941527885062};  // 89-91
 
-double g_table[91] = {};
-
 }  // namespace
 
-void GCON30() { std::copy(kValues, kValues + 91, g_table); }
+geo::GeoState& geo::State() {
+  static GeoState s;
+  return s;
+}
 
-double geo::Con(int i) { return g_table[i - 1]; }
+void geo::ResetForTests() { State() = GeoState(); }
 
-void geo::ResetConstantsForTests() { std::fill(g_table, g_table + 91, 0.0); }
+void GCON30() { std::copy(kValues, kValues + 91, geo::State().constants.begin()); }
+
+double geo::Con(int i) { return geo::State().constants[static_cast<size_t>(i - 1)]; }
 
 double geo::DetTolerance() { return 100.0 * DMACHC(4); }
 

@@ -13,8 +13,9 @@ void MPRN30(const double* a, int n, int m, int number);
 namespace geo {
 // Entry I (1 to 91) of the geometry constant table.
 double Con(int i);
-// Clears the table as at program start (tests only).
-void ResetConstantsForTests();
+// Clears the module's state as at program start: the constant table and the
+// count of right-handed tetrahedra.
+void ResetForTests();
 // MPRN30 on the caller's unit.
 void PrintNumbered(const double* a, int n, int m, int number, int iw);
 // Determinant tolerance of the geometry routines: 100 times the largest

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interface_files/geometry/axes.h"
+#include "interface_files/geometry/geo_internal.h"
 #include "interface_files/geometry/geo_output.h"
 #include "interface_files/geometry/geocon.h"
 #include "interface_files/geometry/jacobian.h"
@@ -12,8 +13,6 @@ namespace {
 
 using geo::Item;
 using geo::WriteFormatted;
-
-int g_right_handed = 0;  // right-handed tetrahedra met (2: warning written)
 
 void InputBlock(int n, const double* x, const double* y, const double* z, double xgp, double ygp, double zgp, int iel,
                 int iw, int ipsw) {
@@ -72,8 +71,6 @@ double Inverse4(const double* m, double* inv) {
 
 }  // namespace
 
-void geo::ResetInverseMappingForTests() { g_right_handed = 0; }
-
 void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn, const double* yn, const double* zn,
            double xgp, double ygp, double zgp, int iel, int iw, int ipsw, int& ierr) {
   Entry("XHZ04", 4, xn, yn, zn, xgp, ygp, zgp, iel, iw, ipsw);
@@ -98,7 +95,7 @@ void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn,
   double s = 1.0;
   if (left == 0) {
     s = -1.0;
-    ++g_right_handed;
+    ++geo::State().right_handed;
   }
   double w = s * v;
   if (w > 0) {
@@ -126,14 +123,14 @@ void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn,
                    "\"     IERR     : \",I6/1X,100(\"-\")",
                    {rl1, rl2, rl3, rl4, volume, ierr});
   }
-  if (g_right_handed == 1) {
+  if (geo::State().right_handed == 1) {
     WriteFormatted(iw, "/\" LEAVING SUBROUTINE XHZ04\"");
     InputBlock(4, xn, yn, zn, xgp, ygp, zgp, iel, iw, ipsw);
     WriteFormatted(iw,
                    "/\" *** WARNING FROM XHZ04 - ABOVE 'GLOBAL' BASIS \",\"4-NODED TETRAHEDRON ELEMENT IS\"/26X,"
                    "\"DEFINED RIGHT-HANDED. THE CORRECT IS LEFT-HANDED.\",\" THIS\"/26X,\"MAY BE A PROBLEM. IT MAY "
                    "BE MORE ELEMENTS AS \",\"WELL.\"//");
-    g_right_handed = 2;
+    geo::State().right_handed = 2;
   }
 }
 

@@ -14,8 +14,3 @@ void XHZ03(double& rl1, double& rl2, double& rl3, double& ze, const double* x, c
 // reference point 3 and section heights H1 and H2.
 void XHZ02(double& xi, double& et, double& ze, const double* x, const double* y, const double* z, double h1, double h2,
            double xgp, double ygp, double zgp, int iel, int iw, int ipsw, int& ierr);
-
-namespace geo {
-// Clears the count of right-handed tetrahedra (tests only).
-void ResetInverseMappingForTests();
-}  // namespace geo

@@ -93,7 +93,7 @@ TEST_F(GeoTest, AxesRefuseBadShapesBeforeTheConstantTableIsFilled) {
   const double z[3] = {0, 0, 0};
   for (bool filled : {true, false}) {
     SCOPED_TRACE(filled);
-    if (!filled) geo::ResetConstantsForTests();
+    if (!filled) geo::ResetForTests();
     for (const Case& c : flat) {
       double t[9] = {};
       int ierr = 0;

@@ -16,6 +16,7 @@
 class GeoTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    geo::ResetForTests();
     GCON30();
     test_stub::ClearCaptured();
     old_ = rt::SetLineWriter([this](int unit, std::string_view line) {

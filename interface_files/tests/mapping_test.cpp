@@ -289,20 +289,14 @@ TEST_F(GeoTest, GlobalCoordinateEdgeCases) {
   EXPECT_EQ(lines_.back(), " LEAVING XYZ20 FOR ELEMENT NO:   5");
 
   // Before the constant table is filled the solid routines give zero.
-  geo::ResetConstantsForTests();
+  geo::ResetForTests();
   Nodes h8 = Hex8();
   XYZ08(x, y, z, h8.x, h8.y, h8.z, 1, 1, -1, 1, 7, 0);
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(y, 0.0);
 }
 
-class InverseMappingTest : public GeoTest {
- protected:
-  void SetUp() override {
-    GeoTest::SetUp();
-    geo::ResetInverseMappingForTests();
-  }
-};
+class InverseMappingTest : public GeoTest {};
 
 TEST_F(InverseMappingTest, Tetrahedron) {
   const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1};

@@ -92,7 +92,7 @@ TEST_F(GeoTest, ClosedFormValues) {
   DS0830(d1, d2, n, 0, 0, geo::kQuad8Xi, geo::kQuad8Eta);
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(n[i], i % 2 ? 0.5 : -0.25, 1e-15);
   // Before the table is filled every function is zero.
-  geo::ResetConstantsForTests();
+  geo::ResetForTests();
   geo::ShapeHex8(0.1, 0.2, 0.3, n);
   EXPECT_EQ(n[0], 0.0);
 }

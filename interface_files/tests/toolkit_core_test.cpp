@@ -1,10 +1,13 @@
-// Flag texts, packed texts, data-group lookup and scratch slots.
+// Flag texts, packed texts, text comparison, data-group lookup and scratch
+// slots.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "interface_files/tests/kif_test_util.h"
+#include "interface_files/toolkit/kif_internal.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 
 namespace {
@@ -57,6 +60,25 @@ TEST_F(CoreTest, PackedTexts) {
   IADR73(FText(longt), nchar, w, nw, 1);
   EXPECT_EQ(nchar, 80);
   EXPECT_EQ(nw, 21);
+}
+
+// Names and forms compare as whole texts, blank-padded, at every length and
+// with the difference at any place (also where the two halves of a longer
+// text meet).
+TEST(ToolkitText, SameTextComparesWholeBlankPaddedTexts) {
+  struct Case {
+    std::string_view a, b;
+    bool same;
+  };
+  for (const Case& c : {Case{"RVSTRESS", "RVSTRESS", true}, Case{"RVSTRESS", "RVSTREST", false},
+                        Case{"AVSTRESS", "RVSTRESS", false}, Case{"TIRPEL     ", "TIRPEL     ", true},
+                        Case{"TIRPEL     ", "TIRPEL    X", false}, Case{"TIRPEL     ", "TIRPFL     ", false},
+                        Case{"ABCDEFGHIJ", "ABCDEFGHXJ", false}, Case{"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOQ", false},
+                        Case{"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPR", false}, Case{"ABCDEFG", "ABCDEFH", false},
+                        Case{"GNODE   ", "GNODE", true}, Case{"GNODE   ", "GNODEX  ", false}, Case{"", "   ", true}}) {
+    EXPECT_EQ(kif::SameText(c.a, c.b), c.same) << "'" << c.a << "' '" << c.b << "'";
+    EXPECT_EQ(kif::SameText(c.b, c.a), c.same) << "'" << c.b << "' '" << c.a << "'";
+  }
 }
 
 TEST_F(CoreTest, LookupOfPredefinedAndUnknownGroups) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dhs/dhs.h"
+#include "dhs/dhs_testing.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tests/kif_test_util.h"
 #include "interface_files/toolkit/kif_toolkit.h"

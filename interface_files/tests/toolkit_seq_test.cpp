@@ -163,7 +163,7 @@ TEST_F(SeqTest, CopyLoopsKeepTheFilesByteForByte) {
 
 // A file that goes from width 16 to 24 and back to 16 before a table
 // definition: the copy announces each change of width, so that it reads back
-// record for record as the original does.
+// record for record as the file it copies does.
 TEST_F(SeqTest, CopiesOfFilesThatChangeWidthReadBackEqual) {
   Model m = SmallShellSolidModel(1, 2);
   std::vector<Group>& gs = m.superelements[0].groups;

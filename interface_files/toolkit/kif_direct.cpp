@@ -540,7 +540,7 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
     if (!ReadSingles(mdf, p, 6, w)) {
       ClearDhs();
       if (input) {
-        ierr = 7341;
+        ierr = kif::kNoResultDataBase;
         empty();
       }
       return ierr;
@@ -550,7 +550,7 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
     I8 l = nw >= 1 && nw <= 5 ? w[nw] : 0;
     if (l < 1 || l > 100) {
       if (input) {
-        ierr = 7341;
+        ierr = kif::kNoResultDataBase;
         empty();
       }
       ClearDhs();
@@ -570,7 +570,7 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
       if (!ReadSingles(mdf, p + nw, l, e.data())) {
         ClearDhs();
         if (input) {
-          ierr = 7341;
+          ierr = kif::kNoResultDataBase;
           empty();
         }
         return ierr;
@@ -580,7 +580,7 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
       if (!seen.insert(p).second || to < 1) {
         // A chain that leads back to an entry already walked.
         if (input) {
-          ierr = 7341;
+          ierr = kif::kNoResultDataBase;
           empty();
         }
         return ierr;
@@ -592,19 +592,19 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
     } else if (name == "IEND    ") {
       if (input) {
         empty();
-        ierr = 7341;
+        ierr = kif::kNoResultDataBase;
       }
       return ierr;
     } else {
       if (input) {
         empty();
-        ierr = 7341;
+        ierr = kif::kNoResultDataBase;
       }
       ClearDhs();
       return ierr;
     }
   }
-  return input ? 7341 : 0;
+  return input ? kif::kNoResultDataBase : 0;
 }
 
 // ---- Superelement selection ----
@@ -613,7 +613,7 @@ namespace kif {
 namespace {
 
 void ReadFail(int ierr, I8 p) {
-  if (ierr == -7325) {
+  if (ierr == -kif::kReadDirectFailed) {
     PrintLine("     Error reading addressable result file.");
   } else {
     PrintLine("     Error reading pointer table.");
@@ -674,17 +674,17 @@ void CSEL73(int& isup, int& ierr) {
   std::set<I8> seen;
   for (I8 walk = 0; walk < kif::kMaxWalk && !found; ++walk) {
     std::int32_t w[6];
-    if (!kif::ReadSingles(mdf, p, 6, w)) return fail(-7325, p);
+    if (!kif::ReadSingles(mdf, p, 6, w)) return fail(-kif::kReadDirectFailed, p);
     I8 nw = 0;
     std::string name = kif::Name8(mdf, w, nw);
     I8 l = nw >= 1 && nw <= 5 ? w[nw] : 0;
     if (s.iprsw > 2) kif::PrintLine("     CSEL73, Text: " + name + " Record:");
-    if (l < 1 || l > kif::kMaxEntryWords) return fail(-7325, p);
+    if (l < 1 || l > kif::kMaxEntryWords) return fail(-kif::kReadDirectFailed, p);
     if (name == "TIRPEL  " || name == "SCRATCH ") {
       s.addr_width = 1;
       if (l > 3) {
         std::int32_t c;
-        if (!kif::ReadSingles(mdf, p + nw + 3, 1, &c)) return fail(-7325, p);
+        if (!kif::ReadSingles(mdf, p + nw + 3, 1, &c)) return fail(-kif::kReadDirectFailed, p);
         s.addr_width = c == 2 ? 2 : 1;
       }
       p += nw + l;
@@ -692,12 +692,12 @@ void CSEL73(int& isup, int& ierr) {
       p += nw + l;
     } else if (name == "RESULTS " || name == "IEXT    ") {
       std::vector<std::int32_t> e(static_cast<size_t>(std::max<I8>(l, 4)), 0);
-      if (!kif::ReadSingles(mdf, p + nw, l, e.data())) return fail(-7325, p);
+      if (!kif::ReadSingles(mdf, p + nw, l, e.data())) return fail(-kif::kReadDirectFailed, p);
       I8 addr = static_cast<std::uint32_t>(e[2]);
       if (s.addr_width == 2) addr |= static_cast<I8>(e[3]) << 32;
       if (name == "IEXT    ") {
         if (!seen.insert(p).second || addr < 1) {
-          ierr = -7346;
+          ierr = -kif::kResultDataNotFound;
           if (s.iprsw > 0) kif::PrintLine("     Superelement result data not found. IREF:" + rt::EditI(isup, 8));
           kif::ClearDhs();
           kif::ErrorReturn("CSEL73", ierr);
@@ -718,7 +718,7 @@ void CSEL73(int& isup, int& ierr) {
         found = true;
       }
     } else if (name == "IEND    ") {
-      ierr = 7345;
+      ierr = kif::kReferenceNotFound;
       kif::ClearDhs();
       if (s.iprsw > 0) kif::PrintLine("     Specified Reference not found. IREF:" + rt::EditI(isup, 8));
       if (isup != 1 || retried) return;
@@ -730,7 +730,7 @@ void CSEL73(int& isup, int& ierr) {
       seen.clear();
     } else {
       if (skipped >= 1000) {
-        ierr = -7346;
+        ierr = -kif::kResultDataNotFound;
         kif::ClearDhs();
         if (s.iprsw > 0) {
           kif::PrintLine("     Superelement result data not found. IREF:" + rt::EditI(isup, 8));
@@ -743,7 +743,7 @@ void CSEL73(int& isup, int& ierr) {
       p += nw + l;
     }
   }
-  if (!found) return fail(-7325, p);
+  if (!found) return fail(-kif::kReadDirectFailed, p);
   if (retried) {
     MSGPUT("Superelement 1 is not on the results file; superelement $$$$$$$ is selected.");
     MSGINT(isup);
@@ -751,21 +751,21 @@ void CSEL73(int& isup, int& ierr) {
   }
   // The list of pointer tables. A fall-back selection keeps 7345 until one
   // of its table headers is loaded.
-  ierr = retried ? 7345 : 0;
+  ierr = retried ? kif::kReferenceNotFound : 0;
   std::int32_t w32[12];
   I8 w64[6];
-  if (!kif::ReadHead6(mdf, list, w32, w64)) return fail(-7324, list);
+  if (!kif::ReadHead6(mdf, list, w32, w64)) return fail(-kif::kReadTableFailed, list);
   I8 nw = 0;
   std::string lname = kif::Name8(mdf, w32, nw);
   I8 lh = s.addr_width == 2 ? (nw >= 1 && nw <= 5 ? w64[nw] : 0) : (nw >= 1 && nw <= 5 ? w32[nw] : 0);
   if (lname != "PTAB    " || lh < 5 || lh > 9) {
-    ierr = -7337;
+    ierr = -kif::kTableCorrupt;
     kif::Corrupt(list, lname, w64, 6);
     kif::ErrorReturn("CSEL73", ierr);
     return;
   }
   std::vector<I8> h(static_cast<size_t>(lh));
-  if (!kif::ReadInts(mdf, list + nw, lh, h.data())) return fail(-7324, list);
+  if (!kif::ReadInts(mdf, list + nw, lh, h.data())) return fail(-kif::kReadTableFailed, list);
   if (s.iprsw > 4) {
     std::string r = "     CSEL73, Text: " + lname + " Record:";
     for (int i = 0; i < 5; ++i) r += rt::EditI(h[static_cast<size_t>(i)], 8);
@@ -775,16 +775,16 @@ void CSEL73(int& isup, int& ierr) {
   std::vector<I8> entries;
   if (m > 0) {
     entries.resize(static_cast<size_t>(m + 1));
-    if (!kif::ReadInts(mdf, list + nw + lh, m + 1, entries.data())) return fail(-7324, list + nw + lh);
+    if (!kif::ReadInts(mdf, list + nw + lh, m + 1, entries.data())) return fail(-kif::kReadTableFailed, list + nw + lh);
   }
   int slotpos = 0;
   for (I8 j = 1; j <= m; ++j) {
     I8 hd = entries[static_cast<size_t>(j)];
     I8 e = list + nw + lh + j;
     if (hd <= 0) continue;
-    if (!kif::ReadHead6(mdf, hd, w32, w64)) return fail(-7324, hd);
+    if (!kif::ReadHead6(mdf, hd, w32, w64)) return fail(-kif::kReadTableFailed, hd);
     if (w64[0] == 0) {
-      ierr = 7337;
+      ierr = kif::kTableCorrupt;
       kif::Corrupt(hd, std::string(8, ' '), w64, 6);
       continue;
     }
@@ -792,7 +792,7 @@ void CSEL73(int& isup, int& ierr) {
     std::string tname = kif::GroupName(kif::Name8(mdf, w32, tnw));
     I8 tlh = s.addr_width == 2 ? (tnw >= 1 && tnw <= 5 ? w64[tnw] : 0) : (tnw >= 1 && tnw <= 5 ? w32[tnw] : 0);
     if (FUsedLength(tname) == 0 || tlh < 5 || tlh > 9) {
-      ierr = -7337;
+      ierr = -kif::kTableCorrupt;
       kif::Corrupt(hd, tname, w64, 6);
       kif::ErrorReturn("CSEL73", ierr);
       return;
@@ -809,7 +809,7 @@ void CSEL73(int& isup, int& ierr) {
         if ((FUsedLength(cn) == 0 && cf == 0) || (cf == mdf && FEqual(cn, tname))) k = c;
       }
       if (!k) {
-        ierr = -7334;
+        ierr = -kif::kTooManyTableHeaders;
         kif::PrintLine("     Maximum number of Pointer tables exceeded.");
         kif::ErrorReturn("CSEL73", ierr);
         return;
@@ -820,7 +820,7 @@ void CSEL73(int& isup, int& ierr) {
     // Room for the longest header: a length of 6 or 8 leaves the words
     // it does not hold at zero.
     std::vector<I8> hh(9, 0);
-    if (!kif::ReadInts(mdf, hd + tnw, tlh, hh.data())) return fail(-7324, hd);
+    if (!kif::ReadInts(mdf, hd + tnw, tlh, hh.data())) return fail(-kif::kReadTableFailed, hd);
     // Sizes that no file can hold mark a destroyed header: skipped.
     I8 code = hh[1], nrf = ((code % 10) + 10) % 10;
     I8 nwtab = hh[3], nwall = hh[4], nwtab2 = 0, nwall2 = 0, nwtab3 = 0, nwall3 = 0;
@@ -850,7 +850,7 @@ void CSEL73(int& isup, int& ierr) {
     bool sane = code >= 0 && hh[2] > 0 && nwtab >= 0 && nwtab2 >= 0 && nwtab3 >= 0 && nwall >= -1 && nwall2 >= 0 &&
                 nwall3 >= 0 && nwtab <= kif::kMaxTableEntries && nwall <= kif::kMaxTableEntries;
     if (!sane) {
-      ierr = 7337;
+      ierr = kif::kTableCorrupt;
       kif::Corrupt(hd, tname, hh.data(), static_cast<int>(std::min<I8>(tlh, 6)));
       continue;
     }
@@ -877,7 +877,7 @@ void CSEL73(int& isup, int& ierr) {
   }
   f.supel = isup;
   if (kif::Failed()) {
-    ierr = -7325;
+    ierr = -kif::kReadDirectFailed;
     kif::ReadFail(ierr, p);
     kif::ErrorReturn("CSEL73", ierr);
   }
@@ -897,7 +897,7 @@ void ReadReferenced(std::string_view idgr, int ind, int gnref, int irec, const i
   auto name = [idgr] { return FPadded(idgr, 8); };  // for the messages
   I8 e = 0;
   if (!kif::EntryAddress(ind, gnref, iref, true, e)) {
-    ierr = 7305;
+    ierr = kif::kOutsidePointerTable;
     if (s.iprsw > 0)
       kif::PrintLine("     Reference outside pointer table. IDGR:" + name() + " NREF:" + rt::EditI(gnref, 4) +
                      " IREF:" + kif::Refs(iref, gnref));
@@ -905,14 +905,14 @@ void ReadReferenced(std::string_view idgr, int ind, int gnref, int irec, const i
   }
   I8 addr = 0;
   if (!kif::ReadEntry(ind, e, addr)) {
-    ierr = -7324;
+    ierr = -kif::kReadTableFailed;
     kif::PrintLine("     Error reading from pointer table.");
     kif::ClearDhs();
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
   if (addr <= 0) {
-    ierr = 7306;
+    ierr = kif::kRecordEmpty;
     if (s.iprsw > 0)
       kif::PrintLine("     Record does not exist. IDGR:" + name() + " NREF:" + rt::EditI(gnref, 4) +
                      " IREF:" + kif::Refs(iref, gnref));
@@ -921,20 +921,20 @@ void ReadReferenced(std::string_view idgr, int ind, int gnref, int irec, const i
   if (irec == 5) {
     I8 link = 0;
     if (!kif::ReadLink(ind, addr, link)) {
-      ierr = -7325;
+      ierr = -kif::kReadDirectFailed;
       kif::PrintLine("     Error reading from results file.");
       kif::ClearDhs();
       kif::ErrorReturn("GRES73", ierr);
       return;
     }
     D(ind, kif::kIPSEQ) = link;
-    ierr = link > 0 ? 7351 : 7352;
+    ierr = link > 0 ? kif::kMoreRecords : kif::kLastRecord;
   }
   float first = 0;
   I8 refs[3] = {iref[0], gnref >= 2 ? iref[1] : 0, gnref >= 3 ? iref[2] : 0};
   kif::InPlace at;
   if (!kif::ReadFirst(ind, addr, first, at)) {
-    ierr = -7325;
+    ierr = -kif::kReadDirectFailed;
     kif::PrintLine("     Error reading from results file.");
     kif::ClearDhs();
     kif::ErrorReturn("GRES73", ierr);
@@ -943,24 +943,24 @@ void ReadReferenced(std::string_view idgr, int ind, int gnref, int irec, const i
   int n = kif::NintWord(first);
   nw = n;
   if (n > mxbuf) {
-    ierr = 7304;
+    ierr = kif::kLongerThanBuffer;
     nw = n = mxbuf;
   }
   if (n <= 0) {
-    ierr = -7356;
+    ierr = -kif::kRecordDestroyed;
     kif::EmptyRecord(name(), addr, n, gnref, refs, &first, 1);
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
   if (!kif::ReadRecord(ind, addr, n, buf, at)) {
-    ierr = -7325;
+    ierr = -kif::kReadDirectFailed;
     kif::PrintLine("     Error reading from results file.");
     kif::ClearDhs();
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
   if (!kif::RefsMatch(gnref, irec, buf, n, refs)) {
-    ierr = -7356;
+    ierr = -kif::kRecordDestroyed;
     kif::EmptyRecord(name(), addr, n, gnref, refs, buf, n);
     kif::ErrorReturn("GRES73", ierr);
     return;
@@ -977,7 +977,7 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   ierr = 0;
   auto name = [idgr] { return FPadded(idgr, 8); };  // for the messages
   if (!kif::Direct(s.infile)) {
-    ierr = -7308;
+    ierr = -kif::kWrongFileType;
     kif::PrintLine("     Impossible file type for operation." +
                    (s.infile ? s.file[static_cast<size_t>(s.infile)].form : std::string(11, ' ')));
     kif::ErrorReturn("GRES73", ierr);
@@ -987,7 +987,7 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
   int ind, gnref, irec, look;
   LOOK73(idgr, ind, gnref, irec, look);
   if (ind == 0) {
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + name());
     return;
   }
@@ -996,12 +996,12 @@ void GRES73(std::string_view idgr, int& nw, const int* iref, int nref, float* bu
                    " NREF:" + rt::EditI(gnref, 4));
     // Values the caller did not pass are never read.
     if (nref < gnref) {
-      ierr = 7338;
+      ierr = kif::kWrongReferenceCount;
       return;
     }
   }
   if (gnref > 3 || (D(ind, kif::kNWALL) < 0 && gnref >= 2)) {
-    ierr = 7305;
+    ierr = kif::kOutsidePointerTable;
     return;
   }
   kif::ReadReferenced(idgr, ind, gnref, irec, iref, nw, buf, mxbuf, ierr);
@@ -1019,7 +1019,7 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   State& s = S();
   State::ReadAhead& ahead = s.ahead;
   ahead.file = 0;
-  if (D(ind, kIATAB) > 0 || IsDouble(ind) || (gnref >= 2 && vary != gnref) || mxbuf < 1) return;
+  if (D(ind, kIATAB) > 0 || IsDouble(ind) || vary != std::max(gnref, 1) || mxbuf < 1) return;
   const I8 mdf = D(ind, kIFTAB);
   I8 e0 = 0;
   if (!EntryOf(ind, gnref, ref0, true, e0)) return;
@@ -1043,19 +1043,17 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   ahead.first_word = lo;
 }
 
-// The record of the references REF when it lies wholly in the words read
-// ahead and GRES73 reads it with flag 0 and writes no line for it (a record
-// of 1 to MXBUF words whose reference words match, of a type other than 5;
-// the caller has seen to the trace switch and the byte order): its words
-// to BUF, their number to NW and the positions recorded, true. Otherwise
-// nothing is changed that GRES73 would not set again.
-bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, int& nw, float* buf, int mxbuf) {
+// The record of the references REF, the J-th (0 on) of those read ahead,
+// when it lies wholly in the words read ahead and GRES73 reads it with flag
+// 0 and writes no line for it (a record of 1 to MXBUF words whose reference
+// words match, of a type other than 5; the caller has seen to the trace
+// switch and the byte order): its words to BUF, their number to NW and the
+// positions recorded, true. Otherwise nothing is changed that GRES73 would
+// not set again.
+bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, I8 j, int& nw, float* buf, int mxbuf) {
   const State::ReadAhead& ahead = S().ahead;
-  I8 e = 0;
-  if (irec == 5 || !EntryOf(ind, gnref, ref, true, e) || e < ahead.first_entry ||
-      e - ahead.first_entry >= static_cast<I8>(ahead.entries.size()))
-    return false;
-  const I8 addr = ahead.entries[static_cast<size_t>(e - ahead.first_entry)];
+  if (irec == 5 || j < 0 || j >= static_cast<I8>(ahead.entries.size())) return false;
+  const I8 addr = ahead.entries[static_cast<size_t>(j)];
   const I8 off = addr - ahead.first_word;
   if (addr <= 0 || off < 0 || off >= ahead.nwords) return false;
   const char* words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * off;
@@ -1100,7 +1098,7 @@ int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int va
       float* b = buf + i * stride;
       if (direct) {
         ierr[i] = 0;
-        if (!plain || !ReadAheadRecord(ind, gnref, irec, ref, nw[i], b, mxbuf))
+        if (!plain || !ReadAheadRecord(ind, gnref, irec, ref, i - i0, nw[i], b, mxbuf))
           ReadReferenced(idgr, ind, gnref, irec, ref, nw[i], b, mxbuf, ierr[i]);
       } else {
         GRES73(idgr, nw[i], ref, nref, b, mxbuf, ierr[i]);
@@ -1121,15 +1119,16 @@ void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr)
   ierr = 0;
   nrec = 0;
   if (!kif::Direct(s.infile)) {
-    ierr = -7308;
+    ierr = -kif::kWrongFileType;
     kif::PrintLine(" *** ERROR GNRC73, FLAG=" + rt::EditI(ierr, 6) + " Impossible file type for operation.");
     return;
   }
   int ind, irec;
   LOOK73(idgr, ind, nref, irec, ierr);
-  if (ierr == 7309 || ierr == 7331) {
+  if (ierr == kif::kNoPointerTable || ierr == kif::kUnknownGroupType) {
     if (s.iprsw > 0)
-      kif::PrintLine((ierr == 7309 ? " No records of type " : " Unknown data group type ") + FPadded(idgr, 8));
+      kif::PrintLine((ierr == kif::kNoPointerTable ? " No records of type " : " Unknown data group type ") +
+                     FPadded(idgr, 8));
     for (int i = 0; i < std::max(std::min(nref, 3), 1); ++i) maxref[i] = 0;
     return;
   }
@@ -1144,7 +1143,7 @@ void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr)
   I8 u2 = nr >= 2 ? used[1] : 1, u3 = nr >= 3 ? used[2] : 1;
   if (used[0] <= 0 || u2 <= 0 || u3 <= 0 || s2 <= 0 || s3 <= 0 || (nr >= 2 && D(ind, kif::kNWALL) <= 0)) return;
   if (u2 > s2 || u3 > s3) {
-    ierr = -7324;
+    ierr = -kif::kReadTableFailed;
     kif::PrintLine(" *** ERROR GNRC73, FLAG=" + rt::EditI(ierr, 6) + "     Error reading pointer table.");
     return;
   }
@@ -1163,7 +1162,7 @@ void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr)
         }
         if (kif::Failed()) {
           kif::ClearDhs();
-          ierr = -7324;
+          ierr = -kif::kReadTableFailed;
           kif::PrintLine(" *** ERROR GNRC73, FLAG=" + rt::EditI(ierr, 6) + "     Error reading pointer table.");
           return;
         }
@@ -1184,7 +1183,7 @@ void POSI73(std::string_view idgr, int iord, int& ierr) {
   int ind, nref, irec, look;
   LOOK73(idgr, ind, nref, irec, look);
   if (ind == 0) {
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + FPadded(idgr, 8));
     return;
   }
@@ -1192,7 +1191,7 @@ void POSI73(std::string_view idgr, int iord, int& ierr) {
   if (D(ind, kif::kNWTAB) != 0) {
     D(ind, kif::kIDSEQ) = D(ind, kif::kIPSEQ) = D(ind, kif::kIDSEQ2) = D(ind, kif::kIDSEQ3) = 0;
   } else {
-    ierr = 7303;
+    ierr = kif::kEndOfGroupType;
     if (s.iprsw > 0) kif::PrintLine("     End of data group type." + FPadded(idgr, 8));
   }
 }
@@ -1209,31 +1208,31 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
   if (!kif::Direct(s.infile)) {
     kif::PrintLine("     Impossible file type for operation." +
                    (s.infile ? s.file[static_cast<size_t>(s.infile)].form : std::string(11, ' ')));
-    return fail(-7308);
+    return fail(-kif::kWrongFileType);
   }
   if (s.iprsw > 3) kif::PrintLine("     GTXT73, IDGR: " + name + kif::Refs(iref, nref));
   std::vector<float> rec(1024);
   int nw = 0;
   GRES73(idgr, nw, iref, nref, rec.data(), 1024, ierr);
   if (ierr < 0) return fail(ierr);
-  if (ierr == 7305 || ierr == 7306 || ierr == 7309) return;
+  if (ierr == kif::kOutsidePointerTable || ierr == kif::kRecordEmpty || ierr == kif::kNoPointerTable) return;
   int ind, gnref, irec;
   LOOK73(idgr, ind, gnref, irec, ierr);
   if (ind == 0) {
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     if (s.iprsw > 0) kif::PrintLine("     Pointer table does not exist, IDGR:" + name);
     return;
   }
   if (irec != 4) {
     kif::PrintLine("     Impossible data group type.");
-    return fail(-7301);
+    return fail(-kif::kEndOfFile);
   }
   int limit = std::min(nw, 1024);
   int p, namelen = 0, linelen = 72;
   int lines = 0;
   mxline = std::min<int>(mxline, static_cast<int>(text.size()));
   if (gnref == 0) {
-    if (limit < 5) return fail(-7335);
+    if (limit < 5) return fail(-kif::kReferenceTooLarge);
     lines = kif::Nint(rec[3]);
     linelen = kif::Nint(rec[4]);
     if (linelen > (text.empty() ? 0 : text[0].size()) || lines > mxline) {
@@ -1242,7 +1241,7 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
     lines = std::clamp(lines, 0, std::max(mxline, 0));
     p = 6;
   } else if (gnref == 1) {
-    if (limit < 4) return fail(-7335);
+    if (limit < 4) return fail(-kif::kReferenceTooLarge);
     int c1 = std::max(kif::Nint(rec[2]), 0), c2 = std::max(kif::Nint(rec[3]), 0);
     nname = c1 / 100;
     namelen = c1 % 100;
@@ -1282,9 +1281,9 @@ void GTXT73(std::string_view idgr, const int* iref, int nref, FText cname, int& 
     p += n;
     return true;
   };
-  if (nname == 1 && !item(cname, 0)) return fail(-7335);
+  if (nname == 1 && !item(cname, 0)) return fail(-kif::kReferenceTooLarge);
   for (int l = 0; l < lines; ++l) {
-    if (!item(text[static_cast<size_t>(l)], l + 1)) return fail(-7335);
+    if (!item(text[static_cast<size_t>(l)], l + 1)) return fail(-kif::kReferenceTooLarge);
     nline = l + 1;
   }
   nline = lines;
@@ -1299,14 +1298,14 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   int ind, nref, irec;
   LOOK73(idgr, ind, nref, irec, ierr);
   if (ind == 0) {
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     if (s.iprsw >= 1) PrintLine("     Pointer table does not exist. IDGR: " + name);
     return;
   }
   auto exhausted = [&] {
     D(ind, kIDSEQ) = D(ind, kIDSEQ2) = D(ind, kIDSEQ3) = 0;
     D(ind, kIPSEQ) = 0;
-    ierr = 7303;
+    ierr = kif::kEndOfGroupType;
     if (s.iprsw >= 1) PrintLine("     End of data group type." + name);
   };
   I8 addr = 0;
@@ -1315,14 +1314,14 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
     if (!s.chain_seen[ind].insert(addr).second) {
       D(ind, kIPSEQ) = 0;
       s.chain_seen.erase(ind);
-      ierr = -7356;
+      ierr = -kif::kRecordDestroyed;
       PrintLine("     Record is empty or destroyed. IDGR:" + name);
       PrintLine("     POINTER:" + rt::EditI(addr, 12) + " NWG:" + rt::EditI(0, 8));
       return;
     }
   } else {
     if (nref >= 2 && D(ind, kNWALL) <= 0) {
-      ierr = 7321;
+      ierr = kif::kTableTemporary;
       if (s.iprsw >= 1) PrintLine("     Pointer table is temporary and not completed." + name);
       return;
     }
@@ -1383,7 +1382,7 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
                       : D(ind, kIPTAB) + ((pos[0] - 1) * sz[1] + pos[1] - 1) * sz[2] + pos[2];
       }
       if (!ReadEntry(ind, e, addr)) {
-        ierr = -7324;
+        ierr = -kif::kReadTableFailed;
         PrintLine("     Error reading pointer table.");
         ClearDhs();
         return;
@@ -1395,18 +1394,18 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   if (irec == 5) {
     I8 link = 0;
     if (!ReadLink(ind, addr, link)) {
-      ierr = -7325;
+      ierr = -kif::kReadDirectFailed;
       PrintLine("     Error reading addressable results file." + name);
       ClearDhs();
       return;
     }
     D(ind, kIPSEQ) = link;
-    ierr = link > 0 ? 7351 : 7352;
+    ierr = link > 0 ? kif::kMoreRecords : kif::kLastRecord;
   }
   float first = 0;
   InPlace at;
   if (!ReadFirst(ind, addr, first, at)) {
-    ierr = -7325;
+    ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading addressable results file." + name + rt::EditI(nref, 8) + rt::EditI(irec, 8) +
               rt::EditI(ind, 8) + rt::EditI(D(ind, kIDSEQ), 8));
     ClearDhs();
@@ -1414,19 +1413,19 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   }
   int n = Nint(first);
   if (n <= 0) {
-    ierr = -7356;
+    ierr = -kif::kRecordDestroyed;
     PrintLine("     Record is empty or destroyed. IDGR:" + name);
     PrintLine("     POINTER:" + rt::EditI(addr, 12) + " NWG:" + rt::EditI(n, 8));
     PrintLine("     NREF:" + rt::EditI(nref, 4) + " IREF:" + rt::EditI(D(ind, kIDSEQ), 8));
     return;
   }
   if (n > mxbuf) {
-    ierr = 7304;
+    ierr = kif::kLongerThanBuffer;
     n = mxbuf;
   }
   nw = n;
   if (!ReadRecord(ind, addr, n, buf, at)) {
-    ierr = -7325;
+    ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading addressable results file." + name + rt::EditI(nref, 8) + rt::EditI(irec, 8) +
               rt::EditI(ind, 8) + rt::EditI(D(ind, kIDSEQ), 8));
     ClearDhs();
@@ -1444,26 +1443,26 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
   int ind, gnref, irec, look;
   LOOK73(idgr, ind, gnref, irec, look);
   if (ind == 0) {
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     if (s.iprsw >= 1) PrintLine("     Pointer table does not exist, IDGR: " + name);
     return;
   }
   int n = gnref <= 1 ? 1 : std::min(gnref, 3);
   if (std::max(nref, 1) < n) {
-    ierr = 7338;
+    ierr = kif::kWrongReferenceCount;
     if (s.iprsw >= 1)
       PrintLine("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + rt::EditI(nref, 4) +
                 " NREF:" + rt::EditI(gnref, 4));
     return;
   }
   if (n >= 2 && D(ind, kNWALL) <= 0) {
-    ierr = 7321;
+    ierr = kif::kTableTemporary;
     if (s.iprsw >= 1) PrintLine("     Pointer table is temporary and not completed." + name);
     return;
   }
   I8 e = 0;
   if (!EntryAddress(ind, n, iref, true, e)) {
-    ierr = 7305;
+    ierr = kif::kOutsidePointerTable;
     if (s.iprsw >= 1)
       PrintLine("     Reference outside pointer table. IDGR: " + name + " NREF:" + rt::EditI(n, 4) +
                 " IREF:" + Refs(iref, n));
@@ -1471,43 +1470,43 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
   }
   I8 addr = 0;
   if (!ReadEntry(ind, e, addr)) {
-    ierr = -7324;
+    ierr = -kif::kReadTableFailed;
     PrintLine("     Error reading from pointer table. IDGR: " + name);
     ClearDhs();
     return;
   }
   if (addr <= 0) {
-    ierr = 7306;
+    ierr = kif::kRecordEmpty;
     if (s.iprsw >= 1)
       PrintLine("     Record does not exist. IDGR: " + name + " NREF:" + rt::EditI(n, 4) + " IREF:" + Refs(iref, n));
     return;
   }
   float first = 0;
   if (!ReadWords(ind, addr, 1, 1, &first)) {
-    ierr = -7325;
+    ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading from results file. IDGR: " + name + Refs(iref, std::min(n, 2)));
     ClearDhs();
     return;
   }
   int l = Nint(first);
   if (l <= 0) {
-    ierr = -7356;
+    ierr = -kif::kRecordDestroyed;
     PrintLine("     Record is empty or destroyed. IDGR:" + name);
     return;
   }
   if (ipos < 1 || ipos > l) {
-    ierr = 7332;
+    ierr = kif::kPointerOutsideRecord;
     if (s.iprsw >= 1)
       PrintLine("     Pointer is outside record size. " + name + rt::EditI(iref[0], 8) + rt::EditI(ipos, 8));
     return;
   }
   nw = l - ipos + 1;
   if (nw > mxbuf) {
-    ierr = 7304;
+    ierr = kif::kLongerThanBuffer;
     nw = mxbuf;
   }
   if (!ReadWords(ind, addr, ipos, nw, buf)) {
-    ierr = -7325;
+    ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading from results file. IDGR: " + name + Refs(iref, std::min(n, 2)));
     ClearDhs();
   }
@@ -1530,7 +1529,7 @@ void kif::CloseDirect(int& ierr) {
       int e = 0;
       SLRL73(static_cast<int>(D(ind, kIATAB)), e);
       if (e < 0) {
-        ierr = -7311;
+        ierr = -kif::kNoScratchArray;
         PrintLine(" *** ERROR CLOS73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not located.");
         return;
       }
@@ -1562,7 +1561,7 @@ void kif::CloseDirect(int& ierr) {
   }
   if (Failed()) {
     ClearDhs();
-    ierr = -7349;
+    ierr = -kif::kCloseDirectFailed;
     PrintLine(" *** ERROR CLOS73, FLAG=" + rt::EditI(ierr, 6) + " Error closing result file.");
   }
 }

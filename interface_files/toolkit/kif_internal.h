@@ -55,6 +55,27 @@ struct Slot {
   int status = -2;  // -2 not opened, 0 free, 1 allocated, 2 internal
 };
 
+// The open record-chunk pool of CHNK73: the chunk records handed out from
+// one allocation on an MD-file.
+struct ChunkPool {
+  std::int64_t mdf = 0;
+  std::string name = std::string(8, ' ');
+  std::int64_t chunk = 0, nspi = 1, used = 0;
+  std::array<std::int64_t, 51> addr{}, rest{};
+};
+
+// The model queries' value stack and element-property cache.
+struct Queries {
+  static constexpr int kStackSize = 200;
+  std::array<int, kStackSize> stack{};
+  int count = 0;
+  std::vector<float> gf1 = std::vector<float>(420);
+  int gf1_nw = 0;
+  int gf1_elem = 0;
+  int gf1_nodes = 0;
+  bool gf1_read = false;
+};
+
 struct State {
   bool started = false;                    // KIFTOL has run
   bool files_cleared = false;              // the first STAT73 freed every entry
@@ -96,6 +117,8 @@ struct State {
     std::int64_t first_word = 0, nwords = 0, at = 0;
     std::vector<std::int64_t> words;
   } ahead;
+  ChunkPool chunks;
+  Queries queries;
 };
 
 // The place of the view of the block of MD-file MDF that holds 1-based word
@@ -120,10 +143,6 @@ void DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr);
 void DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr);
 void DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
                 int& ierr);
-// Empties the stack and the element-property cache of the model queries.
-void ResetQueries();
-// Closes the record-chunk pool without releasing anything.
-void ResetChunkPool();
 
 extern State g_state;
 inline State& S() { return g_state; }
@@ -189,8 +208,22 @@ inline int NintWord(float f) {
   }
   return Nint(f);
 }
+// Byte-equal texts; those of 8 to 16 characters (group names, file forms)
+// compared as two 8-byte words that may overlap.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8 || n > 16) return a == b;
+  std::uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), 8);
+  std::memcpy(&b0, b.data(), 8);
+  std::memcpy(&a1, a.data() + n - 8, 8);
+  std::memcpy(&b1, b.data() + n - 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Blank-padded texts compared, equal spellings decided at once.
-inline bool SameText(std::string_view a, std::string_view b) { return a == b || FEqual(a, b); }
+inline bool SameText(std::string_view a, std::string_view b) { return SameBytes(a, b) || FEqual(a, b); }
 
 // The error-return line of ROUTINE.
 void ErrorReturn(std::string_view routine, int ierr);

@@ -15,24 +15,10 @@
 namespace kif {
 namespace {
 
-constexpr int kStackSize = 200;
+constexpr int kStackSize = Queries::kStackSize;
 constexpr int kWork = 1000;
 
-struct Queries {
-  std::array<int, kStackSize> stack{};
-  int count = 0;
-  // The element-property cache.
-  std::vector<float> gf1 = std::vector<float>(420);
-  int gf1_nw = 0;
-  int gf1_elem = 0;
-  int gf1_nodes = 0;
-  bool gf1_read = false;
-};
-
-Queries& Q() {
-  static Queries q;
-  return q;
-}
+Queries& Q() { return S().queries; }
 
 // A hierarchy record: words 7 (parent) and 8 (children), the children.
 struct Hier {
@@ -45,7 +31,7 @@ struct Hier {
 int ReadHier(int sup, Hier& h) {
   int ierr = 0;
   GRES73("HIERARCH", h.nw, &sup, 1, h.w.data(), kWork, ierr);
-  if (ierr == 7304) ierr = 0;
+  if (ierr == kif::kLongerThanBuffer) ierr = 0;
   return ierr;
 }
 
@@ -57,8 +43,6 @@ void HierFailure(int sup) {
 
 }  // namespace
 
-void ResetQueries() { Q() = Queries(); }
-
 }  // namespace kif
 
 void IPINIT() { kif::Q().count = 0; }
@@ -68,9 +52,9 @@ void IPUSH(int ival, int& ierr) {
   kif::Queries& q = kif::Q();
   ierr = 0;
   if (q.count < 0) {
-    ierr = -1;
+    ierr = kif::kStackEmpty;
   } else if (q.count >= kif::kStackSize) {
-    ierr = -2;
+    ierr = kif::kStackFull;
   } else {
     q.stack[static_cast<size_t>(q.count++)] = ival;
   }
@@ -80,9 +64,9 @@ void IPOP(int& ival, int& ierr) {
   kif::Queries& q = kif::Q();
   ierr = 0;
   if (q.count <= 0) {
-    ierr = -1;
+    ierr = kif::kStackEmpty;
   } else if (q.count > kif::kStackSize) {
-    ierr = -2;
+    ierr = kif::kStackFull;
   } else {
     ival = q.stack[static_cast<size_t>(--q.count)];
   }
@@ -96,7 +80,7 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
   if (e != 0) return;
   if (nrec <= 1) {
     if (nrec == 1 && mxlist < 1) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       return;
     }
     nlist = std::max(nrec, 0);
@@ -110,7 +94,7 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
   kif::Hier h;
   auto visit = [&](int sup) -> bool {
     if (!seen.insert(sup).second) {
-      ierr = -3;
+      ierr = kif::kHierarchyCycle;
       kif::HierFailure(sup);
       return false;
     }
@@ -121,7 +105,7 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
     }
     if (h.word(5) == 1) {
       if (nlist >= mxlist) {
-        ierr = 7304;
+        ierr = kif::kLongerThanBuffer;
         return false;
       }
       list[nlist++] = sup;
@@ -154,7 +138,7 @@ void GESLST(int iha, int* list, int mxlist, int& nlist, int& ierr) {
     IPUSH(s, st2);
     if (st1 || st2) {
       // A hierarchy deeper than the stack.
-      ierr = -2;
+      ierr = kif::kHierarchyTooDeep;
       kif::HierFailure(child);
       nlist = 0;
       return;
@@ -177,7 +161,7 @@ void KIFHIE(int isup, int istart, int mode, int* list, int mxlist, int& n, int& 
   std::set<int> seen;
   for (;;) {
     if (!seen.insert(r).second) {
-      ierr = -3;
+      ierr = kif::kHierarchyCycle;
       n = 0;
       return;
     }
@@ -195,7 +179,7 @@ void KIFHIE(int isup, int istart, int mode, int* list, int mxlist, int& n, int& 
       if (h.word(8 + j) == k) found = j;
     if (!found) break;
     if (n >= mxlist) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       break;
     }
     list[n++] = mode == 0 ? found : k;
@@ -215,7 +199,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     MSGINT(mxval);
     MSGATX(0, ". The value must be positive.");
     MSGUSE(5);
-    ierr = -6;
+    ierr = kif::kBadMaxValues;
     return;
   }
   if (!q.gf1_read && iel == 0) {
@@ -223,7 +207,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     MSGATX(1, "been read. Call KIFGF1 with a positive element");
     MSGATX(1, "number first.");
     MSGUSE(5);
-    ierr = -3;
+    ierr = kif::kNoElementYet;
     return;
   }
   if (iel != 0) {
@@ -231,8 +215,8 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     std::vector<float> rec(q.gf1.size());
     int e = 0, nw = 0;
     GRES73("GELREF1", nw, &iel, 1, rec.data(), 420, e);
-    if (e != 0 && e != 7304) {
-      ierr = -1;
+    if (e != 0 && e != kif::kLongerThanBuffer) {
+      ierr = kif::kElementNotRead;
       return;
     }
     q.gf1.swap(rec);
@@ -249,7 +233,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     MSGPUT("KIFGF1 called with illegal OPTION:");
     MSGATX(1, option);
     MSGUSE(5);
-    ierr = -2;
+    ierr = kif::kBadOption;
     return;
   }
   auto word = [&](int w) { return w >= 1 && w <= q.gf1_nw ? kif::Nint(q.gf1[static_cast<size_t>(w - 1)]) : 0; };
@@ -269,14 +253,14 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
     float t[1];
     int nw = 0, mx = 1, e = 0, elem = q.gf1_elem;
     GREM73("GELMNT1", nw, &elem, 1, 4, t, mx, e);
-    if (e != 0 && e != 7304) {
-      ierr = -4;
+    if (e != 0 && e != kif::kLongerThanBuffer) {
+      ierr = kif::kTypeNotRead;
       return;
     }
     int nn = 0, et = 0;
     ELTNND(kif::Nint(t[0]), nn, et);
     if (et != 0 || nn <= 0) {
-      ierr = -5;
+      ierr = kif::kUnknownElementType;
       return;
     }
     q.gf1_nodes = nn;
@@ -285,7 +269,7 @@ void KIFGF1(std::string_view option, int iel, int mxval, int& nval, int* ival, i
   for (int o = 8; o < k; ++o)
     if (word(o + 2) < 0) start += q.gf1_nodes;
   nval = std::min(q.gf1_nodes, mxval);
-  if (q.gf1_nodes > mxval) ierr = 1;
+  if (q.gf1_nodes > mxval) ierr = kif::kListCut;
   for (int i = 0; i < nval; ++i) ival[i] = word(start + 1 + i);
 }
 
@@ -305,7 +289,7 @@ void KIFDPT(int iel, int ispalt, int& iv1, int& iv2, int& iv3, int& iv4, int& nx
     MSGUSE(2);
     return;
   }
-  if (ierr != 0 && ierr != 7304) return;
+  if (ierr != 0 && ierr != kif::kLongerThanBuffer) return;
   ierr = 0;
   auto word = [&](int k) { return k >= 1 && k <= nw ? w[static_cast<size_t>(k - 1)] : 0.0f; };
   int dimx = nx, dimy = ny;
@@ -327,14 +311,14 @@ void KIFDPT(int iel, int ispalt, int& iv1, int& iv2, int& iv3, int& iv4, int& nx
       for (int k = 1; k <= nz; ++k) {
         if (at > nw) return;
         if (i > dimx || j > dimy || k > mxz) {
-          ierr = 7304;
+          ierr = kif::kLongerThanBuffer;
           return;
         }
         int pt = kif::Nint(word(at++));
         ipt[(i - 1) + (j - 1) * dimx + (k - 1) * dimx * dimy] = pt;
         if (pt == -1) continue;
         if (count >= mxpt) {
-          ierr = 7304;
+          ierr = kif::kLongerThanBuffer;
           return;
         }
         for (int c = 0; c < 3; ++c) coord[3 * count + c] = word(at++);
@@ -346,7 +330,7 @@ void KIFRES(std::string_view name, int& iref, int /*nref*/, int* ival, int mxval
   nval = 0;
   std::string key(FTrim(name));
   if (key != "RDFORCES" && key != "RDSTRAIN" && key != "RDNODRES" && key != "RDSTRESS") {
-    ierr = -1;
+    ierr = kif::kNotAReferenceRecord;
     return;
   }
   std::vector<float> w(kif::kWork);
@@ -367,7 +351,7 @@ void KIFRES(std::string_view name, int& iref, int /*nref*/, int* ival, int mxval
   n = std::min(n, std::max(nw - 3, 0));
   if (n > mxval) {
     n = std::max(mxval, 0);
-    ierr = 7304;
+    ierr = kif::kLongerThanBuffer;
   }
   nval = n;
   for (int i = 0; i < n; ++i) ival[i] = kif::Nint(w[static_cast<size_t>(3 + i)]);
@@ -386,8 +370,8 @@ void KIFFRK(std::string_view name, int& nw, const int* key, int nkey, float* buf
   // passed over.
   for (int i = 1; i <= maxref[0]; ++i) {
     GRES73(name, nw, &i, 1, buf, mxbuf, ierr);
-    if (ierr == 7306) continue;
-    if (ierr != 0 && ierr != 7304) return;
+    if (ierr == kif::kRecordEmpty) continue;
+    if (ierr != 0 && ierr != kif::kLongerThanBuffer) return;
     bool match = nkey + 1 <= std::min(nw, mxbuf);
     for (int k = 0; match && k < nkey; ++k) match = kif::Nint(buf[k + 1]) == key[k];
     if (match) {
@@ -396,27 +380,27 @@ void KIFFRK(std::string_view name, int& nw, const int* key, int nkey, float* buf
       return;
     }
   }
-  ierr = 7306;
+  ierr = kif::kRecordEmpty;
 }
 
 void TRNDIS(int inode, int icmplx, const int* idof, int n, float* val, int& ierr) {
   ierr = 0;
   for (int k = 0; k < n; ++k)
     if (idof[k] < 1 || idof[k] > 6) {
-      ierr = -1;
+      ierr = kif::kBadDegreeOfFreedom;
       return;
     }
   float buf[30];
   int nw = 0;
   GRES73("BNDOF", nw, &inode, 1, buf, 30, ierr);
-  if (ierr != 0 && ierr != 7304) return;
+  if (ierr != 0 && ierr != kif::kLongerThanBuffer) return;
   ierr = 0;
   int itr = nw >= 3 ? kif::Nint(buf[2]) : 0;
   if (itr == 0) return;
   GRES73("BNTRCOS", nw, &itr, 1, buf, 30, ierr);
-  if (ierr != 0 && ierr != 7304) return;
+  if (ierr != 0 && ierr != kif::kLongerThanBuffer) return;
   if (nw < 11) {
-    ierr = -7356;
+    ierr = -kif::kRecordDestroyed;
     return;
   }
   ierr = 0;

@@ -8,6 +8,23 @@
 
 #include <string_view>
 
+namespace kif {
+// Flags of the queries, beside the toolkit's flags of the records they read.
+inline constexpr int kStackEmpty = -1;           // IPOP on an empty stack (IPUSH on a count below 0)
+inline constexpr int kStackFull = -2;            // IPUSH on a full stack (IPOP on a count beyond it)
+inline constexpr int kHierarchyTooDeep = -2;     // GESLST, KIFHIE: deeper than the stack
+inline constexpr int kHierarchyCycle = -3;       // GESLST, KIFHIE: a superelement met twice
+inline constexpr int kListCut = 1;               // KIFGF1: the list cut to MXVAL
+inline constexpr int kElementNotRead = -1;       // KIFGF1: the element's reference record not read
+inline constexpr int kBadOption = -2;            // KIFGF1: an unknown option
+inline constexpr int kNoElementYet = -3;         // KIFGF1: element 0 before any element was read
+inline constexpr int kTypeNotRead = -4;          // KIFGF1: the element's type not read
+inline constexpr int kUnknownElementType = -5;   // KIFGF1
+inline constexpr int kBadMaxValues = -6;         // KIFGF1: MXVAL not positive
+inline constexpr int kNotAReferenceRecord = -1;  // KIFRES: a name other than the four
+inline constexpr int kBadDegreeOfFreedom = -1;   // TRNDIS: outside 1-6
+}  // namespace kif
+
 // Superelements below IHA (depth first, a superelement before the ones
 // below it) whose hierarchy record marks them (word 5 = 1).
 // IERR 0; 7304 LIST full; -2 a hierarchy deeper than 100 levels; -3 a
@@ -58,8 +75,8 @@ inline void KIFGIF(std::string_view name, int& nw, const int* key, int nkey, flo
   KIFFRK(name, nw, key, nkey, buf, mxbuf, irec, ierr);
 }
 
-// Integer stack of the hierarchy walks: 200 entries. IPUSH fails with -2
-// when full, IPOP with -1 when empty.
+// Integer stack of the hierarchy walks: 200 entries. IPUSH fails with
+// kStackFull when full, IPOP with kStackEmpty when empty.
 void IPINIT();
 bool IPEMPT();
 void IPUSH(int ival, int& ierr);

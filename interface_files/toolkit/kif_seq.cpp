@@ -181,11 +181,11 @@ int PackedWords(int len) { return (std::min(std::max(len, 0), 80) - 1) / 4 + 2; 
 
 void ReadError(FileEntry& f, int st, int& ierr) {
   if (Formatted(f)) {
-    ierr = -7326;
+    ierr = -kif::kReadFormattedFailed;
     PrintLine("     Error reading formatted results file.");
     PrintLine("     IOSTAT=" + rt::EditI(st, 6) + " Unit" + rt::EditI(f.unit, 4));
   } else {
-    ierr = -7327;
+    ierr = -kif::kReadUnformattedFailed;
     PrintLine("     Error reading unformatted results file.");
     PrintLine("     Status" + rt::EditI(st, 8) + " Unit" + rt::EditI(f.unit, 4) + " Record length" +
               rt::EditI(f.recsz, 8));
@@ -219,7 +219,7 @@ int ReadTextLines(FileEntry& f, bool textgroup, int from, float* buf, int& nw, i
     int len = isname ? f.cut_name_len : f.cut_line_len;
     int words = PackedWords(len);
     if (nw + words > mxbuf) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       mxbuf = nw;
       f.cut_next = l;
       f.rnext[2] = static_cast<float>(l);
@@ -241,7 +241,7 @@ int ReadTextLines(FileEntry& f, bool textgroup, int from, float* buf, int& nw, i
 int ReadUncounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr) {
   while (true) {
     if (nw + 4 > mxbuf) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       mxbuf = nw;
       return 0;
     }
@@ -271,7 +271,7 @@ int ReadCounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr, bool f
       // Old form: continuation records of a blank name and four numbers.
       while (r > 0) {
         if (nw + 4 > mxbuf) {
-          ierr = 7304;
+          ierr = kif::kLongerThanBuffer;
           mxbuf = nw;
           break;
         }
@@ -296,7 +296,7 @@ int ReadCounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr, bool f
     std::int64_t d = r;
     if (nw + r > mxbuf) {
       d = (mxbuf - nw) / 4 * 4;
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
     }
     std::vector<double> v(static_cast<size_t>(std::max<std::int64_t>(d, 0)));
     bool range = false;
@@ -326,12 +326,12 @@ int ReadCounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr, bool f
     std::int64_t c = std::min(r, f.recsz);
     if (nw + c > mxbuf) {
       if (!first_call && nw == 0) {
-        ierr = -7304;
+        ierr = -kif::kLongerThanBuffer;
         PrintLine("     Record is too long to fit in record array.");
         PrintLine("     IDGR: " + f.next + " NWR: " + rt::EditI(r, 8) + " NREC:" + rt::EditI(mxbuf, 8) +
                   " LENREC:" + rt::EditI(f.recsz, 8));
       } else {
-        ierr = 7304;
+        ierr = kif::kLongerThanBuffer;
       }
       break;
     }
@@ -367,7 +367,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
     } else {
       int st = ReadNamed(f, nm, v);
       if (st == rt::kIoEnd) {
-        ierr = -7301;
+        ierr = -kif::kEndOfFile;
         nw = 0;
         PrintLine("     End of result file data.");
         return;
@@ -436,13 +436,13 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
     std::string key(FTrim(nm));
     if (key == "IEND") {
       if (n == 0 || n == 2 || n == 4 || n == 1) {
-        ierr = n == 1 ? 7302 : 7301;
+        ierr = n == 1 ? kif::kEndOfSuperelement : kif::kEndOfFile;
         nw = std::min({std::max(n, 0), 4, mxbuf});
         for (int i = 0; i < nw; ++i) buf[i] = static_cast<float>(v[i]);
         return;
       }
     } else if (key == "ENDFILE") {
-      ierr = -7301;
+      ierr = -kif::kEndOfFile;
       nw = 0;
       PrintLine("     End of result file data.");
       return;
@@ -451,7 +451,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
       continue;
     } else if (key == "TEXT" || key == "DATE") {
       if (mxbuf < 5) {
-        ierr = 7304;
+        ierr = kif::kLongerThanBuffer;
         nw = 0;
         return;
       }
@@ -483,7 +483,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
       first(0, 4);
       for (std::int64_t i = 0; i < keep; ++i) buf[5 + i] = static_cast<float>(x[static_cast<size_t>(i)]);
       nw = static_cast<int>(std::min<std::int64_t>(total, mxbuf));
-      if (total > mxbuf) ierr = 7304;
+      if (total > mxbuf) ierr = kif::kLongerThanBuffer;
       return;
     } else if (key.rfind("FORMAT", 0) == 0) {
       if (key == "FORMAT16") {
@@ -492,7 +492,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
       }
       if (key == "FORMAT24") {
         f.width = 24;
-        ierr = 7354;
+        ierr = kif::kPrecisionChanged;
         nw = 0;
         return;
       }
@@ -505,7 +505,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
       }
       if (valid && w2 == 24) {
         f.width = w1;
-        ierr = 7354;
+        ierr = kif::kPrecisionChanged;
         nw = 0;
         return;
       }
@@ -518,7 +518,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
     TypeOf(nm, nref, irec, ierr);
     if (irec == 4 && nref >= 1) {
       if (mxbuf < 4) {
-        ierr = 7304;
+        ierr = kif::kLongerThanBuffer;
         nw = 0;
         return;
       }
@@ -539,7 +539,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
     }
     if (irec == 2 || irec == 3 || irec == 5) {
       if (mxbuf < 5) {
-        ierr = 7304;
+        ierr = kif::kLongerThanBuffer;
         nw = 0;
         return;
       }
@@ -565,7 +565,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
       ReadError(f, st, ierr);
       return;
     }
-    if (f.rest > 0 && ierr == 0) ierr = 7304;
+    if (f.rest > 0 && ierr == 0) ierr = kif::kLongerThanBuffer;
     if (f.rest > 0) f.next = std::string(8, ' ');
     return;
   }
@@ -642,10 +642,10 @@ int PutNamedRecord(FileEntry& f, const std::string& name, const float* v, int ha
 
 void WriteError(FileEntry& f, int st, int& ierr) {
   if (Formatted(f)) {
-    ierr = -7316;
+    ierr = -kif::kWriteFormattedFailed;
     PrintLine("     Error writing to formatted results file.");
   } else {
-    ierr = -7317;
+    ierr = -kif::kWriteUnformattedFailed;
     PrintLine("     Error writing to unformatted results file.");
   }
   PrintLine("     IOSTAT=" + rt::EditI(st, 6));
@@ -729,11 +729,11 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     int lead = irec <= 1 ? 0 : (irec == 4 && nref > 0 ? -1 : 1);
     if (lead >= 0 && std::min(nw, mxbuf) > lead && Nint(buf[lead]) < 0) {
       if ((irec == 2 || irec == 5) && nref > 0) {
-        ierr = -7336;
+        ierr = -kif::kReferenceNotPositive;
         PrintLine("     Reference is zero or negative. IDGR:" + name + "  NREF:" + rt::EditI(nref, 8) +
                   "  IREF:" + rt::EditI(Nint(buf[lead]), 8));
       } else {
-        ierr = -7356;
+        ierr = -kif::kRecordDestroyed;
         PrintLine("     Record is empty or destroyed. IDGR:" + name);
       }
       return;
@@ -766,7 +766,7 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     if (!st) st = PutTextLines(f, buf, at, avail, 0, 0, lines, 72, true, cut);
     if (!st && cut) {
       // Never more words than were given, when even the header was cut.
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       mxbuf = std::min(at, avail);
       f.rnext[2] = static_cast<float>(cut);
       f.rnext[3] = static_cast<float>(lines);
@@ -783,7 +783,7 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     int at = 4, cut = 0;
     if (!st) st = PutTextLines(f, buf, at, avail, c1 / 100, c1 % 100, c2 / 100, c2 % 100, false, cut);
     if (!st && cut) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       mxbuf = std::min(at, avail);
       f.rnext[2] = static_cast<float>(cut);
       f.rnext[3] = static_cast<float>(c1 / 100 + c2 / 100);
@@ -794,7 +794,7 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
       n = n / 4 * 4 + 1;
       n = std::min(n, avail);
       mxbuf = n;
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
     }
     if (fmt) {
       st = PutNumbers(f, name, buf + 1, std::clamp(n - 1, 0, 4), width);
@@ -812,9 +812,9 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
     if (fmt && word1 > mxbuf) {
       n = n / 4 * 4;
       mxbuf = n;
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
     } else if (!fmt && nw > mxbuf) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
     }
     if (fmt) {
       if (n <= 4 && (key == "IEND" || key.rfind("FORMAT", 0) == 0)) {
@@ -837,7 +837,7 @@ void SeqPres(FileEntry& f, std::string_view name8, int nw, float* buf, int& mxbu
       } else {
         for (int i = 4; !st && i < n; i += 4) st = PutNamedRecord(f, "", buf + i, n - i);
       }
-      if (ierr == 7304) mxbuf = n;
+      if (ierr == kif::kLongerThanBuffer) mxbuf = n;
     }
     if (!st && key.rfind("FORMAT", 0) == 0) {
       // The width that readers of the record take.
@@ -863,10 +863,10 @@ void GREC73(FText name, int& nw, float* buf, int& mxbuf, int& ierr) {
   } else if (f && FEqual(f->form, kif::kFormDirect)) {
     kif::DirectGrec(name, nw, buf, mxbuf, ierr);
   } else {
-    ierr = -7308;
+    ierr = -kif::kWrongFileType;
     kif::PrintLine("     Impossible file type for operation. " + (f ? f->form : std::string(11, ' ')));
   }
-  if (ierr < 0 && ierr != -7301) kif::ErrorReturn("GREC73", ierr);
+  if (ierr < 0 && ierr != -kif::kEndOfFile) kif::ErrorReturn("GREC73", ierr);
 }
 
 void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos, float* buf, int& mxbuf, int& ierr) {
@@ -881,7 +881,7 @@ void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos,
     return;
   }
   if (!f || !(FEqual(f->form, kif::kFormFormatted) || FEqual(f->form, kif::kFormUnformatted))) {
-    ierr = -7308;
+    ierr = -kif::kWrongFileType;
     kif::PrintLine("     Impossible file type for operation. " + (f ? f->form : std::string(11, ' ')));
     kif::ErrorReturn("GREM73", ierr);
     return;
@@ -896,28 +896,28 @@ void GREM73(std::string_view name, int& nw, const int* iref, int nref, int ipos,
   int st = 0;
   if (irec == 4) {
     if (f->cut_next == 0) {
-      ierr = 7332;
+      ierr = kif::kPointerOutsideRecord;
       return;
     }
     st = kif::ReadTextLines(*f, gnref == 0, f->cut_next, buf, nw, mxbuf, ierr);
   } else if (irec == 2 || irec == 3 || irec == 5) {
     nw = 0;
     if (!kif::Blank(f->next)) {
-      ierr = 7332;
+      ierr = kif::kPointerOutsideRecord;
       return;
     }
     st = kif::ReadUncounted(*f, buf, nw, mxbuf, ierr);
-    if (!st && nw == 0 && ierr == 0) ierr = 7332;
+    if (!st && nw == 0 && ierr == 0) ierr = kif::kPointerOutsideRecord;
   } else {
     nw = 0;
     if (f->rest <= 0) {
-      ierr = 7332;
+      ierr = kif::kPointerOutsideRecord;
       return;
     }
     st = kif::ReadCounted(*f, buf, nw, mxbuf, ierr, false);
   }
   if (st) kif::ReadError(*f, st, ierr);
-  if (ierr == 0 && (look == 7309 || look == 7331)) ierr = look;
+  if (ierr == 0 && (look == kif::kNoPointerTable || look == kif::kUnknownGroupType)) ierr = look;
   if (ierr < 0) kif::ErrorReturn("GREM73", ierr);
 }
 
@@ -931,7 +931,7 @@ void PRES73(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr) {
     kif::DirectPres(name, nw, buf, mxbuf, ierr);
     return;
   } else {
-    ierr = -7308;
+    ierr = -kif::kWrongFileType;
     kif::PrintLine("     Impossible file type.");
   }
   if (ierr < 0) {
@@ -953,7 +953,7 @@ void PTAB73(std::string_view name, const int* itab, int ntab, int& ierr) {
   int h = std::max(ntab / 100, 1);
   int nref = ntab % 10;
   if (nref > 3) {
-    ierr = -7312;
+    ierr = -kif::kCreateTableFailed;
     kif::PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) +
                    " Failure to create pointer table. IDGR: " + FPadded(name, 8) + rt::EditI(ntab, 8));
     return;
@@ -1009,7 +1009,7 @@ void PREM73(std::string_view name, int nwg, const int* iref, int niref, int ipre
     return;
   }
   if (!f || !(FEqual(f->form, kif::kFormFormatted) || FEqual(f->form, kif::kFormUnformatted))) {
-    ierr = -7308;
+    ierr = -kif::kWrongFileType;
     kif::PrintLine("     Impossible file type for operation." + (f ? f->form : std::string(11, ' ')));
     kif::ErrorReturn("PREM73", ierr);
     return;
@@ -1017,14 +1017,14 @@ void PREM73(std::string_view name, int nwg, const int* iref, int niref, int ipre
   bool fmt = kif::Formatted(*f);
   std::string n8 = FPadded(name, 8);
   if (!fmt && FEqual(name, "IRECSIZE")) {
-    ierr = -7339;
+    ierr = -kif::kUnsupportedGroupType;
     kif::PrintLine("     Impossible data group type. IDGR:" + n8);
     kif::ErrorReturn("PREM73", ierr);
     return;
   }
   int nref = 0, irec = 0;
   kif::TypeOf(name, nref, irec, ierr);
-  if (ierr == 7309 || ierr == 7331) ierr = 0;
+  if (ierr == kif::kNoPointerTable || ierr == kif::kUnknownGroupType) ierr = 0;
   if (!fmt) f->next = std::string(8, ' ');
   int st = 0;
   if (irec == 4) {
@@ -1044,7 +1044,7 @@ void PREM73(std::string_view name, int nwg, const int* iref, int niref, int ipre
       if (st) break;
       p += m;
       if (l < l2 && p + m > nrec) {
-        ierr = 7304;
+        ierr = kif::kLongerThanBuffer;
         nrec = p;
         f->rnext[2] = static_cast<float>(l + 1);
         f->rnext[3] = static_cast<float>(l2);
@@ -1056,7 +1056,7 @@ void PREM73(std::string_view name, int nwg, const int* iref, int niref, int ipre
     int unit = blocked ? static_cast<int>(f->recsz) : 4;
     int n;
     if (nrec < nwg) {
-      ierr = 7304;
+      ierr = kif::kLongerThanBuffer;
       n = nrec / unit * unit;
       nrec = n;
     } else {

@@ -27,8 +27,6 @@ std::uint64_t InputGeneration() { return Generation(); }
 void ResetForTests() {
   NoteInputChange();
   S() = State();
-  ResetQueries();
-  ResetChunkPool();
 }
 
 void PrintLine(std::string_view line) { rt::UnitLine(S().print_unit, line); }
@@ -236,7 +234,7 @@ constexpr const char* kMessages[56] = {
 }  // namespace
 
 void MSGT73(int iflag, FText text) {
-  long long m = std::llabs(static_cast<long long>(iflag)) - 7300;
+  long long m = std::llabs(static_cast<long long>(iflag)) - kif::kFlagBase;
   const char* t = m >= 1 && m <= 56 ? kMessages[m - 1] : nullptr;
   text.assign(t ? t : "ERROR MESSAGE NOT DEFINED, $$$$$$$$$");
   if (text.view().find('$') != std::string_view::npos) text.sub(28, 36).assign(rt::EditI(iflag, 9));
@@ -313,13 +311,13 @@ void LOOK73(std::string_view idgr, int& ind, int& nref, int& irec, int& ierr) {
   int code = kif::PredefinedCode(idgr);
   if (code >= 0) {
     Decode(code, nref, irec);
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     if (s.iprsw > 3)
       kif::PrintLine("     Predefined data group, IDGR: " + FPadded(name, 8) + "  NREF:" + rt::EditI(nref, 2) +
                      "  IREC:" + rt::EditI(irec, 2));
     return;
   }
-  ierr = 7331;
+  ierr = kif::kUnknownGroupType;
   if (s.iprsw > 3) kif::PrintLine("     Unknown data group type, IDGR: " + FPadded(name, 8));
 }
 
@@ -331,7 +329,7 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
   if (FUsedLength(name) == 0) {
     kif::PrintLine("     Data group name is blank, IDGR: " + name);
     nref = irec = 0;
-    ierr = 7331;
+    ierr = kif::kUnknownGroupType;
     if (s.iprsw >= 4) kif::PrintLine("     Unknown data group type, IDGR: " + name);
     return;
   }
@@ -359,14 +357,14 @@ void LOUT73(std::string_view name8, int& ind, int& nref, int& irec, int& ierr) {
   if (code < 0 && other) code = TableCode(other);
   if (code >= 0) {
     Decode(code, nref, irec);
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     if (s.iprsw >= 4)
       kif::PrintLine("     Predefined data group, IDGR: " + name + "  NREF:" + rt::EditI(nref, 2) +
                      "  IREC:" + rt::EditI(irec, 2));
     return;
   }
   nref = irec = 0;
-  ierr = 7331;
+  ierr = kif::kUnknownGroupType;
   if (s.iprsw >= 4) kif::PrintLine("     Unknown data group type, IDGR: " + name);
 }
 
@@ -442,7 +440,7 @@ bool Select(bool output, int& unit, std::string_view form, int& cur, int& ierr) 
   if (unit < 0) return true;  // nothing to release
   if (!freef) {
     if (s.iprsw > 0) kif::PrintLine("     File table is full; file on unit" + rt::EditI(unit, 5) + " not selected.");
-    ierr = 7399;
+    ierr = kif::kInconsistent;
     return false;
   }
   cur = freef;

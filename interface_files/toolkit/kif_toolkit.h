@@ -19,6 +19,61 @@
 
 #include "runtime/text/ftext.h"
 
+namespace kif {
+
+// Toolkit flags; the negative of a flag is the same condition as an error.
+inline constexpr int kFlagBase = 7300;              // flag k has message k - kFlagBase
+inline constexpr int kEndOfFile = 7301;             // End of result file.
+inline constexpr int kEndOfSuperelement = 7302;     // End of superelement.
+inline constexpr int kEndOfGroupType = 7303;        // End of data group type.
+inline constexpr int kLongerThanBuffer = 7304;      // Data group longer than buffer (also: a list cut to its capacity).
+inline constexpr int kOutsidePointerTable = 7305;   // Reference outside pointer table.
+inline constexpr int kRecordEmpty = 7306;           // Record is empty or not established.
+inline constexpr int kRecordExists = 7307;          // Record is already established with same reference.
+inline constexpr int kWrongFileType = 7308;         // Impossible file type for operation.
+inline constexpr int kNoPointerTable = 7309;        // Pointer table is not established.
+inline constexpr int kPointerTableExists = 7310;    // Pointer table already exists.
+inline constexpr int kNoScratchArray = 7311;        // Scratch array not located.
+inline constexpr int kCreateTableFailed = 7312;     // Failure to create pointer table.
+inline constexpr int kAllocateTableFailed = 7313;   // Error in allocation of pointer table.
+inline constexpr int kWriteTableFailed = 7314;      // Error writing to pointer table.
+inline constexpr int kWriteDirectFailed = 7315;     // Error writing to addressable results file.
+inline constexpr int kWriteFormattedFailed = 7316;  // Error writing to formatted results file.
+inline constexpr int kWriteUnformattedFailed = 7317;  // Error writing to unformatted results file.
+inline constexpr int kAllocateRecordFailed = 7318;    // Error in allocation of result file record.
+inline constexpr int kWriteNotAllowed = 7319;         // Writing is not allowed on this file.
+inline constexpr int kTableTemporary = 7321;          // Pointer table is temporary and not completed.
+inline constexpr int kReleaseTableFailed = 7322;      // Failure to release pointer table.
+inline constexpr int kReadTableFailed = 7324;         // Error reading pointer table.
+inline constexpr int kReadDirectFailed = 7325;        // Error reading addressable result file.
+inline constexpr int kReadFormattedFailed = 7326;     // Error reading from formatted results file.
+inline constexpr int kReadUnformattedFailed = 7327;   // Error reading from unformatted results file.
+inline constexpr int kReleaseRecordFailed = 7328;     // Failure to release record.
+inline constexpr int kUnknownGroupType = 7331;        // Unknown data group type.
+inline constexpr int kPointerOutsideRecord = 7332;    // Pointer is outside record size.
+inline constexpr int kTableReduceIgnored = 7333;      // Attempt to reduce pointer table size is ignored.
+inline constexpr int kTooManyTableHeaders = 7334;     // Maximum number of pointer table headers exceeded.
+inline constexpr int kReferenceTooLarge = 7335;       // Maximum reference value exceeded.
+inline constexpr int kReferenceNotPositive = 7336;    // Reference value is zero or negative.
+inline constexpr int kTableCorrupt = 7337;            // Pointer table is empty or corrupted.
+inline constexpr int kWrongReferenceCount = 7338;     // Wrong number of Reference values.
+inline constexpr int kUnsupportedGroupType = 7339;    // Unsupported data group type.
+inline constexpr int kNoResultDataBase = 7341;        // File does not contain result data base.
+inline constexpr int kResultDataExists = 7342;        // Result data with same reference already exists.
+inline constexpr int kKeyTableUpdateFailed = 7344;    // Impossible to update file key table.
+inline constexpr int kReferenceNotFound = 7345;       // Specified Reference not found.
+inline constexpr int kResultDataNotFound = 7346;      // Result data not found.
+inline constexpr int kResultReferenceExists = 7347;   // Result data with same reference already exists.
+inline constexpr int kCloseDirectFailed = 7349;       // Error closing direct access results file.
+inline constexpr int kMoreRecords = 7351;             // More records with same identification.
+inline constexpr int kLastRecord = 7352;              // Last record with this identification.
+inline constexpr int kType5NotExtendable = 7353;      // Record type 5 cannot be extended by PREM73.
+inline constexpr int kPrecisionChanged = 7354;        // Data precision has changed.
+inline constexpr int kRecordDestroyed = 7356;         // Record is empty or destroyed.
+inline constexpr int kInconsistent = 7399;  // An inconsistency in the file table or the records (no text of its own).
+
+}  // namespace kif
+
 // ---- Start-up ----
 
 // One-time start-up: banner, scratch-array slots, the data handling system

@@ -50,7 +50,7 @@ int DhsFlag(int flag) {
   if (st == -319 || st == -219) {
     Clear();
     PrintLine("     Writing is not allowed on this file.");
-    return -7319;
+    return -kif::kWriteNotAllowed;
   }
   Clear();
   return flag;
@@ -111,7 +111,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
   };
   if (!kif::OutDirect()) {
     kif::PrintLine("     Impossible file type.");
-    return fail(-7308);
+    return fail(-kif::kWrongFileType);
   }
   if (nref < 0 || nref > 3) return;
   I8 mdf = D(ind, kif::kIFTAB);
@@ -140,7 +140,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     if (!ok) {
       kif::Clear();
       kif::PrintLine("     Error reading from to pointer table.");
-      return fail(-7324);
+      return fail(-kif::kReadTableFailed);
     }
     if (w32[0] % 256 >= 2 && w32[0] % 256 <= 5) INTX73(mdf, w32);  // a name fits in W32
     std::string t(8, ' ');
@@ -148,19 +148,19 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     IADR73(FText(t), nchar, w32, nw, 2);
     if (FUsedLength(t) == 0 || !FEqual(t, n8)) {
       kif::DumpDescriptor(name, ind);
-      return fail(-7337);
+      return fail(-kif::kTableCorrupt);
     }
     lh = w64[3];
   } else if (FUsedLength(n8) == 0) {
     kif::DumpDescriptor(name, ind);
-    return fail(-7337);
+    return fail(-kif::kTableCorrupt);
   }
   int nr = std::max(nref, 1);
   I8 a1 = D(ind, kif::kNWALL), a2 = D(ind, kif::kNWALL2), a3 = D(ind, kif::kNWALL3);
   I8 u1 = D(ind, kif::kNWTAB), u2 = D(ind, kif::kNWTAB2), u3 = D(ind, kif::kNWTAB3);
   if (nr >= 2 && a1 < 0) {
     kif::DumpDescriptor(name, ind);
-    return fail(-7337);
+    return fail(-kif::kTableCorrupt);
   }
   auto put1 = [&](I8 word, I8 v) -> bool {
     DhsInt ip = head + k + word - 1;
@@ -174,7 +174,7 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
       if (lh != 5) {
         kif::Clear();
         kif::PrintLine("     Error in pointer table header on file.");
-        return fail(-7399);
+        return fail(-kif::kInconsistent);
       }
       ok = put1(4, u1);
     } else if (lh == 5) {
@@ -183,8 +183,8 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
       ok = put1(4, u1) && put1(6, u2) && (nr == 2 || put1(8, u3));
     }
     if (!ok) {
-      int f = kif::DhsFlag(-7314);
-      if (f == -7314) kif::PrintLine("     Error writing to pointer table.");
+      int f = kif::DhsFlag(-kif::kWriteTableFailed);
+      if (f == -kif::kWriteTableFailed) kif::PrintLine("     Error writing to pointer table.");
       return fail(f);
     }
     return;
@@ -222,14 +222,15 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
     if (st == -319) {
       kif::Clear();
       kif::PrintLine("     Writing is not allowed on this file.");
-      return fail(-7319);
+      return fail(-kif::kWriteNotAllowed);
     }
-    kif::PrintLine(" *** ERROR PHED73, FLAG=" + rt::EditI(-7313, 6) + " DHS ERROR FLAG=" + rt::EditI(st, 6));
+    kif::PrintLine(" *** ERROR PHED73, FLAG=" + rt::EditI(-kif::kAllocateTableFailed, 6) +
+                   " DHS ERROR FLAG=" + rt::EditI(st, 6));
     kif::PrintLine("     Error in allocation of pointer table." + rt::EditI(ind, 8) +
                    rt::EditI(D(ind, kif::kIATAB), 8) + rt::EditI(D(ind, kif::kIPTAB), 8) +
                    rt::EditI(D(ind, kif::kNWTAB), 8));
     kif::Clear();
-    return fail(-7313);
+    return fail(-kif::kAllocateTableFailed);
   }
   const I8 iptab = D(ind, kif::kIPTAB);
   D(ind, kif::kIPHEAD) = area;
@@ -257,12 +258,12 @@ void PHED73(std::string_view name, int ind, int nref, int& ierr) {
   }
   if (!ok) {
     // The header and table area are given back; the table has no header.
-    int fl = kif::DhsFlag(-7314);
+    int fl = kif::DhsFlag(-kif::kWriteTableFailed);
     REMI03(mdf, area, k + lh + entries + 1);
     kif::Clear();
     D(ind, kif::kIPHEAD) = 0;
     D(ind, kif::kIPTAB) = iptab;
-    if (fl == -7314) kif::PrintLine("     Error writing to pointer table.");
+    if (fl == -kif::kWriteTableFailed) kif::PrintLine("     Error writing to pointer table.");
     return fail(fl);
   }
 }
@@ -299,11 +300,11 @@ void PTCL73(std::string_view name, int& ierr) {
       I8 n = std::min<I8>(300, D(ind, kif::kNWTAB) + 1 - i);
       if (!kif::ReadEntries(ind, mem + i, n, block.data(), iatab, 0)) {
         kif::Clear();
-        return fail(-7324, "Error reading from pointer table.");
+        return fail(-kif::kReadTableFailed, "Error reading from pointer table.");
       }
       if (!kif::WriteEntries(D(ind, kif::kIPTAB) + i, n, block.data(), 0, mdf)) {
         kif::Clear();
-        return fail(-7314, "Error writing to pointer table.");
+        return fail(-kif::kWriteTableFailed, "Error writing to pointer table.");
       }
     }
     D(ind, kif::kIDSEQ) = 0;
@@ -327,7 +328,7 @@ void PTCL73(std::string_view name, int& ierr) {
     MDCI02(mdf, ip, s1 * s2 * s3 + 1, 0);
     if (kif::Status() < 0) {
       kif::Clear();
-      return fail(-7313, "Error in allocation of pointer table.");
+      return fail(-kif::kAllocateTableFailed, "Error in allocation of pointer table.");
     }
     std::vector<I8> block(300);
     int m = std::max(nref, irec) + 1;
@@ -335,7 +336,7 @@ void PTCL73(std::string_view name, int& ierr) {
       I8 n = std::min<I8>(300, listed - i);
       if (!kif::ReadEntries(ind, mem + 1 + i, n, block.data(), iatab, 0)) {
         kif::Clear();
-        return fail(-7324, "Error reading from pointer table.");
+        return fail(-kif::kReadTableFailed, "Error reading from pointer table.");
       }
       for (I8 j = 0; j < n; ++j) {
         I8 a = block[static_cast<size_t>(j)];
@@ -351,7 +352,7 @@ void PTCL73(std::string_view name, int& ierr) {
         }
         if (kif::Status() < 0) {
           kif::Clear();
-          return fail(-7324, "Error reading from pointer table.");
+          return fail(-kif::kReadTableFailed, "Error reading from pointer table.");
         }
         I8 r1 = kif::Nint(head[1]), r2 = kif::Nint(head[irec == 5 && nref == 2 ? 5 : 2]);
         I8 r3 = nref == 3 ? kif::Nint(head[irec == 5 ? 5 : 3]) : 1;
@@ -361,12 +362,12 @@ void PTCL73(std::string_view name, int& ierr) {
         I8 cur = 0;
         if (!kif::ReadEntries(ind, e, 1, &cur, 0, mdf)) {
           kif::Clear();
-          return fail(-7324, "Error reading from pointer table.");
+          return fail(-kif::kReadTableFailed, "Error reading from pointer table.");
         }
         if (cur == 0) {
           if (!kif::WriteEntries(e, 1, &a, 0, mdf)) {
             kif::Clear();
-            return fail(-7314, "Error writing to pointer table.");
+            return fail(-kif::kWriteTableFailed, "Error writing to pointer table.");
           }
           D(ind, kif::kIPSEQ) = e;
         } else if (irec == 5 && nref == 2) {
@@ -376,7 +377,7 @@ void PTCL73(std::string_view name, int& ierr) {
           for (;;) {
             if (!met.insert(x).second) {
               kif::Clear();
-              return fail(-7399, "Error in chaining of records. IDGR:" + n8);
+              return fail(-kif::kInconsistent, "Error in chaining of records. IDGR:" + n8);
             }
             I8 link = 0;
             float lf[2] = {0, 0};
@@ -384,7 +385,7 @@ void PTCL73(std::string_view name, int& ierr) {
             MARS02(mdf, lp, nspi, lf);
             if (kif::Status() < 0) {
               kif::Clear();
-              return fail(-7399, "Error in chaining of records. IDGR:" + n8);
+              return fail(-kif::kInconsistent, "Error in chaining of records. IDGR:" + n8);
             }
             std::memcpy(&link, lf, 8);
             if (link <= 0) break;
@@ -400,11 +401,11 @@ void PTCL73(std::string_view name, int& ierr) {
           MAWS02(mdf, lp2, nspi, lf);
           if (kif::Status() < 0) {
             kif::Clear();
-            return fail(-7314, "Error writing to pointer table.");
+            return fail(-kif::kWriteTableFailed, "Error writing to pointer table.");
           }
           D(ind, kif::kIPSEQ) = x - nspi;
         } else {
-          ierr = 7307;
+          ierr = kif::kRecordExists;
           if (s.iprsw >= 1)
             kif::PrintLine("     Record is already established. IDGR:" + n8 + rt::EditI(nref, 8) + rt::EditI(r1, 8) +
                            rt::EditI(r2, 8));
@@ -414,7 +415,7 @@ void PTCL73(std::string_view name, int& ierr) {
     D(ind, kif::kIDSEQ) = 0;
   }
   if (!kif::ReleaseTemp(iatab)) {
-    ierr = -7311;
+    ierr = -kif::kNoScratchArray;
     kif::PrintLine(" *** ERROR PTCL73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
     return;
   }
@@ -437,24 +438,24 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
   int h;
   std::vector<I8> old;
   if (ind == 0) {
-    if (st == 7309) {
+    if (st == kif::kNoPointerTable) {
       h = std::max(ntab / 100, 1);
-    } else if (st == 7331) {
+    } else if (st == kif::kUnknownGroupType) {
       h = std::max(ntab / 100, 1);
       irec = ntab % 100 / 10;
       nref = ntab % 10;
     } else {
-      ierr = -7312;
+      ierr = -kif::kCreateTableFailed;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
       return;
     }
     if (nref < 0 || nref > 3) {
-      ierr = -7312;
+      ierr = -kif::kCreateTableFailed;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
       return;
     }
     if (s.nptab >= kMaxTables) {
-      ierr = -7334;
+      ierr = -kif::kTooManyTableHeaders;
       PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6) + " NGROUP:" + rt::EditI(201, 4));
       PrintLine("     Too many pointer tables. IDGR: " + n8);
       return;
@@ -475,7 +476,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       }
     }
     old.assign(s.desc.begin() + ind, s.desc.begin() + ind + kDescWords);
-    ierr = 7310;
+    ierr = kif::kPointerTableExists;
     if (s.iprsw >= 1) PrintLine(" Pointer table already exists. IDGR: " + n8);
     int nr = std::max(nref, 1);
     I8 used[3] = {D(ind, kNWTAB), D(ind, kNWTAB2), D(ind, kNWTAB3)};
@@ -483,7 +484,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     bool same = true;
     for (int i = 0; i < nr; ++i) {
       if (itab[i] > 0 && itab[i] < used[i]) {
-        ierr = 7333;
+        ierr = kif::kTableReduceIgnored;
         if (s.iprsw >= 0) {
           PrintLine("WARNING PTAB73, IDGR: " + n8);
           PrintLine("Attempt to reduce pointer table size is ignored.");
@@ -514,7 +515,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
   if (temp && nr >= 2 && !old.empty() && old[kNWTAB] > 0) {
     // A table of two or three references keeps its entries: it is not
     // turned back into a list of records.
-    ierr = 7333;
+    ierr = kif::kTableReduceIgnored;
     if (s.iprsw >= 0) {
       PrintLine("WARNING PTAB73, IDGR: " + n8);
       PrintLine("Attempt to reduce pointer table size is ignored.");
@@ -536,7 +537,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
   if (!temp) {
     I8 p = static_cast<I8>(itab[0]) * (nr >= 2 ? itab[1] : 1) * (nr == 3 ? itab[2] : 1);
     if (p > (nr == 1 ? kMaxOneRefEntries : kMaxProduct)) {
-      ierr = -7335;
+      ierr = -kif::kReferenceTooLarge;
       PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
       PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + rt::EditI(ntab, 4));
       restore();
@@ -562,7 +563,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
       }
     }
     if (e != 0) {
-      ierr = -7311;
+      ierr = -kif::kNoScratchArray;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
       restore();
       return;
@@ -575,7 +576,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     NCDW01(slot, ip, 1, &zero);
     if (Status() < 0) {
       Clear();
-      ierr = -7313;
+      ierr = -kif::kAllocateTableFailed;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Error in allocation of pointer table.");
       restore();
       return;
@@ -596,7 +597,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     DhsInt ip = D(ind, kIPTAB);
     MDCI02(mdf, ip, n, 0);
     if (Status() < 0) {
-      ierr = DhsFlag(-7313);
+      ierr = DhsFlag(-kif::kAllocateTableFailed);
       REMI03(mdf, D(ind, kIPHEAD), D(ind, kIPTAB) - D(ind, kIPHEAD) + n);  // header and table given back
       Clear();
       restore();
@@ -640,7 +641,7 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
         }
     }
     if (!ok) {
-      ierr = DhsFlag(-7314);
+      ierr = DhsFlag(-kif::kWriteTableFailed);
       PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
       PrintLine("     Error writing to pointer table.");
       return;
@@ -661,13 +662,13 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
           old[kNWALL] * (nr >= 2 ? old[kNWALL2] : 1) * (nr == 3 ? old[kNWALL3] : 1) + (old[kIPTAB] - old[kIPHEAD]) + 1;
       REMI03(of, old[kIPHEAD], n);
       if (Status() < 0) {
-        ierr = DhsFlag(-7322);
+        ierr = DhsFlag(-kif::kReleaseTableFailed);
         PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
         PrintLine("     Error releasing pointer table.");
         return;
       }
     } else if (old[kNWALL] < 0 && oa > 0 && !ReleaseTemp(oa)) {
-      ierr = -7311;
+      ierr = -kif::kNoScratchArray;
       PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
       return;
     }
@@ -693,16 +694,16 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rt::EditI(ierr, 6) + rt::EditI(Status(), 6));
     if (s.iprsw >= 0) PrintLine("     Pointer table error. IDGR:" + n8 + rt::EditI(nref, 8));
   };
-  if (st == 7309 || st == 7331) {
-    if (st == 7331) nref = 1;
+  if (st == kif::kNoPointerTable || st == kif::kUnknownGroupType) {
+    if (st == kif::kUnknownGroupType) nref = 1;
     int code = irec <= 1 ? nref : (irec == 4 ? 10 * irec + nref : 10 * irec);
     int dims[3] = {-1, 0, 0}, e = 0;
     PTAB73(name, dims, code, e);
     if (e < 0) return error_exit(e);
     LOUT73(name, ind, nref, irec, st);
-    if (ind == 0) return error_exit(-7312);
+    if (ind == 0) return error_exit(-kif::kCreateTableFailed);
   }
-  if (nw < 1) return error_exit(-7356);
+  if (nw < 1) return error_exit(-kif::kRecordDestroyed);
   auto word = [&](int k) { return k <= nw ? Nint(buf[k - 1]) : 0; };
   int r[3] = {0, 0, 0};
   if (nref == 1) r[0] = word(irec == 3 ? 3 : 2);
@@ -724,7 +725,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     if (r[i] < 1) {
       PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(nref, 8) +
                 "  IREF:" + rt::EditI(r[i], 8));
-      return error_exit(-7336);
+      return error_exit(-kif::kReferenceNotPositive);
     }
   I8 iatab = D(ind, kIATAB), iftab = D(ind, kIFTAB);
   bool temp = D(ind, kNWALL) == -1;
@@ -734,10 +735,10 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     int err = 0;
     PTAB73(name, sizes.data(), static_cast<int>(D(ind, kNRTAB)), err);
     if (err < 0 || Status() < 0) {
-      ierr = err < 0 ? err : DhsFlag(-7313);
+      ierr = err < 0 ? err : DhsFlag(-kif::kAllocateTableFailed);
       return false;
     }
-    ierr = 7305;
+    ierr = kif::kOutsidePointerTable;
     if (s.iprsw >= 1) PrintLine("     Pointer table extended. IDGR: " + n8 + rt::EditI(nref, 8));
     iatab = D(ind, kIATAB);
     return true;
@@ -748,7 +749,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     // refused before anything is cleared or allocated.
     if (pos > kMaxOneRefEntries || (temp && pos + 1 > ICDL03(iatab, D(ind, kIPTAB)))) {
       PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " IREF:" + rt::EditI(pos, 12));
-      return error_exit(-7335);
+      return error_exit(-kif::kReferenceTooLarge);
     }
     if (temp && pos - D(ind, kNWTAB) - 1 > kWideGap) {
       // A wide gap is cleared on the file, where clearing costs a fraction
@@ -769,7 +770,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
       }
     } else if (D(ind, kNWALL) <= 0 && D(ind, kNWALL) != -1) {
       DumpDescriptor(name, ind);
-      return error_exit(-7337);
+      return error_exit(-kif::kTableCorrupt);
     } else if (pos > D(ind, kNWALL)) {
       if (!extend({static_cast<int>(std::max<I8>(pos, D(ind, kNWALL)))})) return error_exit(ierr);
     }
@@ -794,7 +795,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   } else {
     if (D(ind, kNWALL) <= 0) {
       DumpDescriptor(name, ind);
-      return error_exit(-7337);
+      return error_exit(-kif::kTableCorrupt);
     }
     if (r[0] > D(ind, kNWALL) || r[1] > D(ind, kNWALL2) || (nref == 3 && r[2] > D(ind, kNWALL3))) {
       std::vector<int> sz = {static_cast<int>(std::max<I8>(D(ind, kNWALL), r[0])),
@@ -821,22 +822,22 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   if (!isnew && !ReadEntries(ind, e, 1, &ptr, iatab, iftab)) {
     Clear();
     PrintLine("     Error reading from pointer table.");
-    return error_exit(-7324);
+    return error_exit(-kif::kReadTableFailed);
   }
   bool dbl = D(ind, kNRTAB) / 100 >= 2;
   int n = std::min(nw, mxbuf);
-  if (nw > mxbuf) ierr = 7304;
+  if (nw > mxbuf) ierr = kif::kLongerThanBuffer;
   I8 len = std::min<I8>(nw, std::max(word(1), 1));
   n = static_cast<int>(std::min<I8>(n, len));
   DhsInt f = iftab;
   if (irec != 5 && ptr != 0) {
-    ierr = 7307;
+    ierr = kif::kRecordExists;
     if (s.iprsw >= 0)
       PrintLine("     Record is already established. IDGR:" + n8 + rt::EditI(nref, 8) + rt::EditI(r[0], 8));
     return;
   }
   if (irec == 5 && nref == 1 && ptr < 0) {
-    ierr = 7307;
+    ierr = kif::kRecordExists;
     return;
   }
   // The record goes to a new area first; the table (or the chain) names it
@@ -857,8 +858,8 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     area = dbl ? IAMD03(f, words) : IAMS03(f, words);
   }
   if (Status() < 0) {
-    int fl = DhsFlag(-7318);
-    if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+    int fl = DhsFlag(-kif::kAllocateRecordFailed);
+    if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
     return error_exit(fl);
   }
   const I8 addr = area + link;
@@ -888,7 +889,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     return Status() >= 0;
   };
   const char* const kRecordText = "     Error writing to addressable results file.";
-  if (irec == 5 && !setlink(addr, 0)) return fail_write(-7315, kRecordText);
+  if (irec == 5 && !setlink(addr, 0)) return fail_write(-kif::kWriteDirectFailed, kRecordText);
   DhsInt ip = addr;
   if (dbl) {
     std::vector<double> d(buf, buf + n);
@@ -896,17 +897,18 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   } else {
     MAWS02(iftab, ip, n, buf);
   }
-  if (Status() < 0) return fail_write(-7315, kRecordText);
+  if (Status() < 0) return fail_write(-kif::kWriteDirectFailed, kRecordText);
   if (irec != 5 || ptr <= 0 || (nref != 1 && temp)) {
     I8 a = addr;
-    if (!WriteEntries(e, 1, &a, iatab, iftab)) return fail_write(-7314, "     Error writing to pointer table.");
+    if (!WriteEntries(e, 1, &a, iatab, iftab))
+      return fail_write(-kif::kWriteTableFailed, "     Error writing to pointer table.");
   } else {
     I8 x = ptr;
     std::set<I8> met;
     for (;;) {
       if (!met.insert(x).second) {
         PrintLine("     Error in chaining of records. IDGR:" + n8);
-        return fail_write(-7399, "");
+        return fail_write(-kif::kInconsistent, "");
       }
       I8 next = 0;
       if (dbl) {
@@ -920,14 +922,14 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
         MARS02(iftab, rp, nspi, lf);
         std::memcpy(&next, lf, 8);
       }
-      if (Status() < 0) return fail_write(-7324, "");
+      if (Status() < 0) return fail_write(-kif::kReadTableFailed, "");
       if (next <= 0) break;
       x = next;
     }
-    if (!setlink(x, addr)) return fail_write(-7315, kRecordText);
+    if (!setlink(x, addr)) return fail_write(-kif::kWriteDirectFailed, kRecordText);
   }
   if (irec == 5 && !temp) D(ind, kIPSEQ) = addr;
-  if (ierr == 7304) mxbuf = n;
+  if (ierr == kif::kLongerThanBuffer) mxbuf = n;
 }
 
 // A piece of a record on the direct-access output file, found by the
@@ -948,25 +950,25 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     PrintLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =" + rt::EditI(ierr, 6));
   };
   auto outside = [&] {
-    ierr = 7305;
+    ierr = kif::kOutsidePointerTable;
     if (s.iprsw >= 1)
       PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
                 " IREF:" + refs());
   };
   auto negative = [&] {
     PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(niref, 8) + "  IREF:" + refs());
-    error_exit(-7336);
+    error_exit(-kif::kReferenceNotPositive);
   };
   int ind, nref, irec, st;
   LOUT73(name, ind, nref, irec, st);
   if (ind == 0) {
-    ierr = 7309;
+    ierr = kif::kNoPointerTable;
     PrintLine("     Pointer table does not exist, IDGR:" + n8);
     return;
   }
   if (niref < 0 || niref > 3) {
     PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 4));
-    return error_exit(-7338);
+    return error_exit(-kif::kWrongReferenceCount);
   }
   I8 nwall = D(ind, kNWALL), e = 0;
   if (nwall == 0) return outside();
@@ -983,7 +985,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     }
   } else if (nwall < -1) {
     DumpDescriptor(name, ind);
-    return error_exit(-7337);
+    return error_exit(-kif::kTableCorrupt);
   } else if (niref <= 1) {
     if (D(ind, kNWTAB) == 0 || iref[0] > D(ind, kNWTAB)) return outside();
     if (iref[0] < 0 || (niref == 1 && iref[0] == 0)) return negative();
@@ -999,7 +1001,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     if (niref != nref) {
       PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 4) +
                 " NREF:" + rt::EditI(nref, 4));
-      return error_exit(-7338);
+      return error_exit(-kif::kWrongReferenceCount);
     }
     for (int i = 0; i < niref; ++i)
       if (iref[i] <= 0) return negative();
@@ -1009,8 +1011,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
                      static_cast<int>(std::max<I8>(D(ind, kNWALL2), iref[1]))};
         int err = 0;
         PTAB73(name, sz, static_cast<int>(D(ind, kNRTAB)), err);
-        if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-7313));
-        ierr = 7305;
+        if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-kif::kAllocateTableFailed));
+        ierr = kif::kOutsidePointerTable;
         if (s.iprsw >= 1)
           PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
                     " IREF:" + refs());
@@ -1038,10 +1040,10 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   if (!ReadEntries(ind, e, 1, &a, iatab, mdf)) {
     Clear();
     PrintLine("     Error reading from pointer table.");
-    return error_exit(-7324);
+    return error_exit(-kif::kReadTableFailed);
   }
   if (a < 0) {
-    ierr = 7306;
+    ierr = kif::kRecordEmpty;
     if (s.iprsw >= 1)
       PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) + " IREF:" + refs());
     return;
@@ -1064,20 +1066,20 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   if (a > 0 && !read1(a, nw)) {
     Clear();
     PrintLine("     Error reading from results file.");
-    return error_exit(-7325);
+    return error_exit(-kif::kReadDirectFailed);
   }
   I8 target = a;
   if (nw < nwg) {
     if (irec == 5) {
       PrintLine("     Data group type 5. IDGR: " + n8 + " cannot be extended by PREM73");
       PrintLine(std::string(24, ' ') + "NWR: " + rt::EditI(nw, 8) + " NWG: " + rt::EditI(nwg, 8));
-      return error_exit(-7353);
+      return error_exit(-kif::kType5NotExtendable);
     }
     DhsInt f = mdf;
     I8 area = dbl ? IAMD03(f, nwg) : IAMS03(f, nwg);
     if (Status() < 0) {
-      int fl = DhsFlag(-7318);
-      if (fl == -7318) PrintLine("     Error in allocation of result file record.");
+      int fl = DhsFlag(-kif::kAllocateRecordFailed);
+      if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
       return error_exit(fl);
     }
     auto release_new = [&] {
@@ -1107,9 +1109,9 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
           if (Status() >= 0) MAWS02(mdf, wp, c, sgl.data());
         }
         if (Status() < 0) {
-          int fl = DhsFlag(-7315);
+          int fl = DhsFlag(-kif::kWriteDirectFailed);
           release_new();
-          if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+          if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
           return error_exit(fl);
         }
       }
@@ -1122,16 +1124,16 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
         MAWS02(mdf, wp, 1, &v);
       }
       if (Status() < 0) {
-        int fl = DhsFlag(-7315);
+        int fl = DhsFlag(-kif::kWriteDirectFailed);
         release_new();
-        if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+        if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
         return error_exit(fl);
       }
     }
     if (!WriteEntries(e, 1, &area, iatab, mdf)) {
-      int fl = DhsFlag(-7314);
+      int fl = DhsFlag(-kif::kWriteTableFailed);
       release_new();
-      if (fl == -7314) PrintLine("     Error writing to pointer table.");
+      if (fl == -kif::kWriteTableFailed) PrintLine("     Error writing to pointer table.");
       return error_exit(fl);
     }
     if (a > 0 && nw > 0) {
@@ -1146,7 +1148,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     nw = nwg;
   }
   if (iprec > nw || iprec < 1) {
-    ierr = 7332;
+    ierr = kif::kPointerOutsideRecord;
     if (s.iprsw >= 1) {
       PrintLine("     Pointer is outside record size. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
                 " IREF:" + refs());
@@ -1158,7 +1160,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   I8 n = nw - iprec + 1;
   if (nrec < n) {
     n = std::max(nrec, 0);
-    ierr = 7304;
+    ierr = kif::kLongerThanBuffer;
   }
   DhsInt wp = target + iprec - 1;
   if (dbl) {
@@ -1168,8 +1170,8 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
     MAWS02(mdf, wp, n, buf);
   }
   if (Status() < 0) {
-    int fl = DhsFlag(-7315);
-    if (fl == -7315) PrintLine("     Error writing to addressable results file.");
+    int fl = DhsFlag(-kif::kWriteDirectFailed);
+    if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
     return error_exit(fl);
   }
 }
@@ -1179,21 +1181,9 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
 namespace kif {
 namespace {
 
-struct ChunkPool {
-  I8 mdf = 0;
-  std::string name = std::string(8, ' ');
-  I8 chunk = 0, nspi = 1, used = 0;
-  std::array<I8, 51> addr{}, rest{};
-};
-
-ChunkPool& Pool() {
-  static ChunkPool p;
-  return p;
-}
+ChunkPool& Pool() { return S().chunks; }
 
 }  // namespace
-
-void ResetChunkPool() { Pool() = ChunkPool(); }
 
 }  // namespace kif
 
@@ -1206,10 +1196,10 @@ void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile,
     if (st >= 0) return true;
     if (st == -319) {
       kif::Clear();
-      ierr = -7319;
+      ierr = -kif::kWriteNotAllowed;
       kif::PrintLine("     Writing is not allowed on this file.");
     } else {
-      ierr = -7318;
+      ierr = -kif::kAllocateRecordFailed;
       kif::PrintLine(" *** ERROR CHNK73, FLAG=" + rt::EditI(ierr, 6) + " DHS ERROR FLAG=" + rt::EditI(st, 6));
       kif::PrintLine("     Error in allocation of result file record." + FPadded(name, 8) + rt::EditI(mdfile, 8) +
                      rt::EditI(nwords, 8));
@@ -1225,7 +1215,7 @@ void CHNK73(std::string_view name, int igrp, int /*iarg4*/, std::int64_t mdfile,
           REMS03(p.mdf, p.addr[static_cast<size_t>(k)], p.rest[static_cast<size_t>(k)]);
       if (!check()) return;
     }
-    kif::ResetChunkPool();
+    kif::Pool() = kif::ChunkPool();
     return;
   }
   if (p.mdf == 0 && FUsedLength(p.name) == 0) {

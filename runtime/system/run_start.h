@@ -56,9 +56,6 @@ void BRBIGL(std::string_view text, std::string_view mark, std::span<const FText,
 void BRUPCA(FText text);
 
 namespace rt::runstart {
-// Fills the identification store (lines of 70 characters; longer lines are
-// cut).
-void SetIdentLinesForTests(const std::vector<std::string>& lines);
 // Empties the parameter and identification stores.
 void ResetForTests();
 }  // namespace rt::runstart

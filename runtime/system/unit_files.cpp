@@ -21,7 +21,7 @@ namespace {
 struct BreskoState {
   int input_unit = 5;
   int output_unit = 6;
-  int abort_flag = 0;
+  bool abort_flag = false;
 };
 
 BreskoState& State() {
@@ -172,7 +172,7 @@ int BackUpBeforeNew(int unit, const std::string& file) {
   return kIoOk;
 }
 
-void ClearAbortFlag() { State().abort_flag = 0; }
+void ClearAbortFlag() { State().abort_flag = false; }
 
 namespace bresko {
 void ResetForTests() { State() = BreskoState{}; }
@@ -251,7 +251,7 @@ void BRNEGI(int& i) {
   i = static_cast<int>(0u - static_cast<unsigned>(i));
 }
 
-void BRSABF() { rt::State().abort_flag = 1; }
+void BRSABF() { rt::State().abort_flag = true; }
 
 void BRGABF(int& flag) { flag = rt::State().abort_flag; }
 

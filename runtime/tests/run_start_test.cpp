@@ -10,6 +10,7 @@
 
 #include "runtime/system/args.h"
 #include "runtime/system/output.h"
+#include "runtime/system/run_start_internal.h"
 #include "runtime/system/sysinfo.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"

@@ -13,6 +13,7 @@
 #include "runtime/system/dates.h"
 #include "runtime/system/output.h"
 #include "runtime/system/run_start.h"
+#include "runtime/system/run_start_internal.h"
 #include "runtime/tests/units_test_util.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/line/line_testing.h"
 #include "ui/line/linemode.h"
 #include "ui/menus/menuitem.h"
 

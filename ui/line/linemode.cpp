@@ -493,6 +493,9 @@ void ShowFiles() {
   Say(101, t);
 }
 
+// Results of the command-file reader: the file named was refused, read to
+// its end (or its budget), or is the one being read, which goes on.
+enum FileReadResult : int { kFileRefused = 3, kFileDone = 5, kFileReadAgain = 6 };
 int CommandFileReader();
 
 void Interpret(FiToken& token) {
@@ -559,10 +562,10 @@ void Interpret(FiToken& token) {
     case kTkShowFiles: ShowFiles(); return;
     case kTkFile: {
       int r = CommandFileReader();
-      if (r == 6) return;  // the reading under way goes on
+      if (r == kFileReadAgain) return;  // the reading under way goes on
       s.reading = 0;
       FiAdmitObsolete(0);
-      if (r == 3) {
+      if (r == kFileRefused) {
         token.error = true;
         ++s.errors;
       }
@@ -645,12 +648,12 @@ int CommandFileReader() {
     } else if (idx >= 0) {
       Say(101,
           name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n");
-      return 3;
+      return kFileRefused;
     } else {
       std::FILE* f = std::fopen(name.c_str(), "r");
       if (!f) {
         Say(101, "Cannot open file: " + name + "\n");
-        return 3;
+        return kFileRefused;
       }
       Say(100, "Reading from file: " + name + "\n");
       s.files.push_back(CmdFile{f, name, 1, 1});
@@ -662,7 +665,7 @@ int CommandFileReader() {
       if (n.ival < 1) {
         s.queue.pop_front();
         Say(101, "Please specify a positive number of lines to read.\n");
-        return 3;
+        return kFileRefused;
       }
       s.budget = n.ival;
       budgetGiven = true;
@@ -671,7 +674,7 @@ int CommandFileReader() {
       std::string typed = n.typed;
       s.queue.pop_front();
       Say(101, "Cannot understand input: @ " + typed + "Please use HELP COMMAND-INPUT-FILE to get more information.\n");
-      return 3;
+      return kFileRefused;
     }
   }
   // A file that names itself while it is being read is read again by the
@@ -679,12 +682,12 @@ int CommandFileReader() {
   // one level deeper.
   if (rewound && s.reading) {
     s.restart = budgetGiven ? 2 : 1;
-    return 6;
+    return kFileReadAgain;
   }
-  if (!hasName && s.reading) return 5;
+  if (!hasName && s.reading) return kFileDone;
   if (s.files.empty()) {
     Say(101, "No input file is open.\n");
-    return 5;
+    return kFileDone;
   }
   bool refused = false;
   s.reading = 1;
@@ -722,7 +725,7 @@ int CommandFileReader() {
   for (auto& f : s.files) f.active = 0;
   s.budget = 0;
   if (refused) s.fileFailure = 1;
-  return refused ? 3 : 5;
+  return refused ? kFileRefused : kFileDone;
 }
 
 bool ReadConsole(const std::string& prompt, std::string& line) {

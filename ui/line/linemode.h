@@ -78,11 +78,6 @@ namespace ui::line {
 // Clears the interpreter, the command files and the loop state; the exit
 // then ends through the handler given (tests), or exits the process.
 void ResetForTests();
-void SetExitForTests(void (*handler)(int code));
-// 1 when standard input is a terminal (interactive typing).
-void SetInteractiveForTests(int on);
-// Lines read from the console in place of standard input (tests).
-void SetConsoleForTests(std::vector<std::string>* lines);
 // The refused-token flag of the last line.
 int ErrorCount();
 }  // namespace ui::line

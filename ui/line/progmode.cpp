@@ -488,8 +488,8 @@ class Translator {
         Emit(sym);
         Emit(kOpAssign);
         P().symbols[static_cast<size_t>(sym)].type = kVar;
-        // The value stays on the stack as in the design; it is popped by
-        // nothing, so remove it at once.
+        // An assignment leaves its value on the stack and nothing pops it,
+        // so remove it at once.
         Emit(kOpPrint + 100);
         return true;
       }

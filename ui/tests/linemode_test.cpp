@@ -13,6 +13,7 @@
 #include "ui/callback.h"
 #include "ui/help.h"
 #include "ui/journal.h"
+#include "ui/journal_testing.h"
 #include "ui/line/line_internal.h"
 #include "ui/line/progmode.h"
 #include "ui/startdlg.h"

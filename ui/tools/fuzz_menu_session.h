@@ -27,6 +27,7 @@
 #include "ui/items/itemtypes.h"
 #include "ui/items/lists.h"
 #include "ui/journal.h"
+#include "ui/line/line_internal.h"
 #include "ui/line/linemode.h"
 #include "ui/line/progmode.h"
 #include "ui/menus/desc.h"
