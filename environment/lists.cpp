@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kRoom = 1000;
 
-// Names of 8 characters of key FIELD whose type begins with PREFIX.
-std::vector<std::string> Names(std::string_view field, std::string_view prefix, int room) {
+}  // namespace
+
+std::vector<std::string> env::NameList(std::string_view field, std::string_view prefix, int room) {
   std::vector<char> buf(static_cast<std::size_t>(std::max(room, 0)) * 8, ' ');
   int n = 0;
   if (room > 0) EFFLNA(field, prefix, room, n, buf.data(), 8);
@@ -27,7 +28,7 @@ std::vector<std::string> Names(std::string_view field, std::string_view prefix, 
   return out;
 }
 
-int PutNames(std::string_view ident, const std::vector<std::string>& names) {
+int env::PutNameList(std::string_view ident, const std::vector<std::string>& names) {
   std::string flat;
   for (const std::string& s : names) flat += s;
   int stored = 0, st = 0;
@@ -35,36 +36,38 @@ int PutNames(std::string_view ident, const std::vector<std::string>& names) {
   return st != 0 ? 1 : 0;
 }
 
-struct NameList {
+namespace {
+
+struct NamedList {
   std::string_view ident, field, prefix;
 };
-constexpr std::array<NameList, 6> kNameLists = {{{"WaveSpr", "FUN.NAM", "WAV-SPR"},
-                                                 {"WaveStat", "WST.NAM", ""},
-                                                 {"WaveScat", "WST.NAM", "SCATTER"},
-                                                 {"SNCurve", "SNC.NAM", ""},
-                                                 {"EQDamp", "FUN.NAM", "EQU-DMP"},
-                                                 {"EQSpec", "FUN.NAM", "EQU-SPC"}}};
+constexpr std::array<NamedList, 6> kNameLists = {{{"WaveSpr", "FUN.NAM", "WAV-SPR"},
+                                                  {"WaveStat", "WST.NAM", ""},
+                                                  {"WaveScat", "WST.NAM", "SCATTER"},
+                                                  {"SNCurve", "SNC.NAM", ""},
+                                                  {"EQDamp", "FUN.NAM", "EQU-DMP"},
+                                                  {"EQSpec", "FUN.NAM", "EQU-SPC"}}};
 
 int Fill(std::string_view ident) {
-  for (const NameList& l : kNameLists)
-    if (l.ident == ident) return PutNames(ident, Names(l.field, l.prefix, kRoom));
+  for (const NamedList& l : kNameLists)
+    if (l.ident == ident) return env::PutNameList(ident, env::NameList(l.field, l.prefix, kRoom));
   if (ident == "WaveSprN") {
     std::vector<std::string> names{"NONE    "};
-    for (std::string& s : Names("FUN.NAM", "WAV-SPR", kRoom - 1)) names.push_back(std::move(s));
-    return PutNames(ident, names);
+    for (std::string& s : env::NameList("FUN.NAM", "WAV-SPR", kRoom - 1)) names.push_back(std::move(s));
+    return env::PutNameList(ident, names);
   }
   if (ident == "SNCuser") {
     std::vector<std::string> names;
     for (std::string_view type : {"USER", "LOGA", "STOCHASTIC"})
-      for (std::string& s : Names("SNC.NAM", type, kRoom - static_cast<int>(names.size())))
+      for (std::string& s : env::NameList("SNC.NAM", type, kRoom - static_cast<int>(names.size())))
         names.push_back(std::move(s));
     std::sort(names.begin(), names.end());
-    return PutNames(ident, names);
+    return env::PutNameList(ident, names);
   }
   if (ident == "WaveSpec") {
-    std::vector<std::string> names = Names("FUN.NAM", "WAV-SPC", kRoom);
-    for (std::string& s : Names("DWC.NAM", "", kRoom)) names.push_back(std::move(s));
-    return PutNames(ident, names);
+    std::vector<std::string> names = env::NameList("FUN.NAM", "WAV-SPC", kRoom);
+    for (std::string& s : env::NameList("DWC.NAM", "", kRoom)) names.push_back(std::move(s));
+    return env::PutNameList(ident, names);
   }
   if (ident == "WaveDirec") {
     std::vector<float> angles(kRoom);
