@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/display.h"
 #include "app/main_unit.h"
 #include "menus/compiled_menu.h"
 #include "runtime/registry/jumvel.h"
@@ -67,5 +68,6 @@ int VergolMain(int argc, char** argv) {
   FiLineModeInstall();
   char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
   FiInit(1, env_argv);
+  if (ui::GraphicsMode()) ChooseDisplay();
   FiStart(1, env_argv);
 }

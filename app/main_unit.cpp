@@ -13,6 +13,7 @@
 #include "fatigue/core/transfer.h"
 #include "frame/commands.h"
 #include "graphics/drivers/drivers.h"
+#include "graphics/drivers/screen/screen.h"
 #include "numerics/machine.h"
 #include "numerics/matrix.h"
 #include "print/page_print.h"
@@ -86,6 +87,7 @@ void PRGREG() {
   DAREGC();
   EFCREG();
   dv::BindDrivers();
+  scr::BindScreenDrivers();
 }
 
 void ARRCOM(int ipoint, float* values, int& n, int& ierr) {

@@ -7,6 +7,7 @@ command -v g++ >/dev/null 2>&1 || need="$need g++"
 command -v make >/dev/null 2>&1 || need="$need make"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev googletest"
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
+[ -f /usr/include/X11/Xlib.h ] || need="$need libx11-dev"
 # Readers of the plot files in the driver tests (the tests skip without them).
 command -v gs >/dev/null 2>&1 || need="$need ghostscript"
 command -v hp2xx >/dev/null 2>&1 || need="$need hp2xx"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fatigue/core/tests/core_fixture.h"
@@ -11,66 +12,24 @@
 namespace sf::test {
 namespace {
 
-struct Cell {
-  float hs, tz, p;
-  std::string shape = "PDPM1", spreading = "NONE";
-};
-
 class Waves : public CoreDatabase {
  protected:
   void SetUp() override {
     CoreDatabase::SetUp();
     ASSERT_EQ(Start(), 0);
   }
-  // A FWD record of the common area.
   static int Direction(float degrees, float prb, const std::string& statistics,
                        std::vector<float> omega = {0.2f, 0.4f, 0.6f}) {
-    DataSetGuard guard(1);
-    const Fld dir = F("FWD.DIR"), res = F("FWD.RES"), omg = F("FWD.OMG");
-    const int n = static_cast<int>(omega.size());
-    const int sizes[2] = {n, n}, fields[2] = {res.fld, omg.fld};
-    int rec = -1, st = 0;
-    DSRECV(dir.tab, 2, sizes, fields, rec, st);
-    EXPECT_EQ(st, 0);
-    SetInt(dir, rec, 36000 + Nearest(100.0 * degrees));
-    SetReal(F("FWD.ANG"), rec, degrees / kDegrees);
-    SetReal(F("FWD.PRB"), rec, prb);
-    SetText(F("FWD.STA"), rec, statistics, 8);
-    SetReals(omg, rec, omega);
-    SetInts(res, rec, std::vector<int>(omega.size(), 0));
+    const int rec = WaveDirection(degrees, prb, statistics, std::move(omega));
+    EXPECT_GT(rec, 0);
     return rec;
   }
   static void SetProbability(int rec, float prb) {
     DataSetGuard guard(1);
     SetReal(F("FWD.PRB"), rec, prb);
   }
-  // A WST record of type TYPE with the cells.
   static void Statistics(const std::string& name, const std::vector<Cell>& cells, const std::string& type = "SCATTER") {
-    DataSetGuard guard(1);
-    const Fld nam = F("WST.NAM"), par = F("WST.PAR");
-    int room = 0, rec = -1, st = 0;
-    DERECV(nam.tab, 1, &room, &par.fld, rec, st);
-    ASSERT_EQ(st, 0);
-    SetText(nam, rec, name, 8);
-    SetText(F("WST.TYP"), rec, type, 16);
-    std::vector<float> hs, tz, p;
-    std::string spc, spr;
-    for (const Cell& c : cells) {
-      hs.push_back(c.hs);
-      tz.push_back(c.tz);
-      p.push_back(c.p);
-      spc += Pad(c.shape, 8);
-      spr += Pad(c.spreading, 8);
-    }
-    int n = static_cast<int>(cells.size());
-    for (auto [f, v] : {std::pair{F("WST.HSI"), &hs}, std::pair{F("WST.TZI"), &tz}, std::pair{F("WST.PRB"), &p}}) {
-      int m = n;
-      DEDYAR(JPUT, f.tab, rec, f.fld, 1, m, *v);
-    }
-    for (auto [f, t] : {std::pair{F("WST.SPC"), &spc}, std::pair{F("WST.SPR"), &spr}}) {
-      int m = n;
-      DEDYAC(JPUT, f.tab, rec, f.fld, 1, m, db::TextArray{t->data(), n, 8});
-    }
+    ASSERT_TRUE(WaveStatistics(name, cells, type));
   }
   // A FUN record of TYPE with the parameters and points.
   static void Function(const std::string& name, const std::string& type, std::vector<float> par,

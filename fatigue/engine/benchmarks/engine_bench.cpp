@@ -1,11 +1,12 @@
-// The element check's work on a model of shell elements (8 check positions
-// each) with 30 frequencies x 12 directions of complex stresses and 100 sea
-// states: reading the stress records by reference in file order and in the
-// check's own order (element by element) side by side with a plain
-// sequential read of the same file, and the computation per position (the
-// arrangement and phase search of every record, closed-form moments per
-// direction, damage per sea state). ENGINE_BENCH_ELEMENTS sets the number
-// of elements (125 unless set: 1,000 positions; 1250 gives 10^4).
+// The element check on a model of solids (8 check positions each) with 30
+// frequencies x 12 directions of complex stresses and 100 sea states: the
+// whole check of every element (SFSTOM: reading, arrangement, phase
+// search, closed-form moments, damage per sea state), its computation alone
+// per element, and the reading of the stress records by reference, record
+// by record and in runs, in file order and in the check's own order
+// (element by element), side by side with a plain sequential read of the
+// same file. ENGINE_BENCH_ELEMENTS sets the number of elements (125 unless
+// set: 1,000 positions; 1250 gives 10^4).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,10 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "database/settings/zenfor.h"
 #include "dhs/dhs.h"
+#include "fatigue/engine/check.h"
+#include "fatigue/engine/moments.h"
 #include "fatigue/engine/phase.h"
 #include "fatigue/engine/spectral.h"
 #include "fatigue/engine/stresses.h"
+#include "fatigue/engine/tests/engine_tables.h"
+#include "fatigue/engine/work_arrays.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "numerics/gamma.h"
@@ -47,7 +55,7 @@ struct Model {
   }
 };
 
-// Shells of type 24 on a 2 x 2 x 2 stress-point grid, complex stresses of
+// Solids of type 21 on a 2 x 2 x 2 stress-point grid, complex stresses of
 // every case, records in file order case by case.
 const Model& TheModel() {
   static Model m;
@@ -67,7 +75,7 @@ const Model& TheModel() {
   rs.records.push_back(Numbers({1, 6, 1, 2, 3, 4, 5, 6}));
   rc.records.push_back(Numbers({1, 6, -0.5, 0.5, -0.57735, 0.57735, -0.57735, 0.57735}));
   for (int e = 1; e <= nelem; ++e) {
-    std::vector<double> w = {1, double(e), 1, 24, 8, 20202, 0, 0};
+    std::vector<double> w = {1, double(e), 1, 21, 8, 20202, 0, 0};
     for (int p = 1; p <= kPoints; ++p) w.insert(w.end(), {double(p), 0, 0, 0});
     rp.records.push_back(Numbers(w));
   }
@@ -185,6 +193,124 @@ void BM_PlainSequentialRead(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond);
+
+// The wave environment of the check: 12 directions of equal probability,
+// long-crested, 30 frequencies, one Pierson-Moskowitz class of Tz = 8 s in
+// gamma form with its tables, 100 sea states spread over the directions.
+struct Environment {
+  std::vector<float> prob, omega, grid, spectrum, hs, sp, weight;
+  std::vector<int> used, cls, pair, dir, cases;
+  std::vector<double> table, gl = {5}, gn = {4}, gk, gb, tc, tt, ti;
+  sf::WaveView v;
+  Environment() {
+    const double a = 5, n = 4, k = std::pow(2 * M_PI / 8, 4) / (4 * M_PI), b = std::pow(2 * M_PI / 8, 4) / M_PI;
+    gk = {k}, gb = {b};
+    table.push_back(0);
+    for (int f = 1; f <= kFrequencies; ++f) omega.push_back(0.2f + 0.05f * f), table.push_back(omega.back());
+    for (int g = 0; g < 201; ++g) {
+      grid.push_back(0.25f + 1.5f * g / 200);
+      spectrum.push_back(static_cast<float>(k * std::pow(grid.back(), -5) * std::exp(-b * std::pow(grid.back(), -4))));
+    }
+    tc.resize(20), tt.resize(20), ti.resize(8 * kFrequencies);
+    for (int i = 0; i <= 4; ++i)
+      for (int q = 0; q <= 3; ++q) {
+        tc[i + 5 * q] = q == 0 ? 0 : DGAMMA((a - 1 - i) / n + q);
+        tt[i + 5 * q] = DGAMIC((a - 1 - i) / n + q, b * std::pow(table[kFrequencies], -n));
+      }
+    for (int f = 1; f <= kFrequencies; ++f)
+      for (int j = 1; j <= 8; ++j) ti[(j - 1) + 8 * (f - 1)] = DGAMIC((a - j) / n, b * std::pow(table[f], -n));
+    for (int d = 1; d <= kDirections; ++d) {
+      prob.push_back(1.0f / kDirections), used.push_back(d);
+      for (int e = 1; e <= kDirections; ++e) weight.push_back(d == e ? 1.0f : 0.0f);
+      for (int f = 1; f <= kFrequencies; ++f) cases.push_back((d - 1) * kFrequencies + f);
+    }
+    for (int s = 0; s < kSeaStates; ++s) {
+      const int d = s % kDirections + 1;
+      hs.push_back(1 + 0.1f * static_cast<float>(s % 10)), sp.push_back(1.0f / kSeaStates);
+      cls.push_back(1), pair.push_back(d), dir.push_back(d);
+    }
+    v.NDIR = kDirections, v.NDIRP = kDirections, v.NOMG = kFrequencies, v.NGRID = 201, v.NSEA = kSeaStates;
+    v.NDSP = kDirections, v.NTSP = 1;
+    v.dir_probability = prob.data(), v.dir_used_number = used.data(), v.omega = omega.data();
+    v.omega_table = table.data(), v.grid = grid.data(), v.unit_spectrum = spectrum.data();
+    v.gamma_l = gl.data(), v.gamma_n = gn.data(), v.gamma_k = gk.data(), v.gamma_b = gb.data();
+    v.gamma_complete = tc.data(), v.gamma_tail = tt.data(), v.gamma_interval = ti.data();
+    v.sea_hs = hs.data(), v.sea_probability = sp.data(), v.sea_class = cls.data(), v.sea_pair = pair.data();
+    v.sea_dir = dir.data(), v.pair_weight = weight.data(), v.result_case = cases.data();
+    v.equal_frequencies = true;
+  }
+};
+
+// Result case IREC is the model's case IREC, complex.
+void Cases(int irec, int& kind, int& icmplx, int& ires, float&, float&, float&, int& status) {
+  kind = 0, icmplx = 1, ires = irec, status = 0;
+}
+
+// The settings the check reads, in a model database of their own.
+bool Settings() {
+  static bool done = [] {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("engine_bench_" + std::to_string(getpid()) + ".MOD")).string();
+    int ierr = 0, st = 0;
+    engine_test::OpenModelDatabase(31, path, ierr);
+    std::filesystem::remove(path);  // the open file stays
+    if (ierr != 0) return false;
+    DEDYDF(ierr);
+    DADCTB(ierr);
+    int one = 1;
+    DASDIR("INSTALL", one);
+    DEDCID(ierr);
+    DADEIC("RAINFLOW OPTION", 0, " ", st);
+    DADERC("FATIGUE LIFE", 20, " ", st);
+    DADETC("FATIGUE CHECK POINTS", "STRS-PNT    ", " ", st);
+    DADETC("COORD REF SYSTEM", "CURRENT-SUPERELEMENT", " ", st);
+    DADERC("UNIT LEN FACTOR", 1, " ", st);
+    DADERC("STRESS SCALING FACTOR", 1, " ", st);
+    DADEIC("EXCEEDENCE LEVELS", 10, " ", st);
+    return true;
+  }();
+  return done;
+}
+
+// The element check of every element of the model, whole: reading,
+// arrangement, phase search, moments, damage per sea state.
+void BM_ElementCheck(benchmark::State& state) {
+  const Model& m = TheModel();
+  if (m.nelem == 0 || !Open(m) || !Settings()) {
+    state.SkipWithError("the model or the settings cannot be set up");
+    return;
+  }
+  static Environment env;
+  sf::Wave() = env.v;
+  sf::WorkArrays& w = sf::Work();
+  w.NOMG = kFrequencies, w.NGRID = 201, w.NDIR = kDirections, w.NDIRP = kDirections, w.NSEA = kSeaStates;
+  w.NTSP = 1, w.NPOS = kPoints;
+  for (int g : {1, 2, 4, 5}) sf::AllocateGroup(w, g, 1);
+  sf::SetCaseAccess(Cases);
+  sf::CheckOptions& o = sf::Check();
+  o.arrange.equal_factors = true;
+  const float k1[10] = {3, 0, 0, 12, 0, 0, 0, 0, 0, 0}, scf[3] = {1, 1, 1};
+  std::vector<float> par, thick(kPoints, 1.0f);
+  for (int p = 0; p < kPoints; ++p) par.insert(par.end(), k1, k1 + 10);
+  std::int64_t positions = 0;
+  for (auto _ : state) {
+    for (int e = 1; e <= m.nelem; ++e) {
+      o.element_ref = e;
+      o.element_counter = e;
+      int face = 0, ident[kPoints], ws = 0, wp = 0, st = 0;
+      float worst = 0, wc = 0, vtf[kPoints];
+      SFSTOM(21, "K1      ", par.data(), thick.data(), scf, face, ident, vtf, worst, wc, ws, wp, st);
+      if (st != 0) {
+        state.SkipWithError("the check failed");
+        return;
+      }
+      benchmark::DoNotOptimize(worst);
+    }
+    positions += static_cast<std::int64_t>(m.nelem) * kPoints;
+  }
+  state.counters["positions_per_s"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ElementCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The computation of one element: arrangement, phase search of every
 // position and case, moments of every direction, damage of every sea state.

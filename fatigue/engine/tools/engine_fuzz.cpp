@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input in{data, size};
   kif::fixture::Model m = engine_test::EngineModel({.cases = 1, .transformation = true});
   // The layer records join the model's superelement.
-  for (auto& g : engine_test::LayerModel().superelements[0].groups)
+  const kif::fixture::Model layers = engine_test::LayerModel();
+  for (const auto& g : layers.superelements[0].groups)
     if (g.name != "GNODE" && g.name != "GELTH") m.superelements[0].groups.push_back(g);
   auto& groups = m.superelements[0].groups;
   // Word changes: group, record, word, value; a cut record.
@@ -85,7 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(1 + how % (r.words.size() - 1)), r.words.end());
       continue;
     }
-    r.words[in.byte() % r.words.size()] = kif::fixture::Word(in.value());
+    // The reference words place the record in the writer's tables: they
+    // are damaged by the byte pokes below only.
+    const std::size_t i = in.byte() % r.words.size();
+    const int word = static_cast<int>(i) + 2, n = g.nref(), type = g.type();
+    const bool ref = (n == 1 && word == (type == 3 ? 3 : 2)) ||
+                     (n == 2 && (word == 2 || word == (type == 5 ? 6 : 3))) || (n == 3 && word <= 4);
+    if (!ref) r.words[i] = kif::fixture::Word(in.value());
   }
   std::vector<std::uint8_t> bytes = kif::fixture::KinBytes(m);
   const int pokes = in.byte() % 4;

@@ -353,3 +353,96 @@ TEST_F(PresentTest, AxisWithLabelsAndTitleListing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Orders(size_t from) {
+  std::string got;
+  for (size_t i = from; i < gktest::Listing().size(); ++i) {
+    const std::string& l = gktest::Listing()[i];
+    if (l.rfind("order 5/", 0) == 0 || l.rfind("order 7/", 0) == 0) got += l + "\n";
+  }
+  return got;
+}
+
+// X 0..10 and Y 0..1 on the default page: x -> 0.15 + 0.07 x, y -> 0.15 +
+// 0.7 y. The marker size is the 3 mm default, 0.003 page units on the test
+// device, so one grid step of a marker is u = 0.003 / 80. The pen is moved
+// lazily: a move is listed only when a line follows it.
+TEST_F(PresentTest, CurvesMarkersAndLegendsListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  const size_t from = gktest::Listing().size();
+  DEFAX(0, 10, 2, 1);
+  DEFAX(0, 1, 1, 2);
+  const float x[5] = {0, 5, 6, 8, 10}, y[5] = {0, 1, 1.0e30f, 0, 1};
+  PLOTAB(x, y, 5, 1);          // two pieces: the undefined third point breaks the curve
+  PLOMAR(x, y, 2, 3);          // open plus, half-width 40u = 0.0015
+  PLOMAR(x + 4, y + 4, 1, 2);  // triangle turned half a turn: (34,20) (-34,20) (0,-40)
+  PLOMAR(x, y, 1, 100);        // small square, filled by lines 0.3 mm apart from its first corner
+  TABLEG(1, 3, "A");           // from the pen left at the page's right edge, (0.85, 0.15)
+  TABLEG(1, -1, "B");          // 1.5 character heights lower, line only
+  const std::string want =
+      // the curve
+      "order 5/1: 0.15 0.15 0\n"
+      "order 5/3: 0.5 0.85 0\n"
+      "order 5/1: 0.71 0.15 0\n"
+      "order 5/3: 0.85 0.85 0\n"
+      // plus markers at (0, 0) and (5, 1)
+      "order 5/1: 0.15 0.1485 0\n"
+      "order 5/3: 0.15 0.1515 0\n"
+      "order 5/1: 0.1485 0.15 0\n"
+      "order 5/3: 0.1515 0.15 0\n"
+      "order 5/1: 0.5 0.8485 0\n"
+      "order 5/3: 0.5 0.8515 0\n"
+      "order 5/1: 0.4985 0.85 0\n"
+      "order 5/3: 0.5015 0.85 0\n"
+      // the turned triangle at (10, 1), closed back to its first point
+      "order 5/1: 0.851275 0.85075 0\n"
+      "order 5/3: 0.848725 0.85075 0\n"
+      "order 5/3: 0.85 0.8485 0\n"
+      "order 5/3: 0.851275 0.85075 0\n"
+      // the filled square at (0, 0): corners +-20u = +-0.00075, hatch lines
+      // at 0.3, 0.6, 0.9, 1.2 and 1.5 mm above the first corner (the last on
+      // the top edge), alternating in direction, then the outline
+      "order 5/1: 0.15075 0.14955 0\n"
+      "order 5/3: 0.14925 0.14955 0\n"
+      "order 5/1: 0.14925 0.14985 0\n"
+      "order 5/3: 0.15075 0.14985 0\n"
+      "order 5/1: 0.15075 0.15015 0\n"
+      "order 5/3: 0.14925 0.15015 0\n"
+      "order 5/1: 0.14925 0.15045 0\n"
+      "order 5/3: 0.15075 0.15045 0\n"
+      "order 5/1: 0.15075 0.15075 0\n"
+      "order 5/3: 0.14925 0.15075 0\n"
+      "order 5/1: 0.14925 0.14925 0\n"
+      "order 5/3: 0.14925 0.15075 0\n"
+      "order 5/3: 0.15075 0.15075 0\n"
+      "order 5/3: 0.15075 0.14925 0\n"
+      "order 5/3: 0.14925 0.14925 0\n"
+      // first entry, cw = 0.0125: marker at (x0 + 2cw, y0 + cw/2), the
+      // sample line (x0 + cw/2, y0) (x0 + 2cw, y0 + cw/2) (x0 + 3.5cw, y0)
+      "order 5/1: 0.875 0.15475 0\n"
+      "order 5/3: 0.875 0.15775 0\n"
+      "order 5/1: 0.8735 0.15625 0\n"
+      "order 5/3: 0.8765 0.15625 0\n"
+      "order 5/1: 0.85625 0.15 0\n"
+      "order 5/3: 0.875 0.15625 0\n"
+      "order 5/3: 0.89375 0.15 0\n"
+      // its text at (x0 + 4cw, y0), justified at its start: anchor, up to h = 0.025, across one width
+      "order 5/1: 0.9 0.15 0\n"
+      "order 5/9: 0.9 0.175 0\n"
+      "order 5/5: 0.9125 0.15 0\n"
+      "order 7/1 n=1: A\n"
+      // second entry at y0 = 0.15 - 1.5 x 0.025: the line (x0 + cw, y0 + cw/2) (x0 + 3cw, y0 + cw/2)
+      "order 5/1: 0.8625 0.11875 0\n"
+      "order 5/3: 0.8875 0.11875 0\n"
+      "order 5/1: 0.9 0.1125 0\n"
+      "order 5/9: 0.9 0.1375 0\n"
+      "order 5/5: 0.9125 0.1125 0\n"
+      "order 7/1 n=1: B\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+}  // namespace

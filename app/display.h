@@ -1,0 +1,8 @@
+// The display of graphics mode.
+#pragma once
+
+// Installs the window layer's backend for graphics mode: headless with
+// /DISPLAY-DEVICE=DUMMY, else the X display. Without a usable display one
+// line on standard error names the cause and the ways out, and the program
+// ends with status 1.
+void ChooseDisplay();

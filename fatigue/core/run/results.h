@@ -1,0 +1,33 @@
+// The result records of a checked element or hotspot: the eight tables FS1,
+// FS2, PCS, PDS, MM0, MM1, MM2 and MM4, each in its own result directory,
+// keyed by the current run, the checked object's record and its external
+// number (run parameters run_record, check_object_record,
+// check_object_number), moved between the database and the work arrays.
+#pragma once
+
+#include <string_view>
+
+// Capacity and used space of the directory of data set DATASET and the
+// free space between them. STATUS that of making the data set current; the
+// outputs are left as they were when it is not 0.
+void SFDBSP(int dataset, int& capacity, int& used, int& free, int& status);
+
+// OPTION "PUT" stores the eight records of the current element or hotspot
+// from the work arrays (STATUS 0; 1 when a directory has no room, after the
+// capacity report; else the status of the failed record creation). "GET"
+// reads them back into the work arrays and sums cycles and damage per
+// direction and in total (STATUS -1 when a record is missing, else left as
+// it was). Other options do nothing.
+void SFDSPG(std::string_view option, int& status);
+
+// OPTION "GET" reads FS1, FS2, PCS and PDS of the current element or
+// hotspot for the display and marks the position of largest total damage
+// (sf::LargestDamagePosition()). STATUS -1 when a record is missing.
+void SFDSPD(std::string_view option, int& status);
+
+namespace sf {
+// The position marked by the last SFDSPD get.
+int LargestDamagePosition();
+// Program-start state: the growth baselines are derived anew.
+void ResetResultRecordsForTests();
+}  // namespace sf

@@ -1,0 +1,307 @@
+#include "windowing/x11/x11_backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace win::x11 {
+namespace {
+
+// Set when Xlib reports the connection broken; the backend then closes
+// the main window once and reports no more input.
+bool g_lost = false;
+
+int OnIoError(Display*) { return 0; }
+void OnIoExit(Display*, void*) { g_lost = true; }
+int OnError(Display*, XErrorEvent*) { return 0; }
+
+struct Shown {
+  ::Window xw = 0;
+  int width = 0, height = 0;
+  bool mapped = false;
+};
+
+int Shift(unsigned long mask) {
+  int s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+int Mods(unsigned int state) {
+  int m = 0;
+  if (state & ShiftMask) m |= kModShift;
+  if (state & LockMask) m |= kModCapsLock;
+  if (state & ControlMask) m |= kModCtrl;
+  if (state & Mod1Mask) m |= kModAlt;
+  return m;
+}
+
+// The layer's key code of an X key symbol, 0 for none.
+int KeyCodeOf(KeySym k) {
+  static const KeySym special[] = {XK_Prior,  XK_Next,  XK_End,     XK_Home,    XK_Left,   XK_Up,     XK_Right, XK_Down,
+                                   XK_Select, XK_Print, XK_Execute, XK_Sys_Req, XK_Insert, XK_Delete, XK_Help};
+  if (k == XK_Return || k == XK_KP_Enter) return kKeyReturn;
+  if (k == XK_Escape) return kKeyEscape;
+  for (int i = 0; i < 15; ++i)
+    if (k == special[i]) return kKeyPageUp + i;
+  if (k >= XK_F1 && k <= XK_F16) return kKeyF1 + static_cast<int>(k - XK_F1);
+  if (k >= XK_a && k <= XK_z) return static_cast<int>(k - XK_a) + 'A';
+  if ((k >= XK_A && k <= XK_Z) || (k >= XK_0 && k <= XK_9) || k == XK_space) return static_cast<int>(k);
+  if (k == XK_BackSpace) return 8;
+  if (k == XK_Tab) return 9;
+  return 0;
+}
+
+class X11 : public Backend {
+ public:
+  X11(Display* d) : dpy_(d) {
+    screen_ = DefaultScreen(dpy_);
+    visual_ = DefaultVisual(dpy_, screen_);
+    depth_ = DefaultDepth(dpy_, screen_);
+    gc_ = DefaultGC(dpy_, screen_);
+    delete_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
+    rs_ = Shift(visual_->red_mask);
+    gs_ = Shift(visual_->green_mask);
+    bs_ = Shift(visual_->blue_mask);
+  }
+  ~X11() override {
+    if (!g_lost) XCloseDisplay(dpy_);
+  }
+  const char* name() const override { return "x11"; }
+  Desktop desktop() const override {
+    Desktop d;
+    d.width = DisplayWidth(dpy_, screen_);
+    d.height = DisplayHeight(dpy_, screen_);
+    d.mm = DisplayWidthMM(dpy_, screen_);
+    d.colours = 256;
+    return d;
+  }
+
+  void Changed(const Window& w) override {
+    if (g_lost || w.kind != Kind::kTopLevel) return;
+    Shown& s = shown_[w.handle];
+    const int width = std::max(w.client.width(), 1), height = std::max(w.client.height(), 1);
+    if (!s.xw) {
+      s.xw =
+          XCreateSimpleWindow(dpy_, RootWindow(dpy_, screen_), w.x, w.y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), 0, BlackPixel(dpy_, screen_), WhitePixel(dpy_, screen_));
+      XSelectInput(dpy_, s.xw,
+                   ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                       PointerMotionMask | StructureNotifyMask);
+      XSetWMProtocols(dpy_, s.xw, &delete_, 1);
+      handles_[s.xw] = w.handle;
+      s.width = width;
+      s.height = height;
+    } else if (width != s.width || height != s.height) {
+      XMoveResizeWindow(dpy_, s.xw, w.x, w.y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+      s.width = width;
+      s.height = height;
+    }
+    XStoreName(dpy_, s.xw, w.title.c_str());
+    if (w.visible && !s.mapped) XMapWindow(dpy_, s.xw);
+    if (!w.visible && s.mapped) XUnmapWindow(dpy_, s.xw);
+    s.mapped = w.visible;
+    XFlush(dpy_);
+  }
+
+  void Destroyed(int handle) override {
+    const auto it = shown_.find(handle);
+    if (it == shown_.end()) return;
+    if (!g_lost) XDestroyWindow(dpy_, it->second.xw);
+    handles_.erase(it->second.xw);
+    shown_.erase(it);
+    if (!g_lost) XFlush(dpy_);
+  }
+
+  void Present(const Window& w) override {
+    const auto it = shown_.find(w.handle);
+    if (g_lost || it == shown_.end()) return;
+    const Raster r = Compose(w.handle);
+    if (r.empty()) return;
+    std::vector<std::uint32_t> data(r.pixels().size());
+    for (size_t i = 0; i < data.size(); ++i) {
+      const Pixel p = r.pixels()[i];
+      data[i] = (static_cast<std::uint32_t>(Red(p)) << rs_) | (static_cast<std::uint32_t>(Green(p)) << gs_) |
+                (static_cast<std::uint32_t>(Blue(p)) << bs_);
+    }
+    XImage* img =
+        XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, reinterpret_cast<char*>(data.data()),
+                     static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()), 32, 0);
+    if (!img) return;
+    XPutImage(dpy_, it->second.xw, gc_, img, 0, 0, 0, 0, static_cast<unsigned>(r.width()),
+              static_cast<unsigned>(r.height()));
+    img->data = nullptr;  // the vector owns the pixels
+    XDestroyImage(img);
+    XFlush(dpy_);
+  }
+
+  bool Wait() override {
+    const size_t before = Pending();
+    while (Pending() == before) {
+      if (Lost()) return Pending() > before;
+      if (!XPending(dpy_)) {
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        if (poll(&p, 1, -1) < 0) continue;
+        if (p.revents & (POLLHUP | POLLERR)) g_lost = true;
+        continue;
+      }
+      Translate();
+    }
+    return true;
+  }
+
+  void Poll() override {
+    while (!g_lost && XPending(dpy_)) Translate();
+  }
+
+  void Beep(int, int) override {
+    if (!g_lost) XBell(dpy_, 0);
+  }
+
+ private:
+  // After the connection broke: the main window is closed once; true while
+  // that close is still to come.
+  bool Lost() {
+    if (!g_lost) return false;
+    if (!closed_main_ && MainWindow()) {
+      closed_main_ = true;
+      Log("display connection lost: closing the main window");
+      Post({.type = EventType::kClose, .window = MainWindow()});
+    }
+    return true;
+  }
+
+  // The layer window under the point (X, Y) of top-level window TOP, and the
+  // point in its client area.
+  int Target(int top, int x, int y, int& cx, int& cy) const {
+    const Point o = DesktopOrigin(top);
+    int h = WindowAt({o.x + x, o.y + y});
+    if (!h) h = top;
+    const Point t = DesktopOrigin(h);
+    cx = o.x + x - t.x;
+    cy = o.y + y - t.y;
+    return h;
+  }
+
+  void Translate() {
+    XEvent ev;
+    XNextEvent(dpy_, &ev);
+    if (g_lost) return;
+    const auto it = handles_.find(ev.xany.window);
+    if (it == handles_.end()) return;
+    const int top = it->second;
+    switch (ev.type) {
+      case Expose:
+        if (ev.xexpose.count == 0 && Get(top)) Present(*Get(top));
+        break;
+      case ConfigureNotify: {
+        Window* w = Get(top);
+        Shown& s = shown_[top];
+        if (w && (ev.xconfigure.width != s.width || ev.xconfigure.height != s.height)) {
+          s.width = ev.xconfigure.width;
+          s.height = ev.xconfigure.height;
+          Move(top, w->x, w->y, s.width, s.height);
+        }
+        break;
+      }
+      case ClientMessage:
+        if (static_cast<Atom>(ev.xclient.data.l[0]) == delete_) Post({.type = EventType::kClose, .window = top});
+        break;
+      case MotionNotify: {
+        int x = 0, y = 0;
+        const int h = Target(top, ev.xmotion.x, ev.xmotion.y, x, y);
+        Post({.type = EventType::kPointerMove, .window = h, .x = x, .y = y, .mods = Mods(ev.xmotion.state)});
+        break;
+      }
+      case ButtonPress:
+      case ButtonRelease: {
+        if (ev.xbutton.button != Button1 && ev.xbutton.button != Button3) break;
+        int x = 0, y = 0;
+        const int h = Target(top, ev.xbutton.x, ev.xbutton.y, x, y);
+        Event e{.window = h,
+                .x = x,
+                .y = y,
+                .button = ev.xbutton.button == Button3 ? 2 : 1,
+                .mods = Mods(ev.xbutton.state)};
+        if (ev.type == ButtonRelease) {
+          e.type = EventType::kButtonUp;
+        } else {
+          // A second press within 400 ms at about the same place is a
+          // double click.
+          const auto now = std::chrono::steady_clock::now();
+          const bool twice = now - last_press_ < std::chrono::milliseconds(400) && h == last_.window &&
+                             std::abs(x - last_.x) <= 2 && std::abs(y - last_.y) <= 2 && e.button == last_.button;
+          e.type = twice ? EventType::kDoubleClick : EventType::kButtonDown;
+          last_press_ = twice ? std::chrono::steady_clock::time_point{} : now;
+          last_ = e;
+        }
+        Post(e);
+        break;
+      }
+      case KeyPress:
+      case KeyRelease: {
+        char text[16];
+        KeySym sym = 0;
+        const int n = XLookupString(&ev.xkey, text, sizeof text, &sym, nullptr);
+        int x = 0, y = 0;
+        const int h = Target(top, ev.xkey.x, ev.xkey.y, x, y);
+        const int mods = Mods(ev.xkey.state);
+        if (const int code = KeyCodeOf(sym))
+          Post({.type = ev.type == KeyPress ? EventType::kKeyDown : EventType::kKeyUp,
+                .window = h,
+                .key = code,
+                .mods = mods});
+        if (ev.type == KeyPress && sym != XK_Escape)
+          for (int i = 0; i < n; ++i)
+            Post({.type = EventType::kChar, .window = h, .key = static_cast<unsigned char>(text[i]), .mods = mods});
+        break;
+      }
+      default: break;
+    }
+  }
+
+  Display* dpy_;
+  int screen_ = 0;
+  Visual* visual_ = nullptr;
+  int depth_ = 24;
+  GC gc_{};
+  Atom delete_{};
+  int rs_ = 16, gs_ = 8, bs_ = 0;
+  std::map<int, Shown> shown_;
+  std::map<::Window, int> handles_;
+  std::chrono::steady_clock::time_point last_press_{};
+  Event last_{};
+  bool closed_main_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeBackend(std::string& why) {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    why = "DISPLAY is not set";
+    return nullptr;
+  }
+  Display* d = XOpenDisplay(name);
+  if (!d) {
+    why = std::string("cannot open display ") + name;
+    return nullptr;
+  }
+  g_lost = false;
+  XSetErrorHandler(OnError);
+  XSetIOErrorHandler(OnIoError);
+  XSetIOErrorExitHandler(d, OnIoExit, nullptr);
+  return std::make_unique<X11>(d);
+}
+
+}  // namespace win::x11
