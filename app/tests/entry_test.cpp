@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "fatigue/core/tests/session_driver.h"
 #include "runtime/system/args.h"
 #include "runtime/system/output.h"
 #include "testing/temp_dir.h"
@@ -193,5 +194,24 @@ TEST(Entry, BadArgumentsAreReportedAndTheRunGoesOn) {
   EXPECT_NE(r.out.find("Cmd.Line: Missing / before command line argument: PREFIX"), std::string::npos);
   EXPECT_NE(r.out.find("Cmd.Line: Missing value after /NAME= "), std::string::npos);
   EXPECT_NE(r.out.find("Cmd.Line: 4 errors in parsing of command line arguments."), std::string::npos);
+  fs::remove_all(d);
+}
+
+TEST(Entry, CommandFileOpensAndTransfersAResultsFileAndTheDatabaseReopens) {
+  fs::path d = FreshDir();
+  ASSERT_TRUE(sf::test::kf::WriteFile((d / "R1.KIN").string(), sf::test::kf::KinBytes(sf::test::SolidModel({}))));
+  std::ofstream(d / "in.txt") << "FILE OPEN KIN-DIRECT-ACCESS ./ R1\nFILE TRANSFER 1 MODEL LOADS 'Wave loads'\n";
+  RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", (d / "in.txt").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const char* line : {"Number of Joints Transferred......... : 8", "Number of Elements Transferred....... : 1",
+                           "Number of Loadcases Transferred...... : 3", "Number of wave directions found ..... : 1",
+                           "Fatigue check type is set to ........ : STOCHASTIC",
+                           "Your current superelement is......... : MODEL", "Your VERGOL session is terminated"})
+    EXPECT_EQ(Occurrences(r.out, line), 1u) << line << "\n" << r.out;
+
+  r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=Old");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Current Superelement is..... MODEL"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("No Fatigue Check Results exist."), std::string::npos) << r.out;
   fs::remove_all(d);
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "database/access/ds_access.h"
-#include "fatigue/core/core_internal.h"
+#include "fatigue/core/records.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 

@@ -9,7 +9,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
-#include "fatigue/core/core_internal.h"
+#include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"

@@ -15,6 +15,7 @@
 //     ./core_fuzz -max_total_time=300 -timeout=20 -max_len=512 core_corpus
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -110,7 +111,7 @@ void RunRecord(Input& in) {
       sf::SetReals(f, rec, v);
     } else {
       std::vector<int> v = sf::Ints(f, rec, l.room);
-      if (w < v.size()) v[w] = static_cast<int>(in.value());
+      if (w < v.size()) v[w] = static_cast<int>(std::clamp(in.value(), -2147483647.0, 2147483647.0));
       sf::SetInts(f, rec, v);
     }
   }

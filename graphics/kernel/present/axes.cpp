@@ -177,7 +177,7 @@ void VXPGRD(float fract, int nsub, int dir, int mode, int kind) {
         if (mode == 1) h = -h;
       } else {
         float at = p.pagmin[other - 1] + std::max(h, 0.0f);
-        const float step = h > 0 ? -ostep : ostep;
+        const float step = -ostep;
         for (int j = 0; j < on; ++j, at += step) {
           float gx[2] = {base, base}, gy[2] = {at, at};
           if (dir == 2) std::swap(gx, gy);

@@ -3,6 +3,8 @@
 #include "graphics/kernel/present/present.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <sstream>
@@ -11,6 +13,7 @@
 
 #include "graphics/kernel/devlst.h"
 #include "graphics/kernel/kernel_internal.h"
+#include "graphics/kernel/picture/picture.h"
 #include "graphics/kernel/present/present_internal.h"
 #include "graphics/kernel/tests/kernel_fixture.h"
 
@@ -145,6 +148,25 @@ TEST_F(PresentReportTest, AnErrorInsideANestedRoutineNamesItsCallers) {
   bool called = false;
   for (const std::string& l : Report()) called = called || (l.find("* Called by") == 0 && l.find("626") != l.npos);
   EXPECT_TRUE(called);
+}
+
+// The same without the hooked stop: the report goes out on standard output
+// (here joined to standard error) and the program ends.
+void UnhookedBarError() {
+  const float x[1] = {1}, y[1] = {0}, h[1] = {1};
+  gk::SetFatalStop(nullptr);
+  int in = 5, out = 6;
+  BRUNIT(1, in, out);
+  dup2(2, 1);
+  PLOBAR(x, y, h, 0, 0.5f, 1);
+}
+
+bool Exited(int status) { return WIFEXITED(status); }
+
+using PresentReportDeathTest = PresentReportTest;
+
+TEST_F(PresentReportDeathTest, AnErrorInsideANestedRoutineStopsWithItsCallers) {
+  EXPECT_EXIT(UnhookedBarError(), Exited, "ROUTINE NO\\. +627(.|\\n)*\\* Called by +626");
 }
 
 TEST_F(PresentReportTest, WarningsKeepTheOldStateAndTheNextPictureDraws) {
@@ -442,6 +464,241 @@ TEST_F(PresentTest, CurvesMarkersAndLegendsListing) {
       "order 5/9: 0.9 0.1375 0\n"
       "order 5/5: 0.9125 0.1125 0\n"
       "order 7/1 n=1: B\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+// Bars on the same axes as the curves (x -> 0.15 + 0.07 x, y -> 0.15 + 0.7
+// y), one unit wide, i.e. 0.07 on the page. Hatch lines are 2 mm = 0.002
+// apart through the bar's centre; the first is drawn left to right, the next
+// back. Each outline runs from the lower right corner clockwise and closes.
+TEST_F(PresentTest, HatchedFilledAndOutlinedBarsWithLegendsListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  const size_t from = gktest::Listing().size();
+  DEFAX(0, 10, 2, 1);
+  DEFAX(0, 1, 1, 2);
+  const float hx[1] = {5}, hy1[1] = {0}, hy2[1] = {0.01f};
+  HACBAR(hx, hy1, hy2, 1, 1, 0, 1);  // 0.465..0.535 by 0.15..0.157, centre y 0.1535
+  const float ox[2] = {2, 1.0e30f}, oy1[2] = {0.5f, 0}, oy2[2] = {0.2f, 1};
+  PLOBAR(ox, oy1, oy2, 2, 1, 1);  // upside down: from y 0.5 to 0.29; the undefined one is skipped
+  const float fx[1] = {8}, fy1[1] = {0}, fy2[1] = {0.5f};
+  FILBAR(fx, fy1, fy2, 1, 1, 1, 1);  // fill index 1: no outline
+  FILBAR(fx, fy1, fy2, 1, 1, 2, 1);  // fill index 2: outlined
+  LINE(0.2f, 0.8f, 0);
+  BARLEG(0, -1, "H");  // S = 2 cw = 0.025: box (0.2125..0.2375) by (0.8..0.8125), text at x0 + 2S
+  FILLEG(0, 2, "F");   // 1.5 character heights lower, filled with index 2 and outlined
+  const std::string want =
+      // three hatch lines at y 0.1515, 0.1535 and 0.1555, then the outline
+      "order 5/1: 0.465 0.1515 0\n"
+      "order 5/3: 0.535 0.1515 0\n"
+      "order 5/1: 0.535 0.1535 0\n"
+      "order 5/3: 0.465 0.1535 0\n"
+      "order 5/1: 0.465 0.1555 0\n"
+      "order 5/3: 0.535 0.1555 0\n"
+      "order 5/1: 0.535 0.15 0\n"
+      "order 5/3: 0.465 0.15 0\n"
+      "order 5/3: 0.465 0.157 0\n"
+      "order 5/3: 0.535 0.157 0\n"
+      "order 5/3: 0.535 0.15 0\n"
+      // the upside-down bar's outline: box from (0.255, 0.5), 0.07 by -0.21
+      "order 5/1: 0.325 0.5 0\n"
+      "order 5/3: 0.255 0.5 0\n"
+      "order 5/3: 0.255 0.29 0\n"
+      "order 5/3: 0.325 0.29 0\n"
+      "order 5/3: 0.325 0.5 0\n"
+      // the bar polygon (p - w/2, b) (p + w/2, b) (p + w/2, a) (p - w/2, a),
+      // filled with index 1, which this device gets as its boundary
+      "order 5/1: 0.675 0.5 0\n"
+      "order 5/3: 0.745 0.5 0\n"
+      "order 5/3: 0.745 0.15 0\n"
+      "order 5/3: 0.675 0.15 0\n"
+      "order 5/3: 0.675 0.5 0\n"
+      // the same with index 2, then its outline
+      "order 5/1: 0.675 0.5 0\n"
+      "order 5/3: 0.745 0.5 0\n"
+      "order 5/3: 0.745 0.15 0\n"
+      "order 5/3: 0.675 0.15 0\n"
+      "order 5/3: 0.675 0.5 0\n"
+      "order 5/1: 0.745 0.15 0\n"
+      "order 5/3: 0.675 0.15 0\n"
+      "order 5/3: 0.675 0.5 0\n"
+      "order 5/3: 0.745 0.5 0\n"
+      "order 5/3: 0.745 0.15 0\n"
+      // the empty legend box and its text
+      "order 5/1: 0.2375 0.8 0\n"
+      "order 5/3: 0.2125 0.8 0\n"
+      "order 5/3: 0.2125 0.8125 0\n"
+      "order 5/3: 0.2375 0.8125 0\n"
+      "order 5/3: 0.2375 0.8 0\n"
+      "order 5/1: 0.25 0.8 0\n"
+      "order 5/9: 0.25 0.825 0\n"
+      "order 5/5: 0.2625 0.8 0\n"
+      "order 7/1 n=1: H\n"
+      // the legend box polygon (x0 + S/2, y0) (x0 + S/2, y0 + S/2) (x0 + 3S/2, y0 + S/2) (x0 + 3S/2, y0) filled
+      "order 5/1: 0.2125 0.7625 0\n"
+      "order 5/3: 0.2125 0.775 0\n"
+      "order 5/3: 0.2375 0.775 0\n"
+      "order 5/3: 0.2375 0.7625 0\n"
+      "order 5/3: 0.2125 0.7625 0\n"
+      "order 5/1: 0.2375 0.7625 0\n"
+      "order 5/3: 0.2125 0.7625 0\n"
+      "order 5/3: 0.2125 0.775 0\n"
+      "order 5/3: 0.2375 0.775 0\n"
+      "order 5/3: 0.2375 0.7625 0\n"
+      "order 5/1: 0.25 0.7625 0\n"
+      "order 5/9: 0.25 0.7875 0\n"
+      "order 5/5: 0.2625 0.7625 0\n"
+      "order 7/1 n=1: F\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+// A pie of radius 0.4 at the page centre, values 3, 1, 1, 1, the first
+// segment centred on angle 0, drawn with the kernel's circle count of 4, so
+// an arc of up to a quarter turn has three points. Labels are "text, blank,
+// percentage, %": 7 characters, 6.7 cw = 0.08375 wide as the kernel
+// measures, in a box with margins ch/2 (0.10875 by 0.0375), placed inside
+// with corner k0 on radius R - ch = 0.375. Percentages summed to 100: 50.0,
+// 16.7, 16.7, 16.7 lose 0.1 at the first of the equally rounded ones. The
+// listing shows a text by pairs of characters.
+TEST_F(PresentTest, PieWithInsideLabelsAndAnExplodedSegmentListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  gk::K().circle[0] = 4;
+  const size_t from = gktest::Listing().size();
+  DEFPIE(0.5f, 0.5f, 0.4f);
+  const int on[1] = {1}, inside_or_none[1] = {2}, centred[1] = {2};
+  const float none[2] = {0, 0}, by[2] = {0.05f, 0};
+  PIESET("SUM", on, none);
+  PIESET("INS", inside_or_none, none);
+  PIESET("ANG", centred, none);
+  const float v[4] = {3, 1, 1, 1};
+  PIEDEF(v, 4);
+  HACSEG(1, "A", -1);  // -90..90 degrees, mid direction 0
+  PIESET("EXP", on, by);
+  HACSEG(2, "B", -1);  // 90..150 degrees, moved 0.05 along 120 degrees
+  const std::string want =
+      // segment 1: (0.5, 0.1) (0.9, 0.5) (0.5, 0.9), the centre, closed
+      "order 5/1: 0.5 0.1 0\n"
+      "order 5/3: 0.9 0.5 0\n"
+      "order 5/3: 0.5 0.9 0\n"
+      "order 5/3: 0.5 0.5 0\n"
+      "order 5/3: 0.5 0.1 0\n"
+      // its label box, corner 1 at radius 0.375: centre x 0.5 + sqrt(0.375^2
+      // - 0.01875^2) - 0.054375, then the text centred, its start at box left + ch/2
+      "order 5/1: 0.765781 0.48125 0\n"
+      "order 5/3: 0.874531 0.48125 0\n"
+      "order 5/3: 0.874531 0.51875 0\n"
+      "order 5/3: 0.765781 0.51875 0\n"
+      "order 5/3: 0.765781 0.48125 0\n"
+      "order 5/1: 0.778281 0.49375 0\n"
+      "order 5/9: 0.778281 0.51875 0\n"
+      "order 5/5: 0.865781 0.49375 0\n"
+      "order 7/1 n=7: A  50 .0 %\n"
+      // segment 2 around c = (0.475, 0.543301)
+      "order 5/1: 0.475 0.943301 0\n"
+      "order 5/3: 0.275 0.889711 0\n"
+      "order 5/3: 0.12859 0.743301 0\n"
+      "order 5/3: 0.475 0.543301 0\n"
+      "order 5/3: 0.475 0.943301 0\n"
+      // corner 2 outermost at 120 degrees; every corner clears both edges by ch
+      "order 5/1: 0.255788 0.810057 0\n"
+      "order 5/3: 0.364538 0.810057 0\n"
+      "order 5/3: 0.364538 0.847557 0\n"
+      "order 5/3: 0.255788 0.847557 0\n"
+      "order 5/3: 0.255788 0.810057 0\n"
+      "order 5/1: 0.268288 0.822557 0\n"
+      "order 5/9: 0.268288 0.847557 0\n"
+      "order 5/5: 0.355788 0.822557 0\n"
+      "order 7/1 n=7: B  16 .6 %\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+// A Y axis 0..1 by 0.5 at the left border: ticks h/2 = 0.0125 outward
+// (left), labels along the axis in its frame (reading upward), centred at
+// across h/2 + h/4 + r4 h/2 = 0.025 with the middle of the character body
+// there, and grid lines across the page, alternately from the right and the
+// left. Then a logarithmic X axis of the decades 0..2 at the top border with
+// labels 1, 10, 100 above its ticks, and grid points at log10(1), log10(4)
+// and log10(7) of each decade, each column of points running the other way.
+TEST_F(PresentTest, SecondAxisGridAndLogarithmicAxisListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  size_t from = gktest::Listing().size();
+  DEFAX(0, 10, 5, 1);
+  DEFAX(0, 1, 0.5f, 2);
+  AXIS(1, 2);
+  AXALAB();
+  AXGRD(1, 1);
+  std::string want =
+      "order 5/1: 0.15 0.85 0\n"
+      "order 5/3: 0.15 0.15 0\n"
+      "order 5/1: 0.15 0.15 0\n"
+      "order 5/3: 0.1375 0.15 0\n"
+      "order 5/1: 0.15 0.5 0\n"
+      "order 5/3: 0.1375 0.5 0\n"
+      "order 5/1: 0.15 0.85 0\n"
+      "order 5/3: 0.1375 0.85 0\n"
+      // label "0.0", 2.7 cw wide as measured, 3 cw as written
+      "order 5/1: 0.13125 0.133125 0\n"
+      "order 5/9: 0.10625 0.133125 0\n"
+      "order 5/5: 0.13125 0.170625 0\n"
+      "order 7/1 n=3: 0. 0\n"
+      "order 5/1: 0.13125 0.483125 0\n"
+      "order 5/9: 0.10625 0.483125 0\n"
+      "order 5/5: 0.13125 0.520625 0\n"
+      "order 7/1 n=3: 0. 5\n"
+      "order 5/1: 0.13125 0.833125 0\n"
+      "order 5/9: 0.10625 0.833125 0\n"
+      "order 5/5: 0.13125 0.870625 0\n"
+      "order 7/1 n=3: 1. 0\n"
+      "order 5/1: 0.85 0.15 0\n"
+      "order 5/3: 0.15 0.15 0\n"
+      "order 5/1: 0.15 0.5 0\n"
+      "order 5/3: 0.85 0.5 0\n"
+      "order 5/1: 0.85 0.85 0\n"
+      "order 5/3: 0.15 0.85 0\n";
+  EXPECT_EQ(Orders(from), want);
+
+  from = gktest::Listing().size();
+  const float exponents[2] = {0, 2};
+  DEFAXX(exponents, 2, 1);
+  AXIS(1, -1);
+  AXXLAB();
+  AXGGRD(3, 2);
+  want =
+      "order 5/1: 0.85 0.85 0\n"
+      "order 5/3: 0.15 0.85 0\n"
+      "order 5/1: 0.15 0.85 0\n"
+      "order 5/3: 0.15 0.8625 0\n"
+      "order 5/1: 0.5 0.85 0\n"
+      "order 5/3: 0.5 0.8625 0\n"
+      "order 5/1: 0.85 0.85 0\n"
+      "order 5/3: 0.85 0.8625 0\n"
+      "order 5/1: 0.145625 0.86875 0\n"
+      "order 5/9: 0.145625 0.89375 0\n"
+      "order 5/5: 0.158125 0.86875 0\n"
+      "order 7/1 n=1: 1\n"
+      "order 5/1: 0.489375 0.86875 0\n"
+      "order 5/9: 0.489375 0.89375 0\n"
+      "order 5/5: 0.514375 0.86875 0\n"
+      "order 7/1 n=2: 10\n"
+      "order 5/1: 0.833125 0.86875 0\n"
+      "order 5/9: 0.833125 0.89375 0\n"
+      "order 5/5: 0.870625 0.86875 0\n"
+      "order 7/1 n=3: 10 0\n";
+  // 0.35 a decade: columns at 0.15 + 0.35 (d + log10(1 + 3k)), the first from
+  // the top down, the next from the bottom up, and so on.
+  const char* columns[7] = {"0.15", "0.360721", "0.445784", "0.5", "0.710721", "0.795784", "0.85"};
+  const char* down[3] = {"0.85", "0.5", "0.15"};
+  for (int c = 0; c < 7; ++c) {
+    for (int j = 0; j < 3; ++j) {
+      const std::string point = std::string(columns[c]) + " " + down[c % 2 == 0 ? j : 2 - j] + " 0\n";
+      want += "order 5/1: " + point + "order 5/3: " + point;
+    }
+  }
   EXPECT_EQ(Orders(from), want);
 }
 
