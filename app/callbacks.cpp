@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "environment/assign.h"
+#include "environment/lists.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 
@@ -23,5 +25,9 @@ VERGOL_LIBRARY_CALLBACKS(VERGOL_DEFINE_CALLBACK)
 
 #define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
 void DAREGC() { VERGOL_SETTINGS_CALLBACKS(VERGOL_REGISTER_CALLBACK) }
-void EFCREG() { VERGOL_LIBRARY_CALLBACKS(VERGOL_REGISTER_CALLBACK) }
+void EFCREG() {
+  VERGOL_REGISTER_CALLBACK(EFCASS)
+  VERGOL_LIBRARY_CALLBACKS(VERGOL_REGISTER_CALLBACK)
+  VERGOL_REGISTER_CALLBACK(EFCLST)
+}
 #undef VERGOL_REGISTER_CALLBACK

@@ -5,20 +5,21 @@
 
 #include "runtime/text/ftext.h"
 
-#define VERGOL_CALLBACKS(X)                                                                                         \
-  X(PCCHAF)                                                                                                         \
-  X(PCCREF)                                                                                                         \
-  X(PCDEFF)                                                                                                         \
-  X(PCDELF)                                                                                                         \
-  X(PCDISF) X(PCLSTF) X(PCPLOT) X(PCREAD) X(PCRUNF) X(FCXMEM) X(SFCLST) X(SFDELU) X(SFDISP) X(SFDLTR) X(SFDUMR)     \
-      X(SFDVTF) X(SFHOTS) X(SFMSCF) X(SFMSNC) X(SFPRIF) X(SFPRIU) X(SFPRAD) X(SFRUNC) X(SFSELE) X(SFVIEW) X(SFWLDA) \
-          X(SFWLDC)
+#define VERGOL_CALLBACKS(X)                                                                                     \
+  X(PCCHAF)                                                                                                     \
+  X(PCCREF)                                                                                                     \
+  X(PCDEFF)                                                                                                     \
+  X(PCDELF)                                                                                                     \
+  X(PCDISF)                                                                                                     \
+  X(PCLSTF) X(PCPLOT) X(PCREAD) X(PCRUNF) X(FCXMEM) X(SFCLST) X(SFDELU) X(SFDISP) X(SFDLTR) X(SFDUMR) X(SFDVTF) \
+      X(SFHOTS) X(SFMSCF) X(SFMSNC) X(SFPRIF) X(SFPRIU) X(SFPRAD) X(SFRUNC) X(SFSELE) X(SFVIEW) X(SFWLDA) X(SFWLDC)
 
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)
 
 #define VERGOL_SETTINGS_CALLBACKS(X) X(DACSET)
-#define VERGOL_LIBRARY_CALLBACKS(X) X(EFCASS) X(EFCCRE) X(EFCDEL) X(EFCDIS) X(EFCPRI) X(EFCLST)
+// EFCASS and EFCLST are the environment library's own (environment/).
+#define VERGOL_LIBRARY_CALLBACKS(X) X(EFCCRE) X(EFCDEL) X(EFCDIS) X(EFCPRI)
 // Callbacks of the frame member library (frame/commands.h).
 #define VERGOL_FRAME_CALLBACKS(X) X(FCDELU) X(FCSDEF)
 

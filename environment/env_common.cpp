@@ -1,8 +1,10 @@
 #include <array>
+#include <string>
 
 #include "database/access/ds_access.h"
 #include "environment/env_internal.h"
 #include "environment/tables.h"
+#include "runtime/messages/messag.h"
 
 namespace env {
 
@@ -18,6 +20,12 @@ std::string Fixed(std::string_view text, int n) {
   std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
   s.resize(static_cast<std::size_t>(n), ' ');
   return s;
+}
+
+void Illegal(std::string_view routine, std::string_view action) {
+  MSGPUT("Callback to S/R " + std::string(routine) + " is illegal. Action code:");
+  MSGPUT(action);
+  MSGUSE(5);
 }
 
 int FindByName(int tab, int fld, std::string_view name) {

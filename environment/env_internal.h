@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace env {
 
@@ -29,6 +30,16 @@ std::string Fixed(std::string_view text, int n);
 // The record of table TAB whose character key FLD equals NAME (taken to 8
 // characters); -1 when none.
 int FindByName(int tab, int fld, std::string_view name);
+
+// The message of a callback given an action it does not handle: its
+// name, then the action text (level 5).
+void Illegal(std::string_view routine, std::string_view action);
+
+// The keys of key field FIELD ("WST.NAM") whose type begins with PREFIX
+// (blank: all), at most ROOM, each of 8 characters.
+std::vector<std::string> NameList(std::string_view field, std::string_view prefix, int room);
+// Puts NAMES as a text vector under IDENT; 0 done, 1 failed.
+int PutNameList(std::string_view ident, const std::vector<std::string>& names);
 
 // Module resets, called by env::ResetForTests.
 void ResetDirectoryForTests();

@@ -1,0 +1,388 @@
+#include "environment/assign.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "environment/env_internal.h"
+#include "environment/spreading.h"
+#include "environment/tables.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
+
+namespace {
+
+void NotBuiltYet(std::string_view routine) {
+  MSGPUT(std::string(routine) + " not built yet");
+  MSGUSE(2);
+}
+
+// The record of FWD whose direction key is that of the angle under
+// "WavDir"; -1 with a message when there is none, -2 when the item cannot
+// be read.
+int ChosenDirection(const env::Field& dir) {
+  float deg = 0;
+  int st = 0;
+  XSGREA("WavDir", deg, st);
+  if (st != 0) return -2;
+  int ipos = 0, a = -1;
+  if (dir.found) DSFIKY(dir.tab, dir.fld, static_cast<int>(std::lround(100.0 * deg)) + 36000, ipos, a);
+  if (a < 0) {
+    MSGPUT("Wave direction $$$$$$$F$$$ does not exist");
+    MSGREA(deg);
+    MSGUSE(2);
+    return -1;
+  }
+  return a;
+}
+
+}  // namespace
+
+void EFAWDP(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  const env::Field dir = env::Lookup("FWD.DIR"), prb = env::Lookup("FWD.PRB");
+  if (act == "Ass+WDP+Dir+Fil") {
+    float angles[1000];
+    int n = 0, left = 0, stored = 0, st = 0;
+    EFGDIR(1000, n, angles, left);
+    XSPRVC("WavDir", angles, n, stored, st);
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  if (act != "Ass+WDP+Dir+Upd" && act != "Ass+WDP+Acc") {
+    env::Illegal("EFAWDP", act);
+    status = 1;
+    return;
+  }
+  const int a = ChosenDirection(dir);
+  if (a < 0) {
+    status = 1;
+    return;
+  }
+  float p = 0;
+  int st = 0;
+  if (act == "Ass+WDP+Dir+Upd") {
+    DSRVA1(JGET, dir.tab, a, prb.fld, p);
+    XSPREA("Prob", p, st);
+  } else {
+    XSGREA("Prob", p, st);
+    if (st == 0) DSRVA1(JPUT, dir.tab, a, prb.fld, p);
+  }
+  status = st != 0 ? 1 : 0;
+}
+
+void EFAWST(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  if (act != "Ass+WSt+Dir+Upd" && act != "Ass+WSt+Acc") {
+    env::Illegal("EFAWST", act);
+    status = 1;
+    return;
+  }
+  const env::Field dir = env::Lookup("FWD.DIR"), sta = env::Lookup("FWD.STA");
+  const int a = ChosenDirection(dir);
+  if (a < 0) {
+    status = 1;
+    return;
+  }
+  int st = 0;
+  if (act == "Ass+WSt+Dir+Upd") {
+    const std::string name = env::GetText(dir.tab, a, sta.fld, 8);
+    if (name == "UNDEFINE" || FTrim(name) == "$NONE")
+      XSUNDF("StaNam", st);
+    else
+      XSPTXT("StaNam", name, st);
+  } else {
+    std::string name(8, ' ');
+    XSGTXT("StaNam", FText(name), st);
+    if (st == 0) env::PutText(dir.tab, a, sta.fld, name, 8);
+  }
+  status = st != 0 ? 1 : 0;
+}
+
+void EFCASS(FText action, int& status) {
+  status = 0;
+  int dst = 0;
+  EFSDIR("EF", dst);
+  const std::string_view act = FTrim(action);
+  const std::string_view code = act.size() >= 7 ? act.substr(4, 3) : std::string_view();
+  if (code == "WDP") {
+    EFAWDP(action, status);
+  } else if (code == "WSt") {
+    EFAWST(action, status);
+  } else if (code == "WSS") {
+    EFAWSS(action, status);
+  } else if (code == "WSF") {
+    EFAWSF(action, status);
+  } else if (code == "EqD" || code == "EqS" || code == "IWa" || code == "SNT" || act.starts_with("Def+")) {
+    NotBuiltYet("EFCASS " + std::string(code));
+    status = 1;
+  } else {
+    env::Illegal("EFCASS", act);
+    status = 1;
+  }
+  EFSDIR("RESET", dst);
+}
+
+// ---- sea states of a scatter diagram ----
+
+namespace {
+
+void MissingStatistics(std::string_view name) {
+  MSGPUT("Wave statistics $$$$$$$$$$$$ does not exist");
+  MSGTXT(FTrim(name));
+  MSGPUT("It may have been deleted by another command");
+  MSGUSE(2);
+  XSNTRY(1);
+}
+
+// The sea states an accept applies to: all, or those whose Hs and Tz lie
+// within the bounds (bounds included).
+struct SeaStates {
+  bool all = true;
+  float low_hs = 0, upp_hs = 0, low_tz = 0, upp_tz = 0;
+};
+
+// Reads "SeaSta" and, for "Part", its four bounds; false when an item
+// cannot be read or the choice is neither "All" nor "Part".
+bool ReadSeaStates(SeaStates& s) {
+  std::string mode(20, ' ');
+  int st = 0;
+  XSGALT("SeaSta", FText(mode), st);
+  if (st != 0) return false;
+  static constexpr std::string_view kModes[] = {"All", "Part"};
+  const int m = WFABBR(FTrim(mode), kModes, 2);
+  if (m != 1 && m != 2) return false;
+  s.all = m == 1;
+  if (s.all) return true;
+  for (auto [key, v] : {std::pair{"LowHs", &s.low_hs}, std::pair{"UppHs", &s.upp_hs}, std::pair{"LowTz", &s.low_tz},
+                        std::pair{"UppTz", &s.upp_tz}}) {
+    XSGREA(key, *v, st);
+    if (st != 0) return false;
+  }
+  return true;
+}
+
+// Sets the text array FIELD ("WST.SPC" or "WST.SPR") of wave statistics
+// record A to NAME in the chosen sea states.
+void AssignCells(int a, std::string_view field, std::string_view name, const SeaStates& s) {
+  const env::Field f = env::Lookup(field), hsi = env::Lookup("WST.HSI"), tzi = env::Lookup("WST.TZI");
+  int n = 0;
+  DEDYNE(f.tab, a, f.fld, n);
+  if (n <= 0) return;
+  std::string texts(static_cast<std::size_t>(n) * 8, ' ');
+  int m = n;
+  DEDYAC(JGET, f.tab, a, f.fld, 0, m, db::TextArray{texts.data(), n, 8});
+  std::vector<float> hs(static_cast<std::size_t>(n)), tz(static_cast<std::size_t>(n));
+  if (!s.all) {
+    int k = n;
+    DEDYAR(JGET, f.tab, a, hsi.fld, 0, k, hs);
+    k = n;
+    DEDYAR(JGET, f.tab, a, tzi.fld, 0, k, tz);
+  }
+  const std::string word = env::Fixed(name, 8);
+  for (int i = 0; i < n; ++i)
+    if (s.all || (s.low_tz <= tz[i] && tz[i] <= s.upp_tz && s.low_hs <= hs[i] && hs[i] <= s.upp_hs))
+      texts.replace(static_cast<std::size_t>(i) * 8, 8, word);
+  m = n;
+  DEDYAC(JPUT, f.tab, a, f.fld, 1, m, db::TextArray{texts.data(), n, 8});
+}
+
+}  // namespace
+
+void EFAWSF(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  if (act == "Ass+WSF+Sta+Fil") {
+    status = env::PutNameList("StaNam", env::NameList("WST.NAM", "", 1000));
+    return;
+  }
+  if (act == "Ass+WSF+Spr+Fil") {
+    std::vector<std::string> names = env::NameList("FUN.NAM", "WAV-SPR", 1000);
+    names.push_back(env::Fixed("NONE", 8));
+    status = env::PutNameList("SprNam", names);
+    return;
+  }
+  if (act != "Ass+WSF+Sta+Upd" && act != "Ass+WSF+Acc") {
+    env::Illegal("EFAWSF", act);
+    status = 1;
+    return;
+  }
+  const env::Field nam = env::Lookup("WST.NAM"), spr = env::Lookup("WST.SPR");
+  std::string name(8, ' ');
+  int st = 0;
+  XSGTXT("StaNam", FText(name), st);
+  if (st != 0) {
+    status = 1;
+    return;
+  }
+  const int a = env::FindByName(nam.tab, nam.fld, name);
+  if (a == -1) {
+    MissingStatistics(name);
+    status = 1;
+    return;
+  }
+  if (act == "Ass+WSF+Sta+Upd") {
+    std::string first(8, ' ');
+    int n = 0;
+    DEDYNE(nam.tab, a, spr.fld, n);
+    if (n > 0) {
+      int m = 1;
+      DEDYAC(JGET, nam.tab, a, spr.fld, 1, m, db::TextArray{first.data(), 1, 8});
+    }
+    XSPTXT("SprNam", first, st);
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  std::string function(8, ' ');
+  XSGTXT("SprNam", FText(function), st);
+  SeaStates s;
+  if (st != 0 || !ReadSeaStates(s)) {
+    status = 1;
+    return;
+  }
+  AssignCells(a, "WST.SPR", function, s);
+}
+
+// ---- spectrum shapes ----
+
+namespace {
+
+// Makes function NAME of TYPE with the N parameters PAR.
+void MakeShape(std::string_view name, std::string_view type, const float* par, int n) {
+  const env::Field nam = env::Lookup("FUN.NAM"), typ = env::Lookup("FUN.TYP"), fpar = env::Lookup("FUN.PAR");
+  int room = std::max(n, 1), a = -1, ierr = 0;
+  DERECV(nam.tab, 1, &room, &fpar.fld, a, ierr);
+  if (ierr != 0) return;
+  env::PutText(nam.tab, a, nam.fld, name, 8);
+  env::PutText(nam.tab, a, typ.fld, type, 16);
+  if (n > 0) env::PutReals(nam.tab, a, fpar.fld, par, n);
+}
+
+// The parametric shape of TYPE whose parameters 2.. equal WANT (N - 1
+// values) within 0.00001, or a new one "PREFIX<number>" numbered after the
+// largest number of its kind.
+std::string ParametricShape(std::string_view type, std::string_view prefix, const float* want, int n) {
+  const env::Field nam = env::Lookup("FUN.NAM"), fpar = env::Lookup("FUN.PAR");
+  long largest = 0;
+  for (const std::string& name : env::NameList("FUN.NAM", type, 1000)) {
+    const int a = env::FindByName(nam.tab, nam.fld, name);
+    float par[4] = {0, 0, 0, 0};
+    env::GetReals(nam.tab, a, fpar.fld, par, n);
+    bool same = true;
+    for (int i = 1; i < n; ++i) same = same && std::fabs(par[i] - want[i - 1]) < 0.00001f;
+    if (same) return name;
+    largest = std::max(largest, std::lround(par[0]));
+  }
+  long number = largest + 1;
+  std::string name;
+  do name = env::Fixed(std::string(prefix) + std::to_string(number++), 8);
+  while (env::FindByName(nam.tab, nam.fld, name) != -1);
+  float par[4] = {static_cast<float>(number - 1), 0, 0, 0};
+  for (int i = 1; i < n; ++i) par[i] = want[i - 1];
+  MakeShape(name, type, par, n);
+  return name;
+}
+
+void NotIssc(std::string_view name, std::string_view shape) {
+  MSGPUT("Wave statistics");
+  MSGATX(1, FTrim(name));
+  MSGATX(1, "is of type ISSC-SCATTER and can not be");
+  MSGPUT("assiged to " + std::string(shape) + " spectrum.");
+  MSGUSE(1);
+}
+
+}  // namespace
+
+void EFAWSS(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  int st = 0;
+  if (act == "Ass+WSS+Nam+Fil") {
+    status = env::PutNameList("StaNam", env::NameList("WST.NAM", "", 1000));
+    return;
+  }
+  if (act == "Ass+WSS+Upd") {
+    XSPALT("SpcTyp", "Pierson Moskowitz", st);
+    if (st == 0) XSPALT("SeaSta", "All", st);
+    for (auto [key, v] : {std::pair{"Gamma", 3.3f}, std::pair{"SigmaA", 0.07f}, std::pair{"SigmaB", 0.09f},
+                          std::pair{"LFac", 5.0f}, std::pair{"NFac", 4.0f}})
+      if (st == 0) XSPREA(key, v, st);
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  if (act != "Ass+WSS+Acc") {
+    env::Illegal("EFAWSS", act);
+    status = 1;
+    return;
+  }
+  std::string name(8, ' '), type(20, ' ');
+  XSGTXT("StaNam", FText(name), st);
+  if (st == 0) XSGALT("SpcTyp", FText(type), st);
+  static constexpr std::string_view kShapes[] = {"Pierson Moskowitz", "Jonswap", "General Gamma", "ISSC"};
+  const int shape = st == 0 ? WFABBR(FTrim(type), kShapes, 4) : 0;
+  float v[5] = {0, 0, 0, 0, 0};  // gamma, sigma A, sigma B, L, N
+  int k = 0;
+  for (const char* key : {"Gamma", "SigmaA", "SigmaB", "LFac", "NFac"})
+    if (st == 0) XSGREA(key, v[k++], st);
+  SeaStates s;
+  if (st != 0 || shape < 1 || !ReadSeaStates(s)) {
+    status = 1;
+    return;
+  }
+  // The statistics are checked before a shape record is made or reused.
+  const env::Field nam = env::Lookup("WST.NAM"), typ = env::Lookup("WST.TYP");
+  const int a = env::FindByName(nam.tab, nam.fld, name);
+  if (a == -1) {
+    MissingStatistics(name);
+    status = 1;
+    return;
+  }
+  const std::string kind(FTrim(env::GetText(nam.tab, a, typ.fld, 20)));
+  if (kind == "ALL-PARAM-SCATTER" || kind == "ALL-PARAM-SCATTE") {
+    MSGPUT("Wave statistics $$$$$$$$ is of type ALL-PARAM-SCATTER,");
+    MSGTXT(FTrim(name));
+    MSGPUT("hence a spectrum shape cannot be assigned.");
+    MSGUSE(1);
+    status = 1;
+    return;
+  }
+  const bool issc = kind == "ISSC-SCATTER";
+  if (shape < 4 && issc) {
+    NotIssc(name, kShapes[shape - 1]);
+    status = 1;
+    return;
+  }
+  if (shape == 4 && !issc) {
+    MSGPUT("Wave statistics");
+    MSGATX(1, FTrim(name));
+    MSGATX(1, "is not of type ISSC-SCATTER. Assign wave");
+    MSGPUT("statistics of correct type for the ISSC");
+    MSGPUT("spectrum.");
+    MSGUSE(1);
+    status = 1;
+    return;
+  }
+  std::string function;
+  switch (shape) {
+    case 1:
+      env::EnsurePiersonMoskowitzShape();
+      function = "PDPM1";
+      break;
+    case 2: function = ParametricShape("WAV-SHA-JONSWAP", "PDJO", v, 4); break;
+    case 3: function = ParametricShape("WAV-SHA-GAMMA", "PDGM", v + 3, 3); break;
+    default: {
+      const env::Field fun = env::Lookup("FUN.NAM");
+      if (env::FindByName(fun.tab, fun.fld, "PDIS") == -1) MakeShape("PDIS", "WAV-SHA-ISSC", nullptr, 0);
+      function = "PDIS";
+    }
+  }
+  AssignCells(a, "WST.SPC", function, s);
+}

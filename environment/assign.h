@@ -1,0 +1,31 @@
+// The assign commands: the probability and the wave statistics of a
+// frequency-domain wave direction, and the dispatch of the "Assign" menu.
+#pragma once
+
+#include "runtime/text/ftext.h"
+
+// The assign callback: chooses the sub-command by characters 5 to 7 of
+// ACTION ("WDP", "WSt", ...) inside the module's directory. STATUS 0 done,
+// 1 refused or failed.
+void EFCASS(FText action, int& status);
+
+// "Ass+WDP+Dir+Fil" fills "WavDir" with the wave directions;
+// "Ass+WDP+Dir+Upd" shows the probability of the chosen direction under
+// "Prob"; "Ass+WDP+Acc" stores it.
+void EFAWDP(FText action, int& status);
+
+// "Ass+WSt+Dir+Upd" shows the statistics of the chosen direction under
+// "StaNam" (undefined when none is assigned); "Ass+WSt+Acc" stores it.
+void EFAWST(FText action, int& status);
+
+// "Ass+WSS+Nam+Fil" lists the wave statistics under "StaNam";
+// "Ass+WSS+Upd" puts the defaults; "Ass+WSS+Acc" gives the chosen sea
+// states of the statistics a spectrum shape, reusing a stored shape with
+// the same parameters or making a new one.
+void EFAWSS(FText action, int& status);
+
+// "Ass+WSF+Sta+Fil" and "Ass+WSF+Spr+Fil" list the wave statistics and
+// the spreading functions (then "NONE"); "Ass+WSF+Sta+Upd" shows the
+// spreading of the first sea state; "Ass+WSF+Acc" gives the chosen sea
+// states the spreading function.
+void EFAWSF(FText action, int& status);

@@ -1,0 +1,9 @@
+// The selection lists of the environment: names of functions, wave
+// statistics and S-N curves, and the wave directions, for the menus.
+#pragma once
+
+#include "runtime/text/ftext.h"
+
+// ACTION is the list Ident followed by "+Fil"; the list goes to the data
+// buffer under that Ident. STATUS 0 done, 1 failed or unknown list.
+void EFCLST(FText action, int& status);
