@@ -8,11 +8,18 @@ command -v make >/dev/null 2>&1 || need="$need make"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev googletest"
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
 [ -f /usr/include/X11/Xlib.h ] || need="$need libx11-dev"
-# Readers of the plot files in the driver tests (the tests skip without them).
-command -v gs >/dev/null 2>&1 || need="$need ghostscript"
-command -v hp2xx >/dev/null 2>&1 || need="$need hp2xx"
-if [ -n "$need" ]; then
+# Readers of the plot files in the driver tests (the tests skip without them,
+# so a machine that cannot install them still builds and tests).
+optional=""
+command -v gs >/dev/null 2>&1 || optional="$optional ghostscript"
+command -v hp2xx >/dev/null 2>&1 || optional="$optional hp2xx"
+if [ -n "$need$optional" ]; then
   if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  $SUDO apt-get update
+  $SUDO apt-get update || [ -z "$need" ]
+fi
+if [ -n "$need" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $need
+fi
+if [ -n "$optional" ]; then
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $optional || echo "setup: $optional not installed; the tests that read plot files back are skipped"
 fi
