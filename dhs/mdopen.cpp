@@ -220,7 +220,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
         case dhs::kFileNotFound: why = "     File not found."; break;
         case dhs::kFileExists: why = "     File already exist."; break;
         case dhs::kFileNotCreated: why = "     File could not be created."; break;
-        case dhs::kBadSpecification: why = "     File specification in error."; break;
+        case dhs::kBadFileName: why = "     File specification in error."; break;
         case dhs::kProtectionViolation: why = "     File protection violation."; break;
         case dhs::kRenameFailed: why = "     File rename failed."; break;
         case dhs::kNameTooLong: why = "     File name too long."; break;
