@@ -14,6 +14,7 @@
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
 #include "frame/commands.h"
+#include "graphics/display/display.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
 #include "numerics/machine.h"
