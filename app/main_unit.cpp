@@ -12,6 +12,7 @@
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
+#include "fatigue/reports/install.h"
 #include "frame/commands.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
@@ -88,6 +89,7 @@ void PRGREG() {
   DAREGC();
   EFCREG();
   sf::InstallRunHooks();
+  sf::InstallReports();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }
