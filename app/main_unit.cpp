@@ -13,6 +13,7 @@
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
+#include "fatigue/reports/install.h"
 #include "frame/commands.h"
 #include "graphics/display/display.h"
 #include "graphics/drivers/drivers.h"
@@ -90,6 +91,7 @@ void PRGREG() {
   DAREGC();
   EFCREG();
   sf::InstallRunHooks();
+  sf::InstallReports();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }
