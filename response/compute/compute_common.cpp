@@ -7,6 +7,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "environment/helpers.h"
+#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
 #include "ui/appif.h"
 
@@ -136,6 +137,23 @@ void Grid(int dataset, float* grid) {
   const float lo = RealAt("LOWER FREQ", dataset), hi = RealAt("UPPER FREQ", dataset);
   std::fill_n(grid, kGridPoints, 0.0f);
   EFLINS(hi, lo, grid, kGridPoints);
+}
+
+bool GetTfControl(std::string_view name, TfControl& c) {
+  int st = 0;
+  TRCACC("GET", Fixed(name, 8), FText(c.type), FText(c.text), c.cpx, c.depth, st);
+  return st == 0;
+}
+
+bool GetTfPairs(std::string_view name, std::vector<float>& dirs, std::vector<float>& fros) {
+  constexpr int kMaxList = 360;
+  dirs.assign(kMaxList, 0.0f);
+  fros.assign(kMaxList, 0.0f);
+  int nd = 0, nf = 0, st = 0;
+  TRFDFR(Fixed(name, 8), nd, dirs, nf, fros, st);
+  dirs.resize(static_cast<std::size_t>(std::clamp(nd, 0, kMaxList)));
+  fros.resize(static_cast<std::size_t>(std::clamp(nf, 0, kMaxList)));
+  return st == 0;
 }
 
 bool IsDrift(std::string_view type) {

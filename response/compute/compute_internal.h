@@ -66,6 +66,18 @@ bool Begins(std::string_view text, std::string_view prefix);
 // set DATASET.
 void Grid(int dataset, float* grid);
 
+// The control data of transfer function NAME (TRCACC) and its distinct
+// directions and Froude numbers (TRFDFR, at most 360 each); false when the
+// store refuses (after its report).
+struct TfControl {
+  std::string type = std::string(16, ' ');
+  std::string text = std::string(3 * 72, ' ');
+  int cpx = 1;
+  float depth = 0.0f;
+};
+bool GetTfControl(std::string_view name, TfControl& c);
+bool GetTfPairs(std::string_view name, std::vector<float>& dirs, std::vector<float>& fros);
+
 // Transfer-function type of drift forces.
 bool IsDrift(std::string_view type);
 

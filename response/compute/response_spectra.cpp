@@ -20,32 +20,16 @@ using resp::compute::Fixed;
 using resp::compute::kGridPoints;
 using resp::compute::Trimmed;
 
-constexpr int kMaxList = 360;
 constexpr int kMaxSelect = 2000;
 constexpr int kMaxSeaStates = 25;
 constexpr int kMaxCounter = 9999;
 
-struct Control {
-  std::string type = std::string(16, ' ');
-  std::string text = std::string(216, ' ');
-  int cpx = 1;
-  float depth = 0.0f;
-};
+using Control = resp::compute::TfControl;
 
-bool GetControl(std::string_view name, Control& c) {
-  int st = 0;
-  TRCACC("GET", Fixed(name, 8), FText(c.type), FText(c.text), c.cpx, c.depth, st);
-  return st == 0;
-}
+bool GetControl(std::string_view name, Control& c) { return resp::compute::GetTfControl(name, c); }
 
 bool GetPairs(std::string_view name, std::vector<float>& dirs, std::vector<float>& fros) {
-  dirs.assign(kMaxList, 0.0f);
-  fros.assign(kMaxList, 0.0f);
-  int nd = 0, nf = 0, st = 0;
-  TRFDFR(Fixed(name, 8), nd, dirs, nf, fros, st);
-  dirs.resize(static_cast<std::size_t>(std::clamp(nd, 0, kMaxList)));
-  fros.resize(static_cast<std::size_t>(std::clamp(nf, 0, kMaxList)));
-  return st == 0;
+  return resp::compute::GetTfPairs(name, dirs, fros);
 }
 
 void NoSpectrum(std::string_view name) {

@@ -23,23 +23,12 @@ using resp::compute::Fixed;
 using resp::compute::kGridPoints;
 using resp::compute::Trimmed;
 
-constexpr int kMaxList = 360;
 constexpr int kMaxRows = 21600;
 constexpr const char* kFreqLabel = "Angular Frequency (rad/s)";
 
-// The control data of a transfer function.
-struct Control {
-  std::string type = std::string(16, ' ');
-  std::string text = std::string(3 * 72, ' ');
-  int cpx = 1;
-  float depth = 0.0f;
-};
+using Control = resp::compute::TfControl;
 
-bool GetControl(std::string_view name, Control& c) {
-  int st = 0;
-  TRCACC("GET", Fixed(name, 8), FText(c.type), FText(c.text), c.cpx, c.depth, st);
-  return st == 0;
-}
+bool GetControl(std::string_view name, Control& c) { return resp::compute::GetTfControl(name, c); }
 
 bool PutControl(std::string_view name, std::string_view type, std::string_view descr, int cpx, float depth) {
   std::string t = Fixed(type, 16);
@@ -54,15 +43,7 @@ struct Pairs {
   std::vector<float> dirs, fros;
 };
 
-bool GetPairs(std::string_view name, Pairs& p) {
-  p.dirs.assign(kMaxList, 0.0f);
-  p.fros.assign(kMaxList, 0.0f);
-  int nd = 0, nf = 0, st = 0;
-  TRFDFR(Fixed(name, 8), nd, p.dirs, nf, p.fros, st);
-  p.dirs.resize(static_cast<std::size_t>(std::clamp(nd, 0, kMaxList)));
-  p.fros.resize(static_cast<std::size_t>(std::clamp(nf, 0, kMaxList)));
-  return st == 0;
-}
+bool GetPairs(std::string_view name, Pairs& p) { return resp::compute::GetTfPairs(name, p.dirs, p.fros); }
 
 // The data of one direction and Froude number.
 struct Values {
