@@ -7,8 +7,10 @@
 #include "database/access/ds_access.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "environment/commands.h"
 #include "environment/tables.h"
 #include "fatigue/core/parameters.h"
+#include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
 #include "frame/commands.h"
@@ -86,6 +88,7 @@ void PRGREG() {
 
   DAREGC();
   EFCREG();
+  sf::InstallRunHooks();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }

@@ -118,6 +118,8 @@ void Collect(MenuItem* item, std::vector<MenuItem*>& out) {
   // A matrix's column fields carry its Idents but no values of their own:
   // the matrix moves its columns itself.
   std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
+    // The columns of a matrix are the matrix's own: it moves their values.
+    if (m->type == kItMatrix) return;
     for (MenuItem* c = m->child; c; c = c->next) {
       if (IsDialogItem(c)) continue;
       out.push_back(c);
