@@ -337,6 +337,15 @@ TEST_F(ElementCheck, StaticStressesOfACaseAndACombination) {
         EXPECT_NEAR(first[6 * (p - 1) + k - 1], want, 1e-4) << c.external << " " << p << " " << k;
       }
   }
+  // The shell's layout names positions 9 and 10, its records hold 8 points.
+  const int shell[8] = {1, 2, 4, 5, 6, 7, 9, 10};
+  float first[60], second[60];
+  int st = 0;
+  sf::Check().static_stress = true;
+  sf::Check().static_case = 131;
+  Sfstar(1, 24, 8, 2, 0, 2, scf, shell, first, second, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(test_stub::Captured("The static stress record has fewer points than the element's check positions."));
 }
 
 }  // namespace
