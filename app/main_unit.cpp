@@ -7,10 +7,13 @@
 #include "database/access/ds_access.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "environment/commands.h"
 #include "environment/tables.h"
 #include "fatigue/core/parameters.h"
+#include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
+#include "fatigue/reports/install.h"
 #include "frame/commands.h"
 #include "graphics/display/display.h"
 #include "graphics/drivers/drivers.h"
@@ -87,6 +90,8 @@ void PRGREG() {
 
   DAREGC();
   EFCREG();
+  sf::InstallRunHooks();
+  sf::InstallReports();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }
