@@ -65,6 +65,24 @@ void DrawLabels(int slot, const Point& p) {
   l.count = 0;
 }
 
+// GET or PUT (kept within 0..1) the FIELD of the selected display.
+void Factor(std::string_view routine, std::string_view option, float& factor, float Display::*field) {
+  const char l = option.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
+  if (l != 'G' && l != 'P') {
+    MSGPUT(std::string(routine) + " called with unimplemented option:");
+    Add(option);
+    MSGUSE(2);
+    return;
+  }
+  if (DWWCHK("Selected DIS", 0, 1, routine) != 0) return;
+  float& f = Selected()->*field;
+  if (l == 'G') {
+    factor = f;
+  } else {
+    f = std::clamp(factor, 0.0f, 1.0f);
+  }
+}
+
 }  // namespace
 }  // namespace dw
 
@@ -320,36 +338,10 @@ void DWDELE(int id, int nids, const int* ids, float* coords, int type, int& stat
 
 void DWOSRK(std::string_view option, float& factor) {
   const dw::Traced traced("DWOSRK", option);
-  const char l = option.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
-  if (l != 'G' && l != 'P') {
-    MSGPUT("DWOSRK called with unimplemented option:");
-    dw::Add(option);
-    MSGUSE(2);
-    return;
-  }
-  if (DWWCHK("Selected DIS", 0, 1, "DWOSRK") != 0) return;
-  float& f = dw::Selected()->shrink;
-  if (l == 'G') {
-    factor = f;
-  } else {
-    f = std::clamp(factor, 0.0f, 1.0f);
-  }
+  dw::Factor("DWOSRK", option, factor, &dw::Display::shrink);
 }
 
 void DWOSLP(std::string_view option, float& factor) {
   const dw::Traced traced("DWOSLP", option);
-  const char l = option.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
-  if (l != 'G' && l != 'P') {
-    MSGPUT("DWOSLP called with unimplemented option:");
-    dw::Add(option);
-    MSGUSE(2);
-    return;
-  }
-  if (DWWCHK("Selected DIS", 0, 1, "DWOSLP") != 0) return;
-  float& f = dw::Selected()->label_factor;
-  if (l == 'G') {
-    factor = f;
-  } else {
-    f = std::clamp(factor, 0.0f, 1.0f);
-  }
+  dw::Factor("DWOSLP", option, factor, &dw::Display::label_factor);
 }
