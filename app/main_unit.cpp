@@ -7,12 +7,15 @@
 #include "database/access/ds_access.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "environment/commands.h"
 #include "environment/tables.h"
 #include "fatigue/core/parameters.h"
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
+#include "fatigue/reports/install.h"
 #include "frame/commands.h"
+#include "graphics/display/display.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
 #include "numerics/machine.h"
@@ -88,6 +91,7 @@ void PRGREG() {
   DAREGC();
   EFCREG();
   sf::InstallRunHooks();
+  sf::InstallReports();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }
