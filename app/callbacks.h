@@ -17,7 +17,6 @@
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)
 
-#define VERGOL_SETTINGS_CALLBACKS(X) X(DACSET)
 // EFCASS and EFCLST are the environment library's own (environment/).
 #define VERGOL_LIBRARY_CALLBACKS(X) X(EFCCRE) X(EFCDEL) X(EFCDIS) X(EFCPRI)
 // Callbacks of the frame member library (frame/commands.h).
@@ -25,11 +24,8 @@
 
 #define VERGOL_DECLARE_CALLBACK(name) void name(FText action, int& status);
 VERGOL_CALLBACKS(VERGOL_DECLARE_CALLBACK)
-VERGOL_SETTINGS_CALLBACKS(VERGOL_DECLARE_CALLBACK)
 VERGOL_LIBRARY_CALLBACKS(VERGOL_DECLARE_CALLBACK)
 #undef VERGOL_DECLARE_CALLBACK
 
-// Registration routines of the settings store and of the environment and
-// fatigue library.
-void DAREGC();
+// Registration routine of the environment and fatigue library.
 void EFCREG();
