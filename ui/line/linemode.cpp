@@ -1213,6 +1213,8 @@ void FiTtyCatchInterrupt() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
+int FiTtyFailureCode() { return FailureCode(); }
+
 void FiTtyStart() {
   if (ui::GraphicsMode()) FiTtyExit(1);
   FiTtyCatchInterrupt();
