@@ -6,6 +6,7 @@
 
 #include "app/display.h"
 #include "app/main_unit.h"
+#include "graphics/drivers/screen/winprn.h"
 #include "menus/compiled_menu.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
@@ -68,8 +69,11 @@ int VergolMain(int argc, char** argv) {
   // log and writes the banner.
   FiSetCompiledDescription(vergol::CompiledMenuLines());
   FiLineModeInstall();
-  // Graphics mode: the display is chosen when the main window is made.
+  // Graphics mode: the display is chosen when the main window is made;
+  // hardcopies go to the printer of the printer driver.
   WiInstall();
+  ui::gfx::SetHardcopy(
+      [](const std::string&, const std::vector<std::string>& lines) { return scr::HardcopyText(lines); });
   static void (*make_main_window)(MenuItem*) = ui::Windows().createMainWindow;
   ui::Windows().createMainWindow = [](MenuItem* root) {
     ChooseDisplay();

@@ -179,6 +179,7 @@ int Prepare(MenuItem* item) {
   MenuItem* dialog = FiEnclosingDialog(item);
   FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
   XSCLRB();
+  if (ui::LineMode().pagerReset) ui::LineMode().pagerReset();
   FiCtlSetKeys(item);
   if (GraphicsMode()) FiCtlMoveValues(0, item);
   FiCtlMoveValues(1, item);
@@ -453,6 +454,7 @@ int FiCbkPick(int line, MenuItem* item) {
   MenuItem* dialog = FiEnclosingDialog(item);
   FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
   XSCLRB();
+  if (ui::LineMode().pagerReset) ui::LineMode().pagerReset();
   FiCtlSetKeys(item);
   if (D().interrupt) {
     D().interrupt = 0;

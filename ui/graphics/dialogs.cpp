@@ -259,6 +259,7 @@ void ResetDialogsForTests() { P() = PickState{}; }
 void ResetForTests() {
   ResetMainForTests();
   ResetDialogsForTests();
+  ResetTextWindowsForTests();
 }
 
 }  // namespace ui::gfx

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/graphics/graphics_mode.h"
 
@@ -31,7 +32,24 @@ bool FileDialog(const std::string& title, const std::string& folder, const std::
 using PickHandler = std::function<void(int window, int x, int y, int button, int key)>;
 void SetPickHandler(PickHandler handler);
 void PickHook(int window);
+// Text windows.
+struct TextButton {
+  std::string label, tip;
+  TextWindowHandler handler = nullptr;
+  int window = 0;
+};
+struct TextWindow {
+  int id = 0;
+  std::string name, title;
+  int columns = 80, rows = 24, limit = 10000;
+  bool no_limit = false, limit_on = false, shown = false;
+  int x = 10, y = 10;  // the last place
+  int window = 0, edit = 0;
+  std::vector<TextButton> buttons;
+  std::string text;
+};
 void ResetMainForTests();
+void ResetTextWindowsForTests();
 void ResetDialogsForTests();
 
 }  // namespace ui::gfx

@@ -572,6 +572,8 @@ void WiStart(MenuItem* root) {
   if (root && root->child) root->child->window = root->window;
   s.title = ui::ProgramTitle();
   ui::SetWindowOutput(ui::gfx::OutputMessage);
+  WiPrintWinSetup(s.title.c_str(), 1);
+  FiPagerInit(s.title.c_str(), root);
   rt::SetMessageBoxHook(WiMessageBox);
 }
 
@@ -683,8 +685,9 @@ void WiInstall() {
   w.createMainWindow = WiStart;
   w.messageLoop = [] { WiMainLoop(); };
   w.setTitle = WiSetTitle;
-  w.printWindowLine = [](const char* text) { WiOutputText(text); };
-  w.messageWindowLine = nullptr;
+  w.printWindowLine = [](const char* text) { WiPrintWinAppend(text); };
+  w.messageWindowLine = [](const char* text) { WiMsgWinAppend(text); };
+  w.printWindowStart = WiPrintWinStart;
   w.waitCursor = [] { win::Log("cursor wait"); };
   w.arrowCursor = [] { win::Log("cursor arrow"); };
 }
