@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "environment/assign.h"
-#include "environment/lists.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 
@@ -19,6 +17,7 @@ void NotBuiltYet(std::string_view name, int& status) {
 #define VERGOL_DEFINE_CALLBACK(name) \
   void name(FText, int& status) { NotBuiltYet(#name, status); }
 VERGOL_CALLBACKS(VERGOL_DEFINE_CALLBACK)
+<<<<<<< HEAD
 VERGOL_LIBRARY_CALLBACKS(VERGOL_DEFINE_CALLBACK)
 #undef VERGOL_DEFINE_CALLBACK
 
@@ -28,4 +27,11 @@ void EFCREG() {
   VERGOL_LIBRARY_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_REGISTER_CALLBACK(EFCLST)
 }
+=======
+VERGOL_SETTINGS_CALLBACKS(VERGOL_DEFINE_CALLBACK)
+#undef VERGOL_DEFINE_CALLBACK
+
+#define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
+void DAREGC() { VERGOL_SETTINGS_CALLBACKS(VERGOL_REGISTER_CALLBACK) }
+>>>>>>> main
 #undef VERGOL_REGISTER_CALLBACK

@@ -11,21 +11,34 @@
   X(PCDEFF)                                                                                                     \
   X(PCDELF)                                                                                                     \
   X(PCDISF)                                                                                                     \
-  X(PCLSTF) X(PCPLOT) X(PCREAD) X(PCRUNF) X(FCXMEM) X(SFCLST) X(SFDELU) X(SFDISP) X(SFDLTR) X(SFDUMR) X(SFDVTF) \
-      X(SFHOTS) X(SFMSCF) X(SFMSNC) X(SFPRIF) X(SFPRIU) X(SFPRAD) X(SFRUNC) X(SFSELE) X(SFVIEW) X(SFWLDA) X(SFWLDC)
+  X(PCLSTF)                                                                                                     \
+  X(PCPLOT) X(PCREAD) X(PCRUNF) X(FCXMEM) X(SFCLST) X(SFDELU) X(SFDISP) X(SFDLTR) X(SFDUMR) X(SFDVTF) X(SFHOTS) \
+      X(SFMSCF) X(SFMSNC) X(SFPRIF) X(SFPRIU) X(SFPRAD) X(SFRUNC) X(SFSELE) X(SFVIEW) X(SFWLDA) X(SFWLDC)
 
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)
 
+<<<<<<< HEAD
 // EFCASS and EFCLST are the environment library's own (environment/).
 #define VERGOL_LIBRARY_CALLBACKS(X) X(EFCCRE) X(EFCDEL) X(EFCDIS) X(EFCPRI)
+=======
+#define VERGOL_SETTINGS_CALLBACKS(X) X(DACSET)
+>>>>>>> main
 // Callbacks of the frame member library (frame/commands.h).
 #define VERGOL_FRAME_CALLBACKS(X) X(FCDELU) X(FCSDEF)
 
 #define VERGOL_DECLARE_CALLBACK(name) void name(FText action, int& status);
 VERGOL_CALLBACKS(VERGOL_DECLARE_CALLBACK)
+<<<<<<< HEAD
 VERGOL_LIBRARY_CALLBACKS(VERGOL_DECLARE_CALLBACK)
 #undef VERGOL_DECLARE_CALLBACK
 
 // Registration routine of the environment and fatigue library.
 void EFCREG();
+=======
+VERGOL_SETTINGS_CALLBACKS(VERGOL_DECLARE_CALLBACK)
+#undef VERGOL_DECLARE_CALLBACK
+
+// Registration routine of the settings store.
+void DAREGC();
+>>>>>>> main

@@ -8,12 +8,15 @@
 #include "database/dialogs/setdlg.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "environment/commands.h"
 #include "environment/tables.h"
 #include "fatigue/core/parameters.h"
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
+#include "fatigue/reports/install.h"
 #include "frame/commands.h"
+#include "graphics/display/display.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
 #include "numerics/machine.h"
@@ -89,6 +92,7 @@ void PRGREG() {
   DAREGC();
   EFCREG();
   sf::InstallRunHooks();
+  sf::InstallReports();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }
