@@ -30,64 +30,52 @@ using setdlg::GetStatus;
 using setdlg::HasItem;
 using setdlg::PutStatus;
 
+namespace {
+
+// A setting into an item: READ fetches the setting, WRITE puts it.
+template <typename T, typename Read, typename Write>
+void PutSetting(std::string_view ident, std::string_view key, int& status, T value, Read read, Write write) {
+  if (!HasItem(ident)) {
+    status = -1;
+    return;
+  }
+  read(key, value);
+  int st = 0;
+  write(ident, value, st);
+  status = PutStatus(st);
+}
+
+// An item into a setting: GET fetches the item, CHANGE stores it.
+template <typename T, typename Get, typename Change>
+void StoreItem(std::string_view ident, std::string_view key, T& value, int& status, Get get, Change change) {
+  if (!HasItem(ident)) {
+    status = -1;
+    return;
+  }
+  int st = 0;
+  get(ident, value, st);
+  status = GetStatus(st);
+  if (status == 0) change(key, value);
+}
+
+}  // namespace
+
 void DAFLGL(std::string_view ident, std::string_view key, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  int v = 0;
-  DAGEIC(key, v);
-  int st = 0;
-  XSPLOG(ident, v == 1 ? 1 : 0, st);
-  status = PutStatus(st);
+  PutSetting(ident, key, status, 0, DAGEIC, [](std::string_view i, int v, int& st) { XSPLOG(i, v == 1 ? 1 : 0, st); });
 }
-
 void DAFLGI(std::string_view ident, std::string_view key, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  int v = 0;
-  DAGEIC(key, v);
-  int st = 0;
-  XSPINT(ident, v, st);
-  status = PutStatus(st);
+  PutSetting(ident, key, status, 0, DAGEIC, XSPINT);
 }
-
 void DAFLGR(std::string_view ident, std::string_view key, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  float v = 0;
-  DAGERC(key, v);
-  int st = 0;
-  XSPREA(ident, v, st);
-  status = PutStatus(st);
+  PutSetting(ident, key, status, 0.0f, DAGERC, XSPREA);
 }
-
 void DAFLGD(std::string_view ident, std::string_view key, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  double v = 0;
-  DAGEDC(key, v);
-  int st = 0;
-  XSPDBL(ident, v, st);
-  status = PutStatus(st);
+  PutSetting(ident, key, status, 0.0, DAGEDC, XSPDBL);
 }
-
 void DAFLGX(std::string_view ident, std::string_view key, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  std::string text(80, ' ');
-  DAGETC(key, FText(text));
-  int st = 0;
-  XSPTXT(ident, text, st);
-  status = PutStatus(st);
+  PutSetting(
+      ident, key, status, std::string(80, ' '), [](std::string_view k, std::string& t) { DAGETC(k, FText(t)); },
+      [](std::string_view i, const std::string& t, int& st) { XSPTXT(i, t, st); });
 }
 
 void DAPALT(std::string_view ident, std::string_view key, int shift, std::span<const std::string_view> alts,
@@ -132,58 +120,19 @@ void DAPALT(std::string_view ident, std::string_view key, int shift, int nalt, s
 
 void DAFLCL(std::string_view ident, std::string_view key, int& lval, int& status) {
   lval = 0;
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  int st = 0;
-  XSGLOG(ident, lval, st);
-  status = GetStatus(st);
-  if (status == 0) DACHIC(key, lval ? 1 : 0);
+  StoreItem(ident, key, lval, status, XSGLOG, [](std::string_view k, int l) { DACHIC(k, l ? 1 : 0); });
 }
-
 void DAFLCI(std::string_view ident, std::string_view key, int& ival, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  int st = 0;
-  XSGINT(ident, ival, st);
-  status = GetStatus(st);
-  if (status == 0) DACHIC(key, ival);
+  StoreItem(ident, key, ival, status, XSGINT, DACHIC);
 }
-
 void DAFLCR(std::string_view ident, std::string_view key, float& rval, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  int st = 0;
-  XSGREA(ident, rval, st);
-  status = GetStatus(st);
-  if (status == 0) DACHRC(key, rval);
+  StoreItem(ident, key, rval, status, XSGREA, DACHRC);
 }
-
 void DAFLCD(std::string_view ident, std::string_view key, double& dval, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  int st = 0;
-  XSGDBL(ident, dval, st);
-  status = GetStatus(st);
-  if (status == 0) DACHDC(key, dval);
+  StoreItem(ident, key, dval, status, XSGDBL, DACHDC);
 }
-
 void DAFLCX(std::string_view ident, std::string_view key, FText text, int& status) {
-  if (!HasItem(ident)) {
-    status = -1;
-    return;
-  }
-  int st = 0;
-  XSGTXT(ident, text, st);
-  status = GetStatus(st);
-  if (status == 0) DACHTC(key, text.view());
+  StoreItem(ident, key, text, status, XSGTXT, [](std::string_view k, FText t) { DACHTC(k, t.view()); });
 }
 
 void DAFLGT(std::string_view ident, std::string_view key, int shift, std::span<const std::string_view> alts, int& ialt,

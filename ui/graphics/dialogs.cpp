@@ -21,8 +21,6 @@
 namespace ui::gfx {
 namespace {
 
-constexpr int kTextHeight = 11;
-
 // A modal dialog of labelled text fields and OK / Cancel.
 struct Field {
   std::string label;

@@ -13,7 +13,14 @@ namespace ui::gfx {
 inline constexpr int kCharWidth = 7;
 inline constexpr int kCharHeight = 21;
 inline constexpr double kTextRatio = 0.6;
+// The text of windows and controls: cell height and line step in pixels.
+inline constexpr int kTextHeight = 11;
+inline constexpr int kLineStep = 13;
 
+// The lines of a text (carriage returns dropped).
+std::vector<std::string> TextLines(const std::string& text);
+// The last lines that fit into the window, line SELECTED highlighted.
+void DrawTextLines(int handle, const std::vector<std::string>& lines, int selected);
 void Layout();
 void Redraw();
 bool OutputMessage(int channel, void* owner, const char* text);

@@ -25,12 +25,43 @@
 
 namespace ui::gfx {
 
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> v;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      v.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) v.push_back(cur);
+  return v;
+}
+
+// Lines of TEXT that fit the window, last ones first out of view.
+void DrawTextLines(int handle, const std::vector<std::string>& lines, int selected) {
+  win::Window* w = win::Get(handle);
+  if (!w) return;
+  win::Raster& r = w->client;
+  r.Fill(win::kWhite);
+  const int fit = std::max(1, (r.height() - 2) / kLineStep);
+  const int first = std::max(0, static_cast<int>(lines.size()) - fit);
+  int y = 1 + win::Ascent(kTextHeight);
+  for (int i = first; i < static_cast<int>(lines.size()); ++i, y += kLineStep) {
+    if (i == selected) r.FillRect(1, y - win::Ascent(kTextHeight) - 1, r.width() - 1, y + 3, win::Rgb(0, 0, 128));
+    win::DrawText(r, lines[static_cast<size_t>(i)], 3, y, i == selected ? win::kWhite : win::kBlack, {});
+  }
+  win::Present(handle);
+}
+
 namespace {
 
 constexpr int kMargin = 7;
 constexpr int kOutputLimit = 10000;
 constexpr int kButtonW = 26, kButtonH = 24;  // our toolbar bitmaps
-constexpr int kTextHeight = 11, kLineStep = 13;
 constexpr const char* kListSeparator = "- - - - - -";
 
 struct Control {
@@ -65,8 +96,6 @@ State& S() {
   return s;
 }
 
-bool SameNoCase(const std::string& a, const char* b) { return WfStrEqNoCase(a.c_str(), b); }
-
 // ---- Drawing ----
 
 void DrawButton(int handle, const std::string& label, bool down) {
@@ -85,41 +114,9 @@ void DrawButton(int handle, const std::string& label, bool down) {
   win::Present(handle);
 }
 
-// Lines of TEXT that fit the window, last ones first out of view.
-void DrawLines(int handle, const std::vector<std::string>& lines, int selected) {
-  win::Window* w = win::Get(handle);
-  if (!w) return;
-  win::Raster& r = w->client;
-  r.Fill(win::kWhite);
-  const int fit = std::max(1, (r.height() - 2) / kLineStep);
-  const int first = std::max(0, static_cast<int>(lines.size()) - fit);
-  int y = 1 + win::Ascent(kTextHeight);
-  for (int i = first; i < static_cast<int>(lines.size()); ++i, y += kLineStep) {
-    if (i == selected) r.FillRect(1, y - win::Ascent(kTextHeight) - 1, r.width() - 1, y + 3, win::Rgb(0, 0, 128));
-    win::DrawText(r, lines[static_cast<size_t>(i)], 3, y, i == selected ? win::kWhite : win::kBlack, {});
-  }
-  win::Present(handle);
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> v;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      v.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) v.push_back(cur);
-  return v;
-}
-
 void RedrawAll() {
   State& s = S();
-  if (s.output) DrawLines(s.output, SplitLines(s.output_text), -1);
+  if (s.output) DrawTextLines(s.output, TextLines(s.output_text), -1);
   if (s.prompt) {
     if (win::Window* w = win::Get(s.prompt)) {
       w->client.Fill(win::kLightGrey);
@@ -127,8 +124,8 @@ void RedrawAll() {
       win::Present(s.prompt);
     }
   }
-  if (s.edit) DrawLines(s.edit, {s.edit_text}, -1);
-  if (s.list) DrawLines(s.list, s.command_list, s.list_selected);
+  if (s.edit) DrawTextLines(s.edit, {s.edit_text}, -1);
+  if (s.list) DrawTextLines(s.list, s.command_list, s.list_selected);
   for (auto& [id, c] : s.controls) {
     if (id == kIdPrompt || id == kIdEdit) continue;
     DrawButton(c.handle, c.label, false);
@@ -594,7 +591,7 @@ void WiOutputText(const char* text) {
     if (nl != std::string::npos) cut = nl + 1;
     s.output_text.erase(0, cut);
   }
-  if (s.output) ui::gfx::DrawLines(s.output, ui::gfx::SplitLines(s.output_text), -1);
+  if (s.output) ui::gfx::DrawTextLines(s.output, ui::gfx::TextLines(s.output_text), -1);
 }
 
 std::string WiRunCommand(int promptFlag, const std::string& text) {

@@ -15,7 +15,6 @@
 namespace ui::gfx {
 namespace {
 
-constexpr int kTextHeight = 11, kLineStep = 13;
 constexpr int kMaxWindows = 10, kMaxButtons = 10;
 
 struct State {
@@ -31,34 +30,7 @@ State& T() {
   return s;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      v.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) v.push_back(cur);
-  return v;
-}
-
-void Draw(TextWindow* r) {
-  win::Window* e = win::Get(r->edit);
-  if (!e) return;
-  const std::vector<std::string> lines = Lines(r->text);
-  e->client.Fill(win::kWhite);
-  const int fit = std::max(1, (e->client.height() - 2) / kLineStep);
-  const int first = std::max(0, static_cast<int>(lines.size()) - fit);
-  int y = 1 + win::Ascent(kTextHeight);
-  for (int i = first; i < static_cast<int>(lines.size()); ++i, y += kLineStep)
-    win::DrawText(e->client, lines[static_cast<size_t>(i)], 3, y, win::kBlack, {});
-  win::Present(r->edit);
-}
+void Draw(TextWindow* r) { DrawTextLines(r->edit, TextLines(r->text), -1); }
 
 void LayOut(TextWindow* r) {
   win::Window* w = win::Get(r->window);
