@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/drivers/screen/raster_driver.h"
 #include "graphics/drivers/screen/tests/screen_fixture.h"
 #include "graphics/drivers/screen/winprn.h"
 #include "runtime/system/output.h"
