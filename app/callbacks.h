@@ -12,25 +12,21 @@
   X(PCDELF)                                                                                                     \
   X(PCDISF)                                                                                                     \
   X(PCLSTF)                                                                                                     \
-  X(PCPLOT) X(PCREAD) X(PCRUNF) X(FCXMEM) X(SFCLST) X(SFDELU) X(SFDISP) X(SFDLTR) X(SFDUMR) X(SFDVTF) X(SFHOTS) \
-      X(SFMSCF) X(SFMSNC) X(SFPRIF) X(SFRUNC) X(SFSELE) X(SFVIEW) X(SFWLDA) X(SFWLDC)
+  X(PCPLOT)                                                                                                     \
+  X(PCREAD) X(PCRUNF) X(FCXMEM) X(SFCLST) X(SFDELU) X(SFDISP) X(SFDLTR) X(SFDUMR) X(SFDVTF) X(SFHOTS) X(SFMSCF) \
+      X(SFMSNC) X(SFPRIF) X(SFRUNC) X(SFSELE) X(SFVIEW) X(SFWLDA) X(SFWLDC)
 
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)
 
 #define VERGOL_SETTINGS_CALLBACKS(X) X(DACSET)
-// EFCASS and EFCLST are the environment library's own (environment/).
-#define VERGOL_LIBRARY_CALLBACKS(X) X(EFCCRE) X(EFCDEL) X(EFCDIS) X(EFCPRI)
 // Callbacks of the frame member library (frame/commands.h).
 #define VERGOL_FRAME_CALLBACKS(X) X(FCDELU) X(FCSDEF)
 
 #define VERGOL_DECLARE_CALLBACK(name) void name(FText action, int& status);
 VERGOL_CALLBACKS(VERGOL_DECLARE_CALLBACK)
 VERGOL_SETTINGS_CALLBACKS(VERGOL_DECLARE_CALLBACK)
-VERGOL_LIBRARY_CALLBACKS(VERGOL_DECLARE_CALLBACK)
 #undef VERGOL_DECLARE_CALLBACK
 
-// Registration routines of the settings store and of the environment and
-// fatigue library.
+// Registration routine of the settings store.
 void DAREGC();
-void EFCREG();
