@@ -28,10 +28,6 @@ std::string NumberName(int value);
 // Value in the "Pretty" real form with NDIG digits.
 std::string Pretty(float value, int ndig);
 
-// The check of the parameter commands: directory 2 of the model database
-// must be open and hold a superelement; otherwise a warning and STATUS 1.
-bool ModelOpen(int& status);
-
 // One message: the lines, delivered at severity SEV.
 void Say(int sev, std::initializer_list<std::string_view> lines);
 
