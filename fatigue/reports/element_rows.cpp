@@ -54,7 +54,7 @@ void Sfprel(int table, const sf::ResultPrint& job, const sf::ResultLayout& layou
   const RunParameters& p = RunPar();
   const Fld umem = F("USE.MEM"), ufcp = F("USE.FCP"), upos = F("USE.POS"), urea = F("USE.REA"), uwbu = F("USE.WBU"),
             uscf = F("USE.SCF"), ucyc = F("USE.CYC"), usrf = F("USE.SRF"), ussu = F("USE.SSU"), ussc = F("USE.SSC"),
-            ussm = F("USE.SSM"), usnc = F("USE.SNC"), mtyp = F("MEM.TYP"), mcon = F("MEM.CON"), mnsp = F("MEM.NSP");
+            ussm = F("USE.SSM"), mtyp = F("MEM.TYP"), mcon = F("MEM.CON"), mnsp = F("MEM.NSP");
 
   // The records of the run whose element exists, in visiting order.
   std::vector<std::pair<int, int>> listed;  // USE record, MEM record
@@ -101,14 +101,7 @@ void Sfprel(int table, const sf::ResultPrint& job, const sf::ResultLayout& layou
       wave = rows::WaveOfSeaState(ssm, orient);
       sea = std::to_string(ssm);
     }
-    std::string sn;
-    if (usnc.ok) {
-      sn = Text(usnc, rec, 8);
-    } else {
-      FField d(8);
-      DAGETC("DEFAULT SN CURVE", d);
-      sn = std::string(d.view());
-    }
+    const std::string sn = rows::SnCurveName(rec);
     const std::array<std::string, 3> k = rows::KFactorTexts({scfv[0], scfv[1], scfv[2]}, orient);
     if (!rows::InRange(job, factor)) continue;
     ++printed;
@@ -163,23 +156,7 @@ void Sfprel(int table, const sf::ResultPrint& job, const sf::ResultLayout& layou
     if (orient == 3) {
       int f = 0;
       put_text(1, ++f, t.element, 8);
-      if (wss) {
-        put_text(1, ++f, sea, 5);
-        put_text(1, ++f, wave.direction, 6);
-        put_text(1, ++f, wave.height, 6);
-        put_text(1, ++f, wave.period, 6);
-        put_real(1, ++f, factor);
-        put_real(1, ++f, life);
-        put_real(1, ++f, cycles);
-        put_text(1, ++f, wave.statistics, 9);
-        put_text(1, ++f, wave.shape, 9);
-        put_text(1, ++f, wave.spreading, 9);
-      } else {
-        put_text(1, ++f, status_text, 6);
-        put_real(1, ++f, factor);
-        put_real(1, ++f, life);
-        put_real(1, ++f, cycles);
-      }
+      rows::WideUsage(table, f, wss, sea, wave, status_text, factor, life, cycles);
       put_text(1, ++f, stype, 6);
       put_text(1, ++f, t.position, 7);
       put_text(1, ++f, t.place, 8);

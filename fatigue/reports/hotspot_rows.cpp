@@ -51,7 +51,7 @@ void Sfprht(int table, sf::ResultPrint& job, const sf::ResultLayout& layout, int
   int st = 0;
   const Fld use = F("USE.RUN"), ufcp = F("USE.FCP"), uhot = F("USE.HOT"), uhtp = F("USE.HTP"), urea = F("USE.REA"),
             ucyc = F("USE.CYC"), ussu = F("USE.SSU"), ussc = F("USE.SSC"), ussm = F("USE.SSM"), uwbu = F("USE.WBU"),
-            uscf = F("USE.SCF"), usnc = F("USE.SNC"), umem = F("USE.MEM");
+            uscf = F("USE.SCF"), umem = F("USE.MEM");
   const Fld hnme = F("HOT.NME"), htxt = F("HOT.TXT"), href = F("HOT.REF"), mnam = F("MEM.NAM"), mtyp = F("MEM.TYP"),
             mcon = F("MEM.CON");
   const int uses = Count(use);
@@ -164,14 +164,7 @@ void Sfprht(int table, sf::ResultPrint& job, const sf::ResultLayout& layout, int
                                     : static_cast<float>(std::sqrt((c[0] - origin[0]) * (c[0] - origin[0]) +
                                                                    (c[1] - origin[1]) * (c[1] - origin[1]) +
                                                                    (c[2] - origin[2]) * (c[2] - origin[2])));
-      std::string sn;
-      if (usnc.ok) {
-        sn = Text(usnc, rec, 8);
-      } else {
-        FField d(8);
-        DAGETC("DEFAULT SN CURVE", d);
-        sn = std::string(d.view());
-      }
+      const std::string sn = rows::SnCurveName(rec);
       std::vector<float> wbu = Reals(uwbu, rec, 3), scfv = Reals(uscf, rec, 3);
       wbu.resize(3, 0.0f);
       scfv.resize(3, 0.0f);
@@ -230,23 +223,7 @@ void Sfprht(int table, sf::ResultPrint& job, const sf::ResultLayout& layout, int
         int f = 0;
         put_text(1, ++f, name, 8);
         put_text(1, ++f, kLabels[k], 4);
-        if (wss) {
-          put_text(1, ++f, sea, 5);
-          put_text(1, ++f, wave.direction, 6);
-          put_text(1, ++f, wave.height, 6);
-          put_text(1, ++f, wave.period, 6);
-          put_real(1, ++f, factor);
-          put_real(1, ++f, life);
-          put_real(1, ++f, cycles);
-          put_text(1, ++f, wave.statistics, 9);
-          put_text(1, ++f, wave.shape, 9);
-          put_text(1, ++f, wave.spreading, 9);
-        } else {
-          put_text(1, ++f, status_text, 6);
-          put_real(1, ++f, factor);
-          put_real(1, ++f, life);
-          put_real(1, ++f, cycles);
-        }
+        rows::WideUsage(table, f, wss, sea, wave, status_text, factor, life, cycles);
         put_text(1, ++f, element, 8);
         put_text(1, ++f, node, 8);
         put_text(1, ++f, side_text, 8);

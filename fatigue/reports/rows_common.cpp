@@ -146,6 +146,44 @@ bool EndRecord(int table, const ResultLayout& layout, const Slots& slots, int or
   return !PTSTOP();
 }
 
+void PutText(int table, int line, int field, std::string_view text, int width) {
+  int st = 0;
+  PTPCVA(table, line, field, FCut(text, width), st);
+}
+
+void PutReal(int table, int line, int field, float value) {
+  int st = 0;
+  PTPRVA(table, line, field, value, st);
+}
+
+void WideUsage(int table, int& f, bool wss, std::string_view sea, const SeaWave& wave, std::string_view status,
+               float factor, float life, float cycles) {
+  if (wss) {
+    PutText(table, 1, ++f, sea, 5);
+    PutText(table, 1, ++f, wave.direction, 6);
+    PutText(table, 1, ++f, wave.height, 6);
+    PutText(table, 1, ++f, wave.period, 6);
+  } else {
+    PutText(table, 1, ++f, status, 6);
+  }
+  PutReal(table, 1, ++f, factor);
+  PutReal(table, 1, ++f, life);
+  PutReal(table, 1, ++f, cycles);
+  if (wss) {
+    PutText(table, 1, ++f, wave.statistics, 9);
+    PutText(table, 1, ++f, wave.shape, 9);
+    PutText(table, 1, ++f, wave.spreading, 9);
+  }
+}
+
+std::string SnCurveName(int rec) {
+  const Fld snc = F("USE.SNC");
+  if (snc.ok) return Text(snc, rec, 8);
+  FField d(8);
+  DAGETC("DEFAULT SN CURVE", d);
+  return std::string(d.view());
+}
+
 bool Line(int table, std::string_view text) {
   int st = 0;
   PTPLIN(table, FPadded(text, 79), st);

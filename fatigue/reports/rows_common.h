@@ -51,6 +51,18 @@ bool InRange(const ResultPrint& job, float value);
 // the reader stopped the printout.
 bool EndRecord(int table, const ResultLayout& layout, const Slots& slots, int orient);
 
+// A text (cut to WIDTH) or a real into field FIELD of line LINE.
+void PutText(int table, int line, int field, std::string_view text, int width);
+void PutReal(int table, int line, int field, float value);
+// The usage fields of a wide-and-long record after its name fields, from
+// field F + 1 on (F advanced): with the worst sea state its number, wave
+// data, factor, life and cycles; else the status, factor, life and cycles.
+void WideUsage(int table, int& f, bool wss, std::string_view sea, const SeaWave& wave, std::string_view status,
+               float factor, float life, float cycles);
+// The S-N curve name of usage-factor record REC (the setting "DEFAULT SN
+// CURVE" when table USE has no such field).
+std::string SnCurveName(int rec);
+
 // The closing line of "*" of the orientation's record width.
 void Stars(int table, int orient);
 // A free line of 79 characters; false when the reader stopped.

@@ -302,9 +302,10 @@ TEST_F(PrintRun, HotspotResults) {
   }
 }
 
-TEST_F(PrintRun, RunOverviewOfRunsAndLongTermData) {
+TEST_F(PrintRun, RunOverviewOfTheSectionsBuilt) {
   ElementRun("R1", {0.5f});
   ElementRun("R2", {});
+  HotspotRun("H1", {{"HS-A", {0.5f, 0.2f, 0.1f}}});
   int status = -1;
   const std::string lis = Printed("Pri+OvA+Acc", "FILE", status);
   EXPECT_EQ(status, 0);
