@@ -115,13 +115,15 @@ void PutTvcOrDelete(const char* key, const FiTextList& l) {
 
 // The items whose values move for an item (see FiCtlMoveValues).
 void Collect(MenuItem* item, std::vector<MenuItem*>& out) {
+  // A matrix's column fields carry its Idents but no values of their own:
+  // the matrix moves its columns itself.
   std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
     // The columns of a matrix are the matrix's own: it moves their values.
     if (m->type == kItMatrix) return;
     for (MenuItem* c = m->child; c; c = c->next) {
       if (IsDialogItem(c)) continue;
       out.push_back(c);
-      walk(c);
+      if (c->type != kItMatrix) walk(c);
     }
   };
   MenuItem* dialog = FiEnclosingDialog(item);
