@@ -183,6 +183,7 @@ int Prepare(MenuItem* item) {
   MenuItem* dialog = FiEnclosingDialog(item);
   FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
   XSCLRB();
+  if (ui::LineMode().pagerReset) ui::LineMode().pagerReset();
   FiCtlSetKeys(item);
   if (GraphicsMode()) FiCtlMoveValues(0, item);
   FiCtlMoveValues(1, item);
@@ -194,12 +195,14 @@ int Prepare(MenuItem* item) {
   return 0;
 }
 
-int JournalGuard(MenuItem* item) {
+// A command that the line-mode interpreter runs (LINE set) is journaled by
+// the interpreter, also in graphics mode.
+int JournalGuard(int line, MenuItem* item) {
   if (!D().journaled || D().ctl.jnlReplaced) return 0;
   // An exit item only asks for the exit here: its callback runs first and
   // the exit routine follows it.
   if (item->exitFlag && LineMode().requestExit) LineMode().requestExit();
-  if (Journal().commandPending && Journal().commandPending()) {
+  if (!line && Journal().commandPending && Journal().commandPending()) {
     Say(102, "Complete linemode command first.\n");
     Arrow();
     return 1;
@@ -207,9 +210,9 @@ int JournalGuard(MenuItem* item) {
   return 0;
 }
 
-void JournalCommand(MenuItem* item) {
+void JournalCommand(int line, MenuItem* item) {
   if (D().journaled && !D().ctl.jnlReplaced) {
-    if (Journal().recordCommand) Journal().recordCommand(item);
+    if (!line && Journal().recordCommand) Journal().recordCommand(item);
     D().journaled = 0;
   }
 }
@@ -307,7 +310,7 @@ int FiCbkUpdate(int line, MenuItem* item) {
   MenuItem* owner = ui::callback::DialogRoutineOwner(item);
   if (!owner) return 0;
   if (ui::callback::Prepare(item)) return 1;
-  if (ui::callback::JournalGuard(item)) return 1;
+  if (ui::callback::JournalGuard(line, item)) return 1;
   int status = ui::callback::Call(owner->cbkUpd, ui::callback::Action(item, kCbkUpd));
   if (status == -1) ui::ExitProgram();
   FiCtlActOnKeys(item);
@@ -316,7 +319,7 @@ int FiCbkUpdate(int line, MenuItem* item) {
   if (ui::GraphicsMode()) FiCtlMoveValues(3, item);
   if (item->exitFlag) ui::ExitProgram();
   MenuItem* open = status == 0 && !line ? FiCtlDialogToOpen() : nullptr;
-  ui::callback::JournalCommand(item);
+  ui::callback::JournalCommand(line, item);
   // Refilling lists sets the control keys anew: keep the dialogs to update.
   FiTextList update = D().ctl.updateDialogs;
   FiUpdateItemLists(0, item);
@@ -333,7 +336,7 @@ int FiCbkAccept(int line, MenuItem* item) {
   bool hasNext = false;
   if (!item->cbkAcc.empty()) {
     if (ui::callback::Prepare(item)) return 1;
-    if (ui::callback::JournalGuard(item)) return 1;
+    if (ui::callback::JournalGuard(line, item)) return 1;
     status = ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc));
     FiCtlActOnKeys(item);
     if (status == 1) return 1;
@@ -344,7 +347,7 @@ int FiCbkAccept(int line, MenuItem* item) {
       if (!line) open = FiCtlDialogToOpen();
     }
   }
-  ui::callback::JournalCommand(item);
+  ui::callback::JournalCommand(line, item);
   FiTextList update = D().ctl.updateDialogs;
   if (status == 0) FiUpdateItemLists(0, item);
   ui::callback::UpdateDialogs(line, update);
@@ -455,6 +458,7 @@ int FiCbkPick(int line, MenuItem* item) {
   MenuItem* dialog = FiEnclosingDialog(item);
   FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
   XSCLRB();
+  if (ui::LineMode().pagerReset) ui::LineMode().pagerReset();
   FiCtlSetKeys(item);
   if (D().interrupt) {
     D().interrupt = 0;

@@ -19,48 +19,9 @@ namespace {
 
 using Reals = std::vector<float>;
 
-class AssignData : public EnvDatabase {
+class AssignData : public EnvCommands {
  protected:
-  void SetUp() override {
-    EnvDatabase::SetUp();
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-  }
-  void TearDown() override {
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-    EnvDatabase::TearDown();
-  }
-  static int Call(const char* action) {
-    std::string a = Pad(action, 30);
-    int st = 9;
-    EFCASS(FText(a), st);
-    return st;
-  }
-  static void Real(const char* key, float v) {
-    int st = 0;
-    XSPREA(key, v, st);
-  }
-  static void Alt(const char* key, const char* v) {
-    int st = 0;
-    XSPALT(key, v, st);
-  }
-  static void Text(const char* key, const char* v) {
-    int st = 0;
-    XSPTXT(key, v, st);
-  }
-  static float GetReal(const char* key) {
-    float v = -99;
-    int st = 0;
-    XSGREA(key, v, st);
-    return st == 0 ? v : -99.0f;
-  }
-  static std::string GetAlt(const char* key) {
-    std::string t(30, ' ');
-    int st = 0;
-    XSGALT(key, FText(t), st);
-    return st == 0 ? std::string(FTrim(t)) : "?";
-  }
+  static int Call(const char* action) { return Run(&EFCASS, action); }
   // DWD with directions 0 and -45 degrees, heights 20, 10, 0 at -45.
   static void Deterministic() {
     const std::string blank(72, ' ');

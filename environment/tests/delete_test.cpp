@@ -15,24 +15,9 @@
 namespace env::test {
 namespace {
 
-class Delete : public EnvDatabase {
+class Delete : public EnvCommands {
  protected:
-  void SetUp() override {
-    EnvDatabase::SetUp();
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-  }
-  void TearDown() override {
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-    EnvDatabase::TearDown();
-  }
-  static int Call(const char* action) {
-    std::string a = Pad(action, 30);
-    int st = 9;
-    EFCDEL(FText(a), st);
-    return st;
-  }
+  static int Call(const char* action) { return Run(&EFCDEL, action); }
   static void Select(const std::vector<std::string>& names) {
     std::string flat;
     for (const std::string& n : names) flat += Pad(n, 8);

@@ -18,43 +18,9 @@ namespace {
 
 using Reals = std::vector<float>;
 
-class FunctionsCommand : public EnvDatabase {
+class FunctionsCommand : public EnvCommands {
  protected:
-  void SetUp() override {
-    EnvDatabase::SetUp();
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-  }
-  void TearDown() override {
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-    EnvDatabase::TearDown();
-  }
-  static int Call(const char* action) {
-    std::string a = Pad(action, 30);
-    int st = 9;
-    EFCCRE(FText(a), st);
-    return st;
-  }
-  static void Text(const char* key, const std::string& text) {
-    int st = 0;
-    XSPTXT(key, text, st);
-  }
-  static void Alt(const char* key, const std::string& text) {
-    int st = 0;
-    XSPALT(key, text, st);
-  }
-  static void Vec(const char* key, const Reals& v) {
-    int n = 0, st = 0;
-    XSPRVC(key, v.data(), static_cast<int>(v.size()), n, st);
-  }
-  static Reals GetVec(const char* key) {
-    Reals v(400);
-    int n = 0, st = 0;
-    XSGRVC(key, v.data(), 400, n, st);
-    v.resize(st == 0 ? static_cast<std::size_t>(n) : 0);
-    return v;
-  }
+  static int Call(const char* action) { return Run(&EFCCRE, action); }
   // Type, PAR(1) and the points of function NAME.
   struct Stored {
     std::string type;
@@ -91,11 +57,6 @@ class FunctionsCommand : public EnvDatabase {
     Reals d;
     for (float v : r) d.push_back(std::round(v * 180.0f / std::numbers::pi_v<float> * 1000.0f) / 1000.0f);
     return d;
-  }
-  static int NewTry() {
-    int v = 0;
-    FiAiGetInt("XS New Try", v);
-    return v;
   }
 };
 
@@ -137,8 +98,8 @@ TEST_F(FunctionsCommand, RefusalsLeaveFunctionsAsTheyWere) {
   Text("Name", "EQS");
   Text("Descr", "quake");
   Alt("Type", "Displacement");
-  Vec("Freq", {2, 1});
-  Vec("Value", {20, 10});
+  Vec("Freq", Reals{2, 1});
+  Vec("Value", Reals{20, 10});
   ASSERT_EQ(Call("Cre+EqS+Acc"), 0);
   EXPECT_EQ(Get("EQS").x, (Reals{1, 2}));
   EXPECT_EQ(Get("EQS").y, (Reals{10, 20}));
@@ -171,11 +132,11 @@ TEST_F(FunctionsCommand, RefusalsLeaveFunctionsAsTheyWere) {
        {"Wave spreading function NONE     does not exist"}},
       {"create over an existing name", [] { Spreading("COS2", "Cosine", {}, {}, 4); }, "Cre+WSF+Acc", {}},
       {"damping without rows",
-       [] { Text("Name", "DMP"), Text("Descr", ""), Alt("Type", "Frequency"), Vec("Freq", {}), Vec("Value", {}); },
+       [] { Text("Name", "DMP"), Text("Descr", ""), Alt("Type", "Frequency"), Vec("Freq", Reals{}), Vec("Value", Reals{}); },
        "Cre+EqD+Acc",
        {"No wave frequencies specified. The", "earthquake damping function is not stored"}},
       {"spectrum without rows",
-       [] { Text("Name", "SPC"), Text("Descr", ""), Alt("Type", "Vel"), Vec("Freq", {}), Vec("Value", {}); },
+       [] { Text("Name", "SPC"), Text("Descr", ""), Alt("Type", "Vel"), Vec("Freq", Reals{}), Vec("Value", Reals{}); },
        "Cre+EqS+Acc",
        {"No wave frequencies specified. The", "earthquake spectrum is not stored"}},
       {"unknown spectrum type",

@@ -1,7 +1,7 @@
 // Model drawing time: a generated model of 8-node shells and 20-node bricks
 // drawn element by element on a 3D display, with and without the hidden
 // display, into the headless screen (device 72) and into the discard device
-// (order capture without a store, device 0). Counters give elements per
+// (a driver that takes every order and does nothing, device 2). Counters give elements per
 // second; the sizes 10^4, 10^5 and 10^6 show the growth side by side.
 #include <benchmark/benchmark.h>
 
@@ -14,12 +14,17 @@
 #include "graphics/display/primitives.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
+#include "graphics/kernel/driver_protocol.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "runtime/messages/messag.h"
 #include "windowing/headless.h"
 #include "windowing/window.h"
 
 namespace {
+
+// The discard device: a driver at a spare position of the device table.
+constexpr int kDiscard = 2;
+void Discard(int) {}
 
 // Node coordinates of element E of a grid: even elements are 8-node shells
 // on the top face of a cell, odd ones 20-node bricks filling the cell.
@@ -60,6 +65,7 @@ void DrawModel(benchmark::State& state, int device, bool hidden) {
   dv::BindDrivers();
   scr::ResetForTests();
   scr::BindScreenDrivers();
+  gk::BindDriver(gk::TablePosition(kDiscard), Discard);
   dw::ResetForTests();
   int status = 0;
   DWINIT("BENCH", "1.0", "", 30, status);
@@ -90,8 +96,8 @@ void DrawModel(benchmark::State& state, int device, bool hidden) {
 
 void ScreenPlain(benchmark::State& s) { DrawModel(s, 72, false); }
 void ScreenHidden(benchmark::State& s) { DrawModel(s, 72, true); }
-void DiscardPlain(benchmark::State& s) { DrawModel(s, 0, false); }
-void DiscardHidden(benchmark::State& s) { DrawModel(s, 0, true); }
+void DiscardPlain(benchmark::State& s) { DrawModel(s, kDiscard, false); }
+void DiscardHidden(benchmark::State& s) { DrawModel(s, kDiscard, true); }
 
 BENCHMARK(ScreenPlain)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ScreenHidden)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -340,6 +340,10 @@ TEST_F(CaptureTest, TextsLinesAndSizes) {
   for (const dwtest::Text& t : Texts(from)) got.push_back(t.text);
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0], "first");
+  // Each line below the one before it: the kernel starts a new line at "@N".
+  ASSERT_EQ(Texts(from).size(), 3u);
+  EXPECT_GT(Texts(from)[0].y, Texts(from)[1].y);
+  EXPECT_GT(Texts(from)[1].y, Texts(from)[2].y);
   int n0 = 0;
   DWDTXL(0, at, block.data(), 20, 0, n0);
   EXPECT_EQ(n0, -1);

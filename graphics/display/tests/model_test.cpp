@@ -298,6 +298,56 @@ TEST_F(ModelTest, MemberSolidsFacetCounts) {
   End();
 }
 
+TEST_F(ModelTest, LongOutlinesKeepEveryVertex) {
+  Begin();
+  int status = 0;
+  std::string colour;
+  static constexpr const char* kColours[10] = {"RED",    "GREEN",  "BLUE",      "CYAN",   "MAGENTA",
+                                               "YELLOW", "ORANGE", "TURQUOISE", "VIOLET", "PURPLE"};
+  for (int e = 1; e <= 10; ++e) {
+    colour = kColours[e - 1];
+    DWOCOL("PUT", "POLYGON-EDGE", e, colour);
+  }
+  float x[14], y[14], z[14];
+  for (int i = 0; i < 14; ++i) {
+    x[i] = std::cos(0.4488f * static_cast<float>(i));
+    y[i] = std::sin(0.4488f * static_cast<float>(i));
+    z[i] = 0;
+  }
+  const size_t from = Lines().size();
+  DWDPOL(1, 0, nullptr, x, y, z, 14, 2001, status);
+  EXPECT_EQ(status, 0);
+  std::vector<int> colours;
+  int draws = 0;
+  for (size_t i = from; i < Lines().size(); ++i) {
+    if (Lines()[i].rfind("order 11/0: ", 0) == 0) colours.push_back(std::stoi(Lines()[i].substr(12)));
+    draws += Lines()[i].rfind("order 5/3", 0) == 0;
+  }
+  // Fourteen edges; the last five in the tenth edge's colour (PURPLE, 13).
+  EXPECT_EQ(draws, 14);
+  EXPECT_EQ(colours, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10, 12, 13}));
+  End();
+}
+
+TEST_F(ModelTest, DepthKeysStayInRange) {
+  Begin();
+  int status = 0;
+  dw::Display& d = dw::At(3, 1);
+  d.frame_window[4] = 0;
+  d.frame_window[5] = 1e-6f;  // a thin frame: far items would overflow
+  DWSHID("ON", 1.0f, status);
+  const float x[3] = {0, 1, 0}, y[3] = {0, 0, 1};
+  const float near[3] = {1.5f, 1.5f, 1.5f}, far[3] = {-1.5f, -1.5f, -1.5f};
+  DWDPOL(1, 0, nullptr, x, y, near, 3, 1, status);
+  DWDPOL(2, 0, nullptr, x, y, far, 3, 1, status);
+  const std::vector<int>& keys = S().store.keys;
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(std::max(keys[0], keys[1]), 2000000000);
+  EXPECT_EQ(std::min(keys[0], keys[1]), 0);
+  DWBHID();
+  End();
+}
+
 TEST(DisplayDivision, RingsCrowdTowardTheEnds) {
   struct Case {
     float length, size, at, distance;
