@@ -159,7 +159,11 @@ void PutItem(Input& in) {
     case 'T': XSPTXT(it.ident, in.text(), st); break;
     case 'A': XSPALT(it.ident, in.text(), st); break;
     case 'R': XSPREA(it.ident, in.value(), st); break;
-    case 'I': XSPINT(it.ident, static_cast<int>(in.value()), st); break;
+    case 'I': {
+      const float x = in.value();
+      XSPINT(it.ident, std::isfinite(x) && std::fabs(x) < 2e9f ? static_cast<int>(x) : 7, st);
+      break;
+    }
     case 'U': XSUNDF(it.ident, st); break;
     case 'V':
     case 'W':
@@ -200,11 +204,18 @@ std::string Snapshot() {
         const env::Field field = env::Lookup(t + "." + f);
         if (field.found && field.kind == -1) out += env::GetText(key.tab, a, field.fld, 8);
       }
-      for (const char* f : {"PAR", "THI", "PRB", "SCL"}) {
+      for (const char* f : {"PAR", "THI"}) {
         const env::Field field = env::Lookup(t + "." + f);
         if (!field.found || field.kind != -1) continue;
         const int k = env::GetReals(key.tab, a, field.fld, v.data(), 1000);
         for (int j = 0; j < k; ++j) out += " " + std::to_string(v[static_cast<std::size_t>(j)]);
+      }
+      // Single reals: the probability of a direction, the scale of a
+      // global direction.
+      if (t == "FWD" || t == "EQD") {
+        float x = 0;
+        DSRVA1(JGET, key.tab, a, env::Lookup(t == "FWD" ? "FWD.PRB" : "EQD.SCL").fld, x);
+        out += " " + std::to_string(x);
       }
       if (t == "WST" || t == "FUN")
         for (const char* f : {"HSI", "TZI", "PRB", "FRQ", "AMP"}) {

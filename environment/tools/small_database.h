@@ -10,10 +10,13 @@
 #include "database/settings/zenfor.h"
 #include "environment/env_internal.h"
 #include "environment/tables.h"
+#include "runtime/system/units.h"
 
 namespace {
 
 void NewDatabase(const std::string& file) {
+  // The scratch file of the last database goes with it.
+  rt::CloseUnit(10, false);
   db::ResetForTests();
   db::access::ResetForTests();
   db::settings::ResetForTests();
