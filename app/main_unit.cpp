@@ -11,6 +11,7 @@
 #include "fatigue/core/parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
+#include "fatigue/hotspots/install.h"
 #include "frame/commands.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
@@ -81,6 +82,7 @@ void PRGREG() {
   VERGOL_FATIGUE_CORE_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_FRAME_CALLBACKS(VERGOL_REGISTER_CALLBACK)
 #undef VERGOL_REGISTER_CALLBACK
+  sf::InstallHotspots();
   // A fatal error saves the model database before the program stops.
   rt::SetWindupRoutine(WINDUP);
 

@@ -1,0 +1,30 @@
+#include "fatigue/hotspots/install.h"
+
+#include "fatigue/hotspots/capacity.h"
+#include "fatigue/hotspots/delete.h"
+#include "fatigue/hotspots/kfactors.h"
+#include "fatigue/hotspots/lists.h"
+#include "fatigue/hotspots/runs.h"
+#include "fatigue/hotspots/selection.h"
+#include "fatigue/hotspots/testing_reset.h"
+#include "runtime/registry/jumvel.h"
+
+namespace sf {
+
+void InstallHotspots() {
+  AIRGCB(1, rt::AsRoutine(&SFSELE), "SFSELE");
+  AIRGCB(1, rt::AsRoutine(&SFMSCF), "SFMSCF");
+  AIRGCB(1, rt::AsRoutine(&SFMSNC), "SFMSNC");
+  AIRGCB(1, rt::AsRoutine(&SFCLST), "SFCLST");
+  AIRGCB(1, rt::AsRoutine(&SFDELU), "SFDELU");
+}
+
+void ResetHotspotsForTests() {
+  ResetElementSelectionForTests();
+  ResetAssignmentsForTests();
+  ResetListsForTests();
+  ResetDeleteForTests();
+  SetSpaceQueryForTests(nullptr);
+}
+
+}  // namespace sf
