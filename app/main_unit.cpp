@@ -9,6 +9,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/tables.h"
 #include "fatigue/core/parameters.h"
+#include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/hotspots/install.h"
@@ -88,6 +89,7 @@ void PRGREG() {
 
   DAREGC();
   EFCREG();
+  sf::InstallRunHooks();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }

@@ -1,9 +1,12 @@
 #include "fatigue/hotspots/install.h"
 
+#include "fatigue/core/run/hooks.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/hotspots/delete.h"
 #include "fatigue/hotspots/kfactors.h"
 #include "fatigue/hotspots/lists.h"
+#include "fatigue/hotspots/model_index.h"
+#include "fatigue/hotspots/placement.h"
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/testing_reset.h"
@@ -17,6 +20,8 @@ void InstallHotspots() {
   AIRGCB(1, rt::AsRoutine(&SFMSNC), "SFMSNC");
   AIRGCB(1, rt::AsRoutine(&SFCLST), "SFCLST");
   AIRGCB(1, rt::AsRoutine(&SFDELU), "SFDELU");
+  SetCapacityCheck(SFCAPC);
+  SetRunDeletion(SFDRUN);
 }
 
 void ResetHotspotsForTests() {
@@ -25,6 +30,8 @@ void ResetHotspotsForTests() {
   ResetListsForTests();
   ResetDeleteForTests();
   SetSpaceQueryForTests(nullptr);
+  ResetPlacementForTests();
+  hs::ResetModelIndexForTests();
 }
 
 }  // namespace sf
