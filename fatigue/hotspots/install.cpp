@@ -3,6 +3,7 @@
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/hotspots/delete.h"
+#include "fatigue/hotspots/hotspots.h"
 #include "fatigue/hotspots/kfactors.h"
 #include "fatigue/hotspots/lists.h"
 #include "fatigue/hotspots/model_index.h"
@@ -10,6 +11,7 @@
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/testing_reset.h"
+#include "fatigue/hotspots/weld.h"
 #include "runtime/registry/jumvel.h"
 
 namespace sf {
@@ -20,6 +22,9 @@ void InstallHotspots() {
   AIRGCB(1, rt::AsRoutine(&SFMSNC), "SFMSNC");
   AIRGCB(1, rt::AsRoutine(&SFCLST), "SFCLST");
   AIRGCB(1, rt::AsRoutine(&SFDELU), "SFDELU");
+  AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
+  AIRGCB(1, rt::AsRoutine(&SFWLDC), "SFWLDC");
+  AIRGCB(1, rt::AsRoutine(&SFWLDA), "SFWLDA");
   SetCapacityCheck(SFCAPC);
   SetRunDeletion(SFDRUN);
 }
@@ -31,6 +36,8 @@ void ResetHotspotsForTests() {
   ResetDeleteForTests();
   SetSpaceQueryForTests(nullptr);
   ResetPlacementForTests();
+  ResetHotspotCommandForTests();
+  ResetWeldLinesForTests();
   hs::ResetModelIndexForTests();
 }
 

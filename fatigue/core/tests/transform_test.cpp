@@ -19,7 +19,7 @@ using Transform = CoreDatabase;
 void StartWithTransformation(const std::vector<double>& matrix) {
   SolidFile f;
   if (!matrix.empty()) {
-    kf::Group t = Group("RSUPTRAN", 2);
+    kf::Group t = Group("RSUPTRAN", 1);
     std::vector<double> w = {1};
     w.insert(w.end(), matrix.begin(), matrix.end());
     t.records.push_back(kf::Numbers(w));

@@ -78,7 +78,7 @@ inline kf::Model PlateModel(const Plate& p) {
   se.groups = {ident, node, coord, el, ref, th, mat};
   if (p.transformation) {
     // x' = -y + 10, y' = x + 20, z' = z + 30, by columns.
-    kf::Group t = Group("RSUPTRAN", 2);
+    kf::Group t = Group("RSUPTRAN", 1);
     t.records.push_back(kf::Numbers({1, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}));
     se.groups.push_back(t);
   }
