@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "environment/assign.h"
-#include "environment/lists.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 
@@ -20,14 +18,8 @@ void NotBuiltYet(std::string_view name, int& status) {
   void name(FText, int& status) { NotBuiltYet(#name, status); }
 VERGOL_CALLBACKS(VERGOL_DEFINE_CALLBACK)
 VERGOL_SETTINGS_CALLBACKS(VERGOL_DEFINE_CALLBACK)
-VERGOL_LIBRARY_CALLBACKS(VERGOL_DEFINE_CALLBACK)
 #undef VERGOL_DEFINE_CALLBACK
 
 #define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
 void DAREGC() { VERGOL_SETTINGS_CALLBACKS(VERGOL_REGISTER_CALLBACK) }
-void EFCREG() {
-  VERGOL_REGISTER_CALLBACK(EFCASS)
-  VERGOL_LIBRARY_CALLBACKS(VERGOL_REGISTER_CALLBACK)
-  VERGOL_REGISTER_CALLBACK(EFCLST)
-}
 #undef VERGOL_REGISTER_CALLBACK

@@ -22,18 +22,13 @@
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)
 
 #define VERGOL_SETTINGS_CALLBACKS(X) X(DACSET)
-// EFCASS and EFCLST are the environment library's own (environment/).
-#define VERGOL_LIBRARY_CALLBACKS(X) X(EFCCRE) X(EFCDEL) X(EFCDIS) X(EFCPRI)
 // Callbacks of the frame member library (frame/commands.h).
 #define VERGOL_FRAME_CALLBACKS(X) X(FCDELU) X(FCSDEF)
 
 #define VERGOL_DECLARE_CALLBACK(name) void name(FText action, int& status);
 VERGOL_CALLBACKS(VERGOL_DECLARE_CALLBACK)
 VERGOL_SETTINGS_CALLBACKS(VERGOL_DECLARE_CALLBACK)
-VERGOL_LIBRARY_CALLBACKS(VERGOL_DECLARE_CALLBACK)
 #undef VERGOL_DECLARE_CALLBACK
 
-// Registration routines of the settings store and of the environment and
-// fatigue library.
+// Registration routine of the settings store.
 void DAREGC();
-void EFCREG();

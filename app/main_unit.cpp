@@ -7,6 +7,7 @@
 #include "database/access/ds_access.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "environment/commands.h"
 #include "environment/tables.h"
 #include "fatigue/core/parameters.h"
 #include "fatigue/core/run/hooks.h"

@@ -116,6 +116,8 @@ void PutTvcOrDelete(const char* key, const FiTextList& l) {
 // The items whose values move for an item (see FiCtlMoveValues).
 void Collect(MenuItem* item, std::vector<MenuItem*>& out) {
   std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
+    // The columns of a matrix are the matrix's own: it moves their values.
+    if (m->type == kItMatrix) return;
     for (MenuItem* c = m->child; c; c = c->next) {
       if (IsDialogItem(c)) continue;
       out.push_back(c);

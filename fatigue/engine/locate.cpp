@@ -12,6 +12,8 @@
 #include "database/ds.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/natural.h"
@@ -64,6 +66,13 @@ double Snap(double v) { return std::abs(v) < 1e-6 ? 0 : v; }
 
 }  // namespace
 
+int SuperelementIndex() {
+  const sf::DataSetGuard common(1);
+  const sf::Fld idx = sf::F("SUP.IDX");
+  const int first = sf::Next(idx, -1);
+  return first > 0 ? sf::Int(idx, first) : 0;
+}
+
 void ResetLocateForTests() {
   Members() = MemberSelection();
   Hot() = HotPoint();
@@ -75,7 +84,8 @@ void SFNXEL(int& member, int& elem, int& status) {
   status = 0;
   member = -1;
   sf::MemberSelection& s = sf::Members();
-  const sf::ModelField key = sf::LookupField("MEM.KEY"), con = sf::LookupField("MEM.CON");
+  const sf::ModelField key = sf::LookupField("MEM.KEY"), con = sf::LookupField("MEM.CON"),
+                       nsp = sf::LookupField("MEM.NSP");
   if (s.mode == 0) {
     member = s.single;
     s.single = -1;
@@ -105,6 +115,7 @@ void SFNXEL(int& member, int& elem, int& status) {
     int c[5] = {}, used = 0;
     DSIAR1(JGET, con.tab, member, con.fld, c, 5, used);
     elem = c[0];
+    if (nsp.found && DSADOK(member, nsp.tab)) DSIVA1(JGET, nsp.tab, member, nsp.fld, sf::RunPar().position_count);
   }
 }
 
@@ -116,29 +127,39 @@ void SFSMEL(std::string_view key, double tol, double* point, int elem, int& mode
   if (capacity >= 1) found[0] = 0;
   double best = 1e8;
   GCON30();
+  const int isup = sf::SuperelementIndex();
   const double target[3] = {point[0], point[1], point[2]};
-  int iel = elem;
+  int iel = elem, last_external = 0;
   for (;;) {
     if (mode != 1) {
       int member = -1, st = 0;
       SFNXEL(member, iel, st);
-      if (member == -1) return;  // the end of the selection, or none defined
+      if (st != 0) {  // no selection defined
+        status = st;
+        return;
+      }
+      if (member == -1) return;  // the end of the selection
     }
-    const sf::ElementGeometry g = sf::ReadElementGeometry(iel);
+    const sf::ElementGeometry g = sf::ReadElementGeometry(iel, isup);
     if (g.status != 0) {
-      if (!g.line1.empty() && g.failed != "GRES73") {
-        const std::string_view labels[3] = {"EXTERNAL ELEMENT NO.:", "INTERNAL ELEMENT NO.:", "ELEMENT TYPE:"};
-        const int values[3] = {g.external, iel, g.type};
-        SFSREP("SFSMEL", g.failed, g.line1, g.line2, labels, values, 3, g.status);
-      } else {
+      if (g.missing) {
         MSGPUT("ERROR: Could not find element definition");
+        MSGPUT("       Superelement: $$$$$$, Ext.Element: $$$$$$");
+        MSGINT(isup);
+        MSGINT(last_external);
         MSGPUT("       Internal Element no.: $$$$$$");
         MSGINT(iel);
         MSGUSE(2);
+      } else if (!g.line1.empty()) {
+        const std::string_view labels[4] = {"EXTERNAL ELEMENT NO.:", "INTERNAL ELEMENT NO.:", "ELEMENT TYPE:",
+                                            "SUPERELEMENT REF. TO SUPEREL. IN GLOB. MODEL.:"};
+        const int values[4] = {g.external, iel, g.type, isup};
+        SFSREP("SFSMEL", g.failed, g.line1, g.line2, labels, values, 4, g.status);
       }
       status = g.status;
       return;
     }
+    last_external = g.external;
     if (!sf::Supported(g.type)) {
       if (mode == 1) {
         MSGPUT("* Selected element is an element type not supported by VERGOL.");
@@ -182,7 +203,9 @@ void SFSMEL(std::string_view key, double tol, double* point, int elem, int& mode
       XHZ330(n[0], n[1], n[2], p, isurf, g.x, g.y, g.z, target, 1e-6, tol, key, g.type, iel, g.nnod, 0, 0, sec, flag,
              solve, st);
     } else {
-      XHZ230(n[0], n[1], n[2], p, isurf, g.x, g.y, g.z, g.thk, target, 1e-6, tol, key, g.type, iel, g.nnod, 0, 0, solve,
+      // Layered shells are solved as the curved shells of their node layout.
+      const int as = g.type == 34 ? 26 : g.type == 35 ? 28 : g.type;
+      XHZ230(n[0], n[1], n[2], p, isurf, g.x, g.y, g.z, g.thk, target, 1e-6, tol, key, as, iel, g.nnod, 0, 0, solve,
              sec, flag, st);
     }
     clamp = flag;

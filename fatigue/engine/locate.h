@@ -18,6 +18,9 @@ struct MemberSelection {
   int position = -1;  // the record last returned in a walk over every member
 };
 MemberSelection& Members();
+// The index of the first superelement of the common area (0 when none),
+// named in the reports of the point search.
+int SuperelementIndex();
 void ResetLocateForTests();
 }  // namespace sf
 

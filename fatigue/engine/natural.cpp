@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fatigue/engine/layers.h"
 #include "fatigue/engine/reports.h"
 #include "fatigue/engine/tensors.h"
 #include "interface_files/geometry/axes.h"
@@ -449,13 +450,14 @@ void SFTRI3(double& l1, double& l2, double& l3, double& zeta, const double* x, c
 
 namespace sf {
 
-ElementGeometry ReadElementGeometry(int iel) {
+ElementGeometry ReadElementGeometry(int iel, int isup) {
   ElementGeometry g;
   std::vector<float> buf(100);
   int nw = 0, ierr = 0, ref[1] = {iel};
   GRES73("GELMNT1", nw, ref, 1, buf.data(), 100, ierr);
   if (ierr != 0 || nw < 6) {
     g.status = ierr != 0 ? ierr : -1;
+    g.missing = true;
     g.failed = "GRES73";
     g.line1 = "Could not find element among the GELMNT1 records";
     return g;
@@ -475,7 +477,7 @@ ElementGeometry ReadElementGeometry(int iel) {
     }
     g.x[i] = g.raw_x[i] = w[2], g.y[i] = g.raw_y[i] = w[3], g.z[i] = g.raw_z[i] = w[4];
   }
-  if (g.eclass != 2 && g.eclass != 3) return g;
+  if (g.eclass != 2 && g.eclass != 3 && g.eclass != 13) return g;
   int refs[8], nref = 0;
   KIFGF1("GEONO", iel, 8, nref, refs, ierr);
   if ((ierr != 0 && ierr != 1) || nref < 1) {
@@ -483,6 +485,22 @@ ElementGeometry ReadElementGeometry(int iel) {
     g.failed = "KIFGF1";
     g.line1 = "Could not find nodal thicknesses for shell element in";
     g.line2 = "global model.";
+    return g;
+  }
+  if (g.eclass == 13) {
+    // The element's geometry reference is its layup.
+    int necc = 0, st = 0;
+    double off[27] = {}, vec[81] = {};
+    THILAY(g.external, iel, g.type, refs[0], isup, g.nnod, g.raw_x, g.raw_y, g.raw_z, necc, g.thk, off, vec, st);
+    if (st != 0) {
+      g.status = st;
+      g.failed = "THILAY";
+      g.line1 = "Could not find nodal thicknesses or eccentricities for";
+      g.line2 = "layered shell element in global model.";
+      return g;
+    }
+    for (int i = 0; i < necc && i < g.nnod; ++i)
+      g.x[i] += vec[3 * i], g.y[i] += vec[3 * i + 1], g.z[i] += vec[3 * i + 2];
     return g;
   }
   for (int i = 0; i < g.nnod; ++i) {

@@ -41,16 +41,20 @@ void SFHXYZ(int iel, const double* xi, double* xyz, int& status);
 namespace sf {
 // The geometry of an element for the mapping: type, class, external
 // number, node coordinates and, for shells, nodal thicknesses and
-// eccentricities (the nodes moved by them). STATUS 0; otherwise FAILED
-// names the reader and LINE1, LINE2 the report's lines.
+// eccentricities (the nodes moved by them; layered shells take both from
+// their layers). STATUS 0; otherwise FAILED names the reader and LINE1,
+// LINE2 the report's lines (none when a node could not be read); MISSING
+// when the element record itself is not there.
 struct ElementGeometry {
   int type = 0, eclass = 0, external = 0, nnod = 0;
   double x[27] = {}, y[27] = {}, z[27] = {}, thk[27] = {};
   double raw_x[27] = {}, raw_y[27] = {}, raw_z[27] = {};  // before the move
   int status = 0;
+  bool missing = false;
   std::string_view failed, line1, line2;
 };
-ElementGeometry ReadElementGeometry(int iel);
+// ISUP the superelement index named in the reports of the layers.
+ElementGeometry ReadElementGeometry(int iel, int isup = 0);
 // The global point of natural coordinates XI in the element of geometry G
 // (0 for a type that has no mapping). STATUS 0 or the mapping's status.
 void MapNatural(const ElementGeometry& g, const double* xi, double* xyz, int& status);

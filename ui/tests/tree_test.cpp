@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "ui/appif.h"
+#include "ui/items/itemtypes.h"
 #include "ui/menus/menuitem.h"
 #include "ui/tests/ui_test_util.h"
 
@@ -109,6 +111,29 @@ TEST_F(Tree, ValueMovesAroundACallbackFollowTheValidationState) {
   FiAiSetValidity("RunName", -1);
   FiCtlMoveValues(2, name);
   EXPECT_EQ(name->value, "R2");
+}
+
+TEST_F(Tree, AMatrixMovesItsColumnsIntoTheBuffer) {
+  // The column fields a matrix makes for itself must not overwrite the
+  // vectors the matrix puts under the same idents.
+  MenuItem* m = FiMenuItemNew(dialog, kItMatrix, 0);
+  m->labels = {"Cells", "Hs", "Count"};
+  m->idents = {"Hs", "Cnt"};
+  m->typeCodes = {kVtReal, kVtInteger};
+  FiMatrixColumns(m);
+  m->columnValues = {{"1.5", "2.5"}, {"10", "20"}};
+  FiCtlMoveValues(1, m);
+  float* hs = nullptr;
+  int* cnt = nullptr;
+  int n = 0, k = 0;
+  ASSERT_EQ(FiAiGetRealVec("Hs", hs, n), 0);
+  ASSERT_EQ(FiAiGetIntVec("Cnt", cnt, k), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(k, 2);
+  if (n == 2) EXPECT_EQ(hs[1], 2.5f);
+  if (k == 2) EXPECT_EQ(cnt[1], 20);
+  std::free(hs);
+  std::free(cnt);
 }
 
 }  // namespace

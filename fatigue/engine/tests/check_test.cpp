@@ -14,6 +14,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/extrapolation.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/locate.h"
@@ -611,6 +612,81 @@ TEST_F(ElementCheck, PointsLocatedInElements) {
       for (int k = 0; k < 8; ++k) EXPECT_NEAR(w[k], c.w[k], 1e-6) << c.what << " " << k;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Layered shells take thickness and offset from their layup: element 5
+// (external 15) is 20 thick about z = 105, so 112 is inside at zeta 0.7
+// and 118 is clamped onto the top at 115; element 6's layup is missing.
+TEST_F(ElementCheck, LayeredShellsLocatedThroughTheirLayup) {
+  kin_.reset();
+  kin_.emplace(engine_test::EngineModel({.cases = 1, .layered = true}));
+  ASSERT_TRUE(kin_->ok);
+  engine_test::DefineWeldTables();
+  struct Case {
+    const char* what;
+    int elem;
+    double z;
+    std::vector<int> found;
+    double zeta, on_z;
+    int clamp, status;
+  } cases[] = {
+      {"inside the layup", 5, 112, {15}, 0.7, 112, 0, 0},
+      {"below the middle", 5, 96, {15}, -0.9, 96, 0, 0},
+      {"above the layup", 5, 118, {15}, 1, 115, 1, 0},
+      {"no layup", 6, 112, {}, 0, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    sf::ResetLocateForTests();
+    test_stub::ClearCaptured();
+    const int rec = engine_test::Element("L" + std::to_string(c.elem), 0, c.elem);
+    sf::Members() = sf::MemberSelection{.mode = 0, .single = rec};
+    double p[3] = {10, 10, c.z}, xi[4] = {}, second[4], on[3], w[8] = {}, nearest[14];
+    int found[4] = {9, 0, 0, 0}, mode = 2, clamp = 0, solver = 0, st = 9;
+    SFSMEL("Id-t/2      ", 0.001, p, 0, mode, 0, found, 4, xi, second, on, w, nearest, clamp, solver, st);
+    EXPECT_EQ(st, c.status) << c.what;
+    ASSERT_EQ(found[0], static_cast<int>(c.found.size())) << c.what;
+    if (!c.found.empty()) {
+      EXPECT_EQ(found[1], c.found[0]) << c.what;
+      EXPECT_NEAR(xi[0], 0, 1e-6) << c.what;
+      EXPECT_NEAR(xi[1], 0, 1e-6) << c.what;
+      EXPECT_NEAR(xi[2], c.zeta, 1e-6) << c.what;
+      EXPECT_NEAR(on[2], c.on_z, 1e-6) << c.what;
+      EXPECT_EQ(clamp, c.clamp) << c.what;
+    }
+    if (c.status != 0) {
+      EXPECT_TRUE(test_stub::Captured("layered shell element in global model.")) << c.what;
+      EXPECT_TRUE(test_stub::Captured("SUPERELEMENT REF. TO SUPEREL. IN GLOB. MODEL.:")) << c.what;
+    }
+  }
+}
+
+// A search without a member selection ends with its status, and a member's
+// stress-point count reaches the run parameters.
+TEST_F(ElementCheck, SearchWithoutSelectionEndsAndMemberCountsAreKept) {
+  engine_test::DefineWeldTables();
+  sf::ResetLocateForTests();
+  sf::Members().set = -1;
+  double p[3] = {2.25, 0.75, 0.5}, xi[4], second[4], on[3], w[8], nearest[14];
+  int found[4] = {9, 0, 0, 0}, mode = 0, clamp = 0, solver = 0, st = 0;
+  SFSMEL("Id-t/2      ", 0.001, p, 0, mode, 0, found, 4, xi, second, on, w, nearest, clamp, solver, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(found[0], 0);
+  EXPECT_TRUE(test_stub::Captured("A Selection of Members is not defined."));
+
+  const int rec = engine_test::Element("E4", 0, 4);
+  int nsp = 27;
+  DSIVA1(JPUT, engine_test::TableOf("MEM.NSP"), rec, engine_test::FieldOf("MEM.NSP"), nsp);
+  sf::Members() = sf::MemberSelection{.mode = 0, .single = rec};
+  sf::RunPar().position_count = 0;
+  int member = 0, elem = 0;
+  SFNXEL(member, elem, st);
+  EXPECT_EQ(member, rec);
+  EXPECT_EQ(elem, 4);
+  EXPECT_EQ(sf::RunPar().position_count, 27);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ struct FixtureOptions {
   bool statics = false;         // result references, static cases 31, 32 and their combination 33
   bool transformation = false;  // an RSUPTRAN record: a shift by (10, 20, 30)
   bool in_phase = false;        // imaginary parts half the real ones
+  bool layered = false;         // two layered shells without stresses
 };
 
 // The stress value of the options' model.
@@ -157,6 +158,28 @@ inline Model EngineModel(const FixtureOptions& o = {}) {
         rv.records.push_back(Numbers(v));
       }
     group("RDRESCMB", 1, false).records.push_back(Numbers({33, 0, 0, 31, 0.5, 0, 32, 1.5, 0}));
+  }
+  if (o.layered) {
+    // Elements 5 and 6 (external 15, 16), 8-node layered quadrilaterals on
+    // the square [0, 20] x [0, 20] at z = 100 (nodes 13-20, corners and
+    // mid-sides around). Element 5's layup: plates of 10 at offsets 0 and
+    // 10, so 20 thick with its middle 5 above the nodes; element 6 names
+    // a layup that does not exist.
+    const double sq[8][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 10}};
+    for (int n = 13; n <= 20; ++n) {
+      gnode.records.push_back(Numbers({100.0 + n, double(n), 6, 0}));
+      gcoord.records.push_back(Numbers({double(n), sq[n - 13][0], sq[n - 13][1], 100}));
+    }
+    gel.records.push_back(Numbers({15, 5, 35, 0, 13, 14, 15, 16, 17, 18, 19, 20}));
+    gel.records.push_back(Numbers({16, 6, 35, 0, 13, 14, 15, 16, 17, 18, 19, 20}));
+    gref.records.push_back(Numbers({5, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0}));
+    gref.records.push_back(Numbers({6, 1, 0, 0, 0, 0, 0, 1, 9, 0, 0, 0}));
+    gth.records.push_back(Numbers({3, 10, 0, 0}));
+    group("GSLAYER", 1, false).records.push_back(Numbers({1, 2, 1, 2}));
+    Group& plate = group("GSLPLATE", 1, false);
+    plate.records.push_back(Numbers({1, 0, 0, 1, 0, 1, 3}));
+    plate.records.push_back(Numbers({2, 0, 0, 1, 1, 1, 3}));
+    group("GECC", 1, false).records.push_back(Numbers({1, 1, 10}));
   }
   if (o.transformation) {
     Group& t = group("RSUPTRAN", 1, false);

@@ -66,6 +66,7 @@ inline void DefineWeldTables() {
   field("MEM.WNL", JIVAR);
   field("MEM.KEY", JIVAR);
   field("MEM.CON", JIARF, 5);
+  field("MEM.NSP", JIVAR);
   table("HWNL");
   field("WNL.STA", JCVAF, JNONE, 12);
   field("WNL.COS", JRARF, 3);

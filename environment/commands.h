@@ -1,0 +1,20 @@
+// The command callbacks of the environment library and their registration:
+// create/change and delete choose their sub-command by characters 5 to 7
+// of the action text, so one dialog serves the create and the change
+// menus; display and print compare the whole text.
+#pragma once
+
+#include "runtime/text/ftext.h"
+
+// Registers EFCASS, EFCCRE, EFCDEL, EFCDIS, EFCPRI and EFCLST by name.
+void EFCREG();
+
+// Create and change: "EqD", "EqS", "WSF", "WSt", "SNC". STATUS 0 done, 1
+// refused or failed.
+void EFCCRE(FText action, int& status);
+// Delete: "EqD", "EqS", "Spr", "WaS", "SNC".
+void EFCDEL(FText action, int& status);
+// Display dialogs and displays.
+void EFCDIS(FText action, int& status);
+// Print dialogs and prints.
+void EFCPRI(FText action, int& status);
