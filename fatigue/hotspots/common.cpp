@@ -4,6 +4,7 @@
 #include "fatigue/hotspots/hotspots_internal.h"
 #include "frame/helpers.h"
 #include "runtime/messages/messag.h"
+#include "runtime/registry/jumvel.h"
 #include "runtime/text/ftext.h"
 #include "ui/appif.h"
 
@@ -33,6 +34,28 @@ void GlimroError(std::string_view who, std::string_view label, int status) {
   MSGPUT(std::string(who) + " Error from Glimro  " + std::string(label) + ":");
   MSGAIN(1, status);
   MSGUSE(2);
+}
+
+void Pieces(std::initializer_list<std::string_view> pieces) {
+  bool first = true;
+  for (std::string_view p : pieces) {
+    if (first) {
+      MSGPUT(p);
+    } else {
+      MSGATX(1, p);
+    }
+    first = false;
+  }
+}
+
+void Line(int sev, std::initializer_list<std::string_view> pieces) {
+  Pieces(pieces);
+  MSGUSE(sev);
+}
+
+void Show(std::string_view action, int& status) {
+  FField text(80, action);
+  JVCALI("SFPRIU", text, status);
 }
 
 void NotImplemented(std::string_view who, std::string_view action) {

@@ -1,5 +1,6 @@
 #include "fatigue/hotspots/delete.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -30,20 +31,6 @@ DeleteState& State() {
 }
 
 void Blank() { Say(0, {" "}); }
-
-// One line of PIECES joined by single blanks (wrapped by the message
-// module).
-void Line(std::initializer_list<std::string_view> pieces) {
-  bool first = true;
-  for (std::string_view p : pieces) {
-    if (first) {
-      MSGPUT(p);
-    } else {
-      MSGATX(1, p);
-    }
-    first = false;
-  }
-}
 
 void PutOne(const char* key) {
   int st = 0;
@@ -77,14 +64,14 @@ void DeleteRuns(int& status) {
   int n = 0, st = 0;
   SFNRUN("Exe", n, st);
   if (n == 0) {
-    Line({"Delete executed Run:", "Run name list is empty"});
+    hs::Pieces({"Delete executed Run:", "Run name list is empty"});
     MSGUSE(2);
     status = 1;
     return;
   }
   std::vector<std::string> names;
-  if (!Selected("RunNam", 8, 800, names, st) || names.empty()) {
-    Line({"Delete Run: Erroneous input.", "Have you selected a Run Name from list?"});
+  if (!Selected("RunNam", 8, std::max(800, FiAiNumValues("RunNam")), names, st) || names.empty()) {
+    hs::Pieces({"Delete Run: Erroneous input.", "Have you selected a Run Name from list?"});
     MSGUSE(2);
     status = 1;
     return;
@@ -96,8 +83,8 @@ void DeleteRuns(int& status) {
     RunPar().run_record = rec;
     if (rec == -1) {
       Blank();
-      Line({"Run", Left(name), "you are going to delete is not", "found. Please try again."});
-      Line({"If in doubt use command : PRINT RUN", "or PRINT RUN-OVERVIEW RUNS to see", "all existing runs"});
+      hs::Pieces({"Run", Left(name), "you are going to delete is not", "found. Please try again."});
+      hs::Pieces({"If in doubt use command : PRINT RUN", "or PRINT RUN-OVERVIEW RUNS to see", "all existing runs"});
       MSGUSE(1);
       continue;
     }
@@ -112,7 +99,7 @@ void DeleteRuns(int& status) {
       continue;
     }
     PutOne("ExeRuns");
-    Line({"Run", Left(name), "deleted"});
+    hs::Pieces({"Run", Left(name), "deleted"});
     MSGUSE(0);
     int flag = 0;
     SFCAPC("del", flag);
@@ -123,14 +110,14 @@ void DeleteHotspots(int& status) {
   int n = 0, st = 0;
   SFELST("AHt", n, st);
   if (n == 0) {
-    Line({"Delete Hotspot:", "Hotspot name list is empty"});
+    hs::Pieces({"Delete Hotspot:", "Hotspot name list is empty"});
     MSGUSE(2);
     status = 1;
     return;
   }
   std::vector<std::string> names;
-  if (!Selected("HotNam", 12, 800, names, st) || names.empty()) {
-    Line({"Delete Hotspot: Erroneous input.", "Have you selected a Hotspot from list?"});
+  if (!Selected("HotNam", 12, std::max(800, FiAiNumValues("HotNam")), names, st) || names.empty()) {
+    hs::Pieces({"Delete Hotspot: Erroneous input.", "Have you selected a Hotspot from list?"});
     MSGUSE(2);
     status = 1;
     return;
@@ -140,8 +127,8 @@ void DeleteHotspots(int& status) {
     const std::string left = Pad(Left(name), 12);
     const int rec = FindText(nme, left);
     if (rec == -1) {
-      Line({"Hotspot", Left(name), "you are going to delete is not", "found."});
-      Line({"Use Show button or command", "PRINT RUN-OVERVIEW HOTSPOTS to", "see current available hotspots."});
+      hs::Pieces({"Hotspot", Left(name), "you are going to delete is not", "found."});
+      hs::Pieces({"Use Show button or command", "PRINT RUN-OVERVIEW HOTSPOTS to", "see current available hotspots."});
       MSGUSE(1);
       continue;
     }
@@ -156,7 +143,7 @@ void DeleteHotspots(int& status) {
     DEDELR(nme.tab, rec);
     PutOne("AllHot");
     PutOne("HotLst");
-    Line({"Hotspot", Left(name), "deleted."});
+    hs::Pieces({"Hotspot", Left(name), "deleted."});
     MSGUSE(0);
   }
 }
@@ -165,14 +152,14 @@ void DeleteLines(int& status) {
   int n = 0, st = 0;
   SFELST("AWn", n, st);
   if (n == 0) {
-    Line({"Delete Weld Normal Line:", "Name list is empty"});
+    hs::Pieces({"Delete Weld Normal Line:", "Name list is empty"});
     MSGUSE(2);
     status = 1;
     return;
   }
   std::vector<std::string> names;
-  if (!Selected("WNLNam", 12, 800, names, st) || st != 0 || names.empty()) {
-    Line({"Delete Weld Normal Line:", "No name selected or erroneous name"});
+  if (!Selected("WNLNam", 12, std::max(800, FiAiNumValues("WNLNam")), names, st) || st != 0 || names.empty()) {
+    hs::Pieces({"Delete Weld Normal Line:", "No name selected or erroneous name"});
     MSGUSE(2);
     status = 1;
     return;
@@ -182,16 +169,16 @@ void DeleteLines(int& status) {
     const int rec = FindText(nme, Pad(Left(name), 12));
     if (rec == -1) {
       Blank();
-      Line({"Weld Normal Line", Left(name), "you are going to delete is not", "found."});
-      Line({"Use Show button or command PRINT", "RUN-OVERVIEW WELD-NORMAL-LINES", "to see current available WN",
-            "lines."});
+      hs::Pieces({"Weld Normal Line", Left(name), "you are going to delete is not", "found."});
+      hs::Pieces({"Use Show button or command PRINT", "RUN-OVERVIEW WELD-NORMAL-LINES", "to see current available WN",
+                  "lines."});
       MSGUSE(1);
       continue;
     }
     DEDELR(nme.tab, rec);
     PutOne("AllWNLine");
     PutOne("WNLine");
-    Line({"Weld Normal Line", Left(name), "and its assignments deleted."});
+    hs::Pieces({"Weld Normal Line", Left(name), "and its assignments deleted."});
     MSGUSE(0);
     ClearAssignments(F("MEM.WNL"), rec);
     ClearAssignments(F("HOT.WNL"), rec);
@@ -231,11 +218,11 @@ void DeleteElementAssignments(int& status) {
   }
   FSMEND();
   if (count == 1) {
-    Line({"The assignment of Weld Normal Line", "to element", Left(last), "is deleted.", "Use 'Show' button to see",
-          "current assignments."});
+    hs::Pieces({"The assignment of Weld Normal Line", "to element", Left(last), "is deleted.",
+                "Use 'Show' button to see", "current assignments."});
   } else {
-    Line({"The assigments of Weld Normal Line", "to current selection of", std::to_string(count),
-          "elements are deleted.", "Use 'Show' button to see", "current assignments."});
+    hs::Pieces({"The assigments of Weld Normal Line", "to current selection of", std::to_string(count),
+                "elements are deleted.", "Use 'Show' button to see", "current assignments."});
   }
   MSGUSE(0);
 }
@@ -245,13 +232,13 @@ void DeleteHotspotAssignments(int& status) {
   const int n = Count(nme);
   if (n == 0) {
     Blank();
-    Line({"No hotspot is created. Input", "ignored."});
+    hs::Pieces({"No hotspot is created. Input", "ignored."});
     MSGUSE(1);
     return;
   }
   std::vector<std::string> names;
   int st = 0;
-  const bool read = Selected("HotNam", 12, n, names, st);
+  const bool read = Selected("HotNam", 12, std::max(n, FiAiNumValues("HotNam")), names, st);
   if (!read) {
     EnvironmentError(st, status);
     return;
@@ -270,7 +257,7 @@ void DeleteHotspotAssignments(int& status) {
     const int rec = FindText(nme, upper.view());
     if (rec == -1) {
       Blank();
-      Line({"Hotspot", upper.str(), "does not exists. Input name", "ignored."});
+      hs::Pieces({"Hotspot", upper.str(), "does not exists. Input name", "ignored."});
       MSGUSE(1);
       continue;
     }
@@ -279,12 +266,12 @@ void DeleteHotspotAssignments(int& status) {
     ++count;
   }
   if (count == 1) {
-    Line({"The assignment of Weld Normal", "Line to hotspot", last, "is deleted.", "Use 'Show' button to see",
-          "current assignments."});
+    hs::Pieces({"The assignment of Weld Normal", "Line to hotspot", last, "is deleted.", "Use 'Show' button to see",
+                "current assignments."});
     MSGUSE(0);
   } else if (count > 1) {
-    Line({"The assigments of Weld Normal", "Line to", std::to_string(count), "selected hotspots are deleted.",
-          "Use 'Show' button to see", "current assignments."});
+    hs::Pieces({"The assigments of Weld Normal", "Line to", std::to_string(count), "selected hotspots are deleted.",
+                "Use 'Show' button to see", "current assignments."});
     MSGUSE(0);
   }
 }
@@ -301,8 +288,8 @@ void DeleteWeld(int& status) {
     RunPar().run_output_options[0] = false;
     ClearAssignments(F("MEM.WNL"), -1);
     ClearAssignments(F("HOT.WNL"), -1);
-    Line({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",
-          "Use 'Show' button to check current", "assignments."});
+    hs::Pieces({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",
+                "Use 'Show' button to check current", "assignments."});
     MSGUSE(0);
   } else if (FEqual(which, "Element")) {
     DeleteElementAssignments(status);
@@ -358,8 +345,7 @@ void SFDELU(FText action, int& status) {
     sf::DeleteRuns(status);
   } else if (a == "Del+Hot+Upd" || a == "Del+Hot+Lst+Upd" || a == "Del+Wld+Lst+Upd" || a == "Del+Wld+Mem+Upd") {
   } else if (a == "Del+Hot+Sho+Upd" || a == "Del+Wld+Sho+Upd") {
-    FField text(80, a);
-    JVCALI("SFPRIU", text, status);
+    sf::hs::Show(a, status);
   } else if (a == "Del+Hot+Acc") {
     sf::DeleteHotspots(status);
   } else if (a == "Del+Wld+Upd") {

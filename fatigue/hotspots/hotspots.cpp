@@ -289,19 +289,10 @@ double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) 
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
+// A blank line, then PIECES, as two messages.
 void SaidLine(std::initializer_list<std::string_view> pieces) {
-  MSGPUT(" ");
-  MSGUSE(0);
-  bool first = true;
-  for (std::string_view p : pieces) {
-    if (first) {
-      MSGPUT(p);
-    } else {
-      MSGATX(1, p);
-    }
-    first = false;
-  }
-  MSGUSE(0);
+  Say(0, {" "});
+  hs::Line(0, pieces);
 }
 
 std::string E18(double v) { return rt::EditE(v, 18, 11, 1); }
@@ -457,32 +448,20 @@ void Accept(const std::string& action, int& status) {
   const std::string word = action.size() > 8 ? action.substr(8) : "";
   const bool exclude = word.rfind("Exclude", 0) == 0, only = word.rfind("Only", 0) == 0;
   const bool include = action.find("Include") != std::string::npos;
-  auto say = [](std::initializer_list<std::string_view> pieces) {
-    bool first = true;
-    for (std::string_view p : pieces) {
-      if (first) {
-        MSGPUT(p);
-      } else {
-        MSGATX(1, p);
-      }
-      first = false;
-    }
-    MSGUSE(0);
-  };
   if (existing != -1) {
     if (exclude) {
       SetText(sta, existing, "INACTIVE", 12);
-      say({"Hotspot", shown, "is made inactive"});
+      hs::Line(0, {"Hotspot", shown, "is made inactive"});
     } else if (only) {
       SetAllInactiveBut(existing);
-      say({"All hotspots except hotspot", shown, "are made inactive"});
+      hs::Line(0, {"All hotspots except hotspot", shown, "are made inactive"});
     } else if (include) {
       if (Text(sta, existing, 12) == Pad("ACTIVE", 12)) {
-        say({"!!! Hotspot", shown, "exists and is active. Change hotspot", "name!"});
+        hs::Line(0, {"!!! Hotspot", shown, "exists and is active. Change hotspot", "name!"});
         status = 1;
       } else {
         SetText(sta, existing, "ACTIVE", 12);
-        say({"Hotspot", shown, "is inactive but is made active again", "with the same data."});
+        hs::Line(0, {"Hotspot", shown, "is inactive but is made active again", "with the same data."});
       }
     } else {
       status = 1;
@@ -567,7 +546,7 @@ void Accept(const std::string& action, int& status) {
   if (rec == -1) return;
   if (only) {
     SetAllInactiveBut(rec);
-    say({"All hotspots except hotspot", shown, "are made inactive"});
+    hs::Line(0, {"All hotspots except hotspot", shown, "are made inactive"});
   }
   FinalReport(shown, status);
 }
@@ -591,8 +570,7 @@ void SFHOTS(FText action, int& status) {
   } else if (hot && a.size() >= 11 && a.substr(7, 4) == "+Upd") {
     sf::OpenDialog(a);
   } else if (a.find("+Sho") != std::string::npos) {
-    FField text(80, a);
-    JVCALI("SFPRIU", text, status);
+    sf::hs::Show(a, status);
   } else if (a.find("Ele+Hot") != std::string::npos || a.find("Ele+1t2") != std::string::npos ||
              a.find("Ele+3t2") != std::string::npos) {
     sf::HotspotState& s = sf::State();

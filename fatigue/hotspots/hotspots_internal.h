@@ -2,6 +2,7 @@
 // the messages they share and the element types the application treats.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,13 @@ std::string BufferAlt(std::string_view key, int n, int& status);
 
 // "<WHO> Error from Glimro  <LABEL>:" and the status, severity 2.
 void GlimroError(std::string_view who, std::string_view label, int status);
+// One line of PIECES joined by single blanks (wrapped by the message
+// module), appended to the message being built; Line delivers it at SEV.
+void Pieces(std::initializer_list<std::string_view> pieces);
+void Line(int sev, std::initializer_list<std::string_view> pieces);
+// The overview behind a Show button: the print callback with ACTION.
+void Show(std::string_view action, int& status);
+
 // "<WHO> Action not implemented:" and the action text, severity 1.
 void NotImplemented(std::string_view who, std::string_view action);
 

@@ -394,8 +394,7 @@ void SFMSCF(FText action, int& status) {
   sf::AssignState& s = sf::State();
   const bool sty = a.find("STy") != std::string::npos;
   if (a.find("+Sho") != std::string::npos) {
-    FField text(80, a);
-    JVCALI("SFPRIU", text, status);
+    sf::hs::Show(a, status);
   } else if (sf::Is(a, {"Ass+Fat+Mem+Upd", "Ass+Fat+Mem+STy+Upd"})) {
     sf::PrimeElementField("SFMSCF", s.first_plain || s.first_type, status);
     if (status == 0) sf::PrimeFactors(sty, status);

@@ -1,5 +1,6 @@
 #include "fatigue/hotspots/weld.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -36,19 +37,6 @@ WeldState& State() {
   return s;
 }
 
-// One message of PIECES joined by single blanks, delivered at SEV.
-void Line(int sev, std::initializer_list<std::string_view> pieces) {
-  bool first = true;
-  for (std::string_view p : pieces) {
-    if (first) {
-      MSGPUT(p);
-    } else {
-      MSGATX(1, p);
-    }
-    first = false;
-  }
-  MSGUSE(sev);
-}
 void Blank() { Say(0, {" "}); }
 
 // The line's own logical: the use of weld normal lines in a check.
@@ -170,7 +158,7 @@ bool ReadAngle(std::string_view key, NewLine& l, int& status, bool& end) {
   XSGREA(key, l.angle, st);
   if (st == 1) {
     Blank();
-    Line(1, {"!! Enter value of stress sector", "angle of WN line."});
+    hs::Line(1, {"!! Enter value of stress sector", "angle of WN line."});
     status = 1;
     return false;
   }
@@ -197,7 +185,7 @@ bool ByNodes(NewLine& l, int& status, bool& end) {
     XSGINT(key, *v, st);
     if (st == 1) {
       Blank();
-      Line(1, {"!! Enter values for the node", "numbers."});
+      hs::Line(1, {"!! Enter values for the node", "numbers."});
       status = 1;
       return false;
     }
@@ -230,9 +218,10 @@ bool ByNodes(NewLine& l, int& status, bool& end) {
   if (a == m.node_internal.end() || b == m.node_internal.end()) {
     Blank();
     if (a == m.node_internal.end() && b == m.node_internal.end()) {
-      Line(1, {"!! Nodes", I8(one), "and", I8(two), "are not found in the model.", "Input ignored."});
+      hs::Line(1, {"!! Nodes", I8(one), "and", I8(two), "are not found in the model.", "Input ignored."});
     } else {
-      Line(1, {"!! Node", I8(a == m.node_internal.end() ? one : two), "is not found in the model.", "Input ignored."});
+      hs::Line(1,
+               {"!! Node", I8(a == m.node_internal.end() ? one : two), "is not found in the model.", "Input ignored."});
     }
     status = 1;
     return false;
@@ -260,7 +249,7 @@ bool ByCoordinates(NewLine& l, int& status, bool& end) {
     XSGREA(keys[k], l.crd[static_cast<size_t>(k)], st);
     if (st == 1) {
       Blank();
-      Line(1, {"!! Enter coordinate values for", "the points defining the line."});
+      hs::Line(1, {"!! Enter coordinate values for", "the points defining the line."});
       status = 1;
       return false;
     }
@@ -274,7 +263,7 @@ bool ByCoordinates(NewLine& l, int& status, bool& end) {
   if (std::abs(l.crd[0] - l.crd[3]) < 1.0e-5f && std::abs(l.crd[1] - l.crd[4]) < 1.0e-5f &&
       std::abs(l.crd[2] - l.crd[5]) < 1.0e-5f) {
     Blank();
-    Line(1, {"!! The points", "defining the line are equal.", "Enter coordinates of two.", "different points."});
+    hs::Line(1, {"!! The points", "defining the line are equal.", "Enter coordinates of two.", "different points."});
     status = 1;
     return false;
   }
@@ -340,20 +329,20 @@ void Create(const std::string& action, int& status) {
   if (existing != -1) {
     if (exclude) {
       SetText(sta, existing, "INACTIVE", 12);
-      Line(0, {"!! WN line", shown, "is made inactive.", "To delete line use DELETE command."});
+      hs::Line(0, {"!! WN line", shown, "is made inactive.", "To delete line use DELETE command."});
       Blank();
     } else if (only) {
       SetAllInactiveBut(nme, existing);
-      Line(0, {"!! All WN lines except", shown, "are made inactive.", "To delete lines use DELETE command."});
+      hs::Line(0, {"!! All WN lines except", shown, "are made inactive.", "To delete lines use DELETE command."});
       Blank();
     } else if (include) {
       if (Text(sta, existing, 12) == Pad("ACTIVE", 12)) {
-        Line(0, {"!! WN line", shown, "exists. Change name!"});
+        hs::Line(0, {"!! WN line", shown, "exists. Change name!"});
         Blank();
         status = 1;
       } else {
         SetText(sta, existing, "ACTIVE", 12);
-        Line(0, {"!! WN line", shown, "is made active again with original", "data:"});
+        hs::Line(0, {"!! WN line", shown, "is made active again with original", "data:"});
         Blank();
         Report(existing);
       }
@@ -404,7 +393,7 @@ void Create(const std::string& action, int& status) {
   SetText(F("WNL.REF"), rec, l.ref, 72);
   if (only) {
     SetAllInactiveBut(nme, rec);
-    Line(0, {"!! All WN lines except", shown, "are made inactive.", "Delete lines by DELETE command."});
+    hs::Line(0, {"!! All WN lines except", shown, "are made inactive.", "Delete lines by DELETE command."});
     Blank();
   }
   int ps = 0;
@@ -432,7 +421,7 @@ void AssignToElements(int line, const std::string& line_name, int& status) {
     } else if (t == "DEFAULT") {
       Say(1, {"Current element selection is empty."});
     } else {
-      Line(1, {"Element", field, "does not exists."});
+      hs::Line(1, {"Element", field, "does not exists."});
     }
     return;
   }
@@ -450,9 +439,9 @@ void AssignToElements(int line, const std::string& line_name, int& status) {
   }
   FSMEND();
   if (count == 1) {
-    Line(0, {"Assigment of", line_name, "to element", Left(last)});
+    hs::Line(0, {"Assigment of", line_name, "to element", Left(last)});
   } else {
-    Line(0, {line_name, "line assigned to", I8(count), "elements in element set", Left(field)});
+    hs::Line(0, {line_name, "line assigned to", I8(count), "elements in element set", Left(field)});
   }
 }
 
@@ -468,24 +457,26 @@ void AssignToHotspots(int line, const std::string& line_name, int& status) {
     Say(1, {"Assign Weld Normal Lines to hotspots:", "Hotspot table is empty. Input ignored"});
     return;
   }
-  std::string block(static_cast<size_t>(8 * n), ' ');
+  // Room for every name selected (the list offers each hotspot once).
+  const int room = std::max(n, FiAiNumValues("HotNam"));
+  std::string block(static_cast<size_t>(12 * room), ' ');
   int count = 0, st = 0;
-  XSGTVC("HotNam", block.data(), 8, n, count, st);
-  count = std::clamp(count, 0, n);
+  XSGTVC("HotNam", block.data(), 12, room, count, st);
+  count = std::clamp(count, 0, room);
   if (count == 0 && st >= 0) {
     Blank();
     Say(1, {"Assign Weld Normal Lines to hotspots:", "No hotspots have been selected.", "Input ignored."});
     return;
   }
   if (st != 0 && count == 0) {
-    Line(2, {"Assignment of Weld Normal Line:", "No name selected or erroneous name."});
+    hs::Line(2, {"Assignment of Weld Normal Line:", "No name selected or erroneous name."});
     status = 1;
     return;
   }
   int assigned = 0;
   std::string last;
   for (int i = 0; i < count; ++i) {
-    FField want(12, block.substr(static_cast<size_t>(8 * i), 8));
+    FField want(12, block.substr(static_cast<size_t>(12 * i), 12));
     WFEDIT(want, "Upper");
     WFEDIT(want, "Left");
     // Names are compared whole: a hotspot name is found only when it is
@@ -493,7 +484,8 @@ void AssignToHotspots(int line, const std::string& line_name, int& status) {
     const int h = FindText(nme, want.view());
     if (h == -1) {
       Blank();
-      Line(1, {"Assign Weld Normal Lines to hotspots:", "Hotspot", want.str(), "does not exists. Input name ignored"});
+      hs::Line(1,
+               {"Assign Weld Normal Lines to hotspots:", "Hotspot", want.str(), "does not exists. Input name ignored"});
       continue;
     }
     SetInt(wnl, h, line);
@@ -502,9 +494,9 @@ void AssignToHotspots(int line, const std::string& line_name, int& status) {
     ++assigned;
   }
   if (assigned == 1) {
-    Line(0, {"Weld Normal Line", line_name, "assigned to hotspot", last});
+    hs::Line(0, {"Weld Normal Line", line_name, "assigned to hotspot", last});
   } else if (assigned > 1) {
-    Line(0, {"Weld Normal Line", line_name, "assigned to", I8(assigned), "hotspots."});
+    hs::Line(0, {"Weld Normal Line", line_name, "assigned to", I8(assigned), "hotspots."});
   }
 }
 
@@ -519,13 +511,13 @@ void Assign(int& status) {
   int n = 0;
   SFELST("Wnl", n, st);
   if (n == 0) {
-    Line(2, {"Assign Weld Normal Line:", "Name list is empty"});
+    hs::Line(2, {"Assign Weld Normal Line:", "Name list is empty"});
     status = 1;
     return;
   }
   std::string name = hs::BufferText("WnlNam", 12, st);
   if (st != 0) {
-    Line(2, {"Assignment of Weld Normal Line:", "No name selected or erroneous name."});
+    hs::Line(2, {"Assignment of Weld Normal Line:", "No name selected or erroneous name."});
     status = 1;
     return;
   }
@@ -535,7 +527,7 @@ void Assign(int& status) {
   const int line = FindText(F("WNL.NME"), upper.view());
   if (line == -1) {
     Blank();
-    Line(1, {"The weld normal line", upper.str(), "does not exits. Input ignored"});
+    hs::Line(1, {"The weld normal line", upper.str(), "does not exits. Input ignored"});
     return;
   }
   const std::string which(FTrim(hs::BufferAlt("EleHotSpc", 25, st)));
@@ -580,8 +572,7 @@ void SFWLDC(FText action, int& status) {
   if (a.find("+Wld+Nrml+Upd") != std::string::npos) {
     sf::Prime();
   } else if (a.find("+Sho") != std::string::npos) {
-    FField text(80, a);
-    JVCALI("SFPRIU", text, status);
+    sf::hs::Show(a, status);
   } else {
     sf::Create(a, status);
   }
@@ -598,8 +589,7 @@ void SFWLDA(FText action, int& status) {
   } else if (upd && a.find("Sel+Upd") != std::string::npos) {
     sf::PrimeElementField(true, status);
   } else if (upd && a.find("+Sho") != std::string::npos) {
-    FField text(80, a);
-    JVCALI("SFPRIU", text, status);
+    sf::hs::Show(a, status);
   } else if (upd) {
   } else if (a.find("Acc") != std::string::npos) {
     sf::Assign(status);

@@ -1109,6 +1109,7 @@ void FiLineModeInstall() {
   ui::LineMode().requestExit = [] { L().exitRequested = 1; };
   ui::LineMode().startDialog = FiTtyStartDialog;
   ui::LineMode().exit = FiTtyExit;
+  ui::LineMode().selectionModified = ui::line::SelectionModified;
   ui::Help().showKeys = [](int mode, const std::vector<std::string>& keys) {
     std::vector<const char*> k;
     for (const std::string& s : keys) k.push_back(s.c_str());
