@@ -14,7 +14,9 @@
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/hotspots/install.h"
+#include "fatigue/reports/install.h"
 #include "frame/commands.h"
+#include "graphics/display/display.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
 #include "numerics/machine.h"
@@ -91,6 +93,7 @@ void PRGREG() {
   DAREGC();
   EFCREG();
   sf::InstallRunHooks();
+  sf::InstallReports();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }

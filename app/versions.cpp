@@ -7,6 +7,5 @@
     rt::FillVersion(module, subtitle, version, update, fifth, date, {mod, sub, ver, dat});               \
   }
 
-VERGOL_VERSION_ROUTINE(2, "PLOVEN", "", "2.3-09", " 1-MAR-2004")
 VERGOL_VERSION_ROUTINE(4, "TIRPELD", "General Finite Element Library", "8.3-11", " 9-MAR-2009")
 VERGOL_VERSION_ROUTINE(10, "MORLAN", "KALIX data definitions", "5.5-03", "10-FEB-2004")

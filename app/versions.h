@@ -7,7 +7,6 @@
 #define VERGOL_VERSION_ROUTINE(n) \
   void VERSION_##n(FText module, FText subtitle, FText version, FText update, FText fifth, FText date)
 
-VERGOL_VERSION_ROUTINE(2);   // PLOVEN, graphics display module
 VERGOL_VERSION_ROUTINE(4);   // TIRPELD, finite element library
 VERGOL_VERSION_ROUTINE(10);  // MORLAN, data definitions
 

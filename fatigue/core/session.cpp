@@ -21,6 +21,7 @@
 #include "fatigue/core/wave_environment.h"
 #include "frame/superelements.h"
 #include "frame/tables.h"
+#include "graphics/display/display.h"
 #include "graphics/kernel/devlst.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "print/page_print.h"
@@ -358,7 +359,7 @@ void ResetForTests() {
   ResetWaveEnvironmentForTests();
   ResetTransferForTests();
   ResetParametersForTests();
-  ResetStandinsForTests();
+  dw::ResetForTests();
   ResetLookupsForTests();
   SetWallClockForTests(nullptr);
 }

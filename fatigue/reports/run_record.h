@@ -1,0 +1,42 @@
+// The run record: one run moved between the RUN table of the model
+// database and the program's memory.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "fatigue/core/run_parameters.h"
+
+namespace sf {
+
+// The descriptive fields of a run as its RUN record keeps them.
+struct RunDescription {
+  Chars<8> name;  // right-adjusted by SFRUNR
+  Chars<72> text;
+  Chars<8> check_points;  // RUN.FCP: "HOTSPOTS" or an element check position
+  Chars<16> method;       // RUN.COD
+  Chars<16> check_type;   // RUN.TYP
+  Chars<16> load_set;     // RUN.LSN
+  float store_threshold = 0;
+  Chars<20> calculation;  // RUN.FCM
+  std::array<Chars<20>, 4> spectra;
+  float design_life = 0;
+  Chars<72> reference_system;
+  float failure_level = 0;
+};
+
+// The number of blocks of 5000 entries that a list of N entries fills.
+inline int AddressBlocks(int n) { return n > 0 ? (n - 1) / 5000 + 1 : 0; }
+
+}  // namespace sf
+
+// ACTION "PUT" stores RUN in a new record of the RUN table of the current
+// directory: the record becomes the current run, the number of runs is
+// counted, the element-type summary is filled and the run parameters are
+// saved with it. Any other action fetches the run named RUN.name into RUN
+// and restores the current run, the Weibull option, the check case and side,
+// the member and hotspot counts with their address blocks and the
+// element-type summary of the run parameters. Both right-adjust RUN.name in
+// place. A name that no record holds sets the current run to -1 and leaves
+// RUN as it was.
+void SFRUNR(std::string_view action, sf::RunDescription& run);
