@@ -10,6 +10,7 @@
 #include "environment/commands.h"
 #include "environment/tables.h"
 #include "fatigue/core/parameters.h"
+#include "fatigue/core/run/command.h"
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
@@ -84,6 +85,7 @@ void PRGREG() {
 #define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
   VERGOL_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_FATIGUE_CORE_CALLBACKS(VERGOL_REGISTER_CALLBACK)
+  VERGOL_FATIGUE_RUN_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_FRAME_CALLBACKS(VERGOL_REGISTER_CALLBACK)
 #undef VERGOL_REGISTER_CALLBACK
   sf::InstallHotspots();

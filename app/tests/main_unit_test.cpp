@@ -64,19 +64,19 @@ TEST_F(MainUnit, RegistersEveryVersionRoutineWithItsRow) {
 }
 
 TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
-  const char* names[] = {"PCCHAF", "PCRUNF", "SFSELF", "FCDELU", "FCSDEF", "FCXMEM",
-                         "SFINIT", "SFEXIT", "SFWLDC", "DACSET", "EFCASS", "EFCLST"};
+  const char* names[] = {"PCCHAF", "PCRUNF", "SFSELF", "FCDELU", "FCSDEF", "FCXMEM", "SFINIT",
+                         "SFEXIT", "SFWLDC", "DACSET", "EFCASS", "EFCLST", "SFRUNC"};
   for (const char* n : names) EXPECT_EQ(JvKindByName(n), 1) << n;
   EXPECT_EQ(JvKindByName("WSSNEW"), 0);  // hooks nobody registers
 
-  char action[] = "Run+Fat+Acc";
+  char action[] = "Dvt+Fil+Acc";
   int cb_status = 0, call_status = -5;
-  JVCALI("sfrunc", FText(action), cb_status);  // found whatever the case
+  JVCALI("sfdvtf", FText(action), cb_status);  // found whatever the case
   JVSTAT(1, call_status);
   EXPECT_EQ(call_status, 0);
   EXPECT_EQ(cb_status, 1);  // placeholder: command aborted
   bool reported = false;
-  for (auto& [c, t] : out_) reported |= t.find("SFRUNC not built yet") != std::string::npos;
+  for (auto& [c, t] : out_) reported |= t.find("SFDVTF not built yet") != std::string::npos;
   EXPECT_TRUE(reported);
 
   // The callbacks of the fatigue core are its own routines.

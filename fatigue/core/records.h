@@ -53,6 +53,11 @@ void SetReals(Fld f, int rec, std::span<const float> v);
 std::vector<std::string> Texts(Fld f, int rec, int len, int room);
 void SetTexts(Fld f, int rec, const std::vector<std::string>& texts, int len);
 
+// The check of the commands on the model: directory 2 of the model
+// database must be open and hold a superelement; otherwise a warning and
+// STATUS 1.
+bool ModelOpen(int& status);
+
 // The current data set (0 when none).
 int CurrentDataSet();
 // Notes the current data set and makes N current; the noted one is current
@@ -101,10 +106,6 @@ std::string Left(std::string_view text);
 std::string NumberName(int value);
 // Value in the "Pretty" real form with NDIG digits.
 std::string Pretty(float value, int ndig);
-
-// The check of the parameter commands: directory 2 of the model database
-// must be open and hold a superelement; otherwise a warning and STATUS 1.
-bool ModelOpen(int& status);
 
 // One message: the lines, delivered at severity SEV.
 void Say(int sev, std::initializer_list<std::string_view> lines);

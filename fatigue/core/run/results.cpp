@@ -314,9 +314,9 @@ void SFDBSP(int dataset, int& capacity, int& used, int& free, int& status) {
   FField text(72), itime(20), ctime(20), wtime(20), rtime(20);
   int mxtab = 0, mxfld = 0, msdir = 0, szdir = 0, sddir = 0, nddir = 0;
   DSDIRQ(text, itime, ctime, wtime, rtime, mxtab, mxfld, msdir, szdir, sddir, nddir);
-  capacity = szdir;
-  used = sddir;
-  free = szdir - sddir;
+  capacity = msdir;
+  used = szdir;
+  free = msdir - szdir;
 }
 
 void SFDSPG(std::string_view option, int& status) {

@@ -1,0 +1,109 @@
+// The bundled fatigue example's results file, written by the toolkit's
+// fixture writer: a strip of 8-node solids (LHEX21, unit cubes along x)
+// with 2 x 2 x 2 stress points, one isotropic material, and complex
+// stresses per wave direction and frequency. The example's generator and
+// the run's tests share it.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "interface_files/tests/kif_fixture.h"
+
+namespace example {
+
+namespace kf = kif::fixture;
+
+struct ModelOptions {
+  int elements = 4;
+  std::vector<double> angles = {0.0, 1.5707963267948966};  // radians
+  int frequencies = 12;                                    // wave frequencies per direction
+  double first_frequency = 0.25, frequency_step = 0.1;     // rad/s
+  double young = 2.1e11;
+  bool uniform = false;  // the same stress at every point of every element
+};
+
+inline double Frequency(const ModelOptions& o, int q) { return o.first_frequency + o.frequency_step * (q - 1); }
+
+// The complex stress (real part J 0, imaginary 1) of component K (1 sxx to
+// 6 szx) at point P of element E, direction D (from 0) and frequency Q (from
+// 1): a uniaxial stress along x whose amplitude peaks near 0.6 rad/s.
+inline double Stress(const ModelOptions& o, int e, int p, int d, int q, int k, int j) {
+  if (k != 1) return 0;
+  const double w = Frequency(o, q);
+  const double peak = 1.0e6 * (1.0 + 0.5 * std::cos(static_cast<double>(d))) / (1.0 + 4.0 * (w - 0.6) * (w - 0.6));
+  const double scale = o.uniform ? 1.0 : 1.0 + 0.1 * e + 0.02 * p;
+  const double phase = 0.3 * q + 0.7 * d;
+  return scale * peak * (j == 0 ? std::cos(phase) : std::sin(phase));
+}
+
+inline kf::Group Group(const std::string& name, int code, bool predefined = false) {
+  kf::Group g;
+  g.name = name;
+  g.code = code;
+  g.predefined = predefined;
+  return g;
+}
+
+// Result case number of direction D (from 0) and frequency Q (from 1).
+inline int CaseNumber(int d, int q) { return 100 * (d + 1) + q; }
+
+inline kf::Model FatigueModel(const ModelOptions& o = {}) {
+  kf::Superelement se;
+  se.groups.reserve(16);
+  kf::Group ident = Group("IDENT", 1, true);
+  ident.records.push_back(kf::Numbers({1, 1, 0}));
+  kf::Group node = Group("GNODE", 31, true), coord = Group("GCOORD", 21, true);
+  const int nodes = 4 * (o.elements + 1);
+  for (int n = 1; n <= nodes; ++n) {
+    node.records.push_back(kf::Numbers({double(n), double(n), 6, 0}));
+    const int k = (n - 1) % 4;
+    coord.records.push_back(kf::Numbers({double(n), double((n - 1) / 4), double(k & 1), double(k >> 1)}));
+  }
+  kf::Group el = Group("GELMNT1", 31, true), ref = Group("GELREF1", 21, true);
+  kf::Group points = Group("RDPOINTS", 2);
+  const double g = 1 / std::sqrt(3.0);
+  for (int e = 1; e <= o.elements; ++e) {
+    const double b = 4.0 * (e - 1);
+    el.records.push_back(
+        kf::Numbers({double(e), double(e), 21, 0, b + 1, b + 2, b + 4, b + 3, b + 5, b + 6, b + 8, b + 7}));
+    ref.records.push_back(kf::Numbers({double(e), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    std::vector<double> w = {1, double(e), double(e), 21, 8, 20202, 0, 0};
+    int p = 1;
+    for (int kz = 0; kz < 2; ++kz)
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+          w.push_back(p++);
+          w.push_back(e - 0.5 + (i == 0 ? -0.5 : 0.5) * g);
+          w.push_back(0.5 + (j == 0 ? -0.5 : 0.5) * g);
+          w.push_back(0.5 + (kz == 0 ? -0.5 : 0.5) * g);
+        }
+    points.records.push_back(kf::Numbers(w));
+  }
+  kf::Group mat = Group("MISOSEL", 21);
+  mat.records.push_back(kf::Numbers({1, o.young, 0.3, 7850, 1.2e-5, 0, 0, 0, 0}));
+  kf::Group rs = Group("RDSTRESS", 1);
+  rs.records.push_back(kf::Numbers({1, 6, 1, 2, 3, 4, 5, 6}));
+  kf::Group rd = Group("RDRESREF", 1), wd = Group("WDRESREF", 1, true), rv = Group("RVSTRESS", 2);
+  for (size_t d = 0; d < o.angles.size(); ++d)
+    for (int q = 1; q <= o.frequencies; ++q) {
+      const int c = CaseNumber(static_cast<int>(d), q);
+      const double w = Frequency(o, q);
+      rd.records.push_back(kf::Numbers({double(c), 0, double(c), 2, 1, 2, 5, 0, o.angles[d], 7, 0, w}));
+      wd.records.push_back(kf::Numbers({double(c), 0, 3, 1, 0, o.angles[d], 2, 0, w, 4, 0, w}));
+      for (int e = 1; e <= o.elements; ++e) {
+        std::vector<double> v = {double(c), double(e), 1, 1};
+        for (int p = 1; p <= 8; ++p)
+          for (int k = 1; k <= 6; ++k)
+            for (int j = 0; j < 2; ++j) v.push_back(Stress(o, e, p, static_cast<int>(d), q, k, j));
+        rv.records.push_back(kf::Numbers(v));
+      }
+    }
+  se.groups = {ident, node, coord, el, ref, mat, points, rs, rd, wd, rv};
+  kf::Model m;
+  m.superelements.push_back(se);
+  return m;
+}
+
+}  // namespace example

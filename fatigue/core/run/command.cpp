@@ -1,0 +1,279 @@
+#include "fatigue/core/run/command.h"
+
+#include <string>
+
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "database/sets/travem.h"
+#include "database/settings/zenfor.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/run/driver.h"
+#include "fatigue/core/run/hooks.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/session.h"
+#include "fatigue/core/wave_environment.h"
+#include "frame/selections.h"
+#include "frame/state.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
+
+namespace {
+
+struct CommandState {
+  std::string last_check_kind = "        ";
+};
+
+CommandState& State() {
+  static CommandState s;
+  return s;
+}
+
+constexpr int kMaxDirections = 72;
+
+bool IsHotspotRun() { return sf::RunPar().check_kind == "HOTSPOT "; }
+
+// The command's dialog text under KEY into TEXT; false after the report
+// (status 1 or a negative status of the data buffer).
+bool GetDialogText(std::string_view key, FText text, std::string_view run, std::string_view description) {
+  int st = 0;
+  XSGTXT(key, text, st);
+  if (st == 1 && key == "Run") {
+    MSGPUT("Run Name must be specified");
+    MSGUSE(1);
+    return false;
+  }
+  if (st == -3) {
+    MSGPUT("Specified text is too long.");
+    MSGPUT("Run Name..............:");
+    MSGATX(1, FTrimBoth(run));
+    MSGPUT("Description...........:");
+    MSGATX(1, FTrimBoth(description));
+    MSGPUT("Element specification.:");
+    MSGPUT("Loadcase specification:");
+    MSGPUT("SFRUNC Glimro STATUS..:");
+    MSGAIN(1, st);
+    MSGUSE(2);
+    return false;
+  }
+  if (st < 0) {
+    MSGPUT("SFRUNC Error from Glimro, STATUS:");
+    MSGAIN(1, st);
+    MSGUSE(3);
+    return false;
+  }
+  return true;
+}
+
+void Refuse(std::string_view first, std::string_view second) {
+  MSGPUT(first);
+  MSGATX(1, second);
+  MSGUSE(1);
+}
+
+// The number of HOT records, -1 when the table is not defined, and the
+// number of active ones.
+void CountHotspots(int& all, int& active) {
+  const sf::Fld nme = sf::F("HOT.NME"), sta = sf::F("HOT.STA");
+  all = nme.ok ? sf::Count(nme) : -1;
+  active = 0;
+  if (all <= 0) return;
+  for (int r = sf::Next(nme, -1); r > 0; r = sf::Next(nme, r))
+    if (sf::Text(sta, r, 12) == "ACTIVE      ") ++active;
+}
+
+// Steps of the accepted dialog; false when the command failed (STATUS
+// then says whether it was refused).
+bool Accept(char (&name)[8], int& status) {
+  sf::RunParameters& p = sf::RunPar();
+  float w = 0, c = 0, s = 0;
+  SFTIME(w, c, s, 0);
+  p.step_marks[10] = w;
+  p.step_marks[26] = c;
+  p.step_marks[18] = s;
+  p.step_marks[3] = c;
+  char text[72];
+  FText(text).fill();
+  if (!GetDialogText("Run", FText(name), FText(name), FText(text))) {
+    status = 1;
+    return false;
+  }
+  WFEDIT(FText(name), "Right");
+  p.run_record = sf::FindText(sf::F("RUN.NAM"), std::string_view(name, 8));
+  if (p.run_record != -1) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("The run name");
+    MSGATX(1, FTrimBoth(std::string_view(name, 8)));
+    MSGATX(1, "already exists and cannot be used!");
+    MSGATX(1, "To see names of executed runs, use command:");
+    MSGATX(1, "PRINT RUN or PRINT RUN-OVERVIEW RUNS");
+    MSGUSE(1);
+    status = 1;
+    return false;
+  }
+  if (!GetDialogText("Txt", FText(text), FText(name), FText(text))) {
+    status = 1;
+    return false;
+  }
+  char points[12], kind[24];
+  DAGETC("ELEMENT CHECK POSITION", FText(points));
+  int st = 0;
+  FText(kind).fill();
+  XSGALT("FatChckTyp", FText(kind), st);
+  const auto yes = [](std::string_view key) {
+    char v[24];
+    FText(v).fill();
+    int s2 = 0;
+    XSGALT(key, FText(v), s2);
+    return std::string_view(v, 24) == FPadded("Yes", 24);
+  };
+  if (std::string_view(kind, 24) == FPadded("Hotspot Fatigue Check", 24)) {
+    FText(points).assign("HOTSPOTS");
+    p.check_kind.set("HOTSPOT ");
+    int all = 0, active = 0;
+    CountHotspots(all, active);
+    if (all <= 0 || active == 0) {
+      Refuse("Cannot Execute Hotspot Fatigue Check.",
+             all <= 0 ? "No Hotpots are present!!!" : "No Hotpots are active!!!");
+      status = 1;
+      return false;
+    }
+    p.save_results = yes("SavResHot");
+  } else {
+    p.check_kind.set("ELEMENT ");
+    DAGEIC("ELEMENTS SO FAR", p.elements_so_far);
+    if (p.elements_so_far == 0) {
+      Refuse("Cannot Execute Element Fatigue Check.", "No Elements have been selected !!!");
+      status = 1;
+      return false;
+    }
+    p.save_results = yes("SavResEle");
+  }
+  DACHTC("FATIGUE CHECK POINTS", std::string_view(points, 12));
+  SFCHKW(1, st);
+  if (st != 0) {
+    status = 1;
+    return false;
+  }
+  sf::WaveEnvironment& e = sf::WaveEnv();
+  e.used_dir_angle.resize(static_cast<size_t>(e.NDIRP));
+  e.used_dir_probability.resize(static_cast<size_t>(e.NDIRP));
+  e.used_dir_room = e.NDIRP;
+  if (!IsHotspotRun()) {
+    FSMEND();
+    int result = 0;
+    SFGSEL("", result);
+    FSMEND();
+    // A copy of all elements when no set is selected.
+    FSMCPY(frm::MemberSelection().set == 0 ? "     ALL" : "        ", std::string_view(name, 8), st);
+  }
+  DACHTC("CHECK TYPE", FPadded("FATIGUE", 16));
+  DACHTC("RUN NAME", std::string_view(name, 8));
+  p.run_name.set(std::string_view(name, 8));
+  DACHTC("RUN TEXT", std::string_view(text, 72));
+  DACHRC("THRESHOLD", 0.0f);
+  status = 0;
+  sf::RunDriver(status);
+  if (status != 0) return false;
+  int flag = 0;
+  sf::up::SFCAPC("pos", flag);
+  return true;
+}
+
+}  // namespace
+
+namespace sf {
+void ResetRunCommandForTests() { State() = CommandState(); }
+}  // namespace sf
+
+void SFRUNC(FText action, int& status) {
+  status = 0;
+  if (!sf::ModelOpen(status)) return;
+  sf::WaveEnvironment& e = sf::WaveEnv();
+  e.used_dir_angle.assign(kMaxDirections, 0.0f);
+  e.used_dir_probability.assign(kMaxDirections, 0.0f);
+  e.used_dir_room = kMaxDirections;
+  sf::RunParameters& p = sf::RunPar();
+  sf::DataSetGuard guard(2);
+  DAGEIC("ELEMENTS SO FAR", p.elements_so_far);
+  char name[8];
+  DAGETC("RUN NAME", FText(name));
+  const int last = sf::FindText(sf::F("RUN.NAM"), std::string_view(name, 8));
+  if (last != -1) State().last_check_kind = sf::Text(sf::F("RUN.CHK"), last, 8);
+  const std::string act(FTrim(action.view()));
+  if (act == "Run+Fat+Upd") {
+    char text[72];
+    DAGETC("RUN TEXT", FText(text));
+    int st = 0;
+    XSPTXT("Run", std::string_view(name, 8), st);
+    XSPTXT("Txt", std::string_view(text, 72), st);
+    XSPALT("FatChckTyp", State().last_check_kind == "HOTSPOT " ? "Hotspot Fatigue Check" : "Element Fatigue Check", st);
+    XSPALT("SavRes", p.save_results ? "Yes" : "No", st);
+    return;
+  }
+  if (act == "Run+Acc") return;
+  if (act != "Run+Fat+Acc") {
+    MSGPUT("SFRUNC Action not implemented:");
+    MSGATX(1, act);
+    MSGUSE(1);
+    return;
+  }
+  FText(name).fill();
+  const bool done = Accept(name, status);
+  const std::string_view shown = FTrimBoth(std::string_view(name, 8));
+  if (!done) {
+    MSGPUT("Run attempt");
+    MSGATX(1, shown);
+    MSGATX(1, "failed!!.");
+    MSGPUT(" ");
+    MSGUSE(2);
+    return;
+  }
+  MSGPUT(" ");
+  MSGPUT("Run");
+  MSGATX(1, shown);
+  MSGATX(1, "completed.");
+  MSGPUT(" ");
+  MSGUSE(0);
+}
+
+void SFGSEL(std::string_view selection, int& result) {
+  result = 0;
+  sf::DataSetGuard guard(0);
+  frm::Selection& s = frm::MemberSelection();
+  const std::string word = FPadded(selection, 8);
+  int st = 0;
+  if (word == "        " || word == " Current" || word == " CURRENT") {
+    if (s.set == 0) {
+      int iset = -1, found = 0;
+      DMSETN(" DEFAULT", sf::F("MEM.NAM").tab, iset, found);
+      s.set = found != 0 ? iset : 0;
+    }
+    if (s.set < 0) {
+      if (IsHotspotRun()) return;
+      MSGPUT("A Selection of Elements is not defined.");
+      MSGUSE(1);
+      result = -1;
+      return;
+    }
+    FSMBEG(" Current", st);
+    return;
+  }
+  if (word == "     ALL" || word == "     All") {
+    FSMBEG(word, st);
+    return;
+  }
+  const sf::Fld nam = sf::F("MEM.NAM");
+  int iset = -1, found = 0;
+  if (sf::FindText(nam, word) == -1) DMSETN(word, nam.tab, iset, found);
+  if (sf::FindText(nam, word) == -1 && found == 0) {
+    MSGPUT("Element $$$$$$$$ does not exist.");
+    MSGTXT(word);
+    MSGUSE(1);
+    result = -1;
+    return;
+  }
+  FSMBEG(word, st);
+  result = st > 0 ? st : 0;
+}

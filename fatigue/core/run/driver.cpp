@@ -1,0 +1,902 @@
+#include "fatigue/core/run/driver.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+#include "database/settings/zenfor.h"
+#include "environment/sn_curves.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/run/cases.h"
+#include "fatigue/core/run/command.h"
+#include "fatigue/core/run/hooks.h"
+#include "fatigue/core/run/inputs.h"
+#include "fatigue/core/run/lists.h"
+#include "fatigue/core/run/work.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/session.h"
+#include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/check.h"
+#include "fatigue/engine/layouts.h"
+#include "fatigue/engine/work_arrays.h"
+#include "frame/selections.h"
+#include "interface_files/tables/eltype.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/text/wf_padded.h"
+
+namespace sf {
+
+namespace {
+
+struct DriverState {
+  // The largest worst-sea-state usage factor since the program started.
+  float sea_max = 0;
+  // The work-array size of the last element.
+  long long size = -1;
+};
+
+DriverState& D() {
+  static DriverState d;
+  return d;
+}
+
+std::string Setting(std::string_view key, int len) {
+  std::string v(static_cast<size_t>(len), ' ');
+  DAGETC(key, FText(v));
+  return v;
+}
+
+float RealSetting(std::string_view key) {
+  float v = 0;
+  DAGERC(key, v);
+  return v;
+}
+
+int IntSetting(std::string_view key) {
+  int v = 0;
+  DAGEIC(key, v);
+  return v;
+}
+
+// Real slot S (10 to 37) of the step marks.
+float& Mark(int s) { return RunPar().step_marks[static_cast<size_t>(s - 10)]; }
+
+void MarkTime() {
+  SFTIME(Mark(20), Mark(36), Mark(28), 0);
+  Mark(13) = Mark(36);
+}
+
+std::string Pretty(float value) {
+  char buf[40];
+  int len = 0;
+  WFRTOC(value, "Left", "Pretty", 5, FText(buf), 40, len);
+  return std::string(buf, static_cast<size_t>(std::clamp(len, 0, 40)));
+}
+
+struct Spectrum {
+  const char* code;
+  const char* name;
+};
+constexpr std::array<Spectrum, 5> kSpectra{{{"PDPM", "Pierson Moskowitz"},
+                                            {"PDJO", "Jonswap"},
+                                            {"PDGM", "General Gamma"},
+                                            {"PDIS", "ISSC"},
+                                            {"PDOH", "Ochi Hubble"}}};
+
+struct TypeText {
+  int type;
+  const char* text;
+};
+constexpr std::array<TypeText, 10> kTypeTexts{{
+    {20, "20-nodes solid brick, IHEX20..............: "},
+    {21, "8-nodes solid brick, LHEX21...............: "},
+    {24, "4-nodes qudarilateral thin shell, FQUS24..: "},
+    {25, "3-nodes triangular thin shell, FTRS25.....: "},
+    {26, "6-nodes triangular thick shell, SCTS26....: "},
+    {28, "8-nodes qudarilateral thick shell, SCQS28.: "},
+    {30, "15-nodes solid triangular prism, IPRI30...: "},
+    {31, "10-nodes solid tetrahedron, ITET31........: "},
+    {32, "6-nodes solid triangular prism, TPRI32....: "},
+    {33, "4-nodes solid tetrahedron, ITETR33........: "},
+}};
+
+const char* PointsText(std::string_view points) {
+  const std::string p = FPadded(points, 8);
+  if (p == "STRS-PNT") return "........: Element stress points";
+  if (p == "CORN-PNT") return "........: Element corner points";
+  if (p == "SURF-PNT") return "........: Element surface points";
+  if (p == "MID-PLAN" || p == "MEMBRANE") return "........: Element mid-planes ";
+  return nullptr;
+}
+
+// The names of the spectrum kinds the run's classes use, in table order,
+// in slots of 20.
+std::string SpectrumList() {
+  const WaveEnvironment& e = WaveEnv();
+  std::string list;
+  for (const Spectrum& s : kSpectra) {
+    const bool used = std::any_of(e.class_shape_name.begin(), e.class_shape_name.begin() + std::max(e.NTSP, 0),
+                                  [&](const std::string& n) { return n.substr(0, 4) == s.code; });
+    if (used) list += FPadded(s.name, 20);
+  }
+  return FPadded(list, 100);
+}
+
+void CosineSpreadingReport() {
+  const WaveEnvironment& e = WaveEnv();
+  MSGPUT("WARNING Regarding Use of Cosine Wave");
+  MSGATX(1, "Spreading Function for Current Run!");
+  MSGPUT("=====================================");
+  MSGATX(0, "===================================");
+  MSGPUT("Total number of wave directions ...........");
+  MSGATX(0, "..................:");
+  MSGAIN(1, e.NDIR);
+  MSGPUT("Wave directions with assigned probabilities");
+  MSGATX(0, "..................:");
+  MSGAIN(1, e.NDIRP);
+  MSGPUT("Wave directions with assigned statistics data");
+  MSGATX(0, "................:");
+  MSGAIN(1, e.statistics_dir_count);
+  MSGPUT("Wave directions with assigned cosine wave");
+  MSGATX(1, "spreading functions:");
+  MSGAIN(1, e.cosine_dir_count);
+  MSGPUT(" ");
+  MSGUSE(0);
+  MSGPUT("Symmetric cosine wave spreading function is");
+  MSGATX(1, "used but non-smooth or non-symmetric");
+  MSGATX(1, "spreading of wave energy takes place due to:");
+  if (e.even_spacing == 0) {
+    MSGPUT("- Spacing of the wave directions (0 - 360");
+    MSGATX(1, "deg) is not constant");
+  }
+  MSGPUT("- Available wave directions cover only partly");
+  MSGATX(1, "the integration range of the cosine function");
+  MSGATX(1, "(-90 to +90 deg. relative current");
+  MSGATX(1, "direction)");
+  MSGPUT(" ");
+  MSGPUT("Apply results with care!");
+  MSGPUT(" ");
+  MSGUSE(0);
+  WaveEnvironment& m = WaveEnv();
+  std::vector<int> warned;
+  for (int d = 1; d <= e.NDIR; ++d)
+    if (m.coverage(1, d) != 0) warned.push_back(d);
+  MSGPUT("The warning concerns the following");
+  MSGATX(1, std::to_string(e.uncovered_dir_count));
+  MSGATX(1, "directions:");
+  for (size_t k = 0; k < warned.size(); ++k) {
+    MSGATX(1, Pretty(e.uncovered_dir_angle[static_cast<size_t>(warned[k] - 1)] * kDegrees));
+    MSGATX(0, k + 1 < warned.size() ? ", " : "");
+  }
+  MSGATX(1, "deg.");
+  MSGUSE(0);
+  MSGPUT(" ");
+  MSGUSE(0);
+  for (int d : warned) {
+    MSGPUT("Direction");
+    MSGATX(1, Pretty(e.uncovered_dir_angle[static_cast<size_t>(d - 1)] * kDegrees));
+    MSGATX(1, "deg.:");
+    if (m.coverage(2, d) == 0) {
+      MSGPUT("* Available wave directions do not");
+      MSGATX(1, "cover relative direction -90 deg.");
+    }
+    if (m.coverage(3, d) == 0) {
+      MSGPUT("* Available wave directions do not");
+      MSGATX(1, "cover relative direction +90 deg.");
+    }
+    if (m.coverage(4, d) != m.coverage(5, d)) {
+      MSGPUT("* The number of available wave");
+      MSGATX(1, "directions for left and right part");
+      MSGATX(1, "of the spreading function differ:");
+      MSGAIN(1, m.coverage(4, d));
+      MSGATX(1, "at left(-90) side,");
+      MSGAIN(1, m.coverage(5, d));
+      MSGATX(1, "at right(+90) side");
+    }
+    MSGPUT(" ");
+    MSGUSE(0);
+  }
+  MSGPUT("Wave Energy Spreading Weights:");
+  MSGPUT("==============================");
+  MSGUSE(0);
+  const auto cell = [](float v) -> std::string {
+    if (v == -1.0f) return "- ";
+    if (v == 0.0f) return ".0 ";
+    if (v == 1.0f) return "1. ";
+    char b[32];
+    std::snprintf(b, sizeof b, "%8.6f", static_cast<double>(v));
+    return std::string(b).substr(1);
+  };
+  const auto line = [](std::string s) {
+    s = std::string(FTrim(s));
+    MSGPUT(s.empty() ? " " : s);
+    MSGUSE(0);
+  };
+  for (int first = 1; first <= e.NDIR; first += 8) {
+    const int last = std::min(first + 7, e.NDIR);
+    if (first > 1) line(" ");
+    line("           *** Main Wave Direction ***");
+    std::string head = "WaveDir ";
+    for (int i = first; i <= last; ++i) head += FPadded(Pretty(e.dir_angle[static_cast<size_t>(i - 1)] * kDegrees), 8);
+    line(head);
+    line(std::string(static_cast<size_t>(8 * (last - first + 1) + 7), '-'));
+    for (int j = 1; j <= e.NDIR; ++j) {
+      std::string row = FPadded(Pretty(e.dir_angle[static_cast<size_t>(j - 1)] * kDegrees), 8);
+      for (int i = first; i <= last; ++i) row += FPadded(cell(m.own_weight(j, i)), 8);
+      line(row);
+    }
+  }
+  MSGPUT("---------------------------------------------");
+  MSGATX(0, "----------------------------");
+  MSGPUT(" ");
+  MSGUSE(0);
+}
+
+// The run parameters the engine's check reads.
+void CheckOptionsFromRun(std::string_view name, int elemref) {
+  RunParameters& p = RunPar();
+  CheckOptions& o = Check();
+  o.element_counter = p.check_object_index;
+  o.save_results = p.save_results;
+  o.static_stress = p.static_stress_switch;
+  o.static_case = p.static_load_case;
+  o.static_factor = p.static_load_factor;
+  o.vtf_output = p.vtf_unsaved_run;
+  o.component_output = p.lt_stress_switch && p.lt_component_count > 0;
+  o.component_codes.clear();
+  o.component_names.clear();
+  for (int k = 0; k < std::clamp(p.lt_component_count, 0, 10); ++k) {
+    o.component_codes.push_back(p.lt_component_index[static_cast<size_t>(k)]);
+    o.component_names.emplace_back(p.lt_component_names[static_cast<size_t>(k)].view());
+  }
+  o.vtf_component = std::string(p.vtf_run_component.view());
+  o.lt_fit = p.weibull_parameters_switch;
+  o.dump = p.dump_requested;
+  o.dump_print = p.dump_in_progress;
+  o.same_statistics = WaveEnv().same_statistics != 0;
+  o.wide_band = p.wide_band_correction;
+  o.element_text = FPadded(name, 8);
+  o.element_side = std::string(p.element_side.view());
+  o.element_ref = elemref;
+  o.arrange.equal_factors = p.equal_factors;
+  o.arrange.lt_scf_applied = p.lt_scf_applied;
+  o.arrange.lt_stress_switch = p.lt_stress_switch;
+  o.arrange.lt_global_system = p.lt_global_system;
+}
+
+// The external number of an element: its name read as a number, else its
+// internal number.
+int ObjectNumber(std::string_view name, int internal) {
+  const std::string_view t = FTrimBoth(name);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && end == t.data() + t.size() && !t.empty() ? v : internal;
+}
+
+// The stress concentration factors of member IAREC: MEM.KFC, or entries 7,
+// 13 and 19 of "SHELL SCF" when none is positive; the equal-factors flag.
+void Factors(int iarec, const float* shell, float* scf) {
+  const std::vector<float> k = Reals(F("MEM.KFC"), iarec, 3);
+  for (int i = 0; i < 3; ++i) scf[i] = i < static_cast<int>(k.size()) ? k[static_cast<size_t>(i)] : 0.0f;
+  if (!(scf[0] > 0 || scf[1] > 0 || scf[2] > 0)) {
+    scf[0] = shell[6];
+    scf[1] = shell[12];
+    scf[2] = shell[18];
+  }
+  RunPar().equal_factors = scf[0] == scf[1] && scf[1] == scf[2];
+}
+
+// The thickness correction factors of the N positions of a shell (class
+// 2): 1.0 for other classes. False when EFSNTK fails.
+bool ThicknessFactors(int eclass, int n, const int* refs, std::string_view curve, float* rows, float unit,
+                      float* factors) {
+  std::fill(factors, factors + 10, 1.0f);
+  if (eclass != 2) return true;
+  for (int p = 0; p < n; ++p) {
+    float t = 0;
+    int st = 0;
+    SFELTH(refs[p], t, st);
+    int found = 0;
+    EFSNLC(curve, found);
+    float* row = rows + 3 * p;
+    if (RunPar().library_curve || found != 0) {
+      row[0] *= unit;
+      row[1] *= unit;
+    }
+    EFSNTK(row, t, factors[p], st);
+    if (st < 0) return false;
+  }
+  return true;
+}
+
+// The first strictly largest total damage of the N positions.
+struct Worst {
+  float usage = 0, cycles = 0;
+  float weibull[3] = {};
+  int position = 1, index = 1;
+};
+Worst WorstPosition(int n, const int* list) {
+  WorkArrays& w = Work();
+  Worst r;
+  for (int p = 1; p <= n; ++p) {
+    const float d = w.total_damage[static_cast<size_t>(p - 1)];
+    if (!(d > r.usage)) continue;
+    r.usage = d;
+    r.cycles = w.total_cycles[static_cast<size_t>(p - 1)];
+    for (int k = 1; k <= 3; ++k) r.weibull[k - 1] = w.weibull(k, p);
+    r.position = list != nullptr ? list[p - 1] : p;
+    r.index = p;
+  }
+  return r;
+}
+
+// The dump finishing of both drivers.
+void FinishDump() {
+  RunParameters& p = RunPar();
+  if (!p.dump_requested || p.dump_in_progress) return;
+  if (p.save_results) {
+    int st = 0;
+    up::SFPDMP(st);
+  } else {
+    for (int unit : {p.dump_unit, p.exceedance_unit}) {
+      int ios = 0;
+      if (unit > 0) BRCLPR(unit, ios);
+    }
+    MSGPUT(" ");
+    MSGPUT("Dump print of fatigue results for run");
+    MSGATX(1, FTrimBoth(p.run_name.view()));
+    MSGATX(1, "completed");
+    MSGUSE(0);
+  }
+  p.dump_requested = false;
+}
+
+// The settings both drivers read.
+struct DriverSettings {
+  std::string points;
+  float life = 0, unit = 1;
+  int elements = 0;
+  float shell[24] = {};
+};
+DriverSettings ReadDriverSettings() {
+  RunParameters& p = RunPar();
+  p.check_object_index = 0;
+  for (int s : {14, 22, 30})
+    for (int k = 0; k < 6; ++k) Mark(s + k) = 0;
+  p.max_stress_fraction = 0.5f;
+  DriverSettings d;
+  if (p.exceedence_levels == 0) p.exceedence_levels = IntSetting("EXCEEDENCE LEVELS");
+  d.points = Setting("FATIGUE CHECK POINTS", 12);
+  d.life = RealSetting("FATIGUE LIFE");
+  d.elements = IntSetting("ELEMENTS SO FAR");
+  int n = 0, st = 0;
+  DAGERA("SHELL SCF", 24, 1, n, d.shell, st);
+  d.unit = RealSetting("UNIT LEN FACTOR");
+  return d;
+}
+
+// The fatigue-check inputs of one check object.
+struct Inputs {
+  std::vector<float> mats, pars, thick;
+  std::vector<char> names;
+  float scf[3] = {}, factors[10] = {};
+  std::string curve;
+};
+// Material rows and S-N curve of N rows; STATUS of the failing step.
+int ReadInputs(int iarec, std::string_view element, int n, Inputs& in) {
+  const int rows = std::max(n, 1);
+  in.mats.assign(static_cast<size_t>(20 * rows), 0.0f);
+  in.pars.assign(static_cast<size_t>(10 * rows), 0.0f);
+  in.thick.assign(static_cast<size_t>(3 * rows), 0.0f);
+  in.names.assign(static_cast<size_t>(8 * rows), ' ');
+  const std::vector<float> relpos(static_cast<size_t>(rows), 0.0f);
+  int imax = 20, st = 0;
+  FGTMRM("MAT", iarec, element, n, relpos.data(), imax, in.mats.data(), st);
+  if (st != 0) return st;
+  int npar = 10;
+  SFGSNC(iarec, n, in.mats.data(), 20, npar, in.names.data(), 8, in.pars.data(), in.thick.data(), st);
+  in.curve.assign(in.names.data(), 8);
+  return st;
+}
+
+}  // namespace
+
+void SaveModelDatabase() {
+  int unit = 0, dir = 0, ierr = 0;
+  char text[72];
+  DSDIRI(2, unit, dir, FText(text));
+  if (unit > 0) DSDBFS(unit, 2, ierr);
+}
+
+void ResetDriversForTests() { D() = DriverState(); }
+
+int ElementDriver() {
+  RunParameters& p = RunPar();
+  const DriverSettings s = ReadDriverSettings();
+  const std::string run = std::string(FTrimBoth(p.run_name.view()));
+  FWUSEF("MEMBER", "OFF");
+  int st = 0;
+  SFALL1(p.exceedence_levels, st);
+  if (st != 0) return st;
+  const bool vtf = p.vtf_requested && !p.vtf_print_in_progress;
+  if (vtf && p.lt_component_count > 1) {
+    p.vtf_written_components[0] = p.vtf_chosen_components[0];
+    p.vtf_written_component_count = 1;
+  }
+  p.vtf_unsaved_run = false;
+  if (vtf && !p.save_results && !FEqual(s.points, "HOTSPOTS")) {
+    if (p.vtf_chosen_component_count > 0 && p.lt_component_count > 0) {
+      for (int k = 0; k < std::min(p.lt_component_count, 10); ++k) {
+        if (p.lt_component_names[static_cast<size_t>(k)] == p.vtf_chosen_components[0].view()) {
+          p.vtf_run_component = p.vtf_chosen_components[0];
+          p.vtf_written_components[0] = p.vtf_chosen_components[0];
+          p.vtf_component_taken = 1;
+          break;
+        }
+      }
+    }
+    p.vtf_unsaved_run = true;
+    p.vtf_during_run = true;
+    if (up::SFVTFF(1, 1, 1, 1, 0, st) != 0) return st;
+  }
+  p.run_phase.set("ANA");
+  // The run's member list.
+  std::vector<int> members(static_cast<size_t>(std::max(p.member_total, 0)));
+  if (!members.empty()) {
+    const Fld mem = F("RUN.MEM");
+    int n = static_cast<int>(members.size());
+    DEDYIA(JGET, mem.tab, p.run_record, mem.fld, 1, n, members);
+    members.resize(static_cast<size_t>(std::clamp(n, 0, static_cast<int>(members.size()))));
+  }
+  const auto cleanup = [] { FSMEND(); };
+  float run_max = 0;
+  int progress = 0;
+  TakeStoreFailure();
+  for (const int member : members) {
+    if (member <= 0) continue;
+    p.check_object_record = member;
+    char name[8];
+    SFMNAM(member, FText(name));
+    p.check_object_name.set(FTrimBoth(std::string_view(name, 8)));
+    int count = 0, type = 0, ierr = 0, eclass = 0;
+    int refs[27] = {};
+    SFGMEM(member, count, type, refs, 27);
+    p.check_object_number = ObjectNumber(std::string_view(name, 8), refs[0]);
+    ELBCLS(type, eclass, ierr);
+    int isurf = 0, npt = count, npos = 0, list[10] = {};
+    SFEPOS(FCut(s.points, 8), type, isurf, p.element_side.view(), npt, npos, list);
+    p.NPOS = p.position_count = npos;
+    if (p.save_results && p.check_object_index >= p.secured_element_count) {
+      int flag = 0;
+      up::SFCAPC("run", flag);
+      if (flag > 0) break;
+    }
+    const WaveEnvironment& e = WaveEnv();
+    const long long size = static_cast<long long>(npos) * e.NDIRP * e.NSEA * e.NOMG;
+    if (size != D().size || p.check_object_index == 0) {
+      D().size = size;
+      SFALL2(st);
+      if (st == 0) SFALL4(st);
+      if (st != 0) {
+        cleanup();
+        return st;
+      }
+    }
+    int st5 = 0;
+    SFALL5(std::max(p.lt_component_count, 1), st5);
+    Inputs in;
+    st = ReadInputs(member, p.check_object_name.view(), npt, in);
+    if (st != 0) {
+      cleanup();
+      return st;
+    }
+    Factors(member, s.shell, in.scf);
+    if (!ThicknessFactors(eclass, npos, refs, in.curve, in.thick.data(), s.unit, in.factors)) {
+      cleanup();
+      return -1;
+    }
+    ++p.check_object_index;
+    p.object_flag = false;
+    CheckOptionsFromRun(std::string_view(name, 8), refs[0]);
+    int iface = 0, ident[10] = {}, worst_sea = 0, worst_pos = 0;
+    float vtfv[10] = {}, worst = 0, worst_cycles = 0;
+    SFSTOM(type, in.curve, in.pars.data(), in.factors, in.scf, iface, ident, vtfv, worst, worst_cycles, worst_sea,
+           worst_pos, st);
+    if (st == 0 && TakeStoreFailure()) st = 1;
+    if (st != 0) {
+      cleanup();
+      return st;
+    }
+    const Worst r = WorstPosition(npos, list);
+    p.max_point = r.index;
+    UseValues v;
+    v.member = std::string_view(name, 8);
+    v.usage = r.usage;
+    v.cycles = r.cycles;
+    v.position = r.position;
+    v.weibull = r.weibull;
+    v.points = s.points;
+    v.surface = isurf;
+    v.run_record = p.run_record;
+    v.sn_curve = in.curve;
+    v.scf = in.scf;
+    v.thick = in.factors;
+    v.element_class = eclass;
+    v.sea_usage = worst;
+    v.sea_cycles = worst_cycles;
+    v.sea_state = worst_sea;
+    v.sea_position = worst_pos;
+    SFPUSE(v, run_max, D().sea_max);
+    if (p.vtf_unsaved_run) {
+      int st8 = 0;
+      if (p.check_object_index == 1) SFALL8(1, st8);
+      up::SFVTFL(member, p.position_count, isurf, 1, 1, list, s.life, vtfv, in.factors, in.scf, st8);
+    }
+    if (s.elements >= 10 && p.check_kind == "ELEMENT ") up::SFPROG(1, ++progress, s.elements);
+  }
+  // Finishing.
+  p.run_phase.set("POS");
+  MSGPUT(" ");
+  MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
+  MSGUSE(0);
+  if (up::SFHUSE("MEMBER", p.run_record, run_max, D().sea_max) != 0) {
+    cleanup();
+    return 1;
+  }
+  if (vtf) {
+    if (p.save_results) MarkTime();
+    Mark(13) = Mark(36);
+    up::SFVTFF(1, p.save_results ? 0 : 3, 1, 1, 1, st);
+    p.vtf_requested = false;
+  }
+  FinishDump();
+  cleanup();
+  return 0;
+}
+
+namespace {
+
+// The next point of the walk over the hotspots that are not inactive: t/2,
+// 3t/2, then the hotspot itself. MEMBER -1 starts a walk and is -1 at its
+// end. STATUS -1 when no hotspot exists or none is active.
+struct Walk {
+  int rec = -1;  // the walk's HOT record
+};
+Walk& W() {
+  static Walk w;
+  return w;
+}
+
+void NextHotspotPoint(int& member, std::string& hot_name, int& hot_record, int& number, int& status) {
+  RunParameters& p = RunPar();
+  DataSetGuard guard(2);
+  const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
+  if (!nme.ok || Count(nme) == 0) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("Cannot Execute Hotspot Fatigue Check.");
+    MSGATX(1, "NO Hotpots are present!!!");
+    MSGUSE(1);
+    status = -1;
+    return;
+  }
+  if (member == -1) {
+    int active = 0;
+    for (int r = Next(nme, -1); r > 0; r = Next(nme, r))
+      if (Text(sta, r, 12) == "ACTIVE      ") ++active;
+    if (active == 0) {
+      MSGPUT(" ");
+      MSGUSE(0);
+      MSGPUT("Cannot Execute Hotspot Fatigue Check.");
+      MSGATX(1, "NO Hotpots are active!!!");
+      MSGUSE(1);
+      status = -1;
+      return;
+    }
+    W().rec = -1;
+  }
+  ++p.point_index;
+  std::string element;
+  if (p.point_index == 2) {
+    int r = W().rec;
+    do {
+      r = Next(nme, r);
+    } while (r > 0 && Text(sta, r, 12) == "INACTIVE    ");
+    if (r <= 0) {
+      W().rec = -1;
+      member = hot_record = -1;
+      p.point_index = 1;
+      number = 0;
+      return;
+    }
+    W().rec = hot_record = r;
+    ++number;
+    element = Text(F("HOT.ELI"), r, 12);
+  } else if (p.point_index == 3) {
+    element = Text(F("HOT.ELJ"), W().rec, 12);
+  } else {
+    p.point_index = 1;
+    element = Text(F("HOT.ELH"), W().rec, 12);
+  }
+  hot_record = W().rec;
+  hot_name = Text(nme, W().rec, 12);
+  p.check_object_name.set(element);
+  member = FindText(F("MEM.NAM"), FPadded(FTrimBoth(element), 8));
+  if (member == -1) member = FindText(F("MEM.NAM"), FPadded(element, 8));
+}
+
+}  // namespace
+
+int HotspotDriver() {
+  RunParameters& p = RunPar();
+  const DriverSettings s = ReadDriverSettings();
+  FWUSEF("MEMBER", "OFF");
+  int st = 0;
+  SFALL1(p.exceedence_levels, st);
+  if (st != 0) return st;
+  int enabled[200] = {}, nenabled = 0;
+  DAGEIA("VERGOL ELEMENTS", 200, 1, nenabled, enabled, st);
+  p.point_index = 1;
+  int number = 0, started = 0, stored = 0;
+  p.run_phase.set("ANA");
+  FSMEND();
+  FSMBEG("", st);
+  std::vector<int> batch;
+  float run_max = 0;
+  int member = -1;
+  TakeStoreFailure();
+  const auto fail = [](int status) {
+    FSMEND();
+    return status;
+  };
+  for (;;) {
+    std::string hot_name;
+    int hot_record = -1, wst = 0;
+    NextHotspotPoint(member, hot_name, hot_record, number, wst);
+    if (wst < 0) return fail(1);
+    if (member == -1) {
+      // A point whose element is missing is skipped; the walk goes on.
+      if (hot_record == -1) break;
+      MSGPUT("Element");
+      MSGATX(1, FTrimBoth(p.check_object_name.view()));
+      MSGATX(1, "of hotspot");
+      MSGATX(1, FTrimBoth(hot_name));
+      MSGATX(1, "is not in the model; the point is skipped.");
+      MSGUSE(1);
+      member = 0;
+      continue;
+    }
+    p.check_object_record = hot_record;
+    p.check_object_name.set(FTrimBoth(hot_name));
+    p.check_object_number = p.point_index;
+    const int type = Int(F("MEM.TYP"), member);
+    if (type < 1 || type > nenabled || enabled[type - 1] != type) continue;
+    char name[8];
+    SFMNAM(member, FText(name));
+    int count = 0, itype = 0, ierr = 0, eclass = 0, refs[27] = {};
+    SFGMEM(member, count, itype, refs, 27);
+    ELBCLS(itype, eclass, ierr);
+    ++started;
+    p.NPOS = p.position_count = 1;
+    if (p.save_results && p.check_object_index >= p.secured_element_count) {
+      int flag = 0;
+      up::SFCAPC("run", flag);
+      if (flag > 0) break;
+    }
+    if (started == 1) {
+      const int nltc = std::max(p.lt_component_count, 1);
+      SFALL2(st);
+      if (st == 0) SFALL4(st);
+      if (st == 0) SFALL5(nltc, st);
+      if (st == 0) SFALL6(nltc, st);
+      if (st != 0) return fail(st);
+    }
+    Inputs in;
+    st = ReadInputs(member, std::string_view(name, 8), count, in);
+    if (st != 0) return fail(st);
+    Factors(member, s.shell, in.scf);
+    if (!ThicknessFactors(eclass, std::min(count, 10), refs, in.curve, in.thick.data(), s.unit, in.factors))
+      return fail(-1);
+    ++p.check_object_index;
+    p.object_flag = false;
+    CheckOptionsFromRun(std::string_view(name, 8), refs[0]);
+    Check().hot_kind = p.point_index;
+    Check().hot_record = hot_record;
+    Check().hot_name = FPadded(hot_name, 12);
+    int iface = 0, ident[1] = {}, worst_sea = 0, worst_pos = 0;
+    float worst = 0, worst_cycles = 0;
+    SFSTOC(itype, in.curve, in.pars.data(), in.factors, in.scf, iface, ident, worst, worst_cycles, worst_sea, worst_pos,
+           st);
+    if (st == 0 && TakeStoreFailure()) st = 1;
+    if (st != 0) return fail(st);
+    const Worst r = WorstPosition(1, nullptr);
+    UseValues v;
+    v.member = std::string_view(name, 8);
+    v.usage = r.usage;
+    v.cycles = r.cycles;
+    v.position = p.point_index;
+    v.weibull = r.weibull;
+    v.points = s.points;
+    v.surface = iface;
+    v.run_record = p.run_record;
+    v.sn_curve = in.curve;
+    v.scf = in.scf;
+    v.thick = in.factors;
+    v.hot_record = hot_record;
+    v.point_number = number;
+    v.point_index = p.point_index;
+    v.element_class = eclass;
+    v.sea_usage = worst;
+    v.sea_cycles = worst_cycles;
+    v.sea_state = worst_sea;
+    v.sea_position = worst_pos;
+    SFPUSE(v, run_max, D().sea_max);
+    ++stored;
+    batch.push_back(hot_record);
+    if (batch.size() == 1000) {
+      SFRADR("HOT", p.run_record, batch.data(), 1000);
+      batch.clear();
+    }
+  }
+  p.run_phase.set("POS");
+  if (!batch.empty()) SFRADR("HOT", p.run_record, batch.data(), static_cast<int>(batch.size()));
+  p.hotspot_count = stored;
+  MSGPUT(" ");
+  MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
+  MSGUSE(0);
+  if (up::SFHUSE("HOTSPOTS", p.run_record, run_max, D().sea_max) != 0) return fail(1);
+  FinishDump();
+  FSMEND();
+  return 0;
+}
+
+void RunDriver(int& status) {
+  RunParameters& p = RunPar();
+  std::string name = Setting("RUN NAME", 8), text = Setting("RUN TEXT", 72);
+  float threshold = RealSetting("THRESHOLD");
+  std::string type = Setting("CHECK TYPE", 16), check = Setting("FATIGUE CHECK", 16);
+  const std::string points = Setting("FATIGUE CHECK POINTS", 12);
+  std::string crs = Setting("COORD REF SYSTEM", 72);
+  float life = RealSetting("FATIGUE LIFE"), failure = RealSetting("DAMAGE FAILURE CRITERION");
+  if (failure < 0) failure = 1.0f;
+  std::string adjusted = name;
+  WFEDIT(FText(adjusted), "Right");
+  const auto drop = [&] {
+    status = 1;
+    int st = 0;
+    up::SFDRUN(adjusted, st);
+  };
+  if (check != FPadded("STOCHASTIC", 16)) {
+    MSGPUT("Cannot perform fatigue analysis by Vergol");
+    MSGATX(1, "since fatigue check type has been set to");
+    MSGATX(1, FTrim(check));
+    MSGUSE(2);
+    drop();
+    return;
+  }
+  std::string load_set(16, ' ');
+  MSGPUT(" ");
+  MSGUSE(0);
+  FSMEND();
+  int result = 0;
+  SFGSEL("", result);
+  p.elements_so_far = IntSetting("ELEMENTS SO FAR");
+  std::string method = FPadded(IntSetting("RAINFLOW OPTION") == 0 ? "Spectral moments" : "Rainflow counting", 20);
+  int envst = 0;
+  SFGENV("PUT", 0, envst);
+  BindWaveView();
+  std::string spectra = SpectrumList();
+  // A killed run comes back as before the run.
+  SaveModelDatabase();
+  std::string fcp = FPadded(points, 8);
+  if (up::SFRUNR("PUT", FText(name), FText(text), FText(fcp), FText(check), FText(type), FText(load_set), threshold,
+                 FText(method), FText(spectra.data(), 80), life, FText(crs), failure) != 0) {
+    status = 1;
+    return;
+  }
+  const bool hotspots = FEqual(points, "HOTSPOTS");
+  if (p.elements_so_far == 0 && !hotspots) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("Cannot Execute Element Fatigue Check. No");
+    MSGATX(1, "Elements have been selected !!!");
+    MSGUSE(1);
+    drop();
+    return;
+  }
+  if (envst != 0) {
+    drop();
+    return;
+  }
+  const WaveEnvironment& e = WaveEnv();
+  if ((e.cosine_spreading_used != 0 || e.other_spreading_used != 0) && e.NDIR == 1) {
+    MSGPUT(" ");
+    MSGPUT("WARNING! Wave spreading is used but only");
+    MSGATX(1, "ONE wave direction is available.");
+    MSGPUT("Apply results with care!");
+    MSGUSE(0);
+  } else if (e.cosine_spreading_used != 0 && e.uncovered_dir_count > 0 && e.NDIR > 1) {
+    CosineSpreadingReport();
+  }
+  MSGPUT("The type of fatigue check you selected is.......:");
+  MSGATX(1, FTrim(check));
+  MSGUSE(0);
+  if (hotspots) {
+    p.vtf_switches.fill(false);
+    p.vtf_parameter = 0;
+    p.output_choice[0] = p.output_choice[2] = 0;
+    MSGPUT("The fatigue check is performed for selected.....:");
+    MSGATX(1, "HOTSPOTS");
+    const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
+    const int all = nme.ok ? Count(nme) : 0;
+    if (all == 0) {
+      MSGUSE(0);
+      MSGPUT(" ");
+      MSGUSE(0);
+      MSGPUT("Cannot Execute Hotspot Fatigue Check.");
+      MSGATX(1, "No Hotpots are present!!!");
+      MSGUSE(1);
+      drop();
+      return;
+    }
+    p.check_kind.set("HOTSPOT ");
+    int active = 0;
+    for (int r = Next(nme, -1); r > 0; r = Next(nme, r))
+      if (Text(sta, r, 12) == "ACTIVE      ") ++active;
+    if (active == 0) {
+      MSGUSE(0);
+      MSGPUT(" ");
+      MSGUSE(0);
+      MSGPUT("Cannot Execute Hotspot Fatigue Check.");
+      MSGATX(1, "No Hotpots are active!!!");
+      MSGUSE(1);
+      drop();
+      return;
+    }
+    MSGPUT("The number of hotspots to be checked is.........:");
+    MSGATX(1, std::to_string(active));
+  } else {
+    MSGPUT("The fatigue check is carried out for selected...:");
+    MSGATX(1, "ELEMENTS");
+    MSGPUT("The Fatigue check points are located at");
+    if (const char* t = PointsText(points)) MSGATX(1, t);
+    p.check_kind.set("ELEMENT ");
+    const int ntypes = std::clamp(p.element_type_block[0], 0, 10);
+    int sum = 0;
+    for (int n = 1; n <= ntypes; ++n) sum += p.element_type_block[static_cast<size_t>(296 + n - 33)];
+    if (sum != p.elements_so_far) {
+      p.elements_so_far = sum;
+      DACHIC("ELEMENTS SO FAR", sum);
+    }
+    MSGPUT("The number of elements to be checked is.........:");
+    MSGATX(1, std::to_string(p.elements_so_far));
+    for (int n = 1; n <= ntypes; ++n) {
+      const int t = p.element_type_block[static_cast<size_t>(43 + n - 33)];
+      for (const TypeText& tt : kTypeTexts)
+        if (tt.type == t) {
+          MSGPUT(std::string_view(tt.text, 43));
+          MSGATX(1, std::to_string(p.element_type_block[static_cast<size_t>(296 + n - 33)]));
+        }
+    }
+  }
+  MSGUSE(0);
+  MSGPUT(" ");
+  MSGPUT("Performing fatigue check........................:");
+  MSGATX(1, "Please Wait");
+  MSGUSE(0);
+  const int st = hotspots ? HotspotDriver() : ElementDriver();
+  if (st != 0) {
+    drop();
+    return;
+  }
+  SFRPAR("PUT", p.run_record);
+  SaveModelDatabase();
+}
+
+}  // namespace sf

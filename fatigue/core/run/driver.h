@@ -1,0 +1,25 @@
+// The run of a fatigue check once the command has accepted it: the run
+// driver (environment, RUN record, reports, dispatch) and the element and
+// hotspot check drivers.
+#pragma once
+
+namespace sf {
+
+// Runs the check the run settings describe. STATUS 1 when the run is
+// refused or ends early (the run is then deleted again); left as it was
+// when the run completes.
+void RunDriver(int& status);
+
+// The check of the run's elements / active hotspots. 0 when the loop ran
+// to its end or to a capacity stop and the results were sorted; otherwise
+// the status of the step that ended it early (reported there).
+int ElementDriver();
+int HotspotDriver();
+
+// Saves the model database and keeps it open.
+void SaveModelDatabase();
+
+// The driver state kept between runs.
+void ResetDriversForTests();
+
+}  // namespace sf

@@ -1,0 +1,56 @@
+// What a run leaves besides its detailed results: one usage-factor record
+// per checked element or hotspot point, the run's address lists, and the
+// element-type summary and member list of the run's element selection.
+#pragma once
+
+#include <string_view>
+
+namespace sf {
+
+// The values of one usage-factor record.
+struct UseValues {
+  std::string_view kind = "MEMBER";  // "JOINT" also stores the joint name
+  std::string_view joint = "$NONE", member, result_case = "$NONE";
+  float usage = 0, cycles = 0;
+  int position = 1;
+  const float* weibull = nullptr;  // 3
+  int worst_record = -1;
+  std::string_view points;  // the fatigue check points
+  int surface = 0;
+  int run_record = 0;
+  std::string_view sn_curve;
+  const float* scf = nullptr;    // 3
+  const float* thick = nullptr;  // 10
+  int hot_record = -1, point_number = 0, point_index = 1;
+  int element_class = 0;
+  float sea_usage = 0, sea_cycles = 0;
+  int sea_state = 0, sea_position = 0;
+};
+
+// The number of blocks of 5000 that COUNT list entries fill.
+inline int AddressBlocks(int count) { return count > 0 ? (count - 1) / 5000 + 1 : 0; }
+
+// The VTF element keyword and node order of treated element type slot K
+// (1 to 10); the type number of the slot.
+std::string_view VtfKeyword(int k);
+int TreatedType(int k);
+
+}  // namespace sf
+
+// Stores a new USE record of V; RUN_MAX and SEA_MAX (in/out) and the
+// settings "MAX FACTOR" and "MAX SEA USAGE FACTOR" are raised to the
+// largest absolute values stored.
+void SFPUSE(const sf::UseValues& v, float& run_max, float& sea_max);
+
+// Appends COUNT record addresses to the list KIND ("RES", "MEM", "HOT",
+// "LCS") of RUN record IRUN; another kind appends nothing.
+void SFRADR(std::string_view kind, int irun, const int* addresses, int count);
+
+// The element-type summary of the current element selection into the run
+// parameters and its members, grouped by type, onto RUN.MEM of the current
+// run. STATUS 0.
+void SFETYP(int& status);
+
+// The number of values of the dynamic integer-array field IFLD of record
+// IREC of table ITAB (0 when it holds none).
+void SFFREC(int itab, int irec, int ifld, int& count);

@@ -1,0 +1,20 @@
+// The work arrays of a fatigue check, allocated group by group from the
+// counts of the run's wave environment and the current element.
+#pragma once
+
+// Each allocates its group anew (0 and 1 contents as the engine's arrays
+// say). STATUS 0, or -6 after "/SFALLn/ ERROR IN MEMORY ALLOCATION".
+void SFALL1(int nexc, int& status);
+void SFALL2(int& status);
+void SFALL3(int nexc, int& status);
+void SFALL4(int& status);
+void SFALL5(int nltc, int& status);
+void SFALL6(int nltc, int& status);
+void SFALL7(int nltp, int& status);
+void SFALL8(int nvtf, int& status);
+
+namespace sf {
+// Points the engine's view of the wave environment at the program's wave
+// environment (the run's, as last built or read).
+void BindWaveView();
+}  // namespace sf

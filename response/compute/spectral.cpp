@@ -1,0 +1,245 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "environment/access.h"
+#include "environment/helpers.h"
+#include "environment/moments.h"
+#include "environment/spreading.h"
+#include "response/app/store/transfer_functions.h"
+#include "response/compute/compute_internal.h"
+#include "response/compute/spectral_internal.h"
+#include "runtime/messages/messag.h"
+
+namespace resp::compute {
+
+namespace {
+
+// The module state: the caches of the running request.
+struct State {
+  bool caching = true;
+  std::map<std::tuple<std::string, float, float>, TransferData> transfers;
+  std::map<ShortTermKey, ShortTerm> short_terms;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+void ClearRequestCaches() {
+  S().transfers.clear();
+  S().short_terms.clear();
+}
+
+void SetCaching(bool on) {
+  S().caching = on;
+  ClearRequestCaches();
+}
+
+bool Caching() { return S().caching; }
+
+std::map<ShortTermKey, ShortTerm>& ShortTermCache() { return S().short_terms; }
+
+bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
+  const DataSetGuard guard;
+  guard.Common();
+  spec.name = Fixed(name, 8);
+  std::string type(16, ' '), text(216, ' ');
+  int scale[2] = {0, 0}, npar = 9, st = 0;
+  spec.par.assign(9, 0.0f);
+  EFPDWC("GET", spec.name, FText(type), FText(text), scale, npar, spec.par.data(), st);
+  if (st != 0) {
+    if (!EFFEXT("FUN.NAM", " ", spec.name)) return false;
+    npar = 9;
+    EFPFUN("GET", spec.name, FText(type), FText(text), scale, npar, spec.par.data(), st);
+    if (st != 0) return false;
+  }
+  spec.type = Trimmed(type);
+  spec.w.clear();
+  spec.s.clear();
+  spec.fetched = 0;
+  if (spec.gamma() || spec.directional()) return true;
+  std::vector<float> x(kGridPoints), y(kGridPoints);
+  int n = 0;
+  EFGFRA(spec.name, n, x.data(), y.data(), st);
+  if (st != 0) return false;
+  n = std::clamp(n, 0, kGridPoints);
+  spec.fetched = n;
+  if (spec.type == "WAV-SPC-USER" && n >= 2) {
+    spec.w.assign(kGridPoints, 0.0f);
+    spec.s.assign(kGridPoints, 0.0f);
+    UserGrid(n, x.data(), y.data(), spec.w.data(), spec.s.data());
+  } else {
+    spec.w.assign(x.begin(), x.begin() + n);
+    spec.s.assign(y.begin(), y.begin() + n);
+  }
+  return true;
+}
+
+bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s) {
+  const DataSetGuard guard;
+  guard.Common();
+  w.assign(kGridPoints, 0.0f);
+  s.assign(kGridPoints, 0.0f);
+  int n = kGridPoints, st = 0;
+  EFGDWS(spec.name, dir, n, w.data(), s.data(), st);
+  if (st != 0) return false;
+  n = std::clamp(n, 0, kGridPoints);
+  w.resize(static_cast<std::size_t>(n));
+  s.resize(static_cast<std::size_t>(n));
+  return true;
+}
+
+bool FetchTransfer(std::string_view name, float dir, float fro, TransferData& t) {
+  const std::string key = Fixed(name, 8);
+  if (S().caching) {
+    auto it = S().transfers.find({key, dir, fro});
+    if (it != S().transfers.end()) {
+      t = it->second;
+      return true;
+    }
+  }
+  t.w.assign(kGridPoints, 0.0f);
+  t.re.assign(kGridPoints, 0.0f);
+  t.im.assign(kGridPoints, 0.0f);
+  int n = 0, st = 0;
+  GETTRD(key, dir, fro, n, t.w, t.re, t.im, st);
+  if (st != 0) return false;
+  n = std::clamp(n, 0, kGridPoints);
+  t.w.resize(static_cast<std::size_t>(n));
+  t.re.resize(static_cast<std::size_t>(n));
+  t.im.resize(static_cast<std::size_t>(n));
+  if (S().caching) S().transfers[{key, dir, fro}] = t;
+  return true;
+}
+
+bool LoadSpreading(std::string_view name, Spreading& spr) {
+  spr = Spreading{};
+  spr.name = Trimmed(name);
+  if (spr.none()) return true;
+  const DataSetGuard guard;
+  guard.Common();
+  std::string type(16, ' '), text(216, ' ');
+  std::vector<float> par(9, 0.0f);
+  int scale[2] = {0, 0}, npar = 9, st = 0;
+  EFPFUN("GET", Fixed(name, 8), FText(type), FText(text), scale, npar, par.data(), st);
+  if (st != 0) return false;
+  spr.type = Trimmed(type);
+  spr.exponent = static_cast<int>(std::lround(par[0]));
+  if (spr.type != "WAV-SPR-COS") {
+    std::vector<float> x(kGridPoints), y(kGridPoints);
+    int n = 0;
+    EFGFRA(Fixed(name, 8), n, x.data(), y.data(), st);
+    n = std::clamp(n, 0, kGridPoints);
+    spr.angles.assign(x.begin(), x.begin() + n);
+    spr.values.assign(y.begin(), y.begin() + n);
+  }
+  return true;
+}
+
+bool SpreadWeights(const Spreading& spr, float dir0, const std::vector<float>& dirs, std::vector<float>& w) {
+  const std::size_t n = dirs.size();
+  w.assign(n, 0.0f);
+  if (n == 0) return true;
+  const float tol_deg = Real("TOLER DIR DEG");
+  const float tol = tol_deg * kDegToRad;
+  const float two_pi = 2.0f * kPi;
+  float theta0 = dir0 * kDegToRad;
+  if (theta0 < 0.0f) theta0 += two_pi;
+  const bool cos = spr.type == "WAV-SPR-COS";
+  const bool half = std::fabs(dirs.back() - dirs.front()) <= 180.0f + tol_deg;
+  int st = 0;
+  if (cos && half) {
+    std::vector<float> list;
+    for (float d : dirs) list.push_back(d * kDegToRad);
+    for (std::size_t k = 0; k < n; ++k) list.push_back(list[k] < kPi ? list[k] + kPi : list[k] - kPi);
+    std::vector<int> place(2 * n, -1);
+    std::vector<float> taken;
+    for (std::size_t k = 0; k < 2 * n; ++k) {
+      float d = std::fmod(std::fabs(list[k] - theta0), two_pi);
+      d = std::min(d, two_pi - d);
+      if (d <= kPi / 2) {
+        place[k] = static_cast<int>(taken.size());
+        taken.push_back(list[k]);
+      }
+    }
+    std::vector<float> wt(taken.size(), 0.0f);
+    EFRDIR(0, spr.exponent, nullptr, nullptr, static_cast<int>(taken.size()), taken.data(), theta0, tol, wt.data(), st);
+    for (std::size_t k = 0; k < n; ++k) {
+      if (place[k] >= 0) w[k] += wt[static_cast<std::size_t>(place[k])];
+      if (place[n + k] >= 0) w[k] += wt[static_cast<std::size_t>(place[n + k])];
+    }
+    return true;
+  }
+  std::vector<float> rad;
+  for (float d : dirs) {
+    float r = d * kDegToRad;
+    if (r < 0.0f) r += two_pi;
+    rad.push_back(r);
+  }
+  if (cos) {
+    EFRDIR(0, spr.exponent, nullptr, nullptr, static_cast<int>(n), rad.data(), theta0, tol, w.data(), st);
+  } else {
+    EFRDIR(static_cast<int>(spr.angles.size()), 0, spr.angles.data(), spr.values.data(), static_cast<int>(n),
+           rad.data(), theta0, tol, w.data(), st);
+  }
+  return st == 0;
+}
+
+std::vector<float> CircleShares(const std::vector<float>& dirs) {
+  const std::size_t n = dirs.size();
+  std::vector<float> w(n, 0.0f);
+  for (std::size_t k = 0; k < n; ++k) {
+    const float before = k == 0 ? dirs[n - 1] - 360.0f : dirs[k - 1];
+    const float after = k + 1 == n ? dirs[0] + 360.0f : dirs[k + 1];
+    w[k] = (after - before) / 2.0f / 360.0f;
+  }
+  return w;
+}
+
+bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
+             bool drift, float fro, float dir0, float* m, std::vector<float>* rs) {
+  std::fill_n(m, 4, 0.0f);
+  const int nt = static_cast<int>(t.w.size());
+  if (spec.gamma()) {
+    std::vector<float> mod(t.w.size());
+    for (std::size_t k = 0; k < t.w.size(); ++k) {
+      mod[k] = drift ? t.re[k] : t.re[k] * t.re[k] + t.im[k] * t.im[k];
+    }
+    float mm[3] = {0, 0, 0};
+    int ierr = 0;
+    EFSMDR(nt, t.w.data(), mod.data(), spec.par[1], spec.par[2], spec.par[4], spec.par[5], mm, ierr);
+    if (ierr != 0) {
+      MSGPUT("The moments of the general gamma spectrum $$$$$$$$ are not formed");
+      MSGTXT(Trimmed(spec.name));
+      MSGPUT("No result is stored for it");
+      MSGUSE(2);
+      return false;
+    }
+    std::copy_n(mm, 3, m);
+    if (rs != nullptr) rs->clear();
+    return true;
+  }
+  const int ns = static_cast<int>(w.size());
+  std::vector<float> out(w.size(), 0.0f);
+  if (nt > 0 && ns > 1) {
+    if (drift) {
+      EFINT4(nt, t.w.data(), t.re.data(), ns, w.data(), s.data(), out.data());
+    } else {
+      std::vector<float> mod(t.w.size());
+      for (std::size_t k = 0; k < t.w.size(); ++k) mod[k] = std::sqrt(t.re[k] * t.re[k] + t.im[k] * t.im[k]);
+      EFINT2(nt, t.w.data(), mod.data(), ns, w.data(), s.data(), out.data());
+    }
+  }
+  std::vector<float> we(w);
+  ENCFRQ(ns, fro, dir0 * kDegToRad, we.data());
+  float hs = 0, tz = 0, eps = 0;
+  EFSMOM(ns, w.data(), we.data(), out.data(), m[0], m[1], m[2], m[3], hs, tz, eps);
+  if (rs != nullptr) rs->swap(out);
+  return true;
+}
+
+}  // namespace resp::compute

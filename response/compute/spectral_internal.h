@@ -1,0 +1,82 @@
+// What the response and short-term spectra share: wave spectra and
+// transfer functions fetched once per request, spreading weights of a main
+// direction, and the moments of one response under one spectrum.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace resp::compute {
+
+// A wave spectrum of the common area: its type, parameters and, but for
+// the general gamma spectrum, its frequencies and ordinates (a user
+// spectrum on 201 equidistant frequencies between its ends).
+struct WaveSpectrum {
+  std::string name, type;
+  std::vector<float> par;
+  std::vector<float> w, s;
+  int fetched = 0;  // frequencies as fetched
+  bool gamma() const { return type.rfind("WAV-SPC-GAMMA", 0) == 0; }
+  bool directional() const { return type.rfind("WAV-SPC-US2D", 0) == 0; }
+};
+
+// Fetches spectrum NAME (8 characters) from the common area; false when it
+// is neither a function nor a directional spectrum.
+bool LoadSpectrum(std::string_view name, WaveSpectrum& spec);
+// The frequencies and densities of a directional spectrum at DIR degrees.
+bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s);
+
+// The data of a transfer function at a direction and Froude number.
+struct TransferData {
+  std::vector<float> w, re, im;
+};
+
+// Fetched through the request's cache when it is on.
+bool FetchTransfer(std::string_view name, float dir, float fro, TransferData& t);
+
+// A spreading function: "NONE", "WAV-SPR-COS" (exponent) or tabulated.
+struct Spreading {
+  std::string name = "NONE", type;
+  int exponent = 0;
+  std::vector<float> angles, values;
+  bool none() const { return name.empty() || name == "NONE"; }
+};
+
+// Loads spreading function NAME from the common area; false (after the
+// library's report) when it is missing.
+bool LoadSpreading(std::string_view name, Spreading& spr);
+
+// The weights W(1..N) of the directions DIRS (degrees) about DIR0 (degrees):
+// cos-n over a half circle (|D(N) - D(1)| <= 180 + tolerance) through the
+// opposites, otherwise through the weights of the library. False when a
+// tabulated function does not match.
+bool SpreadWeights(const Spreading& spr, float dir0, const std::vector<float>& dirs, std::vector<float>& w);
+// The share of the circle of every direction of a directional spectrum.
+std::vector<float> CircleShares(const std::vector<float>& dirs);
+
+// Moments of one direction: the response |H|^2 S (the drift D S) of the
+// transfer function T under spectrum SPEC (frequencies W, S), with the
+// frequencies of encounter of Froude number FRO and the main direction
+// DIR0 (degrees). M = m0, m1, m2, m4; RS the response ordinates. False,
+// after a report, when the closed form refuses.
+bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
+             bool drift, float fro, float dir0, float* m, std::vector<float>* rs);
+
+// The caches of a request: cleared by every request's start and end.
+void ClearRequestCaches();
+// Switches the caches (on at start).
+void SetCaching(bool on);
+bool Caching();
+
+// The short-term results cached per request.
+struct ShortTerm {
+  float tzsea = 0, tzresp = 0, result = 0;
+  int ierr = 0;
+};
+using ShortTermKey = std::tuple<std::string, float, float, std::string, std::string>;
+std::map<ShortTermKey, ShortTerm>& ShortTermCache();
+
+}  // namespace resp::compute

@@ -1,0 +1,267 @@
+// Response spectra, co-spectra and short-term responses.
+#include "response/compute/response_spectra.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "environment/helpers.h"
+#include "environment/moments.h"
+#include "response/compute/spectra.h"
+#include "response/compute/tests/compute_fixture.h"
+
+namespace {
+
+using resp::test::Pad;
+
+class ResponseSpectra : public resp::test::ComputeDatabase {
+ protected:
+  void SetUp() override {
+    ComputeDatabase::SetUp();
+    // Unit-Hs Pierson-Moskowitz spectra PM1 .. PM3 with Tz 5, 7, 9 on the
+    // default grid 0.1 .. 1.0 rad/s.
+    Text("Name", "PM");
+    Text("Descr", "series");
+    Real("PTzMin", 5);
+    Real("PTzMax", 9);
+    Real("PInc", 2);
+    int st = 0;
+    CREPM(1, st);
+    ASSERT_EQ(st, 0);
+    body_ = AddBody("SHIP");
+    // |H| = 2 over frequencies beyond the grid, at every direction.
+    Transfer("HEAVE", "RIGID-MOTION", dirs_, {0.0f}, {0.05f, 1.0f, 4.0f},
+             [](float, float, float) { return std::pair<float, float>(1.2f, 1.6f); });
+    Transfer("DRIFT", "MEAN-DRIFT-FORCE", dirs_, {0.0f}, {0.05f, 1.0f, 4.0f},
+             [](float, float, float) { return std::pair<float, float>(3.0f, 0.0f); });
+  }
+  // Trapezoid moments m0, m1, m2, m4 of a stored spectrum at Froude 0.
+  static std::vector<double> Trapezoid(const std::string& name) {
+    const int was = Current();
+    Use(1);
+    const Fun f = GetFunction(name);
+    Use(was);
+    std::vector<double> m(4, 0.0);
+    const int pw[4] = {0, 1, 2, 4};
+    for (std::size_t i = 0; i + 1 < f.x.size(); ++i) {
+      for (int j = 0; j < 4; ++j) {
+        m[static_cast<std::size_t>(j)] +=
+            (f.x[i + 1] - f.x[i]) * (f.y[i] * std::pow(f.x[i], pw[j]) + f.y[i + 1] * std::pow(f.x[i + 1], pw[j])) / 2;
+      }
+    }
+    return m;
+  }
+  static std::string Specs(std::initializer_list<const char*> names) {
+    std::string s;
+    for (const char* n : names) s += Pad(n, 72);
+    return s;
+  }
+  int body_ = 0;
+  std::vector<float> dirs_ = {0, 30, 60, 90, 120, 150, 180};
+};
+
+TEST_F(ResponseSpectra, ConstantTransferFunctionScalesTheWaveSpectrum) {
+  const std::vector<double> m = Trapezoid("PM2");
+  Use(body_);
+  const std::string specs = Specs({"PM1", "PM2"});
+  const float main[] = {30.0f, 45.0f};
+  int ierr = 9;
+  RSCRSP(1, "HEAVE", " ", 2, 2, main, specs.data(), "NONE", ierr);
+  EXPECT_EQ(ierr, 0);
+  // 45 degrees is no direction of the transfer function: two results.
+  const Fun f = GetFunction("INRS   2");
+  ASSERT_TRUE(f.found);
+  EXPECT_FALSE(GetFunction("INRS   3").found);
+  EXPECT_EQ(f.type, Pad("RES-SPC-AUTO", 16));
+  EXPECT_EQ(f.text.substr(0, 72), Pad("HEAVE  Dir=30.0  PM2", 72));
+  ASSERT_EQ(f.par.size(), 10u);
+  EXPECT_EQ(f.par[0], 201.0f);
+  for (int j = 0; j < 4; ++j)
+    EXPECT_NEAR(f.par[static_cast<std::size_t>(j + 1)], 4 * m[static_cast<std::size_t>(j)],
+                1e-4 * 4 * m[static_cast<std::size_t>(j)]);
+  EXPECT_NEAR(f.par[5], 2 * 4 * std::sqrt(m[0]), 1e-4);
+  EXPECT_NEAR(f.par[6], 2 * M_PI * std::sqrt(m[0] / m[2]), 1e-3);
+  EXPECT_NEAR(f.par[7], std::sqrt(1 - m[2] * m[2] / (m[0] * m[3])), 1e-3);
+  EXPECT_EQ(f.x.size(), 201u);
+  EXPECT_TRUE(Said("Created response spectrum"));
+  EXPECT_TRUE(Said("  Number:    2 using: HEAVE  Dir=30.0  PM2"));
+  // The counters count per data set.
+  int n = 1, counter = 0, st = 0;
+  DAGEIA("MAX_RE_SPEC", 1, body_, n, &counter, st);
+  EXPECT_EQ(counter, 2);
+  DAGEIA("MAX_RE_SPEC", 1, 1, n, &counter, st);
+  EXPECT_EQ(counter, 0);
+}
+
+TEST_F(ResponseSpectra, CoSpectrumOfAVariableWithItselfHasCorrelationOne) {
+  const std::string specs = Specs({"PM1"});
+  const float main[] = {0.0f};
+  for (const char* spr : {"NONE", "COS2"}) {
+    if (std::string(spr) == "COS2") {
+      Use(1);
+      Function("COS2", "WAV-SPR-COS", {2});
+      Use(body_);
+    }
+    int ierr = 9;
+    RSCRSP(2, "HEAVE", "HEAVE", 1, 1, main, specs.data(), spr, ierr);
+    EXPECT_EQ(ierr, 0) << spr;
+  }
+  for (const char* name : {"INRC   1", "INRC   2"}) {
+    const Fun f = GetFunction(name);
+    ASSERT_TRUE(f.found) << name;
+    EXPECT_NEAR(f.par[2], 1.0f, 1e-5) << name;
+    EXPECT_NEAR(f.par[1], f.par[3], 1e-6) << name;
+    EXPECT_EQ(f.par[3], f.par[4]) << name;
+    EXPECT_EQ(f.par[5] + f.par[6] + f.par[7], 0.0f) << name;
+  }
+  // A constant transfer function under spreading weights summing to 1
+  // gives the long-crested covariance.
+  EXPECT_NEAR(GetFunction("INRC   2").par[1], GetFunction("INRC   1").par[1], 1e-4);
+}
+
+TEST_F(ResponseSpectra, RefusedRequestsStoreNothing) {
+  const std::string specs = Specs({"PM1"});
+  const float main[] = {0.0f};
+  int ierr = 0;
+  RSCRSP(1, "DRIFT", " ", 1, 1, main, specs.data(), "NONE", ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(Said("Cannot create response spectrum for drift forces"));
+  RSCRSP(3, "HEAVE", " ", 1, 1, main, specs.data(), "NONE", ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(Said("RSCRSP called with illegal IOPT: 3"));
+  // A tabulated spreading function that does not match the directions.
+  Use(1);
+  Function("TAB", "WAV-SPR-USER", {3}, {-0.1f, 0.0f, 0.1f}, {0.2f, 0.6f, 0.2f});
+  Use(body_);
+  RSCRSP(1, "HEAVE", " ", 1, 1, main, specs.data(), "TAB", ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(Said("Error in correspondence relative and main wave directions"));
+  // The counter stops at 9999.
+  int full = 9999, st = 0;
+  DACHIA("MAX_RE_SPEC", 1, &full, body_, st);
+  RSCRSP(1, "HEAVE", " ", 1, 1, main, specs.data(), "NONE", ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(Said("The counter of results of this data set has reached 9999"));
+  std::vector<char> names(20 * 8);
+  int n = 0;
+  EFFLNA("FUN.NAM", "RES-SPC", 20, n, names.data(), 8);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(ResponseSpectra, GammaSpectrumStoresMomentsWithoutOrdinates) {
+  Use(1);
+  Function("GAM", "WAV-SPC-GAMMA", {0, 2.0f, 8.0f, 0, 5, 4});
+  Use(body_);
+  const std::string specs = Specs({"GAM"});
+  const float main[] = {90.0f};
+  int ierr = 9;
+  RSCRSP(1, "HEAVE", " ", 1, 1, main, specs.data(), "NONE", ierr);
+  EXPECT_EQ(ierr, 0);
+  const Fun f = GetFunction("INRS   1");
+  ASSERT_TRUE(f.found);
+  EXPECT_TRUE(f.x.empty());
+  const float w[] = {0.05f, 1.0f, 4.0f}, h2[] = {4.0f, 4.0f, 4.0f};
+  float m[3];
+  EFSMDR(3, w, h2, 2.0f, 8.0f, 5, 4, m, ierr);
+  EXPECT_FLOAT_EQ(f.par[1], m[0]);
+  EXPECT_FLOAT_EQ(f.par[3], m[2]);
+  EXPECT_EQ(f.par[4], 0.0f);
+  EXPECT_NEAR(f.par[7], std::sqrt(1 - m[1] * m[1] / (m[0] * m[2])), 1e-5);
+}
+
+TEST_F(ResponseSpectra, ShortTermResponseHoldsPeriodAndSignificantValuePerSeaState) {
+  Use(body_);
+  const std::string specs = Specs({"PM1", "PM2", "PM3"});
+  const float main[] = {0.0f, 90.0f};
+  for (const char* var : {"HEAVE", "DRIFT"}) {
+    int ierr = 9;
+    SHTRSP(var, 2, 3, main, specs.data(), "NONE", ierr);
+    EXPECT_EQ(ierr, 0) << var;
+  }
+  struct Case {
+    const char* name;
+    bool drift;
+  };
+  for (const Case& c : {Case{"ISTR   1", false}, Case{"ISTR   2", false}, Case{"ISTR   4", true}}) {
+    const Fun f = GetFunction(c.name);
+    ASSERT_TRUE(f.found) << c.name;
+    EXPECT_EQ(f.par, std::vector<float>{3.0f});
+    ASSERT_EQ(f.x.size(), 3u);
+    EXPECT_EQ(f.text.substr(144, 72),
+              Pad(c.drift ? "Expected value (unit per HS*HS)" : "Significant response (unit per HS)", 72));
+    for (int j = 0; j < 3; ++j) {
+      const std::string spec = "PM" + std::to_string(j + 1);
+      const std::vector<double> m = Trapezoid(spec);
+      EXPECT_FLOAT_EQ(f.x[static_cast<std::size_t>(j)], 5.0f + 2.0f * static_cast<float>(j));
+      const double want = c.drift ? 2 * 3 * m[0] : 2 * 4 * std::sqrt(m[0]);
+      EXPECT_NEAR(f.y[static_cast<std::size_t>(j)], want, 1e-4 * want) << c.name << " " << spec;
+    }
+  }
+  EXPECT_TRUE(Said("  Number:    1  using: HEAVE  Dir=0.0  PM1-PM3"));
+}
+
+TEST_F(ResponseSpectra, SpreadingOverAHalfCircleWeighsOppositeDirections) {
+  Use(1);
+  Function("COS2", "WAV-SPR-COS", {2});
+  Use(body_);
+  const float dirs[] = {180, 210, 240, 270, 300, 330, 360};
+  std::string typ(16, ' ');
+  float w[7];
+  int ierr = 9;
+  STRSPR(300.0f, 7, dirs, "COS2", FText(typ), w, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(typ, Pad("WAV-SPR-COS", 16));
+  double sum = 0;
+  for (float x : w) sum += x;
+  EXPECT_NEAR(sum, 1.0, 1e-5);
+  EXPECT_GT(w[0], 0.0f);  // through its opposite, 0 degrees
+  EXPECT_GT(w[1], 0.0f);  // through 30 degrees
+  EXPECT_GT(w[4], w[3]);
+  // The short-term value under spreading of a constant transfer function is
+  // the long-crested one.
+  float tzsea = 0, tz1 = 0, r1 = 0, tz2 = 0, r2 = 0;
+  const float all[] = {0, 30, 60, 90, 120, 150, 180};
+  STRSPR(90.0f, 7, all, "COS2", FText(typ), w, ierr);
+  STRDIR("HEAVE", 90.0f, 0.0f, 7, all, "PM2", "NONE", w, 0, tzsea, tz1, r1, ierr);
+  STRDIR("HEAVE", 90.0f, 0.0f, 7, all, "PM2", "COS2", w, 0, tzsea, tz2, r2, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(tzsea, 7.0f);
+  EXPECT_NEAR(r2, r1, 1e-5);
+  EXPECT_NEAR(tz2, tz1, 1e-4);
+}
+
+TEST_F(ResponseSpectra, CreateStepsReadTheDialogAndRefuseEmptyLists) {
+  Reals("WavDir", {0.0f});
+  Texts("WavSpc", {"PM1"}, 72);
+  Text("WavSpr", "NONE");
+  Texts("ResNam", {"HEAVE"}, 8);
+  int st = 9;
+  CRERSP("Cre+RSp+Acc", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(GetFunction("INRS   1").found);
+  Text("Resp1", "HEAVE");
+  Text("Resp2", "HEAVE");
+  CRERSP("Cre+RCS+Acc", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(GetFunction("INRC   1").found);
+  Text("Prefix", "PM");
+  Int("MinS", 1);
+  Int("MaxS", 3);
+  CRESTR("Cre+STR+Acc", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(GetFunction("ISTR   1").x.size(), 3u);
+  Int("MaxS", 30);
+  CRESTR("Cre+STR+Acc", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(Said("A short term response holds at most 25 sea states; "));
+  Text("WavSpr", "NOSUCH");
+  CRERSP("Cre+RSp+Acc", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(Said("Wave spreading function NOSUCH does not exist."));
+  Reals("WavDir", {});
+  CRERSP("Cre+RSp+Acc", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(Said("No wave directions selected."));
+}
+
+}  // namespace

@@ -1,0 +1,632 @@
+#include "response/compute/variables.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "database/access/ds_access.h"
+#include "environment/access.h"
+#include "environment/spreading.h"
+#include "numerics/matrix.h"
+#include "response/app/store/matrices.h"
+#include "response/app/store/transfer_functions.h"
+#include "response/compute/compute_internal.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/wf_padded.h"
+
+namespace {
+
+using resp::compute::Fixed;
+using resp::compute::kGridPoints;
+using resp::compute::Trimmed;
+
+constexpr int kMaxRows = 21600;
+constexpr const char* kFreqLabel = "Angular Frequency (rad/s)";
+
+using Control = resp::compute::TfControl;
+
+bool GetControl(std::string_view name, Control& c) { return resp::compute::GetTfControl(name, c); }
+
+bool PutControl(std::string_view name, std::string_view type, std::string_view descr, int cpx, float depth) {
+  std::string t = Fixed(type, 16);
+  std::string text = Fixed(descr, 72) + Fixed(kFreqLabel, 72) + Fixed("Amplitude", 72);
+  int st = 0;
+  TRCACC("PUT", Fixed(name, 8), FText(t), FText(text), cpx, depth, st);
+  return st == 0;
+}
+
+// Directions and Froude numbers of a transfer function.
+struct Pairs {
+  std::vector<float> dirs, fros;
+};
+
+bool GetPairs(std::string_view name, Pairs& p) { return resp::compute::GetTfPairs(name, p.dirs, p.fros); }
+
+// The data of one direction and Froude number.
+struct Values {
+  std::vector<float> w, re, im;
+};
+
+bool GetValues(std::string_view name, float dir, float fro, Values& v) {
+  v.w.assign(kGridPoints, 0.0f);
+  v.re.assign(kGridPoints, 0.0f);
+  v.im.assign(kGridPoints, 0.0f);
+  int n = 0, st = 0;
+  GETTRD(Fixed(name, 8), dir, fro, n, v.w, v.re, v.im, st);
+  n = std::clamp(n, 0, kGridPoints);
+  v.w.resize(static_cast<std::size_t>(n));
+  v.re.resize(static_cast<std::size_t>(n));
+  v.im.resize(static_cast<std::size_t>(n));
+  return st == 0;
+}
+
+bool PutValues(std::string_view name, float dir, float fro, Values& v) {
+  int n = static_cast<int>(v.w.size()), st = 0;
+  PUTTRF(Fixed(name, 8), dir, fro, n, v.w.data(), v.re.data(), v.im.data(), st);
+  return st == 0;
+}
+
+// Enters DIR (degrees) in the wave-direction table of the common area when
+// it is not there, with a blank text, probability 0 and no statistics; a
+// direction already there keeps its probability and statistics.
+void EnterDirection(float dir) {
+  const resp::compute::DataSetGuard guard;
+  std::string txt(72, ' '), sta(8, ' ');
+  float prb = 0.0f;
+  int st = 0;
+  FWDACC("GET", dir, FText(txt), prb, FText(sta), st);
+  if (st == 0) return;
+  txt.assign(72, ' ');
+  sta = Fixed("NONE", 8);
+  prb = 0.0f;
+  FWDACC("PUT", dir, FText(txt), prb, FText(sta), st);
+}
+
+int Freedom(std::string_view name) {
+  static const char* const kNames[] = {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH"};
+  const std::string n = Trimmed(name);
+  for (int i = 0; i < 5; ++i) {
+    if (n == kNames[i]) return i + 1;
+  }
+  return 6;
+}
+
+// Multiplies the values by (i w_e)^ORDER.
+void Derive(Values& v, int order, float fro, float dir) {
+  std::vector<float> we(v.w);
+  ENCFRQ(static_cast<int>(we.size()), fro, dir * resp::compute::kDegToRad, we.data());
+  for (std::size_t k = 0; k < we.size(); ++k) {
+    const float r = v.re[k], i = v.im[k], w = we[k];
+    if (order == 1) {
+      v.re[k] = -w * i;
+      v.im[k] = w * r;
+    } else {
+      v.re[k] = -w * w * r;
+      v.im[k] = -w * w * i;
+    }
+  }
+}
+
+void Derivative(int order, std::string_view name, std::string_view descr, std::string_view source, int& ierr) {
+  ierr = 0;
+  Control c;
+  Pairs p;
+  if (!GetControl(source, c) || !GetPairs(source, p) ||
+      !PutControl(name, order == 1 ? "RES-VAR-FIR-DER" : "RES-VAR-SEC-DER", descr, c.cpx, c.depth)) {
+    ierr = 1;
+    return;
+  }
+  for (float fro : p.fros) {
+    for (float dir : p.dirs) {
+      Values v;
+      if (!GetValues(source, dir, fro, v)) {
+        ierr = 1;
+        continue;
+      }
+      Derive(v, order, fro, dir);
+      if (!PutValues(name, dir, fro, v)) ierr = 1;
+    }
+  }
+}
+
+void Refuse(std::initializer_list<const char*> lines, std::string_view field = {}) {
+  for (const char* l : lines) MSGPUT(l);
+  if (!field.empty()) MSGTXT(Trimmed(field));
+  MSGUSE(2);
+}
+
+bool Exists(std::string_view name) { return EFFEXT("TRC.NAM", " ", Fixed(Trimmed(name), 8)); }
+
+}  // namespace
+
+void RIGTRF(int n, const float* p, float* a, const float* frq, float gravity, float depth, float dir, float froude,
+            int mtype, int relabs, int amode, float* out) {
+  const float beta = dir * 2.0f * resp::compute::kPi / 360.0f;
+  if (relabs == 2) {
+    const float xb = p[0] * std::cos(beta) + p[1] * std::sin(beta);
+    for (int k = 0; k < n; ++k) {
+      float wk = 0.0f;
+      if (depth <= 0.0f) {
+        wk = frq[k] * frq[k] / gravity;
+      } else {
+        int it = 0;
+        EFWNUM(frq[k], wk, gravity, depth, 1e-5f, it);
+      }
+      a[2 * k * 6 + 2] -= std::cos(wk * xb);
+      a[(2 * k + 1) * 6 + 2] += std::sin(wk * xb);
+    }
+  }
+  if (mtype == 1 || mtype == 3) {
+    std::vector<float> we(frq, frq + n);
+    ENCFRQ(n, froude, beta, we.data());
+    for (int k = 0; k < n; ++k) {
+      for (int r = 0; r < 6; ++r) {
+        float& re = a[2 * k * 6 + r];
+        float& im = a[(2 * k + 1) * 6 + r];
+        const float w = we[static_cast<std::size_t>(k)];
+        if (mtype == 3) {
+          const float t = re;
+          re = -w * im;
+          im = w * t;
+        } else {
+          re *= -w * w;
+          im *= -w * w;
+        }
+      }
+    }
+  }
+  std::array<float, 6> t{};
+  const float x = p[0], y = p[1], z = p[2];
+  switch (amode) {
+    case 1: t = {1, 0, 0, 0, z, -y}; break;
+    case 2: t = {0, 1, 0, -z, 0, x}; break;
+    default: t = {0, 0, 1, y, -x, 0}; break;
+  }
+  MXMULT(t.data(), a, out, 1, 6, 2 * n);
+}
+
+void RVRIGM(std::string_view name, std::string_view descr, std::string_view point, const char* rnames, int nr,
+            int mtype, int relabs, int amode, int keel, float& zpoint, int& ierr) {
+  ierr = 0;
+  nr = std::clamp(nr, 0, 6);
+  if (nr < 1) return void(ierr = -1);
+  const float g = resp::compute::Real("GRAVITY");
+  std::vector<std::string> motions;
+  for (int i = 0; i < nr; ++i) motions.push_back(Fixed(std::string_view(rnames + 8 * i, 8), 8));
+  Control c;
+  if (!GetControl(motions[0], c)) return void(ierr = -1);
+  float p[3] = {0, 0, 0};
+  {
+    const resp::compute::DataSetGuard guard;
+    guard.Common();
+    std::string txt(72, ' ');
+    int st = 0;
+    GETSPP(Fixed(point, 8), FText(txt), p, st);
+    if (st != 0) return void(ierr = -1);
+  }
+  if (keel == 1) {
+    zpoint = p[2];
+    p[1] = 0.0f;
+    p[2] = 0.0f;
+  }
+  Pairs pairs;
+  static const char* const kTypes[] = {"RES-VAR-ACCEL", "RES-VAR-DISP", "RES-VAR-VELOCITY"};
+  if (!GetPairs(motions[0], pairs) || !PutControl(name, kTypes[std::clamp(mtype, 1, 3) - 1], descr, c.cpx, c.depth)) {
+    return void(ierr = -1);
+  }
+  for (float dir : pairs.dirs) {
+    for (float fro : pairs.fros) {
+      Values first;
+      std::vector<float> a;
+      for (int m = 0; m < nr; ++m) {
+        Values v;
+        if (!GetValues(motions[static_cast<std::size_t>(m)], dir, fro, v)) return void(ierr = -1);
+        if (m == 0) {
+          first = v;
+          a.assign(12 * v.w.size(), 0.0f);
+        } else if (v.w.size() != first.w.size()) {
+          MSGPUT("Illegal combination detected for wave direction: $$$$G$$");
+          MSGREA(dir);
+          MSGPUT("No. of frequencies for variable $$$$$$$$ : $$$$$$");
+          MSGTXT(Trimmed(motions[0]));
+          MSGINT(static_cast<int>(first.w.size()));
+          MSGPUT("and for corresponding variable  $$$$$$$$ : $$$$$$");
+          MSGTXT(Trimmed(motions[static_cast<std::size_t>(m)]));
+          MSGINT(static_cast<int>(v.w.size()));
+          MSGPUT("does not correspond to variable: $$$$$$$$");
+          MSGTXT(Trimmed(motions[0]));
+          MSGUSE(2);
+          continue;
+        }
+        const int row = Freedom(motions[static_cast<std::size_t>(m)]) - 1;
+        for (std::size_t k = 0; k < v.w.size(); ++k) {
+          a[2 * k * 6 + static_cast<std::size_t>(row)] = v.re[k];
+          a[(2 * k + 1) * 6 + static_cast<std::size_t>(row)] = v.im[k];
+        }
+      }
+      const int n = static_cast<int>(first.w.size());
+      std::vector<float> out(2 * first.w.size());
+      RIGTRF(n, p, a.data(), first.w.data(), g, c.depth, dir, fro, mtype, relabs, amode, out.data());
+      Values r;
+      r.w = first.w;
+      for (int k = 0; k < n; ++k) {
+        r.re.push_back(out[static_cast<std::size_t>(2 * k)]);
+        r.im.push_back(out[static_cast<std::size_t>(2 * k + 1)]);
+      }
+      if (!PutValues(name, dir, fro, r)) return void(ierr = -1);
+    }
+  }
+}
+
+void RVDER1(std::string_view name, std::string_view descr, std::string_view source, int& ierr) {
+  Derivative(1, name, descr, source, ierr);
+}
+
+void RVDER2(std::string_view name, std::string_view descr, std::string_view source, int& ierr) {
+  Derivative(2, name, descr, source, ierr);
+}
+
+void RVCOMB(std::string_view name, std::string_view descr, const char* names, const float* factors, int n, int& ierr) {
+  ierr = 0;
+  if (n < 1) return void(ierr = 1);
+  auto var = [&](int i) { return Fixed(Trimmed(std::string_view(names + 72 * i, 72)), 8); };
+  const float tol = resp::compute::Real("TOLERANCE FR");
+  Control c;
+  Pairs first;
+  if (!GetControl(var(0), c) || !GetPairs(var(0), first) ||
+      !PutControl(name, "RES-VAR-GENERAL", descr, c.cpx, c.depth)) {
+    return void(ierr = 1);
+  }
+  for (float fro : first.fros) {
+    for (float dir : first.dirs) {
+      Values v;
+      if (!GetValues(var(0), dir, fro, v)) continue;
+      for (std::size_t k = 0; k < v.w.size(); ++k) {
+        v.re[k] *= factors[0];
+        v.im[k] *= factors[0];
+      }
+      if (!PutValues(name, dir, fro, v)) ierr = 1;
+    }
+  }
+  for (int i = 1; i < n; ++i) {
+    Pairs p;
+    if (!GetPairs(var(i), p)) continue;
+    auto differ = [&](const char* what, std::size_t mine, std::size_t theirs) {
+      MSGPUT(what);
+      MSGINT(static_cast<int>(mine));
+      MSGTXT(Trimmed(var(i)));
+      MSGPUT("is different from the rest of variables: $$$");
+      MSGINT(static_cast<int>(theirs));
+      MSGPUT("The variable is not included in the combination");
+      MSGUSE(1);
+    };
+    if (p.dirs.size() != first.dirs.size()) {
+      differ("Number of wave direction: $$$ for variable $$$$$$$$", p.dirs.size(), first.dirs.size());
+      continue;
+    }
+    if (p.fros.size() != first.fros.size()) {
+      differ("Number of Froude numbers: $$$ for variable $$$$$$$$", p.fros.size(), first.fros.size());
+      continue;
+    }
+    for (float fro : p.fros) {
+      for (float dir : p.dirs) {
+        Values sum, v;
+        if (!GetValues(name, dir, fro, sum) || !GetValues(var(i), dir, fro, v)) continue;
+        // The partner of every frequency of the combination.
+        std::vector<int> at(sum.w.size(), -1);
+        bool all = v.w.size() == sum.w.size();
+        for (std::size_t k = 0; k < sum.w.size() && all; ++k) {
+          for (std::size_t j = 0; j < v.w.size(); ++j) {
+            if (std::fabs(v.w[j] - sum.w[k]) <= tol) {
+              at[k] = static_cast<int>(j);
+              break;
+            }
+          }
+          all = at[k] >= 0;
+        }
+        if (!all) {
+          MSGPUT("Number of Frequencies: $$$ for variable $$$$$$$$");
+          MSGINT(static_cast<int>(v.w.size()));
+          MSGTXT(Trimmed(var(i)));
+          MSGPUT("wave direction: $$$.$$ and Froude number: $$.$$$$$");
+          MSGREA(dir);
+          MSGREA(fro);
+          MSGPUT("is different from the rest of variables: $$$");
+          MSGINT(static_cast<int>(sum.w.size()));
+          MSGPUT("The variable is not included in the combination");
+          MSGUSE(1);
+          continue;
+        }
+        for (std::size_t k = 0; k < sum.w.size(); ++k) {
+          const auto j = static_cast<std::size_t>(at[k]);
+          sum.re[k] += factors[i] * v.re[j];
+          sum.im[k] += factors[i] * v.im[j];
+        }
+        if (!PutValues(name, dir, fro, sum)) ierr = 1;
+      }
+    }
+  }
+}
+
+void USRSRT(int opt, float tol, int n, const float* key1, float* key2, int* idx) {
+  std::iota(idx, idx + std::max(n, 0), 1);
+  for (int a = 0; a < n;) {
+    int b = a + 1;
+    while (b < n && std::fabs(key1[b] - key1[b - 1]) <= tol) ++b;
+    std::vector<std::pair<float, int>> run;
+    for (int i = a; i < b; ++i) run.emplace_back(key2[i], idx[i]);
+    std::stable_sort(run.begin(), run.end(),
+                     [opt](const auto& x, const auto& y) { return opt == 1 ? x.first < y.first : x.first > y.first; });
+    for (int i = a; i < b; ++i) {
+      key2[i] = run[static_cast<std::size_t>(i - a)].first;
+      idx[i] = run[static_cast<std::size_t>(i - a)].second;
+    }
+    a = b;
+  }
+}
+
+void RVUSER(std::string_view name, std::string_view descr, float depth, std::string_view speedopt, int& ierr) {
+  ierr = 0;
+  const bool speed = Trimmed(speedopt) == "Speed-included";
+  std::vector<float> fro, dir, w, re, im;
+  bool ok = true;
+  if (speed) {
+    ok = resp::compute::GetReals("SFronu", fro, kMaxRows) && resp::compute::GetReals("SUDir", dir, kMaxRows) &&
+         resp::compute::GetReals("SUFreq", w, kMaxRows) && resp::compute::GetReals("SReal", re, kMaxRows) &&
+         resp::compute::GetReals("SImag", im, kMaxRows);
+  } else {
+    ok = resp::compute::GetReals("UDir", dir, kMaxRows) && resp::compute::GetReals("UFreq", w, kMaxRows) &&
+         resp::compute::GetReals("Real", re, kMaxRows) && resp::compute::GetReals("Imag", im, kMaxRows);
+  }
+  if (!ok) return void(ierr = 1);
+  std::size_t m = std::min({dir.size(), w.size(), re.size(), im.size()});
+  if (speed) m = std::min(m, fro.size());
+  if (!speed) fro.assign(m, 0.0f);
+  if (m == 0) {
+    Refuse({"No values for a user specifed response", "variable given. The variable is not stored"});
+    return void(ierr = 1);
+  }
+  for (auto* v : {&fro, &dir, &w, &re, &im}) v->resize(m);
+  // Rows by Froude number, then direction, then frequency.
+  std::vector<std::size_t> order(m);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return fro[a] < fro[b]; });
+  auto reorder = [&](std::vector<float>& v, const std::vector<std::size_t>& o) {
+    std::vector<float> t(m);
+    for (std::size_t i = 0; i < m; ++i) t[i] = v[o[i]];
+    v.swap(t);
+  };
+  auto regroup = [&](const std::vector<float>& key1, std::vector<float>& key2, float tol) {
+    std::vector<int> idx(m);
+    USRSRT(1, tol, static_cast<int>(m), key1.data(), key2.data(), idx.data());
+    std::vector<std::size_t> o(m);
+    for (std::size_t i = 0; i < m; ++i) o[i] = static_cast<std::size_t>(idx[i] - 1);
+    for (auto* v : {&fro, &dir, &w, &re, &im}) {
+      if (v != &key2) reorder(*v, o);
+    }
+  };
+  for (auto* v : {&fro, &dir, &w, &re, &im}) reorder(*v, order);
+  regroup(fro, dir, 0.0001f);
+  // Frequencies within runs of the same Froude number and direction.
+  {
+    std::vector<std::size_t> o(m);
+    std::iota(o.begin(), o.end(), 0);
+    for (std::size_t a = 0; a < m;) {
+      std::size_t b = a + 1;
+      while (b < m && std::fabs(fro[b] - fro[b - 1]) <= 0.0001f && std::fabs(dir[b] - dir[b - 1]) <= 0.01f) ++b;
+      std::stable_sort(o.begin() + static_cast<std::ptrdiff_t>(a), o.begin() + static_cast<std::ptrdiff_t>(b),
+                       [&](std::size_t x, std::size_t y) { return w[x] < w[y]; });
+      a = b;
+    }
+    for (auto* v : {&fro, &dir, &w, &re, &im}) reorder(*v, o);
+  }
+  if (!PutControl(name, speed ? "RES-VAR-USER-FWS" : "RES-VAR-USER", descr, 1, depth)) return void(ierr = 1);
+  std::vector<float> distinct;
+  for (std::size_t a = 0; a < m;) {
+    std::size_t b = a + 1;
+    while (b < m && std::fabs(fro[b] - fro[a]) <= 0.01f && std::fabs(dir[b] - dir[a]) <= 0.01f) ++b;
+    Values v;
+    v.w.assign(w.begin() + static_cast<std::ptrdiff_t>(a), w.begin() + static_cast<std::ptrdiff_t>(b));
+    v.re.assign(re.begin() + static_cast<std::ptrdiff_t>(a), re.begin() + static_cast<std::ptrdiff_t>(b));
+    v.im.assign(im.begin() + static_cast<std::ptrdiff_t>(a), im.begin() + static_cast<std::ptrdiff_t>(b));
+    if (PutValues(name, dir[a], fro[a], v)) {
+      EnterDirection(dir[a]);
+    } else {
+      ierr = 1;
+    }
+    if (std::none_of(distinct.begin(), distinct.end(), [&](float f) { return std::fabs(f - fro[a]) <= 0.0001f; })) {
+      distinct.push_back(fro[a]);
+    }
+    a = b;
+  }
+  if (speed)
+    resp::compute::SetIntAt("FORWARD SPEED", resp::compute::CurrentDataSet(), static_cast<int>(distinct.size()));
+}
+
+void MIRRVA(int n, const char* names, int& ierr) {
+  ierr = 0;
+  const float tol = resp::compute::Real("TOLER DIR DEG");
+  for (int i = 0; i < n; ++i) {
+    const std::string full = Fixed(std::string_view(names + 20 * i, 20), 20);
+    const std::string t = Trimmed(full);
+    int sign = 0;
+    if (t == "SURGE" || t == "HEAVE" || t == "PITCH" || t == "FORCE1" || t == "FORCE3" || t == "FORCE5") sign = 1;
+    if (t == "SWAY" || t == "ROLL" || t == "YAW" || t == "FORCE2" || t == "FORCE4" || t == "FORCE6") sign = -1;
+    if (resp::compute::Begins(t, "SECL")) sign = (t.back() == '1' || t.back() == '3' || t.back() == '5') ? 1 : -1;
+    if (sign == 0) continue;
+    Pairs p;
+    if (!GetPairs(t, p)) continue;
+    for (float fro : p.fros) {
+      for (auto it = p.dirs.rbegin(); it != p.dirs.rend(); ++it) {
+        const float d = *it;
+        if (std::fabs(d) <= tol || std::fabs(d - 180.0f) <= tol || std::fabs(d - 360.0f) <= tol) continue;
+        Values v;
+        if (!GetValues(t, d, fro, v)) continue;
+        const float to = 360.0f - d;
+        EnterDirection(to);
+        for (std::size_t k = 0; k < v.w.size(); ++k) {
+          v.re[k] *= static_cast<float>(sign);
+          v.im[k] *= static_cast<float>(sign);
+        }
+        if (!PutValues(t, to, fro, v)) {
+          ierr = 1;
+          continue;
+        }
+        MSGPUT("Response variable");
+        MSGATX(1, t);
+        MSGATX(1, "for Froude number: $.$$$");
+        MSGREA(fro);
+        MSGPUT("and direction: $$$.$$");
+        MSGREA(d);
+        MSGPUT("is mirrored onto direction $$$.$$");
+        MSGREA(to);
+        MSGUSE(0);
+      }
+    }
+  }
+}
+
+void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
+  ierr = 0;
+  Control c;
+  Pairs p;
+  if (!GetControl(name, c) || !GetPairs(name, p) || p.fros.empty()) return void(ierr = 1);
+  float fro = p.fros[0], dir = 0.0f;
+  if (p.fros.size() > 1 && !resp::compute::GetReal("Froud", fro)) return void(ierr = 1);
+  std::vector<float> w, re, im;
+  if (!resp::compute::GetReal("WavDir", dir) || !resp::compute::GetReals("Freq", w, kGridPoints) ||
+      !resp::compute::GetReals("RPart", re, kGridPoints) || !resp::compute::GetReals("IPart", im, kGridPoints)) {
+    return void(ierr = 1);
+  }
+  const std::size_t m = std::min({w.size(), re.size(), im.size()});
+  if (m == 0) {
+    Refuse({"All values of the response variable removed", "The reponse variable is not changed"});
+    return void(ierr = 1);
+  }
+  std::vector<std::size_t> o(m);
+  std::iota(o.begin(), o.end(), 0);
+  std::stable_sort(o.begin(), o.end(), [&](std::size_t a, std::size_t b) { return w[a] < w[b]; });
+  Values v;
+  for (std::size_t i : o) {
+    v.w.push_back(w[i]);
+    v.re.push_back(re[i]);
+    v.im.push_back(im[i]);
+  }
+  if (!PutControl(name, c.type, descr, c.cpx, c.depth) || !PutValues(name, dir, fro, v)) ierr = 1;
+}
+
+void CRERVA(int& status) {
+  status = 0;
+  std::string name, descr, rtype;
+  if (!resp::compute::GetText("Name", name, 8) || !resp::compute::GetText("Descr", descr, 72) ||
+      !resp::compute::GetText("RType", rtype, 20)) {
+    return void(status = 1);
+  }
+  if (Exists(name)) {
+    Refuse({"Response variable $$$$$$$$ already exist", "Combination terminated"}, name);
+    return void(status = 1);
+  }
+  static const std::string_view kKinds[] = {"Combined Motion", "First Derivated", "General Combination",
+                                            "Second Derivated", "User Specified"};
+  const int kind = WFABBR(Trimmed(rtype), kKinds, 5);
+  int ierr = 0;
+  switch (kind) {
+    case 1: {
+      std::string point, mtype, relabs, amode = "Z";
+      std::vector<std::string> motions;
+      if (!resp::compute::GetText("PoiNam", point, 8)) return void(status = 1);
+      bool found = false;
+      {
+        const resp::compute::DataSetGuard guard;
+        guard.Common();
+        found = EFFEXT("SPP.NAM", " ", Fixed(point, 8));
+      }
+      if (!found) {
+        Refuse({"Specific point $$$$$$$$ does not exist", "Please use the CREATE SPECIFIC-POINT command"}, point);
+        return void(status = 1);
+      }
+      if (!resp::compute::GetTexts("ResNam", motions, 8, 6) || motions.empty()) {
+        Refuse({"No rigid body response variables selected", "Combination terminated"});
+        return void(status = 1);
+      }
+      if (!resp::compute::GetText("MType", mtype, 20) || !resp::compute::GetText("RelAbs", relabs, 20)) {
+        return void(status = 1);
+      }
+      static const std::string_view kTypes[] = {"Acceleration", "Displacement", "Velocity"};
+      static const std::string_view kRel[] = {"Absolute", "Relative"};
+      static const std::string_view kAxes[] = {"X", "Y", "Z"};
+      const int mt = WFABBR(Trimmed(mtype), kTypes, 3), ra = WFABBR(Trimmed(relabs), kRel, 2);
+      if (mt < 1 || ra < 1) return void(status = 1);
+      int am = 3;
+      if (ra == 1) {
+        if (!resp::compute::GetText("AMode", amode, 20)) return void(status = 1);
+        am = WFABBR(Trimmed(amode), kAxes, 3);
+        if (am < 1) return void(status = 1);
+      }
+      std::string list;
+      for (const auto& m : motions) list += Fixed(m, 8);
+      float z = 0.0f;
+      RVRIGM(name, descr, point, list.data(), static_cast<int>(motions.size()), mt, ra, am, 0, z, ierr);
+      break;
+    }
+    case 2:
+    case 4: {
+      std::string source;
+      if (!resp::compute::GetText(kind == 2 ? "FirNam" : "SecNam", source, 8)) return void(status = 1);
+      if (!Exists(source)) {
+        Refuse({"Response variable $$$$$$$$ does not exist", "Derivation terminated"}, source);
+        return void(status = 1);
+      }
+      if (kind == 2) {
+        RVDER1(name, descr, source, ierr);
+      } else {
+        RVDER2(name, descr, source, ierr);
+      }
+      break;
+    }
+    case 3: {
+      std::vector<std::string> vars;
+      std::vector<float> factors;
+      if (!resp::compute::GetTexts("GResp", vars, 72, 2000)) return void(status = 1);
+      std::string list;
+      for (auto& v : vars) {
+        v = resp::compute::Upper(v);
+        if (!Exists(Trimmed(v))) {
+          Refuse({"Response variable $$$$$$$$ does not exist", "Combination terminated"}, Trimmed(v));
+          return void(status = 1);
+        }
+        list += Fixed(v, 72);
+      }
+      if (!resp::compute::GetReals("Fact", factors, 2000) || factors.empty()) {
+        Refuse({"No response variables selected", "Combination terminated"});
+        return void(status = 1);
+      }
+      const int n = static_cast<int>(std::min(factors.size(), vars.size()));
+      if (n < 1) {
+        Refuse({"No response variables selected", "Combination terminated"});
+        return void(status = 1);
+      }
+      RVCOMB(name, descr, list.data(), factors.data(), n, ierr);
+      break;
+    }
+    case 5: {
+      std::string opt, sdepth;
+      float depth = 0.0f;
+      if (!resp::compute::GetText("Spedopt", opt, 20)) return void(status = 1);
+      const bool s = Trimmed(opt).substr(0, 1) == "S";
+      if (!resp::compute::GetReal(s ? "SDepth" : "Depth", depth)) return void(status = 1);
+      RVUSER(name, descr, depth, opt, ierr);
+      break;
+    }
+    default:
+      MSGPUT("Error in calling S/R CRERVA. Type of response");
+      MSGPUT("varialble requested $$. No variable created");
+      MSGINT(kind);
+      MSGUSE(5);
+      return void(status = 1);
+  }
+  status = ierr == 0 ? 0 : 1;
+}

@@ -1,0 +1,60 @@
+// Response variables derived from the transfer functions of the current
+// data set: the motion of a point from the rigid-body motions, time
+// derivatives, linear combinations, tables typed in by the user, mirrored
+// directions and edited values. Complex values use the time factor
+// exp(i w t); a derivative multiplies by i w_e, w_e the frequency of
+// encounter. Directions are in degrees.
+#pragma once
+
+#include <string_view>
+
+// The CREATE step: "Name", "Descr", the alternative "RType" and the inputs
+// of that kind. STATUS 0 done, 1 refused or failed.
+void CRERVA(int& status);
+
+// The motion of specific point POINT (common area) from the NR rigid-body
+// motions RNAMES (8 characters each): MTYPE 1 acceleration, 2
+// displacement, 3 velocity; RELABS 1 absolute, 2 relative to the wave; AMODE
+// 1 X, 2 Y, 3 Z. KEEL 1 takes the point at (x, 0, 0) and returns its z in
+// ZPOINT. IERR 0, -1 at the first failed fetch or store.
+void RVRIGM(std::string_view name, std::string_view descr, std::string_view point, const char* rnames, int nr,
+            int mtype, int relabs, int amode, int keel, float& zpoint, int& ierr);
+
+// OUT (2N values, real and imaginary parts) = T A, A the 6 x 2N motion matrix
+// (column after column) at the N frequencies FRQ, T the row of the
+// component AMODE at the point P (X, Y, Z), after the relative correction
+// of the heave row and the time derivative of MTYPE. DIR in degrees.
+void RIGTRF(int n, const float* p, float* a, const float* frq, float gravity, float depth, float dir, float froude,
+            int mtype, int relabs, int amode, float* out);
+
+// First and second time derivatives of SOURCE. IERR 0; 1 when the source is
+// missing or a store failed (what was stored stays).
+void RVDER1(std::string_view name, std::string_view descr, std::string_view source, int& ierr);
+void RVDER2(std::string_view name, std::string_view descr, std::string_view source, int& ierr);
+
+// The sum of FACTORS(i) times the variables NAMES(i) (72 characters each).
+// Frequencies pair by value within "TOLERANCE FR"; a variable whose
+// directions, Froude numbers or frequencies do not match is left out with a
+// warning. IERR 0; 1 when a store failed.
+void RVCOMB(std::string_view name, std::string_view descr, const char* names, const float* factors, int n, int& ierr);
+
+// A variable typed in as rows: SPEEDOPT "Zero-speed" reads "UDir", "UFreq",
+// "Real", "Imag"; "Speed-included" also "SFronu" (keys "SUDir",
+// "SUFreq", "SReal", "SImag"). IERR 0, 1 without rows or after a failed
+// store.
+void RVUSER(std::string_view name, std::string_view descr, float depth, std::string_view speedopt, int& ierr);
+
+// IDX = 1..N; each run of KEY1 (sorted) whose entries differ from their
+// predecessor by at most TOL is sorted by KEY2, ascending for OPT 1,
+// descending otherwise, KEY2 and IDX moving.
+void USRSRT(int opt, float tol, int n, const float* key1, float* key2, int* idx);
+
+// Mirrors the N variables NAMES (20 characters each) onto 360 - d for every
+// direction d but those at 0 and 180 degrees, the sign by the name. IERR 0,
+// 1 when a store failed.
+void MIRRVA(int n, const char* names, int& ierr);
+
+// Replaces the values of variable NAME at "WavDir" and the Froude number
+// ("Froud" when there are several) by "Freq", "RPart", "IPart". IERR 0 or
+// 1.
+void EDIRVA(std::string_view name, std::string_view descr, int& ierr);
