@@ -17,9 +17,4 @@ void NotBuiltYet(std::string_view name, int& status) {
 #define VERGOL_DEFINE_CALLBACK(name) \
   void name(FText, int& status) { NotBuiltYet(#name, status); }
 VERGOL_CALLBACKS(VERGOL_DEFINE_CALLBACK)
-VERGOL_SETTINGS_CALLBACKS(VERGOL_DEFINE_CALLBACK)
 #undef VERGOL_DEFINE_CALLBACK
-
-#define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
-void DAREGC() { VERGOL_SETTINGS_CALLBACKS(VERGOL_REGISTER_CALLBACK) }
-#undef VERGOL_REGISTER_CALLBACK

@@ -21,14 +21,9 @@
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)
 
-#define VERGOL_SETTINGS_CALLBACKS(X) X(DACSET)
 // Callbacks of the frame member library (frame/commands.h).
 #define VERGOL_FRAME_CALLBACKS(X) X(FCDELU) X(FCSDEF)
 
 #define VERGOL_DECLARE_CALLBACK(name) void name(FText action, int& status);
 VERGOL_CALLBACKS(VERGOL_DECLARE_CALLBACK)
-VERGOL_SETTINGS_CALLBACKS(VERGOL_DECLARE_CALLBACK)
 #undef VERGOL_DECLARE_CALLBACK
-
-// Registration routine of the settings store.
-void DAREGC();

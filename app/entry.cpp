@@ -6,11 +6,14 @@
 
 #include "app/display.h"
 #include "app/main_unit.h"
+#include "graphics/drivers/screen/winprn.h"
 #include "menus/compiled_menu.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
 #include "ui/env.h"
+#include "ui/graphics/graphics_mode.h"
 #include "ui/line/linemode.h"
+#include "ui/winlayer.h"
 
 namespace {
 
@@ -66,8 +69,17 @@ int VergolMain(int argc, char** argv) {
   // log and writes the banner.
   FiSetCompiledDescription(vergol::CompiledMenuLines());
   FiLineModeInstall();
+  // Graphics mode: the display is chosen when the main window is made;
+  // hardcopies go to the printer of the printer driver.
+  WiInstall();
+  ui::gfx::SetHardcopy(
+      [](const std::string&, const std::vector<std::string>& lines) { return scr::HardcopyText(lines); });
+  static void (*make_main_window)(MenuItem*) = ui::Windows().createMainWindow;
+  ui::Windows().createMainWindow = [](MenuItem* root) {
+    ChooseDisplay();
+    make_main_window(root);
+  };
   char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
   FiInit(1, env_argv);
-  if (ui::GraphicsMode()) ChooseDisplay();
   FiStart(1, env_argv);
 }

@@ -5,6 +5,7 @@
 #include "app/callbacks.h"
 #include "app/versions.h"
 #include "database/access/ds_access.h"
+#include "database/dialogs/setdlg.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "environment/commands.h"

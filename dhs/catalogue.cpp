@@ -1,6 +1,7 @@
 // File catalogue, file open with byte-order detection, direct transfers at
 // 64-bit byte offsets, sequential record transfers and close.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +157,32 @@ I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf) {
   int err = 0;
   const I8 got = CioTransfer(static_cast<int>(CAT_CHANNEL(indu)), false, 8 * iadr, 8 * nw, buf, err);
   return got < 0 ? -1 : got / 8;
+}
+
+void Unmap(Descriptor& d) {
+  if (d.map) ::munmap(const_cast<char*>(d.map), d.map_len);
+  d.map = nullptr;
+  d.map_len = 0;
+}
+
+const char* MappedQuietly(I8 indu, I8 iadr, I8 nw) {
+  if (indu <= 0 || CAT_ORG(indu) != 2 || nw < 1 || iadr < 0 || iadr + nw > B(indu)) return nullptr;
+  const int fd = static_cast<int>(CAT_CHANNEL(indu));
+  Descriptor* d = Descriptors().find(fd);
+  if (!d || d->swapped) return nullptr;
+  // The file as it stands must hold the words (a mapped page past its end
+  // cannot be read).
+  struct stat st {};
+  const I8 end = 8 * (iadr + nw);
+  if (::fstat(fd, &st) != 0 || st.st_size < end) return nullptr;
+  if (static_cast<I8>(d->map_len) < end) {
+    Unmap(*d);
+    void* m = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (m == MAP_FAILED) return nullptr;
+    d->map = static_cast<const char*>(m);
+    d->map_len = static_cast<size_t>(st.st_size);
+  }
+  return d->map + 8 * iadr;
 }
 
 I8 SectorOf(I8 indu) { return indu > 0 ? std::max<I8>(CAT_NWS(indu), 1) : 1; }

@@ -31,11 +31,15 @@ struct Held {
 };
 
 // An open direct file of the catalogue: byte order swapped, written since
-// it was opened.
+// it was opened, and its first MAP_LEN bytes mapped for reading in place.
 struct Descriptor {
   bool swapped = false;
   bool written = false;
+  const char* map = nullptr;
+  size_t map_len = 0;
 };
+// Drops the mapping of D.
+void Unmap(Descriptor& d);
 
 // The open direct descriptors by their numbers, which are small: looked up
 // on every transfer.
@@ -57,7 +61,10 @@ class DescriptorTable {
     return d_[i];
   }
   void erase(int fd) {
-    if (find(fd)) open_[static_cast<size_t>(fd)] = 0;
+    if (Descriptor* d = find(fd)) {
+      Unmap(*d);
+      open_[static_cast<size_t>(fd)] = 0;
+    }
   }
   std::vector<int> numbers() const {
     std::vector<int> v;
@@ -66,6 +73,8 @@ class DescriptorTable {
     return v;
   }
   void clear() {
+    for (size_t i = 0; i < open_.size(); ++i)
+      if (open_[i]) Unmap(d_[i]);
     open_.clear();
     d_.clear();
   }
@@ -258,6 +267,11 @@ bool DescriptorSwapped(I8 indu);
 // for a file whose end is known: the words read (fewer at the end), or -1
 // on a failure. The words of a sector of the entry.
 I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf);
+// The NW words at word IADR of the direct file of catalogue entry INDU
+// where they lie in the file mapped into memory (valid until the file is
+// closed or read so again); null when they do not all lie within the file
+// as it stands, or the file cannot be mapped.
+const char* MappedQuietly(I8 indu, I8 iadr, I8 nw);
 I8 SectorOf(I8 indu);
 // Reverses the bytes of n values of `width` bytes.
 void SwapBytes(void* data, I8 n, int width);

@@ -888,6 +888,20 @@ I8 ReadSinglesDirect(I8 ifile, I8 ipt, I8 n, std::vector<I8>& words, I8& at) {
   return std::min(n, 2 * (q - p + 1) - (ipt - 1) % 2);
 }
 
+const void* SinglesMapped(I8 ifile, I8 ipt, I8 n, I8& count) {
+  const I8 k = InPlaceNow(ifile);
+  const State& s = S();
+  if (k == 0 || s.nspi != 2 || ipt < 1 || n < 1 || s.nwr <= 0) return nullptr;
+  const I8 p = (ipt - 1) / 2 + 1, q = std::min((ipt + n - 2) / 2 + 1, MRC(k));
+  if (q < p) return nullptr;
+  for (I8 a = (p - 1) / s.nwr * s.nwr; a < q; a += s.nwr)
+    if (HeldBy(k, a) != 0) return nullptr;
+  const char* w = MappedQuietly(INDU_OF(k), p - 1, q - p + 1);
+  if (!w) return nullptr;
+  count = std::min(n, 2 * (q - p + 1) - (ipt - 1) % 2);
+  return w + 4 * ((ipt - 1) % 2);
+}
+
 DhsInt ErrorFlag() {
   State& s = S();
   if (s.ipswal <= 2) return s.ierr;

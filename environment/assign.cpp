@@ -1,6 +1,7 @@
 #include "environment/assign.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -9,7 +10,10 @@
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
+#include "database/settings/zenfor.h"
 #include "environment/env_internal.h"
+#include "environment/lists.h"
+#include "environment/sn_curves.h"
 #include "environment/spreading.h"
 #include "environment/tables.h"
 #include "runtime/messages/messag.h"
@@ -18,10 +22,7 @@
 
 namespace {
 
-void NotBuiltYet(std::string_view routine) {
-  MSGPUT(std::string(routine) + " not built yet");
-  MSGUSE(2);
-}
+int Rainflow(std::string_view act);
 
 // The record of FWD whose direction key is that of the angle under
 // "WavDir"; -1 with a message when there is none, -2 when the item cannot
@@ -121,9 +122,16 @@ void EFCASS(FText action, int& status) {
     EFAWSS(action, status);
   } else if (code == "WSF") {
     EFAWSF(action, status);
-  } else if (code == "EqD" || code == "EqS" || code == "IWa" || code == "SNT" || act.starts_with("Def+")) {
-    NotBuiltYet("EFCASS " + std::string(code));
-    status = 1;
+  } else if (code == "EqD") {
+    EFAEQD(action, status);
+  } else if (code == "EqS") {
+    EFAEQS(action, status);
+  } else if (code == "IWa") {
+    EFAINW(action, status);
+  } else if (code == "SNT") {
+    EFASNT(action, status);
+  } else if (act == "Def+RFC+Upd" || act == "+RFC+Upd" || act == "Def+RFC+Acc" || act == "+RFC+Acc") {
+    status = Rainflow(act);
   } else {
     env::Illegal("EFCASS", act);
     status = 1;
@@ -328,10 +336,12 @@ void EFAWSS(FText action, int& status) {
   if (st == 0) XSGALT("SpcTyp", FText(type), st);
   static constexpr std::string_view kShapes[] = {"Pierson Moskowitz", "Jonswap", "General Gamma", "ISSC"};
   const int shape = st == 0 ? WFABBR(FTrim(type), kShapes, 4) : 0;
+  // The parameters of the chosen shape only: the items of the others may
+  // hold nothing.
   float v[5] = {0, 0, 0, 0, 0};  // gamma, sigma A, sigma B, L, N
-  int k = 0;
-  for (const char* key : {"Gamma", "SigmaA", "SigmaB", "LFac", "NFac"})
-    if (st == 0) XSGREA(key, v[k++], st);
+  static constexpr const char* kKeys[5] = {"Gamma", "SigmaA", "SigmaB", "LFac", "NFac"};
+  for (int k = shape == 2 ? 0 : 3; k < (shape == 2 ? 3 : shape == 3 ? 5 : 0); ++k)
+    if (st == 0) XSGREA(kKeys[k], v[k], st);
   SeaStates s;
   if (st != 0 || shape < 1 || !ReadSeaStates(s)) {
     status = 1;
@@ -386,3 +396,388 @@ void EFAWSS(FText action, int& status) {
   }
   AssignCells(a, "WST.SPC", function, s);
 }
+
+// ---- individual waves of a deterministic wave direction ----
+
+namespace {
+
+constexpr int kMaxWaves = 10;
+
+struct DwdFields {
+  env::Field dir = env::Lookup("DWD.DIR"), ang = env::Lookup("DWD.ANG"), dis = env::Lookup("DWD.DIS"),
+             hgt = env::Lookup("DWD.HGT"), occ = env::Lookup("DWD.OCC");
+};
+
+bool NoDeterministicDirections(const DwdFields& f) {
+  int n = 0;
+  if (f.dir.found) DSNREC(f.dir.tab, n);
+  if (n > 0) return false;
+  MSGPUT("No deterministic wave directions exist");
+  MSGUSE(2);
+  return true;
+}
+
+}  // namespace
+
+void EFAINW(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  const DwdFields f;
+  int st = 0;
+  if (act == "Ass+IWa+Upd") {
+    XSVALD("OccVec", 0, st);
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  const bool known =
+      act == "Ass+IWa+Dir+Fil" || act == "Ass+IWa+Dir+Upd" || act == "Ass+IWa+Occ+Fil" || act == "Ass+IWa+Acc";
+  if (!known) {
+    env::Illegal("EFAINW", act);
+    status = 1;
+    return;
+  }
+  if (NoDeterministicDirections(f)) {
+    status = 1;
+    return;
+  }
+  if (act == "Ass+IWa+Dir+Fil") {
+    std::vector<float> angles(1000);
+    int n = 0, left = 0, stored = 0;
+    EFGDWD(1000, n, angles.data(), left);
+    XSPRVC("WavDir", angles.data(), n, stored, st);
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  const int a = ChosenDirection(f.dir);
+  if (a < 0) {
+    status = 1;
+    return;
+  }
+  float hgt[kMaxWaves] = {}, occ[kMaxWaves] = {};
+  const int n = env::GetReals(f.dir.tab, a, f.hgt.fld, hgt, kMaxWaves);
+  if (act == "Ass+IWa+Dir+Upd") {
+    XSVALD("OccVec", -1, st);
+    const std::string dis = env::GetText(f.dir.tab, a, f.dis.fld, 72);
+    if (st == 0 && !FTrim(dis).empty()) XSPALT("Distr", FTrim(dis), st);
+    const int m = env::GetReals(f.dir.tab, a, f.occ.fld, occ, kMaxWaves);
+    int stored = 0;
+    if (st == 0 && m > 0 && occ[0] > 0) {
+      XSPREA("Total", occ[0], st);
+      if (st == 0) XSPRVC("OccVec", occ, m, stored, st);
+    } else if (st == 0) {
+      XSUNDF("Total", st);
+      if (st == 0) XSUNDF("OccVec", st);
+    }
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  if (act == "Ass+IWa+Occ+Fil") {
+    std::string labels;
+    for (int i = 0; i < n; ++i) {
+      std::string h(10, ' ');
+      int len = 0;
+      WFRTOC(hgt[i], "Left", "Pretty", 3, FText(h), 10, len);
+      labels += env::Fixed("Number of waves with H <= " + std::string(FTrim(h)), 36);
+    }
+    int stored = 0;
+    XSPTVC("OccVec", labels.data(), 36, n, stored, st);
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  // Accept.
+  float deg = 0;
+  XSGREA("WavDir", deg, st);
+  std::string distr(72, ' ');
+  if (st == 0) XSGALT("Distr", FText(distr), st);
+  if (st != 0) {
+    status = 1;
+    return;
+  }
+  for (char& c : distr) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  int count = 0;
+  if (FTrim(distr) == "LINEAR") {
+    float total = 0;
+    XSGREA("Total", total, st);
+    if (st != 0) {
+      status = 1;
+      return;
+    }
+    count = n;
+    for (int i = 0; i < n; ++i) {
+      if (total < 1) {
+        occ[i] = 0;
+      } else if (i == 0 || hgt[0] <= 0) {
+        occ[i] = total;
+      } else {
+        const double n0 = total;
+        occ[i] = static_cast<float>(n0 - std::pow(10.0, std::log10(n0) * (1.0 - hgt[i] / static_cast<double>(hgt[0]))));
+      }
+    }
+  } else if (FTrim(distr) == "PIECEWISE") {
+    XSGRVC("OccVec", occ, kMaxWaves, count, st);
+    if (st != 0) {
+      status = 1;
+      return;
+    }
+    bool descending = true;
+    for (int i = 0; i + 1 < count; ++i) {
+      if (occ[i + 1] < occ[i]) continue;
+      descending = false;
+      MSGPUT("N (H <= $$$$$$$G$$$ ) = $$$$$$$G$$$ is greater than");
+      MSGREA(i + 1 < n ? hgt[i + 1] : 0.0f);
+      MSGREA(occ[i + 1]);
+      MSGPUT("N (H <= $$$$$$$G$$$ ) = $$$$$$$G$$$");
+      MSGREA(i < n ? hgt[i] : 0.0f);
+      MSGREA(occ[i]);
+      MSGUSE(2);
+    }
+    if (!descending) {
+      MSGPUT("Wave direction $$$$$F$$ is NOT updated since occurrences not descending.");
+      MSGREA(deg);
+      MSGPUT("Cumulative distribution must be specified.");
+      MSGUSE(1);
+      XSNTRY(1);
+      status = 1;
+      return;
+    }
+  } else {
+    status = 1;
+    return;
+  }
+  env::PutText(f.dir.tab, a, f.dis.fld, distr, 72);
+  DSRAR1(JPUT, f.dir.tab, a, f.occ.fld, occ, count, count);
+  MSGPUT("Wave direction $$$$$$$F$$ updated");
+  MSGREA(deg);
+  MSGUSE(0);
+}
+
+// ---- thickness correction of an S-N curve ----
+
+namespace {
+
+constexpr std::string_view kCorrections[] = {"None", "Standard T curve", "Arbitrary"};
+
+// 1 none, 2 the standard T curve, 3 arbitrary.
+int CorrectionClass(const float* thi) {
+  if (std::fabs(thi[2]) < 0.001f) return 1;
+  if (std::fabs(thi[2] - 0.25f) < 0.001f && std::fabs(thi[0] - thi[1]) < 0.001f * thi[0]) return 2;
+  return 3;
+}
+
+}  // namespace
+
+void EFASNT(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  std::string name(8, ' ');
+  int st = 0;
+  if (act == "Ass+SNT+Upd") {
+    XSGTXT("Name", FText(name), st);
+    if (st < 0) {
+      status = 1;
+      return;
+    }
+    float thi[3] = {0, 0, 0};
+    if (st == 0) {
+      EFTSNC("GET", name, thi, st);
+      if (st != 0) {
+        status = 1;
+        return;
+      }
+    }
+    st = 0;
+    XSPALT("Tcorr", kCorrections[CorrectionClass(thi) - 1], st);
+    for (auto [key, v] : {std::pair{"ThickRef", thi[0]}, std::pair{"ThickCut", thi[1]}, std::pair{"Exponent", thi[2]},
+                          std::pair{"ThickRefStdT", thi[0]}}) {
+      if (st != 0) break;
+      if (v > 0)
+        XSPREA(key, v, st);
+      else
+        XSUNDF(key, st);
+    }
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  if (act != "Ass+SNT+Acc") {
+    env::Illegal("EFASNT", act);
+    status = 1;
+    return;
+  }
+  std::string choice(20, ' ');
+  XSGTXT("Name", FText(name), st);
+  if (st == 0) XSGALT("Tcorr", FText(choice), st);
+  const int m = st == 0 ? WFABBR(FTrim(choice), kCorrections, 3) : 0;
+  float thi[3] = {0, 0, 0};
+  if (m == 2) {
+    XSGREA("ThickRefStdT", thi[0], st);
+    thi[1] = thi[0];
+    thi[2] = 0.25f;
+  } else if (m == 3) {
+    XSGREA("ThickRef", thi[0], st);
+    if (st == 0) XSGREA("ThickCut", thi[1], st);
+    if (st == 0) XSGREA("Exponent", thi[2], st);
+  }
+  if (st != 0 || m < 1) {
+    status = 1;
+    return;
+  }
+  EFTSNC("PUT", name, thi, st);
+  if (st != 0) {
+    status = 1;
+    return;
+  }
+  MSGPUT(m == 1 ? "No thickness correction" : "Thickness correction");
+  MSGATX(1, "assigned to SN-curve");
+  MSGATX(1, FTrim(name));
+  MSGUSE(0);
+}
+
+// ---- earthquake data of a global direction ----
+
+namespace {
+
+struct EqdFields {
+  env::Field nam = env::Lookup("EQD.NAM"), dmp = env::Lookup("EQD.DMP"), spc = env::Lookup("EQD.SPC"),
+             scl = env::Lookup("EQD.SCL");
+};
+
+// The EQD record of DIRECTION, made with the given defaults when missing;
+// -1 when the table is not defined.
+int EarthquakeRecord(const EqdFields& f, std::string_view direction, bool make) {
+  if (!f.nam.found) return -1;
+  int a = env::FindByName(f.nam.tab, f.nam.fld, direction);
+  if (a != -1 || !make) return a;
+  int ierr = 0;
+  DSRECN(f.nam.tab, a, ierr);
+  if (ierr != 0) return -1;
+  env::PutText(f.nam.tab, a, f.nam.fld, direction, 8);
+  env::PutText(f.nam.tab, a, f.dmp.fld, "UNDEFINE", 8);
+  env::PutText(f.nam.tab, a, f.spc.fld, "UNDEFINE", 8);
+  float one = 1.0f;
+  DSRVA1(JPUT, f.nam.tab, a, f.scl.fld, one);
+  return a;
+}
+
+}  // namespace
+
+void EFAEQD(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  if (act == "Ass+EqD+Nam+Fil") {
+    status = env::PutNameList("DmpNam", env::NameList("FUN.NAM", "EQU-DMP", 1000));
+    return;
+  }
+  if (act != "Ass+EqD+Acc") {
+    env::Illegal("EFAEQD", act);
+    status = 1;
+    return;
+  }
+  std::string direction(8, ' '), damping(8, ' ');
+  int st = 0;
+  XSGTXT("GloDir", FText(direction), st);
+  if (st == 0) XSGTXT("DmpNam", FText(damping), st);
+  const EqdFields f;
+  const int a = st == 0 ? EarthquakeRecord(f, direction, true) : -1;
+  if (a == -1) {
+    status = 1;
+    return;
+  }
+  env::PutText(f.nam.tab, a, f.dmp.fld, damping, 8);
+}
+
+void EFAEQS(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  if (act == "Ass+EqS+Nam+Fil") {
+    status = env::PutNameList("SpcNam", env::NameList("FUN.NAM", "EQU-SPC", 1000));
+    return;
+  }
+  if (act != "Ass+EqS+Nam+Upd" && act != "Ass+EqS+Acc") {
+    env::Illegal("EFAEQS", act);
+    status = 1;
+    return;
+  }
+  std::string direction(8, ' ');
+  int st = 0;
+  XSGTXT("GloDir", FText(direction), st);
+  const EqdFields f;
+  if (st != 0 || !f.nam.found) {
+    status = 1;
+    return;
+  }
+  if (act == "Ass+EqS+Nam+Upd") {
+    const int a = EarthquakeRecord(f, direction, false);
+    float scale = 1.0f;
+    if (a != -1) DSRVA1(JGET, f.nam.tab, a, f.scl.fld, scale);
+    XSPREA("Scale", scale, st);
+    status = st != 0 ? 1 : 0;
+    return;
+  }
+  std::string spectrum(8, ' ');
+  float scale = 1.0f;
+  XSGTXT("SpcNam", FText(spectrum), st);
+  if (st == 0) XSGREA("Scale", scale, st);
+  const int a = st == 0 ? EarthquakeRecord(f, direction, true) : -1;
+  if (a == -1) {
+    status = 1;
+    return;
+  }
+  env::PutText(f.nam.tab, a, f.spc.fld, spectrum, 8);
+  DSRVA1(JPUT, f.nam.tab, a, f.scl.fld, scale);
+}
+
+// ---- rainflow counting ----
+
+namespace {
+
+constexpr int kLargestSeed = 1571985;  // 1366 * seed + 150889 stays below 2^31
+
+int Rainflow(std::string_view act) {
+  int st = 0;
+  std::string alt(18, ' ');
+  if (act.ends_with("+Upd")) {
+    int option = 0, steps = 0, seed = 0;
+    float dt = 0;
+    DAGEIC("RAINFLOW OPTION", option);
+    DAGERC("RAINFLOW TIME STEPS", dt);
+    DAGEIC("RAINFLOW NOF STEPS", steps);
+    DAGEIC("RAINFLOW SEED", seed);
+    XSPALT("RFOpt", option == 0 ? "Off" : "On", st);
+    XSPREA("TimStp", dt, st);
+    XSPINT("StpNum", steps, st);
+    XSPINT("Seed", seed, st);
+    return st != 0 ? 1 : 0;
+  }
+  XSGALT("RFOpt", FText(alt), st);
+  if (st != 0) return 1;
+  if (alt == env::Fixed("Off", 18)) {
+    DACHIC("RAINFLOW OPTION", 0);
+    return 0;
+  }
+  int steps = 0, seed = 0;
+  float dt = 0;
+  XSGREA("TimStp", dt, st);
+  if (st == 0) XSGINT("StpNum", steps, st);
+  if (st == 0) XSGINT("Seed", seed, st);
+  if (st != 0) return 1;
+  const char* refused = nullptr;
+  if (!(dt > 0))
+    refused = "The time step must be positive";
+  else if (steps < 1 || steps > 30)
+    refused = "The number of steps is 2 to the power 1 to 30";
+  else if (seed < 1 || seed > kLargestSeed)
+    refused = "The seed must lie between 1 and 1571985";
+  if (refused) {
+    MSGPUT(refused);
+    MSGUSE(2);
+    XSNTRY(1);
+    return 1;
+  }
+  DACHIC("RAINFLOW OPTION", 1);
+  DACHRC("RAINFLOW TIME STEPS", dt);
+  DACHIC("RAINFLOW NOF STEPS", steps);
+  DACHIC("RAINFLOW SEED", seed);
+  return 0;
+}
+
+}  // namespace

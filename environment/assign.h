@@ -29,3 +29,18 @@ void EFAWSS(FText action, int& status);
 // spreading of the first sea state; "Ass+WSF+Acc" gives the chosen sea
 // states the spreading function.
 void EFAWSF(FText action, int& status);
+
+// "Ass+IWa+Upd", "Ass+IWa+Dir+Fil", "Ass+IWa+Dir+Upd", "Ass+IWa+Occ+Fil",
+// "Ass+IWa+Acc": the cumulative numbers of waves of a deterministic wave
+// direction, linear in log from a total or given piecewise (descending).
+void EFAINW(FText action, int& status);
+
+// "Ass+SNT+Upd" shows and "Ass+SNT+Acc" stores the thickness correction of
+// an S-N curve: none, the standard T curve or arbitrary.
+void EFASNT(FText action, int& status);
+
+// "Ass+EqD+Nam+Fil", "Ass+EqD+Acc": the damping function of a global
+// direction; "Ass+EqS+Nam+Fil", "Ass+EqS+Nam+Upd", "Ass+EqS+Acc": its
+// earthquake spectrum and scale factor (table EQD).
+void EFAEQD(FText action, int& status);
+void EFAEQS(FText action, int& status);

@@ -4,6 +4,8 @@
 // menus; display and print compare the whole text.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/text/ftext.h"
 
 // Registers EFCASS, EFCCRE, EFCDEL, EFCDIS, EFCPRI and EFCLST by name.
@@ -18,3 +20,13 @@ void EFCDEL(FText action, int& status);
 void EFCDIS(FText action, int& status);
 // Print dialogs and prints.
 void EFCPRI(FText action, int& status);
+
+// Repeats the last display of the module ("Dis+Ref+Acc"), into the plot
+// device for "Plo+Acc" and "Fil+Plo+Acc"; "DISP DESTINA" is restored on
+// every path. STATUS 0 done, 1 refused.
+void EFCPLO(FText action, int& status);
+
+// TYPE (16 characters, blanked first) of the record NAME of table TABLE
+// ("FUN", "SNC", "WST" or any table with fields NAM and TYP). STATUS 0
+// found, 1 no such record, -1 the table has no NAM or TYP field.
+void EFGTYP(std::string_view table, std::string_view name, FText type, int& status);

@@ -86,6 +86,7 @@ void ResetForTests() {
   ResetSpreadingForTests();
   ResetSnCurvesForTests();
   ResetSnCommandForTests();
+  ResetDeleteForTests();
 }
 
 }  // namespace env

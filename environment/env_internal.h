@@ -47,6 +47,7 @@ void ResetSpectraForTests();
 void ResetSpreadingForTests();
 void ResetSnCurvesForTests();
 void ResetSnCommandForTests();
+void ResetDeleteForTests();
 
 }  // namespace env
 
@@ -77,5 +78,15 @@ void StoreScatter(std::string_view name, std::string_view text, const float* hs,
                   float total);
 // Creates the function record "PDPM1" of type "WAV-SHA-PM" when missing.
 void EnsurePiersonMoskowitzShape();
+
+}  // namespace env
+
+namespace env {
+
+// The S-N curve names in key order, each left-adjusted; more than 1000
+// curves are reported and the list keeps the first 1000.
+std::vector<std::string> CurveNames();
+// Runs the display of ACTION ("Dis+SNC+Acc", ...); 0 done, 1 refused.
+int Display(std::string_view action);
 
 }  // namespace env

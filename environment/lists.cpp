@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "database/access/ds_access.h"
+#include "database/ds.h"
 #include "environment/access.h"
 #include "environment/env_internal.h"
 #include "environment/spreading.h"
@@ -77,15 +80,35 @@ int Fill(std::string_view ident) {
     return st != 0 ? 1 : 0;
   }
   if (ident == "WaveDirD") {
-    // No deterministic wave directions are kept yet: the list is empty.
-    int stored = 0, st = 0;
-    XSPRVC(ident, nullptr, 0, stored, st);
+    std::vector<float> angles(kRoom);
+    int n = 0, left = 0, stored = 0, st = 0;
+    EFGDWD(kRoom, n, angles.data(), left);
+    XSPRVC(ident, angles.data(), n, stored, st);
     return st != 0 ? 1 : 0;
   }
   return -1;
 }
 
 }  // namespace
+
+void EFGDWD(int capacity, int& count, float* angles, int& left) {
+  count = 0;
+  left = 0;
+  const env::Field dir = env::Lookup("DWD.DIR"), ang = env::Lookup("DWD.ANG");
+  if (!dir.found || !ang.found) return;
+  int n = 0;
+  DSNREC(dir.tab, n);
+  count = std::clamp(n, 0, std::max(capacity, 0));
+  left = n - count;
+  for (int k = 1; k <= count; ++k) {
+    int a = -1;
+    DSADIX(dir.tab, dir.fld, JNONE, k, a);
+    float rad = 0;
+    DSRVA1(JGET, dir.tab, a, ang.fld, rad);
+    const double deg = static_cast<double>(std::lround(100.0 * rad * 57.29578 + 36000)) / 100.0 - 360.0;
+    angles[k - 1] = std::fabs(deg) < 0.001 ? 0.0f : static_cast<float>(deg);
+  }
+}
 
 void EFCLST(FText action, int& status) {
   status = 0;

@@ -7,3 +7,8 @@
 // ACTION is the list Ident followed by "+Fil"; the list goes to the data
 // buffer under that Ident. STATUS 0 done, 1 failed or unknown list.
 void EFCLST(FText action, int& status);
+
+// The angles of the deterministic wave directions (table DWD) in degrees,
+// rounded to 0.01, in key order: at most CAPACITY; COUNT returned, LEFT
+// the number that did not fit.
+void EFGDWD(int capacity, int& count, float* angles, int& left);

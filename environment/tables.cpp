@@ -161,6 +161,15 @@ void EFDWST(int& status) {
           {"WST.INP", JCVAF, N, 72, "Input type of scatter (JCVAF)"}});
 }
 
+void EFDEQD(int& status) {
+  status = 0;
+  Define("EQD", "Earthquake data table name is EQD",
+         {{"EQD.NAM", JCKEY, N, 8, "Global direction (JCKEY)"},
+          {"EQD.DMP", JCVAF, N, 8, "Earthquake damping function (JCVAF)"},
+          {"EQD.SPC", JCVAF, N, 8, "Earthquake spectrum (JCVAF)"},
+          {"EQD.SCL", JRVAR, N, N, "Earthquake spectrum scale factor (JRVAR)"}});
+}
+
 void EFDSET(int& status) {
   status = 0;
   struct Setting {

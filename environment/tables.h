@@ -34,6 +34,9 @@ void EFDFUN(int& status);
 void EFDFWD(int& status);
 void EFDSNC(int& status);
 void EFDWST(int& status);
+// EQD: the earthquake damping function, spectrum and scale factor of each
+// global direction ("X", "Y", "Z").
+void EFDEQD(int& status);
 
 // Creates the module's fifteen named settings with their defaults, in
 // order. STATUS 0, or 1 at the first setting the store refuses (the ones

@@ -115,13 +115,15 @@ void PutTvcOrDelete(const char* key, const FiTextList& l) {
 
 // The items whose values move for an item (see FiCtlMoveValues).
 void Collect(MenuItem* item, std::vector<MenuItem*>& out) {
+  // A matrix's column fields carry its Idents but no values of their own:
+  // the matrix moves its columns itself.
   std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
     // The columns of a matrix are the matrix's own: it moves their values.
     if (m->type == kItMatrix) return;
     for (MenuItem* c = m->child; c; c = c->next) {
       if (IsDialogItem(c)) continue;
       out.push_back(c);
-      walk(c);
+      if (c->type != kItMatrix) walk(c);
     }
   };
   MenuItem* dialog = FiEnclosingDialog(item);
@@ -181,6 +183,7 @@ int Prepare(MenuItem* item) {
   MenuItem* dialog = FiEnclosingDialog(item);
   FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
   XSCLRB();
+  if (ui::LineMode().pagerReset) ui::LineMode().pagerReset();
   FiCtlSetKeys(item);
   if (GraphicsMode()) FiCtlMoveValues(0, item);
   FiCtlMoveValues(1, item);
@@ -192,12 +195,14 @@ int Prepare(MenuItem* item) {
   return 0;
 }
 
-int JournalGuard(MenuItem* item) {
+// A command that the line-mode interpreter runs (LINE set) is journaled by
+// the interpreter, also in graphics mode.
+int JournalGuard(int line, MenuItem* item) {
   if (!D().journaled || D().ctl.jnlReplaced) return 0;
   // An exit item only asks for the exit here: its callback runs first and
   // the exit routine follows it.
   if (item->exitFlag && LineMode().requestExit) LineMode().requestExit();
-  if (Journal().commandPending && Journal().commandPending()) {
+  if (!line && Journal().commandPending && Journal().commandPending()) {
     Say(102, "Complete linemode command first.\n");
     Arrow();
     return 1;
@@ -205,9 +210,9 @@ int JournalGuard(MenuItem* item) {
   return 0;
 }
 
-void JournalCommand(MenuItem* item) {
+void JournalCommand(int line, MenuItem* item) {
   if (D().journaled && !D().ctl.jnlReplaced) {
-    if (Journal().recordCommand) Journal().recordCommand(item);
+    if (!line && Journal().recordCommand) Journal().recordCommand(item);
     D().journaled = 0;
   }
 }
@@ -305,7 +310,7 @@ int FiCbkUpdate(int line, MenuItem* item) {
   MenuItem* owner = ui::callback::DialogRoutineOwner(item);
   if (!owner) return 0;
   if (ui::callback::Prepare(item)) return 1;
-  if (ui::callback::JournalGuard(item)) return 1;
+  if (ui::callback::JournalGuard(line, item)) return 1;
   int status = ui::callback::Call(owner->cbkUpd, ui::callback::Action(item, kCbkUpd));
   if (status == -1) ui::ExitProgram();
   FiCtlActOnKeys(item);
@@ -314,7 +319,7 @@ int FiCbkUpdate(int line, MenuItem* item) {
   if (ui::GraphicsMode()) FiCtlMoveValues(3, item);
   if (item->exitFlag) ui::ExitProgram();
   MenuItem* open = status == 0 && !line ? FiCtlDialogToOpen() : nullptr;
-  ui::callback::JournalCommand(item);
+  ui::callback::JournalCommand(line, item);
   // Refilling lists sets the control keys anew: keep the dialogs to update.
   FiTextList update = D().ctl.updateDialogs;
   FiUpdateItemLists(0, item);
@@ -331,7 +336,7 @@ int FiCbkAccept(int line, MenuItem* item) {
   bool hasNext = false;
   if (!item->cbkAcc.empty()) {
     if (ui::callback::Prepare(item)) return 1;
-    if (ui::callback::JournalGuard(item)) return 1;
+    if (ui::callback::JournalGuard(line, item)) return 1;
     status = ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc));
     FiCtlActOnKeys(item);
     if (status == 1) return 1;
@@ -342,7 +347,7 @@ int FiCbkAccept(int line, MenuItem* item) {
       if (!line) open = FiCtlDialogToOpen();
     }
   }
-  ui::callback::JournalCommand(item);
+  ui::callback::JournalCommand(line, item);
   FiTextList update = D().ctl.updateDialogs;
   if (status == 0) FiUpdateItemLists(0, item);
   ui::callback::UpdateDialogs(line, update);
@@ -453,6 +458,7 @@ int FiCbkPick(int line, MenuItem* item) {
   MenuItem* dialog = FiEnclosingDialog(item);
   FiOutSetContext(dialog ? dialog->window : reinterpret_cast<void*>(1));
   XSCLRB();
+  if (ui::LineMode().pagerReset) ui::LineMode().pagerReset();
   FiCtlSetKeys(item);
   if (D().interrupt) {
     D().interrupt = 0;

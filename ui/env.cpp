@@ -15,10 +15,12 @@
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
+#include "ui/databuf/databuf.h"
 #include "ui/debug.h"
 #include "ui/help.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
+#include "ui/process/prtalk.h"
 #include "ui/winlayer.h"
 
 namespace ui {
@@ -367,6 +369,27 @@ void FiInit(int argc, char** argv) {
   bool line = (st == 0 && ui::StartsWithLine(iface)) || IsArgGiven("PARENT-NETADDR");
   WfStrFree(&iface);
   e.graphics = line ? 0 : 1;
+  // The parent process: its record, and in line mode its address, node
+  // and debug file (this system never connects it). The current data
+  // buffer stays current.
+  char* current = BfBufferName();
+  PrTlkSelect("Parent");
+  if (line) {
+    int s1 = 0, s2 = 0, s3 = 0;
+    const int address = GetIntArg("PARENT-NETADDR", s1);
+    char* addressText = GetTextArg("PARENT-NETADDR", s2);
+    char* node = GetTextArg("PARENT-NODE", s3);
+    if (s1 == 0 && s2 == 0 && s3 == 0) {
+      PrTlkSetInt("net-address", address);
+      PrTlkSetText("parent-node", node);
+      if (IsArgGiven("NETDBG") == 1) PrTlkSetText("debug-file", (std::string(addressText) + ".dbg").c_str());
+      e.hasParent = true;
+    }
+    WfStrFree(&addressText);
+    WfStrFree(&node);
+  }
+  if (current) BfSelectBuffer(current);
+  WfStrFree(&current);
   JvRegister(rt::AsRoutine(CBKMsgErr), "CBKMsgErr", 2);
   JvRegister(rt::AsRoutine(CBKMsgOK), "CBKMsgOK", 2);
   JvRegister(rt::AsRoutine(CBKDumErr), "CBKDumErr", 2);

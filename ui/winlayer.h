@@ -29,6 +29,8 @@ struct WindowLayer {
   // Lines for the print and message text windows (carriage return and
   // line feed included).
   void (*printWindowLine)(const char* text) = nullptr;
+  // A new printout begins in the print window (before each callback).
+  void (*printWindowStart)() = nullptr;
   void (*messageWindowLine)(const char* text) = nullptr;
   void (*createMainWindow)(MenuItem* root) = nullptr;
   void (*messageLoop)() = nullptr;
@@ -54,6 +56,8 @@ struct LineModeLink {
   void (*loop)() = nullptr;
   // The pager after a printed screen page: 1 continue, 2 stop.
   int (*pager)() = nullptr;
+  // Before each callback: a new printout begins.
+  void (*pagerReset)() = nullptr;
   // Sets the exit-requested flag of the line-mode loop.
   void (*requestExit)() = nullptr;
   // Answers the start dialog: 1 answered, 0 not answered.

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "database/access/ds_access.h"
 #include "database/ds.h"
+#include "database/settings/zenfor.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
@@ -94,6 +96,28 @@ inline std::string Pad(const std::string& s, std::size_t n) {
   std::string r = s.substr(0, n);
   r.resize(n, ' ');
   return r;
+}
+
+// A new model database NAME on UNIT, directory 1 open for writing, with the
+// tables of the settings store; 0 or the status of the step that failed.
+inline int NewSettingsDatabase(int unit, const char* name) {
+  int mxdir = 8, ierr = 0;
+  DSDBFO(unit, JNEW, name, mxdir, ierr);
+  if (ierr != 0) return ierr;
+  db::SetModelDatabaseUnit(unit);
+  std::string text = Pad("Directory 1", 80);
+  int mxtab = 0, mxfld = 256, msdir = 0;
+  DSDIRO(unit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  if (ierr != 0) return ierr;
+  DEDIDT(ierr);
+  DEDYDF(ierr);
+  DADADM(ierr);
+  DADCTB(ierr);
+  DEDCID(ierr);
+  if (ierr != 0) return ierr;
+  int one = 1;
+  DASDIR("INSTALL", one);
+  return 0;
 }
 
 }  // namespace db::test

@@ -1,6 +1,6 @@
-// Words read in place in the pool's blocks and read past the pool agree with
-// the transfers: through random writes, reads, closings and trace switches,
-// and for views kept from long before.
+// Words read in place in the pool's blocks, read past the pool and read in
+// the mapped file agree with the transfers: through random writes, reads,
+// closings and trace switches, and for views kept from long before.
 #include <cstring>
 #include <random>
 #include <vector>
@@ -35,7 +35,7 @@ TEST_F(InPlaceTest, ReadsAgreeWithTransfers) {
     DhsInt ipt;
   };
   std::vector<Kept> kept;
-  long in_view = 0, direct = 0, kept_used = 0;
+  long in_view = 0, direct = 0, kept_used = 0, mapped = 0;
   for (int op = 0; op < 3000; ++op) {
     const DhsInt what = pick(100);
     if (what < 30 || high == 0) {
@@ -66,9 +66,14 @@ TEST_F(InPlaceTest, ReadsAgreeWithTransfers) {
       std::vector<std::int32_t> past(static_cast<size_t>(got));
       if (got > 0)
         std::memcpy(past.data(), reinterpret_cast<const char*>(words.data()) + byte, static_cast<size_t>(got) * 4);
+      DhsInt count = 0;
+      std::vector<std::int32_t> mapped_words;
+      if (const void* m = SinglesMapped(1, ipt, n, count)) {
+        mapped_words.resize(static_cast<size_t>(count));
+        std::memcpy(mapped_words.data(), m, mapped_words.size() * 4);
+      }
       View view;
       float one = 0;
-      DhsInt count = 0;
       std::vector<std::int32_t> placed;
       if (ReadSingleInView(1, ipt, one, view)) {
         ASSERT_EQ(Get("IERR"), 0) << Output();
@@ -86,7 +91,10 @@ TEST_F(InPlaceTest, ReadsAgreeWithTransfers) {
       ASSERT_EQ(Get("IERR"), 0) << Output();
       ASSERT_EQ(past, std::vector<std::int32_t>(want.begin(), want.begin() + got)) << "op " << op;
       ASSERT_EQ(placed, std::vector<std::int32_t>(want.begin(), want.begin() + placed.size())) << "op " << op;
+      ASSERT_EQ(mapped_words, std::vector<std::int32_t>(want.begin(), want.begin() + mapped_words.size()))
+          << "op " << op;
       in_view += !placed.empty();
+      mapped += !mapped_words.empty();
       direct += got == n;
     } else if (what < 96) {
       // A view kept from before, when it still holds, shows what a transfer gives.
@@ -110,6 +118,7 @@ TEST_F(InPlaceTest, ReadsAgreeWithTransfers) {
   EXPECT_GT(in_view, 500);
   EXPECT_GT(direct, 500);
   EXPECT_GT(kept_used, 30);
+  EXPECT_GT(mapped, 100);
 }
 
 }  // namespace

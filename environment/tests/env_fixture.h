@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@
 #include "environment/env_internal.h"
 #include "environment/tables.h"
 #include "runtime/messages/messag.h"
+#include "runtime/registry/jumvel.h"
 #include "runtime/system/units.h"
 #include "testing/message_capture.h"
 #include "testing/temp_dir.h"
+#include "ui/appif.h"
+#include "ui/databuf/databuf.h"
 
 namespace env::test {
 
@@ -103,6 +107,86 @@ class EnvDatabase : public ::testing::Test {
   static bool Said(const std::string& text) { return test_stub::Captured(text); }
 
   vtest::TempDir dir_{"env"};
+};
+
+// A model database for the command callbacks: the data buffer and the
+// routine registry are cleared around each test; helpers put and get the
+// items of a dialog.
+class EnvCommands : public EnvDatabase {
+ protected:
+  void SetUp() override {
+    EnvDatabase::SetUp();
+    ui::databuf::ResetForTests();
+    rt::jumvel::ResetForTests();
+  }
+  void TearDown() override {
+    ui::databuf::ResetForTests();
+    rt::jumvel::ResetForTests();
+    EnvDatabase::TearDown();
+  }
+  // Calls CALLBACK with ACTION blank-padded; its status.
+  static int Run(void (*callback)(FText, int&), const std::string& action) {
+    std::string a = Pad(action, 60);
+    int st = 9;
+    callback(FText(a), st);
+    return st;
+  }
+  static void Text(const char* key, const std::string& text) {
+    int st = 0;
+    XSPTXT(key, text, st);
+  }
+  static void Alt(const char* key, const std::string& text) {
+    int st = 0;
+    XSPALT(key, text, st);
+  }
+  static void Real(const char* key, float v) {
+    int st = 0;
+    XSPREA(key, v, st);
+  }
+  static void Vec(const char* key, const std::vector<float>& v) {
+    int n = 0, st = 0;
+    XSPRVC(key, v.data(), static_cast<int>(v.size()), n, st);
+  }
+  static void Vec(const char* key, const std::vector<int>& v) {
+    int n = 0, st = 0;
+    XSPIVC(key, v.data(), static_cast<int>(v.size()), n, st);
+  }
+  // The values under KEY; empty when it holds none.
+  static std::vector<float> GetVec(const char* key) {
+    std::vector<float> v(700);
+    int n = 0, st = 0;
+    XSGRVC(key, v.data(), 700, n, st);
+    v.resize(st == 0 ? static_cast<std::size_t>(n) : 0);
+    return v;
+  }
+  static float GetReal(const char* key) {
+    float v = -99;
+    int st = 0;
+    XSGREA(key, v, st);
+    return st == 0 ? v : -99.0f;
+  }
+  static std::string GetAlt(const char* key) {
+    std::string t(30, ' ');
+    int st = 0;
+    XSGALT(key, FText(t), st);
+    return st == 0 ? std::string(FTrim(t)) : "?";
+  }
+  // The texts of a text vector, each trimmed.
+  static std::vector<std::string> Texts(const char* key) {
+    char** names = nullptr;
+    int n = 0;
+    std::vector<std::string> out;
+    if (FiAiGetTextVec(key, names, n) != 0) return out;
+    for (int i = 0; i < n; ++i) out.emplace_back(FTrim(names[i])), std::free(names[i]);
+    std::free(names);
+    return out;
+  }
+  // The new-try mark a refused accept sets.
+  static int NewTry() {
+    int v = 0;
+    FiAiGetInt("XS New Try", v);
+    return v;
+  }
 };
 
 }  // namespace env::test

@@ -13,18 +13,8 @@
 namespace env::test {
 namespace {
 
-class Lists : public EnvDatabase {
+class Lists : public EnvCommands {
  protected:
-  void SetUp() override {
-    EnvDatabase::SetUp();
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-  }
-  void TearDown() override {
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-    EnvDatabase::TearDown();
-  }
   static void Function(const char* name, const char* type) {
     std::string t = Pad(type, 16), text(216, ' ');
     int scale[2] = {1, 1}, npar = 0, st = 0;

@@ -15,18 +15,8 @@
 namespace env::test {
 namespace {
 
-class SnCommand : public EnvDatabase {
+class SnCommand : public EnvCommands {
  protected:
-  void SetUp() override {
-    EnvDatabase::SetUp();
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-  }
-  void TearDown() override {
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-    EnvDatabase::TearDown();
-  }
   // The items of the Create dialog, as the environment puts them into the
   // buffer before a call: empty values are undefined.
   static void Dialog(const std::vector<std::pair<const char*, float>>& values) {

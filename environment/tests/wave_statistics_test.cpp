@@ -20,63 +20,22 @@ using Reals = std::vector<float>;
 using Ints = std::vector<int>;
 using Names = std::vector<std::string>;
 
-class WaveStatistics : public EnvDatabase {
+class WaveStatistics : public EnvCommands {
  protected:
   void SetUp() override {
-    EnvDatabase::SetUp();
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
+    EnvCommands::SetUp();
     int ierr = 0;
     EFLWST(ierr);
     ASSERT_EQ(ierr, 0);
     test_stub::ClearCaptured();
   }
-  void TearDown() override {
-    ui::databuf::ResetForTests();
-    rt::jumvel::ResetForTests();
-    EnvDatabase::TearDown();
-  }
-  static int Call(const char* action) {
-    std::string a = Pad(action, 30);
-    int st = 9;
-    EFCCRE(FText(a), st);
-    return st;
-  }
-  static void Text(const char* key, const std::string& text) {
-    int st = 0;
-    XSPTXT(key, text, st);
-  }
-  static void Alt(const char* key, const std::string& text) {
-    int st = 0;
-    XSPALT(key, text, st);
-  }
-  static void Vec(const char* key, const Reals& v) {
-    int n = 0, st = 0;
-    XSPRVC(key, v.data(), static_cast<int>(v.size()), n, st);
-  }
-  static void Vec(const char* key, const Ints& v) {
-    int n = 0, st = 0;
-    XSPIVC(key, v.data(), static_cast<int>(v.size()), n, st);
-  }
-  static Reals GetVec(const char* key) {
-    Reals v(700);
-    int n = 0, st = 0;
-    XSGRVC(key, v.data(), 700, n, st);
-    v.resize(st == 0 ? static_cast<std::size_t>(n) : 0);
-    return v;
-  }
+  static int Call(const char* action) { return Run(&EFCCRE, action); }
   static Ints GetIntVec(const char* key) {
     Ints v(700);
     int n = 0, st = 0;
     XSGIVC(key, v.data(), 700, n, st);
     v.resize(st == 0 ? static_cast<std::size_t>(n) : 0);
     return v;
-  }
-  static std::string GetAlt(const char* key) {
-    std::string t(30, ' ');
-    int st = 0;
-    XSGALT(key, FText(t), st);
-    return std::string(FTrim(t));
   }
   // The texts of a text vector, each trimmed and followed by a blank.
   static std::string TextVec(const char* key) {
@@ -87,11 +46,6 @@ class WaveStatistics : public EnvDatabase {
     for (int i = 0; i < n; ++i) joined += std::string(FTrim(names[i])) + " ", std::free(names[i]);
     std::free(names);
     return joined;
-  }
-  static int NewTry() {
-    int v = 0;
-    FiAiGetInt("XS New Try", v);
-    return v;
   }
   // A scatter diagram in the Create dialog.
   static void Scatter(const char* name, const char* input, const Reals& hs, const Reals& tz, const Reals& p) {

@@ -426,6 +426,7 @@ void SFINTB(int& status) {
   EFDFWD(status);
   EFDSNC(status);
   EFDWST(status);
+  EFDEQD(status);
   SFDENV(status);
   // DWD holds the deterministic wave directions that the transfer writes.
   SFDDWD(status);

@@ -285,6 +285,16 @@ void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface,
   if (status != 0) return;
   const int npt = (nwnew - 5) / 6;
   const bool mean = eclass == 2 && (sf::IsKind(kind, "MID-PLAN") || sf::IsKind(kind, "MEMBRANE"));
+  for (int p = 0; p < std::min(npos, 10) && !hot; ++p) {
+    const int k = list[p];
+    if (k < 1 || k > npt || (mean && k + npt / 2 > npt)) {
+      MSGPUT("Error in Sfstar");
+      MSGPUT("The static stress record has fewer points than the element's check positions.");
+      MSGUSE(2);
+      status = 1;
+      return;
+    }
+  }
   for (int p = 0; p < std::min(npos, 10); ++p) {
     if (hot) {
       std::copy(pt.begin(), pt.begin() + 6, first + 6 * p);

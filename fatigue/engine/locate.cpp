@@ -67,6 +67,7 @@ double Snap(double v) { return std::abs(v) < 1e-6 ? 0 : v; }
 }  // namespace
 
 int SuperelementIndex() {
+  if (sf::CurrentDataSet() <= 0) return 0;  // no model database open
   const sf::DataSetGuard common(1);
   const sf::Fld idx = sf::F("SUP.IDX");
   const int first = sf::Next(idx, -1);

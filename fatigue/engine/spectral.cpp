@@ -162,6 +162,15 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
     status = -1;
     return;
   }
+  // Gamma(1 + m/2) overflows beyond m of about 341: no S-N curve is as steep.
+  for (int j = 1; j <= n; ++j) {
+    if (!(k[j - 1] < 340)) {
+      MSGPUT("Slope of SN-curve is too large");
+      MSGUSE(2);
+      status = -1;
+      return;
+    }
+  }
   if (n >= 2 && !(s[n - 2] > 0)) {
     MSGPUT("S at intersection of SN-curve segments is negative or null");
     MSGUSE(2);

@@ -91,6 +91,7 @@ void SetColourOutput(int on) { S().colours.colour_output = on; }
 using dw::S;
 
 void DWWCDF(std::string_view kind, int n, std::string_view names, const float* hls) {
+  const dw::Traced traced("DWWCDF", kind, n, names);
   dw::ColourTable& t = S().colours;
   t.logo1 = t.logo2 = -1;
   n = std::min(n, dw::kColours - 2);
@@ -139,6 +140,7 @@ void DWWCDF(std::string_view kind, int n, std::string_view names, const float* h
 }
 
 void DWWCTB() {
+  const dw::Traced traced("DWWCTB");
   if (DWWCHK("Colour Init", 0, 1, "DWWCTB") != 0) return;
   const dw::ColourTable& t = S().colours;
   const int n = t.count - 2;
@@ -157,6 +159,7 @@ void DWWCTB() {
 }
 
 void DWOCOL(std::string_view option, std::string_view object, int number, std::string& colour) {
+  const dw::Traced traced("DWOCOL", option, object, number);
   if (DWWCHK("Selected DIS", 0, 1, "DWOCOL") != 0) return;
   const int obj = WFABBR(object, dw::kObjects, 9);
   if (obj < 1) {
@@ -225,6 +228,7 @@ void DWOCOL(std::string_view option, std::string_view object, int number, std::s
 }
 
 void DWWCIN(std::string_view primitive, std::string_view object) {
+  const dw::Traced traced("DWWCIN", primitive, object);
   if (DWWCHK("Selected DIS", 0, 1, "DWWCIN") != 0) return;
   const int p = WFABBR(primitive, dw::kPrimitives, 5);
   if (p < 1) {
@@ -245,6 +249,7 @@ void DWWCIN(std::string_view primitive, std::string_view object) {
 }
 
 int DWWGCO(int object, int code) {
+  const dw::Traced traced("DWWGCO", object, code);
   const dw::ColourTable& t = S().colours;
   if (t.colour_output == 0 && code != t.background) return t.foreground;
   if (code >= 0) return code;

@@ -91,6 +91,7 @@ bool IsHardcopy(int device) {
 using dw::S;
 
 void DWSDEV(int device, int& status) {
+  const dw::Traced traced("DWSDEV", device);
   if (DWWCHK("Initialized", 0, 1, "DWSDEV") != 0 || DWWCHK("Drawing", 1, 1, "DWSDEV") != 0) {
     status = -2;
     return;
@@ -110,6 +111,7 @@ void DWSDEV(int device, int& status) {
 }
 
 void DWWDEV(std::string_view option, int& value) {
+  const dw::Traced traced("DWWDEV", option);
   dw::State& s = S();
   const std::string_view o = FTrim(option);
   int at = dw::Find(s.device);
@@ -129,6 +131,7 @@ void DWWDEV(std::string_view option, int& value) {
 int DWWGDV() { return S().device; }
 
 void DWOFIL(std::string_view option, int& status) {
+  const dw::Traced traced("DWOFIL", option);
   status = 0;
   dw::State& s = S();
   const dw::PlotKind k = dw::KindOf(s.device);
@@ -229,6 +232,7 @@ void DWOFIL(std::string_view option, int& status) {
 }
 
 void DWOWWS(std::string_view option, int win[4], int& status) {
+  const dw::Traced traced("DWOWWS", option);
   dw::State& s = S();
   const char l = dw::Letter(option);
   status = 0;
@@ -252,6 +256,7 @@ void DWOWWS(std::string_view option, int win[4], int& status) {
 }
 
 void DWOPSC(std::string_view option, int& scale) {
+  const dw::Traced traced("DWOPSC", option);
   dw::State& s = S();
   const char l = dw::Letter(option);
   if (l == 'G') {
@@ -274,10 +279,19 @@ void DWOPSC(std::string_view option, int& scale) {
 }
 
 void DWOESC(std::string_view option, char& character) {
+  const dw::Traced traced("DWOESC", option);
   const char l = dw::Letter(option);
   if (l == 'G') {
     character = S().escape;
   } else if (l == 'P') {
+    // The kernel takes printable characters only; another would stop the
+    // program.
+    if (character < 33 || character > 126) {
+      MSGPUT("DWOESC: the escape character must be printable; code $$$ refused.");
+      MSGINT(static_cast<unsigned char>(character));
+      MSGUSE(2);
+      return;
+    }
     S().escape = character;
     CESCAP(static_cast<unsigned char>(character));
   } else {

@@ -20,6 +20,12 @@ inline constexpr int kDevices = 10;     // devices kept in the device list
 // Object numbers of the colour store (0 unused).
 enum Object { kPoint = 1, kLine, kPolygonSurface, kPolygonEdge, kCentroid, kNode, kElementEdge, kText };
 
+// Labels of the next element: its centroid (slot 0) and its nodes.
+struct LabelSlot {
+  int count = 0;
+  std::string text[2];
+};
+
 struct CurveEntry {
   int id = -1;
   int type = 1;
@@ -210,8 +216,10 @@ struct State {
   int his_fill = -1;
   int bar_fill = -1;
   int pie_fill = -1;
-  int pending_label_element = -1;
-  int label_lines[31] = {};
+  int label_element = -1;
+  LabelSlot labels[31];
+  float division_length = 0;
+  float division_y = 0.45f;
 
   // View.
   float working_window[6] = {0, 1, 0, 1, 0, 1};
@@ -228,6 +236,10 @@ struct State {
 
   ColourTable colours;
   Graphs graphs;
+  // The call log of the applications' tests.
+  bool log_on = false;
+  int call_depth = 0;
+  std::vector<std::string> calls;
   Store store;
   float legend_point[2] = {0, 0};
 };
@@ -254,7 +266,33 @@ void DateAndTime(std::string& date, std::string& time);
 void ResetHiddenAndPicking();
 // Frees the pick buffer (released from the kernel first when lent).
 void FreePickBuffer();
+// Closes the plot file and releases every initialised device of the list.
+void CloseDevices();
 // Releases the item store's records and arrays.
 void ReleaseStore();
+
+// Logs the call of ROUTINE with ARGS when it comes from outside the module
+// and the call log is on.
+class Traced {
+ public:
+  template <typename... A>
+  explicit Traced(std::string_view routine, const A&... args) {
+    State& s = S();
+    if (s.call_depth++ == 0 && s.log_on) {
+      std::string line(routine);
+      ((line += ' ', line += Arg(args)), ...);
+      s.calls.push_back(line);
+    }
+  }
+  ~Traced() { --S().call_depth; }
+  Traced(const Traced&) = delete;
+  Traced& operator=(const Traced&) = delete;
+
+ private:
+  static std::string Arg(int v) { return std::to_string(v); }
+  static std::string Arg(float v);
+  static std::string Arg(char c) { return std::string("'") + c + "'"; }
+  static std::string Arg(std::string_view t);
+};
 
 }  // namespace dw

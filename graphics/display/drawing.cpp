@@ -66,6 +66,7 @@ void DateAndTime(std::string& date, std::string& time) {
 using dw::S;
 
 void DWWOPT(int device, int nmax, int* words, int& n) {
+  const dw::Traced traced("DWWOPT", device, nmax);
   const dw::State& s = S();
   for (int i = 0; i < nmax; ++i) words[i] = 0;
   int w[10] = {};
@@ -131,6 +132,7 @@ void DWWOPT(int device, int nmax, int* words, int& n) {
 }
 
 void DWWVPD(int device, float vp[4]) {
+  const dw::Traced traced("DWWVPD", device);
   const int type = device % 100;
   if (type == 72) {
     vp[0] = 0, vp[1] = 1, vp[2] = 0, vp[3] = 1;
@@ -156,6 +158,7 @@ void DWWVPD(int device, float vp[4]) {
 }
 
 void DWBDRW(int& status) {
+  const dw::Traced traced("DWBDRW");
   status = 0;
   if (DWWCHK("Initialized", 0, 1, "DWBDRW") != 0 || DWWCHK("Drawing", 1, 1, "DWBDRW") != 0) {
     status = -2;
@@ -179,10 +182,14 @@ void DWBDRW(int& status) {
       const std::string both = std::string(FTrim(s.program)) + " " + std::string(FTrim(s.version));
       const std::string titles = dw::Fixed(both, 20) + dw::Fixed(FTrim(s.program), 20);
       DEVOPT(nullptr, 0, nullptr, 0, titles.data(), 20, 2);
+      // Without a main window (line mode, unattended runs) the device
+      // window is a window of its own, not the child of nothing.
       const int hwnd = dw::IntArg("HWND"), hinst = dw::IntArg("HINST"), one = 1;
-      DEVOPT(&hwnd, -14, nullptr, 0, nullptr, 0, 0);
-      DEVOPT(&hinst, -15, nullptr, 0, nullptr, 0, 0);
-      DEVOPT(&one, -16, nullptr, 0, nullptr, 0, 0);
+      if (hwnd != 0) {
+        DEVOPT(&hwnd, -14, nullptr, 0, nullptr, 0, 0);
+        DEVOPT(&hinst, -15, nullptr, 0, nullptr, 0, 0);
+        DEVOPT(&one, -16, nullptr, 0, nullptr, 0, 0);
+      }
     }
     NITDEV(s.device);
     SELDEV(s.device);
@@ -199,7 +206,7 @@ void DWBDRW(int& status) {
   VPORT(s.device_viewport);
   std::copy_n(s.device_viewport, 4, s.working_viewport);
   s.drawing = 0;
-  SOFCHA(s.draw_charact);
+  SOFCHA(s.draw_charact == 0 ? 0 : 1);  // any other setting: software characters
   if (WFLENT(s.titles[0]) == 0 && WFLENT(s.titles[1]) == 0) {
     s.scale_y = 1.0f;
   } else {
@@ -213,6 +220,7 @@ void DWBDRW(int& status) {
 }
 
 void DWBDIS(std::string_view type, std::string_view name, int& status) {
+  const dw::Traced traced("DWBDIS", type, name);
   status = 3;
   if (DWWCHK("Drawing", 0, 1, "DWBDIS") != 0 || DWWCHK("Drawing DIS", 1, 1, "DWBDIS") != 0) return;
   int itype = 0, idis = 0;
@@ -258,6 +266,7 @@ void DWBDIS(std::string_view type, std::string_view name, int& status) {
 }
 
 void DWEDIS(int& status) {
+  const dw::Traced traced("DWEDIS");
   status = 1;
   if (DWWCHK("Drawing DIS", 0, 1, "DWEDIS") != 0) return;
   status = 0;
@@ -280,6 +289,7 @@ void DWEDIS(int& status) {
 }
 
 void DWDTRI(int type, float x, float y, float size) {
+  const dw::Traced traced("DWDTRI", type, x, y, size);
   float w[3], p0[3], p1[3];
   NDCWIN(x, y, 0.5f, w[0], w[1], w[2]);
   WINUSR(1, w[0], w[1], w[2], p0[0], p0[1], p0[2]);
@@ -298,6 +308,7 @@ void DWDTRI(int type, float x, float y, float size) {
 }
 
 void DWDFRM() {
+  const dw::Traced traced("DWDFRM");
   if (DWWCHK("Drawing", 0, 1, "DWDFRM") != 0) return;
   DWWSCO(0, 1);
   const float* w = S().working_window;
@@ -311,6 +322,7 @@ void DWDFRM() {
 
 void DWDZQB(std::string_view corner, float x, float y, std::string_view key, float size, float& xl, float& xr,
             float& yb, float& yt, int& status) {
+  const dw::Traced traced("DWDZQB", corner, x, y, key, size);
   status = -1;
   if (DWWCHK("Drawing DIS", 0, 1, "DWDZQB") != 0) return;
   status = 0;
@@ -318,9 +330,11 @@ void DWDZQB(std::string_view corner, float x, float y, std::string_view key, flo
   ENDPIC();
   const dw::State& s = S();
   const dw::ColourTable& t = s.colours;
-  if (t.colour_output != 0 && s.hardcopy != 0) {
+  // A full table has no logo colours: the logo is drawn without colour.
+  const bool colour = t.colour_output != 0 && t.logo1 >= 0 && t.logo2 >= 0;
+  if (colour && s.hardcopy != 0) {
     ZQBLOG(xl, xr, yb, yt, t.logo1, t.logo2, t.background);
-  } else if (t.colour_output != 0) {
+  } else if (colour) {
     ZQBLOG(xl, xr, yb, yt, t.logo1, t.logo2, t.foreground);
   } else {
     ZQBLOG(xl, xr, yb, yt, t.foreground, t.foreground, t.background);
@@ -329,6 +343,7 @@ void DWDZQB(std::string_view corner, float x, float y, std::string_view key, flo
 }
 
 void DWEDRW(int& status) {
+  const dw::Traced traced("DWEDRW");
   status = -2;
   if (DWWCHK("Drawing DIS", 1, 1, "DWEDRW") != 0) return;
   status = -1;

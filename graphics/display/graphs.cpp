@@ -49,6 +49,7 @@ int Active() {
 using dw::S;
 
 void DWNVEC(int& id, int n, const float* values, int& status) {
+  const dw::Traced traced("DWNVEC", n);
   status = 0;
   dw::Graphs& g = S().graphs;
   n = std::max(n, 0);
@@ -82,6 +83,7 @@ void DWNVEC(int& id, int n, const float* values, int& status) {
 }
 
 void DWKVEC(int id) {
+  const dw::Traced traced("DWKVEC", id);
   dw::Graphs& g = S().graphs;
   if (id < 0) {
     g.used = 0;
@@ -107,11 +109,13 @@ void DWKVEC(int id) {
 }
 
 int DWWVLN(int id) {
+  const dw::Traced traced("DWWVLN", id);
   const int at = dw::FindVector(id, 0);
   return at < 0 ? 0 : S().graphs.vectors[at].length;
 }
 
 void DWWGVE(int id, int first, int& n, float* values, int& status) {
+  const dw::Traced traced("DWWGVE", id, first);
   status = 0;
   const int at = dw::FindVector(id, 1);
   if (at < 0) {
@@ -126,6 +130,7 @@ void DWWGVE(int id, int first, int& n, float* values, int& status) {
 }
 
 void DWWGVT(int id, int first, int& n, char* texts, int ltext, int& status) {
+  const dw::Traced traced("DWWGVT", id, first, ltext);
   status = 0;
   const int at = dw::FindVector(id, 2);
   if (at < 0) {
@@ -149,6 +154,7 @@ void DWWGVT(int id, int first, int& n, char* texts, int ltext, int& status) {
 }
 
 void DWWACU(int& id, int& status) {
+  const dw::Traced traced("DWWACU");
   status = 0;
   dw::Graphs& g = S().graphs;
   if (id >= 0) {
@@ -168,6 +174,7 @@ void DWWACU(int& id, int& status) {
 }
 
 void DWNCUR(int idx, int idy, int idz, int idl, std::string_view legend, int& id, int& status) {
+  const dw::Traced traced("DWNCUR", idx, idy, idz, idl, legend);
   id = -1;
   DWWACU(id, status);
   if (status != 0 || id < 0) return;
@@ -183,6 +190,7 @@ void DWNCUR(int idx, int idy, int idz, int idl, std::string_view legend, int& id
 }
 
 void DWKCUR(int id) {
+  const dw::Traced traced("DWKCUR", id);
   if (id < 0) {
     S().graphs.next_curve = 1;
     S().graphs.active = 0;
@@ -194,6 +202,7 @@ void DWKCUR(int id) {
 }
 
 void DWOCUR(std::string_view option, int id, std::string_view ctype, int& status) {
+  const dw::Traced traced("DWOCUR", option, id, ctype);
   status = 3;
   if (DWWCHK("Selected GRA", 0, 1, "DWOCUR") != 0) return;
   status = 0;
@@ -219,6 +228,7 @@ void DWOCUR(std::string_view option, int id, std::string_view ctype, int& status
 
 void DWNCXY(int n, const float* x, const float* y, std::string_view legend, std::string_view ctype, int& idx, int& idy,
             int& idc, int& status) {
+  const dw::Traced traced("DWNCXY", n, legend, ctype);
   status = 0;
   idx = idy = idc = -1;
   if (n < 1) return;
@@ -231,6 +241,7 @@ void DWNCXY(int n, const float* x, const float* y, std::string_view legend, std:
 }
 
 void DWOCTY(std::string_view option, int id, FText ctype) {
+  const dw::Traced traced("DWOCTY", option, id);
   if (DWWCHK("Selected GRA", 0, 1, "DWOCTY") != 0) return;
   dw::CurveEntry* e = dw::Entry(id);
   if (!e) return;
@@ -261,6 +272,7 @@ void DWOCTY(std::string_view option, int id, FText ctype) {
 }
 
 void DWOARR(std::string_view option, std::string_view name, int& id) {
+  const dw::Traced traced("DWOARR", option, name);
   const char l = dw::Letter(option);
   if (l != 'G' && l != 'P') {
     MSGPUT("DWOARR called with unimplemented option:");
@@ -287,6 +299,7 @@ void DWOARR(std::string_view option, std::string_view name, int& id) {
 }
 
 void DWOLEG(std::string_view option, FText legend) {
+  const dw::Traced traced("DWOLEG", option);
   const char l = dw::Letter(option);
   const int active = dw::Active();
   if (l == 'G') {

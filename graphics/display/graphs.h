@@ -68,3 +68,24 @@ void DWOGAD(std::string_view option, FText cadj);
 void DWOPTX(std::string_view option, int n, char* texts, int ltext);
 // The contour levels of the curve added last.
 void DWOCON(std::string_view option, float& minimum, float& maximum, float& step);
+
+// ---- Graph drawing ----
+
+// Draws the selected GRAPH display being drawn: axes, titles, legend, free
+// texts and every curve. STATUS 0, 1 not everything drawn, 3 wrong state.
+void DWDGRA(int& status);
+// The range and tick step of axis "X", "Y" or "Z" over the drawn curves (in
+// decades on a logarithmic axis). STATUS 0 or 1.
+void DWWAXE(std::string_view axis, float range[2], float& step, int& status);
+// The data range of curve ID on AXIS. STATUS 0, 1 a text vector, 2 no such
+// curve or axis.
+void DWWRNG(std::string_view axis, int id, float& minimum, float& maximum, int& status);
+// The pie of curve ID in its cell of the plot area X1..X2, Y1..Y2. STATUS 0,
+// 1 not drawn, 2 not a drawn pie of the display, 3 wrong state.
+void DWWPIE(int id, float x1, float x2, float y2, float y1, int& status);
+// Draws curve ID of the display being drawn. STATUS 0, 1 not drawn, 2 not a
+// drawn curve of the display, 3 wrong state.
+void DWDCUR(int id, int& status);
+// The default line type and marker of curve number N for a DEFAULT code.
+void DWWDLT(int n, int& code);
+void DWWDMK(int n, int& code);

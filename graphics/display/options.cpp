@@ -39,6 +39,7 @@ Axis& AxisOf(GraphSettings& g, std::string_view axis) {
 using dw::S;
 
 void DWOATI(std::string_view option, std::string_view axis, FText title) {
+  const dw::Traced traced("DWOATI", option, axis);
   dw::GraphSettings* g = dw::Graph("DWOATI");
   if (!g) return;
   dw::Axis& a = dw::AxisOf(*g, axis);
@@ -54,6 +55,7 @@ void DWOATI(std::string_view option, std::string_view axis, FText title) {
 }
 
 void DWOLTI(std::string_view option, FText title) {
+  const dw::Traced traced("DWOLTI", option);
   dw::GraphSettings* g = dw::Graph("DWOLTI");
   if (!g) return;
   const char l = dw::Letter(option);
@@ -67,6 +69,7 @@ void DWOLTI(std::string_view option, FText title) {
 }
 
 void DWOTIT(std::string_view option, int n, FText title) {
+  const dw::Traced traced("DWOTIT", option, n);
   const char l = dw::Letter(option);
   if (l == 'G') {
     title.fill(' ');
@@ -79,6 +82,7 @@ void DWOTIT(std::string_view option, int n, FText title) {
 }
 
 void DWOALM(std::string_view option, std::string_view axis, int& fixed, float& minimum, float& maximum, float& step) {
+  const dw::Traced traced("DWOALM", option, axis);
   dw::GraphSettings* g = dw::Graph("DWOALM");
   if (!g) return;
   dw::Axis& a = dw::AxisOf(*g, axis);
@@ -103,6 +107,7 @@ void DWOALM(std::string_view option, std::string_view axis, int& fixed, float& m
 }
 
 void DWOASP(std::string_view option, std::string_view axis, FText spacing) {
+  const dw::Traced traced("DWOASP", option, axis);
   dw::GraphSettings* g = dw::Graph("DWOASP");
   if (!g) return;
   dw::Axis& a = dw::AxisOf(*g, axis);
@@ -119,6 +124,7 @@ void DWOASP(std::string_view option, std::string_view axis, FText spacing) {
 }
 
 void DWOGAD(std::string_view option, FText cadj) {
+  const dw::Traced traced("DWOGAD", option);
   dw::GraphSettings* g = dw::Graph("DWOGAD");
   if (!g) return;
   const char l = dw::Letter(option);
@@ -140,6 +146,7 @@ void DWOGAD(std::string_view option, FText cadj) {
 }
 
 void DWOPTX(std::string_view option, int n, char* texts, int ltext) {
+  const dw::Traced traced("DWOPTX", option, n, ltext);
   dw::GraphSettings* g = dw::Graph("DWOPTX");
   if (!g) return;
   const char l = dw::Letter(option);
@@ -160,6 +167,7 @@ void DWOPTX(std::string_view option, int n, char* texts, int ltext) {
 }
 
 void DWOCON(std::string_view option, float& minimum, float& maximum, float& step) {
+  const dw::Traced traced("DWOCON", option);
   dw::GraphSettings* g = dw::Graph("DWOCON");
   if (!g) return;
   const char l = dw::Letter(option);

@@ -51,6 +51,7 @@ void EachGraph(F f) {
 using dw::S;
 
 void DWSPRF(int& status) {
+  const dw::Traced traced("DWSPRF");
   dw::State& s = S();
   const int disp = dw::Int("DISP DEVICE ", 72);
   const int plot = dw::Int("PLOT DEVICE ", 0);
@@ -89,7 +90,8 @@ void DWSPRF(int& status) {
   s.plot_name = dw::Text("FIL PLO NAME", s.plot_name, 72);
   s.titles[0] = dw::Text("COMPANY NAME", s.titles[0], 60);
   s.draw_frame = dw::Int("DRAW FRAME", s.draw_frame);
-  const int font = dw::Int("DRAW FONT", 0);
+  int font = dw::Int("DRAW FONT", 0);
+  if (font < 0 || font > 5) font = 0;  // not a font of the list: STANDARD
   for (int t = 1; t <= 3; ++t)
     for (int n = 1; n < s.counter[t]; ++n) dw::At(t, n).font = font;
   const int grid = dw::Int("DRAW GRID", 1);
@@ -157,6 +159,7 @@ void DWSPRF(int& status) {
 }
 
 void DWGPCK(std::string_view object, float pos[2], int& status) {
+  const dw::Traced traced("DWGPCK", object);
   status = 0;
   REQLOC(201, pos[0], pos[1]);
   if (FTrim(object) != "None") {

@@ -39,6 +39,7 @@ void Piece(int id, const float* s, const float* d, float a, float b, int colour,
 using dw::S;
 
 bool DWWOUT(int mode, int n, const float* x, const float* y, const float* z) {
+  const dw::Traced traced("DWWOUT", mode, n);
   const float* w = S().working_window;
   bool left = true, right = true, below = true, above = true;
   for (int i = 0; i < n; ++i) {
@@ -55,6 +56,7 @@ bool DWWOUT(int mode, int n, const float* x, const float* y, const float* z) {
 
 void DWWPOL(const float* x, const float* y, const float* z, int n, int kind, int surf, int nec, const int* ec, int nlt,
             const int* lt) {
+  const dw::Traced traced("DWWPOL", n, kind, surf, nec, nlt);
   if (kind < 1001 || kind > 2001) {
     COTIND(surf);
     POLY3(x, y, z, n, kind);
@@ -79,6 +81,7 @@ void DWWPOL(const float* x, const float* y, const float* z, int n, int kind, int
 }
 
 void DWWLIN(const float* x, const float* y, const float* z, int colour, int ltype) {
+  const dw::Traced traced("DWWLIN", colour, ltype);
   COTIND(colour);
   LINE3(x[0], y[0], z[0], 0);
   LINE3(x[1], y[1], z[1], ltype);
@@ -86,6 +89,7 @@ void DWWLIN(const float* x, const float* y, const float* z, int colour, int ltyp
 
 void DWDPOL(int id, int nv, const int* vpn, const float* x, const float* y, const float* z, int n, int kind,
             int& status) {
+  const dw::Traced traced("DWDPOL", id, nv, n, kind);
   dw::State& s = S();
   if (s.drawing <= 0) {
     dw::NotDrawn("DWDPOL");
@@ -172,6 +176,7 @@ void DWDPOL(int id, int nv, const int* vpn, const float* x, const float* y, cons
 }
 
 void DWDLIN(int id, const float* x, const float* y, const float* z, int ltype, int& status) {
+  const dw::Traced traced("DWDLIN", id, ltype);
   dw::State& s = S();
   if (s.drawing <= 0) {
     dw::NotDrawn("DWDLIN");

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "graphics/display/colours.h"
 #include "graphics/display/devices.h"
 #include "graphics/display/display.h"
 #include "graphics/display/display_internal.h"
+#include "graphics/display/display_testing.h"
 #include "graphics/display/graphs.h"
 #include "graphics/kernel/kernel.h"
 #include "runtime/messages/messag.h"
@@ -98,6 +100,18 @@ bool IsReserved(int type, int number) { return type == kGraph && number == S().r
 
 void ResetForTests() { S() = State{}; }
 
+std::string Traced::Arg(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
+  return b;
+}
+
+std::string Traced::Arg(std::string_view t) { return "\"" + std::string(FTrim(t)) + "\""; }
+
+void SetCallLog(bool on) { S().log_on = on; }
+const std::vector<std::string>& CallLog() { return S().calls; }
+void ClearCallLog() { S().calls.clear(); }
+
 }  // namespace dw
 
 using dw::S;
@@ -107,6 +121,7 @@ void VERSION_2(FText module, FText subtitle, FText version, FText update, FText 
 }
 
 int DWWCHK(std::string_view state, int flag, int report, std::string_view routine) {
+  const dw::Traced traced("DWWCHK", state, flag, report, routine);
   const int n = WFABBR(state, dw::kStateNames, 12);
   if (n < 1) {
     MSGPUT("Illegal OPTION used in call to DWWCHK:");
@@ -129,6 +144,7 @@ int DWWCHK(std::string_view state, int flag, int report, std::string_view routin
 }
 
 void DWWINI(int option, int& status) {
+  const dw::Traced traced("DWWINI", option);
   if (option == 1) {
     S().initialised = true;
     status = 0;
@@ -138,7 +154,11 @@ void DWWINI(int option, int& status) {
 }
 
 void DWINIT(std::string_view program, std::string_view version, std::string_view title, int unit, int& status) {
+  const dw::Traced traced("DWINIT", program, version, title, unit);
   dw::State& s = S();
+  // Devices a former start left open are closed: the coming drawings open
+  // them again.
+  if (s.initialised) dw::CloseDevices();
   const char dummy[20] = {'D', 'U', 'M', 'M', 'Y', ' ', ' ', ' ', ' ', ' ',
                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   const float none[3] = {0, 0, 0};
@@ -198,8 +218,8 @@ void DWINIT(std::string_view program, std::string_view version, std::string_view
   s.devices[0] = {72, 0};
   s.device = 72;
   s.colours.colour_output = 1;
-  s.pending_label_element = -1;
-  std::fill(std::begin(s.label_lines), std::end(s.label_lines), 0);
+  s.label_element = -1;
+  for (dw::LabelSlot& l : s.labels) l.count = 0;
   s.draw_charact = 1;
   s.font_size = 2;
   s.font_factor = 1.0f;
@@ -219,8 +239,16 @@ void DWINIT(std::string_view program, std::string_view version, std::string_view
 }
 
 void DWEXIT() {
+  const dw::Traced traced("DWEXIT");
   if (DWWCHK("Initialized", 0, 1, "DWEXIT") != 0) return;
-  dw::State& s = S();
+  dw::CloseDevices();
+  dw::FreePickBuffer();
+}
+
+namespace dw {
+
+void CloseDevices() {
+  State& s = S();
   for (int i = 0; i < s.ndevices; ++i) {
     s.device = s.devices[i].number;
     int ini = 0;
@@ -228,7 +256,8 @@ void DWEXIT() {
     if (ini == 0) continue;
     int status = 0;
     DWOFIL("CLOSE", status);
-    if (status == 1) {
+    DWWDEV("GETini", ini);
+    if (ini != 0) {
       const int type = s.device % 100;
       SELDEV(type);
       CLRDEV(type, 0);
@@ -237,5 +266,6 @@ void DWEXIT() {
       DWWDEV("PUTini", zero);
     }
   }
-  dw::FreePickBuffer();
 }
+
+}  // namespace dw

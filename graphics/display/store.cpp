@@ -188,6 +188,7 @@ using dw::S;
 void DWWFRE() { dw::ReleaseStore(); }
 
 void DWWKEY(int key, int record, int& status) {
+  const dw::Traced traced("DWWKEY", key, record);
   dw::Store& st = S().store;
   status = 0;
   try {
@@ -209,6 +210,7 @@ void DWWKEY(int key, int record, int& status) {
 
 void DWWSPL(int id, const float* x, const float* y, const float* z, int n, int kind, int surf, int nec, const int* ec,
             int nlt, const int* lt, int& status) {
+  const dw::Traced traced("DWWSPL", id, n, kind, surf, nec, nlt);
   status = 0;
   const int np = std::max(n, 2);
   const int key = dw::NewKey(np, x, y, z);
@@ -237,6 +239,7 @@ void DWWSPL(int id, const float* x, const float* y, const float* z, int n, int k
 }
 
 void DWWSLN(int id, const float* x, const float* y, const float* z, int colour, int ltype, int& status) {
+  const dw::Traced traced("DWWSLN", id, colour, ltype);
   status = 0;
   const int key = dw::NewKey(2, x, y, z);
   if (key < 0) {
@@ -259,6 +262,7 @@ void DWWSLN(int id, const float* x, const float* y, const float* z, int colour, 
 }
 
 void DWWSHD(int mode, int n, const float* x, const float* y, const float* z, int& colour) {
+  const dw::Traced traced("DWWSHD", mode, n);
   dw::Store& st = S().store;
   if (mode != 1) {
     st.ncol = S().colours.count;
@@ -314,6 +318,7 @@ void DWWSHD(int mode, int n, const float* x, const float* y, const float* z, int
 }
 
 void DWSHID(std::string_view onoff, float fineness, int& status) {
+  const dw::Traced traced("DWSHID", onoff, fineness);
   dw::Store& st = S().store;
   if (st.pick_mode != 0) {
     status = 1;
@@ -352,6 +357,7 @@ void DWSHID(std::string_view onoff, float fineness, int& status) {
 }
 
 void DWBHID() {
+  const dw::Traced traced("DWBHID");
   dw::Store& st = S().store;
   if (st.hidden_mode == 0) return;
   MSGPUT("Hidden display created using $$$$$$ polygons");
@@ -365,6 +371,7 @@ void DWBHID() {
 }
 
 void DWSPCK(std::string_view onoff, int& status) {
+  const dw::Traced traced("DWSPCK", onoff);
   dw::State& s = S();
   dw::Store& st = s.store;
   if (st.hidden_mode != 0) {
@@ -395,6 +402,7 @@ void DWSPCK(std::string_view onoff, int& status) {
 }
 
 void DWBPCK() {
+  const dw::Traced traced("DWBPCK");
   dw::Store& st = S().store;
   if (st.pick_mode == 0) return;
   const int count = static_cast<int>(st.keys.size());
@@ -453,6 +461,7 @@ void DWBPCK() {
 }
 
 void DWGHIT(float, float, int req, int& found, int& object) {
+  const dw::Traced traced("DWGHIT", req);
   found = 0;
   int path[4] = {}, depth = 0;
   SMPHIT(3, 4, path, depth);

@@ -54,6 +54,7 @@ void SetCentre(const Display& d) {
 using dw::S;
 
 void DWWFND(std::string_view type, std::string_view name, int& itype, int& idis, int& status) {
+  const dw::Traced traced("DWWFND", type, name);
   const std::string_view t = FTrim(type);
   itype = t == "GRAPH" ? 1 : t == "2D" ? 2 : t == "3D" ? 3 : 0;
   if (itype == 0) {
@@ -70,6 +71,7 @@ void DWWFND(std::string_view type, std::string_view name, int& itype, int& idis,
 }
 
 void DWNDIS(std::string_view type, std::string_view name, int& status) {
+  const dw::Traced traced("DWNDIS", type, name);
   int itype = 0, idis = 0;
   DWWFND(type, name, itype, idis, status);
   if (status == 4) {
@@ -107,6 +109,7 @@ void DWNDIS(std::string_view type, std::string_view name, int& status) {
 }
 
 void DWIDIS(std::string_view type, std::string_view name, int& status) {
+  const dw::Traced traced("DWIDIS", type, name);
   int itype = 0, idis = 0;
   if (!dw::Found("DWIDIS", type, name, itype, idis, status)) return;
   dw::State& s = S();
@@ -194,6 +197,7 @@ void DWIDIS(std::string_view type, std::string_view name, int& status) {
 }
 
 void DWSWIN(std::string_view type, std::string_view name, const float win[6], int& status) {
+  const dw::Traced traced("DWSWIN", type, name);
   int itype = 0, idis = 0;
   if (!dw::Found("DWSWIN", type, name, itype, idis, status)) return;
   dw::State& s = S();
@@ -220,6 +224,7 @@ void DWSWIN(std::string_view type, std::string_view name, const float win[6], in
 }
 
 void DWSVPT(std::string_view type, std::string_view name, const float vpt[4], int& status) {
+  const dw::Traced traced("DWSVPT", type, name);
   int itype = 0, idis = 0;
   if (!dw::Found("DWSVPT", type, name, itype, idis, status)) return;
   dw::State& s = S();
@@ -251,6 +256,7 @@ void DWSVPT(std::string_view type, std::string_view name, const float vpt[4], in
 }
 
 void DWSDIS(std::string_view type, std::string_view name, int& status) {
+  const dw::Traced traced("DWSDIS", type, name);
   int itype = 0, idis = 0;
   if (!dw::Found("DWSDIS", type, name, itype, idis, status)) return;
   dw::State& s = S();

@@ -52,6 +52,7 @@ void DrawLiteral(const float p[3], std::string_view text) {
 using dw::S;
 
 void DW2TXT(std::string_view text) {
+  const dw::Traced traced("DW2TXT", text);
   if (DWWCHK("Drawing DIS", 0, 1, "DW2TXT") != 0) return;
   float m[16];
   SAVTRN(m);
@@ -68,6 +69,7 @@ void DW2TXT(std::string_view text) {
 }
 
 void DWDTXL(int, const float point[3], const char* texts, int ltext, int n, int& status) {
+  const dw::Traced traced("DWDTXL", ltext, n);
   if (n <= 0) {
     status = -1;
     return;
@@ -94,6 +96,7 @@ void DWDTXL(int, const float point[3], const char* texts, int ltext, int n, int&
 }
 
 void DWDMON(float x, float y, int n, const char* texts, int ltext, int& status) {
+  const dw::Traced traced("DWDMON", x, y, n, ltext);
   status = -1;
   if (DWWCHK("Drawing DIS", 0, 1, "DWDMON") != 0) return;
   status = 0;
@@ -150,6 +153,7 @@ void DWDMON(float x, float y, int n, const char* texts, int ltext, int& status) 
 }
 
 void DWSTXA(const float points[6], int option, float& angle, float jh, float jv, int rotated) {
+  const dw::Traced traced("DWSTXA", option, jh, jv, rotated);
   dw::State& s = S();
   if (s.label_align == 1 && option == 0) {
     float a[3], b[3];
@@ -166,14 +170,17 @@ void DWSTXA(const float points[6], int option, float& angle, float jh, float jv,
 }
 
 void DWSLAL(int mode) {
+  const dw::Traced traced("DWSLAL", mode);
   if (mode == 0 || mode == 1) S().label_align = mode;
 }
 
 void DWSNLJ(int mode) {
+  const dw::Traced traced("DWSNLJ", mode);
   if (mode == 0 || mode == 1) S().node_label_just = mode;
 }
 
 void DWSCHS(std::string_view option, float factor) {
+  const dw::Traced traced("DWSCHS", option, factor);
   if (DWWCHK("Drawing DIS", 0, 1, "DWSCHS") != 0) return;
   dw::State& s = S();
   const char l = option.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
@@ -224,6 +231,7 @@ void DWSCHS(std::string_view option, float factor) {
 }
 
 void DWOTYP(std::string_view option, std::string_view object, int id, FText type) {
+  const dw::Traced traced("DWOTYP", option, object, id);
   const int obj = WFABBR(object, dw::kTypeObjects, 4);
   if (obj < 1) {
     MSGPUT("DWOTYP called with illegal OBJECT:");

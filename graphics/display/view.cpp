@@ -46,6 +46,7 @@ bool ViewAllowed(std::string_view routine) {
 using dw::S;
 
 void DWWIND(std::string_view action, float win[6]) {
+  const dw::Traced traced("DWWIND", action);
   static constexpr std::string_view kActions[4] = {"PUTframe", "GETframe", "PUTtemp", "GETtemp"};
   const bool put = action.substr(0, 3) == "PUT";
   if ((put && DWWCHK("Drawing DIS", 1, 1, "DWWIND") != 0) || DWWCHK("Selected DIS", 0, 1, "DWWIND") != 0) {
@@ -75,6 +76,7 @@ void DWWIND(std::string_view action, float win[6]) {
 }
 
 void DWWCTR(std::string_view option, int& n, float* x, float* y, float* z) {
+  const dw::Traced traced("DWWCTR", option);
   dw::Extents& e = S().extents;
   const float* w = S().working_window;
   const std::string_view o = FTrim(option);
@@ -155,6 +157,7 @@ void DWWCTR(std::string_view option, int& n, float* x, float* y, float* z) {
 }
 
 void DWWSWI(const float vpt[4], float win[6]) {
+  const dw::Traced traced("DWWSWI");
   const float vw = vpt[1] - vpt[0], vh = vpt[3] - vpt[2];
   if (!(vw > 0) || !(vh > 0)) {
     MSGPUT("DWWSWI called with illegal viewport; the window is kept:");
@@ -195,6 +198,7 @@ void DWWSWI(const float vpt[4], float win[6]) {
 }
 
 void DWWZOM(int option, const float p1[2], const float p2[2]) {
+  const dw::Traced traced("DWWZOM", option);
   if (option != 1 && option != 2) {
     MSGPUT("Error detected in DWWZOM.");
     MSGPUT("Unrecognized zoom option :");
@@ -255,6 +259,7 @@ void DWWZOM(int option, const float p1[2], const float p2[2]) {
 }
 
 void DWWFRA() {
+  const dw::Traced traced("DWWFRA");
   if (!dw::ViewAllowed("DWWFRA")) return;
   float w[6];
   DWWIND("GETframe", w);
@@ -271,6 +276,7 @@ void DWWFRA() {
 }
 
 void DWWPAN(const float p1[2], const float p2[2]) {
+  const dw::Traced traced("DWWPAN");
   if (!dw::ViewAllowed("DWWPAN")) return;
   float w[6], a[3], b[3];
   DWWIND("GETtemp", w);
@@ -284,6 +290,7 @@ void DWWPAN(const float p1[2], const float p2[2]) {
 }
 
 void DWSROT(float angle, int option) {
+  const dw::Traced traced("DWSROT", angle, option);
   float a[3] = {0, 0, 0};
   int mode = 1;
   switch (option) {
@@ -309,6 +316,7 @@ void DWSROT(float angle, int option) {
 }
 
 void DWSPOS(int option, const float pos[3]) {
+  const dw::Traced traced("DWSPOS", option);
   if (DWWCHK("Selected DIS", 0, 1, "DWSPOS") != 0) return;
   if (option == 1) {
     DWWROT(2, 0, 0, 0);
@@ -337,6 +345,7 @@ void DWSPOS(int option, const float pos[3]) {
 }
 
 void DWWROT(int mode, float a1, float a2, float a3) {
+  const dw::Traced traced("DWWROT", mode, a1, a2, a3);
   if (!dw::ViewAllowed("DWWROT")) return;
   float w[6];
   DWWIND("GETtemp", w);

@@ -1036,8 +1036,17 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   }
   ahead.nwords = 0;
   const I8 span = hi - lo + mxbuf;
-  if (lo > 0 && span <= (n + 1) * std::max<I8>(mxbuf, 256) && span <= (I8{1} << 22))
-    ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, ahead.words, ahead.at);
+  if (lo > 0 && span <= (n + 1) * std::max<I8>(mxbuf, 256) && span <= (I8{1} << 22)) {
+    // In place where the file holds them, else copied out.
+    I8 count = 0;
+    if (const void* m = dhs::SinglesMapped(mdf, lo, span, count)) {
+      ahead.base = static_cast<const char*>(m);
+      ahead.nwords = count;
+    } else {
+      ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, ahead.words, ahead.at);
+      ahead.base = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at;
+    }
+  }
   ahead.file = mdf;
   ahead.first_entry = e0;
   ahead.first_word = lo;
@@ -1056,7 +1065,7 @@ bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, I8 j, int& nw
   const I8 addr = ahead.entries[static_cast<size_t>(j)];
   const I8 off = addr - ahead.first_word;
   if (addr <= 0 || off < 0 || off >= ahead.nwords) return false;
-  const char* words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * off;
+  const char* words = ahead.base + 4 * off;
   float first = 0;
   std::memcpy(&first, words, 4);
   const int n = NintWord(first);

@@ -113,9 +113,11 @@ struct State {
     std::int64_t file = 0;
     std::int64_t first_entry = 0;
     std::vector<std::int64_t> entries;
-    // NWORDS single words from FIRST_WORD on, the first at byte AT of WORDS.
+    // NWORDS single words from FIRST_WORD on, at BASE: in the mapped file,
+    // or from byte AT of WORDS.
     std::int64_t first_word = 0, nwords = 0, at = 0;
     std::vector<std::int64_t> words;
+    const char* base = nullptr;
   } ahead;
   ChunkPool chunks;
   Queries queries;

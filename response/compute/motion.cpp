@@ -36,6 +36,26 @@ struct Body {
   std::string name;
 };
 
+// The points of a transfer function at one direction (Froude number 0),
+// with the marks of the points a computed one replaces.
+struct Points {
+  std::vector<float> w, re, im;
+  std::vector<bool> replaced;
+};
+
+void Read(std::string_view name, float dir, Points& p) {
+  p.w.assign(kStored, 0.0f);
+  p.re.assign(kStored, 0.0f);
+  p.im.assign(kStored, 0.0f);
+  int n = 0, st = 0;
+  GETTRD(name, dir, 0.0f, n, p.w, p.re, p.im, st);
+  n = std::clamp(n, 0, kStored);
+  p.w.resize(static_cast<std::size_t>(n));
+  p.re.resize(static_cast<std::size_t>(n));
+  p.im.resize(static_cast<std::size_t>(n));
+  p.replaced.assign(static_cast<std::size_t>(n), false);
+}
+
 // One run of the solver over the directions.
 class Run {
  public:
@@ -182,10 +202,6 @@ bool Run::Direction(float dir) {
     }
   }
   // The stored motions and the excitation forces of every body.
-  struct Points {
-    std::vector<float> w, re, im;
-    std::vector<bool> replaced;
-  };
   std::vector<Points> stored(6 * nb);
   std::vector<Points> forces(6 * nb);
   std::vector<float> fe;
@@ -193,16 +209,7 @@ bool Run::Direction(float dir) {
     if (!Use(b)) continue;
     for (std::size_t m = 0; m < 6; ++m) {
       Points& p = stored[6 * b + m];
-      p.w.assign(kStored, 0.0f);
-      p.re.assign(kStored, 0.0f);
-      p.im.assign(kStored, 0.0f);
-      int n = 0, st = 0;
-      GETTRD(Fixed(kMotions[m], 8), dir, 0.0f, n, p.w, p.re, p.im, st);
-      n = std::clamp(n, 0, kStored);
-      p.w.resize(static_cast<std::size_t>(n));
-      p.re.resize(static_cast<std::size_t>(n));
-      p.im.resize(static_cast<std::size_t>(n));
-      p.replaced.assign(static_cast<std::size_t>(n), false);
+      Read(Fixed(kMotions[m], 8), dir, p);
     }
     std::vector<char> names(6 * 8, ' ');
     int nforce = 0;
@@ -215,15 +222,7 @@ bool Run::Direction(float dir) {
     }
     for (std::size_t m = 0; m < 6; ++m) {
       Points& p = forces[6 * b + m];
-      p.w.assign(kStored, 0.0f);
-      p.re.assign(kStored, 0.0f);
-      p.im.assign(kStored, 0.0f);
-      int n = 0, st = 0;
-      GETTRD(std::string_view(names.data() + 8 * m, 8), dir, 0.0f, n, p.w, p.re, p.im, st);
-      n = std::clamp(n, 0, kStored);
-      p.w.resize(static_cast<std::size_t>(n));
-      p.re.resize(static_cast<std::size_t>(n));
-      p.im.resize(static_cast<std::size_t>(n));
+      Read(std::string_view(names.data() + 8 * m, 8), dir, p);
       if (b == 0 && m == 0) fe = p.w;
       if (p.w != fe) {
         MSGPUT("The excitation forces have different frequencies for wave direction $$$$G$$$");

@@ -38,6 +38,20 @@ void NoSpectrum(std::string_view name) {
   MSGUSE(1);
 }
 
+// True, after a report, when the spreading function SPR is neither "NONE"
+// nor a function of the common area.
+bool SpreadingMissing(std::string_view spr) {
+  if (Trimmed(spr) == "NONE") return false;
+  const resp::compute::DataSetGuard guard;
+  guard.Common();
+  if (EFFEXT("FUN.NAM", " ", Fixed(spr, 8))) return false;
+  MSGPUT("Wave spreading function");
+  MSGATX(1, Trimmed(spr));
+  MSGATX(1, "does not exist.");
+  MSGUSE(2);
+  return true;
+}
+
 // The next counter value and name of kind KIND; false, after a report,
 // past 9999.
 bool NextName(int& counter, int kind, std::string& name) {
@@ -366,21 +380,7 @@ void CRERSP(std::string_view action, int& status) {
     return refuse("No wave spectra selected.");
   }
   if (!resp::compute::GetText("WavSpr", spr, 8)) return void(status = 1);
-  if (Trimmed(spr) != "NONE") {
-    bool found = false;
-    {
-      const resp::compute::DataSetGuard guard;
-      guard.Common();
-      found = EFFEXT("FUN.NAM", " ", Fixed(spr, 8));
-    }
-    if (!found) {
-      MSGPUT("Wave spreading function");
-      MSGATX(1, Trimmed(spr));
-      MSGATX(1, "does not exist.");
-      MSGUSE(2);
-      return void(status = 1);
-    }
-  }
+  if (SpreadingMissing(spr)) return void(status = 1);
   std::string list;
   for (const auto& s : specs) list += Fixed(s, 72);
   const int nspec = static_cast<int>(specs.size()), ndir = static_cast<int>(dirs.size());
@@ -575,21 +575,7 @@ void CRESTR(std::string_view action, int& status) {
       !resp::compute::GetInt("MaxS", hi) || !resp::compute::GetText("WavSpr", spr, 8)) {
     return void(status = 1);
   }
-  if (Trimmed(spr) != "NONE") {
-    bool found = false;
-    {
-      const resp::compute::DataSetGuard guard;
-      guard.Common();
-      found = EFFEXT("FUN.NAM", " ", Fixed(spr, 8));
-    }
-    if (!found) {
-      MSGPUT("Wave spreading function");
-      MSGATX(1, Trimmed(spr));
-      MSGATX(1, "does not exist.");
-      MSGUSE(2);
-      return void(status = 1);
-    }
-  }
+  if (SpreadingMissing(spr)) return void(status = 1);
   std::string list;
   int nspec = 0;
   for (int k = lo; k <= hi && nspec <= kMaxSeaStates; ++k, ++nspec)

@@ -178,6 +178,34 @@ bool ReadAll(std::initializer_list<std::pair<const char*, float*>> keys) {
   return true;
 }
 
+// Reads the Single items of kind K into IN and the series value V (the
+// period, or omega_p for JONSWAP by alpha); false when one cannot be read.
+bool ReadSingle(Kind k, bool by_alpha, Inputs& in, float& v) {
+  switch (k) {
+    case Kind::kGamma: return ReadAll({{"GHs", &in.hs}, {"GTz", &v}, {"GSL", &in.l}, {"GSN", &in.n}});
+    case Kind::kJonswap:
+      return by_alpha
+                 ? ReadAll({{"JAlp", &in.alpha},
+                            {"JOmP", &v},
+                            {"JSAGam", &in.gamma},
+                            {"JSASiA", &in.sa},
+                            {"JSASiB", &in.sb}})
+                 : ReadAll(
+                       {{"JHs", &in.hs}, {"JTz", &v}, {"JSHGam", &in.gamma}, {"JSHSiA", &in.sa}, {"JSHSiB", &in.sb}});
+    case Kind::kPm: return ReadAll({{"PHs", &in.hs}, {"PTz", &v}});
+    case Kind::kTorsethaugen: return ReadAll({{"THs", &in.hs}, {"TTp", &v}});
+    case Kind::kOchi:
+      return ReadAll({{"OHHss", &in.ochi[0]},
+                      {"OHTps", &in.ochi[1]},
+                      {"OHShs", &in.ochi[2]},
+                      {"OHHsw", &in.ochi[3]},
+                      {"OHTpw", &in.ochi[4]},
+                      {"OHShw", &in.ochi[5]}});
+    case Kind::kIssc: return ReadAll({{"IHs", &in.hs}, {"IT1", &v}});
+  }
+  return false;
+}
+
 // The series values of a range: (k - 1) inc + min, clamped to max, while
 // below max.
 std::vector<float> Range(float lo, float hi, float inc) {
@@ -225,31 +253,7 @@ void Create(Kind k, int mode, int param, int& status) {
   bool ok = true;
   if (mode == 3) {
     float v = 0.0f;
-    switch (k) {
-      case Kind::kGamma: ok = ReadAll({{"GHs", &in.hs}, {"GTz", &v}, {"GSL", &in.l}, {"GSN", &in.n}}); break;
-      case Kind::kJonswap:
-        ok = by_alpha
-                 ? ReadAll({{"JAlp", &in.alpha},
-                            {"JOmP", &v},
-                            {"JSAGam", &in.gamma},
-                            {"JSASiA", &in.sa},
-                            {"JSASiB", &in.sb}})
-                 : ReadAll(
-                       {{"JHs", &in.hs}, {"JTz", &v}, {"JSHGam", &in.gamma}, {"JSHSiA", &in.sa}, {"JSHSiB", &in.sb}});
-        break;
-      case Kind::kPm: ok = ReadAll({{"PHs", &in.hs}, {"PTz", &v}}); break;
-      case Kind::kTorsethaugen: ok = ReadAll({{"THs", &in.hs}, {"TTp", &v}}); break;
-      case Kind::kOchi:
-        ok = ReadAll({{"OHHss", &in.ochi[0]},
-                      {"OHTps", &in.ochi[1]},
-                      {"OHShs", &in.ochi[2]},
-                      {"OHHsw", &in.ochi[3]},
-                      {"OHTpw", &in.ochi[4]},
-                      {"OHShw", &in.ochi[5]}});
-        break;
-      case Kind::kIssc: ok = ReadAll({{"IHs", &in.hs}, {"IT1", &v}}); break;
-    }
-    if (!ok) return void(status = 1);
+    if (!ReadSingle(k, by_alpha, in, v)) return void(status = 1);
     values = {v};
   } else if (mode == 1) {
     const char* const* keys = info.limits;
@@ -484,32 +488,12 @@ void Change(Kind k, int& status) {
   resp::compute::Grid(guard.noted(), grid.data());
   Inputs in;
   float v = 0.0f;
-  bool ok = true;
-  switch (k) {
-    case Kind::kGamma: ok = ReadAll({{"GHs", &in.hs}, {"GTz", &v}, {"GSL", &in.l}, {"GSN", &in.n}}); break;
-    case Kind::kJonswap: {
-      const int kk = static_cast<int>(std::lround(c.par[8]));
-      in.param9 = static_cast<float>(kk);
-      in.code = kk == 1 ? 2 : 12;
-      ok =
-          kk == 1
-              ? ReadAll({{"JHs", &in.hs}, {"JTz", &v}, {"JSHGam", &in.gamma}, {"JSHSiA", &in.sa}, {"JSHSiB", &in.sb}})
-              : ReadAll(
-                    {{"JAlp", &in.alpha}, {"JOmP", &v}, {"JSAGam", &in.gamma}, {"JSASiA", &in.sa}, {"JSASiB", &in.sb}});
-      break;
-    }
-    case Kind::kPm: ok = ReadAll({{"PHs", &in.hs}, {"PTz", &v}}); break;
-    case Kind::kTorsethaugen: ok = ReadAll({{"THs", &in.hs}, {"TTp", &v}}); break;
-    case Kind::kOchi:
-      ok = ReadAll({{"OHHss", &in.ochi[0]},
-                    {"OHTps", &in.ochi[1]},
-                    {"OHShs", &in.ochi[2]},
-                    {"OHHsw", &in.ochi[3]},
-                    {"OHTpw", &in.ochi[4]},
-                    {"OHShw", &in.ochi[5]}});
-      break;
-    case Kind::kIssc: ok = ReadAll({{"IHs", &in.hs}, {"IT1", &v}}); break;
+  if (k == Kind::kJonswap) {
+    const int kk = static_cast<int>(std::lround(c.par[8]));
+    in.param9 = static_cast<float>(kk);
+    in.code = kk == 1 ? 2 : 12;
   }
+  const bool ok = ReadSingle(k, in.code == 12, in, v);
   std::vector<float> par;
   if (!ok || !Evaluate(k, in, v, grid.data(), s.data(), par) ||
       !Store(name, c.type, descr, c.text.substr(72, 72), c.text.substr(144, 72), par, grid.data(), s.data(),
@@ -525,6 +509,17 @@ const char* const kLabels[8] = {"General Gamma",     "JONSWAP",      "Pierson Mo
 const char* const kStates[8] = {"SpcGamma", "SpcJonswap", "SpcPM",       "SpcUser",
                                 "SpcUS2D",  "SpcTh",      "SpcOcciHubb", "SpcISSC"};
 
+// The name and description of a new user spectrum; false when a value
+// cannot be read or, after a report, the name is used.
+bool NewUserSpectrum(std::string& name, std::string& descr) {
+  if (!resp::compute::GetText("Name", name, 8)) return false;
+  if (Exists(name)) {
+    NameUsed(name);
+    return false;
+  }
+  return resp::compute::GetText("Descr", descr, 72);
+}
+
 }  // namespace
 
 void CREGAM(int mode, int& status) { Create(Kind::kGamma, mode, 0, status); }
@@ -539,12 +534,7 @@ void CREUSR(int& status) {
   const resp::compute::DataSetGuard guard;
   guard.Common();
   std::string name, descr;
-  if (!resp::compute::GetText("Name", name, 8)) return void(status = 1);
-  if (Exists(name)) {
-    NameUsed(name);
-    return void(status = 1);
-  }
-  if (!resp::compute::GetText("Descr", descr, 72)) return void(status = 1);
+  if (!NewUserSpectrum(name, descr)) return void(status = 1);
   std::vector<float> f, d;
   if (!UserPoints(f, d, false, name)) return void(status = 1);
   const int m = static_cast<int>(f.size());
@@ -562,12 +552,7 @@ void CREU2D(int& status) {
   const resp::compute::DataSetGuard guard;
   guard.Common();
   std::string name, descr;
-  if (!resp::compute::GetText("Name", name, 8)) return void(status = 1);
-  if (Exists(name)) {
-    NameUsed(name);
-    return void(status = 1);
-  }
-  if (!resp::compute::GetText("Descr", descr, 72)) return void(status = 1);
+  if (!NewUserSpectrum(name, descr)) return void(status = 1);
   std::vector<float> h, f, d;
   if (!resp::compute::GetReals("Head", h, kMaxRows) || !resp::compute::GetReals("Freq-2D", f, kMaxRows) ||
       !resp::compute::GetReals("Dens-2D", d, kMaxRows)) {

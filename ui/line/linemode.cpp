@@ -1051,7 +1051,9 @@ void FiPagerInit(const char* title, void* mainWindow) {
   L().pagerSetUp = 1;
 }
 
-void FiPagerReset() {}
+void FiPagerReset() {
+  if (L().pagerSetUp && ui::Windows().printWindowStart) ui::Windows().printWindowStart();
+}
 
 // ---- Exit ----
 
@@ -1110,6 +1112,7 @@ void FiLineModeInstall() {
   ui::LineMode().startDialog = FiTtyStartDialog;
   ui::LineMode().exit = FiTtyExit;
   ui::LineMode().selectionModified = ui::line::SelectionModified;
+  ui::LineMode().pagerReset = FiPagerReset;
   ui::Help().showKeys = [](int mode, const std::vector<std::string>& keys) {
     std::vector<const char*> k;
     for (const std::string& s : keys) k.push_back(s.c_str());
@@ -1213,6 +1216,8 @@ void FiTtyCatchInterrupt() {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
 }
+
+int FiTtyFailureCode() { return FailureCode(); }
 
 void FiTtyStart() {
   if (ui::GraphicsMode()) FiTtyExit(1);

@@ -44,6 +44,9 @@ void FiPagerInit(const char* title, void* mainWindow);
 void FiPagerReset();
 // The exit of the program (once): closes the journal, exits with code.
 [[noreturn]] void FiTtyExit(int code);
+// The exit code of a run that ends now: 1 after a failed command file or
+// inside an unfinished command, else 0.
+int FiTtyFailureCode();
 // Runs the exit item's accept callback first, then exits with code.
 [[noreturn]] void FiTtyForcedExit(int code);
 

@@ -64,6 +64,7 @@ inline std::string Joined(const std::vector<std::string>& v) {
 #include "ui/items/lists.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
+#include "ui/process/prtalk.h"
 #include "ui/winlayer.h"
 
 namespace ui::test {
@@ -77,6 +78,7 @@ inline void ResetEnvironment() {
   ui::callback::ResetForTests();
   ui::debug::ResetForTests();
   ui::env::ResetForTests();
+  ui::process::ResetForTests();
   rt::jumvel::ResetForTests();
   rt::args::ResetForTests();
   rt::OutputResetForTests();

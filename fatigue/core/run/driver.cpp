@@ -407,6 +407,29 @@ int ReadInputs(int iarec, std::string_view element, int n, Inputs& in) {
 
 }  // namespace
 
+std::vector<int> RunMembers(int run_record, int count) {
+  std::vector<int> members;
+  const Fld mem = F("RUN.MEM"), nam = F("MEM.NAM");
+  if (!mem.ok || !nam.ok || count <= 0 || !DSADOK(run_record, mem.tab)) return members;
+  int stored = 0;
+  SFFREC(mem.tab, run_record, mem.fld, stored);
+  int n = std::min(count, stored);
+  if (n <= 0) return members;
+  members.resize(static_cast<size_t>(n));
+  DEDYIA(JGET, mem.tab, run_record, mem.fld, 1, n, members);
+  members.resize(static_cast<size_t>(std::clamp(n, 0, static_cast<int>(members.size()))));
+  int foreign = 0;
+  for (int& a : members)
+    if (a > 0 && !DSADOK(a, nam.tab)) a = 0, ++foreign;
+  if (foreign > 0) {
+    MSGPUT("The element list of the run holds");
+    MSGAIN(1, foreign);
+    MSGATX(1, "addresses of no element; they are skipped.");
+    MSGUSE(1);
+  }
+  return members;
+}
+
 void SaveModelDatabase() {
   int unit = 0, dir = 0, ierr = 0;
   char text[72];
@@ -446,14 +469,7 @@ int ElementDriver() {
     if (up::SFVTFF(1, 1, 1, 1, 0, st) != 0) return st;
   }
   p.run_phase.set("ANA");
-  // The run's member list.
-  std::vector<int> members(static_cast<size_t>(std::max(p.member_total, 0)));
-  if (!members.empty()) {
-    const Fld mem = F("RUN.MEM");
-    int n = static_cast<int>(members.size());
-    DEDYIA(JGET, mem.tab, p.run_record, mem.fld, 1, n, members);
-    members.resize(static_cast<size_t>(std::clamp(n, 0, static_cast<int>(members.size()))));
-  }
+  const std::vector<int> members = RunMembers(p.run_record, p.member_total);
   const auto cleanup = [] { FSMEND(); };
   float run_max = 0;
   int progress = 0;

@@ -266,7 +266,18 @@ void Get(bool display, int& status) {
     }
     if (k == 0 || display) {
       const std::vector<int> nsz = Ints(F(code + ".NSZ"), rec, 1);
-      n = nsz.empty() ? 0 : std::max(0, nsz[0]);
+      n = nsz.empty() ? -1 : nsz[0];
+      // Positions beyond the work arrays: a damaged record.
+      if (n < 0 || n > w.NPOS) {
+        MSGPUT("Fatigue results record of directory");
+        MSGAIN(1, t.dir);
+        MSGATX(1, "is damaged: it holds");
+        MSGAIN(1, n);
+        MSGATX(1, "positions.");
+        MSGUSE(2);
+        status = -2;
+        return;
+      }
     }
     const std::size_t tf = static_cast<std::size_t>(v.NOMG) * v.NDIR * n;
     const std::size_t sea = static_cast<std::size_t>(v.NSEA) * n;

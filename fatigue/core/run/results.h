@@ -16,8 +16,9 @@ void SFDBSP(int dataset, int& capacity, int& used, int& free, int& status);
 // from the work arrays (STATUS 0; 1 when a directory has no room, after the
 // capacity report; else the status of the failed record creation). "GET"
 // reads them back into the work arrays and sums cycles and damage per
-// direction and in total (STATUS -1 when a record is missing, else left as
-// it was). Other options do nothing.
+// direction and in total (STATUS -1 when a record is missing, -2 when one
+// holds more positions than the work arrays, else left as it was). Other
+// options do nothing.
 void SFDSPG(std::string_view option, int& status);
 
 // OPTION "GET" reads FS1, FS2, PCS and PDS of the current element or

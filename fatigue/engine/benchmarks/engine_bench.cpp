@@ -26,7 +26,7 @@
 #include "fatigue/engine/phase.h"
 #include "fatigue/engine/spectral.h"
 #include "fatigue/engine/stresses.h"
-#include "fatigue/engine/tests/engine_tables.h"
+#include "fatigue/engine/tests/engine_run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/toolkit/kif_toolkit.h"
@@ -251,23 +251,10 @@ bool Settings() {
   static bool done = [] {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("engine_bench_" + std::to_string(getpid()) + ".MOD")).string();
-    int ierr = 0, st = 0;
-    engine_test::OpenModelDatabase(31, path, ierr);
+    int ierr = 0;
+    engine_test::OpenCheckSettings(31, path, 1, ierr);
     std::filesystem::remove(path);  // the open file stays
-    if (ierr != 0) return false;
-    DEDYDF(ierr);
-    DADCTB(ierr);
-    int one = 1;
-    DASDIR("INSTALL", one);
-    DEDCID(ierr);
-    DADEIC("RAINFLOW OPTION", 0, " ", st);
-    DADERC("FATIGUE LIFE", 20, " ", st);
-    DADETC("FATIGUE CHECK POINTS", "STRS-PNT    ", " ", st);
-    DADETC("COORD REF SYSTEM", "CURRENT-SUPERELEMENT", " ", st);
-    DADERC("UNIT LEN FACTOR", 1, " ", st);
-    DADERC("STRESS SCALING FACTOR", 1, " ", st);
-    DADEIC("EXCEEDENCE LEVELS", 10, " ", st);
-    return true;
+    return ierr == 0;
   }();
   return done;
 }

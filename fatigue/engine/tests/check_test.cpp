@@ -23,6 +23,7 @@
 #include "fatigue/engine/natural.h"
 #include "fatigue/engine/stresses.h"
 #include "fatigue/engine/tests/engine_fixture.h"
+#include "fatigue/engine/tests/engine_run.h"
 #include "fatigue/engine/tests/engine_tables.h"
 #include "fatigue/engine/work_arrays.h"
 #include "interface_files/geometry/geocon.h"
@@ -32,7 +33,9 @@
 
 namespace {
 
-constexpr int kFreq = 6, kDirs = 2, kSeas = 3;
+using engine_test::kDirs;
+using engine_test::kFreq;
+using engine_test::kSeas;
 
 // The principal stresses of a symmetric tensor in descending order and
 // their unit directions (columns of V), by cyclic Jacobi rotations.
@@ -87,53 +90,8 @@ double Amplitude(int c, int e, int p) {
   return best;
 }
 
-// The run's wave environment: two directions (0.6, 0.4), six frequencies,
-// two Pierson-Moskowitz classes of Tz 8 and 6 s on the grid (numerical
-// integration), three sea states.
-struct Wave {
-  std::vector<float> prob = {0.6f, 0.4f}, omega, grid, spectrum, hs = {2, 3, 1.5f}, sp = {0.3f, 0.2f, 0.1f};
-  std::vector<float> weight = {1, 0, 0, 1};
-  std::vector<int> used = {1, 2}, cls = {1, 1, 2}, pair = {1, 2, 1}, dir = {1, 2, 1}, cases;
-  std::vector<double> table = {0}, gl = {5, 5}, gn = {0, 0}, gk = {0, 0}, gb = {0, 0};
-  sf::WaveView v;
-  double S(int c, double w) const {
-    const double tz = c == 1 ? 8 : 6;
-    const double k = std::pow(2 * M_PI / tz, 4) / (4 * M_PI), b = std::pow(2 * M_PI / tz, 4) / M_PI;
-    return k * std::pow(w, -5) * std::exp(-b * std::pow(w, -4));
-  }
-  Wave() {
-    for (int f = 0; f < kFreq; ++f) omega.push_back(0.3f + 0.1f * f), table.push_back(omega.back());
-    for (int g = 0; g < 201; ++g) grid.push_back(0.3f + 0.5f * g / 200);
-    for (int c = 1; c <= 2; ++c)
-      for (float g : grid) spectrum.push_back(static_cast<float>(S(c, g)));
-    for (int d = 1; d <= kDirs; ++d)
-      for (int f = 1; f <= kFreq; ++f) cases.push_back((d - 1) * kFreq + f);
-    v.NDIR = kDirs, v.NDIRP = kDirs, v.NOMG = kFreq, v.NGRID = 201, v.NSEA = kSeas, v.NDSP = 2, v.NTSP = 2;
-    v.dir_probability = prob.data(), v.dir_used_number = used.data(), v.omega = omega.data();
-    v.omega_table = table.data(), v.grid = grid.data(), v.unit_spectrum = spectrum.data();
-    v.gamma_l = gl.data(), v.gamma_n = gn.data(), v.gamma_k = gk.data(), v.gamma_b = gb.data();
-    v.sea_hs = hs.data(), v.sea_probability = sp.data(), v.sea_class = cls.data(), v.sea_pair = pair.data();
-    v.sea_dir = dir.data(), v.pair_weight = weight.data(), v.result_case = cases.data();
-  }
-};
-
-// The result case of RES record IREC is case IREC, complex, at the wave
-// frequency of the fixture's table (no encounter frequency given).
-void Cases(int irec, int& kind, int& icmplx, int& ires, float&, float& omega, float&, int& status) {
-  kind = 0, icmplx = 1, ires = irec, status = 0;
-  omega = 0.3f + 0.1f * static_cast<float>((irec - 1) % kFreq);
-}
-
-// The run of the wave environment WAVE with NPOS positions: its work arrays
-// and the fake case access.
-bool StartRun(Wave& wave, int npos) {
-  sf::Wave() = wave.v;
-  sf::WorkArrays& w = sf::Work();
-  w.NOMG = kFreq, w.NGRID = 201, w.NDIR = kDirs, w.NDIRP = kDirs, w.NSEA = kSeas, w.NTSP = 2, w.NPOS = npos;
-  sf::SetCaseAccess(Cases);
-  return sf::AllocateGroup(w, 1, 10) && sf::AllocateGroup(w, 2, 0) && sf::AllocateGroup(w, 4, 0) &&
-         sf::AllocateGroup(w, 5, 1) && sf::AllocateGroup(w, 6, 1);
-}
+using engine_test::StartRun;
+using engine_test::Wave;
 
 class ElementCheck : public ::testing::Test {
  protected:
@@ -143,21 +101,8 @@ class ElementCheck : public ::testing::Test {
     kin_.emplace(engine_test::EngineModel({.cases = kFreq * kDirs, .statics = true}));
     ASSERT_TRUE(kin_->ok);
     int ierr = 0;
-    engine_test::OpenModelDatabase(20, dir_.file("CHECK.MOD"), ierr);
+    engine_test::OpenCheckSettings(20, dir_.file("CHECK.MOD"), 0, ierr);
     ASSERT_EQ(ierr, 0);
-    DEDYDF(ierr);
-    DADCTB(ierr);
-    int one = 1;
-    DASDIR("INSTALL", one);
-    DEDCID(ierr);
-    int st = 0;
-    DADEIC("RAINFLOW OPTION", 0, " ", st);
-    DADERC("FATIGUE LIFE", 20, " ", st);
-    DADETC("FATIGUE CHECK POINTS", "STRS-PNT    ", " ", st);
-    DADETC("COORD REF SYSTEM", "CURRENT-SUPERELEMENT", " ", st);
-    DADERC("UNIT LEN FACTOR", 1, " ", st);
-    DADERC("STRESS SCALING FACTOR", 0, " ", st);
-    DADEIC("EXCEEDENCE LEVELS", 10, " ", st);
   }
   void TearDown() override {
     kin_.reset();
@@ -392,6 +337,15 @@ TEST_F(ElementCheck, StaticStressesOfACaseAndACombination) {
         EXPECT_NEAR(first[6 * (p - 1) + k - 1], want, 1e-4) << c.external << " " << p << " " << k;
       }
   }
+  // The shell's layout names positions 9 and 10, its records hold 8 points.
+  const int shell[8] = {1, 2, 4, 5, 6, 7, 9, 10};
+  float first[60], second[60];
+  int st = 0;
+  sf::Check().static_stress = true;
+  sf::Check().static_case = 131;
+  Sfstar(1, 24, 8, 2, 0, 2, scf, shell, first, second, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(test_stub::Captured("The static stress record has fewer points than the element's check positions."));
 }
 
 }  // namespace

@@ -175,6 +175,11 @@ TEST(NarrowBandDamage, RefusalsWideBandAndUnderflow) {
   sf::NarrowBandDamage(20, 100, 1, 0.02f, negs, false, d, st);
   EXPECT_EQ(st, -1);
   EXPECT_TRUE(test_stub::Captured("S at intersection of SN-curve segments is negative or null"));
+  // A slope whose gamma function overflows is refused, not a program stop.
+  const float steep[10] = {400, 0, 0, 12.0f, 0, 0, 0, 0, 0, 0};
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, steep, false, d, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_TRUE(test_stub::Captured("Slope of SN-curve is too large"));
   // Wide band: lambda = a + (1 - a)(1 - eps)^b with eps = sqrt(1 - m2^2/(m0 m4)).
   float dn = 0, dw = 0;
   sf::NarrowBandDamage(20, 100, 1, 0.02f, one, false, dn, st);

@@ -15,14 +15,9 @@
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/engine/tools/engine_fuzz.cpp -o /tmp/engine_fuzz
 //   mkdir -p /tmp/engine_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
 //     ./engine_fuzz -max_total_time=300 -max_len=512 engine_corpus
-#include <unistd.h>
-
-#include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,82 +27,21 @@
 #include "fatigue/engine/natural.h"
 #include "fatigue/engine/positions.h"
 #include "fatigue/engine/stresses.h"
-#include "fatigue/engine/tests/engine_model.h"
+#include "fatigue/engine/tools/fuzz_model.h"
 #include "interface_files/geometry/geocon.h"
-#include "interface_files/toolkit/kif_toolkit.h"
 #include "interface_files/tools/fuzz_start.h"
-
-namespace {
-
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-  double value() {
-    static constexpr double kSpecial[] = {0,  -1, 1,  2,     3,     4,     7,   8,    9,    10,    27, 28,
-                                          31, 33, 99, 20202, 30303, 40404, 1e6, -1e9, 3e38, 1e-30, 0.5};
-    const std::uint8_t b = byte();
-    if (b < 200) return kSpecial[b % (sizeof kSpecial / sizeof kSpecial[0])];
-    if (b < 250) return static_cast<double>(static_cast<std::int8_t>(byte()));
-    if (b == 250) return std::numeric_limits<double>::quiet_NaN();
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
-    float f;
-    static_assert(sizeof f == 4);
-    std::memcpy(&f, &bits, 4);
-    return f;
-  }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartUp();
-  Input in{data, size};
+  engine_fuzz::Input in{data, size};
   kif::fixture::Model m = engine_test::EngineModel({.cases = 1, .transformation = true});
   // The layer records join the model's superelement.
   const kif::fixture::Model layers = engine_test::LayerModel();
   for (const auto& g : layers.superelements[0].groups)
     if (g.name != "GNODE" && g.name != "GELTH") m.superelements[0].groups.push_back(g);
-  auto& groups = m.superelements[0].groups;
-  // Word changes: group, record, word, value; a cut record.
-  const int changes = in.byte() % 16;
-  for (int c = 0; c < changes && in.n > 0; ++c) {
-    auto& g = groups[in.byte() % groups.size()];
-    if (g.records.empty()) continue;
-    auto& r = g.records[in.byte() % g.records.size()];
-    if (r.words.empty()) continue;
-    const std::uint8_t how = in.byte();
-    if (how < 24 && r.words.size() > 2) {
-      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(1 + how % (r.words.size() - 1)), r.words.end());
-      continue;
-    }
-    // The reference words place the record in the writer's tables: they
-    // are damaged by the byte pokes below only.
-    const std::size_t i = in.byte() % r.words.size();
-    const int word = static_cast<int>(i) + 2, n = g.nref(), type = g.type();
-    const bool ref = (n == 1 && word == (type == 3 ? 3 : 2)) ||
-                     (n == 2 && (word == 2 || word == (type == 5 ? 6 : 3))) || (n == 3 && word <= 4);
-    if (!ref) r.words[i] = kif::fixture::Word(in.value());
-  }
-  std::vector<std::uint8_t> bytes = kif::fixture::KinBytes(m);
-  const int pokes = in.byte() % 4;
-  for (int i = 0; i < pokes && in.n > 2; ++i) {
-    const std::size_t at = (static_cast<std::size_t>(in.byte()) << 8 | in.byte()) % bytes.size();
-    bytes[at] = in.byte();
-  }
-  const std::string dir = std::filesystem::exists("/dev/shm") ? "/dev/shm/" : "/tmp/";
-  const std::string name = "engine_fuzz_" + std::to_string(getpid());
-  if (!kif::fixture::WriteFile(dir + name + ".KIN", bytes)) return 0;
-  std::string st = "READ   ";
-  OPEN73(1, dir, name, ".KIN", FText(st));
-  int isup = 0, ierr = 0;
-  if (FTrim(st) == "RESULTS") CSEL73(isup, ierr);
-  if (FTrim(st) == "RESULTS" && ierr == 0) {
+  std::string file;
+  if (engine_fuzz::OpenDamaged(in, m, file)) {
+    int ierr = 0;
     GCON30();
     sf::ResetStressesForTests();
     sf::ResetExtrapolationForTests();
@@ -149,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     float t[16], ti[16];
     SFCTRS(t, ti, ierr);
   }
-  CLOS73(0, ierr);
-  std::filesystem::remove(dir + name + ".KIN");
+  engine_fuzz::Close(file);
   return 0;
 }

@@ -9,9 +9,12 @@
 #include "graphics/display/display.h"
 #include "graphics/display/display_internal.h"
 #include "graphics/drivers/drivers.h"
+#include "graphics/drivers/screen/screen.h"
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "testing/message_capture.h"
+#include "windowing/headless.h"
+#include "windowing/window.h"
 
 namespace dwtest {
 
@@ -27,6 +30,12 @@ class DisplayTest : public ::testing::Test {
     gk::ResetForTests();
     dv::ResetForTests();
     dv::BindDrivers();
+    win::ResetForTests();
+    win::Desktop desktop;
+    win::headless::ParseDesktop("1280x1024", desktop);
+    win::SetBackend(win::headless::MakeBackend(desktop));
+    scr::ResetForTests();
+    scr::BindScreenDrivers();
     gk::SetFatalStop([](int code) { throw Fatal{code}; });
     dw::ResetForTests();
     int status = 0;
@@ -37,6 +46,8 @@ class DisplayTest : public ::testing::Test {
   void TearDown() override {
     dw::ResetForTests();
     gk::ResetForTests();
+    scr::ResetForTests();
+    win::ResetForTests();
   }
 
   static dw::State& S() { return dw::S(); }

@@ -2,8 +2,10 @@
 
 #include "graphics/display/colours.h"
 #include "graphics/display/devices.h"
+#include "graphics/display/display_testing.h"
 #include "graphics/display/graphs.h"
 #include "graphics/display/tests/display_fixture.h"
+#include "graphics/display/texts.h"
 #include "runtime/text/ftext.h"
 
 namespace {
@@ -149,6 +151,22 @@ TEST_F(DisplayTest, SecondInitEmptiesTheTableAndKeepsTheModuleInitialised) {
   EXPECT_EQ(S().sel_type, 0);
   DWEXIT();
   EXPECT_EQ(DWWCHK("Initialized", 0, 1, ""), 0);
+}
+
+TEST_F(DisplayTest, CallLogHoldsTheApplicationsCalls) {
+  dw::SetCallLog(true);
+  int status = 0;
+  DWINIT("VERGOL", "3.4-02", "KALIX PROG", 30, status);
+  DWNDIS("GRAPH", "PHASE   ", status);
+  float angle = 30;
+  DWSTXA(nullptr, 1, angle, 0.5f, 0, 0);
+  dw::SetCallLog(false);
+  DWNDIS("GRAPH", "OTHER", status);
+  // The module's own calls (the reserved display, the colours) are not logged.
+  EXPECT_EQ(dw::CallLog(), (std::vector<std::string>{"DWINIT \"VERGOL\" \"3.4-02\" \"KALIX PROG\" 30",
+                                                     "DWNDIS \"GRAPH\" \"PHASE\"", "DWSTXA 1 0.5 0 0"}));
+  dw::ClearCallLog();
+  EXPECT_TRUE(dw::CallLog().empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "graphics/kernel/driver_protocol.h"
 #include "runtime/system/files.h"
 #include "runtime/system/output.h"
+#include "windowing/font.h"
 #include "windowing/raster.h"
 
 namespace scr {
@@ -345,6 +346,32 @@ const win::Raster& LastPrintedPage() { return P().last; }
 int PrinterPenFactor() { return P().open ? P().pen_factor : 1; }
 
 void ResetPrinterForTests() { P() = Printer{}; }
+
+int HardcopyText(const std::vector<std::string>& lines) {
+  int status = 0, width = 0, height = 0, mm = 0, colours = 0;
+  WinPrnOpen(1, 0, status, width, height, mm, colours);
+  if (status != 0) return 0;
+  Printer& p = P();
+  const size_t before = p.printed.size();
+  // The program font: 8 points, a fifth of its height as leading.
+  const int font = std::max(1, static_cast<int>(std::lround(8.0 * p.entry.dpi / 72)));
+  const int step = font + std::max(1, font / 5);
+  const int per_page = std::max(1, (height + 1) / step);
+  win::TextStyle style;
+  style.height = font;
+  int row = 0;
+  for (const std::string& line : lines) {
+    if (row == per_page) {
+      EndPage();
+      row = 0;
+    }
+    OnPage([&](win::Raster& r) { win::DrawText(r, line, 0, row * step + win::Ascent(font), win::kBlack, style); });
+    p.drawn = true;
+    ++row;
+  }
+  WinPrnClose();
+  return static_cast<int>(p.printed.size() - before);
+}
 
 }  // namespace scr
 

@@ -47,5 +47,8 @@ const std::vector<std::string>& PrintedFiles();
 const win::Raster& LastPrintedPage();
 // The pen width factor of the open printer (1 when none is open).
 int PrinterPenFactor();
+// Prints the lines in the program font, as many a page as fit, as a job
+// of its own; the pages printed (0 when the printer cannot be opened).
+int HardcopyText(const std::vector<std::string>& lines);
 
 }  // namespace scr

@@ -15,6 +15,7 @@
 #include "graphics/kernel/kernel_internal.h"
 #include "graphics/kernel/picture/picture.h"
 #include "graphics/kernel/present/present_internal.h"
+#include "graphics/kernel/surface/surface.h"
 #include "graphics/kernel/tests/kernel_fixture.h"
 
 namespace {
@@ -695,6 +696,107 @@ TEST_F(PresentTest, SecondAxisGridAndLogarithmicAxisListing) {
       want += "order 5/1: " + point + "order 5/3: " + point;
     }
   }
+  EXPECT_EQ(Orders(from), want);
+}
+
+}  // namespace
+
+namespace {
+
+// A contour map of z = x over a grid of 2 columns and 5 rows on the default
+// page (x 0.15..0.85, rows 0.175 apart), the one level 0.5: one open line
+// x = 0.5 from the bottom border up to the top, reversed at its first end,
+// so drawn from (0.5, 0.85) down. Its label "0.5" (2.7 cw = 0.03375 wide as
+// measured, W = 0.03375 + 2 x h/2 = 0.05875, h = 0.025): the first position F
+// = 0.2 x 0.7 - W/2 = 0.110625 is passed at the second point (0.5, 0.675);
+// the next point lies farther than W, so the line breaks from there to E =
+// 0.05875 further down and goes on at the third point. The text is centred
+// on the midpoint C = (0.5, 0.645625), turned to point down (-90 degrees:
+// along (0, -1), up (1, 0)), justified (0.5, 0.5 x 0.5): its start half its
+// measured width back along and h/4 back across, the kernel's frame n cw = 3
+// cw long. The next label would need 0.7 from C: the line ends before.
+TEST_F(PresentTest, LabelledContourMapListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  const float z[10] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+  std::vector<int> work(1000);
+  const size_t from = gktest::Listing().size();
+  PLOCON(z, 2, 5, 0.5f, 0.5f, 1.0f, 1, work.data(), 1000);
+  const std::string want =
+      "order 5/1: 0.5 0.85 0\n"
+      "order 5/3: 0.5 0.675 0\n"
+      "order 5/1: 0.5 0.61625 0\n"
+      "order 5/3: 0.5 0.5 0\n"
+      "order 5/1: 0.49375 0.6625 0\n"
+      "order 5/9: 0.51875 0.6625 0\n"
+      "order 5/5: 0.49375 0.625 0\n"
+      "order 7/1 n=3: 0. 5\n"
+      "order 5/1: 0.5 0.5 0\n"
+      "order 5/3: 0.5 0.325 0\n"
+      "order 5/3: 0.5 0.15 0\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+}  // namespace
+
+namespace {
+
+// A pie of 1 and 3 (centre (0.5, 0.5), radius 0.4, 4 circle points): the
+// first segment, 0..90 degrees, outlined, with its label "A 25.0%" always
+// outside, legs given (radial 0.05, sideways 0.05) and an arrow head in
+// outline. Mid direction 45 degrees, k = 0.707107; arrow unit u = min(g2,
+// ch)/8 = 0.003125 (g2 = ch = 0.025). Rim point P = (0.782843, 0.782843);
+// tip T = P + u k (1, 1); elbow E = P + 0.05 k (1, 1) = (0.818198, 0.818198);
+// box corner B = E + (0.05, 0); the sideways line starts u before B. The
+// arrow from E to T (length 0.046875): head 1 ch long, half width 0.5 x
+// 0.025 x 0.3, its base 0.021875 from E, the corner on the left of the
+// direction of travel first; then the shaft from the base centre back to E.
+// The box (0.10875 by 0.0375) right of B, centred on its height; the text at
+// its left + ch/2, h/4 below the middle.
+TEST_F(PresentTest, PieWithAnOutsideLabelAndItsArrowListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  gk::K().circle[0] = 4;
+  const size_t from = gktest::Listing().size();
+  DEFPIE(0.5f, 0.5f, 0.4f);
+  const int outside[1] = {0}, outline[1] = {2}, legs[1] = {3};
+  const float none[2] = {0, 0}, lengths[2] = {0.05f, 0.05f};
+  PIESET("INS", outside, none);
+  PIESET("ARROW", outline, none);
+  PIESET("ARRLEN", legs, lengths);
+  const float v[2] = {1, 3};
+  PIEDEF(v, 2);
+  HACSEG(1, "A", -1);
+  const std::string want =
+      // the sector 0..90 degrees by three arc points and the centre, closed
+      "order 5/1: 0.9 0.5 0\n"
+      "order 5/3: 0.782843 0.782843 0\n"
+      "order 5/3: 0.5 0.9 0\n"
+      "order 5/3: 0.5 0.5 0\n"
+      "order 5/3: 0.9 0.5 0\n"
+      // the sideways leg, from u before B back to E
+      "order 5/1: 0.865073 0.818198 0\n"
+      "order 5/3: 0.818198 0.818198 0\n"
+      // the head: tip, base corners, closed
+      "order 5/1: 0.785052 0.785052 0\n"
+      "order 5/3: 0.805382 0.800079 0\n"
+      "order 5/3: 0.800079 0.805382 0\n"
+      "order 5/3: 0.785052 0.785052 0\n"
+      // the shaft
+      "order 5/1: 0.80273 0.80273 0\n"
+      "order 5/3: 0.818198 0.818198 0\n"
+      // the frame and the text
+      "order 5/1: 0.868198 0.799448 0\n"
+      "order 5/3: 0.976948 0.799448 0\n"
+      "order 5/3: 0.976948 0.836948 0\n"
+      "order 5/3: 0.868198 0.836948 0\n"
+      "order 5/3: 0.868198 0.799448 0\n"
+      "order 5/1: 0.880698 0.811948 0\n"
+      "order 5/9: 0.880698 0.836948 0\n"
+      "order 5/5: 0.968198 0.811948 0\n"
+      "order 7/1 n=7: A  25 .0 %\n";
   EXPECT_EQ(Orders(from), want);
 }
 

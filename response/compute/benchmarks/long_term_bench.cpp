@@ -16,6 +16,7 @@
 #include "environment/access.h"
 #include "environment/tables.h"
 #include "response/app/store/bodies.h"
+#include "response/app/store/long_term.h"
 #include "response/app/store/settings.h"
 #include "response/app/store/tables.h"
 #include "response/app/store/transfer_functions.h"
@@ -110,10 +111,10 @@ struct Database {
       DSNAME(Pad(f, 16), t, fl, k, st);
       return std::pair{t, fl};
     };
-    const auto nam = id("WST.NAM"), typ = id("WST.TYP"), hsi = id("WST.HSI"), tzi = id("WST.TZI"), prb = id("WST.PRB"),
-               spc = id("WST.SPC"), spr = id("WST.SPR");
-    int a = -1, ierr = 0;
-    DSRECN(nam.first, a, ierr);
+    const auto nam = id("WST.NAM"), typ = id("WST.TYP"), par = id("WST.PAR"), hsi = id("WST.HSI"), tzi = id("WST.TZI"),
+               prb = id("WST.PRB"), spc = id("WST.SPC"), spr = id("WST.SPR");
+    int room = 3, a = -1, ierr = 0;
+    DERECV(nam.first, 1, &room, &par.second, a, ierr);
     std::string n8 = Pad(name, 8), t72 = Pad("SCATTER", 72);
     int nc = 8;
     DSCVA1(JPUT, nam.first, a, nam.second, FText(n8), nc);
@@ -160,6 +161,12 @@ void BM_LongTermResponse(benchmark::State& state) {
     resp::compute::EndRequest();
     benchmark::DoNotOptimize(ierr);
   }
+  // The level at the last probability of the first direction: the same
+  // with and without the caches.
+  std::vector<float> qjf(10), xdm(10), par(9);
+  int n = 0, npar = 9;
+  GETLTR("HEAVE", dirs.front(), 0.0f, n, qjf, xdm, npar, par.data(), st);
+  state.counters["level"] = n > 0 ? xdm[static_cast<std::size_t>(n - 1)] : -1.0f;
   resp::compute::SetCaching(true);
 }
 BENCHMARK(BM_LongTermResponse)

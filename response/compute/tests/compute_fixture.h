@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -211,7 +212,7 @@ class ComputeDatabase : public ::testing::Test {
   // SHAPE and spreading SPR for every cell, in the current directory.
   static void Scatter(const std::string& name, const std::vector<float>& hs, const std::vector<float>& tz,
                       const std::vector<float>& p, const std::string& shape = "PM", const std::string& spr = "NONE",
-                      const std::string& type = "SCATTER") {
+                      const std::string& type = "SCATTER", std::vector<float> params = {}) {
     auto id = [](const char* f) {
       int t = 0, k = 0, fl = 0, st = 0;
       DSNAME(Pad(f, 16), t, fl, k, st);
@@ -219,9 +220,13 @@ class ComputeDatabase : public ::testing::Test {
     };
     const auto nam = id("WST.NAM"), typ = id("WST.TYP"), par = id("WST.PAR"), hsi = id("WST.HSI"), tzi = id("WST.TZI"),
                prb = id("WST.PRB"), spc = id("WST.SPC"), sprf = id("WST.SPR");
-    int room = 3, a = -1, ierr = 0;
+    int room = std::max(3, static_cast<int>(params.size())), a = -1, ierr = 0;
     DERECV(nam.first, 1, &room, &par.second, a, ierr);
     ASSERT_EQ(ierr, 0);
+    if (!params.empty()) {
+      int np = static_cast<int>(params.size());
+      DSRAR1(JPUT, nam.first, a, par.second, params.data(), np, np);
+    }
     std::string n8 = Pad(name, 8), t16 = Pad(type, 72);
     int nc = 8;
     DSCVA1(JPUT, nam.first, a, nam.second, FText(n8), nc);

@@ -9,7 +9,9 @@
 #include "environment/helpers.h"
 #include "numerics/gamma.h"
 #include "response/app/store/long_term.h"
+#include "response/app/store/matrices.h"
 #include "response/app/store/workability.h"
+#include "response/compute/longterm_internal.h"
 #include "response/compute/response_spectra.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
@@ -173,6 +175,90 @@ TEST_F(LongTerm, RefusalsAndDriftForcesStoreNothing) {
   for (int i = 0; i < 36; ++i) many[static_cast<std::size_t>(i)] = static_cast<float>(i);
   Request("Response Variable", "WavDi1", many, "ResNam", {"HEAVE"}, "Cre+LTR+Acc", 1);
   EXPECT_TRUE(Said("At most 35 wave directions can be selected"));
+}
+
+TEST_F(LongTerm, SlammingOfOneSeaStateIsItsShiftedExponential) {
+  Climate("ONE", 0, 1.0f, {4.0f}, {8.0f}, {1.0f});
+  // Heave 0.5 everywhere: at the keel point (0, 0, -2) the relative motion
+  // is -0.5 and the relative velocity -0.5 i w.
+  Transfer("HEAVE", "RIGID-MOTION", {0, 90}, {0.0f}, {0.05f, 2.0f},
+           [](float, float, float) { return std::pair<float, float>(0.5f, 0.0f); });
+  Use(1);
+  float p[3] = {0, 0, -2};
+  int st = 0;
+  PUTSPP(1, "KEEL", "keel", p, st);
+  Use(body_);
+  Text("LTRTyp", "Slamming");
+  Reals("WavDi2", {0});
+  Text("PoiNam", "KEEL");
+  const float slam = 1.5f, thres = 0.4f, g = 9.81f, l = 1.0f;
+  Real("Slam", slam);
+  Real("Thres", thres);
+  st = 9;
+  CRELTR("Cre+LTR+Acc", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_FALSE(Temporary());
+  EXPECT_FALSE(EFFEXT("TRC.NAM", " ", "SLAM__RM"));
+  EXPECT_FALSE(EFFEXT("TRC.NAM", " ", "SLAM__RV"));
+  const double m0 = UnitMoment(8.0, 0), m2 = UnitMoment(8.0, 2), r22 = 2 * std::sqrt(2.0);
+  const double a = 2 * std::sqrt(m0) * 4.0 / (l * r22);                            // relative motion, F = 1
+  const double av = 2 * std::sqrt(m2) * (l / std::sqrt(g * l)) * 4.0 / (l * r22);  // relative velocity
+  const double pstar = thres * thres * 2 * slam * l * g, pscale = av * av * 2 * slam * l * g;
+  const double e = std::pow(thres / av, 2) + std::pow(2.0 / l / a, 2);
+  const double ts = 2 * M_PI * std::sqrt(m0 / m2) / std::exp(-e);
+  const Record r = Get("KEEL", 0);
+  ASSERT_TRUE(r.found);
+  EXPECT_NEAR(r.par[0], g * 10000, 1e-2);
+  EXPECT_NEAR(r.par[3], ts, 1e-3 * ts);
+  EXPECT_NEAR(r.par[4], g * 10000 * pscale, 2e-3 * g * 10000 * pscale);
+  EXPECT_NEAR(r.par[5], pstar, 1e-4 * pstar);
+  EXPECT_NEAR(r.par[6], 1.0f, 2e-3);
+  EXPECT_EQ(r.par[8], 2.0f);
+  std::string typ(16, ' '), txt(216, ' ');
+  LTCACC("GET", "KEEL", FText(typ), FText(txt), st);
+  EXPECT_EQ(typ, Pad("SLAMMING", 16));
+  // A variable of a temporary name is the user's: the request is refused.
+  Transfer("SLAM__RV", "RES-VAR-USER", {0}, {0.0f}, {0.5f},
+           [](float, float, float) { return std::pair<float, float>(1, 1); });
+  CRELTR("Cha+LTR+Acc", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(ComputeDatabase::Get("SLAM__RV", 0, 0).w.size(), 1u);
+  EXPECT_TRUE(Get("KEEL", 0).found);
+}
+
+TEST_F(LongTerm, ParametricModelGivesItsClassCellsAndPairs) {
+  // One visual period; 10 Hs classes up to 15, 8 Tz classes.
+  const std::vector<float> par = {1, 1, 1, 1, 10, 8, 1, 3, 15, 1, 1, 1.0f / 15, 1, 1, 0.1f, 8, 1, 0, 2, 1};
+  Use(1);
+  Scatter("NORD", {}, {}, {}, "PMSHAPE", "NONE", "NORDENSTROM", par);
+  Direction(0, 1.0f, "NORD");
+  Use(body_);
+  std::vector<char> sta(8);
+  float spar3 = 0;
+  const float dir = 0;
+  int ierr = 9;
+  ENVDIR(1, 1, &dir, 0.01f, 9.81f, 1.0f, sta.data(), &spar3, ierr);
+  EXPECT_EQ(ierr, 0);
+  const auto& d = resp::compute::Work().dirs.at(0);
+  EXPECT_EQ(d.ksea, 1);
+  EXPECT_EQ(d.hs.size(), 80u);
+  EXPECT_EQ(d.pair_tz.size(), 8u);
+  EXPECT_TRUE(std::is_sorted(d.pair_tz.begin(), d.pair_tz.end()));
+  EXPECT_NEAR(d.hs[0], 0.75f, 1e-6);
+  double sum = 0;
+  for (int s = 1; s <= 80; ++s) {
+    const float p = PRSEAS(1, s);
+    EXPECT_GE(p, 0.0f);
+    sum += p;
+  }
+  EXPECT_LE(sum, 1.0 + 1e-6) << sum;
+  EXPECT_GT(sum, 0.5) << sum;
+  resp::compute::EndRequest();
+  EXPECT_FALSE(Temporary());
+  // A workability analysis takes scatter diagrams only.
+  ENVDIR(2, 1, &dir, 0.01f, 9.81f, 1.0f, sta.data(), &spar3, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(Said("model. It cannot be used in a workability analysis"));
 }
 
 TEST_F(LongTerm, WorkabilityCountsTheCellsWithinTheAllowableLevel) {

@@ -13,6 +13,7 @@
 #include "fatigue/core/run/driver.h"
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/run/lists.h"
+#include "fatigue/core/run/results.h"
 #include "fatigue/core/tests/core_fixture.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/work_arrays.h"

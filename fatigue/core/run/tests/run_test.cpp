@@ -1,8 +1,11 @@
 // RUN FATIGUE-CHECK of elements from the command to the stored usage
 // factors, against an independent computation, and the runs it refuses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,6 +305,80 @@ class Progress : public FatigueRun {
 
 TEST_F(Progress, NoneForNineElements) { Check(9); }
 TEST_F(Progress, ReportedForTenElements) { Check(10); }
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+void KillSelf(int, int count, int) {
+  if (count >= 5) raise(SIGKILL);
+}
+
+// A run killed in its element loop leaves the database as it was saved
+// before the run: it reopens without the run, whose name is free again,
+// and the run goes through.
+TEST_F(FatigueRun, KilledRunComesBackAsBeforeTheRun) {
+  example::ModelOptions o;
+  o.elements = 12;
+  o.angles = {0.0};
+  o.frequencies = 4;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Model(o, {{2.0f, 6.0f, 1.0f}});
+    SetProgress(&KillSelf);
+    RunElements("R1");
+    _exit(3);  // not reached: the run is killed
+  }
+  int wst = 0;
+  ASSERT_EQ(waitpid(child, &wst, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(wst)) << wst;
+  EXPECT_EQ(WTERMSIG(wst), SIGKILL);
+  Clear();
+  ASSERT_EQ(Start("Old"), 0) << Joined();
+  EXPECT_EQ(Runs(), 0);
+  EXPECT_TRUE(Uses().empty());
+  ASSERT_EQ(RunElements("R1"), 0) << Joined();
+  EXPECT_EQ(Uses().size(), 12u);
+  EXPECT_TRUE(Said("Run R1 completed."));
+}
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// A database saved after a run reopens with it; a second run stores the
+// same usage factors, cycles and positions.
+TEST_F(FatigueRun, ReopenedDatabaseRunsTheSame) {
+  example::ModelOptions o;
+  o.elements = 3;
+  o.frequencies = 5;
+  Model(o);
+  ASSERT_EQ(RunElements("R1"), 0) << Joined();
+  Exit();
+  Reset();
+  InstallRunHooks();
+  SetRunRecord(&StandInRunRecord);
+  SetHighestUse(&StandInHighestUse);
+  SetRunDeletion(&StandInDeleteRun);
+  SetCapacityCheck(&StandInCapacity);
+  ASSERT_EQ(Start("Old"), 0) << Joined();
+  EXPECT_EQ(Runs(), 1);
+  ASSERT_EQ(RunElements("R2"), 0) << Joined();
+  const std::vector<Use> uses = Uses();
+  ASSERT_EQ(uses.size(), 6u);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(uses[k].member, uses[k + 3].member);
+    EXPECT_NE(uses[k].run, uses[k + 3].run);
+    EXPECT_EQ(uses[k].rea, uses[k + 3].rea) << k;
+    EXPECT_EQ(uses[k].cyc, uses[k + 3].cyc) << k;
+    EXPECT_EQ(uses[k].pos, uses[k + 3].pos) << k;
+  }
+}
 
 }  // namespace
 }  // namespace sf::test

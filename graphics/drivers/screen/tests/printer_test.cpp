@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/drivers/screen/raster_driver.h"
 #include "graphics/drivers/screen/tests/screen_fixture.h"
 #include "graphics/drivers/screen/winprn.h"
 #include "runtime/system/output.h"
@@ -174,6 +175,31 @@ TEST_F(PrinterTest, EpsPagesAreDocumentsOfTheirOwn) {
         "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + scr::PrintedFiles()[0] + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Hardcopy, LinesFillPagesOfTheirHeight) {
+  scr::ResetPrinterForTests();
+  vtest::TempDir dir("hardcopy");
+  // 44 dpi on A5: 60 lines of the 8-point font a page.
+  scr::SetPrinterEntry("Office,png:44:A5," + dir.path().string());
+  struct Case {
+    int lines, pages;
+  };
+  for (const Case& c : {Case{130, 3}, Case{60, 1}, Case{61, 2}, Case{0, 0}}) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= c.lines; ++i) lines.push_back("line " + std::to_string(i));
+    EXPECT_EQ(scr::HardcopyText(lines), c.pages) << c.lines;
+  }
+  scr::SetPrinterEntry("Office,tiff," + dir.path().string());
+  rt::SetOutputHook([](int, std::string_view) {});
+  EXPECT_EQ(scr::HardcopyText({"a"}), 0);
+  rt::SetOutputHook({});
+  scr::SetPrinterEntry("");
+  scr::ResetPrinterForTests();
 }
 
 }  // namespace

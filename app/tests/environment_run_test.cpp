@@ -1,0 +1,134 @@
+// A command file run of the environment commands in line mode on a model of
+// three wave directions: create, assign, print and delete; what the
+// database holds afterwards, and the replay of the run's journal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/run_vergol.h"
+#include "fatigue/core/tests/session_driver.h"
+#include "menus/compiled_menu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A folder with the results file of three wave directions (0, 45 and 90
+// degrees) and the built-in menu description with every dialog active.
+fs::path FreshDir(const std::string& tag) {
+  fs::path d = fs::temp_directory_path() / ("vergol_envrun_" + tag + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  sf::test::SolidFile f;
+  f.angles = {0, 0.7853982, 1.5707963};
+  EXPECT_TRUE(sf::test::kf::WriteFile((d / "R1.KIN").string(), sf::test::kf::KinBytes(sf::test::SolidModel(f))));
+  std::ofstream menu(d / "test.mnu");
+  const std::regex inactive(R"re( IfAppState "(EarthQuake|IndividualWave|WaveSpectra|WaveStatistics)")re");
+  for (const char* const* l = vergol::CompiledMenuLines(); *l; ++l)
+    menu << std::regex_replace(*l, inactive, "") << "\n";
+  return d;
+}
+
+// The lines the commands print, prompts and the messages of callbacks
+// that other work still stands in for left out.
+std::string Printed(const std::string& out, const char* after) {
+  const std::size_t start = out.find(after);
+  EXPECT_NE(start, std::string::npos) << out;
+  std::istringstream in(start == std::string::npos ? out : out.substr(start));
+  std::string line, kept;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (line.find("not built yet") != std::string::npos || line.find("FiCbkFill") != std::string::npos) continue;
+    std::size_t b = 0;
+    while (b < line.size() && (line[b] == '#' || line[b] == ' ')) ++b;
+    if (b > 0 && line[b - 1] == ' ' && line.find_first_not_of("# ") != std::string::npos &&
+        line.find('#') != std::string::npos)
+      line = line.substr(line.rfind('#') + 1);
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+void ExpectGolden(const std::string& name, const std::string& text) {
+  const std::string path = (fs::path(__FILE__).parent_path() / "golden" / name).string();
+  if (std::getenv("VERGOL_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    return;
+  }
+  EXPECT_EQ(text, Read(path)) << name;
+}
+
+const char* const kRun =
+    "FILE OPEN KIN-DIRECT-ACCESS ./ R1\n"
+    "FILE TRANSFER 1 MODEL LOADS 'Wave loads'\n"
+    "CREATE WAVE-STATISTICS SCAT 'Three cells' SCATTER-DIAGRAM OCCURENCE ( 1 5.5 10 2 6.5 20 3 7.5 70 )\n"
+    "ASSIGN WAVE-SPECTRUM-SHAPE SCAT JONSWAP 3.3 0.07 0.09 PART 1 2 5.5 6.5\n"
+    "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n"
+    "ASSIGN WAVE-SPREADING-FUNCTION SCAT COS2 ALL\n"
+    "ASSIGN WAVE-STATISTICS 0 SCAT\n"
+    "ASSIGN WAVE-STATISTICS 45 SCAT\n"
+    "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 ARBITRARY-TAIL 5 ALIGNED-WITH-SECOND\n"
+    "CREATE SN-CURVE USR2 USER 'Spare curve' 3 2E8 7 DEFAULT-TAIL\n"
+    "ASSIGN THICKNESS-CORRECTION USR1 STANDARD-T-CURVE 25\n"
+    "PRINT WAVE-SPREADING-FUNCTION COS2 30\n"
+    "PRINT SN-CURVE ( USR1 USR2 )\n"
+    "PRINT WAVE-STATISTICS SCAT\n"
+    "DELETE SN-CURVE USR2\n"
+    "DELETE WAVE-SPREADING-FUNCTION COS2\n"
+    "EXIT\n";
+
+// What the database holds: the statistics with their cells' shapes and
+// spreading (the deleted function's name stays in the cells), and the user
+// curves (the deleted one is gone).
+const char* const kContents =
+    "PRINT WAVE-STATISTICS SCAT\n"
+    "PRINT SN-CURVE ( ONLY USR* )\n"
+    "EXIT\n";
+
+// The last line of the start of a run on a stored database.
+const char* const kOld = "No Fatigue Check Results exist.";
+
+RunResult RunCommands(const fs::path& d, const char* status, const std::string& commands) {
+  std::ofstream(d / "in.txt") << commands;
+  return RunVergol(d, std::string("-L /MENUFILE=test.mnu /PREFIX=./ /NAME=T /STATUS=") + status,
+                   (d / "in.txt").string());
+}
+
+}  // namespace
+
+TEST(EnvironmentRun, CommandFileBuildsTheSeaAndFatigueDataAndItsJournalReplays) {
+  const fs::path a = FreshDir("a");
+  RunResult r = RunCommands(a, "New", kRun);
+  ASSERT_EQ(r.code, 0) << r.out;
+  ExpectGolden("environment_run.txt", Printed(r.out, "Your current loadset is"));
+  r = RunCommands(a, "Old", kContents);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string contents = Printed(r.out, kOld);
+  ExpectGolden("environment_contents.txt", contents);
+
+  // The journal of the first run builds the same database.
+  const fs::path b = FreshDir("b");
+  std::string journal = Read(a / "T.JNL");
+  ASSERT_NE(journal.find("DELETE WAVE-SPREADING-FUNCTION"), std::string::npos) << journal;
+  r = RunCommands(b, "New", journal + "EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  r = RunCommands(b, "Old", kContents);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Printed(r.out, kOld), contents);
+  fs::remove_all(a);
+  fs::remove_all(b);
+}

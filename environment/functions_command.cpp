@@ -1,0 +1,286 @@
+#include "environment/functions_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "environment/access.h"
+#include "environment/env_internal.h"
+#include "environment/helpers.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
+
+int EFLOCT(std::string_view key, std::span<const std::string> list, int count) {
+  const int n = std::min(count, static_cast<int>(list.size()));
+  for (int i = 0; i < n; ++i)
+    if (FTrim(list[static_cast<std::size_t>(i)]) == FTrim(key)) return i + 1;
+  return -1;
+}
+
+namespace {
+
+constexpr int kMaxPoints = 201;
+constexpr int kMaxDirections = 360;
+
+std::string FunctionType(int a) {
+  const env::Field nam = env::Lookup("FUN.NAM"), typ = env::Lookup("FUN.TYP");
+  return env::GetText(nam.tab, a, typ.fld, 16);
+}
+
+int FunctionRecord(std::string_view name) {
+  const env::Field nam = env::Lookup("FUN.NAM");
+  return env::FindByName(nam.tab, nam.fld, name);
+}
+
+void AlreadyExists(std::string_view name, std::string_view type) {
+  MSGPUT("Function $$$$$$$$$$$$ already exists");
+  MSGTXT(FTrim(name));
+  MSGPUT("as function type: $$$$$$$$$$$$$$$$");
+  MSGTXT(FTrim(type));
+  MSGUSE(2);
+  XSNTRY(1);
+}
+
+// "...+Nam+Acc": refuses the name of a stored function.
+int CheckNew() {
+  std::string name(8, ' ');
+  int st = 0;
+  XSGTXT("Name", FText(name), st);
+  if (st != 0) return 1;
+  const std::vector<std::string> names = env::NameList("FUN.NAM", "", 1000);
+  if (EFLOCT(name, names, static_cast<int>(names.size())) == -1) return 0;
+  AlreadyExists(name, FunctionType(FunctionRecord(name)));
+  return 1;
+}
+
+// The rows of a two-column table, sorted by ascending abscissa (the values
+// move with theirs). False when a column cannot be read.
+bool ReadRows(const char* xid, const char* yid, int room, std::vector<float>& x, std::vector<float>& y) {
+  x.assign(static_cast<std::size_t>(room), 0.0f);
+  y.assign(static_cast<std::size_t>(room), 0.0f);
+  int nx = 0, ny = 0, st = 0;
+  XSGRVC(xid, x.data(), room, nx, st);
+  if (st == 1) nx = 0, st = 0;
+  if (st == 0) XSGRVC(yid, y.data(), room, ny, st);
+  if (st == 1) ny = 0, st = 0;
+  if (st != 0 || nx != ny) return false;
+  x.resize(static_cast<std::size_t>(ny));
+  y.resize(static_cast<std::size_t>(ny));
+  std::vector<int> c(x.size()), index(x.size());
+  if (!x.empty()) EFISRK(1, ny, x.data(), y.data(), c.data(), index.data());
+  return true;
+}
+
+void NotStored(std::string_view first, std::string_view second) {
+  MSGPUT(first);
+  MSGPUT(second);
+  MSGUSE(2);
+}
+
+// Stores the control data of function NAME (made when missing) and, with
+// any rows, its abscissas and ordinates.
+void Store(std::string_view name, std::string_view type, std::string_view text, std::string_view abscissa,
+           std::string_view ordinate, float par, const std::vector<float>& x, const std::vector<float>& y) {
+  std::string t = env::Fixed(type, 16),
+              texts = env::Fixed(text, 72) + env::Fixed(abscissa, 72) + env::Fixed(ordinate, 72);
+  int scale[2] = {1, 1}, npar = 1, st = 0;
+  EFPFUN("PUT", name, FText(t), FText(texts), scale, npar, &par, st);
+  if (st == 0 && !x.empty()) EFGFRD(name, static_cast<int>(x.size()), x.data(), y.data(), st);
+}
+
+struct Earthquake {
+  const char* routine;
+  const char* code;  // "EqD" or "EqS"
+  const char* initial;
+  std::array<std::string_view, 3> alternatives;
+  std::array<const char*, 3> types;
+  const char* what;  // the second line of the empty-table message
+};
+constexpr Earthquake kDamping = {"EFCEQD",
+                                 "EqD",
+                                 "Constant",
+                                 {"Constant", "Frequency Dependent", ""},
+                                 {"EQU-DMP-CON", "EQU-DMP-FRQ", ""},
+                                 "earthquake damping function is not stored"};
+constexpr Earthquake kSpectrum = {"EFCEQS",
+                                  "EqS",
+                                  "Displacement",
+                                  {"Acceleration", "Displacement", "Velocity"},
+                                  {"EQU-SPC-ACC", "EQU-SPC-DIS", "EQU-SPC-VEL"},
+                                  "earthquake spectrum is not stored"};
+
+int StoreEarthquake(const Earthquake& e) {
+  std::string name(8, ' '), text(72, ' '), type(20, ' ');
+  int st = 0;
+  XSGTXT("Name", FText(name), st);
+  if (st != 0 || FunctionRecord(name) != -1) return 1;
+  XSGTXT("Descr", FText(text), st);
+  if (st == 0) XSGALT("Type", FText(type), st);
+  if (st != 0) return 1;
+  const int count = e.alternatives[2].empty() ? 2 : 3;
+  const int m =
+      WFABBR(FTrim(type), std::span<const std::string_view>(e.alternatives.data(), static_cast<std::size_t>(count)));
+  if (m < 1) return 1;
+  std::vector<float> x, y;
+  if (&e == &kDamping && m == 1) {
+    float coeff = 0;
+    XSGREA("Coeff", coeff, st);
+    if (st != 0) return 1;
+    Store(name, e.types[0], text, "Angular frequency", "Density", coeff, x, y);
+    return 0;
+  }
+  if (!ReadRows("Freq", "Value", kMaxPoints, x, y)) return 1;
+  if (x.empty()) {
+    NotStored("No wave frequencies specified. The", e.what);
+    return 1;
+  }
+  Store(name, e.types[static_cast<std::size_t>(m - 1)], text, "Angular frequency", "Density",
+        static_cast<float>(x.size()), x, y);
+  return 0;
+}
+
+void RunEarthquake(const Earthquake& e, FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  const std::string cre = std::string("Cre+") + e.code;
+  if (act == cre + "+Upd") {
+    int st = 0;
+    XSPALT("Type", e.initial, st);
+    if (st == 0) XSUNDF("Freq", st);
+    if (st == 0) XSUNDF("Value", st);
+    status = st != 0 ? 1 : 0;
+  } else if (act == cre + "+Nam+Acc") {
+    status = CheckNew();
+  } else if (act == cre + "+Acc") {
+    status = StoreEarthquake(e);
+    if (status != 0) XSNTRY(1);
+  } else {
+    env::Illegal(e.routine, act);
+    status = 1;
+  }
+}
+
+constexpr std::array<std::string_view, 2> kSpreadingTypes = {"Cosine Power", "User Defined"};
+
+int SpreadingDefaults() {
+  int st = 0;
+  XSPALT("Type", kSpreadingTypes[0], st);
+  if (st == 0) XSPINT("Power", 2, st);
+  for (const char* key : {"Descr", "Dir", "Weight"})
+    if (st == 0) XSUNDF(key, st);
+  return st != 0 ? 1 : 0;
+}
+
+int LoadSpreading() {
+  std::string name(8, ' ');
+  int st = 0;
+  XSGTXT("Name", FText(name), st);
+  if (st != 0) return 1;
+  const int a = FunctionRecord(name);
+  if (a == -1) {
+    MSGPUT("Wave spreading function $$$$$$$$ does not exist");
+    MSGTXT(FTrim(name));
+    MSGUSE(2);
+    return 1;
+  }
+  const std::string type = FunctionType(a);
+  const env::Field nam = env::Lookup("FUN.NAM"), par = env::Lookup("FUN.PAR"), txt = env::Lookup("FUN.TXT"),
+                   frq = env::Lookup("FUN.FRQ"), amp = env::Lookup("FUN.AMP");
+  float p = 0;
+  env::GetReals(nam.tab, a, par.fld, &p, 1);
+  if (FTrim(type) == "WAV-SPR-COS") {
+    XSPALT("Type", kSpreadingTypes[0], st);
+    if (st == 0) XSPINT("Power", static_cast<int>(std::lround(p)), st);
+    if (st == 0) XSUNDF("Dir", st);
+    if (st == 0) XSUNDF("Weight", st);
+  } else if (FTrim(type) == "WAV-SPR-USER") {
+    const int n = std::clamp(static_cast<int>(std::lround(p)), 0, kMaxDirections);
+    std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    int kx = n, ky = n;
+    if (n > 0) {
+      DEDYAR(JGET, nam.tab, a, frq.fld, 1, kx, x);
+      DEDYAR(JGET, nam.tab, a, amp.fld, 1, ky, y);
+    }
+    for (float& v : x) v *= static_cast<float>(180.0 / std::numbers::pi);
+    int stored = 0;
+    XSPALT("Type", kSpreadingTypes[1], st);
+    if (st == 0) XSUNDF("Power", st);
+    if (st == 0) XSPRVC("Dir", x.data(), std::min(n, kx), stored, st);
+    if (st == 0) XSPRVC("Weight", y.data(), std::min(n, ky), stored, st);
+  } else {
+    AlreadyExists(name, type);
+    return 1;
+  }
+  if (st != 0) return 1;
+  std::string texts(3 * 72, ' ');
+  int nused = 0, nchar = 0;
+  DSCAR1(JGET, nam.tab, a, txt.fld, texts.data(), 72, 3, nused, nchar);
+  XSPTXT("Descr", texts.substr(0, 72), st);
+  return st != 0 ? 1 : 0;
+}
+
+int StoreSpreading(bool create) {
+  std::string name(8, ' '), text(72, ' '), type(20, ' ');
+  int st = 0;
+  XSGTXT("Name", FText(name), st);
+  if (st == 0) XSGTXT("Descr", FText(text), st);
+  if (st == 0) XSGALT("Type", FText(type), st);
+  if (st != 0) return 1;
+  const int m = WFABBR(FTrim(type), kSpreadingTypes);
+  if (m < 1) return 1;
+  const int a = FunctionRecord(name);
+  if (create == (a != -1)) return 1;
+  // A change keeps a function of another kind as it is.
+  if (!create && !FTrim(FunctionType(a)).starts_with("WAV-SPR")) {
+    AlreadyExists(name, FunctionType(a));
+    return 1;
+  }
+  std::vector<float> x, y;
+  if (m == 1) {
+    int power = 0;
+    XSGINT("Power", power, st);
+    if (st != 0) return 1;
+    Store(name, "WAV-SPR-COS", text, "Wave direction", "Density", static_cast<float>(power), x, y);
+    return 0;
+  }
+  if (!ReadRows("Dir", "Weight", kMaxDirections, x, y)) return 1;
+  if (x.empty()) {
+    NotStored("No wave directions specified", "The wave spreading function is not stored");
+    return 1;
+  }
+  for (float& v : x) v *= static_cast<float>(std::numbers::pi / 180.0);
+  Store(name, "WAV-SPR-USER", text, "Wave direction", "Density", static_cast<float>(x.size()), x, y);
+  return 0;
+}
+
+}  // namespace
+
+void EFCEQD(FText action, int& status) { RunEarthquake(kDamping, action, status); }
+
+void EFCEQS(FText action, int& status) { RunEarthquake(kSpectrum, action, status); }
+
+void EFCWSF(FText action, int& status) {
+  status = 0;
+  const std::string_view act = FTrim(action);
+  if (act == "Cre+WSF+Upd" || act == "Cha+WSF+Upd") {
+    status = SpreadingDefaults();
+  } else if (act == "Cha+WSF+Nam+Fil") {
+    status = env::PutNameList("Name", env::NameList("FUN.NAM", "WAV-SPR", 1000));
+  } else if (act == "Cha+WSF+Nam+Upd") {
+    status = LoadSpreading();
+  } else if (act == "Cre+WSF+Nam+Acc") {
+    status = CheckNew();
+  } else if (act == "Cre+WSF+Acc" || act == "Cha+WSF+Acc") {
+    status = StoreSpreading(act.starts_with("Cre"));
+    if (status != 0) XSNTRY(1);
+  } else {
+    env::Illegal("EFCWSF", act);
+    status = 1;
+  }
+}

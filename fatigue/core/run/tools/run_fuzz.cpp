@@ -1,0 +1,195 @@
+// Fuzz target of the fatigue run's readers of stored results: the eight
+// result records of an element and the run's member list are stored, then
+// damaged by the input (position counts, keys and values set, arrays cut,
+// records deleted, list entries set to any value) and read back as the
+// print, display and run commands read them. Each input starts a new
+// session on a new model database. Nothing may crash, hang, stop the
+// program or read out of bounds; damage gives a message and a status.
+//
+// Build and run (from the repository root, scratch files under /tmp):
+//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
+//            response/app/store response/compute fatigue/core fatigue/engine -name '*.cpp' \
+//            | grep -v -E '/(tests|benchmarks|tools)/')
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
+//     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/run/tools/run_fuzz.cpp -o /tmp/run_fuzz
+//   mkdir -p /tmp/run_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
+//     ./run_fuzz -max_total_time=300 -timeout=20 -max_len=256 run_corpus
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "examples/fatigue/example_model.h"
+#include "fatigue/core/run/driver.h"
+#include "fatigue/core/run/inputs.h"
+#include "fatigue/core/run/lists.h"
+#include "fatigue/core/run/results.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/tests/session_driver.h"
+#include "fatigue/engine/moments.h"
+#include "fatigue/engine/work_arrays.h"
+
+namespace {
+
+using namespace sf::test;
+
+struct Input {
+  const std::uint8_t* p;
+  std::size_t n;
+  std::uint8_t byte() {
+    if (!n) return 0;
+    --n;
+    return *p++;
+  }
+  double value() {
+    static constexpr double kSpecial[] = {0, -1, 1, 2, 7, 8, 9, 100, 1e30, 2147483647.0, -2147483647.0};
+    const std::uint8_t k = byte();
+    if (k < 200) return static_cast<int>(k) - 40;
+    return kSpecial[(k - 200) % std::size(kSpecial)];
+  }
+  int integer() { return static_cast<int>(std::clamp(value(), -2147483647.0, 2147483647.0)); }
+};
+
+constexpr int kPositions = 8;
+// One direction, three frequencies, two sea states on it.
+int used[1] = {1}, sea_dir[2] = {1, 1};
+
+// The wave view and work arrays of one element of 8 positions, filled.
+void Arrays() {
+  sf::WaveView& v = sf::Wave();
+  v = sf::WaveView{};
+  v.NOMG = 3, v.NDIR = 1, v.NDIRP = 1, v.NSEA = 2;
+  v.dir_used_number = used;
+  v.sea_dir = sea_dir;
+  sf::WorkArrays& w = sf::Work();
+  w.NOMG = 3, w.NDIR = 1, w.NDIRP = 1, w.NSEA = 2, w.NPOS = kPositions;
+  sf::AllocateGroup(w, 2, 0);
+  sf::AllocateGroup(w, 4, 0);
+  float x = 1;
+  for (auto* a : {&w.stress_tf_sp1, &w.stress_tf_sp2, &w.stress_tf_sp3, &w.stress_tf_spm, &w.moment_m0, &w.moment_m1,
+                  &w.moment_m2, &w.moment_m4, &w.sea_state_cycles, &w.sea_state_damage, &w.weibull_parameters})
+    for (float& f : *a) f = x++;
+}
+
+const char* const kTables[] = {"FS1", "FS2", "PCS", "PDS", "MM0", "MM1", "MM2", "MM4"};
+
+// The record of TABLE (its directory current) of the current element.
+int Record(const std::string& table) {
+  const sf::Fld idt = sf::F(table + ".IDT");
+  return idt.ok ? sf::Next(idt, -1) : -1;
+}
+
+void Damage(Input& in, int run, int member) {
+  sf::RunParameters& p = sf::RunPar();
+  const int dirs[] = {p.dir_fs1, p.dir_fs2, p.dir_pcs, p.dir_pds, p.dir_mm0, p.dir_mm1, p.dir_mm2, p.dir_mm4};
+  for (int edits = in.byte() % 8; edits > 0; --edits) {
+    const int k = in.byte() % 9;
+    if (k == 8) {
+      // An entry of the member list.
+      sf::DataSetGuard guard(2);
+      const sf::Fld mem = sf::F("RUN.MEM");
+      std::vector<int> v(4, member);
+      int n = 4;
+      DEDYIA(JGET, mem.tab, run, mem.fld, 1, n, v);
+      int one = 1, value = in.integer();
+      DEDYIA(JPUT, mem.tab, run, mem.fld, 1 + in.byte() % 4, one, std::span<int>(&value, 1));
+      continue;
+    }
+    sf::DataSetGuard guard(dirs[k]);
+    const std::string t = kTables[k];
+    const int rec = Record(t);
+    if (rec < 1) continue;
+    switch (in.byte() % 5) {
+      case 0: sf::SetInts(sf::F(t + ".NSZ"), rec, std::vector<int>{in.integer()}); break;
+      case 1: {
+        std::vector<int> key = sf::Ints(sf::F(t + ".IDT"), rec, 3);
+        if (!key.empty()) key[in.byte() % key.size()] = in.integer();
+        sf::SetInts(sf::F(t + ".IDT"), rec, key);
+        break;
+      }
+      case 2: DEDELR(sf::F(t + ".IDT").tab, rec); break;
+      default: {
+        // The first array field of the table: a value set or the array cut.
+        const std::string f = t == "FS1" ? "FS1.SP1" : t == "FS2" ? "FS2.SPM" : t + "." + t;
+        std::vector<float> v = sf::Reals(sf::F(f), rec, 10000);
+        if (v.empty()) break;
+        if (in.byte() % 2) {
+          v[in.byte() % v.size()] =
+              in.byte() % 2 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(in.value());
+        } else {
+          v.resize(in.byte() % v.size());
+        }
+        sf::SetReals(sf::F(f), rec, v);
+      }
+    }
+  }
+}
+
+void Session(Input& in) {
+  example::ModelOptions o;
+  o.elements = 1;
+  o.angles = {0.0};
+  o.frequencies = 3;
+  if (!kf::WriteFile("F.KIN", kf::KinBytes(example::FatigueModel(o))) || OpenResults("F") != 0 ||
+      TransferResults() != 0)
+    return;
+  sf::RunParameters& p = sf::RunPar();
+  sf::DataSetGuard guard(2);
+  const sf::Fld run = sf::F("RUN.NAM"), nam = sf::F("MEM.NAM");
+  int rec = -1, st = 0;
+  DERECN(run.tab, rec, st);
+  const int member = sf::Next(nam, -1);
+  if (st != 0 || member < 1) return;
+  sf::SetText(run, rec, "      R1", 8);
+  p.run_record = rec;
+  p.run_name.set("      R1");
+  p.check_kind.set("ELEMENT ");
+  p.check_object_record = member;
+  p.check_object_number = 1;
+  p.NPOS = kPositions;
+  Arrays();
+  SFDSPG("PUT", st);
+  if (st != 0) return;
+  const int list[4] = {member, member, member, member};
+  SFRADR("MEM", rec, list, 4);
+  Damage(in, rec, member);
+  SFDSPG("GET", st);
+  SFDSPD("GET", st);
+  for (int a : sf::RunMembers(rec, 4 + in.byte() % 3)) {
+    if (a <= 0) continue;
+    char name[8];
+    SFMNAM(a, FText(name));
+    int count = 0, type = 0, refs[27] = {};
+    SFGMEM(a, count, type, refs, 27);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string folder = [] {
+    const std::string d =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/run_fuzz_" + std::to_string(getpid());
+    std::filesystem::create_directories(d);
+    std::filesystem::current_path(d);
+    return d;
+  }();
+  ResetModules();
+  QuietMessages();
+  sf::ResetWorkArraysForTests();
+  std::remove((folder + "/T.MOD").c_str());
+  if (StartSession() != 0) return 0;
+  Input in{data, size};
+  Session(in);
+  SFCLOS();
+  int st = 0;
+  CLOS73(0, st);
+  std::remove("F.KIN");
+  return 0;
+}

@@ -1,0 +1,123 @@
+// The damaged inputs of the fatigue core's fuzz targets: the solid model of
+// the tests (a static case, beams and sets) with record words set, records
+// cut or lengthened, and a RUN record saved from the run parameters,
+// damaged and restored.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/tests/session_driver.h"
+
+namespace core_fuzz {
+
+using namespace sf::test;
+
+struct Input {
+  const std::uint8_t* p;
+  std::size_t n;
+  std::uint8_t byte() {
+    if (!n) return 0;
+    --n;
+    return *p++;
+  }
+  double value() {
+    static constexpr double kSpecial[] = {
+        0, -1, 1, 2, 3, 5, 7, 8, 9, 15, 20, 21, 100, 101, 1001, 20202, 1e30, 2147483647.0, -2147483647.0};
+    const std::uint8_t k = byte();
+    if (k < 200) return static_cast<int>(k) - 40;
+    return kSpecial[(k - 200) % std::size(kSpecial)];
+  }
+};
+
+// The solid model, damaged by the input. The reference words stay, so that
+// each record stays where it is.
+kf::Model Damaged(Input& in) {
+  SolidFile f;
+  f.statics = {{900, 7}};
+  f.beams = 2;
+  kf::Model m = SolidModel(f);
+  std::vector<kf::Group>& groups = m.superelements[0].groups;
+  for (int edits = in.byte() % 16; edits > 0; --edits) {
+    kf::Group& g = groups[in.byte() % groups.size()];
+    if (g.records.empty()) continue;
+    kf::Record& r = g.records[in.byte() % g.records.size()];
+    const std::size_t keep = static_cast<std::size_t>(g.nref());
+    const std::uint8_t op = in.byte() % 8;
+    if (op == 0 && r.words.size() > keep) {
+      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(keep + in.byte() % (r.words.size() - keep)),
+                    r.words.end());
+    } else if (op == 1) {
+      for (int k = in.byte() % 40; k > 0; --k) r.words.emplace_back(in.value());
+    } else {
+      const std::size_t w = in.byte() % 48;
+      if (w < r.words.size() && w >= keep) r.words[w] = in.value();
+    }
+  }
+  return m;
+}
+
+// A RUN record of data set 2 saved from the run parameters, damaged by the
+// input and restored.
+void RunRecord(Input& in) {
+  sf::DataSetGuard guard(2);
+  const sf::Fld nam = sf::F("RUN.NAM");
+  if (nam.tab == 0) return;
+  int rec = -1, st = 0;
+  DERECN(nam.tab, rec, st);
+  if (st != 0) return;
+  sf::SetText(nam, rec, sf::Right("R1", 8), 8);
+  sf::RunParameters& p = sf::RunPar();
+  p.vtf_element_blocks.assign(in.byte() % 250, 3);
+  if (in.byte() % 2) p.check_kind.set("HOTSPOT");
+  SFRPAR("PUT", rec);
+  // The lists of a RUN record have fixed rooms: their words are set.
+  struct List {
+    const char* name;
+    int room;
+  };
+  static const List kLists[] = {{"RUN.IRZ", 4}, {"RUN.IRS", 650}, {"RUN.RRS", 50}, {"RUN.LRS", 100}, {"RUN.TRS", 100}};
+  for (int edits = in.byte() % 12; edits > 0; --edits) {
+    const List& l = kLists[in.byte() % 5];
+    const sf::Fld f = sf::F(l.name);
+    if (f.tab == 0) continue;
+    const std::size_t w =
+        static_cast<std::size_t>(in.byte() + 256 * (in.byte() % 3)) % static_cast<std::size_t>(l.room);
+    if (l.name[4] == 'T') {
+      std::vector<std::string> t = sf::Texts(f, rec, 72, l.room);
+      if (w < t.size()) t[w] = std::string(72, static_cast<char>(in.byte()));
+      sf::SetTexts(f, rec, t, 72);
+    } else if (l.name[4] == 'R') {
+      std::vector<float> v = sf::Reals(f, rec, l.room);
+      if (w < v.size()) v[w] = in.byte() % 2 ? static_cast<float>(in.value()) : std::numeric_limits<float>::quiet_NaN();
+      sf::SetReals(f, rec, v);
+    } else {
+      std::vector<int> v = sf::Ints(f, rec, l.room);
+      if (w < v.size()) v[w] = static_cast<int>(std::clamp(in.value(), -2147483647.0, 2147483647.0));
+      sf::SetInts(f, rec, v);
+    }
+  }
+  sf::ResetRunParametersForTests();
+  SFRPAR("GET", rec);
+}
+
+// A scratch folder of this process, made the current folder: in memory
+// where there is a memory file system (the database syncs its file).
+inline std::string ScratchFolder(const std::string& stem) {
+  const std::string d =
+      std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/" + stem + "_" + std::to_string(getpid());
+  std::filesystem::create_directories(d);
+  std::filesystem::current_path(d);
+  return d;
+}
+
+}  // namespace core_fuzz

@@ -1,0 +1,835 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "graphics/display/colours.h"
+#include "graphics/display/display.h"
+#include "graphics/display/display_internal.h"
+#include "graphics/display/graphs.h"
+#include "graphics/display/texts.h"
+#include "graphics/kernel/kernel.h"
+#include "graphics/kernel/picture/picture.h"
+#include "graphics/kernel/present/present.h"
+#include "graphics/kernel/surface/surface.h"
+#include "numerics/machine.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/ftext.h"
+#include "runtime/text/wf_padded.h"
+
+namespace dw {
+namespace {
+
+enum Type { kPoints = 1, kHistogram = 2, kBar2D = 3, kBar3D = 4, kPie = 5, kSurface = 11, kContour = 12 };
+constexpr int kMarkerCycle[7] = {1, 3, 5, 2, 4, 6, 7};
+constexpr int kLineCycle[4] = {1, 4, 3, 5};
+constexpr int kMaxSegments = 30;
+
+GraphSettings& G() { return Selected()->graph; }
+
+Curve& CurveOf(int id) {
+  static Curve none;
+  Graphs& g = S().graphs;
+  if (id < 1 || id >= g.next_curve) {
+    none = Curve{};
+    return none;
+  }
+  return g.curves[id];
+}
+
+std::string_view Legend(int id) { return CurveOf(id).legend; }
+
+// Completes a message about entry I ("Graph number", "Curve number", "Pie
+// number"), delivers it and drops the entry from the drawings.
+void Drop(std::string_view what, int i, CurveEntry& e) {
+  MSGPUT(what);
+  MSGAIN(1, i);
+  if (WFLENT(Legend(e.id)) > 0) {
+    Add("with legend:");
+    Add(Legend(e.id));
+  }
+  Add("will not be drawn.");
+  MSGUSE(2);
+  e.drawn = 0;
+}
+
+std::vector<float> Values(int id) {
+  std::vector<float> v(static_cast<std::size_t>(std::max(DWWVLN(id), 0)));
+  int n = static_cast<int>(v.size()), status = 0;
+  if (n > 0) DWWGVE(id, 1, n, v.data(), status);
+  v.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return v;
+}
+
+void Move(float x, float y) { LINE(x, y, 0); }
+
+// A text of an application, drawn as it stands at the current position.
+void Text(std::string_view text) { CHARC(Literal(FTrim(text))); }
+
+// The current character size again, and the display's font.
+void Restore() {
+  const State& s = S();
+  if (s.char_width > 0 && s.char_height > 0) CSIZES(s.char_width, s.char_height);
+  CFONT(Selected()->font);
+}
+
+}  // namespace
+}  // namespace dw
+
+using dw::S;
+
+void DWWDMK(int n, int& code) {
+  const dw::Traced traced("DWWDMK", n);
+  if (code < 0) code = dw::kMarkerCycle[(std::max(n, 1) - 1) % 7];
+}
+
+void DWWDLT(int n, int& code) {
+  const dw::Traced traced("DWWDLT", n);
+  if (code >= 0) return;
+  code = S().colours.colour_output != 0 ? 1 : dw::kLineCycle[(std::max(n, 1) - 1) % 4];
+}
+
+void DWWRNG(std::string_view axis, int id, float& minimum, float& maximum, int& status) {
+  const dw::Traced traced("DWWRNG", axis, id);
+  dw::GraphSettings& g = dw::G();
+  dw::CurveEntry* e = nullptr;
+  for (int i = 0; i < g.curve_count && !e; ++i)
+    if (g.curves[i].id == id) e = &g.curves[i];
+  const std::string_view a = FTrim(axis);
+  const int slot = a == "X" ? 0 : a == "Y" ? 1 : a == "Z" ? 2 : -1;
+  if (!e || slot < 0) {
+    status = 2;
+    return;
+  }
+  const dw::Curve& c = dw::CurveOf(id);
+  const int vec = c.vec[slot];
+  int n = 0, st = 0;
+  float probe[1];
+  DWWGVE(vec, 1, n, probe, st);
+  if (st != 0 && DWWVLN(vec) > 0) {
+    minimum = maximum = 0;
+    status = 1;
+    return;
+  }
+  const std::vector<float> v = dw::Values(vec);
+  if (slot == 0 && e->type == dw::kHistogram && !v.empty()) {
+    const std::vector<float> w = dw::Values(c.vec[4]);
+    const std::size_t last = v.size() - 1;
+    if (!w.empty()) {
+      minimum = v[0] - w[0] / 2;
+      maximum = v[last] + w[std::min(last, w.size() - 1)] / 2;
+    } else if (v.size() == 1) {
+      // One bar without widths: a bar one unit wide.
+      minimum = v[0] - 0.5f;
+      maximum = v[0] + 0.5f;
+    } else {
+      minimum = v[0] - (v[1] - v[0]) / 2;
+      maximum = v[last] + (v[last] - v[last - 1]) / 2;
+    }
+    status = 0;
+    return;
+  }
+  minimum = SMACHC(2);
+  maximum = -minimum;
+  for (float x : v) {
+    minimum = std::min(minimum, x);
+    maximum = std::max(maximum, x);
+  }
+  if (slot == 1 && (e->type == dw::kHistogram || e->type == dw::kBar2D || e->type == dw::kBar3D) &&
+      minimum * maximum > 0) {
+    if (minimum > 0) minimum = 0;
+    if (maximum < 0) maximum = 0;
+  }
+  status = 0;
+}
+
+void DWWAXE(std::string_view axis, float range[2], float& step, int& status) {
+  const dw::Traced traced("DWWAXE", axis);
+  dw::GraphSettings& g = dw::G();
+  const char c = axis.empty() ? ' ' : axis[0];
+  if (c != 'X' && c != 'Y' && c != 'Z') {
+    MSGPUT("DWWAXE called with illegal AXIS value:");
+    dw::Add(axis);
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  const std::string name(1, c);
+  dw::Axis& a = g.axes[c - 'X'];
+  range[0] = a.limits[0];
+  range[1] = a.limits[1];
+  step = a.limits[2];
+  if (a.fixed == 0) {
+    bool first = true;
+    for (int i = 0; i < g.curve_count; ++i) {
+      dw::CurveEntry& e = g.curves[i];
+      if (e.drawn == 0) continue;
+      float lo = 0, hi = 0;
+      int st = 0;
+      DWWRNG(name, e.id, lo, hi, st);
+      if (st != 0) {
+        MSGPUT("Internal storage confusion. Cannot find ID");
+        dw::Add("for");
+        dw::Add(name);
+        dw::Add("vector in graph number");
+        MSGAIN(1, i + 1);
+        MSGUSE(5);
+        status = 1;
+        return;
+      }
+      if (a.log != 0 && lo <= 0) {
+        MSGPUT("One or more values on the");
+        dw::Add(name);
+        dw::Add("axis is 0 or");
+        dw::Add("negative.");
+        dw::Drop("Graph number", i + 1, e);
+        continue;
+      }
+      range[0] = first ? lo : std::min(range[0], lo);
+      range[1] = first ? hi : std::max(range[1], hi);
+      first = false;
+    }
+    step = 0.1f * (range[1] - range[0]);
+  } else if (a.log == 0 && step <= 0) {
+    MSGPUT("The step between ticks on the");
+    dw::Add(name);
+    dw::Add("axis is not");
+    dw::Add("positive. A default value has been used.");
+    MSGUSE(2);
+    step = 0.1f * (range[1] - range[0]);
+  } else if (a.log != 0 && (range[0] <= 0 || range[1] <= 0)) {
+    MSGPUT("The fixed limits on the");
+    dw::Add(name);
+    dw::Add("axis are not");
+    dw::Add("both positive. Please change the limits or");
+    dw::Add("select a linear axis.");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  if (a.log != 0) {
+    for (int k = 0; k < 2; ++k)
+      if (range[k] > 0) range[k] = std::log10(range[k]);
+    step = 1;
+  }
+  if (range[1] - range[0] == 0) {
+    const float v = range[0];
+    if (v < 0) {
+      range[0] = 1.5f * v;
+      range[1] = 0.75f * v;
+    } else if (v > 0) {
+      range[0] = 0.5f * v;
+      range[1] = 1.5f * v;
+    } else {
+      range[0] = -1;
+      range[1] = 1;
+    }
+    MSGPUT("The");
+    dw::Add(name);
+    dw::Add("values are all identical.");
+    dw::Add("Using axis limits: ");
+    MSGARE(1, range[0], "Pretty", 0);
+    MSGARE(1, range[1], "Pretty", 0);
+    MSGUSE(1);
+  }
+  status = 0;
+}
+
+void DWWPIE(int id, float x1, float x2, float y2, float y1, int& status) {
+  const dw::Traced traced("DWWPIE", id, x1, x2, y2, y1);
+  status = 3;
+  if (DWWCHK("Drawing GRA", 0, 1, "DWWPIE") != 0) return;
+  dw::State& s = S();
+  dw::GraphSettings& g = dw::G();
+  int count = 0, p = -1, index = 0;
+  dw::CurveEntry* e = nullptr;
+  for (int i = 0; i < g.curve_count; ++i) {
+    dw::CurveEntry& c = g.curves[i];
+    if (c.drawn == 0 || c.type != dw::kPie) continue;
+    if (c.id == id && !e) {
+      e = &c;
+      p = count;
+      index = i + 1;
+    }
+    ++count;
+  }
+  if (!e) {
+    status = 2;
+    return;
+  }
+  const dw::Curve& c = dw::CurveOf(id);
+  int n = DWWVLN(c.vec[0]);
+  const int l = DWWVLN(c.vec[3]);
+  if (n == 0 || (l > 0 && l != n)) {
+    if (n == 0) {
+      MSGPUT("No pie segment sizes defined.");
+    } else {
+      MSGPUT("Number of pie segment labels does not match");
+      dw::Add("number of values");
+    }
+    dw::Drop("Pie number", index, *e);
+    status = 1;
+    return;
+  }
+  if (n > dw::kMaxSegments) {
+    MSGPUT("The number of segments in a pie cannot be larger");
+    dw::Add("than");
+    MSGAIN(1, dw::kMaxSegments);
+    MSGPUT("Only the first");
+    MSGAIN(1, dw::kMaxSegments);
+    dw::Add("segments will be drawn");
+    if (WFLENT(c.legend) > 0) {
+      dw::Add("for pie:");
+      dw::Add(c.legend);
+    }
+    MSGUSE(1);
+    n = dw::kMaxSegments;
+  }
+  std::vector<float> values(static_cast<std::size_t>(n));
+  int got = n, st = 0;
+  DWWGVE(c.vec[0], 1, got, values.data(), st);
+  if (st != 0 || got != n) {
+    MSGPUT("Cannot access pie segment values.");
+    dw::Drop("Pie number", index, *e);
+    status = 1;
+    return;
+  }
+  std::vector<char> labels(static_cast<std::size_t>(dw::kMaxSegments) * 60, ' ');
+  bool any_label = false;
+  if (l > 0) {
+    int nl = std::min(l, dw::kMaxSegments);
+    DWWGVT(c.vec[3], 1, nl, labels.data(), 60, st);
+    // A label vector that holds no texts: the pie fails without a message.
+    if (st != 0 && st != 4) {
+      status = 1;
+      return;
+    }
+    any_label = true;
+  }
+  dw::Restore();
+  const int cols = count <= 1 ? 1 : count == 2 ? 2 : count <= 4 ? 2 : count <= 6 ? 3 : count <= 9 ? 3 : (count + 3) / 4;
+  const int rows = count <= 2 ? 1 : count <= 6 ? 2 : count <= 9 ? 3 : 4;
+  const float cwd = (x2 - x1) / static_cast<float>(cols), cht = (y2 - y1) / static_cast<float>(rows);
+  const int column = p % cols, row = (p / cols) % rows;
+  float left = x1 + static_cast<float>(column) * cwd;
+  const float top = y2 - static_cast<float>(row) * cht;
+  float shift = 0;
+  auto in = [&](int pp, int from, int to) { return count == pp && p >= from && p <= to; };
+  if (in(3, 2, 2) || in(5, 3, 4) || in(8, 6, 7) || in(11, 9, 10) || in(15, 12, 14)) shift = 0.5f;
+  if (in(7, 6, 6) || in(10, 9, 9) || in(14, 12, 13)) shift = 1.0f;
+  if (in(13, 12, 12)) shift = 1.5f;
+  left += shift * cwd;
+  const float f = 0.75f - 0.1f * static_cast<float>(std::min(cols - 1, 3));
+  const float radius = 0.5f * std::min(cwd, cht) * f;
+  const float cx = left + 0.5f * cwd, cy = top - 0.5f * cht + 0.5f * radius * (1 - f);
+  DEFPIE(cx, cy, radius);
+  PIEDEF(values.data(), n);
+  if (WFLENT(c.legend) > 0) {
+    const float lx = cx - 0.5f * static_cast<float>(WFLENT(c.legend)) * s.char_width;
+    const float ly = std::max(cy - radius - 3 * s.char_height, top - cht);
+    dw::Move(lx, ly);
+    dw::Text(c.legend);
+  }
+  const int zero = 0, one = 1, fg = s.colours.foreground;
+  const float r0 = 0;
+  PIESET("DEFAULT", &zero, &r0);
+  if (g.pie_labels != 0 && g.pie_values != 0) {
+    PIESET("DATA", &zero, &r0);
+    PIESET("PERCENT", &one, &r0);
+  } else {
+    PIESET("PERCENT", &zero, &r0);
+    PIESET("DATA", &zero, &r0);
+  }
+  PIESET("INSIDE", &g.pie_position, &r0);
+  PIESET("ROTATE", &g.pie_orientation, &r0);
+  PIESET("OUTLINE", &fg, &r0);
+  PIESET("FRAMECOL", &fg, &r0);
+  PIESET("TEXTCOL", &fg, &r0);
+  int exploded = 0;
+  if (WFLENT(g.pie_exploded) > 0 && any_label) {
+    std::vector<std::string_view> names;
+    for (int k = 0; k < std::min(l, n); ++k)
+      names.emplace_back(labels.data() + static_cast<std::ptrdiff_t>(k) * 60, 60);
+    exploded = WFABBR(g.pie_exploded, names.data(), static_cast<int>(names.size()));
+  }
+  // The explode distance shrinks with the rows of the grid.
+  const float distance = 0.04f / static_cast<float>(rows);
+  int fill = e->fill;
+  if (fill < 0) fill = s.colours.colour_output != 0 ? 2 : 0;
+  int hatched = 0;
+  for (int k = 1; k <= n; ++k) {
+    DWWSCO(-k, -1);
+    const std::string label =
+        g.pie_labels != 0 && any_label
+            ? dw::Literal(FTrim(std::string_view(labels.data() + static_cast<std::ptrdiff_t>(k - 1) * 60, 60)))
+            : std::string();
+    const float d = k == exploded ? distance : 0.0f;
+    const int on = k == exploded ? 1 : 0;
+    PIESET("EXPLODE", &on, &d);
+    if (fill == 0) {
+      HACSEG(k, label, -1.0f);
+    } else if (fill == 1) {
+      HACREP(1, 0.0f, hatched % 2 == 0 ? 1 : 0, 0.0f);
+      HACSEG(k, label, 30.0f + 15.0f * static_cast<float>(hatched));
+      ++hatched;
+    } else {
+      FILSEG(k, label, 1);
+    }
+  }
+  status = 0;
+}
+
+void DWDCUR(int id, int& status) {
+  const dw::Traced traced("DWDCUR", id);
+  status = 3;
+  if (DWWCHK("Drawing GRA", 0, 1, "DWDCUR") != 0) return;
+  dw::State& s = S();
+  dw::GraphSettings& g = dw::G();
+  dw::CurveEntry* e = nullptr;
+  int n = 0, k = WFLENT(g.legend_title) > 0 ? 1 : 0;
+  for (int i = 0; i < g.curve_count; ++i) {
+    dw::CurveEntry& c = g.curves[i];
+    if (c.drawn == 0) continue;
+    ++n;
+    if (c.id == id) {
+      e = &c;
+      break;
+    }
+    if (WFLENT(dw::Legend(c.id)) > 0) ++k;
+  }
+  if (!e) {
+    status = 2;
+    return;
+  }
+  const dw::Curve& c = dw::CurveOf(id);
+  const bool has_legend = WFLENT(c.legend) > 0;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (g.axes[axis].log == 0) continue;
+    float lo = 0, hi = 0;
+    int st = 0;
+    DWWRNG(axis == 0 ? "X" : "Y", id, lo, hi, st);
+    if (lo <= 0) {
+      MSGPUT(axis == 0 ? "One or more values on the X axis is 0 or" : "One or more values on the Y axis is 0 or");
+      dw::Add("negative.");
+      MSGUSE(2);
+      status = 1;
+      return;
+    }
+  }
+  std::vector<float> x = dw::Values(c.vec[0]), y = dw::Values(c.vec[1]), z = dw::Values(c.vec[2]),
+                     w = dw::Values(c.vec[4]);
+  const int nx = static_cast<int>(x.size()), ny = static_cast<int>(y.size()), nz = static_cast<int>(z.size());
+  auto fail = [&](std::string_view first, std::string_view second) {
+    MSGPUT(first);
+    if (!second.empty()) dw::Add(second);
+    dw::Drop("Curve number", n, *e);
+    status = 1;
+  };
+  if (nx == 0) {
+    fail("The length of the X vector is 0", "");
+    return;
+  }
+  for (std::vector<float>* v : {&x, &y, &z}) {
+    const int axis = v == &x ? 0 : v == &y ? 1 : 2;
+    if (g.axes[axis].log != 0)
+      for (float& t : *v) t = t > 0 ? std::log10(t) : t;
+  }
+  DWWSCO(-n, e->colour);
+  dw::Restore();
+  const float cw = s.char_height;
+  const float lx = s.legend_point[0], ly = s.legend_point[1] - static_cast<float>(k) * cw * 1.05f;
+  int marker = -1;
+  if (g.markers_on != 0) {
+    marker = e->marker;
+    DWWDMK(n, marker);
+  }
+  if (marker >= 1 && g.marker_size != 0) {
+    float a = 0, b = 0;
+    MMLENG("NDC", a, b);
+    MSIZE(a * g.marker_size);
+  }
+  int ltype = e->line;
+  DWWDLT(n, ltype);
+  const bool legend_shown = has_legend && ly > cw;
+  switch (e->type) {
+    case dw::kPoints: {
+      if (ny != nx) {
+        fail("The length of the X and Y vector is not the", "same");
+        return;
+      }
+      if (marker >= 1) {
+        if (ltype == 0 || nx <= 20) {
+          PLOMAR(x.data(), y.data(), nx, marker);
+        } else {
+          for (int q : {1, 3, 5, 7, 9}) {
+            const int at = q * nx / 10 - 1;
+            PLOMAR(&x[static_cast<std::size_t>(at)], &y[static_cast<std::size_t>(at)], 1, marker);
+          }
+        }
+      }
+      if (ltype >= 1 && nx >= 2) PLOTAB(x.data(), y.data(), nx, ltype);
+      if (legend_shown) {
+        dw::Move(lx, ly);
+        TABLEG(ltype, marker, dw::Literal(FTrim(c.legend)));
+      }
+      break;
+    }
+    case dw::kHistogram: {
+      if (ny != nx) {
+        fail("The length of the X and Y vector is not the", "same");
+        return;
+      }
+      int fill = e->fill;
+      if (fill < 0) fill = s.colours.colour_output != 0 ? 2 : 0;
+      const float zero = 0;
+      for (int i = 0; i < nx; ++i) {
+        float width = 1, centre = x[static_cast<std::size_t>(i)];
+        if (!w.empty()) {
+          width = w[std::min(static_cast<std::size_t>(i), w.size() - 1)];
+        } else if (nx == 1) {
+          width = 1;  // one bar without widths: one unit wide
+        } else if (i == 0) {
+          width = x[1] - x[0];
+        } else if (i == nx - 1) {
+          width = x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(i - 1)];
+        } else {
+          const float a = x[static_cast<std::size_t>(i - 1)], b = x[static_cast<std::size_t>(i + 1)];
+          width = (b - a) / 2;
+          centre = (a + 2 * centre + b) / 4;
+        }
+        const float top = y[static_cast<std::size_t>(i)];
+        if (fill == 0) {
+          PLOBAR(&centre, &zero, &top, 1, width, 1, 4);
+        } else if (fill == 1) {
+          HACBAR(&centre, &zero, &top, 1, width, 45.0f, 1);
+        } else {
+          FILBAR(&centre, &zero, &top, 1, width, 1, 1);
+        }
+      }
+      if (legend_shown) {
+        dw::Move(lx, ly);
+        const std::string legend = dw::Literal(FTrim(c.legend));
+        if (fill == 0) {
+          BARLEG(0, -1, legend);
+        } else if (fill == 1) {
+          BARLEG(0, 45, legend);
+        } else {
+          FILLEG(0, 1, legend);
+        }
+      }
+      break;
+    }
+    case dw::kSurface:
+    case dw::kContour: {
+      const float xmin = *std::min_element(x.begin(), x.end()), xmax = *std::max_element(x.begin(), x.end());
+      const float ymin = ny > 0 ? *std::min_element(y.begin(), y.end()) : 0;
+      const float ymax = ny > 0 ? *std::max_element(y.begin(), y.end()) : 0;
+      int mx = 0, my = 0;
+      std::vector<float> zmat;
+      const bool grid = nz == nx * ny && ny > 0;
+      if (grid) {
+        mx = 2 * nx;
+        my = 2 * ny;
+        zmat.assign(static_cast<std::size_t>(mx * my), 0);
+        std::vector<int> iwork(static_cast<std::size_t>(mx + my + nx + ny) * 2 + 100);
+        IRRMAT(x.data(), nx, y.data(), ny, z.data(), zmat.data(), mx, my, iwork.data(), xmin, xmax, ymin, ymax);
+      } else if (nx == ny && ny == nz) {
+        mx = my = 2 * static_cast<int>(std::lround(std::sqrt(static_cast<double>(nx))));
+        zmat.assign(static_cast<std::size_t>(mx * my), 0);
+        std::vector<float> work(static_cast<std::size_t>(mx * my + 4 * nx) + 100);
+        PTSMAT(x.data(), y.data(), z.data(), nx, zmat.data(), mx, my, work.data(), xmin, xmax, ymin, ymax);
+      } else {
+        fail("The number of points specified on the X Y and", "Z axis do not match each other.");
+        return;
+      }
+      if (e->type == dw::kSurface) {
+        std::vector<int> work(static_cast<std::size_t>(mx * my) + 100);
+        PLOMA3(zmat.data(), mx, my, xmin, xmax, ymin, ymax, work.data(), static_cast<int>(work.size()));
+        if (nz <= 40 && marker >= 1) {
+          BGNTRN();
+          MODTRN(0);
+          M3TRNC();
+          for (int i = 0; i < nz; ++i) {
+            const float px = grid ? x[static_cast<std::size_t>(i % nx)] : x[static_cast<std::size_t>(i)];
+            const float py = grid ? y[static_cast<std::size_t>(i / nx)] : y[static_cast<std::size_t>(i)];
+            LINE3(px, py, z[static_cast<std::size_t>(i)], 0);
+            MARKER(marker);
+          }
+          ENDTRN();
+        }
+        if (g.grid != 0) {
+          DWWSCO(0, s.colours.foreground);
+          const int ax = g.axes[0].log ? -9 : 1, ay = g.axes[1].log ? -9 : 1, az = g.axes[2].log ? -9 : 1;
+          M3GRID(32, ax, ay, az, 1, 0, zmat.data(), mx, work.data());
+          M3GRID(64, ax, ay, az, 2, 0, zmat.data(), mx, work.data());
+        }
+      } else {
+        const float* lv = e->levels;
+        const int levels = static_cast<int>(std::lround((lv[1] - lv[0]) / lv[2]));
+        std::vector<int> work(static_cast<std::size_t>(300 * std::max(levels, 1) + mx * my) + 100);
+        PLOCON(zmat.data(), mx, my, lv[0], lv[1], lv[2], 1, work.data(), static_cast<int>(work.size()));
+        if (nz <= 40 && marker >= 1) {
+          if (grid) {
+            for (int j = 0; j < ny; ++j)
+              for (int i = 0; i < nx; ++i)
+                PLOMAR(&x[static_cast<std::size_t>(i)], &y[static_cast<std::size_t>(j)], 1, marker);
+          } else {
+            PLOMAR(x.data(), y.data(), nx, marker);
+          }
+        }
+      }
+      break;
+    }
+    default: break;  // bars: nothing is drawn
+  }
+  status = 0;
+}
+
+void DWDGRA(int& status) {
+  const dw::Traced traced("DWDGRA");
+  status = 3;
+  if (DWWCHK("Drawing GRA", 0, 1, "DWDGRA") != 0) return;
+  status = 0;
+  dw::State& s = S();
+  dw::Display& d = *dw::Selected();
+  dw::GraphSettings& g = d.graph;
+  DWWSCO(0, s.colours.foreground);
+  CFONT(d.font);
+  const int kind = g.curve_count > 0 ? g.curves[0].type : dw::kPoints;
+  const bool pie = kind == dw::kPie, surface = kind == dw::kSurface, contour = kind == dw::kContour;
+  for (int i = 0; i < g.curve_count; ++i) {
+    dw::CurveEntry& e = g.curves[i];
+    if (e.drawn == 0) continue;
+    const dw::Curve& c = dw::CurveOf(e.id);
+    const int l = DWWVLN(c.vec[0]);
+    if (l == 0) {
+      MSGPUT("The length of the X vector is 0");
+      dw::Drop("Graph number", i + 1, e);
+    } else if (!pie && !surface && !contour && DWWVLN(c.vec[1]) != l) {
+      MSGPUT("The length of the X and Y vector is not");
+      dw::Add("the same");
+      dw::Drop("Graph number", i + 1, e);
+    }
+  }
+  float range[3][2] = {}, step[3] = {};
+  if (!pie) {
+    static constexpr std::string_view kAxes[3] = {"X", "Y", "Z"};
+    for (int a = 0; a < (surface ? 3 : 2); ++a) {
+      int st = 0;
+      DWWAXE(kAxes[a], range[a], step[a], st);
+      if (st != 0) {
+        status = 1;
+        return;
+      }
+    }
+  }
+  if (std::none_of(g.curves, g.curves + g.curve_count, [](const dw::CurveEntry& e) { return e.drawn != 0; })) {
+    MSGPUT("There is no graph with legal data.");
+    dw::Add("No display has been performed.");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  int nl = WFLENT(g.legend_title) > 0 ? 1 : 0;
+  // Legend and free-text widths in characters: the widths follow the
+  // character size when the layout shrinks it.
+  float lwc = 0, fwc = 0;
+  const float* w = s.working_window;
+  for (int i = 0; i < g.curve_count; ++i) {
+    if (g.curves[i].drawn == 0) continue;
+    const int len = WFLENT(dw::Legend(g.curves[i].id));
+    if (len > 0) ++nl;
+    if (!pie) lwc = std::max(lwc, static_cast<float>(len) + 4);
+  }
+  if (!pie) lwc = std::max(lwc, static_cast<float>(WFLENT(g.legend_title)));
+  const int nf = g.text_count;
+  for (int i = 0; i < nf && !pie; ++i)
+    fwc = std::max(fwc, static_cast<float>(WFLENT(g.texts[static_cast<std::size_t>(i)])));
+  std::vector<std::string> titles;
+  for (int i = 2; i < 10; ++i)
+    if (WFLENT(s.titles[static_cast<std::size_t>(i)]) > 0)
+      titles.emplace_back(FTrim(s.titles[static_cast<std::size_t>(i)]));
+  std::size_t longest = 0;
+  for (const std::string& t : titles) longest = std::max(longest, t.size());
+  const int nt = static_cast<int>(titles.size());
+  enum { kNone, kBelow, kRight } place = kNone;
+  if (nl > 0 || nf > 0) place = nl > 7 || nf > 8 ? kRight : kBelow;
+  const float f0 = d.char_size;
+  float factor = f0;
+  float x1 = 0, x2 = 0, y1 = 0, y2 = 0, xt = 0;
+  const bool adj = g.adjust != 0;
+  if (pie) {
+    x1 = w[0] + 2 * s.char_width;
+    x2 = w[1] - 2 * s.char_width;
+    y1 = w[2] + s.char_height;
+    y2 = w[3] - s.char_height;
+    if (nt > 0) y2 -= (static_cast<float>(nt) + 1.5f) * s.char_height * 1.25f;
+  } else {
+    int reductions = 0;
+    for (;;) {
+      const float cw = s.char_width, ch = s.char_height;
+      x1 = w[0] + 2 * ch;
+      if (!(adj && WFLENT(g.axes[1].title) == 0)) x1 += 2 * ch;
+      x2 = w[1] - 5 * cw;
+      if (place == kRight) x2 = adj ? x2 - std::max(lwc, fwc) * cw - 4 * cw : w[1] - 26 * cw;
+      bool fits = x1 < x2;
+      if (fits) {
+        y2 = w[3] - 2 * ch;
+        if (nt > 0) y2 -= (static_cast<float>(nt) + 1.5f) * ch * 1.25f;
+        xt = adj && WFLENT(g.axes[0].title) == 0 ? 0 : ch;
+        y1 = w[2] + 2 * ch + xt;
+        if (place == kBelow) y1 += adj ? (static_cast<float>(std::max(nl, nf)) + 2) * ch : 9 * ch;
+        fits = y1 < y2;
+      }
+      if (fits) break;
+      if (reductions == 10) {
+        MSGPUT("Viewport is too small -");
+        dw::Add("adjustment of character size failed.");
+        MSGUSE(2);
+        DWSCHS("ABSOLUTE", f0);
+        status = 1;
+        return;
+      }
+      if (reductions == 0) {
+        MSGPUT("Viewport is too small -");
+        dw::Add("adjusting character size.");
+        MSGUSE(1);
+      }
+      ++reductions;
+      factor *= 0.8f;
+      DWSCHS("ABSOLUTE", factor);
+    }
+    d.char_size = f0;
+    DEFPAG(x1, x2, 1);
+    DEFPAG(y1, y2, 2);
+    for (int a = 0; a < (surface ? 3 : 2); ++a) {
+      const dw::Axis& ax = g.axes[a];
+      if (ax.fixed != 0 && ax.log == 0) {
+        DEFAX(range[a][0], range[a][1], step[a], a + 1);
+      } else if (ax.log != 0) {
+        DEFAXX(range[a], 2, a + 1);
+      } else {
+        DEFAXA(range[a], 2, a + 1);
+      }
+    }
+    if (surface) {
+      const float dx = std::fabs(range[0][1] - range[0][0]), dy = std::fabs(range[1][1] - range[1][0]),
+                  dz = std::fabs(range[2][1] - range[2][0]);
+      const float ds[3] = {dx, dy, dz};
+      static constexpr std::string_view kAxisNames[3] = {"X", "Y", "Z"};
+      for (int a = 0; a < 3; ++a) {
+        if (ds[a] != 0) continue;
+        MSGPUT("Upper and lower bound on the " + std::string(kAxisNames[a]) + " axsis is the");
+        dw::Add("same point. Surface plot is therefore not");
+        dw::Add("possible");
+        MSGUSE(1);
+        status = 1;
+        return;
+      }
+      VUSCA(dx / dy, 2);
+      VUSCA(0.5f * dx / dz, 3);
+      VUAND(50, 40, 1 / (5 * std::sqrt(dx * dx + dy * dy + dz * dz)));
+    }
+  }
+  // Title lines, centred.
+  if (nt > 0) {
+    DWSCHS("RELATIVE", 1.25f);
+    const float x = 0.5f - 0.5f * static_cast<float>(longest) * s.char_width;
+    float y = w[3] - (pie ? 2 : 3) * s.char_height;
+    for (const std::string& t : titles) {
+      const std::string centred = dw::Fixed(std::string((longest - t.size()) / 2, ' ') + t, static_cast<int>(longest));
+      dw::Move(x, y);
+      dw::Text(centred);
+      y -= s.char_height;
+    }
+    DWSCHS("ABSOLUTE", factor);
+    d.char_size = f0;
+  }
+  const float cw = s.char_width, ch = s.char_height;
+  const float lw = lwc * cw, fw = fwc * cw;
+  if (pie) {
+    for (int i = 0; i < g.curve_count; ++i) {
+      if (g.curves[i].drawn == 0) continue;
+      int st = 0;
+      DWWPIE(g.curves[i].id, x1, x2, y2, y1, st);
+    }
+  } else {
+    float lx = 0, ly = 0;
+    if (place == kBelow) {
+      lx = w[0] + 3 * cw;
+      ly = y1 - 3.5f * ch - xt;
+    } else if (place == kRight) {
+      lx = x2 + 3 * cw;
+      ly = y2 - ch;
+    }
+    s.legend_point[0] = lx;
+    s.legend_point[1] = ly;
+    if (WFLENT(g.legend_title) > 0) {
+      dw::Move(lx, ly);
+      dw::Text(g.legend_title);
+    }
+    if (nf > 0) {
+      float fx = lx, fy = ly;
+      if (place == kRight) {
+        if (nl > 0) fy -= (static_cast<float>(nl) + 1) * ch * 1.1f;
+      } else {
+        fx = w[1] - fw - 3 * cw;
+      }
+      PLOREC(fx - cw, fx + fw + cw, fy - (static_cast<float>(nf) - 0.5f) * ch, fy + ch, 1);
+      for (int i = 0; i < nf; ++i) {
+        dw::Move(fx, fy);
+        dw::Text(g.texts[static_cast<std::size_t>(i)]);
+        fy -= ch;
+      }
+    }
+    for (int a = 0; a < (surface ? 3 : 2); ++a) {
+      const dw::Axis& ax = g.axes[a];
+      DWWSCO(0, s.colours.foreground);
+      if (surface) {
+        AXIS3(a + 1);
+      } else {
+        DWSCHS("RELATIVE", 1.0f);
+        AXIS(1, a + 1);
+      }
+      if (ax.log != 0) {
+        switch (ax.format) {
+          case 0: AXXLAB(); break;
+          case 1: AXGLAB(1, 8, 0); break;
+          case 2: AXGLAB(2, 8, 3); break;
+          default: AXANOT("LAST", 1); AXGLAB(3, 8, 1);
+        }
+      } else {
+        switch (ax.format) {
+          case 0: AXALAB(); break;
+          case 1: AXLAB(1, 8, 0); break;
+          case 2: AXLAB(2, 8, 3); break;
+          default:
+            AXANOT("LAST", 1);
+            AXLAB(3, 8, 1);
+            AXANOT("BOTH", 1);
+        }
+      }
+      if (g.grid != 0 && !surface) {
+        if (ax.log != 0) {
+          AXGGRD(9, g.grid);
+        } else {
+          AXGRD(1, g.grid);
+        }
+      }
+      DWSCHS("ABSOLUTE", factor);
+      d.char_size = f0;
+      AXTIT(dw::Literal(FTrim(ax.title)));
+    }
+    for (int i = 0; i < g.curve_count; ++i) {
+      if (g.curves[i].drawn == 0) continue;
+      int st = 0;
+      DWDCUR(g.curves[i].id, st);
+    }
+  }
+  DWWSCO(0, s.colours.foreground);
+  if (nl > 0 && !pie) {
+    const float lx = s.legend_point[0], ly = s.legend_point[1];
+    PLOREC(lx - cw, lx + lw + cw, ly - (static_cast<float>(nl) - 0.5f) * ch * 1.05f, ly + ch, 1);
+  }
+}

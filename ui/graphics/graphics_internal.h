@@ -1,0 +1,62 @@
+// Shared pieces of graphics mode.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/graphics/graphics_mode.h"
+
+namespace ui::gfx {
+
+// Dialog character metrics.
+inline constexpr int kCharWidth = 7;
+inline constexpr int kCharHeight = 21;
+inline constexpr double kTextRatio = 0.6;
+// The text of windows and controls: cell height and line step in pixels.
+inline constexpr int kTextHeight = 11;
+inline constexpr int kLineStep = 13;
+
+// The lines of a text (carriage returns dropped).
+std::vector<std::string> TextLines(const std::string& text);
+// The last lines that fit into the window, line SELECTED highlighted.
+void DrawTextLines(int handle, const std::vector<std::string>& lines, int selected);
+void Layout();
+void Redraw();
+bool OutputMessage(int channel, void* owner, const char* text);
+// 1 when the run ends inside an unfinished command of a command file.
+int ExitCode();
+void AttachGraphics(int window);
+void NoteFileState();
+void SetPromptAfterCommand(int promptFlag, const std::string& prompt);
+void MessageWindowLine(const std::string& line);
+bool FiAppStateSet(const char* name);
+// A modal dialog asking for a file name (folder and extension given);
+// false when cancelled.
+bool FileDialog(const std::string& title, const std::string& folder, const std::string& extension, std::string& file);
+// Picks on the graphics window: the window, x, y from the bottom, the
+// button and the key code (1 plain, 2 Shift, 3 Ctrl).
+using PickHandler = std::function<void(int window, int x, int y, int button, int key)>;
+void SetPickHandler(PickHandler handler);
+void PickHook(int window);
+// Text windows.
+struct TextButton {
+  std::string label, tip;
+  TextWindowHandler handler = nullptr;
+  int window = 0;
+};
+struct TextWindow {
+  int id = 0;
+  std::string name, title;
+  int columns = 80, rows = 24, limit = 10000;
+  bool no_limit = false, limit_on = false, shown = false;
+  int x = 10, y = 10;  // the last place
+  int window = 0, edit = 0;
+  std::vector<TextButton> buttons;
+  std::string text;
+};
+void ResetMainForTests();
+void ResetTextWindowsForTests();
+void ResetDialogsForTests();
+
+}  // namespace ui::gfx

@@ -1,0 +1,690 @@
+// The main window of graphics mode: toolbar, output window, command input
+// panel, layout, message loop and the output channels' window side.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/system/args.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/text/wf_text.h"
+#include "ui/callback.h"
+#include "ui/env.h"
+#include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/graphics_mode.h"
+#include "ui/items/lists.h"
+#include "ui/journal.h"
+#include "ui/line/linemode.h"
+#include "ui/menus/menuitem.h"
+#include "ui/startdlg.h"
+#include "ui/winlayer.h"
+#include "windowing/font.h"
+#include "windowing/window.h"
+
+namespace ui::gfx {
+
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> v;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      v.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) v.push_back(cur);
+  return v;
+}
+
+// Lines of TEXT that fit the window, last ones first out of view.
+void DrawTextLines(int handle, const std::vector<std::string>& lines, int selected) {
+  win::Window* w = win::Get(handle);
+  if (!w) return;
+  win::Raster& r = w->client;
+  r.Fill(win::kWhite);
+  const int fit = std::max(1, (r.height() - 2) / kLineStep);
+  const int first = std::max(0, static_cast<int>(lines.size()) - fit);
+  int y = 1 + win::Ascent(kTextHeight);
+  for (int i = first; i < static_cast<int>(lines.size()); ++i, y += kLineStep) {
+    if (i == selected) r.FillRect(1, y - win::Ascent(kTextHeight) - 1, r.width() - 1, y + 3, win::Rgb(0, 0, 128));
+    win::DrawText(r, lines[static_cast<size_t>(i)], 3, y, i == selected ? win::kWhite : win::kBlack, {});
+  }
+  win::Present(handle);
+}
+
+namespace {
+
+constexpr int kMargin = 7;
+constexpr int kOutputLimit = 10000;
+constexpr int kButtonW = 26, kButtonH = 24;  // our toolbar bitmaps
+constexpr const char* kListSeparator = "- - - - - -";
+
+struct Control {
+  int id = 0;
+  int handle = 0;
+  std::string label;  // drawn on the button
+  std::string tip;
+  Rect rect;
+};
+
+struct State {
+  MenuItem* root = nullptr;
+  int main = 0;
+  int output = 0, prompt = 0, edit = 0, list = 0, graphics = 0;
+  std::map<int, Control> controls;  // by id
+  std::vector<int> toolbar_ids;
+  Rect output_rect, list_rect, graphics_rect;
+  std::string output_text, edit_text, prompt_text = "#";
+  std::vector<std::string> command_list;
+  int list_selected = -1;
+  bool command_mode = false;
+  bool panel_made = false;
+  bool file_open = false;
+  std::string title;
+  std::map<int, MenuItem*> menu_ids;
+  std::map<MenuItem*, int> ids_of;
+  int next_id = 10000;
+  std::string last_dir;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+// ---- Drawing ----
+
+void DrawButton(int handle, const std::string& label, bool down) {
+  win::Window* w = win::Get(handle);
+  if (!w) return;
+  win::Raster& r = w->client;
+  r.Fill(win::kLightGrey);
+  const win::Pixel light = down ? win::Rgb(96, 96, 96) : win::kWhite;
+  const win::Pixel dark = down ? win::kWhite : win::Rgb(96, 96, 96);
+  r.FillRect(0, 0, r.width(), 1, light);
+  r.FillRect(0, 0, 1, r.height(), light);
+  r.FillRect(0, r.height() - 1, r.width(), r.height(), dark);
+  r.FillRect(r.width() - 1, 0, r.width(), r.height(), dark);
+  const int tw = win::TextWidth(label, kTextHeight);
+  win::DrawText(r, label, (r.width() - tw) / 2.0, (r.height() + win::Ascent(kTextHeight)) / 2.0, win::kBlack, {});
+  win::Present(handle);
+}
+
+void RedrawAll() {
+  State& s = S();
+  if (s.output) DrawTextLines(s.output, TextLines(s.output_text), -1);
+  if (s.prompt) {
+    if (win::Window* w = win::Get(s.prompt)) {
+      w->client.Fill(win::kLightGrey);
+      win::DrawText(w->client, s.prompt_text, 2, 1 + win::Ascent(kTextHeight), win::kBlack, {});
+      win::Present(s.prompt);
+    }
+  }
+  if (s.edit) DrawTextLines(s.edit, {s.edit_text}, -1);
+  if (s.list) DrawTextLines(s.list, s.command_list, s.list_selected);
+  for (auto& [id, c] : s.controls) {
+    if (id == kIdPrompt || id == kIdEdit) continue;
+    DrawButton(c.handle, c.label, false);
+  }
+}
+
+// ---- Controls ----
+
+int MakeChild(int id, const std::string& title, win::Pixel background, win::Procedure proc) {
+  win::WindowSpec spec;
+  spec.kind = win::Kind::kChild;
+  spec.parent = S().main;
+  spec.title = title;
+  spec.width = 1;
+  spec.height = 1;
+  spec.visible = false;
+  spec.background = background;
+  spec.border = true;
+  spec.id = id;
+  spec.procedure = std::move(proc);
+  return win::Create(spec);
+}
+
+// A button posts its command to the main window when released on it.
+int MakeButton(int id, const std::string& label, const std::string& tip) {
+  const int h = MakeChild(id, tip.empty() ? label : tip, win::kLightGrey, [id, label](const win::Event& e) {
+    if (e.type == win::EventType::kButtonDown) {
+      DrawButton(e.window, label, true);
+      return true;
+    }
+    if (e.type == win::EventType::kButtonUp) {
+      DrawButton(e.window, label, false);
+      win::Post({win::EventType::kCommand, S().main, 0, 0, 0, id, 0, 0});
+      return true;
+    }
+    return false;
+  });
+  S().controls[id] = Control{id, h, label, tip, {}};
+  return h;
+}
+
+void Place(int handle, Rect& rect, int x, int y, int w, int h, bool shown) {
+  rect = Rect{x, y, std::max(w, 1), std::max(h, 1), shown};
+  if (!handle) return;
+  win::Move(handle, x, y, rect.width, rect.height);
+  win::Show(handle, shown);
+}
+
+void MakePanel() {
+  State& s = S();
+  if (s.panel_made) return;
+  s.panel_made = true;
+  s.prompt = MakeChild(kIdPrompt, "Prompt", win::kLightGrey, {});
+  s.controls[kIdPrompt] = Control{kIdPrompt, s.prompt, "", "", {}};
+  s.edit = MakeChild(kIdEdit, "Command", win::kWhite, {});
+  s.controls[kIdEdit] = Control{kIdEdit, s.edit, "", "", {}};
+  s.list = MakeChild(0, "Glimro ListBox", win::kWhite, [](const win::Event& e) {
+    if (e.type != win::EventType::kButtonUp) return false;
+    State& st = S();
+    const int fit = std::max(1, (st.list_rect.height - 2) / kLineStep);
+    const int first = std::max(0, static_cast<int>(st.command_list.size()) - fit);
+    const int row = first + (e.y - 1) / kLineStep;
+    if (row < 0 || row >= static_cast<int>(st.command_list.size())) return true;
+    const std::string text = st.command_list[static_cast<size_t>(row)];
+    if (text == kListSeparator) {
+      st.list_selected = -1;
+      RedrawAll();
+      return true;
+    }
+    WiOutputText((text + "\r\n").c_str());
+    WiRunCommand(1, text + "\r\n");
+    return true;
+  });
+  struct B {
+    int id;
+    const char* label;
+    const char* tip;
+  };
+  const B buttons[] = {{kIdAbort, "..", "Abort current command"},
+                       {kIdInsert, "#", "Insert new command"},
+                       {kIdDefault, "//", "Select current default"},
+                       {kIdRepeat, ";", "Select default repeatedly"},
+                       {kIdHelp, "?", "Simple help"},
+                       {kIdMoreHelp, "??", "Extended help"},
+                       {kIdRead, "@", "Read current command input file"},
+                       {kIdReadOne, "@1", "Read one line from file"}};
+  for (const B& b : buttons) MakeButton(b.id, b.label, b.tip);
+}
+
+// The commands the interpreter offers at its level, EXIT last.
+void RefillCommandList() {
+  State& s = S();
+  s.command_list.clear();
+  s.list_selected = -1;
+  MenuItem* cur = FiTtyCurrentItem();
+  if (!cur) return;
+  std::vector<std::string> alts = FiTtyAlternatives(cur, "");
+  std::vector<std::string> exits;
+  for (const std::string& a : alts) {
+    if (a.size() >= 4 && WfStrEqNoCase(a.substr(0, 4).c_str(), "EXIT"))
+      exits.push_back(a);
+    else
+      s.command_list.push_back(a);
+  }
+  if (!exits.empty()) {
+    s.command_list.emplace_back(kListSeparator);
+    for (const std::string& e : exits) s.command_list.push_back(e);
+  }
+}
+
+void SetPrompt(const std::string& prompt) {
+  State& s = S();
+  s.prompt_text = prompt.empty() ? "#" : prompt;
+  RefillCommandList();
+}
+
+void SwitchCommandMode(bool on) {
+  State& s = S();
+  if (!on && FiTtyStackDepth() > 1) {
+    WiOutputText("..\r\n");
+    WiRunCommand(0, "..");
+  }
+  if (on) MakePanel();
+  s.command_mode = on;
+  SetPrompt(FiTtyPrompt());
+  WiRelayout();
+}
+
+// ---- Menu entries ----
+
+void NumberMenus(MenuItem* m) {
+  State& s = S();
+  for (MenuItem* c = m->child; c; c = c->next) {
+    const int id = s.next_id++;
+    s.menu_ids[id] = c;
+    s.ids_of[c] = id;
+    NumberMenus(c);
+  }
+}
+
+void MenuCommand(int id) {
+  auto it = S().menu_ids.find(id);
+  if (it == S().menu_ids.end()) return;
+  const std::string command = ui::gfx::MenuCommand(it->second);
+  if (command.empty()) return;
+  WiOutputText((command + "\r\n").c_str());
+  WiRunCommand(1, command);
+}
+
+void ReadFileButton() {
+  State& s = S();
+  std::string file;
+  if (!FileDialog("Command Input File", s.last_dir, "jnl", file)) return;
+  const size_t slash = file.find_last_of('/');
+  if (slash != std::string::npos) s.last_dir = file.substr(0, slash + 1);
+  char* q = WfQuote(file.c_str(), '\'');
+  WiRunCommand(1, std::string("@") + q + "\r\n");
+  std::free(q);
+}
+
+void OnCommand(int id) {
+  State& s = S();
+  switch (id) {
+    case kIdToggle: SwitchCommandMode(!s.command_mode); return;
+    case kIdStatus: FiCbkCallByName("FiHelpCbk", "+Sta+Run+Acc"); return;
+    case kIdReadFile: ReadFileButton(); return;
+    case kIdCloseFile:
+      WiOutputText("@..\r\n");
+      WiRunCommand(1, "@..\r\n");
+      return;
+    case kIdCut:
+    case kIdCopy:
+      win::SetClipboard(s.edit_text.empty() ? s.output_text : s.edit_text);
+      if (id == kIdCut) {
+        s.edit_text.clear();
+        RedrawAll();
+      }
+      return;
+    case kIdPaste:
+      s.edit_text += win::Clipboard();
+      RedrawAll();
+      return;
+    default: break;
+  }
+  static const std::map<int, std::pair<const char*, int>> panel = {
+      {kIdAbort, {"..", 1}}, {kIdInsert, {"#", 1}},    {kIdDefault, {":", 1}}, {kIdRepeat, {";", 1}},
+      {kIdHelp, {"?", 0}},   {kIdMoreHelp, {"??", 0}}, {kIdRead, {"@", 1}},    {kIdReadOne, {"@ 1", 1}}};
+  if (auto p = panel.find(id); p != panel.end()) {
+    if (!s.command_mode) return;
+    const std::string text = std::string(p->second.first) + "\r\n";
+    WiOutputText(text.c_str());
+    WiRunCommand(p->second.second, text);
+    return;
+  }
+  MenuCommand(id);
+}
+
+void TypeChar(int c) {
+  State& s = S();
+  if (c == '\r' || c == '\n') {
+    const std::string line = s.edit_text;
+    s.edit_text.clear();
+    WiOutputText((line + "\r\n").c_str());
+    WiRunCommand(1, line + "\r\n");
+    return;
+  }
+  if (c == 8) {
+    if (!s.edit_text.empty()) s.edit_text.pop_back();
+  } else if (c >= 32) {
+    s.edit_text += static_cast<char>(c);
+  }
+  RedrawAll();
+}
+
+bool MainProcedure(const win::Event& e) {
+  State& s = S();
+  switch (e.type) {
+    case win::EventType::kClose: FiTtyForcedExit(ui::gfx::ExitCode());
+    case win::EventType::kSize: WiRelayout(); return true;
+    case win::EventType::kChar: TypeChar(e.key); return true;
+    case win::EventType::kKeyDown:
+      if (e.key == win::kKeyReturn) {
+        TypeChar('\r');
+        return true;
+      }
+      return false;
+    case win::EventType::kCommand: OnCommand(e.key); return true;
+    case win::EventType::kUser:
+      if (!s.graphics && win::Exists(e.key)) AttachGraphics(e.key);
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void Redraw() { RedrawAll(); }
+
+// ---- Layout ----
+
+void Layout() {
+  State& s = S();
+  win::Window* mw = win::Get(s.main);
+  if (!mw) return;
+  const int cw = mw->client.width(), ch = mw->client.height();
+  const int W = kCharWidth, H = kCharHeight;
+  const int L = 3 + 12 * W, B = 10 + 2 * W;
+  const int P = static_cast<int>(H * kTextRatio) + 1;
+  const int E = static_cast<int>(6 + H * kTextRatio + 3);
+  const bool panel = s.command_mode;
+  const bool no_line = FiAppStateSet("NoLinemodeToolbar"), no_clip = FiAppStateSet("NoClipboardToolbar");
+
+  // The toolbar row.
+  std::vector<std::vector<int>> groups;
+  groups.push_back({kIdStatus});
+  std::vector<int> files;
+  if (!no_line) {
+    files = {kIdToggle, kIdReadFile};
+    if (s.file_open) files.push_back(kIdCloseFile);
+  }
+  groups.push_back(files);
+  if (!no_clip) groups.push_back({kIdCut, kIdCopy, kIdPaste});
+  const int out_w_base = cw - 2 * kMargin - (panel ? 2 * B + 3 * kMargin + L : 0);
+  int x = kMargin;
+  bool row = false;
+  std::vector<int> shown;
+  for (const auto& g : groups) {
+    bool any = false;
+    for (int id : g) {
+      if (!s.controls.count(id)) continue;
+      shown.push_back(id);
+      Control& c = s.controls[id];
+      const bool fits = x + kButtonW <= kMargin + out_w_base;
+      Place(c.handle, c.rect, x, kMargin, kButtonW, kButtonH, fits);
+      x += kButtonW;
+      any = true;
+      row = true;
+    }
+    if (any) x += kMargin;
+  }
+  for (int id : s.toolbar_ids)
+    if (std::find(shown.begin(), shown.end(), id) == shown.end()) {
+      Control& c = s.controls[id];
+      Place(c.handle, c.rect, 0, 0, kButtonW, kButtonH, false);
+    }
+
+  const int top = row ? kMargin + kButtonH + kMargin : kMargin;
+  int out_h = ch - 2 * kMargin - (row ? kButtonH + kMargin : 0) - (panel ? P + E : 0);
+  int out_y = top;
+  if (s.graphics) {
+    int gh = ch - 4 * kMargin - 3 * H - (row ? kButtonH + kMargin : 0) - (panel ? P + E : 0);
+    int gw = out_w_base;
+    int extra = 0;
+    if (gh < gw) {
+      gw = gh;
+    } else {
+      extra = gh - gw;
+      gh = gw;
+    }
+    Place(s.graphics, s.graphics_rect, kMargin, top, gw, gh, true);
+    out_y = top + gh + kMargin;
+    out_h = 3 * H + extra;
+  }
+  Place(s.output, s.output_rect, kMargin, out_y, out_w_base, out_h, true);
+
+  if (s.panel_made) {
+    const int py = out_y + out_h + kMargin;
+    Place(s.prompt, s.controls[kIdPrompt].rect, kMargin, py, out_w_base, P, panel);
+    Place(s.edit, s.controls[kIdEdit].rect, kMargin, py + P, out_w_base, E, panel);
+    const int col1 = out_w_base + 2 * kMargin, col2 = col1 + kMargin + kButtonW;
+    const int pairs[4][2] = {
+        {kIdAbort, kIdInsert}, {kIdDefault, kIdRepeat}, {kIdHelp, kIdMoreHelp}, {kIdRead, kIdReadOne}};
+    for (int r = 0; r < 4; ++r) {
+      const bool on = panel && (r < 3 || s.file_open);
+      const int y = kMargin + r * (H + kMargin);
+      Place(s.controls[pairs[r][0]].handle, s.controls[pairs[r][0]].rect, col1, y, B, H, on);
+      Place(s.controls[pairs[r][1]].handle, s.controls[pairs[r][1]].rect, col2, y, B, H, on);
+    }
+    Place(s.list, s.list_rect, col2 + B + kMargin, kMargin, L, ch - kMargin, panel);
+  }
+  RedrawAll();
+}
+
+// ---- Output ----
+
+bool OutputMessage(int channel, void* owner, const char* text) {
+  WiOutputText(text);
+  if (owner && (channel == 100 || channel == 101 || channel == 102 || channel == 110))
+    WiMessageBox(channel == 110 ? 0 : channel - 100, "", text);
+  return true;
+}
+
+int ExitCode() { return FiTtyFailureCode(); }
+
+void AttachGraphics(int window) {
+  State& s = S();
+  s.graphics = window;
+  const win::Desktop d = win::GetDesktop();
+  const int H = kCharHeight, W = kCharWidth;
+  const int L = 3 + 12 * W, B = 10 + 2 * W;
+  const int P = static_cast<int>(H * kTextRatio) + 1, E = static_cast<int>(6 + H * kTextRatio + 3);
+  const int dd = 2 * kMargin + (s.command_mode ? L + 2 * B + 3 * kMargin : 0);
+  const int o = static_cast<int>(4.2 * H) + 3 * kMargin + (s.command_mode ? P + E + kMargin : 0);
+  int side = std::min(d.width - dd, d.height - o) - 20;
+  side = std::min({side, static_cast<int>(0.7 * d.width), static_cast<int>(0.7 * d.height)});
+  win::Window* mw = win::Get(s.main);
+  const int w = std::max(mw ? mw->client.width() : 0, dd + side), h = o + side;
+  const int left = std::clamp(10, 0, std::max(0, d.width - w - 10));
+  const int top = std::clamp(10, 0, std::max(0, d.height - h - 10));
+  win::Move(s.main, left, top, w, h);
+  PickHook(window);
+  Layout();
+}
+
+void NoteFileState() {
+  State& s = S();
+  const bool open = FiTtyFileOpen() != 0;
+  if (open != s.file_open) {
+    s.file_open = open;
+    Layout();
+  }
+}
+
+void SetPromptAfterCommand(int promptFlag, const std::string& prompt) {
+  State& s = S();
+  if (promptFlag) {
+    if (!s.command_mode && FiTtyStackDepth() > 1) {
+      MakePanel();
+      s.command_mode = true;
+      Layout();
+    }
+    SetPrompt(prompt);
+  }
+  RedrawAll();
+}
+
+int MainWindow() { return S().main; }
+int ControlWindow(int id) {
+  auto it = S().controls.find(id);
+  return it == S().controls.end() ? 0 : it->second.handle;
+}
+Rect ControlRect(int id) {
+  auto it = S().controls.find(id);
+  return it == S().controls.end() ? Rect{} : it->second.rect;
+}
+Rect OutputRect() { return S().output_rect; }
+Rect ListRect() { return S().list_rect; }
+Rect GraphicsRect() { return S().graphics_rect; }
+const std::string& OutputText() { return S().output_text; }
+const std::string& EditText() { return S().edit_text; }
+const std::string& PromptText() { return S().prompt_text; }
+const std::vector<std::string>& CommandList() { return S().command_list; }
+bool CommandMode() { return S().command_mode; }
+int MenuId(MenuItem* item) {
+  auto it = S().ids_of.find(item);
+  return it == S().ids_of.end() ? 0 : it->second;
+}
+
+std::string MenuCommand(MenuItem* item) {
+  std::vector<std::string> words;
+  for (MenuItem* m = item; m && m->type != kItMenuBar && m->type != kItMainWindow; m = m->parent) {
+    if (m->labels.empty()) continue;
+    if (m->type == kItPushButton && m->child && m->child->type == kItDialogBox) continue;
+    words.push_back(FiCommandWord(m->labels[0]));
+  }
+  std::string command;
+  for (auto it = words.rbegin(); it != words.rend(); ++it) command += (command.empty() ? "" : " ") + *it;
+  return command;
+}
+
+void ResetMainForTests() { S() = State{}; }
+
+}  // namespace ui::gfx
+
+using ui::gfx::S;
+
+void WiStart(MenuItem* root) {
+  ui::gfx::State& s = S();
+  s.root = root;
+  const win::Desktop d = win::GetDesktop();
+  int width = 600, left = 154, height = 350;
+  if (d.width >= 1024) {
+    left = 204;
+  } else if (d.width < 800) {
+    width = std::min(d.width - 104, 600);
+    left = 104;
+    height = 300;
+  }
+  win::WindowSpec spec;
+  spec.title = "Glimro Application";
+  spec.x = left;
+  spec.y = 0;
+  spec.width = width;
+  spec.height = height;
+  spec.background = win::kLightGrey;
+  spec.visible = false;
+  spec.procedure = ui::gfx::MainProcedure;
+  s.main = win::Create(spec);
+  win::SetMainWindow(s.main);
+  if (root) root->window = reinterpret_cast<void*>(static_cast<intptr_t>(s.main));
+  if (root && root->child) root->child->window = root->window;
+  s.title = ui::ProgramTitle();
+  ui::SetWindowOutput(ui::gfx::OutputMessage);
+  WiPrintWinSetup(s.title.c_str(), 1);
+  FiPagerInit(s.title.c_str(), root);
+  rt::SetMessageBoxHook(WiMessageBox);
+}
+
+void WiSetTitle(const char* text) {
+  std::string t = ui::ProgramTitle();
+  if (text && *text && std::string(text).find_first_not_of(' ') != std::string::npos) t += std::string("  ") + text;
+  win::SetTitle(S().main, t);
+}
+
+void WiOutputText(const char* text) {
+  ui::gfx::State& s = S();
+  std::string t = text ? text : "";
+  if (t.empty() || t.back() != '\n') t += '\n';
+  s.output_text += t;
+  if (s.output_text.size() > static_cast<size_t>(ui::gfx::kOutputLimit)) {
+    size_t cut = s.output_text.size() - ui::gfx::kOutputLimit;
+    const size_t nl = s.output_text.find('\n', cut);
+    if (nl != std::string::npos) cut = nl + 1;
+    s.output_text.erase(0, cut);
+  }
+  if (s.output) ui::gfx::DrawTextLines(s.output, ui::gfx::TextLines(s.output_text), -1);
+}
+
+std::string WiRunCommand(int promptFlag, const std::string& text) {
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (FiInterruptQuery()) {
+    line = "..";
+    FiInterruptClear();
+  }
+  ui::gfx::MessageWindowLine(line);
+  std::string prompt = FiTtyCommand(line);
+  FiInterruptClear();
+  if (prompt.empty()) prompt = "#";
+  ui::gfx::NoteFileState();
+  ui::gfx::SetPromptAfterCommand(promptFlag, prompt);
+  S().edit_text.clear();
+  ui::gfx::Redraw();
+  return prompt;
+}
+
+void WiRelayout() { ui::gfx::Layout(); }
+
+void WiMainLoop() {
+  ui::gfx::State& s = S();
+  // Contents.
+  using ui::gfx::MakeButton;
+  MakeButton(kIdToggle, "TTY", "Toggle command input mode");
+  s.toolbar_ids = {kIdStatus, kIdToggle, kIdReadFile, kIdCloseFile, kIdCut, kIdCopy, kIdPaste};
+  const std::string module = ui::Identification("Module");
+  if (!WfStrEqNoCase(module.c_str(), "STATUS")) {
+    const bool kalix = module.empty() || WfStrEqNoCase(module.c_str(), "KALIX MANAGER");
+    MakeButton(kIdStatus, "i", kalix ? "KALIX Status Lists" : "Status List for " + module);
+  }
+  MakeButton(kIdReadFile, "@", "Read command input file");
+  MakeButton(kIdCloseFile, "@..", "Close command input file");
+  MakeButton(kIdCut, "Cut", "Cut selected text to clipboard");
+  MakeButton(kIdCopy, "Cpy", "Copy selected text to clipboard");
+  MakeButton(kIdPaste, "Pst", "Paste text from clipboard");
+  if (MenuItem* bar = ui::MenuBarItem()) ui::gfx::NumberMenus(bar);
+  s.output = ui::gfx::MakeChild(0, "Output", win::kWhite, {});
+  ui::gfx::Layout();
+  win::SetTitle(s.main, s.title);
+  win::Show(s.main, true);
+
+  // The start dialog, then the application.
+  const int started = FiCreateJnlDbs(s.title.c_str());
+  if (started) {
+    MenuItem* root = ui::RootItem();
+    if (!FiJnlOpen(root ? root->startItem : nullptr)) FiTtyExit(1);
+  }
+  if (FiCbkStartApplication(ui::MenuBarItem()) != 0) FiTtyExit(1);
+  FiFillFlagLists();
+  ui::gfx::SetPrompt(FiTtyPrompt());
+  int st = 0;
+  char* cmd = IsArgGiven("COMMAND-FILE") ? GetTextArg("COMMAND-FILE", st) : nullptr;
+  if (cmd && st == 0 && *cmd) {
+    char* q = WfQuote(cmd, '\'');
+    WiRunCommand(0, std::string("@") + q + "\r\n");
+    std::free(q);
+  }
+  WfStrFree(&cmd);
+  char* forced = IsArgGiven("FORCED-EXIT") ? GetTextArg("FORCED-EXIT", st) : nullptr;
+  const bool on = forced && WfStrEqNoCase(forced, "ON");
+  WfStrFree(&forced);
+  if (on) FiTtyForcedExit(ui::gfx::ExitCode());
+
+  // The message loop: a used-up input closes the main window, as a user
+  // would.
+  while (true) {
+    win::Event e;
+    if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
+    if (e.type == win::EventType::kQuit) break;
+    win::Dispatch(e);
+  }
+  FiTtyExit(0);
+}
+
+void WiMessageBox(int kind, std::string_view title, std::string_view text) {
+  static const char* const kKinds[] = {"information", "warning", "error"};
+  const char* k = kind >= 0 && kind <= 2 ? kKinds[kind] : "question";
+  std::string t(text);
+  while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+  win::Log(std::string("message box (") + k + ") \"" + std::string(title) + "\": " + t + " -> OK");
+}
+
+void WiInstall() {
+  ui::WindowLayer& w = ui::Windows();
+  w.createMainWindow = WiStart;
+  w.messageLoop = [] { WiMainLoop(); };
+  w.setTitle = WiSetTitle;
+  w.printWindowLine = [](const char* text) { WiPrintWinAppend(text); };
+  w.messageWindowLine = [](const char* text) { WiMsgWinAppend(text); };
+  w.printWindowStart = WiPrintWinStart;
+  w.waitCursor = [] { win::Log("cursor wait"); };
+  w.arrowCursor = [] { win::Log("cursor arrow"); };
+}
