@@ -3,9 +3,12 @@
 #include <string_view>
 
 #include "fatigue/core/run/hooks.h"
+#include "fatigue/reports/added_fatigue.h"
+#include "fatigue/reports/print_run.h"
 #include "fatigue/reports/progress.h"
 #include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
+#include "runtime/registry/jumvel.h"
 #include "runtime/text/wf_padded.h"
 
 namespace sf {
@@ -59,6 +62,8 @@ void HighestUse(std::string_view kind, int run, float& scale, float& sea_scale) 
 }  // namespace
 
 void InstallReports() {
+  AIRGCB(1, rt::AsRoutine(&SFPRIU), "SFPRIU");
+  AIRGCB(1, rt::AsRoutine(&SFPRAD), "SFPRAD");
   SetRunRecord(&RunRecordOnTexts);
   SetHighestUse(&HighestUse);
   SetProgress(&SFPROG);

@@ -3,7 +3,8 @@
 #pragma once
 
 namespace sf {
-// Sets the run's hooks for the run record, the highest usage factors and
-// the progress report. Called once at start-up.
+// Registers the callbacks SFPRIU and SFPRAD by name and sets the run's
+// hooks for the run record, the highest usage factors and the progress
+// report. Called once at start-up.
 void InstallReports();
 }  // namespace sf

@@ -6,6 +6,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/run/lists.h"
 #include "frame/state.h"
 #include "runtime/text/wf_padded.h"
 
@@ -64,6 +65,8 @@ void Store(RunDescription& run) {
   Put(F("RUN.FCP"), rec, run.check_points);
   Put(F("RUN.FCS"), rec, p.element_side);
   if (p.lt_exponent_count > 0) SetInts(F("RUN.SPE"), rec, p.lt_exponents);
+  int st = 0;
+  SFETYP(st);
   SFRPAR("PUT", rec);
 }
 

@@ -25,9 +25,6 @@ struct RunDescription {
   float failure_level = 0;
 };
 
-// The number of blocks of 5000 entries that a list of N entries fills.
-inline int AddressBlocks(int n) { return n > 0 ? (n - 1) / 5000 + 1 : 0; }
-
 }  // namespace sf
 
 // ACTION "PUT" stores RUN in a new record of the RUN table of the current

@@ -490,7 +490,10 @@ int ElementDriver() {
     p.NPOS = p.position_count = npos;
     if (p.save_results && p.check_object_index >= p.secured_element_count) {
       int flag = 0;
-      up::SFCAPC("run", flag);
+      if (up::SFCAPC("run", flag) != 0) {
+        cleanup();
+        return 1;
+      }
       if (flag > 0) break;
     }
     const WaveEnvironment& e = WaveEnv();
@@ -702,7 +705,7 @@ int HotspotDriver() {
     p.NPOS = p.position_count = 1;
     if (p.save_results && p.check_object_index >= p.secured_element_count) {
       int flag = 0;
-      up::SFCAPC("run", flag);
+      if (up::SFCAPC("run", flag) != 0) return fail(1);
       if (flag > 0) break;
     }
     if (started == 1) {

@@ -169,6 +169,7 @@ TEST_F(RunRecordStore, CountsAndAddressBlocksOfTheRunLists) {
     const int rec = StoreRun(name, c.check);
     auto fill = [&](const char* field, int count) {
       const Fld f = F(field);
+      DEDYRL(f.tab, rec, f.fld);  // the list the run itself stored
       std::vector<int> v(static_cast<size_t>(count), 1);
       int k = count;
       if (count > 0) DEDYIA(JAPP, f.tab, rec, f.fld, 0, k, std::span<int>(v));

@@ -14,6 +14,7 @@
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/run/lists.h"
 #include "fatigue/core/run/results.h"
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/work_arrays.h"

@@ -275,6 +275,14 @@ TEST_F(FatigueRun, CapacityStopKeepsWhatWasStored) {
   EXPECT_EQ(Uses().size(), 2u);
   EXPECT_EQ(Seen().highest, 1);
   EXPECT_TRUE(Said("Run R1 completed."));
+  // Without the capacity check a run that saves its results cannot go on.
+  SetCapacityCheck(nullptr);
+  Clear();
+  EXPECT_EQ(RunElements("R2"), 1);
+  EXPECT_TRUE(Said("SFCAPC not built yet")) << Joined();
+  EXPECT_TRUE(Said("Run attempt R2 failed!!.")) << Joined();
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_EQ(Uses().size(), 2u);
 }
 
 // Progress is reported from ten elements on, the last report at the

@@ -1,0 +1,234 @@
+#include "fatigue/reports/rows_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+#include "database/settings/zenfor.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/wave_environment.h"
+#include "print/table_print.h"
+#include "runtime/text/ftext.h"
+#include "runtime/text/wf_padded.h"
+
+namespace sf::rows {
+
+Slots::Slots() {
+  for (int i = 0; i < kSlots; ++i) {
+    num[static_cast<size_t>(i)] = static_cast<float>(i + 1);
+    text[static_cast<size_t>(i)] = std::string(13, ' ');
+  }
+}
+
+void Slots::T(int k, std::string_view t) { text[static_cast<size_t>(k - 1)] = FPadded(t, 13); }
+
+std::vector<int> VisitingOrder(std::string_view priority) {
+  std::vector<int> order;
+  const Fld use = F("USE.RUN");
+  const std::string_view pr = FTrim(priority).substr(0, std::min<size_t>(3, FTrim(priority).size()));
+  const int n = Count(use);
+  if (pr == "FEL") {
+    const Fld key = F("USE.INT");
+    if (key.ok) DSSORT(key.tab, key.fld, JNONE, JSTOFF);
+    for (int rec = Next(use, -1); rec > 0; rec = Next(use, rec)) order.push_back(rec);
+    return order;
+  }
+  const Fld key = F(pr == "WSS" ? "USE.SSI" : "USE.INT");
+  if (!key.ok) return order;
+  DSSORT(key.tab, key.fld, JNONE, JSTON);
+  order.reserve(static_cast<size_t>(n));
+  for (int pos = n; pos >= 1; --pos) order.push_back(db::KeyRecordAt(key.tab, key.fld, JNONE, pos));
+  return order;
+}
+
+std::array<std::string, 3> KFactorTexts(std::array<float, 3> scf, int orient) {
+  if (scf[0] <= 0 && scf[1] <= 0 && scf[2] <= 0) {
+    std::vector<float> shell(24, 0.0f);
+    int n = 0, st = 0;
+    DAGERA("SHELL SCF", 24, 1, n, shell.data(), st);
+    scf = {shell[6], shell[12], shell[18]};
+  }
+  std::array<std::string, 3> out;
+  for (size_t i = 0; i < 3; ++i) {
+    std::string t = TrimmedNumber(Fixed(scf[i], "(F9.5)"));
+    out[i] = orient == 3 ? t.substr(0, std::min<size_t>(8, t.size()))
+                         : (" " + t).substr(0, std::min<size_t>(9, t.size() + 1));
+  }
+  return out;
+}
+
+SeaWave WaveOfSeaState(int sea, int orient) {
+  SeaWave w;
+  const WaveEnvironment& e = WaveEnv();
+  auto at = [](const auto& v, int i) -> decltype(v[0]) {
+    static typename std::decay_t<decltype(v)>::value_type none{};
+    return i >= 1 && i <= static_cast<int>(v.size()) ? v[static_cast<size_t>(i - 1)] : none;
+  };
+  auto name9 = [](std::string_view n) { return FPadded(FCut(n, 8), 8) + " "; };
+  const int dir = at(e.sea_dir, sea), cls = at(e.sea_class, sea), pair = at(e.sea_pair, sea);
+  w.statistics = name9(at(e.dir_statistics_name, dir));
+  std::string shape = at(e.class_shape_name, cls);
+  static const std::pair<const char*, const char*> kShapes[] = {{"PDPM", "PM       "},
+                                                                {"PDJO", "Jonswap  "},
+                                                                {"PDGM", "GenGamma "},
+                                                                {"PDIS", "ISSC     "},
+                                                                {"PDOH", "OchiHubb "}};
+  w.shape = name9(shape);
+  for (const auto& [code, name] : kShapes)
+    if (shape.substr(0, 4) == code) w.shape = name;
+  w.spreading = name9(at(e.pair_spreading_name, pair));
+  if (orient != 3) {
+    w.statistics = " " + w.statistics.substr(0, 8);
+    w.shape = " " + w.shape.substr(0, 8);
+    w.spreading = " " + w.spreading.substr(0, 8);
+  }
+  auto cut = [](std::string s, size_t n) { return s.substr(0, std::min(n, s.size())); };
+  w.height = cut(TrimmedNumber(Fixed(at(e.sea_hs, sea), "(F10.3)")), 6);
+  w.period = cut(TrimmedNumber(Fixed(at(e.class_period, cls), "(F10.3)")), 6);
+  if (e.same_statistics == 1) {
+    w.direction = "ALL";
+  } else {
+    w.direction = cut(TrimmedNumber(Fixed(at(e.dir_angle, dir) * 57.2957764f, "(F10.4)")), orient == 1 ? 5 : 6);
+  }
+  return w;
+}
+
+std::string ShortType(int type) {
+  switch (type) {
+    case 24: return "FQUS24";
+    case 25: return "FTRS25";
+    case 26: return "SCTS26";
+    case 28: return "SCQS28";
+    case 21: return "LHEX21";
+    case 20: return "IHEX20";
+    case 30: return "IPRI30";
+    case 31: return "ITET31";
+    case 32: return "TPRI32";
+    case 33: return "TETR33";
+    default: return "      ";
+  }
+}
+
+float FatigueLife(float design_life, float factor) {
+  return std::fabs(factor) > 0.001f ? design_life / factor : design_life / 0.001f;
+}
+
+bool InRange(const ResultPrint& job, float value) {
+  if (job.range == "ABOVE") return value >= job.thresholds[0];
+  if (job.range == "BELOW") return value <= job.thresholds[0];
+  if (job.range == "BETWEEN") return value >= job.thresholds[0] && value <= job.thresholds[1];
+  return true;
+}
+
+bool EndRecord(int table, const ResultLayout& layout, const Slots& slots, int orient) {
+  int st = 0;
+  if (orient != 3) {
+    for (int s = 0; s < layout.count && s < kSlots; ++s) {
+      const auto [line, field] = layout.place[static_cast<size_t>(s)];
+      if (field == 0) continue;
+      const float v = slots.num[static_cast<size_t>(s)];
+      if (layout.types[static_cast<size_t>(s)] == 'C') {
+        const int t = std::clamp(static_cast<int>(std::lround(v)), 1, kSlots);
+        PTPCVA(table, line, field, slots.text[static_cast<size_t>(t - 1)], st);
+      } else if (layout.types[static_cast<size_t>(s)] == 'I') {
+        PTPIVA(table, line, field, static_cast<int>(std::lround(v)), st);
+      } else {
+        PTPRVA(table, line, field, v, st);
+      }
+      if (PTSTOP()) return false;
+    }
+    PTRESV(table, 1, 1, st);
+    if (PTSTOP()) return false;
+  }
+  PTPEND(table, st);
+  return !PTSTOP();
+}
+
+void PutText(int table, int line, int field, std::string_view text, int width) {
+  int st = 0;
+  PTPCVA(table, line, field, FCut(text, width), st);
+}
+
+void PutReal(int table, int line, int field, float value) {
+  int st = 0;
+  PTPRVA(table, line, field, value, st);
+}
+
+void WideUsage(int table, int& f, bool wss, std::string_view sea, const SeaWave& wave, std::string_view status,
+               float factor, float life, float cycles) {
+  if (wss) {
+    PutText(table, 1, ++f, sea, 5);
+    PutText(table, 1, ++f, wave.direction, 6);
+    PutText(table, 1, ++f, wave.height, 6);
+    PutText(table, 1, ++f, wave.period, 6);
+  } else {
+    PutText(table, 1, ++f, status, 6);
+  }
+  PutReal(table, 1, ++f, factor);
+  PutReal(table, 1, ++f, life);
+  PutReal(table, 1, ++f, cycles);
+  if (wss) {
+    PutText(table, 1, ++f, wave.statistics, 9);
+    PutText(table, 1, ++f, wave.shape, 9);
+    PutText(table, 1, ++f, wave.spreading, 9);
+  }
+}
+
+std::string SnCurveName(int rec) {
+  const Fld snc = F("USE.SNC");
+  if (snc.ok) return Text(snc, rec, 8);
+  FField d(8);
+  DAGETC("DEFAULT SN CURVE", d);
+  return std::string(d.view());
+}
+
+bool Line(int table, std::string_view text) {
+  int st = 0;
+  PTPLIN(table, FPadded(text, 79), st);
+  return !PTSTOP();
+}
+
+void Stars(int table, int orient) {
+  int st = 0;
+  PTPLIN(table, std::string(static_cast<size_t>(std::max(RecordPrintWidth(orient), 1)), '*'), st);
+}
+
+bool CommonHeader(int table, const ResultPrint& job, int pad) {
+  char buf[10];
+  int len = 0;
+  WFRTOC(job.failure_level, "Left", "Pretty", 0, FText(buf, 6), 6, len);
+  const std::string failure(buf, static_cast<size_t>(std::clamp(len, 0, 6)));
+  char lbuf[10];
+  WFRTOC(job.design_life, "Left", "Pretty", 0, FText(lbuf, 10), 10, len);
+  const std::string life(lbuf, static_cast<size_t>(std::clamp(len, 0, 10)));
+  auto label = [&](std::string_view l) { return FPadded(l, pad) + ": "; };
+  bool ok = Line(table, label("Status on failure") + "*FAIL* when UsageFactor > " + failure) &&
+            Line(table, label("Design fatigue life") + life.substr(0, 48) + " years");
+  const WaveEnvironment& e = WaveEnv();
+  bool same = true;
+  for (const std::string& s : e.dir_statistics_name)
+    if (!e.dir_statistics_name.empty() && !FEqual(s, e.dir_statistics_name[0])) same = false;
+  if (ok && same) {
+    // A method that fills its field is kept apart from the words after it.
+    std::string method = FPadded(job.calculation.view(), 17);
+    if (method.back() != ' ') method += ' ';
+    ok = Line(table, label("Fatigue calculation based on") + method + "of maximum principal stresses");
+    if (ok && FEqual(job.calculation.view(), "Spectral moments")) {
+      bool first = true;
+      for (const auto& s : job.spectra) {
+        if (FTrim(s.view()).empty()) continue;
+        ok = ok && Line(table, (first ? label("Wave spectrum") : std::string(static_cast<size_t>(pad + 2), ' ')) +
+                                   std::string(FTrim(s.view())));
+        first = false;
+      }
+    }
+  }
+  int st = 0;
+  ok = ok && Line(table, "");
+  if (ok) PTNPAG(table, 1, st);
+  return ok && !PTSTOP();
+}
+
+}  // namespace sf::rows

@@ -1,0 +1,76 @@
+// What the hotspot and element row printers share: the value slots, the
+// number texts, the K-factors, the wave data of a worst sea state, the
+// visiting order of table USE and the record output.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fatigue/reports/layouts.h"
+#include "fatigue/reports/results_print.h"
+
+namespace sf::rows {
+
+// 32 numeric and 32 text slots (13 characters): numeric slot i holds i and
+// text slots are blank until a record fills them.
+struct Slots {
+  std::array<float, kSlots> num{};
+  std::array<std::string, kSlots> text{};
+  Slots();
+  void N(int k, float v) { num[static_cast<size_t>(k - 1)] = v; }
+  void T(int k, std::string_view t);
+};
+
+// The USE records in the visiting order of PRIORITY: "WSS" the highest
+// worst-sea-state factor first, "FEL" stored order, else the highest usage
+// factor first. The sorting state is left as set.
+std::vector<int> VisitingOrder(std::string_view priority);
+
+// The three K-factor texts of a record (a setting "SHELL SCF" stands in
+// for three factors of 0 or less); ORIENT 3 at most 8 characters, else a
+// blank in front, at most 9.
+std::array<std::string, 3> KFactorTexts(std::array<float, 3> scf, int orient);
+
+// The wave data of worst sea state SEA (from 1) of the run's environment.
+struct SeaWave {
+  std::string statistics, shape, spreading;  // 9 characters each
+  std::string height, period, direction;
+};
+SeaWave WaveOfSeaState(int sea, int orient);
+
+// The short element type ("FQUS24" ...; blank for another type).
+std::string ShortType(int type);
+// The fatigue life of a usage factor.
+float FatigueLife(float design_life, float factor);
+// Whether VALUE passes RANGE with LIMITS (BELOW includes the limit).
+bool InRange(const ResultPrint& job, float value);
+
+// Puts the value slots of a record at their places and ends it; false when
+// the reader stopped the printout.
+bool EndRecord(int table, const ResultLayout& layout, const Slots& slots, int orient);
+
+// A text (cut to WIDTH) or a real into field FIELD of line LINE.
+void PutText(int table, int line, int field, std::string_view text, int width);
+void PutReal(int table, int line, int field, float value);
+// The usage fields of a wide-and-long record after its name fields, from
+// field F + 1 on (F advanced): with the worst sea state its number, wave
+// data, factor, life and cycles; else the status, factor, life and cycles.
+void WideUsage(int table, int& f, bool wss, std::string_view sea, const SeaWave& wave, std::string_view status,
+               float factor, float life, float cycles);
+// The S-N curve name of usage-factor record REC (the setting "DEFAULT SN
+// CURVE" when table USE has no such field).
+std::string SnCurveName(int rec);
+
+// The closing line of "*" of the orientation's record width.
+void Stars(int table, int orient);
+// A free line of 79 characters; false when the reader stopped.
+bool Line(int table, std::string_view text);
+
+// The header lines shared by both printers after their own: status,
+// design life, calculation method and spectra, a blank line and a new
+// page. PAD is the width of the label column.
+bool CommonHeader(int table, const ResultPrint& job, int pad);
+
+}  // namespace sf::rows

@@ -1,0 +1,327 @@
+// PRINT RUN, the run overviews and the fatigue-check-results print through
+// their callback, on the print file, the separated-values file and the
+// screen.
+#include "fatigue/reports/print_run.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/settings/zenfor.h"
+#include "fatigue/reports/layouts.h"
+#include "fatigue/reports/tests/reports_fixture.h"
+#include "fatigue/reports/usage_summary.h"
+#include "print/page_print.h"
+#include "print/table_print.h"
+#include "testing/message_capture.h"
+#include "ui/appif.h"
+
+namespace sf::test {
+namespace {
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(VERGOL_SOURCE_DIR) + "/fatigue/reports/tests/golden/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A print file from its first page on (the banner page before it tells the
+// machine and the hour), with the date and time of the page headings
+// blanked.
+std::string Normalised(std::string text) {
+  const size_t page = text.find('\f');
+  if (page != std::string::npos) text.erase(0, page);
+  for (size_t at = text.find("DATE: "); at != std::string::npos; at = text.find("DATE: ", at + 1))
+    if (text.compare(at + 17, 6, " TIME:") == 0) text.replace(at + 6, 26, "dd-mmm-yyyy TIME: hh:mm:ss");
+  return text;
+}
+
+class PrintRun : public ReportsDatabase {
+ protected:
+  void SetUp() override {
+    ReportsDatabase::SetUp();
+    ResetPrintRunForTests();
+    ResetLayoutsForTests();
+    prt::SetScreenLineHook([this](std::string_view line) { screen_.emplace_back(line); });
+  }
+  void TearDown() override {
+    prt::SetScreenLineHook(nullptr);
+    ReportsDatabase::TearDown();
+  }
+  // Runs ACTION with the print going to DEVICE ("FILE", "CSVFILE" or
+  // "SCREEN"); the text written (the screen's lines joined).
+  std::string Printed(const std::string& action, const std::string& device, int& status) {
+    int st = 0, idev = 0;
+    DACHIC("PRINT DESTIN", device == "SCREEN" ? 1 : device == "FILE" ? 2 : 3);
+    if (device != "SCREEN") PTSDFN(device, dir_.dir(), "OUT", st);
+    PTADEV(device, idev, st);
+    screen_.clear();
+    status = Call(SFPRIU, action);
+    if (device == "SCREEN") {
+      std::string s;
+      for (const auto& l : screen_) s += l + "\n";
+      return s;
+    }
+    PTCLDV(0, idev, st);
+    return Normalised(ReadOut(device));
+  }
+  std::string ReadOut(const std::string& device) {
+    const std::string file = dir_.file(device == "FILE" ? "OUT.LIS" : "OUT.csv");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::filesystem::remove(file);
+    return s.str();
+  }
+  // An element run of the solid 1001 with results at its first positions.
+  int ElementRun(const std::string& name, std::vector<float> factors, bool saved = true) {
+    RunPar().save_results = saved;
+    RunPar().weibull_parameters_switch = 0;
+    RunDescription d;
+    d.name.set(name);
+    d.text.set("Element run " + name);
+    d.check_points.set("STRS-PNT");
+    d.method.set("STOCHASTIC");
+    d.check_type.set("FATIGUE");
+    d.calculation.set("Spectral moments");
+    d.spectra[0].set("PM");
+    d.design_life = 20;
+    d.reference_system.set("CURRENT-SUPERELEMENT");
+    d.failure_level = 1;
+    RunPar().check_kind.set("ELEMENT ");
+    SFRUNR("PUT", d);
+    const int run = RunPar().run_record;
+    int pos = 0;
+    for (float f : factors) {
+      const int rec = AddUse({run, "    1001", f, f / 2});
+      SetText(F("USE.FCP"), rec, "STRS-PNT", 8);
+      SetInt(F("USE.POS"), rec, ++pos);
+      SetReal(F("USE.CYC"), rec, 1.0e6f * static_cast<float>(pos));
+      const float scf[3] = {1.0f, 1.5f, 2.0f};
+      SetReals(F("USE.SCF"), rec, scf);
+      SetText(F("USE.SNC"), rec, "      D", 8);
+    }
+    // The run ends as the run driver ends it.
+    float scale = 0, sea = 0;
+    SFHUSE("MEMBER", run, scale, sea);
+    return run;
+  }
+  // A hotspot run: per hotspot NAME its own point and the points at t/2
+  // and 3t/2 with the factors given (negative: no record).
+  int HotspotRun(const std::string& name, const std::vector<std::pair<std::string, std::array<float, 3>>>& hotspots) {
+    RunPar().save_results = true;
+    RunPar().weibull_parameters_switch = 0;
+    RunDescription d;
+    d.name.set(name);
+    d.text.set("Hotspot run " + name);
+    d.check_points.set("HOTSPOTS");
+    d.method.set("STOCHASTIC");
+    d.check_type.set("FATIGUE");
+    d.calculation.set("Spectral moments");
+    d.design_life = 20;
+    d.failure_level = 1;
+    RunPar().check_kind.set("HOTSPOT ");
+    SFRUNR("PUT", d);
+    const int run = RunPar().run_record;
+    int number = 0;
+    for (const auto& [hot_name, factors] : hotspots) {
+      const int h = AddHotspot(hot_name);
+      ++number;
+      SetText(F("HOT.TXT"), h, "Weld toe " + hot_name, 72);
+      SetText(F("HOT.REF"), h, "CURRENT-SUPERELEMENT", 72);
+      for (const char* el : {"HOT.ELH", "HOT.ELI", "HOT.ELJ"}) SetText(F(el), h, "1001", 12);
+      const double points[3][3] = {{0, 0, 0}, {0, 0, 0.5}, {0, 0, 1.5}};
+      const char* coords[3] = {"HOT.COH", "HOT.COI", "HOT.COJ"};
+      for (int k = 0; k < 3; ++k) {
+        const Fld c = F(coords[k]);
+        int n = 3;
+        DSDAR1(JPUT, c.tab, h, c.fld, const_cast<double*>(points[k]), 3, n);
+      }
+      SetInt(F("HOT.NDH"), h, 101);
+      for (int k = 0; k < 3; ++k) {
+        if (factors[static_cast<size_t>(k)] < 0) continue;
+        const int rec = AddUse({run, "    1001", factors[static_cast<size_t>(k)], 0, h, (k + 1) * 10000 + number});
+        SetText(F("USE.FCP"), rec, "HOTSPOTS", 8);
+        SetReal(F("USE.CYC"), rec, 5.0e5f);
+        SetText(F("USE.SNC"), rec, "      T", 8);
+      }
+    }
+    float scale = 0, sea = 0;
+    SFHUSE("HOTSPOTS", run, scale, sea);
+    return run;
+  }
+  std::vector<std::string> screen_;
+};
+
+TEST_F(PrintRun, RunsListedInNameOrder) {
+  ElementRun("R2", {0.5f, 1.5f});
+  ElementRun("LONGNAME", {0.1f}, false);
+  int status = -1;
+  const std::string lis = Printed("Pri+Run+Acc", "FILE", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(lis, Golden("print_run.LIS"));
+  EXPECT_TRUE(Said("Print Run finished"));
+}
+
+TEST_F(PrintRun, ActionTexts) {
+  struct Case {
+    std::string action;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"Pri+Run", 0, "Print Run finished"},
+      {"Pri+RunAnything", 0, "Print Run finished"},
+      {"Pri+Ru+Acc", 1, "Callback to S/R SFPRIU is illegal. Action code: Pri+Ru+Acc"},
+      {"Pri+Fcf+Upd", 0, ""},
+      {"Dis+Fcr+Upd", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    int status = -1;
+    Printed(c.action, "SCREEN", status);
+    EXPECT_EQ(status, c.status) << c.action;
+    if (!c.said.empty()) EXPECT_TRUE(Said(c.said)) << c.action << "\n" << Joined();
+  }
+}
+
+TEST_F(PrintRun, DialogUpdatesPutBackTheThresholdsOfTheLastPrint) {
+  ElementRun("R1", {0.5f});
+  auto real = [](const char* key) {
+    float v = -1;
+    int st = 0;
+    XSGREA(key, v, st);
+    return v;
+  };
+  ASSERT_EQ(Call(SFPRIU, "Pri+Fcf+Upd"), 0);
+  EXPECT_EQ(real("Above"), 0.8f);
+  EXPECT_EQ(real("Maximum"), 0.8f);
+  EXPECT_EQ(real("Below"), 0.5f);
+  EXPECT_EQ(real("Minimum"), 0.5f);
+  Put("RunNam", "R1");
+  PutAlt("Format", "Full");
+  PutAlt("ElmPriority", "Worst usage factor");
+  PutAlt("Range", "Between");
+  PutReal("Minimum", 0.3f);
+  PutReal("Maximum", 0.9f);
+  PutAlt("SortUF", "Hotspots");
+  int status = -1;
+  Printed("Pri+Fcf+Acc", "FILE", status);
+  ASSERT_EQ(status, 0) << Joined();
+  PutReal("Minimum", 0);
+  PutReal("Maximum", 0);
+  ASSERT_EQ(Call(SFPRIU, "Pri+Fcf+Upd"), 0);
+  EXPECT_EQ(real("Minimum"), 0.3f);
+  EXPECT_EQ(real("Maximum"), 0.9f);
+}
+
+TEST_F(PrintRun, RefusalsOfTheResultsPrint) {
+  ElementRun("R1", {0.5f});
+  struct Case {
+    std::string name, priority;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"NONE", "Worst usage factor", "The Run name NONE you have given does not exist. Please"},
+      {"R1", "worst usage factor", "use option WORST-USAGE-FACTOR or SELECTED-ELEMENTS-OR-HOTSPOTS"},
+      {"R1", "WORST USAGE FACTOR", "You have requested a print of FATIGUE check results"},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    Put("RunNam", c.name);
+    PutAlt("Format", "Full");
+    PutAlt("ElmPriority", c.priority);
+    int status = -1;
+    Printed("Pri+Fcf+Acc", "SCREEN", status);
+    EXPECT_EQ(status, 1) << c.name << c.priority;
+    EXPECT_TRUE(Said(c.said)) << c.said << "\n" << Joined();
+  }
+}
+
+// The element results of one run in the three layouts, on the print file
+// and the separated-values file.
+TEST_F(PrintRun, ElementResultsInEveryLayout) {
+  ElementRun("R1", {0.25f, 2.5f, 0.75f});
+  struct Case {
+    int orient;
+    std::string priority, format, range, device, golden;
+  };
+  const Case cases[] = {
+      {2, "Worst usage factor", "Full", "All", "FILE", "elements_portrait.LIS"},
+      {1, "Worst usage factor", "Full", "All", "FILE", "elements_landscape.LIS"},
+      {3, "Selected elements", "Summary", "All", "FILE", "elements_wide.LIS"},
+      {2, "Worst usage factor", "Summary", "Above", "CSVFILE", "elements_portrait.csv"},
+  };
+  for (const Case& c : cases) {
+    DACHIC("PRINT ORIENT", c.orient);
+    Put("RunNam", "R1");
+    PutAlt("Format", c.format);
+    PutAlt("ElmPriority", c.priority);
+    PutAlt("Range", c.range);
+    PutReal("Above", 0.5f);
+    PutAlt("SortUF", "Hotspots");
+    int status = -1;
+    const std::string out = Printed("Pri+Fcf+Acc", c.device, status);
+    EXPECT_EQ(status, 0) << c.golden << Joined();
+    EXPECT_EQ(out, Golden(c.golden)) << c.golden;
+  }
+}
+
+// Hotspot results: each hotspot with its points, worst first; the range on
+// the hotspot point alone or on the hotspot with its interpolation points.
+TEST_F(PrintRun, HotspotResults) {
+  HotspotRun("H1", {{"HS-A", {0.2f, 1.5f, 0.1f}}, {"HS-B", {0.9f, 0.3f, -1}}, {"HS-C", {0.6f, 0.4f, 0.3f}}});
+  struct Case {
+    std::string sort, range, golden;
+    float above;
+  };
+  const Case cases[] = {
+      {"Hotspots", "All", "hotspots_portrait.LIS", 0},
+      {"Hotspots", "Above", "hotspots_above_own.LIS", 0.5f},
+      {"Hotspots and interpolation points", "Above", "hotspots_above_all.LIS", 0.5f},
+  };
+  DACHIC("PRINT ORIENT", 2);
+  for (const Case& c : cases) {
+    Put("RunNam", "H1");
+    PutAlt("Print", "Element");
+    PutAlt("Format", "Full");
+    PutAlt("HotPriority", "Worst Usage Factor");
+    PutAlt("Range", c.range);
+    PutReal("Above", c.above);
+    PutAlt("SortUF", c.sort);
+    int status = -1;
+    const std::string out = Printed("Pri+Fcf+Acc", "FILE", status);
+    EXPECT_EQ(status, 0) << Joined();
+    EXPECT_EQ(out, Golden(c.golden)) << c.golden;
+  }
+}
+
+TEST_F(PrintRun, RunOverviewOfTheSectionsBuilt) {
+  ElementRun("R1", {0.5f});
+  ElementRun("R2", {});
+  HotspotRun("H1", {{"HS-A", {0.5f, 0.2f, 0.1f}}});
+  int status = -1;
+  const std::string lis = Printed("Pri+OvA+Acc", "FILE", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(lis, Golden("overview_all.LIS"));
+  EXPECT_TRUE(Said("Print Run Overview All finished"));
+  // A Show action leaves the destination and orientation as they were and
+  // gives no finishing message.
+  DACHIC("PRINT ORIENT", 1);
+  DACHIC("PRINT DESTIN", 3);
+  screen_.clear();
+  Clear();
+  ASSERT_EQ(Call(SFPRIU, "Pri+Dmp+Sho+Upd"), 0);
+  EXPECT_FALSE(Said("Print Run Overview"));
+  EXPECT_EQ(IntSetting("PRINT ORIENT"), 1);
+  EXPECT_EQ(IntSetting("PRINT DESTIN"), 3);
+}
+
+}  // namespace
+}  // namespace sf::test

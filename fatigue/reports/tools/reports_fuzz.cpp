@@ -1,0 +1,157 @@
+// Fuzz target of the fatigue result printing over damaged databases: runs
+// stored on the transferred solid model, usage-factor records and hotspots
+// whose addresses, point codes, factors and run lists the input sets to any
+// value, then the highest-usage-factor summary, PRINT RUN, the run
+// overview and the fatigue-check-results print in every layout. Each input
+// starts a new session on a new model database. Nothing may crash, hang,
+// stop the program or read out of bounds.
+//
+// Build and run (from the repository root, scratch files under /tmp):
+//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
+//            response/app/store response/compute fatigue/core fatigue/engine fatigue/reports -name '*.cpp' \
+//            | grep -v -E '/(tests|benchmarks|tools)/')
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
+//     $SRCS interface_files/tests/kif_fixture.cpp fatigue/reports/tools/reports_fuzz.cpp -o /tmp/reports_fuzz
+//   mkdir -p /tmp/reports_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
+//     ./reports_fuzz -max_total_time=300 -timeout=30 -max_len=256 reports_corpus
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/tests/session_driver.h"
+#include "fatigue/reports/print_run.h"
+#include "fatigue/reports/run_record.h"
+#include "fatigue/reports/usage_summary.h"
+
+namespace {
+
+using namespace sf::test;
+
+struct Input {
+  const std::uint8_t* p;
+  std::size_t n;
+  std::uint8_t byte() {
+    if (!n) return 0;
+    --n;
+    return *p++;
+  }
+  int value() {
+    static constexpr int kSpecial[] = {0, -1, 1, 2, 3, 7, 9999, 10001, 20002, 30003, 40000, 2147483647, -2147483647};
+    const std::uint8_t k = byte();
+    if (k < 200) return static_cast<int>(k) - 40;
+    return kSpecial[(k - 200) % std::size(kSpecial)];
+  }
+  float real() {
+    const std::uint8_t k = byte();
+    if (k == 255) return std::numeric_limits<float>::quiet_NaN();
+    if (k == 254) return std::numeric_limits<float>::infinity();
+    if (k == 253) return 1e30f;
+    return static_cast<float>(k) / 50.0f - 1.0f;
+  }
+};
+
+int StoreRun(const char* name, bool hotspots) {
+  sf::RunDescription d;
+  d.name.set(name);
+  d.check_points.set(hotspots ? "HOTSPOTS" : "CORN-PNT");
+  d.check_type.set("FATIGUE");
+  d.design_life = 20;
+  d.failure_level = 1;
+  sf::RunPar().check_kind.set(hotspots ? "HOTSPOT " : "ELEMENT ");
+  SFRUNR("PUT", d);
+  return sf::RunPar().run_record;
+}
+
+void Damaged(Input& in) {
+  sf::DataSetGuard guard(2);
+  const int runs[2] = {StoreRun("E1", false), StoreRun("H1", true)};
+  std::vector<int> hots;
+  for (int k = in.byte() % 4; k > 0; --k) {
+    const sf::Fld nme = sf::F("HOT.NME");
+    int rec = -1, st = 0;
+    DERECN(nme.tab, rec, st);
+    if (st != 0) return;
+    sf::SetText(nme, rec, "HS" + std::to_string(k), 12);
+    sf::SetText(sf::F("HOT.REF"), rec, in.byte() % 2 ? "HIGHEST-SUPERELEMENT" : "CURRENT", 72);
+    sf::SetText(sf::F("HOT.ELH"), rec, "1001", 12);
+    hots.push_back(rec);
+  }
+  const sf::Fld use = sf::F("USE.RUN");
+  for (int k = in.byte() % 24; k > 0; --k) {
+    int rec = -1, st = 0;
+    DERECN(use.tab, rec, st);
+    if (st != 0) return;
+    const std::uint8_t pick = in.byte();
+    const int run = pick % 4 < 2 ? runs[pick % 2] : in.value();
+    sf::SetInt(use, rec, run);
+    sf::SetText(sf::F("USE.MEM"), rec, in.byte() % 4 ? "    1001" : "   77777", 8);
+    sf::SetText(sf::F("USE.FCP"), rec, pick % 2 ? "HOTSPOTS" : "CORN-PNT", 8);
+    sf::SetReal(sf::F("USE.REA"), rec, in.real());
+    sf::SetReal(sf::F("USE.SSU"), rec, in.real());
+    sf::SetInt(sf::F("USE.REC"), rec, in.value());
+    sf::SetInt(sf::F("USE.POS"), rec, in.value());
+    sf::SetInt(sf::F("USE.SRF"), rec, in.value());
+    sf::SetInt(sf::F("USE.SSM"), rec, in.value());
+    const int hot = !hots.empty() && in.byte() % 2 ? hots[in.byte() % hots.size()] : in.value();
+    sf::SetInt(sf::F("USE.HOT"), rec, hot);
+    sf::SetInt(sf::F("USE.HTP"), rec, in.value());
+  }
+  // Impossible counts in the run lists.
+  for (int run : runs) {
+    std::vector<int> sizes = {in.value(), in.value(), in.value(), in.value()};
+    if (in.byte() % 2) sf::SetInts(sf::F("RUN.IRZ"), run, sizes);
+  }
+  float scale = in.real(), sea = in.real();
+  SFHUSE(in.byte() % 2 ? "HOTSPOTS" : "MEMBER", in.byte() % 3 ? runs[in.byte() % 2] : in.value(), scale, sea);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string folder = [] {
+    const std::string d =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/reports_fuzz_" + std::to_string(getpid());
+    std::filesystem::create_directories(d);
+    std::filesystem::current_path(d);
+    return d;
+  }();
+  ResetModules();
+  QuietMessages();
+  sf::ResetPrintRunForTests();
+  std::remove((folder + "/T.MOD").c_str());
+  if (StartSession() != 0) return 0;
+  Input in{data, size};
+  if (kf::WriteFile("F.KIN", kf::KinBytes(SolidModel(SolidFile{}))) && OpenResults("F") == 0 &&
+      TransferResults() == 0) {
+    Damaged(in);
+    Call(SFPRIU, "Pri+Run+Acc");
+    Call(SFPRIU, "Pri+OvA+Acc");
+    for (const char* name : {"E1", "H1"}) {
+      for (int orient = 1; orient <= 3; ++orient) {
+        DACHIC("PRINT ORIENT", orient);
+        Put("RunNam", name);
+        PutAlt("Format", in.byte() % 2 ? "Full" : "Summary");
+        static const char* const kPriority[] = {"Worst usage factor", "Selected elements", "Worst sea state"};
+        PutAlt("ElmPriority", kPriority[in.byte() % 3]);
+        PutAlt("HotPriority", in.byte() % 2 ? "Worst Usage Factor" : "Selected hotspots");
+        PutAlt("Range", in.byte() % 2 ? "All" : "Above");
+        PutAlt("SortUF", in.byte() % 2 ? "Hotspots" : "Hotspots and interpolation points");
+        Call(SFPRIU, "Pri+Fcf+Upd");
+        Call(SFPRIU, "Pri+Fcf+Acc");
+      }
+    }
+  }
+  SFCLOS();
+  int st = 0;
+  CLOS73(0, st);
+  std::remove("F.KIN");
+  return 0;
+}
