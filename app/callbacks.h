@@ -5,16 +5,18 @@
 
 #include "runtime/text/ftext.h"
 
-#define VERGOL_CALLBACKS(X)                                                                                     \
-  X(PCCHAF)                                                                                                     \
-  X(PCCREF)                                                                                                     \
-  X(PCDEFF)                                                                                                     \
-  X(PCDELF)                                                                                                     \
-  X(PCDISF)                                                                                                     \
-  X(PCLSTF)                                                                                                     \
-  X(PCPLOT)                                                                                                     \
-  X(PCREAD) X(PCRUNF) X(FCXMEM) X(SFCLST) X(SFDELU) X(SFDISP) X(SFDLTR) X(SFDUMR) X(SFDVTF) X(SFHOTS) X(SFMSCF) \
-      X(SFMSNC) X(SFPRIF) X(SFSELE) X(SFVIEW) X(SFWLDA) X(SFWLDC)
+#define VERGOL_CALLBACKS(X) \
+  X(PCCHAF)                 \
+  X(PCCREF)                 \
+  X(PCDEFF)                 \
+  X(PCDELF)                 \
+  X(PCDISF)                 \
+  X(PCLSTF)                 \
+  X(PCPLOT)                 \
+  X(PCREAD)                 \
+  X(PCRUNF)                 \
+  X(FCXMEM)                 \
+  X(SFDISP) X(SFDLTR) X(SFDUMR) X(SFDVTF) X(SFPRIF) X(SFVIEW)
 
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)

@@ -15,6 +15,7 @@
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
+#include "fatigue/hotspots/install.h"
 #include "fatigue/reports/install.h"
 #include "frame/commands.h"
 #include "graphics/display/display.h"
@@ -88,6 +89,7 @@ void PRGREG() {
   VERGOL_FATIGUE_RUN_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_FRAME_CALLBACKS(VERGOL_REGISTER_CALLBACK)
 #undef VERGOL_REGISTER_CALLBACK
+  sf::InstallHotspots();
   // A fatal error saves the model database before the program stops.
   rt::SetWindupRoutine(WINDUP);
 

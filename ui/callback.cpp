@@ -593,7 +593,11 @@ void FiCtlSetKeys(MenuItem* item) {
     FiAiDelete("ShowThese");
     FiAiDelete("ShowSelect");
   }
-  FiAiPutInt("FirstSelectn", selection ? 1 : 0);
+  // The first accept of a Selection in the current command: no earlier
+  // operation of it has changed the Selection.
+  const bool changed =
+      selection && ui::LineMode().selectionModified && ui::LineMode().selectionModified(item->parent) != 0;
+  FiAiPutInt("FirstSelectn", selection && !changed ? 1 : 0);
   FiAiDelete("NextCallback");
   FiAiDelete("NextAction");
   c.hasNext = c.hasAction = false;

@@ -1,6 +1,7 @@
-// Record access of the fatigue application's tables, shared by the core and
-// the run: fields of the current directory by name, typed record access, the
-// data-set guard and records of the results interface file.
+// Record access of the fatigue application's tables, shared by the fatigue
+// libraries: fields of the current directory by name, typed record access,
+// the data-set guard, records of the results interface file, texts of fixed
+// length and messages.
 #pragma once
 
 #include <array>
@@ -93,5 +94,23 @@ struct FileRecord {
 // The nearest integer of V (0 for a value that is no number, the int
 // range at its ends).
 int Nearest(double v);
+
+// The database unit of the model database.
+inline constexpr int kDbUnit = 9;
+// TEXT cut or padded to N characters; right-adjusted in N.
+std::string Pad(std::string_view text, int n);
+std::string Right(std::string_view text, int n);
+// Leading blanks removed.
+std::string Left(std::string_view text);
+// The integer right-adjusted in 8 characters: names made from numbers.
+std::string NumberName(int value);
+// Value in the "Pretty" real form with NDIG digits.
+std::string Pretty(float value, int ndig);
+
+// One message: the lines, delivered at severity SEV.
+void Say(int sev, std::initializer_list<std::string_view> lines);
+
+// True when directory DIR of the model database is open.
+bool DataSetOpen(int dir);
 
 }  // namespace sf

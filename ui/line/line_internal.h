@@ -68,6 +68,8 @@ int SelectionInParen(MenuItem* sel);
 // 1 when an operation inside parentheses has just run and stays in the
 // journal (not a List, not refused by its callback).
 int SelectionRanInParen(MenuItem* sel);
+// 1 when an operation of the current command has changed the Selection.
+int SelectionModified(MenuItem* sel);
 std::string SelectionPrompt(MenuItem* sel);
 bool SelectionDefault(MenuItem* sel, std::string& out);
 void SelectionShortHelp(MenuItem* sel, const char* text);

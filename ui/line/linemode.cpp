@@ -1111,6 +1111,7 @@ void FiLineModeInstall() {
   ui::LineMode().requestExit = [] { L().exitRequested = 1; };
   ui::LineMode().startDialog = FiTtyStartDialog;
   ui::LineMode().exit = FiTtyExit;
+  ui::LineMode().selectionModified = ui::line::SelectionModified;
   ui::LineMode().pagerReset = FiPagerReset;
   ui::Help().showKeys = [](int mode, const std::vector<std::string>& keys) {
     std::vector<const char*> k;

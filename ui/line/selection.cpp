@@ -134,6 +134,10 @@ int SelectionRun(MenuItem* sel) {
 }
 
 int SelectionPending(MenuItem* sel) { return States()[sel].pending; }
+int SelectionModified(MenuItem* sel) {
+  const auto it = States().find(sel);
+  return it != States().end() && it->second.modified;
+}
 int SelectionInParen(MenuItem* sel) { return States()[sel].inParen; }
 int SelectionRanInParen(MenuItem* sel) {
   const SelState& s = States()[sel];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1033,6 +1034,55 @@ TEST_F(LineModeTest, SelectionOperations) {
             "    A1\n"
             "    EXCLUDE B2\n"
             "    )\n");
+}
+
+// The first-selection key seen by the callback of each operation on the
+// Selection; the callback refuses the object "BAD".
+std::vector<int>& FirstSeen() {
+  static std::vector<int> v;
+  return v;
+}
+void RecordFirst(char* action, int& status) {
+  int first = -1;
+  FiAiGetInt("FirstSelectn", first);
+  char* value = nullptr;
+  FiAiGetText("Itm", value);
+  const bool bad = value && std::string(value) == "BAD";
+  free(value);
+  if (std::string(action).find("+Itm+") != std::string::npos) FirstSeen().push_back(first);
+  status = bad ? 1 : 0;
+}
+
+TEST_F(LineModeTest, FirstSelectionHoldsUntilAnOperationChangesTheSelection) {
+  Load(R"(TEST:
+MenuBar "Test" {
+  PullDownMenu "Select" ActTxt "Sel" {
+    DialogBox "Pick" ActTxt "+Pic" {
+      Selection "Items" ActTxt "+Itm" CbkAcc RecordFirst Action ("Include", "Exclude", "List") {
+        Name "Item" Ident "Itm"
+      }
+      FinalButtons Action ("OK", "Cancel") CbkAcc RecordFirst
+    }
+  }
+}
+)");
+  JvRegister(rt::AsRoutine(RecordFirst), "RecordFirst", 2);
+  struct Case {
+    const char* line;
+    std::vector<int> first;
+  } cases[] = {
+      {"SELECT PICK ( INCLUDE A1 INCLUDE B2 EXCLUDE A1 )", {1, 0, 0}},
+      {"SELECT PICK ( INCLUDE BAD INCLUDE B2 INCLUDE C3 )", {1, 1, 0}},
+      {"SELECT PICK ( LIST A1 INCLUDE B2 )", {1, 1}},
+      {"SELECT PICK INCLUDE C3", {1}},
+      {"SELECT PICK INCLUDE D4", {1}},
+  };
+  for (const Case& c : cases) {
+    Run({".."});
+    FirstSeen().clear();
+    Run({c.line});
+    EXPECT_EQ(FirstSeen(), c.first) << c.line;
+  }
 }
 
 // ---- Journal ----

@@ -1,0 +1,7 @@
+// Start-up of the hotspot library: registers its callbacks by name and sets
+// the run's hooks that it serves (the capacity check and the run deletion).
+#pragma once
+
+namespace sf {
+void InstallHotspots();
+}  // namespace sf

@@ -1,0 +1,736 @@
+#include "fatigue/hotspots/placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "database/settings/zenfor.h"
+#include "fatigue/core/lookup.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/transform.h"
+#include "fatigue/engine/locate.h"
+#include "fatigue/engine/natural.h"
+#include "fatigue/hotspots/hotspots_internal.h"
+#include "fatigue/hotspots/model_index.h"
+#include "interface_files/geometry/geocon.h"
+#include "interface_files/tables/eltype.h"
+#include "runtime/messages/messag.h"
+#include "ui/appif.h"
+
+namespace sf {
+namespace {
+
+struct PlacementState {
+  bool have_transform = false;
+  double t[16] = {}, tinv[16] = {};
+};
+
+PlacementState& State() {
+  static PlacementState s;
+  return s;
+}
+
+// The point kinds: alternative key, label, suffix of the keys, labels of
+// the element and the node in read reports.
+struct Kind {
+  const char* key;
+  const char* label;
+  const char* suffix;
+  const char* element;
+  const char* node;
+  bool aux;
+};
+
+constexpr Kind kKinds[4] = {{"Id-hot", "HOTSPOT", "-hot", "Element-hot", "Node-hot", false},
+                            {"Id-t/2", "INTERPOLATION POINT T/2", "-t/2", "Element-t/2", "Node-t/2", false},
+                            {"Id-3t/2", "INTERPOLATION POINT 3T/2", "-3t/2", "Element-3t/2", "Node-3t/2", false},
+                            {"Id-aux", "AUXILIARY POINT", "-aux", "", "Node-aux", true}};
+
+const Kind* KindOf(std::string_view key) {
+  for (const Kind& k : kKinds)
+    if (FTrim(key) == k.key) return &k;
+  return nullptr;
+}
+
+constexpr double kTolerance = 0.001;
+constexpr int kCandidates = 1000;
+
+// Numbers in the form 1PE18.11 after one blank each.
+void Values(std::string_view head, std::initializer_list<double> v) {
+  MSGPUT(head);
+  for (double x : v) MSGADP(1, x, "(1PE18.11)", 0);
+}
+
+bool TopLevel() {
+  FField ref(72);
+  DAGETC("COORD REF SYSTEM", ref);
+  return FEqual(ref.view(), "HIGHEST-SUPERELEMENT");
+}
+
+// P (3) in the top level system (the inverse transformation) or as it is.
+std::array<double, 3> Shown(const std::array<double, 3>& p, bool top) {
+  if (!top) return p;
+  const double in[4] = {p[0], p[1], p[2], 1.0};
+  double out[4];
+  SFMMUL(State().tinv, in, out, 4, 4, 1);
+  return {out[0], out[1], out[2]};
+}
+
+void NeutralLines(std::string_view prefix, const std::string& shape, const double* xi) {
+  if (shape == "Triang") {
+    Values(std::string(prefix) + "L1,L2,L3,Ze =", {xi[0], xi[1], xi[3]});
+    MSGPUT(std::string(17, ' '));
+    MSGADP(1, xi[2], "(1PE18.11)", 0);
+  } else if (shape == "Tetra") {
+    Values(std::string(prefix) + "L1,L2,L3,L4 =", {xi[0], xi[1], xi[2], xi[3]});
+  } else {
+    Values(std::string(prefix) + "Xi,Eta,Zeta =", {xi[0], xi[1], xi[2]});
+  }
+}
+
+// The element search of the engine around a point: MODE 1 the element
+// IEL, 0 every fatigue element; SURF a face to move onto.
+struct Search {
+  int found[kCandidates] = {};
+  double point[3] = {}, xi[4] = {}, second[4] = {}, on[3] = {}, w[8] = {}, nearest[14] = {};
+  int mode = 1, clamp = 0, solver = 0, status = 0;
+};
+
+void Locate(std::string_view key, const std::array<double, 3>& p, int iel, int mode, int surf, double tol, Search& s) {
+  std::copy(p.begin(), p.end(), s.point);
+  s.mode = mode;
+  SFSMEL(Pad(key, 12), tol, s.point, iel, s.mode, surf, s.found, kCandidates, s.xi, s.second, s.on, s.w, s.nearest,
+         s.clamp, s.solver, s.status);
+}
+
+// The candidates of a search as a message.
+void Candidates(const std::vector<int>& list, std::string_view what, int node) {
+  if (list.size() == 1) {
+    MSGPUT("!!! Element");
+    MSGAIN(1, list[0]);
+    if (node > 0) {
+      MSGATX(1, "contains node");
+      MSGAIN(1, node);
+      MSGATX(1, ". Enter element and re-enter input.");
+    } else {
+      MSGATX(1, "contains the point. Enter element and");
+      MSGATX(1, "re-enter input.");
+    }
+  } else {
+    MSGPUT("!!!");
+    MSGAIN(1, static_cast<int>(list.size()));
+    if (node > 0) {
+      MSGATX(1, "VERGOL elements contain node");
+      MSGAIN(1, node);
+      MSGATX(0, ".");
+    } else {
+      MSGATX(1, what);
+    }
+    MSGPUT(node > 0 ? "Select one of the elements below and" : "    Select one of the elements below and");
+    MSGATX(1, "re-enter input.");
+    for (int e : list) {
+      MSGPUT("    Element:");
+      MSGAIN(1, e);
+    }
+  }
+  MSGUSE(0);
+}
+
+}  // namespace
+
+HotType HotTypeOf(int type) {
+  switch (type) {
+    case 20: return {"IHEX20", "Quadri", 6};
+    case 21: return {"LHEX21", "Quadri", 6};
+    case 24: return {"FQUS24", "Quadri", 6};
+    case 25: return {"FTRS25", "Triang", 5};
+    case 26: return {"SCTS26", "Triang", 5};
+    case 28: return {"SCQS28", "Quadri", 6};
+    case 30: return {"IPRI30", "Triang", 5};
+    case 31: return {"ITET31", "Tetra", 4};
+    case 32: return {"TPRI32", "Triang", 5};
+    case 33: return {"TETR33", "Tetra", 4};
+    default: return {"", "", 0};
+  }
+}
+
+void ResetPlacementForTests() { State() = PlacementState{}; }
+
+}  // namespace sf
+
+void SFHPNT(std::string_view key, std::string_view alt, sf::HotPoint& p, int& ierr) {
+  using sf::Values;
+  ierr = 0;
+  p.elno = 0;
+  p.node = -1;
+  p.xyz = {0, 0, 0};
+  const sf::Kind* kind = sf::KindOf(key);
+  if (!kind) {
+    ierr = 1;
+    return;
+  }
+  const std::string a(FTrim(alt));
+  const bool node_alt = a == "Node", coord_alt = a == "Coordinates", elco_alt = a == "Element Coordinates";
+  const bool top = sf::TopLevel();
+  sf::PlacementState& ps = sf::State();
+  if (!ps.have_transform) {
+    int st = 0;
+    SFCTRN(ps.t, ps.tinv, st);
+    GCON30();
+    ps.have_transform = true;
+  }
+  const bool first = p.surf == -1;
+  const std::string sfx = kind->suffix;
+  sf::Say(0, {"  ", kind->label});
+  if (!node_alt && !coord_alt && !(elco_alt && !kind->aux)) {
+    MSGPUT("!!! No input alternative given for the point.");
+    MSGUSE(0);
+    ierr = 1;
+    return;
+  }
+
+  // The input.
+  int elno = 0, st = 0;
+  if (!kind->aux) {
+    const std::string ek = (node_alt ? "Elno" : coord_alt ? "Elco" : "EleN") + sfx;
+    XSGINT(ek, elno, st);
+    if (st != 0) {
+      SFRMSG("XSGINT", "SFHPNT", kind->element, st);
+      ierr = st;
+      return;
+    }
+  }
+  int node = 0;
+  std::array<double, 3> in{};
+  std::array<double, 4> xin{};
+  if (node_alt) {
+    XSGINT("Nodn" + sfx, node, st);
+    if (st != 0) {
+      SFRMSG("XSGINT", "SFHPNT", kind->node, st);
+      ierr = st;
+      return;
+    }
+  } else {
+    using Keys = std::array<std::string, 3>;
+    const Keys keys = coord_alt             ? Keys{"X" + sfx, "Y" + sfx, "Z" + sfx}
+                      : p.shape == "Triang" ? Keys{"A1" + sfx, "A2" + sfx, "Zeta " + sfx}
+                      : p.shape == "Tetra"  ? Keys{"V1" + sfx, "V2" + sfx, "V3" + sfx}
+                                            : Keys{"Xi" + sfx, "Eta" + sfx, "Zeta" + sfx};
+    double v[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      XSGDBL(keys[static_cast<size_t>(k)], v[k], st);
+      if (st != 0) {
+        SFRMSG("XSGREA", "SFHPNT", keys[static_cast<size_t>(k)], st);
+        ierr = st;
+        return;
+      }
+    }
+    if (coord_alt) {
+      in = {v[0], v[1], v[2]};
+    } else if (p.shape == "Triang") {
+      xin = {v[0], v[1], 1.0 - v[0] - v[1], v[2]};
+    } else if (p.shape == "Tetra") {
+      xin = {v[0], v[1], v[2], 1.0 - v[0] - v[1] - v[2]};
+    } else {
+      xin = {v[0], v[1], v[2], 0.0};
+    }
+  }
+
+  // The echo of the input.
+  if (first) {
+    if (node_alt) {
+      MSGPUT("Node number =");
+      MSGAIN(1, node);
+      if (!kind->aux) {
+        MSGATX(0, ", Element number =");
+        MSGAIN(1, elno);
+      }
+    } else if (coord_alt) {
+      MSGPUT(kind->aux ? "Input point: Coordinates (IP)." : "Input point: Coordinates (IP), element (IE)");
+      Values("IP: X,Y,Z coord =", {in[0], in[1], in[2]});
+      if (!kind->aux) {
+        MSGPUT("IE: Element no. =");
+        MSGAIN(1, elno);
+      }
+    } else {
+      MSGPUT("Input point: Neutral Element coordinates");
+      MSGATX(1, "(IP), element (IE)");
+      MSGATX(0, p.shape == "Triang" ? ", Li=Ai/A:" : p.shape == "Tetra" ? ", Li=Vi/V:" : ":");
+      if (p.shape == "Triang") {
+        Values("IP: L1,L2,L3,Ze =", {xin[0], xin[1], xin[2]});
+        MSGPUT(std::string(17, ' '));
+        MSGADP(1, xin[3], "(1PE18.11)", 0);
+      } else if (p.shape == "Tetra") {
+        Values("IP: L1,L2,L3,L4 =", {xin[0], xin[1], xin[2]});
+        MSGPUT(std::string(17, ' '));
+        MSGADP(1, xin[3], "(1PE18.11)", 0);
+      } else {
+        Values("IP: Xi,Eta,Zeta =", {xin[0], xin[1], xin[2]});
+      }
+      MSGPUT("IE: Element no. =");
+      MSGAIN(1, elno);
+    }
+    MSGUSE(0);
+  }
+
+  // The element.
+  bool given = false;
+  const sf::hs::FileElement* element = nullptr;
+  if (!kind->aux) {
+    if (elno == 0) {
+      MSGPUT("!!! Zero is given as element number.");
+      MSGATX(1, "Elements containing the point is");
+      MSGPUT("    searched for by VERGOL.");
+      MSGUSE(0);
+      ierr = 1;
+    } else {
+      element = sf::hs::ElementOf(elno);
+      const sf::HotType ht = element ? sf::HotTypeOf(element->type) : sf::HotType{"", "", 0};
+      if (element && ht.faces > 0) {
+        given = true;
+        p.iel = element->internal;
+        p.shape = ht.shape;
+      } else {
+        element = nullptr;
+        MSGPUT("!!! Element");
+        MSGAIN(1, elno);
+        MSGATX(1, "is not in the model or is not a");
+        MSGATX(1, "VERGOL element.");
+        if (node_alt) {
+          MSGPUT("    Elements containing node");
+          MSGAIN(1, node);
+          MSGATX(1, "is searched for by VERGOL.");
+        } else if (coord_alt) {
+          MSGPUT("    Elements containing the point is");
+          MSGATX(1, "searched for by VERGOL.");
+        }
+        MSGUSE(0);
+        ierr = 1;
+        if (elco_alt) return;
+      }
+    }
+  }
+
+  // Element coordinates: in range, then the point of the element.
+  if (elco_alt) {
+    if (elno == 0) return;
+    auto within = [](double v, double lo, double hi) { return v >= lo - 0.001 && v <= hi + 0.001; };
+    bool ok = true;
+    if (p.shape == "Triang") {
+      ok = within(xin[0], 0, 1) && within(xin[1], 0, 1) && within(xin[2], 0, 1) && within(xin[3], -1, 1);
+    } else if (p.shape == "Tetra") {
+      for (double v : xin) ok = ok && within(v, 0, 1);
+    } else {
+      for (int k = 0; k < 3; ++k) ok = ok && within(xin[static_cast<size_t>(k)], -1, 1);
+    }
+    if (!ok) {
+      const std::string point = sfx == "-hot" ? "" : sfx == "-t/2" ? "point t/2:" : "point 3t/2:";
+      if (sfx == "-hot") {
+        MSGPUT("!!! Input error for hotspot:");
+      } else {
+        MSGPUT(p.shape == "Tetra" && sfx == "-t/2" ? "!! Input error for interpolation"
+                                                   : "!!! Input error for interpolation");
+        MSGATX(1, point);
+      }
+      if (p.shape == "Triang") {
+        MSGPUT("Element coordinates are out of range.");
+        MSGATX(1, "L1, L2 must be >= 0, <= 1, and L1 +");
+        MSGATX(1, "L2 must be <= 1. Zeta must be");
+        MSGATX(1, ">= -1, <= 1.");
+        Values("Input values:", {xin[0], xin[1], xin[2], xin[3]});
+      } else if (p.shape == "Tetra") {
+        MSGPUT("    Element coordinates out of range.");
+        MSGATX(1, "L1, L2, L3 must be >= 0, <= 1, and");
+        MSGPUT("    L1 + L2 + L3 must be <= 1.");
+        Values("    Input data:", {xin[0], xin[1], xin[2], xin[3]});
+      } else {
+        MSGPUT("    Element coordinates out of range.");
+        MSGATX(1, "Xi, Eta, Zeta must be >= -1, <= 1.");
+        Values("    Input data:", {xin[0], xin[1], xin[2]});
+      }
+      MSGUSE(0);
+      ierr = 1;
+      return;
+    }
+    double xyz[3] = {};
+    SFHXYZ(p.iel, xin.data(), xyz, st);
+    if (st != 0) {
+      ierr = st;
+      return;
+    }
+    in = {xyz[0], xyz[1], xyz[2]};
+    if (first) {
+      MSGPUT("    Calculated XYZ coordinates of point");
+      MSGATX(1, top ? "(in top level system):" : "(in 1. level system):");
+      const auto s = sf::Shown(in, top);
+      Values("    X,Y,Z coord =", {s[0], s[1], s[2]});
+      MSGUSE(0);
+    }
+  }
+
+  // A node.
+  if (node_alt) {
+    const sf::hs::ModelIndex& m = sf::hs::Model();
+    const auto it = m.node_internal.find(node);
+    if (it == m.node_internal.end()) {
+      MSGPUT("!!! Node");
+      MSGAIN(1, node);
+      MSGATX(1, "is not contained in the model.");
+      MSGUSE(0);
+      ierr = 1;
+      return;
+    }
+    const int inode = it->second;
+    if (!kind->aux) {
+      if (given && std::find(element->nodes.begin(), element->nodes.end(), inode) == element->nodes.end()) {
+        MSGPUT("!!! Node");
+        MSGAIN(1, node);
+        MSGATX(1, "is not a node of element");
+        MSGAIN(1, elno);
+        MSGATX(0, ".");
+        MSGPUT("    Elements containing the node is searched");
+        MSGATX(1, "for by VERGOL.");
+        MSGUSE(0);
+        ierr = 1;
+        given = false;
+      }
+      if (!given) {
+        std::vector<int> list;
+        const auto at = m.node_elements.find(inode);
+        if (at != m.node_elements.end())
+          for (int idx : at->second) {
+            const sf::hs::FileElement& e = m.elements[static_cast<size_t>(idx)];
+            if (sf::HotTypeOf(e.type).faces > 0 && std::find(list.begin(), list.end(), e.external) == list.end())
+              list.push_back(e.external);
+          }
+        ierr = 1;
+        if (list.empty()) {
+          MSGPUT("!!! No VERGOL elements are connected to");
+          MSGATX(1, "node");
+          MSGAIN(1, node);
+          MSGUSE(0);
+          return;
+        }
+        p.elno = list[0];
+        sf::Candidates(list, "", node);
+        if (list.size() > 1) return;
+        p.eltxt = sf::Pad(sf::NumberName(p.elno), 12);
+        return;
+      }
+    }
+    sf::FileRecord c;
+    st = c.Read("GCOORD", {inode});
+    if (st != 0 && st != 7304) {
+      SFRMSG("GRES73", "SFHPNT", "GCOORD", st);
+      ierr = st;
+      return;
+    }
+    p.node = node;
+    p.xyz = {c.w(3), c.w(4), c.w(5)};
+    if (kind->aux) return;
+    p.elno = elno;
+    p.eltxt = sf::Pad(sf::NumberName(elno), 12);
+    if (first) {
+      sf::Search s;
+      sf::Locate(key, p.xyz, p.iel, 1, -1, sf::kTolerance, s);
+      std::copy(s.xi, s.xi + 4, p.xi.begin());
+      MSGPUT("    Coordinates of node");
+      MSGATX(1, top ? "(XYZ in top level system" : "(XYZ in 1. level system");
+      MSGATX(0, p.shape == "Triang" ? ", Li=Ai/A):" : p.shape == "Tetra" ? ", Li=Vi/V):" : "):");
+      const auto sh = sf::Shown(p.xyz, top);
+      Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
+      MSGPUT("Neutral element coordinates calcutaed by");
+      MSGATX(0, " iterations:");
+      sf::NeutralLines("    ", p.shape, p.xi.data());
+      MSGUSE(0);
+    } else if (p.surf > 0) {
+      sf::Search s;
+      sf::Locate(key, p.xyz, p.iel, 1, p.surf, sf::kTolerance, s);
+      std::copy(s.xi, s.xi + 4, p.xi.begin());
+      p.xyz = {s.on[0], s.on[1], s.on[2]};
+      MSGPUT("  ");
+      MSGPUT(kind->label);
+      MSGATX(1, "is moved to surface");
+      MSGAIN(1, p.surf);
+      MSGATX(1, "of element");
+      MSGAIN(1, elno);
+      MSGPUT("XYZ and neutral element coordinates");
+      MSGATX(1, "of the moved point, MP:");
+      const auto sh = sf::Shown(p.xyz, top);
+      Values("MP: X,Y,Z coord =", {sh[0], sh[1], sh[2]});
+      sf::NeutralLines("MP: ", p.shape, p.xi.data());
+      MSGUSE(0);
+    }
+    return;
+  }
+
+  // Coordinates (given, or from element coordinates).
+  if (top && coord_alt) {
+    const double h[4] = {in[0], in[1], in[2], 1.0};
+    double o[4];
+    SFMMUL(ps.t, h, o, 4, 4, 1);
+    in = {o[0], o[1], o[2]};
+  }
+  p.xyz = in;
+  if (kind->aux) return;
+  sf::Search s;
+  if (given) {
+    sf::Locate(key, in, p.iel, 1, p.surf, sf::kTolerance, s);
+    const bool inside = s.found[0] >= 1;
+    if (s.solver != 0 || s.status != 0) {
+      MSGPUT("!!! Convergence is not obtained when");
+      MSGATX(1, "iterating for normalized coordinates");
+      MSGPUT("    of the point. The point may be too far");
+      MSGATX(1, "outside the input element.");
+      MSGPUT("    Input must be corrected");
+      MSGUSE(0);
+      ierr = 1;
+    } else if (!inside) {
+      MSGPUT("!!! Input point is outside input element.");
+      MSGATX(1, "Input must be corrected. Below");
+      MSGPUT("    is printed XYZ and neutral element");
+      MSGATX(1, "coordinates of input point (IP)");
+      MSGPUT("    and the point at element surface (EP)");
+      MSGATX(1, "closest to the input point.");
+      const auto ip = sf::Shown(in, top);
+      Values("IP: X,Y,Z coord =", {ip[0], ip[1], ip[2]});
+      sf::NeutralLines("IP: ", p.shape, s.second);
+      const auto ep = sf::Shown({s.on[0], s.on[1], s.on[2]}, top);
+      Values("EP: X,Y,Z coord =", {ep[0], ep[1], ep[2]});
+      sf::NeutralLines("EP: ", p.shape, s.xi);
+      MSGUSE(0);
+      ierr = 1;
+    } else {
+      std::copy(s.xi, s.xi + 4, p.xi.begin());
+      if (first && coord_alt) {
+        MSGPUT("    Iterated values: Neutral element and");
+        MSGATX(1, "XYZ coordinates");
+        sf::NeutralLines("    ", p.shape, p.xi.data());
+        const auto sh = sf::Shown(in, top);
+        Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
+        MSGUSE(0);
+      } else if (p.surf > 0) {
+        p.xyz = {s.on[0], s.on[1], s.on[2]};
+        MSGPUT("  ");
+        MSGPUT("!!!");
+        MSGATX(1, kind->label);
+        MSGATX(1, "is moved to surface");
+        MSGAIN(1, p.surf);
+        MSGATX(1, "of element");
+        MSGAIN(1, elno);
+        MSGPUT("    Iterated values of moved point:");
+        MSGATX(1, "Neutral element and XYZ coordinates");
+        sf::NeutralLines("    ", p.shape, p.xi.data());
+        const auto sh = sf::Shown(p.xyz, top);
+        Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
+        MSGUSE(0);
+      }
+      p.elno = elno;
+    }
+  } else {
+    sf::Locate(key, in, 0, 0, -1, sf::kTolerance, s);
+    const std::vector<int> list(s.found + 1, s.found + 1 + std::clamp(s.found[0], 0, sf::kCandidates - 1));
+    ierr = 1;
+    if (list.empty()) {
+      MSGPUT("!!! No VERGOL elements contain the input");
+      MSGATX(1, "point. Input must be corrected.");
+      MSGPUT("    Below is printed 1) closest element");
+      MSGATX(1, "(CE) to the point, 2) distance");
+      MSGPUT("    (DP) to the point, 3) XYZ and neutral");
+      MSGATX(1, "element coordinates of a) input");
+      MSGPUT("    point IP and b) element point EP");
+      MSGATX(1, "(closest to the input point).");
+      MSGPUT("CE: Element no. =");
+      MSGAIN(1, static_cast<int>(s.nearest[0]));
+      Values("DP: Distance    =", {s.nearest[1]});
+      MSGATX(1, "(point IP - point EP in global");
+      MSGATX(1, "units).");
+      const auto ip = sf::Shown(in, top);
+      Values("IP: X,Y,Z coord =", {ip[0], ip[1], ip[2]});
+      const sf::hs::FileElement* ce = sf::hs::ElementOf(static_cast<int>(s.nearest[0]));
+      const std::string shape = ce ? sf::HotTypeOf(ce->type).shape : p.shape;
+      const auto ep = sf::Shown({s.nearest[2], s.nearest[3], s.nearest[4]}, top);
+      Values("EP: X,Y,Z coord =", {ep[0], ep[1], ep[2]});
+      sf::NeutralLines("EP: ", shape, s.nearest + 5);
+      MSGUSE(0);
+    } else {
+      p.elno = list[0];
+      sf::Candidates(list, "VERGOL elements contain the point.", 0);
+    }
+  }
+  if (p.elno != 0) p.eltxt = sf::Pad(sf::NumberName(p.elno), 12);
+}
+
+void SFHFAC(int elno, int iel, const double* xyz, int& surf, int& ierr) {
+  ierr = 0;
+  sf::FileRecord r;
+  const int st = r.Read("GELMNT1", {iel});
+  if (st != 0 && st != 7304) {
+    MSGPUT("ERROR: Could not find element definition");
+    MSGPUT("       Element no.:");
+    MSGAIN(1, elno);
+    MSGATX(1, "Status:");
+    MSGAIN(1, elno);
+    MSGAIN(1, st);
+    MSGUSE(2);
+    ierr = -1;
+    return;
+  }
+  const int type = r.i(4);
+  int eclass = 0, es = 0;
+  ELTCLS(type, eclass, es);
+  GCON30();
+  surf = -2;
+  sf::Search s;
+  sf::Locate("Id-aux", {xyz[0], xyz[1], xyz[2]}, iel, 1, -1, 1.0e-4, s);
+  const double tol = 1.0e-4;
+  const bool outside = s.found[0] < 1;
+  if (eclass == 2) {
+    const double zeta = s.xi[2];
+    surf = std::abs(zeta) < tol ? 0 : zeta > 0 ? 2 : 1;
+    return;
+  }
+  if (eclass != 5) return;
+  if (type == 31 || type == 33) {
+    surf = 0;
+    return;
+  }
+  if (type == 30 || type == 32) {
+    const double l1 = s.xi[0], l2 = s.xi[1], zeta = s.xi[2], l3 = s.xi[3];
+    if (!outside) {
+      surf = zeta < -tol ? 4 : 5;
+      return;
+    }
+    if (l1 > -tol && l2 > -tol && l3 > -tol) {
+      if (zeta < -tol) {
+        surf = 4;
+      } else if (zeta > tol) {
+        surf = 5;
+      } else if (l1 == l2 && l2 == l3) {
+        surf = 0;
+      } else {
+        surf = l1 <= l2 && l1 <= l3 ? 1 : l2 <= l3 ? 2 : 3;
+      }
+      return;
+    }
+    const int side = zeta > 0 ? 5 : 4;
+    if (std::abs(l3) < tol && l1 > tol && std::abs(l2) < tol) {
+      surf = side * 100 + 23;
+    } else if (std::abs(l3) < tol && l2 > tol && std::abs(l1) < tol) {
+      surf = side * 100 + 13;
+    } else if (std::abs(l2) <= tol && l3 > tol && std::abs(l1) < tol) {
+      surf = side * 100 + 12;
+    } else if (l3 > tol && l1 < tol && l2 > tol) {
+      surf = side * 10 + 1;
+    } else if (l3 > tol && l2 < tol && l1 > tol) {
+      surf = side * 10 + 2;
+    } else if (l2 > tol && l3 < tol && l1 > tol) {
+      surf = side * 10 + 3;
+    } else {
+      surf = 0;
+    }
+    return;
+  }
+  if (type == 20 || type == 21) {
+    int k = 0;
+    for (int i = 1; i < 3; ++i)
+      if (std::abs(s.xi[i]) >= std::abs(s.xi[k])) k = i;
+    const bool plus = s.xi[k] > 0;
+    static const int faces20[3][2] = {{1, 2}, {3, 4}, {5, 6}};
+    static const int faces21[3][2] = {{3, 5}, {4, 2}, {6, 1}};
+    surf = (type == 20 ? faces20 : faces21)[k][plus ? 1 : 0];
+  }
+}
+
+std::array<std::string, 42> SFHSTN(const std::array<std::string, 6>& ias) {
+  static const char* const names[14] = {"NoVergolEle", "Quadri", "Triang", "Tetra",  "FQUS24", "FTRS25", "SCTS26",
+                                        "SCQS28",      "IHEX20", "LHEX21", "IPRI30", "ITET31", "TPRI32", "TETR33"};
+  static const char* const prefixes[3] = {"Hot-", "1t2-", "3t2-"};
+  std::array<std::string, 42> list;
+  for (int p = 0; p < 3; ++p)
+    for (int n = 0; n < 14; ++n)
+      list[static_cast<size_t>(14 * p + n)] = sf::Pad(std::string(prefixes[p]) + names[n], 18);
+  for (const std::string& s : ias) {
+    if (FTrim(s).empty()) continue;
+    for (std::string& l : list)
+      if (FEqual(l, s)) {
+        l = std::string(18, ' ');
+        break;
+      }
+  }
+  return list;
+}
+
+void SFHNCO(std::string_view action, std::string_view mode, int& elno, std::array<std::string, 6>& ias,
+            std::array<std::string, 3>& shapes, int& status) {
+  status = 0;
+  if (action.size() < 11 || action.substr(7, 4) != "+Ele") return;
+  const std::vector<int> types = sf::hs::TreatedTypes();
+  struct Point {
+    const char* part;
+    const char* key;
+    const char* number;
+    const char* prefix;
+    int pair;
+  } const points[3] = {{"Ele+Hot", "EleN-hot", "ElN-hot", "Hot-", 0},
+                       {"Ele+1t2", "EleN-t/2", "ElN-t/2", "1t2-", 2},
+                       {"Ele+3t2", "EleN-3t/2", "ElN-3t/2", "3t2-", 4}};
+  const Point* pt = nullptr;
+  for (const Point& p : points)
+    if (action.find(p.part) != std::string_view::npos) pt = &p;
+  if (!pt) return;
+  bool read = true;
+  if (FTrim(mode) == "Acc") {
+    int st = 0;
+    XSGINT(pt->key, elno, st);
+    if (st != 0) {
+      SFRMSG("XSGINT", "SFHNCO", std::to_string(elno), st);
+      status = st;
+      read = false;
+    }
+  }
+  if (read) {
+    const sf::hs::FileElement* e = sf::hs::ElementOf(elno);
+    const sf::HotType ht = e ? sf::HotTypeOf(e->type) : sf::HotType{"", "", 0};
+    if (e && ht.faces > 0 && sf::hs::Treated(types, e->type)) {
+      shapes[static_cast<size_t>(pt->pair / 2)] = ht.shape;
+      ias[static_cast<size_t>(pt->pair)] = sf::Pad(std::string(pt->prefix) + ht.shape, 18);
+      ias[static_cast<size_t>(pt->pair + 1)] = sf::Pad(std::string(pt->prefix) + ht.name, 18);
+    } else {
+      ias[static_cast<size_t>(pt->pair)] = sf::Pad(std::string(pt->prefix) + "NoVergolEle", 18);
+      ias[static_cast<size_t>(pt->pair + 1)] = std::string(18, ' ');
+    }
+  }
+  int st = 0, stored = 0;
+  XSPTXT("ElNum", std::to_string(elno), st);
+  XSPINT(pt->number, elno, st);
+  const std::array<std::string, 42> clear = SFHSTN(ias);
+  std::string block;
+  for (const std::string& s : clear) block += s;
+  XSPTVC("ClrAppState", block.data(), 18, 42, stored, st);
+  block.clear();
+  for (const std::string& s : ias) block += sf::Pad(s, 18);
+  XSPTVC("SetAppState", block.data(), 18, 6, stored, st);
+  if (status != 0) {
+    MSGPUT("Error return from SFHNCO.");
+    MSGAIN(1, status);
+    MSGUSE(2);
+  }
+}
+
+void SFHLIN(const double* p, const double* q, const double* r, int n, double* pp, double& dp, double& rd) {
+  double dd = 0, pd = 0;
+  for (int i = 0; i < n; ++i) {
+    const double d = r[i] - q[i];
+    dd += d * d;
+    pd += (p[i] - q[i]) * d;
+  }
+  rd = dd > 0 ? pd / dd : 0.0;
+  double s = 0;
+  for (int i = 0; i < n; ++i) {
+    pp[i] = (1 - rd) * q[i] + rd * r[i];
+    s += (pp[i] - p[i]) * (pp[i] - p[i]);
+  }
+  dp = std::sqrt(s);
+}

@@ -1,0 +1,173 @@
+// Counting stored runs by kind and deleting one with everything it owns.
+#include "fatigue/hotspots/runs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/hotspots/tests/hotspots_fixture.h"
+#include "frame/selections.h"
+
+namespace sf::test {
+namespace {
+
+const char* const kResultTables[8] = {"FS1", "FS2", "PCS", "PDS", "MM0", "MM1", "MM2", "MM4"};
+// The variable-length fields of each result table.
+const char* const kVariableFields[8][4] = {
+    {"SP1", "SP2", "SMX", nullptr}, {"SP3", "SPM", "WBP", "STA"}, {"PCS"}, {"PDS"}, {"MM0"}, {"MM1"}, {"MM2"}, {"MM4"}};
+
+class Runs : public PlateDatabase {
+ protected:
+  void SetUp() override {
+    PlateDatabase::SetUp();
+    StartOn(Plate{});
+  }
+
+  // A RUN record NAME of TYPE with check type CHECK; SAVED as entry 10 of
+  // RUN.LRS says; USES usage-factor records and one record in every result
+  // table. Its record.
+  static int AddRun(const std::string& name, const std::string& check, bool saved, int uses,
+                    const std::string& type = "FATIGUE") {
+    DataSetGuard guard(2);
+    const Fld nam = F("RUN.NAM");
+    int rec = -1, st = 0;
+    DERECN(nam.tab, rec, st);
+    EXPECT_EQ(st, 0);
+    SetText(nam, rec, Right(name, 8), 8);
+    SetText(F("RUN.TYP"), rec, type, 16);
+    SetText(F("RUN.CHK"), rec, check, 8);
+    std::vector<int> lrs(100, 0);
+    lrs[9] = saved ? 0 : 1;
+    SetInts(F("RUN.LRS"), rec, lrs);
+    const Fld userun = F("USE.RUN");
+    for (int k = 0; k < uses; ++k) {
+      int u = -1;
+      DSRECN(userun.tab, u, st);
+      SetInt(userun, u, rec);
+      SetInt(F("USE.INT"), u, 1000 * rec + k);
+    }
+    for (int t = 0; t < 8; ++t) {
+      DataSetGuard result(3 + t);
+      const std::string code = kResultTables[t];
+      const Fld idt = F(code + ".IDT");
+      std::vector<int> fields;
+      for (const char* v : kVariableFields[t])
+        if (v) fields.push_back(F(code + "." + v).fld);
+      const std::vector<int> sizes(fields.size(), 1);
+      int r = -1;
+      DSRECV(idt.tab, static_cast<int>(fields.size()), sizes.data(), fields.data(), r, st);
+      EXPECT_EQ(st, 0);
+      const int key[3] = {rec, 1, 1};
+      SetInts(idt, r, key);
+    }
+    return rec;
+  }
+
+  static int Count(const std::string& kind) {
+    int n = -1, st = -1;
+    SFNRUN(kind, n, st);
+    EXPECT_EQ(st, 0);
+    return n;
+  }
+  static int Uses(int run) {
+    DataSetGuard guard(2);
+    const Fld userun = F("USE.RUN");
+    int n = 0;
+    for (int u = Next(userun, -1); u != -1; u = Next(userun, u)) n += Int(userun, u) == run;
+    return n;
+  }
+  // The result records of RUN in table T.
+  static int Results(int t, int run) {
+    DataSetGuard guard(3 + t);
+    const Fld idt = F(std::string(kResultTables[t]) + ".IDT");
+    int n = 0;
+    for (int r = Next(idt, -1); r != -1; r = Next(idt, r)) n += Ints(idt, r, 3)[0] == run;
+    return n;
+  }
+  static void NameSet(const std::string& name) {
+    DataSetGuard guard(2);
+    int st = 0;
+    FSMCPY(Right("ALL", 8), Right(name, 8), st);
+    ASSERT_EQ(st, 0);
+  }
+  static bool SetExists(const std::string& name) {
+    DataSetGuard guard(2);
+    int iset = -1, found = 0;
+    DMSETN(Right(name, 8), F("MEM.NAM").tab, iset, found);
+    return found != 0;
+  }
+};
+
+TEST_F(Runs, CountsByKind) {
+  for (const char* k : {"Exe", "SEx", "Ele", "SEl", "Hot", "SHo", "XYZ"}) EXPECT_EQ(Count(k), 0) << k;
+  AddRun("E1", "ELEMENT ", true, 0);
+  AddRun("E2", "ELEMENT ", false, 0);
+  AddRun("H1", "HOTSPOT ", true, 0);
+  AddRun("H2", "HOTSPOT ", false, 0);
+  AddRun("H3", "HOTSPOT ", true, 0);
+  struct {
+    const char* kind;
+    int count;
+  } cases[] = {{"Exe", 5}, {"SEx", 3}, {"Ele", 2}, {"SEl", 1}, {"Hot", 3}, {"SHo", 2}, {"XYZ", 0}, {"exe", 0}};
+  for (auto c : cases) EXPECT_EQ(Count(c.kind), c.count) << c.kind;
+}
+
+TEST_F(Runs, DeletingOneOfTwoRunsRemovesExactlyWhatItOwns) {
+  const int a = AddRun("RUNA", "ELEMENT ", true, 3);
+  const int b = AddRun("RUNB", "HOTSPOT ", true, 2);
+  NameSet("RUNA");
+  NameSet("RUNB");
+  RunPar().run_name.set(Right("RUNA", 8));
+  RunPar().run_record = a;
+
+  int st = -1;
+  SFDRUN(Right("RUNA", 8), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Count("Exe"), 1);
+  EXPECT_EQ(Uses(a), 0);
+  EXPECT_EQ(Uses(b), 2);
+  for (int t = 0; t < 8; ++t) {
+    EXPECT_EQ(Results(t, a), 0) << kResultTables[t];
+    EXPECT_EQ(Results(t, b), 1) << kResultTables[t];
+  }
+  EXPECT_FALSE(SetExists("RUNA"));
+  EXPECT_TRUE(SetExists("RUNB"));
+  EXPECT_EQ(RunPar().run_name.view(), Right("RUNB", 8));
+  EXPECT_EQ(RunPar().run_record, b);
+
+  // A hotspot run made no set and deletes none; no run left: no current run.
+  SFDRUN(Right("RUNB", 8), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Count("Exe"), 0);
+  EXPECT_TRUE(SetExists("RUNB"));
+  EXPECT_EQ(Uses(b), 0);
+  EXPECT_EQ(RunPar().run_name.view(), std::string(8, ' '));
+}
+
+TEST_F(Runs, NothingIsDeletedForAnUnknownNameAnotherTypeOrUnsavedResults) {
+  const int a = AddRun("KEEP", "ELEMENT ", true, 1, "EARTHQUAKE");
+  const int b = AddRun("NOSAVE", "ELEMENT ", false, 1);
+  const int c = AddRun("OTHER", "ELEMENT ", true, 1);
+  RunPar().run_name.set(Right("OTHER", 8));
+  RunPar().run_record = c;
+  int st = -1;
+  SFDRUN(Right("NONE", 8), st);
+  EXPECT_EQ(st, 1);
+  SFDRUN(Right("KEEP", 8), st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(Uses(a), 1);
+  EXPECT_EQ(Results(0, a), 1);
+  // Without saved results the result tables are not visited.
+  SFDRUN(Right("NOSAVE", 8), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Uses(b), 0);
+  EXPECT_EQ(Results(0, b), 1);
+  EXPECT_EQ(Count("Exe"), 2);
+  EXPECT_EQ(RunPar().run_record, c) << "another run deleted: the current run stays";
+}
+
+}  // namespace
+}  // namespace sf::test

@@ -1,0 +1,175 @@
+// The element selection on the plate: every criterion, the modes, the
+// working set and the count.
+#include "fatigue/hotspots/selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fatigue/hotspots/tests/hotspots_fixture.h"
+
+namespace sf::test {
+namespace {
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+class Selection : public PlateDatabase {
+ protected:
+  void SetUp() override {
+    PlateDatabase::SetUp();
+    StartOn(Plate{});  // shells 1 to 8, solids 900001 and 900002
+  }
+
+  // One accept of the selection with MODE and the criterion OPTION and its
+  // values; DIALOG "Sel" for the Select menu, else the start of the action
+  // of an assignment dialog.
+  int Select(const std::string& mode, const std::string& option, const Values& values = {},
+             const std::string& dialog = "Sel+Sel", int first = 0) {
+    PutAlt("MemOpt", option);
+    for (const auto& [k, v] : values) {
+      if (k == "FirstM" || k == "LastM" || k == "StepM") {
+        PutInt(k, std::stoi(v));
+      } else if (k == "PntTol" || k == "Thc" || k.size() == 2) {
+        PutReal(k, std::stof(v));
+      } else {
+        Put(k, v);
+      }
+    }
+    PutInt("FirstSelectn", first);
+    return Call(SFSELE, dialog + "+Sel+" + mode + "+Acc");
+  }
+  static std::vector<int> Default() { return SetMembers("DEFAULT"); }
+};
+
+const std::vector<int> kShells = {1, 2, 3, 4, 5, 6, 7, 8};
+const std::vector<int> kAll = {1, 2, 3, 4, 5, 6, 7, 8, 900001, 900002};
+
+TEST_F(Selection, EveryCriterionTakesItsElements) {
+  struct Case {
+    const char* option;
+    Values values;
+    std::vector<int> expected;
+  } cases[] = {
+      {"All", {}, kAll},
+      {"Element", {{"Element", "3"}}, {3}},
+      {"Group", {{"FirstM", "1"}, {"LastM", "8"}, {"StepM", "3"}}, {1, 4, 7}},
+      {"Group", {{"FirstM", "7"}, {"LastM", "12"}, {"StepM", "1"}}, {7, 8}},
+      {"Plane", {{"Pnt1", "1"}, {"Pnt2", "2"}, {"Pnt3", "7"}, {"PntTol", "0.01"}}, kShells},
+      {"Volume",
+       {{"LX", "0"}, {"HX", "2"}, {"LY", "0"}, {"HY", "1"}, {"LZ", "0"}, {"HZ", "1"}},
+       {1, 2, 900001, 900002}},
+      {"Volume", {{"LX", "2"}, {"HX", "0"}, {"LY", "0"}, {"HY", "9"}, {"LZ", "0"}, {"HZ", "9"}}, {}},
+      {"Connected to Node", {{"JntCon", "1"}}, {1, 900001}},
+      {"Element Type", {{"Typ", "LHEX21"}}, {900001, 900002}},
+      {"Element Type", {{"Typ", "FQUS24"}}, kShells},
+      {"With Material", {{"Mat", "1"}}, {1, 2, 5, 6, 900001, 900002}},
+      {"With Thickness", {{"Thc", "0.03"}}, {5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Select("Only", c.option, c.values), 0) << c.option << "\n" << Joined();
+    EXPECT_EQ(Default(), c.expected) << c.option;
+    int count = -1;
+    DAGEIC("ELEMENTS SO FAR", count);
+    EXPECT_EQ(count, static_cast<int>(c.expected.size())) << c.option;
+  }
+}
+
+TEST_F(Selection, ModesAndTheCountLine) {
+  ASSERT_EQ(Select("Only", "Element", {{"Element", "1"}}), 0);
+  ASSERT_EQ(Select("Include", "Element", {{"Element", "2"}}), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(Said("Number of Elements in DEFAULT selection..............: 2")) << Joined();
+  ASSERT_EQ(Select("Only", "Current"), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{1, 2}));
+  ASSERT_EQ(Select("Include", "Element Type", {{"Typ", "LHEX21"}}), 0);
+  ASSERT_EQ(Select("Exclude", "Connected to Node", {{"JntCon", "2"}}), 0);  // shells 1, 2 and solids 1, 2
+  EXPECT_EQ(Default(), (std::vector<int>{}));
+  ASSERT_EQ(Select("Only", "All"), 0);
+  ASSERT_EQ(Select("Exclude", "Group", {{"FirstM", "1"}, {"LastM", "8"}, {"StepM", "1"}}), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{900001, 900002}));
+  ASSERT_EQ(Select("Exclude", "Current"), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{}));
+  ASSERT_EQ(Select("Include", "All"), 0);
+  ASSERT_EQ(Select("Exclude", "All"), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{}));
+  EXPECT_TRUE(Said("Number of Elements in DEFAULT selection..............: 0")) << Joined();
+}
+
+TEST_F(Selection, NamedSetsAndTheWorkingSet) {
+  // The Element Set dialog edits the set it names and makes it current.
+  Put("SetNam", "PAIR");
+  ASSERT_EQ(Select("Only", "Group", {{"FirstM", "3"}, {"LastM", "4"}, {"StepM", "1"}}, "Sel+Set"), 0);
+  EXPECT_EQ(SetMembers("PAIR"), (std::vector<int>{3, 4}));
+  EXPECT_TRUE(Said("Number of Elements in PAIR selection.................: 2")) << Joined();
+  // The set name of the working set is refused as the criterion's set.
+  Clear();
+  EXPECT_EQ(Select("Only", "Set", {{"SelNam", "PAIR"}}, "Sel+Set"), 1);
+  EXPECT_TRUE(Said("Selection Name and Set Name are identical: PAIR")) << Joined();
+  EXPECT_EQ(SetMembers("PAIR"), (std::vector<int>{3, 4}));
+  // Another set united into the default one, and a name used as element.
+  ASSERT_EQ(Select("Only", "Set", {{"SelNam", "PAIR"}}), 0);
+  ASSERT_EQ(Select("Include", "Element", {{"Element", "8"}}), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{3, 4, 8}));
+  ASSERT_EQ(Select("Exclude", "Element", {{"Element", "PAIR"}}), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{8}));
+  // The list of named element sets leaves the default one out.
+  ASSERT_EQ(Call(SFSELE, "ElementSet+Fil"), 0);
+  char* names = nullptr;
+  ASSERT_EQ(FiAiGetText1("ElementSet", 0, names), 0);
+  EXPECT_EQ(std::string(names), Right("PAIR", 8));
+  free(names);
+  EXPECT_EQ(FiAiNumValues("ElementSet"), 1);
+  // Priming the Element Set dialog shows the current selection's set.
+  ASSERT_EQ(Call(SFSELE, "Sel+Set+Upd"), 0);
+  FField shown(8);
+  int st = 0;
+  XSGTXT("SetNam", shown, st);
+  EXPECT_EQ(shown.view(), Right("DEFAULT", 8));
+}
+
+TEST_F(Selection, RefusalsChangeNoSet) {
+  ASSERT_EQ(Select("Only", "Group", {{"FirstM", "1"}, {"LastM", "2"}, {"StepM", "1"}}), 0);
+  const std::vector<int> before = {1, 2};
+  struct Case {
+    const char* mode;
+    const char* option;
+    Values values;
+    const char* said;
+  } cases[] = {
+      {"Only", "Element", {{"Element", "99"}}, "Element 99 does not exist."},
+      {"Only", "Set", {{"SelNam", "NOSET"}}, "Set NOSET does not exist."},
+      {"Only", "Group", {{"FirstM", "1"}, {"LastM", "8"}, {"StepM", "0"}}, "Group step"},
+      {"Only", "Plane", {{"Pnt1", "1"}, {"Pnt2", "2"}, {"Pnt3", "3"}}, "Nodes does Not define a Plane."},
+      {"Only", "Plane", {{"Pnt1", "1"}, {"Pnt2", "2"}, {"Pnt3", "777"}}, "No node with this name: 777"},
+      {"Only", "Element Type", {{"Typ", "BEAS15"}}, "Element type BEAS15 is not a Vergol element."},
+      {"Only", "With Material", {{"Mat", "42"}}, "Material 42 does not exist."},
+      {"Only", "With SN Curve", {{"Snc", "NOCURVE"}}, "SN curve NOCURVE does not exist."},
+      {"Intersect", "Element", {{"Element", "DEFAULT"}}, "Set intersection not implemented"},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    EXPECT_EQ(Select(c.mode, c.option, c.values), 1) << c.said;
+    EXPECT_TRUE(Said(c.said)) << c.said << "\n" << Joined();
+    EXPECT_EQ(Default(), before) << c.said;
+  }
+  Clear();
+  EXPECT_EQ(Select("Only", "Graphic Pick"), 0);
+  EXPECT_TRUE(Said("SFSELE Option not implemented: Graphic Pick")) << Joined();
+  EXPECT_EQ(Call(SFSELE, "Sel+Sel+Sel+Pck"), 0);
+  EXPECT_TRUE(Said("SFSELE Action not implemented: Sel+Sel+Sel+Pck")) << Joined();
+}
+
+TEST_F(Selection, TheFirstIncludeFromAnAssignmentDialogReplacesTheSet) {
+  ASSERT_EQ(Select("Only", "All"), 0);
+  Clear();
+  ASSERT_EQ(Select("Include", "Element", {{"Element", "1"}}, "Ass+Fat+Mem+Sel", 1), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{1}));
+  ASSERT_EQ(Select("Include", "Element", {{"Element", "2"}}, "Ass+Fat+Mem+Sel", 0), 0);
+  EXPECT_EQ(Default(), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(Said("Number of Elements in")) << "no count line outside the Select menu";
+}
+
+}  // namespace
+}  // namespace sf::test

@@ -1,0 +1,241 @@
+// Fuzz target of the hotspot library: the plate model of the tests with its
+// element, node, coordinate and transformation records damaged by the input
+// (words set, records cut or lengthened) is opened and transferred on a new
+// model database; then the commands of the library (hotspots, weld normal
+// lines, selections, K-factors and S-N curves, deletions, lists) are called
+// with action texts and dialog values taken from the input. Nothing may
+// crash, hang, stop the program or read out of bounds.
+//
+// Build and run (from the repository root, scratch files under /tmp):
+//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
+//            response/app/store response/compute fatigue/core fatigue/engine fatigue/hotspots -name '*.cpp' \
+//            | grep -v -E '/(tests|benchmarks|tools)/')
+//   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
+//     $SRCS interface_files/tests/kif_fixture.cpp fatigue/hotspots/tools/hotspots_fuzz.cpp -o /tmp/hotspots_fuzz
+//   mkdir -p /tmp/hotspots_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
+//     ./hotspots_fuzz -max_total_time=300 -timeout=30 -max_len=512 hotspots_corpus
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fatigue/hotspots/delete.h"
+#include "fatigue/hotspots/hotspots.h"
+#include "fatigue/hotspots/kfactors.h"
+#include "fatigue/hotspots/lists.h"
+#include "fatigue/hotspots/selection.h"
+#include "fatigue/hotspots/testing_reset.h"
+#include "fatigue/hotspots/tests/plate_model.h"
+#include "fatigue/hotspots/weld.h"
+
+namespace {
+
+using namespace sf::test;
+
+struct Input {
+  const std::uint8_t* p;
+  std::size_t n;
+  std::uint8_t byte() {
+    if (!n) return 0;
+    --n;
+    return *p++;
+  }
+  double value() {
+    static constexpr double kSpecial[] = {
+        0,  -1, 1,      2,      3,    7,     8,   20,     21,    24,           25,
+        31, 33, 100001, 900001, 1e30, -1e30, 0.5, 1.0005, 1.002, 2147483647.0, -2147483647.0};
+    const std::uint8_t k = byte();
+    if (k < 200) return static_cast<int>(k) - 40;
+    return kSpecial[(k - 200) % std::size(kSpecial)];
+  }
+};
+
+kf::Model Damaged(Input& in) {
+  kf::Model m = PlateModel(Plate{3, 2, 2, true});
+  std::vector<kf::Group*> groups;
+  for (kf::Group& g : m.superelements[0].groups)
+    if (g.name == "GELMNT1" || g.name == "GNODE" || g.name == "GCOORD" || g.name == "RSUPTRAN") groups.push_back(&g);
+  for (int edits = in.byte() % 12; edits > 0 && !groups.empty(); --edits) {
+    kf::Group& g = *groups[in.byte() % groups.size()];
+    if (g.records.empty()) continue;
+    kf::Record& r = g.records[in.byte() % g.records.size()];
+    const std::size_t keep = static_cast<std::size_t>(g.nref());
+    const std::uint8_t op = in.byte() % 8;
+    if (op == 0 && r.words.size() > keep) {
+      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(keep + in.byte() % (r.words.size() - keep)),
+                    r.words.end());
+    } else if (op == 1) {
+      for (int k = in.byte() % 20; k > 0; --k) r.words.emplace_back(in.value());
+    } else {
+      const std::size_t w = in.byte() % 20;
+      if (w < r.words.size() && w >= keep) r.words[w] = in.value();
+    }
+  }
+  return m;
+}
+
+using Callback = void (*)(FText, int&);
+
+struct Command {
+  Callback cbk;
+  const char* action;
+};
+
+const Command kCommands[] = {
+    {SFHOTS, "Cre+Hot+Include+Acc"},
+    {SFHOTS, "Cre+Hot+Only+Acc"},
+    {SFHOTS, "Cre+Hot+Exclude+Acc"},
+    {SFHOTS, "Cre+Hot+Upd"},
+    {SFHOTS, "Cre+Hot+Ele+Hot+Upd"},
+    {SFHOTS, "Cre+Elm+Acc"},
+    {SFHOTS, "Cre+Elm+Upd"},
+    {SFWLDC, "Cre+Wld+Nrml+Include+Acc"},
+    {SFWLDC, "Cre+Wld+Nrml+Only+Acc"},
+    {SFWLDC, "Cre+Wld+Nrml+Upd"},
+    {SFWLDA, "Ass+Wld+Nrml+Acc"},
+    {SFWLDA, "Ass+Wld+Nrml+Upd"},
+    {SFMSCF, "Ass+Fat+Mem+Acc"},
+    {SFMSCF, "Ass+Fat+Mem+STy+Acc"},
+    {SFMSNC, "Ass+Fat+Mem+Acc"},
+    {SFMSNC, "Ass+Fat+Mem+Upd"},
+    {SFSELE, "Sel+Sel+Sel+Only+Acc"},
+    {SFSELE, "Sel+Set+Sel+Include+Acc"},
+    {SFSELE, "Sel+Sel+Sel+Exclude+Acc"},
+    {SFSELE, "ElementSet+Fil"},
+    {SFDELU, "Del+Hot+Acc"},
+    {SFDELU, "Del+Wld+Acc"},
+    {SFDELU, "Del+Run+Acc"},
+    {SFCLST, "ElThc+Fil"},
+    {SFCLST, "HotLst+Fil"},
+    {SFCLST, "RunHot+Fil"},
+    {SFCLST, "WavDirUseSRD+Fil"},
+};
+
+// Dialog keys and the kinds of values they take: 0 integer, 1 real, 2
+// double, 3 text, 4 alternative.
+struct Key {
+  const char* key;
+  int kind;
+  std::vector<const char*> texts;
+};
+
+const std::vector<Key>& Keys() {
+  static const std::vector<Key> keys = {
+      {"HotNam", 3, {"H1", "H2", "", "A VERY LONG NAME"}},
+      {"Id-hot", 4, {"Node", "Coordinates", "Element Coordinates", "Other"}},
+      {"Id-t/2", 4, {"Node", "Coordinates", "Element Coordinates"}},
+      {"Id-3t/2", 4, {"Node", "Coordinates", "Element Coordinates"}},
+      {"Id-aux", 4, {"Node", "Coordinates"}},
+      {"Sel-aux", 4, {"Skip", "Enter"}},
+      {"Refsys", 4, {"Current superelement", "Top level superelement"}},
+      {"Nodn-hot", 0, {}},
+      {"Elno-hot", 0, {}},
+      {"Elco-hot", 0, {}},
+      {"EleN-hot", 0, {}},
+      {"Nodn-t/2", 0, {}},
+      {"Elno-t/2", 0, {}},
+      {"Nodn-3t/2", 0, {}},
+      {"Elno-3t/2", 0, {}},
+      {"Nodn-aux", 0, {}},
+      {"X-hot", 2, {}},
+      {"Y-hot", 2, {}},
+      {"Z-hot", 2, {}},
+      {"Xi-hot", 2, {}},
+      {"Eta-hot", 2, {}},
+      {"Zeta-hot", 2, {}},
+      {"X-aux", 2, {}},
+      {"Z-aux", 2, {}},
+      {"WldNrmlNam", 3, {"W1", "W2", ""}},
+      {"NrmlPnts", 4, {"Nodes", "Coordinates"}},
+      {"NodeOne", 0, {}},
+      {"NodeTwo", 0, {}},
+      {"NodSecAng", 1, {}},
+      {"Pnt1-X", 1, {}},
+      {"Pnt2-Y", 1, {}},
+      {"WldnSwt", 4, {"On", "Off"}},
+      {"WnlNam", 3, {"W1", "W2"}},
+      {"EleHotSpc", 4, {"Element", "Hotspot"}},
+      {"MemNam", 3, {"Current", "ALL", "1", "900001", "PAIR", ""}},
+      {"MemOpt",
+       4,
+       {"All", "Element", "Current", "Set", "Group", "Plane", "Volume", "Connected to Node", "Element Type",
+        "With Material", "With Thickness", "With SN Curve", "Window"}},
+      {"Element", 3, {"1", "2", "PAIR", "DEFAULT"}},
+      {"SetNam", 3, {"PAIR", "DEFAULT"}},
+      {"SelNam", 3, {"PAIR", "DEFAULT"}},
+      {"FirstM", 0, {}},
+      {"LastM", 0, {}},
+      {"StepM", 0, {}},
+      {"Pnt1", 3, {"1", "2", "5"}},
+      {"Pnt2", 3, {"2", "3"}},
+      {"Pnt3", 3, {"5", "9", "3"}},
+      {"PntTol", 1, {}},
+      {"LX", 1, {}},
+      {"HX", 1, {}},
+      {"JntCon", 3, {"1", "ALL", "99"}},
+      {"Typ", 3, {"FQUS24", "LHEX21", "BEAM"}},
+      {"Mat", 3, {"1", "2", "7"}},
+      {"Thc", 1, {}},
+      {"Snc", 3, {"C1", ""}},
+      {"Name", 3, {"C1", "NONE"}},
+      {"Kgf", 1, {}},
+      {"AxiKgf", 1, {}},
+      {"FirstSelectn", 0, {}},
+      {"DelWnlAlt", 4, {"Delete Line", "Delete Assignment"}},
+      {"DelAssEleHot", 4, {"All", "Element", "Hotspot"}},
+      {"WNLNam", 3, {"W1"}},
+      {"RunNam", 3, {"R1"}},
+      {"Elpos", 4, {"Element surfaces", "Element membrane"}},
+  };
+  return keys;
+}
+
+void PutValue(Input& in) {
+  const Key& k = Keys()[in.byte() % Keys().size()];
+  int st = 0;
+  switch (k.kind) {
+    case 0: XSPINT(k.key, static_cast<int>(std::clamp(in.value(), -2147483647.0, 2147483647.0)), st); break;
+    case 1: XSPREA(k.key, static_cast<float>(std::clamp(in.value(), -1e30, 1e30)), st); break;
+    case 2: XSPDBL(k.key, in.value(), st); break;
+    case 3: XSPTXT(k.key, k.texts[in.byte() % k.texts.size()], st); break;
+    default: XSPALT(k.key, k.texts[in.byte() % k.texts.size()], st); break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string folder = [] {
+    const std::string d =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/hotspots_fuzz_" + std::to_string(getpid());
+    std::filesystem::create_directories(d);
+    std::filesystem::current_path(d);
+    return d;
+  }();
+  ResetModules();
+  sf::ResetHotspotsForTests();
+  QuietMessages();
+  std::remove((folder + "/T.MOD").c_str());
+  if (StartSession() != 0) return 0;
+  Input in{data, size};
+  if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0) {
+    TransferResults();
+    for (int calls = in.byte() % 24; calls > 0 && in.n > 0; --calls) {
+      for (int values = in.byte() % 6; values > 0; --values) PutValue(in);
+      const Command& c = kCommands[in.byte() % std::size(kCommands)];
+      std::string action = c.action;
+      int status = 0;
+      c.cbk(FText(action), status);
+    }
+  }
+  SFCLOS();
+  int st = 0;
+  CLOS73(0, st);
+  std::remove("F.KIN");
+  return 0;
+}
