@@ -2,7 +2,10 @@
 
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/engine/check.h"
+#include "fatigue/output/commands.h"
+#include "fatigue/output/dump.h"
 #include "fatigue/output/vtf.h"
+#include "runtime/registry/jumvel.h"
 
 namespace sf {
 namespace {
@@ -19,9 +22,13 @@ void VtfElement(int member, int npos, int nside, int ipass, int icol, const int*
 }  // namespace
 
 void InstallOutput() {
+  AIRGCB(1, rt::AsRoutine(&SFDUMR), "SFDUMR");
+  AIRGCB(1, rt::AsRoutine(&SFDLTR), "SFDLTR");
+  AIRGCB(1, rt::AsRoutine(&SFDVTF), "SFDVTF");
   SetVtfValues(&SFVTFR);
   SetVtfFile(&VtfFile);
   SetVtfLongTerm(&VtfElement);
+  SetResultDump(&SFPDMP);
 }
 
 }  // namespace sf

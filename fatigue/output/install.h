@@ -3,7 +3,7 @@
 #pragma once
 
 namespace sf {
-// Sets the engine's VTF hook and the run's hooks of the VTF writer. Called
-// once at start-up.
+// Registers the callbacks SFDUMR and SFDLTR by name; sets the engine's VTF hook and the run's hooks of the VTF writer.
+// Called once at start-up.
 void InstallOutput();
 }  // namespace sf

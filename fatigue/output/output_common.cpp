@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fatigue/output/output_internal.h"
@@ -47,6 +48,32 @@ std::string Sci(float v, int w, int d) {
   std::string s = buf;
   if (static_cast<int>(s.size()) > w) return std::string(static_cast<size_t>(w), '*');
   return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
+}
+
+std::string Exp(float v, int w, int d) {
+  if (!std::isfinite(v)) v = 0;
+  char buf[64];
+  std::string s;
+  if (v == 0) {
+    s = "0." + std::string(static_cast<size_t>(d), '0') + "E+00";
+  } else {
+    // 0.d1d2...E(e+1) from the one-digit form d1.d2...Ee.
+    std::snprintf(buf, sizeof buf, "%.*E", d - 1, static_cast<double>(std::fabs(v)));
+    std::string m = buf;
+    const size_t e = m.find('E');
+    const int ex = std::atoi(m.c_str() + e + 1) + 1;
+    std::string digits = m.substr(0, 1) + m.substr(2, e - 2);
+    char eb[16];
+    std::snprintf(eb, sizeof eb, "E%c%02d", ex < 0 ? '-' : '+', ex < 0 ? -ex : ex);
+    s = std::string(v < 0 ? "-" : "") + "0." + digits + eb;
+  }
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<size_t>(w), '*');
+  return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
+}
+
+void Raw(int unit, std::string_view text) {
+  const int st = rt::WriteLine(unit, text);
+  if (st != 0 && S().write_error == 0) S().write_error = st;
 }
 
 std::string Fix(float v, int w, int d) {

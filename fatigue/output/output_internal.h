@@ -18,6 +18,12 @@ std::string Int(long long v, int w);
 // after it and a two-digit exponent, right-adjusted in W columns (1PEw.d);
 // asterisks when it does not fit. A value that is no number is written 0.
 std::string Sci(float v, int w, int d);
+// The same with a zero before the point (0.12345678E+03, Ew.d).
+std::string Exp(float v, int w, int d);
+// Writes TEXT as it stands as one line on UNIT (errors kept as by Line).
+void Raw(int unit, std::string_view text);
+// N blanks.
+inline std::string X(int n) { return std::string(static_cast<size_t>(n > 0 ? n : 0), ' '); }
 // A real in fixed form, D decimals, right-adjusted in W (Fw.d).
 std::string Fix(float v, int w, int d);
 // TEXT cut or blank-padded to N.

@@ -35,13 +35,6 @@ std::string Setting(std::string_view key, int n) {
   return t.str();
 }
 
-// What the end of an existing ContourPlot file says: the last element block
-// id, the result block counter and the length of its geometry block.
-struct Tail {
-  bool ok = false;
-  int last_block = 0, result_counter = 0, geometry_lines = 0;
-};
-
 bool WholeNumber(std::string_view t, long long& v) {
   t = FTrimBoth(t);
   if (t.empty() || t.size() > 10) return false;
@@ -53,10 +46,12 @@ bool WholeNumber(std::string_view t, long long& v) {
   return true;
 }
 
+}  // namespace
+
 // Reads the lines of FILE from its end back to the last geometry block
 // (at most 8 MB back); the file must end with that block.
-Tail ReadTail(const std::string& file) {
-  Tail t;
+VtfTail ReadVtfTail(const std::string& file) {
+  VtfTail t;
   std::ifstream in(file, std::ios::binary);
   if (!in) return t;
   in.seekg(0, std::ios::end);
@@ -127,6 +122,8 @@ Tail ReadTail(const std::string& file) {
   t.ok = true;
   return t;
 }
+
+namespace {
 
 std::string LocationText(std::string_view points) {
   static const std::pair<const char*, const char*> kTexts[] = {
@@ -280,7 +277,7 @@ void SFVTFH(FText status, std::string_view kind, std::string_view points, int& i
     p.vtf_element_blocks.clear();
   }
   if (effective == "APPEND" && contour) {
-    const Tail t = ReadTail(rt::InquireUnit(kVtfUnit).file);
+    const VtfTail t = ReadVtfTail(rt::InquireUnit(kVtfUnit).file);
     if (!t.ok) {
       rt::CloseUnit(kVtfUnit);
       MSGPUT("The VTF file");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,15 @@
 #include "fatigue/core/run_parameters.h"
 
 namespace sf {
+
+// What the end of an existing ContourPlot file says: the last element block
+// id, the result block counter and the length of its geometry block; ok
+// false when the file does not end with a whole geometry block.
+struct VtfTail {
+  bool ok = false;
+  int last_block = 0, result_counter = 0, geometry_lines = 0;
+};
+VtfTail ReadVtfTail(const std::string& file);
 
 // Whether the file is written while the run driver computes the run (the
 // VTF defined for the next run, not a print of stored runs).

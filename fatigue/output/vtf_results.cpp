@@ -266,8 +266,7 @@ void SFVTFR(int j, float* pdam) {
     if (code == 13) v = w.dir_cycles(d, j);
     if (code == 17) {
       const int f = p.output_choice[1];
-      if (f >= 1 && f <= w.NOMG && d <= w.NDIR)
-        v = w.stress_tf_sp1[w.Pos2(f, w.NOMG, d) + static_cast<size_t>(w.NOMG) * w.NDIR * (j - 1)];
+      if (f >= 1 && f <= w.NOMG && d <= w.NDIR) v = w.spm(f, d, j);
     }
   } else if (p.vtf_switches[kVtfPerSeaState]) {
     const int s = p.output_choice[2];

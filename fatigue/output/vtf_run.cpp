@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "database/settings/zenfor.h"
@@ -43,20 +44,30 @@ void NoElements(std::string_view run) {
   MSGUSE(2);
 }
 
+// The usage records of the run by element name: the first of each.
+std::unordered_map<std::string, int> UsageRecords() {
+  std::unordered_map<std::string, int> m;
+  const Fld run = F("USE.RUN"), mem = F("USE.MEM");
+  if (!run.ok || !mem.ok) return m;
+  const int rec = RunPar().run_record;
+  for (int u = Next(run, -1); u > 0; u = Next(run, u))
+    if (Int(run, u) == rec) m.emplace(std::string(FTrimBoth(Text(mem, u, 8))), u);
+  return m;
+}
+
 // The K-factors and thickness corrections of MEMBER in the run: its usage
 // record, else its own K-factors (or the shell defaults) and 1.0.
-void Factors(int member, std::string_view name, float* thick, float* scf) {
-  const RunParameters& p = RunPar();
+void Factors(int member, std::string_view name, const std::unordered_map<std::string, int>& uses, float* thick,
+             float* scf) {
   std::fill(thick, thick + 10, 1.0f);
-  const Fld run = F("USE.RUN"), mem = F("USE.MEM");
-  if (run.ok && mem.ok)
-    for (int u = Next(run, -1); u > 0; u = Next(run, u)) {
-      if (Int(run, u) != p.run_record || !FEqual(FTrimBoth(Text(mem, u, 8)), FTrimBoth(name))) continue;
-      const std::vector<float> t = Reals(F("USE.THC"), u, 10), k = Reals(F("USE.SCF"), u, 3);
-      for (size_t i = 0; i < t.size(); ++i) thick[i] = t[i];
-      for (size_t i = 0; i < 3; ++i) scf[i] = i < k.size() ? k[i] : 0.0f;
-      return;
-    }
+  const auto it = uses.find(std::string(FTrimBoth(name)));
+  if (it != uses.end()) {
+    const int u = it->second;
+    const std::vector<float> t = Reals(F("USE.THC"), u, 10), k = Reals(F("USE.SCF"), u, 3);
+    for (size_t i = 0; i < t.size() && i < 10; ++i) thick[i] = t[i];
+    for (size_t i = 0; i < 3; ++i) scf[i] = i < k.size() ? k[i] : 0.0f;
+    return;
+  }
   const std::vector<float> k = Reals(F("MEM.KFC"), member, 3);
   for (size_t i = 0; i < 3; ++i) scf[i] = i < k.size() ? k[i] : 0.0f;
   if (!(scf[0] > 0 || scf[1] > 0 || scf[2] > 0)) {
@@ -196,6 +207,7 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
   const WaveEnvironment& e = WaveEnv();
   long long last_size = -1;
   int done = 0, element_index = 0;
+  const std::unordered_map<std::string, int> uses = UsageRecords();
   int failed = 0;
   for (const int member : members) {
     if (member <= 0) continue;
@@ -228,7 +240,7 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
       last_size = size;
     }
     float thick[10], scf[3] = {}, pdam[10] = {};
-    Factors(member, std::string_view(name, 8), thick, scf);
+    Factors(member, std::string_view(name, 8), uses, thick, scf);
     int st = 0;
     if (!factors_only) {
       SFVTFS(pdam, st);

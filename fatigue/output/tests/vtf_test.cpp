@@ -194,7 +194,7 @@ std::string TailFile(int blocks, int results) {
   std::string s = "*VTF-1.00\n*INTERNALSTRING 30001\nX\n*GLVIEWSCALAR 9\n%STEP 1\n" + std::to_string(results) +
                   "\n*GLVIEWGEOMETRY 1\n%NAME \"Superelement 1\"\n%DESCRIPTION \"Fatigue check model\"\n%ELEMENTS\n";
   for (int i = 1; i <= blocks; ++i) {
-    char f[8];
+    char f[16];
     std::snprintf(f, sizeof f, "%4d", i);
     s += f;
     s += i == blocks ? " \n" : (i % 10 == 0 ? ",\n" : ",");
@@ -233,7 +233,9 @@ TEST_F(Vtf, AppendContinuesBlockNumbersOfTheFile) {
       EXPECT_EQ(g[3], "   1,   2,   3,   4,   5,   6,   7,   8,   9,  10,");
       EXPECT_EQ(g[4], "  11,  12,  13");
     }
-    if (blocks == 10001) EXPECT_EQ(g.back(), " 10001, 10002");
+    if (blocks == 10001) {
+      EXPECT_EQ(g.back(), " 10001, 10002");
+    }
     EXPECT_EQ(b.back().key, "*GLVIEWGEOMETRY 1");
     EXPECT_EQ(b[b.size() - 2].lines.back(), "1235");
   }
