@@ -1,8 +1,10 @@
 #include "fatigue/output/install.h"
 
 #include "fatigue/core/run/hooks.h"
+#include "fatigue/core/standins.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/output/commands.h"
+#include "fatigue/output/display.h"
 #include "fatigue/output/dump.h"
 #include "fatigue/output/vtf.h"
 #include "runtime/registry/jumvel.h"
@@ -29,6 +31,7 @@ void InstallOutput() {
   SetVtfFile(&VtfFile);
   SetVtfLongTerm(&VtfElement);
   SetResultDump(&SFPDMP);
+  SetModelWindow(&NodeWindow);
 }
 
 }  // namespace sf
