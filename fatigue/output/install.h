@@ -3,7 +3,8 @@
 #pragma once
 
 namespace sf {
-// Registers the callbacks SFDUMR and SFDLTR by name; sets the engine's VTF hook and the run's hooks of the VTF writer.
-// Called once at start-up.
+// Registers the callbacks SFDVTF, SFDUMR and SFDLTR by name; sets the
+// engine's VTF hook, the run's hooks of the VTF writer and the dump, and the
+// core's model-window hook. Called once at start-up.
 void InstallOutput();
 }  // namespace sf

@@ -78,33 +78,10 @@ struct Request {
   std::vector<std::string> headings;  // 1..n, then "All"
 };
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 void Glimro(int st) {
   MSGPUT("SFDLTR Error from Glimro  STATUS: $$$$$$$$");
   MSGINT(st);
   MSGUSE(2);
-}
-
-std::vector<std::string> Vector(std::string_view key, int width, int room, int& st) {
-  std::vector<char> buf(static_cast<size_t>(width * std::max(room, 1)), ' ');
-  int count = 0;
-  XSGTVC(key, buf.data(), width, room, count, st);
-  std::vector<std::string> v;
-  for (int i = 0; i < std::min(count, room); ++i) {
-    std::string t(FTrimBoth(std::string_view(buf.data() + width * i, static_cast<size_t>(width))));
-    if (!t.empty()) v.push_back(t);
-  }
-  return v;
-}
-
-std::string Alt(std::string_view key, int& st) {
-  FField v(35);
-  XSGALT(key, v, st);
-  return v.str();
 }
 
 // The wave directions of positive probability in degrees.
@@ -192,17 +169,7 @@ void Header(const Request& r, std::string_view run, std::string_view points, std
   out::Line(kUnit, label("# Release date") + date);
   out::Line(kUnit, label("# Run name") + std::string(FTrimBoth(run)));
   out::Line(kUnit, label("# Run date") + out::Field(out::Today(), 11) + "  " + out::Now());
-  static const std::pair<const char*, const char*> kTexts[] = {
-      {"STRS-PNT", "At element stress points"},
-      {"SURF-PNT", "At element surface points"},
-      {"CORN-PNT", "At element corner points"},
-      {"MID-PLAN", "At shell element middle plane points"},
-      {"MEMBRANE", "At shell element middle plane, membrane stresses"},
-      {"HOTSPOTS", "At user specified hotspots"}};
-  std::string where;
-  for (const auto& [k, t] : kTexts)
-    if (FEqual(FCut(points, 8), k)) where = t;
-  out::Line(kUnit, label("# Fatigue points") + where);
+  out::Line(kUnit, label("# Fatigue points") + out::PointsText(points));
   Raw(kUnit, "#");
   Raw(kUnit, "# Input:");
   const bool weib = r.prob ? p.lt_probability_weibull_fit : p.lt_return_weibull_fit;
@@ -378,7 +345,7 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
     status = 1;
     return false;
   }
-  fresh = Alt("PriLtrFilApp", st) == "New";
+  fresh = out::DialogAlt("PriLtrFilApp", st) == "New";
   FS().append_mark = !fresh;
   int count = 0;
   SFNRUN("SEl", count, st);
@@ -388,7 +355,7 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
     status = 1;
     return false;
   }
-  r.runs = Vector("PriLtrRunNam", 8, 200, st);
+  r.runs = out::DialogTexts("PriLtrRunNam", 8, 200, st);
   if (r.runs.empty()) {
     rep::SayJoined(2, {"Print long term response:", "No run name selected or erroneous name."});
     return false;
@@ -413,14 +380,14 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   const std::string kind = hot ? "Hot" : "Ele";
   std::string sub;
   if (!hot) {
-    r.points = Alt("PriLtrEleRes", st) == "Element Fatigue Point Results";
+    r.points = out::DialogAlt("PriLtrEleRes", st) == "Element Fatigue Point Results";
     sub = r.points ? "Pnt" : "Ele";
   }
-  r.prob = Alt("PriLtr" + kind + "Inp" + sub, st) != "Return Periods";
+  r.prob = out::DialogAlt("PriLtr" + kind + "Inp" + sub, st) != "Return Periods";
   const std::string input = r.prob ? "Prb" : "Rtn";
   // Stress components.
   bool bad = false;
-  for (std::string c : Vector("PriLtr" + kind + input + "StrCmp" + sub, 3, 10, st)) {
+  for (std::string c : out::DialogTexts("PriLtr" + kind + input + "StrCmp" + sub, 3, 10, st)) {
     for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
     static const char* const kNames[] = {"Sp1", "Sp2", "Sp3", "Seq", "Sxx", "Syy", "Szz", "Sxy", "Syz", "Szx"};
@@ -449,7 +416,7 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   SFGENV("GET", 0, est);
   const std::vector<float> dirs = Directions();
   const std::vector<std::string> wav =
-      Vector("PriLtr" + kind + input + "Wav" + sub, 8, std::max(WaveEnv().NDIR, 1), st);
+      out::DialogTexts("PriLtr" + kind + input + "Wav" + sub, 8, std::max(WaveEnv().NDIR, 1), st);
   r.direction = 0;
   r.direction_text = "ALL";
   if (wav.empty()) {
@@ -458,7 +425,7 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   for (const std::string& w : wav) {
     r.direction_text = w;
     r.direction = 0;
-    if (Upper(w) == "ALL") continue;
+    if (out::Upper(w) == "ALL") continue;
     int cst = 0;
     const float deg = WFCTOR(w, cst);
     for (size_t k = 0; cst == 0 && k < dirs.size(); ++k)
@@ -471,8 +438,8 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   for (const float d : dirs) r.headings.push_back(out::PrettyLeft(d, 0, 8));
   r.headings.emplace_back("All");
   // Parameters.
-  for (const std::string& par : Vector("PriLtr" + kind + input + "Par" + sub, 20, 10, st)) {
-    const std::string u = Upper(par);
+  for (const std::string& par : out::DialogTexts("PriLtr" + kind + input + "Par" + sub, 20, 10, st)) {
+    const std::string u = out::Upper(par);
     int found = -1;
     for (int i = 0; i < 10; ++i)
       if (u == kParameters[i].dialog) found = i;
@@ -809,7 +776,7 @@ void SFDLTR(FText action, int& status) {
   SFNRUN("SEx", count, st);
   if (count == 0) return;
   const Fld nam = F("RUN.NAM");
-  std::vector<std::string> names = Vector("PriLtrRunNam", 8, 200, st);
+  std::vector<std::string> names = out::DialogTexts("PriLtrRunNam", 8, 200, st);
   std::string run = !names.empty() ? names.back() : rep::Trimmed(p.run_name.view());
   int rec = -1;
   if (run.empty()) {
@@ -844,11 +811,11 @@ void SFDLTR(FText action, int& status) {
     return prb ? "Probability Levels" : rtn ? "Return Periods" : "Probability Levels";
   };
   if (!hot) {
-    const std::string res = Alt("PriLtrEleRes", st);
+    const std::string res = out::DialogAlt("PriLtrEleRes", st);
     const bool points = res == "Element Fatigue Point Results";
     if (!points) XSPALT("PriLtrEleRes", "Element Results", st);
     const std::string key = points ? "PriLtrEleInpPnt" : "PriLtrEleInpEle";
-    XSPALT(key, choose(Alt(key, st)), st);
+    XSPALT(key, choose(out::DialogAlt(key, st)), st);
   } else {
     XSPALT("PriLtrHotInp", prb ? "Probability Levels" : rtn ? "Return Periods" : "Probability Levels", st);
   }

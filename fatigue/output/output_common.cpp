@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "runtime/system/units.h"
 #include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
 
 namespace sf::out {
 namespace {
@@ -117,6 +120,42 @@ std::string Now() {
 void SetClockForTests(std::string_view date, std::string_view time) {
   S().date = date;
   S().time = time;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> DialogTexts(std::string_view key, int width, int room, int& st) {
+  std::vector<char> buf(static_cast<size_t>(width) * static_cast<size_t>(std::max(room, 1)), ' ');
+  int count = 0;
+  XSGTVC(key, buf.data(), width, room, count, st);
+  std::vector<std::string> v;
+  for (int i = 0; i < std::min(count, room); ++i) {
+    std::string t(FTrimBoth(std::string_view(buf.data() + static_cast<size_t>(width) * i, static_cast<size_t>(width))));
+    if (!t.empty()) v.push_back(t);
+  }
+  return v;
+}
+
+std::string DialogAlt(std::string_view key, int& st) {
+  FField v(35);
+  XSGALT(key, v, st);
+  return v.str();
+}
+
+std::string PointsText(std::string_view points) {
+  static const std::pair<const char*, const char*> kTexts[] = {
+      {"STRS-PNT", "At element stress points"},
+      {"SURF-PNT", "At element surface points"},
+      {"CORN-PNT", "At element corner points"},
+      {"MID-PLAN", "At shell element middle plane points"},
+      {"MEMBRANE", "At shell element middle plane, membrane stresses"},
+      {"HOTSPOTS", "At user specified hotspots"}};
+  for (const auto& [k, v] : kTexts)
+    if (FEqual(FCut(points, 8), k)) return v;
+  return "";
 }
 
 bool FileNameOk(std::string_view name, int n, std::string_view what) {

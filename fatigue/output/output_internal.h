@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sf::out {
 
@@ -35,6 +36,17 @@ std::string PrettyLeft(float v, int ndig, int n);
 std::string Today();
 std::string Now();
 void SetClockForTests(std::string_view date, std::string_view time);
+
+// TEXT in upper case.
+std::string Upper(std::string text);
+// The texts of the dialog item KEY (a vector of ROOM texts of WIDTH), each
+// trimmed, blank ones left out; ST the data buffer's status.
+std::vector<std::string> DialogTexts(std::string_view key, int width, int room, int& st);
+// The alternative chosen in the dialog item KEY, trimmed.
+std::string DialogAlt(std::string_view key, int& st);
+// The text of a stress location code ("STRS-PNT" ... "HOTSPOTS") in the
+// file headers; empty for another code.
+std::string PointsText(std::string_view points);
 
 // The checked file name of a dialog or setting: false (after a message
 // naming WHAT) when it holds control characters or is longer than N.

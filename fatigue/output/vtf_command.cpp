@@ -38,29 +38,6 @@ Command& C() {
   return c;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Alt(const std::string& key, int& st) {
-  FField v(35);
-  XSGALT(key, v, st);
-  return v.str();
-}
-
-std::vector<std::string> Vector(const std::string& key, int width, int room, int& st) {
-  std::vector<char> buf(static_cast<size_t>(width * std::max(room, 1)), ' ');
-  int count = 0;
-  XSGTVC(key, buf.data(), width, room, count, st);
-  std::vector<std::string> v;
-  for (int i = 0; i < std::min(count, room); ++i) {
-    std::string t(FTrimBoth(std::string_view(buf.data() + width * i, static_cast<size_t>(width))));
-    if (!t.empty()) v.push_back(t);
-  }
-  return v;
-}
-
 // The error ending: status 1, no VTF for the next run.
 void ErrorEnd(int st, int& status) {
   MSGPUT("SFDVTF Error from Glimro  STATUS: $$$$$$$$");
@@ -117,10 +94,10 @@ void Cancel(bool wanted_too, std::string_view request, float deg, int index) {
 bool ResultKind(const std::string& x, bool print, int& status) {
   RunParameters& p = RunPar();
   int st = 0;
-  const std::string res = Alt(x + "Res", st);
+  const std::string res = out::DialogAlt(x + "Res", st);
   if (res == "Element Results") {
     p.vtf_switches[kVtfElement] = true;
-    const std::string e = Alt(x + "ResEle", st);
+    const std::string e = out::DialogAlt(x + "ResEle", st);
     static const std::pair<const char*, int> kCodes[] = {{"Max Usage Factor", 1},      {"Fatigue Life", 2},
                                                          {"Stress Cycles", 3},         {"Thickness Correction", 7},
                                                          {"Axial Stress K-factor", 8}, {"Bending Stress K-factor", 9},
@@ -132,9 +109,9 @@ bool ResultKind(const std::string& x, bool print, int& status) {
   }
   if (res == "Element Fatigue Point Results") {
     p.vtf_switches[kVtfPoint] = true;
-    if (Alt(x + "ResPnt", st) == "Accumulated Damage") {
+    if (out::DialogAlt(x + "ResPnt", st) == "Accumulated Damage") {
       p.vtf_switches[kVtfAccumulated] = true;
-      const std::string a = Alt(x + "AccDam", st);
+      const std::string a = out::DialogAlt(x + "AccDam", st);
       p.vtf_parameter = a == "Usage Factor" ? 1 : a == "Fatigue Life" ? 2 : a == "Stress Cycles" ? 3 : 0;
       if (p.vtf_parameter == 2) XSGREA(x + "LifUppLevPnt", p.vtf_scale, st);
       return true;
@@ -147,7 +124,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
       rep::SayJoined(2, {print ? "Print" : "Define", "part damage to VTF file:", "Empty wave direction list"});
       return false;
     }
-    const bool by_direction = Alt(x + "PartDam", st) == "Wave Direction";
+    const bool by_direction = out::DialogAlt(x + "PartDam", st) == "Wave Direction";
     p.vtf_switches[by_direction ? kVtfPerDirection : kVtfPerSeaState] = true;
     float deg = 0;
     XSGREA(x + (by_direction ? "WavDir" : "SeaStaWav"), deg, st);
@@ -166,7 +143,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     p.output_choice[0] = index;
     p.output_choice_values[0] = angle;
     if (by_direction) {
-      const std::string w = Alt(x + "PartDamWav", st);
+      const std::string w = out::DialogAlt(x + "PartDamWav", st);
       p.vtf_parameter = w == "Usage Factor"       ? 11
                         : w == "Damage Fraction"  ? 12
                         : w == "Stress Cycles"    ? 13
@@ -203,17 +180,17 @@ bool ResultKind(const std::string& x, bool print, int& status) {
         return false;
       }
       p.output_choice[2] = sea;
-      const std::string w = Alt(x + "PartDamSea", st);
+      const std::string w = out::DialogAlt(x + "PartDamSea", st);
       p.vtf_parameter = w == "Usage Factor" ? 11 : w == "Damage Fraction" ? 12 : w == "Stress Cycles" ? 13 : 0;
     }
     return true;
   }
   if (res == "Long Term Response") {
     p.vtf_switches[kVtfLongTerm] = true;
-    const bool pnt = Alt(x + "LtrRes", st) == "Element Fatigue Point Results";
+    const bool pnt = out::DialogAlt(x + "LtrRes", st) == "Element Fatigue Point Results";
     p.vtf_switches[pnt ? kVtfPoint : kVtfElement] = true;
     const std::string sfx = pnt ? "Pnt" : "Ele";
-    const bool rtn = Alt(x + "LtrInp" + sfx, st) == "Return Period";
+    const bool rtn = out::DialogAlt(x + "LtrInp" + sfx, st) == "Return Period";
     p.lt_vtf_probability_mode = !rtn;
     if (rtn)
       XSGREA(x + "LtrRtnPer" + sfx, p.lt_vtf_return_period, st);
@@ -222,7 +199,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     const std::string g = rtn ? "LtrRtn" : "LtrPrb";
     bool bad = false;
     std::vector<std::string> comps;
-    for (std::string c : Vector(x + g + "StrCmp" + sfx, 3, 10, st)) {
+    for (std::string c : out::DialogTexts(x + g + "StrCmp" + sfx, 3, 10, st)) {
       for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
       if (std::none_of(std::begin(kComponents), std::end(kComponents), [&](const char* k) { return c == k; })) {
@@ -247,7 +224,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     const WaveEnvironment& e = WaveEnv();
     p.vtf_direction_text.set("All");
     p.vtf_ltr_values[0] = 1;
-    const std::vector<std::string> wav = Vector(x + g + "Wav" + sfx, 8, std::max(e.NDIR + 1, 1), st);
+    const std::vector<std::string> wav = out::DialogTexts(x + g + "Wav" + sfx, 8, std::max(e.NDIR + 1, 1), st);
     if (wav.empty()) {
       if (e.NDIRP < 1) {
         rep::SayJoined(2, {"Print long term response", "parameters to VTF file.", "Wave direction list is empty"});
@@ -259,7 +236,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     for (const std::string& w : wav) {
       p.vtf_direction_text.set("All");
       p.vtf_ltr_values[0] = 1;
-      if (Upper(w) == "ALL") continue;
+      if (out::Upper(w) == "ALL") continue;
       int cst = 0;
       const float deg = WFCTOR(w, cst);
       int rank = 0;
@@ -275,8 +252,8 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     }
     std::vector<int> codes;
     bad = false;
-    for (const std::string& par : Vector(x + g + "Par" + sfx, 20, 11, st)) {
-      const std::string u = Upper(par);
+    for (const std::string& par : out::DialogTexts(x + g + "Par" + sfx, 20, 11, st)) {
+      const std::string u = out::Upper(par);
       int code = 0;
       for (int i = 0; i < 11; ++i)
         if (u == kLongTerm[i]) code = kLongTermCodes[i];
@@ -312,10 +289,10 @@ void LongTermFlags(const std::string& x, bool define) {
   if (!on) return;
   rep::Flags(prb ? "SetAppFlag" : "ClrAppFlag", {define ? "DefLtrPrb" : "PriLtrPrb"});
   rep::Flags(rtn ? "SetAppFlag" : "ClrAppFlag", {define ? "DefLtrRtn" : "PriLtrRtn"});
-  const std::string r = Alt(x + "LtrRes", st);
+  const std::string r = out::DialogAlt(x + "LtrRes", st);
   if (r != "Element Results" && r != "Element Fatigue Point Results") return;
   const std::string key = x + "LtrInp" + (r == "Element Results" ? "Ele" : "Pnt");
-  const std::string now = Alt(key, st);
+  const std::string now = out::DialogAlt(key, st);
   std::string v;
   if (now == "Probability Exponent")
     v = rtn && !prb ? "Return Period" : now;
@@ -360,7 +337,7 @@ void SFDVTF(FText action, int& status) {
     int count = 0;
     SFNRUN("SEl", count, st);
     if (count <= 0) return;
-    const std::vector<std::string> names = Vector("PriVtfRunNam", 8, 200, st);
+    const std::vector<std::string> names = out::DialogTexts("PriVtfRunNam", 8, 200, st);
     int rec = names.empty() ? Previous(nam, -1) : FindText(nam, rep::RightIn(names.back(), 8));
     if (rec <= 0) {
       status = 1;
@@ -412,7 +389,7 @@ void SFDVTF(FText action, int& status) {
       status = 1;
       return;
     }
-    const std::vector<std::string> names = Vector("PriVtfRunNam", 8, 200, st);
+    const std::vector<std::string> names = out::DialogTexts("PriVtfRunNam", 8, 200, st);
     if (names.empty()) {
       rep::SayJoined(2, {"Print fatigue check results to VTF file:", "No run name selected or erroneous name."});
       status = 1;
@@ -439,7 +416,7 @@ void SFDVTF(FText action, int& status) {
       runs.push_back(rec);
     }
   }
-  const std::string choice = define ? Alt(x, st) : "Yes";
+  const std::string choice = define ? out::DialogAlt(x, st) : "Yes";
   p.vtf_switches.fill(false);
   p.vtf_parameter = 0;
   if (choice != "Yes") {
@@ -467,7 +444,7 @@ void SFDVTF(FText action, int& status) {
   DACHTC("VTF FIL EXT ", ext.view());
   DACHTC("VTF FIL NAME USAGE FACTOR", name.view());
   p.vtf_file_name.set(full);
-  p.vtf_switches[kVtfNewFile] = Alt(x + "FilApp", st) == "New";
+  p.vtf_switches[kVtfNewFile] = out::DialogAlt(x + "FilApp", st) == "New";
   if (!ResultKind(x, print, status)) return;
   if (define) {
     p.vtf_requested = true;

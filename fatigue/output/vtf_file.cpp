@@ -125,19 +125,6 @@ VtfTail ReadVtfTail(const std::string& file) {
 
 namespace {
 
-std::string LocationText(std::string_view points) {
-  static const std::pair<const char*, const char*> kTexts[] = {
-      {"STRS-PNT", "At element stress points"},
-      {"SURF-PNT", "At element surface points"},
-      {"CORN-PNT", "At element corner points"},
-      {"MID-PLAN", "At shell element middle plane points"},
-      {"MEMBRANE", "At shell element middle plane, membrane stresses"},
-      {"HOTSPOTS", "At user specified hotspots"}};
-  for (const auto& [k, v] : kTexts)
-    if (FEqual(FCut(points, 8), k)) return v;
-  return "";
-}
-
 void OpenError(std::string_view file, int ios, std::string_view second) {
   MSGPUT("Error return from OPENSQ when opening");
   MSGATX(0, " file");
@@ -170,7 +157,7 @@ void Header(std::string_view kind, std::string_view points) {
     Line(u, "# Run name       : " + std::string(p.vtf_text_1.view()));
   }
   Line(u, "# Run date       : " + out::Field(out::Today(), 11) + "  " + out::Now());
-  Line(u, "# Fatigue points : " + LocationText(points));
+  Line(u, "# Fatigue points : " + out::PointsText(points));
   Line(u, "#");
   if (!(p.lt_response_switch && p.vtf_switches[kVtfLongTerm])) return;
   const bool weibull = p.lt_vtf_probability_mode ? p.lt_probability_weibull_fit : p.lt_return_weibull_fit;

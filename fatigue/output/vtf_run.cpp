@@ -189,6 +189,22 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
   }
   NewResultBlock() = true;
   if (mode == 1) return;
+  if (p.vtf_switches[kVtfLongTerm] && !VtfForNextRun()) {
+    // The stored results of a run hold no long-term data of the stress
+    // components: nothing is written that would pass for a value.
+    MSGPUT("Print long term response to VTF file: Long term");
+    MSGATX(1, "fatigue has not been calculated for stress component");
+    MSGATX(1, CurrentComponent());
+    MSGATX(1, "in run");
+    MSGATX(1, run);
+    MSGATX(0, ". Results can not be printed.");
+    MSGUSE(2);
+    ierr = 1;
+    finish();
+    close();
+    ierr = 1;
+    return;
+  }
   std::vector<int> members = RunMembers(p.run_record, std::numeric_limits<int>::max());
   if (members.empty()) {
     NoElements(run);

@@ -44,21 +44,6 @@ class Dump : public OutputRun {
   }
 };
 
-// The numbers of a line.
-std::vector<double> Numbers(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<double> v;
-  for (std::string w; in >> w;) {
-    try {
-      size_t used = 0;
-      const double d = std::stod(w, &used);
-      if (used == w.size()) v.push_back(d);
-    } catch (...) {
-    }
-  }
-  return v;
-}
-
 size_t IndexOf(const std::vector<std::string>& l, const std::string& text, size_t from = 0) {
   for (size_t i = from; i < l.size(); ++i)
     if (l[i].find(text) != std::string::npos) return i;

@@ -21,20 +21,6 @@ void PutTexts(const std::string& key, const std::vector<std::string>& v, int wid
   XSPTVC(key, block.data(), width, static_cast<int>(v.size()), stored, st);
 }
 
-std::vector<double> Numbers(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<double> v;
-  for (std::string w; in >> w;) {
-    try {
-      size_t used = 0;
-      const double d = std::stod(w, &used);
-      if (used == w.size()) v.push_back(d);
-    } catch (...) {
-    }
-  }
-  return v;
-}
-
 // Value L (from 0) of a level-table row: 11-column fields from column 25.
 double Value(const std::string& row, int l) { return std::stod(row.substr(24 + 11 * static_cast<size_t>(l), 11)); }
 

@@ -3,7 +3,9 @@
 // program identity, and a reader of the files written.
 #pragma once
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,18 @@ inline std::vector<std::string> FileLines(const std::string& file) {
   std::vector<std::string> v;
   std::ifstream in(file);
   for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+// The numbers among the words of LINE.
+inline std::vector<double> Numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<double> v;
+  for (std::string w; in >> w;) {
+    char* end = nullptr;
+    const double d = std::strtod(w.c_str(), &end);
+    if (end != w.c_str() && *end == '\0') v.push_back(d);
+  }
   return v;
 }
 
