@@ -14,13 +14,6 @@
 namespace sf::test {
 namespace {
 
-void PutTexts(const std::string& key, const std::vector<std::string>& v, int width) {
-  std::string block;
-  for (const std::string& s : v) block += FPadded(s, width);
-  int stored = 0, st = 0;
-  XSPTVC(key, block.data(), width, static_cast<int>(v.size()), stored, st);
-}
-
 // Value L (from 0) of a level-table row: 11-column fields from column 25.
 double Value(const std::string& row, int l) { return std::stod(row.substr(24 + 11 * static_cast<size_t>(l), 11)); }
 

@@ -14,6 +14,7 @@
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/reports/install.h"
+#include "ui/appif.h"
 
 namespace sf::test {
 
@@ -35,6 +36,14 @@ inline std::vector<double> Numbers(const std::string& line) {
     if (end != w.c_str() && *end == '\0') v.push_back(d);
   }
   return v;
+}
+
+// Puts the texts V (WIDTH each) under the dialog item KEY.
+inline void PutTexts(const std::string& key, const std::vector<std::string>& v, int width) {
+  std::string block;
+  for (const std::string& s : v) block += FPadded(s, width);
+  int stored = 0, st = 0;
+  XSPTVC(key, block.data(), width, static_cast<int>(v.size()), stored, st);
 }
 
 class OutputRun : public FatigueRun {

@@ -10,13 +10,6 @@
 namespace sf::test {
 namespace {
 
-void PutTexts(const std::string& key, const std::vector<std::string>& v, int width) {
-  std::string block;
-  for (const std::string& s : v) block += FPadded(s, width);
-  int stored = 0, st = 0;
-  XSPTVC(key, block.data(), width, static_cast<int>(v.size()), stored, st);
-}
-
 int Count(const std::vector<std::string>& l, const std::string& prefix) {
   int n = 0;
   for (const std::string& s : l) n += s.rfind(prefix, 0) == 0;
