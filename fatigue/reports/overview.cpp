@@ -203,6 +203,7 @@ void HotspotsSection(Printout& out) {
   out.Line(std::string(25, '*'));
   static const char* const kSuffix[] = {"H", "I", "J"};
   static const char* const kLabel[] = {"HotS", "t1/2", "t3/2"};
+  rep::TopLevel to_top;
   bool first = true;
   for (int rec = Next(nme, -1), i = 0; rec > 0 && i < n && !out.stopped; rec = Next(nme, rec), ++i) {
     if (!first) out.Blank();
@@ -227,9 +228,6 @@ void HotspotsSection(Printout& out) {
     out.Line(head);
     const std::array<double, 3> origin = Point(F("HOT.COH"), rec);
     for (int k = 0; k < 3; ++k) {
-      // The coordinates as stored: the transformation into the top-level
-      // system waits for the superelement transformation of the hotspot
-      // library.
       const std::array<double, 3> c = Point(F(std::string("HOT.CO") + kSuffix[k]), rec);
       std::string row;
       Place(row, 1, kLabel[k]);
@@ -238,9 +236,12 @@ void HotspotsSection(Printout& out) {
                                    (c[2] - origin[2]) * (c[2] - origin[2]));
         Place(row, 44, Sci(d, "(1PE11.4)", 11));
       }
-      Place(row, 6, Sci(c[0], "(1PE12.5)", 12));
-      Place(row, 19, Sci(c[1], "(1PE12.5)", 12));
-      Place(row, 32, Sci(c[2], "(1PE12.5)", 12));
+      // The distance from the stored points, the coordinates in the system
+      // of the hotspot's reference.
+      const std::array<double, 3> shown = top ? to_top(c) : c;
+      Place(row, 6, Sci(shown[0], "(1PE12.5)", 12));
+      Place(row, 19, Sci(shown[1], "(1PE12.5)", 12));
+      Place(row, 32, Sci(shown[2], "(1PE12.5)", 12));
       Place(row, 56, FPadded(Trimmed(Text(F(std::string("HOT.EL") + kSuffix[k]), rec, 12)), 8));
       Place(row, 65, top ? "HiLevSup" : "1.LevSup");
       if (out.separated)

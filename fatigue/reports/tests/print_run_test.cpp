@@ -114,7 +114,8 @@ class PrintRun : public ReportsDatabase {
   }
   // A hotspot run: per hotspot NAME its own point and the points at t/2
   // and 3t/2 with the factors given (negative: no record).
-  int HotspotRun(const std::string& name, const std::vector<std::pair<std::string, std::array<float, 3>>>& hotspots) {
+  int HotspotRun(const std::string& name, const std::vector<std::pair<std::string, std::array<float, 3>>>& hotspots,
+                 const std::string& reference = "CURRENT-SUPERELEMENT") {
     RunPar().save_results = true;
     RunPar().weibull_parameters_switch = 0;
     RunDescription d;
@@ -134,7 +135,7 @@ class PrintRun : public ReportsDatabase {
       const int h = AddHotspot(hot_name);
       ++number;
       SetText(F("HOT.TXT"), h, "Weld toe " + hot_name, 72);
-      SetText(F("HOT.REF"), h, "CURRENT-SUPERELEMENT", 72);
+      SetText(F("HOT.REF"), h, reference, 72);
       for (const char* el : {"HOT.ELH", "HOT.ELI", "HOT.ELJ"}) SetText(F(el), h, "1001", 12);
       const double points[3][3] = {{0, 0, 0}, {0, 0, 0.5}, {0, 0, 1.5}};
       const char* coords[3] = {"HOT.COH", "HOT.COI", "HOT.COJ"};
@@ -321,6 +322,69 @@ TEST_F(PrintRun, RunOverviewOfTheSectionsBuilt) {
   EXPECT_FALSE(Said("Print Run Overview"));
   EXPECT_EQ(IntSetting("PRINT ORIENT"), 1);
   EXPECT_EQ(IntSetting("PRINT DESTIN"), 3);
+}
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// A results file whose superelement lies in the top level system by
+// x' = -y + 10, y' = x + 20, z' = z + 30.
+class TopLevelPrint : public PrintRun {
+ protected:
+  SolidFile ModelFile() const override {
+    SolidFile f;
+    kf::Group t = Group("RSUPTRAN", 1);
+    t.records.push_back(kf::Numbers({1, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}));
+    f.extra.push_back(t);
+    return f;
+  }
+  // The printed line that begins with HEAD.
+  std::string LineOf(const std::string& text, const std::string& head) {
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+      if (l.compare(0, head.size(), head) == 0) return l;
+    return "";
+  }
+};
+
+// Hotspots stored in their superelement and given in the top level system
+// print their top level coordinates, with the distances of the stored
+// points; hotspots of the current superelement print as stored.
+TEST_F(TopLevelPrint, HotspotsOfTheTopLevelPrintTransformedCoordinates) {
+  HotspotRun("H1", {{"HS-A", {0.5f, 0.2f, 0.1f}}}, "HIGHEST-SUPERELEMENT");
+  HotspotRun("H2", {{"HS-B", {0.5f, 0.2f, 0.1f}}});
+  int status = -1;
+  const std::string overview = Printed("Pri+OvH+Acc", "SCREEN", status);
+  ASSERT_EQ(status, 0);
+  struct Row {
+    std::string head, expected;
+  };
+  const Row rows[] = {
+      {"HotS", "HotS -2.00000E+01  1.00000E+01 -3.00000E+01            1001     HiLevSup"},
+      {"t1/2", "t1/2 -2.00000E+01  1.00000E+01 -2.95000E+01 5.0000E-01 1001     HiLevSup"},
+      {"t3/2", "t3/2 -2.00000E+01  1.00000E+01 -2.85000E+01 1.5000E+00 1001     HiLevSup"},
+  };
+  const size_t b = overview.find("Hotspot: HS-B");
+  ASSERT_NE(b, std::string::npos) << overview;
+  for (const Row& r : rows) {
+    EXPECT_EQ(LineOf(overview.substr(0, b), r.head), r.expected) << overview;
+    EXPECT_NE(LineOf(overview.substr(b), r.head).find("1.LevSup"), std::string::npos) << overview;
+  }
+
+  DACHIC("PRINT ORIENT", 2);
+  Put("RunNam", "H1");
+  PutAlt("Format", "Full");
+  PutAlt("HotPriority", "Worst Usage Factor");
+  PutAlt("Range", "All");
+  PutAlt("SortUF", "Hotspots");
+  const std::string results = Printed("Pri+Fcf+Acc", "FILE", status);
+  ASSERT_EQ(status, 0) << Joined();
+  EXPECT_NE(results.find("Coordinate reference system  : Highest superelement"), std::string::npos);
+  EXPECT_NE(results.find("LHEX21   -2.000E+01  1.000E+01 -2.950E+01"), std::string::npos) << results;
+  EXPECT_NE(results.find("TopLevSup  5.000E-01"), std::string::npos) << results;
 }
 
 }  // namespace
