@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "fatigue/hotspots/selection.h"
+#include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/reports/layouts.h"
 #include "fatigue/reports/tests/reports_fixture.h"
 #include "fatigue/reports/usage_summary.h"
@@ -334,12 +337,12 @@ namespace {
 // x' = -y + 10, y' = x + 20, z' = z + 30.
 class TopLevelPrint : public PrintRun {
  protected:
-  SolidFile ModelFile() const override {
+  kf::Model Model() const override {
     SolidFile f;
     kf::Group t = Group("RSUPTRAN", 1);
     t.records.push_back(kf::Numbers({1, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}));
     f.extra.push_back(t);
-    return f;
+    return SolidModel(f);
   }
   // The printed line that begins with HEAD.
   std::string LineOf(const std::string& text, const std::string& head) {
@@ -385,6 +388,100 @@ TEST_F(TopLevelPrint, HotspotsOfTheTopLevelPrintTransformedCoordinates) {
   EXPECT_NE(results.find("Coordinate reference system  : Highest superelement"), std::string::npos);
   EXPECT_NE(results.find("LHEX21   -2.000E+01  1.000E+01 -2.950E+01"), std::string::npos) << results;
   EXPECT_NE(results.find("TopLevSup  5.000E-01"), std::string::npos) << results;
+}
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// The sections on the model over the plate of shells 1 to 8 (materials 1
+// and 2 by column) and the solids 900001 and 900002.
+class ModelOverview : public PrintRun {
+ protected:
+  kf::Model Model() const override { return PlateModel(Plate{}); }
+
+  static int Element(int external) { return FindText(F("MEM.NAM"), NumberName(external)); }
+  // The element set NAME with the elements EXTERNALS, as the set commands
+  // store it.
+  static void NamedSet(const std::string& name, const std::vector<int>& externals) {
+    const Fld mnam = F("MEM.NAM");
+    int iset = -1;
+    DMNEWS(iset);
+    DMADDT(iset, CurrentDataSet(), 0, mnam.tab);
+    SetText(F("SET.NAM"), iset, Right(name, 8), 8);
+    for (int e : externals) DMADDO(iset, CurrentDataSet(), 0, mnam.tab, Element(e));
+  }
+  static int WeldLine(const std::string& name, const std::string& text, std::array<int, 4> nodes,
+                      std::array<float, 6> crd, float angle, const std::string& set) {
+    const int rec = NewRecord("WNL.NME");
+    SetText(F("WNL.NME"), rec, name, 12);
+    SetText(F("WNL.STA"), rec, "ACTIVE", 12);
+    SetText(F("WNL.TXT"), rec, text, 132);
+    SetInts(F("WNL.NOD"), rec, nodes);
+    SetReals(F("WNL.CRD"), rec, crd);
+    SetReal(F("WNL.ANG"), rec, angle);
+    SetText(F("WNL.REF"), rec, "1.LevSup", 72);
+    SetText(F("WNL.SET"), rec, set, 12);
+    return rec;
+  }
+  // The Select command: only the elements FIRST to LAST.
+  static void SelectGroup(int first, int last) {
+    PutAlt("MemOpt", "Group");
+    PutInt("FirstM", first);
+    PutInt("LastM", last);
+    PutInt("StepM", 1);
+    PutInt("FirstSelectn", 0);
+    ASSERT_EQ(Call(SFSELE, "Sel+Sel+Sel+Only+Acc"), 0) << Joined();
+  }
+};
+
+// The element selection, the named sets (those named as selection words
+// left out, an empty one with its own line), the weld normal lines with
+// their data and assignments, and the material data of the selection with
+// one row for each element; in portrait, landscape and separated form.
+TEST_F(ModelOverview, SetsWeldLinesAndMaterialData) {
+  SelectGroup(1, 6);
+  NamedSet("PAIR", {4, 3});
+  NamedSet("ALL", {1});
+  NamedSet("Current", {2});
+  NamedSet("EMPTY", {});
+  const std::string long_text =
+      "Weld of the deck plate to the longitudinal girder at frame 12, port side; toe of the fillet on the plate side";
+  const int wn1 = WeldLine("WN1", long_text, {1, 2, 0, 0}, {0, 0, 0, 1, 0, 0}, 45, "PAIR");
+  WeldLine("WN2", "Butt weld", {0, 0, 0, 0}, {1, 1, 0, 2, 1, 0}, 0, "");
+  for (int e : {3, 4}) SetInt(F("MEM.WNL"), Element(e), wn1);
+  SetInt(F("HOT.WNL"), AddHotspot("HS-A"), wn1);
+  RunPar().run_output_options[0] = true;
+
+  struct Case {
+    std::string action;
+    int orient;
+    std::string device, golden;
+  };
+  const Case cases[] = {
+      {"Pri+OvA+Acc", 2, "FILE", "overview_model.LIS"},
+      {"Pri+OvW+Acc", 1, "FILE", "weld_lines_landscape.LIS"},
+      {"Pri+OvW+Acc", 2, "CSVFILE", "weld_lines.csv"},
+  };
+  for (const Case& c : cases) {
+    DACHIC("PRINT ORIENT", c.orient);
+    int status = -1;
+    const std::string out = Printed(c.action, c.device, status);
+    EXPECT_EQ(status, 0) << c.golden << Joined();
+    EXPECT_EQ(out, Golden(c.golden)) << c.golden;
+  }
+
+  // With the assignments switched off they are not listed.
+  RunPar().run_output_options[0] = false;
+  DACHIC("PRINT ORIENT", 2);
+  int status = -1;
+  const std::string screen = Printed("Del+Wld+Sho+Upd", "SCREEN", status);
+  EXPECT_NE(screen.find("!! Assignments turned off, deleted or not defined. No WN lines are applied."),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("Assigments of WN line"), std::string::npos) << screen;
 }
 
 }  // namespace
