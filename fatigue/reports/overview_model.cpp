@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,34 @@ std::string Continued(const Printout& out) {
   return row;
 }
 
+// NAMES in the name-list layout and COUNT followed by their number, or
+// the line NONE.
+void CountedList(Printout& out, const std::vector<std::string>& names, bool hotspots, std::string_view none,
+                 std::string_view count) {
+  if (names.empty()) {
+    out.Line(none);
+    return;
+  }
+  NameList(out, names, hotspots, false);
+  out.Line(std::string(count) + FPadded(std::to_string(names.size()), 8));
+}
+
+// A line of TEXTS at their columns, with ";" at SEPARATORS in the
+// separated variant.
+std::string Columns(const Printout& out, std::initializer_list<std::pair<int, std::string_view>> texts,
+                    std::span<const int> separators) {
+  std::string line;
+  for (const auto& [col, text] : texts) Place(line, col, text);
+  if (out.separated)
+    for (int col : separators) Place(line, col, ";");
+  return line;
+}
+
+// The ";" columns of the weld normal line data.
+constexpr std::array<int, 5> kWeldSeparators = {13, 23, 38, 53, 63};
+// Those of the hotspot positions.
+constexpr std::array<int, 6> kHotspotSeparators = {5, 18, 31, 44, 55, 64};
+
 // A node of a weld normal line right-adjusted in 8, or "---".
 std::string NodeText(int node) { return rep::RightIn(node > 0 ? std::to_string(node) : "---", 8); }
 
@@ -155,17 +185,15 @@ void HotspotsSection(Printout& out) {
     Place(title, 63, "(" + Text(sta, rec, 12).substr(0, 8) + ")");
     out.Line(title);
     out.Line(std::string(static_cast<size_t>(FUsedLength(title)), '-'));
-    std::string head;
-    Place(head, 1, "Pnt");
-    Place(head, 7, "X-coord.");
-    Place(head, 20, "Y-coord.");
-    Place(head, 33, "Z-coord.");
-    Place(head, 45, "DistToHotS");
-    Place(head, 56, "Element");
-    Place(head, 65, "CoordRef");
-    if (out.separated)
-      for (int col : {5, 18, 31, 44, 55, 64}) Place(head, col, ";");
-    out.Line(head);
+    out.Line(Columns(out,
+                     {{1, "Pnt"},
+                      {7, "X-coord."},
+                      {20, "Y-coord."},
+                      {33, "Z-coord."},
+                      {45, "DistToHotS"},
+                      {56, "Element"},
+                      {65, "CoordRef"}},
+                     kHotspotSeparators));
     const std::array<double, 3> origin = Point(F("HOT.COH"), rec);
     for (int k = 0; k < 3; ++k) {
       const std::array<double, 3> c = Point(F(std::string("HOT.CO") + kSuffix[k]), rec);
@@ -185,7 +213,7 @@ void HotspotsSection(Printout& out) {
       Place(row, 56, FPadded(Trimmed(Text(F(std::string("HOT.EL") + kSuffix[k]), rec, 12)), 8));
       Place(row, 65, top ? "HiLevSup" : "1.LevSup");
       if (out.separated)
-        for (int col : {5, 18, 31, 44, 55, 64}) Place(row, col, ";");
+        for (int col : kHotspotSeparators) Place(row, col, ";");
       out.Line(row);
     }
   }
@@ -224,12 +252,7 @@ void NamedSetsSection(Printout& out) {
     const std::string title = "Elements of set " + Trimmed(name) + ":";
     out.Line(title);
     out.Line(std::string(title.size(), '-'));
-    if (names.empty()) {
-      out.Line("No elements in set");
-      continue;
-    }
-    NameList(out, names, false, false);
-    out.Line("Number of elements in set = " + FPadded(std::to_string(names.size()), 8));
+    CountedList(out, names, false, "No elements in set", "Number of elements in set = ");
   }
   if (printed == 0) {
     out.Blank();
@@ -311,22 +334,13 @@ void WeldLinesSection(Printout& out) {
   out.Title(1, "Data of WN lines and angles of related stress sectors:");
   auto separators = [&](std::string& row) {
     if (out.separated)
-      for (int col : {13, 23, 38, 53, 63}) Place(row, col, ";");
+      for (int col : kWeldSeparators) Place(row, col, ";");
   };
-  std::string head;
-  Place(head, 15, "NodePnt1");
-  Place(head, 65, "Sector");
-  separators(head);
-  out.Line(head);
-  head.clear();
-  Place(head, 1, "Name");
-  Place(head, 15, "NodePnt2");
-  Place(head, 25, "XYZ-CoordPnt1");
-  Place(head, 40, "XYZ-CoordPnt2");
-  Place(head, 55, "CoordRef");
-  Place(head, 65, "Angle");
-  separators(head);
-  out.Line(head);
+  out.Line(Columns(out, {{15, "NodePnt1"}, {65, "Sector"}}, kWeldSeparators));
+  out.Line(Columns(
+      out,
+      {{1, "Name"}, {15, "NodePnt2"}, {25, "XYZ-CoordPnt1"}, {40, "XYZ-CoordPnt2"}, {55, "CoordRef"}, {65, "Angle"}},
+      kWeldSeparators));
   for (int rec : lines) {
     if (out.stopped) return;
     std::vector<int> nodes = Ints(nod, rec, 4);
@@ -369,22 +383,10 @@ void WeldLinesSection(Printout& out) {
     out.Line(title);
     out.Line(std::string(title.size(), '-'));
     out.Line("Assigned elements of set " + Trimmed(Text(set, rec, 12)) + ":");
-    const std::vector<std::string>& e = elements[rec];
-    if (e.empty()) {
-      out.Line("!! No assignments.");
-    } else {
-      NameList(out, e, false, false);
-      out.Line("Number of elements in set = " + FPadded(std::to_string(e.size()), 8));
-    }
+    CountedList(out, elements[rec], false, "!! No assignments.", "Number of elements in set = ");
     out.Blank();
     out.Line("Hotspots:");
-    const std::vector<std::string>& h = hotspots[rec];
-    if (h.empty()) {
-      out.Line("!! No assignments.");
-    } else {
-      NameList(out, h, true, false);
-      out.Line("Number of hotspots = " + FPadded(std::to_string(h.size()), 8));
-    }
+    CountedList(out, hotspots[rec], true, "!! No assignments.", "Number of hotspots = ");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "fatigue/hotspots/lists.h"
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/reports/layouts.h"
@@ -21,8 +23,13 @@
 #include "fatigue/reports/usage_summary.h"
 #include "print/page_print.h"
 #include "print/table_print.h"
+#include "runtime/registry/jumvel.h"
+#include "runtime/system/args.h"
 #include "testing/message_capture.h"
 #include "ui/appif.h"
+#include "ui/line/line_testing.h"
+#include "ui/line/linemode.h"
+#include "ui/tests/ui_test_util.h"
 
 namespace sf::test {
 namespace {
@@ -83,9 +90,9 @@ class PrintRun : public ReportsDatabase {
     return s.str();
   }
   // An element run of the solid 1001 with results at its first positions.
-  int ElementRun(const std::string& name, std::vector<float> factors, bool saved = true) {
+  int ElementRun(const std::string& name, std::vector<float> factors, bool saved = true, bool weibull = false) {
     RunPar().save_results = saved;
-    RunPar().weibull_parameters_switch = 0;
+    RunPar().weibull_parameters_switch = weibull ? 1 : 0;
     RunDescription d;
     d.name.set(name);
     d.text.set("Element run " + name);
@@ -109,9 +116,19 @@ class PrintRun : public ReportsDatabase {
       const float scf[3] = {1.0f, 1.5f, 2.0f};
       SetReals(F("USE.SCF"), rec, scf);
       SetText(F("USE.SNC"), rec, "      D", 8);
+      if (weibull) {
+        const float wbu[3] = {4.0e6f + 1.0e5f * static_cast<float>(pos), 1.1f, 3.0e7f};
+        SetReals(F("USE.WBU"), rec, wbu);
+      }
+      SetInt(F("USE.SSM"), rec, pos);
+      SetReal(F("USE.SSC"), rec, 2.0e5f * static_cast<float>(pos));
     }
-    // The run ends as the run driver ends it.
+    // The run ends as the run driver ends it, with its largest factors.
     float scale = 0, sea = 0;
+    for (float f : factors) {
+      scale = std::max(scale, f);
+      sea = std::max(sea, f / 2);
+    }
     SFHUSE("MEMBER", run, scale, sea);
     return run;
   }
@@ -482,6 +499,99 @@ TEST_F(ModelOverview, SetsWeldLinesAndMaterialData) {
             std::string::npos)
       << screen;
   EXPECT_EQ(screen.find("Assigments of WN line"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExitCalled {
+  int code;
+};
+void ThrowExit(int code) { throw ExitCalled{code}; }
+
+// The menu files joined as the build joins them: vergol.mnu first, then
+// the others by name.
+std::string JoinedMenu() {
+  const fs::path dir = fs::path(VERGOL_SOURCE_DIR) / "menus";
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".mnu" && e.path().filename() != "vergol.mnu") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  files.insert(files.begin(), dir / "vergol.mnu");
+  std::string text;
+  for (const fs::path& f : files) {
+    std::ifstream in(f);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text += ss.str();
+    if (!text.empty() && text.back() != '\n') text += '\n';
+  }
+  return text;
+}
+
+// The print commands typed in line mode on the program's menu description.
+class LineModePrint : public PrintRun {
+ protected:
+  void SetUp() override {
+    PrintRun::SetUp();
+    ui::test::ResetEnvironment();
+    ui::line::ResetForTests();
+    std::ofstream("all.mnu") << JoinedMenu();
+    ui::line::SetInteractiveForTests(0);
+    SetArgByName("MENUFILE", "all.mnu");
+    SetArgByName("INTERFACE", "LINE");
+    FiLineModeInstall();
+    char name[] = "VERGOL";
+    char* argv[] = {name, nullptr};
+    FiInit(1, argv);
+    ui::line::SetExitForTests(ThrowExit);
+    AIRGCB(1, rt::AsRoutine(&SFPRIU), "SFPRIU");
+    AIRGCB(1, rt::AsRoutine(&SFCLST), "SFCLST");
+  }
+  void TearDown() override {
+    ui::line::ResetForTests();
+    ui::line::SetExitForTests(nullptr);
+    ui::test::ResetEnvironment();
+    PrintRun::TearDown();
+  }
+  // The lines of a command file; an input error ends the run as the
+  // program does, which fails the test.
+  static void Run(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) {
+      try {
+        FiTtyCommand(l);
+      } catch (const ExitCalled& e) {
+        ADD_FAILURE() << "the run ended (" << e.code << ") at: " << l;
+        return;
+      }
+    }
+  }
+};
+
+// PRINT RUN and the results of a run with Weibull parameters by worst sea
+// state, worst usage factor and selected elements, in portrait and
+// landscape, from the lines of a command file.
+TEST_F(LineModePrint, CommandFilePrintsTheRunsAndTheirResults) {
+  ElementRun("R1", {0.25f, 2.5f, 0.75f}, true, true);
+  ElementRun("R2", {0.5f});
+  int st = 0, idev = 0;
+  DACHIC("PRINT DESTIN", 2);
+  DACHIC("PRINT ORIENT", 2);
+  PTSDFN("FILE", dir_.dir(), "OUT", st);
+  PTADEV("FILE", idev, st);
+  Run({"PRINT RUN", "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ALL"});
+  DACHIC("PRINT ORIENT", 1);
+  Run({"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ABOVE 0.5",
+       "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT SELECTED-ELEMENTS SUMMARY BETWEEN 0.2 0.6"});
+  PTCLDV(0, idev, st);
+  const std::string lis = Normalised(ReadOut("FILE"));
+  EXPECT_EQ(lis, Golden("line_mode.LIS")) << Joined();
+  EXPECT_TRUE(Said("Print Run finished")) << Joined();
 }
 
 }  // namespace
