@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "fatigue/core/tests/line_mode_session.h"
 #include "fatigue/hotspots/lists.h"
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/tests/plate_model.h"
@@ -24,12 +24,8 @@
 #include "print/page_print.h"
 #include "print/table_print.h"
 #include "runtime/registry/jumvel.h"
-#include "runtime/system/args.h"
 #include "testing/message_capture.h"
 #include "ui/appif.h"
-#include "ui/line/line_testing.h"
-#include "ui/line/linemode.h"
-#include "ui/tests/ui_test_util.h"
 
 namespace sf::test {
 namespace {
@@ -507,69 +503,18 @@ TEST_F(ModelOverview, SetsWeldLinesAndMaterialData) {
 namespace sf::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ExitCalled {
-  int code;
-};
-void ThrowExit(int code) { throw ExitCalled{code}; }
-
-// The menu files joined as the build joins them: vergol.mnu first, then
-// the others by name.
-std::string JoinedMenu() {
-  const fs::path dir = fs::path(VERGOL_SOURCE_DIR) / "menus";
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".mnu" && e.path().filename() != "vergol.mnu") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  files.insert(files.begin(), dir / "vergol.mnu");
-  std::string text;
-  for (const fs::path& f : files) {
-    std::ifstream in(f);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text += ss.str();
-    if (!text.empty() && text.back() != '\n') text += '\n';
-  }
-  return text;
-}
-
 // The print commands typed in line mode on the program's menu description.
 class LineModePrint : public PrintRun {
  protected:
   void SetUp() override {
     PrintRun::SetUp();
-    ui::test::ResetEnvironment();
-    ui::line::ResetForTests();
-    std::ofstream("all.mnu") << JoinedMenu();
-    ui::line::SetInteractiveForTests(0);
-    SetArgByName("MENUFILE", "all.mnu");
-    SetArgByName("INTERFACE", "LINE");
-    FiLineModeInstall();
-    char name[] = "VERGOL";
-    char* argv[] = {name, nullptr};
-    FiInit(1, argv);
-    ui::line::SetExitForTests(ThrowExit);
+    StartLineMode();
     AIRGCB(1, rt::AsRoutine(&SFPRIU), "SFPRIU");
     AIRGCB(1, rt::AsRoutine(&SFCLST), "SFCLST");
   }
   void TearDown() override {
-    ui::line::ResetForTests();
-    ui::line::SetExitForTests(nullptr);
-    ui::test::ResetEnvironment();
+    EndLineMode();
     PrintRun::TearDown();
-  }
-  // The lines of a command file; an input error ends the run as the
-  // program does, which fails the test.
-  static void Run(const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) {
-      try {
-        FiTtyCommand(l);
-      } catch (const ExitCalled& e) {
-        ADD_FAILURE() << "the run ended (" << e.code << ") at: " << l;
-        return;
-      }
-    }
   }
 };
 
@@ -584,10 +529,10 @@ TEST_F(LineModePrint, CommandFilePrintsTheRunsAndTheirResults) {
   DACHIC("PRINT ORIENT", 2);
   PTSDFN("FILE", dir_.dir(), "OUT", st);
   PTADEV("FILE", idev, st);
-  Run({"PRINT RUN", "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ALL"});
+  RunLines({"PRINT RUN", "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ALL"});
   DACHIC("PRINT ORIENT", 1);
-  Run({"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ABOVE 0.5",
-       "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT SELECTED-ELEMENTS SUMMARY BETWEEN 0.2 0.6"});
+  RunLines({"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ABOVE 0.5",
+            "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT SELECTED-ELEMENTS SUMMARY BETWEEN 0.2 0.6"});
   PTCLDV(0, idev, st);
   const std::string lis = Normalised(ReadOut("FILE"));
   EXPECT_EQ(lis, Golden("line_mode.LIS")) << Joined();
