@@ -15,7 +15,8 @@
 
 namespace {
 
-TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
+// The compiled-in description read into a new tree.
+ui::menus::DescResult ReadCompiledMenu() {
   std::string text;
   for (const char* const* line = vergol::CompiledMenuLines(); *line != nullptr; ++line)
     text += std::string(*line) + "\n";
@@ -23,7 +24,11 @@ TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
   const std::string file = dir.file("vergol.mnu");
   vtest::WriteWholeFile(file, text);
   MenuItem* root = FiMakeRoot();
-  const ui::menus::DescResult r = ui::menus::ReadDescription(root->child, file.c_str());
+  return ui::menus::ReadDescription(root->child, file.c_str());
+}
+
+TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
+  const ui::menus::DescResult r = ReadCompiledMenu();
   ASSERT_EQ(r.status, 0) << r.error;
   struct Dialog {
     const char* label;
@@ -52,14 +57,7 @@ TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
 // selection dialog of the Select menu (a jump read after its block would
 // stay unresolved and open nothing).
 TEST(CompiledMenu, SelectButtonsOpenTheElementSelectionOfTheSelectMenu) {
-  std::string text;
-  for (const char* const* line = vergol::CompiledMenuLines(); *line != nullptr; ++line)
-    text += std::string(*line) + "\n";
-  vtest::TempDir dir{"menu"};
-  const std::string file = dir.file("vergol.mnu");
-  vtest::WriteWholeFile(file, text);
-  MenuItem* root = FiMakeRoot();
-  const ui::menus::DescResult r = ui::menus::ReadDescription(root->child, file.c_str());
+  const ui::menus::DescResult r = ReadCompiledMenu();
   ASSERT_EQ(r.status, 0) << r.error;
   MenuItem* select = nullptr;
   for (MenuItem* c = r.menuBar->child; c; c = c->next)

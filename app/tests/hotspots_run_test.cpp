@@ -20,12 +20,20 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(HotspotCommands, ACommandFileCreatesRefusesAssignsAndDeletes) {
-  const fs::path d = fs::temp_directory_path() / ("vergol_hotspots_" + std::to_string(getpid()));
+// A new folder named with PREFIX holding the plate model with a
+// superelement transformation as PLATE.KIN; empty when it cannot be written.
+fs::path PlateFolder(const std::string& prefix) {
+  const fs::path d = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   using namespace sf::test;
-  ASSERT_TRUE(kf::WriteFile((d / "PLATE.KIN").string(), kf::KinBytes(PlateModel(Plate{4, 2, 2, true}))));
+  if (!kf::WriteFile((d / "PLATE.KIN").string(), kf::KinBytes(PlateModel(Plate{4, 2, 2, true})))) return {};
+  return d;
+}
+
+TEST(HotspotCommands, ACommandFileCreatesRefusesAssignsAndDeletes) {
+  const fs::path d = PlateFolder("vergol_hotspots_");
+  ASSERT_FALSE(d.empty());
   std::ofstream(d / "in.txt")
       << "FILE OPEN KIN-DIRECT-ACCESS ./ PLATE\n"
          "FILE TRANSFER 1 MODEL LOADS 'Wave loads'\n"
@@ -69,14 +77,9 @@ std::string CountLines(const std::string& out) {
 }
 
 TEST(HotspotCommands, ElementSelectionsRunFromACommandFileAndTheirJournalReplays) {
-  const fs::path d = fs::temp_directory_path() / ("vergol_selections_" + std::to_string(getpid()));
-  const fs::path again = d / "again";
-  fs::remove_all(d);
-  fs::create_directories(again);
-  using namespace sf::test;
-  const auto kin = kf::KinBytes(PlateModel(Plate{4, 2, 2, true}));
-  ASSERT_TRUE(kf::WriteFile((d / "PLATE.KIN").string(), kin));
-  ASSERT_TRUE(kf::WriteFile((again / "PLATE.KIN").string(), kin));
+  const fs::path d = PlateFolder("vergol_selections_");
+  const fs::path again = PlateFolder("vergol_selections_again_");
+  ASSERT_FALSE(d.empty() || again.empty());
   std::ofstream(d / "in.txt") << "FILE OPEN KIN-DIRECT-ACCESS ./ PLATE\n"
                                  "FILE TRANSFER 1 MODEL LOADS 'Wave loads'\n"
                                  "SELECT ELEMENTS ONLY ALL\n"
@@ -112,6 +115,7 @@ TEST(HotspotCommands, ElementSelectionsRunFromACommandFileAndTheirJournalReplays
   EXPECT_EQ(r2.code, 0) << r2.out;
   EXPECT_EQ(CountLines(r2.out), counts) << r2.out;
   fs::remove_all(d);
+  fs::remove_all(again);
 }
 
 }  // namespace
