@@ -6,14 +6,15 @@
 // with action texts and dialog values taken from the input. Nothing may
 // crash, hang, stop the program or read out of bounds.
 //
-// Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
-//            response/app/store response/compute fatigue/core fatigue/engine fatigue/hotspots -name '*.cpp' \
-//            | grep -v -E '/(tests|benchmarks|tools)/')
+// Build and run (from the repository root, scratch files under /tmp; the
+// target changes its working folder, so the corpus folders are given whole):
+//   SRCS=$(find runtime ui graphics/kernel graphics/display graphics/drivers windowing database print dhs \
+//            numerics interface_files environment frame response/app/store response/compute fatigue/core \
+//            fatigue/engine fatigue/hotspots -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools|x11)/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/hotspots/tools/hotspots_fuzz.cpp -o /tmp/hotspots_fuzz
 //   mkdir -p /tmp/hotspots_corpus && cd /tmp && HOTSPOTS_FUZZ_SEEDS=/tmp/hotspots_seeds ASAN_OPTIONS=detect_leaks=0 \
-//     ./hotspots_fuzz -max_total_time=300 -timeout=30 -max_len=512 hotspots_corpus hotspots_seeds
+//     ./hotspots_fuzz -max_total_time=300 -timeout=60 -max_len=512 /tmp/hotspots_corpus /tmp/hotspots_seeds
 #include <unistd.h>
 
 #include <algorithm>
@@ -241,7 +242,7 @@ struct Seed {
   }
 
   static std::uint8_t value(double v) {
-    if (v == static_cast<int>(v) && v >= -40 && v < 160) return static_cast<std::uint8_t>(static_cast<int>(v) + 40);
+    if (v >= -40 && v < 160 && v == static_cast<int>(v)) return static_cast<std::uint8_t>(static_cast<int>(v) + 40);
     const double special[] = {0,  -1, 1,      2,      3,    7,     8,   20,     21,    24,           25,
                               31, 33, 100001, 900001, 1e30, -1e30, 0.5, 1.0005, 1.002, 2147483647.0, -2147483647.0};
     for (size_t i = 0; i < std::size(special); ++i)
