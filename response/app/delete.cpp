@@ -114,19 +114,27 @@ void PCDELF(FText action, int& status) {
   status = 0;
   resp::cmd::SavedDataSet saved;
   const std::string act = resp::cmd::Act(action);
-  int nval = 0, len = 0, st = 0;
-  XSGNVL("Name", nval, len, st);
-  const std::string ident = st == 0 ? "Name" : "Numb";
-  if (resp::cmd::EndsWith(act, "Upd")) {
-    XSUNDF(ident, st);
-    return;
-  }
   const DeleteKind* k = nullptr;
   for (const DeleteKind& d : kKinds)
     if (act.find(d.code) != std::string::npos) {
       k = &d;
       break;
     }
+  // The list item: numbers for the numbered kinds, names for the others,
+  // unless the data buffer holds only the other item.
+  const bool numbered = k != nullptr && k->label != 0;
+  auto held = [](const char* id) {
+    int nval = 0, len = 0, s = 0;
+    XSGNVL(id, nval, len, s);
+    return s == 0;
+  };
+  std::string ident = numbered ? "Numb" : "Name";
+  if (!held(ident.c_str()) && held(numbered ? "Name" : "Numb")) ident = numbered ? "Name" : "Numb";
+  int st = 0;
+  if (resp::cmd::EndsWith(act, "Upd")) {
+    XSUNDF(ident, st);
+    return;
+  }
   if (k == nullptr) {
     MSGPUT("The delete action: " + act + " is not implemented.");
     MSGUSE(1);

@@ -89,7 +89,7 @@ void NewDatabase(const std::string& file) {
   PUTSUP("COMMON", 0, 0, "Directory 1 for Common Data", 0, 1, " 8-OCT-2009", 0, st);
 }
 
-HydroModel Model(Input& in) {
+HydroModel Shape(Input& in) {
   HydroModel h;
   const int flags = in.byte();
   h.global = flags & 1;
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string dir = "/tmp/", stem = "file_read_fuzz_" + std::to_string(getpid());
   Input in{data, size};
   const int form = in.byte() % 3;
-  const HydroModel h = Model(in);
+  const HydroModel h = Shape(in);
   const kif::fixture::Model m = HydroResults(h);
   std::vector<std::uint8_t> bytes;
   if (form == 0) bytes = KinBytes(m);
