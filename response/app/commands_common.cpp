@@ -31,12 +31,6 @@ InCommon::~InCommon() {
   if (dir_ > 0) SETCDR(dir_, st);
 }
 
-std::string Pad(std::string_view s, std::size_t n) {
-  std::string t(s.substr(0, std::min(s.size(), n)));
-  t.resize(n, ' ');
-  return t;
-}
-
 std::string Act(FText action) { return std::string(FTrim(action.view())); }
 std::string Prefix(const std::string& act) { return act.substr(0, std::min<std::size_t>(7, act.size())); }
 std::string Part(const std::string& act) { return act.size() > 8 ? act.substr(8, 3) : std::string(); }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "response/app/file_read_internal.h"
 #include "runtime/text/ftext.h"
 
 namespace resp::cmd {
@@ -61,6 +62,6 @@ int FillDirections(std::string_view ident);
 // Reports LINES at LEVEL.
 void Say(std::initializer_list<std::string_view> lines, int level);
 
-std::string Pad(std::string_view s, std::size_t n);
+using resp::rif::Pad;
 
 }  // namespace resp::cmd

@@ -24,16 +24,12 @@
 
 namespace {
 
+using resp::rif::Pad;
+
 constexpr int kMaxGroups = 10;      // body numbers of one file
 constexpr int kMaxConditions = 10;  // conditions of one body
 constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
 constexpr std::size_t kMaxPath = 4095;
-
-std::string Pad(std::string_view s, std::size_t n) {
-  std::string t(s.substr(0, std::min(s.size(), n)));
-  t.resize(n, ' ');
-  return t;
-}
 
 struct BodyGroup {
   int body = 0;

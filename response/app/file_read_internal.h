@@ -31,6 +31,8 @@ Rec Read(std::string_view kind, std::initializer_list<int> refs);
 // 0 when the kind has no records or no table).
 int Count(std::string_view kind, int* size = nullptr);
 
+// TEXT cut or blank-padded to N characters.
+std::string Pad(std::string_view s, std::size_t n);
 // An integer written left-adjusted.
 std::string Digits(int v);
 

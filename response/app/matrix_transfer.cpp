@@ -1,5 +1,6 @@
 // Transfer of the 6 x 6 hydrodynamic matrices of one body, or of the
 // matrices coupling two bodies, from the open interface file.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,8 @@
 #include "response/app/store/matrices.h"
 
 namespace {
+
+using resp::rif::Pad;
 
 struct MatrixType {
   int code;
@@ -26,12 +29,6 @@ constexpr MatrixType kTypes[] = {
     {21, "POTENTIA", "Potential damping matrix", "Damping"},
 };
 
-std::string Pad(std::string_view s, std::size_t n) {
-  std::string t(s.substr(0, std::min(s.size(), n)));
-  t.resize(n, ' ');
-  return t;
-}
-
 void Control(const std::string& owner, const char* kind, const char* text, const char* unit, float* par) {
   std::string txt = Pad(text, 72) + Pad(unit, 72);
   int npar = 8, st = 0;
@@ -44,7 +41,8 @@ void TRAMAT(int body1, int body2, const int* conds1, const int* conds2, float de
   status = 0;
   float par[8] = {};
   int size = 0;
-  if (resp::rif::Count("W1MATRIX", &size) == 0) return;
+  const int nrec = resp::rif::Count("W1MATRIX", &size);
+  if (nrec == 0) return;
   std::string owner = "     ";
   if (body1 != body2) {
     char b[16];
@@ -53,7 +51,9 @@ void TRAMAT(int body1, int body2, const int* conds1, const int* conds2, float de
   }
   bool viscous = false, potential = false;
   bool started[2] = {false, false};  // control records of ADDMASS and POTENTIA
-  for (int ref = 1; ref <= size; ++ref) {
+  // A damaged table that names one record many times is read no further
+  // than its count of records.
+  for (int ref = 1; ref <= std::min(size, nrec); ++ref) {
     const resp::rif::Rec r = resp::rif::Read("W1MATRIX", {ref});
     if (!r.found()) break;
     if (r.i(3) != conds1[0] || r.i(4) != conds2[0]) continue;

@@ -16,6 +16,8 @@
 
 namespace {
 
+using resp::rif::Pad;
+
 constexpr int kMaxPairs = 360;
 constexpr int kMaxCombinations = 2500;
 
@@ -36,12 +38,6 @@ struct KindData {
   std::map<int, Condition> by_cond;
 };
 
-std::string Pad(std::string_view s, std::size_t n) {
-  std::string t(s.substr(0, std::min(s.size(), n)));
-  t.resize(n, ' ');
-  return t;
-}
-
 // Reads every record of KIND once.
 KindData Load(std::string_view kind) {
   KindData d;
@@ -53,8 +49,10 @@ KindData Load(std::string_view kind) {
   }
   const resp::rif::Index& x = resp::rif::References();
   std::vector<float> buf(resp::rif::kBuffer);
-  // A walk visits each record once; the bound only guards a damaged chain.
-  for (long guard = 0; guard < 100000000L; ++guard) {
+  // A walk visits each record once; a damaged table is read no further
+  // than its count of records.
+  const int nrec = resp::rif::Count(kind);
+  for (int read = 0; read < nrec; ++read) {
     std::string name = Pad(kind, 8);  // the kind walked
     int nw = 0, mx = resp::rif::kBuffer;
     GREC73(FText(name), nw, buf.data(), mx, ierr);

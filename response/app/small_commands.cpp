@@ -57,7 +57,9 @@ struct Remembered {
   const char* ident;
   Kind kind;
 };
-constexpr Remembered kRemembered[30] = {
+// The speed-reduction curves (SPC) are put back as well: a display of them
+// is replayed like the others.
+constexpr Remembered kRemembered[31] = {
     {"Spec", Kind::kTextVector},
     {"RVar", Kind::kTextVector},
     {"Absc", Kind::kAlt},
@@ -85,6 +87,7 @@ constexpr Remembered kRemembered[30] = {
     {"WavDi4", Kind::kWaveDirection},
     {"MWavDi5", Kind::kRealVector},
     {"MWavDi6", Kind::kRealVector},
+    {"SPC", Kind::kTextVector},
     {"Fixval", Kind::kReal},
     {"Order", Kind::kAlt},
     {"2ndType", Kind::kAlt},

@@ -23,17 +23,13 @@
 
 namespace {
 
+using resp::rif::Pad;
+
 using resp::rif::Digits;
 using resp::rif::Read;
 using resp::rif::Rec;
 
 constexpr const char* kAbscissa = "Angular Frequency (rad/s)";
-
-std::string Pad(std::string_view s, std::size_t n) {
-  std::string t(s.substr(0, std::min(s.size(), n)));
-  t.resize(n, ' ');
-  return t;
-}
 
 // The 20 kinds of a hydrodynamic results file and their references, then
 // the kinds that a copy of a formatted or unformatted file also needs.
@@ -147,7 +143,11 @@ void SpecificPoint(int p, const float xyz[3]) {
 class KindTransfer {
  public:
   KindTransfer(const Kind& k, int body, float depth, float rho_g, float& lower, float& upper)
-      : k_(k), body_(body), depth_(depth), rho_g_(rho_g), lower_(lower), upper_(upper) {}
+      : k_(k), body_(body), depth_(depth), rho_g_(rho_g), lower_(lower), upper_(upper) {
+    const char* loop = k.name == kSForce.name ? "WSECTION" : k.name == kFluid.name ? "WFKPOINT" : k.name;
+    max_items_ = resp::rif::Count(loop);
+    if (k.name == kPanel.name) max_items_ = std::max(max_items_, resp::rif::Count("WPANPRE"));
+  }
 
   void Run(int ncond, const float* froude, const int* conds, const std::vector<std::pair<int, float>>& headings) {
     const resp::rif::Index& x = resp::rif::References();
@@ -192,7 +192,8 @@ class KindTransfer {
   void Heading(int cond, float froude, float head, const std::vector<resp::rif::FirstRef>& refs) {
     const bool looped =
         k_.name != kExForce.name && k_.name != kMotion.name && k_.name != kHDrift.name && k_.name != kMDrift.name;
-    for (int item = 1;; ++item) {
+    // A damaged table is read no further than its count of records.
+    for (int item = 1; !looped || item <= max_items_; ++item) {
       Rec at;
       if (looped && !ItemExists(cond, item, refs.front().ref, at)) break;
       Pass(cond, froude, head, item, at, refs);
@@ -288,6 +289,7 @@ class KindTransfer {
   float& lower_;
   float& upper_;
   std::set<int> points_;  // field points whose specific point is done
+  int max_items_ = 0;
 };
 
 // The BOD record of the current directory.

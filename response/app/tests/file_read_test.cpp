@@ -361,3 +361,34 @@ TEST_F(FileRead, TooManyHeadingsStoreTheBodyButNoTransferFunctionAndFail) {
 
 }  // namespace
 }  // namespace resp::test
+
+namespace resp::test {
+namespace {
+
+TEST_F(FileRead, NotesAConditionWithoutSpeedAndAFieldPointMovedByALaterFile) {
+  HydroModel a = Single("A");
+  a.conditions[0].has_speed = false;
+  a.kinds = {"WFLUIDKN"};
+  a.points = {{1, 2, 0}};
+  ASSERT_EQ(ReadFile(a, "A"), 0);
+  EXPECT_TRUE(Said("Body condition   1 of the interface file gives no forward speed;"))
+      << ::testing::PrintToString(Lines());
+  EXPECT_TRUE(Said("forward speed 0 is used"));
+  HydroModel b = Single("B");
+  b.kinds = {"WFLUIDKN"};
+  b.points = {{1, 2, -3}};
+  test_stub::ClearCaptured();
+  ASSERT_EQ(ReadFile(b, "B"), 0);
+  EXPECT_TRUE(Said("Specific point FKPT1 exists with other coordinates;"));
+  int st = 0;
+  SETCDR(1, st);
+  std::string t(72, ' ');
+  float xyz[3];
+  GETSPP("FKPT1", FText(t), xyz, st);
+  EXPECT_EQ(xyz[2], 0.0f);  // the stored point is kept
+  SETCDR(3, st);
+  EXPECT_FALSE(Exists("ELEV1")) << "Z below 0 in the second file";
+}
+
+}  // namespace
+}  // namespace resp::test
