@@ -44,6 +44,9 @@ TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
                  {"Wide Band Correction", false},
                  {"Static Stress", false},
                  {"Fatigue Constants", true},
+                 {"Constants", true},
+                 {"Frequency Range", true},
+                 {"Presentation Option", true},
                  {"Fatigue Check Results", true}};
   for (const Dialog& d : dialogs) {
     MenuItem* item = ui::test::FindLabel(r.menuBar, d.label);
