@@ -7,9 +7,9 @@
 // crash, hang, stop the program or read out of bounds.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
-//          response/app/store response/compute fatigue/core fatigue/engine fatigue/hotspots -name '*.cpp' \
-//          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
+//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
+//            response/app/store response/compute fatigue/core fatigue/engine fatigue/hotspots -name '*.cpp' \
+//            | grep -v -E '/(tests|benchmarks|tools)/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/hotspots/tools/hotspots_fuzz.cpp -o /tmp/hotspots_fuzz
 //   mkdir -p /tmp/hotspots_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
@@ -32,18 +32,26 @@
 #include "fatigue/hotspots/testing_reset.h"
 #include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/hotspots/weld.h"
-#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace sf::test;
 
-struct Input : vtest::FuzzInput {
+struct Input {
+  const std::uint8_t* p;
+  std::size_t n;
+  std::uint8_t byte() {
+    if (!n) return 0;
+    --n;
+    return *p++;
+  }
   double value() {
     static constexpr double kSpecial[] = {
         0,  -1, 1,      2,      3,    7,     8,   20,     21,    24,           25,
         31, 33, 100001, 900001, 1e30, -1e30, 0.5, 1.0005, 1.002, 2147483647.0, -2147483647.0};
-    return pick(kSpecial);
+    const std::uint8_t k = byte();
+    if (k < 200) return static_cast<int>(k) - 40;
+    return kSpecial[(k - 200) % std::size(kSpecial)];
   }
 };
 

@@ -7,9 +7,9 @@
 // stop the program or read out of bounds.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
-//          response/app/store response/compute fatigue/core fatigue/engine fatigue/reports -name '*.cpp' \
-//          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
+//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
+//            response/app/store response/compute fatigue/core fatigue/engine fatigue/reports -name '*.cpp' \
+//            | grep -v -E '/(tests|benchmarks|tools)/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/reports/tools/reports_fuzz.cpp -o /tmp/reports_fuzz
 //   mkdir -p /tmp/reports_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
@@ -30,16 +30,24 @@
 #include "fatigue/reports/print_run.h"
 #include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
-#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace sf::test;
 
-struct Input : vtest::FuzzInput {
+struct Input {
+  const std::uint8_t* p;
+  std::size_t n;
+  std::uint8_t byte() {
+    if (!n) return 0;
+    --n;
+    return *p++;
+  }
   int value() {
     static constexpr int kSpecial[] = {0, -1, 1, 2, 3, 7, 9999, 10001, 20002, 30003, 40000, 2147483647, -2147483647};
-    return pick(kSpecial);
+    const std::uint8_t k = byte();
+    if (k < 200) return static_cast<int>(k) - 40;
+    return kSpecial[(k - 200) % std::size(kSpecial)];
   }
   float real() {
     const std::uint8_t k = byte();
