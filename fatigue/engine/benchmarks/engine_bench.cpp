@@ -154,7 +154,9 @@ void Read(benchmark::State& state, int order, bool runs) {
           state.SkipWithError("a stress record did not read");
           return;
         }
-        for (int i = 0; i < run; ++i) sum += buf[static_cast<size_t>(i) * kWords + 5];
+        // A word of the first and of the last record, as the plain read
+        // looks at one byte of each chunk.
+        sum += buf[5] + buf[static_cast<size_t>(run - 1) * kWords + 5];
       }
     benchmark::DoNotOptimize(sum);
     records += static_cast<std::int64_t>(m.nelem) * kCases;
