@@ -106,7 +106,9 @@ struct Control {
   std::string type = std::string(16, ' '), text = std::string(3 * 72, ' ');
   std::array<float, 10> par{};
   int npar = 0;
-  std::string_view Line(int n) const { return std::string_view(text).substr(static_cast<std::size_t>(72 * (n - 1)), 72); }
+  std::string_view Line(int n) const {
+    return std::string_view(text).substr(static_cast<std::size_t>(72 * (n - 1)), 72);
+  }
 };
 
 Control Fetch(std::string_view name, int room) {
@@ -242,9 +244,7 @@ int Spectra(bool wave, int count, const char* names, int len) {
       if (same[i] && i - 1 < labels.size()) lines.push_back(ParameterLine(labels[i - 1], 8, last.par[i], 12));
     if (lines.size() > 1) FreeText(lines);
   }
-  AxisTitle("X", wave && axis == 2   ? "Wave period (seconds)"
-                 : wave && axis == 3 ? "Wave length (m)"
-                                     : last.Line(2));
+  AxisTitle("X", wave && axis == 2 ? "Wave period (seconds)" : wave && axis == 3 ? "Wave length (m)" : last.Line(2));
   AxisTitle("Y", last.Line(3));
   Title(5, wave ? "Wave Spectrum" : "Earthquake Spectrum");
   return Draw(problems);
@@ -338,8 +338,8 @@ void EFVSNC(int count, const char* names, int len, int& status) {
     return;
   }
   if (shown == 1 || (shown == 2 && count == 1)) {
-    static constexpr const char* kLabels[10] = {"M0", "S0", "logN0", "logA0", "M1",
-                                                "S1", "logN1", "logA1", "M2", "logA2"};
+    static constexpr const char* kLabels[10] = {"M0", "S0",    "logN0", "logA0", "M1",
+                                                "S1", "logN1", "logA1", "M2",    "logA2"};
     std::vector<std::string> lines = {"Parameter values"};
     for (int i = 0; i < 10; ++i)
       if (par[i] > 0) lines.push_back(ParameterLine(kLabels[i], 7, par[i], 13));

@@ -1,9 +1,11 @@
 // A command file run of the environment commands in line mode on a model of
-// three wave directions: create, assign, print and delete; what the
-// database holds afterwards, and the replay of the run's journal.
+// three wave directions: create, assign, print, display into a plot file and
+// delete; what the database holds afterwards, and the replay of the run's
+// journal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "app/tests/run_vergol.h"
 #include "fatigue/core/tests/session_driver.h"
+#include "graphics/drivers/plot_readers.h"
 #include "menus/compiled_menu.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +90,10 @@ const char* const kRun =
     "PRINT WAVE-SPREADING-FUNCTION COS2 30\n"
     "PRINT SN-CURVE ( USR1 USR2 )\n"
     "PRINT WAVE-STATISTICS SCAT\n"
+    "SET PLOT ON './' 'SNPLOT' CGM-BINARY A4 ;\n"
+    "SET DISPLAY ON WINDOWS FILE ;\n"
+    "SET DRAWING HARD ;\n"
+    "DISPLAY SN-CURVE ( USR1 USR2 )\n"
     "DELETE SN-CURVE USR2\n"
     "DELETE WAVE-SPREADING-FUNCTION COS2\n"
     "EXIT\n";
@@ -102,6 +109,30 @@ const char* const kContents =
 // The last line of the start of a run on a stored database.
 const char* const kOld = "No Fatigue Check Results exist.";
 
+// The S-N curve display in the plot file: its texts, and each curve's
+// three corners at 1E4, 1E7 and 1E12 cycles and a decade of stress apart on
+// the logarithmic axes.
+void ExpectSnPlot(const fs::path& file) {
+  std::vector<dv::read::CgmElement> cgm;
+  std::string why;
+  ASSERT_TRUE(dv::read::ReadCgm(Read(file), 3, cgm, &why)) << why;
+  std::vector<std::string> texts;
+  int curves = 0;
+  for (const dv::read::CgmElement& e : cgm) {
+    if (e.cls == 4 && e.id == 4 && !e.strings.empty()) texts.emplace_back(e.strings[0]);
+    if (e.cls != 4 || e.id != 1 || e.numbers.size() != 6) continue;
+    const std::vector<double>& p = e.numbers;
+    const double dx1 = p[2] - p[0], dx2 = p[4] - p[2], dy1 = p[3] - p[1], dy2 = p[5] - p[3];
+    if (dx1 > 0 && std::fabs(dx2 / dx1 - 5.0 / 3.0) < 0.01 && dy1 < 0 && std::fabs(dy2 / dy1 - 1) < 0.01) ++curves;
+  }
+  EXPECT_EQ(curves, 2);
+  for (const char* t : {"SN curve", "USR1", "USR2", "Number of cycles", "Stress"}) {
+    bool found = false;
+    for (const std::string& s : texts) found = found || s.find(t) != std::string::npos;
+    EXPECT_TRUE(found) << t << ::testing::PrintToString(texts);
+  }
+}
+
 RunResult RunCommands(const fs::path& d, const char* status, const std::string& commands) {
   std::ofstream(d / "in.txt") << commands;
   return RunVergol(d, std::string("-L /MENUFILE=test.mnu /PREFIX=./ /NAME=T /STATUS=") + status,
@@ -115,6 +146,7 @@ TEST(EnvironmentRun, CommandFileBuildsTheSeaAndFatigueDataAndItsJournalReplays) 
   RunResult r = RunCommands(a, "New", kRun);
   ASSERT_EQ(r.code, 0) << r.out;
   ExpectGolden("environment_run.txt", Printed(r.out, "Your current loadset is"));
+  ExpectSnPlot(a / "SNPLOT.CGM");
   r = RunCommands(a, "Old", kContents);
   ASSERT_EQ(r.code, 0) << r.out;
   const std::string contents = Printed(r.out, kOld);

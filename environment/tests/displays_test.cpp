@@ -249,10 +249,16 @@ TEST_F(Displays, ParameterTextOfWaveSpectra) {
       {{"PM1", "PM2"}, 0, {"Identical parameters", "Hs               4.0"}},
       // The labels of the last; parameters 5 and 6 differ from a GAMMA
       // reference even when equal.
-      {{"GA1", "JS1"}, 0, {"Identical parameters", "Hs               4.0", "Tz               8.0", "Omega-P          0.6"}},
-      {{"JS1", "PM1"}, 0, {"Identical parameters", "Hs               4.0", "Tz               8.0", "Omega-P          0.6"}},
+      {{"GA1", "JS1"},
+       0,
+       {"Identical parameters", "Hs               4.0", "Tz               8.0", "Omega-P          0.6"}},
+      {{"JS1", "PM1"},
+       0,
+       {"Identical parameters", "Hs               4.0", "Tz               8.0", "Omega-P          0.6"}},
       {{"ZR1", "ZR2"}, 0, {"Identical parameters", "Hs               0.0", "Tz           2.0E-10"}},
-      {{"PM1", "MISSING", "NEW"}, 0, {"Parameter values", "Hs               4.0", "Tz               8.0", "Omega-P          0.6"}},
+      {{"PM1", "MISSING", "NEW"},
+       0,
+       {"Parameter values", "Hs               4.0", "Tz               8.0", "Omega-P          0.6"}},
       {{"MISSING"}, 1, {}},
   };
   for (const Case& c : cases) {
@@ -310,8 +316,10 @@ TEST_F(Displays, SnCurvesPointsTextAndTheFullGraph) {
        {"Parameter values", "M0               3.0", "S0             52.63", "logN0            7.0",
         "logA0         12.164", "M1               5.0", "logA1         15.606"}},
       {{"FLAT"}, {std::pow(10.0f, 11.4f - 3 * std::log10(500.0f)), std::pow(10.0f, 6.3f), 1e8f}, {500, 50, 50}, {}},
-      {{"TWO", "DNV"}, {std::pow(10.0f, 12 - 3 * std::log10(1000.0f)), 1e6f, std::pow(10.0f, 7.2f), 1e9f},
-       {1000, 100, 40, 40}, {}},
+      {{"TWO", "DNV"},
+       {std::pow(10.0f, 12 - 3 * std::log10(1000.0f)), 1e6f, std::pow(10.0f, 7.2f), 1e9f},
+       {1000, 100, 40, 40},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.names));
@@ -331,8 +339,8 @@ TEST_F(Displays, SnCurvesPointsTextAndTheFullGraph) {
   EFSLKF("PUT", on);
   Select({"SLK"});
   ASSERT_EQ(Run(&EFCDIS, "Dis+SNC+Acc"), 0);
-  ExpectNear(Vector(4), {1000 * std::pow(10.0f, 0.4f / 3), 100 * std::pow(10.0f, 0.4f / 3),
-                         100 * std::pow(10.0f, 0.4f / 3)},
+  ExpectNear(Vector(4),
+             {1000 * std::pow(10.0f, 0.4f / 3), 100 * std::pow(10.0f, 0.4f / 3), 100 * std::pow(10.0f, 0.4f / 3)},
              1e-2f);
   EXPECT_EQ(Calls("DWNCXY 3 \"SLK, Deterministic\" \"Points\""), 1) << ::testing::PrintToString(dw::CallLog());
   EXPECT_EQ(Calls("DWNCXY 3 \"SLK, Stochastic mean\" \"Points\""), 1);
