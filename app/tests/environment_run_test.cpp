@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "environment/env_internal.h"
+#include "environment/tables.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "graphics/drivers/plot_readers.h"
 #include "menus/compiled_menu.h"
@@ -133,6 +137,48 @@ void ExpectSnPlot(const fs::path& file) {
   }
 }
 
+// The wave directions of the model database FILE, field by field: the
+// statistics assigned to 0 and 45 degrees, none ("$NONE") to 90, no
+// probabilities.
+void ExpectDirections(const fs::path& file) {
+  db::ResetForTests();
+  DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
+  int mxdir = 8, ierr = 0;
+  DSDBFO(10, JOLD, file.string(), mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::string text(80, ' ');
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  DSDIRO(10, 1, JOLDR, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  const env::Field dir = env::Lookup("FWD.DIR"), ang = env::Lookup("FWD.ANG"), prb = env::Lookup("FWD.PRB"),
+                   sta = env::Lookup("FWD.STA");
+  ASSERT_TRUE(dir.found && sta.found);
+  struct Want {
+    int key;
+    float angle;
+    const char* statistics;
+  } wants[] = {{36000, 0.0f, "SCAT"}, {40500, 0.7853982f, "SCAT"}, {45000, 1.5707963f, "$NONE"}};
+  int n = 0;
+  DSNREC(dir.tab, n);
+  ASSERT_EQ(n, 3);
+  for (int i = 0; i < 3; ++i) {
+    int a = -1, key = 0;
+    float angle = -1, p = -1;
+    DSADIX(dir.tab, dir.fld, JNONE, i + 1, a);
+    DSIVA1(JGET, dir.tab, a, dir.fld, key);
+    DSRVA1(JGET, ang.tab, a, ang.fld, angle);
+    DSRVA1(JGET, prb.tab, a, prb.fld, p);
+    EXPECT_EQ(key, wants[i].key);
+    EXPECT_NEAR(angle, wants[i].angle, 1e-6f) << key;
+    EXPECT_EQ(p, 0.0f) << key;
+    EXPECT_EQ(FTrim(env::GetText(sta.tab, a, sta.fld, 8)), wants[i].statistics) << key;
+  }
+  DSDBFS(10, 3, ierr);
+  db::ResetForTests();
+  db::access::ResetForTests();
+  env::ResetForTests();
+}
+
 RunResult RunCommands(const fs::path& d, const char* status, const std::string& commands) {
   std::ofstream(d / "in.txt") << commands;
   return RunVergol(d, std::string("-L /MENUFILE=test.mnu /PREFIX=./ /NAME=T /STATUS=") + status,
@@ -147,6 +193,7 @@ TEST(EnvironmentRun, CommandFileBuildsTheSeaAndFatigueDataAndItsJournalReplays) 
   ASSERT_EQ(r.code, 0) << r.out;
   ExpectGolden("environment_run.txt", Printed(r.out, "Your current loadset is"));
   ExpectSnPlot(a / "SNPLOT.CGM");
+  ExpectDirections(a / "T.MOD");
   r = RunCommands(a, "Old", kContents);
   ASSERT_EQ(r.code, 0) << r.out;
   const std::string contents = Printed(r.out, kOld);
@@ -161,6 +208,7 @@ TEST(EnvironmentRun, CommandFileBuildsTheSeaAndFatigueDataAndItsJournalReplays) 
   r = RunCommands(b, "Old", kContents);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(Printed(r.out, kOld), contents);
+  ExpectDirections(b / "T.MOD");
   fs::remove_all(a);
   fs::remove_all(b);
 }
