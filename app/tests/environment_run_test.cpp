@@ -17,7 +17,6 @@
 #include "app/tests/run_vergol.h"
 #include "database/access/ds_access.h"
 #include "database/ds.h"
-#include "environment/env_internal.h"
 #include "environment/tables.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "graphics/drivers/plot_readers.h"
@@ -150,9 +149,17 @@ void ExpectDirections(const fs::path& file) {
   int mxtab = 0, mxfld = 0, msdir = 0;
   DSDIRO(10, 1, JOLDR, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
   ASSERT_EQ(ierr, 0);
-  const env::Field dir = env::Lookup("FWD.DIR"), ang = env::Lookup("FWD.ANG"), prb = env::Lookup("FWD.PRB"),
-                   sta = env::Lookup("FWD.STA");
-  ASSERT_TRUE(dir.found && sta.found);
+  struct Field {
+    int tab = 0, fld = 0;
+  };
+  auto lookup = [](const char* name) {
+    Field f;
+    int kind = 0, st = 0;
+    DSNAME(name, f.tab, f.fld, kind, st);
+    EXPECT_EQ(st, 0) << name;
+    return f;
+  };
+  const Field dir = lookup("FWD.DIR"), ang = lookup("FWD.ANG"), prb = lookup("FWD.PRB"), sta = lookup("FWD.STA");
   struct Want {
     int key;
     float angle;
@@ -171,7 +178,10 @@ void ExpectDirections(const fs::path& file) {
     EXPECT_EQ(key, wants[i].key);
     EXPECT_NEAR(angle, wants[i].angle, 1e-6f) << key;
     EXPECT_EQ(p, 0.0f) << key;
-    EXPECT_EQ(FTrim(env::GetText(sta.tab, a, sta.fld, 8)), wants[i].statistics) << key;
+    std::string name(8, ' ');
+    int nchar = 0;
+    DSCVA1(JGET, sta.tab, a, sta.fld, FText(name), nchar);
+    EXPECT_EQ(FTrim(name), wants[i].statistics) << key;
   }
   DSDBFS(10, 3, ierr);
   db::ResetForTests();
