@@ -801,3 +801,88 @@ TEST_F(PresentTest, PieWithAnOutsideLabelAndItsArrowListing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pie of 1 and 3 (centre (0.5, 0.5), radius 0.4, 4 circle points) on a
+// device of 1/15 m a unit, so the 2 mm hatch spacing is 0.03. The first
+// segment, 0..90 degrees, is the quadrilateral (0.9, 0.5), (0.782843,
+// 0.782843), (0.5, 0.9), (0.5, 0.5), hatched at angle 0 by lines y = 0.5 +
+// 0.03 k from its first point: k = 0 touches only its lower edge, so k = 1..13
+// are drawn, odd k right to left. Up to y = 0.782843 a line ends on the
+// first chord at x = 0.9 - tan(22.5 deg) (y - 0.5), above it on the second at
+// x = 0.782843 - tan(67.5 deg) (y - 0.782843). The label "A 25.0%" fits
+// inside: the box (0.10875 by 0.0375) centred on the mid direction with
+// corner 1 on radius 0.375, i.e. centred at 0.5 + (sqrt(0.375^2 - 0.0251908^2)
+// - 0.0517067) k (1, 1), k = 0.707107; it clears both edges by more than ch.
+// The box is a hole in the hatching, so the lines y = 0.71 and 0.74 are cut
+// at its sides x = 0.673629 and 0.782379. Then the outline, the frame and
+// the text.
+TEST_F(PresentTest, HatchedPieSegmentWithItsLabelBoxCutOutListing) {
+  gktest::TestAnswers().unit_metres = 1.0f / 15;
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  gk::K().circle[0] = 4;
+  const size_t from = gktest::Listing().size();
+  DEFPIE(0.5f, 0.5f, 0.4f);
+  const float v[2] = {1, 3};
+  PIEDEF(v, 2);
+  HACSEG(1, "A", 0);
+  const std::string want =
+      "order 5/1: 0.887574 0.53 0\n"
+      "order 5/3: 0.5 0.53 0\n"
+      "order 5/1: 0.5 0.56 0\n"
+      "order 5/3: 0.875147 0.56 0\n"
+      "order 5/1: 0.862721 0.59 0\n"
+      "order 5/3: 0.5 0.59 0\n"
+      "order 5/1: 0.5 0.62 0\n"
+      "order 5/3: 0.850294 0.62 0\n"
+      "order 5/1: 0.837868 0.65 0\n"
+      "order 5/3: 0.5 0.65 0\n"
+      "order 5/1: 0.5 0.68 0\n"
+      "order 5/3: 0.825442 0.68 0\n"
+      // the two lines through the box, in two pieces each, the second
+      // piece of a backward line first
+      "order 5/1: 0.813015 0.71 0\n"
+      "order 5/3: 0.782379 0.71 0\n"
+      "order 5/1: 0.673629 0.71 0\n"
+      "order 5/3: 0.5 0.71 0\n"
+      "order 5/1: 0.5 0.74 0\n"
+      "order 5/3: 0.673629 0.74 0\n"
+      "order 5/1: 0.782379 0.74 0\n"
+      "order 5/3: 0.800589 0.74 0\n"
+      "order 5/1: 0.788162 0.77 0\n"
+      "order 5/3: 0.5 0.77 0\n"
+      // above the arc's middle point, on the second chord (0.7414214 in
+      // exact arithmetic, a few units of the last place up in single
+      // precision)
+      "order 5/1: 0.5 0.8 0\n"
+      "order 5/3: 0.741422 0.8 0\n"
+      "order 5/1: 0.668995 0.83 0\n"
+      "order 5/3: 0.5 0.83 0\n"
+      "order 5/1: 0.5 0.86 0\n"
+      "order 5/3: 0.596569 0.86 0\n"
+      "order 5/1: 0.524142 0.89 0\n"
+      "order 5/3: 0.5 0.89 0\n"
+      // the outline
+      "order 5/1: 0.9 0.5 0\n"
+      "order 5/3: 0.782843 0.782843 0\n"
+      "order 5/3: 0.5 0.9 0\n"
+      "order 5/3: 0.5 0.5 0\n"
+      "order 5/3: 0.9 0.5 0\n"
+      // the frame of the box, and the text at its left + ch/2, h/4 below
+      // the middle
+      "order 5/1: 0.673629 0.709254 0\n"
+      "order 5/3: 0.782379 0.709254 0\n"
+      "order 5/3: 0.782379 0.746754 0\n"
+      "order 5/3: 0.673629 0.746754 0\n"
+      "order 5/3: 0.673629 0.709254 0\n"
+      "order 5/1: 0.686129 0.721754 0\n"
+      "order 5/9: 0.686129 0.746754 0\n"
+      "order 5/5: 0.773629 0.721754 0\n"
+      "order 7/1 n=7: A  25 .0 %\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+}  // namespace
