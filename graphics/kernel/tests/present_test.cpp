@@ -886,3 +886,73 @@ TEST_F(PresentTest, HatchedPieSegmentWithItsLabelBoxCutOutListing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ridge on a 3 x 3 grid over x, y in 0..2: heights 0 at y = 0 and y = 2, 1
+// at y = 1; axes 0..2 by 1 in x and y, 0..1 by 0.5 in z. Seen in parallel
+// projection from -y at an elevation of 30 degrees, a data point (x, y, z)
+// lies at x - 1 across, cos30 (z - 0.5) + sin30 (y - 1) up and sin30 (z -
+// 0.5) - cos30 (y - 1) deep; the box's extents 2, 1.866 and 2.232 fit the page
+// box 0.15..0.85 in all three at f = 0.7 / 2.232 = 0.313613 about the page
+// centre 0.5. A ray from the back row toward the eye passes y = 1 at a height
+// tan30 = 0.577 < 1, so the back row and the far slope are hidden: rows are
+// drawn at y = 0 (forward) and y = 1 (back), none at y = 2; columns run
+// alternately up and down, each cut at the ridge where it goes behind it. The
+// cut, found by ten halvings, lies 1/1024 of the cell beyond the ridge: (x,
+// 1 + 1/1024, 1 - 1/1024). The x axis lies along the front bottom edge, its
+// three ticks h/2 = 0.0125 long pointing down in the front face (seen more
+// squarely than the floor), i.e. (0, -cos30, -sin30) h/2 on the page. The
+// wall grid of constant z on the back wall (y = 2): the line z = 0 is hidden
+// by the ridge, z = 0.5 (from x = 2) and z = 1 (from x = 0) are seen.
+TEST_F(PresentTest, SurfaceWithHiddenLinesAxisAndWallGridListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  DEFAX(0, 2, 1, 1);
+  DEFAX(0, 2, 1, 2);
+  DEFAX(0, 1, 0.5f, 3);
+  VUAND(0, 30, 0);
+  const float z[9] = {0, 0, 0, 1, 1, 1, 0, 0, 0};
+  int work[1] = {};
+  const size_t from = gktest::Listing().size();
+  PLOMA3(z, 3, 3, 0, 2, 0, 2, work, 1);
+  AXIS3(1);
+  M3GRID(8, 0, 0, 1, 0, 0, z, 3, work);
+  const std::string want =
+      // the rows y = 0 and y = 1
+      "order 5/1: 0.186387 0.207395 0.693194\n"
+      "order 5/3: 0.5 0.207395 0.693194\n"
+      "order 5/3: 0.813613 0.207395 0.693194\n"
+      "order 5/1: 0.813613 0.635798 0.578403\n"
+      "order 5/3: 0.5 0.635798 0.578403\n"
+      "order 5/3: 0.186387 0.635798 0.578403\n"
+      // the columns x = 0 (up), 1 (down, from the cut) and 2 (up)
+      "order 5/1: 0.186387 0.207395 0.693194\n"
+      "order 5/3: 0.186387 0.635798 0.578403\n"
+      "order 5/3: 0.186387 0.635686 0.577985\n"
+      "order 5/1: 0.5 0.635686 0.577985\n"
+      "order 5/3: 0.5 0.635798 0.578403\n"
+      "order 5/3: 0.5 0.207395 0.693194\n"
+      "order 5/1: 0.813613 0.207395 0.693194\n"
+      "order 5/3: 0.813613 0.635798 0.578403\n"
+      "order 5/3: 0.813613 0.635686 0.577985\n"
+      // the x axis and its ticks at x = 0, 1, 2
+      "order 5/1: 0.186387 0.207395 0.693194\n"
+      "order 5/3: 0.813613 0.207395 0.693194\n"
+      "order 5/1: 0.186387 0.207395 0.693194\n"
+      "order 5/3: 0.186387 0.19657 0.686944\n"
+      "order 5/1: 0.5 0.207395 0.693194\n"
+      "order 5/3: 0.5 0.19657 0.686944\n"
+      "order 5/1: 0.813613 0.207395 0.693194\n"
+      "order 5/3: 0.813613 0.19657 0.686944\n"
+      // the back wall's lines z = 0.5 and z = 1 (depth 0.3068065 in exact
+      // arithmetic, rounded up in single precision)
+      "order 5/1: 0.813613 0.656806 0.228403\n"
+      "order 5/3: 0.186387 0.656806 0.228403\n"
+      "order 5/1: 0.186387 0.792605 0.306807\n"
+      "order 5/3: 0.813613 0.792605 0.306807\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+}  // namespace
