@@ -108,15 +108,6 @@ void SetEnabledBelow(MenuItem* item, bool enable) {
   }
 }
 
-void FreeTree(MenuItem* item) {
-  while (item) {
-    MenuItem* next = item->next;
-    FreeTree(item->child);
-    delete item;
-    item = next;
-  }
-}
-
 // Handlers of the interrupt box's buttons when their clicks are dispatched.
 void BoxAbortOrClose(MenuItem*) {
   State& s = S();
@@ -141,10 +132,10 @@ bool InterruptEnabled() { return S().box_enabled; }
 void ResetDialogWindowsForTests() {
   State& s = S();
   if (s.box_root) {
-    FreeTree(s.box_root);
+    FiFreeItems(s.box_root);
   } else if (s.box) {
     FiRemoveChild(s.box);
-    FreeTree(s.box);
+    FiFreeItems(s.box);
   }
   s = State{};
   ResetControlsForTests();

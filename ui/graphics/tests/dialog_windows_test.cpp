@@ -30,21 +30,12 @@ void Refuse(MenuItem* item) {
   FiEventLast().handled = 0;
 }
 
-void FreeTree(MenuItem* item) {
-  while (item) {
-    MenuItem* next = item->next;
-    FreeTree(item->child);
-    delete item;
-    item = next;
-  }
-}
-
 class DialogWindows : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override {
     Reset();
-    FreeTree(root_);
+    FiFreeItems(root_);
   }
   void Reset() {
     calls.clear();

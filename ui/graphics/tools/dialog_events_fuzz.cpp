@@ -76,15 +76,6 @@ MenuItem* BuildDialog(MenuItem* root) {
   return d;
 }
 
-void FreeTree(MenuItem* item) {
-  while (item) {
-    MenuItem* next = item->next;
-    FreeTree(item->child);
-    delete item;
-    item = next;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -109,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
   ui::gfx::ResetForTests();
   win::ResetForTests();
-  FreeTree(root);
+  FiFreeItems(root);
   return 0;
 }
