@@ -245,6 +245,7 @@ bool ControlProcedure(const win::Event& e) {
     if (c.multi && row >= 0 && row < static_cast<int>(c.rows.size())) {
       // A plain click selects one row, Ctrl toggles one, Shift a range.
       c.marks.resize(c.rows.size(), 0);
+      c.anchor = std::clamp(c.anchor, 0, static_cast<int>(c.rows.size()) - 1);  // the rows may have changed
       if (e.mods & win::kModShift) {
         std::fill(c.marks.begin(), c.marks.end(), 0);
         for (int i = std::min(c.anchor, row); i <= std::max(c.anchor, row); ++i) c.marks[static_cast<size_t>(i)] = 1;
