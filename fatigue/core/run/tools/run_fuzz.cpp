@@ -1,8 +1,9 @@
 // Fuzz target of the fatigue run's readers of stored results: the eight
-// result records of an element and the run's member list are stored, then
+// result records of an element, its component records (one long-term
+// component), the run's member list and saved parameters are stored, then
 // damaged by the input (position counts, keys and values set, arrays cut,
-// records deleted, list entries set to any value) and read back as the
-// print, display and run commands read them. Each input starts a new
+// records deleted, list entries and component lists set to any value) and
+// read back as the print, display, output and run commands read them. Each input starts a new
 // session on a new model database. Nothing may crash, hang, stop the
 // program or read out of bounds; damage gives a message and a status.
 //
