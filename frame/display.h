@@ -49,6 +49,10 @@ struct FrameDisplay {
 };
 FrameDisplay& Display();
 void ResetDisplayForTests();
+// The colour of OBJECT ("LINE", "ELEMENT-EDGE", ...) of the selected
+// display (72 characters), and setting it.
+std::string GetColour(std::string_view object);
+void PutColour(std::string_view object, const std::string& colour);
 
 // What DSPMEM draws of a member.
 struct MemberDrawing {

@@ -32,18 +32,18 @@ namespace {
 
 constexpr int kMaxSegments = 150;
 
-std::string Colour(std::string_view object) {
+}  // namespace
+
+std::string frm::GetColour(std::string_view object) {
   std::string c(72, ' ');
   DWOCOL("GET", object, 0, c);
   return c;
 }
 
-void SetColour(std::string_view object, const std::string& colour) {
+void frm::PutColour(std::string_view object, const std::string& colour) {
   std::string c = colour;
   DWOCOL("PUT", object, 0, c);
 }
-
-}  // namespace
 
 // ---- helpers ----
 
@@ -152,7 +152,7 @@ void FWCCOD(std::string_view option, float value, int& on, int& levels, int& sho
       break;
     }
   colour = frm::Fixed(colours[k - 1], 20);
-  if (line == 1) SetColour("LINE", colour);
+  if (line == 1) frm::PutColour("LINE", colour);
 }
 
 void FWDELW(int id, int nids, const int* ids, float* coords, int type, float width, int& status) {
@@ -167,12 +167,12 @@ void FWJMRK(const float p[3]) {
     float angle = 0;
     const float none[6] = {};
     DWSTXA(none, 1, angle, 0.5f, 0.15f, 0);
-    SetColour("TEXT", "MEDIUM-LIGHT-GREY");
+    frm::PutColour("TEXT", "MEDIUM-LIGHT-GREY");
     int st = 0;
     DWDTXL(0, p, "o", 1, 1, st);
     DWSTXA(none, 1, angle, 0.0f, 0.0f, 0);
   }
-  SetColour("TEXT", "ANTI-BACKGROUND");
+  frm::PutColour("TEXT", "ANTI-BACKGROUND");
   LINWID(1.0f);
 }
 
@@ -218,10 +218,10 @@ void FSMDIS(std::string_view mode, int iarec, int& status) {
     for (int i = 0; i < 6; ++i) s.colours[i] = kColours[i];
   } else if (m == "Exclude") {
     s.colours[0] = "BACKGROUND";
-    centroid = Colour("ELEMENT-CENTROID");
-    node = Colour("ELEMENT-NODE");
-    SetColour("ELEMENT-CENTROID", "BACKGROUND");
-    SetColour("ELEMENT-NODE", "BACKGROUND");
+    centroid = frm::GetColour("ELEMENT-CENTROID");
+    node = frm::GetColour("ELEMENT-NODE");
+    frm::PutColour("ELEMENT-CENTROID", "BACKGROUND");
+    frm::PutColour("ELEMENT-NODE", "BACKGROUND");
   }
   frm::MemberDrawing d;
   d.kind = s.kind;
@@ -239,8 +239,8 @@ void FSMDIS(std::string_view mode, int iarec, int& status) {
   int dst = 0;
   DSPMEM(iarec, d, dst);
   if (m == "Exclude") {
-    SetColour("ELEMENT-CENTROID", centroid);
-    SetColour("ELEMENT-NODE", node);
+    frm::PutColour("ELEMENT-CENTROID", centroid);
+    frm::PutColour("ELEMENT-NODE", node);
   }
   if (s.display_begun != 0) {
     DWEDIS(st);

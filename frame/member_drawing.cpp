@@ -26,16 +26,8 @@ using Vec = std::array<float, 3>;
 
 Vec At(const Vec& x1, const Vec& d, float s) { return {x1[0] + d[0] * s, x1[1] + d[1] * s, x1[2] + d[2] * s}; }
 
-std::string GetColour(std::string_view object) {
-  std::string c(72, ' ');
-  DWOCOL("GET", object, 0, c);
-  return c;
-}
-
-void PutColour(std::string_view object, const std::string& colour) {
-  std::string c = colour;
-  DWOCOL("PUT", object, 0, c);
-}
+using frm::GetColour;
+using frm::PutColour;
 
 // Label lines of the member (slot 0) and of its joints (slots 1, 2).
 struct Labels {
