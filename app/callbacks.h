@@ -6,15 +6,7 @@
 #include "runtime/text/ftext.h"
 
 #define VERGOL_CALLBACKS(X) \
-  X(PCCHAF)                 \
-  X(PCCREF)                 \
-  X(PCDEFF)                 \
-  X(PCDELF)                 \
   X(PCDISF)                 \
-  X(PCLSTF)                 \
-  X(PCPLOT)                 \
-  X(PCREAD)                 \
-  X(PCRUNF)                 \
   X(SFDISP) X(SFDLTR) X(SFDUMR) X(SFDVTF) X(SFPRIF) X(SFVIEW)
 
 // The callbacks of the fatigue application core (fatigue/core).

@@ -18,6 +18,9 @@ namespace {
 constexpr const char* kObject = "Transfer function";
 constexpr const char* kNoData = "No transfer function data returned";
 constexpr int kMaxSecondOrder = 2500;
+// Data records of one second-order transfer function: 360 direction pairs
+// for each of ten body conditions.
+constexpr int kMaxSecondOrderRecords = 3600;
 
 // The fields of the first-order store.
 enum { kNam, kTyp, kTxt, kCpx, kDep, kDir, kFws, kTfd, kFrq, kRea, kIma };
@@ -359,4 +362,76 @@ void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, i
   DSRVA1(JPUT, tab, rec, f.fld(kPrb), prb);
   resp::PutText(tab, rec, f.fld(kTxt), resp::Fixed(txt.view(), 72));
   resp::PutText(tab, rec, f.fld(kSta), resp::Fixed(sta.view(), 8));
+}
+
+void PUTTR2(std::string_view nam, float di1, float di2, float fro, int n, const float* fr1, const float* fr2,
+            const float* rea, const float* ima, int& status) {
+  status = 0;
+  constexpr const char* kSecond = "Second order transfer function";
+  constexpr const char* kNothing = "No transfer function data stored";
+  resp::Fields& f = Second();
+  const int rec = Control(f, k2Nam, nam, NoSecondOrderName, kNothing);
+  if (rec == JNOADR) {
+    status = -1;
+    return;
+  }
+  n = std::max(n, 0);
+  if (n > kMaxSecondOrder) {
+    resp::ReportLimit(kSecond, nam, n, "frequency combinations in one data record", kMaxSecondOrder, kNothing);
+    status = resp::kLimitStatus;
+    return;
+  }
+  const int tab = f.tab(k2Nam), dtab = f.tab(k2Fr1);
+  const std::vector<float> d1 = resp::Reals(tab, rec, f.fld(k2Di1)), d2 = resp::Reals(tab, rec, f.fld(k2Di2)),
+                           fws = resp::Reals(tab, rec, f.fld(k2Fws));
+  const std::vector<int> adr = resp::Ints(tab, rec, f.fld(k2Tfd));
+  if (resp::UnequalLists(kSecond, nam, {"2TC.DI1", "2TC.DI2", "2TC.FWS", "2TC.TFD"},
+                         {d1.size(), d2.size(), fws.size(), adr.size()})) {
+    status = resp::kDamagedStatus;
+    return;
+  }
+  const float tol_dir = resp::RealSetting("TOLER DIR DEG", 0.005f),
+              tol_fro = resp::RealSetting("TOLER FROUDE", 0.0005f), tol_fr = resp::RealSetting("TOLERANCE FR", 0.001f);
+  int data = JNOADR;
+  for (std::size_t i = 0; i < adr.size() && data == JNOADR; ++i) {
+    if (std::fabs(fro - fws[i]) <= tol_fro && std::fabs(di1 - d1[i] * resp::kRadToDeg) <= tol_dir &&
+        std::fabs(di2 - d2[i] * resp::kRadToDeg) <= tol_dir) {
+      if (!resp::DataRecord(adr[i], dtab, kSecond, nam, "2TC.TFD")) {
+        status = resp::kDamagedStatus;
+        return;
+      }
+      data = adr[i];
+    }
+  }
+  if (data == JNOADR) {
+    data = resp::NewDataRecord(dtab, static_cast<int>(adr.size()), kMaxSecondOrderRecords, "direction pairs", kSecond,
+                               nam, kNothing, status);
+    if (data == JNOADR) return;
+    resp::AppendReal(tab, rec, f.fld(k2Di1), di1 * resp::kDegToRad);
+    resp::AppendReal(tab, rec, f.fld(k2Di2), di2 * resp::kDegToRad);
+    resp::AppendReal(tab, rec, f.fld(k2Fws), fro);
+    resp::AppendInt(tab, rec, f.fld(k2Tfd), data);
+  }
+  // Ascending by the second frequency; combinations whose second frequency
+  // lies within the tolerance of their group's first one ascending by the
+  // first frequency. Both sorts keep the order of equal keys.
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = k;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return fr2[a] < fr2[b]; });
+  for (std::size_t start = 0; start < order.size();) {
+    std::size_t end = start + 1;
+    while (end < order.size() && fr2[order[end]] <= fr2[order[start]] + tol_fr) ++end;
+    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                     order.begin() + static_cast<std::ptrdiff_t>(end), [&](int a, int b) { return fr1[a] < fr1[b]; });
+    start = end;
+  }
+  std::vector<float> lists[4];
+  for (int k : order) {
+    lists[0].push_back(fr1[k]);
+    lists[1].push_back(fr2[k]);
+    lists[2].push_back(rea[k]);
+    lists[3].push_back(ima[k]);
+  }
+  const int fields[4] = {f.fld(k2Fr1), f.fld(k2Fr2), f.fld(k2Rea), f.fld(k2Ima)};
+  for (int l = 0; l < 4; ++l) resp::ReplaceReals(dtab, data, fields[l], lists[l].data(), n);
 }

@@ -71,6 +71,15 @@ void TR2ACC(std::string_view opt, std::string_view nam, FText typ, FText txt, in
 void GETTR2(std::string_view nam, float di1, float di2, float fro, int& n, std::span<float> fr1, std::span<float> fr2,
             std::span<float> rea, std::span<float> ima, int& status);
 
+// Stores N (at most 2500) combinations of frequencies FR1, FR2 and values
+// REA, IMA of NAM for the directions DI1, DI2 (degrees) and Froude number
+// FRO: into the data record of the first matching entry, or a new entry.
+// The combinations are stored ascending by FR2; those whose FR2 lies
+// within "TOLERANCE FR" of the first FR2 of their group ascending by FR1
+// (equal keys keep their order). STATUS -1 when the control record is
+// missing (reported), -4 beyond the limits, -5 damaged lists.
+void PUTTR2(std::string_view nam, float di1, float di2, float fro, int n, const float* fr1, const float* fr2,
+            const float* rea, const float* ima, int& status);
 // The FWD record of direction DIR (degrees) in the common directory, found
 // by the key NINT(100 DIR) + 36000. OPT "GET" gets its text TXT (72
 // characters), probability PRB and wave statistics name STA (8 characters);

@@ -7,9 +7,9 @@
 // program or read out of bounds; damage gives a message and a status.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
-//            response/app/store response/compute fatigue/core fatigue/engine -name '*.cpp' \
-//            | grep -v -E '/(tests|benchmarks|tools)/')
+//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
+//          response/app/store response/compute fatigue/core fatigue/engine -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/run/tools/run_fuzz.cpp -o /tmp/run_fuzz
 //   mkdir -p /tmp/run_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
@@ -34,24 +34,16 @@
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace sf::test;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   double value() {
     static constexpr double kSpecial[] = {0, -1, 1, 2, 7, 8, 9, 100, 1e30, 2147483647.0, -2147483647.0};
-    const std::uint8_t k = byte();
-    if (k < 200) return static_cast<int>(k) - 40;
-    return kSpecial[(k - 200) % std::size(kSpecial)];
+    return pick(kSpecial);
   }
   int integer() { return static_cast<int>(std::clamp(value(), -2147483647.0, 2147483647.0)); }
 };

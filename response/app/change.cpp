@@ -1,0 +1,440 @@
+// CHANGE: wave spectra, response variables, body matrices and specific
+// points.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "database/access/ds_access.h"
+#include "database/settings/zenfor.h"
+#include "environment/access.h"
+#include "response/app/commands.h"
+#include "response/app/commands_internal.h"
+#include "response/app/store/bodies.h"
+#include "response/app/store/matrices.h"
+#include "response/app/store/transfer_functions.h"
+#include "response/compute/spectra.h"
+#include "response/compute/variables.h"
+#include "runtime/messages/messag.h"
+#include "ui/appif.h"
+
+namespace {
+
+using resp::cmd::InCommon;
+using resp::cmd::Pad;
+using resp::cmd::Say;
+
+// The objects being changed, kept between the calls of a dialog.
+struct Remembered {
+  std::string variable = std::string(8, ' ');
+  float direction = 0, froude = 0;
+  std::string spectrum = std::string(8, ' ');
+} g;
+
+void Missing(const char* what) {
+  Say({what, "The CHANGE command is terminated"}, 2);
+  XSNTRY(1);
+}
+
+struct DirFro {
+  std::vector<float> dirs, fros;
+};
+DirFro Pairs(const std::string& name) {
+  DirFro d;
+  d.dirs.resize(360);
+  d.fros.resize(360);
+  int nd = 0, nf = 0, st = 0;
+  TRFDFR(name, nd, d.dirs, nf, d.fros, st);
+  d.dirs.resize(static_cast<std::size_t>(std::max(nd, 0)));
+  d.fros.resize(static_cast<std::size_t>(std::max(nf, 0)));
+  return d;
+}
+
+// Shows the remembered response variable: its description (DESCR) and its
+// values at the remembered direction and Froude number.
+int ShowVariable(bool descr) {
+  std::string typ(16, ' '), txt(216, ' ');
+  int cpx = 0, st = 0;
+  float dep = 0;
+  TRCACC("GET", g.variable, FText(typ), FText(txt), cpx, dep, st);
+  std::vector<float> f(201), re(201), im(201);
+  int n = 0, s2 = 0;
+  GETTRD(g.variable, g.direction, g.froude, n, f, re, im, s2);
+  st = 0;
+  int stored = 0;
+  if (descr) XSPTXT("Descr", FTrim(std::string_view(txt).substr(0, 72)), st);
+  if (st == 0) XSPRVC("Freq", f.data(), n, stored, st);
+  if (st == 0) XSPRVC("RPart", re.data(), n, stored, st);
+  if (st == 0) XSPRVC("IPart", im.data(), n, stored, st);
+  return st == 0 ? 0 : 1;
+}
+
+int UpdateVariable(const std::string& act) {
+  if (resp::cmd::Names("TRC.NAM", " ").empty()) {
+    Missing("No response variables exist");
+    return 1;
+  }
+  int st = 0;
+  if (act == "Cha+RVa+Upd") {
+    g.variable = Pad(resp::cmd::Names("TRC.NAM", " ").front(), 8);
+    const DirFro d = Pairs(g.variable);
+    XSPTXT("Name", FTrim(g.variable), st);
+    g.direction = d.dirs.empty() ? 0.0f : d.dirs[0];
+    g.froude = d.fros.empty() ? 0.0f : d.fros[0];
+    const bool speeds = d.fros.size() >= 2 || (d.fros.size() == 1 && d.fros[0] != 0.0f);
+    if (st == 0) XSVALD("Froud", speeds ? -1 : 0, st);
+  } else if (act == "Cha+RVa+Nam+Upd") {
+    std::string name(8, ' ');
+    XSGTXT("Name", FText(name), st);
+    if (st != 0) return 1;
+    g.variable = name;
+    const DirFro d = Pairs(g.variable);
+    g.froude = d.fros.empty() ? 0.0f : d.fros[0];
+    g.direction = d.dirs.empty() ? 0.0f : d.dirs[0];
+    XSPREA("Froud", g.froude, st);
+    if (st == 0) XSVALD("Froud", d.fros.size() >= 2 ? -1 : 0, st);
+    if (st == 0) XSPREA("WavDir", g.direction, st);
+  } else if (act == "Cha+RVa+Nms+Upd") {
+    XSUNDF("Names", st);
+  } else if (act == "Cha+RVa+Fro+Upd") {
+    XSGREA("Froud", g.froude, st);
+    const DirFro d = Pairs(g.variable);
+    g.direction = d.dirs.empty() ? 0.0f : d.dirs[0];
+    if (st == 0) XSPREA("WavDir", g.direction, st);
+  } else if (act == "Cha+RVa+Dir+Upd") {
+    float f = g.froude;
+    int s2 = 0;
+    XSGREA("Froud", f, s2);
+    if (s2 == 0) g.froude = f;
+    XSGREA("WavDir", g.direction, st);
+  } else {
+    return 0;
+  }
+  if (st != 0) return 1;
+  return ShowVariable(act == "Cha+RVa+Upd" || act == "Cha+RVa+Nam+Upd");
+}
+
+// An element index of a list item: a single integer or the first of a
+// vector.
+void GetIndex(const char* ident, int& index, int& st) {
+  XSGINT(ident, index, st);
+  if (st == 0) return;
+  int n = 0;
+  st = 0;
+  XSGIVC(ident, &index, 1, n, st);
+  if (st == 0 && n < 1) st = 1;
+}
+
+// The matrix owner: from the body text with multiple bodies, else
+// FALLBACK. False when the body text gives no owner.
+bool Owner(bool multiple, const std::string& fallback, std::string& owner, std::string& body) {
+  owner = fallback;
+  if (!multiple) return true;
+  body.assign(72, ' ');
+  int st = 0;
+  XSGTXT("Body", FText(body), st);
+  if (st != 0) return false;
+  std::string code(16, ' '), b1(16, ' '), b2(16, ' ');
+  BODLST(FTrim(body), FText(code), FText(b1), FText(b2), st);
+  if (st != 0) return false;
+  owner = std::string(FTrim(code));
+  if (owner.empty()) owner = fallback;
+  return true;
+}
+
+int UpdateMatrix(const std::string& act, bool multiple) {
+  int st = 0;
+  if (act == "Cha+Mat+Upd") {
+    if (multiple) {
+      XSVALD("Body", -1, st);
+      const std::vector<std::string> sup = [] {
+        InCommon c;
+        return resp::cmd::Names("SUP.NAM", " ");
+      }();
+      for (const std::string& s : sup)
+        if (s != "COMMON") {
+          if (st == 0) XSPTXT("Body", s, st);
+          break;
+        }
+    } else {
+      XSVALD("Body", 0, st);
+    }
+    for (const char* k : {"BElem", "RElem", "BVal", "RVal"})
+      if (st == 0) XSUNDF(k, st);
+    if (st == 0) XSPALT("MatTyp", "Body Matrix", st);
+    return st == 0 ? 0 : 1;
+  }
+  const bool body = act == "Cha+Mat+BEl+Upd";
+  if (!body && act != "Cha+Mat+REl+Upd") return 0;
+  std::string owner, text;
+  if (!Owner(multiple, " ", owner, text)) return 1;
+  int index = 0;
+  GetIndex(body ? "BElem" : "RElem", index, st);
+  if (st != 0) return 1;
+  float m[36];
+  int nrow = 6, ncol = 6;
+  GETMAT(owner, body ? "BODYMASS" : "RESTORIN", 0.0f, nrow, ncol, m, st);
+  const int row = index / 10, col = index % 10;
+  if (st != 0 || row < 1 || row > 6 || col < 1 || col > 6) return 1;
+  XSPINT(body ? "BElem" : "RElem", index, st);
+  if (st == 0) XSPREA(body ? "BVal" : "RVal", m[(col - 1) * 6 + (row - 1)], st);
+  if (st == 0) XSPALT("MatTyp", body ? "Body Matrix" : "Restoring", st);
+  return st == 0 ? 0 : 1;
+}
+
+// The control data of the remembered spectrum: type and parameters.
+bool Spectrum(const std::string& name, std::string& type, std::vector<float>& par) {
+  InCommon c;
+  std::string t(16, ' '), text(216, ' ');
+  int scale[2] = {}, npar = 9, st = 0;
+  par.assign(9, 0.0f);
+  EFPDWC("GET", name, FText(t), FText(text), scale, npar, par.data(), st);
+  if (st != 0) {
+    npar = 9;
+    st = 0;
+    EFPFUN("GET", name, FText(t), FText(text), scale, npar, par.data(), st);
+  }
+  type = std::string(FTrim(t));
+  return st == 0;
+}
+
+int UpdateSpectrum(const std::string& act) {
+  bool any = false;
+  {
+    InCommon c;
+    any = EFFEXT("FUN.NAM", "WAV-SPC", " ");
+  }
+  if (!any) {
+    Missing("No wave spectra exist");
+    return 1;
+  }
+  int st = 0;
+  if (act == "Cha+WSP+Upd") {
+    std::vector<std::string> names;
+    {
+      InCommon c;
+      names = resp::cmd::Names("FUN.NAM", "WAV-SPC");
+      if (names.empty()) names = resp::cmd::Names("DWC.NAM", "WAV-SPC");
+    }
+    if (names.empty()) {
+      Say({"No wave spectrum exits"}, 0);
+      return 0;
+    }
+    XSPTXT("Name", names.front(), st);
+    g.spectrum = Pad(names.front(), 8);
+  } else {
+    std::string name(8, ' ');
+    XSGTXT("Name", FText(name), st);
+    if (st != 0) return 1;
+    g.spectrum = name;
+  }
+  int status = 0;
+  CHAWSP(act, status);
+  return status;
+}
+
+int FillParameters() {
+  std::string type;
+  std::vector<float> par;
+  Spectrum(g.spectrum, type, par);
+  std::vector<std::string> names;
+  if (type == "WAV-SPC-PM" || type == "WAV-SPC-US2D")
+    names = {"Hs", "Tz"};
+  else if (type == "WAV-SPC-ISSC")
+    names = {"Hs", "T1"};
+  else if (type == "WAV-SPC-JONSWAP") {
+    if (static_cast<int>(std::lround(par[8])) == 1)
+      names = {"Hs", "Tz"};
+    else
+      names = {"Alpha", "Omega-p"};
+    names.insert(names.end(), {"Gamma", "Sigma-A", "Sigma-B"});
+  } else if (type == "WAV-SPC-GAMMA")
+    names = {"Hs", "Tz", "L", "N"};
+  else if (type == "WAV-SPC-TH")
+    names = {"Hs", "Tp"};
+  else if (type == "WAV-SPC-OCHIHUBB")
+    names = {"HsS", "TpS", "GamS", "HsW", "TpW", "GamW"};
+  int st = resp::cmd::PutNames("Param", names) ? 0 : 1;
+  if (st == 0) XSPREA("Rot", 0.0f, st);
+  return st == 0 ? 0 : 1;
+}
+
+int Accept(const std::string& prefix, bool multiple) {
+  int st = 0, status = 0;
+  if (prefix == "Cha+RVa") {
+    std::string type(20, ' ');
+    XSGALT("Type", FText(type), st);
+    if (st != 0) return 1;
+    if (FTrim(type) == "Mirror") {
+      std::vector<char> names(2000 * 72, ' ');
+      int n = 0;
+      XSGTVC("Names", names.data(), 72, 2000, n, st);
+      if (st != 0) return 1;
+      MIRRVA(n, names.data(), status);
+    } else {
+      std::string name(8, ' '), descr(72, ' ');
+      XSGTXT("Name", FText(name), st);
+      if (st == 0) XSGTXT("Descr", FText(descr), st);
+      if (st != 0) return 1;
+      EDIRVA(name, descr, status);
+    }
+    return status;
+  }
+  if (prefix == "Cha+Mat") {
+    std::string owner, body;
+    if (!Owner(multiple, "DUMMY", owner, body)) {
+      MSGPUT("Cannot find body specification: " + std::string(FTrim(body)));
+      MSGUSE(2);
+      return 1;
+    }
+    std::string alt(20, ' ');
+    XSGALT("MatTyp", FText(alt), st);
+    if (st != 0) return 1;
+    const bool bm = FTrim(alt) == "Body Matrix";
+    int index = 0;
+    float value = 0;
+    GetIndex(bm ? "BElem" : "RElem", index, st);
+    if (st == 0) XSGREA(bm ? "BVal" : "RVal", value, st);
+    if (st != 0) return 1;
+    const char* kind = bm ? "BODYMASS" : "RESTORIN";
+    float m[36];
+    int nrow = 6, ncol = 6;
+    GETMAT(owner, kind, 0.0f, nrow, ncol, m, st);
+    const int row = index / 10, col = index % 10;
+    if (st != 0 || row < 1 || row > 6 || col < 1 || col > 6) return 1;
+    m[(col - 1) * 6 + (row - 1)] = value;
+    PUTMAT(owner, kind, 0.0f, 6, 6, m, st);
+    return st == 0 ? 0 : 1;
+  }
+  if (prefix == "Cha+SPP") {
+    std::string name(8, ' '), descr(72, ' ');
+    float xyz[3] = {};
+    XSGTXT("Name", FText(name), st);
+    if (st == 0) XSGTXT("Descr", FText(descr), st);
+    if (st == 0) XSGREA("XCoor", xyz[0], st);
+    if (st == 0) XSGREA("YCoor", xyz[1], st);
+    if (st == 0) XSGREA("ZCoor", xyz[2], st);
+    if (st != 0) return 1;
+    InCommon c;
+    PUTSPP(2, name, descr, xyz, status);
+    return status;
+  }
+  if (prefix == "Cha+WSP") {
+    std::string name(8, ' ');
+    XSGTXT("Name", FText(name), st);
+    if (st != 0) return 1;
+    std::string type;
+    std::vector<float> par;
+    Spectrum(name, type, par);
+    InCommon c;
+    if (type == "WAV-SPC-GAMMA")
+      CHAGAM(status);
+    else if (type == "WAV-SPC-JONSWAP")
+      CHAJON(status);
+    else if (type == "WAV-SPC-PM")
+      CHAPM(status);
+    else if (type == "WAV-SPC-TH")
+      CHATOR(status);
+    else if (type == "WAV-SPC-OCHIHUBB")
+      CHAOCH(status);
+    else if (type == "WAV-SPC-USER")
+      CHAUSR(status);
+    else if (type == "WAV-SPC-US2D")
+      CHADWS(status);
+    else if (type == "WAV-SPC-ISSC")
+      CHAISS(status);
+    else
+      status = 1;
+    return status;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PCCHAF(FText action, int& status) {
+  status = 0;
+  int multiple = 0;
+  DAGEIC("MULTIPLE BODY", multiple);
+  resp::cmd::SavedDataSet saved;
+  const std::string act = resp::cmd::Act(action), prefix = resp::cmd::Prefix(act), part = resp::cmd::Part(act);
+  if (act == "Cha+RVa+Nam+Fil") {
+    status = resp::cmd::FillNames("Name", "TRC.NAM", " ", false, "No response variables exist");
+  } else if (act == "Cha+RVa+Nms+Fil") {
+    status = resp::cmd::FillNames("Names", "TRC.NAM", "BASIC", false, "No response variables exist");
+  } else if (act == "Cha+SPP+Nam+Fil") {
+    status = resp::cmd::FillNames("Name", "SPP.NAM", " ", true, "No specific points exist");
+  } else if (act == "Cha+WSP+Nam+Fil") {
+    status = resp::cmd::FillNames("Name", "FUN.NAM", "WAV-SPC", true, "No wave spectra exist");
+  } else if (act == "Cha+Mat+Bdy+Fil") {
+    std::vector<std::string> names;
+    {
+      InCommon c;
+      names = resp::cmd::Names("SUP.NAM", " ");
+    }
+    if (multiple == 1) {
+      std::vector<char> buf(2000 * 72, ' ');
+      for (std::size_t k = 0; k < names.size() && k < 2000; ++k) Pad(names[k], 72).copy(buf.data() + 72 * k, 72);
+      int n = static_cast<int>(std::min<std::size_t>(names.size(), 2000)), st = 0;
+      BODPAI(2000, buf.data(), 72, n, st);
+      names.clear();
+      for (int k = 0; k < n; ++k) names.emplace_back(FTrim(std::string_view(buf.data() + 72 * k, 72)));
+    }
+    status = resp::cmd::PutNames("Body", names) ? 0 : 1;
+  } else if (act == "Cha+Mat+BEl+Fil" || act == "Cha+Mat+REl+Fil") {
+    std::vector<int> idx;
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c) idx.push_back(10 * r + c);
+    int stored = 0, st = 0;
+    XSPIVC(act == "Cha+Mat+BEl+Fil" ? "BElem" : "RElem", idx.data(), 36, stored, st);
+    status = st == 0 ? 0 : 1;
+  } else if (resp::cmd::EndsWith(act, "Upd")) {
+    if (prefix == "Cha+RVa") {
+      status = UpdateVariable(act);
+    } else if (prefix == "Cha+Mat") {
+      status = UpdateMatrix(act, multiple == 1);
+    } else if (prefix == "Cha+SPP") {
+      bool any = false;
+      {
+        InCommon c;
+        any = EFFEXT("SPP.NAM", " ", " ");
+      }
+      int st = 0;
+      if (!any) {
+        Missing("No specific points exist");
+        status = 1;
+      } else if (act == "Cha+SPP+Upd") {
+        for (const char* k : {"Descr", "XCoor", "YCoor", "ZCoor"})
+          if (st == 0) XSUNDF(k, st);
+        status = st == 0 ? 0 : 1;
+      } else {
+        std::string name(8, ' '), txt(72, ' ');
+        float xyz[3] = {};
+        XSGTXT("Name", FText(name), st);
+        if (st == 0) {
+          InCommon c;
+          GETSPP(name, FText(txt), xyz, st);
+        }
+        if (st == 0) XSPTXT("Descr", FTrim(txt), st);
+        if (st == 0) XSPREA("XCoor", xyz[0], st);
+        if (st == 0) XSPREA("YCoor", xyz[1], st);
+        if (st == 0) XSPREA("ZCoor", xyz[2], st);
+        status = st == 0 ? 0 : 1;
+      }
+    } else if (prefix == "Cha+WSP") {
+      status = UpdateSpectrum(act);
+    }
+  } else if (act == "Cha+RVa+Dir+Fil") {
+    const DirFro d = Pairs(g.variable);
+    int stored = 0, st = 0;
+    XSPRVC("WavDir", d.dirs.data(), static_cast<int>(d.dirs.size()), stored, st);
+    status = st == 0 ? 0 : 1;
+  } else if (act == "Cha+WSP+Par+Fil") {
+    status = FillParameters();
+  } else if (part == "Acc") {
+    status = Accept(prefix, multiple == 1);
+  } else {
+    resp::cmd::Illegal("PCCHAF", act);
+    status = 1;
+  }
+}

@@ -1,0 +1,430 @@
+// FILE READ: the command and the opening of an interface file.
+#include "response/app/file_read.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "database/settings/zenfor.h"
+#include "environment/scatter_file.h"
+#include "environment/tables.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "response/app/file_read_internal.h"
+#include "response/app/store/bodies.h"
+#include "response/app/store/tables.h"
+#include "response/app/wamit.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/dates.h"
+#include "runtime/system/run_start.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/system/units.h"
+#include "ui/appif.h"
+
+namespace {
+
+using resp::rif::Pad;
+
+constexpr int kMaxGroups = 10;      // body numbers of one file
+constexpr int kMaxConditions = 10;  // conditions of one body
+constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
+constexpr std::size_t kMaxPath = 4095;
+
+struct BodyGroup {
+  int body = 0;
+  std::vector<float> speeds;
+  std::vector<int> conds;
+  std::string name;
+  int data_set = 0;
+};
+
+void Terminated() { MSGPUT("The FILE READ command is terminated"); }
+
+void TooLarge(int limit) {
+  MSGPUT("Number of bodies or data sets stored in the same data base");
+  MSGPUT("is too large. Maximum number including common area is $$$");
+  MSGINT(limit);
+  Terminated();
+  MSGUSE(2);
+}
+
+void TooManyInFile(const char* what, int limit) {
+  MSGPUT(std::string("Number of ") + what + " in the interface file");
+  MSGPUT("is too large. Maximum number is $$$");
+  MSGINT(limit);
+  Terminated();
+  MSGUSE(2);
+}
+
+// The number of SUP records (data sets).
+int DataSets() {
+  int cur = 0, st = 0;
+  GETCDR(cur);
+  SETCDR(1, st);
+  int t = 0, f = 0, k = 0, n = 0;
+  DSNAME(Pad("SUP.NAM", 16), t, f, k, st);
+  if (st == 0) DSNREC(t, n);
+  SETCDR(cur, st);
+  return n;
+}
+
+// The position of body NAME in the body list (SUP key order without the
+// common area), through the owner code of the pair NAME-OTHER.
+std::pair<int, int> Positions(const std::string& a, const std::string& b) {
+  std::string code(5, ' '), b1(16, ' '), b2(16, ' ');
+  int st = 0;
+  BODLST(a + "-" + b, FText(code), FText(b1), FText(b2), st);
+  if (st != 0 || code[2] != '.') return {0, 0};
+  auto num = [](std::string s) {
+    try {
+      return std::stoi(s);
+    } catch (...) {
+      return 0;
+    }
+  };
+  return {num(code.substr(0, 2)), num(code.substr(3, 2))};
+}
+
+// Creates directory N of the model database for body TITLE; false after
+// the report naming the body.
+bool MakeDirectory(int unit, int n, const std::string& name) {
+  std::string title = Pad("Body directory: " + name, 72);
+  int mxtab = 96, mxfld = 288, msdir = 0, st = 0;
+  DSDIRO(unit, n, JNEWRW, 0, JCOMON, FText(title), mxtab, mxfld, msdir, st);
+  if (st == 0) DEDIDT(st);
+  if (st == 0) DEDYDF(st);
+  if (st == 0) RSDTAB(st);
+  if (st == 0) EFDFUN(st);
+  if (st == 0) DSDIRU(unit, n, 0, "      ", st);
+  if (st == 0) DEDCID(st);
+  if (st == 0) return true;
+  MSGPUT("The data base directory of body " + name + " cannot be created");
+  Terminated();
+  MSGUSE(2);
+  return false;
+}
+
+// The step of the command; the file is open from the source's opening on.
+class FileRead {
+ public:
+  int Accept() {
+    int st = 0;
+    GETCDR(saved_);
+    DAGEIC("FIL DBS UNIT", unit_);
+    std::string fmt(20, ' '), prefix(72, ' '), name(72, ' ');
+    XSGALT("Format", FText(fmt), st);
+    if (st != 0) return End();
+    std::string f3 = fmt.substr(0, 3);
+    if (f3 != "KIF" && f3 != "KIN" && f3 != "KIU") f3 = "MIT";
+    XSGTXT("Prefix", FText(prefix), st);
+    if (st == 0) XSGTXT("Name", FText(name), st);
+    if (st != 0) return End();
+    int file = 0;
+    if (f3 == "MIT") {
+      WAMRED(prefix, name, file, st);
+    } else {
+      OPNRIF(prefix, name, Pad(f3, 20), file, st);
+    }
+    if (st != 0) return End();
+    open_ = true;
+    return Transfer();
+  }
+
+ private:
+  int End() {
+    if (open_) {
+      int e = 0;
+      CLOS73(0, e);
+    }
+    int st = 0;
+    SETCDR(1, st);
+    return 1;
+  }
+
+  // Groups the conditions by body number; false after a report when the
+  // file holds more than the table takes.
+  bool Groups() {
+    int size = 0;
+    if (resp::rif::Count("WBODCON", &size) == 0) return true;
+    for (int ref = 1;; ++ref) {
+      const resp::rif::Rec r = resp::rif::Read("WBODCON", {ref});
+      if (!r.found()) break;
+      const int body = r.i(3), ntrip = std::max(r.i(4), 0);
+      bool has = false;
+      float speed = 0;
+      for (int t = 0; t < ntrip && 5 + 3 * t + 2 <= static_cast<int>(r.w.size()); ++t) {
+        if (r.i(5 + 3 * t) == 1 && !has) {
+          speed = r.at(7 + 3 * t);
+          has = true;
+        }
+      }
+      auto g = std::find_if(groups_.begin(), groups_.end(), [&](const BodyGroup& b) { return b.body == body; });
+      if (g == groups_.end()) {
+        if (static_cast<int>(groups_.size()) == kMaxGroups) {
+          TooManyInFile("bodies", kMaxGroups);
+          return false;
+        }
+        groups_.push_back({body, {}, {}, "", 0});
+        g = groups_.end() - 1;
+      }
+      if (static_cast<int>(g->conds.size()) == kMaxConditions) {
+        TooManyInFile("conditions of one body", kMaxConditions);
+        return false;
+      }
+      if (!has) {
+        MSGPUT("Body condition $$$ of the interface file gives no forward speed;");
+        MSGINT(ref);
+        MSGPUT("forward speed 0 is used");
+        MSGUSE(1);
+      }
+      g->speeds.push_back(speed);
+      g->conds.push_back(r.i(2));
+    }
+    return true;
+  }
+
+  int Transfer() {
+    int st = 0;
+    if (!Groups()) return End();
+    if (!groups_.empty()) {
+      int multiple = 0;
+      DAGEIC("MULTIPLE BODY", multiple);
+      if (multiple > 0) {
+        MSGPUT("The DALMURIN data base may only contain one multiple body");
+        MSGPUT("solution or one or several single bodies");
+        Terminated();
+        MSGUSE(2);
+        return End();
+      }
+      const int count = DataSets();
+      if (count >= kMaxDataSets || count + static_cast<int>(groups_.size()) > kMaxDataSets) {
+        TooLarge(kMaxDataSets);
+        return End();
+      }
+      if (count > 1 && groups_.size() > 1) {
+        MSGPUT("It is not allowed to store a multiple body solution");
+        MSGPUT("on the same data base as one or several single bodies");
+        Terminated();
+        MSGUSE(2);
+        return End();
+      }
+      if (!Bodies(count)) return End();
+    }
+    int result = failed_ ? 1 : 0;
+    if (resp::rif::Count("WSCATTER") > 0) {
+      MSGPUT(" ");
+      MSGPUT("Transferring scatter diagrams");
+      MSGPUT(" ");
+      MSGUSE(0);
+      int cur = 0;
+      GETCDR(cur);
+      SETCDR(1, st);
+      EFRSCT(st);
+      SETCDR(cur, st);
+    }
+    int e = 0;
+    CLOS73(0, e);
+    open_ = false;
+    return result;
+  }
+
+  bool Bodies(int n) {
+    int st = 0;
+    float gravity = 9.81f, density = 1025.0f, depth = 0.0f;
+    const resp::rif::Rec g = resp::rif::Read("WGLOBDEF", {1});
+    if (g.found()) {
+      gravity = g.at(2);
+      density = g.at(3);
+      depth = g.i(4) != 0 ? g.at(5) : 0.0f;
+      DACHRC("GRAVITY", gravity);
+      DACHRC("WATER DENSITY", density);
+    } else {
+      DAGERC("GRAVITY", gravity);
+      DAGERC("WATER DENSITY", density);
+    }
+    const bool multiple = groups_.size() > 1;
+    if (multiple) DACHIC("MULTIPLE BODY", 1);
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+      BodyGroup& b = groups_[i];
+      std::string name(16, ' '), text(72, ' ');
+      std::vector<FText> lines = {FText(text)};
+      int ref = b.body, nname = 0, nline = 0, ierr = 0;
+      GTXT73("TDBODNAM", &ref, 1, FText(name), nname, 1, lines, nline, ierr);
+      if (ierr != 0 || nname < 1) {
+        name = Pad("BODY" + std::to_string(n).substr(0, 4), 16);
+        text = Pad("Body stored in data set " + std::to_string(n).substr(0, 4), 72);
+      } else if (nline < 1) {
+        text = std::string(72, ' ');
+      }
+      BRUPCA(FText(name));
+      b.name = std::string(FTrim(name));
+      MSGPUT(" ");
+      MSGPUT("Transferring data for body $$$$$$$$$$$$$$$$");
+      MSGTXT(b.name);
+      MSGPUT(" ");
+      MSGUSE(0);
+      ++n;
+      b.data_set = n;
+      if (!MakeDirectory(unit_, n, b.name)) return false;
+      TRABOD(name, text, b.body, static_cast<int>(b.conds.size()), b.speeds.data(), b.conds.data(), gravity, density,
+             depth, st);
+      if (st != 0) failed_ = true;
+      TRAMAT(static_cast<int>(i) + 1, static_cast<int>(i) + 1, b.conds.data(), b.conds.data(), depth, st);
+      SETCDR(1, st);
+      std::string date(72, ' ');
+      BRDATE(FText(date.data(), 11));
+      PUTSUP(name, -1, -1, text, -1, n, date, 0, st);
+      MSGPUT("Transfer of body data completed");
+      MSGPUT(" ");
+      MSGUSE(0);
+    }
+    if (!multiple) {
+      SETCDR(n, st);
+      return true;
+    }
+    MSGPUT("Transferring matrices for coupled bodies");
+    MSGPUT(" ");
+    MSGUSE(0);
+    for (const BodyGroup& a : groups_) {
+      for (const BodyGroup& b : groups_) {
+        if (&a == &b) continue;
+        const auto [pa, pb] = Positions(a.name, b.name);
+        TRAMAT(pa, pb, a.conds.data(), b.conds.data(), depth, st);
+      }
+    }
+    SETCDR(groups_.back().data_set, st);
+    DACHTC("BODY NAME", groups_.back().name);
+    MSGPUT("Current body is now: $$$$$$$$$$$$$$$$");
+    MSGTXT(groups_.back().name);
+    MSGUSE(0);
+    return true;
+  }
+
+  int saved_ = 1, unit_ = 0;
+  bool open_ = false, failed_ = false;
+  std::vector<BodyGroup> groups_;
+};
+
+}  // namespace
+
+void PCREAD(FText action, int& status) {
+  status = 0;
+  const std::string step(action.size() >= 11 ? action.view().substr(8, 3) : std::string_view());
+  if (step == "Upd") {
+    std::string prefix(72, ' ');
+    DAGETC("FIL RIF PRFX", FText(prefix));
+    int st = 0;
+    XSPTXT("Prefix", prefix, st);
+    if (st == 0) XSPTXT("Name", "G1", st);
+    if (st != 0) {
+      SETCDR(1, st);
+      status = 1;
+    }
+    return;
+  }
+  if (step == "Acc") {
+    FileRead r;
+    status = r.Accept();
+    return;
+  }
+  MSGPUT("Callback to S/R PCREAD is illegal. Action code:");
+  MSGPUT(action.view());
+  MSGUSE(5);
+  status = 1;
+}
+
+void OPNRIF(std::string_view prefix, std::string_view name, std::string_view format, int& file, int& status) {
+  status = 0;
+  file = 1;
+  int unit = 0;
+  DAGEIC("SCRATCH RIF", unit);
+  const std::string f3(FTrim(format.substr(0, std::min<std::size_t>(3, format.size()))));
+  const std::string ext = "." + f3;
+  const std::string dir(FTrim(prefix)), nam(FTrim(name));
+  const std::string path = dir + nam + ext;
+  auto cannot = [&](const char* what) {
+    MSGPUT(what);
+    MSGPUT(Pad(path, 90));
+    MSGUSE(2);
+    status = -1;
+  };
+  if (path.size() > kMaxPath) {
+    cannot("The name of the Results Interface File is too long:");
+    return;
+  }
+  if (f3 == "KIN") {
+    std::string st = "OLD     ";
+    OPEN73(1, dir, nam, ext, FText(st));
+    if (FTrim(st) == "EMPTY" || FTrim(st) == "ERROR") {
+      cannot("Cannot open Results Interface File");
+      return;
+    }
+    int isup = 0, ierr = 0;
+    CSEL73(isup, ierr);
+    if (ierr != 0) {
+      cannot("Cannot set current Result Interface File");
+      return;
+    }
+  } else if (f3 != "KIF" && f3 != "KIU") {
+    MSGPUT("Result file $$$ type does not exist");
+    MSGTXT(f3);
+    MSGUSE(2);
+    status = -1;
+    return;
+  } else {
+    const bool formatted = f3 == "KIF";
+    if (rt::InquireUnit(unit).open) {
+      MSGPUT("The unit $$$$$$ for reading Result Interface Files (SCRATCH RIF)");
+      MSGINT(unit);
+      MSGPUT("is in use; the file is not read");
+      MSGUSE(2);
+      status = -1;
+      return;
+    }
+    int ios = 0;
+    BROPRD(unit, dir, nam, ext, " ", formatted ? "FORMATTED" : "UNFORMATTED", ios);
+    if (ios != 0) {
+      cannot("Cannot open Result Interface File");
+      return;
+    }
+    std::string st = "SCRATCH ";
+    OPEN73(1, "", "", ".KIN", FText(st));
+    if (FTrim(st) == "ERROR") {
+      rt::CloseUnit(unit);
+      MSGPUT("Cannot open scratch kin file");
+      MSGUSE(2);
+      status = -1;
+      return;
+    }
+    int in = unit, out = 1, ierr = 0;
+    STAT73(in, formatted ? "FORMATTED" : "UNFORMATTED", out, "TIRPEL", 0, ierr);
+    RIFPTB(ierr);
+    if (ierr < 0) status = -1;
+    std::vector<float> buf(resp::rif::kBuffer);
+    // Every record up to IEND; a walk that reads nothing new ends at the
+    // end of the file.
+    while (status == 0) {
+      std::string kind(8, ' ');
+      int nw = 0, mx = resp::rif::kBuffer;
+      GREC73(FText(kind), nw, buf.data(), mx, ierr);
+      if (ierr < 0) {
+        status = -1;
+        break;
+      }
+      if (FTrim(kind) == "IEND" || ierr == kif::kEndOfFile) break;
+      if (ierr > 0) continue;
+      int room = resp::rif::kBuffer;
+      PRES73(kind, std::clamp(nw, 0, resp::rif::kBuffer), buf.data(), room, ierr);
+      if (ierr < 0) status = -1;
+    }
+    if (status != 0) {
+      MSGPUT("The Result Interface File cannot be copied:");
+      MSGPUT(Pad(path, 90));
+      MSGUSE(2);
+    }
+    rt::CloseUnit(unit);
+  }
+  int in = 1, out = 1, ierr = 0;
+  STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+}

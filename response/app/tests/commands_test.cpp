@@ -1,0 +1,340 @@
+// The command callbacks driven through their dialog values: CREATE name
+// checks and lists, CHANGE of a matrix element, DEFINE round trips,
+// DELETE, the Froude list, PLOT and RUN.
+#include "response/app/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/settings/zenfor.h"
+#include "environment/access.h"
+#include "response/app/store/matrices.h"
+#include "response/app/store/transfer_functions.h"
+#include "response/app/tests/file_read_fixture.h"
+
+namespace resp::test {
+namespace {
+
+using Reals = std::vector<float>;
+using Ints = std::vector<int>;
+
+class Commands : public FileReadTest {
+ protected:
+  static int Call(void (*cb)(FText, int&), const std::string& action) {
+    std::string a = Fixed(action, 60);
+    int st = 9;
+    cb(FText(a), st);
+    return st;
+  }
+  static void Text(const char* k, const std::string& v) {
+    int st = 0;
+    XSPTXT(k, v, st);
+  }
+  static void Alt(const char* k, const std::string& v) {
+    int st = 0;
+    XSPALT(k, v, st);
+  }
+  static void Real(const char* k, float v) {
+    int st = 0;
+    XSPREA(k, v, st);
+  }
+  static Reals GetReals(const char* k) {
+    std::vector<float> v(100);
+    int n = 0, st = 0;
+    XSGRVC(k, v.data(), 100, n, st);
+    v.resize(st == 0 ? static_cast<std::size_t>(n) : 0);
+    return v;
+  }
+  static Ints GetInts(const char* k) {
+    std::vector<int> v(100);
+    int n = 0, st = 0;
+    XSGIVC(k, v.data(), 100, n, st);
+    v.resize(st == 0 ? static_cast<std::size_t>(n) : 0);
+    return v;
+  }
+  static bool Defined(const char* k) {
+    int n = 0, len = 0, st = 0;
+    XSGNVL(k, n, len, st);
+    return st == 0 && n > 0;
+  }
+  // A response variable of the current data set with one direction and the
+  // Froude numbers FROS.
+  static void Variable(const std::string& name, const Reals& fros) {
+    std::string typ = Fixed("RIGID-MOTION", 16), txt = Fixed(name + " text", 216);
+    int cpx = 1, st = 0;
+    float dep = 0;
+    TRCACC("PUT", name, FText(typ), FText(txt), cpx, dep, st);
+    const float f[2] = {0.5f, 1.0f}, v[2] = {1, 2};
+    for (float fro : fros) {
+      int n = 2;
+      PUTTRF(name, 0.0f, fro, n, f, v, v, st);
+    }
+  }
+  static void Spectrum(const std::string& name) {
+    int st = 0;
+    SETCDR(1, st);
+    std::string typ = Fixed("WAV-SPC-PM", 16), txt = Fixed("PM", 216);
+    int scale[2] = {1, 1}, npar = 2;
+    float par[2] = {3, 8};
+    EFPFUN("PUT", name, FText(typ), FText(txt), scale, npar, par, st);
+  }
+};
+
+TEST_F(Commands, FroudeListKeepsEveryDistinctNonZeroValueAscending) {
+  AddCurrentBody("SHIP");
+  Variable("RV1", {0.2f, 0.1f});
+  Variable("RV2", {0.2f, 0.3f});
+  Variable("RV3", {0.0f});
+  const int ds = CurrentDirectory();
+  EXPECT_EQ(Call(PCLSTF, "Froude+Fil"), 0);
+  EXPECT_EQ(GetReals("FroudeList"), (Reals{0.1f, 0.2f, 0.3f}));
+  EXPECT_EQ(CurrentDirectory(), ds);
+  EXPECT_EQ(Call(PCLSTF, "Froude+Upd"), 1);
+  EXPECT_TRUE(Said("Callback to S/R PCLSTF is illegal. Action code:"));
+}
+
+TEST_F(Commands, DefineDialogsRoundTripTheirSettings) {
+  // Three probability levels read back as three; an empty return-period
+  // list stores zeros and reads back undefined.
+  int st = 0, n = 0;
+  EXPECT_EQ(Call(PCDEFF, "Def+LTP+Upd"), 0);
+  EXPECT_EQ(GetInts("Prob"), (Ints{2, 4, 6, 8, 10}));
+  XSPIVC("Prob", Ints{3, 5, 7}.data(), 3, n, st);
+  EXPECT_EQ(Call(PCDEFF, "Def+LTP+Acc"), 0);
+  ui::databuf::ResetForTests();
+  EXPECT_EQ(Call(PCDEFF, "Def+LTP+Upd"), 0);
+  EXPECT_EQ(GetInts("Prob"), (Ints{3, 5, 7}));
+  XSPIVC("Prob", Ints{1, 2, 3, 4, 5, 6}.data(), 6, n, st);
+  EXPECT_EQ(Call(PCDEFF, "Def+LTP+Acc"), 0);
+  EXPECT_TRUE(Said("The user may only define 5 probability levels which"));
+  XSPRVC("Period", nullptr, 0, n, st);
+  EXPECT_EQ(Call(PCDEFF, "Def+ReP+Acc"), 0);
+  EXPECT_EQ(Call(PCDEFF, "Def+ReP+Upd"), 0);
+  EXPECT_FALSE(Defined("Period"));
+
+  // The frequency range of data set 3 only.
+  AddBody("A");
+  AddCurrentBody("B");
+  ASSERT_EQ(CurrentDirectory(), 3);
+  Real("Low", 0.25f);
+  Real("Upp", 2.5f);
+  EXPECT_EQ(Call(PCDEFF, "Def+Frq+Acc"), 0);
+  float low[10] = {}, upp[10] = {};
+  DAGERA("LOWER FREQ", 10, 1, n, low, st);
+  DAGERA("UPPER FREQ", 10, 1, n, upp, st);
+  EXPECT_EQ((Reals{low[1], low[2], low[3]}), (Reals{0.1f, 0.25f, 0.1f}));
+  EXPECT_EQ((Reals{upp[1], upp[2], upp[3]}), (Reals{1.0f, 2.5f, 1.0f}));
+  ui::databuf::ResetForTests();
+  EXPECT_EQ(Call(PCDEFF, "Def+Frq+Upd"), 0);
+  float v = 0;
+  XSGREA("Upp", v, st);
+  EXPECT_EQ(v, 2.5f);
+
+  // Presentation without OrdUni: "All" stores 2 and sets MBody.
+  ui::databuf::ResetForTests();
+  for (const auto& [k, a] : std::vector<std::pair<const char*, const char*>>{{"SimBod", "All"},
+                                                                             {"AbsAxi", "Period"},
+                                                                             {"OrdVal", "Real Imaginary"},
+                                                                             {"SOFixed", "Sum"},
+                                                                             {"SOSumX", "Difference"},
+                                                                             {"SODifX", "First Direction"}})
+    Alt(k, a);
+  Real("ConLow", -2);
+  Real("ConHigh", 2);
+  Real("ConStep", 0.5f);
+  EXPECT_EQ(Call(PCDEFF, "Def+Pre+Acc"), 0);
+  int body = 0, axis = 0, sum = 0;
+  DAGEIC("BODY ON PLOT", body);
+  DAGEIC("ABSCISSA AXIS", axis);
+  DAGEIC("SECOND ORDER SUMX", sum);
+  EXPECT_EQ(body, 2);
+  EXPECT_EQ(axis, 2);
+  EXPECT_EQ(sum, 3);
+  std::vector<char> state(72, ' ');
+  XSGTVC("SetAppState", state.data(), 72, 1, n, st);
+  EXPECT_EQ(FTrim(std::string_view(state.data(), 72)), "MBody");
+  ui::databuf::ResetForTests();
+  Alt("SimBod", "Single");
+  EXPECT_EQ(Call(PCDEFF, "Def+Pre+Acc"), 1);  // AbsAxi missing: stops there
+  EXPECT_EQ(Call(PCDEFF, "Def+Xyz+Acc"), 1);
+  EXPECT_TRUE(Said("Callback to S/R PCDEFF is illegal. Action code:"));
+}
+
+TEST_F(Commands, DeleteTheLastTwoWaveSpectraThenRefill) {
+  Spectrum("PM1");
+  Spectrum("PM2");
+  AddCurrentBody("SHIP");
+  const int ds = CurrentDirectory();
+  EXPECT_EQ(Call(PCDELF, "Del+WSP+Upd"), 0);
+  int n = 0, st = 0;
+  XSPTVC("Name", std::string(72, ' ').data(), 72, 1, n, st);
+  EXPECT_EQ(Call(PCDELF, "Del+WSP+Nam+Fil"), 0) << ::testing::PrintToString(Lines());
+  std::string both = Fixed("PM1", 72) + Fixed("PM2", 72);
+  XSPTVC("Name", both.data(), 72, 2, n, st);
+  test_stub::ClearCaptured();
+  EXPECT_EQ(Call(PCDELF, "Del+WSP+Acc"), 0);
+  EXPECT_TRUE(Said("Deleted Wave Spectrum          : PM1"));
+  EXPECT_TRUE(Said("Deleted Wave Spectrum          : PM2"));
+  EXPECT_EQ(CurrentDirectory(), ds);
+  test_stub::ClearCaptured();
+  EXPECT_EQ(Call(PCDELF, "Del+WSP+Nam+Fil"), 0);  // silent right after the deletion
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Call(PCDELF, "Del+WSP+Nam+Fil"), 1);
+  EXPECT_TRUE(Said("No " + Fixed("Wave Spectrum", 23) + " exist, thus none can be deleted."));
+  // A response variable goes with its data records; another stays whole.
+  Variable("RV1", {0.0f, 0.1f});
+  Variable("RV2", {0.0f});
+  both = Fixed("RV1", 72);
+  XSPTVC("Name", both.data(), 72, 1, n, st);
+  EXPECT_EQ(Call(PCDELF, "Del+RVa+Acc"), 0);
+  EXPECT_FALSE(EFFEXT("TRC.NAM", " ", "RV1"));
+  std::vector<float> f(201), re(201), im(201);
+  GETTRD("RV2", 0.0f, 0.0f, n, f, re, im, st);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(Call(PCDELF, "Del+Nothing+Acc"), 0);
+  EXPECT_TRUE(Said("is not implemented."));
+}
+
+TEST_F(Commands, CreateNameChecksListsAndUpdates) {
+  Spectrum("PM1");
+  AddCurrentBody("SHIP");
+  Variable("RV1", {0.0f});
+  struct Case {
+    const char* act;
+    const char* name;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"Cre+WSP+Nam+Acc", "PM1", 1, "The name PM1      is already in use"},
+      {"Cre+WSP+Nam+Acc", "PM2", 0, nullptr},
+      {"Cre+RVa+Nam+Acc", "RV1", 1, "Response variable RV1      already exists"},
+      {"Cre+SPP+Nam+Acc", "P1", 0, nullptr},
+      {"Cre+Xyz+Nam+Acc", "P1", 1, "Callback to S/R PCCREF is illegal. Action code:"},
+      {"Cre+LTR+PNm+Fil", "", 1, "No specific points exist"},
+      {"Cre+WSP+PNm+Fil", "", 1, "No wave statistics exist"},
+      {"Cre+RVa+RFN+Fil", "", 0, nullptr},
+      {"Cre+RSp+Spr+Fil", "", 0, nullptr},
+      {"Cre+LTF+Upd", "", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act);
+    test_stub::ClearCaptured();
+    Text("Name", c.name);
+    EXPECT_EQ(Call(PCCREF, c.act), c.status);
+    if (c.said) EXPECT_TRUE(Said(c.said)) << ::testing::PrintToString(Lines());
+    EXPECT_EQ(CurrentDirectory(), 2);
+  }
+  std::vector<char> spr(72, ' ');
+  int n = 0, st = 0;
+  XSGTVC("WavSpr", spr.data(), 72, 1, n, st);
+  EXPECT_EQ(FTrim(std::string_view(spr.data(), 72)), "NONE");
+  EXPECT_EQ(Call(PCCREF, "Cre+WSP+Upd"), 0);
+  std::string alt(20, ' ');
+  XSGALT("OHFR", FText(alt), st);
+  EXPECT_EQ(FTrim(alt), "Single");
+  EXPECT_EQ(Call(PCCREF, "Cre+RVa+Upd"), 0);
+  XSGALT("RType", FText(alt), st);
+  EXPECT_EQ(FTrim(alt), "General Combination");  // no specific point
+  // A point created through the dialog.
+  Text("Name", "P1");
+  Text("Descr", "Point one");
+  Real("XCoor", 1);
+  Real("YCoor", 2);
+  Real("ZCoor", 3);
+  EXPECT_EQ(Call(PCCREF, "Cre+SPP+Acc"), 0);
+  SETCDR(1, st);
+  EXPECT_TRUE(EFFEXT("SPP.NAM", " ", "P1"));
+}
+
+TEST_F(Commands, ChangeSetsOneMatrixElementAndAPoint) {
+  AddCurrentBody("SHIP");
+  std::string txt = Fixed("Body mass", 144);
+  float par[8] = {};
+  int npar = 8, st = 0;
+  MACACC("PUT", " ", "BODYMASS", FText(txt), npar, par, st);
+  std::vector<float> m(36);
+  for (int e = 0; e < 36; ++e) m[static_cast<std::size_t>(e)] = static_cast<float>(e + 1);
+  PUTMAT(" ", "BODYMASS", 0.0f, 6, 6, m.data(), st);
+  EXPECT_EQ(Call(PCCHAF, "Cha+Mat+BEl+Fil"), 0);
+  EXPECT_EQ(GetInts("BElem").size(), 36u);
+  EXPECT_EQ(GetInts("BElem")[15], 34);
+  ui::databuf::ResetForTests();
+  Alt("MatTyp", "Body Matrix");
+  int n = 0;
+  XSPIVC("BElem", Ints{34}.data(), 1, n, st);
+  Real("BVal", -7.0f);
+  EXPECT_EQ(Call(PCCHAF, "Cha+Mat+Acc"), 0) << ::testing::PrintToString(Lines());
+  std::vector<float> got(36);
+  int r = 6, c = 6;
+  GETMAT(" ", "BODYMASS", 0.0f, r, c, got.data(), st);
+  std::vector<float> want = m;
+  want[3 * 6 + 2] = -7.0f;  // row 3, column 4, held by column
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(Call(PCCHAF, "Cha+SPP+Upd"), 1);
+  EXPECT_TRUE(Said("No specific points exist"));
+  SETCDR(1, st);
+  const float xyz[3] = {1, 2, 3};
+  PUTSPP(1, "P1", "Point", xyz, st);
+  SETCDR(2, st);
+  Text("Name", "P1");
+  Text("Descr", "Moved");
+  Real("XCoor", 4);
+  Real("YCoor", 5);
+  Real("ZCoor", 6);
+  EXPECT_EQ(Call(PCCHAF, "Cha+SPP+Acc"), 0);
+  SETCDR(1, st);
+  std::string t(72, ' ');
+  float p[3];
+  GETSPP("P1", FText(t), p, st);
+  EXPECT_EQ((Reals{p[0], p[1], p[2]}), (Reals{4, 5, 6}));
+  (void)n;
+}
+
+std::vector<std::string> g_replayed;
+int g_destination = 0;
+void Recorder(FText action, int& status) {
+  g_replayed.emplace_back(FTrim(action.view()));
+  DAGEIC("DISP DESTINA", g_destination);
+  status = 0;
+}
+
+TEST_F(Commands, PlotReplaysTheLastDisplayAndRestoresTheDestination) {
+  int st = 0;
+  DADETC("DISPLAY ACTION", " ", " ", st);
+  DADETC("DISPLAY ORIGIN", " ", " ", st);
+  DADEIC("DISP DESTINA", 1, " ", st);
+  EXPECT_EQ(Call(PCPLOT, "Fil+Plo+Acc"), 1);
+  EXPECT_TRUE(Said("No display has been performed"));
+  JVREGF(rt::AsRoutine(&Recorder), "PCDISF  ", st);
+  DACHTC("DISPLAY ACTION", "Dis+RVa+Acc");
+  DACHIC("DISP DESTINA", 1);
+  g_replayed.clear();
+  EXPECT_EQ(Call(PCPLOT, "Fil+Plo+Acc"), 0) << ::testing::PrintToString(Lines());
+  EXPECT_EQ(g_replayed, std::vector<std::string>{"Dis+RVa+Acc"});
+  EXPECT_EQ(g_destination, 2);
+  int d = 0;
+  DAGEIC("DISP DESTINA", d);
+  EXPECT_EQ(d, 1);
+  EXPECT_FALSE(Defined("Spec"));  // no remembered spectra
+  EXPECT_EQ(Call(PCPLOT, "Plo+Xyz"), 1);
+  DAGEIC("DISP DESTINA", d);
+  EXPECT_EQ(d, 1);
+}
+
+TEST_F(Commands, RunEquationPassesOnTheSolutionStatus) {
+  AddCurrentBody("SHIP");
+  EXPECT_EQ(Call(PCRUNF, "Run+Equ+Upd"), 0);
+  std::string alt(30, ' ');
+  int st = 0, n = 0;
+  XSGALT("AltFrq", FText(alt), st);
+  EXPECT_EQ(FTrim(alt), "Specified Frequency");
+  XSPRVC("WavDir", Reals{0}.data(), 1, n, st);
+  XSPRVC("Freq", Reals{0.5f}.data(), 1, n, st);
+  EXPECT_EQ(Call(PCRUNF, "Run+Equ+Acc"), 1);  // no matrices: the solution refuses
+  EXPECT_EQ(CurrentDirectory(), 2);
+}
+
+}  // namespace
+}  // namespace resp::test

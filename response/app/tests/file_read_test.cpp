@@ -1,0 +1,394 @@
+// FILE READ of hydrodynamic results interface files written by the fixture
+// writer: bodies, settings, first- and second-order transfer functions,
+// matrices, and the refusals.
+#include "response/app/file_read.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/settings/zenfor.h"
+#include "response/app/store/matrices.h"
+#include "response/app/store/transfer_functions.h"
+#include "response/app/tests/file_read_fixture.h"
+#include "response/app/tests/hydro_models.h"
+
+namespace resp::test {
+namespace {
+
+using kif::fixture::HydroModel;
+using kif::fixture::HydroValue;
+
+struct Tf {
+  int n = 0;
+  std::vector<float> f = std::vector<float>(201), re = std::vector<float>(201), im = std::vector<float>(201);
+  int status = 0;
+};
+Tf Get(const std::string& name, float dir, float fro) {
+  Tf t;
+  GETTRD(name, dir, fro, t.n, t.f, t.re, t.im, t.status);
+  return t;
+}
+
+std::string Text(const std::string& name, int line) {
+  std::string typ(16, ' '), txt(216, ' ');
+  int cpx = 0, st = 0;
+  float dep = 0;
+  TRCACC("GET", name, FText(typ), FText(txt), cpx, dep, st);
+  if (st != 0) return "missing";
+  return std::string(FTrim(std::string_view(txt).substr(static_cast<std::size_t>(72 * line), 72)));
+}
+
+bool Exists(const std::string& name) { return Text(name, 0) != "missing"; }
+
+// Everything FILE READ stored for the data sets, as text.
+std::string Dump() {
+  std::ostringstream o;
+  int st = 0, t = 0, fld = 0, kind = 0, nsets = 0;
+  SETCDR(1, st);
+  DSNAME(Fixed("SUP.NAM", 16), t, fld, kind, st);
+  DSNREC(t, nsets);
+  for (int ds = 1; ds <= nsets; ++ds) {
+    SETCDR(ds, st);
+    o << "data set " << ds << "\n";
+    std::vector<char> names(500 * 8);
+    int n = 0;
+    RSTFNL("TRC.NAM", "", 500, n, names.data(), 8);
+    for (int k = 0; k < n; ++k) {
+      const std::string name(names.data() + 8 * k, 8);
+      o << name << " " << Text(name, 0) << "|" << Text(name, 2) << "\n";
+      int nd = 0, nf = 0;
+      std::vector<float> dirs(360), fros(360);
+      TRFDFR(name, nd, dirs, nf, fros, st);
+      for (int d = 0; d < nd; ++d)
+        for (int f = 0; f < nf; ++f) {
+          const Tf t = Get(name, dirs[d], fros[f]);
+          o << " " << dirs[d] << "/" << fros[f] << ":";
+          for (int i = 0; i < t.n; ++i) o << " " << t.f[i] << "," << t.re[i] << "," << t.im[i];
+          o << "\n";
+        }
+    }
+    for (const char* kind : {"BODYMASS", "RESTORIN", "VISCOUS", "ANCHORIN", "ADDMASS", "POTENTIA", "DAMPING"}) {
+      for (const char* owner : {"     ", " 1. 2", " 2. 1"}) {
+        std::vector<float> frq(201);
+        int nfr = 201;
+        MATFRQ(owner, kind, nfr, frq.data(), st);
+        if (st != 0) continue;
+        o << kind << "[" << owner << "]";
+        for (int f = 0; f < nfr; ++f) {
+          float m[36];
+          int r = 6, c = 6;
+          GETMAT(owner, kind, frq[f], r, c, m, st);
+          o << " " << frq[f] << ":" << m[0] << "," << m[35];
+        }
+        o << "\n";
+      }
+    }
+  }
+  test_stub::ClearCaptured();
+  return o.str();
+}
+
+class FileRead : public FileReadTest {};
+
+TEST_F(FileRead, TwoBodyFileFillsBothDataSetsAndTheCommonArea) {
+  ASSERT_EQ(ReadFile(TwoBodies(), "TWO"), 0) << ::testing::PrintToString(Lines());
+  EXPECT_TRUE(Said("Transferring data for body SHIP"));
+  EXPECT_TRUE(Said("Current body is now: BARGE"));
+  EXPECT_EQ(CurrentDirectory(), 3);
+  int st = 0;
+  // Settings.
+  float g = 0, rho = 0;
+  DAGERC("GRAVITY", g);
+  DAGERC("WATER DENSITY", rho);
+  EXPECT_FLOAT_EQ(g, 9.81f);
+  EXPECT_FLOAT_EQ(rho, 1025.0f);
+  int multiple = 0;
+  DAGEIC("MULTIPLE BODY", multiple);
+  EXPECT_EQ(multiple, 1);
+  std::string body(16, ' ');
+  DAGETC("BODY NAME", FText(body));
+  EXPECT_EQ(FTrim(body), "BARGE");
+  float clen[3] = {}, lower[3] = {}, upper[3] = {};
+  int fws[3] = {}, n = 0;
+  DAGERA("CHAR LENGTH", 3, 1, n, clen, st);
+  DAGEIA("FORWARD SPEED", 3, 1, n, fws, st);
+  DAGERA("LOWER FREQ", 3, 1, n, lower, st);
+  DAGERA("UPPER FREQ", 3, 1, n, upper, st);
+  EXPECT_EQ(clen[1], 100.0f);
+  EXPECT_EQ(clen[2], 50.0f);
+  EXPECT_EQ(fws[1], 2);
+  EXPECT_EQ(fws[2], 2);
+  EXPECT_EQ(lower[1], 0.3f);  // widened by the second-order frequencies
+  EXPECT_EQ(upper[1], 1.5f);
+  // Wave directions in ascending order in the common area.
+  std::string txt(72, ' '), sta(8, ' ');
+  float prb = 0;
+  for (float d : {0.0f, 90.0f, 180.0f}) {
+    FWDACC("GET", d, FText(txt), prb, FText(sta), st);
+    EXPECT_EQ(st, 0) << d;
+  }
+
+  // Body 1: every first-order kind, both Froude numbers.
+  SETCDR(2, st);
+  for (const char* name :
+       {"FORCE1", "FORCE6", "SURGE", "YAW", "HDRFT1", "HDRFT2", "HDRFT6", "DRIFT1", "DRIFT6", "SECL71", "SECL76",
+        "PRES1", "PVEL11", "PVEL13", "PRES2", "ELEV1", "GRES1", "P1P1234", "PS2P12"})
+    EXPECT_TRUE(Exists(name)) << name;
+  EXPECT_FALSE(Exists("ELEV2"));   // Z = -5
+  EXPECT_FALSE(Exists("SECL81"));  // body 2's section
+  EXPECT_EQ(Text("GRES1", 0), "NXX_Element_12_Section_3");
+  EXPECT_EQ(Text("P1P1234", 0), "Pressure on panel 1234 on symmetry part 1");
+  EXPECT_EQ(Text("SECL74", 0), "Sectional moment in section 7");
+  EXPECT_EQ(Text("PVEL12", 0), "Particle velocity in point     FKPT1");
+  EXPECT_EQ(Text("HEAVE", 2), "Displacement");
+  // Heading 0 is the second written (index 1); frequencies sorted
+  // ascending: 0.5 (index 1), 1.0 (index 0), 1.5 (index 2).
+  const float fro = kSpeed / std::sqrt(100.0f * 9.81f);
+  Tf t = Get("FORCE2", 0.0f, fro);
+  ASSERT_EQ(t.n, 3);
+  EXPECT_EQ(t.f[0], 0.5f);
+  EXPECT_EQ(t.f[2], 1.5f);
+  EXPECT_FLOAT_EQ(t.re[0], HydroValue("W1EXFORC", 2, 1, 1, 1, 2, false));
+  EXPECT_EQ(t.im[0], 0.0f);
+  t = Get("ELEV1", 180.0f, 0.0f);
+  ASSERT_EQ(t.n, 3);
+  EXPECT_FLOAT_EQ(t.re[1], HydroValue("WFLUIDKN", 0, 2, 0, 1, 1, false) / (1025.0f * 9.81f));
+  t = Get("PS2P12", 90.0f, 0.0f);
+  ASSERT_EQ(t.n, 3);
+  EXPECT_FLOAT_EQ(t.re[2], HydroValue("W1PANPRE", 1, 0, 2, 2, 1, false));
+  // Second order: headings 0 and 0.001 make one direction pair; the
+  // combinations sorted by the second frequency, then the first.
+  std::vector<float> f1(2500), f2(2500), re(2500), im(2500);
+  GETTR2("FRCDIF3", 0, 0, 0, n, f1, f2, re, im, st);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ((std::vector<float>{f1[0], f1[1], f1[2]}), (std::vector<float>{0.3f, 0.4f, 0.5f}));
+  EXPECT_EQ((std::vector<float>{f2[0], f2[1], f2[2]}), (std::vector<float>{0.5f, 0.6f, 0.6f}));
+  EXPECT_FLOAT_EQ(re[0], kif::fixture::HydroPairValue(2, 3, false));
+  EXPECT_FLOAT_EQ(im[0], kif::fixture::HydroPairValue(2, 3, true));
+  GETTR2("FRCSUM1", 0, 90, 0, n, f1, f2, re, im, st);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(im[0], 0.0f);  // complex flag 0
+  for (const char* k : {"FRCDIF", "FRCSUM", "MOTDIF", "MOTSUM"})
+    for (int c = 1; c <= 6; ++c) {
+      std::string typ(16, ' '), tx(216, ' ');
+      int cpx = 0;
+      float dep = 0;
+      TR2ACC("GET", k + std::to_string(c), FText(typ), FText(tx), cpx, dep, st);
+      EXPECT_EQ(st, 0) << k << c;
+    }
+  // Own matrices; DAMPING = POTENTIA + VISCOUS at every potential frequency.
+  std::vector<float> frq(201);
+  int nf = 201;
+  MATFRQ("     ", "DAMPING", nf, frq.data(), st);
+  ASSERT_EQ(nf, 3);
+  for (int j = 0; j < 3; ++j) {
+    float m[36];
+    int r = 6, c = 6;
+    GETMAT("     ", "DAMPING", frq[j], r, c, m, st);
+    ASSERT_EQ(st, 0);
+    const int k = frq[j] == 1.0f ? 0 : frq[j] == 0.5f ? 1 : 2;
+    EXPECT_FLOAT_EQ(m[33],
+                    kif::fixture::HydroMatrixValue(21, 1, 1, k, 34) + kif::fixture::HydroMatrixValue(22, 1, 1, 0, 34));
+  }
+  // Coupling matrices in the common area, named by the body list's order
+  // (BARGE 1, SHIP 2): the records of SHIP's condition on BARGE's are " 2. 1".
+  nf = 201;
+  MATFRQ(" 2. 1", "ADDMASS", nf, frq.data(), st);
+  EXPECT_EQ(nf, 3);
+  float m[36];
+  int r = 6, c = 6;
+  GETMAT(" 2. 1", "BODYMASS", 0.0f, r, c, m, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_FLOAT_EQ(m[0], kif::fixture::HydroMatrixValue(11, 1, 3, 0, 1));
+  // Specific points of the field points, in the common area.
+  SETCDR(1, st);
+  std::string sp(72, ' ');
+  float xyz[3];
+  GETSPP("FKPT2", FText(sp), xyz, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(xyz[2], -5.0f);
+}
+
+TEST_F(FileRead, TheThreeFormsStoreTheSameDatabase) {
+  std::string first;
+  for (const char* form : {"KIN", "KIF", "KIU"}) {
+    TearDown();
+    SetUp();
+    ASSERT_EQ(ReadFile(TwoBodies(), "SAME", form), 0) << form << ::testing::PrintToString(Lines());
+    const std::string d = Dump();
+    EXPECT_GT(d.size(), 2000u);
+    if (first.empty()) first = d;
+    EXPECT_EQ(d, first) << form;
+  }
+}
+
+}  // namespace
+}  // namespace resp::test
+
+namespace resp::test {
+namespace {
+
+HydroModel Single(const std::string& name) {
+  HydroModel h;
+  h.bodies = {{1, name, "", 1, {10.0}}};
+  h.conditions = {{1, 1, 0.0}};
+  h.headings = {0};
+  h.frequencies = {1.0};
+  h.kinds = {"W1MOTION"};
+  return h;
+}
+
+HydroModel Pair() {
+  HydroModel h = Single("A");
+  h.bodies.push_back({2, "B", "", 2, {10.0}});
+  h.conditions.push_back({2, 2, 0.0});
+  return h;
+}
+
+// Settings FILE READ may change, as text.
+std::string Settings() {
+  float g = 0, rho = 0;
+  int multiple = 0;
+  std::string body(16, ' ');
+  DAGERC("GRAVITY", g);
+  DAGERC("WATER DENSITY", rho);
+  DAGEIC("MULTIPLE BODY", multiple);
+  DAGETC("BODY NAME", FText(body));
+  return std::to_string(g) + " " + std::to_string(rho) + " " + std::to_string(multiple) + " " + body;
+}
+
+struct Refusal {
+  const char* what;
+  std::vector<HydroModel> before;  // read first
+  HydroModel file;
+  std::vector<std::string> said;
+};
+
+TEST_F(FileRead, RefusedFilesChangeNothing) {
+  HydroModel eleven;
+  eleven.headings = {0};
+  eleven.frequencies = {1.0};
+  for (int b = 1; b <= 11; ++b) eleven.conditions.push_back({b, b, 0.0});
+  HydroModel conditions = Single("C");
+  for (int c = 2; c <= 11; ++c) conditions.conditions.push_back({c, 1, float(c)});
+  std::vector<HydroModel> nine;
+  for (int b = 0; b < 9; ++b) nine.push_back(Single("S" + std::to_string(b)));
+  const std::vector<Refusal> cases = {
+      {"second multiple-body file",
+       {Pair()},
+       Pair(),
+       {"The DALMURIN data base may only contain one multiple body", "solution or one or several single bodies",
+        "The FILE READ command is terminated"}},
+      {"multiple-body file onto a body",
+       {Single("ONE")},
+       Pair(),
+       {"It is not allowed to store a multiple body solution",
+        "on the same data base as one or several single bodies"}},
+      {"ten data sets",
+       nine,
+       Single("LAST"),
+       {"Number of bodies or data sets stored in the same data base",
+        "is too large. Maximum number including common area is  10"}},
+      {"more bodies than free data sets", {nine.begin(), nine.end() - 1}, Pair(), {"is too large"}},
+      {"eleven body numbers", {}, eleven, {"Number of bodies in the interface file", "Maximum number is  10"}},
+      {"eleven conditions of a body", {}, conditions, {"Number of conditions of one body"}},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    int k = 0;
+    for (const HydroModel& b : c.before) ASSERT_EQ(ReadFile(b, "B" + std::to_string(k++)), 0);
+    const std::string settings = Settings(), before = Dump();
+    test_stub::ClearCaptured();
+    EXPECT_EQ(ReadFile(c.file, "REFUSED"), 1);
+    for (const std::string& s : c.said) EXPECT_TRUE(Said(s)) << s << ::testing::PrintToString(Lines());
+    EXPECT_EQ(CurrentDirectory(), 1);
+    EXPECT_EQ(Settings(), settings);
+    EXPECT_EQ(Dump(), before);
+  }
+}
+
+TEST_F(FileRead, ScatterOnlyFileAndFileWithoutGlobalDefinition) {
+  HydroModel h;
+  h.global = false;
+  h.gravity = 1.0;
+  kif::fixture::Group scatter{"WSCATTER", 2, false, {}};
+  scatter.records.push_back(kif::fixture::Numbers({1, 1, 0, 1, 1, 1, 3, 2.5, 6.5, 1.0}));
+  h.extra = {scatter};
+  const std::string settings = Settings();
+  EXPECT_EQ(ReadFile(h, "SCATTER"), 0);
+  EXPECT_TRUE(Said("Transferring scatter diagrams"));
+  EXPECT_FALSE(Said("Transferring data for body"));
+  EXPECT_EQ(CurrentDirectory(), 1);
+  // A body without WGLOBDEF: the settings stay, the body is BODY1 in data
+  // set 2.
+  HydroModel b = Single("");
+  b.global = false;
+  b.gravity = 1.0;
+  EXPECT_EQ(ReadFile(b, "NOGLOBAL"), 0);
+  EXPECT_EQ(Settings(), settings.substr(0, settings.size() - 16) + "COMMON          ");
+  EXPECT_TRUE(Said("Transferring data for body BODY1"));
+  EXPECT_EQ(CurrentDirectory(), 2);
+  int st = 0, fws = 0, n = 0;
+  DAGEIA("FORWARD SPEED", 1, 2, n, &fws, st);
+  EXPECT_EQ(fws, -1);  // one condition at speed 0
+}
+
+TEST_F(FileRead, TooManyHeadingsStoreTheBodyButNoTransferFunctionAndFail) {
+  HydroModel h = Single("WIDE");
+  h.headings.clear();
+  for (int d = 0; d <= 360; ++d) h.headings.push_back(d);
+  EXPECT_EQ(ReadFile(h, "WIDE"), 1);
+  EXPECT_TRUE(Said("The wave headings of body WIDE cannot be read:"));
+  EXPECT_TRUE(Said("more than 360 headings"));
+  int st = 0;
+  SETCDR(2, st);
+  EXPECT_FALSE(Exists("SURGE"));
+  int t = 0, f = 0, k = 0, nrec = 0;
+  DSNAME(Fixed("BOD.NAM", 16), t, f, k, st);
+  DSNREC(t, nrec);
+  EXPECT_EQ(nrec, 1);
+  float clen = 0;
+  int n = 0;
+  DAGERA("CHAR LENGTH", 1, 2, n, &clen, st);
+  EXPECT_EQ(clen, 10.0f);
+}
+
+}  // namespace
+}  // namespace resp::test
+
+namespace resp::test {
+namespace {
+
+TEST_F(FileRead, NotesAConditionWithoutSpeedAndAFieldPointMovedByALaterFile) {
+  HydroModel a = Single("A");
+  a.conditions[0].has_speed = false;
+  a.kinds = {"WFLUIDKN"};
+  a.points = {{1, 2, 0}};
+  ASSERT_EQ(ReadFile(a, "A"), 0);
+  EXPECT_TRUE(Said("Body condition   1 of the interface file gives no forward speed;"))
+      << ::testing::PrintToString(Lines());
+  EXPECT_TRUE(Said("forward speed 0 is used"));
+  HydroModel b = Single("B");
+  b.kinds = {"WFLUIDKN"};
+  b.points = {{1, 2, -3}};
+  test_stub::ClearCaptured();
+  ASSERT_EQ(ReadFile(b, "B"), 0);
+  EXPECT_TRUE(Said("Specific point FKPT1 exists with other coordinates;"));
+  int st = 0;
+  SETCDR(1, st);
+  std::string t(72, ' ');
+  float xyz[3];
+  GETSPP("FKPT1", FText(t), xyz, st);
+  EXPECT_EQ(xyz[2], 0.0f);  // the stored point is kept
+  SETCDR(3, st);
+  EXPECT_FALSE(Exists("ELEV1")) << "Z below 0 in the second file";
+}
+
+}  // namespace
+}  // namespace resp::test
