@@ -83,7 +83,9 @@ TEST(CompiledMenu, SelectButtonsOpenTheElementSelectionOfTheSelectMenu) {
       walk(c);
     }
   };
-  walk(r.menuBar);
+  // The assignment and delete dialogs; a print dialog's Select button runs its own callback.
+  for (MenuItem* c = r.menuBar->child; c; c = c->next)
+    if (!c->labels.empty() && (c->labels[0] == "Assign" || c->labels[0] == "Delete")) walk(c);
   EXPECT_EQ(owners, (std::vector<std::string>{"Weld Normal Line", "K-factors", "Stress Type K-factors", "SN Curve",
                                               "Weld Normal Line"}));
 }
