@@ -16,6 +16,7 @@
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/hotspots/install.h"
+#include "fatigue/output/install.h"
 #include "fatigue/reports/install.h"
 #include "frame/commands.h"
 #include "graphics/display/display.h"
@@ -99,6 +100,7 @@ void PRGREG() {
   EFCREG();
   sf::InstallRunHooks();
   sf::InstallReports();
+  sf::InstallOutput();
   dv::BindDrivers();
   scr::BindScreenDrivers();
 }

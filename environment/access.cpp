@@ -1,5 +1,6 @@
 #include "environment/access.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -193,18 +194,20 @@ struct FunctionValues {
 
 }  // namespace
 
-void EFGFRA(std::string_view name, int& n, float* x, float* y, int& status) {
-  status = 0;
-  n = 0;
+int env::FunctionPoints(std::string_view name, int room, float* x, float* y) {
   const FunctionValues f(name);
-  if (f.rec == -1) {
-    status = -1;
-    return;
-  }
+  if (f.rec == -1) return -1;
   int nx = 0, ny = 0;
-  DEDYAR(JGET, f.nam.tab, f.rec, f.frq.fld, 0, nx, std::span<float>(x, kMaxPoints));
-  DEDYAR(JGET, f.nam.tab, f.rec, f.amp.fld, 0, ny, std::span<float>(y, kMaxPoints));
-  n = std::min(nx, ny);
+  const std::size_t r = static_cast<std::size_t>(std::max(room, 0));
+  DEDYAR(JGET, f.nam.tab, f.rec, f.frq.fld, 0, nx, std::span<float>(x, r));
+  DEDYAR(JGET, f.nam.tab, f.rec, f.amp.fld, 0, ny, std::span<float>(y, r));
+  return std::min({nx, ny, room});
+}
+
+void EFGFRA(std::string_view name, int& n, float* x, float* y, int& status) {
+  n = env::FunctionPoints(name, kMaxPoints, x, y);
+  status = n < 0 ? -1 : 0;
+  n = std::max(n, 0);
 }
 
 void EFGFRD(std::string_view name, int n, const float* x, const float* y, int& status) {

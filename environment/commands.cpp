@@ -11,6 +11,7 @@
 #include "environment/access.h"
 #include "environment/assign.h"
 #include "environment/delete.h"
+#include "environment/displays.h"
 #include "environment/env_internal.h"
 #include "environment/functions_command.h"
 #include "environment/lists.h"
@@ -19,6 +20,7 @@
 #include "environment/spectrum_print.h"
 #include "environment/tables.h"
 #include "environment/wave_statistics.h"
+#include "graphics/display/drawing.h"
 #include "print/table_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
@@ -47,6 +49,15 @@ void Illegal(std::string_view routine, std::string_view act, int& status) {
 // new-try mark.
 int NothingSelected(std::string_view text) {
   MSGPUT(text);
+  MSGPUT(" ");
+  MSGUSE(2);
+  XSNTRY(1);
+  return 1;
+}
+
+int NoSpreading(std::string_view name) {
+  MSGPUT("There is no Wave Spreading Function called");
+  MSGATX(1, FTrim(name));
   MSGPUT(" ");
   MSGUSE(2);
   XSNTRY(1);
@@ -366,14 +377,7 @@ int DisplayFill(std::string_view act) {
     XSGTXT("Name", FText(name), st);
     if (st != 0) return 1;
     EFGTYP("FUN", name, FText(type), st);
-    if (st != 0) {
-      MSGPUT("There is no Wave Spreading Function called");
-      MSGATX(1, FTrim(name));
-      MSGPUT(" ");
-      MSGUSE(2);
-      XSNTRY(1);
-      return 1;
-    }
+    if (st != 0) return NoSpreading(name);
     if (FTrim(type) != "WAV-SPR-COS") return Validity("Space", 0);
     if (Validity("Space", -1) != 0) return 1;
     XSPREA("Space", 30.0f, st);
@@ -457,8 +461,78 @@ void EFCPLO(FText action, int& status) {
   DACHIC("DISP DESTINA", destination);
 }
 
+namespace {
+
+// The names selected under "MName" drawn by DRAW; NONE the message of an
+// empty selection. The names become "DISPLAY ID Mname".
+int DisplayNames(void (*draw)(int, const char*, int, int&), const char* none) {
+  std::vector<std::string> names;
+  if (!Selected("MName", names)) return 1;
+  if (names.empty()) return NothingSelected(none);
+  std::string flat;
+  for (const std::string& n : names) flat += n;
+  int drawn = 0;
+  draw(static_cast<int>(names.size()), flat.data(), 8, drawn);
+  if (drawn < 0) return 1;
+  DADLCA("DISPLAY ID Mname");
+  int st = 0;
+  DACHCA("DISPLAY ID Mname", static_cast<int>(names.size()), flat.data(), 8, 1, st);
+  return 0;
+}
+
+int DisplaySpreading() {
+  std::string name(8, ' '), type(16, ' ');
+  int st = 0;
+  XSGTXT("Name", FText(name), st);
+  if (st != 0) return 1;
+  EFGTYP("FUN", name, FText(type), st);
+  if (st != 0) {
+    return NoSpreading(name);
+  }
+  const bool cosine = FTrim(type) == "WAV-SPR-COS";
+  float space = 0;
+  if (cosine) {
+    XSGREA("Space", space, st);
+    if (st != 0) return 1;
+  }
+  int drawn = 0;
+  EFVWSF(name, space, drawn);
+  if (drawn != 0) return 1;
+  DACHTC("DISPLAY ID Name", name);
+  if (cosine) DACHRC("DISPLAY ID Space", space);
+  return 0;
+}
+
+}  // namespace
+
 int env::Display(std::string_view action) {
-  MSGPUT("EFCDIS " + std::string(action) + " not built yet");
-  MSGUSE(2);
-  return 1;
+  int status = 0;
+  EFVBEG(status);
+  if (status != 0) return 1;
+  if (action == "Dis+WSP+Acc") {
+    status = DisplayNames(&EFVWSP, "No wave spectra are selected");
+  } else if (action == "Dis+EqS+Acc") {
+    status = DisplayNames(&EFVEQS, "No wave spectra are selected");
+  } else if (action == "Dis+SNC+Acc") {
+    status = DisplayNames(&EFVSNC, "No SN curves are selected");
+  } else if (action == "Dis+WSF+Acc") {
+    status = DisplaySpreading();
+  } else if (action == "Dis+WST+Acc") {
+    MSGPUT("Sorry, display of wave statistics not programmed");
+    MSGUSE(0);
+  } else {
+    ::Illegal("EFCDIS", action, status);
+  }
+  if (status == 0) {
+    DACHTC("DISPLAY ACTION", action);
+    DACHTC("DISPLAY ORIGIN", "KESMET");
+    const std::string flags = env::Fixed("AllowPlot", 9) + env::Fixed("Plot", 9);
+    int stored = 0, st = 0;
+    XSPTVC("SetAppFlag", flags.data(), 9, 2, stored, st);
+  }
+  int st = 0;
+  DWEDIS(st);
+  st = 0;
+  DWEDRW(st);
+  return status != 0 || st != 0 ? 1 : 0;
 }

@@ -62,6 +62,9 @@ void PutText(int tab, int rec, int fld, std::string_view text, int len);
 int GetReals(int tab, int rec, int fld, float* v, int room);
 // Stores N values of a real array field.
 void PutReals(int tab, int rec, int fld, const float* v, int n);
+// The first ROOM abscissas and ordinates of function NAME into X and Y (each
+// holding ROOM values); the number fetched, -1 when no record has the name.
+int FunctionPoints(std::string_view name, int room, float* x, float* y);
 
 }  // namespace env
 

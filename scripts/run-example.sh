@@ -1,16 +1,30 @@
 #!/bin/sh
-# Builds the program optimised and runs the bundled example in line mode:
-# start-up, message log, a command file through the menu, journal, exit.
+# Builds the program optimised and runs the bundled fatigue example in line
+# mode: the example's results file is written, read into a new model
+# database with a wave climate (scatter diagram, spectrum, spreading, four
+# wave directions), and RUN FATIGUE-CHECK checks its elements on the default
+# S-N curve, then a hotspot of it; the highest usage factors are printed.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVERGOL_TESTS=OFF >/dev/null
-cmake --build build/release -j "$jobs" --target vergol
+cmake --build build/release -j "$jobs" --target vergol fatigue_example_model
 work=build/example
 rm -rf "$work" && mkdir -p "$work"
-cp examples/startup/menu.mnu examples/startup/commands.inp "$work/"
+build/release/fatigue_example_model "$work/EXAMPLE.KIN"
 cd "$work"
-../release/app/vergol -L /MENUFILE=menu.mnu /COMMAND-FILE=commands.inp \
-  /PREFIX=./ /NAME=EXAMPLE /STATUS=NEW </dev/null
-echo "Example run finished; its log and journal are in $work"
+status=0
+../release/app/vergol -L /PREFIX=./ /NAME=FATIGUE /STATUS=New <../../examples/fatigue/commands.inp >run.log 2>&1 ||
+  status=$?
+if [ "$status" != 0 ] || ! grep -q "Run R1 completed." run.log || ! grep -q "Run H1 completed." run.log; then
+  cat run.log
+  echo "The example's fatigue run failed (exit status $status); its log is $work/run.log" >&2
+  exit 1
+fi
+# Each run's table and the conclusion line after it.
+awk '/H I G H E S T  U S A G E  F A C T O R S/ { show = 1; print prev }
+     show == 1 { print } show == 1 && /^ *-+ *$/ { show = 2; next }
+     show == 2 && NF { print; show = 0 } { prev = $0 }
+     /Run .* completed\./ { print; print "" }' run.log
+echo "Example run finished: its log, journal and model database are in $work"

@@ -57,6 +57,7 @@ void Say(int channel, const std::string& text) {
 }  // namespace
 
 MenuItem* Dialog() { return S().dialog; }
+bool Running() { return S().running; }
 void ResetForTests() { S() = StartState(); }
 
 }  // namespace ui::startdlg

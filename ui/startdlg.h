@@ -19,5 +19,7 @@ int FiJnlDbsAsk();
 
 namespace ui::startdlg {
 MenuItem* Dialog();
+// True while the start dialog is being answered.
+bool Running();
 void ResetForTests();
 }  // namespace ui::startdlg

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "testing/temp_dir.h"
 #include "ui/menus/desc.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
+// The compiled-in description read into a new tree.
+ui::menus::DescResult ReadCompiledMenu() {
   std::string text;
   for (const char* const* line = vergol::CompiledMenuLines(); *line != nullptr; ++line)
     text += std::string(*line) + "\n";
@@ -21,7 +24,11 @@ TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
   const std::string file = dir.file("vergol.mnu");
   vtest::WriteWholeFile(file, text);
   MenuItem* root = FiMakeRoot();
-  const ui::menus::DescResult r = ui::menus::ReadDescription(root->child, file.c_str());
+  return ui::menus::ReadDescription(root->child, file.c_str());
+}
+
+TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
+  const ui::menus::DescResult r = ReadCompiledMenu();
   ASSERT_EQ(r.status, 0) << r.error;
   struct Dialog {
     const char* label;
@@ -47,6 +54,40 @@ TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
     const bool unused = !item->ifStates.empty() && item->ifStates[0] == "NotUsed";
     EXPECT_EQ(unused, d.unused) << d.label;
   }
+}
+
+// Every "Select" button of an assignment or delete dialog opens the element
+// selection dialog of the Select menu (a jump read after its block would
+// stay unresolved and open nothing).
+TEST(CompiledMenu, SelectButtonsOpenTheElementSelectionOfTheSelectMenu) {
+  const ui::menus::DescResult r = ReadCompiledMenu();
+  ASSERT_EQ(r.status, 0) << r.error;
+  MenuItem* select = nullptr;
+  for (MenuItem* c = r.menuBar->child; c; c = c->next)
+    if (!c->labels.empty() && c->labels[0] == "Select") select = c;
+  ASSERT_NE(select, nullptr);
+  MenuItem* elements = ui::test::FindLabel(select, "Elements");
+  ASSERT_NE(elements, nullptr);
+  ASSERT_EQ(elements->type, kItDialogBox);
+  std::vector<std::string> owners;
+  std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
+    for (MenuItem* c = m->child; c; c = c->next) {
+      if (c->type == kItPushButton && !c->labels.empty() && c->labels[0] == "Select") {
+        EXPECT_EQ(c->jump, elements) << c->parent->labels[0];
+        for (MenuItem* d = c; d; d = d->parent)
+          if (d->type == kItDialogBox) {
+            owners.push_back(d->labels[0]);
+            break;
+          }
+      }
+      walk(c);
+    }
+  };
+  // The assignment and delete dialogs; a print dialog's Select button runs its own callback.
+  for (MenuItem* c = r.menuBar->child; c; c = c->next)
+    if (!c->labels.empty() && (c->labels[0] == "Assign" || c->labels[0] == "Delete")) walk(c);
+  EXPECT_EQ(owners, (std::vector<std::string>{"Weld Normal Line", "K-factors", "Stress Type K-factors", "SN Curve",
+                                              "Weld Normal Line"}));
 }
 
 }  // namespace

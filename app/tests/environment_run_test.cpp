@@ -1,9 +1,11 @@
 // A command file run of the environment commands in line mode on a model of
-// three wave directions: create, assign, print and delete; what the
-// database holds afterwards, and the replay of the run's journal.
+// three wave directions: create, assign, print, display into a plot file and
+// delete; what the database holds afterwards, and the replay of the run's
+// journal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,11 @@
 #include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "environment/tables.h"
 #include "fatigue/core/tests/session_driver.h"
+#include "graphics/drivers/plot_readers.h"
 #include "menus/compiled_menu.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +93,10 @@ const char* const kRun =
     "PRINT WAVE-SPREADING-FUNCTION COS2 30\n"
     "PRINT SN-CURVE ( USR1 USR2 )\n"
     "PRINT WAVE-STATISTICS SCAT\n"
+    "SET PLOT ON './' 'SNPLOT' CGM-BINARY A4 ;\n"
+    "SET DISPLAY ON WINDOWS FILE ;\n"
+    "SET DRAWING HARD ;\n"
+    "DISPLAY SN-CURVE ( USR1 USR2 )\n"
     "DELETE SN-CURVE USR2\n"
     "DELETE WAVE-SPREADING-FUNCTION COS2\n"
     "EXIT\n";
@@ -102,6 +112,83 @@ const char* const kContents =
 // The last line of the start of a run on a stored database.
 const char* const kOld = "No Fatigue Check Results exist.";
 
+// The S-N curve display in the plot file: its texts, and each curve's
+// three corners at 1E4, 1E7 and 1E12 cycles and a decade of stress apart on
+// the logarithmic axes.
+void ExpectSnPlot(const fs::path& file) {
+  std::vector<dv::read::CgmElement> cgm;
+  std::string why;
+  ASSERT_TRUE(dv::read::ReadCgm(Read(file), 3, cgm, &why)) << why;
+  std::vector<std::string> texts;
+  int curves = 0;
+  for (const dv::read::CgmElement& e : cgm) {
+    if (e.cls == 4 && e.id == 4 && !e.strings.empty()) texts.emplace_back(e.strings[0]);
+    if (e.cls != 4 || e.id != 1 || e.numbers.size() != 6) continue;
+    const std::vector<double>& p = e.numbers;
+    const double dx1 = p[2] - p[0], dx2 = p[4] - p[2], dy1 = p[3] - p[1], dy2 = p[5] - p[3];
+    if (dx1 > 0 && std::fabs(dx2 / dx1 - 5.0 / 3.0) < 0.01 && dy1 < 0 && std::fabs(dy2 / dy1 - 1) < 0.01) ++curves;
+  }
+  EXPECT_EQ(curves, 2);
+  for (const char* t : {"SN curve", "USR1", "USR2", "Number of cycles", "Stress"}) {
+    bool found = false;
+    for (const std::string& s : texts) found = found || s.find(t) != std::string::npos;
+    EXPECT_TRUE(found) << t << ::testing::PrintToString(texts);
+  }
+}
+
+// The wave directions of the model database FILE, field by field: the
+// statistics assigned to 0 and 45 degrees, none ("$NONE") to 90, no
+// probabilities.
+void ExpectDirections(const fs::path& file) {
+  db::ResetForTests();
+  DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
+  int mxdir = 8, ierr = 0;
+  DSDBFO(10, JOLD, file.string(), mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::string text(80, ' ');
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  DSDIRO(10, 1, JOLDR, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  struct Field {
+    int tab = 0, fld = 0;
+  };
+  auto lookup = [](const char* name) {
+    Field f;
+    int kind = 0, st = 0;
+    DSNAME(name, f.tab, f.fld, kind, st);
+    EXPECT_EQ(st, 0) << name;
+    return f;
+  };
+  const Field dir = lookup("FWD.DIR"), ang = lookup("FWD.ANG"), prb = lookup("FWD.PRB"), sta = lookup("FWD.STA");
+  struct Want {
+    int key;
+    float angle;
+    const char* statistics;
+  } wants[] = {{36000, 0.0f, "SCAT"}, {40500, 0.7853982f, "SCAT"}, {45000, 1.5707963f, "$NONE"}};
+  int n = 0;
+  DSNREC(dir.tab, n);
+  ASSERT_EQ(n, 3);
+  for (int i = 0; i < 3; ++i) {
+    int a = -1, key = 0;
+    float angle = -1, p = -1;
+    DSADIX(dir.tab, dir.fld, JNONE, i + 1, a);
+    DSIVA1(JGET, dir.tab, a, dir.fld, key);
+    DSRVA1(JGET, ang.tab, a, ang.fld, angle);
+    DSRVA1(JGET, prb.tab, a, prb.fld, p);
+    EXPECT_EQ(key, wants[i].key);
+    EXPECT_NEAR(angle, wants[i].angle, 1e-6f) << key;
+    EXPECT_EQ(p, 0.0f) << key;
+    std::string name(8, ' ');
+    int nchar = 0;
+    DSCVA1(JGET, sta.tab, a, sta.fld, FText(name), nchar);
+    EXPECT_EQ(FTrim(name), wants[i].statistics) << key;
+  }
+  DSDBFS(10, 3, ierr);
+  db::ResetForTests();
+  db::access::ResetForTests();
+  env::ResetForTests();
+}
+
 RunResult RunCommands(const fs::path& d, const char* status, const std::string& commands) {
   std::ofstream(d / "in.txt") << commands;
   return RunVergol(d, std::string("-L /MENUFILE=test.mnu /PREFIX=./ /NAME=T /STATUS=") + status,
@@ -115,6 +202,8 @@ TEST(EnvironmentRun, CommandFileBuildsTheSeaAndFatigueDataAndItsJournalReplays) 
   RunResult r = RunCommands(a, "New", kRun);
   ASSERT_EQ(r.code, 0) << r.out;
   ExpectGolden("environment_run.txt", Printed(r.out, "Your current loadset is"));
+  ExpectSnPlot(a / "SNPLOT.CGM");
+  ExpectDirections(a / "T.MOD");
   r = RunCommands(a, "Old", kContents);
   ASSERT_EQ(r.code, 0) << r.out;
   const std::string contents = Printed(r.out, kOld);
@@ -129,6 +218,7 @@ TEST(EnvironmentRun, CommandFileBuildsTheSeaAndFatigueDataAndItsJournalReplays) 
   r = RunCommands(b, "Old", kContents);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(Printed(r.out, kOld), contents);
+  ExpectDirections(b / "T.MOD");
   fs::remove_all(a);
   fs::remove_all(b);
 }

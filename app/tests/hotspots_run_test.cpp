@@ -20,12 +20,20 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(HotspotCommands, ACommandFileCreatesRefusesAssignsAndDeletes) {
-  const fs::path d = fs::temp_directory_path() / ("vergol_hotspots_" + std::to_string(getpid()));
+// A new folder named with PREFIX holding the plate model with a
+// superelement transformation as PLATE.KIN; empty when it cannot be written.
+fs::path PlateFolder(const std::string& prefix) {
+  const fs::path d = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   using namespace sf::test;
-  ASSERT_TRUE(kf::WriteFile((d / "PLATE.KIN").string(), kf::KinBytes(PlateModel(Plate{4, 2, 2, true}))));
+  if (!kf::WriteFile((d / "PLATE.KIN").string(), kf::KinBytes(PlateModel(Plate{4, 2, 2, true})))) return {};
+  return d;
+}
+
+TEST(HotspotCommands, ACommandFileCreatesRefusesAssignsAndDeletes) {
+  const fs::path d = PlateFolder("vergol_hotspots_");
+  ASSERT_FALSE(d.empty());
   std::ofstream(d / "in.txt")
       << "FILE OPEN KIN-DIRECT-ACCESS ./ PLATE\n"
          "FILE TRANSFER 1 MODEL LOADS 'Wave loads'\n"
@@ -57,6 +65,57 @@ TEST(HotspotCommands, ACommandFileCreatesRefusesAssignsAndDeletes) {
     EXPECT_EQ(Count(r.out, line), 1u) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("not built yet"), std::string::npos) << r.out;
   fs::remove_all(d);
+}
+
+// The count lines of the element selections, in order.
+std::string CountLines(const std::string& out) {
+  std::string lines;
+  for (size_t at = out.find("Number of Elements in"); at != std::string::npos;
+       at = out.find("Number of Elements in", at + 1))
+    lines += out.substr(at, out.find('\n', at) - at) + "\n";
+  return lines;
+}
+
+TEST(HotspotCommands, ElementSelectionsRunFromACommandFileAndTheirJournalReplays) {
+  const fs::path d = PlateFolder("vergol_selections_");
+  const fs::path again = PlateFolder("vergol_selections_again_");
+  ASSERT_FALSE(d.empty() || again.empty());
+  std::ofstream(d / "in.txt") << "FILE OPEN KIN-DIRECT-ACCESS ./ PLATE\n"
+                                 "FILE TRANSFER 1 MODEL LOADS 'Wave loads'\n"
+                                 "SELECT ELEMENTS ONLY ALL\n"
+                                 "SELECT ELEMENTS ( ONLY GROUP 1 6 1 EXCLUDE ELEMENT 2 INCLUDE ELEMENT 8 )\n"
+                                 "SELECT SET ELEMENTS PAIR ( ONLY ELEMENT 3 ELEMENT 4 )\n"
+                                 "SELECT ELEMENTS EXCLUDE SET PAIR\n"
+                                 // Abandoned after two operations: both stay.
+                                 "SELECT ELEMENTS ( ONLY CONNECTED-TO-NODE 2 INCLUDE ELEMENT 8 ..\n"
+                                 // Shells 1 to 4 have that thickness; 1 and 2 are in.
+                                 "SELECT ELEMENTS INCLUDE WITH-THICKNESS 0.02\n"
+                                 "EXIT\n";
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", (d / "in.txt").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  const std::string counts = CountLines(r.out);
+  EXPECT_EQ(counts,
+            "Number of Elements in DEFAULT selection..............: 10\n"
+            "Number of Elements in DEFAULT selection..............: 6\n"
+            "Number of Elements in DEFAULT selection..............: 5\n"
+            "Number of Elements in DEFAULT selection..............: 6\n"
+            "Number of Elements in PAIR selection.................: 1\n"
+            "Number of Elements in PAIR selection.................: 2\n"
+            "Number of Elements in DEFAULT selection..............: 4\n"
+            "Number of Elements in DEFAULT selection..............: 4\n"
+            "Number of Elements in DEFAULT selection..............: 5\n"
+            "Number of Elements in DEFAULT selection..............: 7\n")
+      << r.out;
+  // The journal, read back on a new database, makes the same selections.
+  std::ifstream jnl(d / "T.JNL");
+  std::ofstream replay(again / "in.txt");
+  replay << jnl.rdbuf() << "EXIT\n";
+  replay.close();
+  const RunResult r2 = RunVergol(again, "-L /PREFIX=./ /NAME=T /STATUS=New", (again / "in.txt").string());
+  EXPECT_EQ(r2.code, 0) << r2.out;
+  EXPECT_EQ(CountLines(r2.out), counts) << r2.out;
+  fs::remove_all(d);
+  fs::remove_all(again);
 }
 
 }  // namespace

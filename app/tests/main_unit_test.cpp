@@ -71,12 +71,12 @@ TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
 
   char action[] = "Dvt+Fil+Acc";
   int cb_status = 0, call_status = -5;
-  JVCALI("sfdvtf", FText(action), cb_status);  // found whatever the case
+  JVCALI("sfdisp", FText(action), cb_status);  // found whatever the case
   JVSTAT(1, call_status);
   EXPECT_EQ(call_status, 0);
   EXPECT_EQ(cb_status, 1);  // placeholder: command aborted
   bool reported = false;
-  for (auto& [c, t] : out_) reported |= t.find("SFDVTF not built yet") != std::string::npos;
+  for (auto& [c, t] : out_) reported |= t.find("SFDISP not built yet") != std::string::npos;
   EXPECT_TRUE(reported);
 
   // The callbacks of the fatigue core are its own routines.

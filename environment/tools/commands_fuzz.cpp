@@ -7,8 +7,8 @@
 // 1) must leave the stored objects as they were.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment \
-//          -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/')
+//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS environment/tools/commands_fuzz.cpp -o /tmp/commands_fuzz
 //   mkdir -p /tmp/commands_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -32,20 +31,13 @@
 #include "environment/tools/small_database.h"
 #include "interface_files/tools/fuzz_start.h"
 #include "print/table_print.h"
+#include "testing/fuzz_input.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
 
 namespace {
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  bool empty() const { return n == 0; }
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   float value() {
     static constexpr float kSpecial[] = {0,
                                          -1,
@@ -69,11 +61,7 @@ struct Input {
     const std::uint8_t k = byte();
     if (k < 128) return static_cast<float>(k) / 4 - 4;
     if (k < 128 + std::size(kSpecial)) return kSpecial[k - 128];
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
+    return bits();
   }
   std::string text() {
     static constexpr const char* kWords[] = {"ZQB-NA",

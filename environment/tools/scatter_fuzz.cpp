@@ -7,8 +7,8 @@
 // Hs, Tz and probability values as cells, 1 to 625 of them, all numbers.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment \
-//          -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/')
+//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp environment/tools/scatter_fuzz.cpp -o /tmp/scatter_fuzz
 //   mkdir -p /tmp/scatter_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
@@ -33,20 +33,13 @@
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "interface_files/tools/fuzz_start.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace kif::fixture;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  bool empty() const { return n == 0; }
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   // A word likely to matter: small, a boundary of the reader, odd or any
   // 32 bits.
   double value() {
@@ -73,11 +66,7 @@ struct Input {
     const std::uint8_t k = byte();
     if (k < 160) return static_cast<int>(k) - 20;
     if (k < 160 + std::size(kSpecial)) return kSpecial[k - 160];
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
+    return bits();
   }
 };
 

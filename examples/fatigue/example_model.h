@@ -21,8 +21,29 @@ struct ModelOptions {
   int frequencies = 12;                                    // wave frequencies per direction
   double first_frequency = 0.25, frequency_step = 0.1;     // rad/s
   double young = 2.1e11;
-  bool uniform = false;  // the same stress at every point of every element
+  bool uniform = false;      // the same stress at every point of every element
+  double amplitude = 1.0e6;  // peak stress amplitude of direction 0 (N/m^2)
 };
+
+// The bundled example: four elements under waves from four directions a
+// quarter turn apart, stressed enough for usage factors of some tenths.
+inline ModelOptions ExampleOptions() {
+  ModelOptions o;
+  o.amplitude = 8.0e6;
+  o.angles = {0.0, 1.5707963267948966, 3.141592653589793, 4.71238898038469};
+  return o;
+}
+
+// The smallest complete case: one element, one direction at 0 rad, the
+// same stress at every point.
+inline ModelOptions MinimalOptions() {
+  ModelOptions o;
+  o.amplitude = 8.0e6;
+  o.elements = 1;
+  o.angles = {0.0};
+  o.uniform = true;
+  return o;
+}
 
 inline double Frequency(const ModelOptions& o, int q) { return o.first_frequency + o.frequency_step * (q - 1); }
 
@@ -32,7 +53,8 @@ inline double Frequency(const ModelOptions& o, int q) { return o.first_frequency
 inline double Stress(const ModelOptions& o, int e, int p, int d, int q, int k, int j) {
   if (k != 1) return 0;
   const double w = Frequency(o, q);
-  const double peak = 1.0e6 * (1.0 + 0.5 * std::cos(static_cast<double>(d))) / (1.0 + 4.0 * (w - 0.6) * (w - 0.6));
+  const double peak =
+      o.amplitude * (1.0 + 0.5 * std::cos(static_cast<double>(d))) / (1.0 + 4.0 * (w - 0.6) * (w - 0.6));
   const double scale = o.uniform ? 1.0 : 1.0 + 0.1 * e + 0.02 * p;
   const double phase = 0.3 * q + 0.7 * d;
   return scale * peak * (j == 0 ? std::cos(phase) : std::sin(phase));
@@ -81,6 +103,10 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
         }
     points.records.push_back(kf::Numbers(w));
   }
+  // The natural coordinates of each element's stress-point grid (k, j, i
+  // levels), referred to by word 3 of its RDPOINTS.
+  kf::Group grid = Group("RDIELCOR", 1);
+  for (int e = 1; e <= o.elements; ++e) grid.records.push_back(kf::Numbers({double(e), 6, 0, -g, g, -g, g, -g, g}));
   kf::Group mat = Group("MISOSEL", 21);
   mat.records.push_back(kf::Numbers({1, o.young, 0.3, 7850, 1.2e-5, 0, 0, 0, 0}));
   kf::Group rs = Group("RDSTRESS", 1);
@@ -100,7 +126,7 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
         rv.records.push_back(kf::Numbers(v));
       }
     }
-  se.groups = {ident, node, coord, el, ref, mat, points, rs, rd, wd, rv};
+  se.groups = {ident, node, coord, el, ref, mat, points, grid, rs, rd, wd, rv};
   kf::Model m;
   m.superelements.push_back(se);
   return m;

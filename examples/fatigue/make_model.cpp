@@ -1,21 +1,30 @@
-// Writes the bundled fatigue example's results file: make_model FILE
-// [ELEMENTS]. Exit status 0 when the file was written.
+// Writes a results file of the bundled fatigue example: make_model FILE
+// [ELEMENTS | minimal]. The example itself by default; ELEMENTS elements
+// of it; "minimal" the smallest complete case. Exit status 0 when the file
+// was written.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "examples/fatigue/example_model.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: make_model FILE [ELEMENTS]\n");
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: make_model FILE [ELEMENTS | minimal]\n");
     return 2;
   }
-  example::ModelOptions o;
-  if (argc > 2) o.elements = std::atoi(argv[2]);
-  if (o.elements < 1 || o.elements > 1000000) {
-    std::fprintf(stderr, "make_model: ELEMENTS must be 1 to 1000000\n");
-    return 2;
+  example::ModelOptions o = example::ExampleOptions();
+  if (argc > 2 && std::strcmp(argv[2], "minimal") == 0) {
+    o = example::MinimalOptions();
+  } else if (argc > 2) {
+    char* end = nullptr;
+    const long n = std::strtol(argv[2], &end, 10);
+    if (*end != 0 || n < 1 || n > 1000000) {
+      std::fprintf(stderr, "make_model: ELEMENTS must be 1 to 1000000\n");
+      return 2;
+    }
+    o.elements = static_cast<int>(n);
   }
   if (!example::kf::WriteFile(argv[1], example::kf::KinBytes(example::FatigueModel(o)))) {
     std::fprintf(stderr, "make_model: cannot write %s\n", argv[1]);

@@ -257,8 +257,8 @@ struct Start {
     if (!Check(kEarly)) return false;
     DMINIT("RESTART");
     D1BINI("RESTART");
-    int nodes = 0;
-    SFNNOD(nodes, st);
+    float window[6] = {};
+    SFNNOD(window, st);
     SFDSRS("OLD", dds, status);
     if (status != 0) SFDSRS("NEW", dds, status);
     if (status == 0) {

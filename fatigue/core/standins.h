@@ -1,8 +1,16 @@
-// Stand-ins for routines of modules that are not built yet, with the
-// interfaces the fatigue core calls: the node count of the fatigue result
-// files. The modules' own routines replace them.
+// The model window of the nodes of the results file, which the display of
+// the fatigue results computes and sets as a hook at start-up; the start of
+// work asks for it (the display reports the number of nodes).
 #pragma once
 
-// COUNT = the number of nodes of the current superelement of the results
-// file (GNODE records); STATUS that of the count.
-void SFNNOD(int& count, int& status);
+namespace sf {
+// WINDOW (X min, X max, Y min, Y max, Z min, Z max) of the nodes of the
+// current superelement; STATUS 0, 1 when there is none, or the failing
+// read's status.
+using ModelWindowRoutine = void (*)(float* window, int& status);
+void SetModelWindow(ModelWindowRoutine f);
+}  // namespace sf
+
+// Through the hook; without it the nodes are only counted (STATUS that of
+// the count) and the window is 0.
+void SFNNOD(float* window, int& status);

@@ -303,16 +303,9 @@ void SFEXHO(int idir, int ifr, int hotrec, int kindno, int iel, int nval, int ic
       report("SFEXHO");
       return;
     }
-    // Points given in the top-level system are turned into the element's.
-    FField system(72);
-    DAGETC("COORD REF SYSTEM", system.text());
-    if (FEqual(system.view(), "HIGHEST-SUPERELEMENT")) {
-      float t[16], ti[16];
-      int st = 0;
-      SFCTRS(t, ti, st);
-      const double q[3] = {pt[0], pt[1], pt[2]};
-      for (int r = 0; r < 3; ++r) pt[r] = ti[r] * q[0] + ti[r + 4] * q[1] + ti[r + 8] * q[2] + ti[r + 12];
-    }
+    // The points are stored in the element's own superelement system (the
+    // hotspot's definition turns top-level input into it), as the element
+    // search needs them, whatever HOT.REF says.
     int mode = 1, found[4] = {}, clamp = 0, solver = 0, st = 0;
     double xi[4], second[4], on[3], w[8] = {}, nearest[14];
     SFSMEL(labels[kind - 1], 0.001, pt, iel, mode, isurf, found, 4, xi, second, on, w, nearest, clamp, solver, st);

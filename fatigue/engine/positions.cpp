@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fatigue/core/transform.h"
 #include "fatigue/engine/extrapolation.h"
 #include "interface_files/tables/eltype.h"
 #include "interface_files/toolkit/kif_toolkit.h"
@@ -32,11 +33,6 @@ PositionState& S() {
   return s;
 }
 
-void Identity(float* m) {
-  std::fill(m, m + 16, 0.0f);
-  for (int i = 0; i < 4; ++i) m[5 * i] = 1;
-}
-
 void PointReport(int iel, int ierr) {
   MSGPUT("ERROR IN S/R SFCPOS WHEN READING STRESS POINT DEF.");
   MSGPUT("INTERNAL ELEMENT NO : $$$$$$ ");
@@ -51,34 +47,13 @@ constexpr int kBuffer = 1000;
 }  // namespace
 
 void SFCTRS(float* t, float* tinv, int& status) {
-  status = 0;
-  Identity(t);
-  Identity(tinv);
-  int nrec = 0, maxref[3] = {}, nref = 0, ierr = 0;
-  GNRC73("RSUPTRAN", nrec, maxref, nref, ierr);
-  if (ierr == 7309 || ierr == 7331 || nrec <= 0) return;
-  float buf[18];
-  int nw = 0, ref[1] = {1};
-  GRES73("RSUPTRAN", nw, ref, 1, buf, 18, status);
-  if (status != 0) return;
-  if (nw < 18) {
-    status = -1;
-    return;
+  double td[16], tid[16];
+  SFCTRN(td, tid, status);
+  // Both hold single-precision values.
+  for (int i = 0; i < 16; ++i) {
+    t[i] = static_cast<float>(td[i]);
+    tinv[i] = static_cast<float>(tid[i]);
   }
-  float m[16];
-  for (int i = 0; i < 16; ++i) m[i] = std::abs(buf[2 + i]) < 1e-10f ? 0.0f : buf[2 + i];
-  float inv[16], work[24];
-  int ipvt[4];
-  MXINVS(m, 4, inv, work, ipvt, status);
-  if (status != 0) {
-    MSGPUT("ERROR IN S/R SFCTRN WHEN INVERTING TRANSFORMATION MATRIX");
-    MSGPUT("ERROR STATUS        : $$$$$$ ");
-    MSGINT(status);
-    MSGUSE(0);
-    return;
-  }
-  std::copy(m, m + 16, t);
-  std::copy(inv, inv + 16, tinv);
 }
 
 void SFCPOS(int iel, std::string_view kind, int isurf, std::string_view refsys, float* coord, int* extnod, int* postab,

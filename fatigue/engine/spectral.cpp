@@ -200,7 +200,7 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
   // than an underflow.
   auto gami = [&](double a, double xx, double& g) {
     g = 0;
-    ierr2 = a <= 0 ? 1 : xx <= 0 ? 2 : 0;
+    ierr2 = !(a > 0) ? 1 : !(xx > 0) ? 2 : 0;
     if (ierr2 != 0) return false;
     if (xx - (a - 1) * std::log(xx) > 700) {
       ierr2 = 3;
@@ -210,16 +210,29 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
     if (g == 0) ierr2 = 3;
     return true;
   };
+  // Moments that are not numbers (from damaged stresses) leave no argument
+  // of the gamma functions defined.
+  if (!std::isfinite(r) || !std::isfinite(m2)) {
+    ierr2 = 2;
+    return failed();
+  }
   double sum = 0, g = 0, gi = 0;
+  // A segment adds E G lambda. G is not negative, but a difference of two
+  // values may round below 0; a segment whose G vanishes adds nothing, even
+  // where E overflows; the wide-band factor of a slope beyond its fitted
+  // range can fall below 0, which would remove damage.
+  auto add = [&](int j, double gj) {
+    if (gj > 0 && lambda[j - 1] > 0) sum += gj * e(j) * lambda[j - 1];
+  };
   bool complete = false;
   if (!cutoff) {
     g = DGAMMA(alpha(n));
     if (n == 1) {
-      sum = g * e(1) * lambda[0];
+      add(1, g);
       complete = true;
     } else {
       if (!gami(alpha(n), x(n - 1), gi)) return failed();
-      sum = (g - gi) * e(n) * lambda[n - 1];
+      add(n, g - gi);
       complete = ierr2 == 3;
     }
   }
@@ -227,10 +240,10 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
     for (int j = 2; j <= n - 1 && (!cutoff || j <= sloped); ++j) {
       double lo = 0, hi = 0;
       if (!gami(alpha(j), x(j), lo) || !gami(alpha(j), x(j - 1), hi)) return failed();
-      sum += (lo - hi) * e(j) * lambda[j - 1];
+      add(j, lo - hi);
     }
     if (!gami(alpha(1), x(1), gi)) return failed();
-    sum += gi * e(1) * lambda[0];
+    add(1, gi);
   }
   damage = static_cast<float>(std::sqrt(static_cast<double>(m2) / m0) * 0.15915494309189535 * t * sum);
   if (ierr2 == 3) status = 1;

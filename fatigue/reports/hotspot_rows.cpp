@@ -12,6 +12,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run/cases.h"
+#include "fatigue/reports/reports_common.h"
 #include "fatigue/reports/results_print.h"
 #include "fatigue/reports/rows_common.h"
 #include "interface_files/tables/eltype.h"
@@ -112,6 +113,7 @@ void Sfprht(int table, sf::ResultPrint& job, const sf::ResultLayout& layout, int
   const bool full = FEqual(job.format.view(), "FULL");
   const bool weibull = p.weibull_parameters_switch == 1;
   int printed = 0, failed = 0, failed_points = 0;
+  rep::TopLevel to_top;
   int i = 0;
   for (const auto& [key, first] : listed) {
     ++i;
@@ -208,10 +210,8 @@ void Sfprht(int table, sf::ResultPrint& job, const sf::ResultLayout& layout, int
       const std::string ref =
           orient == 3 ? (top ? "TopLevSup    " : "CurrSupEl    ") : (top ? " TopLevSup   " : " CurrSupEl   ");
       const std::string stype = rows::ShortType(type);
-      // The coordinates as stored: the transformation into the top-level
-      // system waits for the superelement transformation of the hotspot
-      // library.
-      const float x = static_cast<float>(c[0]), y = static_cast<float>(c[1]), z = static_cast<float>(c[2]);
+      const std::array<double, 3> shown = top ? to_top(c) : c;
+      const float x = static_cast<float>(shown[0]), y = static_cast<float>(shown[1]), z = static_cast<float>(shown[2]);
 
       if (i > 1 && k == 0 && !rows::Line(table, "")) return;
       auto put_text = [&](int line, int field, std::string_view text, int width) {

@@ -14,6 +14,7 @@
 #include "fatigue/core/run/command.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/reports/overview_internal.h"
 #include "fatigue/reports/reports_common.h"
 #include "frame/selections.h"
 #include "print/table_print.h"
@@ -21,42 +22,25 @@
 #include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
 
-namespace sf {
-namespace {
+namespace sf::ov {
 
 using rep::Trimmed;
 
-constexpr int kNarrow = 79, kWide = 1310;
-const char* const kDevices[] = {"SCREEN", "FILE", "CSVFILE"};
+void Printout::Line(std::string_view line, int n) {
+  if (stopped) return;
+  int st = 0;
+  PTPLIN(table, FPadded(line, n), st);
+  stopped = PTSTOP();
+}
+void Printout::Blank(int n) {
+  for (int i = 0; i < n; ++i) Line("");
+}
+void Printout::Title(int blanks, std::string_view title) {
+  Blank(blanks);
+  Line(title);
+  Line(std::string(title.size(), '*'));
+}
 
-// The print of one overview: its table, its variants and whether the
-// reader stopped it.
-struct Printout {
-  int table = 0;
-  bool separated = false;  // ";"-separated columns
-  bool wide = false;       // lines of 1310 characters
-  int orient = 2;
-  int destin = 1;
-  bool stopped = false;
-
-  // Writes LINE cut or padded to N characters (79 unless given).
-  void Line(std::string_view line, int n = kNarrow) {
-    if (stopped) return;
-    int st = 0;
-    PTPLIN(table, FPadded(line, n), st);
-    stopped = PTSTOP();
-  }
-  void Blank(int n = 1) {
-    for (int i = 0; i < n; ++i) Line("");
-  }
-  void Title(int blanks, std::string_view title) {
-    Blank(blanks);
-    Line(title);
-    Line(std::string(title.size(), '*'));
-  }
-};
-
-// Column COL (from 1) of LINE receives TEXT.
 void Place(std::string& line, int col, std::string_view text) {
   const size_t at = static_cast<size_t>(col - 1);
   if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
@@ -64,6 +48,63 @@ void Place(std::string& line, int col, std::string_view text) {
 }
 
 std::string Left(std::string_view text, int n) { return FPadded(Trimmed(text), n); }
+
+void NameList(Printout& out, const std::vector<std::string>& names, bool hotspots, bool selection) {
+  const int field = hotspots ? 12 : 8;
+  int w = 0;
+  for (const std::string& n : names) w = std::max(w, static_cast<int>(Trimmed(n).size()));
+  if (w == 0) w = field;
+  w = std::min(w, field);
+  int per = 1;
+  if (out.orient == 2) {
+    per = 73 / (w + 1);
+  } else if (out.orient == 3) {
+    per = out.destin == 1 ? 132 / (w + 1) : 100;
+  } else {
+    per = (selection ? 131 : 132) / (w + 1);
+  }
+  per = std::max(per, 1);
+  std::string line;
+  int k = 0;
+  auto flush = [&] {
+    if (k == 0) return;
+    out.Line(line, k * (w + 1));
+    line.clear();
+    k = 0;
+  };
+  for (const std::string& n : names) {
+    const std::string right = rep::RightIn(n, field);
+    ++k;
+    Place(line, (k - 1) * (w + 1) + 1, right.substr(right.size() - static_cast<size_t>(w)));
+    if (out.separated) Place(line, k * (w + 1), ";");
+    if (k == per) flush();
+  }
+  flush();
+}
+
+std::array<double, 3> Point(Fld f, int rec) {
+  std::array<double, 3> c{};
+  int n = 0;
+  if (f.ok) DSDAR1(JGET, f.tab, rec, f.fld, c.data(), 3, n);
+  return c;
+}
+
+std::string Sci(double v, std::string_view form, int width) {
+  char buf[40];
+  int len = 0;
+  WFRTOC(static_cast<float>(v), "Right", form, 0, FText(buf, width), width, len);
+  return std::string(buf, static_cast<size_t>(width));
+}
+
+}  // namespace sf::ov
+
+namespace sf {
+namespace {
+
+using namespace ov;
+using rep::Trimmed;
+
+const char* const kDevices[] = {"SCREEN", "FILE", "CSVFILE"};
 
 // The check-point kind of each run: that of its first USE record in
 // storage order.
@@ -131,266 +172,6 @@ void RunsSection(Printout& out, std::string_view priority) {
   } else if (uses > 0 && key.ok && FTrim(priority).substr(0, 3) != "FEL") {
     DSSORT(key.tab, key.fld, JNONE, JSTON);
   }
-}
-
-// The name-list layout: NAMES in columns of the widest name's width, as
-// many to a line as the orientation allows; hotspot names in 12.
-void NameList(Printout& out, const std::vector<std::string>& names, bool hotspots, bool selection) {
-  const int field = hotspots ? 12 : 8;
-  int w = 0;
-  for (const std::string& n : names) w = std::max(w, static_cast<int>(Trimmed(n).size()));
-  if (w == 0) w = field;
-  w = std::min(w, field);
-  int per = 1;
-  if (out.orient == 2) {
-    per = 73 / (w + 1);
-  } else if (out.orient == 3) {
-    per = out.destin == 1 ? 132 / (w + 1) : 100;
-  } else {
-    per = (selection ? 131 : 132) / (w + 1);
-  }
-  per = std::max(per, 1);
-  std::string line;
-  int k = 0;
-  auto flush = [&] {
-    if (k == 0) return;
-    out.Line(line, k * (w + 1));
-    line.clear();
-    k = 0;
-  };
-  for (const std::string& n : names) {
-    const std::string right = rep::RightIn(n, field);
-    ++k;
-    Place(line, (k - 1) * (w + 1) + 1, right.substr(right.size() - static_cast<size_t>(w)));
-    if (out.separated) Place(line, k * (w + 1), ";");
-    if (k == per) flush();
-  }
-  flush();
-}
-
-std::array<double, 3> Point(Fld f, int rec) {
-  std::array<double, 3> c{};
-  int n = 0;
-  if (f.ok) DSDAR1(JGET, f.tab, rec, f.fld, c.data(), 3, n);
-  return c;
-}
-
-std::string Sci(double v, std::string_view form, int width) {
-  char buf[40];
-  int len = 0;
-  WFRTOC(static_cast<float>(v), "Right", form, 0, FText(buf, width), width, len);
-  return std::string(buf, static_cast<size_t>(width));
-}
-
-void HotspotsSection(Printout& out) {
-  out.Title(1, "Current selection of Hotspots");
-  const Fld nme = F("HOT.NME"), sta = F("HOT.STA"), txt = F("HOT.TXT"), ref = F("HOT.REF");
-  const int n = Count(nme);
-  if (n == 0) {
-    out.Line("* No hotspots have been created");
-    return;
-  }
-  const std::string sep = out.separated ? "; " : "  ";
-  out.Line(out.separated ? "Name        ; Status  ; Description" : "Name          Status    Description");
-  for (int rec = Next(nme, -1), i = 0; rec > 0 && i < n && !out.stopped; rec = Next(nme, rec), ++i) {
-    const std::string text = Text(txt, rec, 72);
-    std::string row = Text(nme, rec, 12) + sep + Text(sta, rec, 12).substr(0, 8) + sep;
-    row += out.wide ? text : text.substr(0, 55);
-    out.Line(row, out.wide ? kWide : kNarrow);
-  }
-  out.Blank();
-  out.Line("Positions of the hotspots");
-  out.Line(std::string(25, '*'));
-  static const char* const kSuffix[] = {"H", "I", "J"};
-  static const char* const kLabel[] = {"HotS", "t1/2", "t3/2"};
-  bool first = true;
-  for (int rec = Next(nme, -1), i = 0; rec > 0 && i < n && !out.stopped; rec = Next(nme, rec), ++i) {
-    if (!first) out.Blank();
-    first = false;
-    const bool top = FEqual(Text(ref, rec, 72), "HIGHEST-SUPERELEMENT");
-    std::string title;
-    Place(title, 1, "Hotspot: ");
-    Place(title, 10, FPadded(Trimmed(Text(nme, rec, 12)), 8));
-    Place(title, 63, "(" + Text(sta, rec, 12).substr(0, 8) + ")");
-    out.Line(title);
-    out.Line(std::string(static_cast<size_t>(FUsedLength(title)), '-'));
-    std::string head;
-    Place(head, 1, "Pnt");
-    Place(head, 7, "X-coord.");
-    Place(head, 20, "Y-coord.");
-    Place(head, 33, "Z-coord.");
-    Place(head, 45, "DistToHotS");
-    Place(head, 56, "Element");
-    Place(head, 65, "CoordRef");
-    if (out.separated)
-      for (int col : {5, 18, 31, 44, 55, 64}) Place(head, col, ";");
-    out.Line(head);
-    const std::array<double, 3> origin = Point(F("HOT.COH"), rec);
-    for (int k = 0; k < 3; ++k) {
-      // The coordinates as stored: the transformation into the top-level
-      // system waits for the superelement transformation of the hotspot
-      // library.
-      const std::array<double, 3> c = Point(F(std::string("HOT.CO") + kSuffix[k]), rec);
-      std::string row;
-      Place(row, 1, kLabel[k]);
-      if (k > 0) {
-        const double d = std::sqrt((c[0] - origin[0]) * (c[0] - origin[0]) + (c[1] - origin[1]) * (c[1] - origin[1]) +
-                                   (c[2] - origin[2]) * (c[2] - origin[2]));
-        Place(row, 44, Sci(d, "(1PE11.4)", 11));
-      }
-      Place(row, 6, Sci(c[0], "(1PE12.5)", 12));
-      Place(row, 19, Sci(c[1], "(1PE12.5)", 12));
-      Place(row, 32, Sci(c[2], "(1PE12.5)", 12));
-      Place(row, 56, FPadded(Trimmed(Text(F(std::string("HOT.EL") + kSuffix[k]), rec, 12)), 8));
-      Place(row, 65, top ? "HiLevSup" : "1.LevSup");
-      if (out.separated)
-        for (int col : {5, 18, 31, 44, 55, 64}) Place(row, col, ";");
-      out.Line(row);
-    }
-  }
-}
-
-void ElementsSection(Printout& out) {
-  out.Title(2, "Current selection of elements");
-  int so_far = 0;
-  DAGEIC("ELEMENTS SO FAR", so_far);
-  if (so_far == 0) {
-    out.Line("* No elements have been selected");
-    return;
-  }
-  const Fld nam = F("MEM.NAM");
-  std::vector<std::string> names;
-  FSMEND();
-  int st = 0;
-  SFGSEL(" ", st);
-  if (st >= 0) {
-    for (int rec = 0;;) {
-      FSMNXT(rec);
-      if (rec < 1) break;
-      names.push_back(Text(nam, rec, 8));
-    }
-  }
-  FSMEND();
-  NameList(out, names, false, true);
-  out.Line("Number of elements in selection = " + FPadded(std::to_string(names.size()), 8));
-}
-
-// A K-factor in the form 1PE10.4, left-adjusted in 12 characters.
-std::string KFactor(float v) {
-  char buf[16];
-  int len = 0;
-  WFRTOC(v, "Left", "(1PE10.4)", 0, FText(buf, 12), 12, len);
-  return FPadded(FTrimBoth(std::string_view(buf, 12)), 12);
-}
-
-// A row of K-factors: LABEL, the element and the three factors, and a
-// point label from column 63.
-std::string KFactorRow(const Printout& out, std::string_view label, std::string_view element,
-                       const std::vector<float>& k, std::string_view point) {
-  std::string row;
-  Place(row, 1, FPadded(label, 12));
-  Place(row, 14, FPadded(Trimmed(element), 8));
-  Place(row, 24, KFactor(k[0]));
-  Place(row, 37, KFactor(k[1]));
-  Place(row, 50, KFactor(k[2]));
-  if (!point.empty()) Place(row, 63, FPadded(point, 12));
-  if (out.separated)
-    for (int col : {13, 23, 36, 49, 62}) Place(row, col, ";");
-  return row;
-}
-
-void KFactorHeader(Printout& out, bool hotspots) {
-  out.Blank();
-  if (hotspots) {
-    out.Line("Hotspot fatigue check: K-factors of elements related to ");
-    out.Line("                       Hotspots and Interpolation points");
-    out.Line(out.separated ? "Run         ;Element  ;Axial       ;Bending     ;Shear       ;Hotspot     ;"
-                           : "Run          Element   Axial        Bending      Shear        Hotspot      ");
-  } else {
-    out.Line("Element fatigue check:");
-    out.Line(out.separated ? "Run         ;Element  ;Axial       ;Bending     ;Shear       ;"
-                           : "Run          Element   Axial        Bending      Shear        ");
-  }
-}
-
-void KFactorsSection(Printout& out, bool show, std::string_view priority) {
-  out.Title(2, "K-factors (SCFs) of the elements");
-  std::vector<float> shell(24, 0.0f);
-  int n = 0, st = 0;
-  DAGERA("SHELL SCF", 24, 1, n, shell.data(), st);
-  out.Line("Default values applies for elements which have no assigned K-factors.          ");
-  out.Line("Only SHELL elements may have stress type dependent K-factors.");
-  out.Blank();
-  out.Line("Current default values of K-factors:");
-  out.Line(out.separated ? "            ;         ;Axial       ;Bending     ;Shear      ; "
-                         : std::string(23, ' ') + "Axial        Bending      Shear        ");
-  std::string values = KFactorRow(out, "", "", {shell[6], shell[12], shell[18]}, "");
-  out.Line(values);
-  out.Blank();
-  if (show) {
-    out.Line("Assigned K-factors of current element selection:");
-    out.Line(std::string(48, '-'));
-  } else {
-    out.Line("K-factors of executed runs and assignments to elements of current selection:   ");
-    out.Line(std::string(75, '-') + "    ");
-  }
-  const Fld use = F("USE.RUN"), key = F("USE.INT"), umem = F("USE.MEM"), uscf = F("USE.SCF"), ufcp = F("USE.FCP"),
-            uhot = F("USE.HOT"), uhtp = F("USE.HTP"), hnme = F("HOT.NME"), nam = F("RUN.NAM");
-  const int uses = Count(use);
-  if (uses > 0 && key.ok) DSSORT(key.tab, key.fld, JNONE, JSTOFF);
-  if (!show && uses > 0) {
-    // The records of every run, in storage order, gathered in one walk.
-    std::map<int, std::vector<int>> by_run;
-    for (int rec = Next(use, -1); rec > 0; rec = Next(use, rec)) by_run[Int(use, rec)].push_back(rec);
-    for (int run = Next(nam, -1); run > 0 && !out.stopped; run = Next(nam, run)) {
-      auto it = by_run.find(run);
-      if (it == by_run.end()) continue;
-      const std::string name = Trimmed(Text(nam, run, 8));
-      const bool hot = FEqual(Text(ufcp, it->second.front(), 8), "HOTSPOTS");
-      KFactorHeader(out, hot);
-      for (int rec : it->second) {
-        std::vector<float> k = Reals(uscf, rec, 3);
-        k.resize(3, 0.0f);
-        if (!(k[0] > 0 && k[1] > 0 && k[2] > 0)) continue;
-        std::string point;
-        if (hot) {
-          const int htp = Int(uhtp, rec), h = Int(uhot, rec);
-          if (htp <= 20000) {
-            point = hnme.ok && DSADOK(h, hnme.tab) ? Trimmed(Text(hnme, h, 12)) : "";
-          } else {
-            point = htp <= 30000 ? "IntpPnt 1t/2" : "IntpPnt 3t/2";
-          }
-        }
-        out.Line(KFactorRow(out, name, Text(umem, rec, 8), k, point));
-      }
-    }
-  }
-  int so_far = 0;
-  DAGEIC("ELEMENTS SO FAR", so_far);
-  FSMEND();
-  if (so_far == 0) {
-    out.Blank();
-    out.Line("* No elements in current element selection");
-  } else {
-    const Fld mnam = F("MEM.NAM"), kfc = F("MEM.KFC");
-    int shown = 0;
-    SFGSEL(" ", st);
-    for (int rec = 0; st >= 0 && !out.stopped;) {
-      FSMNXT(rec);
-      if (rec < 1) break;
-      std::vector<float> k = Reals(kfc, rec, 3);
-      k.resize(3, 0.0f);
-      if (!(k[0] > 0 && k[1] > 0 && k[2] > 0)) continue;
-      if (shown++ == 0) KFactorHeader(out, false);
-      out.Line(KFactorRow(out, "Current", Text(mnam, rec, 8), k, ""));
-    }
-    if (shown == 0) {
-      out.Blank();
-      out.Line("* No assigned K-factors to elements of current selection. Default values apply.");
-    }
-  }
-  FSMEND();
-  if (uses > 0 && key.ok && FTrim(priority).substr(0, 3) != "FEL") DSSORT(key.tab, key.fld, JNONE, JSTON);
 }
 
 // A real in the "Pretty" form, cut to N characters.
@@ -662,9 +443,12 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
     if (all || sel[kOvRuns]) RunsSection(out, priority);
     if (!out.stopped && (all || sel[kOvHotspots])) HotspotsSection(out);
     if (!out.stopped && (all || sel[kOvElements])) ElementsSection(out);
+    if (!out.stopped && (all || sel[kOvSets])) NamedSetsSection(out);
+    if (!out.stopped && (all || sel[kOvWeldLines])) WeldLinesSection(out);
     if (!out.stopped && (all || sel[kOvKFactors])) KFactorsSection(out, show, priority);
     if (!out.stopped && (all || sel[kOvWaveDirections])) WaveDirectionSection(out);
     if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(out);
+    if (!out.stopped && (all || sel[kOvMaterial])) MaterialSection(out);
   }
   if (!show) {
     if (const char* done = Finished(sel)) {

@@ -10,6 +10,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/hotspots/runs.h"
 #include "fatigue/reports/overview.h"
 #include "fatigue/reports/reports_common.h"
 #include "fatigue/reports/results_print.h"
@@ -91,7 +92,12 @@ void PutReal(std::string_view key, float v) {
   XSPREA(key, v, st);
 }
 
-int RunCount() { return Count(F("RUN.NAM")); }
+// The number of executed runs.
+int RunCount() {
+  int count = 0, st = 0;
+  SFNRUN("Exe", count, st);
+  return count;
+}
 
 void ShowOrOverview(FText action, OverviewSelection& sel) {
   const std::string_view a = action.view();

@@ -5,6 +5,7 @@
 
 #include "database/ds.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/transform.h"
 #include "frame/helpers.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
@@ -66,6 +67,18 @@ std::string PrettyReal(float value, int ndig) {
   int len = 0;
   WFRTOC(value, "Left", "Pretty", ndig, FText(buf), 40, len);
   return std::string(buf, static_cast<size_t>(std::clamp(len, 0, 40)));
+}
+
+std::array<double, 3> TopLevel::operator()(const std::array<double, 3>& p) {
+  if (!read_) {
+    int st = 0;
+    SFCTRN(t_, tinv_, st);
+    read_ = true;
+  }
+  const double in[4] = {p[0], p[1], p[2], 1.0};
+  double out[4] = {};
+  SFMMUL(tinv_, in, out, 4, 4, 1);
+  return {out[0], out[1], out[2]};
 }
 
 }  // namespace sf::rep

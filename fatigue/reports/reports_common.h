@@ -1,6 +1,7 @@
 // Helpers shared by the routines of the fatigue result printing.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -22,5 +23,17 @@ std::string Trimmed(std::string_view text);
 std::string RightIn(std::string_view text, int n);
 // A real in the "Pretty" form of NDIG digits, left-adjusted and trimmed.
 std::string PrettyReal(float value, int ndig);
+
+// Points of the current superelement carried into the top level system by
+// the inverse of the results file's superelement transformation, which is
+// read at the first point.
+class TopLevel {
+ public:
+  std::array<double, 3> operator()(const std::array<double, 3>& point);
+
+ private:
+  bool read_ = false;
+  double t_[16] = {}, tinv_[16] = {};
+};
 
 }  // namespace sf::rep

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "database/ds.h"
@@ -142,33 +143,49 @@ int SFHUSE(std::string_view kind, int run, float& scale, float& sea_scale) {
     ZeroDamageNote(hotspots);
     if (key.ok) DSSORT(key.tab, key.fld, JNONE, JSTON);
   } else {
-    // Keys of every record, whatever its run, then the sorted order.
+    // Keys of every record, whatever its run, then the sorted order. The
+    // run's records are read in this walk in storage order: read again in
+    // key order, each would bring its page in anew once the table outgrows
+    // the database's pages in memory.
+    const Fld mem = F("USE.MEM"), recf = F("USE.REC"), htp = F("USE.HTP"), hot = F("USE.HOT"), hnm = F("HOT.NME");
+    struct Stored {
+      std::string member;
+      float factor = 0;
+      int htp = 0, hot = 0, rec = 0;
+    };
+    std::unordered_map<int, Stored> of_run;
     if (key.ok) DSSORT(key.tab, key.fld, JNONE, JSTOFF);
     for (int rec = Next(use, -1); rec > 0; rec = Next(use, rec)) {
-      SetInt(key, rec, UsageKey(Real(rea, rec), scale));
+      const float factor = Real(rea, rec);
+      SetInt(key, rec, UsageKey(factor, scale));
       SetInt(ssi, rec, UsageKey(Real(ssu, rec), sea_scale));
+      if (Int(use, rec) == run)
+        of_run.emplace(rec, Stored{Text(mem, rec, 8), factor, hotspots ? Int(htp, rec) : 0,
+                                   hotspots ? Int(hot, rec) : 0, Int(recf, rec)});
     }
     DSSORT(key.tab, key.fld, JNONE, JSTON);
 
-    const Fld mem = F("USE.MEM"), recf = F("USE.REC"), htp = F("USE.HTP"), hot = F("USE.HOT"), hnm = F("HOT.NME");
     const Fld rws = F("RUN.RWS");
     std::vector<int> buffer;
     buffer.reserve(kBlock);
+    std::unordered_map<int, std::string> hotspot_names;
     int failed = 0;
     bool have_summary = false;
     Row summary;
-    for (int pos = count; pos >= 1; --pos) {
-      const int rec = db::KeyRecordAt(key.tab, key.fld, JNONE, pos);
-      if (Int(use, rec) != run) continue;
+    for (int pos = count; pos >= 1 && !of_run.empty(); --pos) {
+      const auto it = of_run.find(db::KeyRecordAt(key.tab, key.fld, JNONE, pos));
+      if (it == of_run.end()) continue;
+      const Stored& u = it->second;
       Row r;
-      r.name = Text(mem, rec, 8);
-      r.factor = Real(rea, rec);
+      r.name = u.member;
+      r.factor = u.factor;
       int point = 1;
       if (hotspots) {
-        point = Int(htp, rec) / 10000;
-        r.label = PointLabel(Int(htp, rec));
-        const int h = Int(hot, rec);
-        r.name = hnm.ok && DSADOK(h, hnm.tab) ? Text(hnm, h, 8) : std::string(8, ' ');
+        point = u.htp / 10000;
+        r.label = PointLabel(u.htp);
+        auto [name, added] = hotspot_names.try_emplace(u.hot);
+        if (added) name->second = hnm.ok && DSADOK(u.hot, hnm.tab) ? Text(hnm, u.hot, 8) : std::string(8, ' ');
+        r.name = name->second;
       }
       if (r.factor > criterion) {
         ++failed;
@@ -181,7 +198,8 @@ int SFHUSE(std::string_view kind, int run, float& scale, float& sea_scale) {
         summary = r;
         summary.label = "Hotspot ";
       }
-      buffer.push_back(Int(recf, rec));
+      buffer.push_back(u.rec);
+      of_run.erase(it);
       if (static_cast<int>(buffer.size()) == kBlock) Flush(rws, run, buffer);
     }
     Flush(rws, run, buffer);

@@ -7,8 +7,8 @@
 // out of bounds.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files frame -name '*.cpp' \
-//          | grep -v -E '/(tests|benchmarks|tools)/')
+//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment frame \
+//          -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp frame/tools/frame_fuzz.cpp -o /tmp/frame_fuzz
 //   mkdir -p /tmp/frame_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
@@ -31,25 +31,17 @@
 #include "frame/tests/beam_results.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tools/fuzz_start.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace kif::fixture;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   double value() {
     static constexpr double kSpecial[] = {0,  -1, 1,  2,   3,   5,   6,     7,    9,     12,           15,
                                           23, 50, 99, 100, 101, 128, 10103, 1e30, -1e30, 2147483647.0, -2147483647.0};
-    const std::uint8_t k = byte();
-    if (k < 200) return static_cast<int>(k) - 40;
-    return kSpecial[(k - 200) % std::size(kSpecial)];
+    return pick(kSpecial);
   }
 };
 

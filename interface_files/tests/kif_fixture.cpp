@@ -43,12 +43,20 @@ std::vector<int> Refs(const Group& g, const Record& r, int position) {
   return out;
 }
 
+// Records of G, held and generated; record K (0 on) is the held one or
+// made into MADE.
+size_t RecordCount(const Group& g) { return g.records.size() + (g.make ? g.generated : 0); }
+const Record& RecordAt(const Group& g, size_t k, Record& made) {
+  return k < g.records.size() ? g.records[k] : (made = g.make(k));
+}
+
 // Used sizes along each reference.
 std::vector<int> UsedSizes(const Group& g) {
   int n = std::max(g.nref(), 1);
   std::vector<int> used(static_cast<size_t>(n), 0);
-  for (size_t k = 0; k < g.records.size(); ++k) {
-    std::vector<int> r = Refs(g, g.records[k], static_cast<int>(k) + 1);
+  Record made;
+  for (size_t k = 0; k < RecordCount(g); ++k) {
+    std::vector<int> r = Refs(g, RecordAt(g, k, made), static_cast<int>(k) + 1);
     for (int i = 0; i < n; ++i)
       used[static_cast<size_t>(i)] = std::max(used[static_cast<size_t>(i)], r[static_cast<size_t>(i)]);
   }
@@ -193,8 +201,9 @@ class Kin {
     std::map<std::vector<int>, std::int64_t> last;  // chain ends of type 5
     bool chained = g.type() == 5;
     std::int64_t nw0 = 0;
-    for (size_t k = 0; k < g.records.size(); ++k) {
-      const fixture::Record& r = g.records[k];
+    fixture::Record made;
+    for (size_t k = 0; k < RecordCount(g); ++k) {
+      const fixture::Record& r = RecordAt(g, k, made);
       std::int64_t nw = 1 + static_cast<std::int64_t>(r.words.size());
       std::int64_t addr;
       if (g.is_double()) {

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ struct Group {
   // and the expanded header format for two- and three-reference tables.
   int alloc[3] = {0, 0, 0};
   bool expanded = false;
+  // Direct access only: GENERATED more records after RECORDS, record K (0
+  // on) made by MAKE(K) when it is written, so that a large group needs no
+  // memory of its own.
+  std::size_t generated = 0;
+  std::function<Record(std::size_t)> make = nullptr;
 
   int nref() const { return code % 10; }
   int type() const { return code % 100 / 10; }

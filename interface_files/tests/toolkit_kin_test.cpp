@@ -1192,4 +1192,48 @@ TEST_F(KinTest, RunsPlacedInTilesHoldTheRecordsOfGres73) {
   CLOS73(0, ierr);
 }
 
+// Runs whose records follow each other in the file and in the buffer are
+// copied together: still every room holds what GRES73 gives, the run stops
+// at a record naming another element, and the rooms after it are untouched.
+TEST_F(KinTest, RunsCopiedTogetherStopWhereGres73Fails) {
+  constexpr int kElems = 30, kCases = 2, kRoom = 27;  // a record holds 27 words
+  constexpr float kUnwritten = -12345;
+  KinLayout lay;
+  std::vector<std::uint8_t> b;
+  Open(ShellResultsModel(kElems, kCases, 24), {}, &lay, &b);
+  // Case 2's record of element 20 names element 99.
+  const std::vector<std::int64_t>& at = lay.record_address["RVSTRESS"];
+  const float other = 99;
+  std::memcpy(b.data() + (at[kElems + 19] + 2 - 1) * 4, &other, 4);
+  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  DhsInt trace = -1;
+  IDHS00("IPSWMD", trace, 1);
+  int isup = 0, ierr = 0;
+  CSEL73(isup, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int c = 1; c <= kCases; ++c) {
+    SCOPED_TRACE(c);
+    std::vector<float> tile(static_cast<size_t>(kElems * kRoom), kUnwritten);
+    std::vector<int> nw(kElems, -5), flag(kElems, -5);
+    const int first[2] = {c, 1};
+    const int n =
+        kif::ReadRecordRun("RVSTRESS", first, 2, 2, kElems, tile.data(), kRoom, kRoom, nw.data(), flag.data());
+    EXPECT_EQ(n, c == 1 ? kElems : 20);
+    for (int e = 1; e <= kElems; ++e) {
+      SCOPED_TRACE(e);
+      std::vector<float> want(kRoom, kUnwritten);
+      int want_nw = -5, want_flag = -5;
+      if (e <= n) {
+        const int ref[2] = {c, e};
+        GRES73("RVSTRESS", want_nw, ref, 2, want.data(), kRoom, want_flag);
+      }
+      EXPECT_EQ(nw[e - 1], want_nw);
+      EXPECT_EQ(flag[e - 1], want_flag);
+      const auto from = tile.begin() + (e - 1) * kRoom;
+      EXPECT_EQ(std::vector<float>(from, from + kRoom), want);
+    }
+  }
+  CLOS73(0, ierr);
+}
+
 }  // namespace

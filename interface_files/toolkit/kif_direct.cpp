@@ -1011,6 +1011,8 @@ namespace kif {
 namespace {
 
 constexpr int kReadAhead = 4096;  // records read ahead together
+constexpr int kLookAhead = 16;    // records whose first words are asked for early
+constexpr I8 kCopyWords = 16384;  // words copied at most as one
 
 // Reads ahead, past the pool, the entries of the M records from REF on
 // (the last reference counting up, so that their entries follow each other)
@@ -1052,30 +1054,67 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   ahead.first_word = lo;
 }
 
-// The record of the references REF, the J-th (0 on) of those read ahead,
-// when it lies wholly in the words read ahead and GRES73 reads it with flag
-// 0 and writes no line for it (a record of 1 to MXBUF words whose reference
-// words match, of a type other than 5; the caller has seen to the trace
-// switch and the byte order): its words to BUF, their number to NW and the
-// positions recorded, true. Otherwise nothing is changed that GRES73 would
-// not set again.
-bool ReadAheadRecord(int ind, int gnref, int irec, const int* ref, I8 j, int& nw, float* buf, int mxbuf) {
+// The records of the references REF on (the reference VARY counting up),
+// the J-th (0 on) of those read ahead and up to M of them, as far as each
+// lies wholly in the words read ahead and GRES73 reads it with flag 0 and
+// writes no line for it (a record of 1 to MXBUF words whose reference words
+// match, of a type other than 5; the caller has seen to the trace switch
+// and the byte order): their words to BUF, one record each STRIDE words,
+// their numbers to NW and the position recorded. Returns how many; where a
+// record follows its predecessor in the file and in BUF both, the two are
+// copied as one, so that long runs copy as a plain read does. Nothing else
+// is changed that GRES73 would not set again.
+int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 j, int m, float* buf,
+                     std::ptrdiff_t stride, int mxbuf, int* nw) {
   const State::ReadAhead& ahead = S().ahead;
-  if (irec == 5 || j < 0 || j >= static_cast<I8>(ahead.entries.size())) return false;
-  const I8 addr = ahead.entries[static_cast<size_t>(j)];
-  const I8 off = addr - ahead.first_word;
-  if (addr <= 0 || off < 0 || off >= ahead.nwords) return false;
-  const char* words = ahead.base + 4 * off;
-  float first = 0;
-  std::memcpy(&first, words, 4);
-  const int n = NintWord(first);
-  if (n < 1 || n > mxbuf || n > ahead.nwords - off) return false;
-  CopySingles(buf, words, n);
-  const I8 refs[3] = {ref[0], gnref >= 2 ? ref[1] : 0, gnref >= 3 ? ref[2] : 0};
-  if (!RefsMatch(gnref, irec, buf, n, refs)) return false;
-  KeepPosition(ind, gnref, ref);
-  nw = n;
-  return true;
+  if (irec == 5 || j < 0) return 0;
+  I8 refs[3] = {ref[0], gnref >= 2 ? ref[1] : 0, gnref >= 3 ? ref[2] : 0};
+  int done = 0;
+  I8 from = 0, words = 0;  // the words not yet copied: from word FROM (offset) on
+  float* to = buf;
+  auto flush = [&] {
+    if (words > 0) std::memcpy(to, ahead.base + 4 * from, static_cast<size_t>(4 * words));
+    words = 0;
+  };
+  const I8 nentries = static_cast<I8>(ahead.entries.size());
+  for (; done < m && j + done < nentries; ++done) {
+    // The first words of a record further on are asked for now: the checks
+    // below wait for memory otherwise, record after record.
+    if (j + done + kLookAhead < nentries) {
+      const I8 later = ahead.entries[static_cast<size_t>(j + done + kLookAhead)] - ahead.first_word;
+      if (later >= 0 && later + 6 < ahead.nwords) {
+        __builtin_prefetch(ahead.base + 4 * later);
+        __builtin_prefetch(ahead.base + 4 * (later + 6));  // the sixth word may begin the next line
+      }
+    }
+    const I8 addr = ahead.entries[static_cast<size_t>(j + done)];
+    const I8 off = addr - ahead.first_word;
+    if (addr <= 0 || off < 0 || off >= ahead.nwords) break;
+    const char* at = ahead.base + 4 * off;
+    float head[6] = {};
+    std::memcpy(head, at, 4);
+    const int n = NintWord(head[0]);
+    if (n < 1 || n > mxbuf || n > ahead.nwords - off) break;
+    std::memcpy(head + 1, at + 4, static_cast<size_t>(4 * (std::min(n, 6) - 1)));
+    if (!RefsMatch(gnref, irec, head, n, refs)) break;
+    float* b = buf + done * stride;
+    // Copied while the checked words are still at hand.
+    if (!(words > 0 && off == from + words && b == to + words) || words >= kCopyWords) {
+      flush();
+      from = off;
+      to = b;
+    }
+    words += n;
+    nw[done] = n;
+    ++refs[vary - 1];
+  }
+  flush();
+  if (done > 0) {
+    int last[3] = {ref[0], ref[1], ref[2]};
+    last[vary - 1] += done - 1;
+    KeepPosition(ind, gnref, last);
+  }
+  return done;
 }
 
 }  // namespace
@@ -1105,10 +1144,18 @@ int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int va
     const bool plain = s.ahead.file != 0 && s.iprsw <= 2 && IFVL00(0, s.ahead.file) <= 0;
     for (int i = i0; i < i0 + m; ++i) {
       float* b = buf + i * stride;
+      if (plain && direct) {
+        const int k = ReadAheadRecords(ind, gnref, irec, ref, vary, i - i0, i0 + m - i, b, stride, mxbuf, nw + i);
+        if (k > 0) {
+          std::fill(ierr + i, ierr + i + k, 0);
+          ref[vary - 1] += k;
+          i += k - 1;
+          continue;
+        }
+      }
       if (direct) {
         ierr[i] = 0;
-        if (!plain || !ReadAheadRecord(ind, gnref, irec, ref, i - i0, nw[i], b, mxbuf))
-          ReadReferenced(idgr, ind, gnref, irec, ref, nw[i], b, mxbuf, ierr[i]);
+        ReadReferenced(idgr, ind, gnref, irec, ref, nw[i], b, mxbuf, ierr[i]);
       } else {
         GRES73(idgr, nw[i], ref, nref, b, mxbuf, ierr[i]);
       }

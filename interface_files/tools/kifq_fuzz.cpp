@@ -35,25 +35,13 @@
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace kif::fixture;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  bool empty() const { return n == 0; }
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-  std::int32_t int32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | byte();
-    return static_cast<std::int32_t>(v);
-  }
+struct Input : vtest::FuzzInput {
   // A value likely to matter: small, negative, a boundary or any 32 bits.
   double value() {
     static constexpr double kSpecial[] = {0,

@@ -40,23 +40,11 @@
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
 #include "runtime/text/ftext.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  bool empty() const { return n == 0; }
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-  std::int32_t int32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | byte();
-    return static_cast<std::int32_t>(v);
-  }
+struct Input : vtest::FuzzInput {
   // Sizes, counts and references: small ones, boundaries, negative ones of
   // any size. Other positive ones stay below 201: a table or record is given
   // the size asked for, and larger ones only make large files.

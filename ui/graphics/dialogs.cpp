@@ -206,20 +206,43 @@ bool FiAppStateSet(const char* name) {
 }
 
 bool FileDialog(const std::string& title, const std::string& folder, const std::string& extension, std::string& file) {
-  Modal m;
-  m.title = title;
-  m.heading = "File (." + extension + ")";
-  m.fields.push_back({"Folder", folder, {}, 0});
-  m.fields.push_back({"File", "", {}, 0});
-  m.focus = 1;
-  if (RunModal(m) != 1) return false;
-  std::string name = m.fields[1].value;
-  if (name.empty()) return false;
-  if (std::filesystem::path(name).extension().empty()) name += "." + extension;
-  file = m.fields[0].value + name;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(file, ec);
+  return WiFileDialog(title, folder, "", extension, true, file);
 }
+
+}  // namespace ui::gfx
+
+bool WiFileDialog(const std::string& title, const std::string& folder, const std::string& name,
+                  const std::string& extension, bool must_exist, std::string& file) {
+  ui::gfx::Modal m;
+  m.title = title;
+  m.heading = extension.empty() ? "File" : "File (." + extension + ")";
+  m.fields.push_back({"Folder", folder, {}, 0});
+  m.fields.push_back({"File", name, {}, 0});
+  m.focus = 1;
+  if (ui::gfx::RunModal(m) != 1) return false;
+  std::string chosen = m.fields[1].value;
+  if (chosen.empty()) return false;
+  if (!extension.empty() && std::filesystem::path(chosen).extension().empty()) chosen += "." + extension;
+  std::string dir = m.fields[0].value;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  file = dir + chosen;
+  std::error_code ec;
+  return !must_exist || std::filesystem::is_regular_file(file, ec);
+}
+
+bool WiFolderDialog(const std::string& title, const std::string& folder, std::string& chosen) {
+  ui::gfx::Modal m;
+  m.title = title;
+  m.heading = "Folder";
+  m.fields.push_back({"Folder", folder, {}, 0});
+  if (ui::gfx::RunModal(m) != 1 || m.fields[0].value.empty()) return false;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(m.fields[0].value, ec)) return false;
+  chosen = m.fields[0].value;
+  return true;
+}
+
+namespace ui::gfx {
 
 void SetPickHandler(PickHandler handler) { P().handler = std::move(handler); }
 
@@ -258,6 +281,7 @@ void ResetForTests() {
   ResetMainForTests();
   ResetDialogsForTests();
   ResetTextWindowsForTests();
+  ResetDialogWindowsForTests();
 }
 
 }  // namespace ui::gfx

@@ -55,7 +55,12 @@ struct TextWindow {
   std::vector<TextButton> buttons;
   std::string text;
 };
+// The next id of a control or menu entry (one counter from 10000 on).
+int NextControlId();
+// The Root item of graphics mode (null before WiStart).
+MenuItem* RootItem();
 void ResetMainForTests();
+void ResetDialogWindowsForTests();
 void ResetTextWindowsForTests();
 void ResetDialogsForTests();
 

@@ -39,6 +39,13 @@ void WiRelayout();
 // The start dialog: 1 when the description has a start item and it was
 // answered, 0 without a start item; Cancel ends the program (status 0).
 int FiCreateJnlDbs(const char* title);
+// A modal file dialog: the folder and file name fields (the extension
+// added to a name without one); false when cancelled, empty or, with
+// MUST_EXIST, no such file.
+bool WiFileDialog(const std::string& title, const std::string& folder, const std::string& name,
+                  const std::string& extension, bool must_exist, std::string& file);
+// A modal folder dialog; false when cancelled or not a folder.
+bool WiFolderDialog(const std::string& title, const std::string& folder, std::string& chosen);
 // A message box: logged, answered with its default button.
 void WiMessageBox(int kind, std::string_view title, std::string_view text);
 

@@ -12,6 +12,7 @@
 #include "runtime/text/wf_text.h"
 #include "ui/callback.h"
 #include "ui/env.h"
+#include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
 #include "ui/items/lists.h"
@@ -538,6 +539,10 @@ std::string MenuCommand(MenuItem* item) {
 
 void ResetMainForTests() { S() = State{}; }
 
+int NextControlId() { return S().next_id++; }
+
+MenuItem* RootItem() { return S().root; }
+
 }  // namespace ui::gfx
 
 using ui::gfx::S;
@@ -685,6 +690,9 @@ void WiInstall() {
   w.printWindowLine = [](const char* text) { WiPrintWinAppend(text); };
   w.messageWindowLine = [](const char* text) { WiMsgWinAppend(text); };
   w.printWindowStart = WiPrintWinStart;
-  w.waitCursor = [] { win::Log("cursor wait"); };
-  w.arrowCursor = [] { win::Log("cursor arrow"); };
+  w.waitCursor = FiWaitCursor;
+  w.arrowCursor = FiArrowCursor;
+  w.showInterrupt = FiInterruptShow;
+  w.closeInterrupt = FiInterruptClose;
+  w.pollInterrupt = FiInterruptPoll;
 }

@@ -256,7 +256,10 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   if (r == kInRefused) return r;
   if (s.defaultAction == 0) s.defaultAction = 4;
   s.pending = s.defaultAction;
-  chosen = obj;
+  // A menu-like objects item hands on the child it chose (a RadioButton of
+  // a RadioBox), so that the interpreter descends through it back to the
+  // Selection; any other objects item takes the further input itself.
+  chosen = inner && r == kInChild ? inner : obj;
   return r == kInComplete ? kInComplete : kInChild;
 }
 

@@ -283,6 +283,8 @@ int FiMenuItemGetAttrib(MenuItem* item, int attr, FiAttrValue& out);
 int LegalMenuChild(int parentType, int childType);
 // Makes Root (with a MainWindow child) directly.
 MenuItem* FiMakeRoot();
+// Deletes ITEM with its subtree and the siblings that follow it.
+void FiFreeItems(MenuItem* item);
 MenuItem* FiMakeChild(MenuItem* parent, int type);
 
 // ---- Shortcuts over the attribute setters and getters ----

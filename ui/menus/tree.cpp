@@ -378,6 +378,15 @@ MenuItem* FiMakeChild(MenuItem* parent, int type) {
   return m;
 }
 
+void FiFreeItems(MenuItem* item) {
+  while (item) {
+    MenuItem* next = item->next;
+    FiFreeItems(item->child);
+    delete item;
+    item = next;
+  }
+}
+
 MenuItem* FiMakeRoot() {
   MenuItem* root = FiMakeChild(nullptr, kItRoot);
   FiMakeChild(root, kItMainWindow);

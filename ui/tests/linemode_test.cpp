@@ -386,6 +386,25 @@ TEST_F(LineModeTest, CommandFileNamingItselfIsReadAgainWithoutNesting) {
   EXPECT_EQ(FiTtyFileOpen(), 1);
 }
 
+// A command whose callback refuses stops the command file after its line:
+// the commands after it do not run on a half-done state; the file stays
+// open for "@", and the program's failure code tells the reading failed.
+TEST_F(LineModeTest, ARefusedCommandStopsTheCommandFile) {
+  Load();
+  std::string file = dir.file("f.jnl");
+  ui::test::WriteFile(file, "SET FAILS\nRUN P-T\n");
+  OutputCapture out;
+  EXPECT_EQ(Run({"@" + file}), -1);
+  EXPECT_EQ(out.Chan(200), "SET FAILS\n");
+  EXPECT_EQ(out.Chan(100).find("Run+Pla+Acc"), std::string::npos);
+  EXPECT_EQ(FiTtyFileOpen(), 1);
+  EXPECT_EQ(FiTtyFailureCode(), 1);
+  out.Clear();
+  Run({"@"});
+  EXPECT_EQ(out.Chan(200), "RUN P-T\n");
+  EXPECT_NE(out.Chan(100).find("Run+Pla+Acc"), std::string::npos);
+}
+
 void RaiseInterrupt(char*, int& status) {
   std::raise(SIGINT);
   status = 0;
@@ -1083,6 +1102,88 @@ MenuBar "Test" {
     Run({c.line});
     EXPECT_EQ(FirstSeen(), c.first) << c.line;
   }
+}
+
+// A Selection whose objects are chosen by a RadioBox: each operation's
+// callback sees its action, the button chosen and the fields behind it.
+std::vector<std::string>& Operations() {
+  static std::vector<std::string> v;
+  return v;
+}
+void RecordOperation(char* action, int& status) {
+  std::string op = action;
+  char* which = nullptr;
+  FiAiGetText("Which", which);
+  const std::string chosen = which ? which : "";
+  free(which);
+  op += " " + chosen;
+  if (chosen == "Item") {
+    char* value = nullptr;
+    if (FiAiGetText("Itm", value) == 0 && value) op += std::string(" ") + value;
+    free(value);
+  }
+  for (const char* id : {"First", "Last"}) {
+    int value = 0;
+    if (chosen == "Group" && FiAiGetInt(id, value) == 0) op += " " + std::to_string(value);
+  }
+  Operations().push_back(op);
+  status = 0;
+}
+
+TEST_F(LineModeTest, SelectionWithARadioBoxRunsEachOperationThroughTheChosenButton) {
+  Load(R"(TEST:
+MenuBar "Test" {
+  PullDownMenu "Select" ActTxt "Sel" {
+    DialogBox "Pick" ActTxt "+Pic" {
+      Selection "Items" ActTxt "+Itm" CbkAcc RecordOperation Action ("Only", "Include", "Exclude") {
+        RadioBox "Which" Ident "Which" Default "Current" {
+          RadioButton "Item" { Name "Item Name" Ident "Itm" }
+          RadioButton "Current"
+          RadioButton "All"
+          RadioButton "Group" { Integer "First" Ident "First" Integer "Last" Ident "Last" }
+        }
+      }
+      FinalButtons Action ("Close")
+    }
+  }
+}
+)");
+  JvRegister(rt::AsRoutine(RecordOperation), "RecordOperation", 2);
+  std::string name = dir.file("sel.jnl");
+  ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+  struct Case {
+    const char* line;
+    std::vector<std::string> operations;
+  } cases[] = {
+      {"SELECT PICK ONLY ALL", {"Sel+Pic+Itm+Only+Acc All"}},
+      {"SELECT PICK EXCLUDE ITEM A2", {"Sel+Pic+Itm+Exclude+Acc Item A2"}},
+      {"SELECT PICK CURRENT", {"Sel+Pic+Itm+Include+Acc Current"}},
+      {"SELECT PICK ( ONLY GROUP 1 4 EXCLUDE ITEM A2 CURRENT )",
+       {"Sel+Pic+Itm+Only+Acc Group 1 4", "Sel+Pic+Itm+Exclude+Acc Item A2", "Sel+Pic+Itm+Exclude+Acc Current"}},
+      {"SELECT PICK ( INCLUDE ALL GROUP 2 3 ..", {"Sel+Pic+Itm+Include+Acc All", "Sel+Pic+Itm+Include+Acc Group 2 3"}},
+  };
+  for (const Case& c : cases) {
+    Operations().clear();
+    EXPECT_EQ(Run({c.line}), -1) << c.line;
+    EXPECT_EQ(Operations(), c.operations) << c.line;
+    EXPECT_EQ(FiTtyStackDepth(), 1) << c.line << ": the command is complete";
+  }
+  FiJnlClose();
+  std::string text = ReadFile(name);
+  std::string body;
+  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    if (text.compare(a, 2, "%%") != 0) body += text.substr(a, b - a + 1);
+  EXPECT_EQ(body,
+            "SELECT PICK ONLY ALL\n"
+            "SELECT PICK EXCLUDE ITEM A2\n"
+            "SELECT PICK CURRENT\n"
+            "SELECT PICK ( ONLY GROUP 1 4\n"
+            "    EXCLUDE ITEM A2\n"
+            "    CURRENT\n"
+            "    )\n"
+            "SELECT PICK ( INCLUDE ALL\n"
+            "    GROUP 2 3\n"
+            "    )\n");
 }
 
 // ---- Journal ----

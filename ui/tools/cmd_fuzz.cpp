@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (char* l = MsgGetLine(0)) std::free(l);
   MenuItem* root = ui::RootItem();
   ResetAll();
-  FreeTree(root);
+  FiFreeItems(root);
   (void)g_root;
   return 0;
 }

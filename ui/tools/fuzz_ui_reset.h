@@ -43,15 +43,6 @@ MenuItem* Find(MenuItem* m, const char* label) {
   return nullptr;
 }
 
-void FreeTree(MenuItem* m) {
-  while (m) {
-    MenuItem* next = m->next;
-    FreeTree(m->child);
-    delete m;
-    m = next;
-  }
-}
-
 void ResetAll() {
   ui::line::ResetForTests();
   ui::journal::ResetForTests();

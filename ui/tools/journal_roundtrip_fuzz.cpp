@@ -215,7 +215,7 @@ void Session(const char* input, const char* jnl, std::vector<Call>& record) {
   while (char* l = MsgGetLine(0)) std::free(l);
   MenuItem* root = ui::RootItem();
   ResetAll();
-  FreeTree(root);
+  FiFreeItems(root);
 }
 
 void Show(const char* title, const std::vector<Call>& rec) {

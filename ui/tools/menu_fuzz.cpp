@@ -31,15 +31,6 @@ namespace {
 
 std::string g_dir;
 
-void FreeTree(MenuItem* m) {
-  while (m) {
-    MenuItem* next = m->next;
-    FreeTree(m->child);
-    delete m;
-    m = next;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -76,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "status %d: %s\n", r.status, r.error.c_str());
   }
   while (char* l = MsgGetLine(0)) std::free(l);
-  FreeTree(root);
+  FiFreeItems(root);
   return 0;
 }

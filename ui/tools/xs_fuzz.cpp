@@ -702,6 +702,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DrainMessages();
   MenuItem* root = ui::RootItem();
   ResetAll();
-  FreeTree(root);
+  FiFreeItems(root);
   return 0;
 }

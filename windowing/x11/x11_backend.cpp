@@ -261,7 +261,8 @@ class X11 : public Backend {
                 .window = h,
                 .key = code,
                 .mods = mods});
-        if (ev.type == KeyPress && sym != XK_Escape)
+        // Return and Esc come as keys only, so that Return is taken once.
+        if (ev.type == KeyPress && sym != XK_Escape && sym != XK_Return && sym != XK_KP_Enter)
           for (int i = 0; i < n; ++i)
             Post({.type = EventType::kChar, .window = h, .key = static_cast<unsigned char>(text[i]), .mods = mods});
         break;

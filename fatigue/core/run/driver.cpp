@@ -388,6 +388,38 @@ struct Inputs {
   float scf[3] = {}, factors[10] = {};
   std::string curve;
 };
+// The worst sea state of a check: its usage factor and cycles, the sea
+// state and the position.
+struct WorstSea {
+  float usage = 0, cycles = 0;
+  int state = 0, position = 0;
+};
+
+// The usage-factor values of a checked element or hotspot point NAME: its
+// worst position R, the run's check points, the SURFACE, the inputs IN,
+// the element class and the worst sea state.
+UseValues CheckedUse(std::string_view name, const Worst& r, const DriverSettings& s, int surface, const Inputs& in,
+                     int eclass, const WorstSea& sea) {
+  UseValues v;
+  v.member = name;
+  v.usage = r.usage;
+  v.cycles = r.cycles;
+  v.position = r.position;
+  v.weibull = r.weibull;
+  v.points = s.points;
+  v.surface = surface;
+  v.run_record = RunPar().run_record;
+  v.sn_curve = in.curve;
+  v.scf = in.scf;
+  v.thick = in.factors;
+  v.element_class = eclass;
+  v.sea_usage = sea.usage;
+  v.sea_cycles = sea.cycles;
+  v.sea_state = sea.state;
+  v.sea_position = sea.position;
+  return v;
+}
+
 // Material rows and S-N curve of N rows; STATUS of the failing step.
 int ReadInputs(int iarec, std::string_view element, int n, Inputs& in) {
   const int rows = std::max(n, 1);
@@ -534,24 +566,8 @@ int ElementDriver() {
     }
     const Worst r = WorstPosition(npos, list);
     p.max_point = r.index;
-    UseValues v;
-    v.member = std::string_view(name, 8);
-    v.usage = r.usage;
-    v.cycles = r.cycles;
-    v.position = r.position;
-    v.weibull = r.weibull;
-    v.points = s.points;
-    v.surface = isurf;
-    v.run_record = p.run_record;
-    v.sn_curve = in.curve;
-    v.scf = in.scf;
-    v.thick = in.factors;
-    v.element_class = eclass;
-    v.sea_usage = worst;
-    v.sea_cycles = worst_cycles;
-    v.sea_state = worst_sea;
-    v.sea_position = worst_pos;
-    SFPUSE(v, run_max, D().sea_max);
+    SFPUSE(CheckedUse(std::string_view(name, 8), r, s, isurf, in, eclass, {worst, worst_cycles, worst_sea, worst_pos}),
+           run_max, D().sea_max);
     if (p.vtf_unsaved_run) {
       int st8 = 0;
       if (p.check_object_index == 1) SFALL8(1, st8);
@@ -735,26 +751,12 @@ int HotspotDriver() {
     if (st == 0 && TakeStoreFailure()) st = 1;
     if (st != 0) return fail(st);
     const Worst r = WorstPosition(1, nullptr);
-    UseValues v;
-    v.member = std::string_view(name, 8);
-    v.usage = r.usage;
-    v.cycles = r.cycles;
+    UseValues v =
+        CheckedUse(std::string_view(name, 8), r, s, iface, in, eclass, {worst, worst_cycles, worst_sea, worst_pos});
     v.position = p.point_index;
-    v.weibull = r.weibull;
-    v.points = s.points;
-    v.surface = iface;
-    v.run_record = p.run_record;
-    v.sn_curve = in.curve;
-    v.scf = in.scf;
-    v.thick = in.factors;
     v.hot_record = hot_record;
     v.point_number = number;
     v.point_index = p.point_index;
-    v.element_class = eclass;
-    v.sea_usage = worst;
-    v.sea_cycles = worst_cycles;
-    v.sea_state = worst_sea;
-    v.sea_position = worst_pos;
     SFPUSE(v, run_max, D().sea_max);
     ++stored;
     batch.push_back(hot_record);

@@ -45,6 +45,7 @@ void ReadCase(int irec, int& kind, int& icmplx, int& iresult, float& dir, float&
 void StoreResults(int component, int& status) {
   if (component != 0) return;
   SFDSPG("PUT", status);
+  if (status == 0) SFDSLT("PUT", component, status);
   if (status != 0) H().store_failed = true;
 }
 

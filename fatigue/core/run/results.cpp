@@ -10,6 +10,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/run/results_internal.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
@@ -34,27 +35,18 @@ struct Table {
   int dir;
 };
 
-std::array<int, 3> Key() {
-  const RunParameters& p = RunPar();
-  return {p.run_record, p.check_object_record, p.check_object_number};
-}
+}  // namespace
 
-// The record of the current key in the current directory's table CODE.
-int FindRecord(std::string_view code) {
+// The record of KEY in the current directory's table CODE.
+int FindRecord(std::string_view code, std::span<const int> key) {
   const Fld idt = F(std::string(code) + ".IDT");
   if (!idt.ok) return -1;
-  const std::array<int, 3> key = Key();
   int ipos = 0, rec = -1;
-  DSKIA1(idt.tab, idt.fld, JNONE, key.data(), 3, ipos, rec);
+  DSKIA1(idt.tab, idt.fld, JNONE, key.data(), static_cast<int>(key.size()), ipos, rec);
   return rec;
 }
 
-// Copies at most N stored values into TO (never beyond its size).
-template <typename T>
-void Into(const std::vector<T>& from, std::vector<T>& to, std::size_t n) {
-  n = std::min({n, from.size(), to.size()});
-  std::copy_n(from.begin(), n, to.begin());
-}
+namespace {
 
 // Sums the sea states' values PART (NSEA x n) per used direction and in
 // total; the position of the largest total as it first grows to it.
@@ -86,28 +78,25 @@ int SumSeaStates(const std::vector<float>& part, std::vector<float>& by_dir, std
   return largest_at;
 }
 
-// The capacity check of FS1 (FIRST its flag) or PCS before a put of a
-// record of SIZE words: false after the report when the directory has no
-// room for the growth since the previous put.
-bool Room(bool fs1, int dir, int size) {
+}  // namespace
+
+bool Room(const Capacity& c) {
   RunParameters& p = RunPar();
   if (p.check_object_index <= p.secured_element_count && p.check_kind == "ELEMENT ") return true;
   int capacity = 0, used = 0, free = 0, st = 0;
-  SFDBSP(dir, capacity, used, free, st);
-  bool& first = fs1 ? State().fs1_first : State().pcs_first;
-  int& baseline = fs1 ? p.fs1_growth_baseline : p.pcs_growth_baseline;
-  if (first) {
-    baseline = used - size;
-    first = false;
+  SFDBSP(c.dir, capacity, used, free, st);
+  if (c.first) {
+    c.baseline = used - c.size;
+    c.first = false;
   }
-  const int growth = std::max(0, used - baseline);
-  baseline = used;
+  const int growth = std::max(0, used - c.baseline);
+  c.baseline = used;
   if (free >= growth) return true;
   const WaveView& v = Wave();
   MSGPUT(" ");
   MSGPUT("Exceeding capasity of database directory");
-  MSGAIN(1, dir);
-  MSGATX(1, fs1 ? "(Stress results data I):" : "(Part Cycles of Sea States):");
+  MSGAIN(1, c.dir);
+  MSGATX(1, c.table);
   if (p.check_kind == "ELEMENT ") {
     MSGPUT("Processing element");
     MSGAIN(1, p.check_object_index);
@@ -124,18 +113,60 @@ bool Room(bool fs1, int dir, int size) {
   MSGAIN(1, free);
   MSGATX(1, "on directory");
   MSGPUT("Too big problem to save all data. Reduce");
-  MSGATX(1, fs1 ? "assiged parameters below." : "assigned parameters below.");
+  MSGATX(1, c.reduce);
   MSGPUT("Elements =");
   MSGAIN(1, p.elements_so_far);
   MSGATX(0, ". Wave directions =");
   MSGAIN(1, v.NDIRP);
-  if (!fs1) {
+  if (c.scatter) {
     MSGATX(0, ". Scatter points =");
     MSGAIN(1, v.NDIRP > 0 ? v.NSEA / v.NDIRP : 0);
   }
   MSGUSE(0);
   return false;
 }
+
+void CreationFailed(std::string_view routine, int dir) {
+  MSGPUT(std::string(routine) + ": DS database error in creating new record");
+  MSGATX(1, "on directory");
+  MSGAIN(1, dir);
+  MSGUSE(2);
+}
+
+void MissingRecord(int dir, bool display, std::string_view run_name) {
+  MSGPUT("Could not get fatigue results data from database.");
+  MSGATX(1, "directory");
+  MSGAIN(1, dir);
+  MSGATX(0, ".");
+  if (display) {
+    MSGPUT("Data not saved or error in address");
+    MSGATX(1, "parameters.");
+    MSGPUT("Run name =");
+    MSGATX(1, run_name);
+  } else {
+    MSGPUT("Data not saved or error in input address");
+    MSGATX(1, "parameters.");
+    MSGPUT("Address parameters: Run name =");
+    MSGATX(1, run_name);
+    MSGATX(0, ". Element/hotspot record =");
+    MSGAIN(1, RunPar().check_object_record);
+  }
+  MSGUSE(2);
+}
+
+bool PositionsFit(int dir, int n, int& status) {
+  if (n >= 0 && n <= Work().NPOS) return true;
+  MSGPUT("Fatigue results record of directory");
+  MSGAIN(1, dir);
+  MSGATX(1, "is damaged: it holds");
+  MSGAIN(1, n);
+  MSGATX(1, "positions.");
+  MSGUSE(2);
+  status = -2;
+  return false;
+}
+
+namespace {
 
 struct PutField {
   const char* name;
@@ -173,14 +204,23 @@ void Put(int& status) {
       {"MM1", p.dir_mm1, {{"MM1", first(w.moment_m1, sea)}}},
       {"MM2", p.dir_mm2, {{"MM2", first(w.moment_m2, sea)}}},
       {"MM4", p.dir_mm4, {{"MM4", first(w.moment_m4, sea)}}}};
-  const std::array<int, 3> key = Key();
+  const std::array<int, 3> key = ResultKey();
   for (const Spec& t : tables) {
     DataSetGuard guard(t.dir);
     const std::string code = t.code;
     const bool fs1 = code == "FS1";
-    if ((fs1 || code == "PCS") && !Room(fs1, t.dir, static_cast<int>(fs1 ? 2 * tf + smx : sea))) {
-      status = 1;
-      return;
+    if (fs1 || code == "PCS") {
+      const Capacity room = {t.dir,
+                             static_cast<int>(fs1 ? 2 * tf + smx : sea),
+                             fs1 ? State().fs1_first : State().pcs_first,
+                             fs1 ? p.fs1_growth_baseline : p.pcs_growth_baseline,
+                             fs1 ? "(Stress results data I):" : "(Part Cycles of Sea States):",
+                             fs1 ? "assiged parameters below." : "assigned parameters below.",
+                             !fs1};
+      if (!Room(room)) {
+        status = 1;
+        return;
+      }
     }
     std::vector<int> sizes, fields;
     for (const PutField& f : t.reals) {
@@ -199,10 +239,7 @@ void Put(int& status) {
     int rec = -1, st = idt.ok ? 0 : -1;
     if (idt.ok) DSRECV(idt.tab, static_cast<int>(sizes.size()), sizes.data(), fields.data(), rec, st);
     if (st != 0 || rec < 1) {
-      MSGPUT("SFDSPG: DS database error in creating new record");
-      MSGATX(1, "on directory");
-      MSGAIN(1, t.dir);
-      MSGUSE(2);
+      CreationFailed("SFDSPG", t.dir);
       status = st != 0 ? st : -1;
       return;
     }
@@ -220,31 +257,6 @@ void Put(int& status) {
   status = 0;
 }
 
-// The missing-record report of the get of SFDSPG (DISPLAY false) or of
-// SFDSPD.
-void Missing(int dir, bool display) {
-  MSGPUT("Could not get fatigue results data from database.");
-  MSGATX(1, "directory");
-  MSGAIN(1, dir);
-  MSGATX(0, ".");
-  if (display) {
-    MSGPUT("Data not saved or error in address");
-    MSGATX(1, "parameters.");
-    MSGPUT("Run name =");
-    MSGATX(1, RunPar().run_name.view());
-  } else {
-    MSGPUT("Data not saved or error in input address");
-    MSGATX(1, "parameters.");
-    FField name(8);
-    DAGETC("RUN NAME", name);
-    MSGPUT("Address parameters: Run name =");
-    MSGATX(1, name.view());
-    MSGATX(0, ". Element/hotspot record =");
-    MSGAIN(1, RunPar().check_object_record);
-  }
-  MSGUSE(2);
-}
-
 // The get of both routines: the tables up to PDS (DISPLAY) or all eight.
 void Get(bool display, int& status) {
   RunParameters& p = RunPar();
@@ -258,26 +270,18 @@ void Get(bool display, int& status) {
     const Table& t = tables[k];
     DataSetGuard guard(t.dir);
     const std::string code = t.code;
-    const int rec = FindRecord(code);
+    const int rec = FindRecord(code, ResultKey());
     if (rec < 1) {
-      Missing(t.dir, display);
+      FField name(8);
+      if (!display) DAGETC("RUN NAME", name);
+      MissingRecord(t.dir, display, display ? p.run_name.view() : name.view());
       status = -1;
       return;
     }
     if (k == 0 || display) {
       const std::vector<int> nsz = Ints(F(code + ".NSZ"), rec, 1);
       n = nsz.empty() ? -1 : nsz[0];
-      // Positions beyond the work arrays: a damaged record.
-      if (n < 0 || n > w.NPOS) {
-        MSGPUT("Fatigue results record of directory");
-        MSGAIN(1, t.dir);
-        MSGATX(1, "is damaged: it holds");
-        MSGAIN(1, n);
-        MSGATX(1, "positions.");
-        MSGUSE(2);
-        status = -2;
-        return;
-      }
+      if (!PositionsFit(t.dir, n, status)) return;
     }
     const std::size_t tf = static_cast<std::size_t>(v.NOMG) * v.NDIR * n;
     const std::size_t sea = static_cast<std::size_t>(v.NSEA) * n;
@@ -313,7 +317,10 @@ void Get(bool display, int& status) {
 
 int LargestDamagePosition() { return State().largest_position; }
 
-void ResetResultRecordsForTests() { State() = ResultState{}; }
+void ResetResultRecordsForTests() {
+  State() = ResultState{};
+  ResetComponentRecords();
+}
 
 }  // namespace sf
 

@@ -26,9 +26,29 @@ void SFDSPG(std::string_view option, int& status);
 // (sf::LargestDamagePosition()). STATUS -1 when a record is missing.
 void SFDSPD(std::string_view option, int& status);
 
+// The long-term stress component records of the current element or
+// hotspot: per component its moments m0 and m2 per sea state and position
+// (in the component's M0 and M2 tables) and its static stresses and worst
+// sea states (STA), keyed as the result records with the component's place
+// in the run's list as key word 4.
+// "PUT" (COMPONENT 0 from the checks) stores the run's components when
+// long-term stresses are on: the first chosen VTF component during a VTF
+// output of a run, all of them when results are saved; with no component
+// in the run one STA record of the first slot. STATUS 0 when records were
+// created, 1 after a capacity report, the creation's status when one failed;
+// unchanged when nothing was written.
+// "GET" reads the chosen VTF component COMPONENT (1 to 10) back: a
+// component's tables into the read arrays, or for the principal stress
+// (code 0) MM0, MM2, STA and the worst sea states of FS1. STATUS -1 after a
+// report of a missing record or a name not among the run's components, -2
+// for a record with more positions than the work arrays, else unchanged.
+// Other options do nothing.
+void SFDSLT(std::string_view option, int component, int& status);
+
 namespace sf {
 // The position marked by the last SFDSPD get.
 int LargestDamagePosition();
-// Program-start state: the growth baselines are derived anew.
+// Program-start state: the growth baselines are derived anew (result and
+// component records).
 void ResetResultRecordsForTests();
 }  // namespace sf

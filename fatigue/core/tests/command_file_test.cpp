@@ -4,65 +4,21 @@
 // and run parameters as its dialog says.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fatigue/core/tests/core_fixture.h"
+#include "fatigue/core/tests/line_mode_session.h"
 #include "runtime/registry/jumvel.h"
-#include "runtime/system/args.h"
-#include "ui/line/line_testing.h"
-#include "ui/line/linemode.h"
-#include "ui/tests/ui_test_util.h"
 
 namespace sf::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct ExitCalled {
-  int code;
-};
-void ThrowExit(int code) { throw ExitCalled{code}; }
-
-// The menu files joined: vergol.mnu first, then the others by name.
-std::string JoinedMenu() {
-  const fs::path dir = fs::path(VERGOL_SOURCE_DIR) / "menus";
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".mnu" && e.path().filename() != "vergol.mnu") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  files.insert(files.begin(), dir / "vergol.mnu");
-  std::string text;
-  for (const fs::path& f : files) {
-    std::ifstream in(f);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text += ss.str();
-    if (!text.empty() && text.back() != '\n') text += '\n';
-  }
-  return text;
-}
 
 class CommandFile : public CoreDatabase {
  protected:
   void SetUp() override {
     CoreDatabase::SetUp();
-    ui::test::ResetEnvironment();
-    ui::line::ResetForTests();
-    std::ofstream("all.mnu") << JoinedMenu();
-    ui::line::SetExitForTests(ThrowExit);
-    ui::line::SetInteractiveForTests(0);
-    SetArgByName("MENUFILE", "all.mnu");
-    SetArgByName("INTERFACE", "LINE");
-    FiLineModeInstall();
-    char name[] = "VERGOL";
-    char* argv[] = {name, nullptr};
-    FiInit(1, argv);
-    ui::line::SetExitForTests(ThrowExit);
+    StartLineMode();
     AIRGCB(1, rt::AsRoutine(&SFRESF), "SFRESF");
     AIRGCB(1, rt::AsRoutine(&SFSDEF), "SFSDEF");
     AIRGCB(1, rt::AsRoutine(&SFDUMP), "SFDUMP");
@@ -75,23 +31,10 @@ class CommandFile : public CoreDatabase {
     Clear();
   }
   void TearDown() override {
-    ui::line::ResetForTests();
-    ui::line::SetExitForTests(nullptr);
-    ui::test::ResetEnvironment();
+    EndLineMode();
     CoreDatabase::TearDown();
   }
-  // The lines as a command file gives them; an input error ends the
-  // run as the program does, which fails the test.
-  static void Run(const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) {
-      try {
-        FiTtyCommand(l);
-      } catch (const ExitCalled& e) {
-        ADD_FAILURE() << "the run ended (" << e.code << ") at: " << l;
-        return;
-      }
-    }
-  }
+  static void Run(const std::vector<std::string>& lines) { RunLines(lines); }
   static std::vector<float> ShellScf() {
     std::vector<float> v(24);
     int n = 24, st = 0;

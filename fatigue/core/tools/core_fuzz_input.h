@@ -17,25 +17,17 @@
 
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
+#include "testing/fuzz_input.h"
 
 namespace core_fuzz {
 
 using namespace sf::test;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   double value() {
     static constexpr double kSpecial[] = {
         0, -1, 1, 2, 3, 5, 7, 8, 9, 15, 20, 21, 100, 101, 1001, 20202, 1e30, 2147483647.0, -2147483647.0};
-    const std::uint8_t k = byte();
-    if (k < 200) return static_cast<int>(k) - 40;
-    return kSpecial[(k - 200) % std::size(kSpecial)];
+    return pick(kSpecial);
   }
 };
 

@@ -8,8 +8,9 @@
 // program or read out of bounds.
 //
 // Build and run (from the repository root, scratch files under /dev/shm or /tmp):
-//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
-//            response/app/store fatigue/core -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools|run)/')
+//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
+//          response/app/store fatigue/core -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools|run|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/tools/saved_fuzz.cpp -o /tmp/saved_fuzz
 //   mkdir -p /tmp/saved_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \

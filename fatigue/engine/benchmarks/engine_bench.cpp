@@ -79,15 +79,17 @@ const Model& TheModel() {
     for (int p = 1; p <= kPoints; ++p) w.insert(w.end(), {double(p), 0, 0, 0});
     rp.records.push_back(Numbers(w));
   }
-  rv.records.reserve(static_cast<size_t>(nelem) * kCases);
-  for (int c = 1; c <= kCases; ++c)
-    for (int e = 1; e <= nelem; ++e) {
-      kif::fixture::Record r;
-      r.words.reserve(kWords);
-      for (double v : {double(c), double(e), 1.0, 1.0}) r.words.emplace_back(v);
-      for (int k = 0; k < kPoints * 12; ++k) r.words.emplace_back(std::sin(0.1 * c + 0.7 * e + 0.3 * k) * 50);
-      rv.records.push_back(std::move(r));
-    }
+  // The stress records are made as they are written: a model of 10^5
+  // positions holds 4.5 million of them.
+  rv.generated = static_cast<size_t>(nelem) * kCases;
+  rv.make = [nelem](size_t k) {
+    const int c = static_cast<int>(k) / nelem + 1, e = static_cast<int>(k) % nelem + 1;
+    kif::fixture::Record r;
+    r.words.reserve(kWords);
+    for (double v : {double(c), double(e), 1.0, 1.0}) r.words.emplace_back(v);
+    for (int i = 0; i < kPoints * 12; ++i) r.words.emplace_back(std::sin(0.1 * c + 0.7 * e + 0.3 * i) * 50);
+    return r;
+  };
   se.groups = {rs, rc, rp, std::move(rv)};
   model.superelements.push_back(std::move(se));
   m.path = (std::filesystem::temp_directory_path() / ("engine_bench_" + std::to_string(getpid()) + ".KIN")).string();
@@ -152,7 +154,9 @@ void Read(benchmark::State& state, int order, bool runs) {
           state.SkipWithError("a stress record did not read");
           return;
         }
-        for (int i = 0; i < run; ++i) sum += buf[static_cast<size_t>(i) * kWords + 5];
+        // A word of the first and of the last record, as the plain read
+        // looks at one byte of each chunk.
+        sum += buf[5] + buf[static_cast<size_t>(run - 1) * kWords + 5];
       }
     benchmark::DoNotOptimize(sum);
     records += static_cast<std::int64_t>(m.nelem) * kCases;

@@ -98,7 +98,7 @@ class ElementCheck : public ::testing::Test {
   void SetUp() override {
     Reset();
     test_stub::ClearCaptured();
-    kin_.emplace(engine_test::EngineModel({.cases = kFreq * kDirs, .statics = true}));
+    kin_.emplace(engine_test::EngineModel({.cases = kFreq * kDirs, .statics = true, .transformation = true}));
     ASSERT_TRUE(kin_->ok);
     int ierr = 0;
     engine_test::OpenCheckSettings(20, dir_.file("CHECK.MOD"), 0, ierr);
@@ -472,6 +472,9 @@ TEST_F(ElementCheck, HotspotFromItsTwoPoints) {
   ASSERT_EQ(st, 0);
   for (int a = 0; a < 3; ++a) h[a] = i[a] + 0.5 * (i[a] - j[a]);
   const int apart = engine_test::Hotspot("HS1", h, i, j), at_i = engine_test::Hotspot("HS2", i, i, j);
+  // The points of a hotspot given in the top-level system are stored in the
+  // element's; the file's transformation (a shift) must not move them again.
+  const int top = engine_test::Hotspot("HS3", h, i, j, 0, "HIGHEST-SUPERELEMENT");
   sf::CheckOptions& o = sf::Check();
   o.arrange.equal_factors = true;
   o.element_ref = 4;
@@ -480,9 +483,9 @@ TEST_F(ElementCheck, HotspotFromItsTwoPoints) {
     return [c, p](int k, int part) { return engine_test::StressValue(c, 4, p, k, part); };
   };
   int counter = 0;
-  for (int hot : {apart, at_i}) {
+  for (int hot : {apart, at_i, top}) {
     o.hot_record = hot;
-    o.hot_name = hot == apart ? "HS1         " : "HS2         ";
+    o.hot_name = hot == apart ? "HS1         " : hot == at_i ? "HS2         " : "HS3         ";
     for (int kind : {2, 3, 1}) {
       o.hot_kind = kind;
       o.element_counter = ++counter;

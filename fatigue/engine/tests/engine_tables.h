@@ -98,8 +98,10 @@ inline int WeldLine(const std::string& status, float x, float y, float z, float 
   return a;
 }
 
-// A hotspot (name left-adjusted) with its three points and weld line.
-inline int Hotspot(const std::string& name, const double* h, const double* i, const double* j, int line = 0) {
+// A hotspot (name left-adjusted) with its three points, weld line and
+// coordinate reference.
+inline int Hotspot(const std::string& name, const double* h, const double* i, const double* j, int line = 0,
+                   const std::string& ref = "CURRENT-SUPERELEMENT") {
   const int a = NewRecord("HOT.NME");
   PutText("HOT.NME", a, name, 12);
   const char* names[3] = {"HOT.COH", "HOT.COI", "HOT.COJ"};
@@ -110,7 +112,7 @@ inline int Hotspot(const std::string& name, const double* h, const double* i, co
     DSDAR1(JPUT, TableOf(names[k]), a, FieldOf(names[k]), v, 3, used);
   }
   DSIVA1(JPUT, TableOf("HOT.WNL"), a, FieldOf("HOT.WNL"), line);
-  PutText("HOT.REF", a, "CURRENT-SUPERELEMENT", 72);
+  PutText("HOT.REF", a, ref, 72);
   return a;
 }
 

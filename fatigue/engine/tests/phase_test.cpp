@@ -46,6 +46,16 @@ TEST(PhaseSearch, ComplexUniaxialAmplitudeIsTheModulus) {
   EXPECT_NEAR(amp, 5.0f, 5 * 2e-4);  // within the last step of 2 degrees
   EXPECT_EQ(idx, 1);
   EXPECT_NEAR(std::abs(3 * std::cos(phase) - 4 * std::sin(phase)), amp, 1e-5);
+  // Over every phase of the stress the search ends within half a degree of
+  // the peak: the amplitude is the modulus times cos(delta), delta <= 0.5
+  // degrees, never more than the modulus.
+  for (double theta = 0; theta < 360; theta += 7.3) {
+    const double r = theta * M_PI / 180;
+    const float u[12] = {static_cast<float>(5 * std::cos(r)), static_cast<float>(5 * std::sin(r))};
+    SFPMAX(0, 1, sf::kPhaseLevels, sf::kPhaseCounts, s.steps, 0, nullptr, u, amp, p, d, phase, idx, st);
+    EXPECT_LE(amp, 5 * (1 + 1e-6)) << theta;
+    EXPECT_GE(amp, 5 * std::cos(0.5 * M_PI / 180) * (1 - 1e-6)) << theta;
+  }
 }
 
 TEST(PhaseSearch, RealTensorsAndZeroImaginaryParts) {

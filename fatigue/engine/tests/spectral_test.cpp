@@ -196,6 +196,48 @@ TEST(NarrowBandDamage, RefusalsWideBandAndUnderflow) {
               1e-5 * d);
 }
 
+TEST(NarrowBandDamage, MomentsThatAreNotNumbersGiveTheGammaReport) {
+  // Damaged stresses give moments that are not numbers; S-N values as a
+  // damaged curve record gives them.
+  const float wild[10] = {2, 2, 0, 3e38f, -98, 3e38f, 0, 0, 0, 0};
+  const float one[10] = {3, 0, 0, 12.0f, 0, 0, 0, 0, 0, 0};
+  struct Case {
+    float m0, m2;
+    const float* par;
+  } cases[] = {
+      {NAN, 1, wild}, {NAN, 1, one}, {INFINITY, 1, one}, {100, NAN, one}, {100, INFINITY, one},
+  };
+  for (const Case& c : cases) {
+    test_stub::ClearCaptured();
+    float d = 1;
+    int st = 0;
+    sf::NarrowBandDamage(20, c.m0, c.m2, 0.02f, c.par, false, d, st);
+    EXPECT_EQ(st, -1) << c.m0 << " " << c.m2;
+    EXPECT_EQ(d, 0);
+    EXPECT_TRUE(test_stub::Captured("Error in gamma function IERR1=  0"));
+    EXPECT_TRUE(test_stub::Captured("or in incomplete gamma IERR2=  2"));
+  }
+}
+
+TEST(NarrowBandDamage, ExtremeFiniteValuesNeverStop) {
+  // Slopes, meeting stresses, intercepts and moments at the ends of their
+  // ranges: a damage that is not negative, or a refusal, never a stop.
+  const float slopes[] = {1e-6f, 3, 339}, stresses[] = {1e-38f, 1, 3e38f}, intercepts[] = {-3e38f, 12, 3e38f};
+  const float moments[] = {1e-5f, 1e18f, 3e38f};
+  for (float k1 : slopes)
+    for (float k2 : slopes)
+      for (float s : stresses)
+        for (float a : intercepts)
+          for (float m0 : moments) {
+            const float par[10] = {k1, s, 0, a, k2, 0, 0, a, 0, 0};
+            float d = -1;
+            int st = 9;
+            sf::NarrowBandDamage(20, m0, m0 / 100, m0 / 1e4f, par, true, d, st);
+            EXPECT_TRUE(st == -1 || st == 0 || st == 1) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
+            EXPECT_FALSE(d < 0 || std::isnan(d)) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
+          }
+}
+
 TEST(StaticWeighting, TensionCompressionAndMixed) {
   struct Case {
     float sxx, range, factor;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -19,17 +18,11 @@
 #include "fatigue/engine/tests/engine_model.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/text/ftext.h"
+#include "testing/fuzz_input.h"
 
 namespace engine_fuzz {
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   double value() {
     static constexpr double kSpecial[] = {0,  -1, 1,  2,     3,     4,     7,   8,    9,    10,    27, 28,
                                           31, 33, 99, 20202, 30303, 40404, 1e6, -1e9, 3e38, 1e-30, 0.5};
@@ -37,12 +30,7 @@ struct Input {
     if (b < 200) return kSpecial[b % (sizeof kSpecial / sizeof kSpecial[0])];
     if (b < 250) return static_cast<double>(static_cast<std::int8_t>(byte()));
     if (b == 250) return std::numeric_limits<double>::quiet_NaN();
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
-    float f;
-    static_assert(sizeof f == 4);
-    std::memcpy(&f, &bits, 4);
-    return f;
+    return bits();
   }
 };
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "database/ds.h"
+#include "fatigue/hotspots/delete.h"
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/tests/hotspots_fixture.h"
+#include "fatigue/hotspots/weld.h"
 
 namespace sf::test {
 namespace {
@@ -142,6 +144,35 @@ TEST_F(Assignment, UnknownCurveOrElementIsRefusedAndChangesNothing) {
   Put("MemNam", "ALL");
   ASSERT_EQ(Call(SFMSNC, "Ass+Fat+Mem+Acc"), 0) << Joined();
   for (int e : {1, 2, 3, 4, 5, 6, 7, 8, 900001, 900002}) EXPECT_NE(Fck(e), shared) << e;
+}
+
+// The "Select" buttons of the assignment and delete dialogs point their
+// element field at the set that the selection dialog edits; a pick in an
+// element field is not taken.
+TEST_F(Assignment, SelectButtonsSetTheElementFieldToTheDefaultSet) {
+  struct Case {
+    void (*callback)(FText, int&);
+    const char* action;
+  } cases[] = {
+      {SFMSCF, "Ass+Fat+Mem+Sel+Upd"},  {SFMSCF, "Ass+Fat+Mem+STy+Sel+Upd"}, {SFMSNC, "Ass+Fat+Mem+Sel+Upd"},
+      {SFWLDA, "Ass+Wld+Nrml+Sel+Upd"}, {SFDELU, "Del+Wld+Sel+Upd"},
+  };
+  for (const Case& c : cases) {
+    Put("MemNam", "5");
+    EXPECT_EQ(Call(c.callback, c.action), 0) << c.action << "\n" << Joined();
+    FField field(8);
+    int st = 0;
+    XSGTXT("MemNam", field, st);
+    EXPECT_EQ(std::string(FTrimBoth(field.str())), "DEFAULT") << c.action;
+  }
+  // A pick in the element field of the K-factor dialogs (its action part
+  // "+Nam") looks the working set up; one in the weld line dialog is not
+  // taken.
+  Clear();
+  EXPECT_EQ(Call(SFSELE, "Ass+Fat+Mem+Nam+Pck"), 0);
+  EXPECT_FALSE(Said("not implemented")) << Joined();
+  EXPECT_EQ(Call(SFSELE, "Ass+Wld+Nrml+Mem+Pck"), 0);
+  EXPECT_TRUE(Said("SFSELE Action not implemented: Ass+Wld+Nrml+Mem+Pck")) << Joined();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,185 @@ class Lists : public PlateDatabase {
     return rec;
   }
 };
+
+// Before a fill: a text list holds the one entry "~" (a vector of no
+// entries put over it empties it), a number list nothing.
+void Mark(const std::string& id) {
+  FiAiDelete(id.c_str());
+  static const std::string numbers =
+      "|SeaStates|SeaWavDir|AngFrq|WavDir|WavDirUse|WavDirRun|ElThc|ElStrPnt|UsrPrbExp|"
+      "UsrRtnPrd|";
+  if (numbers.find("|" + id + "|") != std::string::npos) return;
+  const char* mark[] = {"~"};
+  FiAiPutTextVec(id.c_str(), mark, 1);
+}
+
+// What a fill left under its Ident: "UND" undefined, "~" untouched, "[]" no
+// entries, else the entries joined with "|".
+std::string Shown(const std::string& id) {
+  char* t = FiAiTypeText(id.c_str());
+  const std::string type = t ? t : "";
+  free(t);
+  if (type.empty()) return "~";
+  if (type == "UND") return "UND";
+  const int n = FiAiNumValues(id.c_str());
+  if (n <= 0) return "[]";
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    char* v = nullptr;
+    if (type == "IVC") {
+      int* ints = nullptr;
+      int count = 0;
+      FiAiGetIntVec(id.c_str(), ints, count);
+      out += (i ? "|" : "") + std::to_string(ints[i]);
+      free(ints);
+    } else if (type == "RVC") {
+      float* reals = nullptr;
+      int count = 0;
+      FiAiGetRealVec(id.c_str(), reals, count);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%g", reals[i]);
+      out += (i ? "|" : "") + std::string(buf);
+      free(reals);
+    } else if (FiAiGetText1(id.c_str(), i, v) == 0) {
+      out += (i ? "|" : "") + std::string(FTrim(v ? v : ""));
+    }
+    free(v);
+  }
+  return out;
+}
+
+// Every list of the filler on the bare plate database and on one that holds
+// a complete wave environment, runs, weld normal lines and hotspots.
+TEST_F(Lists, EveryListOnABareAndOnAPopulatedDatabase) {
+  struct Case {
+    const char* id;
+    const char* bare;
+    const char* populated;
+  } const cases[] = {
+      {"SeaStates", "UND", "1"},
+      {"SeaWavDir", "UND", "1"},
+      {"AngFrq", "0.2|0.4|0.6", "0.2|0.4|0.6"},
+      {"WavDir", "28.6479", "28.6479"},
+      {"WavDirUse", "UND", "28.6479"},
+      {"WavDirUseSRD", "UND", "ALL|28.6"},
+      {"WavDirRun", "UND", "28.6479"},
+      {"WavDirRunSRD", "UND", "ALL|28.6"},
+      {"ExeRuns", "UND", "C|B|A"},
+      {"EleRuns", "UND", "A"},
+      {"HotRuns", "UND", "C|B"},
+      {"SavedExeRuns", "UND", "C|A"},
+      {"SavedLtrRuns", "UND", "A"},
+      {"SavedEleRuns", "UND", "A"},
+      {"SavedHotRuns", "UND", "C"},
+      {"ElTyp", "FQUS24|LHEX21", "FQUS24|LHEX21"},
+      {"ElThc", "0.02|0.03", "0.02|0.03"},
+      {"ElMat", "1|2", "1|2"},
+      {"SnCrv", "ZQBC-I", "ZQBC-I"},
+      {"WNLine", "UND", "W1"},
+      {"AllWNLine", "UND", "W1|W2"},
+      {"HotLst", "UND", "H1"},
+      {"AllHot", "UND", "H1|H2"},
+      {"RunHot", "UND", "H2|H1"},
+      {"ElStrCmp", "[]", "Sp1|Sp2|Sp3|Seq|SxxRe|SxxIm|SyyRe|SyyIm|SxyRe|SxyIm|PhaSp1|PhaSeq|PhaSxx|PhaSyy|PhaSxy"},
+      {"HotStrCmp", "UND", "Sp1|Sp2|Sp3|Seq|SxxRe|SxxIm|SyyRe|SyyIm|SxyRe|SxyIm|PhaSp1|PhaSeq|PhaSxx|PhaSyy|PhaSxy"},
+      {"ElStrPnt", "UND", "1|2|3|4"},
+      {"HotStrPnt", "Hotspot|1t/2|3t/2", "Hotspot|1t/2|3t/2"},
+      {"UsrPrbExp", "2|4|6|7|8", "2|4|6|7|8"},
+      {"UsrRtnPrd", "0.5|1|5|20|50", "0.5|1|5|20|50"},
+      {"LngTrmStrInp", "Sp1|Seq|Sxx|Syy|Szz|Sxy|Szx|Syz|Sp2|Sp3", "Sp1|Seq|Sxx|Syy|Szz|Sxy|Szx|Syz|Sp2|Sp3"},
+      {"LngTrmStrUse", "~", "Seq"},
+      {"LngTrmStrVtfRun", "~", "Sxx|Syy"},
+      {"LngTrmStrPrtRun", "~", "Sxx|Syy"},
+      {"VtfStrRngPar", "Stress Range|Return Period|Exceedance|Weibull Scale q|Weibull Shape h",
+       "Stress Range|Return Period|Exceedance|Weibull Scale q|Weibull Shape h"},
+      {"LtrPrbPrtPar",
+       "Max Stress|Min Stress|Stress Amplitude|StaDyn Factor|Return Period|Exceedance|Weibull Scale|Weibull "
+       "Shape|Static Stress",
+       "Max Stress|Min Stress|Stress Amplitude|StaDyn Factor|Return Period|Exceedance|Weibull Scale|Weibull "
+       "Shape|Static Stress"},
+      {"LtrRtnPrtPar",
+       "Max Stress|Min Stress|Stress Amplitude|StaDyn Factor|Probability Level|Exceedance|Weibull Scale|Weibull "
+       "Shape|Static Stress",
+       "Max Stress|Min Stress|Stress Amplitude|StaDyn Factor|Probability Level|Exceedance|Weibull Scale|Weibull "
+       "Shape|Static Stress"},
+      {"LtrPrbVtfPar",
+       "Max Stress|Min Stress|Stress Amplitude|StaDyn Factor|Return Period|Exceedance|Weibull Scale|Weibull "
+       "Shape|Static Stress|Max Amplitude Point",
+       "Max Stress|Min Stress|Stress Amplitude|StaDyn Factor|Return Period|Exceedance|Weibull Scale|Weibull "
+       "Shape|Static Stress|Max Amplitude Point"},
+      {"LtrRtnVtfPar",
+       "Max Stress|Min Stress|Stress Amplitude|StaDyn Factor|Probability Level|Exceedance|Weibull Scale|Weibull "
+       "Shape|Static Stress|Max Amplitude Point",
+       "Max Stress|Min Stress|Stress Amplitude|StaDyn Factor|Probability Level|Exceedance|Weibull Scale|Weibull "
+       "Shape|Static Stress|Max Amplitude Point"},
+  };
+  ASSERT_EQ(std::size(cases), 39u);
+  // On the populated database the current run is A, except for the list
+  // of the current run's hotspots, filled with C current.
+  auto fillAll = [&](bool populated) {
+    for (const Case& c : cases) {
+      Mark(c.id);
+      const bool runHot = populated && std::string(c.id) == "RunHot";
+      if (runHot) RunPar().run_name.set(Right("C", 8));
+      Fill(c.id);
+      if (runHot) RunPar().run_name.set(Right("A", 8));
+      EXPECT_EQ(Shown(c.id), populated ? c.populated : c.bare) << c.id << (populated ? " populated" : " bare");
+    }
+  };
+  fillAll(false);
+
+  // A complete wave environment: the plate's direction with probability 1
+  // and a scatter diagram of one sea state.
+  ASSERT_TRUE(WaveStatistics("SCAT", {{2.0f, 6.0f, 1.0f}}));
+  {
+    DataSetGuard guard(1);
+    const Fld prb = F("FWD.PRB");
+    const int rec = Next(prb, -1);
+    SetReal(prb, rec, 1.0f);
+    SetText(F("FWD.STA"), rec, "SCAT", 8);
+  }
+  // Runs: A a saved long-term element run with two long-term components,
+  // B a hotspot run without saved results, C a saved hotspot run of H2, H1.
+  const int a = AddRun("A", "ELEMENT ", true);
+  const int b = AddRun("B", "HOTSPOT ", false);
+  const int c = AddRun("C", "HOTSPOT ", true);
+  AddNamed("WNL", "W1", true);
+  AddNamed("WNL", "W2", false);
+  const int h1 = AddNamed("HOT", "H1", true);
+  const int h2 = AddNamed("HOT", "H2", false);
+  {
+    DataSetGuard guard(2);
+    std::vector<int> irs(650, 1);
+    SetInts(F("RUN.IRS"), b, irs);
+    SetInts(F("RUN.IRS"), c, irs);
+    irs[2] = 2;
+    irs[87] = 0;
+    SetInts(F("RUN.IRS"), a, irs);
+    std::vector<std::string> trs(100, "");
+    trs[68] = "Sxx";
+    trs[69] = "Syy";
+    SetTexts(F("RUN.TRS"), a, trs, 72);
+    const Fld hot = F("RUN.HOT");
+    std::vector<int> refs = {h2, h1};
+    int n = 2;
+    DEDYIA(JAPP, hot.tab, c, hot.fld, 0, n, std::span<int>(refs));
+  }
+  RunParameters& p = RunPar();
+  p.run_name.set(Right("A", 8));
+  p.run_record = a;
+  p.lt_component_count = 1;
+  p.lt_component_names[0].set("Seq");
+  StressDisplay() = DisplayState{0, 0, 24, 4, 0};
+  fillAll(true);
+  // Under the long-term response switch the saved element and hotspot runs
+  // are only the long-term ones.
+  p.lt_response_switch = true;
+  Fill("SavedEleRuns");
+  EXPECT_EQ(Shown("SavedEleRuns"), "A");
+  Fill("SavedHotRuns");
+  EXPECT_EQ(Shown("SavedHotRuns"), "UND");
+}
 
 TEST_F(Lists, ModelListsOfThePlate) {
   Fill("ElTyp");

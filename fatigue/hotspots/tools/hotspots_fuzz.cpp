@@ -6,22 +6,25 @@
 // with action texts and dialog values taken from the input. Nothing may
 // crash, hang, stop the program or read out of bounds.
 //
-// Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
-//            response/app/store response/compute fatigue/core fatigue/engine fatigue/hotspots -name '*.cpp' \
-//            | grep -v -E '/(tests|benchmarks|tools)/')
+// Build and run (from the repository root, scratch files under /tmp; the
+// target changes its working folder, so the corpus folders are given whole):
+//   SRCS=$(find runtime ui graphics/kernel graphics/display graphics/drivers windowing database print dhs \
+//            numerics interface_files environment frame response/app/store response/compute fatigue/core \
+//            fatigue/engine fatigue/hotspots -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools|x11)/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/hotspots/tools/hotspots_fuzz.cpp -o /tmp/hotspots_fuzz
-//   mkdir -p /tmp/hotspots_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
-//     ./hotspots_fuzz -max_total_time=300 -timeout=30 -max_len=512 hotspots_corpus
+//   mkdir -p /tmp/hotspots_corpus && cd /tmp && HOTSPOTS_FUZZ_SEEDS=/tmp/hotspots_seeds ASAN_OPTIONS=detect_leaks=0 \
+//     ./hotspots_fuzz -max_total_time=300 -timeout=60 -max_len=512 /tmp/hotspots_corpus /tmp/hotspots_seeds
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fatigue/hotspots/delete.h"
@@ -207,7 +210,179 @@ void PutValue(Input& in) {
   }
 }
 
+// ---- Seed inputs ----
+// Inputs that walk the commands through their deep paths (hotspots by node
+// and by coordinates, weld normal lines assigned and deleted, selections by
+// every criterion, K-factors, S-N curves, element check positions), each
+// also on a damaged model. Written into the folder named by the environment
+// variable HOTSPOTS_FUZZ_SEEDS when the target starts.
+
+struct Seed {
+  std::vector<std::uint8_t> bytes{0, 0};  // no damage, no call yet
+
+  // One call: the values (key, value as text) put first, then the command.
+  Seed& call(std::vector<std::pair<const char*, std::string>> values, Callback cbk, const char* action) {
+    for (size_t at = 0; at < values.size() || at == 0; at += 5) {
+      const size_t n = std::min<size_t>(5, values.size() - std::min(at, values.size()));
+      const bool last = at + 5 >= values.size();
+      bytes.push_back(static_cast<std::uint8_t>(n));
+      for (size_t k = at; k < at + n; ++k) put(values[k].first, values[k].second);
+      bytes.push_back(last ? command(cbk, action) : command(SFCLST, "ElThc+Fil"));
+      ++bytes[1];
+    }
+    return *this;
+  }
+  // Damage before the calls: word W of record R of group G set to V.
+  Seed& damage(int group, int record, int word, double v) {
+    const std::uint8_t edit[5] = {static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(record), 2,
+                                  static_cast<std::uint8_t>(word), value(v)};
+    bytes.insert(bytes.begin() + 1 + 5 * (bytes[0] % 12), std::begin(edit), std::end(edit));
+    ++bytes[0];
+    return *this;
+  }
+
+  static std::uint8_t value(double v) {
+    if (v >= -40 && v < 160 && v == static_cast<int>(v)) return static_cast<std::uint8_t>(static_cast<int>(v) + 40);
+    const double special[] = {0,  -1, 1,      2,      3,    7,     8,   20,     21,    24,           25,
+                              31, 33, 100001, 900001, 1e30, -1e30, 0.5, 1.0005, 1.002, 2147483647.0, -2147483647.0};
+    for (size_t i = 0; i < std::size(special); ++i)
+      if (special[i] == v) return static_cast<std::uint8_t>(200 + i);
+    return 40;
+  }
+  void put(const char* key, const std::string& text) {
+    const std::vector<Key>& keys = Keys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (std::string(keys[i].key) != key) continue;
+      bytes.push_back(static_cast<std::uint8_t>(i));
+      if (keys[i].kind <= 2) {
+        bytes.push_back(value(std::stod(text)));
+        return;
+      }
+      for (size_t t = 0; t < keys[i].texts.size(); ++t)
+        if (keys[i].texts[t] == text) {
+          bytes.push_back(static_cast<std::uint8_t>(t));
+          return;
+        }
+      bytes.push_back(0);
+      return;
+    }
+  }
+  static std::uint8_t command(Callback cbk, const char* action) {
+    for (size_t i = 0; i < std::size(kCommands); ++i)
+      if (kCommands[i].cbk == cbk && std::string(kCommands[i].action) == action) return static_cast<std::uint8_t>(i);
+    return 0;
+  }
+};
+
+std::vector<Seed> Seeds() {
+  using V = std::vector<std::pair<const char*, std::string>>;
+  // Hotspot H1 at node 2 of shell 1, its t/2 and 3t/2 points at nodes 3
+  // and 4 of shells 2 and 3.
+  const V byNode = {{"Refsys", "Current superelement"},
+                    {"Sel-aux", "Skip"},
+                    {"HotNam", "H1"},
+                    {"Id-hot", "Node"},
+                    {"Nodn-hot", "2"},
+                    {"Elno-hot", "1"},
+                    {"Id-t/2", "Node"},
+                    {"Nodn-t/2", "3"},
+                    {"Elno-t/2", "2"},
+                    {"Id-3t/2", "Node"},
+                    {"Nodn-3t/2", "4"},
+                    {"Elno-3t/2", "3"}};
+  std::vector<Seed> seeds(8);
+  seeds[0].call(byNode, SFHOTS, "Cre+Hot+Include+Acc").call({}, SFHOTS, "Cre+Hot+Upd").call({}, SFCLST, "HotLst+Fil");
+  seeds[1]
+      .call(byNode, SFHOTS, "Cre+Hot+Include+Acc")
+      .call({{"HotNam", "H2"},
+             {"Id-hot", "Coordinates"},
+             {"X-hot", "1"},
+             {"Y-hot", "0"},
+             {"Z-hot", "0"},
+             {"Sel-aux", "Enter"},
+             {"Id-aux", "Node"},
+             {"Nodn-aux", "100001"}},
+            SFHOTS, "Cre+Hot+Only+Acc")
+      .call({{"HotNam", "H1"}}, SFHOTS, "Cre+Hot+Exclude+Acc");
+  seeds[2]
+      .call(byNode, SFHOTS, "Cre+Hot+Include+Acc")
+      .call({{"WldNrmlNam", "W1"}, {"NrmlPnts", "Nodes"}, {"NodeOne", "1"}, {"NodeTwo", "2"}, {"NodSecAng", "45"}},
+            SFWLDC, "Cre+Wld+Nrml+Include+Acc")
+      .call({{"WldnSwt", "On"}, {"WnlNam", "W1"}, {"EleHotSpc", "Element"}, {"MemNam", "ALL"}}, SFWLDA,
+            "Ass+Wld+Nrml+Acc")
+      .call({{"EleHotSpc", "Hotspot"}, {"HotNam", "H1"}}, SFWLDA, "Ass+Wld+Nrml+Acc")
+      .call({{"DelWnlAlt", "Delete Assignment"}, {"DelAssEleHot", "All"}}, SFDELU, "Del+Wld+Acc")
+      .call({{"DelWnlAlt", "Delete Line"}, {"WNLNam", "W1"}}, SFDELU, "Del+Wld+Acc");
+  seeds[3]
+      .call({{"MemOpt", "Group"}, {"FirstM", "1"}, {"LastM", "4"}, {"StepM", "1"}}, SFSELE, "Sel+Sel+Sel+Only+Acc")
+      .call({{"SetNam", "PAIR"}, {"MemOpt", "Element"}, {"Element", "2"}}, SFSELE, "Sel+Set+Sel+Include+Acc")
+      .call({{"MemOpt", "Set"}, {"SelNam", "PAIR"}}, SFSELE, "Sel+Sel+Sel+Exclude+Acc")
+      .call({{"MemOpt", "Plane"}, {"Pnt1", "1"}, {"Pnt2", "2"}, {"Pnt3", "5"}, {"PntTol", "1"}}, SFSELE,
+            "Sel+Sel+Sel+Only+Acc")
+      .call({}, SFSELE, "ElementSet+Fil");
+  seeds[4]
+      .call({{"MemOpt", "Volume"}, {"LX", "-1"}, {"HX", "2"}}, SFSELE, "Sel+Sel+Sel+Only+Acc")
+      .call({{"MemOpt", "Connected to Node"}, {"JntCon", "1"}}, SFSELE, "Sel+Sel+Sel+Include+Acc")
+      .call({{"MemOpt", "Element Type"}, {"Typ", "LHEX21"}}, SFSELE, "Sel+Sel+Sel+Include+Acc")
+      .call({{"MemOpt", "With Material"}, {"Mat", "2"}}, SFSELE, "Sel+Sel+Sel+Exclude+Acc")
+      .call({{"MemOpt", "With Thickness"}, {"Thc", "0"}}, SFSELE, "Sel+Sel+Sel+Include+Acc");
+  seeds[5]
+      .call({{"MemOpt", "All"}}, SFSELE, "Sel+Sel+Sel+Only+Acc")
+      .call({{"MemNam", "Current"}, {"Kgf", "2"}}, SFMSCF, "Ass+Fat+Mem+Acc")
+      .call({{"MemNam", "900001"}, {"AxiKgf", "3"}}, SFMSCF, "Ass+Fat+Mem+STy+Acc")
+      .call({{"MemNam", "1"}, {"Name", "C1"}}, SFMSNC, "Ass+Fat+Mem+Acc")
+      .call({}, SFMSNC, "Ass+Fat+Mem+Upd");
+  seeds[6]
+      .call({{"Elpos", "Element surfaces"}}, SFHOTS, "Cre+Elm+Acc")
+      .call({}, SFHOTS, "Cre+Elm+Upd")
+      .call(byNode, SFHOTS, "Cre+Hot+Include+Acc")
+      .call({{"HotNam", "H1"}}, SFDELU, "Del+Hot+Acc")
+      .call({}, SFCLST, "RunHot+Fil");
+  seeds[7]
+      .call({{"HotNam", "H1"},
+             {"Id-hot", "Element Coordinates"},
+             {"EleN-hot", "1"},
+             {"Xi-hot", "0.5"},
+             {"Eta-hot", "0"},
+             {"Zeta-hot", "0"},
+             {"Id-t/2", "Node"},
+             {"Nodn-t/2", "3"},
+             {"Elno-t/2", "2"},
+             {"Id-3t/2", "Node"},
+             {"Nodn-3t/2", "4"},
+             {"Elno-3t/2", "3"},
+             {"Refsys", "Top level superelement"},
+             {"Sel-aux", "Skip"}},
+            SFHOTS, "Cre+Hot+Include+Acc")
+      .call({}, SFCLST, "WavDirUseSRD+Fil");
+  // The same walks on models whose element, node, coordinate and
+  // transformation records are damaged.
+  const size_t plain = seeds.size();
+  for (size_t i = 0; i < plain; ++i) {
+    Seed d = seeds[i];
+    d.damage(0, static_cast<int>(i), 3 + static_cast<int>(i % 4), i % 2 ? 0.0 : 100001.0)
+        .damage(static_cast<int>(1 + i % 3), static_cast<int>(i), 1 + static_cast<int>(i % 3), i % 2 ? -1.0 : 1e30);
+    seeds.push_back(d);
+  }
+  return seeds;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* dir = std::getenv("HOTSPOTS_FUZZ_SEEDS");
+  if (!dir) return 0;
+  std::filesystem::create_directories(dir);
+  int n = 0;
+  for (const Seed& s : Seeds()) {
+    const std::string name = std::string(dir) + "/seed" + std::to_string(n++);
+    if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
+      std::fwrite(s.bytes.data(), 1, s.bytes.size(), f);
+      std::fclose(f);
+    }
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string folder = [] {

@@ -12,12 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "fatigue/core/tests/line_mode_session.h"
+#include "fatigue/hotspots/lists.h"
+#include "fatigue/hotspots/selection.h"
+#include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/reports/layouts.h"
 #include "fatigue/reports/tests/reports_fixture.h"
 #include "fatigue/reports/usage_summary.h"
 #include "print/page_print.h"
 #include "print/table_print.h"
+#include "runtime/registry/jumvel.h"
 #include "testing/message_capture.h"
 #include "ui/appif.h"
 
@@ -80,9 +86,9 @@ class PrintRun : public ReportsDatabase {
     return s.str();
   }
   // An element run of the solid 1001 with results at its first positions.
-  int ElementRun(const std::string& name, std::vector<float> factors, bool saved = true) {
+  int ElementRun(const std::string& name, std::vector<float> factors, bool saved = true, bool weibull = false) {
     RunPar().save_results = saved;
-    RunPar().weibull_parameters_switch = 0;
+    RunPar().weibull_parameters_switch = weibull ? 1 : 0;
     RunDescription d;
     d.name.set(name);
     d.text.set("Element run " + name);
@@ -106,15 +112,26 @@ class PrintRun : public ReportsDatabase {
       const float scf[3] = {1.0f, 1.5f, 2.0f};
       SetReals(F("USE.SCF"), rec, scf);
       SetText(F("USE.SNC"), rec, "      D", 8);
+      if (weibull) {
+        const float wbu[3] = {4.0e6f + 1.0e5f * static_cast<float>(pos), 1.1f, 3.0e7f};
+        SetReals(F("USE.WBU"), rec, wbu);
+      }
+      SetInt(F("USE.SSM"), rec, pos);
+      SetReal(F("USE.SSC"), rec, 2.0e5f * static_cast<float>(pos));
     }
-    // The run ends as the run driver ends it.
+    // The run ends as the run driver ends it, with its largest factors.
     float scale = 0, sea = 0;
+    for (float f : factors) {
+      scale = std::max(scale, f);
+      sea = std::max(sea, f / 2);
+    }
     SFHUSE("MEMBER", run, scale, sea);
     return run;
   }
   // A hotspot run: per hotspot NAME its own point and the points at t/2
   // and 3t/2 with the factors given (negative: no record).
-  int HotspotRun(const std::string& name, const std::vector<std::pair<std::string, std::array<float, 3>>>& hotspots) {
+  int HotspotRun(const std::string& name, const std::vector<std::pair<std::string, std::array<float, 3>>>& hotspots,
+                 const std::string& reference = "CURRENT-SUPERELEMENT") {
     RunPar().save_results = true;
     RunPar().weibull_parameters_switch = 0;
     RunDescription d;
@@ -134,7 +151,7 @@ class PrintRun : public ReportsDatabase {
       const int h = AddHotspot(hot_name);
       ++number;
       SetText(F("HOT.TXT"), h, "Weld toe " + hot_name, 72);
-      SetText(F("HOT.REF"), h, "CURRENT-SUPERELEMENT", 72);
+      SetText(F("HOT.REF"), h, reference, 72);
       for (const char* el : {"HOT.ELH", "HOT.ELI", "HOT.ELJ"}) SetText(F(el), h, "1001", 12);
       const double points[3][3] = {{0, 0, 0}, {0, 0, 0.5}, {0, 0, 1.5}};
       const char* coords[3] = {"HOT.COH", "HOT.COI", "HOT.COJ"};
@@ -321,6 +338,205 @@ TEST_F(PrintRun, RunOverviewOfTheSectionsBuilt) {
   EXPECT_FALSE(Said("Print Run Overview"));
   EXPECT_EQ(IntSetting("PRINT ORIENT"), 1);
   EXPECT_EQ(IntSetting("PRINT DESTIN"), 3);
+}
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// A results file whose superelement lies in the top level system by
+// x' = -y + 10, y' = x + 20, z' = z + 30.
+class TopLevelPrint : public PrintRun {
+ protected:
+  kf::Model Model() const override {
+    SolidFile f;
+    kf::Group t = Group("RSUPTRAN", 1);
+    t.records.push_back(kf::Numbers({1, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}));
+    f.extra.push_back(t);
+    return SolidModel(f);
+  }
+  // The printed line that begins with HEAD.
+  std::string LineOf(const std::string& text, const std::string& head) {
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+      if (l.compare(0, head.size(), head) == 0) return l;
+    return "";
+  }
+};
+
+// Hotspots stored in their superelement and given in the top level system
+// print their top level coordinates, with the distances of the stored
+// points; hotspots of the current superelement print as stored.
+TEST_F(TopLevelPrint, HotspotsOfTheTopLevelPrintTransformedCoordinates) {
+  HotspotRun("H1", {{"HS-A", {0.5f, 0.2f, 0.1f}}}, "HIGHEST-SUPERELEMENT");
+  HotspotRun("H2", {{"HS-B", {0.5f, 0.2f, 0.1f}}});
+  int status = -1;
+  const std::string overview = Printed("Pri+OvH+Acc", "SCREEN", status);
+  ASSERT_EQ(status, 0);
+  struct Row {
+    std::string head, expected;
+  };
+  const Row rows[] = {
+      {"HotS", "HotS -2.00000E+01  1.00000E+01 -3.00000E+01            1001     HiLevSup"},
+      {"t1/2", "t1/2 -2.00000E+01  1.00000E+01 -2.95000E+01 5.0000E-01 1001     HiLevSup"},
+      {"t3/2", "t3/2 -2.00000E+01  1.00000E+01 -2.85000E+01 1.5000E+00 1001     HiLevSup"},
+  };
+  const size_t b = overview.find("Hotspot: HS-B");
+  ASSERT_NE(b, std::string::npos) << overview;
+  for (const Row& r : rows) {
+    EXPECT_EQ(LineOf(overview.substr(0, b), r.head), r.expected) << overview;
+    EXPECT_NE(LineOf(overview.substr(b), r.head).find("1.LevSup"), std::string::npos) << overview;
+  }
+
+  DACHIC("PRINT ORIENT", 2);
+  Put("RunNam", "H1");
+  PutAlt("Format", "Full");
+  PutAlt("HotPriority", "Worst Usage Factor");
+  PutAlt("Range", "All");
+  PutAlt("SortUF", "Hotspots");
+  const std::string results = Printed("Pri+Fcf+Acc", "FILE", status);
+  ASSERT_EQ(status, 0) << Joined();
+  EXPECT_NE(results.find("Coordinate reference system  : Highest superelement"), std::string::npos);
+  EXPECT_NE(results.find("LHEX21   -2.000E+01  1.000E+01 -2.950E+01"), std::string::npos) << results;
+  EXPECT_NE(results.find("TopLevSup  5.000E-01"), std::string::npos) << results;
+}
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// The sections on the model over the plate of shells 1 to 8 (materials 1
+// and 2 by column) and the solids 900001 and 900002.
+class ModelOverview : public PrintRun {
+ protected:
+  kf::Model Model() const override { return PlateModel(Plate{}); }
+
+  static int Element(int external) { return FindText(F("MEM.NAM"), NumberName(external)); }
+  // The element set NAME with the elements EXTERNALS, as the set commands
+  // store it.
+  static void NamedSet(const std::string& name, const std::vector<int>& externals) {
+    const Fld mnam = F("MEM.NAM");
+    int iset = -1;
+    DMNEWS(iset);
+    DMADDT(iset, CurrentDataSet(), 0, mnam.tab);
+    SetText(F("SET.NAM"), iset, Right(name, 8), 8);
+    for (int e : externals) DMADDO(iset, CurrentDataSet(), 0, mnam.tab, Element(e));
+  }
+  static int WeldLine(const std::string& name, const std::string& text, std::array<int, 4> nodes,
+                      std::array<float, 6> crd, float angle, const std::string& set) {
+    const int rec = NewRecord("WNL.NME");
+    SetText(F("WNL.NME"), rec, name, 12);
+    SetText(F("WNL.STA"), rec, "ACTIVE", 12);
+    SetText(F("WNL.TXT"), rec, text, 132);
+    SetInts(F("WNL.NOD"), rec, nodes);
+    SetReals(F("WNL.CRD"), rec, crd);
+    SetReal(F("WNL.ANG"), rec, angle);
+    SetText(F("WNL.REF"), rec, "1.LevSup", 72);
+    SetText(F("WNL.SET"), rec, set, 12);
+    return rec;
+  }
+  // The Select command: only the elements FIRST to LAST.
+  static void SelectGroup(int first, int last) {
+    PutAlt("MemOpt", "Group");
+    PutInt("FirstM", first);
+    PutInt("LastM", last);
+    PutInt("StepM", 1);
+    PutInt("FirstSelectn", 0);
+    ASSERT_EQ(Call(SFSELE, "Sel+Sel+Sel+Only+Acc"), 0) << Joined();
+  }
+};
+
+// The element selection, the named sets (those named as selection words
+// left out, an empty one with its own line), the weld normal lines with
+// their data and assignments, and the material data of the selection with
+// one row for each element; in portrait, landscape and separated form.
+TEST_F(ModelOverview, SetsWeldLinesAndMaterialData) {
+  SelectGroup(1, 6);
+  NamedSet("PAIR", {4, 3});
+  NamedSet("ALL", {1});
+  NamedSet("Current", {2});
+  NamedSet("EMPTY", {});
+  const std::string long_text =
+      "Weld of the deck plate to the longitudinal girder at frame 12, port side; toe of the fillet on the plate side";
+  const int wn1 = WeldLine("WN1", long_text, {1, 2, 0, 0}, {0, 0, 0, 1, 0, 0}, 45, "PAIR");
+  WeldLine("WN2", "Butt weld", {0, 0, 0, 0}, {1, 1, 0, 2, 1, 0}, 0, "");
+  for (int e : {3, 4}) SetInt(F("MEM.WNL"), Element(e), wn1);
+  SetInt(F("HOT.WNL"), AddHotspot("HS-A"), wn1);
+  RunPar().run_output_options[0] = true;
+
+  struct Case {
+    std::string action;
+    int orient;
+    std::string device, golden;
+  };
+  const Case cases[] = {
+      {"Pri+OvA+Acc", 2, "FILE", "overview_model.LIS"},
+      {"Pri+OvW+Acc", 1, "FILE", "weld_lines_landscape.LIS"},
+      {"Pri+OvW+Acc", 2, "CSVFILE", "weld_lines.csv"},
+  };
+  for (const Case& c : cases) {
+    DACHIC("PRINT ORIENT", c.orient);
+    int status = -1;
+    const std::string out = Printed(c.action, c.device, status);
+    EXPECT_EQ(status, 0) << c.golden << Joined();
+    EXPECT_EQ(out, Golden(c.golden)) << c.golden;
+  }
+
+  // With the assignments switched off they are not listed.
+  RunPar().run_output_options[0] = false;
+  DACHIC("PRINT ORIENT", 2);
+  int status = -1;
+  const std::string screen = Printed("Del+Wld+Sho+Upd", "SCREEN", status);
+  EXPECT_NE(screen.find("!! Assignments turned off, deleted or not defined. No WN lines are applied."),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("Assigments of WN line"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// The print commands typed in line mode on the program's menu description.
+class LineModePrint : public PrintRun {
+ protected:
+  void SetUp() override {
+    PrintRun::SetUp();
+    StartLineMode();
+    AIRGCB(1, rt::AsRoutine(&SFPRIU), "SFPRIU");
+    AIRGCB(1, rt::AsRoutine(&SFCLST), "SFCLST");
+  }
+  void TearDown() override {
+    EndLineMode();
+    PrintRun::TearDown();
+  }
+};
+
+// PRINT RUN and the results of a run with Weibull parameters by worst sea
+// state, worst usage factor and selected elements, in portrait and
+// landscape, from the lines of a command file.
+TEST_F(LineModePrint, CommandFilePrintsTheRunsAndTheirResults) {
+  ElementRun("R1", {0.25f, 2.5f, 0.75f}, true, true);
+  ElementRun("R2", {0.5f});
+  int st = 0, idev = 0;
+  DACHIC("PRINT DESTIN", 2);
+  DACHIC("PRINT ORIENT", 2);
+  PTSDFN("FILE", dir_.dir(), "OUT", st);
+  PTADEV("FILE", idev, st);
+  RunLines({"PRINT RUN", "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ALL"});
+  DACHIC("PRINT ORIENT", 1);
+  RunLines({"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ABOVE 0.5",
+            "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT SELECTED-ELEMENTS SUMMARY BETWEEN 0.2 0.6"});
+  PTCLDV(0, idev, st);
+  const std::string lis = Normalised(ReadOut("FILE"));
+  EXPECT_EQ(lis, Golden("line_mode.LIS")) << Joined();
+  EXPECT_TRUE(Said("Print Run finished")) << Joined();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class ReportsDatabase : public CoreDatabase {
   void SetUp() override {
     CoreDatabase::SetUp();
     ASSERT_EQ(Start(), 0);
-    WriteKin("R1");
+    ASSERT_TRUE(kf::WriteFile("R1.KIN", kf::KinBytes(Model())));
     ASSERT_EQ(Open("R1"), 0);
     ASSERT_EQ(TransferModel(), 0);
     guard_ = std::make_unique<DataSetGuard>(2);
@@ -31,6 +31,8 @@ class ReportsDatabase : public CoreDatabase {
     guard_.reset();
     CoreDatabase::TearDown();
   }
+  // The model of the results file transferred.
+  virtual kf::Model Model() const { return SolidModel(SolidFile{}); }
 
   // A run stored as the run driver stores it.
   static int StoreRun(const std::string& name, const std::string& check = "ELEMENT ") {
@@ -71,6 +73,7 @@ class ReportsDatabase : public CoreDatabase {
   static int AddHotspot(const std::string& name) {
     const int rec = NewRecord("HOT.NME");
     SetText(F("HOT.NME"), rec, name, 12);
+    SetText(F("HOT.STA"), rec, "ACTIVE", 12);
     return rec;
   }
   static std::vector<int> Worst(int run) {

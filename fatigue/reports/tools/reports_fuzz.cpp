@@ -1,15 +1,16 @@
 // Fuzz target of the fatigue result printing over damaged databases: runs
-// stored on the transferred solid model, usage-factor records and hotspots
-// whose addresses, point codes, factors and run lists the input sets to any
-// value, then the highest-usage-factor summary, PRINT RUN, the run
-// overview and the fatigue-check-results print in every layout. Each input
-// starts a new session on a new model database. Nothing may crash, hang,
-// stop the program or read out of bounds.
+// stored on the transferred solid model, usage-factor records, hotspots and
+// weld normal lines whose addresses, point codes, factors, counts and run
+// lists the input sets to any value, then the highest-usage-factor
+// summary, PRINT RUN, the run overview and the fatigue-check-results print
+// in every layout. Each input starts a new session on a new model
+// database. Nothing may crash, hang, stop the program or read out of
+// bounds.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
-//            response/app/store response/compute fatigue/core fatigue/engine fatigue/reports -name '*.cpp' \
-//            | grep -v -E '/(tests|benchmarks|tools)/')
+//   SRCS=$(find runtime ui windowing graphics database print dhs numerics interface_files environment frame \
+//            response/app/store response/compute fatigue/core fatigue/engine fatigue/hotspots fatigue/reports \
+//            -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/|windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/reports/tools/reports_fuzz.cpp -o /tmp/reports_fuzz
 //   mkdir -p /tmp/reports_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
@@ -27,6 +28,7 @@
 
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
+#include "fatigue/hotspots/selection.h"
 #include "fatigue/reports/print_run.h"
 #include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
@@ -103,6 +105,34 @@ void Damaged(Input& in) {
     const int hot = !hots.empty() && in.byte() % 2 ? hots[in.byte() % hots.size()] : in.value();
     sf::SetInt(sf::F("USE.HOT"), rec, hot);
     sf::SetInt(sf::F("USE.HTP"), rec, in.value());
+  }
+  // Weld normal lines, element and hotspot assignments to any address,
+  // check-position counts of any size, an element selection or none.
+  const sf::Fld wnl = sf::F("WNL.NME");
+  std::vector<int> lines;
+  for (int k = in.byte() % 3; k > 0; --k) {
+    int rec = -1, st = 0;
+    DERECN(wnl.tab, rec, st);
+    if (st != 0) return;
+    sf::SetText(wnl, rec, "WN" + std::to_string(k), 12);
+    sf::SetText(sf::F("WNL.TXT"), rec, std::string(in.byte() % 140, 'x'), 132);
+    sf::SetInts(sf::F("WNL.NOD"), rec, std::vector<int>{in.value(), in.value(), 0, 0});
+    sf::SetReal(sf::F("WNL.ANG"), rec, in.real());
+    lines.push_back(rec);
+  }
+  auto line_or_any = [&] { return !lines.empty() && in.byte() % 2 ? lines[in.byte() % lines.size()] : in.value(); };
+  const sf::Fld mem = sf::F("MEM.NAM");
+  for (int rec = sf::Next(mem, -1); rec > 0; rec = sf::Next(mem, rec)) {
+    if (in.byte() % 2) sf::SetInt(sf::F("MEM.WNL"), rec, line_or_any());
+    if (in.byte() % 2) sf::SetInt(sf::F("MEM.NSP"), rec, in.value());
+  }
+  for (int h : hots)
+    if (in.byte() % 2) sf::SetInt(sf::F("HOT.WNL"), h, line_or_any());
+  sf::RunPar().run_output_options[0] = in.byte() % 2;
+  if (in.byte() % 2) {
+    PutAlt("MemOpt", "All");
+    PutInt("FirstSelectn", 0);
+    Call(SFSELE, "Sel+Sel+Sel+Only+Acc");
   }
   // Impossible counts in the run lists.
   for (int run : runs) {

@@ -801,3 +801,158 @@ TEST_F(PresentTest, PieWithAnOutsideLabelAndItsArrowListing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pie of 1 and 3 (centre (0.5, 0.5), radius 0.4, 4 circle points) on a
+// device of 1/15 m a unit, so the 2 mm hatch spacing is 0.03. The first
+// segment, 0..90 degrees, is the quadrilateral (0.9, 0.5), (0.782843,
+// 0.782843), (0.5, 0.9), (0.5, 0.5), hatched at angle 0 by lines y = 0.5 +
+// 0.03 k from its first point: k = 0 touches only its lower edge, so k = 1..13
+// are drawn, odd k right to left. Up to y = 0.782843 a line ends on the
+// first chord at x = 0.9 - tan(22.5 deg) (y - 0.5), above it on the second at
+// x = 0.782843 - tan(67.5 deg) (y - 0.782843). The label "A 25.0%" fits
+// inside: the box (0.10875 by 0.0375) centred on the mid direction with
+// corner 1 on radius 0.375, i.e. centred at 0.5 + (sqrt(0.375^2 - 0.0251908^2)
+// - 0.0517067) k (1, 1), k = 0.707107; it clears both edges by more than ch.
+// The box is a hole in the hatching, so the lines y = 0.71 and 0.74 are cut
+// at its sides x = 0.673629 and 0.782379. Then the outline, the frame and
+// the text.
+TEST_F(PresentTest, HatchedPieSegmentWithItsLabelBoxCutOutListing) {
+  gktest::TestAnswers().unit_metres = 1.0f / 15;
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  gk::K().circle[0] = 4;
+  const size_t from = gktest::Listing().size();
+  DEFPIE(0.5f, 0.5f, 0.4f);
+  const float v[2] = {1, 3};
+  PIEDEF(v, 2);
+  HACSEG(1, "A", 0);
+  const std::string want =
+      "order 5/1: 0.887574 0.53 0\n"
+      "order 5/3: 0.5 0.53 0\n"
+      "order 5/1: 0.5 0.56 0\n"
+      "order 5/3: 0.875147 0.56 0\n"
+      "order 5/1: 0.862721 0.59 0\n"
+      "order 5/3: 0.5 0.59 0\n"
+      "order 5/1: 0.5 0.62 0\n"
+      "order 5/3: 0.850294 0.62 0\n"
+      "order 5/1: 0.837868 0.65 0\n"
+      "order 5/3: 0.5 0.65 0\n"
+      "order 5/1: 0.5 0.68 0\n"
+      "order 5/3: 0.825442 0.68 0\n"
+      // the two lines through the box, in two pieces each, the second
+      // piece of a backward line first
+      "order 5/1: 0.813015 0.71 0\n"
+      "order 5/3: 0.782379 0.71 0\n"
+      "order 5/1: 0.673629 0.71 0\n"
+      "order 5/3: 0.5 0.71 0\n"
+      "order 5/1: 0.5 0.74 0\n"
+      "order 5/3: 0.673629 0.74 0\n"
+      "order 5/1: 0.782379 0.74 0\n"
+      "order 5/3: 0.800589 0.74 0\n"
+      "order 5/1: 0.788162 0.77 0\n"
+      "order 5/3: 0.5 0.77 0\n"
+      // above the arc's middle point, on the second chord (0.7414214 in
+      // exact arithmetic, a few units of the last place up in single
+      // precision)
+      "order 5/1: 0.5 0.8 0\n"
+      "order 5/3: 0.741422 0.8 0\n"
+      "order 5/1: 0.668995 0.83 0\n"
+      "order 5/3: 0.5 0.83 0\n"
+      "order 5/1: 0.5 0.86 0\n"
+      "order 5/3: 0.596569 0.86 0\n"
+      "order 5/1: 0.524142 0.89 0\n"
+      "order 5/3: 0.5 0.89 0\n"
+      // the outline
+      "order 5/1: 0.9 0.5 0\n"
+      "order 5/3: 0.782843 0.782843 0\n"
+      "order 5/3: 0.5 0.9 0\n"
+      "order 5/3: 0.5 0.5 0\n"
+      "order 5/3: 0.9 0.5 0\n"
+      // the frame of the box, and the text at its left + ch/2, h/4 below
+      // the middle
+      "order 5/1: 0.673629 0.709254 0\n"
+      "order 5/3: 0.782379 0.709254 0\n"
+      "order 5/3: 0.782379 0.746754 0\n"
+      "order 5/3: 0.673629 0.746754 0\n"
+      "order 5/3: 0.673629 0.709254 0\n"
+      "order 5/1: 0.686129 0.721754 0\n"
+      "order 5/9: 0.686129 0.746754 0\n"
+      "order 5/5: 0.773629 0.721754 0\n"
+      "order 7/1 n=7: A  25 .0 %\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+}  // namespace
+
+namespace {
+
+// A ridge on a 3 x 3 grid over x, y in 0..2: heights 0 at y = 0 and y = 2, 1
+// at y = 1; axes 0..2 by 1 in x and y, 0..1 by 0.5 in z. Seen in parallel
+// projection from -y at an elevation of 30 degrees, a data point (x, y, z)
+// lies at x - 1 across, cos30 (z - 0.5) + sin30 (y - 1) up and sin30 (z -
+// 0.5) - cos30 (y - 1) deep; the box's extents 2, 1.866 and 2.232 fit the page
+// box 0.15..0.85 in all three at f = 0.7 / 2.232 = 0.313613 about the page
+// centre 0.5. A ray from the back row toward the eye passes y = 1 at a height
+// tan30 = 0.577 < 1, so the back row and the far slope are hidden: rows are
+// drawn at y = 0 (forward) and y = 1 (back), none at y = 2; columns run
+// alternately up and down, each cut at the ridge where it goes behind it. The
+// cut, found by ten halvings, lies 1/1024 of the cell beyond the ridge: (x,
+// 1 + 1/1024, 1 - 1/1024). The x axis lies along the front bottom edge, its
+// three ticks h/2 = 0.0125 long pointing down in the front face (seen more
+// squarely than the floor), i.e. (0, -cos30, -sin30) h/2 on the page. The
+// wall grid of constant z on the back wall (y = 2): the line z = 0 is hidden
+// by the ridge, z = 0.5 (from x = 2) and z = 1 (from x = 0) are seen.
+TEST_F(PresentTest, SurfaceWithHiddenLinesAxisAndWallGridListing) {
+  Open();
+  SOFCHA(0);
+  BGNPIC(1);
+  DEFAX(0, 2, 1, 1);
+  DEFAX(0, 2, 1, 2);
+  DEFAX(0, 1, 0.5f, 3);
+  VUAND(0, 30, 0);
+  const float z[9] = {0, 0, 0, 1, 1, 1, 0, 0, 0};
+  int work[1] = {};
+  const size_t from = gktest::Listing().size();
+  PLOMA3(z, 3, 3, 0, 2, 0, 2, work, 1);
+  AXIS3(1);
+  M3GRID(8, 0, 0, 1, 0, 0, z, 3, work);
+  const std::string want =
+      // the rows y = 0 and y = 1
+      "order 5/1: 0.186387 0.207395 0.693194\n"
+      "order 5/3: 0.5 0.207395 0.693194\n"
+      "order 5/3: 0.813613 0.207395 0.693194\n"
+      "order 5/1: 0.813613 0.635798 0.578403\n"
+      "order 5/3: 0.5 0.635798 0.578403\n"
+      "order 5/3: 0.186387 0.635798 0.578403\n"
+      // the columns x = 0 (up), 1 (down, from the cut) and 2 (up)
+      "order 5/1: 0.186387 0.207395 0.693194\n"
+      "order 5/3: 0.186387 0.635798 0.578403\n"
+      "order 5/3: 0.186387 0.635686 0.577985\n"
+      "order 5/1: 0.5 0.635686 0.577985\n"
+      "order 5/3: 0.5 0.635798 0.578403\n"
+      "order 5/3: 0.5 0.207395 0.693194\n"
+      "order 5/1: 0.813613 0.207395 0.693194\n"
+      "order 5/3: 0.813613 0.635798 0.578403\n"
+      "order 5/3: 0.813613 0.635686 0.577985\n"
+      // the x axis and its ticks at x = 0, 1, 2
+      "order 5/1: 0.186387 0.207395 0.693194\n"
+      "order 5/3: 0.813613 0.207395 0.693194\n"
+      "order 5/1: 0.186387 0.207395 0.693194\n"
+      "order 5/3: 0.186387 0.19657 0.686944\n"
+      "order 5/1: 0.5 0.207395 0.693194\n"
+      "order 5/3: 0.5 0.19657 0.686944\n"
+      "order 5/1: 0.813613 0.207395 0.693194\n"
+      "order 5/3: 0.813613 0.19657 0.686944\n"
+      // the back wall's lines z = 0.5 and z = 1 (depth 0.3068065 in exact
+      // arithmetic, rounded up in single precision)
+      "order 5/1: 0.813613 0.656806 0.228403\n"
+      "order 5/3: 0.186387 0.656806 0.228403\n"
+      "order 5/1: 0.186387 0.792605 0.306807\n"
+      "order 5/3: 0.813613 0.792605 0.306807\n";
+  EXPECT_EQ(Orders(from), want);
+}
+
+}  // namespace

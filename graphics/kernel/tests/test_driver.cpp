@@ -84,6 +84,7 @@ void Record(int kind) {
     case gk::kCtlStatus: c.w[1] = a.status; break;
     case gk::kCtlDeviceData:
       line += ": " + std::to_string(c.w[1]) + " " + std::to_string(c.w[3]);
+      if (c.w[3] >= 4) o.set_real(gk::kRealArea + 3, a.unit_metres);
       if (c.w[3] >= 5) o.set_real(gk::kRealArea + 4, a.pixel_x);
       if (c.w[3] >= 7) o.set_real(gk::kRealArea + 6, a.pixel_y);
       break;

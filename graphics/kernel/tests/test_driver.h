@@ -13,6 +13,7 @@ struct Answers {
   int caps2 = 0;                             // open answer word 5
   int caps = 0;                              // open answer word 6
   int status = 0;                            // control 67 answers
+  float unit_metres = 1.0f;                  // device data real 4: metres a device unit
   float pixel_x = 0.001f, pixel_y = 0.001f;  // device data reals 5 and 7
   float measured[2] = {0, 0};                // text extent answer (words 2, 3)
   int locator_index = 1;                     // control 70 answer word 3

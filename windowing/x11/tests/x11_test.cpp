@@ -5,6 +5,7 @@
 // After gtest: the X headers define None.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,18 +64,28 @@ class Xvfb {
  public:
   Xvfb() {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-    name_ = ":" + std::to_string(90 + getpid() % 500);
+    // The server picks a free display and writes its number to the pipe, so
+    // concurrent test runs never share or race for one.
+    int fds[2];
+    if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
-      execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
       _exit(127);
     }
-    for (int i = 0; i < 100 && !ready_; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (Display* d = XOpenDisplay(name_.c_str())) {
-        XCloseDisplay(d);
-        ready_ = true;
-      }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (pid_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    name_ = ":" + number;
+    if (Display* d = XOpenDisplay(name_.c_str())) {
+      XCloseDisplay(d);
+      ready_ = true;
     }
   }
   ~Xvfb() {

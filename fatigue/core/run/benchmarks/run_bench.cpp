@@ -47,10 +47,11 @@ void Quiet(std::string_view, int, float&, float&) {}
 void NoCapacityLimit(std::string_view, int& flag) { flag = 0; }
 void Progress(int, int, int) {}
 
-// The result store of the engine, timed.
+// The result store of the engine (result and component records), timed.
 void TimedStore(int component, int& status) {
   const auto t0 = std::chrono::steady_clock::now();
   if (component == 0) SFDSPG("PUT", status);
+  if (component == 0 && status == 0) SFDSLT("PUT", component, status);
   StoreSeconds() += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 

@@ -6,125 +6,28 @@
 
 #include <cmath>
 #include <csignal>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "fatigue/core/run/results.h"
+#include "fatigue/core/run/tests/independent.h"
 #include "fatigue/core/run/tests/run_fixture.h"
-#include "numerics/gamma.h"
 
 namespace sf::test {
 namespace {
-
-// Gauss-Legendre nodes and weights of order N on [-1, 1].
-struct Gauss {
-  std::vector<double> x, w;
-  explicit Gauss(int n) {
-    for (int i = 1; i <= n; ++i) {
-      double z = std::cos(M_PI * (i - 0.25) / (n + 0.5)), dp = 0;
-      for (int it = 0; it < 100; ++it) {
-        double p0 = 1, p1 = z;
-        for (int k = 2; k <= n; ++k) {
-          const double p2 = ((2 * k - 1) * z * p1 - (k - 1) * p0) / k;
-          p0 = p1, p1 = p2;
-        }
-        dp = n * (z * p1 - p0) / (z * z - 1);
-        const double dz = p1 / dp;
-        z -= dz;
-        if (std::abs(dz) < 1e-15) break;
-      }
-      x.push_back(z);
-      w.push_back(2 / ((1 - z * z) * dp * dp));
-    }
-  }
-  double Integrate(const std::function<double(double)>& f, double a, double b, int pieces = 16) const {
-    double sum = 0;
-    for (int k = 0; k < pieces; ++k) {
-      const double lo = a + (b - a) * k / pieces, hi = a + (b - a) * (k + 1) / pieces;
-      for (size_t i = 0; i < x.size(); ++i) sum += w[i] * (hi - lo) / 2 * f((lo + hi) / 2 + (hi - lo) / 2 * x[i]);
-    }
-    return sum;
-  }
-};
-
-// The parabola through (x0, y0), (x1, y1), (x2, y2) at X.
-double Parabola(double x, double x0, double x1, double x2, double y0, double y1, double y2) {
-  return y0 * (x - x1) * (x - x2) / ((x0 - x1) * (x0 - x2)) + y1 * (x - x0) * (x - x2) / ((x1 - x0) * (x1 - x2)) +
-         y2 * (x - x0) * (x - x1) / ((x2 - x0) * (x2 - x1));
-}
-
-// The moment of order M of the squared transfer function Y at the
-// frequencies W, interpolated piecewise by parabolas (the mean of the two
-// through neighbouring points inside, a parabola in w^-4 through zero
-// beyond the last frequency), against the Pierson-Moskowitz spectrum of
-// unit significant height and zero-crossing period TZ, from 0 to infinity.
-double Moment(const std::vector<double>& w0, const std::vector<double>& y0, double tz, int m) {
-  static const Gauss gauss(24);
-  std::vector<double> w = {0}, y = {0};
-  w.insert(w.end(), w0.begin(), w0.end());
-  y.insert(y.end(), y0.begin(), y0.end());
-  const int n = static_cast<int>(w0.size());
-  const double k = std::pow(2 * M_PI / tz, 4) / (4 * M_PI), b = std::pow(2 * M_PI / tz, 4) / M_PI;
-  const auto spectrum = [&](double x) { return x <= 0 ? 0.0 : k * std::pow(x, -5) * std::exp(-b * std::pow(x, -4)); };
-  double sum = 0;
-  for (int r = 1; r <= n; ++r) {
-    const auto yi = [&](double x) {
-      if (r == 1) return Parabola(x, w[0], w[1], w[2], y[0], y[1], y[2]);
-      if (r == n) return Parabola(x, w[n - 2], w[n - 1], w[n], y[n - 2], y[n - 1], y[n]);
-      return (Parabola(x, w[r - 2], w[r - 1], w[r], y[r - 2], y[r - 1], y[r]) +
-              Parabola(x, w[r - 1], w[r], w[r + 1], y[r - 1], y[r], y[r + 1])) /
-             2;
-    };
-    sum += gauss.Integrate([&](double x) { return yi(x) * spectrum(x) * std::pow(x, m); }, w[r - 1], w[r]);
-  }
-  // The tail in t = 1/w.
-  const double u1 = std::pow(w[n - 1], -4), u2 = std::pow(w[n], -4);
-  const auto tail = [&](double t) {
-    if (t <= 0) return 0.0;
-    const double u = std::pow(t, 4);
-    const double yt = Parabola(u, 0, u1, u2, 0, y[n - 1], y[n]);
-    return yt * spectrum(1 / t) * std::pow(t, -m) / (t * t);
-  };
-  sum += gauss.Integrate(tail, 0, 1 / w[n], 32);
-  return sum;
-}
 
 // The closed-form moments of the engine agree with the quadrature to about
 // 3e-5; the damage goes with m0 to the power 1.5.
 constexpr double kTolerance = 1e-4;
 
-struct Expected {
-  double damage = 0, cycles = 0;
-  std::vector<double> m0;  // per sea state
-};
-
-// The usage factor, cycles and per-sea-state m0 of point P of element E of
-// the model O under the climate CELLS on every direction (probability
-// 1/directions each), over LIFE years with the curve N = 1e12 S^-3.
-Expected Independent(const example::ModelOptions& o, const std::vector<Cell>& cells, int e, int p, double life) {
-  Expected x;
-  const double t = life * 3.1536e7;
-  const int nd = static_cast<int>(o.angles.size());
-  for (int d = 0; d < nd; ++d) {
-    std::vector<double> w, y;
-    for (int q = 1; q <= o.frequencies; ++q) {
-      w.push_back(static_cast<float>(example::Frequency(o, q)));
-      const double re = static_cast<float>(example::Stress(o, e, p, d, q, 1, 0));
-      const double im = static_cast<float>(example::Stress(o, e, p, d, q, 1, 1));
-      y.push_back(re * re + im * im);
-    }
-    for (const Cell& c : cells) {
-      const double h2 = static_cast<double>(c.hs) * c.hs;
-      const double m0 = h2 * Moment(w, y, c.tz, 0), m2 = h2 * Moment(w, y, c.tz, 2);
-      const double prob = static_cast<double>(c.p) / nd;
-      const double r = 2 * std::sqrt(2 * m0);
-      x.m0.push_back(m0);
-      x.cycles += t / (2 * M_PI * std::sqrt(m0 / m2)) * prob;
-      x.damage += std::sqrt(m2 / m0) / (2 * M_PI) * t * DGAMMA(2.5) * r * r * r / 1e12 * prob;
-    }
-  }
-  return x;
+// The climate CELLS on every direction of O, probability 1/directions each,
+// and the curve N = 1e12 S^-3 of the fixture.
+independent::Expected Independent(const example::ModelOptions& o, const std::vector<Cell>& cells, int e, int p,
+                                  double life) {
+  independent::Climate climate;
+  for (const Cell& c : cells) climate.cells.push_back({c.hs, c.tz, c.p});
+  climate.direction_probability.assign(o.angles.size(), 1.0 / static_cast<double>(o.angles.size()));
+  return independent::Check(o, climate, {3, 12}, e, p, life);
 }
 
 TEST_F(FatigueRun, ElementRunMatchesAnIndependentComputation) {
@@ -149,7 +52,7 @@ TEST_F(FatigueRun, ElementRunMatchesAnIndependentComputation) {
   for (const Use& u : uses) {
     const int e = std::stoi(u.member);
     // The worst point is the last one: the stresses grow with the point.
-    const Expected x = Independent(o, cells, e, 8, 20);
+    const independent::Expected x = Independent(o, cells, e, 8, 20);
     EXPECT_EQ(u.run, run);
     EXPECT_EQ(u.pos, 8) << e;
     EXPECT_NEAR(u.rea, x.damage, kTolerance * x.damage) << e;
@@ -163,7 +66,7 @@ TEST_F(FatigueRun, ElementRunMatchesAnIndependentComputation) {
   int st = 0;
   SFDSPG("GET", st);
   ASSERT_EQ(st, 0) << Joined();
-  const Expected x = Independent(o, cells, 2, 8, 20);
+  const independent::Expected x = Independent(o, cells, 2, 8, 20);
   const WaveEnvironment& env = WaveEnv();
   ASSERT_EQ(env.NSEA, 4);
   for (int s = 1; s <= env.NSEA; ++s) {

@@ -1,15 +1,16 @@
 // Fuzz target of the fatigue run's readers of stored results: the eight
-// result records of an element and the run's member list are stored, then
+// result records of an element, its component records (one long-term
+// component), the run's member list and saved parameters are stored, then
 // damaged by the input (position counts, keys and values set, arrays cut,
-// records deleted, list entries set to any value) and read back as the
-// print, display and run commands read them. Each input starts a new
+// records deleted, list entries and component lists set to any value) and
+// read back as the print, display, output and run commands read them. Each input starts a new
 // session on a new model database. Nothing may crash, hang, stop the
 // program or read out of bounds; damage gives a message and a status.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui graphics/kernel database print dhs numerics interface_files environment frame \
-//            response/app/store response/compute fatigue/core fatigue/engine -name '*.cpp' \
-//            | grep -v -E '/(tests|benchmarks|tools)/')
+//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
+//          response/app/store response/compute fatigue/core fatigue/engine -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/run/tools/run_fuzz.cpp -o /tmp/run_fuzz
 //   mkdir -p /tmp/run_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
@@ -34,24 +35,16 @@
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace sf::test;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   double value() {
     static constexpr double kSpecial[] = {0, -1, 1, 2, 7, 8, 9, 100, 1e30, 2147483647.0, -2147483647.0};
-    const std::uint8_t k = byte();
-    if (k < 200) return static_cast<int>(k) - 40;
-    return kSpecial[(k - 200) % std::size(kSpecial)];
+    return pick(kSpecial);
   }
   int integer() { return static_cast<int>(std::clamp(value(), -2147483647.0, 2147483647.0)); }
 };
@@ -71,13 +64,25 @@ void Arrays() {
   w.NOMG = 3, w.NDIR = 1, w.NDIRP = 1, w.NSEA = 2, w.NPOS = kPositions;
   sf::AllocateGroup(w, 2, 0);
   sf::AllocateGroup(w, 4, 0);
+  sf::AllocateGroup(w, 5, 1);
   float x = 1;
   for (auto* a : {&w.stress_tf_sp1, &w.stress_tf_sp2, &w.stress_tf_sp3, &w.stress_tf_spm, &w.moment_m0, &w.moment_m1,
-                  &w.moment_m2, &w.moment_m4, &w.sea_state_cycles, &w.sea_state_damage, &w.weibull_parameters})
+                  &w.moment_m2, &w.moment_m4, &w.sea_state_cycles, &w.sea_state_damage, &w.weibull_parameters,
+                  &w.comp_moment_m0, &w.comp_moment_m2, &w.comp_static_stress})
     for (float& f : *a) f = x++;
+  // One long-term component, Sxx (tables XX0, XX2), written for output.
+  sf::RunParameters& p = sf::RunPar();
+  p.lt_stress_switch = p.save_results = true;
+  p.lt_component_count = 1;
+  p.lt_component_index = {3};
+  p.lt_component_names[0].set("Sxx");
+  p.vtf_chosen_components[0].set("Sxx");
+  p.vtf_written_components[0].set("Sxx");
+  p.vtf_written_component_count = 1;
 }
 
-const char* const kTables[] = {"FS1", "FS2", "PCS", "PDS", "MM0", "MM1", "MM2", "MM4"};
+const char* const kTables[] = {"FS1", "FS2", "PCS", "PDS", "MM0", "MM1", "MM2", "MM4", "XX0", "XX2", "STA"};
+constexpr int kTableCount = 11;
 
 // The record of TABLE (its directory current) of the current element.
 int Record(const std::string& table) {
@@ -87,10 +92,31 @@ int Record(const std::string& table) {
 
 void Damage(Input& in, int run, int member) {
   sf::RunParameters& p = sf::RunPar();
-  const int dirs[] = {p.dir_fs1, p.dir_fs2, p.dir_pcs, p.dir_pds, p.dir_mm0, p.dir_mm1, p.dir_mm2, p.dir_mm4};
+  const int dirs[] = {p.dir_fs1,
+                      p.dir_fs2,
+                      p.dir_pcs,
+                      p.dir_pds,
+                      p.dir_mm0,
+                      p.dir_mm1,
+                      p.dir_mm2,
+                      p.dir_mm4,
+                      p.component_dir_base + 5,
+                      p.component_dir_base + 6,
+                      p.dir_sta};
   for (int edits = in.byte() % 8; edits > 0; --edits) {
-    const int k = in.byte() % 9;
-    if (k == 8) {
+    const int k = in.byte() % (kTableCount + 2);
+    if (k == kTableCount + 1) {
+      // A word of the run's saved parameters: counts, component lists.
+      sf::DataSetGuard guard(2);
+      const char* field = in.byte() % 2 ? "RUN.IRZ" : "RUN.IRS";
+      std::vector<int> v = sf::Ints(sf::F(field), run, 650);
+      if (v.empty()) continue;
+      const std::size_t at = v.size() > 405 && in.byte() % 2 ? 404 + in.byte() % 14 : in.byte() % v.size();
+      v[at] = in.integer();
+      sf::SetInts(sf::F(field), run, v);
+      continue;
+    }
+    if (k == kTableCount) {
       // An entry of the member list.
       sf::DataSetGuard guard(2);
       const sf::Fld mem = sf::F("RUN.MEM");
@@ -108,7 +134,7 @@ void Damage(Input& in, int run, int member) {
     switch (in.byte() % 5) {
       case 0: sf::SetInts(sf::F(t + ".NSZ"), rec, std::vector<int>{in.integer()}); break;
       case 1: {
-        std::vector<int> key = sf::Ints(sf::F(t + ".IDT"), rec, 3);
+        std::vector<int> key = sf::Ints(sf::F(t + ".IDT"), rec, 4);
         if (!key.empty()) key[in.byte() % key.size()] = in.integer();
         sf::SetInts(sf::F(t + ".IDT"), rec, key);
         break;
@@ -116,7 +142,7 @@ void Damage(Input& in, int run, int member) {
       case 2: DEDELR(sf::F(t + ".IDT").tab, rec); break;
       default: {
         // The first array field of the table: a value set or the array cut.
-        const std::string f = t == "FS1" ? "FS1.SP1" : t == "FS2" ? "FS2.SPM" : t + "." + t;
+        const std::string f = t == "FS1" ? "FS1.SP1" : t == "FS2" ? "FS2.SPM" : t == "STA" ? "STA.STR" : t + "." + t;
         std::vector<float> v = sf::Reals(sf::F(f), rec, 10000);
         if (v.empty()) break;
         if (in.byte() % 2) {
@@ -156,11 +182,19 @@ void Session(Input& in) {
   Arrays();
   SFDSPG("PUT", st);
   if (st != 0) return;
+  SFDSLT("PUT", 0, st);
+  if (st != 0) return;
+  SFRPAR("PUT", rec);
   const int list[4] = {member, member, member, member};
   SFRADR("MEM", rec, list, 4);
   Damage(in, rec, member);
   SFDSPG("GET", st);
   SFDSPD("GET", st);
+  // The component from the current lists, then from the stored run's.
+  SFDSLT("GET", 1, st);
+  p.dump_in_progress = true;
+  SFDSLT("GET", 1, st);
+  p.dump_in_progress = false;
   for (int a : sf::RunMembers(rec, 4 + in.byte() % 3)) {
     if (a <= 0) continue;
     char name[8];

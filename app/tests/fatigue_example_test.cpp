@@ -1,0 +1,272 @@
+// The bundled fatigue example run by the program in line mode from its
+// command files, checked against an independent computation; the same
+// command file run again, a second run on the saved database, and the
+// smallest complete case.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_unit.h"
+#include "app/tests/run_vergol.h"
+#include "examples/fatigue/example_model.h"
+#include "fatigue/core/run/tests/independent.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/session.h"
+#include "fatigue/core/tests/session_driver.h"
+#include "testing/temp_dir.h"
+
+namespace sf::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ind = independent;
+
+// The engine's closed-form moments agree with the quadrature to about
+// 3e-5; the damage goes with m0 to the power 2.5 on the curve's second
+// slope.
+constexpr double kTolerance = 1e-4;
+
+// What the run printed from its table of the highest usage factors to its
+// last line.
+std::string Tables(const std::string& out, const std::string& run) {
+  const size_t a = out.find("H I G H E S T  U S A G E  F A C T O R S");
+  const size_t b = out.find("Run " + run + " completed.");
+  return a == std::string::npos || b == std::string::npos || b < a ? std::string() : out.substr(a, b - a);
+}
+
+// The S-N curve of the examples, the library's default: slope 3 above the
+// stress range at 10^7 cycles, slope 5 below (N/m^2).
+const ind::SnCurve kCurve = [] {
+  ind::SnCurve c{3, 12.65 + 18, 0, 5, 16.42 + 30};
+  c.s1 = std::pow(10.0, (c.loga1 - 7) / 3);
+  return c;
+}();
+
+// The example's climate: its command file's scatter diagram on four
+// directions with their probabilities, spread by cos^2.
+ind::Climate ExampleClimate() { return {{{2.5, 7, 0.6}, {4, 9, 0.4}}, {0.4, 0.2, 0.3, 0.1}, 2}; }
+
+struct Use {
+  std::string member;
+  float rea, cyc;
+  int pos, run, htp;
+  bool operator==(const Use&) const = default;
+};
+
+// Folders for the program's runs; the database a run leaves is opened in
+// the test's process afterwards, as the program starts.
+class FatigueExample : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override {
+    Close();
+    fs::current_path(old_);
+    ResetModules();
+  }
+  static void Reset() {
+    ResetModules();
+    PRGREG();
+    QuietMessages();
+  }
+  // The session of the test's process ends and its files are closed.
+  static void Close() {
+    SFCLOS();
+    int st = 0;
+    CLOS73(0, st);
+  }
+
+  // A new folder NAME with the example's results file of options O as
+  // FILE.KIN.
+  fs::path Folder(const std::string& name, const example::ModelOptions& o, const std::string& file) {
+    const fs::path f = dir_.path() / name;
+    fs::create_directories(f);
+    EXPECT_TRUE(kf::WriteFile((f / (file + ".KIN")).string(), kf::KinBytes(example::FatigueModel(o))));
+    return f;
+  }
+  // Runs the program in FOLDER on the example's command file COMMANDS with
+  // the database FATIGUE of STATUS.
+  static RunResult Run(const fs::path& folder, const std::string& commands, const std::string& status = "New") {
+    const fs::path file = fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue" / commands;
+    return RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=" + status, file.string());
+  }
+  // Opens the database FATIGUE in FOLDER as the program does.
+  void Open(const fs::path& folder) {
+    Close();
+    Reset();
+    fs::current_path(folder);
+    ASSERT_EQ(StartSession("Old", "FATIGUE"), 0);
+  }
+
+  static int RunRecord(const std::string& name) {
+    DataSetGuard guard(2);
+    return FindText(F("RUN.NAM"), Right(name, 8));
+  }
+  // The usage-factor records of the run NAME in storage order.
+  static std::vector<Use> Uses(const std::string& name) {
+    const int run = RunRecord(name);
+    DataSetGuard guard(2);
+    std::vector<Use> v;
+    const Fld rea = F("USE.REA");
+    for (int r = Next(rea, -1); r > 0; r = Next(rea, r))
+      if (Int(F("USE.RUN"), r) == run)
+        v.push_back({std::string(FTrimBoth(Text(F("USE.MEM"), r, 8))), Real(rea, r), Real(F("USE.CYC"), r),
+                     Int(F("USE.POS"), r), run, Int(F("USE.HTP"), r)});
+    return v;
+  }
+  static std::vector<int> EnvironmentCounts(const std::string& run) {
+    DataSetGuard guard(1);
+    const int env = FindText(F("ENV.NAM"), Right(run, 8));
+    return env > 0 ? Ints(F("ENV.NSZ"), env, 8) : std::vector<int>{};
+  }
+  // The values (sea state by position) of result table CODE of element
+  // NAME of run RUN.
+  static std::vector<float> Stored(int dir, const std::string& code, int run, const std::string& name, int size) {
+    int member = 0;
+    {
+      DataSetGuard guard(2);
+      member = FindText(F("MEM.NAM"), Right(name, 8));
+    }
+    DataSetGuard guard(dir);
+    const int key[3] = {run, member, std::stoi(name)};
+    const Fld idt = F(code + ".IDT");
+    int ipos = 0, rec = -1;
+    if (idt.ok) DSKIA1(idt.tab, idt.fld, JNONE, key, 3, ipos, rec);
+    return rec > 0 ? Reals(F(code + "." + code), rec, size) : std::vector<float>{};
+  }
+
+  vtest::TempDir dir_{"example"};
+  fs::path old_ = fs::current_path();
+};
+
+TEST_F(FatigueExample, CommandFileRunMatchesAnIndependentComputation) {
+  const example::ModelOptions o = example::ExampleOptions();
+  const fs::path folder = Folder("a", o, "EXAMPLE");
+  const RunResult r = Run(folder, "commands.inp");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_FALSE(Tables(r.out, "R1").empty()) << r.out;
+  EXPECT_NE(r.out.find("Run H1 completed."), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not built yet"), std::string::npos) << r.out;
+
+  Open(folder);
+  const int run = RunRecord("R1");
+  ASSERT_GT(run, 0);
+  {
+    DataSetGuard guard(2);
+    EXPECT_EQ(Text(F("RUN.TYP"), run, 16), Pad("FATIGUE", 16));
+    EXPECT_EQ(Text(F("RUN.CHK"), run, 8), "ELEMENT ");
+  }
+  // Four directions, all with probability; 12 frequencies; two cells on
+  // each direction; two spectrum classes.
+  EXPECT_EQ(EnvironmentCounts("R1"), (std::vector<int>{4, 4, 12, 201, 8, 8, 4, 2}));
+  const std::vector<Use> uses = Uses("R1");
+  ASSERT_EQ(uses.size(), static_cast<size_t>(o.elements));
+  for (const Use& u : uses) {
+    const int e = std::stoi(u.member);
+    // The stresses grow with the point: the last one is the worst.
+    const ind::Expected x = ind::Check(o, ExampleClimate(), kCurve, e, 8, 20);
+    EXPECT_EQ(u.run, run);
+    EXPECT_EQ(u.pos, 8) << e;
+    EXPECT_NEAR(u.rea, x.damage, kTolerance * x.damage) << e;
+    EXPECT_NEAR(u.cyc, x.cycles, kTolerance * x.cycles) << e;
+  }
+  // The spectral moments m0 of element 3 at its point 5, per sea state.
+  const ind::Expected x = ind::Check(o, ExampleClimate(), kCurve, 3, 5, 20);
+  const std::vector<float> m0 = Stored(RunPar().dir_mm0, "MM0", run, "3", 8 * 8);
+  ASSERT_EQ(m0.size(), 64u);
+  for (int s = 0; s < 8; ++s) EXPECT_NEAR(m0[s + 8 * 4], x.m0[s], kTolerance * x.m0[s]) << s;
+}
+
+// The command file again in a fresh folder gives the same records and
+// tables; a second command file on the saved database runs R2 to the same
+// usage factors.
+TEST_F(FatigueExample, RunsAgainAlikeInAFreshFolderAndOnTheSavedDatabase) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.elements = 2;
+  o.frequencies = 6;
+  const fs::path a = Folder("a", o, "EXAMPLE"), b = Folder("b", o, "EXAMPLE");
+  const RunResult ra = Run(a, "commands.inp"), rb = Run(b, "commands.inp");
+  ASSERT_EQ(ra.code, 0) << ra.out;
+  ASSERT_EQ(rb.code, 0) << rb.out;
+  EXPECT_FALSE(Tables(ra.out, "R1").empty()) << ra.out;
+  EXPECT_EQ(Tables(ra.out, "R1"), Tables(rb.out, "R1"));
+  const RunResult r2 = Run(b, "rerun.inp", "Old");
+  ASSERT_EQ(r2.code, 0) << r2.out;
+  EXPECT_NE(r2.out.find("Run R2 completed."), std::string::npos) << r2.out;
+
+  Open(a);
+  const std::vector<Use> first = Uses("R1");
+  Open(b);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(Uses("R1"), first);
+  const int r1 = RunRecord("R1");
+  std::vector<Use> again = Uses("R2");
+  ASSERT_EQ(again.size(), 2u);
+  for (Use& u : again) {
+    EXPECT_GT(u.run, r1);
+    u.run = r1;
+  }
+  EXPECT_EQ(again, first);
+}
+
+// One element under one sea state from one direction, the same stress at
+// every point: every point takes the damage of the sea state.
+TEST_F(FatigueExample, MinimalCaseRunsFromItsCommandFile) {
+  const example::ModelOptions o = example::MinimalOptions();
+  const fs::path folder = Folder("m", o, "MINIMAL");
+  const RunResult r = Run(folder, "minimal.inp");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+
+  Open(folder);
+  EXPECT_EQ(EnvironmentCounts("R1"), (std::vector<int>{1, 1, o.frequencies, 201, 1, 1, 1, 1}));
+  const std::vector<Use> uses = Uses("R1");
+  ASSERT_EQ(uses.size(), 1u);
+  const ind::Expected x = ind::Check(o, {{{3, 8, 1}}, {1}, 0}, kCurve, 1, 1, 20);
+  EXPECT_NEAR(uses[0].rea, x.damage, kTolerance * x.damage);
+  const int run = RunRecord("R1");
+  const std::vector<float> pds = Stored(RunPar().dir_pds, "PDS", run, "1", 8);
+  const std::vector<float> m0 = Stored(RunPar().dir_mm0, "MM0", run, "1", 8);
+  ASSERT_EQ(pds.size(), 8u);
+  ASSERT_EQ(m0.size(), 8u);
+  for (int p = 0; p < 8; ++p) {
+    EXPECT_EQ(pds[p], uses[0].rea) << p;
+    EXPECT_NEAR(m0[p], x.m0[0], kTolerance * x.m0[0]) << p;
+  }
+}
+
+// The example's hotspot run on uniform stresses: its hotspot and the two
+// points it is extrapolated from take the same usage factor.
+TEST_F(FatigueExample, HotspotRunStoresItsThreePointsAlike) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.uniform = true;
+  o.frequencies = 6;
+  const fs::path folder = Folder("h", o, "EXAMPLE");
+  const RunResult r = Run(folder, "commands.inp");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_FALSE(Tables(r.out, "H1").empty()) << r.out;
+
+  Open(folder);
+  const int run = RunRecord("H1");
+  {
+    DataSetGuard guard(2);
+    EXPECT_EQ(Text(F("RUN.CHK"), run, 8), "HOTSPOT ");
+  }
+  const std::vector<Use> uses = Uses("H1");
+  ASSERT_EQ(uses.size(), 3u);
+  EXPECT_EQ(uses[0].htp, 20001);
+  EXPECT_EQ(uses[1].htp, 30001);
+  EXPECT_EQ(uses[2].htp, 10001);
+  EXPECT_GT(uses[0].rea, 0);
+  for (const Use& u : uses) EXPECT_FLOAT_EQ(u.rea, uses[0].rea) << u.htp;
+  // The element run sees the same stresses (the extrapolation rounds).
+  const std::vector<Use> elements = Uses("R1");
+  ASSERT_EQ(elements.size(), 4u);
+  EXPECT_NEAR(elements[0].rea, uses[0].rea, 1e-5 * uses[0].rea);
+}
+
+}  // namespace
+}  // namespace sf::test

@@ -1,0 +1,212 @@
+// An independent computation of the fatigue check of the example model,
+// from the formulas rather than from the engine: the spectral moments of the
+// interpolated squared transfer function against each sea state's
+// Pierson-Moskowitz spectrum by quadrature, the directional spreading by
+// cosine-power cells, and the narrow-band damage by quadrature of the
+// Rayleigh distribution of stress ranges over the S-N curve.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "examples/fatigue/example_model.h"
+
+namespace sf::test::independent {
+
+constexpr double kPi = std::numbers::pi;
+
+// Gauss-Legendre nodes and weights of order N on [-1, 1].
+struct Gauss {
+  std::vector<double> x, w;
+  explicit Gauss(int n) {
+    for (int i = 1; i <= n; ++i) {
+      double z = std::cos(kPi * (i - 0.25) / (n + 0.5)), dp = 0;
+      for (int it = 0; it < 100; ++it) {
+        double p0 = 1, p1 = z;
+        for (int k = 2; k <= n; ++k) {
+          const double p2 = ((2 * k - 1) * z * p1 - (k - 1) * p0) / k;
+          p0 = p1, p1 = p2;
+        }
+        dp = n * (z * p1 - p0) / (z * z - 1);
+        const double dz = p1 / dp;
+        z -= dz;
+        if (std::abs(dz) < 1e-15) break;
+      }
+      x.push_back(z);
+      w.push_back(2 / ((1 - z * z) * dp * dp));
+    }
+  }
+  double Integrate(const std::function<double(double)>& f, double a, double b, int pieces = 16) const {
+    double sum = 0;
+    for (int k = 0; k < pieces; ++k) {
+      const double lo = a + (b - a) * k / pieces, hi = a + (b - a) * (k + 1) / pieces;
+      for (size_t i = 0; i < x.size(); ++i) sum += w[i] * (hi - lo) / 2 * f((lo + hi) / 2 + (hi - lo) / 2 * x[i]);
+    }
+    return sum;
+  }
+};
+
+inline const Gauss& Quadrature() {
+  static const Gauss g(24);
+  return g;
+}
+
+// The parabola through (x0, y0), (x1, y1), (x2, y2) at X.
+inline double Parabola(double x, double x0, double x1, double x2, double y0, double y1, double y2) {
+  return y0 * (x - x1) * (x - x2) / ((x0 - x1) * (x0 - x2)) + y1 * (x - x0) * (x - x2) / ((x1 - x0) * (x1 - x2)) +
+         y2 * (x - x0) * (x - x1) / ((x2 - x0) * (x2 - x1));
+}
+
+// The moment of order M of the squared transfer function Y at the
+// frequencies W, interpolated piecewise by parabolas (the mean of the two
+// through neighbouring points inside, a parabola in w^-4 through zero
+// beyond the last frequency), against the Pierson-Moskowitz spectrum of
+// unit significant height and zero-crossing period TZ, from 0 to infinity.
+inline double Moment(const std::vector<double>& w0, const std::vector<double>& y0, double tz, int m) {
+  const Gauss& gauss = Quadrature();
+  std::vector<double> w = {0}, y = {0};
+  w.insert(w.end(), w0.begin(), w0.end());
+  y.insert(y.end(), y0.begin(), y0.end());
+  const int n = static_cast<int>(w0.size());
+  const double k = std::pow(2 * kPi / tz, 4) / (4 * kPi), b = std::pow(2 * kPi / tz, 4) / kPi;
+  const auto spectrum = [&](double x) { return x <= 0 ? 0.0 : k * std::pow(x, -5) * std::exp(-b * std::pow(x, -4)); };
+  double sum = 0;
+  for (int r = 1; r <= n; ++r) {
+    const auto yi = [&](double x) {
+      if (r == 1) return Parabola(x, w[0], w[1], w[2], y[0], y[1], y[2]);
+      if (r == n) return Parabola(x, w[n - 2], w[n - 1], w[n], y[n - 2], y[n - 1], y[n]);
+      return (Parabola(x, w[r - 2], w[r - 1], w[r], y[r - 2], y[r - 1], y[r]) +
+              Parabola(x, w[r - 1], w[r], w[r + 1], y[r - 1], y[r], y[r + 1])) /
+             2;
+    };
+    sum += gauss.Integrate([&](double x) { return yi(x) * spectrum(x) * std::pow(x, m); }, w[r - 1], w[r]);
+  }
+  // The tail in t = 1/w.
+  const double u1 = std::pow(w[n - 1], -4), u2 = std::pow(w[n], -4);
+  const auto tail = [&](double t) {
+    if (t <= 0) return 0.0;
+    const double u = std::pow(t, 4);
+    const double yt = Parabola(u, 0, u1, u2, 0, y[n - 1], y[n]);
+    return yt * spectrum(1 / t) * std::pow(t, -m) / (t * t);
+  };
+  sum += gauss.Integrate(tail, 0, 1 / w[n], 32);
+  return sum;
+}
+
+// The share of the cosine-power spreading cos^N about direction MAIN of each
+// direction of ANGLES (radians): the directions within a quarter turn of
+// MAIN take the integral of cos^N over their cells (from the midpoints to
+// their neighbours, the quarter turns at the ends), the others nothing;
+// N 0 is long-crested sea.
+inline std::vector<double> SpreadingWeights(const std::vector<double>& angles, double main, int n) {
+  const double tol = 1e-3;
+  std::vector<double> w(angles.size(), 0.0);
+  std::vector<std::pair<double, size_t>> rel;
+  for (size_t i = 0; i < angles.size(); ++i) {
+    double r = std::remainder(angles[i] - main, 2 * kPi);
+    if (n == 0) {
+      if (std::abs(r) < tol) w[i] = 1;
+      continue;
+    }
+    if (std::abs(r) < kPi / 2 + tol) rel.emplace_back(std::clamp(r, -kPi / 2, kPi / 2), i);
+  }
+  if (n == 0) return w;
+  std::sort(rel.begin(), rel.end());
+  double sum = 0;
+  for (size_t j = 0; j < rel.size(); ++j) {
+    const double lo = j == 0 ? -kPi / 2 : (rel[j - 1].first + rel[j].first) / 2;
+    const double hi = j + 1 == rel.size() ? kPi / 2 : (rel[j].first + rel[j + 1].first) / 2;
+    const double cell = Quadrature().Integrate([&](double t) { return std::pow(std::cos(t), n); }, lo, hi, 8);
+    w[rel[j].second] = cell;
+    sum += cell;
+  }
+  for (double& v : w) v /= sum;
+  return w;
+}
+
+// An S-N curve of one or two segments: N = 10^loga1 S^-m1 for stress
+// ranges above S1, 10^loga2 S^-m2 below (m2 0: one segment).
+struct SnCurve {
+  double m1, loga1, s1 = 0, m2 = 0, loga2 = 0;
+};
+
+// The expected damage of one stress cycle whose ranges follow the
+// Rayleigh distribution of a narrow-band response of variance M0.
+inline double DamagePerCycle(double m0, const SnCurve& c) {
+  const double s = std::sqrt(m0);
+  const auto f = [&](double r, double m, double loga) {
+    return r / (4 * m0) * std::exp(-r * r / (8 * m0)) * std::pow(r, m) * std::pow(10.0, -loga);
+  };
+  const double end = 40 * s;
+  if (c.m2 == 0 || c.s1 >= end) {
+    const SnCurve one = c.m2 == 0 ? c : SnCurve{c.m2, c.loga2};
+    return Quadrature().Integrate([&](double r) { return f(r, one.m1, one.loga1); }, 0, end, 64);
+  }
+  return Quadrature().Integrate([&](double r) { return f(r, c.m2, c.loga2); }, 0, c.s1, 64) +
+         Quadrature().Integrate([&](double r) { return f(r, c.m1, c.loga1); }, c.s1, std::max(end, 2 * c.s1), 64);
+}
+
+// One cell of a scatter diagram with the Pierson-Moskowitz spectrum.
+struct SeaState {
+  double hs, tz, p;
+};
+
+// The wave climate: the cells on every direction of the model with the
+// direction's probability, spread by cos^POWER (0: long-crested).
+struct Climate {
+  std::vector<SeaState> cells;
+  std::vector<double> direction_probability;  // per direction of the model
+  int power = 0;
+};
+
+struct Expected {
+  double damage = 0, cycles = 0;
+  std::vector<double> m0;  // per sea state: directions, then cells
+};
+
+// The usage factor, cycles and per-sea-state m0 of point P of element E of
+// the model O (stress component 1, scaled by K) over LIFE years.
+inline Expected Check(const example::ModelOptions& o, const Climate& climate, const SnCurve& curve, int e, int p,
+                      double life, double k = 1) {
+  Expected x;
+  const double t = life * 3.1536e7;
+  const size_t nd = o.angles.size();
+  std::vector<double> w;
+  for (int q = 1; q <= o.frequencies; ++q) w.push_back(static_cast<float>(example::Frequency(o, q)));
+  // m0 and m2 of each direction's transfer function under each cell.
+  std::vector<std::vector<std::array<double, 2>>> unit(nd);
+  for (size_t d = 0; d < nd; ++d) {
+    std::vector<double> y;
+    for (int q = 1; q <= o.frequencies; ++q) {
+      const double re = k * static_cast<float>(example::Stress(o, e, p, static_cast<int>(d), q, 1, 0));
+      const double im = k * static_cast<float>(example::Stress(o, e, p, static_cast<int>(d), q, 1, 1));
+      y.push_back(re * re + im * im);
+    }
+    for (const SeaState& c : climate.cells) unit[d].push_back({Moment(w, y, c.tz, 0), Moment(w, y, c.tz, 2)});
+  }
+  for (size_t d = 0; d < nd; ++d) {
+    const double pd = climate.direction_probability[d];
+    if (pd <= 0) continue;
+    const std::vector<double> spread = SpreadingWeights(o.angles, o.angles[d], climate.power);
+    for (size_t c = 0; c < climate.cells.size(); ++c) {
+      const SeaState& s = climate.cells[c];
+      double m0 = 0, m2 = 0;
+      for (size_t j = 0; j < nd; ++j) {
+        m0 += spread[j] * s.hs * s.hs * unit[j][c][0];
+        m2 += spread[j] * s.hs * s.hs * unit[j][c][1];
+      }
+      const double cycles = t * std::sqrt(m2 / m0) / (2 * kPi) * s.p * pd;
+      x.m0.push_back(m0);
+      x.cycles += cycles;
+      x.damage += cycles * DamagePerCycle(m0, curve);
+    }
+  }
+  return x;
+}
+
+}  // namespace sf::test::independent

@@ -1,0 +1,393 @@
+// The dump and exceedance files of a stored run.
+#include "fatigue/output/dump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+#include "database/settings/zenfor.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/run/cases.h"
+#include "fatigue/core/run/driver.h"
+#include "fatigue/core/run/hooks.h"
+#include "fatigue/core/run/lists.h"
+#include "fatigue/core/run/results.h"
+#include "fatigue/core/run/work.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/layouts.h"
+#include "fatigue/engine/work_arrays.h"
+#include "fatigue/output/output_internal.h"
+#include "frame/selections.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/system/units.h"
+#include "ui/appif.h"
+
+namespace sf::dump {
+namespace {
+
+// Opens the dump file of KIND ("DMP" or "PEX") on UNIT as its settings name
+// it: NEW (keeping an old file as .bak) or appended. The open status.
+int OpenFile(std::string_view kind, int unit, Chars<72>& stored) {
+  const std::string k(kind);
+  FField prefix(72), name(72), ext(11);
+  DAGETC(k + " FIL PRFX", prefix);
+  DAGETC(k + " FIL NAME", name);
+  DAGETC(k + " FIL EXT ", ext);
+  const std::string e = "." + std::string(FTrim(FCut(ext.view(), 10)));
+  const std::string joined = prefix.str() + name.str() + e;
+  if (!out::FileNameOk(joined, 72, "The dump file name")) return rt::kIoBadName;
+  stored.set(joined);
+  int ios = 0;
+  if (RunPar().new_dump_file) {
+    ios = rt::CloseUnit(unit);
+    if (ios != 0) return ios;
+    BROPEN(unit, prefix.str(), name.str(), e, "NEW", "FORMATTED", ios);
+  } else {
+    BROPEN(unit, prefix.str(), name.str(), e, "APPEND", "FORMATTED", ios);
+    // Only a missing file is started anew; an existing one is never replaced.
+    if (ios == rt::kIoFileNotFound) BROPEN(unit, prefix.str(), name.str(), e, "NEW", "FORMATTED", ios);
+  }
+  if (ios != 0) {
+    MSGPUT("Error return from OPENSQ when opening");
+    MSGATX(0, " file");
+    MSGATX(1, joined);
+    MSGPUT("IOSTAT =");
+    MSGAIN(1, ios);
+    MSGUSE(2);
+  }
+  return ios;
+}
+
+std::string RunName() { return std::string(FTrimBoth(RunPar().run_name.view())); }
+
+void NotAnalysed(bool hot, std::string_view name, bool dmp, bool pex) {
+  MSGPUT(" ");
+  MSGUSE(0);
+  MSGPUT("Dump Print of Fatigue Results for run");
+  MSGATX(1, RunName());
+  MSGATX(0, ":");
+  MSGATX(1, hot ? "Input hotspot" : "Input element");
+  MSGATX(1, FTrimBoth(name));
+  MSGATX(1, hot ? "is not among hotspots analysed in" : "is not among elements analysed in");
+  MSGATX(1, "requested run. No dump print for this");
+  MSGATX(1, hot ? "hotspot." : "element.");
+  MSGUSE(0);
+  const std::string line = out::Field(std::string(hot ? " Hotspot " : " Element ") + std::string(FTrimBoth(name)) +
+                                          " is not analysed in " + "run " + RunName(),
+                                      72);
+  if (pex) out::Raw(kPexUnit, line);
+  if (dmp) out::Raw(kDmpUnit, line);
+}
+
+// The frequencies of the run and the kept encounter frequencies.
+struct Frequencies {
+  std::vector<float> omega, encounter;
+  bool moving = false;
+};
+Frequencies ReadFrequencies() {
+  const WaveEnvironment& e = WaveEnv();
+  Frequencies f;
+  f.omega.assign(e.omega.begin(), e.omega.begin() + std::min<size_t>(e.omega.size(), static_cast<size_t>(e.NOMG)));
+  const int nfrq = static_cast<int>(f.omega.size());
+  f.encounter.assign(static_cast<size_t>(nfrq) * static_cast<size_t>(std::max(e.NDIR, 0)), 0.0f);
+  int k = 0;
+  for (int d = 1; d <= e.NDIR; ++d) {
+    if (!(e.dir_probability[static_cast<size_t>(d - 1)] >= 1e-12f)) continue;
+    ++k;
+    for (int q = 1; q <= nfrq; ++q) {
+      const size_t at = static_cast<size_t>(q - 1) + static_cast<size_t>(nfrq) * static_cast<size_t>(d - 1);
+      const int irec = at < e.result_case_table.size() ? e.result_case_table[at] : -1;
+      int kind = 0, cmplx = 0, result = 0, st = 0;
+      FField name(8);
+      float dir = 0, omega = f.omega[static_cast<size_t>(q - 1)], enc = omega;
+      CaseWaveGiven given;
+      SFGRES(irec, kind, cmplx, result, name, dir, omega, enc, st, &given);
+      if (st != 0) continue;
+      f.encounter[static_cast<size_t>(q - 1) + static_cast<size_t>(nfrq) * static_cast<size_t>(k - 1)] = std::fabs(enc);
+      if (given.frequency) f.omega[static_cast<size_t>(q - 1)] = omega;
+      if (given.encounter && enc != omega) f.moving = true;
+    }
+  }
+  return f;
+}
+
+// One entry of the run: POSITIONS check positions of the stored results.
+struct Entry {
+  Point pt;
+  int record = 0, number = 0, npos = 1;
+};
+
+// Writes the dump of one run entry whose results are in the work arrays.
+void DumpEntry(const Entry& en, const Frequencies& f, float life, int nlev, bool least_squares, bool dmp, bool pex,
+               Exceedance& table) {
+  const auto& o = RunPar().dump_options;
+  const WaveEnvironment& e = WaveEnv();
+  for (int p = 1; p <= en.npos; ++p) {
+    if (dmp && o[1]) {
+      if (f.moving && (p == 1 || en.pt.hotspot)) ExcitationTable(kDmpUnit, f.omega, f.encounter);
+      TransferTable(kDmpUnit, en.pt, p, p == 1, f.omega);
+    }
+    const bool levels = pex && (o[0] || o[10]);
+    if (levels) table.SetUp(nlev, p, life);
+    if (dmp && o[2]) MomentHeader(kDmpUnit, en.pt, p);
+    for (int s = 1; s <= e.NSEA; ++s) {
+      const int d = e.sea_dir[static_cast<size_t>(s - 1)];
+      if (d < 1 || d > e.NDIR || !(e.dir_probability[static_cast<size_t>(d - 1)] >= 1e-12f)) continue;
+      if (dmp && o[2]) MomentRow(kDmpUnit, s, p);
+      if (levels) table.Add(s, p);
+    }
+    if (dmp && o[3]) SeaStateDamage(kDmpUnit, en.pt, p);
+    if (dmp && o[5]) DirectionDamage(kDmpUnit, en.pt, p);
+    if (pex && o[10]) table.RangeSections(kPexUnit, en.pt, p);
+    if (pex && o[0]) table.ProbabilitySections(kPexUnit, en.pt, p);
+    if (pex && o[9]) table.WeibullSection(kPexUnit, least_squares, p);
+    if (dmp && o[4]) PositionDamage(kDmpUnit, en.pt, p);
+  }
+}
+
+int Number(std::string_view name) {
+  const std::string_view t = FTrimBoth(name);
+  int v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9' || v > 100000000) return 0;
+    v = 10 * v + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace
+}  // namespace sf::dump
+
+void SFPDMP(int& status) {
+  using namespace sf;
+  using namespace sf::dump;
+  RunParameters& p = RunPar();
+  DataSetGuard guard(2);
+  const auto& o = p.dump_options;
+  const std::string run = RunName();
+  if (!o[0] && !o[11] && !o[10]) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("Dump Print of Fatigue Results for run");
+    MSGATX(1, run);
+    MSGATX(0, ":");
+    MSGPUT("No print options turned on. Use command");
+    MSGATX(1, "DEFINE FATIGUE-RESULTS-DUMP");
+    MSGUSE(1);
+    return;
+  }
+  int st = 0;
+  SFGENV("GET", 0, st);
+  if (st != 0) {
+    status = st;
+    return;
+  }
+  FField name(8, p.run_name.view()), text(72), points(12), method(16), type(16), load(16), calc(20), spectra(80),
+      ref(72);
+  float threshold = 0, failure = 0, life = 0;
+  if (up::SFRUNR("GET", name, text, points, method, type, load, threshold, calc, spectra, life, ref, failure) != 0 ||
+      p.run_record <= 0) {
+    status = 1;
+    return;
+  }
+  int nlev = p.exceedence_levels;
+  if (nlev == 0) DAGEIC("EXCEEDENCE LEVELS", nlev);
+  nlev = std::clamp(nlev, 2, 201);
+  FSMEND();
+  const bool hot_run = FEqual(FCut(points.view(), 8), "HOTSPOTS");
+  const std::string when = DumpTime();
+  const Fld runmem = F(hot_run ? "RUN.HOT" : "RUN.MEM");
+  int entries = 0;
+  if (runmem.ok) SFFREC(runmem.tab, p.run_record, runmem.fld, entries);
+  if (entries <= 0) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("Dump print of fatigue results for run");
+    MSGATX(1, run);
+    MSGATX(0, ": The run has no hotspots, results can not be");
+    MSGATX(1, "printed");
+    MSGUSE(1);
+    status = -1;
+    return;
+  }
+  std::vector<int> list(static_cast<size_t>(entries));
+  DEDYIA(JGET, runmem.tab, p.run_record, runmem.fld, 1, entries, list);
+  const bool dmp = o[11], pex = o[0] || o[10];
+  bool dmp_open = false, pex_open = false;
+  const auto close = [&] {
+    int cs = 0;
+    if (pex_open) cs = rt::CloseUnit(kPexUnit);
+    if (dmp_open) {
+      const int c2 = rt::CloseUnit(kDmpUnit);
+      if (cs == 0) cs = c2;
+    }
+    const int we = out::TakeWriteError();
+    if (we != 0 && status == 0) status = we;
+    if (cs != 0 && status == 0) status = cs;
+  };
+  out::TakeWriteError();
+  if (dmp) {
+    const int ios = OpenFile("DMP", kDmpUnit, p.dump_file_name);
+    if (ios != 0) {
+      status = ios;
+      return;
+    }
+    dmp_open = true;
+    FileHeader(kDmpUnit, false, run, points.view(), when);
+  }
+  if (pex) {
+    const int ios = OpenFile("PEX", kPexUnit, p.exceedance_file_name);
+    if (ios != 0) {
+      status = ios;
+      close();
+      return;
+    }
+    pex_open = true;
+    FileHeader(kPexUnit, true, run, points.view(), when);
+  }
+  const bool least_squares = p.weibull_parameters_switch >= 1;
+  const Frequencies freq = o[1] ? ReadFrequencies() : Frequencies{};
+  Exceedance table;
+  const WaveEnvironment& e = WaveEnv();
+  // Fetches the stored results of ENTRY into the work arrays.
+  const auto fetch = [&](Entry& en) {
+    p.check_object_record = en.record;
+    p.check_object_number = en.number;
+    p.NPOS = p.position_count = en.npos;
+    int s = 0;
+    SFALL1(nlev, s);
+    if (s == 0) SFALL2(s);
+    if (s == 0) SFALL4(s);
+    if (s != 0) {
+      status = s;
+      return false;
+    }
+    SFDSPG("GET", s);
+    return s == 0;
+  };
+  if (!hot_run) {
+    FField sel(8);
+    int xs = 0;
+    XSGTXT("MemNam", sel, xs);
+    std::string selection(FTrimBoth(sel.view()));
+    int bs = 0;
+    FSMBEG(selection.empty() ? "Current" : std::string(8 - std::min<size_t>(8, selection.size()), ' ') + selection, bs);
+    std::vector<int> chosen;
+    if (bs >= 0)
+      for (int a = -1;;) {
+        FSMNXT(a);
+        if (a == -1) break;
+        chosen.push_back(a);
+      }
+    FSMEND();
+    if (chosen.empty()) {
+      MSGPUT(" ");
+      MSGUSE(0);
+      if (selection.empty()) {
+        MSGPUT("Element selected does not exists.");
+      } else if (selection == "DEFAULT") {
+        MSGPUT("Current element selection is empty.");
+      } else {
+        MSGPUT("Element");
+        MSGATX(1, selection);
+        MSGATX(1, "does not exists.");
+      }
+      MSGUSE(1);
+      close();
+      return;
+    }
+    for (const int a : chosen) {
+      const std::string ename = Text(F("MEM.NAM"), a, 8);
+      if (std::find(list.begin(), list.end(), a) == list.end()) {
+        NotAnalysed(false, ename, dmp_open, pex_open);
+        continue;
+      }
+      Entry en;
+      en.pt.name = std::string(FTrimBoth(ename));
+      en.pt.element = Number(ename);
+      en.record = a;
+      en.number = en.pt.element != 0 ? en.pt.element : a;
+      const int type = Int(F("MEM.TYP"), a);
+      int isurf = 0, npt = Int(F("MEM.NSP"), a), npos = 0, plist[10] = {};
+      SFEPOS(FCut(points.view(), 8), type, isurf, p.element_side.view(), npt, npos, plist);
+      en.npos = std::clamp(npos, 1, 10);
+      p.check_object_name.set(FPadded(en.pt.name, 12));
+      if (pex) PexPointHeader(kPexUnit, en.pt, en.npos, nlev, life);
+      if (!fetch(en)) continue;
+      DumpEntry(en, freq, life, nlev, least_squares, dmp, pex, table);
+    }
+  } else {
+    const Fld nme = F("HOT.NME");
+    if (!nme.ok || Count(nme) == 0) {
+      MSGPUT("Dump print of fatigue results for run");
+      MSGATX(1, run);
+      MSGATX(0, ": No hotspots in hotspot tables,");
+      MSGATX(1, "results can not be printed");
+      MSGUSE(1);
+      close();
+      return;
+    }
+    std::vector<std::string> names;
+    if (p.dump_in_progress) {
+      const int room = Count(nme);
+      std::vector<char> buf(static_cast<size_t>(12 * room), ' ');
+      int count = 0, xs = 0;
+      XSGTVC("PriDmpHotNam", buf.data(), 12, room, count, xs);
+      for (int i = 0; i < std::min(count, room); ++i) names.emplace_back(buf.data() + 12 * i, 12);
+      if (names.empty()) {
+        MSGPUT(" ");
+        MSGUSE(0);
+        MSGPUT("No hotspots have been selected.");
+        MSGATX(1, "Input ignored.");
+        MSGUSE(1);
+        close();
+        return;
+      }
+    } else {
+      for (int r = Next(nme, -1); r > 0; r = Next(nme, r)) names.push_back(Text(nme, r, 12));
+    }
+    // The run checks the points of a hotspot in the order t/2, 3t/2, hotspot.
+    static const int kPoint[3] = {2, 3, 1};
+    static const char* const kText[4] = {"", "Hot ", "t/2 ", "3t/2"};
+    static const char* const kElement[4] = {"", "HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+    for (const std::string& hn : names) {
+      const int rec = FindText(nme, FPadded(FTrimBoth(hn), 12));
+      if (rec == -1) break;
+      int k = 0;
+      bool found = false;
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != rec) {
+          k = 0;
+          continue;
+        }
+        found = true;
+        const int point = kPoint[k % 3];
+        ++k;
+        Entry en;
+        en.pt.hotspot = true;
+        en.pt.name = std::string(FTrimBoth(hn));
+        en.pt.position = kText[point];
+        en.pt.element = Number(Text(F(kElement[point]), rec, 12));
+        en.record = rec;
+        en.number = point;
+        en.npos = 1;
+        if (pex) PexPointHeader(kPexUnit, en.pt, 3, nlev, life);
+        if (!fetch(en)) continue;
+        DumpEntry(en, freq, life, nlev, least_squares, dmp, pex, table);
+      }
+      if (!found) NotAnalysed(true, hn, dmp_open, pex_open);
+    }
+  }
+  (void)e;
+  close();
+  MSGPUT(" ");
+  MSGPUT("Dump print of fatigue results for run");
+  MSGATX(1, run);
+  MSGATX(1, "completed");
+  MSGUSE(0);
+}

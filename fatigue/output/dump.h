@@ -1,0 +1,86 @@
+// The fatigue-results dump: the DMP file (stress transfer functions,
+// response moments, damages) and the PEX file (exceedances, probabilities,
+// stress ranges at fixed probabilities, Weibull fits) of check positions.
+//
+// The section writers read the position's values from the work arrays and
+// the wave environment, where the result fetch of a stored run or the
+// engine during a check leaves them; the dump of a stored run (SFPDMP) and
+// the dump of each point during a check share them. The dump options are
+// the run parameters' dump_options:
+//   [0] probability of exceedance   [1] stress transfer functions
+//   [2] moments                     [3] damage per sea state
+//   [4] damage per position         [5] damage per direction
+//   [9] Weibull parameters          [10] stress range distribution
+//   [11] DMP file wanted
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sf::dump {
+
+inline constexpr int kDmpUnit = 89;
+inline constexpr int kPexUnit = 31;
+
+// The point a section is about.
+struct Point {
+  bool hotspot = false;
+  std::string name;      // hotspot or element name (12 characters)
+  std::string position;  // hotspot position text: "Hot ", "t/2 ", "3t/2"
+  int element = 0;       // element number
+};
+
+// The banner and the print list of a dump file: PEX true for the PEX file.
+// RUN the run name, POINTS the run's stress point kind, WHEN the date and
+// time (19 characters).
+void FileHeader(int unit, bool pex, std::string_view run, std::string_view points, std::string_view when);
+// "yyyy-mm-dd hh:mm:ss" of now (the tests' clock when fixed).
+std::string DumpTime();
+
+// DMP sections of position P (from 1) of the work arrays. FIRST: the
+// first position of the point. ENCOUNTER: the kept encounter frequencies,
+// frequency-major (NOMG x NDIR), of the kept directions in order; empty
+// when the structure does not move.
+void ExcitationTable(int unit, const std::vector<float>& omega, const std::vector<float>& encounter);
+void TransferTable(int unit, const Point& pt, int p, bool first, const std::vector<float>& omega);
+void MomentHeader(int unit, const Point& pt, int p);
+void MomentRow(int unit, int sea, int p);
+void SeaStateDamage(int unit, const Point& pt, int p);
+void DirectionDamage(int unit, const Point& pt, int p);
+void PositionDamage(int unit, const Point& pt, int p);
+
+// The exceedance level table of one position in the work arrays (levels
+// 1 .. NLEV of the exceedance vectors) with the counts per heading.
+class Exceedance {
+ public:
+  // Clears the table and sets its levels from the governing sea state of
+  // position P (0 when its probability is 0 or it has less than a cycle).
+  void SetUp(int nlev, int p, float life);
+  // Adds sea state SEA (from 1) of position P.
+  void Add(int sea, int p);
+  // The PEX sections of position P.
+  void RangeSections(int unit, const Point& pt, int p) const;
+  void ProbabilitySections(int unit, const Point& pt, int p) const;
+  void WeibullSection(int unit, bool least_squares, int p) const;
+
+  float total() const { return n_; }
+  float level(int k) const;
+  float exceedance(int k) const;
+  float probability(int k) const;
+
+ private:
+  int nlev_ = 0;
+  float life_ = 0, n_ = 0;
+  std::vector<float> by_heading_;  // (NLEV, NDIR)
+};
+
+// The PEX point header: NPOS positions, NLEV levels, design life LIFE.
+void PexPointHeader(int unit, const Point& pt, int npos, int nlev, float life);
+
+}  // namespace sf::dump
+
+// The dump of the stored run named in the run parameters (see above).
+// STATUS unchanged on success and after the message-only returns, -1 for a
+// run without elements or hotspots, else the failing service's status.
+void SFPDMP(int& status);

@@ -1,0 +1,192 @@
+#include "fatigue/output/dump.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fatigue/engine/work_arrays.h"
+#include "fatigue/output/tests/output_fixture.h"
+
+namespace sf::test {
+namespace {
+
+class Dump : public OutputRun {
+ protected:
+  // Every dump option on, files D*.lis, NLEV levels.
+  static void Options(int nlev, bool all = true) {
+    RunParameters& p = RunPar();
+    p.dump_options.fill(false);
+    for (int i : {0, 10, 11}) p.dump_options[static_cast<size_t>(i)] = true;
+    if (all)
+      for (int i : {1, 2, 3, 4, 5, 9}) p.dump_options[static_cast<size_t>(i)] = true;
+    p.exceedence_levels = nlev;
+    p.new_dump_file = true;
+    for (const char* k : {"DMP", "PEX"}) {
+      DACHTC(std::string(k) + " FIL PRFX", " ");
+      DACHTC(std::string(k) + " FIL NAME", std::string("D") + k);
+      DACHTC(std::string(k) + " FIL EXT ", "lis");
+    }
+  }
+  // PRINT FATIGUE-RESULTS-DUMP of run NAME, elements SELECTION.
+  static int Print(const std::string& name, const std::string& selection) {
+    RunParameters& p = RunPar();
+    p.run_name.set(std::string(8 - name.size(), ' ') + name);
+    Put("MemNam", selection);
+    p.dump_in_progress = true;
+    p.dump_requested = false;
+    int st = 0;
+    SFPDMP(st);
+    p.dump_in_progress = false;
+    return st;
+  }
+};
+
+size_t IndexOf(const std::vector<std::string>& l, const std::string& text, size_t from = 0) {
+  for (size_t i = from; i < l.size(); ++i)
+    if (l[i].find(text) != std::string::npos) return i;
+  return l.size();
+}
+
+TEST_F(Dump, BannersAndSectionsInOrder) {
+  Model({});
+  ASSERT_EQ(RunElements("R1"), 0);
+  Options(11);
+  ASSERT_EQ(Print("R1", "2"), 0);
+  const std::vector<std::string> d = FileLines("DDMP.lis"), x = FileLines("DPEX.lis");
+  ASSERT_GT(d.size(), 20u);
+  const std::string edge = " " + std::string(63, '*');
+  const std::vector<std::string> banner = {
+      "",
+      "",
+      edge,
+      " **" + std::string(59, ' ') + "**",
+      " **" + std::string(24, ' ') + "V E R G O L" + std::string(24, ' ') + "**",
+      " **" + std::string(59, ' ') + "**",
+      " **          F A T I G U E  C H E C K  R E S U L T S          **",
+      " **" + std::string(28, ' ') + "O F" + std::string(28, ' ') + "**",
+      " **" + std::string(22, ' ') + "E L E M E N T S" + std::string(22, ' ') + "**",
+      " **" + std::string(59, ' ') + "**",
+      " **          RUN      : R1      " + std::string(30, ' ') + "**",
+      " **          DATE/TIME: 2009-12-11 14:05:09" + std::string(19, ' ') + "**",
+      " **" + std::string(59, ' ') + "**",
+      edge,
+      "",
+      "PRINT OF:"};
+  for (size_t i = 0; i < banner.size(); ++i) {
+    EXPECT_EQ(d[i], banner[i]) << i;
+    EXPECT_EQ(x[i], banner[i]) << i;
+  }
+  EXPECT_EQ(d[16], "- STRESS TRANSFER FUNCTIONS");
+  EXPECT_EQ(d[17], "- MOMENTS OF RESPONSE SPECTRUM");
+  EXPECT_EQ(d[18], "- DAMAGES");
+  EXPECT_EQ(d[19], "STRESSES OF ELEMENT STRESS POINTS ARE USED");
+  EXPECT_EQ(x[16], "- STRESS RANGES");
+  EXPECT_EQ(x[17], "- PROBABILITIES OF EXCEEDENCES");
+  // The DMP sections of each position in order; the element banner once.
+  EXPECT_EQ(IndexOf(d, " ******************* Element       2"), d.size());
+  EXPECT_LT(IndexOf(d, " *********************** Element       2 ***********************"), d.size());
+  size_t at = 0;
+  for (int p = 1; p <= 8; ++p) {
+    SCOPED_TRACE(p);
+    for (const char* title : {"Stress transfer functions", "Moments of response spectrum", "Damage per seastate",
+                              "Damage per direction", "Damage per position"}) {
+      const size_t next = IndexOf(d, title, at);
+      ASSERT_LT(next, d.size()) << title;
+      at = next + 1;
+    }
+  }
+  EXPECT_EQ(IndexOf(d, "Stress transfer functions", at), d.size());
+  // The PEX point header and the sections of each position.
+  const size_t h = IndexOf(x, "Element      Positions    Exceedence levels   Design fatigue life");
+  ASSERT_LT(h, x.size());
+  EXPECT_EQ(Numbers(x[h + 1]).size(), 4u);
+  at = h;
+  for (int p = 1; p <= 8; ++p)
+    for (const char* title : {"Wavedir Level", "Accumulated", "probability", "Cycles/year", "Fitting two and two"}) {
+      const size_t next = IndexOf(x, title, at);
+      ASSERT_LT(next, x.size()) << title << " " << p;
+      at = next + 1;
+    }
+}
+
+TEST_F(Dump, SingleSeaStateFollowsRayleigh) {
+  example::ModelOptions o;
+  o.angles = {0.0};
+  o.uniform = true;
+  Model(o, {{3.0f, 8.0f, 1.0f}});
+  ASSERT_EQ(RunElements("R1"), 0);
+  const int nlev = 11;
+  Options(nlev, false);
+  RunPar().dump_options[9] = true;
+  ASSERT_EQ(Print("R1", "1"), 0);
+  const std::vector<std::string> x = FileLines("DPEX.lis");
+  const WorkArrays& w = Work();
+  const double m0 = w.moment_m0[0], m2 = w.moment_m2[0];
+  const float dfl = Real(F("RUN.DFL"), FindText(F("RUN.NAM"), "      R1"));
+  const double n = dfl * 3.1536e7 / (2 * M_PI * std::sqrt(m0 / m2));
+  const double smax = std::sqrt(2 * m0 * std::log(n));
+  // The accumulated exceedances of position 1.
+  size_t at = IndexOf(x, "Accumulated");
+  ASSERT_LT(at, x.size());
+  std::vector<double> s(nlev + 1), ex(nlev + 1);
+  // Rows of element "1": name, position, then the values.
+  for (int k = 1; k <= nlev; ++k) {
+    const std::vector<double> v = Numbers(x[at + 1 + k]);
+    ASSERT_EQ(v.size(), 5u) << x[at + 1 + k];
+    EXPECT_EQ(v[2], k);
+    s[k] = v[3] / 2;
+    ex[k] = v[4];
+    EXPECT_NEAR(s[k], (nlev - k) * smax / (nlev - 1), 1e-5 * smax);
+    EXPECT_NEAR(ex[k], n * std::exp(-s[k] * s[k] / (2 * m0)), 1e-5 * n);
+  }
+  // Probabilities and the ranges at fixed probabilities.
+  at = IndexOf(x, "probability", at);
+  for (int k = 1; k <= nlev; ++k) EXPECT_NEAR(Numbers(x[at + k])[4], ex[k] / n, 1e-5);
+  at = IndexOf(x, "exceedences", at);
+  for (int e = 0; e < 8; ++e) {
+    const std::vector<double> v = Numbers(x[at + 1 + e]);
+    ASSERT_EQ(v.size(), 5u);
+    const double p = std::pow(10.0, e - 8);
+    EXPECT_NEAR(v[2], p, 1e-6 * p);
+    int j = nlev - 1;
+    for (int k = 1; k <= nlev - 1; ++k)
+      if (ex[k] / n > p) {
+        j = k;
+        break;
+      }
+    const int i = j == 1 ? 1 : j - 1;
+    j = j == 1 ? 2 : j;
+    const double range =
+        2 * (s[j] + (std::log(ex[j]) - std::log(p * n)) * (s[i] - s[j]) / (std::log(ex[j]) - std::log(ex[i])));
+    EXPECT_NEAR(v[3], range, 1e-5 * 2 * smax) << e;
+    EXPECT_NEAR(v[4], p * n, 1e-5 * p * n);
+  }
+  // Two-level Weibull fits of a Rayleigh law: shape 2, scale 2 sqrt(2 m0).
+  at = IndexOf(x, "Fitting two and two", at);
+  for (int i = 1; i <= nlev - 2; ++i) {
+    const std::vector<double> v = Numbers(x[at + 1 + i]);
+    ASSERT_EQ(v.size(), 4u) << x[at + 1 + i];
+    EXPECT_EQ(v[0], i);
+    if (i == 1 && ex[1] / n >= 1) continue;
+    EXPECT_NEAR(v[2], 2 * std::sqrt(2 * m0), 1e-4 * 2 * std::sqrt(2 * m0)) << i;
+    EXPECT_NEAR(v[3], 2.0, 1e-4) << i;
+  }
+}
+
+TEST_F(Dump, NothingToDumpAndUnknownElements) {
+  Model({});
+  ASSERT_EQ(RunElements("R1"), 0);
+  Options(11);
+  RunPar().dump_options.fill(false);
+  EXPECT_EQ(Print("R1", "1"), 0);
+  EXPECT_TRUE(FileLines("DDMP.lis").empty());
+  Options(11);
+  EXPECT_EQ(Print("R1", "99"), 0);
+  EXPECT_TRUE(FileLines("DDMP.lis").size() < 30u);
+}
+
+}  // namespace
+}  // namespace sf::test

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fatigue/engine/work_arrays.h"
+#include "fatigue/output/commands.h"
+#include "fatigue/output/tests/output_fixture.h"
+#include "ui/appif.h"
+
+namespace sf::test {
+namespace {
+
+// Value L (from 0) of a level-table row: 11-column fields from column 25.
+double Value(const std::string& row, int l) { return std::stod(row.substr(24 + 11 * static_cast<size_t>(l), 11)); }
+
+class Ltr : public OutputRun {
+ protected:
+  void SetUp() override {
+    OutputRun::SetUp();
+    ltr::ResetLtrForTests();
+  }
+  void TearDown() override {
+    ltr::ResetLtrForTests();
+    OutputRun::TearDown();
+  }
+  // Long-term probability levels 10^-4 and 10^-8 with the Weibull fit.
+  static void Definitions() {
+    RunParameters& p = RunPar();
+    p.lt_response_switch = true;
+    p.lt_probability_switch = true;
+    p.lt_exponents = {4, 8, 0, 0, 0};
+    p.lt_exponent_count = 2;
+    p.lt_probability_weibull_fit = true;
+    p.lt_level_count = 20;
+  }
+  // The dialog of an element request for run R1.
+  static void Dialog(const std::string& file, const std::string& results, const std::vector<std::string>& params,
+                     const std::string& dir = "ALL") {
+    Put("PriLtrFilNam", file);
+    PutAlt("PriLtrFilApp", "New");
+    PutTexts("PriLtrRunNam", {"R1"}, 8);
+    PutAlt("PriLtr", "Element");
+    PutAlt("PriLtrEleRes", results);
+    const std::string sub = results == "Element Results" ? "Ele" : "Pnt";
+    PutAlt("PriLtrEleInp" + sub, "Probability Levels");
+    PutTexts("PriLtrElePrbStrCmp" + sub, {"sp1"}, 3);
+    PutTexts("PriLtrElePrbWav" + sub, {dir}, 8);
+    PutTexts("PriLtrElePrbPar" + sub, params, 20);
+  }
+  static std::string FileOf(const std::string& name) {
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      if (e.path().stem() == name && e.path().extension() != ".bak") return e.path().string();
+    return "";
+  }
+};
+
+TEST_F(Ltr, HeaderAndTablesOfElementResults) {
+  Model({});
+  Identity();
+  Definitions();
+  ASSERT_EQ(RunElements("R1"), 0);
+  Dialog("L", "Element Results", {"Max Stress", "Stress Amplitude", "Return Period"});
+  ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Ele+Acc"), 0);
+  const std::vector<std::string> l = FileLines(FileOf("L"));
+  const std::vector<std::string> head = {
+      "#",
+      "#",
+      "# Long Term Responses",
+      "# ===================",
+      "# Program               : VERGOL       Fatigue postprocessor",
+      "# Program id            : 1.2-03",
+      "# Release date          : 05-MAR-2001",
+      "# Run name              : R1",
+      "# Run date              : 11-DEC-2009  14:05:09",
+      "# Fatigue points        : At element stress points",
+      "#",
+      "# Input:",
+      "# Curve fitting method  : Weibull fit",
+      "# Probability exponents : 4    8",
+      "#                       : Stress amplitude scaled to input probability levels",
+      "# Exceedance levels     : 20",
+      "# Wave directions       : ALL",
+      "# Parameters printed    : MAX STRESS    (= static + stress ampitude)",
+      "#                       : STRESS AMPLITUDE",
+      "#                       : RETURN PERIOD (= in years)",
+      "# Stress component      : Sp1 - Maximum principal stress",
+      "# Static stress         : Not included",
+      "# SCF factors           : Not applied",
+      "# Results printed for   : Element Results",
+      "#                       : at point (Pnt) of max stress of rightmost level"};
+  ASSERT_GT(l.size(), head.size() + 4);
+  for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(l[i], head[i]) << i;
+  EXPECT_EQ(l[head.size()], std::string("#") + std::string(131, ' '));
+  EXPECT_EQ(l[head.size() + 1], "#" + std::string(78, '-'));
+  EXPECT_EQ(l[head.size() + 3], std::string(132, ' '));
+  const size_t e1 = head.size() + 4;
+  EXPECT_EQ(l[e1], "ELEMENT: 1");
+  EXPECT_EQ(l[e1 + 1], "==========");
+  EXPECT_EQ(l[e1 + 2], "Parameter   Pnt Heading -Log(Q)=4  -Log(Q)=8 ");
+  EXPECT_EQ(l[e1 + 3], std::string(l[e1 + 2].size(), '-'));
+  // Three parameters of three directions (0, 90, All), a blank record after each.
+  const char* const names[] = {"MaxStress   ", "StrAmplitude", "ReturnPeriod"};
+  for (int q = 0; q < 3; ++q)
+    for (int d = 0; d < 3; ++d) {
+      const std::string& row = l[e1 + 4 + 4 * q + d];
+      EXPECT_EQ(row.substr(0, 12), d == 0 ? std::string(names[q]) : std::string(12, ' ')) << row;
+      EXPECT_EQ(row.substr(16, 7), d == 0 ? "0.0    " : d == 1 ? "90.0   " : "All    ") << row;
+      EXPECT_EQ(row.size(), 46u) << row;
+    }
+  // Max stress equals the amplitude without static stress; a higher level
+  // gives a larger amplitude.
+  for (int d = 0; d < 3; ++d) {
+    const std::string &smax = l[e1 + 4 + d], &amp = l[e1 + 8 + d];
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(Value(smax, k), Value(amp, k));
+    EXPECT_GT(Value(amp, 1), Value(amp, 0));
+  }
+  const size_t m = e1 + 4 + 12;
+  EXPECT_EQ(l[m].substr(0, 45), "Original stress amplitude.  Max level values:");
+  EXPECT_EQ(FTrim(l[m + 1]), "Pnt Heading  StressAmpl  Exceedance -log(Q)    ReturnPrd");
+  EXPECT_EQ(FTrim(l[m + 2]), std::string(56, '-'));
+  for (int d = 0; d < 3; ++d) EXPECT_EQ(l[m + 3 + d].size(), 57u) << l[m + 3 + d];
+  EXPECT_EQ(l[m + 6], std::string(132, ' '));
+  EXPECT_EQ(l[m + 7], "ELEMENT: 2");
+}
+
+TEST_F(Ltr, SingleSeaStateFollowsTheClosedForms) {
+  example::ModelOptions o;
+  o.angles = {0.0};
+  o.uniform = true;
+  Model(o, {{3.0f, 8.0f, 1.0f}});
+  Identity();
+  Definitions();
+  ASSERT_EQ(RunElements("R1"), 0);
+  Dialog("S", "Element Fatigue Point Results",
+         {"Stress Amplitude", "Return Period", "Weibull Scale", "Weibull Shape", "Probability Level"});
+  ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Ele+Acc"), 0);
+  const std::vector<std::string> l = FileLines(FileOf("S"));
+  const WorkArrays& w = Work();
+  const double m0 = w.moment_m0[0], m2 = w.moment_m2[0];
+  const double nu = std::sqrt(m2 / m0) / (2 * M_PI);
+  const int first = static_cast<int>(std::find(l.begin(), l.end(), "ELEMENT: 4") - l.begin());
+  ASSERT_LT(first, static_cast<int>(l.size()));
+  // Point 1 of element 4, its rows of all directions.
+  std::vector<std::string> rows;
+  for (int i = first + 4; i < static_cast<int>(l.size()) && rows.size() < 10; ++i)
+    if (l[i].size() > 23 && l[i].substr(16, 3) == "All" && l[i].substr(12, 3) == "  1") rows.push_back(l[i]);
+  ASSERT_EQ(rows.size(), 5u);
+  for (int k = 0; k < 2; ++k) {
+    const double n = k == 0 ? 4 : 8, q = std::pow(10.0, -n);
+    const double amp = std::sqrt(2 * m0 * n * std::log(10.0));
+    EXPECT_NEAR(Value(rows[0], k), amp, 2e-4 * amp) << k;
+    EXPECT_NEAR(Value(rows[1], k), 1 / (nu * q * 3.1536e7), 2e-4 / (nu * q * 3.1536e7)) << k;
+    EXPECT_NEAR(Value(rows[2], k), std::sqrt(2 * m0), 2e-4 * std::sqrt(2 * m0)) << k;
+    EXPECT_NEAR(Value(rows[3], k), 2.0, 2e-4) << k;
+    EXPECT_NEAR(Value(rows[4], k), -n, 1e-6) << k;
+  }
+}
+
+TEST_F(Ltr, RefusalsWriteNothing) {
+  Model({});
+  Identity();
+  Definitions();
+  ASSERT_EQ(RunElements("R1"), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> params;
+    std::string component;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"illegal parameter", {"Max Stress", "Largest"}, "sp1", "A"},
+      {"illegal component", {"Max Stress"}, "Sq9", "B"},
+      {"component without long-term data", {"Max Stress"}, "Sxx", "C"},
+      {"control character in the name", {"Max Stress"}, "Sp1", "D\x02"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dialog(c.file, "Element Results", c.params);
+    PutTexts("PriLtrElePrbStrCmpEle", {c.component}, 3);
+    EXPECT_EQ(Call(SFDLTR, "Pri+Ltr+Ele+Acc"), 1);
+    const std::string f = FileOf(c.file);
+    EXPECT_TRUE(f.empty() || FileLines(f).empty()) << f;
+  }
+}
+
+}  // namespace
+}  // namespace sf::test

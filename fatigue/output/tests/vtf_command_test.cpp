@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fatigue/output/commands.h"
+#include "fatigue/output/tests/output_fixture.h"
+#include "ui/appif.h"
+
+namespace sf::test {
+namespace {
+
+int Count(const std::vector<std::string>& l, const std::string& prefix) {
+  int n = 0;
+  for (const std::string& s : l) n += s.rfind(prefix, 0) == 0;
+  return n;
+}
+
+class VtfCommand : public OutputRun {};
+
+TEST_F(VtfCommand, DefineBeforeARunWritesItsFile) {
+  Model({});
+  Identity();
+  DACHTC("VTF FIL EXT ", "vtf");
+  PutAlt("DefVtf", "Yes");
+  Put("DefVtfFilNam", "D");
+  PutAlt("DefVtfFilApp", "New");
+  PutAlt("DefVtfRes", "Element Results");
+  PutAlt("DefVtfResEle", "Fatigue Life");
+  int st = 0;
+  XSPREA("DefVtfLifUppLevEle", 0.0f, st);
+  ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0);
+  EXPECT_EQ(RunPar().vtf_parameter, 2);
+  EXPECT_TRUE(RunPar().vtf_requested);
+  EXPECT_TRUE(FileLines("D.vtf").empty());  // written by the run
+  ASSERT_EQ(RunElements("R1"), 0);
+  const std::vector<std::string> l = FileLines("D.vtf");
+  EXPECT_EQ(Count(l, "*ELEMENTS"), 1);
+  EXPECT_EQ(Count(l, "%NAME \"AccuDam: FatLife Run  R1_1\""), 1);
+  EXPECT_FALSE(RunPar().vtf_requested);  // one define serves one run
+  // "No" clears the options: the next run writes nothing.
+  PutAlt("DefVtf", "No");
+  ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0);
+  EXPECT_FALSE(RunPar().vtf_switches[kVtfWanted]);
+}
+
+TEST_F(VtfCommand, PrintOfLongTermParametersWritesOneBlockEach) {
+  Model({});
+  Identity();
+  RunParameters& p = RunPar();
+  p.lt_response_switch = true;
+  p.lt_probability_switch = true;
+  p.lt_exponents = {4, 0, 0, 0, 0};
+  p.lt_exponent_count = 1;
+  ASSERT_EQ(RunElements("R1"), 0);
+  DACHTC("VTF FIL EXT ", "vtf");
+  PutTexts("PriVtfRunNam", {"R1"}, 8);
+  Put("PriVtfFilNam", "P");
+  PutAlt("PriVtfFilApp", "New");
+  PutAlt("PriVtfRes", "Long Term Response");
+  PutAlt("PriVtfLtrRes", "Element Results");
+  PutAlt("PriVtfLtrInpEle", "Probability Exponent");
+  int st = 0;
+  XSPREA("PriVtfLtrPrbExpEle", 4.0f, st);
+  PutTexts("PriVtfLtrPrbStrCmpEle", {"sp1"}, 3);
+  PutTexts("PriVtfLtrPrbWavEle", {"ALL"}, 8);
+  PutTexts("PriVtfLtrPrbParEle", {"max stress", "Weibull Shape", "Static Stress"}, 20);
+  // The stored results hold no long-term data of the components: each
+  // parameter's block is refused, the file keeps its model and geometry.
+  EXPECT_EQ(Call(SFDVTF, "Pri+Vtf+Acc"), 1);
+  const std::vector<std::string> l = FileLines("P.vtf");
+  EXPECT_EQ(Count(l, "*VTF-1.00"), 1);  // the first call starts the file, the others append
+  EXPECT_EQ(Count(l, "*ELEMENTS"), 3);
+  EXPECT_EQ(Count(l, "*RESULTS"), 0);
+  EXPECT_EQ(Count(l, "# Parameter printed          : MAX STRESS       (= static + stress ampitude)"), 1);
+  EXPECT_EQ(Count(l, "# Parameter printed          : WEIBULL SHAPE"), 1);
+  EXPECT_EQ(Count(l, "# Parameter printed          : STATIC STRESS"), 1);
+  EXPECT_EQ(l.back(), "   1,   2,   3");
+  EXPECT_TRUE(test_stub::Captured("Print long term response to VTF file: Long term fatigue has not been calculated"));
+  EXPECT_FALSE(p.vtf_print_in_progress);
+}
+
+TEST_F(VtfCommand, RefusalsAndCancels) {
+  Model({});
+  Identity();
+  ASSERT_EQ(RunElements("R1"), 0);
+  // A run that does not exist.
+  PutTexts("PriVtfRunNam", {"NONE"}, 8);
+  EXPECT_EQ(Call(SFDVTF, "Pri+Vtf+Acc"), 1);
+  // A wave direction of the define dialog that the environment does not have.
+  PutAlt("DefVtf", "Yes");
+  Put("DefVtfFilNam", "W");
+  PutAlt("DefVtfRes", "Element Fatigue Point Results");
+  PutAlt("DefVtfResPnt", "Part Damage");
+  PutAlt("DefVtfPartDam", "Wave Direction");
+  int st = 0;
+  XSPREA("DefVtfWavDir", 45.0f, st);
+  EXPECT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0);
+  EXPECT_EQ(RunPar().vtf_parameter, 0);
+  EXPECT_FALSE(RunPar().vtf_switches[kVtfPartDamage]);
+  // 90 degrees is the file's second direction.
+  XSPREA("DefVtfWavDir", 90.0f, st);
+  PutAlt("DefVtfPartDamWav", "Damage Fraction");
+  EXPECT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0);
+  EXPECT_EQ(RunPar().vtf_parameter, 12);
+  EXPECT_EQ(RunPar().vtf_direction, 2);
+  EXPECT_EQ(Call(SFDVTF, "Def+Vtf+Xyz"), 1);
+  EXPECT_FALSE(RunPar().vtf_requested);
+}
+
+}  // namespace
+}  // namespace sf::test

@@ -1,0 +1,477 @@
+// DEFINE VTF-FILE and PRINT VTF-FILE: the VTF options of the next run, and
+// the VTF file of stored element runs written at once.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "database/ds.h"
+#include "database/settings/zenfor.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/wave_environment.h"
+#include "fatigue/hotspots/runs.h"
+#include "fatigue/output/commands.h"
+#include "fatigue/output/output_internal.h"
+#include "fatigue/output/vtf.h"
+#include "fatigue/reports/reports_common.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
+
+namespace sf {
+namespace {
+
+constexpr const char* kComponents[] = {"Sp1", "Seq", "Sxx", "Syy", "Szz", "Sxy", "Szx", "Syz", "Sp2", "Sp3"};
+constexpr const char* kLongTerm[] = {"MAX STRESS",    "MIN STRESS",        "STRESS AMPLITUDE",   "STADYN FACTOR",
+                                     "RETURN PERIOD", "PROBABILITY LEVEL", "EXCEEDANCE",         "WEIBULL SCALE",
+                                     "WEIBULL SHAPE", "STATIC STRESS",     "MAX AMPLITUDE POINT"};
+constexpr int kLongTermCodes[] = {18, 19, 20, 21, 22, 23, 24, 4, 5, 25, 26};
+
+struct Command {
+  int current_direction = 0;  // of the sea-state list
+  std::vector<int> codes;     // the long-term parameters chosen
+};
+Command& C() {
+  static Command c;
+  return c;
+}
+
+// The error ending: status 1, no VTF for the next run.
+void ErrorEnd(int st, int& status) {
+  MSGPUT("SFDVTF Error from Glimro  STATUS: $$$$$$$$");
+  MSGINT(st);
+  MSGUSE(2);
+  status = 1;
+  RunPar().vtf_requested = false;
+}
+
+// Index (from 1) of the direction of DEG degrees; -1 none, -2 without
+// probability. PRINT: only the directions of positive probability count.
+int MatchDirection(float deg, bool print, float& angle) {
+  const WaveEnvironment& e = WaveEnv();
+  for (int i = 1; i <= e.NDIR; ++i) {
+    const float prob = e.dir_probability[static_cast<size_t>(i - 1)];
+    if (print && !(prob > 0)) continue;
+    float d = static_cast<float>(std::lround(e.dir_angle[static_cast<size_t>(i - 1)] * 100.0f * 57.2957764f)) / 100.0f;
+    if (std::fabs(d) < 0.001f) d = 0;
+    if (std::fabs(d - deg) <= 1e-4f) {
+      angle = d;
+      return prob > 0 ? i : -2;
+    }
+  }
+  return -1;
+}
+
+void Cancel(bool wanted_too, std::string_view request, float deg, int index) {
+  RunParameters& p = RunPar();
+  MSGPUT(" ");
+  MSGUSE(0);
+  MSGPUT(std::string(request) + " of part damage to VTF");
+  MSGATX(1, "file.");
+  MSGPUT("Wave direction");
+  MSGATX(1, rep::PrettyReal(deg, 5));
+  MSGATX(0, ":");
+  MSGPUT("Direction is not valid.");
+  if (index == -2) {
+    MSGATX(1, "Probability must be assigned to");
+    MSGATX(1, "the wave direction.");
+  }
+  MSGATX(1, "Print is cancelled.");
+  MSGPUT(" ");
+  MSGUSE(1);
+  for (int k :
+       {kVtfElement, kVtfPoint, kVtfAccumulated, kVtfPartDamage, kVtfPerDirection, kVtfPerSeaState, kVtfLongTerm})
+    p.vtf_switches[static_cast<size_t>(k)] = false;
+  if (wanted_too) p.vtf_switches[kVtfWanted] = false;
+  p.vtf_parameter = 0;
+  p.vtf_direction = 0;
+}
+
+// Reads the result kind and its code into the options. False when the
+// request ends (STATUS set).
+bool ResultKind(const std::string& x, bool print, int& status) {
+  RunParameters& p = RunPar();
+  int st = 0;
+  const std::string res = out::DialogAlt(x + "Res", st);
+  if (res == "Element Results") {
+    p.vtf_switches[kVtfElement] = true;
+    const std::string e = out::DialogAlt(x + "ResEle", st);
+    static const std::pair<const char*, int> kCodes[] = {{"Max Usage Factor", 1},      {"Fatigue Life", 2},
+                                                         {"Stress Cycles", 3},         {"Thickness Correction", 7},
+                                                         {"Axial Stress K-factor", 8}, {"Bending Stress K-factor", 9},
+                                                         {"Shear Stress K-factor", 10}};
+    for (const auto& [t, c] : kCodes)
+      if (e == t) p.vtf_parameter = c;
+    if (p.vtf_parameter == 2) XSGREA(x + "LifUppLevEle", p.vtf_scale, st);
+    return true;
+  }
+  if (res == "Element Fatigue Point Results") {
+    p.vtf_switches[kVtfPoint] = true;
+    if (out::DialogAlt(x + "ResPnt", st) == "Accumulated Damage") {
+      p.vtf_switches[kVtfAccumulated] = true;
+      const std::string a = out::DialogAlt(x + "AccDam", st);
+      p.vtf_parameter = a == "Usage Factor" ? 1 : a == "Fatigue Life" ? 2 : a == "Stress Cycles" ? 3 : 0;
+      if (p.vtf_parameter == 2) XSGREA(x + "LifUppLevPnt", p.vtf_scale, st);
+      return true;
+    }
+    p.vtf_switches[kVtfPartDamage] = true;
+    int est = 0;
+    SFGENV(print ? "GET" : "NON", 0, est);
+    const WaveEnvironment& e = WaveEnv();
+    if (e.NDIRP < 1 || e.NSEA < 1) {
+      rep::SayJoined(2, {print ? "Print" : "Define", "part damage to VTF file:", "Empty wave direction list"});
+      return false;
+    }
+    const bool by_direction = out::DialogAlt(x + "PartDam", st) == "Wave Direction";
+    p.vtf_switches[by_direction ? kVtfPerDirection : kVtfPerSeaState] = true;
+    float deg = 0;
+    XSGREA(x + (by_direction ? "WavDir" : "SeaStaWav"), deg, st);
+    if (st != 0) {
+      rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
+      ErrorEnd(st, status);
+      return false;
+    }
+    float angle = 0;
+    const int index = MatchDirection(deg, print, angle);
+    if (index < 1) {
+      Cancel(!by_direction, print ? "Print" : "Define", deg, index);
+      return false;
+    }
+    p.vtf_direction = index;
+    p.output_choice[0] = index;
+    p.output_choice_values[0] = angle;
+    if (by_direction) {
+      const std::string w = out::DialogAlt(x + "PartDamWav", st);
+      p.vtf_parameter = w == "Usage Factor"       ? 11
+                        : w == "Damage Fraction"  ? 12
+                        : w == "Stress Cycles"    ? 13
+                        : w == "Principal Stress" ? 17
+                                                  : 0;
+      if (p.vtf_parameter == 17) {
+        float f = 0;
+        XSGREA(x + "WavFrq", f, st);
+        int k = 0;
+        for (int q = 1; q <= e.NOMG && k == 0; ++q) {
+          const float w2 = e.omega[static_cast<size_t>(q - 1)];
+          if (f >= 1e-4f ? std::fabs(w2 / f - 1) < 1e-4f : w2 < 1e-4f) k = q;
+        }
+        if (k < 1) {
+          MSGPUT(" ");
+          MSGUSE(0);
+          rep::SayJoined(1, {"Print of part damage to VTF", "file: Frequency", rep::PrettyReal(f, 5), "is not valid.",
+                             "Print is cancelled."});
+          Cancel(true, print ? "Print" : "Define", deg, -3);
+          return false;
+        }
+        p.output_choice[1] = k;
+        p.output_choice_values[1] = e.omega[static_cast<size_t>(k - 1)];
+      }
+    } else {
+      int sea = 0;
+      XSGINT(x + "SeaSta", sea, st);
+      if (sea < 1 || sea > e.NSEA) {
+        MSGPUT(" ");
+        MSGUSE(0);
+        rep::SayJoined(1, {"Print of part damage to VTF", "file: Sea state number", std::to_string(sea),
+                           "is not valid. Value must be in", "range from 1 to", std::to_string(e.NSEA)});
+        Cancel(true, print ? "Print" : "Define", deg, -3);
+        return false;
+      }
+      p.output_choice[2] = sea;
+      const std::string w = out::DialogAlt(x + "PartDamSea", st);
+      p.vtf_parameter = w == "Usage Factor" ? 11 : w == "Damage Fraction" ? 12 : w == "Stress Cycles" ? 13 : 0;
+    }
+    return true;
+  }
+  if (res == "Long Term Response") {
+    p.vtf_switches[kVtfLongTerm] = true;
+    const bool pnt = out::DialogAlt(x + "LtrRes", st) == "Element Fatigue Point Results";
+    p.vtf_switches[pnt ? kVtfPoint : kVtfElement] = true;
+    const std::string sfx = pnt ? "Pnt" : "Ele";
+    const bool rtn = out::DialogAlt(x + "LtrInp" + sfx, st) == "Return Period";
+    p.lt_vtf_probability_mode = !rtn;
+    if (rtn)
+      XSGREA(x + "LtrRtnPer" + sfx, p.lt_vtf_return_period, st);
+    else
+      XSGREA(x + "LtrPrbExp" + sfx, p.lt_vtf_exponent, st);
+    const std::string g = rtn ? "LtrRtn" : "LtrPrb";
+    bool bad = false;
+    std::vector<std::string> comps;
+    for (std::string c : out::DialogTexts(x + g + "StrCmp" + sfx, 3, 10, st)) {
+      for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
+      if (std::none_of(std::begin(kComponents), std::end(kComponents), [&](const char* k) { return c == k; })) {
+        rep::SayJoined(2, {"Print long term response to", "VTF file: Stress component", c,
+                           "is illegal. Check input and", "try again."});
+        bad = true;
+        continue;
+      }
+      comps.push_back(c);
+    }
+    if (comps.empty() && !bad)
+      rep::SayJoined(2, {"Print long term response to", "VTF file: Erroneous or no", "stress component selected"});
+    if (bad || comps.empty()) {
+      status = 1;
+      return false;
+    }
+    p.vtf_chosen_component_count = static_cast<int>(comps.size());
+    for (size_t i = 0; i < 10; ++i) p.vtf_chosen_components[i].set(i < comps.size() ? comps[i] : "");
+    p.vtf_run_component.set(comps[0]);
+    int est = 0;
+    SFGENV(print ? "GET" : "NON", 0, est);
+    const WaveEnvironment& e = WaveEnv();
+    p.vtf_direction_text.set("All");
+    p.vtf_ltr_values[0] = 1;
+    const std::vector<std::string> wav = out::DialogTexts(x + g + "Wav" + sfx, 8, std::max(e.NDIR + 1, 1), st);
+    if (wav.empty()) {
+      if (e.NDIRP < 1) {
+        rep::SayJoined(2, {"Print long term response", "parameters to VTF file.", "Wave direction list is empty"});
+        status = 1;
+        return false;
+      }
+      rep::SayJoined(0, {"Print long term response", "parameters to VTF file: ALL wave", "directions assumed"});
+    }
+    for (const std::string& w : wav) {
+      p.vtf_direction_text.set("All");
+      p.vtf_ltr_values[0] = 1;
+      if (out::Upper(w) == "ALL") continue;
+      int cst = 0;
+      const float deg = WFCTOR(w, cst);
+      int rank = 0;
+      for (int i = 0; cst == 0 && i < e.NDIR; ++i) {
+        if (!(e.dir_probability[static_cast<size_t>(i)] > 0)) continue;
+        ++rank;
+        if (std::fabs(e.dir_angle[static_cast<size_t>(i)] * 57.2957764f - deg) < 0.01f) {
+          p.vtf_direction_text.set(w);
+          p.vtf_ltr_values[0] = rank + 1;
+          break;
+        }
+      }
+    }
+    std::vector<int> codes;
+    bad = false;
+    for (const std::string& par : out::DialogTexts(x + g + "Par" + sfx, 20, 11, st)) {
+      const std::string u = out::Upper(par);
+      int code = 0;
+      for (int i = 0; i < 11; ++i)
+        if (u == kLongTerm[i]) code = kLongTermCodes[i];
+      if (code == 0) {
+        rep::SayJoined(2, {"Print long term response", "parameters to VTF file:", "Parameter '" + par + "'",
+                           "is illegal. Check input and", "try again."});
+        bad = true;
+        continue;
+      }
+      codes.push_back(code);
+    }
+    if (codes.empty() && !bad)
+      rep::SayJoined(2, {"Print long term response", "parameters to VTF file: No parameters", "selected"});
+    if (bad || codes.empty()) {
+      ErrorEnd(st, status);
+      return false;
+    }
+    C().codes = codes;
+    p.vtf_parameter = codes[0];
+    return true;
+  }
+  return true;
+}
+
+// The long-term flags of the dialog of prefix X.
+void LongTermFlags(const std::string& x, bool define) {
+  RunParameters& p = RunPar();
+  int st = 0;
+  const bool prb = p.lt_probability_switch && p.lt_exponent_count >= 1 && p.lt_exponents[0] > 0;
+  const bool rtn = p.lt_return_switch && p.lt_return_period_count >= 1 && p.lt_return_periods[0] > 0;
+  const bool on = prb || rtn;
+  rep::Flags(on ? "SetAppFlag" : "ClrAppFlag", {x + "Ltr"});
+  if (!on) return;
+  rep::Flags(prb ? "SetAppFlag" : "ClrAppFlag", {define ? "DefLtrPrb" : "PriLtrPrb"});
+  rep::Flags(rtn ? "SetAppFlag" : "ClrAppFlag", {define ? "DefLtrRtn" : "PriLtrRtn"});
+  const std::string r = out::DialogAlt(x + "LtrRes", st);
+  if (r != "Element Results" && r != "Element Fatigue Point Results") return;
+  const std::string key = x + "LtrInp" + (r == "Element Results" ? "Ele" : "Pnt");
+  const std::string now = out::DialogAlt(key, st);
+  std::string v;
+  if (now == "Probability Exponent")
+    v = rtn && !prb ? "Return Period" : now;
+  else if (now == "Return Period")
+    v = prb && !rtn ? "Probability Exponent" : now;
+  else
+    v = prb ? "Probability Exponent" : rtn ? "Return Period" : "Probability Exponent";
+  XSPALT(key, v, st);
+}
+
+}  // namespace
+}  // namespace sf
+
+void SFDVTF(FText action, int& status) {
+  using namespace sf;
+  RunParameters& p = RunPar();
+  const std::string a(FTrim(action.view()));
+  status = 0;
+  if (!rep::ModelReady(status)) return;
+  DataSetGuard guard(2);
+  if (a == "Def+LTP+Par+Acc") {
+    rep::Flags(p.lt_response_switch ? "SetAppFlag" : "ClrAppFlag", {"DefVtfLtr", "PriVtfLtr"});
+    return;
+  }
+  const bool define = a.find("Def+Vtf") != std::string::npos, print = a.find("Pri+Vtf") != std::string::npos;
+  const bool upd = a.find("+Upd") != std::string::npos, acc = a.find("+Acc") != std::string::npos;
+  if ((!define && !print) || (!upd && !acc)) {
+    MSGPUT("Callback to SDPVTF is illegal. Action code:");
+    MSGPUT(a);
+    MSGUSE(3);
+    status = 1;
+    p.vtf_requested = false;
+    return;
+  }
+  const std::string x = define ? "DefVtf" : "PriVtf";
+  const Fld nam = F("RUN.NAM"), chk = F("RUN.CHK");
+  if (print && (!nam.ok || (upd && Count(nam) == 0))) return;
+  int st = 0;
+  if (upd && a.find("+Wav") == std::string::npos) {
+    LongTermFlags(x, define);
+    if (a != "Pri+Vtf+Upd" && a != "Pri+Vtf+Lst+Upd") return;
+    int count = 0;
+    SFNRUN("SEl", count, st);
+    if (count <= 0) return;
+    const std::vector<std::string> names = out::DialogTexts("PriVtfRunNam", 8, 200, st);
+    int rec = names.empty() ? Previous(nam, -1) : FindText(nam, rep::RightIn(names.back(), 8));
+    if (rec <= 0) {
+      status = 1;
+      return;
+    }
+    p.run_record = rec;
+    p.run_name.set(Text(nam, rec, 8));
+    int est = 0;
+    SFGENV("GET", 0, est);
+    rep::Flags("SetAppFlag", {"VtfFileName"});
+    FField name(72);
+    DAGETC("VTF FIL NAME USAGE FACTOR", name);
+    XSPTXT(x + "FilNam", name.trimmed(), st);
+    if (st != 0) {
+      rep::SayJoined(2, {"No file name entered  or", "erroneous name."});
+      ErrorEnd(st, status);
+      return;
+    }
+    XSPALT(x + "FilApp", p.vtf_switches[kVtfNewFile] ? "New" : "Old", st);
+    return;
+  }
+  if (a.find("+Wav") != std::string::npos) {
+    float deg = 0, angle = 0;
+    XSGREA(x + "SeaStaWav", deg, st);
+    if (st != 0) {
+      rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
+      ErrorEnd(st, status);
+      return;
+    }
+    const int index = MatchDirection(deg, print, angle);
+    if (index >= 1) {
+      p.vtf_direction = index;
+      C().current_direction = index;
+    } else if (acc) {
+      Cancel(true, print ? "Print" : "Define", deg, index);
+    } else {
+      p.vtf_parameter = 0;
+      p.vtf_direction = 0;
+    }
+    return;
+  }
+  // Accept.
+  std::vector<int> runs;
+  if (print) {
+    int count = 0;
+    SFNRUN("SEl", count, st);
+    if (count <= 0) {
+      rep::SayJoined(2, {"Print fatigue check results to VTF file:", "Run name list is empty"});
+      status = 1;
+      return;
+    }
+    const std::vector<std::string> names = out::DialogTexts("PriVtfRunNam", 8, 200, st);
+    if (names.empty()) {
+      rep::SayJoined(2, {"Print fatigue check results to VTF file:", "No run name selected or erroneous name."});
+      status = 1;
+      return;
+    }
+    for (const std::string& n : names) {
+      const int rec = FindText(nam, rep::RightIn(n, 8));
+      if (rec <= 0) {
+        MSGPUT(" ");
+        MSGUSE(0);
+        rep::SayJoined(1, {"The Run name", n, "you have given does not exist.", "Please try again. If in doubt use",
+                           "command: PRINT RUN or PRINT RUN-OVERVIEW to see all existing runs."});
+        status = 1;
+        return;
+      }
+      if (Text(chk, rec, 8) == "HOTSPOT ") {
+        MSGPUT(" ");
+        MSGUSE(0);
+        rep::SayJoined(1, {"Print of fatigue results to VTF file:", "Run", n, "is a Hotspot fatigue check run.",
+                           "Results are not printed to the VTF", "file since they can not be displayed", "in Plivor."});
+        status = 1;
+        return;
+      }
+      runs.push_back(rec);
+    }
+  }
+  const std::string choice = define ? out::DialogAlt(x, st) : "Yes";
+  p.vtf_switches.fill(false);
+  p.vtf_parameter = 0;
+  if (choice != "Yes") {
+    p.vtf_requested = false;
+    return;
+  }
+  p.vtf_switches[kVtfWanted] = true;
+  FField name(72);
+  XSGTXT(x + "FilNam", name, st);
+  if (st != 0 || name.trimmed().empty()) {
+    rep::SayJoined(2, {"No file name selected  or", "erroneous name."});
+    ErrorEnd(st, status);
+    return;
+  }
+  FField ext(11);
+  DAGETC("VTF FIL EXT ", ext);
+  const std::string full = name.str() + "." + std::string(FTrim(FCut(ext.view(), 10)));
+  if (!out::FileNameOk(full, 72, "The VTF file name")) {
+    status = 1;
+    p.vtf_requested = false;
+    return;
+  }
+  DACHTC("VTF FIL PRFX", " ");
+  DACHTC("VTF FIL NAME", name.view());
+  DACHTC("VTF FIL EXT ", ext.view());
+  DACHTC("VTF FIL NAME USAGE FACTOR", name.view());
+  p.vtf_file_name.set(full);
+  p.vtf_switches[kVtfNewFile] = out::DialogAlt(x + "FilApp", st) == "New";
+  if (!ResultKind(x, print, status)) return;
+  if (define) {
+    p.vtf_requested = true;
+    return;
+  }
+  // Writing.
+  p.vtf_print_in_progress = true;
+  const bool lt = p.vtf_switches[kVtfLongTerm];
+  const std::vector<int> codes = lt ? C().codes : std::vector<int>{p.vtf_parameter};
+  const int npar = static_cast<int>(codes.size());
+  const int ncomp = lt ? std::clamp(p.vtf_chosen_component_count, 1, 10) : 1;
+  int n = 0, failed = 0;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    p.run_record = runs[r];
+    p.vtf_text_1.set(FTrimBoth(Text(nam, runs[r], 8)));
+    for (int c = 1; c <= ncomp; ++c) {
+      if (lt) p.vtf_run_component = p.vtf_chosen_components[static_cast<size_t>(c - 1)];
+      for (int k = 1; k <= npar; ++k) {
+        if (lt) p.vtf_parameter = codes[static_cast<size_t>(k - 1)];
+        const bool last = r + 1 == runs.size() && c == ncomp && k == npar;
+        int wst = 0;
+        SFVTFF(++n, 0, c, k, last ? 1 : 0, wst);
+        if (wst != 0) failed = wst;
+        p.vtf_switches[kVtfNewFile] = false;
+      }
+    }
+  }
+  p.vtf_print_in_progress = false;
+  if (failed != 0) status = 1;
+}

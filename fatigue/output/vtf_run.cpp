@@ -1,0 +1,290 @@
+// The VTF file of one run: the model, the result blocks of its elements
+// from the running check or from the stored results, the closing blocks.
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "database/settings/zenfor.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/run/driver.h"
+#include "fatigue/core/run/hooks.h"
+#include "fatigue/core/run/inputs.h"
+#include "fatigue/core/run/work.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/layouts.h"
+#include "fatigue/engine/work_arrays.h"
+#include "fatigue/output/output_internal.h"
+#include "fatigue/output/vtf.h"
+#include "fatigue/output/vtf_internal.h"
+#include "frame/selections.h"
+#include "interface_files/tables/eltype.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/units.h"
+
+namespace sf {
+namespace {
+
+struct RunState {
+  std::string fetched = "        ";  // the run fetched last
+  float life = 0;
+  std::string points, side;
+};
+RunState& RS() {
+  static RunState s;
+  return s;
+}
+
+void NoElements(std::string_view run) {
+  MSGPUT("Print of results to vtf file for run");
+  MSGATX(1, run);
+  MSGATX(0, ": No elements found");
+  MSGUSE(2);
+}
+
+// The usage records of the run by element name: the first of each.
+std::unordered_map<std::string, int> UsageRecords() {
+  std::unordered_map<std::string, int> m;
+  const Fld run = F("USE.RUN"), mem = F("USE.MEM");
+  if (!run.ok || !mem.ok) return m;
+  const int rec = RunPar().run_record;
+  for (int u = Next(run, -1); u > 0; u = Next(run, u))
+    if (Int(run, u) == rec) m.emplace(std::string(FTrimBoth(Text(mem, u, 8))), u);
+  return m;
+}
+
+// The K-factors and thickness corrections of MEMBER in the run: its usage
+// record, else its own K-factors (or the shell defaults) and 1.0.
+void Factors(int member, std::string_view name, const std::unordered_map<std::string, int>& uses, float* thick,
+             float* scf) {
+  std::fill(thick, thick + 10, 1.0f);
+  const auto it = uses.find(std::string(FTrimBoth(name)));
+  if (it != uses.end()) {
+    const int u = it->second;
+    const std::vector<float> t = Reals(F("USE.THC"), u, 10), k = Reals(F("USE.SCF"), u, 3);
+    for (size_t i = 0; i < t.size() && i < 10; ++i) thick[i] = t[i];
+    for (size_t i = 0; i < 3; ++i) scf[i] = i < k.size() ? k[i] : 0.0f;
+    return;
+  }
+  const std::vector<float> k = Reals(F("MEM.KFC"), member, 3);
+  for (size_t i = 0; i < 3; ++i) scf[i] = i < k.size() ? k[i] : 0.0f;
+  if (!(scf[0] > 0 || scf[1] > 0 || scf[2] > 0)) {
+    float shell[24] = {};
+    int n = 0, st = 0;
+    DAGERA("SHELL SCF", 24, 1, n, shell, st);
+    scf[0] = shell[6];
+    scf[1] = shell[12];
+    scf[2] = shell[18];
+  }
+}
+
+bool ShellInSummary() {
+  for (int j = 1; j <= std::clamp(TypeSlot(33), 0, 10); ++j) {
+    const int t = TypeSlot(43 + j);
+    if (t == 24 || t == 25 || t == 26 || t == 28) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ResetVtfForTests() {
+  RS() = RunState();
+  NewResultBlock() = false;
+  GoverningPosition() = 1;
+  Nodes() = NodeNumbers();
+}
+
+}  // namespace sf
+
+void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
+  using namespace sf;
+  RunParameters& p = RunPar();
+  ierr = 0;
+  if (!p.vtf_switches[kVtfWanted]) return;
+  if (p.vtf_switches[kVtfNewFile] && mode != 3) {
+    p.vtf_counters = {0, 0, 0};
+    p.vtf_element_blocks.clear();
+  }
+  const std::string right = VtfForNextRun() ? std::string(p.run_name.view())
+                                            : std::string(8 - FTrim(FCut(p.vtf_text_1.view(), 8)).size(), ' ') +
+                                                  std::string(FTrim(FCut(p.vtf_text_1.view(), 8)));
+  const std::string run(FTrimBoth(right));
+  RunState& s = RS();
+  if (right != s.fetched || p.run_record <= 0) {
+    FField name(8, right), text(72), points(12), method(16), type(16), load(16), calc(20), spectra(80), ref(72);
+    float threshold = 0, failure = 0, life = 0;
+    int st = up::SFRUNR("GET", name, text, points, method, type, load, threshold, calc, spectra, life, ref, failure);
+    if (st != 0 || p.run_record <= 0) {
+      ierr = 1;
+      return;
+    }
+    if (!VtfForNextRun()) {
+      SFGENV("GET", 0, st);
+      if (st != 0) {
+        ierr = st;
+        return;
+      }
+    }
+    s.fetched = right;
+    s.life = life;
+    s.points = std::string(points.view());
+    s.side = std::string(p.element_side.view());
+  }
+  p.shell_present = ShellInSummary();
+  if (FEqual(FCut(s.points, 8), "HOTSPOTS")) {
+    MSGPUT(" ");
+    MSGPUT("MESSAGE: Print of fatigue results in ViewTech");
+    MSGATX(0, " File (VTF) format is requested. However,");
+    MSGATX(0, " hotspot fatigue check results are NOT");
+    MSGATX(0, " printed to the VTF file since they can not be");
+    MSGATX(0, " displayed in Plivor");
+    MSGUSE(0);
+    return;
+  }
+  const auto finish = [&] {
+    const bool two = p.shell_present && p.vtf_switches[kVtfPoint] && !FEqual(FCut(s.points, 8), "MID-PLAN") &&
+                     !FEqual(FCut(s.points, 8), "MEMBRANE") && !(p.element_side == "BOTTOM") &&
+                     !(p.element_side == "TOP");
+    int st = 0;
+    if (two) {
+      SFVTFG(2, s.points, st);
+      if (st == 0) SFVTFG(3, s.points, st);
+    } else {
+      SFVTFG(p.element_side == "TOP" ? 3 : 2, s.points, st);
+    }
+    if (st != 0 && ierr == 0) ierr = st;
+  };
+  const auto close = [&] {
+    const int we = out::TakeWriteError();
+    const int cs = rt::CloseUnit(kVtfUnit);
+    int cs2 = 0;
+    if (p.vtf_value != 0) cs2 = rt::CloseUnit(kVtfSecondUnit, false);
+    p.vtf_value = 0;
+    if (ierr == 0) ierr = we != 0 ? we : cs != 0 ? cs : cs2;
+  };
+  if (mode == 3) {
+    finish();
+    close();
+    if (idone != 0 && ierr == 0) {
+      MSGPUT("Print of fatigue results to VTF file for run");
+      MSGATX(1, run);
+      MSGATX(1, "completed");
+      MSGUSE(0);
+    }
+    return;
+  }
+  SFVTFM(s.points, ierr);
+  if (ierr != 0) {
+    // What was written keeps the file readable: its geometry block.
+    if (rt::InquireUnit(kVtfUnit).open) {
+      const int keep = ierr;
+      finish();
+      close();
+      ierr = keep;
+    }
+    return;
+  }
+  NewResultBlock() = true;
+  if (mode == 1) return;
+  if (p.vtf_switches[kVtfLongTerm] && !VtfForNextRun()) {
+    // The stored results of a run hold no long-term data of the stress
+    // components: nothing is written that would pass for a value.
+    MSGPUT("Print long term response to VTF file: Long term");
+    MSGATX(1, "fatigue has not been calculated for stress component");
+    MSGATX(1, CurrentComponent());
+    MSGATX(1, "in run");
+    MSGATX(1, run);
+    MSGATX(0, ". Results can not be printed.");
+    MSGUSE(2);
+    ierr = 1;
+    finish();
+    close();
+    ierr = 1;
+    return;
+  }
+  std::vector<int> members = RunMembers(p.run_record, std::numeric_limits<int>::max());
+  if (members.empty()) {
+    NoElements(run);
+    ierr = -1;
+    finish();
+    close();
+    ierr = -1;
+    return;
+  }
+  if (ipar == 1) {
+    int st = 0;
+    SFALL8(static_cast<int>(members.size()), st);
+  }
+  const int code = p.vtf_parameter;
+  const bool factors_only = code >= 7 && code <= 10;
+  const WaveEnvironment& e = WaveEnv();
+  long long last_size = -1;
+  int done = 0, element_index = 0;
+  const std::unordered_map<std::string, int> uses = UsageRecords();
+  int failed = 0;
+  for (const int member : members) {
+    if (member <= 0) continue;
+    ++element_index;
+    char name[8];
+    SFMNAM(member, FText(name));
+    int count = 0, type = 0, refs[27] = {};
+    SFGMEM(member, count, type, refs, 27);
+    int isurf = 0, npt = count, npos = 0, list[10] = {};
+    SFEPOS(FCut(s.points, 8), type, isurf, p.element_side.view(), npt, npos, list);
+    p.NPOS = p.position_count = npos;
+    p.check_object_record = member;
+    p.check_object_name.set(FTrimBoth(std::string_view(name, 8)));
+    const std::string_view nt = FTrimBoth(std::string_view(name, 8));
+    int number = 0;
+    bool numeric = !nt.empty();
+    for (char c : nt) numeric &= c >= '0' && c <= '9';
+    if (numeric && nt.size() < 10) number = std::stoi(std::string(nt));
+    p.check_object_number = numeric ? number : refs[0];
+    const long long size = static_cast<long long>(npos) * e.NDIRP * e.NSEA * e.NOMG;
+    if (size != last_size) {
+      int st = 0;
+      SFALL2(st);
+      if (st == 0) SFALL4(st);
+      if (st != 0) {
+        ierr = st;
+        failed = 1;
+        break;
+      }
+      last_size = size;
+    }
+    float thick[10], scf[3] = {}, pdam[10] = {};
+    Factors(member, std::string_view(name, 8), uses, thick, scf);
+    int st = 0;
+    if (!factors_only) {
+      SFVTFS(pdam, st);
+      if (st != 0) {
+        MSGPUT("The stored results of element");
+        MSGATX(1, nt);
+        MSGATX(1, "cannot be read; it gets 0 in the VTF file.");
+        MSGUSE(1);
+        WorkArrays& w = Work();
+        std::fill(w.total_damage.begin(), w.total_damage.end(), 0.0f);
+        std::fill(w.total_cycles.begin(), w.total_cycles.end(), 0.0f);
+        std::fill(pdam, pdam + 10, 0.0f);
+      }
+    }
+    (void)icomp;
+    SFVTFL(member, npos, isurf, ipar, element_index, list, s.life, pdam, thick, scf, st);
+    ++done;
+    if (members.size() >= 200 && p.check_kind == "ELEMENT ") up::SFPROG(icase, done, static_cast<int>(members.size()));
+  }
+  FSMEND();
+  const int keep = ierr;
+  finish();
+  close();
+  if (failed != 0 || keep != 0) ierr = keep;
+  if (idone != 0 && ierr == 0) {
+    MSGPUT("Print of fatigue results to VTF file for run");
+    MSGATX(1, run);
+    MSGATX(1, "completed");
+    MSGUSE(0);
+  }
+}

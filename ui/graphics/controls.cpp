@@ -1,0 +1,422 @@
+// The layer's control windows of graphics mode's dialogs: drawing, input,
+// notifications to the owner window, focus, tool tips, the drop-down list of
+// combo boxes and the layout extents.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/graphics/controls_internal.h"
+#include "ui/graphics/dialog_windows.h"
+#include "ui/graphics/graphics_internal.h"
+#include "ui/menus/menuitem.h"
+#include "windowing/font.h"
+#include "windowing/window.h"
+
+namespace ui::gfx::ctl {
+namespace {
+
+constexpr win::Pixel kDisabledText = win::Rgb(128, 128, 128);
+
+struct State {
+  std::map<int, Control> controls;  // by window handle
+  int focus = 0;
+  bool extents = false;
+  int right = 0, bottom = 0;  // desktop coordinates
+  std::map<int, std::string> tips;
+  int tip_window = 0, tip_for = 0;
+  int popup = 0, popup_for = 0;  // the open drop-down list of a combo box
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+void OpenPopup(int combo);
+
+std::map<int, Control>& Controls() { return S().controls; }
+
+Control* ControlOf(const MenuItem* item) {
+  auto it = S().controls.find(ItemWindow(item));
+  return it == S().controls.end() ? nullptr : &it->second;
+}
+
+void SetItemWindow(MenuItem* item, int handle) {
+  item->window = reinterpret_cast<void*>(static_cast<intptr_t>(handle));
+}
+
+int LabelWindowOf(const MenuItem* item) { return static_cast<int>(reinterpret_cast<intptr_t>(item->labelWindow)); }
+
+int OwnerWindow(MenuItem* item) {
+  MenuItem* d = FiEnclosingDialogBox(item);
+  return d ? ItemWindow(d) : MainWindow();
+}
+
+void ResetExtents() { S().extents = false; }
+
+void SetTip(int handle, const std::string& text) { S().tips[handle] = text; }
+
+bool Extents(int& right, int& bottom) {
+  right = S().right, bottom = S().bottom;
+  return S().extents;
+}
+
+// ---- Drawing ----
+
+void Draw(int handle) {
+  State& s = S();
+  auto it = s.controls.find(handle);
+  win::Window* w = win::Get(handle);
+  if (it == s.controls.end() || !w) return;
+  const Control& c = it->second;
+  win::Raster& r = w->client;
+  r.Fill(win::kLightGrey);
+  const win::Pixel ink = w->enabled ? win::kBlack : kDisabledText;
+  const double base = (r.height() + win::Ascent(kTextHeight)) / 2.0;
+  if (c.cls == Class::kStatic) {
+    win::DrawText(r, c.text, 0, base, ink, {});
+  } else if (c.cls == Class::kList) {
+    r.Fill(win::kWhite);
+    int y = 1 + win::Ascent(kTextHeight);
+    for (size_t i = 0; i < c.rows.size() && y < r.height(); ++i, y += kLineStep) {
+      const bool sel = c.multi ? i < c.marks.size() && c.marks[i] : static_cast<int>(i) == c.selected;
+      if (sel) r.FillRect(1, y - win::Ascent(kTextHeight) - 1, r.width() - 1, y + 3, win::Rgb(0, 0, 128));
+      win::DrawText(r, c.rows[i], kBorder, y, sel ? win::kWhite : ink, {});
+    }
+  } else if (c.cls == Class::kCombo) {
+    r.Fill(win::kWhite);
+    const std::string shown = c.selected >= 0 && c.selected < static_cast<int>(c.rows.size())
+                                  ? c.rows[static_cast<size_t>(c.selected)]
+                                  : std::string();
+    win::DrawText(r, shown, kBorder, base, ink, {});
+    r.FillRect(r.width() - 16, 0, r.width(), r.height(), win::kLightGrey);
+    r.FillRect(r.width() - 11, r.height() / 2 - 1, r.width() - 5, r.height() / 2 + 1, ink);
+  } else if (c.cls == Class::kEdit && c.multiline) {
+    r.Fill(w->enabled ? win::kWhite : win::kLightGrey);
+    DrawTextLines(handle, TextLines(c.text), -1);
+    return;
+  } else if (c.cls == Class::kEdit) {
+    r.Fill(w->enabled ? win::kWhite : win::kLightGrey);
+    // The end of a text wider than the field stays in view.
+    const int room = r.width() - 2 * kBorder - 2;
+    const int tw = win::TextWidth(c.text, kTextHeight);
+    win::DrawText(r, c.text, kBorder - std::max(0, tw - room), base, ink, {});
+    if (handle == FocusedControl()) {
+      const int at = kBorder + std::min(tw, room) + 1;
+      r.FillRect(at, 2, at + 1, r.height() - 2, win::kBlack);
+    }
+  } else if (c.cls == Class::kCheck || c.cls == Class::kRadio) {
+    const int box = 11, top = (r.height() - box) / 2, cut = c.cls == Class::kRadio ? 2 : 0;
+    r.FillRect(cut, top, box - cut, top + box, ink);
+    r.FillRect(0, top + cut, box, top + box - cut, ink);
+    r.FillRect(1, top + 1, box - 1, top + box - 1, win::kWhite);
+    if (c.checked) r.FillRect(3, top + 3, box - 3, top + box - 3, ink);
+    win::DrawText(r, c.text, box + 4, base, ink, {});
+  } else {
+    const win::Pixel light = c.down ? win::Rgb(96, 96, 96) : win::kWhite;
+    const win::Pixel dark = c.down ? win::kWhite : win::Rgb(96, 96, 96);
+    r.FillRect(0, 0, r.width(), 1, light);
+    r.FillRect(0, 0, 1, r.height(), light);
+    r.FillRect(0, r.height() - 1, r.width(), r.height(), dark);
+    r.FillRect(r.width() - 1, 0, r.width(), r.height(), dark);
+    if (c.is_default) {
+      r.FillRect(0, 0, r.width(), 1, win::kBlack);
+      r.FillRect(0, r.height() - 1, r.width(), r.height(), win::kBlack);
+      r.FillRect(0, 0, 1, r.height(), win::kBlack);
+      r.FillRect(r.width() - 1, 0, r.width(), r.height(), win::kBlack);
+    }
+    const int tw = win::TextWidth(c.text, kTextHeight);
+    win::DrawText(r, c.text, (r.width() - tw) / 2.0, (r.height() + win::Ascent(kTextHeight)) / 2.0, ink, {});
+  }
+  win::Present(handle);
+}
+
+void DrawDialog(int handle) {
+  if (win::Window* w = win::Get(handle)) {
+    w->client.Fill(win::kLightGrey);
+    win::Present(handle);
+  }
+  for (int c : win::Children(handle)) Draw(c);
+}
+
+// ---- Tool tips ----
+
+void HideTip() {
+  State& s = S();
+  if (s.tip_window) win::Show(s.tip_window, false);
+  s.tip_for = 0;
+}
+
+void ShowTip(int control, int x, int y) {
+  State& s = S();
+  auto it = s.tips.find(control);
+  if (it == s.tips.end() || s.tip_for == control) return;
+  const int width = win::TextWidth(it->second, kTextHeight) + 2 * kBorder, height = kLineStep + 2;
+  const win::Point at = win::DesktopOrigin(control);
+  if (!s.tip_window) {
+    win::WindowSpec spec;
+    spec.title = "Tool tip";
+    spec.visible = false;
+    spec.border = true;
+    spec.background = win::Rgb(255, 255, 225);
+    s.tip_window = win::Create(spec);
+  }
+  win::Move(s.tip_window, at.x + x, at.y + y + 20, width, height);
+  if (win::Window* w = win::Get(s.tip_window)) {
+    w->client.Fill(w->background);
+    win::DrawText(w->client, it->second, kBorder, 1 + win::Ascent(kTextHeight), win::kBlack, {});
+  }
+  win::Show(s.tip_window, true);
+  win::Present(s.tip_window);
+  s.tip_for = control;
+}
+
+// ---- Controls ----
+
+void ClosePopup() {
+  State& s = S();
+  if (s.popup) win::Show(s.popup, false);
+  s.popup_for = 0;
+}
+
+// The drop-down list of a combo box: a click on an entry chooses it and ends
+// the selection.
+void OpenPopup(int combo) {
+  State& s = S();
+  auto it = s.controls.find(combo);
+  const win::Window* cw = win::Get(combo);
+  if (it == s.controls.end() || !cw) return;
+  const Control& c = it->second;
+  if (!s.popup) {
+    win::WindowSpec spec;
+    spec.title = "Drop-down list";
+    spec.visible = false;
+    spec.border = true;
+    spec.procedure = [](const win::Event& e) {
+      State& st = S();
+      if (e.type != win::EventType::kButtonUp || !st.popup_for) return e.type == win::EventType::kButtonDown;
+      const int for_combo = st.popup_for;
+      auto ct = st.controls.find(for_combo);
+      const win::Window* fw = win::Get(for_combo);
+      ClosePopup();
+      const int row = (e.y - 1) / kLineStep;
+      if (ct == st.controls.end() || !fw || row < 0 || row >= static_cast<int>(ct->second.rows.size())) return true;
+      ct->second.selected = row;
+      Draw(for_combo);
+      win::Post({win::EventType::kCommand, ct->second.owner, 0, 0, 0, fw->id, kFiNoteComboSelEnd, 0});
+      return true;
+    };
+    s.popup = win::Create(spec);
+  }
+  const win::Point at = win::DesktopOrigin(combo);
+  const int height = std::max(1, static_cast<int>(c.rows.size())) * kLineStep + 2;
+  win::Move(s.popup, at.x, at.y + cw->client.height(), cw->client.width(), height);
+  s.popup_for = combo;
+  win::Show(s.popup, true);
+  DrawTextLines(s.popup, c.rows, c.selected);
+}
+
+bool ControlProcedure(const win::Event& e) {
+  State& s = S();
+  auto it = s.controls.find(e.window);
+  win::Window* w = win::Get(e.window);
+  if (it == s.controls.end() || !w) return false;
+  if (e.type == win::EventType::kPointerMove) {
+    ShowTip(e.window, e.x, e.y);
+    return true;
+  }
+  Control& c = it->second;
+  if (!w->enabled || c.cls == Class::kStatic) return false;
+  if (c.cls == Class::kList) {
+    if (e.type == win::EventType::kButtonDown) {
+      HideTip();
+      SetFocusedControl(e.window);
+      return true;
+    }
+    if (e.type == win::EventType::kDoubleClick) {
+      win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteDoubleClick, 0});
+      return true;
+    }
+    if (e.type != win::EventType::kButtonUp) return false;
+    const int row = (e.y - 1) / kLineStep;
+    if (c.multi && row >= 0 && row < static_cast<int>(c.rows.size())) {
+      // A plain click selects one row, Ctrl toggles one, Shift a range.
+      c.marks.resize(c.rows.size(), 0);
+      c.anchor = std::clamp(c.anchor, 0, static_cast<int>(c.rows.size()) - 1);  // the rows may have changed
+      if (e.mods & win::kModShift) {
+        std::fill(c.marks.begin(), c.marks.end(), 0);
+        for (int i = std::min(c.anchor, row); i <= std::max(c.anchor, row); ++i) c.marks[static_cast<size_t>(i)] = 1;
+      } else if (e.mods & win::kModCtrl) {
+        c.marks[static_cast<size_t>(row)] = !c.marks[static_cast<size_t>(row)];
+        c.anchor = row;
+      } else {
+        std::fill(c.marks.begin(), c.marks.end(), 0);
+        c.marks[static_cast<size_t>(row)] = 1;
+        c.anchor = row;
+      }
+      Draw(e.window);
+      win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteSelChange, 0});
+    } else if (row >= 0 && row < static_cast<int>(c.rows.size()) && row != c.selected) {
+      c.selected = row;
+      Draw(e.window);
+      win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteSelChange, 0});
+    }
+    return true;
+  }
+  if (c.cls == Class::kCombo) {
+    if (e.type == win::EventType::kButtonDown) {
+      HideTip();
+      SetFocusedControl(e.window);
+      return true;
+    }
+    if (e.type == win::EventType::kButtonUp) OpenPopup(e.window);
+    return e.type == win::EventType::kButtonUp;
+  }
+  if (c.cls == Class::kEdit) {
+    if (e.type == win::EventType::kButtonDown) {
+      HideTip();
+      SetFocusedControl(e.window);
+      return true;
+    }
+    if (c.multiline && e.type == win::EventType::kKeyDown && e.key == win::kKeyReturn) {
+      SetFocusedControl(e.window);
+      c.text += "\r\n";
+      Draw(e.window);
+      return true;
+    }
+    if (e.type != win::EventType::kChar) return e.type == win::EventType::kKeyDown || e.type == win::EventType::kKeyUp;
+    SetFocusedControl(e.window);
+    if (e.key == 8) {
+      if (c.text.empty()) return true;
+      c.text.pop_back();
+      if (c.multiline && !c.text.empty() && c.text.back() == '\r') c.text.pop_back();
+    } else if (e.key >= 32 && e.key < 256) {
+      const bool upper = c.item && c.item->upperCase;
+      c.text += static_cast<char>(upper && e.key >= 'a' && e.key <= 'z' ? e.key - 32 : e.key);
+    } else {
+      return true;
+    }
+    Draw(e.window);
+    win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteEditChange, 0});
+    return true;
+  }
+  if (e.type == win::EventType::kButtonDown && e.button == 1) {
+    HideTip();
+    SetFocusedControl(e.window);
+    c.down = true;
+    Draw(e.window);
+    return true;
+  }
+  if (e.type == win::EventType::kButtonUp && e.button == 1) {
+    const bool was_down = c.down;
+    c.down = false;
+    Draw(e.window);
+    if (was_down && c.cls == Class::kCheck) {
+      c.checked = !c.checked;
+      Draw(e.window);
+    }
+    if (was_down) win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteClicked, 0});
+    return true;
+  }
+  return false;
+}
+
+int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y, int width, int height) {
+  const int owner = OwnerWindow(item);
+  if (!win::Exists(owner)) return 0;
+  win::WindowSpec spec;
+  spec.kind = win::Kind::kChild;
+  spec.parent = owner;
+  spec.title = text;
+  spec.x = x, spec.y = y, spec.width = std::max(width, 1), spec.height = std::max(height, 1);
+  spec.visible = false;
+  spec.background = win::kLightGrey;
+  spec.border = cls == Class::kButton;
+  spec.id = NextControlId();
+  spec.procedure = ControlProcedure;
+  const int h = win::Create(spec);
+  Control& c = S().controls[h];
+  c.item = item, c.owner = owner, c.cls = cls, c.text = text;
+  return h;
+}
+
+// Shows or hides a control; one shown enabled raises the layout extents.
+void ShowControl(int handle, bool show, bool enable) {
+  win::Window* w = win::Get(handle);
+  if (!w) return;
+  win::Show(handle, show);
+  win::Enable(handle, enable);
+  Draw(handle);
+  if (show && enable) {
+    State& s = S();
+    const win::Point o = win::DesktopOrigin(handle);
+    const int right = o.x + w->client.width(), bottom = o.y + w->client.height();
+    s.right = s.extents ? std::max(s.right, right) : right;
+    s.bottom = s.extents ? std::max(s.bottom, bottom) : bottom;
+    s.extents = true;
+  }
+}
+
+int TextWidthOf(const std::string& text) {
+  return std::max(win::TextWidth(text, kTextHeight), static_cast<int>(text.size()) * kCharWidth);
+}
+
+void LabelPixels(MenuItem* item, int& x, int& y) {
+  const FiPosition p = item->posLab.set ? item->posLab : FiDefaultLabelPosition(item);
+  FiPositionToPixels(p, kCharWidth, kCharHeight, x, y);
+}
+
+}  // namespace ui::gfx::ctl
+
+namespace ui::gfx {
+
+using namespace ctl;
+
+int FocusedControl() { return win::Exists(ctl::S().focus) ? ctl::S().focus : 0; }
+
+namespace {
+
+// The notification of a control of class CLS gaining or losing the focus,
+// -1 when it sends none.
+int FocusNote(Class cls, bool gained) {
+  if (cls == Class::kEdit) return gained ? kFiNoteEditSetFocus : kFiNoteEditKillFocus;
+  if (cls == Class::kList) return gained ? kFiNoteListSetFocus : kFiNoteListKillFocus;
+  if (cls == Class::kCombo) return gained ? kFiNoteComboSetFocus : 4;
+  return -1;
+}
+
+void NoteFocus(int handle, bool gained) {
+  auto it = ctl::S().controls.find(handle);
+  const win::Window* w = win::Get(handle);
+  if (it == ctl::S().controls.end() || !w) return;
+  const int note = FocusNote(it->second.cls, gained);
+  if (note >= 0) win::Post({win::EventType::kCommand, it->second.owner, 0, 0, 0, w->id, note, 0});
+  Draw(handle);
+}
+
+}  // namespace
+
+void SetFocusedControl(int handle) {
+  State& s = ctl::S();
+  if (s.focus == handle) return;
+  const int old = s.focus;
+  s.focus = handle;
+  NoteFocus(old, false);
+  NoteFocus(handle, true);
+}
+
+std::string ToolTipOf(int handle) {
+  auto it = ctl::S().tips.find(handle);
+  return it == ctl::S().tips.end() ? std::string() : it->second;
+}
+
+int ToolTipWindow() { return ctl::S().tip_window; }
+
+}  // namespace ui::gfx
+
+namespace ui::gfx::ctl {
+void ResetControlsForTests() { S() = State{}; }
+}  // namespace ui::gfx::ctl

@@ -1,0 +1,451 @@
+// Dialogs of the item tree as windows of the layer: the dialog operations,
+// the open modeless dialogs, sizing to the controls shown, default buttons,
+// tool tips and disabling, the event-handler registry and key hooks, the
+// cursors and the interrupt box.
+#include "ui/graphics/dialog_windows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/callback.h"
+#include "ui/env.h"
+#include "ui/graphics/controls_internal.h"
+#include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/graphics_mode.h"
+#include "ui/menus/menuitem.h"
+#include "ui/winlayer.h"
+#include "windowing/font.h"
+#include "windowing/window.h"
+
+namespace ui::gfx {
+namespace {
+
+using namespace ctl;
+
+struct Entry {
+  int owner = 0;
+  MenuItem* item = nullptr;
+  int kind = 0;
+  FiEventHandler handler = nullptr;
+};
+
+struct State {
+  std::vector<Entry> registry;
+  std::vector<MenuItem*> open;
+  std::vector<MenuItem*> attached;  // AttDialogBoxes shown in their dialogs
+  FiEventRecord last;
+  // The interrupt box.
+  MenuItem* box_root = nullptr;  // made here when graphics mode has none
+  MenuItem* box = nullptr;
+  MenuItem* box_label = nullptr;
+  MenuItem* box_buttons[3] = {};
+  bool box_enabled = true, box_up = false;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+int WindowOfOwner(MenuItem* owner) {
+  if (!owner) return 0;
+  if (owner->type == kItDialogBox || owner->type == kItAttDialogBox) return OwnerWindow(owner);
+  return MainWindow();
+}
+
+// ---- Dialogs ----
+
+bool DialogProcedure(MenuItem* dialog, const win::Event& e) {
+  if (FiEventDispatch(e.window, e)) return true;
+  if (e.type == win::EventType::kClose) {
+    FiDlgHide(dialog);
+    return true;
+  }
+  if (e.type == win::EventType::kPointerMove) HideTip();
+  return false;
+}
+
+// Keeps a window of the size given inside the desktop: moved left or up as
+// far as needed, never past the left or top edge.
+void KeepInside(int& x, int& y, int width, int height) {
+  const win::Desktop d = win::GetDesktop();
+  if (x + width > d.width) x = d.width - width;
+  if (y + height > d.height) y = d.height - height;
+  x = std::max(x, 0);
+  y = std::max(y, 0);
+}
+
+void SizeToContents(MenuItem* dialog) {
+  const int h = ItemWindow(dialog);
+  win::Window* w = win::Get(h);
+  if (!w) return;
+  const win::Point o = win::DesktopOrigin(h);
+  int right = o.x, bottom = o.y;
+  if (!Extents(right, bottom)) right = o.x, bottom = o.y;
+  const int width = right + kBorder + (kBorder + kCharWidth) - o.x;
+  const int height = bottom + (kBorder + kCharHeight) + kBorder - o.y;
+  int x = w->x, y = w->y;
+  KeepInside(x, y, width, height);
+  win::Move(h, x, y, width, height);
+}
+
+void SetEnabledBelow(MenuItem* item, bool enable) {
+  for (MenuItem* c = item->child; c; c = c->next) {
+    if (c->type == kItDialogBox || c->type == kItAttDialogBox) continue;
+    if (const int h = ItemWindow(c)) {
+      win::Enable(h, enable);
+      Draw(h);
+    }
+    if (c->labelWindow && c->labelWindow != c->window) {
+      const int l = static_cast<int>(reinterpret_cast<intptr_t>(c->labelWindow));
+      win::Enable(l, enable);
+      Draw(l);
+    }
+    if (c->window || c->labelWindow) c->disabled = enable ? 0 : 1;
+    SetEnabledBelow(c, enable);
+  }
+}
+
+// Handlers of the interrupt box's buttons when their clicks are dispatched.
+void BoxAbortOrClose(MenuItem*) {
+  State& s = S();
+  if (s.box) FiDlgHide(s.box);
+  s.box_up = false;
+}
+void BoxDismiss(MenuItem* item) {
+  BoxAbortOrClose(item);
+  S().box_enabled = false;
+}
+
+}  // namespace
+
+int ItemWindow(const MenuItem* item) { return item ? static_cast<int>(reinterpret_cast<intptr_t>(item->window)) : 0; }
+
+const std::vector<MenuItem*>& OpenDialogs() { return S().open; }
+
+int InterruptWindow() { return ItemWindow(S().box); }
+
+bool InterruptEnabled() { return S().box_enabled; }
+
+void ResetDialogWindowsForTests() {
+  State& s = S();
+  if (s.box_root) {
+    FiFreeItems(s.box_root);
+  } else if (s.box) {
+    FiRemoveChild(s.box);
+    FiFreeItems(s.box);
+  }
+  s = State{};
+  ResetControlsForTests();
+}
+
+}  // namespace ui::gfx
+
+using namespace ui::gfx;
+
+// ---- Event handlers ----
+
+void FiEventRegister(MenuItem* owner, MenuItem* item, int kind, FiEventHandler handler) {
+  State& s = S();
+  const int window = WindowOfOwner(owner);
+  auto it = std::find_if(s.registry.begin(), s.registry.end(),
+                         [&](const Entry& e) { return e.owner == window && e.item == item && e.kind == kind; });
+  if (!handler) {
+    if (it != s.registry.end()) s.registry.erase(it);
+    return;
+  }
+  if (it != s.registry.end()) {
+    it->handler = handler;
+  } else {
+    s.registry.push_back({window, item, kind, handler});
+  }
+}
+
+namespace {
+
+bool Matches(const Entry& en, const win::Event& e) {
+  const int control = ItemWindow(en.item);
+  if (!control) return false;
+  if (e.type == win::EventType::kKeyUp) {
+    if (FocusedControl() != control) return false;
+    return (en.kind == kFiEvHelpKey && e.key == win::kKeyF1) || (en.kind == kFiEvReturnKey && e.key == win::kKeyReturn);
+  }
+  const win::Window* w = win::Get(control);
+  if (!w || e.key != w->id) return false;
+  if (e.type == win::EventType::kPaint) return en.kind == kFiEvDraw;
+  if (e.type != win::EventType::kCommand) return false;
+  const int n = e.code;
+  const bool combo = en.item->type == kItOptionMenu;
+  switch (en.kind) {
+    case kFiEvClick: return n == kFiNoteClicked;
+    case kFiEvDoubleClick: return n == kFiNoteDoubleClick;
+    case kFiEvTextChanged: return combo ? n == 5 : n == kFiNoteEditChange;
+    case kFiEvSelection: return combo ? n == kFiNoteComboSelEnd : n == kFiNoteSelChange;
+    case kFiEvFocusGained: return combo ? n == kFiNoteComboSetFocus : n == kFiNoteEditSetFocus || n == 4;
+    case kFiEvFocusLost: return combo ? n == 4 : n == kFiNoteEditKillFocus || n == 5;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int FiEventDispatch(int owner_window, const win::Event& event) {
+  State& s = S();
+  for (size_t i = 0; i < s.registry.size(); ++i) {
+    const Entry en = s.registry[i];
+    if (en.owner != owner_window || !Matches(en, event)) continue;
+    s.last = FiEventRecord{owner_window, event, en.kind, 1};
+    en.handler(en.item);
+    return s.last.handled;
+  }
+  return 0;
+}
+
+FiEventRecord& FiEventLast() { return S().last; }
+
+void FiKeyHook(MenuItem* item, int count, const int* keys) {
+  const int control = ItemWindow(item);
+  win::Window* w = win::Get(control);
+  if (!w || count <= 0 || !keys) return;
+  const std::vector<int> listed(keys, keys + count);
+  win::Procedure previous = w->procedure;
+  w->procedure = [control, item, listed, previous](const win::Event& e) {
+    if (e.type == win::EventType::kKeyDown || e.type == win::EventType::kChar) SetFocusedControl(control);
+    if (e.type == win::EventType::kKeyUp && std::find(listed.begin(), listed.end(), e.key) != listed.end()) {
+      SetFocusedControl(control);
+      win::Event up = e;
+      up.window = OwnerWindow(item);
+      if (win::Dispatch(up)) return true;
+    }
+    return previous ? previous(e) : false;
+  };
+}
+
+void FiWaitCursor() { win::Log("cursor wait"); }
+
+void FiArrowCursor() { win::Log("cursor arrow"); }
+
+// ---- Dialogs ----
+
+int FiDlgCreate(MenuItem* dialog) {
+  if (!dialog || dialog->type != kItDialogBox || ItemWindow(dialog)) return 0;
+  win::WindowSpec spec;
+  spec.title = !dialog->topLabel.empty() ? dialog->topLabel
+               : !dialog->labels.empty() ? dialog->labels[0]
+                                         : std::string("General");
+  spec.x = static_cast<int>(dialog->posGlob.x);
+  spec.y = static_cast<int>(dialog->posGlob.y);
+  spec.width = 100, spec.height = 50;
+  KeepInside(spec.x, spec.y, spec.width, spec.height);
+  spec.visible = false;
+  spec.border = true;
+  spec.background = win::kLightGrey;
+  spec.procedure = [dialog](const win::Event& e) { return DialogProcedure(dialog, e); };
+  SetItemWindow(dialog, win::Create(spec));
+  S().open.push_back(dialog);
+  FiCreateChildren(dialog);
+  if (dialog->defaultItem) FiDlgSetDefault(dialog->defaultItem);
+  return 0;
+}
+
+int FiDlgShow(MenuItem* dialog) {
+  const int h = ItemWindow(dialog);
+  if (!h) return 0;
+  if (!FiIsActive(dialog)) {
+    win::Show(h, false);
+    return 0;
+  }
+  ResetExtents();
+  FiUpdateChildren(dialog);
+  SizeToContents(dialog);
+  win::Show(h, true);
+  win::Enable(h, true);
+  DrawDialog(h);
+  return 0;
+}
+
+int FiDlgHide(MenuItem* dialog) {
+  if (!dialog) return 0;
+  if (dialog->type == kItDialogBox) {
+    const int h = ItemWindow(dialog);
+    if (!h) return 0;
+    FiHideChildren(dialog);
+    win::Show(h, false);
+    std::vector<MenuItem*>& open = S().open;
+    open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
+    return 0;
+  }
+  // An inner (attached) dialog: its enclosing dialog takes over again.
+  std::vector<MenuItem*>& attached = S().attached;
+  attached.erase(std::remove(attached.begin(), attached.end(), dialog), attached.end());
+  FiHideChildren(dialog);
+  MenuItem* enclosing = FiEnclosingDialog(dialog->parent);
+  if (!enclosing) return 0;
+  FiDlgEnable(enclosing);
+  FiDlgShow(FiEnclosingDialogBox(enclosing));
+  if (enclosing->defaultItem) FiDlgSetDefault(enclosing->defaultItem);
+  return 0;
+}
+
+void FiDlgOpen(MenuItem* dialog) {
+  if (!dialog) return;
+  std::vector<MenuItem*>& open = S().open;
+  if (ItemWindow(dialog)) {
+    if (std::find(open.begin(), open.end(), dialog) == open.end()) open.push_back(dialog);
+  } else {
+    FiDlgCreate(dialog);
+  }
+  if (FiCbkActivate(0, dialog) == 0) FiDlgShow(dialog);
+}
+
+void FiDlgAttach(MenuItem* att) {
+  if (!att || att->type != kItAttDialogBox) return;
+  FiCreateChildren(att);
+  if (FiCbkActivate(0, att) != 0) {
+    FiHideChildren(att);
+    return;
+  }
+  std::vector<MenuItem*>& attached = S().attached;
+  if (std::find(attached.begin(), attached.end(), att) == attached.end()) attached.push_back(att);
+  if (att->defaultItem) FiDlgSetDefault(att->defaultItem);
+  FiDlgDisable(FiEnclosingDialog(att->parent));
+  FiDlgShow(FiEnclosingDialogBox(att));
+  FiDlgEnable(att);
+  FiUpdateChildren(att);
+}
+
+int FiDlgAttached(MenuItem* att) {
+  const std::vector<MenuItem*>& a = S().attached;
+  return std::find(a.begin(), a.end(), att) != a.end() ? 1 : 0;
+}
+
+void FiDlgSetDefault(MenuItem* item) {
+  MenuItem* dialog = FiEnclosingDialogBox(item);
+  if (!dialog) return;
+  const int owner = ItemWindow(dialog);
+  for (auto& [handle, c] : Controls()) {
+    if (c.owner != owner) continue;
+    const bool is = c.item == item;
+    if (c.is_default != is) {
+      c.is_default = is;
+      Draw(handle);
+    }
+  }
+  dialog->defaultItem = item;
+}
+
+void FiDlgPressDefault(MenuItem* item) {
+  MenuItem* dialog = FiEnclosingDialogBox(item);
+  const int button = dialog ? ItemWindow(dialog->defaultItem) : 0;
+  const win::Window* w = win::Get(button);
+  if (!w) return;
+  win::Dispatch({win::EventType::kCommand, ItemWindow(dialog), 0, 0, 0, w->id, kFiNoteClicked, 0});
+}
+
+void FiDlgTip(MenuItem* item, const char* text) {
+  const int h = ItemWindow(item);
+  if (h && text) SetTip(h, text);
+}
+
+void FiDlgDisable(MenuItem* item) {
+  if (item) SetEnabledBelow(item, false);
+}
+
+void FiDlgEnable(MenuItem* item) {
+  if (item) SetEnabledBelow(item, true);
+}
+
+void FiDlgGrow(MenuItem* dialog, int width, int height) {
+  const int h = ItemWindow(dialog);
+  win::Window* w = win::Get(h);
+  if (!w) return;
+  const int need_w = width + kBorder + (kBorder + kCharWidth), need_h = height + (kBorder + kCharHeight) + kBorder;
+  if (w->client.width() >= need_w && w->client.height() >= need_h) return;
+  int x = w->x, y = w->y;
+  const int nw = std::max(w->client.width(), need_w), nh = std::max(w->client.height(), need_h);
+  KeepInside(x, y, nw, nh);
+  win::Move(h, x, y, nw, nh);
+}
+
+int FiLabelWindow(MenuItem* item) {
+  if (!item) return 0;
+  const std::string text = item->labels.empty() ? "" : item->labels[0];
+  int x = 0, y = 0;
+  LabelPixels(item, x, y);
+  const int h = MakeControl(item, Class::kStatic, text, x, y, TextWidthOf(text), kCharHeight);
+  if (h) item->labelWindow = reinterpret_cast<void*>(static_cast<intptr_t>(h));
+  return h;
+}
+
+// ---- The interrupt box ----
+
+void FiInterruptShow(const char* message) {
+  State& s = S();
+  if (!ui::GraphicsMode() || !message || !*message || !s.box_enabled) return;
+  const std::string text = message;
+  if (!s.box) {
+    MenuItem* root = RootItem();
+    if (!root) root = s.box_root = FiMakeRoot();
+    MenuItem* main = root->child && root->child->type == kItMainWindow ? root->child : root;
+    s.box = FiMenuItemNew(main, kItDialogBox, 0);
+    s.box->labels = {"Interrupt"};
+    s.box->noLog = 1;
+    InstallWindowOps(s.box);
+    s.box_label = FiMenuItemNew(s.box, kItLabel, 0);
+    s.box_label->labels = {text};
+    s.box_label->posLab = {1, 1, true};
+    InstallWindowOps(s.box_label);
+    const char* const names[3] = {" Abort ", " Close ", " Dismiss "};
+    for (int i = 0; i < 3; ++i) {
+      MenuItem* b = s.box_buttons[i] = FiMenuItemNew(s.box, kItPushButton, 0);
+      b->labels = {names[i]};
+      b->deleteFlag = 1;
+      b->posLab = {1.0f + 10.0f * static_cast<float>(i), 3, true};
+      InstallWindowOps(b);
+    }
+    FiDlgCreate(s.box);
+    FiEventRegister(s.box, s.box_buttons[0], kFiEvClick, BoxAbortOrClose);
+    FiEventRegister(s.box, s.box_buttons[1], kFiEvClick, BoxAbortOrClose);
+    FiEventRegister(s.box, s.box_buttons[2], kFiEvClick, BoxDismiss);
+  } else {
+    s.box_label->labels = {text};
+    s.box_label->ops[kSlotShow](s.box_label);
+  }
+  std::vector<MenuItem*>& open = s.open;
+  if (std::find(open.begin(), open.end(), s.box) == open.end()) open.push_back(s.box);
+  FiDlgShow(s.box);
+  s.box_up = true;
+  FiInterruptClear();
+}
+
+int FiInterruptPoll() {
+  State& s = S();
+  if (!s.box_up) return 0;
+  for (int i = 0; i < 3; ++i) {
+    const int button = ItemWindow(s.box_buttons[i]);
+    win::Event e;
+    const bool pressed = win::Peek(e, [button](const win::Event& q) {
+      return q.type == win::EventType::kButtonDown && q.button == 1 && q.window == button;
+    });
+    if (!pressed) continue;
+    if (i == 0) {
+      s.box_up = false;
+      FiInterruptRequest();
+      return 1;
+    }
+    FiDlgHide(s.box);
+    s.box_up = false;
+    if (i == 2) s.box_enabled = false;
+    return 0;
+  }
+  return 0;
+}
+
+void FiInterruptClose() {
+  State& s = S();
+  if (!s.box_up) return;
+  FiDlgHide(s.box);
+  s.box_up = false;
+}
