@@ -35,6 +35,7 @@
 #include "response/app/store/settings.h"
 #include "response/app/store/tables.h"
 #include "response/app/tests/file_read_database.h"
+#include "testing/fuzz_input.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
 
@@ -42,16 +43,7 @@ namespace {
 
 using namespace kif::fixture;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  bool empty() const { return n == 0; }
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-};
+using Input = vtest::FuzzInput;
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
