@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -128,8 +128,7 @@ class Lines {
       std::size_t at = t[0] == '+' ? 1 : 0;
       double d = 0;
       const auto r = std::from_chars(t.data() + at, t.data() + t.size(), d);
-      if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d) || std::fabs(d) > FLT_MAX)
-        return -1;
+      if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d) || std::fabs(d) > FLT_MAX) return -1;
       v[got++] = static_cast<float>(d);
     }
     return got;
@@ -207,8 +206,8 @@ bool Factors(const char* quantity, float freq, float* f) {
 }
 
 // Forces and motions: 12 words per body and case.
-void FirstOrder(int unit, std::string_view record, const char* quantity, const char* what, int ncase,
-                const Case* cases, float dirtol, float frqtol, int& status) {
+void FirstOrder(int unit, std::string_view record, const char* quantity, const char* what, int ncase, const Case* cases,
+                float dirtol, float frqtol, int& status) {
   status = -1;
   Reader r{Lines(unit), ncase, cases, dirtol, frqtol};
   float f[3];
@@ -333,14 +332,14 @@ void WAMCAS(int mode, float dir, float freq, int ncase, const Case* cases, int& 
   }
   status = -1;
   if (mode == 0)
-    Message("Error detected when matching directions and", "frequencies. No match found for direction:",
-            "$$$$$$G$$$ and frequency: $$$$$$G$$$", dir, freq, 2);
+    Message("Error detected when matching directions and",
+            "frequencies. No match found for direction:", "$$$$$$G$$$ and frequency: $$$$$$G$$$", dir, freq, 2);
   else if (mode == 1)
-    Message("Error detected when matching wave directions", "No match found for direction: $$$$$$G$$$", nullptr, dir,
-            0, 1);
+    Message("Error detected when matching wave directions", "No match found for direction: $$$$$$G$$$", nullptr, dir, 0,
+            1);
   else
-    Message("Error detected when matching frequencies. No", "match found for wave frequency: $$$$$$G$$$", nullptr,
-            freq, 0, 1);
+    Message("Error detected when matching frequencies. No", "match found for wave frequency: $$$$$$G$$$", nullptr, freq,
+            0, 1);
 }
 
 void WAMREF(int unit, float dirtol, float frqtol, int capacity, int& ncase, Case* cases, int& status) {
@@ -355,8 +354,8 @@ void WAMREF(int unit, float dirtol, float frqtol, int capacity, int& ncase, Case
     status = -1;
   };
   auto write = [&](const Case& c) {
-    std::vector<float> w = {10, static_cast<float>(ncase), 1, 2, 1, static_cast<float>(c.idir), c.dir, 2,
-                            static_cast<float>(c.ifrq), c.freq};
+    std::vector<float> w = {10, static_cast<float>(ncase),  1,     2, 1, static_cast<float>(c.idir), c.dir,
+                            2,  static_cast<float>(c.ifrq), c.freq};
     if (Put("WDRESREF", w) >= 0) return true;
     MSGPUT("Error detected when establishing");
     MSGPUT("WDRESREF records based on WAMIT files.");
@@ -429,18 +428,15 @@ void WAMREF(int unit, float dirtol, float frqtol, int capacity, int& ncase, Case
 
 // ---- Readers ----
 
-void WAMFOR(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol,
-            int& status) {
+void WAMFOR(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol, int& status) {
   FirstOrder(unit, record, "FORCE", "excitation forces from WAMIT files.", ncase, cases, dirtol, frqtol, status);
 }
 
-void WAMMOT(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol,
-            int& status) {
+void WAMMOT(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol, int& status) {
   FirstOrder(unit, record, "MOTION", "motions from WAMIT files.", ncase, cases, dirtol, frqtol, status);
 }
 
-void WAMMAT(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol,
-            int& status) {
+void WAMMAT(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol, int& status) {
   constexpr const char* kWhat = "matrix data from WAMIT files.";
   constexpr int kN = 6 * resp::wamit::kMaxBodies;
   status = -1;
@@ -473,8 +469,12 @@ void WAMMAT(int unit, std::string_view record, int ncase, const Case* cases, flo
       for (int bj = 1; bj <= m.bodies; ++bj) {
         for (int type : {12, 21}) {
           const std::vector<float>& x = type == 12 ? m.a : m.b;
-          std::vector<float> w = {42, static_cast<float>(++running), static_cast<float>(bj), static_cast<float>(bi),
-                                  static_cast<float>(icase), static_cast<float>(type)};
+          std::vector<float> w = {42,
+                                  static_cast<float>(++running),
+                                  static_cast<float>(bj),
+                                  static_cast<float>(bi),
+                                  static_cast<float>(icase),
+                                  static_cast<float>(type)};
           for (int c = 0; c < 6; ++c)
             for (int row = 0; row < 6; ++row)
               w.push_back(x[static_cast<std::size_t>(6 * (bi - 1) + row + kN * (6 * (bj - 1) + c))]);
@@ -486,8 +486,7 @@ void WAMMAT(int unit, std::string_view record, int ncase, const Case* cases, flo
   status = 0;
 }
 
-void WAMPRS(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol,
-            int& status) {
+void WAMPRS(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol, int& status) {
   constexpr const char* kWhat = "panel pressures from WAMIT files.";
   status = -1;
   Reader r{Lines(unit), ncase, cases, dirtol, frqtol};
@@ -518,8 +517,16 @@ void WAMPRS(int unit, std::string_view record, int ncase, const Case* cases, flo
     const int i = static_cast<int>(v[2]), k = static_cast<int>(v[3]);
     int icase = 0;
     if (!r.Find(0, v[1], v[0], icase)) return Aborted(kWhat);
-    std::vector<float> w = {10, 1, static_cast<float>(icase), static_cast<float>((i - 1) * n2 + k),
-                            static_cast<float>(i), 1, 0, 0, static_cast<float>(k), static_cast<float>(i)};
+    std::vector<float> w = {10,
+                            1,
+                            static_cast<float>(icase),
+                            static_cast<float>((i - 1) * n2 + k),
+                            static_cast<float>(i),
+                            1,
+                            0,
+                            0,
+                            static_cast<float>(k),
+                            static_cast<float>(i)};
     if (!r.Scaled(v[6], f[0], w[6]) || !r.Scaled(v[7], f[0], w[7]) || !r.Write(record, w)) return Aborted(kWhat);
   }
   status = 0;
@@ -567,8 +574,14 @@ void WAMFLP(int unit, int fpt_unit, int nfree, int& npoint, int ncase, const Cas
     const int n = static_cast<int>(t.size() / 3);
     for (int first = 0, rec = 1; first < n; first += resp::wamit::kMaxSurfacePoints, ++rec) {
       const int k = std::min(resp::wamit::kMaxSurfacePoints, n - first);
-      std::vector<float> w = {0, static_cast<float>(icase), static_cast<float>(rec),
-                              static_cast<float>(rec == 1 ? npoint - nfield : 0), 1, 0, 0, 1};
+      std::vector<float> w = {0,
+                              static_cast<float>(icase),
+                              static_cast<float>(rec),
+                              static_cast<float>(rec == 1 ? npoint - nfield : 0),
+                              1,
+                              0,
+                              0,
+                              1};
       w.insert(w.end(), t.begin() + 3 * first, t.begin() + 3 * (first + k));
       if (Put("WSURFACE", w) < 0) return Aborted(kWhat);
     }
@@ -639,8 +652,7 @@ void WAMVEL(const int* units, int ncase, const Case* cases, float dirtol, float 
   status = 0;
 }
 
-void WAMHDR(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol,
-            int& status) {
+void WAMHDR(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol, int& status) {
   constexpr const char* kWhat = "horisontal drift from WAMIT files.";
   status = -1;
   Reader r{Lines(unit), ncase, cases, dirtol, frqtol};
@@ -670,8 +682,7 @@ void WAMHDR(int unit, std::string_view record, int ncase, const Case* cases, flo
   status = 0;
 }
 
-void WAMMDR(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol,
-            int& status) {
+void WAMMDR(int unit, std::string_view record, int ncase, const Case* cases, float dirtol, float frqtol, int& status) {
   constexpr const char* kWhat = "6 d.o.f drift from WAMIT files.";
   status = -1;
   Reader r{Lines(unit), ncase, cases, dirtol, frqtol};
@@ -707,9 +718,9 @@ void WAMMDR(int unit, std::string_view record, int ncase, const Case* cases, flo
 
 // ---- Dispatcher ----
 
-void WAMDSP(std::string_view verbosity, std::string_view prefix, std::string_view name, const int* units, const int* iop,
-            int niop, int ncase, const Case* cases, float dirtol, float frqtol, float density, float gravity,
-            float length, float reference, float current_speed, int current_flag, int& status) {
+void WAMDSP(std::string_view verbosity, std::string_view prefix, std::string_view name, const int* units,
+            const int* iop, int niop, int ncase, const Case* cases, float dirtol, float frqtol, float density,
+            float gravity, float length, float reference, float current_speed, int current_flag, int& status) {
   status = 0;
   if (niop < resp::wamit::kOptions) {
     MSGPUT("Array IOP does not have the required length");

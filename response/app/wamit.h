@@ -17,7 +17,7 @@ namespace resp::wamit {
 inline constexpr int kMaxCases = 3600;
 inline constexpr int kMaxDirections = 360;
 inline constexpr int kMaxFrequencies = 201;
-inline constexpr int kMaxBodies = 10;  // 6 modes each
+inline constexpr int kMaxBodies = 10;          // 6 modes each
 inline constexpr int kMaxSurfacePoints = 338;  // per WSURFACE record
 inline constexpr int kMaxPoints = 100000;      // field and free-surface points
 inline constexpr int kMaxPanels = 100000;      // panel index pairs
@@ -55,9 +55,10 @@ void WAMCAS(int mode, float dir, float freq, int ncase, const resp::wamit::Case*
 // names each file read. A failure of the forces or matrix reader ends it
 // with STATUS -10; a later reader's failure is reported and the others go
 // on, STATUS -1 at the end.
-void WAMDSP(std::string_view verbosity, std::string_view prefix, std::string_view name, const int* units, const int* iop,
-            int niop, int ncase, const resp::wamit::Case* cases, float dirtol, float frqtol, float density,
-            float gravity, float length, float reference, float current_speed, int current_flag, int& status);
+void WAMDSP(std::string_view verbosity, std::string_view prefix, std::string_view name, const int* units,
+            const int* iop, int niop, int ncase, const resp::wamit::Case* cases, float dirtol, float frqtol,
+            float density, float gravity, float length, float reference, float current_speed, int current_flag,
+            int& status);
 
 // The readers: each reads the file open on its unit(s) and writes the
 // records of RECORD. STATUS 0, or -1 after a report.

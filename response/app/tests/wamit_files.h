@@ -118,8 +118,8 @@ inline void WriteWamit(const WamitSet& s, const std::string& stem) {
       for (int h1 = 0; h1 < nh; ++h1)
         for (int h2 = 0; h2 < nh; ++h2)
           for (int m : modes)
-            line(o, {s.periods[p], s.headings[h1], s.headings[h2], double(m)},
-                 WamitValue(e, p, h1, m, h2, false), 0.0, false);
+            line(o, {s.periods[p], s.headings[h1], s.headings[h2], double(m)}, WamitValue(e, p, h1, m, h2, false), 0.0,
+                 false);
   }
 }
 

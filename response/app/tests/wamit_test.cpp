@@ -222,8 +222,7 @@ TEST_F(Wamit, VariantsOfTheFileSet) {
   const double f = kRho * both.gravity * both.length * both.length;
   EXPECT_FLOAT_EQ(t.re[2], static_cast<float>(WamitValue("3", 0, 0, 1, 0, false) * f));
   int reported = 0;
-  for (const std::string& l : test_stub::CapturedLines())
-    reported += l.find("Multi body results") != std::string::npos;
+  for (const std::string& l : test_stub::CapturedLines()) reported += l.find("Multi body results") != std::string::npos;
   EXPECT_EQ(reported, 1);
 }
 
@@ -246,7 +245,7 @@ TEST_F(Wamit, HeadingsWithinTheToleranceAreOneDirection) {
 struct Damage {
   const char* what;
   std::string ext;
-  int line;              // from 1; 0 appends
+  int line;  // from 1; 0 appends
   std::string text;
   std::vector<std::string> said;
 };
@@ -254,21 +253,41 @@ struct Damage {
 TEST_F(Wamit, DamagedFilesAbortTheImportAndStoreNothing) {
   const std::string lead = "Error detected when transferring";
   const std::vector<Damage> cases = {
-      {"a word", "3", 2, " 4.0 0.0 abc 1 1 1 1", {"Line        2 of the WAMIT file", "cannot be read as numbers", lead}},
+      {"a word",
+       "3",
+       2,
+       " 4.0 0.0 abc 1 1 1 1",
+       {"Line        2 of the WAMIT file", "cannot be read as numbers", lead}},
       {"too few numbers", "4", 1, " 4.0 0.0 1", {"holds too few numbers"}},
       {"period zero", "3", 3, " 0.0 0.0 1 1 0 1 1", {"holds a period that is not positive"}},
-      {"negative period", "1", 1, " -1 1 1 1 1", {"holds a period that is not positive", "matrix data from WAMIT files."}},
+      {"negative period",
+       "1",
+       1,
+       " -1 1 1 1 1",
+       {"holds a period that is not positive", "matrix data from WAMIT files."}},
       {"mode 61", "3", 1, " 4.0 0.0 61 1 0 1 1", {"holds a mode number outside 1 to 60"}},
       {"overflowing value", "3", 1, " 4.0 0.0 1 1 0 1E39 1", {"cannot be read as numbers"}},
-      {"heading not among the cases", "4", 1, " 4.0 45.0 1 1 0 1 1",
+      {"heading not among the cases",
+       "4",
+       1,
+       " 4.0 45.0 1 1 0 1 1",
        {"Error detected when matching directions and", "motions from WAMIT files."}},
-      {"period not among the cases", "1", 1, " 5.0 1 1 1 1",
+      {"period not among the cases",
+       "1",
+       1,
+       " 5.0 1 1 1 1",
        {"Error detected when matching frequencies. No", "matrix data from WAMIT files."}},
       {"a repeated line", "6", 0, " 4.0 0.0 1 1 0 1 1", {"repeats a result already read"}},
-      {"a velocity line of another point", "7y", 1, " 16.0 0.0 2 1 0 1 1",
+      {"a velocity line of another point",
+       "7y",
+       1,
+       " 16.0 0.0 2 1 0 1 1",
        {"does not match the line of the velocity file of the x-direction", "fluid velocities from WAMIT files."}},
       {"a geometry file without numbers", "GDF", 2, " length gravity", {"cannot be read as numbers"}},
-      {"a panel index pair beyond the capacity", "5p", 1, " 4.0 0.0 400 400 1 0 1 1",
+      {"a panel index pair beyond the capacity",
+       "5p",
+       1,
+       " 4.0 0.0 400 400 1 0 1 1",
        {"gives more than 100000 panel index pairs"}},
   };
   for (const Damage& c : cases) {
