@@ -331,6 +331,9 @@ int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y
   spec.kind = win::Kind::kChild;
   spec.parent = owner;
   spec.title = text;
+  spec.name = !item->idents.empty() ? item->idents[0] : FiDisplayLabel(item);
+  spec.name.erase(0, spec.name.find_first_not_of(' '));
+  spec.name.erase(spec.name.find_last_not_of(' ') + 1);
   spec.x = x, spec.y = y, spec.width = std::max(width, 1), spec.height = std::max(height, 1);
   spec.visible = false;
   spec.background = win::kLightGrey;

@@ -11,6 +11,7 @@
 #include "ui/env.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/graphics/journal_walk.h"
 #include "ui/line/linemode.h"
 #include "ui/menus/menuitem.h"
 #include "ui/startdlg.h"
@@ -282,6 +283,7 @@ void ResetForTests() {
   ResetDialogsForTests();
   ResetTextWindowsForTests();
   ResetDialogWindowsForTests();
+  ResetJournalWalkForTests();
 }
 
 }  // namespace ui::gfx

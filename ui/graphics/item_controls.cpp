@@ -13,6 +13,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/journal_walk.h"
 #include "ui/items/itemtypes.h"
 #include "ui/items/selection_actions.h"
 #include "ui/menus/menuitem.h"
@@ -64,7 +65,11 @@ int LabelShowValue(MenuItem* item) {
 
 // ---- PushButton ----
 
-void PushButtonClick(MenuItem* item) {
+void PushButtonClick(MenuItem* item) { ActivateButton(item); }
+
+}  // namespace
+
+void ActivateButton(MenuItem* item) {
   if (FiCbkActivate(0, item) != 0) return;
   if (item->exitFlag) {
     ui::ExitProgram();
@@ -76,6 +81,8 @@ void PushButtonClick(MenuItem* item) {
   if (item->deleteFlag && dialog && !ui::startdlg::Running()) FiDlgHide(dialog);
   if (item->jump && item->jump->type == kItDialogBox) FiDlgOpen(item->jump);
 }
+
+namespace {
 
 int PushButtonCreate(MenuItem* item) {
   if (ItemWindow(item) || !FiEnclosingDialogBox(item)) return 0;
@@ -1233,6 +1240,7 @@ int TextCreate(MenuItem* item) {
 
 // An action button pressed: unless refused, the selection has changed.
 void SelectionActionClick(MenuItem* button) {
+  JournalNoteAction(button);
   if (FiCbkActivate(0, button) != 0) return;
   if (button->parent) button->parent->changed = 1;
 }
@@ -1427,6 +1435,12 @@ void InstallWindowOps(MenuItem* item) {
       break;
     default: break;
   }
+}
+
+void InstallWindowOpsTree(MenuItem* item) {
+  if (!item) return;
+  InstallWindowOps(item);
+  for (MenuItem* c = item->child; c; c = c->next) InstallWindowOpsTree(c);
 }
 
 }  // namespace ui::gfx

@@ -15,6 +15,7 @@
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/graphics/journal_walk.h"
 #include "ui/items/lists.h"
 #include "ui/journal.h"
 #include "ui/line/linemode.h"
@@ -91,6 +92,8 @@ struct State {
   std::map<MenuItem*, int> ids_of;
   int next_id = 10000;
   std::string last_dir;
+  int interpreting = 0;  // a command line is being run
+  int dispatching = 0;   // an event of the message loop is handled
 };
 State& S() {
   static State s;
@@ -267,13 +270,18 @@ void NumberMenus(MenuItem* m) {
   }
 }
 
+// A menu entry chosen: its callback, then the exit or the dialog it opens
+// as a window.
 void MenuCommand(int id) {
   auto it = S().menu_ids.find(id);
   if (it == S().menu_ids.end()) return;
-  const std::string command = ui::gfx::MenuCommand(it->second);
-  if (command.empty()) return;
-  WiOutputText((command + "\r\n").c_str());
-  WiRunCommand(1, command);
+  MenuItem* item = it->second;
+  if (!FiIsActive(item)) return;
+  if (item->type == kItDialogBox) {
+    FiDlgOpen(item);
+    return;
+  }
+  ActivateButton(item);
 }
 
 void ReadFileButton() {
@@ -550,6 +558,8 @@ using ui::gfx::S;
 void WiStart(MenuItem* root) {
   ui::gfx::State& s = S();
   s.root = root;
+  ui::gfx::InstallWindowOpsTree(root);
+  if (MenuItem* bar = ui::MenuBarItem()) ui::gfx::NumberMenus(bar);
   const win::Desktop d = win::GetDesktop();
   int width = 600, left = 154, height = 350;
   if (d.width >= 1024) {
@@ -607,7 +617,9 @@ std::string WiRunCommand(int promptFlag, const std::string& text) {
     FiInterruptClear();
   }
   ui::gfx::MessageWindowLine(line);
+  ++S().interpreting;
   std::string prompt = FiTtyCommand(line);
+  --S().interpreting;
   FiInterruptClear();
   if (prompt.empty()) prompt = "#";
   ui::gfx::NoteFileState();
@@ -635,7 +647,6 @@ void WiMainLoop() {
   MakeButton(kIdCut, "Cut", "Cut selected text to clipboard");
   MakeButton(kIdCopy, "Cpy", "Copy selected text to clipboard");
   MakeButton(kIdPaste, "Pst", "Paste text from clipboard");
-  if (MenuItem* bar = ui::MenuBarItem()) ui::gfx::NumberMenus(bar);
   s.output = ui::gfx::MakeChild(0, "Output", win::kWhite, {});
   ui::gfx::Layout();
   win::SetTitle(s.main, s.title);
@@ -669,7 +680,9 @@ void WiMainLoop() {
     win::Event e;
     if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
     if (e.type == win::EventType::kQuit) break;
+    ++s.dispatching;
     win::Dispatch(e);
+    --s.dispatching;
   }
   FiTtyExit(0);
 }
@@ -695,4 +708,26 @@ void WiInstall() {
   w.showInterrupt = FiInterruptShow;
   w.closeInterrupt = FiInterruptClose;
   w.pollInterrupt = FiInterruptPoll;
+  // Dialogs are windows; a dialog the interpreter stands in is answered
+  // at the command panel until its command is complete.
+  w.openDialog = [](MenuItem* dialog) {
+    ui::gfx::InstallWindowOpsTree(dialog);
+    FiDlgOpen(dialog);
+  };
+  w.refreshDialog = [](MenuItem* dialog) {
+    if (ui::gfx::ItemWindow(dialog)) FiDlgShow(dialog);
+  };
+  w.dialogShown = [](MenuItem* dialog) {
+    const win::Window* win = win::Get(ui::gfx::ItemWindow(dialog));
+    return win && win->visible ? 1 : 0;
+  };
+  w.answeredInLineMode = [](MenuItem* item) {
+    if (!S().dispatching || S().interpreting || FiTtyStackDepth() <= 1) return 0;
+    MenuItem* current = FiTtyCurrentItem();
+    MenuItem* here = current ? FiEnclosingDialog(current) : nullptr;
+    return here && here == FiEnclosingDialog(item) ? 1 : 0;
+  };
+  ui::Journal().recordCommand = [](MenuItem* item) {
+    if (ui::GraphicsMode()) ui::gfx::JournalLogCommand(item, true);
+  };
 }

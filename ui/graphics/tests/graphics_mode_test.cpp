@@ -201,6 +201,25 @@ TEST_F(GraphicsMode, MenuEntriesRunTheirCommandWords) {
   EXPECT_GE(ui::gfx::MenuId(dialog), 10000);
 }
 
+// A menu entry opens its dialog as a window; the values typed there are
+// accepted with OK and the command goes to the journal in its line-mode
+// form.
+TEST_F(GraphicsMode, DialogCommandJournaledInLineModeForm) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "RUN8"}, {"STATUS", "NEW"}});
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Fatigue");
+  ASSERT_NE(dialog, nullptr);
+  const int entry = ui::gfx::MenuId(dialog->parent);
+  ASSERT_GE(entry, 10000);
+  const std::string script = "command " + Handle() + " " + std::to_string(entry) +
+                             " 0\n"
+                             "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
+                             "click %Note 3 3\nchar %Note \b\b\b\bthe note\nkey %Note Return\n"
+                             "click %OK 2 2\n";
+  EXPECT_EQ(Loop(script), 0);
+  const std::string jnl = ui::test::ReadFile("RUN8.jnl");
+  EXPECT_NE(jnl.find("\nRUN FATIGUE 12 'the note'\n"), std::string::npos) << jnl;
+}
+
 TEST_F(GraphicsMode, PickWithinTwoPixels) {
   Start(1024, {{"PREFIX", " "}, {"NAME", "RUN6"}, {"STATUS", "NEW"}});
   win::WindowSpec spec;
