@@ -10,6 +10,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/picking.h"
 #include "ui/menus/menuitem.h"
 #include "windowing/font.h"
 #include "windowing/window.h"
@@ -343,6 +344,7 @@ int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y
   const int h = win::Create(spec);
   Control& c = S().controls[h];
   c.item = item, c.owner = owner, c.cls = cls, c.text = text;
+  if (MenuItem* dialog = FiEnclosingDialogBox(item)) FiEventRegister(dialog, item, kFiEvHelpKey, FiHelpKey);
   return h;
 }
 
@@ -409,6 +411,8 @@ void SetFocusedControl(int handle) {
   s.focus = handle;
   NoteFocus(old, false);
   NoteFocus(handle, true);
+  auto it = s.controls.find(handle);
+  if (it != s.controls.end()) PickItemBecameCurrent(it->second.item);
 }
 
 std::string ToolTipOf(int handle) {

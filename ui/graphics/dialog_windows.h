@@ -60,6 +60,10 @@ FiEventRecord& FiEventLast();
 // Key releases of the listed keys at ITEM's control go to its owner window.
 void FiKeyHook(MenuItem* item, int count, const int* keys);
 
+// The help key of a control: the item's help callback, then the built-in
+// help text of its type on the help channel.
+void FiHelpKey(MenuItem* item);
+
 void FiWaitCursor();
 void FiArrowCursor();
 

@@ -951,7 +951,7 @@ void MatrixButton(MenuItem* button) {
   if (label == "Overwrite") MatrixAction(m, kMatrixOverwrite);
   if (label == "Exclude") MatrixAction(m, 4);
   if (label == "Clear") MatrixAction(m, 6);
-  if (label == "Help") FiCbkHelp(0, m);
+  if (label == "Help") FiHelpKey(button);
 }
 
 // Return in a column field: its value read; in the last column the row is
@@ -1231,6 +1231,7 @@ int TextCreate(MenuItem* item) {
   ControlOf(item)->multiline = true;
   if (item->lines.empty()) item->lines = item->defaults;
   TextShow(item);
+  FiEventRegister(FiEnclosingDialogBox(item), item, kFiEvTextChanged, [](MenuItem* m) { TextRead(m); });
   const int keys[1] = {win::kKeyF1};
   FiKeyHook(item, 1, keys);
   return 0;
@@ -1242,6 +1243,11 @@ int TextCreate(MenuItem* item) {
 void SelectionActionClick(MenuItem* button) {
   JournalNoteAction(button);
   if (FiCbkActivate(0, button) != 0) return;
+  const FiSelectionAction* action = ui::items::SelectionActionByName(button->labels[0]);
+  if (action && action->code == 6 && !FiCtlShowThese().empty()) {
+    FiSelectionShowListing(reinterpret_cast<void*>(static_cast<intptr_t>(ItemWindow(button))));
+    return;
+  }
   if (button->parent) button->parent->changed = 1;
 }
 
@@ -1272,6 +1278,7 @@ int SelectionCreate(MenuItem* sel) {
   }
   FiCreateChildren(sel);
   MenuItem* dialog = FiEnclosingDialogBox(sel);
+  FiEventRegister(dialog, help, kFiEvClick, FiHelpKey);
   for (MenuItem* b = sel->child; b; b = b->next) {
     if (b == help || b->type != kItPushButton || b->labels.empty()) continue;
     const FiSelectionAction* action = ui::items::SelectionActionByName(b->labels[0]);

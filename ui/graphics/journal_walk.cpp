@@ -103,16 +103,22 @@ int TakeAction(MenuItem* selection) {
   return code;
 }
 
-void LogValues(MenuItem* m) {
-  for (const std::string& v : m->values) {
-    std::string t = v;
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
-    if (t.empty()) t = " ";
-    char* q = FiJnlQuote(t.c_str());
-    FiJnlLog(kTkQuoted, q, m);
-    std::free(q);
-  }
+// END of a loop; the command is written and the rest of it dropped.
+void EndLoop(MenuItem* m) {
+  FiJnlLog(kTkLoopEnd, "END", m);
+  if (!S().write) return;
+  FiJnlWrite(0, 1);
+  FiJnlDiscard(0);
+}
+
+// A row's value, trimmed (an empty one as a blank), quoted when needed.
+void LogRowValue(MenuItem* m, std::string t) {
+  t.erase(0, t.find_first_not_of(' '));
+  t.erase(t.find_last_not_of(' ') + 1);
+  if (t.empty()) t = " ";
+  char* q = FiJnlQuote(t.c_str());
+  FiJnlLog(kTkQuoted, q, m);
+  std::free(q);
 }
 
 End WalkFrom(MenuItem* m, MenuItem* target, MenuItem* outer_target, MenuItem* selection);
@@ -129,7 +135,7 @@ MenuItem* Visit(MenuItem* m, MenuItem* target, bool& ended) {
       return via ? via : m->chosen;
     }
     case kItInputField: {
-      if (m->hasValue) FiJnlLogValue(FiItemGetValue(m).c_str(), m);
+      FiJnlLogValue(FiItemGetValue(m).c_str(), m);
       return nullptr;
     }
     case kItListBox: {
@@ -158,19 +164,13 @@ MenuItem* Visit(MenuItem* m, MenuItem* target, bool& ended) {
         bool inner = false;
         Visit(c, nullptr, inner);
       }
-      if (any) {
-        FiJnlLog(kTkLoopEnd, "END", m);
-        if (S().write) {
-          FiJnlWrite(0, 1);
-          FiJnlDiscard(0);
-        }
-      }
+      if (any) EndLoop(m);
       ended = true;
       return nullptr;
     }
     case kItPFListBox: {
       if (!m->select) {
-        LogValues(m);
+        for (const std::string& v : m->values) LogRowValue(m, v);
         return nullptr;
       }
       FiJnlLog(kTkLoop, "LOOP", m);
@@ -181,19 +181,9 @@ MenuItem* Visit(MenuItem* m, MenuItem* target, bool& ended) {
         word.erase(word.find_last_not_of(' ') + 1);
         std::replace(word.begin(), word.end(), ' ', '-');
         FiJnlLog(kTkWord, word.c_str(), m);
-        std::string t = m->values[r];
-        t.erase(0, t.find_first_not_of(' '));
-        t.erase(t.find_last_not_of(' ') + 1);
-        if (t.empty()) t = " ";
-        char* q = FiJnlQuote(t.c_str());
-        FiJnlLog(kTkQuoted, q, m);
-        std::free(q);
+        LogRowValue(m, m->values[r]);
       }
-      FiJnlLog(kTkLoopEnd, "END", m);
-      if (S().write) {
-        FiJnlWrite(0, 1);
-        FiJnlDiscard(0);
-      }
+      EndLoop(m);
       ended = true;
       return nullptr;
     }
@@ -263,7 +253,8 @@ End WalkFrom(MenuItem* m, MenuItem* target, MenuItem* outer_target, MenuItem* se
     if (outer_target && m == outer_target) return End::kTarget;
     MenuItem* next = FiTtyNextToAsk(m);
     if (!next) return End::kEnd;
-    if (IsDialog(next) || (next->type == kItPushButton && IsDialog(next->child) && next != s.stop)) {
+    const bool leads_on = next->type == kItPushButton && IsDialog(next->child) && next != s.stop;
+    if (next != outer_target && (IsDialog(next) || leads_on)) {
       FiJnlLog(kTkDefaults, ";", next);
       return End::kEnd;
     }
