@@ -1090,11 +1090,11 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
     exact[i] = refs[i] < (1 << 24) && refs[i] > -(1 << 24);
   };
   for (int i = 0; i < nplace; ++i) expect(i);
-  auto holds = [&](const float* head, int n) {
+  auto holds = [&](const char* at, int n) {
     for (int i = 0; i < nplace; ++i) {
       if (place[i] >= n) continue;
       std::uint32_t w;
-      std::memcpy(&w, head + place[i], 4);
+      std::memcpy(&w, at + 4 * place[i], 4);
       if (!exact[i] || w != want[i]) return false;
     }
     return true;
@@ -1127,16 +1127,22 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
     const I8 off = addr - ahead.first_word;
     if (addr <= 0 || off < 0 || off >= ahead.nwords) break;
     const char* at = ahead.base + 4 * off;
-    float head[6] = {};
-    std::memcpy(head, at, 4);
     // A count word of the bits of the last one holds its number.
     std::uint32_t bits;
     std::memcpy(&bits, at, 4);
-    const int n = bits == count_bits ? count : NintWord(head[0]);
+    int n = count;
+    if (bits != count_bits) {
+      float first;
+      std::memcpy(&first, at, 4);
+      n = NintWord(first);
+    }
     if (n < 1 || n > mxbuf || n > ahead.nwords - off) break;
     count_bits = bits, count = n;
-    std::memcpy(head + 1, at + 4, static_cast<size_t>(4 * (std::min(n, 6) - 1)));
-    if (!holds(head, n) && !RefsMatch(gnref, irec, head, n, refs)) break;
+    if (!holds(at, n)) {
+      float head[6] = {};
+      std::memcpy(head, at, static_cast<size_t>(4 * std::min(n, 6)));
+      if (!RefsMatch(gnref, irec, head, n, refs)) break;
+    }
     float* b = buf + done * stride;
     // Copied while the checked words are still at hand.
     if (!(words > 0 && off == from + words && b == to + words) || words >= kCopyWords) {
