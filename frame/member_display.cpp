@@ -103,8 +103,7 @@ void FGTMRF(std::string_view option, int iarec, int ids, FText type, float* valu
     const bool properties = o == "PRO" || FTrim(type.view()) == "GBEAMG";
     const frm::Field& f = properties ? pro : geo;
     std::vector<float> v(400);
-    n = frm::GetReals(f.tab, iarec, f.fld, v.data(), 400);
-    if (properties) n = std::min(n, 20);
+    n = std::min(frm::GetReals(f.tab, iarec, f.fld, v.data(), 400), 20);
     std::copy_n(v.begin(), n, values);
   } else if (o == "MAT") {
     const frm::Field pro = frm::Lookup("MAT.PRO");

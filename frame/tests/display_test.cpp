@@ -4,9 +4,14 @@
 // level, the sets the pickers change.
 #include "frame/display.h"
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frame/frame_internal.h"
 #include "frame/tests/beam_results.h"
 #include "frame/tests/frame_fixture.h"
 #include "graphics/display/colours.h"
@@ -263,6 +268,33 @@ TEST_F(FrameDisplayTest, LabelsSegmentsAndDeformedLines) {
   DWEDRW(st);
 }
 
+TEST_F(FrameDisplayTest, SectionValuesForTheSolidsAreAtMostTwenty) {
+  const Field sec = Lookup("SEC.NAM"), typ = Lookup("SEC.TYP");
+  int r = -1, e = 0;
+  const int sizes[2] = {25, 3}, ids[2] = {Lookup("SEC.GEO").fld, Lookup("SEC.PRO").fld};
+  DSRECV(sec.tab, 2, sizes, ids, r, e);
+  std::vector<float> geo(25);
+  for (int i = 0; i < 25; ++i) geo[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+  const float pro[3] = {7, 8, 9};
+  PutReals(sec.tab, r, ids[0], geo.data(), 25);
+  PutReals(sec.tab, r, ids[1], pro, 3);
+  struct Case {
+    const char* type;
+    int n;
+    float last;
+  } cases[] = {{"GBOX", 20, 20}, {"GBEAMG", 3, 9}};
+  for (const Case& c : cases) {
+    PutText(sec.tab, r, typ.fld, c.type);
+    float v[20] = {};
+    std::string type(8, ' ');
+    int n = 0;
+    FGTMRF("GEO", r, 2, FText(type), v, n);
+    EXPECT_EQ(FTrim(type), c.type);
+    ASSERT_EQ(n, c.n);
+    EXPECT_EQ(v[n - 1], c.last);
+  }
+}
+
 TEST_F(FrameDisplayTest, PickersChangeTheSetTheyAreGiven) {
   const int on_line = Bar("AC", 0, 2, {1}, {5}, {"S1"});
   const int off_line = Bar("CD", 2, 3, {2, 0}, {5, 0}, {"S1", "S2"});
@@ -367,6 +399,235 @@ TEST_F(FrameDisplayTest, PickedNamesAndTheModelDisplay) {
     DWEDIS(st);
     DWEDRW(st);
   }
+}
+
+// Lines and facets of deformed members, caught instead of drawn.
+struct Caught {
+  int id;
+  std::vector<std::array<float, 3>> at;
+  std::string surface;  // the Polygon-Surface colour of a facet
+};
+std::vector<Caught>& Caughts() {
+  static std::vector<Caught> caught;
+  return caught;
+}
+void Catch(int id, int n, const float* x, const float* y, const float* z, int& status) {
+  Caught c{id, {}, n == 4 ? std::string(FTrim(GetColour("POLYGON-SURFACE"))) : ""};
+  for (int i = 0; i < n; ++i) c.at.push_back({x[i], y[i], z[i]});
+  Caughts().push_back(c);
+  status = 0;
+}
+
+class DeformedTest : public FrameDisplayTest {
+ protected:
+  void SetUp() override {
+    FrameDisplayTest::SetUp();
+    Caughts().clear();
+    SetDeformedDrawerForTests(Catch);
+    int st = 0;
+    DWSDIS("3D", "FCDISP", st);
+    float win[6] = {0, 100, 0, 100, -50, 50};  // diagonal 141.42
+    DWWIND("PUTtemp", win);
+  }
+  void TearDown() override {
+    SetDeformedDrawerForTests(nullptr);
+    FrameDisplayTest::TearDown();
+  }
+};
+
+TEST_F(DeformedTest, FacetsFollowTheSizeOnTheWindowAndTheOutline) {
+  const float x[2] = {0, 10}, y[2] = {0, 0}, z[2] = {0, 0}, v[3] = {0, 0, 1}, xi[2] = {-1, 1}, d[12] = {};
+  // Plates: Rm 2 from the upright one; the third has no length.
+  const float py[6] = {-1, 1, 0, 0, 0.5f, 0.5f}, pz[6] = {0, 0, 0, 2, 1, 1}, t[3] = {};
+  struct Case {
+    float r1, r2;
+    int npl;
+    float factor;
+    int facets;
+  } cases[] = {
+      {1, -1, 0, 0, 8 * 12},                           // tube at factor 0: the fewest
+      {1, -1, 0, 4, 14 * 28},                          // factor 4: nint(14.14) along, nint(28.28) around
+      {2, 1, 0, 4, 14 * 42},                           // cone: nint(42.43) around
+      {1, -1, 0, 1e4f, 200 * 120},                     // the most
+      {-1, -1, 3, 4, 20 * 2},                          // plates: 2 nint(10) along
+      {-1, -1, 3, 0, 8 * 2},       {-1, -1, 0, 4, 0},  // no outline: nothing drawn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.r1) + " " + std::to_string(c.factor));
+    Caughts().clear();
+    int st = 9;
+    FWDBED(7, x, y, z, v, c.r1, c.r2, c.npl, py, pz, t, "TOTAL", xi, d, c.factor, st);
+    EXPECT_EQ(st, 0);
+    ASSERT_EQ(static_cast<int>(Caughts().size()), c.facets);
+    // Unmoved: every corner on the segment, on the ring or the plates.
+    for (const Caught& f : Caughts()) {
+      for (const auto& p : f.at) {
+        EXPECT_GE(p[0], -1e-4f);
+        EXPECT_LE(p[0], 10 + 1e-4f);
+        if (c.r1 > 0) {
+          const float r = c.r2 > 0 ? c.r1 - (c.r1 - c.r2) * p[0] / 10 : c.r1;
+          EXPECT_NEAR(std::hypot(p[1], p[2]), r, 1e-4f);
+        }
+      }
+    }
+  }
+  // Orientation along the segment: a ring is drawn, plates are refused.
+  const float along[3] = {1, 0, 0};
+  int st = 0;
+  FWDBED(7, x, y, z, along, 1, -1, 0, py, pz, t, "TOTAL", xi, d, 0, st);
+  EXPECT_EQ(st, 0);
+  FWDBED(7, x, y, z, along, -1, -1, 3, py, pz, t, "TOTAL", xi, d, 0, st);
+  EXPECT_EQ(st, -1);
+}
+
+TEST_F(DeformedTest, SegmentMovesWithItsEndValues) {
+  // One upright plate (0, 0)-(0, 1) on a segment of length 10 along x.
+  const float py[2] = {0, 0}, pz[2] = {0, 1}, t[1] = {};
+  const float v[3] = {0, 0, 1}, theta = 0.1f, quarter = 1.5707963f;
+  struct Case {
+    const char* what;
+    float to[3];  // second end point (the first at the origin)
+    const char* shape;
+    float xi[2];
+    std::vector<std::pair<int, float>> d;  // end values set
+    // Expected corner from its distance along, X for length 10.
+    std::function<void(const std::array<float, 3>&)> check;
+  };
+  const Case cases[] = {
+      {"axial at -1, forward", {10, 0, 0}, "RIGID", {-1, 1}, {{0, -3}}, nullptr},
+      {"axial at -1, backward", {10, 0, 0}, "RIGID", {1, -1}, {{0, -3}}, nullptr},
+      {"end slope, forward",
+       {10, 0, 0},
+       "TOTAL",
+       {-1, 1},
+       {{11, theta}},
+       [&](const std::array<float, 3>& p) {
+         const float s = p[0] / 10;
+         EXPECT_NEAR(p[1], 10 * theta * (s * s * s - s * s), 1e-5f) << p[0];
+       }},
+      {"end slope, backward",
+       {10, 0, 0},
+       "TOTAL",
+       {1, -1},
+       {{5, theta}},
+       [&](const std::array<float, 3>& p) {
+         const float s = p[0] / 10;
+         EXPECT_NEAR(p[1], 10 * theta * (s * s * s - s * s), 1e-5f) << p[0];
+       }},
+      {"twist",
+       {10, 0, 0},
+       "RIGID",
+       {-1, 1},
+       {{3, quarter}, {9, quarter}},
+       [&](const std::array<float, 3>& p) {
+         EXPECT_NEAR(p[2], 0, 1e-5f);
+         EXPECT_TRUE(std::fabs(p[1]) < 1e-5f || std::fabs(p[1] + 1) < 1e-5f) << p[1];
+       }},
+      {"global x on a member along y",
+       {0, 10, 0},
+       "RIGID",
+       {-1, 1},
+       {{0, 5}, {6, 5}},
+       [&](const std::array<float, 3>& p) { EXPECT_NEAR(p[0], 5, 1e-5f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    float d[12] = {};
+    for (const auto& [i, value] : c.d) d[i] = value;
+    const float x[2] = {0, c.to[0]}, y[2] = {0, c.to[1]}, z[2] = {0, c.to[2]};
+    Caughts().clear();
+    int st = 9;
+    FWDBED(7, x, y, z, v, -1, -1, 1, py, pz, t, c.shape, c.xi, d, 0, st);
+    EXPECT_EQ(st, 0);
+    ASSERT_EQ(Caughts().size(), 8u);
+    float lo = 1e9f, hi = -1e9f;
+    for (const Caught& f : Caughts())
+      for (const auto& p : f.at) {
+        lo = std::min(lo, p[0]);
+        hi = std::max(hi, p[0]);
+        if (c.check) c.check(p);
+      }
+    if (!c.check) {
+      // The end at natural coordinate -1 moves 3 back.
+      EXPECT_FLOAT_EQ(lo, c.xi[0] < 0 ? -3.0f : 0.0f);
+      EXPECT_FLOAT_EQ(hi, c.xi[0] < 0 ? 10.0f : 7.0f);
+    }
+  }
+}
+
+// A member from B (10, 0, 0) to A along the cantilever's elements run
+// against it: element 2 (nodes 2, 3) from B, element 1 (nodes 1, 2) to A.
+TEST_F(DeformedTest, MemberDeformedWithTheNodeResultsOfItsElements) {
+  OpenBeam(kif::fixture::BeamModel({BeamWithResults()}));
+  const int lc1 = Loadcase("LC1", 1, 1), lc3 = Loadcase("LC3", 1, 3, 1);
+  const int a = Bar("BA", 1, 0, {-2, -1}, {5, 5}, {"PIPE", "RING"});
+  const float cos[12] = {-1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0};
+  PutReals(Lookup("MEM.NAM").tab, a, Lookup("MEM.COS").fld, cos, 12);
+  const Field sec = Lookup("SEC.NAM");
+  const struct {
+    const char* name;
+    const char* type;
+  } sections[] = {{"PIPE", "GPIPE"}, {"RING", "GRINGT"}};
+  for (const auto& s : sections) {
+    int r = -1, e = 0;
+    const int sizes[2] = {2, 0}, ids[2] = {Lookup("SEC.GEO").fld, Lookup("SEC.PRO").fld};
+    DSRECV(sec.tab, 2, sizes, ids, r, e);
+    PutText(sec.tab, r, sec.fld, Pad(s.name, 8));  // as the member names it
+    PutText(sec.tab, r, Lookup("SEC.TYP").fld, s.type);
+    const float geo[2] = {1, 2};  // pipe radius 1
+    PutReals(sec.tab, r, Lookup("SEC.GEO").fld, geo, 2);
+  }
+  // The displacement at node n is k X1(n): k the scale, or for the complex
+  // case (real parts X1, imaginary parts -X1) cos(phase) + sin(phase).
+  struct Case {
+    int loadcase;
+    float scale, phase, k;
+  } cases[] = {{lc1, 2, 0, 2}, {lc3, 1, 3.14159265f, -1}, {lc3, 1, 1.5707963f, 1}};
+  const std::string surface = GetColour("POLYGON-SURFACE");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    MemberDrawing d;
+    d.shape = 1;
+    d.loadcase = c.loadcase;
+    d.scale = c.scale;
+    d.phase = c.phase;
+    d.colours[1] = "ORANGE";
+    d.colours[3] = "RED";
+    auto node = [&](int n, int i) { return c.k * static_cast<float>(X1(n)[static_cast<std::size_t>(i)]); };
+    // Lines: continuous at the middle joint (node 2 from both elements).
+    d.kind = 1;
+    Caughts().clear();
+    int st = 9;
+    DSPMEM(a, d, st);
+    EXPECT_EQ(st, 0) << ::testing::PrintToString(Lines());
+    ASSERT_EQ(Caughts().size(), 2u);
+    const std::array<float, 3> mid{5 + node(2, 0), node(2, 1), node(2, 2)};
+    const std::array<float, 3> at_b{10 + node(3, 0), node(3, 1), node(3, 2)};
+    const std::array<float, 3> at_a{node(1, 0), node(1, 1), node(1, 2)};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(Caughts()[0].at[0][i], mid[i], 1e-4f);
+      EXPECT_NEAR(Caughts()[0].at[1][i], at_b[i], 1e-4f);
+      EXPECT_NEAR(Caughts()[1].at[0][i], at_a[i], 1e-4f);
+      EXPECT_NEAR(Caughts()[1].at[1][i], mid[i], 1e-4f);
+    }
+    // Solids: the pipe from B to the middle is a tube of radius 1 about the
+    // moved axis, in the end-segment colour; the ring has no outline.
+    d.kind = 2;
+    Caughts().clear();
+    DSPMEM(a, d, st);
+    EXPECT_EQ(st, 0);
+    ASSERT_EQ(Caughts().size(), 8u * 12u);
+    for (const Caught& f : Caughts()) {
+      EXPECT_EQ(f.surface, "RED");
+      for (const auto& p : f.at) {
+        // X = 10 - 5 t + (1 - t) u3 + t u2 along the member (t from B).
+        const float t = (10 + node(3, 0) - p[0]) / (5 + node(3, 0) - node(2, 0));
+        const float cy = (1 - t) * node(3, 1) + t * node(2, 1), cz = (1 - t) * node(3, 2) + t * node(2, 2);
+        EXPECT_NEAR(std::hypot(p[1] - cy, p[2] - cz), 1.0f, 1e-3f) << t;
+      }
+    }
+  }
+  EXPECT_EQ(FTrim(GetColour("POLYGON-SURFACE")), FTrim(surface));
 }
 
 }  // namespace
