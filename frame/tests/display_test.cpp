@@ -19,8 +19,10 @@
 #include "graphics/display/display.h"
 #include "graphics/display/display_testing.h"
 #include "graphics/display/drawing.h"
+#include "graphics/display/primitives.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
+#include "graphics/kernel/kernel.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "graphics/kernel/tests/test_driver.h"
 #include "windowing/headless.h"
@@ -54,17 +56,18 @@ class FrameDisplayTest : public FrameDatabase {
     ASSERT_EQ(st, 0);
     dw::SetCallLog(true);
     // Joints A (0,0,0), B (10,0,0), C (5,0.5,0), D (5,5,0).
-    const Field nam = Lookup("JNT.NAM"), xyz = Lookup("JNT.XYZ");
     const float at[4][3] = {{0, 0, 0}, {10, 0, 0}, {5, 0.5f, 0}, {5, 5, 0}};
-    for (int i = 0; i < 4; ++i) {
-      int a = -1, e = 0;
-      const int sizes[2] = {0, 0}, ids[2] = {Lookup("JNT.MEM").fld, Lookup("JNT.ME2").fld};
-      DSRECV(nam.tab, 2, sizes, ids, a, e);
-      PutText(nam.tab, a, nam.fld, RightAdjusted(std::string(1, static_cast<char>('A' + i)), 8));
-      PutReals(xyz.tab, a, xyz.fld, at[i], 3);
-      joint_[i] = a;
-    }
+    for (int i = 0; i < 4; ++i) joint_[i] = Joint(std::string(1, static_cast<char>('A' + i)), at[i]);
     test_stub::ClearCaptured();
+  }
+  static int Joint(const std::string& name, const float xyz[3]) {
+    const Field nam = Lookup("JNT.NAM");
+    int a = -1, e = 0;
+    const int sizes[2] = {0, 0}, ids[2] = {Lookup("JNT.MEM").fld, Lookup("JNT.ME2").fld};
+    DSRECV(nam.tab, 2, sizes, ids, a, e);
+    PutText(nam.tab, a, nam.fld, RightAdjusted(name, 8));
+    PutReals(nam.tab, a, Lookup("JNT.XYZ").fld, xyz, 3);
+    return a;
   }
   void TearDown() override {
     dw::ResetForTests();
@@ -75,11 +78,11 @@ class FrameDisplayTest : public FrameDatabase {
     FrameDatabase::TearDown();
   }
 
-  // A member from joint J1 to joint J2 (indices of A..D).
+  // A member from joint J1 to joint J2 (indices of A..D, else addresses).
   int Bar(const std::string& name, int j1, int j2, const std::vector<int>& con, const std::vector<float>& len,
           const std::vector<std::string>& sec = {}, int key = 1) {
     const int a = Member(name, con, len, sec, key);
-    const int j[2] = {joint_[j1], joint_[j2]};
+    const int j[2] = {j1 < 4 ? joint_[j1] : j1, j2 < 4 ? joint_[j2] : j2};
     PutInts(Lookup("MEM.NAM").tab, a, Lookup("MEM.JNT").fld, j, 2);
     return a;
   }
@@ -347,6 +350,129 @@ TEST_F(FrameDisplayTest, PickersChangeTheSetTheyAreGiven) {
   EXPECT_EQ(st, 1);
   EXPECT_TRUE(Said("Graphic display must be established."));
   EXPECT_EQ(InSet(iset), std::vector<int>{other});
+}
+
+TEST_F(FrameDisplayTest, WindowAndPointPickersOnTheDrawnView) {
+  int st = 0;
+  DWBDRW(st);
+  DWBDIS("3D", "FCDISP", st);
+  ASSERT_EQ(st, 0);
+  // A joint at the model point seen at (XN, YN) of the display (normalised
+  // device coordinates).
+  int joints = 0;
+  auto at = [&](float xn, float yn) {
+    float w[3], u[3];
+    NDCWIN(xn, yn, 0, w[0], w[1], w[2]);
+    WINUSR(1, w[0], w[1], w[2], u[0], u[1], u[2]);
+    return Joint("J" + std::to_string(++joints), u);
+  };
+  // Members inside the window: both ends within its bounds.
+  const int in1 = Bar("IN1", at(0.1f, 0.1f), at(0.9f, 0.5f), {1}, {1});
+  Bar("OUT", at(0.5f, 0.5f), at(1.2f, 0.5f), {1}, {1});
+  const int in2 = Bar("IN2", at(0.5f, 0.5f), at(0.5f, 0.9f), {1}, {1});
+  int iset = NewSet();
+  FSMWIN("Include", iset, 2, 0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(InSet(iset), (std::vector<int>{in1, in2}));
+  FSMWIN("Exclude", iset, 2, 0, st);
+  EXPECT_EQ(InSet(iset), std::vector<int>{});
+
+  // The point picker: the test device locates every mark at one point, so
+  // the second mark ends the picking. Two members cross under the mark at
+  // (0.25, 0.75): the first in record order is taken.
+  const float y = 0.75f * 1.02927f;
+  const int across = Bar("ACROSS", at(0.2f, y), at(0.3f, y), {1}, {1});
+  Bar("UP", at(0.25f, y - 0.05f), at(0.25f, y + 0.05f), {1}, {1});
+  Display().established = 1;
+  Display().kind = 2;  // no redraw of single solids
+  struct Case {
+    float at[2];
+    std::vector<int> set;
+  } cases[] = {{{0.25f, 0.75f}, {across}},
+               {{0.25f, 0.98f}, {}},     // above the drawing area: ends at once
+               {{0.001f, 0.001f}, {}}};  // a first mark on the start point ends too
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at[1]);
+    gktest::TestAnswers().locator[0] = c.at[0];
+    gktest::TestAnswers().locator[1] = c.at[1];
+    iset = NewSet();
+    test_stub::ClearCaptured();
+    FSMPNT("Include", iset, 2, 0, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(InSet(iset), c.set);
+    EXPECT_EQ(Said("Member ACROSS    selected."), !c.set.empty()) << ::testing::PrintToString(Lines());
+  }
+  DWEDIS(st);
+  DWEDRW(st);
+}
+
+TEST_F(FrameDisplayTest, PickOfADrawnMemberGivesItsName) {
+  const Field nam = Lookup("MEM.NAM");
+  const int a = Bar("M1", 0, 1, {1}, {10});
+  PutText(nam.tab, a, nam.fld, "      M1");  // stored right-adjusted
+  const int neg = Bar("NEG", 0, 1, {1}, {10}, {}, -1);
+  int st = 0, bst = 0;
+  XSPINT("PickX", 10, bst);
+  XSPINT("PickY", 10, bst);
+  DWBDRW(st);
+  struct Case {
+    int member;
+    std::vector<std::string> values, descriptions;  // of the picks kept
+  } cases[] = {{a, {"M1      "}, {Pad("Member:       M1", 72)}}, {neg, {}, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    // The member drawn with picking on; each object it drew (the member and
+    // its joint marks) hit in turn.
+    DWBDIS("3D", "FCDISP", st);
+    DWSPCK("ON", st);
+    ASSERT_EQ(st, 0);
+    MemberDrawing d;
+    d.colours[0] = "GREEN";
+    DSPMEM(c.member, d, st);
+    ASSERT_EQ(st, 0);
+    const std::size_t from = gktest::Listing().size();
+    DWBPCK();
+    DWEDIS(st);
+    std::vector<std::vector<int>> paths;
+    std::vector<int> path;
+    for (std::size_t i = from; i < gktest::Listing().size(); ++i) {
+      const std::string& l = gktest::Listing()[i];
+      if (l.rfind("order 3/", 0) != 0) continue;
+      const int name = std::stoi(l.substr(8));
+      if (name == 0) {
+        if (!path.empty()) path.pop_back();
+      } else {
+        path.push_back(name);
+        paths.push_back(path);
+      }
+    }
+    std::vector<std::string> values, descriptions;
+    int picks = 0;
+    for (const std::vector<int>& p : paths) {
+      if (p.size() != 2) continue;
+      ++picks;
+      gktest::Answers& answers = gktest::TestAnswers();
+      std::fill(std::begin(answers.hits), std::end(answers.hits), 0);
+      answers.hits[0] = 101;
+      std::copy(p.begin(), p.end(), answers.hits + 1);
+      XSUNDF("PickHitValue", bst);
+      XSUNDF("PickHitDesc", bst);
+      std::string action = Pad("Ele+Nam+Pck", 20);
+      FCXMEM(FText(action), st);
+      EXPECT_EQ(st, 0);
+      char value[8], description[72];
+      int count = 0, vst = 0, dst = 0;
+      XSGTVC("PickHitValue", value, 8, 1, count, vst);
+      XSGTVC("PickHitDesc", description, 72, 1, count, dst);
+      EXPECT_EQ(vst, dst) << ::testing::PrintToString(Lines());
+      if (vst == 0) values.emplace_back(value, 8);
+      if (dst == 0) descriptions.emplace_back(description, 72);
+    }
+    EXPECT_EQ(picks, 3);  // the member and its two joints
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(descriptions, c.descriptions);
+  }
+  DWEDRW(st);
 }
 
 TEST_F(FrameDisplayTest, PickedNamesAndTheModelDisplay) {
