@@ -242,8 +242,9 @@ void FSMDIS(std::string_view mode, int iarec, int& status) {
     frm::PutColour("ELEMENT-NODE", node);
   }
   if (s.display_begun != 0) {
+    // The pick store is built from the display still being drawn.
+    if (picking) DWBPCK();
     DWEDIS(st);
     s.display_begun = 0;
-    if (picking) DWBPCK();
   }
 }

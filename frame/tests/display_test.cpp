@@ -125,12 +125,20 @@ TEST_F(FrameDisplayTest, RedrawOfASelectedMemberNeedsTheEstablishedDisplay) {
   EXPECT_EQ(Calls("DW"), 0) << Log();
   Display().established = 1;
   Display().kind = 1;
+  // The pick store is built before the display ends, so no picture is left
+  // open: the kernel (writing to the output) reports no viewport set within
+  // a picture and no line outside one.
+  ::testing::internal::CaptureStdout();
   FSMDIS("Include", a, st);
+  FSMDIS("Include", a, st);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  for (const char* routine : {"ROUTINE NO.        40", "ROUTINE NO.       104"})
+    EXPECT_EQ(out.find(routine), std::string::npos) << out;
   EXPECT_EQ(st, 0) << Log();
   EXPECT_EQ(Calls("DWBDRW"), 1);
-  EXPECT_EQ(Calls("DWBDIS \"3D\" \"FCDISP\""), 1);
-  EXPECT_EQ(Calls("DWDELE " + std::to_string(a) + " 2 15"), 1) << Log();
-  EXPECT_EQ(Calls("DWEDIS"), 1);
+  EXPECT_EQ(Calls("DWBDIS \"3D\" \"FCDISP\""), 2);
+  EXPECT_EQ(Calls("DWDELE " + std::to_string(a) + " 2 15"), 2) << Log();
+  EXPECT_EQ(Calls("DWEDIS"), 2);
   EXPECT_EQ(Display().colours[0], "GREEN");
   // The drawing stays begun; an excluded member is drawn in the background
   // colour, the element colours put back.
@@ -619,27 +627,16 @@ TEST_F(DeformedTest, SegmentMovesWithItsEndValues) {
     // Expected corner from its distance along, X for length 10.
     std::function<void(const std::array<float, 3>&)> check;
   };
+  auto cubic = [&](const std::array<float, 3>& p) {
+    const float s = p[0] / 10;
+    EXPECT_NEAR(p[1], 10 * theta * (s * s * s - s * s), 1e-5f) << p[0];
+  };
   const Case cases[] = {
       {"axial at -1, forward", {10, 0, 0}, "RIGID", {-1, 1}, {{0, -3}}, nullptr},
       {"axial at -1, backward", {10, 0, 0}, "RIGID", {1, -1}, {{0, -3}}, nullptr},
-      {"end slope, forward",
-       {10, 0, 0},
-       "TOTAL",
-       {-1, 1},
-       {{11, theta}},
-       [&](const std::array<float, 3>& p) {
-         const float s = p[0] / 10;
-         EXPECT_NEAR(p[1], 10 * theta * (s * s * s - s * s), 1e-5f) << p[0];
-       }},
-      {"end slope, backward",
-       {10, 0, 0},
-       "TOTAL",
-       {1, -1},
-       {{5, theta}},
-       [&](const std::array<float, 3>& p) {
-         const float s = p[0] / 10;
-         EXPECT_NEAR(p[1], 10 * theta * (s * s * s - s * s), 1e-5f) << p[0];
-       }},
+      // The slope at the second end: the same cubic whichever way xi runs.
+      {"end slope, forward", {10, 0, 0}, "TOTAL", {-1, 1}, {{11, theta}}, cubic},
+      {"end slope, backward", {10, 0, 0}, "TOTAL", {1, -1}, {{5, theta}}, cubic},
       {"twist",
        {10, 0, 0},
        "RIGID",
