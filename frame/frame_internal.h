@@ -78,6 +78,9 @@ int GetTexts(int tab, int rec, int fld, std::string& block, int len, int room);
 // 0 beyond it.
 int Round(float v);
 bool Found(int status);
+// The results-file record of GROUP with the one reference REF into BUF (ROOM
+// words); its word count (at most ROOM), -1 when it cannot be read.
+int ReadRecord(const char* group, int ref, float* buf, int room);
 float Word(const float* rec, int nw, int w);
 // Makes results file NUMBER the toolkit's input file when it is not so
 // since GENERATION (the input generation noted at the last selection,
