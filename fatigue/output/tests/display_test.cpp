@@ -46,9 +46,13 @@ class Display : public OutputRun {
     ASSERT_EQ(st, 0);
     DWSDEV(gktest::kTestType, st);
     ASSERT_EQ(st, 0);
+    dw::SetCallLog(true);
+  }
+  // The example model, shown on the test device.
+  void ExampleModel() {
+    Model({});
     DACHIC("DISP DEVICE", gktest::kTestType);
     DACHIC("DISP DESTINA", 1);
-    dw::SetCallLog(true);
   }
   void TearDown() override {
     ResetDisplayForTests();
@@ -142,7 +146,7 @@ TEST_F(Display, ModelWindowIsTheCubeOverTheNodeBoxDiagonal) {
 }
 
 TEST_F(Display, ModelAndResultsDrawEveryElementWithItsLegend) {
-  Model({});
+  ExampleModel();
   ASSERT_EQ(RunElements("R1"), 0);
   // Nothing shown yet: a refresh draws nothing.
   DACHTC("DISPLAY ORIGIN", "KESMET2");
@@ -168,7 +172,7 @@ TEST_F(Display, ModelAndResultsDrawEveryElementWithItsLegend) {
   const size_t uses = Uses().size();
   ASSERT_GT(uses, 0u);
   EXPECT_EQ(Calls("DWDELE"), static_cast<int>(uses));
-  EXPECT_EQ(Calls("DWOCOL \"PUT\" \"ELEMENT-EDGE\""), static_cast<int>(uses) * (1 + 8 + 1 + 1));
+  EXPECT_EQ(Calls("DWOCOL \"PUT\" \"ELEMENT-EDGE\""), static_cast<int>(uses) * (8 + 1 + 1));
   EXPECT_EQ(Calls("DWSLAB"), static_cast<int>(uses) * 1);
   EXPECT_EQ(Calls("DWOSRK \"PUT\""), 2);  // shrunk for the wireframe, then back
   EXPECT_EQ(Calls("DWDMON"), 1);
@@ -201,7 +205,7 @@ TEST_F(Display, ModelAndResultsDrawEveryElementWithItsLegend) {
 }
 
 TEST_F(Display, APlotDrawsOnThePlotDeviceAndRestoresTheDestination) {
-  Model({});
+  ExampleModel();
   EXPECT_EQ(Disp("Dis+Sup+Acc"), 0);
   DACHTC("DISPLAY ORIGIN", "NOTHING");
   dw::ClearCallLog();
@@ -215,7 +219,7 @@ TEST_F(Display, APlotDrawsOnThePlotDeviceAndRestoresTheDestination) {
 }
 
 TEST_F(Display, ViewActionsChangeTheViewAndRedraw) {
-  Model({});
+  ExampleModel();
   EXPECT_EQ(Disp("Dis+Sup+Acc"), 0);
   // The stored values go to the dialog; a field shared by two actions
   // shows the second.
@@ -252,12 +256,11 @@ TEST_F(Display, ViewActionsChangeTheViewAndRedraw) {
     EXPECT_EQ(Calls(a.call), 1);
     EXPECT_EQ(Calls("DWDELE"), 4);
   }
-  // A cancelled pick changes nothing; unknown actions are refused.
-  gktest::TestAnswers().locator_index = -1;
-  dw::ClearCallLog();
-  EXPECT_EQ(View("ViG+Zom+In+Acc"), 1);
-  EXPECT_EQ(Calls("DWWZOM"), 0);
-  EXPECT_EQ(Calls("DWDELE"), 0);
+  // Two points are picked for a zoom; unknown actions are refused.
+  Clear();
+  EXPECT_EQ(View("ViG+Zom+In+Acc"), 0);
+  EXPECT_TRUE(Said("Mark point 1 of 2 within graphics display."));
+  EXPECT_TRUE(Said("Mark point 2 of 2 within graphics display."));
   EXPECT_EQ(View("ViG+Xyz+Acc"), 1);
   EXPECT_EQ(View("ViX+Fra+Acc"), 1);
   EXPECT_EQ(View("ViG+Fra"), 1);
