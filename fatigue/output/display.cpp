@@ -181,11 +181,7 @@ void Draw(std::string_view action, bool fresh, bool plot, bool& destination_save
     const std::string fcp = rec > 0 ? Text(F("RUN.FCP"), rec, 8) : std::string(8, ' ');
     const Fld hot = F("HOT.NME");
     if (FEqual(fcp, "HOTSPOTS") && (!hot.ok || Count(hot) == 0)) {
-      MSGPUT("Display of hotspot results for run");
-      MSGATX(1, s.run);
-      MSGATX(0, ": Hotspot table is empty, results can not be");
-      MSGATX(1, "displayed");
-      MSGUSE(2);
+      NoHotspots(s.run, "displayed");
       return;
     }
   }
@@ -336,11 +332,7 @@ void SFPCCR(std::string_view run, const ResultView& v, int& status) {
     ++counter;
     if (Int(use, r) != rec) continue;
     if (hots == 0 && FEqual(Text(fcp, r, 8), "HOTSPOTS")) {
-      MSGPUT("Display of hotspot results for run");
-      MSGATX(1, FTrimBoth(run));
-      MSGATX(0, ": Hotspot table is empty, results can not be");
-      MSGATX(1, "displayed");
-      MSGUSE(2);
+      NoHotspots(run, "displayed");
       status = -1;
       break;
     }

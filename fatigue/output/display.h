@@ -74,6 +74,10 @@ void SFPELE(int member, const Labels& labels, const LabelSlots& slots, std::stri
 // A marker SYMBOL at P when MODE is 0 or less, in the polygon-edge colour.
 void SFMARK(int mode, const float p[3], int symbol, int& status);
 
+// The message of a hotspot run without hotspots, ending with LAST
+// ("displayed" or "printed").
+void NoHotspots(std::string_view run, std::string_view last);
+
 void ResetDisplayForTests();
 void ResetViewForTests();
 }  // namespace sf

@@ -104,6 +104,14 @@ bool ThicknessFactors(int member, int type, int npt, const std::vector<int>& con
 
 }  // namespace
 
+void NoHotspots(std::string_view run, std::string_view last) {
+  MSGPUT("Display of hotspot results for run");
+  MSGATX(1, FTrimBoth(run));
+  MSGATX(0, ": Hotspot table is empty, results can not be");
+  MSGATX(1, last);
+  MSGUSE(2);
+}
+
 void SFPSTA(const float* thick, const float* kfac, int npos, std::vector<PositionRow>& rows, int& status) {
   status = 0;
   DataSetGuard guard(2);
@@ -196,11 +204,7 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
   p.run_record = run;
   if (hotspot) {
     if (hots == 0) {
-      MSGPUT("Display of hotspot results for run");
-      MSGATX(1, FTrimBoth(runname));
-      MSGATX(0, ": Hotspot table is empty, results can not be");
-      MSGATX(1, "printed");
-      MSGUSE(2);
+      NoHotspots(runname, "printed");
       status = -1;
       return;
     }
