@@ -7,7 +7,7 @@
 
 #define VERGOL_CALLBACKS(X) \
   X(PCDISF)                 \
-  X(SFDISP) X(SFPRIF) X(SFVIEW)
+  X(SFPRIF)
 
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)
