@@ -101,6 +101,17 @@ void FWCCOD(std::string_view option, float value, int& on, int& levels, int& sho
 void FWDELW(int id, int nids, const int* ids, float* coords, int type, float width, int& status);
 // The joint mark at P.
 void FWJMRK(const float p[3]);
+// Draws the deformed segment from (X[0], Y[0], Z[0]) to (X[1], Y[1], Z[1])
+// under identifier IAREC: a tube of radius R1 (R1 > 0), a cone from R1 to R2
+// (both > 0), else the NPL plate mid-lines (PY, PZ as FGSOUT gives them)
+// swept along; V the orientation, XI the natural coordinates of the two
+// points, D the displacements (six at natural coordinate -1, six at +1, in
+// global axes) interpolated by SHAPE; facets finer with the resolution
+// factor F0 and the segment's size in the display's window. STATUS 0, -1 a
+// facet could not be drawn or the plates have no orientation.
+void FWDBED(int iarec, const float* x, const float* y, const float* z, const float* v, float r1, float r2, int npl,
+            const float* py, const float* pz, const float* thickness, std::string_view shape, const float* xi,
+            const float* d, float f0, int& status);
 
 // ---- Member pickers ----
 // Add ("Include", "Only") or remove ("Exclude") members of set ISET (data

@@ -127,5 +127,11 @@ void ResetDisplacementsForTests();
 using ResultsFileOpener = void (*)(int number, std::string_view prefix, std::string_view name, std::string_view ext,
                                    FText status);
 void SetResultsFileOpenerForTests(ResultsFileOpener opener);
+// Test seam: the lines (N 2) and facets (N 4) of deformed members go to
+// DRAWER instead of the display (null: the display).
+using DeformedDrawer = void (*)(int id, int n, const float* x, const float* y, const float* z, int& status);
+void SetDeformedDrawerForTests(DeformedDrawer drawer);
+// A line of a deformed member (line type 4).
+void DrawDeformedLine(int id, const float* x, const float* y, const float* z, int& status);
 
 }  // namespace frm

@@ -103,8 +103,7 @@ void FGTMRF(std::string_view option, int iarec, int ids, FText type, float* valu
     const bool properties = o == "PRO" || FTrim(type.view()) == "GBEAMG";
     const frm::Field& f = properties ? pro : geo;
     std::vector<float> v(400);
-    n = frm::GetReals(f.tab, iarec, f.fld, v.data(), 400);
-    if (properties) n = std::min(n, 20);
+    n = std::min(frm::GetReals(f.tab, iarec, f.fld, v.data(), 400), 20);
     std::copy_n(v.begin(), n, values);
   } else if (o == "MAT") {
     const frm::Field pro = frm::Lookup("MAT.PRO");
@@ -243,8 +242,9 @@ void FSMDIS(std::string_view mode, int iarec, int& status) {
     frm::PutColour("ELEMENT-NODE", node);
   }
   if (s.display_begun != 0) {
+    // The pick store is built from the display still being drawn.
+    if (picking) DWBPCK();
     DWEDIS(st);
     s.display_begun = 0;
-    if (picking) DWBPCK();
   }
 }

@@ -340,48 +340,70 @@ void DSPMEM(int iarec, const frm::MemberDrawing& d, int& status) {
     }
   }
 
-  // Deformed lines.
+  // Deformed shape: complex results at the phase, c Re - s Im added.
+  const float c = std::cos(d.phase), s = std::sin(d.phase);
+  std::string rname(8, ' ');
+  auto displacements = [&](int np, const int* el, const float* l, const float* xi, float* u) {
+    std::vector<float> b(12 * static_cast<std::size_t>(np));
+    int ical = 0, icpx = 0, st = 0;
+    FGEDSP(np, el, l, xi, d.loadcase, 1, "GLOBAL", kind_text, cosv, ical, icpx, FText(rname), u, b.data(), st);
+    if (st != 0) status = -4;
+    if (icpx != 0)
+      for (std::size_t j = 0; j < static_cast<std::size_t>(np); ++j)
+        for (std::size_t k = 0; k < 6; ++k) u[6 * j + k] += c * b[12 * j + k] - s * b[12 * j + 6 + k];
+  };
   if (deformed && d.kind != 2) {
     PutColour("LINE", d.colours[1]);
-    const float c = std::cos(d.phase), s = std::sin(d.phase);
     int n = 0, ids[kMaxSegments + 1] = {}, ent[kMaxSegments + 1] = {};
     float lng[kMaxSegments + 1] = {}, rel[kMaxSegments + 2] = {};
     GTELEN(iarec, "BY-ELE", n, ids, lng, rel, ent);
     for (int e = 0; e < n; ++e) {
       const int np = ids[e] < 0 ? 2 : kind_points;
-      std::vector<int> el(static_cast<std::size_t>(np), std::abs(ids[e]));
-      std::vector<float> l(static_cast<std::size_t>(np), lng[e]), xi(static_cast<std::size_t>(np));
+      const std::size_t N = static_cast<std::size_t>(np);
+      std::vector<int> el(N, ids[e]);
+      std::vector<float> l(N, lng[e]), xi(N), u(6 * N);
       for (int j = 0; j < np; ++j) {
         const float t = 2.0f * static_cast<float>(j) / static_cast<float>(np - 1) - 1.0f;
         xi[static_cast<std::size_t>(j)] = ids[e] > 0 ? t : -t;
       }
-      std::vector<float> u(6 * static_cast<std::size_t>(np)), b(12 * static_cast<std::size_t>(np));
-      int ical = 0, icpx = 0, st = 0;
-      std::string rname(8, ' ');
-      FGEDSP(np, el.data(), l.data(), xi.data(), d.loadcase, 1, "GLOBAL", kind_text, cosv, ical, icpx, FText(rname),
-             u.data(), b.data(), st);
-      if (st != 0) status = -4;
+      displacements(np, el.data(), l.data(), xi.data(), u.data());
       const Vec start = At(x1, dv, rel[e]);
-      const Vec chord = {dv[0] * (rel[e + 1] - rel[e]), dv[1] * (rel[e + 1] - rel[e]), dv[2] * (rel[e + 1] - rel[e])};
-      std::vector<Vec> p(static_cast<std::size_t>(np));
-      for (int j = 0; j < np; ++j) {
-        const std::size_t J = static_cast<std::size_t>(j);
-        for (int k = 0; k < 3; ++k) {
-          float uj = u[6 * J + static_cast<std::size_t>(k)];
-          if (icpx != 0)
-            uj += c * b[12 * J + static_cast<std::size_t>(k)] - s * b[12 * J + 6 + static_cast<std::size_t>(k)];
-          const float along = (xi[J] + 1) / 2;
-          p[J][static_cast<std::size_t>(k)] =
-              start[static_cast<std::size_t>(k)] + chord[static_cast<std::size_t>(k)] * along + d.scale * uj;
-        }
-      }
-      for (int j = 0; j + 1 < np; ++j) {
-        const std::size_t J = static_cast<std::size_t>(j);
-        const float x[2] = {p[J][0], p[J + 1][0]}, y[2] = {p[J][1], p[J + 1][1]}, z[2] = {p[J][2], p[J + 1][2]};
+      std::vector<Vec> p(N);
+      for (std::size_t j = 0; j < N; ++j)
+        for (std::size_t k = 0; k < 3; ++k)
+          p[j][k] = start[k] + dv[k] * (rel[e + 1] - rel[e]) * (xi[j] + 1) / 2 + d.scale * u[6 * j + k];
+      for (std::size_t j = 0; j + 1 < N; ++j) {
+        const float x[2] = {p[j][0], p[j + 1][0]}, y[2] = {p[j][1], p[j + 1][1]}, z[2] = {p[j][2], p[j + 1][2]};
         int lst = 0;
-        DWDLIN(iarec, x, y, z, 4, lst);
+        frm::DrawDeformedLine(iarec, x, y, z, lst);
         if (!Drawn(lst, status)) return;
       }
+    }
+  }
+  if (deformed && d.kind == 2) {
+    PutColour("POLYGON-SURFACE", d.colours[1]);
+    for (int i = 0; i < nseg; ++i) {
+      const Solid& so = solids[static_cast<std::size_t>(i)];
+      const Vec p1 = At(x1, dv, relpos[i]), p2 = At(x1, dv, relpos[i + 1]);
+      const float x[2] = {p1[0], p2[0]}, y[2] = {p1[1], p2[1]}, z[2] = {p1[2], p2[2]};
+      const int el[2] = {elements[i], elements[i]};
+      const float l[2] = {lengths[i], lengths[i]};
+      const float xi[2] = {elements[i] > 0 ? -1.0f : 1.0f, elements[i] > 0 ? 1.0f : -1.0f};
+      float u[12] = {};
+      displacements(2, el, l, xi, u);
+      for (float& v : u) v *= d.scale;
+      int npl = 0;
+      float r1 = so.r1, r2 = so.r2, ys[8] = {}, zs[8] = {}, t[4] = {};
+      if (!(r1 > 0)) {
+        r1 = r2 = -1;
+        int ost = 0;
+        FGSOUT(so.type, so.dims, lengths[i], npl, ys, zs, t, ost);
+      }
+      if (is_end(i)) PutColour("POLYGON-SURFACE", d.colours[3]);
+      int st = 0;
+      FWDBED(iarec, x, y, z, orient, r1, r2, npl, ys, zs, t, kind_text, xi, u, d.resolution, st);
+      if (is_end(i)) PutColour("POLYGON-SURFACE", d.colours[1]);
+      if (!Drawn(st, status)) return;
     }
   }
   PutColour("ELEMENT-EDGE", edge);
