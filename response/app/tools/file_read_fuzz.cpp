@@ -50,8 +50,6 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-int messages = 0;
-
 HydroModel Shape(Input& in) {
   HydroModel h;
   const int flags = in.byte();
@@ -103,21 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char* const kForms[] = {"KIN", "KIF", "KIU"};
   if (!WriteFile(dir + stem + "." + kForms[form], bytes)) return 0;
   resp::test::NewFileReadDatabase(dir + stem + ".MOD", 12);
-  rt::SetOutputHook([](int, std::string_view) { ++messages; });
-  int st = 0;
-  XSPTXT("Prefix", dir, st);
-  XSPTXT("Name", stem, st);
-  XSPALT("Format", kForms[form], st);
-  messages = 0;
-  std::string action = "Fil+Rea+Acc";
-  action.resize(60, ' ');
-  int status = 9;
-  PCREAD(FText(action), status);
+  int messages = 0;
+  const int status = resp::test::FileReadThroughCommand(dir, stem, kForms[form], messages);
   Check(status == 0 || status == 1);
   Check(status == 0 || messages > 0);
-  int ierr = 0;
-  CLOS73(0, ierr);
-  MACL02(0);
-  DSDBFS(0, 0, ierr);
   return 0;
 }

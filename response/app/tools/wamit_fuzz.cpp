@@ -23,15 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "database/ds.h"
-#include "dhs/dhs.h"
-#include "interface_files/toolkit/kif_toolkit.h"
 #include "interface_files/tools/fuzz_start.h"
-#include "response/app/file_read.h"
 #include "response/app/tests/file_read_database.h"
 #include "response/app/tests/wamit_files.h"
 #include "testing/fuzz_input.h"
-#include "ui/appif.h"
 
 namespace {
 
@@ -40,8 +35,6 @@ using Input = vtest::FuzzInput;
 void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
-
-int messages = 0;
 
 const char* const kFiles[] = {"1", "2", "3", "4", "5p", "6", "fpt", "7x", "7y", "7z", "8", "9", "GDF"};
 
@@ -92,21 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(path, std::ios::binary) << bytes;
   }
   resp::test::NewFileReadDatabase(dir + "SET.MOD", 12);
-  rt::SetOutputHook([](int, std::string_view) { ++messages; });
-  int st = 0;
-  XSPTXT("Prefix", dir, st);
-  XSPTXT("Name", "SET", st);
-  XSPALT("Format", "WAMIT files", st);
-  messages = 0;
-  std::string action = "Fil+Rea+Acc";
-  action.resize(60, ' ');
-  int status = 9;
-  PCREAD(FText(action), status);
+  int messages = 0;
+  const int status = resp::test::FileReadThroughCommand(dir, "SET", "WAMIT files", messages);
   Check(status == 0 || status == 1);
   Check(status == 0 || messages > 0);
-  int ierr = 0;
-  CLOS73(0, ierr);
-  MACL02(0);
-  DSDBFS(0, 0, ierr);
   return 0;
 }
