@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "database/settings/zenfor.h"
+#include "interface_files/toolkit/kif_toolkit.h"
+#include "response/app/file_read.h"
 #include "response/app/store/matrices.h"
 #include "response/app/tests/file_read_fixture.h"
 #include "response/app/tests/wamit_files.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/system/units.h"
 
 namespace resp::test {
 namespace {
@@ -331,6 +335,58 @@ TEST_F(Wamit, CapacitiesOfTheResultCases) {
   EXPECT_EQ(Read(s), 1);
   EXPECT_TRUE(Said("gives more than 201 frequencies"));
   EXPECT_EQ(DataSets(), 1);
+}
+
+// The free-surface points of a field-point file, which the import itself
+// never names: elevations in records of at most 338 points, the count in the
+// first record of a case only; the field points get pressure records and
+// coordinates from their index.
+TEST_F(Wamit, FreeSurfacePointsInRecordsOf338) {
+  std::string st8 = "SCRATCH ";
+  OPEN73(1, "", "", ".KIN", FText(st8));
+  int in = 1, out = 1, ierr = 0;
+  STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
+  RIFPTB(ierr);
+  ASSERT_EQ(ierr, 0);
+  const std::string path = dir_.file("FREE.6");
+  {
+    std::ofstream o(path);
+    for (int p = 1; p <= 341; ++p) o << " 6.0 90.0 " << p << " 1 0 " << p << " " << -p << "\n";
+  }
+  int ios = 0;
+  BROPRD(36, dir_.dir(), "FREE", ".6", " ", "FORMATTED", ios);
+  ASSERT_EQ(ios, 0);
+  RWDIMI(1000.0f, 2.0f, 1.0f, 10.0f, 1.0f);
+  const resp::wamit::Case c{static_cast<float>(kPi / 2), static_cast<float>(Omega(6.0)), 1, 1};
+  int npoint = 0, st = 9;
+  WAMFLP(36, -1, 340, npoint, 1, &c, 0.005f, 0.001f, st);
+  rt::CloseUnit(36);
+  ASSERT_EQ(st, 0) << Lines();
+  EXPECT_EQ(npoint, 341);
+  std::vector<float> w(2000);
+  for (int rec = 1; rec <= 2; ++rec) {
+    const int ref[2] = {1, rec};
+    int nw = 0;
+    GRES73("WSURFACE", nw, ref, 2, w.data(), 2000, ierr);
+    ASSERT_EQ(ierr, 0) << rec;
+    const int n = rec == 1 ? 338 : 2;
+    EXPECT_EQ(nw, 3 * n + 8);
+    EXPECT_EQ(w[3], rec == 1 ? 340.0f : 0.0f);
+    const int first = rec == 1 ? 2 : 340;  // the WAMIT index of its first point
+    EXPECT_EQ(w[8], static_cast<float>(first - 1));
+    EXPECT_EQ(w[9], static_cast<float>(first));  // times the amplitude 1
+    EXPECT_EQ(w[10], static_cast<float>(-first));
+  }
+  const int field[2] = {1, 1};
+  int nw = 0;
+  GRES73("WFLUIDKN", nw, field, 2, w.data(), 2000, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(w[4], 1.0f * 1000.0f * 10.0f);  // pressure times rho g
+  const int point[1] = {1};
+  GRES73("WFKPOINT", nw, point, 1, w.data(), 2000, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(w[2], 1.0f);
+  EXPECT_EQ(w[4], 1.0f);
 }
 
 TEST_F(Wamit, ScaleFactors) {

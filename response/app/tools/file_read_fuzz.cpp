@@ -7,8 +7,9 @@
 // 1, and a status of 1 comes with a message.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment \
-//          response/app response/compute -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/')
+//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment \
+//          response/app response/compute -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp interface_files/tests/hydro_fixture.cpp \
 //     response/app/tools/file_read_fuzz.cpp -o /tmp/file_read_fuzz

@@ -6,8 +6,9 @@
 // 1, and a status of 1 comes with a message.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment \
-//          response/app response/compute -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/')
+//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment \
+//          response/app response/compute -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS response/app/tools/wamit_fuzz.cpp -o /tmp/wamit_fuzz
 //   mkdir -p /tmp/wamit_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
