@@ -24,8 +24,8 @@ Vec Cross(const Vec& a, const Vec& b) {
 float Length(const Vec& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 Vec Scaled(const Vec& a, float s) { return {a[0] * s, a[1] * s, a[2] * s}; }
 
-// nint(V) within LO..HI; a value beyond the range (or not a number, from a
-// window without extent) takes the nearer bound.
+// nint(V) within LO..HI: a value beyond the range (infinite for a window
+// without extent) takes the nearer bound, not a number the lower.
 int Count(float v, int lo, int hi) {
   if (v >= static_cast<float>(hi)) return hi;
   if (!(v > static_cast<float>(lo))) return lo;
