@@ -18,7 +18,20 @@ void ChooseDisplay() {
   const bool dummy = status == 0 && device && std::string_view(device) == "DUMMY";
   WfStrFree(&device);
   if (dummy) {
-    win::SetBackend(win::headless::MakeBackend());
+    // Unattended runs: the desktop and the input script of the headless
+    // layer from the environment.
+    win::Desktop desktop;
+    const char* size = std::getenv("VERGOL_DESKTOP");
+    if (size && !win::headless::ParseDesktop(size, desktop)) {
+      std::fprintf(stderr, "VERGOL_DESKTOP: \"%s\" is not WIDTHxHEIGHT[:MM[:COLOURS]].\n", size);
+      std::exit(1);
+    }
+    win::SetBackend(win::headless::MakeBackend(desktop));
+    const char* script = std::getenv("VERGOL_INPUT_SCRIPT");
+    if (script && *script && !win::headless::AddScriptFile(script)) {
+      std::fprintf(stderr, "VERGOL_INPUT_SCRIPT: cannot read the input script %s.\n", script);
+      std::exit(1);
+    }
     return;
   }
   std::string why;

@@ -2,7 +2,8 @@
 #pragma once
 
 // Installs the window layer's backend for graphics mode: headless with
-// /DISPLAY-DEVICE=DUMMY, else the X display. Without a usable display one
+// /DISPLAY-DEVICE=DUMMY (the desktop from VERGOL_DESKTOP, input from the
+// script file VERGOL_INPUT_SCRIPT names), else the X display. Without a usable display one
 // line on standard error names the cause and the ways out, and the program
 // ends with status 1.
 void ChooseDisplay();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "app/tests/run_vergol.h"
@@ -76,6 +77,61 @@ TEST(Display, CommandFileRunsOnAVirtualXServer) {
   std::ifstream jnl(dir.file("X.jnl"));
   const std::string text((std::istreambuf_iterator<char>(jnl)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\nNOTE\n"), std::string::npos) << text;
+}
+
+// Words of the commands of a journal, without its "%%" lines.
+std::string JournalWords(const std::string& file) {
+  std::ifstream in(file);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.rfind("%%", 0) == 0) continue;
+    std::istringstream words(line);
+    std::string w;
+    while (words >> w) out += w + " ";
+  }
+  return out;
+}
+
+// Headless, from an input script: the dialog chosen through the drawn menu
+// bar, its controls changed and OK pressed; the used-up script closes the
+// main window (status 0). The journal, replayed in line mode, gives the
+// same journal.
+TEST(Display, ScriptedDialogRunReplaysInLineMode) {
+  vtest::TempDir dir;
+  std::ofstream(dir.file("test.mnu"))
+      << "TEST:\nKalixJnl ActTxt \"Start\"\nMenuBar \"Test\" {\n"
+         "  PullDownMenu \"Edit\" ActTxt \"Edit\" {\n"
+         "    DialogBox \"Everything\" ActTxt \"+All\" {\n"
+         "      Integer \"Count\" Ident \"Cnt\" Bounds [1:20] Default \"3\"\n"
+         "      Text \"Title\" Ident \"Tit\" Default \"none\"\n"
+         "      ToggleButton \"Verbose\" Ident \"Verb\" Default \"On\"\n"
+         "      RadioBox \"Mode\" Ident \"Mode\" Default \"Fast\" {\n"
+         "        RadioButton \"Fast\" RadioButton \"Exact\" { Real \"Tol\" Ident \"Tol\" Default \"0.5\" }\n"
+         "      }\n"
+         "      OptionMenu \"Kind\" Ident \"Kind\" { OptionButton \"Fixed\" OptionButton \"Custom\" }\n"
+         "      TextEdit \"Notes\" Ident \"Notes\"\n"
+         "      FinalButtons Action (\"OK\", \"Cancel\") CbkAcc CBKMsgOK\n"
+         "    }\n"
+         "  }\n"
+         "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n}\n";
+  std::ofstream(dir.file("input.txt")) << "click %Edit 2 2\nclick %Everything... 2 2\n"
+                                          "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
+                                          "click %Tit 3 3\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
+                                          "click %Verb 3 3\nclick %Exact 3 3\n"
+                                          "click %Kind 3 3\nrelease \"Drop-down list\" 5 16\n"
+                                          "click %Notes 3 3\nchar %Notes first\nkey %Notes Return\nchar %Notes next\n"
+                                          "click %OK 2 2\n";
+  setenv("VERGOL_INPUT_SCRIPT", dir.file("input.txt").c_str(), 1);
+  const RunResult g = RunVergol(dir.path(), "/DISPLAY-DEVICE=DUMMY /MENUFILE=test.mnu /PREFIX=" + dir.path().string() +
+                                                "/ /NAME=GRA /STATUS=NEW");
+  unsetenv("VERGOL_INPUT_SCRIPT");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string words = JournalWords(dir.file("GRA.jnl"));
+  EXPECT_EQ(words, "EDIT EVERYTHING 12 'the title' OFF EXACT 0.5 CUSTOM ( first next ) ");
+  const RunResult l = RunVergol(dir.path(), "-L /MENUFILE=test.mnu /PREFIX=" + dir.path().string() +
+                                                "/ /NAME=LIN /STATUS=NEW /COMMAND-FILE=GRA.jnl");
+  EXPECT_EQ(l.code, 0) << l.out;
+  EXPECT_EQ(JournalWords(dir.file("LIN.jnl")), words);
 }
 
 }  // namespace

@@ -231,6 +231,10 @@ bool ControlProcedure(const win::Event& e) {
   }
   Control& c = it->second;
   if (!w->enabled || c.cls == Class::kStatic) return false;
+  if (e.type == win::EventType::kKeyDown && e.key == 9) {
+    FocusNextControl(c.owner, (e.mods & win::kModShift) != 0);
+    return true;
+  }
   if (c.cls == Class::kList) {
     if (e.type == win::EventType::kButtonDown) {
       HideTip();
@@ -323,6 +327,25 @@ bool ControlProcedure(const win::Event& e) {
     return true;
   }
   return false;
+}
+
+void FocusNextControl(int owner, bool backwards) {
+  State& s = S();
+  std::vector<int> order;  // in the order made, the dialog's order
+  for (const auto& [handle, c] : s.controls) {
+    const win::Window* w = win::Get(handle);
+    if (c.owner == owner && c.cls != Class::kStatic && w && w->visible && w->enabled) order.push_back(handle);
+  }
+  if (order.empty()) return;
+  const auto at = std::find(order.begin(), order.end(), s.focus);
+  size_t i = 0;
+  if (at != order.end()) {
+    const size_t k = static_cast<size_t>(at - order.begin());
+    i = backwards ? (k + order.size() - 1) % order.size() : (k + 1) % order.size();
+  } else if (backwards) {
+    i = order.size() - 1;
+  }
+  SetFocusedControl(order[i]);
 }
 
 int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y, int width, int height) {

@@ -47,6 +47,9 @@ void SetTip(int handle, const std::string& text);
 int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y, int width, int height);
 // Shows or hides a control; one shown enabled raises the layout extents.
 void ShowControl(int handle, bool show, bool enable);
+// Tab and Shift+Tab: the focus moves to the next (previous) shown, enabled
+// control of OWNER's window, round to the first (last).
+void FocusNextControl(int owner, bool backwards);
 // The layout extents (desktop coordinates) of the controls shown since the
 // last reset; false when none was shown.
 void ResetExtents();

@@ -65,6 +65,10 @@ bool DialogProcedure(MenuItem* dialog, const win::Event& e) {
     return true;
   }
   if (e.type == win::EventType::kPointerMove) HideTip();
+  if (e.type == win::EventType::kKeyDown && e.key == 9) {
+    FocusNextControl(e.window, (e.mods & win::kModShift) != 0);
+    return true;
+  }
   return false;
 }
 

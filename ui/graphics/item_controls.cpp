@@ -247,6 +247,11 @@ int FieldCreate(MenuItem* item) {
     text = item->value;
   } else if (!item->defaults.empty() && !item->appDef) {
     text = item->upperCase ? Upper(item->defaults[0]) : item->defaults[0];
+    // The default shown is the field's value until it is edited.
+    if (!item->hasValue) {
+      item->value = text;
+      item->hasValue = 1;
+    }
   } else if (item->hasValue) {
     text = item->value;
   }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,75 @@ TEST_F(DialogWindows, HelpKeyThroughTheKeyHook) {
   win::Dispatch({.type = win::EventType::kKeyUp, .window = control, .key = win::kKeyF1});
   EXPECT_EQ(calls.size(), 1u);
   EXPECT_EQ(swallowed, 2);
+}
+
+// The help key of a control gives its type's help text as one help
+// message owned by the control; a Matrix's and a Selection's Help buttons
+// give those of the Matrix and the Selection (a Selection's without owner).
+TEST_F(DialogWindows, HelpKeyTextsOfTheTypes) {
+  MenuItem* d = Dialog("Help");
+  MenuItem* list = Child(d, kItListBox, "Wave", 1, 1);
+  list->choice->choices = {"North"};
+  MenuItem* m = FiMenuItemNew(d, kItMatrix, 0);
+  m->labels = {"Loads", "Fx", "Fy"};
+  m->idents = {"FX", "FY"};
+  m->posLab = {1, 5, true};
+  InstallWindowOps(m);
+  MenuItem* sel = Child(d, kItSelection, "Members", 1, 12);
+  ASSERT_EQ(FiSelectionSetAction(sel, {"Exclude", "Include"}), 1);
+  for (MenuItem* b = sel->child; b; b = b->next) InstallWindowOps(b);
+  FiDlgOpen(d);
+  auto help_button = [](MenuItem* parent) {
+    for (MenuItem* b = parent->child; b; b = b->next)
+      if (b->type == kItPushButton && b->labels[0] == "Help") return b;
+    return static_cast<MenuItem*>(nullptr);
+  };
+  ASSERT_NE(help_button(m), nullptr);
+  ASSERT_NE(help_button(sel), nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+    const char* heading;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"list F1",
+       [&] { win::Dispatch({.type = win::EventType::kKeyUp, .window = ItemWindow(list), .key = win::kKeyF1}); },
+       "Single selection in list of items - Point and Click", "double click"},
+      {"matrix Help", [&] { Click(help_button(m)); }, "Matrix with 2 columns", "Insert before  Add the row"},
+      {"selection Help", [&] { Click(help_button(sel)); }, "Members", "Help                 Show this text."},
+  };
+  for (const Case& c : cases) {
+    ui::test::OutputCapture out;
+    c.press();
+    Drain();
+    const std::string text = out.Chan(110);
+    EXPECT_NE(text.find(c.heading), std::string::npos) << c.what << "\n" << text;
+    EXPECT_NE(text.find(c.line), std::string::npos) << c.what << "\n" << text;
+  }
+}
+
+// Tab moves the focus to the next control shown, Shift+Tab to the one
+// before, round the dialog; a hidden control is passed over.
+TEST_F(DialogWindows, TabMovesTheFocus) {
+  MenuItem* d = Dialog("Keys");
+  MenuItem* a = Child(d, kItInputField, "A", 1, 1);
+  MenuItem* b = Child(d, kItInputField, "B", 1, 2);
+  MenuItem* c = Child(d, kItToggleButton, "C", 1, 3);
+  FiDlgOpen(d);
+  win::Show(ItemWindow(b), false);
+  SetFocusedControl(ItemWindow(a));
+  struct Step {
+    int mods;
+    MenuItem* want;
+  };
+  for (const Step& st : {Step{0, c}, Step{0, a}, Step{win::kModShift, c}, Step{win::kModShift, a}}) {
+    win::Dispatch({.type = win::EventType::kKeyDown, .window = FocusedControl(), .key = 9, .mods = st.mods});
+    EXPECT_EQ(FocusedControl(), ItemWindow(st.want)) << st.want->labels[0];
+  }
+  win::Show(ItemWindow(b), true);
+  win::Dispatch({.type = win::EventType::kKeyDown, .window = ItemWindow(d), .key = 9});
+  EXPECT_EQ(FocusedControl(), ItemWindow(b));
 }
 
 TEST_F(DialogWindows, DialogsSizedToTheirControlsAndKeptOnTheDesktop) {
