@@ -1014,7 +1014,7 @@ namespace {
 constexpr int kReadAhead = 4096;  // records read ahead together
 constexpr int kLookAhead = 16;    // records whose words are asked for early
 constexpr I8 kAskWords = 1024;    // words of a record asked for early at most
-constexpr I8 kCopyWords = 16384;  // words copied at most as one
+constexpr I8 kCopyWords = 512;    // words copied at most as one, while the first-level cache holds them
 
 // Reads ahead, past the pool, the entries of the M records from REF on
 // (the last reference counting up, so that their entries follow each other)
