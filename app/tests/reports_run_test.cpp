@@ -1,6 +1,7 @@
 // The bundled fatigue example run by the program in line mode from its
-// command file, then its results printed to a print file and a csv file by
-// the print commands of the same session; both files against goldens.
+// command file, its results printed to print files and comma-separated
+// files in that session and a second one on the saved database; the files
+// and the runs' boxes of the highest usage factors against goldens.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,9 +65,10 @@ TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
                                      example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
   // The example's commands with Weibull parameters stored, the element run's
   // prints after it; then, in a second session on the saved database, the
-  // runs, the overview and the hotspot run's prints. Each in both
-  // orientations, by every priority, format and range, to the print file
-  // and the comma-separated file.
+  // runs, the overview and the hotspot run's prints: both orientations, the
+  // three priorities, both formats and each kind of range, to the print
+  // file and the comma-separated file. (A line-mode session prints only runs
+  // of the kind of its last run: the print dialog's flags follow that run.)
   const std::string element_prints =
       "SET PRINT FILE 60 20 './' 'ELEMENTS' PORTRAIT\n"
       "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
