@@ -6,9 +6,8 @@
 #include "runtime/text/ftext.h"
 
 #define VERGOL_CALLBACKS(X) \
-  X(PCDISF)                 \
   X(FCXMEM)                 \
-  X(SFDISP) X(SFPRIF) X(SFVIEW)
+  X(SFDISP) X(SFVIEW)
 
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)

@@ -5,7 +5,7 @@
 #include "database/settings/zenfor.h"
 #include "print/page_print.h"
 #include "print/table_print.h"
-#include "response/app/print_internal.h"
+#include "response/app/print_table.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 
@@ -189,6 +189,16 @@ int CurrentDirectory() {
   int dir = 0;
   GETCDR(dir);
   return dir;
+}
+
+InDirectory::InDirectory(int dir) : saved_(CurrentDirectory()) {
+  int st = 0;
+  if (dir > 0) SETCDR(dir, st);
+}
+
+InDirectory::~InDirectory() {
+  int st = 0;
+  if (saved_ > 0) SETCDR(saved_, st);
 }
 
 FieldId Lookup(std::string_view name) {

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "database/access/ds_access.h"
-#include "response/app/print_internal.h"
+#include "response/app/print_table.h"
 #include "response/app/prints.h"
 
 using resp::prn::Field;
 using resp::prn::FieldId;
 using resp::prn::Fixed;
+using resp::prn::InDirectory;
 using resp::prn::Lookup;
 using resp::prn::Table;
 using resp::prn::Trim;
@@ -18,22 +19,6 @@ using resp::prn::Trim;
 namespace {
 
 constexpr int kCommon = 1;
-
-// Makes directory DIR current for its lifetime, then the one current before.
-class InDirectory {
- public:
-  explicit InDirectory(int dir) : saved_(resp::prn::CurrentDirectory()) { Set(dir); }
-  ~InDirectory() { Set(saved_); }
-  InDirectory(const InDirectory&) = delete;
-  InDirectory& operator=(const InDirectory&) = delete;
-
- private:
-  static void Set(int dir) {
-    int st = 0;
-    if (dir > 0) SETCDR(dir, st);
-  }
-  int saved_;
-};
 
 // The companion field SUFFIX ("TYP", "TXT") of key field KEY ("TRC.NAM").
 FieldId Companion(std::string_view key, std::string_view suffix) {
@@ -175,7 +160,7 @@ void KindOverview(Table& t, std::string_view kind) {
                 {{"Name", "Variable name", "A", 8}, {"Description", "Variable description", "A", 50}}) ||
       !t.Blank(2) || !t.NewPage() || !found)
     return;
-  InDirectory here(found->common ? kCommon : resp::prn::CurrentDirectory());
+  InDirectory here(found->common ? kCommon : 0);
   for (const Pair& p : found->pairs) {
     const FieldId text = Companion(p.key, "TXT");
     const FieldId key = Lookup(p.key);
@@ -252,7 +237,7 @@ void PRIDAT(std::string_view kind, int& status) {
 
 void PRIOVV(std::string_view kind, int& status) {
   status = 0;
-  InDirectory keep(resp::prn::CurrentDirectory());
+  InDirectory keep;
   Table t;
   const std::string k = Trim(kind);
   if (k == "All")

@@ -12,7 +12,7 @@
 #include "environment/access.h"
 #include "environment/helpers.h"
 #include "environment/spreading.h"
-#include "response/app/print_internal.h"
+#include "response/app/print_table.h"
 #include "response/app/prints.h"
 #include "response/app/store/matrices.h"
 #include "response/app/store/transfer_functions.h"

@@ -1,6 +1,6 @@
-// Helpers of the print reports of the response statistics: a table of the
-// extended print module defined, filled and deleted with its failures and
-// the reader's stop kept, and small readers of records and settings.
+// The table writer of the print reports: a table of the extended print
+// module defined, filled and deleted with its failures and the reader's
+// stop kept; small readers of records and settings.
 #pragma once
 
 #include <string>
@@ -76,6 +76,19 @@ std::string TextSetting(std::string_view key, int length);
 
 // The current directory (data set) number.
 int CurrentDirectory();
+
+// Makes directory DIR current for its lifetime (0: the current one stays),
+// then the directory current before, on every way out.
+class InDirectory {
+ public:
+  explicit InDirectory(int dir = 0);
+  ~InDirectory();
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  int saved_ = 0;
+};
 
 // Fields of a table in the current directory: table and field numbers
 // (0 when missing).
