@@ -6,14 +6,13 @@
 #include "runtime/text/ftext.h"
 
 #define VERGOL_CALLBACKS(X) \
-  X(FCXMEM)                 \
   X(SFDISP) X(SFVIEW)
 
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)
 
-// Callbacks of the frame member library (frame/commands.h).
-#define VERGOL_FRAME_CALLBACKS(X) X(FCDELU) X(FCSDEF)
+// Callbacks of the frame member library (frame/commands.h, frame/display.h).
+#define VERGOL_FRAME_CALLBACKS(X) X(FCDELU) X(FCSDEF) X(FCXMEM)
 
 #define VERGOL_DECLARE_CALLBACK(name) void name(FText action, int& status);
 VERGOL_CALLBACKS(VERGOL_DECLARE_CALLBACK)

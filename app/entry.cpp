@@ -74,6 +74,7 @@ int VergolMain(int argc, char** argv) {
   WiInstall();
   ui::gfx::SetHardcopy(
       [](const std::string&, const std::vector<std::string>& lines) { return scr::HardcopyText(lines); });
+  ui::gfx::SetPrinterEntryHooks({scr::PrinterEntry, scr::SetPrinterEntry});
   static void (*make_main_window)(MenuItem*) = ui::Windows().createMainWindow;
   ui::Windows().createMainWindow = [](MenuItem* root) {
     ChooseDisplay();

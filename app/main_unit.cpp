@@ -19,6 +19,7 @@
 #include "fatigue/output/install.h"
 #include "fatigue/reports/install.h"
 #include "frame/commands.h"
+#include "frame/display.h"
 #include "graphics/display/display.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"

@@ -165,15 +165,35 @@ void Unmap(Descriptor& d) {
   d.map_len = 0;
 }
 
+namespace {
+
+constexpr I8 kGranule = I8{1} << 16;  // bytes of a file granule
+
+// Whether bytes FROM .. TO-1 of D's file were all asked for before; they
+// are now.
+bool SeenBefore(Descriptor& d, I8 from, I8 to) {
+  const size_t g0 = static_cast<size_t>(from / kGranule), g1 = static_cast<size_t>((to - 1) / kGranule);
+  if (d.seen.size() <= g1) d.seen.resize(g1 + 1, false);
+  bool all = true;
+  for (size_t g = g0; g <= g1; ++g) {
+    all = all && d.seen[g];
+    d.seen[g] = true;
+  }
+  return all;
+}
+
+}  // namespace
+
 const char* MappedQuietly(I8 indu, I8 iadr, I8 nw) {
   if (indu <= 0 || CAT_ORG(indu) != 2 || nw < 1 || iadr < 0 || iadr + nw > B(indu)) return nullptr;
   const int fd = static_cast<int>(CAT_CHANNEL(indu));
   Descriptor* d = Descriptors().find(fd);
   if (!d || d->swapped) return nullptr;
+  const I8 end = 8 * (iadr + nw);
+  if (!SeenBefore(*d, 8 * iadr, end)) return nullptr;
   // The file as it stands must hold the words (a mapped page past its end
   // cannot be read).
   struct stat st {};
-  const I8 end = 8 * (iadr + nw);
   if (::fstat(fd, &st) != 0 || st.st_size < end) return nullptr;
   if (static_cast<I8>(d->map_len) < end) {
     Unmap(*d);

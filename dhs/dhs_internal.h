@@ -32,11 +32,15 @@ struct Held {
 
 // An open direct file of the catalogue: byte order swapped, written since
 // it was opened, and its first MAP_LEN bytes mapped for reading in place.
+// Words are read in place from their granule's second reading on: making
+// the pages of a mapping present costs more than one transfer, so words
+// read once are transferred.
 struct Descriptor {
   bool swapped = false;
   bool written = false;
   const char* map = nullptr;
   size_t map_len = 0;
+  std::vector<bool> seen;  // the granules of the file read in place or asked for before
 };
 // Drops the mapping of D.
 void Unmap(Descriptor& d);

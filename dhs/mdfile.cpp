@@ -862,11 +862,27 @@ bool WordsDirect(I8 k, I8 p, I8 c, I8* out) {
   return true;
 }
 
+// DHS words P .. Q (1-based) of file K where the file itself holds them,
+// mapped into memory: none of their blocks is in the pool, all are written.
+const char* WordsMapped(I8 k, I8 p, I8 q) {
+  const State& s = S();
+  if (p < 1 || q < p || q > MRC(k) || s.nwr <= 0) return nullptr;
+  for (I8 a = (p - 1) / s.nwr * s.nwr; a < q; a += s.nwr)
+    if (HeldBy(k, a) != 0) return nullptr;
+  return MappedQuietly(INDU_OF(k), p - 1, q - p + 1);
+}
+
 }  // namespace
 
 bool ReadLongsDirect(I8 ifile, I8 ipt, I8 n, I8* out) {
   const I8 k = InPlaceNow(ifile);
   if (k == 0 || NIPREA(k) % 1000 != 1 || (NIPREA(k) / 1000 == 1 && S().nspi != 1)) return false;
+  if (n >= 1) {
+    if (const char* w = WordsMapped(k, ipt, ipt + n - 1)) {
+      std::memcpy(out, w, static_cast<size_t>(n) * 8);
+      return true;
+    }
+  }
   if (ipt < 1 || (ipt - 1) % SectorOf(INDU_OF(k)) == 0) return WordsDirect(k, ipt, n, out);
   std::vector<I8>& words = Scratch(static_cast<size_t>(n + SectorOf(INDU_OF(k))));
   const I8 lead = (ipt - 1) % SectorOf(INDU_OF(k));
@@ -893,10 +909,7 @@ const void* SinglesMapped(I8 ifile, I8 ipt, I8 n, I8& count) {
   const State& s = S();
   if (k == 0 || s.nspi != 2 || ipt < 1 || n < 1 || s.nwr <= 0) return nullptr;
   const I8 p = (ipt - 1) / 2 + 1, q = std::min((ipt + n - 2) / 2 + 1, MRC(k));
-  if (q < p) return nullptr;
-  for (I8 a = (p - 1) / s.nwr * s.nwr; a < q; a += s.nwr)
-    if (HeldBy(k, a) != 0) return nullptr;
-  const char* w = MappedQuietly(INDU_OF(k), p - 1, q - p + 1);
+  const char* w = WordsMapped(k, p, q);
   if (!w) return nullptr;
   count = std::min(n, 2 * (q - p + 1) - (ipt - 1) % 2);
   return w + 4 * ((ipt - 1) % 2);

@@ -163,6 +163,12 @@ int GetTexts(int tab, int rec, int fld, std::string& block, int len, int room) {
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 bool Found(int status) { return status == 0 || status == 7351 || status == 7352; }
+
+int ReadRecord(const char* group, int ref, float* buf, int room) {
+  int nw = 0, st = 0;
+  GRES73(group, nw, &ref, 1, buf, room, st);
+  return Found(st) ? std::clamp(nw, 0, room) : -1;
+}
 float Word(const float* rec, int nw, int w) { return w >= 1 && w <= nw ? rec[w - 1] : 0.0f; }
 
 int SelectFile(int number, int& last, unsigned long long& generation) {

@@ -15,11 +15,7 @@ using frm::Found;
 using frm::Round;
 using frm::Word;
 
-int Read(const char* group, int ref, float* buf, int room) {
-  int nw = 0, st = 0;
-  GRES73(group, nw, &ref, 1, buf, room, st);
-  return Found(st) ? std::clamp(nw, 0, room) : -1;
-}
+constexpr auto Read = frm::ReadRecord;
 
 void Unit(float* v) {
   const float n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);

@@ -78,6 +78,9 @@ int GetTexts(int tab, int rec, int fld, std::string& block, int len, int room);
 // 0 beyond it.
 int Round(float v);
 bool Found(int status);
+// The results-file record of GROUP with the one reference REF into BUF (ROOM
+// words); its word count (at most ROOM), -1 when it cannot be read.
+int ReadRecord(const char* group, int ref, float* buf, int room);
 float Word(const float* rec, int nw, int w);
 // Makes results file NUMBER the toolkit's input file when it is not so
 // since GENERATION (the input generation noted at the last selection,
@@ -124,5 +127,11 @@ void ResetDisplacementsForTests();
 using ResultsFileOpener = void (*)(int number, std::string_view prefix, std::string_view name, std::string_view ext,
                                    FText status);
 void SetResultsFileOpenerForTests(ResultsFileOpener opener);
+// Test seam: the lines (N 2) and facets (N 4) of deformed members go to
+// DRAWER instead of the display (null: the display).
+using DeformedDrawer = void (*)(int id, int n, const float* x, const float* y, const float* z, int& status);
+void SetDeformedDrawerForTests(DeformedDrawer drawer);
+// A line of a deformed member (line type 4).
+void DrawDeformedLine(int id, const float* x, const float* y, const float* z, int& status);
 
 }  // namespace frm

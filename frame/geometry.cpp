@@ -17,13 +17,7 @@ using frm::Found;
 using frm::Round;
 using frm::Word;
 
-// Reads the record of GROUP with one reference into BUF; the word count or
-// -1 when there is no such record.
-int Read(const char* group, int ref, float* buf, int room) {
-  int nw = 0, st = 0;
-  GRES73(group, nw, &ref, 1, buf, room, st);
-  return Found(st) ? nw : -1;
-}
+constexpr auto Read = frm::ReadRecord;
 
 }  // namespace
 

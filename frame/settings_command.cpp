@@ -11,6 +11,7 @@
 #include "frame/helpers.h"
 #include "frame/runs.h"
 #include "frame/state.h"
+#include "graphics/display/texts.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
@@ -194,6 +195,8 @@ void Accept(const Item& item, std::map<std::string, std::vector<float>>& arrays)
       XSGALT(item.ident, FText(text), st);
       if (st == 0) v = OptionValue(item, text, v);
       DACHIC(item.key, v);
+      // The display module labels by the alignment stored.
+      if (std::string_view(item.ident) == "LabAlig") DWSLAL(v);
       break;
     }
     case Type::kText: {

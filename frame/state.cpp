@@ -1,5 +1,6 @@
 #include "frame/state.h"
 
+#include "frame/display.h"
 #include "frame/frame_internal.h"
 
 namespace frm {
@@ -37,6 +38,7 @@ void ResetForTests() {
   ResetNodeResultsForTests();
   ResetMemberForcesForTests();
   ResetDisplacementsForTests();
+  ResetDisplayForTests();
 }
 
 }  // namespace frm

@@ -460,6 +460,7 @@ int FiCbkPick(int line, MenuItem* item) {
   XSCLRB();
   if (ui::LineMode().pagerReset) ui::LineMode().pagerReset();
   FiCtlSetKeys(item);
+  if (ui::Windows().putPickKeys && ui::Windows().putPickKeys(item) != 0) return 1;
   if (D().interrupt) {
     D().interrupt = 0;
     return 1;

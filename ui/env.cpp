@@ -234,7 +234,8 @@ void FileMenuCbk(char* action, int& status) {
     FiRequestClrAppState("NoLinemodeToolbar");
   else if (std::strcmp(action, "Fil+Clipboard+On+Acc") == 0)
     FiRequestClrAppState("NoClipboardToolbar");
-  // "Fil+Pri+Set+Acc": the printer set-up dialog of the window layer.
+  else if (std::strcmp(action, "Fil+Pri+Set+Acc") == 0 && ui::Windows().printerSetup)
+    ui::Windows().printerSetup();
 }
 
 void FiAddFileMenu(MenuItem* menuBar) {

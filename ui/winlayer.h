@@ -23,6 +23,11 @@ struct WindowLayer {
   void (*refreshDialog)(MenuItem* dialog) = nullptr;
   // 1 when the dialog has a shown window.
   int (*dialogShown)(MenuItem* dialog) = nullptr;
+  // Puts the pick keys for the item's pick callback: 1 when that failed
+  // (the callback is then not called).
+  int (*putPickKeys)(MenuItem* item) = nullptr;
+  // The print set-up dialog (File menu).
+  void (*printerSetup)() = nullptr;
   // 1 when the item's dialog is being answered in line mode.
   int (*answeredInLineMode)(MenuItem* item) = nullptr;
   // The main window and its message loop (graphics mode).

@@ -56,6 +56,7 @@ int Window(const std::string& w) {
     const int h = Number(w.substr(1), ok);
     return ok && Exists(h) ? h : 0;
   }
+  if (w.size() > 1 && w[0] == '%') return FindByName(w.substr(1));
   return FindByTitle(w);
 }
 

@@ -94,6 +94,7 @@ int Create(const WindowSpec& spec) {
   w.parent = spec.parent;
   w.kind = spec.kind;
   w.title = spec.title;
+  w.name = spec.name;
   w.x = spec.x;
   w.y = spec.y;
   w.background = spec.background;
@@ -150,6 +151,15 @@ int FindByTitle(std::string_view title) {
   for (int h : L().order)
     if (L().windows.at(h).title == title) return h;
   return 0;
+}
+
+int FindByName(std::string_view name) {
+  int found = 0;
+  for (int h : L().order) {
+    const Window& w = L().windows.at(h);
+    if (w.name == name && w.visible && h > found) found = h;
+  }
+  return found;
 }
 
 void Move(int handle, int x, int y, int width, int height) {

@@ -83,7 +83,8 @@ struct Window {
   bool visible = false;
   bool enabled = true;
   bool border = false;
-  int id = 0;  // control id
+  int id = 0;        // control id
+  std::string name;  // how input scripts address a control
   Procedure procedure;
 };
 
@@ -96,6 +97,7 @@ struct WindowSpec {
   bool visible = true;
   bool border = false;
   int id = 0;
+  std::string name{};
   Procedure procedure{};
 };
 
@@ -133,6 +135,8 @@ std::vector<int> Children(int handle);
 std::vector<int> TopLevels();
 // The first window with TITLE, 0 when none.
 int FindByTitle(std::string_view title);
+// The newest visible window named NAME, 0 when none.
+int FindByName(std::string_view name);
 // New place and client size; the client raster keeps its top-left content
 // and fills new area with the background; a kSize event is queued when the
 // size changed.

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/tests/run_vergol.h"
 #include "testing/temp_dir.h"
+#include "testing/xvfb.h"
 
 namespace {
 
@@ -48,6 +50,32 @@ TEST(Display, WithoutOneGraphicsModeEndsNamingTheWaysOut) {
   } else {
     unsetenv("DISPLAY");
   }
+}
+
+// On a virtual X server the program runs its command file in graphics mode
+// and ends with EXIT's status 0.
+TEST(Display, CommandFileRunsOnAVirtualXServer) {
+  vtest::Xvfb server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  const char* old = std::getenv("DISPLAY");
+  const std::string kept = old ? old : "";
+  setenv("DISPLAY", server.name().c_str(), 1);
+  vtest::TempDir dir;
+  std::ofstream(dir.file("test.mnu")) << "TEST:\nKalixJnl ActTxt \"Start\"\nMenuBar \"Test\" {\n"
+                                         "  MenuButton \"Note\" ActTxt \"+Not\" CbkAcc CBKMsgOK\n"
+                                         "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n}\n";
+  std::ofstream(dir.file("run.inp")) << "NOTE\nEXIT\n";
+  const RunResult r = RunVergol(
+      dir.path(), "/MENUFILE=test.mnu /PREFIX=" + dir.path().string() + "/ /NAME=X /STATUS=NEW /COMMAND-FILE=run.inp");
+  if (old) {
+    setenv("DISPLAY", kept.c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream jnl(dir.file("X.jnl"));
+  const std::string text((std::istreambuf_iterator<char>(jnl)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\nNOTE\n"), std::string::npos) << text;
 }
 
 }  // namespace

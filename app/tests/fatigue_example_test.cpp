@@ -25,10 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace ind = independent;
 
-// The engine's closed-form moments agree with the quadrature to about
-// 3e-5; the damage goes with m0 to the power 2.5 on the curve's second
-// slope.
-constexpr double kTolerance = 1e-4;
+// The independent computation takes the amplitudes as the phase search
+// finds them; the rest agrees to quadrature and single-precision storage.
+constexpr double kTolerance = 1e-6;
 
 // What the run printed from its table of the highest usage factors to its
 // last line.
@@ -39,9 +38,11 @@ std::string Tables(const std::string& out, const std::string& run) {
 }
 
 // The S-N curve of the examples, the library's default: slope 3 above the
-// stress range at 10^7 cycles, slope 5 below (N/m^2).
+// stress range at 10^7 cycles, slope 5 below (N/m^2); its intercepts as
+// stored, in single precision (a rounding of 1e-6 in log a is 2e-6 in
+// damage).
 const ind::SnCurve kCurve = [] {
-  ind::SnCurve c{3, 12.65 + 18, 0, 5, 16.42 + 30};
+  ind::SnCurve c{3, 12.65f + 18.0f, 0, 5, 16.42f + 30.0f};
   c.s1 = std::pow(10.0, (c.loga1 - 7) / 3);
   return c;
 }();

@@ -18,6 +18,7 @@
 #include "fatigue/core/run/work.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/check.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/output_internal.h"
@@ -137,8 +138,8 @@ void DumpEntry(const Entry& en, const Frequencies& f, float life, int nlev, bool
     if (dmp && o[2]) MomentHeader(kDmpUnit, en.pt, p);
     for (int s = 1; s <= e.NSEA; ++s) {
       const int d = e.sea_dir[static_cast<size_t>(s - 1)];
-      if (d < 1 || d > e.NDIR || !(e.dir_probability[static_cast<size_t>(d - 1)] >= 1e-12f)) continue;
-      if (dmp && o[2]) MomentRow(kDmpUnit, s, p);
+      if (d < 1 || d > e.NDIR || !(e.dir_probability[static_cast<size_t>(d - 1)] >= en.pt.tiny())) continue;
+      if (dmp && o[2]) MomentRow(kDmpUnit, en.pt, s, p);
       if (levels) table.Add(s, p);
     }
     if (dmp && o[3]) SeaStateDamage(kDmpUnit, en.pt, p);
@@ -148,6 +149,31 @@ void DumpEntry(const Entry& en, const Frequencies& f, float life, int nlev, bool
     if (pex && o[9]) table.WeibullSection(kPexUnit, least_squares, p);
     if (dmp && o[4]) PositionDamage(kDmpUnit, en.pt, p);
   }
+}
+
+// The message of a dump without print options; true when it was given.
+bool NoOptions() {
+  const auto& o = RunPar().dump_options;
+  if (o[0] || o[11] || o[10]) return false;
+  MSGPUT(" ");
+  MSGUSE(0);
+  MSGPUT("Dump Print of Fatigue Results for run");
+  MSGATX(1, RunName());
+  MSGATX(0, ":");
+  MSGPUT("No print options turned on. Use command");
+  MSGATX(1, "DEFINE FATIGUE-RESULTS-DUMP");
+  MSGUSE(1);
+  return true;
+}
+
+// Opens the DMP file (PEX false) or the PEX file and writes its header:
+// the open status.
+int Start(bool pex, std::string_view points, std::string_view when) {
+  RunParameters& p = RunPar();
+  const int unit = pex ? kPexUnit : kDmpUnit;
+  const int ios = OpenFile(pex ? "PEX" : "DMP", unit, pex ? p.exceedance_file_name : p.dump_file_name);
+  if (ios == 0) FileHeader(unit, pex, RunName(), points, when);
+  return ios;
 }
 
 int Number(std::string_view name) {
@@ -170,17 +196,7 @@ void SFPDMP(int& status) {
   DataSetGuard guard(2);
   const auto& o = p.dump_options;
   const std::string run = RunName();
-  if (!o[0] && !o[11] && !o[10]) {
-    MSGPUT(" ");
-    MSGUSE(0);
-    MSGPUT("Dump Print of Fatigue Results for run");
-    MSGATX(1, run);
-    MSGATX(0, ":");
-    MSGPUT("No print options turned on. Use command");
-    MSGATX(1, "DEFINE FATIGUE-RESULTS-DUMP");
-    MSGUSE(1);
-    return;
-  }
+  if (NoOptions()) return;
   int st = 0;
   SFGENV("GET", 0, st);
   if (st != 0) {
@@ -232,23 +248,21 @@ void SFPDMP(int& status) {
   };
   out::TakeWriteError();
   if (dmp) {
-    const int ios = OpenFile("DMP", kDmpUnit, p.dump_file_name);
+    const int ios = Start(false, points.view(), when);
     if (ios != 0) {
       status = ios;
       return;
     }
     dmp_open = true;
-    FileHeader(kDmpUnit, false, run, points.view(), when);
   }
   if (pex) {
-    const int ios = OpenFile("PEX", kPexUnit, p.exceedance_file_name);
+    const int ios = Start(true, points.view(), when);
     if (ios != 0) {
       status = ios;
       close();
       return;
     }
     pex_open = true;
-    FileHeader(kPexUnit, true, run, points.view(), when);
   }
   const bool least_squares = p.weibull_parameters_switch >= 1;
   const Frequencies freq = o[1] ? ReadFrequencies() : Frequencies{};
@@ -390,4 +404,81 @@ void SFPDMP(int& status) {
   MSGATX(1, run);
   MSGATX(1, "completed");
   MSGUSE(0);
+}
+
+namespace sf::dump {
+namespace {
+// The run whose point dump files were opened last.
+std::string& LastDumped() {
+  static std::string run;
+  return run;
+}
+bool Open(int unit) { return rt::InquireUnit(unit).open; }
+}  // namespace
+void ResetPointDumpForTests() { LastDumped().clear(); }
+}  // namespace sf::dump
+
+void SFDMPP(std::string_view points, int itype, int& status) {
+  using namespace sf;
+  using namespace sf::dump;
+  (void)itype;  // the run has laid out the element's check positions
+  RunParameters& p = RunPar();
+  DataSetGuard guard(2);
+  float life = 0;
+  DAGERC("FATIGUE LIFE", life);
+  if (NoOptions()) return;
+  const auto& o = p.dump_options;
+  int nlev = p.exceedence_levels;
+  if (nlev == 0) DAGEIC("EXCEEDENCE LEVELS", nlev);
+  nlev = std::clamp(nlev, 2, 201);
+  const std::string run = RunName(), when = DumpTime();
+  const bool dmp = o[11], pex = o[0] || o[10];
+  // A new run opens the files; so does a point whose files the run driver
+  // has closed since (a later run under the name of the last one).
+  const bool new_run = run != LastDumped();
+  out::TakeWriteError();
+  for (const bool x : {false, true}) {
+    if (!(x ? pex : dmp) || (!new_run && Open(x ? kPexUnit : kDmpUnit))) continue;
+    const int ios = Start(x, points, when);
+    if (ios != 0) {
+      status = ios;
+      return;
+    }
+  }
+  LastDumped() = run;
+  Entry en;
+  en.pt.check = true;
+  en.pt.name = std::string(FTrimBoth(p.check_object_name.view()));
+  if (FEqual(FCut(points, 8), "HOTSPOTS")) {
+    static const char* const kText[4] = {"", "Hot ", "t/2 ", "3t/2"};
+    static const char* const kElement[4] = {"", "HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+    const CheckOptions& c = Check();
+    const int point = std::clamp(c.hot_kind, 1, 3);
+    en.pt.hotspot = true;
+    en.pt.name = std::string(FTrimBoth(c.hot_name));
+    en.pt.position = kText[point];
+    en.pt.element = c.hot_record > 0 ? Number(Text(F(kElement[point]), c.hot_record, 12)) : 0;
+    en.record = c.hot_record;
+    en.number = point;
+  } else {
+    en.pt.element = p.check_object_number;
+    en.record = p.check_object_record;
+    en.number = p.check_object_number;
+    en.npos = std::clamp(p.NPOS, 1, 10);
+  }
+  if (pex) PexPointHeader(kPexUnit, en.pt, en.pt.hotspot ? 3 : en.npos, nlev, life);
+  // The frequencies of the check: the run's wave frequencies and the
+  // encounter frequencies the engine kept.
+  Frequencies f;
+  if (o[1]) {
+    const WaveEnvironment& e = WaveEnv();
+    const WorkArrays& w = Work();
+    f.omega.assign(e.omega.begin(), e.omega.begin() + std::min<size_t>(e.omega.size(), static_cast<size_t>(e.NOMG)));
+    f.encounter.assign(w.encounter_frequency.begin(), w.encounter_frequency.end());
+    f.moving = Check().forward_speed;
+  }
+  Exceedance table;
+  DumpEntry(en, f, life, nlev, p.weibull_parameters_switch >= 1, dmp, pex, table);
+  const int we = out::TakeWriteError();
+  if (we != 0) status = we;
 }

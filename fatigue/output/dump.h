@@ -22,6 +22,7 @@ namespace sf::dump {
 
 inline constexpr int kDmpUnit = 89;
 inline constexpr int kPexUnit = 31;
+inline constexpr float kCheckTiny = 1.1920929e-7f;  // 2^-23
 
 // The point a section is about.
 struct Point {
@@ -29,6 +30,10 @@ struct Point {
   std::string name;      // hotspot or element name (12 characters)
   std::string position;  // hotspot position text: "Hot ", "t/2 ", "3t/2"
   int element = 0;       // element number
+  // Written point by point during the check: its thresholds (2^-23 in
+  // place of 1e-12) and its own texts of a few lines.
+  bool check = false;
+  float tiny() const { return check ? kCheckTiny : 1e-12f; }
 };
 
 // The banner and the print list of a dump file: PEX true for the PEX file.
@@ -45,7 +50,7 @@ std::string DumpTime();
 void ExcitationTable(int unit, const std::vector<float>& omega, const std::vector<float>& encounter);
 void TransferTable(int unit, const Point& pt, int p, bool first, const std::vector<float>& omega);
 void MomentHeader(int unit, const Point& pt, int p);
-void MomentRow(int unit, int sea, int p);
+void MomentRow(int unit, const Point& pt, int sea, int p);
 void SeaStateDamage(int unit, const Point& pt, int p);
 void DirectionDamage(int unit, const Point& pt, int p);
 void PositionDamage(int unit, const Point& pt, int p);
@@ -84,3 +89,13 @@ void PexPointHeader(int unit, const Point& pt, int npos, int nlev, float life);
 // STATUS unchanged on success and after the message-only returns, -1 for a
 // run without elements or hotspots, else the failing service's status.
 void SFPDMP(int& status);
+
+// The dump of the point just checked (POINTS the run's stress point kind,
+// ITYPE the element type), from the work arrays, while a check that saves
+// no results runs with a dump requested. The first point of a run opens
+// the files and writes their headers; the run driver closes them. STATUS
+// the failing service's status, else unchanged.
+void SFDMPP(std::string_view points, int itype, int& status);
+namespace sf::dump {
+void ResetPointDumpForTests();
+}

@@ -35,7 +35,7 @@ void Ident(int unit, const Point& pt, int p) {
   if (pt.hotspot)
     Raw(unit, X(1) + "Hotspot: " + Name(pt) + X(2) + "Position: " + Pos(pt) + "  Element:" + Int(pt.element, 7));
   else
-    Raw(unit, X(1) + "Element: " + Int(pt.element, 8) + " Position: " + Int(p, 2));
+    Raw(unit, X(1) + (pt.check ? "Element:" : "Element: ") + Int(pt.element, 8) + " Position: " + Int(p, 2));
   Raw(unit, "");
 }
 
@@ -100,9 +100,9 @@ float Cycles(int p) {
   return p >= 1 && p <= static_cast<int>(w.total_cycles.size()) ? w.total_cycles[static_cast<size_t>(p - 1)] : 0.0f;
 }
 
-bool Tiny(int unit, float d) {
-  if (d > 1e-12f) return false;
-  Raw(unit, X(1) + "Damage is less than 1.E-12 for this position");
+bool Tiny(int unit, const Point& pt, float d) {
+  if (d > pt.tiny()) return false;
+  Raw(unit, X(1) + (pt.check ? "Damage is zero for this position" : "Damage is less than 1.E-12 for this position"));
   Raw(unit, "");
   return true;
 }
@@ -226,14 +226,14 @@ void MomentHeader(int unit, const Point& pt, int p) {
                 "    resEps");
 }
 
-void MomentRow(int unit, int sea, int p) {
+void MomentRow(int unit, const Point& pt, int sea, int p) {
   WorkArrays& w = Work();
   const bool ok = sea >= 1 && sea <= w.NSEA && p >= 1 && p <= w.NPOS;
   const float m0 = ok ? w.m0(sea, p) : 0, m1 = ok ? w.m1(sea, p) : 0, m2 = ok ? w.m2(sea, p) : 0,
               m4 = ok ? w.m4(sea, p) : 0;
-  const float tz = m2 > 1e-12f ? 6.2831853f * std::sqrt(m0 / m2) : 0.0f;
+  const float tz = m2 > pt.tiny() ? 6.2831853f * std::sqrt(m0 / m2) : 0.0f;
   float eps = 0;
-  if (m0 * m4 > 1e-12f) {
+  if (m0 * m4 > pt.tiny()) {
     const float u = 1 - m2 * m2 / (m0 * m4);
     eps = u >= 0 ? std::sqrt(u) : 0.0f;
   }
@@ -247,7 +247,7 @@ void SeaStateDamage(int unit, const Point& pt, int p) {
   Raw(unit, X(1) + "Damage per seastate" + " -------------------");
   Ident(unit, pt, p);
   const float d = Damage(p);
-  if (Tiny(unit, d)) return;
+  if (Tiny(unit, pt, d)) return;
   const int nsea = std::min(E().NSEA, w.NSEA);
   const auto dam = [&](int s) { return s <= w.NSEA && p <= w.NPOS ? w.sea_damage(s, p) : 0.0f; };
   const auto cyc = [&](int s) { return s <= w.NSEA && p <= w.NPOS ? w.sea_cycles(s, p) : 0.0f; };
@@ -283,7 +283,7 @@ void DirectionDamage(int unit, const Point& pt, int p) {
   Raw(unit, X(1) + "Damage per direction" + " --------------------");
   Ident(unit, pt, p);
   const float d = Damage(p);
-  if (Tiny(unit, d)) return;
+  if (Tiny(unit, pt, d)) return;
   Raw(unit, X(1) + "  Dir       Angle        Prob      Damage  " + "  Fraction      Cycles");
   for (int h = 1; h <= E().NDIR; ++h) {
     const int u = Used(h);
@@ -368,8 +368,9 @@ float Exceedance::probability(int k) const { return n_ >= 1e-6f ? exceedance(k) 
 
 void Exceedance::RangeSections(int unit, const Point& pt, int p) const {
   Raw(unit, "");
-  Raw(unit, X(1) + (pt.hotspot ? "Hotspot      Pos" : "Element      Pos") + X(2) + "Wavedir Level  " + X(3) +
-                (pt.hotspot ? "Stress range       Exceedance" : "Stress range       Exceedence"));
+  Raw(unit, X(1) + (pt.hotspot ? "Hotspot      Pos" : "Element      Pos") + X(2) +
+                (pt.check ? "WaveDir Level  " : "Wavedir Level  ") + X(3) +
+                (pt.hotspot && !pt.check ? "Stress range       Exceedance" : "Stress range       Exceedence"));
   int previous = -1;
   for (int s = 1; s <= E().NSEA; ++s) {
     const int h = SeaDir(s);
@@ -398,11 +399,12 @@ void Exceedance::RangeSections(int unit, const Point& pt, int p) const {
 
 void Exceedance::ProbabilitySections(int unit, const Point& pt, int p) const {
   const std::string id = pt.hotspot ? X(1) + Name(pt) + X(1) + Pos(pt) + X(2) : X(1) + Name(pt) + Int(p, 4) + X(3);
-  Raw(unit, X(56) + "Exceedance");
+  const char* const exceedance = pt.check ? "Exceedence" : "Exceedance";
+  Raw(unit, X(56) + exceedance);
   Raw(unit, X(37) + "Stress range" + X(6) + "probability");
   for (int k = 1; k <= nlev_; ++k)
     Raw(unit, id + "   All" + Int(k, 6) + Sci(2 * level(k), 17, 8) + Sci(probability(k), 17, 8));
-  Raw(unit, X(22) + "Exceedance" + X(23) + "Accumulated");
+  Raw(unit, X(22) + exceedance + X(23) + "Accumulated");
   Raw(unit, X(21) + "probability" + X(5) + "Stress range" + X(6) + "exceedences");
   const std::string id2 = pt.hotspot ? X(1) + Name(pt) + Pos(pt) : X(1) + Name(pt) + Int(p, 4);
   for (int e = -8; e <= -1; ++e) {

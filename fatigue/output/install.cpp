@@ -31,6 +31,7 @@ void InstallOutput() {
   SetVtfFile(&VtfFile);
   SetVtfLongTerm(&VtfElement);
   SetResultDump(&SFPDMP);
+  SetDumpPrint(&SFDMPP);
   SetModelWindow(&NodeWindow);
 }
 

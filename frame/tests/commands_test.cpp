@@ -7,6 +7,8 @@
 
 #include "frame/runs.h"
 #include "frame/tests/frame_fixture.h"
+#include "graphics/display/display.h"
+#include "graphics/display/display_testing.h"
 
 namespace frm::test {
 namespace {
@@ -184,9 +186,17 @@ TEST_F(Commands, OptionsRoundTripAndTakeTheirTexts) {
   XSGALT("Lc_Nam", FText(t), st);
   EXPECT_EQ(FTrim(t), "On");
   DACHIC("LOADCASE NAME", 2);
+  // The label alignment stored reaches the display module at once.
+  XSPALT("LabAlig", "On", st);
+  dw::ResetForTests();
+  dw::SetCallLog(true);
   EXPECT_EQ(Call(FCSDEF, "Def+Pre+CCP+Acc"), 0);
   DAGEIC("LOADCASE NAME", got);
   EXPECT_EQ(got, 1);
+  DAGEIC("LABEL ALIGNMENT", got);
+  EXPECT_EQ(got, 1);
+  EXPECT_EQ(dw::CallLog(), std::vector<std::string>{"DWSLAL 1"});
+  dw::ResetForTests();
 }
 
 TEST_F(Commands, ColourLimitsMustDescend) {

@@ -162,7 +162,11 @@ Model HydroResults(const HydroModel& h) {
     for (int j = 0; j < (by_freq ? nf : 1); ++j) {
       std::vector<double> w = {double(++record), double(m.cond1), double(m.cond2), by_freq ? double(ref(0, j)) : 0.0,
                                double(m.type)};
-      for (int e = 1; e <= 36; ++e) w.push_back(HydroMatrixValue(m.type, m.cond1, m.cond2, by_freq ? j : 0, e));
+      for (int e = 1; e <= 36; ++e) {
+        const bool on_diagonal = (e - 1) % 7 == 0;
+        w.push_back(m.diagonal != 0 ? (on_diagonal ? m.diagonal : 0.0)
+                                    : HydroMatrixValue(m.type, m.cond1, m.cond2, by_freq ? j : 0, e));
+      }
       group("W1MATRIX", 1).records.push_back(Numbers(w));
     }
   }

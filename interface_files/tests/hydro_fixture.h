@@ -55,6 +55,7 @@ struct HydroPanel {
 struct HydroMatrix {
   int type = 11;
   int cond1 = 1, cond2 = 1;
+  double diagonal = 0;  // not 0: this value on the diagonal, 0 elsewhere
 };
 
 // One second-order record: kind (W2EXFDIF, W2EXFSUM, W2MOTDIF, W2MOTSUM),
@@ -99,7 +100,8 @@ Model HydroResults(const HydroModel& h);
 // condition (WFLUIDKN) take COND 0.
 double HydroValue(const std::string& kind, int cond, int i, int j, int item, int comp, bool imag);
 // Element E (from 1) of the matrix of TYPE between COND1 and COND2 at
-// frequency index J (0 for frequency-independent types).
+// frequency index J (0 for frequency-independent types), unless the matrix
+// is diagonal.
 double HydroMatrixValue(int type, int cond1, int cond2, int j, int e);
 // Component COMP of the second-order record P (index in H.pairs).
 double HydroPairValue(int p, int comp, bool imag);

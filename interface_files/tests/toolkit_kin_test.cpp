@@ -1236,4 +1236,56 @@ TEST_F(KinTest, RunsCopiedTogetherStopWhereGres73Fails) {
   CLOS73(0, ierr);
 }
 
+// Count and reference words that are not whole numbers are read as GRES73
+// reads them (to the nearest whole number), in runs read for the first
+// time and again: the record is read or the run stops at it.
+TEST_F(KinTest, RunsTakeWordsThatAreNotWholeNumbersAsGres73Does) {
+  constexpr int kElems = 30, kCases = 2, kRoom = 27;  // a record holds 27 words
+  constexpr float kUnwritten = -12345;
+  struct Case {
+    int word;  // 1: count, 2: case, 3: element
+    float value;
+    int read;  // records of the run read
+  };
+  // Words of case 1's record of element 12.
+  const Case cases[] = {{1, 27.3f, kElems}, {1, 26.6f, kElems}, {1, 27.5f, kElems},  {1, 0.4f, 12}, {2, 1.4f, kElems},
+                        {2, 1.5f, 12},      {3, 11.5f, kElems}, {3, 12.49f, kElems}, {3, 12.5f, 12}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(testing::Message() << "word " << t.word << " = " << t.value);
+    KinLayout lay;
+    std::vector<std::uint8_t> b;
+    Open(ShellResultsModel(kElems, kCases, 24), {}, &lay, &b);
+    const std::int64_t count_word = lay.record_address["RVSTRESS"][11] - 1;  // 0-based
+    std::memcpy(b.data() + (count_word + t.word - 1) * 4, &t.value, 4);
+    ASSERT_EQ(OpenBytes(b), "RESULTS");
+    DhsInt trace = -1;
+    IDHS00("IPSWMD", trace, 1);
+    int isup = 0, ierr = 0;
+    CSEL73(isup, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(pass);
+      std::vector<float> tile(static_cast<size_t>(kElems * kRoom), kUnwritten);
+      std::vector<int> nw(kElems, -5), flag(kElems, -5);
+      const int first[2] = {1, 1};
+      EXPECT_EQ(kif::ReadRecordRun("RVSTRESS", first, 2, 2, kElems, tile.data(), kRoom, kRoom, nw.data(), flag.data()),
+                t.read);
+      for (int e = 1; e <= kElems; ++e) {
+        SCOPED_TRACE(e);
+        std::vector<float> want(kRoom, kUnwritten);
+        int want_nw = -5, want_flag = -5;
+        if (e <= t.read) {
+          const int ref[2] = {1, e};
+          GRES73("RVSTRESS", want_nw, ref, 2, want.data(), kRoom, want_flag);
+        }
+        EXPECT_EQ(nw[e - 1], want_nw);
+        EXPECT_EQ(flag[e - 1], want_flag);
+        const auto from = tile.begin() + (e - 1) * kRoom;
+        EXPECT_EQ(std::vector<float>(from, from + kRoom), want);
+      }
+    }
+    CLOS73(0, ierr);
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 // buffer, a huge allocation or an endless walk.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -1011,7 +1012,8 @@ namespace kif {
 namespace {
 
 constexpr int kReadAhead = 4096;  // records read ahead together
-constexpr int kLookAhead = 16;    // records whose first words are asked for early
+constexpr int kLookAhead = 16;    // records whose words are asked for early
+constexpr I8 kAskWords = 1024;    // words of a record asked for early at most
 constexpr I8 kCopyWords = 16384;  // words copied at most as one
 
 // Reads ahead, past the pool, the entries of the M records from REF on
@@ -1076,27 +1078,71 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
     if (words > 0) std::memcpy(to, ahead.base + 4 * from, static_cast<size_t>(4 * words));
     words = 0;
   };
+  // The reference words (0-based places) and the bits of their values as
+  // written: a word of those bits holds its value (exact below 2^24).
+  const int place[3] = {gnref <= 1 ? (irec == 3 ? 2 : 1) : 1, 2, 3};
+  const int nplace = std::clamp(gnref, 0, 3);
+  std::uint32_t want[3] = {};
+  bool exact[3] = {};
+  auto expect = [&](int i) {
+    const float v = static_cast<float>(refs[i]);
+    std::memcpy(&want[i], &v, 4);
+    exact[i] = refs[i] < (1 << 24) && refs[i] > -(1 << 24);
+  };
+  for (int i = 0; i < nplace; ++i) expect(i);
+  auto holds = [&](const char* at, int n) {
+    for (int i = 0; i < nplace; ++i) {
+      if (place[i] >= n) continue;
+      std::uint32_t w;
+      std::memcpy(&w, at + 4 * place[i], 4);
+      if (!exact[i] || w != want[i]) return false;
+    }
+    return true;
+  };
+  std::uint32_t count_bits = 0;  // +0.0: no count
+  int count = 0;
   const I8 nentries = static_cast<I8>(ahead.entries.size());
+  I8 asked = -1;  // the lines before byte ASKED are asked for
   for (; done < m && j + done < nentries; ++done) {
-    // The first words of a record further on are asked for now: the checks
-    // below wait for memory otherwise, record after record.
+    // The lines of a record further on, as far as the next record begins,
+    // are asked for now: the checks below wait for memory otherwise, record
+    // after record.
     if (j + done + kLookAhead < nentries) {
-      const I8 later = ahead.entries[static_cast<size_t>(j + done + kLookAhead)] - ahead.first_word;
+      const size_t a = static_cast<size_t>(j + done + kLookAhead);
+      const I8 later = ahead.entries[a] - ahead.first_word;
       if (later >= 0 && later + 6 < ahead.nwords) {
-        __builtin_prefetch(ahead.base + 4 * later);
-        __builtin_prefetch(ahead.base + 4 * (later + 6));  // the sixth word may begin the next line
+        I8 end = later + 6;  // the sixth word may begin the next line
+        if (a + 1 < ahead.entries.size()) {
+          const I8 next = ahead.entries[a + 1] - ahead.first_word;
+          if (next > end && next - later <= kAskWords) end = std::min(next, ahead.nwords);
+        }
+        // Byte offsets from BASE, lines of 64 bytes.
+        I8 line = 4 * later - static_cast<I8>(reinterpret_cast<std::uintptr_t>(ahead.base + 4 * later) % 64);
+        if (asked > line && asked - line <= 4 * kAskWords) line = asked;
+        for (; line < 4 * end; line += 64) __builtin_prefetch(ahead.base + line);
+        asked = line;
       }
     }
     const I8 addr = ahead.entries[static_cast<size_t>(j + done)];
     const I8 off = addr - ahead.first_word;
     if (addr <= 0 || off < 0 || off >= ahead.nwords) break;
     const char* at = ahead.base + 4 * off;
-    float head[6] = {};
-    std::memcpy(head, at, 4);
-    const int n = NintWord(head[0]);
+    // A count word of the bits of the last one holds its number.
+    std::uint32_t bits;
+    std::memcpy(&bits, at, 4);
+    int n = count;
+    if (bits != count_bits) {
+      float first;
+      std::memcpy(&first, at, 4);
+      n = NintWord(first);
+    }
     if (n < 1 || n > mxbuf || n > ahead.nwords - off) break;
-    std::memcpy(head + 1, at + 4, static_cast<size_t>(4 * (std::min(n, 6) - 1)));
-    if (!RefsMatch(gnref, irec, head, n, refs)) break;
+    count_bits = bits, count = n;
+    if (!holds(at, n)) {
+      float head[6] = {};
+      std::memcpy(head, at, static_cast<size_t>(4 * std::min(n, 6)));
+      if (!RefsMatch(gnref, irec, head, n, refs)) break;
+    }
     float* b = buf + done * stride;
     // Copied while the checked words are still at hand.
     if (!(words > 0 && off == from + words && b == to + words) || words >= kCopyWords) {
@@ -1107,6 +1153,7 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
     words += n;
     nw[done] = n;
     ++refs[vary - 1];
+    if (vary - 1 < nplace) expect(vary - 1);
   }
   flush();
   if (done > 0) {

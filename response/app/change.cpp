@@ -283,7 +283,7 @@ int Accept(const std::string& prefix, bool multiple) {
   if (prefix == "Cha+Mat") {
     std::string owner, body;
     if (!Owner(multiple, "DUMMY", owner, body)) {
-      MSGPUT("Cannot find body specification: " + std::string(FTrim(body)));
+      MSGPUT("Cannot find the body: " + std::string(FTrim(body)));
       MSGUSE(2);
       return 1;
     }

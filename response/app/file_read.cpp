@@ -29,7 +29,6 @@ using resp::rif::Pad;
 constexpr int kMaxGroups = 10;      // body numbers of one file
 constexpr int kMaxConditions = 10;  // conditions of one body
 constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
-constexpr std::size_t kMaxPath = 4095;
 
 struct BodyGroup {
   int body = 0;
@@ -349,7 +348,7 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
     MSGUSE(2);
     status = -1;
   };
-  if (path.size() > kMaxPath) {
+  if (path.size() > resp::rif::kMaxPath) {
     cannot("The name of the Results Interface File is too long:");
     return;
   }

@@ -12,6 +12,7 @@ namespace resp::rif {
 inline constexpr int kBuffer = 10000;  // words of a record buffer
 inline constexpr int kMaxHeadings = 360;
 inline constexpr int kMaxFrequencies = 201;
+inline constexpr std::size_t kMaxPath = 4095;  // characters of a file path
 
 // A record read through the toolkit: its words (word k at w[k - 1]) and
 // the toolkit's flag.

@@ -10,6 +10,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/picking.h"
 #include "ui/menus/menuitem.h"
 #include "windowing/font.h"
 #include "windowing/window.h"
@@ -331,6 +332,9 @@ int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y
   spec.kind = win::Kind::kChild;
   spec.parent = owner;
   spec.title = text;
+  spec.name = !item->idents.empty() ? item->idents[0] : FiDisplayLabel(item);
+  spec.name.erase(0, spec.name.find_first_not_of(' '));
+  spec.name.erase(spec.name.find_last_not_of(' ') + 1);
   spec.x = x, spec.y = y, spec.width = std::max(width, 1), spec.height = std::max(height, 1);
   spec.visible = false;
   spec.background = win::kLightGrey;
@@ -340,6 +344,7 @@ int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y
   const int h = win::Create(spec);
   Control& c = S().controls[h];
   c.item = item, c.owner = owner, c.cls = cls, c.text = text;
+  if (MenuItem* dialog = FiEnclosingDialogBox(item)) FiEventRegister(dialog, item, kFiEvHelpKey, FiHelpKey);
   return h;
 }
 
@@ -406,6 +411,8 @@ void SetFocusedControl(int handle) {
   s.focus = handle;
   NoteFocus(old, false);
   NoteFocus(handle, true);
+  auto it = s.controls.find(handle);
+  if (it != s.controls.end()) PickItemBecameCurrent(it->second.item);
 }
 
 std::string ToolTipOf(int handle) {

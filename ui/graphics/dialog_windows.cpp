@@ -15,6 +15,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/graphics/picking.h"
 #include "ui/menus/menuitem.h"
 #include "ui/winlayer.h"
 #include "windowing/font.h"
@@ -273,6 +274,7 @@ int FiDlgHide(MenuItem* dialog) {
     if (!h) return 0;
     FiHideChildren(dialog);
     win::Show(h, false);
+    PickDisarmDialog(dialog);
     std::vector<MenuItem*>& open = S().open;
     open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
     return 0;

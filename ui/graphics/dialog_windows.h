@@ -60,6 +60,10 @@ FiEventRecord& FiEventLast();
 // Key releases of the listed keys at ITEM's control go to its owner window.
 void FiKeyHook(MenuItem* item, int count, const int* keys);
 
+// The help key of a control: the item's help callback, then the built-in
+// help text of its type on the help channel.
+void FiHelpKey(MenuItem* item);
+
 void FiWaitCursor();
 void FiArrowCursor();
 
@@ -95,6 +99,11 @@ namespace ui::gfx {
 int ItemWindow(const MenuItem* item);
 // Installs the window operations of the item types built so far.
 void InstallWindowOps(MenuItem* item);
+// The same for ITEM and every item below it.
+void InstallWindowOpsTree(MenuItem* item);
+// A button (in a dialog or a menu) activated: its callback, then the exit,
+// or the dialog it opens.
+void ActivateButton(MenuItem* item);
 // The open modeless dialogs.
 const std::vector<MenuItem*>& OpenDialogs();
 // The control that has the focus (0 when none); a press moves the focus.

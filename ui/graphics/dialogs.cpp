@@ -1,7 +1,9 @@
 // Modal dialogs of graphics mode (the start dialog and the file dialog),
 // the pick hook of the graphics window and the message window.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "ui/env.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/graphics/journal_walk.h"
+#include "ui/graphics/picking.h"
 #include "ui/line/linemode.h"
 #include "ui/menus/menuitem.h"
 #include "ui/startdlg.h"
@@ -230,6 +234,98 @@ bool WiFileDialog(const std::string& title, const std::string& folder, const std
   return !must_exist || std::filesystem::is_regular_file(file, ec);
 }
 
+namespace ui::gfx {
+namespace {
+PrinterEntryHooks& Printer() {
+  static PrinterEntryHooks h;
+  return h;
+}
+
+// Replaces KEY's line in SECTION of the ini file at PATH (both made when
+// missing); false when the file cannot be written.
+bool WriteIniEntry(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(path);
+    std::string l;
+    while (std::getline(in, l) && lines.size() < 100000) lines.push_back(l);
+  }
+  auto trimmed = [](std::string t) {
+    t.erase(0, t.find_first_not_of(" \t\r"));
+    t.erase(t.find_last_not_of(" \t\r") + 1);
+    return t;
+  };
+  size_t at = lines.size();
+  bool in_section = false, found_section = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = trimmed(lines[i]);
+    if (!t.empty() && t.front() == '[') {
+      if (in_section) {
+        at = i;
+        break;
+      }
+      in_section = WfStrEqNoCase(t.c_str(), ("[" + section + "]").c_str());
+      found_section = found_section || in_section;
+      continue;
+    }
+    const size_t eq = t.find('=');
+    if (in_section && eq != std::string::npos && WfStrEqNoCase(trimmed(t.substr(0, eq)).c_str(), key.c_str())) {
+      lines[i] = key + "=" + value;
+      at = std::string::npos;
+      break;
+    }
+  }
+  if (at != std::string::npos) {
+    if (!found_section) {
+      lines.push_back("[" + section + "]");
+      at = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<long>(at), key + "=" + value);
+  }
+  const std::string temp = path + ".new";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    for (const std::string& l : lines) out << l << "\n";
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  return !ec;
+}
+}  // namespace
+
+void SetPrinterEntryHooks(PrinterEntryHooks hooks) { Printer() = std::move(hooks); }
+
+}  // namespace ui::gfx
+
+bool WiPrinterSetup(int owner) {
+  (void)owner;
+  const ui::gfx::PrinterEntryHooks& h = ui::gfx::Printer();
+  std::vector<std::string> parts(3);
+  const std::string current = h.get ? h.get() : std::string();
+  for (size_t i = 0, start = 0; i < 3 && start <= current.size(); ++i) {
+    const size_t comma = i < 2 ? current.find(',', start) : std::string::npos;
+    parts[i] = current.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  ui::gfx::Modal m;
+  m.title = "Print Setup";
+  m.heading = "Printer";
+  m.fields.push_back({"Name", parts[0], {}, 0});
+  m.fields.push_back({"Driver", parts[1], {}, 0});
+  m.fields.push_back({"Port", parts[2], {}, 0});
+  if (ui::gfx::RunModal(m) != 1) return false;
+  const std::string entry = m.fields[0].value + "," + m.fields[1].value + "," + m.fields[2].value;
+  if (h.set) h.set(entry);
+  // The profile entry for later runs.
+  if (const char* home = std::getenv("HOME"); home && *home)
+    ui::gfx::WriteIniEntry(std::string(home) + "/kalix.ini", "windows", "device", entry);
+  win::Log("profile changed: windows");
+  return true;
+}
+
 bool WiFolderDialog(const std::string& title, const std::string& folder, std::string& chosen) {
   ui::gfx::Modal m;
   m.title = title;
@@ -264,7 +360,10 @@ void PickHook(int window) {
         win::Window* gw = win::Get(window);
         const int y = (gw ? gw->client.height() : 0) - e.y;
         win::Log("pick " + std::to_string(e.x) + " " + std::to_string(y) + " key " + std::to_string(p.key));
-        if (p.handler) p.handler(window, e.x, y, 1, p.key);
+        if (p.handler)
+          p.handler(window, e.x, y, 1, p.key);
+        else
+          FiGraPointPicked(window, e.x, y, 1, p.key);
       }
     }
     return handled;
@@ -282,6 +381,8 @@ void ResetForTests() {
   ResetDialogsForTests();
   ResetTextWindowsForTests();
   ResetDialogWindowsForTests();
+  ResetJournalWalkForTests();
+  ResetPickingForTests();
 }
 
 }  // namespace ui::gfx

@@ -59,6 +59,13 @@ struct TextWindow {
 int NextControlId();
 // The Root item of graphics mode (null before WiStart).
 MenuItem* RootItem();
+// The drawn menu bar at the top of the main window: made once, placed at
+// each layout (its height 0 without a MenuBar); open pull-downs closed.
+int MenuBarHeight();
+void MakeMenuBar(int main, MenuItem* bar);
+void PlaceMenuBar(int width);
+void CloseMenus();
+void ResetMenuBarForTests();
 void ResetMainForTests();
 void ResetDialogWindowsForTests();
 void ResetTextWindowsForTests();

@@ -46,6 +46,10 @@ bool WiFileDialog(const std::string& title, const std::string& folder, const std
                   const std::string& extension, bool must_exist, std::string& file);
 // A modal folder dialog; false when cancelled or not a folder.
 bool WiFolderDialog(const std::string& title, const std::string& folder, std::string& chosen);
+// The print set-up dialog: the printer entry "NAME,DRIVER,PORT" chosen
+// becomes the printer of the run and the "device" entry of the section
+// "windows" in the ini file of the home folder; false when cancelled.
+bool WiPrinterSetup(int owner);
 // A message box: logged, answered with its default button.
 void WiMessageBox(int kind, std::string_view title, std::string_view text);
 
@@ -129,6 +133,13 @@ std::string MenuCommand(MenuItem* item);
 // pages printed (installed by the program from the printer driver).
 using Hardcopy = std::function<int(const std::string& name, const std::vector<std::string>& lines)>;
 void SetHardcopy(Hardcopy printer);
+// The printer entry in use and its setter (installed by the program from
+// the printer driver).
+struct PrinterEntryHooks {
+  std::function<std::string()> get;
+  std::function<void(const std::string&)> set;
+};
+void SetPrinterEntryHooks(PrinterEntryHooks hooks);
 // The print and message windows' texts (null when not made) and the
 // window of a print window button.
 const std::string* PrintWindowText();

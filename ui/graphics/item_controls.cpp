@@ -13,6 +13,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/journal_walk.h"
 #include "ui/items/itemtypes.h"
 #include "ui/items/selection_actions.h"
 #include "ui/menus/menuitem.h"
@@ -64,7 +65,11 @@ int LabelShowValue(MenuItem* item) {
 
 // ---- PushButton ----
 
-void PushButtonClick(MenuItem* item) {
+void PushButtonClick(MenuItem* item) { ActivateButton(item); }
+
+}  // namespace
+
+void ActivateButton(MenuItem* item) {
   if (FiCbkActivate(0, item) != 0) return;
   if (item->exitFlag) {
     ui::ExitProgram();
@@ -76,6 +81,8 @@ void PushButtonClick(MenuItem* item) {
   if (item->deleteFlag && dialog && !ui::startdlg::Running()) FiDlgHide(dialog);
   if (item->jump && item->jump->type == kItDialogBox) FiDlgOpen(item->jump);
 }
+
+namespace {
 
 int PushButtonCreate(MenuItem* item) {
   if (ItemWindow(item) || !FiEnclosingDialogBox(item)) return 0;
@@ -944,7 +951,7 @@ void MatrixButton(MenuItem* button) {
   if (label == "Overwrite") MatrixAction(m, kMatrixOverwrite);
   if (label == "Exclude") MatrixAction(m, 4);
   if (label == "Clear") MatrixAction(m, 6);
-  if (label == "Help") FiCbkHelp(0, m);
+  if (label == "Help") FiHelpKey(button);
 }
 
 // Return in a column field: its value read; in the last column the row is
@@ -1224,6 +1231,7 @@ int TextCreate(MenuItem* item) {
   ControlOf(item)->multiline = true;
   if (item->lines.empty()) item->lines = item->defaults;
   TextShow(item);
+  FiEventRegister(FiEnclosingDialogBox(item), item, kFiEvTextChanged, [](MenuItem* m) { TextRead(m); });
   const int keys[1] = {win::kKeyF1};
   FiKeyHook(item, 1, keys);
   return 0;
@@ -1233,7 +1241,13 @@ int TextCreate(MenuItem* item) {
 
 // An action button pressed: unless refused, the selection has changed.
 void SelectionActionClick(MenuItem* button) {
+  JournalNoteAction(button);
   if (FiCbkActivate(0, button) != 0) return;
+  const FiSelectionAction* action = ui::items::SelectionActionByName(button->labels[0]);
+  if (action && action->code == 6 && !FiCtlShowThese().empty()) {
+    FiSelectionShowListing(reinterpret_cast<void*>(static_cast<intptr_t>(ItemWindow(button))));
+    return;
+  }
   if (button->parent) button->parent->changed = 1;
 }
 
@@ -1264,6 +1278,7 @@ int SelectionCreate(MenuItem* sel) {
   }
   FiCreateChildren(sel);
   MenuItem* dialog = FiEnclosingDialogBox(sel);
+  FiEventRegister(dialog, help, kFiEvClick, FiHelpKey);
   for (MenuItem* b = sel->child; b; b = b->next) {
     if (b == help || b->type != kItPushButton || b->labels.empty()) continue;
     const FiSelectionAction* action = ui::items::SelectionActionByName(b->labels[0]);
@@ -1427,6 +1442,12 @@ void InstallWindowOps(MenuItem* item) {
       break;
     default: break;
   }
+}
+
+void InstallWindowOpsTree(MenuItem* item) {
+  if (!item) return;
+  InstallWindowOps(item);
+  for (MenuItem* c = item->child; c; c = c->next) InstallWindowOpsTree(c);
 }
 
 }  // namespace ui::gfx

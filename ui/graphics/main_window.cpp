@@ -15,6 +15,8 @@
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/graphics/journal_walk.h"
+#include "ui/graphics/picking.h"
 #include "ui/items/lists.h"
 #include "ui/journal.h"
 #include "ui/line/linemode.h"
@@ -91,6 +93,8 @@ struct State {
   std::map<MenuItem*, int> ids_of;
   int next_id = 10000;
   std::string last_dir;
+  int interpreting = 0;  // a command line is being run
+  int dispatching = 0;   // an event of the message loop is handled
 };
 State& S() {
   static State s;
@@ -216,7 +220,10 @@ void MakePanel() {
   for (const B& b : buttons) MakeButton(b.id, b.label, b.tip);
 }
 
-// The commands the interpreter offers at its level, EXIT last.
+// The commands the interpreter offers at its level with the loop words:
+// the default first when it is not among them (and selected), quoted when
+// it holds blanks; END after an item in a loop, else LOOP where a loop may
+// start; EXIT last.
 void RefillCommandList() {
   State& s = S();
   s.command_list.clear();
@@ -224,12 +231,36 @@ void RefillCommandList() {
   MenuItem* cur = FiTtyCurrentItem();
   if (!cur) return;
   std::vector<std::string> alts = FiTtyAlternatives(cur, "");
+  std::string def;
+  int selected = -1;
+  if (FiTtyDefault(cur, def)) {
+    selected = WfVecAbbrevFind(alts, def.c_str());
+    if (selected < 0) {
+      alts.insert(alts.begin(), def);
+      selected = 0;
+    }
+  }
+  for (std::string& a : alts) {
+    char* q = WfQuoteIfBlank(a.c_str(), '\'');
+    a = q;
+    std::free(q);
+  }
+  const bool mlist = cur->type == kItMListBox;
+  if (!cur->loop.empty() && !mlist) {
+    if (alts.empty() || alts.back() != "END") alts.emplace_back("END");
+  } else if (!mlist && (cur->type == kItDialogBox || FiEnclosingDialog(cur)) && cur->type != kItSelection &&
+             !FiEnclosingSelection(cur)) {
+    if (alts.empty() || alts.back() != "LOOP") alts.emplace_back("LOOP");
+  }
   std::vector<std::string> exits;
-  for (const std::string& a : alts) {
-    if (a.size() >= 4 && WfStrEqNoCase(a.substr(0, 4).c_str(), "EXIT"))
+  for (size_t i = 0; i < alts.size(); ++i) {
+    const std::string& a = alts[i];
+    if (a.size() >= 4 && WfStrEqNoCase(a.substr(0, 4).c_str(), "EXIT")) {
       exits.push_back(a);
-    else
-      s.command_list.push_back(a);
+      continue;
+    }
+    if (static_cast<int>(i) == selected) s.list_selected = static_cast<int>(s.command_list.size());
+    s.command_list.push_back(a);
   }
   if (!exits.empty()) {
     s.command_list.emplace_back(kListSeparator);
@@ -267,13 +298,24 @@ void NumberMenus(MenuItem* m) {
   }
 }
 
+// A menu entry chosen: its callback, then the exit or the dialog it opens
+// as a window.
 void MenuCommand(int id) {
   auto it = S().menu_ids.find(id);
   if (it == S().menu_ids.end()) return;
-  const std::string command = ui::gfx::MenuCommand(it->second);
-  if (command.empty()) return;
-  WiOutputText((command + "\r\n").c_str());
-  WiRunCommand(1, command);
+  MenuItem* item = it->second;
+  CloseMenus();
+  if (!FiIsActive(item) || !FiIsEnabled(item)) return;
+  if (item->type == kItToggleButton) {
+    item->toggle = !item->toggle;
+    FiCbkActivate(0, item);
+    return;
+  }
+  if (item->type == kItDialogBox) {
+    FiDlgOpen(item);
+    return;
+  }
+  ActivateButton(item);
 }
 
 void ReadFileButton() {
@@ -378,6 +420,8 @@ void Layout() {
   const int E = static_cast<int>(6 + H * kTextRatio + 3);
   const bool panel = s.command_mode;
   const bool no_line = FiAppStateSet("NoLinemodeToolbar"), no_clip = FiAppStateSet("NoClipboardToolbar");
+  PlaceMenuBar(cw);
+  const int bar = MenuBarHeight();
 
   // The toolbar row.
   std::vector<std::vector<int>> groups;
@@ -400,7 +444,7 @@ void Layout() {
       shown.push_back(id);
       Control& c = s.controls[id];
       const bool fits = x + kButtonW <= kMargin + out_w_base;
-      Place(c.handle, c.rect, x, kMargin, kButtonW, kButtonH, fits);
+      Place(c.handle, c.rect, x, bar + kMargin, kButtonW, kButtonH, fits);
       x += kButtonW;
       any = true;
       row = true;
@@ -413,11 +457,11 @@ void Layout() {
       Place(c.handle, c.rect, 0, 0, kButtonW, kButtonH, false);
     }
 
-  const int top = row ? kMargin + kButtonH + kMargin : kMargin;
-  int out_h = ch - 2 * kMargin - (row ? kButtonH + kMargin : 0) - (panel ? P + E : 0);
+  const int top = bar + (row ? kMargin + kButtonH + kMargin : kMargin);
+  int out_h = ch - bar - 2 * kMargin - (row ? kButtonH + kMargin : 0) - (panel ? P + E : 0);
   int out_y = top;
   if (s.graphics) {
-    int gh = ch - 4 * kMargin - 3 * H - (row ? kButtonH + kMargin : 0) - (panel ? P + E : 0);
+    int gh = ch - bar - 4 * kMargin - 3 * H - (row ? kButtonH + kMargin : 0) - (panel ? P + E : 0);
     int gw = out_w_base;
     int extra = 0;
     if (gh < gw) {
@@ -441,11 +485,11 @@ void Layout() {
         {kIdAbort, kIdInsert}, {kIdDefault, kIdRepeat}, {kIdHelp, kIdMoreHelp}, {kIdRead, kIdReadOne}};
     for (int r = 0; r < 4; ++r) {
       const bool on = panel && (r < 3 || s.file_open);
-      const int y = kMargin + r * (H + kMargin);
+      const int y = bar + kMargin + r * (H + kMargin);
       Place(s.controls[pairs[r][0]].handle, s.controls[pairs[r][0]].rect, col1, y, B, H, on);
       Place(s.controls[pairs[r][1]].handle, s.controls[pairs[r][1]].rect, col2, y, B, H, on);
     }
-    Place(s.list, s.list_rect, col2 + B + kMargin, kMargin, L, ch - kMargin, panel);
+    Place(s.list, s.list_rect, col2 + B + kMargin, bar + kMargin, L, ch - bar - kMargin, panel);
   }
   RedrawAll();
 }
@@ -469,7 +513,7 @@ void AttachGraphics(int window) {
   const int L = 3 + 12 * W, B = 10 + 2 * W;
   const int P = static_cast<int>(H * kTextRatio) + 1, E = static_cast<int>(6 + H * kTextRatio + 3);
   const int dd = 2 * kMargin + (s.command_mode ? L + 2 * B + 3 * kMargin : 0);
-  const int o = static_cast<int>(4.2 * H) + 3 * kMargin + (s.command_mode ? P + E + kMargin : 0);
+  const int o = MenuBarHeight() + static_cast<int>(4.2 * H) + 3 * kMargin + (s.command_mode ? P + E + kMargin : 0);
   int side = std::min(d.width - dd, d.height - o) - 20;
   side = std::min({side, static_cast<int>(0.7 * d.width), static_cast<int>(0.7 * d.height)});
   win::Window* mw = win::Get(s.main);
@@ -537,7 +581,15 @@ std::string MenuCommand(MenuItem* item) {
   return command;
 }
 
-void ResetMainForTests() { S() = State{}; }
+void TypeIntoCommandLine(const std::string& text) {
+  S().edit_text += text;
+  RedrawAll();
+}
+
+void ResetMainForTests() {
+  S() = State{};
+  ResetMenuBarForTests();
+}
 
 int NextControlId() { return S().next_id++; }
 
@@ -550,6 +602,8 @@ using ui::gfx::S;
 void WiStart(MenuItem* root) {
   ui::gfx::State& s = S();
   s.root = root;
+  ui::gfx::InstallWindowOpsTree(root);
+  if (MenuItem* bar = ui::MenuBarItem()) ui::gfx::NumberMenus(bar);
   const win::Desktop d = win::GetDesktop();
   int width = 600, left = 154, height = 350;
   if (d.width >= 1024) {
@@ -607,7 +661,9 @@ std::string WiRunCommand(int promptFlag, const std::string& text) {
     FiInterruptClear();
   }
   ui::gfx::MessageWindowLine(line);
+  ++S().interpreting;
   std::string prompt = FiTtyCommand(line);
+  --S().interpreting;
   FiInterruptClear();
   if (prompt.empty()) prompt = "#";
   ui::gfx::NoteFileState();
@@ -635,7 +691,7 @@ void WiMainLoop() {
   MakeButton(kIdCut, "Cut", "Cut selected text to clipboard");
   MakeButton(kIdCopy, "Cpy", "Copy selected text to clipboard");
   MakeButton(kIdPaste, "Pst", "Paste text from clipboard");
-  if (MenuItem* bar = ui::MenuBarItem()) ui::gfx::NumberMenus(bar);
+  ui::gfx::MakeMenuBar(s.main, ui::MenuBarItem());
   s.output = ui::gfx::MakeChild(0, "Output", win::kWhite, {});
   ui::gfx::Layout();
   win::SetTitle(s.main, s.title);
@@ -669,7 +725,9 @@ void WiMainLoop() {
     win::Event e;
     if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
     if (e.type == win::EventType::kQuit) break;
+    ++s.dispatching;
     win::Dispatch(e);
+    --s.dispatching;
   }
   FiTtyExit(0);
 }
@@ -695,4 +753,28 @@ void WiInstall() {
   w.showInterrupt = FiInterruptShow;
   w.closeInterrupt = FiInterruptClose;
   w.pollInterrupt = FiInterruptPoll;
+  // Dialogs are windows; a dialog the interpreter stands in is answered
+  // at the command panel until its command is complete.
+  w.openDialog = [](MenuItem* dialog) {
+    ui::gfx::InstallWindowOpsTree(dialog);
+    FiDlgOpen(dialog);
+  };
+  w.refreshDialog = [](MenuItem* dialog) {
+    if (ui::gfx::ItemWindow(dialog)) FiDlgShow(dialog);
+  };
+  w.dialogShown = [](MenuItem* dialog) {
+    const win::Window* win = win::Get(ui::gfx::ItemWindow(dialog));
+    return win && win->visible ? 1 : 0;
+  };
+  w.answeredInLineMode = [](MenuItem* item) {
+    if (!S().dispatching || S().interpreting || FiTtyStackDepth() <= 1) return 0;
+    MenuItem* current = FiTtyCurrentItem();
+    MenuItem* here = current ? FiEnclosingDialog(current) : nullptr;
+    return here && here == FiEnclosingDialog(item) ? 1 : 0;
+  };
+  w.putPickKeys = ui::gfx::PickPutKeys;
+  w.printerSetup = [] { WiPrinterSetup(S().main); };
+  ui::Journal().recordCommand = [](MenuItem* item) {
+    if (ui::GraphicsMode()) ui::gfx::JournalLogCommand(item, true);
+  };
 }

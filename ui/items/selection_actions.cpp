@@ -6,6 +6,7 @@
 
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
+#include "ui/callback.h"
 #include "ui/env.h"
 
 namespace ui::items {
@@ -128,4 +129,21 @@ int FiSelectionSetAction(MenuItem* sel, const FiTextList& names) {
     b->init = sel->init;
   }
   return ok;
+}
+
+void FiSelectionShowListing(void* owner) {
+  const FiTextList& v = FiCtlShowThese();
+  if (v.empty()) return;
+  const std::vector<int>& f = FiCtlShowSelect();
+  FiOutAdd("Available values (selected values are shown in parentheses):\n");
+  WfListNode* list = nullptr;
+  WfListNode* last = nullptr;
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::string t = i < f.size() && f[i] ? "(" + v[i] + ")" : v[i];
+    last = WfListInsAfter(last, t.c_str());
+    if (!list) list = last;
+  }
+  FiOutList(list);
+  WfListFree(list);
+  FiOutFlush(100, owner);
 }

@@ -22,6 +22,11 @@ struct FiSelectionAction {
 // Adds the action buttons of the names (1 all accepted, 0 a name refused).
 int FiSelectionSetAction(MenuItem* selection, const FiTextList& names);
 
+// After a List action: the values the callback named with the control keys
+// ShowThese and ShowSelect, the selected ones in parentheses, on channel 100
+// (OWNER's window); nothing when none were named.
+void FiSelectionShowListing(void* owner);
+
 namespace ui::items {
 // The action of a name (any case) or of a code; null when there is none.
 const FiSelectionAction* SelectionActionByName(const std::string& name);

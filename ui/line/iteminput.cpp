@@ -583,6 +583,13 @@ std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text) {
       out = FiTtyAlternatives(ui::line::PFRowField(item), text);
     else
       out = ui::line::Matching(item->prompts, text);
+  } else if (item->type == kItMListBox) {
+    ui::line::FillChoices(item);
+    out = ui::line::MListAlternatives(item);
+  } else if (item->type == kItMatrix) {
+    out = ui::line::MatrixAlternatives(item);
+  } else if (item->type == kItSelection) {
+    out = ui::line::SelectionAlternatives(item, text);
   } else if (item->type == kItToggleButton) {
     out = {"ON", "OFF"};
   } else if (item->type == kItTextEdit) {

@@ -47,6 +47,7 @@ void MListShortHelp(MenuItem* m, const char* text);
 void MListDetailHelp(MenuItem* m);
 // Logs the whole selection as "( ONLY ... )".
 void MListJournal(MenuItem* m);
+std::vector<std::string> MListAlternatives(MenuItem* m);
 void ResetListEditForTests();
 
 // Matrices.
@@ -57,6 +58,7 @@ void MatrixShortHelp(MenuItem* m, const char* text);
 void MatrixDetailHelp(MenuItem* m);
 // Logs the whole contents as "( ONLY ... )".
 void MatrixJournal(MenuItem* m);
+std::vector<std::string> MatrixAlternatives(MenuItem* m);
 void ResetMatrixEditForTests();
 
 // Selections.
@@ -72,6 +74,7 @@ int SelectionRanInParen(MenuItem* sel);
 int SelectionModified(MenuItem* sel);
 std::string SelectionPrompt(MenuItem* sel);
 bool SelectionDefault(MenuItem* sel, std::string& out);
+std::vector<std::string> SelectionAlternatives(MenuItem* sel, const char* text);
 void SelectionShortHelp(MenuItem* sel, const char* text);
 void SelectionDetailHelp(MenuItem* sel, const char* text);
 void ResetSelectionsForTests();

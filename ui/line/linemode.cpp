@@ -789,6 +789,13 @@ int ErrorCount() { return L().errors; }
 using ui::line::L;
 using ui::line::Say;
 
+MenuItem* FiTtyNextToAsk(MenuItem* item) { return item ? ui::line::NextToAsk(item) : nullptr; }
+
+void FiTtyJournalList(MenuItem* item) {
+  if (item && item->type == kItMatrix) ui::line::MatrixJournal(item);
+  if (item && item->type == kItMListBox) ui::line::MListJournal(item);
+}
+
 // ---- Tokens ----
 
 void FiTtyQueueToken(const FiToken& token) { L().queue.push_back(token); }

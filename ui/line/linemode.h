@@ -67,6 +67,10 @@ int FiTtyTakesPart(MenuItem* item);
 int FiTtyFileOpen();
 // Candidate command words of the children (for listings and tests).
 std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text);
+// The item the interpreter asks for after ITEM (null when none).
+MenuItem* FiTtyNextToAsk(MenuItem* item);
+// The journal text of a MListBox or Matrix: ( ONLY values ).
+void FiTtyJournalList(MenuItem* item);
 
 // ---- Item input ----
 

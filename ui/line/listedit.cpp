@@ -446,6 +446,22 @@ void MListDetailHelp(MenuItem* m) {
   FiHelpHeader(nullptr);
 }
 
+std::vector<std::string> MListAlternatives(MenuItem* m) {
+  const MState& s = States()[m];
+  std::vector<std::string> out;
+  if (s.closed && s.action == kMaNone && s.group == 0) {
+    out.emplace_back(HasLoopMark(m) ? "END" : "LOOP");
+    out.emplace_back("(");
+  } else if (!s.closed) {
+    out.emplace_back(")");
+  }
+  for (const char* w : {"EXCLUDE", "INCLUDE", "ONLY"}) out.emplace_back(w);
+  if (!(s.action == kMaNone && m->requiredAction)) out.emplace_back("GROUP");
+  const FiTextList& c = Choices(m);
+  out.insert(out.end(), c.begin(), c.end());
+  return out;
+}
+
 void MListJournal(MenuItem* m) {
   FiJnlLog(kTkOpen, "(", m);
   FiJnlLog(kTkWord, "ONLY", m);

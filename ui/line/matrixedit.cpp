@@ -566,6 +566,26 @@ void MatrixDetailHelp(MenuItem* m) {
   FiHelpHeader(nullptr);
 }
 
+std::vector<std::string> MatrixAlternatives(MenuItem* m) {
+  const XState& s = States()[m];
+  const std::vector<MenuItem*>& cols = Columns(m);
+  std::vector<std::string> out;
+  if (s.posWanted) {
+    const size_t c = std::min(s.column, m->columnValues.empty() ? size_t{0} : m->columnValues.size() - 1);
+    if (c < m->columnValues.size()) out = m->columnValues[c];
+    return out;
+  }
+  if (s.column > 0 || s.group != 0) return out;
+  if (!s.closed)
+    out.emplace_back(")");
+  else if (s.action == kXaNone)
+    out.emplace_back("(");
+  for (const char* w : {"EXCLUDE", "INCLUDE", "INSERT-BEFORE", "OVERWRITE", "ONLY"}) out.emplace_back(w);
+  if (cols.size() == 1 && !(s.action == kXaNone && m->requiredAction)) out.emplace_back("GROUP");
+  out.emplace_back("LIST");
+  return out;
+}
+
 void MatrixJournal(MenuItem* m) {
   Columns(m);
   FiJnlLog(kTkOpen, "(", m);

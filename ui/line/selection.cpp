@@ -101,21 +101,7 @@ int SelectionRun(MenuItem* sel) {
   }
   if (code == 6) RestoreListed(s);
   s.listed = nullptr;
-  if ((status == 0 || !button) && code == 6 && !FiCtlShowThese().empty()) {
-    const FiTextList& v = FiCtlShowThese();
-    const std::vector<int>& f = FiCtlShowSelect();
-    FiOutAdd("Available values (selected values are shown in parentheses):\n");
-    WfListNode* list = nullptr;
-    WfListNode* last = nullptr;
-    for (size_t i = 0; i < v.size(); ++i) {
-      std::string t = i < f.size() && f[i] ? "(" + v[i] + ")" : v[i];
-      last = WfListInsAfter(last, t.c_str());
-      if (!list) list = last;
-    }
-    FiOutList(list);
-    WfListFree(list);
-    FiOutFlush(100, nullptr);
-  }
+  if ((status == 0 || !button) && code == 6) FiSelectionShowListing(nullptr);
   if (status != 1 && (s.defaultAction == 7 || s.defaultAction == 1)) s.defaultAction = 4;
   s.lastRun = code;
   if (status == 1 && s.inParen) {
@@ -279,6 +265,18 @@ bool SelectionDefault(MenuItem* sel, std::string& out) {
   }
   MenuItem* obj = ObjectsItem(sel);
   return obj ? FiTtyDefault(obj, out) : false;
+}
+
+std::vector<std::string> SelectionAlternatives(MenuItem* sel, const char* text) {
+  Gather(sel);
+  std::vector<std::string> out = {States()[sel].inParen ? ")" : "("};
+  for (const std::string& a : Actions(sel))
+    if (!text || !*text || WfNameMatch(a.c_str(), text)) out.push_back(FiCommandWord(a));
+  if (MenuItem* obj = ObjectsItem(sel)) {
+    std::vector<std::string> more = FiTtyAlternatives(obj, text);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
 }
 
 void SelectionShortHelp(MenuItem* sel, const char* text) {

@@ -6,6 +6,7 @@
 // directions and statistics stored in the common area.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,6 +187,33 @@ inline void QuietMessages() {
   rt::SetOutputHook([](int, std::string_view) {});
   rt::SetLineWriter([](int, std::string_view) {});
 }
+
+// A session of the benchmarks in a scratch folder of its own, named after
+// STEM: the folder made current, the modules reset and messages quiet; at
+// the end the session and the results file closed and the folder removed.
+class ScratchSession {
+ public:
+  explicit ScratchSession(const std::string& stem)
+      : dir_(std::filesystem::temp_directory_path() / stem), old_(std::filesystem::current_path()) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    ResetModules();
+    QuietMessages();
+  }
+  ~ScratchSession() {
+    SFCLOS();
+    int st = 0;
+    CLOS73(0, st);
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  ScratchSession(const ScratchSession&) = delete;
+  ScratchSession& operator=(const ScratchSession&) = delete;
+
+ private:
+  std::filesystem::path dir_, old_;
+};
 
 inline int Call(void (*cbk)(FText, int&), const std::string& action) {
   std::string a = action;

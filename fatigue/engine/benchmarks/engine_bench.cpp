@@ -125,8 +125,10 @@ bool Open(const Model& m) {
 
 // Order 0: file order; 1: element by element. Record by record with
 // GRES73, or in runs (kif::ReadRecordRun): every element of a case in file
-// order, every case of an element element by element.
-void Read(benchmark::State& state, int order, bool runs) {
+// order, every case of an element element by element. FIRST: every pass is
+// the first after opening the file, as in a check, which reads each record
+// once.
+void Read(benchmark::State& state, int order, bool runs, bool first = false) {
   const Model& m = TheModel();
   if (m.nelem == 0 || !Open(m)) {
     state.SkipWithError("the model cannot be written or opened");
@@ -138,6 +140,15 @@ void Read(benchmark::State& state, int order, bool runs) {
   std::vector<int> nw(static_cast<size_t>(run)), flag(static_cast<size_t>(run));
   std::int64_t records = 0;
   for (auto _ : state) {
+    if (first) {
+      state.PauseTiming();
+      const bool opened = Open(m);
+      state.ResumeTiming();
+      if (!opened) {
+        state.SkipWithError("the model cannot be opened");
+        return;
+      }
+    }
     double sum = 0;
     for (int outer = 1; outer <= outer_n; ++outer)
       for (int inner = 1; inner <= inner_n; inner += run) {
@@ -170,10 +181,12 @@ void BM_ReadByReferenceFileOrder(benchmark::State& state) { Read(state, 0, false
 void BM_ReadByReferenceElementOrder(benchmark::State& state) { Read(state, 1, false); }
 void BM_ReadRunsFileOrder(benchmark::State& state) { Read(state, 0, true); }
 void BM_ReadRunsElementOrder(benchmark::State& state) { Read(state, 1, true); }
+void BM_ReadRunsFileOrderFirstPass(benchmark::State& state) { Read(state, 0, true, true); }
 BENCHMARK(BM_ReadByReferenceFileOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadByReferenceElementOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRunsFileOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRunsElementOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRunsFileOrderFirstPass)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSequentialRead(benchmark::State& state) {
   const Model& m = TheModel();

@@ -35,26 +35,18 @@
 #include "fatigue/hotspots/testing_reset.h"
 #include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/hotspots/weld.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace sf::test;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   double value() {
     static constexpr double kSpecial[] = {
         0,  -1, 1,      2,      3,    7,     8,   20,     21,    24,           25,
         31, 33, 100001, 900001, 1e30, -1e30, 0.5, 1.0005, 1.002, 2147483647.0, -2147483647.0};
-    const std::uint8_t k = byte();
-    if (k < 200) return static_cast<int>(k) - 40;
-    return kSpecial[(k - 200) % std::size(kSpecial)];
+    return pick(kSpecial);
   }
 };
 

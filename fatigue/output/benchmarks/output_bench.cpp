@@ -4,7 +4,6 @@
 // one element must not grow with the model.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "examples/fatigue/example_model.h"
@@ -25,14 +24,7 @@ using namespace sf::test;
 // stored (no fatigue check: the K-factors are the elements' own).
 class Session {
  public:
-  explicit Session(int elements)
-      : dir_(std::filesystem::temp_directory_path() / ("output_bench_" + std::to_string(elements))) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    ResetModules();
-    QuietMessages();
+  explicit Session(int elements) : scratch_("output_bench_" + std::to_string(elements)) {
     sf::InstallRunHooks();
     sf::InstallReports();
     example::ModelOptions o;
@@ -59,17 +51,10 @@ class Session {
     SFETYP(st);
     SFRPAR("PUT", rec);
   }
-  ~Session() {
-    SFCLOS();
-    int st = 0;
-    CLOS73(0, st);
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
   bool ok() const { return ok_; }
 
  private:
-  std::filesystem::path dir_, old_;
+  ScratchSession scratch_;
   bool ok_ = false;
 };
 

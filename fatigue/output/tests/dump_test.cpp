@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -186,6 +187,76 @@ TEST_F(Dump, NothingToDumpAndUnknownElements) {
   Options(11);
   EXPECT_EQ(Print("R1", "99"), 0);
   EXPECT_TRUE(FileLines("DDMP.lis").size() < 30u);
+}
+
+// The lines from the first holding FROM up to the next holding UNTIL (or
+// the end), without the empty lines at its end.
+std::vector<std::string> Block(const std::vector<std::string>& l, const std::string& from, const std::string& until) {
+  const size_t a = IndexOf(l, from);
+  if (a == l.size()) return {};
+  size_t b = IndexOf(l, until, a + 1);
+  while (b > a + 1 && l[b - 1].empty()) --b;
+  return {l.begin() + static_cast<std::ptrdiff_t>(a), l.begin() + static_cast<std::ptrdiff_t>(b)};
+}
+
+size_t Count(const std::vector<std::string>& l, const std::string& text) {
+  size_t n = 0;
+  for (const std::string& s : l) n += s.find(text) != std::string::npos;
+  return n;
+}
+
+// A check that saves no results dumps each element as it is checked: one
+// header per file and run, then the same sections as the dump of the
+// stored run, apart from the few texts of their own.
+TEST_F(Dump, CheckDumpsEachPointAsTheStoredRunDoes) {
+  Model({});
+  ASSERT_EQ(RunElements("R1"), 0);
+  Options(11);
+  ASSERT_EQ(Print("R1", "2"), 0);
+  std::vector<std::string> stored = FileLines("DDMP.lis"), stored_pex = FileLines("DPEX.lis");
+  const std::string wide = " Element:        2 Position: ";
+  for (std::string& l : stored)
+    if (l.rfind(wide, 0) == 0) l = " Element:       2 Position: " + l.substr(wide.size());
+  for (std::string& l : stored_pex) {
+    if (l == std::string(56, ' ') + "Exceedance" || l.rfind(std::string(22, ' ') + "Exceedance", 0) == 0)
+      l.replace(l.find("Exceedance"), 10, "Exceedence");
+    if (const size_t at = l.find("Wavedir Level"); at != std::string::npos) l.replace(at, 7, "WaveDir");
+  }
+
+  RunPar().dump_requested = true;
+  ASSERT_EQ(RunElements("R2", false), 0);
+  EXPECT_FALSE(RunPar().dump_requested);
+  const std::vector<std::string> d = FileLines("DDMP.lis"), x = FileLines("DPEX.lis");
+  for (const auto* f : {&d, &x}) {
+    EXPECT_EQ(Count(*f, "V E R G O L"), 1u);
+    EXPECT_EQ(Count(*f, "RUN      : R2"), 1u);
+  }
+  const size_t elements = Count(d, " *********************** Element");
+  EXPECT_GT(elements, 1u);
+  EXPECT_EQ(Count(x, " Element      Positions"), elements);
+  const std::string banner = " *********************** Element       2 ";
+  const std::vector<std::string> mine = Block(d, banner, " *********************** Element");
+  ASSERT_FALSE(mine.empty());
+  EXPECT_EQ(mine, Block(stored, banner, "no such line"));
+  const std::string head = " Element      Positions";
+  // The PEX block of element 2: from its point header line on.
+  const auto point = [&](const std::vector<std::string>& l) {
+    const auto a = std::find_if(l.begin(), l.end(),
+                                [](const std::string& s) { return s.rfind(" 2" + std::string(15, ' '), 0) == 0; });
+    return Block(std::vector<std::string>(a, l.end()), "", head);
+  };
+  ASSERT_FALSE(point(x).empty());
+  EXPECT_EQ(point(x), point(stored_pex));
+
+  // A later run appends to the files a complete header of its own.
+  RunPar().new_dump_file = false;
+  RunPar().dump_requested = true;
+  ASSERT_EQ(RunElements("R3", false), 0);
+  const std::vector<std::string> d2 = FileLines("DDMP.lis"), x2 = FileLines("DPEX.lis");
+  EXPECT_EQ(Count(d2, "V E R G O L"), 2u);
+  EXPECT_EQ(Count(x2, "RUN      : R3"), 1u);
+  EXPECT_EQ(std::vector<std::string>(d2.begin(), d2.begin() + static_cast<std::ptrdiff_t>(d.size())), d);
+  EXPECT_EQ(d2.size(), 2 * d.size());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fatigue/core/run/tests/run_fixture.h"
+#include "fatigue/output/dump.h"
 #include "fatigue/output/install.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
@@ -51,6 +52,7 @@ class OutputRun : public FatigueRun {
   void SetUp() override {
     FatigueRun::SetUp();
     ResetVtfForTests();
+    dump::ResetPointDumpForTests();
     InstallReports();
     InstallOutput();
     SetHighestUse(&StandInHighestUse);

@@ -32,24 +32,16 @@
 #include "fatigue/reports/print_run.h"
 #include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
 using namespace sf::test;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
+struct Input : vtest::FuzzInput {
   int value() {
     static constexpr int kSpecial[] = {0, -1, 1, 2, 3, 7, 9999, 10001, 20002, 30003, 40000, 2147483647, -2147483647};
-    const std::uint8_t k = byte();
-    if (k < 200) return static_cast<int>(k) - 40;
-    return kSpecial[(k - 200) % std::size(kSpecial)];
+    return pick(kSpecial);
   }
   float real() {
     const std::uint8_t k = byte();

@@ -17,11 +17,13 @@
 #include "interface_files/tests/hydro_fixture.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/toolkit/kif_toolkit.h"
+#include "interface_files/tools/fuzz_start.h"
 #include "print/page_print.h"
 #include "response/app/file_read.h"
 #include "response/app/store/bodies.h"
 #include "response/app/store/settings.h"
 #include "response/app/store/tables.h"
+#include "response/app/tests/file_read_database.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -39,56 +41,6 @@ const std::string& Dir() {
     return p.string() + "/";
   }();
   return d;
-}
-
-void StartOnce() {
-  static const bool started = [] {
-    rt::SetLineWriter([](int, std::string_view) {});
-    rt::SetOutputHook([](int, std::string_view) {});
-    int lun = 0, nstars = 5, mstaru = 2;
-    MESSAG(lun, nstars, mstaru);
-    rt::UnitOpen o;
-    o.file = "/dev/null";
-    rt::OpenUnit(66, o);
-    rt::OpenUnit(67, o);
-    INIPRT();
-    INIUNI(67);
-    int ncda = 10, cd[2] = {10, 11}, md[1] = {12}, ierr = 0;
-    KIFTOL(66, -1, ncda, cd, 1, md, ierr);
-    return true;
-  }();
-  (void)started;
-}
-
-void NewDatabase() {
-  rt::CloseUnit(10, false);
-  db::ResetForTests();
-  db::access::ResetForTests();
-  db::settings::ResetForTests();
-  env::ResetForTests();
-  ui::databuf::ResetForTests();
-  DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
-  int mxdir = 4, ierr = 0, st = 0;
-  DSDBFO(10, JSCR, Dir() + "bench.MOD", mxdir, ierr);
-  db::SetModelDatabaseUnit(10);
-  std::string text(80, ' ');
-  int mxtab = 96, mxfld = 288, msdir = 0;
-  DSDIRO(10, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
-  DEDIDT(ierr);
-  DEDYDF(ierr);
-  DADCTB(ierr);
-  int one = 1;
-  DASDIR("INSTALL", one);
-  DEFSUP(st);
-  RSDTAB(st);
-  EFDFUN(st);
-  EFDFWD(st);
-  EFDSNC(st);
-  EFDWST(st);
-  DEDCID(ierr);
-  RSINCD(14, st);
-  DADEIC("FIL DBS UNIT", 10, " ", st);
-  PUTSUP("COMMON", 0, 0, "Directory 1 for Common Data", 0, 1, " 8-OCT-2009", 0, st);
 }
 
 // The file of NH headings, written once.
@@ -109,12 +61,12 @@ std::string File(int nh) {
 }
 
 void FileRead(benchmark::State& state) {
-  StartOnce();
+  StartUp();
   const int nh = static_cast<int>(state.range(0));
   const std::string name = File(nh);
   for (auto _ : state) {
     state.PauseTiming();
-    NewDatabase();
+    resp::test::NewFileReadDatabase(Dir() + "bench.MOD", 4);
     int st = 0;
     XSPTXT("Prefix", Dir(), st);
     XSPTXT("Name", name, st);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,39 @@ TEST_F(Commands, RunEquationPassesOnTheSolutionStatus) {
   XSPRVC("Freq", Reals{0.5f}.data(), 1, n, st);
   EXPECT_EQ(Call(PCRUNF, "Run+Equ+Acc"), 1);  // no matrices: the solution refuses
   EXPECT_EQ(CurrentDirectory(), 2);
+}
+
+// A body with diagonal matrices: RUN EQUATION replaces its motions at the
+// frequencies given by the solution of the equation of motion.
+TEST_F(Commands, RunEquationSolvesAtTheGivenFrequencies) {
+  using kif::fixture::HydroValue;
+  kif::fixture::HydroModel h;
+  h.bodies = {{1, "SHIP", "", 1, {100.0}}};
+  h.conditions = {{1, 1, 0.0}};
+  h.headings = {0};
+  h.frequencies = {0.5, 1.0, 1.5};
+  h.kinds = {"W1EXFORC", "W1MOTION"};
+  const double m = 4, k = 9, a = 1, b = 0.5;
+  h.matrices = {{11, 1, 1, m}, {31, 1, 1, k}, {12, 1, 1, a}, {21, 1, 1, b}};
+  ASSERT_EQ(ReadFile(h, "SOLVE"), 0);
+  EXPECT_EQ(Call(PCRUNF, "Run+Equ+Upd"), 0);
+  int st = 0, n = 0;
+  XSPRVC("WavDir", Reals{0}.data(), 1, n, st);
+  XSPRVC("Freq", Reals{1.0f}.data(), 1, n, st);
+  ASSERT_EQ(Call(PCRUNF, "Run+Equ+Acc"), 0) << ::testing::PrintToString(test_stub::CapturedLines());
+  const char* const motion[6] = {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"};
+  const std::complex<double> z(k - 1.0 * (m + a), 1.0 * b);
+  for (int c = 1; c <= 6; ++c) {
+    const Tf t = Get(motion[c - 1], 0.0f, 0.0f);
+    ASSERT_EQ(t.n, 3);
+    const std::complex<double> f(HydroValue("W1EXFORC", 1, 0, 1, 1, c, false),
+                                 HydroValue("W1EXFORC", 1, 0, 1, 1, c, true));
+    const std::complex<double> x = f / z;
+    EXPECT_NEAR(t.re[1], x.real(), 1e-5 * std::abs(x)) << c;
+    EXPECT_NEAR(t.im[1], x.imag(), 1e-5 * std::abs(x)) << c;
+    // The other frequencies keep the motions read.
+    EXPECT_FLOAT_EQ(t.re[0], static_cast<float>(HydroValue("W1MOTION", 1, 0, 0, 1, c, false))) << c;
+  }
 }
 
 }  // namespace

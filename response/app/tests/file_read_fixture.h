@@ -10,11 +10,24 @@
 #include "interface_files/tests/kif_test_util.h"
 #include "response/app/file_read.h"
 #include "response/app/store/tests/store_fixture.h"
+#include "response/app/store/transfer_functions.h"
 #include "runtime/registry/jumvel.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
 
 namespace resp::test {
+
+// A stored transfer function.
+struct Tf {
+  int n = 0;
+  std::vector<float> f = std::vector<float>(201), re = std::vector<float>(201), im = std::vector<float>(201);
+  int status = 0;
+};
+inline Tf Get(const std::string& name, float dir, float fro) {
+  Tf t;
+  GETTRD(name, dir, fro, t.n, t.f, t.re, t.im, t.status);
+  return t;
+}
 
 class FileReadTest : public StoreDatabase {
  protected:

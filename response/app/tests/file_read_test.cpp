@@ -22,17 +22,6 @@ namespace {
 using kif::fixture::HydroModel;
 using kif::fixture::HydroValue;
 
-struct Tf {
-  int n = 0;
-  std::vector<float> f = std::vector<float>(201), re = std::vector<float>(201), im = std::vector<float>(201);
-  int status = 0;
-};
-Tf Get(const std::string& name, float dir, float fro) {
-  Tf t;
-  GETTRD(name, dir, fro, t.n, t.f, t.re, t.im, t.status);
-  return t;
-}
-
 std::string Text(const std::string& name, int line) {
   std::string typ(16, ' '), txt(216, ' ');
   int cpx = 0, st = 0;

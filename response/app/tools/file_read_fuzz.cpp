@@ -7,8 +7,9 @@
 // 1, and a status of 1 comes with a message.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment \
-//          response/app response/compute -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/')
+//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment \
+//          response/app response/compute -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp interface_files/tests/hydro_fixture.cpp \
 //     response/app/tools/file_read_fuzz.cpp -o /tmp/file_read_fuzz
@@ -34,6 +35,8 @@
 #include "response/app/store/bodies.h"
 #include "response/app/store/settings.h"
 #include "response/app/store/tables.h"
+#include "response/app/tests/file_read_database.h"
+#include "testing/fuzz_input.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
 
@@ -41,53 +44,13 @@ namespace {
 
 using namespace kif::fixture;
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  bool empty() const { return n == 0; }
-  std::uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-};
+using Input = vtest::FuzzInput;
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
 int messages = 0;
-
-void NewDatabase(const std::string& file) {
-  rt::CloseUnit(10, false);
-  db::ResetForTests();
-  db::access::ResetForTests();
-  db::settings::ResetForTests();
-  env::ResetForTests();
-  ui::databuf::ResetForTests();
-  DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
-  int mxdir = 12, ierr = 0, st = 0;
-  DSDBFO(10, JSCR, file, mxdir, ierr);
-  db::SetModelDatabaseUnit(10);
-  std::string text(80, ' ');
-  int mxtab = 96, mxfld = 288, msdir = 0;
-  DSDIRO(10, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
-  DEDIDT(ierr);
-  DEDYDF(ierr);
-  DADCTB(ierr);
-  int one = 1;
-  DASDIR("INSTALL", one);
-  DEFSUP(st);
-  RSDTAB(st);
-  EFDFUN(st);
-  EFDFWD(st);
-  EFDSNC(st);
-  EFDWST(st);
-  DEDCID(ierr);
-  RSINCD(14, st);
-  DADEIC("FIL DBS UNIT", 10, " ", st);
-  PUTSUP("COMMON", 0, 0, "Directory 1 for Common Data", 0, 1, " 8-OCT-2009", 0, st);
-}
 
 HydroModel Shape(Input& in) {
   HydroModel h;
@@ -139,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static const char* const kForms[] = {"KIN", "KIF", "KIU"};
   if (!WriteFile(dir + stem + "." + kForms[form], bytes)) return 0;
-  NewDatabase(dir + stem + ".MOD");
+  resp::test::NewFileReadDatabase(dir + stem + ".MOD", 12);
   rt::SetOutputHook([](int, std::string_view) { ++messages; });
   int st = 0;
   XSPTXT("Prefix", dir, st);

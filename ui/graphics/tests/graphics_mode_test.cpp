@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
+#include "ui/appif.h"
+#include "ui/env.h"
 #include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/journal_walk.h"
 #include "ui/help.h"
 #include "ui/journal.h"
 #include "ui/line/line_testing.h"
@@ -65,11 +71,11 @@ class GraphicsMode : public ::testing::Test {
     win::ResetForTests();
   }
   // The environment started in graphics mode on a desktop WIDTH wide.
-  void Start(int width, const std::vector<std::pair<const char*, const char*>>& args = {}) {
+  void Start(int width, const std::vector<std::pair<const char*, const char*>>& args = {}, const char* text = kMenu) {
     win::headless::SetDesktop({width, 768, 340, 256});
     win::SetBackend(win::headless::MakeBackend({width, 768, 340, 256}));
     const std::string menu = dir_.file("test.mnu");
-    ui::test::WriteFile(menu, kMenu);
+    ui::test::WriteFile(menu, text);
     ui::line::SetExitForTests(ThrowExit);
     ui::line::SetInteractiveForTests(0);
     ui::line::SetConsoleForTests(&none_);
@@ -91,6 +97,18 @@ class GraphicsMode : public ::testing::Test {
       return e.code;
     }
     return -1;
+  }
+  // A graphics window attached to the main window (at the next event).
+  static int GraphicsWindow() {
+    win::WindowSpec spec;
+    spec.kind = win::Kind::kChild;
+    spec.parent = ui::gfx::MainWindow();
+    spec.title = "Graphics";
+    spec.width = 200;
+    spec.height = 100;
+    const int g = win::Create(spec);
+    win::Post({win::EventType::kUser, ui::gfx::MainWindow(), 0, 0, 0, g, 0, 0});
+    return g;
   }
   static std::string Handle() { return "@" + std::to_string(ui::gfx::MainWindow()); }
   static bool Logged(const std::string& text) {
@@ -201,18 +219,164 @@ TEST_F(GraphicsMode, MenuEntriesRunTheirCommandWords) {
   EXPECT_GE(ui::gfx::MenuId(dialog), 10000);
 }
 
+// A menu entry opens its dialog as a window; the values typed there are
+// accepted with OK and the command goes to the journal in its line-mode
+// form.
+TEST_F(GraphicsMode, DialogCommandJournaledInLineModeForm) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "RUN8"}, {"STATUS", "NEW"}});
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Fatigue");
+  ASSERT_NE(dialog, nullptr);
+  const int entry = ui::gfx::MenuId(dialog->parent);
+  ASSERT_GE(entry, 10000);
+  const std::string script = "command " + Handle() + " " + std::to_string(entry) +
+                             " 0\n"
+                             "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
+                             "click %Note 3 3\nchar %Note \b\b\b\bthe note\nkey %Note Return\n"
+                             "click %OK 2 2\n";
+  EXPECT_EQ(Loop(script), 0);
+  const std::string jnl = ui::test::ReadFile("RUN8.jnl");
+  EXPECT_NE(jnl.find("\nRUN FATIGUE 12 'the note'\n"), std::string::npos) << jnl;
+}
+
+// The item with the first Ident IDENT anywhere below M.
+MenuItem* WithIdent(MenuItem* m, const char* ident) {
+  for (MenuItem* c = m ? m->child : nullptr; c; c = c->next) {
+    if (!c->idents.empty() && c->idents[0] == ident) return c;
+    if (MenuItem* f = WithIdent(c, ident)) return f;
+  }
+  return nullptr;
+}
+
+// Values seen by the accept callback of the round trip below.
+std::vector<std::string> accepted;
+// A key's values as texts joined by "|" ("?" when it cannot be read).
+std::string ValuesOf(const char* key) {
+  for (int type : {kVtText, kVtInteger, kVtReal, kVtDouble}) {
+    int count = 0, st = 0;
+    char** v = FiAiGetVecAsText(key, type, count, st);
+    std::string all;
+    for (int i = 0; i < count && v; ++i) {
+      all += std::string(i ? "|" : "") + (v[i] ? v[i] : "");
+      std::free(v[i]);
+    }
+    std::free(v);
+    if (st == 0) return all;
+  }
+  int on = 0;
+  return FiAiGetLog(key, on) == 0 ? std::to_string(on) : "?";
+}
+void RecordValues(char*, int& status) {
+  std::string all;
+  for (const char* key : {"Cnt", "Tit", "Verb", "Mode", "Tol", "Kind", "Col", "Obj", "Notes"})
+    all += std::string(key) + "=" + ValuesOf(key) + "; ";
+  accepted.push_back(all);
+  status = 0;
+}
+void FillColours(char*, int& status) {
+  const char* v[] = {"Red", "Green", "Blue"};
+  status = FiAiPutTextVec("Colours", v, 3);
+}
+void FillObjects(char*, int& status) {
+  const char* v[] = {"A1", "B2", "C3", "D4"};
+  status = FiAiPutTextVec("Objects", v, 4);
+}
+
+const char* const kEveryControl = R"(TEST:
+KalixJnl ActTxt "Start"
+DefineList "Colours" Ident "Colours" CbkFil FillColours
+DefineList "Objects" Ident "Objects" Type "NAME" CbkFil FillObjects
+MenuBar "# " {
+  PullDownMenu "Edit" ActTxt "Edit" {
+    DialogBox "Everything" ActTxt "+All" {
+      Integer "Count" Ident "Cnt" Bounds [1:20] Default "3" PosLab (1, 1)
+      Text "Title" Ident "Tit" Default "none" PosLab (1, 2)
+      ToggleButton "Verbose" Ident "Verb" Default "On" PosLab (1, 3)
+      RadioBox "Mode" Ident "Mode" Default "Fast" PosLab (1, 4) {
+        RadioButton "Fast"
+        RadioButton "Exact" { Real "Tol" Ident "Tol" Default "0.5" PosLab (30, 5) }
+      }
+      OptionMenu "Kind" Ident "Kind" PosLab (1, 8) { OptionButton "Fixed" OptionButton "Custom" }
+      ListBox "Colour" Ident "Col" List "Colours" PosLab (1, 10)
+      MListBox "Object" Ident "Obj" List "Objects" PosLab (30, 10)
+      TextEdit "Notes" Ident "Notes" PosLab (1, 16)
+      FinalButtons Action ("OK", "Cancel") CbkAcc RecordValues
+    }
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+)";
+
+// Every control of a dialog changed by scripted input and accepted; the
+// journal, read back in line mode, gives the accept callback the same
+// values and writes the same journal.
+TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
+  accepted.clear();
+  JvRegister(rt::AsRoutine(RecordValues), "RecordValues", 2);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  Start(1024, {{"PREFIX", " "}, {"NAME", "GRA"}, {"STATUS", "NEW"}}, kEveryControl);
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Everything");
+  ASSERT_NE(dialog, nullptr);
+  const std::string row2 = std::to_string(1 + kLineStep + 2), row3 = std::to_string(1 + 2 * kLineStep + 2);
+  const std::string script = "command " + Handle() + " " + std::to_string(ui::gfx::MenuId(dialog->parent)) +
+                             " 0\n"
+                             "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
+                             "click %Tit 3 3\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
+                             "click %Verb 3 3\n"
+                             "click %Exact 3 3\nclick %Tol 3 3\nchar %Tol \b\b\b0.25\nkey %Tol Return\n"
+                             "click %Kind 3 3\nrelease \"Drop-down list\" 5 " +
+                             row2 +
+                             "\n"
+                             "release %Col 5 " +
+                             row2 +
+                             "\n"
+                             "release %Obj 4 2\nrelease %Obj 4 " +
+                             row3 +
+                             " ctrl\n"
+                             "click %Notes 3 3\nchar %Notes first\nkey %Notes Return\nchar %Notes second line\n"
+                             "click %OK 2 2\n";
+  EXPECT_EQ(Loop(script), 0);
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(accepted[0],
+            "Cnt=12; Tit=the title; Verb=0; Mode=Exact; Tol=0.25; Kind=Custom; Col=Green; Obj=A1|C3; "
+            "Notes=first|second line; ");
+  const std::string jnl = ui::test::ReadFile("GRA.jnl");
+
+  // The journal read back in line mode.
+  Reset();
+  ui::test::WriteFile("replay.jnl", jnl);
+  JvRegister(rt::AsRoutine(RecordValues), "RecordValues", 2);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  Start(1024,
+        {{"PREFIX", " "}, {"NAME", "LIN"}, {"STATUS", "NEW"}, {"INTERFACE", "LINE"}, {"COMMAND-FILE", "replay.jnl"}},
+        kEveryControl);
+  try {
+    FiStart(0, nullptr);
+  } catch (const ExitCalled&) {
+  }
+  ASSERT_EQ(accepted.size(), 2u) << jnl;
+  EXPECT_EQ(accepted[1], accepted[0]) << jnl;
+  // The commands without the "%%" lines, as words (line mode breaks the
+  // lines of a text where it was typed, a dialog puts each on its own).
+  auto commands = [](const std::string& text) {
+    std::string out;
+    for (const std::string& l : ui::gfx::TextLines(text)) {
+      if (l.rfind("%%", 0) == 0) continue;
+      std::istringstream words(l);
+      std::string w;
+      while (words >> w) out += w + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(commands(ui::test::ReadFile("LIN.jnl")), commands(jnl));
+}
+
 TEST_F(GraphicsMode, PickWithinTwoPixels) {
   Start(1024, {{"PREFIX", " "}, {"NAME", "RUN6"}, {"STATUS", "NEW"}});
-  win::WindowSpec spec;
-  spec.kind = win::Kind::kChild;
-  spec.parent = ui::gfx::MainWindow();
-  spec.title = "Graphics";
-  spec.width = 200;
-  spec.height = 100;
-  const int g = win::Create(spec);
+  const int g = GraphicsWindow();
   std::vector<std::vector<int>> picks;
   ui::gfx::SetPickHandler([&](int w, int x, int y, int b, int k) { picks.push_back({w, x, y, b, k}); });
-  win::Post({win::EventType::kUser, ui::gfx::MainWindow(), 0, 0, 0, g, 0, 0});
   const std::string gh = "@" + std::to_string(g);
   Loop("press " + gh + " 50 30\nrelease " + gh + " 52 28\n" + "press " + gh + " 10 10 shift\nrelease " + gh +
        " 13 10 shift\n" + "press " + gh + " 10 10 ctrl\nrelease " + gh + " 10 10 ctrl\nclose " + Handle() + "\n");
@@ -224,6 +388,164 @@ TEST_F(GraphicsMode, PickWithinTwoPixels) {
   const Rect gr = ui::gfx::GraphicsRect();
   EXPECT_EQ(gr.width, gr.height);
   EXPECT_EQ(ui::gfx::OutputRect().y, gr.y + gr.height + 7);
+}
+
+const char* const kJournalMenu = R"(TEST:
+KalixJnl ActTxt "Start"
+MenuBar "# " {
+  PullDownMenu "Edit" ActTxt "Edit" {
+    RefCopy DialogBox Rows
+    RefCopy DialogBox Pick
+    RefCopy DialogBox Quiet
+    RefCopy DialogBox Long
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+Rows: {
+  DialogBox "Rows" ActTxt "+Row" {
+    PFListBox "Heights" Ident "Hgt"
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+  }
+}
+Pick: {
+  DialogBox "Pick Items" ActTxt "+Pic" {
+    Selection "Items" ActTxt "+Itm" CbkAcc CBKDumOK Action ("Clear", "Include", "Exclude") {
+      Name "Item" Ident "Itm"
+    }
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+  }
+}
+Quiet: {
+  DialogBox "Quiet" ActTxt "+Qui" Nolog {
+    Integer "Count" Ident "Cnt"
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+  }
+}
+Long: {
+  DialogBox "Long" ActTxt "+Lon" {
+    Integer "First" Ident "Fir"
+    Integer "Second" Ident "Sec" JnlNewline
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+  }
+}
+)";
+
+// The journal texts of a dialog command, item type by item type: the
+// values of a list of rows, trimmed (an empty one as a blank); a Selection
+// with the action its button noted, and without one; nothing from a
+// dialog with NoLog; a line break asked by an item.
+TEST_F(GraphicsMode, JournalTextsOfDialogCommands) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "JNL"}, {"STATUS", "NEW"}}, kJournalMenu);
+  ASSERT_EQ(FiJnlOpenFile("JNL.jnl", "new"), 1);
+  MenuItem* bar = ui::MenuBarItem();
+  auto ok_of = [&](const char* dialog) {
+    MenuItem* d = ui::test::FindLabel(bar, dialog);
+    if (d && d->type != kItDialogBox) d = d->child;  // its menu entry, labelled by the journal
+    for (MenuItem* m = d ? FiNextInDialog(d) : nullptr; m; m = FiNextInDialog(m))
+      if (m->type == kItPushButton && !m->labels.empty() && m->labels[0] == "  OK  ") return m;
+    return static_cast<MenuItem*>(nullptr);
+  };
+  MenuItem* rows = WithIdent(bar, "Hgt");
+  ASSERT_NE(rows, nullptr);
+  rows->prompts = {"Row 1", "Row 2", "Row 3"};
+  rows->values = {" 2.5 ", "", "a b"};
+  MenuItem* selection = ui::test::FindLabel(bar, "Items");
+  ASSERT_NE(selection, nullptr);
+  MenuItem* exclude = ui::test::FindLabel(selection, "Exclude");
+  ASSERT_NE(exclude, nullptr);
+  WithIdent(selection, "Itm")->value = "A1";
+  WithIdent(selection, "Itm")->hasValue = 1;
+  for (const char* id : {"Fir", "Sec"}) {
+    WithIdent(bar, id)->value = id[0] == 'F' ? "1" : "2";
+    WithIdent(bar, id)->hasValue = 1;
+  }
+  struct Case {
+    const char* dialog;
+    bool note_exclude;
+    const char* lines;  // what the command adds to the journal
+  };
+  const Case cases[] = {
+      {"Rows", false, "EDIT ROWS 2.5 ' ' 'a b'\n"},   {"Pick Items", true, "EDIT PICK-ITEMS EXCLUDE A1\n"},
+      {"Pick Items", false, "EDIT PICK-ITEMS ( )\n"}, {"Quiet", false, ""},
+      {"Long", false, "EDIT LONG 1\n    2\n"},
+  };
+  for (const Case& c : cases) {
+    MenuItem* ok = ok_of(c.dialog);
+    ASSERT_NE(ok, nullptr) << c.dialog;
+    if (c.note_exclude) ui::gfx::JournalNoteAction(exclude);
+    const std::string before = ui::test::ReadFile("JNL.jnl");
+    ui::gfx::JournalLogCommand(ok, true);
+    const std::string after = ui::test::ReadFile("JNL.jnl");
+    EXPECT_EQ(after.substr(before.size()), c.lines) << c.dialog;
+    EXPECT_EQ(FiJnlAnyPending(), 0) << c.dialog;
+  }
+}
+
+std::vector<std::string> pick_keys;
+void PickNode(char*, int& status) {
+  std::string all;
+  for (const char* key : {"PickIdent", "PickWindow", "PickButton", "PickKeyboard", "PickX", "PickY", "PickMode"})
+    all += std::string(key) + "=" + ValuesOf(key) + " ";
+  pick_keys.push_back(all);
+  const char* hits[] = {"N12", "N13", "N14"};
+  const char* descriptions[] = {"Node 12", "Node 13"};
+  FiAiPutTextVec("PickHitValue", hits, 3);
+  FiAiPutTextVec("PickHitDesc", descriptions, 2);
+  status = 0;
+}
+
+const char* const kPickMenu = R"(TEST:
+KalixJnl ActTxt "Start"
+MenuBar "# " {
+  PullDownMenu "Show" ActTxt "Show" {
+    DialogBox "Node" ActTxt "+Nod" {
+      Name "Node" Ident "Nod" CbkPck PickNode
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+    }
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+)";
+
+// A click on the graphics window, armed from a dialog opened through the
+// drawn menu bar: the pick callback reads the pick keys, the first hit
+// goes into the armed field and "Picked: ..." names it (the descriptions
+// are dropped, their count differing); a 3-pixel move picks nothing.
+// Armed from line mode, the hit goes to the command line.
+TEST_F(GraphicsMode, PickFillsTheArmedItem) {
+  pick_keys.clear();
+  JvRegister(rt::AsRoutine(PickNode), "PickNode", 2);
+  Start(1024, {{"PREFIX", " "}, {"NAME", "PCK"}, {"STATUS", "NEW"}}, kPickMenu);
+  const int g = GraphicsWindow();
+  const std::string gh = "@" + std::to_string(g);
+  Loop(
+      "click %Show 2 2\nclick %Node... 2 2\nclick %Nod 3 3\n"
+      "press " +
+      gh + " 50 30\nrelease " + gh +
+      " 53 30\n"
+      "press " +
+      gh + " 50 30 shift\nrelease " + gh +
+      " 51 29 shift\n"
+      "click %Cancel 2 2\n"
+      "char " +
+      Handle() + " SHOW NODE\nkey " + Handle() +
+      " Return\n"
+      "press " +
+      gh + " 20 20\nrelease " + gh + " 20 20\n");
+  // The pick as the layer logged it (y from the bottom of the window as it
+  // then was).
+  std::string y;
+  for (const std::string& l : win::LogLines())
+    if (l.rfind("pick 51 ", 0) == 0) y = l.substr(8, l.find(' ', 8) - 8);
+  ASSERT_EQ(pick_keys.size(), 2u);
+  EXPECT_EQ(pick_keys[0], "PickIdent=Nod PickWindow=" + std::to_string(g) +
+                              " PickButton=Left PickKeyboard=Shift PickX=51 PickY=" + y + " PickMode=Graphics ");
+  EXPECT_NE(pick_keys[1].find("PickMode=Line"), std::string::npos) << pick_keys[1];
+  EXPECT_NE(ui::gfx::OutputText().find("Picked: N12\n"), std::string::npos) << ui::gfx::OutputText();
+  EXPECT_EQ(ui::gfx::EditText(), "N12");
+  MenuItem* field = WithIdent(ui::MenuBarItem(), "Nod");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->value, "N12");
 }
 
 TEST_F(GraphicsMode, OutputWindowKeepsTheLastCharacters) {

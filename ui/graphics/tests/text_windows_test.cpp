@@ -1,12 +1,17 @@
 // Text windows: appending with a limit, the print window's Stop button and
-// a new printout, and the lines a hardcopy prints.
+// a new printout, and the lines a hardcopy prints; the print set-up
+// dialog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "testing/temp_dir.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/tests/ui_test_util.h"
+#include "windowing/headless.h"
 #include "windowing/window.h"
 
 namespace ui::gfx::test {
@@ -100,6 +105,37 @@ TEST_F(TextWindows, HardcopyPrintsEveryLine) {
   EXPECT_EQ(WiHardcopy(nullptr, "a\r\nb"), 1);
   EXPECT_EQ(document, "Hardcopy");
   EXPECT_EQ(printed, (std::vector<std::string>{"a", "b"}));
+}
+
+// The print set-up dialog starts from the entry in use; the entry typed
+// there becomes the printer of the run and the "device" entry of the
+// section "windows" in the home folder's ini file, whose other lines stay.
+// Cancel changes nothing.
+TEST_F(TextWindows, PrinterSetupSetsTheEntry) {
+  win::SetBackend(win::headless::MakeBackend());
+  vtest::TempDir home;
+  const char* old = std::getenv("HOME");
+  const std::string kept = old ? old : "";
+  setenv("HOME", home.path().c_str(), 1);
+  ui::test::WriteFile(home.file("kalix.ini"), "[Kalix]\nKALIX_HOME=/opt\n[windows]\ndevice=Old,eps,/tmp\n");
+  std::string entry = "Old,eps,/tmp";
+  SetPrinterEntryHooks({[&] { return entry; }, [&](const std::string& e) { entry = e; }});
+  win::headless::AddScript("close \"Print Setup\"\n");
+  EXPECT_FALSE(WiPrinterSetup(0));
+  EXPECT_EQ(entry, "Old,eps,/tmp");
+  std::string script = "char \"Print Setup\" \b\b\bNew\nkey \"Print Setup\" 9\n";
+  script += "char \"Print Setup\" \b\b\bpng:300:A4L\nkey \"Print Setup\" Return\n";
+  win::headless::AddScript(script);
+  EXPECT_TRUE(WiPrinterSetup(0));
+  const std::string ini = ui::test::ReadFile(home.file("kalix.ini"));
+  if (old) {
+    setenv("HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+  EXPECT_EQ(entry, "New,png:300:A4L,/tmp");
+  EXPECT_EQ(ini, "[Kalix]\nKALIX_HOME=/opt\n[windows]\ndevice=New,png:300:A4L,/tmp\n");
+  SetPrinterEntryHooks({});
 }
 
 }  // namespace

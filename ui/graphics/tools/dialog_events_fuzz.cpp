@@ -2,7 +2,8 @@
 // that holds a control of every item type built (fields, check box, radio
 // box, lists, prompt and value list, matrix, option menu, text edit,
 // selection, attached dialog, final buttons) and the interrupt box, until
-// no input is left. Windows are named by title (the controls' labels) or by
+// no input is left; then the journal text of a command ending at each item
+// of the dialog is made. Windows are named by title (the controls' labels) or by
 // handle ("@N"). Any outcome but a crash, a hang or a sanitizer report is
 // sound.
 //
@@ -21,7 +22,9 @@
 #include "ui/appif.h"
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/graphics/journal_walk.h"
 #include "ui/items/selection_actions.h"
+#include "ui/journal.h"
 #include "ui/menus/menuitem.h"
 #include "windowing/headless.h"
 #include "windowing/window.h"
@@ -98,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     win::Dispatch(e);
     FiInterruptPoll();
   }
+  for (MenuItem* m = d; m; m = FiNextInDialog(m)) ui::gfx::JournalLogCommand(m, true);
+  FiJnlDiscard(-2);
   ui::gfx::ResetForTests();
   win::ResetForTests();
   FiFreeItems(root);

@@ -5,16 +5,13 @@
 // After gtest: the X headers define None.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "testing/xvfb.h"
 #include "windowing/window.h"
 #include "windowing/x11/x11_backend.h"
 
@@ -59,47 +56,21 @@ TEST(X11Backend, WithoutADisplayTheCauseIsNamed) {
   }
 }
 
-// An Xvfb server on display :N for the life of the object.
+// An Xvfb server that takes connections.
 class Xvfb {
  public:
   Xvfb() {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-    // The server picks a free display and writes its number to the pipe, so
-    // concurrent test runs never share or race for one.
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (pid_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return;
-    name_ = ":" + number;
-    if (Display* d = XOpenDisplay(name_.c_str())) {
+    if (server_.name().empty()) return;
+    if (Display* d = XOpenDisplay(server_.name().c_str())) {
       XCloseDisplay(d);
       ready_ = true;
     }
   }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
   bool ready() const { return ready_; }
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return server_.name(); }
 
  private:
-  pid_t pid_ = -1;
-  std::string name_;
+  vtest::Xvfb server_;
   bool ready_ = false;
 };
 

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "examples/fatigue/example_model.h"
@@ -58,14 +57,7 @@ void TimedStore(int component, int& status) {
 // A session on a model of ELEMENTS solids in a folder of its own.
 class Session {
  public:
-  explicit Session(int elements)
-      : dir_(std::filesystem::temp_directory_path() / ("run_bench_" + std::to_string(elements))) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    ResetModules();
-    QuietMessages();
+  explicit Session(int elements) : scratch_("run_bench_" + std::to_string(elements)) {
     sf::InstallRunHooks();
     sf::SetResultStore(&TimedStore);
     sf::SetRunRecord(&RunRecord);
@@ -89,17 +81,10 @@ class Session {
     }
     DACHIC("ELEMENTS SO FAR", elements);
   }
-  ~Session() {
-    SFCLOS();
-    int st = 0;
-    CLOS73(0, st);
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
   bool ok() const { return ok_; }
 
  private:
-  std::filesystem::path dir_, old_;
+  ScratchSession scratch_;
   bool ok_ = false;
 };
 

@@ -3,7 +3,9 @@
 // interpolated squared transfer function against each sea state's
 // Pierson-Moskowitz spectrum by quadrature, the directional spreading by
 // cosine-power cells, and the narrow-band damage by quadrature of the
-// Rayleigh distribution of stress ranges over the S-N curve.
+// Rayleigh distribution of stress ranges over the S-N curve. The stress
+// amplitude at each frequency is the largest response the phase search
+// meets, as the check takes it.
 #pragma once
 
 #include <algorithm>
@@ -54,6 +56,27 @@ struct Gauss {
 inline const Gauss& Quadrature() {
   static const Gauss g(24);
   return g;
+}
+
+// The amplitude of the response Re((RE + i IM) e^(i phi)) as a search over
+// phi finds it: five phases 72 degrees apart, then around the best so far
+// 3, 3, 4 and 1 steps of 24, 8, 2 and 2 degrees (a strictly larger value
+// moves the best). It lies within half a degree of the peak, so up to
+// 4e-5 below the modulus.
+inline double SearchedAmplitude(double re, double im) {
+  constexpr int kCounts[5] = {5, 3, 3, 4, 1};
+  double best = -1, phase = 0, step = 2 * kPi / 5;
+  const auto try_at = [&](double phi) {
+    const double v = std::abs(re * std::cos(phi) - im * std::sin(phi));
+    if (v > best) best = v, phase = phi;
+  };
+  for (int i = 0; i < kCounts[0]; ++i) try_at(i * step);
+  for (int l = 1; l < 5; ++l) {
+    const double start = phase - step / 2;
+    step /= kCounts[l];
+    for (int i = 0; i <= kCounts[l]; ++i) try_at(start + i * step);
+  }
+  return best;
 }
 
 // The parabola through (x0, y0), (x1, y1), (x2, y2) at X.
@@ -185,7 +208,8 @@ inline Expected Check(const example::ModelOptions& o, const Climate& climate, co
     for (int q = 1; q <= o.frequencies; ++q) {
       const double re = k * static_cast<float>(example::Stress(o, e, p, static_cast<int>(d), q, 1, 0));
       const double im = k * static_cast<float>(example::Stress(o, e, p, static_cast<int>(d), q, 1, 1));
-      y.push_back(re * re + im * im);
+      const double amplitude = SearchedAmplitude(re, im);
+      y.push_back(amplitude * amplitude);
     }
     for (const SeaState& c : climate.cells) unit[d].push_back({Moment(w, y, c.tz, 0), Moment(w, y, c.tz, 2)});
   }

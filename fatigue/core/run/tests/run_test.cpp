@@ -16,9 +16,9 @@
 namespace sf::test {
 namespace {
 
-// The closed-form moments of the engine agree with the quadrature to about
-// 3e-5; the damage goes with m0 to the power 1.5.
-constexpr double kTolerance = 1e-4;
+// The independent computation takes the amplitudes as the phase search
+// finds them; the rest agrees to quadrature and single-precision storage.
+constexpr double kTolerance = 1e-6;
 
 // The climate CELLS on every direction of O, probability 1/directions each,
 // and the curve N = 1e12 S^-3 of the fixture.

@@ -1,0 +1,194 @@
+// The drawn menu bar of the main window and its pull-down menus: one
+// button per entry of the bar; a pull-down opens as a window of its own
+// with a row per entry (a separator as a line, a toggle with its check
+// mark), a nested pull-down opening beside its row. Choosing an entry
+// posts its id to the main window.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ui/graphics/graphics_internal.h"
+#include "ui/menus/menuitem.h"
+#include "windowing/font.h"
+#include "windowing/window.h"
+
+namespace ui::gfx {
+namespace {
+
+constexpr int kBarHeight = 20;
+constexpr int kPad = 8;
+
+struct Entry {
+  MenuItem* item = nullptr;
+  int window = 0;
+};
+
+struct BarState {
+  int main = 0;
+  MenuItem* bar = nullptr;
+  int strip = 0;
+  std::vector<Entry> entries;
+  std::vector<int> popups;  // open pull-downs, outermost first
+};
+BarState& B() {
+  static BarState b;
+  return b;
+}
+
+std::string Label(MenuItem* m) {
+  std::string t = FiDisplayLabel(m);
+  if (t.empty() && m->child && !m->child->labels.empty()) t = m->child->labels[0];
+  return t;
+}
+
+bool Shown(MenuItem* m) { return m->type != kItFinalButtons && FiIsActive(m); }
+
+void DrawEntry(int handle, const std::string& text, bool checked, bool enabled, bool separator) {
+  win::Window* w = win::Get(handle);
+  if (!w) return;
+  win::Raster& r = w->client;
+  r.Fill(win::kLightGrey);
+  if (separator) {
+    r.FillRect(2, r.height() / 2, r.width() - 2, r.height() / 2 + 1, win::Rgb(96, 96, 96));
+  } else {
+    const std::string shown = (checked ? "x " : "") + text;
+    win::DrawText(r, shown, kPad / 2, (r.height() + win::Ascent(kTextHeight)) / 2.0,
+                  enabled ? win::kBlack : win::Rgb(128, 128, 128), {});
+  }
+  win::Present(handle);
+}
+
+void CloseFrom(size_t level) {
+  BarState& b = B();
+  while (b.popups.size() > level) {
+    win::Destroy(b.popups.back());
+    b.popups.pop_back();
+  }
+}
+
+void Choose(MenuItem* item, int row_window, size_t level);
+
+// A pull-down of MENU below or beside the window AT.
+void Open(MenuItem* menu, int at, bool beside, size_t level) {
+  CloseFrom(level);
+  std::vector<MenuItem*> rows;
+  int width = 40;
+  for (MenuItem* c = menu->child; c; c = c->next) {
+    if (!Shown(c)) continue;
+    rows.push_back(c);
+    width = std::max(width, win::TextWidth(Label(c), kTextHeight) + 3 * kPad);
+  }
+  if (rows.empty()) return;
+  const win::Point o = win::DesktopOrigin(at);
+  const win::Window* aw = win::Get(at);
+  win::WindowSpec spec;
+  spec.title = "Menu " + Label(menu);
+  spec.x = beside && aw ? o.x + aw->client.width() : o.x;
+  spec.y = beside || !aw ? o.y : o.y + aw->client.height();
+  spec.width = width;
+  spec.height = static_cast<int>(rows.size()) * kBarHeight;
+  spec.background = win::kLightGrey;
+  spec.border = true;
+  const int popup = win::Create(spec);
+  B().popups.push_back(popup);
+  int y = 0;
+  for (MenuItem* c : rows) {
+    win::WindowSpec rs;
+    rs.kind = win::Kind::kChild;
+    rs.parent = popup;
+    rs.title = Label(c);
+    rs.name = rs.title;
+    rs.y = y;
+    rs.width = width;
+    rs.height = kBarHeight;
+    rs.background = win::kLightGrey;
+    const size_t next_level = level + 1;
+    rs.procedure = [c, next_level](const win::Event& e) {
+      if (e.type != win::EventType::kButtonUp) return e.type == win::EventType::kButtonDown;
+      Choose(c, e.window, next_level);
+      return true;
+    };
+    const int row = win::Create(rs);
+    DrawEntry(row, rs.title, c->type == kItToggleButton && c->toggle, FiIsEnabled(c) != 0, c->type == kItSeparator);
+    y += kBarHeight;
+  }
+}
+
+void Choose(MenuItem* item, int window, size_t level) {
+  if (item->type == kItSeparator || !FiIsEnabled(item)) return;
+  const bool submenu =
+      item->type == kItPullDown || (item->type == kItMenuButton && item->child && item->child->type != kItDialogBox &&
+                                    item->child->type != kItAttDialogBox);
+  if (submenu) {
+    Open(item, window, level > 0, level);
+    return;
+  }
+  CloseFrom(0);
+  const int id = MenuId(item);
+  if (id) win::Post({win::EventType::kCommand, B().main, 0, 0, 0, id, 0, 0});
+}
+
+}  // namespace
+
+int MenuBarHeight() { return B().bar ? kBarHeight : 0; }
+
+void MakeMenuBar(int main, MenuItem* bar) {
+  BarState& b = B();
+  b.main = main;
+  b.bar = bar;
+  if (!bar) return;
+  win::WindowSpec spec;
+  spec.kind = win::Kind::kChild;
+  spec.parent = main;
+  spec.title = "Menu bar";
+  spec.width = 1;
+  spec.height = kBarHeight;
+  spec.background = win::kLightGrey;
+  b.strip = win::Create(spec);
+}
+
+void PlaceMenuBar(int width) {
+  BarState& b = B();
+  if (!b.bar || !b.strip) return;
+  win::Move(b.strip, 0, 0, std::max(width, 1), kBarHeight);
+  std::vector<MenuItem*> shown;
+  for (MenuItem* c = b.bar->child; c; c = c->next)
+    if (Shown(c) && c->type != kItSeparator) shown.push_back(c);
+  bool same = shown.size() == b.entries.size();
+  for (size_t i = 0; same && i < shown.size(); ++i) same = b.entries[i].item == shown[i];
+  if (!same) {
+    for (const Entry& e : b.entries) win::Destroy(e.window);
+    b.entries.clear();
+    int x = 0;
+    for (MenuItem* c : shown) {
+      const std::string label = Label(c);
+      win::WindowSpec spec;
+      spec.kind = win::Kind::kChild;
+      spec.parent = b.strip;
+      spec.title = label;
+      spec.name = label;
+      spec.x = x;
+      spec.width = win::TextWidth(label, kTextHeight) + 2 * kPad;
+      spec.height = kBarHeight;
+      spec.background = win::kLightGrey;
+      spec.procedure = [c](const win::Event& e) {
+        if (e.type != win::EventType::kButtonUp) return e.type == win::EventType::kButtonDown;
+        Choose(c, e.window, 0);
+        return true;
+      };
+      b.entries.push_back({c, win::Create(spec)});
+      x += spec.width;
+    }
+  }
+  for (const Entry& e : b.entries) DrawEntry(e.window, Label(e.item), false, FiIsEnabled(e.item) != 0, false);
+  if (win::Window* w = win::Get(b.strip)) {
+    w->client.Fill(win::kLightGrey);
+    win::Present(b.strip);
+  }
+}
+
+void CloseMenus() { CloseFrom(0); }
+
+void ResetMenuBarForTests() { B() = BarState{}; }
+
+}  // namespace ui::gfx
