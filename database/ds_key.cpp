@@ -5,7 +5,6 @@
 #include <cstring>
 #include <numeric>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "database/ds.h"
@@ -647,103 +646,63 @@ int KeyRecordAt(int idtab, int idfld, int jdirct, int pos) {
   return KeyEntry(idfld, jdirct == JREVER, pos);
 }
 
-// Sorts one tree of a key field: a range whose keys, tags and addresses fit
-// in free pages of the block (with two pages to spare for bringing records
-// in) is sorted there; a larger range is partitioned in place first.
+// Calls VISIT(pos, word) with the block word of the slot of every position
+// 1..N in order, descending the tree once per leaf (VISIT brings no page
+// in). A leaf whose slots VISIT changed (it returned true) is marked.
+template <class F>
+void ForEachSlot(const Tree& t, int n, F visit) {
+  for (int pos = 1; pos <= n;) {
+    int head = 0, index = 0;
+    const int w = SlotWord(t, pos, &head, &index);
+    const int last = std::min(n, pos + (t.B - index));
+    bool changed = false;
+    for (int p = pos; p <= last; ++p) changed = visit(p, w + (p - pos)) || changed;
+    if (changed) {
+      const int page = (head - 1) / kPage;
+      CDPAG(page) = -1;
+      Touch(page);
+    }
+    pos = last + 1;
+  }
+}
+
+// Sorts one tree of a key field on a copy of its keys: the tree is walked
+// leaf by leaf and the keys are read in record order, so that each page is
+// brought in about once, and sorted in memory outside the block. Equal keys
+// keep their order.
 void DSIKSR(int idtab, int idfld, int jdirct, int nw) {
   Tree t = MakeTree(idfld, jdirct == JREVER);
   t.nw = nw;
-  // Key words of record a in comparison order.
-  auto key_of = [&](int a, std::int32_t* out) {
-    const int b = At(a) + t.off;
-    for (int i = 0; i < nw; ++i) out[i] = W(b + (t.reverse ? nw - 1 - i : i));
-  };
-  auto less = [nw](const std::int32_t* x, const std::int32_t* y) {
-    return std::lexicographical_compare(x, x + nw, y, y + nw);
-  };
-  const int scratch = -(C(kMCDIR) + 2);
-  std::vector<std::pair<int, int>> stack;
-  int lo = 1, hi = RCA(idtab, kNOREC);
-  std::vector<std::int32_t> pivot(static_cast<std::size_t>(nw)), k(static_cast<std::size_t>(nw));
-  for (;;) {
-    if (hi - lo + 1 < 2) {
-      if (stack.empty()) return;
-      std::tie(lo, hi) = stack.back();
-      stack.pop_back();
-      continue;
-    }
-    const int n = hi - lo + 1;
-    const std::int64_t words = static_cast<std::int64_t>(nw + 2) * n;
-    const int npag = static_cast<int>((words + kPage - 1) / kPage);
-    int first = 0, ierr = 0, r1 = 0, r2 = 0, e1 = 0, e2 = 0;
-    if (npag <= C(kMXPAG)) DSIPAL(0, npag, scratch, 1, -1, first, ierr);
-    const bool area = npag <= C(kMXPAG) && ierr == 0;
-    if (area) {
-      DSIPAL(0, 1, scratch, 1, -1, r1, e1);
-      if (e1 == 0) DSIPAL(0, 1, scratch, 1, -1, r2, e2);
-      if (e1 == 0) DSIPFR(1, scratch, r1);
-      if (e1 == 0 && e2 == 0) DSIPFR(1, scratch, r2);
-    }
-    if (area && e1 == 0 && e2 == 0) {
-      // In memory: keys, then tags, then addresses.
-      const std::int64_t keys = first, tags = first + static_cast<std::int64_t>(nw) * n, addr = tags + n;
-      for (int i = 0; i < n; ++i) {
-        const int a = GetEntry(t, lo + i);
-        key_of(a, k.data());
-        std::copy(k.begin(), k.end(), &W(keys + static_cast<std::int64_t>(i) * nw));
-        W(tags + i) = i * nw + 1;
-        W(addr + i) = a;
-      }
-      DSISRN(n, nw, reinterpret_cast<const int*>(&W(keys)), reinterpret_cast<int*>(&W(tags)));
-      for (int i = 0; i < n; ++i) {
-        const int a = W(addr + (W(tags + i) - 1) / nw);
-        if (GetEntry(t, lo + i) != a) SetEntry(t, lo + i, a);
-      }
-      DSIPFR(npag, scratch, static_cast<int>(first));
-      hi = lo - 1;  // done; the next range comes from the stack
-      continue;
-    }
-    if (area) DSIPFR(npag, scratch, first);
-    // One partition step on the tree's positions.
-    const int mid = lo + (hi - lo) / 2;
-    const int prec = GetEntry(t, mid);
-    key_of(prec, pivot.data());
-    SetEntry(t, mid, GetEntry(t, lo));
-    int i = lo + 1, j = hi, split = hi;
-    while (i <= hi) {
-      key_of(GetEntry(t, i), k.data());
-      const bool smaller = less(k.data(), pivot.data());
-      if (smaller || (k == pivot && i < mid)) {
-        ++i;
-        continue;
-      }
-      while (j >= i) {
-        key_of(GetEntry(t, j), k.data());
-        if (less(k.data(), pivot.data())) break;
-        --j;
-      }
-      if (j < i) {
-        split = i - 1;
-        break;
-      }
-      const int ai = GetEntry(t, i), aj = GetEntry(t, j);
-      SetEntry(t, i, aj);
-      SetEntry(t, j, ai);
-      --j;
-      ++i;
-    }
-    SetEntry(t, lo, GetEntry(t, split));
-    SetEntry(t, split, prec);
-    // The larger part waits; the smaller is sorted next.
-    const int l1 = split - lo, l2 = hi - split;
-    if (l1 <= l2) {
-      stack.emplace_back(split + 1, hi);
-      hi = split - 1;
-    } else {
-      stack.emplace_back(lo, split - 1);
-      lo = split + 1;
-    }
+  const int n = RCA(idtab, kNOREC);
+  if (n < 2) return;
+  const std::size_t count = static_cast<std::size_t>(n), width = static_cast<std::size_t>(nw);
+  std::vector<int> addr(count), order(count);
+  ForEachSlot(t, n, [&](int pos, int word) {
+    addr[static_cast<std::size_t>(pos - 1)] = W(word);
+    return false;
+  });
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](int x, int y) { return addr[static_cast<std::size_t>(x)] < addr[static_cast<std::size_t>(y)]; });
+  // Key words in comparison order.
+  std::vector<std::int32_t> keys(count * width);
+  for (int i : order) {
+    const int b = At(addr[static_cast<std::size_t>(i)]) + t.off;
+    std::int32_t* out = &keys[static_cast<std::size_t>(i) * width];
+    for (int k = 0; k < nw; ++k) out[k] = W(b + (t.reverse ? nw - 1 - k : k));
   }
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    const std::int32_t* kx = &keys[static_cast<std::size_t>(x) * width];
+    const std::int32_t* ky = &keys[static_cast<std::size_t>(y) * width];
+    return std::lexicographical_compare(kx, kx + nw, ky, ky + nw);
+  });
+  ForEachSlot(t, n, [&](int pos, int word) {
+    const int a = addr[static_cast<std::size_t>(order[static_cast<std::size_t>(pos - 1)])];
+    if (W(word) == a) return false;
+    W(word) = a;
+    return true;
+  });
 }
 
 }  // namespace db

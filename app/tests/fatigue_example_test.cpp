@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,58 @@ TEST_F(FatigueExample, HotspotRunStoresItsThreePointsAlike) {
   const std::vector<Use> elements = Uses("R1");
   ASSERT_EQ(elements.size(), 4u);
   EXPECT_NEAR(elements[0].rea, uses[0].rea, 1e-5 * uses[0].rea);
+}
+
+// The example's environment, then hotspots made by the hotspot commands on
+// the example with a superelement transformation and stresses growing along
+// the strip: the same three corners along the strip's edge given by nodes,
+// by coordinates of the top level and by nodes with an auxiliary point that
+// moves them to a surface. Each point takes the usage factor of the stress
+// at its place, the hotspot that of the extrapolation from the other two.
+TEST_F(FatigueExample, HotspotRunWorksOnHotspotsMadeByEachInput) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.transformed = true;
+  o.uniform = true;
+  o.gradient = 0.1;
+  o.frequencies = 6;
+  const fs::path folder = Folder("t", o, "EXAMPLE");
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(folder / "hotspots.inp");
+  for (std::string line; std::getline(example, line) && line.rfind("RUN ", 0) != 0;) commands << line << "\n";
+  // Nodes 1, 5 and 13 lie at x = 0, 1 and 3 of the superelement, at
+  // (-20, 10 - x, -30) of the top level.
+  commands << "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'By nodes' NODE 1 1 NODE 5 2 NODE 13 4 SKIP "
+              "CURRENT-SUPERELEMENT INCLUDE HA\n"
+              "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'By coordinates' COORDINATES -20 10 -30 1 "
+              "COORDINATES -20 9 -30 2 COORDINATES -20 7 -30 4 SKIP TOP-LEVEL-SUPERELEMENT INCLUDE HB\n"
+              "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Moved' NODE 1 1 NODE 5 2 NODE 13 4 ENTER NODE 2 "
+              "CURRENT-SUPERELEMENT INCLUDE HC\n"
+              "RUN FATIGUE-CHECK H1 'Hotspots' HOTSPOT-FATIGUE-CHECK YES\n"
+              "EXIT\n";
+  commands.close();
+  const RunResult r = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (folder / "hotspots.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("HOTSPOT is moved to surface"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Run H1 completed."), std::string::npos) << r.out;
+
+  Open(folder);
+  std::vector<Use> uses = Uses("H1");
+  ASSERT_EQ(uses.size(), 9u);
+  // The hotspot, t/2 and 3t/2 points lie at x = 0, 1 and 3 (HTP 1, 2 and 3
+  // times 10000 plus the hotspot's number).
+  const std::map<int, double> scale = {{1, 1}, {2, 1 + o.gradient}, {3, 1 + 3 * o.gradient}};
+  example::ModelOptions unit = o;
+  unit.gradient = 0;
+  std::map<int, int> points;  // per hotspot
+  for (const Use& u : uses) {
+    const int kind = u.htp / 10000;
+    ASSERT_EQ(scale.count(kind), 1u) << u.htp;
+    ++points[u.htp % 10000];
+    const ind::Expected x = ind::Check(unit, ExampleClimate(), kCurve, 1, 1, 20, scale.at(kind));
+    EXPECT_NEAR(u.rea, x.damage, kTolerance * x.damage) << u.htp;
+    EXPECT_NEAR(u.cyc, x.cycles, kTolerance * x.cycles) << u.htp;
+  }
+  EXPECT_EQ(points, (std::map<int, int>{{1, 3}, {2, 3}, {3, 3}}));
 }
 
 }  // namespace

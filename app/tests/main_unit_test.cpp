@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/callbacks.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/output.h"
@@ -69,15 +71,25 @@ TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
   for (const char* n : names) EXPECT_EQ(JvKindByName(n), 1) << n;
   EXPECT_EQ(JvKindByName("WSSNEW"), 0);  // hooks nobody registers
 
-  char action[] = "Dvt+Fil+Acc";
-  int cb_status = 0, call_status = -5;
-  JVCALI("sfdisp", FText(action), cb_status);  // found whatever the case
-  JVSTAT(1, call_status);
-  EXPECT_EQ(call_status, 0);
-  EXPECT_EQ(cb_status, 1);  // placeholder: command aborted
-  bool reported = false;
-  for (auto& [c, t] : out_) reported |= t.find("SFDISP not built yet") != std::string::npos;
-  EXPECT_TRUE(reported);
+  // A placeholder still registered (while any is left), called by its name
+  // in lower case.
+#define VERGOL_CALLBACK_NAME(name) #name,
+  const std::vector<std::string> placeholders = {VERGOL_CALLBACKS(VERGOL_CALLBACK_NAME)};
+#undef VERGOL_CALLBACK_NAME
+  if (!placeholders.empty()) {
+    const std::string placeholder = placeholders.back();
+    std::string lower = placeholder;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    char action[] = "Dvt+Fil+Acc";
+    int cb_status = 0, call_status = -5;
+    JVCALI(lower, FText(action), cb_status);  // found whatever the case
+    JVSTAT(1, call_status);
+    EXPECT_EQ(call_status, 0);
+    EXPECT_EQ(cb_status, 1);  // placeholder: command aborted
+    bool reported = false;
+    for (auto& [c, t] : out_) reported |= t.find(placeholder + " not built yet") != std::string::npos;
+    EXPECT_TRUE(reported);
+  }
 
   // The callbacks of the fatigue core are its own routines.
   char other[] = "Initiate+Xyz";

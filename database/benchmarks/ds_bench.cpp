@@ -3,14 +3,17 @@
 // application (2048 pages of 4096 words, level 5), so that pages are
 // replaced. The environment variable DSBENCH_WORDS sets another block size.
 // Keyed search runs also in a block that holds every page, and beside it a
-// read of one page from the database file.
+// read of one page from the database file. Sorting a key of 10^4 and 10^5
+// records runs in that block and in a small one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,5 +187,53 @@ void BM_FieldReadScattered(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FieldReadScattered);
+
+// A table of RECORDS records in a block of WORDS words, for sorting.
+struct SortDb : Db {
+  int count = 0;
+  std::vector<int> recs;
+  SortDb(int block_words, int records) : Db(block_words), count(records) {
+    for (int i = 0; i < count; ++i) {
+      int a = -1, ierr = 0;
+      DSRECN(tab, a, ierr);
+      recs.push_back(a);
+    }
+  }
+  bool made_with(int block_words, int records) const { return block_words == words && records == count; }
+};
+
+// Arguments: records, pages of the block. The integer keys are shuffled
+// with sorting off, then sorting is switched on: in the application's
+// block the keys are sorted in its free pages; in a small one, whose pages
+// the records fill, outside it. Counter: pages read from the file a sort.
+void BM_KeySort(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  SortDb& d = dsbench::Take<SortDb>(static_cast<int>(state.range(1)) * 4096, n);
+  std::vector<int> keys(static_cast<std::size_t>(n));
+  std::iota(keys.begin(), keys.end(), 1);
+  std::mt19937 rng(6);
+  long faults = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    DSSORT(d.tab, d.key, JNONE, JSTOFF);
+    std::shuffle(keys.begin(), keys.end(), rng);
+    for (int i = 0; i < n; ++i) {
+      int k = keys[static_cast<std::size_t>(i)];
+      const db::FieldArg g = db::Iva(d.key, k);
+      DSXXXX(JPUT, d.tab, d.recs[static_cast<std::size_t>(i)], 1, std::span<const db::FieldArg>(&g, 1));
+    }
+    const int before = db::C(db::kFLPAG);
+    state.ResumeTiming();
+    DSSORT(d.tab, d.key, JNONE, JSTON);
+    faults += db::C(db::kFLPAG) - before;
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["page_reads"] =
+      benchmark::Counter(static_cast<double>(faults) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_KeySort)
+    ->ArgsProduct({{10000, 100000}, {kApplicationPages, 64}})
+    ->ArgNames({"records", "pages"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

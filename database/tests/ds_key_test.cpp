@@ -263,8 +263,33 @@ TEST_F(KeyTest, SortingOffThenOnSortsOnce) {
   }
 }
 
-// Sorting switched on in a block too small for the whole table: the tree
-// is partitioned in place until its parts fit.
+// Records of equal keys keep the order they had when sorting was off.
+TEST_F(KeyTest, SortingKeepsTheOrderOfEqualKeys) {
+  std::vector<int> recs;
+  for (int i = 0; i < 30; ++i) {
+    int a = -1, ierr = 0;
+    DSRECN(tab_, a, ierr);
+    recs.push_back(a);
+  }
+  DSSORT(tab_, ik_, JNONE, JSTOFF);
+  std::vector<int> want;
+  for (int k = 2; k >= 0; --k)
+    for (int i = 0; i < 30; ++i) {
+      if (i % 3 != k) continue;
+      int key = k;
+      const FieldArg g = Iva(ik_, key);
+      DSXXXX(JPUT, tab_, recs[static_cast<std::size_t>(i)], 1, std::span<const FieldArg>(&g, 1));
+    }
+  for (int k = 0; k < 3; ++k)
+    for (int i = k; i < 30; i += 3) want.push_back(recs[static_cast<std::size_t>(i)]);
+  DSSORT(tab_, ik_, JNONE, JSTON);
+  EXPECT_EQ(Tree(ik_, false), want);
+}
+
+// Sorting switched on, also in a block too small for the whole table: the
+// tree is walked leaf by leaf and the records in their order, so pages are
+// brought in a few times per record at most (a tree of two slots a block,
+// 11 levels), not once per comparison.
 void SortMany(KeyTest& t) {
   const int n = 2000;
   std::vector<int> recs;
@@ -282,7 +307,9 @@ void SortMany(KeyTest& t) {
     const FieldArg g = Iva(t.ik_, k);
     DSXXXX(JPUT, t.tab_, recs[static_cast<std::size_t>(i)], 1, std::span<const FieldArg>(&g, 1));
   }
+  const int reads = C(kFLPAG);
   DSSORT(t.tab_, t.ik_, JNONE, JSTON);
+  EXPECT_LE(C(kFLPAG) - reads, 3 * n);
   std::vector<int> want(n);
   for (int i = 0; i < n; ++i)
     want[static_cast<std::size_t>(keys[static_cast<std::size_t>(i)])] = recs[static_cast<std::size_t>(i)];
@@ -292,7 +319,7 @@ void SortMany(KeyTest& t) {
 
 TEST_F(KeyTest, SortingManyInMemory) { SortMany(*this); }
 
-TEST_F(KeyTestSmallBlock, SortingManyInPlace) { SortMany(*this); }
+TEST_F(KeyTestSmallBlock, SortingManyInASmallBlock) { SortMany(*this); }
 
 TEST_F(KeyTest, RefusalsStopTheProgram) {
   int a = -1, ierr = 0;

@@ -22,7 +22,12 @@ struct ModelOptions {
   double first_frequency = 0.25, frequency_step = 0.1;     // rad/s
   double young = 2.1e11;
   bool uniform = false;      // the same stress at every point of every element
+  double gradient = 0;       // with uniform stresses: scaled by 1 + gradient x at x along the strip
   double amplitude = 1.0e6;  // peak stress amplitude of direction 0 (N/m^2)
+  // A superelement transformation of a quarter turn about z and a shift:
+  // the superelement's point (x, y, z) lies at (y - 20, 10 - x, z - 30) of
+  // the top level.
+  bool transformed = false;
 };
 
 // The bundled example: four elements under waves from four directions a
@@ -47,6 +52,10 @@ inline ModelOptions MinimalOptions() {
 
 inline double Frequency(const ModelOptions& o, int q) { return o.first_frequency + o.frequency_step * (q - 1); }
 
+// The x coordinate of stress point P (from 1) of element E: the points lie
+// on a 2 x 2 x 2 Gauss grid of the unit cube from x = E - 1, x fastest.
+inline double PointX(int e, int p) { return e - 0.5 + ((p - 1) % 2 == 0 ? -0.5 : 0.5) / std::sqrt(3.0); }
+
 // The complex stress (real part J 0, imaginary 1) of component K (1 sxx to
 // 6 szx) at point P of element E, direction D (from 0) and frequency Q (from
 // 1): a uniaxial stress along x whose amplitude peaks near 0.6 rad/s.
@@ -55,7 +64,7 @@ inline double Stress(const ModelOptions& o, int e, int p, int d, int q, int k, i
   const double w = Frequency(o, q);
   const double peak =
       o.amplitude * (1.0 + 0.5 * std::cos(static_cast<double>(d))) / (1.0 + 4.0 * (w - 0.6) * (w - 0.6));
-  const double scale = o.uniform ? 1.0 : 1.0 + 0.1 * e + 0.02 * p;
+  const double scale = o.uniform ? 1.0 + o.gradient * PointX(e, p) : 1.0 + 0.1 * e + 0.02 * p;
   const double phase = 0.3 * q + 0.7 * d;
   return scale * peak * (j == 0 ? std::cos(phase) : std::sin(phase));
 }
@@ -96,8 +105,8 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
     for (int kz = 0; kz < 2; ++kz)
       for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) {
-          w.push_back(p++);
-          w.push_back(e - 0.5 + (i == 0 ? -0.5 : 0.5) * g);
+          w.push_back(p);
+          w.push_back(PointX(e, p++));
           w.push_back(0.5 + (j == 0 ? -0.5 : 0.5) * g);
           w.push_back(0.5 + (kz == 0 ? -0.5 : 0.5) * g);
         }
@@ -127,6 +136,12 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
       }
     }
   se.groups = {ident, node, coord, el, ref, mat, points, grid, rs, rd, wd, rv};
+  if (o.transformed) {
+    // The rotation by columns, then the shift.
+    kf::Group t = Group("RSUPTRAN", 1);
+    t.records.push_back(kf::Numbers({1, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}));
+    se.groups.push_back(t);
+  }
   kf::Model m;
   m.superelements.push_back(se);
   return m;

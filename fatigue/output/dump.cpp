@@ -325,7 +325,8 @@ void SFPDMP(int& status) {
       en.pt.name = std::string(FTrimBoth(ename));
       en.pt.element = Number(ename);
       en.record = a;
-      en.number = en.pt.element != 0 ? en.pt.element : a;
+      const std::vector<int> con = Ints(F("MEM.CON"), a, 1);
+      en.number = out::ResultNumber(ename, con.empty() ? a : con[0]);
       const int type = Int(F("MEM.TYP"), a);
       int isurf = 0, npt = Int(F("MEM.NSP"), a), npos = 0, plist[10] = {};
       SFEPOS(FCut(points.view(), 8), type, isurf, p.element_side.view(), npt, npos, plist);

@@ -27,6 +27,8 @@ void InstallOutput() {
   AIRGCB(1, rt::AsRoutine(&SFDUMR), "SFDUMR");
   AIRGCB(1, rt::AsRoutine(&SFDLTR), "SFDLTR");
   AIRGCB(1, rt::AsRoutine(&SFDVTF), "SFDVTF");
+  AIRGCB(1, rt::AsRoutine(&SFDISP), "SFDISP");
+  AIRGCB(1, rt::AsRoutine(&SFVIEW), "SFVIEW");
   SetVtfValues(&SFVTFR);
   SetVtfFile(&VtfFile);
   SetVtfLongTerm(&VtfElement);

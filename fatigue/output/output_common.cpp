@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +169,13 @@ bool FileNameOk(std::string_view name, int n, std::string_view what) {
   MSGATX(1, "the file name is refused.");
   MSGUSE(2);
   return false;
+}
+
+int ResultNumber(std::string_view name, int reference) {
+  const std::string_view t = FTrimBoth(name);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && end == t.data() + t.size() && !t.empty() ? v : reference;
 }
 
 }  // namespace sf::out

@@ -48,6 +48,10 @@ std::string DialogAlt(std::string_view key, int& st);
 // file headers; empty for another code.
 std::string PointsText(std::string_view points);
 
+// The number the run keys an element's results with: its NAME read as a
+// whole number, else REFERENCE (its element reference).
+int ResultNumber(std::string_view name, int reference);
+
 // The checked file name of a dialog or setting: false (after a message
 // naming WHAT) when it holds control characters or is longer than N.
 bool FileNameOk(std::string_view name, int n, std::string_view what);

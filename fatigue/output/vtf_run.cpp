@@ -122,6 +122,8 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
       return;
     }
     if (!VtfForNextRun()) {
+      // The wave environment read is that of the run printed.
+      p.run_name.set(right);
       SFGENV("GET", 0, st);
       if (st != 0) {
         ierr = st;

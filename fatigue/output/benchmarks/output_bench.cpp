@@ -48,6 +48,8 @@ class Session {
     DACHTC("VTF FIL PRFX", " ");
     DACHTC("VTF FIL NAME", "B");
     DACHTC("VTF FIL EXT ", "vtf");
+    // The run's members: every element of the model, the current selection.
+    FSMCPY("     ALL", "DEFAULT", st);
     SFETYP(st);
     SFRPAR("PUT", rec);
   }

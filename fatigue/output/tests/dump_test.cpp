@@ -205,6 +205,16 @@ size_t Count(const std::vector<std::string>& l, const std::string& text) {
   return n;
 }
 
+// Every option on, every element of the stored example run.
+TEST_F(Dump, StoredExampleRunMatchesItsGoldens) {
+  Model({});
+  ASSERT_EQ(RunElements("R1"), 0);
+  Options(11);
+  ASSERT_EQ(Print("R1", "ALL"), 0);
+  ExpectGolden("example_run.DMP", FileLines("DDMP.lis"));
+  ExpectGolden("example_run.PEX", FileLines("DPEX.lis"));
+}
+
 // A check that saves no results dumps each element as it is checked: one
 // header per file and run, then the same sections as the dump of the
 // stored run, apart from the few texts of their own.

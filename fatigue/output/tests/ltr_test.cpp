@@ -58,6 +58,22 @@ class Ltr : public OutputRun {
   }
 };
 
+TEST_F(Ltr, ExampleRunMatchesItsGolden) {
+  Model({});
+  Identity();
+  Definitions();
+  ASSERT_EQ(RunElements("R1"), 0);
+  Dialog("G", "Element Results",
+         {"Max Stress", "Min Stress", "Stress Amplitude", "StaDyn Factor", "Return Period", "Weibull Scale",
+          "Weibull Shape"});
+  ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Ele+Acc"), 0);
+  Dialog("G", "Element Fatigue Point Results", {"Max Stress", "Stress Amplitude"});
+  PutAlt("PriLtrFilApp", "Old");
+  ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Ele+Acc"), 0);
+  ltr::ResetLtrForTests();
+  ExpectGolden("example_run.LTR", FileLines(FileOf("G")));
+}
+
 TEST_F(Ltr, HeaderAndTablesOfElementResults) {
   Model({});
   Identity();

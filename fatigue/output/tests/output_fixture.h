@@ -3,6 +3,7 @@
 // program identity, and a reader of the files written.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -37,6 +38,22 @@ inline std::vector<double> Numbers(const std::string& line) {
     if (end != w.c_str() && *end == '\0') v.push_back(d);
   }
   return v;
+}
+
+// LINES against the golden file NAME beside these tests; with
+// VERGOL_UPDATE_GOLDEN set they are written as the golden instead.
+inline void ExpectGolden(const std::string& name, const std::vector<std::string>& lines) {
+  const std::string path = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/golden/" + name;
+  if (std::getenv("VERGOL_UPDATE_GOLDEN")) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& l : lines) out << l << "\n";
+    return;
+  }
+  const std::vector<std::string> golden = FileLines(path);
+  ASSERT_FALSE(golden.empty()) << path;
+  EXPECT_EQ(lines.size(), golden.size()) << name;
+  for (size_t i = 0; i < std::min(lines.size(), golden.size()); ++i)
+    ASSERT_EQ(lines[i], golden[i]) << name << ":" << i + 1;
 }
 
 // Puts the texts V (WIDTH each) under the dialog item KEY.

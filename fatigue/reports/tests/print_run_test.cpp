@@ -19,6 +19,7 @@
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/reports/layouts.h"
+#include "fatigue/reports/tests/normalised_print.h"
 #include "fatigue/reports/tests/reports_fixture.h"
 #include "fatigue/reports/usage_summary.h"
 #include "print/page_print.h"
@@ -35,17 +36,6 @@ std::string Golden(const std::string& name) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// A print file from its first page on (the banner page before it tells the
-// machine and the hour), with the date and time of the page headings
-// blanked.
-std::string Normalised(std::string text) {
-  const size_t page = text.find('\f');
-  if (page != std::string::npos) text.erase(0, page);
-  for (size_t at = text.find("DATE: "); at != std::string::npos; at = text.find("DATE: ", at + 1))
-    if (text.compare(at + 17, 6, " TIME:") == 0) text.replace(at + 6, 26, "dd-mmm-yyyy TIME: hh:mm:ss");
-  return text;
 }
 
 class PrintRun : public ReportsDatabase {
@@ -75,7 +65,7 @@ class PrintRun : public ReportsDatabase {
       return s;
     }
     PTCLDV(0, idev, st);
-    return Normalised(ReadOut(device));
+    return NormalisedPrint(ReadOut(device));
   }
   std::string ReadOut(const std::string& device) {
     const std::string file = dir_.file(device == "FILE" ? "OUT.LIS" : "OUT.csv");
@@ -534,7 +524,7 @@ TEST_F(LineModePrint, CommandFilePrintsTheRunsAndTheirResults) {
   RunLines({"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ABOVE 0.5",
             "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT SELECTED-ELEMENTS SUMMARY BETWEEN 0.2 0.6"});
   PTCLDV(0, idev, st);
-  const std::string lis = Normalised(ReadOut("FILE"));
+  const std::string lis = NormalisedPrint(ReadOut("FILE"));
   EXPECT_EQ(lis, Golden("line_mode.LIS")) << Joined();
   EXPECT_TRUE(Said("Print Run finished")) << Joined();
 }

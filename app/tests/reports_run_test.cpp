@@ -1,0 +1,110 @@
+// The bundled fatigue example run by the program in line mode from its
+// command file, then its results printed to a print file and a csv file by
+// the print commands of the same session; both files against goldens.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/tests/run_vergol.h"
+#include "examples/fatigue/example_model.h"
+#include "fatigue/reports/tests/normalised_print.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// TEXT against the golden file NAME of this folder's goldens; written
+// instead when VERGOL_UPDATE_GOLDEN is set.
+void ExpectGolden(const std::string& name, const std::string& text) {
+  const fs::path path = fs::path(VERGOL_SOURCE_DIR) / "app/tests/golden" / name;
+  if (std::getenv("VERGOL_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    return;
+  }
+  EXPECT_EQ(text, Read(path)) << name;
+}
+
+// The boxes of the highest usage factors that the runs showed, in order.
+std::string HighestBoxes(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, prev, boxes;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!inside && line.find("H I G H E S T  U S A G E  F A C T O R S") != std::string::npos) {
+      inside = true;
+      boxes += prev + "\n";
+    }
+    if (inside) {
+      boxes += line + "\n";
+      const size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos && line[first] == '-') inside = false;
+    }
+    prev = line;
+  }
+  return boxes;
+}
+
+TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
+  const fs::path d = fs::temp_directory_path() / ("vergol_example_reports_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  // The example's commands with Weibull parameters stored, the element run's
+  // prints after it; then, in a second session on the saved database, the
+  // runs, the overview and the hotspot run's prints. Each in both
+  // orientations, by every priority, format and range, to the print file
+  // and the comma-separated file.
+  const std::string element_prints =
+      "SET PRINT FILE 60 20 './' 'ELEMENTS' PORTRAIT\n"
+      "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+      "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT SELECTED-ELEMENTS SUMMARY BETWEEN 0.1 0.25\n"
+      "SET PRINT FILE 60 20 './' 'ELEMENTS' LANDSCAPE\n"
+      "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ABOVE 0.2\n"
+      "SET PRINT CSV-FILE 60 20 './' 'ELEMENTS' PORTRAIT\n"
+      "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n";
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(d / "example.inp");
+  for (std::string line; std::getline(example, line);) {
+    const bool element_run = line.rfind("RUN FATIGUE-CHECK R1", 0) == 0;
+    if (element_run) commands << "DEFINE WEIBULL-PARAMETERS ON\n";
+    commands << line << "\n";
+    if (element_run) commands << element_prints;
+  }
+  commands.close();
+  std::ofstream(d / "prints.inp")
+      << "SET PRINT FILE 60 20 './' 'HOTSPOTS' PORTRAIT\n"
+         "PRINT RUN\n"
+         "PRINT RUN-OVERVIEW ALL\n"
+         "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-SEA-STATE FULL ALL HOTSPOTS-AND-INTERPOLATION-POINTS\n"
+         "SET PRINT FILE 60 20 './' 'HOTSPOTS' LANDSCAPE\n"
+         "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-USAGE-FACTOR SUMMARY BELOW 0.5 HOTSPOTS\n"
+         "SET PRINT CSV-FILE 60 20 './' 'HOTSPOTS' PORTRAIT\n"
+         "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT SELECTED-HOTSPOTS FULL ALL HOTSPOTS\n"
+         "EXIT\n";
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "example.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Run H1 completed."), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not built yet"), std::string::npos) << r.out;
+  const RunResult p = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "prints.inp").string());
+  ASSERT_EQ(p.code, 0) << p.out;
+  ExpectGolden("example_highest.txt", HighestBoxes(r.out));
+  for (const char* file : {"ELEMENTS.LIS", "HOTSPOTS.LIS", "ELEMENTS.csv", "HOTSPOTS.csv"})
+    ExpectGolden(std::string("example_") + file, sf::test::NormalisedPrint(Read(d / file)));
+  fs::remove_all(d);
+}
+
+}  // namespace
