@@ -93,9 +93,10 @@ TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
 
   // The callbacks of the fatigue core are its own routines.
   char other[] = "Initiate+Xyz";
+  int cb_status = 0;
   JVCALI("SFINIT", FText(other), cb_status);
   EXPECT_EQ(cb_status, 1);
-  reported = false;
+  bool reported = false;
   for (auto& [c, t] : out_) reported |= t.find("Illegal action text in S/R SFINIT:") != std::string::npos;
   EXPECT_TRUE(reported);
 }
