@@ -7,7 +7,7 @@
 #include "runtime/registry/jumvel.h"
 
 namespace {
-void NotBuiltYet(std::string_view name, int& status) {
+[[maybe_unused]] void NotBuiltYet(std::string_view name, int& status) {
   MSGPUT(std::string(name) + " not built yet");
   MSGUSE(2);
   status = 1;

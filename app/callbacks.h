@@ -5,9 +5,8 @@
 
 #include "runtime/text/ftext.h"
 
-#define VERGOL_CALLBACKS(X) \
-  X(PCDISF)                 \
-  X(SFPRIF)
+// Every application callback is built: no placeholder is left.
+#define VERGOL_CALLBACKS(X)
 
 // The callbacks of the fatigue application core (fatigue/core).
 #define VERGOL_FATIGUE_CORE_CALLBACKS(X) X(SFINIT) X(SFEXIT) X(SFRESF) X(SFSELF) X(SFSDEF) X(SFDUMP) X(SFDFPA)

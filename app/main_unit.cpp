@@ -28,6 +28,7 @@
 #include "print/page_print.h"
 #include "print/table_print.h"
 #include "response/app/commands.h"
+#include "response/app/display.h"
 #include "response/app/store/tables.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
@@ -92,6 +93,7 @@ void PRGREG() {
   VERGOL_FATIGUE_RUN_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_FRAME_CALLBACKS(VERGOL_REGISTER_CALLBACK)
   VERGOL_RESPONSE_CALLBACKS(VERGOL_REGISTER_CALLBACK)
+  VERGOL_RESPONSE_DISPLAY_CALLBACKS(VERGOL_REGISTER_CALLBACK)
 #undef VERGOL_REGISTER_CALLBACK
   sf::InstallHotspots();
   // A fatal error saves the model database before the program stops.

@@ -71,27 +71,32 @@ TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
   for (const char* n : names) EXPECT_EQ(JvKindByName(n), 1) << n;
   EXPECT_EQ(JvKindByName("WSSNEW"), 0);  // hooks nobody registers
 
-  // A placeholder still registered, called by its name in lower case.
+  // A placeholder still registered (while any is left), called by its name
+  // in lower case.
 #define VERGOL_CALLBACK_NAME(name) #name,
-  const std::string placeholder = std::vector<std::string>{VERGOL_CALLBACKS(VERGOL_CALLBACK_NAME)}.back();
+  const std::vector<std::string> placeholders = {VERGOL_CALLBACKS(VERGOL_CALLBACK_NAME)};
 #undef VERGOL_CALLBACK_NAME
-  std::string lower = placeholder;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  char action[] = "Dvt+Fil+Acc";
-  int cb_status = 0, call_status = -5;
-  JVCALI(lower, FText(action), cb_status);  // found whatever the case
-  JVSTAT(1, call_status);
-  EXPECT_EQ(call_status, 0);
-  EXPECT_EQ(cb_status, 1);  // placeholder: command aborted
-  bool reported = false;
-  for (auto& [c, t] : out_) reported |= t.find(placeholder + " not built yet") != std::string::npos;
-  EXPECT_TRUE(reported);
+  if (!placeholders.empty()) {
+    const std::string placeholder = placeholders.back();
+    std::string lower = placeholder;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    char action[] = "Dvt+Fil+Acc";
+    int cb_status = 0, call_status = -5;
+    JVCALI(lower, FText(action), cb_status);  // found whatever the case
+    JVSTAT(1, call_status);
+    EXPECT_EQ(call_status, 0);
+    EXPECT_EQ(cb_status, 1);  // placeholder: command aborted
+    bool reported = false;
+    for (auto& [c, t] : out_) reported |= t.find(placeholder + " not built yet") != std::string::npos;
+    EXPECT_TRUE(reported);
+  }
 
   // The callbacks of the fatigue core are its own routines.
   char other[] = "Initiate+Xyz";
+  int cb_status = 0;
   JVCALI("SFINIT", FText(other), cb_status);
   EXPECT_EQ(cb_status, 1);
-  reported = false;
+  bool reported = false;
   for (auto& [c, t] : out_) reported |= t.find("Illegal action text in S/R SFINIT:") != std::string::npos;
   EXPECT_TRUE(reported);
 }

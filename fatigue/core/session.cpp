@@ -346,6 +346,9 @@ struct Start {
     DWNDIS("GRAPH", "VERGOL GRAPH", status);
     if (!Check(kDisplay)) return false;
     DWNDIS("GRAPH", "PHASE", status);
+    if (!Check(kDisplay)) return false;
+    // The graph display of the response statistics' DISPLAY command.
+    DWNDIS("GRAPH", "DALMURIN GRAPH", status);
     return Check(kDisplay);
   }
 

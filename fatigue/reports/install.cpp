@@ -4,6 +4,7 @@
 
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/reports/added_fatigue.h"
+#include "fatigue/reports/data_print.h"
 #include "fatigue/reports/print_run.h"
 #include "fatigue/reports/progress.h"
 #include "fatigue/reports/run_record.h"
@@ -64,6 +65,7 @@ void HighestUse(std::string_view kind, int run, float& scale, float& sea_scale) 
 void InstallReports() {
   AIRGCB(1, rt::AsRoutine(&SFPRIU), "SFPRIU");
   AIRGCB(1, rt::AsRoutine(&SFPRAD), "SFPRAD");
+  AIRGCB(1, rt::AsRoutine(&SFPRIF), "SFPRIF");
   SetRunRecord(&RunRecordOnTexts);
   SetHighestUse(&HighestUse);
   SetProgress(&SFPROG);

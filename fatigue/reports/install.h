@@ -3,7 +3,7 @@
 #pragma once
 
 namespace sf {
-// Registers the callbacks SFPRIU and SFPRAD by name and sets the run's
+// Registers the callbacks SFPRIU, SFPRAD and SFPRIF by name and sets the run's
 // hooks for the run record, the highest usage factors and the progress
 // report. Called once at start-up.
 void InstallReports();
