@@ -22,6 +22,7 @@
 #include "graphics/display/display_testing.h"
 #include "graphics/display/drawing.h"
 #include "graphics/display/graphs.h"
+#include "graphics/display/tests/headless_stack.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/plot_readers.h"
 #include "graphics/drivers/screen/screen.h"
@@ -37,17 +38,8 @@ class Displays : public EnvCommands {
  protected:
   void SetUp() override {
     EnvCommands::SetUp();
-    gk::ResetForTests();
-    dv::ResetForTests();
-    dv::BindDrivers();
-    win::ResetForTests();
-    win::Desktop desktop;
-    win::headless::ParseDesktop("1280x1024", desktop);
-    win::SetBackend(win::headless::MakeBackend(desktop));
-    scr::ResetForTests();
-    scr::BindScreenDrivers();
+    dwtest::StartHeadlessStack();
     gktest::BindTestDriver();
-    dw::ResetForTests();
     int st = 0;
     DWINIT("VERGOL", "3.4-02", "KALIX PROG VERS DATE", 30, st);
     ASSERT_EQ(st, 0);
@@ -64,11 +56,7 @@ class Displays : public EnvCommands {
   }
   void TearDown() override {
     DWEXIT();
-    dw::ResetForTests();
-    gk::ResetForTests();
-    dv::ResetForTests();
-    scr::ResetForTests();
-    win::ResetForTests();
+    dwtest::StopHeadlessStack();
     EnvCommands::TearDown();
   }
 

@@ -7,8 +7,8 @@
 // 1) must leave the stored objects as they were.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment -name '*.cpp' \
-//          | grep -v -E '/(tests|benchmarks|tools|dialogs)/|ui/graphics/')
+//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS environment/tools/commands_fuzz.cpp -o /tmp/commands_fuzz
 //   mkdir -p /tmp/commands_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \

@@ -7,8 +7,8 @@
 // Hs, Tz and probability values as cells, 1 to 625 of them, all numbers.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment -name '*.cpp' \
-//          | grep -v -E '/(tests|benchmarks|tools|dialogs)/|ui/graphics/')
+//   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp environment/tools/scatter_fuzz.cpp -o /tmp/scatter_fuzz
 //   mkdir -p /tmp/scatter_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \

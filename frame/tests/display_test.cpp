@@ -20,6 +20,7 @@
 #include "graphics/display/display_testing.h"
 #include "graphics/display/drawing.h"
 #include "graphics/display/primitives.h"
+#include "graphics/display/tests/headless_stack.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
 #include "graphics/kernel/kernel.h"
@@ -36,17 +37,8 @@ class FrameDisplayTest : public FrameDatabase {
   void SetUp() override {
     FrameDatabase::SetUp();
     DataSet(2);
-    gk::ResetForTests();
-    dv::ResetForTests();
-    dv::BindDrivers();
-    win::ResetForTests();
-    win::Desktop desktop;
-    win::headless::ParseDesktop("1280x1024", desktop);
-    win::SetBackend(win::headless::MakeBackend(desktop));
-    scr::ResetForTests();
-    scr::BindScreenDrivers();
+    dwtest::StartHeadlessStack();
     gktest::BindTestDriver();
-    dw::ResetForTests();
     int st = 0;
     DWINIT("VERGOL", "3.4-02", "KALIX PROG VERS DATE", 30, st);
     ASSERT_EQ(st, 0);
@@ -70,11 +62,7 @@ class FrameDisplayTest : public FrameDatabase {
     return a;
   }
   void TearDown() override {
-    dw::ResetForTests();
-    gk::ResetForTests();
-    dv::ResetForTests();
-    scr::ResetForTests();
-    win::ResetForTests();
+    dwtest::StopHeadlessStack();
     FrameDatabase::TearDown();
   }
 

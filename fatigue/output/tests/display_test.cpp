@@ -12,6 +12,7 @@
 #include "graphics/display/devices.h"
 #include "graphics/display/display.h"
 #include "graphics/display/display_testing.h"
+#include "graphics/display/tests/headless_stack.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
 #include "graphics/kernel/kernel_testing.h"
@@ -30,17 +31,8 @@ class Display : public OutputRun {
     OutputRun::SetUp();
     ResetDisplayForTests();
     ResetViewForTests();
-    gk::ResetForTests();
-    dv::ResetForTests();
-    dv::BindDrivers();
-    win::ResetForTests();
-    win::Desktop desktop;
-    win::headless::ParseDesktop("1280x1024", desktop);
-    win::SetBackend(win::headless::MakeBackend(desktop));
-    scr::ResetForTests();
-    scr::BindScreenDrivers();
+    dwtest::StartHeadlessStack();
     gktest::BindTestDriver();
-    dw::ResetForTests();
     int st = 0;
     DWINIT("VERGOL", "1.2-03", "VERGOL", 30, st);
     ASSERT_EQ(st, 0);
@@ -56,11 +48,7 @@ class Display : public OutputRun {
   }
   void TearDown() override {
     ResetDisplayForTests();
-    dw::ResetForTests();
-    gk::ResetForTests();
-    dv::ResetForTests();
-    scr::ResetForTests();
-    win::ResetForTests();
+    dwtest::StopHeadlessStack();
     OutputRun::TearDown();
   }
   static int Disp(std::string action) {

@@ -8,6 +8,7 @@
 
 #include "graphics/display/display.h"
 #include "graphics/display/display_internal.h"
+#include "graphics/display/tests/headless_stack.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
 #include "graphics/kernel/kernel.h"
@@ -27,28 +28,14 @@ class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test_stub::ClearCaptured();
-    gk::ResetForTests();
-    dv::ResetForTests();
-    dv::BindDrivers();
-    win::ResetForTests();
-    win::Desktop desktop;
-    win::headless::ParseDesktop("1280x1024", desktop);
-    win::SetBackend(win::headless::MakeBackend(desktop));
-    scr::ResetForTests();
-    scr::BindScreenDrivers();
+    dwtest::StartHeadlessStack();
     gk::SetFatalStop([](int code) { throw Fatal{code}; });
-    dw::ResetForTests();
     int status = 0;
     DWINIT("VERGOL", "3.4-02", "KALIX PROG VERS DATE", 30, status);
     ASSERT_EQ(status, 0);
     test_stub::ClearCaptured();
   }
-  void TearDown() override {
-    dw::ResetForTests();
-    gk::ResetForTests();
-    scr::ResetForTests();
-    win::ResetForTests();
-  }
+  void TearDown() override { dwtest::StopHeadlessStack(); }
 
   static dw::State& S() { return dw::S(); }
   static bool Said(const std::string& text) { return test_stub::Captured(text); }

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "graphics/display/display_testing.h"
 #include "graphics/display/drawing.h"
 #include "graphics/display/graphs.h"
+#include "graphics/display/tests/headless_stack.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/plot_readers.h"
 #include "graphics/drivers/screen/screen.h"
@@ -50,16 +51,7 @@ class Display : public PrintDatabase {
     PrintDatabase::SetUp();
     ui::databuf::ResetForTests();
     rt::jumvel::ResetForTests();
-    gk::ResetForTests();
-    dv::ResetForTests();
-    dv::BindDrivers();
-    win::ResetForTests();
-    win::Desktop desktop;
-    win::headless::ParseDesktop("1280x1024", desktop);
-    win::SetBackend(win::headless::MakeBackend(desktop));
-    scr::ResetForTests();
-    scr::BindScreenDrivers();
-    dw::ResetForTests();
+    dwtest::StartHeadlessStack();
     int st = 0;
     DWINIT("VERGOL", "3.4-02", "KALIX PROG VERS DATE", 30, st);
     ASSERT_EQ(st, 0);
@@ -73,11 +65,7 @@ class Display : public PrintDatabase {
   }
   void TearDown() override {
     DWEXIT();
-    dw::ResetForTests();
-    gk::ResetForTests();
-    dv::ResetForTests();
-    scr::ResetForTests();
-    win::ResetForTests();
+    dwtest::StopHeadlessStack();
     ui::databuf::ResetForTests();
     rt::jumvel::ResetForTests();
     PrintDatabase::TearDown();
@@ -411,8 +399,8 @@ TEST_F(Display, SecondOrderCurvesHoldOneFrequencyQuantityFixed) {
     const char* title;
   } cases[] = {
       {1, 1, {0.4f, 0.6f}, {1.5f, 3.5f}, "Fixed frequency: 0.5 (First direction)"},  // against f2
-      {2, 1, {0.4f, 0.6f}, {2, 3}, "Fixed frequency: 0.5 (Second direction)"},        // against f1
-      {3, 1, {0.4f, 0.6f}, {1, 2}, "Fixed frequency: 0.5 (Difference)"},  // f2 = f1 - 0.5 held at 0.4
+      {2, 1, {0.4f, 0.6f}, {2, 3}, "Fixed frequency: 0.5 (Second direction)"},       // against f1
+      {3, 1, {0.4f, 0.6f}, {1, 2}, "Fixed frequency: 0.5 (Difference)"},             // f2 = f1 - 0.5 held at 0.4
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixed);
