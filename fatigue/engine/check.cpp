@@ -656,8 +656,8 @@ void Complete(int itype, int& status) {
     sf::H().result_store(0, sst);
   } else if (o.dump && !o.dump_print) {
     if (sf::NotBuilt(sf::H().dump_print != nullptr, "SFDMPP", status)) return;
-    int dst = 0;
-    sf::H().dump_print(sf::C().kind, itype, dst);
+    // A dump file that cannot be opened is the status of this check.
+    sf::H().dump_print(sf::C().kind, itype, status);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -267,6 +268,17 @@ TEST_F(Dump, CheckDumpsEachPointAsTheStoredRunDoes) {
   EXPECT_EQ(Count(x2, "RUN      : R3"), 1u);
   EXPECT_EQ(std::vector<std::string>(d2.begin(), d2.begin() + static_cast<std::ptrdiff_t>(d.size())), d);
   EXPECT_EQ(d2.size(), 2 * d.size());
+}
+
+// A dump file that cannot be opened stops the check that asked for it: the
+// run ends with the file's status instead of reporting a complete run.
+TEST_F(Dump, ADumpFileThatCannotBeOpenedStopsTheRun) {
+  Model({});
+  Options(11);
+  std::filesystem::create_directory("DDMP.lis");
+  RunPar().dump_requested = true;
+  EXPECT_NE(RunElements("R2", false), 0);
+  EXPECT_TRUE(std::filesystem::is_directory("DDMP.lis"));
 }
 
 }  // namespace
