@@ -181,6 +181,15 @@ TEST_F(Display, ResponseVariablesInThreePresentationsWithPeriodsAscending) {
   ExpectNear(Vector(2), {0.4f, 1.0f, 0.5f}, 1e-6f);
   EXPECT_EQ(AxisTitle(kGraph, "X"), "Wave period (seconds)");
   EXPECT_EQ(TitleLine(5), "Amplitude of Response Variable");
+  // Wave lengths ascend as well, the ordinates in the same order.
+  DACHIC("ABSCISSA AXIS", 3);
+  ASSERT_EQ(Call("Dis+RVa+Acc"), 0);
+  const Reals lengths = Vector(1);
+  ASSERT_EQ(lengths.size(), 3u);
+  EXPECT_TRUE(lengths[0] < lengths[1] && lengths[1] < lengths[2]) << ::testing::PrintToString(lengths);
+  ExpectNear(Vector(2), {0.4f, 1.0f, 0.5f}, 1e-6f);
+  EXPECT_EQ(AxisTitle(kGraph, "X"), "Wave length (m)");
+  DACHIC("ABSCISSA AXIS", 2);
   // Real and imaginary parts, in the same order.
   DACHIC("ORDINATE VALUES", 3);
   ASSERT_EQ(Call("Dis+RVa+Acc"), 0);
@@ -209,15 +218,25 @@ TEST_F(Display, ResponseVariablesInThreePresentationsWithPeriodsAscending) {
 }
 
 TEST_F(Display, DegreesOnlyForRotationsAndAZeroFunctionOnAUnitAxis) {
-  Transfer("PITCH", {0.5f, 1.0f}, {0.01f, 0.02f}, {0, 0});
-  Transfer("HEAVE", {0.5f, 1.0f}, {0.01f, 0.02f}, {0, 0});
+  // The rotations are shown in degrees, the translations as stored.
+  const struct {
+    const char* name;
+    bool rotation;
+  } motions[] = {{"ROLL", true}, {"PITCH", true}, {"YAW", true}, {"HEAVE", false}, {"SURGE", false}};
+  std::vector<std::string> names;
+  for (const auto& m : motions) {
+    Transfer(m.name, {0.5f, 1.0f}, {0.01f, 0.02f}, {0, 0});
+    names.emplace_back(m.name);
+  }
   Transfer("ZERO", {0.5f, 1.0f}, {0, 0}, {0, 0});
   DACHIC("ORDINATE UNITS", 2);
   ResponseVariable("PITCH");
-  Texts("RVar", {"PITCH", "HEAVE"});
+  Texts("RVar", names);
   ASSERT_EQ(Call("Dis+RVa+Acc"), 0);
-  ExpectNear(Vector(2), {0.01f * 180 / std::numbers::pi_v<float>, 0.02f * 180 / std::numbers::pi_v<float>}, 1e-4f);
-  ExpectNear(Vector(4), {0.01f, 0.02f}, 1e-7f);
+  for (std::size_t k = 0; k < std::size(motions); ++k) {
+    const float f = motions[k].rotation ? 180 / std::numbers::pi_v<float> : 1.0f;
+    ExpectNear(Vector(static_cast<int>(2 * k + 2)), {0.01f * f, 0.02f * f}, 1e-4f);
+  }
   EXPECT_EQ(AxisLimits(kGraph, "Y").fixed, 0);
   Texts("RVar", {"ZERO"});
   ASSERT_EQ(Call("Dis+RVa+Acc"), 0);
