@@ -28,7 +28,7 @@ struct State {
   std::map<int, std::string> tips;
   int tip_window = 0, tip_for = 0;
   int popup = 0, popup_for = 0;  // the open drop-down list of a combo box
-  MenuItem* refused = nullptr;
+  Refusal refused;
 };
 State& S() {
   static State s;
@@ -41,7 +41,7 @@ void OpenPopup(int combo);
 
 std::map<int, Control>& Controls() { return S().controls; }
 
-MenuItem*& RefusedField() { return S().refused; }
+Refusal& Refused() { return S().refused; }
 
 Control* ControlOf(const MenuItem* item) {
   auto it = S().controls.find(ItemWindow(item));

@@ -36,10 +36,16 @@ struct Control {
 
 // The controls by window handle.
 std::map<int, Control>& Controls();
-// The field whose input was refused: until its text changes or it takes
-// the focus again, no button of its dialog that takes the dialog's values
-// is activated (null when none).
-MenuItem*& RefusedField();
+// The field whose input was refused, its dialog and its control: until
+// its text changes or it takes the focus again, no button of that dialog
+// that takes the dialog's values is activated (all null when none; the
+// field is only compared, never followed).
+struct Refusal {
+  MenuItem* field = nullptr;
+  MenuItem* dialog = nullptr;
+  int control = 0;
+};
+Refusal& Refused();
 Control* ControlOf(const MenuItem* item);
 void Draw(int handle);
 // The dialog's background and every control in it.

@@ -284,7 +284,7 @@ int FiDlgHide(MenuItem* dialog) {
     FiHideChildren(dialog);
     win::Show(h, false);
     PickDisarmDialog(dialog);
-    if (RefusedField() && FiEnclosingDialogBox(RefusedField()) == dialog) RefusedField() = nullptr;
+    if (Refused().dialog == dialog) Refused() = {};
     std::vector<MenuItem*>& open = S().open;
     open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
     return 0;

@@ -71,9 +71,9 @@ void PushButtonClick(MenuItem* item) { ActivateButton(item); }
 }  // namespace
 
 void ActivateButton(MenuItem* item) {
-  MenuItem* refused = RefusedField();
-  if (refused && !item->cbkAcc.empty() && FiEnclosingDialogBox(refused) == FiEnclosingDialogBox(item)) {
-    SetFocusedControl(ItemWindow(refused));
+  const Refusal& refused = Refused();
+  if (refused.field && !item->cbkAcc.empty() && refused.dialog == FiEnclosingDialogBox(item)) {
+    SetFocusedControl(refused.control);
     return;
   }
   if (FiCbkActivate(0, item) != 0) return;
@@ -169,7 +169,7 @@ void CheckField(MenuItem* item, bool focus_loss) {
     if (code != -3 && reported && parent != kItMatrix && parent != kItPFListBox) {
       // Refused until the text changes: checked again at the next focus
       // loss.
-      RefusedField() = item;
+      Refused() = {item, FiEnclosingDialogBox(item), ItemWindow(item)};
       item->changed = 1;
     }
     if (code != -3) return;
@@ -203,11 +203,11 @@ void FieldEvent(MenuItem* item) {
     case kFiEvReturnKey: CheckField(item, false); break;
     case kFiEvFocusLost: CheckField(item, true); break;
     case kFiEvFocusGained:
-      if (RefusedField() == item) RefusedField() = nullptr;
+      if (Refused().field == item) Refused() = {};
       FiFocusItem(item);
       break;
     case kFiEvTextChanged: {
-      if (RefusedField() == item) RefusedField() = nullptr;
+      if (Refused().field == item) Refused() = {};
       std::string t = Trimmed(c->text);
       auto same = [&](const std::string& a, const std::string& b) {
         return item->upperCase ? Upper(a) == Upper(b) : a == b;
@@ -706,7 +706,7 @@ void ListEvent(MenuItem* list) {
   }
   const Control* c = ControlOf(list);
   if (!c || c->selected < 0) return;
-  RefusedField() = nullptr;
+  Refused() = {};
   ListRead(list);
   if (FiCbkActivate(0, list) == 0) FiFocusItem(list);
 }
