@@ -68,12 +68,13 @@ TEST(HotspotCommands, ACommandFileCreatesRefusesAssignsAndDeletes) {
   fs::remove_all(d);
 }
 
-// The point lines of hotspot NAME in the hotspot overview of TEXT.
+// The point lines (hotspot, t/2, 3t/2) of hotspot NAME in the hotspot
+// overview of TEXT; empty when they are missing.
 std::string PointLines(const std::string& text, const std::string& name) {
   const size_t head = text.find("Hotspot: " + name + " ");
-  if (head == std::string::npos) return "";
-  const size_t from = text.find("\nHotS", head), to = text.find("\n \n", head);
-  return from == std::string::npos || to == std::string::npos || to < from ? "" : text.substr(from, to - from);
+  const size_t from = head == std::string::npos ? head : text.find(" HotS ", head);
+  const size_t last = from == std::string::npos ? from : text.find(" t3/2 ", from);
+  return last == std::string::npos ? "" : text.substr(from, text.find('\n', last) - from);
 }
 
 // The hotspot and its first interpolation point given by element
@@ -99,7 +100,7 @@ TEST(HotspotCommands, ElementCoordinatesFromACommandFile) {
   std::ifstream in(d / "HOT.LIS");
   const std::string overview((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string nodes = PointLines(overview, "HN");
-  EXPECT_NE(nodes.find("t3/2"), std::string::npos) << overview;
+  EXPECT_NE(nodes, "") << overview;
   EXPECT_EQ(PointLines(overview, "HE"), nodes) << overview;
   fs::remove_all(d);
 }

@@ -108,16 +108,19 @@ TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
   fs::remove_all(d);
 }
 
-// The kinds of run and the runs of the fatigue result prints of TEXT, in
-// order ("ELEMENT R1 ").
+// The kind of run and the run of each fatigue result print of TEXT, in
+// order ("ELEMENT R1 "); the pages of one print count once.
 std::string PrintedRuns(const std::string& text) {
-  std::string runs;
+  std::string runs, last;
   const std::string results = " fatigue check results";
   for (size_t at = text.find(results); at != std::string::npos; at = text.find(results, at + 1)) {
     const size_t kind = text.rfind(' ', at - 1);
     const size_t run = text.find("Run: ", at);
     if (kind == std::string::npos || run == std::string::npos) break;
-    runs += text.substr(kind + 1, at - kind - 1) + " " + text.substr(run + 5, text.find(' ', run + 5) - run - 5) + " ";
+    const std::string print =
+        text.substr(kind + 1, at - kind - 1) + " " + text.substr(run + 5, text.find(' ', run + 5) - run - 5) + " ";
+    if (print != last) runs += print;
+    last = print;
   }
   return runs;
 }
