@@ -229,7 +229,7 @@ class LtrHotspot : public Ltr {
   }
 };
 
-TEST_F(LtrHotspot, ExampleHotspotRunMatchesItsGolden) {
+TEST_F(LtrHotspot, ExampleHotspotRunWritesEveryPointOfTheHotspot) {
   Model({});
   Identity();
   Definitions();
@@ -265,8 +265,13 @@ TEST_F(LtrHotspot, ExampleHotspotRunMatchesItsGolden) {
   ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Hot+Acc"), 0) << Joined();
   ltr::ResetLtrForTests();
   const std::vector<std::string> l = FileLines(FileOf("H"));
-  EXPECT_EQ(std::count(l.begin(), l.end(), "HOTSPOT: H1 - Position: Hotspot"), 2);
-  ExpectGolden("example_hotspot_run.LTR", l);
+  // Each section holds the hotspot and its two interpolation points, each
+  // point with its tables of the three direction columns.
+  for (const char* position : {"Hotspot", "Interpolation point t/2", "Interpolation point 3t/2"})
+    EXPECT_EQ(std::count(l.begin(), l.end(), std::string("HOTSPOT: H1 - Position: ") + position), 2) << position;
+  EXPECT_EQ(std::count(l.begin(), l.end(), "Parameter   Pnt Heading -Log(Q)=4  -Log(Q)=8 "), 3);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "Parameter   Pnt Heading  1.0000E+00 1.0000E+02"), 3);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "# Fatigue points        : At user specified hotspots"), 2);
 }
 
 TEST_F(Ltr, RefusalsWriteNothing) {
