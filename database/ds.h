@@ -158,6 +158,10 @@ void DSDIRQ(FText text, FText itime, FText ctime, FText wtime, FText rtime, int&
 void DSDIRI(int n, int& dbuni, int& iddir, FText text);
 void DSCDIR(int& dbuni, int& iddir);
 void DSDIRC(int dbuni, int iddir, int& ierr);
+namespace db {
+// True when directory IDDIR of the database on unit DBUNI is open.
+bool DirectoryOpen(int dbuni, int iddir);
+}  // namespace db
 
 // ------------------------------------------------------- tables and fields
 

@@ -440,6 +440,15 @@ void DSDIRI(int n, int& dbuni, int& iddir, FText text) {
   text.assign(UnpackText(TXDIR(n), 80));
 }
 
+namespace db {
+bool DirectoryOpen(int dbuni, int iddir) {
+  if (!St().initialised || iddir == 0) return false;
+  for (int k = 1; k <= C(kMCDIR); ++k)
+    if (IDDIR(k) == iddir && UNDIR(k) == dbuni) return true;
+  return false;
+}
+}  // namespace db
+
 void DSCDIR(int& dbuni, int& iddir) {
   const int k = St().initialised ? Cur() : 0;
   dbuni = k > 0 ? UNDIR(k) : 0;

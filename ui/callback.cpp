@@ -528,9 +528,16 @@ int FiCbkActivate(int line, MenuItem* item) {
     status = FiCbkFillUpdate(line, item);
     if (status == 0 && ui::GraphicsMode() && ui::Windows().refreshDialog)
       ui::Windows().refreshDialog(FiEnclosingDialogBox(item));
+  } else if (!item->cbkUpd.empty()) {
+    // An item with an update routine of its own tells the application that
+    // it changed: outside dialogs, and inside one (a run chosen in a list,
+    // a radio button that asks for the fields that fit an element).
+    showBox(item->cbkAcc.empty());
+    status = FiCbkUpdate(line, item);
+    if (dialog && status == 0 && ui::GraphicsMode() && ui::Windows().refreshDialog)
+      ui::Windows().refreshDialog(FiEnclosingDialogBox(item));
   } else if (!dialog) {
     showBox(item->cbkAcc.empty());
-    if (!item->cbkUpd.empty()) status = FiCbkUpdate(line, item);
   }
   closeBox();
   ui::callback::Arrow();

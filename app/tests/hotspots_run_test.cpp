@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/tests/run_vergol.h"
@@ -64,6 +65,43 @@ TEST(HotspotCommands, ACommandFileCreatesRefusesAssignsAndDeletes) {
         "Hotspot H2 deleted.", "Your VERGOL session is terminated"})
     EXPECT_EQ(Count(r.out, line), 1u) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("not built yet"), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
+// The point lines (hotspot, t/2, 3t/2) of hotspot NAME in the hotspot
+// overview of TEXT; empty when they are missing.
+std::string PointLines(const std::string& text, const std::string& name) {
+  const size_t head = text.find("Hotspot: " + name + " ");
+  const size_t from = head == std::string::npos ? head : text.find(" HotS ", head);
+  const size_t last = from == std::string::npos ? from : text.find(" t3/2 ", from);
+  return last == std::string::npos ? "" : text.substr(from, text.find('\n', last) - from);
+}
+
+// The hotspot and its first interpolation point given by element
+// coordinates (the corners at nodes 2 and 3 of shells 1 and 2) lie where
+// the same points given by nodes lie.
+TEST(HotspotCommands, ElementCoordinatesFromACommandFile) {
+  const fs::path d = PlateFolder("vergol_element_coordinates_");
+  ASSERT_FALSE(d.empty());
+  std::ofstream(d / "in.txt") << "FILE OPEN KIN-DIRECT-ACCESS ./ PLATE\n"
+                                 "FILE TRANSFER 1 MODEL LOADS 'Wave loads'\n"
+                                 "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Nodes' NODE 2 1 NODE 3 2 NODE 4 3 SKIP "
+                                 "CURRENT-SUPERELEMENT INCLUDE HN\n"
+                                 "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Element coordinates' "
+                                 "ELEMENT-COORDINATES ELEMENT 1 COORDINATES 1 -1 0 "
+                                 "ELEMENT-COORDINATES ELEMENT 2 COORDINATES 1 -1 0 NODE 4 3 SKIP "
+                                 "CURRENT-SUPERELEMENT INCLUDE HE\n"
+                                 "SET PRINT FILE 60 20 './' 'HOT' PORTRAIT\n"
+                                 "PRINT RUN-OVERVIEW HOTSPOTS\n"
+                                 "EXIT\n";
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", (d / "in.txt").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Count(r.out, "STATUS: INPUT ACCEPTED AND SAVED"), 2u) << r.out;
+  std::ifstream in(d / "HOT.LIS");
+  const std::string overview((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string nodes = PointLines(overview, "HN");
+  EXPECT_NE(nodes, "") << overview;
+  EXPECT_EQ(PointLines(overview, "HE"), nodes) << overview;
   fs::remove_all(d);
 }
 

@@ -67,8 +67,7 @@ TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
   // prints after it; then, in a second session on the saved database, the
   // runs, the overview and the hotspot run's prints: both orientations, the
   // three priorities, both formats and each kind of range, to the print
-  // file and the comma-separated file. (A line-mode session prints only runs
-  // of the kind of its last run: the print dialog's flags follow that run.)
+  // file and the comma-separated file.
   const std::string element_prints =
       "SET PRINT FILE 60 20 './' 'ELEMENTS' PORTRAIT\n"
       "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
@@ -106,6 +105,50 @@ TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
   ExpectGolden("example_highest.txt", HighestBoxes(r.out));
   for (const char* file : {"ELEMENTS.LIS", "HOTSPOTS.LIS", "ELEMENTS.csv", "HOTSPOTS.csv"})
     ExpectGolden(std::string("example_") + file, sf::test::NormalisedPrint(Read(d / file)));
+  fs::remove_all(d);
+}
+
+// The kind of run and the run of each fatigue result print of TEXT, in
+// order ("ELEMENT R1 "); the pages of one print count once.
+std::string PrintedRuns(const std::string& text) {
+  std::string runs, last;
+  const std::string results = " fatigue check results";
+  for (size_t at = text.find(results); at != std::string::npos; at = text.find(results, at + 1)) {
+    const size_t kind = text.rfind(' ', at - 1);
+    const size_t run = text.find("Run: ", at);
+    if (kind == std::string::npos || run == std::string::npos) break;
+    const std::string print =
+        text.substr(kind + 1, at - kind - 1) + " " + text.substr(run + 5, text.find(' ', run + 5) - run - 5) + " ";
+    if (print != last) runs += print;
+    last = print;
+  }
+  return runs;
+}
+
+// One session prints the element run, runs the hotspot check, then prints
+// the new hotspot run and the element run again: the print dialog offers
+// the run made after it was first opened and the kind of the run chosen.
+TEST(ExampleReports, ElementAndHotspotRunsPrintInOneSession) {
+  const fs::path d = fs::temp_directory_path() / ("vergol_example_both_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  const std::string element = "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(d / "both.inp");
+  for (std::string line; std::getline(example, line);) {
+    if (line == "EXIT")
+      commands << "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-USAGE-FACTOR SUMMARY ALL HOTSPOTS\n" << element;
+    commands << line << "\n";
+    if (line.rfind("RUN FATIGUE-CHECK R1", 0) == 0)
+      commands << "SET PRINT FILE 60 20 './' 'BOTH' PORTRAIT\n" << element;
+  }
+  commands.close();
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "both.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Run H1 completed."), std::string::npos) << r.out;
+  EXPECT_EQ(PrintedRuns(Read(d / "BOTH.LIS")), "ELEMENT R1 HOTSPOT H1 ELEMENT R1 ") << r.out;
   fs::remove_all(d);
 }
 

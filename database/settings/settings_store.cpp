@@ -28,6 +28,10 @@ SwitchState& S() {
   return s;
 }
 
+// The status of a creation or a list store when no settings tables can be
+// reached (no database open).
+constexpr int kNoSettings = -1;
+
 }  // namespace
 
 void ResetForTests() { S() = SwitchState{}; }
@@ -43,9 +47,14 @@ std::string Key(std::string_view key, int n) {
 
 Table Ids(const char* name, bool array) {
   Table t;
-  int kind = 0, status = 0;
+  t.ok = true;
+  int kind = 0;
   const std::string stem = std::string(name) + ".";
-  auto look = [&](const char* field, int& id) { DSNAME(stem + field, t.tab, id, kind, status); };
+  auto look = [&](const char* field, int& id) {
+    int status = 0;
+    DSNAME(stem + field, t.tab, id, kind, status);
+    t.ok = t.ok && status == 0;
+  };
   look("NFL", t.nfl);
   look("KEY", t.key);
   if (array) {
@@ -60,6 +69,7 @@ Table Ids(const char* name, bool array) {
 
 int Find(const Table& t, const std::string& key) {
   int ipos = 0, a = JNOADR;
+  if (!t.ok) return a;
   DSFCKY(t.tab, t.key, key, ipos, a);
   return a;
 }
@@ -90,13 +100,15 @@ void DASDIR(std::string_view option, int& ival) {
     DSCDIR(s.saved_unit, s.saved_dir);
     s.switched = true;
     if (s.saved_dir == s.directory) return;
-    if (s.directory == -1) {
-      ival = -1;
-      return;
-    }
     // With no directory current the settings directory is the model
     // database's.
     const int unit = s.saved_unit != 0 ? s.saved_unit : db::ModelDatabaseUnit();
+    // No settings directory, or its database is not open (yet or any more):
+    // the operation finds no settings.
+    if (s.directory == -1 || !db::DirectoryOpen(unit, s.directory)) {
+      ival = -1;
+      return;
+    }
     int status = 0;
     DSDIRC(unit, s.directory, status);
     return;
@@ -273,6 +285,10 @@ template <class Put>
 void Create(const char* name, std::string_view key, std::string_view option, int& status, Put put) {
   Switched sw;
   const Table t = Ids(name, false);
+  if (!t.ok) {
+    status = kNoSettings;
+    return;
+  }
   std::string k = Key(key, 16);
   if (Find(t, k) != JNOADR) return;
   int a = JNOADR;
@@ -376,6 +392,10 @@ void StoreList(const char* name, std::string_view key, int n, int ipos, int& sta
   status = 0;
   Switched sw;
   const Table t = Ids(name, true);
+  if (!t.ok) {
+    status = kNoSettings;
+    return;
+  }
   std::string k = Key(key, 24);
   int a = Find(t, k);
   if (a == JNOADR) {
@@ -481,7 +501,7 @@ bool Matches(const std::string& key, const std::string& pattern) {
 void DeleteList(const char* name, std::string_view pattern) {
   Switched sw;
   const Table t = Ids(name, true);
-  DADLPT(pattern, t.tab, t.key);
+  if (t.ok) DADLPT(pattern, t.tab, t.key);
 }
 
 }  // namespace

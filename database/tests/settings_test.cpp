@@ -1,6 +1,7 @@
 // The settings store, the access administration and the default settings
 // on a new model database.
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -413,6 +414,66 @@ TEST_F(SettingsTest, NoAdministrationTable) {
   int dbv = 0, st = 0;
   DACADM("INIT", FText(apn), FText(apv), dbv, FText(ttl), st);
   EXPECT_EQ(st, -1);
+}
+
+// Without a database to hold them, every operation finds no settings: a
+// value is reported missing and left as it was, a creation or a list store
+// fails with a status, a list is not found; nothing stops the program.
+TEST_F(SettingsTest, NoSettingsWithoutAnOpenDatabase) {
+  int st = 0;
+  DADEIC("KEPT", 7, "", st);
+  ASSERT_EQ(st, 0);
+  const struct {
+    const char* when;
+    std::function<void()> setup;
+  } states[] = {
+      {"after the database is closed",
+       [] {
+         int ierr = 0;
+         DSDBFS(10, 1, ierr);
+       }},
+      {"before the database system starts", [] { db::ResetForTests(); }},
+      {"before any database is open", [] { Init(); }},
+  };
+  for (const auto& s : states) {
+    s.setup();
+    ClearOutput();
+    DACHIC("KEPT", 12);
+    EXPECT_TRUE(Said("DACHIC: Attempt to change a non-existing Integer Value\nDACHIC: Key: KEPT")) << s.when;
+    EXPECT_TRUE(Said("Value:         12")) << s.when;
+    int v = 41;
+    DAGEIC("KEPT", v);
+    EXPECT_EQ(v, 41) << s.when;
+    EXPECT_TRUE(Said("DAGEIC: Attempt to get a non-existing Integer Value")) << s.when;
+    ClearOutput();
+    DACHTC("TITLE", "text");
+    EXPECT_TRUE(Said("DACHTC: Attempt to change a non-existing Text Value")) << s.when;
+    st = 0;
+    DADEIC("NEW", 1, "", st);
+    EXPECT_NE(st, 0) << s.when;
+    EXPECT_FALSE(DAKEYX("IC", "KEPT")) << s.when;
+    const int one[1] = {1};
+    st = 0;
+    DACHIA("LIST", 1, one, 1, st);
+    EXPECT_NE(st, 0) << s.when;
+    int got[1] = {0}, n = 0;
+    DAGEIA("LIST", 1, 1, n, got, st);
+    EXPECT_EQ(st, -1) << s.when;
+    EXPECT_EQ(n, 0) << s.when;
+    DADLIA("*");
+    int iv = 5;
+    DASDIR("DA", iv);
+    EXPECT_EQ(iv, -1) << s.when;
+    DASDIR("RESET", iv);
+  }
+  // Opened again, the database holds the value it had.
+  int mxdir = 0, ierr = 0;
+  DSDBFO(10, JOLD, "SET.MOD", mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Open(1, JOLDRW);
+  int v = 0;
+  DAGEIC("KEPT", v);
+  EXPECT_EQ(v, 7);
 }
 
 TEST(SettingsVersion, Zenfor) {

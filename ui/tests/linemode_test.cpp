@@ -1648,3 +1648,116 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
     ++n;
   }
 }
+
+// A print dialog whose run list tells the application which run is chosen,
+// and a point dialog whose radio button asks for the fields that fit the
+// element given before it.
+const char* const kItemUpdateMenu = R"(TEST:
+DefineList "Runs" Ident "Runs" CbkFil FillRuns
+MenuBar "Test" {
+  PullDownMenu "Print" ActTxt "Pri" {
+    DialogBox "Results" ActTxt "+Res" CbkUpd ItemUpdate {
+      ListBox "Run" Ident "Run" List "Runs" ActTxt "+Lst" CbkUpd ItemUpdate
+      RadioBox "Kind" Ident "Kind" {
+        RadioButton "Hotspot" IfFlag "HotRun"
+        RadioButton "Element" IfFlag "EleRun"
+      }
+      FinalButtons Action ("OK", "Cancel") CbkAcc ItemUpdate
+    }
+  }
+  PullDownMenu "Create" ActTxt "Cre" {
+    DialogBox "Point" ActTxt "+Pnt" {
+      Integer "Element" Ident "Ele"
+      RadioBox "Place" Ident "Place" {
+        RadioButton "Centre"
+        RadioButton "Coordinates" ActTxt "+Crd" CbkUpd ItemUpdate {
+          Real "Xi" Ident "Xi" IfAppState "Quad"
+          Real "L1" Ident "L1" IfAppState "Tri"
+        }
+      }
+      FinalButtons Action ("OK", "Cancel") CbkAcc ItemUpdate
+    }
+  }
+}
+)";
+
+void FillRuns(char*, int& status) {
+  const char* v[] = {"H1", "R1"};
+  FiAiPutTextVec("Runs", v, 2);
+  status = 0;
+}
+
+std::string BufferText(const char* key) {
+  char* t = nullptr;
+  if (FiAiGetText(key, t) != 0 || !t) return "";
+  std::string s = t;
+  std::free(t);
+  return s;
+}
+
+// Records each call with the values it saw. The dialog's opening and the
+// run list set the flags of the run's kind (the last run when none is
+// chosen); the radio button gives element 1 the Xi field, element 2 the L1
+// field and refuses any other.
+void ItemUpdate(char* action, int& status) {
+  const std::string a = action ? action : "";
+  status = 0;
+  g_calls += a;
+  if (a.rfind("Pri+Res", 0) == 0) {
+    std::string run = BufferText("Run");
+    g_calls += " Run=" + run + "\n";
+    if (a.find("+Upd") == std::string::npos) return;
+    if (run.empty()) run = "R1";
+    const bool hotspot = run[0] == 'H';
+    FiRequestSetFlag(hotspot ? "HotRun" : "EleRun");
+    FiRequestClrFlag(hotspot ? "EleRun" : "HotRun");
+    return;
+  }
+  int element = 0;
+  FiAiGetInt("Ele", element);
+  g_calls += " Ele=" + std::to_string(element) + "\n";
+  if (a != "Cre+Pnt+Crd+Upd") return;
+  if (element != 1 && element != 2) {
+    status = 1;
+    return;
+  }
+  FiRequestSetAppState(element == 1 ? "Quad" : "Tri");
+  FiRequestClrAppState(element == 1 ? "Tri" : "Quad");
+}
+
+TEST_F(LineModeTest, ItemsInsideDialogsRunTheirOwnUpdateCallbacks) {
+  Load(kItemUpdateMenu);
+  JvRegister(rt::AsRoutine(FillRuns), "FillRuns", 2);
+  JvRegister(rt::AsRoutine(ItemUpdate), "ItemUpdate", 2);
+  MenuItem* xi = FindLabel(menuBar, "Xi");
+  MenuItem* l1 = FindLabel(menuBar, "L1");
+  OutputCapture out;
+  struct Case {
+    const char* line;
+    const char* calls;  // in order, with the values each saw
+    int depth;          // command levels left: 1 when the command ended
+  } cases[] = {
+      // The dialog opens on the last run's kind; choosing the other run
+      // offers that run's kind.
+      {"PRINT RESULTS R1 ELEMENT", "Pri+Res+Upd Run=\nPri+Res+Lst+Upd Run=R1\nPri+Res+Acc Run=R1\n", 1},
+      {"PRINT RESULTS H1 HOTSPOT", "Pri+Res+Upd Run=R1\nPri+Res+Lst+Upd Run=H1\nPri+Res+Acc Run=H1\n", 1},
+      {"PRINT RESULTS R1 ELEMENT", "Pri+Res+Upd Run=H1\nPri+Res+Lst+Upd Run=R1\nPri+Res+Acc Run=R1\n", 1},
+      // The fields that follow the radio button are those its callback
+      // made active for the element given before it.
+      {"CREATE POINT 1 COORDINATES 0.5", "Cre+Pnt+Crd+Upd Ele=1\nCre+Pnt+Acc Ele=1\n", 1},
+      {"CREATE POINT 2 COORDINATES 0.25", "Cre+Pnt+Crd+Upd Ele=2\nCre+Pnt+Acc Ele=2\n", 1},
+      // A button without an update callback runs nothing of its own.
+      {"CREATE POINT 2 CENTRE", "Cre+Pnt+Acc Ele=2\n", 1},
+      // A refusing callback abandons the command: nothing is accepted.
+      {"CREATE POINT 3 COORDINATES", "Cre+Pnt+Crd+Upd Ele=3\n", 1},
+  };
+  for (const Case& c : cases) {
+    g_calls.clear();
+    EXPECT_EQ(Run({c.line}), -1) << c.line << "\n" << out.Chan(102);
+    EXPECT_EQ(g_calls, c.calls) << c.line;
+    EXPECT_EQ(FiTtyStackDepth(), c.depth) << c.line;
+  }
+  EXPECT_EQ(xi->value, "0.5");
+  EXPECT_EQ(l1->value, "0.25");
+  EXPECT_EQ(out.Chan(102), "");
+}

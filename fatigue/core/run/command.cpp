@@ -230,6 +230,12 @@ void SFRUNC(FText action, int& status) {
     MSGUSE(2);
     return;
   }
+  // The dialogs' run lists take the new run at their next update.
+  for (const char* list :
+       {"ExeRuns", "EleRuns", "HotRuns", "SavedExeRuns", "SavedLtrRuns", "SavedEleRuns", "SavedHotRuns"}) {
+    int st = 0;
+    XSPINT(list, 1, st);
+  }
   MSGPUT(" ");
   MSGPUT("Run");
   MSGATX(1, shown);

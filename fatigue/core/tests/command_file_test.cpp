@@ -51,8 +51,9 @@ TEST_F(CommandFile, ParameterDialogsChangeTheSettingsAndTheRunParameters) {
       // curve, life, failure level, levels, Kg Kw Kte Kta Kn, length factor, scaling
       "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25 0.8 12 1 1.5 2 1 1 1000 2",
       // name, status, transfer function, moments, damages (3), exceedance on with 20 levels,
-      // stress ranges on with 30 levels, Weibull parameters
-      "DEFINE FATIGUE-RESULTS-DUMP ABC OLD ON OFF OFF OFF OFF ON 20 ON 30",
+      // stress ranges on with 30 levels, Weibull parameters (asked once a
+      // distribution is on)
+      "DEFINE FATIGUE-RESULTS-DUMP ABC OLD ON OFF OFF OFF OFF ON 20 ON 30 ON",
       "DEFINE WEIBULL-PARAMETERS ON",
       "DEFINE LONG-TERM-PROBABILITIES ON 12 ( 8 4 6 4 ) NUMERICAL-FIT",
       "DEFINE LONG-TERM-RETURN-PERIODS ON ( 100 20 ) WEIBULL-FIT",
@@ -73,6 +74,7 @@ TEST_F(CommandFile, ParameterDialogsChangeTheSettingsAndTheRunParameters) {
   EXPECT_EQ(IntSetting("EXCEEDENCE LEVELS"), 31);
   EXPECT_EQ(TextSetting("DMP FIL NAME"), "ABCDmp");
   EXPECT_TRUE(p.dump_options[0]);
+  EXPECT_TRUE(p.dump_options[9]);  // Weibull parameters
   EXPECT_TRUE(p.dump_options[11]);
   EXPECT_TRUE(p.dump_requested);
   EXPECT_FALSE(p.new_dump_file);
