@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ namespace ind = independent;
 // The independent computation takes the amplitudes as the phase search
 // finds them; the rest agrees to quadrature and single-precision storage.
 constexpr double kTolerance = 1e-6;
+// Hotspot stresses are extrapolated by factors held in single precision.
+constexpr double kHotspotTolerance = 2e-6;
 
 // What the run printed from its table of the highest usage factors to its
 // last line.
@@ -96,6 +99,17 @@ class FatigueExample : public ::testing::Test {
     const fs::path file = fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue" / commands;
     return RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=" + status, file.string());
   }
+  // Runs the program in FOLDER on the example's command file up to its
+  // first run (the model and the climate), then on LINES and EXIT.
+  static RunResult RunAfterClimate(const fs::path& folder, const std::string& lines) {
+    std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+    const fs::path file = folder / "commands.inp";
+    std::ofstream commands(file);
+    for (std::string line; std::getline(example, line) && line.rfind("RUN ", 0) != 0;) commands << line << "\n";
+    commands << lines << "EXIT\n";
+    commands.close();
+    return RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", file.string());
+  }
   // Opens the database FATIGUE in FOLDER as the program does.
   void Open(const fs::path& folder) {
     Close();
@@ -104,6 +118,27 @@ class FatigueExample : public ::testing::Test {
     ASSERT_EQ(StartSession("Old", "FATIGUE"), 0);
   }
 
+  // The usage factors and cycles of the hotspot run RUN on the example of
+  // options O with uniform stresses: three points (HTP 1, 2 and 3 times 10000
+  // plus the hotspot's number) on each of HOTSPOTS hotspots, each with the
+  // stress scaled by SCALE(hotspot, kind), against the independent
+  // computation.
+  static void ExpectHotspotUses(const example::ModelOptions& o, const std::string& run, int hotspots,
+                                const std::function<double(int, int)>& scale) {
+    example::ModelOptions unit = o;
+    unit.gradient = 0;
+    std::map<int, int> points, expected;  // per hotspot
+    for (int h = 1; h <= hotspots; ++h) expected[h] = 3;
+    for (const Use& u : Uses(run)) {
+      const int kind = u.htp / 10000, hotspot = u.htp % 10000;
+      ASSERT_TRUE(kind >= 1 && kind <= 3 && expected.count(hotspot) == 1) << u.htp;
+      ++points[hotspot];
+      const ind::Expected x = ind::Check(unit, ExampleClimate(), kCurve, 1, 1, 20, scale(hotspot, kind));
+      EXPECT_NEAR(u.rea, x.damage, kHotspotTolerance * x.damage) << u.htp;
+      EXPECT_NEAR(u.cyc, x.cycles, kHotspotTolerance * x.cycles) << u.htp;
+    }
+    EXPECT_EQ(points, expected);
+  }
   static int RunRecord(const std::string& name) {
     DataSetGuard guard(2);
     return FindText(F("RUN.NAM"), Right(name, 8));
@@ -284,43 +319,55 @@ TEST_F(FatigueExample, HotspotRunWorksOnHotspotsMadeByEachInput) {
   o.gradient = 0.1;
   o.frequencies = 6;
   const fs::path folder = Folder("t", o, "EXAMPLE");
-  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
-  std::ofstream commands(folder / "hotspots.inp");
-  for (std::string line; std::getline(example, line) && line.rfind("RUN ", 0) != 0;) commands << line << "\n";
   // Nodes 1, 5 and 13 lie at x = 0, 1 and 3 of the superelement, at
   // (-20, 10 - x, -30) of the top level.
-  commands << "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'By nodes' NODE 1 1 NODE 5 2 NODE 13 4 SKIP "
-              "CURRENT-SUPERELEMENT INCLUDE HA\n"
-              "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'By coordinates' COORDINATES -20 10 -30 1 "
-              "COORDINATES -20 9 -30 2 COORDINATES -20 7 -30 4 SKIP TOP-LEVEL-SUPERELEMENT INCLUDE HB\n"
-              "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Moved' NODE 1 1 NODE 5 2 NODE 13 4 ENTER NODE 2 "
-              "CURRENT-SUPERELEMENT INCLUDE HC\n"
-              "RUN FATIGUE-CHECK H1 'Hotspots' HOTSPOT-FATIGUE-CHECK YES\n"
-              "EXIT\n";
-  commands.close();
-  const RunResult r = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (folder / "hotspots.inp").string());
+  const RunResult r =
+      RunAfterClimate(folder,
+                      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'By nodes' NODE 1 1 NODE 5 2 NODE 13 4 SKIP "
+                      "CURRENT-SUPERELEMENT INCLUDE HA\n"
+                      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'By coordinates' COORDINATES -20 10 -30 1 "
+                      "COORDINATES -20 9 -30 2 COORDINATES -20 7 -30 4 SKIP TOP-LEVEL-SUPERELEMENT INCLUDE HB\n"
+                      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Moved' NODE 1 1 NODE 5 2 NODE 13 4 ENTER NODE 2 "
+                      "CURRENT-SUPERELEMENT INCLUDE HC\n"
+                      "RUN FATIGUE-CHECK H1 'Hotspots' HOTSPOT-FATIGUE-CHECK YES\n");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("HOTSPOT is moved to surface"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Run H1 completed."), std::string::npos) << r.out;
 
   Open(folder);
-  std::vector<Use> uses = Uses("H1");
-  ASSERT_EQ(uses.size(), 9u);
-  // The hotspot, t/2 and 3t/2 points lie at x = 0, 1 and 3 (HTP 1, 2 and 3
-  // times 10000 plus the hotspot's number).
-  const std::map<int, double> scale = {{1, 1}, {2, 1 + o.gradient}, {3, 1 + 3 * o.gradient}};
-  example::ModelOptions unit = o;
-  unit.gradient = 0;
-  std::map<int, int> points;  // per hotspot
-  for (const Use& u : uses) {
-    const int kind = u.htp / 10000;
-    ASSERT_EQ(scale.count(kind), 1u) << u.htp;
-    ++points[u.htp % 10000];
-    const ind::Expected x = ind::Check(unit, ExampleClimate(), kCurve, 1, 1, 20, scale.at(kind));
-    EXPECT_NEAR(u.rea, x.damage, kTolerance * x.damage) << u.htp;
-    EXPECT_NEAR(u.cyc, x.cycles, kTolerance * x.cycles) << u.htp;
+  // The hotspot, t/2 and 3t/2 points lie at x = 0, 1 and 3.
+  const double scale[] = {1, 1 + o.gradient, 1 + 3 * o.gradient};
+  ExpectHotspotUses(o, "H1", 3, [&](int, int kind) { return scale[kind - 1]; });
+}
+
+// Stresses growing across the strip, along y or along z: hotspots on its
+// bottom edge (y = z = 0) and on its top edge (y = z = 1) take, at each of
+// their three points along the edge, the stress extrapolated to that edge
+// from the element's stress points.
+TEST_F(FatigueExample, HotspotStressIsExtrapolatedAcrossTheStrip) {
+  constexpr double kGradient = 0.1;
+  for (const int axis : {1, 2}) {
+    SCOPED_TRACE(axis);
+    example::ModelOptions o = example::ExampleOptions();
+    o.uniform = true;
+    o.gradient = kGradient;
+    o.gradient_axis = axis;
+    o.frequencies = 6;
+    const fs::path folder = Folder("a" + std::to_string(axis), o, "EXAMPLE");
+    // Nodes 1, 5, 13 at x = 0, 1, 3 on the bottom edge; 4, 8, 16 on the top.
+    const RunResult r = RunAfterClimate(
+        folder,
+        "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Bottom' NODE 1 1 NODE 5 2 NODE 13 4 SKIP "
+        "CURRENT-SUPERELEMENT INCLUDE HB\n"
+        "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Top' NODE 4 1 NODE 8 2 NODE 16 4 SKIP CURRENT-SUPERELEMENT "
+        "INCLUDE HT\n"
+        "RUN FATIGUE-CHECK H1 'Hotspots' HOTSPOT-FATIGUE-CHECK YES\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_NE(r.out.find("Run H1 completed."), std::string::npos) << r.out;
+
+    Open(folder);
+    ExpectHotspotUses(o, "H1", 2, [](int hotspot, int) { return hotspot == 1 ? 1.0 : 1.0 + kGradient; });
   }
-  EXPECT_EQ(points, (std::map<int, int>{{1, 3}, {2, 3}, {3, 3}}));
 }
 
 }  // namespace

@@ -30,26 +30,12 @@ class Prints : public EnvDatabase {
  protected:
   void SetUp() override {
     EnvDatabase::SetUp();
-    ResetPrint();
-    INIPRT();
-    int st = 0, dev = 0;
-    PTINIT(40, st);
-    PTPRID("KALIX", "VERGOL", "Postprocessor for stochastic fatigue", "3.4-02", "", "", " 8-OCT-2009", 0, {}, st);
-    PTDDEV("FILE", 21, 0, dev, st);
-    PTDDEV("CSVFILE", 22, 2, dev, st);
+    prt::test::StartReportPrint();
     Fill();
   }
   void TearDown() override {
-    int st = 0;
-    PTCLDV(1, 0, st);
-    ResetPrint();
+    prt::test::EndReportPrint();
     EnvDatabase::TearDown();
-  }
-  static void ResetPrint() {
-    rt::bresko::ResetForTests();
-    rt::args::ResetForTests();
-    prt::tabris::ResetForTests();
-    prt::tabrix::ResetForTests();
   }
   static void Function(const char* name, const char* type, const Reals& par, const char* text = "") {
     std::string typ = Pad(type, 16), txt = Pad(text, 216);

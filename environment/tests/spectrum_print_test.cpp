@@ -10,6 +10,7 @@
 #include "environment/tests/env_fixture.h"
 #include "print/page_print.h"
 #include "print/table_print.h"
+#include "print/tests/print_test_util.h"
 #include "runtime/system/args.h"
 #include "runtime/system/unit_files.h"
 
@@ -20,27 +21,11 @@ class SpectrumPrint : public EnvDatabase {
  protected:
   void SetUp() override {
     EnvDatabase::SetUp();
-    ResetPrint();
-    prt::SetScreenLineHook([this](std::string_view line) { screen_.emplace_back(line); });
-    INIPRT();
-    int st = 0, dev = 0;
-    PTINIT(40, st);
-    PTPRID("KALIX", "VERGOL", "Postprocessor for stochastic fatigue", "3.4-02", "", "", " 8-OCT-2009", 0, {}, st);
-    PTDDEV("FILE", 21, 0, dev, st);
-    PTDDEV("SCREEN", 6, 1, dev, st);
-    PTDDEV("CSVFILE", 22, 2, dev, st);
+    prt::test::StartReportPrint([this](std::string_view line) { screen_.emplace_back(line); });
   }
   void TearDown() override {
-    int st = 0;
-    PTCLDV(1, 0, st);
-    ResetPrint();
+    prt::test::EndReportPrint();
     EnvDatabase::TearDown();
-  }
-  static void ResetPrint() {
-    rt::bresko::ResetForTests();
-    rt::args::ResetForTests();
-    prt::tabris::ResetForTests();
-    prt::tabrix::ResetForTests();
   }
   // A function with N points x = 0.1 i, y = i, PAR(1) = STORED.
   static void Function(const char* name, const char* type, int n, float stored, const char* text) {

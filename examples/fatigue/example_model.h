@@ -22,7 +22,8 @@ struct ModelOptions {
   double first_frequency = 0.25, frequency_step = 0.1;     // rad/s
   double young = 2.1e11;
   bool uniform = false;      // the same stress at every point of every element
-  double gradient = 0;       // with uniform stresses: scaled by 1 + gradient x at x along the strip
+  double gradient = 0;       // with uniform stresses: scaled by 1 + gradient c at coordinate c
+  int gradient_axis = 0;     // of c: 0 x (along the strip), 1 y, 2 z
   double amplitude = 1.0e6;  // peak stress amplitude of direction 0 (N/m^2)
   // A superelement transformation of a quarter turn about z and a shift:
   // the superelement's point (x, y, z) lies at (y - 20, 10 - x, z - 30) of
@@ -52,9 +53,13 @@ inline ModelOptions MinimalOptions() {
 
 inline double Frequency(const ModelOptions& o, int q) { return o.first_frequency + o.frequency_step * (q - 1); }
 
-// The x coordinate of stress point P (from 1) of element E: the points lie
-// on a 2 x 2 x 2 Gauss grid of the unit cube from x = E - 1, x fastest.
-inline double PointX(int e, int p) { return e - 0.5 + ((p - 1) % 2 == 0 ? -0.5 : 0.5) / std::sqrt(3.0); }
+// Coordinate AXIS (0 x, 1 y, 2 z) of stress point P (from 1) of element E:
+// the points lie on a 2 x 2 x 2 Gauss grid of the unit cube from x = E - 1,
+// x fastest, then y, then z.
+inline double PointCoordinate(int e, int p, int axis) {
+  const int level = ((p - 1) >> axis) & 1;
+  return (axis == 0 ? e - 1 : 0) + 0.5 + (level == 0 ? -0.5 : 0.5) / std::sqrt(3.0);
+}
 
 // The complex stress (real part J 0, imaginary 1) of component K (1 sxx to
 // 6 szx) at point P of element E, direction D (from 0) and frequency Q (from
@@ -64,7 +69,7 @@ inline double Stress(const ModelOptions& o, int e, int p, int d, int q, int k, i
   const double w = Frequency(o, q);
   const double peak =
       o.amplitude * (1.0 + 0.5 * std::cos(static_cast<double>(d))) / (1.0 + 4.0 * (w - 0.6) * (w - 0.6));
-  const double scale = o.uniform ? 1.0 + o.gradient * PointX(e, p) : 1.0 + 0.1 * e + 0.02 * p;
+  const double scale = o.uniform ? 1.0 + o.gradient * PointCoordinate(e, p, o.gradient_axis) : 1.0 + 0.1 * e + 0.02 * p;
   const double phase = 0.3 * q + 0.7 * d;
   return scale * peak * (j == 0 ? std::cos(phase) : std::sin(phase));
 }
@@ -97,25 +102,24 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
   const double g = 1 / std::sqrt(3.0);
   for (int e = 1; e <= o.elements; ++e) {
     const double b = 4.0 * (e - 1);
+    // Nodes b + 1 .. b + 8 are the cube's corners, y fastest, then z, then
+    // x. In this order the natural axes (xi, eta, zeta) run along x, y and z,
+    // as the stress-point grid's i, j and k do.
     el.records.push_back(
-        kf::Numbers({double(e), double(e), 21, 0, b + 1, b + 2, b + 4, b + 3, b + 5, b + 6, b + 8, b + 7}));
+        kf::Numbers({double(e), double(e), 21, 0, b + 6, b + 2, b + 1, b + 5, b + 8, b + 4, b + 3, b + 7}));
     ref.records.push_back(kf::Numbers({double(e), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     std::vector<double> w = {1, double(e), double(e), 21, 8, 20202, 0, 0};
-    int p = 1;
-    for (int kz = 0; kz < 2; ++kz)
-      for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i) {
-          w.push_back(p);
-          w.push_back(PointX(e, p++));
-          w.push_back(0.5 + (j == 0 ? -0.5 : 0.5) * g);
-          w.push_back(0.5 + (kz == 0 ? -0.5 : 0.5) * g);
-        }
+    for (int p = 1; p <= 8; ++p) {
+      w.push_back(p);
+      for (int axis = 0; axis < 3; ++axis) w.push_back(PointCoordinate(e, p, axis));
+    }
     points.records.push_back(kf::Numbers(w));
   }
-  // The natural coordinates of each element's stress-point grid (k, j, i
-  // levels), referred to by word 3 of its RDPOINTS.
+  // The natural coordinates of each element's stress-point grid, referred to
+  // by word 3 of its RDPOINTS: the reference, their count, then the k, j and
+  // i levels.
   kf::Group grid = Group("RDIELCOR", 1);
-  for (int e = 1; e <= o.elements; ++e) grid.records.push_back(kf::Numbers({double(e), 6, 0, -g, g, -g, g, -g, g}));
+  for (int e = 1; e <= o.elements; ++e) grid.records.push_back(kf::Numbers({double(e), 6, -g, g, -g, g, -g, g}));
   kf::Group mat = Group("MISOSEL", 21);
   mat.records.push_back(kf::Numbers({1, o.young, 0.3, 7850, 1.2e-5, 0, 0, 0, 0}));
   kf::Group rs = Group("RDSTRESS", 1);

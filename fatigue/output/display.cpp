@@ -13,6 +13,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/output/output_internal.h"
+#include "fatigue/output/transfer.h"
 #include "frame/display.h"
 #include "frame/extremes.h"
 #include "frame/helpers.h"
@@ -149,9 +150,8 @@ void Draw(std::string_view action, bool fresh, bool plot, bool& destination_save
   const int kind = s.kind;
   if (kind == 6) {
     if (fresh) {
-      MSGPUT("SFDIST not built yet");
-      MSGUSE(2);
-      status = 1;
+      std::string text(action);
+      SFDIST(FText(text.data(), static_cast<int>(text.size())), status);
     }
     return;
   }

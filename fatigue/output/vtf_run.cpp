@@ -11,6 +11,7 @@
 #include "fatigue/core/run/driver.h"
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/run/inputs.h"
+#include "fatigue/core/run/results.h"
 #include "fatigue/core/run/work.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
@@ -191,9 +192,8 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
   }
   NewResultBlock() = true;
   if (mode == 1) return;
-  if (p.vtf_switches[kVtfLongTerm] && !VtfForNextRun()) {
-    // The stored results of a run hold no long-term data of the stress
-    // components: nothing is written that would pass for a value.
+  const bool longterm = p.vtf_switches[kVtfLongTerm];
+  const auto not_calculated = [&] {
     MSGPUT("Print long term response to VTF file: Long term");
     MSGATX(1, "fatigue has not been calculated for stress component");
     MSGATX(1, CurrentComponent());
@@ -205,8 +205,7 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
     finish();
     close();
     ierr = 1;
-    return;
-  }
+  };
   std::vector<int> members = RunMembers(p.run_record, std::numeric_limits<int>::max());
   if (members.empty()) {
     NoElements(run);
@@ -273,7 +272,32 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
         std::fill(pdam, pdam + 10, 0.0f);
       }
     }
-    (void)icomp;
+    if (longterm) {
+      // The element's moments of the long-term component; the fatigue
+      // stress (no component tables) comes back in the check's arrays.
+      p.vtf_component_taken = 0;
+      int lst = 0;
+      SFDSLT("GET", icomp, lst);
+      if (lst == -1 && element_index == 1) {
+        FSMEND();
+        not_calculated();
+        return;
+      }
+      WorkArrays& w = Work();
+      if (lst == 0 && p.vtf_component_taken == 0) {
+        w.comp_m0_read = w.moment_m0;
+        w.comp_m2_read = w.moment_m2;
+      }
+      if (lst != 0) {
+        MSGPUT("The long-term data of element");
+        MSGATX(1, nt);
+        MSGATX(1, "cannot be read; it gets 0 in the VTF file.");
+        MSGUSE(1);
+        std::fill(w.comp_m0_read.begin(), w.comp_m0_read.end(), 0.0f);
+        std::fill(w.comp_m2_read.begin(), w.comp_m2_read.end(), 0.0f);
+        std::fill(w.comp_max_sea_state_read.begin(), w.comp_max_sea_state_read.end(), 0);
+      }
+    }
     SFVTFL(member, npos, isurf, ipar, element_index, list, s.life, pdam, thick, scf, st);
     ++done;
     if (members.size() >= 200 && p.check_kind == "ELEMENT ") up::SFPROG(icase, done, static_cast<int>(members.size()));

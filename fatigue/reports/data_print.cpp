@@ -23,12 +23,14 @@
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
 
+using resp::lists::CommonDirections;
 using resp::lists::Held;
 using resp::lists::Names;
 using resp::lists::Numbers;
 using resp::lists::PutInts;
 using resp::lists::PutReals;
 using resp::lists::PutTexts;
+using resp::lists::ToCommon;
 using resp::prn::Fixed;
 using resp::prn::Trim;
 
@@ -36,7 +38,6 @@ namespace {
 
 constexpr int kRoom = 2000;
 constexpr int kNameWidth = 72;
-constexpr int kCommon = 1;
 constexpr int kMaxFrequencies = 201;
 constexpr int kMaxDirections = 360;
 
@@ -45,11 +46,6 @@ struct State {
   std::optional<resp::prn::Table> table;
 };
 State g_state;
-
-void ToCommon() {
-  int st = 0;
-  SETCDR(kCommon, st);
-}
 
 void Illegal(const std::string& act) {
   MSGPUT("Callback to S/R SFPRIF is illegal. Action code:");
@@ -76,16 +72,6 @@ int PutAlternative(std::string_view key, std::string_view text) {
   int st = 0;
   XSPALT(key, text, st);
   return st == 0 ? 0 : 1;
-}
-
-// The wave directions of the common area (degrees).
-std::vector<float> Directions() {
-  ToCommon();
-  std::vector<float> dirs(kRoom);
-  int n = 0, left = 0;
-  EFGDIR(kRoom, n, dirs.data(), left);
-  dirs.resize(static_cast<std::size_t>(std::clamp(n, 0, kRoom)));
-  return dirs;
 }
 
 std::optional<std::vector<std::string>> GetTexts(std::string_view key, int room = kRoom) {
@@ -346,7 +332,7 @@ std::optional<int> UpdateOrFill(const std::string& act, int multiple) {
   if (act == "Pri+RVa+Nam+Fil") return PutTexts("Name", Names("TRC.NAM", ""));
   if (act == "Pri+RVa+Na2+Fil") return PutTexts("Nam2", Names("2TC.NAM", ""));
   if (is({"Pri+RVa+Dir+Fil", "Pri+RVa+Di1+Fil", "Pri+RVa+Di2+Fil"}))
-    return PutReals("Wav" + act.substr(8, 3), Directions());
+    return PutReals("Wav" + act.substr(8, 3), CommonDirections());
   if (act == "Pri+STR+Num+Fil") return PutInts("RefNum", Numbers("SHO-TRM-RESP"));
   if (act == "Pri+2ST+For+Fil") {
     std::vector<std::string> forces;
@@ -363,7 +349,7 @@ std::optional<int> UpdateOrFill(const std::string& act, int multiple) {
     if (names.size() < static_cast<std::size_t>(kRoom)) names.push_back("NONE");
     return PutTexts("WavSpr", names);
   }
-  if (act == "Pri+2ST+Dir+Fil") return PutReals("Dir", Directions());
+  if (act == "Pri+2ST+Dir+Fil") return PutReals("Dir", CommonDirections());
   if (is({"Pri+STS+RfD+Fil", "Pri+STS+RfR+Fil", "Pri+STS+RfP+Fil"}))
     return PutInts("Ref" + act.substr(10, 1), Numbers("RES-SPC-AUTO"));
   if (act == "Pri+SPP+Nam+Fil") {

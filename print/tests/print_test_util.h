@@ -12,6 +12,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "print/page_print.h"
@@ -73,6 +74,34 @@ inline void ExpectGolden(const std::string& name, const std::string& text) {
   }
   EXPECT_EQ(got.size(), want.size()) << name;
   EXPECT_EQ(masked, golden) << name;
+}
+
+// The print modules of a report test: their state cleared, and started with
+// the program's identity on a print file (unit 21), the screen (unit 6,
+// when SCREEN takes its lines) and a separated-values file (unit 22).
+inline void ResetReportPrint() {
+  rt::bresko::ResetForTests();
+  rt::args::ResetForTests();
+  prt::tabris::ResetForTests();
+  prt::tabrix::ResetForTests();
+}
+inline void StartReportPrint(ScreenLineHook screen = {}) {
+  ResetReportPrint();
+  const bool on_screen = static_cast<bool>(screen);
+  if (on_screen) SetScreenLineHook(std::move(screen));
+  INIPRT();
+  int st = 0, dev = 0;
+  PTINIT(40, st);
+  PTPRID("KALIX", "VERGOL", "Postprocessor for stochastic fatigue", "3.4-02", "", "", " 8-OCT-2009", 0, {}, st);
+  PTDDEV("FILE", 21, 0, dev, st);
+  if (on_screen) PTDDEV("SCREEN", 6, 1, dev, st);
+  PTDDEV("CSVFILE", 22, 2, dev, st);
+}
+// The devices closed and the state cleared.
+inline void EndReportPrint() {
+  int st = 0;
+  PTCLDV(1, 0, st);
+  ResetReportPrint();
 }
 
 // Module state of the print modules and their services cleared around each

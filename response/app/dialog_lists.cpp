@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "database/access/ds_access.h"
 #include "environment/helpers.h"
+#include "environment/spreading.h"
 #include "response/app/print_table.h"
 #include "response/app/store/transfer_functions.h"
 #include "ui/appif.h"
@@ -58,6 +60,21 @@ int Held(std::string_view ident) {
   int n = 0, len = 0, st = 0;
   XSGNVL(ident, n, len, st);
   return st == 0 ? n : 0;
+}
+
+void ToCommon() {
+  int st = 0;
+  SETCDR(1, st);
+}
+
+std::vector<float> CommonDirections(int* left) {
+  ToCommon();
+  std::vector<float> dirs(kRoom);
+  int n = 0, rest = 0;
+  EFGDIR(kRoom, n, dirs.data(), rest);
+  dirs.resize(static_cast<std::size_t>(std::clamp(n, 0, kRoom)));
+  if (left) *left = rest;
+  return dirs;
 }
 
 }  // namespace resp::lists

@@ -21,4 +21,11 @@ int PutReals(std::string_view ident, const std::vector<float>& values);
 // The number of values the data buffer holds under IDENT (0 when none).
 int Held(std::string_view ident);
 
+// Makes the common area's directory current.
+void ToCommon();
+// The wave directions (degrees, at most 2000) of the frequency table of the
+// common area, which is left current; LEFT, when given, counts those that
+// did not fit.
+std::vector<float> CommonDirections(int* left = nullptr);
+
 }  // namespace resp::lists

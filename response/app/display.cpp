@@ -27,12 +27,14 @@
 
 using namespace resp::gr;
 using resp::graph::kGraph;
+using resp::graph::kPhase;
+using resp::lists::CommonDirections;
 using resp::lists::Names;
 using resp::lists::Numbers;
 using resp::lists::PutInts;
 using resp::lists::PutReals;
 using resp::lists::PutTexts;
-using resp::graph::kPhase;
+using resp::lists::ToCommon;
 
 namespace {
 
@@ -159,11 +161,6 @@ bool SecondOrderExists() {
   return n > 0;
 }
 
-void ToCommon() {
-  int st = 0;
-  SETCDR(1, st);
-}
-
 int PutNames(std::string_view ident, const std::vector<std::string>& v, std::string_view object) {
   return v.empty() ? Empty(object) : PutTexts(ident, v);
 }
@@ -195,11 +192,8 @@ int FillDirections(const Call& c, std::size_t at) {
     const char which = part[2];
     ident = (which == '6' || which == 'r' || which == '5' ? "MWav" : "Wav") + part;
   }
-  ToCommon();
-  std::vector<float> dirs(kRoom);
-  int n = 0, left = 0;
-  EFGDIR(kRoom, n, dirs.data(), left);
-  dirs.resize(static_cast<std::size_t>(std::clamp(n, 0, kRoom)));
+  int left = 0;
+  const std::vector<float> dirs = CommonDirections(&left);
   if (left > 0) Say({"Internal storage restriction hit.", std::to_string(left) + " wave directions not available."}, 1);
   return dirs.empty() ? Empty("Wave direction") : PutReals(ident, dirs);
 }

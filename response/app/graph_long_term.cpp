@@ -28,10 +28,25 @@ std::string Component(int dof) { return dof >= 1 && dof <= 6 ? kComponents[dof -
 // The name of the sectional force of component DOF at section SECTION.
 std::string SectionName(int section, int dof) { return "SECL" + std::to_string(section) + std::to_string(dof); }
 
-// Curves of one graph: its legends, what was drawn and left out.
+// Curves of one graph: its legends, what was drawn and left out; the
+// directory current on entry is made current again at the end.
 struct Curves {
+  KeepDirectory keep;
+  std::vector<float> froudes;  // the selected Froude numbers, or 0 alone
+  bool speeds;                 // Froude numbers were selected
   int drawn = 0;
   int left_out = 0;
+  explicit Curves(resp::graph::Reals froude)
+      : froudes(froude.empty() ? std::vector<float>{0.0f} : std::vector<float>(froude.begin(), froude.end())),
+        speeds(!froude.empty()) {}
+  // Runs EACH(body) with every body of BODIES current in turn.
+  template <class Each>
+  void PerBody(resp::graph::Texts bodies, Each each) {
+    for (const std::string& body : Passes(bodies))
+      if (EnterBody(body)) each(body);
+  }
+  // The legend part of Froude number FRO, empty without selected numbers.
+  std::string FroudePart(float fro) const { return speeds ? "Fro=" + Left(fro, "(F10.2)") : std::string(); }
   // Draws X, Y as a curve with the legend of BODY and PARTS; a curve without
   // points is neither drawn nor reported.
   void Add(const std::string& body, const std::vector<std::string>& parts, const std::vector<float>& x,
@@ -63,12 +78,6 @@ struct Curves {
   }
 };
 
-std::vector<float> Froudes(resp::graph::Reals froude) {
-  return froude.empty() ? std::vector<float>{0.0f} : std::vector<float>(froude.begin(), froude.end());
-}
-
-std::string FroudePart(bool speeds, float fro) { return speeds ? "Fro=" + Left(fro, "(F10.2)") : std::string(); }
-
 bool LongTermExists(const std::string& name) {
   std::string typ(16, ' '), txt(3 * 72, ' ');
   int st = 0;
@@ -96,23 +105,32 @@ bool LongTermValue(const std::string& name, float dir, float fro, float prob, fl
 
 const char* Slamming(bool slam, const char* yes, const char* no) { return slam ? yes : no; }
 
+// The curve along the sections LSEQ to USEQ of component DOF: VALUE(name, v)
+// gives the value of the sectional force NAME, false when it has none.
+template <class Value>
+void SectionCurve(int lseq, int useq, int dof, Value value, std::vector<float>& x, std::vector<float>& y) {
+  for (int section = lseq; section <= useq; ++section) {
+    float v = 0;
+    if (!value(SectionName(section, dof), v)) continue;
+    x.push_back(static_cast<float>(section));
+    y.push_back(v);
+  }
+}
+
 }  // namespace
 
 void DISLTQ(bool slam, resp::graph::Texts bodies, resp::graph::Texts names, resp::graph::Reals dirs,
             resp::graph::Reals froude, int& status) {
   status = 0;
-  KeepDirectory keep;
-  const bool speeds = !froude.empty();
-  Curves c;
-  for (const std::string& body : Passes(bodies)) {
-    if (!EnterBody(body)) continue;
+  Curves c(froude);
+  c.PerBody(bodies, [&](const std::string& body) {
     for (const std::string& full : names) {
       const std::string name = Trim(full);
       if (!LongTermExists(name)) continue;
       std::vector<float> selected(dirs.begin(), dirs.end());
       const std::vector<float> own = LongTermDirections(name);
       if (!own.empty() && std::lround(own.back()) == std::lround(kAllDirections)) selected.push_back(kAllDirections);
-      for (float fro : Froudes(froude))
+      for (float fro : c.froudes)
         for (float dir : selected) {
           std::vector<float> q(kMaxLevels), x(kMaxLevels);
           float par[kMaxParameters] = {};
@@ -128,10 +146,10 @@ void DISLTQ(bool slam, resp::graph::Texts bodies, resp::graph::Texts names, resp
           q.resize(static_cast<std::size_t>(n));
           x.resize(static_cast<std::size_t>(n));
           const std::string where = dir == kAllDirections ? "All Inc." : "Dir=" + Left(dir, "(F10.1)");
-          c.Add(body, {name, where, FroudePart(speeds, fro)}, q, x);
+          c.Add(body, {name, where, c.FroudePart(fro)}, q, x);
         }
     }
-  }
+  });
   status = c.Finish("No long term response is displayed", "-Log10(Prob)", "Response",
                     Slamming(slam, "Specific Point", "Response Variable"),
                     Slamming(slam, "Long Term Slamming Response", "Long Term Response"), "");
@@ -140,16 +158,13 @@ void DISLTQ(bool slam, resp::graph::Texts bodies, resp::graph::Texts names, resp
 void DISLTD(bool slam, resp::graph::Texts bodies, resp::graph::Texts names, float prob, resp::graph::Reals froude,
             int& status) {
   status = 0;
-  KeepDirectory keep;
-  const bool speeds = !froude.empty();
-  Curves c;
-  for (const std::string& body : Passes(bodies)) {
-    if (!EnterBody(body)) continue;
+  Curves c(froude);
+  c.PerBody(bodies, [&](const std::string& body) {
     for (const std::string& full : names) {
       const std::string name = Trim(full);
       if (!LongTermExists(name)) continue;
       const std::vector<float> own = LongTermDirections(name);
-      for (float fro : Froudes(froude)) {
+      for (float fro : c.froudes) {
         std::vector<float> x, y;
         for (float dir : own) {
           float value = 0;
@@ -157,10 +172,10 @@ void DISLTD(bool slam, resp::graph::Texts bodies, resp::graph::Texts names, floa
           x.push_back(dir);
           y.push_back(value);
         }
-        c.Add(body, {name, FroudePart(speeds, fro)}, x, y);
+        c.Add(body, {name, c.FroudePart(fro)}, x, y);
       }
     }
-  }
+  });
   status = c.Finish("No long term response is displayed", "Wave Direction", "Response",
                     Slamming(slam, "Specific Point", "Response Variable"),
                     Slamming(slam, "Long Term Slamming Response", "Long Term Response"),
@@ -170,24 +185,20 @@ void DISLTD(bool slam, resp::graph::Texts bodies, resp::graph::Texts names, floa
 void DISLTS(resp::graph::Texts bodies, int dof, float prob, resp::graph::Reals dirs, int lseq, int useq,
             resp::graph::Reals froude, int& status) {
   status = 0;
-  KeepDirectory keep;
-  const bool speeds = !froude.empty();
-  Curves c;
-  for (const std::string& body : Passes(bodies)) {
-    if (!EnterBody(body)) continue;
-    for (float fro : Froudes(froude))
+  Curves c(froude);
+  c.PerBody(bodies, [&](const std::string& body) {
+    for (float fro : c.froudes)
       for (float dir : dirs) {
         std::vector<float> x, y;
-        for (int section = lseq; section <= useq; ++section) {
-          const std::string name = SectionName(section, dof);
-          float value = 0;
-          if (!LongTermExists(name) || !LongTermValue(name, dir, fro, prob, value)) continue;
-          x.push_back(static_cast<float>(section));
-          y.push_back(value);
-        }
-        c.Add(body, {"Dir=" + Left(dir, "(F10.1)"), FroudePart(speeds, fro)}, x, y);
+        SectionCurve(
+            lseq, useq, dof,
+            [&](const std::string& name, float& v) {
+              return LongTermExists(name) && LongTermValue(name, dir, fro, prob, v);
+            },
+            x, y);
+        c.Add(body, {"Dir=" + Left(dir, "(F10.1)"), c.FroudePart(fro)}, x, y);
       }
-  }
+  });
   status = c.Finish("No long term response is displayed", "Section number", Component(dof), "",
                     "Long Term Response, Sectional Force Diagram",
                     Component(dof) + " for probability level " + Left(prob, "(F10.4)"));
@@ -196,31 +207,27 @@ void DISLTS(resp::graph::Texts bodies, int dof, float prob, resp::graph::Reals d
 void DISSFD(resp::graph::Texts bodies, resp::graph::Reals freqs, int dof, float wdir, int lseq, int useq,
             resp::graph::Reals froude, int& status) {
   status = 0;
-  KeepDirectory keep;
-  const bool speeds = !froude.empty();
-  Curves c;
-  for (const std::string& body : Passes(bodies)) {
-    if (!EnterBody(body)) continue;
+  Curves c(froude);
+  c.PerBody(bodies, [&](const std::string& body) {
     for (float freq : freqs)
-      for (float fro : Froudes(froude)) {
+      for (float fro : c.froudes) {
         std::vector<float> x, y;
-        for (int section = lseq; section <= useq; ++section) {
-          const std::string name = SectionName(section, dof);
-          std::string typ(16, ' '), txt(3 * 72, ' ');
-          int cpx = 0, st = 0;
-          float dep = 0, re = 0, im = 0;
-          {
-            Quiet q;
-            TRCACC("GET", name, FText(typ), FText(txt), cpx, dep, st);
-            if (st == 0) GETTRV(name, wdir, fro, freq, re, im, st);
-          }
-          if (st != 0) continue;
-          x.push_back(static_cast<float>(section));
-          y.push_back(std::sqrt(re * re + im * im));
-        }
-        c.Add(body, {"Freq=" + Left(freq, "(F10.3)"), FroudePart(speeds, fro)}, x, y);
+        SectionCurve(
+            lseq, useq, dof,
+            [&](const std::string& name, float& v) {
+              std::string typ(16, ' '), txt(3 * 72, ' ');
+              int cpx = 0, st = 0;
+              float dep = 0, re = 0, im = 0;
+              Quiet q;
+              TRCACC("GET", name, FText(typ), FText(txt), cpx, dep, st);
+              if (st == 0) GETTRV(name, wdir, fro, freq, re, im, st);
+              v = std::sqrt(re * re + im * im);
+              return st == 0;
+            },
+            x, y);
+        c.Add(body, {"Freq=" + Left(freq, "(F10.3)"), c.FroudePart(fro)}, x, y);
       }
-  }
+  });
   status =
       c.Finish("No Sectional force diagram is displayed", "Section number", Component(dof), "Sectional Force Diagram",
                "Sectional Force Diagram", Component(dof) + " for Direction " + Left(wdir, "(F10.1)"));

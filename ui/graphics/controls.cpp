@@ -28,6 +28,7 @@ struct State {
   std::map<int, std::string> tips;
   int tip_window = 0, tip_for = 0;
   int popup = 0, popup_for = 0;  // the open drop-down list of a combo box
+  Refusal refused;
 };
 State& S() {
   static State s;
@@ -39,6 +40,8 @@ State& S() {
 void OpenPopup(int combo);
 
 std::map<int, Control>& Controls() { return S().controls; }
+
+Refusal& Refused() { return S().refused; }
 
 Control* ControlOf(const MenuItem* item) {
   auto it = S().controls.find(ItemWindow(item));
@@ -235,6 +238,9 @@ bool ControlProcedure(const win::Event& e) {
     FocusNextControl(c.owner, (e.mods & win::kModShift) != 0);
     return true;
   }
+  if (e.type == win::EventType::kKeyDown && (e.key == kKeyArrowUp || e.key == kKeyArrowDown) &&
+      ArrowKey(e.window, e.key == kKeyArrowUp))
+    return true;
   if (c.cls == Class::kList) {
     if (e.type == win::EventType::kButtonDown) {
       HideTip();
@@ -327,6 +333,35 @@ bool ControlProcedure(const win::Event& e) {
     return true;
   }
   return false;
+}
+
+bool ArrowKey(int handle, bool up) {
+  State& s = S();
+  auto it = s.controls.find(handle);
+  const win::Window* w = win::Get(handle);
+  if (it == s.controls.end() || !w || !w->enabled) return false;
+  Control& c = it->second;
+  if (c.cls == Class::kStatic || (c.cls == Class::kEdit && c.multiline)) return false;
+  if (c.cls != Class::kList) {
+    FocusNextControl(c.owner, up);
+    return true;
+  }
+  if (c.rows.empty()) return true;
+  const int last = static_cast<int>(c.rows.size()) - 1;
+  const int from = c.multi ? c.anchor : c.selected;
+  const int row = from < 0 ? 0 : std::clamp(from + (up ? -1 : 1), 0, last);
+  if (c.multi) {
+    c.marks.assign(c.rows.size(), 0);
+    c.marks[static_cast<size_t>(row)] = 1;
+    c.anchor = row;
+  } else if (row == c.selected) {
+    return true;
+  } else {
+    c.selected = row;
+  }
+  Draw(handle);
+  win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteSelChange, 0});
+  return true;
 }
 
 void FocusNextControl(int owner, bool backwards) {

@@ -36,6 +36,16 @@ struct Control {
 
 // The controls by window handle.
 std::map<int, Control>& Controls();
+// The field whose input was refused, its dialog and its control: until
+// its text changes or it takes the focus again, no button of that dialog
+// that takes the dialog's values is activated (all null when none; the
+// field is only compared, never followed).
+struct Refusal {
+  MenuItem* field = nullptr;
+  MenuItem* dialog = nullptr;
+  int control = 0;
+};
+Refusal& Refused();
 Control* ControlOf(const MenuItem* item);
 void Draw(int handle);
 // The dialog's background and every control in it.
@@ -47,6 +57,12 @@ void SetTip(int handle, const std::string& text);
 int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y, int width, int height);
 // Shows or hides a control; one shown enabled raises the layout extents.
 void ShowControl(int handle, bool show, bool enable);
+inline constexpr int kKeyArrowUp = 38;
+inline constexpr int kKeyArrowDown = 40;
+// Up and Down in control HANDLE: a list moves its selection by a row,
+// other controls but a multi-line edit pass the focus on as Shift+Tab and
+// Tab do; false when the key is left to the control.
+bool ArrowKey(int handle, bool up);
 // Tab and Shift+Tab: the focus moves to the next (previous) shown, enabled
 // control of OWNER's window, round to the first (last).
 void FocusNextControl(int owner, bool backwards);

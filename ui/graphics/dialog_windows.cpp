@@ -69,6 +69,11 @@ bool DialogProcedure(MenuItem* dialog, const win::Event& e) {
     FocusNextControl(e.window, (e.mods & win::kModShift) != 0);
     return true;
   }
+  if (e.type == win::EventType::kKeyDown && (e.key == kKeyArrowUp || e.key == kKeyArrowDown)) {
+    const auto focused = Controls().find(FocusedControl());
+    if (focused != Controls().end() && focused->second.owner == e.window)
+      return ArrowKey(focused->first, e.key == kKeyArrowUp);
+  }
   return false;
 }
 
@@ -279,6 +284,7 @@ int FiDlgHide(MenuItem* dialog) {
     FiHideChildren(dialog);
     win::Show(h, false);
     PickDisarmDialog(dialog);
+    if (Refused().dialog == dialog) Refused() = {};
     std::vector<MenuItem*>& open = S().open;
     open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
     return 0;

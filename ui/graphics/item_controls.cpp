@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/system/output.h"
+#include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/env.h"
@@ -70,6 +71,11 @@ void PushButtonClick(MenuItem* item) { ActivateButton(item); }
 }  // namespace
 
 void ActivateButton(MenuItem* item) {
+  const Refusal& refused = Refused();
+  if (refused.field && !item->cbkAcc.empty() && refused.dialog == FiEnclosingDialogBox(item)) {
+    SetFocusedControl(refused.control);
+    return;
+  }
   if (FiCbkActivate(0, item) != 0) return;
   if (item->exitFlag) {
     ui::ExitProgram();
@@ -151,12 +157,20 @@ void CheckField(MenuItem* item, bool focus_loss) {
   const std::string text = FieldText(item);
   const int code = FiFieldValidate(item, text.c_str());
   if (code != 1) {
-    if (!(focus_loss && Trimmed(text).empty())) {
+    const bool reported = !(focus_loss && Trimmed(text).empty());
+    if (reported) {
       const std::string report = FiFieldReportText(item, text.c_str(), code);
       if (!report.empty()) {
         FiOutAdd(report.c_str());
         FiOutFlush(102, item->window);
       }
+    }
+    const int parent = item->parent ? item->parent->type : 0;
+    if (code != -3 && reported && parent != kItMatrix && parent != kItPFListBox) {
+      // Refused until the text changes: checked again at the next focus
+      // loss.
+      Refused() = {item, FiEnclosingDialogBox(item), ItemWindow(item)};
+      item->changed = 1;
     }
     if (code != -3) return;
   } else if (item->valueType != kVtText && Trimmed(text).empty()) {
@@ -188,8 +202,12 @@ void FieldEvent(MenuItem* item) {
   switch (FiEventLast().kind) {
     case kFiEvReturnKey: CheckField(item, false); break;
     case kFiEvFocusLost: CheckField(item, true); break;
-    case kFiEvFocusGained: FiFocusItem(item); break;
+    case kFiEvFocusGained:
+      if (Refused().field == item) Refused() = {};
+      FiFocusItem(item);
+      break;
     case kFiEvTextChanged: {
+      if (Refused().field == item) Refused() = {};
       std::string t = Trimmed(c->text);
       auto same = [&](const std::string& a, const std::string& b) {
         return item->upperCase ? Upper(a) == Upper(b) : a == b;
@@ -285,10 +303,14 @@ MenuItem* BrowseButton(const MenuItem* item) {
   return nullptr;
 }
 
+// A list's mask field, when it has one.
+MenuItem* FilterOf(const MenuItem* item) { return item->choice ? item->choice->filter : nullptr; }
+
 int FieldHide(MenuItem* item) {
   ShowControl(ItemWindow(item), false, FiIsEnabled(item) != 0);
   ShowControl(LabelWindowOf(item), false, FiIsEnabled(item) != 0);
   if (MenuItem* b = BrowseButton(item)) ShowControl(ItemWindow(b), false, FiIsEnabled(item) != 0);
+  if (MenuItem* f = FilterOf(item)) FieldHide(f);
   return 0;
 }
 
@@ -298,6 +320,10 @@ int FieldUpdate(MenuItem* item) {
   ShowControl(ItemWindow(item), true, enabled);
   ShowControl(LabelWindowOf(item), true, enabled);
   if (MenuItem* b = BrowseButton(item)) FiCopyState(item, b);
+  if (MenuItem* f = FilterOf(item)) {
+    ShowControl(ItemWindow(f), true, enabled);
+    ShowControl(LabelWindowOf(f), true, enabled);
+  }
   return 0;
 }
 
@@ -419,6 +445,24 @@ void SetChecks(MenuItem* box) {
   }
 }
 
+// The child a Transparent button shows in place of its own label: its
+// first usable child, when that has no label position of its own.
+MenuItem* ShownChild(MenuItem* button) {
+  if (!button->transparent) return nullptr;
+  for (MenuItem* c = button->child; c; c = c->next) {
+    // Usable but for the choice of its button.
+    if (!FiStateTest(c) || !FiAppStateTest(c) || c->obsolete || (c->validate == 1 && c->valState == 0)) continue;
+    return c->posLab.set ? nullptr : c;
+  }
+  return nullptr;
+}
+
+// The children of a button not chosen hidden, but for the one it shows.
+void HideUnchosen(MenuItem* button, bool enabled) {
+  FiHideChildren(button);
+  if (MenuItem* shown = ShownChild(button)) ShowControl(ItemWindow(shown), true, enabled);
+}
+
 // BUTTON becomes its box's chosen one: checks, children and the dialog
 // follow.
 void Choose(MenuItem* button) {
@@ -426,7 +470,7 @@ void Choose(MenuItem* button) {
   box->chosen = button;
   SetChecks(box);
   for (MenuItem* b = box->child; b; b = b->next)
-    if (b != button && b->type == kItRadioButton) FiHideChildren(b);
+    if (b != button && b->type == kItRadioButton) HideUnchosen(b, FiIsEnabled(b) && FiIsEnabled(box));
   FiUpdateChildren(button);
   MenuItem* dialog = FiEnclosingDialogBox(button);
   if (!button->init && dialog) FiDlgShow(dialog);
@@ -449,8 +493,12 @@ int RadioButtonCreate(MenuItem* button) {
   at.y += -0.05f + 0.95f * static_cast<float>(earlier);
   int x = 0, y = 0;
   FiPositionToPixels(at, kCharWidth, kCharHeight, x, y);
-  const std::string label = FiDisplayLabel(button);
-  const int h = MakeControl(button, Class::kRadio, label, x, y, TextWidthOf(label) + 3 * kCharWidth, kCharHeight);
+  // A button showing its child has the child's label, the child's input
+  // standing right of it.
+  MenuItem* shown = ShownChild(button);
+  const std::string label = FiDisplayLabel(shown ? shown : button);
+  const int width = TextWidthOf(label) + 3 * kCharWidth;
+  const int h = MakeControl(button, Class::kRadio, label, x, y, width, kCharHeight);
   if (!h) return 0;
   SetItemWindow(button, h);
   ControlOf(button)->checked = button->parent->chosen == button;
@@ -458,7 +506,13 @@ int RadioButtonCreate(MenuItem* button) {
   FiEventRegister(FiEnclosingDialogBox(button), button, kFiEvClick, RadioClick);
   const int keys[1] = {win::kKeyF1};
   FiKeyHook(button, 1, keys);
+  if (shown) shown->posInp = {at.x + static_cast<float>(width) / kCharWidth + 1, at.y + 0.05f, true};
   FiCreateChildren(button);
+  if (const int own = shown ? LabelWindowOf(shown) : 0) {
+    Controls().erase(own);
+    win::Destroy(own);
+    shown->labelWindow = nullptr;
+  }
   return 0;
 }
 
@@ -475,7 +529,7 @@ int RadioButtonUpdate(MenuItem* button) {
   if (box->chosen == button) {
     FiUpdateChildren(button);
   } else {
-    FiHideChildren(button);
+    HideUnchosen(button, enabled);
   }
   // An unchosen button stays enabled, or it could never be chosen.
   ShowControl(ItemWindow(button), true, enabled);
@@ -563,15 +617,28 @@ void FitWidth(MenuItem* list) {
   }
 }
 
+// The choices the list's mask lets through: those matching it as a name
+// pattern (wildcards, else abbreviation); all without a mask.
+FiTextList ShownChoices(const MenuItem* list) {
+  const FiChoiceList& ch = *list->choice;
+  if (ch.mask.empty()) return ch.choices;
+  FiTextList shown;
+  for (const std::string& c : ch.choices)
+    if (WfNameMatch(c.c_str(), ch.mask.c_str())) shown.push_back(c);
+  return shown;
+}
+
 int ListRefill(MenuItem* list) {
   Control* c = ControlOf(list);
   if (!c || !list->choice) return 0;
-  c->rows = list->choice->choices;
+  c->rows = ShownChoices(list);
   FitWidth(list);
-  if (list->hasValue && std::find(c->rows.begin(), c->rows.end(), list->value) == c->rows.end()) {
+  // A value masked out stays until another is chosen.
+  const FiTextList& all = list->choice->choices;
+  if (list->hasValue && std::find(all.begin(), all.end(), list->value) == all.end()) {
     list->value.clear();
     list->hasValue = 0;
-    if (list->lastAsDef && !c->rows.empty()) list->value = c->rows[0], list->hasValue = 1;
+    if (list->lastAsDef && !all.empty()) list->value = all[0], list->hasValue = 1;
   }
   SelectValue(list);
   return 0;
@@ -585,9 +652,51 @@ int ListRead(MenuItem* list) {
   return 0;
 }
 
+// The mask field shows the mask.
+void ShowMask(MenuItem* list) {
+  MenuItem* f = FilterOf(list);
+  if (!f) return;
+  f->value = list->choice->mask;
+  f->hasValue = f->value.empty() ? 0 : 1;
+  FieldShow(f);
+}
+
 int ListShow(MenuItem* list) {
+  if (FilterOf(list)) ListRefill(list);
   SelectValue(list);
+  ShowMask(list);
   return 0;
+}
+
+// Return in a list's mask field: its text, trimmed, becomes the mask and
+// the list is filled anew.
+void ApplyMask(MenuItem* field) {
+  MenuItem* list = field->parent;
+  if (!list || !list->choice) return;
+  FieldRead(field);
+  list->choice->mask = field->hasValue ? Trimmed(field->value) : std::string();
+  if (list->ops[kSlotRefill]) list->ops[kSlotRefill](list);
+  Draw(ItemWindow(list));
+}
+
+// The mask field of a list below its label position: "Mask:" there and
+// the field 6.5 columns further right. It takes the list's Ident followed
+// by "Filter".
+void MakeMaskField(MenuItem* list) {
+  MenuItem* f = FilterOf(list);
+  if (!f || ItemWindow(f)) return;
+  if (f->idents.empty() && !list->idents.empty()) {
+    f->idents = {list->idents[0] + "Filter"};
+    f->appDef = list->appDef;
+  }
+  const FiPosition at = list->posLab.set ? list->posLab : FiDefaultLabelPosition(list);
+  f->posLab = {at.x, at.y + 0.92f, true};
+  f->posInp = {at.x + 6.5f, at.y + 0.92f, true};
+  f->parent = list;
+  InstallWindowOps(f);
+  f->ops[kSlotCreate](f);
+  FiEventRegister(FiEnclosingDialogBox(list), f, kFiEvReturnKey, ApplyMask);
+  ShowMask(list);
 }
 
 void ListEvent(MenuItem* list) {
@@ -597,6 +706,7 @@ void ListEvent(MenuItem* list) {
   }
   const Control* c = ControlOf(list);
   if (!c || c->selected < 0) return;
+  Refused() = {};
   ListRead(list);
   if (FiCbkActivate(0, list) == 0) FiFocusItem(list);
 }
@@ -609,6 +719,7 @@ int ListCreate(MenuItem* list) {
   FiPosition at = ch.posInp;
   if (!at.set) {
     at = list->posLab.set ? list->posLab : FiDefaultLabelPosition(list);
+    if (ch.filter) at.y += 1.0f;
     if (labelled) at.y += 0.85f;
   }
   int x = 0, y = 0;
@@ -623,6 +734,7 @@ int ListCreate(MenuItem* list) {
   FiEventRegister(dialog, list, kFiEvDoubleClick, ListEvent);
   const int keys[1] = {win::kKeyF1};
   FiKeyHook(list, 1, keys);
+  MakeMaskField(list);
   ListRefill(list);
   return 0;
 }
@@ -634,12 +746,14 @@ void ShowSelection(MenuItem* list) {
   Control* c = ControlOf(list);
   if (!c || !list->choice) return;
   const FiTextList& ch = list->choice->choices;
+  auto chosen = [&](const std::string& t) {
+    return std::find(list->values.begin(), list->values.end(), t) != list->values.end();
+  };
   list->selected.resize(ch.size(), 0);
-  for (size_t i = 0; i < ch.size(); ++i)
-    list->selected[i] = std::find(list->values.begin(), list->values.end(), ch[i]) != list->values.end();
-  c->rows = ch;
-  c->marks.assign(ch.size(), 0);
-  for (size_t i = 0; i < ch.size(); ++i) c->marks[i] = static_cast<char>(list->selected[i] ? 1 : 0);
+  for (size_t i = 0; i < ch.size(); ++i) list->selected[i] = chosen(ch[i]);
+  c->rows = ShownChoices(list);
+  c->marks.assign(c->rows.size(), 0);
+  for (size_t i = 0; i < c->rows.size(); ++i) c->marks[i] = static_cast<char>(chosen(c->rows[i]) ? 1 : 0);
   Draw(ItemWindow(list));
 }
 
@@ -673,6 +787,7 @@ int MListUpdate(MenuItem* list) {
 
 int MListShow(MenuItem* list) {
   ShowSelection(list);
+  ShowMask(list);
   return 0;
 }
 

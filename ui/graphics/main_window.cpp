@@ -624,6 +624,10 @@ void WiStart(MenuItem* root) {
   spec.procedure = ui::gfx::MainProcedure;
   s.main = win::Create(spec);
   win::SetMainWindow(s.main);
+  // The screen driver makes its device windows children of the window
+  // named by these arguments; the layer has no instance handle.
+  SetIntArg("HWND", s.main);
+  SetIntArg("HINST", 0);
   if (root) root->window = reinterpret_cast<void*>(static_cast<intptr_t>(s.main));
   if (root && root->child) root->child->window = root->window;
   s.title = ui::ProgramTitle();

@@ -68,6 +68,27 @@ void CloseFrom(size_t level) {
 
 void Choose(MenuItem* item, int row_window, size_t level);
 
+// The window of ITEM's entry in PARENT (the bar or a pull-down) at (X, Y);
+// a click on it chooses the item at LEVEL.
+int MakeEntry(MenuItem* item, int parent, int x, int y, int width, size_t level) {
+  win::WindowSpec spec;
+  spec.kind = win::Kind::kChild;
+  spec.parent = parent;
+  spec.title = Label(item);
+  spec.name = spec.title;
+  spec.x = x;
+  spec.y = y;
+  spec.width = width;
+  spec.height = kBarHeight;
+  spec.background = win::kLightGrey;
+  spec.procedure = [item, level](const win::Event& e) {
+    if (e.type != win::EventType::kButtonUp) return e.type == win::EventType::kButtonDown;
+    Choose(item, e.window, level);
+    return true;
+  };
+  return win::Create(spec);
+}
+
 // A pull-down of MENU below or beside the window AT.
 void Open(MenuItem* menu, int at, bool beside, size_t level) {
   CloseFrom(level);
@@ -93,23 +114,8 @@ void Open(MenuItem* menu, int at, bool beside, size_t level) {
   B().popups.push_back(popup);
   int y = 0;
   for (MenuItem* c : rows) {
-    win::WindowSpec rs;
-    rs.kind = win::Kind::kChild;
-    rs.parent = popup;
-    rs.title = Label(c);
-    rs.name = rs.title;
-    rs.y = y;
-    rs.width = width;
-    rs.height = kBarHeight;
-    rs.background = win::kLightGrey;
-    const size_t next_level = level + 1;
-    rs.procedure = [c, next_level](const win::Event& e) {
-      if (e.type != win::EventType::kButtonUp) return e.type == win::EventType::kButtonDown;
-      Choose(c, e.window, next_level);
-      return true;
-    };
-    const int row = win::Create(rs);
-    DrawEntry(row, rs.title, c->type == kItToggleButton && c->toggle, FiIsEnabled(c) != 0, c->type == kItSeparator);
+    const int row = MakeEntry(c, popup, 0, y, width, level + 1);
+    DrawEntry(row, Label(c), c->type == kItToggleButton && c->toggle, FiIsEnabled(c) != 0, c->type == kItSeparator);
     y += kBarHeight;
   }
 }
@@ -161,23 +167,9 @@ void PlaceMenuBar(int width) {
     b.entries.clear();
     int x = 0;
     for (MenuItem* c : shown) {
-      const std::string label = Label(c);
-      win::WindowSpec spec;
-      spec.kind = win::Kind::kChild;
-      spec.parent = b.strip;
-      spec.title = label;
-      spec.name = label;
-      spec.x = x;
-      spec.width = win::TextWidth(label, kTextHeight) + 2 * kPad;
-      spec.height = kBarHeight;
-      spec.background = win::kLightGrey;
-      spec.procedure = [c](const win::Event& e) {
-        if (e.type != win::EventType::kButtonUp) return e.type == win::EventType::kButtonDown;
-        Choose(c, e.window, 0);
-        return true;
-      };
-      b.entries.push_back({c, win::Create(spec)});
-      x += spec.width;
+      const int width = win::TextWidth(Label(c), kTextHeight) + 2 * kPad;
+      b.entries.push_back({c, MakeEntry(c, b.strip, x, 0, width, 0)});
+      x += width;
     }
   }
   for (const Entry& e : b.entries) DrawEntry(e.window, Label(e.item), false, FiIsEnabled(e.item) != 0, false);

@@ -382,6 +382,7 @@ void FiFreeItems(MenuItem* item) {
   while (item) {
     MenuItem* next = item->next;
     FiFreeItems(item->child);
+    if (item->choice) FiFreeItems(item->choice->filter);  // the mask field is no child
     delete item;
     item = next;
   }

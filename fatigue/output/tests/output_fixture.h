@@ -14,6 +14,7 @@
 #include "fatigue/output/dump.h"
 #include "fatigue/output/install.h"
 #include "fatigue/output/output_internal.h"
+#include "fatigue/output/transfer.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/reports/install.h"
 #include "ui/appif.h"
@@ -69,6 +70,7 @@ class OutputRun : public FatigueRun {
   void SetUp() override {
     FatigueRun::SetUp();
     ResetVtfForTests();
+    ResetStressTransferForTests();
     dump::ResetPointDumpForTests();
     InstallReports();
     InstallOutput();

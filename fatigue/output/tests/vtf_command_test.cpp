@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "fatigue/core/tests/line_mode_session.h"
+#include "fatigue/hotspots/lists.h"
 #include "fatigue/output/commands.h"
 #include "fatigue/output/tests/output_fixture.h"
+#include "runtime/registry/jumvel.h"
 #include "ui/appif.h"
 
 namespace sf::test {
@@ -106,6 +109,55 @@ TEST_F(VtfCommand, RefusalsAndCancels) {
   EXPECT_EQ(RunPar().vtf_direction, 2);
   EXPECT_EQ(Call(SFDVTF, "Def+Vtf+Xyz"), 1);
   EXPECT_FALSE(RunPar().vtf_requested);
+}
+
+// The two dialogs run from the lines of a command file in line mode.
+class VtfCommandFile : public OutputRun {
+ protected:
+  void SetUp() override {
+    OutputRun::SetUp();
+    StartLineMode();
+    AIRGCB(1, rt::AsRoutine(&SFDVTF), "SFDVTF");
+    AIRGCB(1, rt::AsRoutine(&SFCLST), "SFCLST");
+  }
+  void TearDown() override {
+    EndLineMode();
+    OutputRun::TearDown();
+  }
+};
+
+TEST_F(VtfCommandFile, DefineAndPrintRunFromCommandLines) {
+  Model({});
+  Identity();
+  DACHTC("VTF FIL EXT ", "vtf");
+  RunLines({"DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW ELEMENT-RESULTS FATIGUE-LIFE 50"});
+  EXPECT_EQ(RunPar().vtf_parameter, 2) << Joined();
+  EXPECT_FLOAT_EQ(RunPar().vtf_scale, 50);
+  EXPECT_TRUE(RunPar().vtf_requested);
+  ASSERT_EQ(RunElements("R1"), 0);
+  EXPECT_EQ(Count(FileLines("D.vtf"), "%NAME \"AccuDam: FatLife Run  R1_1\""), 1);
+
+  // Part damage of the second direction, then of the first sea state, of
+  // the stored run: each a file of its own.
+  Clear();
+  RunLines(
+      {"PRINT FATIGUE-RESULTS-VTF-FILE R1 P NEW ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 "
+       "DAMAGE-FRACTION"});
+  EXPECT_EQ(RunPar().vtf_direction, 2) << Joined();
+  EXPECT_EQ(RunPar().vtf_parameter, 12);
+  RunLines(
+      {"PRINT FATIGUE-RESULTS-VTF-FILE R1 S NEW ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE SEA-STATE 0 1 "
+       "STRESS-CYCLES"});
+  EXPECT_EQ(RunPar().vtf_parameter, 13);
+  const std::vector<std::string> p = FileLines("P.vtf"), s = FileLines("S.vtf");
+  EXPECT_EQ(Count(p, "*RESULTS"), 1) << Joined();
+  EXPECT_EQ(Count(s, "*RESULTS"), 1) << Joined();
+  EXPECT_EQ(Count(p, "*ELEMENTS"), 1);
+  EXPECT_NE(p, s);
+
+  // "No" clears the options.
+  RunLines({"DEFINE FATIGUE-RESULTS-VTF-FILE NO"});
+  EXPECT_FALSE(RunPar().vtf_switches[kVtfWanted]);
 }
 
 }  // namespace

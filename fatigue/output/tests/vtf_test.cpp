@@ -108,8 +108,8 @@ TEST_F(Vtf, RunWritesNewFileAndSecondRunAppends) {
                                              "%NODES #0",
                                              "%WITH_ID",
                                              "%HEXAHEDRONS",
-                                             "        1        1        2        4        3  "
-                                             "      5        6        8        7"};
+                                             "        1        6        2        1        5  "
+                                             "      8        4        3        7"};
   for (size_t i = 0; i < elements.size(); ++i) EXPECT_EQ(Find(b, "*ELEMENTS 1")->lines[i], elements[i]);
   EXPECT_EQ(Find(b, "*RESULTS 1")->lines[1], "%PER_ELEMENT #1");
   // One value per element: its largest usage factor.

@@ -36,31 +36,16 @@ class PrintDatabase : public StoreDatabase {
  protected:
   void SetUp() override {
     StoreDatabase::SetUp();
-    ResetPrint();
-    prt::SetScreenLineHook([this](std::string_view line) { screen_.emplace_back(line); });
-    INIPRT();
-    int st = 0, dev = 0;
-    PTINIT(40, st);
-    PTPRID("KALIX", "VERGOL", "Postprocessor for stochastic fatigue", "3.4-02", "", "", " 8-OCT-2009", 0, {}, st);
-    PTDDEV("FILE", 21, 0, dev, st);
-    PTDDEV("SCREEN", 6, 1, dev, st);
-    PTDDEV("CSVFILE", 22, 2, dev, st);
+    prt::test::StartReportPrint([this](std::string_view line) { screen_.emplace_back(line); });
     // The print settings of the program's defaults.
+    int st = 0;
     DADEIC("PRINT ORIENT", 2, " ", st);
     DADEIC("PRINT DESTIN", 1, " ", st);
     DADETC("VERSION ID", "6.2-04", " ", st);
   }
   void TearDown() override {
-    int st = 0;
-    PTCLDV(1, 0, st);
-    ResetPrint();
+    prt::test::EndReportPrint();
     StoreDatabase::TearDown();
-  }
-  static void ResetPrint() {
-    rt::bresko::ResetForTests();
-    rt::args::ResetForTests();
-    prt::tabris::ResetForTests();
-    prt::tabrix::ResetForTests();
   }
 
   // A body as FILE READ makes it, with its function table and a BOD record

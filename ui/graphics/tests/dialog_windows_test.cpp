@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/registry/jumvel.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
+#include "ui/graphics/controls_internal.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
 #include "ui/items/selection_actions.h"
@@ -856,6 +858,202 @@ TEST_F(DialogWindows, BrowseForFileAndFolder) {
   out->ops[kSlotRead](out);
   EXPECT_EQ(out->hasValue, 1);
   EXPECT_EQ(out->value, "");
+}
+
+// Rows of a list as drawn.
+std::vector<std::string> Rows(const MenuItem* list) {
+  const ctl::Control* c = ctl::ControlOf(list);
+  return c ? c->rows : std::vector<std::string>{};
+}
+
+// A list with a mask field: "Mask:" below its label and the list a line
+// lower; Return in the field shows only the choices the mask matches (an
+// abbreviation, or wildcards), and a value masked out stays chosen.
+TEST_F(DialogWindows, ListMaskField) {
+  MenuItem* d = Dialog("Masked");
+  MenuItem* list = Child(d, kItListBox, "Wave", 1, 1);
+  list->idents = {"Wav"};
+  list->choice->choices = {"NORTH", "NORTH-EAST", "SOUTH", "EAST"};
+  list->choice->height = 4;
+  {
+    FiAttrValue filter;
+    filter.attr = kAtFilter;
+    ASSERT_EQ(FiMenuItemSetAttrib(list, filter), 1);
+  }
+  MenuItem* mask = list->choice->filter;
+  ASSERT_NE(mask, nullptr);
+  list->value = "SOUTH";
+  list->hasValue = 1;
+  FiDlgOpen(d);
+  ASSERT_NE(W(mask), nullptr);
+  EXPECT_EQ(mask->idents, FiTextList{"WavFilter"});
+  EXPECT_EQ(W(mask)->x, static_cast<int>(7.5f * kCharWidth));
+  EXPECT_EQ(W(mask)->y, static_cast<int>(1.92f * kCharHeight));
+  EXPECT_EQ(W(list)->y, static_cast<int>(2.85f * kCharHeight));
+  EXPECT_EQ(Rows(list).size(), 4u);
+  const std::string mh = "@" + std::to_string(ItemWindow(mask));
+  struct Case {
+    const char* typed;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"no", {"NORTH", "NORTH-EAST"}},
+      {"*EAST", {"NORTH-EAST", "EAST"}},
+      {"S&UTH", {"SOUTH"}},
+      {"N-E", {"NORTH-EAST"}},
+      {"X", {}},
+      {"  ", {"NORTH", "NORTH-EAST", "SOUTH", "EAST"}},
+  };
+  for (const Case& c : cases) {
+    win::headless::AddScript("click " + mh + " 3 3\nchar " + mh + " " + std::string(8, '\b') + c.typed + "\nkey " + mh +
+                             " Return\n");
+    win::Event e;
+    while (win::Next(e, true)) win::Dispatch(e);
+    EXPECT_EQ(Rows(list), c.rows) << c.typed;
+    EXPECT_EQ(list->value, "SOUTH") << c.typed;
+  }
+  // The mask is the field's value, in the data buffer under its Ident.
+  list->choice->mask = "E";
+  list->ops[kSlotShow](list);
+  EXPECT_EQ(Rows(list), std::vector<std::string>{"EAST"});
+  EXPECT_EQ(ctl::ControlOf(mask)->text, "E");
+  win::Show(ItemWindow(d), true);
+  list->ops[kSlotHide](list);
+  EXPECT_FALSE(W(mask)->visible);
+}
+
+// A multiple selection under a mask: the marks follow the rows shown, the
+// selected values masked out stay selected until a new selection is made.
+TEST_F(DialogWindows, MultipleSelectionUnderAMask) {
+  MenuItem* d = Dialog("Multi");
+  MenuItem* list = Child(d, kItMListBox, "Hotspots", 1, 1);
+  list->idents = {"Hot"};
+  list->choice->choices = {"A1", "A2", "B1", "B2"};
+  list->defaults = {"A2", "B2"};
+  {
+    FiAttrValue filter;
+    filter.attr = kAtFilter;
+    ASSERT_EQ(FiMenuItemSetAttrib(list, filter), 1);
+  }
+  FiDlgOpen(d);
+  list->choice->mask = "B*";
+  list->ops[kSlotRefill](list);
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"B1", "B2"}));
+  EXPECT_EQ(ctl::ControlOf(list)->marks, (std::vector<char>{0, 1}));
+  EXPECT_EQ(list->values, (FiTextList{"A2", "B2"}));
+  EXPECT_EQ(list->selected, (std::vector<int>{0, 1, 0, 1}));
+  win::Post({.type = win::EventType::kButtonUp, .window = ItemWindow(list), .x = 4, .y = 2, .button = 1});
+  Drain();
+  EXPECT_EQ(list->values, FiTextList{"B1"});
+}
+
+// Up and Down pass the focus on as Shift+Tab and Tab do; in a list they
+// move the selection by a row, stopping at the ends.
+TEST_F(DialogWindows, ArrowKeysMoveTheFocusAndTheListRow) {
+  MenuItem* d = Dialog("Arrows");
+  MenuItem* a = Child(d, kItInputField, "A", 1, 1);
+  MenuItem* b = Child(d, kItToggleButton, "B", 1, 2);
+  MenuItem* list = Child(d, kItListBox, "L", 1, 3);
+  list->choice->choices = {"one", "two", "three"};
+  FiDlgOpen(d);
+  SetFocusedControl(ItemWindow(a));
+  auto press = [&](int key, int window) {
+    win::Post({.type = win::EventType::kKeyDown, .window = window, .key = key});
+    Drain();
+  };
+  constexpr int kUp = 38, kDown = 40;
+  press(kDown, ItemWindow(a));
+  EXPECT_EQ(FocusedControl(), ItemWindow(b));
+  press(kUp, ItemWindow(d));  // the dialog passes it to its focused control
+  EXPECT_EQ(FocusedControl(), ItemWindow(a));
+  SetFocusedControl(ItemWindow(list));
+  struct Step {
+    int key;
+    const char* value;
+  };
+  for (const Step& st :
+       {Step{kDown, "one"}, Step{kDown, "two"}, Step{kDown, "three"}, Step{kDown, "three"}, Step{kUp, "two"}}) {
+    press(st.key, ItemWindow(list));
+    EXPECT_EQ(list->value, st.value);
+    EXPECT_EQ(FocusedControl(), ItemWindow(list));
+  }
+}
+
+int accepted = 0;
+void CountAccept(char*, int& status) {
+  ++accepted;
+  status = 0;
+}
+
+// Input refused on leaving a field stops a button that takes the dialog's
+// values, the field getting the focus back, until the input is mended;
+// Cancel is not stopped.
+TEST_F(DialogWindows, RefusedInputStopsTheAcceptingButton) {
+  JvRegister(rt::AsRoutine(CountAccept), "CNTACC", 2);
+  accepted = 0;
+  MenuItem* d = Dialog("Refuse");
+  MenuItem* field = FiMenuItemNew(d, kItInputField, kVtInteger);
+  field->labels = {"Count"};
+  field->idents = {"Cnt"};
+  field->posLab = {1, 1, true};
+  InstallWindowOps(field);
+  MenuItem* ok = Child(d, kItPushButton, "OK", 1, 3);
+  ok->cbkAcc = "CNTACC";
+  MenuItem* cancel = Child(d, kItPushButton, "Cancel", 10, 3);
+  cancel->deleteFlag = 1;
+  FiDlgOpen(d);
+  ui::test::OutputCapture out;
+  const std::string fh = "@" + std::to_string(ItemWindow(field)), oh = "@" + std::to_string(ItemWindow(ok));
+  auto run = [](const std::string& script) {
+    win::headless::AddScript(script);
+    win::Event e;
+    while (win::Next(e, true)) win::Dispatch(e);
+  };
+  run("click " + fh + " 3 3\nchar " + fh + " 4x\nclick " + oh + " 2 2\n");
+  EXPECT_EQ(accepted, 0);
+  EXPECT_EQ(FocusedControl(), ItemWindow(field));
+  EXPECT_FALSE(out.Chan(102).empty());
+  out.Clear();
+  run("click " + oh + " 2 2\n");  // not mended: refused again
+  EXPECT_EQ(accepted, 0);
+  EXPECT_FALSE(out.Chan(102).empty());
+  run("char " + fh + " \b\nclick " + oh + " 2 2\n");
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(field->value, "4");
+  run("char " + fh + " y\nclick @" + std::to_string(ItemWindow(cancel)) + " 2 2\n");
+  EXPECT_FALSE(W(d)->visible);
+}
+
+// A Transparent button whose child has no label position shows the
+// child's label and the child's field right of it, also while another
+// button is chosen; taking the focus, the field chooses its button.
+TEST_F(DialogWindows, TransparentButtonShowsItsChild) {
+  MenuItem* d = Dialog("Source");
+  MenuItem* box = Child(d, kItRadioBox, "Source", 1, 1);
+  MenuItem* file = FiMenuItemNew(box, kItRadioButton, 0);
+  file->labels = {"File"};
+  MenuItem* typed = FiMenuItemNew(box, kItRadioButton, 0);
+  typed->labels = {"Typed"};
+  typed->transparent = 1;
+  MenuItem* text = FiMenuItemNew(typed, kItInputField, kVtText);
+  text->labels = {"Level"};
+  box->chosen = file;
+  for (MenuItem* m : {file, typed, text}) InstallWindowOps(m);
+  FiDlgOpen(d);
+  ASSERT_NE(W(typed), nullptr);
+  EXPECT_EQ(W(typed)->title, "Level");
+  ASSERT_NE(W(text), nullptr);
+  EXPECT_TRUE(W(text)->visible);
+  EXPECT_EQ(ctl::LabelWindowOf(text), 0);
+  EXPECT_EQ(W(text)->x, W(typed)->x + W(typed)->client.width() + kCharWidth);
+  Click(file);
+  EXPECT_TRUE(W(text)->visible);
+  Click(text);
+  EXPECT_EQ(box->chosen, typed);
+  EXPECT_TRUE(ctl::ControlOf(typed)->checked);
+  Click(file);
+  EXPECT_EQ(box->chosen, file);
+  EXPECT_TRUE(W(text)->visible);
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ MenuBar "# " {
         RadioButton "Exact" { Real "Tol" Ident "Tol" Default "0.5" PosLab (30, 5) }
       }
       OptionMenu "Kind" Ident "Kind" PosLab (1, 8) { OptionButton "Fixed" OptionButton "Custom" }
-      ListBox "Colour" Ident "Col" List "Colours" PosLab (1, 10)
+      ListBox "Colour" Ident "Col" List "Colours" Filter PosLab (1, 10)
       MListBox "Object" Ident "Obj" List "Objects" PosLab (30, 10)
       TextEdit "Notes" Ident "Notes" PosLab (1, 16)
       FinalButtons Action ("OK", "Cancel") CbkAcc RecordValues
@@ -306,9 +306,10 @@ MenuBar "# " {
 }
 )";
 
-// Every control of a dialog changed by scripted input and accepted; the
-// journal, read back in line mode, gives the accept callback the same
-// values and writes the same journal.
+// Every control of a dialog changed by scripted input (the colour chosen
+// from the rows its mask leaves) and accepted; the journal, read back in
+// line mode, gives the accept callback the same values and writes the
+// same journal.
 TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
   accepted.clear();
   JvRegister(rt::AsRoutine(RecordValues), "RecordValues", 2);
@@ -327,9 +328,7 @@ TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
                              "click %Kind 3 3\nrelease \"Drop-down list\" 5 " +
                              row2 +
                              "\n"
-                             "release %Col 5 " +
-                             row2 +
-                             "\n"
+                             "click %ColFilter 3 3\nchar %ColFilter b\nkey %ColFilter Return\nrelease %Col 5 2\n"
                              "release %Obj 4 2\nrelease %Obj 4 " +
                              row3 +
                              " ctrl\n"
@@ -338,7 +337,7 @@ TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
   EXPECT_EQ(Loop(script), 0);
   ASSERT_EQ(accepted.size(), 1u);
   EXPECT_EQ(accepted[0],
-            "Cnt=12; Tit=the title; Verb=0; Mode=Exact; Tol=0.25; Kind=Custom; Col=Green; Obj=A1|C3; "
+            "Cnt=12; Tit=the title; Verb=0; Mode=Exact; Tol=0.25; Kind=Custom; Col=Blue; Obj=A1|C3; "
             "Notes=first|second line; ");
   const std::string jnl = ui::test::ReadFile("GRA.jnl");
 

@@ -1,11 +1,11 @@
 // Fuzz target: the input is a headless input script run against a dialog
 // that holds a control of every item type built (fields, check box, radio
-// box, lists, prompt and value list, matrix, option menu, text edit,
-// selection, attached dialog, final buttons) and the interrupt box, until
-// no input is left; then the journal text of a command ending at each item
-// of the dialog is made. Windows are named by title (the controls' labels) or by
-// handle ("@N"). Any outcome but a crash, a hang or a sanitizer report is
-// sound.
+// box with Transparent buttons, lists with mask fields, prompt and value
+// list, matrix, option menu, text edit, selection, attached dialog, final
+// buttons) and the interrupt box, until no input is left; then the journal
+// text of a command ending at each item of the dialog is made. Windows are
+// named by title (the controls' labels) or by handle ("@N"). Any outcome
+// but a crash, a hang or a sanitizer report is sound.
 //
 // Build (from the repository root) and run:
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
@@ -49,10 +49,18 @@ MenuItem* BuildDialog(MenuItem* root) {
   MenuItem* exact = Add(box, kItRadioButton, "Exact", 0, 0);
   exact->transparent = 1;
   Add(exact, kItInputField, "Tol", 14, 6, kVtReal);
+  MenuItem* typed = Add(box, kItRadioButton, "Typed", 0, 0);
+  typed->transparent = 1;
+  Add(typed, kItInputField, "Level", 0, 0, kVtInteger);  // shown by its button
+  FiAttrValue filter;
+  filter.attr = kAtFilter;
   MenuItem* list = Add(d, kItListBox, "Wave", 30, 1);
   list->choice->choices = {"North", "South", "East", "West"};
+  list->idents = {"Wav"};
+  FiMenuItemSetAttrib(list, filter);
   MenuItem* multi = Add(d, kItMListBox, "Spots", 45, 1);
   multi->choice->choices = {"A", "B", "C"};
+  FiMenuItemSetAttrib(multi, filter);
   MenuItem* menu = Add(d, kItOptionMenu, "Spectrum", 30, 8);
   Add(menu, kItOptionButton, "Pierson", 0, 0);
   MenuItem* js = Add(menu, kItOptionButton, "Jonswap", 0, 0);
