@@ -235,6 +235,8 @@ struct Start {
     DAGETC("SUPERELEMENT", superelement);
     if (superelement.view() == FPadded("$NONE", 16)) {
       Say(0, {"This database contains no superelements", "Please use the commands: FILE OPEN and FILE TRANSFER", " "});
+      // The data sets of bodies read by the response statistics.
+      RSOPDS(st);
       FField blank(16);
       FCSELR(blank, status);
       return status == 0 || Fail(kAtOnce);

@@ -9,6 +9,7 @@
 
 #include "database/settings/zenfor.h"
 #include "interface_files/toolkit/kif_toolkit.h"
+#include "response/app/dialog_lists.h"
 #include "response/app/file_read.h"
 #include "response/app/file_read_internal.h"
 #include "response/app/store/transfer_functions.h"
@@ -238,8 +239,12 @@ void TRASEC(float froude, int cond, float depth, float& lower, float& upper, int
       MSGATX(0, ". Some directions have been skipped.");
       MSGUSE(1);
     }
+    // A condition without pairs stores the control records only where none
+    // exist: it would overwrite the complex flag of another condition's.
+    const std::vector<std::string> stored = n == 0 ? resp::lists::Names("2TC.NAM", "") : std::vector<std::string>{};
     for (int c = 0; c < 6; ++c) {
       const std::string name = std::string(k.prefix) + std::to_string(c + 1);
+      if (std::find(stored.begin(), stored.end(), name) != stored.end()) continue;
       std::string typ = Pad(k.type, 16);
       std::string txt = Pad(k.text[c], 72) + Pad("Angular Frequency (rad/s)", 72) + Pad("Amplitude", 72);
       int flag = cpx;

@@ -56,6 +56,36 @@ void SETBOD(std::string_view name, int& status) {
   if (dir >= 1) DSDIRC(unit, dir, st);
 }
 
+void RSOPDS(int& status) {
+  status = 0;
+  int st = 0;
+  SETCDR(1, st);
+  static resp::Fields sup({"SUP.NAM", "SUP.DDS"});
+  if (!sup.Ready()) return;
+  std::vector<int> dirs;
+  int n = 0;
+  DSNREC(sup.tab(0), n);
+  for (int k = 1; k <= n; ++k) {
+    int a = JNOADR, dds = 0;
+    DSADIX(sup.tab(0), sup.fld(0), JNONE, k, a);
+    if (a == JNOADR) continue;
+    DSIVA1(JGET, sup.tab(0), a, sup.fld(1), dds);
+    if (dds > 1 && !resp::DirectoryOpen(dds)) dirs.push_back(dds);
+  }
+  for (int dds : dirs) {
+    std::string title(72, ' ');
+    int mxtab = 96, mxfld = 288, msdir = 0, ierr = 0;
+    DSDIRO(db::ModelDatabaseUnit(), dds, JOLDRW, 0, JCOMON, FText(title), mxtab, mxfld, msdir, ierr);
+    if (ierr == 0) DEDIDT(ierr);
+    if (ierr == 0) DEDYDF(ierr);
+    if (ierr != 0 && status == 0) status = ierr;
+  }
+  SETCDR(1, st);
+  std::string body(16, ' ');
+  DAGETC("BODY NAME", FText(body));
+  SETBOD(body, st);
+}
+
 namespace {
 
 // Text K of an array of texts of LEN characters.

@@ -20,6 +20,13 @@ void PUTSUP(std::string_view nam, int typ, int idx, std::string_view txt, int hi
 // no open directory; in both cases the caller's directory stays current.
 void SETBOD(std::string_view name, int& status);
 
+// On an old model database: opens the directory of every data set of table
+// SUP of the common area that is not open yet, and makes the data set named
+// by the setting "BODY NAME" current (the common area when it names none).
+// STATUS 0, or the database status of a directory that could not be opened
+// (the others are still opened).
+void RSOPDS(int& status);
+
 // NAMES holds N data-set names (element length LEN, room for MAX). On
 // return it holds the matrix owners: the names without "COMMON", and, when
 // the setting "MULTIPLE BODY" is 1, every ordered pair "A-B" of two of them

@@ -161,13 +161,21 @@ TEST_F(FileRead, TwoBodyFileFillsBothDataSetsAndTheCommonArea) {
   GETTR2("FRCSUM1", 0, 90, 0, n, f1, f2, re, im, st);
   ASSERT_EQ(n, 1);
   EXPECT_EQ(im[0], 0.0f);  // complex flag 0
-  for (const char* k : {"FRCDIF", "FRCSUM", "MOTDIF", "MOTSUM"})
+  // Every kind has its control records; the complex flag is that of the
+  // condition with records (the second condition has none), -1 for kinds
+  // of no record.
+  const struct {
+    const char* kind;
+    int cpx;
+  } kinds[] = {{"FRCDIF", 1}, {"FRCSUM", 0}, {"MOTDIF", -1}, {"MOTSUM", -1}};
+  for (const auto& k : kinds)
     for (int c = 1; c <= 6; ++c) {
       std::string typ(16, ' '), tx(216, ' ');
-      int cpx = 0;
+      int cpx = 9;
       float dep = 0;
-      TR2ACC("GET", k + std::to_string(c), FText(typ), FText(tx), cpx, dep, st);
-      EXPECT_EQ(st, 0) << k << c;
+      TR2ACC("GET", k.kind + std::to_string(c), FText(typ), FText(tx), cpx, dep, st);
+      EXPECT_EQ(st, 0) << k.kind << c;
+      EXPECT_EQ(cpx, k.cpx) << k.kind << c;
     }
   // Own matrices; DAMPING = POTENTIA + VISCOUS at every potential frequency.
   std::vector<float> frq(201);
