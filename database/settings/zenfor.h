@@ -15,8 +15,12 @@
 // ------------------------------------------------------- directory switch
 
 // "INSTALL": IVAL (in) is the settings directory. "DA": switch to it, IVAL
-// 0, or -1 when none is installed. "RESET": switch back, IVAL 0. Any other
-// option: IVAL -2.
+// 0, or -1 when none is installed or its database is not open. "RESET":
+// switch back, IVAL 0. Any other option: IVAL -2.
+//
+// Without an open database holding the settings tables every setting is
+// missing: gets and changes report it, creations and list stores give the
+// status -1.
 void DASDIR(std::string_view option, int& ival);
 
 // ------------------------------------------------------------- definition
@@ -39,7 +43,8 @@ void DACHDC(std::string_view key, double dval);
 void DACHTC(std::string_view key, std::string_view text);
 // Creates a setting with VALUE as default and current value unless the key
 // exists; OPTION "RESET" sets its reset flag. STATUS gets the status of a
-// failed record creation and is otherwise left as it was.
+// failed record creation (-1 without settings tables) and is otherwise left
+// as it was.
 void DADEIC(std::string_view key, int ival, std::string_view option, int& status);
 void DADERC(std::string_view key, float rval, std::string_view option, int& status);
 void DADEDC(std::string_view key, double dval, std::string_view option, int& status);
@@ -59,6 +64,7 @@ void DAGERA(std::string_view key, int maxn, int ipos, int& n, float* rvals, int&
 void DAGECA(std::string_view key, int maxn, int ipos, int& n, char* texts, int ltext, int& status);
 // Stores N values at position IPOS, appending what runs past the end (and
 // everything when IPOS is outside the list); a missing list is created.
+// STATUS 0, or the status of a failed creation (-1 without settings tables).
 void DACHIA(std::string_view key, int n, const int* ivals, int ipos, int& status);
 void DACHRA(std::string_view key, int n, const float* rvals, int ipos, int& status);
 void DACHCA(std::string_view key, int n, const char* texts, int ltext, int ipos, int& status);

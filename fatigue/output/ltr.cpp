@@ -119,13 +119,20 @@ struct Stats {
   float v[10][5] = {};  // by parameter index
   float top[6] = {};    // amplitude, exceedance, -log(Q), return period, scale, shape
 };
+// Whether the statistics read the moments of a long-term component read
+// back (else those of the fatigue stress).
+bool& FromComponent() {
+  static bool b = false;
+  return b;
+}
+
 Stats Compute(int icol, int iall, int ipnt) {
   Stats s;
   float sx[5], nexc[5], retp[5], plog[5], smax[5], smin[5], ws[5], wh[5], sd[5];
   float topamp = 0, topneg = 0, topexc = 0, topexp = 0, topret = 0, a0 = 0, b0 = 0;
   int st = 0;
-  SFLTRS(0, iall, icol, ipnt, sx, nexc, retp, plog, smax, smin, ws, wh, sd, topamp, topneg, topexc, topexp, topret, a0,
-         b0, st);
+  SFLTRS(FromComponent() ? 1 : 0, iall, icol, ipnt, sx, nexc, retp, plog, smax, smin, ws, wh, sd, topamp, topneg,
+         topexc, topexp, topret, a0, b0, st);
   const float* by[9] = {smax, smin, sx, sd, retp, plog, nexc, ws, wh};
   for (int k = 0; k < 9; ++k)
     for (int l = 0; l < 5; ++l) s.v[k][l] = std::isfinite(by[k][l]) ? by[k][l] : 0.0f;
@@ -495,7 +502,7 @@ bool Open(const std::string& prefix, const std::string& name, const std::string&
   return true;
 }
 
-bool Fetch(int record, int number, int npos, int& status) {
+bool Fetch(int record, int number, int npos, const std::string& comp, int& status) {
   RunParameters& p = RunPar();
   p.check_object_record = record;
   p.check_object_number = number;
@@ -520,6 +527,13 @@ bool Fetch(int record, int number, int npos, int& status) {
     status = 1;
     return false;
   }
+  FromComponent() = comp != "Sp1";
+  if (!FromComponent()) return true;
+  out::ReadComponent(comp, st);
+  if (st != 0) {
+    status = 1;
+    return false;
+  }
   return true;
 }
 
@@ -533,8 +547,11 @@ bool RunChecks(const std::string& comp, const std::string& run, int& status) {
     status = 1;
     return false;
   }
-  // The stored results hold the long-term data of the fatigue stress only.
-  if (comp != "Sp1") {
+  // Components other than the fatigue stress need their records in the run.
+  bool stored = comp == "Sp1";
+  for (int k = 0; k < std::clamp(p.lt_component_count, 0, 10); ++k)
+    stored = stored || (p.lt_stress_switch && p.lt_component_names[static_cast<size_t>(k)] == comp);
+  if (!stored) {
     rep::SayJoined(2, {"Print long term response: Long term", "fatigue has not been calculated", "for stress component",
                        comp, "in run", run, ". Results can not be printed."});
     Glimro(1);
@@ -663,7 +680,7 @@ void Write(bool hot, FText action, int& status) {
             out::Line(kUnit, second);
             Raw(kUnit, std::string(std::max(first.size(), FTrim(second).size()), '='));
             if (!r.prob) Raw(kUnit, X(24) + "Return Periods in years:");
-            if (!Fetch(hr, k, 1, status)) {
+            if (!Fetch(hr, k, 1, comp, status)) {
               rt::FlushUnit(kUnit);
               return;
             }
@@ -693,7 +710,7 @@ void Write(bool hot, FText action, int& status) {
           int number = 0;
           for (char c : FTrimBoth(ename))
             number = c >= '0' && c <= '9' && number < 100000000 ? 10 * number + (c - '0') : number;
-          if (!Fetch(a, number != 0 ? number : a, npos, status)) {
+          if (!Fetch(a, number != 0 ? number : a, npos, comp, status)) {
             rt::FlushUnit(kUnit);
             return;
           }

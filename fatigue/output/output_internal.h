@@ -56,4 +56,11 @@ int ResultNumber(std::string_view name, int reference);
 // naming WHAT) when it holds control characters or is longer than N.
 bool FileNameOk(std::string_view name, int n, std::string_view what);
 
+// Reads the long-term component COMP of the current element or hotspot
+// back from the records of the run whose parameters are loaded: its
+// moments into the work arrays the long-term statistics read (those of the
+// fatigue stress, which has no tables of its own, copied there). STATUS
+// that of the read (-1 after a report when the run has no such records).
+void ReadComponent(std::string_view comp, int& status);
+
 }  // namespace sf::out

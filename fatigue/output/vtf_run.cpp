@@ -91,6 +91,33 @@ bool ShellInSummary() {
 
 }  // namespace
 
+void out::ReadComponent(std::string_view comp, int& status) {
+  RunParameters& p = RunPar();
+  // The component is named as the one written, on the run's own lists.
+  const auto chosen = p.vtf_chosen_components[0], written = p.vtf_written_components[0];
+  const int count = p.vtf_written_component_count, taken = p.vtf_component_taken;
+  const bool printing = p.vtf_print_in_progress, dumping = p.dump_in_progress;
+  p.vtf_chosen_components[0].set(comp);
+  p.vtf_written_components[0].set(comp);
+  p.vtf_written_component_count = 1;
+  p.vtf_print_in_progress = p.dump_in_progress = false;
+  p.vtf_component_taken = 0;
+  status = 0;
+  SFDSLT("GET", 1, status);
+  const bool own_tables = p.vtf_component_taken != 0;
+  p.vtf_chosen_components[0] = chosen;
+  p.vtf_written_components[0] = written;
+  p.vtf_written_component_count = count;
+  p.vtf_component_taken = taken;
+  p.vtf_print_in_progress = printing;
+  p.dump_in_progress = dumping;
+  if (status == 0 && !own_tables) {
+    WorkArrays& w = Work();
+    w.comp_m0_read = w.moment_m0;
+    w.comp_m2_read = w.moment_m2;
+  }
+}
+
 void ResetVtfForTests() {
   RS() = RunState();
   NewResultBlock() = false;
@@ -273,21 +300,14 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
       }
     }
     if (longterm) {
-      // The element's moments of the long-term component; the fatigue
-      // stress (no component tables) comes back in the check's arrays.
-      p.vtf_component_taken = 0;
       int lst = 0;
-      SFDSLT("GET", icomp, lst);
+      out::ReadComponent(CurrentComponent(), lst);
       if (lst == -1 && element_index == 1) {
         FSMEND();
         not_calculated();
         return;
       }
       WorkArrays& w = Work();
-      if (lst == 0 && p.vtf_component_taken == 0) {
-        w.comp_m0_read = w.moment_m0;
-        w.comp_m2_read = w.moment_m2;
-      }
       if (lst != 0) {
         MSGPUT("The long-term data of element");
         MSGATX(1, nt);
@@ -298,6 +318,7 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
         std::fill(w.comp_max_sea_state_read.begin(), w.comp_max_sea_state_read.end(), 0);
       }
     }
+    (void)icomp;
     SFVTFL(member, npos, isurf, ipar, element_index, list, s.life, pdam, thick, scf, st);
     ++done;
     if (members.size() >= 200 && p.check_kind == "ELEMENT ") up::SFPROG(icase, done, static_cast<int>(members.size()));

@@ -1,10 +1,14 @@
 // The VTF file of a stored run over generated strips of 10^3, 10^4 and
 // 10^5 solids, side by side: per-element values (the K-factors, which need
 // no stored results) and per-node values, elements per second. The work of
-// one element must not grow with the model.
+// one element must not grow with the model. And accepts of the stress
+// transfer function display of 10, 100 and 1000 functions of the example
+// strip (12 frequencies), functions per second: the work of one function
+// must not grow with their number.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "examples/fatigue/example_model.h"
 #include "fatigue/core/records.h"
@@ -12,9 +16,12 @@
 #include "fatigue/core/run/lists.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
+#include "fatigue/output/transfer.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/reports/install.h"
 #include "frame/selections.h"
+#include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
 
 namespace {
 
@@ -88,6 +95,69 @@ void VtfFile(benchmark::State& state, bool nodes) {
 void VtfPerElement(benchmark::State& state) { VtfFile(state, false); }
 void VtfPerNode(benchmark::State& state) { VtfFile(state, true); }
 
+// A session on the example strip of 4 solids under waves from two
+// directions, 12 frequencies each.
+class Strip {
+ public:
+  Strip() : scratch_("output_bench_stf") {
+    example::ModelOptions o;
+    ok_ = StartSession() == 0 && kf::WriteFile("M.KIN", kf::KinBytes(example::FatigueModel(o))) &&
+          OpenResults("M") == 0 && TransferResults() == 0 && WaveStatistics("S", {{2.0f, 6.0f, 1.0f}});
+    if (!ok_) return;
+    sf::DataSetGuard guard(1);
+    const sf::Fld dir = sf::F("FWD.DIR");
+    for (int rec = sf::Next(dir, -1); rec > 0; rec = sf::Next(dir, rec)) {
+      sf::SetReal(sf::F("FWD.PRB"), rec, 0.5f);
+      sf::SetText(sf::F("FWD.STA"), rec, "S", 8);
+    }
+    DACHTC("VTF FIL EXT ", "vtf");
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  ScratchSession scratch_;
+  bool ok_ = false;
+};
+
+// One accept of 10 points, the first COMPONENTS components and DIRECTIONS
+// directions (0 and 90 degrees in turn) of element 2 into a new file.
+void TransferFunctions(benchmark::State& state) {
+  const int components = static_cast<int>(state.range(0)), directions = static_cast<int>(state.range(1));
+  Strip s;
+  if (!s.ok()) {
+    state.SkipWithError("model not built");
+    return;
+  }
+  static const char* const kNames[24] = {"Sp1",    "Sp2",    "Sp3",    "Seq",    "SxxRe",  "SxxIm",
+                                         "SyyRe",  "SyyIm",  "SzzRe",  "SzzIm",  "SxyRe",  "SxyIm",
+                                         "SzxRe",  "SzxIm",  "SyzRe",  "SyzIm",  "PhaSp1", "PhaSeq",
+                                         "PhaSxx", "PhaSyy", "PhaSzz", "PhaSxy", "PhaSzx", "PhaSyz"};
+  for (auto _ : state) {
+    sf::ResetStressTransferForTests();
+    PutInt("KinEle", 2);
+    Call(SFDIST, "Dis+Str+Kin+Nam+Acc");
+    PutAlt("SelEleHot", "KIN File");
+    const int points[10] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2};
+    std::string names;
+    for (int c = 0; c < components; ++c) names += FPadded(kNames[c % 24], 8);
+    std::vector<float> dirs;
+    for (int d = 0; d < directions; ++d) dirs.push_back(d % 2 == 0 ? 0.0f : 90.0f);
+    int n = 0, st = 0;
+    FiAiDelete("KinStrPnt");
+    FiAiDelete("KinStrCmp");
+    FiAiDelete("KinWavDir");
+    XSPIVC("KinStrPnt", points, 10, n, st);
+    XSPTVC("KinStrCmp", names.data(), 8, components, n, st);
+    XSPRVC("KinWavDir", dirs.data(), directions, n, st);
+    PutAlt("DisId", "Plivor");
+    Put("VtfNam", "T");
+    PutAlt("DisStfVtfFil", "New");
+    if (Call(SFDIST, "Dis+Str+Kin+Sel+Acc") != 0) state.SkipWithError("accept failed");
+  }
+  state.SetItemsProcessed(state.iterations() * 10 * components * directions);
+}
+
+BENCHMARK(TransferFunctions)->Args({1, 1})->Args({10, 1})->Args({20, 5})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(VtfPerElement)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(VtfPerNode)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fatigue/core/tests/line_mode_session.h"
 #include "fatigue/engine/work_arrays.h"
+#include "fatigue/hotspots/hotspots.h"
 #include "fatigue/output/commands.h"
 #include "fatigue/output/tests/output_fixture.h"
+#include "runtime/registry/jumvel.h"
 #include "ui/appif.h"
 
 namespace sf::test {
@@ -174,6 +178,100 @@ TEST_F(Ltr, SingleSeaStateFollowsTheClosedForms) {
     EXPECT_NEAR(Value(rows[3], k), 2.0, 2e-4) << k;
     EXPECT_NEAR(Value(rows[4], k), -n, 1e-6) << k;
   }
+}
+
+TEST_F(Ltr, ComponentRecordsGiveTheLongTermResponseOfAComponent) {
+  Model({});
+  Identity();
+  Definitions();
+  RunParameters& p = RunPar();
+  p.lt_stress_switch = true;
+  p.lt_component_count = 2;
+  p.lt_component_names[0].set("Sp1");
+  p.lt_component_names[1].set("Sxx");
+  ASSERT_EQ(RunElements("R1"), 0);
+  std::vector<std::string> tables[2];
+  const char* const comps[2] = {"Sp1", "sxx"};
+  for (int c = 0; c < 2; ++c) {
+    const std::string file = c == 0 ? "P" : "X";
+    Dialog(file, "Element Results", {"Stress Amplitude"});
+    PutTexts("PriLtrElePrbStrCmpEle", {comps[c]}, 3);
+    ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Ele+Acc"), 0) << Joined();
+    ltr::ResetLtrForTests();
+    for (const std::string& l : FileLines(FileOf(file)))
+      if (l.rfind("StrAmplitude", 0) == 0) tables[c].push_back(l);
+  }
+  const std::vector<std::string> x = FileLines(FileOf("X"));
+  EXPECT_NE(std::find(x.begin(), x.end(), "# Stress component      : Sxx - in local (KIN file) coordinate system"),
+            x.end());
+  // The example's stress is uniaxial along x: the amplitudes of Sxx are
+  // those of the first principal stress.
+  ASSERT_EQ(tables[0].size(), 4u);
+  ASSERT_EQ(tables[1].size(), 4u);
+  for (size_t e = 0; e < 4; ++e)
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_GT(Value(tables[0][e], k), 0);
+      EXPECT_NEAR(Value(tables[1][e], k), Value(tables[0][e], k), 1e-4 * Value(tables[0][e], k)) << e;
+    }
+}
+
+// A hotspot made from a command line in line mode.
+class LtrHotspot : public Ltr {
+ protected:
+  void SetUp() override {
+    Ltr::SetUp();
+    StartLineMode();
+    AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
+  }
+  void TearDown() override {
+    EndLineMode();
+    Ltr::TearDown();
+  }
+};
+
+TEST_F(LtrHotspot, ExampleHotspotRunWritesEveryPointOfTheHotspot) {
+  Model({});
+  Identity();
+  Definitions();
+  // At the strip's end, from points one and two element lengths along it.
+  RunLines(
+      {"CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'End' NODE 1 1 NODE 5 1 NODE 9 2 SKIP CURRENT-SUPERELEMENT "
+       "INCLUDE H1"});
+  Put("Run", "H1");
+  Put("Txt", "Hotspot run");
+  PutAlt("FatChckTyp", "Hotspot Fatigue Check");
+  PutAlt("SavResHot", "Yes");
+  ASSERT_EQ(Call(SFRUNC, "Run+Fat+Acc"), 0) << Joined();
+  Put("PriLtrFilNam", "H");
+  PutAlt("PriLtrFilApp", "New");
+  PutTexts("PriLtrRunNam", {"H1"}, 8);
+  PutAlt("PriLtr", "Hotspot");
+  PutAlt("PriLtrHotInp", "Probability Levels");
+  PutTexts("PriLtrHotPrbStrCmp", {"sp1"}, 3);
+  PutTexts("PriLtrHotPrbWav", {"ALL"}, 8);
+  PutTexts("PriLtrHotPrbPar", {"Max Stress", "Stress Amplitude", "Return Period", "Weibull Scale", "Weibull Shape"},
+           20);
+  ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Hot+Acc"), 0) << Joined();
+  // Return periods appended.
+  RunParameters& p = RunPar();
+  p.lt_return_switch = true;
+  p.lt_return_periods = {1, 100, 0, 0, 0};
+  p.lt_return_period_count = 2;
+  PutAlt("PriLtrFilApp", "Old");
+  PutAlt("PriLtrHotInp", "Return Periods");
+  PutTexts("PriLtrHotRtnStrCmp", {"sp1"}, 3);
+  PutTexts("PriLtrHotRtnWav", {"ALL"}, 8);
+  PutTexts("PriLtrHotRtnPar", {"Max Stress", "Probability Level"}, 20);
+  ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Hot+Acc"), 0) << Joined();
+  ltr::ResetLtrForTests();
+  const std::vector<std::string> l = FileLines(FileOf("H"));
+  // Each section holds the hotspot and its two interpolation points, each
+  // point with its tables of the three direction columns.
+  for (const char* position : {"Hotspot", "Interpolation point t/2", "Interpolation point 3t/2"})
+    EXPECT_EQ(std::count(l.begin(), l.end(), std::string("HOTSPOT: H1 - Position: ") + position), 2) << position;
+  EXPECT_EQ(std::count(l.begin(), l.end(), "Parameter   Pnt Heading -Log(Q)=4  -Log(Q)=8 "), 3);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "Parameter   Pnt Heading  1.0000E+00 1.0000E+02"), 3);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "# Fatigue points        : At user specified hotspots"), 2);
 }
 
 TEST_F(Ltr, RefusalsWriteNothing) {

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "fatigue/core/tests/line_mode_session.h"
+#include "fatigue/hotspots/hotspots.h"
+#include "fatigue/hotspots/lists.h"
 #include "fatigue/output/commands.h"
 #include "fatigue/output/display.h"
 #include "fatigue/output/tests/output_fixture.h"
+#include "runtime/registry/jumvel.h"
 #include "runtime/system/units.h"
 #include "ui/appif.h"
 
@@ -314,6 +318,66 @@ TEST_F(TransferDisplay, MoreThanTenThousandFunctionsAreRefused) {
   EXPECT_EQ(Accept("R", "New"), 0);
   EXPECT_TRUE(Said("Function: 10080 transfer functions selected. The number cannot exceed 10000.")) << Joined();
   EXPECT_TRUE(FileLines("R.vtf").empty());
+}
+
+// The dialog from the lines of a command file in line mode.
+class TransferCommandFile : public TransferDisplay {
+ protected:
+  void SetUp() override {
+    TransferDisplay::SetUp();
+    StartLineMode();
+    AIRGCB(1, rt::AsRoutine(&SFDISP), "SFDISP");
+    AIRGCB(1, rt::AsRoutine(&SFCLST), "SFCLST");
+  }
+  void TearDown() override {
+    EndLineMode();
+    TransferDisplay::TearDown();
+  }
+};
+
+TEST_F(TransferCommandFile, AcceptFromACommandLine) {
+  Model({});
+  DACHTC("VTF FIL EXT ", "vtf");
+  RunLines({"DISPLAY STRESS-TRANSFER-FUNCTION PLIVOR C NEW KIN-FILE 2 ( 1 3 ) ( SXXRE SP1 ) ( 0 90 )"});
+  const auto c = Curves(FileLines("C.vtf"));
+  ASSERT_EQ(c.size(), 8u) << Joined();
+  // The components as the list holds them.
+  EXPECT_EQ(c[0].first, "\"Blk001\\Ele\\Sp1\\El2-1\\KifData\\WavD0.0\"");
+  EXPECT_EQ(c[7].first, "\"Blk001\\Ele\\SxxRe\\El2-3\\KifData\\WavD90.0\"");
+}
+
+TEST_F(TransferCommandFile, HotspotPointIsExtrapolatedFromItsInterpolationPoints) {
+  Model({});
+  DACHTC("VTF FIL EXT ", "vtf");
+  AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
+  // At the strip's end x = 0, its interpolation points at x = 1 and x = 2.
+  RunLines(
+      {"CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'End' NODE 1 1 NODE 5 1 NODE 9 2 SKIP CURRENT-SUPERELEMENT "
+       "INCLUDE H1"});
+  PutAlt("SelEleHot", "Hotspot");
+  PutTexts("HotLst", {"H1"}, 12);
+  PutTexts("HotStrPnt", {"Hotspot", "1t/2", "3t/2"}, 8);
+  PutTexts("HotStrCmp", {"SxxRe", "SxxIm"}, 8);
+  const float dirs[1] = {0.0f};
+  int n = 0, st = 0;
+  XSPRVC("HotWavDir", dirs, 1, n, st);
+  PutAlt("DisId", "Plivor");
+  Put("VtfNam", "H");
+  PutAlt("DisStfVtfFil", "New");
+  ASSERT_EQ(Call(SFDISP, "Dis+Str+Hot+Sel+Acc"), 0) << Joined();
+  EXPECT_EQ(TextSetting("FATIGUE CHECK POINTS"), "HOTSPOTS");
+  const auto c = Curves(FileLines("H.vtf"));
+  ASSERT_EQ(c.size(), 6u) << Joined();
+  // The order t/2, 3t/2, hotspot point, per component.
+  EXPECT_EQ(c[0].first, "\"Blk001\\Hot\\SxxRe\\H1\\1t/2\\El1\\Glo\\WavD0.0\"");
+  EXPECT_EQ(c[1].first, "\"Blk001\\Hot\\SxxRe\\H1\\3t/2\\El2\\Glo\\WavD0.0\"");
+  EXPECT_EQ(c[2].first, "\"Blk001\\Hot\\SxxRe\\H1\\HotS\\El1\\Glo\\WavD0.0\"");
+  for (size_t k = 0; k < 6; k += 3)
+    for (size_t q = 0; q < 12; ++q) {
+      const double half = c[k].second.at(q), three = c[k + 1].second.at(q), hot = c[k + 2].second.at(q);
+      EXPECT_NE(half, 0);
+      EXPECT_NEAR(hot, 2 * half - three, 1e-5 * std::abs(half)) << k << " " << q;
+    }
 }
 
 }  // namespace

@@ -19,7 +19,34 @@ int Count(const std::vector<std::string>& l, const std::string& prefix) {
   return n;
 }
 
-class VtfCommand : public OutputRun {};
+class VtfCommand : public OutputRun {
+ protected:
+  // Long-term response at probability 10^-4 defined for the next run.
+  static void LongTermLevel() {
+    RunParameters& p = RunPar();
+    p.lt_response_switch = true;
+    p.lt_probability_switch = true;
+    p.lt_exponents = {4, 0, 0, 0, 0};
+    p.lt_exponent_count = 1;
+  }
+  // The print dialog of the long-term PARAMS of COMPS of run R1 at that
+  // level, all directions, into the new file NAME.vtf.
+  static void LongTermDialog(const std::string& name, const std::vector<std::string>& comps,
+                             const std::vector<std::string>& params) {
+    DACHTC("VTF FIL EXT ", "vtf");
+    PutTexts("PriVtfRunNam", {"R1"}, 8);
+    Put("PriVtfFilNam", name);
+    PutAlt("PriVtfFilApp", "New");
+    PutAlt("PriVtfRes", "Long Term Response");
+    PutAlt("PriVtfLtrRes", "Element Results");
+    PutAlt("PriVtfLtrInpEle", "Probability Exponent");
+    int st = 0;
+    XSPREA("PriVtfLtrPrbExpEle", 4.0f, st);
+    PutTexts("PriVtfLtrPrbStrCmpEle", comps, 3);
+    PutTexts("PriVtfLtrPrbWavEle", {"ALL"}, 8);
+    PutTexts("PriVtfLtrPrbParEle", params, 20);
+  }
+};
 
 TEST_F(VtfCommand, DefineBeforeARunWritesItsFile) {
   Model({});
@@ -50,26 +77,13 @@ TEST_F(VtfCommand, DefineBeforeARunWritesItsFile) {
 TEST_F(VtfCommand, PrintOfLongTermParametersWritesOneBlockEach) {
   Model({});
   Identity();
-  RunParameters& p = RunPar();
-  p.lt_response_switch = true;
-  p.lt_probability_switch = true;
-  p.lt_exponents = {4, 0, 0, 0, 0};
-  p.lt_exponent_count = 1;
+  LongTermLevel();
+  const RunParameters& p = RunPar();
   ASSERT_EQ(RunElements("R1"), 0);
-  DACHTC("VTF FIL EXT ", "vtf");
-  PutTexts("PriVtfRunNam", {"R1"}, 8);
-  Put("PriVtfFilNam", "P");
-  PutAlt("PriVtfFilApp", "New");
-  PutAlt("PriVtfRes", "Long Term Response");
-  PutAlt("PriVtfLtrRes", "Element Results");
-  PutAlt("PriVtfLtrInpEle", "Probability Exponent");
-  int st = 0;
-  XSPREA("PriVtfLtrPrbExpEle", 4.0f, st);
-  PutTexts("PriVtfLtrPrbStrCmpEle", {"sp1"}, 3);
-  PutTexts("PriVtfLtrPrbWavEle", {"ALL"}, 8);
-  PutTexts("PriVtfLtrPrbParEle", {"max stress", "Weibull Shape", "Static Stress"}, 20);
-  // The stored results hold no long-term data of the components: each
-  // parameter's block is refused, the file keeps its model and geometry.
+  LongTermDialog("P", {"sp1"}, {"max stress", "Weibull Shape", "Static Stress"});
+  // The run stored no long-term component records (long-term stresses
+  // off): each parameter's block is refused, the file keeps its model and
+  // geometry.
   EXPECT_EQ(Call(SFDVTF, "Pri+Vtf+Acc"), 1);
   const std::vector<std::string> l = FileLines("P.vtf");
   EXPECT_EQ(Count(l, "*VTF-1.00"), 1);  // the first call starts the file, the others append
@@ -81,6 +95,46 @@ TEST_F(VtfCommand, PrintOfLongTermParametersWritesOneBlockEach) {
   EXPECT_EQ(l.back(), "   1,   2,   3");
   EXPECT_TRUE(test_stub::Captured("Print long term response to VTF file: Long term fatigue has not been calculated"));
   EXPECT_FALSE(p.vtf_print_in_progress);
+}
+
+TEST_F(VtfCommand, LongTermValuesOfAStoredRunComeFromItsComponentRecords) {
+  Model({});
+  Identity();
+  LongTermLevel();
+  RunParameters& p = RunPar();
+  p.lt_stress_switch = true;
+  p.lt_component_count = 2;
+  p.lt_component_names[0].set("Sp1");
+  p.lt_component_names[1].set("Sxx");
+  ASSERT_EQ(RunElements("R1"), 0);
+  LongTermDialog("L", {"Sp1", "Sxx"}, {"Stress Amplitude"});
+  ASSERT_EQ(Call(SFDVTF, "Pri+Vtf+Acc"), 0) << Joined();
+  const std::vector<std::string> l = FileLines("L.vtf");
+  EXPECT_EQ(Count(l, "*RESULTS"), 2);
+  EXPECT_EQ(Count(l, "# Stress component           : Sp1 - Maximum principal stress"), 1);
+  EXPECT_EQ(Count(l, "# Stress component           : Sxx - local (KIN file system)"), 1);
+  // The example's stress is uniaxial along x: the amplitude of Sxx is that
+  // of the first principal stress, element by element.
+  std::vector<std::vector<double>> blocks;
+  bool in = false;
+  for (const std::string& s : l) {
+    if (s.rfind("*RESULTS", 0) == 0) {
+      blocks.emplace_back();
+      in = true;
+      continue;
+    }
+    if (s.empty() || s[0] == '*' || s[0] == '%' || s[0] == '#') {
+      in = in && s[0] == '%';
+      continue;
+    }
+    if (in) blocks.back().push_back(Numbers(s).at(0));
+  }
+  ASSERT_EQ(blocks.size(), 2u);
+  ASSERT_EQ(blocks[0].size(), 4u);
+  for (size_t e = 0; e < 4; ++e) {
+    EXPECT_GT(blocks[0][e], 0) << e;
+    EXPECT_NEAR(blocks[1][e], blocks[0][e], 1e-4 * blocks[0][e]) << e;
+  }
 }
 
 TEST_F(VtfCommand, RefusalsAndCancels) {

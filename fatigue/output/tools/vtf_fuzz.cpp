@@ -1,29 +1,45 @@
-// Fuzz target of the VTF read-back: the input is the content of an existing
-// VTF file to be appended to. The end of the file is read back as the
-// writer does before appending; a file that does not end with a geometry
-// block must be refused and stay as it was, one that does is cut at its
-// geometry block and written on. Nothing may crash, hang or read out of
-// bounds.
+// Fuzz target of the result files' readers. An even first byte: the rest
+// is the content of an existing VTF file to be appended to. The end of the
+// file is read back as the writer does before appending; a file that does
+// not end with a geometry block must be refused and stay as it was, one
+// that does is cut at its geometry block and written on. An odd first
+// byte: the rest damages the bytes of the example's results file (two
+// elements, two directions, three frequencies) and the result cases of the
+// wave environment; the file is transferred into a new model database and
+// stress transfer functions of every origin, position kind and system, of
+// components and points the input chooses, are computed and written as
+// curve series. Nothing may crash, hang or read out of bounds.
 //
 // Build and run (from the repository root, scratch files under /tmp):
-//   SRCS=$(find runtime ui graphics/kernel graphics/display database print dhs numerics interface_files \
+//   SRCS=$(find runtime windowing ui graphics database print dhs numerics interface_files \
 //            environment frame response/app/store response/compute fatigue -name '*.cpp' \
-//            | grep -v -E '/(tests|benchmarks|tools)/')
+//            | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
-//     $SRCS fatigue/output/tools/vtf_fuzz.cpp -o /tmp/vtf_fuzz
+//     $SRCS interface_files/tests/kif_fixture.cpp fatigue/output/tools/vtf_fuzz.cpp -o /tmp/vtf_fuzz
 //   mkdir -p /tmp/vtf_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
 //     ./vtf_fuzz -max_total_time=300 -timeout=30 -max_len=4096 vtf_corpus
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "database/settings/zenfor.h"
+#include "examples/fatigue/example_model.h"
+#include "fatigue/core/tests/session_driver.h"
+#include "fatigue/core/wave_environment.h"
+#include "fatigue/output/transfer.h"
+#include "fatigue/output/vtf.h"
 #include "fatigue/output/vtf_internal.h"
 #include "runtime/system/units.h"
+#include "testing/fuzz_input.h"
 
 namespace {
 
@@ -37,9 +53,7 @@ std::string Read(const std::string& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void Tail(const std::uint8_t* data, std::size_t size) {
   const std::string file = Scratch();
   const std::string text(reinterpret_cast<const char*>(data), size);
   {
@@ -61,5 +75,83 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   ::unlink(file.c_str());
+}
+
+void Transfer(vtest::FuzzInput& in) {
+  using namespace sf::test;
+  static const std::string folder = [] {
+    const std::string d =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/vtf_fuzz_" + std::to_string(getpid());
+    std::filesystem::create_directories(d);
+    std::filesystem::current_path(d);
+    return d;
+  }();
+  ResetModules();
+  QuietMessages();
+  sf::ResetStressTransferForTests();
+  std::remove((folder + "/T.MOD").c_str());
+  if (StartSession() != 0) return;
+  example::ModelOptions o;
+  o.elements = 2;
+  o.frequencies = 3;
+  std::vector<std::uint8_t> bytes = kf::KinBytes(example::FatigueModel(o));
+  const int changes = in.byte() % 17;
+  for (int k = 0; k < changes && !bytes.empty(); ++k) {
+    const std::size_t at = static_cast<std::uint32_t>(in.int32()) % bytes.size();
+    bytes[at] = in.byte();
+  }
+  if (kf::WriteFile("F.KIN", bytes) && OpenResults("F") == 0 && TransferResults() == 0) {
+    // The wave environment: the file's directions and frequencies, result
+    // cases as the input chooses (records of the case table, or none).
+    sf::WaveEnvironment& e = sf::WaveEnv();
+    e = sf::WaveEnvironment();
+    e.NDIR = 2;
+    e.NOMG = 3;
+    e.dir_angle = {0.0f, 1.5707964f};
+    e.dir_probability = {0.5f, 0.5f};
+    e.omega = {0.25f, 0.35f, 0.45f};
+    static const int kCases[] = {0, -1, 7, 1000000, 2147483647};
+    for (int k = 1; k <= 6; ++k) e.result_case_table.push_back(in.byte() % 4 != 0 ? k : in.pick(kCases));
+    DACHTC("VTF FIL PRFX", " ");
+    DACHTC("VTF FIL NAME", "S");
+    DACHTC("VTF FIL EXT ", "vtf");
+    FField status(20, "NEW");
+    int ierr = 0, counter = 0;
+    SFVTFH(status, "CurvePlot", "STRS-PNT", ierr);
+    static const int kNumbers[] = {0, -1, 9, 11, 100000, 2147483647};
+    std::vector<float> values(3);
+    for (int origin = 0; origin <= 1; ++origin)
+      for (int position = 0; position <= 4; ++position)
+        for (int frame = 0; frame <= 1; ++frame) {
+          const int element = in.byte() % 4 != 0 ? 1 + in.byte() % 2 : in.pick(kNumbers);
+          const int point = in.pick(kNumbers);
+          const int index = 1 + in.byte() % 24;
+          FField comp(8, sf::ComponentShortName(index));
+          const float dir = in.byte() % 2 ? 90.0f : in.bits();
+          int st = 0;
+          SFDSTF(origin, frame, position, element, 0, point, comp, dir, values.data(), st);
+          if (rt::InquireUnit(sf::kVtfUnit).open)
+            SFVTFT(status, sf::kVtfUnit, counter, origin, element, "", frame, "STRS-PNT", point, comp.view(), dir,
+                   "Frequency", 3, e.omega.data(), values.data(), st);
+        }
+    rt::CloseUnit(sf::kVtfUnit);
+  }
+  SFCLOS();
+  int st = 0;
+  CLOS73(0, st);
+  std::remove("F.KIN");
+  std::remove("S.vtf");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  if (data[0] % 2 == 0) {
+    Tail(data + 1, size - 1);
+    return 0;
+  }
+  vtest::FuzzInput in{data + 1, size - 1};
+  Transfer(in);
   return 0;
 }

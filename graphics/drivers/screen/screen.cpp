@@ -24,7 +24,8 @@ struct TableEntry {
   int width = 0, height = 0;
   float unit = 0;
   int background = 0;
-  int stale = 0;
+  int stale = 0;    // cleared since drawn in; the size is read again
+  int resized = 0;  // the size is read again
 };
 
 struct Screen {
@@ -50,14 +51,17 @@ void ReadSize(int w) {
   TableEntry& t = S().table[w];
   WinScrClientSize(1, w, 1, t.width, t.height);
   t.unit = static_cast<float>(std::min(t.width, t.height));
+  t.resized = 0;
 }
+
+bool SizeOutdated(const TableEntry& t) { return t.stale || t.resized; }
 
 void LoadGeometry() {
   Screen& s = S();
   DriverState& d = s.d;
   TableEntry& t = s.table[s.current];
-  if (s.current != s.loaded || t.stale) {
-    if (t.stale) ReadSize(s.current);
+  if (s.current != s.loaded || SizeOutdated(t)) {
+    if (SizeOutdated(t)) ReadSize(s.current);
     d.unit = t.unit;
     d.unit_size = d.hres > 0 ? d.unit * d.hsize / d.hres / 1000 : 0;
     Transform(d);
@@ -230,6 +234,9 @@ void OrderCall() {
     Picture(w / 16);
     return;
   }
+  // A window resized since drawn in (a picture replayed from the store
+  // sends no picture begin) gets its new size first.
+  if (SizeOutdated(s.table[s.current])) LoadGeometry();
   SharedOrder(d, kSurface, o, mark);
 }
 
@@ -250,7 +257,7 @@ void Request() {
   ControlPacket& c = Control();
   if (d.picture > 0) FlushLine(d, kSurface);
   const int w = s.current;
-  if (s.table[w].stale) ReadSize(w);
+  if (SizeOutdated(s.table[w])) ReadSize(w);
   const int code = Code(o.w[gk::kIntArea]);
   if (code != 201 || !DeviceWindowHandle(w)) {
     c.w[3] = 0;
@@ -277,6 +284,7 @@ void Sample() {
     int x = 0, y = 0, window = 0;
     WinScrSampleInput(x, y, window);
     if (window != s.current) window = 0;
+    if (window && s.table[window].resized) LoadGeometry();
     if (window) WindowUnits(window, x, y, r[0], r[1]);
     for (int i = 0; i < n; ++i) o.w[gk::kIntArea + i] = window ? -1 : 0;
     o.w[gk::kIntArea + n] = window;
@@ -316,7 +324,7 @@ void Setup() {
 
 void TextExtentControl() {
   Screen& s = S();
-  if (s.table[s.current].stale) ReadSize(s.current);
+  if (SizeOutdated(s.table[s.current])) ReadSize(s.current);
   TextExtent(s.d, kSurface, s.table[s.current].unit);
 }
 
@@ -349,6 +357,10 @@ void ControlCall() {
 }
 
 }  // namespace
+
+void MarkResized(int w) {
+  if (w >= 1 && w <= kMaxDeviceWindows) S().table[w].resized = 1;
+}
 
 void BindScreenDrivers() {
   gk::BindDriver(gk::TablePosition(72), DRVWSCR);

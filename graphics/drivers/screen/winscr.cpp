@@ -86,6 +86,7 @@ void Repaint(int w) {
 }
 
 void Resized(int w, int width, int height) {
+  scr::MarkResized(w);
   DeviceWindow& d = S().windows[w];
   if (d.has_store && (width > d.store.width() || height > d.store.height())) {
     win::Raster grown(width, height, Colour(d.background));
@@ -202,8 +203,10 @@ void WinScrCreateWindow(int w, int kind, int parent, const WinScrCreation& r, co
     d.has_store = true;
     d.store.Resize(spec.width, spec.height, bg);
   }
+  // Sent, not posted: the window told (the main window taking it as its
+  // graphics area) places it before the driver reads its size.
   const int told = kind == 3 ? parent : s.main_window;
-  if (told) win::Post({.type = win::EventType::kUser, .window = told, .key = d.handle});
+  if (told) win::Dispatch({.type = win::EventType::kUser, .window = told, .key = d.handle});
 }
 
 void WinScrSelectWindow(int w) {

@@ -78,5 +78,8 @@ win::Pixel ColourOf(int i);
 int TakeAbortRequest();
 // Everything as at program start (tests).
 void ResetLayerForTests();
+// The driver's side: device window W was resized, its size is read again
+// before it is next used.
+void MarkResized(int w);
 
 }  // namespace scr

@@ -67,6 +67,12 @@ class DialogWindows : public ::testing::Test {
     win::Event e;
     while (win::Next(e, false)) win::Dispatch(e);
   }
+  // Runs input script lines until no input is left.
+  static void RunScript(const std::string& script) {
+    win::headless::AddScript(script);
+    win::Event e;
+    while (win::Next(e, true)) win::Dispatch(e);
+  }
   static void Click(const MenuItem* button) {
     const int h = ItemWindow(button);
     win::Post({.type = win::EventType::kButtonDown, .window = h, .x = 2, .y = 2, .button = 1});
@@ -456,11 +462,7 @@ TEST_F(DialogWindows, InputFieldAndToggleButton) {
 
   ui::test::OutputCapture out;
   const std::string fh = "@" + std::to_string(ItemWindow(field)), th = "@" + std::to_string(ItemWindow(toggle));
-  auto run = [](const std::string& script) {
-    win::headless::AddScript(script);
-    win::Event e;
-    while (win::Next(e, true)) win::Dispatch(e);
-  };
+  const auto run = RunScript;
   run("click " + fh + " 5 5\nchar " + fh + " 4\n");
   EXPECT_EQ(FocusedControl(), ItemWindow(field));
   EXPECT_EQ(field->changed, 1);
@@ -905,10 +907,7 @@ TEST_F(DialogWindows, ListMaskField) {
       {"  ", {"NORTH", "NORTH-EAST", "SOUTH", "EAST"}},
   };
   for (const Case& c : cases) {
-    win::headless::AddScript("click " + mh + " 3 3\nchar " + mh + " " + std::string(8, '\b') + c.typed + "\nkey " + mh +
-                             " Return\n");
-    win::Event e;
-    while (win::Next(e, true)) win::Dispatch(e);
+    RunScript("click " + mh + " 3 3\nchar " + mh + " " + std::string(8, '\b') + c.typed + "\nkey " + mh + " Return\n");
     EXPECT_EQ(Rows(list), c.rows) << c.typed;
     EXPECT_EQ(list->value, "SOUTH") << c.typed;
   }
@@ -1004,23 +1003,18 @@ TEST_F(DialogWindows, RefusedInputStopsTheAcceptingButton) {
   FiDlgOpen(d);
   ui::test::OutputCapture out;
   const std::string fh = "@" + std::to_string(ItemWindow(field)), oh = "@" + std::to_string(ItemWindow(ok));
-  auto run = [](const std::string& script) {
-    win::headless::AddScript(script);
-    win::Event e;
-    while (win::Next(e, true)) win::Dispatch(e);
-  };
-  run("click " + fh + " 3 3\nchar " + fh + " 4x\nclick " + oh + " 2 2\n");
+  RunScript("click " + fh + " 3 3\nchar " + fh + " 4x\nclick " + oh + " 2 2\n");
   EXPECT_EQ(accepted, 0);
   EXPECT_EQ(FocusedControl(), ItemWindow(field));
   EXPECT_FALSE(out.Chan(102).empty());
   out.Clear();
-  run("click " + oh + " 2 2\n");  // not mended: refused again
+  RunScript("click " + oh + " 2 2\n");  // not mended: refused again
   EXPECT_EQ(accepted, 0);
   EXPECT_FALSE(out.Chan(102).empty());
-  run("char " + fh + " \b\nclick " + oh + " 2 2\n");
+  RunScript("char " + fh + " \b\nclick " + oh + " 2 2\n");
   EXPECT_EQ(accepted, 1);
   EXPECT_EQ(field->value, "4");
-  run("char " + fh + " y\nclick @" + std::to_string(ItemWindow(cancel)) + " 2 2\n");
+  RunScript("char " + fh + " y\nclick @" + std::to_string(ItemWindow(cancel)) + " 2 2\n");
   EXPECT_FALSE(W(d)->visible);
 }
 

@@ -59,23 +59,33 @@ TEST_F(ScreenTest, PlacementFromOptions) {
   }
 }
 
+// The main window is told at once, while the device window is made: it may
+// place its graphics area before the driver reads the size.
 TEST_F(ScreenTest, ChildOfTheMainWindowTellsItsParent) {
-  const int main = win::Create({.title = "Main", .width = 500, .height = 400});
+  std::vector<int> told, placed;
+  const int main = win::Create({.title = "Main", .width = 500, .height = 400, .procedure = [&](const win::Event& e) {
+                                  if (e.type != win::EventType::kUser) return false;
+                                  told.push_back(e.key);
+                                  const win::Window* c = win::Get(e.key);
+                                  placed = {c->x, c->y, c->client.width(), c->client.height()};
+                                  win::Move(e.key, 10, 10, 301, 201);
+                                  return true;
+                                }});
   OpenScreen({0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, main, 0, 1}, "Graphics");
   const win::Window* w = win::Get(scr::DeviceWindowHandle(1));
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->kind, win::Kind::kChild);
   EXPECT_EQ(w->parent, main);
   EXPECT_EQ(w->title, "Graphics");
-  // 20 % to 80 % by 25 % to 75 % of m = 399.
-  EXPECT_EQ(std::vector<int>({w->x, w->y, w->client.width(), w->client.height()}),
-            std::vector<int>({79, 399 - 299, 240, 200}));
   EXPECT_EQ(w->background, scr::ColourOf(7));
-  win::Event e;
-  ASSERT_TRUE(win::Next(e, false));
-  EXPECT_EQ(e.type, win::EventType::kUser);
-  EXPECT_EQ(e.window, main);
-  EXPECT_EQ(e.key, w->handle);
+  EXPECT_EQ(told, std::vector<int>{w->handle});
+  // Made at 20 % to 80 % by 25 % to 75 % of m = 399; then placed by the
+  // main window, whose size the driver describes.
+  EXPECT_EQ(placed, std::vector<int>({79, 399 - 299, 240, 200}));
+  int ival[1];
+  float rval[2];
+  DATDEV(ival, 0, rval, 2);
+  EXPECT_FLOAT_EQ(rval[0], 300.0f / 200);
 }
 
 // Draws a white diagonal in window 1.
@@ -138,6 +148,30 @@ TEST_F(ScreenTest, ClearMarksStaleAndNewSizeIsReadAtTheNextPicture) {
   float rval[2];
   DATDEV(ival, 0, rval, 2);
   EXPECT_FLOAT_EQ(rval[0], 299.0f / 199);
+}
+
+// A window resized since it was drawn in is measured again before it is
+// next used: by a hit sample, and by an order of a picture replayed from
+// the store (which sends no picture begin).
+TEST_F(ScreenTest, ResizedWindowMeasuredAgainBeforeItsNextUse) {
+  OpenScreen();
+  Diagonal();
+  const int h = scr::DeviceWindowHandle(1);
+  win::Move(h, 0, 0, 300, 200);
+  Drain();
+  Send(5, 0, 0, {R(0.0f), R(0.5f)});
+  Send(5, 3, 0, {R(1.0f), R(0.5f)});
+  Control(7);
+  EXPECT_EQ(Up(150, 100), win::kWhite);  // E is 199
+  EXPECT_EQ(Up(250, 100), win::kBlack);
+  win::Move(h, 0, 0, 250, 150);
+  Drain();
+  win::Post({.type = win::EventType::kPointerMove, .window = h, .x = 100, .y = 0});
+  gk::Order().w[gk::kIntArea] = -2;
+  Control(9, {3, 1, 1, 0, 81});
+  Control(8, {3, 2, 1, 4, 81});
+  EXPECT_FLOAT_EQ(gk::Order().real(gk::kRealArea), 100.0f / 149);
+  EXPECT_FLOAT_EQ(gk::Order().real(gk::kRealArea + 1), 1.0f);
 }
 
 TEST_F(ScreenTest, LocatorRequestEndsOnReleaseNotOnPressOrMove) {

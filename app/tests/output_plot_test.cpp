@@ -1,0 +1,85 @@
+// DISPLAY SUPERELEMENT and DISPLAY FATIGUE-CHECK-RESULTS from a command file
+// in line mode, plotted as PostScript and as HP-GL: the plot files are
+// written and read back (PostScript by ghostscript when it is installed).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/tests/run_vergol.h"
+#include "examples/fatigue/example_model.h"
+#include "graphics/drivers/plot_readers.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file of FOLDER whose name starts with STEM (any extension).
+fs::path Plot(const fs::path& folder, const std::string& stem) {
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().stem() == stem) return e.path();
+  return {};
+}
+
+TEST(OutputPlot, DisplaysArePlottedAsPostScriptAndHpgl) {
+  vtest::TempDir dir;
+  example::ModelOptions o = example::ExampleOptions();
+  ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"), example::kf::KinBytes(example::FatigueModel(o))));
+  std::ofstream(dir.file("in.txt"))
+      << "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\n"
+         "FILE TRANSFER 1 STRIP LOADS 'Wave loads'\n"
+         "CREATE WAVE-STATISTICS SCAT1 'Scatter' SCATTER-DIAGRAM PROBABILITY ( ONLY 2.5 7 0.6 4 9 0.4 )\n"
+         "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 PIERSON-MOSKOWITZ ALL\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.4\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.2\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 180 0.3\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 270 0.1\n"
+         "ASSIGN WAVE-STATISTICS 0 SCAT1\n"
+         "ASSIGN WAVE-STATISTICS 90 SCAT1\n"
+         "ASSIGN WAVE-STATISTICS 180 SCAT1\n"
+         "ASSIGN WAVE-STATISTICS 270 SCAT1\n"
+         "SELECT ELEMENTS ONLY ALL\n"
+         "RUN FATIGUE-CHECK R1 'Run' ELEMENT-FATIGUE-CHECK YES\n"
+         "SET PLOT ON './' 'MODEL' POSTSCRIPT A4 ;\n"
+         "DISPLAY SUPERELEMENT\n"
+         "DISPLAY PLOT\n"
+         "SET PLOT ON './' 'RESULTS' HPGL-7550 A4 ;\n"
+         "DISPLAY FATIGUE-CHECK-RESULTS R1 MAX-USAGE-FACTOR ABOVE 0\n"
+         "DISPLAY PLOT\n"
+         "EXIT\n";
+  const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=PLOTS /STATUS=New", dir.file("in.txt"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  // The HP-GL plot of the results: the strip's edges as pen strokes.
+  const fs::path hpgl = Plot(dir.path(), "RESULTS");
+  ASSERT_FALSE(hpgl.empty()) << r.out;
+  std::vector<dv::read::Polyline> lines;
+  std::string why;
+  ASSERT_TRUE(dv::read::ReadHpgl(Read(hpgl), lines, &why)) << why;
+  EXPECT_GE(lines.size(), 4u * 12u) << r.out;
+  // The PostScript plot of the model.
+  const fs::path ps = Plot(dir.path(), "MODEL");
+  ASSERT_FALSE(ps.empty()) << r.out;
+  const std::string text = Read(ps);
+  EXPECT_EQ(text.rfind("%!PS", 0), 0u);
+  EXPECT_NE(text.find("showpage"), std::string::npos);
+  // The outside readers, when installed.
+  if (std::system("command -v hp2xx > /dev/null 2>&1") == 0) {
+    const std::string h = "hp2xx -q -m eps -f '" + dir.file("check.eps") + "' '" + hpgl.string() + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(h.c_str()), 0) << hpgl;
+  }
+  if (std::system("command -v gs > /dev/null 2>&1") != 0) GTEST_SKIP() << "ghostscript is not installed";
+  const std::string gs = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage '" + ps.string() + "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(gs.c_str()), 0) << ps;
+}
+
+}  // namespace
