@@ -272,6 +272,7 @@ TEST_F(LtrHotspot, ExampleHotspotRunWritesEveryPointOfTheHotspot) {
   EXPECT_EQ(std::count(l.begin(), l.end(), "Parameter   Pnt Heading -Log(Q)=4  -Log(Q)=8 "), 3);
   EXPECT_EQ(std::count(l.begin(), l.end(), "Parameter   Pnt Heading  1.0000E+00 1.0000E+02"), 3);
   EXPECT_EQ(std::count(l.begin(), l.end(), "# Fatigue points        : At user specified hotspots"), 2);
+  ExpectGolden("example_hotspot_run.LTR", l);
 }
 
 TEST_F(Ltr, RefusalsWriteNothing) {
