@@ -35,8 +35,8 @@ struct Item {
   const char* key = nullptr;
   int count = 0;             // array elements (kElement) or text length (kText)
   int index = 0;             // element, from 1
-  std::vector<Choice> show;  // value -> text; kOther the text of any other value
-  std::vector<Choice> take;  // text -> value; kOther (text nullptr) the value of any other text
+  std::vector<Choice> show{};  // value -> text; kOther the text of any other value
+  std::vector<Choice> take{};  // text -> value; kOther (text nullptr) the value of any other text
   int prefix = 0;            // compare only the first characters of the text
   bool off_on = false;       // compare with "OFF" and "ON" regardless of case
   bool keep_other = false;   // any other text keeps the value last read

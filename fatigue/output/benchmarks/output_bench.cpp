@@ -4,7 +4,9 @@
 // one element must not grow with the model. And accepts of the stress
 // transfer function display of 10, 100 and 1000 functions of the example
 // strip (12 frequencies), functions per second: the work of one function
-// must not grow with their number.
+// must not grow with their number. And the long-term response file of a
+// stored element run (results saved) over strips of 10^3, 10^4 and 10^5
+// solids, elements per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,7 +17,10 @@
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/run/lists.h"
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/core/run/command.h"
+#include "fatigue/core/run/driver.h"
 #include "fatigue/core/tests/session_driver.h"
+#include "fatigue/output/commands.h"
 #include "fatigue/output/transfer.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/reports/install.h"
@@ -157,9 +162,91 @@ void TransferFunctions(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10 * components * directions);
 }
 
+void Quiet(std::string_view, int, float&, float&) {}
+void NoCapacityLimit(std::string_view, int& flag) { flag = 0; }
+void Progress(int, int, int) {}
+
+// A session on a model of ELEMENTS solids with the element run R1 checked
+// and saved, long-term response at probabilities 10^-4 and 10^-8.
+class CheckedRun {
+ public:
+  explicit CheckedRun(int elements) : scratch_("output_bench_ltr_" + std::to_string(elements)) {
+    sf::InstallRunHooks();
+    sf::InstallReports();
+    sf::SetHighestUse(&Quiet);
+    sf::SetCapacityCheck(&NoCapacityLimit);
+    sf::SetProgress(&Progress);
+    example::ModelOptions o;
+    o.elements = elements;
+    o.angles = {0.0};
+    o.frequencies = 2;
+    ok_ = StartSession() == 0 && kf::WriteFile("M.KIN", kf::KinBytes(example::FatigueModel(o))) &&
+          OpenResults("M") == 0 && TransferResults() == 0 && WaveStatistics("S", {{2.0f, 6.0f, 1.0f}});
+    if (!ok_) return;
+    {
+      sf::DataSetGuard guard(1);
+      const sf::Fld dir = sf::F("FWD.DIR");
+      for (int rec = sf::Next(dir, -1); rec > 0; rec = sf::Next(dir, rec)) {
+        sf::SetReal(sf::F("FWD.PRB"), rec, 1.0f);
+        sf::SetText(sf::F("FWD.STA"), rec, "S", 8);
+      }
+    }
+    DACHIC("ELEMENTS SO FAR", elements);
+    sf::RunParameters& p = sf::RunPar();
+    p.lt_response_switch = true;
+    p.lt_probability_switch = true;
+    p.lt_exponents = {4, 8, 0, 0, 0};
+    p.lt_exponent_count = 2;
+    p.lt_probability_weibull_fit = true;
+    p.lt_level_count = 20;
+    Put("Run", "R1");
+    Put("Txt", "Benchmark");
+    PutAlt("FatChckTyp", "Element Fatigue Check");
+    PutAlt("SavResEle", "Yes");
+    ok_ = Call(SFRUNC, "Run+Fat+Acc") == 0;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  ScratchSession scratch_;
+  bool ok_ = false;
+};
+
+void PutTexts(const std::string& key, const std::vector<std::string>& v, int width) {
+  std::string block;
+  for (const std::string& t : v) block += FPadded(t, width);
+  int stored = 0, st = 0;
+  XSPTVC(key, block.data(), width, static_cast<int>(v.size()), stored, st);
+}
+
+void LtrFile(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CheckedRun run(n);
+  if (!run.ok()) {
+    state.SkipWithError("run not made");
+    return;
+  }
+  for (auto _ : state) {
+    sf::ltr::ResetLtrForTests();
+    Put("PriLtrFilNam", "L");
+    PutAlt("PriLtrFilApp", "New");
+    PutTexts("PriLtrRunNam", {"R1"}, 8);
+    PutAlt("PriLtr", "Element");
+    PutAlt("PriLtrEleRes", "Element Results");
+    PutAlt("PriLtrEleInpEle", "Probability Levels");
+    PutTexts("PriLtrElePrbStrCmpEle", {"sp1"}, 3);
+    PutTexts("PriLtrElePrbWavEle", {"ALL"}, 8);
+    PutTexts("PriLtrElePrbParEle", {"Max Stress", "Stress Amplitude", "Return Period", "Weibull Scale"}, 20);
+    if (Call(SFDLTR, "Pri+Ltr+Ele+Acc") != 0) state.SkipWithError("long-term response file not written");
+    sf::ltr::ResetLtrForTests();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 BENCHMARK(TransferFunctions)->Args({1, 1})->Args({10, 1})->Args({20, 5})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(VtfPerElement)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(VtfPerNode)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LtrFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
