@@ -152,4 +152,34 @@ TEST(ExampleReports, ElementAndHotspotRunsPrintInOneSession) {
   fs::remove_all(d);
 }
 
+// After DELETE RUN-CASE the dialogs' run lists no longer offer the deleted
+// run: the dump print, whose list was filled while the run existed, refuses
+// it and still takes the run kept.
+TEST(ExampleReports, ADeletedRunLeavesTheRunLists) {
+  const fs::path d = fs::temp_directory_path() / ("vergol_example_delete_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(d / "delete.inp");
+  for (std::string line; std::getline(example, line);) {
+    if (line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) == 0) break;
+    commands << line << "\n";
+  }
+  commands << "RUN FATIGUE-CHECK R2 'Second run' ELEMENT-FATIGUE-CHECK YES\n"
+              "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT 1\n"
+              "DELETE RUN-CASE R1\n"
+              "PRINT FATIGUE-RESULTS-DUMP R2 ELEMENT 1\n"
+              "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT 1\n"
+              "EXIT\n";
+  commands.close();
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "delete.inp").string());
+  EXPECT_NE(r.out.find("Run R1 deleted"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Dump Print of Fatigue Results for run R2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("R1 does not match alternative list"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Run name list is empty"), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
 }  // namespace

@@ -22,6 +22,10 @@ void SFRUNC(FText action, int& status);
 void SFGSEL(std::string_view selection, int& result);
 
 namespace sf {
+// Asks the dialogs' run lists (executed, element, hotspot and saved runs)
+// to refill at their next update: after a run is made or deleted.
+void RefreshRunLists();
+
 // The check kind of the last run the command read, and the save choice.
 void ResetRunCommandForTests();
 }  // namespace sf
