@@ -57,12 +57,21 @@ std::string HighestBoxes(const std::string& out) {
   return boxes;
 }
 
-TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
-  const fs::path d = fs::temp_directory_path() / ("vergol_example_reports_" + std::to_string(getpid()));
+// A new folder named with PREFIX holding the example's results file
+// EXAMPLE.KIN; empty when it cannot be written.
+fs::path ExampleFolder(const std::string& prefix) {
+  const fs::path d = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
-  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
-                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  if (!example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                              example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))))
+    return {};
+  return d;
+}
+
+TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
+  const fs::path d = ExampleFolder("vergol_example_reports_");
+  ASSERT_FALSE(d.empty());
   // The example's commands with Weibull parameters stored, the element run's
   // prints after it; then, in a second session on the saved database, the
   // runs, the overview and the hotspot run's prints: both orientations, the
@@ -129,11 +138,8 @@ std::string PrintedRuns(const std::string& text) {
 // the new hotspot run and the element run again: the print dialog offers
 // the run made after it was first opened and the kind of the run chosen.
 TEST(ExampleReports, ElementAndHotspotRunsPrintInOneSession) {
-  const fs::path d = fs::temp_directory_path() / ("vergol_example_both_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
-                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  const fs::path d = ExampleFolder("vergol_example_both_");
+  ASSERT_FALSE(d.empty());
   const std::string element = "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
   std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
   std::ofstream commands(d / "both.inp");
@@ -156,11 +162,8 @@ TEST(ExampleReports, ElementAndHotspotRunsPrintInOneSession) {
 // run: the dump print, whose list was filled while the run existed, refuses
 // it and still takes the run kept.
 TEST(ExampleReports, ADeletedRunLeavesTheRunLists) {
-  const fs::path d = fs::temp_directory_path() / ("vergol_example_delete_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
-                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  const fs::path d = ExampleFolder("vergol_example_delete_");
+  ASSERT_FALSE(d.empty());
   std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
   std::ofstream commands(d / "delete.inp");
   for (std::string line; std::getline(example, line);) {
