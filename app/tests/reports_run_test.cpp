@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/run_vergol.h"
 #include "examples/fatigue/example_model.h"
@@ -182,6 +183,54 @@ TEST(ExampleReports, ADeletedRunLeavesTheRunLists) {
   EXPECT_NE(r.out.find("Dump Print of Fatigue Results for run R2"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("R1 does not match alternative list"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Run name list is empty"), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
+// The value rows of the tables of a long-term response file, in order,
+// without trailing blanks.
+std::vector<std::string> LtrRows(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> rows;
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind('#', 0) != 0 && (l.find("E+") != std::string::npos || l.find("E-") != std::string::npos))
+      rows.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  return rows;
+}
+
+// PRINT LONG-TERM-RESPONSE and the long-term VTF print from a command file:
+// the stress component lists offer the principal stress and the run's
+// long-term components. On the
+// example, whose stress is uniaxial along x, the stored Sxx tables equal
+// those of the principal stress.
+TEST(ExampleReports, LongTermResponseOfAStoredComponentFromACommandFile) {
+  const fs::path d = ExampleFolder("vergol_example_ltr_");
+  ASSERT_FALSE(d.empty());
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(d / "ltr.inp");
+  for (std::string line; std::getline(example, line);) {
+    if (line.rfind("RUN FATIGUE-CHECK R1", 0) == 0)
+      commands << "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+                  "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SP1 SXX )\n";
+    if (line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) == 0) break;
+    commands << line << "\n";
+  }
+  const std::string print = "ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL";
+  commands << "PRINT LONG-TERM-RESPONSE 'X' NEW R1 " << print << " SXX ( 'Max Stress' 'Stress Amplitude' )\n"
+           << "PRINT LONG-TERM-RESPONSE 'P' NEW R1 " << print << " SP1 ( 'Max Stress' 'Stress Amplitude' )\n"
+           << "PRINT FATIGUE-RESULTS-VTF-FILE R1 V NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 "
+              "ALL SXX 'Max Stress'\n"
+           << "EXIT\n";
+  commands.close();
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "ltr.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string x = Read(d / "X.lis"), p = Read(d / "P.lis");
+  EXPECT_NE(x.find("# Stress component      : Sxx"), std::string::npos) << x;
+  EXPECT_NE(p.find("# Stress component      : Sp1"), std::string::npos) << p;
+  const std::vector<std::string> rx = LtrRows(x), rp = LtrRows(p);
+  ASSERT_EQ(rx.size(), 4u * 15u) << x;
+  EXPECT_EQ(rx, rp);
+  EXPECT_NE(Read(d / "V.vtf").find("%NAME \"LtrPar: MaxStress-Sxx/Loc PrbLev=-4.0 WeibFit WavDir=All\""),
+            std::string::npos);
   fs::remove_all(d);
 }
 

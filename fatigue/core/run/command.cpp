@@ -187,8 +187,8 @@ namespace sf {
 void ResetRunCommandForTests() { State() = CommandState(); }
 
 void RefreshRunLists() {
-  for (const char* list :
-       {"ExeRuns", "EleRuns", "HotRuns", "SavedExeRuns", "SavedLtrRuns", "SavedEleRuns", "SavedHotRuns"}) {
+  for (const char* list : {"ExeRuns", "EleRuns", "HotRuns", "SavedExeRuns", "SavedLtrRuns", "SavedEleRuns",
+                           "SavedHotRuns", "LngTrmStrVtfRun", "LngTrmStrPrtRun"}) {
     int st = 0;
     XSPINT(list, 1, st);
   }

@@ -23,7 +23,8 @@ void SFGSEL(std::string_view selection, int& result);
 
 namespace sf {
 // Asks the dialogs' run lists (executed, element, hotspot and saved runs)
-// to refill at their next update: after a run is made or deleted.
+// and the lists of the current run's long-term components to refill at
+// their next update: after a run is made or deleted.
 void RefreshRunLists();
 
 // The check kind of the last run the command read, and the save choice.

@@ -14,11 +14,11 @@
 
 #include "examples/fatigue/example_model.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/run/command.h"
+#include "fatigue/core/run/driver.h"
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/run/lists.h"
 #include "fatigue/core/run_parameters.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/driver.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/output/commands.h"
 #include "fatigue/output/transfer.h"
