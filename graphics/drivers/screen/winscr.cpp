@@ -58,13 +58,25 @@ win::Window* Current() {
   return s.current > 0 ? win::Get(s.windows[s.current].handle) : nullptr;
 }
 
-// Runs DRAW on the current window's raster and on its store.
+// Grows the store of D to at least WIDTH x HEIGHT, keeping its picture at
+// the top-left.
+void Grow(DeviceWindow& d, int width, int height) {
+  if (!d.has_store || (width <= d.store.width() && height <= d.store.height())) return;
+  win::Raster grown(std::max(width, d.store.width()), std::max(height, d.store.height()), Colour(d.background));
+  grown.Blit(d.store, 0, 0);
+  d.store = std::move(grown);
+}
+
+// Runs DRAW on the current window's raster and on its store. The store
+// follows a window made larger before its size event is handled, so that a
+// repaint keeps all that was drawn.
 template <typename F>
 void OnCurrent(F draw) {
   win::Window* w = Current();
   if (!w) return;
   draw(w->client);
   DeviceWindow& d = S().windows[S().current];
+  Grow(d, w->client.width(), w->client.height());
   if (d.has_store) draw(d.store);
   win::Present(w->handle);
 }
@@ -87,12 +99,7 @@ void Repaint(int w) {
 
 void Resized(int w, int width, int height) {
   scr::MarkResized(w);
-  DeviceWindow& d = S().windows[w];
-  if (d.has_store && (width > d.store.width() || height > d.store.height())) {
-    win::Raster grown(width, height, Colour(d.background));
-    grown.Blit(d.store, 0, 0);
-    d.store = std::move(grown);
-  }
+  Grow(S().windows[w], width, height);
   Repaint(w);
 }
 

@@ -123,6 +123,26 @@ TEST_F(ScreenTest, StoreKeptOnResize) {
   EXPECT_EQ(Count(win::kWhite), before);
 }
 
+// A window made larger (its graphics area laid out) and drawn in before its
+// size event is handled: the repaint of that event shows the whole
+// picture, and a resize that shrinks one side only keeps the other.
+TEST_F(ScreenTest, DrawnBeforeItsSizeEventTheWholePictureIsRepainted) {
+  OpenScreen();
+  const int h = scr::DeviceWindowHandle(1);
+  const win::Window* w = win::Get(h);
+  win::Move(h, w->x, w->y, 800, 600);
+  Diagonal();
+  const int before = Count(win::kWhite);
+  ASSERT_GT(before, 550);
+  Drain();
+  EXPECT_EQ(Count(win::kWhite), before);
+  win::Move(h, w->x, w->y, 900, 100);
+  Drain();
+  win::Move(h, w->x, w->y, 800, 600);
+  Drain();
+  EXPECT_EQ(Count(win::kWhite), before);
+}
+
 TEST_F(ScreenTest, WithoutStoreARepaintShowsTheBackgroundOnly) {
   OpenScreen({0, 0, 0, 0, 0, 0, 0, -1});
   Diagonal();
