@@ -33,13 +33,13 @@ struct Item {
   const char* ident;
   Type type;
   const char* key = nullptr;
-  int count = 0;             // array elements (kElement) or text length (kText)
-  int index = 0;             // element, from 1
+  int count = 0;               // array elements (kElement) or text length (kText)
+  int index = 0;               // element, from 1
   std::vector<Choice> show{};  // value -> text; kOther the text of any other value
   std::vector<Choice> take{};  // text -> value; kOther (text nullptr) the value of any other text
-  int prefix = 0;            // compare only the first characters of the text
-  bool off_on = false;       // compare with "OFF" and "ON" regardless of case
-  bool keep_other = false;   // any other text keeps the value last read
+  int prefix = 0;              // compare only the first characters of the text
+  bool off_on = false;         // compare with "OFF" and "ON" regardless of case
+  bool keep_other = false;     // any other text keeps the value last read
 };
 
 Item Real(const char* ident, const char* key) { return {ident, Type::kReal, key}; }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/run_vergol.h"
 #include "examples/fatigue/example_model.h"
@@ -57,12 +58,21 @@ std::string HighestBoxes(const std::string& out) {
   return boxes;
 }
 
-TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
-  const fs::path d = fs::temp_directory_path() / ("vergol_example_reports_" + std::to_string(getpid()));
+// A new folder named with PREFIX holding the example's results file
+// EXAMPLE.KIN; empty when it cannot be written.
+fs::path ExampleFolder(const std::string& prefix) {
+  const fs::path d = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
-  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
-                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  if (!example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                              example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))))
+    return {};
+  return d;
+}
+
+TEST(ExampleReports, TheExampleRunsAndItsResultsPrint) {
+  const fs::path d = ExampleFolder("vergol_example_reports_");
+  ASSERT_FALSE(d.empty());
   // The example's commands with Weibull parameters stored, the element run's
   // prints after it; then, in a second session on the saved database, the
   // runs, the overview and the hotspot run's prints: both orientations, the
@@ -129,11 +139,8 @@ std::string PrintedRuns(const std::string& text) {
 // the new hotspot run and the element run again: the print dialog offers
 // the run made after it was first opened and the kind of the run chosen.
 TEST(ExampleReports, ElementAndHotspotRunsPrintInOneSession) {
-  const fs::path d = fs::temp_directory_path() / ("vergol_example_both_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
-                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  const fs::path d = ExampleFolder("vergol_example_both_");
+  ASSERT_FALSE(d.empty());
   const std::string element = "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
   std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
   std::ofstream commands(d / "both.inp");
@@ -149,6 +156,81 @@ TEST(ExampleReports, ElementAndHotspotRunsPrintInOneSession) {
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("Run H1 completed."), std::string::npos) << r.out;
   EXPECT_EQ(PrintedRuns(Read(d / "BOTH.LIS")), "ELEMENT R1 HOTSPOT H1 ELEMENT R1 ") << r.out;
+  fs::remove_all(d);
+}
+
+// After DELETE RUN-CASE the dialogs' run lists no longer offer the deleted
+// run: the dump print, whose list was filled while the run existed, refuses
+// it and still takes the run kept.
+TEST(ExampleReports, ADeletedRunLeavesTheRunLists) {
+  const fs::path d = ExampleFolder("vergol_example_delete_");
+  ASSERT_FALSE(d.empty());
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(d / "delete.inp");
+  for (std::string line; std::getline(example, line);) {
+    if (line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) == 0) break;
+    commands << line << "\n";
+  }
+  commands << "RUN FATIGUE-CHECK R2 'Second run' ELEMENT-FATIGUE-CHECK YES\n"
+              "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT 1\n"
+              "DELETE RUN-CASE R1\n"
+              "PRINT FATIGUE-RESULTS-DUMP R2 ELEMENT 1\n"
+              "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT 1\n"
+              "EXIT\n";
+  commands.close();
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "delete.inp").string());
+  EXPECT_NE(r.out.find("Run R1 deleted"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Dump Print of Fatigue Results for run R2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("R1 does not match alternative list"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Run name list is empty"), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
+// The value rows of the tables of a long-term response file, in order,
+// without trailing blanks.
+std::vector<std::string> LtrRows(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> rows;
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind('#', 0) != 0 && (l.find("E+") != std::string::npos || l.find("E-") != std::string::npos))
+      rows.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  return rows;
+}
+
+// PRINT LONG-TERM-RESPONSE and the long-term VTF print from a command file:
+// the stress component lists offer the principal stress and the run's
+// long-term components. On the
+// example, whose stress is uniaxial along x, the stored Sxx tables equal
+// those of the principal stress.
+TEST(ExampleReports, LongTermResponseOfAStoredComponentFromACommandFile) {
+  const fs::path d = ExampleFolder("vergol_example_ltr_");
+  ASSERT_FALSE(d.empty());
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(d / "ltr.inp");
+  for (std::string line; std::getline(example, line);) {
+    if (line.rfind("RUN FATIGUE-CHECK R1", 0) == 0)
+      commands << "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+                  "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SP1 SXX )\n";
+    if (line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) == 0) break;
+    commands << line << "\n";
+  }
+  const std::string print = "ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL";
+  commands << "PRINT LONG-TERM-RESPONSE 'X' NEW R1 " << print << " SXX ( 'Max Stress' 'Stress Amplitude' )\n"
+           << "PRINT LONG-TERM-RESPONSE 'P' NEW R1 " << print << " SP1 ( 'Max Stress' 'Stress Amplitude' )\n"
+           << "PRINT FATIGUE-RESULTS-VTF-FILE R1 V NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 "
+              "ALL SXX 'Max Stress'\n"
+           << "EXIT\n";
+  commands.close();
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "ltr.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string x = Read(d / "X.lis"), p = Read(d / "P.lis");
+  EXPECT_NE(x.find("# Stress component      : Sxx"), std::string::npos) << x;
+  EXPECT_NE(p.find("# Stress component      : Sp1"), std::string::npos) << p;
+  const std::vector<std::string> rx = LtrRows(x), rp = LtrRows(p);
+  ASSERT_EQ(rx.size(), 4u * 15u) << x;
+  EXPECT_EQ(rx, rp);
+  EXPECT_NE(Read(d / "V.vtf").find("%NAME \"LtrPar: MaxStress-Sxx/Loc PrbLev=-4.0 WeibFit WavDir=All\""),
+            std::string::npos);
   fs::remove_all(d);
 }
 

@@ -7,6 +7,7 @@
 
 #include "database/ds.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/run/command.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/hotspots/hotspots_internal.h"
@@ -98,7 +99,8 @@ void DeleteRuns(int& status) {
       status = 1;
       continue;
     }
-    PutOne("ExeRuns");
+    // Every run list, so that no dialog offers the deleted run.
+    RefreshRunLists();
     hs::Pieces({"Run", Left(name), "deleted"});
     MSGUSE(0);
     int flag = 0;

@@ -241,15 +241,18 @@ void SFRLST(std::string_view kind, std::vector<std::string>& names, int& status)
 void SFRGET(std::string_view option) {
   if (FCut(option, 3) != "GET") return;
   sf::RunComponents& c = sf::State().run_components;
+  c = sf::RunComponents{};
   const int run = sf::RunPar().run_record;
   sf::DataSetGuard guard(2);
   const sf::Fld irs = sf::F("RUN.IRS"), trs = sf::F("RUN.TRS");
   if (run <= 0 || !irs.ok || !DSADOK(run, irs.tab)) return;
   const std::vector<int> ints = sf::Ints(irs, run, 650);
   const std::vector<std::string> texts = sf::Texts(trs, run, 72, 100);
-  c = sf::RunComponents{};
+  c.found = true;
+  // The count in the record header, the names in the long-term component
+  // slots 49 to 58.
   c.count = ints.size() >= 3 ? std::clamp(ints[2], 0, 10) : 0;
-  for (size_t i = 68; i < 78 && i < texts.size(); ++i) c.names.push_back(texts[i].substr(0, 3));
+  for (size_t i = 48; i < 58 && i < texts.size(); ++i) c.names.push_back(texts[i].substr(0, 3));
   c.count = std::min(c.count, static_cast<int>(c.names.size()));
 }
 
@@ -471,8 +474,13 @@ void FillList(const std::string& id) {
   } else if (id == "LngTrmStrVtfRun" || id == "LngTrmStrPrtRun") {
     SFRGET("GET");
     const RunComponents& c = CurrentRunComponents();
-    if (c.count <= 0) return;
-    PutTexts(id, std::vector<std::string>(c.names.begin(), c.names.begin() + c.count), 3);
+    if (!c.found) return;
+    // The principal stress response prints for every run, then the run's
+    // long-term stress components.
+    std::vector<std::string> names = {"Sp1"};
+    for (int k = 0; k < c.count; ++k)
+      if (FTrim(c.names[static_cast<size_t>(k)]) != "Sp1") names.push_back(c.names[static_cast<size_t>(k)]);
+    PutTexts(id, names, 3);
   } else if (id == "ElStrCmp" || id == "HotStrCmp") {
     std::vector<std::string> texts;
     int shortfall = 0;

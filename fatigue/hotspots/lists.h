@@ -35,6 +35,7 @@ void SFSPNT(int& status);
 namespace sf {
 // The long-term stress components of the current run as SFRGET read them.
 struct RunComponents {
+  bool found = false;  // the current run's record was read
   int count = 0;
   std::vector<std::string> names;
 };

@@ -185,6 +185,14 @@ bool Accept(char (&name)[8], int& status) {
 
 namespace sf {
 void ResetRunCommandForTests() { State() = CommandState(); }
+
+void RefreshRunLists() {
+  for (const char* list : {"ExeRuns", "EleRuns", "HotRuns", "SavedExeRuns", "SavedLtrRuns", "SavedEleRuns",
+                           "SavedHotRuns", "LngTrmStrVtfRun", "LngTrmStrPrtRun"}) {
+    int st = 0;
+    XSPINT(list, 1, st);
+  }
+}
 }  // namespace sf
 
 void SFRUNC(FText action, int& status) {
@@ -230,12 +238,7 @@ void SFRUNC(FText action, int& status) {
     MSGUSE(2);
     return;
   }
-  // The dialogs' run lists take the new run at their next update.
-  for (const char* list :
-       {"ExeRuns", "EleRuns", "HotRuns", "SavedExeRuns", "SavedLtrRuns", "SavedEleRuns", "SavedHotRuns"}) {
-    int st = 0;
-    XSPINT(list, 1, st);
-  }
+  sf::RefreshRunLists();
   MSGPUT(" ");
   MSGPUT("Run");
   MSGATX(1, shown);

@@ -22,6 +22,11 @@ void SFRUNC(FText action, int& status);
 void SFGSEL(std::string_view selection, int& result);
 
 namespace sf {
+// Asks the dialogs' run lists (executed, element, hotspot and saved runs)
+// and the lists of the current run's long-term components to refill at
+// their next update: after a run is made or deleted.
+void RefreshRunLists();
+
 // The check kind of the last run the command read, and the save choice.
 void ResetRunCommandForTests();
 }  // namespace sf

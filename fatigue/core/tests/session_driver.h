@@ -18,6 +18,7 @@
 #include "dhs/dhs.h"
 #include "environment/tables.h"
 #include "fatigue/core/core_internal.h"
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/core/wave_environment.h"
@@ -277,6 +278,29 @@ inline int WaveDirection(float degrees, float prb, const std::string& statistics
   SetReals(omg, rec, omega);
   SetInts(res, rec, std::vector<int>(omega.size(), 0));
   return rec;
+}
+
+// Every wave direction of the common area with probability PRB and the
+// wave statistics STATISTICS.
+inline void AssignDirections(float prb, const std::string& statistics) {
+  DataSetGuard guard(1);
+  const Fld dir = F("FWD.DIR");
+  for (int rec = Next(dir, -1); rec > 0; rec = Next(dir, rec)) {
+    SetReal(F("FWD.PRB"), rec, prb);
+    SetText(F("FWD.STA"), rec, statistics, 8);
+  }
+}
+
+// Long-term response of the next run at the probabilities 10^-4 and 10^-8
+// with the Weibull fit over 20 exceedance levels.
+inline void LongTermProbabilities() {
+  RunParameters& p = RunPar();
+  p.lt_response_switch = true;
+  p.lt_probability_switch = true;
+  p.lt_exponents = {4, 8, 0, 0, 0};
+  p.lt_exponent_count = 2;
+  p.lt_probability_weibull_fit = true;
+  p.lt_level_count = 20;
 }
 
 // A cell of a wave statistics: Hs, Tz, probability, spectrum shape and

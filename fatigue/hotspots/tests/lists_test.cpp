@@ -167,8 +167,8 @@ TEST_F(Lists, EveryListOnABareAndOnAPopulatedDatabase) {
       {"UsrRtnPrd", "0.5|1|5|20|50", "0.5|1|5|20|50"},
       {"LngTrmStrInp", "Sp1|Seq|Sxx|Syy|Szz|Sxy|Szx|Syz|Sp2|Sp3", "Sp1|Seq|Sxx|Syy|Szz|Sxy|Szx|Syz|Sp2|Sp3"},
       {"LngTrmStrUse", "~", "Seq"},
-      {"LngTrmStrVtfRun", "~", "Sxx|Syy"},
-      {"LngTrmStrPrtRun", "~", "Sxx|Syy"},
+      {"LngTrmStrVtfRun", "~", "Sp1|Sxx|Syy"},
+      {"LngTrmStrPrtRun", "~", "Sp1|Sxx|Syy"},
       {"VtfStrRngPar", "Stress Range|Return Period|Exceedance|Weibull Scale q|Weibull Shape h",
        "Stress Range|Return Period|Exceedance|Weibull Scale q|Weibull Shape h"},
       {"LtrPrbPrtPar",
@@ -234,9 +234,12 @@ TEST_F(Lists, EveryListOnABareAndOnAPopulatedDatabase) {
     irs[2] = 2;
     irs[87] = 0;
     SetInts(F("RUN.IRS"), a, irs);
+    // The long-term components; the components written to a VTF file
+    // are not among them.
     std::vector<std::string> trs(100, "");
-    trs[68] = "Sxx";
-    trs[69] = "Syy";
+    trs[48] = "Sxx";
+    trs[49] = "Syy";
+    trs[68] = "Seq";
     SetTexts(F("RUN.TRS"), a, trs, 72);
     const Fld hot = F("RUN.HOT");
     std::vector<int> refs = {h2, h1};

@@ -14,11 +14,11 @@
 
 #include "examples/fatigue/example_model.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/run/command.h"
+#include "fatigue/core/run/driver.h"
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/run/lists.h"
 #include "fatigue/core/run_parameters.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/driver.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/output/commands.h"
 #include "fatigue/output/transfer.h"
@@ -32,6 +32,19 @@ namespace {
 
 using namespace sf::test;
 
+// The generated strip of ELEMENTS solids (4 when 0) with FREQUENCIES wave
+// frequencies (12 when 0) per direction, of 0 and 90 degrees (only 0 when
+// ONE_DIRECTION), transferred, and the wave statistics S of one sea state;
+// false when it cannot be set up.
+bool StartStrip(int elements, int frequencies, bool one_direction) {
+  example::ModelOptions o;
+  if (elements > 0) o.elements = elements;
+  if (frequencies > 0) o.frequencies = frequencies;
+  if (one_direction) o.angles = {0.0};
+  return StartSession() == 0 && kf::WriteFile("M.KIN", kf::KinBytes(example::FatigueModel(o))) &&
+         OpenResults("M") == 0 && TransferResults() == 0 && WaveStatistics("S", {{2.0f, 6.0f, 1.0f}});
+}
+
 // A session on a model of ELEMENTS solids with the run R1 of all of them
 // stored (no fatigue check: the K-factors are the elements' own).
 class Session {
@@ -39,12 +52,7 @@ class Session {
   explicit Session(int elements) : scratch_("output_bench_" + std::to_string(elements)) {
     sf::InstallRunHooks();
     sf::InstallReports();
-    example::ModelOptions o;
-    o.elements = elements;
-    o.angles = {0.0};
-    o.frequencies = 2;
-    ok_ = StartSession() == 0 && kf::WriteFile("M.KIN", kf::KinBytes(example::FatigueModel(o))) &&
-          OpenResults("M") == 0 && TransferResults() == 0 && WaveStatistics("S", {{2.0f, 6.0f, 1.0f}});
+    ok_ = StartStrip(elements, 2, true);
     if (!ok_) return;
     sf::DataSetGuard guard(2);
     sf::RunParameters& p = sf::RunPar();
@@ -105,16 +113,9 @@ void VtfPerNode(benchmark::State& state) { VtfFile(state, true); }
 class Strip {
  public:
   Strip() : scratch_("output_bench_stf") {
-    example::ModelOptions o;
-    ok_ = StartSession() == 0 && kf::WriteFile("M.KIN", kf::KinBytes(example::FatigueModel(o))) &&
-          OpenResults("M") == 0 && TransferResults() == 0 && WaveStatistics("S", {{2.0f, 6.0f, 1.0f}});
+    ok_ = StartStrip(0, 0, false);
     if (!ok_) return;
-    sf::DataSetGuard guard(1);
-    const sf::Fld dir = sf::F("FWD.DIR");
-    for (int rec = sf::Next(dir, -1); rec > 0; rec = sf::Next(dir, rec)) {
-      sf::SetReal(sf::F("FWD.PRB"), rec, 0.5f);
-      sf::SetText(sf::F("FWD.STA"), rec, "S", 8);
-    }
+    AssignDirections(0.5f, "S");
     DACHTC("VTF FIL EXT ", "vtf");
   }
   bool ok() const { return ok_; }
@@ -176,29 +177,11 @@ class CheckedRun {
     sf::SetHighestUse(&Quiet);
     sf::SetCapacityCheck(&NoCapacityLimit);
     sf::SetProgress(&Progress);
-    example::ModelOptions o;
-    o.elements = elements;
-    o.angles = {0.0};
-    o.frequencies = 2;
-    ok_ = StartSession() == 0 && kf::WriteFile("M.KIN", kf::KinBytes(example::FatigueModel(o))) &&
-          OpenResults("M") == 0 && TransferResults() == 0 && WaveStatistics("S", {{2.0f, 6.0f, 1.0f}});
+    ok_ = StartStrip(elements, 2, true);
     if (!ok_) return;
-    {
-      sf::DataSetGuard guard(1);
-      const sf::Fld dir = sf::F("FWD.DIR");
-      for (int rec = sf::Next(dir, -1); rec > 0; rec = sf::Next(dir, rec)) {
-        sf::SetReal(sf::F("FWD.PRB"), rec, 1.0f);
-        sf::SetText(sf::F("FWD.STA"), rec, "S", 8);
-      }
-    }
+    AssignDirections(1.0f, "S");
     DACHIC("ELEMENTS SO FAR", elements);
-    sf::RunParameters& p = sf::RunPar();
-    p.lt_response_switch = true;
-    p.lt_probability_switch = true;
-    p.lt_exponents = {4, 8, 0, 0, 0};
-    p.lt_exponent_count = 2;
-    p.lt_probability_weibull_fit = true;
-    p.lt_level_count = 20;
+    LongTermProbabilities();
     Put("Run", "R1");
     Put("Txt", "Benchmark");
     PutAlt("FatChckTyp", "Element Fatigue Check");

@@ -31,16 +31,6 @@ class Ltr : public OutputRun {
     ltr::ResetLtrForTests();
     OutputRun::TearDown();
   }
-  // Long-term probability levels 10^-4 and 10^-8 with the Weibull fit.
-  static void Definitions() {
-    RunParameters& p = RunPar();
-    p.lt_response_switch = true;
-    p.lt_probability_switch = true;
-    p.lt_exponents = {4, 8, 0, 0, 0};
-    p.lt_exponent_count = 2;
-    p.lt_probability_weibull_fit = true;
-    p.lt_level_count = 20;
-  }
   // The dialog of an element request for run R1.
   static void Dialog(const std::string& file, const std::string& results, const std::vector<std::string>& params,
                      const std::string& dir = "ALL") {
@@ -65,7 +55,7 @@ class Ltr : public OutputRun {
 TEST_F(Ltr, ExampleRunMatchesItsGolden) {
   Model({});
   Identity();
-  Definitions();
+  LongTermProbabilities();
   ASSERT_EQ(RunElements("R1"), 0);
   Dialog("G", "Element Results",
          {"Max Stress", "Min Stress", "Stress Amplitude", "StaDyn Factor", "Return Period", "Weibull Scale",
@@ -81,7 +71,7 @@ TEST_F(Ltr, ExampleRunMatchesItsGolden) {
 TEST_F(Ltr, HeaderAndTablesOfElementResults) {
   Model({});
   Identity();
-  Definitions();
+  LongTermProbabilities();
   ASSERT_EQ(RunElements("R1"), 0);
   Dialog("L", "Element Results", {"Max Stress", "Stress Amplitude", "Return Period"});
   ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Ele+Acc"), 0);
@@ -153,7 +143,7 @@ TEST_F(Ltr, SingleSeaStateFollowsTheClosedForms) {
   o.uniform = true;
   Model(o, {{3.0f, 8.0f, 1.0f}});
   Identity();
-  Definitions();
+  LongTermProbabilities();
   ASSERT_EQ(RunElements("R1"), 0);
   Dialog("S", "Element Fatigue Point Results",
          {"Stress Amplitude", "Return Period", "Weibull Scale", "Weibull Shape", "Probability Level"});
@@ -183,7 +173,7 @@ TEST_F(Ltr, SingleSeaStateFollowsTheClosedForms) {
 TEST_F(Ltr, ComponentRecordsGiveTheLongTermResponseOfAComponent) {
   Model({});
   Identity();
-  Definitions();
+  LongTermProbabilities();
   RunParameters& p = RunPar();
   p.lt_stress_switch = true;
   p.lt_component_count = 2;
@@ -232,7 +222,7 @@ class LtrHotspot : public Ltr {
 TEST_F(LtrHotspot, ExampleHotspotRunWritesEveryPointOfTheHotspot) {
   Model({});
   Identity();
-  Definitions();
+  LongTermProbabilities();
   // At the strip's end, from points one and two element lengths along it.
   RunLines(
       {"CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'End' NODE 1 1 NODE 5 1 NODE 9 2 SKIP CURRENT-SUPERELEMENT "
@@ -278,7 +268,7 @@ TEST_F(LtrHotspot, ExampleHotspotRunWritesEveryPointOfTheHotspot) {
 TEST_F(Ltr, RefusalsWriteNothing) {
   Model({});
   Identity();
-  Definitions();
+  LongTermProbabilities();
   ASSERT_EQ(RunElements("R1"), 0);
   struct Case {
     const char* what;

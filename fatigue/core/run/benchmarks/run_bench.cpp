@@ -94,14 +94,7 @@ class Session {
     ok_ = StartSession() == 0 && kf::WriteFile("M.KIN", kf::KinBytes(example::FatigueModel(o))) &&
           OpenResults("M") == 0 && TransferResults() == 0 &&
           WaveStatistics("S", {{2.0f, 6.0f, 0.5f}, {3.0f, 8.0f, 0.5f}});
-    {
-      sf::DataSetGuard guard(1);
-      const sf::Fld dir = sf::F("FWD.DIR");
-      for (int rec = sf::Next(dir, -1); rec > 0; rec = sf::Next(dir, rec)) {
-        sf::SetReal(sf::F("FWD.PRB"), rec, 1.0f);
-        sf::SetText(sf::F("FWD.STA"), rec, "S", 8);
-      }
-    }
+    AssignDirections(1.0f, "S");
     DACHIC("ELEMENTS SO FAR", elements);
   }
   bool ok() const { return ok_; }

@@ -138,15 +138,7 @@ class FatigueRun : public CoreDatabase {
     ASSERT_EQ(Open("M"), 0);
     ASSERT_EQ(TransferModel(), 0);
     ASSERT_TRUE(WaveStatistics("SCATTER1", cells));
-    {
-      DataSetGuard guard(1);
-      const Fld dir = F("FWD.DIR");
-      const float prb = 1.0f / static_cast<float>(o.angles.size());
-      for (int rec = Next(dir, -1); rec > 0; rec = Next(dir, rec)) {
-        SetReal(F("FWD.PRB"), rec, prb);
-        SetText(F("FWD.STA"), rec, "SCATTER1", 8);
-      }
-    }
+    AssignDirections(1.0f / static_cast<float>(o.angles.size()), "SCATTER1");
     {
       // K-factors 1, 1, 1 on every element.
       DataSetGuard guard(2);
