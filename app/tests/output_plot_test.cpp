@@ -82,4 +82,41 @@ TEST(OutputPlot, DisplaysArePlottedAsPostScriptAndHpgl) {
   EXPECT_EQ(std::system(gs.c_str()), 0) << ps;
 }
 
+// VIEW from a command file: each choice of the line-mode view dialog runs its
+// own action (a rotation turns the plotted model, with no points to mark),
+// and an action that needs picked points before anything is displayed is
+// cancelled and the run goes on.
+TEST(OutputPlot, ViewCommandsOfTheLineDialogTurnTheDisplay) {
+  vtest::TempDir dir;
+  ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  std::ofstream(dir.file("in.txt")) << "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\n"
+                                       "FILE TRANSFER 1 STRIP LOADS 'Wave loads'\n"
+                                       "VIEW VIEW PAN\n"
+                                       "SET PLOT ON './' 'FRONT' HPGL-7550 A4 ;\n"
+                                       "DISPLAY SUPERELEMENT\n"
+                                       "DISPLAY PLOT\n"
+                                       "VIEW VIEW ROTATE-ABOUT-Z 90\n"
+                                       "VIEW VIEW ROTATE-UP 30\n"
+                                       "SET PLOT ON './' 'TURNED' HPGL-7550 A4 ;\n"
+                                       "DISPLAY PLOT\n"
+                                       "EXIT\n";
+  const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=VIEWS /STATUS=New", dir.file("in.txt"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  const size_t cancelled = r.out.find("Command cancelled within pick sequence.");
+  ASSERT_NE(cancelled, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Mark point", cancelled), std::string::npos) << r.out;
+  std::vector<dv::read::Polyline> front, turned;
+  std::string why;
+  ASSERT_TRUE(dv::read::ReadHpgl(Read(Plot(dir.path(), "FRONT")), front, &why)) << why;
+  ASSERT_TRUE(dv::read::ReadHpgl(Read(Plot(dir.path(), "TURNED")), turned, &why)) << why;
+  ASSERT_FALSE(front.empty());
+  const auto points = [](const std::vector<dv::read::Polyline>& lines) {
+    std::vector<std::pair<double, double>> all;
+    for (const dv::read::Polyline& l : lines) all.insert(all.end(), l.points.begin(), l.points.end());
+    return all;
+  };
+  EXPECT_NE(points(front), points(turned)) << r.out;
+}
+
 }  // namespace

@@ -29,7 +29,8 @@ void DWOESC(std::string_view option, char& character);
 // workstation window setting is in error, else unchanged.
 void DWSPRF(int& status);
 // Locator pick: OBJECT "None" returns the picked point POS (normalised
-// device coordinates) and marks it with a cross.
+// device coordinates) and marks it with a cross; STATUS -1 (no pick) when
+// no display is selected.
 void DWGPCK(std::string_view object, float pos[2], int& status);
 // The device option words of device number DEVICE (at most NMAX); N their
 // count.

@@ -161,6 +161,11 @@ void DWSPRF(int& status) {
 void DWGPCK(std::string_view object, float pos[2], int& status) {
   const dw::Traced traced("DWGPCK", object);
   status = 0;
+  // Without a selected display there is nothing to pick on: no pick.
+  if (DWWCHK("Selected DIS", 0, 1, "DWGPCK") != 0) {
+    status = -1;
+    return;
+  }
   REQLOC(201, pos[0], pos[1]);
   if (FTrim(object) != "None") {
     MSGPUT("Error in DWGPCK : ");

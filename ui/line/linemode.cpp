@@ -270,6 +270,17 @@ int ActionLength(MenuItem* m) {
   return n;
 }
 
+// False when M lies under a radio or option button that its box has not
+// chosen: the buttons of a choice not taken do not end the command.
+bool OnChosenPath(MenuItem* m, MenuItem* dialog) {
+  for (MenuItem* p = m->parent; p && p != dialog; p = p->parent) {
+    MenuItem* box = p->parent;
+    if ((p->type == kItRadioButton || p->type == kItOptionButton) && box && box->chosen && box->chosen != p)
+      return false;
+  }
+  return true;
+}
+
 MenuItem* NextToAsk(MenuItem* item) {
   if (item->select && (item->type == kItAttDialogBox || item->type == kItDialogBox || item->type == kItOptionButton ||
                        item->type == kItRadioButton))
@@ -292,12 +303,13 @@ MenuItem* NextToAsk(MenuItem* item) {
     if (c && IsDialogType(c) && FiIsActive(c)) return m;
   }
   for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m))
-    if (m->type == kItPushButton && m->returnFlag && !FiEnclosingSelection(m) && m != item) return m;
+    if (m->type == kItPushButton && m->returnFlag && !FiEnclosingSelection(m) && m != item && OnChosenPath(m, dialog))
+      return m;
   MenuItem* best = nullptr;
   int bestLen = 0;
   for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
     if (m->type != kItPushButton || m->cbkAcc.empty() || m->lineOnly || m->graphicsOnly) continue;
-    if (FiEnclosingSelection(m)) continue;
+    if (FiEnclosingSelection(m) || !OnChosenPath(m, dialog)) continue;
     int len = ActionLength(m);
     if (!best || len < bestLen) best = m, bestLen = len;
   }
