@@ -407,6 +407,9 @@ void DWBPCK() {
   if (st.pick_mode == 0) return;
   const int count = static_cast<int>(st.keys.size());
   if (count > 0) {
+    // The display itself, in the order it was drawn: a screen keeps the
+    // retained pick picture below without showing it.
+    for (int i = 0; i < count; ++i) dw::Replay(st.refs[static_cast<std::size_t>(i)]);
     dw::Sort("Picking may not select closest object.");
     if (st.pick_buffer.empty()) {
       int size = std::max(50 * count, 2000);

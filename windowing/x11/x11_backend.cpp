@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace win::x11 {
@@ -119,11 +120,55 @@ class X11 : public Backend {
     if (it == shown_.end()) return;
     if (!g_lost) XDestroyWindow(dpy_, it->second.xw);
     handles_.erase(it->second.xw);
+    dirty_.erase(handle);
     shown_.erase(it);
     if (!g_lost) XFlush(dpy_);
   }
 
+  // Drawing presents after every primitive: a window is sent to the server
+  // at most every 50 ms while drawing goes on, and at once when the program
+  // next looks for events.
   void Present(const Window& w) override {
+    dirty_.insert(w.handle);
+    if (std::chrono::steady_clock::now() - last_put_ >= std::chrono::milliseconds(50)) PutDirty();
+  }
+
+  bool Wait() override {
+    PutDirty();
+    const size_t before = Pending();
+    while (Pending() == before) {
+      if (Lost()) return Pending() > before;
+      if (!XPending(dpy_)) {
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        if (poll(&p, 1, -1) < 0) continue;
+        if (p.revents & (POLLHUP | POLLERR)) g_lost = true;
+        continue;
+      }
+      Translate();
+    }
+    return true;
+  }
+
+  void Poll() override {
+    PutDirty();
+    while (!g_lost && XPending(dpy_)) Translate();
+  }
+
+  void Beep(int, int) override {
+    if (!g_lost) XBell(dpy_, 0);
+  }
+
+ private:
+  void PutDirty() {
+    const std::set<int> dirty = std::move(dirty_);
+    dirty_.clear();
+    for (const int h : dirty)
+      if (const Window* w = Get(h)) Put(*w);
+    last_put_ = std::chrono::steady_clock::now();
+  }
+
+  // Sends the composed pixels of top-level window W to the server.
+  void Put(const Window& w) {
     const auto it = shown_.find(w.handle);
     if (g_lost || it == shown_.end()) return;
     const Raster r = Compose(w.handle);
@@ -145,30 +190,6 @@ class X11 : public Backend {
     XFlush(dpy_);
   }
 
-  bool Wait() override {
-    const size_t before = Pending();
-    while (Pending() == before) {
-      if (Lost()) return Pending() > before;
-      if (!XPending(dpy_)) {
-        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-        if (poll(&p, 1, -1) < 0) continue;
-        if (p.revents & (POLLHUP | POLLERR)) g_lost = true;
-        continue;
-      }
-      Translate();
-    }
-    return true;
-  }
-
-  void Poll() override {
-    while (!g_lost && XPending(dpy_)) Translate();
-  }
-
-  void Beep(int, int) override {
-    if (!g_lost) XBell(dpy_, 0);
-  }
-
- private:
   // After the connection broke: the main window is closed once; true while
   // that close is still to come.
   bool Lost() {
@@ -202,7 +223,7 @@ class X11 : public Backend {
     const int top = it->second;
     switch (ev.type) {
       case Expose:
-        if (ev.xexpose.count == 0 && Get(top)) Present(*Get(top));
+        if (ev.xexpose.count == 0 && Get(top)) Put(*Get(top));
         break;
       case ConfigureNotify: {
         Window* w = Get(top);
@@ -280,6 +301,8 @@ class X11 : public Backend {
   int rs_ = 16, gs_ = 8, bs_ = 0;
   std::map<int, Shown> shown_;
   std::map<::Window, int> handles_;
+  std::set<int> dirty_;
+  std::chrono::steady_clock::time_point last_put_{};
   std::chrono::steady_clock::time_point last_press_{};
   Event last_{};
   bool closed_main_ = false;

@@ -74,8 +74,9 @@ TEST_F(CaptureTest, PickNumbersRoundTripThroughTheNamePath) {
   DWEDRW(status);
 }
 
-// The screen on the headless desktop: the model drawn with picking on, the
-// pointer over a face, and the nearer of two overlapping faces hit.
+// The screen on the headless desktop: the model drawn with picking on is
+// seen, the pointer over a face, and the nearer of two overlapping faces
+// hit.
 class ScreenPickTest : public dwtest::DisplayTest {
  protected:
   // The pixel of user point P on the screen window.
@@ -117,6 +118,15 @@ TEST_F(ScreenPickTest, PointerOverAFaceHitsItsElement) {
   DWDPOL(11, 0, nullptr, lx, sy, near, 4, 1, status);
   DWDPOL(12, 0, nullptr, rx, sy, near, 4, 1, status);
   DWBPCK();
+  // The faces are seen on the screen, which keeps the pick picture unshown.
+  const win::Window* window = win::Get(Screen());
+  const win::Pixel background = window->client.at(0, 0);
+  const float centres[3][3] = {{-1, 0, 0.5f}, {1, 0, 0.5f}, {0, 1.5f, 0}};
+  for (int i = 0; i < 3; ++i) {
+    int px = 0, py = 0;
+    Pixel(centres[i], px, py);
+    EXPECT_EQ(window->client.at(px, py) != background, i < 2) << i;
+  }
   struct Case {
     float at[3];
     int found, object;
