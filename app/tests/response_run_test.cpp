@@ -106,11 +106,12 @@ TEST(ResponseRun, CommandFileReadsTheFileAndCreatesSpectraAndShortTermResponses)
   // The plot files of the last display, the two response spectra.
   const std::string ps = Read(d / "RESP.PS");
   EXPECT_EQ(ps.rfind("%!PS-Adobe-2.0 EPSF", 0), 0u) << ps.substr(0, 80);
-  if (Have("gs"))
+  if (Have("gs")) {
     EXPECT_EQ(
         std::system(("gs -dSAFER -dBATCH -dNOPAUSE -q -sDEVICE=bbox '" + (d / "RESP.PS").string() + "' >/dev/null 2>&1")
                         .c_str()),
         0);
+  }
   const std::string hpgl = Read(d / "RESP.HPG2");
   std::vector<dv::read::Polyline> lines;
   std::string why;
@@ -120,9 +121,10 @@ TEST(ResponseRun, CommandFileReadsTheFileAndCreatesSpectraAndShortTermResponses)
     if (l.points.size() > 100) curves.push_back(l.points.size());
   ASSERT_EQ(curves.size(), 2u);
   EXPECT_EQ(curves[0], curves[1]);
-  if (Have("hp2xx"))
+  if (Have("hp2xx")) {
     EXPECT_EQ(
         std::system(("cd '" + d.string() + "' && hp2xx -q -m pbm -f check.pbm RESP.HPG2 >/dev/null 2>&1").c_str()), 0);
+  }
 
   // Restarted on the saved database, PLOT draws the same picture, and the
   // overview finds the body's objects.

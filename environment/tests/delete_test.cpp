@@ -126,9 +126,10 @@ TEST_F(Delete, DispatchAndIllegalTexts) {
     SCOPED_TRACE(c.action);
     test_stub::ClearCaptured();
     EXPECT_EQ(Call(c.action), c.status);
-    if (c.routine)
+    if (c.routine) {
       EXPECT_EQ(Lines(), (std::vector<std::string>{
                              "Callback to S/R " + std::string(c.routine) + " is illegal. Action code:", c.action}));
+    }
   }
 }
 

@@ -206,8 +206,12 @@ TEST_F(Displays, SpacingAndPointsOfSpreadingFunctions) {
     EXPECT_EQ(Vector(1).size(), c.points);
     EXPECT_EQ(Calls("DWOCUR \"ADD\" 2 \"Histogram\""), c.histograms);
     EXPECT_EQ(Setting("DISPLAY ACTION"), c.status == 0 ? "Dis+WSF+Acc" : "");
-    if (c.said) EXPECT_TRUE(Said(c.said)) << ::testing::PrintToString(Lines());
-    if (c.space == 90) EXPECT_EQ(Vector(2), (std::vector<float>{0, 1, 0}));
+    if (c.said) {
+      EXPECT_TRUE(Said(c.said)) << ::testing::PrintToString(Lines());
+    }
+    if (c.space == 90) {
+      EXPECT_EQ(Vector(2), (std::vector<float>{0, 1, 0}));
+    }
   }
   // The refusal of a small spacing, whole.
   Text("Name", "COS2");
@@ -317,8 +321,12 @@ TEST_F(Displays, SnCurvesPointsTextAndTheFullGraph) {
     ASSERT_EQ(n.size(), c.n.size());
     for (std::size_t i = 0; i < n.size(); ++i) EXPECT_NEAR(n[i] / c.n[i], 1.0f, 1e-4f) << i;
     ExpectNear(s, c.s, 1e-3f);
-    if (!c.text.empty()) EXPECT_EQ(FreeText(), c.text);
-    if (c.names.size() == 2) EXPECT_EQ(FreeText(), std::vector<std::string>{});
+    if (!c.text.empty()) {
+      EXPECT_EQ(FreeText(), c.text);
+    }
+    if (c.names.size() == 2) {
+      EXPECT_EQ(FreeText(), std::vector<std::string>{});
+    }
     EXPECT_EQ(TitleLine(5), "SN curve");
   }
   // The deterministic and stochastic mean curves of one curve.

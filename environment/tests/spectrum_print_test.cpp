@@ -82,14 +82,18 @@ TEST_F(SpectrumPrint, ThreePairsARowOnTheScreenOneOtherwise) {
     if (l.find("E-01") != std::string::npos) rows.push_back(values(l));
   EXPECT_EQ(rows, (std::vector<long>{6, 6, 2}));
   for (const auto& l : screen)
-    if (l.find("1.000E-01") != std::string::npos) EXPECT_LT(l.find("2.000E-01"), l.find("3.000E+00")) << l;
+    if (l.find("1.000E-01") != std::string::npos) {
+      EXPECT_LT(l.find("2.000E-01"), l.find("3.000E+00")) << l;
+    }
   auto file = Print(1, 2, "FILE", "SPEC", status);
   EXPECT_TRUE(Has(file, "Print of wave spectrum: SPEC"));
   EXPECT_TRUE(Has(file, "A Pierson-Moskowitz spectrum for the screen"));  // cut to 44 in the heading
   EXPECT_FALSE(Has(file, "A Pierson-Moskowitz spectrum for the screen and"));
   for (int i = 1; i <= 7; ++i) EXPECT_EQ(CountWith(file, std::to_string(i) + ".000E+00"), 1) << i;
   for (const auto& l : file)
-    if (l.find("1.000E-01") != std::string::npos) EXPECT_EQ(l.find("2.000E-01"), std::string::npos);
+    if (l.find("1.000E-01") != std::string::npos) {
+      EXPECT_EQ(l.find("2.000E-01"), std::string::npos);
+    }
   auto csv = Print(1, 3, "CSVFILE", "SPEC", status);
   EXPECT_TRUE(Has(csv, "  1.000E-01; 1.000E+00"));
   EXPECT_TRUE(Has(csv, "  7.000E-01; 7.000E+00"));

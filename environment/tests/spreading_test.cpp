@@ -46,8 +46,9 @@ TEST(CosinePower, CellIntegralsOfEvenAndOddPowers) {
     EXPECT_NEAR(wsum, total, 1e-5) << power;
     for (int i = 0; i < 5; ++i)
       EXPECT_NEAR(w[i], CosPower(power, cells[i] * kPi / 180, cells[i + 1] * kPi / 180) / total, 2e-6) << power;
-    if (power == 0)  // the cell widths
+    if (power == 0) {  // the cell widths
       for (int i = 0; i < 5; ++i) EXPECT_NEAR(w[i], (cells[i + 1] - cells[i]) / 180, 1e-6);
+    }
     if (power == 2) {
       const float want[] = {0.012460f, 0.25f, 0.475079f, 0.25f, 0.012460f};
       for (int i = 0; i < 5; ++i) EXPECT_NEAR(w[i], want[i], 1e-6);

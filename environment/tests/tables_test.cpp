@@ -34,7 +34,9 @@ TEST_F(Tables, EveryFieldFoundByName) {
     const Field f = Lookup(name);
     EXPECT_TRUE(f.found) << name;
     // The name index gives the element kind of dynamic arrays.
-    if (kind == JRARD || kind == JCARD) EXPECT_EQ(f.kind, kind) << name;
+    if (kind == JRARD || kind == JCARD) {
+      EXPECT_EQ(f.kind, kind) << name;
+    }
   }
   // Field sizes that records rely on.
   const Field snc = Lookup("SNC.NAM"), par = Lookup("SNC.PAR"), opt = Lookup("SNC.OPT");

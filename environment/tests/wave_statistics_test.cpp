@@ -283,7 +283,9 @@ TEST_F(WaveStatistics, RefusedStoresChangeNothing) {
     EXPECT_EQ(Call(c.action), 1);
     EXPECT_EQ(NewTry(), 1);
     EXPECT_EQ(Snapshot(), before);
-    if (!c.lines.empty()) EXPECT_EQ(Lines(), c.lines);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(Lines(), c.lines);
+    }
   }
 }
 
@@ -326,7 +328,9 @@ TEST_F(WaveStatistics, ChangeCarriesSpreadingOverByCellCount) {
     EXPECT_EQ(NameList("WST.NAM", "", 1000).size(), 3u);  // two built-in diagrams and this one
     EXPECT_EQ(Said("The number of wave statistics data for CHG has changed. Check assigned wave spreading."),
               !c.same_record);
-    if (c.same_record) EXPECT_EQ(r.rec, first);
+    if (c.same_record) {
+      EXPECT_EQ(r.rec, first);
+    }
   }
 }
 

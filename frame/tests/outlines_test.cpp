@@ -41,7 +41,9 @@ TEST_F(Outlines, TypesByAbbreviation) {
     FGSOUT(c.type, d.data(), 1, npl, y, z, t, st);
     EXPECT_EQ(st, c.status) << c.type;
     EXPECT_EQ(npl, c.npl) << c.type;
-    if (c.npl > 0) EXPECT_NEAR(y[0], c.y1, 1e-6) << c.type;
+    if (c.npl > 0) {
+      EXPECT_NEAR(y[0], c.y1, 1e-6) << c.type;
+    }
   }
   // A general beam on a segment shorter than its heights: both heights the
   // length, thicknesses a tenth of it.

@@ -521,7 +521,9 @@ TEST_F(KinTest, ReferencesBeyondTheTableBoundAreRefused) {
     if (c.size) {
       int sizes[1] = {c.size};
       PTAB73("RDBIGREF", sizes, 1, ierr);
-      if (ierr < 0) EXPECT_EQ(ierr, c.ierr);
+      if (ierr < 0) {
+        EXPECT_EQ(ierr, c.ierr);
+      }
     }
     float far[4] = {4, c.ref, 1, 2}, near[4] = {4, 5, 3, 4};
     if (ierr >= 0) {
@@ -535,9 +537,13 @@ TEST_F(KinTest, ReferencesBeyondTheTableBoundAreRefused) {
     int in = 1, out = 1;
     STAT73(in, "TIRPEL", out, "TIRPEL", 0, ierr);
     EXPECT_EQ(Get("RDBIGREF", {5}, ierr), std::vector<float>(near, near + 4));
-    if (c.ierr == 0) EXPECT_EQ(Get("RDBIGREF", {static_cast<int>(c.ref)}, ierr), std::vector<float>(far, far + 4));
+    if (c.ierr == 0) {
+      EXPECT_EQ(Get("RDBIGREF", {static_cast<int>(c.ref)}, ierr), std::vector<float>(far, far + 4));
+    }
     CLOS73(0, ierr);
-    if (c.ierr < 0) EXPECT_LT(std::filesystem::file_size(dir_.file(name + ".KIN")), 1u << 20);
+    if (c.ierr < 0) {
+      EXPECT_LT(std::filesystem::file_size(dir_.file(name + ".KIN")), 1u << 20);
+    }
   }
 }
 

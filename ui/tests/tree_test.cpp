@@ -130,8 +130,12 @@ TEST_F(Tree, AMatrixMovesItsColumnsIntoTheBuffer) {
   ASSERT_EQ(FiAiGetIntVec("Cnt", cnt, k), 0);
   EXPECT_EQ(n, 2);
   EXPECT_EQ(k, 2);
-  if (n == 2) EXPECT_EQ(hs[1], 2.5f);
-  if (k == 2) EXPECT_EQ(cnt[1], 20);
+  if (n == 2) {
+    EXPECT_EQ(hs[1], 2.5f);
+  }
+  if (k == 2) {
+    EXPECT_EQ(cnt[1], 20);
+  }
   std::free(hs);
   std::free(cnt);
 }

@@ -46,7 +46,7 @@ struct SolidFile {
   int nfreq = 3;
   int case_base = 100;  // case number case_base (d + 1) + f
   // Static load cases: (case number, external number).
-  std::vector<std::pair<int, int>> statics;
+  std::vector<std::pair<int, int>> statics{};
   // Beam elements (type 15, not treated) numbered after the solid, and the
   // solid last instead of first.
   int beams = 0;
@@ -54,7 +54,7 @@ struct SolidFile {
   double young = 2.1e11;
   bool sets = true;
   // Further groups added as they stand.
-  std::vector<kf::Group> extra;
+  std::vector<kf::Group> extra{};
 };
 
 inline kf::Group Group(const std::string& name, int code, bool predefined = false) {

@@ -166,8 +166,12 @@ TEST_F(Waves, ProbabilitySumIsCheckedByPut) {
     SetProbability(b, c.pb);
     Clear();
     EXPECT_EQ(Env("PUT"), c.status) << c.pb;
-    if (c.said) EXPECT_TRUE(Said(c.said)) << Joined();
-    if (!c.said) EXPECT_FALSE(Said("Sum of wave direction probabilities")) << c.pb << "\n" << Joined();
+    if (c.said) {
+      EXPECT_TRUE(Said(c.said)) << Joined();
+    }
+    if (!c.said) {
+      EXPECT_FALSE(Said("Sum of wave direction probabilities")) << c.pb << "\n" << Joined();
+    }
   }
   SetProbability(a, 0.0004f);
   SetProbability(b, 0.0005f);
@@ -291,7 +295,9 @@ TEST_F(Waves, CheckRefusesUnusableData) {
     Clear();
     SFCHKW(1, st);
     EXPECT_EQ(st, c.status) << c.statistics;
-    if (c.said) EXPECT_TRUE(Said(c.said)) << Joined();
+    if (c.said) {
+      EXPECT_TRUE(Said(c.said)) << Joined();
+    }
   }
   // Directions with different numbers of frequencies.
   Direction(90, 0, "S", {0.1f, 0.2f});

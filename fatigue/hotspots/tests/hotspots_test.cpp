@@ -20,7 +20,7 @@ namespace {
 struct Point {
   std::string alt;
   int node = 0, element = 0;
-  std::vector<double> values;
+  std::vector<double> values{};
 };
 
 class Hotspots : public PlateDatabase {

@@ -66,7 +66,9 @@ TEST_F(Layouts, FieldCountsLinesAndRecordWidths) {
     }
     const std::string what = std::to_string(c.orient) + c.points + c.priority + c.format;
     EXPECT_EQ(out.count, c.count) << what;
-    if (c.width) EXPECT_EQ(RecordPrintWidth(c.orient), c.width) << what;
+    if (c.width) {
+      EXPECT_EQ(RecordPrintWidth(c.orient), c.width) << what;
+    }
     // Detail fields stand on the grid line by line.
     if (c.orient != 3)
       for (int k = 0; k < out.count; ++k) {

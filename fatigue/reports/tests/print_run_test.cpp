@@ -194,7 +194,9 @@ TEST_F(PrintRun, ActionTexts) {
     int status = -1;
     Printed(c.action, "SCREEN", status);
     EXPECT_EQ(status, c.status) << c.action;
-    if (!c.said.empty()) EXPECT_TRUE(Said(c.said)) << c.action << "\n" << Joined();
+    if (!c.said.empty()) {
+      EXPECT_TRUE(Said(c.said)) << c.action << "\n" << Joined();
+    }
   }
 }
 

@@ -94,10 +94,12 @@ TEST_F(FillTest, KernelHatchOfAUnitSquare) {
   const std::vector<Segment> s = Segments(got);
   ASSERT_EQ(s.size(), 100u);
   for (size_t i = 1; i < s.size(); ++i) {
-    EXPECT_NEAR(s[i].x1, s[i].x2, 1e-5f) << i;                                 // vertical
-    EXPECT_NEAR(s[i].x1, 0.01f * static_cast<float>(i), 1e-5f) << i;           // 0.01 apart
-    EXPECT_NEAR(std::fabs(s[i].y2 - s[i].y1), 1, 1e-5f) << i;                  // across the square
-    if (i >= 2) EXPECT_NE(s[i].y2 > s[i].y1, s[i - 1].y2 > s[i - 1].y1) << i;  // alternating
+    EXPECT_NEAR(s[i].x1, s[i].x2, 1e-5f) << i;                        // vertical
+    EXPECT_NEAR(s[i].x1, 0.01f * static_cast<float>(i), 1e-5f) << i;  // 0.01 apart
+    EXPECT_NEAR(std::fabs(s[i].y2 - s[i].y1), 1, 1e-5f) << i;         // across the square
+    if (i >= 2) {                                                     // alternating
+      EXPECT_NE(s[i].y2 > s[i].y1, s[i - 1].y2 > s[i - 1].y1) << i;
+    }
   }
 }
 
@@ -172,7 +174,9 @@ TEST_F(FillTest, PatternSpansInPixels) {
       EXPECT_EQ(d[i], kCells[(row - 1) * 4 + column]) << l;
     }
     // A row of more than 117 pixels goes on in the next order.
-    if (next_x >= 0) EXPECT_EQ(d[0], next_x) << l;
+    if (next_x >= 0) {
+      EXPECT_EQ(d[0], next_x) << l;
+    }
     next_x = d.size() - 2 == 117 ? d[0] + 117 : -1;
     full += d.size() - 2 == 117;
     if (d[0] == 0) ++rows;

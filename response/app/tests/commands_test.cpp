@@ -224,7 +224,9 @@ TEST_F(Commands, CreateNameChecksListsAndUpdates) {
     test_stub::ClearCaptured();
     Text("Name", c.name);
     EXPECT_EQ(Call(PCCREF, c.act), c.status);
-    if (c.said) EXPECT_TRUE(Said(c.said)) << ::testing::PrintToString(Lines());
+    if (c.said) {
+      EXPECT_TRUE(Said(c.said)) << ::testing::PrintToString(Lines());
+    }
     EXPECT_EQ(CurrentDirectory(), 2);
   }
   std::vector<char> spr(72, ' ');

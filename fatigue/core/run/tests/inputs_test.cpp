@@ -42,10 +42,14 @@ TEST(LibraryCurve, MovesWithTheModulus) {
     } else {
       EXPECT_EQ(p[7], c.par[7]);
     }
-    if (c.par[8] > 0) EXPECT_NEAR(p[9], c.par[9] + c.par[8] * lf, 1e-4);
+    if (c.par[8] > 0) {
+      EXPECT_NEAR(p[9], c.par[9] + c.par[8] * lf, 1e-4);
+    }
     // The cycles at the first corner stay where they were.
     EXPECT_EQ(p[2], c.par[2]);
-    if (c.e == 2.1e11f) EXPECT_EQ(p, c.par);
+    if (c.e == 2.1e11f) {
+      EXPECT_EQ(p, c.par);
+    }
   }
 }
 
