@@ -156,4 +156,29 @@ TEST(HotspotCommands, ElementSelectionsRunFromACommandFileAndTheirJournalReplays
   fs::remove_all(again);
 }
 
+// The element selections of a command file offer an S-N curve assigned
+// after they were first used.
+TEST(HotspotCommands, SelectionsOfferTheCurvesAssignedMeanwhile) {
+  const fs::path d = PlateFolder("vergol_curves_");
+  ASSERT_FALSE(d.empty());
+  std::ofstream(d / "in.txt") << "FILE OPEN KIN-DIRECT-ACCESS ./ PLATE\n"
+                                 "FILE TRANSFER 1 MODEL LOADS 'Wave loads'\n"
+                                 "CREATE SN-CURVE OWN USER 'Own curve' 3 100 7 DEFAULT-TAIL\n"
+                                 "SELECT ELEMENTS ONLY GROUP 1 3 1\n"
+                                 "ASSIGN SN-CURVE DEFAULT OWN\n"
+                                 "SELECT ELEMENTS ONLY ALL\n"
+                                 "SELECT ELEMENTS ONLY WITH-SN-CURVE OWN\n"
+                                 "SELECT SET ELEMENTS MINE ONLY WITH-SN-CURVE OWN\n"
+                                 "EXIT\n";
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", (d / "in.txt").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(CountLines(r.out),
+            "Number of Elements in DEFAULT selection..............: 3\n"
+            "Number of Elements in DEFAULT selection..............: 10\n"
+            "Number of Elements in DEFAULT selection..............: 3\n"
+            "Number of Elements in MINE selection.................: 3\n")
+      << r.out;
+  fs::remove_all(d);
+}
+
 }  // namespace

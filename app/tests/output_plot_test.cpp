@@ -119,4 +119,23 @@ TEST(OutputPlot, ViewCommandsOfTheLineDialogTurnTheDisplay) {
   EXPECT_NE(points(front), points(turned)) << r.out;
 }
 
+// DISPLAY STRESS-TRANSFER-FUNCTION of a hotspot from a command file: choosing
+// the hotspot origin offers the hotspot stress components.
+TEST(OutputPlot, HotspotStressTransferFunctionsFromACommandFile) {
+  vtest::TempDir dir;
+  ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  std::ofstream(dir.file("in.txt")) << "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\n"
+                                       "FILE TRANSFER 1 STRIP LOADS 'Wave loads'\n"
+                                       "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 "
+                                       "SKIP CURRENT-SUPERELEMENT INCLUDE H1\n"
+                                       "DISPLAY STRESS-TRANSFER-FUNCTION PLIVOR 'HOT' NEW HOTSPOT H1 HOTSPOT SZZRE 90\n"
+                                       "EXIT\n";
+  const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=HOTSTF /STATUS=New", dir.file("in.txt"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Display Hotspot Stress Transfer: Function: 1 transfer functions selected"), std::string::npos)
+      << r.out;
+  EXPECT_NE(Read(dir.file("HOT.vtf")).find("\\Hot\\SzzRe\\H1\\HotS\\El1\\Glo\\WavD90.0\""), std::string::npos) << r.out;
+}
+
 }  // namespace

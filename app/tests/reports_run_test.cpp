@@ -234,4 +234,49 @@ TEST(ExampleReports, LongTermResponseOfAStoredComponentFromACommandFile) {
   fs::remove_all(d);
 }
 
+// The print dialogs offer the lists of the run chosen, not of the last run:
+// after a hotspot run on two hotspots and an element run of the long-term
+// component Syy alone (whose VTF print offers Syy and not the principal
+// stress), the long-term response and VTF prints of the first run take its
+// component Sxx (with the definitions of that run in force), and the dump
+// print of the hotspot run takes its second hotspot.
+TEST(ExampleReports, PrintDialogsOfferTheListsOfTheRunChosen) {
+  const fs::path d = ExampleFolder("vergol_example_chosen_");
+  ASSERT_FALSE(d.empty());
+  const std::string components = "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SXX )\n";
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(d / "chosen.inp");
+  for (std::string line; std::getline(example, line);) {
+    if (line.rfind("RUN FATIGUE-CHECK R1", 0) == 0)
+      commands << "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n" << components;
+    if (line == "EXIT") break;
+    commands << line << "\n";
+  }
+  commands << "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP "
+              "CURRENT-SUPERELEMENT INCLUDE H2\n"
+              "DEFINE FATIGUE-RESULTS-DUMP 'DMP' NEW OFF OFF OFF OFF ON OFF OFF\n"
+              "RUN FATIGUE-CHECK HB 'Both hotspots' HOTSPOT-FATIGUE-CHECK YES\n"
+              "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SYY )\n"
+              "RUN FATIGUE-CHECK R8 'Syy only' ELEMENT-FATIGUE-CHECK YES\n"
+              "PRINT FATIGUE-RESULTS-VTF-FILE R8 'W' NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL "
+              "SYY 'Max Stress'\n"
+           << components
+           << "PRINT LONG-TERM-RESPONSE 'X' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SXX 'Max Stress'\n"
+              "PRINT FATIGUE-RESULTS-VTF-FILE R1 'V' NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL "
+              "( ONLY SXX ) 'Max Stress'\n"
+              "PRINT FATIGUE-RESULTS-DUMP HB HOTSPOT H2\n"
+              "EXIT\n";
+  commands.close();
+  const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "chosen.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(Read(d / "X.lis").find("# Stress component      : Sxx"), std::string::npos) << r.out;
+  EXPECT_NE(Read(d / "V.vtf").find("LtrPar: MaxStress-Sxx/Loc"), std::string::npos) << r.out;
+  EXPECT_NE(Read(d / "W.vtf").find("LtrPar: MaxStress-Syy/Loc"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Invalid name of stress component"), std::string::npos) << r.out;
+  const std::string dump = Read(d / "DMPDmp.lis");
+  EXPECT_NE(dump.find("RUN      : HB"), std::string::npos) << r.out;
+  EXPECT_NE(dump.find("Hotspot: H2        Position: Hot"), std::string::npos) << dump;
+  fs::remove_all(d);
+}
+
 }  // namespace

@@ -476,11 +476,18 @@ void FillList(const std::string& id) {
     const RunComponents& c = CurrentRunComponents();
     if (!c.found) return;
     // The principal stress response prints for every run, then the run's
-    // long-term stress components.
-    std::vector<std::string> names = {"Sp1"};
+    // long-term stress components; the VTF print reads the run's
+    // components only.
+    const bool print = id == "LngTrmStrPrtRun";
+    std::vector<std::string> names;
+    if (print) names.emplace_back("Sp1");
     for (int k = 0; k < c.count; ++k)
-      if (FTrim(c.names[static_cast<size_t>(k)]) != "Sp1") names.push_back(c.names[static_cast<size_t>(k)]);
-    PutTexts(id, names, 3);
+      if (!print || FTrim(c.names[static_cast<size_t>(k)]) != "Sp1") names.push_back(c.names[static_cast<size_t>(k)]);
+    if (names.empty()) {
+      Undefine(id);
+    } else {
+      PutTexts(id, names, 3);
+    }
   } else if (id == "ElStrCmp" || id == "HotStrCmp") {
     std::vector<std::string> texts;
     int shortfall = 0;

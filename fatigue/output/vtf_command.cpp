@@ -347,6 +347,11 @@ void SFDVTF(FText action, int& status) {
     p.run_name.set(Text(nam, rec, 8));
     int est = 0;
     SFGENV("GET", 0, est);
+    // The lists of the chosen run refill after this update.
+    for (const char* list : {"WavDirRun", "WavDirRunSRD", "LngTrmStrVtfRun", "SeaStates", "AngFrq"}) {
+      int rs = 0;
+      XSPINT(list, 1, rs);
+    }
     rep::Flags("SetAppFlag", {"VtfFileName"});
     FField name(72);
     DAGETC("VTF FIL NAME USAGE FACTOR", name);

@@ -167,7 +167,7 @@ TEST_F(Lists, EveryListOnABareAndOnAPopulatedDatabase) {
       {"UsrRtnPrd", "0.5|1|5|20|50", "0.5|1|5|20|50"},
       {"LngTrmStrInp", "Sp1|Seq|Sxx|Syy|Szz|Sxy|Szx|Syz|Sp2|Sp3", "Sp1|Seq|Sxx|Syy|Szz|Sxy|Szx|Syz|Sp2|Sp3"},
       {"LngTrmStrUse", "~", "Seq"},
-      {"LngTrmStrVtfRun", "~", "Sp1|Sxx|Syy"},
+      {"LngTrmStrVtfRun", "~", "Sxx|Syy"},
       {"LngTrmStrPrtRun", "~", "Sp1|Sxx|Syy"},
       {"VtfStrRngPar", "Stress Range|Return Period|Exceedance|Weibull Scale q|Weibull Shape h",
        "Stress Range|Return Period|Exceedance|Weibull Scale q|Weibull Shape h"},
