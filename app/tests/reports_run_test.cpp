@@ -199,7 +199,8 @@ std::vector<std::string> LtrRows(const std::string& text) {
 
 // PRINT LONG-TERM-RESPONSE and the long-term VTF print from a command file:
 // the stress component lists offer the principal stress and the run's
-// long-term components. On the
+// long-term components, which stay those the run was made with when others
+// are defined later. On the
 // example, whose stress is uniaxial along x, the stored Sxx tables equal
 // those of the principal stress.
 TEST(ExampleReports, LongTermResponseOfAStoredComponentFromACommandFile) {
@@ -219,6 +220,9 @@ TEST(ExampleReports, LongTermResponseOfAStoredComponentFromACommandFile) {
            << "PRINT LONG-TERM-RESPONSE 'P' NEW R1 " << print << " SP1 ( 'Max Stress' 'Stress Amplitude' )\n"
            << "PRINT FATIGUE-RESULTS-VTF-FILE R1 V NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 "
               "ALL SXX 'Max Stress'\n"
+           // Other long-term components defined since: R1 is read with its own.
+           << "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SXX SYY )\n"
+           << "PRINT LONG-TERM-RESPONSE 'Y' NEW R1 " << print << " SXX ( 'Max Stress' 'Stress Amplitude' )\n"
            << "EXIT\n";
   commands.close();
   const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "ltr.inp").string());
@@ -229,6 +233,7 @@ TEST(ExampleReports, LongTermResponseOfAStoredComponentFromACommandFile) {
   const std::vector<std::string> rx = LtrRows(x), rp = LtrRows(p);
   ASSERT_EQ(rx.size(), 4u * 15u) << x;
   EXPECT_EQ(rx, rp);
+  EXPECT_EQ(LtrRows(Read(d / "Y.lis")), rx);
   EXPECT_NE(Read(d / "V.vtf").find("%NAME \"LtrPar: MaxStress-Sxx/Loc PrbLev=-4.0 WeibFit WavDir=All\""),
             std::string::npos);
   fs::remove_all(d);

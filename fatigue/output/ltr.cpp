@@ -529,7 +529,23 @@ bool Fetch(int record, int number, int npos, const std::string& comp, int& statu
   }
   FromComponent() = comp != "Sp1";
   if (!FromComponent()) return true;
-  out::ReadComponent(comp, st);
+  {
+    // The run's components are those it was made with, whatever is
+    // defined now.
+    const int count = p.lt_component_count;
+    const auto codes = p.lt_component_index;
+    const auto names = p.lt_component_names;
+    LongTermComponents made;
+    if (StoredLongTermComponents(p.run_record, made)) {
+      p.lt_component_count = made.count;
+      p.lt_component_index = made.codes;
+      for (size_t k = 0; k < 10; ++k) p.lt_component_names[k].set(made.names[k]);
+    }
+    out::ReadComponent(comp, st);
+    p.lt_component_count = count;
+    p.lt_component_index = codes;
+    p.lt_component_names = names;
+  }
   if (st != 0) {
     status = 1;
     return false;
@@ -547,10 +563,16 @@ bool RunChecks(const std::string& comp, const std::string& run, int& status) {
     status = 1;
     return false;
   }
-  // Components other than the fatigue stress need their records in the run.
+  // Components other than the fatigue stress need their records in the
+  // run: among the components it was made with.
   bool stored = comp == "Sp1";
-  for (int k = 0; k < std::clamp(p.lt_component_count, 0, 10); ++k)
-    stored = stored || (p.lt_stress_switch && p.lt_component_names[static_cast<size_t>(k)] == comp);
+  LongTermComponents made;
+  if (StoredLongTermComponents(p.run_record, made)) {
+    for (int k = 0; k < made.count; ++k) stored = stored || FTrim(made.names[static_cast<size_t>(k)]) == comp;
+  } else {
+    for (int k = 0; k < std::clamp(p.lt_component_count, 0, 10); ++k)
+      stored = stored || (p.lt_stress_switch && p.lt_component_names[static_cast<size_t>(k)] == comp);
+  }
   if (!stored) {
     rep::SayJoined(2, {"Print long term response: Long term", "fatigue has not been calculated", "for stress component",
                        comp, "in run", run, ". Results can not be printed."});

@@ -181,20 +181,20 @@ Lists CurrentLists() {
   return l;
 }
 
-// The lists as the stored run at run_record holds them.
-Lists StoredLists() {
-  const RunParameters& p = RunPar();
+// The lists as the stored run at RUN holds them; false when its record
+// cannot be read.
+bool StoredLists(int run, Lists& l) {
   DataSetGuard guard(2);
   const Fld irz = F("RUN.IRZ"), irs = F("RUN.IRS"), trs = F("RUN.TRS");
-  if (!irz.ok || !irs.ok || !trs.ok || !DSADOK(p.run_record, irz.tab)) return CurrentLists();
-  const std::vector<int> sizes = Ints(irz, p.run_record, 4);
-  if (sizes.size() < 4) return CurrentLists();
-  std::vector<int> ints = Ints(irs, p.run_record, std::clamp(sizes[0], 0, 650));
+  if (run <= 0 || !irz.ok || !irs.ok || !trs.ok || !DSADOK(run, irz.tab)) return false;
+  const std::vector<int> sizes = Ints(irz, run, 4);
+  if (sizes.size() < 4) return false;
+  std::vector<int> ints = Ints(irs, run, std::clamp(sizes[0], 0, 650));
   ints.resize(650, 0);
-  std::vector<std::string> texts = Texts(trs, p.run_record, 72, std::clamp(sizes[3], 0, 90));
+  std::vector<std::string> texts = Texts(trs, run, 72, std::clamp(sizes[3], 0, 90));
   texts.resize(90);
   auto text3 = [&](int slot) { return Pad(texts[static_cast<std::size_t>(slot - 1)], 3); };
-  Lists l;
+  l = Lists();
   l.count = ints[405 - 1];
   for (int k = 0; k < 10; ++k) {
     l.codes[static_cast<std::size_t>(k)] = ints[static_cast<std::size_t>(406 - 1 + k)];
@@ -202,7 +202,12 @@ Lists StoredLists() {
     l.written_names.push_back(text3(69 + k));
   }
   l.written = ints[418 - 1];
-  return l;
+  return true;
+}
+
+Lists StoredLists() {
+  Lists l;
+  return StoredLists(RunPar().run_record, l) ? l : CurrentLists();
 }
 
 void Missing(int dir, int& status) {
@@ -293,6 +298,16 @@ void Get(int j, int& status) {
 }  // namespace
 
 void ResetComponentRecords() { FirstUse().fill(true); }
+
+bool StoredLongTermComponents(int run_record, LongTermComponents& components) {
+  Lists l;
+  if (!StoredLists(run_record, l)) return false;
+  components = LongTermComponents();
+  components.count = std::clamp(l.count, 0, 10);
+  components.codes = l.codes;
+  for (size_t k = 0; k < 10; ++k) components.names[k] = l.names[k];
+  return true;
+}
 
 }  // namespace sf
 

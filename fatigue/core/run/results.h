@@ -5,6 +5,8 @@
 // check_object_number), moved between the database and the work arrays.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
 // Capacity and used space of the directory of data set DATASET and the
@@ -46,6 +48,16 @@ void SFDSPD(std::string_view option, int& status);
 void SFDSLT(std::string_view option, int component, int& status);
 
 namespace sf {
+// The long-term stress components a stored run was made with: their count,
+// component codes and names, as its RUN record holds them.
+struct LongTermComponents {
+  int count = 0;
+  std::array<int, 10> codes{};
+  std::array<std::string, 10> names;
+};
+// The components of the run at RUN_RECORD; false when its record cannot be
+// read.
+bool StoredLongTermComponents(int run_record, LongTermComponents& components);
 // The position marked by the last SFDSPD get.
 int LargestDamagePosition();
 // Program-start state: the growth baselines are derived anew (result and
