@@ -223,6 +223,8 @@ TEST(ExampleReports, LongTermResponseOfAStoredComponentFromACommandFile) {
            // Other long-term components defined since: R1 is read with its own.
            << "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SXX SYY )\n"
            << "PRINT LONG-TERM-RESPONSE 'Y' NEW R1 " << print << " SXX ( 'Max Stress' 'Stress Amplitude' )\n"
+           << "PRINT FATIGUE-RESULTS-VTF-FILE ( ONLY R1 ) U NEW LONG-TERM-RESPONSE ELEMENT-RESULTS "
+              "PROBABILITY-EXPONENT 4 ALL ( ONLY SXX ) 'Max Stress'\n"
            << "EXIT\n";
   commands.close();
   const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "ltr.inp").string());
@@ -234,6 +236,10 @@ TEST(ExampleReports, LongTermResponseOfAStoredComponentFromACommandFile) {
   ASSERT_EQ(rx.size(), 4u * 15u) << x;
   EXPECT_EQ(rx, rp);
   EXPECT_EQ(LtrRows(Read(d / "Y.lis")), rx);
+  EXPECT_NE(Read(d / "U.vtf").find("%NAME \"LtrPar: MaxStress-Sxx/Loc PrbLev=-4.0 WeibFit WavDir=All\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("Invalid name of stress component"), std::string::npos) << r.out;
   EXPECT_NE(Read(d / "V.vtf").find("%NAME \"LtrPar: MaxStress-Sxx/Loc PrbLev=-4.0 WeibFit WavDir=All\""),
             std::string::npos);
   fs::remove_all(d);
@@ -267,8 +273,8 @@ TEST(ExampleReports, PrintDialogsOfferTheListsOfTheRunChosen) {
               "SYY 'Max Stress'\n"
            << components
            << "PRINT LONG-TERM-RESPONSE 'X' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SXX 'Max Stress'\n"
-              "PRINT FATIGUE-RESULTS-VTF-FILE R1 'V' NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL "
-              "( ONLY SXX ) 'Max Stress'\n"
+              "PRINT FATIGUE-RESULTS-VTF-FILE ( ONLY R1 ) 'V' NEW LONG-TERM-RESPONSE ELEMENT-RESULTS "
+              "PROBABILITY-EXPONENT 4 ALL ( ONLY SXX ) 'Max Stress'\n"
               "PRINT FATIGUE-RESULTS-DUMP HB HOTSPOT H2\n"
               "EXIT\n";
   commands.close();

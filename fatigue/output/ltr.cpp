@@ -529,23 +529,7 @@ bool Fetch(int record, int number, int npos, const std::string& comp, int& statu
   }
   FromComponent() = comp != "Sp1";
   if (!FromComponent()) return true;
-  {
-    // The run's components are those it was made with, whatever is
-    // defined now.
-    const int count = p.lt_component_count;
-    const auto codes = p.lt_component_index;
-    const auto names = p.lt_component_names;
-    LongTermComponents made;
-    if (StoredLongTermComponents(p.run_record, made)) {
-      p.lt_component_count = made.count;
-      p.lt_component_index = made.codes;
-      for (size_t k = 0; k < 10; ++k) p.lt_component_names[k].set(made.names[k]);
-    }
-    out::ReadComponent(comp, st);
-    p.lt_component_count = count;
-    p.lt_component_index = codes;
-    p.lt_component_names = names;
-  }
+  out::ReadComponent(comp, st);
   if (st != 0) {
     status = 1;
     return false;
