@@ -93,37 +93,12 @@ bool ShellInSummary() {
 
 void out::ReadComponent(std::string_view comp, int& status) {
   RunParameters& p = RunPar();
-  // The component is named as the one written, on the lists of the run
-  // read, whose long-term components are those it was made with.
-  const auto chosen = p.vtf_chosen_components[0], written = p.vtf_written_components[0];
-  const int count = p.vtf_written_component_count, taken = p.vtf_component_taken;
-  const bool printing = p.vtf_print_in_progress, dumping = p.dump_in_progress;
-  const int lt_count = p.lt_component_count;
-  const auto lt_codes = p.lt_component_index;
-  const auto lt_names = p.lt_component_names;
-  LongTermComponents made;
-  if (StoredLongTermComponents(p.run_record, made)) {
-    p.lt_component_count = made.count;
-    p.lt_component_index = made.codes;
-    for (size_t k = 0; k < 10; ++k) p.lt_component_names[k].set(made.names[k]);
-  }
-  p.vtf_chosen_components[0].set(comp);
-  p.vtf_written_components[0].set(comp);
-  p.vtf_written_component_count = 1;
-  p.vtf_print_in_progress = p.dump_in_progress = false;
+  const int taken = p.vtf_component_taken;
   p.vtf_component_taken = 0;
   status = 0;
-  SFDSLT("GET", 1, status);
+  ReadRunComponent(comp, status);
   const bool own_tables = p.vtf_component_taken != 0;
-  p.vtf_chosen_components[0] = chosen;
-  p.vtf_written_components[0] = written;
-  p.vtf_written_component_count = count;
   p.vtf_component_taken = taken;
-  p.vtf_print_in_progress = printing;
-  p.dump_in_progress = dumping;
-  p.lt_component_count = lt_count;
-  p.lt_component_index = lt_codes;
-  p.lt_component_names = lt_names;
   if (status == 0 && !own_tables) {
     WorkArrays& w = Work();
     w.comp_m0_read = w.moment_m0;

@@ -228,20 +228,12 @@ int Record(int dir, const std::string& code, std::span<const int> key, int& n, i
   return PositionsFit(dir, n, status) ? rec : -1;
 }
 
-void Get(int j, int& status) {
+// Reads component K (from 1) of the lists L, named WANTED; K 0 (a name not
+// among them) is reported.
+void Read(int k, const Lists& l, const std::string& wanted, int& status) {
   RunParameters& p = RunPar();
   WorkArrays& w = Work();
   const WaveView& v = Wave();
-  const bool stored = (p.vtf_print_in_progress || p.dump_in_progress) && p.run_record > 0;
-  const Lists l = stored ? StoredLists() : CurrentLists();
-  const std::string wanted = j >= 1 && j <= 10 ? std::string(p.vtf_chosen_components[j - 1].view()) : "   ";
-  int k = 0;
-  const int count = std::clamp(l.count, 0, 10);
-  for (int m = 1; m <= std::clamp(l.written, 0, 10) && k == 0; ++m) {
-    if (l.written_names[m - 1] != wanted) continue;
-    for (int i = 1; i <= count && k == 0; ++i)
-      if (l.names[i - 1] == wanted) k = i;
-  }
   if (k == 0) {
     MSGPUT("Invalid name of stress component");
     MSGATX(1, wanted);
@@ -295,9 +287,36 @@ void Get(int j, int& status) {
   if (rec > 0) max_sea_states("FS1", rec);
 }
 
+// The chosen VTF component J, found through the VTF components written.
+void Get(int j, int& status) {
+  const RunParameters& p = RunPar();
+  const bool stored = (p.vtf_print_in_progress || p.dump_in_progress) && p.run_record > 0;
+  const Lists l = stored ? StoredLists() : CurrentLists();
+  const std::string wanted = j >= 1 && j <= 10 ? std::string(p.vtf_chosen_components[j - 1].view()) : "   ";
+  int k = 0;
+  const int count = std::clamp(l.count, 0, 10);
+  for (int m = 1; m <= std::clamp(l.written, 0, 10) && k == 0; ++m) {
+    if (l.written_names[m - 1] != wanted) continue;
+    for (int i = 1; i <= count && k == 0; ++i)
+      if (l.names[i - 1] == wanted) k = i;
+  }
+  Read(k, l, wanted, status);
+}
+
 }  // namespace
 
 void ResetComponentRecords() { FirstUse().fill(true); }
+
+void ReadRunComponent(std::string_view name, int& status) {
+  const int run = RunPar().run_record;
+  Lists l;
+  if (!StoredLists(run, l)) l = CurrentLists();
+  const std::string wanted = Pad(std::string(name), 3);
+  int k = 0;
+  for (int i = 1; i <= std::clamp(l.count, 0, 10) && k == 0; ++i)
+    if (l.names[static_cast<std::size_t>(i - 1)] == wanted) k = i;
+  Read(k, l, wanted, status);
+}
 
 bool StoredLongTermComponents(int run_record, LongTermComponents& components) {
   Lists l;

@@ -58,6 +58,10 @@ struct LongTermComponents {
 // The components of the run at RUN_RECORD; false when its record cannot be
 // read.
 bool StoredLongTermComponents(int run_record, LongTermComponents& components);
+// Reads, as SFDSLT "GET" does, the long-term component NAME of the current
+// element or hotspot of the run at run_record, found among the components
+// that run was made with (the current ones when its record cannot be read).
+void ReadRunComponent(std::string_view name, int& status);
 // The position marked by the last SFDSPD get.
 int LargestDamagePosition();
 // Program-start state: the growth baselines are derived anew (result and

@@ -174,11 +174,7 @@ TEST_F(Ltr, ComponentRecordsGiveTheLongTermResponseOfAComponent) {
   Model({});
   Identity();
   LongTermProbabilities();
-  RunParameters& p = RunPar();
-  p.lt_stress_switch = true;
-  p.lt_component_count = 2;
-  p.lt_component_names[0].set("Sp1");
-  p.lt_component_names[1].set("Sxx");
+  Sp1AndSxxComponents();
   ASSERT_EQ(RunElements("R1"), 0);
   std::vector<std::string> tables[2];
   const char* const comps[2] = {"Sp1", "sxx"};

@@ -83,6 +83,14 @@ class OutputRun : public FatigueRun {
     ResetVtfForTests();
     FatigueRun::TearDown();
   }
+  // Long-term stress components Sp1 and Sxx for the next run.
+  static void Sp1AndSxxComponents() {
+    RunParameters& p = RunPar();
+    p.lt_stress_switch = true;
+    p.lt_component_count = 2;
+    p.lt_component_names[0].set("Sp1");
+    p.lt_component_names[1].set("Sxx");
+  }
   // The program identity of the headers.
   static void Identity() {
     RunParameters& p = RunPar();

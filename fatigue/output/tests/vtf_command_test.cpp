@@ -101,11 +101,7 @@ TEST_F(VtfCommand, LongTermValuesOfAStoredRunComeFromItsComponentRecords) {
   Model({});
   Identity();
   LongTermLevel();
-  RunParameters& p = RunPar();
-  p.lt_stress_switch = true;
-  p.lt_component_count = 2;
-  p.lt_component_names[0].set("Sp1");
-  p.lt_component_names[1].set("Sxx");
+  Sp1AndSxxComponents();
   ASSERT_EQ(RunElements("R1"), 0);
   LongTermDialog("L", {"Sp1", "Sxx"}, {"Stress Amplitude"});
   ASSERT_EQ(Call(SFDVTF, "Pri+Vtf+Acc"), 0) << Joined();
