@@ -22,7 +22,69 @@ WaveEnvironment& WaveEnv() {
   return e;
 }
 
-void ResetWaveEnvironmentForTests() { WaveEnv() = WaveEnvironment{}; }
+void ResetWaveEnvironmentForTests() {
+  WaveEnv() = WaveEnvironment{};
+  Wave() = WaveView{};
+}
+
+WaveView& Wave() {
+  static WaveView w;
+  return w;
+}
+
+namespace {
+
+// The data of V when it holds at least N values, else none.
+template <class T>
+const T* Data(const std::vector<T>& v, long long n) {
+  return n <= 0 || static_cast<long long>(v.size()) < n ? nullptr : v.data();
+}
+
+}  // namespace
+
+void BindWaveView() {
+  const WaveEnvironment& e = WaveEnv();
+  WaveView& v = Wave();
+  v = WaveView{};
+  const long long ndir = e.NDIR, nomg = e.NOMG, ngrid = e.NGRID, nsea = e.NSEA, ndsp = e.NDSP, ntsp = e.NTSP;
+  v.dir_probability = Data(e.dir_probability, ndir);
+  v.dir_used_number = Data(e.dir_used_number, ndir);
+  v.omega = Data(e.omega, nomg);
+  v.omega_table = Data(e.omega_table, nomg + 1);
+  v.grid = Data(e.omega_grid, ngrid);
+  v.unit_spectrum = Data(e.unit_spectrum, ngrid * ntsp);
+  v.gamma_l = Data(e.gamma_l, ntsp);
+  v.gamma_n = Data(e.gamma_n, ntsp);
+  v.gamma_k = Data(e.gamma_a, ntsp);
+  v.gamma_b = Data(e.gamma_b, ntsp);
+  v.gamma_complete = Data(e.gamma_complete, 20 * ntsp);
+  v.gamma_tail = Data(e.gamma_tail, 20 * ntsp);
+  v.gamma_interval = Data(e.gamma_interval, 8 * nomg * ntsp);
+  v.sea_hs = Data(e.sea_hs, nsea);
+  v.sea_probability = Data(e.sea_probability, nsea);
+  v.sea_class = Data(e.sea_class, nsea);
+  v.sea_pair = Data(e.sea_pair, nsea);
+  v.sea_dir = Data(e.sea_dir, nsea);
+  v.pair_weight = Data(e.pair_weight, ndir * ndsp);
+  v.result_case = Data(e.result_case_table, nomg * ndir);
+  const bool whole = ndir > 0 && nomg > 0 && ngrid > 0 && nsea > 0 && ndsp > 0 && ntsp > 0 &&
+                     v.dir_probability && v.dir_used_number && v.omega && v.omega_table && v.grid &&
+                     v.unit_spectrum && v.gamma_l && v.gamma_n && v.gamma_k && v.gamma_b && v.gamma_complete &&
+                     v.gamma_tail && v.gamma_interval && v.sea_hs && v.sea_probability && v.sea_class &&
+                     v.sea_pair && v.sea_dir && v.pair_weight && v.result_case;
+  if (!whole) {
+    v = WaveView{};
+    return;
+  }
+  v.NDIR = e.NDIR;
+  v.NDIRP = e.NDIRP;
+  v.NOMG = e.NOMG;
+  v.NGRID = e.NGRID;
+  v.NSEA = e.NSEA;
+  v.NDSP = e.NDSP;
+  v.NTSP = e.NTSP;
+  v.equal_frequencies = e.equal_frequencies != 0;
+}
 
 namespace wave {
 
@@ -301,6 +363,10 @@ bool ReadBack(WaveEnvironment& e, int rec) {
 
 void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
   status = 0;
+  // However the call ends, the engine's view shows what it leaves.
+  struct Bind {
+    ~Bind() { sf::BindWaveView(); }
+  } bind;
   sf::WaveEnvironment& e = sf::WaveEnv();
   sf::RunParameters& p = sf::RunPar();
   sf::DataSetGuard guard(0);
