@@ -5,6 +5,7 @@
 // that program has made a run with another wave climate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 
 #include "app/tests/run_vergol.h"
 #include "examples/fatigue/example_model.h"
+#include "fatigue/reports/tests/normalised_print.h"
 #include "graphics/drivers/plot_readers.h"
+#include "menus/compiled_menu.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -292,6 +295,171 @@ TEST_F(StoredRuns, ReadBackWholeAfterARunWithAnotherClimate) {
       "ASSIGN WAVE-STATISTICS 0 SCAT2\n"
       "ASSIGN WAVE-STATISTICS 180 SCAT2\n"
       "RUN FATIGUE-CHECK R2 'Another climate' ELEMENT-FATIGUE-CHECK YES\n");
+}
+
+// The lines of the print file TEXT without their carriage-control column.
+std::vector<std::string> PrintLines(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l.empty() ? l : l.substr(1));
+  return lines;
+}
+
+// The rows of run RUN in the part on executed runs of the wave direction
+// overview TEXT.
+std::vector<std::string> OverviewRows(const std::string& text, const std::string& run) {
+  std::vector<std::string> rows;
+  bool runs = false, inside = false;
+  for (const std::string& l : PrintLines(text)) {
+    if (l.find("Wave direction data of executed Runs:") != std::string::npos) runs = true;
+    if (!runs) continue;
+    if (l.rfind(run + " ", 0) == 0) inside = true;
+    if (inside && l.find_first_not_of(' ') == std::string::npos) break;
+    if (inside) rows.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  }
+  return rows;
+}
+
+// The program's menu description with the frame library's dialogs of the
+// fatigue constants and of the deletion of check results active, as FILE.
+void MenuWithFrameDialogs(const fs::path& file) {
+  std::ofstream out(file);
+  for (const char* const* line = vergol::CompiledMenuLines(); *line != nullptr; ++line) {
+    std::string l = *line;
+    for (const char* dialog : {"ActTxt \"+Fat\" IfState \"NotUsed\" CbkUpd FCSDEF",
+                               "ActTxt \"+Chk\" IfState \"NotUsed\" CbkUpd FCDELU"})
+      if (l.find(dialog) != std::string::npos) l.erase(l.find(" IfState \"NotUsed\""), 18);
+    out << l << "\n";
+  }
+}
+
+// A run name used again, after the run of that name was deleted (by the
+// fatigue application's command or by the frame library's, which the
+// accumulate step of the fatigue constants also finds) or failed once its
+// wave environment was stored: the new run shows only its own records and
+// climate, in the overview, the dump and the results, as run R2 made beside
+// it in the same climate does.
+TEST_F(StoredRuns, ARunNameUsedAgainHasOnlyItsOwnClimate) {
+  struct Case {
+    const char* name;
+    const char* first;  // what leaves the name free again
+  } cases[] = {{"deleted", "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\nDELETE RUN-CASE R1\n"},
+               {"frame",
+                "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\n"
+                "DEFINE FATIGUE-CONSTANTS 20 -1 ZQBC-I R1 1 0 1 3 0.8 1 1 2.5 2.5 2.5 1 1 1\n"
+                "DELETE FATIGUE-CHECK-RESULTS R1\n"},
+               // No hotspot exists: the run fails after its climate is stored.
+               {"failed", "RUN FATIGUE-CHECK R1 'First' HOTSPOT-FATIGUE-CHECK YES\n"}};
+  MenuWithFrameDialogs(dir_.path() / "frame.mnu");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path f = dir_.path() / c.name;
+    fs::create_directories(f);
+    ASSERT_TRUE(example::kf::WriteFile((f / "EXAMPLE.KIN").string(),
+                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+    std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+    std::ofstream commands(f / "runs.inp");
+    for (std::string line; std::getline(example, line) && line.rfind("RUN ", 0) != 0;) commands << line << "\n";
+    commands << "DEFINE FATIGUE-RESULTS-DUMP 'R1' " << kDumpOptions << "\n"
+             << c.first
+             << "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+                "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0\n"
+                "ASSIGN WAVE-DIRECTION-PROBABILITY 180 0.5\n"
+                "ASSIGN WAVE-DIRECTION-PROBABILITY 270 0\n"
+                "RUN FATIGUE-CHECK R1 'Again' ELEMENT-FATIGUE-CHECK YES\n"
+                "RUN FATIGUE-CHECK R2 'Beside' ELEMENT-FATIGUE-CHECK YES\n"
+                "EXIT\n";
+    commands.close();
+    const std::string menu = "-L /MENUFILE=" + (dir_.path() / "frame.mnu").string();
+    const RunResult r = RunVergol(f, menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (f / "runs.inp").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_NE(r.out.find("Run R2 completed."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Results exist."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("you have defined to be added"), std::string::npos) << r.out;
+    std::ofstream(f / "prints.inp") << "SET PRINT FILE 60 20 './' 'OVERVIEW' PORTRAIT\n"
+                                       "PRINT RUN-OVERVIEW WAVE-DIRECTION-DATA\n"
+                                       "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT DEFAULT\n"
+                                       "DEFINE FATIGUE-RESULTS-DUMP 'R2' "
+                                    << kDumpOptions
+                                    << "\n"
+                                       "PRINT FATIGUE-RESULTS-DUMP R2 ELEMENT DEFAULT\n"
+                                       "SET PRINT FILE 60 20 './' 'R1' PORTRAIT\n"
+                                       "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ALL\n"
+                                       "SET PRINT FILE 60 20 './' 'R2' PORTRAIT\n"
+                                       "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-SEA-STATE FULL ALL\n"
+                                       "EXIT\n";
+    const RunResult p = RunVergol(f, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (f / "prints.inp").string());
+    ASSERT_EQ(p.code, 0) << p.out;
+    const std::string overview = Read(f / "OVERVIEW.LIS");
+    const std::vector<std::string> r1 = OverviewRows(overview, "R1"), r2 = OverviewRows(overview, "R2");
+    EXPECT_EQ(r1.size(), 2u) << overview;
+    EXPECT_EQ(r2.size(), 2u) << overview;
+    for (size_t i = 0; i < std::min(r1.size(), r2.size()); ++i) {
+      EXPECT_NE(r1[i].find("0.5"), std::string::npos) << r1[i];
+      EXPECT_EQ(r1[i].substr(2), r2[i].substr(2));
+    }
+    // The same values under the other run's name.
+    const auto as_r1 = [](std::string text) {
+      for (size_t at = text.find("R2"); at != std::string::npos; at = text.find("R2", at)) text.replace(at, 2, "R1");
+      return text;
+    };
+    for (const char* file : {"Dmp.lis", "Pex.lis"})
+      EXPECT_EQ(Difference(Undated(Read(f / ("R1" + std::string(file)))),
+                           as_r1(Undated(Read(f / ("R2" + std::string(file)))))),
+                "")
+          << file;
+    EXPECT_EQ(Difference(sf::test::NormalisedPrint(Read(f / "R1.LIS")),
+                         as_r1(sf::test::NormalisedPrint(Read(f / "R2.LIS")))),
+              "");
+  }
+}
+
+// The long-term section of the run overview states, for runs made with each
+// fit and with the Weibull parameters printed or not, the fit and the print
+// each run used, and in the current settings those defined.
+TEST_F(StoredRuns, OverviewStatesTheLongTermMethodARunUsed) {
+  struct Case {
+    const char* run;
+    const char* fit;      // of the definition
+    const char* weibull;  // WEIBULL-PARAMETERS
+    const char* method;   // shown
+    const char* print;    // shown in the run's row
+    const char* current;  // the current settings' line of the print
+  } cases[] = {
+      {"WY", "WEIBULL-FIT", "ON", "Weibull", "Yes", "Weibull parameters   : Will be printed"},
+      {"WN", "WEIBULL-FIT", "OFF", "Weibull", "No", "Weibull parameters   : Will not be printed"},
+      {"NY", "NUMERICAL-FIT", "ON", "Numerical", "Yes", "Weibull parameters   : Will be printed"},
+      {"NN", "NUMERICAL-FIT", "OFF", "Numerical", "No", "Weibull parameters   : Will not be printed"},
+  };
+  ASSERT_TRUE(example::kf::WriteFile((dir_.path() / "EXAMPLE.KIN").string(),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(dir_.file("overview.inp"));
+  for (std::string line; std::getline(example, line) && line.rfind("RUN ", 0) != 0;) commands << line << "\n";
+  for (const Case& c : cases)
+    commands << "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) " << c.fit << "\n"
+             << "DEFINE WEIBULL-PARAMETERS " << c.weibull << "\n"
+             << "RUN FATIGUE-CHECK " << c.run << " 'Long-term statistics' ELEMENT-FATIGUE-CHECK YES\n"
+             << "SET PRINT FILE 60 20 './' '" << c.run << "' PORTRAIT\n"
+             << "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n";
+  commands << "EXIT\n";
+  commands.close();
+  const RunResult r = RunVergol(dir_.path(), "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", dir_.file("overview.inp"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    const std::string text = Read(dir_.path() / (std::string(c.run) + ".LIS"));
+    std::string row;
+    for (const std::string& l : PrintLines(text))
+      if (l.rfind(std::string(c.run) + " ", 0) == 0) row = l;
+    ASSERT_FALSE(row.empty()) << text;
+    row.resize(std::max<size_t>(row.size(), 60), ' ');
+    EXPECT_EQ(row.substr(13, 2), "On") << row;
+    EXPECT_EQ(row.substr(21, std::string(c.method).size()), c.method) << row;
+    EXPECT_EQ(row.substr(47, std::string(c.print).size()), c.print) << row;
+    EXPECT_NE(text.find(std::string("Curve fit method     : ") + c.method), std::string::npos) << text;
+    EXPECT_NE(text.find(c.current), std::string::npos) << text;
+  }
 }
 
 // The dump asked for at the end of a run walks the current selection: it

@@ -267,8 +267,22 @@ std::vector<int> Counts(const WaveEnvironment& e) {
   return {e.NDIR, e.NDIRP, e.NOMG, e.NGRID, e.NSEA, e.NSEA2, e.NDSP, e.NTSP};
 }
 
+// The ENV records of the run NAME (right-adjusted), in table order.
+std::vector<int> EnvRecords(std::string_view name) {
+  const Fld nam = F("ENV.NAM");
+  std::vector<int> v;
+  if (!nam.ok) return v;
+  const std::string key = Right(name, 8);
+  for (int rec = Next(nam, -1); rec > 0; rec = Next(nam, rec))
+    if (Text(nam, rec, 8) == key) v.push_back(rec);
+  return v;
+}
+
 void Store(const WaveEnvironment& e) {
   const EnvFields f;
+  // A live run's name is refused before a run: a record of the name is that
+  // of a deleted or failed run.
+  DeleteEnvironment(RunPar().run_name.view());
   const int sizes[12] = {e.NDIR, e.NDSP, e.NDSP, e.NTSP, e.NTSP, e.NTSP,
                          e.NSEA, e.NSEA, e.NSEA, e.NSEA, e.NSEA, e.NDIR};
   const int fields[12] = {f.prd.fld, f.ang.fld, f.spr.fld, f.spc.fld, f.tzc.fld, f.hsc.fld,
@@ -359,6 +373,13 @@ bool ReadBack(WaveEnvironment& e, int rec) {
 }
 
 }  // namespace
+
+void DeleteEnvironment(std::string_view name) {
+  DataSetGuard guard(1);
+  const Fld nam = F("ENV.NAM");
+  for (int rec : EnvRecords(name)) DEDELR(nam.tab, rec);
+}
+
 }  // namespace sf
 
 void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
@@ -390,7 +411,10 @@ void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
   const bool put = mode == "PUT";
   int env = -1;
   if (get) {
-    env = sf::FindText(sf::F("ENV.NAM"), sf::Right(p.run_name.view(), 8));
+    // Of several records of the name (databases made before a run's
+    // records were kept together) the last is the run's.
+    const std::vector<int> envs = sf::EnvRecords(p.run_name.view());
+    env = envs.empty() ? -1 : envs.back();
     get = env > 0;
     const std::vector<int> before = sf::Counts(e);
     if (get && !sf::ReadCounts(e, env)) {

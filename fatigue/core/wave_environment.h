@@ -95,6 +95,10 @@ struct WaveEnvironment {
 WaveEnvironment& WaveEnv();
 void ResetWaveEnvironmentForTests();
 
+// Deletes the ENV records of the run NAME (right-adjusted in 8 characters):
+// a run's environment goes with the run.
+void DeleteEnvironment(std::string_view name);
+
 // The view of the wave environment that the fatigue engine reads: the
 // counts and the arrays of the environment.
 struct WaveView {
