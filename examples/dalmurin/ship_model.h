@@ -95,8 +95,9 @@ inline Complex SectionLoad(int s, int c, double h, double w) {
 }
 
 // The hydrodynamic matrices: body mass (11), hydrostatic restoring (31),
-// viscous damping (22), and at each frequency index J added mass (12) and
-// potential damping (21); element E (from 1) column after column.
+// viscous damping (22), the restoring of a soft mooring (32), and at each
+// frequency index J added mass (12) and potential damping (21); element E
+// (from 1) column after column.
 inline double MatrixValue(int type, int j, int e) {
   const int row = (e - 1) % 6, col = (e - 1) / 6;
   if (row != col) return 0.0;
@@ -109,6 +110,10 @@ inline double MatrixValue(int type, int j, int e) {
     }
     case 31: {
       const double d[6] = {0, 0, rg * awp, rg * m / kDensity * kGm, rg * awp * kLength * kLength / 12.0, 0};
+      return d[row];
+    }
+    case 32: {
+      const double d[6] = {2.0e5, 2.0e5, 0, 0, 0, 1.0e8};
       return d[row];
     }
     case 22: {
@@ -170,7 +175,7 @@ inline kif::fixture::HydroModel Model(bool second_order) {
   h.frequencies = Frequencies();
   h.kinds = {"W1EXFORC", "W1MOTION", "W1SFORCE"};
   for (int s : Sections()) h.sections.push_back({1, s, double(s)});
-  for (int type : {11, 31, 22, 12, 21}) h.matrices.push_back({type, 1, 1});
+  for (int type : {11, 31, 22, 32, 12, 21}) h.matrices.push_back({type, 1, 1});
   h.date = {"Written by the DALMURIN example's generator"};
   h.text = {"Ship-like body at zero forward speed"};
   const std::vector<double> headings = h.headings, frequencies = h.frequencies;
