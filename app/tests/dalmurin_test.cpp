@@ -86,6 +86,22 @@ std::vector<std::string> Row(const std::string& out, const std::string& prefix) 
   return {};
 }
 
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Whether OUT holds the LINES in the order given.
+::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<const char*> lines) {
+  std::size_t at = 0;
+  for (const char* line : lines) {
+    at = out.find(line, at);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 double Number(const std::vector<std::string>& row, std::size_t k) {
   return k < row.size() ? std::strtod(row[k].c_str(), nullptr) : NAN;
 }
@@ -205,9 +221,7 @@ TEST_F(DalmurinRun, ExampleRunsFromTheResultsFileToThePlotFile) {
   // The plot file holds the four graphs, one page each.
   const std::string ps = File("DALMURIN.PS");
   EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u) << ps.substr(0, 80);
-  std::size_t pages = 0;
-  for (std::size_t at = ps.find("%%Page:"); at != std::string::npos; at = ps.find("%%Page:", at + 1)) ++pages;
-  EXPECT_EQ(pages, 4u);
+  EXPECT_EQ(Count(ps, "%%Page:"), 4u);
   if (std::system("command -v gs > /dev/null 2>&1") == 0) {
     const std::string gs = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox '" + dir_.file("DALMURIN.PS") + "' 2>&1";
     FILE* p = popen(gs.c_str(), "r");
@@ -216,11 +230,9 @@ TEST_F(DalmurinRun, ExampleRunsFromTheResultsFileToThePlotFile) {
     char buf[256];
     while (fgets(buf, sizeof buf, p)) boxes += buf;
     EXPECT_EQ(pclose(p), 0) << boxes;
-    std::size_t drawn = 0;
-    for (std::size_t at = boxes.find("%%BoundingBox:"); at != std::string::npos;
-         at = boxes.find("%%BoundingBox:", at + 1))
-      drawn += boxes.compare(at, 26, "%%BoundingBox: 0 0 0 0") != 0 ? 1 : 0;
-    EXPECT_EQ(drawn, 4u) << boxes;
+    // A page that draws nothing has an empty box.
+    EXPECT_EQ(Count(boxes, "%%BoundingBox:"), 4u) << boxes;
+    EXPECT_EQ(Count(boxes, "%%BoundingBox: 0 0 0 0"), 0u) << boxes;
   }
 
   // Opened again, the ship is current: the next response spectrum is the
@@ -248,10 +260,7 @@ TEST_F(DalmurinRun, SecondOrderExamplePrintsAndDrawsTheDriftForce) {
   EXPECT_NEAR(Number(row, 2), 0.3, 1e-6);
   EXPECT_NEAR(Number(row, 3), f.real(), 1e-3 * std::abs(f)) << r.out;
   EXPECT_NEAR(Number(row, 4), f.imag(), 1e-3 * std::abs(f)) << r.out;
-  const std::string ps = File("SECOND.PS");
-  std::size_t pages = 0;
-  for (std::size_t at = ps.find("%%Page:"); at != std::string::npos; at = ps.find("%%Page:", at + 1)) ++pages;
-  EXPECT_EQ(pages, 3u);
+  EXPECT_EQ(Count(File("SECOND.PS"), "%%Page:"), 3u);
 }
 
 // Two bodies read one after the other: the last one read is current, the
@@ -268,16 +277,9 @@ TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
       "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nEXIT\n",
       "BODIES", "New");
   ASSERT_EQ(r.code, 0) << r.out;
-  const std::size_t tug_current = r.out.find("Current body is now: TUG");
-  const std::size_t tug_printed = r.out.find("Current data set is : TUG", tug_current);
-  const std::size_t changed = r.out.find("Current data set or body changed from", tug_printed);
-  const std::size_t ship_printed = r.out.find("Current data set is : SHIP", changed);
-  EXPECT_NE(tug_current, std::string::npos) << r.out;
-  EXPECT_NE(tug_printed, std::string::npos) << r.out;
-  EXPECT_NE(changed, std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("TUG               to  SHIP", changed), std::string::npos) << r.out;
-  EXPECT_NE(ship_printed, std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Number:    1 using: HEAVE  Dir=180.0  PM3", ship_printed), std::string::npos) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Current body is now: TUG", "Current data set is : TUG",
+                              "Current data set or body changed from", "TUG               to  SHIP",
+                              "Current data set is : SHIP", "Number:    1 using: HEAVE  Dir=180.0  PM3"}));
 
   // Opened again: the ship's second response spectrum, then the tug's first.
   const RunResult again = Run(
@@ -285,13 +287,8 @@ TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
       "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nPRINT DATA-SET\nEXIT\n",
       "BODIES", "Old");
   ASSERT_EQ(again.code, 0) << again.out;
-  const std::size_t ship_again = again.out.find("Current data set is : SHIP");
-  const std::size_t ship_second = again.out.find("Number:    2 using: PITCH  Dir=180.0  PM3", ship_again);
-  const std::size_t tug_first = again.out.find("Number:    1 using: HEAVE  Dir=180.0  PM3", ship_second);
-  EXPECT_NE(ship_again, std::string::npos) << again.out;
-  EXPECT_NE(ship_second, std::string::npos) << again.out;
-  EXPECT_NE(tug_first, std::string::npos) << again.out;
-  EXPECT_NE(again.out.find("Current data set is : TUG", tug_first), std::string::npos) << again.out;
+  EXPECT_TRUE(InOrder(again.out, {"Current data set is : SHIP", "Number:    2 using: PITCH  Dir=180.0  PM3",
+                                  "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
 }
 
 // One command per dialog of the description (and per entry without one),
