@@ -25,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Read(const fs::path& p) { return vtest::ReadWholeFile(p.string()); }
 
 // TEXT without the lines that tell when it was written.
 std::string Undated(const std::string& text) {
@@ -126,7 +121,8 @@ const char* const kDumpOptions = "NEW ON ON ON ON ON ON 10 ON 10 ON";
 std::vector<Output> Outputs() {
   const std::string vtf = "PRINT FATIGUE-RESULTS-VTF-FILE ( ONLY R1 ) ";
   const std::string part = " NEW ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE ";
-  const std::string ltr = " NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SXX ( 'Max Stress' 'Stress Amplitude' )";
+  const std::string ltr =
+      " NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SXX ( 'Max Stress' 'Stress Amplitude' )";
   std::vector<Output> v = {
       {"DR1", Kind::kDump, {"PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT DEFAULT"}},
       {"DH1", Kind::kDump, {"PRINT FATIGUE-RESULTS-DUMP H1 HOTSPOT H1"}},
@@ -144,7 +140,8 @@ std::vector<Output> Outputs() {
       {"V12", Kind::kVtf, {vtf + "V12" + part + "WAVE-DIRECTION 90 DAMAGE-FRACTION"}},
       {"V13", Kind::kVtf, {vtf + "V13" + part + "SEA-STATE 0 1 STRESS-CYCLES"}},
       {"V17", Kind::kVtf, {vtf + "V17" + part + "WAVE-DIRECTION 90 PRINCIPAL-STRESS 0.65"}},
-      {"VL", Kind::kVtf,
+      {"VL",
+       Kind::kVtf,
        {vtf + "VL NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL ( ONLY SXX ) 'Max Stress'"}},
       // The long-term component records of each kind of run.
       {"LR1", Kind::kLongTerm, {"PRINT LONG-TERM-RESPONSE 'LR1'" + ltr}},
@@ -326,8 +323,8 @@ void MenuWithFrameDialogs(const fs::path& file) {
   std::ofstream out(file);
   for (const char* const* line = vergol::CompiledMenuLines(); *line != nullptr; ++line) {
     std::string l = *line;
-    for (const char* dialog : {"ActTxt \"+Fat\" IfState \"NotUsed\" CbkUpd FCSDEF",
-                               "ActTxt \"+Chk\" IfState \"NotUsed\" CbkUpd FCDELU"})
+    for (const char* dialog :
+         {"ActTxt \"+Fat\" IfState \"NotUsed\" CbkUpd FCSDEF", "ActTxt \"+Chk\" IfState \"NotUsed\" CbkUpd FCDELU"})
       if (l.find(dialog) != std::string::npos) l.erase(l.find(" IfState \"NotUsed\""), 18);
     out << l << "\n";
   }
@@ -408,9 +405,9 @@ TEST_F(StoredRuns, ARunNameUsedAgainHasOnlyItsOwnClimate) {
                            as_r1(Undated(Read(f / ("R2" + std::string(file)))))),
                 "")
           << file;
-    EXPECT_EQ(Difference(sf::test::NormalisedPrint(Read(f / "R1.LIS")),
-                         as_r1(sf::test::NormalisedPrint(Read(f / "R2.LIS")))),
-              "");
+    EXPECT_EQ(
+        Difference(sf::test::NormalisedPrint(Read(f / "R1.LIS")), as_r1(sf::test::NormalisedPrint(Read(f / "R2.LIS")))),
+        "");
   }
 }
 

@@ -67,11 +67,11 @@ void BindWaveView() {
   v.sea_dir = Data(e.sea_dir, nsea);
   v.pair_weight = Data(e.pair_weight, ndir * ndsp);
   v.result_case = Data(e.result_case_table, nomg * ndir);
-  const bool whole = ndir > 0 && nomg > 0 && ngrid > 0 && nsea > 0 && ndsp > 0 && ntsp > 0 &&
-                     v.dir_probability && v.dir_used_number && v.omega && v.omega_table && v.grid &&
-                     v.unit_spectrum && v.gamma_l && v.gamma_n && v.gamma_k && v.gamma_b && v.gamma_complete &&
-                     v.gamma_tail && v.gamma_interval && v.sea_hs && v.sea_probability && v.sea_class &&
-                     v.sea_pair && v.sea_dir && v.pair_weight && v.result_case;
+  const bool whole = ndir > 0 && nomg > 0 && ngrid > 0 && nsea > 0 && ndsp > 0 && ntsp > 0 && v.dir_probability &&
+                     v.dir_used_number && v.omega && v.omega_table && v.grid && v.unit_spectrum && v.gamma_l &&
+                     v.gamma_n && v.gamma_k && v.gamma_b && v.gamma_complete && v.gamma_tail && v.gamma_interval &&
+                     v.sea_hs && v.sea_probability && v.sea_class && v.sea_pair && v.sea_dir && v.pair_weight &&
+                     v.result_case;
   if (!whole) {
     v = WaveView{};
     return;

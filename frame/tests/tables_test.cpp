@@ -31,9 +31,8 @@ TEST_F(Tables, EveryFieldIsFoundWhereItsTableLives) {
       {"JNT.TXT", JCVAF}, {"JNT.TYP", JIVAR}, {"JNT.XYZ", JRARF}, {"JNT.BCO", JRARF},     {"JNT.TRA", JAVAR},
       {"JNT.MEM", JAARV}, {"JNT.ME2", JAARV}, {"JNT.CHO", JIARF}, {"JNT.CH2", JIARF},     {"JNT.KEY", JIVAR},
       {"POS.VAL", JRARV}, {"POS.TXT", JCAVF}, {"POS.COD", JCAVF}, {"POS.SNC", JCAVF},     {"POS.SCF", JAARV},
-      {"POS.FPD", JAARV}, {"POS.FSF", JRARV}, {"FRC.KEY", JIAKY}, {"XTR.DIS.MAX", JRARF},
-      // The runs' result-table definitions, beside the runs.
-      {"CTB.HDG", JCAVF}, {"CTB.SUM", JIARV},
+      {"POS.FPD", JAARV}, {"POS.FSF", JRARV}, {"FRC.KEY", JIAKY}, {"XTR.DIS.MAX", JRARF}, {"CTB.HDG", JCAVF},
+      {"CTB.SUM", JIARV},
   };
   auto check = [](const Case& c) {
     int tab = 0, fld = 0, kind = 0, st = 0;
