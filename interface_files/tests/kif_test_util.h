@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,6 +64,17 @@ inline bool OpenKin(const vtest::TempDir& dir, const std::string& name, const fi
   int isup = 0, ierr = 0;
   CSEL73(isup, ierr);
   return ierr == 0;
+}
+
+// The record of GROUP with the references REFS as the toolkit reads it (at
+// most 400 words); a failed read fails the test.
+inline std::vector<float> ReadRecord(const std::string& group, std::vector<int> refs) {
+  std::vector<float> buf(400);
+  int nw = 0, ierr = 0;
+  GRES73(group, nw, refs.data(), static_cast<int>(refs.size()), buf.data(), 400, ierr);
+  EXPECT_EQ(ierr, 0) << group;
+  buf.resize(static_cast<size_t>(ierr == 0 ? std::max(nw, 0) : 0));
+  return buf;
 }
 
 inline std::string ReadAll(const std::string& path) {
