@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,16 @@ std::function<double(int, int)> Amplitude(const example::ModelOptions& o, const 
   };
 }
 
+// An expectation the same for every record, computed when first asked
+// for: after the run, from what its database holds.
+Expectation Once(std::function<ind::Expected()> compute) {
+  auto kept = std::make_shared<std::optional<ind::Expected>>();
+  return [kept, compute](const Use&) {
+    if (!*kept) *kept = compute();
+    return **kept;
+  };
+}
+
 // Weld normal lines on elements and on a hotspot, at the stresses along x
 // and y of the example of BIAXIAL: along y with a sector of 10 degrees the
 // principal stress along y is taken; at 60 degrees from x with the same
@@ -182,11 +194,13 @@ void WeldNormalLines(RunOptions& t, double biaxial) {
   o.frequencies = 6;
   o.uniform = true;
   o.biaxial = biaxial;
+  ind::SnCurve curve;  // the default curve, as stored
   const auto expected = [&](const double* w, double degrees) {
-    ind::Response r;
-    r.amplitude = Amplitude(o, w, degrees);
-    const ind::Expected x = ind::Check(o, ExampleClimate(), kExampleCurve, r, 20);
-    return [x](const Use&) { return x; };
+    return Once([&, w, degrees] {
+      ind::Response r;
+      r.amplitude = Amplitude(o, w, degrees);
+      return ind::Check(o, ExampleClimate(), curve, r, 20);
+    });
   };
   const std::string off = "ASSIGN WELD-NORMAL-LINE OFF\n";
   const auto on = [](const std::string& line) {
@@ -214,6 +228,7 @@ void WeldNormalLines(RunOptions& t, double biaxial) {
   EXPECT_NE(r.out.find("Weld Normal Line WY assigned to hotspot HS"), std::string::npos) << r.out;
 
   t.Open(folder);
+  curve = RunOptions::StoredCurve("ZQBC-I");
   t.ExpectTable({kElements, kHotspots}, rows, expected(nullptr, 0));
 }
 
@@ -232,16 +247,18 @@ TEST_F(RunOptions, StaticStress) {
   const ind::Climate climate{{{3, 8, 1}}, {1}, 0};
   ind::Response response;
   response.amplitude = Amplitude(o);
-  const ind::Expected base = ind::Check(o, climate, kExampleCurve, response, 20);
   // A static stress whose cycles cross zero: at 0.4 of the half range
   // below zero.
-  const double crossing = -0.4 * std::sqrt(2 * base.m0[0] * 9.2103405);
+  const double m0 = ind::Check(o, climate, kExampleCurve, response, 20).m0[0];
+  const double crossing = -0.4 * std::sqrt(2 * m0 * 9.2103405);
   o.statics = {{900, -1.0e9}, {901, 1.0e9}, {902, crossing}};
+  ind::SnCurve curve;  // the default curve, as stored
   const auto weighted = [&](double stat, double compression, double tension) {
-    ind::Response r = response;
-    r.range_factor = [=](double m0) { return ind::StaticWeight(stat, m0, compression, tension); };
-    const ind::Expected x = ind::Check(o, climate, kExampleCurve, r, 20);
-    return [x](const Use&) { return x; };
+    return Once([&, stat, compression, tension] {
+      ind::Response r = response;
+      r.range_factor = [=](double m) { return ind::StaticWeight(stat, m, compression, tension); };
+      return ind::Check(o, climate, curve, r, 20);
+    });
   };
   // The static stress of the component Sxx stored at each point of the
   // run.
@@ -273,7 +290,8 @@ TEST_F(RunOptions, StaticStress) {
   ASSERT_NE(r.out.find("Run E5OFF completed."), std::string::npos) << r.out;
 
   Open(folder);
-  ExpectTable({kElements}, rows, [&](const Use&) { return base; });
+  curve = StoredCurve("ZQBC-I");
+  ExpectTable({kElements}, rows, weighted(0, 1, 1));
   stored(0)("E0");
 }
 
@@ -342,14 +360,14 @@ TEST_F(RunOptions, SpreadingAndCurvePerElement) {
   ASSERT_NE(r.out.find("Run E3OFF completed."), std::string::npos) << r.out;
 
   Open(folder);
-  const ind::SnCurve own = StoredCurve("USR1");
+  const ind::SnCurve own = StoredCurve("USR1"), library = StoredCurve("ZQBC-I");
   // The stresses grow with the point: the last one is the worst.
   const auto expected = [&](int power, bool own_curve_on_2) {
     return [=](const Use& u) {
       const int e = std::stoi(u.member);
       ind::Climate climate = ExampleClimate();
       climate.power = power;
-      return ind::Check(o, climate, own_curve_on_2 && e == 2 ? own : kExampleCurve, e, 8, 20);
+      return ind::Check(o, climate, own_curve_on_2 && e == 2 ? own : library, e, 8, 20);
     };
   };
   rows[0].expected = expected(0, false);

@@ -28,22 +28,7 @@ HydroModel TwoBodies() {
   return h;
 }
 
-class HydroFixture : public ToolkitTest {
- protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    rt::units::ResetForTests();
-    test_stub::ClearCaptured();
-    int ierr = 9;
-    StartToolkit(dir_, ierr);
-    ASSERT_EQ(ierr, 0);
-  }
-  void TearDown() override {
-    StopToolkit();
-    rt::units::ResetForTests();
-    ToolkitTest::TearDown();
-  }
-};
+using HydroFixture = StartedToolkitTest;
 
 TEST_F(HydroFixture, RecordsReadByReferenceFromTheDirectAccessForm) {
   ASSERT_TRUE(OpenKin(dir_, "hydro", HydroResults(TwoBodies())));

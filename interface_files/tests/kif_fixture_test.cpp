@@ -194,19 +194,7 @@ namespace {
 using kif::test::OpenKin;
 using kif::test::ReadRecord;
 
-class StressRecords : public kif::test::ToolkitTest {
- protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    int ierr = 9;
-    kif::test::StartToolkit(dir_, ierr);
-    ASSERT_EQ(ierr, 0);
-  }
-  void TearDown() override {
-    kif::test::StopToolkit();
-    ToolkitTest::TearDown();
-  }
-};
+using StressRecords = kif::test::StartedToolkitTest;
 
 // A shell with its stress-point table, a biaxial complex stress record and
 // a static load case, read back by the toolkit.

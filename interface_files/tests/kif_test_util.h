@@ -18,6 +18,7 @@
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "print/page_print.h"
 #include "runtime/system/units.h"
+#include "testing/message_capture.h"
 #include "testing/temp_dir.h"
 
 namespace kif::test {
@@ -113,6 +114,25 @@ class ToolkitTest : public ::testing::Test {
 
  private:
   rt::LineWriter old_;
+};
+
+// The toolkit started for each test (StartToolkit), the units and the
+// captured messages cleared around it.
+class StartedToolkitTest : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    rt::units::ResetForTests();
+    test_stub::ClearCaptured();
+    int ierr = 9;
+    StartToolkit(dir_, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  void TearDown() override {
+    StopToolkit();
+    rt::units::ResetForTests();
+    ToolkitTest::TearDown();
+  }
 };
 
 }  // namespace kif::test
