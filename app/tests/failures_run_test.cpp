@@ -91,30 +91,72 @@ std::string PrintR1(const std::string& prefix, const std::string& name) {
 const char* const kOldDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
 const char* const kNewDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New";
 
+enum Database { kNew, kMissing, kExample, kGarbage, kFirstSessionOnly };
+
+// A command file ending in a failure of one kind, on a database of DATABASE.
+struct Case {
+  const char* what;
+  Database database;
+  const char* commands;
+  const char* kind;
+  const char* message;
+  bool (*prepare)() = Nothing;
+};
+
+const Case kCases[] = {
+    {"a print of the runs", kExample, "PRINT RUN\nEXIT\n", kSuccess, "Print Run finished"},
+    {"a refused value", kExample, "RUN FATIGUE-CHECK R2 'x' BOGUS\nEXIT\n", kRefused, "INPUT FILE ERROR"},
+    {"a refused run", kExample, "RUN FATIGUE-CHECK R1 'again' ELEMENT-FATIGUE-CHECK YES\nEXIT\n", kFailed,
+     "Run attempt R1 failed!!."},
+    {"a command file that is not there", kExample, "@missing\nEXIT\n", kFailed, "Cannot open file: missing.JNL"},
+    {"a refused definition before a run", kExample,
+     "DEFINE SHELL-FATIGUE-CONSTANTS NOSUCH 20 1 10 1 1 1 1 1 1 1\n"
+     "RUN FATIGUE-CHECK R2 'old values' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed, "SN curve NOSUCH does not exist."},
+    {"a run without elements", kNew,
+     "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\n"
+     "RUN FATIGUE-CHECK R1 'none' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed, "Run attempt R1 failed!!."},
+    {"a results file that is not there", kNew, "FILE OPEN KIN-DIRECT-ACCESS ./ NOPE\nEXIT\n", kFailed,
+     "Results file cannot be found"},
+    {"a transfer without a results file", kNew, "FILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n", kFailed,
+     "No interface file is open."},
+    {"a full disk", kNew, "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n",
+     kFailed, "Failed to ALLOCATE DISC SPACE for DATABASE file", SmallDisk},
+    {"a database that is not there", kMissing, "EXIT\n", kFailed, "An error occured during initialization"},
+    {"a damaged database", kGarbage, "EXIT\n", kFailed, "File is not a DATABASE file created by DS"},
+    {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, "No Wave Data found."},
+};
+
 class Failures : public ::testing::Test {
  protected:
-  // The example's results file, and its database after run R1, which the
-  // print file BASE.LIS shows.
-  static void SetUpTestSuite() {
-    base_ = new vtest::TempDir("failures");
-    const fs::path d = base_->path();
-    ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
-                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
-    std::ofstream(d / "base.inp") << ExampleToFirstRun() << PrintR1("./", "BASE") << "EXIT\n";
-    const RunResult r = RunVergol(d, kNewDatabase, (d / "base.inp").string());
-    ASSERT_EQ(r.code, 0) << r.out;
-    ASSERT_NE(r.out.find("Run R1 completed."), std::string::npos) << r.out;
-  }
   static void TearDownTestSuite() {
     delete base_;
     base_ = nullptr;
   }
-  // A fresh folder with the example's database, and its results file when
-  // RESULTS is set.
-  static std::unique_ptr<vtest::TempDir> Folder(bool results = true) {
+  // The example's results file, and its database after run R1, which the
+  // print file BASE.LIS shows; made once for the tests that use them.
+  static const fs::path& Base() {
+    if (base_) return base_->path();
+    base_ = new vtest::TempDir("failures");
+    const fs::path& d = base_->path();
+    WriteResults(d);
+    std::ofstream(d / "base.inp") << ExampleToFirstRun() << PrintR1("./", "BASE") << "EXIT\n";
+    const RunResult r = RunVergol(d, kNewDatabase, (d / "base.inp").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+    return d;
+  }
+  static void WriteResults(const fs::path& d) {
+    EXPECT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  }
+  // A fresh folder with the example's results file, and its database when
+  // DATABASE is set.
+  static std::unique_ptr<vtest::TempDir> Folder(bool database = true) {
     auto dir = std::make_unique<vtest::TempDir>("failure");
-    fs::copy_file(base_->path() / "FATIGUE.MOD", dir->path() / "FATIGUE.MOD");
-    if (results) fs::copy_file(base_->path() / "EXAMPLE.KIN", dir->path() / "EXAMPLE.KIN");
+    WriteResults(dir->path());
+    if (database) fs::copy_file(Base() / "FATIGUE.MOD", dir->path() / "FATIGUE.MOD");
     return dir;
   }
   static RunResult Run(const fs::path& d, const std::string& commands, const std::string& args = kOldDatabase,
@@ -122,62 +164,34 @@ class Failures : public ::testing::Test {
     std::ofstream(d / "commands.inp") << commands;
     return RunVergolPrepared(d, args, (d / "commands.inp").string(), prepare);
   }
-  static std::string BasePrint() { return Printed(base_->path() / "BASE.LIS"); }
+  // The cases of KCASES on the example's database (ON_EXAMPLE) or on
+  // others: the run of each ends with the README's status of its kind.
+  static void ExpectStatuses(bool on_example) {
+    const std::map<std::string, int> statuses = ReadmeStatuses();
+    ASSERT_EQ(statuses.size(), 3u) << "the README's table of exit statuses";
+    for (const Case& c : kCases) {
+      if ((c.database == kExample) != on_example) continue;
+      SCOPED_TRACE(c.what);
+      ASSERT_EQ(statuses.count(c.kind), 1u) << c.kind;
+      const auto dir = Folder(c.database == kExample);
+      const fs::path d = dir->path();
+      if (c.database == kGarbage) std::ofstream(d / "FATIGUE.MOD") << std::string(40000, 'x');
+      if (c.database == kFirstSessionOnly) {
+        ASSERT_EQ(Run(d, "EXIT\n", kNewDatabase).code, 0);
+      }
+      const RunResult r = Run(d, c.commands, c.database == kNew ? kNewDatabase : kOldDatabase, c.prepare);
+      EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
+      EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+  }
+  static std::string BasePrint() { return Printed(Base() / "BASE.LIS"); }
   static vtest::TempDir* base_;
 };
 vtest::TempDir* Failures::base_ = nullptr;
 
-TEST_F(Failures, EachEndsTheRunWithTheStatusOfItsKind) {
-  const std::map<std::string, int> statuses = ReadmeStatuses();
-  ASSERT_EQ(statuses.size(), 3u) << "the README's table of exit statuses";
-  enum Database { kNew, kMissing, kExample, kGarbage, kFirstSessionOnly };
-  struct Case {
-    const char* what;
-    Database database;
-    const char* commands;
-    const char* kind;
-    const char* message;
-    bool (*prepare)() = Nothing;
-  } const cases[] = {
-      {"a print of the runs", kExample, "PRINT RUN\nEXIT\n", kSuccess, "Print Run finished"},
-      {"a refused value", kExample, "RUN FATIGUE-CHECK R2 'x' BOGUS\nEXIT\n", kRefused, "INPUT FILE ERROR"},
-      {"a refused run", kExample, "RUN FATIGUE-CHECK R1 'again' ELEMENT-FATIGUE-CHECK YES\nEXIT\n", kFailed,
-       "Run attempt R1 failed!!."},
-      {"a run without elements", kNew,
-       "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\n"
-       "RUN FATIGUE-CHECK R1 'none' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
-       kFailed, "Run attempt R1 failed!!."},
-      {"a results file that is not there", kNew, "FILE OPEN KIN-DIRECT-ACCESS ./ NOPE\nEXIT\n", kFailed,
-       "Results file cannot be found"},
-      {"a transfer without a results file", kNew, "FILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n", kFailed,
-       "No interface file is open."},
-      {"a database that is not there", kMissing, "EXIT\n", kFailed, "An error occured during initialization"},
-      {"a damaged database", kGarbage, "EXIT\n", kFailed, "File is not a DATABASE file created by DS"},
-      {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, "No Wave Data found."},
-      {"a command file that is not there", kExample, "@missing\nEXIT\n", kFailed, "Cannot open file: missing.JNL"},
-      {"a full disk", kNew,
-       "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n", kFailed,
-       "Failed to ALLOCATE DISC SPACE for DATABASE file", SmallDisk},
-      {"a refused definition before a run", kExample,
-       "DEFINE SHELL-FATIGUE-CONSTANTS NOSUCH 20 1 10 1 1 1 1 1 1 1\n"
-       "RUN FATIGUE-CHECK R2 'old values' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
-       kFailed, "SN curve NOSUCH does not exist."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_EQ(statuses.count(c.kind), 1u) << c.kind;
-    const auto dir = Folder();
-    const fs::path d = dir->path();
-    if (c.database != kExample) fs::remove(d / "FATIGUE.MOD");
-    if (c.database == kGarbage) std::ofstream(d / "FATIGUE.MOD") << std::string(40000, 'x');
-    if (c.database == kFirstSessionOnly) {
-      ASSERT_EQ(Run(d, "EXIT\n", kNewDatabase).code, 0);
-    }
-    const RunResult r = Run(d, c.commands, c.database == kNew ? kNewDatabase : kOldDatabase, c.prepare);
-    EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-  }
-}
+TEST_F(Failures, OnTheExampleDatabaseEachEndsWithTheStatusOfItsKind) { ExpectStatuses(true); }
+
+TEST_F(Failures, WithoutItEachEndsWithTheStatusOfItsKind) { ExpectStatuses(false); }
 
 // A print whose file cannot be opened says so with the print module's text,
 // does not claim to be printed, and the run ends as a failed command.
@@ -212,8 +226,9 @@ TEST_F(Failures, PrintsThatCannotBeWrittenSaySo) {
 // program; with the file back, the database opens and prints its run as
 // before.
 TEST_F(Failures, AMissingResultsFileEndsTheStartAndLeavesTheDatabaseAsItWas) {
-  const auto dir = Folder(false);
+  const auto dir = Folder();
   const fs::path d = dir->path();
+  fs::remove(d / "EXAMPLE.KIN");
   RunResult r = Run(d, PrintR1("./", "WITHOUT") + "EXIT\n");
   EXPECT_EQ(r.code, 2) << r.out;
   for (const char* line : {"I Cannot Find Results File associated with Loadset", "Prefix  : ./", "Name    : EXAMPLE",
@@ -222,7 +237,7 @@ TEST_F(Failures, AMissingResultsFileEndsTheStartAndLeavesTheDatabaseAsItWas) {
   for (const char* stop : {"ILLEGAL USE", "WALKBACK", "WINDUP"}) EXPECT_EQ(r.out.find(stop), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(d / "WITHOUT.LIS"));
 
-  fs::copy_file(base_->path() / "EXAMPLE.KIN", d / "EXAMPLE.KIN");
+  WriteResults(d);
   r = Run(d, PrintR1("./", "AGAIN") + "EXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.find("has previously NOT BEEN CLOSED properly"), std::string::npos) << r.out;
