@@ -102,7 +102,7 @@ TEST(OutputPlot, ViewCommandsOfTheLineDialogTurnTheDisplay) {
                                        "DISPLAY PLOT\n"
                                        "EXIT\n";
   const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=VIEWS /STATUS=New", dir.file("in.txt"));
-  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_EQ(r.code, 2) << r.out;  // the cancelled command failed
   const size_t cancelled = r.out.find("Command cancelled within pick sequence.");
   ASSERT_NE(cancelled, std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Mark point", cancelled), std::string::npos) << r.out;

@@ -402,7 +402,7 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
   Printout out;
   DAGEIC("PRINT ORIENT", out.orient);
   DAGEIC("PRINT DESTIN", out.destin);
-  bool device_ok = true;
+  bool device_ok = true, not_written = false;
   if (out.destin >= 1 && out.destin <= 3) {
     int unit = 0, st = 0;
     PTGUNI(kDevices[out.destin - 1], unit, st);
@@ -446,7 +446,12 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
     PTEREC(out.table, st);
     PTETAB(out.table, st);
     PTATAB("FATIGUE", out.table, st);
-
+    if (st != 0) {
+      prt::ReportFailure("FATIGUE", "PTATAB", st);
+      not_written = true;
+    }
+  }
+  if (device_ok && !not_written) {
     const bool all = sel[kOvAll] != 0;
     if (all || sel[kOvRuns]) RunsSection(out, priority);
     if (!out.stopped && (all || sel[kOvHotspots])) HotspotsSection(out);
@@ -458,7 +463,7 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
     if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(out);
     if (!out.stopped && (all || sel[kOvMaterial])) MaterialSection(out);
   }
-  if (!show) {
+  if (!show && !not_written) {
     if (const char* done = Finished(sel)) {
       MSGPUT("Print Run Overview");
       MSGATX(1, done);
