@@ -706,6 +706,38 @@ TEST_F(DialogWindows, AttachedDialogAndTransparentRadioButton) {
   EXPECT_EQ(box->chosen, typed);
 }
 
+// An option holding an attached dialog: its enclosing dialog opens with the
+// other option chosen and the attached dialog's controls hidden (the
+// attached dialog, hidden while its enclosing dialog is brought up to date,
+// does not bring that dialog up to date again, without end); the option
+// chosen attaches it, and hiding it gives the enclosing dialog back.
+TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
+  MenuItem* d = Dialog("Response");
+  MenuItem* menu = Child(d, kItOptionMenu, "Order", 1, 1);
+  MenuItem* first = FiMenuItemNew(menu, kItOptionButton, 0);
+  first->labels = {"First"};
+  MenuItem* second = FiMenuItemNew(menu, kItOptionButton, 0);
+  second->labels = {"Second"};
+  MenuItem* att = FiMenuItemNew(second, kItAttDialogBox, 0);
+  for (MenuItem* m : {first, second, att}) InstallWindowOps(m);
+  MenuItem* field = Child(att, kItInputField, "Direction", 1, 3);
+  menu->chosen = first;
+  FiDlgOpen(d);
+  EXPECT_TRUE(W(d)->visible);
+  ASSERT_NE(W(field), nullptr);
+  EXPECT_FALSE(W(field)->visible);
+
+  ctl::ControlOf(menu)->selected = 1;
+  win::Dispatch({.type = win::EventType::kCommand, .window = ItemWindow(d), .key = W(menu)->id, .code = 9});
+  EXPECT_EQ(menu->chosen, second);
+  EXPECT_TRUE(W(field)->visible);
+  EXPECT_TRUE(W(field)->enabled);
+  EXPECT_FALSE(W(menu)->enabled);
+  FiDlgHide(att);
+  EXPECT_FALSE(W(field)->visible);
+  EXPECT_TRUE(W(menu)->enabled);
+}
+
 // A list of prompts and values in two columns: a double click puts the
 // selected row's value into the row field, Return there writes it back
 // (the column widening for a longer value) and selects the next row.
@@ -735,19 +767,22 @@ TEST_F(DialogWindows, PromptAndValueList) {
   EXPECT_EQ(p->values, (FiTextList{"100", "12.625"}));
 }
 
-// A matrix of two columns: Return in the last column field includes the
-// row, Overwrite replaces the one selected row and moves on, refuses
-// without exactly one, Insert before goes before the selection, Exclude
-// and Clear remove rows; the rows read back into the column values.
+// A matrix of two columns, the inputs of its column fields in one column:
+// Return in the last column field includes the row, Overwrite replaces the
+// one selected row and moves on, refuses without exactly one, Insert before
+// goes before the selection, Exclude and Clear remove rows; the rows read
+// back into the column values.
 TEST_F(DialogWindows, MatrixRowsByItsButtons) {
   MenuItem* d = Dialog("Loads");
   MenuItem* m = FiMenuItemNew(d, kItMatrix, 0);
-  m->labels = {"Loads", "Fx", "Fy"};
-  m->idents = {"FX", "FY"};
+  m->labels = {"Loads", "Fx", "Moment"};
+  m->idents = {"FX", "MY"};
   m->posLab = {1, 1, true};
   InstallWindowOps(m);
   FiDlgOpen(d);
   ASSERT_EQ(m->columns.size(), 2u);
+  // The column fields one under another, right of the longest column label.
+  for (MenuItem* c : m->columns) EXPECT_EQ(W(c)->x, (1 + 6 + 3) * kCharWidth) << c->labels[0];
   auto button = [&](const char* label) {
     for (MenuItem* b = m->child; b; b = b->next)
       if (b->type == kItPushButton && b->labels[0] == label) return b;
