@@ -61,6 +61,13 @@ class DialogWindows : public ::testing::Test {
     InstallWindowOps(m);
     return m;
   }
+  // A labelled item placed by its parent (a radio button, an option).
+  static MenuItem* Placed(MenuItem* parent, int type, const char* label) {
+    MenuItem* m = FiMenuItemNew(parent, type, 0);
+    m->labels = {label};
+    InstallWindowOps(m);
+    return m;
+  }
   static win::Window* W(const MenuItem* item) { return win::Get(ItemWindow(item)); }
   // Takes every queued event and dispatches it.
   static void Drain() {
@@ -714,12 +721,10 @@ TEST_F(DialogWindows, AttachedDialogAndTransparentRadioButton) {
 TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
   MenuItem* d = Dialog("Response");
   MenuItem* menu = Child(d, kItOptionMenu, "Order", 1, 1);
-  MenuItem* first = FiMenuItemNew(menu, kItOptionButton, 0);
-  first->labels = {"First"};
-  MenuItem* second = FiMenuItemNew(menu, kItOptionButton, 0);
-  second->labels = {"Second"};
+  MenuItem* first = Placed(menu, kItOptionButton, "First");
+  MenuItem* second = Placed(menu, kItOptionButton, "Second");
   MenuItem* att = FiMenuItemNew(second, kItAttDialogBox, 0);
-  for (MenuItem* m : {first, second, att}) InstallWindowOps(m);
+  InstallWindowOps(att);
   MenuItem* field = Child(att, kItInputField, "Direction", 1, 3);
   menu->chosen = first;
   FiDlgOpen(d);
@@ -1059,15 +1064,13 @@ TEST_F(DialogWindows, RefusedInputStopsTheAcceptingButton) {
 TEST_F(DialogWindows, TransparentButtonShowsItsChild) {
   MenuItem* d = Dialog("Source");
   MenuItem* box = Child(d, kItRadioBox, "Source", 1, 1);
-  MenuItem* file = FiMenuItemNew(box, kItRadioButton, 0);
-  file->labels = {"File"};
-  MenuItem* typed = FiMenuItemNew(box, kItRadioButton, 0);
-  typed->labels = {"Typed"};
+  MenuItem* file = Placed(box, kItRadioButton, "File");
+  MenuItem* typed = Placed(box, kItRadioButton, "Typed");
   typed->transparent = 1;
   MenuItem* text = FiMenuItemNew(typed, kItInputField, kVtText);
   text->labels = {"Level"};
   box->chosen = file;
-  for (MenuItem* m : {file, typed, text}) InstallWindowOps(m);
+  InstallWindowOps(text);
   FiDlgOpen(d);
   ASSERT_NE(W(typed), nullptr);
   EXPECT_EQ(W(typed)->title, "Level");
