@@ -15,6 +15,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/graphics/graphics_testing.h"
 #include "ui/graphics/picking.h"
 #include "ui/menus/menuitem.h"
 #include "ui/winlayer.h"
@@ -289,10 +290,14 @@ int FiDlgHide(MenuItem* dialog) {
     open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
     return 0;
   }
-  // An inner (attached) dialog: its enclosing dialog takes over again.
+  // An inner (attached) dialog: its enclosing dialog takes over again. One
+  // not attached only hides its controls (it is hidden while its enclosing
+  // dialog is brought up to date, which must not start over).
   std::vector<MenuItem*>& attached = S().attached;
-  attached.erase(std::remove(attached.begin(), attached.end(), dialog), attached.end());
+  const auto at = std::find(attached.begin(), attached.end(), dialog);
   FiHideChildren(dialog);
+  if (at == attached.end()) return 0;
+  attached.erase(at);
   MenuItem* enclosing = FiEnclosingDialog(dialog->parent);
   if (!enclosing) return 0;
   FiDlgEnable(enclosing);
@@ -319,6 +324,12 @@ void FiDlgAttach(MenuItem* att) {
     FiHideChildren(att);
     return;
   }
+  ui::gfx::ShowAttached(att);
+}
+
+void ui::gfx::ShowAttached(MenuItem* att) {
+  if (!att || att->type != kItAttDialogBox) return;
+  FiCreateChildren(att);
   std::vector<MenuItem*>& attached = S().attached;
   if (std::find(attached.begin(), attached.end(), att) == attached.end()) attached.push_back(att);
   if (att->defaultItem) FiDlgSetDefault(att->defaultItem);

@@ -41,7 +41,9 @@ std::string Label(MenuItem* m) {
   return t;
 }
 
-bool Shown(MenuItem* m) { return m->type != kItFinalButtons && FiIsActive(m); }
+// An entry is shown when its item is usable (an entry for line mode only is
+// not), greyed when it is not enabled.
+bool Shown(MenuItem* m) { return m->type != kItFinalButtons && FiIsUsable(m); }
 
 void DrawEntry(int handle, const std::string& text, bool checked, bool enabled, bool separator) {
   win::Window* w = win::Get(handle);

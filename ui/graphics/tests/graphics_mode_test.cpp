@@ -219,6 +219,34 @@ TEST_F(GraphicsMode, MenuEntriesRunTheirCommandWords) {
   EXPECT_GE(ui::gfx::MenuId(dialog), 10000);
 }
 
+// In graphics mode a menu shows no entry that serves line mode only: a
+// MenuButton, PullDown or PushButton with the Line flag, whether it stands
+// in a pull-down or on the bar.
+TEST_F(GraphicsMode, MenusShowNoLineModeEntries) {
+  const char* const menu =
+      "TEST:\n"
+      "KalixJnl ActTxt \"Start\"\n"
+      "MenuBar \"# \" {\n"
+      "  PullDownMenu \"Display\" ActTxt \"Dis\" {\n"
+      "    MenuButton \"Refresh\" ActTxt \"+Ref\" CbkAcc CBKDumOK\n"
+      "    MenuButton \"Plot\" ActTxt \"+Plo\" CbkAcc CBKDumOK Graphics\n"
+      "    MenuButton \"Plot\" ActTxt \"+Plot\" CbkAcc CBKDumOK Line\n"
+      "    PushButton \"Print\" ActTxt \"+Pri\" CbkAcc CBKDumOK Line\n"
+      "    PullDownMenu \"Pages\" Line { MenuButton \"First\" ActTxt \"+Fir\" CbkAcc CBKDumOK }\n"
+      "  }\n"
+      "  PullDownMenu \"Lines\" Line { MenuButton \"All\" ActTxt \"+All\" CbkAcc CBKDumOK }\n"
+      "  MenuButton \"Quit\" ActTxt \"Qui\" CbkAcc CBKDumOK Exit Line\n"
+      "}\n";
+  Start(1024, {{"PREFIX", " "}, {"NAME", "RUN9"}, {"STATUS", "NEW"}}, menu);
+  Loop("click %Display 2 2\n");
+  const int popup = win::FindByTitle("Menu Display");
+  ASSERT_NE(popup, 0);
+  std::vector<std::string> rows;
+  for (int c : win::Children(popup)) rows.push_back(win::Get(c)->title);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Refresh", "Plot"}));
+  for (const char* line_only : {"Lines", "Quit"}) EXPECT_EQ(win::FindByName(line_only), 0) << line_only;
+}
+
 // A menu entry opens its dialog as a window; the values typed there are
 // accepted with OK and the command goes to the journal in its line-mode
 // form.
