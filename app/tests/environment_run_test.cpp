@@ -70,7 +70,7 @@ std::string Printed(const std::string& out, const char* after) {
 }
 
 void ExpectGolden(const std::string& name, const std::string& text) {
-  const std::string path = (fs::path(__FILE__).parent_path() / "golden" / name).string();
+  const std::string path = (fs::path(VERGOL_SOURCE_DIR) / "app/tests/golden" / name).string();
   if (std::getenv("VERGOL_UPDATE_GOLDEN")) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     return;

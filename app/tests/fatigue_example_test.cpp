@@ -4,120 +4,30 @@
 // smallest complete case.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/main_unit.h"
-#include "app/tests/run_vergol.h"
-#include "examples/fatigue/example_model.h"
-#include "fatigue/core/run/tests/independent.h"
+#include "app/tests/example_runs.h"
 #include "fatigue/core/run_parameters.h"
-#include "fatigue/core/session.h"
-#include "fatigue/core/tests/session_driver.h"
-#include "testing/temp_dir.h"
 
 namespace sf::test {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ind = independent;
 
 // The independent computation takes the amplitudes as the phase search
 // finds them; the rest agrees to quadrature and single-precision storage.
 constexpr double kTolerance = 1e-6;
 // Hotspot stresses are extrapolated by factors held in single precision.
 constexpr double kHotspotTolerance = 2e-6;
+const ind::SnCurve& kCurve = kExampleCurve;
 
-// What the run printed from its table of the highest usage factors to its
-// last line.
-std::string Tables(const std::string& out, const std::string& run) {
-  const size_t a = out.find("H I G H E S T  U S A G E  F A C T O R S");
-  const size_t b = out.find("Run " + run + " completed.");
-  return a == std::string::npos || b == std::string::npos || b < a ? std::string() : out.substr(a, b - a);
-}
-
-// The S-N curve of the examples, the library's default: slope 3 above the
-// stress range at 10^7 cycles, slope 5 below (N/m^2); its intercepts as
-// stored, in single precision (a rounding of 1e-6 in log a is 2e-6 in
-// damage).
-const ind::SnCurve kCurve = [] {
-  ind::SnCurve c{3, 12.65f + 18.0f, 0, 5, 16.42f + 30.0f};
-  c.s1 = std::pow(10.0, (c.loga1 - 7) / 3);
-  return c;
-}();
-
-// The example's climate: its command file's scatter diagram on four
-// directions with their probabilities, spread by cos^2.
-ind::Climate ExampleClimate() { return {{{2.5, 7, 0.6}, {4, 9, 0.4}}, {0.4, 0.2, 0.3, 0.1}, 2}; }
-
-struct Use {
-  std::string member;
-  float rea, cyc;
-  int pos, run, htp;
-  bool operator==(const Use&) const = default;
-};
-
-// Folders for the program's runs; the database a run leaves is opened in
-// the test's process afterwards, as the program starts.
-class FatigueExample : public ::testing::Test {
+class FatigueExample : public ExampleRuns {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override {
-    Close();
-    fs::current_path(old_);
-    ResetModules();
-  }
-  static void Reset() {
-    ResetModules();
-    PRGREG();
-    QuietMessages();
-  }
-  // The session of the test's process ends and its files are closed.
-  static void Close() {
-    SFCLOS();
-    int st = 0;
-    CLOS73(0, st);
-  }
-
-  // A new folder NAME with the example's results file of options O as
-  // FILE.KIN.
-  fs::path Folder(const std::string& name, const example::ModelOptions& o, const std::string& file) {
-    const fs::path f = dir_.path() / name;
-    fs::create_directories(f);
-    EXPECT_TRUE(kf::WriteFile((f / (file + ".KIN")).string(), kf::KinBytes(example::FatigueModel(o))));
-    return f;
-  }
-  // Runs the program in FOLDER on the example's command file COMMANDS with
-  // the database FATIGUE of STATUS.
-  static RunResult Run(const fs::path& folder, const std::string& commands, const std::string& status = "New") {
-    const fs::path file = fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue" / commands;
-    return RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=" + status, file.string());
-  }
-  // Runs the program in FOLDER on the example's command file up to its
-  // first run (the model and the climate), then on LINES and EXIT.
-  static RunResult RunAfterClimate(const fs::path& folder, const std::string& lines) {
-    std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
-    const fs::path file = folder / "commands.inp";
-    std::ofstream commands(file);
-    for (std::string line; std::getline(example, line) && line.rfind("RUN ", 0) != 0;) commands << line << "\n";
-    commands << lines << "EXIT\n";
-    commands.close();
-    return RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", file.string());
-  }
-  // Opens the database FATIGUE in FOLDER as the program does.
-  void Open(const fs::path& folder) {
-    Close();
-    Reset();
-    fs::current_path(folder);
-    ASSERT_EQ(StartSession("Old", "FATIGUE"), 0);
-  }
-
   // The usage factors and cycles of the hotspot run RUN on the example of
   // options O with uniform stresses: three points (HTP 1, 2 and 3 times 10000
   // plus the hotspot's number) on each of HOTSPOTS hotspots, each with the
@@ -139,45 +49,6 @@ class FatigueExample : public ::testing::Test {
     }
     EXPECT_EQ(points, expected);
   }
-  static int RunRecord(const std::string& name) {
-    DataSetGuard guard(2);
-    return FindText(F("RUN.NAM"), Right(name, 8));
-  }
-  // The usage-factor records of the run NAME in storage order.
-  static std::vector<Use> Uses(const std::string& name) {
-    const int run = RunRecord(name);
-    DataSetGuard guard(2);
-    std::vector<Use> v;
-    const Fld rea = F("USE.REA");
-    for (int r = Next(rea, -1); r > 0; r = Next(rea, r))
-      if (Int(F("USE.RUN"), r) == run)
-        v.push_back({std::string(FTrimBoth(Text(F("USE.MEM"), r, 8))), Real(rea, r), Real(F("USE.CYC"), r),
-                     Int(F("USE.POS"), r), run, Int(F("USE.HTP"), r)});
-    return v;
-  }
-  static std::vector<int> EnvironmentCounts(const std::string& run) {
-    DataSetGuard guard(1);
-    const int env = FindText(F("ENV.NAM"), Right(run, 8));
-    return env > 0 ? Ints(F("ENV.NSZ"), env, 8) : std::vector<int>{};
-  }
-  // The values (sea state by position) of result table CODE of element
-  // NAME of run RUN.
-  static std::vector<float> Stored(int dir, const std::string& code, int run, const std::string& name, int size) {
-    int member = 0;
-    {
-      DataSetGuard guard(2);
-      member = FindText(F("MEM.NAM"), Right(name, 8));
-    }
-    DataSetGuard guard(dir);
-    const int key[3] = {run, member, std::stoi(name)};
-    const Fld idt = F(code + ".IDT");
-    int ipos = 0, rec = -1;
-    if (idt.ok) DSKIA1(idt.tab, idt.fld, JNONE, key, 3, ipos, rec);
-    return rec > 0 ? Reals(F(code + "." + code), rec, size) : std::vector<float>{};
-  }
-
-  vtest::TempDir dir_{"example"};
-  fs::path old_ = fs::current_path();
 };
 
 TEST_F(FatigueExample, CommandFileRunMatchesAnIndependentComputation) {

@@ -30,7 +30,7 @@ namespace {
 // The test data of the response statistics: the menu description and the
 // command file.
 fs::path TestData() {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "response" / "app" / "tests";
+  return fs::path(VERGOL_SOURCE_DIR) / "response" / "app" / "tests";
 }
 
 std::string Read(const fs::path& p) {

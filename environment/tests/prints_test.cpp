@@ -138,7 +138,7 @@ class Prints : public EnvDatabase {
     const std::size_t first = whole.find(" DATE: ");
     const std::string text = first == std::string::npos ? whole : whole.substr(whole.rfind('\n', first) + 1);
     const std::string masked = prt::test::MaskDateTime(text);
-    const std::string path = (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    const std::string path = (std::filesystem::path(VERGOL_SOURCE_DIR) / "environment/tests/golden" / name).string();
     if (std::getenv("VERGOL_UPDATE_GOLDEN")) {
       std::ofstream(path, std::ios::binary | std::ios::trunc) << masked;
       return;

@@ -357,8 +357,10 @@ void AcceptStatic() {
     Say(2, {"Error reading result case", "information from RDRESREF cards in", "subroutine Sfdfpa."});
     return false;
   };
+  // The records by reference: references need not run from 1 to the count.
+  const int last = std::max(n, maxref[0]);
   std::vector<int> statics;
-  for (int k = 1; k <= n; ++k) {
+  for (int k = 1; k <= last; ++k) {
     if (!read(k)) return;
     if (r.nw == 0 || r.i(5) != 0) continue;
     const int ref = r.i(4);
@@ -381,7 +383,7 @@ void AcceptStatic() {
     return;
   }
   bool found = false;
-  for (int k = 1; k <= n && !found; ++k) {
+  for (int k = 1; k <= last && !found; ++k) {
     if (!read(k)) return;
     if (r.nw == 0 || r.i(4) != p.static_load_case) continue;
     found = true;

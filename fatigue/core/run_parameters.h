@@ -130,7 +130,8 @@ struct RunParameters {
   bool lt_definition_switch = false;            // 39
   bool wide_band_correction = false;            // 40
   bool static_stress_switch = false;            // 41
-  std::array<bool, 7> run_output_options{};     // 42-48
+  bool weld_line_switch = false;                // 42: the check uses the weld normal lines assigned
+  std::array<bool, 6> run_output_options{};     // 43-48
   bool ltr_print_probabilities = false;         // 49
   bool ltr_print_return_periods = false;        // 50
   std::array<bool, 13> output_options{};        // 51-63

@@ -287,7 +287,7 @@ void DeleteWeld(int& status) {
   const std::string which = hs::BufferAlt("DelAssEleHot", 25, st);
   if (st < 0) return EnvironmentError(st, status);
   if (FEqual(which, "All")) {
-    RunPar().run_output_options[0] = false;
+    RunPar().weld_line_switch = false;
     ClearAssignments(F("MEM.WNL"), -1);
     ClearAssignments(F("HOT.WNL"), -1);
     hs::Pieces({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",

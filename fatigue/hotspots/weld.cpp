@@ -40,7 +40,7 @@ WeldState& State() {
 void Blank() { Say(0, {" "}); }
 
 // The line's own logical: the use of weld normal lines in a check.
-bool& UseSwitch() { return RunPar().run_output_options[0]; }
+bool& UseSwitch() { return RunPar().weld_line_switch; }
 
 void Closing(int status) {
   if (status == 0) {

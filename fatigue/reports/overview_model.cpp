@@ -363,7 +363,7 @@ void WeldLinesSection(Printout& out) {
   }
 
   out.Title(0, "Current assigments of WN lines to elements and hotspots:");
-  if (!RunPar().run_output_options[0]) {
+  if (!RunPar().weld_line_switch) {
     out.Line("!! Assignments turned off, deleted or not defined. No WN lines are applied.    ");
     return;
   }

@@ -53,7 +53,7 @@ inline std::string MaskDateTime(std::string text) {
 }
 
 inline std::string GoldenPath(const std::string& name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+  return (std::filesystem::path(VERGOL_SOURCE_DIR) / "print/tests/golden" / name).string();
 }
 
 // Compares TEXT (masked) with the golden file NAME; with the environment

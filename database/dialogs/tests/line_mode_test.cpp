@@ -19,7 +19,7 @@ struct ExitCalled {
 void ThrowExit(int code) { throw ExitCalled{code}; }
 
 const std::string kShipped =
-    (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "menus" / "settings.mnu").string();
+    (std::filesystem::path(VERGOL_SOURCE_DIR) / "menus" / "settings.mnu").string();
 
 class SetMenu : public SettingsDialogs {
  protected:

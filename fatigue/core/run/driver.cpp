@@ -23,6 +23,7 @@
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/layouts.h"
+#include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
 #include "frame/selections.h"
 #include "interface_files/tables/eltype.h"
@@ -238,7 +239,8 @@ void CosineSpreadingReport() {
   MSGUSE(0);
 }
 
-// The run parameters the engine's check reads.
+// The run parameters turned into the engine's check and moment options,
+// before each check.
 void CheckOptionsFromRun(std::string_view name, int elemref) {
   RunParameters& p = RunPar();
   CheckOptions& o = Check();
@@ -247,6 +249,12 @@ void CheckOptionsFromRun(std::string_view name, int elemref) {
   o.static_stress = p.static_stress_switch;
   o.static_case = p.static_load_case;
   o.static_factor = p.static_load_factor;
+  // Static stress added to the dynamic one leaves the stress ranges as
+  // they are; scaling weights their compressive and tensile parts.
+  MomentOptions& m = MomentOpts();
+  m.factor_compression = p.static_added ? 1.0f : p.factor_limit_compression;
+  m.factor_tension = p.static_added ? 1.0f : p.factor_limit_tension;
+  o.weld_lines = p.weld_line_switch;
   o.vtf_output = p.vtf_unsaved_run;
   o.component_output = p.lt_stress_switch && p.lt_component_count > 0;
   o.component_codes.clear();

@@ -124,7 +124,7 @@ TEST_F(Weld, AssignmentsOffAndDeletion) {
   ASSERT_EQ(Call(SFWLDA, "Ass+Wld+Nrml+Acc"), 0) << Joined();
   EXPECT_EQ(Assigned("MEM", w1), (std::vector<int>{Element(1), Element(2)}));
   EXPECT_EQ(Left(Text(F("WNL.SET"), w1, 12)), "PAIR");
-  EXPECT_TRUE(RunPar().run_output_options[0]);
+  EXPECT_TRUE(RunPar().weld_line_switch);
   // To three hotspots of which the middle one is unknown.
   PutAlt("EleHotSpc", "Hotspot");
   const char* names[3] = {"HA", "NOPE", "HB"};
@@ -141,7 +141,7 @@ TEST_F(Weld, AssignmentsOffAndDeletion) {
   // "Off" keeps the assignments.
   PutAlt("WldnSwt", "Off");
   ASSERT_EQ(Call(SFWLDA, "Ass+Wld+Nrml+Acc"), 0);
-  EXPECT_FALSE(RunPar().run_output_options[0]);
+  EXPECT_FALSE(RunPar().weld_line_switch);
   EXPECT_EQ(Assigned("MEM", w1).size(), 2u);
   // Deleting the hotspot assignment of HA only; then the line itself.
   PutAlt("DelWnlAlt", "Delete Assignment");

@@ -44,7 +44,7 @@ inline std::vector<double> Numbers(const std::string& line) {
 // LINES against the golden file NAME beside these tests; with
 // VERGOL_UPDATE_GOLDEN set they are written as the golden instead.
 inline void ExpectGolden(const std::string& name, const std::vector<std::string>& lines) {
-  const std::string path = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/golden/" + name;
+  const std::string path = std::string(VERGOL_SOURCE_DIR) + "/fatigue/output/tests/golden/" + name;
   if (std::getenv("VERGOL_UPDATE_GOLDEN")) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (const std::string& l : lines) out << l << "\n";

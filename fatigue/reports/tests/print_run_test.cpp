@@ -458,7 +458,7 @@ TEST_F(ModelOverview, SetsWeldLinesAndMaterialData) {
   WeldLine("WN2", "Butt weld", {0, 0, 0, 0}, {1, 1, 0, 2, 1, 0}, 0, "");
   for (int e : {3, 4}) SetInt(F("MEM.WNL"), Element(e), wn1);
   SetInt(F("HOT.WNL"), AddHotspot("HS-A"), wn1);
-  RunPar().run_output_options[0] = true;
+  RunPar().weld_line_switch = true;
 
   struct Case {
     std::string action;
@@ -479,7 +479,7 @@ TEST_F(ModelOverview, SetsWeldLinesAndMaterialData) {
   }
 
   // With the assignments switched off they are not listed.
-  RunPar().run_output_options[0] = false;
+  RunPar().weld_line_switch = false;
   DACHIC("PRINT ORIENT", 2);
   int status = -1;
   const std::string screen = Printed("Del+Wld+Sho+Upd", "SCREEN", status);

@@ -120,7 +120,7 @@ void Damaged(Input& in) {
   }
   for (int h : hots)
     if (in.byte() % 2) sf::SetInt(sf::F("HOT.WNL"), h, line_or_any());
-  sf::RunPar().run_output_options[0] = in.byte() % 2;
+  sf::RunPar().weld_line_switch = in.byte() % 2;
   if (in.byte() % 2) {
     PutAlt("MemOpt", "All");
     PutInt("FirstSelectn", 0);

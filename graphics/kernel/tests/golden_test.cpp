@@ -17,7 +17,7 @@ namespace {
 using gktest::Listing;
 
 std::string GoldenPath(const std::string& name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+  return (std::filesystem::path(VERGOL_SOURCE_DIR) / "graphics/kernel/tests/golden" / name).string();
 }
 
 // Compares the listing with the golden file NAME line by line; with the

@@ -60,7 +60,7 @@ class Prints : public PrintDatabase {
   }
 
   static void ExpectGolden(const std::string& name, const std::string& whole) {
-    PrintDatabase::ExpectGolden(std::filesystem::path(__FILE__).parent_path() / "golden", name, whole);
+    PrintDatabase::ExpectGolden(std::filesystem::path(VERGOL_SOURCE_DIR) / "response/app/tests/golden", name, whole);
   }
 };
 

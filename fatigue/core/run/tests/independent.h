@@ -58,16 +58,16 @@ inline const Gauss& Quadrature() {
   return g;
 }
 
-// The amplitude of the response Re((RE + i IM) e^(i phi)) as a search over
-// phi finds it: five phases 72 degrees apart, then around the best so far
-// 3, 3, 4 and 1 steps of 24, 8, 2 and 2 degrees (a strictly larger value
-// moves the best). It lies within half a degree of the peak, so up to
-// 4e-5 below the modulus.
-inline double SearchedAmplitude(double re, double im) {
+// The largest of VALUE(phi) as the phase search finds it: five phases 72
+// degrees apart, then around the best so far 3, 3, 4 and 1 steps of 24, 8,
+// 2 and 2 degrees (a strictly larger value moves the best). Of a response
+// Re((a + i b) e^(i phi)) it lies within half a degree of the peak, so up
+// to 4e-5 below the modulus.
+inline double SearchedMaximum(const std::function<double(double)>& value) {
   constexpr int kCounts[5] = {5, 3, 3, 4, 1};
   double best = -1, phase = 0, step = 2 * kPi / 5;
   const auto try_at = [&](double phi) {
-    const double v = std::abs(re * std::cos(phi) - im * std::sin(phi));
+    const double v = value(phi);
     if (v > best) best = v, phase = phi;
   };
   for (int i = 0; i < kCounts[0]; ++i) try_at(i * step);
@@ -77,6 +77,53 @@ inline double SearchedAmplitude(double re, double im) {
     for (int i = 0; i <= kCounts[l]; ++i) try_at(start + i * step);
   }
   return best;
+}
+
+// The amplitude of the response Re((RE + i IM) e^(i phi)) as the search
+// finds it.
+inline double SearchedAmplitude(double re, double im) {
+  return SearchedMaximum([&](double phi) { return std::abs(re * std::cos(phi) - im * std::sin(phi)); });
+}
+
+// A stress tensor whose principal directions are the axes: the complex
+// normal stresses along x, y and z.
+struct AxialStresses {
+  std::array<double, 3> re{}, im{};
+};
+
+// The principal stress the check takes of the tensor S at phase PHI: the
+// largest, or with a weld normal W (unit, within the sector of half angle
+// DEGREES) the first from the largest whose direction lies within the
+// sector, else the one whose direction lies nearest W.
+inline double ChosenPrincipal(const AxialStresses& s, double phi, const double* w = nullptr, double degrees = 0) {
+  std::array<std::pair<double, int>, 3> p;
+  for (int a = 0; a < 3; ++a) p[a] = {s.re[a] * std::cos(phi) - s.im[a] * std::sin(phi), a};
+  std::stable_sort(p.begin(), p.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  if (!w) return p[0].first;
+  const double limit = std::abs(std::cos(degrees * kPi / 180));
+  for (const auto& [v, a] : p)
+    if (std::abs(w[a]) >= limit) return v;
+  int nearest = 0;
+  for (int k = 1; k < 3; ++k)
+    if (std::abs(w[p[k].second]) > std::abs(w[p[nearest].second])) nearest = k;
+  return p[nearest].first;
+}
+
+// The response amplitude the check takes of S: the largest magnitude of
+// the chosen principal stress over the phase search.
+inline double TensorAmplitude(const AxialStresses& s, const double* w = nullptr, double degrees = 0) {
+  return SearchedMaximum([&](double phi) { return std::abs(ChosenPrincipal(s, phi, w, degrees)); });
+}
+
+// The factor on the stress ranges of a sea state with static stress STATIC
+// (the principal static stress of largest magnitude) under a dynamic
+// response of variance M0: the range exceeded with probability 1e-4 about
+// the static stress, its tensile part weighted by TENSION and its
+// compressive part by COMPRESSION.
+inline double StaticWeight(double stat, double m0, double compression, double tension) {
+  const double range = 2 * std::sqrt(2 * m0 * 9.2103405);
+  const double t = std::max(stat + range / 2, 0.0), c = std::max(range / 2 - stat, 0.0);
+  return t + c <= 0 ? 1.0 : (t * tension + c * compression) / (t + c);
 }
 
 // The parabola through (x0, y0), (x1, y1), (x2, y2) at X.
@@ -192,10 +239,20 @@ struct Expected {
   std::vector<double> m0;  // per sea state: directions, then cells
 };
 
-// The usage factor, cycles and per-sea-state m0 of point P of element E of
-// the model O (stress component 1, scaled by K) over LIFE years.
-inline Expected Check(const example::ModelOptions& o, const Climate& climate, const SnCurve& curve, int e, int p,
-                      double life, double k = 1) {
+// How the check at a point sees its stresses: the amplitude of each
+// frequency Q (from 1) of direction D (from 0); the factor on the stress
+// ranges of a sea state of response variance M0 before the thickness
+// factor; the thickness factor.
+struct Response {
+  std::function<double(int d, int q)> amplitude;
+  std::function<double(double m0)> range_factor;
+  double thickness = 1;
+};
+
+// The usage factor, cycles and per-sea-state m0 (scaled) of the response
+// R of a point of the model O over LIFE years.
+inline Expected Check(const example::ModelOptions& o, const Climate& climate, const SnCurve& curve,
+                      const Response& r, double life) {
   Expected x;
   const double t = life * 3.1536e7;
   const size_t nd = o.angles.size();
@@ -206,9 +263,7 @@ inline Expected Check(const example::ModelOptions& o, const Climate& climate, co
   for (size_t d = 0; d < nd; ++d) {
     std::vector<double> y;
     for (int q = 1; q <= o.frequencies; ++q) {
-      const double re = k * static_cast<float>(example::Stress(o, e, p, static_cast<int>(d), q, 1, 0));
-      const double im = k * static_cast<float>(example::Stress(o, e, p, static_cast<int>(d), q, 1, 1));
-      const double amplitude = SearchedAmplitude(re, im);
+      const double amplitude = r.amplitude(static_cast<int>(d), q);
       y.push_back(amplitude * amplitude);
     }
     for (const SeaState& c : climate.cells) unit[d].push_back({Moment(w, y, c.tz, 0), Moment(w, y, c.tz, 2)});
@@ -224,13 +279,30 @@ inline Expected Check(const example::ModelOptions& o, const Climate& climate, co
         m0 += spread[j] * s.hs * s.hs * unit[j][c][0];
         m2 += spread[j] * s.hs * s.hs * unit[j][c][1];
       }
-      const double cycles = t * std::sqrt(m2 / m0) / (2 * kPi) * s.p * pd;
+      const double f = (r.range_factor ? r.range_factor(m0) : 1.0) * r.thickness;
+      m0 *= f * f;
+      m2 *= f * f;
       x.m0.push_back(m0);
+      if (m0 <= 0) continue;  // no response: no cycles, no damage
+      const double cycles = t * std::sqrt(m2 / m0) / (2 * kPi) * s.p * pd;
       x.cycles += cycles;
       x.damage += cycles * DamagePerCycle(m0, curve);
     }
   }
   return x;
+}
+
+// The same for point P of element E of the model O, its stress along x
+// scaled by K.
+inline Expected Check(const example::ModelOptions& o, const Climate& climate, const SnCurve& curve, int e, int p,
+                      double life, double k = 1) {
+  Response r;
+  r.amplitude = [&](int d, int q) {
+    const double re = k * static_cast<float>(example::Stress(o, e, p, d, q, 1, 0));
+    const double im = k * static_cast<float>(example::Stress(o, e, p, d, q, 1, 1));
+    return SearchedAmplitude(re, im);
+  };
+  return Check(o, climate, curve, r, life);
 }
 
 }  // namespace sf::test::independent
