@@ -306,6 +306,10 @@ void Post(const Event& in) {
   l.queue.push_back(e);
 }
 
+namespace {
+void Taken(const Event& e);
+}  // namespace
+
 bool Next(Event& e, bool wait) {
   Layer& l = L();
   if (l.queue.empty()) CurrentBackend().Poll();
@@ -314,6 +318,23 @@ bool Next(Event& e, bool wait) {
   }
   e = l.queue.front();
   l.queue.pop_front();
+  Taken(e);
+  return true;
+}
+
+bool NextIf(Event& e, const std::function<bool(const Event&)>& pred) {
+  Layer& l = L();
+  if (l.queue.empty()) CurrentBackend().Poll();
+  if (l.queue.empty() || !pred(l.queue.front())) return false;
+  e = l.queue.front();
+  l.queue.pop_front();
+  Taken(e);
+  return true;
+}
+
+namespace {
+void Taken(const Event& e) {
+  Layer& l = L();
   // The pointer state follows the input events as they are taken.
   PointerState& p = l.pointer;
   switch (e.type) {
@@ -333,8 +354,8 @@ bool Next(Event& e, bool wait) {
     default: break;
   }
   if (e.type != EventType::kPaint) Log("event " + Describe(e));
-  return true;
 }
+}  // namespace
 
 bool Peek(Event& e, const std::function<bool(const Event&)>& pred) {
   CurrentBackend().Poll();

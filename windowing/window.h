@@ -176,6 +176,8 @@ void Post(const Event& e);
 // Removes the first queued event into E; with WAIT, asks the backend for
 // input while the queue is empty. False when there is none.
 bool Next(Event& e, bool wait);
+// The first queued event into E when PRED accepts it (without waiting).
+bool NextIf(Event& e, const std::function<bool(const Event&)>& pred);
 // The first queued event that PRED accepts (not removed).
 bool Peek(Event& e, const std::function<bool(const Event&)>& pred);
 size_t Pending();
