@@ -40,8 +40,7 @@ class Xvfb {
       const std::string fd = std::to_string(fds[1]);
       // Without -noreset the server resets when its last client leaves and
       // refuses connections meanwhile.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen, "-nolisten", "tcp",
-             nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen, "-nolisten", "tcp", nullptr);
       _exit(127);
     }
     close(fds[1]);
@@ -72,10 +71,10 @@ class Xvfb {
 
 // Ends the test when SERVER did not start: a skip, or a failure where the
 // X11 tests must run.
-#define VTEST_NEED_XVFB(server)                                                                    \
-  do {                                                                                             \
-    if ((server).name().empty()) {                                                                 \
+#define VTEST_NEED_XVFB(server)                                                                              \
+  do {                                                                                                       \
+    if ((server).name().empty()) {                                                                           \
       if (vtest::XvfbRequired()) GTEST_FAIL() << "Xvfb is required (VERGOL_REQUIRE_XVFB) but did not start"; \
-      GTEST_SKIP() << "Xvfb is not installed";                                                     \
-    }                                                                                              \
+      GTEST_SKIP() << "Xvfb is not installed";                                                               \
+    }                                                                                                        \
   } while (0)

@@ -94,7 +94,9 @@ class Session {
     }
     std::string tail;
     for (size_t i = lines_.size() > 40 ? lines_.size() - 40 : 0; i < lines_.size(); ++i) tail += lines_[i] + "\n";
-    ADD_FAILURE() << "waited in vain for " << what << "\nwindow log:\n" << tail << "program:\n" << ReadAll(folder_ / "run.log");
+    ADD_FAILURE() << "waited in vain for " << what << "\nwindow log:\n"
+                  << tail << "program:\n"
+                  << ReadAll(folder_ / "run.log");
     return false;
   }
   bool Logged(const std::string& prefix) const {
@@ -235,7 +237,8 @@ class Session {
     std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     offset_ += chunk.size();
     partial_ += chunk;
-    static const std::regex place(R"((create|move) (\d+) (top|child) '(.*)' parent (\d+) at (-?\d+),(-?\d+) size (\d+)x(\d+) (shown|hidden))");
+    static const std::regex place(
+        R"((create|move) (\d+) (top|child) '(.*)' parent (\d+) at (-?\d+),(-?\d+) size (\d+)x(\d+) (shown|hidden))");
     for (size_t nl; (nl = partial_.find('\n')) != std::string::npos; partial_.erase(0, nl + 1)) {
       const std::string l = partial_.substr(0, nl);
       lines_.push_back(l);
@@ -375,7 +378,8 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   EXPECT_TRUE(s.WaitFor([&] { return s.Journaled("SELECT ELEMENTS ONLY ELEMENT "); }, "the picked element's command"));
   s.Type("EXIT");
   EXPECT_EQ(s.Exit(), 0);
-  EXPECT_NE(ReadAll(folder / "VERGOL.MLG").find("Picked: Member:"), std::string::npos) << ReadAll(folder / "VERGOL.MLG");
+  EXPECT_NE(ReadAll(folder / "VERGOL.MLG").find("Picked: Member:"), std::string::npos)
+      << ReadAll(folder / "VERGOL.MLG");
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST(OutputPlot, PlotFileHoldsEveryFinishedPictureWhileTheProgramRuns) {
   vtest::TempDir dir;
   ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"),
                                      example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
-  const std::string cmd = "cd '" + dir.path().string() + "' && ASAN_OPTIONS=detect_leaks=0 exec '" VERGOL_EXE
+  const std::string cmd = "cd '" + dir.path().string() +
+                          "' && ASAN_OPTIONS=detect_leaks=0 exec '" VERGOL_EXE
                           "' -L /PREFIX=./ /NAME=LIVE /STATUS=New > run.log 2>&1";
   FILE* program = popen(cmd.c_str(), "w");
   ASSERT_NE(program, nullptr);
@@ -126,8 +127,9 @@ TEST(OutputPlot, PlotFileHoldsEveryFinishedPictureWhileTheProgramRuns) {
     }
     return false;
   };
-  give("FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Wave loads'\n"
-       "SET PLOT ON './' 'MODELG' POSTSCRIPT A4 ;\nDISPLAY SUPERELEMENT\nDISPLAY PLOT\n");
+  give(
+      "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Wave loads'\n"
+      "SET PLOT ON './' 'MODELG' POSTSCRIPT A4 ;\nDISPLAY SUPERELEMENT\nDISPLAY PLOT\n");
   ASSERT_TRUE(plotted(1)) << Read(dir.file("run.log"));
   EXPECT_NE(Read(dir.file("run.log")).find("Opened plot file: ./MODELG.PS"), std::string::npos);
   // Only the file announced, holding the picture.

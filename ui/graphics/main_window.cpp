@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <utility>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/system/args.h"
@@ -94,14 +94,14 @@ struct State {
   std::map<MenuItem*, int> ids_of;
   int next_id = 10000;
   std::string last_dir;
-  int interpreting = 0;  // a command line is being run
-  int dispatching = 0;   // an event of the message loop is handled
-  int clip_target = 0;   // the text window last pressed: the edit or the output window
+  int interpreting = 0;     // a command line is being run
+  int dispatching = 0;      // an event of the message loop is handled
+  int clip_target = 0;      // the text window last pressed: the edit or the output window
   bool keep_focus = false;  // the next command leaves the keyboard focus where it is
   // Dialogs that typed commands showed (hidden when the interpreter is back
   // at the top level).
   std::vector<MenuItem*> typed_dialogs;
-  bool output_on = false;   // graphics-mode output
+  bool output_on = false;  // graphics-mode output
   std::string output_title;
 };
 State& S() {

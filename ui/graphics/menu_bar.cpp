@@ -28,7 +28,7 @@ struct BarState {
   MenuItem* bar = nullptr;
   int strip = 0;
   std::vector<Entry> entries;
-  std::vector<int> popups;  // open pull-downs, outermost first
+  std::vector<int> popups;       // open pull-downs, outermost first
   bool swallow_release = false;  // a press that closed the pull-downs
 };
 BarState& B() {

@@ -135,8 +135,8 @@ TEST_F(WindowTest, KeysGoToTheFocusWindowOfTheirTopLevelWindow) {
     int focus, top, target;
   };
   const Case cases[] = {
-      {0, main, main},         {edit, main, edit},     {edit, dialog, dialog}, {field, dialog, field},
-      {field, main, main},     {panel, main, panel},   {main, main, main},     {edit, panel, edit},
+      {0, main, main},     {edit, main, edit},   {edit, dialog, dialog}, {field, dialog, field},
+      {field, main, main}, {panel, main, panel}, {main, main, main},     {edit, panel, edit},
   };
   for (const Case& c : cases) {
     win::SetFocus(c.focus);

@@ -97,10 +97,10 @@ class X11 : public Backend {
     if (!s.xw) {
       // A pull-down has a line round it; framed windows get the desktop's frame.
       const unsigned line = w.popup && w.border ? 1 : 0;
-      s.xw = XCreateSimpleWindow(dpy_, RootWindow(dpy_, screen_), w.x - static_cast<int>(line),
-                                 w.y - static_cast<int>(line), static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), line, BlackPixel(dpy_, screen_),
-                                 WhitePixel(dpy_, screen_));
+      s.xw =
+          XCreateSimpleWindow(dpy_, RootWindow(dpy_, screen_), w.x - static_cast<int>(line),
+                              w.y - static_cast<int>(line), static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              line, BlackPixel(dpy_, screen_), WhitePixel(dpy_, screen_));
       if (w.popup) {
         // Pull-downs and tool tips stand where the layer puts them, unframed.
         XSetWindowAttributes a{};

@@ -561,8 +561,9 @@ TEST_F(GraphicsMode, PickFillsTheArmedItem) {
 // every command it runs.
 TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
   Start(1024, {{"PREFIX", " "}, {"NAME", "KEYS"}, {"STATUS", "NEW"}});
-  Loop("click \"Toggle command input mode\" 2 2\nclick Output 3 3\nclick %Run 2 2\nclick %Fatigue... 2 2\n"
-       "click %Cnt 3 3\nchar Command RUN FATIGUE 7 'typed' ;\nkey Command Return\n");
+  Loop(
+      "click \"Toggle command input mode\" 2 2\nclick Output 3 3\nclick %Run 2 2\nclick %Fatigue... 2 2\n"
+      "click %Cnt 3 3\nchar Command RUN FATIGUE 7 'typed' ;\nkey Command Return\n");
   EXPECT_NE(ui::test::ReadFile("KEYS.jnl").find("RUN FATIGUE 7 'typed'"), std::string::npos);
   const std::string edit = std::to_string(ui::gfx::ControlWindow(kIdEdit));
   const std::string output = std::to_string(win::FindByTitle("Output"));
@@ -570,8 +571,8 @@ TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
   std::vector<std::string> focus;  // the presses and the focus changes
   for (const std::string& l : win::LogLines()) {
     if (l.rfind("focus ", 0) == 0) focus.push_back(l);
-    if (l.rfind("event button-down ", 0) == 0 && (l.find(" " + output + " ") != std::string::npos ||
-                                                   l.find(" " + field + " ") != std::string::npos))
+    if (l.rfind("event button-down ", 0) == 0 &&
+        (l.find(" " + output + " ") != std::string::npos || l.find(" " + field + " ") != std::string::npos))
       focus.push_back(l.substr(0, l.find(" at ")));
   }
   EXPECT_EQ(focus, (std::vector<std::string>{"event button-down " + output, "focus " + edit,
@@ -583,8 +584,9 @@ TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
 // nothing else.
 TEST_F(GraphicsMode, PullDownClosesOnEscAndOnAPressOutside) {
   Start(1024, {{"PREFIX", " "}, {"NAME", "MENU"}, {"STATUS", "NEW"}});
-  Loop("click %Run 2 2\nkey \"Menu Run\" Esc\nclick %Run 2 2\nclick \"Toggle command input mode\" 2 2\n"
-       "click %Run 2 2\nclick %Fatigue... 2 2\n");
+  Loop(
+      "click %Run 2 2\nkey \"Menu Run\" Esc\nclick %Run 2 2\nclick \"Toggle command input mode\" 2 2\n"
+      "click %Run 2 2\nclick %Fatigue... 2 2\n");
   // The pull-downs made and closed, and the presses between.
   std::vector<std::string> steps;
   std::string menu;  // the handle of the pull-down open
@@ -594,7 +596,8 @@ TEST_F(GraphicsMode, PullDownClosesOnEscAndOnAPressOutside) {
       steps.emplace_back("open");
     }
     if (!menu.empty() && l == "destroy " + menu) steps.emplace_back("closed");
-    if (l.rfind("script click ", 0) == 0 || l.rfind("script key ", 0) == 0) steps.push_back(l.substr(7, l.find(' ', 7) - 7));
+    if (l.rfind("script click ", 0) == 0 || l.rfind("script key ", 0) == 0)
+      steps.push_back(l.substr(7, l.find(' ', 7) - 7));
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"click", "open", "key", "closed", "click", "open", "click", "closed",
                                              "click", "open", "click", "closed"}));
@@ -612,10 +615,10 @@ TEST_F(GraphicsMode, DialogShownByATypedCommandGoesWithTheCommand) {
   const std::string h = Handle();
   // The menu opens the dialog once, Cancel hides it; the typed commands
   // show it again.
-  Loop("click %Run 2 2\nclick %Fatigue... 2 2\nclick %Cancel 2 2\n" + ("char " + h + " RUN FATIGUE\nkey " + h +
-       " Return\nchar " + h + " ..\nkey " + h + " Return\n") + ("char " + h + " RUN FATIGUE 4\nkey " + h +
-       " Return\nchar " + h + " 'done' ;\nkey " + h + " Return\n") + "click %Run 2 2\nclick %Fatigue... 2 2\n" +
-       ("char " + h + " RUN FATIGUE 5 'x' ;\nkey " + h + " Return\n"));
+  Loop("click %Run 2 2\nclick %Fatigue... 2 2\nclick %Cancel 2 2\n" +
+       ("char " + h + " RUN FATIGUE\nkey " + h + " Return\nchar " + h + " ..\nkey " + h + " Return\n") +
+       ("char " + h + " RUN FATIGUE 4\nkey " + h + " Return\nchar " + h + " 'done' ;\nkey " + h + " Return\n") +
+       "click %Run 2 2\nclick %Fatigue... 2 2\n" + ("char " + h + " RUN FATIGUE 5 'x' ;\nkey " + h + " Return\n"));
   const int dialog = Made("Fatigue");
   ASSERT_NE(dialog, 0);
   const std::string d = std::to_string(dialog);
