@@ -1,5 +1,5 @@
-// The X11 backend: the causes when there is no display, and, when Xvfb is
-// installed, the layer's pixels read back from the X server.
+// The X11 backend: the causes when there is no display, and, on a virtual X
+// server, the layer's pixels read back and keys typed through XTest.
 #include <gtest/gtest.h>
 
 // After gtest: the X headers define None.
@@ -77,16 +77,28 @@ class Xvfb {
   bool ready_ = false;
 };
 
-TEST(X11Backend, ShowsTheLayersPixels) {
-  Xvfb server;
-  VTEST_NEED_XVFB(server);
-  ASSERT_TRUE(server.ready()) << "Xvfb takes no connections";
-  DisplayVariable d(server.name().c_str());
-  std::string why;
-  std::unique_ptr<win::Backend> b = win::x11::MakeBackend(why);
-  ASSERT_NE(b, nullptr) << why;
-  win::ResetForTests();
-  win::SetBackend(std::move(b));
+// The layer on the X11 backend of a virtual X server.
+class X11Layer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VTEST_NEED_XVFB(server_);
+    ASSERT_TRUE(server_.ready()) << "Xvfb takes no connections";
+    display_ = std::make_unique<DisplayVariable>(server_.name().c_str());
+    std::string why;
+    std::unique_ptr<win::Backend> b = win::x11::MakeBackend(why);
+    ASSERT_NE(b, nullptr) << why;
+    win::ResetForTests();
+    win::SetBackend(std::move(b));
+  }
+  void TearDown() override { win::ResetForTests(); }
+  const std::string& name() const { return server_.name(); }
+
+ private:
+  Xvfb server_;
+  std::unique_ptr<DisplayVariable> display_;
+};
+
+TEST_F(X11Layer, ShowsTheLayersPixels) {
   const int h = win::Create({.title = "Picture", .x = 20, .y = 30, .width = 120, .height = 90});
   win::Raster& r = win::Get(h)->client;
   const win::Point line[] = {{0, 0}, {119, 89}};
@@ -95,7 +107,7 @@ TEST(X11Backend, ShowsTheLayersPixels) {
   win::FillPolygon(r, tri, win::Rgb(0, 128, 255));
   win::Present(h);
   // The window is shown once the server has mapped and exposed it.
-  Display* dpy = XOpenDisplay(server.name().c_str());
+  Display* dpy = XOpenDisplay(name().c_str());
   ASSERT_NE(dpy, nullptr);
   int differ = -1;
   for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -111,7 +123,6 @@ TEST(X11Backend, ShowsTheLayersPixels) {
   }
   XCloseDisplay(dpy);
   EXPECT_EQ(differ, 0);
-  win::ResetForTests();
 }
 
 // The X window of the layer's top-level window TITLE, 0 when none.
@@ -135,22 +146,13 @@ TEST(X11Backend, ShowsTheLayersPixels) {
 // the pointer; without a focus window in it, to the window itself. A
 // pull-down stands where the layer puts it, outside the window manager's
 // care.
-TEST(X11Backend, KeysGoToTheFocusWindowNotTheOneUnderThePointer) {
-  Xvfb server;
-  VTEST_NEED_XVFB(server);
-  ASSERT_TRUE(server.ready()) << "Xvfb takes no connections";
-  DisplayVariable d(server.name().c_str());
-  std::string why;
-  std::unique_ptr<win::Backend> b = win::x11::MakeBackend(why);
-  ASSERT_NE(b, nullptr) << why;
-  win::ResetForTests();
-  win::SetBackend(std::move(b));
+TEST_F(X11Layer, KeysGoToTheFocusWindowNotTheOneUnderThePointer) {
   const int main = win::Create({.title = "Main", .x = 0, .y = 0, .width = 200, .height = 100});
   const int left = win::Create({.kind = win::Kind::kChild, .parent = main, .title = "Left", .width = 100});
   const int right = win::Create({.kind = win::Kind::kChild, .parent = main, .title = "Right", .x = 100, .width = 100});
   const int popup =
       win::Create({.title = "Popup", .x = 300, .y = 200, .width = 50, .height = 40, .border = true, .popup = true});
-  Display* dpy = XOpenDisplay(server.name().c_str());
+  Display* dpy = XOpenDisplay(name().c_str());
   ASSERT_NE(dpy, nullptr);
   XWindowAttributes a{};
   const auto viewable = [&](const char* title) {
@@ -190,7 +192,6 @@ TEST(X11Backend, KeysGoToTheFocusWindowNotTheOneUnderThePointer) {
   (void)right;
   (void)popup;
   XCloseDisplay(dpy);
-  win::ResetForTests();
 }
 
 }  // namespace
