@@ -69,7 +69,6 @@ int MenuBarHeight();
 void MakeMenuBar(int main, MenuItem* bar);
 void PlaceMenuBar(int width);
 void CloseMenus();
-bool OpenMenus();
 // While a pull-down is open: Esc closes the innermost one; a press outside
 // the pull-downs and the entries of the bar closes them all and is used up
 // with its release. True when the event was used up.

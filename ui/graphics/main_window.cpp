@@ -96,7 +96,6 @@ struct State {
   std::string last_dir;
   int interpreting = 0;     // a command line is being run
   int dispatching = 0;      // an event of the message loop is handled
-  int clip_target = 0;      // the text window last pressed: the edit or the output window
   bool keep_focus = false;  // the next command leaves the keyboard focus where it is
   // Dialogs that typed commands showed (hidden when the interpreter is back
   // at the top level).
@@ -354,15 +353,13 @@ void OnCommand(int id) {
       WiRunCommand(1, "@..\r\n");
       return;
     case kIdCut:
-    case kIdCopy: {
-      const bool edit = s.clip_target ? s.clip_target == s.edit : !s.edit_text.empty();
-      win::SetClipboard(edit ? s.edit_text : s.output_text);
-      if (id == kIdCut && edit) {
+    case kIdCopy:
+      win::SetClipboard(s.edit_text.empty() ? s.output_text : s.edit_text);
+      if (id == kIdCut) {
         s.edit_text.clear();
         RedrawAll();
       }
       return;
-    }
     case kIdPaste:
       s.edit_text += win::Clipboard();
       RedrawAll();
@@ -423,17 +420,14 @@ void FocusCommandEdit() {
   if (S().edit) SetFocusedControl(S().edit);
 }
 
-// A left-button press in the main window or any window in it: the command
-// edit or the output window becomes the clipboard's text window, and the
-// keyboard focus goes to the command edit.
+// A left-button press in the main window or any window in it gives the
+// command edit the keyboard focus.
 void NotePress(const win::Event& e) {
   State& s = S();
   if (e.type != win::EventType::kButtonDown || e.button != 1) return;
   const win::Window* w = win::Get(e.window);
-  while (w && w->kind == win::Kind::kChild && w->parent != s.main) w = win::Get(w->parent);
-  if (!w || (w->handle != s.main && w->parent != s.main)) return;
-  if (e.window == s.edit || e.window == s.output) s.clip_target = e.window;
-  FocusCommandEdit();
+  while (w && w->kind == win::Kind::kChild) w = win::Get(w->parent);
+  if (w && w->handle == s.main) FocusCommandEdit();
 }
 
 bool DialogShown(MenuItem* dialog) {
@@ -837,19 +831,10 @@ int WiOutputMessage(int channel, void* owner, const char* text) {
   // takes it.
   if (!s.output_on || !win::Exists(s.main)) return 0;
   WiOutputText(text);
-  if (!owner) return 1;
-  const bool no_owner = owner == kWiNoOwner;
-  const bool task_modal = no_owner && (channel == 101 || channel == 102);
-  switch (channel) {
-    case 100: ui::gfx::MessageBox(0, "", text ? text : "", false); break;
-    case 101: ui::gfx::MessageBox(1, "", text ? text : "", task_modal); break;
-    case 102:
-      WiRestoreMain();
-      ui::gfx::MessageBox(2, "", text ? text : "", task_modal);
-      break;
-    case 110: ui::gfx::MessageBox(3, "", text ? text : "", false); break;
-    default: break;
-  }
+  const int kind = channel == 100 ? 0 : channel == 101 ? 1 : channel == 102 ? 2 : channel == 110 ? 3 : -1;
+  if (!owner || kind < 0) return 1;
+  if (channel == 102) WiRestoreMain();
+  ui::gfx::MessageBox(kind, "", text ? text : "", owner == kWiNoOwner && (channel == 101 || channel == 102));
   return 1;
 }
 

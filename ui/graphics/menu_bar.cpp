@@ -183,8 +183,6 @@ void PlaceMenuBar(int width) {
 
 void CloseMenus() { CloseFrom(0); }
 
-bool OpenMenus() { return !B().popups.empty(); }
-
 bool MenuFilter(const win::Event& e) {
   BarState& b = B();
   if (e.type == win::EventType::kButtonUp && b.swallow_release) {

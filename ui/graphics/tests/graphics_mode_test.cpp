@@ -579,6 +579,15 @@ TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
                                              "event button-down " + field, "focus " + field, "focus " + edit}));
 }
 
+// Keys typed into a dialog none of whose controls has the focus go to its
+// first control.
+TEST_F(GraphicsMode, KeysTypedIntoADialogGoToItsFirstControl) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "DLGKEYS"}, {"STATUS", "NEW"}});
+  Loop("click %Run 2 2\nclick %Fatigue... 2 2\nchar Fatigue 9\nclick %OK 2 2\n");
+  EXPECT_NE(ui::test::ReadFile("DLGKEYS.jnl").find("RUN FATIGUE 39 none"), std::string::npos)
+      << ui::test::ReadFile("DLGKEYS.jnl");
+}
+
 // An open pull-down closes on Esc (the innermost one) and on a press
 // outside the pull-downs and the menu bar; that press and its release do
 // nothing else.
