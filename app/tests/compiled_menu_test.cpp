@@ -54,6 +54,16 @@ TEST(CompiledMenu, ReadsWithItsDialogsAndKeepsTheUnusedOnesInactive) {
     const bool unused = !item->ifStates.empty() && item->ifStates[0] == "NotUsed";
     EXPECT_EQ(unused, d.unused) << d.label;
   }
+  // The data-set selection of the Select menu waits for that state too.
+  MenuItem* data = nullptr;
+  for (MenuItem* c = r.menuBar->child; c; c = c->next)
+    if (!c->labels.empty() && c->labels[0] == "Select") data = ui::test::FindLabel(c, "Data Set");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->type, kItDialogBox);
+  EXPECT_EQ(data->ifStates, FiTextList{"NotUsed"});
+  MenuItem* name = ui::test::FindLabel(data, "Data Set or Body Name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->cbkFil, "SFSELF");
 }
 
 // Every "Select" button of an assignment or delete dialog opens the element

@@ -1,5 +1,5 @@
-// A command file run of the response statistics in line mode with the test
-// menu description: FILE READ of a two-body hydrodynamic results file, a
+// A command file run of the response statistics in line mode with the
+// DALMURIN menu description: FILE READ of a two-body hydrodynamic results file, a
 // wave spectrum, a response spectrum and a short-term response, PLOT before
 // any display, DEFINE, CHANGE of a matrix element and DELETE; then every
 // other dialog of the description: cross spectra, response variables, the
@@ -27,10 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The test data of the response statistics: the menu description and the
-// command file.
-fs::path TestData() {
-  return fs::path(VERGOL_SOURCE_DIR) / "response" / "app" / "tests";
+// The command file of the response statistics' tests.
+fs::path TestData() { return fs::path(VERGOL_SOURCE_DIR) / "response" / "app" / "tests"; }
+
+// The program's arguments for the DALMURIN menu description, which includes
+// menu files of the source tree.
+std::string Dalmurin(const std::string& status) {
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  return "-L /MENUFILE=" VERGOL_SOURCE_DIR "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=T /STATUS=" + status;
 }
 
 std::string Read(const fs::path& p) {
@@ -60,9 +64,7 @@ TEST(ResponseRun, CommandFileReadsTheFileAndCreatesSpectraAndShortTermResponses)
   fs::create_directories(d);
   using namespace kif::fixture;
   ASSERT_TRUE(WriteFile((d / "TWO.KIF").string(), KifText(HydroResults(resp::test::TwoBodies()))));
-  fs::copy_file(TestData() / "response_test.mnu", d / "response_test.mnu");
-  const RunResult r = RunVergol(d, "-L /MENUFILE=response_test.mnu /PREFIX=./ /NAME=T /STATUS=New",
-                                (TestData() / "response_run.txt").string());
+  const RunResult r = RunVergol(d, Dalmurin("New"), (TestData() / "response_run.txt").string());
   ASSERT_EQ(r.code, 0) << r.out;
   for (const char* line :
        {"Transferring data for body SHIP", "Transferring data for body BARGE", "Current body is now: BARGE",
@@ -129,8 +131,7 @@ TEST(ResponseRun, CommandFileReadsTheFileAndCreatesSpectraAndShortTermResponses)
   // Restarted on the saved database, PLOT draws the same picture, and the
   // overview finds the body's objects.
   std::ofstream(d / "again.txt") << "SET PLOT ON './' 'AGAIN' HPGL-2 A4 ;\nFILE PLOT\nPRINT OVERVIEW ALL\nEXIT\n";
-  const RunResult again =
-      RunVergol(d, "-L /MENUFILE=response_test.mnu /PREFIX=./ /NAME=T /STATUS=Old", (d / "again.txt").string());
+  const RunResult again = RunVergol(d, Dalmurin("Old"), (d / "again.txt").string());
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_EQ(Read(d / "AGAIN.HPG2"), hpgl);
   EXPECT_NE(again.out.find("Response Spectra Created                =      2"), std::string::npos) << again.out;

@@ -148,7 +148,15 @@ struct Start {
     DSDBFO(kDbUnit, p.new_database ? JNEW : JOLD, file.trimmed(), mxdir, status);
     if (status == -19) status = 0;
     if (!Check(kEarly)) return false;
-    if (p.new_database ? !NewDatabase(v, prefix.str(), model.str()) : !OldDatabase()) return false;
+    if (p.new_database) {
+      if (!NewDatabase(v, prefix.str(), model.str())) return false;
+    } else {
+      if (!OldDatabase()) return false;
+      // The data sets of bodies read by the response statistics; the body
+      // that "BODY NAME" names is current again.
+      int st = 0;
+      RSOPDS(st);
+    }
     return PrintAndDisplay(v);
   }
 
@@ -235,8 +243,6 @@ struct Start {
     DAGETC("SUPERELEMENT", superelement);
     if (superelement.view() == FPadded("$NONE", 16)) {
       Say(0, {"This database contains no superelements", "Please use the commands: FILE OPEN and FILE TRANSFER", " "});
-      // The data sets of bodies read by the response statistics.
-      RSOPDS(st);
       FField blank(16);
       FCSELR(blank, status);
       return status == 0 || Fail(kAtOnce);

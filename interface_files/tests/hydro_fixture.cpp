@@ -27,10 +27,14 @@ int Components(const std::string& kind) {
 
 // Values of one result record: one word per component when real, else
 // (real, imaginary) pairs.
-void Values(std::vector<double>& w, const std::string& kind, int cond, int i, int j, int item, bool complex) {
+void Values(const HydroModel& h, std::vector<double>& w, const std::string& kind, int cond, int i, int j, int item,
+            bool complex) {
+  const auto value = [&](int c, bool imag) {
+    return h.value ? h.value(kind, cond, i, j, item, c, imag) : HydroValue(kind, cond, i, j, item, c, imag);
+  };
   for (int c = 1; c <= Components(kind); ++c) {
-    w.push_back(HydroValue(kind, cond, i, j, item, c, false));
-    if (complex) w.push_back(HydroValue(kind, cond, i, j, item, c, true));
+    w.push_back(value(c, false));
+    if (complex) w.push_back(value(c, true));
   }
 }
 
@@ -105,7 +109,7 @@ Model HydroResults(const HydroModel& h) {
         if (kind == "WFLUIDKN") {
           for (size_t p = 0; p < h.points.size(); ++p) {
             std::vector<double> w = {fr, double(p + 1), flag};
-            Values(w, kind, 0, i, j, static_cast<int>(p) + 1, complex);
+            Values(h, w, kind, 0, i, j, static_cast<int>(p) + 1, complex);
             group(kind, 2).records.push_back(Numbers(w));
           }
           continue;
@@ -114,18 +118,18 @@ Model HydroResults(const HydroModel& h) {
           const double cn = c.number;
           if (kind == "W1EXFORC" || kind == "W1MOTION") {
             std::vector<double> w = {cn, fr, flag};
-            Values(w, kind, c.number, i, j, 1, complex);
+            Values(h, w, kind, c.number, i, j, 1, complex);
             group(kind, 2).records.push_back(Numbers(w));
           } else if (RealKind(kind)) {
             std::vector<double> w = {cn, fr};
-            Values(w, kind, c.number, i, j, 1, false);
+            Values(h, w, kind, c.number, i, j, 1, false);
             group(kind, 2).records.push_back(Numbers(w));
           } else if (kind == "W1SFORCE") {
             int item = 0;
             for (const HydroSection& s : h.sections) {
               if (s.body != c.body) continue;
               std::vector<double> w = {cn, double(s.counter), fr, flag};
-              Values(w, kind, c.number, i, j, ++item, complex);
+              Values(h, w, kind, c.number, i, j, ++item, complex);
               group(kind, 3).records.push_back(Numbers(w));
             }
           } else if (kind == "WGRESPON") {
@@ -139,13 +143,13 @@ Model HydroResults(const HydroModel& h) {
                                        double(rs.component),
                                        double(rs.number1),
                                        double(rs.number2)};
-              Values(w, kind, c.number, i, j, static_cast<int>(r) + 1, complex);
+              Values(h, w, kind, c.number, i, j, static_cast<int>(r) + 1, complex);
               group(kind, 3).records.push_back(Numbers(w));
             }
           } else if (kind == "W1PANPRE") {
             for (size_t q = 0; q < h.panels.size(); ++q) {
               std::vector<double> w = {cn, fr, double(q + 1), 0, flag};
-              Values(w, kind, c.number, i, j, static_cast<int>(q) + 1, complex);
+              Values(h, w, kind, c.number, i, j, static_cast<int>(q) + 1, complex);
               if (!complex) w.push_back(0);
               w.insert(w.end(), {double(h.panels[q].panel), double(h.panels[q].part)});
               group(h.panels_as_wpanpre ? "WPANPRE" : "W1PANPRE", 3).records.push_back(Numbers(w));
@@ -164,8 +168,12 @@ Model HydroResults(const HydroModel& h) {
                                double(m.type)};
       for (int e = 1; e <= 36; ++e) {
         const bool on_diagonal = (e - 1) % 7 == 0;
-        w.push_back(m.diagonal != 0 ? (on_diagonal ? m.diagonal : 0.0)
-                                    : HydroMatrixValue(m.type, m.cond1, m.cond2, by_freq ? j : 0, e));
+        const int at = by_freq ? j : 0;
+        if (h.matrix_value)
+          w.push_back(h.matrix_value(m.type, m.cond1, m.cond2, at, e));
+        else
+          w.push_back(m.diagonal != 0 ? (on_diagonal ? m.diagonal : 0.0)
+                                      : HydroMatrixValue(m.type, m.cond1, m.cond2, at, e));
       }
       group("W1MATRIX", 1).records.push_back(Numbers(w));
     }
@@ -183,8 +191,9 @@ Model HydroResults(const HydroModel& h) {
     }
     std::vector<double> w = {double(q.cond), double(r), double(q.complex)};
     for (int c = 1; c <= 6; ++c) {
-      w.push_back(HydroPairValue(static_cast<int>(p), c, false));
-      w.push_back(HydroPairValue(static_cast<int>(p), c, true));
+      for (bool imag : {false, true})
+        w.push_back(h.pair_value ? h.pair_value(static_cast<int>(p), c, imag)
+                                 : HydroPairValue(static_cast<int>(p), c, imag));
     }
     group(q.kind, 2).records.push_back(Numbers(w));
   }

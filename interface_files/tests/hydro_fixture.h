@@ -12,6 +12,7 @@
 // compute what a reader must find.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,13 @@ struct HydroModel {
   std::vector<HydroPair> pairs;
   std::vector<std::string> date, text;  // DATE and TEXT lines
   std::vector<Group> extra;             // further groups as they stand
+  // The values written, when given, in place of the formulas below: of the
+  // first-order records (as HydroValue), of the matrices (as
+  // HydroMatrixValue, also for matrices with a diagonal) and of the
+  // second-order records (as HydroPairValue).
+  std::function<double(const std::string& kind, int cond, int i, int j, int item, int comp, bool imag)> value;
+  std::function<double(int type, int cond1, int cond2, int j, int e)> matrix_value;
+  std::function<double(int p, int comp, bool imag)> pair_value;
 };
 
 // The data groups of H in one superelement.

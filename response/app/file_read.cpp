@@ -278,20 +278,19 @@ class FileRead {
       MSGPUT(" ");
       MSGUSE(0);
     }
-    if (!multiple) {
-      SETCDR(n, st);
-      return true;
-    }
-    MSGPUT("Transferring matrices for coupled bodies");
-    MSGPUT(" ");
-    MSGUSE(0);
-    for (const BodyGroup& a : groups_) {
-      for (const BodyGroup& b : groups_) {
-        if (&a == &b) continue;
-        const auto [pa, pb] = Positions(a.name, b.name);
-        TRAMAT(pa, pb, a.conds.data(), b.conds.data(), depth, st);
+    if (multiple) {
+      MSGPUT("Transferring matrices for coupled bodies");
+      MSGPUT(" ");
+      MSGUSE(0);
+      for (const BodyGroup& a : groups_) {
+        for (const BodyGroup& b : groups_) {
+          if (&a == &b) continue;
+          const auto [pa, pb] = Positions(a.name, b.name);
+          TRAMAT(pa, pb, a.conds.data(), b.conds.data(), depth, st);
+        }
       }
     }
+    // The last body is the current one, also when the file held one body.
     SETCDR(groups_.back().data_set, st);
     DACHTC("BODY NAME", groups_.back().name);
     MSGPUT("Current body is now: $$$$$$$$$$$$$$$$");

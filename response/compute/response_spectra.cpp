@@ -237,8 +237,8 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
             MSGPUT("Frequency range of wavespectrum:");
             MSGATX(1, Trimmed(spec_name));
             MSGATX(0, " is not consistent with frequency range");
-            MSGPUT("of transfer function ");
-            MSGATX(0, Trimmed(resp1));
+            MSGPUT("of transfer function");
+            MSGATX(1, Trimmed(resp1));
             MSGUSE(1);
           }
           std::array<float, 10> par{};

@@ -759,9 +759,10 @@ void CHADWS(int& status) {
   if (nd < 1) return;
   std::vector<float> dir(static_cast<std::size_t>(nd));
   DEDYAR(JGET, tab, rec, fdir, 1, nd, std::span<float>(dir));
+  // A direction turned below 0 comes back by a whole turn; one of 360 or
+  // more is kept as it is.
   for (float& d : dir) {
     d = d * resp::compute::kRadToDeg - rot;
-    d = std::fmod(d, 360.0f);
     if (d < 0.0f) d += 360.0f;
     d *= resp::compute::kDegToRad;
   }

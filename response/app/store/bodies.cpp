@@ -58,10 +58,14 @@ void SETBOD(std::string_view name, int& status) {
 
 void RSOPDS(int& status) {
   status = 0;
-  int st = 0;
+  int st = 0, entry = 1;
+  GETCDR(entry);
   SETCDR(1, st);
   static resp::Fields sup({"SUP.NAM", "SUP.DDS"});
-  if (!sup.Ready()) return;
+  if (!sup.Ready()) {
+    SETCDR(entry, st);
+    return;
+  }
   std::vector<int> dirs;
   int n = 0;
   DSNREC(sup.tab(0), n);
@@ -83,7 +87,14 @@ void RSOPDS(int& status) {
   SETCDR(1, st);
   std::string body(16, ' ');
   DAGETC("BODY NAME", FText(body));
-  SETBOD(body, st);
+  const int a = resp::FindByKey(sup.tab(0), sup.fld(0), body, 16);
+  int dds = 1;
+  if (a != JNOADR) DSIVA1(JGET, sup.tab(0), a, sup.fld(1), dds);
+  if (dds > 1) {
+    SETBOD(body, st);
+    if (st == 0) return;
+  }
+  SETCDR(entry, st);
 }
 
 namespace {

@@ -22,9 +22,10 @@ void SETBOD(std::string_view name, int& status);
 
 // On an old model database: opens the directory of every data set of table
 // SUP of the common area that is not open yet, and makes the data set named
-// by the setting "BODY NAME" current (the common area when it names none).
-// STATUS 0, or the database status of a directory that could not be opened
-// (the others are still opened).
+// by the setting "BODY NAME" current when it is one other than the common
+// area; otherwise the data set current on entry stays current. STATUS 0, or
+// the database status of a directory that could not be opened (the others
+// are still opened).
 void RSOPDS(int& status);
 
 // NAMES holds N data-set names (element length LEN, room for MAX). On

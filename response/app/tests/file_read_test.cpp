@@ -323,13 +323,14 @@ TEST_F(FileRead, ScatterOnlyFileAndFileWithoutGlobalDefinition) {
   EXPECT_FALSE(Said("Transferring data for body"));
   EXPECT_EQ(CurrentDirectory(), 1);
   // A body without WGLOBDEF: the settings stay, the body is BODY1 in data
-  // set 2.
+  // set 2, which is current, as for a file of several bodies.
   HydroModel b = Single("");
   b.global = false;
   b.gravity = 1.0;
   EXPECT_EQ(ReadFile(b, "NOGLOBAL"), 0);
-  EXPECT_EQ(Settings(), settings.substr(0, settings.size() - 16) + "COMMON          ");
+  EXPECT_EQ(Settings(), settings.substr(0, settings.size() - 16) + "BODY1           ");
   EXPECT_TRUE(Said("Transferring data for body BODY1"));
+  EXPECT_TRUE(Said("Current body is now: BODY1"));
   EXPECT_EQ(CurrentDirectory(), 2);
   int st = 0, fws = 0, n = 0;
   DAGEIA("FORWARD SPEED", 1, 2, n, &fws, st);

@@ -85,6 +85,9 @@ TEST_F(ResponseSpectra, ConstantTransferFunctionScalesTheWaveSpectrum) {
   EXPECT_EQ(f.x.size(), 201u);
   EXPECT_TRUE(Said("Created response spectrum"));
   EXPECT_TRUE(Said("  Number:    2 using: HEAVE  Dir=30.0  PM2"));
+  // The transfer function reaches beyond the spectra's frequencies.
+  EXPECT_TRUE(Said("Frequency range of wavespectrum: PM2 is not consistent with frequency range"));
+  EXPECT_TRUE(Said("of transfer function HEAVE"));
   // The counters count per data set.
   int n = 1, counter = 0, st = 0;
   DAGEIA("MAX_RE_SPEC", 1, body_, n, &counter, st);

@@ -248,8 +248,9 @@ TEST_F(Spectra, DirectionalSpectrumGroupsRowsByHeadingAndTurns) {
   EFGDWS("DIR2", 90.0f, n, x.data(), y.data(), st);
   EXPECT_EQ(n, 1);
 
-  // 10 and 200 degrees turned by 30 and by -200, each from a new spectrum.
-  const std::pair<float, std::vector<float>> turns[] = {{30.0f, {340.0f, 170.0f}}, {-200.0f, {210.0f, 40.0f}}};
+  // 10 and 200 degrees turned by 30 and by -200, each from a new spectrum:
+  // a direction below 0 comes back by a turn, one of 360 or more stays.
+  const std::pair<float, std::vector<float>> turns[] = {{30.0f, {340.0f, 170.0f}}, {-200.0f, {210.0f, 400.0f}}};
   for (const auto& [rot, expect] : turns) {
     const std::string name = "TURN" + std::to_string(static_cast<int>(rot));
     Text("Name", name);

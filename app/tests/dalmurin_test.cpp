@@ -1,0 +1,583 @@
+// DALMURIN as a user meets it: the program started with the shipped menu
+// description (examples/dalmurin/dalmurin.mnu) runs the worked example from
+// the ship's results file to the plot file, checked against the formulas of
+// the response statistics; every dialog of the description runs from a
+// command file on the example's first-order file and on its second-order
+// variant; the description names every item that the computations read;
+// and the current body outlives a session and follows the data-set
+// selection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/run_vergol.h"
+#include "examples/dalmurin/ship_model.h"
+#include "testing/temp_dir.h"
+#include "ui/menus/desc.h"
+#include "ui/menus/menuitem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace kf = kif::fixture;
+namespace ship = example::ship;
+
+const fs::path kExample = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+
+// The program's arguments for the DALMURIN description, which includes menu
+// files of the source tree.
+std::string Arguments(const std::string& name, const std::string& status) {
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  return "-L /MENUFILE=" + (kExample / "dalmurin.mnu").string() + " /PREFIX=./ /NAME=" + name + " /STATUS=" + status;
+}
+
+void WriteShip(const fs::path& file, const kf::HydroModel& model) {
+  ASSERT_TRUE(kf::WriteFile(file.string(), kf::KifText(kf::HydroResults(model))));
+}
+
+// The commands of a journal, their continuation lines joined.
+std::vector<std::string> Journaled(const std::string& journal) {
+  std::vector<std::string> commands;
+  std::istringstream in(journal);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '%') continue;
+    if (line.rfind("    ", 0) == 0 && !commands.empty())
+      commands.back() += " " + line.substr(line.find_first_not_of(' '));
+    else
+      commands.push_back(line);
+  }
+  return commands;
+}
+
+// The commands of a command file, comments and the closing EXIT left out.
+std::vector<std::string> Commands(const std::string& text) {
+  std::vector<std::string> commands;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '%' && line != "EXIT") commands.push_back(line);
+  return commands;
+}
+
+// The first line of OUT that begins with PREFIX, split into words.
+std::vector<std::string> Row(const std::string& out, const std::string& prefix) {
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    return w;
+  }
+  return {};
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Whether OUT holds the LINES in the order given.
+::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<const char*> lines) {
+  std::size_t at = 0;
+  for (const char* line : lines) {
+    at = out.find(line, at);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+double Number(const std::vector<std::string>& row, std::size_t k) {
+  return k < row.size() ? std::strtod(row[k].c_str(), nullptr) : NAN;
+}
+
+// ---- The response statistics written out for the checks ----
+
+// The Pierson-Moskowitz spectrum of significant wave height HS and zero
+// up-crossing period TZ (the two-parameter form).
+double PiersonMoskowitz(double hs, double tz, double w) {
+  const double pi = ship::kPi;
+  return 4.0 * pi * pi * pi * hs * hs / (std::pow(tz, 4) * std::pow(w, 5)) *
+         std::exp(-16.0 * pi * pi * pi / (std::pow(tz, 4) * std::pow(w, 4)));
+}
+
+// The spectral moments m0 and m2 of the response to a sea state, the
+// trapezoidal rule on 201 frequencies from 0.2 to 1.6 rad/s (the range the
+// example defines), the transfer function's modulus interpolated linearly
+// between the file's frequencies; zero speed, so that the encounter
+// frequency is the wave frequency.
+struct Moments {
+  double m0 = 0, m2 = 0;
+  double significant() const { return 4.0 * std::sqrt(m0); }
+  double period() const { return 2.0 * ship::kPi * std::sqrt(m0 / m2); }
+};
+Moments Response(const std::function<std::complex<double>(double)>& h, double hs, double tz) {
+  const std::vector<double> f = ship::Frequencies();
+  const auto modulus = [&](double w) {
+    for (std::size_t j = 0; j + 1 < f.size(); ++j)
+      if (w <= f[j + 1] + 1e-12) return std::abs(h(f[j])) + (std::abs(h(f[j + 1])) - std::abs(h(f[j]))) * (w - f[j]) / (f[j + 1] - f[j]);
+    return 0.0;
+  };
+  Moments m;
+  double last = 0, w0 = 0;
+  for (int i = 0; i <= 200; ++i) {
+    const double w = 0.2 + 1.4 * i / 200.0;
+    const double s = std::pow(modulus(w), 2) * PiersonMoskowitz(hs, tz, w);
+    if (i > 0) {
+      m.m0 += (w - w0) * (s + last) / 2;
+      m.m2 += (w - w0) * (s * w * w + last * w0 * w0) / 2;
+    }
+    last = s;
+    w0 = w;
+  }
+  return m;
+}
+
+// The vertical motion of the bow point (50, 0, 10) of the example: heave,
+// roll times y and pitch times -x.
+std::complex<double> BowMotion(double heading, double w) {
+  return ship::Motion(3, heading, w) - 50.0 * ship::Motion(5, heading, w);
+}
+
+class DalmurinRun : public ::testing::Test {
+ protected:
+  RunResult Run(const std::string& commands, const std::string& name, const std::string& status) {
+    vtest::WriteWholeFile(dir_.file("in.txt"), commands);
+    return RunVergol(dir_.path(), Arguments(name, status), dir_.file("in.txt"));
+  }
+  std::string File(const std::string& name) const { return vtest::ReadWholeFile(dir_.file(name)); }
+  vtest::TempDir dir_{"dalmurin"};
+};
+
+// The example's command file, then its second run on the saved database.
+TEST_F(DalmurinRun, ExampleRunsFromTheResultsFileToThePlotFile) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string commands = vtest::ReadWholeFile((kExample / "commands.inp").string());
+  const RunResult r = Run(commands, "DALMURIN", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Journaled(File("DALMURIN.JNL")).size(), Commands(commands).size()) << r.out;
+  for (const char* line : {"Current body is now: SHIP", "Created Jonswap spectrum JS4 with Hs = 4.0 and Tz = 8.0",
+                           "from PMS1 (Tz = 5.0) to PMS4 (Tz = 11.0)", "Number:    6 using: BOWZ  Dir=180.0  PM3",
+                           "Number:    2  using: BOWACC  Dir=180.0  PMS1-PMS4",
+                           "Creating long term response for variable BOWZ", "Current data set is : SHIP"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+
+  // Response spectra 2 and 6: heave and bow motion in head seas of PM3.
+  const struct {
+    const char* number;
+    std::function<std::complex<double>(double)> h;
+  } spectra[] = {{"     2  ", [](double w) { return ship::Motion(3, 180, w); }},
+                 {"     6  ", [](double w) { return BowMotion(180, w); }}};
+  for (const auto& s : spectra) {
+    const std::vector<std::string> row = Row(r.out, s.number);
+    const Moments m = Response(s.h, 3, 8);
+    EXPECT_NEAR(Number(row, 1), m.significant(), 3e-3 * m.significant()) << s.number;
+    EXPECT_NEAR(Number(row, 2), m.period(), 3e-3 * m.period()) << s.number;
+    EXPECT_NEAR(Number(row, 3), m.m0, 6e-3 * m.m0) << s.number;
+  }
+  // The bow motion at 0.5 rad/s: modulus and phase of its transfer function.
+  const std::vector<std::string> bow = Row(r.out, "                            0.500");
+  EXPECT_NEAR(Number(bow, 3), std::abs(BowMotion(180, 0.5)), 1e-3 * std::abs(BowMotion(180, 0.5)));
+  EXPECT_NEAR(Number(bow, 4), std::arg(BowMotion(180, 0.5)) * 180 / ship::kPi, 0.01);
+
+  // Workability: per heading the probability of the scatter diagram's sea
+  // states whose significant response stays within the limit.
+  const struct {
+    double hs, tz, p;
+  } cells[] = {{1.5, 5, 0.2}, {2.5, 7, 0.3}, {3.5, 7, 0.2}, {4.5, 9, 0.2}, {6, 11, 0.1}};
+  const std::vector<std::string> bowz = Row(r.out, "BOWZ      2.500E+00"), roll = Row(r.out, "ROLL      5.000E-02"),
+                                 both = Row(r.out, "Combined");
+  const std::vector<double> headings = ship::Headings();
+  for (std::size_t d = 0; d < headings.size(); ++d) {
+    double wb = 0, wr = 0, wc = 0;
+    for (const auto& c : cells) {
+      const double h = headings[d];
+      const bool b = c.hs * Response([h](double w) { return BowMotion(h, w); }, 1, c.tz).significant() <= 2.5;
+      const bool o = c.hs * Response([h](double w) { return ship::Motion(4, h, w); }, 1, c.tz).significant() <= 0.05;
+      wb += b ? c.p : 0;
+      wr += o ? c.p : 0;
+      wc += b && o ? c.p : 0;
+    }
+    EXPECT_NEAR(Number(bowz, d + 2), wb, 1e-6) << headings[d];
+    EXPECT_NEAR(Number(roll, d + 2), wr, 1e-6) << headings[d];
+    EXPECT_NEAR(Number(both, d + 1), wc, 1e-6) << headings[d];
+  }
+
+  // The plot file holds the four graphs, one page each.
+  const std::string ps = File("DALMURIN.PS");
+  EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u) << ps.substr(0, 80);
+  EXPECT_EQ(Count(ps, "%%Page:"), 4u);
+  if (std::system("command -v gs > /dev/null 2>&1") == 0) {
+    const std::string gs = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox '" + dir_.file("DALMURIN.PS") + "' 2>&1";
+    FILE* p = popen(gs.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string boxes;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) boxes += buf;
+    EXPECT_EQ(pclose(p), 0) << boxes;
+    // A page that draws nothing has an empty box.
+    EXPECT_EQ(Count(boxes, "%%BoundingBox:"), 4u) << boxes;
+    EXPECT_EQ(Count(boxes, "%%BoundingBox: 0 0 0 0"), 0u) << boxes;
+  }
+
+  // Opened again, the ship is current: the next response spectrum is the
+  // seventh, roll in beam seas.
+  const RunResult again =
+      Run(vtest::ReadWholeFile((kExample / "rerun.inp").string()), "DALMURIN", "Old");
+  ASSERT_EQ(again.code, 0) << again.out;
+  EXPECT_NE(again.out.find("Current data set is : SHIP"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("Number:    7 using: ROLL  Dir=90.0  PM3"), std::string::npos) << again.out;
+  const Moments roll7 = Response([](double w) { return ship::Motion(4, 90, w); }, 3, 8);
+  EXPECT_NEAR(Number(Row(again.out, "     7  "), 1), roll7.significant(), 3e-3 * roll7.significant()) << again.out;
+}
+
+// The example's second-order variant: the table of the surge drift force
+// and its three graphs.
+TEST_F(DalmurinRun, SecondOrderExamplePrintsAndDrawsTheDriftForce) {
+  WriteShip(dir_.path() / "SHIP2.KIF", ship::Model(true));
+  const std::string commands = vtest::ReadWholeFile((kExample / "second_order.inp").string());
+  const RunResult r = Run(commands, "SECOND", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Journaled(File("SECOND.JNL")).size(), Commands(commands).size()) << r.out;
+  // The row of the frequencies 0.7 and 0.4 rad/s in head seas.
+  const std::vector<std::string> row = Row(r.out, "   0.700    0.400");
+  const std::complex<double> f = ship::DriftForce(1, {180, 180}, 0.7, 0.4);
+  EXPECT_NEAR(Number(row, 2), 0.3, 1e-6);
+  EXPECT_NEAR(Number(row, 3), f.real(), 1e-3 * std::abs(f)) << r.out;
+  EXPECT_NEAR(Number(row, 4), f.imag(), 1e-3 * std::abs(f)) << r.out;
+  EXPECT_EQ(Count(File("SECOND.PS"), "%%Page:"), 3u);
+}
+
+// Two bodies read one after the other: the last one read is current, the
+// data-set selection switches to the other (its name typed in lower case),
+// and the body chosen is the current one when the database is opened again.
+TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  kf::HydroModel tug = ship::Model(false);
+  tug.bodies[0].name = "Tug";
+  WriteShip(dir_.path() / "TUG.KIF", tug);
+  const RunResult r = Run(
+      "FILE READ ./ SHIP KIF\nFILE READ ./ TUG KIF\nPRINT DATA-SET\nSELECT DATA-SET ship\nPRINT DATA-SET\n"
+      "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nEXIT\n",
+      "BODIES", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Current body is now: TUG", "Current data set is : TUG",
+                              "Current data set or body changed from", "TUG               to  SHIP",
+                              "Current data set is : SHIP", "Number:    1 using: HEAVE  Dir=180.0  PM3"}));
+
+  // Opened again: the ship's second response spectrum, then the tug's first.
+  const RunResult again = Run(
+      "PRINT DATA-SET\nCREATE RESPONSE-SPECTRUM ( PITCH ) ( 180 ) ( PM3 ) NONE\nSELECT DATA-SET TUG\n"
+      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nPRINT DATA-SET\nEXIT\n",
+      "BODIES", "Old");
+  ASSERT_EQ(again.code, 0) << again.out;
+  EXPECT_TRUE(InOrder(again.out, {"Current data set is : SHIP", "Number:    2 using: PITCH  Dir=180.0  PM3",
+                                  "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
+}
+
+// One command per dialog of the description (and per entry without one),
+// valid on both files of the example.
+const char kEveryDialog[] = R"(DEFINE CONSTANTS 9.81 1025 0.01 0.01 0.001
+DEFINE FREQUENCY-RANGE 0.2 1.6
+DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE DEGREES FIRST-DIRECTION FIRST-DIRECTION FIRST-DIRECTION 0 1E4 1E3
+DEFINE PROBABILITY-LEVELS ( ONLY 2 4 6 8 )
+DEFINE RETURN-PERIODS ( ONLY 1 10 100 )
+DEFINE SPEED-REDUCTION OFF
+DEFINE STRUCTURE-ORIENTATION 0
+DEFINE FATIGUE-RAINFLOW-COUNTING OFF
+CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8
+CREATE WAVE-SPECTRUM JS 'Unit JONSWAP seas' JONSWAP FULL-RANGE HS-TZ 6 10 2 3.3 0.07 0.09
+CREATE WAVE-SPECTRUM TH3 'Torsethaugen sea' TORSETHAUGEN SINGLE 3 10
+CREATE WAVE-SPECTRUM OH3 'Ochi-Hubble sea' OCHI-HUBBLE SINGLE 1 14 3 2.5 8 2
+CREATE WAVE-SPECTRUM IS 'Unit ISSC seas' ISSC FULL-RANGE 6 10 4
+CREATE WAVE-SPECTRUM US 'User spectrum' USER-SPECIFIED ( ONLY 0.2 0.1 0.6 1.0 1.0 0.5 1.6 0.05 )
+CREATE WAVE-SPECTRUM U2D 'Directional spectrum' 2D-USER-SPECIFIED ( ONLY 0 0.2 0.1 0 1.6 0.2 90 0.2 0.1 90 1.6 0.2 )
+CREATE WAVE-SPECTRUM GG 'Gamma spectrum' GENERAL-GAMMA SINGLE 3 8 5 4
+CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2
+CREATE WAVE-STATISTICS SCAT 'Scatter diagram' SCATTER-DIAGRAM PROBABILITY ( ONLY 1.5 5 0.4 3.5 7 0.4 6 11 0.2 )
+CREATE WAVE-SPECTRUM PSC 'Scatter seas' PIERSON-MOSKOWITZ SCATTER-DIAGRAM SCAT
+CREATE SN-CURVE SN1 USER 'Own curve' 3 1E12 7 DEFAULT-TAIL
+CREATE SPECIFIC-POINT BOW 'Bow deck' 50 0 10
+CREATE SPEED-REDUCTION-CURVE SR1 'Reduction' ( ONLY 1 0.1 5 0.05 )
+CREATE RESPONSE-VARIABLE BOWZ 'Bow motion' COMBINED-MOTION BOW ( HEAVE ROLL PITCH ) DISPLACEMENT ABSOLUTE Z
+CREATE RESPONSE-VARIABLE HV 'Heave velocity' FIRST-DERIVATED HEAVE
+CREATE RESPONSE-VARIABLE HA 'Heave acceleration' SECOND-DERIVATED HEAVE
+CREATE RESPONSE-VARIABLE HP 'Heave and pitch' GENERAL-COMBINATION ( ONLY HEAVE 1 PITCH 10 )
+CREATE RESPONSE-VARIABLE USR 'Typed in' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )
+CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE
+CREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( PM3 ) COS2
+CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 180 ) JS 1 3 NONE
+ASSIGN WAVE-SPECTRUM-SHAPE SCAT PIERSON-MOSKOWITZ ALL
+ASSIGN WAVE-SPREADING-FUNCTION SCAT COS2 ALL
+ASSIGN WAVE-STATISTICS 0 SCAT
+ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5
+ASSIGN THICKNESS-CORRECTION SN1 STANDARD-T-CURVE 25
+ASSIGN WAVE-STATISTICS 90 SCAT
+ASSIGN WAVE-STATISTICS 180 SCAT
+ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.2
+ASSIGN WAVE-DIRECTION-PROBABILITY 180 0.3
+CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE SECL23 ) ( 0 90 180 )
+CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( PITCH ) ( ONLY 0 90 180 )
+CREATE LONG-TERM-RESPONSE SLAMMING BOW ( 0 90 180 ) 1 0.5
+CREATE LONG-TERM-FATIGUE ( SECL25 ) ( 0 90 180 ) SN1
+CREATE WORKABILITY-ANALYSIS WORK 'Limits' ( ONLY BOWZ 2.5 ROLL 0.05 ) ( 0 90 180 )
+CHANGE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 90 180 )
+CHANGE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( ONLY PITCH ) ( ONLY 0 180 )
+CHANGE LONG-TERM-RESPONSE SLAMMING BOW ( 0 180 ) 1 0.5
+CHANGE LONG-TERM-FATIGUE ( SECL25 ) ( 0 90 180 ) SN1
+CHANGE MATRIX BODY-MATRIX 33 1.3E7
+CHANGE RESPONSE-VARIABLE VALUES USR 'Changed' 180 ( ONLY 0.2 1 0 1.6 0.4 0 )
+CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )
+CHANGE SPECIFIC-POINT BOW 'Bow deck' 52 0 10
+CHANGE WAVE-SPECTRUM PM3 'Changed' PIERSON-MOSKOWITZ 4 9
+CHANGE WAVE-SPREADING-FUNCTION COS2 'Cosine power four' COSINE-POWER 4
+CHANGE WAVE-STATISTICS SCAT 'Changed' SCATTER-DIAGRAM ( ONLY 1.5 5 0.5 3.5 7 0.5 )
+RUN EQUATION ( 180 ) SPECIFIED-FREQUENCY ( ONLY 0.5 1.0 )
+DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( ROLL PITCH ) ( 0 ) ( )
+DISPLAY RESPONSE-SPECTRUM ( ) ( 1 )
+DISPLAY RESPONSE-CROSS-SPECTRUM ( ) ( 1 )
+DISPLAY SHORT-TERM-RESPONSE ( ) ( 1 )
+DISPLAY SPEED-REDUCTION-CURVE ( ) ( SR1 )
+DISPLAY SPECIFIC-POINT ( BOW ) XZ-PLANE
+DISPLAY SECTIONAL-FORCE ( ) 3 180 ( 0.5 1.0 ) 1 3 ( )
+DISPLAY MATRIX ADDED-MASS ( 33 55 )
+DISPLAY MATRIX POTENTIAL-DAMPING ( 33 )
+DISPLAY MATRIX TOTAL-DAMPING ( 44 )
+DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ) ( HEAVE ) ( ) LOG-Q ( 0 90 180 )
+DISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) WAVE-DIRECTION 4
+DISPLAY LONG-TERM-RESPONSE SECTIONAL-FORCE ( ) 3 4 ( 0 90 180 ) 1 3 ( )
+DISPLAY SN-CURVE ( SN1 )
+DISPLAY WAVE-SPREADING-FUNCTION COS2 10
+DISPLAY REFRESH
+SET COMPANY-NAME 'Example yard' ;
+SET DISPLAY ON WINDOWS SCREEN ;
+SET DRAWING SOFTWARE ;
+SET GRAPH LINE-OPTIONS 1 SOLID ;
+SET GRAPH XAXIS-ATTRIBUTES GENERAL FREE ;
+SET GRAPH YAXIS-ATTRIBUTES GENERAL FREE ;
+SET GRAPH ZAXIS-ATTRIBUTES GENERAL FREE ;
+SET PLOT ON './' 'ALL' POSTSCRIPT A4 ;
+SET PRINT SCREEN ;
+SET TITLE 'Ship' ;
+FILE PLOT
+PLOT
+PRINT DATA-SET
+PRINT SUPERELEMENT
+PRINT LIMITS
+PRINT OVERVIEW ALL
+PRINT OVERVIEW LONG-TERM-RESPONSE
+PRINT OVERVIEW MATRIX
+PRINT OVERVIEW RESPONSE-CROSS-SPECTRUM
+PRINT OVERVIEW RESPONSE-SPECTRUM
+PRINT OVERVIEW RESPONSE-VARIABLE
+PRINT OVERVIEW SHORT-TERM-RESPONSE
+PRINT OVERVIEW SPECIFIC-POINT
+PRINT OVERVIEW WAVE-SPECTRUM
+PRINT OVERVIEW WAVE-SPREADING-FUNCTION
+PRINT OVERVIEW WAVE-STATISTICS
+PRINT OVERVIEW WORKABILITY-ANALYSIS
+PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )
+PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( ONLY 1 )
+PRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( 180 )
+PRINT SPECIFIC-POINT ( BOW )
+PRINT WORKABILITY-ANALYSIS ( WORK )
+PRINT SN-CURVE ( SN1 )
+PRINT WAVE-SPREADING-FUNCTION COS2 30
+SELECT DATA-SET ship
+DELETE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )
+DELETE LONG-TERM-RESPONSE SLAMMING ( BOW )
+DELETE LONG-TERM-FATIGUE ( SECL25 )
+DELETE WORKABILITY-ANALYSIS ( WORK )
+DELETE RESPONSE-CROSS-SPECTRUM ( 1 )
+DELETE RESPONSE-SPECTRUM ( 1 )
+DELETE SHORT-TERM-RESPONSE ( 1 )
+DELETE RESPONSE-VARIABLE ( HP )
+DELETE SPECIFIC-POINT ( BOW )
+DELETE WAVE-SPECTRUM ( GG )
+DELETE SN-CURVE SN1
+DELETE WAVE-SPREADING-FUNCTION COS2
+DELETE WAVE-STATISTICS SCAT
+)";
+
+// The second-order dialogs' commands, on the second-order variant only.
+const char kSecondOrder[] = R"(DISPLAY RESPONSE-VARIABLE ( ) SECOND-ORDER SURFACE FRCDIF1 180 180
+DISPLAY RESPONSE-VARIABLE ( ) SECOND-ORDER CONTOUR FRCDIF1 180 180
+DISPLAY RESPONSE-VARIABLE ( ) SECOND-ORDER GRAPH ( FRCDIF1 ) ( 180 135 ) ( 180 135 ) 0.8
+PRINT RESPONSE-VARIABLE SECOND-ORDER ( FRCDIF1 ) ( 180 ) ( 180 )
+)";
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+// The command word of a label: upper case, blanks as hyphens.
+std::string Word(const std::string& label) {
+  std::string w = Upper(label);
+  for (char& c : w)
+    if (c == ' ') c = '-';
+  return w;
+}
+
+// The shipped description read into a new tree.
+ui::menus::DescResult ReadDalmurin() {
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  MenuItem* root = FiMakeRoot();
+  return ui::menus::ReadDescription(root->child, (kExample / "dalmurin.mnu").string().c_str());
+}
+
+// The dialogs and entries that the description offers in its state, by
+// their command words ("DISPLAY LONG-TERM-RESPONSE SLAMMING"), and their
+// items: dialogs waiting for an application state, a flag or another state
+// are left out.
+std::map<std::string, MenuItem*> Offered(MenuItem* menuBar) {
+  std::map<std::string, MenuItem*> out;
+  const auto offered = [](const MenuItem* m) {
+    return m->ifAppStates.empty() && m->ifFlags.empty() &&
+           (m->ifStates.empty() || (m->ifStates.size() == 1 && m->ifStates[0] == "Dalmurin"));
+  };
+  std::function<void(MenuItem*, const std::string&)> walk = [&](MenuItem* m, const std::string& words) {
+    for (MenuItem* c = m->child; c; c = c->next) {
+      if (!offered(c) || c->graphicsOnly == 1) continue;
+      if (c->type == kItDialogBox) {
+        out[words + " " + Word(c->labels[0])] = c;
+      } else if (c->type == kItPullDown) {
+        walk(c, words.empty() ? Word(c->labels[0]) : words + " " + Word(c->labels[0]));
+      } else if (c->type == kItMenuButton || c->type == kItPushButton) {
+        if (c->child && c->child->type == kItDialogBox)
+          walk(c, words);
+        else if (!c->cbkAcc.empty() && c->exitFlag == 0)
+          out[words.empty() ? Word(c->labels[0]) : words + " " + Word(c->labels[0])] = c;
+      }
+    }
+  };
+  walk(menuBar, "");
+  return out;
+}
+
+// Every dialog runs on the first-order file, and with the second-order
+// ones on the second-order variant: each command is journaled, so none was
+// refused, and each offered dialog has one.
+TEST_F(DalmurinRun, EveryDialogRunsOnTheFirstOrderFileAndOnTheSecondOrderVariant) {
+  const ui::menus::DescResult d = ReadDalmurin();
+  ASSERT_EQ(d.status, 0) << d.error;
+  const std::map<std::string, MenuItem*> offered = Offered(d.menuBar);
+  ASSERT_GT(offered.size(), 80u);
+  for (const bool second : {false, true}) {
+    SCOPED_TRACE(second ? "second order" : "first order");
+    WriteShip(dir_.path() / "SHIP.KIF", ship::Model(second));
+    const std::string commands =
+        "FILE READ ./ SHIP KIF\n" + std::string(kEveryDialog) + (second ? kSecondOrder : "") + "EXIT\n";
+    const std::string name = second ? "SECOND" : "FIRST";
+    const RunResult r = Run(commands, name, "New");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> given = Commands(commands), journaled = Journaled(File(name + ".JNL"));
+    // The change of an S-N curve, an "Apply" and "Close" dialog of the
+    // environment, is not journaled in line mode.
+    std::vector<std::string> expected;
+    for (const std::string& c : given)
+      if (c.rfind("CHANGE SN-CURVE", 0) != 0) expected.push_back(c);
+    ASSERT_EQ(journaled.size(), expected.size()) << r.out;
+    // Each command reached the dialog (or entry) it names.
+    const auto key = [&](const std::string& c) {
+      std::string k;
+      for (const auto& [words, item] : offered)
+        if ((c == words || c.rfind(words + " ", 0) == 0) && words.size() > k.size()) k = words;
+      return k;
+    };
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const std::string words = key(expected[k]);
+      EXPECT_FALSE(words.empty()) << expected[k];
+      EXPECT_EQ(key(journaled[k]), words) << expected[k] << " | " << journaled[k];
+    }
+    for (const char* refused : {"is illegal", "Programming error", "not built yet", "Input file error"})
+      EXPECT_EQ(r.out.find(refused), std::string::npos) << refused << "\n" << r.out;
+    // The first-order display of the issue's example is accepted as typed.
+    EXPECT_NE(std::find(journaled.begin(), journaled.end(),
+                        "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( INCLUDE ROLL PITCH ) ( INCLUDE 0 ) ( )"),
+              journaled.end());
+    if (!second) continue;
+    std::set<std::string> run = {"CHANGE SN-CURVE"};
+    for (const std::string& c : journaled) run.insert(key(c));
+    for (const auto& [words, item] : offered) EXPECT_TRUE(run.count(words)) << words << " has no command";
+  }
+}
+
+// The Idents of a dialog's items, those of an attached dialog and the
+// columns of a matrix included.
+std::set<std::string> Idents(const MenuItem* dialog) {
+  std::set<std::string> out;
+  std::function<void(const MenuItem*)> walk = [&](const MenuItem* m) {
+    for (const MenuItem* c = m->child; c; c = c->next) {
+      if (c->type == kItDialogBox) continue;
+      out.insert(c->idents.begin(), c->idents.end());
+      walk(c);
+    }
+  };
+  walk(dialog);
+  return out;
+}
+
+// Every item that the create and change routines of the computations read
+// from the dialog that calls them.
+TEST(DalmurinMenu, DialogsHoldEveryItemTheirComputationsRead) {
+  const ui::menus::DescResult d = ReadDalmurin();
+  ASSERT_EQ(d.status, 0) << d.error;
+  const std::map<std::string, MenuItem*> offered = Offered(d.menuBar);
+  const std::vector<std::string> long_term = {"LTRTyp", "WavDi1", "WavDi1NW", "WavDi2", "ResNam",
+                                              "ResNamNW", "PoiNam", "Slam", "Thres"};
+  const std::map<std::string, std::vector<std::string>> read = {
+      {"CREATE WAVE-SPECTRUM",
+       {"Name",    "Descr",   "SpcTyp", "GSFR",   "JSFR",   "PSFR",    "TSFR",    "OHFR",   "ISFR",   "FHsAl",
+        "SHsAl",   "GHs",     "GTz",    "GSL",    "GSN",    "GTzMin",  "GTzMax",  "GInc",   "GFL",    "GFN",
+        "GSDNam",  "GSDL",    "GSDN",   "JHs",    "JTz",    "JSHGam",  "JSHSiA",  "JSHSiB", "JTzMin", "JTzMax",
+        "JTInc",   "JFHGam",  "JFHSiA", "JFHSiB", "JSDNam", "JSDGam",  "JSDSiA",  "JSDSiB", "JAlp",   "JOmP",
+        "JSAGam",  "JSASiA",  "JSASiB", "JOmPMin", "JOmPMax", "JAInc",  "JFAGam",  "JFASiA", "JFASiB", "PHs",
+        "PTz",     "PTzMin",  "PTzMax", "PInc",   "PSDNam", "THs",     "TTp",     "TTpMin", "TTpMax", "TInc",
+        "OHHss",   "OHTps",   "OHShs",  "OHHsw",  "OHTpw",  "OHShw",   "IHs",     "IT1",    "IT1Min", "IT1Max",
+        "IInc",    "ISDNam",  "Freq",   "Dens",   "Head",   "Freq-2D", "Dens-2D"}},
+      {"CHANGE WAVE-SPECTRUM",
+       {"Name",  "Descr",  "SpcTyp", "SHsAl", "GHs",   "GTz",   "GSL",   "GSN",   "JHs",   "JTz",   "JSHGam",
+        "JSHSiA", "JSHSiB", "JAlp",  "JOmP",  "JSAGam", "JSASiA", "JSASiB", "PHs",  "PTz",   "THs",   "TTp",
+        "OHHss", "OHTps",  "OHShs",  "OHHsw", "OHTpw", "OHShw", "IHs",   "IT1",   "Freq",  "Dens",  "Rot"}},
+      {"CREATE RESPONSE-VARIABLE",
+       {"Name", "Descr", "RType", "PoiNam", "ResNam", "MType", "RelAbs", "AMode", "FirNam", "SecNam", "GResp",
+        "Fact", "Spedopt", "Depth", "SDepth", "UDir", "UFreq", "Real", "Imag", "SFronu", "SUDir", "SUFreq", "SReal",
+        "SImag"}},
+      {"CHANGE RESPONSE-VARIABLE", {"Type", "Names", "Name", "Descr", "Froud", "WavDir", "Freq", "RPart", "IPart"}},
+      {"CREATE RESPONSE-SPECTRUM", {"WavDir", "WavSpc", "WavSpr", "ResNam"}},
+      {"CREATE RESPONSE-CROSS-SPECTRUM", {"WavDir", "WavSpc", "WavSpr", "Resp1", "Resp2"}},
+      {"CREATE SHORT-TERM-RESPONSE", {"WavDir", "Prefix", "MinS", "MaxS", "WavSpr", "ResNam"}},
+      {"CREATE LONG-TERM-RESPONSE", long_term},
+      {"CHANGE LONG-TERM-RESPONSE", long_term},
+      {"CREATE WORKABILITY-ANALYSIS", {"Name", "Descr", "Resp", "Allow", "WavDir"}},
+      {"CREATE LONG-TERM-FATIGUE", {"WavDi1", "ResNam", "SncD"}},
+      {"CHANGE LONG-TERM-FATIGUE", {"WavDi1", "ResNam", "SncD"}},
+      {"CREATE SPEED-REDUCTION-CURVE", {"Name", "Descr", "UHs", "UFro"}},
+      {"CREATE SPECIFIC-POINT", {"Name", "Descr", "XCoor", "YCoor", "ZCoor"}},
+      {"RUN EQUATION", {"WavDir", "AltFrq", "Freq"}},
+  };
+  for (const auto& [words, idents] : read) {
+    const auto it = offered.find(words);
+    ASSERT_NE(it, offered.end()) << words;
+    const std::set<std::string> held = Idents(it->second);
+    for (const std::string& ident : idents) EXPECT_TRUE(held.count(ident)) << words << ": " << ident;
+  }
+}
+
+}  // namespace
