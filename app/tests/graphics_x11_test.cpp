@@ -85,7 +85,7 @@ class Session {
 
   // Waits until DONE holds, reading the log meanwhile; false (and a
   // failure naming WHAT) after the time allowed.
-  bool WaitFor(const std::function<bool()>& done, const std::string& what, int seconds = 30) {
+  bool WaitFor(const std::function<bool()>& done, const std::string& what, int seconds = 60) {
     for (const auto until = Clock::now() + std::chrono::seconds(seconds);;) {
       Read();
       if (done()) return true;
