@@ -52,10 +52,8 @@ if [ "$example" = dalmurin ]; then
     echo "The DALMURIN example failed (exit status $status); its logs are in $work" >&2
     exit 1
   fi
-  # The response spectra, the bow motion's transfer function and the
-  # workability, as printed.
-  awk '/^Number  Response/ { show = 1 } /^Name     WaveDir/ { show = 2 } /^Workability Analysis / { show = 3 }
-       show && /^#/ { show = 0; print "" } show { print }' run.log
+  # The response spectra and the workability, as printed.
+  awk '/^Number  Response/ || /^Workability Analysis / { show = 1 } show && /^#/ { show = 0; print "" } show { print }' run.log
   echo "Example run finished: the logs, journals, databases and the plot files DALMURIN.PS and SECOND.PS are in $work"
   exit 0
 fi
