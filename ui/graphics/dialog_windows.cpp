@@ -66,15 +66,24 @@ bool DialogProcedure(MenuItem* dialog, const win::Event& e) {
     return true;
   }
   if (e.type == win::EventType::kPointerMove) HideTip();
+  const auto focused = Controls().find(FocusedControl());
+  const bool focus_here = focused != Controls().end() && focused->second.owner == e.window;
+  if (!focus_here && e.key != 9 && (e.type == win::EventType::kChar || e.type == win::EventType::kKeyDown)) {
+    // Keys typed into a dialog none of whose controls has the focus go to
+    // its first control.
+    FocusNextControl(e.window, false);
+    const auto first = Controls().find(FocusedControl());
+    if (first == Controls().end() || first->second.owner != e.window) return false;
+    win::Event k = e;
+    k.window = first->first;
+    return win::Dispatch(k);
+  }
   if (e.type == win::EventType::kKeyDown && e.key == 9) {
     FocusNextControl(e.window, (e.mods & win::kModShift) != 0);
     return true;
   }
-  if (e.type == win::EventType::kKeyDown && (e.key == kKeyArrowUp || e.key == kKeyArrowDown)) {
-    const auto focused = Controls().find(FocusedControl());
-    if (focused != Controls().end() && focused->second.owner == e.window)
-      return ArrowKey(focused->first, e.key == kKeyArrowUp);
-  }
+  if (e.type == win::EventType::kKeyDown && (e.key == kKeyArrowUp || e.key == kKeyArrowDown) && focus_here)
+    return ArrowKey(focused->first, e.key == kKeyArrowUp);
   return false;
 }
 
