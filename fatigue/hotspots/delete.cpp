@@ -7,7 +7,7 @@
 
 #include "database/ds.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/command.h"
+#include "fatigue/run/command.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/hotspots/hotspots_internal.h"

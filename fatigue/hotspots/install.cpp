@@ -1,6 +1,6 @@
 #include "fatigue/hotspots/install.h"
 
-#include "fatigue/core/run/hooks.h"
+#include "fatigue/run_store/engine_hooks.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/hotspots/delete.h"
 #include "fatigue/hotspots/hotspots.h"

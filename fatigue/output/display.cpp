@@ -9,7 +9,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/commands.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/lists.h"
+#include "fatigue/run_store/lists.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/output/output_internal.h"

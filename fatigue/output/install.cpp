@@ -1,6 +1,6 @@
 #include "fatigue/output/install.h"
 
-#include "fatigue/core/run/hooks.h"
+#include "fatigue/run_store/engine_hooks.h"
 #include "fatigue/core/standins.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/output/commands.h"

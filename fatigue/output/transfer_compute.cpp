@@ -11,7 +11,7 @@
 
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/cases.h"
+#include "fatigue/run_store/cases.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/phase.h"

@@ -8,7 +8,7 @@
 
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/driver.h"
+#include "fatigue/run/driver.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"

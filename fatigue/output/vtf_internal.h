@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fatigue/core/run/lists.h"
+#include "fatigue/run_store/lists.h"
 #include "fatigue/core/run_parameters.h"
 
 namespace sf {

@@ -7,7 +7,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/cases.h"
+#include "fatigue/run_store/cases.h"
 #include "fatigue/engine/positions.h"
 #include "fatigue/reports/results_print.h"
 #include "fatigue/reports/rows_common.h"

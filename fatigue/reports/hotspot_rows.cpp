@@ -11,7 +11,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/cases.h"
+#include "fatigue/run_store/cases.h"
 #include "fatigue/reports/reports_common.h"
 #include "fatigue/reports/results_print.h"
 #include "fatigue/reports/rows_common.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "fatigue/core/run/hooks.h"
+#include "fatigue/run_store/engine_hooks.h"
 #include "fatigue/reports/added_fatigue.h"
 #include "fatigue/reports/data_print.h"
 #include "fatigue/reports/print_run.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fatigue/core/run/tests/run_fixture.h"
+#include "fatigue/run/tests/run_fixture.h"
 #include "fatigue/output/dump.h"
 #include "fatigue/output/install.h"
 #include "fatigue/output/output_internal.h"

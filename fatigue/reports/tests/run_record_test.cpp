@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fatigue/core/run/hooks.h"
+#include "fatigue/run_store/engine_hooks.h"
 #include "fatigue/reports/install.h"
 #include "fatigue/reports/tests/reports_fixture.h"
 #include "frame/state.h"

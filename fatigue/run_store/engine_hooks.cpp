@@ -1,9 +1,9 @@
-#include "fatigue/core/run/hooks.h"
+#include "fatigue/run_store/engine_hooks.h"
 
 #include <string>
 
-#include "fatigue/core/run/cases.h"
-#include "fatigue/core/run/results.h"
+#include "fatigue/run_store/cases.h"
+#include "fatigue/run_store/results.h"
 #include "fatigue/engine/check.h"
 #include "runtime/messages/messag.h"
 

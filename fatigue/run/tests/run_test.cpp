@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fatigue/core/run/results.h"
-#include "fatigue/core/run/tests/independent.h"
-#include "fatigue/core/run/tests/run_fixture.h"
+#include "fatigue/run_store/results.h"
+#include "fatigue/run/tests/independent.h"
+#include "fatigue/run/tests/run_fixture.h"
 
 namespace sf::test {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "examples/fatigue/example_model.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/results.h"
+#include "fatigue/run/command.h"
+#include "fatigue/run/driver.h"
+#include "fatigue/run_store/engine_hooks.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/results.h"
 #include "fatigue/core/tests/core_fixture.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/work_arrays.h"

@@ -1,4 +1,4 @@
-#include "fatigue/core/run/command.h"
+#include "fatigue/run/command.h"
 
 #include <string>
 
@@ -7,8 +7,8 @@
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
+#include "fatigue/run/driver.h"
+#include "fatigue/run_store/engine_hooks.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/wave_environment.h"

@@ -1,12 +1,12 @@
-#include "fatigue/core/run/lists.h"
+#include "fatigue/run_store/lists.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/tests/run_fixture.h"
+#include "fatigue/run/driver.h"
+#include "fatigue/run/tests/run_fixture.h"
 
 namespace sf::test {
 namespace {

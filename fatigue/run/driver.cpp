@@ -1,4 +1,4 @@
-#include "fatigue/core/run/driver.h"
+#include "fatigue/run/driver.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +12,12 @@
 #include "database/settings/zenfor.h"
 #include "environment/sn_curves.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/cases.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/inputs.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/work.h"
+#include "fatigue/run_store/cases.h"
+#include "fatigue/run/command.h"
+#include "fatigue/run_store/engine_hooks.h"
+#include "fatigue/run_store/inputs.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/work.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/wave_environment.h"

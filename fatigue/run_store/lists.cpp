@@ -1,4 +1,4 @@
-#include "fatigue/core/run/lists.h"
+#include "fatigue/run_store/lists.h"
 
 #include <algorithm>
 #include <array>
