@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "fatigue/run/driver.h"
-#include "fatigue/run/tests/run_fixture.h"
+#include "fatigue/run_store/tests/run_model.h"
 
 namespace sf::test {
 namespace {
 
-class RunLists : public FatigueRun {
+class RunLists : public RunModel {
  protected:
   void SetUp() override {
-    FatigueRun::SetUp();
+    RunModel::SetUp();
     example::ModelOptions o;
     o.elements = 1;
     o.angles = {0.0};
