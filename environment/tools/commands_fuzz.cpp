@@ -6,6 +6,9 @@
 // built-in libraries. Nothing may crash, and a call that refuses (status
 // 1) must leave the stored objects as they were.
 //
+// Rate: about 10 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')

@@ -15,6 +15,9 @@
 // a sanitizer report. Any crash, fatal stop, hang or sanitizer report is a
 // finding.
 //
+// Rate: about 13 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root):
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui graphics/kernel database print dhs numerics interface_files environment \
