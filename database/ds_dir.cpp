@@ -445,6 +445,19 @@ bool DirectoryOpen(int dbuni, int iddir) {
     if (IDDIR(k) == iddir && UNDIR(k) == dbuni) return true;
   return false;
 }
+
+bool DirectoryFree(int dbuni, int iddir) {
+  if (!St().initialised || dbuni < 1 || iddir < 1 || !St().files.count(dbuni) || DirectoryOpen(dbuni, iddir))
+    return false;
+  std::int32_t hdr[28];
+  int ierr = 0;
+  ReadHeader(dbuni, hdr, ierr);
+  if (ierr != 0 || iddir > hdr[26]) return false;
+  std::string text;
+  int dbdir = 0, szddt = 0, msdir = 0;
+  DSIDRR(1, dbuni, iddir, text, dbdir, szddt, msdir, ierr);
+  return ierr == 0 && dbdir <= 0;
+}
 }  // namespace db
 
 void DSCDIR(int& dbuni, int& iddir) {

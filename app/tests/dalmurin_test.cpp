@@ -5,7 +5,7 @@
 // command file on the example's first-order file and on its second-order
 // variant; the description names every item that the computations read;
 // and the current body outlives a session and follows the data-set
-// selection.
+// selection; a body is refused on the database of the fatigue example.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 
 #include "app/tests/run_vergol.h"
 #include "examples/dalmurin/ship_model.h"
+#include "examples/fatigue/example_model.h"
 #include "testing/temp_dir.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
@@ -289,6 +290,56 @@ TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_TRUE(InOrder(again.out, {"Current data set is : SHIP", "Number:    2 using: PITCH  Dir=180.0  PM3",
                                   "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
+}
+
+// FILE READ on the database of the fatigue example, whose result
+// directories follow its superelement's: the body is refused before
+// anything is stored and the program ends as after a failed command; the
+// database opens again without the body and its runs print as before.
+TEST_F(DalmurinRun, ABodyIsRefusedOnTheDatabaseOfTheFatigueRuns) {
+  ASSERT_TRUE(kf::WriteFile(dir_.file("EXAMPLE.KIN"), kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const fs::path fatigue = fs::path(VERGOL_SOURCE_DIR) / "examples" / "fatigue";
+  const RunResult runs =
+      RunVergol(dir_.path(), "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (fatigue / "commands.inp").string());
+  ASSERT_EQ(runs.code, 0) << runs.out;
+  // The two runs printed through the built-in menu into NAME.LIS, without
+  // the lines that tell when (the access time, the page heads).
+  const auto print = [&](const std::string& name) {
+    vtest::WriteWholeFile(dir_.file("print.inp"),
+                          "SET PRINT FILE 60 20 './' '" + name +
+                              "' PORTRAIT\n"
+                              "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ALL\n"
+                              "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-SEA-STATE FULL ALL "
+                              "HOTSPOTS-AND-INTERPOLATION-POINTS\nEXIT\n");
+    const RunResult r = RunVergol(dir_.path(), "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", dir_.file("print.inp"));
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::istringstream in(File(name + ".LIS"));
+    std::string undated;
+    for (std::string l; std::getline(in, l);)
+      if (l.find("Access time") == std::string::npos && l.find("PROGRAM:") == std::string::npos) undated += l + "\n";
+    return undated;
+  };
+  // The data sets as PRINT DATA-SET lists them in a new session.
+  const auto data_sets = [&] {
+    const RunResult r = Run("PRINT DATA-SET\nEXIT\n", "FATIGUE", "Old");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::size_t from = r.out.find("Name             Text"), to = r.out.find("Current data set is", from);
+    return from == std::string::npos || to == std::string::npos ? r.out : r.out.substr(from, to + 40 - from);
+  };
+  const std::string before = print("BEFORE"), listed = data_sets();
+  ASSERT_NE(before.find("H1"), std::string::npos) << before;
+  ASSERT_NE(listed.find("STRIP            NONE"), std::string::npos) << listed;
+
+  const RunResult read = Run("FILE READ ./ SHIP KIF\nPRINT DATA-SET\nEXIT\n", "FATIGUE", "Old");
+  EXPECT_EQ(read.code, 2) << read.out;
+  EXPECT_TRUE(InOrder(read.out, {"The data base directory of body SHIP cannot be created",
+                                 "The FILE READ command is terminated", "STRIP            NONE"}));
+  EXPECT_EQ(Count(read.out, "Transferring data for body"), 0u) << read.out;
+  EXPECT_EQ(Count(read.out, "FATAL"), 0u) << read.out;
+
+  EXPECT_EQ(data_sets(), listed);
+  EXPECT_EQ(print("AFTER"), before);
 }
 
 // One command per dialog of the description (and per entry without one),
