@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/text/ftext.h"
+
 namespace env {
 
 // A field of the current directory found by its name "TAB.FLD".
@@ -25,7 +27,6 @@ struct SncFields {
 };
 
 // TEXT cut or blank-padded to N characters.
-std::string Fixed(std::string_view text, int n);
 
 // The record of table TAB whose character key FLD equals NAME (taken to 8
 // characters); -1 when none.

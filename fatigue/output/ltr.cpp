@@ -432,7 +432,7 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   for (const std::string& w : wav) {
     r.direction_text = w;
     r.direction = 0;
-    if (out::Upper(w) == "ALL") continue;
+    if (Upper(w) == "ALL") continue;
     int cst = 0;
     const float deg = WFCTOR(w, cst);
     for (size_t k = 0; cst == 0 && k < dirs.size(); ++k)
@@ -446,7 +446,7 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   r.headings.emplace_back("All");
   // Parameters.
   for (const std::string& par : out::DialogTexts("PriLtr" + kind + input + "Par" + sub, 20, 10, st)) {
-    const std::string u = out::Upper(par);
+    const std::string u = Upper(par);
     int found = -1;
     for (int i = 0; i < 10; ++i)
       if (u == kParameters[i].dialog) found = i;

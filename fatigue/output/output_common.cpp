@@ -123,11 +123,6 @@ void SetClockForTests(std::string_view date, std::string_view time) {
   S().time = time;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::vector<std::string> DialogTexts(std::string_view key, int width, int room, int& st) {
   std::vector<char> buf(static_cast<size_t>(width) * static_cast<size_t>(std::max(room, 1)), ' ');
   int count = 0;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/text/ftext.h"
+
 namespace sf::out {
 
 // Writes TEXT without trailing blanks as one line on UNIT. The first failing
@@ -37,8 +39,6 @@ std::string Today();
 std::string Now();
 void SetClockForTests(std::string_view date, std::string_view time);
 
-// TEXT in upper case.
-std::string Upper(std::string text);
 // The texts of the dialog item KEY (a vector of ROOM texts of WIDTH), each
 // trimmed, blank ones left out; ST the data buffer's status.
 std::vector<std::string> DialogTexts(std::string_view key, int width, int room, int& st);

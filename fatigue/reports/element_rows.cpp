@@ -140,7 +140,7 @@ void Sfprel(int table, const sf::ResultPrint& job, const sf::ResultLayout& layou
       float thick = 0;
       int tst = 0;
       SFELTH(iel, thick, tst);
-      std::string th = TrimmedNumber(Fixed(thick, "(F11.5)"));
+      std::string th = TrimmedNumber(EditedReal(thick, "(F11.5)"));
       if (orient == 2 && thick < 1.0f && !th.empty() && th[0] == '0') th.erase(0, 1);
       t.thickness = th.substr(0, std::min<size_t>(orient == 2 ? 7 : 8, th.size()));
     }

@@ -186,7 +186,7 @@ void Sfprht(int table, sf::ResultPrint& job, const sf::ResultLayout& layout, int
         float thick = 0;
         int tst = 0;
         SFELTH(con.empty() ? 0 : con[0], thick, tst);
-        std::string th = TrimmedNumber(Fixed(thick, "(F11.5)"));
+        std::string th = TrimmedNumber(EditedReal(thick, "(F11.5)"));
         if (orient == 2) th = " " + th;
         thick_text = th.substr(0, std::min<size_t>(orient == 3 ? 8 : 9, th.size()));
       }

@@ -52,7 +52,7 @@ std::array<std::string, 3> KFactorTexts(std::array<float, 3> scf, int orient) {
   }
   std::array<std::string, 3> out;
   for (size_t i = 0; i < 3; ++i) {
-    std::string t = TrimmedNumber(Fixed(scf[i], "(F9.5)"));
+    std::string t = TrimmedNumber(EditedReal(scf[i], "(F9.5)"));
     out[i] = orient == 3 ? t.substr(0, std::min<size_t>(8, t.size()))
                          : (" " + t).substr(0, std::min<size_t>(9, t.size() + 1));
   }
@@ -85,12 +85,12 @@ SeaWave WaveOfSeaState(int sea, int orient) {
     w.spreading = " " + w.spreading.substr(0, 8);
   }
   auto cut = [](std::string s, size_t n) { return s.substr(0, std::min(n, s.size())); };
-  w.height = cut(TrimmedNumber(Fixed(at(e.sea_hs, sea), "(F10.3)")), 6);
-  w.period = cut(TrimmedNumber(Fixed(at(e.class_period, cls), "(F10.3)")), 6);
+  w.height = cut(TrimmedNumber(EditedReal(at(e.sea_hs, sea), "(F10.3)")), 6);
+  w.period = cut(TrimmedNumber(EditedReal(at(e.class_period, cls), "(F10.3)")), 6);
   if (e.same_statistics == 1) {
     w.direction = "ALL";
   } else {
-    w.direction = cut(TrimmedNumber(Fixed(at(e.dir_angle, dir) * 57.2957764f, "(F10.4)")), orient == 1 ? 5 : 6);
+    w.direction = cut(TrimmedNumber(EditedReal(at(e.dir_angle, dir) * 57.2957764f, "(F10.4)")), orient == 1 ? 5 : 6);
   }
   return w;
 }

@@ -45,8 +45,8 @@ TEST_F(DisplayTest, DeviceListKeepsTenDevices) {
 
 TEST_F(DisplayTest, PlotFileNamesAndMessages) {
   vtest::TempDir dir("dw");
-  S().plot_prefix = dw::Fixed(dir.dir() + "", 72);
-  S().plot_name = dw::Fixed("PLOT", 72);
+  S().plot_prefix = FPadded(dir.dir() + "", 72);
+  S().plot_name = FPadded("PLOT", 72);
   struct Case {
     int device;
     const char* extension;  // nullptr: no plot file
@@ -83,8 +83,8 @@ TEST_F(DisplayTest, PlotFileNamesAndMessages) {
 
 TEST_F(DisplayTest, RecordPlotFilesKeepTheOlderOne) {
   vtest::TempDir dir("dw");
-  S().plot_prefix = dw::Fixed(dir.dir() + "", 72);
-  S().plot_name = dw::Fixed("RUN", 72);
+  S().plot_prefix = FPadded(dir.dir() + "", 72);
+  S().plot_name = FPadded("RUN", 72);
   int status = 0;
   DWSDEV(13, status);
   for (int run = 0; run < 2; ++run) {
@@ -96,7 +96,7 @@ TEST_F(DisplayTest, RecordPlotFilesKeepTheOlderOne) {
   EXPECT_TRUE(std::filesystem::exists(dir.dir() + "RUN.PLO"));
   EXPECT_TRUE(std::filesystem::exists(dir.dir() + "RUN.PLO.bak"));
   // An unopenable place is refused with the run-time's reason.
-  S().plot_prefix = dw::Fixed(dir.dir() + "no/such/", 72);
+  S().plot_prefix = FPadded(dir.dir() + "no/such/", 72);
   Clear();
   DWOFIL("OPEN", status);
   EXPECT_EQ(status, -2);
