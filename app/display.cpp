@@ -13,6 +13,10 @@
 #include "windowing/x11/x11_backend.h"
 
 void ChooseDisplay() {
+  if (const char* log = std::getenv("VERGOL_WINDOW_LOG"); log && *log && !win::SetLogFile(log)) {
+    std::fprintf(stderr, "VERGOL_WINDOW_LOG: cannot write the window log %s.\n", log);
+    std::exit(1);
+  }
   int status = 0;
   char* device = GetTextArg("DISPLAY-DEVICE", status);
   const bool dummy = status == 0 && device && std::string_view(device) == "DUMMY";

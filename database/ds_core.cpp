@@ -10,6 +10,7 @@
 #include "database/ds_internal.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/dates.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/format.h"
@@ -67,7 +68,7 @@ void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, in
   s.block.reset(new std::int32_t[static_cast<std::size_t>(sizia)]());
   s.nwords = sizia;
   s.pages.Reset(mxpag);
-  s.files.clear();
+  ReleaseFiles();
   s.recursion = false;
   s.internal_fatal = false;
   const int n = mxpag, m = mcdir;
@@ -349,6 +350,9 @@ void DSIERM(int ierr, std::string_view routine, std::span<const int> values, std
     }
   }
   static const Message kIllegal{0, kInternal, {"Illegal error number = $$$$"}};
+  // A database file that could not be opened, read, written or closed: the
+  // program goes on, but the command under way failed.
+  if (ierr <= -11 && ierr >= -18) rt::CountFailure();
   std::vector<int> vals(values.begin(), values.end());
   if (!msg) {
     msg = &kIllegal;
@@ -475,11 +479,7 @@ void DescriptionError(bool field, const char* routine, std::initializer_list<std
 
 void ResetForTests() {
   State& s = St();
-  for (auto& [unit, f] : s.files) {
-    if (f.sync_fd >= 0) ::close(f.sync_fd);
-    if (f.journal_fd >= 0) ::close(f.journal_fd);
-  }
-  s.files.clear();
+  ReleaseFiles();
   s.block.reset();
   s.nwords = 0;
   s.pages.Reset(0);

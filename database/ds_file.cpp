@@ -10,7 +10,13 @@
 // and then drops the entries of the saved directory; with none left the
 // journal is deleted. Opening a file that has a journal writes the entries
 // back and cuts the file to its saved length.
+//
+// A session holds an exclusive lock on its database file (flock, on the
+// descriptor that flushes the file) from before the journal is looked at
+// until the file is closed; the system drops it when the process ends,
+// however it ends. A second session is refused while the lock is held.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,7 +301,13 @@ Recovery RecoverFromJournal(const std::string& path) {
   unsigned char h[kJHeader];
   Recovery result = Recovery::kStale;
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0 && PreadAll(jfd, h, kJHeader, 0) && std::memcmp(h, kMagic, 8) == 0) {
+  if (fd < 0) {
+    // A file that may not be written keeps its journal for an open that can
+    // apply it.
+    ::close(jfd);
+    return Recovery::kNone;
+  }
+  if (PreadAll(jfd, h, kJHeader, 0) && std::memcmp(h, kMagic, 8) == 0) {
     std::int64_t baseline = 0;
     std::memcpy(&baseline, h + 8, 8);
     // Valid entries, the first of each record.
@@ -331,7 +343,7 @@ Recovery RecoverFromJournal(const std::string& path) {
       ::fsync(fd);
     }
   }
-  if (fd >= 0) ::close(fd);
+  ::close(fd);
   ::close(jfd);
   ::unlink(jpath.c_str());
   SyncDirOf(jpath);
@@ -354,12 +366,33 @@ void CloseFileRecord(int unit, bool delete_file) {
 }
 
 void FatalCloseAll() {
-  for (auto& [unit, f] : St().files) {
-    rt::CloseUnit(unit, true);
+  for (const auto& [unit, f] : St().files) rt::CloseUnit(unit, true);
+  ReleaseFiles();
+}
+
+void ReleaseFiles() {
+  for (const auto& [unit, f] : St().files) {
     if (f.sync_fd >= 0) ::close(f.sync_fd);
     if (f.journal_fd >= 0) ::close(f.journal_fd);
   }
   St().files.clear();
+}
+
+int LockedDescriptor(const std::string& path, bool& locked) {
+  locked = false;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int r = 0;
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (r != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    locked = true;
+    return -1;
+  }
+  // A file system without locks: the file is used unlocked.
+  return fd;
 }
 
 // ---------------------------------------------------------- word transfers
@@ -533,12 +566,21 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   if (status == JNEW && mxdir < 1) Err(-26, "DSDBFO", {mxdir});
   const std::string path = status == JSCR ? std::string() : std::string(FTrimBoth(filename));
   std::int32_t hdr[28] = {};
+  // The descriptor that holds the session's lock and flushes the file.
+  int lock_fd = -1;
+  auto lock = [&]() {
+    bool locked = false;
+    lock_fd = LockedDescriptor(path, locked);
+    if (!locked) return true;
+    Err(-11, "DSDBFO", {rt::kIoLocked}, path);
+    ierr = rt::kIoLocked;
+    return false;
+  };
   auto attach = [&]() {
     DbFile f;
     f.path = path;
     if (!path.empty()) {
-      f.sync_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-      if (f.sync_fd < 0) f.sync_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      f.sync_fd = lock_fd;
       f.journal_path = path + "-journal";
       f.baseline = f.sync_fd >= 0 ? RecordsOf(f.sync_fd) : 0;
     }
@@ -548,7 +590,13 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     if (status == JSCR) mxdir = std::max(mxdir, 1);
     DSIFOP(dbuni, status, filename, ierr);
     if (ierr != 0) return;
-    if (!path.empty()) ::unlink((path + "-journal").c_str());
+    if (!path.empty()) {
+      if (!lock()) {
+        rt::CloseUnit(dbuni, true);
+        return;
+      }
+      ::unlink((path + "-journal").c_str());
+    }
     attach();
     St().files[dbuni].header_records = HeaderRecords(mxdir);
     const int nrec = HeaderRecords(mxdir);
@@ -565,7 +613,9 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     CommitFile(dbuni, 0);
     return;
   }
-  // An old file: undo what a session that ended without saving left in it.
+  // An old file, locked before its journal is looked at: undo what a session
+  // that ended without saving left in it.
+  if (!lock()) return;
   switch (RecoverFromJournal(path)) {
     case Recovery::kApplied:
       InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
@@ -579,7 +629,10 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   }
   mxdir = 0;
   DSIFOP(dbuni, JOLD, filename, ierr);
-  if (ierr != 0) return;
+  if (ierr != 0) {
+    if (lock_fd >= 0) ::close(lock_fd);
+    return;
+  }
   attach();
   int e2 = 0;
   ReadHeader(dbuni, hdr, ierr);
@@ -632,6 +685,8 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   WriteHeader(dbuni, hdr, ierr);
   if (ierr == 0) ierr = CommitFile(dbuni, 0);
   if (ierr != 0) {
+    // A file that may not be written, or a full disk, is told by its reason.
+    Err(-14, "DSDBFO", {ierr}, path);
     DSIFCL(dbuni, true, e2);
     return;
   }

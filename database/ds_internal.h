@@ -302,6 +302,13 @@ enum class Recovery { kNone, kApplied, kStale };
 Recovery RecoverFromJournal(const std::string& path);
 void CloseFileRecord(int unit, bool delete_file);
 void FatalCloseAll();
+// Closes the descriptors of every file record (releasing their locks) and
+// forgets the records; the units stay as they are.
+void ReleaseFiles();
+// A descriptor of the database file PATH that holds its exclusive lock;
+// -1 when the file cannot be opened, or, with LOCKED set, when another
+// session holds the lock.
+int LockedDescriptor(const std::string& path, bool& locked);
 
 // Directories.
 int DSIDRL(int mode, int dbuni, int iddir, int& ierr);

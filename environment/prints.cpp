@@ -55,6 +55,7 @@ struct Table {
     PTEREC(id, st);
     PTETAB(id, st);
     PTATAB(name, id, st);
+    if (st != 0) prt::ReportFailure(name, "PTATAB", st);
   }
   // A free line; false when the reader stopped the printout.
   bool Line(std::string_view text) {

@@ -59,6 +59,10 @@ void DMPSPC(int mode, int destination, std::string_view name, int& status) {
   PTEREC(table, st);
   PTETAB(table, st);
   PTATAB("DMPSPC", table, st);
+  if (st != 0) {
+    prt::ReportFailure("DMPSPC", "PTATAB", st);
+    return finish();
+  }
   // A free line; false when the reader stopped the printout.
   auto line = [&](const std::string& l) {
     PTPLIN(table, FPadded(l, 72), st);

@@ -30,7 +30,7 @@ void FCDELU(FText action, int& status) {
   FCHSUP(status);
   if (status == 1) return;
   const std::string a(action.trimmed());
-  frm::DataSetSwitch sw(1);
+  frm::DataSetSwitch sw(frm::kRunDataSet);
   const frm::Field nam = frm::Lookup("RUN.NAM");
   int st = 0;
   if (a == "Del+Chk+Upd" || a == "Del+Fcf+Upd") {

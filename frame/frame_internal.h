@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/runs.h"
 #include "runtime/text/ftext.h"
 
 namespace frm {
@@ -24,6 +25,10 @@ Field Lookup(std::string_view name);
 int CurrentDataSet();
 // True when data set N of the model database is open.
 bool DataSetExists(int n);
+// The data set that keeps the runs (RUN) and their result-table definitions
+// (CTB): that of the transferred superelement, where the fatigue application
+// stores its runs.
+inline constexpr int kRunDataSet = 2;
 
 // Notes the current data set and makes data set N current when it differs;
 // the noted one is made current again when the object goes (or at
@@ -114,6 +119,9 @@ Component ReadComponent(int irec, int j);
 // combination rule. False for a component of an illegal complex flag.
 bool AddComponent(int n, int comb_cal, int comb_cpx, const Loadcase& part, float f, float phi, const float* x,
                   const float* y, float* r, float* c);
+
+// The fatigue application's deletion of a fatigue run (frame/runs.h).
+FatigueRunDeletion FatigueDeletion();
 
 // Module resets, called by frm::ResetForTests.
 void ResetLookupsForTests();

@@ -164,7 +164,7 @@ bool IsFatigueCode(std::string_view cod) { return cod == "DETERMINISTIC" || cod 
 }  // namespace
 
 void FPTCTB(std::string_view nam, std::string_view cod, std::string_view typ, int& ierr) {
-  frm::DataSetSwitch sw(1);
+  frm::DataSetSwitch sw(frm::kRunDataSet);
   std::string se(16, ' '), ls(16, ' ');
   DAGETC("SUPERELEMENT", FText(se));
   DAGETC("LOADSET", FText(ls));
@@ -247,7 +247,7 @@ void FPTCTB(std::string_view nam, std::string_view cod, std::string_view typ, in
 
 void FPTRUN(std::string_view opt, std::string_view nam, FText txt, FText cod, FText typ, FText lsn, float& str,
             int& iarec) {
-  frm::DataSetSwitch sw(1);
+  frm::DataSetSwitch sw(frm::kRunDataSet);
   frm::Field key = frm::Lookup("RUN.NAM");
   const int tab = key.tab;
   const int ftxt = frm::Lookup("RUN.TXT").fld, fcod = frm::Lookup("RUN.COD").fld, ftyp = frm::Lookup("RUN.TYP").fld,
@@ -306,7 +306,7 @@ std::string frm::RunCheckType(std::string_view name, int& iarec) {
 
 void FRMRUN(std::string_view name, int& ierr) {
   ierr = 0;
-  frm::DataSetSwitch sw(1);
+  frm::DataSetSwitch sw(frm::kRunDataSet);
   int run = -1;
   const std::string typ = frm::RunCheckType(name, run);
   if (run == -1) return;
@@ -347,5 +347,10 @@ void FRMRUN(std::string_view name, int& ierr) {
     const int a = frm::FindByKey(ctb.tab, ctb.fld, FPadded(name, 8));
     if (a != -1) DSRECD(ctb.tab, a);
   }
-  DEDELR(tab, run);
+  // A fatigue run goes with all that points at it.
+  if (t == "FATIGUE" && frm::FatigueDeletion() != nullptr) {
+    int st = 0;
+    frm::FatigueDeletion()(frm::RightAdjusted(name, 8), st);
+  }
+  if (DSADOK(run, tab)) DEDELR(tab, run);
 }

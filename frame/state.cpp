@@ -2,6 +2,7 @@
 
 #include "frame/display.h"
 #include "frame/frame_internal.h"
+#include "frame/runs.h"
 
 namespace frm {
 namespace {
@@ -12,6 +13,7 @@ struct State {
   Selection members, joints, loadcases;
   PrintFlags flags;
   std::vector<WaveDirection> waves;
+  FatigueRunDeletion fatigue_deletion = nullptr;
 };
 
 State& S() {
@@ -30,6 +32,8 @@ Selection& JointSelection() { return S().joints; }
 Selection& LoadcaseSelection() { return S().loadcases; }
 PrintFlags& RunPrintFlags() { return S().flags; }
 std::vector<WaveDirection>& DeterministicWaves() { return S().waves; }
+FatigueRunDeletion FatigueDeletion() { return S().fatigue_deletion; }
+void SetFatigueRunDeletion(FatigueRunDeletion f) { S().fatigue_deletion = f; }
 
 void ResetForTests() {
   S() = State{};

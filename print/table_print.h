@@ -121,6 +121,11 @@ using PagerHook = std::function<int()>;
 // Installs a pager (an empty one restores the default); returns the old one.
 PagerHook SetPagerHook(PagerHook hook);
 
+// Reports that the print of table TABLE failed in ROUTINE with STATUS, by
+// the module's text of the status (severity 2), and counts the failure of
+// the command (runtime/system/failures.h).
+void ReportFailure(std::string_view table, std::string_view routine, int status);
+
 namespace tabrix {
 // The empty state of PTINIT with no dump unit, pager restored.
 void ResetForTests();

@@ -5,6 +5,8 @@
 #include "print/page_print.h"
 #include "print/table_print.h"
 #include "print/table_print_internal.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/ftext.h"
 #include "runtime/text/packed_text.h"
@@ -405,4 +407,13 @@ void PTGMSG(int code, FText text) {
     BRITXT(FText(line), 38, 46, code);
     text.assign(line);
   }
+}
+
+void prt::ReportFailure(std::string_view table, std::string_view routine, int status) {
+  FField why(60);
+  PTGMSG(status, why);
+  MSGPUT("Print of table " + std::string(FTrim(table)) + " failed in " + std::string(routine) + ":");
+  MSGPUT(why.trimmed());
+  MSGUSE(2);
+  rt::CountFailure();
 }

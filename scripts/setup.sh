@@ -8,11 +8,17 @@ command -v make >/dev/null 2>&1 || need="$need make"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev googletest"
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
 [ -f /usr/include/X11/Xlib.h ] || need="$need libx11-dev"
-# Readers of the plot files in the driver tests (the tests skip without them,
-# so a machine that cannot install them still builds and tests).
+# The X11 tests type and click through the XTest extension on a virtual X
+# server (without Xvfb they skip, or fail where VERGOL_REQUIRE_XVFB is set, as
+# .ci/run sets it).
+[ -f /usr/include/X11/extensions/XTest.h ] || need="$need libxtst-dev"
+# Readers of the plot files in the driver tests and the virtual X server of
+# the X11 tests (the tests skip without them, so a machine that cannot
+# install them still builds and tests).
 optional=""
 command -v gs >/dev/null 2>&1 || optional="$optional ghostscript"
 command -v hp2xx >/dev/null 2>&1 || optional="$optional hp2xx"
+command -v Xvfb >/dev/null 2>&1 || optional="$optional xvfb"
 if [ -n "$need$optional" ]; then
   if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
   $SUDO apt-get update || [ -z "$need" ]
@@ -21,5 +27,6 @@ if [ -n "$need" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $need
 fi
 if [ -n "$optional" ]; then
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $optional || echo "setup: $optional not installed; the tests that read plot files back are skipped"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $optional ||
+    echo "setup: $optional not installed; the tests that read plot files back or need a virtual X server are skipped"
 fi

@@ -1,21 +1,32 @@
 // Test support: a virtual X server (Xvfb) on a display of its own choice for
 // the life of the object; not ready when Xvfb is not installed or did not
-// start.
+// start. A test without one skips, unless VERGOL_REQUIRE_XVFB is set (as
+// .ci/run sets it): then it fails.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace vtest {
 
+// True where the X11 tests must run.
+inline bool XvfbRequired() {
+  const char* v = std::getenv("VERGOL_REQUIRE_XVFB");
+  return v && *v && std::string_view(v) != "0";
+}
+
 class Xvfb {
  public:
-  Xvfb() {
+  // SCREEN: width x height x depth of screen 0.
+  explicit Xvfb(const char* screen = "640x480x24") {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
     // The server picks a free display and writes its number to the pipe, so
     // concurrent test runs never share or race for one.
@@ -23,12 +34,13 @@ class Xvfb {
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      // The server goes with the test, however that ends.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       // Without -noreset the server resets when its last client leaves and
       // refuses connections meanwhile.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "640x480x24", "-nolisten", "tcp",
-             nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen, "-nolisten", "tcp", nullptr);
       _exit(127);
     }
     close(fds[1]);
@@ -56,3 +68,13 @@ class Xvfb {
 };
 
 }  // namespace vtest
+
+// Ends the test when SERVER did not start: a skip, or a failure where the
+// X11 tests must run.
+#define VTEST_NEED_XVFB(server)                                                                              \
+  do {                                                                                                       \
+    if ((server).name().empty()) {                                                                           \
+      if (vtest::XvfbRequired()) GTEST_FAIL() << "Xvfb is required (VERGOL_REQUIRE_XVFB) but did not start"; \
+      GTEST_SKIP() << "Xvfb is not installed";                                                               \
+    }                                                                                                        \
+  } while (0)

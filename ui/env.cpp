@@ -158,7 +158,6 @@ void FiOutColumns(WfListNode* list) {
 }
 
 void FiOutStart(const char* name, int mode) {
-  (void)name;
   ui::EnvState& e = E();
   if (!e.outputStarted) {
     FiOutSetStream(100, stdout);
@@ -168,6 +167,7 @@ void FiOutStart(const char* name, int mode) {
     e.outputStarted = true;
   }
   e.windowMode = mode;
+  if (e.graphics && ui::Windows().outputSetup) ui::Windows().outputSetup(name, mode);
   // Line mode never routes output to a window layer.
   if (!e.graphics || mode < 1) {
     rt::SetWindowOffer(nullptr);

@@ -19,6 +19,8 @@ struct WindowLayer {
   void (*closeInterrupt)() = nullptr;
   int (*pollInterrupt)() = nullptr;
   void (*setTitle)(const char* title) = nullptr;
+  // The output channels' set-up: the program's name and the window kind.
+  void (*outputSetup)(const char* title, int kind) = nullptr;
   void (*openDialog)(MenuItem* dialog) = nullptr;
   void (*refreshDialog)(MenuItem* dialog) = nullptr;
   // 1 when the dialog has a shown window.

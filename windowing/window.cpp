@@ -24,6 +24,7 @@ struct Layer {
   std::vector<HotKey> hot_keys;
   std::string clipboard;
   int main_window = 0;
+  int focus = 0;
   std::vector<std::string> log;
   std::unique_ptr<FILE, int (*)(FILE*)> log_file{nullptr, std::fclose};
 };
@@ -101,6 +102,7 @@ int Create(const WindowSpec& spec) {
   w.client.Resize(std::max(spec.width, 0), std::max(spec.height, 0), spec.background);
   w.visible = spec.visible;
   w.border = spec.border;
+  w.popup = spec.popup;
   w.id = spec.id;
   w.procedure = spec.procedure;
   const int h = w.handle;
@@ -188,6 +190,21 @@ void Show(int handle, bool show) {
   CurrentBackend().Changed(*w);
 }
 
+void Minimise(int handle, bool minimise) {
+  Window* w = Get(handle);
+  if (!w || w->kind != Kind::kTopLevel || w->minimised == minimise) return;
+  w->minimised = minimise;
+  Log(std::string(minimise ? "minimise " : "restore ") + std::to_string(handle));
+  CurrentBackend().Changed(*w);
+}
+
+void NoteMinimised(int handle, bool minimised) {
+  Window* w = Get(handle);
+  if (!w || w->minimised == minimised) return;
+  w->minimised = minimised;
+  Log(std::string(minimised ? "minimised " : "restored ") + std::to_string(handle));
+}
+
 void Enable(int handle, bool enable) {
   Window* w = Get(handle);
   if (!w || w->enabled == enable) return;
@@ -261,6 +278,22 @@ int WindowAt(Point p) {
   return 0;
 }
 
+void SetFocus(int handle) {
+  Layer& l = L();
+  if (!Exists(handle)) handle = 0;
+  if (l.focus == handle) return;
+  l.focus = handle;
+  Log("focus " + std::to_string(handle));
+}
+
+int Focus() { return Exists(L().focus) ? L().focus : 0; }
+
+int KeyTarget(int top) {
+  for (const Window* w = Get(Focus()); w; w = w->kind == Kind::kChild ? Get(w->parent) : nullptr)
+    if (w->handle == top) return Focus();
+  return top;
+}
+
 void Post(const Event& in) {
   Layer& l = L();
   Event e = in;
@@ -273,6 +306,10 @@ void Post(const Event& in) {
   l.queue.push_back(e);
 }
 
+namespace {
+void Taken(const Event& e);
+}  // namespace
+
 bool Next(Event& e, bool wait) {
   Layer& l = L();
   if (l.queue.empty()) CurrentBackend().Poll();
@@ -281,6 +318,23 @@ bool Next(Event& e, bool wait) {
   }
   e = l.queue.front();
   l.queue.pop_front();
+  Taken(e);
+  return true;
+}
+
+bool NextIf(Event& e, const std::function<bool(const Event&)>& pred) {
+  Layer& l = L();
+  if (l.queue.empty()) CurrentBackend().Poll();
+  if (l.queue.empty() || !pred(l.queue.front())) return false;
+  e = l.queue.front();
+  l.queue.pop_front();
+  Taken(e);
+  return true;
+}
+
+namespace {
+void Taken(const Event& e) {
+  Layer& l = L();
   // The pointer state follows the input events as they are taken.
   PointerState& p = l.pointer;
   switch (e.type) {
@@ -300,8 +354,8 @@ bool Next(Event& e, bool wait) {
     default: break;
   }
   if (e.type != EventType::kPaint) Log("event " + Describe(e));
-  return true;
 }
+}  // namespace
 
 bool Peek(Event& e, const std::function<bool(const Event&)>& pred) {
   CurrentBackend().Poll();
@@ -373,6 +427,7 @@ void ResetForTests() {
   l.hot_keys.clear();
   l.clipboard.clear();
   l.main_window = 0;
+  l.focus = 0;
   l.log.clear();
   l.log_file.reset();
   l.backend = headless::MakeBackend();

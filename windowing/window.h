@@ -83,8 +83,10 @@ struct Window {
   bool visible = false;
   bool enabled = true;
   bool border = false;
-  int id = 0;        // control id
-  std::string name;  // how input scripts address a control
+  bool minimised = false;  // a top-level window shown as an icon
+  bool popup = false;      // a top-level window the desktop neither frames nor places
+  int id = 0;              // control id
+  std::string name;        // how input scripts address a control
   Procedure procedure;
 };
 
@@ -96,6 +98,7 @@ struct WindowSpec {
   Pixel background = kWhite;
   bool visible = true;
   bool border = false;
+  bool popup = false;  // pull-downs, drop-down lists and tool tips
   int id = 0;
   std::string name{};
   Procedure procedure{};
@@ -142,6 +145,11 @@ int FindByName(std::string_view name);
 // size changed.
 void Move(int handle, int x, int y, int width, int height);
 void Show(int handle, bool show);
+// A top-level window minimised to an icon, or restored to its normal size.
+void Minimise(int handle, bool minimise);
+// The desktop minimised or restored the window itself (the backend tells):
+// the flag and the log follow, nothing is asked of the backend.
+void NoteMinimised(int handle, bool minimised);
 void Enable(int handle, bool enable);
 void SetTitle(int handle, std::string_view title);
 // Tells the backend that the window's pixels changed.
@@ -153,11 +161,23 @@ Point DesktopOrigin(int handle);
 // The deepest visible window at desktop point P, 0 when none.
 int WindowAt(Point p);
 
+// ---- Keyboard focus ----
+// The window that takes the keys typed into its top-level window; 0 when
+// none (or destroyed).
+void SetFocus(int handle);
+int Focus();
+// The window a key typed into top-level window TOP goes to: the focus
+// window when it lies in TOP, else TOP itself; never the window under the
+// pointer.
+int KeyTarget(int top);
+
 // ---- Events ----
 void Post(const Event& e);
 // Removes the first queued event into E; with WAIT, asks the backend for
 // input while the queue is empty. False when there is none.
 bool Next(Event& e, bool wait);
+// The first queued event into E when PRED accepts it (without waiting).
+bool NextIf(Event& e, const std::function<bool(const Event&)>& pred);
 // The first queued event that PRED accepts (not removed).
 bool Peek(Event& e, const std::function<bool(const Event&)>& pred);
 size_t Pending();

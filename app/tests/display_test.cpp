@@ -57,7 +57,7 @@ TEST(Display, WithoutOneGraphicsModeEndsNamingTheWaysOut) {
 // and ends with EXIT's status 0.
 TEST(Display, CommandFileRunsOnAVirtualXServer) {
   vtest::Xvfb server;
-  if (server.name().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  VTEST_NEED_XVFB(server);
   const char* old = std::getenv("DISPLAY");
   const std::string kept = old ? old : "";
   setenv("DISPLAY", server.name().c_str(), 1);

@@ -135,19 +135,22 @@ class ExampleRuns : public ::testing::Test {
     return env > 0 ? Ints(F("ENV.NSZ"), env, 8) : std::vector<int>{};
   }
   // The values (sea state by position) of result table CODE of element
-  // NAME of run RUN.
-  static std::vector<float> Stored(int dir, const std::string& code, int run, const std::string& name, int size) {
+  // NAME of run RUN; of its field FIELD (CODE when blank) and component
+  // COMPONENT (none when 0).
+  static std::vector<float> Stored(int dir, const std::string& code, int run, const std::string& name, int size,
+                                   const std::string& field = "", int component = 0) {
     int member = 0;
     {
       DataSetGuard guard(2);
       member = FindText(F("MEM.NAM"), Right(name, 8));
     }
     DataSetGuard guard(dir);
-    const int key[3] = {run, member, std::stoi(name)};
+    std::vector<int> key = {run, member, std::stoi(name)};
+    if (component > 0) key.push_back(component);
     const Fld idt = F(code + ".IDT");
     int ipos = 0, rec = -1;
-    if (idt.ok) DSKIA1(idt.tab, idt.fld, JNONE, key, 3, ipos, rec);
-    return rec > 0 ? Reals(F(code + "." + code), rec, size) : std::vector<float>{};
+    if (idt.ok) DSKIA1(idt.tab, idt.fld, JNONE, key.data(), static_cast<int>(key.size()), ipos, rec);
+    return rec > 0 ? Reals(F(code + "." + (field.empty() ? code : field)), rec, size) : std::vector<float>{};
   }
 
   vtest::TempDir dir_{"example"};

@@ -2,8 +2,6 @@
 // environment's own test callbacks: command files, the journal, its replay
 // and the ends of a run.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -166,6 +164,38 @@ TEST_F(LineModeRun, FailuresEndTheRunWithStatusOne) {
   }
 }
 
+// Typed input continued over 200,000 lines is joined into one command line
+// and runs; a joined line beyond the bound (1 MB) is refused as input, and
+// nothing after it runs.
+TEST_F(LineModeRun, ContinuedLinesAreJoinedUpToTheBound) {
+  std::string joined = "% joined";
+  std::ofstream ok(dir / "long.txt"), bad(dir / "huge.txt");
+  for (int i = 0; i < 200000; ++i) {
+    ok << (i == 0 ? "% joined" : "") << " w\\\n";
+    joined += " w";
+  }
+  ok << " end\nR P-T\n";
+  for (int i = 0; i < 50000; ++i) bad << (i == 0 ? "% refused" : "") << " a few words of a comment\\\n";
+  bad << " end\nR P-T\n";
+  ok.close();
+  bad.close();
+  auto args = [&](const std::string& name) {
+    return "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=" + name + " /STATUS=NEW";
+  };
+
+  RunResult r = RunVergol(dir, args("joined"), (dir / "long.txt").string());
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("Action text: Run+Pla+Acc\n"), std::string::npos);
+  const std::string journal = Commands(Read(dir / "joined.jnl"));
+  EXPECT_NE(journal.find("\n" + joined + " end\nRUN PLAIN-TEXT\n"), std::string::npos);
+
+  r = RunVergol(dir, args("refused"), (dir / "huge.txt").string());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("Input line too long (more than 1048576 characters)\n"), std::string::npos);
+  EXPECT_NE(r.out.find(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("Action text: Run+Pla+Acc\n"), std::string::npos);
+}
+
 TEST_F(LineModeRun, RefusedStartCallbackKeepsTheDialogAndEndsWithStatusOne) {
   std::string menu = kMenu;
   menu.replace(menu.find("CbkAcc CBKMsgOK"), 15, "CbkAcc CBKMsgErr");
@@ -231,54 +261,15 @@ TEST_F(LineModeRun, TypedExitRunsTheExitCallbackThenEnds) {
 // not used; the command under way is abandoned instead.
 TEST_F(LineModeRun, InterruptAtThePromptAbandonsTheCommand) {
   Write(dir / "cmds.jnl", "RUN FAT\n");
-  int in[2], out[2];
-  ASSERT_EQ(pipe(in), 0);
-  ASSERT_EQ(pipe(out), 0);
-  std::string args = Args("cmds.jnl", "interrupted");
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(in[1]);
-    close(out[0]);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    execl("/bin/sh", "sh", "-c", ("exec '" VERGOL_EXE "' " + args).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  std::string output;
-  auto readUntil = [&](const std::string& text) {
-    char buf[512];
-    while (output.find(text) == std::string::npos) {
-      pollfd p{out[0], POLLIN, 0};
-      if (poll(&p, 1, 20000) <= 0) return false;
-      ssize_t n = read(out[0], buf, sizeof buf);
-      if (n <= 0) return false;
-      output.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  };
-  auto send = [&](const std::string& line) {
-    return write(in[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  };
-  ASSERT_TRUE(readUntil("Angle? /45/")) << output;
-  kill(pid, SIGINT);
-  EXPECT_TRUE(send("99\n"));  // out of bounds: it would end the run
-  ASSERT_TRUE(readUntil("# ")) << output;
-  EXPECT_TRUE(send("R P-T\n"));
-  close(in[1]);
-  readUntil("\x01");  // to the end of the output
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-  EXPECT_EQ(output.find("99 is too large"), std::string::npos) << output;
-  EXPECT_NE(output.find("Action text: Run+Pla+Acc\n"), std::string::npos) << output;
+  VergolProcess p(dir, Args("cmds.jnl", "interrupted"));
+  ASSERT_TRUE(p.ReadUntil("Angle? /45/")) << p.output();
+  kill(p.pid(), SIGINT);
+  EXPECT_TRUE(p.Send("99\n"));  // out of bounds: it would end the run
+  ASSERT_TRUE(p.ReadUntil("# ")) << p.output();
+  EXPECT_TRUE(p.Send("R P-T\n"));
+  EXPECT_EQ(p.Wait(), 0) << p.output();
+  EXPECT_EQ(p.output().find("99 is too large"), std::string::npos) << p.output();
+  EXPECT_NE(p.output().find("Action text: Run+Pla+Acc\n"), std::string::npos) << p.output();
   EXPECT_EQ(Commands(Read(dir / "interrupted.jnl")), "RUN PLAIN-TEXT\n");
 }
 

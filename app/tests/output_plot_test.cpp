@@ -3,11 +3,14 @@
 // written and read back (PostScript by ghostscript when it is installed).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/tests/run_vergol.h"
@@ -82,6 +85,72 @@ TEST(OutputPlot, DisplaysArePlottedAsPostScriptAndHpgl) {
   EXPECT_EQ(std::system(gs.c_str()), 0) << ps;
 }
 
+// Pages of a PostScript file as ghostscript renders them: -1 when it cannot
+// read the file, -2 without ghostscript.
+int RenderedPages(const fs::path& file) {
+  if (std::system("command -v gs > /dev/null 2>&1") != 0) return -2;
+  const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + file.string() + "' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  int pages = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, p))
+    if (std::string(line).rfind("%%BoundingBox:", 0) == 0) ++pages;
+  return pclose(p) == 0 ? pages : -1;
+}
+
+// The plot file stands under the name the open announced and holds every
+// picture plotted so far, readable by ghostscript, while the program still
+// runs.
+TEST(OutputPlot, PlotFileHoldsEveryFinishedPictureWhileTheProgramRuns) {
+  vtest::TempDir dir;
+  ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  const std::string cmd = "cd '" + dir.path().string() +
+                          "' && ASAN_OPTIONS=detect_leaks=0 exec '" VERGOL_EXE
+                          "' -L /PREFIX=./ /NAME=LIVE /STATUS=New > run.log 2>&1";
+  FILE* program = popen(cmd.c_str(), "w");
+  ASSERT_NE(program, nullptr);
+  const auto give = [&](const std::string& lines) {
+    std::fputs(lines.c_str(), program);
+    std::fflush(program);
+  };
+  // Waits until the journal holds COUNT plots.
+  const auto plotted = [&](int count) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < until;) {
+      const std::string jnl = Read(Plot(dir.path(), "LIVE"));
+      int n = 0;
+      for (size_t at = jnl.find("DISPLAY PLOT"); at != std::string::npos; at = jnl.find("DISPLAY PLOT", at + 1)) ++n;
+      if (n >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  give(
+      "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Wave loads'\n"
+      "SET PLOT ON './' 'MODELG' POSTSCRIPT A4 ;\nDISPLAY SUPERELEMENT\nDISPLAY PLOT\n");
+  ASSERT_TRUE(plotted(1)) << Read(dir.file("run.log"));
+  EXPECT_NE(Read(dir.file("run.log")).find("Opened plot file: ./MODELG.PS"), std::string::npos);
+  // Only the file announced, holding the picture.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind("MODELG", 0) == 0) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"MODELG.PS"});
+  // Without ghostscript (-2) the pages are not counted.
+  const auto pages = [&](int expected) {
+    const int n = RenderedPages(dir.file("MODELG.PS"));
+    return n == -2 || n == expected;
+  };
+  EXPECT_TRUE(pages(1));
+  give("VIEW VIEW ROTATE-ABOUT-Z 90\nDISPLAY PLOT\n");
+  ASSERT_TRUE(plotted(2)) << Read(dir.file("run.log"));
+  EXPECT_TRUE(pages(2));
+  give("EXIT\n");
+  EXPECT_EQ(pclose(program), 0);
+  EXPECT_TRUE(pages(2));
+}
+
 // VIEW from a command file: each choice of the line-mode view dialog runs its
 // own action (a rotation turns the plotted model, with no points to mark),
 // and an action that needs picked points before anything is displayed is
@@ -102,7 +171,7 @@ TEST(OutputPlot, ViewCommandsOfTheLineDialogTurnTheDisplay) {
                                        "DISPLAY PLOT\n"
                                        "EXIT\n";
   const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=VIEWS /STATUS=New", dir.file("in.txt"));
-  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_EQ(r.code, 2) << r.out;  // the cancelled command failed
   const size_t cancelled = r.out.find("Command cancelled within pick sequence.");
   ASSERT_NE(cancelled, std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Mark point", cancelled), std::string::npos) << r.out;

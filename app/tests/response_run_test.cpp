@@ -65,7 +65,8 @@ TEST(ResponseRun, CommandFileReadsTheFileAndCreatesSpectraAndShortTermResponses)
   using namespace kif::fixture;
   ASSERT_TRUE(WriteFile((d / "TWO.KIF").string(), KifText(HydroResults(resp::test::TwoBodies()))));
   const RunResult r = RunVergol(d, Dalmurin("New"), (TestData() / "response_run.txt").string());
-  ASSERT_EQ(r.code, 0) << r.out;
+  // The workability analysis without wave statistics, among others, fails.
+  ASSERT_EQ(r.code, 2) << r.out;
   for (const char* line :
        {"Transferring data for body SHIP", "Transferring data for body BARGE", "Current body is now: BARGE",
         "Transferring scatter diagrams", "Created Pierson Moskowitz spectrum PM1 with Hs = 3.0 and Tz = 8.0",

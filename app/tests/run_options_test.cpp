@@ -3,12 +3,18 @@
 // again, the next run stores the base run's values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tests/example_runs.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/engine/layouts.h"
 
 namespace sf::test {
 namespace {
@@ -21,98 +27,353 @@ constexpr double kTolerance = 1e-6;
 // Hotspot stresses are extrapolated by factors held in single precision.
 constexpr double kHotspotTolerance = 2e-6;
 
+// What the independent computation gives the point of a usage-factor
+// record.
+using Expectation = std::function<ind::Expected(const Use&)>;
+
+// One row of a table of runs: the commands that set an option, those that
+// set it off again, what the independent computation gives a record of its
+// run, and what else its run must show.
+struct Row {
+  std::string option;
+  std::string on, off;
+  Expectation expected;
+  std::function<void(const std::string& run)> more = nullptr;
+};
+
+// The kinds of run of a table: element runs named E<row>, hotspot runs
+// H<row>; row 0 is the base run, the runs with the option set off again
+// end in "OFF". Element runs keep the moments and part damages of their
+// positions.
+struct Kind {
+  const char* letter;
+  const char* command;
+  double tolerance;
+  bool positions;
+};
+constexpr Kind kElements{"E", "ELEMENT-FATIGUE-CHECK", kTolerance, true};
+constexpr Kind kHotspots{"H", "HOTSPOT-FATIGUE-CHECK", kHotspotTolerance, false};
+
+std::string Runs(const std::vector<Kind>& kinds, const std::string& name) {
+  std::string lines;
+  for (const Kind& k : kinds)
+    lines += "RUN FATIGUE-CHECK " + std::string(k.letter) + name + " '" + name + "' " + k.command + " YES\n";
+  return lines;
+}
+
+// The commands of a table after SETUP: the base runs, then for each row
+// its option set, its runs, the option set off and the runs again.
+std::string Commands(const std::string& setup, const std::vector<Kind>& kinds, const std::vector<Row>& rows) {
+  std::string lines = setup + Runs(kinds, "0");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    lines += rows[i].on + Runs(kinds, n) + rows[i].off + Runs(kinds, n + "OFF");
+  }
+  return lines;
+}
+
 class RunOptions : public ExampleRuns {
- protected:
-  // Every usage factor of run RUN against EXPECTED(use); every one of
-  // run OFF equal to the one of BASE in the same place.
-  static void Expect(const std::string& run, const std::function<double(const Use&)>& expected, double tolerance,
-                     const std::string& base, const std::string& off) {
-    const std::vector<Use> uses = Uses(run), a = Uses(base), b = Uses(off);
+ public:
+  using ExampleRuns::Folder;
+  using ExampleRuns::Open;
+  using ExampleRuns::RunAfterClimate;
+
+  // Every record of the runs of ROWS against what the row says, the base
+  // runs' against BASE; every usage factor of a run with the option set
+  // off again equal to the base run's in the same place.
+  static void ExpectTable(const std::vector<Kind>& kinds, const std::vector<Row>& rows, const Expectation& base) {
+    for (const Kind& k : kinds) ExpectUses(std::string(k.letter) + "0", base, k);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i].option);
+      for (const Kind& k : kinds) {
+        const std::string run = k.letter + std::to_string(i + 1);
+        ExpectUses(run, rows[i].expected, k);
+        if (rows[i].more) rows[i].more(run);
+        const std::vector<Use> a = Uses(std::string(k.letter) + "0"), b = Uses(run + "OFF");
+        ASSERT_EQ(a.size(), b.size()) << run;
+        for (size_t r = 0; r < a.size(); ++r) {
+          EXPECT_EQ(a[r].member, b[r].member);
+          EXPECT_EQ(a[r].htp, b[r].htp);
+          EXPECT_EQ(a[r].rea, b[r].rea) << run << "OFF " << b[r].member << " " << b[r].htp;
+        }
+      }
+    }
+  }
+  // The usage factor and cycles of every record of RUN; for an element
+  // run, at the position of the record, the moments m0 and the damages and
+  // cycles of each sea state.
+  static void ExpectUses(const std::string& run, const Expectation& expected, const Kind& kind) {
+    const std::vector<Use> uses = Uses(run);
     ASSERT_FALSE(uses.empty()) << run;
+    const std::vector<int> counts = EnvironmentCounts(run);
+    ASSERT_EQ(counts.size(), 8u) << run;
+    const int nsea = counts[4];
     for (const Use& u : uses) {
-      const double x = expected(u);
-      EXPECT_NEAR(u.rea, x, tolerance * x) << run << " " << u.member << " " << u.htp;
+      SCOPED_TRACE(run + " " + u.member + " " + std::to_string(u.htp));
+      const ind::Expected x = expected(u);
+      EXPECT_NEAR(u.rea, x.damage, kind.tolerance * x.damage);
+      EXPECT_NEAR(u.cyc, x.cycles, kind.tolerance * x.cycles);
+      if (!kind.positions) continue;
+      // The place of the record's position among the element's positions.
+      int type = 0;
+      {
+        DataSetGuard guard(2);
+        type = Int(F("MEM.TYP"), FindText(F("MEM.NAM"), Right(u.member, 8)));
+      }
+      int surface = 0, npt = 0, npos = 0, list[10] = {};
+      SFEPOS("STRS-PNT", type, surface, "BOTH", npt, npos, list);
+      const int p = static_cast<int>(std::find(list, list + npos, u.pos) - list);
+      ASSERT_LT(p, npos) << u.pos;
+      const auto at = [&](const std::string& code, int dir) {
+        const std::vector<float> v = Stored(dir, code, u.run, u.member, nsea * npos);
+        EXPECT_EQ(v.size(), static_cast<size_t>(nsea * npos)) << code;
+        return v.size() == static_cast<size_t>(nsea * npos)
+                   ? std::vector<double>(v.begin() + nsea * p, v.begin() + nsea * (p + 1))
+                   : std::vector<double>(static_cast<size_t>(nsea), 0.0);
+      };
+      const RunParameters& rp = RunPar();
+      const std::vector<double> m0 = at("MM0", rp.dir_mm0), damage = at("PDS", rp.dir_pds),
+                                cycles = at("PCS", rp.dir_pcs);
+      ASSERT_EQ(x.m0.size(), static_cast<size_t>(nsea));
+      // A response the check takes as none is within rounding of 0.
+      constexpr double kNone = 1e-6;
+      for (size_t s = 0; s < x.m0.size(); ++s) {
+        EXPECT_NEAR(m0[s], x.m0[s], kind.tolerance * x.m0[s] + kNone) << s;
+        EXPECT_NEAR(damage[s], x.damages[s], kind.tolerance * x.damages[s]) << s;
+        EXPECT_NEAR(cycles[s], x.cycles_by_sea[s], kind.tolerance * x.cycles_by_sea[s]) << s;
+      }
     }
-    ASSERT_EQ(a.size(), b.size()) << base << " " << off;
-    for (size_t k = 0; k < a.size(); ++k) {
-      EXPECT_EQ(a[k].member, b[k].member);
-      EXPECT_EQ(a[k].htp, b[k].htp);
-      EXPECT_EQ(a[k].rea, b[k].rea) << off << " " << b[k].member << " " << b[k].htp;
-    }
+  }
+  // The S-N curve NAME as its record holds it, in single precision.
+  static ind::SnCurve StoredCurve(const std::string& name) {
+    DataSetGuard guard(1);
+    const int rec = FindText(F("SNC.NAM"), Pad(name, 8));
+    EXPECT_GT(rec, 0) << name;
+    const std::vector<float> p = Reals(F("SNC.PAR"), rec, 10);
+    EXPECT_EQ(p.size(), 10u) << name;
+    if (p.size() < 10) return {};
+    return {p[0], p[3], p[1], p[4], p[7]};
   }
 };
 
-// A weld normal along y, at a stress along x: the principal stress within
-// the sector of 10 degrees about it is 0, at every point of the elements
-// and of the hotspot.
-TEST_F(RunOptions, WeldNormalLineChoosesThePrincipalStressWithinItsSector) {
-  example::ModelOptions o = example::ExampleOptions();
-  o.elements = 3;
-  o.frequencies = 6;
-  o.uniform = true;
-  const fs::path folder = Folder("weld", o, "EXAMPLE");
-  const RunResult r = RunAfterClimate(
-      folder,
-      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 3 SKIP CURRENT-SUPERELEMENT "
-      "INCLUDE H1\n"
-      "RUN FATIGUE-CHECK R0 'Base' ELEMENT-FATIGUE-CHECK YES\n"
-      "RUN FATIGUE-CHECK H0 'Base' HOTSPOT-FATIGUE-CHECK YES\n"
-      "CREATE WELD-NORMAL-LINE 'Along y' NODES 1 2 10 INCLUDE WY\n"
-      "ASSIGN WELD-NORMAL-LINE ON WY ELEMENT ALL\n"
-      "ASSIGN WELD-NORMAL-LINE ON WY HOTSPOT ( H1 )\n"
-      "RUN FATIGUE-CHECK R1 'Weld normal' ELEMENT-FATIGUE-CHECK YES\n"
-      "RUN FATIGUE-CHECK H1 'Weld normal' HOTSPOT-FATIGUE-CHECK YES\n"
-      "ASSIGN WELD-NORMAL-LINE OFF\n"
-      "RUN FATIGUE-CHECK R2 'Off' ELEMENT-FATIGUE-CHECK YES\n"
-      "RUN FATIGUE-CHECK H2 'Off' HOTSPOT-FATIGUE-CHECK YES\n");
-  ASSERT_EQ(r.code, 0) << r.out;
-  ASSERT_NE(r.out.find("Run H2 completed."), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("WY line assigned to 3 elements in element set ALL"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Weld Normal Line WY assigned to hotspot H1"), std::string::npos) << r.out;
-
-  Open(folder);
-  const ind::Expected base = ind::Check(o, ExampleClimate(), kExampleCurve, 1, 1, 20);
-  Expect("R0", [&](const Use&) { return base.damage; }, kTolerance, "R0", "R0");
-  Expect("R1", [](const Use&) { return 0.0; }, kTolerance, "R0", "R2");
-  Expect("H1", [](const Use&) { return 0.0; }, kHotspotTolerance, "H0", "H2");
+// The amplitude the check takes at the example's points: of the stresses
+// along x and y, the principal stress the weld normal W (none: the
+// largest) chooses in its sector of DEGREES.
+std::function<double(int, int)> Amplitude(const example::ModelOptions& o, const double* w = nullptr,
+                                          double degrees = 0) {
+  return [=](int d, int q) {
+    ind::AxialStresses s;
+    for (int a = 0; a < 2; ++a) {
+      s.re[a] = static_cast<float>(example::Stress(o, 1, 1, d, q, a + 1, 0));
+      s.im[a] = static_cast<float>(example::Stress(o, 1, 1, d, q, a + 1, 1));
+    }
+    return ind::TensorAmplitude(s, w, degrees);
+  };
 }
 
-// A static stress of -1e9 along x keeps every cycle in compression: with
-// the compression factor 0.5 the stress ranges are halved.
-TEST_F(RunOptions, StaticStressWeightsTheCyclesByTheirCompressionAndTension) {
-  const example::ModelOptions o = example::MinimalOptions();
-  kf::Model m = example::FatigueModel(o);
-  for (kf::Group& g : m.superelements[0].groups) {
-    if (g.name == "RDRESREF") g.records.push_back(kf::Numbers({900, 0, 900, 0, 0, 0}));
-    if (g.name != "RVSTRESS") continue;
-    std::vector<double> v = {900, 1, 1, 1};
-    for (int p = 1; p <= 8; ++p)
-      for (int k = 1; k <= 6; ++k) v.push_back(k == 1 ? -1.0e9 : 0.0);
-    g.records.push_back(kf::Numbers(v));
-  }
-  const fs::path folder = Folder("static", m, "MINIMAL");
-  const RunResult r = RunAfterClimate(folder,
-                                      "RUN FATIGUE-CHECK R0 'Base' ELEMENT-FATIGUE-CHECK YES\n"
-                                      "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 1.0\n"
-                                      "RUN FATIGUE-CHECK R1 'Compression' ELEMENT-FATIGUE-CHECK YES\n"
-                                      "DEFINE STATIC-STRESS OFF\n"
-                                      "RUN FATIGUE-CHECK R2 'Off' ELEMENT-FATIGUE-CHECK YES\n",
-                                      "minimal.inp");
-  ASSERT_EQ(r.code, 0) << r.out;
-  ASSERT_NE(r.out.find("Run R2 completed."), std::string::npos) << r.out;
+// An expectation the same for every record, computed when first asked
+// for: after the run, from what its database holds.
+Expectation Once(std::function<ind::Expected()> compute) {
+  auto kept = std::make_shared<std::optional<ind::Expected>>();
+  return [kept, compute](const Use&) {
+    if (!*kept) *kept = compute();
+    return **kept;
+  };
+}
 
-  Open(folder);
+// Weld normal lines on elements and on a hotspot, at the stresses along x
+// and y of the example of BIAXIAL: along y with a sector of 10 degrees the
+// principal stress along y is taken; at 60 degrees from x with the same
+// sector no principal direction lies within it and the nearest, along y,
+// is taken; with a sector of 65 degrees the direction along x lies within
+// it and its principal stress, the larger, is taken.
+void WeldNormalLines(RunOptions& t, double biaxial) {
+  const double along_y[3] = {0, 1, 0}, at_60[3] = {0.5, std::sqrt(0.75), 0};
+  example::ModelOptions o = example::ExampleOptions();
+  o.elements = 2;
+  o.frequencies = 6;
+  o.uniform = true;
+  o.biaxial = biaxial;
+  ind::SnCurve curve;  // the default curve, as stored
+  const auto expected = [&](const double* w, double degrees) {
+    return Once([&, w, degrees] {
+      ind::Response r;
+      r.amplitude = Amplitude(o, w, degrees);
+      return ind::Check(o, ExampleClimate(), curve, r, 20);
+    });
+  };
+  const std::string off = "ASSIGN WELD-NORMAL-LINE OFF\n";
+  const auto on = [](const std::string& line) {
+    return "ASSIGN WELD-NORMAL-LINE ON " + line + " ELEMENT ALL\nASSIGN WELD-NORMAL-LINE ON " + line +
+           " HOTSPOT ( HS )\n";
+  };
+  const std::vector<Row> rows = {
+      {"along y, within its sector", on("WY"), off, expected(along_y, 10)},
+      {"at 60 degrees, every principal direction outside", on("WN"), off, expected(at_60, 10)},
+      {"at 60 degrees, x within its sector", on("WW"), off, expected(at_60, 65)},
+  };
+  const fs::path folder = t.Folder("weld", o, "EXAMPLE");
+  const RunResult r = t.RunAfterClimate(
+      folder, Commands("CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 9 2 SKIP "
+                       "CURRENT-SUPERELEMENT INCLUDE HS\n"
+                       "CREATE WELD-NORMAL-LINE 'Along y' NODES 1 2 10 INCLUDE WY\n"
+                       "CREATE WELD-NORMAL-LINE 'Narrow' COORDINATES CURRENT-SUPERELEMENT 0 0 0 0.5 0.8660254 0 10 "
+                       "INCLUDE WN\n"
+                       "CREATE WELD-NORMAL-LINE 'Wide' COORDINATES CURRENT-SUPERELEMENT 0 0 0 0.5 0.8660254 0 65 "
+                       "INCLUDE WW\n",
+                       {kElements, kHotspots}, rows));
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("Run H3OFF completed."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("WY line assigned to 2 elements in element set ALL"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Weld Normal Line WY assigned to hotspot HS"), std::string::npos) << r.out;
+
+  t.Open(folder);
+  curve = RunOptions::StoredCurve("ZQBC-I");
+  t.ExpectTable({kElements, kHotspots}, rows, expected(nullptr, 0));
+}
+
+TEST_F(RunOptions, WeldNormalLinesAtAUniaxialStress) { WeldNormalLines(*this, 0); }
+TEST_F(RunOptions, WeldNormalLinesAtABiaxialStress) { WeldNormalLines(*this, 0.5); }
+
+// Static stress along x on the smallest case, scaling the dynamic loads:
+// a static stress that keeps every cycle in compression weights the stress
+// ranges by the compression factor, one that keeps them in tension by the
+// tension factor, one that a cycle crosses by the shares of the cycle on
+// either side of zero; the load factor scales the static stress. Added to
+// the dynamic loads, the static stress leaves the ranges as they are. The
+// static stress the check read is stored with the component Sxx.
+TEST_F(RunOptions, StaticStress) {
+  example::ModelOptions o = example::MinimalOptions();
   const ind::Climate climate{{{3, 8, 1}}, {1}, 0};
   ind::Response response;
-  response.amplitude = [&](int d, int q) {
-    return ind::SearchedAmplitude(static_cast<float>(example::Stress(o, 1, 1, d, q, 1, 0)),
-                                  static_cast<float>(example::Stress(o, 1, 1, d, q, 1, 1)));
+  response.amplitude = Amplitude(o);
+  // A static stress whose cycles cross zero: at 0.4 of the half range
+  // below zero.
+  const double m0 = ind::Check(o, climate, kExampleCurve, response, 20).m0[0];
+  const double crossing = -0.4 * std::sqrt(2 * m0 * 9.2103405);
+  o.statics = {{900, -1.0e9}, {901, 1.0e9}, {902, crossing}};
+  ind::SnCurve curve;  // the default curve, as stored
+  const auto weighted = [&](double stat, double compression, double tension) {
+    return Once([&, stat, compression, tension] {
+      ind::Response r = response;
+      r.range_factor = [=](double m) { return ind::StaticWeight(stat, m, compression, tension); };
+      return ind::Check(o, climate, curve, r, 20);
+    });
   };
-  const ind::Expected base = ind::Check(o, climate, kExampleCurve, response, 20);
-  response.range_factor = [](double m0) { return ind::StaticWeight(-1.0e9, m0, 0.5, 1.0); };
-  const ind::Expected weighted = ind::Check(o, climate, kExampleCurve, response, 20);
-  Expect("R0", [&](const Use&) { return base.damage; }, kTolerance, "R0", "R0");
-  Expect("R1", [&](const Use&) { return weighted.damage; }, kTolerance, "R0", "R2");
+  // The static stress of the component Sxx stored at each point of the
+  // run.
+  const auto stored = [](double stat) {
+    return [stat](const std::string& run) {
+      const std::vector<float> s = Stored(RunPar().dir_sta, "STA", RunRecord(run), "1", 8, "STR", 1);
+      ASSERT_EQ(s.size(), 8u) << run;
+      for (float v : s) EXPECT_FLOAT_EQ(v, static_cast<float>(stat)) << run;
+    };
+  };
+  const std::string off = "DEFINE STATIC-STRESS OFF\n";
+  const std::vector<Row> rows = {
+      {"compression factor", "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 1.0\n", off,
+       weighted(-1.0e9, 0.5, 1.0), stored(-1.0e9)},
+      {"tension factor", "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 901 1.0 0.5 0.8\n", off,
+       weighted(1.0e9, 0.5, 0.8), stored(1.0e9)},
+      {"a cycle crossing zero", "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 902 1.0 0.5 0.8\n", off,
+       weighted(crossing, 0.5, 0.8), stored(static_cast<float>(crossing))},
+      {"the static load factor", "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 -1.0 0.5 0.8\n", off,
+       weighted(1.0e9, 0.5, 0.8), stored(1.0e9)},
+      {"added to the dynamic loads", "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 2.0\n", off,
+       weighted(-2.0e9, 1.0, 1.0), stored(-2.0e9)},
+  };
+  const fs::path folder = Folder("static", o, "MINIMAL");
+  const RunResult r = RunAfterClimate(
+      folder, Commands("DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( ONLY SXX )\n", {kElements}, rows),
+      "minimal.inp");
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("Run E5OFF completed."), std::string::npos) << r.out;
+
+  Open(folder);
+  curve = StoredCurve("ZQBC-I");
+  ExpectTable({kElements}, rows, weighted(0, 1, 1));
+  stored(0)("E0");
+}
+
+// Shells of two thicknesses, 0.04 and 0.016, on a user S-N curve: the
+// thickness correction multiplies their stresses by the ratio of the
+// thickness to the reference thickness 0.025, to the power of the exponent;
+// a thickness below the cut-off counts as the cut-off.
+TEST_F(RunOptions, ThicknessCorrectionOnShells) {
+  example::ModelOptions o = example::MinimalOptions();
+  o.shells = true;
+  o.elements = 2;
+  o.thicknesses = {0.04, 0.016};
+  const fs::path folder = Folder("shells", o, "MINIMAL");
+  const std::string none = "ASSIGN THICKNESS-CORRECTION USR1 NONE\n";
+  std::vector<Row> rows = {
+      {"thickness above the reference, below it at the cut-off",
+       "ASSIGN THICKNESS-CORRECTION USR1 ARBITRARY 0.025 0.025 0.25\n", none, nullptr},
+      {"thicknesses above and below the reference", "ASSIGN THICKNESS-CORRECTION USR1 ARBITRARY 0.025 0.01 0.3\n", none,
+       nullptr},
+  };
+  const RunResult r = RunAfterClimate(folder,
+                                      Commands("CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 ARBITRARY-TAIL 5 "
+                                               "ALIGNED-WITH-SECOND\n"
+                                               "ASSIGN SN-CURVE DEFAULT USR1\n",
+                                               {kElements}, rows),
+                                      "minimal.inp");
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("Run E2OFF completed."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("4-nodes qudarilateral thin shell, FQUS24..: 2"), std::string::npos) << r.out;
+
+  Open(folder);
+  const ind::SnCurve curve = StoredCurve("USR1");
+  const ind::Climate climate{{{3, 8, 1}}, {1}, 0};
+  const auto expected = [&](double reference, double cutoff, double exponent) {
+    return [=](const Use& u) {
+      const double t = o.thicknesses[static_cast<size_t>(std::stoi(u.member) - 1)];
+      ind::Response r;
+      r.amplitude = Amplitude(o);
+      r.thickness = reference > 0 ? std::pow(std::max(t, cutoff) / reference, exponent) : 1.0;
+      return ind::Check(o, climate, curve, r, 20);
+    };
+  };
+  rows[0].expected = expected(0.025, 0.025, 0.25);
+  rows[1].expected = expected(0.025, 0.01, 0.3);
+  ExpectTable({kElements}, rows, expected(0, 0, 0));
+}
+
+// On the example's climate: the sea long-crested, spread by cos^4 instead
+// of cos^2, and a user S-N curve assigned to element 2 alone.
+TEST_F(RunOptions, SpreadingAndCurvePerElement) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.elements = 2;
+  o.frequencies = 6;
+  const std::string cos2 = "ASSIGN WAVE-SPREADING-FUNCTION SCAT1 COS2 ALL\n";
+  std::vector<Row> rows = {
+      {"no spreading", "ASSIGN WAVE-SPREADING-FUNCTION SCAT1 NONE ALL\n", cos2, nullptr},
+      {"cosine power 4", "ASSIGN WAVE-SPREADING-FUNCTION SCAT1 COS4 ALL\n", cos2, nullptr},
+      {"S-N curve of one element", "ASSIGN SN-CURVE 2 USR1\n", "ASSIGN SN-CURVE 2 ZQBC-I\n", nullptr},
+  };
+  const fs::path folder = Folder("spreading", o, "EXAMPLE");
+  const RunResult r = RunAfterClimate(
+      folder, Commands("CREATE WAVE-SPREADING-FUNCTION COS4 'Cosine power 4' COSINE-POWER 4\n"
+                       "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 ARBITRARY-TAIL 5 ALIGNED-WITH-SECOND\n",
+                       {kElements}, rows));
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("Run E3OFF completed."), std::string::npos) << r.out;
+
+  Open(folder);
+  const ind::SnCurve own = StoredCurve("USR1"), library = StoredCurve("ZQBC-I");
+  // The stresses grow with the point: the last one is the worst.
+  const auto expected = [&](int power, bool own_curve_on_2) {
+    return [=](const Use& u) {
+      const int e = std::stoi(u.member);
+      ind::Climate climate = ExampleClimate();
+      climate.power = power;
+      return ind::Check(o, climate, own_curve_on_2 && e == 2 ? own : library, e, 8, 20);
+    };
+  };
+  rows[0].expected = expected(0, false);
+  rows[1].expected = expected(4, false);
+  rows[2].expected = expected(2, true);
+  ExpectTable({kElements}, rows, expected(2, false));
 }
 
 }  // namespace

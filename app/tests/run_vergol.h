@@ -1,9 +1,14 @@
 // Test support: runs the program in a folder and collects its output.
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -26,3 +31,115 @@ inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& 
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
+
+// As RunVergol, with PREPARE called in the child process just before the
+// program starts (to lower its limits or drop its privileges); a PREPARE
+// that returns false ends the child with status 126.
+inline RunResult RunVergolPrepared(const std::filesystem::path& dir, const std::string& args,
+                                   const std::string& console, bool (*prepare)()) {
+  RunResult r{-1, {}};
+  int out[2];
+  if (pipe(out) != 0) return r;
+  const std::string cmd = "exec '" VERGOL_EXE "' " + args;
+  const pid_t pid = fork();
+  if (pid < 0) return r;
+  if (pid == 0) {
+    const int in = open(console.c_str(), O_RDONLY);
+    if (in < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (!prepare()) _exit(126);
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+// The program started in DIR with ARGS, its standard input and its output
+// (standard output and standard error together) through pipes, so that a
+// test can type at its prompts, wait for its texts and signal it.
+class VergolProcess {
+ public:
+  VergolProcess(const std::filesystem::path& dir, const std::string& args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    const std::string cmd = "exec '" VERGOL_EXE "' " + args;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      dup2(out[1], 2);
+      close(in[1]);
+      close(out[0]);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+  }
+  ~VergolProcess() {
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+  }
+  VergolProcess(const VergolProcess&) = delete;
+  VergolProcess& operator=(const VergolProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  const std::string& output() const { return output_; }
+
+  // Reads the output until it holds TEXT after what was read before;
+  // false at its end or after two minutes without output.
+  bool ReadUntil(const std::string& text) {
+    const size_t from = seen_;
+    char buf[4096];
+    while (output_.find(text, from) == std::string::npos) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 120000) <= 0) return false;
+      const ssize_t n = read(out_, buf, sizeof buf);
+      if (n <= 0) return false;
+      output_.append(buf, static_cast<size_t>(n));
+    }
+    seen_ = output_.find(text, from) + text.size();
+    return true;
+  }
+  bool Send(const std::string& line) {
+    return write(in_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  }
+  // Ends the input, reads the output to its end and waits for the process:
+  // its exit status, -1 when it did not exit normally.
+  int Wait() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    char buf[4096];
+    for (ssize_t n; out_ >= 0 && (n = read(out_, buf, sizeof buf)) > 0;) output_.append(buf, static_cast<size_t>(n));
+    int st = 0;
+    waitpid(pid_, &st, 0);
+    waited_ = true;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  bool waited_ = false;
+  std::string output_;
+  size_t seen_ = 0;
+};

@@ -272,6 +272,62 @@ TEST_F(CrashTest, JournalOfAnotherStateIsNotApplied) {
   EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 }
 
+// A second session on a file that a session uses, pages of which are in
+// its journal, is refused before it looks at the journal: the file and the
+// journal stay as they are, and the first session goes on to its save.
+TEST_F(CrashTest, ASecondSessionIsRefusedAndLeavesTheJournalAlone) {
+  const std::string path = tmp_.file("SHARED.MOD");
+  FirstSave(path, tmp_.file("pristine.MOD"));
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  Init(kPages);
+  OpenDirectory(path);
+  const Ids d = Define();
+  int a = -1;
+  for (int i = 0; i < kBase; ++i) {
+    DSADAD(d.tab, JALLNX, a);
+    Write(d, a, i, 1);
+  }
+  ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  const std::string file = vtest::ReadWholeFile(path), journal = vtest::ReadWholeFile(path + "-journal");
+
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    ClearOutput();
+    Init(kPages);
+    int mxdir = 0, ierr = 0;
+    DSDBFO(kUnit, JOLD, path, mxdir, ierr);
+    const bool told = Said("Failed to OPEN DATABASE file") && Said("607:FILE READ-ONLY OR LOCKED AGAINST WRITING");
+    _exit(ierr == rt::kIoLocked && told ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(vtest::ReadWholeFile(path) == file);
+  EXPECT_TRUE(vtest::ReadWholeFile(path + "-journal") == journal);
+
+  // The first session saves and closes; the lock goes with the close.
+  int ierr = 0;
+  DSDBFS(0, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  db::ResetForTests();
+  Init(kPages);
+  OpenDirectory(path);
+  const Ids e = Define();
+  a = -1;
+  int saved = 0;
+  for (int i = 0; i < kBase; ++i) {
+    DSADAD(e.tab, JALLNX, a);
+    saved += Holds(e, a, i, 1) ? 1 : 0;
+  }
+  EXPECT_EQ(saved, kBase);
+  DSDBFS(0, 0, ierr);
+}
+
 }  // namespace
 }  // namespace db::test
 

@@ -15,7 +15,7 @@
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui graphics/kernel database -name '*.cpp' \
 //         -not -path '*/tests/*' -not -path '*/benchmarks/*' -not -path '*/tools/*') \
-//     database/tools/ds_fuzz.cpp -Wl,--wrap=_Z6BRQUITi -o /tmp/ds_fuzz
+//     database/tools/ds_fuzz.cpp -Wl,--wrap=_Z6BREXITi -o /tmp/ds_fuzz
 // Run:
 //   mkdir -p /tmp/ds_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
 //     ./ds_fuzz -max_total_time=300 -timeout=10 -rss_limit_mb=2048 \
@@ -41,15 +41,17 @@
 
 namespace {
 
-// The program's stop, turned into an exception so that one run survives a
-// fatal DS report.
+// The program's stop, turned into an exception so that the fuzzer goes on
+// after a fatal report.
 struct Stop {
   int code;
 };
 
 }  // namespace
 
-extern "C" [[noreturn]] void __wrap__Z6BRQUITi(int code) { throw Stop{code}; }
+// Every stop of the program goes through BREXIT; the link sends its callers
+// here instead (-Wl,--wrap=_Z6BREXITi).
+extern "C" [[noreturn]] void __wrap__Z6BREXITi(int code) { throw Stop{code}; }
 
 namespace {
 
@@ -203,6 +205,9 @@ bool SameBut(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>
   return true;
 }
 
+// A word's bits as a signed word.
+std::int32_t Wrap(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
+
 void Check(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "ds_fuzz: %s\n", what);
@@ -232,11 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::int32_t* word = reinterpret_cast<std::int32_t*>(file.data()) + w;
       switch (data[i + 3] % 8) {
         case 0: *word = v; break;
-        case 1: *word += static_cast<std::int8_t>(v); break;
+        case 1: *word = Wrap(static_cast<std::uint32_t>(*word) + static_cast<std::uint32_t>(std::int8_t(v))); break;
         case 2: *word = static_cast<std::int8_t>(v); break;
-        case 3: *word ^= 1 << (v & 31); break;
+        case 3: *word ^= Wrap(1u << (v & 31)); break;
         case 4: file.resize(static_cast<std::size_t>(static_cast<std::uint32_t>(v)) % (file.size() + 1)); break;
-        case 5: *word = -*word; break;
+        case 5: *word = Wrap(0u - static_cast<std::uint32_t>(*word)); break;
         default: {
           // Copy of another word (a pointer made to point elsewhere).
           const std::size_t src = static_cast<std::uint32_t>(v) % nw;

@@ -17,7 +17,7 @@
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui graphics/kernel database -name '*.cpp' \
 //         -not -path '*/tests/*' -not -path '*/benchmarks/*' -not -path '*/tools/*') \
-//     database/tools/sets_fuzz.cpp -Wl,--wrap=_Z6BRQUITi -o /tmp/sets_fuzz
+//     database/tools/sets_fuzz.cpp -Wl,--wrap=_Z6BREXITi -o /tmp/sets_fuzz
 // Run:
 //   mkdir -p /tmp/sets_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
 //     ./sets_fuzz -max_total_time=300 -timeout=10 -rss_limit_mb=2048 \
@@ -49,13 +49,17 @@
 
 namespace {
 
+// The program's stop, turned into an exception so that the fuzzer goes on
+// after a fatal report.
 struct Stop {
   int code;
 };
 
 }  // namespace
 
-extern "C" [[noreturn]] void __wrap__Z6BRQUITi(int code) { throw Stop{code}; }
+// Every stop of the program goes through BREXIT; the link sends its callers
+// here instead (-Wl,--wrap=_Z6BREXITi).
+extern "C" [[noreturn]] void __wrap__Z6BREXITi(int code) { throw Stop{code}; }
 
 namespace {
 

@@ -1,11 +1,13 @@
 // The bundled fatigue example's results file, written by the toolkit's
 // fixture writer: a strip of 8-node solids (LHEX21, unit cubes along x)
-// with 2 x 2 x 2 stress points, one isotropic material, and complex
-// stresses per wave direction and frequency. The example's generator and
-// the run's tests share it.
+// with 2 x 2 x 2 stress points, or of 4-node shells (FQUS24, unit squares
+// in the plane z = 0) with theirs, one isotropic material, complex
+// stresses per wave direction and frequency, and static load cases. The
+// example's generator and the run's tests share it.
 #pragma once
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,20 @@ struct ModelOptions {
   // the superelement's point (x, y, z) lies at (y - 20, 10 - x, z - 30) of
   // the top level.
   bool transformed = false;
+  // The stress along y as a share of the one along x, in phase (0: the
+  // stress is uniaxial).
+  double biaxial = 0;
+  // Static load cases: each its load case number and the stress along x
+  // at every point.
+  struct StaticCase {
+    int number;
+    double sxx;
+  };
+  std::vector<StaticCase> statics;
+  // Shells instead of solids, element E of thickness thicknesses[(E - 1) %
+  // size]: node 2 x + y + 1 at (x, y, 0), y 0 or 1.
+  bool shells = false;
+  std::vector<double> thicknesses = {0.02};
 };
 
 // The bundled example: four elements under waves from four directions a
@@ -63,8 +79,10 @@ inline double PointCoordinate(int e, int p, int axis) {
 
 // The complex stress (real part J 0, imaginary 1) of component K (1 sxx to
 // 6 szx) at point P of element E, direction D (from 0) and frequency Q (from
-// 1): a uniaxial stress along x whose amplitude peaks near 0.6 rad/s.
+// 1): a stress along x whose amplitude peaks near 0.6 rad/s, and its share
+// along y.
 inline double Stress(const ModelOptions& o, int e, int p, int d, int q, int k, int j) {
+  if (k == 2) return o.biaxial * Stress(o, e, p, d, q, 1, j);
   if (k != 1) return 0;
   const double w = Frequency(o, q);
   const double peak =
@@ -85,11 +103,9 @@ inline kf::Group Group(const std::string& name, int code, bool predefined = fals
 // Result case number of direction D (from 0) and frequency Q (from 1).
 inline int CaseNumber(int d, int q) { return 100 * (d + 1) + q; }
 
-inline kf::Model FatigueModel(const ModelOptions& o = {}) {
-  kf::Superelement se;
-  se.groups.reserve(16);
-  kf::Group ident = Group("IDENT", 1, true);
-  ident.records.push_back(kf::Numbers({1, 1, 0}));
+// The solid elements of O in SE, their nodes, coordinates, material MAT
+// and stress-point tables.
+inline void Solids(const ModelOptions& o, const kf::Group& mat, kf::Superelement& se) {
   kf::Group node = Group("GNODE", 31, true), coord = Group("GCOORD", 21, true);
   const int nodes = 4 * (o.elements + 1);
   for (int n = 1; n <= nodes; ++n) {
@@ -120,8 +136,44 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
   // i levels.
   kf::Group grid = Group("RDIELCOR", 1);
   for (int e = 1; e <= o.elements; ++e) grid.records.push_back(kf::Numbers({double(e), 6, -g, g, -g, g, -g, g}));
+  se.groups.insert(se.groups.end(), {node, coord, el, ref, mat, points, grid});
+}
+
+// The shell elements of O in SE, their nodes, coordinates and material
+// MAT.
+inline void Shells(const ModelOptions& o, const kf::Group& mat, kf::Superelement& se) {
+  kf::Group& node = kf::GroupOf(se, "GNODE", 31, true);
+  for (int n = 1; n <= 2 * (o.elements + 1); ++n) node.records.push_back(kf::Numbers({double(n), double(n), 6, 0}));
+  kf::Group& coord = kf::GroupOf(se, "GCOORD", 21, true);
+  for (int n = 1; n <= 2 * (o.elements + 1); ++n)
+    coord.records.push_back(kf::Numbers({double(n), double((n - 1) / 2), double((n - 1) % 2), 0}));
+  for (int e = 1; e <= o.elements; ++e) {
+    kf::Shell s;
+    s.external = s.internal = s.geometry = e;
+    const int a = 2 * (e - 1) + 1;
+    s.nodes = {a, a + 2, a + 3, a + 1};
+    const double x = e - 1;
+    s.xyz = {{{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}}};
+    s.thickness = o.thicknesses[static_cast<size_t>(e - 1) % o.thicknesses.size()];
+    kf::AddShell(se, s);
+  }
+  se.groups.push_back(mat);
+}
+
+inline kf::Model FatigueModel(const ModelOptions& o = {}) {
+  kf::Superelement se;
+  se.groups.reserve(16);
+  kf::Group ident = Group("IDENT", 1, true);
+  ident.records.push_back(kf::Numbers({1, 1, 0}));
+  se.groups.push_back(ident);
   kf::Group mat = Group("MISOSEL", 21);
   mat.records.push_back(kf::Numbers({1, o.young, 0.3, 7850, 1.2e-5, 0, 0, 0, 0}));
+  if (o.shells) {
+    Shells(o, mat, se);
+  } else {
+    Solids(o, mat, se);
+  }
+  const int npoints = o.shells ? kf::kShellPoints : 8;
   kf::Group rs = Group("RDSTRESS", 1);
   rs.records.push_back(kf::Numbers({1, 6, 1, 2, 3, 4, 5, 6}));
   kf::Group rd = Group("RDRESREF", 1), wd = Group("WDRESREF", 1, true), rv = Group("RVSTRESS", 2);
@@ -129,17 +181,29 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
     for (int q = 1; q <= o.frequencies; ++q) {
       const int c = CaseNumber(static_cast<int>(d), q);
       const double w = Frequency(o, q);
-      rd.records.push_back(kf::Numbers({double(c), 0, double(c), 2, 1, 2, 5, 0, o.angles[d], 7, 0, w}));
+      rd.records.push_back(kf::ResultReference(c, c, 2, true, {{5, 0, o.angles[d]}, {7, 0, w}}));
       wd.records.push_back(kf::Numbers({double(c), 0, 3, 1, 0, o.angles[d], 2, 0, w, 4, 0, w}));
       for (int e = 1; e <= o.elements; ++e) {
-        std::vector<double> v = {double(c), double(e), 1, 1};
-        for (int p = 1; p <= 8; ++p)
+        std::vector<kf::PointStress> v;
+        for (int p = 1; p <= npoints; ++p) {
+          kf::PointStress s;
           for (int k = 1; k <= 6; ++k)
-            for (int j = 0; j < 2; ++j) v.push_back(Stress(o, e, p, static_cast<int>(d), q, k, j));
-        rv.records.push_back(kf::Numbers(v));
+            s[static_cast<size_t>(k - 1)] = {Stress(o, e, p, static_cast<int>(d), q, k, 0),
+                                             Stress(o, e, p, static_cast<int>(d), q, k, 1)};
+          v.push_back(s);
+        }
+        rv.records.push_back(kf::ElementStresses(c, e, 1, 1, v, true));
       }
     }
-  se.groups = {ident, node, coord, el, ref, mat, points, grid, rs, rd, wd, rv};
+  se.groups.insert(se.groups.end(), {rs, rd, wd, rv});
+  // The static load cases after the wave cases.
+  for (size_t k = 0; k < o.statics.size(); ++k) {
+    std::map<int, std::vector<kf::PointStress>> stresses;
+    for (int e = 1; e <= o.elements; ++e)
+      stresses[e].assign(static_cast<size_t>(npoints), kf::Biaxial(o.statics[k].sxx));
+    kf::StaticLoadCase(se, CaseNumber(static_cast<int>(o.angles.size()), 1) + static_cast<int>(k), o.statics[k].number,
+                       stresses);
+  }
   if (o.transformed) {
     // The rotation by columns, then the shift.
     kf::Group t = Group("RSUPTRAN", 1);

@@ -31,6 +31,7 @@
 #include "response/app/store/tables.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/version.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/run_start.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
@@ -141,6 +142,9 @@ struct Start {
     p.new_database = state.view().substr(0, 3) == "New";
     startup_device = device.str();
 
+    // The layers below report their failures on the print unit from here
+    // on (a results file missing at the opening of an old database).
+    INIPRT();
     FField file(72);
     BRCONC(prefix.view(), model.view(), ".MOD", file);
     step = "DSDBFO";
@@ -250,6 +254,13 @@ struct Start {
     DAGETC("LOADSET", loadset);
     FCSELR(loadset, status);
     if (status != 0) return Fail(kAtOnce);
+    // A loadset whose results file cannot be used (FCSELR has named the
+    // file): without its model's results the database is not opened.
+    if (loadset.view() == FPadded("** None **", 16)) {
+      step = "FCSELR";
+      status = 1;
+      return Fail(kEarly);
+    }
     step = "SUPDIR";
     int dds = 0;
     SUPDIR("GET", superelement.view(), dds, status);
@@ -404,6 +415,7 @@ void SFINIT(FText action, int& status) {
   sf::Version v;
   sf::Start s;
   if (s.Run(v)) return;
+  rt::CountFailure();
   status = s.status;
   if (s.failure == sf::Start::kAtOnce) return;
   if (!s.reported) sf::StartFailure(s.step, s.status);

@@ -10,6 +10,7 @@
 #include "database/ds.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
+#include "dhs/dhs.h"
 #include "fatigue/core/core_internal.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/tables.h"
@@ -91,6 +92,14 @@ void OnlyOneFile(bool stop) {
 }
 
 void NoFileOpen() { Say(3, {"No interface file is open.", "Use command File Open to identify file."}); }
+
+// Gives up the toolkit's selection of results file number FILE and closes
+// its MD-file.
+void Release(int file) {
+  int unit = -file, none = 0, ierr = 0;
+  STAT73(unit, "TIRPEL", none, "DEFAULT", 0, ierr);
+  MACL02(file);
+}
 
 // True when a superelement has been transferred into the database: the
 // data set current at entry is one, or a SUP record names one.
@@ -191,8 +200,11 @@ class Call {
       Say(0, {" ", "Results file is empty", "Please try again", " "});
       return false;
     }
-    if (answer != "RESULTS") {
+    // The toolkit answers "RESULTS" for any old file: the walk of its
+    // directory tells whether it holds results.
+    if (answer != "RESULTS" || !kif::InputHoldsResults()) {
       Say(0, {" ", "Results File does not contain any Results", "You cannot use this File", " "});
+      if (answer == "RESULTS") Release(T().results_file);
       return false;
     }
     T().loadset = Pad("NONE", 16);

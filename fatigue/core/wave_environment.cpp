@@ -22,7 +22,69 @@ WaveEnvironment& WaveEnv() {
   return e;
 }
 
-void ResetWaveEnvironmentForTests() { WaveEnv() = WaveEnvironment{}; }
+void ResetWaveEnvironmentForTests() {
+  WaveEnv() = WaveEnvironment{};
+  Wave() = WaveView{};
+}
+
+WaveView& Wave() {
+  static WaveView w;
+  return w;
+}
+
+namespace {
+
+// The data of V when it holds at least N values, else none.
+template <class T>
+const T* Data(const std::vector<T>& v, long long n) {
+  return n <= 0 || static_cast<long long>(v.size()) < n ? nullptr : v.data();
+}
+
+}  // namespace
+
+void BindWaveView() {
+  const WaveEnvironment& e = WaveEnv();
+  WaveView& v = Wave();
+  v = WaveView{};
+  const long long ndir = e.NDIR, nomg = e.NOMG, ngrid = e.NGRID, nsea = e.NSEA, ndsp = e.NDSP, ntsp = e.NTSP;
+  v.dir_probability = Data(e.dir_probability, ndir);
+  v.dir_used_number = Data(e.dir_used_number, ndir);
+  v.omega = Data(e.omega, nomg);
+  v.omega_table = Data(e.omega_table, nomg + 1);
+  v.grid = Data(e.omega_grid, ngrid);
+  v.unit_spectrum = Data(e.unit_spectrum, ngrid * ntsp);
+  v.gamma_l = Data(e.gamma_l, ntsp);
+  v.gamma_n = Data(e.gamma_n, ntsp);
+  v.gamma_k = Data(e.gamma_a, ntsp);
+  v.gamma_b = Data(e.gamma_b, ntsp);
+  v.gamma_complete = Data(e.gamma_complete, 20 * ntsp);
+  v.gamma_tail = Data(e.gamma_tail, 20 * ntsp);
+  v.gamma_interval = Data(e.gamma_interval, 8 * nomg * ntsp);
+  v.sea_hs = Data(e.sea_hs, nsea);
+  v.sea_probability = Data(e.sea_probability, nsea);
+  v.sea_class = Data(e.sea_class, nsea);
+  v.sea_pair = Data(e.sea_pair, nsea);
+  v.sea_dir = Data(e.sea_dir, nsea);
+  v.pair_weight = Data(e.pair_weight, ndir * ndsp);
+  v.result_case = Data(e.result_case_table, nomg * ndir);
+  const bool whole = ndir > 0 && nomg > 0 && ngrid > 0 && nsea > 0 && ndsp > 0 && ntsp > 0 && v.dir_probability &&
+                     v.dir_used_number && v.omega && v.omega_table && v.grid && v.unit_spectrum && v.gamma_l &&
+                     v.gamma_n && v.gamma_k && v.gamma_b && v.gamma_complete && v.gamma_tail && v.gamma_interval &&
+                     v.sea_hs && v.sea_probability && v.sea_class && v.sea_pair && v.sea_dir && v.pair_weight &&
+                     v.result_case;
+  if (!whole) {
+    v = WaveView{};
+    return;
+  }
+  v.NDIR = e.NDIR;
+  v.NDIRP = e.NDIRP;
+  v.NOMG = e.NOMG;
+  v.NGRID = e.NGRID;
+  v.NSEA = e.NSEA;
+  v.NDSP = e.NDSP;
+  v.NTSP = e.NTSP;
+  v.equal_frequencies = e.equal_frequencies != 0;
+}
 
 namespace wave {
 
@@ -205,8 +267,22 @@ std::vector<int> Counts(const WaveEnvironment& e) {
   return {e.NDIR, e.NDIRP, e.NOMG, e.NGRID, e.NSEA, e.NSEA2, e.NDSP, e.NTSP};
 }
 
+// The ENV records of the run NAME (right-adjusted), in table order.
+std::vector<int> EnvRecords(std::string_view name) {
+  const Fld nam = F("ENV.NAM");
+  std::vector<int> v;
+  if (!nam.ok) return v;
+  const std::string key = Right(name, 8);
+  for (int rec = Next(nam, -1); rec > 0; rec = Next(nam, rec))
+    if (Text(nam, rec, 8) == key) v.push_back(rec);
+  return v;
+}
+
 void Store(const WaveEnvironment& e) {
   const EnvFields f;
+  // A live run's name is refused before a run: a record of the name is that
+  // of a deleted or failed run.
+  DeleteEnvironment(RunPar().run_name.view());
   const int sizes[12] = {e.NDIR, e.NDSP, e.NDSP, e.NTSP, e.NTSP, e.NTSP,
                          e.NSEA, e.NSEA, e.NSEA, e.NSEA, e.NSEA, e.NDIR};
   const int fields[12] = {f.prd.fld, f.ang.fld, f.spr.fld, f.spc.fld, f.tzc.fld, f.hsc.fld,
@@ -297,10 +373,21 @@ bool ReadBack(WaveEnvironment& e, int rec) {
 }
 
 }  // namespace
+
+void DeleteEnvironment(std::string_view name) {
+  DataSetGuard guard(1);
+  const Fld nam = F("ENV.NAM");
+  for (int rec : EnvRecords(name)) DEDELR(nam.tab, rec);
+}
+
 }  // namespace sf
 
 void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
   status = 0;
+  // However the call ends, the engine's view shows what it leaves.
+  struct Bind {
+    ~Bind() { sf::BindWaveView(); }
+  } bind;
   sf::WaveEnvironment& e = sf::WaveEnv();
   sf::RunParameters& p = sf::RunPar();
   sf::DataSetGuard guard(0);
@@ -324,7 +411,10 @@ void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
   const bool put = mode == "PUT";
   int env = -1;
   if (get) {
-    env = sf::FindText(sf::F("ENV.NAM"), sf::Right(p.run_name.view(), 8));
+    // Of several records of the name (databases made before a run's
+    // records were kept together) the last is the run's.
+    const std::vector<int> envs = sf::EnvRecords(p.run_name.view());
+    env = envs.empty() ? -1 : envs.back();
     get = env > 0;
     const std::vector<int> before = sf::Counts(e);
     if (get && !sf::ReadCounts(e, env)) {

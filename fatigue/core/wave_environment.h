@@ -7,7 +7,8 @@
 //
 // SFGENV builds it from the current wave data ("NON"), builds it and stores
 // it as the run's ENV record ("PUT"), or reads a stored run's record back
-// ("GET"). Every reader sees the environment of the last call.
+// ("GET"). Every reader sees the environment of the last call, the engine's
+// view of it included.
 #pragma once
 
 #include <string>
@@ -93,6 +94,39 @@ struct WaveEnvironment {
 // The program's wave environment.
 WaveEnvironment& WaveEnv();
 void ResetWaveEnvironmentForTests();
+
+// Deletes the ENV records of the run NAME (right-adjusted in 8 characters):
+// a run's environment goes with the run.
+void DeleteEnvironment(std::string_view name);
+
+// The view of the wave environment that the fatigue engine reads: the
+// counts and the arrays of the environment.
+struct WaveView {
+  int NDIR = 0, NDIRP = 0, NOMG = 0, NGRID = 0, NSEA = 0, NDSP = 0, NTSP = 0;
+  const float* dir_probability = nullptr;  // NDIR
+  const int* dir_used_number = nullptr;    // NDIR: 1..NDIRP, 0 unused
+  const float* omega = nullptr;            // NOMG
+  const double* omega_table = nullptr;     // 0..NOMG
+  const float* grid = nullptr;             // NGRID
+  const float* unit_spectrum = nullptr;    // NGRID x NTSP
+  // Gamma form K w^-L exp(-B w^-N) of each class (N 0: none) and its
+  // tables: 20 complete and 20 tail values, 8 x NOMG interval values.
+  const double *gamma_l = nullptr, *gamma_n = nullptr, *gamma_k = nullptr, *gamma_b = nullptr;
+  const double *gamma_complete = nullptr, *gamma_tail = nullptr, *gamma_interval = nullptr;
+  const float* sea_hs = nullptr;           // NSEA
+  const float* sea_probability = nullptr;  // NSEA
+  const int* sea_class = nullptr;          // NSEA, from 1
+  const int* sea_pair = nullptr;           // NSEA, from 1
+  const int* sea_dir = nullptr;            // NSEA, from 1
+  const float* pair_weight = nullptr;      // NDIR x NDSP
+  const int* result_case = nullptr;        // NOMG x NDIR: RES record of each case
+  bool equal_frequencies = false;
+};
+WaveView& Wave();
+// Points the view at the program's wave environment. SFGENV does so when it
+// ends, so that the engine reads the environment of its last call; arrays
+// that do not hold what the counts say give an empty view (all counts 0).
+void BindWaveView();
 
 // Limits of the wave environment.
 inline constexpr int kMaxFrequencies = 120;      // read per direction

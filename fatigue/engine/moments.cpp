@@ -14,11 +14,6 @@
 
 namespace sf {
 
-WaveView& Wave() {
-  static WaveView w;
-  return w;
-}
-
 MomentOptions& MomentOpts() {
   static MomentOptions o;
   return o;

@@ -5,32 +5,13 @@
 // long-term stress levels and Weibull fit of a position.
 //
 // The routines read the wave environment of the run through a view of its
-// arrays (filled from the run's wave environment), and the work arrays.
+// arrays (sf::Wave(), which the wave environment binds to its arrays), and
+// the work arrays.
 #pragma once
 
-namespace sf {
+#include "fatigue/core/wave_environment.h"
 
-struct WaveView {
-  int NDIR = 0, NDIRP = 0, NOMG = 0, NGRID = 0, NSEA = 0, NDSP = 0, NTSP = 0;
-  const float* dir_probability = nullptr;  // NDIR
-  const int* dir_used_number = nullptr;    // NDIR: 1..NDIRP, 0 unused
-  const float* omega = nullptr;            // NOMG
-  const double* omega_table = nullptr;     // 0..NOMG
-  const float* grid = nullptr;             // NGRID
-  const float* unit_spectrum = nullptr;    // NGRID x NTSP
-  // Gamma form K w^-L exp(-B w^-N) of each class (N 0: none) and its
-  // tables: 20 complete and 20 tail values, 8 x NOMG interval values.
-  const double *gamma_l = nullptr, *gamma_n = nullptr, *gamma_k = nullptr, *gamma_b = nullptr;
-  const double *gamma_complete = nullptr, *gamma_tail = nullptr, *gamma_interval = nullptr;
-  const float* sea_hs = nullptr;           // NSEA
-  const float* sea_probability = nullptr;  // NSEA
-  const int* sea_class = nullptr;          // NSEA, from 1
-  const int* sea_pair = nullptr;           // NSEA, from 1
-  const int* sea_dir = nullptr;            // NSEA, from 1
-  const float* pair_weight = nullptr;      // NDIR x NDSP
-  const int* result_case = nullptr;        // NOMG x NDIR: RES record of each case
-  bool equal_frequencies = false;
-};
+namespace sf {
 
 // Run options of the moments.
 struct MomentOptions {
@@ -39,8 +20,7 @@ struct MomentOptions {
   float factor_compression = 1, factor_tension = 1;
 };
 
-// The wave environment and options the routines below read.
-WaveView& Wave();
+// The options the routines below read.
 MomentOptions& MomentOpts();
 
 // The short-crested flag: a nonzero spreading weight of a direction in a

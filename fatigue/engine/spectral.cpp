@@ -154,6 +154,10 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
   } else if (k[2] < 1e-10f) {
     n = s[1] != 0 ? 3 : 2;
     cutoff = s[1] != 0;
+  } else if (s[1] == 0) {
+    // A third segment that meets the second nowhere (a user curve's third
+    // segment aligned with the second): the second reaches zero range.
+    n = 2;
   }
   const int sloped = cutoff ? n - 1 : n;
   if (!(k[sloped - 1] > 0)) {

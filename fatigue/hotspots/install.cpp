@@ -12,6 +12,7 @@
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/testing_reset.h"
 #include "fatigue/hotspots/weld.h"
+#include "frame/runs.h"
 #include "runtime/registry/jumvel.h"
 
 namespace sf {
@@ -27,6 +28,7 @@ void InstallHotspots() {
   AIRGCB(1, rt::AsRoutine(&SFWLDA), "SFWLDA");
   SetCapacityCheck(SFCAPC);
   SetRunDeletion(SFDRUN);
+  frm::SetFatigueRunDeletion(SFDRUN);
 }
 
 void ResetHotspotsForTests() {

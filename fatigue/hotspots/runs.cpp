@@ -9,6 +9,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tables.h"
+#include "fatigue/core/wave_environment.h"
 #include "frame/helpers.h"
 #include "frame/state.h"
 
@@ -105,6 +106,7 @@ void SFDRUN(std::string_view name, int& status) {
     SFDRES(irun, rs);
   }
   if (element_run) sf::DeleteSet(name);
+  sf::DeleteEnvironment(name);
   DEDELR(nam.tab, irun);
   status = 0;
   sf::RunParameters& p = sf::RunPar();

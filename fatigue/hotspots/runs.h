@@ -12,10 +12,11 @@ void SFNRUN(std::string_view kind, int& count, int& status);
 
 // Deletes the fatigue run NAME (right-adjusted in 8): its usage-factor
 // records, its result records when it saved them, the element set named
-// like it (element runs only, which made it) and its RUN record. When it
-// was the current run, the last run in table order becomes current (none:
-// a blank name). STATUS 0 deleted; 1 nothing deleted (no superelements,
-// after the warning; no run of that name; a run of another type).
+// like it (element runs only, which made it), its wave environment (ENV)
+// and its RUN record. When it was the current run, the last run in table
+// order becomes current (none: a blank name). STATUS 0 deleted; 1 nothing
+// deleted (no superelements, after the warning; no run of that name; a run
+// of another type).
 void SFDRUN(std::string_view name, int& status);
 
 // Deletes the result records of run record IRUN from every result table.

@@ -11,6 +11,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run/cases.h"
+#include "fatigue/core/run/command.h"
 #include "fatigue/core/run/driver.h"
 #include "fatigue/core/run/hooks.h"
 #include "fatigue/core/run/lists.h"
@@ -290,7 +291,11 @@ void SFPDMP(int& status) {
     XSGTXT("MemNam", sel, xs);
     std::string selection(FTrimBoth(sel.view()));
     int bs = 0;
-    FSMBEG(selection.empty() ? "Current" : std::string(8 - std::min<size_t>(8, selection.size()), ' ') + selection, bs);
+    // A blank text (a run's own dump) is the current selection.
+    if (selection.empty())
+      SFGSEL("", bs);
+    else
+      FSMBEG(std::string(8 - std::min<size_t>(8, selection.size()), ' ') + selection, bs);
     std::vector<int> chosen;
     if (bs >= 0)
       for (int a = -1;;) {

@@ -642,7 +642,6 @@ void Write(bool hot, FText action, int& status) {
     p.run_name.set(rep::RightIn(run, 8));
     int est = 0;
     SFGENV("GET", 0, est);
-    BindWaveView();
     r.headings.clear();
     for (const float d : Directions()) r.headings.push_back(out::PrettyLeft(d, 0, 8));
     r.headings.emplace_back("All");

@@ -2,6 +2,7 @@
 // blocks, scalar and geometry blocks.
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -398,7 +399,8 @@ void Sfvtfe(int, int& ierr) {
   Line(kVtfUnit, "%DESCRIPTION  \"Elements of run " + run + "\"");
   Line(kVtfUnit, "%NODES #" + std::to_string(hie));
   Line(kVtfUnit, "%WITH_ID");
-  const std::vector<int> members = RunMembers(p.run_record, p.member_total);
+  // The members the run's record lists, whichever run was made last.
+  const std::vector<int> members = RunMembers(p.run_record, std::numeric_limits<int>::max());
   if (members.empty()) {
     MSGPUT("Print of element data to vtf file for run");
     MSGATX(1, run);

@@ -127,6 +127,13 @@ std::vector<int> RunLogicals(int rec) {
   sizes.resize(4, 0);
   return Ints(F("RUN.LRS"), rec, std::clamp(sizes[2], 0, 100));
 }
+// The Weibull-parameter switch the run was saved with (integer slot 25).
+bool RunWeibullPrint(int rec) {
+  std::vector<int> sizes = Ints(F("RUN.IRZ"), rec, 4);
+  sizes.resize(4, 0);
+  const std::vector<int> ints = Ints(F("RUN.IRS"), rec, std::clamp(sizes[0], 0, 650));
+  return ints.size() >= 25 && ints[24] != 0;
+}
 
 void RunsSection(Printout& out, std::string_view priority) {
   out.Title(1, "Current selection of executed Runs");
@@ -314,10 +321,11 @@ void LongTermSection(Printout& out) {
         Place(row, 14, "Off");
         Place(row, 48, "No");
       } else {
+        // The fit of the probability levels and the Weibull print, as the
+        // run parameter record keeps them.
         Place(row, 14, "On");
-        const bool weibull = Logical(logs, 15);
-        Place(row, 22, weibull ? "Weibull" : "Numerical");
-        Place(row, 48, weibull ? "Yes" : "No");
+        Place(row, 22, Logical(logs, 85) ? "Weibull" : "Numerical");
+        Place(row, 48, RunWeibullPrint(rec) ? "Yes" : "No");
         std::vector<int> e = Ints(spe, rec, 5);
         e.resize(5, 0);
         Place(row, 33, Exponents(e.data(), 5));
@@ -333,14 +341,14 @@ void LongTermSection(Printout& out) {
     out.Line("Status On/Off     : Off");
     return;
   }
-  const bool weibull = p.driver_output_flag;
   out.Line("Status On/Off        : On");
-  out.Line(weibull ? "Curve fit method     : Weibull" : "Curve fit method     : Numerical");
+  out.Line(p.lt_probability_weibull_fit ? "Curve fit method     : Weibull" : "Curve fit method     : Numerical");
   std::string line = "Probability exponents:";
   Place(line, 25, Exponents(p.lt_exponents.data(), 5));
   out.Line(line);
-  out.Line(weibull ? "Weibull parameters   : Will be printed in the fatigue results table            "
-                   : "Weibull parameters   : Will not be printed in the fatigue results table        ");
+  out.Line(p.weibull_parameters_switch != 0
+               ? "Weibull parameters   : Will be printed in the fatigue results table            "
+               : "Weibull parameters   : Will not be printed in the fatigue results table        ");
 }
 
 // The heading lines of the selection.
@@ -394,7 +402,7 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
   Printout out;
   DAGEIC("PRINT ORIENT", out.orient);
   DAGEIC("PRINT DESTIN", out.destin);
-  bool device_ok = true;
+  bool device_ok = true, not_written = false;
   if (out.destin >= 1 && out.destin <= 3) {
     int unit = 0, st = 0;
     PTGUNI(kDevices[out.destin - 1], unit, st);
@@ -438,7 +446,12 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
     PTEREC(out.table, st);
     PTETAB(out.table, st);
     PTATAB("FATIGUE", out.table, st);
-
+    if (st != 0) {
+      prt::ReportFailure("FATIGUE", "PTATAB", st);
+      not_written = true;
+    }
+  }
+  if (device_ok && !not_written) {
     const bool all = sel[kOvAll] != 0;
     if (all || sel[kOvRuns]) RunsSection(out, priority);
     if (!out.stopped && (all || sel[kOvHotspots])) HotspotsSection(out);
@@ -450,7 +463,7 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
     if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(out);
     if (!out.stopped && (all || sel[kOvMaterial])) MaterialSection(out);
   }
-  if (!show) {
+  if (!show && !not_written) {
     if (const char* done = Finished(sel)) {
       MSGPUT("Print Run Overview");
       MSGATX(1, done);

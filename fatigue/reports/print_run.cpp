@@ -382,7 +382,7 @@ void SFPRIU(FText action, int& status) {
     ShowOrOverview(action, sel);
   } else if (a.substr(0, std::min<size_t>(7, a.size())) == "Pri+Run") {
     SFPRUN(st);
-    SayJoined(0, {"Print Run finished"});
+    if (st == 0) SayJoined(0, {"Print Run finished"});
   } else {
     MSGPUT("Callback to S/R SFPRIU is illegal. Action code:");
     MSGATX(1, FTrim(a));
@@ -414,6 +414,12 @@ void SFPRUN(int& status) {
   PTEREC(table, st);
   PTETAB(table, st);
   PTATAB("PRIRUN", table, st);
+  if (st != 0) {
+    prt::ReportFailure("PRIRUN", "PTATAB", st);
+    status = st;
+    PTDELT("PRIRUN", st);
+    return;
+  }
   PTSMOD(table, 0, st);
   bool stopped = false;
   auto line = [&](std::string_view text) {

@@ -191,6 +191,11 @@ void SFPRTB(sf::ResultPrint& job, int& status) {
     PTEREC(table, st);
     PTETAB(table, st);
     PTATAB("FATIGUE ", table, st);
+    if (st != 0) {
+      prt::ReportFailure("FATIGUE", "PTATAB", st);
+      PTDELT("FATIGUE ", st);
+      return;
+    }
     MSGPUT(hotspots ? "Hotspot fatigue results printed for run" : "Element fatigue results printed for run");
     MSGATX(1, FTrim(job.run_name.view()));
     MSGUSE(0);

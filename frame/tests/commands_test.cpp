@@ -295,9 +295,7 @@ TEST_F(Commands, DeleteRuns) {
   EXPECT_EQ(FindByName("RUN.NAM", "      F1"), -1);
   PutText("RunNam", "E1");
   EXPECT_EQ(Call(FCDELU, "Del+Run+Acc"), 1);
-  Switch(1);
   EXPECT_EQ(FindByName("RUN.NAM", "      E1"), quake);
-  Switch(2);
   PutText("RunNam", "ZZ");
   test_stub::ClearCaptured();
   EXPECT_EQ(Call(FCDELU, "Del+Chk+Acc"), 1);

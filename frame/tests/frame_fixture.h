@@ -1,8 +1,9 @@
 // Test support of the frame member library: a model database set up as the
-// fatigue application sets it up (common area with SUP, RIF, LST, RES, the
-// run tables, the environment tables and a section table; superelement data sets with MAT,
-// MEM, JNT, POS, the set tables and the result tables), the settings the
-// library reads, and the results-file toolkit started on fixture files.
+// fatigue application sets it up (common area with SUP, RIF, LST, RES, DWD,
+// the environment tables and a section table; superelement data sets with
+// MAT, MEM, JNT, POS, the set tables, the runs with their result tables and
+// the result tables of the model), the settings the library reads, and the
+// results-file toolkit started on fixture files.
 //
 // The tables of the fatigue application (MEM, RUN, USE, DWD) and of the
 // response statistics (SUP) are defined here with the fields the library
@@ -66,7 +67,7 @@ inline void DefineSup() {
   Fld("SUP.RIF", JIVAR);
 }
 
-// RUN, USE and DWD of the fatigue application.
+// RUN and USE of the fatigue application (in a superelement's data set).
 inline void DefineRunTables() {
   Table("RUN");
   Fld("RUN.NAM", JCKEY, JNONE, 8);
@@ -82,6 +83,10 @@ inline void DefineRunTables() {
   Table("USE");
   Fld("USE.INT", JIKEY);
   Fld("USE.VAL", JRVAR);
+}
+
+// DWD of the fatigue application (in the common area).
+inline void DefineWaveTables() {
   Table("DWD");
   Fld("DWD.DIR", JIKEY);
   Fld("DWD.TXT", JCVAF, JNONE, 72);
@@ -137,10 +142,7 @@ class FrameDatabase : public ::testing::Test {
     EFDFWD(st);
     EFDSNC(st);
     EFDWST(st);
-    DefineRunTables();
-    FDFCTB(st);
-    FDFCHK(st);
-    FDFPCH(st);
+    DefineWaveTables();
     FDFSEC(st);
     DEDCID(ierr);
     ASSERT_EQ(ierr, 0);
@@ -206,6 +208,10 @@ class FrameDatabase : public ::testing::Test {
     FDFACC(st);
     FDFFRC(st);
     FDFXTR(st);
+    DefineRunTables();
+    FDFCTB(st);
+    FDFCHK(st);
+    FDFPCH(st);
     DEDCID(ierr);
     ASSERT_EQ(ierr, 0);
   }

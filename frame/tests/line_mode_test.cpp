@@ -166,7 +166,7 @@ TEST_F(LineMode, DeleteActions) {
     FPTRUN("PUT", RightAdjusted(n, 8), FText(txt), FText(cod), FText(typ), FText(lsn), str, a);
   }
   Run({"DELETE FATIGUE-CHECK-RESULTS R1"});
-  DataSetSwitch sw(1);
+  DataSetSwitch sw(kRunDataSet);
   EXPECT_EQ(FindByName("RUN.NAM", "      R1"), -1);
   EXPECT_NE(FindByName("RUN.NAM", "      R2"), -1);
 }

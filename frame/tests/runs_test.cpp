@@ -11,6 +11,10 @@ namespace {
 
 class Runs : public FrameDatabase {
  protected:
+  void SetUp() override {
+    FrameDatabase::SetUp();
+    DataSet(2);
+  }
   static int Put(const std::string& name, const std::string& cod, const std::string& typ) {
     std::string txt = Pad("Run " + name, 72), c = Pad(cod, 16), t = Pad(typ, 16), l = Pad("LS1", 16);
     float str = 0.5f;
@@ -57,11 +61,14 @@ class Runs : public FrameDatabase {
   }
 };
 
+// A run is kept in the superelement's data set, whichever is current.
 TEST_F(Runs, PutAndGet) {
-  DataSet(2);
   frm::SetSessionIndex(7);
+  Switch(1);
   const int a = Put("R1", "API-AISC-WSD", "YIELD");
-  EXPECT_EQ(Current(), 2);
+  EXPECT_EQ(Current(), 1);
+  Switch(2);
+  ASSERT_EQ(FindByName("RUN.NAM", Pad("R1", 8)), a);
   Switch(1);
   ASSERT_NE(a, -1);
   frm::SetSessionIndex(0);
@@ -193,6 +200,29 @@ TEST_F(Runs, DeletionRemovesResultRecordsByCheckType) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"", "Delete of member EARTHQUAKE check results not implemented"}));
   FRMRUN("NONE", ierr);
   EXPECT_EQ(ierr, 0);
+}
+
+// A fatigue run goes with what the fatigue application keeps of it: its
+// deletion routine gets the run's name, and may delete the run itself.
+TEST_F(Runs, AFatigueRunGoesWithWhatTheApplicationKeepsOfIt) {
+  static std::vector<std::string> deleted;
+  deleted.clear();
+  frm::SetFatigueRunDeletion([](std::string_view name, int& status) {
+    deleted.emplace_back(name);
+    DEDELR(Lookup("RUN.NAM").tab, FindByName("RUN.NAM", name));
+    status = 0;
+  });
+  Put("      F1", "STOCHASTIC", "FATIGUE");
+  Put("      Y1", "API-AISC-WSD", "YIELD");
+  int ierr = 9;
+  FRMRUN("      F1", ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(deleted, std::vector<std::string>{"      F1"});
+  EXPECT_EQ(Count("RUN"), 1);
+  EXPECT_EQ(Ctb("      F1"), -1);
+  FRMRUN("      Y1", ierr);
+  EXPECT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(Count("RUN"), 0);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(Tables, EveryFieldIsFoundWhereItsTableLives) {
       {"LST.USE", JIVAR}, {"LST.UTS", JIVAR}, {"RES.NAM", JCKEY}, {"RES.TXT", JCVAF}, {"RES.RIF", JIVAR},
       {"RES.IRS", JIKEY}, {"RES.CAL", JIVAR}, {"RES.CPX", JIVAR}, {"RES.TAG", JIVAR}, {"RES.LIM", JCVAF},
       {"RES.FAC", JRVAR}, {"RES.ATR", JIARV}, {"RES.IDR", JIARV}, {"RES.REF", JRARV}, {"RES.CNB", JIVAR},
-      {"RES.CNM", JIARD}, {"RES.CFC", JRARD}, {"RES.CPH", JRARD}, {"CTB.HDG", JCAVF}, {"CTB.SUM", JIARV},
+      {"RES.CNM", JIARD}, {"RES.CFC", JRARD}, {"RES.CPH", JRARD},
   };
   const Case dataset[] = {
       {"MAT.NAM", JCKEY}, {"MAT.IDX", JIKEY}, {"MAT.TXT", JCVAF}, {"MAT.TYP", JCVAF},     {"MAT.PRO", JRARV},
@@ -31,7 +31,8 @@ TEST_F(Tables, EveryFieldIsFoundWhereItsTableLives) {
       {"JNT.TXT", JCVAF}, {"JNT.TYP", JIVAR}, {"JNT.XYZ", JRARF}, {"JNT.BCO", JRARF},     {"JNT.TRA", JAVAR},
       {"JNT.MEM", JAARV}, {"JNT.ME2", JAARV}, {"JNT.CHO", JIARF}, {"JNT.CH2", JIARF},     {"JNT.KEY", JIVAR},
       {"POS.VAL", JRARV}, {"POS.TXT", JCAVF}, {"POS.COD", JCAVF}, {"POS.SNC", JCAVF},     {"POS.SCF", JAARV},
-      {"POS.FPD", JAARV}, {"POS.FSF", JRARV}, {"FRC.KEY", JIAKY}, {"XTR.DIS.MAX", JRARF},
+      {"POS.FPD", JAARV}, {"POS.FSF", JRARV}, {"FRC.KEY", JIAKY}, {"XTR.DIS.MAX", JRARF}, {"CTB.HDG", JCAVF},
+      {"CTB.SUM", JIARV},
   };
   auto check = [](const Case& c) {
     int tab = 0, fld = 0, kind = 0, st = 0;

@@ -154,7 +154,8 @@ void DWOFIL(std::string_view option, int& status) {
     if (!s.plot.name.empty() && s.plot.name == name) return;
     if (!s.plot.name.empty()) {
       DWOFIL("CLOSE", status);
-      if (status != 0) return;
+      // A record file that could not be closed stays open.
+      if (status != 0 && !s.plot.name.empty()) return;
     }
     int handle = 0;
     if (k.kind == dw::Kind::kRecord) {
@@ -215,16 +216,22 @@ void DWOFIL(std::string_view option, int& status) {
       status = -4;
       return;
     }
-  } else if (s.plot.file) {
-    VXSCLS(s.plot.handle);
-  }
-  if (s.plot.file) {
-    MSGPUT("Closed plot file:");
+  } else if (s.plot.file && VXSCLS(s.plot.handle) != 0) {
+    // A write or the close failed: the file is not what it should be.
+    MSGPUT("Ploven error: Cannot close plot file (byte I/O)");
     dw::Add(s.plot.name);
-  } else {
-    MSGPUT("Plot flushed to printer");
+    MSGUSE(2);
+    status = -4;
   }
-  MSGUSE(0);
+  if (status == 0) {
+    if (s.plot.file) {
+      MSGPUT("Closed plot file:");
+      dw::Add(s.plot.name);
+    } else {
+      MSGPUT("Plot flushed to printer");
+    }
+    MSGUSE(0);
+  }
   s.plot = dw::PlotFile{};
   int zero = 0;
   DWWDEV("PUTini", zero);

@@ -101,10 +101,45 @@ bool ByteSink::Attach(int handle) {
   return true;
 }
 
+namespace {
+
+// The first failed write of a plot file reached by a byte handle.
+void ReportHandleFailure(int handle) {
+  MSGPUT("Error when writing plot file:");
+  const std::string name = sys::HandleName(handle);
+  if (!name.empty()) MSGPUT(name);
+  MSGUSE(2);
+}
+
+}  // namespace
+
+bool ByteSink::DropTail() {
+  if (tail_ < 0 || in_tail_) return true;
+  const long long at = tail_;
+  tail_ = -1;
+  if (sys::CutAt(handle_, at)) return true;
+  failed_ = true;
+  ReportHandleFailure(handle_);
+  return false;
+}
+
+bool ByteSink::BeginTail() {
+  if (kind_ != Kind::kHandle || failed_ || !DropTail()) return false;
+  tail_ = sys::Offset(handle_);
+  in_tail_ = tail_ >= 0;
+  return in_tail_;
+}
+
+void ByteSink::EndTail() { in_tail_ = false; }
+
 void ByteSink::Write(const char* bytes, std::size_t n) {
   if (n == 0 || failed_) return;
   if (kind_ == Kind::kHandle) {
-    if (sys::WriteBytes(handle_, bytes, n) < 0) failed_ = true;
+    if (!DropTail()) return;
+    if (sys::WriteBytes(handle_, bytes, n) < 0) {
+      failed_ = true;
+      ReportHandleFailure(handle_);
+    }
     return;
   }
   if (kind_ != Kind::kRecordUnit) return;

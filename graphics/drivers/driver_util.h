@@ -107,16 +107,27 @@ class ByteSink {
   void Detach() { *this = ByteSink{}; }
   bool attached() const { return kind_ != Kind::kNone; }
   bool failed() const { return failed_; }
+  // The first failed write is reported once, with the file's name.
   void Write(const char* bytes, std::size_t n);
   // Writes a partial last line of a record unit.
   void Finish();
+  // A provisional end: the bytes written between BeginTail and EndTail stay
+  // in the file until the next Write, which takes them back first, so that
+  // the file is a complete document between pictures. Only a regular file
+  // takes a tail; false (and nothing to write) for other outputs.
+  bool BeginTail();
+  void EndTail();
 
  private:
   enum class Kind { kNone, kHandle, kRecordUnit };
+  // Takes a provisional end back; false when that failed.
+  bool DropTail();
   Kind kind_ = Kind::kNone;
   int handle_ = -1;
   bool failed_ = false;
   std::string line_;
+  long long tail_ = -1;   // where the provisional end begins
+  bool in_tail_ = false;  // being written
 };
 
 // True when UNIT is open for sequential output of FORM (true: unformatted).

@@ -643,45 +643,53 @@ void ForgetPageState() {
   if (s.pen == 1) s.pen = 2;
 }
 
+// The page end and the trailer: the end of the document.
+void EndDocument() {
+  PsState& s = St();
+  PsWriter& w = s.w;
+  w.Line("PgEnd");
+  w.Line("%%Trailer");
+  w.Line("Vx$End Vx$Ps restore");
+  const float* b = s.box;
+  // Points from device units, in the integer range.
+  auto pt = [](double base, double v) { return static_cast<int>(std::clamp(base + std::trunc(v), -2.0e9, 2.0e9)); };
+  int llx = 0, lly = 0, urx = 0, ury = 0;
+  if (b[0] > b[1] || b[2] > b[3]) {
+    // Nothing was drawn: an empty box.
+  } else if (s.doc.landscape) {
+    llx = pt(s.X0, 0.24 * b[2]);
+    lly = pt(s.Y0 + s.Lw, -std::trunc(0.24 * b[1]));
+    urx = pt(s.X0 + 1, 0.24 * b[3]);
+    ury = pt(s.Y0 + s.Lw + 1, -std::trunc(0.24 * b[0]));
+  } else {
+    llx = pt(s.X0, 0.24 * b[0]);
+    lly = pt(s.Y0, 0.24 * b[2]);
+    urx = pt(s.X0 + 1, 0.24 * b[1]);
+    ury = pt(s.Y0 + 1, 0.24 * b[3]);
+  }
+  w.Text("%%BoundingBox: ");
+  w.Int(llx);
+  w.Int(lly);
+  w.Int(urx);
+  w.Int(ury);
+  w.LineEnd();
+  w.Text("%%Pages: ");
+  w.Int(s.pages);
+  w.LineEnd();
+}
+
 void PageControl(int P) {
   PsState& s = St();
   PsWriter& w = s.w;
-  if (P < 0) {
-    s.pages = 0;
-  } else {
-    w.Line("PgEnd");
-  }
   if (P == 255) {
-    w.Line("%%Trailer");
-    w.Line("Vx$End Vx$Ps restore");
-    const float* b = s.box;
-    // Points from device units, in the integer range.
-    auto pt = [](double base, double v) { return static_cast<int>(std::clamp(base + std::trunc(v), -2.0e9, 2.0e9)); };
-    int llx = 0, lly = 0, urx = 0, ury = 0;
-    if (b[0] > b[1] || b[2] > b[3]) {
-      // Nothing was drawn: an empty box.
-    } else if (s.doc.landscape) {
-      llx = pt(s.X0, 0.24 * b[2]);
-      lly = pt(s.Y0 + s.Lw, -std::trunc(0.24 * b[1]));
-      urx = pt(s.X0 + 1, 0.24 * b[3]);
-      ury = pt(s.Y0 + s.Lw + 1, -std::trunc(0.24 * b[0]));
-    } else {
-      llx = pt(s.X0, 0.24 * b[0]);
-      lly = pt(s.Y0, 0.24 * b[2]);
-      urx = pt(s.X0 + 1, 0.24 * b[1]);
-      ury = pt(s.Y0 + 1, 0.24 * b[3]);
-    }
-    w.Text("%%BoundingBox: ");
-    w.Int(llx);
-    w.Int(lly);
-    w.Int(urx);
-    w.Int(ury);
-    w.LineEnd();
-    w.Text("%%Pages: ");
-    w.Int(s.pages);
-    w.LineEnd();
+    EndDocument();
     s.ended = true;
   } else {
+    if (P < 0) {
+      s.pages = 0;
+    } else {
+      w.Line("PgEnd");
+    }
     ++s.pages;
     w.Text("%%Page: ? ");
     w.Int(s.pages);
@@ -698,6 +706,20 @@ void PageControl(int P) {
   }
   w.Flush();
   w.sink().Finish();
+}
+
+// At the end of a picture the document is ended provisionally: the page end
+// and the trailer stand in the file until more is written, so that the file
+// is a complete document while the program runs.
+void EndProvisionally() {
+  PsState& s = St();
+  PsWriter& w = s.w;
+  if (s.ended || !w.sink().BeginTail()) return;
+  const int line = w.line();
+  EndDocument();
+  w.Flush();
+  w.sink().EndTail();
+  w.set_line(line);
 }
 
 void Open() {
@@ -926,6 +948,7 @@ void DoOrder() {
       } else {
         EndPath();
         s.w.Flush();
+        EndProvisionally();
       }
       break;
     case 11:

@@ -78,6 +78,8 @@ class PsWriter {
     buf_.clear();
   }
   int line() const { return line_; }
+  // The line length as it was before a provisional end was written.
+  void set_line(int n) { line_ = n; }
 
  private:
   // The six lowest decimal digits of a magnitude.

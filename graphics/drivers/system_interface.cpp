@@ -26,7 +26,6 @@ struct File {
   bool failed = false;  // a write failed: nothing more is written
   bool device = false;  // a character device opened as it is
   std::string target;   // the name asked for
-  std::string temp;     // the name written until the close ("" for a device)
 };
 
 struct ReadBuffer {
@@ -39,7 +38,6 @@ struct SystemState {
   std::vector<File> files;  // handle kFirstFileHandle + i
   std::map<int, ReadBuffer> reads;
   std::map<int, std::unique_ptr<std::int32_t[]>> blocks;  // by store handle
-  bool exit_hook = false;
   WriteHook write = nullptr;
   ReadHook read = nullptr;
   ClockHook clock = nullptr;
@@ -80,14 +78,9 @@ bool WriteChunk(int sysfd, const char* p, size_t n) {
   return true;
 }
 
-int Complete(File& f) {
-  int result = 0;
+int Close(File& f) {
+  int result = f.failed ? -1 : 0;
   if (f.sysfd >= 0 && ::close(f.sysfd) != 0) result = -1;
-  if (f.failed) result = -1;
-  if (!f.device) {
-    if (result == 0 && std::rename(f.temp.c_str(), f.target.c_str()) != 0) result = -1;
-    if (result != 0) std::remove(f.temp.c_str());
-  }
   f = File{};
   return result;
 }
@@ -134,10 +127,22 @@ std::string HandleName(int fd) {
   return f ? f->target : std::string();
 }
 
-void CompleteOpenFiles() {
-  for (File& f : S().files) {
-    if (f.open) Complete(f);
+long long Offset(int fd) {
+  const File* f = FileOf(fd);
+  if (!f || f->device || f->failed) return -1;
+  const off_t at = ::lseek(f->sysfd, 0, SEEK_CUR);
+  return at < 0 ? -1 : static_cast<long long>(at);
+}
+
+bool CutAt(int fd, long long size) {
+  File* f = FileOf(fd);
+  if (!f || f->device || f->failed || size < 0) return false;
+  if (::ftruncate(f->sysfd, static_cast<off_t>(size)) != 0 ||
+      ::lseek(f->sysfd, static_cast<off_t>(size), SEEK_SET) != static_cast<off_t>(size)) {
+    f->failed = true;
+    return false;
   }
+  return true;
 }
 
 void SetWriteHook(WriteHook hook) { S().write = hook; }
@@ -147,11 +152,8 @@ void SetSleepHook(SleepHook hook) { S().sleep = hook; }
 
 void ResetForTests() {
   SystemState& s = S();
-  for (File& f : s.files) {
-    if (!f.open) continue;
-    if (f.sysfd >= 0) ::close(f.sysfd);
-    if (!f.device) std::remove(f.temp.c_str());
-  }
+  for (File& f : s.files)
+    if (f.open) Close(f);
   s.files.clear();
   s.reads.clear();
   s.write = nullptr;
@@ -213,22 +215,11 @@ int VXSOPN(const std::int32_t* name, int n) {
       return -1;
     }
   }
-  if (!f.device) {
-    f.temp = target + ".partXXXXXX";
-    f.sysfd = ::mkstemp(f.temp.data());
-    if (f.sysfd >= 0) {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::fchmod(f.sysfd, 0666 & ~mask);
-    }
-  }
+  // The file is written under its own name from the open on.
+  if (!f.device) f.sysfd = ::open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (f.sysfd < 0) return -1;
   f.open = true;
   SystemState& s = S();
-  if (!s.exit_hook) {
-    s.exit_hook = true;
-    std::atexit(CompleteOpenFiles);
-  }
   auto slot = std::find_if(s.files.begin(), s.files.end(), [](const File& e) { return !e.open; });
   if (slot == s.files.end()) slot = s.files.insert(s.files.end(), File{});
   *slot = std::move(f);
@@ -242,7 +233,7 @@ int VXSCLS(int fd) {
   File* f = FileOf(fd);
   if (!f) return -1;
   S().reads.erase(fd);
-  return Complete(*f);
+  return Close(*f);
 }
 
 int VXSWRT(int fd, const std::int32_t* text, int n) {

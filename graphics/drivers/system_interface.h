@@ -9,9 +9,8 @@
 // terminal (a write to 0 goes to standard output, a read from 1 comes from
 // standard input), files opened by VXSOPN get handles from kFirstFileHandle
 // on, so that no number reaches a file VXSOPN did not open. A regular file is
-// written under a temporary name beside the target and takes the target's
-// name only when VXSCLS finds that every write and the close succeeded; files
-// still open when the program exits are completed the same way.
+// written under its own name from the open on, so that what was written is
+// there while the program runs, and after it ends in any way.
 #pragma once
 
 #include <cstddef>
@@ -36,13 +35,13 @@ void VXSFRE(int address);
 // ---- Plot files ----
 
 // Opens the file named by the N characters of NAME (the whole name) for
-// writing: a regular file is created or replaced (under a temporary name
-// until VXSCLS), an existing character device (a plotter line) is opened as
-// it is, anything else is refused. The handle, negative on failure.
+// reading and writing: a regular file is created when missing and emptied
+// (permission 0644), an existing character device (a plotter line) is
+// opened as it is, anything else is refused. The handle, negative on
+// failure.
 int VXSOPN(const std::int32_t* name, int n);
-// Closes the handle: 0 when the file is complete under its name; -1 when a
-// write or the close failed (the target is then left as it was and the
-// temporary file removed) or the handle is not open.
+// Closes the handle: 0 when every write and the close succeeded; -1 when a
+// write or the close failed or the handle is not open.
 int VXSCLS(int fd);
 // Writes the low byte of each of the N words to FD in chunks of 80 bytes;
 // N when all went out, -1 when the handle is not open or a write failed
@@ -75,10 +74,14 @@ int WriteBytes(int fd, const char* bytes, std::size_t n);
 bool IsOpenHandle(int fd);
 // True for a character device opened by VXSOPN (a plotter line).
 bool IsDevice(int fd);
-// The target name of a file handle (empty for the terminal).
+// The file name of a handle (empty for the terminal).
 std::string HandleName(int fd);
-// Completes every file still open (as VXSCLS); run at program exit.
-void CompleteOpenFiles();
+// The write position in a regular file of VXSOPN; -1 for anything else and
+// after a failed write.
+long long Offset(int fd);
+// Cuts a regular file of VXSOPN back to SIZE bytes and writes on from there;
+// false (and nothing more is written) when that failed.
+bool CutAt(int fd, long long size);
 
 // Test seams: the write and read of one chunk on a system descriptor, the
 // clock of VXSDAT and the sleep. A null hook restores the system's own.
@@ -90,7 +93,7 @@ void SetWriteHook(WriteHook hook);
 void SetReadHook(ReadHook hook);
 void SetClockHook(ClockHook hook);
 void SetSleepHook(SleepHook hook);
-// Closes every file (removing the temporary ones) and clears the hooks.
+// Closes every file and clears the hooks.
 void ResetForTests();
 
 }  // namespace dv::sys

@@ -28,68 +28,44 @@ HydroModel TwoBodies() {
   return h;
 }
 
-std::vector<float> Read(const std::string& group, std::vector<int> refs) {
-  std::vector<float> buf(200);
-  int nw = 0, ierr = 0;
-  GRES73(group, nw, refs.data(), static_cast<int>(refs.size()), buf.data(), 200, ierr);
-  EXPECT_EQ(ierr, 0) << group;
-  buf.resize(static_cast<size_t>(std::max(nw, 0)));
-  return buf;
-}
-
-class HydroFixture : public ToolkitTest {
- protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    rt::units::ResetForTests();
-    test_stub::ClearCaptured();
-    int ierr = 9;
-    StartToolkit(dir_, ierr);
-    ASSERT_EQ(ierr, 0);
-  }
-  void TearDown() override {
-    StopToolkit();
-    rt::units::ResetForTests();
-    ToolkitTest::TearDown();
-  }
-};
+using HydroFixture = StartedToolkitTest;
 
 TEST_F(HydroFixture, RecordsReadByReferenceFromTheDirectAccessForm) {
   ASSERT_TRUE(OpenKin(dir_, "hydro", HydroResults(TwoBodies())));
-  std::vector<float> w = Read("WBODCON", {4});
+  std::vector<float> w = ReadRecord("WBODCON", {4});
   ASSERT_EQ(w.size(), 7u);
   EXPECT_EQ(w[2], 2.0f);  // body
   EXPECT_EQ(w[3], 1.0f);  // one triple, none of code 1
-  w = Read("WBODY", {1});
+  w = ReadRecord("WBODY", {1});
   EXPECT_EQ(w[3], 120.0f);
   // Heading 0 (second written) at the third frequency: reference 6.
-  w = Read("WDRESREF", {6});
+  w = ReadRecord("WDRESREF", {6});
   EXPECT_EQ(w[2], 1.0f);
   EXPECT_EQ(w[6], 0.0f);
   EXPECT_EQ(w[9], 1.5f);
-  w = Read("W1EXFORC", {2, 6});
+  w = ReadRecord("W1EXFORC", {2, 6});
   ASSERT_EQ(w.size(), 16u);
   EXPECT_EQ(w[3], 1.0f);
   EXPECT_FLOAT_EQ(w[4], HydroValue("W1EXFORC", 2, 1, 2, 1, 1, false));
   EXPECT_FLOAT_EQ(w[15], HydroValue("W1EXFORC", 2, 1, 2, 1, 6, true));
-  w = Read("W2HDRIFT", {3, 1});
+  w = ReadRecord("W2HDRIFT", {3, 1});
   EXPECT_FLOAT_EQ(w[5], HydroValue("W2HDRIFT", 3, 0, 0, 1, 3, false));
-  w = Read("WGRESPON", {1, 1, 2});
+  w = ReadRecord("WGRESPON", {1, 1, 2});
   EXPECT_EQ(w[5], 6.0f);
   EXPECT_EQ(w[8], 3.0f);
-  w = Read("W1PANPRE", {1, 2, 1});
+  w = ReadRecord("W1PANPRE", {1, 2, 1});
   EXPECT_EQ(w[8], 1234.0f);
   EXPECT_EQ(w[9], 1.0f);
   // Added mass of condition 3 on 1 at the second frequency, then the pair.
-  w = Read("W1MATRIX", {3});
+  w = ReadRecord("W1MATRIX", {3});
   EXPECT_EQ(w[2], 3.0f);
   EXPECT_EQ(w[4], 2.0f);
   EXPECT_FLOAT_EQ(w[41], HydroMatrixValue(12, 3, 1, 1, 36));
-  w = Read("WDRESREF", {7});
+  w = ReadRecord("WDRESREF", {7});
   EXPECT_EQ(w[2], 2.0f);
   EXPECT_EQ(w[9], 2.0f);
   EXPECT_EQ(w[13], 1.0f);
-  w = Read("W2EXFDIF", {1, 7});
+  w = ReadRecord("W2EXFDIF", {1, 7});
   EXPECT_FLOAT_EQ(w[15], HydroPairValue(0, 6, true));
   std::string name(16, ' ');
   std::vector<std::string> lines(1, std::string(72, ' '));

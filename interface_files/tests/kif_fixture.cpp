@@ -552,9 +552,10 @@ Model ShellResultsModel(int nelem, int ncase, int nval) {
   return m;
 }
 
-// ---- A beam-frame model ----
+namespace {
 
-Group& GroupOf(BeamSuperelement& se, const std::string& name, int code, bool predefined) {
+template <typename S>
+Group& FindOrAdd(S& se, const std::string& name, int code, bool predefined) {
   for (Group& g : se.groups)
     if (g.name == name) return g;
   Group g;
@@ -563,6 +564,85 @@ Group& GroupOf(BeamSuperelement& se, const std::string& name, int code, bool pre
   g.predefined = predefined;
   se.groups.push_back(g);
   return se.groups.back();
+}
+
+}  // namespace
+
+// ---- Element stresses ----
+
+PointStress Biaxial(std::complex<double> sxx, std::complex<double> syy) { return {sxx, syy, 0.0, 0.0, 0.0, 0.0}; }
+
+Group& GroupOf(Superelement& se, const std::string& name, int code, bool predefined) {
+  return FindOrAdd(se, name, code, predefined);
+}
+
+Record ResultReference(int ref, int external, int kind, bool complex,
+                       const std::vector<std::array<double, 3>>& attributes) {
+  std::vector<double> w = {
+      double(ref), 0, double(external), double(kind), complex ? 1.0 : 0.0, double(attributes.size())};
+  for (const std::array<double, 3>& a : attributes) w.insert(w.end(), a.begin(), a.end());
+  return Numbers(w);
+}
+
+Record ElementStresses(int ref, int elem, int points, int compdef, const std::vector<PointStress>& stresses,
+                       bool complex) {
+  std::vector<double> w = {double(ref), double(elem), double(points), double(compdef)};
+  for (const PointStress& p : stresses)
+    for (const std::complex<double>& v : p) {
+      w.push_back(v.real());
+      if (complex) w.push_back(v.imag());
+    }
+  return Numbers(w);
+}
+
+void StaticLoadCase(Superelement& se, int ref, int external, const std::map<int, std::vector<PointStress>>& stresses,
+                    int compdef) {
+  GroupOf(se, "RDRESREF", 1).records.push_back(ResultReference(ref, external, 0, false));
+  Group& rv = GroupOf(se, "RVSTRESS", 2);
+  for (const auto& [elem, points] : stresses)
+    rv.records.push_back(ElementStresses(ref, elem, 1, compdef, points, false));
+}
+
+void AddShell(Superelement& se, const Shell& s) {
+  const auto& c = s.xyz;
+  GroupOf(se, "GELMNT1", 31, true)
+      .records.push_back(Numbers({double(s.external), double(s.internal), 24, 0, double(s.nodes[0]), double(s.nodes[1]),
+                                  double(s.nodes[2]), double(s.nodes[3])}));
+  GroupOf(se, "GELREF1", 21, true)
+      .records.push_back(
+          Numbers({double(s.internal), double(s.material), 0, 0, 0, 0, 0, 0, double(s.geometry), 0, 0, 0}));
+  GroupOf(se, "GELTH", 21, true).records.push_back(Numbers({double(s.geometry), s.thickness, 0, 0}));
+  // The unit normal of the corners' plane.
+  std::array<double, 3> a{}, b{}, n{};
+  for (int k = 0; k < 3; ++k) a[k] = c[2][k] - c[0][k], b[k] = c[3][k] - c[1][k];
+  n = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  for (double& v : n) v = len > 0 ? v / len : 0;
+  const double g = 1 / std::sqrt(3.0);
+  std::vector<double> w = {1, double(s.internal), double(s.internal), 24, kShellPoints, 20202, 0, 0};
+  for (int k = 0; k < 2; ++k)
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i) {
+        // Bilinear in the corners, then half the thickness off the plane.
+        const double xi = i == 0 ? -g : g, eta = j == 0 ? -g : g, zeta = k == 0 ? -0.5 : 0.5;
+        const double shape[4] = {(1 - xi) * (1 - eta) / 4, (1 + xi) * (1 - eta) / 4, (1 + xi) * (1 + eta) / 4,
+                                 (1 - xi) * (1 + eta) / 4};
+        w.push_back(1 + 5 * k + 3 * j + i);
+        for (int axis = 0; axis < 3; ++axis) {
+          double v = zeta * s.thickness * n[static_cast<size_t>(axis)];
+          for (int corner = 0; corner < 4; ++corner)
+            v += shape[corner] * c[static_cast<size_t>(corner)][static_cast<size_t>(axis)];
+          w.push_back(v);
+        }
+      }
+  GroupOf(se, "RDPOINTS", 2).records.push_back(Numbers(w));
+  GroupOf(se, "RDIELCOR", 1).records.push_back(Numbers({double(s.internal), 6, -0.5, 0.5, -g, g, -g, g}));
+}
+
+// ---- A beam-frame model ----
+
+Group& GroupOf(BeamSuperelement& se, const std::string& name, int code, bool predefined) {
+  return FindOrAdd(se, name, code, predefined);
 }
 
 Record NodeResult(int rcase, int node, int compdef, int trans, const std::vector<double>& values) {

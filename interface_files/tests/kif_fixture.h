@@ -25,6 +25,8 @@
 //    blocks long, so that the header block alone never looks like the data.
 #pragma once
 
+#include <array>
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -140,6 +142,62 @@ Model SmallShellSolidModel(int nfreq = 2, int ndir = 2);
 // A model of NELEM 4-node shell elements and NCASE result cases with
 // RVSTRESS records of NVAL values each (benchmarks, large fixtures).
 Model ShellResultsModel(int nelem, int ncase, int nval);
+
+// ---- Element stresses ----
+//
+// The records of element stresses: result-case references (RDRESREF),
+// stress records (RVSTRESS) of the six components sxx, syy, szz, sxy, szx,
+// syz (the codes 1 to 6 of an RDSTRESS record), a static load case, and a
+// four-node quadrilateral thin shell with its stress-point table.
+
+// The stresses of one point: the six components, complex (a real record
+// takes the real parts).
+using PointStress = std::array<std::complex<double>, 6>;
+// A biaxial stress: SXX along x and SYY along y, the others 0.
+PointStress Biaxial(std::complex<double> sxx, std::complex<double> syy = 0.0);
+
+// The group NAME of kind CODE in SE, added when it is missing.
+Group& GroupOf(Superelement& se, const std::string& name, int code, bool predefined = false);
+
+// RDRESREF (word 2 onward): reference REF, load case number EXTERNAL, the
+// kind of analysis KIND (0 a static load case), the complex flag, then the
+// attributes as (code, identifier, value).
+Record ResultReference(int ref, int external, int kind, bool complex,
+                       const std::vector<std::array<double, 3>>& attributes = {});
+// RVSTRESS (word 2 onward): result case REF, element ELEM, point
+// definition POINTS, component definition COMPDEF, then the six values of
+// each point, or for a complex record their real and imaginary parts in
+// turn.
+Record ElementStresses(int ref, int elem, int points, int compdef, const std::vector<PointStress>& stresses,
+                       bool complex);
+// A static load case in SE: the RDRESREF of reference REF and load case
+// number EXTERNAL, and the real RVSTRESS of each element of STRESSES
+// (element, its points) with point definition 1 and component definition
+// COMPDEF.
+void StaticLoadCase(Superelement& se, int ref, int external, const std::map<int, std::vector<PointStress>>& stresses,
+                    int compdef = 1);
+
+// A four-node quadrilateral thin shell (FQUS, type 24): its external and
+// internal number, its corner nodes (internal numbers, counterclockwise)
+// at XYZ, its material (MISOSEL) and geometry (GELTH) numbers and its
+// thickness.
+struct Shell {
+  int external = 1, internal = 1;
+  std::array<int, 4> nodes{};
+  std::array<std::array<double, 3>, 4> xyz{};
+  int material = 1, geometry = 1;
+  double thickness = 0.02;
+};
+// The stress points of a shell: on the bottom surface, then on the top,
+// five each, the third at the centre, the others at the in-plane natural
+// coordinates -+1/sqrt(3), the first fastest.
+inline constexpr int kShellPoints = 10;
+// Adds the shell's GELMNT1, GELREF1 and GELTH records and its stress-point
+// table to SE: RDPOINTS of reference (1, internal number) with the 2 x 2 x 2
+// grid of the points off the centres at their places (the surfaces half
+// the thickness off the corners' plane), and the grid's natural
+// coordinates in RDIELCOR of the internal number.
+void AddShell(Superelement& se, const Shell& shell);
 
 // ---- A beam-frame model ----
 //

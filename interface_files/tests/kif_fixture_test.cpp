@@ -1,10 +1,14 @@
-// The fixture writer against the file layouts, read back here by hand.
+// The fixture writer against the file layouts, read back here by hand, and
+// its element-stress records read back by the toolkit.
 #include "interface_files/tests/kif_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
+
+#include "interface_files/tests/kif_test_util.h"
 
 namespace {
 
@@ -181,6 +185,75 @@ TEST(KifFixture, UnformattedRecords) {
   }
   EXPECT_GT(count, 50u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()) + last + 4, 8), "IEND    ");
+}
+
+}  // namespace
+
+namespace {
+
+using kif::test::OpenKin;
+using kif::test::ReadRecord;
+
+using StressRecords = kif::test::StartedToolkitTest;
+
+// A shell with its stress-point table, a biaxial complex stress record and
+// a static load case, read back by the toolkit.
+TEST_F(StressRecords, AShellABiaxialStressAndAStaticLoadCaseReadBack) {
+  Superelement se;
+  Group& node = GroupOf(se, "GNODE", 31, true);
+  for (int n = 1; n <= 4; ++n) node.records.push_back(Numbers({double(n), double(n), 6, 0}));
+  Shell s;
+  s.external = 7;
+  s.internal = 1;
+  s.nodes = {1, 2, 3, 4};
+  s.xyz = {{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}};
+  s.geometry = 3;
+  s.thickness = 0.04;
+  AddShell(se, s);
+  GroupOf(se, "RDRESREF", 1).records.push_back(ResultReference(11, 110, 2, true, {{5, 0, 1.5}}));
+  GroupOf(se, "RVSTRESS", 2)
+      .records.push_back(
+          ElementStresses(11, 1, 1, 1, std::vector<PointStress>(kShellPoints, Biaxial({2, 3}, {4, -5})), true));
+  StaticLoadCase(se, 12, 900, {{1, std::vector<PointStress>(kShellPoints, Biaxial(-7))}});
+  Model m;
+  m.superelements.push_back(se);
+  ASSERT_TRUE(OpenKin(dir_, "s", m));
+
+  EXPECT_EQ(ReadRecord("GELMNT1", {1}), (std::vector<float>{9, 7, 1, 24, 0, 1, 2, 3, 4}));
+  EXPECT_EQ(ReadRecord("GELREF1", {1})[9], 3.0f);  // GEONO
+  EXPECT_EQ(ReadRecord("GELTH", {3})[2], 0.04f);
+  // Ten points, the grid 2 x 2 x 2 of all but the centres (3 and 8): the
+  // first at xi = eta = -1/sqrt(3) on the bottom surface, the last, 10, at
+  // +1/sqrt(3) on the top.
+  const std::vector<float> p = ReadRecord("RDPOINTS", {1, 1});
+  ASSERT_EQ(p.size(), 9u + 4 * 8);
+  EXPECT_EQ(p[4], 24.0f);
+  EXPECT_EQ(p[5], 10.0f);
+  EXPECT_EQ(p[6], 20202.0f);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(p[9 + 4 * k], (std::array<float, 8>{1, 2, 4, 5, 6, 7, 9, 10}[k])) << k;
+  const float g = static_cast<float>(1 / std::sqrt(3.0));
+  EXPECT_EQ(p[9], 1.0f);
+  EXPECT_FLOAT_EQ(p[10], 1 - g);
+  EXPECT_FLOAT_EQ(p[11], 0.5f - 0.5f * g);
+  EXPECT_FLOAT_EQ(p[12], -0.02f);
+  EXPECT_FLOAT_EQ(p[38], 1 + g);
+  EXPECT_FLOAT_EQ(p[39], 0.5f + 0.5f * g);
+  EXPECT_FLOAT_EQ(p[40], 0.02f);
+  EXPECT_EQ(ReadRecord("RDIELCOR", {1}), (std::vector<float>{9, 1, 6, -0.5f, 0.5f, -g, g, -g, g}));
+  // The wave case: kind 2, complex, one attribute; its stresses sxx and
+  // syy in real and imaginary parts, point by point.
+  EXPECT_EQ(ReadRecord("RDRESREF", {11}), (std::vector<float>{10, 11, 0, 110, 2, 1, 1, 5, 0, 1.5f}));
+  const std::vector<float> v = ReadRecord("RVSTRESS", {11, 1});
+  ASSERT_EQ(v.size(), 5u + 12 * kShellPoints);
+  for (int k = 0; k < kShellPoints; ++k) {
+    const std::vector<float> point(v.begin() + 5 + 12 * k, v.begin() + 17 + 12 * k);
+    EXPECT_EQ(point, (std::vector<float>{2, 3, 4, -5, 0, 0, 0, 0, 0, 0, 0, 0})) << k;
+  }
+  // The static case: kind 0, real, its stress along x at every point.
+  EXPECT_EQ(ReadRecord("RDRESREF", {12}), (std::vector<float>{7, 12, 0, 900, 0, 0, 0}));
+  const std::vector<float> sv = ReadRecord("RVSTRESS", {12, 1});
+  ASSERT_EQ(sv.size(), 5u + 6 * kShellPoints);
+  for (int k = 0; k < kShellPoints; ++k) EXPECT_EQ(sv[5 + 6 * k], -7.0f) << k;
 }
 
 }  // namespace

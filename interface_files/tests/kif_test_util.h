@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "print/page_print.h"
 #include "runtime/system/units.h"
+#include "testing/message_capture.h"
 #include "testing/temp_dir.h"
 
 namespace kif::test {
@@ -65,6 +67,17 @@ inline bool OpenKin(const vtest::TempDir& dir, const std::string& name, const fi
   return ierr == 0;
 }
 
+// The record of GROUP with the references REFS as the toolkit reads it (at
+// most 400 words); a failed read fails the test.
+inline std::vector<float> ReadRecord(const std::string& group, std::vector<int> refs) {
+  std::vector<float> buf(400);
+  int nw = 0, ierr = 0;
+  GRES73(group, nw, refs.data(), static_cast<int>(refs.size()), buf.data(), 400, ierr);
+  EXPECT_EQ(ierr, 0) << group;
+  buf.resize(static_cast<size_t>(ierr == 0 ? std::max(nw, 0) : 0));
+  return buf;
+}
+
 inline std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
@@ -101,6 +114,25 @@ class ToolkitTest : public ::testing::Test {
 
  private:
   rt::LineWriter old_;
+};
+
+// The toolkit started for each test (StartToolkit), the units and the
+// captured messages cleared around it.
+class StartedToolkitTest : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    rt::units::ResetForTests();
+    test_stub::ClearCaptured();
+    int ierr = 9;
+    StartToolkit(dir_, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  void TearDown() override {
+    StopToolkit();
+    rt::units::ResetForTests();
+    ToolkitTest::TearDown();
+  }
 };
 
 }  // namespace kif::test

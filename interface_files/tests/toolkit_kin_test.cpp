@@ -644,7 +644,8 @@ TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
       {"IEXT leading back to itself", [&](auto& b) { put32(b, iext + 3 + 2, static_cast<std::int32_t>(iext)); }, 7341,
        -7346},
       {"IEND before RESULTS", [&](auto& b) { std::memcpy(b.data() + (1025 + 1 - 1) * 4, "IEND    ", 8); }, 7341, 7345},
-      {"list not named PTAB", [&](auto& b) { std::memcpy(b.data() + (list - 1) * 8 + 4, "XTAB", 4); }, 0, -7337},
+      {"list not named PTAB", [&](auto& b) { std::memcpy(b.data() + (list - 1) * 8 + 4, "XTAB", 4); }, 7341, -7337},
+      {"cut before the list", [&](auto& b) { b.resize(100); }, 7341, -7325},
       // Skipped (7337, cleared by the tables loaded after it): GCOORD has no table.
       {"table header with absurd sizes", [&](auto& b) { put64(b, gcoord + 3 + 4, -99); }, 0, 0},
       {"table header length code", [&](auto& b) { put64(b, gcoord + 3, 4000000); }, 0, -7337},
@@ -665,6 +666,7 @@ TEST_F(KinTest, MalformedDirectoriesAndHeaders) {
     OPEN73(1, dir_.file(""), "bad", ".KIN", FText(st));
     int iu = 1, ou = 0;
     STAT73(iu, "TIRPEL", ou, "DEFAULT", 0, ierr);  // selected already: the walk's flag is kept in the entry
+    EXPECT_EQ(kif::InputHoldsResults(), c.stat_ierr == 0);
     int isup = 0;
     CSEL73(isup, ierr);
     EXPECT_EQ(ierr, c.csel_ierr);

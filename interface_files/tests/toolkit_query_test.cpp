@@ -17,21 +17,8 @@ namespace {
 
 using namespace kif::fixture;
 
-class QueryTest : public kif::test::ToolkitTest {
+class QueryTest : public kif::test::StartedToolkitTest {
  protected:
-  void SetUp() override {
-    kif::test::ToolkitTest::SetUp();
-    rt::units::ResetForTests();
-    test_stub::ClearCaptured();
-    int ierr = 9;
-    kif::test::StartToolkit(dir_, ierr);
-    ASSERT_EQ(ierr, 0);
-  }
-  void TearDown() override {
-    kif::test::StopToolkit();
-    rt::units::ResetForTests();
-    kif::test::ToolkitTest::TearDown();
-  }
   void Open(const Model& m) { ASSERT_TRUE(kif::test::OpenKin(dir_, "q", m)); }
   // A model whose HIERARCH records are given as (number, flag, parent,
   // children...).

@@ -588,6 +588,26 @@ int kif::WalkDirectory(std::int64_t mdf, bool input) {
       }
       p = to;
     } else if (name == "RESULTS ") {
+      if (input) {
+        // The entry names the list of the results' pointer tables: a file
+        // without that list (one cut short) holds no results.
+        std::vector<std::int32_t> e(static_cast<size_t>(std::clamp<I8>(l, 4, 100)), 0);
+        I8 list = 0;
+        if (l >= 3 && l <= 100 && ReadSingles(mdf, p + nw, l, e.data())) {
+          list = static_cast<std::uint32_t>(e[2]);
+          if (s.addr_width == 2) list |= static_cast<I8>(e[3]) << 32;
+        }
+        std::int32_t w32[12];
+        I8 w64[6], lnw = 0;
+        const bool read = list >= 1 && ReadHead6(mdf, list, w32, w64);
+        const std::string lname = read ? Name8(mdf, w32, lnw) : std::string();
+        const I8 lh = lnw >= 1 && lnw <= 5 ? (s.addr_width == 2 ? w64[lnw] : w32[lnw]) : 0;
+        if (lname != "PTAB    " || lh < 5 || lh > 9) {
+          ClearDhs();
+          empty();
+          return kif::kNoResultDataBase;
+        }
+      }
       if (s.iprsw > 0) PrintLine("     MD-file:" + rt::EditI(mdf, 5) + " is direct access Results file.");
       return ierr;
     } else if (name == "IEND    ") {

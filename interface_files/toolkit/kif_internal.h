@@ -41,6 +41,7 @@ struct FileEntry {
   std::int64_t width = 0;    // number width: 0-16 single, 24 double
   bool told_wide = false;    // output: the width its readers take (a FORMAT record's)
   std::int64_t written = 0;  // records written since the entry was taken
+  int walk = 0;              // input MD-file: the flag of its directory walk (0 or 7341)
   // Reading position in a record that GREC73 left unfinished.
   std::int64_t rest = 0;                // counted records: words still to come
   int cut_names = 0, cut_name_len = 0;  // text records: name lines and their length

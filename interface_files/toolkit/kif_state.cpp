@@ -24,6 +24,13 @@ std::uint64_t& Generation() {
 void NoteInputChange() { ++Generation(); }
 std::uint64_t InputGeneration() { return Generation(); }
 
+bool InputHoldsResults() {
+  const State& s = S();
+  if (s.infile < 1 || s.infile > kFiles) return false;
+  const FileEntry& f = s.file[static_cast<size_t>(s.infile)];
+  return !f.free() && (!FEqual(f.form, kFormDirect) || f.walk == 0);
+}
+
 void ResetForTests() {
   NoteInputChange();
   S() = State();
@@ -444,14 +451,16 @@ bool Select(bool output, int& unit, std::string_view form, int& cur, int& ierr) 
     return false;
   }
   cur = freef;
+  int walk = 0;
   if (FEqual(form, "TIRPEL")) {
-    int w = kif::WalkDirectory(unit, !output);
-    if (!output) ierr = w;
+    walk = kif::WalkDirectory(unit, !output);
+    if (!output) ierr = walk;
     if (s.iprsw > 0) kif::PrintLine(std::string(what) + "TIRPEL      MD-file" + rt::EditI(unit, 4));
   } else if (s.iprsw > 0) {
     kif::PrintLine(UnitLine(what, form, unit));
   }
   Store(s.file[static_cast<size_t>(freef)], unit, form, output);
+  s.file[static_cast<size_t>(freef)].walk = walk;
   return true;
 }
 

@@ -205,6 +205,10 @@ namespace kif {
 // callers key their caches of records of the input file by it.
 std::uint64_t InputGeneration();
 void NoteInputChange();
+// True when an input file is selected and, for a direct-access file, the
+// walk of its directory found the results directory (OPEN73 answers
+// "RESULTS" for any old file; the walk's flag 7341 tells a file without).
+bool InputHoldsResults();
 // The toolkit's module state as at program start.
 void ResetForTests();
 

@@ -31,7 +31,8 @@
 //   row of their own;
 // - a selection's fields first, its action buttons in a row below them;
 // - the FinalButtons of the dialog (wherever written in it) in one row below
-//   everything else;
+//   everything else, those of an attached dialog (AttDialogBox) in a row
+//   below that;
 // - a dialog taller than the desktop is laid out in two or three columns of
 //   its items.
 // The sizes of the controls are those graphics mode gives them
@@ -475,8 +476,8 @@ class Layout {
 
   void Dialog(const Node* dialog) {
     const std::vector<const Node*> items = Content(dialog);
-    std::vector<const Node*> finals;
-    Finals(dialog, finals);
+    std::vector<const Node*> finals, attached;
+    Finals(dialog, false, finals, attached);
     right_ = 0;
     limit_ = kMaxColumns;
     double bottom = Group(items, 1, 1);
@@ -486,7 +487,11 @@ class Layout {
     for (int columns = 2; bottom + kGap + 1 > kMaxLines && columns <= 3 && static_cast<size_t>(columns) <= body;
          ++columns)
       bottom = Columns(items, columns);
+    // An attached dialog's FinalButtons are shown with the dialog's own
+    // (disabled): in a row of their own below.
     for (const Node* f : finals) inp[f] = {1, Up(bottom + kGap)};
+    if (!finals.empty() && !attached.empty()) bottom += kGap + 1;
+    for (const Node* f : attached) inp[f] = {1, Up(bottom + kGap)};
     const double height = (bottom + kGap + 1) * kH + kBorder + kH + kBorder;
     const double width = right_ * kW + kBorder + kBorder + kW;
     if (right_ > kMaxColumns || bottom + kGap + 1 > kMaxLines)
@@ -511,11 +516,13 @@ class Layout {
 
   void Right(double r) { right_ = std::max(right_, r); }
 
-  // The FinalButtons anywhere in the dialog (not in the dialogs it opens).
-  static void Finals(const Node* n, std::vector<const Node*>& out) {
+  // The FinalButtons anywhere in the dialog (not in the dialogs it opens),
+  // those of its attached dialogs apart.
+  static void Finals(const Node* n, bool in_attached, std::vector<const Node*>& own,
+                     std::vector<const Node*>& attached) {
     for (const auto& c : n->children) {
-      if (c->kind == "FinalButtons") out.push_back(c.get());
-      if (c->kind != "DialogBox") Finals(c.get(), out);
+      if (c->kind == "FinalButtons") (in_attached ? attached : own).push_back(c.get());
+      if (c->kind != "DialogBox") Finals(c.get(), in_attached || c->kind == "AttDialogBox", own, attached);
     }
   }
 

@@ -27,6 +27,15 @@ Fat: {
       RadioButton "Elements"
       RadioButton "Hotspots" { Integer "Count" Ident "Cnt" }
     }
+    OptionMenu "Mode" Ident "Mod" {
+      OptionButton "Plain"
+      OptionButton "Detailed" {
+        AttDialogBox {
+          Integer "Depth" Ident "Dep"
+          FinalButtons Action ("Done")
+        }
+      }
+    }
     FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
   }
 }
@@ -63,9 +72,15 @@ foreach(line
     "    RefCopy DialogBox Fat\n")
   expect_in("${laid}" "${line}" "laid out")
 endforeach()
-string(REGEX MATCH "FinalButtons Action \\(\"OK\", \"Cancel\"\\) CbkAcc CBKMsgOK PosInp \\(1, [0-9.]+\\)" final "${laid}")
-if(NOT final)
-  message(FATAL_ERROR "no row of FinalButtons in\n${laid}")
+# The dialog's FinalButtons in a row below everything, those of its attached
+# dialog in a row below that.
+string(REGEX MATCH "FinalButtons Action \\(\"OK\", \"Cancel\"\\) CbkAcc CBKMsgOK PosInp \\(1, ([0-9.]+)\\)" final "${laid}")
+set(own ${CMAKE_MATCH_1})
+string(REGEX MATCH "FinalButtons Action \\(\"Done\"\\) PosInp \\(1, ([0-9.]+)\\)" final "${laid}")
+set(attached ${CMAKE_MATCH_1})
+string(REGEX MATCH "Integer \"Depth\" Ident \"Dep\" PosLab \\([0-9.]+, ([0-9.]+)\\)" depth "${laid}")
+if(NOT own OR NOT attached OR NOT CMAKE_MATCH_1 OR NOT CMAKE_MATCH_1 LESS own OR NOT own LESS attached)
+  message(FATAL_ERROR "FinalButtons not in rows below the rest (${CMAKE_MATCH_1} ${own} ${attached}):\n${laid}")
 endif()
 
 run(0 said --check)

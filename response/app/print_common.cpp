@@ -6,7 +6,6 @@
 #include "print/page_print.h"
 #include "print/table_print.h"
 #include "response/app/print_table.h"
-#include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 
 namespace resp::prn {
@@ -15,11 +14,7 @@ bool Table::Check(int st, const char* routine) {
   // -8: the pager holds the output after a skipped page; not a failure.
   if (st == 0 || st == -8 || failed_) return !failed_;
   failed_ = true;
-  std::string why(72, ' ');
-  PTGMSG(st, FText(why));
-  MSGPUT("Print of table " + name_ + " failed in " + routine + ":");
-  MSGPUT(Trim(why));
-  MSGUSE(2);
+  prt::ReportFailure(name_, routine, st);
   return false;
 }
 

@@ -57,6 +57,7 @@ inline constexpr int kIoAccessDenied = 600;    // permission denied
 inline constexpr int kIoFileExists = 601;      // NEW of an existing file
 inline constexpr int kIoTooManyFiles = 603;    // no more file descriptors
 inline constexpr int kIoBadFraming = 605;      // unformatted record framing broken
+inline constexpr int kIoLocked = 607;          // the file is locked by another process
 inline constexpr int kIoNoSpace = 608;         // device full
 inline constexpr int kIoNotReadable = 612;     // read on the standard output unit
 

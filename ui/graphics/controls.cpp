@@ -163,6 +163,7 @@ void ShowTip(int control, int x, int y) {
   if (!s.tip_window) {
     win::WindowSpec spec;
     spec.title = "Tool tip";
+    spec.popup = true;
     spec.visible = false;
     spec.border = true;
     spec.background = win::Rgb(255, 255, 225);
@@ -197,6 +198,7 @@ void OpenPopup(int combo) {
   if (!s.popup) {
     win::WindowSpec spec;
     spec.title = "Drop-down list";
+    spec.popup = true;
     spec.visible = false;
     spec.border = true;
     spec.procedure = [](const win::Event& e) {
@@ -467,6 +469,7 @@ void SetFocusedControl(int handle) {
   if (s.focus == handle) return;
   const int old = s.focus;
   s.focus = handle;
+  win::SetFocus(handle);
   NoteFocus(old, false);
   NoteFocus(handle, true);
   auto it = s.controls.find(handle);

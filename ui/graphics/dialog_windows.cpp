@@ -15,6 +15,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/graphics/graphics_testing.h"
 #include "ui/graphics/picking.h"
 #include "ui/menus/menuitem.h"
 #include "ui/winlayer.h"
@@ -65,15 +66,24 @@ bool DialogProcedure(MenuItem* dialog, const win::Event& e) {
     return true;
   }
   if (e.type == win::EventType::kPointerMove) HideTip();
+  const auto focused = Controls().find(FocusedControl());
+  const bool focus_here = focused != Controls().end() && focused->second.owner == e.window;
+  if (!focus_here && e.key != 9 && (e.type == win::EventType::kChar || e.type == win::EventType::kKeyDown)) {
+    // Keys typed into a dialog none of whose controls has the focus go to
+    // its first control.
+    FocusNextControl(e.window, false);
+    const auto first = Controls().find(FocusedControl());
+    if (first == Controls().end() || first->second.owner != e.window) return false;
+    win::Event k = e;
+    k.window = first->first;
+    return win::Dispatch(k);
+  }
   if (e.type == win::EventType::kKeyDown && e.key == 9) {
     FocusNextControl(e.window, (e.mods & win::kModShift) != 0);
     return true;
   }
-  if (e.type == win::EventType::kKeyDown && (e.key == kKeyArrowUp || e.key == kKeyArrowDown)) {
-    const auto focused = Controls().find(FocusedControl());
-    if (focused != Controls().end() && focused->second.owner == e.window)
-      return ArrowKey(focused->first, e.key == kKeyArrowUp);
-  }
+  if (e.type == win::EventType::kKeyDown && (e.key == kKeyArrowUp || e.key == kKeyArrowDown) && focus_here)
+    return ArrowKey(focused->first, e.key == kKeyArrowUp);
   return false;
 }
 
@@ -289,10 +299,14 @@ int FiDlgHide(MenuItem* dialog) {
     open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
     return 0;
   }
-  // An inner (attached) dialog: its enclosing dialog takes over again.
+  // An inner (attached) dialog: its enclosing dialog takes over again. One
+  // not attached only hides its controls (it is hidden while its enclosing
+  // dialog is brought up to date, which must not start over).
   std::vector<MenuItem*>& attached = S().attached;
-  attached.erase(std::remove(attached.begin(), attached.end(), dialog), attached.end());
+  const auto at = std::find(attached.begin(), attached.end(), dialog);
   FiHideChildren(dialog);
+  if (at == attached.end()) return 0;
+  attached.erase(at);
   MenuItem* enclosing = FiEnclosingDialog(dialog->parent);
   if (!enclosing) return 0;
   FiDlgEnable(enclosing);
@@ -319,6 +333,12 @@ void FiDlgAttach(MenuItem* att) {
     FiHideChildren(att);
     return;
   }
+  ui::gfx::ShowAttached(att);
+}
+
+void ui::gfx::ShowAttached(MenuItem* att) {
+  if (!att || att->type != kItAttDialogBox) return;
+  FiCreateChildren(att);
   std::vector<MenuItem*>& attached = S().attached;
   if (std::find(attached.begin(), attached.end(), att) == attached.end()) attached.push_back(att);
   if (att->defaultItem) FiDlgSetDefault(att->defaultItem);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/graphics/graphics_mode.h"
+#include "windowing/window.h"
 
 namespace ui::gfx {
 
@@ -24,6 +25,9 @@ void DrawTextLines(int handle, const std::vector<std::string>& lines, int select
 void Layout();
 void Redraw();
 bool OutputMessage(int channel, void* owner, const char* text);
+// The next command leaves the keyboard focus where it is (the print window
+// took output).
+void KeepFocusAtNextCommand();
 // 1 when the run ends inside an unfinished command of a command file.
 int ExitCode();
 void AttachGraphics(int window);
@@ -65,6 +69,10 @@ int MenuBarHeight();
 void MakeMenuBar(int main, MenuItem* bar);
 void PlaceMenuBar(int width);
 void CloseMenus();
+// While a pull-down is open: Esc closes the innermost one; a press outside
+// the pull-downs and the entries of the bar closes them all and is used up
+// with its release. True when the event was used up.
+bool MenuFilter(const win::Event& e);
 void ResetMenuBarForTests();
 void ResetMainForTests();
 void ResetDialogWindowsForTests();

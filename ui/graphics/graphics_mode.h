@@ -29,6 +29,21 @@ void WiStart(MenuItem* root);
 // runs the message loop; ends the program when the main window closes.
 [[noreturn]] void WiMainLoop();
 void WiSetTitle(const char* text);
+// The output channels' set-up: window kind 1 (the main window) switches
+// graphics-mode output on at its first call and keeps the title, later
+// calls replace the kept title; any other kind retitles the text windows.
+void WiOutputSetup(const char* title, int kind);
+// The owner value of a message box without an owner window.
+inline void* const kWiNoOwner = reinterpret_cast<void*>(1);
+// A flushed text of CHANNEL: 0 before graphics-mode output is on (the
+// console takes it); else it goes to the output window and, with an owner,
+// a message box follows (100 information, 101 warning, 102 error after the
+// main window is restored, 110 question; 101 and 102 without an owner
+// window task-modal). 1 handled.
+int WiOutputMessage(int channel, void* owner, const char* text);
+// The main window in its normal size, or minimised.
+void WiRestoreMain();
+void WiMinimiseMain();
 // Appends to the output window (a newline added when missing); the window
 // keeps the last 10000 characters.
 void WiOutputText(const char* text);
@@ -120,6 +135,8 @@ Rect OutputRect();
 Rect ListRect();
 Rect GraphicsRect();
 const std::string& OutputText();
+// The title kept by the output set-up.
+const std::string& OutputTitle();
 const std::string& EditText();
 const std::string& PromptText();
 const std::vector<std::string>& CommandList();

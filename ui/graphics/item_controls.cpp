@@ -1116,8 +1116,12 @@ int MatrixCreate(MenuItem* m) {
   const FiPosition at = m->posLab.set ? m->posLab : FiDefaultLabelPosition(m);
   const bool labelled = !m->choice->noLabel;
   const float below = static_cast<float>(w->y + w->client.height()) / kCharHeight + 0.2f;
+  // The column fields' inputs 3 columns right of the longest column label.
+  size_t longest = 0;
+  for (const MenuItem* f : cols) longest = std::max(longest, f->labels.empty() ? size_t{0} : f->labels[0].size());
   for (size_t k = 0; k < cols.size(); ++k) {
     cols[k]->posLab = {at.x, below + static_cast<float>(k), true};
+    cols[k]->posInp = {at.x + static_cast<float>(longest + 3), below + static_cast<float>(k), true};
     InstallWindowOps(cols[k]);
     cols[k]->ops[kSlotCreate](cols[k]);
     FiEventRegister(dialog, cols[k], kFiEvReturnKey, MatrixColumnReturn);

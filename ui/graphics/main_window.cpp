@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/system/args.h"
@@ -93,8 +94,14 @@ struct State {
   std::map<MenuItem*, int> ids_of;
   int next_id = 10000;
   std::string last_dir;
-  int interpreting = 0;  // a command line is being run
-  int dispatching = 0;   // an event of the message loop is handled
+  int interpreting = 0;     // a command line is being run
+  int dispatching = 0;      // an event of the message loop is handled
+  bool keep_focus = false;  // the next command leaves the keyboard focus where it is
+  // Dialogs that typed commands showed (hidden when the interpreter is back
+  // at the top level).
+  std::vector<MenuItem*> typed_dialogs;
+  bool output_on = false;  // graphics-mode output
+  std::string output_title;
 };
 State& S() {
   static State s;
@@ -179,13 +186,19 @@ void Place(int handle, Rect& rect, int x, int y, int w, int h, bool shown) {
   win::Show(handle, shown);
 }
 
+bool MainProcedure(const win::Event& e);
+
 void MakePanel() {
   State& s = S();
   if (s.panel_made) return;
   s.panel_made = true;
   s.prompt = MakeChild(kIdPrompt, "Prompt", win::kLightGrey, {});
   s.controls[kIdPrompt] = Control{kIdPrompt, s.prompt, "", "", {}};
-  s.edit = MakeChild(kIdEdit, "Command", win::kWhite, {});
+  // Keys typed while the edit has the focus are the main window's.
+  s.edit = MakeChild(kIdEdit, "Command", win::kWhite, [](const win::Event& e) {
+    const bool key = e.type == win::EventType::kChar || e.type == win::EventType::kKeyDown;
+    return key && MainProcedure(e);
+  });
   s.controls[kIdEdit] = Control{kIdEdit, s.edit, "", "", {}};
   s.list = MakeChild(0, "Glimro ListBox", win::kWhite, [](const win::Event& e) {
     if (e.type != win::EventType::kButtonUp) return false;
@@ -403,6 +416,45 @@ bool MainProcedure(const win::Event& e) {
   }
 }
 
+void FocusCommandEdit() {
+  if (S().edit) SetFocusedControl(S().edit);
+}
+
+// A left-button press in the main window or any window in it gives the
+// command edit the keyboard focus.
+void NotePress(const win::Event& e) {
+  State& s = S();
+  if (e.type != win::EventType::kButtonDown || e.button != 1) return;
+  const win::Window* w = win::Get(e.window);
+  while (w && w->kind == win::Kind::kChild) w = win::Get(w->parent);
+  if (w && w->handle == s.main) FocusCommandEdit();
+}
+
+bool DialogShown(MenuItem* dialog) {
+  const win::Window* w = win::Get(ItemWindow(dialog));
+  return w && w->visible;
+}
+
+// A dialog shown by a typed command is remembered, so that it goes when the
+// command ends.
+void NoteTypedDialog(MenuItem* dialog, bool was_shown) {
+  State& s = S();
+  if (!s.interpreting || was_shown || !DialogShown(dialog)) return;
+  if (std::find(s.typed_dialogs.begin(), s.typed_dialogs.end(), dialog) == s.typed_dialogs.end())
+    s.typed_dialogs.push_back(dialog);
+}
+
+// The interpreter is back at the top level: the dialogs typed commands
+// showed are hidden.
+void HideTypedDialogs() {
+  State& s = S();
+  if (FiTtyStackDepth() > 1) return;
+  const std::vector<MenuItem*> shown = std::move(s.typed_dialogs);
+  s.typed_dialogs.clear();
+  for (MenuItem* d : shown)
+    if (DialogShown(d)) FiDlgHide(d);
+}
+
 }  // namespace
 
 void Redraw() { RedrawAll(); }
@@ -496,12 +548,11 @@ void Layout() {
 
 // ---- Output ----
 
-bool OutputMessage(int channel, void* owner, const char* text) {
-  WiOutputText(text);
-  if (owner && (channel == 100 || channel == 101 || channel == 102 || channel == 110))
-    WiMessageBox(channel == 110 ? 0 : channel - 100, "", text);
-  return true;
-}
+bool OutputMessage(int channel, void* owner, const char* text) { return WiOutputMessage(channel, owner, text) != 0; }
+
+void KeepFocusAtNextCommand() { S().keep_focus = true; }
+
+const std::string& OutputTitle() { return S().output_title; }
 
 int ExitCode() { return FiTtyFailureCode(); }
 
@@ -631,7 +682,7 @@ void WiStart(MenuItem* root) {
   if (root) root->window = reinterpret_cast<void*>(static_cast<intptr_t>(s.main));
   if (root && root->child) root->child->window = root->window;
   s.title = ui::ProgramTitle();
-  ui::SetWindowOutput(ui::gfx::OutputMessage);
+  WiOutputSetup(s.title.c_str(), 1);
   WiPrintWinSetup(s.title.c_str(), 1);
   FiPagerInit(s.title.c_str(), root);
   rt::SetMessageBoxHook(WiMessageBox);
@@ -672,8 +723,10 @@ std::string WiRunCommand(int promptFlag, const std::string& text) {
   if (prompt.empty()) prompt = "#";
   ui::gfx::NoteFileState();
   ui::gfx::SetPromptAfterCommand(promptFlag, prompt);
+  ui::gfx::HideTypedDialogs();
   S().edit_text.clear();
   ui::gfx::Redraw();
+  if (!std::exchange(S().keep_focus, false)) ui::gfx::FocusCommandEdit();
   return prompt;
 }
 
@@ -729,6 +782,8 @@ void WiMainLoop() {
     win::Event e;
     if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
     if (e.type == win::EventType::kQuit) break;
+    if (ui::gfx::MenuFilter(e)) continue;
+    ui::gfx::NotePress(e);
     ++s.dispatching;
     win::Dispatch(e);
     --s.dispatching;
@@ -736,13 +791,56 @@ void WiMainLoop() {
   FiTtyExit(0);
 }
 
-void WiMessageBox(int kind, std::string_view title, std::string_view text) {
+namespace ui::gfx {
+namespace {
+
+// A message box: logged, answered with its default button; a task-modal box
+// holds every window of the program until it is answered.
+void MessageBox(int kind, std::string_view title, std::string_view text, bool task_modal) {
   static const char* const kKinds[] = {"information", "warning", "error"};
   const char* k = kind >= 0 && kind <= 2 ? kKinds[kind] : "question";
   std::string t(text);
   while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
-  win::Log(std::string("message box (") + k + ") \"" + std::string(title) + "\": " + t + " -> OK");
+  win::Log(std::string("message box (") + k + (task_modal ? ", task-modal" : "") + ") \"" + std::string(title) +
+           "\": " + t + " -> OK");
 }
+
+}  // namespace
+}  // namespace ui::gfx
+
+void WiMessageBox(int kind, std::string_view title, std::string_view text) {
+  ui::gfx::MessageBox(kind, title, text, false);
+}
+
+void WiOutputSetup(const char* title, int kind) {
+  if (kind != 1) {
+    WiPrintWinSetup(title, 0);
+    WiMsgWinSetup(title, 0);
+    return;
+  }
+  ui::gfx::State& s = S();
+  s.output_title = title ? title : "";
+  if (s.output_on) return;
+  s.output_on = true;
+  ui::SetWindowOutput(ui::gfx::OutputMessage);
+}
+
+int WiOutputMessage(int channel, void* owner, const char* text) {
+  ui::gfx::State& s = S();
+  // Before the main window exists its output would be lost: the console
+  // takes it.
+  if (!s.output_on || !win::Exists(s.main)) return 0;
+  WiOutputText(text);
+  const int kind = channel == 100 ? 0 : channel == 101 ? 1 : channel == 102 ? 2 : channel == 110 ? 3 : -1;
+  if (!owner || kind < 0) return 1;
+  if (channel == 102) WiRestoreMain();
+  ui::gfx::MessageBox(kind, "", text ? text : "", owner == kWiNoOwner && (channel == 101 || channel == 102));
+  return 1;
+}
+
+void WiRestoreMain() { win::Minimise(S().main, false); }
+
+void WiMinimiseMain() { win::Minimise(S().main, true); }
 
 void WiInstall() {
   ui::WindowLayer& w = ui::Windows();
@@ -760,16 +858,19 @@ void WiInstall() {
   // Dialogs are windows; a dialog the interpreter stands in is answered
   // at the command panel until its command is complete.
   w.openDialog = [](MenuItem* dialog) {
+    const bool was = ui::gfx::DialogShown(dialog);
     ui::gfx::InstallWindowOpsTree(dialog);
     FiDlgOpen(dialog);
+    ui::gfx::NoteTypedDialog(dialog, was);
   };
   w.refreshDialog = [](MenuItem* dialog) {
-    if (ui::gfx::ItemWindow(dialog)) FiDlgShow(dialog);
+    if (!ui::gfx::ItemWindow(dialog)) return;
+    const bool was = ui::gfx::DialogShown(dialog);
+    FiDlgShow(dialog);
+    ui::gfx::NoteTypedDialog(dialog, was);
   };
-  w.dialogShown = [](MenuItem* dialog) {
-    const win::Window* win = win::Get(ui::gfx::ItemWindow(dialog));
-    return win && win->visible ? 1 : 0;
-  };
+  w.dialogShown = [](MenuItem* dialog) { return ui::gfx::DialogShown(dialog) ? 1 : 0; };
+  w.outputSetup = WiOutputSetup;
   w.answeredInLineMode = [](MenuItem* item) {
     if (!S().dispatching || S().interpreting || FiTtyStackDepth() <= 1) return 0;
     MenuItem* current = FiTtyCurrentItem();

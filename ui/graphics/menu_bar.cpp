@@ -28,7 +28,8 @@ struct BarState {
   MenuItem* bar = nullptr;
   int strip = 0;
   std::vector<Entry> entries;
-  std::vector<int> popups;  // open pull-downs, outermost first
+  std::vector<int> popups;       // open pull-downs, outermost first
+  bool swallow_release = false;  // a press that closed the pull-downs
 };
 BarState& B() {
   static BarState b;
@@ -41,7 +42,9 @@ std::string Label(MenuItem* m) {
   return t;
 }
 
-bool Shown(MenuItem* m) { return m->type != kItFinalButtons && FiIsActive(m); }
+// An entry is shown when its item is usable (an entry for line mode only is
+// not), greyed when it is not enabled.
+bool Shown(MenuItem* m) { return m->type != kItFinalButtons && FiIsUsable(m); }
 
 void DrawEntry(int handle, const std::string& text, bool checked, bool enabled, bool separator) {
   win::Window* w = win::Get(handle);
@@ -104,6 +107,7 @@ void Open(MenuItem* menu, int at, bool beside, size_t level) {
   const win::Window* aw = win::Get(at);
   win::WindowSpec spec;
   spec.title = "Menu " + Label(menu);
+  spec.popup = true;
   spec.x = beside && aw ? o.x + aw->client.width() : o.x;
   spec.y = beside || !aw ? o.y : o.y + aw->client.height();
   spec.width = width;
@@ -180,6 +184,28 @@ void PlaceMenuBar(int width) {
 }
 
 void CloseMenus() { CloseFrom(0); }
+
+bool MenuFilter(const win::Event& e) {
+  BarState& b = B();
+  if (e.type == win::EventType::kButtonUp && b.swallow_release) {
+    b.swallow_release = false;
+    return true;
+  }
+  if (b.popups.empty()) return false;
+  if (e.type == win::EventType::kKeyDown && e.key == win::kKeyEscape) {
+    CloseFrom(b.popups.size() - 1);
+    return true;
+  }
+  if (e.type != win::EventType::kButtonDown && e.type != win::EventType::kDoubleClick) return false;
+  // A press on a pull-down or on an entry of the bar is theirs.
+  for (const win::Window* w = win::Get(e.window); w; w = w->kind == win::Kind::kChild ? win::Get(w->parent) : nullptr) {
+    if (std::find(b.popups.begin(), b.popups.end(), w->handle) != b.popups.end()) return false;
+    if (w->parent == b.strip) return false;
+  }
+  CloseFrom(0);
+  b.swallow_release = true;
+  return true;
+}
 
 void ResetMenuBarForTests() { B() = BarState{}; }
 

@@ -260,6 +260,7 @@ int WiPrintWinAppend(const char* text) {
     win::Show(T().print->window, true);
     T().show_next = false;
   }
+  ui::gfx::KeepFocusAtNextCommand();
   return 1;
 }
 

@@ -13,6 +13,7 @@
 
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/wf_text.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr const char* kEndOfInput = "<<<KALIX-LINEMODE-END-OF-INPUT>>>!!";
 static_assert(std::char_traits<char>::length(kEndOfInput) == 35);
 const char* const kStars = " ***************************************************\n";
+// The longest command line, continuation lines joined.
+constexpr size_t kMaxLineLength = 1048576;
 
 struct CmdFile {
   std::FILE* file = nullptr;
@@ -248,8 +251,22 @@ void InputFileError() {
   FiTtyForcedExit(1);
 }
 
-// Activation that failed: unwinds by the application's "XS New Try".
+// A joined command line over the bound: refused as a whole, as a refused
+// token is.
+std::string LineTooLong() {
+  LineState& s = L();
+  Say(102, "Input line too long (more than " + std::to_string(kMaxLineLength) + " characters)\n");
+  ++s.errors;
+  if (s.reading) s.fileFailure = 1;
+  if (!ui::GraphicsMode() && !(Interactive() && !s.reading)) InputFileError();
+  s.queue.clear();
+  return FiTtyPrompt();
+}
+
+// Activation that failed: unwinds by the application's "XS New Try". The
+// command did not do its work, which the exit status tells.
 void ActivationFailed(FiToken& token, MenuItem* chosen, bool pushFirst) {
+  rt::CountFailure();
   int n = XsNewTry();
   if (pushFirst && n == 0 && HasLoopMark(Current())) Push(chosen);
   FiTtyUnwind(n);
@@ -580,6 +597,7 @@ void Interpret(FiToken& token) {
       if (r == kFileRefused) {
         token.error = true;
         ++s.errors;
+        rt::CountFailure();
       }
       return;
     }
@@ -790,6 +808,7 @@ void ResetForTests() {
   auto handler = L().exitHandler;
   L() = LineState();
   L().exitHandler = handler;
+  rt::ResetFailuresForTests();
 }
 void SetExitForTests(void (*handler)(int code)) { L().exitHandler = handler; }
 void SetInteractiveForTests(int on) { L().interactive = on; }
@@ -1013,15 +1032,17 @@ int FiTtyFileOpen() { return L().files.empty() ? 0 : 1; }
 
 std::string FiTtyCommand(const std::string& lineIn) {
   auto& s = L();
-  std::string line = lineIn.empty() ? " " : lineIn;
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  if (!s.continuation.empty()) {
-    line = s.continuation + line;
-    s.continuation.clear();
-  }
+  std::string_view piece = lineIn.empty() ? std::string_view(" ") : std::string_view(lineIn);
+  if (piece.back() == '\n') piece.remove_suffix(1);
+  // The pending continuation grows at its end, so that a line continued
+  // many times is joined in time linear in its length.
+  std::string line = std::move(s.continuation);
+  s.continuation.clear();
+  line.append(piece);
+  if (line.size() > ui::line::kMaxLineLength) return ui::line::LineTooLong();
   if (!line.empty() && line.back() == '\\') {
     line.pop_back();
-    s.continuation = line.empty() ? " " : line;
+    s.continuation = line.empty() ? std::string(" ") : std::move(line);
     return ">> ";
   }
   FiTtyTokenize(line);
@@ -1078,6 +1099,9 @@ void FiPagerReset() {
 
 void FiTtyExit(int code) {
   auto& s = L();
+  // A line-mode run that went to its end after a failed command does not
+  // end as a success.
+  if (code == 0 && !ui::GraphicsMode() && rt::FailureCount() > 0) code = 2;
   if (!s.exiting) {
     s.exiting = 1;
     FiJnlClose();

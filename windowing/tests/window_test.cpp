@@ -122,6 +122,55 @@ TEST_F(WindowTest, HotKeyAndPeek) {
   EXPECT_EQ(win::Pending(), 2u);
 }
 
+// Keys typed into a top-level window go to the focus window when it lies
+// in that window, else to the top-level window itself; never to the window
+// under the pointer.
+TEST_F(WindowTest, KeysGoToTheFocusWindowOfTheirTopLevelWindow) {
+  const int main = win::Create({.title = "Main", .width = 100, .height = 100});
+  const int panel = win::Create({.kind = win::Kind::kChild, .parent = main, .title = "Panel", .width = 50});
+  const int edit = win::Create({.kind = win::Kind::kChild, .parent = panel, .title = "Edit", .width = 20});
+  const int dialog = win::Create({.title = "Dialog", .x = 200});
+  const int field = win::Create({.kind = win::Kind::kChild, .parent = dialog, .title = "Field"});
+  struct Case {
+    int focus, top, target;
+  };
+  const Case cases[] = {
+      {0, main, main},     {edit, main, edit},   {edit, dialog, dialog}, {field, dialog, field},
+      {field, main, main}, {panel, main, panel}, {main, main, main},     {edit, panel, edit},
+  };
+  for (const Case& c : cases) {
+    win::SetFocus(c.focus);
+    EXPECT_EQ(win::Focus(), c.focus);
+    EXPECT_EQ(win::KeyTarget(c.top), c.target) << c.focus << " in " << c.top;
+  }
+  // A destroyed focus window takes no more keys.
+  win::SetFocus(edit);
+  win::Destroy(panel);
+  EXPECT_EQ(win::Focus(), 0);
+  EXPECT_EQ(win::KeyTarget(main), main);
+}
+
+// Minimising and restoring a top-level window, by the program or by the
+// desktop, is kept and logged once per change; children are not
+// minimised.
+TEST_F(WindowTest, MinimisedAndRestored) {
+  const int main = win::Create({.title = "Main"});
+  const int child = win::Create({.kind = win::Kind::kChild, .parent = main, .title = "Child"});
+  win::ClearLog();
+  win::Minimise(main, true);
+  win::Minimise(main, true);
+  EXPECT_TRUE(win::Get(main)->minimised);
+  win::Minimise(child, true);
+  EXPECT_FALSE(win::Get(child)->minimised);
+  win::NoteMinimised(main, false);
+  EXPECT_FALSE(win::Get(main)->minimised);
+  win::NoteMinimised(main, true);
+  win::Minimise(main, false);
+  const std::string h = std::to_string(main);
+  EXPECT_EQ(win::LogLines(),
+            (std::vector<std::string>{"minimise " + h, "restored " + h, "minimised " + h, "restore " + h}));
+}
+
 TEST_F(WindowTest, DesktopTexts) {
   struct Case {
     const char* text;

@@ -25,8 +25,10 @@ int OnError(Display*, XErrorEvent*) { return 0; }
 
 struct Shown {
   ::Window xw = 0;
-  int width = 0, height = 0;
+  int x = 0, y = 0, width = 0, height = 0;  // as last asked of the server
+  int line = 0;                             // border width
   bool mapped = false;
+  bool iconic = false;  // asked to be shown as an icon, or made one by the desktop
 };
 
 int Shift(unsigned long mask) {
@@ -93,18 +95,33 @@ class X11 : public Backend {
     Shown& s = shown_[w.handle];
     const int width = std::max(w.client.width(), 1), height = std::max(w.client.height(), 1);
     if (!s.xw) {
+      // A pull-down has a line round it; framed windows get the desktop's frame.
+      const unsigned line = w.popup && w.border ? 1 : 0;
       s.xw =
-          XCreateSimpleWindow(dpy_, RootWindow(dpy_, screen_), w.x, w.y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), 0, BlackPixel(dpy_, screen_), WhitePixel(dpy_, screen_));
+          XCreateSimpleWindow(dpy_, RootWindow(dpy_, screen_), w.x - static_cast<int>(line),
+                              w.y - static_cast<int>(line), static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              line, BlackPixel(dpy_, screen_), WhitePixel(dpy_, screen_));
+      if (w.popup) {
+        // Pull-downs and tool tips stand where the layer puts them, unframed.
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        XChangeWindowAttributes(dpy_, s.xw, CWOverrideRedirect, &a);
+      }
       XSelectInput(dpy_, s.xw,
                    ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | StructureNotifyMask);
       XSetWMProtocols(dpy_, s.xw, &delete_, 1);
       handles_[s.xw] = w.handle;
+      s.x = w.x;
+      s.y = w.y;
       s.width = width;
       s.height = height;
-    } else if (width != s.width || height != s.height) {
-      XMoveResizeWindow(dpy_, s.xw, w.x, w.y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+      s.line = static_cast<int>(line);
+    } else if (w.x != s.x || w.y != s.y || width != s.width || height != s.height) {
+      XMoveResizeWindow(dpy_, s.xw, w.x - s.line, w.y - s.line, static_cast<unsigned>(width),
+                        static_cast<unsigned>(height));
+      s.x = w.x;
+      s.y = w.y;
       s.width = width;
       s.height = height;
     }
@@ -112,6 +129,11 @@ class X11 : public Backend {
     if (w.visible && !s.mapped) XMapWindow(dpy_, s.xw);
     if (!w.visible && s.mapped) XUnmapWindow(dpy_, s.xw);
     s.mapped = w.visible;
+    // An icon is asked of the window manager; a restore maps the window and
+    // brings it to the front.
+    if (w.visible && w.minimised && !s.iconic) XIconifyWindow(dpy_, s.xw, screen_);
+    if (w.visible && !w.minimised && s.iconic) XMapRaised(dpy_, s.xw);
+    s.iconic = w.minimised;
     XFlush(dpy_);
   }
 
@@ -235,6 +257,17 @@ class X11 : public Backend {
         }
         break;
       }
+      case UnmapNotify:
+      case MapNotify: {
+        // Unmapped while the layer shows it: the window manager made it an
+        // icon; mapped again: restored.
+        Shown& s = shown_[top];
+        const Window* w = Get(top);
+        if (!w || !w->visible || !s.mapped) break;
+        s.iconic = ev.type == UnmapNotify;
+        NoteMinimised(top, s.iconic);
+        break;
+      }
       case ClientMessage:
         if (static_cast<Atom>(ev.xclient.data.l[0]) == delete_) Post({.type = EventType::kClose, .window = top});
         break;
@@ -274,8 +307,8 @@ class X11 : public Backend {
         char text[16];
         KeySym sym = 0;
         const int n = XLookupString(&ev.xkey, text, sizeof text, &sym, nullptr);
-        int x = 0, y = 0;
-        const int h = Target(top, ev.xkey.x, ev.xkey.y, x, y);
+        // Keys go to the focus window, wherever the pointer is.
+        const int h = KeyTarget(top);
         const int mods = Mods(ev.xkey.state);
         if (const int code = KeyCodeOf(sym))
           Post({.type = ev.type == KeyPress ? EventType::kKeyDown : EventType::kKeyUp,

@@ -15,6 +15,7 @@
 #include "frame/selections.h"
 #include "frame/state.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
 
@@ -231,6 +232,7 @@ void SFRUNC(FText action, int& status) {
   const bool done = Accept(name, status);
   const std::string_view shown = FTrimBoth(std::string_view(name, 8));
   if (!done) {
+    rt::CountFailure();
     MSGPUT("Run attempt");
     MSGATX(1, shown);
     MSGATX(1, "failed!!.");

@@ -819,7 +819,6 @@ void RunDriver(int& status) {
   std::string method = FPadded(IntSetting("RAINFLOW OPTION") == 0 ? "Spectral moments" : "Rainflow counting", 20);
   int envst = 0;
   SFGENV("PUT", 0, envst);
-  BindWaveView();
   std::string spectra = SpectrumList();
   // A killed run comes back as before the run.
   SaveModelDatabase();

@@ -12,9 +12,3 @@ void SFALL5(int nltc, int& status);
 void SFALL6(int nltc, int& status);
 void SFALL7(int nltp, int& status);
 void SFALL8(int nvtf, int& status);
-
-namespace sf {
-// Points the engine's view of the wave environment at the program's wave
-// environment (the run's, as last built or read).
-void BindWaveView();
-}  // namespace sf

@@ -152,6 +152,73 @@ TEST_F(Waves, PutStoresTheRunAndGetReproducesIt) {
   EXPECT_TRUE(Said("SFGENV: The wave environment of run RUN1 is damaged.")) << Joined();
 }
 
+// A run name holds one wave environment: PUT replaces the record of an
+// earlier run of the name (deleted, or failed after its PUT), and GET reads
+// the last of several records of a name (a database made before).
+TEST_F(Waves, ARunNameHoldsOneEnvironment) {
+  WriteKin("R1", SolidFile{{0.0, 1.5707963}, 3});
+  ASSERT_EQ(Open("R1"), 0);
+  ASSERT_EQ(TransferModel(), 0);
+  Statistics("S", {{1, 8, 0.5f}, {2, 9, 0.5f}});
+  int first = 0, second = 0;
+  {
+    DataSetGuard guard(1);
+    const Fld dir = F("FWD.DIR");
+    first = Next(dir, -1);
+    second = Next(dir, first);
+    SetText(F("FWD.STA"), first, "S", 8);
+    SetText(F("FWD.STA"), second, "S", 8);
+  }
+  const std::string run = Right("RUN1", 8);
+  RunPar().run_name.set(run);
+  {
+    DataSetGuard guard(2);
+    const Fld nam = F("RUN.NAM");
+    int rec = -1, st = 0;
+    DERECN(nam.tab, rec, st);
+    SetText(nam, rec, run, 8);
+  }
+  // The ENV records of NAME in table order.
+  const auto records = [](const std::string& name) {
+    DataSetGuard guard(1);
+    std::vector<int> v;
+    const Fld nam = F("ENV.NAM");
+    for (int r = Next(nam, -1); r > 0; r = Next(nam, r))
+      if (Text(nam, r, 8) == name) v.push_back(r);
+    return v;
+  };
+  const auto rename = [](int rec, const std::string& name) {
+    DataSetGuard guard(1);
+    SetText(F("ENV.NAM"), rec, name, 8);
+  };
+  // Both directions (four sea states), then the first alone (two).
+  SetProbability(first, 0.5f);
+  SetProbability(second, 0.5f);
+  ASSERT_EQ(Env("PUT"), 0) << Joined();
+  SetProbability(first, 1.0f);
+  SetProbability(second, 0.0f);
+  ASSERT_EQ(Env("PUT"), 0) << Joined();
+  ASSERT_EQ(records(run).size(), 1u);
+  ResetWaveEnvironmentForTests();
+  ASSERT_EQ(Env("GET"), 0) << Joined();
+  EXPECT_EQ(WaveEnv().NSEA, 2);
+  EXPECT_EQ(Wave().NSEA, 2);
+
+  // Two records of the name: the later one is read.
+  const int earlier = records(run)[0];
+  rename(earlier, Right("HIDDEN", 8));
+  SetProbability(first, 0.5f);
+  SetProbability(second, 0.5f);
+  ASSERT_EQ(Env("PUT"), 0) << Joined();
+  rename(earlier, run);
+  ASSERT_EQ(records(run).size(), 2u);
+  ASSERT_EQ(records(run)[0], earlier);
+  ResetWaveEnvironmentForTests();
+  ASSERT_EQ(Env("GET"), 0) << Joined();
+  EXPECT_EQ(WaveEnv().NSEA, 4);
+  EXPECT_EQ(Wave().NSEA, 4);
+}
+
 TEST_F(Waves, ProbabilitySumIsCheckedByPut) {
   Statistics("S", {{1, 8, 1}});
   const int a = Direction(0, 0.5f, "S"), b = Direction(90, 0.5f, "S");

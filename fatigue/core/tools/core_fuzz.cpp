@@ -1,45 +1,60 @@
 // Fuzz target of the fatigue core's readers of outside data: FILE OPEN and
 // FILE TRANSFER of a results interface file (the solid model of the tests
 // with a static case, beams and sets, damaged by the input: record words
-// set, records cut or lengthened), then a RUN record saved, damaged (words of
-// its lists set to any value) and restored. Each input starts
-// a new session on a new model database. Nothing may crash, hang, stop the
-// program or read out of bounds.
+// set, records cut or lengthened), then a RUN record saved, damaged (words
+// of its lists set to any value) and restored. A session on a new model
+// database is started once; each input runs on a copy of it (see
+// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or
+// read out of bounds. Rate: about 1.3 inputs a second of one core under ASan
+// and UBSan (0.9 when each input started its own session); the transfer of
+// the damaged file is each input's own work.
 //
-// Build and run (from the repository root, scratch files under /tmp):
+// Build and run (from the repository root; the target works in a scratch
+// folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
 //          response/app/store fatigue/core -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools|run|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/tools/core_fuzz.cpp -o /tmp/core_fuzz
-//   mkdir -p /tmp/core_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
-//     ./core_fuzz -max_total_time=300 -timeout=20 -max_len=512 core_corpus
-#include <unistd.h>
-
+//   mkdir -p /tmp/core_corpus && ASAN_OPTIONS=detect_leaks=0 \
+//     /tmp/core_fuzz -max_total_time=300 -timeout=20 -max_len=512 -artifact_prefix=/tmp/ /tmp/core_corpus
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <string>
 
 #include "fatigue/core/tools/core_fuzz_input.h"
+#include "testing/fuzz_snapshot.h"
 
 using namespace core_fuzz;
 
+namespace {
+
+bool started = false;
+
+// The session on a new model database.
+vtest::ForkSnapshot& Session() {
+  static vtest::ForkSnapshot session("core_fuzz", [] {
+    ResetModules();
+    QuietMessages();
+    started = StartSession() == 0;
+  });
+  return session;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Session();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = ScratchFolder("core_fuzz");
-  ResetModules();
-  QuietMessages();
-  std::remove((folder + "/T.MOD").c_str());
-  if (StartSession() != 0) return 0;
-  Input in{data, size};
-  if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0 && TransferResults() == 0) {
-    OpenResults("F");  // a second file is refused
-    RunRecord(in);
-  }
-  SFCLOS();
-  int st = 0;
-  CLOS73(0, st);
-  std::remove("F.KIN");
+  if (!started) return 0;
+  Session().Run([&] {
+    Input in{data, size};
+    if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0 && TransferResults() == 0) {
+      OpenResults("F");  // a second file is refused
+      RunRecord(in);
+    }
+  });
   return 0;
 }

@@ -4,13 +4,10 @@
 // damaged and restored.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -100,16 +97,6 @@ void RunRecord(Input& in) {
   }
   sf::ResetRunParametersForTests();
   SFRPAR("GET", rec);
-}
-
-// A scratch folder of this process, made the current folder: in memory
-// where there is a memory file system (the database syncs its file).
-inline std::string ScratchFolder(const std::string& stem) {
-  const std::string d =
-      std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/" + stem + "_" + std::to_string(getpid());
-  std::filesystem::create_directories(d);
-  std::filesystem::current_path(d);
-  return d;
 }
 
 }  // namespace core_fuzz

@@ -1,20 +1,22 @@
 // Fuzz target of the restoring of RUN records, starting from a saved model
 // database: the database is made once (a new session with the solid model
-// transferred) and its file kept; each input puts the file back, opens it as
-// an old database (the session reads its tables, settings and wave data),
-// and saves a RUN record from the run parameters, damages its lists as the
-// input says and restores it. No new database and no transfer per input, so
-// many more inputs a second than core_fuzz. Nothing may crash, hang, stop the
-// program or read out of bounds.
+// transferred) and opened as an old database by a second session (which
+// reads its tables, settings and wave data); each input runs on a copy of
+// that session (see testing/fuzz_snapshot.h), saves a RUN record from the
+// run parameters, damages its lists as the input says and restores it.
+// Nothing may crash, hang, stop the program or read out of bounds. Rate:
+// about 6 inputs a second of one core under ASan and UBSan (0.8 when each
+// input started its own session).
 //
-// Build and run (from the repository root, scratch files under /dev/shm or /tmp):
+// Build and run (from the repository root; the target works in a scratch
+// folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
 //          response/app/store fatigue/core -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools|run|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/tools/saved_fuzz.cpp -o /tmp/saved_fuzz
-//   mkdir -p /tmp/saved_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
-//     ./saved_fuzz -max_total_time=300 -timeout=20 -max_len=256 saved_corpus
+//   mkdir -p /tmp/saved_corpus && ASAN_OPTIONS=detect_leaks=0 \
+//     /tmp/saved_fuzz -max_total_time=300 -timeout=20 -max_len=256 -artifact_prefix=/tmp/ /tmp/saved_corpus
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "fatigue/core/tools/core_fuzz_input.h"
+#include "testing/fuzz_snapshot.h"
 
 using namespace core_fuzz;
 
@@ -44,22 +47,34 @@ std::vector<char> SavedDatabase() {
   return ok ? bytes : std::vector<char>();
 }
 
+bool started = false;
+
+// The session on the saved database, opened as an old one.
+vtest::ForkSnapshot& Session() {
+  static vtest::ForkSnapshot session("saved_fuzz", [] {
+    static const std::vector<char> saved = SavedDatabase();
+    ResetModules();
+    QuietMessages();
+    kf::WriteFile("R.KIN", kf::KinBytes(SolidModel({})));
+    std::ofstream("T.MOD", std::ios::binary | std::ios::trunc)
+        .write(saved.data(), static_cast<std::streamsize>(saved.size()));
+    started = !saved.empty() && StartSession("Old") == 0;
+  });
+  return session;
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Session();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = ScratchFolder("saved_fuzz");
-  static const std::vector<char> saved = SavedDatabase();
-  if (saved.empty()) return 0;
-  ResetModules();
-  QuietMessages();
-  std::ofstream("T.MOD", std::ios::binary | std::ios::trunc)
-      .write(saved.data(), static_cast<std::streamsize>(saved.size()));
-  if (StartSession("Old") == 0) {
+  if (!started) return 0;
+  Session().Run([&] {
     Input in{data, size};
     RunRecord(in);
-  }
-  SFCLOS();
-  int st = 0;
-  CLOS73(0, st);
+  });
   return 0;
 }

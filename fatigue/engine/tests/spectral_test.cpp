@@ -132,6 +132,9 @@ TEST(NarrowBandDamage, CurvesOfOneTwoAndThreeSlopes) {
   } cases[] = {
       {{3, 0, 0, 12.0f, 0, 0, 0, 0, 0, 0}, 0.3019450247, 0},
       {{3, 50, 0, 12.0f, 5, 0, 0, 15.39794001f, 0, 0}, 0.2034937314, 0},
+      // The same with a third segment aligned with the second, as a user
+      // curve stores it: no second intersection, the slope of the second.
+      {{3, 50, 0, 12.0f, 5, 0, 0, 15.39794001f, 5, 0}, 0.2034937314, 0},
       {{3, 50, 0, 12.0f, 0, 0, 0, 0, 0, 0}, 0.08534394496, 0},
   };
   for (const Case& c : cases) {

@@ -27,8 +27,8 @@ class Runs : public PlateDatabase {
   }
 
   // A RUN record NAME of TYPE with check type CHECK; SAVED as entry 10 of
-  // RUN.LRS says; USES usage-factor records and one record in every result
-  // table. Its record.
+  // RUN.LRS says; USES usage-factor records, one record in every result
+  // table and its wave environment (ENV). Its record.
   static int AddRun(const std::string& name, const std::string& check, bool saved, int uses,
                     const std::string& type = "FATIGUE") {
     DataSetGuard guard(2);
@@ -63,7 +63,25 @@ class Runs : public PlateDatabase {
       const int key[3] = {rec, 1, 1};
       SetInts(idt, r, key);
     }
+    DataSetGuard common(1);
+    const Fld env = F("ENV.NAM");
+    std::vector<int> arrays;
+    for (const char* a : {"PRD", "ANG", "SPR", "SPC", "TZC", "HSC", "KTZ", "KDI", "KMW", "HSS", "PRS", "WDS"})
+      arrays.push_back(F(std::string("ENV.") + a).fld);
+    const std::vector<int> ones(arrays.size(), 1);
+    int e = -1;
+    DSRECV(env.tab, static_cast<int>(arrays.size()), ones.data(), arrays.data(), e, st);
+    EXPECT_EQ(st, 0);
+    SetText(env, e, Right(name, 8), 8);
     return rec;
+  }
+  // The ENV records of run NAME.
+  static int Environments(const std::string& name) {
+    DataSetGuard guard(1);
+    const Fld env = F("ENV.NAM");
+    int n = 0;
+    for (int e = Next(env, -1); e != -1; e = Next(env, e)) n += Text(env, e, 8) == Right(name, 8);
+    return n;
   }
 
   static int Count(const std::string& kind) {
@@ -135,6 +153,8 @@ TEST_F(Runs, DeletingOneOfTwoRunsRemovesExactlyWhatItOwns) {
   }
   EXPECT_FALSE(SetExists("RUNA"));
   EXPECT_TRUE(SetExists("RUNB"));
+  EXPECT_EQ(Environments("RUNA"), 0);
+  EXPECT_EQ(Environments("RUNB"), 1);
   EXPECT_EQ(RunPar().run_name.view(), Right("RUNB", 8));
   EXPECT_EQ(RunPar().run_record, b);
 
@@ -144,6 +164,7 @@ TEST_F(Runs, DeletingOneOfTwoRunsRemovesExactlyWhatItOwns) {
   EXPECT_EQ(Count("Exe"), 0);
   EXPECT_TRUE(SetExists("RUNB"));
   EXPECT_EQ(Uses(b), 0);
+  EXPECT_EQ(Environments("RUNB"), 0);
   EXPECT_EQ(RunPar().run_name.view(), std::string(8, ' '));
 }
 
@@ -160,6 +181,7 @@ TEST_F(Runs, NothingIsDeletedForAnUnknownNameAnotherTypeOrUnsavedResults) {
   EXPECT_EQ(st, 1);
   EXPECT_EQ(Uses(a), 1);
   EXPECT_EQ(Results(0, a), 1);
+  EXPECT_EQ(Environments("KEEP"), 1);
   // Without saved results the result tables are not visited.
   SFDRUN(Right("NOSAVE", 8), st);
   EXPECT_EQ(st, 0);

@@ -3,20 +3,22 @@
 // (words set, records cut or lengthened) is opened and transferred on a new
 // model database; then the commands of the library (hotspots, weld normal
 // lines, selections, K-factors and S-N curves, deletions, lists) are called
-// with action texts and dialog values taken from the input. Nothing may
-// crash, hang, stop the program or read out of bounds.
+// with action texts and dialog values taken from the input. The session is
+// started once; each input runs on a copy of it (see
+// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or
+// read out of bounds. Rate: about 2 inputs a second of one core under ASan
+// and UBSan (1.3 when each input started its own session); the transfer of
+// the damaged model is each input's own work.
 //
-// Build and run (from the repository root, scratch files under /tmp; the
-// target changes its working folder, so the corpus folders are given whole):
+// Build and run (from the repository root; the target works in a scratch
+// folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime ui graphics/kernel graphics/display graphics/drivers windowing database print dhs \
 //            numerics interface_files environment frame response/app/store response/compute fatigue/core \
 //            fatigue/engine fatigue/hotspots -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools|x11)/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/hotspots/tools/hotspots_fuzz.cpp -o /tmp/hotspots_fuzz
-//   mkdir -p /tmp/hotspots_corpus && cd /tmp && HOTSPOTS_FUZZ_SEEDS=/tmp/hotspots_seeds ASAN_OPTIONS=detect_leaks=0 \
-//     ./hotspots_fuzz -max_total_time=300 -timeout=60 -max_len=512 /tmp/hotspots_corpus /tmp/hotspots_seeds
-#include <unistd.h>
-
+//   mkdir -p /tmp/hotspots_corpus && HOTSPOTS_FUZZ_SEEDS=/tmp/hotspots_seeds ASAN_OPTIONS=detect_leaks=0 \
+//     /tmp/hotspots_fuzz -max_total_time=300 -timeout=60 -max_len=512 -artifact_prefix=/tmp/ /tmp/hotspots_corpus /tmp/hotspots_seeds
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +38,7 @@
 #include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/hotspots/weld.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_snapshot.h"
 
 namespace {
 
@@ -359,9 +362,23 @@ std::vector<Seed> Seeds() {
   return seeds;
 }
 
+bool started = false;
+
+// The session on a new model database.
+vtest::ForkSnapshot& Session() {
+  static vtest::ForkSnapshot session("hotspots_fuzz", [] {
+    ResetModules();
+    sf::ResetHotspotsForTests();
+    QuietMessages();
+    started = StartSession() == 0;
+  });
+  return session;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Session();
   const char* dir = std::getenv("HOTSPOTS_FUZZ_SEEDS");
   if (!dir) return 0;
   std::filesystem::create_directories(dir);
@@ -377,32 +394,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = [] {
-    const std::string d =
-        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/hotspots_fuzz_" + std::to_string(getpid());
-    std::filesystem::create_directories(d);
-    std::filesystem::current_path(d);
-    return d;
-  }();
-  ResetModules();
-  sf::ResetHotspotsForTests();
-  QuietMessages();
-  std::remove((folder + "/T.MOD").c_str());
-  if (StartSession() != 0) return 0;
-  Input in{data, size};
-  if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0) {
-    TransferResults();
-    for (int calls = in.byte() % 24; calls > 0 && in.n > 0; --calls) {
-      for (int values = in.byte() % 6; values > 0; --values) PutValue(in);
-      const Command& c = kCommands[in.byte() % std::size(kCommands)];
-      std::string action = c.action;
-      int status = 0;
-      c.cbk(FText(action), status);
+  if (!started) return 0;
+  Session().Run([&] {
+    Input in{data, size};
+    if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0) {
+      TransferResults();
+      for (int calls = in.byte() % 24; calls > 0 && in.n > 0; --calls) {
+        for (int values = in.byte() % 6; values > 0; --values) PutValue(in);
+        const Command& c = kCommands[in.byte() % std::size(kCommands)];
+        std::string action = c.action;
+        int status = 0;
+        c.cbk(FText(action), status);
+      }
     }
-  }
-  SFCLOS();
-  int st = 0;
-  CLOS73(0, st);
-  std::remove("F.KIN");
+  });
   return 0;
 }

@@ -1,23 +1,29 @@
-// Fuzz target of the result files' readers. An even first byte: the rest
-// is the content of an existing VTF file to be appended to. The end of the
-// file is read back as the writer does before appending; a file that does
-// not end with a geometry block must be refused and stay as it was, one
-// that does is cut at its geometry block and written on. An odd first
-// byte: the rest damages the bytes of the example's results file (two
-// elements, two directions, three frequencies) and the result cases of the
-// wave environment; the file is transferred into a new model database and
-// stress transfer functions of every origin, position kind and system, of
-// components and points the input chooses, are computed and written as
-// curve series. Nothing may crash, hang or read out of bounds.
+// Fuzz target of the result files' readers. An even first byte: the rest is
+// the content of an existing VTF file to be appended to. The end of the file
+// is read back as the writer does before appending; a file that does not end
+// with a geometry block must be refused and stay as it was, one that does is
+// cut at its geometry block and written on. An odd first byte: the rest
+// damages the bytes of the example's results file (two elements, two
+// directions, three frequencies) and the result cases of the wave
+// environment; the file is transferred into a new model database and stress
+// transfer functions of every origin, position kind and system, of
+// components and points the input chooses, are computed and written as curve
+// series; the session on the new database is started once, and each such
+// input runs on a copy of it (see testing/fuzz_snapshot.h). Nothing may
+// crash, hang or read out of bounds. Rate: about 3.4 transferring inputs a
+// second of one core under ASan and UBSan (1.3 when each input started its
+// own session); the transfer of the damaged file is each such input's own
+// work.
 //
-// Build and run (from the repository root, scratch files under /tmp):
+// Build and run (from the repository root; the target works in a scratch
+// folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime windowing ui graphics database print dhs numerics interface_files \
 //            environment frame response/app/store response/compute fatigue -name '*.cpp' \
 //            | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/output/tools/vtf_fuzz.cpp -o /tmp/vtf_fuzz
-//   mkdir -p /tmp/vtf_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
-//     ./vtf_fuzz -max_total_time=300 -timeout=30 -max_len=4096 vtf_corpus
+//   mkdir -p /tmp/vtf_corpus && ASAN_OPTIONS=detect_leaks=0 \
+//     /tmp/vtf_fuzz -max_total_time=300 -timeout=30 -max_len=4096 -artifact_prefix=/tmp/ /tmp/vtf_corpus
 #include <unistd.h>
 
 #include <cmath>
@@ -25,7 +31,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,6 +45,7 @@
 #include "fatigue/output/vtf_internal.h"
 #include "runtime/system/units.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_snapshot.h"
 
 namespace {
 
@@ -79,18 +85,6 @@ void Tail(const std::uint8_t* data, std::size_t size) {
 
 void Transfer(vtest::FuzzInput& in) {
   using namespace sf::test;
-  static const std::string folder = [] {
-    const std::string d =
-        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/vtf_fuzz_" + std::to_string(getpid());
-    std::filesystem::create_directories(d);
-    std::filesystem::current_path(d);
-    return d;
-  }();
-  ResetModules();
-  QuietMessages();
-  sf::ResetStressTransferForTests();
-  std::remove((folder + "/T.MOD").c_str());
-  if (StartSession() != 0) return;
   example::ModelOptions o;
   o.elements = 2;
   o.frequencies = 3;
@@ -136,14 +130,27 @@ void Transfer(vtest::FuzzInput& in) {
         }
     rt::CloseUnit(sf::kVtfUnit);
   }
-  SFCLOS();
-  int st = 0;
-  CLOS73(0, st);
-  std::remove("F.KIN");
-  std::remove("S.vtf");
+}
+
+bool started = false;
+
+// The session on a new model database.
+vtest::ForkSnapshot& Session() {
+  static vtest::ForkSnapshot session("vtf_fuzz", [] {
+    sf::test::ResetModules();
+    sf::test::QuietMessages();
+    sf::ResetStressTransferForTests();
+    started = sf::test::StartSession() == 0;
+  });
+  return session;
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Session();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -151,7 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Tail(data + 1, size - 1);
     return 0;
   }
-  vtest::FuzzInput in{data + 1, size - 1};
-  Transfer(in);
+  if (!started) return 0;
+  Session().Run([&] {
+    vtest::FuzzInput in{data + 1, size - 1};
+    Transfer(in);
+  });
   return 0;
 }

@@ -1,26 +1,26 @@
 // Fuzz target of the fatigue result printing over damaged databases: runs
 // stored on the transferred solid model, usage-factor records, hotspots and
 // weld normal lines whose addresses, point codes, factors, counts and run
-// lists the input sets to any value, then the highest-usage-factor
-// summary, PRINT RUN, the run overview and the fatigue-check-results print
-// in every layout. Each input starts a new session on a new model
-// database. Nothing may crash, hang, stop the program or read out of
-// bounds.
+// lists the input sets to any value, then the highest-usage-factor summary,
+// PRINT RUN, the run overview and the fatigue-check-results print in every
+// layout. A session on a new model database is started and the model
+// transferred once; each input runs on a copy of it (see
+// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or
+// read out of bounds. Rate: about 2.7 inputs a second of one core under ASan
+// and UBSan (0.9 when each input started its own session).
 //
-// Build and run (from the repository root, scratch files under /tmp):
+// Build and run (from the repository root; the target works in a scratch
+// folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime ui windowing graphics database print dhs numerics interface_files environment frame \
 //            response/app/store response/compute fatigue/core fatigue/engine fatigue/hotspots fatigue/reports \
 //            -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/|windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/reports/tools/reports_fuzz.cpp -o /tmp/reports_fuzz
-//   mkdir -p /tmp/reports_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
-//     ./reports_fuzz -max_total_time=300 -timeout=30 -max_len=256 reports_corpus
-#include <unistd.h>
-
+//   mkdir -p /tmp/reports_corpus && ASAN_OPTIONS=detect_leaks=0 \
+//     /tmp/reports_fuzz -max_total_time=300 -timeout=30 -max_len=256 -artifact_prefix=/tmp/ /tmp/reports_corpus
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <span>
 #include <string>
@@ -33,6 +33,7 @@
 #include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_snapshot.h"
 
 namespace {
 
@@ -135,24 +136,31 @@ void Damaged(Input& in) {
   SFHUSE(in.byte() % 2 ? "HOTSPOTS" : "MEMBER", in.byte() % 3 ? runs[in.byte() % 2] : in.value(), scale, sea);
 }
 
+bool transferred = false;
+
+// The session on a new model database with the solid model transferred.
+vtest::ForkSnapshot& Session() {
+  static vtest::ForkSnapshot session("reports_fuzz", [] {
+    ResetModules();
+    QuietMessages();
+    sf::ResetPrintRunForTests();
+    transferred = StartSession() == 0 && kf::WriteFile("F.KIN", kf::KinBytes(SolidModel(SolidFile{}))) &&
+                  OpenResults("F") == 0 && TransferResults() == 0;
+  });
+  return session;
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Session();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = [] {
-    const std::string d =
-        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/reports_fuzz_" + std::to_string(getpid());
-    std::filesystem::create_directories(d);
-    std::filesystem::current_path(d);
-    return d;
-  }();
-  ResetModules();
-  QuietMessages();
-  sf::ResetPrintRunForTests();
-  std::remove((folder + "/T.MOD").c_str());
-  if (StartSession() != 0) return 0;
-  Input in{data, size};
-  if (kf::WriteFile("F.KIN", kf::KinBytes(SolidModel(SolidFile{}))) && OpenResults("F") == 0 &&
-      TransferResults() == 0) {
+  if (!transferred) return 0;
+  Session().Run([&] {
+    Input in{data, size};
     Damaged(in);
     Call(SFPRIU, "Pri+Run+Acc");
     Call(SFPRIU, "Pri+OvA+Acc");
@@ -170,10 +178,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Call(SFPRIU, "Pri+Fcf+Acc");
       }
     }
-  }
-  SFCLOS();
-  int st = 0;
-  CLOS73(0, st);
-  std::remove("F.KIN");
+  });
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "graphics/display/drawing.h"
 #include "graphics/display/tests/display_fixture.h"
+#include "graphics/drivers/system_interface.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -105,6 +106,32 @@ TEST_F(DisplayTest, RecordPlotFilesKeepTheOlderOne) {
   DWOFIL("OPEN", status);
   EXPECT_EQ(status, -3);
   EXPECT_TRUE(Said("Error from VRAX:NITTTY ="));
+}
+
+// A byte plot file a write of which failed is not reported closed: the
+// close fails with status -4 and the next plot file opens.
+TEST_F(DisplayTest, FailedByteFileIsNotReportedClosed) {
+  vtest::TempDir dir("dw");
+  S().plot_prefix = dw::Fixed(dir.dir() + "", 72);
+  S().plot_name = dw::Fixed("FULL", 72);
+  int status = 0;
+  DWSDEV(90, status);
+  DWOFIL("OPEN", status);
+  ASSERT_EQ(status, 0);
+  dv::sys::SetWriteHook([](int, const void*, std::size_t) -> long { return -1; });
+  EXPECT_LT(dv::sys::WriteBytes(S().plot.handle, "x", 1), 0);
+  dv::sys::SetWriteHook(nullptr);
+  Clear();
+  DWOFIL("CLOSE", status);
+  EXPECT_EQ(status, -4);
+  EXPECT_TRUE(Said("Ploven error: Cannot close plot file (byte I/O) " + dir.dir() + "FULL.PS"));
+  EXPECT_FALSE(Said("Closed plot file:"));
+  S().plot_name = dw::Fixed("NEXT", 72);
+  DWOFIL("OPEN", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Said("Opened plot file: " + dir.dir() + "NEXT.PS"));
+  DWOFIL("CLOSE", status);
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(DisplayTest, WorkstationWindowPageSizeAndEscape) {

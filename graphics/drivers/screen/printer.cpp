@@ -248,13 +248,14 @@ void Open() {
     return;
   }
   d = DriverState{};
-  d.hres = width;
-  d.vres = height;
+  // The last pixel of each axis: the unit length spans the shorter one.
+  d.hres = width - 1;
+  d.vres = height - 1;
   d.hsize = mm;
   d.charset = charset;
   SetColourRange(d, colours);
-  d.unit = static_cast<float>(std::min(width, height));
-  d.unit_size = width > 0 ? std::trunc(static_cast<float>(mm) * d.unit / static_cast<float>(width)) / 1000 : 0;
+  d.unit = static_cast<float>(std::min(d.hres, d.vres));
+  d.unit_size = d.hres > 0 ? std::trunc(static_cast<float>(mm) * d.unit / static_cast<float>(d.hres)) / 1000 : 0;
   Transform(d);
   p.page_empty = 0;
   WinPrnDefaultFont();

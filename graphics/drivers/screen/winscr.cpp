@@ -354,8 +354,11 @@ void WinScrRequestInput(const int* list, int count, WinScrInput& out) {
 }
 
 void WinScrSampleInput(int& x, int& y, int& window) {
+  // Pointer moves waiting at the head of the queue are taken; keys and
+  // clicks wait for the message loop, so that nothing typed meanwhile runs
+  // inside the sampling caller (a pick callback).
   win::Event e;
-  while (win::Next(e, false)) win::Dispatch(e);
+  while (win::NextIf(e, [](const win::Event& q) { return q.type == win::EventType::kPointerMove; })) win::Dispatch(e);
   x = S().pointer_x;
   y = S().pointer_y;
   window = S().pointer_window;

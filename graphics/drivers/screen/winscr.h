@@ -61,8 +61,9 @@ int WinScrText(const unsigned char* chars, int n, const WinScrTextRecord& t, int
 // Waits until a button is released or a key typed in a listed window (the
 // window numbers LIST[0..count-1]).
 void WinScrRequestInput(const int* list, int count, WinScrInput& out);
-// Processes pending events; the last pointer position (platform y) and the
-// device window of the last pointer event (0 none).
+// Takes the pointer moves waiting at the head of the queue (nothing else);
+// the last pointer position (platform y) and the device window of the last
+// pointer event (0 none).
 void WinScrSampleInput(int& x, int& y, int& window);
 
 namespace scr {

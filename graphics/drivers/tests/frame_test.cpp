@@ -1,10 +1,11 @@
 // The driver frame and the system interface: placeholders and binding,
 // version, option fetch, creator text, colour model, word stores, plot files
-// written under a temporary name, chunked writes and line reads, sleep,
+// written under their own name, chunked writes and line reads, sleep,
 // environment and date.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -160,8 +161,8 @@ TEST_F(FrameTest, WritesGoInChunksOf80) {
   EXPECT_EQ(chunks.size(), 3u);
   const std::vector<std::int32_t> hello = {72, 69, 76, 76, 79};
   EXPECT_EQ(VXSWRT(fd, hello.data(), 5), 5);
-  // Until the close the target does not exist; then it holds everything.
-  EXPECT_FALSE(std::filesystem::exists(path));
+  // The file holds everything written as soon as it is written.
+  EXPECT_EQ(ReadFile(path).size(), 205u);
   EXPECT_EQ(VXSCLS(fd), 0);
   const std::string got = ReadFile(path);
   ASSERT_EQ(got.size(), 205u);
@@ -174,19 +175,45 @@ TEST_F(FrameTest, WritesGoInChunksOf80) {
   EXPECT_EQ(VXSWRT(dv::sys::kFirstFileHandle + 5, hello.data(), 5), -1);
 }
 
-TEST_F(FrameTest, FailedWriteLeavesTheTargetAsItWas) {
+// An existing file is emptied at the open; after a failed write nothing
+// more is written and the close answers failure.
+TEST_F(FrameTest, FailedWriteEndsTheOutputAndTheCloseFails) {
   const std::string path = dir_.file("keep.txt");
-  { std::ofstream(path) << "old contents"; }
+  { std::ofstream(path) << std::string(500, 'o'); }
   dv::sys::SetWriteHook(CountingWrite);
   fail_after = 1;
   const int fd = OpenFile(path);
+  EXPECT_EQ(ReadFile(path), "");
   std::vector<std::int32_t> text(100, 'x');
   EXPECT_EQ(VXSWRT(fd, text.data(), 100), -1);
   EXPECT_EQ(VXSWRT(fd, text.data(), 10), -1);
   EXPECT_EQ(chunks.size(), 1u);  // nothing more after the failure
+  EXPECT_EQ(dv::sys::Offset(fd), -1);
   EXPECT_EQ(VXSCLS(fd), -1);
-  EXPECT_EQ(ReadFile(path), "old contents");
+  EXPECT_EQ(ReadFile(path), std::string(80, 'x'));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);  // keep.txt, report.txt
+}
+
+// A file cut back to an earlier size is written on from there.
+TEST_F(FrameTest, CutBackAndWrittenOn) {
+  const std::string path = dir_.file("cut.txt");
+  const int fd = OpenFile(path);
+  const std::vector<std::int32_t> body = Packed("body "), tail = Packed("tail"), more = Packed("more");
+  VXSWRT(fd, body.data(), 5);
+  const long long at = dv::sys::Offset(fd);
+  EXPECT_EQ(at, 5);
+  VXSWRT(fd, tail.data(), 4);
+  EXPECT_EQ(ReadFile(path), "body tail");
+  EXPECT_TRUE(dv::sys::CutAt(fd, at));
+  VXSWRT(fd, more.data(), 4);
+  EXPECT_EQ(VXSCLS(fd), 0);
+  EXPECT_EQ(ReadFile(path), "body more");
+  // Neither the terminal nor a device is cut.
+  EXPECT_FALSE(dv::sys::CutAt(1, 0));
+  const int dev = OpenFile("/dev/null");
+  EXPECT_EQ(dv::sys::Offset(dev), -1);
+  EXPECT_FALSE(dv::sys::CutAt(dev, 0));
+  VXSCLS(dev);
 }
 
 TEST_F(FrameTest, OpenTakesTheWholeNameAndRefusesWhatIsNoFile) {
@@ -212,15 +239,21 @@ TEST_F(FrameTest, OpenTakesTheWholeNameAndRefusesWhatIsNoFile) {
   }
 }
 
-TEST_F(FrameTest, FilesStillOpenAtExitAreCompleted) {
+// What was written stays in the file when the program ends without
+// closing it, by an exit or killed.
+TEST_F(FrameTest, FilesStillOpenWhenTheProgramEndsHoldWhatWasWritten) {
   const std::string path = dir_.file("atexit.ps");
-  auto write_and_exit = [&] {
+  auto write_and = [&](bool killed) {
     const int fd = OpenFile(path);
     const std::vector<std::int32_t> t = {'o', 'k'};
     VXSWRT(fd, t.data(), 2);
+    if (killed) std::raise(SIGKILL);
     std::exit(1);
   };
-  EXPECT_EXIT(write_and_exit(), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(write_and(false), testing::ExitedWithCode(1), "");
+  EXPECT_EQ(ReadFile(path), "ok");
+  std::filesystem::remove(path);
+  EXPECT_EXIT(write_and(true), testing::KilledBySignal(SIGKILL), "");
   EXPECT_EQ(ReadFile(path), "ok");
 }
 

@@ -1,9 +1,15 @@
 // The PostScript and EPS driver driven by packets: the number writer, the
 // document, paths, attributes, fills, pixels, text and the trailer.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <regex>
+#include <string_view>
+#include <vector>
 
 #include "graphics/drivers/ps_writer.h"
 #include "graphics/drivers/tests/driver_fixture.h"
+#include "runtime/system/output.h"
 
 namespace dvtest {
 namespace {
@@ -374,6 +380,91 @@ TEST_F(PsTest, TrailerBoxCoversTheWholeDocument) {
     // Nothing follows the trailer.
     EXPECT_EQ(doc.substr(doc.size() - 12), "%%Pages: 2 \n");
   }
+}
+
+// Pages that ghostscript renders from a PostScript file; -1 when it
+// cannot read the file, -2 without ghostscript.
+int RenderedPages(const std::string& path) {
+  if (std::system("command -v gs > /dev/null 2>&1") != 0) return -2;
+  const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + path + "' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  int pages = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, p))
+    if (std::string_view(line).starts_with("%%BoundingBox:")) ++pages;
+  return pclose(p) == 0 ? pages : -1;
+}
+
+// Between pictures the file on disk is a complete document: every picture
+// finished so far, its page ended and the trailer after it; the next order
+// takes that end back, so that the closed file is the document written
+// straight through.
+TEST_F(PsTest, EveryFinishedPictureStandsInACompleteFile) {
+  const auto pictures = [&](const std::function<void(int)>& after) {
+    Picture();
+    At(1, 231.2f, 462.4f);
+    At(3, 2080.8f, 1618.4f);
+    EndPicture();
+    after(1);
+    Order(DRVEPSF, 8 + 64);
+    Picture();
+    At(1, 200, 700);
+    At(3, 1156, 2000);
+    EndPicture();
+    after(2);
+  };
+  Open();
+  std::vector<std::string> between;
+  pictures([&](int n) {
+    const std::string doc = ReadFile(dir_.file("out.ps"));
+    between.push_back(doc);
+    EXPECT_EQ(doc.substr(doc.size() - 12), "%%Pages: " + std::to_string(n) + " \n");
+    const int pages = RenderedPages(dir_.file("out.ps"));
+    if (pages != -2) {
+      EXPECT_EQ(pages, n) << doc;
+    }
+  });
+  // The close ends the document as the second picture's end did; what the
+  // first one's end had added was taken back.
+  const std::string closed = Close();
+  EXPECT_EQ(closed, between[1]);
+  const std::string first = between[0].substr(0, between[0].rfind("PgEnd\n%%Trailer"));
+  EXPECT_EQ(closed.rfind(first, 0), 0u);
+  EXPECT_EQ(closed.find("%%Trailer"), closed.rfind("%%Trailer"));
+}
+
+// A write that fails is reported once, with the file's name, and the close
+// answers failure.
+TEST_F(PsTest, FailedWriteReportedOnceWithTheFileName) {
+  std::vector<std::string> said;
+  rt::SetOutputHook([&](int, std::string_view text) { said.emplace_back(text); });
+  int lun = 6, nstars = 5, mstaru = 2;
+  MESSAG(lun, nstars, mstaru);
+  handle_ = OpenFile("/dev/full");
+  ASSERT_GE(handle_, 0);
+  gk::ControlPacket& c = gk::Control();
+  c = gk::ControlPacket{};
+  c.w[0] = 64 + 16 * 256;
+  c.w[3] = 90 * 256 + 2;
+  c.w[7] = handle_;
+  DRVEPSF(gk::kCallOpen);
+  DRVEPSF(gk::kCallControl);
+  for (int page = 0; page < 3; ++page) {
+    Picture();
+    At(1, 10, 10);
+    At(3, 1000, 1000);
+    EndPicture();
+    Order(DRVEPSF, 8 + 64);
+  }
+  Order(DRVEPSF, 8 + 64 + 256 * 255);
+  rt::SetOutputHook({});
+  EXPECT_EQ(VXSCLS(handle_), -1);
+  std::string all;
+  for (const std::string& t : said) all += t;
+  EXPECT_NE(all.find("Error when writing plot file:"), std::string::npos) << all;
+  EXPECT_NE(all.find("/dev/full"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Error when writing"), all.rfind("Error when writing")) << all;
 }
 
 TEST_F(PsTest, OrdersAfterTheTrailerAreIgnored) {

@@ -61,6 +61,13 @@ class DialogWindows : public ::testing::Test {
     InstallWindowOps(m);
     return m;
   }
+  // A labelled item placed by its parent (a radio button, an option).
+  static MenuItem* Placed(MenuItem* parent, int type, const char* label) {
+    MenuItem* m = FiMenuItemNew(parent, type, 0);
+    m->labels = {label};
+    InstallWindowOps(m);
+    return m;
+  }
   static win::Window* W(const MenuItem* item) { return win::Get(ItemWindow(item)); }
   // Takes every queued event and dispatches it.
   static void Drain() {
@@ -706,6 +713,36 @@ TEST_F(DialogWindows, AttachedDialogAndTransparentRadioButton) {
   EXPECT_EQ(box->chosen, typed);
 }
 
+// An option holding an attached dialog: its enclosing dialog opens with the
+// other option chosen and the attached dialog's controls hidden (the
+// attached dialog, hidden while its enclosing dialog is brought up to date,
+// does not bring that dialog up to date again, without end); the option
+// chosen attaches it, and hiding it gives the enclosing dialog back.
+TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
+  MenuItem* d = Dialog("Response");
+  MenuItem* menu = Child(d, kItOptionMenu, "Order", 1, 1);
+  MenuItem* first = Placed(menu, kItOptionButton, "First");
+  MenuItem* second = Placed(menu, kItOptionButton, "Second");
+  MenuItem* att = FiMenuItemNew(second, kItAttDialogBox, 0);
+  InstallWindowOps(att);
+  MenuItem* field = Child(att, kItInputField, "Direction", 1, 3);
+  menu->chosen = first;
+  FiDlgOpen(d);
+  EXPECT_TRUE(W(d)->visible);
+  ASSERT_NE(W(field), nullptr);
+  EXPECT_FALSE(W(field)->visible);
+
+  ctl::ControlOf(menu)->selected = 1;
+  win::Dispatch({.type = win::EventType::kCommand, .window = ItemWindow(d), .key = W(menu)->id, .code = 9});
+  EXPECT_EQ(menu->chosen, second);
+  EXPECT_TRUE(W(field)->visible);
+  EXPECT_TRUE(W(field)->enabled);
+  EXPECT_FALSE(W(menu)->enabled);
+  FiDlgHide(att);
+  EXPECT_FALSE(W(field)->visible);
+  EXPECT_TRUE(W(menu)->enabled);
+}
+
 // A list of prompts and values in two columns: a double click puts the
 // selected row's value into the row field, Return there writes it back
 // (the column widening for a longer value) and selects the next row.
@@ -735,19 +772,22 @@ TEST_F(DialogWindows, PromptAndValueList) {
   EXPECT_EQ(p->values, (FiTextList{"100", "12.625"}));
 }
 
-// A matrix of two columns: Return in the last column field includes the
-// row, Overwrite replaces the one selected row and moves on, refuses
-// without exactly one, Insert before goes before the selection, Exclude
-// and Clear remove rows; the rows read back into the column values.
+// A matrix of two columns, the inputs of its column fields in one column:
+// Return in the last column field includes the row, Overwrite replaces the
+// one selected row and moves on, refuses without exactly one, Insert before
+// goes before the selection, Exclude and Clear remove rows; the rows read
+// back into the column values.
 TEST_F(DialogWindows, MatrixRowsByItsButtons) {
   MenuItem* d = Dialog("Loads");
   MenuItem* m = FiMenuItemNew(d, kItMatrix, 0);
-  m->labels = {"Loads", "Fx", "Fy"};
-  m->idents = {"FX", "FY"};
+  m->labels = {"Loads", "Fx", "Moment"};
+  m->idents = {"FX", "MY"};
   m->posLab = {1, 1, true};
   InstallWindowOps(m);
   FiDlgOpen(d);
   ASSERT_EQ(m->columns.size(), 2u);
+  // The column fields one under another, right of the longest column label.
+  for (MenuItem* c : m->columns) EXPECT_EQ(W(c)->x, (1 + 6 + 3) * kCharWidth) << c->labels[0];
   auto button = [&](const char* label) {
     for (MenuItem* b = m->child; b; b = b->next)
       if (b->type == kItPushButton && b->labels[0] == label) return b;
@@ -1024,15 +1064,13 @@ TEST_F(DialogWindows, RefusedInputStopsTheAcceptingButton) {
 TEST_F(DialogWindows, TransparentButtonShowsItsChild) {
   MenuItem* d = Dialog("Source");
   MenuItem* box = Child(d, kItRadioBox, "Source", 1, 1);
-  MenuItem* file = FiMenuItemNew(box, kItRadioButton, 0);
-  file->labels = {"File"};
-  MenuItem* typed = FiMenuItemNew(box, kItRadioButton, 0);
-  typed->labels = {"Typed"};
+  MenuItem* file = Placed(box, kItRadioButton, "File");
+  MenuItem* typed = Placed(box, kItRadioButton, "Typed");
   typed->transparent = 1;
   MenuItem* text = FiMenuItemNew(typed, kItInputField, kVtText);
   text->labels = {"Level"};
   box->chosen = file;
-  for (MenuItem* m : {file, typed, text}) InstallWindowOps(m);
+  InstallWindowOps(text);
   FiDlgOpen(d);
   ASSERT_NE(W(typed), nullptr);
   EXPECT_EQ(W(typed)->title, "Level");

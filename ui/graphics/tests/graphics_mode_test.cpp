@@ -116,6 +116,15 @@ class GraphicsMode : public ::testing::Test {
       if (l.find(text) != std::string::npos) return true;
     return false;
   }
+  // The handle of the last top-level window made with TITLE (0 when none).
+  static int Made(const std::string& title) {
+    int h = 0;
+    for (const std::string& l : win::LogLines()) {
+      const size_t at = l.find(" top '" + title + "'");
+      if (l.rfind("create ", 0) == 0 && at != std::string::npos) h = std::stoi(l.substr(7, at - 7));
+    }
+    return h;
+  }
 
   ui::test::TempDir dir_;
   std::filesystem::path old_;
@@ -217,6 +226,34 @@ TEST_F(GraphicsMode, MenuEntriesRunTheirCommandWords) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(ui::gfx::MenuCommand(dialog), "RUN FATIGUE");
   EXPECT_GE(ui::gfx::MenuId(dialog), 10000);
+}
+
+// In graphics mode a menu shows no entry that serves line mode only: a
+// MenuButton, PullDown or PushButton with the Line flag, whether it stands
+// in a pull-down or on the bar.
+TEST_F(GraphicsMode, MenusShowNoLineModeEntries) {
+  const char* const menu =
+      "TEST:\n"
+      "KalixJnl ActTxt \"Start\"\n"
+      "MenuBar \"# \" {\n"
+      "  PullDownMenu \"Display\" ActTxt \"Dis\" {\n"
+      "    MenuButton \"Refresh\" ActTxt \"+Ref\" CbkAcc CBKDumOK\n"
+      "    MenuButton \"Plot\" ActTxt \"+Plo\" CbkAcc CBKDumOK Graphics\n"
+      "    MenuButton \"Plot\" ActTxt \"+Plot\" CbkAcc CBKDumOK Line\n"
+      "    PushButton \"Print\" ActTxt \"+Pri\" CbkAcc CBKDumOK Line\n"
+      "    PullDownMenu \"Pages\" Line { MenuButton \"First\" ActTxt \"+Fir\" CbkAcc CBKDumOK }\n"
+      "  }\n"
+      "  PullDownMenu \"Lines\" Line { MenuButton \"All\" ActTxt \"+All\" CbkAcc CBKDumOK }\n"
+      "  MenuButton \"Quit\" ActTxt \"Qui\" CbkAcc CBKDumOK Exit Line\n"
+      "}\n";
+  Start(1024, {{"PREFIX", " "}, {"NAME", "RUN9"}, {"STATUS", "NEW"}}, menu);
+  Loop("click %Display 2 2\n");
+  const int popup = win::FindByTitle("Menu Display");
+  ASSERT_NE(popup, 0);
+  std::vector<std::string> rows;
+  for (int c : win::Children(popup)) rows.push_back(win::Get(c)->title);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Refresh", "Plot"}));
+  for (const char* line_only : {"Lines", "Quit"}) EXPECT_EQ(win::FindByName(line_only), 0) << line_only;
 }
 
 // A menu entry opens its dialog as a window; the values typed there are
@@ -545,6 +582,148 @@ TEST_F(GraphicsMode, PickFillsTheArmedItem) {
   MenuItem* field = WithIdent(ui::MenuBarItem(), "Nod");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->value, "N12");
+}
+
+// Keys reach the command line from the command edit, which takes the
+// keyboard focus at a press in it or in the output window, and again after
+// every command it runs.
+TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "KEYS"}, {"STATUS", "NEW"}});
+  Loop(
+      "click \"Toggle command input mode\" 2 2\nclick Output 3 3\nclick %Run 2 2\nclick %Fatigue... 2 2\n"
+      "click %Cnt 3 3\nchar Command RUN FATIGUE 7 'typed' ;\nkey Command Return\n");
+  EXPECT_NE(ui::test::ReadFile("KEYS.jnl").find("RUN FATIGUE 7 'typed'"), std::string::npos);
+  const std::string edit = std::to_string(ui::gfx::ControlWindow(kIdEdit));
+  const std::string output = std::to_string(win::FindByTitle("Output"));
+  const std::string field = std::to_string(win::FindByName("Cnt"));
+  std::vector<std::string> focus;  // the presses and the focus changes
+  for (const std::string& l : win::LogLines()) {
+    if (l.rfind("focus ", 0) == 0) focus.push_back(l);
+    if (l.rfind("event button-down ", 0) == 0 &&
+        (l.find(" " + output + " ") != std::string::npos || l.find(" " + field + " ") != std::string::npos))
+      focus.push_back(l.substr(0, l.find(" at ")));
+  }
+  EXPECT_EQ(focus, (std::vector<std::string>{"event button-down " + output, "focus " + edit,
+                                             "event button-down " + field, "focus " + field, "focus " + edit}));
+}
+
+// Keys typed into a dialog none of whose controls has the focus go to its
+// first control.
+TEST_F(GraphicsMode, KeysTypedIntoADialogGoToItsFirstControl) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "DLGKEYS"}, {"STATUS", "NEW"}});
+  Loop("click %Run 2 2\nclick %Fatigue... 2 2\nchar Fatigue 9\nclick %OK 2 2\n");
+  EXPECT_NE(ui::test::ReadFile("DLGKEYS.jnl").find("RUN FATIGUE 39 none"), std::string::npos)
+      << ui::test::ReadFile("DLGKEYS.jnl");
+}
+
+// An open pull-down closes on Esc (the innermost one) and on a press
+// outside the pull-downs and the menu bar; that press and its release do
+// nothing else.
+TEST_F(GraphicsMode, PullDownClosesOnEscAndOnAPressOutside) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "MENU"}, {"STATUS", "NEW"}});
+  Loop(
+      "click %Run 2 2\nkey \"Menu Run\" Esc\nclick %Run 2 2\nclick \"Toggle command input mode\" 2 2\n"
+      "click %Run 2 2\nclick %Fatigue... 2 2\n");
+  // The pull-downs made and closed, and the presses between.
+  std::vector<std::string> steps;
+  std::string menu;  // the handle of the pull-down open
+  for (const std::string& l : win::LogLines()) {
+    if (l.rfind("create ", 0) == 0 && l.find(" top 'Menu Run'") != std::string::npos) {
+      menu = l.substr(7, l.find(' ', 7) - 7);
+      steps.emplace_back("open");
+    }
+    if (!menu.empty() && l == "destroy " + menu) steps.emplace_back("closed");
+    if (l.rfind("script click ", 0) == 0 || l.rfind("script key ", 0) == 0)
+      steps.push_back(l.substr(7, l.find(' ', 7) - 7));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"click", "open", "key", "closed", "click", "open", "click", "closed",
+                                             "click", "open", "click", "closed"}));
+  // The press that closed the second one did not toggle the command panel;
+  // the entry chosen from the third opened its dialog.
+  EXPECT_FALSE(ui::gfx::CommandMode());
+  EXPECT_NE(Made("Fatigue"), 0);
+}
+
+// A dialog that a typed command shows goes when the interpreter is back at
+// the top level, whether the command ended or was aborted; one shown from
+// the menu stays.
+TEST_F(GraphicsMode, DialogShownByATypedCommandGoesWithTheCommand) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "TYPED"}, {"STATUS", "NEW"}});
+  const std::string h = Handle();
+  // The menu opens the dialog once, Cancel hides it; the typed commands
+  // show it again.
+  Loop("click %Run 2 2\nclick %Fatigue... 2 2\nclick %Cancel 2 2\n" +
+       ("char " + h + " RUN FATIGUE\nkey " + h + " Return\nchar " + h + " ..\nkey " + h + " Return\n") +
+       ("char " + h + " RUN FATIGUE 4\nkey " + h + " Return\nchar " + h + " 'done' ;\nkey " + h + " Return\n") +
+       "click %Run 2 2\nclick %Fatigue... 2 2\n" + ("char " + h + " RUN FATIGUE 5 'x' ;\nkey " + h + " Return\n"));
+  const int dialog = Made("Fatigue");
+  ASSERT_NE(dialog, 0);
+  const std::string d = std::to_string(dialog);
+  std::vector<std::string> steps;  // the dialog shown or hidden, and the commands run
+  for (const std::string& l : win::LogLines()) {
+    if (l == "show " + d || l == "hide " + d) steps.push_back(l.substr(0, 4));
+    if (l.rfind("script char " + h, 0) == 0) steps.push_back(l.substr(13 + h.size()));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"show", "hide", "RUN FATIGUE", "show", "..", "hide", "RUN FATIGUE 4",
+                                             "show", "'done' ;", "hide", "show", "RUN FATIGUE 5 'x' ;"}));
+  EXPECT_NE(ui::test::ReadFile("TYPED.jnl").find("RUN FATIGUE 4 'done'"), std::string::npos);
+}
+
+// Graphics-mode output: off before the set-up, on from its first call of
+// kind 1, whose later calls only replace the kept title; other kinds
+// retitle the text windows.
+TEST_F(GraphicsMode, OutputSetUpSwitchesOutputOnOnce) {
+  EXPECT_EQ(WiOutputMessage(100, nullptr, "before"), 0);
+  Start(1024, {{"PREFIX", " "}, {"NAME", "OUT"}, {"STATUS", "NEW"}});
+  EXPECT_EQ(ui::gfx::OutputTitle(), ui::ProgramTitle());
+  EXPECT_EQ(WiOutputMessage(100, nullptr, "after"), 1);
+  EXPECT_NE(ui::gfx::OutputText().find("after\n"), std::string::npos);
+  WiOutputSetup("Later", 1);
+  EXPECT_EQ(ui::gfx::OutputTitle(), "Later");
+  EXPECT_EQ(WiOutputMessage(100, nullptr, "still"), 1);
+  WiOutputSetup("Texts", 2);
+  EXPECT_EQ(ui::gfx::OutputTitle(), "Later");
+  EXPECT_NE(win::FindByTitle("Texts    Print"), 0);
+}
+
+// A message box follows a text with an owner: its icon by the channel, an
+// error only after the main window is restored, task-modal for warnings
+// and errors without an owner window.
+TEST_F(GraphicsMode, MessageBoxesByChannelAndOwner) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "BOX"}, {"STATUS", "NEW"}});
+  const int main = ui::gfx::MainWindow();
+  void* dialog = reinterpret_cast<void*>(intptr_t{4711});  // an owner window
+  struct Case {
+    int channel;
+    void* owner;
+    const char* box;  // the logged box, "" for none
+    bool restored;
+  };
+  const Case cases[] = {
+      {100, kWiNoOwner, "message box (information) \"\": text -> OK", false},
+      {101, kWiNoOwner, "message box (warning, task-modal) \"\": text -> OK", false},
+      {101, dialog, "message box (warning) \"\": text -> OK", false},
+      {102, kWiNoOwner, "message box (error, task-modal) \"\": text -> OK", true},
+      {102, dialog, "message box (error) \"\": text -> OK", true},
+      {110, kWiNoOwner, "message box (question) \"\": text -> OK", false},
+      {102, nullptr, "", false},
+      {200, kWiNoOwner, "", false},
+  };
+  for (const Case& c : cases) {
+    WiMinimiseMain();
+    ASSERT_TRUE(win::Get(main)->minimised);
+    win::ClearLog();
+    EXPECT_EQ(WiOutputMessage(c.channel, c.owner, "text\n"), 1);
+    std::vector<std::string> expected;
+    if (c.restored) expected.push_back("restore " + std::to_string(main));
+    if (*c.box) expected.emplace_back(c.box);
+    std::vector<std::string> got;
+    for (const std::string& l : win::LogLines())
+      if (l.rfind("message box", 0) == 0 || l.rfind("restore", 0) == 0) got.push_back(l);
+    EXPECT_EQ(got, expected) << c.channel;
+    EXPECT_EQ(win::Get(main)->minimised, !c.restored) << c.channel;
+    WiRestoreMain();
+  }
 }
 
 TEST_F(GraphicsMode, OutputWindowKeepsTheLastCharacters) {

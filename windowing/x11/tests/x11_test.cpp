@@ -1,15 +1,18 @@
-// The X11 backend: the causes when there is no display, and, when Xvfb is
-// installed, the layer's pixels read back from the X server.
+// The X11 backend: the causes when there is no display, and, on a virtual X
+// server, the layer's pixels read back and keys typed through XTest.
 #include <gtest/gtest.h>
 
 // After gtest: the X headers define None.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testing/xvfb.h"
 #include "windowing/window.h"
@@ -74,15 +77,28 @@ class Xvfb {
   bool ready_ = false;
 };
 
-TEST(X11Backend, ShowsTheLayersPixels) {
-  Xvfb server;
-  if (!server.ready()) GTEST_SKIP() << "Xvfb is not installed";
-  DisplayVariable d(server.name().c_str());
-  std::string why;
-  std::unique_ptr<win::Backend> b = win::x11::MakeBackend(why);
-  ASSERT_NE(b, nullptr) << why;
-  win::ResetForTests();
-  win::SetBackend(std::move(b));
+// The layer on the X11 backend of a virtual X server.
+class X11Layer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VTEST_NEED_XVFB(server_);
+    ASSERT_TRUE(server_.ready()) << "Xvfb takes no connections";
+    display_ = std::make_unique<DisplayVariable>(server_.name().c_str());
+    std::string why;
+    std::unique_ptr<win::Backend> b = win::x11::MakeBackend(why);
+    ASSERT_NE(b, nullptr) << why;
+    win::ResetForTests();
+    win::SetBackend(std::move(b));
+  }
+  void TearDown() override { win::ResetForTests(); }
+  const std::string& name() const { return server_.name(); }
+
+ private:
+  Xvfb server_;
+  std::unique_ptr<DisplayVariable> display_;
+};
+
+TEST_F(X11Layer, ShowsTheLayersPixels) {
   const int h = win::Create({.title = "Picture", .x = 20, .y = 30, .width = 120, .height = 90});
   win::Raster& r = win::Get(h)->client;
   const win::Point line[] = {{0, 0}, {119, 89}};
@@ -91,22 +107,91 @@ TEST(X11Backend, ShowsTheLayersPixels) {
   win::FillPolygon(r, tri, win::Rgb(0, 128, 255));
   win::Present(h);
   // The window is shown once the server has mapped and exposed it.
-  for (int i = 0; i < 40; ++i) {
-    win::CurrentBackend().Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  win::Present(h);
-  Display* dpy = XOpenDisplay(server.name().c_str());
+  Display* dpy = XOpenDisplay(name().c_str());
   ASSERT_NE(dpy, nullptr);
-  XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), 20, 30, 120, 90, AllPlanes, ZPixmap);
-  ASSERT_NE(img, nullptr);
-  int differ = 0;
-  for (int y = 0; y < 90; ++y)
-    for (int x = 0; x < 120; ++x) differ += (XGetPixel(img, x, y) & 0xFFFFFF) != r.at(x, y);
-  XDestroyImage(img);
+  int differ = -1;
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       differ != 0 && std::chrono::steady_clock::now() < until;) {
+    win::CurrentBackend().Poll();
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), 20, 30, 120, 90, AllPlanes, ZPixmap);
+    ASSERT_NE(img, nullptr);
+    differ = 0;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) differ += (XGetPixel(img, x, y) & 0xFFFFFF) != r.at(x, y);
+    XDestroyImage(img);
+    if (differ != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   XCloseDisplay(dpy);
   EXPECT_EQ(differ, 0);
-  win::ResetForTests();
+}
+
+// The X window of the layer's top-level window TITLE, 0 when none.
+::Window XWindowNamed(Display* dpy, const std::string& title) {
+  ::Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  ::Window found = 0;
+  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(dpy, kids[i], &name) && name) {
+      if (title == name) found = kids[i];
+      XFree(name);
+    }
+  }
+  if (kids) XFree(kids);
+  return found;
+}
+
+// Keys typed into a window go to its focus window, never to the child under
+// the pointer; without a focus window in it, to the window itself. A
+// pull-down stands where the layer puts it, outside the window manager's
+// care.
+TEST_F(X11Layer, KeysGoToTheFocusWindowNotTheOneUnderThePointer) {
+  const int main = win::Create({.title = "Main", .x = 0, .y = 0, .width = 200, .height = 100});
+  const int left = win::Create({.kind = win::Kind::kChild, .parent = main, .title = "Left", .width = 100});
+  const int right = win::Create({.kind = win::Kind::kChild, .parent = main, .title = "Right", .x = 100, .width = 100});
+  const int popup =
+      win::Create({.title = "Popup", .x = 300, .y = 200, .width = 50, .height = 40, .border = true, .popup = true});
+  Display* dpy = XOpenDisplay(name().c_str());
+  ASSERT_NE(dpy, nullptr);
+  XWindowAttributes a{};
+  const auto viewable = [&](const char* title) {
+    const ::Window w = XWindowNamed(dpy, title);
+    return w && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
+  };
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !(viewable("Main") && viewable("Popup")) && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(viewable("Popup"));
+  EXPECT_TRUE(a.override_redirect);
+  EXPECT_EQ(a.x, 300 - 1);  // inside its one-pixel line
+  EXPECT_EQ(a.y, 200 - 1);
+  ASSERT_TRUE(viewable("Main"));
+  // The pointer over the right child; 'q' typed with the focus on the left
+  // one, then with no focus.
+  XTestFakeMotionEvent(dpy, -1, 150, 50, 0);
+  const KeyCode q = XKeysymToKeycode(dpy, XK_q);
+  std::vector<int> got;
+  for (int focus : {left, 0}) {
+    win::SetFocus(focus);
+    XTestFakeKeyEvent(dpy, q, True, 0);
+    XTestFakeKeyEvent(dpy, q, False, 0);
+    XSync(dpy, False);
+    win::Event e;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < until;) {
+      if (win::Next(e, false)) {
+        if (e.type == win::EventType::kChar) break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    got.push_back(e.type == win::EventType::kChar && e.key == 'q' ? e.window : -1);
+  }
+  EXPECT_EQ(got, (std::vector<int>{left, main}));
+  (void)right;
+  (void)popup;
+  XCloseDisplay(dpy);
 }
 
 }  // namespace

@@ -236,7 +236,9 @@ struct Climate {
 
 struct Expected {
   double damage = 0, cycles = 0;
-  std::vector<double> m0;  // per sea state: directions, then cells
+  // Per sea state (directions, then cells): m0, and the damage and cycles
+  // weighted by its probability.
+  std::vector<double> m0, damages, cycles_by_sea;
 };
 
 // How the check at a point sees its stresses: the amplitude of each
@@ -251,8 +253,8 @@ struct Response {
 
 // The usage factor, cycles and per-sea-state m0 (scaled) of the response
 // R of a point of the model O over LIFE years.
-inline Expected Check(const example::ModelOptions& o, const Climate& climate, const SnCurve& curve,
-                      const Response& r, double life) {
+inline Expected Check(const example::ModelOptions& o, const Climate& climate, const SnCurve& curve, const Response& r,
+                      double life) {
   Expected x;
   const double t = life * 3.1536e7;
   const size_t nd = o.angles.size();
@@ -283,10 +285,13 @@ inline Expected Check(const example::ModelOptions& o, const Climate& climate, co
       m0 *= f * f;
       m2 *= f * f;
       x.m0.push_back(m0);
-      if (m0 <= 0) continue;  // no response: no cycles, no damage
-      const double cycles = t * std::sqrt(m2 / m0) / (2 * kPi) * s.p * pd;
+      // No response: no cycles, no damage.
+      const double cycles = m0 > 0 ? t * std::sqrt(m2 / m0) / (2 * kPi) * s.p * pd : 0.0;
+      const double damage = m0 > 0 ? cycles * DamagePerCycle(m0, curve) : 0.0;
+      x.cycles_by_sea.push_back(cycles);
+      x.damages.push_back(damage);
       x.cycles += cycles;
-      x.damage += cycles * DamagePerCycle(m0, curve);
+      x.damage += damage;
     }
   }
   return x;

@@ -3,25 +3,26 @@
 // component), the run's member list and saved parameters are stored, then
 // damaged by the input (position counts, keys and values set, arrays cut,
 // records deleted, list entries and component lists set to any value) and
-// read back as the print, display, output and run commands read them. Each input starts a new
-// session on a new model database. Nothing may crash, hang, stop the
-// program or read out of bounds; damage gives a message and a status.
+// read back as the print, display, output and run commands read them. The
+// session, the transfer of the model and the stored records are made once;
+// each input runs on a copy of them (see testing/fuzz_snapshot.h). Nothing
+// may crash, hang, stop the program or read out of bounds; damage gives a
+// message and a status. Rate: about 10 inputs a second of one core under
+// ASan and UBSan (0.9 when each input started its own session).
 //
-// Build and run (from the repository root, scratch files under /tmp):
+// Build and run (from the repository root; the target works in a scratch
+// folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
 //          response/app/store response/compute fatigue/core fatigue/engine -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/run/tools/run_fuzz.cpp -o /tmp/run_fuzz
-//   mkdir -p /tmp/run_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
-//     ./run_fuzz -max_total_time=300 -timeout=20 -max_len=256 run_corpus
-#include <unistd.h>
-
+//   mkdir -p /tmp/run_corpus && ASAN_OPTIONS=detect_leaks=0 \
+//     /tmp/run_fuzz -max_total_time=300 -timeout=20 -max_len=256 -artifact_prefix=/tmp/ /tmp/run_corpus
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_snapshot.h"
 
 namespace {
 
@@ -157,21 +159,26 @@ void Damage(Input& in, int run, int member) {
   }
 }
 
-void Session(Input& in) {
+// The stored run and member, made once.
+struct Stored {
+  int run = -1, member = -1;
+};
+
+Stored Store() {
   example::ModelOptions o;
   o.elements = 1;
   o.angles = {0.0};
   o.frequencies = 3;
   if (!kf::WriteFile("F.KIN", kf::KinBytes(example::FatigueModel(o))) || OpenResults("F") != 0 ||
       TransferResults() != 0)
-    return;
+    return {};
   sf::RunParameters& p = sf::RunPar();
   sf::DataSetGuard guard(2);
   const sf::Fld run = sf::F("RUN.NAM"), nam = sf::F("MEM.NAM");
   int rec = -1, st = 0;
   DERECN(run.tab, rec, st);
   const int member = sf::Next(nam, -1);
-  if (st != 0 || member < 1) return;
+  if (st != 0 || member < 1) return {};
   sf::SetText(run, rec, "      R1", 8);
   p.run_record = rec;
   p.run_name.set("      R1");
@@ -181,13 +188,20 @@ void Session(Input& in) {
   p.NPOS = kPositions;
   Arrays();
   SFDSPG("PUT", st);
-  if (st != 0) return;
+  if (st != 0) return {};
   SFDSLT("PUT", 0, st);
-  if (st != 0) return;
+  if (st != 0) return {};
   SFRPAR("PUT", rec);
   const int list[4] = {member, member, member, member};
   SFRADR("MEM", rec, list, 4);
-  Damage(in, rec, member);
+  return {rec, member};
+}
+
+void ReadBack(Input& in, const Stored& s) {
+  sf::RunParameters& p = sf::RunPar();
+  sf::DataSetGuard guard(2);
+  Damage(in, s.run, s.member);
+  int st = 0;
   SFDSPG("GET", st);
   SFDSPD("GET", st);
   // The component from the current lists, then from the stored run's.
@@ -195,7 +209,7 @@ void Session(Input& in) {
   p.dump_in_progress = true;
   SFDSLT("GET", 1, st);
   p.dump_in_progress = false;
-  for (int a : sf::RunMembers(rec, 4 + in.byte() % 3)) {
+  for (int a : sf::RunMembers(s.run, 4 + in.byte() % 3)) {
     if (a <= 0) continue;
     char name[8];
     SFMNAM(a, FText(name));
@@ -204,26 +218,31 @@ void Session(Input& in) {
   }
 }
 
+Stored stored;
+
+// The session with the model transferred and the run stored.
+vtest::ForkSnapshot& Session() {
+  static vtest::ForkSnapshot session("run_fuzz", [] {
+    ResetModules();
+    QuietMessages();
+    sf::ResetWorkArraysForTests();
+    stored = StartSession() == 0 ? Store() : Stored{};
+  });
+  return session;
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Session();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = [] {
-    const std::string d =
-        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/run_fuzz_" + std::to_string(getpid());
-    std::filesystem::create_directories(d);
-    std::filesystem::current_path(d);
-    return d;
-  }();
-  ResetModules();
-  QuietMessages();
-  sf::ResetWorkArraysForTests();
-  std::remove((folder + "/T.MOD").c_str());
-  if (StartSession() != 0) return 0;
-  Input in{data, size};
-  Session(in);
-  SFCLOS();
-  int st = 0;
-  CLOS73(0, st);
-  std::remove("F.KIN");
+  if (stored.run < 1) return 0;
+  Session().Run([&] {
+    Input in{data, size};
+    ReadBack(in, stored);
+  });
   return 0;
 }

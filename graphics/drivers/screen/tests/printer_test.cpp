@@ -155,6 +155,38 @@ TEST_F(PrinterTest, PenWidthFactorAndColourRequest) {
   }
 }
 
+// The unit length spans the last pixel of the shorter axis of the drawing
+// area (A4 at 300 dpi: 2458 x 3486 pixels inside the margins); the
+// description's reals follow from it.
+TEST_F(PrinterTest, UnitLengthSpansTheLastPixels) {
+  struct Case {
+    const char* page;
+    int request;
+    float across, up, unit_size;
+  };
+  const Case cases[] = {
+      {"A4", 2, 1.4183964f, 1.0f, 0.207f},   // turned by -90 degrees: 295 mm across
+      {"A4L", 1, 1.0f, 1.4183964f, 0.208f},  // turned by +90 degrees: 208 mm across
+      {"A4", 0, 1.0f, 1.4183964f, 0.208f},   // upright
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(OpenDirect(std::string("P,png:300:") + c.page + "," + dir.path().string(), c.request), 0);
+    gk::ControlPacket& k = gk::Control();
+    k.w[0] = 64 + 1;
+    k.w[1] = 25;
+    k.w[3] = 6;
+    DRVWPRN(gk::kCallControl);
+    const gk::OrderPacket& o = gk::Order();
+    EXPECT_FLOAT_EQ(o.real(gk::kRealArea), c.across) << c.page;
+    EXPECT_FLOAT_EQ(o.real(gk::kRealArea + 1), c.up) << c.page;
+    EXPECT_FLOAT_EQ(o.real(gk::kRealArea + 2), 10000.0f);
+    EXPECT_FLOAT_EQ(o.real(gk::kRealArea + 3), c.unit_size) << c.page;
+    EXPECT_NEAR(o.real(gk::kRealArea + 4), 0.000407000, 5e-10) << c.page;
+    EXPECT_FLOAT_EQ(o.real(gk::kRealArea + 5), 0.1f);
+    DRVWPRN(gk::kCallRelease);
+  }
+}
+
 TEST_F(PrinterTest, EpsPagesAreDocumentsOfTheirOwn) {
   ASSERT_EQ(OpenDirect("P,eps:20:A5," + dir.path().string()), 0);
   Corner();

@@ -194,6 +194,30 @@ TEST_F(ScreenTest, ResizedWindowMeasuredAgainBeforeItsNextUse) {
   EXPECT_FLOAT_EQ(gk::Order().real(gk::kRealArea + 1), 1.0f);
 }
 
+// A hit sample takes the pointer moves waiting at the head of the queue
+// and nothing else: a key typed meanwhile waits for its turn instead of
+// running inside the sampling caller.
+TEST_F(ScreenTest, HitSampleLeavesKeysAndClicksQueued) {
+  OpenScreen();
+  const int h = scr::DeviceWindowHandle(1);
+  Drain();
+  int typed = 0;
+  win::Get(h)->procedure = [&, own = win::Get(h)->procedure](const win::Event& e) {
+    if (e.type == win::EventType::kChar) ++typed;
+    return own(e);
+  };
+  win::Post({.type = win::EventType::kPointerMove, .window = h, .x = 100, .y = 0});
+  win::Post({.type = win::EventType::kChar, .window = h, .key = '\r'});
+  win::Post({.type = win::EventType::kButtonDown, .window = h, .x = 120, .y = 0, .button = 1});
+  gk::Order().w[gk::kIntArea] = -2;
+  Control(9, {3, 1, 1, 0, 81});
+  Control(8, {3, 2, 1, 4, 81});
+  const int e = std::min(win::Get(h)->client.width(), win::Get(h)->client.height()) - 1;
+  EXPECT_FLOAT_EQ(gk::Order().real(gk::kRealArea), 100.0f / e);
+  EXPECT_EQ(typed, 0);
+  EXPECT_EQ(win::Pending(), 2u);
+}
+
 TEST_F(ScreenTest, LocatorRequestEndsOnReleaseNotOnPressOrMove) {
   OpenScreen();
   win::headless::AddScript(

@@ -1,0 +1,386 @@
+// Graphics mode on a virtual X server, used as a person uses it: the program
+// runs on the bundled example's database, keys and clicks go in through the
+// XTest extension, and what happened is read from the screen, from the
+// window layer's log (VERGOL_WINDOW_LOG), the journal and the message log.
+#include <gtest/gtest.h>
+
+// After gtest: the X headers define None.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/tests/example_runs.h"
+#include "testing/xvfb.h"
+
+namespace sf::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+  int cx() const { return x + w / 2; }
+  int cy() const { return y + h / 2; }
+};
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The program in graphics mode on DISPLAY in FOLDER, its windows as the
+// window log tells them, and a connection that types and clicks.
+class Session {
+ public:
+  Session(const std::string& display, const fs::path& folder) : folder_(folder), log_(folder / "window.log") {
+    dpy_ = XOpenDisplay(display.c_str());
+    // Windows go while they are looked at: such errors are no failure.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("VERGOL_WINDOW_LOG", log_.c_str(), 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      if (chdir(folder.c_str()) != 0) _exit(127);
+      const int out = open("run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int in = open("/dev/null", O_RDONLY);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      execl(VERGOL_EXE, VERGOL_EXE, "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old", nullptr);
+      _exit(127);
+    }
+  }
+  ~Session() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  bool connected() const { return dpy_ && pid_ > 0; }
+
+  // Waits until DONE holds, reading the log meanwhile; false (and a
+  // failure naming WHAT) after the time allowed.
+  bool WaitFor(const std::function<bool()>& done, const std::string& what, int seconds = 60) {
+    for (const auto until = Clock::now() + std::chrono::seconds(seconds);;) {
+      Read();
+      if (done()) return true;
+      if (Clock::now() > until) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string tail;
+    for (size_t i = lines_.size() > 40 ? lines_.size() - 40 : 0; i < lines_.size(); ++i) tail += lines_[i] + "\n";
+    ADD_FAILURE() << "waited in vain for " << what << "\nwindow log:\n"
+                  << tail << "program:\n"
+                  << ReadAll(folder_ / "run.log");
+    return false;
+  }
+  bool Logged(const std::string& prefix) const {
+    for (const std::string& l : lines_)
+      if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  bool Journaled(const std::string& text) const {
+    return ReadAll(folder_ / "FATIGUE.jnl").find(text) != std::string::npos ||
+           ReadAll(folder_ / "FATIGUE.JNL").find(text) != std::string::npos;
+  }
+
+  // The newest window made with TITLE (its title when made), 0 when none.
+  int Window(const std::string& title) const {
+    int found = 0;
+    for (const auto& [h, w] : windows_)
+      if (w.made_as == title || w.title == title) found = h;
+    return found;
+  }
+  bool Shown(int h) const {
+    for (auto it = windows_.find(h); it != windows_.end(); it = windows_.find(it->second.parent)) {
+      if (!it->second.shown) return false;
+      if (it->second.top) return true;
+    }
+    return false;
+  }
+  // The window's client area on the desktop.
+  Box Where(int h) const {
+    Box b;
+    bool first = true;
+    for (auto it = windows_.find(h); it != windows_.end(); it = windows_.find(it->second.parent)) {
+      if (first) b.w = it->second.w, b.h = it->second.h, first = false;
+      b.x += it->second.x;
+      b.y += it->second.y;
+      if (it->second.top) break;
+    }
+    return b;
+  }
+  // The graphics window: the window the screen driver made at its open.
+  int GraphicsWindow() const {
+    bool opened = false;
+    for (const std::string& l : lines_) {
+      if (l.rfind("screen open", 0) == 0) opened = true;
+      if (opened && l.rfind("create ", 0) == 0) return std::stoi(l.substr(7));
+    }
+    return 0;
+  }
+
+  // ---- Input ----
+  void MoveTo(int x, int y) {
+    XTestFakeMotionEvent(dpy_, -1, x, y, 0);
+    XSync(dpy_, False);
+  }
+  void Click(int x, int y) {
+    MoveTo(x, y);
+    XTestFakeButtonEvent(dpy_, 1, True, 0);
+    XTestFakeButtonEvent(dpy_, 1, False, 0);
+    XSync(dpy_, False);
+  }
+  void Click(const Box& b) { Click(b.cx(), b.cy()); }
+  void Key(KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(dpy_, sym);
+    const bool shift = XkbKeycodeToKeysym(dpy_, code, 0, 0) != sym;
+    const KeyCode shift_key = XKeysymToKeycode(dpy_, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(dpy_, shift_key, True, 0);
+    XTestFakeKeyEvent(dpy_, code, True, 0);
+    XTestFakeKeyEvent(dpy_, code, False, 0);
+    if (shift) XTestFakeKeyEvent(dpy_, shift_key, False, 0);
+    XSync(dpy_, False);
+  }
+  // TEXT typed, then Return.
+  void Type(const std::string& text) {
+    static const std::map<char, KeySym> named = {
+        {' ', XK_space}, {'.', XK_period}, {'-', XK_minus}, {'\'', XK_apostrophe}, {';', XK_semicolon}};
+    for (char c : text) {
+      const auto n = named.find(c);
+      Key(n != named.end() ? n->second : static_cast<KeySym>(c));
+    }
+    Key(XK_Return);
+  }
+
+  // ---- The screen ----
+  // True when a top-level X window named TITLE is shown.
+  bool Viewable(const std::string& title) const {
+    ::Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    bool found = false;
+    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return false;
+    for (unsigned i = 0; i < n && !found; ++i) {
+      char* name = nullptr;
+      XWindowAttributes a{};
+      if (XFetchName(dpy_, kids[i], &name) && name) {
+        found = title == name && XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable;
+        XFree(name);
+      }
+    }
+    if (kids) XFree(kids);
+    return found;
+  }
+  // The pixels of the desktop box B, row by row (0xRRGGBB).
+  std::vector<unsigned long> Pixels(const Box& b) const {
+    std::vector<unsigned long> v;
+    XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), b.x, b.y, static_cast<unsigned>(b.w),
+                            static_cast<unsigned>(b.h), AllPlanes, ZPixmap);
+    if (!img) return v;
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x) v.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return v;
+  }
+
+  // The program's exit status; -1 when it did not end in time.
+  int Exit(int seconds = 60) {
+    for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
+      int st = 0;
+      if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+ private:
+  struct Win {
+    int parent = 0;
+    bool top = false;
+    std::string made_as, title;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool shown = false;
+  };
+
+  // New lines of the window log into the windows.
+  void Read() {
+    std::ifstream in(log_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset_));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    offset_ += chunk.size();
+    partial_ += chunk;
+    static const std::regex place(
+        R"((create|move) (\d+) (top|child) '(.*)' parent (\d+) at (-?\d+),(-?\d+) size (\d+)x(\d+) (shown|hidden))");
+    for (size_t nl; (nl = partial_.find('\n')) != std::string::npos; partial_.erase(0, nl + 1)) {
+      const std::string l = partial_.substr(0, nl);
+      lines_.push_back(l);
+      std::smatch m;
+      if (std::regex_match(l, m, place)) {
+        Win& w = windows_[std::stoi(m[2])];
+        if (m[1] == "create") w.made_as = m[4];
+        w.top = m[3] == "top";
+        w.title = m[4];
+        w.parent = std::stoi(m[5]);
+        w.x = std::stoi(m[6]), w.y = std::stoi(m[7]), w.w = std::stoi(m[8]), w.h = std::stoi(m[9]);
+        w.shown = m[10] == "shown";
+      } else if (l.rfind("show ", 0) == 0 || l.rfind("hide ", 0) == 0) {
+        windows_[std::stoi(l.substr(5))].shown = l[0] == 's';
+      } else if (l.rfind("destroy ", 0) == 0) {
+        windows_.erase(std::stoi(l.substr(8)));
+      }
+    }
+  }
+
+  fs::path folder_, log_;
+  Display* dpy_ = nullptr;
+  pid_t pid_ = -1;
+  size_t offset_ = 0;
+  std::string partial_;
+  std::vector<std::string> lines_;
+  std::map<int, Win> windows_;
+};
+
+class X11Session : public ExampleRuns {};
+
+// A session on the example's database: the command panel switched on, a
+// display typed with the pointer over the command edit and seen on the
+// screen, a pull-down closed by Esc and by a click outside, a dialog that a
+// typed command showed gone with the aborted command, and a pick on a
+// usage-factor display answered at "Element Name?".
+TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path folder = Folder("x11", example::ExampleOptions(), "EXAMPLE");
+  const RunResult made =
+      RunAfterClimate(folder, "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n");
+  ASSERT_EQ(made.code, 0) << made.out;
+
+  Session s(server.name(), folder);
+  ASSERT_TRUE(s.connected());
+  // The program starts in graphics mode on the database.
+  int main = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (main = s.Window("Glimro Application")) && s.Shown(main); }, "the main window"));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Shown(s.Window("Toggle command input mode")); }, "the toolbar"));
+
+  // The command panel on; a display typed with the pointer over the edit.
+  s.Click(s.Where(s.Window("Toggle command input mode")));
+  int edit = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (edit = s.Window("Command")) && s.Shown(edit); }, "the command edit"));
+  s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+  s.Type("DISPLAY SUPERELEMENT");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("DISPLAY SUPERELEMENT"); }, "DISPLAY in the journal"));
+  // The model on the screen: white edges on the black graphics area.
+  int graphics = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (graphics = s.GraphicsWindow()) != 0; }, "the graphics window"));
+  const Box area = s.Where(graphics);
+  const Box middle{area.x + area.w / 5, area.y + area.h / 3, area.w * 3 / 5, area.h / 3};
+  int black = 0, white = 0;
+  EXPECT_TRUE(s.WaitFor(
+      [&] {
+        const std::vector<unsigned long> p = s.Pixels(middle);
+        black = static_cast<int>(std::count(p.begin(), p.end(), 0x000000ul));
+        white = static_cast<int>(std::count(p.begin(), p.end(), 0xFFFFFFul));
+        return black > static_cast<int>(p.size()) * 8 / 10 && white > 300;
+      },
+      "the model's edges in the graphics area"))
+      << black << " black and " << white << " white pixels";
+
+  // A pull-down closes on Esc, and on a click outside it.
+  for (int way = 0; way < 2; ++way) {
+    s.Click(s.Where(s.Window("Display")));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Menu Display"); }, "the Display pull-down"));
+    if (way == 0) {
+      s.Key(XK_Escape);
+    } else {
+      s.Click(s.Where(s.Window("Output")));
+    }
+    EXPECT_TRUE(s.WaitFor([&] { return !s.Viewable("Menu Display"); }, way == 0 ? "Esc" : "a click outside"));
+  }
+
+  // The K-factors dialog, opened from the menu and cancelled, is shown
+  // again by the typed command and goes when the command is aborted.
+  const std::string dialog = "Assign K-factors to Elements";
+  s.Click(s.Where(s.Window("Assign")));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Menu Assign") && s.Window("K-factors..."); }, "the Assign pull-down"));
+  s.Click(s.Where(s.Window("K-factors...")));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(dialog) && s.Window(" Cancel "); }, "the K-factors dialog"));
+  s.Click(s.Where(s.Window(" Cancel ")));
+  ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "Cancel"));
+  s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+  s.Type("ASSIGN K-FACTORS");
+  EXPECT_TRUE(s.WaitFor([&] { return s.Viewable(dialog); }, "the dialog of the typed command"));
+  s.Type("..");
+  EXPECT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "the aborted command's dialog to go"));
+
+  // A click on an element of the usage-factor display while "Element
+  // Name?" is asked: the element's name goes into the command line.
+  s.Type("DISPLAY FATIGUE-CHECK-RESULTS R1 MAX-USAGE-FACTOR ABOVE 0");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("DISPLAY FATIGUE-CHECK-RESULTS"); }, "the usage-factor display"));
+  // The first of the strip's four elements: the middle of its drawn edges
+  // in the column an eighth of the strip from its left end.
+  const Box g = s.Where(graphics);
+  Box element;
+  ASSERT_TRUE(s.WaitFor(
+      [&] {
+        const Box inner{g.x, g.y + g.h / 5, g.w, g.h * 3 / 5};  // below the title and the legend
+        const std::vector<unsigned long> p = s.Pixels(inner);
+        const auto edge = [&](int x, int y) {
+          const unsigned long c = p[static_cast<size_t>(y * inner.w + x)];
+          return c != 0x000000 && c != 0xFFFFFF;
+        };
+        int left = inner.w, right = -1;
+        for (int y = 0; y < inner.h; ++y)
+          for (int x = 0; x < inner.w; ++x)
+            if (edge(x, y)) left = std::min(left, x), right = std::max(right, x);
+        if (right - left < 40) return false;
+        const int x = left + (right - left) / 8;
+        int top = inner.h, bottom = -1;
+        for (int y = 0; y < inner.h; ++y)
+          if (edge(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        element = {inner.x + x, inner.y + (top + bottom) / 2, 1, 1};
+        return bottom - top > 20;
+      },
+      "the elements drawn in colour"));
+  s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+  s.Type("SELECT ELEMENTS ONLY ELEMENT");
+  s.Click(element.x, element.y);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("pick "); }, "the pick"));
+  s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+  s.Key(XK_Return);
+  EXPECT_TRUE(s.WaitFor([&] { return s.Journaled("SELECT ELEMENTS ONLY ELEMENT "); }, "the picked element's command"));
+  s.Type("EXIT");
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_NE(ReadAll(folder / "VERGOL.MLG").find("Picked: Member:"), std::string::npos)
+      << ReadAll(folder / "VERGOL.MLG");
+}
+
+}  // namespace
+}  // namespace sf::test

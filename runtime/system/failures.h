@@ -1,0 +1,15 @@
+// The program's count of failed commands: raised where a command fails and
+// the program goes on, read when the program ends to choose its exit status
+// (a run that went to its end after a failure does not end as a success).
+#pragma once
+
+namespace rt {
+
+// Counts one failure.
+void CountFailure();
+// The failures counted since the program started.
+int FailureCount();
+
+void ResetFailuresForTests();
+
+}  // namespace rt
