@@ -96,8 +96,8 @@ std::vector<std::string> Names(int count, const char* names, int len) {
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i)
     out.push_back(FPadded(std::string_view(names + static_cast<std::size_t>(i) * static_cast<std::size_t>(len),
-                                              static_cast<std::size_t>(len)),
-                             8));
+                                           static_cast<std::size_t>(len)),
+                          8));
   return out;
 }
 

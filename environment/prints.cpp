@@ -724,9 +724,9 @@ void SNCURV(int mode, std::string_view name, int& status) {
     const bool none = std::fabs(thi[2]) < 0.001f;
     const bool standard = !none && std::fabs(thi[2] - 0.25f) < 0.001f && std::fabs(thi[0] - thi[1]) < 0.001f * thi[0];
     std::string line = "         Thickness correction: " + FPadded(none       ? "None"
-                                                                      : standard ? "Standard T curve"
-                                                                                 : "Arbitrary",
-                                                                      16);
+                                                                   : standard ? "Standard T curve"
+                                                                              : "Arbitrary",
+                                                                   16);
     auto value = [](std::string& l, const char* label, float v) {
       Put(l, 49, label);
       Put(l, 61, Number(v, "Pretty", 12, false));

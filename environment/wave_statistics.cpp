@@ -371,8 +371,7 @@ void StoreScatter(int kind, std::string_view name, std::string_view text, std::s
   const int tab = w.nam.tab, n = c.size();
   const bool reuse = old.rec != -1 && old.kind == kind && old.cells == n;
   // Shapes of the cells.
-  std::vector<std::string> spc(static_cast<std::size_t>(n),
-                               FPadded(ItemsOf(kind).shape ? ItemsOf(kind).shape : "", 8));
+  std::vector<std::string> spc(static_cast<std::size_t>(n), FPadded(ItemsOf(kind).shape ? ItemsOf(kind).shape : "", 8));
   if (kind == 4) {
     const FunFields f;
     std::vector<int> fresh;

@@ -508,7 +508,8 @@ void PrintAccept(int& status) {
   DAGEIC("FIL PRT STAT", fstat);
 
   if (dest >= 2) {
-    const bool same = Upper(FTrim(kept_prefix)) == Upper(FTrim(prefix)) && Upper(FTrim(kept_name)) == Upper(FTrim(name));
+    const bool same =
+        Upper(FTrim(kept_prefix)) == Upper(FTrim(prefix)) && Upper(FTrim(kept_name)) == Upper(FTrim(name));
     st = 0;
     if (r.last_file == dest && same) {
       if (fstat == 0) PTSDFN(device, prefix, name, st);

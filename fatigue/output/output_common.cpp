@@ -91,12 +91,6 @@ std::string Fix(float v, int w, int d) {
   return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
 }
 
-std::string Field(std::string_view text, int n) {
-  std::string s(text.substr(0, static_cast<size_t>(n)));
-  s.resize(static_cast<size_t>(n), ' ');
-  return s;
-}
-
 std::string PrettyLeft(float v, int ndig, int n) {
   FField t(n);
   int len = 0;

@@ -29,8 +29,6 @@ void Raw(int unit, std::string_view text);
 inline std::string X(int n) { return std::string(static_cast<size_t>(n > 0 ? n : 0), ' '); }
 // A real in fixed form, D decimals, right-adjusted in W (Fw.d).
 std::string Fix(float v, int w, int d);
-// TEXT cut or blank-padded to N.
-std::string Field(std::string_view text, int n);
 // The real-to-text "Pretty" form, left-adjusted, NDIG digits, cut to N.
 std::string PrettyLeft(float v, int ndig, int n);
 

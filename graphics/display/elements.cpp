@@ -96,8 +96,8 @@ void DWSLAB(int elemno, int slot, int nlines, const char* texts, int ltext) {
   dw::LabelSlot& l = s.labels[slot];
   l.count = std::clamp(nlines, 0, 2);
   for (int i = 0; i < l.count; ++i)
-    l.text[i] = FPadded(
-        std::string_view(texts + static_cast<std::ptrdiff_t>(i) * ltext, static_cast<std::size_t>(ltext)), 30);
+    l.text[i] =
+        FPadded(std::string_view(texts + static_cast<std::ptrdiff_t>(i) * ltext, static_cast<std::size_t>(ltext)), 30);
 }
 
 void DWDFAC(int id, int nv, const int* vpn, const float* x, const float* y, const float* z, int n, int kind,

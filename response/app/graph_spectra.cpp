@@ -155,9 +155,9 @@ void DISRSP(bool cross, resp::graph::Texts bodies, resp::graph::Ints numbers, in
       return false;
     }
     if (Trim(s.type) == "RES-SPC-QUADR") {
-      Say({Join(
-              {"Response spectrum " + FPadded(object, 8), in_body, Trim(s.type), "is of type and will not be displayed"},
-              " ")},
+      Say({Join({"Response spectrum " + FPadded(object, 8), in_body, Trim(s.type),
+                 "is of type and will not be displayed"},
+                " ")},
           1);
       return false;
     }

@@ -222,8 +222,8 @@ std::vector<std::string> ReadLines(const FieldId& field, int rec, int lines, int
   std::vector<std::string> out;
   for (int k = 0; k < std::min({lines, nused, count}); ++k)
     out.push_back(FPadded(std::string_view(buf).substr(static_cast<std::size_t>(k) * static_cast<std::size_t>(lsmax),
-                                                     static_cast<std::size_t>(lsmax)),
-                        length));
+                                                       static_cast<std::size_t>(lsmax)),
+                          length));
   return out;
 }
 

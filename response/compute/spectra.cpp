@@ -139,8 +139,7 @@ bool Evaluate(Kind k, const Inputs& in, float v, const float* grid, float* s, st
 bool Store(std::string_view name, std::string_view typ, std::string_view descr, std::string_view line2,
            std::string_view line3, std::vector<float>& par, const float* x, const float* y, int n) {
   std::string type = FPadded(typ, 16);
-  std::string text =
-      FPadded(descr, 72) + FPadded(line2, 72) + FPadded(line3, 72);
+  std::string text = FPadded(descr, 72) + FPadded(line2, 72) + FPadded(line3, 72);
   int scale[2] = {1, 1};
   int npar = static_cast<int>(par.size()), st = 0;
   EFPFUN("PUT", FPadded(name, 8), FText(type), FText(text), scale, npar, par.data(), st);
@@ -574,8 +573,7 @@ void CREU2D(int& status) {
     return void(status = 1);
   }
   std::string type = FPadded("WAV-SPC-US2D", 16);
-  std::string text =
-      FPadded(descr, 72) + FPadded(kFreqLabel, 72) + FPadded(kDensLabel, 72);
+  std::string text = FPadded(descr, 72) + FPadded(kFreqLabel, 72) + FPadded(kDensLabel, 72);
   for (std::size_t a = 0; a < m;) {
     std::size_t b = a;
     while (b < m && h[b] == h[a]) ++b;

@@ -99,7 +99,8 @@ std::vector<Token> Tokens(const std::string& s) {
         const std::string end = ")" + s.substr(i + 1, open - i - 1) + "\"";
         size_t close = s.find(end, open);
         if (close == std::string::npos) close = n;
-        line += static_cast<int>(std::count(s.begin() + static_cast<long>(i), s.begin() + static_cast<long>(close), '\n'));
+        line +=
+            static_cast<int>(std::count(s.begin() + static_cast<long>(i), s.begin() + static_cast<long>(close), '\n'));
         out.push_back({"\"\"", line});
         i = close + end.size();
         continue;
@@ -110,8 +111,8 @@ std::vector<Token> Tokens(const std::string& s) {
     }
     if (c >= '0' && c <= '9') {  // a number, digit separators included
       while (i < n && (IdentChar(s[i]) || s[i] == '.' || s[i] == '\'' ||
-                       ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E' || s[i - 1] == 'p' ||
-                                                         s[i - 1] == 'P'))))
+                       ((s[i] == '+' || s[i] == '-') &&
+                        (s[i - 1] == 'e' || s[i - 1] == 'E' || s[i - 1] == 'p' || s[i - 1] == 'P'))))
         ++i;
       out.push_back({"0", line});
       continue;

@@ -18,8 +18,7 @@ struct ExitCalled {
 };
 void ThrowExit(int code) { throw ExitCalled{code}; }
 
-const std::string kShipped =
-    (std::filesystem::path(VERGOL_SOURCE_DIR) / "menus" / "settings.mnu").string();
+const std::string kShipped = (std::filesystem::path(VERGOL_SOURCE_DIR) / "menus" / "settings.mnu").string();
 
 class SetMenu : public SettingsDialogs {
  protected:

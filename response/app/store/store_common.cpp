@@ -95,7 +95,7 @@ void PutTexts(int tab, int rec, int fld, const char* texts, int n, int len) {
   for (int k = 0; k < std::min(n, count); ++k) {
     const std::string_view t(texts + static_cast<std::ptrdiff_t>(k) * len, static_cast<std::size_t>(std::max(len, 0)));
     FPadded(t, lsmax).copy(buf.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(lsmax),
-                         static_cast<std::size_t>(lsmax));
+                           static_cast<std::size_t>(lsmax));
   }
   int nused = count, nchar = lsmax;
   DSCAR1(JPUT, tab, rec, fld, buf.data(), lsmax, count, nused, nchar);
@@ -185,7 +185,7 @@ void ReplaceNames(int tab, int rec, int fld, const char* texts, int n, int len) 
   std::string buf;
   for (int k = 0; k < n; ++k) {
     buf += FPadded(std::string_view(texts + static_cast<std::ptrdiff_t>(k) * len, static_cast<std::size_t>(len)),
-                 kNameLength);
+                   kNameLength);
   }
   DEDYAC(5, tab, rec, fld, 1, n, db::TextArray{buf.data(), n, kNameLength});
 }

@@ -84,7 +84,8 @@ class Display : public PrintDatabase {
   // A transfer function of the current data set at direction 0, Froude
   // number 0, with complex values RE + i IM at frequencies W.
   static void Transfer(const std::string& name, const Reals& w, const Reals& re, const Reals& im, int cpx = 1) {
-    std::string typ = FPadded("RIGID-MOTION", 16), txt = FPadded(name + " motion", 72) + FPadded("Frequency (rad/s)", 144);
+    std::string typ = FPadded("RIGID-MOTION", 16),
+                txt = FPadded(name + " motion", 72) + FPadded("Frequency (rad/s)", 144);
     int c = cpx, st = 0;
     float dep = 0;
     TRCACC("PUT", name, FText(typ), FText(txt), c, dep, st);
