@@ -95,6 +95,7 @@ struct Solid {
 // eccentricities), its labels and orientation, its segments and their
 // solids.
 struct MemberView {
+  MemberView(int a, const frm::MemberDrawing& drawing) : iarec(a), d(drawing) {}
   int iarec = 0;
   const frm::MemberDrawing& d;
   int joints[2] = {-1, -1};

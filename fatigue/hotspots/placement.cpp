@@ -165,6 +165,7 @@ namespace {
 // One point being placed: its kind, the input alternative, what was read
 // and the element it names.
 struct PointCall {
+  PointCall(std::string_view k, const Kind& kd, HotPoint& pt, int& e) : key(k), kind(kd), p(pt), ierr(e) {}
   std::string_view key;
   const Kind& kind;
   HotPoint& p;

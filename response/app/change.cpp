@@ -21,7 +21,6 @@
 namespace {
 
 using resp::cmd::InCommon;
-using resp::cmd::Pad;
 using resp::cmd::Say;
 
 // The objects being changed, kept between the calls of a dialog.

@@ -14,7 +14,6 @@
 
 namespace {
 
-using resp::cmd::Pad;
 
 struct DeleteKind {
   const char* code;

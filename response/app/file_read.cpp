@@ -24,7 +24,6 @@
 
 namespace {
 
-using resp::rif::Pad;
 
 constexpr int kMaxGroups = 10;      // body numbers of one file
 constexpr int kMaxConditions = 10;  // conditions of one body

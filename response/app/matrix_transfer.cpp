@@ -12,7 +12,6 @@
 
 namespace {
 
-using resp::rif::Pad;
 
 struct MatrixType {
   int code;

@@ -17,7 +17,6 @@
 
 namespace {
 
-using resp::rif::Pad;
 
 constexpr int kMaxPairs = 360;
 constexpr int kMaxCombinations = 2500;

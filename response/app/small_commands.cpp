@@ -17,7 +17,6 @@
 
 using resp::cmd::Act;
 using resp::cmd::Illegal;
-using resp::cmd::Pad;
 using resp::cmd::SavedDataSet;
 
 void PCLSTF(FText action, int& status) {

@@ -23,7 +23,6 @@
 
 namespace {
 
-using resp::rif::Pad;
 
 using resp::rif::Digits;
 using resp::rif::Read;
