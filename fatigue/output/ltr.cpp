@@ -250,16 +250,16 @@ void Tables(const Request& r, const std::vector<int>& points, const std::vector<
   const RunParameters& p = RunPar();
   const auto head = [&](int c) {
     return FPadded(cols[static_cast<size_t>(c)] == n + 1
-                          ? "All"
-                          : r.headings[static_cast<size_t>(cols[static_cast<size_t>(c)] - 1)],
-                      7);
+                       ? "All"
+                       : r.headings[static_cast<size_t>(cols[static_cast<size_t>(c)] - 1)],
+                   7);
   };
   if (heading) {
     std::string h = FPadded("Parameter   Pnt Heading", 24);
     for (int l = 0; l < nlev; ++l)
-      h += r.prob ? FPadded("-Log(Q)=" + std::to_string(p.lt_exponents[static_cast<size_t>(l)]),
-                               l + 1 == nlev ? 10 : 11)
-                  : out::Sci(p.lt_return_periods[static_cast<size_t>(l)], 11, 4);
+      h += r.prob
+               ? FPadded("-Log(Q)=" + std::to_string(p.lt_exponents[static_cast<size_t>(l)]), l + 1 == nlev ? 10 : 11)
+               : out::Sci(p.lt_return_periods[static_cast<size_t>(l)], 11, 4);
     Raw(kUnit, h);
     Raw(kUnit, std::string(h.size(), '-'));
   }

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // The Ident as the settings-dialog helpers take it.
 std::string Id(std::string_view ident) { return FPadded(ident, 12); }
 

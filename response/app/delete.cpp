@@ -14,7 +14,6 @@
 
 namespace {
 
-
 struct DeleteKind {
   const char* code;
   const char* text;   // 23 characters in reports

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 struct MatrixType {
   int code;
   const char* kind;

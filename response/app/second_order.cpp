@@ -17,7 +17,6 @@
 
 namespace {
 
-
 constexpr int kMaxPairs = 360;
 constexpr int kMaxCombinations = 2500;
 

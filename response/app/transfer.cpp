@@ -23,7 +23,6 @@
 
 namespace {
 
-
 using resp::rif::Digits;
 using resp::rif::Read;
 using resp::rif::Rec;
@@ -259,8 +258,8 @@ class KindTransfer {
         x = {"DRIFT" + d, kMDriftText[i], kForceUnits[i]};
       } else if (k == kSForce.name) {
         const std::string label = Digits(at.i(5)).substr(0, 3);
-        x = {"SECL" + label + d, FPadded(i < 3 ? "Sectional force in section" : "Sectional moment in section", 28) + label,
-             kForceUnits[i]};
+        x = {"SECL" + label + d,
+             FPadded(i < 3 ? "Sectional force in section" : "Sectional moment in section", 28) + label, kForceUnits[i]};
       } else if (k == kFluid.name) {
         const std::string p = Digits(item);
         x = {i == 0 ? "PRES" + p : "PVEL" + p + Digits(i),
