@@ -10,19 +10,17 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/cases.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/results.h"
-#include "fatigue/core/run/work.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/output_internal.h"
+#include "fatigue/reports/run_record.h"
+#include "fatigue/run_store/cases.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/results.h"
+#include "fatigue/run_store/work.h"
 #include "frame/selections.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/unit_files.h"
@@ -372,14 +370,15 @@ void SFPDMP(int& status) {
     status = st;
     return;
   }
-  FField name(8, p.run_name.view()), text(72), points(12), method(16), type(16), load(16), calc(20), spectra(80),
-      ref(72);
-  float threshold = 0, failure = 0, life = 0;
-  if (up::SFRUNR("GET", name, text, points, method, type, load, threshold, calc, spectra, life, ref, failure) != 0 ||
-      p.run_record <= 0) {
+  RunDescription d;
+  d.name.set(p.run_name.view());
+  SFRUNR("GET", d);
+  if (p.run_record <= 0) {
     status = 1;
     return;
   }
+  const FField points(12, d.check_points.view());
+  const float life = d.design_life;
   int nlev = p.exceedence_levels;
   if (nlev == 0) DAGEIC("EXCEEDENCE LEVELS", nlev);
   nlev = std::clamp(nlev, 2, 201);
@@ -400,18 +399,18 @@ void SFPDMP(int& status) {
     status = -1;
     return;
   }
-  DumpRun d;
-  d.checked.resize(static_cast<size_t>(entries));
-  DEDYIA(JGET, runmem.tab, p.run_record, runmem.fld, 1, entries, d.checked);
-  d.points = std::string(points.view());
-  d.nlev = nlev;
-  d.life = life;
-  d.dmp = o[11];
-  d.pex = o[0] || o[10];
+  DumpRun job;
+  job.checked.resize(static_cast<size_t>(entries));
+  DEDYIA(JGET, runmem.tab, p.run_record, runmem.fld, 1, entries, job.checked);
+  job.points = std::string(points.view());
+  job.nlev = nlev;
+  job.life = life;
+  job.dmp = o[11];
+  job.pex = o[0] || o[10];
   const auto close = [&] {
     int cs = 0;
-    if (d.pex_open) cs = rt::CloseUnit(kPexUnit);
-    if (d.dmp_open) {
+    if (job.pex_open) cs = rt::CloseUnit(kPexUnit);
+    if (job.dmp_open) {
       const int c2 = rt::CloseUnit(kDmpUnit);
       if (cs == 0) cs = c2;
     }
@@ -420,26 +419,26 @@ void SFPDMP(int& status) {
     if (cs != 0 && status == 0) status = cs;
   };
   out::TakeWriteError();
-  if (d.dmp) {
+  if (job.dmp) {
     const int ios = Start(false, points.view(), when);
     if (ios != 0) {
       status = ios;
       return;
     }
-    d.dmp_open = true;
+    job.dmp_open = true;
   }
-  if (d.pex) {
+  if (job.pex) {
     const int ios = Start(true, points.view(), when);
     if (ios != 0) {
       status = ios;
       close();
       return;
     }
-    d.pex_open = true;
+    job.pex_open = true;
   }
-  d.least_squares = p.weibull_parameters_switch >= 1;
-  if (o[1]) d.freq = ReadFrequencies();
-  const bool done = hot_run ? DumpHotspots(d, run, status) : DumpElements(d, status);
+  job.least_squares = p.weibull_parameters_switch >= 1;
+  if (o[1]) job.freq = ReadFrequencies();
+  const bool done = hot_run ? DumpHotspots(job, run, status) : DumpElements(job, status);
   close();
   if (!done) return;
   MSGPUT(" ");

@@ -11,15 +11,15 @@
 
 #include "examples/fatigue/example_model.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/results.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/work_arrays.h"
+#include "fatigue/run/command.h"
+#include "fatigue/run/driver.h"
+#include "fatigue/run_store/install.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/results.h"
 
 namespace {
 
@@ -33,25 +33,6 @@ double& ComponentSeconds() {
   static double s = 0;
   return s;
 }
-
-// The run record and its lists, as the result printing stores them.
-void RunRecord(std::string_view action, FText name, FText, FText, FText, FText type, FText, float&, FText, FText,
-               float&, FText, float&) {
-  if (!FEqual(action, "PUT")) return;
-  sf::RunParameters& p = sf::RunPar();
-  const sf::Fld nam = sf::F("RUN.NAM");
-  int rec = -1, st = 0;
-  DERECN(nam.tab, rec, st);
-  p.run_record = rec;
-  sf::SetText(nam, rec, name.view(), 8);
-  sf::SetText(sf::F("RUN.TYP"), rec, type.view(), 16);
-  int est = 0;
-  SFETYP(est);
-  SFRPAR("PUT", rec);
-}
-void Quiet(std::string_view, int, float&, float&) {}
-void NoCapacityLimit(std::string_view, int& flag) { flag = 0; }
-void Progress(int, int, int) {}
 
 double Since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -81,12 +62,8 @@ void Components(bool on) {
 class Session {
  public:
   explicit Session(int elements) : scratch_("run_bench_" + std::to_string(elements)) {
-    sf::InstallRunHooks();
+    sf::InstallRunStore();
     sf::SetResultStore(&TimedStore);
-    sf::SetRunRecord(&RunRecord);
-    sf::SetHighestUse(&Quiet);
-    sf::SetCapacityCheck(&NoCapacityLimit);
-    sf::SetProgress(&Progress);
     example::ModelOptions o;
     o.elements = elements;
     o.angles = {0.0};
