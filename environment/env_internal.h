@@ -26,8 +26,6 @@ struct SncFields {
         par = Lookup("SNC.PAR"), thi = Lookup("SNC.THI"), slk = Lookup("SNC.SLK");
 };
 
-// TEXT cut or blank-padded to N characters.
-
 // The record of table TAB whose character key FLD equals NAME (taken to 8
 // characters); -1 when none.
 int FindByName(int tab, int fld, std::string_view name);
