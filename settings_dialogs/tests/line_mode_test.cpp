@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "database/dialogs/tests/setdlg_fixture.h"
 #include "runtime/system/args.h"
+#include "settings_dialogs/tests/setdlg_fixture.h"
 #include "ui/line/line_testing.h"
 #include "ui/line/linemode.h"
 

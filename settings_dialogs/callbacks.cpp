@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "database/dialogs/setdlg.h"
-#include "database/dialogs/setdlg_internal.h"
 #include "database/settings/zenfor.h"
 #include "graphics/kernel/devlst.h"
 #include "print/table_print.h"
@@ -13,6 +11,8 @@
 #include "runtime/registry/jumvel.h"
 #include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
+#include "settings_dialogs/setdlg.h"
+#include "settings_dialogs/setdlg_internal.h"
 #include "ui/appif.h"
 
 namespace setdlg {
