@@ -255,8 +255,7 @@ class ForkSnapshot {
       char name[8];
       void* region = nullptr;
       std::size_t size = 0;
-      const char* kind =
-          __asan_locate_address(reinterpret_cast<void*>((a + b) / 2), name, sizeof name, &region, &size);
+      const char* kind = __asan_locate_address(reinterpret_cast<void*>((a + b) / 2), name, sizeof name, &region, &size);
       if (!kind || std::strcmp(kind, "heap") != 0) continue;
       resident.resize((b - a) / page);
       if (::mincore(reinterpret_cast<void*>(a), b - a, resident.data()) != 0) continue;

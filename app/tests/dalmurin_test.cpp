@@ -98,7 +98,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t at = 0;
   for (const char* line : lines) {
     at = out.find(line, at);
-    if (at == std::string::npos) return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
+    if (at == std::string::npos)
+      return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
   }
   return ::testing::AssertionSuccess();
 }
@@ -131,7 +132,8 @@ Moments Response(const std::function<std::complex<double>(double)>& h, double hs
   const std::vector<double> f = ship::Frequencies();
   const auto modulus = [&](double w) {
     for (std::size_t j = 0; j + 1 < f.size(); ++j)
-      if (w <= f[j + 1] + 1e-12) return std::abs(h(f[j])) + (std::abs(h(f[j + 1])) - std::abs(h(f[j]))) * (w - f[j]) / (f[j + 1] - f[j]);
+      if (w <= f[j + 1] + 1e-12)
+        return std::abs(h(f[j])) + (std::abs(h(f[j + 1])) - std::abs(h(f[j]))) * (w - f[j]) / (f[j + 1] - f[j]);
     return 0.0;
   };
   Moments m;
@@ -238,8 +240,7 @@ TEST_F(DalmurinRun, ExampleRunsFromTheResultsFileToThePlotFile) {
 
   // Opened again, the ship is current: the next response spectrum is the
   // seventh, roll in beam seas.
-  const RunResult again =
-      Run(vtest::ReadWholeFile((kExample / "rerun.inp").string()), "DALMURIN", "Old");
+  const RunResult again = Run(vtest::ReadWholeFile((kExample / "rerun.inp").string()), "DALMURIN", "Old");
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_NE(again.out.find("Current data set is : SHIP"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("Number:    7 using: ROLL  Dir=90.0  PM3"), std::string::npos) << again.out;
@@ -272,21 +273,21 @@ TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
   kf::HydroModel tug = ship::Model(false);
   tug.bodies[0].name = "Tug";
   WriteShip(dir_.path() / "TUG.KIF", tug);
-  const RunResult r = Run(
-      "FILE READ ./ SHIP KIF\nFILE READ ./ TUG KIF\nPRINT DATA-SET\nSELECT DATA-SET ship\nPRINT DATA-SET\n"
-      "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
-      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nEXIT\n",
-      "BODIES", "New");
+  const RunResult r =
+      Run("FILE READ ./ SHIP KIF\nFILE READ ./ TUG KIF\nPRINT DATA-SET\nSELECT DATA-SET ship\nPRINT DATA-SET\n"
+          "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+          "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nEXIT\n",
+          "BODIES", "New");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(InOrder(r.out, {"Current body is now: TUG", "Current data set is : TUG",
                               "Current data set or body changed from", "TUG               to  SHIP",
                               "Current data set is : SHIP", "Number:    1 using: HEAVE  Dir=180.0  PM3"}));
 
   // Opened again: the ship's second response spectrum, then the tug's first.
-  const RunResult again = Run(
-      "PRINT DATA-SET\nCREATE RESPONSE-SPECTRUM ( PITCH ) ( 180 ) ( PM3 ) NONE\nSELECT DATA-SET TUG\n"
-      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nPRINT DATA-SET\nEXIT\n",
-      "BODIES", "Old");
+  const RunResult again =
+      Run("PRINT DATA-SET\nCREATE RESPONSE-SPECTRUM ( PITCH ) ( 180 ) ( PM3 ) NONE\nSELECT DATA-SET TUG\n"
+          "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nPRINT DATA-SET\nEXIT\n",
+          "BODIES", "Old");
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_TRUE(InOrder(again.out, {"Current data set is : SHIP", "Number:    2 using: PITCH  Dir=180.0  PM3",
                                   "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
@@ -590,26 +591,25 @@ TEST(DalmurinMenu, DialogsHoldEveryItemTheirComputationsRead) {
   const ui::menus::DescResult d = ReadDalmurin();
   ASSERT_EQ(d.status, 0) << d.error;
   const std::map<std::string, MenuItem*> offered = Offered(d.menuBar);
-  const std::vector<std::string> long_term = {"LTRTyp", "WavDi1", "WavDi1NW", "WavDi2", "ResNam",
-                                              "ResNamNW", "PoiNam", "Slam", "Thres"};
+  const std::vector<std::string> long_term = {"LTRTyp",   "WavDi1", "WavDi1NW", "WavDi2", "ResNam",
+                                              "ResNamNW", "PoiNam", "Slam",     "Thres"};
   const std::map<std::string, std::vector<std::string>> read = {
       {"CREATE WAVE-SPECTRUM",
-       {"Name",    "Descr",   "SpcTyp", "GSFR",   "JSFR",   "PSFR",    "TSFR",    "OHFR",   "ISFR",   "FHsAl",
-        "SHsAl",   "GHs",     "GTz",    "GSL",    "GSN",    "GTzMin",  "GTzMax",  "GInc",   "GFL",    "GFN",
-        "GSDNam",  "GSDL",    "GSDN",   "JHs",    "JTz",    "JSHGam",  "JSHSiA",  "JSHSiB", "JTzMin", "JTzMax",
-        "JTInc",   "JFHGam",  "JFHSiA", "JFHSiB", "JSDNam", "JSDGam",  "JSDSiA",  "JSDSiB", "JAlp",   "JOmP",
-        "JSAGam",  "JSASiA",  "JSASiB", "JOmPMin", "JOmPMax", "JAInc",  "JFAGam",  "JFASiA", "JFASiB", "PHs",
-        "PTz",     "PTzMin",  "PTzMax", "PInc",   "PSDNam", "THs",     "TTp",     "TTpMin", "TTpMax", "TInc",
-        "OHHss",   "OHTps",   "OHShs",  "OHHsw",  "OHTpw",  "OHShw",   "IHs",     "IT1",    "IT1Min", "IT1Max",
-        "IInc",    "ISDNam",  "Freq",   "Dens",   "Head",   "Freq-2D", "Dens-2D"}},
+       {"Name",   "Descr",  "SpcTyp", "GSFR",    "JSFR",    "PSFR",    "TSFR",   "OHFR",   "ISFR",   "FHsAl",
+        "SHsAl",  "GHs",    "GTz",    "GSL",     "GSN",     "GTzMin",  "GTzMax", "GInc",   "GFL",    "GFN",
+        "GSDNam", "GSDL",   "GSDN",   "JHs",     "JTz",     "JSHGam",  "JSHSiA", "JSHSiB", "JTzMin", "JTzMax",
+        "JTInc",  "JFHGam", "JFHSiA", "JFHSiB",  "JSDNam",  "JSDGam",  "JSDSiA", "JSDSiB", "JAlp",   "JOmP",
+        "JSAGam", "JSASiA", "JSASiB", "JOmPMin", "JOmPMax", "JAInc",   "JFAGam", "JFASiA", "JFASiB", "PHs",
+        "PTz",    "PTzMin", "PTzMax", "PInc",    "PSDNam",  "THs",     "TTp",    "TTpMin", "TTpMax", "TInc",
+        "OHHss",  "OHTps",  "OHShs",  "OHHsw",   "OHTpw",   "OHShw",   "IHs",    "IT1",    "IT1Min", "IT1Max",
+        "IInc",   "ISDNam", "Freq",   "Dens",    "Head",    "Freq-2D", "Dens-2D"}},
       {"CHANGE WAVE-SPECTRUM",
-       {"Name",  "Descr",  "SpcTyp", "SHsAl", "GHs",   "GTz",   "GSL",   "GSN",   "JHs",   "JTz",   "JSHGam",
-        "JSHSiA", "JSHSiB", "JAlp",  "JOmP",  "JSAGam", "JSASiA", "JSASiB", "PHs",  "PTz",   "THs",   "TTp",
-        "OHHss", "OHTps",  "OHShs",  "OHHsw", "OHTpw", "OHShw", "IHs",   "IT1",   "Freq",  "Dens",  "Rot"}},
-      {"CREATE RESPONSE-VARIABLE",
-       {"Name", "Descr", "RType", "PoiNam", "ResNam", "MType", "RelAbs", "AMode", "FirNam", "SecNam", "GResp",
-        "Fact", "Spedopt", "Depth", "SDepth", "UDir", "UFreq", "Real", "Imag", "SFronu", "SUDir", "SUFreq", "SReal",
-        "SImag"}},
+       {"Name",   "Descr",  "SpcTyp", "SHsAl", "GHs",    "GTz",    "GSL",    "GSN", "JHs",  "JTz",  "JSHGam",
+        "JSHSiA", "JSHSiB", "JAlp",   "JOmP",  "JSAGam", "JSASiA", "JSASiB", "PHs", "PTz",  "THs",  "TTp",
+        "OHHss",  "OHTps",  "OHShs",  "OHHsw", "OHTpw",  "OHShw",  "IHs",    "IT1", "Freq", "Dens", "Rot"}},
+      {"CREATE RESPONSE-VARIABLE", {"Name",   "Descr",  "RType", "PoiNam", "ResNam",  "MType",  "RelAbs", "AMode",
+                                    "FirNam", "SecNam", "GResp", "Fact",   "Spedopt", "Depth",  "SDepth", "UDir",
+                                    "UFreq",  "Real",   "Imag",  "SFronu", "SUDir",   "SUFreq", "SReal",  "SImag"}},
       {"CHANGE RESPONSE-VARIABLE", {"Type", "Names", "Name", "Descr", "Froud", "WavDir", "Freq", "RPart", "IPart"}},
       {"CREATE RESPONSE-SPECTRUM", {"WavDir", "WavSpc", "WavSpr", "ResNam"}},
       {"CREATE RESPONSE-CROSS-SPECTRUM", {"WavDir", "WavSpc", "WavSpr", "Resp1", "Resp2"}},

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 const char* const kOld = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
 
-
 // The database file and its journal as they are on disk.
 struct Files {
   std::string database;

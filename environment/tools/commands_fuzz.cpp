@@ -167,7 +167,7 @@ void PutItem(Input& in) {
         const float x = i < 16 ? in.value() : 1.0f + static_cast<float>(i % 7);
         v.push_back(x);
         w.push_back(std::isfinite(x) && std::fabs(x) < 1e9f ? static_cast<int>(x) : i);
-        names += env::Fixed(i < 4 ? in.text() : "ZQB-NA", 8);
+        names += FPadded(i < 4 ? in.text() : "ZQB-NA", 8);
       }
       if (kind == 'V') XSPRVC(it.ident, v.data(), n, stored, st);
       if (kind == 'W') XSPIVC(it.ident, w.data(), n, stored, st);
@@ -249,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       action = kActions[in.byte() % std::size(kActions)];
     }
-    action = env::Fixed(action, 40);
+    action = FPadded(action, 40);
     const std::string before = Snapshot();
     int status = 9;
     kCallbacks[in.byte() % kCallbacks.size()](FText(action), status);

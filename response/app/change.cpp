@@ -21,7 +21,6 @@
 namespace {
 
 using resp::cmd::InCommon;
-using resp::cmd::Pad;
 using resp::cmd::Say;
 
 // The objects being changed, kept between the calls of a dialog.
@@ -76,7 +75,7 @@ int UpdateVariable(const std::string& act) {
   }
   int st = 0;
   if (act == "Cha+RVa+Upd") {
-    g.variable = Pad(resp::cmd::Names("TRC.NAM", " ").front(), 8);
+    g.variable = FPadded(resp::cmd::Names("TRC.NAM", " ").front(), 8);
     const DirFro d = Pairs(g.variable);
     XSPTXT("Name", FTrim(g.variable), st);
     g.direction = d.dirs.empty() ? 0.0f : d.dirs[0];
@@ -221,7 +220,7 @@ int UpdateSpectrum(const std::string& act) {
       return 0;
     }
     XSPTXT("Name", names.front(), st);
-    g.spectrum = Pad(names.front(), 8);
+    g.spectrum = FPadded(names.front(), 8);
   } else {
     std::string name(8, ' ');
     XSGTXT("Name", FText(name), st);
@@ -374,7 +373,7 @@ void PCCHAF(FText action, int& status) {
     }
     if (multiple == 1) {
       std::vector<char> buf(2000 * 72, ' ');
-      for (std::size_t k = 0; k < names.size() && k < 2000; ++k) Pad(names[k], 72).copy(buf.data() + 72 * k, 72);
+      for (std::size_t k = 0; k < names.size() && k < 2000; ++k) FPadded(names[k], 72).copy(buf.data() + 72 * k, 72);
       int n = static_cast<int>(std::min<std::size_t>(names.size(), 2000)), st = 0;
       BODPAI(2000, buf.data(), 72, n, st);
       names.clear();

@@ -62,6 +62,4 @@ int FillDirections(std::string_view ident);
 // Reports LINES at LEVEL.
 void Say(std::initializer_list<std::string_view> lines, int level);
 
-using resp::rif::Pad;
-
 }  // namespace resp::cmd

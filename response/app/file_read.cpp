@@ -24,8 +24,6 @@
 
 namespace {
 
-using resp::rif::Pad;
-
 constexpr int kMaxGroups = 10;      // body numbers of one file
 constexpr int kMaxConditions = 10;  // conditions of one body
 constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
@@ -63,7 +61,7 @@ int DataSets() {
   GETCDR(cur);
   SETCDR(1, st);
   int t = 0, f = 0, k = 0, n = 0;
-  DSNAME(Pad("SUP.NAM", 16), t, f, k, st);
+  DSNAME(FPadded("SUP.NAM", 16), t, f, k, st);
   if (st == 0) DSNREC(t, n);
   SETCDR(cur, st);
   return n;
@@ -95,7 +93,7 @@ void CannotCreate(const std::string& name) {
 // Creates directory N of the model database for body NAME; false after
 // the report naming the body.
 bool MakeDirectory(int unit, int n, const std::string& name) {
-  std::string title = Pad("Body directory: " + name, 72);
+  std::string title = FPadded("Body directory: " + name, 72);
   int mxtab = 96, mxfld = 288, msdir = 0, st = 0;
   DSDIRO(unit, n, JNEWRW, 0, JCOMON, FText(title), mxtab, mxfld, msdir, st);
   if (st == 0) DEDIDT(st);
@@ -128,7 +126,7 @@ class FileRead {
     if (f3 == "MIT") {
       WAMRED(prefix, name, file, st);
     } else {
-      OPNRIF(prefix, name, Pad(f3, 20), file, st);
+      OPNRIF(prefix, name, FPadded(f3, 20), file, st);
     }
     if (st != 0) return End();
     open_ = true;
@@ -245,8 +243,8 @@ class FileRead {
       int ref = b.body, nname = 0, nline = 0, ierr = 0;
       GTXT73("TDBODNAM", &ref, 1, FText(name), nname, 1, lines, nline, ierr);
       if (ierr != 0 || nname < 1) {
-        name = Pad("BODY" + std::to_string(n).substr(0, 4), 16);
-        text = Pad("Body stored in data set " + std::to_string(n).substr(0, 4), 72);
+        name = FPadded("BODY" + std::to_string(n).substr(0, 4), 16);
+        text = FPadded("Body stored in data set " + std::to_string(n).substr(0, 4), 72);
       } else if (nline < 1) {
         text = std::string(72, ' ');
       }
@@ -282,7 +280,7 @@ class FileRead {
     if (multiple) DACHIC("MULTIPLE BODY", 1);
     for (std::size_t i = 0; i < groups_.size(); ++i) {
       const BodyGroup& b = groups_[i];
-      const std::string name = Pad(b.name, 16);
+      const std::string name = FPadded(b.name, 16);
       const int n = b.data_set;
       MSGPUT(" ");
       MSGPUT("Transferring data for body $$$$$$$$$$$$$$$$");
@@ -367,7 +365,7 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
   const std::string path = dir + nam + ext;
   auto cannot = [&](const char* what) {
     MSGPUT(what);
-    MSGPUT(Pad(path, 90));
+    MSGPUT(FPadded(path, 90));
     MSGUSE(2);
     status = -1;
   };
@@ -442,7 +440,7 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
     }
     if (status != 0) {
       MSGPUT("The Result Interface File cannot be copied:");
-      MSGPUT(Pad(path, 90));
+      MSGPUT(FPadded(path, 90));
       MSGUSE(2);
     }
     rt::CloseUnit(unit);

@@ -38,7 +38,7 @@ std::string Dump() {
   std::ostringstream o;
   int st = 0, t = 0, fld = 0, kind = 0, nsets = 0;
   SETCDR(1, st);
-  DSNAME(Fixed("SUP.NAM", 16), t, fld, kind, st);
+  DSNAME(FPadded("SUP.NAM", 16), t, fld, kind, st);
   DSNREC(t, nsets);
   for (int ds = 1; ds <= nsets; ++ds) {
     SETCDR(ds, st);
@@ -374,7 +374,7 @@ TEST_F(FileRead, TooManyHeadingsStoreTheBodyButNoTransferFunctionAndFail) {
   SETCDR(2, st);
   EXPECT_FALSE(Exists("SURGE"));
   int t = 0, f = 0, k = 0, nrec = 0;
-  DSNAME(Fixed("BOD.NAM", 16), t, f, k, st);
+  DSNAME(FPadded("BOD.NAM", 16), t, f, k, st);
   DSNREC(t, nrec);
   EXPECT_EQ(nrec, 1);
   float clen = 0;
