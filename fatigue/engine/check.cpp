@@ -16,6 +16,7 @@
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/phase.h"
 #include "fatigue/engine/spectral.h"
+#include "fatigue/engine/stages.h"
 #include "fatigue/engine/tensors.h"
 #include "fatigue/engine/work_arrays.h"
 #include "interface_files/tables/eltype.h"
@@ -522,17 +523,24 @@ bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* th
   const double t_life = static_cast<double>(c.life) * 3.1536e7;
   const int nsea = v.NSEA, g1 = v.NDIRP + 1;
   int ierr = 0;
-  SFRMOM(0, p, c.short_crested, rf.on, c.warned, ierr);
+  {
+    sf::StageClock clock(sf::kStageMoments);
+    SFRMOM(0, p, c.short_crested, rf.on, c.warned, ierr);
+  }
   w.total_damage[p - 1] = w.total_cycles[p - 1] = 0;
   ident[p - 1] = 1;
   float dsum = 0, nsum = 0;
   for (int s = 1; s <= nsea; ++s) {
     int g = 0;
     float m0, m1, m2, m4, um0, um2, f2, fs;
-    SFSMOM(0, p, s, iprin, thick, stat, dirs, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
-    w.m0(s, p) = m0, w.m1(s, p) = m1, w.m2(s, p) = m2, w.m4(s, p) = m4;
+    {
+      sf::StageClock clock(sf::kStageMoments);
+      SFSMOM(0, p, s, iprin, thick, stat, dirs, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
+      w.m0(s, p) = m0, w.m1(s, p) = m1, w.m2(s, p) = m2, w.m4(s, p) = m4;
+      for (float& r : w.response_spectrum) r *= f2;
+    }
+    sf::StageClock clock(sf::kStageDamage);
     const float tz = m2 > eps ? 2 * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
-    for (float& r : w.response_spectrum) r *= f2;
     const float prob = v.sea_probability[s - 1];
     if (prob > 0) {
       float smax = 0, n = 0;
@@ -580,6 +588,7 @@ bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* th
     nsum += n;
   }
   // The worst sea state, or scatter cell of one shared diagram.
+  sf::StageClock clock(sf::kStageDamage);
   if (o.same_statistics && v.NDIRP > 0) {
     const int cells = nsea / v.NDIRP;
     for (int j = 1; j <= cells; ++j) {
@@ -610,6 +619,7 @@ void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, c
   const float eps = SMACHC(4);
   const int g1 = v.NDIRP + 1;
   int ierr = 0;
+  sf::StageClock clock(sf::kStageMoments);
   for (int kc : range) {
     if (kc > w.NLTC) break;
     SFRMOM(kc, p, c.short_crested, rf.on, c.warned, ierr);
@@ -647,8 +657,14 @@ Start Begin(int itype, float& worst, float& worst_cycles, int& worst_sea, int& w
   return s;
 }
 
+// The stage times of a check added to the totals however it ends.
+struct StageFlush {
+  ~StageFlush() { sf::FlushStageTimes(); }
+};
+
 // The results of the check stored, or the dump printed.
 void Complete(int itype, int& status) {
+  sf::StageClock clock(sf::kStageStore);
   const sf::CheckOptions& o = sf::Check();
   if (o.save_results) {
     if (sf::NotBuilt(sf::H().result_store != nullptr, "SFDSPG", status)) return;
@@ -665,6 +681,7 @@ void Complete(int itype, int& status) {
 
 void SFSTOM(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
             int* ident, float* vtf, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  const StageFlush flush;
   sf::CheckState& c = sf::C();
   sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
@@ -724,6 +741,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
     ++u;
     for (int f = 1; f <= v.NOMG; ++f) {
       int nw = 0, icmplx = 0, nwnew = 0;
+      sf::StageClock clock(sf::kStageRead);
       if (!ReadCase(d, f, u, elemref, "SFSTOM", rec, nw, icmplx, nwnew, status)) return;
       const int nv6 = 6 * (icmplx + 1);
       std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew), pt(12);
@@ -740,6 +758,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
         if (status != 0) return;
       }
       const int npt = (nwnew - 5) / nv6;
+      clock.Switch(sf::kStagePhase);
       for (int p = 1; p <= npos; ++p) {
         const int k = c.list[p - 1];
         if (k < 1 || k > npt || (mean && k + npt / 2 > npt)) {
@@ -786,6 +805,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
 
 void SFSTOC(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
             int* ident, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  const StageFlush flush;
   sf::CheckState& c = sf::C();
   sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
@@ -845,6 +865,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
       ++u;
       for (int f = 1; f <= v.NOMG; ++f) {
         int nw = 0, icmplx = 0, nwnew = 0;
+        sf::StageClock clock(sf::kStageRead);
         if (!ReadCase(d, f, u, elemref, "SFSTOC", rec, nw, icmplx, nwnew, status)) return;
         const int nv6 = 6 * (icmplx + 1);
         std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew);
@@ -861,6 +882,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         }
         if (o.weld_lines && u == 1 && f == 1)
           SFWNLD(1, c.kind, o.element_text, o.hot_name, mats.data(), weld.flag, weld.angle, weld.dirs);
+        clock.Switch(sf::kStagePhase);
         if (kind == 2) std::copy(p1, p1 + 12, &w.hotspot_tf(1, f, u));
         float amp = 0, phase = 0;
         double pr[3];

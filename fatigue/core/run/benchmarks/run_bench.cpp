@@ -10,6 +10,7 @@
 #include <string>
 
 #include "examples/fatigue/example_model.h"
+#include "fatigue/core/run/benchmarks/stand_ins.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run/command.h"
 #include "fatigue/core/run/driver.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace sf::test;
+using namespace run_bench;
 
 double& StoreSeconds() {
   static double s = 0;
@@ -33,25 +35,6 @@ double& ComponentSeconds() {
   static double s = 0;
   return s;
 }
-
-// The run record and its lists, as the result printing stores them.
-void RunRecord(std::string_view action, FText name, FText, FText, FText, FText type, FText, float&, FText, FText,
-               float&, FText, float&) {
-  if (!FEqual(action, "PUT")) return;
-  sf::RunParameters& p = sf::RunPar();
-  const sf::Fld nam = sf::F("RUN.NAM");
-  int rec = -1, st = 0;
-  DERECN(nam.tab, rec, st);
-  p.run_record = rec;
-  sf::SetText(nam, rec, name.view(), 8);
-  sf::SetText(sf::F("RUN.TYP"), rec, type.view(), 16);
-  int est = 0;
-  SFETYP(est);
-  SFRPAR("PUT", rec);
-}
-void Quiet(std::string_view, int, float&, float&) {}
-void NoCapacityLimit(std::string_view, int& flag) { flag = 0; }
-void Progress(int, int, int) {}
 
 double Since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
