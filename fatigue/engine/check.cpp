@@ -63,9 +63,8 @@ struct CheckState {
   int map[20] = {};
   int warned = 0;
   // The hotspot check: the static stresses of the t/2 and 3t/2 points (both
-  // sets), the principal data and chosen principal of the last point read.
+  // sets), the chosen principal of the last point read.
   float half_first[6] = {}, half_second[6] = {}, three_first[6] = {}, three_second[6] = {};
-  double hot_dirs[9] = {};
   int hot_iprin = 1;
 };
 
@@ -478,10 +477,10 @@ void ComponentAmplitudes(int u, int f, int icmplx, const std::vector<int>& range
   const sf::CheckOptions& o = sf::Check();
   const sf::CheckState& c = sf::C();
   float a2 = 0, phase = 0;
-  double p2[3], d2[9];
+  double p2[3];
   int i2 = 1, ierr = 0;
-  SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s2, a2, p2, d2, phase, i2,
-         ierr);
+  SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s2, a2, p2, nullptr, phase,
+         i2, ierr);
   for (int kc : range) {
     if (kc > sf::Work().NLTC) break;
     const int code = o.component_codes[kc - 1];
@@ -507,12 +506,12 @@ struct Worst {
   int& pos;
 };
 
-// The damage of position P (identifier K, chosen principal IPRIN,
-// principal data DIRS, static stresses STAT): the moments of every
+// The damage of position P (identifier K, chosen principal IPRIN, static
+// stresses STAT): the moments of every
 // direction and class, then per sea state its moments, expected maximum,
 // damage and cycles; the worst sea state; the long-term fit and the
 // totals. False after a rainflow failure (reported with NAME).
-bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* thick, const float* stat,
+bool PositionDamage(int p, int k, int iprin, const float* thick, const float* stat,
                     const float* snpar, std::string_view snname, std::string_view name, const Rainflow& rf, int* ident,
                     Worst worst) {
   sf::CheckState& c = sf::C();
@@ -535,9 +534,10 @@ bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* th
     float m0, m1, m2, m4, um0, um2, f2, fs;
     {
       sf::StageClock clock(sf::kStageMoments);
-      SFSMOM(0, p, s, iprin, thick, stat, dirs, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
+      SFSMOM(0, p, s, iprin, thick, stat, nullptr, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
       w.m0(s, p) = m0, w.m1(s, p) = m1, w.m2(s, p) = m2, w.m4(s, p) = m4;
-      for (float& r : w.response_spectrum) r *= f2;
+      if (sf::SeaSpectrum(s))
+        for (float& r : w.response_spectrum) r *= f2;
     }
     sf::StageClock clock(sf::kStageDamage);
     const float tz = m2 > eps ? 2 * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
@@ -611,8 +611,7 @@ bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* th
 }
 
 // The moments and expected maxima of the components of RANGE at position P.
-void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, const float* stat, const double* dirs,
-                     const Rainflow& rf) {
+void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, const float* stat, const Rainflow& rf) {
   sf::CheckState& c = sf::C();
   const sf::WaveView& v = sf::Wave();
   sf::WorkArrays& w = sf::Work();
@@ -626,7 +625,7 @@ void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, c
     for (int s = 1; s <= v.NSEA; ++s) {
       int g = 0;
       float m0, m1, m2, m4, um0, um2, f2, fs;
-      SFSMOM(kc, p, s, 1, thick, stat, dirs, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
+      SFSMOM(kc, p, s, 1, thick, stat, nullptr, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
       w.comp_m0(s, p, kc) = um0;
       w.comp_m2(s, p, kc) = um2;
       const float prob = v.sea_probability[s - 1];
@@ -727,15 +726,16 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
     Sfstar(elemref, itype, npos, eclass, 0, c.face, scf, c.list, st.first, st.second, sst);
   }
   sf::MomentOpts().static_stress = o.static_stress;
+  sf::MomentOpts().sea_spectrum = rf.on != 0;
   // Transfer functions.
   if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
   const bool mean = eclass == 2 && (sf::IsKind(c.kind, "MID-PLAN") || sf::IsKind(c.kind, "MEMBRANE"));
   Weld weld;
   std::vector<float> rec(sf::kRecordBuffer), comp(static_cast<size_t>(std::max(w.NLTC, 1)));
   std::vector<int> iprin(static_cast<size_t>(std::max(npos, 1)), 1);
-  std::vector<std::array<double, 9>> dirs(static_cast<size_t>(std::max(npos, 1)));
   int u = 0;
   int itype_read = itype;
+  std::vector<float> s1, wk, s2, cv, cv2, pt(12);
   for (int d = 1; d <= v.NDIR; ++d) {
     if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
     ++u;
@@ -744,7 +744,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
       sf::StageClock clock(sf::kStageRead);
       if (!ReadCase(d, f, u, elemref, "SFSTOM", rec, nw, icmplx, nwnew, status)) return;
       const int nv6 = 6 * (icmplx + 1);
-      std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew), pt(12);
+      for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
       static std::vector<float> mats(9 * sf::kMaxStressPoints);
       SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, 1, scf, rec.data(), s1.data(), wk.data(),
             s2.data(), mats.data(), o.arrange, status);
@@ -772,8 +772,8 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
         double pr[3];
         PositionStress(cv.data(), nv6, k, npt, mean, s);
         const float* wdir = weld.dirs + 3 * (p - 1);
-        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s, amp, pr,
-               dirs[p - 1].data(), phase, iprin[p - 1], ierr);
+        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s, amp, pr, nullptr,
+               phase, iprin[p - 1], ierr);
         w.spm(f, u, p) = amp;
         if (!comps) continue;
         float s2v[12];
@@ -788,7 +788,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
   // Damage.
   for (int p = 1; p <= npos; ++p) {
     const int k = c.list[p - 1];
-    if (!PositionDamage(p, k, iprin[p - 1], dirs[p - 1].data(), thick, st.first + 6 * (p - 1), snpar, snname,
+    if (!PositionDamage(p, k, iprin[p - 1], thick, st.first + 6 * (p - 1), snpar, snname,
                         o.element_text, rf, ident, Worst{worst, worst_cycles, worst_sea, worst_pos})) {
       status = 1;
       return;
@@ -798,7 +798,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
       sf::H().vtf_values(p, vtf);
     }
     if (!range.empty() && (o.save_results || o.vtf_output))
-      ComponentMaxima(p, range, thick, st.first + 6 * (p - 1), dirs[p - 1].data(), rf);
+      ComponentMaxima(p, range, thick, st.first + 6 * (p - 1), rf);
   }
   Complete(itype, status);
 }
@@ -851,6 +851,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
     }
   }
   sf::MomentOpts().static_stress = o.static_stress;
+  sf::MomentOpts().sea_spectrum = rf.on != 0;
   // Transfer functions, read for the t/2 and 3t/2 points.
   std::vector<float> comp(static_cast<size_t>(std::max(w.NLTC, 1)));
   const bool read = !(kind == 1 && sf::IsKind(c.kind, "HOTSPOTS"));
@@ -860,6 +861,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
     Weld weld;
     std::vector<float> rec(sf::kRecordBuffer);
     int u = 0, itype_read = itype;
+    std::vector<float> s1, wk, s2, cv, cv2;
     for (int d = 1; d <= v.NDIR; ++d) {
       if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
       ++u;
@@ -868,7 +870,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         sf::StageClock clock(sf::kStageRead);
         if (!ReadCase(d, f, u, elemref, "SFSTOC", rec, nw, icmplx, nwnew, status)) return;
         const int nv6 = 6 * (icmplx + 1);
-        std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew);
+        for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
         float p1[12] = {}, p2[12] = {};
         static std::vector<float> mats(9 * sf::kMaxStressPoints);
         SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, kind, scf, rec.data(), s1.data(), wk.data(),
@@ -887,7 +889,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         float amp = 0, phase = 0;
         double pr[3];
         SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, weld.dirs, p1, amp, pr,
-               c.hot_dirs, phase, c.hot_iprin, ierr);
+               nullptr, phase, c.hot_iprin, ierr);
         w.spm(f, u, ipos) = amp;
         if (!range.empty()) {
           if (kind == 2) std::copy(p2, p2 + 12, &w.hotspot_tf_lt(1, f, u));
@@ -900,7 +902,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         int hst = 0;
         SFHEXT(hotrec, &w.hotspot_tf(1, f, u), p1, h1, hst);
         SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, weld.dirs, h1, amp, pr,
-               c.hot_dirs, phase, c.hot_iprin, ierr);
+               nullptr, phase, c.hot_iprin, ierr);
         w.hot_modulus(f, u) = amp;
         if (!range.empty()) {
           SFHEXT(hotrec, &w.hotspot_tf_lt(1, f, u), p2, h2, hst);
@@ -918,11 +920,11 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
       }
   }
   // Damage.
-  if (!PositionDamage(ipos, ipos, c.hot_iprin, c.hot_dirs, thick, sf1, snpar, snname, o.hot_name, rf, ident,
+  if (!PositionDamage(ipos, ipos, c.hot_iprin, thick, sf1, snpar, snname, o.hot_name, rf, ident,
                       Worst{worst, worst_cycles, worst_sea, worst_pos})) {
     status = 1;
     return;
   }
-  if (!range.empty()) ComponentMaxima(ipos, range, thick, sf1, c.hot_dirs, rf);
+  if (!range.empty()) ComponentMaxima(ipos, range, thick, sf1, rf);
   Complete(itype, status);
 }
