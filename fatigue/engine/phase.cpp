@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fatigue/engine/phase_internal.h"
 #include "fatigue/engine/tensors.h"
 
 void SFCMPM(const int* codes, int ncodes, int& nkept, int* map, int& status) {
@@ -43,6 +44,32 @@ void PhaseSteps(float* steps) {
   for (int l = 1; l < kPhaseLevels; ++l) steps[l] = steps[l - 1] / static_cast<float>(kPhaseCounts[l]);
 }
 
+const Tree& PhaseTree() {
+  static const Tree tree = [] {
+    float steps[kPhaseLevels];
+    PhaseSteps(steps);
+    Tree t;
+    std::copy(kPhaseCounts, kPhaseCounts + kPhaseLevels, t.counts);
+    auto add = [&](float phi) {
+      t.phi.push_back(phi);
+      t.c.push_back(std::cos(phi));
+      t.s.push_back(std::sin(phi));
+      for (std::vector<int>& c : t.child) c.push_back(-1);
+    };
+    for (int i = 0; i < kPhaseCounts[0]; ++i) add(static_cast<float>(i) * steps[0]);
+    for (int l = 1; l < kPhaseLevels; ++l) {
+      const size_t before = t.phi.size();
+      for (size_t b = 0; b < before; ++b) {
+        t.child[l][b] = static_cast<int>(t.phi.size());
+        const float start = t.phi[b] - steps[l - 1] / 2;
+        for (int i = 0; i <= kPhaseCounts[l]; ++i) add(start + static_cast<float>(i) * steps[l]);
+      }
+    }
+    return t;
+  }();
+  return tree;
+}
+
 float VonMises(const float* s) {
   const float a = s[0] - s[1], b = s[1] - s[2], c = s[2] - s[0];
   return std::sqrt(0.5f * (a * a + b * b + c * c + 6 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5])));
@@ -51,39 +78,6 @@ float VonMises(const float* s) {
 }  // namespace sf
 
 namespace {
-
-// The points of the checks' search tree: each point's phase, its cosine
-// and sine, and the first of the points that the next levels evaluate
-// around it when it is the best so far. The phases are those the search
-// computes; the tree holds every point it can reach.
-struct TreePoint {
-  float phi, c, s;
-  int child[sf::kPhaseLevels];
-};
-
-const std::vector<TreePoint>& Tree() {
-  static const std::vector<TreePoint> tree = [] {
-    float steps[sf::kPhaseLevels];
-    sf::PhaseSteps(steps);
-    std::vector<TreePoint> t;
-    auto add = [&](float phi) {
-      TreePoint p{phi, std::cos(phi), std::sin(phi), {}};
-      std::fill(p.child, p.child + sf::kPhaseLevels, -1);
-      t.push_back(p);
-    };
-    for (int i = 0; i < sf::kPhaseCounts[0]; ++i) add(static_cast<float>(i) * steps[0]);
-    for (int l = 1; l < sf::kPhaseLevels; ++l) {
-      const size_t before = t.size();
-      for (size_t b = 0; b < before; ++b) {
-        t[b].child[l] = static_cast<int>(t.size());
-        const float start = t[b].phi - steps[l - 1] / 2;
-        for (int i = 0; i <= sf::kPhaseCounts[l]; ++i) add(start + static_cast<float>(i) * steps[l]);
-      }
-    }
-    return t;
-  }();
-  return tree;
-}
 
 // Whether the search is the checks' own (the tree holds its points).
 bool FixedSearch(int nlev, const int* counts, const float* steps) {
@@ -110,19 +104,18 @@ float Search(int nlev, const int* counts, const float* steps, const Value& value
   best = -1;
   float phase = 0;
   if (FixedSearch(nlev, counts, steps)) {
-    const std::vector<TreePoint>& tree = Tree();
-    int at = 0;
-    auto try_point = [&](int n) {
-      const TreePoint& p = tree[static_cast<size_t>(n)];
-      const float v = value(p.phi, p.c, p.s);
+    const sf::Tree& tree = sf::PhaseTree();
+    size_t at = 0;
+    auto try_point = [&](size_t n) {
+      const float v = value(tree.phi[n], tree.c[n], tree.s[n]);
       if (v > best) best = v, at = n;
     };
-    for (int i = 0; i < counts[0]; ++i) try_point(i);
+    for (int i = 0; i < counts[0]; ++i) try_point(static_cast<size_t>(i));
     for (int l = 1; l < nlev && counts[l] != 0; ++l) {
-      const int first = tree[static_cast<size_t>(at)].child[l];
-      for (int i = 0; i <= counts[l]; ++i) try_point(first + i);
+      const int first = tree.child[l][at];
+      for (int i = 0; i <= counts[l]; ++i) try_point(static_cast<size_t>(first + i));
     }
-    return tree[static_cast<size_t>(at)].phi;
+    return tree.phi[at];
   }
   auto try_at = [&](float phi) {
     const float v = value(phi, std::cos(phi), std::sin(phi));

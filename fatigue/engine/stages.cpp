@@ -2,7 +2,7 @@
 #include "fatigue/engine/stages.h"
 
 #include <atomic>
-#include <chrono>
+#include <ctime>
 
 namespace sf {
 
@@ -12,9 +12,11 @@ std::atomic<bool> g_on{false};
 std::atomic<long long> g_totals[kStages];
 thread_local long long t_local[kStages];
 
+// The CPU time of the calling thread.
 long long Now() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 }  // namespace
@@ -45,6 +47,11 @@ StageClock::StageClock(Stage stage) : stage_(stage) {
 
 StageClock::~StageClock() {
   if (start_ >= 0) t_local[stage_] += Now() - start_;
+}
+
+void StageClock::Stop() {
+  if (start_ >= 0) t_local[stage_] += Now() - start_;
+  start_ = -1;
 }
 
 void StageClock::Switch(Stage stage) {

@@ -1,5 +1,5 @@
-// The time a fatigue check spends in each of its stages, summed over the
-// checks while timing is on (the benchmarks turn it on; otherwise a stage
+// The CPU time a fatigue check spends in each of its stages, summed over
+// the checks while timing is on (the benchmarks turn it on; otherwise a stage
 // reads no clock). Threads sum their own times and add them to the totals
 // when a check ends.
 #pragma once
@@ -20,12 +20,13 @@ void ClearStageTotals();
 void FlushStageTimes();
 
 // Times its scope as STAGE while timing is on; SWITCH ends the stage and
-// times the rest as another.
+// times the rest as another, STOP ends the timing.
 class StageClock {
  public:
   explicit StageClock(Stage stage);
   ~StageClock();
   void Switch(Stage stage);
+  void Stop();
   StageClock(const StageClock&) = delete;
   StageClock& operator=(const StageClock&) = delete;
 

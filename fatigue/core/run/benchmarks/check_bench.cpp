@@ -7,10 +7,9 @@
 // (VERGOL_THREADS) and whether the results are saved.
 //
 // Each case reports the positions checked per second of wall clock and per
-// second of CPU time (all threads), the split of the wall clock into
+// second of CPU time (all threads), the split of the CPU time into
 // reading (with the arrangement of the stresses), phase search, moments,
-// damage, storing and the rest of the run (split:1, one thread), and, in
-// the same run, the machine's
+// damage, storing and the rest of the run (split:1), and, in the same run, the machine's
 // arithmetic throughput (fused multiply-adds of its widest vectors, two
 // flops each), the load average, and the fraction of the arithmetic bound
 // that the check reaches per CPU second. The arithmetic a position needs, in
@@ -211,17 +210,16 @@ void BM_Check(benchmark::State& state) {
   state.counters["fma_Gflops"] = fma * 1e-9;
   state.counters["bound_pct"] = cpu > 0 ? 100 * positions / cpu * flops / fma : 0;
   state.counters["load"] = bench::LoadAverage();
-  if (state.range(7) != 0 && wall > 0) {
-    // Shares of the wall clock of one thread; the rest is the run around
-    // the checks.
+  if (state.range(7) != 0 && cpu > 0) {
+    // Shares of the CPU time; the rest is the run around the checks.
     const sf::StageSeconds t = sf::StageTotals();
     static const char* kNames[sf::kStages] = {"read_pct", "phase_pct", "moments_pct", "damage_pct", "store_pct"};
     double sum = 0;
     for (int i = 0; i < sf::kStages; ++i) {
-      state.counters[kNames[i]] = 100 * t.seconds[i] / wall;
+      state.counters[kNames[i]] = 100 * t.seconds[i] / cpu;
       sum += t.seconds[i];
     }
-    state.counters["rest_pct"] = 100 * (wall - sum) / wall;
+    state.counters["rest_pct"] = 100 * (cpu - sum) / cpu;
   }
 }
 
