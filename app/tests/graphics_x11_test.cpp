@@ -99,10 +99,10 @@ class Session {
                   << ReadAll(folder_ / "run.log");
     return false;
   }
-  bool Logged(const std::string& prefix) const {
-    for (const std::string& l : lines_)
-      if (l.rfind(prefix, 0) == 0) return true;
-    return false;
+  // The lines of the log that begin with PREFIX.
+  int Logged(const std::string& prefix) const {
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
   }
   bool Journaled(const std::string& text) const {
     return ReadAll(folder_ / "FATIGUE.jnl").find(text) != std::string::npos ||
@@ -115,6 +115,15 @@ class Session {
     for (const auto& [h, w] : windows_)
       if (w.made_as == title || w.title == title) found = h;
     return found;
+  }
+  // The titles of the windows made in window PARENT.
+  std::vector<std::string> Made(int parent) const {
+    static const std::regex made(R"(create \d+ child '(.*)' parent (\d+) .*)");
+    std::vector<std::string> titles;
+    std::smatch m;
+    for (const std::string& l : lines_)
+      if (std::regex_match(l, m, made) && std::stoi(m[2]) == parent) titles.push_back(m[1]);
+    return titles;
   }
   bool Shown(int h) const {
     for (auto it = windows_.find(h); it != windows_.end(); it = windows_.find(it->second.parent)) {
@@ -280,7 +289,8 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   VTEST_NEED_XVFB(server);
   const fs::path folder = Folder("x11", example::ExampleOptions(), "EXAMPLE");
   const RunResult made =
-      RunAfterClimate(folder, "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n");
+      RunAfterClimate(folder, "CREATE WELD-NORMAL-LINE 'Toe line' NODES 1 2 45 INCLUDE W1\n"
+                               "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n");
   ASSERT_EQ(made.code, 0) << made.out;
 
   Session s(server.name(), folder);
@@ -313,16 +323,23 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
       "the model's edges in the graphics area"))
       << black << " black and " << white << " white pixels";
 
-  // A pull-down closes on Esc, and on a click outside it.
+  // A pull-down closes on Esc, and on a click outside it. Display shows
+  // one "Plot": the entry for line mode stays out.
   for (int way = 0; way < 2; ++way) {
     s.Click(s.Where(s.Window("Display")));
-    ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Menu Display"); }, "the Display pull-down"));
+    int menu = 0;
+    ASSERT_TRUE(s.WaitFor([&] { return (menu = s.Window("Menu Display")) && s.Viewable("Menu Display"); },
+                          "the Display pull-down"));
     if (way == 0) {
       s.Key(XK_Escape);
     } else {
       s.Click(s.Where(s.Window("Output")));
     }
     EXPECT_TRUE(s.WaitFor([&] { return !s.Viewable("Menu Display"); }, way == 0 ? "Esc" : "a click outside"));
+    // Its entries are all in the log once it is gone.
+    ASSERT_TRUE(s.WaitFor([&] { return s.Logged("destroy " + std::to_string(menu)) == 1; }, "the pull-down's end"));
+    const std::vector<std::string> entries = s.Made(menu);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "Plot"), 1) << ::testing::PrintToString(entries);
   }
 
   // The K-factors dialog, opened from the menu and cancelled, is shown
@@ -372,14 +389,23 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
   s.Type("SELECT ELEMENTS ONLY ELEMENT");
   s.Click(element.x, element.y);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("pick "); }, "the pick"));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("pick ") == 1; }, "the pick"));
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
   s.Key(XK_Return);
   EXPECT_TRUE(s.WaitFor([&] { return s.Journaled("SELECT ELEMENTS ONLY ELEMENT "); }, "the picked element's command"));
+  // The same click while the weld normal line's assignment asks "Element
+  // Name?" (its dialog never opened, so none covers the picture): the pick
+  // reaches the element selection, which does not pick.
+  s.Type("ASSIGN WELD-NORMAL-LINE ON W1 ELEMENT");
+  s.Click(element.x, element.y);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("pick ") == 2; }, "the second pick"));
+  s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+  s.Type("..");
   s.Type("EXIT");
   EXPECT_EQ(s.Exit(), 0);
-  EXPECT_NE(ReadAll(folder / "VERGOL.MLG").find("Picked: Member:"), std::string::npos)
-      << ReadAll(folder / "VERGOL.MLG");
+  const std::string said = ReadAll(folder / "VERGOL.MLG");
+  EXPECT_NE(said.find("Picked: Member:"), std::string::npos) << said;
+  EXPECT_NE(said.find("SFSELE Action not implemented: Ass+Wld+Nrml+Mem+Pck"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST(ResultsFile, AFileWithoutResultsIsRefusedAndTheRealOneOpensAfterwards) {
                                                     "FILE TRANSFER 1 STRIP LOADS 'Wave loads'\n"
                                                     "EXIT\n");
     const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=FILES /STATUS=New", dir.file("open.inp"));
-    ASSERT_EQ(r.code, 0) << r.out;
+    // The refused open is a failed command.
+    ASSERT_EQ(r.code, 2) << r.out;
     const size_t refused = r.out.find("Results File does not contain any Results");
     ASSERT_NE(refused, std::string::npos) << r.out;
     EXPECT_NE(r.out.find("You cannot use this File", refused), std::string::npos) << r.out;

@@ -340,13 +340,14 @@ TEST_F(StoredRuns, ARunNameUsedAgainHasOnlyItsOwnClimate) {
   struct Case {
     const char* name;
     const char* first;  // what leaves the name free again
+    int status = 0;     // of the program: 2 after a failed run
   } cases[] = {{"deleted", "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\nDELETE RUN-CASE R1\n"},
                {"frame",
                 "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\n"
                 "DEFINE FATIGUE-CONSTANTS 20 -1 ZQBC-I R1 1 0 1 3 0.8 1 1 2.5 2.5 2.5 1 1 1\n"
                 "DELETE FATIGUE-CHECK-RESULTS R1\n"},
                // No hotspot exists: the run fails after its climate is stored.
-               {"failed", "RUN FATIGUE-CHECK R1 'First' HOTSPOT-FATIGUE-CHECK YES\n"}};
+               {"failed", "RUN FATIGUE-CHECK R1 'First' HOTSPOT-FATIGUE-CHECK YES\n", 2}};
   MenuWithFrameDialogs(dir_.path() / "frame.mnu");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,7 +370,7 @@ TEST_F(StoredRuns, ARunNameUsedAgainHasOnlyItsOwnClimate) {
     commands.close();
     const std::string menu = "-L /MENUFILE=" + (dir_.path() / "frame.mnu").string();
     const RunResult r = RunVergol(f, menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (f / "runs.inp").string());
-    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(r.code, c.status) << r.out;
     ASSERT_NE(r.out.find("Run R2 completed."), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Results exist."), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("you have defined to be added"), std::string::npos) << r.out;

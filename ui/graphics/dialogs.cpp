@@ -349,7 +349,9 @@ void PickHook(int window) {
   w->procedure = [own, window](const win::Event& e) {
     PickState& p = P();
     const bool handled = own ? own(e) : false;
-    if (e.type == win::EventType::kButtonDown && e.button == 1) {
+    // The press of a second click on the same spot comes as a double click.
+    const bool press = e.type == win::EventType::kButtonDown || e.type == win::EventType::kDoubleClick;
+    if (press && e.button == 1) {
       p.x = e.x;
       p.y = e.y;
       p.key = KeyCode(e.mods);

@@ -414,12 +414,16 @@ TEST_F(GraphicsMode, PickWithinTwoPixels) {
   std::vector<std::vector<int>> picks;
   ui::gfx::SetPickHandler([&](int w, int x, int y, int b, int k) { picks.push_back({w, x, y, b, k}); });
   const std::string gh = "@" + std::to_string(g);
+  // A second click at once on the same spot (its press a double click)
+  // picks again.
   Loop("press " + gh + " 50 30\nrelease " + gh + " 52 28\n" + "press " + gh + " 10 10 shift\nrelease " + gh +
-       " 13 10 shift\n" + "press " + gh + " 10 10 ctrl\nrelease " + gh + " 10 10 ctrl\nclose " + Handle() + "\n");
+       " 13 10 shift\n" + "press " + gh + " 10 10 ctrl\nrelease " + gh + " 10 10 ctrl\n" + "double " + gh +
+       " 10 10 ctrl\nrelease " + gh + " 10 10 ctrl\nclose " + Handle() + "\n");
   win::Window* gw = win::Get(g);
   ASSERT_NE(gw, nullptr);
   const int height = gw->client.height();
-  EXPECT_EQ(picks, (std::vector<std::vector<int>>{{g, 52, height - 28, 1, 1}, {g, 10, height - 10, 1, 3}}));
+  EXPECT_EQ(picks, (std::vector<std::vector<int>>{
+                       {g, 52, height - 28, 1, 1}, {g, 10, height - 10, 1, 3}, {g, 10, height - 10, 1, 3}}));
   // The graphics window takes the output window's place, square.
   const Rect gr = ui::gfx::GraphicsRect();
   EXPECT_EQ(gr.width, gr.height);
