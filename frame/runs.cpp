@@ -347,10 +347,8 @@ void FRMRUN(std::string_view name, int& ierr) {
     const int a = frm::FindByKey(ctb.tab, ctb.fld, FPadded(name, 8));
     if (a != -1) DSRECD(ctb.tab, a);
   }
-  // A fatigue run goes with all that points at it.
-  if (t == "FATIGUE" && frm::FatigueDeletion() != nullptr) {
-    int st = 0;
-    frm::FatigueDeletion()(frm::RightAdjusted(name, 8), st);
-  }
-  if (DSADOK(run, tab)) DEDELR(tab, run);
+  // A fatigue run goes with all that points at it, its RUN record included.
+  int gone = 1;
+  if (t == "FATIGUE" && frm::FatigueDeletion() != nullptr) frm::FatigueDeletion()(frm::RightAdjusted(name, 8), gone);
+  if (gone != 0) DEDELR(tab, run);
 }

@@ -10,9 +10,9 @@
 
 namespace frm {
 // Deletes the fatigue run NAME (right-adjusted in 8) with everything the
-// fatigue application keeps of it, its RUN record included; set by that
-// application at start-up. Without it FRMRUN deletes only what this library
-// knows of a run.
+// fatigue application keeps of it, its RUN record included, and sets STATUS
+// 0; any other STATUS: nothing deleted. Set by that application at
+// start-up. Without it FRMRUN deletes only what this library knows of a run.
 using FatigueRunDeletion = void (*)(std::string_view name, int& status);
 void SetFatigueRunDeletion(FatigueRunDeletion f);
 }  // namespace frm

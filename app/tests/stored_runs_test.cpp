@@ -330,27 +330,23 @@ void MenuWithFrameDialogs(const fs::path& file) {
   }
 }
 
+// What leaves the run name R1 free again before a run of that name is made
+// once more, and the program's status after it.
+struct NameFreedBy {
+  const char* name;
+  const char* first;
+  int status;
+};
+
 // A run name used again, after the run of that name was deleted (by the
 // fatigue application's command or by the frame library's, which the
 // accumulate step of the fatigue constants also finds) or failed once its
 // wave environment was stored: the new run shows only its own records and
 // climate, in the overview, the dump and the results, as run R2 made beside
 // it in the same climate does.
-TEST_F(StoredRuns, ARunNameUsedAgainHasOnlyItsOwnClimate) {
-  struct Case {
-    const char* name;
-    const char* first;  // what leaves the name free again
-    int status = 0;     // of the program: 2 after a failed run
-  } cases[] = {{"deleted", "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\nDELETE RUN-CASE R1\n"},
-               {"frame",
-                "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\n"
-                "DEFINE FATIGUE-CONSTANTS 20 -1 ZQBC-I R1 1 0 1 3 0.8 1 1 2.5 2.5 2.5 1 1 1\n"
-                "DELETE FATIGUE-CHECK-RESULTS R1\n"},
-               // No hotspot exists: the run fails after its climate is stored.
-               {"failed", "RUN FATIGUE-CHECK R1 'First' HOTSPOT-FATIGUE-CHECK YES\n", 2}};
-  MenuWithFrameDialogs(dir_.path() / "frame.mnu");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+class RunNameUsedAgain : public StoredRuns {
+ protected:
+  void Check(const NameFreedBy& c) {
     const fs::path f = dir_.path() / c.name;
     fs::create_directories(f);
     ASSERT_TRUE(example::kf::WriteFile((f / "EXAMPLE.KIN").string(),
@@ -409,6 +405,30 @@ TEST_F(StoredRuns, ARunNameUsedAgainHasOnlyItsOwnClimate) {
     EXPECT_EQ(
         Difference(sf::test::NormalisedPrint(Read(f / "R1.LIS")), as_r1(sf::test::NormalisedPrint(Read(f / "R2.LIS")))),
         "");
+  }
+};
+
+TEST_F(RunNameUsedAgain, HasOnlyItsOwnClimate) {
+  const NameFreedBy cases[] = {
+      {"deleted", "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\nDELETE RUN-CASE R1\n", 0},
+      {"frame",
+       "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\n"
+       "DEFINE FATIGUE-CONSTANTS 20 -1 ZQBC-I R1 1 0 1 3 0.8 1 1 2.5 2.5 2.5 1 1 1\n"
+       "DELETE FATIGUE-CHECK-RESULTS R1\n",
+       0},
+      // The elements' S-N curve is gone: the run fails after its climate is
+      // stored.
+      {"failed",
+       "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n"
+       "ASSIGN SN-CURVE DEFAULT USR1\n"
+       "DELETE SN-CURVE USR1\n"
+       "RUN FATIGUE-CHECK R1 'First' ELEMENT-FATIGUE-CHECK YES\n"
+       "ASSIGN SN-CURVE DEFAULT ZQBC-I\n",
+       2}};
+  MenuWithFrameDialogs(dir_.path() / "frame.mnu");
+  for (const NameFreedBy& c : cases) {
+    SCOPED_TRACE(c.name);
+    Check(c);
   }
 }
 

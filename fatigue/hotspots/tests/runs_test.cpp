@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/ds.h"
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/hotspots/install.h"
 #include "fatigue/hotspots/tests/hotspots_fixture.h"
+#include "frame/runs.h"
 #include "frame/selections.h"
 
 namespace sf::test {
@@ -133,39 +136,54 @@ TEST_F(Runs, CountsByKind) {
   for (auto c : cases) EXPECT_EQ(Count(c.kind), c.count) << c.kind;
 }
 
-TEST_F(Runs, DeletingOneOfTwoRunsRemovesExactlyWhatItOwns) {
-  const int a = AddRun("RUNA", "ELEMENT ", true, 3);
-  const int b = AddRun("RUNB", "HOTSPOT ", true, 2);
-  NameSet("RUNA");
-  NameSet("RUNB");
-  RunPar().run_name.set(Right("RUNA", 8));
-  RunPar().run_record = a;
+// Deletes run RUNA and then run RUNB by REMOVE (a deletion routine of the
+// fatigue run NAME, right-adjusted): each goes with everything it owns and
+// leaves the other run's records.
+class Deletion : public Runs {
+ protected:
+  void DeleteRunAThenRunB(void (*remove)(std::string_view name, int& status)) {
+    const int a = AddRun("RUNA", "ELEMENT ", true, 3);
+    const int b = AddRun("RUNB", "HOTSPOT ", true, 2);
+    NameSet("RUNA");
+    NameSet("RUNB");
+    RunPar().run_name.set(Right("RUNA", 8));
+    RunPar().run_record = a;
 
-  int st = -1;
-  SFDRUN(Right("RUNA", 8), st);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(Count("Exe"), 1);
-  EXPECT_EQ(Uses(a), 0);
-  EXPECT_EQ(Uses(b), 2);
-  for (int t = 0; t < 8; ++t) {
-    EXPECT_EQ(Results(t, a), 0) << kResultTables[t];
-    EXPECT_EQ(Results(t, b), 1) << kResultTables[t];
+    int st = -1;
+    remove(Right("RUNA", 8), st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(Count("Exe"), 1);
+    EXPECT_EQ(Uses(a), 0);
+    EXPECT_EQ(Uses(b), 2);
+    for (int t = 0; t < 8; ++t) {
+      EXPECT_EQ(Results(t, a), 0) << kResultTables[t];
+      EXPECT_EQ(Results(t, b), 1) << kResultTables[t];
+    }
+    EXPECT_FALSE(SetExists("RUNA"));
+    EXPECT_TRUE(SetExists("RUNB"));
+    EXPECT_EQ(Environments("RUNA"), 0);
+    EXPECT_EQ(Environments("RUNB"), 1);
+    EXPECT_EQ(RunPar().run_name.view(), Right("RUNB", 8));
+    EXPECT_EQ(RunPar().run_record, b);
+
+    // A hotspot run made no set and deletes none; no run left: no current run.
+    remove(Right("RUNB", 8), st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(Count("Exe"), 0);
+    EXPECT_TRUE(SetExists("RUNB"));
+    EXPECT_EQ(Uses(b), 0);
+    EXPECT_EQ(Environments("RUNB"), 0);
+    EXPECT_EQ(RunPar().run_name.view(), std::string(8, ' '));
   }
-  EXPECT_FALSE(SetExists("RUNA"));
-  EXPECT_TRUE(SetExists("RUNB"));
-  EXPECT_EQ(Environments("RUNA"), 0);
-  EXPECT_EQ(Environments("RUNB"), 1);
-  EXPECT_EQ(RunPar().run_name.view(), Right("RUNB", 8));
-  EXPECT_EQ(RunPar().run_record, b);
+};
 
-  // A hotspot run made no set and deletes none; no run left: no current run.
-  SFDRUN(Right("RUNB", 8), st);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(Count("Exe"), 0);
-  EXPECT_TRUE(SetExists("RUNB"));
-  EXPECT_EQ(Uses(b), 0);
-  EXPECT_EQ(Environments("RUNB"), 0);
-  EXPECT_EQ(RunPar().run_name.view(), std::string(8, ' '));
+TEST_F(Deletion, DeletingOneOfTwoRunsRemovesExactlyWhatItOwns) { DeleteRunAThenRunB(SFDRUN); }
+
+// The frame library's deletion of a run (its delete command) finds the runs
+// of this application and removes as much.
+TEST_F(Deletion, TheFrameLibraryDeletesAFatigueRunWithEverythingItOwns) {
+  InstallHotspots();
+  DeleteRunAThenRunB(FRMRUN);
 }
 
 TEST_F(Runs, NothingIsDeletedForAnUnknownNameAnotherTypeOrUnsavedResults) {
