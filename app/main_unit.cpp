@@ -11,13 +11,13 @@
 #include "environment/commands.h"
 #include "environment/tables.h"
 #include "fatigue/core/parameters.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/hooks.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/hotspots/install.h"
 #include "fatigue/output/install.h"
 #include "fatigue/reports/install.h"
+#include "fatigue/run/command.h"
+#include "fatigue/run_store/install.h"
 #include "frame/commands.h"
 #include "frame/display.h"
 #include "graphics/display/display.h"
@@ -101,7 +101,7 @@ void PRGREG() {
 
   DAREGC();
   EFCREG();
-  sf::InstallRunHooks();
+  sf::InstallRunStore();
   sf::InstallReports();
   sf::InstallOutput();
   dv::BindDrivers();

@@ -2,15 +2,16 @@
 #
 # Fails when a library takes a symbol from a library it does not use (its
 # declared libraries and theirs, as vergol_library names them), when a file
-# includes a header of a library folder that its own library does not use,
-# or when a file includes another library folder's private header
-# (*_internal.h).
+# includes a header of a library folder that its own library does not use
+# (the files of its tests/ and benchmarks/ may also include those of the
+# libraries vergol_tests_use names for it, and theirs), or when a file
+# includes another library folder's private header (*_internal.h).
 cmake_minimum_required(VERSION 3.25)
-include(${MAP})  # LAYER_LIBS; LAYER_DIR_<lib>, LAYER_DEPS_<lib>, LAYER_FILE_<lib>
+include(${MAP})  # LAYER_LIBS; LAYER_DIR_<lib>, LAYER_DEPS_<lib>, LAYER_TEST_DEPS_<lib>, LAYER_FILE_<lib>
 
-# Allowed libraries of each: the closure of its declared ones.
-foreach(lib IN LISTS LAYER_LIBS)
-  set(todo ${LAYER_DEPS_${lib}})
+# The closure of the libraries LIBS use, with them.
+function(closure out)
+  set(todo ${ARGN})
   set(seen)
   while(todo)
     list(POP_FRONT todo d)
@@ -19,7 +20,16 @@ foreach(lib IN LISTS LAYER_LIBS)
       list(APPEND todo ${LAYER_DEPS_${d}})
     endif()
   endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Allowed libraries of each: the closure of its declared ones; of its tests
+# and benchmarks, that of the libraries they use as well.
+foreach(lib IN LISTS LAYER_LIBS)
+  closure(seen ${LAYER_DEPS_${lib}})
   set(allowed_${lib} ${lib} ${seen})
+  closure(seen ${LAYER_TEST_DEPS_${lib}})
+  set(test_allowed_${lib} ${allowed_${lib}} ${seen})
 endforeach()
 
 set(failures 0)
@@ -108,9 +118,13 @@ foreach(f IN LISTS sources)
     if(to STREQUAL from)
       continue()
     endif()
+    set(allowed ${allowed_${from}})
+    if(NOT from MATCHES "^/" AND f MATCHES "^${LAYER_DIR_${from}}/(tests|benchmarks)/")
+      set(allowed ${test_allowed_${from}})
+    endif()
     if(inc MATCHES "_internal\\.h$")
       report("${f} includes ${inc}, a private header of another folder")
-    elseif(NOT from MATCHES "^/" AND NOT to MATCHES "^/" AND NOT to IN_LIST allowed_${from})
+    elseif(NOT from MATCHES "^/" AND NOT to MATCHES "^/" AND NOT to IN_LIST allowed)
       report("${f} (library ${from}) includes ${inc} of library ${to}, which it does not use")
     elseif(NOT from MATCHES "^/" AND to STREQUAL "/app")
       report("${f} (library ${from}) includes ${inc} of the program")

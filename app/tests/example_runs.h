@@ -15,9 +15,9 @@
 #include "app/main_unit.h"
 #include "app/tests/run_vergol.h"
 #include "examples/fatigue/example_model.h"
-#include "fatigue/core/run/tests/independent.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/tests/session_driver.h"
+#include "fatigue/run/tests/independent.h"
 #include "testing/temp_dir.h"
 
 namespace sf::test {

@@ -8,9 +8,9 @@
 #include "database/access/ds_access.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/results.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/run_store/results.h"
 #include "runtime/messages/messag.h"
 
 namespace sf {

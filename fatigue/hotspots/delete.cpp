@@ -7,11 +7,11 @@
 
 #include "database/ds.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/command.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/hotspots/hotspots_internal.h"
 #include "fatigue/hotspots/runs.h"
+#include "fatigue/run_store/lists.h"
 #include "frame/helpers.h"
 #include "frame/selections.h"
 #include "runtime/messages/messag.h"

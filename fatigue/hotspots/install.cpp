@@ -1,6 +1,5 @@
 #include "fatigue/hotspots/install.h"
 
-#include "fatigue/core/run/hooks.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/hotspots/delete.h"
 #include "fatigue/hotspots/hotspots.h"
@@ -26,8 +25,6 @@ void InstallHotspots() {
   AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
   AIRGCB(1, rt::AsRoutine(&SFWLDC), "SFWLDC");
   AIRGCB(1, rt::AsRoutine(&SFWLDA), "SFWLDA");
-  SetCapacityCheck(SFCAPC);
-  SetRunDeletion(SFDRUN);
   frm::SetFatigueRunDeletion(SFDRUN);
 }
 

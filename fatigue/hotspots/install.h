@@ -1,6 +1,5 @@
 // Start-up of the hotspot library: registers its callbacks by name and sets
-// the run's hooks that it serves (the capacity check and the run deletion),
-// and the frame library's deletion of a fatigue run.
+// the frame library's deletion of a fatigue run.
 #pragma once
 
 namespace sf {

@@ -10,19 +10,17 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/cases.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/results.h"
-#include "fatigue/core/run/work.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/output_internal.h"
+#include "fatigue/reports/run_record.h"
+#include "fatigue/run_store/cases.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/results.h"
+#include "fatigue/run_store/work.h"
 #include "frame/selections.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/unit_files.h"
@@ -204,14 +202,15 @@ void SFPDMP(int& status) {
     status = st;
     return;
   }
-  FField name(8, p.run_name.view()), text(72), points(12), method(16), type(16), load(16), calc(20), spectra(80),
-      ref(72);
-  float threshold = 0, failure = 0, life = 0;
-  if (up::SFRUNR("GET", name, text, points, method, type, load, threshold, calc, spectra, life, ref, failure) != 0 ||
-      p.run_record <= 0) {
+  RunDescription d;
+  d.name.set(p.run_name.view());
+  SFRUNR("GET", d);
+  if (p.run_record <= 0) {
     status = 1;
     return;
   }
+  const FField points(12, d.check_points.view());
+  const float life = d.design_life;
   int nlev = p.exceedence_levels;
   if (nlev == 0) DAGEIC("EXCEEDENCE LEVELS", nlev);
   nlev = std::clamp(nlev, 2, 201);

@@ -1,6 +1,5 @@
 #include "fatigue/output/install.h"
 
-#include "fatigue/core/run/hooks.h"
 #include "fatigue/core/standins.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/output/commands.h"
@@ -10,18 +9,6 @@
 #include "runtime/registry/jumvel.h"
 
 namespace sf {
-namespace {
-
-void VtfFile(int icase, int mode, int icomp, int ipar, int idone, int& status) {
-  SFVTFF(icase, mode, icomp, ipar, idone, status);
-}
-
-void VtfElement(int member, int npos, int nside, int ipass, int icol, const int* list, float life, const float* pdam,
-                const float* thick, const float* scf, int& status) {
-  SFVTFL(member, npos, nside, ipass, icol, list, life, pdam, thick, scf, status);
-}
-
-}  // namespace
 
 void InstallOutput() {
   AIRGCB(1, rt::AsRoutine(&SFDUMR), "SFDUMR");
@@ -30,9 +17,6 @@ void InstallOutput() {
   AIRGCB(1, rt::AsRoutine(&SFDISP), "SFDISP");
   AIRGCB(1, rt::AsRoutine(&SFVIEW), "SFVIEW");
   SetVtfValues(&SFVTFR);
-  SetVtfFile(&VtfFile);
-  SetVtfLongTerm(&VtfElement);
-  SetResultDump(&SFPDMP);
   SetDumpPrint(&SFDMPP);
   SetModelWindow(&NodeWindow);
 }

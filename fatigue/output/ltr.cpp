@@ -10,12 +10,6 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/inputs.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/results.h"
-#include "fatigue/core/run/work.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/layouts.h"
@@ -25,6 +19,11 @@
 #include "fatigue/output/commands.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/reports/reports_common.h"
+#include "fatigue/reports/run_record.h"
+#include "fatigue/run_store/inputs.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/results.h"
+#include "fatigue/run_store/work.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
@@ -632,13 +631,10 @@ void Write(bool hot, FText action, int& status) {
     const int rec = FindText(nam, rep::RightIn(run, 8));
     const std::string points = Text(F("RUN.FCP"), rec, 8);
     if (hot != FEqual(points, "HOTSPOTS")) continue;
-    FField rn(8, rep::RightIn(run, 8)), text(72), pts(12), method(16), type(16), load(16), calc(20), spectra(80),
-        ref(72);
-    float threshold = 0, failure = 0, life = 0;
-    if (up::SFRUNR("GET", rn, text, pts, method, type, load, threshold, calc, spectra, life, ref, failure) != 0) {
-      status = 1;
-      break;
-    }
+    RunDescription d;
+    d.name.set(rep::RightIn(run, 8));
+    SFRUNR("GET", d);
+    const float life = d.design_life;
     p.run_name.set(rep::RightIn(run, 8));
     int est = 0;
     SFGENV("GET", 0, est);

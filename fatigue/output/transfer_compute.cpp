@@ -11,7 +11,6 @@
 
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/cases.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/phase.h"
@@ -19,6 +18,7 @@
 #include "fatigue/engine/tensors.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/transfer.h"
+#include "fatigue/run_store/cases.h"
 #include "frame/helpers.h"
 #include "interface_files/tables/eltype.h"
 #include "interface_files/toolkit/kif_queries.h"

@@ -8,11 +8,11 @@
 
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/driver.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/output/vtf_internal.h"
+#include "fatigue/run_store/lists.h"
 #include "frame/superelements.h"
 #include "interface_files/tables/eltype.h"
 #include "interface_files/toolkit/kif_toolkit.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fatigue/core/run/lists.h"
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/run_store/lists.h"
 
 namespace sf {
 

@@ -7,7 +7,6 @@
 
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/results.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/longterm.h"
@@ -16,6 +15,7 @@
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/output/vtf_internal.h"
+#include "fatigue/run_store/results.h"
 #include "interface_files/tables/eltype.h"
 #include "runtime/messages/messag.h"
 

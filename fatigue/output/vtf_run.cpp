@@ -8,11 +8,6 @@
 
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/inputs.h"
-#include "fatigue/core/run/results.h"
-#include "fatigue/core/run/work.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/layouts.h"
@@ -20,6 +15,12 @@
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/output/vtf_internal.h"
+#include "fatigue/reports/progress.h"
+#include "fatigue/reports/run_record.h"
+#include "fatigue/run_store/inputs.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/results.h"
+#include "fatigue/run_store/work.h"
 #include "frame/selections.h"
 #include "interface_files/tables/eltype.h"
 #include "runtime/messages/messag.h"
@@ -130,10 +131,11 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
   const std::string run(FTrimBoth(right));
   RunState& s = RS();
   if (right != s.fetched || p.run_record <= 0) {
-    FField name(8, right), text(72), points(12), method(16), type(16), load(16), calc(20), spectra(80), ref(72);
-    float threshold = 0, failure = 0, life = 0;
-    int st = up::SFRUNR("GET", name, text, points, method, type, load, threshold, calc, spectra, life, ref, failure);
-    if (st != 0 || p.run_record <= 0) {
+    RunDescription d;
+    d.name.set(right);
+    SFRUNR("GET", d);
+    int st = 0;
+    if (p.run_record <= 0) {
       ierr = 1;
       return;
     }
@@ -147,8 +149,8 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
       }
     }
     s.fetched = right;
-    s.life = life;
-    s.points = std::string(points.view());
+    s.life = d.design_life;
+    s.points = FPadded(d.check_points.view(), 12);
     s.side = std::string(p.element_side.view());
   }
   p.shell_present = ShellInSummary();
@@ -309,7 +311,7 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
     (void)icomp;
     SFVTFL(member, npos, isurf, ipar, element_index, list, s.life, pdam, thick, scf, st);
     ++done;
-    if (members.size() >= 200 && p.check_kind == "ELEMENT ") up::SFPROG(icase, done, static_cast<int>(members.size()));
+    if (members.size() >= 200 && p.check_kind == "ELEMENT ") SFPROG(icase, done, static_cast<int>(members.size()));
   }
   FSMEND();
   const int keep = ierr;

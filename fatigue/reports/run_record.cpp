@@ -6,7 +6,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/lists.h"
+#include "fatigue/run_store/lists.h"
 #include "frame/state.h"
 #include "runtime/text/wf_padded.h"
 

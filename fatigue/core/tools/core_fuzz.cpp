@@ -13,7 +13,7 @@
 // folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
 //          response/app/store fatigue/core -name '*.cpp' \
-//          | grep -v -E '/(tests|benchmarks|tools|run|x11|dialogs)/|ui/graphics/')
+//          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/tools/core_fuzz.cpp -o /tmp/core_fuzz
 //   mkdir -p /tmp/core_corpus && ASAN_OPTIONS=detect_leaks=0 \

@@ -14,11 +14,13 @@
 // folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime ui graphics/kernel graphics/display graphics/drivers windowing database print dhs \
 //            numerics interface_files environment frame response/app/store response/compute fatigue/core \
-//            fatigue/engine fatigue/hotspots -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools|x11)/')
+//            fatigue/engine fatigue/run_store fatigue/hotspots -name '*.cpp' | grep -v -E
+//            '/(tests|benchmarks|tools|x11)/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/hotspots/tools/hotspots_fuzz.cpp -o /tmp/hotspots_fuzz
 //   mkdir -p /tmp/hotspots_corpus && HOTSPOTS_FUZZ_SEEDS=/tmp/hotspots_seeds ASAN_OPTIONS=detect_leaks=0 \
-//     /tmp/hotspots_fuzz -max_total_time=300 -timeout=60 -max_len=512 -artifact_prefix=/tmp/ /tmp/hotspots_corpus /tmp/hotspots_seeds
+//     /tmp/hotspots_fuzz -max_total_time=300 -timeout=60 -max_len=512 -artifact_prefix=/tmp/ /tmp/hotspots_corpus
+//     /tmp/hotspots_seeds
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

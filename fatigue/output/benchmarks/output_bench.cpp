@@ -14,16 +14,15 @@
 
 #include "examples/fatigue/example_model.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/lists.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/output/commands.h"
 #include "fatigue/output/transfer.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/reports/install.h"
+#include "fatigue/run/command.h"
+#include "fatigue/run_store/install.h"
+#include "fatigue/run_store/lists.h"
 #include "frame/selections.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
@@ -50,7 +49,7 @@ bool StartStrip(int elements, int frequencies, bool one_direction) {
 class Session {
  public:
   explicit Session(int elements) : scratch_("output_bench_" + std::to_string(elements)) {
-    sf::InstallRunHooks();
+    sf::InstallRunStore();
     sf::InstallReports();
     ok_ = StartStrip(elements, 2, true);
     if (!ok_) return;
@@ -163,20 +162,13 @@ void TransferFunctions(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10 * components * directions);
 }
 
-void Quiet(std::string_view, int, float&, float&) {}
-void NoCapacityLimit(std::string_view, int& flag) { flag = 0; }
-void Progress(int, int, int) {}
-
 // A session on a model of ELEMENTS solids with the element run R1 checked
 // and saved, long-term response at probabilities 10^-4 and 10^-8.
 class CheckedRun {
  public:
   explicit CheckedRun(int elements) : scratch_("output_bench_ltr_" + std::to_string(elements)) {
-    sf::InstallRunHooks();
+    sf::InstallRunStore();
     sf::InstallReports();
-    sf::SetHighestUse(&Quiet);
-    sf::SetCapacityCheck(&NoCapacityLimit);
-    sf::SetProgress(&Progress);
     ok_ = StartStrip(elements, 2, true);
     if (!ok_) return;
     AssignDirections(1.0f, "S");

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "fatigue/core/run/tests/run_fixture.h"
 #include "fatigue/output/dump.h"
 #include "fatigue/output/install.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/transfer.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/reports/install.h"
+#include "fatigue/run/tests/run_fixture.h"
 #include "ui/appif.h"
 
 namespace sf::test {
@@ -74,8 +74,6 @@ class OutputRun : public FatigueRun {
     dump::ResetPointDumpForTests();
     InstallReports();
     InstallOutput();
-    SetHighestUse(&StandInHighestUse);
-    SetProgress(&StandInProgress);
     out::SetClockForTests("11-DEC-2009", "14:05:09");
   }
   void TearDown() override {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/reports/install.h"
 #include "fatigue/reports/tests/reports_fixture.h"
 #include "frame/state.h"
 
@@ -184,46 +182,6 @@ TEST_F(RunRecordStore, CountsAndAddressBlocksOfTheRunLists) {
     EXPECT_EQ(RunPar().hotspot_count, c.hotspot_count) << name;
     EXPECT_EQ(RunPar().list_block_count, c.blocks) << name;
   }
-}
-
-// The run reaches the store and fetch through its hook, on blank-padded
-// texts of its own lengths.
-TEST_F(RunRecordStore, TheRunsHookStoresAndFetchesOnTexts) {
-  ResetRunHooksForTests();
-  InstallReports();
-  struct Texts {
-    std::string name = FPadded("R7", 8), text = FPadded("Hook run", 72), points = FPadded("CORN-PNT", 8),
-                method = FPadded("STOCHASTIC", 16), type = FPadded("FATIGUE", 16), load = FPadded("LS", 16),
-                calc = FPadded("Spectral moments", 20), spectra = FPadded("ONE", 20) + FPadded("TWO", 60),
-                ref = FPadded("CURRENT-SUPERELEMENT", 72);
-    float threshold = 0.1f, life = 25, failure = 1;
-  };
-  Texts put;
-  auto call = [](const char* action, Texts& t) {
-    return up::SFRUNR(action, FText(t.name), FText(t.text), FText(t.points), FText(t.method), FText(t.type),
-                      FText(t.load), t.threshold, FText(t.calc), FText(t.spectra), t.life, FText(t.ref), t.failure);
-  };
-  ASSERT_EQ(call("PUT", put), 0);
-  EXPECT_EQ(put.name, "      R7");
-  Texts got;
-  got.text = got.points = got.calc = got.spectra = got.ref = "";
-  got.text.resize(72, ' ');
-  got.points.resize(8, ' ');
-  got.calc.resize(20, ' ');
-  got.spectra.resize(80, ' ');
-  got.ref.resize(72, ' ');
-  got.threshold = got.life = got.failure = 0;
-  ASSERT_EQ(call("GET", got), 0);
-  EXPECT_EQ(got.text, put.text);
-  EXPECT_EQ(got.points, put.points);
-  EXPECT_EQ(got.spectra, put.spectra);
-  EXPECT_EQ(got.ref, put.ref);
-  EXPECT_EQ(got.life, 25.0f);
-  EXPECT_EQ(got.threshold, 0.1f);
-  float scale = 0, sea = 0;
-  EXPECT_EQ(up::SFHUSE("MEMBER", RunPar().run_record, scale, sea), 0);
-  EXPECT_EQ(up::SFPROG(1, 1, 5), 0);
-  ResetRunHooksForTests();
 }
 
 }  // namespace

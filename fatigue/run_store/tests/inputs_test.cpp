@@ -1,4 +1,4 @@
-#include "fatigue/core/run/inputs.h"
+#include "fatigue/run_store/inputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fatigue/core/run/driver.h"
+#include "fatigue/run/driver.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +12,6 @@
 #include "database/settings/zenfor.h"
 #include "environment/sn_curves.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/cases.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/inputs.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/work.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/wave_environment.h"
@@ -25,6 +19,18 @@
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
+#include "fatigue/hotspots/capacity.h"
+#include "fatigue/hotspots/runs.h"
+#include "fatigue/output/dump.h"
+#include "fatigue/output/vtf.h"
+#include "fatigue/reports/progress.h"
+#include "fatigue/reports/run_record.h"
+#include "fatigue/reports/usage_summary.h"
+#include "fatigue/run_store/cases.h"
+#include "fatigue/run_store/inputs.h"
+#include "fatigue/run_store/install.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/work.h"
 #include "frame/selections.h"
 #include "interface_files/tables/eltype.h"
 #include "runtime/messages/messag.h"
@@ -350,7 +356,7 @@ void FinishDump() {
   if (!p.dump_requested || p.dump_in_progress) return;
   if (p.save_results) {
     int st = 0;
-    up::SFPDMP(st);
+    SFPDMP(st);
   } else {
     for (int unit : {p.dump_unit, p.exceedance_unit}) {
       int ios = 0;
@@ -447,29 +453,6 @@ int ReadInputs(int iarec, std::string_view element, int n, Inputs& in) {
 
 }  // namespace
 
-std::vector<int> RunMembers(int run_record, int count) {
-  std::vector<int> members;
-  const Fld mem = F("RUN.MEM"), nam = F("MEM.NAM");
-  if (!mem.ok || !nam.ok || count <= 0 || !DSADOK(run_record, mem.tab)) return members;
-  int stored = 0;
-  SFFREC(mem.tab, run_record, mem.fld, stored);
-  int n = std::min(count, stored);
-  if (n <= 0) return members;
-  members.resize(static_cast<size_t>(n));
-  DEDYIA(JGET, mem.tab, run_record, mem.fld, 1, n, members);
-  members.resize(static_cast<size_t>(std::clamp(n, 0, static_cast<int>(members.size()))));
-  int foreign = 0;
-  for (int& a : members)
-    if (a > 0 && !DSADOK(a, nam.tab)) a = 0, ++foreign;
-  if (foreign > 0) {
-    MSGPUT("The element list of the run holds");
-    MSGAIN(1, foreign);
-    MSGATX(1, "addresses of no element; they are skipped.");
-    MSGUSE(1);
-  }
-  return members;
-}
-
 void SaveModelDatabase() {
   int unit = 0, dir = 0, ierr = 0;
   char text[72];
@@ -506,7 +489,8 @@ int ElementDriver() {
     }
     p.vtf_unsaved_run = true;
     p.vtf_during_run = true;
-    if (up::SFVTFF(1, 1, 1, 1, 0, st) != 0) return st;
+    // A VTF file that cannot be begun is reported; the check goes on.
+    SFVTFF(1, 1, 1, 1, 0, st);
   }
   p.run_phase.set("ANA");
   const std::vector<int> members = RunMembers(p.run_record, p.member_total);
@@ -530,10 +514,7 @@ int ElementDriver() {
     p.NPOS = p.position_count = npos;
     if (p.save_results && p.check_object_index >= p.secured_element_count) {
       int flag = 0;
-      if (up::SFCAPC("run", flag) != 0) {
-        cleanup();
-        return 1;
-      }
+      SFCAPC("run", flag);
       if (flag > 0) break;
     }
     const WaveEnvironment& e = WaveEnv();
@@ -579,23 +560,23 @@ int ElementDriver() {
     if (p.vtf_unsaved_run) {
       int st8 = 0;
       if (p.check_object_index == 1) SFALL8(1, st8);
-      up::SFVTFL(member, p.position_count, isurf, 1, 1, list, s.life, vtfv, in.factors, in.scf, st8);
+      SFVTFL(member, p.position_count, isurf, 1, 1, list, s.life, vtfv, in.factors, in.scf, st8);
     }
-    if (s.elements >= 10 && p.check_kind == "ELEMENT ") up::SFPROG(1, ++progress, s.elements);
+    if (s.elements >= 10 && p.check_kind == "ELEMENT ") SFPROG(1, ++progress, s.elements);
   }
   // Finishing.
   p.run_phase.set("POS");
   MSGPUT(" ");
   MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
   MSGUSE(0);
-  if (up::SFHUSE("MEMBER", p.run_record, run_max, D().sea_max) != 0) {
+  if (SFHUSE("MEMBER", p.run_record, run_max, D().sea_max) != 0) {
     cleanup();
     return 1;
   }
   if (vtf) {
     if (p.save_results) MarkTime();
     Mark(13) = Mark(36);
-    up::SFVTFF(1, p.save_results ? 0 : 3, 1, 1, 1, st);
+    SFVTFF(1, p.save_results ? 0 : 3, 1, 1, 1, st);
     p.vtf_requested = false;
   }
   FinishDump();
@@ -729,7 +710,7 @@ int HotspotDriver() {
     p.NPOS = p.position_count = 1;
     if (p.save_results && p.check_object_index >= p.secured_element_count) {
       int flag = 0;
-      if (up::SFCAPC("run", flag) != 0) return fail(1);
+      SFCAPC("run", flag);
       if (flag > 0) break;
     }
     if (started == 1) {
@@ -779,7 +760,7 @@ int HotspotDriver() {
   MSGPUT(" ");
   MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
   MSGUSE(0);
-  if (up::SFHUSE("HOTSPOTS", p.run_record, run_max, D().sea_max) != 0) return fail(1);
+  if (SFHUSE("HOTSPOTS", p.run_record, run_max, D().sea_max) != 0) return fail(1);
   FinishDump();
   FSMEND();
   return 0;
@@ -787,11 +768,11 @@ int HotspotDriver() {
 
 void RunDriver(int& status) {
   RunParameters& p = RunPar();
-  std::string name = Setting("RUN NAME", 8), text = Setting("RUN TEXT", 72);
-  float threshold = RealSetting("THRESHOLD");
-  std::string type = Setting("CHECK TYPE", 16), check = Setting("FATIGUE CHECK", 16);
+  const std::string name = Setting("RUN NAME", 8), text = Setting("RUN TEXT", 72);
+  const float threshold = RealSetting("THRESHOLD");
+  const std::string type = Setting("CHECK TYPE", 16), check = Setting("FATIGUE CHECK", 16);
   const std::string points = Setting("FATIGUE CHECK POINTS", 12);
-  std::string crs = Setting("COORD REF SYSTEM", 72);
+  const std::string crs = Setting("COORD REF SYSTEM", 72);
   float life = RealSetting("FATIGUE LIFE"), failure = RealSetting("DAMAGE FAILURE CRITERION");
   if (failure < 0) failure = 1.0f;
   std::string adjusted = name;
@@ -799,7 +780,7 @@ void RunDriver(int& status) {
   const auto drop = [&] {
     status = 1;
     int st = 0;
-    up::SFDRUN(adjusted, st);
+    SFDRUN(adjusted, st);
   };
   if (check != FPadded("STOCHASTIC", 16)) {
     MSGPUT("Cannot perform fatigue analysis by Vergol");
@@ -809,25 +790,31 @@ void RunDriver(int& status) {
     drop();
     return;
   }
-  std::string load_set(16, ' ');
   MSGPUT(" ");
   MSGUSE(0);
   FSMEND();
   int result = 0;
   SFGSEL("", result);
   p.elements_so_far = IntSetting("ELEMENTS SO FAR");
-  std::string method = FPadded(IntSetting("RAINFLOW OPTION") == 0 ? "Spectral moments" : "Rainflow counting", 20);
+  const std::string method = FPadded(IntSetting("RAINFLOW OPTION") == 0 ? "Spectral moments" : "Rainflow counting", 20);
   int envst = 0;
   SFGENV("PUT", 0, envst);
-  std::string spectra = SpectrumList();
+  const std::string spectra = SpectrumList();
   // A killed run comes back as before the run.
   SaveModelDatabase();
-  std::string fcp = FPadded(points, 8);
-  if (up::SFRUNR("PUT", FText(name), FText(text), FText(fcp), FText(check), FText(type), FText(load_set), threshold,
-                 FText(method), FText(spectra.data(), 80), life, FText(crs), failure) != 0) {
-    status = 1;
-    return;
-  }
+  RunDescription d;
+  d.name.set(name);
+  d.text.set(text);
+  d.check_points.set(points);
+  d.method.set(check);
+  d.check_type.set(type);
+  d.store_threshold = threshold;
+  d.calculation.set(method);
+  for (size_t k = 0; k < d.spectra.size(); ++k) d.spectra[k].set(std::string_view(spectra).substr(20 * k, 20));
+  d.design_life = life;
+  d.reference_system.set(crs);
+  d.failure_level = failure;
+  SFRUNR("PUT", d);
   const bool hotspots = FEqual(points, "HOTSPOTS");
   if (p.elements_so_far == 0 && !hotspots) {
     MSGPUT(" ");

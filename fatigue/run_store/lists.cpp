@@ -1,4 +1,4 @@
-#include "fatigue/core/run/lists.h"
+#include "fatigue/run_store/lists.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "database/access/ds_access.h"
 #include "database/ds.h"
+#include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "frame/selections.h"
+#include "frame/state.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/ftext.h"
+#include "ui/appif.h"
 
 namespace {
 
@@ -179,4 +185,79 @@ void SFFREC(int itab, int irec, int ifld, int& count) {
   int n = 0;
   DEDYNE(itab, irec, ifld, n);
   count = std::max(n, 0);
+}
+
+namespace sf {
+
+void RefreshRunLists() {
+  for (const char* list : {"ExeRuns", "EleRuns", "HotRuns", "SavedExeRuns", "SavedLtrRuns", "SavedEleRuns",
+                           "SavedHotRuns", "LngTrmStrVtfRun", "LngTrmStrPrtRun"}) {
+    int st = 0;
+    XSPINT(list, 1, st);
+  }
+}
+
+std::vector<int> RunMembers(int run_record, int count) {
+  std::vector<int> members;
+  const Fld mem = F("RUN.MEM"), nam = F("MEM.NAM");
+  if (!mem.ok || !nam.ok || count <= 0 || !DSADOK(run_record, mem.tab)) return members;
+  int stored = 0;
+  SFFREC(mem.tab, run_record, mem.fld, stored);
+  int n = std::min(count, stored);
+  if (n <= 0) return members;
+  members.resize(static_cast<size_t>(n));
+  DEDYIA(JGET, mem.tab, run_record, mem.fld, 1, n, members);
+  members.resize(static_cast<size_t>(std::clamp(n, 0, static_cast<int>(members.size()))));
+  int foreign = 0;
+  for (int& a : members)
+    if (a > 0 && !DSADOK(a, nam.tab)) a = 0, ++foreign;
+  if (foreign > 0) {
+    MSGPUT("The element list of the run holds");
+    MSGAIN(1, foreign);
+    MSGATX(1, "addresses of no element; they are skipped.");
+    MSGUSE(1);
+  }
+  return members;
+}
+
+}  // namespace sf
+
+void SFGSEL(std::string_view selection, int& result) {
+  result = 0;
+  sf::DataSetGuard guard(0);
+  frm::Selection& s = frm::MemberSelection();
+  const std::string word = FPadded(selection, 8);
+  int st = 0;
+  if (word == "        " || word == " Current" || word == " CURRENT") {
+    if (s.set == 0) {
+      int iset = -1, found = 0;
+      DMSETN(" DEFAULT", sf::F("MEM.NAM").tab, iset, found);
+      s.set = found != 0 ? iset : 0;
+    }
+    if (s.set < 0) {
+      if (sf::RunPar().check_kind == "HOTSPOT ") return;
+      MSGPUT("A Selection of Elements is not defined.");
+      MSGUSE(1);
+      result = -1;
+      return;
+    }
+    FSMBEG(" Current", st);
+    return;
+  }
+  if (word == "     ALL" || word == "     All") {
+    FSMBEG(word, st);
+    return;
+  }
+  const sf::Fld nam = sf::F("MEM.NAM");
+  int iset = -1, found = 0;
+  if (sf::FindText(nam, word) == -1) DMSETN(word, nam.tab, iset, found);
+  if (sf::FindText(nam, word) == -1 && found == 0) {
+    MSGPUT("Element $$$$$$$$ does not exist.");
+    MSGTXT(word);
+    MSGUSE(1);
+    result = -1;
+    return;
+  }
+  FSMBEG(word, st);
+  result = st > 0 ? st : 0;
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fatigue/core/run/results.h"
-#include "fatigue/core/run/tests/independent.h"
-#include "fatigue/core/run/tests/run_fixture.h"
+#include "fatigue/run/tests/independent.h"
+#include "fatigue/run/tests/run_fixture.h"
+#include "fatigue/run_store/results.h"
 
 namespace sf::test {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(FatigueRun, ElementRunMatchesAnIndependentComputation) {
   ASSERT_EQ(RunElements("R1"), 0) << Joined();
   EXPECT_TRUE(Said("Run R1 completed.")) << Joined();
   EXPECT_TRUE(Said("Fatigue check completed - Sorting Results.......: Please Wait"));
-  EXPECT_EQ(Seen().highest, 1);
+  EXPECT_TRUE(Said("To print the results from the run R1, use command:")) << Joined();
   // The RUN record and one usage factor per element.
   DataSetGuard guard(2);
   const Fld nam = F("RUN.NAM");
@@ -82,9 +82,22 @@ TEST_F(FatigueRun, ElementRunMatchesAnIndependentComputation) {
 namespace sf::test {
 namespace {
 
-int RunsNamed(const std::string& name) {
+// The RUN record of NAME, -1 when none.
+int RunNamed(const std::string& name) {
   DataSetGuard guard(2);
-  return FindText(F("RUN.NAM"), FPadded(std::string(8 - name.size(), ' ') + name, 8)) > 0 ? 1 : 0;
+  return FindText(F("RUN.NAM"), FPadded(std::string(8 - name.size(), ' ') + name, 8));
+}
+
+// The failure criterion and the spectrum names stored with run NAME.
+float StoredFailure(const std::string& name) {
+  DataSetGuard guard(2);
+  return Real(F("RUN.FLV"), RunNamed(name));
+}
+std::vector<std::string> StoredSpectra(const std::string& name) {
+  DataSetGuard guard(2);
+  std::vector<std::string> v;
+  for (const std::string& t : Texts(F("RUN.WSP"), RunNamed(name), 20, 4)) v.emplace_back(FTrim(t));
+  return v;
 }
 
 // Refused and failed runs leave no RUN record and say why; a run that
@@ -138,12 +151,12 @@ TEST_F(FatigueRun, RefusedAndFailedRunsLeaveNothingBehind) {
   DACHRC("DAMAGE FAILURE CRITERION", -0.5f);
   Clear();
   ASSERT_EQ(RunElements("R1"), 0) << Joined();
-  EXPECT_FLOAT_EQ(Seen().failure, 1.0f);
-  EXPECT_EQ(Seen().spectra, (std::vector<std::string>{"Pierson Moskowitz", "Jonswap", "", ""}));
+  EXPECT_FLOAT_EQ(StoredFailure("R1"), 1.0f);
+  EXPECT_EQ(StoredSpectra("R1"), (std::vector<std::string>{"Pierson Moskowitz", "Jonswap", "", ""}));
   EXPECT_EQ(Uses().size(), 2u);
   DACHRC("DAMAGE FAILURE CRITERION", 0.0f);
   ASSERT_EQ(RunElements("R2"), 0) << Joined();
-  EXPECT_FLOAT_EQ(Seen().failure, 0.0f);
+  EXPECT_FLOAT_EQ(StoredFailure("R2"), 0.0f);
   // A name in use, in any adjustment.
   Clear();
   EXPECT_EQ(RunElements("  R1"), 1);
@@ -159,8 +172,8 @@ TEST_F(FatigueRun, RefusedAndFailedRunsLeaveNothingBehind) {
   EXPECT_EQ(RunElements("R3"), 1);
   EXPECT_TRUE(Said("Cannot find SN curve K1")) << Joined();
   EXPECT_TRUE(Said("Run attempt R3 failed!!.")) << Joined();
-  EXPECT_EQ(RunsNamed("R3"), 0);
-  EXPECT_EQ(Seen().deleted.back(), "R3");
+  EXPECT_EQ(RunNamed("R3"), -1);
+  EXPECT_EQ(Runs(), 2);
   EXPECT_EQ(Uses().size(), 4u);
 }
 
@@ -172,20 +185,16 @@ TEST_F(FatigueRun, CapacityStopKeepsWhatWasStored) {
   o.angles = {0.0};
   o.frequencies = 5;
   Model(o);
-  Seen().capacity_stop_at = 3;
+  // Directories 1 to 5 are asked before each element: the third finds
+  // them full.
+  SetSpaceQueryForTests(&SpaceStandIn);
+  FreeSpace().full_after = 2 * 5;
   ASSERT_EQ(RunElements("R1"), 0) << Joined();
-  EXPECT_EQ(Seen().capacity_checks, 3);
+  EXPECT_TRUE(Said("STOP OF EXECUTION !!!!   Run: R1")) << Joined();
+  EXPECT_TRUE(Said("Number of elements completed:      2")) << Joined();
   EXPECT_EQ(Uses().size(), 2u);
-  EXPECT_EQ(Seen().highest, 1);
+  EXPECT_TRUE(Said("To print the results from the run R1, use command:")) << Joined();
   EXPECT_TRUE(Said("Run R1 completed."));
-  // Without the capacity check a run that saves its results cannot go on.
-  SetCapacityCheck(nullptr);
-  Clear();
-  EXPECT_EQ(RunElements("R2"), 1);
-  EXPECT_TRUE(Said("SFCAPC not built yet")) << Joined();
-  EXPECT_TRUE(Said("Run attempt R2 failed!!.")) << Joined();
-  EXPECT_EQ(Runs(), 1);
-  EXPECT_EQ(Uses().size(), 2u);
 }
 
 // Progress is reported from ten elements on, the last report at the
@@ -199,17 +208,17 @@ class Progress : public FatigueRun {
     o.frequencies = 4;
     o.uniform = true;
     Model(o, {{2.0f, 6.0f, 1.0f}});
+    SetSpaceQueryForTests(&SpaceStandIn);
     ASSERT_EQ(RunElements("R1", false), 0) << Joined();
-    EXPECT_EQ(Seen().capacity_checks, 0);
+    // Only the utilisation print after the run asks (directories 1 and 2).
+    EXPECT_EQ(FreeSpace().calls, 2);
     const std::vector<Use> uses = Uses();
     ASSERT_EQ(uses.size(), static_cast<size_t>(n));
     // Uniform stresses: every element has the same usage factor.
     for (const Use& u : uses) EXPECT_FLOAT_EQ(u.rea, uses[0].rea);
-    if (n < 10) {
-      EXPECT_TRUE(Seen().progress.empty());
-    } else {
-      ASSERT_FALSE(Seen().progress.empty());
-      EXPECT_EQ(Seen().progress.back(), n);
+    EXPECT_EQ(Said("Fatigue analysis process:"), n >= 10) << Joined();
+    if (n >= 10) {
+      EXPECT_TRUE(Said("  " + std::to_string(n) + "/ " + std::to_string(n) + " (100%)")) << Joined();
     }
   }
 };
@@ -223,8 +232,12 @@ TEST_F(Progress, ReportedForTenElements) { Check(10); }
 namespace sf::test {
 namespace {
 
-void KillSelf(int, int count, int) {
-  if (count >= 5) raise(SIGKILL);
+// The free space of the capacity check before each element; the fifth
+// element is not reached.
+void KillSelf(int, int& total, int& used, int& free, int& status) {
+  if (++FreeSpace().calls > 4 * 5) raise(SIGKILL);
+  total = free = 1000000;
+  used = status = 0;
 }
 
 // A run killed in its element loop leaves the database as it was saved
@@ -239,7 +252,7 @@ TEST_F(FatigueRun, KilledRunComesBackAsBeforeTheRun) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     Model(o, {{2.0f, 6.0f, 1.0f}});
-    SetProgress(&KillSelf);
+    SetSpaceQueryForTests(&KillSelf);
     RunElements("R1");
     _exit(3);  // not reached: the run is killed
   }
@@ -272,11 +285,7 @@ TEST_F(FatigueRun, ReopenedDatabaseRunsTheSame) {
   ASSERT_EQ(RunElements("R1"), 0) << Joined();
   Exit();
   Reset();
-  InstallRunHooks();
-  SetRunRecord(&StandInRunRecord);
-  SetHighestUse(&StandInHighestUse);
-  SetRunDeletion(&StandInDeleteRun);
-  SetCapacityCheck(&StandInCapacity);
+  InstallRunStore();
   ASSERT_EQ(Start("Old"), 0) << Joined();
   EXPECT_EQ(Runs(), 1);
   ASSERT_EQ(RunElements("R2"), 0) << Joined();

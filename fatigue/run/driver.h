@@ -3,8 +3,6 @@
 // hotspot check drivers.
 #pragma once
 
-#include <vector>
-
 namespace sf {
 
 // Runs the check the run settings describe. STATUS 1 when the run is
@@ -17,11 +15,6 @@ void RunDriver(int& status);
 // the status of the step that ended it early (reported there).
 int ElementDriver();
 int HotspotDriver();
-
-// The first COUNT entries of the member list of RUN record RUN_RECORD
-// (fewer when fewer are stored); entries that are no MEM record are 0
-// (reported).
-std::vector<int> RunMembers(int run_record, int count);
 
 // Saves the model database and keeps it open.
 void SaveModelDatabase();

@@ -1,4 +1,4 @@
-#include "fatigue/core/run/command.h"
+#include "fatigue/run/command.h"
 
 #include <string>
 
@@ -7,11 +7,12 @@
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/hotspots/capacity.h"
+#include "fatigue/run/driver.h"
+#include "fatigue/run_store/lists.h"
 #include "frame/selections.h"
 #include "frame/state.h"
 #include "runtime/messages/messag.h"
@@ -178,7 +179,7 @@ bool Accept(char (&name)[8], int& status) {
   sf::RunDriver(status);
   if (status != 0) return false;
   int flag = 0;
-  sf::up::SFCAPC("pos", flag);
+  SFCAPC("pos", flag);
   return true;
 }
 
@@ -186,14 +187,6 @@ bool Accept(char (&name)[8], int& status) {
 
 namespace sf {
 void ResetRunCommandForTests() { State() = CommandState(); }
-
-void RefreshRunLists() {
-  for (const char* list : {"ExeRuns", "EleRuns", "HotRuns", "SavedExeRuns", "SavedLtrRuns", "SavedEleRuns",
-                           "SavedHotRuns", "LngTrmStrVtfRun", "LngTrmStrPrtRun"}) {
-    int st = 0;
-    XSPINT(list, 1, st);
-  }
-}
 }  // namespace sf
 
 void SFRUNC(FText action, int& status) {
@@ -247,44 +240,4 @@ void SFRUNC(FText action, int& status) {
   MSGATX(1, "completed.");
   MSGPUT(" ");
   MSGUSE(0);
-}
-
-void SFGSEL(std::string_view selection, int& result) {
-  result = 0;
-  sf::DataSetGuard guard(0);
-  frm::Selection& s = frm::MemberSelection();
-  const std::string word = FPadded(selection, 8);
-  int st = 0;
-  if (word == "        " || word == " Current" || word == " CURRENT") {
-    if (s.set == 0) {
-      int iset = -1, found = 0;
-      DMSETN(" DEFAULT", sf::F("MEM.NAM").tab, iset, found);
-      s.set = found != 0 ? iset : 0;
-    }
-    if (s.set < 0) {
-      if (IsHotspotRun()) return;
-      MSGPUT("A Selection of Elements is not defined.");
-      MSGUSE(1);
-      result = -1;
-      return;
-    }
-    FSMBEG(" Current", st);
-    return;
-  }
-  if (word == "     ALL" || word == "     All") {
-    FSMBEG(word, st);
-    return;
-  }
-  const sf::Fld nam = sf::F("MEM.NAM");
-  int iset = -1, found = 0;
-  if (sf::FindText(nam, word) == -1) DMSETN(word, nam.tab, iset, found);
-  if (sf::FindText(nam, word) == -1 && found == 0) {
-    MSGPUT("Element $$$$$$$$ does not exist.");
-    MSGTXT(word);
-    MSGUSE(1);
-    result = -1;
-    return;
-  }
-  FSMBEG(word, st);
-  result = st > 0 ? st : 0;
 }

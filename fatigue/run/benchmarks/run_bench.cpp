@@ -10,22 +10,20 @@
 #include <string>
 
 #include "examples/fatigue/example_model.h"
-#include "fatigue/core/run/benchmarks/stand_ins.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/hooks.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/results.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/work_arrays.h"
+#include "fatigue/run/command.h"
+#include "fatigue/run/driver.h"
+#include "fatigue/run_store/install.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/results.h"
 
 namespace {
 
 using namespace sf::test;
-using namespace run_bench;
 
 double& StoreSeconds() {
   static double s = 0;
@@ -64,12 +62,8 @@ void Components(bool on) {
 class Session {
  public:
   explicit Session(int elements) : scratch_("run_bench_" + std::to_string(elements)) {
-    sf::InstallRunHooks();
+    sf::InstallRunStore();
     sf::SetResultStore(&TimedStore);
-    sf::SetRunRecord(&RunRecord);
-    sf::SetHighestUse(&Quiet);
-    sf::SetCapacityCheck(&NoCapacityLimit);
-    sf::SetProgress(&Progress);
     example::ModelOptions o;
     o.elements = elements;
     o.angles = {0.0};

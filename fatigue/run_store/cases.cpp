@@ -1,4 +1,4 @@
-#include "fatigue/core/run/cases.h"
+#include "fatigue/run_store/cases.h"
 
 #include <algorithm>
 #include <string>

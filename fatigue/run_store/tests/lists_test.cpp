@@ -1,20 +1,19 @@
-#include "fatigue/core/run/lists.h"
+#include "fatigue/run_store/lists.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/tests/run_fixture.h"
+#include "fatigue/run_store/tests/run_model.h"
 
 namespace sf::test {
 namespace {
 
-class RunLists : public FatigueRun {
+class RunLists : public RunModel {
  protected:
   void SetUp() override {
-    FatigueRun::SetUp();
+    RunModel::SetUp();
     example::ModelOptions o;
     o.elements = 1;
     o.angles = {0.0};

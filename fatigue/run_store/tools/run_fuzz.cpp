@@ -13,10 +13,10 @@
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
-//          response/app/store response/compute fatigue/core fatigue/engine -name '*.cpp' \
+//          response/app/store response/compute fatigue/core fatigue/engine fatigue/run_store -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
-//     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/run/tools/run_fuzz.cpp -o /tmp/run_fuzz
+//     $SRCS interface_files/tests/kif_fixture.cpp fatigue/run_store/tools/run_fuzz.cpp -o /tmp/run_fuzz
 //   mkdir -p /tmp/run_corpus && ASAN_OPTIONS=detect_leaks=0 \
 //     /tmp/run_fuzz -max_total_time=300 -timeout=20 -max_len=256 -artifact_prefix=/tmp/ /tmp/run_corpus
 #include <algorithm>
@@ -28,14 +28,13 @@
 #include <vector>
 
 #include "examples/fatigue/example_model.h"
-#include "fatigue/core/run/driver.h"
-#include "fatigue/core/run/inputs.h"
-#include "fatigue/core/run/lists.h"
-#include "fatigue/core/run/results.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
+#include "fatigue/run_store/inputs.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/results.h"
 #include "testing/fuzz_input.h"
 #include "testing/fuzz_snapshot.h"
 

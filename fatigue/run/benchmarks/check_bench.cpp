@@ -40,11 +40,10 @@
 #include <vector>
 
 #include "examples/fatigue/example_model.h"
-#include "fatigue/core/run/benchmarks/stand_ins.h"
-#include "fatigue/core/run/command.h"
-#include "fatigue/core/run/hooks.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/engine/stages.h"
+#include "fatigue/run/command.h"
+#include "fatigue/run_store/install.h"
 #include "testing/bench_machine.h"
 
 namespace {
@@ -134,11 +133,7 @@ void Curve(const std::string& name, int slopes) {
 class Session {
  public:
   explicit Session(const Dims& d) : scratch_("check_bench_" + std::to_string(getpid())) {
-    sf::InstallRunHooks();
-    sf::SetRunRecord(&run_bench::RunRecord);
-    sf::SetHighestUse(&run_bench::Quiet);
-    sf::SetCapacityCheck(&run_bench::NoCapacityLimit);
-    sf::SetProgress(&run_bench::Progress);
+    sf::InstallRunStore();
     if (StartSession() != 0) return;
     Curve("SN", d.slopes);
     DACHTC("DEFAULT SN CURVE", "SN      ");

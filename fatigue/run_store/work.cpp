@@ -1,4 +1,4 @@
-#include "fatigue/core/run/work.h"
+#include "fatigue/run_store/work.h"
 
 #include <string>
 

@@ -10,12 +10,12 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/results.h"
-#include "fatigue/core/run/results_internal.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tables.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
+#include "fatigue/run_store/results.h"
+#include "fatigue/run_store/results_internal.h"
 #include "runtime/messages/messag.h"
 
 namespace sf {

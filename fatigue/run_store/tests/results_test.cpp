@@ -1,4 +1,4 @@
-#include "fatigue/core/run/results.h"
+#include "fatigue/run_store/results.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,12 @@
 // What a run leaves besides its detailed results: one usage-factor record
 // per checked element or hotspot point, the run's address lists, and the
-// element-type summary and member list of the run's element selection.
+// element-type summary and member list of the run's element selection; the
+// element-selection resolver that the run and the print, display and file
+// commands share, and the refresh of the dialogs' run lists.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace sf {
 
@@ -35,6 +38,16 @@ inline int AddressBlocks(int count) { return count > 0 ? (count - 1) / 5000 + 1 
 std::string_view VtfKeyword(int k);
 int TreatedType(int k);
 
+// The first COUNT entries of the member list of RUN record RUN_RECORD
+// (fewer when fewer are stored); entries that are no MEM record are 0
+// (reported).
+std::vector<int> RunMembers(int run_record, int count);
+
+// Asks the dialogs' run lists (executed, element, hotspot and saved runs)
+// and the lists of the current run's long-term components to refill at
+// their next update: after a run is made or deleted.
+void RefreshRunLists();
+
 }  // namespace sf
 
 // Stores a new USE record of V; RUN_MAX and SEA_MAX (in/out) and the
@@ -54,3 +67,10 @@ void SFETYP(int& status);
 // The number of values of the dynamic integer-array field IFLD of record
 // IREC of table ITAB (0 when it holds none).
 void SFFREC(int itab, int irec, int ifld, int& count);
+
+// Starts the iteration of the members of SELECTION: blank, " Current" or
+// " CURRENT" the current selection (the set " DEFAULT" when none is kept;
+// none for a hotspot run), "ALL"/"All" every element, otherwise the element
+// or the set of that name. RESULT 0 for a set or all elements, the MEM
+// record of a single element, -1 when nothing is selected (reported).
+void SFGSEL(std::string_view selection, int& result);

@@ -1,4 +1,4 @@
-#include "fatigue/core/run/results.h"
+#include "fatigue/run_store/results.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +10,10 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run/results_internal.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
+#include "fatigue/run_store/results_internal.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 
