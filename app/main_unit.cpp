@@ -5,7 +5,6 @@
 #include "app/callbacks.h"
 #include "app/versions.h"
 #include "database/access/ds_access.h"
-#include "database/dialogs/setdlg.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "environment/commands.h"
@@ -29,10 +28,11 @@
 #include "print/table_print.h"
 #include "response/app/commands.h"
 #include "response/app/display.h"
-#include "response/app/store/tables.h"
+#include "response/store/tables.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/registry/version.h"
+#include "settings_dialogs/setdlg.h"
 #include "ui/env.h"
 
 namespace {

@@ -6,6 +6,11 @@
 # (the files of its tests/ and benchmarks/ may also include those of the
 # libraries vergol_tests_use names for it, and theirs), or when a file
 # includes another library folder's private header (*_internal.h).
+#
+# Fails too when the declared uses are not the real edges: a library
+# declares a library that it neither links (takes a symbol of) nor includes
+# (a file of its folder includes a header of), or its own sources link or
+# include a library that it does not declare.
 cmake_minimum_required(VERSION 3.25)
 include(${MAP})  # LAYER_LIBS; LAYER_DIR_<lib>, LAYER_DEPS_<lib>, LAYER_TEST_DEPS_<lib>, LAYER_FILE_<lib>
 
@@ -57,8 +62,21 @@ foreach(lib IN LISTS LAYER_LIBS)
   string(REGEX REPLACE "\n" ";" out "${out}")
   list(REMOVE_DUPLICATES out)
   foreach(sym IN LISTS out)
-    if(sym STREQUAL "" OR sym MATCHES ":$" OR NOT DEFINED owner_${sym})
+    if(sym STREQUAL "" OR sym MATCHES ":$" OR NOT DEFINED owner_${sym} OR lib IN_LIST owner_${sym})
       continue()
+    endif()
+    # A symbol of several libraries (an inline function's copies) links
+    # the declared ones among them, or else all.
+    set(declared)
+    foreach(o IN LISTS owner_${sym})
+      if(o IN_LIST LAYER_DEPS_${lib})
+        list(APPEND declared ${o})
+      endif()
+    endforeach()
+    if(declared)
+      list(APPEND linked_${lib} ${declared})
+    else()
+      list(APPEND linked_${lib} ${owner_${sym}})
     endif()
     set(ok FALSE)
     foreach(o IN LISTS owner_${sym})
@@ -118,6 +136,12 @@ foreach(f IN LISTS sources)
     if(to STREQUAL from)
       continue()
     endif()
+    if(NOT from MATCHES "^/" AND NOT to MATCHES "^/")
+      list(APPEND included_${from} ${to})
+      if(NOT f MATCHES "^${LAYER_DIR_${from}}/(tests|tools|benchmarks)/")
+        list(APPEND own_included_${from} ${to})
+      endif()
+    endif()
     set(allowed ${allowed_${from}})
     if(NOT from MATCHES "^/" AND f MATCHES "^${LAYER_DIR_${from}}/(tests|benchmarks)/")
       set(allowed ${test_allowed_${from}})
@@ -128,6 +152,22 @@ foreach(f IN LISTS sources)
       report("${f} (library ${from}) includes ${inc} of library ${to}, which it does not use")
     elseif(NOT from MATCHES "^/" AND to STREQUAL "/app")
       report("${f} (library ${from}) includes ${inc} of the program")
+    endif()
+  endforeach()
+endforeach()
+
+# ---- Declared uses ----
+foreach(lib IN LISTS LAYER_LIBS)
+  foreach(d IN LISTS LAYER_DEPS_${lib})
+    if(NOT d IN_LIST linked_${lib} AND NOT d IN_LIST included_${lib})
+      report("library ${lib} declares ${d}, which it neither links nor includes")
+    endif()
+  endforeach()
+  set(direct ${linked_${lib}} ${own_included_${lib}})
+  list(REMOVE_DUPLICATES direct)
+  foreach(d IN LISTS direct)
+    if(NOT d IN_LIST LAYER_DEPS_${lib})
+      report("library ${lib} uses ${d} directly and does not declare it")
     endif()
   endforeach()
 endforeach()

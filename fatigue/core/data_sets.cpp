@@ -9,7 +9,7 @@
 #include "fatigue/core/core_internal.h"
 #include "fatigue/core/transfer.h"
 #include "interface_files/toolkit/kif_toolkit.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/run_start.h"
 #include "runtime/text/ftext.h"

@@ -8,7 +8,7 @@
 //
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment frame \
-//          -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools|dialogs)/|ui/graphics/')
+//          -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp frame/tools/frame_fuzz.cpp -o /tmp/frame_fuzz
 //   mkdir -p /tmp/frame_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \

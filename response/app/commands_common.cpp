@@ -4,7 +4,7 @@
 #include "database/access/ds_access.h"
 #include "environment/spreading.h"
 #include "response/app/commands_internal.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "ui/appif.h"
 

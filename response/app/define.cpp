@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "database/access/ds_access.h"
-#include "database/dialogs/setdlg.h"
 #include "database/settings/zenfor.h"
 #include "response/app/commands.h"
 #include "response/app/commands_internal.h"
 #include "runtime/messages/messag.h"
+#include "settings_dialogs/setdlg.h"
 #include "ui/appif.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "environment/helpers.h"
 #include "environment/spreading.h"
 #include "response/app/print_table.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/transfer_functions.h"
 #include "ui/appif.h"
 
 namespace resp::lists {

@@ -7,7 +7,7 @@
 #include "environment/spreading.h"
 #include "graphics/display/graphs.h"
 #include "response/app/graph_internal.h"
-#include "response/app/store/bodies.h"
+#include "response/store/bodies.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/format.h"
 #include "runtime/text/ftext.h"

@@ -7,8 +7,8 @@
 
 #include "response/app/graph_internal.h"
 #include "response/app/graphs.h"
-#include "response/app/store/long_term.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/long_term.h"
+#include "response/store/transfer_functions.h"
 
 using namespace resp::gr;
 

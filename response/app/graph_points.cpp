@@ -8,8 +8,8 @@
 #include "graphics/display/graphs.h"
 #include "response/app/graph_internal.h"
 #include "response/app/graphs.h"
-#include "response/app/store/bodies.h"
-#include "response/app/store/matrices.h"
+#include "response/store/bodies.h"
+#include "response/store/matrices.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 

@@ -11,7 +11,7 @@
 #include "numerics/sorting.h"
 #include "response/app/graph_internal.h"
 #include "response/app/graphs.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/transfer_functions.h"
 
 using namespace resp::gr;
 

@@ -10,7 +10,7 @@
 #include "graphics/display/graphs.h"
 #include "response/app/graph_internal.h"
 #include "response/app/graphs.h"
-#include "response/app/store/workability.h"
+#include "response/store/workability.h"
 #include "runtime/messages/messag.h"
 
 using namespace resp::gr;

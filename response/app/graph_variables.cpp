@@ -12,7 +12,7 @@
 #include "graphics/display/graphs.h"
 #include "response/app/graph_internal.h"
 #include "response/app/graphs.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 using namespace resp::gr;

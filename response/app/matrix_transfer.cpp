@@ -8,7 +8,7 @@
 
 #include "response/app/file_read.h"
 #include "response/app/file_read_internal.h"
-#include "response/app/store/matrices.h"
+#include "response/store/matrices.h"
 
 namespace {
 

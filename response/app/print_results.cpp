@@ -14,9 +14,9 @@
 #include "environment/spreading.h"
 #include "response/app/print_table.h"
 #include "response/app/prints.h"
-#include "response/app/store/matrices.h"
-#include "response/app/store/transfer_functions.h"
-#include "response/app/store/workability.h"
+#include "response/store/matrices.h"
+#include "response/store/transfer_functions.h"
+#include "response/store/workability.h"
 #include "runtime/text/format.h"
 
 using resp::prn::Field;

@@ -12,7 +12,7 @@
 #include "response/app/dialog_lists.h"
 #include "response/app/file_read.h"
 #include "response/app/file_read_internal.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "response/app/file_read.h"
 #include "response/app/file_read_internal.h"
-#include "response/app/store/matrices.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/matrices.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace {

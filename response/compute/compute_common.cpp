@@ -7,8 +7,8 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "environment/helpers.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
+#include "response/store/transfer_functions.h"
 #include "ui/appif.h"
 
 namespace resp::compute {

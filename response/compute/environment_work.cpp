@@ -16,12 +16,12 @@
 #include "environment/moments.h"
 #include "environment/spectra.h"
 #include "numerics/machine.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/long_term.h"
 #include "response/compute/longterm_internal.h"
 #include "response/compute/response_spectra.h"
 #include "response/compute/spectral_internal.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace resp::compute {

@@ -1,6 +1,6 @@
 // Long-term responses and slamming: the request, the Weibull route and the
 // direct route.
-#include "response/app/store/long_term.h"
+#include "response/store/long_term.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@
 
 #include "environment/access.h"
 #include "numerics/machine.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/distributions.h"
 #include "response/compute/long_term.h"
@@ -18,6 +17,7 @@
 #include "response/compute/response_spectra.h"
 #include "response/compute/spectral_internal.h"
 #include "response/compute/variables.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "environment/access.h"
 #include "numerics/clinpack.h"
 #include "numerics/sorting.h"
-#include "response/app/store/bodies.h"
-#include "response/app/store/matrices.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
+#include "response/store/bodies.h"
+#include "response/store/matrices.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace {

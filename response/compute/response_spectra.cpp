@@ -9,9 +9,9 @@
 
 #include "environment/access.h"
 #include "environment/helpers.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/spectral_internal.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace {

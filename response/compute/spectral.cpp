@@ -6,9 +6,9 @@
 #include "environment/helpers.h"
 #include "environment/moments.h"
 #include "environment/spreading.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/spectral_internal.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace resp::compute {

@@ -11,9 +11,9 @@
 #include "environment/access.h"
 #include "environment/spreading.h"
 #include "numerics/matrix.h"
-#include "response/app/store/matrices.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
+#include "response/store/matrices.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 

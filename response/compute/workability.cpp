@@ -1,5 +1,5 @@
 // Workability analyses, long-term fatigue and speed-reduction curves.
-#include "response/app/store/workability.h"
+#include "response/store/workability.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,12 @@
 #include "environment/helpers.h"
 #include "environment/sn_curves.h"
 #include "numerics/gamma.h"
-#include "response/app/store/long_term.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/long_term.h"
 #include "response/compute/longterm_internal.h"
 #include "response/compute/response_spectra.h"
+#include "response/store/long_term.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace {

@@ -12,8 +12,8 @@
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
-//          response/app/store fatigue/core -name '*.cpp' \
-//          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
+//          response/store fatigue/core -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools|x11)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/core/tools/core_fuzz.cpp -o /tmp/core_fuzz
 //   mkdir -p /tmp/core_corpus && ASAN_OPTIONS=detect_leaks=0 \

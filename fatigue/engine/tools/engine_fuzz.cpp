@@ -10,8 +10,8 @@
 //
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
-//          response/compute response/app/store fatigue/core fatigue/engine -name '*.cpp' \
-//          | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
+//          response/compute response/store fatigue/core fatigue/engine -name '*.cpp' \
+//          | grep -v -E '/(tests|benchmarks|tools|x11)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/engine/tools/engine_fuzz.cpp -o /tmp/engine_fuzz
 //   mkdir -p /tmp/engine_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \

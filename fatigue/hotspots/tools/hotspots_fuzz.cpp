@@ -13,7 +13,7 @@
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime ui graphics/kernel graphics/display graphics/drivers windowing database print dhs \
-//            numerics interface_files environment frame response/app/store response/compute fatigue/core \
+//            numerics interface_files environment frame response/store response/compute fatigue/core \
 //            fatigue/engine fatigue/run_store fatigue/hotspots -name '*.cpp' | grep -v -E
 //            '/(tests|benchmarks|tools|x11)/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \

@@ -18,8 +18,8 @@
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
 //   SRCS=$(find runtime windowing ui graphics database print dhs numerics interface_files \
-//            environment frame response/app/store response/compute fatigue -name '*.cpp' \
-//            | grep -v -E '/(tests|benchmarks|tools|x11|dialogs)/|ui/graphics/')
+//            environment frame response/store response/compute fatigue -name '*.cpp' \
+//            | grep -v -E '/(tests|benchmarks|tools|x11)/|ui/graphics/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/output/tools/vtf_fuzz.cpp -o /tmp/vtf_fuzz
 //   mkdir -p /tmp/vtf_corpus && ASAN_OPTIONS=detect_leaks=0 \

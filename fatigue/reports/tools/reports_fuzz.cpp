@@ -11,8 +11,8 @@
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
-//   SRCS=$(find runtime ui windowing graphics database print dhs numerics interface_files environment frame \
-//            response/app/store response/compute fatigue/core fatigue/engine fatigue/run_store fatigue/hotspots \
+//   SRCS=$(find runtime ui windowing graphics database settings_dialogs print dhs numerics interface_files \
+//            environment frame response fatigue/core fatigue/engine fatigue/run_store fatigue/hotspots \
 //            fatigue/reports -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/|windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp fatigue/reports/tools/reports_fuzz.cpp -o /tmp/reports_fuzz

@@ -11,9 +11,9 @@
 
 #include "database/settings/zenfor.h"
 #include "environment/access.h"
-#include "response/app/store/matrices.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/app/tests/file_read_fixture.h"
+#include "response/store/matrices.h"
+#include "response/store/transfer_functions.h"
 
 namespace resp::test {
 namespace {

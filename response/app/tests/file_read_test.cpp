@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "database/settings/zenfor.h"
-#include "response/app/store/matrices.h"
-#include "response/app/store/transfer_functions.h"
 #include "response/app/tests/file_read_fixture.h"
 #include "response/app/tests/hydro_models.h"
+#include "response/store/matrices.h"
+#include "response/store/transfer_functions.h"
 
 namespace resp::test {
 namespace {

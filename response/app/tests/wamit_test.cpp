@@ -14,9 +14,9 @@
 #include "database/settings/zenfor.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "response/app/file_read.h"
-#include "response/app/store/matrices.h"
 #include "response/app/tests/file_read_fixture.h"
 #include "response/app/tests/wamit_files.h"
+#include "response/store/matrices.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 

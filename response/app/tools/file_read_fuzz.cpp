@@ -8,7 +8,7 @@
 //
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment \
-//          response/app response/compute -name '*.cpp' \
+//          settings_dialogs response/store response/compute response/app -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS interface_files/tests/kif_fixture.cpp interface_files/tests/hydro_fixture.cpp \
@@ -32,10 +32,10 @@
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "interface_files/tools/fuzz_start.h"
 #include "response/app/file_read.h"
-#include "response/app/store/bodies.h"
-#include "response/app/store/settings.h"
-#include "response/app/store/tables.h"
 #include "response/app/tests/file_read_database.h"
+#include "response/store/bodies.h"
+#include "response/store/settings.h"
+#include "response/store/tables.h"
 #include "testing/fuzz_input.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"

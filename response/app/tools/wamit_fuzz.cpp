@@ -7,7 +7,7 @@
 //
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment \
-//          response/app response/compute -name '*.cpp' \
+//          settings_dialogs response/store response/compute response/app -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
 //     $SRCS response/app/tools/wamit_fuzz.cpp -o /tmp/wamit_fuzz

@@ -8,13 +8,13 @@
 #include "database/access/ds_entries.h"
 #include "environment/helpers.h"
 #include "numerics/gamma.h"
-#include "response/app/store/long_term.h"
-#include "response/app/store/matrices.h"
-#include "response/app/store/workability.h"
 #include "response/compute/longterm_internal.h"
 #include "response/compute/response_spectra.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
+#include "response/store/long_term.h"
+#include "response/store/matrices.h"
+#include "response/store/workability.h"
 
 namespace {
 

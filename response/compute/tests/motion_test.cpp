@@ -6,8 +6,8 @@
 #include <complex>
 #include <functional>
 
-#include "response/app/store/matrices.h"
 #include "response/compute/tests/compute_fixture.h"
+#include "response/store/matrices.h"
 
 namespace {
 

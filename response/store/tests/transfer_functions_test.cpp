@@ -1,12 +1,12 @@
 // The transfer-function store: control records, matching of directions and
 // Froude numbers, name lists, frequencies of encounter and the FWD records.
-#include "response/app/store/transfer_functions.h"
+#include "response/store/transfer_functions.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "response/app/store/tests/store_fixture.h"
+#include "response/store/tests/store_fixture.h"
 
 namespace resp::test {
 namespace {

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "database/dialogs/setdlg.h"
-#include "database/dialogs/setdlg_internal.h"
 #include "database/settings/zenfor.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
+#include "settings_dialogs/setdlg.h"
+#include "settings_dialogs/setdlg_internal.h"
 #include "ui/appif.h"
 
 namespace setdlg {

@@ -1,4 +1,4 @@
-#include "response/app/store/matrices.h"
+#include "response/store/matrices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
-#include "response/app/store/store_internal.h"
+#include "response/store/store_internal.h"
 #include "runtime/messages/messag.h"
 
 namespace {

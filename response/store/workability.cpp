@@ -1,4 +1,4 @@
-#include "response/app/store/workability.h"
+#include "response/store/workability.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
-#include "response/app/store/store_internal.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/store_internal.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "response/app/store/settings.h"
+#include "response/store/settings.h"
 
 #include <string>
 #include <vector>
 
 #include "database/settings/zenfor.h"
 #include "environment/tables.h"
-#include "response/app/store/store_internal.h"
+#include "response/store/store_internal.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "database/dialogs/tests/setdlg_fixture.h"
 #include "runtime/system/args.h"
+#include "settings_dialogs/tests/setdlg_fixture.h"
 #include "ui/line/line_testing.h"
 #include "ui/line/linemode.h"
 
@@ -18,8 +18,7 @@ struct ExitCalled {
 };
 void ThrowExit(int code) { throw ExitCalled{code}; }
 
-const std::string kShipped =
-    (std::filesystem::path(VERGOL_SOURCE_DIR) / "menus" / "settings.mnu").string();
+const std::string kShipped = (std::filesystem::path(VERGOL_SOURCE_DIR) / "menus" / "settings.mnu").string();
 
 class SetMenu : public SettingsDialogs {
  protected:

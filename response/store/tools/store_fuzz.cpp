@@ -18,9 +18,9 @@
 // Build (from the repository root):
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui graphics/kernel database print dhs numerics interface_files environment \
-//         response/app/store -name '*.cpp' \
+//         response/store -name '*.cpp' \
 //         -not -path '*/tests/*' -not -path '*/benchmarks/*' -not -path '*/tools/*') \
-//     response/app/store/tools/store_fuzz.cpp -o /tmp/store_fuzz
+//     response/store/tools/store_fuzz.cpp -o /tmp/store_fuzz
 // Run:
 //   mkdir -p /tmp/store_corpus && cd /tmp && ASAN_OPTIONS=detect_leaks=0 \
 //     ./store_fuzz -max_total_time=600 -timeout=10 -rss_limit_mb=2048 /tmp/store_corpus
@@ -41,14 +41,14 @@
 #include "database/settings/zenfor.h"
 #include "database/tools/fuzz_support.h"
 #include "environment/tables.h"
-#include "response/app/store/bodies.h"
-#include "response/app/store/long_term.h"
-#include "response/app/store/matrices.h"
-#include "response/app/store/settings.h"
-#include "response/app/store/store_internal.h"
-#include "response/app/store/tables.h"
-#include "response/app/store/transfer_functions.h"
-#include "response/app/store/workability.h"
+#include "response/store/bodies.h"
+#include "response/store/long_term.h"
+#include "response/store/matrices.h"
+#include "response/store/settings.h"
+#include "response/store/store_internal.h"
+#include "response/store/tables.h"
+#include "response/store/transfer_functions.h"
+#include "response/store/workability.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"

@@ -1,10 +1,10 @@
 // Long-term responses and long-term fatigue per direction and Froude number.
-#include "response/app/store/long_term.h"
+#include "response/store/long_term.h"
 
 #include <string>
 #include <vector>
 
-#include "response/app/store/tests/store_fixture.h"
+#include "response/store/tests/store_fixture.h"
 
 namespace resp::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "database/dialogs/tests/setdlg_fixture.h"
 #include "graphics/kernel/devlst.h"
+#include "settings_dialogs/tests/setdlg_fixture.h"
 
 namespace setdlg::test {
 namespace {

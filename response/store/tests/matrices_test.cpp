@@ -1,11 +1,11 @@
 // Hydrodynamic matrices of bodies and body pairs, and specific points.
-#include "response/app/store/matrices.h"
+#include "response/store/matrices.h"
 
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include "response/app/store/tests/store_fixture.h"
+#include "response/store/tests/store_fixture.h"
 
 namespace resp::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "environment/tables.h"
-#include "response/app/store/settings.h"
-#include "response/app/store/tables.h"
-#include "response/app/store/transfer_functions.h"
+#include "response/store/settings.h"
+#include "response/store/tables.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 

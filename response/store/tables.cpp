@@ -1,10 +1,10 @@
-#include "response/app/store/tables.h"
+#include "response/store/tables.h"
 
 #include <initializer_list>
 #include <string>
 
 #include "database/ds.h"
-#include "response/app/store/store_internal.h"
+#include "response/store/store_internal.h"
 #include "runtime/registry/version.h"
 
 void VERSION_5(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {

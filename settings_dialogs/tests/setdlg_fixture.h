@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "database/access/ds_access.h"
-#include "database/dialogs/setdlg.h"
 #include "database/settings/zenfor.h"
 #include "database/tests/ds_test_util.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "print/page_print.h"
 #include "print/table_print.h"
+#include "settings_dialogs/setdlg.h"
 #include "testing/message_capture.h"
 #include "ui/appif.h"
 #include "ui/tests/ui_test_util.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "response/app/store/tests/store_fixture.h"
+#include "response/store/tests/store_fixture.h"
 
 namespace resp::test {
 namespace {

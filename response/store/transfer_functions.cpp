@@ -1,4 +1,4 @@
-#include "response/app/store/transfer_functions.h"
+#include "response/store/transfer_functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/access.h"
 #include "environment/helpers.h"
-#include "response/app/store/store_internal.h"
+#include "response/store/store_internal.h"
 #include "runtime/messages/messag.h"
 
 namespace {

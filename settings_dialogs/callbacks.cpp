@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "database/dialogs/setdlg.h"
-#include "database/dialogs/setdlg_internal.h"
 #include "database/settings/zenfor.h"
 #include "graphics/kernel/devlst.h"
 #include "print/table_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/text/wf_padded.h"
+#include "settings_dialogs/setdlg.h"
+#include "settings_dialogs/setdlg_internal.h"
 #include "ui/appif.h"
 
 namespace setdlg {

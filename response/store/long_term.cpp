@@ -1,4 +1,4 @@
-#include "response/app/store/long_term.h"
+#include "response/store/long_term.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
-#include "response/app/store/store_internal.h"
+#include "response/store/store_internal.h"
 #include "runtime/messages/messag.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "response/app/store/bodies.h"
+#include "response/store/bodies.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "environment/access.h"
-#include "response/app/store/store_internal.h"
+#include "response/store/store_internal.h"
 #include "runtime/messages/messag.h"
 
 void PUTSUP(std::string_view nam, int typ, int idx, std::string_view txt, int hie, int dds, std::string_view dat,

@@ -6,7 +6,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
-#include "response/app/store/store_internal.h"
+#include "response/store/store_internal.h"
 #include "runtime/messages/messag.h"
 
 namespace resp {

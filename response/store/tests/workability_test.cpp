@@ -1,10 +1,10 @@
 // Workability analyses, speed-reduction curves and their wave directions.
-#include "response/app/store/workability.h"
+#include "response/store/workability.h"
 
 #include <string>
 #include <vector>
 
-#include "response/app/store/tests/store_fixture.h"
+#include "response/store/tests/store_fixture.h"
 
 namespace resp::test {
 namespace {
