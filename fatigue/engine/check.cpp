@@ -535,9 +535,8 @@ struct Worst {
 // direction and class, then per sea state its moments, expected maximum,
 // damage and cycles; the worst sea state; the long-term fit and the
 // totals. False after a rainflow failure (reported with NAME).
-bool PositionDamage(int p, int k, int iprin, const float* thick, const float* stat,
-                    const float* snpar, std::string_view snname, std::string_view name, const Rainflow& rf, int* ident,
-                    Worst worst) {
+bool PositionDamage(int p, int k, int iprin, const float* thick, const float* stat, const float* snpar,
+                    std::string_view snname, std::string_view name, const Rainflow& rf, int* ident, Worst worst) {
   sf::CheckState& c = sf::C();
   const sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
@@ -874,8 +873,8 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
   // Damage.
   for (int p = 1; p <= npos; ++p) {
     const int k = c.list[p - 1];
-    if (!PositionDamage(p, k, iprin[p - 1], thick, st.first + 6 * (p - 1), snpar, snname,
-                        o.element_text, rf, ident, Worst{worst, worst_cycles, worst_sea, worst_pos})) {
+    if (!PositionDamage(p, k, iprin[p - 1], thick, st.first + 6 * (p - 1), snpar, snname, o.element_text, rf, ident,
+                        Worst{worst, worst_cycles, worst_sea, worst_pos})) {
       status = 1;
       return;
     }

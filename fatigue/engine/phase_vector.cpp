@@ -75,17 +75,10 @@ bool VectorSearch(int lanes, int n, const float* tensors, float* amp) {
   if (lanes > Lanes()) return false;
   const Tree& tree = PhaseTree();
   switch (lanes) {
-    case 8:
-      avx512::SearchAll(n, tensors, tree, amp);
-      return true;
-    case 4:
-      avx2::SearchAll(n, tensors, tree, amp);
-      return true;
-    case 2:
-      base::SearchAll(n, tensors, tree, amp);
-      return true;
-    default:
-      return false;
+    case 8: avx512::SearchAll(n, tensors, tree, amp); return true;
+    case 4: avx2::SearchAll(n, tensors, tree, amp); return true;
+    case 2: base::SearchAll(n, tensors, tree, amp); return true;
+    default: return false;
   }
 }
 

@@ -169,17 +169,33 @@ TEST(VectorPhaseSearch, AgreesWithTheScalarSearchOnEveryLaneWidth) {
     const char* name;
     std::function<void(float*)> make;
   } families[] = {
-      {"general", [&](float* t) { for (int k = 0; k < 12; ++k) t[k] = 100 * u(g); }},
+      {"general",
+       [&](float* t) {
+         for (int k = 0; k < 12; ++k) t[k] = 100 * u(g);
+       }},
       {"uniaxial", [&](float* t) { t[0] = 100 * u(g), t[1] = 100 * u(g); }},
       // Three equal principal stresses at every phase.
       {"hydrostatic", [&](float* t) { t[0] = t[2] = t[4] = 50 * u(g), t[1] = t[3] = t[5] = 50 * u(g); }},
       // Two equal principal stresses: the largest or the smallest pair.
       {"equal biaxial", [&](float* t) { t[0] = t[2] = 80 * u(g), t[1] = t[3] = 80 * u(g), t[4] = u(g), t[5] = u(g); }},
       {"pure shear", [&](float* t) { t[6] = 70 * u(g), t[7] = 70 * u(g); }},
-      {"in phase", [&](float* t) { for (int k = 0; k < 12; k += 2) t[k] = 90 * u(g); }},
-      {"tiny", [&](float* t) { for (int k = 0; k < 12; ++k) t[k] = 1e-30f * u(g); }},
-      {"huge", [&](float* t) { for (int k = 0; k < 12; ++k) t[k] = 1e30f * u(g); }},
-      {"one small component", [&](float* t) { for (int k = 0; k < 12; ++k) t[k] = 100 * u(g); t[9] = 1e-7f; }},
+      {"in phase",
+       [&](float* t) {
+         for (int k = 0; k < 12; k += 2) t[k] = 90 * u(g);
+       }},
+      {"tiny",
+       [&](float* t) {
+         for (int k = 0; k < 12; ++k) t[k] = 1e-30f * u(g);
+       }},
+      {"huge",
+       [&](float* t) {
+         for (int k = 0; k < 12; ++k) t[k] = 1e30f * u(g);
+       }},
+      {"one small component",
+       [&](float* t) {
+         for (int k = 0; k < 12; ++k) t[k] = 100 * u(g);
+         t[9] = 1e-7f;
+       }},
       {"zero", [](float*) {}},
   };
   float steps[sf::kPhaseLevels];

@@ -104,7 +104,7 @@ kif::fixture::Model CheckModel(const Dims& dims) {
     for (int p = 1; p <= 8; ++p)
       for (int m = 0; m < 6; ++m)
         v[static_cast<size_t>(p - 1)][static_cast<size_t>(m)] = {Stress(dims, e, p, d, q, m, 0),
-                                                                  Stress(dims, e, p, d, q, m, 1)};
+                                                                 Stress(dims, e, p, d, q, m, 1)};
     return kf::ElementStresses(example::CaseNumber(d, q), e, 1, 1, v, true);
   };
   se.groups.insert(se.groups.end(), {rs, rd, wd, std::move(rv)});
