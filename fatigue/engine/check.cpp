@@ -11,6 +11,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/rainflow.h"
 #include "environment/sn_curves.h"
+#include "fatigue/engine/context.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/moments.h"
@@ -46,15 +47,41 @@ Hooks& H() {
   return h;
 }
 
-// A result case of the run as its access gave it.
-struct CaseData {
-  bool known = false;
-  int kind = 0, icmplx = 0, ires = 0;
-  float omega = 0, enc = 0;
-};
+}  // namespace
 
 // What the check keeps between elements of a run.
 struct CheckState {
+  // A result case of the run as its access gave it.
+  struct CaseData {
+    bool known = false;
+    int kind = 0, icmplx = 0, ires = 0;
+    float omega = 0, enc = 0;
+  };
+  // The weld normal line of the element: flag, sector angle and direction
+  // at each position.
+  struct Weld {
+    int flag = 0;
+    float angle = 0;
+    float dirs[30] = {};
+  };
+  struct Rainflow {
+    int on = 0, nsteps = 0, seed = 0;
+    float dt = 0;
+  };
+  // What reading an element leaves for its computing: the rainflow
+  // settings, the element class, the positions, the components computed,
+  // the weld normals, and per used direction and frequency the complex flag
+  // and the stress tensors of every position (12 values each; the second
+  // set's where components are computed).
+  struct Reading {
+    Rainflow rf;
+    int eclass = 0, npos = 0, used = 0;
+    std::vector<int> range;
+    Weld weld;
+    std::vector<int> complex;
+    std::vector<float> first, second;
+  };
+
   // First-element settings and constants.
   std::string kind = "            ";
   std::string refsys;
@@ -74,16 +101,77 @@ struct CheckState {
   // sets), the chosen principal of the last point read.
   float half_first[6] = {}, half_second[6] = {}, three_first[6] = {}, three_second[6] = {};
   int hot_iprin = 1;
+  // The stress-point matrices the arranging of the element's and of the
+  // hotspot's stresses leaves.
+  std::vector<float> element_mats, hot_mats;
   // Work of a position: the direction group of each sea state.
   std::vector<int> sea_groups;
   // The result case of each frequency and direction (NOMG x NDIR).
   std::vector<CaseData> cases;
+  Reading reading;
 };
 
-CheckState& C() {
-  static CheckState c;
+CheckContext::CheckContext() : state(std::make_unique<CheckState>()) {}
+CheckContext::~CheckContext() = default;
+CheckContext::CheckContext(const CheckContext& other)
+    : work(other.work),
+      options(other.options),
+      moments(other.moments),
+      statics(other.statics),
+      state(std::make_unique<CheckState>(*other.state)) {}
+CheckContext& CheckContext::operator=(const CheckContext& other) {
+  if (this == &other) return *this;
+  work = other.work;
+  options = other.options;
+  moments = other.moments;
+  statics = other.statics;
+  *state = *other.state;
+  return *this;
+}
+
+namespace {
+
+CheckContext& ProgramContext() {
+  static CheckContext c;
   return c;
 }
+
+thread_local CheckContext* t_context = nullptr;
+
+}  // namespace
+
+CheckContext& CurrentContext() { return t_context ? *t_context : ProgramContext(); }
+
+ContextScope::ContextScope(CheckContext& context) : previous_(t_context) { t_context = &context; }
+ContextScope::~ContextScope() { t_context = previous_; }
+
+void AdoptCheck(const CheckContext& from, CheckContext& to) {
+  WorkArrays& w = to.work;
+  // Gathered over the run by the layers above.
+  std::vector<float> probability = std::move(w.exc_probability), count = std::move(w.exc_count),
+                     by_dir = std::move(w.exc_count_by_dir), points = std::move(w.lt_point_values);
+  std::vector<std::vector<float>> heading = std::move(w.lt_heading_table), level = std::move(w.lt_level_table),
+                                  vtf = std::move(w.vtf_lt_table);
+  const int nltp = w.NLTP, nvtf = w.NVTF;
+  w = from.work;
+  w.exc_probability = std::move(probability);
+  w.exc_count = std::move(count);
+  w.exc_count_by_dir = std::move(by_dir);
+  w.lt_point_values = std::move(points);
+  w.lt_heading_table = std::move(heading);
+  w.lt_level_table = std::move(level);
+  w.vtf_lt_table = std::move(vtf);
+  w.NLTP = nltp;
+  w.NVTF = nvtf;
+  to.options = from.options;
+  to.moments = from.moments;
+  to.statics = from.statics;
+  *to.state = *from.state;
+}
+
+namespace {
+
+CheckState& C() { return *CurrentContext().state; }
 
 bool IsKind(std::string_view kind, std::string_view word) {
   return FEqual(kind.substr(0, std::min<size_t>(8, kind.size())), word);
@@ -99,15 +187,9 @@ bool NotBuilt(bool present, std::string_view name, int& status) {
 
 }  // namespace
 
-CheckOptions& Check() {
-  static CheckOptions o;
-  return o;
-}
+CheckOptions& Check() { return CurrentContext().options; }
 
-StaticStresses& Statics() {
-  static StaticStresses s;
-  return s;
-}
+StaticStresses& Statics() { return CurrentContext().statics; }
 
 void SetCaseAccess(CaseAccess f) { H().case_access = f; }
 void SetResultStore(ResultStore f) { H().result_store = f; }
@@ -129,6 +211,9 @@ void SFDAMD(float life, float m0, float m2, float m4, std::string_view, const fl
 
 namespace {
 
+using Weld = sf::CheckState::Weld;
+using Rainflow = sf::CheckState::Rainflow;
+
 // The six values (or pairs) of the stresses of position K (identifier) of
 // the corner values CV with NV6 values per point; shells at mid-plane take
 // the mean of the two surfaces.
@@ -138,14 +223,6 @@ void PositionStress(const float* cv, int nv6, int k, int npt, bool mean, float* 
     if (mean) s[v] = 0.5f * (s[v] + cv[(k - 1 + npt / 2) * nv6 + v]);
   }
 }
-
-// The weld normal line of the element: flag, sector angle and direction
-// at each position.
-struct Weld {
-  int flag = 0;
-  float angle = 0;
-  float dirs[30] = {};
-};
 
 // The weld-normal directions of the NPOS positions (identifiers LIST) of
 // the current element; MATS the matrices of its stress points, the
@@ -371,11 +448,6 @@ void SFSMAX(int, int, float& amax, int& status) {
 
 namespace {
 
-struct Rainflow {
-  int on = 0, nsteps = 0, seed = 0;
-  float dt = 0;
-};
-
 Rainflow ReadRainflow() {
   Rainflow r;
   DAGEIC("RAINFLOW OPTION", r.on);
@@ -440,8 +512,8 @@ bool ReadCase(int d, int f, int u, int elemref, std::string_view who, std::vecto
   // the run.
   const size_t at = static_cast<size_t>((f - 1) + v.NOMG * (d - 1));
   if (c.cases.size() != static_cast<size_t>(v.NOMG) * static_cast<size_t>(std::max(v.NDIR, 0)))
-    c.cases.assign(static_cast<size_t>(v.NOMG) * static_cast<size_t>(std::max(v.NDIR, 0)), sf::CaseData{});
-  sf::CaseData& cd = c.cases[at];
+    c.cases.assign(static_cast<size_t>(v.NOMG) * static_cast<size_t>(std::max(v.NDIR, 0)), sf::CheckState::CaseData{});
+  sf::CheckState::CaseData& cd = c.cases[at];
   if (cd.known) {
     kind = cd.kind, icmplx = cd.icmplx, ires = cd.ires, omega = cd.omega, enc = cd.enc;
   } else {
@@ -750,34 +822,33 @@ void Complete(int itype, int& status) {
 
 }  // namespace
 
-void SFSTOM(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
-            int* ident, float* vtf, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
-  const StageFlush flush;
-  sf::CheckState& c = sf::C();
-  sf::CheckOptions& o = sf::Check();
-  const sf::WaveView& v = sf::Wave();
-  sf::WorkArrays& w = sf::Work();
+void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) {
+  CheckState& c = C();
+  CheckOptions& o = Check();
+  const WaveView& v = Wave();
+  WorkArrays& w = Work();
+  CheckState::Reading& r = c.reading;
   const float eps = SMACHC(4);
+  status = 0;
+  r.rf = ReadRainflow();
   int ierr = 0;
-  const Start start = Begin(itype, worst, worst_cycles, worst_sea, worst_pos, status);
-  const Rainflow& rf = start.rf;
-  const int eclass = start.eclass;
+  ELTCLS(itype, r.eclass, ierr);
   // The components computed: the VTF component, or all when results are
   // saved.
-  std::vector<int> range;
+  r.range.clear();
   if (o.component_output) {
     for (size_t k = 0; k < o.component_names.size(); ++k) {
       if (o.vtf_output && FEqual(o.component_names[k], o.vtf_component)) {
-        range.push_back(static_cast<int>(k) + 1);
+        r.range.push_back(static_cast<int>(k) + 1);
         break;
       }
     }
     if (!o.vtf_output && o.save_results)
-      for (size_t k = 0; k < o.component_names.size(); ++k) range.push_back(static_cast<int>(k) + 1);
+      for (size_t k = 0; k < o.component_names.size(); ++k) r.range.push_back(static_cast<int>(k) + 1);
   }
   if (o.element_counter <= 1) FirstCheckOfRun();
   o.forward_speed = false;
-  sf::MomentOpts().forward_speed = false;
+  MomentOpts().forward_speed = false;
   if (c.nexc == 0) DAGEIC("EXCEEDENCE LEVELS", c.nexc);
   // The layout.
   if (c.layout_type != itype || !FEqual(c.layout_kind, c.kind) || !FEqual(c.layout_side, o.element_side)) {
@@ -787,52 +858,53 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
     c.layout_side = o.element_side;
   }
   iface = c.face;
-  const int npos = std::min(c.npos, w.NPOS);
+  const int npos = r.npos = std::min(c.npos, w.NPOS);
   ClearPositions(npos);
-  sf::StaticStresses& st = sf::Statics();
+  StaticStresses& st = Statics();
   std::fill(st.first, st.first + 60, 0.0f);
   std::fill(st.second, st.second + 60, 0.0f);
   const int elemref = o.element_ref > 0 ? o.element_ref : 1;
   if (o.static_stress) {
     int sst = 0;
-    Sfstar(elemref, itype, npos, eclass, 0, c.face, scf, c.list, st.first, st.second, sst);
+    Sfstar(elemref, itype, npos, r.eclass, 0, c.face, scf, c.list, st.first, st.second, sst);
   }
-  sf::MomentOpts().static_stress = o.static_stress;
-  sf::MomentOpts().sea_spectrum = rf.on != 0;
+  MomentOpts().static_stress = o.static_stress;
+  MomentOpts().sea_spectrum = r.rf.on != 0;
+  r.weld = Weld();
+  r.used = 0;
+  r.complex.clear();
+  r.first.clear();
+  r.second.clear();
   // Transfer functions.
-  if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
-  const bool mean = eclass == 2 && (sf::IsKind(c.kind, "MID-PLAN") || sf::IsKind(c.kind, "MEMBRANE"));
-  Weld weld;
-  std::vector<float> rec(sf::kRecordBuffer), comp(static_cast<size_t>(std::max(w.NLTC, 1)));
-  std::vector<int> iprin(static_cast<size_t>(std::max(npos, 1)), 1);
-  int u = 0;
+  if (NotBuilt(H().case_access != nullptr, "SFGRES", status)) return;
+  const bool mean = r.eclass == 2 && (IsKind(c.kind, "MID-PLAN") || IsKind(c.kind, "MEMBRANE"));
+  std::vector<float> rec(kRecordBuffer);
   int itype_read = itype;
   std::vector<float> s1, wk, s2, cv, cv2, pt(12);
-  PhaseBatch batch(sf::PhasePathSetting());
-  // Reading and arranging the stresses; the components' search and a
-  // search one by one are timed with the phase search.
-  sf::StageClock clock(sf::kStageRead);
+  std::vector<float>& mats = c.element_mats;
+  mats.resize(9 * kMaxStressPoints);
+  const bool comps = !r.range.empty();
+  StageClock clock(kStageRead);
   for (int d = 1; d <= v.NDIR; ++d) {
     if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
-    ++u;
+    const int u = ++r.used;
     for (int f = 1; f <= v.NOMG; ++f) {
       int nw = 0, icmplx = 0, nwnew = 0;
       if (!ReadCase(d, f, u, elemref, "SFSTOM", rec, nw, icmplx, nwnew, status)) return;
       const int nv6 = 6 * (icmplx + 1);
       for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
-      static std::vector<float> mats(9 * sf::kMaxStressPoints);
       SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, 1, scf, rec.data(), s1.data(), wk.data(),
             s2.data(), mats.data(), o.arrange, status);
       if (status != 0) return;
       SFEXST(u, f, nv6, icmplx, c.kind, 0, c.face, 1, nwnew, s1.data(), cv.data(), pt.data(), status);
       if (status != 0) return;
-      if (o.weld_lines && u == 1 && f == 1) WeldNormals(npos, c.kind, c.list, mats.data(), weld);
-      const bool comps = !range.empty();
+      if (o.weld_lines && u == 1 && f == 1) WeldNormals(npos, c.kind, c.list, mats.data(), r.weld);
       if (comps) {
         SFEXST(u, f, nv6, icmplx, c.kind, 0, c.face, 1, nwnew, s2.data(), cv2.data(), pt.data(), status);
         if (status != 0) return;
       }
       const int npt = (nwnew - 5) / nv6;
+      r.complex.push_back(icmplx);
       for (int p = 1; p <= npos; ++p) {
         const int k = c.list[p - 1];
         if (k < 1 || k > npt || (mean && k + npt / 2 > npt)) {
@@ -842,50 +914,93 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
           status = -1;
           return;
         }
-        float s[12], amp = 0, phase = 0;
-        double pr[3];
-        PositionStress(cv.data(), nv6, k, npt, mean, s);
-        const float* wdir = weld.dirs + 3 * (p - 1);
-        if (weld.flag == 0 && icmplx == 1) {
-          batch.Add(s, &w.spm(f, u, p));
-        } else {
-          clock.Switch(sf::kStagePhase);
-          SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s, amp, pr, nullptr,
-                 phase, iprin[p - 1], ierr);
-          w.spm(f, u, p) = amp;
-          clock.Switch(sf::kStageRead);
-        }
+        float t[12] = {};
+        PositionStress(cv.data(), nv6, k, npt, mean, t);
+        r.first.insert(r.first.end(), t, t + 12);
         if (!comps) continue;
-        float s2v[12];
-        PositionStress(cv2.data(), nv6, k, npt, mean, s2v);
-        clock.Switch(sf::kStagePhase);
-        ComponentAmplitudes(u, f, icmplx, range, s, s2v, st.first + 6 * (p - 1), st.second + 6 * (p - 1), false, weld,
-                            wdir, comp.data());
-        clock.Switch(sf::kStageRead);
-        for (int kc : range)
-          if (kc <= w.NLTC) w.comp_tf(f, u, p, kc) = comp[kc - 1];
+        PositionStress(cv2.data(), nv6, k, npt, mean, t);
+        r.second.insert(r.second.end(), t, t + 12);
       }
     }
   }
-  clock.Switch(sf::kStagePhase);
-  batch.Run();
-  clock.Stop();
+  if (npos >= 1) ForwardSpeedWarning(r.rf.on, c.warned);
+}
+
+void sf::ComputeElementCheck(std::string_view snname, const float* snpar, const float* thick, int* ident, float& worst,
+                             float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  const CheckState& c = C();
+  const CheckOptions& o = Check();
+  const WaveView& v = Wave();
+  WorkArrays& w = Work();
+  const StaticStresses& st = Statics();
+  const CheckState::Reading& r = c.reading;
+  status = 0;
+  worst = worst_cycles = 0;
+  worst_sea = worst_pos = 0;
+  const int npos = r.npos;
+  std::vector<float> comp(static_cast<size_t>(std::max(w.NLTC, 1)));
+  std::vector<int> iprin(static_cast<size_t>(std::max(npos, 1)), 1);
+  {
+    PhaseBatch batch(PhasePathSetting());
+    StageClock clock(kStagePhase);
+    size_t at = 0, uf = 0;
+    for (int u = 1; u <= r.used; ++u) {
+      for (int f = 1; f <= v.NOMG; ++f, ++uf) {
+        const int icmplx = r.complex[uf];
+        for (int p = 1; p <= npos; ++p, at += 12) {
+          const float* s = r.first.data() + at;
+          const float* wdir = r.weld.dirs + 3 * (p - 1);
+          if (r.weld.flag == 0 && icmplx == 1) {
+            batch.Add(s, &w.spm(f, u, p));
+          } else {
+            float amp = 0, phase = 0;
+            double pr[3];
+            int ierr = 0;
+            SFPMAX(r.weld.flag, icmplx, kPhaseLevels, kPhaseCounts, c.steps, r.weld.angle, wdir, s, amp, pr, nullptr,
+                   phase, iprin[static_cast<size_t>(p - 1)], ierr);
+            w.spm(f, u, p) = amp;
+          }
+          if (r.range.empty()) continue;
+          ComponentAmplitudes(u, f, icmplx, r.range, s, r.second.data() + at, st.first + 6 * (p - 1),
+                              st.second + 6 * (p - 1), false, r.weld, wdir, comp.data());
+          for (int kc : r.range)
+            if (kc <= w.NLTC) w.comp_tf(f, u, p, kc) = comp[static_cast<size_t>(kc - 1)];
+        }
+      }
+    }
+  }
   // Damage.
   for (int p = 1; p <= npos; ++p) {
     const int k = c.list[p - 1];
-    if (!PositionDamage(p, k, iprin[p - 1], thick, st.first + 6 * (p - 1), snpar, snname, o.element_text, rf, ident,
-                        Worst{worst, worst_cycles, worst_sea, worst_pos})) {
+    if (!PositionDamage(p, k, iprin[static_cast<size_t>(p - 1)], thick, st.first + 6 * (p - 1), snpar, snname,
+                        o.element_text, r.rf, ident, Worst{worst, worst_cycles, worst_sea, worst_pos})) {
       status = 1;
       return;
     }
-    if (o.vtf_output) {
-      if (sf::NotBuilt(sf::H().vtf_values != nullptr, "SFVTFR", status)) return;
-      sf::H().vtf_values(p, vtf);
-    }
-    if (!range.empty() && (o.save_results || o.vtf_output))
-      ComponentMaxima(p, range, thick, st.first + 6 * (p - 1), rf);
+    if (!r.range.empty() && (o.save_results || o.vtf_output))
+      ComponentMaxima(p, r.range, thick, st.first + 6 * (p - 1), r.rf);
+  }
+}
+
+void sf::CompleteElementCheck(int itype, float* vtf, int& status) {
+  status = 0;
+  if (Check().vtf_output) {
+    if (NotBuilt(H().vtf_values != nullptr, "SFVTFR", status)) return;
+    for (int p = 1; p <= C().reading.npos; ++p) H().vtf_values(p, vtf);
   }
   Complete(itype, status);
+}
+
+void SFSTOM(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
+            int* ident, float* vtf, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  const StageFlush flush;
+  worst = worst_cycles = 0;
+  worst_sea = worst_pos = 0;
+  sf::ReadElementCheck(itype, scf, iface, status);
+  if (status != 0) return;
+  sf::ComputeElementCheck(snname, snpar, thick, ident, worst, worst_cycles, worst_sea, worst_pos, status);
+  if (status != 0) return;
+  sf::CompleteElementCheck(itype, vtf, status);
 }
 
 void SFSTOC(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
@@ -958,7 +1073,8 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         const int nv6 = 6 * (icmplx + 1);
         for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
         float p1[12] = {}, p2[12] = {};
-        static std::vector<float> mats(9 * sf::kMaxStressPoints);
+        std::vector<float>& mats = c.hot_mats;
+        mats.resize(9 * sf::kMaxStressPoints);
         SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, kind, scf, rec.data(), s1.data(), wk.data(),
               s2.data(), mats.data(), o.arrange, status);
         if (status != 0) return;

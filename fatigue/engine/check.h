@@ -70,6 +70,19 @@ StaticStresses& Statics();
 
 void ResetCheckForTests();
 
+// The element check SFSTOM in its three steps, for a driver that computes
+// elements on other threads. Reading: the settings, the layout, the static
+// stresses, the stress records arranged and extrapolated to the positions,
+// the weld normals, with their reports (STATUS as SFSTOM's). Computing: the
+// phase search, moments, damage and long-term levels from what the reading
+// left in the context; it reads, stores and writes nothing but its
+// messages. Completing: the VTF values (VTF), and the results stored or the
+// dump printed.
+void ReadElementCheck(int itype, const float* scf, int& iface, int& status);
+void ComputeElementCheck(std::string_view snname, const float* snpar, const float* thick, int* ident, float& worst,
+                         float& worst_cycles, int& worst_sea, int& worst_pos, int& status);
+void CompleteElementCheck(int itype, float* vtf, int& status);
+
 }  // namespace sf
 
 // The fatigue check of the current element (type ITYPE, S-N parameters

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "environment/helpers.h"
+#include "fatigue/engine/context.h"
 #include "fatigue/engine/fits.h"
 #include "fatigue/engine/spectral.h"
 #include "fatigue/engine/work_arrays.h"
@@ -15,10 +16,7 @@
 
 namespace sf {
 
-MomentOptions& MomentOpts() {
-  static MomentOptions o;
-  return o;
-}
+MomentOptions& MomentOpts() { return CurrentContext().moments; }
 
 int ShortCrested(const WaveView& w) {
   for (int j = 1; j <= w.NDSP; ++j)
@@ -30,6 +28,18 @@ int ShortCrested(const WaveView& w) {
 bool SeaSpectrum(int isea) {
   const WaveView& v = Wave();
   return MomentOpts().sea_spectrum || std::lround(v.gamma_n[v.sea_class[isea - 1] - 1]) == 0;
+}
+
+void ForwardSpeedWarning(int rainflow, int& warned) {
+  const WaveView& v = Wave();
+  bool numeric = rainflow != 0;
+  for (int c = 1; c <= v.NTSP; ++c)
+    if (std::lround(v.gamma_n[c - 1]) == 0) numeric = true;
+  if (numeric || !MomentOpts().forward_speed || warned != 0) return;
+  MSGPUT("Warning: Forward speed is not");
+  MSGATX(1, "supported with gamma integration.");
+  MSGUSE(2);
+  warned = 1;
 }
 
 }  // namespace sf
@@ -45,12 +55,7 @@ void SFRMOM(int k, int ipos, int short_crested, int rainflow, int& warned, int& 
   bool numeric = rainflow != 0;
   for (int c = 1; c <= v.NTSP; ++c)
     if (std::lround(v.gamma_n[c - 1]) == 0) numeric = true;
-  if (!numeric && forward && warned == 0) {
-    MSGPUT("Warning: Forward speed is not");
-    MSGATX(1, "supported with gamma integration.");
-    MSGUSE(2);
-    warned = 1;
-  }
+  sf::ForwardSpeedWarning(rainflow, warned);
   int u = 0;
   for (int d = 1; d <= v.NDIR; ++d) {
     for (int c = 1; c <= v.NTSP; ++c)

@@ -33,6 +33,10 @@ int ShortCrested(const WaveView& w);
 // Whether SFSMOM forms the response spectrum of sea state ISEA.
 bool SeaSpectrum(int isea);
 
+// Says once (WARNED 0, then set) that forward speed is not supported where
+// every class's moments are in closed form (no rainflow).
+void ForwardSpeedWarning(int rainflow, int& warned);
+
 }  // namespace sf
 
 // Moments of component K (0 the fatigue stress of stress_tf_spm, K >= 1

@@ -5,12 +5,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "fatigue/engine/context.h"
+
 namespace sf {
 
-WorkArrays& Work() {
-  static WorkArrays w;
-  return w;
-}
+WorkArrays& Work() { return CurrentContext().work; }
 
 void ResetWorkArraysForTests() { Work() = WorkArrays(); }
 

@@ -56,9 +56,40 @@ struct MessagState {
   }
 };
 
-MessagState& M() {
+// What a capture keeps: a line for a message channel (FiOutChanLine) or
+// for the misuse report unit, and whether the program stops after them.
+struct KeptLine {
+  bool report = false;  // misuse report
+  int cls = -1;
+  std::string text;
+};
+
+}  // namespace
+
+struct MessageCapture::Kept {
+  MessagState state;
+  std::vector<KeptLine> lines;
+  bool cancel_files = false, stop = false;
+};
+
+namespace {
+
+thread_local MessageCapture::Kept* t_kept = nullptr;
+
+MessagState& Own() {
   static MessagState s;
   return s;
+}
+
+MessagState& M() { return t_kept ? t_kept->state : Own(); }
+
+// A line of a delivered message, kept while captured.
+void OutLine(int cls, std::string text) {
+  if (t_kept) {
+    t_kept->lines.push_back({false, cls, std::move(text)});
+    return;
+  }
+  FiOutChanLine(cls, -1, text);
 }
 
 char* LinePtr(int n) { return M().buf.data() + static_cast<size_t>(n - 1) * kWidth; }
@@ -112,6 +143,10 @@ int ClassOfLevel(int level) {
 }  // namespace
 
 [[noreturn]] void WindUpAndExit() {
+  if (t_kept) {
+    t_kept->stop = true;
+    throw CapturedStop{};
+  }
   MessagState& m = M();
   if (m.windup && !m.stopping) {
     m.stopping = true;
@@ -206,9 +241,40 @@ char* NewTrimmedOrNull(std::string_view s) {
 
 void SetWindupRoutine(void (*windup)()) { M().windup = windup; }
 
+MessageCapture::MessageCapture() : kept_(std::make_unique<Kept>()) { Reset(); }
+MessageCapture::~MessageCapture() = default;
+
+void MessageCapture::Reset() {
+  kept_->state = M();
+  kept_->state.buf.fill(' ');
+  kept_->state.count = 0;
+  kept_->state.scan = 1;
+  kept_->lines.clear();
+  kept_->cancel_files = kept_->stop = false;
+}
+
+void MessageCapture::Deliver() {
+  std::vector<KeptLine> lines = std::move(kept_->lines);
+  kept_->lines.clear();
+  for (KeptLine& l : lines) {
+    if (!l.report) {
+      FiOutChanLine(l.cls, -1, l.text);
+      continue;
+    }
+    int in = 0, out = 0;
+    BRUNIT(2, in, out);
+    WriteLine(out, l.text);
+  }
+  if (kept_->cancel_files) BRCABF();
+  if (kept_->stop) WindUpAndExit();
+}
+
+CaptureScope::CaptureScope(MessageCapture& capture) : previous_(t_kept) { t_kept = capture.kept_.get(); }
+CaptureScope::~CaptureScope() { t_kept = previous_; }
+
 namespace messag {
 void ResetForTests() {
-  M() = MessagState{};
+  Own() = MessagState{};
   SetLogCopy(nullptr);
 }
 }  // namespace messag
@@ -507,28 +573,28 @@ void MSGUSE(int isev) {
   first.append(static_cast<size_t>(level), '*');
   first += ' ';
   first += rt::LineUsed(1);
-  FiOutChanLine(-1, -1, rt::CutLine(std::move(first)));
+  rt::OutLine(-1, rt::CutLine(std::move(first)));
   for (int n = 2; n <= m.count; ++n) {
     std::string line(stars + 1, ' ');
     line += rt::LineUsed(n);
-    FiOutChanLine(-1, -1, rt::CutLine(std::move(line)));
+    rt::OutLine(-1, rt::CutLine(std::move(line)));
   }
   const int cls = system ? 110 : rt::ClassOfLevel(level) + (isev >= 99 ? 100 : 0);
   rt::ClearBuffer();
-  FiOutChanLine(cls, -1, " ");
+  rt::OutLine(cls, " ");
 }
 
 void MSGSYS(std::string_view routine) {
   rt::MessagState& m = M();
   const std::string stars(static_cast<size_t>(std::clamp(m.nstars, 0, 100)), '*');
-  FiOutChanLine(-1, -1, rt::CutLine(stars + " SYSTEM ERROR IN ROUTINE: " + std::string(routine) + " " + stars));
+  rt::OutLine(-1, rt::CutLine(stars + " SYSTEM ERROR IN ROUTINE: " + std::string(routine) + " " + stars));
   for (int n = 1; n <= m.count; ++n) {
     std::string line(stars.size() + 1, ' ');
     line += rt::LineUsed(n);
-    FiOutChanLine(-1, -1, rt::CutLine(std::move(line)));
+    rt::OutLine(-1, rt::CutLine(std::move(line)));
   }
-  FiOutChanLine(-1, -1, " ");
-  FiOutChanLine(rt::kChanError, -1, " ");
+  rt::OutLine(-1, " ");
+  rt::OutLine(rt::kChanError, " ");
   rt::ClearBuffer();
   rt::WindUpAndExit();
 }
@@ -664,24 +730,37 @@ void MSGERR(std::string_view routine, std::string_view text, int value) {
     m.abort_armed = false;
     return;
   }
-  int in = 0;
   int out = 0;
-  BRUNIT(2, in, out);
-  rt::WriteLine(out, "***** ILLEGAL USE OF \"MESSAG\" MODULE *****");
-  rt::WriteLine(out, "      SUBROUTINE: " + std::string(FTrim(routine)));
-  rt::WriteLine(out, "      " + std::string(text) + " " + rt::RightInt(value, 8));
+  if (!rt::t_kept) {
+    int in = 0;
+    BRUNIT(2, in, out);
+  }
+  const auto report = [out](std::string line) {
+    if (rt::t_kept) {
+      rt::t_kept->lines.push_back({true, -1, std::move(line)});
+    } else {
+      rt::WriteLine(out, line);
+    }
+  };
+  report("***** ILLEGAL USE OF \"MESSAG\" MODULE *****");
+  report("      SUBROUTINE: " + std::string(FTrim(routine)));
+  report("      " + std::string(text) + " " + rt::RightInt(value, 8));
   if (m.count == 0) {
-    rt::WriteLine(out, "      MESSAGE BUFFER IS EMPTY.");
+    report("      MESSAGE BUFFER IS EMPTY.");
   } else {
-    rt::WriteLine(out, "      CONTENTS OF MESSAGE BUFFER:");
+    report("      CONTENTS OF MESSAGE BUFFER:");
     for (int n = 1; n <= m.count; ++n) {
       const std::string_view line = FTrim(rt::LineView(n));
-      rt::WriteLine(out, line.empty() ? std::string(" ") : "      " + std::string(line));
+      report(line.empty() ? std::string(" ") : "      " + std::string(line));
     }
   }
-  rt::WriteLine(out, " ");
+  report(" ");
   if (m.abort_armed) {
-    BRCABF();
+    if (rt::t_kept) {
+      rt::t_kept->cancel_files = true;
+    } else {
+      BRCABF();
+    }
     rt::WindUpAndExit();
   }
   m.abort_armed = true;

@@ -18,6 +18,7 @@
 // passed to MSGERR just before.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -144,6 +145,44 @@ void SetWindupRoutine(void (*windup)());
 // The stop of every fatal path: runs the wind-up routine (once, even when it
 // stops itself), the walkback, and exits with code 1.
 [[noreturn]] void WindUpAndExit();
+
+// The messages of a thread that may not write them, kept for the thread
+// that owns the output. Made on the owning thread, it starts from that
+// thread's message settings; while a CaptureScope of it lives on a thread,
+// everything the module would write there (delivered messages, misuse
+// reports, a stop) is kept instead, and Deliver writes it later, in order,
+// on the owning thread.
+class MessageCapture {
+ public:
+  MessageCapture();
+  ~MessageCapture();
+  MessageCapture(const MessageCapture&) = delete;
+  MessageCapture& operator=(const MessageCapture&) = delete;
+  // Starts again from the calling thread's settings, nothing kept.
+  void Reset();
+  // Writes what was kept and forgets it; a kept stop stops the program.
+  void Deliver();
+  struct Kept;
+
+ private:
+  friend class CaptureScope;
+  std::unique_ptr<Kept> kept_;
+};
+
+class CaptureScope {
+ public:
+  explicit CaptureScope(MessageCapture& capture);
+  ~CaptureScope();
+  CaptureScope(const CaptureScope&) = delete;
+  CaptureScope& operator=(const CaptureScope&) = delete;
+
+ private:
+  MessageCapture::Kept* previous_;
+};
+
+// Thrown where the program would stop on a thread whose messages are kept
+// (the stop is kept with them).
+struct CapturedStop {};
 
 namespace messag {
 // The module as loaded: not initialised, no wind-up routine, abort armed.

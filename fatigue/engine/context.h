@@ -1,0 +1,52 @@
+// The state a fatigue check works in: its work arrays, the run options and
+// moment options it reads, the static stresses of the element, and what the
+// check keeps between elements (the run's settings, the layout, the
+// component definition, the result cases read, the element's stresses as
+// read). The program works in one; a thread that computes checks for the run
+// driver works in a context of its own, a copy made on the reading thread.
+#pragma once
+
+#include <memory>
+
+#include "fatigue/engine/check.h"
+#include "fatigue/engine/moments.h"
+#include "fatigue/engine/work_arrays.h"
+
+namespace sf {
+
+struct CheckState;
+
+struct CheckContext {
+  CheckContext();
+  ~CheckContext();
+  CheckContext(const CheckContext& other);
+  CheckContext& operator=(const CheckContext& other);
+
+  WorkArrays work;
+  CheckOptions options;
+  MomentOptions moments;
+  StaticStresses statics;
+  std::unique_ptr<CheckState> state;
+};
+
+// The context of the calling thread: the one a ContextScope made current
+// there, else the program's.
+CheckContext& CurrentContext();
+
+class ContextScope {
+ public:
+  explicit ContextScope(CheckContext& context);
+  ~ContextScope();
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  CheckContext* previous_;
+};
+
+// The results of an element's check in FROM made those of TO, which keeps
+// what the layers that store and print results gather over a run (the
+// exceedance counts, the long-term and VTF tables).
+void AdoptCheck(const CheckContext& from, CheckContext& to);
+
+}  // namespace sf
