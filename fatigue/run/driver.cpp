@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@
 #include "fatigue/core/session.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/check.h"
+#include "fatigue/engine/context.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/moments.h"
+#include "fatigue/engine/stages.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/hotspots/runs.h"
@@ -26,6 +30,7 @@
 #include "fatigue/reports/progress.h"
 #include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
+#include "fatigue/run/workers.h"
 #include "fatigue/run_store/cases.h"
 #include "fatigue/run_store/inputs.h"
 #include "fatigue/run_store/install.h"
@@ -462,10 +467,257 @@ void SaveModelDatabase() {
 
 void ResetDriversForTests() { D() = DriverState(); }
 
+namespace {
+
+// The run parameters that name the element under check.
+struct ObjectFields {
+  int record = 0, number = 0, index = 0, npos = 0, positions = 0;
+  Chars<12> name;
+  bool flag = false, equal_factors = false;
+};
+ObjectFields TakeFields() {
+  const RunParameters& p = RunPar();
+  return {p.check_object_record, p.check_object_number, p.check_object_index, p.NPOS,
+          p.position_count,      p.check_object_name,   p.object_flag,        p.equal_factors};
+}
+void PutFields(const ObjectFields& f) {
+  RunParameters& p = RunPar();
+  p.check_object_record = f.record;
+  p.check_object_number = f.number;
+  p.check_object_index = f.index;
+  p.NPOS = f.npos;
+  p.position_count = f.positions;
+  p.check_object_name = f.name;
+  p.object_flag = f.flag;
+  p.equal_factors = f.equal_factors;
+}
+
+// One element of the run from its naming to its storing: what was read,
+// what the check gives, and, when other threads compute, the check's own
+// context and the messages of each step kept for the storing.
+struct ElementJob {
+  int member = 0;
+  char name[8] = {};
+  int type = 0, eclass = 0, isurf = 0, points = 0, npos = 0;
+  int list[10] = {}, refs[27] = {};
+  Inputs in;
+  int status = 0;  // of the reading: not 0 ends the run at this element
+  int iface = 0, ident[10] = {}, worst_sea = 0, worst_pos = 0, check_status = 0;
+  float vtfv[10] = {}, worst = 0, worst_cycles = 0;
+  // Kept while the run reads ahead.
+  ObjectFields named, read;
+  rt::MessageCapture naming, reading, computing;
+  CheckContext context;
+  bool done = true;
+};
+
+// Names element MEMBER and finds its positions.
+void NameElement(int member, const DriverSettings& s, ElementJob& j) {
+  RunParameters& p = RunPar();
+  j.member = member;
+  p.check_object_record = member;
+  SFMNAM(member, FText(j.name));
+  p.check_object_name.set(FTrimBoth(std::string_view(j.name, 8)));
+  int count = 0, ierr = 0;
+  SFGMEM(member, count, j.type, j.refs, 27);
+  p.check_object_number = ObjectNumber(std::string_view(j.name, 8), j.refs[0]);
+  ELBCLS(j.type, j.eclass, ierr);
+  j.points = count;
+  j.isurf = 0;
+  std::fill(j.list, j.list + 10, 0);
+  SFEPOS(FCut(s.points, 8), j.type, j.isurf, p.element_side.view(), j.points, j.npos, j.list);
+  p.NPOS = p.position_count = j.npos;
+}
+
+// The capacity check before an element while results are saved: true when
+// the run stops there.
+bool CapacityStop() {
+  const RunParameters& p = RunPar();
+  if (!p.save_results || p.check_object_index < p.secured_element_count) return false;
+  int flag = 0;
+  SFCAPC("run", flag);
+  return flag > 0;
+}
+
+// Reads the element's inputs and stresses: its status, 0 when it can be
+// computed.
+int ReadElement(const DriverSettings& s, ElementJob& j) {
+  RunParameters& p = RunPar();
+  const WaveEnvironment& e = WaveEnv();
+  const long long size = static_cast<long long>(j.npos) * e.NDIRP * e.NSEA * e.NOMG;
+  int st = 0;
+  if (size != D().size || p.check_object_index == 0) {
+    D().size = size;
+    SFALL2(st);
+    if (st == 0) SFALL4(st);
+    if (st != 0) return st;
+  }
+  int st5 = 0;
+  SFALL5(std::max(p.lt_component_count, 1), st5);
+  j.in = Inputs();
+  st = ReadInputs(j.member, p.check_object_name.view(), j.points, j.in);
+  if (st != 0) return st;
+  Factors(j.member, s.shell, j.in.scf);
+  if (!ThicknessFactors(j.eclass, j.npos, j.refs, j.in.curve, j.in.thick.data(), s.unit, j.in.factors)) return -1;
+  ++p.check_object_index;
+  p.object_flag = false;
+  CheckOptionsFromRun(std::string_view(j.name, 8), j.refs[0]);
+  std::fill(j.ident, j.ident + 10, 0);
+  std::fill(j.vtfv, j.vtfv + 10, 0.0f);
+  ReadElementCheck(j.type, j.in.scf, j.iface, st);
+  return st;
+}
+
+void ComputeElement(ElementJob& j) {
+  ComputeElementCheck(j.in.curve, j.in.pars.data(), j.in.factors, j.ident, j.worst, j.worst_cycles, j.worst_sea,
+                      j.worst_pos, j.check_status);
+  FlushStageTimes();
+}
+
+// The run's totals over the elements stored.
+struct RunTotals {
+  float run_max = 0;
+  int progress = 0;
+};
+
+// Stores the checked element and reports it: 0, or the status that ends
+// the run.
+int StoreElement(const DriverSettings& s, ElementJob& j, RunTotals& t) {
+  RunParameters& p = RunPar();
+  int st = j.check_status;
+  if (st == 0) CompleteElementCheck(j.type, j.vtfv, st);
+  FlushStageTimes();
+  if (st == 0 && TakeStoreFailure()) st = 1;
+  if (st != 0) return st;
+  const Worst r = WorstPosition(j.npos, j.list);
+  p.max_point = r.index;
+  SFPUSE(CheckedUse(std::string_view(j.name, 8), r, s, j.isurf, j.in, j.eclass,
+                    {j.worst, j.worst_cycles, j.worst_sea, j.worst_pos}),
+         t.run_max, D().sea_max);
+  if (p.vtf_unsaved_run) {
+    int st8 = 0;
+    if (p.check_object_index == 1) SFALL8(1, st8);
+    SFVTFL(j.member, p.position_count, j.isurf, 1, 1, j.list, s.life, j.vtfv, j.in.factors, j.in.scf, st8);
+  }
+  if (s.elements >= 10 && p.check_kind == "ELEMENT ") SFPROG(1, ++t.progress, s.elements);
+  return 0;
+}
+
+// The element loop on the run's thread: 0 at its end or a capacity stop,
+// else the status that ended it.
+int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunTotals& t) {
+  ElementJob j;
+  for (const int member : members) {
+    if (member <= 0) continue;
+    NameElement(member, s, j);
+    if (CapacityStop()) break;
+    int st = ReadElement(s, j);
+    if (st == 0) ComputeElement(j);
+    if (st == 0) st = StoreElement(s, j, t);
+    if (st != 0) return st;
+  }
+  return 0;
+}
+
+// The element loop with THREADS computing: the run's thread reads ahead in
+// element order, in a context of its own, keeping the messages of each
+// element; the elements are computed on the workers, each in a copy of the
+// reading context; and the run's thread stores them in element order,
+// delivering each element's messages where one thread would have written
+// them, with the run parameters and the check's results of that element.
+int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings& s, RunTotals& t, int threads) {
+  CheckContext reader(CurrentContext());
+  std::deque<std::unique_ptr<ElementJob>> ahead;
+  std::vector<std::unique_ptr<ElementJob>> spare;
+  ObjectFields fields = TakeFields();
+  size_t next = 0;
+  bool reading = true;
+  const size_t window = 2 * static_cast<size_t>(threads);
+  Workers workers(threads);
+  const auto read_next = [&] {
+    while (next < members.size() && members[next] <= 0) ++next;
+    if (next == members.size()) {
+      reading = false;
+      return;
+    }
+    std::unique_ptr<ElementJob> job;
+    if (spare.empty()) {
+      job = std::make_unique<ElementJob>();
+    } else {
+      job = std::move(spare.back());
+      spare.pop_back();
+    }
+    ElementJob& j = *job;
+    PutFields(fields);
+    {
+      const ContextScope in(reader);
+      j.naming.Reset();
+      j.reading.Reset();
+      try {
+        {
+          const rt::CaptureScope keep(j.naming);
+          NameElement(members[next++], s, j);
+        }
+        j.named = TakeFields();
+        const rt::CaptureScope keep(j.reading);
+        j.status = ReadElement(s, j);
+      } catch (const rt::CapturedStop&) {
+        j.status = 1;
+      }
+      FlushStageTimes();
+    }
+    j.read = fields = TakeFields();
+    if (j.status == 0) {
+      j.context = reader;
+      j.computing.Reset();
+      workers.Submit(
+          [&j] {
+            const ContextScope in(j.context);
+            const rt::CaptureScope keep(j.computing);
+            try {
+              ComputeElement(j);
+            } catch (const rt::CapturedStop&) {
+              j.check_status = 1;
+            }
+          },
+          j.done);
+    } else {
+      reading = false;
+    }
+    ahead.push_back(std::move(job));
+  };
+  int status = 0;
+  for (;;) {
+    while (reading && ahead.size() < window) read_next();
+    if (ahead.empty()) break;
+    ElementJob& j = *ahead.front();
+    PutFields(j.named);
+    j.naming.Deliver();
+    if (CapacityStop()) break;
+    j.reading.Deliver();
+    PutFields(j.read);
+    if (j.status != 0) {
+      status = j.status;
+      break;
+    }
+    workers.Wait(j.done);
+    j.computing.Deliver();
+    AdoptCheck(j.context, CurrentContext());
+    status = StoreElement(s, j, t);
+    if (status != 0) break;
+    spare.push_back(std::move(ahead.front()));
+    ahead.pop_front();
+  }
+  // The elements read ahead are computed before their jobs go.
+  for (const std::unique_ptr<ElementJob>& j : ahead) workers.Wait(j->done);
+  return status;
+}
+
+}  // namespace
+
 int ElementDriver() {
   RunParameters& p = RunPar();
   const DriverSettings s = ReadDriverSettings();
-  const std::string run = std::string(FTrimBoth(p.run_name.view()));
   FWUSEF("MEMBER", "OFF");
   int st = 0;
   SFALL1(p.exceedence_levels, st);
@@ -495,81 +747,20 @@ int ElementDriver() {
   p.run_phase.set("ANA");
   const std::vector<int> members = RunMembers(p.run_record, p.member_total);
   const auto cleanup = [] { FSMEND(); };
-  float run_max = 0;
-  int progress = 0;
+  RunTotals t;
   TakeStoreFailure();
-  for (const int member : members) {
-    if (member <= 0) continue;
-    p.check_object_record = member;
-    char name[8];
-    SFMNAM(member, FText(name));
-    p.check_object_name.set(FTrimBoth(std::string_view(name, 8)));
-    int count = 0, type = 0, ierr = 0, eclass = 0;
-    int refs[27] = {};
-    SFGMEM(member, count, type, refs, 27);
-    p.check_object_number = ObjectNumber(std::string_view(name, 8), refs[0]);
-    ELBCLS(type, eclass, ierr);
-    int isurf = 0, npt = count, npos = 0, list[10] = {};
-    SFEPOS(FCut(s.points, 8), type, isurf, p.element_side.view(), npt, npos, list);
-    p.NPOS = p.position_count = npos;
-    if (p.save_results && p.check_object_index >= p.secured_element_count) {
-      int flag = 0;
-      SFCAPC("run", flag);
-      if (flag > 0) break;
-    }
-    const WaveEnvironment& e = WaveEnv();
-    const long long size = static_cast<long long>(npos) * e.NDIRP * e.NSEA * e.NOMG;
-    if (size != D().size || p.check_object_index == 0) {
-      D().size = size;
-      SFALL2(st);
-      if (st == 0) SFALL4(st);
-      if (st != 0) {
-        cleanup();
-        return st;
-      }
-    }
-    int st5 = 0;
-    SFALL5(std::max(p.lt_component_count, 1), st5);
-    Inputs in;
-    st = ReadInputs(member, p.check_object_name.view(), npt, in);
-    if (st != 0) {
-      cleanup();
-      return st;
-    }
-    Factors(member, s.shell, in.scf);
-    if (!ThicknessFactors(eclass, npos, refs, in.curve, in.thick.data(), s.unit, in.factors)) {
-      cleanup();
-      return -1;
-    }
-    ++p.check_object_index;
-    p.object_flag = false;
-    CheckOptionsFromRun(std::string_view(name, 8), refs[0]);
-    int iface = 0, ident[10] = {}, worst_sea = 0, worst_pos = 0;
-    float vtfv[10] = {}, worst = 0, worst_cycles = 0;
-    SFSTOM(type, in.curve, in.pars.data(), in.factors, in.scf, iface, ident, vtfv, worst, worst_cycles, worst_sea,
-           worst_pos, st);
-    if (st == 0 && TakeStoreFailure()) st = 1;
-    if (st != 0) {
-      cleanup();
-      return st;
-    }
-    const Worst r = WorstPosition(npos, list);
-    p.max_point = r.index;
-    SFPUSE(CheckedUse(std::string_view(name, 8), r, s, isurf, in, eclass, {worst, worst_cycles, worst_sea, worst_pos}),
-           run_max, D().sea_max);
-    if (p.vtf_unsaved_run) {
-      int st8 = 0;
-      if (p.check_object_index == 1) SFALL8(1, st8);
-      SFVTFL(member, p.position_count, isurf, 1, 1, list, s.life, vtfv, in.factors, in.scf, st8);
-    }
-    if (s.elements >= 10 && p.check_kind == "ELEMENT ") SFPROG(1, ++progress, s.elements);
+  const int threads = CheckThreads();
+  st = threads > 1 ? CheckElementsOnThreads(members, s, t, threads) : CheckElements(members, s, t);
+  if (st != 0) {
+    cleanup();
+    return st;
   }
   // Finishing.
   p.run_phase.set("POS");
   MSGPUT(" ");
   MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
   MSGUSE(0);
-  if (SFHUSE("MEMBER", p.run_record, run_max, D().sea_max) != 0) {
+  if (SFHUSE("MEMBER", p.run_record, t.run_max, D().sea_max) != 0) {
     cleanup();
     return 1;
   }

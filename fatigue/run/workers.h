@@ -1,0 +1,47 @@
+// The threads that compute element checks for the element driver, and the
+// number of them a run uses.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sf {
+
+// The threads a run computes its checks on: VERGOL_THREADS when it is a
+// whole number from 1, else the machine's processors. 1 computes every
+// check on the run's own thread.
+int CheckThreads();
+
+// COUNT threads that run tasks in the order they were given.
+class Workers {
+ public:
+  explicit Workers(int count);
+  // Runs the tasks given and ends the threads.
+  ~Workers();
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  // Runs TASK on a thread; DONE, false, is set when it has run.
+  void Submit(std::function<void()> task, bool& done);
+  // Waits until DONE is set.
+  void Wait(const bool& done);
+
+ private:
+  struct Task {
+    std::function<void()> run;
+    bool* done;
+  };
+  void Loop();
+
+  std::mutex mutex_;
+  std::condition_variable work_, finished_;
+  std::deque<Task> tasks_;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace sf
