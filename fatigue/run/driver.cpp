@@ -473,12 +473,12 @@ namespace {
 struct ObjectFields {
   int record = 0, number = 0, index = 0, npos = 0, positions = 0;
   Chars<12> name;
-  bool flag = false, equal_factors = false;
+  bool flag = false, equal_factors = false, library_curve = false;
 };
 ObjectFields TakeFields() {
   const RunParameters& p = RunPar();
-  return {p.check_object_record, p.check_object_number, p.check_object_index, p.NPOS,
-          p.position_count,      p.check_object_name,   p.object_flag,        p.equal_factors};
+  return {p.check_object_record, p.check_object_number, p.check_object_index, p.NPOS,         p.position_count,
+          p.check_object_name,   p.object_flag,         p.equal_factors,      p.library_curve};
 }
 void PutFields(const ObjectFields& f) {
   RunParameters& p = RunPar();
@@ -490,6 +490,7 @@ void PutFields(const ObjectFields& f) {
   p.check_object_name = f.name;
   p.object_flag = f.flag;
   p.equal_factors = f.equal_factors;
+  p.library_curve = f.library_curve;
 }
 
 // One element of the run from its naming to its storing: what was read,

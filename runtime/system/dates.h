@@ -21,3 +21,9 @@ void BRTVAL(int& hour, int& minute, int& second);
 // T = wall-clock hundredths of a second since the first call (whole seconds)
 // minus T.
 void BRWALL(int& t);
+
+namespace rt {
+// The dates and times of day above at SECONDS since the epoch from now on
+// (-1: the clock's again).
+void FixClockForTests(long long seconds);
+}  // namespace rt

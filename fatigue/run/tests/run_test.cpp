@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -242,31 +244,41 @@ void KillSelf(int, int& total, int& used, int& free, int& status) {
 
 // A run killed in its element loop leaves the database as it was saved
 // before the run: it reopens without the run, whose name is free again,
-// and the run goes through.
+// and the run goes through; on one thread and on several, killed while
+// elements are computed ahead of the one stored.
 TEST_F(FatigueRun, KilledRunComesBackAsBeforeTheRun) {
   example::ModelOptions o;
   o.elements = 12;
   o.angles = {0.0};
   o.frequencies = 4;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    Model(o, {{2.0f, 6.0f, 1.0f}});
-    SetSpaceQueryForTests(&KillSelf);
-    RunElements("R1");
-    _exit(3);  // not reached: the run is killed
+  for (const char* threads : {"1", "8"}) {
+    SCOPED_TRACE(threads);
+    TearDown();
+    SetUp();
+    const std::filesystem::path folder = std::filesystem::current_path() / (std::string("t") + threads);
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("VERGOL_THREADS", threads, 1);
+      Model(o, {{2.0f, 6.0f, 1.0f}});
+      SetSpaceQueryForTests(&KillSelf);
+      RunElements("R1");
+      _exit(3);  // not reached: the run is killed
+    }
+    int wst = 0;
+    ASSERT_EQ(waitpid(child, &wst, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(wst)) << wst;
+    EXPECT_EQ(WTERMSIG(wst), SIGKILL);
+    Clear();
+    ASSERT_EQ(Start("Old"), 0) << Joined();
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_TRUE(Uses().empty());
+    ASSERT_EQ(RunElements("R1"), 0) << Joined();
+    EXPECT_EQ(Uses().size(), 12u);
+    EXPECT_TRUE(Said("Run R1 completed."));
   }
-  int wst = 0;
-  ASSERT_EQ(waitpid(child, &wst, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(wst)) << wst;
-  EXPECT_EQ(WTERMSIG(wst), SIGKILL);
-  Clear();
-  ASSERT_EQ(Start("Old"), 0) << Joined();
-  EXPECT_EQ(Runs(), 0);
-  EXPECT_TRUE(Uses().empty());
-  ASSERT_EQ(RunElements("R1"), 0) << Joined();
-  EXPECT_EQ(Uses().size(), 12u);
-  EXPECT_TRUE(Said("Run R1 completed."));
 }
 
 }  // namespace

@@ -37,7 +37,12 @@ class RunModel : public CoreDatabase {
   // curve K1 (one slope 3, log a 12) as the default, all elements selected.
   void Model(const example::ModelOptions& o,
              const std::vector<Cell>& cells = {{2.5f, 7.0f, 0.6f}, {4.0f, 9.0f, 0.4f}}) {
-    ASSERT_TRUE(kf::WriteFile("M.KIN", kf::KinBytes(example::FatigueModel(o))));
+    Model(example::FatigueModel(o), o, cells);
+  }
+  // The same with the results file FILE, written from O.
+  void Model(const kf::Model& file, const example::ModelOptions& o,
+             const std::vector<Cell>& cells = {{2.5f, 7.0f, 0.6f}, {4.0f, 9.0f, 0.4f}}) {
+    ASSERT_TRUE(kf::WriteFile("M.KIN", kf::KinBytes(file)));
     ASSERT_EQ(Start(), 0);
     {
       // The curve the transfer assigns to every element.

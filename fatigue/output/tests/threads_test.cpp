@@ -1,0 +1,227 @@
+// Element runs on any number of threads: the stored records, the files
+// written and every printed line are those of a run on one thread, for
+// whole runs, a run that stops on the capacity check, a run whose element
+// cannot be checked, and runs that write the VTF file and the dump.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "fatigue/output/tests/output_fixture.h"
+#include "runtime/system/dates.h"
+
+namespace sf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a run left: its status, the printed lines (the clock times of the
+// progress report taken out), the usage factors and every file of its
+// folder, the database's among them, after the session's end (with the
+// clock fixed; compared outside the words where two runs on one thread
+// differ, the CPU and wall-clock marks of the run), and the result records
+// of every element stored. The database file of a run that stops early
+// differs in a word of the file's own bookkeeping after the elements read
+// ahead: its records are compared.
+struct Outcome {
+  int status = 0;
+  std::vector<std::string> lines;
+  std::vector<std::string> uses;
+  std::map<std::string, std::string> files;
+  std::vector<float> results;
+};
+
+std::string Untimed(const std::string& line) {
+  static const std::regex progress("^( *[0-9]+/ [0-9]+ \\( *[0-9]+%\\)).*");
+  static const std::regex clock("[0-9]+:[0-9][0-9]:[0-9][0-9](\\.[0-9]+)?");
+  return std::regex_replace(std::regex_replace(line, progress, "$1"), clock, "h:mm:ss");
+}
+
+// The eight-byte words where two files of runs on one thread differ: the
+// run's CPU and wall-clock marks in the database.
+std::vector<bool> Differences(const std::string& a, const std::string& b) {
+  std::vector<bool> d(std::max(a.size(), b.size()) / 8 + 1, true);
+  for (size_t w = 0; w < std::min(a.size(), b.size()) / 8 + 1; ++w) d[w] = a.compare(8 * w, 8, b, 8 * w, 8) != 0;
+  return d;
+}
+
+// The first offset where A and B differ outside the words OF, -1 when
+// none does.
+long long FirstDifference(const std::string& a, const std::string& b, const std::vector<bool>& of) {
+  if (a.size() != b.size()) return static_cast<long long>(std::min(a.size(), b.size()));
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && !of[i / 8]) return static_cast<long long>(i);
+  return -1;
+}
+
+class Threads : public OutputRun {
+ protected:
+  // Runs RUN in a new folder NAME with THREADS threads.
+  Outcome Run(const std::string& name, int threads, const std::function<int()>& run) {
+    TearDown();
+    SetUp();
+    rt::FixClockForTests(1765000000);
+    const fs::path folder = fs::current_path() / name;
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    setenv("VERGOL_THREADS", std::to_string(threads).c_str(), 1);
+    Outcome r;
+    r.status = run();
+    unsetenv("VERGOL_THREADS");
+    for (const Use& u : Uses())
+      r.uses.push_back(u.member + " " + std::to_string(u.rea) + " " + std::to_string(u.cyc) + " " +
+                       std::to_string(u.pos) + " " + std::to_string(u.run));
+    // The result records of every element stored, read back.
+    for (const Use& u : Uses()) {
+      RunParameters& p = RunPar();
+      DataSetGuard guard(2);
+      p.check_object_record = FindText(F("MEM.NAM"), Right(u.member, 8));
+      p.check_object_number = std::stoi(u.member);
+      p.NPOS = 8;
+      int st = 0;
+      SFDSPG("GET", st);
+      r.results.push_back(static_cast<float>(st));
+      const WorkArrays& w = Work();
+      for (const std::vector<float>* v : {&w.moment_m0, &w.moment_m1, &w.moment_m2, &w.moment_m4, &w.sea_state_damage,
+                                          &w.sea_state_cycles, &w.stress_tf_spm})
+        r.results.insert(r.results.end(), v->begin(), v->end());
+    }
+    Exit();
+    rt::FixClockForTests(-1);
+    for (const std::string& l : test_stub::CapturedLines()) r.lines.push_back(Untimed(l));
+    for (const fs::directory_entry& f : fs::directory_iterator(folder)) {
+      std::ifstream in(f.path(), std::ios::binary);
+      r.files[f.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return r;
+  }
+
+  // Every dump option on, files D*.lis.
+  static void DumpOptions() {
+    RunParameters& p = RunPar();
+    p.dump_options.fill(true);
+    p.exceedence_levels = 11;
+    p.new_dump_file = true;
+    for (const char* k : {"DMP", "PEX"}) {
+      DACHTC(std::string(k) + " FIL PRFX", " ");
+      DACHTC(std::string(k) + " FIL NAME", std::string("D") + k);
+      DACHTC(std::string(k) + " FIL EXT ", "lis");
+    }
+    p.dump_requested = true;
+  }
+};
+
+example::ModelOptions Small(int elements) {
+  example::ModelOptions o;
+  o.elements = elements;
+  o.angles = {0.0, 1.5707963267948966};
+  o.frequencies = 4;
+  return o;
+}
+
+TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
+  example::ModelOptions many = Small(300);
+  many.full_tensor = true;
+  // Element 7's first stress record is one point short.
+  const example::ModelOptions broken_options = Small(12);
+  kf::Model broken = example::FatigueModel(broken_options);
+  for (kf::Group& g : broken.superelements[0].groups)
+    if (g.name == "RVSTRESS") g.records[6].words.erase(g.records[6].words.end() - 12, g.records[6].words.end());
+  // Each case with a line its run prints and a file it writes.
+  const struct {
+    const char* name;
+    std::function<int()> run;
+    const char* said;
+    const char* file;
+    bool whole = true;  // the database's file compared byte for byte
+  } cases[] = {
+      {"example",
+       [&] {
+         Model(example::ExampleOptions());
+         return RunElements("R1");
+       },
+       "Run R1 completed.", "T.MOD"},
+      {"several hundred elements",
+       [&] {
+         Model(many);
+         return RunElements("R1");
+       },
+       " 300/ 300 (100%)", "T.MOD"},
+      {"components and Weibull parameters",
+       [&] {
+         Model(Small(12));
+         Sp1AndSxxComponents();
+         RunPar().weibull_parameters_switch = 1;
+         return RunElements("R1");
+       },
+       "Run R1 completed.", "T.MOD"},
+      {"capacity stop",
+       [&] {
+         Model(Small(12));
+         // Directories 1 to 5 are asked before each element: the seventh
+         // finds them full.
+         SetSpaceQueryForTests(&SpaceStandIn);
+         FreeSpace().full_after = 6 * 5;
+         return RunElements("R1");
+       },
+       "Number of elements completed:      6", "T.MOD", false},
+      {"element that cannot be checked",
+       [&] {
+         Model(broken, broken_options);
+         return RunElements("R1");
+       },
+       "ERROR IN S/R SFGLB WHEN READING STRESS POINT DEF.", "T.MOD"},
+      {"VTF and dump during the run",
+       [&] {
+         Model(Small(12));
+         Identity();
+         VtfOptions("R", 1);
+         RunPar().vtf_requested = true;
+         DumpOptions();
+         return RunElements("R1", false);
+       },
+       "Run R1 completed.", "R.vtf"},
+      {"dump of the saved run",
+       [&] {
+         Model(Small(12));
+         Identity();
+         DumpOptions();
+         return RunElements("R1");
+       },
+       "Run R1 completed.", "DDMP.lis"},
+  };
+  int folder = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome one = Run("f" + std::to_string(++folder), 1, c.run);
+    const Outcome again = Run("f" + std::to_string(++folder), 1, c.run);
+    ASSERT_EQ(again.files.size(), one.files.size());
+    std::map<std::string, std::vector<bool>> marks;
+    for (const auto& [file, bytes] : one.files) marks[file] = Differences(bytes, again.files.at(file));
+    EXPECT_TRUE(std::any_of(one.lines.begin(), one.lines.end(),
+                            [&](const std::string& l) { return l.find(c.said) != std::string::npos; }));
+    EXPECT_TRUE(one.files.count(c.file));
+    for (int threads : {2, 8}) {
+      SCOPED_TRACE(threads);
+      const Outcome more = Run("f" + std::to_string(++folder), threads, c.run);
+      EXPECT_EQ(more.status, one.status);
+      EXPECT_EQ(more.lines, one.lines);
+      EXPECT_EQ(more.uses, one.uses);
+      EXPECT_EQ(more.results, one.results);
+      ASSERT_EQ(more.files.size(), one.files.size());
+      for (const auto& [file, bytes] : one.files)
+        if (c.whole || file != "T.MOD") EXPECT_EQ(FirstDifference(more.files.at(file), bytes, marks[file]), -1) << file;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sf::test
