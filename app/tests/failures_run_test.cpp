@@ -3,8 +3,10 @@
 // taken from the README's table of exit statuses), prints that cannot be
 // written, a database opened without its results file, and a database that
 // may not be written.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/run_vergol.h"
 #include "examples/fatigue/example_model.h"
@@ -90,41 +93,93 @@ std::string PrintR1(const std::string& prefix, const std::string& name) {
 const char* const kOldDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
 const char* const kNewDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New";
 
-enum Database { kNew, kMissing, kExample, kGarbage, kFirstSessionOnly };
+// The database of a case: none yet, none where one is named, the example's
+// after run R1 (as it is, made read-only, or locked by another holder), a
+// file of garbage, one whose first session ended before any transfer.
+enum Database { kNew, kMissing, kExample, kReadOnly, kLocked, kGarbage, kFirstSessionOnly };
 
-// A command file ending in a failure of one kind, on a database of DATABASE.
+// A command file ending in a failure of one kind, on a database of DATABASE,
+// in a folder that may hold a file or folder of its own.
 struct Case {
   const char* what;
   Database database;
   const char* commands;
   const char* kind;
-  const char* message;
+  std::vector<const char*> messages;
   bool (*prepare)() = Nothing;
+  const char* text_file = nullptr;  // a file of this name holding a line of text
+  const char* folder = nullptr;     // a folder of this name
 };
 
 const Case kCases[] = {
-    {"a print of the runs", kExample, "PRINT RUN\nEXIT\n", kSuccess, "Print Run finished"},
-    {"a refused value", kExample, "RUN FATIGUE-CHECK R2 'x' BOGUS\nEXIT\n", kRefused, "INPUT FILE ERROR"},
-    {"a refused run", kExample, "RUN FATIGUE-CHECK R1 'again' ELEMENT-FATIGUE-CHECK YES\nEXIT\n", kFailed,
-     "Run attempt R1 failed!!."},
-    {"a command file that is not there", kExample, "@missing\nEXIT\n", kFailed, "Cannot open file: missing.JNL"},
-    {"a refused definition before a run", kExample,
+    {"a print of the runs", kExample, "PRINT RUN\nEXIT\n", kSuccess, {"Print Run finished"}},
+    {"a refused value", kExample, "RUN FATIGUE-CHECK R2 'x' BOGUS\nEXIT\n", kRefused, {"INPUT FILE ERROR"}},
+    {"a refused run",
+     kExample,
+     "RUN FATIGUE-CHECK R1 'again' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed,
+     {"Run attempt R1 failed!!."}},
+    {"a command file that is not there", kExample, "@missing\nEXIT\n", kFailed, {"Cannot open file: missing.JNL"}},
+    {"a refused definition before a run",
+     kExample,
      "DEFINE SHELL-FATIGUE-CONSTANTS NOSUCH 20 1 10 1 1 1 1 1 1 1\n"
      "RUN FATIGUE-CHECK R2 'old values' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
-     kFailed, "SN curve NOSUCH does not exist."},
-    {"a run without elements", kNew,
+     kFailed,
+     {"SN curve NOSUCH does not exist."}},
+    {"a run without elements",
+     kNew,
      "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\n"
      "RUN FATIGUE-CHECK R1 'none' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
-     kFailed, "Run attempt R1 failed!!."},
-    {"a results file that is not there", kNew, "FILE OPEN KIN-DIRECT-ACCESS ./ NOPE\nEXIT\n", kFailed,
-     "Results file cannot be found"},
-    {"a transfer without a results file", kNew, "FILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n", kFailed,
-     "No interface file is open."},
-    {"a full disk", kNew, "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n",
-     kFailed, "Failed to ALLOCATE DISC SPACE for DATABASE file", SmallDisk},
-    {"a database that is not there", kMissing, "EXIT\n", kFailed, "An error occured during initialization"},
-    {"a damaged database", kGarbage, "EXIT\n", kFailed, "File is not a DATABASE file created by DS"},
-    {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, "No Wave Data found."},
+     kFailed,
+     {"Run attempt R1 failed!!."}},
+    {"a results file that is not there",
+     kNew,
+     "FILE OPEN KIN-DIRECT-ACCESS ./ NOPE\nEXIT\n",
+     kFailed,
+     {"Results file cannot be found"}},
+    {"a transfer without a results file",
+     kNew,
+     "FILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n",
+     kFailed,
+     {"No interface file is open."}},
+    {"a full disk",
+     kNew,
+     "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n",
+     kFailed,
+     {"Failed to ALLOCATE DISC SPACE for DATABASE file"},
+     SmallDisk},
+    {"a database that is not there", kMissing, "EXIT\n", kFailed, {"An error occured during initialization"}},
+    {"a damaged database", kGarbage, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
+    {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, {"No Wave Data found."}},
+    {"a database that may not be written", kReadOnly, "EXIT\n", kFailed, {"WRITE TO READONLY FILE"}, Unprivileged},
+    {"a database that another session uses", kLocked, "EXIT\n", kFailed, {"FILE READ-ONLY OR LOCKED AGAINST WRITING"}},
+    // The outputs of a run that cannot be written: the run is done and says
+    // so, the failed output ends the program as a failed command.
+    {"a VTF file of a run that is not a VTF file",
+     kExample,
+     "DEFINE FATIGUE-RESULTS-VTF-FILE YES D OLD ELEMENT-RESULTS FATIGUE-LIFE 50\n"
+     "RUN FATIGUE-CHECK R2 'VTF' ELEMENT-FATIGUE-CHECK NO\nEXIT\n",
+     kFailed,
+     {"The VTF file D.vtf does not end with a geometry block", "Run R2 completed."},
+     Nothing,
+     "D.vtf"},
+    {"a VTF file of a saved run that is not a VTF file",
+     kExample,
+     "DEFINE FATIGUE-RESULTS-VTF-FILE YES D OLD ELEMENT-RESULTS FATIGUE-LIFE 50\n"
+     "RUN FATIGUE-CHECK R2 'VTF' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed,
+     {"The VTF file D.vtf does not end with a geometry block", "Run R2 completed."},
+     Nothing,
+     "D.vtf"},
+    {"a dump of a saved run that cannot be opened",
+     kExample,
+     "DEFINE FATIGUE-RESULTS-DUMP 'X' NEW ON ON ON ON ON ON 10 ON 10 ON\n"
+     "RUN FATIGUE-CHECK R2 'Dump' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed,
+     {"Error return from OPENSQ when opening file XDmp.lis", "Run R2 completed."},
+     Nothing,
+     nullptr,
+     "XDmp.lis"},
 };
 
 class Failures : public ::testing::Test {
@@ -169,18 +224,30 @@ class Failures : public ::testing::Test {
     const std::map<std::string, int> statuses = ReadmeStatuses();
     ASSERT_EQ(statuses.size(), 3u) << "the README's table of exit statuses";
     for (const Case& c : kCases) {
-      if ((c.database == kExample) != on_example) continue;
+      const bool example = c.database == kExample || c.database == kReadOnly || c.database == kLocked;
+      if (example != on_example) continue;
       SCOPED_TRACE(c.what);
       ASSERT_EQ(statuses.count(c.kind), 1u) << c.kind;
-      const auto dir = Folder(c.database == kExample);
+      const auto dir = Folder(example);
       const fs::path d = dir->path();
+      if (c.text_file) std::ofstream(d / c.text_file) << "A line of text\n";
+      if (c.folder) fs::create_directory(d / c.folder);
       if (c.database == kGarbage) std::ofstream(d / "FATIGUE.MOD") << std::string(40000, 'x');
       if (c.database == kFirstSessionOnly) {
         ASSERT_EQ(Run(d, "EXIT\n", kNewDatabase).code, 0);
       }
+      if (c.database == kReadOnly) {
+        fs::permissions(d, fs::perms::all);
+        fs::permissions(d / "FATIGUE.MOD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      }
+      const int held = c.database == kLocked ? open((d / "FATIGUE.MOD").c_str(), O_RDWR | O_CLOEXEC) : -1;
+      if (c.database == kLocked) {
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+      }
       const RunResult r = Run(d, c.commands, c.database == kNew ? kNewDatabase : kOldDatabase, c.prepare);
+      if (held >= 0) close(held);
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
-      EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+      for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
     }
   }
   static std::string BasePrint() { return Printed(Base() / "BASE.LIS"); }
