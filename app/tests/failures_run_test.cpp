@@ -1,8 +1,8 @@
 // Line-mode runs that fail, as a batch job sees them: the exit status of
 // each kind of failure in a command file of its own (the status expected
-// taken from the README's table of exit statuses), prints that cannot be
-// written, a database opened without its results file, and a database that
-// may not be written.
+// taken from the README's table of exit statuses), prints of both example
+// menus that cannot be written, a database opened without its results file,
+// and a database that may not be written.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
 #include "fatigue/reports/tests/normalised_print.h"
 #include "testing/temp_dir.h"
@@ -92,6 +93,13 @@ std::string PrintR1(const std::string& prefix, const std::string& name) {
 
 const char* const kOldDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
 const char* const kNewDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New";
+
+// The arguments of a session on the database T of the DALMURIN example's
+// menu description, which includes menu files of the source tree.
+std::string DalmurinArgs(const std::string& status) {
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  return "-L /MENUFILE=" VERGOL_SOURCE_DIR "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=T /STATUS=" + status;
+}
 
 // The database of a case: none yet, none where one is named, the example's
 // after run R1 (as it is, made read-only, or locked by another holder), a
@@ -187,6 +195,8 @@ class Failures : public ::testing::Test {
   static void TearDownTestSuite() {
     delete base_;
     base_ = nullptr;
+    delete dalmurin_;
+    dalmurin_ = nullptr;
   }
   // The example's results file, and its database after run R1, which the
   // print file BASE.LIS shows; made once for the tests that use them.
@@ -250,40 +260,79 @@ class Failures : public ::testing::Test {
       for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
     }
   }
+  // The DALMURIN example's database T (its data, without its prints and
+  // plots) and results file in a fresh folder; made once.
+  static std::unique_ptr<vtest::TempDir> DalmurinFolder() {
+    if (!dalmurin_) {
+      dalmurin_ = new vtest::TempDir("failures_dalmurin");
+      const fs::path& d = dalmurin_->path();
+      namespace kf = kif::fixture;
+      EXPECT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+      std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/dalmurin/commands.inp");
+      std::ofstream commands(d / "base.inp");
+      for (std::string line; std::getline(example, line);) {
+        bool output = false;
+        for (const char* word : {"PRINT", "DISPLAY", "FILE PLOT", "SET PLOT"}) output |= line.rfind(word, 0) == 0;
+        if (!output) commands << line << "\n";
+      }
+      commands.close();
+      const RunResult r = RunVergol(d, DalmurinArgs("New"), (d / "base.inp").string());
+      EXPECT_EQ(r.code, 0) << r.out;
+    }
+    auto dir = std::make_unique<vtest::TempDir>("failure_dalmurin");
+    for (const char* file : {"T.MOD", "SHIP.KIF"}) fs::copy_file(dalmurin_->path() / file, dir->path() / file);
+    return dir;
+  }
   static std::string BasePrint() { return Printed(Base() / "BASE.LIS"); }
   static vtest::TempDir* base_;
+  static vtest::TempDir* dalmurin_;
 };
 vtest::TempDir* Failures::base_ = nullptr;
+vtest::TempDir* Failures::dalmurin_ = nullptr;
 
 TEST_F(Failures, OnTheExampleDatabaseEachEndsWithTheStatusOfItsKind) { ExpectStatuses(true); }
 
 TEST_F(Failures, WithoutItEachEndsWithTheStatusOfItsKind) { ExpectStatuses(false); }
 
 // A print whose file cannot be opened says so with the print module's text,
-// does not claim to be printed, and the run ends as a failed command.
+// does not claim to be printed, and the run ends as a failed command; into a
+// folder that is there the same command prints.
 TEST_F(Failures, PrintsThatCannotBeWrittenSaySo) {
   struct Case {
+    bool dalmurin;  // on the DALMURIN example's database, else VERGOL's
     const char* command;
     const char* printed;  // the line of a print done, if it has one
   } const cases[] = {
-      {"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL", "Element fatigue results printed"},
-      {"PRINT RUN", "Print Run finished"},
-      {"PRINT RUN-OVERVIEW ALL", "Print Run Overview All finished"},
-      {"PRINT SN-CURVE ( ONLY * )", nullptr},
-      {"PRINT WAVE-SPREADING-FUNCTION COS2 30", nullptr},
-      {"PRINT SUPERELEMENT", nullptr},
+      {false, "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL", "Element fatigue results printed"},
+      {false, "PRINT RUN", "Print Run finished"},
+      {false, "PRINT RUN-OVERVIEW ALL", "Print Run Overview All finished"},
+      {false, "PRINT SN-CURVE ( ONLY * )", nullptr},
+      {false, "PRINT WAVE-SPREADING-FUNCTION COS2 30", nullptr},
+      {false, "PRINT SUPERELEMENT", nullptr},
+      {true, "PRINT DATA-SET", nullptr},
+      {true, "PRINT OVERVIEW ALL", nullptr},
+      {true, "PRINT LIMITS", nullptr},
+      {true, "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 )", nullptr},
+      {true, "PRINT RESPONSE-SPECTRUM SPECTRUM-VALUES 1", nullptr},
+      {true, "PRINT RESPONSE-VARIABLE FIRST-ORDER ( BOWZ ) ( 180 )", nullptr},
+      {true, "PRINT SPECIFIC-POINT ( BOW )", nullptr},
+      {true, "PRINT WORKABILITY-ANALYSIS ( WORK )", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    const auto dir = Folder();
-    const RunResult r =
-        Run(dir->path(), std::string("SET PRINT FILE 60 20 './nodir/' 'P' PORTRAIT\n") + c.command + "\nEXIT\n");
-    EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_NE(r.out.find("Error during open of print file"), std::string::npos) << r.out;
-    if (c.printed) {
-      EXPECT_EQ(r.out.find(c.printed), std::string::npos) << r.out;
+    for (const bool there : {false, true}) {
+      const auto dir = c.dalmurin ? DalmurinFolder() : Folder();
+      const std::string commands = std::string("SET PRINT FILE 60 20 '") + (there ? "./" : "./nodir/") +
+                                   "' 'P' PORTRAIT\n" + c.command + "\nEXIT\n";
+      const RunResult r = Run(dir->path(), commands, c.dalmurin ? DalmurinArgs("Old") : kOldDatabase);
+      EXPECT_EQ(r.code, there ? 0 : 2) << r.out;
+      EXPECT_EQ(r.out.find("Error during open of print file") == std::string::npos, there) << r.out;
+      if (c.printed) {
+        EXPECT_EQ(r.out.find(c.printed) == std::string::npos, !there) << r.out;
+      }
+      EXPECT_EQ(fs::exists(dir->path() / "P.LIS"), there);
+      EXPECT_FALSE(fs::exists(dir->path() / "nodir"));
     }
-    EXPECT_FALSE(fs::exists(dir->path() / "nodir"));
   }
 }
 
