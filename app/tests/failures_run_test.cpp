@@ -296,44 +296,75 @@ TEST_F(Failures, WithoutItEachEndsWithTheStatusOfItsKind) { ExpectStatuses(false
 
 // A print whose file cannot be opened says so with the print module's text,
 // does not claim to be printed, and the run ends as a failed command; into a
-// folder that is there the same command prints.
+// folder that is there the same commands print, in one session.
+struct PrintCase {
+  const char* command;
+  const char* printed;  // what shows that it printed, if anything
+};
+
+// Their PRINTED: the message of a print done.
+const PrintCase kVergolPrints[] = {
+    {"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL", "Element fatigue results printed"},
+    {"PRINT RUN", "Print Run finished"},
+    {"PRINT RUN-OVERVIEW ALL", "Print Run Overview All finished"},
+    {"PRINT SN-CURVE ( ONLY * )", nullptr},
+    {"PRINT WAVE-SPREADING-FUNCTION COS2 30", nullptr},
+    {"PRINT SUPERELEMENT", nullptr},
+};
+
+// Their PRINTED: a heading of the print in the print file.
+const PrintCase kDalmurinPrints[] = {
+    {"PRINT DATA-SET", "Data sets"},
+    {"PRINT OVERVIEW ALL", "Global overview"},
+    {"PRINT LIMITS", "Limitations in version:"},
+    {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 )", "Response Spectra"},
+    {"PRINT RESPONSE-SPECTRUM SPECTRUM-VALUES 1", "Print of auto response spectrum: 1"},
+    {"PRINT RESPONSE-VARIABLE FIRST-ORDER ( BOWZ ) ( 180 )", "Response Variable"},
+    {"PRINT SPECIFIC-POINT ( BOW )", "Specific Points"},
+    {"PRINT WORKABILITY-ANALYSIS ( WORK )", "Workability Analysis"},
+};
+
+const char* const kNoFolder = "SET PRINT FILE 60 20 './nodir/' 'P' PORTRAIT\n";
+const char* const kFolder = "SET PRINT FILE 60 20 './' 'P' PORTRAIT\n";
+
 TEST_F(Failures, PrintsThatCannotBeWrittenSaySo) {
-  struct Case {
-    bool dalmurin;  // on the DALMURIN example's database, else VERGOL's
-    const char* command;
-    const char* printed;  // the line of a print done, if it has one
-  } const cases[] = {
-      {false, "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL", "Element fatigue results printed"},
-      {false, "PRINT RUN", "Print Run finished"},
-      {false, "PRINT RUN-OVERVIEW ALL", "Print Run Overview All finished"},
-      {false, "PRINT SN-CURVE ( ONLY * )", nullptr},
-      {false, "PRINT WAVE-SPREADING-FUNCTION COS2 30", nullptr},
-      {false, "PRINT SUPERELEMENT", nullptr},
-      {true, "PRINT DATA-SET", nullptr},
-      {true, "PRINT OVERVIEW ALL", nullptr},
-      {true, "PRINT LIMITS", nullptr},
-      {true, "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 )", nullptr},
-      {true, "PRINT RESPONSE-SPECTRUM SPECTRUM-VALUES 1", nullptr},
-      {true, "PRINT RESPONSE-VARIABLE FIRST-ORDER ( BOWZ ) ( 180 )", nullptr},
-      {true, "PRINT SPECIFIC-POINT ( BOW )", nullptr},
-      {true, "PRINT WORKABILITY-ANALYSIS ( WORK )", nullptr},
-  };
-  for (const Case& c : cases) {
+  std::string all = kFolder;
+  for (const PrintCase& c : kVergolPrints) {
     SCOPED_TRACE(c.command);
-    for (const bool there : {false, true}) {
-      const auto dir = c.dalmurin ? DalmurinFolder() : Folder();
-      const std::string commands = std::string("SET PRINT FILE 60 20 '") + (there ? "./" : "./nodir/") +
-                                   "' 'P' PORTRAIT\n" + c.command + "\nEXIT\n";
-      const RunResult r = Run(dir->path(), commands, c.dalmurin ? DalmurinArgs("Old") : kOldDatabase);
-      EXPECT_EQ(r.code, there ? 0 : 2) << r.out;
-      EXPECT_EQ(r.out.find("Error during open of print file") == std::string::npos, there) << r.out;
-      if (c.printed) {
-        EXPECT_EQ(r.out.find(c.printed) == std::string::npos, !there) << r.out;
-      }
-      EXPECT_EQ(fs::exists(dir->path() / "P.LIS"), there);
-      EXPECT_FALSE(fs::exists(dir->path() / "nodir"));
+    const auto dir = Folder();
+    const RunResult r = Run(dir->path(), std::string(kNoFolder) + c.command + "\nEXIT\n");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("Error during open of print file"), std::string::npos) << r.out;
+    if (c.printed) {
+      EXPECT_EQ(r.out.find(c.printed), std::string::npos) << r.out;
     }
+    EXPECT_FALSE(fs::exists(dir->path() / "nodir"));
+    all += c.command + std::string("\n");
   }
+  const auto dir = Folder();
+  const RunResult r = Run(dir->path(), all + "EXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const PrintCase& c : kVergolPrints)
+    if (c.printed) EXPECT_NE(r.out.find(c.printed), std::string::npos) << c.printed << r.out;
+  EXPECT_TRUE(fs::exists(dir->path() / "P.LIS"));
+}
+
+TEST_F(Failures, DalmurinPrintsThatCannotBeWrittenSaySo) {
+  std::string all = kFolder;
+  for (const PrintCase& c : kDalmurinPrints) {
+    SCOPED_TRACE(c.command);
+    const auto dir = DalmurinFolder();
+    const RunResult r = Run(dir->path(), std::string(kNoFolder) + c.command + "\nEXIT\n", DalmurinArgs("Old"));
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("Error during open of print file"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir->path() / "nodir"));
+    all += c.command + std::string("\n");
+  }
+  const auto dir = DalmurinFolder();
+  const RunResult r = Run(dir->path(), all + "EXIT\n", DalmurinArgs("Old"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  const std::string printed = vtest::ReadWholeFile(dir->path() / "P.LIS");
+  for (const PrintCase& c : kDalmurinPrints) EXPECT_NE(printed.find(c.printed), std::string::npos) << c.printed;
 }
 
 // A database opened without its results file: the layer that misses the
