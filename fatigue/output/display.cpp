@@ -32,7 +32,7 @@ namespace sf {
 namespace {
 
 constexpr int kKinds = 8;
-const std::string_view kActions[kKinds] = {"Dis+Sup+Acc", "Dis+Mem+Acc", "Dis+Jnt+Acc", "Dis+Ccr+Acc",
+constexpr std::string_view kActions[kKinds] = {"Dis+Sup+Acc", "Dis+Mem+Acc", "Dis+Jnt+Acc", "Dis+Ccr+Acc",
                                            "Dis+Fcr+Acc", "Dis+Str",     "Dis+Shp+Acc", "Dis+Dia+Acc"};
 
 struct Parameter {

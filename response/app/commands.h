@@ -46,4 +46,11 @@ void PCCREF(FText action, int& status);
 // is remembered between the calls of its dialog.
 void PCCHAF(FText action, int& status);
 
+namespace resp::cmd {
+// What the commands and prints keep between calls (the objects a CHANGE
+// dialog is changing, the last deletion, the prints running over several
+// calls) as at program start.
+void ResetForTests();
+}  // namespace resp::cmd
+
 #define VERGOL_RESPONSE_CALLBACKS(X) X(PCREAD) X(PCCHAF) X(PCCREF) X(PCDEFF) X(PCDELF) X(PCLSTF) X(PCPLOT) X(PCRUNF)

@@ -64,4 +64,9 @@ void Say(std::initializer_list<std::string_view> lines, int level);
 
 using resp::rif::Pad;
 
+// Module resets, called by ResetForTests.
+void ResetChangeForTests();
+void ResetDeleteForTests();
+void ResetPrintsForTests();
+
 }  // namespace resp::cmd

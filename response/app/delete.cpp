@@ -38,7 +38,11 @@ constexpr DeleteKind kKinds[10] = {
     {"LTF", "Long Term Fatigue", "FAC", " ", "FAT-CALC", false, 0},
 };
 
-bool g_deleted = false;  // the last accept deleted: the next empty fill is quiet
+// The last accept deleted: the next empty fill is quiet.
+bool& Deleted() {
+  static bool deleted = false;
+  return deleted;
+}
 
 int Field(const std::string& name, int& tab) {
   int fld = 0, kind = 0, st = 0;
@@ -147,8 +151,8 @@ void PCDELF(FText action, int& status) {
     const std::vector<std::string> names = resp::cmd::Names(std::string(k->table) + ".NAM", k->list_type);
     if (names.empty()) {
       XSUNDF(ident, st);
-      if (g_deleted) {
-        g_deleted = false;
+      if (Deleted()) {
+        Deleted() = false;
         return;
       }
       MSGPUT("No " + kind + " exist, thus none can be deleted.");
@@ -221,5 +225,7 @@ void PCDELF(FText action, int& status) {
     MSGTXT(shown[i]);
     MSGUSE(0);
   }
-  g_deleted = true;
+  Deleted() = true;
 }
+
+void resp::cmd::ResetDeleteForTests() { Deleted() = false; }

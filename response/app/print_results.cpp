@@ -13,6 +13,7 @@
 #include "environment/helpers.h"
 #include "environment/spreading.h"
 #include "response/app/print_table.h"
+#include "response/app/commands_internal.h"
 #include "response/app/prints.h"
 #include "response/store/matrices.h"
 #include "response/store/transfer_functions.h"
@@ -39,7 +40,10 @@ struct State {
   std::optional<Table> variables;
   std::optional<Table> points;
 };
-State g_state;
+State& S() {
+  static State s;
+  return s;
+}
 
 // "Current body: " and the body name when the solution has several bodies.
 bool CurrentBody(Table& t) {
@@ -89,7 +93,7 @@ int AbscissaKind(int axis) { return axis == 1 ? 1 : axis == 2 ? 2 : 3; }
 
 void PRIRSP(int phase, int kind, int number, int& status) {
   status = 0;
-  State& s = g_state;
+  State& s = S();
   if (Finish(phase, s.spectra, status)) return;
   if (phase == 1) {
     s.spectra.emplace();
@@ -148,7 +152,7 @@ void PRIRSP(int phase, int kind, int number, int& status) {
 
 void PRIRVA(int phase, std::string_view name, float dir1, float dir2, float froude, int& status) {
   status = 0;
-  State& s = g_state;
+  State& s = S();
   if (Finish(phase, s.variables, status)) return;
   const int axis = AbscissaKind(IntSetting("ABSCISSA AXIS"));
   const bool wide = IntSetting("PRINT ORIENT") == 1;
@@ -231,7 +235,7 @@ void PRIRVA(int phase, std::string_view name, float dir1, float dir2, float frou
 
 void PRISPP(int phase, std::string_view name, int& status) {
   status = 0;
-  State& s = g_state;
+  State& s = S();
   if (Finish(phase, s.points, status)) return;
   if (phase == 1) {
     s.points.emplace();
@@ -343,3 +347,5 @@ void PRIWOR(std::string_view name, int& status) {
   t->Delete();
   status = t->status();
 }
+
+void resp::cmd::ResetPrintsForTests() { S() = State{}; }

@@ -17,6 +17,7 @@
 #include "response/store/bodies.h"
 #include "response/store/settings.h"
 #include "response/store/tables.h"
+#include "response/app/commands.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
 #include "ui/appif.h"
@@ -30,6 +31,7 @@ inline void NewFileReadDatabase(const std::string& file, int mxdir) {
   db::access::ResetForTests();
   db::settings::ResetForTests();
   env::ResetForTests();
+  resp::cmd::ResetForTests();
   ui::databuf::ResetForTests();
   DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
   int ierr = 0, st = 0;
