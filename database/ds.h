@@ -161,6 +161,10 @@ void DSDIRC(int dbuni, int iddir, int& ierr);
 namespace db {
 // True when directory IDDIR of the database on unit DBUNI is open.
 bool DirectoryOpen(int dbuni, int iddir);
+// True when directory IDDIR can be created on the database file of unit
+// DBUNI: the number lies within the file's directories, the file holds no
+// directory of that number and none of that number is open.
+bool DirectoryFree(int dbuni, int iddir);
 }  // namespace db
 
 // ------------------------------------------------------- tables and fields

@@ -210,14 +210,12 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
       }
     }
     NEDIR(k) = 0;
-    for (int w = 0; w < szddt; ++w) W(first + w) = 0;
+    std::fill_n(&W(first), szddt, 0);
     W(first + kMXTAB) = mxtab;
     W(first + kMXFLD) = mxfld;
     DSISDC(k);
-    for (int q = 0; q < npv; ++q) {
-      DBA(q) = kUnset;
-      CMA(q) = kUnset;
-    }
+    std::fill_n(&DBA(0), npv, kUnset);
+    std::fill_n(&CMA(0), npv, kUnset);
     DCT(kIADEL) = -1;
     if (dbuni > 0) {
       for (int w : {kITIME, kCTIME, kWTIME, kRTIME}) PutTime(w);
@@ -295,7 +293,7 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
   LSTRC(k) = lstrc;
   NEDIR(k) = 0;
   DSISDC(k);
-  for (int q = 0; q < npv; ++q) CMA(q) = kUnset;
+  std::fill_n(&CMA(0), npv, kUnset);
   PutTime(kRTIME);
   DSIFWR(dbuni, dbdir, 0, 0, 29, &W(first), ierr);
   // The time of opening stays on the file, also when the directory is then
@@ -446,6 +444,19 @@ bool DirectoryOpen(int dbuni, int iddir) {
   for (int k = 1; k <= C(kMCDIR); ++k)
     if (IDDIR(k) == iddir && UNDIR(k) == dbuni) return true;
   return false;
+}
+
+bool DirectoryFree(int dbuni, int iddir) {
+  if (!St().initialised || dbuni < 1 || iddir < 1 || !St().files.count(dbuni) || DirectoryOpen(dbuni, iddir))
+    return false;
+  std::int32_t hdr[28];
+  int ierr = 0;
+  ReadHeader(dbuni, hdr, ierr);
+  if (ierr != 0 || iddir > hdr[26]) return false;
+  std::string text;
+  int dbdir = 0, szddt = 0, msdir = 0;
+  DSIDRR(1, dbuni, iddir, text, dbdir, szddt, msdir, ierr);
+  return ierr == 0 && dbdir <= 0;
 }
 }  // namespace db
 

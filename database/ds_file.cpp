@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "database/ds.h"
@@ -406,6 +407,13 @@ std::string UnitText(int unit) {
   return std::string("FORTRAN UNIT ") + u;
 }
 
+// The words of a record that a transfer covers in part; one for all
+// transfers, which do not nest.
+std::span<std::int32_t, kPage> PartRecord() {
+  static std::int32_t words[kPage];
+  return std::span<std::int32_t, kPage>(words);
+}
+
 template <bool Write, class Ptr>
 void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array, int& ierr) {
   ierr = 0;
@@ -413,7 +421,7 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
   // ARRAY(j) is file word (first_rec-1)*4096 + 1 + (j - anchor).
   const std::int64_t base = static_cast<std::int64_t>(first_rec - 1) * kPage + 1 - anchor;
   std::int64_t j = from;
-  std::vector<std::int32_t> buf(kPage);
+  const std::span<std::int32_t, kPage> buf = PartRecord();
   while (j <= to) {
     const std::int64_t w = base + j;  // file word
     const int rec = static_cast<int>((w - 1) / kPage + 1);

@@ -9,6 +9,7 @@
 
 #include "database/ds.h"
 #include "database/ds_internal.h"
+#include "runtime/system/assert.h"
 
 using namespace db;
 
@@ -329,6 +330,14 @@ void EmptyLast(const Tree& t, int n, bool lastleaf, bool shrink) {
 // positions remain).
 bool Shrinks(int n, int b, int levels) { return n == 1 || (levels >= 2 && n - 1 <= Pow(b, levels - 1)); }
 
+// The rule of a tree's levels: none for no positions, else the fewest (one
+// at least) whose blocks of B slots hold the N positions. Appends and
+// removals keep it (a damaged file may break it before).
+bool LevelsFit(int n, int b, int levels) {
+  if (n == 0) return levels == 0;
+  return levels >= 1 && n <= Pow(b, levels) && (levels == 1 || n > Pow(b, levels - 1));
+}
+
 std::vector<Tree> TreesOf(int idfld) {
   std::vector<Tree> v{MakeTree(idfld, false)};
   if (TwoTrees(FLD(idfld, kKDFLD))) v.push_back(MakeTree(idfld, true));
@@ -382,6 +391,7 @@ bool AppendField(int idfld, int n, int a, int& ierr) {
       }
     }
   }
+  VERGOL_ASSERT(!LevelsFit(n - 1, B, L) || LevelsFit(n, B, levels));
   if (grow) RCA(kt, kNLEVL) = levels;
   std::size_t next = 0;
   for (const Tree& t : trees) {
@@ -434,6 +444,7 @@ void DSIKYA(int nokey, int idtab, int n, int iarec, int& ierr) {
       const bool lastleaf = n % B == 1;
       const bool shrink = Shrinks(n, B, L);
       for (const Tree& t : TreesOf(f)) EmptyLast(t, n, lastleaf, shrink);
+      VERGOL_ASSERT(!LevelsFit(n, B, L) || LevelsFit(n - 1, B, shrink ? L - 1 : L));
       if (shrink) RCA(kt, kNLEVL) = L - 1;
     }
   };
@@ -498,6 +509,7 @@ void DSIKYD(int idel, int nokey, int idtab, int n, int iarec) {
       }
       EmptyLast(t, n, lastleaf, shrink);
     }
+    VERGOL_ASSERT(!LevelsFit(n, B, L) || LevelsFit(n - 1, B, shrink ? L - 1 : L));
     if (shrink) RCA(kt, kNLEVL) = L - 1;
   }
 }

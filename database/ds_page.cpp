@@ -4,6 +4,7 @@
 
 #include "database/ds.h"
 #include "database/ds_internal.h"
+#include "runtime/system/assert.h"
 #include "runtime/system/units.h"
 
 namespace db {
@@ -88,11 +89,10 @@ void PageIndex::Update() {
     const int own = ALPAG(p), fx = FXPAG(p), ts = TMPAG(p);
     const char is_free = own == 0 && fx <= 0;
     if (is_free != free_flag_[i]) {
-      if (is_free) {
-        free_.insert(p);
-      } else {
-        free_.erase(p);
-      }
+      // The flag says whether the free set holds the page: it held it
+      // before exactly when the page leaves it.
+      const bool was_held = is_free ? !free_.insert(p).second : free_.erase(p) == 1;
+      VERGOL_ASSERT(was_held != static_cast<bool>(is_free));
       free_flag_[i] = is_free;
     }
     const int key = own > 0 && fx <= 0 && ts > 0 ? ts : 0;
@@ -101,6 +101,7 @@ void PageIndex::Update() {
       replaceable_.emplace(key, p);
     } else {
       auto node = replaceable_.extract({stamp_[i], p});
+      VERGOL_ASSERT(!node.empty());  // a page's stamp_ is its key in the replaceable set
       if (key != 0) {
         node.value() = {key, p};
         replaceable_.insert(std::move(node));
@@ -113,9 +114,13 @@ void PageIndex::Update() {
 
 int PageIndex::Choose(int start, int timec) {
   Update();
+  // Every change of a page's owner, fix count or stamp marks the page, so
+  // the sets agree with the page words when a page is chosen.
   if (!free_.empty()) {
     const auto it = free_.lower_bound(start);
-    return it != free_.end() ? *it : *free_.begin();
+    const int p = it != free_.end() ? *it : *free_.begin();
+    VERGOL_ASSERT(ALPAG(p) == 0 && FXPAG(p) <= 0);
+    return p;
   }
   if (replaceable_.empty()) return -1;
   // The age TIMEC - stamp counts across the clock's wrap: stamps above the
@@ -124,7 +129,9 @@ int PageIndex::Choose(int start, int timec) {
   auto oldest = timec < JMXINT ? replaceable_.lower_bound({timec + 1, INT_MIN}) : replaceable_.end();
   if (oldest == replaceable_.end()) oldest = replaceable_.begin();
   const auto same = replaceable_.lower_bound({oldest->first, start});
-  return same != replaceable_.end() && same->first == oldest->first ? same->second : oldest->second;
+  const auto chosen = same != replaceable_.end() && same->first == oldest->first ? same : oldest;
+  VERGOL_ASSERT(ALPAG(chosen->second) > 0 && FXPAG(chosen->second) <= 0 && TMPAG(chosen->second) == chosen->first);
+  return chosen->second;
 }
 
 namespace {

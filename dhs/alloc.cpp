@@ -462,151 +462,223 @@ constexpr const char* kIamNames[] = {"IAMI03", "IAMS03", "IAMD03"};
 
 I8 RoundUp(I8 words, I8 g) { return ((words - 1) / g + 1) * g; }
 
-I8 Allocate(int kind, I8& ifile, I8 nw) {
-  State& s = S();
-  const char* name = kIamNames[kind];
-  if (s.ierr < 0) return 0;
-  if (s.ierr > 0) s.ierr = 0;
-  I8 caller = ifile;
-  if (s.ipswal > 2) {
-    Put("");
-    Put(std::string("     ENTERING ") + name + " : IFILE=" + rt::EditI(ifile, 5) + " NW=" + rt::EditI(nw, 8));
-  }
-  I8 f = ifile < 0 ? -ifile : ifile;
-  I8 result = 0, code = 0, lim = 0, flag = 0, nwr_words = 0, iplu = 0, ipl1 = 0;
-  auto error_report = [&](I8 c) {
+// One allocation request of NW units (KIND 0 integers, 1 single, 2 double
+// precision words) on the file the caller names (negative: any file of its
+// granule and precision may take it).
+struct AllocCall {
+  int kind;
+  const char* name;
+  I8& ifile;
+  I8 nw;
+  I8 caller;
+  I8 f = 0;  // the file searched
+  I8 result = 0;
+
+  void ErrorReport(I8 c) const {
     Blank(2);
     Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
     Put("     ERROR FLAG =" + rt::EditI(c, 3) + "  IFILE=" + rt::EditI(caller, 5) + "  NW=" + rt::EditI(nw, 8));
-  };
-  auto dump = [&] {
+  }
+  void Dump() const {
+    State& s = S();
     Put("     Dump of allocation account of file" + rt::EditI(f, 5) + " is attempted");
     I8 keep = s.ierr;
     s.ierr = 0;
     ALDU03(f);
     s.ierr = keep;
-  };
-  auto leave = [&] {
+  }
+  I8 Leave() {
     ifile = f;
-    if (s.ipswal > 2) {
+    if (S().ipswal > 2) {
       Put("");
       Put(std::string("     LEAVING ") + name + " : " + name + "=" + rt::EditI(result, 15) +
           " IFILE=" + rt::EditI(f, 4));
     }
     return result;
-  };
-  if (ifile == 0 || f > NMDF() || nw <= 0) {
-    s.ierr = dhs::kBadArgument;
-    error_report(dhs::kBadArgument);
-    return leave();
   }
-  I8 g0 = NWSI02(f);
+};
+
+// What the search of one file's account saw: its flag, its limit and the
+// ends of its used area; and the place P it found.
+struct AccountRoom {
+  I8 flag = 0, lim = 0, iplu = 0, ipl1 = 0, p = 0;
+};
+
+// Room of NWR words in the file's hole above IPLU.
+bool TakeFromHole(I8 f, I8 nwr, AccountRoom& a) {
+  I8 hs = AccountWord(f, 3), he = AccountWord(f, 4);
+  if (he - hs < nwr) return false;
+  if (hs >= a.iplu) {
+    a.p = hs;
+    hs += nwr;
+    SetAccountWord(f, 3, hs);
+  } else if (he - a.iplu >= nwr) {
+    he -= nwr;
+    a.p = he;
+    SetAccountWord(f, 4, he);
+  } else {
+    return false;
+  }
+  if (he - hs <= 0) ALGT03(f);
+  return true;
+}
+
+// Room of NWR words in an area of the file's free-area list above IPLU; an
+// area used up leaves the list.
+bool TakeFromFreeList(I8 f, I8 nwr, AccountRoom& a) {
+  bool ok = false;
+  for (I8 lp = AccountWord(f, 8), guard = 0; lp > 0 && !ok && guard < 100000; lp = Cd(lp), ++guard) {
+    I8 n = Cd(lp + 1);
+    for (I8 k = 1; k <= n && !ok; ++k) {
+      I8 sk = Cd(lp + 2 * k), ek = Cd(lp + 2 * k + 1);
+      if (ek - sk < nwr) continue;
+      if (sk >= a.iplu) {
+        a.p = sk;
+        sk += nwr;
+        CdSet(lp + 2 * k, sk);
+      } else if (ek - a.iplu >= nwr) {
+        ek -= nwr;
+        a.p = ek;
+        CdSet(lp + 2 * k + 1, ek);
+      } else {
+        continue;
+      }
+      ok = true;
+      if (ek - sk <= 0) {
+        CdSet(lp + 2 * k, 0);
+        CdSet(lp + 2 * k + 1, 0);
+        if (k == n) {
+          while (n > 0 && Cd(lp + 2 * n) <= 0 && Cd(lp + 2 * n + 1) <= 0) --n;
+          CdSet(lp + 1, n);
+        }
+      }
+    }
+  }
+  return ok;
+}
+
+// Room of NWR words at the end of the file's used area, below its limit;
+// when the end lies below IPLU, the words skipped become the hole.
+bool TakeFromEnd(I8 f, I8 nwr, AccountRoom& a) {
+  a.ipl1 = AccountWord(f, 5);
+  if (a.lim - a.ipl1 < nwr) return false;
+  if (a.ipl1 >= a.iplu) {
+    a.p = a.ipl1;
+    SetAccountWord(f, 5, a.ipl1 + nwr);
+    return true;
+  }
+  if (a.lim - a.iplu < nwr) return false;
+  if (AccountWord(f, 3) > 0) ALPT03(f, AccountWord(f, 3), AccountWord(f, 4));
+  SetAccountWord(f, 3, a.ipl1);
+  SetAccountWord(f, 4, a.iplu);
+  a.p = a.iplu;
+  SetAccountWord(f, 5, a.iplu + nwr);
+  return true;
+}
+
+// Room of NWR words in file F of an account that may be written: the hole,
+// the free-area list (not when falling back to the caller's file), then the
+// end of the used area (below 80 % of the limit for a request that may go
+// to another file).
+bool TakeRoom(const AllocCall& c, bool fallback, I8 nwr, AccountRoom& a) {
+  const I8 f = c.f;
+  a.flag = AccountWord(f, 1);
+  if (a.flag <= 0 || a.flag == 3) return false;
+  if (S().ipswal > 3) ALDU03(f);
+  a.iplu = AccountWord(f, 7);
+  a.lim = AccountWord(f, 6);
+  if (c.caller < 0 && !fallback) a.lim = (a.lim / 10) * 8;
+  if (!fallback) {
+    const I8 hs = AccountWord(f, 3);
+    if (TakeFromHole(f, nwr, a)) return true;
+    if (hs > a.iplu && TakeFromFreeList(f, nwr, a)) return true;
+  }
+  return TakeFromEnd(f, nwr, a);
+}
+
+// The report of a request no file could take (A what the last search saw,
+// NWR the words asked for): a file protected against writing, or one out
+// of room with its account dumped.
+I8 NoAllocation(AllocCall& c, const AccountRoom& a, I8 nwr) {
+  State& s = S();
+  s.ierr = dhs::kNoAllocation;
+  if (a.flag == 3 || a.lim < 0) {
+    s.ierr = dhs::kAllocationProtected;
+    Blank(2);
+    Put(std::string(" *** ERROR RETURN FROM ") + c.name + " ***");
+    Put("     File is protected against writing. IFILE=" + rt::EditI(c.caller, 5));
+    Wr("     File is protected against writing. IFILE=" + rt::EditI(c.caller, 5));
+    return c.Leave();
+  }
+  if (s.ipswal >= 0) {
+    c.ErrorReport(dhs::kNoAllocation);
+    Put("     Allocation not possible or space not available in file" + rt::EditI(c.caller, 5));
+    Wr("");
+    Wr(" *** Error in DHS file area allocation.");
+    Wr(" *** Error in DHS file area allocation.");
+    if (a.iplu > a.lim - nwr || a.ipl1 > a.lim - nwr)
+      Wr("     Previous allocation plus the present request will exceed");
+    I8 gb = (((a.lim / 1024) + 1) / 1024) / 1024 * s.nbyin;
+    Wr("     allocation limit" + rt::EditI(a.lim, 20) + " corresponding to" + rt::EditI(gb, 10) +
+       (c.kind == 1 ? "GByte file size." : "GB file size."));
+    Wr("     Largest integer pointer is" + rt::EditI(9223372036854775807LL, 20) +
+       (c.kind == 1 ? " on the current version." : " on the current processor."));
+    c.Dump();
+  }
+  return c.Leave();
+}
+
+I8 Allocate(int kind, I8& ifile, I8 nw) {
+  State& s = S();
+  const char* name = kIamNames[kind];
+  if (s.ierr < 0) return 0;
+  if (s.ierr > 0) s.ierr = 0;
+  AllocCall c{kind, name, ifile, nw, ifile};
+  if (s.ipswal > 2) {
+    Put("");
+    Put(std::string("     ENTERING ") + name + " : IFILE=" + rt::EditI(ifile, 5) + " NW=" + rt::EditI(nw, 8));
+  }
+  const I8 caller = c.caller;
+  c.f = ifile < 0 ? -ifile : ifile;
+  if (ifile == 0 || c.f > NMDF() || nw <= 0) {
+    s.ierr = dhs::kBadArgument;
+    c.ErrorReport(dhs::kBadArgument);
+    return c.Leave();
+  }
+  I8 g0 = NWSI02(c.f);
   I8 g = g0 < 0 ? -g0 : g0;
-  I8 w = MDPR02(f);
-  I8 q = MDIP02(f);
+  I8 w = MDPR02(c.f);
+  I8 q = MDIP02(c.f);
   I8 nspi = s.nspi > 0 ? s.nspi : 1;
   if (kind == 0 && q == 1 && s.nspi != 1) {
-    result = IAMS03(ifile, nw);
-    f = ifile;
-    return leave();
+    c.result = IAMS03(ifile, nw);
+    c.f = ifile;
+    return c.Leave();
   }
   if (g == 0 || (kind == 2 && w <= 0)) {
     // A file that is not open has no granule: refused.
     s.ierr = dhs::kBadArgument;
-    error_report(dhs::kBadArgument);
+    c.ErrorReport(dhs::kBadArgument);
     Put("     Attempt to allocate area on file that was not open.");
-    return leave();
+    return c.Leave();
   }
   auto words = [&] {
     if (kind == 0) return RoundUp(nw, g);
     if (kind == 1) return (((nw - 1) / nspi) / g + 1) * g;
     return RoundUp(w * nw, g);
   };
-  nwr_words = words();
+  I8 nwr_words = words(), code = 0;
+  AccountRoom a;
   bool fallback = false;
-  I8 p = 0;
   bool ok = false;
   for (;;) {
     if (s.ncda < 10) {
       code = dhs::kNoAllocation;
       break;
     }
-    flag = AccountWord(f, 1);
-    bool room = false;
-    if (flag > 0 && flag != 3) {
-      if (s.ipswal > 3) ALDU03(f);
-      iplu = AccountWord(f, 7);
-      lim = AccountWord(f, 6);
-      if (caller < 0 && !fallback) lim = (lim / 10) * 8;
-      I8 hs = AccountWord(f, 3), he = AccountWord(f, 4);
-      if (!fallback && he - hs >= nwr_words) {
-        bool took = false;
-        if (hs >= iplu) {
-          p = hs;
-          hs += nwr_words;
-          SetAccountWord(f, 3, hs);
-          took = true;
-        } else if (he - iplu >= nwr_words) {
-          he -= nwr_words;
-          p = he;
-          SetAccountWord(f, 4, he);
-          took = true;
-        }
-        if (took) {
-          if (he - hs <= 0) ALGT03(f);
-          ok = true;
-          break;
-        }
-      }
-      if (!fallback && hs > iplu) {
-        for (I8 lp = AccountWord(f, 8), guard = 0; lp > 0 && !ok && guard < 100000; lp = Cd(lp), ++guard) {
-          I8 n = Cd(lp + 1);
-          for (I8 k = 1; k <= n && !ok; ++k) {
-            I8 sk = Cd(lp + 2 * k), ek = Cd(lp + 2 * k + 1);
-            if (ek - sk < nwr_words) continue;
-            if (sk >= iplu) {
-              p = sk;
-              sk += nwr_words;
-              CdSet(lp + 2 * k, sk);
-            } else if (ek - iplu >= nwr_words) {
-              ek -= nwr_words;
-              p = ek;
-              CdSet(lp + 2 * k + 1, ek);
-            } else {
-              continue;
-            }
-            ok = true;
-            if (ek - sk <= 0) {
-              CdSet(lp + 2 * k, 0);
-              CdSet(lp + 2 * k + 1, 0);
-              if (k == n) {
-                while (n > 0 && Cd(lp + 2 * n) <= 0 && Cd(lp + 2 * n + 1) <= 0) --n;
-                CdSet(lp + 1, n);
-              }
-            }
-          }
-        }
-        if (ok) break;
-      }
-      ipl1 = AccountWord(f, 5);
-      if (lim - ipl1 >= nwr_words) {
-        if (ipl1 >= iplu) {
-          p = ipl1;
-          SetAccountWord(f, 5, ipl1 + nwr_words);
-          room = true;
-        } else if (lim - iplu >= nwr_words) {
-          if (AccountWord(f, 3) > 0) ALPT03(f, AccountWord(f, 3), AccountWord(f, 4));
-          SetAccountWord(f, 3, ipl1);
-          SetAccountWord(f, 4, iplu);
-          p = iplu;
-          SetAccountWord(f, 5, iplu + nwr_words);
-          room = true;
-        }
-      }
-      if (room) {
-        ok = true;
-        break;
-      }
+    if (TakeRoom(c, fallback, nwr_words, a)) {
+      ok = true;
+      break;
     }
     // No room in file f.
     if (s.ierr < 0) {
@@ -619,17 +691,17 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
     }
     I8 next = 0;
     I8 want_w = MDPR02(caller < 0 ? -caller : caller);
-    for (I8 gf = f + 1; gf <= NMDF(); ++gf) {
+    for (I8 gf = c.f + 1; gf <= NMDF(); ++gf) {
       if (NWSI02(gf) == g0 && MDPR02(gf) == want_w) {
         next = gf;
         break;
       }
     }
     if (next > 0) {
-      f = next;
-      g0 = NWSI02(f);
+      c.f = next;
+      g0 = NWSI02(c.f);
       g = g0 < 0 ? -g0 : g0;
-      w = MDPR02(f);
+      w = MDPR02(c.f);
       nwr_words = words();
       continue;
     }
@@ -641,53 +713,28 @@ I8 Allocate(int kind, I8& ifile, I8 nw) {
       Put("");
       s.iam_warned[static_cast<size_t>(kind)] = 1;
     }
-    f = caller < 0 ? -caller : caller;
-    g0 = NWSI02(f);
+    c.f = caller < 0 ? -caller : caller;
+    g0 = NWSI02(c.f);
     g = g0 < 0 ? -g0 : g0;
-    w = MDPR02(f);
+    w = MDPR02(c.f);
     nwr_words = words();
     fallback = true;
   }
   if (ok) {
-    if (s.ipswal > 3) ALDU03(f);
+    if (s.ipswal > 3) ALDU03(c.f);
     if (s.ierr < 0) {
       code = dhs::kFailed;
     } else {
-      result = kind == 0 ? p : (kind == 1 ? (p - 1) * nspi + 1 : (p - 1) / w + 1);
-      return leave();
+      const I8 p = a.p;
+      c.result = kind == 0 ? p : (kind == 1 ? (p - 1) * nspi + 1 : (p - 1) / w + 1);
+      return c.Leave();
     }
   }
-  if (code == dhs::kNoAllocation) {
-    s.ierr = dhs::kNoAllocation;
-    if (flag == 3 || lim < 0) {
-      s.ierr = dhs::kAllocationProtected;
-      Blank(2);
-      Put(std::string(" *** ERROR RETURN FROM ") + name + " ***");
-      Put("     File is protected against writing. IFILE=" + rt::EditI(caller, 5));
-      Wr("     File is protected against writing. IFILE=" + rt::EditI(caller, 5));
-      return leave();
-    }
-    if (s.ipswal >= 0) {
-      error_report(dhs::kNoAllocation);
-      Put("     Allocation not possible or space not available in file" + rt::EditI(caller, 5));
-      Wr("");
-      Wr(" *** Error in DHS file area allocation.");
-      Wr(" *** Error in DHS file area allocation.");
-      if (iplu > lim - nwr_words || ipl1 > lim - nwr_words)
-        Wr("     Previous allocation plus the present request will exceed");
-      I8 gb = (((lim / 1024) + 1) / 1024) / 1024 * s.nbyin;
-      Wr("     allocation limit" + rt::EditI(lim, 20) + " corresponding to" + rt::EditI(gb, 10) +
-         (kind == 1 ? "GByte file size." : "GB file size."));
-      Wr("     Largest integer pointer is" + rt::EditI(9223372036854775807LL, 20) +
-         (kind == 1 ? " on the current version." : " on the current processor."));
-      dump();
-    }
-    return leave();
-  }
+  if (code == dhs::kNoAllocation) return NoAllocation(c, a, nwr_words);
   s.ierr = dhs::kFailed;
-  error_report(-1);
-  dump();
-  return leave();
+  c.ErrorReport(-1);
+  c.Dump();
+  return c.Leave();
 }
 
 }  // namespace

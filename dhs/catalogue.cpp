@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "print/page_print.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
+#include "runtime/text/ftext.h"
 
 namespace dhs {
 
@@ -73,11 +73,6 @@ std::string ScratchPrefix() {
     return p;
   }();
   return prefix;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // C-level open in the mode of the numeric status.

@@ -8,6 +8,7 @@
 #include "dhs/dhs_internal.h"
 #include "dhs/dhs_testing.h"
 #include "print/page_print.h"
+#include "runtime/system/assert.h"
 #include "runtime/system/units.h"
 
 namespace dhs {
@@ -26,14 +27,18 @@ I8* DATA(I8 p) {
   return s.buf.data() + k;
 }
 
+// The chain rule: a buffer on a chain is its successor's predecessor and its
+// predecessor's successor, and so is every chain's head.
 void Unlink(I8 p) {
   I8 n = NEXT_LINK(p), q = PREV_LINK(p);
+  VERGOL_ASSERT(n > 0 && q > 0 && NEXT_LINK(q) == p && PREV_LINK(n) == p);
   NEXT_LINK(q) = n;
   PREV_LINK(n) = q;
 }
 
 void LinkFront(I8 h, I8 p) {
   I8 f = NEXT_LINK(h);
+  VERGOL_ASSERT(f > 0 && PREV_LINK(f) == h);
   NEXT_LINK(p) = f;
   PREV_LINK(p) = h;
   PREV_LINK(f) = p;
@@ -42,6 +47,7 @@ void LinkFront(I8 h, I8 p) {
 
 void LinkTail(I8 h, I8 p) {
   I8 l = PREV_LINK(h);
+  VERGOL_ASSERT(l > 0 && NEXT_LINK(l) == h);
   NEXT_LINK(p) = h;
   PREV_LINK(p) = l;
   NEXT_LINK(l) = p;

@@ -155,6 +155,181 @@ void HeaderUpdate(I8 f) {
   }
 }
 
+// The code of an open status text (1 new, 2 old, 3 any, 5 scratch, 6
+// read); another text keeps the code of the previous open.
+I8 OpenCode(const std::string& st, I8 previous) {
+  if (st == "NEW") return 1;
+  if (st == "OLD" || st == "RESTART" || st == "EXTEND") return 2;
+  if (st == "ANY" || st == "UNKNOWN") return 3;
+  if (st == "SCRATCH") return 5;
+  if (st == "READ") return 6;
+  return previous;
+}
+
+// The report of a file the catalogue could not open (R its status).
+void ReportNotOpened(I8 iff, I8 iunit, I8 indu, I8 r, std::string_view name, const std::string& st) {
+  Put(" *** MD-FILE" + rt::EditI(iff, 5) + " NOT OPENED. UNIT" + rt::EditI(iunit, 4) + " INDEX" + rt::EditI(indu, 4) +
+      " STATUS:" + rt::EditI(r, 8));
+  Put("                  NAME   " + std::string(FTrim(name)));
+  Put("                  STATUS " + st);
+  const char* why = nullptr;
+  switch (r) {
+    case dhs::kNoFileSpace: why = "     File space not available."; break;
+    case dhs::kFileLocked: why = "     File locked by another user."; break;
+    case dhs::kFileNotFound: why = "     File not found."; break;
+    case dhs::kFileExists: why = "     File already exist."; break;
+    case dhs::kFileNotCreated: why = "     File could not be created."; break;
+    case dhs::kBadFileName: why = "     File specification in error."; break;
+    case dhs::kProtectionViolation: why = "     File protection violation."; break;
+    case dhs::kRenameFailed: why = "     File rename failed."; break;
+    case dhs::kNameTooLong: why = "     File name too long."; break;
+    case dhs::kReadOnly: why = "     File is protected or read only."; break;
+    default: break;
+  }
+  if (why) Put(why);
+}
+
+// The length record H at POS of file IFF (slot K): the highest word written
+// and the integer form; an "OLD" file that holds nothing past its header
+// becomes "EMPTY". False (after the failure) for an integer form this
+// library cannot read.
+bool ReadLengthRecord(I8 iff, I8 k, const Head& h, I8 pos, std::string& st, FText status) {
+  State& s = S();
+  auto word = [&](int i) -> I8 { return i <= h.n ? h.v[static_cast<size_t>(i - 1)] : 0; };
+  auto unknown_type = [](I8 type) {
+    std::string l =
+        " *** Integer data type in file:" + rt::EditI(type, 8) + " cannot be processed by this library version.";
+    Put(l);
+    Wr(l);
+    MaopFail(dhs::kUnknownIntegerType);
+    return false;
+  };
+  if (h.name == "TIRPEL  " && (h.n < 3 || h.n > 10)) return unknown_type(h.n);
+  I8 r3 = word(3) % 1000;
+  MRC(k) = word(2);
+  NIPREA(k) = word(3);
+  if (h.n == 3) {
+    // An old header: four-byte integers, the length in single words.
+    if (s.nspi >= 2) MRC(k) = (word(2) + 1) / s.nspi;
+    NIPREA(k) = 1000 + r3;
+  } else if (h.n >= 4 && word(4) == s.nspi) {
+    NIPREA(k) = 1000 * s.nspi + r3;
+    if (s.nspi == 2 && h.n >= 6) MRC(k) = Join(word(5), word(6));
+  } else if (h.n >= 4) {
+    if (word(4) != 1) return unknown_type(word(4));
+    MRC(k) = (word(2) + 1) / s.nspi;
+    NIPREA(k) = 1000 + r3;
+  }
+  // A damaged length stays within the file's addressable words.
+  MRC(k) = std::clamp<I8>(MRC(k), 0, KMAX(k) < 0 ? -KMAX(k) : KMAX(k));
+  if (st == "OLD" && (MRC(k) <= s.nwr || MRC(k) * s.nspi <= pos + h.nwh + h.n)) {
+    status.assign("EMPTY");
+    st = "EMPTY";
+  }
+  return true;
+}
+
+// The extension file that the record H names, opened in the slot that
+// EXTENT(K) links; false when it cannot be (after a failure).
+bool OpenExtension(I8 k, const Head& h, I8 nws, I8 iunit) {
+  State& s = S();
+  KMAX(k) = -(h.n >= 2 ? h.v[1] : 0);
+  std::string ext;
+  if (h.n >= 3) {
+    std::vector<std::int32_t> nm(h.v.begin() + 2, h.v.end());
+    I8 nwh = nm[0] % 256;
+    // The name keeps its character order in a file of the other byte order.
+    if (nwh >= 2 && nwh <= static_cast<I8>(nm.size()) && DescriptorSwapped(INDU_OF(k)))
+      SwapBytes(nm.data() + 1, nwh - 1, 4);
+    ext = UnpackName(nm.data(), nwh, nm[0] / 256);
+  }
+  I8 link = EXTENT(k);
+  if (link >= 0 || -link > kNwfe * NMDF() || (-link) % kNwfe != 0) {
+    Put("     Extension file control packet not defined.");
+    Put("     Unable to open Extension file:" + ext);
+    MaopFail(dhs::kNoFileSpace);
+    return false;
+  }
+  EXTENT(k) = -link;
+  I8 ext_nws = nws;
+  FField est(8, "EXTEND");
+  MAOP02((-link) / kNwfe, ext_nws, iunit, ext, est.text());
+  return s.ierr >= 0;
+}
+
+// The header records of an existing file IFF (slot K) read in order: the
+// length record, the allocation account, the extension file, the results
+// mark and jumps, up to the first record of another name.
+void ReadExistingHeader(I8 iff, I8 k, I8 nws, I8 iunit, std::string& st, FText status, bool accounts) {
+  State& s = S();
+  MRC(k) = s.nwr;
+  I8 pos = 1;
+  bool first = true, alloc_seen = false;
+  for (int guard = 0; guard < 200; ++guard) {
+    Head h;
+    if (!ReadHead(iff, pos, h)) return MaopFail(s.ierr);
+    auto word = [&](int i) -> I8 { return i <= h.n ? h.v[static_cast<size_t>(i - 1)] : 0; };
+    if (h.name == "TIRPEL  " || (first && FirstRecordName(h.name))) {
+      if (!ReadLengthRecord(iff, k, h, pos, st, status)) return;
+    } else if (h.name == "FILENAME") {
+      // skipped
+    } else if (h.name == "ALLOCATE") {
+      alloc_seen = true;
+      if (accounts) {
+        I8 maxlen = KMAX(k);
+        I8 p = pos;
+        std::string ast = KMAX(k) < 0 ? "READ" : (st == "EXTEND" ? "OLD" : st);
+        ALMD03(iff, s.nwr, iunit, maxlen, ast, p);
+        if (s.ierr < 0) return MaopFail(s.ierr);
+        first = false;
+        pos = std::max(p, pos + h.nwh + h.n);
+        continue;
+      }
+    } else if (h.name == "EXTEND  ") {
+      if (!OpenExtension(k, h, nws, iunit)) return;
+    } else if (h.name == "RESULTS ") {
+      if (s.ipswmd > 0) Put("     MD-FILE" + rt::EditI(iff, 5) + " Is Tirpel direct access Results file.");
+    } else if (h.name == "IEXT    ") {
+      I8 to = word(3);
+      if (NIPREA(k) / 1000 == 2 && h.n >= 4) to = Join(word(3), word(4));
+      if (to <= pos) break;  // a jump backwards would loop
+      pos = to;
+      first = false;
+      continue;
+    } else {
+      break;
+    }
+    first = false;
+    pos += h.nwh + h.n;
+  }
+  if (!alloc_seen && accounts) {
+    // No account in the file: nothing is handed out over its data.
+    for (int w = 1; w <= 10; ++w) SetAccountWord(iff, w, w == 1 && KMAX(k) < 0 ? 3 : 0);
+  }
+}
+
+// The header of a new, empty or scratch file: its length record (and its
+// name, for a new file), the allocation account and the end mark.
+void WriteNewHeader(I8 iff, I8 k, I8 iunit, std::string_view name, const std::string& st, FText status, bool accounts) {
+  State& s = S();
+  const bool tirpel = st == "NEW";
+  NIPREA(k) = 1000 * s.nspi + NIPREA(k) % 1000;
+  I8 pos = 1;
+  WriteRecord(iff, pos, tirpel ? "TIRPEL  " : FPadded(st, 8), LengthValues(k, tirpel));
+  if (tirpel) {
+    std::vector<std::int32_t> fname = PackName(name, kNameChars);
+    fname.insert(fname.begin(), static_cast<std::int32_t>(fname.size() + 1));
+    WriteRecord(iff, pos, "FILENAME", fname);
+  }
+  if (accounts) {
+    I8 maxlen = KMAX(k);
+    ALMD03(iff, s.nwr, iunit, maxlen, st, pos);
+  }
+  WriteRecord(iff, pos, "IEND    ", {5, 0, 0, 0, 0});
+  if (s.ierr < 0) return MaopFail(s.ierr);
+  status.assign("EMPTY");
+}
+
 }  // namespace
 
 void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
@@ -168,17 +343,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   }
   I8 k = kNwfe * iff;
   std::string st(status.trimmed());
-  I8 code = s.maop_status;
-  if (st == "NEW")
-    code = 1;
-  else if (st == "OLD" || st == "RESTART" || st == "EXTEND")
-    code = 2;
-  else if (st == "ANY" || st == "UNKNOWN")
-    code = 3;
-  else if (st == "SCRATCH")
-    code = 5;
-  else if (st == "READ")
-    code = 6;
+  I8 code = OpenCode(st, s.maop_status);
   s.maop_status = code;
   if (KMAX(k) != 0 && s.md_opened[static_cast<size_t>(iff)]) {
     Put(" *** File is open, IFILE:" + rt::EditI(iff, 5));
@@ -208,27 +373,7 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
   I8 r = ICAT00(indu, bs, mx, iunit, name, istat, 2);
   if (r < 0) {
     s.ierr = r;
-    if (s.ipswmd != -1) {
-      Put(" *** MD-FILE" + rt::EditI(iff, 5) + " NOT OPENED. UNIT" + rt::EditI(iunit, 4) + " INDEX" +
-          rt::EditI(indu, 4) + " STATUS:" + rt::EditI(r, 8));
-      Put("                  NAME   " + std::string(FTrim(name)));
-      Put("                  STATUS " + st);
-      const char* why = nullptr;
-      switch (r) {
-        case dhs::kNoFileSpace: why = "     File space not available."; break;
-        case dhs::kFileLocked: why = "     File locked by another user."; break;
-        case dhs::kFileNotFound: why = "     File not found."; break;
-        case dhs::kFileExists: why = "     File already exist."; break;
-        case dhs::kFileNotCreated: why = "     File could not be created."; break;
-        case dhs::kBadFileName: why = "     File specification in error."; break;
-        case dhs::kProtectionViolation: why = "     File protection violation."; break;
-        case dhs::kRenameFailed: why = "     File rename failed."; break;
-        case dhs::kNameTooLong: why = "     File name too long."; break;
-        case dhs::kReadOnly: why = "     File is protected or read only."; break;
-        default: break;
-      }
-      if (why) Put(why);
-    }
+    if (s.ipswmd != -1) ReportNotOpened(iff, iunit, indu, r, name, st);
     for (int w = 12; w <= 18; ++w) W(k, w) = 0;
     return MaopFail(r);
   }
@@ -260,124 +405,10 @@ void MAOP02(I8 ifil, I8& nws, I8 iunit, std::string_view name, FText status) {
     MSGUSE(2);
   }
   bool accounts = NCDF() > 0 && s.ncda >= 10;
-  if (st == "READ" || st == "OLD" || st == "EXTEND" || st == "RESTART") {
-    MRC(k) = s.nwr;
-    I8 pos = 1;
-    bool first = true, alloc_seen = false;
-    for (int guard = 0; guard < 200; ++guard) {
-      Head h;
-      if (!ReadHead(iff, pos, h)) return MaopFail(s.ierr);
-      auto word = [&](int i) -> I8 { return i <= h.n ? h.v[static_cast<size_t>(i - 1)] : 0; };
-      if (h.name == "TIRPEL  " || (first && FirstRecordName(h.name))) {
-        if (h.name == "TIRPEL  " && (h.n < 3 || h.n > 10)) {
-          std::string l =
-              " *** Integer data type in file:" + rt::EditI(h.n, 8) + " cannot be processed by this library version.";
-          Put(l);
-          Wr(l);
-          return MaopFail(dhs::kUnknownIntegerType);
-        }
-        I8 r3 = word(3) % 1000;
-        MRC(k) = word(2);
-        NIPREA(k) = word(3);
-        if (h.n == 3) {
-          // An old header: four-byte integers, the length in single words.
-          if (s.nspi >= 2) MRC(k) = (word(2) + 1) / s.nspi;
-          NIPREA(k) = 1000 + r3;
-        } else if (h.n >= 4 && word(4) == s.nspi) {
-          NIPREA(k) = 1000 * s.nspi + r3;
-          if (s.nspi == 2 && h.n >= 6) MRC(k) = Join(word(5), word(6));
-        } else if (h.n >= 4) {
-          if (word(4) != 1) {
-            std::string l = " *** Integer data type in file:" + rt::EditI(word(4), 8) +
-                            " cannot be processed by this library version.";
-            Put(l);
-            Wr(l);
-            return MaopFail(dhs::kUnknownIntegerType);
-          }
-          MRC(k) = (word(2) + 1) / s.nspi;
-          NIPREA(k) = 1000 + r3;
-        }
-        // A damaged length stays within the file's addressable words.
-        MRC(k) = std::clamp<I8>(MRC(k), 0, KMAX(k) < 0 ? -KMAX(k) : KMAX(k));
-        if (st == "OLD" && (MRC(k) <= s.nwr || MRC(k) * s.nspi <= pos + h.nwh + h.n)) {
-          status.assign("EMPTY");
-          st = "EMPTY";
-        }
-      } else if (h.name == "FILENAME") {
-        // skipped
-      } else if (h.name == "ALLOCATE") {
-        alloc_seen = true;
-        if (accounts) {
-          I8 maxlen = KMAX(k);
-          I8 p = pos;
-          std::string ast = KMAX(k) < 0 ? "READ" : (st == "EXTEND" ? "OLD" : st);
-          ALMD03(iff, s.nwr, iunit, maxlen, ast, p);
-          if (s.ierr < 0) return MaopFail(s.ierr);
-          first = false;
-          pos = std::max(p, pos + h.nwh + h.n);
-          continue;
-        }
-      } else if (h.name == "EXTEND  ") {
-        KMAX(k) = -word(2);
-        std::string ext;
-        if (h.n >= 3) {
-          std::vector<std::int32_t> nm(h.v.begin() + 2, h.v.end());
-          I8 nwh = nm[0] % 256;
-          // The name keeps its character order in a file of the other byte order.
-          if (nwh >= 2 && nwh <= static_cast<I8>(nm.size()) && DescriptorSwapped(indu))
-            SwapBytes(nm.data() + 1, nwh - 1, 4);
-          ext = UnpackName(nm.data(), nwh, nm[0] / 256);
-        }
-        I8 link = EXTENT(k);
-        if (link >= 0 || -link > kNwfe * NMDF() || (-link) % kNwfe != 0) {
-          Put("     Extension file control packet not defined.");
-          Put("     Unable to open Extension file:" + ext);
-          return MaopFail(dhs::kNoFileSpace);
-        }
-        EXTENT(k) = -link;
-        I8 ext_nws = nws;
-        FField est(8, "EXTEND");
-        MAOP02((-link) / kNwfe, ext_nws, iunit, ext, est.text());
-        if (s.ierr < 0) return;
-      } else if (h.name == "RESULTS ") {
-        if (s.ipswmd > 0) Put("     MD-FILE" + rt::EditI(iff, 5) + " Is Tirpel direct access Results file.");
-      } else if (h.name == "IEXT    ") {
-        I8 to = word(3);
-        if (NIPREA(k) / 1000 == 2 && h.n >= 4) to = Join(word(3), word(4));
-        if (to <= pos) break;  // a jump backwards would loop
-        pos = to;
-        first = false;
-        continue;
-      } else {
-        break;
-      }
-      first = false;
-      pos += h.nwh + h.n;
-    }
-    if (!alloc_seen && accounts) {
-      // No account in the file: nothing is handed out over its data.
-      for (int w = 1; w <= 10; ++w) SetAccountWord(iff, w, w == 1 && KMAX(k) < 0 ? 3 : 0);
-    }
-    return;
-  }
-  bool tirpel = st == "NEW";
-  if (tirpel || st == "EMPTY" || st == "SCRATCH" || st == "UNKNOWN") {
-    NIPREA(k) = 1000 * s.nspi + NIPREA(k) % 1000;
-    I8 pos = 1;
-    WriteRecord(iff, pos, tirpel ? "TIRPEL  " : FPadded(st, 8), LengthValues(k, tirpel));
-    if (tirpel) {
-      std::vector<std::int32_t> fname = PackName(name, kNameChars);
-      fname.insert(fname.begin(), static_cast<std::int32_t>(fname.size() + 1));
-      WriteRecord(iff, pos, "FILENAME", fname);
-    }
-    if (accounts) {
-      I8 maxlen = KMAX(k);
-      ALMD03(iff, s.nwr, iunit, maxlen, st, pos);
-    }
-    WriteRecord(iff, pos, "IEND    ", {5, 0, 0, 0, 0});
-    if (s.ierr < 0) return MaopFail(s.ierr);
-    status.assign("EMPTY");
-  }
+  if (st == "READ" || st == "OLD" || st == "EXTEND" || st == "RESTART")
+    return ReadExistingHeader(iff, k, nws, iunit, st, status, accounts);
+  if (st == "NEW" || st == "EMPTY" || st == "SCRATCH" || st == "UNKNOWN")
+    WriteNewHeader(iff, k, iunit, name, st, status, accounts);
 }
 
 void CLOS02() {

@@ -30,6 +30,7 @@
 #include <cstring>
 
 #include "dhs/dhs_internal.h"
+#include "runtime/system/assert.h"
 
 namespace dhs {
 
@@ -138,10 +139,15 @@ I8 HeldBuffer(I8 k, I8 a) {
 }
 
 void HashEnter(I8 p, I8 k, I8 a) {
+  // The packet names the block it is entered for (its OWNER and ADDR words
+  // find the entry again when it leaves), and the entry holds no buffer, a
+  // buffer of the same hash, or a count.
+  VERGOL_ASSERT(Abs(OWNER(p)) == k && ADDR(p) == a);
   HeldEnter(p);
   I8 n = Nwhash();
   if (n <= 0) return;
   I8& e = Entry(Mod(k + a, n));
+  VERGOL_ASSERT(e <= 0 || HashOf(e) == Mod(k + a, n));
   if (e == 0)
     e = p;
   else if (e > 0)
@@ -396,6 +402,7 @@ DhsInt IBGT02(I8 h, I8 a, I8 i0) {
     i = i0;
   } else if (NEXT_LINK(ix) > ix && PREV_LINK(ix) > ix) {
     i = NEXT_LINK(ix);
+    VERGOL_ASSERT(OWNER(i) == 0);  // the free chain holds the buffers of no file
     if (s.ipswmd < -3)
       Put(" IBGT02 FREE BUFFER: I=" + rt::EditI(h, 6) + " K=" + rt::EditI(OWNER(i), 6) + " LAD=" + rt::EditI(i, 6) +
           rt::EditI(NEXT_LINK(i), 6) + rt::EditI(PREV_LINK(i), 6));

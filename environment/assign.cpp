@@ -195,7 +195,7 @@ void AssignCells(int a, std::string_view field, std::string_view name, const Sea
     k = n;
     DEDYAR(JGET, f.tab, a, tzi.fld, 0, k, tz);
   }
-  const std::string word = env::Fixed(name, 8);
+  const std::string word = FPadded(name, 8);
   for (int i = 0; i < n; ++i)
     if (s.all || (s.low_tz <= tz[i] && tz[i] <= s.upp_tz && s.low_hs <= hs[i] && hs[i] <= s.upp_hs))
       texts.replace(static_cast<std::size_t>(i) * 8, 8, word);
@@ -214,7 +214,7 @@ void EFAWSF(FText action, int& status) {
   }
   if (act == "Ass+WSF+Spr+Fil") {
     std::vector<std::string> names = env::NameList("FUN.NAM", "WAV-SPR", 1000);
-    names.push_back(env::Fixed("NONE", 8));
+    names.push_back(FPadded("NONE", 8));
     status = env::PutNameList("SprNam", names);
     return;
   }
@@ -291,7 +291,7 @@ std::string ParametricShape(std::string_view type, std::string_view prefix, cons
   }
   long number = largest + 1;
   std::string name;
-  do name = env::Fixed(std::string(prefix) + std::to_string(number++), 8);
+  do name = FPadded(std::string(prefix) + std::to_string(number++), 8);
   while (env::FindByName(nam.tab, nam.fld, name) != -1);
   float par[4] = {static_cast<float>(number - 1), 0, 0, 0};
   for (int i = 1; i < n; ++i) par[i] = want[i - 1];
@@ -477,7 +477,7 @@ void EFAINW(FText action, int& status) {
       std::string h(10, ' ');
       int len = 0;
       WFRTOC(hgt[i], "Left", "Pretty", 3, FText(h), 10, len);
-      labels += env::Fixed("Number of waves with H <= " + std::string(FTrim(h)), 36);
+      labels += FPadded("Number of waves with H <= " + std::string(FTrim(h)), 36);
     }
     int stored = 0;
     XSPTVC("OccVec", labels.data(), 36, n, stored, st);
@@ -750,7 +750,7 @@ int Rainflow(std::string_view act) {
   }
   XSGALT("RFOpt", FText(alt), st);
   if (st != 0) return 1;
-  if (alt == env::Fixed("Off", 18)) {
+  if (alt == FPadded("Off", 18)) {
     DACHIC("RAINFLOW OPTION", 0);
     return 0;
   }

@@ -111,7 +111,7 @@ std::vector<std::string> env::CurveNames() {
     }
     int a = -1;
     DSADIX(f.nam.tab, f.nam.fld, JNONE, i, a);
-    names.push_back(env::Fixed(FTrimBoth(env::GetText(f.nam.tab, a, f.nam.fld, 8)), 8));
+    names.push_back(FPadded(FTrimBoth(env::GetText(f.nam.tab, a, f.nam.fld, 8)), 8));
   }
   return names;
 }
@@ -451,7 +451,7 @@ void EFCPLO(FText action, int& status) {
     }
     if (st != 0) return 1;
     int dst = 0;
-    std::string text = env::Fixed(last, 60);
+    std::string text = FPadded(last, 60);
     EFCDIS(FText(text), dst);
     return dst;
   };
@@ -524,7 +524,7 @@ int env::Display(std::string_view action) {
   if (status == 0) {
     DACHTC("DISPLAY ACTION", action);
     DACHTC("DISPLAY ORIGIN", "KESMET");
-    const std::string flags = env::Fixed("AllowPlot", 9) + env::Fixed("Plot", 9);
+    const std::string flags = FPadded("AllowPlot", 9) + FPadded("Plot", 9);
     int stored = 0, st = 0;
     XSPTVC("SetAppFlag", flags.data(), 9, 2, stored, st);
   }

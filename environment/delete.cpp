@@ -66,7 +66,7 @@ int Accept(const Kind& k) {
   const env::Field f = env::Lookup(k.field);
   for (int i = 0; i < n; ++i) {
     std::string name(buf.data() + 8 * i, 8);
-    name = env::Fixed(FTrimBoth(name), 8);
+    name = FPadded(FTrimBoth(name), 8);
     const int a = env::FindByName(f.tab, f.fld, name);
     if (a == -1) continue;
     if (k.hook) env::CallHook(k.hook, name);

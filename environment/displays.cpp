@@ -43,12 +43,12 @@ bool Ensure(const char* name) {
 }
 
 void Title(int line, std::string_view text) {
-  std::string t = env::Fixed(text, 72);
+  std::string t = FPadded(text, 72);
   DWOTIT("PUT", line, FText(t));
 }
 
 void AxisTitle(const char* axis, std::string_view text) {
-  std::string t = env::Fixed(text, 72);
+  std::string t = FPadded(text, 72);
   DWOATI("PUT", axis, FText(t));
 }
 
@@ -73,7 +73,7 @@ bool AddCurve(const std::vector<float>& x, const std::vector<float>& y, std::str
 // PATTERN with its "$" field filled by the 8-character NAME, at level 1.
 void Problem(std::string_view pattern, std::string_view name) {
   MSGPUT(pattern);
-  MSGTXT(env::Fixed(name, 8));
+  MSGTXT(FPadded(name, 8));
   MSGUSE(1);
 }
 
@@ -83,21 +83,21 @@ std::string ParameterLine(std::string_view label, int label_width, float v, int 
   std::string t(static_cast<std::size_t>(value_width), ' ');
   int len = 0;
   WFRTOC(v, "R", "Pretty", 5, FText(t), value_width, len);
-  return env::Fixed(label, label_width) + t;
+  return FPadded(label, label_width) + t;
 }
 
 void FreeText(const std::vector<std::string>& lines) {
   std::string flat;
-  for (const std::string& l : lines) flat += env::Fixed(l, 20);
+  for (const std::string& l : lines) flat += FPadded(l, 20);
   DWOPTX("PUT", static_cast<int>(lines.size()), flat.data(), 20);
 }
 
 std::vector<std::string> Names(int count, const char* names, int len) {
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i)
-    out.push_back(env::Fixed(std::string_view(names + static_cast<std::size_t>(i) * static_cast<std::size_t>(len),
-                                              static_cast<std::size_t>(len)),
-                             8));
+    out.push_back(FPadded(std::string_view(names + static_cast<std::size_t>(i) * static_cast<std::size_t>(len),
+                                           static_cast<std::size_t>(len)),
+                          8));
   return out;
 }
 
@@ -313,7 +313,7 @@ void EFVSNC(int count, const char* names, int len, int& status) {
     CurvePoints(par, n, s);
     const bool stochastic = switch_on && sk > 0;
     auto add = [&](const std::vector<float>& stress, const std::string& legend) {
-      if (AddCurve(n, stress, env::Fixed(legend, 40))) {
+      if (AddCurve(n, stress, FPadded(legend, 40))) {
         ++shown;
         return;
       }

@@ -11,15 +11,9 @@ namespace env {
 Field Lookup(std::string_view name) {
   Field f;
   int status = 0;
-  DSNAME(Fixed(name, 16), f.tab, f.fld, f.kind, status);
+  DSNAME(FPadded(name, 16), f.tab, f.fld, f.kind, status);
   f.found = status == 0;
   return f;
-}
-
-std::string Fixed(std::string_view text, int n) {
-  std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
-  s.resize(static_cast<std::size_t>(n), ' ');
-  return s;
 }
 
 void Illegal(std::string_view routine, std::string_view action) {
@@ -30,7 +24,7 @@ void Illegal(std::string_view routine, std::string_view action) {
 
 int FindByName(int tab, int fld, std::string_view name) {
   int ipos = 0, iarec = -1;
-  DSFCKY(tab, fld, Fixed(name, 8), ipos, iarec);
+  DSFCKY(tab, fld, FPadded(name, 8), ipos, iarec);
   return iarec;
 }
 
@@ -45,7 +39,7 @@ void PutText(int tab, int rec, int fld, std::string_view text, int len) {
   int lamax = 0, laused = 0, lsmax = 0, lsused = 0;
   DSFLDL(tab, rec, fld, lamax, laused, lsmax, lsused);
   if (lsmax > 0) len = std::min(len, lsmax);
-  std::string s = Fixed(text, len);
+  std::string s = FPadded(text, len);
   int nchar = len;
   DSCVA1(JPUT, tab, rec, fld, FText(s), nchar);
 }
@@ -74,7 +68,7 @@ constexpr std::array<Hook, 0> kHooks{};
 void CallHook(std::string_view name, std::string_view text) {
   for (const Hook& h : kHooks) {
     if (h.name != name) continue;
-    std::string t = Fixed(text, 8);
+    std::string t = FPadded(text, 8);
     int value = 0;
     h.routine(FText(t), value);
   }

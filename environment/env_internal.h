@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/text/ftext.h"
+
 namespace env {
 
 // A field of the current directory found by its name "TAB.FLD".
@@ -23,9 +25,6 @@ struct SncFields {
   Field nam = Lookup("SNC.NAM"), txt = Lookup("SNC.TXT"), typ = Lookup("SNC.TYP"), opt = Lookup("SNC.OPT"),
         par = Lookup("SNC.PAR"), thi = Lookup("SNC.THI"), slk = Lookup("SNC.SLK");
 };
-
-// TEXT cut or blank-padded to N characters.
-std::string Fixed(std::string_view text, int n);
 
 // The record of table TAB whose character key FLD equals NAME (taken to 8
 // characters); -1 when none.

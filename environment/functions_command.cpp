@@ -87,8 +87,7 @@ void NotStored(std::string_view first, std::string_view second) {
 // any rows, its abscissas and ordinates.
 void Store(std::string_view name, std::string_view type, std::string_view text, std::string_view abscissa,
            std::string_view ordinate, float par, const std::vector<float>& x, const std::vector<float>& y) {
-  std::string t = env::Fixed(type, 16),
-              texts = env::Fixed(text, 72) + env::Fixed(abscissa, 72) + env::Fixed(ordinate, 72);
+  std::string t = FPadded(type, 16), texts = FPadded(text, 72) + FPadded(abscissa, 72) + FPadded(ordinate, 72);
   int scale[2] = {1, 1}, npar = 1, st = 0;
   EFPFUN("PUT", name, FText(t), FText(texts), scale, npar, &par, st);
   if (st == 0 && !x.empty()) EFGFRD(name, static_cast<int>(x.size()), x.data(), y.data(), st);

@@ -74,7 +74,7 @@ void Establish(const std::vector<Curve>& curves, bool long_forms, int& ierr) {
     env::PutText(tab, a, nam.fld, c.name, 8);
     env::PutText(tab, a, txt.fld, c.text, 72);
     env::PutText(tab, a, typ.fld, "LIBRARY", 20);
-    std::string options = env::Fixed(c.opt1, 20) + env::Fixed(c.opt2, 20);
+    std::string options = FPadded(c.opt1, 20) + FPadded(c.opt2, 20);
     int two = 2, nchar = 20;
     DSCAR1(JPUT, tab, a, opt.fld, options.data(), 20, 2, two, nchar);
     env::PutReals(tab, a, par.fld, c.par.data(), 10);
@@ -361,7 +361,7 @@ void env::StoreScatter(std::string_view name, std::string_view text, const float
   }
   for (auto [fld, word] : {std::pair{spc.fld, "PDPM1"}, std::pair{spr.fld, "NONE"}}) {
     std::string texts;
-    for (int i = 0; i < n; ++i) texts += env::Fixed(word, 8);
+    for (int i = 0; i < n; ++i) texts += FPadded(word, 8);
     int m = n;
     DEDYAC(JPUT, tab, a, fld, 1, m, db::TextArray{texts.data(), n, 8});
   }

@@ -44,12 +44,12 @@ struct Table {
       PTDELT(name, st);
       PTDTAB(name, 3, id, exists, st);
     }
-    for (const std::string& h : headings) PTTHDR(id, env::Fixed(h, 72), st);
+    for (const std::string& h : headings) PTTHDR(id, FPadded(h, 72), st);
     PTBREC(id, st);
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const Column& c = columns[i];
       const int f = static_cast<int>(i) + 1;
-      PTDFLD(id, 1, f, c.name, env::Fixed(c.explanation, 72), c.type, st);
+      PTDFLD(id, 1, f, c.name, FPadded(c.explanation, 72), c.type, st);
       PTFWID(id, 1, f, c.width, c.decimals, st);
     }
     PTEREC(id, st);
@@ -59,7 +59,7 @@ struct Table {
   }
   // A free line; false when the reader stopped the printout.
   bool Line(std::string_view text) {
-    PTPLIN(id, env::Fixed(text, 72), st);
+    PTPLIN(id, FPadded(text, 72), st);
     return !PTSTOP();
   }
   bool Blank(int n = 1) {
@@ -244,7 +244,7 @@ void WSPFUN(int mode, std::string_view name, int& status) {
   }
   const int table = env::KeptState().wspfun_table;
   int st = 0;
-  PTPCVA(table, 1, 1, env::Fixed(name, 8), st);
+  PTPCVA(table, 1, 1, FPadded(name, 8), st);
   PTPRVA(table, 1, 2, f.par[1], st);
   PTPRVA(table, 1, 3, f.par[2], st);
   if (kind)
@@ -322,7 +322,7 @@ void WSFUNC(std::string_view name, int orient, float spacing) {
   const std::string description = Description(f.text.substr(0, 72), orient == 1 ? 70 : 40);
   for (std::size_t i = 0; i < x.size(); ++i) {
     if (i == 0) {
-      t.Text(1, env::Fixed(name, 8));
+      t.Text(1, FPadded(name, 8));
       t.Text(4, description);
     }
     t.Real(2, static_cast<float>(x[i] * 180.0 / std::numbers::pi));
@@ -684,7 +684,7 @@ void SNCURV(int mode, std::string_view name, int& status) {
   env::GetReals(f.nam.tab, a, f.thi.fld, thi, 3);
   auto run = [&]() -> bool {
     t.Room(5, 1);
-    if (!t.Line(env::Fixed(name, 8) + " " + std::string(FTrim(text))) || !t.End()) return false;
+    if (!t.Line(FPadded(name, 8) + " " + std::string(FTrim(text))) || !t.End()) return false;
     t.Text(2, "First");
     t.Real(3, par[0]);
     t.Real(4, par[1]);
@@ -718,10 +718,10 @@ void SNCURV(int mode, std::string_view name, int& status) {
     if (!t.End()) return false;
     const bool none = std::fabs(thi[2]) < 0.001f;
     const bool standard = !none && std::fabs(thi[2] - 0.25f) < 0.001f && std::fabs(thi[0] - thi[1]) < 0.001f * thi[0];
-    std::string line = "         Thickness correction: " + env::Fixed(none       ? "None"
-                                                                      : standard ? "Standard T curve"
-                                                                                 : "Arbitrary",
-                                                                      16);
+    std::string line = "         Thickness correction: " + FPadded(none       ? "None"
+                                                                   : standard ? "Standard T curve"
+                                                                              : "Arbitrary",
+                                                                   16);
     auto value = [](std::string& l, const char* label, float v) {
       Put(l, 49, label);
       Put(l, 61, Number(v, "Pretty", 12, false));

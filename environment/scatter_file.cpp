@@ -90,7 +90,7 @@ void EFRSCT(int& status) {
     const FText lines[1] = {FText(text)};
     GTXT73("TDSCATTE", &d, 1, FText(name), nname, 1, lines, nline, terr);
     if (terr != 0 || FUsedLength(name) == 0) {
-      name = env::Fixed("SCAT" + std::to_string(d), 8);
+      name = FPadded("SCAT" + std::to_string(d), 8);
       if (!header || dirref <= 0)
         text = "Omnidirectional scatter diagram for";
       else if (has_direction)

@@ -15,10 +15,10 @@ namespace {
 // The curve between the fill of the dialog and its accept.
 struct WorkingCopy {
   std::string name = std::string(8, ' ');
-  std::string text = env::Fixed("NONE", 72);
-  std::string type = env::Fixed("User", 20);
-  std::string opt1 = env::Fixed("Arbitrary tail", 20);
-  std::string opt2 = env::Fixed("Aligned with second", 20);
+  std::string text = FPadded("NONE", 72);
+  std::string type = FPadded("User", 20);
+  std::string opt1 = FPadded("Arbitrary tail", 20);
+  std::string opt2 = FPadded("Aligned with second", 20);
   float par[10] = {3.0f, 0, 7.0f, 0, 5.0f, 0, 0, 0, 0, 0};
   float thi[3] = {0, 0, 0};
 };

@@ -46,8 +46,8 @@ void DMPSPC(int mode, int destination, std::string_view name, int& status) {
     PTDTAB("DMPSPC", 3, table, exists, st);
   }
   if (!screen) {
-    PTTHDR(table, env::Fixed(heading, 72), st);
-    if (!description.empty()) PTTHDR(table, env::Fixed(description.substr(0, 44), 72), st);
+    PTTHDR(table, FPadded(heading, 72), st);
+    if (!description.empty()) PTTHDR(table, FPadded(description.substr(0, 44), 72), st);
   }
   const int pairs = screen ? 3 : 1;
   PTBREC(table, st);
@@ -65,7 +65,7 @@ void DMPSPC(int mode, int destination, std::string_view name, int& status) {
   }
   // A free line; false when the reader stopped the printout.
   auto line = [&](const std::string& l) {
-    PTPLIN(table, env::Fixed(l, 72), st);
+    PTPLIN(table, FPadded(l, 72), st);
     return !PTSTOP();
   };
   if (screen) {

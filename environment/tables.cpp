@@ -90,10 +90,10 @@ bool Dynamic(int kind) { return kind == JIARD || kind == JRARD || kind == JDARD 
 
 void Define(const char* table, const char* description, std::initializer_list<FieldDef> fields) {
   int idtab = 0;
-  DSTAB(idtab, table, JINIT, env::Fixed(description, 72));
+  DSTAB(idtab, table, JINIT, FPadded(description, 72));
   for (const FieldDef& f : fields) {
     int idfld = 0;
-    const std::string name = env::Fixed(f.name, 16), text = env::Fixed(f.description, 72);
+    const std::string name = FPadded(f.name, 16), text = FPadded(f.description, 72);
     if (Dynamic(f.kind)) {
       DEDYFD(idfld, name, f.kind, text);
       continue;

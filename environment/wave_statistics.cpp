@@ -123,7 +123,7 @@ std::vector<std::string> GetNames(int tab, int a, int fld) {
 
 void PutNames(int tab, int a, int fld, const std::vector<std::string>& names) {
   std::string texts;
-  for (const std::string& s : names) texts += env::Fixed(s, 8);
+  for (const std::string& s : names) texts += FPadded(s, 8);
   int n = static_cast<int>(names.size());
   if (n > 0) DEDYAC(JPUT, tab, a, fld, 1, n, db::TextArray{texts.data(), n, 8});
 }
@@ -192,7 +192,7 @@ bool PutIntColumn(const char* ident, const std::vector<int>& v) {
 // Puts the application states of NAMES under the request KEY.
 bool Request(const char* key, const std::vector<std::string_view>& names) {
   std::string flat;
-  for (std::string_view s : names) flat += env::Fixed(s, 12);
+  for (std::string_view s : names) flat += FPadded(s, 12);
   int stored = 0, st = 0;
   XSPTVC(key, flat.data(), 12, static_cast<int>(names.size()), stored, st);
   return st == 0;
@@ -305,7 +305,7 @@ std::vector<std::string> NewShapeNames(int n) {
   }
   std::vector<std::string> out;
   for (long k = largest + 1; static_cast<int>(out.size()) < n; ++k) {
-    std::string name = env::Fixed("PDOH" + std::to_string(k), 8);
+    std::string name = FPadded("PDOH" + std::to_string(k), 8);
     if (env::FindByName(f.nam.tab, f.nam.fld, name) == -1) out.push_back(name);
   }
   return out;
@@ -338,7 +338,7 @@ std::vector<std::string> Spreading(const Old& o, int n) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) {
     if (o.spr.empty())
-      out.push_back(env::Fixed("NONE", 8));
+      out.push_back(FPadded("NONE", 8));
     else
       out.push_back(n <= static_cast<int>(o.spr.size()) ? o.spr[static_cast<std::size_t>(i)] : o.spr[0]);
   }
@@ -371,8 +371,7 @@ void StoreScatter(int kind, std::string_view name, std::string_view text, std::s
   const int tab = w.nam.tab, n = c.size();
   const bool reuse = old.rec != -1 && old.kind == kind && old.cells == n;
   // Shapes of the cells.
-  std::vector<std::string> spc(static_cast<std::size_t>(n),
-                               env::Fixed(ItemsOf(kind).shape ? ItemsOf(kind).shape : "", 8));
+  std::vector<std::string> spc(static_cast<std::size_t>(n), FPadded(ItemsOf(kind).shape ? ItemsOf(kind).shape : "", 8));
   if (kind == 4) {
     const FunFields f;
     std::vector<int> fresh;

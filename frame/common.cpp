@@ -74,8 +74,6 @@ void DataSetSwitch::Restore() {
   SETCDR(noted_, st);
 }
 
-std::string Fixed(std::string_view text, int n) { return FPadded(text, n); }
-
 std::string RightAdjusted(std::string_view text, int n) {
   std::string_view t = FTrimBoth(text);
   if (static_cast<int>(t.size()) >= n) return std::string(t.substr(0, static_cast<size_t>(n)));

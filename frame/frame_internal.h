@@ -48,7 +48,6 @@ class DataSetSwitch {
 };
 
 // TEXT cut or blank-padded to N characters, right-adjusted in N.
-std::string Fixed(std::string_view text, int n);
 std::string RightAdjusted(std::string_view text, int n);
 
 // The record of table TAB whose character key FLD equals KEY (taken to the

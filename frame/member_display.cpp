@@ -136,7 +136,7 @@ void FWCCOD(std::string_view option, float value, int& on, int& levels, int& sho
     legend = 1;
     DAGEIC("COLCOD LEGEND", legend);
     for (int i = 0; i < 9; ++i) {
-      std::string t = frm::Fixed(colours[i], 20);
+      std::string t = FPadded(colours[i], 20);
       DAGETC(std::string("COLOR ") + kKeys[i], FText(t));
       colours[i] = t;
     }
@@ -150,7 +150,7 @@ void FWCCOD(std::string_view option, float value, int& on, int& levels, int& sho
       k = i;
       break;
     }
-  colour = frm::Fixed(colours[k - 1], 20);
+  colour = FPadded(colours[k - 1], 20);
   if (line == 1) frm::PutColour("LINE", colour);
 }
 

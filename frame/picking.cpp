@@ -41,7 +41,7 @@ void FCXMEM(FText action, int& status) {
     std::string name(8, ' ');
     FGMPNM(object, " ", FText(name));
     if (!FTrim(name).empty()) {
-      descriptions += frm::Fixed("Member: " + name, 72);
+      descriptions += FPadded("Member: " + name, 72);
       WFEDIT(FText(name), "Left");
       names += name;
       ++kept;
@@ -134,7 +134,7 @@ void FWHIDD(std::string_view mode, float resolution, int elno, int nono, int& st
     }
   }
   if (st != 0) {
-    std::string line = frm::Fixed(monitor, 60);
+    std::string line = FPadded(monitor, 60);
     int ms = 0;
     DWDMON(0.35f, 0.5f, monitor.empty() ? 0 : 1, line.data(), 60, ms);
   }

@@ -12,13 +12,14 @@ command -v make >/dev/null 2>&1 || need="$need make"
 # server (without Xvfb they skip, or fail where VERGOL_REQUIRE_XVFB is set, as
 # .ci/run sets it).
 [ -f /usr/include/X11/extensions/XTest.h ] || need="$need libxtst-dev"
-# Readers of the plot files in the driver tests and the virtual X server of
-# the X11 tests (the tests skip without them, so a machine that cannot
-# install them still builds and tests).
+# Readers of the plot files in the driver tests, the virtual X server of the
+# X11 tests and the formatter of the format test (the tests skip without
+# them, so a machine that cannot install them still builds and tests).
 optional=""
 command -v gs >/dev/null 2>&1 || optional="$optional ghostscript"
 command -v hp2xx >/dev/null 2>&1 || optional="$optional hp2xx"
 command -v Xvfb >/dev/null 2>&1 || optional="$optional xvfb"
+command -v clang-format >/dev/null 2>&1 || optional="$optional clang-format"
 if [ -n "$need$optional" ]; then
   if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
   $SUDO apt-get update || [ -z "$need" ]
@@ -28,5 +29,5 @@ if [ -n "$need" ]; then
 fi
 if [ -n "$optional" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $optional ||
-    echo "setup: $optional not installed; the tests that read plot files back or need a virtual X server are skipped"
+    echo "setup: $optional not installed; the tests that need them are skipped"
 fi

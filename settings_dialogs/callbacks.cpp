@@ -1,6 +1,5 @@
 // The callback of the "Set" menu and the callbacks of its dialogs.
 #include <array>
-#include <cctype>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "print/table_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
 #include "settings_dialogs/setdlg.h"
 #include "settings_dialogs/setdlg_internal.h"
@@ -458,12 +458,6 @@ void LineOptionsAccept(int& status) {
 
 constexpr int kWidths[] = {131, 79, 1310};
 
-std::string Upper(std::string_view s) {
-  std::string t(FTrim(s));
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
-
 void PrintAccept(int& status) {
   RunState& r = Run();
   status = 1;
@@ -514,7 +508,8 @@ void PrintAccept(int& status) {
   DAGEIC("FIL PRT STAT", fstat);
 
   if (dest >= 2) {
-    const bool same = Upper(kept_prefix) == Upper(prefix) && Upper(kept_name) == Upper(name);
+    const bool same =
+        Upper(FTrim(kept_prefix)) == Upper(FTrim(prefix)) && Upper(FTrim(kept_name)) == Upper(FTrim(name));
     st = 0;
     if (r.last_file == dest && same) {
       if (fstat == 0) PTSDFN(device, prefix, name, st);

@@ -61,6 +61,13 @@ extern "C" char* const vtest_fuzz_counters[2];
 extern "C" const char* __asan_locate_address(void* addr, char* name, std::size_t name_size, void** region_address,
                                              std::size_t* region_size) __attribute__((weak));
 
+// Heap errors are reported without the stacks of the block's allocation and
+// release: recording them made each input's process copy the pages of the
+// sanitizer's stack store that it wrote to, about half of its time. Run a
+// crash input again with ASAN_OPTIONS=malloc_context_size=30 for the full
+// report.
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "malloc_context_size=0"; }
+
 namespace vtest {
 
 class ForkSnapshot {
@@ -248,8 +255,7 @@ class ForkSnapshot {
       char name[8];
       void* region = nullptr;
       std::size_t size = 0;
-      const char* kind =
-          __asan_locate_address(reinterpret_cast<void*>((a + b) / 2), name, sizeof name, &region, &size);
+      const char* kind = __asan_locate_address(reinterpret_cast<void*>((a + b) / 2), name, sizeof name, &region, &size);
       if (!kind || std::strcmp(kind, "heap") != 0) continue;
       resident.resize((b - a) / page);
       if (::mincore(reinterpret_cast<void*>(a), b - a, resident.data()) != 0) continue;

@@ -5,7 +5,7 @@
 // command file on the example's first-order file and on its second-order
 // variant; the description names every item that the computations read;
 // and the current body outlives a session and follows the data-set
-// selection.
+// selection; a body is refused on the database of the fatigue example.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 
 #include "app/tests/run_vergol.h"
 #include "examples/dalmurin/ship_model.h"
+#include "examples/fatigue/example_model.h"
 #include "testing/temp_dir.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
@@ -97,7 +98,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t at = 0;
   for (const char* line : lines) {
     at = out.find(line, at);
-    if (at == std::string::npos) return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
+    if (at == std::string::npos)
+      return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
   }
   return ::testing::AssertionSuccess();
 }
@@ -130,7 +132,8 @@ Moments Response(const std::function<std::complex<double>(double)>& h, double hs
   const std::vector<double> f = ship::Frequencies();
   const auto modulus = [&](double w) {
     for (std::size_t j = 0; j + 1 < f.size(); ++j)
-      if (w <= f[j + 1] + 1e-12) return std::abs(h(f[j])) + (std::abs(h(f[j + 1])) - std::abs(h(f[j]))) * (w - f[j]) / (f[j + 1] - f[j]);
+      if (w <= f[j + 1] + 1e-12)
+        return std::abs(h(f[j])) + (std::abs(h(f[j + 1])) - std::abs(h(f[j]))) * (w - f[j]) / (f[j + 1] - f[j]);
     return 0.0;
   };
   Moments m;
@@ -237,8 +240,7 @@ TEST_F(DalmurinRun, ExampleRunsFromTheResultsFileToThePlotFile) {
 
   // Opened again, the ship is current: the next response spectrum is the
   // seventh, roll in beam seas.
-  const RunResult again =
-      Run(vtest::ReadWholeFile((kExample / "rerun.inp").string()), "DALMURIN", "Old");
+  const RunResult again = Run(vtest::ReadWholeFile((kExample / "rerun.inp").string()), "DALMURIN", "Old");
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_NE(again.out.find("Current data set is : SHIP"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("Number:    7 using: ROLL  Dir=90.0  PM3"), std::string::npos) << again.out;
@@ -271,24 +273,74 @@ TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
   kf::HydroModel tug = ship::Model(false);
   tug.bodies[0].name = "Tug";
   WriteShip(dir_.path() / "TUG.KIF", tug);
-  const RunResult r = Run(
-      "FILE READ ./ SHIP KIF\nFILE READ ./ TUG KIF\nPRINT DATA-SET\nSELECT DATA-SET ship\nPRINT DATA-SET\n"
-      "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
-      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nEXIT\n",
-      "BODIES", "New");
+  const RunResult r =
+      Run("FILE READ ./ SHIP KIF\nFILE READ ./ TUG KIF\nPRINT DATA-SET\nSELECT DATA-SET ship\nPRINT DATA-SET\n"
+          "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+          "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nEXIT\n",
+          "BODIES", "New");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(InOrder(r.out, {"Current body is now: TUG", "Current data set is : TUG",
                               "Current data set or body changed from", "TUG               to  SHIP",
                               "Current data set is : SHIP", "Number:    1 using: HEAVE  Dir=180.0  PM3"}));
 
   // Opened again: the ship's second response spectrum, then the tug's first.
-  const RunResult again = Run(
-      "PRINT DATA-SET\nCREATE RESPONSE-SPECTRUM ( PITCH ) ( 180 ) ( PM3 ) NONE\nSELECT DATA-SET TUG\n"
-      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nPRINT DATA-SET\nEXIT\n",
-      "BODIES", "Old");
+  const RunResult again =
+      Run("PRINT DATA-SET\nCREATE RESPONSE-SPECTRUM ( PITCH ) ( 180 ) ( PM3 ) NONE\nSELECT DATA-SET TUG\n"
+          "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nPRINT DATA-SET\nEXIT\n",
+          "BODIES", "Old");
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_TRUE(InOrder(again.out, {"Current data set is : SHIP", "Number:    2 using: PITCH  Dir=180.0  PM3",
                                   "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
+}
+
+// FILE READ on the database of the fatigue example, whose result
+// directories follow its superelement's: the body is refused before
+// anything is stored and the program ends as after a failed command; the
+// database opens again without the body and its runs print as before.
+TEST_F(DalmurinRun, ABodyIsRefusedOnTheDatabaseOfTheFatigueRuns) {
+  ASSERT_TRUE(kf::WriteFile(dir_.file("EXAMPLE.KIN"), kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const fs::path fatigue = fs::path(VERGOL_SOURCE_DIR) / "examples" / "fatigue";
+  const RunResult runs =
+      RunVergol(dir_.path(), "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (fatigue / "commands.inp").string());
+  ASSERT_EQ(runs.code, 0) << runs.out;
+  // The two runs printed through the built-in menu into NAME.LIS, without
+  // the lines that tell when (the access time, the page heads).
+  const auto print = [&](const std::string& name) {
+    vtest::WriteWholeFile(dir_.file("print.inp"),
+                          "SET PRINT FILE 60 20 './' '" + name +
+                              "' PORTRAIT\n"
+                              "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ALL\n"
+                              "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-SEA-STATE FULL ALL "
+                              "HOTSPOTS-AND-INTERPOLATION-POINTS\nEXIT\n");
+    const RunResult r = RunVergol(dir_.path(), "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", dir_.file("print.inp"));
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::istringstream in(File(name + ".LIS"));
+    std::string undated;
+    for (std::string l; std::getline(in, l);)
+      if (l.find("Access time") == std::string::npos && l.find("PROGRAM:") == std::string::npos) undated += l + "\n";
+    return undated;
+  };
+  // The data sets as PRINT DATA-SET lists them in a new session.
+  const auto data_sets = [&] {
+    const RunResult r = Run("PRINT DATA-SET\nEXIT\n", "FATIGUE", "Old");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::size_t from = r.out.find("Name             Text"), to = r.out.find("Current data set is", from);
+    return from == std::string::npos || to == std::string::npos ? r.out : r.out.substr(from, to + 40 - from);
+  };
+  const std::string before = print("BEFORE"), listed = data_sets();
+  ASSERT_NE(before.find("H1"), std::string::npos) << before;
+  ASSERT_NE(listed.find("STRIP            NONE"), std::string::npos) << listed;
+
+  const RunResult read = Run("FILE READ ./ SHIP KIF\nPRINT DATA-SET\nEXIT\n", "FATIGUE", "Old");
+  EXPECT_EQ(read.code, 2) << read.out;
+  EXPECT_TRUE(InOrder(read.out, {"The data base directory of body SHIP cannot be created",
+                                 "The FILE READ command is terminated", "STRIP            NONE"}));
+  EXPECT_EQ(Count(read.out, "Transferring data for body"), 0u) << read.out;
+  EXPECT_EQ(Count(read.out, "FATAL"), 0u) << read.out;
+
+  EXPECT_EQ(data_sets(), listed);
+  EXPECT_EQ(print("AFTER"), before);
 }
 
 // One command per dialog of the description (and per entry without one),
@@ -539,26 +591,25 @@ TEST(DalmurinMenu, DialogsHoldEveryItemTheirComputationsRead) {
   const ui::menus::DescResult d = ReadDalmurin();
   ASSERT_EQ(d.status, 0) << d.error;
   const std::map<std::string, MenuItem*> offered = Offered(d.menuBar);
-  const std::vector<std::string> long_term = {"LTRTyp", "WavDi1", "WavDi1NW", "WavDi2", "ResNam",
-                                              "ResNamNW", "PoiNam", "Slam", "Thres"};
+  const std::vector<std::string> long_term = {"LTRTyp",   "WavDi1", "WavDi1NW", "WavDi2", "ResNam",
+                                              "ResNamNW", "PoiNam", "Slam",     "Thres"};
   const std::map<std::string, std::vector<std::string>> read = {
       {"CREATE WAVE-SPECTRUM",
-       {"Name",    "Descr",   "SpcTyp", "GSFR",   "JSFR",   "PSFR",    "TSFR",    "OHFR",   "ISFR",   "FHsAl",
-        "SHsAl",   "GHs",     "GTz",    "GSL",    "GSN",    "GTzMin",  "GTzMax",  "GInc",   "GFL",    "GFN",
-        "GSDNam",  "GSDL",    "GSDN",   "JHs",    "JTz",    "JSHGam",  "JSHSiA",  "JSHSiB", "JTzMin", "JTzMax",
-        "JTInc",   "JFHGam",  "JFHSiA", "JFHSiB", "JSDNam", "JSDGam",  "JSDSiA",  "JSDSiB", "JAlp",   "JOmP",
-        "JSAGam",  "JSASiA",  "JSASiB", "JOmPMin", "JOmPMax", "JAInc",  "JFAGam",  "JFASiA", "JFASiB", "PHs",
-        "PTz",     "PTzMin",  "PTzMax", "PInc",   "PSDNam", "THs",     "TTp",     "TTpMin", "TTpMax", "TInc",
-        "OHHss",   "OHTps",   "OHShs",  "OHHsw",  "OHTpw",  "OHShw",   "IHs",     "IT1",    "IT1Min", "IT1Max",
-        "IInc",    "ISDNam",  "Freq",   "Dens",   "Head",   "Freq-2D", "Dens-2D"}},
+       {"Name",   "Descr",  "SpcTyp", "GSFR",    "JSFR",    "PSFR",    "TSFR",   "OHFR",   "ISFR",   "FHsAl",
+        "SHsAl",  "GHs",    "GTz",    "GSL",     "GSN",     "GTzMin",  "GTzMax", "GInc",   "GFL",    "GFN",
+        "GSDNam", "GSDL",   "GSDN",   "JHs",     "JTz",     "JSHGam",  "JSHSiA", "JSHSiB", "JTzMin", "JTzMax",
+        "JTInc",  "JFHGam", "JFHSiA", "JFHSiB",  "JSDNam",  "JSDGam",  "JSDSiA", "JSDSiB", "JAlp",   "JOmP",
+        "JSAGam", "JSASiA", "JSASiB", "JOmPMin", "JOmPMax", "JAInc",   "JFAGam", "JFASiA", "JFASiB", "PHs",
+        "PTz",    "PTzMin", "PTzMax", "PInc",    "PSDNam",  "THs",     "TTp",    "TTpMin", "TTpMax", "TInc",
+        "OHHss",  "OHTps",  "OHShs",  "OHHsw",   "OHTpw",   "OHShw",   "IHs",    "IT1",    "IT1Min", "IT1Max",
+        "IInc",   "ISDNam", "Freq",   "Dens",    "Head",    "Freq-2D", "Dens-2D"}},
       {"CHANGE WAVE-SPECTRUM",
-       {"Name",  "Descr",  "SpcTyp", "SHsAl", "GHs",   "GTz",   "GSL",   "GSN",   "JHs",   "JTz",   "JSHGam",
-        "JSHSiA", "JSHSiB", "JAlp",  "JOmP",  "JSAGam", "JSASiA", "JSASiB", "PHs",  "PTz",   "THs",   "TTp",
-        "OHHss", "OHTps",  "OHShs",  "OHHsw", "OHTpw", "OHShw", "IHs",   "IT1",   "Freq",  "Dens",  "Rot"}},
-      {"CREATE RESPONSE-VARIABLE",
-       {"Name", "Descr", "RType", "PoiNam", "ResNam", "MType", "RelAbs", "AMode", "FirNam", "SecNam", "GResp",
-        "Fact", "Spedopt", "Depth", "SDepth", "UDir", "UFreq", "Real", "Imag", "SFronu", "SUDir", "SUFreq", "SReal",
-        "SImag"}},
+       {"Name",   "Descr",  "SpcTyp", "SHsAl", "GHs",    "GTz",    "GSL",    "GSN", "JHs",  "JTz",  "JSHGam",
+        "JSHSiA", "JSHSiB", "JAlp",   "JOmP",  "JSAGam", "JSASiA", "JSASiB", "PHs", "PTz",  "THs",  "TTp",
+        "OHHss",  "OHTps",  "OHShs",  "OHHsw", "OHTpw",  "OHShw",  "IHs",    "IT1", "Freq", "Dens", "Rot"}},
+      {"CREATE RESPONSE-VARIABLE", {"Name",   "Descr",  "RType", "PoiNam", "ResNam",  "MType",  "RelAbs", "AMode",
+                                    "FirNam", "SecNam", "GResp", "Fact",   "Spedopt", "Depth",  "SDepth", "UDir",
+                                    "UFreq",  "Real",   "Imag",  "SFronu", "SUDir",   "SUFreq", "SReal",  "SImag"}},
       {"CHANGE RESPONSE-VARIABLE", {"Type", "Names", "Name", "Descr", "Froud", "WavDir", "Freq", "RPart", "IPart"}},
       {"CREATE RESPONSE-SPECTRUM", {"WavDir", "WavSpc", "WavSpr", "ResNam"}},
       {"CREATE RESPONSE-CROSS-SPECTRUM", {"WavDir", "WavSpc", "WavSpr", "Resp1", "Resp2"}},

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 const char* const kOld = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
 
-
 // The database file and its journal as they are on disk.
 struct Files {
   std::string database;
@@ -71,12 +70,13 @@ class DatabaseLock : public ::testing::Test {
     ASSERT_NE(first_print_.find("Run: R1"), std::string::npos) << first_print_;
   }
 
-  // A session that opens the database, is refused and changes nothing.
+  // A session that opens the database, is refused with the status of a
+  // failed command and changes nothing.
   void ExpectRefused() {
     const Files before = Snapshot(dir_.path());
     std::ofstream(dir_.path() / "exit.inp") << "EXIT\n";
     const RunResult r = RunVergol(dir_.path(), kOld, dir_.file("exit.inp"));
-    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_EQ(r.code, 2) << r.out;
     for (const char* line : {"%DS--------INFO:  Failed to OPEN DATABASE file\n", "./FATIGUE.MOD\n",
                              "607:FILE READ-ONLY OR LOCKED AGAINST WRITING\n"})
       EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;

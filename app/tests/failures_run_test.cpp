@@ -80,7 +80,6 @@ bool Nothing() { return true; }
 // The print file P as the goldens compare it.
 std::string Printed(const fs::path& p) { return sf::test::NormalisedPrint(vtest::ReadWholeFile(p.string())); }
 
-
 // The print of run R1's element results into the print file NAME.LIS of the
 // folder PREFIX.
 std::string PrintR1(const std::string& prefix, const std::string& name) {
@@ -234,7 +233,8 @@ TEST_F(Failures, AMissingResultsFileEndsTheStartAndLeavesTheDatabaseAsItWas) {
   for (const char* line : {"I Cannot Find Results File associated with Loadset", "Prefix  : ./", "Name    : EXAMPLE",
                            "An error occured during initialization"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
-  for (const char* stop : {"ILLEGAL USE", "WALKBACK", "WINDUP"}) EXPECT_EQ(r.out.find(stop), std::string::npos) << r.out;
+  for (const char* stop : {"ILLEGAL USE", "WALKBACK", "WINDUP"})
+    EXPECT_EQ(r.out.find(stop), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(d / "WITHOUT.LIS"));
 
   WriteResults(d);
@@ -254,8 +254,8 @@ TEST_F(Failures, AReadOnlyDatabaseIsRefusedWithItsReason) {
   const std::string before = vtest::ReadWholeFile(d / "FATIGUE.MOD");
   const RunResult r = Run(d, "EXIT\n", kOldDatabase, Unprivileged);
   EXPECT_EQ(r.code, 2) << r.out;
-  for (const char* line : {"%DS--------INFO:  Failed to WRITE to DATABASE file\n", "./FATIGUE.MOD\n",
-                           "47:WRITE TO READONLY FILE\n"})
+  for (const char* line :
+       {"%DS--------INFO:  Failed to WRITE to DATABASE file\n", "./FATIGUE.MOD\n", "47:WRITE TO READONLY FILE\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
   EXPECT_TRUE(vtest::ReadWholeFile(d / "FATIGUE.MOD") == before);
   EXPECT_FALSE(fs::exists(d / "FATIGUE.MOD-journal"));

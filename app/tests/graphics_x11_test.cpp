@@ -288,9 +288,9 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   vtest::Xvfb server("1024x768x24");
   VTEST_NEED_XVFB(server);
   const fs::path folder = Folder("x11", example::ExampleOptions(), "EXAMPLE");
-  const RunResult made =
-      RunAfterClimate(folder, "CREATE WELD-NORMAL-LINE 'Toe line' NODES 1 2 45 INCLUDE W1\n"
-                               "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n");
+  const RunResult made = RunAfterClimate(folder,
+                                         "CREATE WELD-NORMAL-LINE 'Toe line' NODES 1 2 45 INCLUDE W1\n"
+                                         "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n");
   ASSERT_EQ(made.code, 0) << made.out;
 
   Session s(server.name(), folder);

@@ -56,7 +56,7 @@ TEST(HotspotCommands, ACommandFileCreatesRefusesAssignsAndDeletes) {
          "DELETE HOTSPOTS H2\n"
          "EXIT\n";
   const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", (d / "in.txt").string());
-  EXPECT_EQ(r.code, 2) << r.out;  // the refused commands failed
+  EXPECT_EQ(r.code, 2) << r.out;                                             // the refused commands failed
   EXPECT_EQ(Count(r.out, "STATUS: INPUT ACCEPTED AND SAVED"), 3u) << r.out;  // two hotspots and the line
   EXPECT_EQ(Count(r.out, "STATUS: INPUT NOT ACCEPTED. SEE MESSAGES ABOVE"), 3u) << r.out;
   for (const char* line :

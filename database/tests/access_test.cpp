@@ -274,6 +274,30 @@ TEST_F(AccessTest, CurrentDirectoryHelpers) {
   EXPECT_EXIT(ToStderr([&] { SETCDR(2, st); }), ExitedWithCode(1), "DIRECTORY is NOT OPEN");
 }
 
+// A directory number is free on a file of 8 directories while neither the
+// file nor the open directories hold it.
+TEST_F(AccessTest, FreeDirectoriesOfAFile) {
+  std::string text = Pad("Data set", 80);
+  int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+  DSDIRO(10, 2, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  DSDIRO(10, 3, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  DSDIRS(10, 3, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  const struct {
+    int unit, dir;
+    bool free;
+  } cases[] = {{10, 1, false}, {10, 2, false}, {10, 3, false}, {10, 4, true},
+               {10, 8, true},  {10, 9, false}, {10, 0, false}, {11, 4, false}};
+  for (const auto& c : cases) EXPECT_EQ(db::DirectoryFree(c.unit, c.dir), c.free) << c.unit << " " << c.dir;
+  // A closed directory stays taken in a new session.
+  DSDBFS(0, 0, ierr);
+  int mxdir = 0;
+  DSDBFO(10, JOLD, "ACC.MOD", mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_FALSE(db::DirectoryFree(10, 3));
+  EXPECT_TRUE(db::DirectoryFree(10, 4));
+}
+
 TEST_F(AccessTest, NoDirectoryBeforeTheDatabaseIsOpen) {
   db::ResetForTests();
   db::access::ResetForTests();

@@ -180,5 +180,36 @@ TEST_F(PageChoiceTest, RunsTakenAreTheRunsOfTheScan) {
   }
 }
 
+// The page index learns of a page's change through its mark. A page word
+// written behind its back (here: every free page given an owner unmarked)
+// breaks that rule, and the debug build's assert stops the choice that
+// would hand out an owned page as free.
+TEST_F(PageChoiceTest, AnUnmarkedPageChangeStopsTheDebugBuild) {
+#if !defined(VERGOL_ASSERTS)
+  GTEST_SKIP() << "asserts are compiled out of this build";
+#else
+  Init(12);
+  int mxdir = 1, ierr = 0;
+  DSDBFO(10, JNEW, "UNMARKED.MOD", mxdir, ierr);
+  std::string text = Pad("pages", 80);
+  int mxtab = 4, mxfld = 8, msdir = 1 << 22;
+  DSDIRO(10, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  int first = 0;
+  DSIPAL(0, 1, -1, 1, -1, first, ierr);  // a sound choice first: the index is up to date
+  ASSERT_EQ(ierr, 0);
+  std::vector<int> unmarked;
+  for (int p = 0; p < C(kMXPAG); ++p) {
+    if (ALPAG(p) == 0 && FXPAG(p) <= 0) {
+      W(C(kBaseAL) + p) = -1;
+      unmarked.push_back(p);
+    }
+  }
+  ASSERT_FALSE(unmarked.empty());
+  EXPECT_DEATH(DSIPAL(0, 1, -1, 1, -1, first, ierr), "VERGOL_ASSERT failed: ALPAG\\(p\\) == 0");
+  for (int p : unmarked) W(C(kBaseAL) + p) = 0;
+#endif
+}
+
 }  // namespace
 }  // namespace db::test

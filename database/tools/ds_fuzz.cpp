@@ -11,6 +11,9 @@
 // must leave the file as it was (bar the open and close counts and the time
 // of opening).
 //
+// Rate: about 5.8 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root):
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui graphics/kernel database -name '*.cpp' \

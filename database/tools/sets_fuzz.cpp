@@ -13,6 +13,9 @@
 // at check level 2 instead of 5. A fatal report is accepted; any crash,
 // hang, sanitizer report or unbounded allocation is not.
 //
+// Rate: about 3.0 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root):
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui graphics/kernel database -name '*.cpp' \

@@ -13,6 +13,9 @@
 //   image still holds, or a stored area whose words changed;
 // - an allocation account that breaks its invariants after the open.
 //
+// Rate: about 27 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, clang with libFuzzer):
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime print dhs -name '*.cpp' -not -path '*/tests/*' \

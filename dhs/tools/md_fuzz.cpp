@@ -3,6 +3,9 @@
 // status word and block mode chosen by the first byte, read a few words at
 // addresses taken from the file itself, and closed again.
 //
+// Rate: about 30 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, clang with libFuzzer):
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime print dhs -name '*.cpp' -not -path '*/tests/*' \

@@ -45,7 +45,7 @@ void Fill(int n) {
 }
 
 void Call(void (*callback)(FText, int&), const char* action) {
-  std::string a = env::Fixed(action, 30);
+  std::string a = FPadded(action, 30);
   int st = 0;
   callback(FText(a), st);
 }

@@ -52,7 +52,7 @@ inline void DefineDirectionalSpectrumTables() {
   dynamic("DWF.DNS", JRARD);
 }
 
-inline std::string Pad(std::string_view s, int n) { return env::Fixed(s, n); }
+inline std::string Pad(std::string_view s, int n) { return FPadded(s, n); }
 
 class EnvDatabase : public ::testing::Test {
  protected:

@@ -132,7 +132,9 @@ TEST_F(FunctionsCommand, RefusalsLeaveFunctionsAsTheyWere) {
        {"Wave spreading function NONE     does not exist"}},
       {"create over an existing name", [] { Spreading("COS2", "Cosine", {}, {}, 4); }, "Cre+WSF+Acc", {}},
       {"damping without rows",
-       [] { Text("Name", "DMP"), Text("Descr", ""), Alt("Type", "Frequency"), Vec("Freq", Reals{}), Vec("Value", Reals{}); },
+       [] {
+         Text("Name", "DMP"), Text("Descr", ""), Alt("Type", "Frequency"), Vec("Freq", Reals{}), Vec("Value", Reals{});
+       },
        "Cre+EqD+Acc",
        {"No wave frequencies specified. The", "earthquake damping function is not stored"}},
       {"spectrum without rows",

@@ -6,6 +6,9 @@
 // model database. Nothing may crash; what is stored must be whole: as many
 // Hs, Tz and probability values as cells, 1 to 625 of them, all numbers.
 //
+// Rate: about 10 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools)/|^ui/graphics/|^windowing/x11/')

@@ -84,12 +84,10 @@ inline Complex SectionLoad(int s, int c, double h, double w) {
   const double shape = k * kLength / (1.0 + std::pow(k * kLength / 6.0, 2));
   const double rg = kDensity * kGravity;
   const Complex wave = std::exp(Complex(0, -k * x * std::cos(b)));
-  const double scale[6] = {0.02 * rg * kBeam * kDraught * kLength,
-                           0.03 * rg * kDraught * kLength * kLength * std::fabs(std::sin(b)),
-                           0.05 * rg * kBeam * kLength * kLength,
-                           0.01 * rg * kBeam * kBeam * kLength * kDraught * std::fabs(std::sin(b)),
-                           0.01 * rg * kBeam * std::pow(kLength, 3),
-                           0.005 * rg * kDraught * std::pow(kLength, 3) * std::fabs(std::sin(b))};
+  const double scale[6] = {
+      0.02 * rg * kBeam * kDraught * kLength,   0.03 * rg * kDraught * kLength * kLength * std::fabs(std::sin(b)),
+      0.05 * rg * kBeam * kLength * kLength,    0.01 * rg * kBeam * kBeam * kLength * kDraught * std::fabs(std::sin(b)),
+      0.01 * rg * kBeam * std::pow(kLength, 3), 0.005 * rg * kDraught * std::pow(kLength, 3) * std::fabs(std::sin(b))};
   const double middle = s == 2 ? 1.0 : 0.6;
   return scale[c - 1] * middle * shape * wave;
 }
@@ -126,8 +124,8 @@ inline double MatrixValue(int type, int j, int e) {
     }
     default: {
       const double hump = w * std::exp(-(w - 0.7) * (w - 0.7) / 0.18);
-      const double d[6] = {0.05 * m * hump, 0.5 * m * hump, 0.6 * m * hump, 0.01 * ixx * hump, 0.5 * iyy * hump,
-                           0.5 * iyy * hump};
+      const double d[6] = {0.05 * m * hump,   0.5 * m * hump,   0.6 * m * hump,
+                           0.01 * ixx * hump, 0.5 * iyy * hump, 0.5 * iyy * hump};
       return d[row];
     }
   }
@@ -151,8 +149,8 @@ inline Complex DriftForce(int c, const HeadingPair& p, double w1, double w2) {
     const double k = w * w / kGravity;
     return 0.5 * rg * kBeam * std::pow(k * kDraught, 2) / (1.0 + std::pow(k * kDraught, 2));
   };
-  const double direction[6] = {-std::cos(b), std::sin(b), 0.1, 0.5 * kBeam * std::sin(b), 0.05 * kLength,
-                               0.02 * kLength * std::sin(2.0 * b)};
+  const double direction[6] = {
+      -std::cos(b), std::sin(b), 0.1, 0.5 * kBeam * std::sin(b), 0.05 * kLength, 0.02 * kLength * std::sin(2.0 * b)};
   return direction[c - 1] * std::sqrt(drift(w1) * drift(w2)) * std::exp(Complex(0, 2.0 * (w1 - w2)));
 }
 

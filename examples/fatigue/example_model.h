@@ -41,6 +41,9 @@ struct ModelOptions {
     double sxx;
   };
   std::vector<StaticCase> statics;
+  // All six components at every point, each of its own size and phase
+  // (with the biaxial share unused).
+  bool full_tensor = false;
   // Shells instead of solids, element E of thickness thicknesses[(E - 1) %
   // size]: node 2 x + y + 1 at (x, y, 0), y 0 or 1.
   bool shells = false;
@@ -82,6 +85,13 @@ inline double PointCoordinate(int e, int p, int axis) {
 // 1): a stress along x whose amplitude peaks near 0.6 rad/s, and its share
 // along y.
 inline double Stress(const ModelOptions& o, int e, int p, int d, int q, int k, int j) {
+  if (o.full_tensor && k != 1) {
+    static constexpr double kShare[7] = {0, 1, 0.6, 0.2, 0.35, 0.15, 0.1};
+    const double phase = 1.1 * k + 0.2 * p + 0.05 * e;
+    const double x = Stress(o, e, p, d, q, 1, 0), y = Stress(o, e, p, d, q, 1, 1);
+    // The stress along x turned by the component's own phase.
+    return kShare[k] * (j == 0 ? x * std::cos(phase) - y * std::sin(phase) : x * std::sin(phase) + y * std::cos(phase));
+  }
   if (k == 2) return o.biaxial * Stress(o, e, p, d, q, 1, j);
   if (k != 1) return 0;
   const double w = Frequency(o, q);

@@ -75,6 +75,75 @@ void LinkJoint(sf::Fld mem, int rec, int member, int node) {
   sf::SetInts(mem, rec, list);
 }
 
+// The joints of the NODES nodes of element record E, stored for member
+// record REC, which each joint lists in turn.
+void LinkJoints(const sf::FileRecord& e, int nodes, int rec) {
+  const sf::Fld jnt = sf::F("MEM.JNT"), jntint = sf::F("JNT.INT"), jntmem = sf::F("JNT.MEM");
+  std::vector<int> joints(static_cast<size_t>(nodes), -1);
+  for (int k = 0; k < nodes; ++k) {
+    const int node = e.i(6 + k);
+    const int j = sf::FindInt(jntint, node);
+    if (j < 1) {
+      MSGPUT("Node $$$$$$$$ is not Joint.");
+      MSGINT(node);
+      MSGUSE(0);
+      continue;
+    }
+    joints[static_cast<size_t>(k)] = j;
+    LinkJoint(jntmem, j, rec, node);
+  }
+  sf::SetInts(jnt, rec, joints);
+}
+
+// The closing report of a transfer that did not fail: members without
+// result transformation, missing points, and the counts (STATUS 1 when no
+// member was transferred).
+void ReportTransfer(int members, int untreated, int axesFailures, const std::string& axesMember, bool noPoints,
+                    int& status) {
+  if (axesFailures > 0) {
+    MSGPUT("Result transformation not defined for");
+    if (axesFailures > 1) {
+      MSGAIN(1, axesFailures);
+      MSGATX(1, "members.");
+    } else {
+      MSGATX(1, "the member:");
+      MSGATX(1, sf::Left(axesMember));
+    }
+    MSGPUT("Using element transformation failed.");
+    MSGPUT(" ");
+    MSGUSE(2);
+  }
+  if (noPoints) sf::Say(2, {"SFCMEM: RDPOINTS missing on KIN-file.", "Please read QUISTENAL status list."});
+  if (members > 0) {
+    MSGPUT("Number of Elements Transferred....... :");
+    MSGAIN(1, members);
+    if (untreated > 0) {
+      MSGPUT("Number of Non Vergol Elements........ :");
+      MSGAIN(1, untreated);
+    }
+    MSGPUT(" ");
+    MSGUSE(0);
+  } else {
+    sf::Say(0, {"No Elements Transferred"});
+    status = 1;
+  }
+}
+
+// The report of COUNT elements whose material was not found (STATUS -1).
+void ReportMissingMaterials(int count, int& status) {
+  MSGPUT("Erroneus material reference number for");
+  MSGAIN(1, count);
+  MSGATX(1, "elements read by Vergol.");
+  MSGPUT("Note that Vergol");
+  MSGATX(1, "reads only the MISOSEL material");
+  MSGATX(1, "records on the KIN file, i.e.");
+  MSGATX(1, "linear elastic isotropic");
+  MSGATX(1, "materials. NO OTHER material types");
+  MSGATX(1, "can be applied in Vergol.");
+  MSGUSE(2);
+  status = -1;
+}
+
 }  // namespace
 
 void SFCMEM(int& status) {
@@ -84,12 +153,11 @@ void SFCMEM(int& status) {
   int types[200] = {}, ntypes = 200, st = 0;
   DAGEIA("VERGOL ELEMENTS", 200, 1, ntypes, types, st);
   sf::Say(0, {"Transferring Members................. : Please wait"});
-  const sf::Fld nam = sf::F("MEM.NAM"), txt = sf::F("MEM.TXT"), typ = sf::F("MEM.TYP"), jnt = sf::F("MEM.JNT"),
-                con = sf::F("MEM.CON"), sec = sf::F("MEM.SEC"), len = sf::F("MEM.LEN"), mat = sf::F("MEM.MAT"),
-                ecc = sf::F("MEM.ECC"), loc = sf::F("MEM.LOC"), cos = sf::F("MEM.COS"), key = sf::F("MEM.KEY"),
-                fck = sf::F("MEM.FCK"), chk = sf::F("MEM.CHK"), nsp = sf::F("MEM.NSP");
-  const sf::Fld jntint = sf::F("JNT.INT"), jntmem = sf::F("JNT.MEM"), matnam = sf::F("MAT.NAM"),
-                posval = sf::F("POS.VAL");
+  const sf::Fld nam = sf::F("MEM.NAM"), txt = sf::F("MEM.TXT"), typ = sf::F("MEM.TYP"), con = sf::F("MEM.CON"),
+                sec = sf::F("MEM.SEC"), len = sf::F("MEM.LEN"), mat = sf::F("MEM.MAT"), ecc = sf::F("MEM.ECC"),
+                loc = sf::F("MEM.LOC"), cos = sf::F("MEM.COS"), key = sf::F("MEM.KEY"), fck = sf::F("MEM.FCK"),
+                chk = sf::F("MEM.CHK"), nsp = sf::F("MEM.NSP");
+  const sf::Fld jntint = sf::F("JNT.INT"), matnam = sf::F("MAT.NAM"), posval = sf::F("POS.VAL");
   const int pos1 = sf::Next(posval, -1), pos2 = pos1 > 0 ? sf::Next(posval, pos1) : -1;
   int n = 0, maxref[3] = {}, nref = 0;
   GNRC73("GELMNT1", n, maxref, nref, st);
@@ -158,22 +226,7 @@ void SFCMEM(int& status) {
     const int three[3] = {internal, internal, internal};
     sf::SetInts(con, rec, three);
 
-    if (nodes > 0 && jntint.ok) {
-      std::vector<int> joints(static_cast<size_t>(nodes), -1);
-      for (int k = 0; k < nodes; ++k) {
-        const int node = e.i(6 + k);
-        const int j = sf::FindInt(jntint, node);
-        if (j < 1) {
-          MSGPUT("Node $$$$$$$$ is not Joint.");
-          MSGINT(node);
-          MSGUSE(0);
-          continue;
-        }
-        joints[static_cast<size_t>(k)] = j;
-        LinkJoint(jntmem, j, rec, node);
-      }
-      sf::SetInts(jnt, rec, joints);
-    }
+    if (nodes > 0 && jntint.ok) LinkJoints(e, nodes, rec);
 
     st = g.Read("GELREF1", {i});
     if (st != 0 && st != 7304) {
@@ -240,46 +293,6 @@ void SFCMEM(int& status) {
     untreated.Flush(i == n);
   }
 
-  if (!failed) {
-    if (axesFailures > 0) {
-      MSGPUT("Result transformation not defined for");
-      if (axesFailures > 1) {
-        MSGAIN(1, axesFailures);
-        MSGATX(1, "members.");
-      } else {
-        MSGATX(1, "the member:");
-        MSGATX(1, sf::Left(axesMember));
-      }
-      MSGPUT("Using element transformation failed.");
-      MSGPUT(" ");
-      MSGUSE(2);
-    }
-    if (noPoints) sf::Say(2, {"SFCMEM: RDPOINTS missing on KIN-file.", "Please read QUISTENAL status list."});
-    if (members > 0) {
-      MSGPUT("Number of Elements Transferred....... :");
-      MSGAIN(1, members);
-      if (untreated.count() > 0) {
-        MSGPUT("Number of Non Vergol Elements........ :");
-        MSGAIN(1, untreated.count());
-      }
-      MSGPUT(" ");
-      MSGUSE(0);
-    } else {
-      sf::Say(0, {"No Elements Transferred"});
-      status = 1;
-    }
-  }
-  if (missingMaterials > 0) {
-    MSGPUT("Erroneus material reference number for");
-    MSGAIN(1, missingMaterials);
-    MSGATX(1, "elements read by Vergol.");
-    MSGPUT("Note that Vergol");
-    MSGATX(1, "reads only the MISOSEL material");
-    MSGATX(1, "records on the KIN file, i.e.");
-    MSGATX(1, "linear elastic isotropic");
-    MSGATX(1, "materials. NO OTHER material types");
-    MSGATX(1, "can be applied in Vergol.");
-    MSGUSE(2);
-    status = -1;
-  }
+  if (!failed) ReportTransfer(members, untreated.count(), axesFailures, axesMember, noPoints, status);
+  if (missingMaterials > 0) ReportMissingMaterials(missingMaterials, status);
 }

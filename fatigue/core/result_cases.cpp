@@ -217,226 +217,266 @@ void SFCRES(int ifile, int& n, int* records, int& status) {
   if (n == 0) status = 1;
 }
 
+namespace sf {
+namespace {
+
+bool Is(const FField& type, std::string_view v) { return type.view() == FPadded(v, 16); }
+
+// The distinct wave directions ANGLES of the result cases of check type
+// TYPE ("AUTO" becomes the type the cases' waves say); false after the
+// report of too many.
+bool CaseAngles(const std::vector<Case>& cases, FField& type, std::vector<float>& angles) {
+  for (const Case& c : cases) {
+    if (!c.hasDirection || (Is(type, "STOCHASTIC") && c.cpx == 0) || (Is(type, "DETERMINISTIC") && c.cpx == 1) ||
+        c.cal == 0)
+      continue;
+    if (EFFTOL(c.direction, angles.data(), static_cast<int>(angles.size()), kDirectionTolerance) < 1) {
+      angles.push_back(c.direction);
+      if (static_cast<int>(angles.size()) > kMaxDirections) {
+        MSGPUT("Maximum number of wave directions");
+        MSGATX(1, "exceeded ..... :");
+        MSGAIN(1, kMaxDirections);
+        MSGUSE(1);
+        return false;
+      }
+    }
+    if (Is(type, "AUTO") && c.hasFrequency) type.text().assign("STOCHASTIC");
+    if (Is(type, "AUTO") && c.hasHeight) type.text().assign("DETERMINISTIC");
+  }
+  return true;
+}
+
+// The result cases of direction K (from 1) of ANGLES into D: by frequency
+// (STOCHASTIC), else by wave height and step, each sorted. False after the
+// report of a limit exceeded; STATUS 1 also when a stochastic direction
+// has no results.
+bool GatherDirection(int k, const std::vector<float>& angles, const std::vector<Case>& cases, bool stochastic,
+                     Direction& d, int& status) {
+  const int nangles = static_cast<int>(angles.size());
+  d.angle = angles[static_cast<size_t>(k - 1)];
+  const std::string degrees = Pretty(d.angle * 57.2958f, 3);
+  for (const Case& c : cases) {
+    if (!c.hasDirection || c.cal == 0 || EFFTOL(c.direction, angles.data(), nangles, kDirectionTolerance) != k)
+      continue;
+    if (stochastic ? !c.hasFrequency : !c.hasHeight) continue;
+    ++d.m;
+    if (stochastic) {
+      if (d.m > kMaxFrequencies) {
+        LimitError(2, {"Max number of frequencies exceeded for", "direction :"}, degrees,
+                   {"Maximum number of wave frequencies is", ".......... :"}, kMaxFrequencies);
+        return false;
+      }
+      d.omega.push_back(c.frequency);
+      d.res.push_back(c.rec);
+      continue;
+    }
+    int h = EFFTOL(c.height, d.heights.data(), static_cast<int>(d.heights.size()), 0.001f * c.height);
+    if (h < 1) {
+      d.heights.push_back(c.height);
+      d.steps.push_back(0);
+      d.byHeight.emplace_back();
+      h = static_cast<int>(d.heights.size());
+      if (h > kMaxHeights) {
+        LimitError(1, {"Max number of of waves exceeded for", "direction .. :"}, degrees,
+                   {"Maximum number of wave heights is", ".............. :"}, kMaxHeights);
+        return false;
+      }
+    }
+    if (++d.steps[static_cast<size_t>(h - 1)] > kMaxSteps) {
+      MSGPUT("Max number of steps exceeded for wave");
+      MSGATX(1, "heigth ... :");
+      MSGATX(1, Pretty(c.height, 3));
+      MSGPUT("                              and");
+      MSGATX(1, "direction .... :");
+      MSGATX(1, degrees);
+      MSGPUT("Maximum number of steps is");
+      MSGATX(1, "..................... :");
+      MSGAIN(1, kMaxSteps);
+      MSGUSE(2);
+      return false;
+    }
+    d.byHeight[static_cast<size_t>(h - 1)].push_back(c.rec);
+  }
+  if (!stochastic) {
+    const int nh = static_cast<int>(d.heights.size());
+    std::vector<float> counts(d.steps.begin(), d.steps.end());
+    std::vector<int> index(static_cast<size_t>(std::max(nh, 1)));
+    std::vector<int> dummy(index.size());
+    std::vector<float> heights = d.heights;
+    EFISRK(2, nh, heights.data(), counts.data(), dummy.data(), index.data());
+    std::vector<int> steps;
+    for (int h = 0; h < nh; ++h) {
+      const auto& list = d.byHeight[static_cast<size_t>(index[static_cast<size_t>(h)] - 1)];
+      d.res.insert(d.res.end(), list.begin(), list.end());
+      steps.push_back(static_cast<int>(list.size()));
+    }
+    d.heights = heights;
+    d.steps = steps;
+    if (static_cast<int>(d.res.size()) != d.m) MSGSYS("SFDIRL");
+    return true;
+  }
+  if (d.m == 0) {
+    Say(0, {" "});
+    MSGPUT("Error reading Results Interface File:");
+    MSGPUT("No results found for wave direction");
+    MSGAIN(1, k);
+    MSGUSE(2);
+    status = 1;
+  }
+  std::vector<int> index(static_cast<size_t>(std::max(d.m, 1)));
+  std::vector<float> omega = d.omega;
+  EFISRT(1, d.m, omega.data(), index.data());
+  std::vector<int> res;
+  for (int j = 0; j < d.m; ++j) res.push_back(d.res[static_cast<size_t>(index[static_cast<size_t>(j)] - 1)]);
+  d.omega = omega;
+  d.res = res;
+  return true;
+}
+
+// The records of directions DIRS in table FWD (STOCHASTIC) or DWD. A
+// direction already established refuses the whole set, before any record
+// is written. False after a report.
+bool StoreDirections(const std::vector<Direction>& dirs, bool stochastic) {
+  const std::string table = stochastic ? "FWD" : "DWD";
+  const Fld dir = F(table + ".DIR"), txt = F(table + ".TXT"), ang = F(table + ".ANG"), res = F(table + ".RES");
+  for (const Direction& d : dirs) {
+    if (FindInt(dir, DirectionKey(d.angle)) < 1) continue;
+    MSGPUT("Wave direction");
+    MSGATX(1, Pretty(d.angle * 57.2958f, 3));
+    MSGATX(1, "already exists");
+    MSGUSE(2);
+    return false;
+  }
+  for (const Direction& d : dirs) {
+    int rec = -1, st = 0;
+    if (stochastic) {
+      const int sizes[2] = {d.m, d.m}, fields[2] = {res.fld, F("FWD.OMG").fld};
+      DSRECV(dir.tab, 2, sizes, fields, rec, st);
+    } else {
+      const int nh = static_cast<int>(d.heights.size());
+      const int sizes[5] = {d.m, nh, nh, nh, nh};
+      const int fields[5] = {res.fld, F("DWD.HGT").fld, F("DWD.PER").fld, F("DWD.OCC").fld, F("DWD.NST").fld};
+      DSRECV(dir.tab, 5, sizes, fields, rec, st);
+    }
+    if (st != 0) {
+      MSGPUT("Cannot establish wave direction");
+      MSGATX(1, Pretty(d.angle * 57.2958f, 3));
+      MSGATX(1, "status");
+      MSGAIN(1, st);
+      MSGUSE(2);
+      return false;
+    }
+    SetInt(dir, rec, DirectionKey(d.angle));
+    SetText(txt, rec, "NONE", 72);
+    SetReal(ang, rec, d.angle);
+    SetInts(res, rec, d.res);
+    if (stochastic) {
+      SetReal(F("FWD.PRB"), rec, 0.0f);
+      SetText(F("FWD.STA"), rec, "$NONE", 8);
+      SetReals(F("FWD.OMG"), rec, d.omega);
+    } else {
+      const std::vector<float> zeros(d.heights.size(), 0.0f);
+      SetText(F("DWD.DIS"), rec, "PIECEWISE", 72);
+      SetReals(F("DWD.HGT"), rec, d.heights);
+      SetReals(F("DWD.PER"), rec, zeros);
+      SetReals(F("DWD.OCC"), rec, zeros);
+      SetInts(F("DWD.NST"), rec, d.steps);
+    }
+  }
+  return true;
+}
+
+// The wave environment's directions, frequencies and result case table
+// from the records of table FWD (STOCHASTIC) or DWD, of DIRS.size()
+// directions of the last one's number of cases.
+void LoadDirections(const std::vector<Direction>& dirs, bool stochastic) {
+  const std::string table = stochastic ? "FWD" : "DWD";
+  const Fld dir = F(table + ".DIR"), ang = F(table + ".ANG"), res = F(table + ".RES");
+  WaveEnvironment& e = WaveEnv();
+  e.NDIR = static_cast<int>(dirs.size());
+  e.NOMG = dirs.back().m;
+  e.result_case_table.assign(static_cast<size_t>(e.NOMG) * static_cast<size_t>(e.NDIR), 0);
+  e.dir_angle.assign(static_cast<size_t>(e.NDIR), 0.0f);
+  e.omega.assign(static_cast<size_t>(e.NOMG), 0.0f);
+  int i = 1;
+  for (int rec = Next(dir, -1); rec > 0 && i <= e.NDIR; rec = Next(dir, rec), ++i) {
+    e.dir_angle[static_cast<size_t>(i - 1)] = Real(ang, rec);
+    const std::vector<int> r = Ints(res, rec, e.NOMG);
+    for (int k = 1; k <= static_cast<int>(r.size()); ++k) e.result_case(k, i) = r[static_cast<size_t>(k - 1)];
+    if (stochastic && i == 1) {
+      const std::vector<float> w = Reals(F("FWD.OMG"), rec, e.NOMG);
+      std::copy(w.begin(), w.end(), e.omega.begin());
+    }
+  }
+}
+
+// The wave directions of the result cases for check type TYPE, stored and
+// loaded into the wave environment; STATUS 1 when they cannot be.
+void EstablishDirections(FField& type, int& status) {
+  const std::vector<Case> cases = CasesByName();
+  if (cases.empty()) {
+    Say(1, {"No results exists in database"});
+    status = 1;
+    return;
+  }
+  std::vector<float> angles;
+  if (!CaseAngles(cases, type, angles) || angles.empty()) {
+    status = 1;
+    return;
+  }
+  MSGPUT("Number of wave directions found ..... :");
+  MSGAIN(1, static_cast<int>(angles.size()));
+  MSGPUT("Maximum number of wave directions ... :");
+  MSGAIN(1, kMaxDirections);
+  MSGUSE(0);
+  if (!Is(type, "STOCHASTIC") && !Is(type, "DETERMINISTIC")) {
+    MSGPUT("No wave frequencies/wave heights associated");
+    MSGATX(1, "with results");
+    MSGUSE(1);
+    status = 1;
+    return;
+  }
+  const bool stochastic = Is(type, "STOCHASTIC");
+  std::vector<Direction> dirs;
+  for (int k = 1; k <= static_cast<int>(angles.size()); ++k) {
+    Direction d;
+    if (!GatherDirection(k, angles, cases, stochastic, d, status)) {
+      status = 1;
+      return;
+    }
+    dirs.push_back(std::move(d));
+  }
+  if (!StoreDirections(dirs, stochastic)) {
+    status = 1;
+    return;
+  }
+  if (stochastic) {
+    MSGPUT("Number of wave frequencies found .... :");
+    MSGAIN(1, dirs.back().m);
+    MSGPUT("Maximum number of wave frequencies .. :");
+    MSGAIN(1, kMaxFrequencies);
+    MSGUSE(0);
+  }
+  LoadDirections(dirs, stochastic);
+}
+
+}  // namespace
+}  // namespace sf
+
 void SFDIRL(int& status) {
   status = 0;
   FField value(16);
   DAGETC("FATIGUE CHECK", value);
-  auto is = [&](std::string_view v) { return value.view() == FPadded(v, 16); };
-  auto set = [&](std::string_view v) { value.text().assign(v); };
-  if (!is("AUTO")) {
+  if (!sf::Is(value, "AUTO")) {
     MSGPUT("Fatigue check type is set to ........ :");
     MSGATX(1, value.trimmed());
     MSGUSE(0);
   }
-  sf::DataSetGuard guard(is("NONE") ? 0 : 1);
-  std::vector<sf::Direction> dirs;
-  [&]() {
-    if (is("NONE")) return;
-    const std::vector<sf::Case> cases = sf::CasesByName();
-    if (cases.empty()) {
-      sf::Say(1, {"No results exists in database"});
-      status = 1;
-      return;
-    }
-    std::vector<float> angles;
-    for (const sf::Case& c : cases) {
-      if (!c.hasDirection || (is("STOCHASTIC") && c.cpx == 0) || (is("DETERMINISTIC") && c.cpx == 1) || c.cal == 0)
-        continue;
-      if (EFFTOL(c.direction, angles.data(), static_cast<int>(angles.size()), sf::kDirectionTolerance) < 1) {
-        angles.push_back(c.direction);
-        if (static_cast<int>(angles.size()) > sf::kMaxDirections) {
-          MSGPUT("Maximum number of wave directions");
-          MSGATX(1, "exceeded ..... :");
-          MSGAIN(1, sf::kMaxDirections);
-          MSGUSE(1);
-          status = 1;
-          return;
-        }
-      }
-      if (is("AUTO") && c.hasFrequency) set("STOCHASTIC");
-      if (is("AUTO") && c.hasHeight) set("DETERMINISTIC");
-    }
-    if (angles.empty()) {
-      status = 1;
-      return;
-    }
-    MSGPUT("Number of wave directions found ..... :");
-    MSGAIN(1, static_cast<int>(angles.size()));
-    MSGPUT("Maximum number of wave directions ... :");
-    MSGAIN(1, sf::kMaxDirections);
-    MSGUSE(0);
-    if (!is("STOCHASTIC") && !is("DETERMINISTIC")) {
-      MSGPUT("No wave frequencies/wave heights associated");
-      MSGATX(1, "with results");
-      MSGUSE(1);
-      status = 1;
-      return;
-    }
-    const bool stochastic = is("STOCHASTIC");
-    const int nangles = static_cast<int>(angles.size());
-    for (int k = 1; k <= nangles; ++k) {
-      sf::Direction d;
-      d.angle = angles[static_cast<size_t>(k - 1)];
-      const std::string degrees = sf::Pretty(d.angle * 57.2958f, 3);
-      for (const sf::Case& c : cases) {
-        if (!c.hasDirection || c.cal == 0 || EFFTOL(c.direction, angles.data(), nangles, sf::kDirectionTolerance) != k)
-          continue;
-        if (stochastic ? !c.hasFrequency : !c.hasHeight) continue;
-        ++d.m;
-        if (!stochastic) {
-          int h = EFFTOL(c.height, d.heights.data(), static_cast<int>(d.heights.size()), 0.001f * c.height);
-          if (h < 1) {
-            d.heights.push_back(c.height);
-            d.steps.push_back(0);
-            d.byHeight.emplace_back();
-            h = static_cast<int>(d.heights.size());
-            if (h > sf::kMaxHeights) {
-              sf::LimitError(1, {"Max number of of waves exceeded for", "direction .. :"}, degrees,
-                             {"Maximum number of wave heights is", ".............. :"}, sf::kMaxHeights);
-              status = 1;
-              return;
-            }
-          }
-          if (++d.steps[static_cast<size_t>(h - 1)] > sf::kMaxSteps) {
-            MSGPUT("Max number of steps exceeded for wave");
-            MSGATX(1, "heigth ... :");
-            MSGATX(1, sf::Pretty(c.height, 3));
-            MSGPUT("                              and");
-            MSGATX(1, "direction .... :");
-            MSGATX(1, degrees);
-            MSGPUT("Maximum number of steps is");
-            MSGATX(1, "..................... :");
-            MSGAIN(1, sf::kMaxSteps);
-            MSGUSE(2);
-            status = 1;
-            return;
-          }
-          d.byHeight[static_cast<size_t>(h - 1)].push_back(c.rec);
-        } else {
-          if (d.m > sf::kMaxFrequencies) {
-            sf::LimitError(2, {"Max number of frequencies exceeded for", "direction :"}, degrees,
-                           {"Maximum number of wave frequencies is", ".......... :"}, sf::kMaxFrequencies);
-            status = 1;
-            return;
-          }
-          d.omega.push_back(c.frequency);
-          d.res.push_back(c.rec);
-        }
-      }
-      if (!stochastic) {
-        const int nh = static_cast<int>(d.heights.size());
-        std::vector<float> counts(d.steps.begin(), d.steps.end());
-        std::vector<int> index(static_cast<size_t>(std::max(nh, 1)));
-        std::vector<int> dummy(index.size());
-        std::vector<float> heights = d.heights;
-        EFISRK(2, nh, heights.data(), counts.data(), dummy.data(), index.data());
-        std::vector<int> steps;
-        for (int h = 0; h < nh; ++h) {
-          const auto& list = d.byHeight[static_cast<size_t>(index[static_cast<size_t>(h)] - 1)];
-          d.res.insert(d.res.end(), list.begin(), list.end());
-          steps.push_back(static_cast<int>(list.size()));
-        }
-        d.heights = heights;
-        d.steps = steps;
-        if (static_cast<int>(d.res.size()) != d.m) MSGSYS("SFDIRL");
-      } else {
-        if (d.m == 0) {
-          sf::Say(0, {" "});
-          MSGPUT("Error reading Results Interface File:");
-          MSGPUT("No results found for wave direction");
-          MSGAIN(1, k);
-          MSGUSE(2);
-          status = 1;
-        }
-        std::vector<int> index(static_cast<size_t>(std::max(d.m, 1)));
-        std::vector<float> omega = d.omega;
-        EFISRT(1, d.m, omega.data(), index.data());
-        std::vector<int> res;
-        for (int j = 0; j < d.m; ++j) res.push_back(d.res[static_cast<size_t>(index[static_cast<size_t>(j)] - 1)]);
-        d.omega = omega;
-        d.res = res;
-      }
-      dirs.push_back(std::move(d));
-    }
-    const std::string table = stochastic ? "FWD" : "DWD";
-    const sf::Fld dir = sf::F(table + ".DIR"), txt = sf::F(table + ".TXT"), ang = sf::F(table + ".ANG"),
-                  res = sf::F(table + ".RES");
-    // A direction already established refuses the whole set, before any
-    // record is written.
-    for (const sf::Direction& d : dirs) {
-      if (sf::FindInt(dir, sf::DirectionKey(d.angle)) < 1) continue;
-      MSGPUT("Wave direction");
-      MSGATX(1, sf::Pretty(d.angle * 57.2958f, 3));
-      MSGATX(1, "already exists");
-      MSGUSE(2);
-      status = 1;
-      return;
-    }
-    for (const sf::Direction& d : dirs) {
-      int rec = -1, st = 0;
-      if (stochastic) {
-        const int sizes[2] = {d.m, d.m}, fields[2] = {res.fld, sf::F("FWD.OMG").fld};
-        DSRECV(dir.tab, 2, sizes, fields, rec, st);
-      } else {
-        const int nh = static_cast<int>(d.heights.size());
-        const int sizes[5] = {d.m, nh, nh, nh, nh};
-        const int fields[5] = {res.fld, sf::F("DWD.HGT").fld, sf::F("DWD.PER").fld, sf::F("DWD.OCC").fld,
-                               sf::F("DWD.NST").fld};
-        DSRECV(dir.tab, 5, sizes, fields, rec, st);
-      }
-      if (st != 0) {
-        MSGPUT("Cannot establish wave direction");
-        MSGATX(1, sf::Pretty(d.angle * 57.2958f, 3));
-        MSGATX(1, "status");
-        MSGAIN(1, st);
-        MSGUSE(2);
-        status = 1;
-        return;
-      }
-      sf::SetInt(dir, rec, sf::DirectionKey(d.angle));
-      sf::SetText(txt, rec, "NONE", 72);
-      sf::SetReal(ang, rec, d.angle);
-      sf::SetInts(res, rec, d.res);
-      if (stochastic) {
-        sf::SetReal(sf::F("FWD.PRB"), rec, 0.0f);
-        sf::SetText(sf::F("FWD.STA"), rec, "$NONE", 8);
-        sf::SetReals(sf::F("FWD.OMG"), rec, d.omega);
-      } else {
-        const std::vector<float> zeros(d.heights.size(), 0.0f);
-        sf::SetText(sf::F("DWD.DIS"), rec, "PIECEWISE", 72);
-        sf::SetReals(sf::F("DWD.HGT"), rec, d.heights);
-        sf::SetReals(sf::F("DWD.PER"), rec, zeros);
-        sf::SetReals(sf::F("DWD.OCC"), rec, zeros);
-        sf::SetInts(sf::F("DWD.NST"), rec, d.steps);
-      }
-    }
-    if (stochastic) {
-      MSGPUT("Number of wave frequencies found .... :");
-      MSGAIN(1, dirs.back().m);
-      MSGPUT("Maximum number of wave frequencies .. :");
-      MSGAIN(1, sf::kMaxFrequencies);
-      MSGUSE(0);
-    }
-    sf::WaveEnvironment& e = sf::WaveEnv();
-    e.NDIR = static_cast<int>(dirs.size());
-    e.NOMG = dirs.back().m;
-    e.result_case_table.assign(static_cast<size_t>(e.NOMG) * static_cast<size_t>(e.NDIR), 0);
-    e.dir_angle.assign(static_cast<size_t>(e.NDIR), 0.0f);
-    e.omega.assign(static_cast<size_t>(e.NOMG), 0.0f);
-    int i = 1;
-    for (int rec = sf::Next(dir, -1); rec > 0 && i <= e.NDIR; rec = sf::Next(dir, rec), ++i) {
-      e.dir_angle[static_cast<size_t>(i - 1)] = sf::Real(ang, rec);
-      const std::vector<int> r = sf::Ints(res, rec, e.NOMG);
-      for (int k = 1; k <= static_cast<int>(r.size()); ++k) e.result_case(k, i) = r[static_cast<size_t>(k - 1)];
-      if (stochastic && i == 1) {
-        const std::vector<float> w = sf::Reals(sf::F("FWD.OMG"), rec, e.NOMG);
-        std::copy(w.begin(), w.end(), e.omega.begin());
-      }
-    }
-  }();
+  sf::DataSetGuard guard(sf::Is(value, "NONE") ? 0 : 1);
+  if (!sf::Is(value, "NONE")) sf::EstablishDirections(value, status);
   guard.Restore();
   if (status != 0) {
-    set("NONE");
+    value.text().assign("NONE");
     sf::Say(1, {"You may NOT perform a fatigue analysis"});
   }
   DACHTC("FATIGUE CHECK", value.view());

@@ -15,7 +15,9 @@
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/phase.h"
+#include "fatigue/engine/phase_vector.h"
 #include "fatigue/engine/spectral.h"
+#include "fatigue/engine/stages.h"
 #include "fatigue/engine/tensors.h"
 #include "fatigue/engine/work_arrays.h"
 #include "interface_files/tables/eltype.h"
@@ -44,6 +46,13 @@ Hooks& H() {
   return h;
 }
 
+// A result case of the run as its access gave it.
+struct CaseData {
+  bool known = false;
+  int kind = 0, icmplx = 0, ires = 0;
+  float omega = 0, enc = 0;
+};
+
 // What the check keeps between elements of a run.
 struct CheckState {
   // First-element settings and constants.
@@ -62,10 +71,13 @@ struct CheckState {
   int map[20] = {};
   int warned = 0;
   // The hotspot check: the static stresses of the t/2 and 3t/2 points (both
-  // sets), the principal data and chosen principal of the last point read.
+  // sets), the chosen principal of the last point read.
   float half_first[6] = {}, half_second[6] = {}, three_first[6] = {}, three_second[6] = {};
-  double hot_dirs[9] = {};
   int hot_iprin = 1;
+  // Work of a position: the direction group of each sea state.
+  std::vector<int> sea_groups;
+  // The result case of each frequency and direction (NOMG x NDIR).
+  std::vector<CaseData> cases;
 };
 
 CheckState& C() {
@@ -390,6 +402,7 @@ void FirstCheckOfRun() {
   if (c.scaling == 0) c.scaling = 1;
   sf::PhaseSteps(c.steps);
   c.short_crested = sf::ShortCrested(sf::Wave());
+  c.cases.clear();
 }
 
 // The sea-state, direction and maximum tables of positions 1 to NPOS
@@ -423,7 +436,18 @@ bool ReadCase(int d, int f, int u, int elemref, std::string_view who, std::vecto
   int kind = 0, ires = 0, cst = 0;
   const float none = std::numeric_limits<float>::quiet_NaN();
   float dir = none, omega = none, enc = none;
-  sf::H().case_access(v.result_case[(f - 1) + v.NOMG * (d - 1)], kind, icmplx, ires, dir, omega, enc, cst);
+  // A result case read without a failure is the same for every element of
+  // the run.
+  const size_t at = static_cast<size_t>((f - 1) + v.NOMG * (d - 1));
+  if (c.cases.size() != static_cast<size_t>(v.NOMG) * static_cast<size_t>(std::max(v.NDIR, 0)))
+    c.cases.assign(static_cast<size_t>(v.NOMG) * static_cast<size_t>(std::max(v.NDIR, 0)), sf::CaseData{});
+  sf::CaseData& cd = c.cases[at];
+  if (cd.known) {
+    kind = cd.kind, icmplx = cd.icmplx, ires = cd.ires, omega = cd.omega, enc = cd.enc;
+  } else {
+    sf::H().case_access(v.result_case[at], kind, icmplx, ires, dir, omega, enc, cst);
+    if (cst == 0) cd = {true, kind, icmplx, ires, omega, enc};
+  }
   // Without wave data the transferred frequency stands; without an
   // encounter frequency there is no forward speed.
   const float wave = std::isnan(omega) ? v.omega[f - 1] : omega;
@@ -477,10 +501,10 @@ void ComponentAmplitudes(int u, int f, int icmplx, const std::vector<int>& range
   const sf::CheckOptions& o = sf::Check();
   const sf::CheckState& c = sf::C();
   float a2 = 0, phase = 0;
-  double p2[3], d2[9];
+  double p2[3];
   int i2 = 1, ierr = 0;
-  SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s2, a2, p2, d2, phase, i2,
-         ierr);
+  SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s2, a2, p2, nullptr, phase,
+         i2, ierr);
   for (int kc : range) {
     if (kc > sf::Work().NLTC) break;
     const int code = o.component_codes[kc - 1];
@@ -506,14 +530,13 @@ struct Worst {
   int& pos;
 };
 
-// The damage of position P (identifier K, chosen principal IPRIN,
-// principal data DIRS, static stresses STAT): the moments of every
+// The damage of position P (identifier K, chosen principal IPRIN, static
+// stresses STAT): the moments of every
 // direction and class, then per sea state its moments, expected maximum,
 // damage and cycles; the worst sea state; the long-term fit and the
 // totals. False after a rainflow failure (reported with NAME).
-bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* thick, const float* stat,
-                    const float* snpar, std::string_view snname, std::string_view name, const Rainflow& rf, int* ident,
-                    Worst worst) {
+bool PositionDamage(int p, int k, int iprin, const float* thick, const float* stat, const float* snpar,
+                    std::string_view snname, std::string_view name, const Rainflow& rf, int* ident, Worst worst) {
   sf::CheckState& c = sf::C();
   const sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
@@ -522,17 +545,27 @@ bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* th
   const double t_life = static_cast<double>(c.life) * 3.1536e7;
   const int nsea = v.NSEA, g1 = v.NDIRP + 1;
   int ierr = 0;
-  SFRMOM(0, p, c.short_crested, rf.on, c.warned, ierr);
+  {
+    sf::StageClock clock(sf::kStageMoments);
+    SFRMOM(0, p, c.short_crested, rf.on, c.warned, ierr);
+  }
   w.total_damage[p - 1] = w.total_cycles[p - 1] = 0;
   ident[p - 1] = 1;
   float dsum = 0, nsum = 0;
-  for (int s = 1; s <= nsea; ++s) {
+  // The moments of sea state S; its direction group.
+  auto moments = [&](int s) {
     int g = 0;
     float m0, m1, m2, m4, um0, um2, f2, fs;
-    SFSMOM(0, p, s, iprin, thick, stat, dirs, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
+    SFSMOM(0, p, s, iprin, thick, stat, nullptr, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
     w.m0(s, p) = m0, w.m1(s, p) = m1, w.m2(s, p) = m2, w.m4(s, p) = m4;
+    if (sf::SeaSpectrum(s))
+      for (float& r : w.response_spectrum) r *= f2;
+    return g;
+  };
+  // The expected maximum, damage and cycles of sea state S (group G).
+  auto damage = [&](int s, int g) {
+    const float m0 = w.m0(s, p), m2 = w.m2(s, p), m4 = w.m4(s, p);
     const float tz = m2 > eps ? 2 * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
-    for (float& r : w.response_spectrum) r *= f2;
     const float prob = v.sea_probability[s - 1];
     if (prob > 0) {
       float smax = 0, n = 0;
@@ -578,8 +611,28 @@ bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* th
     }
     dsum += dmg * prob;
     nsum += n;
+    return true;
+  };
+  if (rf.on != 0) {
+    // Rainflow counts the response spectrum of each sea state as formed.
+    for (int s = 1; s <= nsea; ++s) {
+      sf::StageClock clock(sf::kStageMoments);
+      const int g = moments(s);
+      clock.Switch(sf::kStageDamage);
+      if (!damage(s, g)) return false;
+    }
+  } else {
+    std::vector<int>& groups = c.sea_groups;
+    groups.resize(static_cast<size_t>(std::max(nsea, 0)));
+    {
+      sf::StageClock clock(sf::kStageMoments);
+      for (int s = 1; s <= nsea; ++s) groups[static_cast<size_t>(s - 1)] = moments(s);
+    }
+    sf::StageClock clock(sf::kStageDamage);
+    for (int s = 1; s <= nsea; ++s) damage(s, groups[static_cast<size_t>(s - 1)]);
   }
   // The worst sea state, or scatter cell of one shared diagram.
+  sf::StageClock clock(sf::kStageDamage);
   if (o.same_statistics && v.NDIRP > 0) {
     const int cells = nsea / v.NDIRP;
     for (int j = 1; j <= cells; ++j) {
@@ -602,21 +655,21 @@ bool PositionDamage(int p, int k, int iprin, const double* dirs, const float* th
 }
 
 // The moments and expected maxima of the components of RANGE at position P.
-void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, const float* stat, const double* dirs,
-                     const Rainflow& rf) {
+void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, const float* stat, const Rainflow& rf) {
   sf::CheckState& c = sf::C();
   const sf::WaveView& v = sf::Wave();
   sf::WorkArrays& w = sf::Work();
   const float eps = SMACHC(4);
   const int g1 = v.NDIRP + 1;
   int ierr = 0;
+  sf::StageClock clock(sf::kStageMoments);
   for (int kc : range) {
     if (kc > w.NLTC) break;
     SFRMOM(kc, p, c.short_crested, rf.on, c.warned, ierr);
     for (int s = 1; s <= v.NSEA; ++s) {
       int g = 0;
       float m0, m1, m2, m4, um0, um2, f2, fs;
-      SFSMOM(kc, p, s, 1, thick, stat, dirs, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
+      SFSMOM(kc, p, s, 1, thick, stat, nullptr, g, m0, m1, m2, m4, um0, um2, f2, fs, ierr);
       w.comp_m0(s, p, kc) = um0;
       w.comp_m2(s, p, kc) = um2;
       const float prob = v.sea_probability[s - 1];
@@ -647,8 +700,42 @@ Start Begin(int itype, float& worst, float& worst_cycles, int& worst_sea, int& w
   return s;
 }
 
+// The complex tensors without a weld normal whose amplitudes the phase
+// search gives at once, and where each amplitude goes: the search runs
+// when asked, or when the check ends early (with the results as far as
+// read).
+class PhaseBatch {
+ public:
+  explicit PhaseBatch(sf::PhasePath path) : path_(path) {}
+  ~PhaseBatch() { Run(); }
+  PhaseBatch(const PhaseBatch&) = delete;
+  PhaseBatch& operator=(const PhaseBatch&) = delete;
+  void Add(const float* s, float* to) {
+    tensors_.insert(tensors_.end(), s, s + 12);
+    to_.push_back(to);
+  }
+  void Run() {
+    amp_.resize(to_.size());
+    sf::LargestPrincipalAmplitudes(path_, static_cast<int>(to_.size()), tensors_.data(), amp_.data());
+    for (size_t i = 0; i < to_.size(); ++i) *to_[i] = amp_[i];
+    tensors_.clear();
+    to_.clear();
+  }
+
+ private:
+  sf::PhasePath path_;
+  std::vector<float> tensors_, amp_;
+  std::vector<float*> to_;
+};
+
+// The stage times of a check added to the totals however it ends.
+struct StageFlush {
+  ~StageFlush() { sf::FlushStageTimes(); }
+};
+
 // The results of the check stored, or the dump printed.
 void Complete(int itype, int& status) {
+  sf::StageClock clock(sf::kStageStore);
   const sf::CheckOptions& o = sf::Check();
   if (o.save_results) {
     if (sf::NotBuilt(sf::H().result_store != nullptr, "SFDSPG", status)) return;
@@ -665,6 +752,7 @@ void Complete(int itype, int& status) {
 
 void SFSTOM(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
             int* ident, float* vtf, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  const StageFlush flush;
   sf::CheckState& c = sf::C();
   sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
@@ -710,15 +798,20 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
     Sfstar(elemref, itype, npos, eclass, 0, c.face, scf, c.list, st.first, st.second, sst);
   }
   sf::MomentOpts().static_stress = o.static_stress;
+  sf::MomentOpts().sea_spectrum = rf.on != 0;
   // Transfer functions.
   if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
   const bool mean = eclass == 2 && (sf::IsKind(c.kind, "MID-PLAN") || sf::IsKind(c.kind, "MEMBRANE"));
   Weld weld;
   std::vector<float> rec(sf::kRecordBuffer), comp(static_cast<size_t>(std::max(w.NLTC, 1)));
   std::vector<int> iprin(static_cast<size_t>(std::max(npos, 1)), 1);
-  std::vector<std::array<double, 9>> dirs(static_cast<size_t>(std::max(npos, 1)));
   int u = 0;
   int itype_read = itype;
+  std::vector<float> s1, wk, s2, cv, cv2, pt(12);
+  PhaseBatch batch(sf::PhasePathSetting());
+  // Reading and arranging the stresses; the components' search and a
+  // search one by one are timed with the phase search.
+  sf::StageClock clock(sf::kStageRead);
   for (int d = 1; d <= v.NDIR; ++d) {
     if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
     ++u;
@@ -726,7 +819,7 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
       int nw = 0, icmplx = 0, nwnew = 0;
       if (!ReadCase(d, f, u, elemref, "SFSTOM", rec, nw, icmplx, nwnew, status)) return;
       const int nv6 = 6 * (icmplx + 1);
-      std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew), pt(12);
+      for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
       static std::vector<float> mats(9 * sf::kMaxStressPoints);
       SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, 1, scf, rec.data(), s1.data(), wk.data(),
             s2.data(), mats.data(), o.arrange, status);
@@ -753,24 +846,35 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
         double pr[3];
         PositionStress(cv.data(), nv6, k, npt, mean, s);
         const float* wdir = weld.dirs + 3 * (p - 1);
-        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s, amp, pr,
-               dirs[p - 1].data(), phase, iprin[p - 1], ierr);
-        w.spm(f, u, p) = amp;
+        if (weld.flag == 0 && icmplx == 1) {
+          batch.Add(s, &w.spm(f, u, p));
+        } else {
+          clock.Switch(sf::kStagePhase);
+          SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, wdir, s, amp, pr, nullptr,
+                 phase, iprin[p - 1], ierr);
+          w.spm(f, u, p) = amp;
+          clock.Switch(sf::kStageRead);
+        }
         if (!comps) continue;
         float s2v[12];
         PositionStress(cv2.data(), nv6, k, npt, mean, s2v);
+        clock.Switch(sf::kStagePhase);
         ComponentAmplitudes(u, f, icmplx, range, s, s2v, st.first + 6 * (p - 1), st.second + 6 * (p - 1), false, weld,
                             wdir, comp.data());
+        clock.Switch(sf::kStageRead);
         for (int kc : range)
           if (kc <= w.NLTC) w.comp_tf(f, u, p, kc) = comp[kc - 1];
       }
     }
   }
+  clock.Switch(sf::kStagePhase);
+  batch.Run();
+  clock.Stop();
   // Damage.
   for (int p = 1; p <= npos; ++p) {
     const int k = c.list[p - 1];
-    if (!PositionDamage(p, k, iprin[p - 1], dirs[p - 1].data(), thick, st.first + 6 * (p - 1), snpar, snname,
-                        o.element_text, rf, ident, Worst{worst, worst_cycles, worst_sea, worst_pos})) {
+    if (!PositionDamage(p, k, iprin[p - 1], thick, st.first + 6 * (p - 1), snpar, snname, o.element_text, rf, ident,
+                        Worst{worst, worst_cycles, worst_sea, worst_pos})) {
       status = 1;
       return;
     }
@@ -779,13 +883,14 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
       sf::H().vtf_values(p, vtf);
     }
     if (!range.empty() && (o.save_results || o.vtf_output))
-      ComponentMaxima(p, range, thick, st.first + 6 * (p - 1), dirs[p - 1].data(), rf);
+      ComponentMaxima(p, range, thick, st.first + 6 * (p - 1), rf);
   }
   Complete(itype, status);
 }
 
 void SFSTOC(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
             int* ident, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  const StageFlush flush;
   sf::CheckState& c = sf::C();
   sf::CheckOptions& o = sf::Check();
   const sf::WaveView& v = sf::Wave();
@@ -831,6 +936,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
     }
   }
   sf::MomentOpts().static_stress = o.static_stress;
+  sf::MomentOpts().sea_spectrum = rf.on != 0;
   // Transfer functions, read for the t/2 and 3t/2 points.
   std::vector<float> comp(static_cast<size_t>(std::max(w.NLTC, 1)));
   const bool read = !(kind == 1 && sf::IsKind(c.kind, "HOTSPOTS"));
@@ -840,6 +946,9 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
     Weld weld;
     std::vector<float> rec(sf::kRecordBuffer);
     int u = 0, itype_read = itype;
+    std::vector<float> s1, wk, s2, cv, cv2;
+    PhaseBatch batch(sf::PhasePathSetting());
+    sf::StageClock clock(sf::kStageRead);
     for (int d = 1; d <= v.NDIR; ++d) {
       if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
       ++u;
@@ -847,7 +956,7 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         int nw = 0, icmplx = 0, nwnew = 0;
         if (!ReadCase(d, f, u, elemref, "SFSTOC", rec, nw, icmplx, nwnew, status)) return;
         const int nv6 = 6 * (icmplx + 1);
-        std::vector<float> s1(nwnew), wk(nwnew), s2(nwnew), cv(nwnew), cv2(nwnew);
+        for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
         float p1[12] = {}, p2[12] = {};
         static std::vector<float> mats(9 * sf::kMaxStressPoints);
         SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, kind, scf, rec.data(), s1.data(), wk.data(),
@@ -864,12 +973,25 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         if (kind == 2) std::copy(p1, p1 + 12, &w.hotspot_tf(1, f, u));
         float amp = 0, phase = 0;
         double pr[3];
-        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, weld.dirs, p1, amp, pr,
-               c.hot_dirs, phase, c.hot_iprin, ierr);
-        w.spm(f, u, ipos) = amp;
+        // The amplitude of the tensor T into TO.
+        auto search = [&](const float* t, float* to) {
+          if (weld.flag == 0 && icmplx == 1) {
+            batch.Add(t, to);
+            c.hot_iprin = 1;
+          } else {
+            clock.Switch(sf::kStagePhase);
+            SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, weld.dirs, t, amp, pr,
+                   nullptr, phase, c.hot_iprin, ierr);
+            *to = amp;
+            clock.Switch(sf::kStageRead);
+          }
+        };
+        search(p1, &w.spm(f, u, ipos));
         if (!range.empty()) {
           if (kind == 2) std::copy(p2, p2 + 12, &w.hotspot_tf_lt(1, f, u));
+          clock.Switch(sf::kStagePhase);
           ComponentAmplitudes(u, f, icmplx, range, p1, p2, sf1, sf2, true, weld, weld.dirs, comp.data());
+          clock.Switch(sf::kStageRead);
           for (int kc : range) w.comp_tf(f, u, ipos, kc) = comp[kc - 1];
         }
         if (kind != 3) continue;
@@ -877,16 +999,18 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         float h1[12], h2[12];
         int hst = 0;
         SFHEXT(hotrec, &w.hotspot_tf(1, f, u), p1, h1, hst);
-        SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, weld.dirs, h1, amp, pr,
-               c.hot_dirs, phase, c.hot_iprin, ierr);
-        w.hot_modulus(f, u) = amp;
+        search(h1, &w.hot_modulus(f, u));
         if (!range.empty()) {
           SFHEXT(hotrec, &w.hotspot_tf_lt(1, f, u), p2, h2, hst);
+          clock.Switch(sf::kStagePhase);
           ComponentAmplitudes(u, f, icmplx, range, h1, h2, sf1, sf2, true, weld, weld.dirs, comp.data());
+          clock.Switch(sf::kStageRead);
           for (int kc : range) w.comp_hot_tf(f, u, kc) = comp[kc - 1];
         }
       }
     }
+    clock.Switch(sf::kStagePhase);
+    batch.Run();
   }
   if (kind == 1) {
     for (int d = 1; d <= w.NDIR; ++d)
@@ -896,11 +1020,11 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
       }
   }
   // Damage.
-  if (!PositionDamage(ipos, ipos, c.hot_iprin, c.hot_dirs, thick, sf1, snpar, snname, o.hot_name, rf, ident,
+  if (!PositionDamage(ipos, ipos, c.hot_iprin, thick, sf1, snpar, snname, o.hot_name, rf, ident,
                       Worst{worst, worst_cycles, worst_sea, worst_pos})) {
     status = 1;
     return;
   }
-  if (!range.empty()) ComponentMaxima(ipos, range, thick, sf1, c.hot_dirs, rf);
+  if (!range.empty()) ComponentMaxima(ipos, range, thick, sf1, rf);
   Complete(itype, status);
 }

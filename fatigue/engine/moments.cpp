@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "environment/helpers.h"
@@ -24,6 +25,11 @@ int ShortCrested(const WaveView& w) {
     for (int i = 1; i <= w.NDIR; ++i)
       if (i != j && w.pair_weight[(i - 1) + w.NDIR * (j - 1)] != 0) return 1;
   return 0;
+}
+
+bool SeaSpectrum(int isea) {
+  const WaveView& v = Wave();
+  return MomentOpts().sea_spectrum || std::lround(v.gamma_n[v.sea_class[isea - 1] - 1]) == 0;
 }
 
 }  // namespace sf
@@ -68,13 +74,19 @@ void SFRMOM(int k, int ipos, int short_crested, int rainflow, int& warned, int& 
         std::copy(v.grid, v.grid + v.NGRID, w.grid_frequency_dir.begin());
       }
     }
+    // The interpolation depends on the class's exponent only: classes of
+    // one exponent share it.
+    double spline_ng = std::numeric_limits<double>::quiet_NaN();
     for (int c = 1; c <= v.NTSP; ++c) {
       const double ng = v.gamma_n[c - 1];
       float* rs = &w.spectrum_resp(1, c, d);
       if (rainflow == 0 && std::lround(ng) != 0) {
         std::fill(rs, rs + v.NGRID, 0.0f);
-        std::copy(v.omega_table, v.omega_table + v.NOMG + 1, table.begin());
-        SFINTP(ng, 2, v.NOMG, table.data(), w.tf_squared.data(), w.tf_spline.data(), v.equal_frequencies);
+        if (ng != spline_ng) {
+          std::copy(v.omega_table, v.omega_table + v.NOMG + 1, table.begin());
+          SFINTP(ng, 2, v.NOMG, table.data(), w.tf_squared.data(), w.tf_spline.data(), v.equal_frequencies);
+          spline_ng = ng;
+        }
         for (int m : {0, 1, 2, 4}) {
           if (k != 0 && (m == 1 || m == 4)) continue;
           double r = 0;
@@ -104,7 +116,8 @@ void SFSMOM(int k, int ipos, int isea, int iprin, const float* thickness, const 
   const sf::WaveView& v = sf::Wave();
   sf::WorkArrays& w = sf::Work();
   const float eps = SMACHC(4);
-  std::fill(w.response_spectrum.begin(), w.response_spectrum.end(), 0.0f);
+  const bool spectrum = sf::SeaSpectrum(isea);
+  if (spectrum) std::fill(w.response_spectrum.begin(), w.response_spectrum.end(), 0.0f);
   m0 = m1 = m2 = m4 = um0 = um2 = 0;
   f = fs = 1;
   const float hs = v.sea_hs[isea - 1];
@@ -118,6 +131,7 @@ void SFSMOM(int k, int ipos, int isea, int iprin, const float* thickness, const 
     m1 += wt * w.spectrum_moment(1, c, d);
     m2 += wt * w.spectrum_moment(2, c, d);
     m4 += wt * w.spectrum_moment(4, c, d);
+    if (!spectrum) continue;
     const float* rs = &w.spectrum_resp(1, c, d);
     for (int g = 0; g < v.NGRID; ++g) w.response_spectrum[g] += wt * rs[g];
   }

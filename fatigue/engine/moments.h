@@ -18,6 +18,9 @@ struct MomentOptions {
   bool forward_speed = false;  // a result case's encounter frequency differs
   bool static_stress = false;  // the static-stress weighting
   float factor_compression = 1, factor_tension = 1;
+  // The response spectrum of every sea state (rainflow counts it); without
+  // it only the sea states of classes integrated numerically form theirs.
+  bool sea_spectrum = true;
 };
 
 // The options the routines below read.
@@ -26,6 +29,9 @@ MomentOptions& MomentOpts();
 // The short-crested flag: a nonzero spreading weight of a direction in a
 // pair of another direction.
 int ShortCrested(const WaveView& w);
+
+// Whether SFSMOM forms the response spectrum of sea state ISEA.
+bool SeaSpectrum(int isea);
 
 }  // namespace sf
 
@@ -39,7 +45,8 @@ void SFRMOM(int k, int ipos, int short_crested, int rainflow, int& warned, int& 
 // by F = (static factor FS x thickness factor of the position)^2, m0 and m2
 // capped at 1e18; UM0, UM2 unscaled; IDIRU the used number of the sea
 // state's main direction; response_spectrum the sea state's unscaled
-// response spectrum. STATUS 0.
+// response spectrum where sf::SeaSpectrum asks for it (else left as it
+// was). STATUS 0.
 void SFSMOM(int k, int ipos, int isea, int iprin, const float* thickness, const float* stat, const double* dirs,
             int& idiru, float& m0, float& m1, float& m2, float& m4, float& um0, float& um2, float& f, float& fs,
             int& status);

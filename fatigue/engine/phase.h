@@ -29,7 +29,8 @@ void PhaseSteps(float* steps);
 // (a real tensor at phase 0 and pi). The chosen principal is the largest
 // unless IWELD is set, when SFWNPR picks it by the weld direction WDIR and
 // the angle WANG (degrees). Out: AMP, the principal stresses P (3), their
-// directions D (9), PHASE and the chosen index IPRIN. STATUS 0.
+// directions D (9; not formed when D is null), PHASE and the chosen index
+// IPRIN. STATUS 0.
 void SFPMAX(int iweld, int icmplx, int nlev, const int* counts, const float* steps, float wang, const float* wdir,
             const float* stress, float& amp, double* p, double* d, float& phase, int& iprin, int& status);
 inline void SFPHMX(int iweld, int icmplx, int nlev, const int* counts, const float* steps, float wang,

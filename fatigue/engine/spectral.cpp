@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "fatigue/engine/tensors.h"
 #include "numerics/gamma.h"
@@ -55,6 +56,14 @@ void AddParabola(const double* x, const double* y, double scale, double* c) {
   AddTerm(x[0], y[0], x[1], x[2], scale, c);
   AddTerm(x[1], y[1], x[2], x[0], scale, c);
   AddTerm(x[2], y[2], x[0], x[1], scale, c);
+}
+
+// Gamma(A), kept for the curve of the last call: a check asks for the
+// same curve at every sea state of a position.
+double CompleteGamma(double a) {
+  thread_local double last_a = std::numeric_limits<double>::quiet_NaN(), last_g = 0;
+  if (a != last_a) last_a = a, last_g = DGAMMA(a);
+  return last_g;
 }
 
 }  // namespace
@@ -230,7 +239,7 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
   };
   bool complete = false;
   if (!cutoff) {
-    g = DGAMMA(alpha(n));
+    g = CompleteGamma(alpha(n));
     if (n == 1) {
       add(1, g);
       complete = true;

@@ -159,8 +159,450 @@ void ResetPlacementForTests() { State() = PlacementState{}; }
 
 }  // namespace sf
 
+namespace sf {
+namespace {
+
+// One point being placed: its kind, the input alternative, what was read
+// and the element it names.
+struct PointCall {
+  PointCall(std::string_view k, const Kind& kd, HotPoint& pt, int& e) : key(k), kind(kd), p(pt), ierr(e) {}
+  std::string_view key;
+  const Kind& kind;
+  HotPoint& p;
+  int& ierr;
+  bool node_alt = false, coord_alt = false, elco_alt = false;
+  bool top = false;    // coordinates shown in the top level system
+  bool first = false;  // the first placement, not a move to a surface
+  std::string sfx;
+  int elno = 0, node = 0;
+  std::array<double, 3> in{};   // the point's coordinates
+  std::array<double, 4> xin{};  // its neutral element coordinates as given
+  bool given = false;           // the element given is a fatigue element
+  const hs::FileElement* element = nullptr;
+};
+
+// The element number and the node or the point's coordinates of the
+// alternative; false (IERR the read status) when one cannot be read.
+bool ReadPointInput(PointCall& c) {
+  const HotPoint& p = c.p;
+  int st = 0;
+  if (!c.kind.aux) {
+    const std::string ek = (c.node_alt ? "Elno" : c.coord_alt ? "Elco" : "EleN") + c.sfx;
+    XSGINT(ek, c.elno, st);
+    if (st != 0) {
+      SFRMSG("XSGINT", "SFHPNT", c.kind.element, st);
+      c.ierr = st;
+      return false;
+    }
+  }
+  if (c.node_alt) {
+    XSGINT("Nodn" + c.sfx, c.node, st);
+    if (st != 0) {
+      SFRMSG("XSGINT", "SFHPNT", c.kind.node, st);
+      c.ierr = st;
+      return false;
+    }
+    return true;
+  }
+  using Keys = std::array<std::string, 3>;
+  const std::string& sfx = c.sfx;
+  const Keys keys = c.coord_alt           ? Keys{"X" + sfx, "Y" + sfx, "Z" + sfx}
+                    : p.shape == "Triang" ? Keys{"A1" + sfx, "A2" + sfx, "Zeta " + sfx}
+                    : p.shape == "Tetra"  ? Keys{"V1" + sfx, "V2" + sfx, "V3" + sfx}
+                                          : Keys{"Xi" + sfx, "Eta" + sfx, "Zeta" + sfx};
+  double v[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    XSGDBL(keys[static_cast<size_t>(k)], v[k], st);
+    if (st != 0) {
+      SFRMSG("XSGREA", "SFHPNT", keys[static_cast<size_t>(k)], st);
+      c.ierr = st;
+      return false;
+    }
+  }
+  if (c.coord_alt) {
+    c.in = {v[0], v[1], v[2]};
+  } else if (p.shape == "Triang") {
+    c.xin = {v[0], v[1], 1.0 - v[0] - v[1], v[2]};
+  } else if (p.shape == "Tetra") {
+    c.xin = {v[0], v[1], v[2], 1.0 - v[0] - v[1] - v[2]};
+  } else {
+    c.xin = {v[0], v[1], v[2], 0.0};
+  }
+  return true;
+}
+
+// The echo of the input.
+void EchoPointInput(const PointCall& c) {
+  const HotPoint& p = c.p;
+  if (c.node_alt) {
+    MSGPUT("Node number =");
+    MSGAIN(1, c.node);
+    if (!c.kind.aux) {
+      MSGATX(0, ", Element number =");
+      MSGAIN(1, c.elno);
+    }
+  } else if (c.coord_alt) {
+    MSGPUT(c.kind.aux ? "Input point: Coordinates (IP)." : "Input point: Coordinates (IP), element (IE)");
+    Values("IP: X,Y,Z coord =", {c.in[0], c.in[1], c.in[2]});
+    if (!c.kind.aux) {
+      MSGPUT("IE: Element no. =");
+      MSGAIN(1, c.elno);
+    }
+  } else {
+    const std::array<double, 4>& xin = c.xin;
+    MSGPUT("Input point: Neutral Element coordinates");
+    MSGATX(1, "(IP), element (IE)");
+    MSGATX(0, p.shape == "Triang" ? ", Li=Ai/A:" : p.shape == "Tetra" ? ", Li=Vi/V:" : ":");
+    if (p.shape == "Triang") {
+      Values("IP: L1,L2,L3,Ze =", {xin[0], xin[1], xin[2]});
+      MSGPUT(std::string(17, ' '));
+      MSGADP(1, xin[3], "(1PE18.11)", 0);
+    } else if (p.shape == "Tetra") {
+      Values("IP: L1,L2,L3,L4 =", {xin[0], xin[1], xin[2]});
+      MSGPUT(std::string(17, ' '));
+      MSGADP(1, xin[3], "(1PE18.11)", 0);
+    } else {
+      Values("IP: Xi,Eta,Zeta =", {xin[0], xin[1], xin[2]});
+    }
+    MSGPUT("IE: Element no. =");
+    MSGAIN(1, c.elno);
+  }
+  MSGUSE(0);
+}
+
+// The element given: a fatigue element of the model takes the point
+// (its internal number and shape); else IERR 1 with a message, and the
+// elements are searched for (false when they cannot be, for element
+// coordinates).
+bool CheckGivenElement(PointCall& c) {
+  HotPoint& p = c.p;
+  if (c.elno == 0) {
+    MSGPUT("!!! Zero is given as element number.");
+    MSGATX(1, "Elements containing the point is");
+    MSGPUT("    searched for by VERGOL.");
+    MSGUSE(0);
+    c.ierr = 1;
+    return true;
+  }
+  c.element = hs::ElementOf(c.elno);
+  const HotType ht = c.element ? HotTypeOf(c.element->type) : HotType{"", "", 0};
+  if (c.element && ht.faces > 0) {
+    c.given = true;
+    p.iel = c.element->internal;
+    p.shape = ht.shape;
+    return true;
+  }
+  c.element = nullptr;
+  MSGPUT("!!! Element");
+  MSGAIN(1, c.elno);
+  MSGATX(1, "is not in the model or is not a");
+  MSGATX(1, "VERGOL element.");
+  if (c.node_alt) {
+    MSGPUT("    Elements containing node");
+    MSGAIN(1, c.node);
+    MSGATX(1, "is searched for by VERGOL.");
+  } else if (c.coord_alt) {
+    MSGPUT("    Elements containing the point is");
+    MSGATX(1, "searched for by VERGOL.");
+  }
+  MSGUSE(0);
+  c.ierr = 1;
+  return !c.elco_alt;
+}
+
+// Element coordinates in range, then the point of the element as the
+// point's coordinates; false (IERR set) when out of range or not found.
+bool ElementCoordinatesPoint(PointCall& c) {
+  const HotPoint& p = c.p;
+  const std::array<double, 4>& xin = c.xin;
+  auto within = [](double v, double lo, double hi) { return v >= lo - 0.001 && v <= hi + 0.001; };
+  bool ok = true;
+  if (p.shape == "Triang") {
+    ok = within(xin[0], 0, 1) && within(xin[1], 0, 1) && within(xin[2], 0, 1) && within(xin[3], -1, 1);
+  } else if (p.shape == "Tetra") {
+    for (double v : xin) ok = ok && within(v, 0, 1);
+  } else {
+    for (int k = 0; k < 3; ++k) ok = ok && within(xin[static_cast<size_t>(k)], -1, 1);
+  }
+  if (!ok) {
+    const std::string& sfx = c.sfx;
+    const std::string point = sfx == "-hot" ? "" : sfx == "-t/2" ? "point t/2:" : "point 3t/2:";
+    if (sfx == "-hot") {
+      MSGPUT("!!! Input error for hotspot:");
+    } else {
+      MSGPUT(p.shape == "Tetra" && sfx == "-t/2" ? "!! Input error for interpolation"
+                                                 : "!!! Input error for interpolation");
+      MSGATX(1, point);
+    }
+    if (p.shape == "Triang") {
+      MSGPUT("Element coordinates are out of range.");
+      MSGATX(1, "L1, L2 must be >= 0, <= 1, and L1 +");
+      MSGATX(1, "L2 must be <= 1. Zeta must be");
+      MSGATX(1, ">= -1, <= 1.");
+      Values("Input values:", {xin[0], xin[1], xin[2], xin[3]});
+    } else if (p.shape == "Tetra") {
+      MSGPUT("    Element coordinates out of range.");
+      MSGATX(1, "L1, L2, L3 must be >= 0, <= 1, and");
+      MSGPUT("    L1 + L2 + L3 must be <= 1.");
+      Values("    Input data:", {xin[0], xin[1], xin[2], xin[3]});
+    } else {
+      MSGPUT("    Element coordinates out of range.");
+      MSGATX(1, "Xi, Eta, Zeta must be >= -1, <= 1.");
+      Values("    Input data:", {xin[0], xin[1], xin[2]});
+    }
+    MSGUSE(0);
+    c.ierr = 1;
+    return false;
+  }
+  double xyz[3] = {};
+  int st = 0;
+  SFHXYZ(p.iel, xin.data(), xyz, st);
+  if (st != 0) {
+    c.ierr = st;
+    return false;
+  }
+  c.in = {xyz[0], xyz[1], xyz[2]};
+  if (c.first) {
+    MSGPUT("    Calculated XYZ coordinates of point");
+    MSGATX(1, c.top ? "(in top level system):" : "(in 1. level system):");
+    const auto s = Shown(c.in, c.top);
+    Values("    X,Y,Z coord =", {s[0], s[1], s[2]});
+    MSGUSE(0);
+  }
+  return true;
+}
+
+// A node not of the element given, or with no element given: IERR 1, and
+// the fatigue elements at internal node INODE are offered (the first one
+// taken when it is the only one).
+void OfferNodeElements(PointCall& c, int inode) {
+  HotPoint& p = c.p;
+  const hs::ModelIndex& m = hs::Model();
+  if (c.given && std::find(c.element->nodes.begin(), c.element->nodes.end(), inode) == c.element->nodes.end()) {
+    MSGPUT("!!! Node");
+    MSGAIN(1, c.node);
+    MSGATX(1, "is not a node of element");
+    MSGAIN(1, c.elno);
+    MSGATX(0, ".");
+    MSGPUT("    Elements containing the node is searched");
+    MSGATX(1, "for by VERGOL.");
+    MSGUSE(0);
+    c.ierr = 1;
+    c.given = false;
+  }
+  if (c.given) return;
+  std::vector<int> list;
+  const auto at = m.node_elements.find(inode);
+  if (at != m.node_elements.end())
+    for (int idx : at->second) {
+      const hs::FileElement& e = m.elements[static_cast<size_t>(idx)];
+      if (HotTypeOf(e.type).faces > 0 && std::find(list.begin(), list.end(), e.external) == list.end())
+        list.push_back(e.external);
+    }
+  c.ierr = 1;
+  if (list.empty()) {
+    MSGPUT("!!! No VERGOL elements are connected to");
+    MSGATX(1, "node");
+    MSGAIN(1, c.node);
+    MSGUSE(0);
+    return;
+  }
+  p.elno = list[0];
+  Candidates(list, "", c.node);
+  if (list.size() > 1) return;
+  p.eltxt = Pad(NumberName(p.elno), 12);
+}
+
+// The node's place in its element: the neutral coordinates found on the
+// first placement, or the point moved onto the surface asked for.
+void ReportNodePoint(PointCall& c) {
+  HotPoint& p = c.p;
+  if (c.first) {
+    Search s;
+    Locate(c.key, p.xyz, p.iel, 1, -1, kTolerance, s);
+    std::copy(s.xi, s.xi + 4, p.xi.begin());
+    MSGPUT("    Coordinates of node");
+    MSGATX(1, c.top ? "(XYZ in top level system" : "(XYZ in 1. level system");
+    MSGATX(0, p.shape == "Triang" ? ", Li=Ai/A):" : p.shape == "Tetra" ? ", Li=Vi/V):" : "):");
+    const auto sh = Shown(p.xyz, c.top);
+    Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
+    MSGPUT("Neutral element coordinates calcutaed by");
+    MSGATX(0, " iterations:");
+    NeutralLines("    ", p.shape, p.xi.data());
+    MSGUSE(0);
+  } else if (p.surf > 0) {
+    Search s;
+    Locate(c.key, p.xyz, p.iel, 1, p.surf, kTolerance, s);
+    std::copy(s.xi, s.xi + 4, p.xi.begin());
+    p.xyz = {s.on[0], s.on[1], s.on[2]};
+    MSGPUT("  ");
+    MSGPUT(c.kind.label);
+    MSGATX(1, "is moved to surface");
+    MSGAIN(1, p.surf);
+    MSGATX(1, "of element");
+    MSGAIN(1, c.elno);
+    MSGPUT("XYZ and neutral element coordinates");
+    MSGATX(1, "of the moved point, MP:");
+    const auto sh = Shown(p.xyz, c.top);
+    Values("MP: X,Y,Z coord =", {sh[0], sh[1], sh[2]});
+    NeutralLines("MP: ", p.shape, p.xi.data());
+    MSGUSE(0);
+  }
+}
+
+// The point at a node of the model (of the element given, for a point that
+// is not auxiliary).
+void PlaceAtNode(PointCall& c) {
+  HotPoint& p = c.p;
+  const hs::ModelIndex& m = hs::Model();
+  const auto it = m.node_internal.find(c.node);
+  if (it == m.node_internal.end()) {
+    MSGPUT("!!! Node");
+    MSGAIN(1, c.node);
+    MSGATX(1, "is not contained in the model.");
+    MSGUSE(0);
+    c.ierr = 1;
+    return;
+  }
+  const int inode = it->second;
+  if (!c.kind.aux) {
+    OfferNodeElements(c, inode);
+    if (!c.given) return;
+  }
+  FileRecord r;
+  const int st = r.Read("GCOORD", {inode});
+  if (st != 0 && st != 7304) {
+    SFRMSG("GRES73", "SFHPNT", "GCOORD", st);
+    c.ierr = st;
+    return;
+  }
+  p.node = c.node;
+  p.xyz = {r.w(3), r.w(4), r.w(5)};
+  if (c.kind.aux) return;
+  p.elno = c.elno;
+  p.eltxt = Pad(NumberName(c.elno), 12);
+  ReportNodePoint(c);
+}
+
+// The point in the element given: its neutral coordinates, or a message
+// (IERR 1) when the search does not converge or the point lies outside.
+void PlaceInGivenElement(PointCall& c) {
+  HotPoint& p = c.p;
+  Search s;
+  Locate(c.key, c.in, p.iel, 1, p.surf, kTolerance, s);
+  const bool inside = s.found[0] >= 1;
+  if (s.solver != 0 || s.status != 0) {
+    MSGPUT("!!! Convergence is not obtained when");
+    MSGATX(1, "iterating for normalized coordinates");
+    MSGPUT("    of the point. The point may be too far");
+    MSGATX(1, "outside the input element.");
+    MSGPUT("    Input must be corrected");
+    MSGUSE(0);
+    c.ierr = 1;
+  } else if (!inside) {
+    MSGPUT("!!! Input point is outside input element.");
+    MSGATX(1, "Input must be corrected. Below");
+    MSGPUT("    is printed XYZ and neutral element");
+    MSGATX(1, "coordinates of input point (IP)");
+    MSGPUT("    and the point at element surface (EP)");
+    MSGATX(1, "closest to the input point.");
+    const auto ip = Shown(c.in, c.top);
+    Values("IP: X,Y,Z coord =", {ip[0], ip[1], ip[2]});
+    NeutralLines("IP: ", p.shape, s.second);
+    const auto ep = Shown({s.on[0], s.on[1], s.on[2]}, c.top);
+    Values("EP: X,Y,Z coord =", {ep[0], ep[1], ep[2]});
+    NeutralLines("EP: ", p.shape, s.xi);
+    MSGUSE(0);
+    c.ierr = 1;
+  } else {
+    std::copy(s.xi, s.xi + 4, p.xi.begin());
+    if (c.first && c.coord_alt) {
+      MSGPUT("    Iterated values: Neutral element and");
+      MSGATX(1, "XYZ coordinates");
+      NeutralLines("    ", p.shape, p.xi.data());
+      const auto sh = Shown(c.in, c.top);
+      Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
+      MSGUSE(0);
+    } else if (p.surf > 0) {
+      p.xyz = {s.on[0], s.on[1], s.on[2]};
+      MSGPUT("  ");
+      MSGPUT("!!!");
+      MSGATX(1, c.kind.label);
+      MSGATX(1, "is moved to surface");
+      MSGAIN(1, p.surf);
+      MSGATX(1, "of element");
+      MSGAIN(1, c.elno);
+      MSGPUT("    Iterated values of moved point:");
+      MSGATX(1, "Neutral element and XYZ coordinates");
+      NeutralLines("    ", p.shape, p.xi.data());
+      const auto sh = Shown(p.xyz, c.top);
+      Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
+      MSGUSE(0);
+    }
+    p.elno = c.elno;
+  }
+}
+
+// No element given: IERR 1, and the fatigue elements holding the point are
+// offered, or the closest element and point reported when none does.
+void SearchPointElements(PointCall& c) {
+  HotPoint& p = c.p;
+  Search s;
+  Locate(c.key, c.in, 0, 0, -1, kTolerance, s);
+  const std::vector<int> list(s.found + 1, s.found + 1 + std::clamp(s.found[0], 0, kCandidates - 1));
+  c.ierr = 1;
+  if (!list.empty()) {
+    p.elno = list[0];
+    Candidates(list, "VERGOL elements contain the point.", 0);
+    return;
+  }
+  MSGPUT("!!! No VERGOL elements contain the input");
+  MSGATX(1, "point. Input must be corrected.");
+  MSGPUT("    Below is printed 1) closest element");
+  MSGATX(1, "(CE) to the point, 2) distance");
+  MSGPUT("    (DP) to the point, 3) XYZ and neutral");
+  MSGATX(1, "element coordinates of a) input");
+  MSGPUT("    point IP and b) element point EP");
+  MSGATX(1, "(closest to the input point).");
+  MSGPUT("CE: Element no. =");
+  MSGAIN(1, static_cast<int>(s.nearest[0]));
+  Values("DP: Distance    =", {s.nearest[1]});
+  MSGATX(1, "(point IP - point EP in global");
+  MSGATX(1, "units).");
+  const auto ip = Shown(c.in, c.top);
+  Values("IP: X,Y,Z coord =", {ip[0], ip[1], ip[2]});
+  const hs::FileElement* ce = hs::ElementOf(static_cast<int>(s.nearest[0]));
+  const std::string shape = ce ? HotTypeOf(ce->type).shape : p.shape;
+  const auto ep = Shown({s.nearest[2], s.nearest[3], s.nearest[4]}, c.top);
+  Values("EP: X,Y,Z coord =", {ep[0], ep[1], ep[2]});
+  NeutralLines("EP: ", shape, s.nearest + 5);
+  MSGUSE(0);
+}
+
+// The point at its coordinates (given, or from element coordinates), in
+// the element given or in those that hold it.
+void PlaceAtCoordinates(PointCall& c) {
+  HotPoint& p = c.p;
+  if (c.top && c.coord_alt) {
+    const double h[4] = {c.in[0], c.in[1], c.in[2], 1.0};
+    double o[4];
+    SFMMUL(State().t, h, o, 4, 4, 1);
+    c.in = {o[0], o[1], o[2]};
+  }
+  p.xyz = c.in;
+  if (c.kind.aux) return;
+  if (c.given) {
+    PlaceInGivenElement(c);
+  } else {
+    SearchPointElements(c);
+  }
+  if (p.elno != 0) p.eltxt = Pad(NumberName(p.elno), 12);
+}
+
+}  // namespace
+}  // namespace sf
+
 void SFHPNT(std::string_view key, std::string_view alt, sf::HotPoint& p, int& ierr) {
-  using sf::Values;
   ierr = 0;
   p.elno = 0;
   p.node = -1;
@@ -170,9 +612,10 @@ void SFHPNT(std::string_view key, std::string_view alt, sf::HotPoint& p, int& ie
     ierr = 1;
     return;
   }
+  sf::PointCall c{key, *kind, p, ierr};
   const std::string a(FTrim(alt));
-  const bool node_alt = a == "Node", coord_alt = a == "Coordinates", elco_alt = a == "Element Coordinates";
-  const bool top = sf::TopLevel();
+  c.node_alt = a == "Node", c.coord_alt = a == "Coordinates", c.elco_alt = a == "Element Coordinates";
+  c.top = sf::TopLevel();
   sf::PlacementState& ps = sf::State();
   if (!ps.have_transform) {
     int st = 0;
@@ -180,386 +623,24 @@ void SFHPNT(std::string_view key, std::string_view alt, sf::HotPoint& p, int& ie
     GCON30();
     ps.have_transform = true;
   }
-  const bool first = p.surf == -1;
-  const std::string sfx = kind->suffix;
+  c.first = p.surf == -1;
+  c.sfx = kind->suffix;
   sf::Say(0, {"  ", kind->label});
-  if (!node_alt && !coord_alt && !(elco_alt && !kind->aux)) {
+  if (!c.node_alt && !c.coord_alt && !(c.elco_alt && !kind->aux)) {
     MSGPUT("!!! No input alternative given for the point.");
     MSGUSE(0);
     ierr = 1;
     return;
   }
-
-  // The input.
-  int elno = 0, st = 0;
-  if (!kind->aux) {
-    const std::string ek = (node_alt ? "Elno" : coord_alt ? "Elco" : "EleN") + sfx;
-    XSGINT(ek, elno, st);
-    if (st != 0) {
-      SFRMSG("XSGINT", "SFHPNT", kind->element, st);
-      ierr = st;
-      return;
-    }
-  }
-  int node = 0;
-  std::array<double, 3> in{};
-  std::array<double, 4> xin{};
-  if (node_alt) {
-    XSGINT("Nodn" + sfx, node, st);
-    if (st != 0) {
-      SFRMSG("XSGINT", "SFHPNT", kind->node, st);
-      ierr = st;
-      return;
-    }
+  if (!sf::ReadPointInput(c)) return;
+  if (c.first) sf::EchoPointInput(c);
+  if (!kind->aux && !sf::CheckGivenElement(c)) return;
+  if (c.elco_alt && (c.elno == 0 || !sf::ElementCoordinatesPoint(c))) return;
+  if (c.node_alt) {
+    sf::PlaceAtNode(c);
   } else {
-    using Keys = std::array<std::string, 3>;
-    const Keys keys = coord_alt             ? Keys{"X" + sfx, "Y" + sfx, "Z" + sfx}
-                      : p.shape == "Triang" ? Keys{"A1" + sfx, "A2" + sfx, "Zeta " + sfx}
-                      : p.shape == "Tetra"  ? Keys{"V1" + sfx, "V2" + sfx, "V3" + sfx}
-                                            : Keys{"Xi" + sfx, "Eta" + sfx, "Zeta" + sfx};
-    double v[3] = {};
-    for (int k = 0; k < 3; ++k) {
-      XSGDBL(keys[static_cast<size_t>(k)], v[k], st);
-      if (st != 0) {
-        SFRMSG("XSGREA", "SFHPNT", keys[static_cast<size_t>(k)], st);
-        ierr = st;
-        return;
-      }
-    }
-    if (coord_alt) {
-      in = {v[0], v[1], v[2]};
-    } else if (p.shape == "Triang") {
-      xin = {v[0], v[1], 1.0 - v[0] - v[1], v[2]};
-    } else if (p.shape == "Tetra") {
-      xin = {v[0], v[1], v[2], 1.0 - v[0] - v[1] - v[2]};
-    } else {
-      xin = {v[0], v[1], v[2], 0.0};
-    }
+    sf::PlaceAtCoordinates(c);
   }
-
-  // The echo of the input.
-  if (first) {
-    if (node_alt) {
-      MSGPUT("Node number =");
-      MSGAIN(1, node);
-      if (!kind->aux) {
-        MSGATX(0, ", Element number =");
-        MSGAIN(1, elno);
-      }
-    } else if (coord_alt) {
-      MSGPUT(kind->aux ? "Input point: Coordinates (IP)." : "Input point: Coordinates (IP), element (IE)");
-      Values("IP: X,Y,Z coord =", {in[0], in[1], in[2]});
-      if (!kind->aux) {
-        MSGPUT("IE: Element no. =");
-        MSGAIN(1, elno);
-      }
-    } else {
-      MSGPUT("Input point: Neutral Element coordinates");
-      MSGATX(1, "(IP), element (IE)");
-      MSGATX(0, p.shape == "Triang" ? ", Li=Ai/A:" : p.shape == "Tetra" ? ", Li=Vi/V:" : ":");
-      if (p.shape == "Triang") {
-        Values("IP: L1,L2,L3,Ze =", {xin[0], xin[1], xin[2]});
-        MSGPUT(std::string(17, ' '));
-        MSGADP(1, xin[3], "(1PE18.11)", 0);
-      } else if (p.shape == "Tetra") {
-        Values("IP: L1,L2,L3,L4 =", {xin[0], xin[1], xin[2]});
-        MSGPUT(std::string(17, ' '));
-        MSGADP(1, xin[3], "(1PE18.11)", 0);
-      } else {
-        Values("IP: Xi,Eta,Zeta =", {xin[0], xin[1], xin[2]});
-      }
-      MSGPUT("IE: Element no. =");
-      MSGAIN(1, elno);
-    }
-    MSGUSE(0);
-  }
-
-  // The element.
-  bool given = false;
-  const sf::hs::FileElement* element = nullptr;
-  if (!kind->aux) {
-    if (elno == 0) {
-      MSGPUT("!!! Zero is given as element number.");
-      MSGATX(1, "Elements containing the point is");
-      MSGPUT("    searched for by VERGOL.");
-      MSGUSE(0);
-      ierr = 1;
-    } else {
-      element = sf::hs::ElementOf(elno);
-      const sf::HotType ht = element ? sf::HotTypeOf(element->type) : sf::HotType{"", "", 0};
-      if (element && ht.faces > 0) {
-        given = true;
-        p.iel = element->internal;
-        p.shape = ht.shape;
-      } else {
-        element = nullptr;
-        MSGPUT("!!! Element");
-        MSGAIN(1, elno);
-        MSGATX(1, "is not in the model or is not a");
-        MSGATX(1, "VERGOL element.");
-        if (node_alt) {
-          MSGPUT("    Elements containing node");
-          MSGAIN(1, node);
-          MSGATX(1, "is searched for by VERGOL.");
-        } else if (coord_alt) {
-          MSGPUT("    Elements containing the point is");
-          MSGATX(1, "searched for by VERGOL.");
-        }
-        MSGUSE(0);
-        ierr = 1;
-        if (elco_alt) return;
-      }
-    }
-  }
-
-  // Element coordinates: in range, then the point of the element.
-  if (elco_alt) {
-    if (elno == 0) return;
-    auto within = [](double v, double lo, double hi) { return v >= lo - 0.001 && v <= hi + 0.001; };
-    bool ok = true;
-    if (p.shape == "Triang") {
-      ok = within(xin[0], 0, 1) && within(xin[1], 0, 1) && within(xin[2], 0, 1) && within(xin[3], -1, 1);
-    } else if (p.shape == "Tetra") {
-      for (double v : xin) ok = ok && within(v, 0, 1);
-    } else {
-      for (int k = 0; k < 3; ++k) ok = ok && within(xin[static_cast<size_t>(k)], -1, 1);
-    }
-    if (!ok) {
-      const std::string point = sfx == "-hot" ? "" : sfx == "-t/2" ? "point t/2:" : "point 3t/2:";
-      if (sfx == "-hot") {
-        MSGPUT("!!! Input error for hotspot:");
-      } else {
-        MSGPUT(p.shape == "Tetra" && sfx == "-t/2" ? "!! Input error for interpolation"
-                                                   : "!!! Input error for interpolation");
-        MSGATX(1, point);
-      }
-      if (p.shape == "Triang") {
-        MSGPUT("Element coordinates are out of range.");
-        MSGATX(1, "L1, L2 must be >= 0, <= 1, and L1 +");
-        MSGATX(1, "L2 must be <= 1. Zeta must be");
-        MSGATX(1, ">= -1, <= 1.");
-        Values("Input values:", {xin[0], xin[1], xin[2], xin[3]});
-      } else if (p.shape == "Tetra") {
-        MSGPUT("    Element coordinates out of range.");
-        MSGATX(1, "L1, L2, L3 must be >= 0, <= 1, and");
-        MSGPUT("    L1 + L2 + L3 must be <= 1.");
-        Values("    Input data:", {xin[0], xin[1], xin[2], xin[3]});
-      } else {
-        MSGPUT("    Element coordinates out of range.");
-        MSGATX(1, "Xi, Eta, Zeta must be >= -1, <= 1.");
-        Values("    Input data:", {xin[0], xin[1], xin[2]});
-      }
-      MSGUSE(0);
-      ierr = 1;
-      return;
-    }
-    double xyz[3] = {};
-    SFHXYZ(p.iel, xin.data(), xyz, st);
-    if (st != 0) {
-      ierr = st;
-      return;
-    }
-    in = {xyz[0], xyz[1], xyz[2]};
-    if (first) {
-      MSGPUT("    Calculated XYZ coordinates of point");
-      MSGATX(1, top ? "(in top level system):" : "(in 1. level system):");
-      const auto s = sf::Shown(in, top);
-      Values("    X,Y,Z coord =", {s[0], s[1], s[2]});
-      MSGUSE(0);
-    }
-  }
-
-  // A node.
-  if (node_alt) {
-    const sf::hs::ModelIndex& m = sf::hs::Model();
-    const auto it = m.node_internal.find(node);
-    if (it == m.node_internal.end()) {
-      MSGPUT("!!! Node");
-      MSGAIN(1, node);
-      MSGATX(1, "is not contained in the model.");
-      MSGUSE(0);
-      ierr = 1;
-      return;
-    }
-    const int inode = it->second;
-    if (!kind->aux) {
-      if (given && std::find(element->nodes.begin(), element->nodes.end(), inode) == element->nodes.end()) {
-        MSGPUT("!!! Node");
-        MSGAIN(1, node);
-        MSGATX(1, "is not a node of element");
-        MSGAIN(1, elno);
-        MSGATX(0, ".");
-        MSGPUT("    Elements containing the node is searched");
-        MSGATX(1, "for by VERGOL.");
-        MSGUSE(0);
-        ierr = 1;
-        given = false;
-      }
-      if (!given) {
-        std::vector<int> list;
-        const auto at = m.node_elements.find(inode);
-        if (at != m.node_elements.end())
-          for (int idx : at->second) {
-            const sf::hs::FileElement& e = m.elements[static_cast<size_t>(idx)];
-            if (sf::HotTypeOf(e.type).faces > 0 && std::find(list.begin(), list.end(), e.external) == list.end())
-              list.push_back(e.external);
-          }
-        ierr = 1;
-        if (list.empty()) {
-          MSGPUT("!!! No VERGOL elements are connected to");
-          MSGATX(1, "node");
-          MSGAIN(1, node);
-          MSGUSE(0);
-          return;
-        }
-        p.elno = list[0];
-        sf::Candidates(list, "", node);
-        if (list.size() > 1) return;
-        p.eltxt = sf::Pad(sf::NumberName(p.elno), 12);
-        return;
-      }
-    }
-    sf::FileRecord c;
-    st = c.Read("GCOORD", {inode});
-    if (st != 0 && st != 7304) {
-      SFRMSG("GRES73", "SFHPNT", "GCOORD", st);
-      ierr = st;
-      return;
-    }
-    p.node = node;
-    p.xyz = {c.w(3), c.w(4), c.w(5)};
-    if (kind->aux) return;
-    p.elno = elno;
-    p.eltxt = sf::Pad(sf::NumberName(elno), 12);
-    if (first) {
-      sf::Search s;
-      sf::Locate(key, p.xyz, p.iel, 1, -1, sf::kTolerance, s);
-      std::copy(s.xi, s.xi + 4, p.xi.begin());
-      MSGPUT("    Coordinates of node");
-      MSGATX(1, top ? "(XYZ in top level system" : "(XYZ in 1. level system");
-      MSGATX(0, p.shape == "Triang" ? ", Li=Ai/A):" : p.shape == "Tetra" ? ", Li=Vi/V):" : "):");
-      const auto sh = sf::Shown(p.xyz, top);
-      Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
-      MSGPUT("Neutral element coordinates calcutaed by");
-      MSGATX(0, " iterations:");
-      sf::NeutralLines("    ", p.shape, p.xi.data());
-      MSGUSE(0);
-    } else if (p.surf > 0) {
-      sf::Search s;
-      sf::Locate(key, p.xyz, p.iel, 1, p.surf, sf::kTolerance, s);
-      std::copy(s.xi, s.xi + 4, p.xi.begin());
-      p.xyz = {s.on[0], s.on[1], s.on[2]};
-      MSGPUT("  ");
-      MSGPUT(kind->label);
-      MSGATX(1, "is moved to surface");
-      MSGAIN(1, p.surf);
-      MSGATX(1, "of element");
-      MSGAIN(1, elno);
-      MSGPUT("XYZ and neutral element coordinates");
-      MSGATX(1, "of the moved point, MP:");
-      const auto sh = sf::Shown(p.xyz, top);
-      Values("MP: X,Y,Z coord =", {sh[0], sh[1], sh[2]});
-      sf::NeutralLines("MP: ", p.shape, p.xi.data());
-      MSGUSE(0);
-    }
-    return;
-  }
-
-  // Coordinates (given, or from element coordinates).
-  if (top && coord_alt) {
-    const double h[4] = {in[0], in[1], in[2], 1.0};
-    double o[4];
-    SFMMUL(ps.t, h, o, 4, 4, 1);
-    in = {o[0], o[1], o[2]};
-  }
-  p.xyz = in;
-  if (kind->aux) return;
-  sf::Search s;
-  if (given) {
-    sf::Locate(key, in, p.iel, 1, p.surf, sf::kTolerance, s);
-    const bool inside = s.found[0] >= 1;
-    if (s.solver != 0 || s.status != 0) {
-      MSGPUT("!!! Convergence is not obtained when");
-      MSGATX(1, "iterating for normalized coordinates");
-      MSGPUT("    of the point. The point may be too far");
-      MSGATX(1, "outside the input element.");
-      MSGPUT("    Input must be corrected");
-      MSGUSE(0);
-      ierr = 1;
-    } else if (!inside) {
-      MSGPUT("!!! Input point is outside input element.");
-      MSGATX(1, "Input must be corrected. Below");
-      MSGPUT("    is printed XYZ and neutral element");
-      MSGATX(1, "coordinates of input point (IP)");
-      MSGPUT("    and the point at element surface (EP)");
-      MSGATX(1, "closest to the input point.");
-      const auto ip = sf::Shown(in, top);
-      Values("IP: X,Y,Z coord =", {ip[0], ip[1], ip[2]});
-      sf::NeutralLines("IP: ", p.shape, s.second);
-      const auto ep = sf::Shown({s.on[0], s.on[1], s.on[2]}, top);
-      Values("EP: X,Y,Z coord =", {ep[0], ep[1], ep[2]});
-      sf::NeutralLines("EP: ", p.shape, s.xi);
-      MSGUSE(0);
-      ierr = 1;
-    } else {
-      std::copy(s.xi, s.xi + 4, p.xi.begin());
-      if (first && coord_alt) {
-        MSGPUT("    Iterated values: Neutral element and");
-        MSGATX(1, "XYZ coordinates");
-        sf::NeutralLines("    ", p.shape, p.xi.data());
-        const auto sh = sf::Shown(in, top);
-        Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
-        MSGUSE(0);
-      } else if (p.surf > 0) {
-        p.xyz = {s.on[0], s.on[1], s.on[2]};
-        MSGPUT("  ");
-        MSGPUT("!!!");
-        MSGATX(1, kind->label);
-        MSGATX(1, "is moved to surface");
-        MSGAIN(1, p.surf);
-        MSGATX(1, "of element");
-        MSGAIN(1, elno);
-        MSGPUT("    Iterated values of moved point:");
-        MSGATX(1, "Neutral element and XYZ coordinates");
-        sf::NeutralLines("    ", p.shape, p.xi.data());
-        const auto sh = sf::Shown(p.xyz, top);
-        Values("    X,Y,Z coord =", {sh[0], sh[1], sh[2]});
-        MSGUSE(0);
-      }
-      p.elno = elno;
-    }
-  } else {
-    sf::Locate(key, in, 0, 0, -1, sf::kTolerance, s);
-    const std::vector<int> list(s.found + 1, s.found + 1 + std::clamp(s.found[0], 0, sf::kCandidates - 1));
-    ierr = 1;
-    if (list.empty()) {
-      MSGPUT("!!! No VERGOL elements contain the input");
-      MSGATX(1, "point. Input must be corrected.");
-      MSGPUT("    Below is printed 1) closest element");
-      MSGATX(1, "(CE) to the point, 2) distance");
-      MSGPUT("    (DP) to the point, 3) XYZ and neutral");
-      MSGATX(1, "element coordinates of a) input");
-      MSGPUT("    point IP and b) element point EP");
-      MSGATX(1, "(closest to the input point).");
-      MSGPUT("CE: Element no. =");
-      MSGAIN(1, static_cast<int>(s.nearest[0]));
-      Values("DP: Distance    =", {s.nearest[1]});
-      MSGATX(1, "(point IP - point EP in global");
-      MSGATX(1, "units).");
-      const auto ip = sf::Shown(in, top);
-      Values("IP: X,Y,Z coord =", {ip[0], ip[1], ip[2]});
-      const sf::hs::FileElement* ce = sf::hs::ElementOf(static_cast<int>(s.nearest[0]));
-      const std::string shape = ce ? sf::HotTypeOf(ce->type).shape : p.shape;
-      const auto ep = sf::Shown({s.nearest[2], s.nearest[3], s.nearest[4]}, top);
-      Values("EP: X,Y,Z coord =", {ep[0], ep[1], ep[2]});
-      sf::NeutralLines("EP: ", shape, s.nearest + 5);
-      MSGUSE(0);
-    } else {
-      p.elno = list[0];
-      sf::Candidates(list, "VERGOL elements contain the point.", 0);
-    }
-  }
-  if (p.elno != 0) p.eltxt = sf::Pad(sf::NumberName(p.elno), 12);
 }
 
 void SFHFAC(int elno, int iel, const double* xyz, int& surf, int& ierr) {

@@ -88,7 +88,7 @@ void ErrorReport(std::string_view routine, int st, std::string_view action, int&
 }
 
 std::string Legend(std::string_view head, std::string_view value) {
-  return out::Field(std::string(head) + std::string(value), 40);
+  return FPadded(std::string(head) + std::string(value), 40);
 }
 
 // Reads the result settings of the dialog "Fatigue Check Results".
@@ -115,7 +115,7 @@ bool ReadResultSettings(std::string_view action, int& status) {
     MSGTXT(FTrim(par.view()));
     MSGUSE(1);
   }
-  s.parameter = out::Field(row->shortname, 30);
+  s.parameter = FPadded(row->shortname, 30);
   s.view.ival = row->ival;
   FField range(8, "ABOVE");
   XSGALT("Range", range.text(), st);
@@ -391,7 +391,7 @@ void SFDISP(FText action, int& status) {
       if (s.kind >= 1) Draw(a, false, false, destination_saved, saved_destination, status);
     } else if (Starts(a, "Dis+Pre+Upd")) {
       int st = 0;
-      XSPALT("PreMod", out::Field(s.mode, 30), st);
+      XSPALT("PreMod", FPadded(s.mode, 30), st);
       XSPREA("Resol", s.resolution, st);
     } else if (Starts(a, "Dis+Pre+Acc")) {
       FField mode(30);
@@ -432,6 +432,6 @@ void SFDISP(FText action, int& status) {
       }
     }
   } else {
-    DACHTC("DISPLAY ORIGIN", out::Field("VERGOL", 20));
+    DACHTC("DISPLAY ORIGIN", FPadded("VERGOL", 20));
   }
 }

@@ -36,7 +36,7 @@ class SavedColours {
 };
 
 void EdgeColour(std::string_view colour) {
-  std::string c = out::Field(colour, 72);
+  std::string c = FPadded(colour, 72);
   DWOCOL("PUT", "ELEMENT-EDGE", 1, c);
 }
 
@@ -45,12 +45,12 @@ struct Lines {
   std::string block;
   int n = 0;
   void Add(std::string_view line) {
-    block += out::Field(line, 72);
+    block += FPadded(line, 72);
     ++n;
   }
 };
 
-std::string Number8(float v) { return out::Field(std::to_string(Nearest(v)), 8); }
+std::string Number8(float v) { return FPadded(std::to_string(Nearest(v)), 8); }
 
 bool Undeformed(int shape) { return shape == 0 || shape == 2 || shape == 4; }
 
@@ -102,7 +102,7 @@ void DSPHOT(int hot, const Labels& labels, const LabelSlots& slots, std::string_
     Lines l;
     if (labels.elements || labels.nodes) {
       l.n = 1;
-      l.block = out::Field(k == 0 ? " " + std::string(FTrim(name)) : "", 72);
+      l.block = FPadded(k == 0 ? " " + std::string(FTrim(name)) : "", 72);
     }
     const size_t s = static_cast<size_t>(k + 1);
     if (slots.flag[s]) l.Add(" " + slots.text[s].substr(0, 71));

@@ -154,7 +154,7 @@ std::string LabelText(float v) {
     WFRTOC(v, "L", form, 0, t, 16, len);
   else
     WFRTOC(std::isfinite(v) ? v : 0.0f, "L", "Pretty", 0, t, 16, len);
-  return out::Field(FTrimBoth(t.view()), 72);
+  return FPadded(FTrimBoth(t.view()), 72);
 }
 
 bool OutsideRange(const ResultView& v, float value) {

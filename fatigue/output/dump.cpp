@@ -77,9 +77,9 @@ void NotAnalysed(bool hot, std::string_view name, bool dmp, bool pex) {
   MSGATX(1, "requested run. No dump print for this");
   MSGATX(1, hot ? "hotspot." : "element.");
   MSGUSE(0);
-  const std::string line = out::Field(std::string(hot ? " Hotspot " : " Element ") + std::string(FTrimBoth(name)) +
-                                          " is not analysed in " + "run " + RunName(),
-                                      72);
+  const std::string line = FPadded(std::string(hot ? " Hotspot " : " Element ") + std::string(FTrimBoth(name)) +
+                                       " is not analysed in " + "run " + RunName(),
+                                   72);
   if (pex) out::Raw(kPexUnit, line);
   if (dmp) out::Raw(kDmpUnit, line);
 }
@@ -185,6 +185,174 @@ int Number(std::string_view name) {
   return v;
 }
 
+// What the dump of a run's points shares.
+struct DumpRun {
+  std::vector<int> checked;  // the run's element or hotspot records
+  std::string points;        // the run's check points
+  int nlev = 0;
+  float life = 0;
+  bool dmp = false, pex = false, dmp_open = false, pex_open = false, least_squares = false;
+  Frequencies freq;
+  Exceedance table;
+};
+
+// Fetches the stored results of EN into the work arrays; false when they
+// cannot be (STATUS the status of a failed allocation).
+bool Fetch(const Entry& en, int nlev, int& status) {
+  RunParameters& p = RunPar();
+  p.check_object_record = en.record;
+  p.check_object_number = en.number;
+  p.NPOS = p.position_count = en.npos;
+  int s = 0;
+  SFALL1(nlev, s);
+  if (s == 0) SFALL2(s);
+  if (s == 0) SFALL4(s);
+  if (s != 0) {
+    status = s;
+    return false;
+  }
+  SFDSPG("GET", s);
+  return s == 0;
+}
+
+// The elements of the dialog's text (a blank text, a run's own dump, is
+// the current selection); empty after the message when there are none.
+std::vector<int> ChosenElements() {
+  FField sel(8);
+  int xs = 0;
+  XSGTXT("MemNam", sel, xs);
+  std::string selection(FTrimBoth(sel.view()));
+  int bs = 0;
+  if (selection.empty())
+    SFGSEL("", bs);
+  else
+    FSMBEG(std::string(8 - std::min<size_t>(8, selection.size()), ' ') + selection, bs);
+  std::vector<int> chosen;
+  if (bs >= 0)
+    for (int a = -1;;) {
+      FSMNXT(a);
+      if (a == -1) break;
+      chosen.push_back(a);
+    }
+  FSMEND();
+  if (chosen.empty()) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    if (selection.empty()) {
+      MSGPUT("Element selected does not exists.");
+    } else if (selection == "DEFAULT") {
+      MSGPUT("Current element selection is empty.");
+    } else {
+      MSGPUT("Element");
+      MSGATX(1, selection);
+      MSGATX(1, "does not exists.");
+    }
+    MSGUSE(1);
+  }
+  return chosen;
+}
+
+// The dump of the chosen elements of the run; false when none is chosen.
+bool DumpElements(DumpRun& d, int& status) {
+  RunParameters& p = RunPar();
+  const std::vector<int> chosen = ChosenElements();
+  if (chosen.empty()) return false;
+  for (const int a : chosen) {
+    const std::string ename = Text(F("MEM.NAM"), a, 8);
+    if (std::find(d.checked.begin(), d.checked.end(), a) == d.checked.end()) {
+      NotAnalysed(false, ename, d.dmp_open, d.pex_open);
+      continue;
+    }
+    Entry en;
+    en.pt.name = std::string(FTrimBoth(ename));
+    en.pt.element = Number(ename);
+    en.record = a;
+    const std::vector<int> con = Ints(F("MEM.CON"), a, 1);
+    en.number = out::ResultNumber(ename, con.empty() ? a : con[0]);
+    const int type = Int(F("MEM.TYP"), a);
+    int isurf = 0, npt = Int(F("MEM.NSP"), a), npos = 0, plist[10] = {};
+    SFEPOS(FCut(d.points, 8), type, isurf, p.element_side.view(), npt, npos, plist);
+    en.npos = std::clamp(npos, 1, 10);
+    p.check_object_name.set(FPadded(en.pt.name, 12));
+    if (d.pex) PexPointHeader(kPexUnit, en.pt, en.npos, d.nlev, d.life);
+    if (!Fetch(en, d.nlev, status)) continue;
+    DumpEntry(en, d.freq, d.life, d.nlev, d.least_squares, d.dmp, d.pex, d.table);
+  }
+  return true;
+}
+
+// The hotspots to dump: those chosen in the dialog during a dump, else
+// all; empty after the message when there are none.
+std::vector<std::string> ChosenHotspots(const std::string& run) {
+  const Fld nme = F("HOT.NME");
+  std::vector<std::string> names;
+  if (!nme.ok || Count(nme) == 0) {
+    MSGPUT("Dump print of fatigue results for run");
+    MSGATX(1, run);
+    MSGATX(0, ": No hotspots in hotspot tables,");
+    MSGATX(1, "results can not be printed");
+    MSGUSE(1);
+    return names;
+  }
+  if (!RunPar().dump_in_progress) {
+    for (int r = Next(nme, -1); r > 0; r = Next(nme, r)) names.push_back(Text(nme, r, 12));
+    return names;
+  }
+  const int room = Count(nme);
+  std::vector<char> buf(static_cast<size_t>(12 * room), ' ');
+  int count = 0, xs = 0;
+  XSGTVC("PriDmpHotNam", buf.data(), 12, room, count, xs);
+  for (int i = 0; i < std::min(count, room); ++i) names.emplace_back(buf.data() + 12 * i, 12);
+  if (names.empty()) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("No hotspots have been selected.");
+    MSGATX(1, "Input ignored.");
+    MSGUSE(1);
+  }
+  return names;
+}
+
+// The dump of the run's hotspots, each point in the order the run checked
+// them; false when there are none.
+bool DumpHotspots(DumpRun& d, const std::string& run, int& status) {
+  const std::vector<std::string> names = ChosenHotspots(run);
+  if (names.empty()) return false;
+  const Fld nme = F("HOT.NME");
+  // The run checks the points of a hotspot in the order t/2, 3t/2, hotspot.
+  static const int kPoint[3] = {2, 3, 1};
+  static const char* const kText[4] = {"", "Hot ", "t/2 ", "3t/2"};
+  static const char* const kElement[4] = {"", "HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+  for (const std::string& hn : names) {
+    const int rec = FindText(nme, FPadded(FTrimBoth(hn), 12));
+    if (rec == -1) break;
+    int k = 0;
+    bool found = false;
+    for (size_t i = 0; i < d.checked.size(); ++i) {
+      if (d.checked[i] != rec) {
+        k = 0;
+        continue;
+      }
+      found = true;
+      const int point = kPoint[k % 3];
+      ++k;
+      Entry en;
+      en.pt.hotspot = true;
+      en.pt.name = std::string(FTrimBoth(hn));
+      en.pt.position = kText[point];
+      en.pt.element = Number(Text(F(kElement[point]), rec, 12));
+      en.record = rec;
+      en.number = point;
+      en.npos = 1;
+      if (d.pex) PexPointHeader(kPexUnit, en.pt, 3, d.nlev, d.life);
+      if (!Fetch(en, d.nlev, status)) continue;
+      DumpEntry(en, d.freq, d.life, d.nlev, d.least_squares, d.dmp, d.pex, d.table);
+    }
+    if (!found) NotAnalysed(true, hn, d.dmp_open, d.pex_open);
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace sf::dump
 
@@ -231,14 +399,18 @@ void SFPDMP(int& status) {
     status = -1;
     return;
   }
-  std::vector<int> list(static_cast<size_t>(entries));
-  DEDYIA(JGET, runmem.tab, p.run_record, runmem.fld, 1, entries, list);
-  const bool dmp = o[11], pex = o[0] || o[10];
-  bool dmp_open = false, pex_open = false;
+  DumpRun job;
+  job.checked.resize(static_cast<size_t>(entries));
+  DEDYIA(JGET, runmem.tab, p.run_record, runmem.fld, 1, entries, job.checked);
+  job.points = std::string(points.view());
+  job.nlev = nlev;
+  job.life = life;
+  job.dmp = o[11];
+  job.pex = o[0] || o[10];
   const auto close = [&] {
     int cs = 0;
-    if (pex_open) cs = rt::CloseUnit(kPexUnit);
-    if (dmp_open) {
+    if (job.pex_open) cs = rt::CloseUnit(kPexUnit);
+    if (job.dmp_open) {
       const int c2 = rt::CloseUnit(kDmpUnit);
       if (cs == 0) cs = c2;
     }
@@ -247,163 +419,28 @@ void SFPDMP(int& status) {
     if (cs != 0 && status == 0) status = cs;
   };
   out::TakeWriteError();
-  if (dmp) {
+  if (job.dmp) {
     const int ios = Start(false, points.view(), when);
     if (ios != 0) {
       status = ios;
       return;
     }
-    dmp_open = true;
+    job.dmp_open = true;
   }
-  if (pex) {
+  if (job.pex) {
     const int ios = Start(true, points.view(), when);
     if (ios != 0) {
       status = ios;
       close();
       return;
     }
-    pex_open = true;
+    job.pex_open = true;
   }
-  const bool least_squares = p.weibull_parameters_switch >= 1;
-  const Frequencies freq = o[1] ? ReadFrequencies() : Frequencies{};
-  Exceedance table;
-  const WaveEnvironment& e = WaveEnv();
-  // Fetches the stored results of ENTRY into the work arrays.
-  const auto fetch = [&](Entry& en) {
-    p.check_object_record = en.record;
-    p.check_object_number = en.number;
-    p.NPOS = p.position_count = en.npos;
-    int s = 0;
-    SFALL1(nlev, s);
-    if (s == 0) SFALL2(s);
-    if (s == 0) SFALL4(s);
-    if (s != 0) {
-      status = s;
-      return false;
-    }
-    SFDSPG("GET", s);
-    return s == 0;
-  };
-  if (!hot_run) {
-    FField sel(8);
-    int xs = 0;
-    XSGTXT("MemNam", sel, xs);
-    std::string selection(FTrimBoth(sel.view()));
-    int bs = 0;
-    // A blank text (a run's own dump) is the current selection.
-    if (selection.empty())
-      SFGSEL("", bs);
-    else
-      FSMBEG(std::string(8 - std::min<size_t>(8, selection.size()), ' ') + selection, bs);
-    std::vector<int> chosen;
-    if (bs >= 0)
-      for (int a = -1;;) {
-        FSMNXT(a);
-        if (a == -1) break;
-        chosen.push_back(a);
-      }
-    FSMEND();
-    if (chosen.empty()) {
-      MSGPUT(" ");
-      MSGUSE(0);
-      if (selection.empty()) {
-        MSGPUT("Element selected does not exists.");
-      } else if (selection == "DEFAULT") {
-        MSGPUT("Current element selection is empty.");
-      } else {
-        MSGPUT("Element");
-        MSGATX(1, selection);
-        MSGATX(1, "does not exists.");
-      }
-      MSGUSE(1);
-      close();
-      return;
-    }
-    for (const int a : chosen) {
-      const std::string ename = Text(F("MEM.NAM"), a, 8);
-      if (std::find(list.begin(), list.end(), a) == list.end()) {
-        NotAnalysed(false, ename, dmp_open, pex_open);
-        continue;
-      }
-      Entry en;
-      en.pt.name = std::string(FTrimBoth(ename));
-      en.pt.element = Number(ename);
-      en.record = a;
-      const std::vector<int> con = Ints(F("MEM.CON"), a, 1);
-      en.number = out::ResultNumber(ename, con.empty() ? a : con[0]);
-      const int type = Int(F("MEM.TYP"), a);
-      int isurf = 0, npt = Int(F("MEM.NSP"), a), npos = 0, plist[10] = {};
-      SFEPOS(FCut(points.view(), 8), type, isurf, p.element_side.view(), npt, npos, plist);
-      en.npos = std::clamp(npos, 1, 10);
-      p.check_object_name.set(FPadded(en.pt.name, 12));
-      if (pex) PexPointHeader(kPexUnit, en.pt, en.npos, nlev, life);
-      if (!fetch(en)) continue;
-      DumpEntry(en, freq, life, nlev, least_squares, dmp, pex, table);
-    }
-  } else {
-    const Fld nme = F("HOT.NME");
-    if (!nme.ok || Count(nme) == 0) {
-      MSGPUT("Dump print of fatigue results for run");
-      MSGATX(1, run);
-      MSGATX(0, ": No hotspots in hotspot tables,");
-      MSGATX(1, "results can not be printed");
-      MSGUSE(1);
-      close();
-      return;
-    }
-    std::vector<std::string> names;
-    if (p.dump_in_progress) {
-      const int room = Count(nme);
-      std::vector<char> buf(static_cast<size_t>(12 * room), ' ');
-      int count = 0, xs = 0;
-      XSGTVC("PriDmpHotNam", buf.data(), 12, room, count, xs);
-      for (int i = 0; i < std::min(count, room); ++i) names.emplace_back(buf.data() + 12 * i, 12);
-      if (names.empty()) {
-        MSGPUT(" ");
-        MSGUSE(0);
-        MSGPUT("No hotspots have been selected.");
-        MSGATX(1, "Input ignored.");
-        MSGUSE(1);
-        close();
-        return;
-      }
-    } else {
-      for (int r = Next(nme, -1); r > 0; r = Next(nme, r)) names.push_back(Text(nme, r, 12));
-    }
-    // The run checks the points of a hotspot in the order t/2, 3t/2, hotspot.
-    static const int kPoint[3] = {2, 3, 1};
-    static const char* const kText[4] = {"", "Hot ", "t/2 ", "3t/2"};
-    static const char* const kElement[4] = {"", "HOT.ELH", "HOT.ELI", "HOT.ELJ"};
-    for (const std::string& hn : names) {
-      const int rec = FindText(nme, FPadded(FTrimBoth(hn), 12));
-      if (rec == -1) break;
-      int k = 0;
-      bool found = false;
-      for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] != rec) {
-          k = 0;
-          continue;
-        }
-        found = true;
-        const int point = kPoint[k % 3];
-        ++k;
-        Entry en;
-        en.pt.hotspot = true;
-        en.pt.name = std::string(FTrimBoth(hn));
-        en.pt.position = kText[point];
-        en.pt.element = Number(Text(F(kElement[point]), rec, 12));
-        en.record = rec;
-        en.number = point;
-        en.npos = 1;
-        if (pex) PexPointHeader(kPexUnit, en.pt, 3, nlev, life);
-        if (!fetch(en)) continue;
-        DumpEntry(en, freq, life, nlev, least_squares, dmp, pex, table);
-      }
-      if (!found) NotAnalysed(true, hn, dmp_open, pex_open);
-    }
-  }
-  (void)e;
+  job.least_squares = p.weibull_parameters_switch >= 1;
+  if (o[1]) job.freq = ReadFrequencies();
+  const bool done = hot_run ? DumpHotspots(job, run, status) : DumpElements(job, status);
   close();
+  if (!done) return;
   MSGPUT(" ");
   MSGPUT("Dump print of fatigue results for run");
   MSGATX(1, run);

@@ -27,8 +27,8 @@ using out::X;
 constexpr float kDeg = 57.29578f;
 
 std::string Stars(int n) { return std::string(static_cast<size_t>(n), '*'); }
-std::string Name(const Point& pt) { return out::Field(pt.name, 12); }
-std::string Pos(const Point& pt) { return out::Field(pt.position, 4); }
+std::string Name(const Point& pt) { return FPadded(pt.name, 12); }
+std::string Pos(const Point& pt) { return FPadded(pt.position, 4); }
 
 // The hotspot or element line and its empty line.
 void Ident(int unit, const Point& pt, int p) {
@@ -123,8 +123,8 @@ void FileHeader(int unit, bool pex, std::string_view run, std::string_view point
   Raw(unit, " **" + X(28) + "O F" + X(28) + "**");
   Raw(unit, " **" + X(22) + (hot ? "H O T S P O T S" : "E L E M E N T S") + X(22) + "**");
   Raw(unit, empty);
-  Raw(unit, " **" + X(10) + "RUN      : " + out::Field(FTrimBoth(run), 8) + X(30) + "**");
-  Raw(unit, " **" + X(10) + "DATE/TIME: " + out::Field(when, 19) + X(19) + "**");
+  Raw(unit, " **" + X(10) + "RUN      : " + FPadded(FTrimBoth(run), 8) + X(30) + "**");
+  Raw(unit, " **" + X(10) + "DATE/TIME: " + FPadded(when, 19) + X(19) + "**");
   Raw(unit, empty);
   Raw(unit, edge);
   Raw(unit, "");
@@ -298,7 +298,7 @@ void PositionDamage(int unit, const Point& pt, int p) {
   Raw(unit, "");
   Raw(unit, X(1) + "Damage per position" + " -------------------");
   if (pt.hotspot)
-    Raw(unit, X(1) + "Hotspot: " + out::Field(pt.name, 8) + X(2) + "Position: " + Pos(pt) + X(2) +
+    Raw(unit, X(1) + "Hotspot: " + FPadded(pt.name, 8) + X(2) + "Position: " + Pos(pt) + X(2) +
                   "Element: " + Int(pt.element, 6));
   else
     Raw(unit, X(1) + "Element: " + Int(pt.element, 8) + "  Position: " + Int(p, 2));
@@ -440,7 +440,7 @@ void Exceedance::WeibullSection(int unit, bool least_squares, int p) const {
     float q = 0, h = 0;
     SFWB2P(i, i + 1, n_, q, h);
     if (!std::isfinite(q) || !std::isfinite(h)) q = h = 0;
-    Raw(unit, X(19) + Int(i, 5) + " - " + out::Field(std::to_string(i + 1), 4) + X(1) + Sci(q, 17, 8) + Fix(h, 17, 8));
+    Raw(unit, X(19) + Int(i, 5) + " - " + FPadded(std::to_string(i + 1), 4) + X(1) + Sci(q, 17, 8) + Fix(h, 17, 8));
   }
 }
 

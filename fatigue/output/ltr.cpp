@@ -164,7 +164,7 @@ void Header(const Request& r, std::string_view run, std::string_view points, std
   const bool element = !r.hot;
   std::string date(p.program_date.view());
   if (date[0] == ' ') date[0] = '0';
-  const auto label = [](const char* l) { return out::Field(l, 24) + ": "; };
+  const auto label = [](const char* l) { return FPadded(l, 24) + ": "; };
   Raw(kUnit, "#");
   Raw(kUnit, "#");
   Raw(kUnit, "# Long Term Responses");
@@ -174,7 +174,7 @@ void Header(const Request& r, std::string_view run, std::string_view points, std
   out::Line(kUnit, label("# Program id") + std::string(p.program_version.view()));
   out::Line(kUnit, label("# Release date") + date);
   out::Line(kUnit, label("# Run name") + std::string(FTrimBoth(run)));
-  out::Line(kUnit, label("# Run date") + out::Field(out::Today(), 11) + "  " + out::Now());
+  out::Line(kUnit, label("# Run date") + FPadded(out::Today(), 11) + "  " + out::Now());
   out::Line(kUnit, label("# Fatigue points") + out::PointsText(points));
   Raw(kUnit, "#");
   Raw(kUnit, "# Input:");
@@ -183,7 +183,7 @@ void Header(const Request& r, std::string_view run, std::string_view points, std
   std::string levels;
   if (r.prob) {
     for (int i = 0; i < Levels(r); ++i)
-      levels += out::Field(std::to_string(p.lt_exponents[static_cast<size_t>(i)]), 4) + " ";
+      levels += FPadded(std::to_string(p.lt_exponents[static_cast<size_t>(i)]), 4) + " ";
     out::Line(kUnit, label("# Probability exponents") + levels);
   } else {
     for (int i = 0; i < Levels(r); ++i) levels += out::Sci(p.lt_return_periods[static_cast<size_t>(i)], 10, 3);
@@ -248,17 +248,17 @@ void Tables(const Request& r, const std::vector<int>& points, const std::vector<
       s[i][c] = Compute(cols[c] == n + 1 ? n + 1 : cols[c], all ? 1 : 0, points[i]);
   const RunParameters& p = RunPar();
   const auto head = [&](int c) {
-    return out::Field(cols[static_cast<size_t>(c)] == n + 1
-                          ? "All"
-                          : r.headings[static_cast<size_t>(cols[static_cast<size_t>(c)] - 1)],
-                      7);
+    return FPadded(cols[static_cast<size_t>(c)] == n + 1
+                       ? "All"
+                       : r.headings[static_cast<size_t>(cols[static_cast<size_t>(c)] - 1)],
+                   7);
   };
   if (heading) {
-    std::string h = out::Field("Parameter   Pnt Heading", 24);
+    std::string h = FPadded("Parameter   Pnt Heading", 24);
     for (int l = 0; l < nlev; ++l)
-      h += r.prob ? out::Field("-Log(Q)=" + std::to_string(p.lt_exponents[static_cast<size_t>(l)]),
-                               l + 1 == nlev ? 10 : 11)
-                  : out::Sci(p.lt_return_periods[static_cast<size_t>(l)], 11, 4);
+      h += r.prob
+               ? FPadded("-Log(Q)=" + std::to_string(p.lt_exponents[static_cast<size_t>(l)]), l + 1 == nlev ? 10 : 11)
+               : out::Sci(p.lt_return_periods[static_cast<size_t>(l)], 11, 4);
     Raw(kUnit, h);
     Raw(kUnit, std::string(h.size(), '-'));
   }
@@ -277,7 +277,7 @@ void Tables(const Request& r, const std::vector<int>& points, const std::vector<
         }
         const size_t cc = stat ? (pick ? cols.size() - 1 : 0) : c;
         const bool named = c == 0 && !(single_point_rows && i > 0 && r.params.size() == 1 && cols.size() == 1);
-        std::string row = out::Field(named ? kParameters[par].column : "", 12) +
+        std::string row = FPadded(named ? kParameters[par].column : "", 12) +
                           (numbers[at] > 0 ? out::Int(numbers[at], 3) : X(3)) + X(1) +
                           (stat ? X(7) : head(static_cast<int>(c))) + X(1);
         for (int l = 0; l < (stat ? 1 : nlev); ++l) row += out::Sci(s[at][cc].v[par][l], 11, 4);
@@ -287,7 +287,7 @@ void Tables(const Request& r, const std::vector<int>& points, const std::vector<
     }
     if (r.params.size() > 1 && cols.size() == 1) Raw(kUnit, Full(""));
   }
-  Raw(kUnit, Full(out::Field("Original stress amplitude.  Max level values:", 57) +
+  Raw(kUnit, Full(FPadded("Original stress amplitude.  Max level values:", 57) +
                   (weibull_flag ? "WeibullCurveFitMethod" : "")));
   if (weibull_flag) {
     Raw(kUnit, Full("Pnt Heading  StressAmpl  Exceedance -log(Q)    ReturnPrd  WeibScale  WeibShape"));
@@ -431,7 +431,7 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   for (const std::string& w : wav) {
     r.direction_text = w;
     r.direction = 0;
-    if (out::Upper(w) == "ALL") continue;
+    if (Upper(w) == "ALL") continue;
     int cst = 0;
     const float deg = WFCTOR(w, cst);
     for (size_t k = 0; cst == 0 && k < dirs.size(); ++k)
@@ -445,7 +445,7 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   r.headings.emplace_back("All");
   // Parameters.
   for (const std::string& par : out::DialogTexts("PriLtr" + kind + input + "Par" + sub, 20, 10, st)) {
-    const std::string u = out::Upper(par);
+    const std::string u = Upper(par);
     int found = -1;
     for (int i = 0; i < 10; ++i)
       if (u == kParameters[i].dialog) found = i;

@@ -91,12 +91,6 @@ std::string Fix(float v, int w, int d) {
   return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
 }
 
-std::string Field(std::string_view text, int n) {
-  std::string s(text.substr(0, static_cast<size_t>(n)));
-  s.resize(static_cast<size_t>(n), ' ');
-  return s;
-}
-
 std::string PrettyLeft(float v, int ndig, int n) {
   FField t(n);
   int len = 0;
@@ -121,11 +115,6 @@ std::string Now() {
 void SetClockForTests(std::string_view date, std::string_view time) {
   S().date = date;
   S().time = time;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::vector<std::string> DialogTexts(std::string_view key, int width, int room, int& st) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/text/ftext.h"
+
 namespace sf::out {
 
 // Writes TEXT without trailing blanks as one line on UNIT. The first failing
@@ -27,8 +29,6 @@ void Raw(int unit, std::string_view text);
 inline std::string X(int n) { return std::string(static_cast<size_t>(n > 0 ? n : 0), ' '); }
 // A real in fixed form, D decimals, right-adjusted in W (Fw.d).
 std::string Fix(float v, int w, int d);
-// TEXT cut or blank-padded to N.
-std::string Field(std::string_view text, int n);
 // The real-to-text "Pretty" form, left-adjusted, NDIG digits, cut to N.
 std::string PrettyLeft(float v, int ndig, int n);
 
@@ -37,8 +37,6 @@ std::string Today();
 std::string Now();
 void SetClockForTests(std::string_view date, std::string_view time);
 
-// TEXT in upper case.
-std::string Upper(std::string text);
 // The texts of the dialog item KEY (a vector of ROOM texts of WIDTH), each
 // trimmed, blank ones left out; ST the data buffer's status.
 std::vector<std::string> DialogTexts(std::string_view key, int width, int room, int& st);

@@ -215,7 +215,7 @@ bool FindHotspots(const std::vector<std::string>& names, bool accept, std::vecto
   const Fld nme = F("HOT.NME");
   bool ok = true;
   for (const std::string& n : names) {
-    const std::string want = out::Field(n, 12);
+    const std::string want = FPadded(n, 12);
     int rec = -1;
     for (int r = nme.ok ? Next(nme, -1) : -1; r > 0 && rec < 0; r = Next(nme, r))
       if (Text(nme, r, 12) == want) rec = r;
@@ -479,9 +479,9 @@ void HandOn(Output& o, const Selection& s, int element, const std::string& hotna
            "Frequency", n, o.x.data(), values.data(), st);
     return;
   }
-  t.labels.push_back({out::Field(component, 20), out::Field("El " + std::to_string(element), 20),
-                      out::Field("Pnt" + std::to_string(point), 20),
-                      out::Field("WDir " + std::string(FTrim(out::PrettyLeft(direction, 6, 20))), 20)});
+  t.labels.push_back({FPadded(component, 20), FPadded("El " + std::to_string(element), 20),
+                      FPadded("Pnt" + std::to_string(point), 20),
+                      FPadded("WDir " + std::string(FTrim(out::PrettyLeft(direction, 6, 20))), 20)});
   t.curves.push_back(values);
 }
 

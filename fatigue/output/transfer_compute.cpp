@@ -118,9 +118,9 @@ double Equivalent(const double* s) {
 }  // namespace
 
 int ComponentIndex(std::string_view name) {
-  const std::string u = out::Upper(std::string(FTrimBoth(name.substr(0, std::min<size_t>(8, name.size())))));
+  const std::string u = Upper(std::string(FTrimBoth(name.substr(0, std::min<size_t>(8, name.size())))));
   for (int k = 0; k < 24; ++k)
-    if (u == out::Upper(kComponents[k].shortname) || u == kComponents[k].longname) return k + 1;
+    if (u == Upper(kComponents[k].shortname) || u == kComponents[k].longname) return k + 1;
   return 0;
 }
 

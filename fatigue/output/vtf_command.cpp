@@ -236,7 +236,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     for (const std::string& w : wav) {
       p.vtf_direction_text.set("All");
       p.vtf_ltr_values[0] = 1;
-      if (out::Upper(w) == "ALL") continue;
+      if (Upper(w) == "ALL") continue;
       int cst = 0;
       const float deg = WFCTOR(w, cst);
       int rank = 0;
@@ -253,7 +253,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     std::vector<int> codes;
     bad = false;
     for (const std::string& par : out::DialogTexts(x + g + "Par" + sfx, 20, 11, st)) {
-      const std::string u = out::Upper(par);
+      const std::string u = Upper(par);
       int code = 0;
       for (int i = 0; i < 11; ++i)
         if (u == kLongTerm[i]) code = kLongTermCodes[i];

@@ -157,7 +157,7 @@ void Header(std::string_view kind, std::string_view points) {
     if (VtfForNextRun()) p.vtf_text_1.set(FTrimBoth(p.run_name.view()));
     Line(u, "# Run name       : " + std::string(p.vtf_text_1.view()));
   }
-  Line(u, "# Run date       : " + out::Field(out::Today(), 11) + "  " + out::Now());
+  Line(u, "# Run date       : " + FPadded(out::Today(), 11) + "  " + out::Now());
   Line(u, "# Fatigue points : " + out::PointsText(points));
   Line(u, "#");
   if (!(p.lt_response_switch && p.vtf_switches[kVtfLongTerm])) return;
@@ -472,7 +472,7 @@ void SFVTFG(int isurf, std::string_view points, int& ierr) {
   const bool mid = FEqual(loc, "MID-PLAN"), membrane = FEqual(loc, "MEMBRANE");
   const bool one_side = p.element_side == "BOTTOM" || p.element_side == "TOP";
   const std::string label = std::string(p.vtf_text_1.trimmed()) + "_" + std::to_string(p.vtf_counters[0]);
-  const std::string comp = out::Field(std::string(CurrentComponent()) + (global ? "/Glb" : "/Loc"), 7);
+  const std::string comp = FPadded(std::string(CurrentComponent()) + (global ? "/Glb" : "/Loc"), 7);
   const bool prob = p.lt_vtf_probability_mode;
   const bool weib = prob ? p.lt_probability_weibull_fit : p.lt_return_weibull_fit;
   const std::string level = (prob ? " PrbLev=" + out::PrettyLeft(-std::abs(p.lt_vtf_exponent), 0, 20)
@@ -514,7 +514,7 @@ void SFVTFG(int isurf, std::string_view points, int& ierr) {
           {10, "AccuDam: Shear K-factor Run "}};
       for (const auto& [c, t] : kNames)
         if (c == code) name = t;
-      name += out::Field(label + "\"", 22);
+      name += FPadded(label + "\"", 22);
     }
   } else if (p.vtf_switches[kVtfPoint]) {
     std::string tag;
@@ -523,7 +523,7 @@ void SFVTFG(int isurf, std::string_view points, int& ierr) {
     if (p.vtf_switches[kVtfAccumulated]) {
       desc = "Element Fatigue Point Results. Accumulated Damage";
       const char* word = code == 1 ? "UsgFact" : code == 2 ? "FatLife" : code == 3 ? "StrCycle" : "";
-      name = std::string("AccuDam: ") + word + tagged + " Run " + out::Field(label + "\"", 22);
+      name = std::string("AccuDam: ") + word + tagged + " Run " + FPadded(label + "\"", 22);
     } else if (p.vtf_switches[kVtfPartDamage]) {
       desc = per_sea ? "Element Fatigue Point Results. Part Damage Sea State"
                      : "Element Fatigue Point Results. Part Damage Wave Direction";
@@ -544,7 +544,7 @@ void SFVTFG(int isurf, std::string_view points, int& ierr) {
       else
         mid_part = std::string(word) + tagged + (per_sea ? " SeaSta " + dirnum : " WavDir " + angle) +
                    (code == 17 ? " Freq " + freq : "") + " Run ";
-      name = "PartDam: " + mid_part + out::Field(label + "\"", 22);
+      name = "PartDam: " + mid_part + FPadded(label + "\"", 22);
     } else if (p.vtf_switches[kVtfLongTerm]) {
       desc = "Long Term Response. Element Fatigue Point Results.";
       name = long_term(tag);

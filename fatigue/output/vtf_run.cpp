@@ -82,6 +82,70 @@ void Factors(int member, std::string_view name, const std::unordered_map<std::st
   }
 }
 
+// Fetches run RIGHT (its name right-adjusted in 8) and, for a print of a
+// stored run, its wave environment; false when it cannot be (IERR set).
+bool FetchRun(const std::string& right, int& ierr) {
+  RunParameters& p = RunPar();
+  RunDescription d;
+  d.name.set(right);
+  SFRUNR("GET", d);
+  if (p.run_record <= 0) {
+    ierr = 1;
+    return false;
+  }
+  if (!VtfForNextRun()) {
+    // The wave environment read is that of the run printed.
+    p.run_name.set(right);
+    int st = 0;
+    SFGENV("GET", 0, st);
+    if (st != 0) {
+      ierr = st;
+      return false;
+    }
+  }
+  RunState& s = RS();
+  s.fetched = right;
+  s.life = d.design_life;
+  s.points = FPadded(d.check_points.view(), 12);
+  s.side = std::string(p.element_side.view());
+  return true;
+}
+
+// The stored results of element NAME (PDAM its damage per position); when
+// they cannot be read, said, and zeros.
+void ReadStoredResults(std::string_view name, float* pdam) {
+  int st = 0;
+  SFVTFS(pdam, st);
+  if (st == 0) return;
+  MSGPUT("The stored results of element");
+  MSGATX(1, name);
+  MSGATX(1, "cannot be read; it gets 0 in the VTF file.");
+  MSGUSE(1);
+  WorkArrays& w = Work();
+  std::fill(w.total_damage.begin(), w.total_damage.end(), 0.0f);
+  std::fill(w.total_cycles.begin(), w.total_cycles.end(), 0.0f);
+  std::fill(pdam, pdam + 10, 0.0f);
+}
+
+// The long-term data of element NAME of the current component; when they
+// cannot be read, said, and zeros. False when the run has no long-term
+// data of the component, as the FIRST element shows.
+bool ReadLongTerm(std::string_view name, bool first) {
+  int lst = 0;
+  out::ReadComponent(CurrentComponent(), lst);
+  if (lst == -1 && first) return false;
+  if (lst == 0) return true;
+  MSGPUT("The long-term data of element");
+  MSGATX(1, name);
+  MSGATX(1, "cannot be read; it gets 0 in the VTF file.");
+  MSGUSE(1);
+  WorkArrays& w = Work();
+  std::fill(w.comp_m0_read.begin(), w.comp_m0_read.end(), 0.0f);
+  std::fill(w.comp_m2_read.begin(), w.comp_m2_read.end(), 0.0f);
+  std::fill(w.comp_max_sea_state_read.begin(), w.comp_max_sea_state_read.end(), 0);
+  return true;
+}
+
 bool ShellInSummary() {
   for (int j = 1; j <= std::clamp(TypeSlot(33), 0, 10); ++j) {
     const int t = TypeSlot(43 + j);
@@ -130,29 +194,7 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
                                                   std::string(FTrim(FCut(p.vtf_text_1.view(), 8)));
   const std::string run(FTrimBoth(right));
   RunState& s = RS();
-  if (right != s.fetched || p.run_record <= 0) {
-    RunDescription d;
-    d.name.set(right);
-    SFRUNR("GET", d);
-    int st = 0;
-    if (p.run_record <= 0) {
-      ierr = 1;
-      return;
-    }
-    if (!VtfForNextRun()) {
-      // The wave environment read is that of the run printed.
-      p.run_name.set(right);
-      SFGENV("GET", 0, st);
-      if (st != 0) {
-        ierr = st;
-        return;
-      }
-    }
-    s.fetched = right;
-    s.life = d.design_life;
-    s.points = FPadded(d.check_points.view(), 12);
-    s.side = std::string(p.element_side.view());
-  }
+  if ((right != s.fetched || p.run_record <= 0) && !FetchRun(right, ierr)) return;
   p.shell_present = ShellInSummary();
   if (FEqual(FCut(s.points, 8), "HOTSPOTS")) {
     MSGPUT(" ");
@@ -275,39 +317,13 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
     }
     float thick[10], scf[3] = {}, pdam[10] = {};
     Factors(member, std::string_view(name, 8), uses, thick, scf);
+    if (!factors_only) ReadStoredResults(nt, pdam);
+    if (longterm && !ReadLongTerm(nt, element_index == 1)) {
+      FSMEND();
+      not_calculated();
+      return;
+    }
     int st = 0;
-    if (!factors_only) {
-      SFVTFS(pdam, st);
-      if (st != 0) {
-        MSGPUT("The stored results of element");
-        MSGATX(1, nt);
-        MSGATX(1, "cannot be read; it gets 0 in the VTF file.");
-        MSGUSE(1);
-        WorkArrays& w = Work();
-        std::fill(w.total_damage.begin(), w.total_damage.end(), 0.0f);
-        std::fill(w.total_cycles.begin(), w.total_cycles.end(), 0.0f);
-        std::fill(pdam, pdam + 10, 0.0f);
-      }
-    }
-    if (longterm) {
-      int lst = 0;
-      out::ReadComponent(CurrentComponent(), lst);
-      if (lst == -1 && element_index == 1) {
-        FSMEND();
-        not_calculated();
-        return;
-      }
-      WorkArrays& w = Work();
-      if (lst != 0) {
-        MSGPUT("The long-term data of element");
-        MSGATX(1, nt);
-        MSGATX(1, "cannot be read; it gets 0 in the VTF file.");
-        MSGUSE(1);
-        std::fill(w.comp_m0_read.begin(), w.comp_m0_read.end(), 0.0f);
-        std::fill(w.comp_m2_read.begin(), w.comp_m2_read.end(), 0.0f);
-        std::fill(w.comp_max_sea_state_read.begin(), w.comp_max_sea_state_read.end(), 0);
-      }
-    }
     (void)icomp;
     SFVTFL(member, npos, isurf, ipar, element_index, list, s.life, pdam, thick, scf, st);
     ++done;

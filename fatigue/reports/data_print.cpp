@@ -31,7 +31,6 @@ using resp::lists::PutInts;
 using resp::lists::PutReals;
 using resp::lists::PutTexts;
 using resp::lists::ToCommon;
-using resp::prn::Fixed;
 using resp::prn::Trim;
 
 namespace {
@@ -201,7 +200,7 @@ int PrintVariables(float tolerance) {
   std::vector<Item> items;
   for (const std::string& name : *names)
     for (float d1 : *dir1)
-      for (float d2 : *dir2) items.push_back({Fixed(name, 8), d1, d2});
+      for (float d2 : *dir2) items.push_back({FPadded(name, 8), d1, d2});
   return Phased(items, [](int phase, const Item& i, int& s) { PRIRVA(phase, i.name, i.d1, i.d2, 0.0f, s); });
 }
 
@@ -210,7 +209,7 @@ int PrintPoints() {
   const auto names = GetTexts("Name");
   if (!names) return 1;
   if (names->empty()) return NothingSelected("No specific points selected");
-  return Phased(*names, [](int phase, const std::string& name, int& s) { PRISPP(phase, Fixed(name, 8), s); });
+  return Phased(*names, [](int phase, const std::string& name, int& s) { PRISPP(phase, FPadded(name, 8), s); });
 }
 
 int PrintWorkability() {
@@ -220,7 +219,7 @@ int PrintWorkability() {
   bool any = false;
   for (const std::string& name : *names) {
     int st = 0;
-    PRIWOR(Fixed(name, 8), st);
+    PRIWOR(FPadded(name, 8), st);
     any = any || st == 0;
   }
   return any ? 0 : 1;
@@ -255,7 +254,7 @@ int MatrixBodies(int multiple) {
   std::vector<std::string> names = Names("SUP.NAM", "");
   if (multiple == 1) {
     std::string buf;
-    for (const std::string& n : names) buf += Fixed(n, kNameWidth);
+    for (const std::string& n : names) buf += FPadded(n, kNameWidth);
     buf.resize(static_cast<std::size_t>(kRoom) * kNameWidth, ' ');
     int n = static_cast<int>(names.size()), st = 0;
     BODPAI(kRoom, buf.data(), kNameWidth, n, st);
@@ -445,7 +444,7 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
     resp::prn::Table& t = *s.table;
     if (t.Define("RESVAR", {"Response Variable"}, f) && t.Nomenclature() && t.Blank(2)) {
       if (resp::prn::IntSetting("MULTIPLE BODY") > 0)
-        t.Line("Current body: " + Fixed(resp::prn::TextSetting("BODY NAME", 16), 8)) && t.Blank();
+        t.Line("Current body: " + FPadded(resp::prn::TextSetting("BODY NAME", 16), 8)) && t.Blank();
       t.NewPage();
     }
     status = t.status();
@@ -478,7 +477,7 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
     if (axis == 4) ENCFRQ(1, froude, dir * std::numbers::pi_v<float> / 180.0f, &omega);
     auto value = [&](int kind) { return kind == 1 ? omega : EFGRAV(kind, omega, depth); };
     if (i == 0) {
-      t.Text(1, Fixed(name, 8));
+      t.Text(1, FPadded(name, 8));
       t.Real(2, dir);
       t.Real(3, froude);
       if (wide) t.Text(11, text.substr(0, 35));

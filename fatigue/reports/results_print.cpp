@@ -72,7 +72,7 @@ std::string TrimmedNumber(std::string_view text) {
   return std::string(text.substr(0, static_cast<size_t>(n)));
 }
 
-std::string Fixed(float v, std::string_view form) {
+std::string EditedReal(float v, std::string_view form) {
   char buf[40];
   int len = 0;
   WFRTOC(v, "Left", form, 0, FText(buf), 40, len);
@@ -105,7 +105,7 @@ std::vector<std::string> SFPHDR(const ResultPrint& job, bool hotspots, int limit
   }
   if (!range.empty()) lines.push_back(range);
   std::string life = "Design Fatigue Life: ";
-  Place(life, 22, FPadded(Fixed(job.design_life, "(F6.1)"), 6));
+  Place(life, 22, FPadded(EditedReal(job.design_life, "(F6.1)"), 6));
   Place(life, 29, "Years");
   lines.push_back(life);
   for (std::string& l : lines) l = FPadded(l, 44);

@@ -38,7 +38,7 @@ std::vector<std::string> SFPHDR(const ResultPrint& job, bool hotspots, int limit
 // stands whole.
 std::string TrimmedNumber(std::string_view text);
 // V in the record format FORM ("(F9.5)"), left-adjusted.
-std::string Fixed(float v, std::string_view form);
+std::string EditedReal(float v, std::string_view form);
 
 }  // namespace sf
 

@@ -8,6 +8,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "print/table_print.h"
 #include "runtime/text/ftext.h"
@@ -52,7 +53,7 @@ std::array<std::string, 3> KFactorTexts(std::array<float, 3> scf, int orient) {
   }
   std::array<std::string, 3> out;
   for (size_t i = 0; i < 3; ++i) {
-    std::string t = TrimmedNumber(Fixed(scf[i], "(F9.5)"));
+    std::string t = TrimmedNumber(EditedReal(scf[i], "(F9.5)"));
     out[i] = orient == 3 ? t.substr(0, std::min<size_t>(8, t.size()))
                          : (" " + t).substr(0, std::min<size_t>(9, t.size() + 1));
   }
@@ -85,12 +86,12 @@ SeaWave WaveOfSeaState(int sea, int orient) {
     w.spreading = " " + w.spreading.substr(0, 8);
   }
   auto cut = [](std::string s, size_t n) { return s.substr(0, std::min(n, s.size())); };
-  w.height = cut(TrimmedNumber(Fixed(at(e.sea_hs, sea), "(F10.3)")), 6);
-  w.period = cut(TrimmedNumber(Fixed(at(e.class_period, cls), "(F10.3)")), 6);
+  w.height = cut(TrimmedNumber(EditedReal(at(e.sea_hs, sea), "(F10.3)")), 6);
+  w.period = cut(TrimmedNumber(EditedReal(at(e.class_period, cls), "(F10.3)")), 6);
   if (e.same_statistics == 1) {
     w.direction = "ALL";
   } else {
-    w.direction = cut(TrimmedNumber(Fixed(at(e.dir_angle, dir) * 57.2957764f, "(F10.4)")), orient == 1 ? 5 : 6);
+    w.direction = cut(TrimmedNumber(EditedReal(at(e.dir_angle, dir) * 57.2957764f, "(F10.4)")), orient == 1 ? 5 : 6);
   }
   return w;
 }
@@ -229,6 +230,72 @@ bool CommonHeader(int table, const ResultPrint& job, int pad) {
   ok = ok && Line(table, "");
   if (ok) PTNPAG(table, 1, st);
   return ok && !PTSTOP();
+}
+
+float UsageFactor(int rec, bool wss) { return wss ? Real(F("USE.SSU"), rec) : Real(F("USE.REA"), rec); }
+
+RowValues ReadRowValues(int rec, const ResultPrint& job, const RowFormat& format) {
+  RowValues v;
+  v.factor = UsageFactor(rec, format.wss);
+  v.cycles = format.wss ? Real(F("USE.SSC"), rec) : Real(F("USE.CYC"), rec);
+  v.life = FatigueLife(job.design_life, v.factor);
+  v.fail = v.factor > job.failure_level;
+  v.status = v.fail ? "*FAIL*" : " PASS ";
+  if (format.wss) {
+    const int ssm = Int(F("USE.SSM"), rec);
+    v.wave = WaveOfSeaState(ssm, format.orient);
+    v.sea = std::to_string(ssm);
+  }
+  v.sn = SnCurveName(rec);
+  std::vector<float> wbu = Reals(F("USE.WBU"), rec, 3), scf = Reals(F("USE.SCF"), rec, 3);
+  wbu.resize(3, 0.0f);
+  scf.resize(3, 0.0f);
+  v.k = KFactorTexts({scf[0], scf[1], scf[2]}, format.orient);
+  v.weibull = {wbu[0], wbu[1], wbu[2]};
+  return v;
+}
+
+bool CountLine(int table, std::string_view label, int width, int n) {
+  return Line(table, FPadded(label, width) + std::to_string(n).substr(0, 6));
+}
+
+void PrintRows(int table, const ResultPrint& job, const ResultLayout& layout, ColumnPolicy& columns, int& status) {
+  status = 0;
+  RowFormat format;
+  DAGEIC("PRINT ORIENT", format.orient);
+  int st = 0;
+  if (Count(F("USE.RUN")) == 0) {
+    PTRESV(table, 1, 1, st);
+    Line(table, "The USE table contains no records");
+    return;
+  }
+  format.wss = FTrim(job.priority.view()).substr(0, 3) == "WSS";
+  format.full = FEqual(job.format.view(), "FULL");
+  format.weibull = RunPar().weibull_parameters_switch == 1;
+  std::vector<RowEntry> entries;
+  if (!columns.Begin(table, job, format, entries)) return;
+  int printed = 0, failed = 0, failed_points = 0;
+  for (const RowEntry& e : entries) {
+    if (!e.note.empty()) {
+      if (!Line(table, e.note)) return;
+      continue;
+    }
+    const RowValues values = ReadRowValues(e.rec, job, format);
+    if (e.point == 0) ++printed;
+    if (values.fail) ++(e.point == 0 ? failed : failed_points);
+    if (e.blank_before && !Line(table, "")) return;
+    Slots slots;
+    columns.Put(table, job, format, e, values, slots);
+    if (PTSTOP()) return;
+    if (!EndRecord(table, layout, slots, format.orient)) return;
+  }
+  if (printed == 0) {
+    PTRESV(table, 1, 1, st);
+    Line(table, "No " + std::string(columns.Noun()) + " have usage factor within defined range for print-out");
+    return;
+  }
+  if (!columns.Summary(table, printed, failed, failed_points)) return;
+  Stars(table, format.orient);
 }
 
 }  // namespace sf::rows

@@ -73,4 +73,67 @@ bool Line(int table, std::string_view text);
 // page. PAD is the width of the label column.
 bool CommonHeader(int table, const ResultPrint& job, int pad);
 
+// How the rows of a print are laid out besides their records.
+struct RowFormat {
+  int orient = 2;        // the setting "PRINT ORIENT"
+  bool wss = false;      // priority WSS: the worst sea state and its waves shown
+  bool full = false;     // format FULL: the lines after a record's first
+  bool weibull = false;  // the run's Weibull parameters shown
+};
+
+// The usage factor of record REC of table USE: that of the worst sea state
+// (WSS) or of the whole scatter diagram.
+float UsageFactor(int rec, bool wss);
+
+// The values of a USE record that every result row shows.
+struct RowValues {
+  float factor = 0, cycles = 0, life = 0;
+  bool fail = false;
+  std::string status;              // "*FAIL*" or " PASS "
+  std::string sea;                 // the worst sea state's number (WSS)
+  SeaWave wave;                    // and its wave data
+  std::string sn;                  // S-N curve
+  std::array<std::string, 3> k;    // K-factor texts
+  std::array<float, 3> weibull{};  // Weibull parameters
+};
+RowValues ReadRowValues(int rec, const ResultPrint& job, const RowFormat& format);
+
+// An entry of a print: the row of USE record REC, or the free line NOTE
+// when it is not empty. OBJECT is the element's MEM record, or the USE
+// record of a hotspot's own point; POINT 0 the hotspot's own point (or an
+// element), 1 and 2 its points at t/2 and 3t/2. BLANK_BEFORE puts a blank
+// line before the row.
+struct RowEntry {
+  int rec = 0;
+  int object = 0;
+  int point = 0;
+  bool blank_before = false;
+  std::string note;
+};
+
+// What tells an element print from a hotspot print: the records it shows,
+// its header block and where its columns go.
+class ColumnPolicy {
+ public:
+  virtual ~ColumnPolicy() = default;
+  // The objects printed, plural ("elements").
+  virtual std::string_view Noun() const = 0;
+  // Checks its tables, lists the entries of the run whose usage factor
+  // passes the range of JOB and writes the header block; false when there
+  // is nothing to print (after its message) or the reader stopped.
+  virtual bool Begin(int table, const ResultPrint& job, const RowFormat& format, std::vector<RowEntry>& entries) = 0;
+  // Puts the fields of the row of ENTRY with VALUES and fills SLOTS.
+  virtual void Put(int table, const ResultPrint& job, const RowFormat& format, const RowEntry& entry,
+                   const RowValues& values, Slots& slots) = 0;
+  // The count lines after the rows; false when the reader stopped.
+  virtual bool Summary(int table, int printed, int failed, int failed_points) = 0;
+};
+
+// The result rows of the current run in the columns of COLUMNS: the
+// header, a record per entry, the counts of printed and failed objects
+// (points other than a hotspot's own counted apart) and the closing stars.
+void PrintRows(int table, const ResultPrint& job, const ResultLayout& layout, ColumnPolicy& columns, int& status);
+// A count line: LABEL padded to WIDTH, then N.
+bool CountLine(int table, std::string_view label, int width, int n);
+
 }  // namespace sf::rows

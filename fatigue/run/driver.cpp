@@ -46,8 +46,6 @@ struct DriverState {
   float sea_max = 0;
   // The work-array size of the last element.
   long long size = -1;
-  // The HOT record of the walk over the hotspots.
-  int walk_record = -1;
 };
 
 DriverState& D() {
@@ -591,6 +589,14 @@ namespace {
 // The next point of the walk over the hotspots that are not inactive: t/2,
 // 3t/2, then the hotspot itself. MEMBER -1 starts a walk and is -1 at its
 // end. STATUS -1 when no hotspot exists or none is active.
+struct Walk {
+  int rec = -1;  // the walk's HOT record
+};
+Walk& W() {
+  static Walk w;
+  return w;
+}
+
 void NextHotspotPoint(int& member, std::string& hot_name, int& hot_record, int& number, int& status) {
   RunParameters& p = RunPar();
   DataSetGuard guard(2);
@@ -617,33 +623,33 @@ void NextHotspotPoint(int& member, std::string& hot_name, int& hot_record, int& 
       status = -1;
       return;
     }
-    D().walk_record = -1;
+    W().rec = -1;
   }
   ++p.point_index;
   std::string element;
   if (p.point_index == 2) {
-    int r = D().walk_record;
+    int r = W().rec;
     do {
       r = Next(nme, r);
     } while (r > 0 && Text(sta, r, 12) == "INACTIVE    ");
     if (r <= 0) {
-      D().walk_record = -1;
+      W().rec = -1;
       member = hot_record = -1;
       p.point_index = 1;
       number = 0;
       return;
     }
-    D().walk_record = hot_record = r;
+    W().rec = hot_record = r;
     ++number;
     element = Text(F("HOT.ELI"), r, 12);
   } else if (p.point_index == 3) {
-    element = Text(F("HOT.ELJ"), D().walk_record, 12);
+    element = Text(F("HOT.ELJ"), W().rec, 12);
   } else {
     p.point_index = 1;
-    element = Text(F("HOT.ELH"), D().walk_record, 12);
+    element = Text(F("HOT.ELH"), W().rec, 12);
   }
-  hot_record = D().walk_record;
-  hot_name = Text(nme, D().walk_record, 12);
+  hot_record = W().rec;
+  hot_name = Text(nme, W().rec, 12);
   p.check_object_name.set(element);
   member = FindText(F("MEM.NAM"), FPadded(FTrimBoth(element), 8));
   if (member == -1) member = FindText(F("MEM.NAM"), FPadded(element, 8));

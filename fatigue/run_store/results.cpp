@@ -15,6 +15,7 @@
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/run_store/results_internal.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/assert.h"
 #include "runtime/text/ftext.h"
 
 namespace sf {
@@ -286,10 +287,14 @@ void Get(bool display, int& status) {
     const std::size_t tf = static_cast<std::size_t>(v.NOMG) * v.NDIR * n;
     const std::size_t sea = static_cast<std::size_t>(v.NSEA) * n;
     const std::size_t smx = static_cast<std::size_t>(v.NDIRP + 1) * n;
+    // The work arrays are made for the run's views and N fits their
+    // positions, so each derived length fits its array.
     auto reals = [&](const char* f, std::vector<float>& to, std::size_t len) {
+      VERGOL_ASSERT(len <= to.size());
       Into(Reals(F(code + "." + f), rec, static_cast<int>(len)), to, len);
     };
     if (code == "FS1") {
+      VERGOL_ASSERT(smx <= w.max_stress_sea_state.size());
       Into(Ints(F("FS1.SMX"), rec, static_cast<int>(smx)), w.max_stress_sea_state, smx);
     } else if (code == "FS2") {
       reals("SPM", w.stress_tf_spm, tf);

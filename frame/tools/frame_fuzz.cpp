@@ -6,6 +6,9 @@
 // statics) and the element loads (FWELOD). Nothing may crash, hang or read
 // out of bounds.
 //
+// Rate: about 5.6 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime ui database print dhs numerics interface_files graphics/kernel environment frame \
 //          -name '*.cpp' | grep -v -E '/(tests|benchmarks|tools)/|ui/graphics/')

@@ -1,7 +1,6 @@
 #include "graphics/display/colours.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "graphics/display/display.h"
@@ -9,6 +8,7 @@
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/present/present.h"
 #include "runtime/messages/messag.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
 
 namespace dw {
@@ -66,12 +66,6 @@ constexpr std::string_view kLinkNames[9] = {"DEFAULT", "ELEMENT-CENTROID", "ELEM
                                             "LINE",    "POLYGON-SURFACE",  "POLYGON-EDGE", "TEXT"};
 constexpr int kNotFound = -99;
 
-std::string Upper(std::string_view t) {
-  std::string out(FTrim(t));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 int PrimitiveCode(int object, int edge) {
@@ -98,7 +92,7 @@ void DWWCDF(std::string_view kind, int n, std::string_view names, const float* h
   const std::string_view k = FTrim(kind);
   if (k == "Default") {
     for (int i = 0; i < 34; ++i) {
-      t.name[i] = dw::Fixed(dw::kDefault[i].name, 20);
+      t.name[i] = FPadded(dw::kDefault[i].name, 20);
       t.hue[i] = dw::kDefault[i].h;
       t.lightness[i] = dw::kDefault[i].l;
       t.saturation[i] = dw::kDefault[i].s;
@@ -124,7 +118,7 @@ void DWWCDF(std::string_view kind, int n, std::string_view names, const float* h
   } else if (k == "Specified") {
     for (int j = 1; j <= n; ++j) {
       const std::size_t at = static_cast<std::size_t>(j - 1) * 20;
-      t.name[j + 1] = dw::Fixed(at < names.size() ? names.substr(at, 20) : std::string_view(), 20);
+      t.name[j + 1] = FPadded(at < names.size() ? names.substr(at, 20) : std::string_view(), 20);
       t.hue[j + 1] = hls[3 * (j - 1)];
       t.lightness[j + 1] = hls[3 * (j - 1) + 1];
       t.saturation[j + 1] = hls[3 * (j - 1) + 2];
@@ -221,7 +215,7 @@ void DWOCOL(std::string_view option, std::string_view object, int number, std::s
   if (code == -1) {
     colour = "DEFAULT";
   } else if (code >= 0 && code < t.count) {
-    colour = dw::Upper(t.name[code]);
+    colour = Upper(FTrim(t.name[code]));
   } else {
     colour.clear();
   }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/text/ftext.h"
+
 namespace dw {
 
 inline constexpr int kGraph = 1;
@@ -246,8 +248,6 @@ struct State {
 
 State& S();
 
-// Fixed-length text: TEXT cut or blank-padded to N characters.
-std::string Fixed(std::string_view text, int n);
 // The type text of type number T ("GRAPH", "2D", "3D").
 std::string_view TypeText(int t);
 // The selected display, or null.

@@ -180,7 +180,7 @@ void DWBDRW(int& status) {
     if (n > 0) NITOPT(words, n);
     if (type == 72) {
       const std::string both = std::string(FTrim(s.program)) + " " + std::string(FTrim(s.version));
-      const std::string titles = dw::Fixed(both, 20) + dw::Fixed(FTrim(s.program), 20);
+      const std::string titles = FPadded(both, 20) + FPadded(FTrim(s.program), 20);
       DEVOPT(nullptr, 0, nullptr, 0, titles.data(), 20, 2);
       // Without a main window (line mode, unattended runs) the device
       // window is a window of its own, not the child of nothing.

@@ -58,7 +58,7 @@ void DrawLabels(int slot, const Point& p) {
   LabelSlot& l = s.labels[slot];
   if (l.count > 0) {
     const float at[3] = {p.x, p.y, p.z};
-    std::string block = Fixed(Literal(FTrim(l.text[0])), 60) + Fixed(Literal(FTrim(l.text[1])), 60);
+    std::string block = FPadded(Literal(FTrim(l.text[0])), 60) + FPadded(Literal(FTrim(l.text[1])), 60);
     int status = 0;
     DWDTXL(0, at, block.data(), 60, l.count, status);
   }
@@ -96,8 +96,8 @@ void DWSLAB(int elemno, int slot, int nlines, const char* texts, int ltext) {
   dw::LabelSlot& l = s.labels[slot];
   l.count = std::clamp(nlines, 0, 2);
   for (int i = 0; i < l.count; ++i)
-    l.text[i] = dw::Fixed(
-        std::string_view(texts + static_cast<std::ptrdiff_t>(i) * ltext, static_cast<std::size_t>(ltext)), 30);
+    l.text[i] =
+        FPadded(std::string_view(texts + static_cast<std::ptrdiff_t>(i) * ltext, static_cast<std::size_t>(ltext)), 30);
 }
 
 void DWDFAC(int id, int nv, const int* vpn, const float* x, const float* y, const float* z, int n, int kind,

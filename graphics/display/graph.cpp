@@ -380,6 +380,187 @@ void DWWPIE(int id, float x1, float x2, float y2, float y1, int& status) {
   status = 0;
 }
 
+namespace dw {
+namespace {
+
+// One curve being drawn: its values (logarithms on logarithmic axes), its
+// entry, marker and line type, and where its legend goes.
+struct CurveDraw {
+  const Curve& c;
+  CurveEntry& e;
+  int& status;
+  int n = 0;  // the curve's number among those drawn
+  std::vector<float> x, y, z, w;
+  int marker = -1, ltype = 0;
+  float lx = 0, ly = 0;
+  bool legend_shown = false;
+
+  int nx() const { return static_cast<int>(x.size()); }
+  int ny() const { return static_cast<int>(y.size()); }
+  int nz() const { return static_cast<int>(z.size()); }
+  // The message of a curve that cannot be drawn, which is dropped; false.
+  bool Fail(std::string_view first, std::string_view second) {
+    MSGPUT(first);
+    if (!second.empty()) Add(second);
+    Drop("Curve number", n, e);
+    status = 1;
+    return false;
+  }
+};
+
+// Points: markers (at five of many points on a line), the line and the
+// legend; false when X and Y differ in length.
+bool DrawPoints(CurveDraw& d) {
+  const int nx = d.nx();
+  if (d.ny() != nx) return d.Fail("The length of the X and Y vector is not the", "same");
+  if (d.marker >= 1) {
+    if (d.ltype == 0 || nx <= 20) {
+      PLOMAR(d.x.data(), d.y.data(), nx, d.marker);
+    } else {
+      for (int q : {1, 3, 5, 7, 9}) {
+        const int at = q * nx / 10 - 1;
+        PLOMAR(&d.x[static_cast<std::size_t>(at)], &d.y[static_cast<std::size_t>(at)], 1, d.marker);
+      }
+    }
+  }
+  if (d.ltype >= 1 && nx >= 2) PLOTAB(d.x.data(), d.y.data(), nx, d.ltype);
+  if (d.legend_shown) {
+    Move(d.lx, d.ly);
+    TABLEG(d.ltype, d.marker, Literal(FTrim(d.c.legend)));
+  }
+  return true;
+}
+
+// A histogram: a bar at each point (outlined, hatched or filled), as wide
+// as its width, or reaching halfway to its neighbours; and the legend;
+// false when X and Y differ in length.
+bool DrawHistogram(CurveDraw& d) {
+  const int nx = d.nx();
+  const std::vector<float>& x = d.x;
+  if (d.ny() != nx) return d.Fail("The length of the X and Y vector is not the", "same");
+  int fill = d.e.fill;
+  if (fill < 0) fill = S().colours.colour_output != 0 ? 2 : 0;
+  const float zero = 0;
+  for (int i = 0; i < nx; ++i) {
+    float width = 1, centre = x[static_cast<std::size_t>(i)];
+    if (!d.w.empty()) {
+      width = d.w[std::min(static_cast<std::size_t>(i), d.w.size() - 1)];
+    } else if (nx == 1) {
+      width = 1;  // one bar without widths: one unit wide
+    } else if (i == 0) {
+      width = x[1] - x[0];
+    } else if (i == nx - 1) {
+      width = x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(i - 1)];
+    } else {
+      const float a = x[static_cast<std::size_t>(i - 1)], b = x[static_cast<std::size_t>(i + 1)];
+      width = (b - a) / 2;
+      centre = (a + 2 * centre + b) / 4;
+    }
+    const float top = d.y[static_cast<std::size_t>(i)];
+    if (fill == 0) {
+      PLOBAR(&centre, &zero, &top, 1, width, 1, 4);
+    } else if (fill == 1) {
+      HACBAR(&centre, &zero, &top, 1, width, 45.0f, 1);
+    } else {
+      FILBAR(&centre, &zero, &top, 1, width, 1, 1);
+    }
+  }
+  if (d.legend_shown) {
+    Move(d.lx, d.ly);
+    const std::string legend = Literal(FTrim(d.c.legend));
+    if (fill == 0) {
+      BARLEG(0, -1, legend);
+    } else if (fill == 1) {
+      BARLEG(0, 45, legend);
+    } else {
+      FILLEG(0, 1, legend);
+    }
+  }
+  return true;
+}
+
+// A surface: the matrix drawn in 3-D, markers at a few points, and the
+// grid of the axes.
+void DrawSurface(const CurveDraw& d, std::vector<float>& zmat, int mx, int my, const float lim[4], bool grid) {
+  const GraphSettings& g = G();
+  const int nx = d.nx(), nz = d.nz();
+  std::vector<int> work(static_cast<std::size_t>(mx * my) + 100);
+  PLOMA3(zmat.data(), mx, my, lim[0], lim[1], lim[2], lim[3], work.data(), static_cast<int>(work.size()));
+  if (nz <= 40 && d.marker >= 1) {
+    BGNTRN();
+    MODTRN(0);
+    M3TRNC();
+    for (int i = 0; i < nz; ++i) {
+      const float px = grid ? d.x[static_cast<std::size_t>(i % nx)] : d.x[static_cast<std::size_t>(i)];
+      const float py = grid ? d.y[static_cast<std::size_t>(i / nx)] : d.y[static_cast<std::size_t>(i)];
+      LINE3(px, py, d.z[static_cast<std::size_t>(i)], 0);
+      MARKER(d.marker);
+    }
+    ENDTRN();
+  }
+  if (g.grid != 0) {
+    DWWSCO(0, S().colours.foreground);
+    const int ax = g.axes[0].log ? -9 : 1, ay = g.axes[1].log ? -9 : 1, az = g.axes[2].log ? -9 : 1;
+    M3GRID(32, ax, ay, az, 1, 0, zmat.data(), mx, work.data());
+    M3GRID(64, ax, ay, az, 2, 0, zmat.data(), mx, work.data());
+  }
+}
+
+// Contours of the matrix at the entry's levels, and markers at a few
+// points.
+void DrawContours(const CurveDraw& d, std::vector<float>& zmat, int mx, int my, bool grid) {
+  const float* lv = d.e.levels;
+  const int levels = static_cast<int>(std::lround((lv[1] - lv[0]) / lv[2]));
+  std::vector<int> work(static_cast<std::size_t>(300 * std::max(levels, 1) + mx * my) + 100);
+  PLOCON(zmat.data(), mx, my, lv[0], lv[1], lv[2], 1, work.data(), static_cast<int>(work.size()));
+  if (d.nz() <= 40 && d.marker >= 1) {
+    if (grid) {
+      for (int j = 0; j < d.ny(); ++j)
+        for (int i = 0; i < d.nx(); ++i)
+          PLOMAR(&d.x[static_cast<std::size_t>(i)], &d.y[static_cast<std::size_t>(j)], 1, d.marker);
+    } else {
+      PLOMAR(d.x.data(), d.y.data(), d.nx(), d.marker);
+    }
+  }
+}
+
+// A surface or contours: Z on the grid of X and Y, or at scattered points,
+// brought to a regular matrix first; false when their counts do not match.
+bool DrawField(CurveDraw& d) {
+  std::vector<float>&x = d.x, &y = d.y, &z = d.z;
+  const int nx = d.nx(), ny = d.ny(), nz = d.nz();
+  const float xmin = *std::min_element(x.begin(), x.end()), xmax = *std::max_element(x.begin(), x.end());
+  const float ymin = ny > 0 ? *std::min_element(y.begin(), y.end()) : 0;
+  const float ymax = ny > 0 ? *std::max_element(y.begin(), y.end()) : 0;
+  int mx = 0, my = 0;
+  std::vector<float> zmat;
+  const bool grid = nz == nx * ny && ny > 0;
+  if (grid) {
+    mx = 2 * nx;
+    my = 2 * ny;
+    zmat.assign(static_cast<std::size_t>(mx * my), 0);
+    std::vector<int> iwork(static_cast<std::size_t>(mx + my + nx + ny) * 2 + 100);
+    IRRMAT(x.data(), nx, y.data(), ny, z.data(), zmat.data(), mx, my, iwork.data(), xmin, xmax, ymin, ymax);
+  } else if (nx == ny && ny == nz) {
+    mx = my = 2 * static_cast<int>(std::lround(std::sqrt(static_cast<double>(nx))));
+    zmat.assign(static_cast<std::size_t>(mx * my), 0);
+    std::vector<float> work(static_cast<std::size_t>(mx * my + 4 * nx) + 100);
+    PTSMAT(x.data(), y.data(), z.data(), nx, zmat.data(), mx, my, work.data(), xmin, xmax, ymin, ymax);
+  } else {
+    return d.Fail("The number of points specified on the X Y and", "Z axis do not match each other.");
+  }
+  if (d.e.type == kSurface) {
+    const float lim[4] = {xmin, xmax, ymin, ymax};
+    DrawSurface(d, zmat, mx, my, lim, grid);
+  } else {
+    DrawContours(d, zmat, mx, my, grid);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace dw
+
 void DWDCUR(int id, int& status) {
   const dw::Traced traced("DWDCUR", id);
   status = 3;
@@ -417,174 +598,279 @@ void DWDCUR(int id, int& status) {
       return;
     }
   }
-  std::vector<float> x = dw::Values(c.vec[0]), y = dw::Values(c.vec[1]), z = dw::Values(c.vec[2]),
-                     w = dw::Values(c.vec[4]);
-  const int nx = static_cast<int>(x.size()), ny = static_cast<int>(y.size()), nz = static_cast<int>(z.size());
-  auto fail = [&](std::string_view first, std::string_view second) {
-    MSGPUT(first);
-    if (!second.empty()) dw::Add(second);
-    dw::Drop("Curve number", n, *e);
-    status = 1;
-  };
-  if (nx == 0) {
-    fail("The length of the X vector is 0", "");
+  dw::CurveDraw d{
+      c, *e, status, n, dw::Values(c.vec[0]), dw::Values(c.vec[1]), dw::Values(c.vec[2]), dw::Values(c.vec[4])};
+  if (d.nx() == 0) {
+    d.Fail("The length of the X vector is 0", "");
     return;
   }
-  for (std::vector<float>* v : {&x, &y, &z}) {
-    const int axis = v == &x ? 0 : v == &y ? 1 : 2;
+  for (std::vector<float>* v : {&d.x, &d.y, &d.z}) {
+    const int axis = v == &d.x ? 0 : v == &d.y ? 1 : 2;
     if (g.axes[axis].log != 0)
       for (float& t : *v) t = t > 0 ? std::log10(t) : t;
   }
   DWWSCO(-n, e->colour);
   dw::Restore();
   const float cw = s.char_height;
-  const float lx = s.legend_point[0], ly = s.legend_point[1] - static_cast<float>(k) * cw * 1.05f;
-  int marker = -1;
+  d.lx = s.legend_point[0], d.ly = s.legend_point[1] - static_cast<float>(k) * cw * 1.05f;
   if (g.markers_on != 0) {
-    marker = e->marker;
-    DWWDMK(n, marker);
+    d.marker = e->marker;
+    DWWDMK(n, d.marker);
   }
-  if (marker >= 1 && g.marker_size != 0) {
+  if (d.marker >= 1 && g.marker_size != 0) {
     float a = 0, b = 0;
     MMLENG("NDC", a, b);
     MSIZE(a * g.marker_size);
   }
-  int ltype = e->line;
-  DWWDLT(n, ltype);
-  const bool legend_shown = has_legend && ly > cw;
+  d.ltype = e->line;
+  DWWDLT(n, d.ltype);
+  d.legend_shown = has_legend && d.ly > cw;
+  bool drawn = true;
   switch (e->type) {
-    case dw::kPoints: {
-      if (ny != nx) {
-        fail("The length of the X and Y vector is not the", "same");
-        return;
-      }
-      if (marker >= 1) {
-        if (ltype == 0 || nx <= 20) {
-          PLOMAR(x.data(), y.data(), nx, marker);
-        } else {
-          for (int q : {1, 3, 5, 7, 9}) {
-            const int at = q * nx / 10 - 1;
-            PLOMAR(&x[static_cast<std::size_t>(at)], &y[static_cast<std::size_t>(at)], 1, marker);
-          }
-        }
-      }
-      if (ltype >= 1 && nx >= 2) PLOTAB(x.data(), y.data(), nx, ltype);
-      if (legend_shown) {
-        dw::Move(lx, ly);
-        TABLEG(ltype, marker, dw::Literal(FTrim(c.legend)));
-      }
-      break;
-    }
-    case dw::kHistogram: {
-      if (ny != nx) {
-        fail("The length of the X and Y vector is not the", "same");
-        return;
-      }
-      int fill = e->fill;
-      if (fill < 0) fill = s.colours.colour_output != 0 ? 2 : 0;
-      const float zero = 0;
-      for (int i = 0; i < nx; ++i) {
-        float width = 1, centre = x[static_cast<std::size_t>(i)];
-        if (!w.empty()) {
-          width = w[std::min(static_cast<std::size_t>(i), w.size() - 1)];
-        } else if (nx == 1) {
-          width = 1;  // one bar without widths: one unit wide
-        } else if (i == 0) {
-          width = x[1] - x[0];
-        } else if (i == nx - 1) {
-          width = x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(i - 1)];
-        } else {
-          const float a = x[static_cast<std::size_t>(i - 1)], b = x[static_cast<std::size_t>(i + 1)];
-          width = (b - a) / 2;
-          centre = (a + 2 * centre + b) / 4;
-        }
-        const float top = y[static_cast<std::size_t>(i)];
-        if (fill == 0) {
-          PLOBAR(&centre, &zero, &top, 1, width, 1, 4);
-        } else if (fill == 1) {
-          HACBAR(&centre, &zero, &top, 1, width, 45.0f, 1);
-        } else {
-          FILBAR(&centre, &zero, &top, 1, width, 1, 1);
-        }
-      }
-      if (legend_shown) {
-        dw::Move(lx, ly);
-        const std::string legend = dw::Literal(FTrim(c.legend));
-        if (fill == 0) {
-          BARLEG(0, -1, legend);
-        } else if (fill == 1) {
-          BARLEG(0, 45, legend);
-        } else {
-          FILLEG(0, 1, legend);
-        }
-      }
-      break;
-    }
+    case dw::kPoints: drawn = DrawPoints(d); break;
+    case dw::kHistogram: drawn = DrawHistogram(d); break;
     case dw::kSurface:
-    case dw::kContour: {
-      const float xmin = *std::min_element(x.begin(), x.end()), xmax = *std::max_element(x.begin(), x.end());
-      const float ymin = ny > 0 ? *std::min_element(y.begin(), y.end()) : 0;
-      const float ymax = ny > 0 ? *std::max_element(y.begin(), y.end()) : 0;
-      int mx = 0, my = 0;
-      std::vector<float> zmat;
-      const bool grid = nz == nx * ny && ny > 0;
-      if (grid) {
-        mx = 2 * nx;
-        my = 2 * ny;
-        zmat.assign(static_cast<std::size_t>(mx * my), 0);
-        std::vector<int> iwork(static_cast<std::size_t>(mx + my + nx + ny) * 2 + 100);
-        IRRMAT(x.data(), nx, y.data(), ny, z.data(), zmat.data(), mx, my, iwork.data(), xmin, xmax, ymin, ymax);
-      } else if (nx == ny && ny == nz) {
-        mx = my = 2 * static_cast<int>(std::lround(std::sqrt(static_cast<double>(nx))));
-        zmat.assign(static_cast<std::size_t>(mx * my), 0);
-        std::vector<float> work(static_cast<std::size_t>(mx * my + 4 * nx) + 100);
-        PTSMAT(x.data(), y.data(), z.data(), nx, zmat.data(), mx, my, work.data(), xmin, xmax, ymin, ymax);
-      } else {
-        fail("The number of points specified on the X Y and", "Z axis do not match each other.");
-        return;
-      }
-      if (e->type == dw::kSurface) {
-        std::vector<int> work(static_cast<std::size_t>(mx * my) + 100);
-        PLOMA3(zmat.data(), mx, my, xmin, xmax, ymin, ymax, work.data(), static_cast<int>(work.size()));
-        if (nz <= 40 && marker >= 1) {
-          BGNTRN();
-          MODTRN(0);
-          M3TRNC();
-          for (int i = 0; i < nz; ++i) {
-            const float px = grid ? x[static_cast<std::size_t>(i % nx)] : x[static_cast<std::size_t>(i)];
-            const float py = grid ? y[static_cast<std::size_t>(i / nx)] : y[static_cast<std::size_t>(i)];
-            LINE3(px, py, z[static_cast<std::size_t>(i)], 0);
-            MARKER(marker);
-          }
-          ENDTRN();
-        }
-        if (g.grid != 0) {
-          DWWSCO(0, s.colours.foreground);
-          const int ax = g.axes[0].log ? -9 : 1, ay = g.axes[1].log ? -9 : 1, az = g.axes[2].log ? -9 : 1;
-          M3GRID(32, ax, ay, az, 1, 0, zmat.data(), mx, work.data());
-          M3GRID(64, ax, ay, az, 2, 0, zmat.data(), mx, work.data());
-        }
-      } else {
-        const float* lv = e->levels;
-        const int levels = static_cast<int>(std::lround((lv[1] - lv[0]) / lv[2]));
-        std::vector<int> work(static_cast<std::size_t>(300 * std::max(levels, 1) + mx * my) + 100);
-        PLOCON(zmat.data(), mx, my, lv[0], lv[1], lv[2], 1, work.data(), static_cast<int>(work.size()));
-        if (nz <= 40 && marker >= 1) {
-          if (grid) {
-            for (int j = 0; j < ny; ++j)
-              for (int i = 0; i < nx; ++i)
-                PLOMAR(&x[static_cast<std::size_t>(i)], &y[static_cast<std::size_t>(j)], 1, marker);
-          } else {
-            PLOMAR(x.data(), y.data(), nx, marker);
-          }
-        }
-      }
-      break;
-    }
+    case dw::kContour: drawn = DrawField(d); break;
     default: break;  // bars: nothing is drawn
   }
-  status = 0;
+  if (drawn) status = 0;
 }
+
+namespace dw {
+namespace {
+
+// Where the legends and free texts go.
+enum class Place { kNone, kBelow, kRight };
+
+// The layout of a graph: its legend and free-text lines and widths, its
+// title lines, the axes' ranges, the page area of the plot and the
+// character size.
+struct GraphLayout {
+  bool pie = false, surface = false, contour = false;
+  float range[3][2] = {}, step[3] = {};
+  int nl = 0, nf = 0;      // legend lines (with the title) and free-text lines
+  float lwc = 0, fwc = 0;  // their widths in characters
+  std::vector<std::string> titles;
+  std::size_t longest = 0;
+  Place place = Place::kNone;
+  float f0 = 0, factor = 0;  // the character size asked for and the one used
+  float x1 = 0, x2 = 0, y1 = 0, y2 = 0, xt = 0;
+};
+
+// Curves whose X vector is empty, or (for points) whose Y vector differs in
+// length, are dropped with a message.
+void DropCurvesWithoutData(GraphSettings& g, const GraphLayout& l) {
+  for (int i = 0; i < g.curve_count; ++i) {
+    CurveEntry& e = g.curves[i];
+    if (e.drawn == 0) continue;
+    const Curve& c = CurveOf(e.id);
+    const int n = DWWVLN(c.vec[0]);
+    if (n == 0) {
+      MSGPUT("The length of the X vector is 0");
+      Drop("Graph number", i + 1, e);
+    } else if (!l.pie && !l.surface && !l.contour && DWWVLN(c.vec[1]) != n) {
+      MSGPUT("The length of the X and Y vector is not");
+      Add("the same");
+      Drop("Graph number", i + 1, e);
+    }
+  }
+}
+
+// The legend and free-text lines and widths and the title lines.
+void MeasureTexts(const State& s, const GraphSettings& g, GraphLayout& l) {
+  l.nl = WFLENT(g.legend_title) > 0 ? 1 : 0;
+  // Legend and free-text widths in characters: the widths follow the
+  // character size when the layout shrinks it.
+  for (int i = 0; i < g.curve_count; ++i) {
+    if (g.curves[i].drawn == 0) continue;
+    const int len = WFLENT(Legend(g.curves[i].id));
+    if (len > 0) ++l.nl;
+    if (!l.pie) l.lwc = std::max(l.lwc, static_cast<float>(len) + 4);
+  }
+  if (!l.pie) l.lwc = std::max(l.lwc, static_cast<float>(WFLENT(g.legend_title)));
+  l.nf = g.text_count;
+  for (int i = 0; i < l.nf && !l.pie; ++i)
+    l.fwc = std::max(l.fwc, static_cast<float>(WFLENT(g.texts[static_cast<std::size_t>(i)])));
+  for (int i = 2; i < 10; ++i)
+    if (WFLENT(s.titles[static_cast<std::size_t>(i)]) > 0)
+      l.titles.emplace_back(FTrim(s.titles[static_cast<std::size_t>(i)]));
+  for (const std::string& t : l.titles) l.longest = std::max(l.longest, t.size());
+  if (l.nl > 0 || l.nf > 0) l.place = l.nl > 7 || l.nf > 8 ? Place::kRight : Place::kBelow;
+}
+
+// The plot area within the working window, the character size reduced
+// (at most ten times by a fifth) until the axes' titles, the legends and
+// the titles leave room for it; false (with a message) when they never
+// do.
+bool FitPlotArea(const State& s, const GraphSettings& g, GraphLayout& l) {
+  const float* w = s.working_window;
+  const bool adj = g.adjust != 0;
+  const int nt = static_cast<int>(l.titles.size());
+  int reductions = 0;
+  for (;;) {
+    const float cw = s.char_width, ch = s.char_height;
+    l.x1 = w[0] + 2 * ch;
+    if (!(adj && WFLENT(g.axes[1].title) == 0)) l.x1 += 2 * ch;
+    l.x2 = w[1] - 5 * cw;
+    if (l.place == Place::kRight) l.x2 = adj ? l.x2 - std::max(l.lwc, l.fwc) * cw - 4 * cw : w[1] - 26 * cw;
+    bool fits = l.x1 < l.x2;
+    if (fits) {
+      l.y2 = w[3] - 2 * ch;
+      if (nt > 0) l.y2 -= (static_cast<float>(nt) + 1.5f) * ch * 1.25f;
+      l.xt = adj && WFLENT(g.axes[0].title) == 0 ? 0 : ch;
+      l.y1 = w[2] + 2 * ch + l.xt;
+      if (l.place == Place::kBelow) l.y1 += adj ? (static_cast<float>(std::max(l.nl, l.nf)) + 2) * ch : 9 * ch;
+      fits = l.y1 < l.y2;
+    }
+    if (fits) return true;
+    if (reductions == 10) {
+      MSGPUT("Viewport is too small -");
+      Add("adjustment of character size failed.");
+      MSGUSE(2);
+      DWSCHS("ABSOLUTE", l.f0);
+      return false;
+    }
+    if (reductions == 0) {
+      MSGPUT("Viewport is too small -");
+      Add("adjusting character size.");
+      MSGUSE(1);
+    }
+    ++reductions;
+    l.factor *= 0.8f;
+    DWSCHS("ABSOLUTE", l.factor);
+  }
+}
+
+// The page and the axes of the plot; for a surface the scales of its
+// axes and the view, false (with a message) when an axis has no extent.
+bool DefinePlot(const GraphSettings& g, const GraphLayout& l) {
+  DEFPAG(l.x1, l.x2, 1);
+  DEFPAG(l.y1, l.y2, 2);
+  const float(&range)[3][2] = l.range;
+  for (int a = 0; a < (l.surface ? 3 : 2); ++a) {
+    const Axis& ax = g.axes[a];
+    if (ax.fixed != 0 && ax.log == 0) {
+      DEFAX(range[a][0], range[a][1], l.step[a], a + 1);
+    } else if (ax.log != 0) {
+      DEFAXX(range[a], 2, a + 1);
+    } else {
+      DEFAXA(range[a], 2, a + 1);
+    }
+  }
+  if (!l.surface) return true;
+  const float dx = std::fabs(range[0][1] - range[0][0]), dy = std::fabs(range[1][1] - range[1][0]),
+              dz = std::fabs(range[2][1] - range[2][0]);
+  const float ds[3] = {dx, dy, dz};
+  static constexpr std::string_view kAxisNames[3] = {"X", "Y", "Z"};
+  for (int a = 0; a < 3; ++a) {
+    if (ds[a] != 0) continue;
+    MSGPUT("Upper and lower bound on the " + std::string(kAxisNames[a]) + " axsis is the");
+    Add("same point. Surface plot is therefore not");
+    Add("possible");
+    MSGUSE(1);
+    return false;
+  }
+  VUSCA(dx / dy, 2);
+  VUSCA(0.5f * dx / dz, 3);
+  VUAND(50, 40, 1 / (5 * std::sqrt(dx * dx + dy * dy + dz * dz)));
+  return true;
+}
+
+// The title lines, centred above the plot.
+void DrawTitles(const State& s, Display& d, const GraphLayout& l) {
+  DWSCHS("RELATIVE", 1.25f);
+  const float x = 0.5f - 0.5f * static_cast<float>(l.longest) * s.char_width;
+  float y = s.working_window[3] - (l.pie ? 2 : 3) * s.char_height;
+  for (const std::string& t : l.titles) {
+    const std::string centred = FPadded(std::string((l.longest - t.size()) / 2, ' ') + t, static_cast<int>(l.longest));
+    Move(x, y);
+    Text(centred);
+    y -= s.char_height;
+  }
+  DWSCHS("ABSOLUTE", l.factor);
+  d.char_size = l.f0;
+}
+
+// The legend's title and the free texts in their frame, below the plot or
+// to its right; the legend's place is kept for the curves.
+void DrawLegendAndTexts(State& s, const GraphSettings& g, const GraphLayout& l) {
+  const float* w = s.working_window;
+  const float cw = s.char_width, ch = s.char_height;
+  float lx = 0, ly = 0;
+  if (l.place == Place::kBelow) {
+    lx = w[0] + 3 * cw;
+    ly = l.y1 - 3.5f * ch - l.xt;
+  } else if (l.place == Place::kRight) {
+    lx = l.x2 + 3 * cw;
+    ly = l.y2 - ch;
+  }
+  s.legend_point[0] = lx;
+  s.legend_point[1] = ly;
+  if (WFLENT(g.legend_title) > 0) {
+    Move(lx, ly);
+    Text(g.legend_title);
+  }
+  if (l.nf == 0) return;
+  const float fw = l.fwc * cw;
+  float fx = lx, fy = ly;
+  if (l.place == Place::kRight) {
+    if (l.nl > 0) fy -= (static_cast<float>(l.nl) + 1) * ch * 1.1f;
+  } else {
+    fx = w[1] - fw - 3 * cw;
+  }
+  PLOREC(fx - cw, fx + fw + cw, fy - (static_cast<float>(l.nf) - 0.5f) * ch, fy + ch, 1);
+  for (int i = 0; i < l.nf; ++i) {
+    Move(fx, fy);
+    Text(g.texts[static_cast<std::size_t>(i)]);
+    fy -= ch;
+  }
+}
+
+// The axes with their labels in the axis's format, the grid and the
+// titles.
+void DrawAxes(const State& s, Display& d, const GraphSettings& g, const GraphLayout& l) {
+  for (int a = 0; a < (l.surface ? 3 : 2); ++a) {
+    const Axis& ax = g.axes[a];
+    DWWSCO(0, s.colours.foreground);
+    if (l.surface) {
+      AXIS3(a + 1);
+    } else {
+      DWSCHS("RELATIVE", 1.0f);
+      AXIS(1, a + 1);
+    }
+    if (ax.log != 0) {
+      switch (ax.format) {
+        case 0: AXXLAB(); break;
+        case 1: AXGLAB(1, 8, 0); break;
+        case 2: AXGLAB(2, 8, 3); break;
+        default: AXANOT("LAST", 1); AXGLAB(3, 8, 1);
+      }
+    } else {
+      switch (ax.format) {
+        case 0: AXALAB(); break;
+        case 1: AXLAB(1, 8, 0); break;
+        case 2: AXLAB(2, 8, 3); break;
+        default:
+          AXANOT("LAST", 1);
+          AXLAB(3, 8, 1);
+          AXANOT("BOTH", 1);
+      }
+    }
+    if (g.grid != 0 && !l.surface) {
+      if (ax.log != 0) {
+        AXGGRD(9, g.grid);
+      } else {
+        AXGRD(1, g.grid);
+      }
+    }
+    DWSCHS("ABSOLUTE", l.factor);
+    d.char_size = l.f0;
+    AXTIT(Literal(FTrim(ax.title)));
+  }
+}
+
+}  // namespace
+}  // namespace dw
 
 void DWDGRA(int& status) {
   const dw::Traced traced("DWDGRA");
@@ -596,28 +882,15 @@ void DWDGRA(int& status) {
   dw::GraphSettings& g = d.graph;
   DWWSCO(0, s.colours.foreground);
   CFONT(d.font);
+  dw::GraphLayout l;
   const int kind = g.curve_count > 0 ? g.curves[0].type : dw::kPoints;
-  const bool pie = kind == dw::kPie, surface = kind == dw::kSurface, contour = kind == dw::kContour;
-  for (int i = 0; i < g.curve_count; ++i) {
-    dw::CurveEntry& e = g.curves[i];
-    if (e.drawn == 0) continue;
-    const dw::Curve& c = dw::CurveOf(e.id);
-    const int l = DWWVLN(c.vec[0]);
-    if (l == 0) {
-      MSGPUT("The length of the X vector is 0");
-      dw::Drop("Graph number", i + 1, e);
-    } else if (!pie && !surface && !contour && DWWVLN(c.vec[1]) != l) {
-      MSGPUT("The length of the X and Y vector is not");
-      dw::Add("the same");
-      dw::Drop("Graph number", i + 1, e);
-    }
-  }
-  float range[3][2] = {}, step[3] = {};
-  if (!pie) {
+  l.pie = kind == dw::kPie, l.surface = kind == dw::kSurface, l.contour = kind == dw::kContour;
+  dw::DropCurvesWithoutData(g, l);
+  if (!l.pie) {
     static constexpr std::string_view kAxes[3] = {"X", "Y", "Z"};
-    for (int a = 0; a < (surface ? 3 : 2); ++a) {
+    for (int a = 0; a < (l.surface ? 3 : 2); ++a) {
       int st = 0;
-      DWWAXE(kAxes[a], range[a], step[a], st);
+      DWWAXE(kAxes[a], l.range[a], l.step[a], st);
       if (st != 0) {
         status = 1;
         return;
@@ -631,196 +904,40 @@ void DWDGRA(int& status) {
     status = 1;
     return;
   }
-  int nl = WFLENT(g.legend_title) > 0 ? 1 : 0;
-  // Legend and free-text widths in characters: the widths follow the
-  // character size when the layout shrinks it.
-  float lwc = 0, fwc = 0;
+  dw::MeasureTexts(s, g, l);
   const float* w = s.working_window;
-  for (int i = 0; i < g.curve_count; ++i) {
-    if (g.curves[i].drawn == 0) continue;
-    const int len = WFLENT(dw::Legend(g.curves[i].id));
-    if (len > 0) ++nl;
-    if (!pie) lwc = std::max(lwc, static_cast<float>(len) + 4);
-  }
-  if (!pie) lwc = std::max(lwc, static_cast<float>(WFLENT(g.legend_title)));
-  const int nf = g.text_count;
-  for (int i = 0; i < nf && !pie; ++i)
-    fwc = std::max(fwc, static_cast<float>(WFLENT(g.texts[static_cast<std::size_t>(i)])));
-  std::vector<std::string> titles;
-  for (int i = 2; i < 10; ++i)
-    if (WFLENT(s.titles[static_cast<std::size_t>(i)]) > 0)
-      titles.emplace_back(FTrim(s.titles[static_cast<std::size_t>(i)]));
-  std::size_t longest = 0;
-  for (const std::string& t : titles) longest = std::max(longest, t.size());
-  const int nt = static_cast<int>(titles.size());
-  enum { kNone, kBelow, kRight } place = kNone;
-  if (nl > 0 || nf > 0) place = nl > 7 || nf > 8 ? kRight : kBelow;
-  const float f0 = d.char_size;
-  float factor = f0;
-  float x1 = 0, x2 = 0, y1 = 0, y2 = 0, xt = 0;
-  const bool adj = g.adjust != 0;
-  if (pie) {
-    x1 = w[0] + 2 * s.char_width;
-    x2 = w[1] - 2 * s.char_width;
-    y1 = w[2] + s.char_height;
-    y2 = w[3] - s.char_height;
-    if (nt > 0) y2 -= (static_cast<float>(nt) + 1.5f) * s.char_height * 1.25f;
+  const int nt = static_cast<int>(l.titles.size());
+  l.f0 = d.char_size;
+  l.factor = l.f0;
+  if (l.pie) {
+    l.x1 = w[0] + 2 * s.char_width;
+    l.x2 = w[1] - 2 * s.char_width;
+    l.y1 = w[2] + s.char_height;
+    l.y2 = w[3] - s.char_height;
+    if (nt > 0) l.y2 -= (static_cast<float>(nt) + 1.5f) * s.char_height * 1.25f;
   } else {
-    int reductions = 0;
-    for (;;) {
-      const float cw = s.char_width, ch = s.char_height;
-      x1 = w[0] + 2 * ch;
-      if (!(adj && WFLENT(g.axes[1].title) == 0)) x1 += 2 * ch;
-      x2 = w[1] - 5 * cw;
-      if (place == kRight) x2 = adj ? x2 - std::max(lwc, fwc) * cw - 4 * cw : w[1] - 26 * cw;
-      bool fits = x1 < x2;
-      if (fits) {
-        y2 = w[3] - 2 * ch;
-        if (nt > 0) y2 -= (static_cast<float>(nt) + 1.5f) * ch * 1.25f;
-        xt = adj && WFLENT(g.axes[0].title) == 0 ? 0 : ch;
-        y1 = w[2] + 2 * ch + xt;
-        if (place == kBelow) y1 += adj ? (static_cast<float>(std::max(nl, nf)) + 2) * ch : 9 * ch;
-        fits = y1 < y2;
-      }
-      if (fits) break;
-      if (reductions == 10) {
-        MSGPUT("Viewport is too small -");
-        dw::Add("adjustment of character size failed.");
-        MSGUSE(2);
-        DWSCHS("ABSOLUTE", f0);
-        status = 1;
-        return;
-      }
-      if (reductions == 0) {
-        MSGPUT("Viewport is too small -");
-        dw::Add("adjusting character size.");
-        MSGUSE(1);
-      }
-      ++reductions;
-      factor *= 0.8f;
-      DWSCHS("ABSOLUTE", factor);
+    if (!dw::FitPlotArea(s, g, l)) {
+      status = 1;
+      return;
     }
-    d.char_size = f0;
-    DEFPAG(x1, x2, 1);
-    DEFPAG(y1, y2, 2);
-    for (int a = 0; a < (surface ? 3 : 2); ++a) {
-      const dw::Axis& ax = g.axes[a];
-      if (ax.fixed != 0 && ax.log == 0) {
-        DEFAX(range[a][0], range[a][1], step[a], a + 1);
-      } else if (ax.log != 0) {
-        DEFAXX(range[a], 2, a + 1);
-      } else {
-        DEFAXA(range[a], 2, a + 1);
-      }
-    }
-    if (surface) {
-      const float dx = std::fabs(range[0][1] - range[0][0]), dy = std::fabs(range[1][1] - range[1][0]),
-                  dz = std::fabs(range[2][1] - range[2][0]);
-      const float ds[3] = {dx, dy, dz};
-      static constexpr std::string_view kAxisNames[3] = {"X", "Y", "Z"};
-      for (int a = 0; a < 3; ++a) {
-        if (ds[a] != 0) continue;
-        MSGPUT("Upper and lower bound on the " + std::string(kAxisNames[a]) + " axsis is the");
-        dw::Add("same point. Surface plot is therefore not");
-        dw::Add("possible");
-        MSGUSE(1);
-        status = 1;
-        return;
-      }
-      VUSCA(dx / dy, 2);
-      VUSCA(0.5f * dx / dz, 3);
-      VUAND(50, 40, 1 / (5 * std::sqrt(dx * dx + dy * dy + dz * dz)));
+    d.char_size = l.f0;
+    if (!dw::DefinePlot(g, l)) {
+      status = 1;
+      return;
     }
   }
-  // Title lines, centred.
-  if (nt > 0) {
-    DWSCHS("RELATIVE", 1.25f);
-    const float x = 0.5f - 0.5f * static_cast<float>(longest) * s.char_width;
-    float y = w[3] - (pie ? 2 : 3) * s.char_height;
-    for (const std::string& t : titles) {
-      const std::string centred = dw::Fixed(std::string((longest - t.size()) / 2, ' ') + t, static_cast<int>(longest));
-      dw::Move(x, y);
-      dw::Text(centred);
-      y -= s.char_height;
-    }
-    DWSCHS("ABSOLUTE", factor);
-    d.char_size = f0;
-  }
+  if (nt > 0) dw::DrawTitles(s, d, l);
   const float cw = s.char_width, ch = s.char_height;
-  const float lw = lwc * cw, fw = fwc * cw;
-  if (pie) {
+  const float lw = l.lwc * cw;
+  if (l.pie) {
     for (int i = 0; i < g.curve_count; ++i) {
       if (g.curves[i].drawn == 0) continue;
       int st = 0;
-      DWWPIE(g.curves[i].id, x1, x2, y2, y1, st);
+      DWWPIE(g.curves[i].id, l.x1, l.x2, l.y2, l.y1, st);
     }
   } else {
-    float lx = 0, ly = 0;
-    if (place == kBelow) {
-      lx = w[0] + 3 * cw;
-      ly = y1 - 3.5f * ch - xt;
-    } else if (place == kRight) {
-      lx = x2 + 3 * cw;
-      ly = y2 - ch;
-    }
-    s.legend_point[0] = lx;
-    s.legend_point[1] = ly;
-    if (WFLENT(g.legend_title) > 0) {
-      dw::Move(lx, ly);
-      dw::Text(g.legend_title);
-    }
-    if (nf > 0) {
-      float fx = lx, fy = ly;
-      if (place == kRight) {
-        if (nl > 0) fy -= (static_cast<float>(nl) + 1) * ch * 1.1f;
-      } else {
-        fx = w[1] - fw - 3 * cw;
-      }
-      PLOREC(fx - cw, fx + fw + cw, fy - (static_cast<float>(nf) - 0.5f) * ch, fy + ch, 1);
-      for (int i = 0; i < nf; ++i) {
-        dw::Move(fx, fy);
-        dw::Text(g.texts[static_cast<std::size_t>(i)]);
-        fy -= ch;
-      }
-    }
-    for (int a = 0; a < (surface ? 3 : 2); ++a) {
-      const dw::Axis& ax = g.axes[a];
-      DWWSCO(0, s.colours.foreground);
-      if (surface) {
-        AXIS3(a + 1);
-      } else {
-        DWSCHS("RELATIVE", 1.0f);
-        AXIS(1, a + 1);
-      }
-      if (ax.log != 0) {
-        switch (ax.format) {
-          case 0: AXXLAB(); break;
-          case 1: AXGLAB(1, 8, 0); break;
-          case 2: AXGLAB(2, 8, 3); break;
-          default: AXANOT("LAST", 1); AXGLAB(3, 8, 1);
-        }
-      } else {
-        switch (ax.format) {
-          case 0: AXALAB(); break;
-          case 1: AXLAB(1, 8, 0); break;
-          case 2: AXLAB(2, 8, 3); break;
-          default:
-            AXANOT("LAST", 1);
-            AXLAB(3, 8, 1);
-            AXANOT("BOTH", 1);
-        }
-      }
-      if (g.grid != 0 && !surface) {
-        if (ax.log != 0) {
-          AXGGRD(9, g.grid);
-        } else {
-          AXGRD(1, g.grid);
-        }
-      }
-      DWSCHS("ABSOLUTE", factor);
-      d.char_size = f0;
-      AXTIT(dw::Literal(FTrim(ax.title)));
-    }
+    dw::DrawLegendAndTexts(s, g, l);
+    dw::DrawAxes(s, d, g, l);
     for (int i = 0; i < g.curve_count; ++i) {
       if (g.curves[i].drawn == 0) continue;
       int st = 0;
@@ -828,8 +945,8 @@ void DWDGRA(int& status) {
     }
   }
   DWWSCO(0, s.colours.foreground);
-  if (nl > 0 && !pie) {
+  if (l.nl > 0 && !l.pie) {
     const float lx = s.legend_point[0], ly = s.legend_point[1];
-    PLOREC(lx - cw, lx + lw + cw, ly - (static_cast<float>(nl) - 0.5f) * ch * 1.05f, ly + ch, 1);
+    PLOREC(lx - cw, lx + lw + cw, ly - (static_cast<float>(l.nl) - 0.5f) * ch * 1.05f, ly + ch, 1);
   }
 }

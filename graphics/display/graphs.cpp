@@ -148,7 +148,7 @@ void DWWGVT(int id, int first, int& n, char* texts, int ltext, int& status) {
   for (int i = 0; i < n; ++i) {
     const std::string_view e(S().graphs.chars.data() + v.start - 1 + (first - 1 + i) * v.width,
                              static_cast<std::size_t>(v.width));
-    const std::string f = dw::Fixed(e, ltext);
+    const std::string f = FPadded(e, ltext);
     std::copy(f.begin(), f.end(), texts + static_cast<std::ptrdiff_t>(i) * ltext);
   }
 }
@@ -168,7 +168,7 @@ void DWWACU(int& id, int& status) {
   if (g.next_curve <= dw::kCurves) {
     id = g.next_curve++;
     g.curves[id] = dw::Curve{};
-    g.curves[id].legend = dw::Fixed("", 60);
+    g.curves[id].legend = FPadded("", 60);
   }
   g.active = id;
 }
@@ -306,7 +306,7 @@ void DWOLEG(std::string_view option, FText legend) {
     legend.fill(' ');
     if (active != 0) legend.assign(S().graphs.curves[active].legend);
   } else if (l == 'P') {
-    if (active != 0) S().graphs.curves[active].legend = dw::Fixed(legend.view(), 60);
+    if (active != 0) S().graphs.curves[active].legend = FPadded(legend.view(), 60);
   } else {
     MSGPUT("DWOLEG called with unimplemented option:");
     dw::Add(option);

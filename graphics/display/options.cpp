@@ -46,7 +46,7 @@ void DWOATI(std::string_view option, std::string_view axis, FText title) {
   switch (dw::Letter(option)) {
     case 'G': title.assign(a.title); break;
     case 'P':
-      if (a.title_lock == 0) a.title = dw::Fixed(title.view(), 60);
+      if (a.title_lock == 0) a.title = FPadded(title.view(), 60);
       break;
     case 'L': a.title_lock = 1; break;
     case 'U': a.title_lock = 0; break;
@@ -62,7 +62,7 @@ void DWOLTI(std::string_view option, FText title) {
   if (l == 'G') {
     title.assign(g->legend_title);
   } else if (l == 'P') {
-    g->legend_title = dw::Fixed(title.view(), 60);
+    g->legend_title = FPadded(title.view(), 60);
   } else {
     dw::Unimplemented("DWOLTI", option, 2);
   }
@@ -75,7 +75,7 @@ void DWOTIT(std::string_view option, int n, FText title) {
     title.fill(' ');
     if (n >= 1 && n <= 8) title.assign(S().titles[static_cast<std::size_t>(n + 1)]);
   } else if (l == 'P') {
-    if (n >= 1 && n <= 8) S().titles[static_cast<std::size_t>(n + 1)] = dw::Fixed(title.view(), 60);
+    if (n >= 1 && n <= 8) S().titles[static_cast<std::size_t>(n + 1)] = FPadded(title.view(), 60);
   } else {
     dw::Unimplemented("DWOTIT", option, 5);
   }
@@ -153,12 +153,12 @@ void DWOPTX(std::string_view option, int n, char* texts, int ltext) {
   if (l == 'P') {
     n = std::min(n, 20);
     for (int i = 0; i < n; ++i)
-      g->texts[static_cast<std::size_t>(i)] = dw::Fixed(
+      g->texts[static_cast<std::size_t>(i)] = FPadded(
           std::string_view(texts + static_cast<std::ptrdiff_t>(i) * ltext, static_cast<std::size_t>(ltext)), 26);
     g->text_count = std::max(n, 0);
   } else if (l == 'G') {
     for (int i = 0; i < std::min(n, g->text_count); ++i) {
-      const std::string t = dw::Fixed(g->texts[static_cast<std::size_t>(i)], ltext);
+      const std::string t = FPadded(g->texts[static_cast<std::size_t>(i)], ltext);
       std::copy(t.begin(), t.end(), texts + static_cast<std::ptrdiff_t>(i) * ltext);
     }
   } else {

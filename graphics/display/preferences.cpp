@@ -31,9 +31,9 @@ float Double(std::string_view key, float value) {
 }
 
 std::string Text(std::string_view key, const std::string& value, int n) {
-  std::string t = Fixed(value, 80);
+  std::string t = FPadded(value, 80);
   DAGETC(key, FText(t));
-  return Fixed(FTrim(t), n);
+  return FPadded(FTrim(t), n);
 }
 
 // A preference value -1, 0 or above: fill kinds 0, 2 and 1.
@@ -138,7 +138,7 @@ void DWSPRF(int& status) {
     });
   }
   const int expl = dw::Int("GRA PIE EXPL", 1);
-  const std::string segment = expl == 2 ? dw::Text("GRA PIE SEGM", "", 60) : dw::Fixed("", 60);
+  const std::string segment = expl == 2 ? dw::Text("GRA PIE SEGM", "", 60) : FPadded("", 60);
   const int vis = dw::Int("GRA PIE LAB VIS", 2), ori = dw::Int("GRA PIE LAB ORI", 1);
   const int val = dw::Int("GRA PIE LAB VAL", 2), pos = dw::Int("GRA PIE LAB POS", 2);
   dw::EachGraph([&](dw::GraphSettings& g) {

@@ -71,12 +71,6 @@ State& S() {
   return s;
 }
 
-std::string Fixed(std::string_view text, int n) {
-  std::string out(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
-  out.resize(static_cast<std::size_t>(n), ' ');
-  return out;
-}
-
 std::string_view TypeText(int t) {
   static constexpr std::string_view kTypes[4] = {"", "GRAPH", "2D", "3D"};
   return kTypes[std::clamp(t, 0, 3)];
@@ -173,14 +167,14 @@ void DWINIT(std::string_view program, std::string_view version, std::string_view
   }
   char at = '@';
   DWOESC("PUT", at);
-  s.plot_prefix = dw::Fixed("", 72);
+  s.plot_prefix = FPadded("", 72);
   const std::string_view trimmed = FTrim(program);
   const bool blank_inside = trimmed.find(' ') != std::string_view::npos || trimmed.empty();
-  s.plot_name = dw::Fixed(blank_inside ? std::string_view("PLOVEN") : trimmed, 72);
-  for (std::string& t : s.titles) t = dw::Fixed("", 60);
-  s.program = dw::Fixed(program, 50);
-  s.version = dw::Fixed(version, 50);
-  s.titles[1] = dw::Fixed(title, 60);
+  s.plot_name = FPadded(blank_inside ? std::string_view("PLOVEN") : trimmed, 72);
+  for (std::string& t : s.titles) t = FPadded("", 60);
+  s.program = FPadded(program, 50);
+  s.version = FPadded(version, 50);
+  s.titles[1] = FPadded(title, 60);
   if (unit < 1 || unit > 99) {
     MSGPUT("Error in DWINIT: ");
     MSGPUT("Illegal plot file unit specified : $$$");

@@ -61,7 +61,7 @@ void DWWFND(std::string_view type, std::string_view name, int& itype, int& idis,
     status = 4;
     return;
   }
-  const std::string key = dw::Fixed(FTrim(name), 40);
+  const std::string key = FPadded(FTrim(name), 40);
   for (int n = 1; n < S().counter[itype]; ++n)
     if (dw::At(itype, n).name == key) {
       idis = n;
@@ -103,7 +103,7 @@ void DWNDIS(std::string_view type, std::string_view name, int& status) {
   }
   dw::Display& d = dw::At(itype, s.counter[itype]++);
   d = dw::Display{};
-  d.name = dw::Fixed(FTrim(name), 40);
+  d.name = FPadded(FTrim(name), 40);
   dw::Identity(d.matrix);
   DWIDIS(type, name, status);
 }
@@ -159,14 +159,14 @@ void DWIDIS(std::string_view type, std::string_view name, int& status) {
     dw::GraphSettings& g = d.graph;
     static constexpr std::string_view kAxis[3] = {"X", "Y", "Z"};
     for (int a = 0; a < 3; ++a) {
-      g.axes[a].title = dw::Fixed(kAxis[a], 60);
+      g.axes[a].title = FPadded(kAxis[a], 60);
       g.axes[a].title_lock = 0;
       g.axes[a].fixed = 0;
       g.axes[a].log = 0;
       g.axes[a].format = 0;
     }
     g.adjust = 1;
-    g.legend_title = dw::Fixed("", 60);
+    g.legend_title = FPadded("", 60);
     g.grid = 3;
     g.markers_on = 1;
     g.marker_size = 2.0f;
@@ -175,7 +175,7 @@ void DWIDIS(std::string_view type, std::string_view name, int& status) {
     g.pie_values = 0;
     g.pie_orientation = 0;
     g.pie_position = 1;
-    g.pie_exploded = dw::Fixed("", 60);
+    g.pie_exploded = FPadded("", 60);
     g.curve_count = 0;
     for (dw::CurveEntry& c : g.curves) c = dw::CurveEntry{};
     S().graphs.active = 0;

@@ -79,7 +79,7 @@ void DWDTXL(int, const float point[3], const char* texts, int ltext, int n, int&
   LINE3(point[0], point[1], point[2], 0);
   const dw::State& s = S();
   for (int i = 1; i <= n; ++i) {
-    std::string buffer = dw::Fixed(
+    std::string buffer = FPadded(
         std::string_view(texts + static_cast<std::ptrdiff_t>(i - 1) * ltext, static_cast<std::size_t>(ltext)), 80);
     int l = WFLENT(buffer);
     const bool rotated = s.label_align != 0 && s.rotated_text != 0;
@@ -146,7 +146,7 @@ void DWDMON(float x, float y, int n, const char* texts, int ltext, int& status) 
   DWDPOL(0, 0, nullptr, ux, uy, uz, 4, 1001, st);
   d.colour[dw::kPolygonSurface] = keep;
   std::string block;
-  for (const std::string& l : lines) block += dw::Fixed(l, 160);
+  for (const std::string& l : lines) block += FPadded(l, 160);
   const float p[3] = {ux[4], uy[4], uz[4]};
   DWDTXL(0, p, block.data(), 160, n, status);
   DWWCTR("ENABLE", k, nullptr, nullptr, nullptr);

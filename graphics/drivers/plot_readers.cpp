@@ -8,6 +8,7 @@
 #include <map>
 
 #include "graphics/drivers/cgm_writer.h"
+#include "runtime/text/wf_chars.h"
 
 namespace dv::read {
 
@@ -522,7 +523,7 @@ class HpglReader {
         continue;
       }
       if (at_ + 1 >= b_.size() || !IsLetter(b_[at_ + 1])) return Fail(why, "bad instruction");
-      const std::string m{Upper(c), Upper(b_[at_ + 1])};
+      const std::string m{rt::wf::Upper(c), rt::wf::Upper(b_[at_ + 1])};
       at_ += 2;
       if (!Instruction(m)) return Fail(why, "bad parameters of " + m);
       if (out_.size() > kMaxItems || points_ > kMaxItems) return Fail(why, "too many points");
@@ -532,7 +533,6 @@ class HpglReader {
 
  private:
   static bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-  static char Upper(char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; }
 
   bool Escape() {
     ++at_;

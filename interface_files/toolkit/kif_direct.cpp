@@ -674,55 +674,67 @@ void DropInputTables() {
 }  // namespace
 }  // namespace kif
 
-void CSEL73(int& isup, int& ierr) {
-  kif::NoteInputChange();
-  kif::State& s = S();
-  ierr = 0;
-  if (!s.infile || !kif::Direct(s.infile)) return;
-  kif::FileEntry& f = s.file[static_cast<size_t>(s.infile)];
-  if (isup == f.supel) return;
-  I8 mdf = f.unit;
-  f.supel = -1;
-  kif::DropInputTables();
-  auto fail = [&](int flag, I8 p) {
+namespace kif {
+namespace {
+
+// One superelement selection: the caller's reference and status, the
+// input file and the place in its directory.
+struct SelectCall {
+  int& isup;
+  int& ierr;
+  I8 mdf = 0;
+  I8 p = 1;              // the directory record read
+  I8 list = 0;           // the superelement's list of pointer tables
+  bool retried = false;  // superelement 1 was absent: the first one is taken
+
+  // The error return of a failed read at AT; false.
+  bool Fail(int flag, I8 at) {
     ierr = flag;
-    kif::ReadFail(flag, p);
-    kif::ErrorReturn("CSEL73", ierr);
-  };
-  // Find the superelement in the directory.
-  I8 p = 1, skipped = 1, list = 0;
-  bool found = false, retried = false;
+    ReadFail(flag, at);
+    ErrorReturn("CSEL73", ierr);
+    return false;
+  }
+};
+
+// The superelement's record in the directory, following the jumps; for a
+// superelement 1 that is absent, the first one of the file. False when it
+// is not found (IERR set, with the messages).
+bool FindSuperelement(SelectCall& c) {
+  State& s = S();
+  const I8 mdf = c.mdf;
+  I8& p = c.p;
+  I8 skipped = 1;
   std::set<I8> seen;
-  for (I8 walk = 0; walk < kif::kMaxWalk && !found; ++walk) {
+  for (I8 walk = 0; walk < kMaxWalk; ++walk) {
     std::int32_t w[6];
-    if (!kif::ReadSingles(mdf, p, 6, w)) return fail(-kif::kReadDirectFailed, p);
+    if (!ReadSingles(mdf, p, 6, w)) return c.Fail(-kif::kReadDirectFailed, p);
     I8 nw = 0;
-    std::string name = kif::Name8(mdf, w, nw);
+    std::string name = Name8(mdf, w, nw);
     I8 l = nw >= 1 && nw <= 5 ? w[nw] : 0;
-    if (s.iprsw > 2) kif::PrintLine("     CSEL73, Text: " + name + " Record:");
-    if (l < 1 || l > kif::kMaxEntryWords) return fail(-kif::kReadDirectFailed, p);
+    if (s.iprsw > 2) PrintLine("     CSEL73, Text: " + name + " Record:");
+    if (l < 1 || l > kMaxEntryWords) return c.Fail(-kif::kReadDirectFailed, p);
     if (name == "TIRPEL  " || name == "SCRATCH ") {
       s.addr_width = 1;
       if (l > 3) {
-        std::int32_t c;
-        if (!kif::ReadSingles(mdf, p + nw + 3, 1, &c)) return fail(-kif::kReadDirectFailed, p);
-        s.addr_width = c == 2 ? 2 : 1;
+        std::int32_t cw;
+        if (!ReadSingles(mdf, p + nw + 3, 1, &cw)) return c.Fail(-kif::kReadDirectFailed, p);
+        s.addr_width = cw == 2 ? 2 : 1;
       }
       p += nw + l;
     } else if (name == "ALLOCATE") {
       p += nw + l;
     } else if (name == "RESULTS " || name == "IEXT    ") {
       std::vector<std::int32_t> e(static_cast<size_t>(std::max<I8>(l, 4)), 0);
-      if (!kif::ReadSingles(mdf, p + nw, l, e.data())) return fail(-kif::kReadDirectFailed, p);
+      if (!ReadSingles(mdf, p + nw, l, e.data())) return c.Fail(-kif::kReadDirectFailed, p);
       I8 addr = static_cast<std::uint32_t>(e[2]);
       if (s.addr_width == 2) addr |= static_cast<I8>(e[3]) << 32;
       if (name == "IEXT    ") {
         if (!seen.insert(p).second || addr < 1) {
-          ierr = -kif::kResultDataNotFound;
-          if (s.iprsw > 0) kif::PrintLine("     Superelement result data not found. IREF:" + rt::EditI(isup, 8));
-          kif::ClearDhs();
-          kif::ErrorReturn("CSEL73", ierr);
-          return;
+          c.ierr = -kif::kResultDataNotFound;
+          if (s.iprsw > 0) PrintLine("     Superelement result data not found. IREF:" + rt::EditI(c.isup, 8));
+          ClearDhs();
+          ErrorReturn("CSEL73", c.ierr);
+          return false;
         }
         p = addr;
         continue;
@@ -731,175 +743,212 @@ void CSEL73(int& isup, int& ierr) {
       if (s.iprsw > 4) {
         std::string r = "     CSEL73, Text: " + name + " Record:";
         for (int i = 0; i < 5 && i < l; ++i) r += rt::EditI(e[static_cast<size_t>(i)], 8);
-        kif::PrintLine(r);
+        PrintLine(r);
       }
-      if (e[1] == isup || isup == 0) {
-        isup = e[1];
-        list = addr;
-        found = true;
+      if (e[1] == c.isup || c.isup == 0) {
+        c.isup = e[1];
+        c.list = addr;
+        return true;
       }
     } else if (name == "IEND    ") {
-      ierr = kif::kReferenceNotFound;
-      kif::ClearDhs();
-      if (s.iprsw > 0) kif::PrintLine("     Specified Reference not found. IREF:" + rt::EditI(isup, 8));
-      if (isup != 1 || retried) return;
+      c.ierr = kif::kReferenceNotFound;
+      ClearDhs();
+      if (s.iprsw > 0) PrintLine("     Specified Reference not found. IREF:" + rt::EditI(c.isup, 8));
+      if (c.isup != 1 || c.retried) return false;
       // Superelement 1 absent: the first superelement of the file is taken.
-      isup = 0;
-      retried = true;
+      c.isup = 0;
+      c.retried = true;
       s.lastpt = 0;
       p = 1;
       seen.clear();
     } else {
       if (skipped >= 1000) {
-        ierr = -kif::kResultDataNotFound;
-        kif::ClearDhs();
+        c.ierr = -kif::kResultDataNotFound;
+        ClearDhs();
         if (s.iprsw > 0) {
-          kif::PrintLine("     Superelement result data not found. IREF:" + rt::EditI(isup, 8));
-          kif::PrintLine("     CSEL73, Text: " + name + " Record:");
+          PrintLine("     Superelement result data not found. IREF:" + rt::EditI(c.isup, 8));
+          PrintLine("     CSEL73, Text: " + name + " Record:");
         }
-        kif::ErrorReturn("CSEL73", ierr);
-        return;
+        ErrorReturn("CSEL73", c.ierr);
+        return false;
       }
       ++skipped;
       p += nw + l;
     }
   }
-  if (!found) return fail(-kif::kReadDirectFailed, p);
-  if (retried) {
+  return c.Fail(-kif::kReadDirectFailed, p);
+}
+
+// The header HD of a pointer table (named at list entry E) loaded into a
+// descriptor of its own, or the one its name has on the file; from SLOTPOS
+// on for a new one. A destroyed header is skipped (IERR 7xxx); false when
+// the selection ends (IERR set, with the messages).
+bool LoadTableHeader(SelectCall& c, I8 hd, I8 e, int& slotpos) {
+  State& s = S();
+  const I8 mdf = c.mdf;
+  std::int32_t w32[12];
+  I8 w64[6];
+  if (!ReadHead6(mdf, hd, w32, w64)) return c.Fail(-kif::kReadTableFailed, hd);
+  if (w64[0] == 0) {
+    c.ierr = kif::kTableCorrupt;
+    Corrupt(hd, std::string(8, ' '), w64, 6);
+    return true;
+  }
+  I8 tnw = 0;
+  std::string tname = GroupName(Name8(mdf, w32, tnw));
+  I8 tlh = s.addr_width == 2 ? (tnw >= 1 && tnw <= 5 ? w64[tnw] : 0) : (tnw >= 1 && tnw <= 5 ? w32[tnw] : 0);
+  if (FUsedLength(tname) == 0 || tlh < 5 || tlh > 9) {
+    c.ierr = -kif::kTableCorrupt;
+    Corrupt(hd, tname, w64, 6);
+    ErrorReturn("CSEL73", c.ierr);
+    return false;
+  }
+  int ind = 0, nref = 0, irec = 0, look = 0;
+  LOOK73(tname, ind, nref, irec, look);
+  int k = 0;
+  if (ind > 0 && D(ind, kIFTAB) == mdf) {
+    k = (ind + 17) / 18;
+  } else {
+    for (int cs = slotpos + 1; cs <= kMaxTables && !k; ++cs) {
+      const std::string& cn = s.ptname[static_cast<size_t>(cs)];
+      I8 cf = D(18 * cs - 17, kIFTAB);
+      if ((FUsedLength(cn) == 0 && cf == 0) || (cf == mdf && FEqual(cn, tname))) k = cs;
+    }
+    if (!k) {
+      c.ierr = -kif::kTooManyTableHeaders;
+      PrintLine("     Maximum number of Pointer tables exceeded.");
+      ErrorReturn("CSEL73", c.ierr);
+      return false;
+    }
+  }
+  c.ierr = 0;
+  slotpos = k;
+  // Room for the longest header: a length of 6 or 8 leaves the words it
+  // does not hold at zero.
+  std::vector<I8> hh(9, 0);
+  if (!ReadInts(mdf, hd + tnw, tlh, hh.data())) return c.Fail(-kif::kReadTableFailed, hd);
+  // Sizes that no file can hold mark a destroyed header: skipped.
+  I8 code = hh[1], nrf = ((code % 10) + 10) % 10;
+  I8 nwtab = hh[3], nwall = hh[4], nwtab2 = 0, nwall2 = 0, nwtab3 = 0, nwall3 = 0;
+  if (tlh > 5) {
+    nwtab2 = hh[5];
+    nwall2 = hh[6];
+    if (s.iprsw > 2) PrintLine("     Expanded pointer table header " + tname + " read from file.");
+    if (tlh >= 9) {
+      nwtab3 = hh[7];
+      nwall3 = hh[8];
+    }
+  } else if (nrf == 2) {
+    nwtab = hh[3] / 100000;
+    nwtab2 = hh[3] % 100000;
+    nwall = hh[4] / 100000;
+    nwall2 = hh[4] % 100000;
+    if (s.iprsw > 0) PrintLine("     Pointer table header " + tname + " expanded in memory.");
+  } else if (nrf == 3) {
+    nwtab = hh[3] / 1000000;
+    nwtab2 = hh[3] % 1000000 / 1000;
+    nwtab3 = hh[3] % 1000;
+    nwall = hh[4] / 1000000;
+    nwall2 = hh[4] % 1000000 / 1000;
+    nwall3 = hh[4] % 1000;
+    if (s.iprsw > 0) PrintLine("     Pointer table header " + tname + " expanded in memory.");
+  }
+  bool sane = code >= 0 && hh[2] > 0 && nwtab >= 0 && nwtab2 >= 0 && nwtab3 >= 0 && nwall >= -1 && nwall2 >= 0 &&
+              nwall3 >= 0 && nwtab <= kMaxTableEntries && nwall <= kMaxTableEntries;
+  if (!sane) {
+    c.ierr = kif::kTableCorrupt;
+    Corrupt(hd, tname, hh.data(), static_cast<int>(std::min<I8>(tlh, 6)));
+    return true;
+  }
+  s.nptab = std::max(s.nptab, k);
+  s.ptname[static_cast<size_t>(k)] = tname;
+  int ind2 = 18 * k - 17;
+  for (int wd = 0; wd < kDescWords; ++wd) s.desc[static_cast<size_t>(ind2 + wd)] = 0;
+  D(ind2, kIFTAB) = mdf;
+  D(ind2, kIPHEAD) = hd;
+  D(ind2, kNRTAB) = code;
+  D(ind2, kIPTAB) = hh[2];
+  D(ind2, kNWTAB) = nwtab;
+  D(ind2, kNWALL) = nwall;
+  D(ind2, kNWTAB2) = nwtab2;
+  D(ind2, kNWALL2) = nwall2;
+  D(ind2, kNWTAB3) = nwtab3;
+  D(ind2, kNWALL3) = nwall3;
+  D(ind2, kISORD) = s.order;
+  D(ind2, kWord11) = e;
+  D(ind2, kWord12) = c.isup;
+  if (s.iprsw > 2)
+    PrintLine("     CSEL73, Data group restored, IDGR: " + tname + rt::EditI(ind2, 8) + rt::EditI(code, 8) +
+              rt::EditI(nwtab, 8));
+  return true;
+}
+
+// The superelement's list of pointer tables and each table's header;
+// false when the selection ends (IERR set, with the messages).
+bool LoadTableList(SelectCall& c) {
+  State& s = S();
+  const I8 mdf = c.mdf, list = c.list;
+  std::int32_t w32[12];
+  I8 w64[6];
+  if (!ReadHead6(mdf, list, w32, w64)) return c.Fail(-kif::kReadTableFailed, list);
+  I8 nw = 0;
+  std::string lname = Name8(mdf, w32, nw);
+  I8 lh = s.addr_width == 2 ? (nw >= 1 && nw <= 5 ? w64[nw] : 0) : (nw >= 1 && nw <= 5 ? w32[nw] : 0);
+  if (lname != "PTAB    " || lh < 5 || lh > 9) {
+    c.ierr = -kif::kTableCorrupt;
+    Corrupt(list, lname, w64, 6);
+    ErrorReturn("CSEL73", c.ierr);
+    return false;
+  }
+  std::vector<I8> h(static_cast<size_t>(lh));
+  if (!ReadInts(mdf, list + nw, lh, h.data())) return c.Fail(-kif::kReadTableFailed, list);
+  if (s.iprsw > 4) {
+    std::string r = "     CSEL73, Text: " + lname + " Record:";
+    for (int i = 0; i < 5; ++i) r += rt::EditI(h[static_cast<size_t>(i)], 8);
+    PrintLine(r);
+  }
+  I8 m = h[3] % 8192;
+  std::vector<I8> entries;
+  if (m > 0) {
+    entries.resize(static_cast<size_t>(m + 1));
+    if (!ReadInts(mdf, list + nw + lh, m + 1, entries.data())) return c.Fail(-kif::kReadTableFailed, list + nw + lh);
+  }
+  int slotpos = 0;
+  for (I8 j = 1; j <= m; ++j) {
+    I8 hd = entries[static_cast<size_t>(j)];
+    if (hd <= 0) continue;
+    if (!LoadTableHeader(c, hd, list + nw + lh + j, slotpos)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace kif
+
+void CSEL73(int& isup, int& ierr) {
+  kif::NoteInputChange();
+  kif::State& s = S();
+  ierr = 0;
+  if (!s.infile || !kif::Direct(s.infile)) return;
+  kif::FileEntry& f = s.file[static_cast<size_t>(s.infile)];
+  if (isup == f.supel) return;
+  kif::SelectCall c{isup, ierr, f.unit};
+  f.supel = -1;
+  kif::DropInputTables();
+  if (!kif::FindSuperelement(c)) return;
+  if (c.retried) {
     MSGPUT("Superelement 1 is not on the results file; superelement $$$$$$$ is selected.");
     MSGINT(isup);
     MSGUSE(0);
   }
   // The list of pointer tables. A fall-back selection keeps 7345 until one
   // of its table headers is loaded.
-  ierr = retried ? kif::kReferenceNotFound : 0;
-  std::int32_t w32[12];
-  I8 w64[6];
-  if (!kif::ReadHead6(mdf, list, w32, w64)) return fail(-kif::kReadTableFailed, list);
-  I8 nw = 0;
-  std::string lname = kif::Name8(mdf, w32, nw);
-  I8 lh = s.addr_width == 2 ? (nw >= 1 && nw <= 5 ? w64[nw] : 0) : (nw >= 1 && nw <= 5 ? w32[nw] : 0);
-  if (lname != "PTAB    " || lh < 5 || lh > 9) {
-    ierr = -kif::kTableCorrupt;
-    kif::Corrupt(list, lname, w64, 6);
-    kif::ErrorReturn("CSEL73", ierr);
-    return;
-  }
-  std::vector<I8> h(static_cast<size_t>(lh));
-  if (!kif::ReadInts(mdf, list + nw, lh, h.data())) return fail(-kif::kReadTableFailed, list);
-  if (s.iprsw > 4) {
-    std::string r = "     CSEL73, Text: " + lname + " Record:";
-    for (int i = 0; i < 5; ++i) r += rt::EditI(h[static_cast<size_t>(i)], 8);
-    kif::PrintLine(r);
-  }
-  I8 m = h[3] % 8192;
-  std::vector<I8> entries;
-  if (m > 0) {
-    entries.resize(static_cast<size_t>(m + 1));
-    if (!kif::ReadInts(mdf, list + nw + lh, m + 1, entries.data())) return fail(-kif::kReadTableFailed, list + nw + lh);
-  }
-  int slotpos = 0;
-  for (I8 j = 1; j <= m; ++j) {
-    I8 hd = entries[static_cast<size_t>(j)];
-    I8 e = list + nw + lh + j;
-    if (hd <= 0) continue;
-    if (!kif::ReadHead6(mdf, hd, w32, w64)) return fail(-kif::kReadTableFailed, hd);
-    if (w64[0] == 0) {
-      ierr = kif::kTableCorrupt;
-      kif::Corrupt(hd, std::string(8, ' '), w64, 6);
-      continue;
-    }
-    I8 tnw = 0;
-    std::string tname = kif::GroupName(kif::Name8(mdf, w32, tnw));
-    I8 tlh = s.addr_width == 2 ? (tnw >= 1 && tnw <= 5 ? w64[tnw] : 0) : (tnw >= 1 && tnw <= 5 ? w32[tnw] : 0);
-    if (FUsedLength(tname) == 0 || tlh < 5 || tlh > 9) {
-      ierr = -kif::kTableCorrupt;
-      kif::Corrupt(hd, tname, w64, 6);
-      kif::ErrorReturn("CSEL73", ierr);
-      return;
-    }
-    int ind = 0, nref = 0, irec = 0, look = 0;
-    LOOK73(tname, ind, nref, irec, look);
-    int k = 0;
-    if (ind > 0 && D(ind, kif::kIFTAB) == mdf) {
-      k = (ind + 17) / 18;
-    } else {
-      for (int c = slotpos + 1; c <= kif::kMaxTables && !k; ++c) {
-        const std::string& cn = s.ptname[static_cast<size_t>(c)];
-        I8 cf = D(18 * c - 17, kif::kIFTAB);
-        if ((FUsedLength(cn) == 0 && cf == 0) || (cf == mdf && FEqual(cn, tname))) k = c;
-      }
-      if (!k) {
-        ierr = -kif::kTooManyTableHeaders;
-        kif::PrintLine("     Maximum number of Pointer tables exceeded.");
-        kif::ErrorReturn("CSEL73", ierr);
-        return;
-      }
-    }
-    ierr = 0;
-    slotpos = k;
-    // Room for the longest header: a length of 6 or 8 leaves the words
-    // it does not hold at zero.
-    std::vector<I8> hh(9, 0);
-    if (!kif::ReadInts(mdf, hd + tnw, tlh, hh.data())) return fail(-kif::kReadTableFailed, hd);
-    // Sizes that no file can hold mark a destroyed header: skipped.
-    I8 code = hh[1], nrf = ((code % 10) + 10) % 10;
-    I8 nwtab = hh[3], nwall = hh[4], nwtab2 = 0, nwall2 = 0, nwtab3 = 0, nwall3 = 0;
-    if (tlh > 5) {
-      nwtab2 = hh[5];
-      nwall2 = hh[6];
-      if (s.iprsw > 2) kif::PrintLine("     Expanded pointer table header " + tname + " read from file.");
-      if (tlh >= 9) {
-        nwtab3 = hh[7];
-        nwall3 = hh[8];
-      }
-    } else if (nrf == 2) {
-      nwtab = hh[3] / 100000;
-      nwtab2 = hh[3] % 100000;
-      nwall = hh[4] / 100000;
-      nwall2 = hh[4] % 100000;
-      if (s.iprsw > 0) kif::PrintLine("     Pointer table header " + tname + " expanded in memory.");
-    } else if (nrf == 3) {
-      nwtab = hh[3] / 1000000;
-      nwtab2 = hh[3] % 1000000 / 1000;
-      nwtab3 = hh[3] % 1000;
-      nwall = hh[4] / 1000000;
-      nwall2 = hh[4] % 1000000 / 1000;
-      nwall3 = hh[4] % 1000;
-      if (s.iprsw > 0) kif::PrintLine("     Pointer table header " + tname + " expanded in memory.");
-    }
-    bool sane = code >= 0 && hh[2] > 0 && nwtab >= 0 && nwtab2 >= 0 && nwtab3 >= 0 && nwall >= -1 && nwall2 >= 0 &&
-                nwall3 >= 0 && nwtab <= kif::kMaxTableEntries && nwall <= kif::kMaxTableEntries;
-    if (!sane) {
-      ierr = kif::kTableCorrupt;
-      kif::Corrupt(hd, tname, hh.data(), static_cast<int>(std::min<I8>(tlh, 6)));
-      continue;
-    }
-    s.nptab = std::max(s.nptab, k);
-    s.ptname[static_cast<size_t>(k)] = tname;
-    int ind2 = 18 * k - 17;
-    for (int wd = 0; wd < kif::kDescWords; ++wd) s.desc[static_cast<size_t>(ind2 + wd)] = 0;
-    D(ind2, kif::kIFTAB) = mdf;
-    D(ind2, kif::kIPHEAD) = hd;
-    D(ind2, kif::kNRTAB) = code;
-    D(ind2, kif::kIPTAB) = hh[2];
-    D(ind2, kif::kNWTAB) = nwtab;
-    D(ind2, kif::kNWALL) = nwall;
-    D(ind2, kif::kNWTAB2) = nwtab2;
-    D(ind2, kif::kNWALL2) = nwall2;
-    D(ind2, kif::kNWTAB3) = nwtab3;
-    D(ind2, kif::kNWALL3) = nwall3;
-    D(ind2, kif::kISORD) = s.order;
-    D(ind2, kif::kWord11) = e;
-    D(ind2, kif::kWord12) = isup;
-    if (s.iprsw > 2)
-      kif::PrintLine("     CSEL73, Data group restored, IDGR: " + tname + rt::EditI(ind2, 8) + rt::EditI(code, 8) +
-                     rt::EditI(nwtab, 8));
-  }
+  ierr = c.retried ? kif::kReferenceNotFound : 0;
+  if (!kif::LoadTableList(c)) return;
   f.supel = isup;
   if (kif::Failed()) {
     ierr = -kif::kReadDirectFailed;
-    kif::ReadFail(ierr, p);
+    kif::ReadFail(ierr, c.p);
     kif::ErrorReturn("CSEL73", ierr);
   }
 }

@@ -354,6 +354,119 @@ void TypeOf(std::string_view name, int& nref, int& irec, int& ierr) {
   LOOK73(name, ind, nref, irec, ierr);
 }
 
+// V[FROM..TO) into BUF[1..], as far as MXBUF allows.
+void FirstValues(const double* v, int from, int to, float* buf, int mxbuf) {
+  for (int i = from; i < to; ++i)
+    if (i - from + 1 < mxbuf) buf[i - from + 1] = static_cast<float>(v[i]);
+}
+
+// A pointer-table definition for the output file (N the negative count of
+// its words, V the first four): the table made, and the output's width
+// changed from the next record on; false (IERR set) on a failure.
+bool SeqTableDefinition(FileEntry& f, const std::string& nm, int n, const double* v, int& ierr) {
+  State& s = S();
+  int iref[3] = {0, 0, 0};
+  int k;
+  std::int64_t newwidth = -1;
+  double more[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  if (n >= -3) {
+    k = -1 - n;
+    iref[0] = Nint(v[1]);
+    iref[1] = Nint(v[2]);
+  } else {
+    k = Nint(v[1]);
+    iref[0] = Nint(v[2]);
+    iref[1] = Nint(v[3]);
+    std::int64_t extra = static_cast<std::int64_t>(-static_cast<std::int64_t>(n)) - 4;
+    if (extra > 0) {
+      int st = ReadNumbers(f, extra, more, 8, 16);
+      if (st) {
+        ReadError(f, st, ierr);
+        return false;
+      }
+      iref[2] = Nint(more[0]);
+    }
+    int nref = ((k % 10) + 10) % 10;
+    double all[12] = {v[0], v[1], v[2], v[3], more[0], more[1], more[2], more[3], more[4], more[5], more[6], more[7]};
+    if (-static_cast<std::int64_t>(n) > nref + 2 && nref + 2 < 12) {
+      newwidth = Nint(all[nref + 2]);
+      if (newwidth == 24) k += 200;
+    } else {
+      newwidth = f.width;
+    }
+  }
+  int st = 0;
+  PTAB73(nm, iref, k, st);
+  // The definition is written in the output's width so far; its width
+  // holds from the next record on.
+  if (s.outfile && newwidth >= 0) s.file[static_cast<size_t>(s.outfile)].width = newwidth;
+  if (st < 0) {
+    ierr = st;
+    return false;
+  }
+  return true;
+}
+
+// A data record of group NM (N words, V the first four) by its type: text
+// lines, an uncounted record, or a counted one (its rest kept for the next
+// calls when BUF is too short).
+void SeqDataRecord(FileEntry& f, const std::string& nm, int n, const double* v, int& nw, float* buf, int& mxbuf,
+                   int& ierr) {
+  int nref, irec;
+  TypeOf(nm, nref, irec, ierr);
+  if (irec == 4 && nref >= 1) {
+    if (mxbuf < 4) {
+      ierr = kif::kLongerThanBuffer;
+      nw = 0;
+      return;
+    }
+    FirstValues(v, 1, 4, buf, mxbuf);
+    nw = 4;
+    int c1 = std::max(Nint(v[2]), 0), c2 = std::max(Nint(v[3]), 0);
+    f.cut_names = c1 / 100;
+    f.cut_name_len = c1 % 100;
+    f.cut_lines = c2 / 100;
+    f.cut_line_len = c2 % 100;
+    int st = ReadTextLines(f, false, 1, buf, nw, mxbuf, ierr);
+    if (st) {
+      ReadError(f, st == rt::kIoEnd ? kBadNumber : st, ierr);
+      return;
+    }
+    buf[0] = static_cast<float>(nw);
+    return;
+  }
+  if (irec == 2 || irec == 3 || irec == 5) {
+    if (mxbuf < 5) {
+      ierr = kif::kLongerThanBuffer;
+      nw = 0;
+      return;
+    }
+    FirstValues(v, 0, 4, buf, mxbuf);
+    nw = 5;
+    int st = ReadUncounted(f, buf, nw, mxbuf, ierr);
+    if (st) {
+      ReadError(f, st, ierr);
+      return;
+    }
+    buf[0] = static_cast<float>(nw);
+    return;
+  }
+  // Counted record (types 0 and 1, and every name of no known type).
+  n = std::max(n, 0);
+  int head = std::min({n, 4, mxbuf});
+  for (int i = 0; i < head; ++i) buf[i] = static_cast<float>(v[i]);
+  nw = head;
+  f.rest = std::max(n - 4, 0);
+  f.next = std::string(8, ' ');
+  int st = ReadCounted(f, buf, nw, mxbuf, ierr, true);
+  if (st) {
+    ReadError(f, st, ierr);
+    return;
+  }
+  if (f.rest > 0 && ierr == 0) ierr = kif::kLongerThanBuffer;
+  if (f.rest > 0) f.next = std::string(8, ' ');
+}
+
 void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ierr) {
   State& s = S();
   while (true) {
@@ -385,52 +498,9 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
       PrintLine(std::string(19, ' ') + nm + rt::EditE(v[0], 16, 8, 1) + rt::EditE(v[1], 16, 8, 1) +
                 rt::EditE(v[2], 16, 8, 1) + rt::EditE(v[3], 16, 8, 1));
     int n = Nint(v[0]);
-    auto first = [&](int from, int to) {  // v[from..to) into buf[1..]
-      for (int i = from; i < to; ++i)
-        if (i - from + 1 < mxbuf) buf[i - from + 1] = static_cast<float>(v[i]);
-    };
     if (n < 0) {
       // A pointer-table definition for the output file.
-      int iref[3] = {0, 0, 0};
-      int k;
-      std::int64_t newwidth = -1;
-      double more[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-      if (n >= -3) {
-        k = -1 - n;
-        iref[0] = Nint(v[1]);
-        iref[1] = Nint(v[2]);
-      } else {
-        k = Nint(v[1]);
-        iref[0] = Nint(v[2]);
-        iref[1] = Nint(v[3]);
-        std::int64_t extra = static_cast<std::int64_t>(-static_cast<std::int64_t>(n)) - 4;
-        if (extra > 0) {
-          int st = ReadNumbers(f, extra, more, 8, 16);
-          if (st) {
-            ReadError(f, st, ierr);
-            return;
-          }
-          iref[2] = Nint(more[0]);
-        }
-        int nref = ((k % 10) + 10) % 10;
-        double all[12] = {v[0],    v[1],    v[2],    v[3],    more[0], more[1],
-                          more[2], more[3], more[4], more[5], more[6], more[7]};
-        if (-static_cast<std::int64_t>(n) > nref + 2 && nref + 2 < 12) {
-          newwidth = Nint(all[nref + 2]);
-          if (newwidth == 24) k += 200;
-        } else {
-          newwidth = f.width;
-        }
-      }
-      int st = 0;
-      PTAB73(nm, iref, k, st);
-      // The definition is written in the output's width so far; its width
-      // holds from the next record on.
-      if (s.outfile && newwidth >= 0) s.file[static_cast<size_t>(s.outfile)].width = newwidth;
-      if (st < 0) {
-        ierr = st;
-        return;
-      }
+      if (!SeqTableDefinition(f, nm, n, v, ierr)) return;
       continue;
     }
     std::string key(FTrim(nm));
@@ -455,7 +525,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
         nw = 0;
         return;
       }
-      first(0, 4);
+      FirstValues(v, 0, 4, buf, mxbuf);
       nw = 5;
       f.cut_names = 0;
       f.cut_lines = std::max(Nint(v[2]), 0);
@@ -480,7 +550,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
         return;
       }
       if (mxbuf >= 1) buf[0] = static_cast<float>(std::min<std::int64_t>(total, 2147483647));
-      first(0, 4);
+      FirstValues(v, 0, 4, buf, mxbuf);
       for (std::int64_t i = 0; i < keep; ++i) buf[5 + i] = static_cast<float>(x[static_cast<size_t>(i)]);
       nw = static_cast<int>(std::min<std::int64_t>(total, mxbuf));
       if (total > mxbuf) ierr = kif::kLongerThanBuffer;
@@ -514,60 +584,7 @@ void SeqGrec(FileEntry& f, FText name, int& nw, float* buf, int& mxbuf, int& ier
       continue;
     }
     // A data record.
-    int nref, irec;
-    TypeOf(nm, nref, irec, ierr);
-    if (irec == 4 && nref >= 1) {
-      if (mxbuf < 4) {
-        ierr = kif::kLongerThanBuffer;
-        nw = 0;
-        return;
-      }
-      first(1, 4);
-      nw = 4;
-      int c1 = std::max(Nint(v[2]), 0), c2 = std::max(Nint(v[3]), 0);
-      f.cut_names = c1 / 100;
-      f.cut_name_len = c1 % 100;
-      f.cut_lines = c2 / 100;
-      f.cut_line_len = c2 % 100;
-      int st = ReadTextLines(f, false, 1, buf, nw, mxbuf, ierr);
-      if (st) {
-        ReadError(f, st == rt::kIoEnd ? kBadNumber : st, ierr);
-        return;
-      }
-      buf[0] = static_cast<float>(nw);
-      return;
-    }
-    if (irec == 2 || irec == 3 || irec == 5) {
-      if (mxbuf < 5) {
-        ierr = kif::kLongerThanBuffer;
-        nw = 0;
-        return;
-      }
-      first(0, 4);
-      nw = 5;
-      int st = ReadUncounted(f, buf, nw, mxbuf, ierr);
-      if (st) {
-        ReadError(f, st, ierr);
-        return;
-      }
-      buf[0] = static_cast<float>(nw);
-      return;
-    }
-    // Counted record (types 0 and 1, and every name of no known type).
-    n = std::max(n, 0);
-    int head = std::min({n, 4, mxbuf});
-    for (int i = 0; i < head; ++i) buf[i] = static_cast<float>(v[i]);
-    nw = head;
-    f.rest = std::max(n - 4, 0);
-    f.next = std::string(8, ' ');
-    int st = ReadCounted(f, buf, nw, mxbuf, ierr, true);
-    if (st) {
-      ReadError(f, st, ierr);
-      return;
-    }
-    if (f.rest > 0 && ierr == 0) ierr = kif::kLongerThanBuffer;
-    if (f.rest > 0) f.next = std::string(8, ' ');
-    return;
+    return SeqDataRecord(f, nm, n, v, nw, buf, mxbuf, ierr);
   }
 }
 

@@ -429,88 +429,266 @@ void PTCL73(std::string_view name, int& ierr) {
   if (s.iprsw >= 2) kif::PrintLine("     Pointer table completed. IDGR: " + n8 + rt::EditI(D(ind, kif::kNWTAB), 8));
 }
 
+namespace kif {
+namespace {
+
+// A new table's descriptor, the next one named N8, its kind from the table
+// code NTAB when the group type is unknown (ST); false (IERR set) when no
+// table can be made.
+bool ClaimDescriptor(const std::string& n8, int st, int ntab, int& ind, int& nref, int& irec, int& h, int& ierr) {
+  State& s = S();
+  if (st == kif::kNoPointerTable) {
+    h = std::max(ntab / 100, 1);
+  } else if (st == kif::kUnknownGroupType) {
+    h = std::max(ntab / 100, 1);
+    irec = ntab % 100 / 10;
+    nref = ntab % 10;
+  } else {
+    ierr = -kif::kCreateTableFailed;
+    PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
+    return false;
+  }
+  if (nref < 0 || nref > 3) {
+    ierr = -kif::kCreateTableFailed;
+    PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
+    return false;
+  }
+  if (s.nptab >= kMaxTables) {
+    ierr = -kif::kTooManyTableHeaders;
+    PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6) + " NGROUP:" + rt::EditI(201, 4));
+    PrintLine("     Too many pointer tables. IDGR: " + n8);
+    return false;
+  }
+  int k = ++s.nptab;
+  s.ptname[static_cast<size_t>(k)] = n8;
+  ind = 18 * k - 17;
+  for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
+  if (s.iprsw >= 3) PrintLine("     Pointer table to be created. IDGR: " + n8 + " IND:" + rt::EditI(ind, 8));
+  return true;
+}
+
+// An existing table asked for again: a temporary one is completed first;
+// OLD receives its descriptor and IERR says that it exists. False when the
+// request would shrink it or asks for the size it has (nothing changes).
+bool ReopenTable(std::string_view name, const std::string& n8, const int* itab, int ind, int nref, int irec, int& h,
+                 std::vector<I8>& old, int& ierr) {
+  State& s = S();
+  h = irec == 4 ? 1 : static_cast<int>(std::max<I8>(D(ind, kNRTAB) / 100, 1));
+  if (D(ind, kNWALL) < 0) {
+    int e = 0;
+    PTCL73(name, e);
+    if (e < 0) {
+      ierr = e;
+      return false;
+    }
+  }
+  old.assign(s.desc.begin() + ind, s.desc.begin() + ind + kDescWords);
+  ierr = kif::kPointerTableExists;
+  if (s.iprsw >= 1) PrintLine(" Pointer table already exists. IDGR: " + n8);
+  int nr = std::max(nref, 1);
+  I8 used[3] = {D(ind, kNWTAB), D(ind, kNWTAB2), D(ind, kNWTAB3)};
+  I8 all[3] = {D(ind, kNWALL), D(ind, kNWALL2), D(ind, kNWALL3)};
+  bool same = true;
+  for (int i = 0; i < nr; ++i) {
+    if (itab[i] > 0 && itab[i] < used[i]) {
+      ierr = kif::kTableReduceIgnored;
+      if (s.iprsw >= 0) {
+        PrintLine("WARNING PTAB73, IDGR: " + n8);
+        PrintLine("Attempt to reduce pointer table size is ignored.");
+      }
+      return false;
+    }
+    if (itab[i] != all[i]) same = false;
+  }
+  if (same) {
+    if (s.iprsw >= 1) PrintLine("     Pointer table already has requested size. IDGR: " + n8);
+    return false;
+  }
+  return true;
+}
+
+// The descriptor of an empty table of the kind (H, IREC, NREF) on file MDF.
+void ResetDescriptor(int ind, I8 mdf, int h, int irec, int nref) {
+  D(ind, kIFTAB) = mdf;
+  D(ind, kNRTAB) = 100 * h + 10 * irec + nref;
+  D(ind, kIATAB) = 0;
+  D(ind, kIPSEQ) = 0;
+  D(ind, kISORD) = S().order;
+  D(ind, kIPHEAD) = 0;
+  D(ind, kIPTAB) = 0;
+  D(ind, kNWTAB) = D(ind, kNWTAB2) = D(ind, kNWTAB3) = 0;
+  D(ind, kIDSEQ) = D(ind, kIDSEQ2) = D(ind, kIDSEQ3) = 0;
+}
+
+// A table that cannot be made again keeps its old descriptor OLD, so that
+// the records it names stay reachable; a new one (OLD empty) is dropped
+// again.
+void RestoreDescriptor(int ind, const std::vector<I8>& old) {
+  State& s = S();
+  if (!old.empty()) {
+    std::copy(old.begin(), old.end(), s.desc.begin() + ind);
+    return;
+  }
+  int k = (ind + 17) / 18;
+  std::fill(s.desc.begin() + ind, s.desc.begin() + ind + kDescWords, 0);
+  s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
+  if (k == s.nptab) s.nptab = k - 1;
+}
+
+// A temporary table in a scratch array (when all are in use, the temporary
+// table in the lowest slot is completed to free one); false (IERR set) when
+// none can be had.
+bool MakeTemporaryTable(const std::string& n8, int ind, int& ierr) {
+  int slot = 0, e = 0;
+  std::string desc = "POINTER TABLE " + n8;
+  SLAL73("PTAB73", desc, slot, e);
+  if (e != 0) {
+    std::string d(50, ' ');
+    d.replace(0, 13, "POINTER TABLE");
+    int k = 1;
+    SLFN73("PTAB73", FText(d), k, e);
+    if (e == 0) {
+      int c = 0;
+      PTCL73(std::string_view(d).substr(14, 8), c);
+      SLAL73("PTAB73", desc, slot, e);
+    }
+  }
+  if (e != 0) {
+    ierr = -kif::kNoScratchArray;
+    PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
+    return false;
+  }
+  D(ind, kIATAB) = slot;
+  D(ind, kIPTAB) = IACD03(slot, 0);
+  D(ind, kNWALL) = -1;
+  I8 zero = 0;
+  DhsInt ip = D(ind, kIPTAB);
+  NCDW01(slot, ip, 1, &zero);
+  if (Status() < 0) {
+    Clear();
+    ierr = -kif::kAllocateTableFailed;
+    PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Error in allocation of pointer table.");
+    return false;
+  }
+  return true;
+}
+
+// A table of the sizes ITAB on the output file MDF: its header, its cleared
+// entries and, for a chained table of two references, its chains; false
+// (IERR set) on a failure, the room taken given back.
+bool MakeFileTable(std::string_view name, int ind, int nref, int irec, int h, const int* itab, I8 mdf, int& ierr) {
+  const int nr = std::max(nref, 1);
+  D(ind, kNWALL) = itab[0];
+  if (nr >= 2) D(ind, kNWALL2) = itab[1];
+  if (nr == 3) D(ind, kNWALL3) = itab[2];
+  if (nr >= 2) D(ind, kIDSEQ) = 1;
+  int e = 0;
+  PHED73(name, ind, nref, e);
+  if (e != 0) {
+    ierr = e;
+    return false;
+  }
+  I8 n = static_cast<I8>(itab[0]) * (nr >= 2 ? itab[1] : 1) * (nr == 3 ? itab[2] : 1) + 1;
+  DhsInt ip = D(ind, kIPTAB);
+  MDCI02(mdf, ip, n, 0);
+  if (Status() < 0) {
+    ierr = DhsFlag(-kif::kAllocateTableFailed);
+    REMI03(mdf, D(ind, kIPHEAD), D(ind, kIPTAB) - D(ind, kIPHEAD) + n);  // header and table given back
+    Clear();
+    return false;
+  }
+  if (nref == 2 && h == 1 && irec == 0) {
+    I8 none = 0;
+    int cerr = 0;
+    CHNK73(name, itab[0], 0, mdf, none, 0, cerr);
+    if (cerr < 0) {
+      ierr = cerr;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The entries of the old table (descriptor OLD) carried over to the new
+// one, its counts kept and its room given back; false (IERR set) on a
+// failure.
+bool CarryOverTable(std::string_view name, int ind, int nref, bool temp, const std::vector<I8>& old, I8 mdf,
+                    int& ierr) {
+  const int nr = std::max(nref, 1);
+  I8 oa = old[kIATAB], of = old[kIFTAB];
+  std::vector<I8> block(300);
+  auto copy = [&](I8 from, I8 to, I8 n) -> bool {
+    for (I8 i = 0; i < n; i += 300) {
+      I8 c = std::min<I8>(300, n - i);
+      if (!ReadEntries(ind, from + i, c, block.data(), oa, of)) return false;
+      if (!WriteEntries(to + i, c, block.data(), D(ind, kIATAB), mdf)) return false;
+    }
+    return true;
+  };
+  bool ok = true;
+  if (nr == 1) {
+    ok = copy(old[kIPTAB], D(ind, kIPTAB), old[kNWTAB] + 1);
+  } else if (!temp) {
+    I8 o2 = old[kNWALL2], o3 = nr == 3 ? old[kNWALL3] : 1, n2 = D(ind, kNWALL2), n3 = nr == 3 ? D(ind, kNWALL3) : 1;
+    for (I8 r1 = 1; ok && r1 <= old[kNWTAB]; ++r1)
+      for (I8 r2 = 1; ok && r2 <= (nr == 3 ? old[kNWTAB2] : 1); ++r2) {
+        I8 from = nr == 2 ? old[kIPTAB] + (r1 - 1) * o2 + 1 : old[kIPTAB] + ((r1 - 1) * o2 + r2 - 1) * o3 + 1;
+        I8 to = nr == 2 ? D(ind, kIPTAB) + (r1 - 1) * n2 + 1 : D(ind, kIPTAB) + ((r1 - 1) * n2 + r2 - 1) * n3 + 1;
+        ok = copy(from, to, nr == 2 ? old[kNWTAB2] : old[kNWTAB3]);
+      }
+  }
+  if (!ok) {
+    ierr = DhsFlag(-kif::kWriteTableFailed);
+    PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
+    PrintLine("     Error writing to pointer table.");
+    return false;
+  }
+  D(ind, kNWTAB) = old[kNWTAB];
+  D(ind, kNWTAB2) = old[kNWTAB2];
+  D(ind, kNWTAB3) = old[kNWTAB3];
+  D(ind, kIDSEQ) = old[kIDSEQ];
+  D(ind, kIDSEQ2) = old[kIDSEQ2];
+  D(ind, kIDSEQ3) = old[kIDSEQ3];
+  D(ind, kISORD) = old[kISORD];
+  if (!temp) {
+    int e = 0;
+    PHED73(name, ind, nref, e);
+  }
+  if (old[kNWALL] > 0 && oa <= 0) {
+    I8 n = old[kNWALL] * (nr >= 2 ? old[kNWALL2] : 1) * (nr == 3 ? old[kNWALL3] : 1) + (old[kIPTAB] - old[kIPHEAD]) + 1;
+    REMI03(of, old[kIPHEAD], n);
+    if (Status() < 0) {
+      ierr = DhsFlag(-kif::kReleaseTableFailed);
+      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
+      PrintLine("     Error releasing pointer table.");
+      return false;
+    }
+  } else if (old[kNWALL] < 0 && oa > 0 && !ReleaseTemp(oa)) {
+    ierr = -kif::kNoScratchArray;
+    PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace kif
+
 // Creation and enlargement of a table on a direct-access output file.
 void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr) {
   State& s = S();
   std::string n8 = GroupName(name);
   int ind, nref, irec, st;
   LOUT73(name, ind, nref, irec, st);
-  int h;
+  int h = 0;
   std::vector<I8> old;
   if (ind == 0) {
-    if (st == kif::kNoPointerTable) {
-      h = std::max(ntab / 100, 1);
-    } else if (st == kif::kUnknownGroupType) {
-      h = std::max(ntab / 100, 1);
-      irec = ntab % 100 / 10;
-      nref = ntab % 10;
-    } else {
-      ierr = -kif::kCreateTableFailed;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
-      return;
-    }
-    if (nref < 0 || nref > 3) {
-      ierr = -kif::kCreateTableFailed;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Failure to create pointer table. IDGR: " + n8);
-      return;
-    }
-    if (s.nptab >= kMaxTables) {
-      ierr = -kif::kTooManyTableHeaders;
-      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6) + " NGROUP:" + rt::EditI(201, 4));
-      PrintLine("     Too many pointer tables. IDGR: " + n8);
-      return;
-    }
-    int k = ++s.nptab;
-    s.ptname[static_cast<size_t>(k)] = n8;
-    ind = 18 * k - 17;
-    for (int w = 0; w < kDescWords; ++w) s.desc[static_cast<size_t>(ind + w)] = 0;
-    if (s.iprsw >= 3) PrintLine("     Pointer table to be created. IDGR: " + n8 + " IND:" + rt::EditI(ind, 8));
-  } else {
-    h = irec == 4 ? 1 : static_cast<int>(std::max<I8>(D(ind, kNRTAB) / 100, 1));
-    if (D(ind, kNWALL) < 0) {
-      int e = 0;
-      PTCL73(name, e);
-      if (e < 0) {
-        ierr = e;
-        return;
-      }
-    }
-    old.assign(s.desc.begin() + ind, s.desc.begin() + ind + kDescWords);
-    ierr = kif::kPointerTableExists;
-    if (s.iprsw >= 1) PrintLine(" Pointer table already exists. IDGR: " + n8);
-    int nr = std::max(nref, 1);
-    I8 used[3] = {D(ind, kNWTAB), D(ind, kNWTAB2), D(ind, kNWTAB3)};
-    I8 all[3] = {D(ind, kNWALL), D(ind, kNWALL2), D(ind, kNWALL3)};
-    bool same = true;
-    for (int i = 0; i < nr; ++i) {
-      if (itab[i] > 0 && itab[i] < used[i]) {
-        ierr = kif::kTableReduceIgnored;
-        if (s.iprsw >= 0) {
-          PrintLine("WARNING PTAB73, IDGR: " + n8);
-          PrintLine("Attempt to reduce pointer table size is ignored.");
-        }
-        return;
-      }
-      if (itab[i] != all[i]) same = false;
-    }
-    if (same) {
-      if (s.iprsw >= 1) PrintLine("     Pointer table already has requested size. IDGR: " + n8);
-      return;
-    }
+    if (!ClaimDescriptor(n8, st, ntab, ind, nref, irec, h, ierr)) return;
+  } else if (!ReopenTable(name, n8, itab, ind, nref, irec, h, old, ierr)) {
+    return;
   }
   I8 mdf = OutUnit();
   int nr = std::max(nref, 1);
-  auto base = [&] {
-    D(ind, kIFTAB) = mdf;
-    D(ind, kNRTAB) = 100 * h + 10 * irec + nref;
-    D(ind, kIATAB) = 0;
-    D(ind, kIPSEQ) = 0;
-    D(ind, kISORD) = s.order;
-    D(ind, kIPHEAD) = 0;
-    D(ind, kIPTAB) = 0;
-    D(ind, kNWTAB) = D(ind, kNWTAB2) = D(ind, kNWTAB3) = 0;
-    D(ind, kIDSEQ) = D(ind, kIDSEQ2) = D(ind, kIDSEQ3) = 0;
-  };
   bool temp = itab[0] <= 0 || (nr >= 2 && itab[1] <= 0) || (nr == 3 && itab[2] <= 0);
   if (temp && nr >= 2 && !old.empty() && old[kNWTAB] > 0) {
     // A table of two or three references keeps its entries: it is not
@@ -522,157 +700,26 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
     }
     return;
   }
-  // A table that cannot be made again keeps its old descriptor, so that
-  // the records it names stay reachable; a new one is dropped again.
-  auto restore = [&] {
-    if (!old.empty()) {
-      std::copy(old.begin(), old.end(), s.desc.begin() + ind);
-      return;
-    }
-    int k = (ind + 17) / 18;
-    std::fill(s.desc.begin() + ind, s.desc.begin() + ind + kDescWords, 0);
-    s.ptname[static_cast<size_t>(k)] = std::string(8, ' ');
-    if (k == s.nptab) s.nptab = k - 1;
-  };
   if (!temp) {
     I8 p = static_cast<I8>(itab[0]) * (nr >= 2 ? itab[1] : 1) * (nr == 3 ? itab[2] : 1);
     if (p > (nr == 1 ? kMaxOneRefEntries : kMaxProduct)) {
       ierr = -kif::kReferenceTooLarge;
       PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
       PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " NTAB:" + rt::EditI(ntab, 4));
-      restore();
+      RestoreDescriptor(ind, old);
       return;
     }
   }
   int keep = ierr;
-  base();
-  if (temp) {
-    int slot = 0, e = 0;
-    std::string desc = "POINTER TABLE " + n8;
-    SLAL73("PTAB73", desc, slot, e);
-    if (e != 0) {
-      // All slots in use: the temporary table in the lowest slot is completed.
-      std::string d(50, ' ');
-      d.replace(0, 13, "POINTER TABLE");
-      int k = 1;
-      SLFN73("PTAB73", FText(d), k, e);
-      if (e == 0) {
-        int c = 0;
-        PTCL73(std::string_view(d).substr(14, 8), c);
-        SLAL73("PTAB73", desc, slot, e);
-      }
-    }
-    if (e != 0) {
-      ierr = -kif::kNoScratchArray;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
-      restore();
-      return;
-    }
-    D(ind, kIATAB) = slot;
-    D(ind, kIPTAB) = IACD03(slot, 0);
-    D(ind, kNWALL) = -1;
-    I8 zero = 0;
-    DhsInt ip = D(ind, kIPTAB);
-    NCDW01(slot, ip, 1, &zero);
-    if (Status() < 0) {
-      Clear();
-      ierr = -kif::kAllocateTableFailed;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Error in allocation of pointer table.");
-      restore();
-      return;
-    }
-  } else {
-    D(ind, kNWALL) = itab[0];
-    if (nr >= 2) D(ind, kNWALL2) = itab[1];
-    if (nr == 3) D(ind, kNWALL3) = itab[2];
-    if (nr >= 2) D(ind, kIDSEQ) = 1;
-    int e = 0;
-    PHED73(name, ind, nref, e);
-    if (e != 0) {
-      ierr = e;
-      restore();
-      return;
-    }
-    I8 n = static_cast<I8>(itab[0]) * (nr >= 2 ? itab[1] : 1) * (nr == 3 ? itab[2] : 1) + 1;
-    DhsInt ip = D(ind, kIPTAB);
-    MDCI02(mdf, ip, n, 0);
-    if (Status() < 0) {
-      ierr = DhsFlag(-kif::kAllocateTableFailed);
-      REMI03(mdf, D(ind, kIPHEAD), D(ind, kIPTAB) - D(ind, kIPHEAD) + n);  // header and table given back
-      Clear();
-      restore();
-      return;
-    }
-    if (nref == 2 && h == 1 && irec == 0) {
-      I8 none = 0;
-      int cerr = 0;
-      CHNK73(name, itab[0], 0, mdf, none, 0, cerr);
-      if (cerr < 0) {
-        ierr = cerr;
-        restore();
-        return;
-      }
-    }
+  ResetDescriptor(ind, mdf, h, irec, nref);
+  if (temp ? !MakeTemporaryTable(n8, ind, ierr) : !MakeFileTable(name, ind, nref, irec, h, itab, mdf, ierr)) {
+    RestoreDescriptor(ind, old);
+    return;
   }
   ierr = keep;
   if (s.iprsw >= 2) PrintLine("     Pointer table created. IDGR: " + n8 + " IND:" + rt::EditI(ind, 8));
   // Entries of the old table are carried over.
-  if (!old.empty() && old[kIPTAB] > 0) {
-    I8 oa = old[kIATAB], of = old[kIFTAB];
-    std::vector<I8> block(300);
-    auto copy = [&](I8 from, I8 to, I8 n) -> bool {
-      for (I8 i = 0; i < n; i += 300) {
-        I8 c = std::min<I8>(300, n - i);
-        if (!ReadEntries(ind, from + i, c, block.data(), oa, of)) return false;
-        if (!WriteEntries(to + i, c, block.data(), D(ind, kIATAB), mdf)) return false;
-      }
-      return true;
-    };
-    bool ok = true;
-    if (nr == 1) {
-      ok = copy(old[kIPTAB], D(ind, kIPTAB), old[kNWTAB] + 1);
-    } else if (!temp) {
-      I8 o2 = old[kNWALL2], o3 = nr == 3 ? old[kNWALL3] : 1, n2 = D(ind, kNWALL2), n3 = nr == 3 ? D(ind, kNWALL3) : 1;
-      for (I8 r1 = 1; ok && r1 <= old[kNWTAB]; ++r1)
-        for (I8 r2 = 1; ok && r2 <= (nr == 3 ? old[kNWTAB2] : 1); ++r2) {
-          I8 from = nr == 2 ? old[kIPTAB] + (r1 - 1) * o2 + 1 : old[kIPTAB] + ((r1 - 1) * o2 + r2 - 1) * o3 + 1;
-          I8 to = nr == 2 ? D(ind, kIPTAB) + (r1 - 1) * n2 + 1 : D(ind, kIPTAB) + ((r1 - 1) * n2 + r2 - 1) * n3 + 1;
-          ok = copy(from, to, nr == 2 ? old[kNWTAB2] : old[kNWTAB3]);
-        }
-    }
-    if (!ok) {
-      ierr = DhsFlag(-kif::kWriteTableFailed);
-      PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
-      PrintLine("     Error writing to pointer table.");
-      return;
-    }
-    D(ind, kNWTAB) = old[kNWTAB];
-    D(ind, kNWTAB2) = old[kNWTAB2];
-    D(ind, kNWTAB3) = old[kNWTAB3];
-    D(ind, kIDSEQ) = old[kIDSEQ];
-    D(ind, kIDSEQ2) = old[kIDSEQ2];
-    D(ind, kIDSEQ3) = old[kIDSEQ3];
-    D(ind, kISORD) = old[kISORD];
-    if (!temp) {
-      int e = 0;
-      PHED73(name, ind, nref, e);
-    }
-    if (old[kNWALL] > 0 && oa <= 0) {
-      I8 n =
-          old[kNWALL] * (nr >= 2 ? old[kNWALL2] : 1) * (nr == 3 ? old[kNWALL3] : 1) + (old[kIPTAB] - old[kIPHEAD]) + 1;
-      REMI03(of, old[kIPHEAD], n);
-      if (Status() < 0) {
-        ierr = DhsFlag(-kif::kReleaseTableFailed);
-        PrintLine(" *** ERROR PTAB73, ERROR FLAG=" + rt::EditI(ierr, 6));
-        PrintLine("     Error releasing pointer table.");
-        return;
-      }
-    } else if (old[kNWALL] < 0 && oa > 0 && !ReleaseTemp(oa)) {
-      ierr = -kif::kNoScratchArray;
-      PrintLine(" *** ERROR PTAB73, FLAG=" + rt::EditI(ierr, 6) + " Scratch array not available.");
-      return;
-    }
-  }
+  if (!old.empty() && old[kIPTAB] > 0 && !CarryOverTable(name, ind, nref, temp, old, mdf, ierr)) return;
   if (!FEqual(name, "PTAB") && D(ind, kWord11) > 0) {
     I8 v = D(ind, kIATAB) > 0 ? 0 : D(ind, kIPHEAD);
     DhsInt ip = D(ind, kWord11);
@@ -681,31 +728,267 @@ void kif::DirectPtab(std::string_view name, const int* itab, int ntab, int& ierr
   }
 }
 
+namespace kif {
+namespace {
+
+// One record placed by PRES73: its table and references, and the entry that
+// will name it.
+struct PresCall {
+  std::string_view name;
+  std::string n8;
+  int& ierr;
+  int ind = 0, nref = 0, irec = 0;
+  int r[3] = {0, 0, 0};
+  I8 iatab = 0, iftab = 0;
+  bool temp = false;   // the table is a temporary one
+  I8 e = 0;            // the table entry
+  bool isnew = false;  // an entry past the table's end: it names nothing yet
+
+  void ErrorExit(int flag) {
+    ierr = flag;
+    PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rt::EditI(ierr, 6) + rt::EditI(Status(), 6));
+    if (S().iprsw >= 0) PrintLine("     Pointer table error. IDGR:" + n8 + rt::EditI(nref, 8));
+  }
+  // The table made as large as SIZES; false (IERR set) when it cannot be.
+  bool Extend(std::vector<int> sizes) {
+    int err = 0;
+    PTAB73(name, sizes.data(), static_cast<int>(D(ind, kNRTAB)), err);
+    if (err < 0 || Status() < 0) {
+      ierr = err < 0 ? err : DhsFlag(-kif::kAllocateTableFailed);
+      return false;
+    }
+    ierr = kif::kOutsidePointerTable;
+    if (S().iprsw >= 1) PrintLine("     Pointer table extended. IDGR: " + n8 + rt::EditI(nref, 8));
+    iatab = D(ind, kIATAB);
+    return true;
+  }
+};
+
+// The table of the group, made as a temporary one when it has none (ST the
+// status of its look-up); false after an error exit.
+bool PresTable(PresCall& p, int st) {
+  if (st != kif::kNoPointerTable && st != kif::kUnknownGroupType) return true;
+  if (st == kif::kUnknownGroupType) p.nref = 1;
+  int code = p.irec <= 1 ? p.nref : (p.irec == 4 ? 10 * p.irec + p.nref : 10 * p.irec);
+  int dims[3] = {-1, 0, 0}, e = 0;
+  PTAB73(p.name, dims, code, e);
+  if (e < 0) {
+    p.ErrorExit(e);
+    return false;
+  }
+  LOUT73(p.name, p.ind, p.nref, p.irec, st);
+  if (p.ind == 0) {
+    p.ErrorExit(-kif::kCreateTableFailed);
+    return false;
+  }
+  return true;
+}
+
+// The entry of a table of no or one reference: the next one, or that of
+// the reference, the table grown to hold it; false after an error exit.
+bool OneReferenceEntry(PresCall& p) {
+  const int ind = p.ind;
+  I8 pos = p.nref == 0 ? D(ind, kNWTAB) + 1 : p.r[0];
+  // A table beyond the bound, or beyond the room of its scratch array, is
+  // refused before anything is cleared or allocated.
+  if (pos > kMaxOneRefEntries || (p.temp && pos + 1 > ICDL03(p.iatab, D(ind, kIPTAB)))) {
+    PrintLine("     Maximum reference value exceeded. IDGR: " + p.n8 + " IREF:" + rt::EditI(pos, 12));
+    p.ErrorExit(-kif::kReferenceTooLarge);
+    return false;
+  }
+  if (p.temp && pos - D(ind, kNWTAB) - 1 > kWideGap) {
+    // A wide gap is cleared on the file, where clearing costs a fraction of
+    // clearing in the scratch array: the table is completed and made as
+    // large as the reference. The record is written as into a temporary
+    // table.
+    int keep = p.ierr;
+    if (!p.Extend({static_cast<int>(pos)})) {
+      p.ErrorExit(p.ierr);
+      return false;
+    }
+    p.ierr = keep;
+    p.temp = false;
+  } else if (p.temp) {
+    if (pos > D(ind, kNWTAB)) {
+      if (pos > D(ind, kNWTAB) + 1) {
+        DhsInt ip = D(ind, kIPTAB) + D(ind, kNWTAB) + 1;
+        CDAC01(p.iatab, ip, pos - D(ind, kNWTAB) - 1, 0);
+      }
+      p.isnew = true;
+    }
+  } else if (D(ind, kNWALL) <= 0 && D(ind, kNWALL) != -1) {
+    DumpDescriptor(p.name, ind);
+    p.ErrorExit(-kif::kTableCorrupt);
+    return false;
+  } else if (pos > D(ind, kNWALL)) {
+    if (!p.Extend({static_cast<int>(std::max<I8>(pos, D(ind, kNWALL)))})) {
+      p.ErrorExit(p.ierr);
+      return false;
+    }
+  }
+  D(ind, kIDSEQ) = pos;
+  p.e = D(ind, kIPTAB) + pos;
+  if (pos > D(ind, kNWTAB)) {
+    D(ind, kNWTAB) = pos;
+    if (!p.temp) {
+      int err = 0;
+      PHED73(p.name, ind, p.nref, err);
+      if (err < 0) {
+        p.ErrorExit(err);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The entry of a temporary table of two or three references: the next in
+// the list of records, the references' ranges widened.
+void TemporaryEntry(PresCall& p) {
+  const int ind = p.ind;
+  D(ind, kIDSEQ) += 1;
+  p.e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+  D(ind, kIPSEQ) = p.e;
+  p.isnew = true;
+  D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), p.r[0]);
+  D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), p.r[1]);
+  if (p.nref == 3) D(ind, kNWTAB3) = std::max<I8>(D(ind, kNWTAB3), p.r[2]);
+}
+
+// The entry of the references in a table of two or three on the file, the
+// table grown to hold them; false after an error exit.
+bool ManyReferenceEntry(PresCall& p) {
+  const int ind = p.ind, nref = p.nref;
+  const int* r = p.r;
+  if (D(ind, kNWALL) <= 0) {
+    DumpDescriptor(p.name, ind);
+    p.ErrorExit(-kif::kTableCorrupt);
+    return false;
+  }
+  if (r[0] > D(ind, kNWALL) || r[1] > D(ind, kNWALL2) || (nref == 3 && r[2] > D(ind, kNWALL3))) {
+    std::vector<int> sz = {static_cast<int>(std::max<I8>(D(ind, kNWALL), r[0])),
+                           static_cast<int>(std::max<I8>(D(ind, kNWALL2), r[1])),
+                           static_cast<int>(std::max<I8>(D(ind, kNWALL3), r[2]))};
+    if (!p.Extend(sz)) {
+      p.ErrorExit(p.ierr);
+      return false;
+    }
+  }
+  I8 s2 = D(ind, kNWALL2), s3 = nref == 3 ? D(ind, kNWALL3) : 1;
+  p.e = nref == 2 ? D(ind, kIPTAB) + (r[0] - 1) * s2 + r[1] : D(ind, kIPTAB) + ((r[0] - 1) * s2 + r[1] - 1) * s3 + r[2];
+  D(ind, kIDSEQ) = r[0];
+  D(ind, kIDSEQ2) = r[1];
+  if (nref == 3) D(ind, kIDSEQ3) = r[2];
+  bool grow = r[0] > D(ind, kNWTAB) || r[1] > D(ind, kNWTAB2) || (nref == 3 && r[2] > D(ind, kNWTAB3));
+  D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), r[0]);
+  D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), r[1]);
+  if (nref == 3) D(ind, kNWTAB3) = std::max<I8>(D(ind, kNWTAB3), r[2]);
+  if (grow) {
+    int err = 0;
+    PHED73(p.name, ind, nref, err);
+    if (err < 0) {
+      p.ErrorExit(err);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The record written whole to its new area of WORDS words (AREA, its first
+// LINK words the link of a chained record, 0 in it) and then named: by the
+// table entry, or at the end of the chain starting at PTR. A failure gives
+// the area back; false after an error exit.
+bool WriteNewRecord(PresCall& p, I8 ptr, I8 area, I8 words, I8 link, const float* buf, int n) {
+  const I8 nspi = Nspi();
+  const I8 iftab = p.iftab;
+  const bool dbl = D(p.ind, kNRTAB) / 100 >= 2;
+  const I8 addr = area + link;
+  auto fail_write = [&](int flag, const char* text) {
+    int fl = DhsFlag(flag);
+    if (dbl) {
+      REMD03(iftab, area, words);
+    } else {
+      REMS03(iftab, area, words);
+    }
+    Clear();
+    if (fl == flag && *text) PrintLine(text);
+    p.ErrorExit(fl);
+    return false;
+  };
+  auto setlink = [&](I8 at, I8 v) {
+    if (dbl) {
+      double d;
+      std::memcpy(&d, &v, 8);
+      DhsInt ip = at - 1;
+      MAWT02(iftab, ip, 1, &d);
+    } else {
+      float lf[2];
+      std::memcpy(lf, &v, 8);
+      DhsInt ip = at - nspi;
+      MAWS02(iftab, ip, nspi, lf);
+    }
+    return Status() >= 0;
+  };
+  const char* const kRecordText = "     Error writing to addressable results file.";
+  if (p.irec == 5 && !setlink(addr, 0)) return fail_write(-kif::kWriteDirectFailed, kRecordText);
+  DhsInt ip = addr;
+  if (dbl) {
+    std::vector<double> d(buf, buf + n);
+    MAWT02(iftab, ip, n, d.data());
+  } else {
+    MAWS02(iftab, ip, n, buf);
+  }
+  if (Status() < 0) return fail_write(-kif::kWriteDirectFailed, kRecordText);
+  if (p.irec != 5 || ptr <= 0 || (p.nref != 1 && p.temp)) {
+    I8 a = addr;
+    if (!WriteEntries(p.e, 1, &a, p.iatab, iftab))
+      return fail_write(-kif::kWriteTableFailed, "     Error writing to pointer table.");
+    return true;
+  }
+  I8 x = ptr;
+  std::set<I8> met;
+  for (;;) {
+    if (!met.insert(x).second) {
+      PrintLine("     Error in chaining of records. IDGR:" + p.n8);
+      return fail_write(-kif::kInconsistent, "");
+    }
+    I8 next = 0;
+    if (dbl) {
+      double d = 0;
+      DhsInt rp = x - 1;
+      MARD02(iftab, rp, 1, &d);
+      std::memcpy(&next, &d, 8);
+    } else {
+      float lf[2] = {0, 0};
+      DhsInt rp = x - nspi;
+      MARS02(iftab, rp, nspi, lf);
+      std::memcpy(&next, lf, 8);
+    }
+    if (Status() < 0) return fail_write(-kif::kReadTableFailed, "");
+    if (next <= 0) break;
+    x = next;
+  }
+  if (!setlink(x, addr)) return fail_write(-kif::kWriteDirectFailed, kRecordText);
+  return true;
+}
+
+}  // namespace
+}  // namespace kif
+
 // A record on the direct-access output file, placed by the references it
 // carries.
 void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int& ierr) {
   State& s = S();
   I8 nspi = Nspi();
-  std::string n8 = FPadded(name, 8);
-  int ind, nref, irec, st;
-  LOUT73(name, ind, nref, irec, st);
-  auto error_exit = [&](int flag) {
-    ierr = flag;
-    PrintLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rt::EditI(ierr, 6) + rt::EditI(Status(), 6));
-    if (s.iprsw >= 0) PrintLine("     Pointer table error. IDGR:" + n8 + rt::EditI(nref, 8));
-  };
-  if (st == kif::kNoPointerTable || st == kif::kUnknownGroupType) {
-    if (st == kif::kUnknownGroupType) nref = 1;
-    int code = irec <= 1 ? nref : (irec == 4 ? 10 * irec + nref : 10 * irec);
-    int dims[3] = {-1, 0, 0}, e = 0;
-    PTAB73(name, dims, code, e);
-    if (e < 0) return error_exit(e);
-    LOUT73(name, ind, nref, irec, st);
-    if (ind == 0) return error_exit(-kif::kCreateTableFailed);
-  }
-  if (nw < 1) return error_exit(-kif::kRecordDestroyed);
+  PresCall p{name, FPadded(name, 8), ierr};
+  const std::string& n8 = p.n8;
+  int st;
+  LOUT73(name, p.ind, p.nref, p.irec, st);
+  if (!PresTable(p, st)) return;
+  const int ind = p.ind, nref = p.nref, irec = p.irec;
+  if (nw < 1) return p.ErrorExit(-kif::kRecordDestroyed);
   auto word = [&](int k) { return k <= nw ? Nint(buf[k - 1]) : 0; };
-  int r[3] = {0, 0, 0};
+  int* r = p.r;
   if (nref == 1) r[0] = word(irec == 3 ? 3 : 2);
   if (nref == 2) {
     r[0] = word(2);
@@ -725,104 +1008,23 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     if (r[i] < 1) {
       PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(nref, 8) +
                 "  IREF:" + rt::EditI(r[i], 8));
-      return error_exit(-kif::kReferenceNotPositive);
+      return p.ErrorExit(-kif::kReferenceNotPositive);
     }
-  I8 iatab = D(ind, kIATAB), iftab = D(ind, kIFTAB);
-  bool temp = D(ind, kNWALL) == -1;
-  I8 e = 0;
-  bool isnew = false;
-  auto extend = [&](std::vector<int> sizes) -> bool {
-    int err = 0;
-    PTAB73(name, sizes.data(), static_cast<int>(D(ind, kNRTAB)), err);
-    if (err < 0 || Status() < 0) {
-      ierr = err < 0 ? err : DhsFlag(-kif::kAllocateTableFailed);
-      return false;
-    }
-    ierr = kif::kOutsidePointerTable;
-    if (s.iprsw >= 1) PrintLine("     Pointer table extended. IDGR: " + n8 + rt::EditI(nref, 8));
-    iatab = D(ind, kIATAB);
-    return true;
-  };
+  p.iatab = D(ind, kIATAB), p.iftab = D(ind, kIFTAB);
+  p.temp = D(ind, kNWALL) == -1;
   if (nref <= 1) {
-    I8 pos = nref == 0 ? D(ind, kNWTAB) + 1 : r[0];
-    // A table beyond the bound, or beyond the room of its scratch array, is
-    // refused before anything is cleared or allocated.
-    if (pos > kMaxOneRefEntries || (temp && pos + 1 > ICDL03(iatab, D(ind, kIPTAB)))) {
-      PrintLine("     Maximum reference value exceeded. IDGR: " + n8 + " IREF:" + rt::EditI(pos, 12));
-      return error_exit(-kif::kReferenceTooLarge);
-    }
-    if (temp && pos - D(ind, kNWTAB) - 1 > kWideGap) {
-      // A wide gap is cleared on the file, where clearing costs a fraction
-      // of clearing in the scratch array: the table is completed and made
-      // as large as the reference. The record is written as into a
-      // temporary table.
-      int keep = ierr;
-      if (!extend({static_cast<int>(pos)})) return error_exit(ierr);
-      ierr = keep;
-      temp = false;
-    } else if (temp) {
-      if (pos > D(ind, kNWTAB)) {
-        if (pos > D(ind, kNWTAB) + 1) {
-          DhsInt ip = D(ind, kIPTAB) + D(ind, kNWTAB) + 1;
-          CDAC01(iatab, ip, pos - D(ind, kNWTAB) - 1, 0);
-        }
-        isnew = true;
-      }
-    } else if (D(ind, kNWALL) <= 0 && D(ind, kNWALL) != -1) {
-      DumpDescriptor(name, ind);
-      return error_exit(-kif::kTableCorrupt);
-    } else if (pos > D(ind, kNWALL)) {
-      if (!extend({static_cast<int>(std::max<I8>(pos, D(ind, kNWALL)))})) return error_exit(ierr);
-    }
-    D(ind, kIDSEQ) = pos;
-    e = D(ind, kIPTAB) + pos;
-    if (pos > D(ind, kNWTAB)) {
-      D(ind, kNWTAB) = pos;
-      if (!temp) {
-        int err = 0;
-        PHED73(name, ind, nref, err);
-        if (err < 0) return error_exit(err);
-      }
-    }
-  } else if (temp) {
-    D(ind, kIDSEQ) += 1;
-    e = D(ind, kIPTAB) + D(ind, kIDSEQ);
-    D(ind, kIPSEQ) = e;
-    isnew = true;
-    D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), r[0]);
-    D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), r[1]);
-    if (nref == 3) D(ind, kNWTAB3) = std::max<I8>(D(ind, kNWTAB3), r[2]);
-  } else {
-    if (D(ind, kNWALL) <= 0) {
-      DumpDescriptor(name, ind);
-      return error_exit(-kif::kTableCorrupt);
-    }
-    if (r[0] > D(ind, kNWALL) || r[1] > D(ind, kNWALL2) || (nref == 3 && r[2] > D(ind, kNWALL3))) {
-      std::vector<int> sz = {static_cast<int>(std::max<I8>(D(ind, kNWALL), r[0])),
-                             static_cast<int>(std::max<I8>(D(ind, kNWALL2), r[1])),
-                             static_cast<int>(std::max<I8>(D(ind, kNWALL3), r[2]))};
-      if (!extend(sz)) return error_exit(ierr);
-    }
-    I8 s2 = D(ind, kNWALL2), s3 = nref == 3 ? D(ind, kNWALL3) : 1;
-    e = nref == 2 ? D(ind, kIPTAB) + (r[0] - 1) * s2 + r[1] : D(ind, kIPTAB) + ((r[0] - 1) * s2 + r[1] - 1) * s3 + r[2];
-    D(ind, kIDSEQ) = r[0];
-    D(ind, kIDSEQ2) = r[1];
-    if (nref == 3) D(ind, kIDSEQ3) = r[2];
-    bool grow = r[0] > D(ind, kNWTAB) || r[1] > D(ind, kNWTAB2) || (nref == 3 && r[2] > D(ind, kNWTAB3));
-    D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), r[0]);
-    D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), r[1]);
-    if (nref == 3) D(ind, kNWTAB3) = std::max<I8>(D(ind, kNWTAB3), r[2]);
-    if (grow) {
-      int err = 0;
-      PHED73(name, ind, nref, err);
-      if (err < 0) return error_exit(err);
-    }
+    if (!OneReferenceEntry(p)) return;
+  } else if (p.temp) {
+    TemporaryEntry(p);
+  } else if (!ManyReferenceEntry(p)) {
+    return;
   }
+  const I8 iftab = p.iftab;
   I8 ptr = 0;
-  if (!isnew && !ReadEntries(ind, e, 1, &ptr, iatab, iftab)) {
+  if (!p.isnew && !ReadEntries(ind, p.e, 1, &ptr, p.iatab, iftab)) {
     Clear();
     PrintLine("     Error reading from pointer table.");
-    return error_exit(-kif::kReadTableFailed);
+    return p.ErrorExit(-kif::kReadTableFailed);
   }
   bool dbl = D(ind, kNRTAB) / 100 >= 2;
   int n = std::min(nw, mxbuf);
@@ -847,7 +1049,7 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
     if (!dbl && nref == 2) {
       int cerr = 0;
       CHNK73(name, r[0], 0, iftab, area, len, cerr);
-      if (cerr < 0) return error_exit(cerr);
+      if (cerr < 0) return p.ErrorExit(cerr);
     } else {
       area = dbl ? IAMD03(f, len) : IAMS03(f, len);
     }
@@ -860,77 +1062,212 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
   if (Status() < 0) {
     int fl = DhsFlag(-kif::kAllocateRecordFailed);
     if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
-    return error_exit(fl);
+    return p.ErrorExit(fl);
   }
-  const I8 addr = area + link;
-  auto fail_write = [&](int flag, const char* text) {
-    int fl = DhsFlag(flag);
-    if (dbl) {
-      REMD03(iftab, area, words);
-    } else {
-      REMS03(iftab, area, words);
-    }
-    Clear();
-    if (fl == flag && *text) PrintLine(text);
-    error_exit(fl);
-  };
-  auto setlink = [&](I8 at, I8 v) {
-    if (dbl) {
-      double d;
-      std::memcpy(&d, &v, 8);
-      DhsInt ip = at - 1;
-      MAWT02(iftab, ip, 1, &d);
-    } else {
-      float lf[2];
-      std::memcpy(lf, &v, 8);
-      DhsInt ip = at - nspi;
-      MAWS02(iftab, ip, nspi, lf);
-    }
-    return Status() >= 0;
-  };
-  const char* const kRecordText = "     Error writing to addressable results file.";
-  if (irec == 5 && !setlink(addr, 0)) return fail_write(-kif::kWriteDirectFailed, kRecordText);
-  DhsInt ip = addr;
-  if (dbl) {
-    std::vector<double> d(buf, buf + n);
-    MAWT02(iftab, ip, n, d.data());
-  } else {
-    MAWS02(iftab, ip, n, buf);
-  }
-  if (Status() < 0) return fail_write(-kif::kWriteDirectFailed, kRecordText);
-  if (irec != 5 || ptr <= 0 || (nref != 1 && temp)) {
-    I8 a = addr;
-    if (!WriteEntries(e, 1, &a, iatab, iftab))
-      return fail_write(-kif::kWriteTableFailed, "     Error writing to pointer table.");
-  } else {
-    I8 x = ptr;
-    std::set<I8> met;
-    for (;;) {
-      if (!met.insert(x).second) {
-        PrintLine("     Error in chaining of records. IDGR:" + n8);
-        return fail_write(-kif::kInconsistent, "");
-      }
-      I8 next = 0;
-      if (dbl) {
-        double d = 0;
-        DhsInt rp = x - 1;
-        MARD02(iftab, rp, 1, &d);
-        std::memcpy(&next, &d, 8);
-      } else {
-        float lf[2] = {0, 0};
-        DhsInt rp = x - nspi;
-        MARS02(iftab, rp, nspi, lf);
-        std::memcpy(&next, lf, 8);
-      }
-      if (Status() < 0) return fail_write(-kif::kReadTableFailed, "");
-      if (next <= 0) break;
-      x = next;
-    }
-    if (!setlink(x, addr)) return fail_write(-kif::kWriteDirectFailed, kRecordText);
-  }
-  if (irec == 5 && !temp) D(ind, kIPSEQ) = addr;
+  if (!WriteNewRecord(p, ptr, area, words, link, buf, n)) return;
+  if (irec == 5 && !p.temp) D(ind, kIPSEQ) = area + link;
   if (ierr == kif::kLongerThanBuffer) mxbuf = n;
 }
+
+namespace kif {
+namespace {
+
+// One piece of a record written by PREM73: its table and the caller's
+// references.
+struct PremCall {
+  std::string_view name;
+  std::string n8;
+  const int* iref;
+  int niref;
+  int& ierr;
+  int ind = 0, nref = 0, irec = 0;
+
+  std::string Refs() const {
+    std::string r;
+    for (int i = 0; i < std::max(std::min(niref, 3), 1); ++i) r += rt::EditI(iref[i], 8);
+    return r;
+  }
+  void ErrorExit(int flag) {
+    ierr = flag;
+    PrintLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =" + rt::EditI(ierr, 6));
+  }
+  void Outside() {
+    ierr = kif::kOutsidePointerTable;
+    if (S().iprsw >= 1)
+      PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
+                " IREF:" + Refs());
+  }
+  void Negative() {
+    PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(niref, 8) + "  IREF:" + Refs());
+    ErrorExit(-kif::kReferenceNotPositive);
+  }
+};
+
+// The entry of two references in a table on the file, the table grown to
+// hold them; false after an error exit.
+bool TwoReferenceEntry(PremCall& p, I8& e) {
+  const int ind = p.ind;
+  const int* iref = p.iref;
+  if (iref[0] > D(ind, kNWALL) || iref[1] > D(ind, kNWALL2)) {
+    int sz[2] = {static_cast<int>(std::max<I8>(D(ind, kNWALL), iref[0])),
+                 static_cast<int>(std::max<I8>(D(ind, kNWALL2), iref[1]))};
+    int err = 0;
+    PTAB73(p.name, sz, static_cast<int>(D(ind, kNRTAB)), err);
+    if (err < 0 || Status() < 0) {
+      p.ErrorExit(err < 0 ? err : DhsFlag(-kif::kAllocateTableFailed));
+      return false;
+    }
+    p.ierr = kif::kOutsidePointerTable;
+    if (S().iprsw >= 1)
+      PrintLine("     Reference outside pointer table. IDGR:" + p.n8 + " NIREF:" + rt::EditI(p.niref, 8) +
+                " IREF:" + p.Refs());
+  }
+  if (iref[0] > D(ind, kNWTAB) || iref[1] > D(ind, kNWTAB2)) {
+    D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), iref[0]);
+    D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), iref[1]);
+    int err = 0;
+    PHED73(p.name, ind, p.nref, err);
+    if (err < 0) {
+      p.ErrorExit(err);
+      return false;
+    }
+  }
+  e = D(ind, kIPTAB) + (iref[0] - 1) * D(ind, kNWALL2) + iref[1];
+  D(ind, kIDSEQ) = iref[0];
+  D(ind, kIDSEQ2) = iref[1];
+  return true;
+}
+
+// The table entry E of the caller's references: in a temporary table the
+// numbered or the current one, else the one they address; false when there
+// is none (after a message or an error exit).
+bool PremEntry(PremCall& p, I8& e) {
+  const int ind = p.ind, niref = p.niref;
+  const int* iref = p.iref;
+  I8 nwall = D(ind, kNWALL);
+  if (nwall == 0) return p.Outside(), false;
+  if (nwall == -1) {
+    if (niref == 1) {
+      if (iref[0] < 1 || iref[0] > D(ind, kNWTAB)) return p.Outside(), false;
+      e = D(ind, kIPTAB) + iref[0];
+      D(ind, kIDSEQ) = iref[0];
+    } else if (niref == 0) {
+      e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+    } else {
+      e = D(ind, kIPSEQ);
+      if (e <= 0) return p.Outside(), false;
+    }
+    return true;
+  }
+  if (nwall < -1) {
+    DumpDescriptor(p.name, ind);
+    p.ErrorExit(-kif::kTableCorrupt);
+    return false;
+  }
+  if (niref <= 1) {
+    if (D(ind, kNWTAB) == 0 || iref[0] > D(ind, kNWTAB)) return p.Outside(), false;
+    if (iref[0] < 0 || (niref == 1 && iref[0] == 0)) return p.Negative(), false;
+    if (iref[0] == 0) {
+      e = D(ind, kIPTAB) + D(ind, kIDSEQ);
+    } else {
+      e = D(ind, kIPTAB) + iref[0];
+      D(ind, kIDSEQ) = iref[0];
+    }
+    return true;
+  }
+  // Two or three values address the entry through the table's own sizes:
+  // they must be as many as the table has references.
+  if (niref != p.nref) {
+    PrintLine("     Wrong number of Reference values. IDGR:" + p.n8 + " NIREF:" + rt::EditI(niref, 4) +
+              " NREF:" + rt::EditI(p.nref, 4));
+    p.ErrorExit(-kif::kWrongReferenceCount);
+    return false;
+  }
+  for (int i = 0; i < niref; ++i)
+    if (iref[i] <= 0) return p.Negative(), false;
+  if (niref == 2) return TwoReferenceEntry(p, e);
+  if (iref[0] > D(ind, kNWALL) || iref[1] > D(ind, kNWALL2) || iref[2] > D(ind, kNWALL3)) return p.Outside(), false;
+  e = D(ind, kIPTAB) + ((iref[0] - 1) * D(ind, kNWALL2) + iref[1] - 1) * D(ind, kNWALL3) + iref[2];
+  D(ind, kIDSEQ) = iref[0];
+  D(ind, kIDSEQ2) = iref[1];
+  D(ind, kIDSEQ3) = iref[2];
+  return true;
+}
+
+// The record at A (NW words, none when A is 0) grown to NWG words: copied
+// whole to a new area that entry E names once the copy is complete, the old
+// area given back. TARGET receives the new area; false after an error exit,
+// the new area given back.
+bool GrowRecord(PremCall& p, I8 e, I8 a, I8 nw, int nwg, I8& target) {
+  const I8 iatab = D(p.ind, kIATAB), mdf = D(p.ind, kIFTAB);
+  const bool dbl = D(p.ind, kNRTAB) / 100 >= 2;
+  DhsInt f = mdf;
+  I8 area = dbl ? IAMD03(f, nwg) : IAMS03(f, nwg);
+  if (Status() < 0) {
+    int fl = DhsFlag(-kif::kAllocateRecordFailed);
+    if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
+    p.ErrorExit(fl);
+    return false;
+  }
+  // The new area given back, and the error exit with FLAG unless the file
+  // may not be written.
+  auto fail = [&](int flag, const char* text) {
+    int fl = DhsFlag(flag);
+    Clear();
+    if (dbl) {
+      REMD03(mdf, area, nwg);
+    } else {
+      REMS03(mdf, area, nwg);
+    }
+    Clear();
+    if (fl == flag) PrintLine(text);
+    p.ErrorExit(fl);
+    return false;
+  };
+  const char* const kRecordText = "     Error writing to addressable results file.";
+  if (a > 0 && nw > 0) {
+    // The old words first, then the new length: the table still names the
+    // old record until the copy is complete.
+    std::vector<double> d(300);
+    std::vector<float> sgl(300);
+    for (I8 i = 2; i <= nw; i += 300) {
+      I8 c = std::min<I8>(300, nw - i + 1);
+      DhsInt rp = a + i - 1, wp = area + i - 1;
+      if (dbl) {
+        MARD02(mdf, rp, c, d.data());
+        if (Status() >= 0) MAWT02(mdf, wp, c, d.data());
+      } else {
+        MARS02(mdf, rp, c, sgl.data());
+        if (Status() >= 0) MAWS02(mdf, wp, c, sgl.data());
+      }
+      if (Status() < 0) return fail(-kif::kWriteDirectFailed, kRecordText);
+    }
+    DhsInt wp = area;
+    if (dbl) {
+      double v = nwg;
+      MAWT02(mdf, wp, 1, &v);
+    } else {
+      float v = static_cast<float>(nwg);
+      MAWS02(mdf, wp, 1, &v);
+    }
+    if (Status() < 0) return fail(-kif::kWriteDirectFailed, kRecordText);
+  }
+  if (!WriteEntries(e, 1, &area, iatab, mdf))
+    return fail(-kif::kWriteTableFailed, "     Error writing to pointer table.");
+  if (a > 0 && nw > 0) {
+    if (dbl) {
+      REMD03(mdf, a, nw);
+    } else {
+      REMS03(mdf, a, nw);
+    }
+    if (Status() < 0) Clear();  // the old area stays allocated; the record is whole
+  }
+  target = area;
+  return true;
+}
+
+}  // namespace
+}  // namespace kif
 
 // A piece of a record on the direct-access output file, found by the
 // caller's references. A record that must grow is copied whole to its new
@@ -939,28 +1276,11 @@ void kif::DirectPres(std::string_view name, int nw, float* buf, int& mxbuf, int&
 void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref, int iprec, const float* buf, int& nrec,
                      int& ierr) {
   State& s = S();
-  std::string n8 = FPadded(name, 8);
-  auto refs = [&] {
-    std::string r;
-    for (int i = 0; i < std::max(std::min(niref, 3), 1); ++i) r += rt::EditI(iref[i], 8);
-    return r;
-  };
-  auto error_exit = [&](int flag) {
-    ierr = flag;
-    PrintLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =" + rt::EditI(ierr, 6));
-  };
-  auto outside = [&] {
-    ierr = kif::kOutsidePointerTable;
-    if (s.iprsw >= 1)
-      PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
-                " IREF:" + refs());
-  };
-  auto negative = [&] {
-    PrintLine("     Reference is zero or negative. IDGR:" + n8 + "  NREF:" + rt::EditI(niref, 8) + "  IREF:" + refs());
-    error_exit(-kif::kReferenceNotPositive);
-  };
-  int ind, nref, irec, st;
-  LOUT73(name, ind, nref, irec, st);
+  PremCall p{name, FPadded(name, 8), iref, niref, ierr};
+  const std::string& n8 = p.n8;
+  int st;
+  LOUT73(name, p.ind, p.nref, p.irec, st);
+  const int ind = p.ind;
   if (ind == 0) {
     ierr = kif::kNoPointerTable;
     PrintLine("     Pointer table does not exist, IDGR:" + n8);
@@ -968,190 +1288,57 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   }
   if (niref < 0 || niref > 3) {
     PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 4));
-    return error_exit(-kif::kWrongReferenceCount);
+    return p.ErrorExit(-kif::kWrongReferenceCount);
   }
-  I8 nwall = D(ind, kNWALL), e = 0;
-  if (nwall == 0) return outside();
-  if (nwall == -1) {
-    if (niref == 1) {
-      if (iref[0] < 1 || iref[0] > D(ind, kNWTAB)) return outside();
-      e = D(ind, kIPTAB) + iref[0];
-      D(ind, kIDSEQ) = iref[0];
-    } else if (niref == 0) {
-      e = D(ind, kIPTAB) + D(ind, kIDSEQ);
-    } else {
-      e = D(ind, kIPSEQ);
-      if (e <= 0) return outside();
-    }
-  } else if (nwall < -1) {
-    DumpDescriptor(name, ind);
-    return error_exit(-kif::kTableCorrupt);
-  } else if (niref <= 1) {
-    if (D(ind, kNWTAB) == 0 || iref[0] > D(ind, kNWTAB)) return outside();
-    if (iref[0] < 0 || (niref == 1 && iref[0] == 0)) return negative();
-    if (iref[0] == 0) {
-      e = D(ind, kIPTAB) + D(ind, kIDSEQ);
-    } else {
-      e = D(ind, kIPTAB) + iref[0];
-      D(ind, kIDSEQ) = iref[0];
-    }
-  } else {
-    // Two or three values address the entry through the table's own sizes:
-    // they must be as many as the table has references.
-    if (niref != nref) {
-      PrintLine("     Wrong number of Reference values. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 4) +
-                " NREF:" + rt::EditI(nref, 4));
-      return error_exit(-kif::kWrongReferenceCount);
-    }
-    for (int i = 0; i < niref; ++i)
-      if (iref[i] <= 0) return negative();
-    if (niref == 2) {
-      if (iref[0] > D(ind, kNWALL) || iref[1] > D(ind, kNWALL2)) {
-        int sz[2] = {static_cast<int>(std::max<I8>(D(ind, kNWALL), iref[0])),
-                     static_cast<int>(std::max<I8>(D(ind, kNWALL2), iref[1]))};
-        int err = 0;
-        PTAB73(name, sz, static_cast<int>(D(ind, kNRTAB)), err);
-        if (err < 0 || Status() < 0) return error_exit(err < 0 ? err : DhsFlag(-kif::kAllocateTableFailed));
-        ierr = kif::kOutsidePointerTable;
-        if (s.iprsw >= 1)
-          PrintLine("     Reference outside pointer table. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
-                    " IREF:" + refs());
-      }
-      if (iref[0] > D(ind, kNWTAB) || iref[1] > D(ind, kNWTAB2)) {
-        D(ind, kNWTAB) = std::max<I8>(D(ind, kNWTAB), iref[0]);
-        D(ind, kNWTAB2) = std::max<I8>(D(ind, kNWTAB2), iref[1]);
-        int err = 0;
-        PHED73(name, ind, nref, err);
-        if (err < 0) return error_exit(err);
-      }
-      e = D(ind, kIPTAB) + (iref[0] - 1) * D(ind, kNWALL2) + iref[1];
-      D(ind, kIDSEQ) = iref[0];
-      D(ind, kIDSEQ2) = iref[1];
-    } else {
-      if (iref[0] > D(ind, kNWALL) || iref[1] > D(ind, kNWALL2) || iref[2] > D(ind, kNWALL3)) return outside();
-      e = D(ind, kIPTAB) + ((iref[0] - 1) * D(ind, kNWALL2) + iref[1] - 1) * D(ind, kNWALL3) + iref[2];
-      D(ind, kIDSEQ) = iref[0];
-      D(ind, kIDSEQ2) = iref[1];
-      D(ind, kIDSEQ3) = iref[2];
-    }
-  }
+  I8 e = 0;
+  if (!PremEntry(p, e)) return;
   I8 iatab = D(ind, kIATAB), mdf = D(ind, kIFTAB);
   I8 a = 0;
   if (!ReadEntries(ind, e, 1, &a, iatab, mdf)) {
     Clear();
     PrintLine("     Error reading from pointer table.");
-    return error_exit(-kif::kReadTableFailed);
+    return p.ErrorExit(-kif::kReadTableFailed);
   }
   if (a < 0) {
     ierr = kif::kRecordEmpty;
     if (s.iprsw >= 1)
-      PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) + " IREF:" + refs());
+      PrintLine("     Record does not exist. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) + " IREF:" + p.Refs());
     return;
   }
   bool dbl = D(ind, kNRTAB) / 100 >= 2;
-  auto read1 = [&](I8 at, I8& v) -> bool {
-    DhsInt ip = at;
+  I8 nw = 0;
+  if (a > 0) {
+    DhsInt ip = a;
     if (dbl) {
       double d = 0;
       MARD02(mdf, ip, 1, &d);
-      v = Nint(d);
+      nw = Nint(d);
     } else {
       float f = 0;
       MARS02(mdf, ip, 1, &f);
-      v = Nint(f);
+      nw = Nint(f);
     }
-    return Status() >= 0;
-  };
-  I8 nw = 0;
-  if (a > 0 && !read1(a, nw)) {
-    Clear();
-    PrintLine("     Error reading from results file.");
-    return error_exit(-kif::kReadDirectFailed);
+    if (Status() < 0) {
+      Clear();
+      PrintLine("     Error reading from results file.");
+      return p.ErrorExit(-kif::kReadDirectFailed);
+    }
   }
   I8 target = a;
   if (nw < nwg) {
-    if (irec == 5) {
+    if (p.irec == 5) {
       PrintLine("     Data group type 5. IDGR: " + n8 + " cannot be extended by PREM73");
       PrintLine(std::string(24, ' ') + "NWR: " + rt::EditI(nw, 8) + " NWG: " + rt::EditI(nwg, 8));
-      return error_exit(-kif::kType5NotExtendable);
+      return p.ErrorExit(-kif::kType5NotExtendable);
     }
-    DhsInt f = mdf;
-    I8 area = dbl ? IAMD03(f, nwg) : IAMS03(f, nwg);
-    if (Status() < 0) {
-      int fl = DhsFlag(-kif::kAllocateRecordFailed);
-      if (fl == -kif::kAllocateRecordFailed) PrintLine("     Error in allocation of result file record.");
-      return error_exit(fl);
-    }
-    auto release_new = [&] {
-      I8 keep = Status();
-      Clear();
-      if (dbl) {
-        REMD03(mdf, area, nwg);
-      } else {
-        REMS03(mdf, area, nwg);
-      }
-      Clear();
-      (void)keep;
-    };
-    if (a > 0 && nw > 0) {
-      // The old words first, then the new length: the table still names
-      // the old record until the copy is complete.
-      std::vector<double> d(300);
-      std::vector<float> sgl(300);
-      for (I8 i = 2; i <= nw; i += 300) {
-        I8 c = std::min<I8>(300, nw - i + 1);
-        DhsInt rp = a + i - 1, wp = area + i - 1;
-        if (dbl) {
-          MARD02(mdf, rp, c, d.data());
-          if (Status() >= 0) MAWT02(mdf, wp, c, d.data());
-        } else {
-          MARS02(mdf, rp, c, sgl.data());
-          if (Status() >= 0) MAWS02(mdf, wp, c, sgl.data());
-        }
-        if (Status() < 0) {
-          int fl = DhsFlag(-kif::kWriteDirectFailed);
-          release_new();
-          if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
-          return error_exit(fl);
-        }
-      }
-      DhsInt wp = area;
-      if (dbl) {
-        double v = nwg;
-        MAWT02(mdf, wp, 1, &v);
-      } else {
-        float v = static_cast<float>(nwg);
-        MAWS02(mdf, wp, 1, &v);
-      }
-      if (Status() < 0) {
-        int fl = DhsFlag(-kif::kWriteDirectFailed);
-        release_new();
-        if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
-        return error_exit(fl);
-      }
-    }
-    if (!WriteEntries(e, 1, &area, iatab, mdf)) {
-      int fl = DhsFlag(-kif::kWriteTableFailed);
-      release_new();
-      if (fl == -kif::kWriteTableFailed) PrintLine("     Error writing to pointer table.");
-      return error_exit(fl);
-    }
-    if (a > 0 && nw > 0) {
-      if (dbl) {
-        REMD03(mdf, a, nw);
-      } else {
-        REMS03(mdf, a, nw);
-      }
-      if (Status() < 0) Clear();  // the old area stays allocated; the record is whole
-    }
-    target = area;
+    if (!GrowRecord(p, e, a, nw, nwg, target)) return;
     nw = nwg;
   }
   if (iprec > nw || iprec < 1) {
     ierr = kif::kPointerOutsideRecord;
     if (s.iprsw >= 1) {
       PrintLine("     Pointer is outside record size. IDGR:" + n8 + " NIREF:" + rt::EditI(niref, 8) +
-                " IREF:" + refs());
+                " IREF:" + p.Refs());
       PrintLine(std::string(36, ' ') + " IPREC:" + rt::EditI(iprec, 8) + " NREC:" + rt::EditI(nrec, 8) +
                 " NWR: " + rt::EditI(nw, 8));
     }
@@ -1172,7 +1359,7 @@ void kif::DirectPrem(std::string_view name, int nwg, const int* iref, int niref,
   if (Status() < 0) {
     int fl = DhsFlag(-kif::kWriteDirectFailed);
     if (fl == -kif::kWriteDirectFailed) PrintLine("     Error writing to addressable results file.");
-    return error_exit(fl);
+    return p.ErrorExit(fl);
   }
 }
 

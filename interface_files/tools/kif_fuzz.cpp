@@ -6,6 +6,9 @@
 // 2 direct access (opened, its first superelement selected, its data groups
 // counted, read by reference and walked), 3 formatted copied into a new
 // direct-access file that is then read back; the rest is the file.
+//
+// Rate: about 55 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
 #include <unistd.h>
 
 #include <cstddef>

@@ -5,6 +5,9 @@
 // stress points, result references, keyed search, the nodal transformation,
 // element type tables and component names.
 //
+// Rate: about 130 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime print dhs numerics interface_files -name '*.cpp' \
 //          | grep -v -E '/(tests|benchmarks|tools)/')

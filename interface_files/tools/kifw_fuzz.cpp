@@ -10,6 +10,9 @@
 // write was accepted whole or refused, the records read are those accepted.
 // KIFW_TRACE set in the environment prints every call and its status.
 //
+// Rate: about 53 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, scratch files under /tmp; the
 // file-size limit stops a run that would fill the disk):
 //   SRCS=$(find runtime print dhs numerics interface_files -name '*.cpp' \

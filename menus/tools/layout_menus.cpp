@@ -166,21 +166,21 @@ std::vector<Token> Scan(const std::string& s) {
 // ---- Parser ----
 
 const std::set<std::string> kItems = {
-    "AttDialogBox", "DialogBox",   "FinalButtons", "FixedMenu",    "Label",     "ListBox",    "Matrix",
-    "MenuButton",   "MListBox",    "OptionButton", "OptionMenu",   "PFListBox", "PullDownMenu", "PushButton",
-    "RadioBox",     "RadioButton", "Selection",    "Separator",    "Slider",    "TextEdit",   "ToggleButton",
-    "Integer",      "Real",        "Double",       "Name",         "Filename",  "Dirname",    "Text"};
+    "AttDialogBox", "DialogBox",   "FinalButtons", "FixedMenu",  "Label",     "ListBox",      "Matrix",
+    "MenuButton",   "MListBox",    "OptionButton", "OptionMenu", "PFListBox", "PullDownMenu", "PushButton",
+    "RadioBox",     "RadioButton", "Selection",    "Separator",  "Slider",    "TextEdit",     "ToggleButton",
+    "Integer",      "Real",        "Double",       "Name",       "Filename",  "Dirname",      "Text"};
 const std::set<std::string> kFields = {"Integer", "Real", "Double", "Name", "Filename", "Dirname", "Text"};
 const std::set<std::string> kTextAttrs = {"Accel", "ActTxt", "Interrupt", "Loop", "SetState", "Tip", "TopLabel"};
-const std::set<std::string> kListAttrs = {"Action",     "Bitmap",      "Default", "HelpKey", "Ident",
-                                          "IfAppState", "IfFlag",      "IfState", "JnlReplace", "List",
-                                          "NotFromList", "Prompt",     "Type",    "UpdateList"};
+const std::set<std::string> kListAttrs = {"Action",      "Bitmap", "Default", "HelpKey",    "Ident",
+                                          "IfAppState",  "IfFlag", "IfState", "JnlReplace", "List",
+                                          "NotFromList", "Prompt", "Type",    "UpdateList"};
 const std::set<std::string> kIntAttrs = {"Height", "Length", "Width"};
 const std::set<std::string> kPosAttrs = {"PosGlob", "PosInp", "PosLab"};
 const std::set<std::string> kCallbacks = {"CbkAcc", "CbkEch", "CbkFil", "CbkHlp", "CbkPck", "CbkUpd"};
-const std::set<std::string> kFlags = {"AppDef",   "Delete",   "Exit",       "Filter", "Graphics",  "Init",
-                                      "JnlNewline", "LastAsDef", "Line",     "NoLabel", "Nolog",     "Obsolete",
-                                      "Return",   "Select",   "Transient",  "Transparent", "UpperCase", "Validate"};
+const std::set<std::string> kFlags = {"AppDef",     "Delete",    "Exit",      "Filter",      "Graphics",  "Init",
+                                      "JnlNewline", "LastAsDef", "Line",      "NoLabel",     "Nolog",     "Obsolete",
+                                      "Return",     "Select",    "Transient", "Transparent", "UpperCase", "Validate"};
 
 bool IsAttribute(const std::string& w) {
   return kTextAttrs.count(w) || kListAttrs.count(w) || kIntAttrs.count(w) || kPosAttrs.count(w) || w == "Bounds" ||
@@ -444,9 +444,7 @@ double EditColumns(int width) { return (2 * kBorder + width * kW) / kW; }
 double ButtonColumns(double label) { return (label * kW + 10) / kW; }
 double CheckColumns(double label) { return label + 3; }
 double ListLines(int height) { return std::floor(kH * height * kRatio + 2 * kBorder) / kH; }
-double ListColumns(int width) {
-  return width >= 1 ? (kScrollBar + 2 * kBorder + kW * width + 2) / kW : kListEstimate;
-}
+double ListColumns(int width) { return width >= 1 ? (kScrollBar + 2 * kBorder + kW * width + 2) / kW : kListEstimate; }
 constexpr double kEditLines = 18 / kH;
 
 double ComboColumns(const Node* menu) {
@@ -650,8 +648,8 @@ class Layout {
     bool filtered = false;
     for (const Node* n : items) {
       const std::string& k = n->kind;
-      if (IsField(n) || k == "OptionMenu" || k == "RadioBox" || k == "ListBox" || k == "MListBox" ||
-          k == "PFListBox" || k == "Matrix" || k == "TextEdit")
+      if (IsField(n) || k == "OptionMenu" || k == "RadioBox" || k == "ListBox" || k == "MListBox" || k == "PFListBox" ||
+          k == "Matrix" || k == "TextEdit")
         labels = std::max(labels, LabelColumns(n));
       filtered = filtered || ((k == "ListBox" || k == "MListBox") && n->Has("Filter"));
     }

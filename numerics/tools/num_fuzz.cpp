@@ -7,6 +7,9 @@
 // taken as a sound end of the call: the wind-up routine throws back to the
 // target.
 //
+// Rate: about 6,600 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60
+// s with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root):
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
 //     $(find runtime numerics -name '*.cpp' \

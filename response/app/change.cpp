@@ -21,7 +21,6 @@
 namespace {
 
 using resp::cmd::InCommon;
-using resp::cmd::Pad;
 using resp::cmd::Say;
 
 // The objects being changed, kept between the calls of a dialog.
@@ -80,7 +79,7 @@ int UpdateVariable(const std::string& act) {
   }
   int st = 0;
   if (act == "Cha+RVa+Upd") {
-    R().variable = Pad(resp::cmd::Names("TRC.NAM", " ").front(), 8);
+    R().variable = FPadded(resp::cmd::Names("TRC.NAM", " ").front(), 8);
     const DirFro d = Pairs(R().variable);
     XSPTXT("Name", FTrim(R().variable), st);
     R().direction = d.dirs.empty() ? 0.0f : d.dirs[0];
@@ -225,7 +224,7 @@ int UpdateSpectrum(const std::string& act) {
       return 0;
     }
     XSPTXT("Name", names.front(), st);
-    R().spectrum = Pad(names.front(), 8);
+    R().spectrum = FPadded(names.front(), 8);
   } else {
     std::string name(8, ' ');
     XSGTXT("Name", FText(name), st);
@@ -378,7 +377,7 @@ void PCCHAF(FText action, int& status) {
     }
     if (multiple == 1) {
       std::vector<char> buf(2000 * 72, ' ');
-      for (std::size_t k = 0; k < names.size() && k < 2000; ++k) Pad(names[k], 72).copy(buf.data() + 72 * k, 72);
+      for (std::size_t k = 0; k < names.size() && k < 2000; ++k) FPadded(names[k], 72).copy(buf.data() + 72 * k, 72);
       int n = static_cast<int>(std::min<std::size_t>(names.size(), 2000)), st = 0;
       BODPAI(2000, buf.data(), 72, n, st);
       names.clear();

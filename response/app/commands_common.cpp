@@ -66,7 +66,7 @@ std::vector<std::string> Names(std::string_view field, std::string_view type) {
 
 bool PutNames(std::string_view ident, const std::vector<std::string>& names) {
   std::string buf;
-  for (const std::string& s : names) buf += Pad(s, kNameWidth);
+  for (const std::string& s : names) buf += FPadded(s, kNameWidth);
   int stored = 0, st = 0;
   XSPTVC(ident, buf.data(), kNameWidth, static_cast<int>(names.size()), stored, st);
   return st == 0;

@@ -62,8 +62,6 @@ int FillDirections(std::string_view ident);
 // Reports LINES at LEVEL.
 void Say(std::initializer_list<std::string_view> lines, int level);
 
-using resp::rif::Pad;
-
 // Module resets, called by ResetForTests.
 void ResetChangeForTests();
 void ResetDeleteForTests();

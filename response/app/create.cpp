@@ -22,7 +22,6 @@ namespace {
 using resp::cmd::FillDirections;
 using resp::cmd::FillNames;
 using resp::cmd::InCommon;
-using resp::cmd::Pad;
 using resp::cmd::Say;
 
 struct NameCheck {

@@ -15,10 +15,8 @@
 
 namespace {
 
-using resp::cmd::Pad;
-
 // The Ident as the settings-dialog helpers take it.
-std::string Id(std::string_view ident) { return Pad(ident, 12); }
+std::string Id(std::string_view ident) { return FPadded(ident, 12); }
 
 constexpr std::array<std::string_view, 2> kBodies = {"Single", "All"};
 constexpr std::array<std::string_view, 5> kAbscissa = {"Angular Frequency", "Period", "Wave Length",
@@ -134,7 +132,7 @@ int Presentation(bool accept) {
     if (st == -1 && o.optional) continue;
     if (st != 0) return 1;
     if (accept && o.ident == kOptions[0].ident) {
-      const std::string single = Pad("SBody", 72), multiple = Pad("MBody", 72);
+      const std::string single = FPadded("SBody", 72), multiple = FPadded("MBody", 72);
       int stored = 0;
       XSPTVC("ClrAppState", (ialt == 1 ? multiple : single).data(), 72, 1, stored, st);
       XSPTVC("SetAppState", (ialt == 1 ? single : multiple).data(), 72, 1, stored, st);

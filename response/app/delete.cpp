@@ -14,8 +14,6 @@
 
 namespace {
 
-using resp::cmd::Pad;
-
 struct DeleteKind {
   const char* code;
   const char* text;   // 23 characters in reports
@@ -47,7 +45,7 @@ bool& Deleted() {
 int Field(const std::string& name, int& tab) {
   int fld = 0, kind = 0, st = 0;
   tab = 0;
-  DSNAME(Pad(name, 16), tab, fld, kind, st);
+  DSNAME(FPadded(name, 16), tab, fld, kind, st);
   return st == 0 ? fld : 0;
 }
 
@@ -91,7 +89,7 @@ void RSDELF(std::string_view name, std::string_view type, int& status) {
     return;
   }
   int pos = 0, rec = JNOADR;
-  DSFCKY(tab, key, Pad(name.substr(0, std::min<std::size_t>(8, name.size())), 8), pos, rec);
+  DSFCKY(tab, key, FPadded(name.substr(0, std::min<std::size_t>(8, name.size())), 8), pos, rec);
   if (rec == JNOADR || rec <= 0) {
     status = 1;
     return;
@@ -146,7 +144,7 @@ void PCDELF(FText action, int& status) {
   }
   std::optional<resp::cmd::InCommon> common;
   if (k->common) common.emplace();
-  const std::string kind = Pad(k->text, 23);
+  const std::string kind = FPadded(k->text, 23);
   if (resp::cmd::EndsWith(act, "Fil")) {
     const std::vector<std::string> names = resp::cmd::Names(std::string(k->table) + ".NAM", k->list_type);
     if (names.empty()) {

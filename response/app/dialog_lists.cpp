@@ -38,7 +38,7 @@ std::vector<int> Numbers(std::string_view type) {
 
 int PutTexts(std::string_view ident, const std::vector<std::string>& texts, int width) {
   std::string buf;
-  for (const std::string& t : texts) buf += prn::Fixed(t, width);
+  for (const std::string& t : texts) buf += FPadded(t, width);
   int n = 0, st = 0;
   XSPTVC(ident, buf.data(), width, static_cast<int>(texts.size()), n, st);
   return st == 0 ? 0 : 1;

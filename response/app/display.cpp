@@ -124,9 +124,9 @@ std::string ReadAlt(std::string_view ident, int& st) {
 // ---- remembering the items ----
 
 std::string SingleKey(std::string_view ident) { return "DISPLAY ID " + std::string(ident); }
-std::string ListKey(std::string_view ident) { return "DISPLAY ID " + Fixed(ident, 12) + " "; }
+std::string ListKey(std::string_view ident) { return "DISPLAY ID " + FPadded(ident, 12) + " "; }
 
-void RememberText(std::string_view ident, const std::string& v) { DACHTC(SingleKey(ident), Fixed(v, 72)); }
+void RememberText(std::string_view ident, const std::string& v) { DACHTC(SingleKey(ident), FPadded(v, 72)); }
 void RememberInt(std::string_view ident, int v) { DACHIC(SingleKey(ident), v); }
 void RememberReal(std::string_view ident, float v) { DACHRC(SingleKey(ident), v); }
 // A wave direction under its own full key.
@@ -137,7 +137,7 @@ void RememberDirection(std::string_view ident, float v) {
 void RememberTexts(std::string_view ident, const std::vector<std::string>& v) {
   DADLCA(ListKey(ident));
   std::string buf;
-  for (const std::string& s : v) buf += Fixed(s, kNameWidth);
+  for (const std::string& s : v) buf += FPadded(s, kNameWidth);
   int st = 0;
   if (!v.empty()) DACHCA(ListKey(ident), static_cast<int>(v.size()), buf.data(), kNameWidth, 1, st);
 }
@@ -156,7 +156,7 @@ void RememberReals(std::string_view ident, const std::vector<float>& v) {
 
 bool SecondOrderExists() {
   int tab = 0, fld = 0, kind = 0, st = 0, n = 0;
-  DSNAME(Fixed("2TC.NAM", 16), tab, fld, kind, st);
+  DSNAME(FPadded("2TC.NAM", 16), tab, fld, kind, st);
   if (st == 0) DSNREC(tab, n);
   return n > 0;
 }
@@ -174,7 +174,7 @@ int FillBodies(const Call& c) {
   std::vector<std::string> names = Names("SUP.NAM", "");
   if (c.Has("+Mat")) {
     std::string buf;
-    for (const std::string& s : names) buf += Fixed(s, kNameWidth);
+    for (const std::string& s : names) buf += FPadded(s, kNameWidth);
     buf.resize(static_cast<std::size_t>(kRoom) * kNameWidth, ' ');
     int n = static_cast<int>(names.size()), st = 0;
     BODPAI(kRoom, buf.data(), kNameWidth, n, st);
@@ -327,15 +327,18 @@ bool Select(Call& c, Selection& s) {
   return true;
 }
 
-// Draws the graph of the matched part and remembers its items; the graph's
-// status below 0 ends the call with STATUS 1.
-void Graph(Call& c, const Selection& s) {
-  int st = 0, gst = 0;
-  auto failed = [&](int graph_status) {
+// The graph dialog's items as each graph reads them: a failure sets the
+// call's status (1, or that of nothing selected) and gives false.
+struct GraphItems {
+  Call& c;
+  int st = 0;
+
+  // The graph's status below 0 ends the call with STATUS 1.
+  bool Failed(int graph_status) {
     if (graph_status < 0) c.status = 1;
     return c.status != 0;
-  };
-  auto names = [&](const char* ident, const char* object, std::vector<std::string>& out) {
+  }
+  bool Names(const char* ident, const char* object, std::vector<std::string>& out) {
     out = ReadTexts(ident, kNameWidth, kRoom, st);
     if (st > 0) {
       c.status = 1;
@@ -346,8 +349,8 @@ void Graph(Call& c, const Selection& s) {
       return false;
     }
     return true;
-  };
-  auto ints = [&](const char* ident, const char* object, std::vector<int>& out) {
+  }
+  bool Ints(const char* ident, const char* object, std::vector<int>& out) {
     out = ReadInts(ident, kRoom, st);
     if (st != 0) {
       c.status = 1;
@@ -358,225 +361,294 @@ void Graph(Call& c, const Selection& s) {
       return false;
     }
     return true;
-  };
-  auto single_int = [&](const char* ident, int& v) {
+  }
+  bool Int(const char* ident, int& v) {
     st = 0;
     XSGINT(ident, v, st);
     if (st != 0) c.status = 1;
     return st == 0;
-  };
-  auto single_real = [&](const char* ident, float& v) {
+  }
+  bool Real(const char* ident, float& v) {
     st = 0;
     XSGREA(ident, v, st);
     if (st != 0) c.status = 1;
     return st == 0;
-  };
+  }
+  // The alternative IDENT; false (status 1) when it cannot be read.
+  bool Alt(const char* ident, std::string& out) {
+    out = ReadAlt(ident, st);
+    if (st != 0) c.status = 1;
+    return st == 0;
+  }
+};
 
-  if (c.Has("LTR+RVa+Acc") || c.Has("LTR+Sla+Acc")) {
-    const bool slam = c.Has("Sla");
-    const char* ident = slam ? "Spec" : "RVar";
+// Long-term responses or slamming against -log Q or the wave direction.
+void GraphLongTerm(GraphItems& g, const Selection& s) {
+  Call& c = g.c;
+  int gst = 0;
+  const bool slam = c.Has("Sla");
+  const char* ident = slam ? "Spec" : "RVar";
+  std::vector<std::string> list;
+  if (!g.Names(ident, slam ? "Specific point" : "Response variable", list)) return;
+  std::string absc;
+  if (!g.Alt("Absc", absc)) return;
+  static constexpr std::string_view kAbsc[] = {"Log-Q", "Wave Direction"};
+  const int which = WFABBR(absc, kAbsc);
+  float prob = 0;
+  if (which == 1) {
+    DISLTQ(slam, s.bodies, list, s.dirs, s.froude, gst);
+  } else if (which == 2) {
+    if (!g.Real("Prob", prob)) return;
+    DISLTD(slam, s.bodies, list, prob, s.froude, gst);
+  } else {
+    Unrecognised(absc, c.act, "Absc");
+    c.status = 1;
+    return;
+  }
+  if (g.Failed(gst)) return;
+  RememberTexts(ident, list);
+  RememberText("Absc", absc);
+  if (which == 2) RememberReal("Prob", prob);
+}
+
+// Long-term second-order force spectra.
+void GraphLongTermForces(GraphItems& g, const Selection& s) {
+  int dof = 0, lseq = 0, useq = 0, gst = 0;
+  float prob = 0;
+  if (!g.Int("DoF", dof) || !g.Real("Prob", prob) || !g.Int("LSeq", lseq) || !g.Int("USeq", useq)) return;
+  DISLTS(s.bodies, dof, prob, s.dirs, lseq, useq, s.froude, gst);
+  if (g.Failed(gst)) return;
+  RememberInt("DoF", dof);
+  RememberReal("Prob", prob);
+  RememberInt("LSeq", lseq);
+  RememberInt("USeq", useq);
+}
+
+// Elements of the added mass, potential or total damping matrix.
+void GraphMatrix(GraphItems& g, const Selection& s) {
+  Call& c = g.c;
+  int gst = 0;
+  const char* kind = c.Has("+AdM") ? "ADDMASS" : c.Has("+Pot") ? "POTENTIA" : c.Has("+Tot") ? "DAMPING" : nullptr;
+  if (!kind) {
+    Say({"Programming error: PCDISF has no matrix kind in", "Action code: " + c.act}, 5);
+    c.status = 1;
+    return;
+  }
+  std::vector<int> elems;
+  if (!g.Ints("Elem", "Matrix element", elems)) return;
+  DISMAT(s.bodies, kind, elems, gst);
+  if (g.Failed(gst)) return;
+  RememberInts("Elem", elems);
+}
+
+// Response co-spectra, response spectra or short-term responses by number.
+void GraphSpectra(GraphItems& g, const Selection& s) {
+  Call& c = g.c;
+  int gst = 0;
+  const char* ident = c.Has("+RCS+Acc") ? "RCSp" : c.Has("+RSp+Acc") ? "RSpec" : "STR";
+  const char* object = c.Has("+RCS+Acc")   ? "Response Co spectrum"
+                       : c.Has("+RSp+Acc") ? "Response spectrum"
+                                           : "Short term response";
+  std::vector<int> numbers;
+  if (!g.Ints(ident, object, numbers)) return;
+  if (std::string(ident) == "STR")
+    DISSTR(s.bodies, numbers, gst);
+  else
+    DISRSP(std::string(ident) == "RCSp", s.bodies, numbers, gst);
+  if (g.Failed(gst)) return;
+  RememberInts(ident, numbers);
+}
+
+// Speed-reduction curves.
+void GraphSpeedCurves(GraphItems& g, const Selection& s) {
+  Call& c = g.c;
+  int gst = 0;
+  std::vector<std::string> curves = ReadTexts("SPC", kNameWidth, kRoom, g.st);
+  if (g.st != 0) {
+    c.status = 1;
+    return;
+  }
+  if (curves.empty()) {
+    c.status = NotSelected("speed-reduction curve");
+    return;
+  }
+  DISSPD(s.bodies, curves, gst);  // its status is not examined
+  RememberTexts("SPC", curves);
+}
+
+// A second-order response variable as a surface or contours over two wave
+// directions (TYPE the alternative chosen, WHICH its number).
+void GraphSecondOrderSurface(GraphItems& g, const Selection& s, const std::string& order, const std::string& type,
+                             int which) {
+  Call& c = g.c;
+  int& st = g.st;
+  int gst = 0;
+  const bool surface = which == 1;
+  const char* ident = surface ? "RVaS" : "RVaC";
+  const char* d1 = surface ? "WavDi1" : "WavDi3";
+  const char* d2 = surface ? "WavDi2" : "WavDi4";
+  const std::string name = ReadText(ident, kNameWidth, st);
+  if (st < 0) {
+    c.status = 1;
+    return;
+  }
+  float dir1 = 0, dir2 = 0;
+  XSGREA(d1, dir1, st);
+  if (st < 0) {
+    c.status = 1;
+    return;
+  }
+  XSGREA(d2, dir2, st);
+  if (st < 0) {
+    c.status = 1;
+    return;
+  }
+  const float low = surface ? 0.0f : RealSetting("RVAR CONTOUR LOW");
+  const float high = surface ? 0.0f : RealSetting("RVAR CONTOUR HIGH");
+  const float step = surface ? 0.0f : RealSetting("RVAR CONTOUR STEP");
+  DISRVS(surface ? "Surface" : "Contour", s.bodies.empty() ? std::string() : s.bodies.front(), name, dir1, dir2, low,
+         high, step, gst);
+  if (g.Failed(gst)) return;
+  RememberText(ident, name);
+  RememberDirection(d1, dir1);
+  RememberDirection(d2, dir2);
+  RememberText("2ndType", type);
+  RememberText("Order", order);
+}
+
+// Second-order response variables as graphs against one frequency, the
+// other fixed.
+void GraphSecondOrderLines(GraphItems& g, const Selection& s, const std::string& order, const std::string& type) {
+  Call& c = g.c;
+  int gst = 0;
+  std::vector<std::string> list;
+  if (!g.Names("RVaG", "Second order response variable", list)) return;
+  // No stale selection: a dialog without the directions passes none.
+  std::vector<float> dirs[2];
+  const char* const keys[2] = {"MWavDi5", "MWavDi6"};
+  for (int k = 0; k < 2; ++k) {
+    if (!Held(keys[k])) continue;
+    dirs[k] = ReadReals(keys[k], kMaxSecondDirections, g.st);
+    if (g.st < 0) {
+      c.status = 1;
+      return;
+    }
+    if (g.st == 0 && dirs[k].empty()) {
+      c.status = NotSelected("Wave direction");
+      return;
+    }
+  }
+  float fixval = 0;
+  if (!g.Real("Fixval", fixval)) return;
+  const int fixed = IntSetting("SECOND ORDER FIXED");
+  const int absc = fixed == 1   ? 2
+                   : fixed == 2 ? 1
+                   : fixed == 3 ? IntSetting("SECOND ORDER DIFX")
+                                : IntSetting("SECOND ORDER SUMX");
+  DISRV2(s.bodies, list, dirs[0], dirs[1], fixed, fixval, absc, gst);
+  if (g.Failed(gst)) return;
+  RememberTexts("RVaG", list);
+  RememberReals("MWavDi5", dirs[0]);
+  RememberReals("MWavDi6", dirs[1]);
+  RememberReal("Fixval", fixval);
+  RememberText("2ndType", type);
+  RememberText("Order", order);
+}
+
+// Response variables: first-order transfer functions, or second-order
+// ones as a surface, contours or graphs.
+void GraphVariables(GraphItems& g, const Selection& s) {
+  int gst = 0;
+  std::string order;
+  if (!g.Alt("Order", order)) return;
+  static constexpr std::string_view kOrders[] = {"First Order", "Second Order"};
+  if (WFABBR(order, kOrders) == 1) {
     std::vector<std::string> list;
-    if (!names(ident, slam ? "Specific point" : "Response variable", list)) return;
-    const std::string absc = ReadAlt("Absc", st);
-    if (st != 0) {
-      c.status = 1;
-      return;
-    }
-    static constexpr std::string_view kAbsc[] = {"Log-Q", "Wave Direction"};
-    const int which = WFABBR(absc, kAbsc);
-    float prob = 0;
-    if (which == 1) {
-      DISLTQ(slam, s.bodies, list, s.dirs, s.froude, gst);
-    } else if (which == 2) {
-      if (!single_real("Prob", prob)) return;
-      DISLTD(slam, s.bodies, list, prob, s.froude, gst);
-    } else {
-      Unrecognised(absc, c.act, "Absc");
-      c.status = 1;
-      return;
-    }
-    if (failed(gst)) return;
-    RememberTexts(ident, list);
-    RememberText("Absc", absc);
-    if (which == 2) RememberReal("Prob", prob);
-  } else if (c.Has("LTR+SFD+Acc")) {
-    int dof = 0, lseq = 0, useq = 0;
-    float prob = 0;
-    if (!single_int("DoF", dof) || !single_real("Prob", prob) || !single_int("LSeq", lseq) || !single_int("USeq", useq))
-      return;
-    DISLTS(s.bodies, dof, prob, s.dirs, lseq, useq, s.froude, gst);
-    if (failed(gst)) return;
-    RememberInt("DoF", dof);
-    RememberReal("Prob", prob);
-    RememberInt("LSeq", lseq);
-    RememberInt("USeq", useq);
-  } else if (c.Has("+Mat")) {
-    const char* kind = c.Has("+AdM") ? "ADDMASS" : c.Has("+Pot") ? "POTENTIA" : c.Has("+Tot") ? "DAMPING" : nullptr;
-    if (!kind) {
-      Say({"Programming error: PCDISF has no matrix kind in", "Action code: " + c.act}, 5);
-      c.status = 1;
-      return;
-    }
-    std::vector<int> elems;
-    if (!ints("Elem", "Matrix element", elems)) return;
-    DISMAT(s.bodies, kind, elems, gst);
-    if (failed(gst)) return;
-    RememberInts("Elem", elems);
-  } else if (c.Has("+RCS+Acc") || c.Has("+RSp+Acc") || c.Has("+STR+Acc")) {
-    const char* ident = c.Has("+RCS+Acc") ? "RCSp" : c.Has("+RSp+Acc") ? "RSpec" : "STR";
-    const char* object = c.Has("+RCS+Acc")   ? "Response Co spectrum"
-                         : c.Has("+RSp+Acc") ? "Response spectrum"
-                                             : "Short term response";
-    std::vector<int> numbers;
-    if (!ints(ident, object, numbers)) return;
-    if (std::string(ident) == "STR")
-      DISSTR(s.bodies, numbers, gst);
-    else
-      DISRSP(std::string(ident) == "RCSp", s.bodies, numbers, gst);
-    if (failed(gst)) return;
-    RememberInts(ident, numbers);
-  } else if (c.Has("+SPC+Acc")) {
-    std::vector<std::string> curves = ReadTexts("SPC", kNameWidth, kRoom, st);
-    if (st != 0) {
-      c.status = 1;
-      return;
-    }
-    if (curves.empty()) {
-      c.status = NotSelected("speed-reduction curve");
-      return;
-    }
-    DISSPD(s.bodies, curves, gst);  // its status is not examined
-    RememberTexts("SPC", curves);
-  } else if (c.Has("+RVa+Acc")) {
-    const std::string order = ReadAlt("Order", st);
-    if (st != 0) {
-      c.status = 1;
-      return;
-    }
-    static constexpr std::string_view kOrders[] = {"First Order", "Second Order"};
-    if (WFABBR(order, kOrders) == 1) {
-      std::vector<std::string> list;
-      if (!names("RVar", "Response variable", list)) return;
-      DISRVA(s.bodies, list, s.dirs, s.froude, gst);
-      if (failed(gst)) return;
-      RememberTexts("RVar", list);
-      RememberText("Order", order);
-      return;
-    }
-    const std::string type = ReadAlt("2ndType", st);
-    if (st != 0) {
-      c.status = 1;
-      return;
-    }
-    static constexpr std::string_view kTypes[] = {"Surface", "Contour", "Graph"};
-    const int which = WFABBR(type, kTypes);
-    if (which == 1 || which == 2) {
-      const bool surface = which == 1;
-      const char* ident = surface ? "RVaS" : "RVaC";
-      const char* d1 = surface ? "WavDi1" : "WavDi3";
-      const char* d2 = surface ? "WavDi2" : "WavDi4";
-      const std::string name = ReadText(ident, kNameWidth, st);
-      if (st < 0) {
-        c.status = 1;
-        return;
-      }
-      float dir1 = 0, dir2 = 0;
-      XSGREA(d1, dir1, st);
-      if (st < 0) {
-        c.status = 1;
-        return;
-      }
-      XSGREA(d2, dir2, st);
-      if (st < 0) {
-        c.status = 1;
-        return;
-      }
-      const float low = surface ? 0.0f : RealSetting("RVAR CONTOUR LOW");
-      const float high = surface ? 0.0f : RealSetting("RVAR CONTOUR HIGH");
-      const float step = surface ? 0.0f : RealSetting("RVAR CONTOUR STEP");
-      DISRVS(surface ? "Surface" : "Contour", s.bodies.empty() ? std::string() : s.bodies.front(), name, dir1, dir2,
-             low, high, step, gst);
-      if (failed(gst)) return;
-      RememberText(ident, name);
-      RememberDirection(d1, dir1);
-      RememberDirection(d2, dir2);
-      RememberText("2ndType", type);
-      RememberText("Order", order);
-      return;
-    }
-    std::vector<std::string> list;
-    if (!names("RVaG", "Second order response variable", list)) return;
-    // No stale selection: a dialog without the directions passes none.
-    std::vector<float> dirs[2];
-    const char* const keys[2] = {"MWavDi5", "MWavDi6"};
-    for (int k = 0; k < 2; ++k) {
-      if (!Held(keys[k])) continue;
-      dirs[k] = ReadReals(keys[k], kMaxSecondDirections, st);
-      if (st < 0) {
-        c.status = 1;
-        return;
-      }
-      if (st == 0 && dirs[k].empty()) {
-        c.status = NotSelected("Wave direction");
-        return;
-      }
-    }
-    float fixval = 0;
-    if (!single_real("Fixval", fixval)) return;
-    const int fixed = IntSetting("SECOND ORDER FIXED");
-    const int absc = fixed == 1   ? 2
-                     : fixed == 2 ? 1
-                     : fixed == 3 ? IntSetting("SECOND ORDER DIFX")
-                                  : IntSetting("SECOND ORDER SUMX");
-    DISRV2(s.bodies, list, dirs[0], dirs[1], fixed, fixval, absc, gst);
-    if (failed(gst)) return;
-    RememberTexts("RVaG", list);
-    RememberReals("MWavDi5", dirs[0]);
-    RememberReals("MWavDi6", dirs[1]);
-    RememberReal("Fixval", fixval);
-    RememberText("2ndType", type);
+    if (!g.Names("RVar", "Response variable", list)) return;
+    DISRVA(s.bodies, list, s.dirs, s.froude, gst);
+    if (g.Failed(gst)) return;
+    RememberTexts("RVar", list);
     RememberText("Order", order);
+    return;
+  }
+  std::string type;
+  if (!g.Alt("2ndType", type)) return;
+  static constexpr std::string_view kTypes[] = {"Surface", "Contour", "Graph"};
+  const int which = WFABBR(type, kTypes);
+  if (which == 1 || which == 2) {
+    GraphSecondOrderSurface(g, s, order, type, which);
+  } else {
+    GraphSecondOrderLines(g, s, order, type);
+  }
+}
+
+// Second-order force spectra at chosen frequencies.
+void GraphForceSpectra(GraphItems& g, const Selection& s) {
+  Call& c = g.c;
+  int dof = 0, lseq = 0, useq = 0, gst = 0;
+  float wdir = 0;
+  if (!g.Int("DoF", dof) || !g.Real("WavDir", wdir)) return;
+  std::vector<float> freqs = ReadReals("Freq", kRoom, g.st);
+  if (g.st > 0) {
+    c.status = 1;
+    return;
+  }
+  if (freqs.empty()) {
+    c.status = NotSelected("Frequency");
+    return;
+  }
+  if (!g.Int("LSeq", lseq) || !g.Int("USeq", useq)) return;
+  DISSFD(s.bodies, freqs, dof, wdir, lseq, useq, s.froude, gst);
+  if (g.Failed(gst)) return;
+  RememberInt("DoF", dof);
+  RememberDirection("WavDir", wdir);
+  RememberReals("Freq", freqs);
+  RememberInt("LSeq", lseq);
+  RememberInt("USeq", useq);
+}
+
+// Specific points in a plane of the model.
+void GraphSpecificPoints(GraphItems& g) {
+  Call& c = g.c;
+  int gst = 0;
+  std::vector<std::string> list;
+  if (!g.Names("Spec", "Specific point", list)) return;
+  std::string plane;
+  if (!g.Alt("Plane", plane)) return;
+  static constexpr std::string_view kPlanes[] = {"XY Plane", "XZ Plane", "YZ Plane"};
+  const int which = WFABBR(plane, kPlanes);
+  if (which < 1) {
+    Unrecognised(plane, c.act, "Plane");
+    c.status = 1;
+    return;
+  }
+  ToCommon();
+  DISSPP(list, kPlanes[which - 1].substr(0, 2), gst);
+  if (g.Failed(gst)) return;
+  RememberTexts("Spec", list);
+  RememberText("Plane", std::string(kPlanes[which - 1]));
+}
+
+// Draws the graph of the matched part and remembers its items; the graph's
+// status below 0 ends the call with STATUS 1.
+void Graph(Call& c, const Selection& s) {
+  GraphItems g{c};
+  if (c.Has("LTR+RVa+Acc") || c.Has("LTR+Sla+Acc")) {
+    GraphLongTerm(g, s);
+  } else if (c.Has("LTR+SFD+Acc")) {
+    GraphLongTermForces(g, s);
+  } else if (c.Has("+Mat")) {
+    GraphMatrix(g, s);
+  } else if (c.Has("+RCS+Acc") || c.Has("+RSp+Acc") || c.Has("+STR+Acc")) {
+    GraphSpectra(g, s);
+  } else if (c.Has("+SPC+Acc")) {
+    GraphSpeedCurves(g, s);
+  } else if (c.Has("+RVa+Acc")) {
+    GraphVariables(g, s);
   } else if (c.Has("SFD+Acc")) {
-    int dof = 0, lseq = 0, useq = 0;
-    float wdir = 0;
-    if (!single_int("DoF", dof) || !single_real("WavDir", wdir)) return;
-    std::vector<float> freqs = ReadReals("Freq", kRoom, st);
-    if (st > 0) {
-      c.status = 1;
-      return;
-    }
-    if (freqs.empty()) {
-      c.status = NotSelected("Frequency");
-      return;
-    }
-    if (!single_int("LSeq", lseq) || !single_int("USeq", useq)) return;
-    DISSFD(s.bodies, freqs, dof, wdir, lseq, useq, s.froude, gst);
-    if (failed(gst)) return;
-    RememberInt("DoF", dof);
-    RememberDirection("WavDir", wdir);
-    RememberReals("Freq", freqs);
-    RememberInt("LSeq", lseq);
-    RememberInt("USeq", useq);
+    GraphForceSpectra(g, s);
   } else if (c.Has("+SPP+Acc")) {
-    std::vector<std::string> list;
-    if (!names("Spec", "Specific point", list)) return;
-    const std::string plane = ReadAlt("Plane", st);
-    if (st != 0) {
-      c.status = 1;
-      return;
-    }
-    static constexpr std::string_view kPlanes[] = {"XY Plane", "XZ Plane", "YZ Plane"};
-    const int which = WFABBR(plane, kPlanes);
-    if (which < 1) {
-      Unrecognised(plane, c.act, "Plane");
-      c.status = 1;
-      return;
-    }
-    ToCommon();
-    DISSPP(list, kPlanes[which - 1].substr(0, 2), gst);
-    if (failed(gst)) return;
-    RememberTexts("Spec", list);
-    RememberText("Plane", std::string(kPlanes[which - 1]));
+    GraphSpecificPoints(g);
   } else {
     Illegal(c.act);
     c.status = 1;

@@ -24,8 +24,6 @@
 
 namespace {
 
-using resp::rif::Pad;
-
 constexpr int kMaxGroups = 10;      // body numbers of one file
 constexpr int kMaxConditions = 10;  // conditions of one body
 constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
@@ -34,7 +32,8 @@ struct BodyGroup {
   int body = 0;
   std::vector<float> speeds;
   std::vector<int> conds;
-  std::string name;
+  std::string name;  // upper case, without trailing blanks
+  std::string text;  // 72 characters
   int data_set = 0;
 };
 
@@ -62,7 +61,7 @@ int DataSets() {
   GETCDR(cur);
   SETCDR(1, st);
   int t = 0, f = 0, k = 0, n = 0;
-  DSNAME(Pad("SUP.NAM", 16), t, f, k, st);
+  DSNAME(FPadded("SUP.NAM", 16), t, f, k, st);
   if (st == 0) DSNREC(t, n);
   SETCDR(cur, st);
   return n;
@@ -85,10 +84,16 @@ std::pair<int, int> Positions(const std::string& a, const std::string& b) {
   return {num(code.substr(0, 2)), num(code.substr(3, 2))};
 }
 
-// Creates directory N of the model database for body TITLE; false after
+void CannotCreate(const std::string& name) {
+  MSGPUT("The data base directory of body " + name + " cannot be created");
+  Terminated();
+  MSGUSE(2);
+}
+
+// Creates directory N of the model database for body NAME; false after
 // the report naming the body.
 bool MakeDirectory(int unit, int n, const std::string& name) {
-  std::string title = Pad("Body directory: " + name, 72);
+  std::string title = FPadded("Body directory: " + name, 72);
   int mxtab = 96, mxfld = 288, msdir = 0, st = 0;
   DSDIRO(unit, n, JNEWRW, 0, JCOMON, FText(title), mxtab, mxfld, msdir, st);
   if (st == 0) DEDIDT(st);
@@ -98,9 +103,7 @@ bool MakeDirectory(int unit, int n, const std::string& name) {
   if (st == 0) DSDIRU(unit, n, 0, "      ", st);
   if (st == 0) DEDCID(st);
   if (st == 0) return true;
-  MSGPUT("The data base directory of body " + name + " cannot be created");
-  Terminated();
-  MSGUSE(2);
+  CannotCreate(name);
   return false;
 }
 
@@ -123,7 +126,7 @@ class FileRead {
     if (f3 == "MIT") {
       WAMRED(prefix, name, file, st);
     } else {
-      OPNRIF(prefix, name, Pad(f3, 20), file, st);
+      OPNRIF(prefix, name, FPadded(f3, 20), file, st);
     }
     if (st != 0) return End();
     open_ = true;
@@ -164,7 +167,7 @@ class FileRead {
           TooManyInFile("bodies", kMaxGroups);
           return false;
         }
-        groups_.push_back({body, {}, {}, "", 0});
+        groups_.push_back({body, {}, {}, {}, {}, 0});
         g = groups_.end() - 1;
       }
       if (static_cast<int>(g->conds.size()) == kMaxConditions) {
@@ -208,7 +211,7 @@ class FileRead {
         MSGUSE(2);
         return End();
       }
-      if (!Bodies(count)) return End();
+      if (!Numbered(count) || !Bodies()) return End();
     }
     int result = failed_ ? 1 : 0;
     if (resp::rif::Count("WSCATTER") > 0) {
@@ -228,7 +231,38 @@ class FileRead {
     return result;
   }
 
-  bool Bodies(int n) {
+  // Names the bodies and gives them the data sets after the COUNT ones
+  // stored; false after a report, before anything is written, when one of
+  // those directories cannot be created (the fatigue application's result
+  // directories follow its superelement's).
+  bool Numbered(int count) {
+    int n = count;
+    for (BodyGroup& b : groups_) {
+      std::string name(16, ' '), text(72, ' ');
+      std::vector<FText> lines = {FText(text)};
+      int ref = b.body, nname = 0, nline = 0, ierr = 0;
+      GTXT73("TDBODNAM", &ref, 1, FText(name), nname, 1, lines, nline, ierr);
+      if (ierr != 0 || nname < 1) {
+        name = FPadded("BODY" + std::to_string(n).substr(0, 4), 16);
+        text = FPadded("Body stored in data set " + std::to_string(n).substr(0, 4), 72);
+      } else if (nline < 1) {
+        text = std::string(72, ' ');
+      }
+      BRUPCA(FText(name));
+      b.name = std::string(FTrim(name));
+      b.text = text;
+      b.data_set = ++n;
+    }
+    for (const BodyGroup& b : groups_) {
+      if (!db::DirectoryFree(unit_, b.data_set)) {
+        CannotCreate(b.name);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Bodies() {
     int st = 0;
     float gravity = 9.81f, density = 1025.0f, depth = 0.0f;
     const resp::rif::Rec g = resp::rif::Read("WGLOBDEF", {1});
@@ -245,35 +279,23 @@ class FileRead {
     const bool multiple = groups_.size() > 1;
     if (multiple) DACHIC("MULTIPLE BODY", 1);
     for (std::size_t i = 0; i < groups_.size(); ++i) {
-      BodyGroup& b = groups_[i];
-      std::string name(16, ' '), text(72, ' ');
-      std::vector<FText> lines = {FText(text)};
-      int ref = b.body, nname = 0, nline = 0, ierr = 0;
-      GTXT73("TDBODNAM", &ref, 1, FText(name), nname, 1, lines, nline, ierr);
-      if (ierr != 0 || nname < 1) {
-        name = Pad("BODY" + std::to_string(n).substr(0, 4), 16);
-        text = Pad("Body stored in data set " + std::to_string(n).substr(0, 4), 72);
-      } else if (nline < 1) {
-        text = std::string(72, ' ');
-      }
-      BRUPCA(FText(name));
-      b.name = std::string(FTrim(name));
+      const BodyGroup& b = groups_[i];
+      const std::string name = FPadded(b.name, 16);
+      const int n = b.data_set;
       MSGPUT(" ");
       MSGPUT("Transferring data for body $$$$$$$$$$$$$$$$");
       MSGTXT(b.name);
       MSGPUT(" ");
       MSGUSE(0);
-      ++n;
-      b.data_set = n;
       if (!MakeDirectory(unit_, n, b.name)) return false;
-      TRABOD(name, text, b.body, static_cast<int>(b.conds.size()), b.speeds.data(), b.conds.data(), gravity, density,
+      TRABOD(name, b.text, b.body, static_cast<int>(b.conds.size()), b.speeds.data(), b.conds.data(), gravity, density,
              depth, st);
       if (st != 0) failed_ = true;
       TRAMAT(static_cast<int>(i) + 1, static_cast<int>(i) + 1, b.conds.data(), b.conds.data(), depth, st);
       SETCDR(1, st);
       std::string date(72, ' ');
       BRDATE(FText(date.data(), 11));
-      PUTSUP(name, -1, -1, text, -1, n, date, 0, st);
+      PUTSUP(name, -1, -1, b.text, -1, n, date, 0, st);
       MSGPUT("Transfer of body data completed");
       MSGPUT(" ");
       MSGUSE(0);
@@ -343,7 +365,7 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
   const std::string path = dir + nam + ext;
   auto cannot = [&](const char* what) {
     MSGPUT(what);
-    MSGPUT(Pad(path, 90));
+    MSGPUT(FPadded(path, 90));
     MSGUSE(2);
     status = -1;
   };
@@ -418,7 +440,7 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
     }
     if (status != 0) {
       MSGPUT("The Result Interface File cannot be copied:");
-      MSGPUT(Pad(path, 90));
+      MSGPUT(FPadded(path, 90));
       MSGUSE(2);
     }
     rt::CloseUnit(unit);

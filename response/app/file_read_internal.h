@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/text/ftext.h"
+
 namespace resp::rif {
 
 inline constexpr int kBuffer = 10000;  // words of a record buffer
@@ -32,8 +34,6 @@ Rec Read(std::string_view kind, std::initializer_list<int> refs);
 // 0 when the kind has no records or no table).
 int Count(std::string_view kind, int* size = nullptr);
 
-// TEXT cut or blank-padded to N characters.
-std::string Pad(std::string_view s, std::size_t n);
 // An integer written left-adjusted.
 std::string Digits(int v);
 

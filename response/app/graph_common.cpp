@@ -45,7 +45,7 @@ int Curve(const std::vector<float>& x, const std::vector<float>& y, std::string_
     DWNVEC(idz, static_cast<int>(z->size()), z->data(), st);
     if (st != 0) return -1;
   }
-  DWNCUR(idx, idy, idz, -1, Fixed(legend, 60), id, st);
+  DWNCUR(idx, idy, idz, -1, FPadded(legend, 60), id, st);
   if (st != 0 || id < 1) return -1;
   if (add && !Add(id, ctype)) return -1;
   return id;
@@ -58,17 +58,17 @@ bool Add(int id, std::string_view ctype) {
 }
 
 void AxisTitle(std::string_view axis, std::string_view text) {
-  std::string t = Fixed(text, 60);
+  std::string t = FPadded(text, 60);
   DWOATI("PUT", axis, FText(t));
 }
 
 void LegendTitle(std::string_view text) {
-  std::string t = Fixed(text, 60);
+  std::string t = FPadded(text, 60);
   DWOLTI("PUT", FText(t));
 }
 
 void Title(int line, std::string_view text) {
-  std::string t = Fixed(text, 80);
+  std::string t = FPadded(text, 80);
   DWOTIT("PUT", line, FText(t));
 }
 

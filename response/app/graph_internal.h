@@ -12,7 +12,6 @@
 
 namespace resp::gr {
 
-using resp::prn::Fixed;
 using resp::prn::IntSetting;
 using resp::prn::RealSetting;
 using resp::prn::Trim;

@@ -54,7 +54,7 @@ struct Curves {
     if (x.empty()) return;
     std::string legend = Join(parts, "  ");
     if (!Trim(body).empty()) legend = Trim(body) + ":  " + legend;
-    legend = Fixed(legend, 60);
+    legend = FPadded(legend, 60);
     if (Curve(x, y, legend) < 0) {
       TooMany({Trim(legend)});
       ++left_out;

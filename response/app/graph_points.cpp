@@ -67,7 +67,7 @@ void DISMAT(resp::graph::Texts owners, std::string_view kind, resp::graph::Ints 
       Say({Join({"Cannot access matrix data", for_owner}, " ")}, 1);
       continue;
     }
-    std::string line1 = Fixed(text.substr(0, 72), 60);
+    std::string line1 = FPadded(text.substr(0, 72), 60);
     WFEDIT(FText(line1), "U");
     WFEDIT(FText(line1), "I");
     title = Trim(line1);
@@ -164,7 +164,7 @@ void DISSPP(resp::graph::Texts names, std::string_view plane, int& status) {
     last_text = Trim(text);
     px = coordinate(a, p);
     py = coordinate(b, p);
-    if (Curve({px}, {py}, name) < 0) Say({"Too many points. Display of " + Fixed(name, 8), "ignored"}, 1);
+    if (Curve({px}, {py}, name) < 0) Say({"Too many points. Display of " + FPadded(name, 8), "ignored"}, 1);
   }
   if (read == 0) {
     Say({"No Specific point is displayed"}, 2);
@@ -176,7 +176,7 @@ void DISSPP(resp::graph::Texts names, std::string_view plane, int& status) {
     FixUnlessFixed("Y", py - 10.0f, py + 10.0f, 2.0f);
     std::string flat;
     const char* axes[] = {"X", "Y", "Z"};
-    for (int k = 0; k < 3; ++k) flat += Fixed(std::string(axes[k]) + " " + PrettyRight(last[k], 18), 20);
+    for (int k = 0; k < 3; ++k) flat += FPadded(std::string(axes[k]) + " " + PrettyRight(last[k], 18), 20);
     DWOPTX("PUT", 3, flat.data(), 20);
   }
   AxisTitle("X", std::string(1, a));

@@ -216,7 +216,7 @@ void DISRV2(resp::graph::Texts bodies, resp::graph::Texts names, resp::graph::Re
           legend.push_back(name);
           legend.push_back(Directions(d1, d2));
           if (drawn >= kMaxCurves || Curve(x, y, Join(legend, "  ")) < 0) {
-            TooMany({Fixed(name, 8) + " " + Left(d1, "(F5.1)") + " " + Left(d2, "(F5.1)"),
+            TooMany({FPadded(name, 8) + " " + Left(d1, "(F5.1)") + " " + Left(d2, "(F5.1)"),
                      Trim(body).empty() ? std::string() : "in body " + Trim(body)});
             ++status;
             continue;

@@ -60,7 +60,7 @@ int DrawStored(const Kind& k, resp::graph::Texts bodies, const std::vector<std::
       legend.push_back(object + ":");
       legend.push_back(line(0));
       if (drawn >= kMaxCurves || Curve(s.x, s.y, Join(legend, k.legend_sep)) < 0) {
-        TooMany({k.too_many + " " + Fixed(object, k.field), in_body});
+        TooMany({k.too_many + " " + FPadded(object, k.field), in_body});
         ++status;
         continue;
       }
@@ -147,17 +147,17 @@ void DISRSP(bool cross, resp::graph::Texts bodies, resp::graph::Ints numbers, in
   auto read = [&](const std::string& object, const std::string& in_body, Stored& s) {
     const std::string label = Label(cross ? 4 : 5, std::stoi(object));
     if (!ReadFunction(label, s, 72)) {
-      Say({Join({k.object + " " + Fixed(object, 8) + " does not exist", in_body}, " ")}, 1);
+      Say({Join({k.object + " " + FPadded(object, 8) + " does not exist", in_body}, " ")}, 1);
       return false;
     }
     if (s.x.empty()) {
-      Say({Join({k.object + " " + Fixed(object, 8), in_body, "has not been calculated."}, " ")}, 1);
+      Say({Join({k.object + " " + FPadded(object, 8), in_body, "has not been calculated."}, " ")}, 1);
       return false;
     }
     if (Trim(s.type) == "RES-SPC-QUADR") {
-      Say({Join(
-              {"Response spectrum " + Fixed(object, 8), in_body, Trim(s.type), "is of type and will not be displayed"},
-              " ")},
+      Say({Join({"Response spectrum " + FPadded(object, 8), in_body, Trim(s.type),
+                 "is of type and will not be displayed"},
+                " ")},
           1);
       return false;
     }
@@ -180,14 +180,14 @@ void DISRSP(bool cross, resp::graph::Texts bodies, resp::graph::Ints numbers, in
   if (drawn > 0) {
     static const char* const kAuto[] = {"", "m0", "m1", "m2", "m4", "Hs", "Tz", "Depth"};
     static const char* const kCross[] = {"", "m0", "CorrCoef", "m01", "m02", "Depth"};
-    std::vector<std::string> box = {Fixed(drawn == 1 ? "Parameter values" : "Identical parameters", 20)};
+    std::vector<std::string> box = {FPadded(drawn == 1 ? "Parameter values" : "Identical parameters", 20)};
     for (int i = 2; i <= depth_at; ++i)
       if (same[static_cast<std::size_t>(i - 1)])
-        box.push_back(Fixed(cross ? kCross[i - 1] : kAuto[i - 1], 8) +
+        box.push_back(FPadded(cross ? kCross[i - 1] : kAuto[i - 1], 8) +
                       PrettyRight(reference[static_cast<std::size_t>(i - 1)], 12));
     if (box.size() > 1) {
       std::string flat;
-      for (const std::string& b : box) flat += Fixed(b, 20);
+      for (const std::string& b : box) flat += FPadded(b, 20);
       DWOPTX("PUT", static_cast<int>(box.size()), flat.data(), 20);
     }
   }
@@ -205,11 +205,11 @@ void DISSTR(resp::graph::Texts bodies, resp::graph::Ints numbers, int& status) {
                "  "};
   auto read = [&](const std::string& object, const std::string& in_body, Stored& s) {
     if (!ReadFunction(Label(6, std::stoi(object)), s, 46)) {
-      Say({Join({k.object + " " + Fixed(object, 6) + " does not exist", in_body}, " ")}, 1);
+      Say({Join({k.object + " " + FPadded(object, 6) + " does not exist", in_body}, " ")}, 1);
       return false;
     }
     if (s.x.empty()) {
-      Say({Join({k.object + " " + Fixed(object, 6), in_body, "has not been calculated."}, " ")}, 1);
+      Say({Join({k.object + " " + FPadded(object, 6), in_body, "has not been calculated."}, " ")}, 1);
       return false;
     }
     return true;
@@ -239,7 +239,7 @@ void DISSPD(resp::graph::Texts bodies, resp::graph::Texts names, int& status) {
       SPDACC("GET", object, FText(text), n, s.x, s.y, st);
     }
     if (st != 0) {
-      Say({Join({"Speed curve " + Fixed(object, 6) + " does not exist", in_body}, " ")}, 1);
+      Say({Join({"Speed curve " + FPadded(object, 6) + " does not exist", in_body}, " ")}, 1);
       return false;
     }
     n = std::clamp(n, 0, kMaxPoints);
@@ -247,7 +247,7 @@ void DISSPD(resp::graph::Texts bodies, resp::graph::Texts names, int& status) {
     s.y.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < 3; ++i) s.lines.push_back(text.substr(static_cast<std::size_t>(72 * i), 46));
     if (n == 0) {
-      Say({Join({k.object + " " + Fixed(object, 6), in_body, "has not been calculated."}, " ")}, 1);
+      Say({Join({k.object + " " + FPadded(object, 6), in_body, "has not been calculated."}, " ")}, 1);
       return false;
     }
     return true;

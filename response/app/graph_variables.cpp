@@ -123,7 +123,7 @@ void DISRVA(resp::graph::Texts bodies, resp::graph::Texts names, resp::graph::Re
           for (float a : amp) largest = std::max(largest, a);
           xtitle = line2;
 
-          std::vector<std::string> who = {Fixed(name, 8), Left(dir, "(F5.1)")};
+          std::vector<std::string> who = {FPadded(name, 8), Left(dir, "(F5.1)")};
           if (speeds) who.push_back(" " + Left(fro, "(F5.2)"));
           if (!Trim(body).empty()) who.push_back("in body " + Trim(body));
           auto refused = [&] {

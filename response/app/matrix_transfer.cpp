@@ -12,8 +12,6 @@
 
 namespace {
 
-using resp::rif::Pad;
-
 struct MatrixType {
   int code;
   const char* kind;
@@ -30,7 +28,7 @@ constexpr MatrixType kTypes[] = {
 };
 
 void Control(const std::string& owner, const char* kind, const char* text, const char* unit, float* par) {
-  std::string txt = Pad(text, 72) + Pad(unit, 72);
+  std::string txt = FPadded(text, 72) + FPadded(unit, 72);
   int npar = 8, st = 0;
   MACACC("PUT", owner, kind, FText(txt), npar, par, st);
 }

@@ -39,7 +39,7 @@ bool Table::Define(std::string_view name, const std::vector<std::string>& headin
   if (!Check(exists == 1 ? 7 : st, "PTDTAB")) return false;
   defined_ = true;
   for (const std::string& h : headings) {
-    PTTHDR(id_, Fixed(h, 72), st);
+    PTTHDR(id_, FPadded(h, 72), st);
     if (!Check(st, "PTTHDR")) return false;
   }
   PTBREC(id_, st);
@@ -47,7 +47,7 @@ bool Table::Define(std::string_view name, const std::vector<std::string>& headin
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const Field& f = fields[i];
     const int k = static_cast<int>(i) + 1;
-    PTDFLD(id_, 1, k, f.name, Fixed(f.explanation, 72), f.type, st);
+    PTDFLD(id_, 1, k, f.name, FPadded(f.explanation, 72), f.type, st);
     if (!Check(st, "PTDFLD")) return false;
     PTFWID(id_, 1, k, f.width, f.decimals, st);
     if (!Check(st, "PTFWID")) return false;
@@ -67,7 +67,7 @@ bool Table::Define(std::string_view name, const std::vector<std::string>& headin
 bool Table::Line(std::string_view text) {
   if (!ok()) return false;
   int st = 0;
-  PTPLIN(id_, Fixed(text, 72), st);
+  PTPLIN(id_, FPadded(text, 72), st);
   return Check(st, "PTPLIN") && Stop();
 }
 
@@ -154,12 +154,6 @@ void Table::Delete() {
   PTDELT(name_, st);
 }
 
-std::string Fixed(std::string_view text, int n) {
-  std::string s(text.substr(0, std::min(text.size(), static_cast<std::size_t>(std::max(n, 0)))));
-  s.resize(static_cast<std::size_t>(std::max(n, 0)), ' ');
-  return s;
-}
-
 std::string Trim(std::string_view text) { return std::string(FTrimBoth(text)); }
 
 int IntSetting(std::string_view key) {
@@ -199,7 +193,7 @@ InDirectory::~InDirectory() {
 FieldId Lookup(std::string_view name) {
   FieldId f;
   int kind = 0, st = 0;
-  DSNAME(Fixed(name, 16), f.tab, f.fld, kind, st);
+  DSNAME(FPadded(name, 16), f.tab, f.fld, kind, st);
   if (st != 0) f = FieldId{};
   return f;
 }
@@ -227,9 +221,9 @@ std::vector<std::string> ReadLines(const FieldId& field, int rec, int lines, int
   DSCAR1(JGET, field.tab, rec, field.fld, buf.data(), lsmax, count, nused, nchar);
   std::vector<std::string> out;
   for (int k = 0; k < std::min({lines, nused, count}); ++k)
-    out.push_back(Fixed(std::string_view(buf).substr(static_cast<std::size_t>(k) * static_cast<std::size_t>(lsmax),
-                                                     static_cast<std::size_t>(lsmax)),
-                        length));
+    out.push_back(FPadded(std::string_view(buf).substr(static_cast<std::size_t>(k) * static_cast<std::size_t>(lsmax),
+                                                       static_cast<std::size_t>(lsmax)),
+                          length));
   return out;
 }
 

@@ -10,7 +10,6 @@
 
 using resp::prn::Field;
 using resp::prn::FieldId;
-using resp::prn::Fixed;
 using resp::prn::InDirectory;
 using resp::prn::Lookup;
 using resp::prn::Table;
@@ -227,7 +226,7 @@ void PRIDAT(std::string_view kind, int& status) {
       saved != kCommon) {
     const FieldId nam = Lookup("BOD.NAM");
     int pos = 0, rec = JNOADR;
-    if (nam.ok()) DSFCKY(nam.tab, nam.fld, Fixed(Trim(body), 16), pos, rec);
+    if (nam.ok()) DSFCKY(nam.tab, nam.fld, FPadded(Trim(body), 16), pos, rec);
     if (rec != JNOADR && t.Blank() && LinesUpToBlank(t, Lookup("BOD.TEX"), rec) && t.Blank())
       LinesUpToBlank(t, Lookup("BOD.DAT"), rec);
   }
@@ -272,7 +271,7 @@ void PRILIM(int& status) {
                {{"Text1", "Dummy text 1", "A", 10}, {"Text2", "Dummy text 2", "A", 10}}) &&
       t.Option(0) && t.Blank()) {
     for (const Limit& l : kLimits)
-      if (!t.Line(Fixed(l.label, 50) + Fixed(std::to_string(l.value), 6)) || !t.Blank()) break;
+      if (!t.Line(FPadded(l.label, 50) + FPadded(std::to_string(l.value), 6)) || !t.Blank()) break;
   }
   t.Delete();
   status = t.status();

@@ -21,7 +21,6 @@
 #include "runtime/text/format.h"
 
 using resp::prn::Field;
-using resp::prn::Fixed;
 using resp::prn::IntSetting;
 using resp::prn::Table;
 using resp::prn::Trim;
@@ -48,7 +47,7 @@ State& S() {
 // "Current body: " and the body name when the solution has several bodies.
 bool CurrentBody(Table& t) {
   if (IntSetting("MULTIPLE BODY") <= 0) return t.ok();
-  return t.Line("Current body: " + Fixed(resp::prn::TextSetting("BODY NAME", 16), 8)) && t.Blank();
+  return t.Line("Current body: " + FPadded(resp::prn::TextSetting("BODY NAME", 16), 8)) && t.Blank();
 }
 
 // Phase 3, or a phase that is none of 1 to 3: the table deleted.
@@ -194,8 +193,8 @@ void PRIRVA(int phase, std::string_view name, float dir1, float dir2, float frou
   bool go = t->Blank(2) && t->Reserve(9) && t->Line(head + Trim(name));
   const std::string line1 = text.substr(0, 72);
   if (go && !Trim(line1).empty()) go = t->Line(head + line1.substr(0, 72 - head.size()));
-  go = go && t->Line("Directions       : " + Fixed(Real61(dir1) + Real61(dir2), 16));
-  if (go && speeds > 0) go = t->Line("Froude number  : " + Fixed(Real61(froude), 16));
+  go = go && t->Line("Directions       : " + FPadded(Real61(dir1) + Real61(dir2), 16));
+  if (go && speeds > 0) go = t->Line("Froude number  : " + FPadded(Real61(froude), 16));
   go = go && t->Blank() && t->NewPage();
   if (!go) {
     status = t->status();
@@ -259,7 +258,7 @@ void PRISPP(int phase, std::string_view name, int& status) {
   int st = 0;
   GETSPP(name, FText(text), xyz, st);
   if (st != 0) return;
-  t->Text(1, Fixed(name, 8));
+  t->Text(1, FPadded(name, 8));
   for (int k = 0; k < 3; ++k) t->Real(2 + k, xyz[k]);
   t->Text(5, text);
   t->End();
@@ -318,7 +317,7 @@ void PRIWOR(std::string_view name, int& status) {
     std::vector<Field> f = {{"RespVar", "Name of response variable included", "A", 8},
                             {"RMSallow", "Allowable response level", "E", 10, 3}};
     for (int j = 0; j < count; ++j) {
-      const std::string label = Fixed(rt::FormatRecord("(F8.3)", {dir[static_cast<std::size_t>(first + j)]}), 8);
+      const std::string label = FPadded(rt::FormatRecord("(F8.3)", {dir[static_cast<std::size_t>(first + j)]}), 8);
       f.push_back({label, "Wave direction: " + label, "F", 8, 2});
     }
     if (!t->Define("WAATB2", {"Workability Analysis"}, f, 3) ||

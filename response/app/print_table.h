@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/text/ftext.h"
+
 namespace resp::prn {
 
 // One field of record line 1: short name, explanation, type ("I", "F",
@@ -65,8 +67,6 @@ class Table {
   bool stopped_ = false;
 };
 
-// TEXT cut or blank-padded to N characters.
-std::string Fixed(std::string_view text, int n);
 // TEXT without leading and trailing blanks.
 std::string Trim(std::string_view text);
 // Setting readers.

@@ -40,12 +40,6 @@ int Count(std::string_view kind, int* size) {
 
 std::string Digits(int v) { return std::to_string(v); }
 
-std::string Pad(std::string_view s, std::size_t n) {
-  std::string t(s.substr(0, std::min(s.size(), n)));
-  t.resize(n, ' ');
-  return t;
-}
-
 namespace {
 
 struct Entry {

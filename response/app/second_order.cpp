@@ -17,8 +17,6 @@
 
 namespace {
 
-using resp::rif::Pad;
-
 constexpr int kMaxPairs = 360;
 constexpr int kMaxCombinations = 2500;
 
@@ -54,7 +52,7 @@ KindData Load(std::string_view kind) {
   // than its count of records.
   const int nrec = resp::rif::Count(kind);
   for (int read = 0; read < nrec; ++read) {
-    std::string name = Pad(kind, 8);  // the kind walked
+    std::string name = FPadded(kind, 8);  // the kind walked
     int nw = 0, mx = resp::rif::kBuffer;
     GREC73(FText(name), nw, buf.data(), mx, ierr);
     if (ierr == kif::kEndOfGroupType) break;
@@ -249,8 +247,8 @@ void TRASEC(float froude, int cond, float depth, float& lower, float& upper, int
     for (int c = 0; c < 6; ++c) {
       const std::string name = std::string(k.prefix) + std::to_string(c + 1);
       if (std::find(stored.begin(), stored.end(), name) != stored.end()) continue;
-      std::string typ = Pad(k.type, 16);
-      std::string txt = Pad(k.text[c], 72) + Pad("Angular Frequency (rad/s)", 72) + Pad("Amplitude", 72);
+      std::string typ = FPadded(k.type, 16);
+      std::string txt = FPadded(k.text[c], 72) + FPadded("Angular Frequency (rad/s)", 72) + FPadded("Amplitude", 72);
       int flag = cpx;
       float dep = depth;
       TR2ACC("PUT", name, FText(typ), FText(txt), flag, dep, st);

@@ -17,7 +17,6 @@
 
 using resp::cmd::Act;
 using resp::cmd::Illegal;
-using resp::cmd::Pad;
 using resp::cmd::SavedDataSet;
 
 void PCLSTF(FText action, int& status) {
@@ -98,8 +97,8 @@ constexpr int kMaxValues = 2000;
 // Puts the remembered value of R into the data buffer; false when a put
 // fails.
 bool Replay(const Remembered& r) {
-  const std::string single = ("DISPLAY ID " + Pad(r.ident, 12)).substr(0, 16);
-  const std::string list = "DISPLAY ID " + Pad(r.ident, 12) + " ";
+  const std::string single = ("DISPLAY ID " + FPadded(r.ident, 12)).substr(0, 16);
+  const std::string list = "DISPLAY ID " + FPadded(r.ident, 12) + " ";
   int st = 0, n = 0;
   switch (r.kind) {
     case Kind::kText:

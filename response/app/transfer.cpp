@@ -23,8 +23,6 @@
 
 namespace {
 
-using resp::rif::Pad;
-
 using resp::rif::Digits;
 using resp::rif::Read;
 using resp::rif::Rec;
@@ -96,8 +94,8 @@ float Degrees(float radians) { return radians * 45.0f / 0.7853982f; }
 // of the heading and Froude number.
 void Store(const Component& c, const char* type, int cpx, float depth, const Series& s, float head, float froude) {
   if (!EFFEXT("TRC.NAM", " ", c.name)) {
-    std::string typ = Pad(type, 16);
-    std::string txt = Pad(c.desc, 72) + Pad(kAbscissa, 72) + Pad(c.unit, 72);
+    std::string typ = FPadded(type, 16);
+    std::string txt = FPadded(c.desc, 72) + FPadded(kAbscissa, 72) + FPadded(c.unit, 72);
     int flag = cpx, st = 0;
     float dep = depth;
     TRCACC("PUT", c.name, FText(typ), FText(txt), flag, dep, st);
@@ -260,12 +258,12 @@ class KindTransfer {
         x = {"DRIFT" + d, kMDriftText[i], kForceUnits[i]};
       } else if (k == kSForce.name) {
         const std::string label = Digits(at.i(5)).substr(0, 3);
-        x = {"SECL" + label + d, Pad(i < 3 ? "Sectional force in section" : "Sectional moment in section", 28) + label,
-             kForceUnits[i]};
+        x = {"SECL" + label + d,
+             FPadded(i < 3 ? "Sectional force in section" : "Sectional moment in section", 28) + label, kForceUnits[i]};
       } else if (k == kFluid.name) {
         const std::string p = Digits(item);
         x = {i == 0 ? "PRES" + p : "PVEL" + p + Digits(i),
-             Pad(i == 0 ? "Pressure calculated in point" : "Particle velocity in point", 31) + "FKPT" + p,
+             FPadded(i == 0 ? "Pressure calculated in point" : "Particle velocity in point", 31) + "FKPT" + p,
              i == 0 ? "Pressure" : "Velocity"};
       } else if (k == kGeneral.name) {
         std::string t(72, ' ');
@@ -313,25 +311,25 @@ void BodyRecord(std::string_view name, std::string_view text, const float par[31
   std::vector<std::string> tex = lines("TEXT", 15);
   if (tex.size() > 4) tex.resize(4);
   int t = 0, f = 0, k = 0, st = 0;
-  DSNAME(Pad("BOD", 16), t, f, k, st);
+  DSNAME(FPadded("BOD", 16), t, f, k, st);
   if (st != 0) return;
   int rec = 0, ierr = 0;
   DSRECN(t, rec, ierr);
   if (ierr != 0) return;
   auto field = [](const char* n) {
     int tt = 0, ff = 0, kk = 0, s = 0;
-    DSNAME(Pad(n, 16), tt, ff, kk, s);
+    DSNAME(FPadded(n, 16), tt, ff, kk, s);
     return s == 0 ? ff : 0;
   };
   auto text_field = [&](const char* n, std::string_view v, std::size_t len) {
-    std::string s = Pad(v, len);
+    std::string s = FPadded(v, len);
     int nchar = static_cast<int>(s.size());
     if (const int fld = field(n)) DSCVA1(JPUT, t, rec, fld, FText(s), nchar);
   };
   auto text_array = [&](const char* n, const std::vector<std::string>& v, int len) {
     if (v.empty()) return;
     std::string buf;
-    for (const std::string& l : v) buf += Pad(l, static_cast<std::size_t>(len));
+    for (const std::string& l : v) buf += FPadded(l, len);
     int nused = static_cast<int>(v.size()), nchar = len;
     if (const int fld = field(n)) DSCAR1(JPUT, t, rec, fld, buf.data(), len, nused, nused, nchar);
   };

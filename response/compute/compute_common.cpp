@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <span>
 
@@ -113,22 +112,10 @@ bool GetTexts(std::string_view key, std::vector<std::string>& texts, int width, 
   return st == 0;
 }
 
-std::string Fixed(std::string_view text, int n) {
-  std::string s(text.substr(0, std::min(text.size(), static_cast<std::size_t>(n))));
-  s.resize(static_cast<std::size_t>(n), ' ');
-  return s;
-}
-
 std::string Trimmed(std::string_view text) {
   std::size_t n = text.size();
   while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
   return std::string(text.substr(0, n));
-}
-
-std::string Upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 bool Begins(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -141,7 +128,7 @@ void Grid(int dataset, float* grid) {
 
 bool GetTfControl(std::string_view name, TfControl& c) {
   int st = 0;
-  TRCACC("GET", Fixed(name, 8), FText(c.type), FText(c.text), c.cpx, c.depth, st);
+  TRCACC("GET", FPadded(name, 8), FText(c.type), FText(c.text), c.cpx, c.depth, st);
   return st == 0;
 }
 
@@ -150,7 +137,7 @@ bool GetTfPairs(std::string_view name, std::vector<float>& dirs, std::vector<flo
   dirs.assign(kMaxList, 0.0f);
   fros.assign(kMaxList, 0.0f);
   int nd = 0, nf = 0, st = 0;
-  TRFDFR(Fixed(name, 8), nd, dirs, nf, fros, st);
+  TRFDFR(FPadded(name, 8), nd, dirs, nf, fros, st);
   dirs.resize(static_cast<std::size_t>(std::clamp(nd, 0, kMaxList)));
   fros.resize(static_cast<std::size_t>(std::clamp(nf, 0, kMaxList)));
   return st == 0;
@@ -167,10 +154,10 @@ namespace {
 // number; -1 when there is none.
 int Find(std::string_view key, std::string_view name, int& tab, int& fld) {
   int kind = 0, st = 0;
-  DSNAME(Fixed(key, 16), tab, fld, kind, st);
+  DSNAME(FPadded(key, 16), tab, fld, kind, st);
   if (st != 0) return JNOADR;
   int pos = 0, rec = JNOADR;
-  DSFCKY(tab, fld, Fixed(name, 8), pos, rec);
+  DSFCKY(tab, fld, FPadded(name, 8), pos, rec);
   return rec;
 }
 
@@ -181,9 +168,9 @@ void DeleteWithData(std::string_view key, std::string_view list, std::string_vie
   const int rec = Find(key, name, tab, fld);
   if (rec == JNOADR) return;
   int ltab = 0, lfld = 0, dtab = 0, dfld = 0, kind = 0, st = 0;
-  DSNAME(Fixed(list, 16), ltab, lfld, kind, st);
+  DSNAME(FPadded(list, 16), ltab, lfld, kind, st);
   int st2 = 0;
-  DSNAME(Fixed(data, 16), dtab, dfld, kind, st2);
+  DSNAME(FPadded(data, 16), dtab, dfld, kind, st2);
   if (st == 0 && st2 == 0) {
     int n = 0;
     DEDYNE(tab, rec, lfld, n);

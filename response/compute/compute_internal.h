@@ -53,12 +53,8 @@ bool GetInt(std::string_view key, int& value);
 bool GetReals(std::string_view key, std::vector<float>& values, int room);
 bool GetTexts(std::string_view key, std::vector<std::string>& texts, int width, int room);
 
-// TEXT blank-padded or cut to N characters.
-std::string Fixed(std::string_view text, int n);
 // TEXT without trailing blanks and NUL characters.
 std::string Trimmed(std::string_view text);
-// Upper case.
-std::string Upper(std::string_view text);
 // The first three letters of TEXT equal PREFIX.
 bool Begins(std::string_view text, std::string_view prefix);
 

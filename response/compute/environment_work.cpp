@@ -54,7 +54,6 @@ void EndRequest() {
 
 namespace {
 
-using resp::compute::Fixed;
 using resp::compute::kGridPoints;
 using resp::compute::LtDirection;
 using resp::compute::Trimmed;
@@ -74,7 +73,7 @@ struct Statistics {
 
 std::pair<int, int> Id(const char* name) {
   int t = 0, f = 0, k = 0, st = 0;
-  DSNAME(Fixed(name, 16), t, f, k, st);
+  DSNAME(FPadded(name, 16), t, f, k, st);
   return {t, st == 0 ? f : -1};
 }
 
@@ -84,7 +83,7 @@ Statistics ReadStatistics(std::string_view name) {
              prb = Id("WST.PRB"), spc = Id("WST.SPC"), spr = Id("WST.SPR");
   if (nam.second < 0) return w;
   int pos = 0, rec = JNOADR;
-  DSFCKY(nam.first, nam.second, Fixed(name, 8), pos, rec);
+  DSFCKY(nam.first, nam.second, FPadded(name, 8), pos, rec);
   if (rec == JNOADR) return w;
   w.found = true;
   std::string t(72, ' ');
@@ -129,21 +128,21 @@ bool PairSpectrum(LtDirection& dir, int p, float gravity) {
   std::string type(16, ' '), text(216, ' ');
   std::vector<float> spar(9, 0.0f);
   int scale[2] = {1, 1}, npar = 9, st = 0;
-  if (!EFFEXT("FUN.NAM", " ", Fixed(shape, 8))) {
+  if (!EFFEXT("FUN.NAM", " ", FPadded(shape, 8))) {
     MSGPUT("Wave spectrum shape with name $$$$$$$$ does not exist");
     MSGTXT(Trimmed(shape));
     MSGPUT("General Gamma shape assumed");
     MSGUSE(1);
-    type = Fixed("WAV-SHA-GAMMA", 16);
+    type = FPadded("WAV-SHA-GAMMA", 16);
   } else {
-    EFPFUN("GET", Fixed(shape, 8), FText(type), FText(text), scale, npar, spar.data(), st);
+    EFPFUN("GET", FPadded(shape, 8), FText(type), FText(text), scale, npar, spar.data(), st);
   }
   std::string t = Trimmed(type);
   const std::size_t at = t.find("SHA");
   if (at != std::string::npos) t.replace(at, 3, "SPC");
-  std::string newtype = Fixed(t, 16);
+  std::string newtype = FPadded(t, 16);
   std::string newtext =
-      text.substr(0, 72) + Fixed("Angular Frequency (rad/s)", 72) + Fixed("Energy density ((l**2)*s)", 72);
+      text.substr(0, 72) + FPadded("Angular Frequency (rad/s)", 72) + FPadded("Energy density ((l**2)*s)", 72);
   scale[0] = scale[1] = 1;
   const std::string shape_type = Trimmed(type);
   int code = 0;
@@ -203,7 +202,7 @@ void ENVDIR(int mode, int ndir, const float* dir, float toltz, float gravity, fl
     float prb = 0.0f;
     int st = 0;
     FWDACC("GET", dir[d], FText(txt), prb, FText(sta), st);
-    if (st != 0) sta = Fixed("NONE", 8);
+    if (st != 0) sta = FPadded("NONE", 8);
     std::copy_n(sta.data(), 8, stanam + 8 * d);
     if (st == 0 && prb == 0.0f && mode == 1) {
       MSGPUT("Direction probability is set to zero. Long term");
@@ -278,7 +277,7 @@ void ENVDIR(int mode, int ndir, const float* dir, float toltz, float gravity, fl
              ld.hlim.data());
       EFLTWS(tzn.data(), step, ld.nj, tv.data(), ld.nk, p[12], p[13], p[14], l, p[6], gravity, 1.0e-5f, prob.data());
       ld.w2 = prob;
-      const std::string shape = w.spc.empty() ? Fixed("PDPM1", 8) : w.spc[0];
+      const std::string shape = w.spc.empty() ? FPadded("PDPM1", 8) : w.spc[0];
       ld.sprname = w.spr.empty() ? "NONE" : Trimmed(w.spr[0]);
       for (int j = 0; j < ld.nj; ++j) {
         ld.pair_tz.push_back(tzn[static_cast<std::size_t>(j)] * std::sqrt(l / gravity));
@@ -296,7 +295,7 @@ void ENVDIR(int mode, int ndir, const float* dir, float toltz, float gravity, fl
       ld.iswltd = ld.iswstd = 1;
       const std::size_t n = std::min({w.hs.size(), w.tz.size(), w.prb.size()});
       for (std::size_t c = 0; c < n; ++c) {
-        const std::string shape = c < w.spc.size() ? w.spc[c] : Fixed("", 8);
+        const std::string shape = c < w.spc.size() ? w.spc[c] : FPadded("", 8);
         int found = -1;
         for (std::size_t p = 0; p < ld.pair_tz.size(); ++p) {
           if (std::fabs(ld.pair_tz[p] - w.tz[c]) < toltz && ld.shape[p] == shape) {
@@ -328,7 +327,7 @@ void ENVDIR(int mode, int ndir, const float* dir, float toltz, float gravity, fl
     // The pair spectra: every name new and of at most 8 characters.
     for (std::size_t p = 0; p < ld.pair_tz.size(); ++p) {
       const std::string nm = "L_" + std::to_string(d + 1) + "_" + std::to_string(p + 1);
-      if (nm.size() > 8 || EFFEXT("FUN.NAM", " ", Fixed(nm, 8))) {
+      if (nm.size() > 8 || EFFEXT("FUN.NAM", " ", FPadded(nm, 8))) {
         MSGPUT(nm.size() > 8 ? "The temporary wave spectrum name $$$$$$$$$ does not fit 8 characters"
                              : "A function named $$$$$$$$ exists: the request needs this name");
         MSGTXT(nm);
@@ -336,7 +335,7 @@ void ENVDIR(int mode, int ndir, const float* dir, float toltz, float gravity, fl
         MSGUSE(2);
         return void(ierr = -1);
       }
-      ld.spname.push_back(Fixed(nm, 8));
+      ld.spname.push_back(FPadded(nm, 8));
     }
     for (std::size_t p = 0; p < ld.pair_tz.size(); ++p) {
       if (!PairSpectrum(ld, static_cast<int>(p), gravity)) return void(ierr = -1);
@@ -365,7 +364,7 @@ void ENVDIR(int mode, int ndir, const float* dir, float toltz, float gravity, fl
 }
 
 void RSPKND(std::string_view name, std::string_view type, float rho, float gravity, float l, int& kind, float& f) {
-  const std::string t = Trimmed(Fixed(type, 16)), n = Trimmed(Fixed(name, 8));
+  const std::string t = Trimmed(FPadded(type, 16)), n = Trimmed(FPadded(name, 8));
   if (t == "EXCITATION-FORCE" || t == "SECTIONAL-FORCE") {
     const int last = n.empty() || !std::isdigit(static_cast<unsigned char>(n.back())) ? 0 : n.back() - '0';
     kind = last <= 3 ? 6 : 7;

@@ -21,7 +21,6 @@
 
 namespace {
 
-using resp::compute::Fixed;
 using resp::compute::Trimmed;
 
 constexpr int kLd = 18;
@@ -85,15 +84,15 @@ class Run {
 bool Run::Use(std::size_t b) const {
   if (bodies_.size() < 2) return true;
   int st = 0;
-  SETBOD(Fixed(bodies_[b].name, 8), st);
+  SETBOD(FPadded(bodies_[b].name, 8), st);
   return st == 0;
 }
 
 std::string Run::Owner(std::size_t i, std::size_t j) const {
-  if (i == j) return Fixed(bodies_[i].name, 8);
+  if (i == j) return FPadded(bodies_[i].name, 8);
   char code[16];
   std::snprintf(code, sizeof code, "%2d.%2d", static_cast<int>(i + 1), static_cast<int>(j + 1));
-  return Fixed(code, 8);
+  return FPadded(code, 8);
 }
 
 void Run::Add(Matrix& m, std::size_t i, std::size_t j, const char* kind, float freq, float scale) {
@@ -111,7 +110,7 @@ bool Run::Bodies() {
   if (resp::compute::Int("MULTIPLE BODY") == 0) {
     std::string name(80, ' ');
     DAGETC("BODY NAME", FText(name));
-    bodies_.push_back({Fixed(name, 8)});
+    bodies_.push_back({FPadded(name, 8)});
   } else {
     const resp::compute::DataSetGuard guard;
     guard.Common();
@@ -209,7 +208,7 @@ bool Run::Direction(float dir) {
     if (!Use(b)) continue;
     for (std::size_t m = 0; m < 6; ++m) {
       Points& p = stored[6 * b + m];
-      Read(Fixed(kMotions[m], 8), dir, p);
+      Read(FPadded(kMotions[m], 8), dir, p);
     }
     std::vector<char> names(6 * 8, ' ');
     int nforce = 0;
@@ -245,7 +244,7 @@ bool Run::Direction(float dir) {
   auto store = [&](std::size_t b, std::size_t m, std::vector<float>& w, std::vector<float>& re,
                    std::vector<float>& im) {
     int n = static_cast<int>(w.size()), st = 0;
-    PUTTRF(Fixed(kMotions[m], 8), dir, 0.0f, n, w.data(), re.data(), im.data(), st);
+    PUTTRF(FPadded(kMotions[m], 8), dir, 0.0f, n, w.data(), re.data(), im.data(), st);
     (void)b;
   };
   std::vector<Complex> f(static_cast<std::size_t>(n_));

@@ -16,7 +16,6 @@
 
 namespace {
 
-using resp::compute::Fixed;
 using resp::compute::kGridPoints;
 using resp::compute::Trimmed;
 
@@ -44,7 +43,7 @@ bool SpreadingMissing(std::string_view spr) {
   if (Trimmed(spr) == "NONE") return false;
   const resp::compute::DataSetGuard guard;
   guard.Common();
-  if (EFFEXT("FUN.NAM", " ", Fixed(spr, 8))) return false;
+  if (EFFEXT("FUN.NAM", " ", FPadded(spr, 8))) return false;
   MSGPUT("Wave spreading function");
   MSGATX(1, Trimmed(spr));
   MSGATX(1, "does not exist.");
@@ -71,8 +70,8 @@ bool NextName(int& counter, int kind, std::string& name) {
 
 bool StoreFunction(std::string_view name, std::string_view type, std::string_view legend, std::string_view label2,
                    std::string_view label3, std::vector<float> par) {
-  std::string t = Fixed(type, 16);
-  std::string text = Fixed(legend, 72) + Fixed(label2, 72) + Fixed(label3, 72);
+  std::string t = FPadded(type, 16);
+  std::string text = FPadded(legend, 72) + FPadded(label2, 72) + FPadded(label3, 72);
   int scale[2] = {1, 1}, npar = static_cast<int>(par.size()), st = 0;
   EFPFUN("PUT", name, FText(t), FText(text), scale, npar, par.data(), st);
   return st == 0;
@@ -138,6 +137,63 @@ void RSLGND(std::string_view resp1, std::string_view resp2, float dir, std::stri
   text.assign(t.substr(0, std::min<std::size_t>(t.size(), 46)));
 }
 
+namespace {
+
+// The parameters of the co-spectrum of two transfer functions T1 and T2 in
+// the wave spectrum (frequencies SW, densities SS): its m0, the
+// correlation and both m0s; RS the co-spectrum when the spectrum is given
+// by its values. False when a moment cannot be had.
+bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute::TransferData& t2,
+                     const resp::compute::WaveSpectrum& spec, const std::vector<float>& sw,
+                     const std::vector<float>& ss, float fro, float dir0, std::array<float, 10>& par,
+                     std::vector<float>& rs) {
+  float m1[4], m2[4];
+  if (!resp::compute::Moments(t1, spec, sw, ss, false, fro, dir0, m1, nullptr) ||
+      !resp::compute::Moments(t2, spec, sw, ss, false, fro, dir0, m2, nullptr)) {
+    return false;
+  }
+  float mc = 0.0f;
+  if (spec.gamma()) {
+    std::vector<float> cv(t1.w.size());
+    for (std::size_t j = 0; j < cv.size() && j < t2.re.size(); ++j) {
+      cv[j] = t1.re[j] * t2.re[j] + t1.im[j] * t2.im[j];
+    }
+    // The co-spectrum's m0 in closed form: the real product as a squared
+    // transfer function.
+    resp::compute::TransferData tc;
+    tc.w = t1.w;
+    tc.re.assign(cv.size(), 0.0f);
+    tc.im.assign(cv.size(), 0.0f);
+    for (std::size_t j = 0; j < cv.size(); ++j) tc.re[j] = cv[j];
+    float mm[4];
+    if (!resp::compute::Moments(tc, spec, sw, ss, true, fro, dir0, mm, nullptr)) return false;
+    mc = mm[0];
+  } else {
+    const int ns = static_cast<int>(sw.size()), nt = static_cast<int>(t1.w.size());
+    std::vector<float> blk(4 * sw.size()), mod(t1.w.size());
+    std::vector<float> blk2(4 * sw.size());
+    TRFMOD(nt, ns, 0, 0, 1, 0, t1.w.data(), sw.data(), t1.re.data(), t1.im.data(), t1.re.data(), t1.im.data(), ns,
+           mod.data(), blk.data());
+    TRFMOD(static_cast<int>(t2.w.size()), ns, 0, 0, 1, 0, t2.w.data(), sw.data(), t2.re.data(), t2.im.data(),
+           t2.re.data(), t2.im.data(), ns, mod.data(), blk2.data());
+    rs.assign(sw.size(), 0.0f);
+    for (int j = 0; j < ns; ++j) {
+      rs[static_cast<std::size_t>(j)] = (blk[j] * blk2[j] + blk[ns + j] * blk2[ns + j]) * ss[j];
+    }
+    std::vector<float> we(sw);
+    float mm[4], hs, tz, eps;
+    EFSMOM(ns, sw.data(), we.data(), rs.data(), mm[0], mm[1], mm[2], mm[3], hs, tz, eps);
+    mc = mm[0];
+  }
+  par[1] = mc;
+  par[3] = m1[0];
+  par[4] = m2[0];
+  par[2] = par[3] * par[4] > 1e-15f ? mc / std::sqrt(par[3] * par[4]) : 0.0f;
+  return true;
+}
+
+}  // namespace
+
 void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, int nspec, const float* dirs,
             const char* specs, std::string_view sprnam, int& ierr) {
   ierr = 0;
@@ -183,7 +239,7 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
   bool first_result = true;
   for (float fro : fros) {
     for (int is = 0; is < nspec; ++is) {
-      const std::string spec_name = Fixed(Trimmed(std::string_view(specs + 72 * is, 72)), 8);
+      const std::string spec_name = FPadded(Trimmed(std::string_view(specs + 72 * is, 72)), 8);
       resp::compute::WaveSpectrum spec;
       bool spec_ok = resp::compute::LoadSpectrum(spec_name, spec);
       for (int id = 0; id < ndir; ++id) {
@@ -252,54 +308,11 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
             par[1] = m[0], par[2] = m[1], par[3] = m[2], par[4] = m[3];
             Derived(m, spec.gamma(), par[5], par[6], par[7]);
           } else {
-            float m1[4], m2[4];
-            if (!resp::compute::Moments(t1, spec, sw, ss, false, fro, dir0, m1, nullptr) ||
-                !resp::compute::Moments(t2, spec, sw, ss, false, fro, dir0, m2, nullptr)) {
+            if (!CrossParameters(t1, t2, spec, sw, ss, fro, dir0, par, rs)) {
               failed = true;
               break;
             }
-            float mc = 0.0f;
-            if (spec.gamma()) {
-              std::vector<float> cv(t1.w.size());
-              for (std::size_t j = 0; j < cv.size() && j < t2.re.size(); ++j) {
-                cv[j] = t1.re[j] * t2.re[j] + t1.im[j] * t2.im[j];
-              }
-              // The co-spectrum's m0 in closed form: the real product as a
-              // squared transfer function.
-              resp::compute::TransferData tc;
-              tc.w = t1.w;
-              tc.re.assign(cv.size(), 0.0f);
-              tc.im.assign(cv.size(), 0.0f);
-              for (std::size_t j = 0; j < cv.size(); ++j) tc.re[j] = cv[j];
-              float mm[4];
-              if (!resp::compute::Moments(tc, spec, sw, ss, true, fro, dir0, mm, nullptr)) {
-                failed = true;
-                break;
-              }
-              mc = mm[0];
-              if (shortc) fetched = static_cast<int>(t1.w.size());
-            } else {
-              const int ns = static_cast<int>(sw.size()), nt = static_cast<int>(t1.w.size());
-              std::vector<float> blk(4 * sw.size()), mod(t1.w.size());
-              std::vector<float> blk2(4 * sw.size());
-              TRFMOD(nt, ns, 0, 0, 1, 0, t1.w.data(), sw.data(), t1.re.data(), t1.im.data(), t1.re.data(), t1.im.data(),
-                     ns, mod.data(), blk.data());
-              TRFMOD(static_cast<int>(t2.w.size()), ns, 0, 0, 1, 0, t2.w.data(), sw.data(), t2.re.data(), t2.im.data(),
-                     t2.re.data(), t2.im.data(), ns, mod.data(), blk2.data());
-              rs.assign(sw.size(), 0.0f);
-              for (int j = 0; j < ns; ++j) {
-                rs[static_cast<std::size_t>(j)] = (blk[j] * blk2[j] + blk[ns + j] * blk2[ns + j]) * ss[j];
-              }
-              std::vector<float> we(sw);
-              float mm[4], hs, tz, eps;
-              EFSMOM(ns, sw.data(), we.data(), rs.data(), mm[0], mm[1], mm[2], mm[3], hs, tz, eps);
-              mc = mm[0];
-            }
-            if (!shortc && spec.gamma()) fetched = static_cast<int>(t1.w.size());
-            par[1] = mc;
-            par[3] = m1[0];
-            par[4] = m2[0];
-            par[2] = par[3] * par[4] > 1e-15f ? mc / std::sqrt(par[3] * par[4]) : 0.0f;
+            if (spec.gamma()) fetched = static_cast<int>(t1.w.size());
           }
           if (!shortc) {
             acc = par;
@@ -382,7 +395,7 @@ void CRERSP(std::string_view action, int& status) {
   if (!resp::compute::GetText("WavSpr", spr, 8)) return void(status = 1);
   if (SpreadingMissing(spr)) return void(status = 1);
   std::string list;
-  for (const auto& s : specs) list += Fixed(s, 72);
+  for (const auto& s : specs) list += FPadded(s, 72);
   const int nspec = static_cast<int>(specs.size()), ndir = static_cast<int>(dirs.size());
   int ierr = 0;
   if (Trimmed(action).find("RCS") != std::string::npos) {
@@ -420,7 +433,7 @@ void STRDIR(std::string_view resp, float dir0, float fn, int n, const float* dir
   ierr = 0;
   tzsea = tzresp = result = 0.0f;
   const bool spread = Trimmed(sprnam) != "NONE" && !Trimmed(sprnam).empty();
-  const resp::compute::ShortTermKey key{Fixed(resp, 8), fn, dir0, Fixed(Trimmed(spec), 16), Trimmed(sprnam)};
+  const resp::compute::ShortTermKey key{FPadded(resp, 8), fn, dir0, FPadded(Trimmed(spec), 16), Trimmed(sprnam)};
   auto& cache = resp::compute::ShortTermCache();
   if (resp::compute::Caching()) {
     auto it = cache.find(key);
@@ -436,7 +449,7 @@ void STRDIR(std::string_view resp, float dir0, float fn, int n, const float* dir
     if (resp::compute::Caching()) cache[key] = {tzsea, tzresp, result, ierr};
   };
   resp::compute::WaveSpectrum s;
-  if (!resp::compute::LoadSpectrum(Fixed(Trimmed(spec), 8), s) || s.directional()) {
+  if (!resp::compute::LoadSpectrum(FPadded(Trimmed(spec), 8), s) || s.directional()) {
     NoSpectrum(spec);
     ierr = -1;
     return remember();
@@ -516,7 +529,7 @@ void SHTRSP(std::string_view resp, int ndir, int nspec, const float* dirs, const
       for (int j = 0; j < nspec; ++j) {
         float tzresp = 0;
         int st = 0;
-        const std::string spec = Fixed(std::string_view(specs + 72 * j, 72), 16);
+        const std::string spec = FPadded(std::string_view(specs + 72 * j, 72), 16);
         STRDIR(resp, dir0, fro, static_cast<int>(d.size()), d.data(), spec, sprnam, w.data(), drift ? 1 : 0,
                x[static_cast<std::size_t>(j)], tzresp, y[static_cast<std::size_t>(j)], st);
         failed = failed || st != 0;
@@ -525,8 +538,8 @@ void SHTRSP(std::string_view resp, int ndir, int nspec, const float* dirs, const
         ierr = -1;
         continue;
       }
-      const std::string first_spec = Fixed(Trimmed(std::string_view(specs, 72)), 8);
-      const std::string last_spec = Fixed(Trimmed(std::string_view(specs + 72 * (nspec - 1), 72)), 8);
+      const std::string first_spec = FPadded(Trimmed(std::string_view(specs, 72)), 8);
+      const std::string last_spec = FPadded(Trimmed(std::string_view(specs + 72 * (nspec - 1), 72)), 8);
       const std::string legend = Legend(resp, " ", dir0, first_spec, last_spec, spread ? sprnam : "NONE", fro);
       std::string name;
       if (!NextName(counter, 6, name)) {
@@ -579,7 +592,7 @@ void CRESTR(std::string_view action, int& status) {
   std::string list;
   int nspec = 0;
   for (int k = lo; k <= hi && nspec <= kMaxSeaStates; ++k, ++nspec)
-    list += Fixed(Trimmed(prefix) + std::to_string(k), 72);
+    list += FPadded(Trimmed(prefix) + std::to_string(k), 72);
   std::vector<std::string> names;
   if (!resp::compute::GetTexts("ResNam", names, 8, kMaxSelect) || names.empty()) {
     MSGPUT("No response variable is selected.");

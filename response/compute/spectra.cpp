@@ -138,14 +138,13 @@ bool Evaluate(Kind k, const Inputs& in, float v, const float* grid, float* s, st
 // parameters, grid and ordinates; false when the store refuses.
 bool Store(std::string_view name, std::string_view typ, std::string_view descr, std::string_view line2,
            std::string_view line3, std::vector<float>& par, const float* x, const float* y, int n) {
-  std::string type = resp::compute::Fixed(typ, 16);
-  std::string text =
-      resp::compute::Fixed(descr, 72) + resp::compute::Fixed(line2, 72) + resp::compute::Fixed(line3, 72);
+  std::string type = FPadded(typ, 16);
+  std::string text = FPadded(descr, 72) + FPadded(line2, 72) + FPadded(line3, 72);
   int scale[2] = {1, 1};
   int npar = static_cast<int>(par.size()), st = 0;
-  EFPFUN("PUT", resp::compute::Fixed(name, 8), FText(type), FText(text), scale, npar, par.data(), st);
+  EFPFUN("PUT", FPadded(name, 8), FText(type), FText(text), scale, npar, par.data(), st);
   if (st != 0) return false;
-  EFGFRD(resp::compute::Fixed(name, 8), n, x, y, st);
+  EFGFRD(FPadded(name, 8), n, x, y, st);
   return st == 0;
 }
 
@@ -156,7 +155,7 @@ void NameUsed(std::string_view name) {
   MSGUSE(2);
 }
 
-bool Exists(std::string_view name) { return EFFEXT("FUN.NAM", " ", resp::compute::Fixed(name, 8)); }
+bool Exists(std::string_view name) { return EFFEXT("FUN.NAM", " ", FPadded(name, 8)); }
 
 std::string Pretty(float v, int ndig, int room) {
   std::string t(static_cast<std::size_t>(room), ' ');
@@ -461,9 +460,9 @@ bool GetControl(std::string_view name, Control& c, bool directional) {
   int st = 0;
   c.npar = 9;
   if (directional) {
-    EFPDWC("GET", resp::compute::Fixed(name, 8), FText(c.type), FText(c.text), c.scale, c.npar, c.par.data(), st);
+    EFPDWC("GET", FPadded(name, 8), FText(c.type), FText(c.text), c.scale, c.npar, c.par.data(), st);
   } else {
-    EFPFUN("GET", resp::compute::Fixed(name, 8), FText(c.type), FText(c.text), c.scale, c.npar, c.par.data(), st);
+    EFPFUN("GET", FPadded(name, 8), FText(c.type), FText(c.text), c.scale, c.npar, c.par.data(), st);
   }
   return st == 0;
 }
@@ -573,9 +572,8 @@ void CREU2D(int& status) {
     Refuse({"More than 360 headings given", "The wave spectrum is not stored"});
     return void(status = 1);
   }
-  std::string type = resp::compute::Fixed("WAV-SPC-US2D", 16);
-  std::string text =
-      resp::compute::Fixed(descr, 72) + resp::compute::Fixed(kFreqLabel, 72) + resp::compute::Fixed(kDensLabel, 72);
+  std::string type = FPadded("WAV-SPC-US2D", 16);
+  std::string text = FPadded(descr, 72) + FPadded(kFreqLabel, 72) + FPadded(kDensLabel, 72);
   for (std::size_t a = 0; a < m;) {
     std::size_t b = a;
     while (b < m && h[b] == h[a]) ++b;
@@ -584,9 +582,9 @@ void CREU2D(int& status) {
     UserHsTz(mh, f.data() + a, d.data() + a, hs, tz);
     float par[3] = {static_cast<float>(mh), hs, tz};
     int scale[2] = {1, 1}, npar = 3, st = 0;
-    EFPDWC("PUT", resp::compute::Fixed(name, 8), FText(type), FText(text), scale, npar, par, st);
+    EFPDWC("PUT", FPadded(name, 8), FText(type), FText(text), scale, npar, par, st);
     if (st != 0) return void(status = 1);
-    EFPDWS(resp::compute::Fixed(name, 8), mh, h[a], f.data() + a, d.data() + a, st);
+    EFPDWS(FPadded(name, 8), mh, h[a], f.data() + a, d.data() + a, st);
     if (st != 0) return void(status = 1);
     a = b;
   }
@@ -600,7 +598,7 @@ void CHAWSP(std::string_view action, int& status) {
   const resp::compute::DataSetGuard guard;
   guard.Common();
   const std::string act = Trimmed(action);
-  if (act.size() < 3 || resp::compute::Upper(act.substr(act.size() - 3)) != "UPD") return;
+  if (act.size() < 3 || Upper(act.substr(act.size() - 3)) != "UPD") return;
   std::string name;
   if (!resp::compute::GetText("Name", name, 8)) return void(status = 1);
   Control c;
@@ -616,7 +614,7 @@ void CHAWSP(std::string_view action, int& status) {
   }
   int type = -1;
   for (int i = 0; i < 8; ++i) {
-    if (resp::compute::Fixed(kTypes[i], 16) == c.type) type = i;
+    if (FPadded(kTypes[i], 16) == c.type) type = i;
   }
   if (type < 0) {
     MSGPUT("Change wave spectrum: Wave spectrum");
@@ -632,7 +630,7 @@ void CHAWSP(std::string_view action, int& status) {
   std::string set(10 * 18, ' '), clr(10 * 18, ' ');
   int ns = 0, nc = 0;
   auto add = [](std::string& list, int& n, const char* state) {
-    list.replace(static_cast<std::size_t>(n++) * 18, 18, resp::compute::Fixed(state, 18));
+    list.replace(static_cast<std::size_t>(n++) * 18, 18, FPadded(state, 18));
   };
   add(set, ns, kStates[type]);
   for (int i = 0; i < 8; ++i) {
@@ -679,7 +677,7 @@ void CHAWSP(std::string_view action, int& status) {
       if (n >= 1) {
         std::vector<float> x(kGridPoints), y(kGridPoints);
         int got = 0;
-        EFGFRA(resp::compute::Fixed(name, 8), got, x.data(), y.data(), st);
+        EFGFRA(FPadded(name, 8), got, x.data(), y.data(), st);
         const int m = std::min(n, got);
         int s2 = 0;
         XSPRVC("Freq", x.data(), m, stored, s2);
@@ -740,9 +738,9 @@ void CHADWS(int& status) {
   float rot = 0.0f;
   if (!resp::compute::GetText("Name", name, 8) || !resp::compute::GetReal("Rot", rot)) return void(status = 1);
   int tab = 0, fdir = 0, fwfd = 0, fnam = 0, kind = 0, st = 0;
-  DSNAME(resp::compute::Fixed("DWC.NAM", 16), tab, fnam, kind, st);
+  DSNAME(FPadded("DWC.NAM", 16), tab, fnam, kind, st);
   int pos = 0, rec = JNOADR;
-  if (st == 0) DSFCKY(tab, fnam, resp::compute::Fixed(name, 8), pos, rec);
+  if (st == 0) DSFCKY(tab, fnam, FPadded(name, 8), pos, rec);
   if (rec == JNOADR) {
     MSGPUT("Directional wave spectrum named $$$$$$$$ does not exist");
     MSGTXT(Trimmed(name));
@@ -750,8 +748,8 @@ void CHADWS(int& status) {
     MSGUSE(2);
     return void(status = 1);
   }
-  DSNAME(resp::compute::Fixed("DWC.DIR", 16), tab, fdir, kind, st);
-  DSNAME(resp::compute::Fixed("DWC.WFD", 16), tab, fwfd, kind, st);
+  DSNAME(FPadded("DWC.DIR", 16), tab, fdir, kind, st);
+  DSNAME(FPadded("DWC.WFD", 16), tab, fwfd, kind, st);
   int nw = 0, nd = 0;
   DEDYNE(tab, rec, fwfd, nw);
   DEDYNE(tab, rec, fdir, nd);

@@ -46,7 +46,7 @@ std::map<ShortTermKey, ShortTerm>& ShortTermCache() { return S().short_terms; }
 bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
   const DataSetGuard guard;
   guard.Common();
-  spec.name = Fixed(name, 8);
+  spec.name = FPadded(name, 8);
   std::string type(16, ' '), text(216, ' ');
   int scale[2] = {0, 0}, npar = 9, st = 0;
   spec.par.assign(9, 0.0f);
@@ -94,7 +94,7 @@ bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, s
 }
 
 bool FetchTransfer(std::string_view name, float dir, float fro, TransferData& t) {
-  const std::string key = Fixed(name, 8);
+  const std::string key = FPadded(name, 8);
   if (S().caching) {
     auto it = S().transfers.find({key, dir, fro});
     if (it != S().transfers.end()) {
@@ -125,14 +125,14 @@ bool LoadSpreading(std::string_view name, Spreading& spr) {
   std::string type(16, ' '), text(216, ' ');
   std::vector<float> par(9, 0.0f);
   int scale[2] = {0, 0}, npar = 9, st = 0;
-  EFPFUN("GET", Fixed(name, 8), FText(type), FText(text), scale, npar, par.data(), st);
+  EFPFUN("GET", FPadded(name, 8), FText(type), FText(text), scale, npar, par.data(), st);
   if (st != 0) return false;
   spr.type = Trimmed(type);
   spr.exponent = static_cast<int>(std::lround(par[0]));
   if (spr.type != "WAV-SPR-COS") {
     std::vector<float> x(kGridPoints), y(kGridPoints);
     int n = 0;
-    EFGFRA(Fixed(name, 8), n, x.data(), y.data(), st);
+    EFGFRA(FPadded(name, 8), n, x.data(), y.data(), st);
     n = std::clamp(n, 0, kGridPoints);
     spr.angles.assign(x.begin(), x.begin() + n);
     spr.values.assign(y.begin(), y.begin() + n);

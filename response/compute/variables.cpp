@@ -19,7 +19,6 @@
 
 namespace {
 
-using resp::compute::Fixed;
 using resp::compute::kGridPoints;
 using resp::compute::Trimmed;
 
@@ -31,10 +30,10 @@ using Control = resp::compute::TfControl;
 bool GetControl(std::string_view name, Control& c) { return resp::compute::GetTfControl(name, c); }
 
 bool PutControl(std::string_view name, std::string_view type, std::string_view descr, int cpx, float depth) {
-  std::string t = Fixed(type, 16);
-  std::string text = Fixed(descr, 72) + Fixed(kFreqLabel, 72) + Fixed("Amplitude", 72);
+  std::string t = FPadded(type, 16);
+  std::string text = FPadded(descr, 72) + FPadded(kFreqLabel, 72) + FPadded("Amplitude", 72);
   int st = 0;
-  TRCACC("PUT", Fixed(name, 8), FText(t), FText(text), cpx, depth, st);
+  TRCACC("PUT", FPadded(name, 8), FText(t), FText(text), cpx, depth, st);
   return st == 0;
 }
 
@@ -55,7 +54,7 @@ bool GetValues(std::string_view name, float dir, float fro, Values& v) {
   v.re.assign(kGridPoints, 0.0f);
   v.im.assign(kGridPoints, 0.0f);
   int n = 0, st = 0;
-  GETTRD(Fixed(name, 8), dir, fro, n, v.w, v.re, v.im, st);
+  GETTRD(FPadded(name, 8), dir, fro, n, v.w, v.re, v.im, st);
   n = std::clamp(n, 0, kGridPoints);
   v.w.resize(static_cast<std::size_t>(n));
   v.re.resize(static_cast<std::size_t>(n));
@@ -65,7 +64,7 @@ bool GetValues(std::string_view name, float dir, float fro, Values& v) {
 
 bool PutValues(std::string_view name, float dir, float fro, Values& v) {
   int n = static_cast<int>(v.w.size()), st = 0;
-  PUTTRF(Fixed(name, 8), dir, fro, n, v.w.data(), v.re.data(), v.im.data(), st);
+  PUTTRF(FPadded(name, 8), dir, fro, n, v.w.data(), v.re.data(), v.im.data(), st);
   return st == 0;
 }
 
@@ -80,7 +79,7 @@ void EnterDirection(float dir) {
   FWDACC("GET", dir, FText(txt), prb, FText(sta), st);
   if (st == 0) return;
   txt.assign(72, ' ');
-  sta = Fixed("NONE", 8);
+  sta = FPadded("NONE", 8);
   prb = 0.0f;
   FWDACC("PUT", dir, FText(txt), prb, FText(sta), st);
 }
@@ -138,7 +137,7 @@ void Refuse(std::initializer_list<const char*> lines, std::string_view field = {
   MSGUSE(2);
 }
 
-bool Exists(std::string_view name) { return EFFEXT("TRC.NAM", " ", Fixed(Trimmed(name), 8)); }
+bool Exists(std::string_view name) { return EFFEXT("TRC.NAM", " ", FPadded(Trimmed(name), 8)); }
 
 }  // namespace
 
@@ -195,7 +194,7 @@ void RVRIGM(std::string_view name, std::string_view descr, std::string_view poin
   if (nr < 1) return void(ierr = -1);
   const float g = resp::compute::Real("GRAVITY");
   std::vector<std::string> motions;
-  for (int i = 0; i < nr; ++i) motions.push_back(Fixed(std::string_view(rnames + 8 * i, 8), 8));
+  for (int i = 0; i < nr; ++i) motions.push_back(FPadded(std::string_view(rnames + 8 * i, 8), 8));
   Control c;
   if (!GetControl(motions[0], c)) return void(ierr = -1);
   float p[3] = {0, 0, 0};
@@ -204,7 +203,7 @@ void RVRIGM(std::string_view name, std::string_view descr, std::string_view poin
     guard.Common();
     std::string txt(72, ' ');
     int st = 0;
-    GETSPP(Fixed(point, 8), FText(txt), p, st);
+    GETSPP(FPadded(point, 8), FText(txt), p, st);
     if (st != 0) return void(ierr = -1);
   }
   if (keel == 1) {
@@ -272,7 +271,7 @@ void RVDER2(std::string_view name, std::string_view descr, std::string_view sour
 void RVCOMB(std::string_view name, std::string_view descr, const char* names, const float* factors, int n, int& ierr) {
   ierr = 0;
   if (n < 1) return void(ierr = 1);
-  auto var = [&](int i) { return Fixed(Trimmed(std::string_view(names + 72 * i, 72)), 8); };
+  auto var = [&](int i) { return FPadded(Trimmed(std::string_view(names + 72 * i, 72)), 8); };
   const float tol = resp::compute::Real("TOLERANCE FR");
   Control c;
   Pairs first;
@@ -450,7 +449,7 @@ void MIRRVA(int n, const char* names, int& ierr) {
   ierr = 0;
   const float tol = resp::compute::Real("TOLER DIR DEG");
   for (int i = 0; i < n; ++i) {
-    const std::string full = Fixed(std::string_view(names + 20 * i, 20), 20);
+    const std::string full = FPadded(std::string_view(names + 20 * i, 20), 20);
     const std::string t = Trimmed(full);
     int sign = 0;
     if (t == "SURGE" || t == "HEAVE" || t == "PITCH" || t == "FORCE1" || t == "FORCE3" || t == "FORCE5") sign = 1;
@@ -542,7 +541,7 @@ void CRERVA(int& status) {
       {
         const resp::compute::DataSetGuard guard;
         guard.Common();
-        found = EFFEXT("SPP.NAM", " ", Fixed(point, 8));
+        found = EFFEXT("SPP.NAM", " ", FPadded(point, 8));
       }
       if (!found) {
         Refuse({"Specific point $$$$$$$$ does not exist", "Please use the CREATE SPECIFIC-POINT command"}, point);
@@ -567,7 +566,7 @@ void CRERVA(int& status) {
         if (am < 1) return void(status = 1);
       }
       std::string list;
-      for (const auto& m : motions) list += Fixed(m, 8);
+      for (const auto& m : motions) list += FPadded(m, 8);
       float z = 0.0f;
       RVRIGM(name, descr, point, list.data(), static_cast<int>(motions.size()), mt, ra, am, 0, z, ierr);
       break;
@@ -593,12 +592,12 @@ void CRERVA(int& status) {
       if (!resp::compute::GetTexts("GResp", vars, 72, 2000)) return void(status = 1);
       std::string list;
       for (auto& v : vars) {
-        v = resp::compute::Upper(v);
+        v = Upper(v);
         if (!Exists(Trimmed(v))) {
           Refuse({"Response variable $$$$$$$$ does not exist", "Combination terminated"}, Trimmed(v));
           return void(status = 1);
         }
-        list += Fixed(v, 72);
+        list += FPadded(v, 72);
       }
       if (!resp::compute::GetReals("Fact", factors, 2000) || factors.empty()) {
         Refuse({"No response variables selected", "Combination terminated"});

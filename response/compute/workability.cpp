@@ -20,7 +20,6 @@
 
 namespace {
 
-using resp::compute::Fixed;
 using resp::compute::LtDirection;
 using resp::compute::Trimmed;
 using resp::compute::Work;
@@ -71,7 +70,7 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
             const float* dir, const char* stanam, const float* spar3, int& ierr) {
   ierr = 0;
   auto& work = Work();
-  auto var = [&](int r) { return Fixed(Trimmed(std::string_view(resp + 72 * r, 72)), 8); };
+  auto var = [&](int r) { return FPadded(Trimmed(std::string_view(resp + 72 * r, 72)), 8); };
   std::vector<float> tfdirs, fros;
   if (nresp < 1 || !resp::compute::GetTfPairs(var(0), tfdirs, fros) || fros.empty()) {
     NotAnalysed(nresp < 1 ? "" : var(0));
@@ -128,11 +127,11 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
       w[static_cast<std::size_t>(d)] = sum;
     }
     if (!control) {
-      std::string txt = Fixed(descr, 72);
+      std::string txt = FPadded(descr, 72);
       std::vector<float> dirs(dir, dir + ndir), occ(spar3, spar3 + ndir);
       std::string sca(stanam, stanam + 8 * ndir);
       int n = ndir, st = 0;
-      WACACC("PUT", Fixed(name, 8), FText(txt), n, dirs.data(), sca.data(), 8, occ.data(), st);
+      WACACC("PUT", FPadded(name, 8), FText(txt), n, dirs.data(), sca.data(), 8, occ.data(), st);
       if (st != 0) {
         NotAnalysed(var(r));
         return void(ierr = 1);
@@ -140,7 +139,7 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
       control = true;
     }
     int n = ndir, st = 0;
-    PUTWAC(Fixed(name, 8), var(r), allow[r], n, w.data(), st);
+    PUTWAC(FPadded(name, 8), var(r), allow[r], n, w.data(), st);
     if (st != 0) return void(ierr = -1);
   }
   if (nresp >= 2 && control) {
@@ -153,7 +152,7 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
       w[static_cast<std::size_t>(d)] = sum;
     }
     int n = ndir, st = 0;
-    PUTWAC(Fixed(name, 8), "WAA_COMB", allow[nresp - 1], n, w.data(), st);
+    PUTWAC(FPadded(name, 8), "WAA_COMB", allow[nresp - 1], n, w.data(), st);
     if (st != 0) ierr = -1;
   }
 }
@@ -174,12 +173,12 @@ void CREWOR(std::string_view action, int& status) {
   }
   std::string list;
   for (std::string& r : resp) {
-    r = resp::compute::Upper(Trimmed(r));
-    if (!EFFEXT("TRC.NAM", " ", Fixed(r, 8))) {
+    r = Upper(Trimmed(r));
+    if (!EFFEXT("TRC.NAM", " ", FPadded(r, 8))) {
       Say({"Response variable $$$$$$$$ does not exist", "Combination terminated"}, 2, r);
       return void(status = 1);
     }
-    list += Fixed(r, 72);
+    list += FPadded(r, 72);
   }
   std::vector<float> allow, dirs;
   if (!resp::compute::GetReals("Allow", allow, kMaxSelect)) return void(status = 1);
@@ -236,7 +235,7 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
   {
     const resp::compute::DataSetGuard guard;
     guard.Common();
-    EFGSNC(Fixed(snc, 8), FText(typ), FText(txt), FText(opt), par.data(), npar, thi, st);
+    EFGSNC(FPadded(snc, 8), FText(typ), FText(txt), FText(opt), par.data(), npar, thi, st);
   }
   if (st != 0) {
     NotAnalysed(resp);
@@ -269,9 +268,9 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
     MSGTXT(Trimmed(resp));
     MSGUSE(0);
     if (fi == 0) {
-      std::string text = Fixed("Long term fatigue for: " + Trimmed(resp), 72), curve = Fixed(snc, 8);
+      std::string text = FPadded("Long term fatigue for: " + Trimmed(resp), 72), curve = FPadded(snc, 8);
       int n = static_cast<int>(tdm.size());
-      FACACC("PUT", Fixed(resp, 8), FText(text), FText(curve), n, tdm.data(), st);
+      FACACC("PUT", FPadded(resp, 8), FText(text), FText(curve), n, tdm.data(), st);
       if (st != 0) {
         NotAnalysed(resp);
         return void(ierr = 1);
@@ -311,15 +310,15 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
         dmg.push_back(damage * ld.prob[s]);
         sdm += damage * ld.prob[s];
       }
-      PUTFAC(Fixed(resp, 8), dir[d], fro, std::string_view(stanam + 8 * d, 8), ld.prb, sdm,
+      PUTFAC(FPadded(resp, 8), dir[d], fro, std::string_view(stanam + 8 * d, 8), ld.prb, sdm,
              static_cast<int>(ld.hs.size()), ld.hs.data(), t0.data(), ld.prob.data(), dmg.data(), st);
       if (st != 0) return void(ierr = -1);
       tdm[fi] += sdm * ld.prb;
     }
   }
-  std::string text(72, ' '), curve = Fixed(snc, 8);
+  std::string text(72, ' '), curve = FPadded(snc, 8);
   int n = static_cast<int>(tdm.size());
-  FACACC("TDM", Fixed(resp, 8), FText(text), FText(curve), n, tdm.data(), st);
+  FACACC("TDM", FPadded(resp, 8), FText(text), FText(curve), n, tdm.data(), st);
 }
 
 void CRELTF(std::string_view action, int& status) {
@@ -345,7 +344,7 @@ void CRELTF(std::string_view action, int& status) {
     status = 1;
   }
   for (const std::string& n : names) {
-    const bool exists = EFFEXT("FAC.NAM", " ", Fixed(n, 8));
+    const bool exists = EFFEXT("FAC.NAM", " ", FPadded(n, 8));
     if (create && exists) {
       Say({"Long term fatigue already exist for $$$$$$$$ ", "It can be modified by use of the CHANGE command"}, 2, n);
       status = 1;
@@ -389,9 +388,9 @@ void CRESPR(std::string_view name, std::string_view descr, int& status) {
         2);
     return void(status = 1);
   }
-  std::string txt = Fixed(descr, 72) + Fixed("Significant wave height", 72) + Fixed("Froude number", 72);
+  std::string txt = FPadded(descr, 72) + FPadded("Significant wave height", 72) + FPadded("Froude number", 72);
   int n = static_cast<int>(fro.size()), st = 0;
-  SPDACC("PUT", Fixed(name, 8), FText(txt), n, hs, fro, st);
+  SPDACC("PUT", FPadded(name, 8), FText(txt), n, hs, fro, st);
   if (st != 0) status = 1;
 }
 

@@ -207,7 +207,7 @@ void BODLST(std::string_view owner, FText code, FText body1, FText body2, int& s
   const std::string_view rest = owner.size() > first.size() + 1 ? owner.substr(first.size() + 1) : std::string_view();
   int k2 = 0;
   for (std::size_t k = 0; k < bodies.size() && k2 == 0; ++k) {
-    if (resp::Fixed(rest, kLen) == resp::Fixed(bodies[k], kLen)) k2 = static_cast<int>(k) + 1;
+    if (FPadded(rest, kLen) == FPadded(bodies[k], kLen)) k2 = static_cast<int>(k) + 1;
   }
   if (k2 == 0) {
     code.assign(owner);

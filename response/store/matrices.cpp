@@ -27,9 +27,9 @@ struct Selection {
   Selection(std::string_view body, std::string_view kind) {
     if (body.size() >= 3 && body[2] == '.') {
       common.emplace();
-      name = resp::Fixed(kind, 3) + resp::Fixed(body, 5);
+      name = FPadded(kind, 3) + FPadded(body, 5);
     } else {
-      name = resp::Fixed(kind, 8);
+      name = FPadded(kind, 8);
     }
   }
   std::optional<resp::CommonDirectory> common;
@@ -143,7 +143,7 @@ void MACACC(std::string_view opt, std::string_view body, std::string_view kind, 
           {"BODYMASS", "Body mass matrix"},          {"RESTORIN", "Hydrostatic restoring matrix"},
           {"ANCHORIN", "Anchoring restoring matrix"}};
       const auto* k = std::find_if(std::begin(kNames), std::end(kNames),
-                                   [&](const auto& e) { return FEqual(resp::Fixed(kind, 8), e.first); });
+                                   [&](const auto& e) { return FEqual(FPadded(kind, 8), e.first); });
       if (k != std::end(kNames)) {
         MSGPUT(k->second);
       } else {

@@ -64,7 +64,7 @@ void RSINCD(int scratch_rif, int& status) {
   for (const Single& s : singles) {
     int st = 0;
     switch (s.kind) {
-      case Kind::kText: DADETC(s.key, resp::Fixed(s.text, 72), " ", st); break;
+      case Kind::kText: DADETC(s.key, FPadded(s.text, 72), " ", st); break;
       case Kind::kInt: DADEIC(s.key, static_cast<int>(s.value), " ", st); break;
       case Kind::kReal: DADERC(s.key, s.value, " ", st); break;
       case Kind::kRealList1: DACHRA(s.key, 1, &s.value, 1, st); break;

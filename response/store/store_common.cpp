@@ -24,7 +24,7 @@ constexpr int kReadLength = 80;
 }  // namespace
 
 Fields::Fields(std::initializer_list<const char*> names) : ids_(names.size()) {
-  for (const char* n : names) names_.push_back(Fixed(n, 16));
+  for (const char* n : names) names_.push_back(FPadded(n, 16));
 }
 
 bool Fields::Same(int i) const {
@@ -55,16 +55,9 @@ bool Fields::Ready() {
   return true;
 }
 
-std::string Fixed(std::string_view text, int n) {
-  n = std::max(n, 0);
-  std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
-  s.resize(static_cast<std::size_t>(n), ' ');
-  return s;
-}
-
 int FindByKey(int tab, int fld, std::string_view name, int len) {
   int ipos = 0, iarec = JNOADR;
-  DSFCKY(tab, fld, Fixed(name, len), ipos, iarec);
+  DSFCKY(tab, fld, FPadded(name, len), ipos, iarec);
   return iarec;
 }
 
@@ -81,7 +74,7 @@ void Sizes(int tab, int rec, int fld, int& lamax, int& lsmax) {
 void PutText(int tab, int rec, int fld, std::string_view text) {
   int lamax = 0, lsmax = 0;
   Sizes(tab, rec, fld, lamax, lsmax);
-  std::string s = Fixed(text, std::max(lsmax, 1));
+  std::string s = FPadded(text, std::max(lsmax, 1));
   int nchar = static_cast<int>(s.size());
   DSCVA1(JPUT, tab, rec, fld, FText(s), nchar);
 }
@@ -101,8 +94,8 @@ void PutTexts(int tab, int rec, int fld, const char* texts, int n, int len) {
   std::string buf(static_cast<std::size_t>(count) * static_cast<std::size_t>(lsmax), ' ');
   for (int k = 0; k < std::min(n, count); ++k) {
     const std::string_view t(texts + static_cast<std::ptrdiff_t>(k) * len, static_cast<std::size_t>(std::max(len, 0)));
-    Fixed(t, lsmax).copy(buf.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(lsmax),
-                         static_cast<std::size_t>(lsmax));
+    FPadded(t, lsmax).copy(buf.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(lsmax),
+                           static_cast<std::size_t>(lsmax));
   }
   int nused = count, nchar = lsmax;
   DSCAR1(JPUT, tab, rec, fld, buf.data(), lsmax, count, nused, nchar);
@@ -176,7 +169,7 @@ std::vector<std::string> Names(int tab, int rec, int fld, int len) {
   DEDYAC(JGET, tab, rec, fld, 1, n, db::TextArray{buf.data(), count, kReadLength});
   n = std::clamp(n, 0, count);
   for (int k = 0; k < n; ++k) {
-    names.push_back(Fixed(std::string_view(buf).substr(static_cast<std::size_t>(k) * kReadLength, kReadLength), len));
+    names.push_back(FPadded(std::string_view(buf).substr(static_cast<std::size_t>(k) * kReadLength, kReadLength), len));
   }
   return names;
 }
@@ -191,8 +184,8 @@ void ReplaceNames(int tab, int rec, int fld, const char* texts, int n, int len) 
   n = std::max(n, 0);
   std::string buf;
   for (int k = 0; k < n; ++k) {
-    buf += Fixed(std::string_view(texts + static_cast<std::ptrdiff_t>(k) * len, static_cast<std::size_t>(len)),
-                 kNameLength);
+    buf += FPadded(std::string_view(texts + static_cast<std::ptrdiff_t>(k) * len, static_cast<std::size_t>(len)),
+                   kNameLength);
   }
   DEDYAC(5, tab, rec, fld, 1, n, db::TextArray{buf.data(), n, kNameLength});
 }
@@ -214,7 +207,7 @@ void AppendInt(int tab, int rec, int fld, int v) {
 }
 
 void AppendName(int tab, int rec, int fld, std::string_view name) {
-  std::string s = Fixed(name, kNameLength);
+  std::string s = FPadded(name, kNameLength);
   int n = 1;
   DEDYAC(JAPP, tab, rec, fld, 0, n, db::TextArray{s.data(), 1, kNameLength});
 }

@@ -50,9 +50,6 @@ class Fields {
   bool ok_ = false;
 };
 
-// TEXT cut or blank-padded to N characters.
-std::string Fixed(std::string_view text, int n);
-
 // The record of table TAB whose text key FLD equals NAME (blank-padded to
 // LEN characters); -1 when there is none.
 int FindByKey(int tab, int fld, std::string_view name, int len);

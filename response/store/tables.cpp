@@ -31,10 +31,10 @@ bool Dynamic(int kind) { return kind == JIARD || kind == JRARD || kind == JDARD 
 void Define(int& status, const char* table, const char* description, std::initializer_list<FieldDef> fields) {
   status = 0;
   int idtab = 0;
-  DSTAB(idtab, resp::Fixed(table, 16), JINIT, resp::Fixed(description, 72));
+  DSTAB(idtab, FPadded(table, 16), JINIT, FPadded(description, 72));
   for (const FieldDef& f : fields) {
     int idfld = 0;
-    const std::string name = resp::Fixed(f.name, 16), text = resp::Fixed(f.description, 72);
+    const std::string name = FPadded(f.name, 16), text = FPadded(f.description, 72);
     if (Dynamic(f.kind)) {
       DEDYFD(idfld, name, f.kind, text);
       continue;

@@ -360,8 +360,8 @@ void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, i
     DSRVA1(JPUT, tab, rec, f.fld(kAng), a);
   }
   DSRVA1(JPUT, tab, rec, f.fld(kPrb), prb);
-  resp::PutText(tab, rec, f.fld(kTxt), resp::Fixed(txt.view(), 72));
-  resp::PutText(tab, rec, f.fld(kSta), resp::Fixed(sta.view(), 8));
+  resp::PutText(tab, rec, f.fld(kTxt), FPadded(txt.view(), 72));
+  resp::PutText(tab, rec, f.fld(kSta), FPadded(sta.view(), 8));
 }
 
 void PUTTR2(std::string_view nam, float di1, float di2, float fro, int n, const float* fr1, const float* fr2,

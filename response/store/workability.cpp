@@ -44,7 +44,7 @@ struct Variables {
   std::vector<int> wad;
   // The position of RVA, -1 when absent.
   int Find(std::string_view name) const {
-    const auto at = std::find(rva.begin(), rva.end(), resp::Fixed(name, 8));
+    const auto at = std::find(rva.begin(), rva.end(), FPadded(name, 8));
     return at == rva.end() ? -1 : static_cast<int>(at - rva.begin());
   }
 };
@@ -268,7 +268,7 @@ void SPCACC(std::string_view opt, std::string_view nam, int& n, float* dir, int&
   std::vector<std::pair<int, std::vector<float>>> others;
   for (int c = 0; c < ncurve; ++c) {
     const std::string_view other = std::string_view(curves).substr(static_cast<std::size_t>(c) * 8, 8);
-    const int rec = FEqual(other, resp::Fixed(nam, 8)) ? JNOADR : record(other);
+    const int rec = FEqual(other, FPadded(nam, 8)) ? JNOADR : record(other);
     if (rec != JNOADR) others.emplace_back(rec, resp::Reals(tab, rec, f.fld(kCDir)));
   }
   auto holds = [&](const std::vector<float>& v, float d) {

@@ -12,6 +12,7 @@
 #include "runtime/system/sysinfo.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
+#include "runtime/text/wf_chars.h"
 
 namespace rt {
 namespace {
@@ -146,8 +147,6 @@ const Glyph* FindGlyph(char c) {
     if (g.c == c) return &g;
   return nullptr;
 }
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The words of a text.
 std::vector<std::string_view> Words(std::string_view s) {
@@ -318,7 +317,7 @@ void BRBIGL(std::string_view text, std::string_view mark, std::span<const FText,
   int w = -2;
   for (char ch : FTrim(text)) {
     w += 2;
-    const rt::Glyph* g = rt::FindGlyph(rt::Upper(ch));
+    const rt::Glyph* g = rt::FindGlyph(rt::wf::Upper(ch));
     if (!g) {
       w -= 2;
       continue;
@@ -336,7 +335,7 @@ void BRBIGL(std::string_view text, std::string_view mark, std::span<const FText,
 }
 
 void BRUPCA(FText text) {
-  for (int i = 0; i < text.size(); ++i) text[i] = rt::Upper(text[i]);
+  for (int i = 0; i < text.size(); ++i) text[i] = rt::wf::Upper(text[i]);
 }
 
 void BRBANR(int unit, std::string_view program, std::string_view text, std::string_view version,

@@ -40,6 +40,14 @@ inline std::string FPadded(std::string_view s, int n) {
   return t;
 }
 
+// S with its letters a-z in upper case.
+inline std::string Upper(std::string_view s) {
+  std::string t(s);
+  for (char& c : t)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return t;
+}
+
 // Comparison of two blank-padded texts: the shorter one is taken as padded
 // with blanks, so "AB" equals "AB   ".
 inline bool FEqual(std::string_view a, std::string_view b) { return FTrim(a) == FTrim(b); }

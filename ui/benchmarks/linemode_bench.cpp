@@ -1,4 +1,4 @@
-// Command lines continued over 10,000, 40,000 and 160,000 lines: the
+// Command lines continued over 25,000 to 200,000 lines: the
 // continuation grows at its end, so the time per line stays the same
 // whatever the length joined so far.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,12 @@ void BM_ContinuedLines(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_ContinuedLines)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ContinuedLines)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

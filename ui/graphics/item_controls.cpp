@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/system/output.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
@@ -134,12 +135,6 @@ std::string Trimmed(const std::string& t) {
   if (a == std::string::npos) return "";
   const size_t b = t.find_last_not_of(" \t\r\n");
   return t.substr(a, b - a + 1);
-}
-
-std::string Upper(std::string t) {
-  for (char& c : t)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return t;
 }
 
 // The field's text as its value type takes it: a Text keeps its blanks.

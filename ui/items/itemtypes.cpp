@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/system/output.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/debug.h"
@@ -161,11 +162,6 @@ void Reports(MenuItem* m, const char* text, int channel = 101) {
 const char* Ident(MenuItem* m) { return m->idents.empty() ? nullptr : m->idents[0].c_str(); }
 
 std::string Label(MenuItem* m) { return m->labels.empty() ? std::string() : m->labels[0]; }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Trim(const std::string& s) {
   size_t a = 0, b = s.size();
@@ -934,7 +930,7 @@ int FiFieldSetValue(MenuItem* f, const char* text) {
   }
   std::string v = text ? text : "";
   if (code == -3) v = v.substr(0, static_cast<size_t>(std::max(f->length, 0)));
-  if (f->upperCase) v = ui::items::Upper(v);
+  if (f->upperCase) v = Upper(v);
   f->value = v;
   f->hasValue = 1;
   if (f->appDef) f->defaults = {v};
@@ -962,7 +958,7 @@ int FieldAiToItem(MenuItem* m) {
   if (st == 0) {
     std::string v = t ? t : "";
     if (m->valueType >= kVtInteger && m->valueType <= kVtName) v = ui::items::Trim(v);
-    if (m->upperCase) v = ui::items::Upper(v);
+    if (m->upperCase) v = Upper(v);
     m->value = v;
     m->hasValue = 1;
     if (m->appDef) m->defaults = {v};

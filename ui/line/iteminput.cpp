@@ -2,7 +2,6 @@
 // values of fields, toggles, list boxes and text editors, with defaults,
 // prompts, alternatives and the two levels of help.
 #include <algorithm>
-#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "runtime/system/output.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
@@ -33,11 +33,6 @@ struct TextEditState {
 std::map<MenuItem*, TextEditState>& TextEdits() {
   static std::map<MenuItem*, TextEditState> m;
   return m;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string Trim(const std::string& s) {
@@ -549,7 +544,7 @@ int FiTtyTakesPart(MenuItem* m) {
     case kItLabel: return m->lineOnly && (m->select || sel) ? 1 : 0;
     case kItPushButton:
       if (FiEnclosingDialog(m)) {
-        std::string w = ui::line::Upper(ui::line::Trim(FirstLabel(m)));
+        std::string w = Upper(ui::line::Trim(FirstLabel(m)));
         if (w == "OK" || w == "APPLY") return 0;
         if (m->graphicsOnly && !m->lineOnly) return 0;
         return sel ? 1 : 0;
@@ -679,7 +674,7 @@ bool FiTtyDefault(MenuItem* item, std::string& out) {
   if (t == kItMenuBar || t == kItPullDown || t == kItRadioBox || t == kItOptionMenu || t == kItFixedmenu ||
       t == kItToggleButton || item->select || t == kItRoot)
     out = FiCommandWord(out);
-  if (t == kItToggleButton) out = out == "ON" || out == "OFF" ? out : ui::line::Upper(out);
+  if (t == kItToggleButton) out = out == "ON" || out == "OFF" ? out : Upper(out);
   return true;
 }
 

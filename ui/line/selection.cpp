@@ -78,8 +78,6 @@ MenuItem* ObjectsItem(MenuItem* sel) {
   return nullptr;
 }
 
-std::string Upper(const std::string& t) { return FiCommandWord(t); }
-
 }  // namespace
 
 int SelectionRun(MenuItem* sel) {
@@ -212,7 +210,7 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
     if (hit >= 0) {
       const FiSelectionAction* a = ui::items::SelectionActionByName(Actions(sel)[static_cast<size_t>(hit)]);
       s.pending = a->code;
-      token.text = token.typed = Upper(a->name);
+      token.text = token.typed = FiCommandWord(a->name);
       if (a->objects) {
         s.defaultAction = a->code;
         return kInMore;
@@ -285,7 +283,7 @@ void SelectionShortHelp(MenuItem* sel, const char* text) {
   WfListNode* last = nullptr;
   for (const std::string& a : Actions(sel)) {
     if (text && *text && !WfNameMatch(a.c_str(), text)) continue;
-    last = WfListInsAfter(last, Upper(a).c_str());
+    last = WfListInsAfter(last, FiCommandWord(a).c_str());
     if (!list) list = last;
   }
   FiOutColumns(list);

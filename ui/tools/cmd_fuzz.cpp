@@ -12,6 +12,9 @@
 // by design and ends only so. Operating-system commands ("!" lines) are stubbed out: process.cpp
 // is left out of the build and the harness answers for it.
 //
+// Rate: about 45 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root) and run:
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui -name '*.cpp' | grep -v -e /tests/ -e /tools/ -e /benchmarks/ \

@@ -3,6 +3,9 @@
 // written with BfBufWrite and read back into a second buffer, which must hold
 // the same entries, types and values (doubles to the 15 digits written).
 //
+// Rate: about 140 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root) and run:
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui -name '*.cpp' | grep -v -e /tests/ -e /tools/ -e /benchmarks/) \

@@ -2,6 +2,9 @@
 // Any outcome but a crash, a hang or a sanitizer report is sound: a bad
 // description ends with status 1 and its "Error near line" text.
 //
+// Rate: about 120 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root) and run:
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui -name '*.cpp' | grep -v -e /tests/ -e /tools/ -e /benchmarks/) \

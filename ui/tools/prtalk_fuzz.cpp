@@ -3,6 +3,9 @@
 // events and a command into the data buffer. Nothing may crash, hang or
 // allocate beyond the bounds of a received entry.
 //
+// Rate: about 1,400 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60
+// s with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root) and run:
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui -name '*.cpp' | grep -v -e /tests/ -e /tools/ -e /benchmarks/ -e ui/graphics/) \

@@ -12,6 +12,9 @@
 // after it; a put never changes the type of a key; a count fetched never
 // exceeds the room; the undefined mark follows XSUNDF and a later put.
 //
+// Rate: about 130 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root) and run:
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui -name '*.cpp' | grep -v -e /tests/ -e /tools/ -e /benchmarks/ \

@@ -3,6 +3,9 @@
 // draws and a child) until no input is left. Any outcome but a crash, a hang
 // or a sanitizer report is sound.
 //
+// Rate: about 69 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root) and run:
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime windowing -name '*.cpp' | grep -v -e /tests/ -e /tools/ -e /benchmarks/ -e /x11/) \

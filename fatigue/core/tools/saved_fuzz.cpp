@@ -1,12 +1,14 @@
 // Fuzz target of the restoring of RUN records, starting from a saved model
 // database: the database is made once (a new session with the solid model
-// transferred) and opened as an old database by a second session (which
-// reads its tables, settings and wave data); each input runs on a copy of
-// that session (see testing/fuzz_snapshot.h), saves a RUN record from the
-// run parameters, damages its lists as the input says and restores it.
-// Nothing may crash, hang, stop the program or read out of bounds. Rate:
-// about 6 inputs a second of one core under ASan and UBSan (0.8 when each
-// input started its own session).
+// transferred) and opened as an old database by a second session (which reads
+// its tables, settings and wave data); each input runs on a copy of that
+// session (see testing/fuzz_snapshot.h), saves a RUN record from the run
+// parameters, damages its lists as the input says and restores it. Nothing
+// may crash, hang, stop the program or read out of bounds. Rate: about 2.6
+// inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the start,
+// four targets at a time on a busy 8-core machine); an input takes about
+// 0.31 s, against 1.13 s when each input started its own session (side by
+// side).
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
 #include <vector>
+
+#include "fatigue/engine/phase_internal.h"
+#include "fatigue/engine/phase_vector.h"
 
 namespace {
 
@@ -137,6 +145,99 @@ TEST(PhaseSearch, NamedComponents) {
   cx[3] = 8;
   SFCMAX(1, 1, "Syy", 1, sf::kPhaseLevels, sf::kPhaseCounts, 0, s.steps, cx, stat, amp, phase, sval, st);
   EXPECT_NEAR(amp, 10, 10 * 2e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// Within 4 units in the last place of single precision, or 1e-7 of the
+// largest value LARGEST.
+bool Agree(float a, float b, float largest) {
+  std::int32_t ia, ib;
+  std::memcpy(&ia, &a, 4);
+  std::memcpy(&ib, &b, 4);
+  return std::abs(static_cast<long long>(ia) - ib) <= 4 || std::abs(a - b) <= 1e-7f * largest;
+}
+
+TEST(VectorPhaseSearch, AgreesWithTheScalarSearchOnEveryLaneWidth) {
+  std::mt19937 g(5);
+  std::uniform_real_distribution<float> u(-1, 1);
+  // Families of tensors (12 values: real and imaginary part of Sxx, Syy,
+  // Szz, Sxy, Szx, Syz), 1003 of each: no multiple of the lanes.
+  struct Family {
+    const char* name;
+    std::function<void(float*)> make;
+  } families[] = {
+      {"general",
+       [&](float* t) {
+         for (int k = 0; k < 12; ++k) t[k] = 100 * u(g);
+       }},
+      {"uniaxial", [&](float* t) { t[0] = 100 * u(g), t[1] = 100 * u(g); }},
+      // Three equal principal stresses at every phase.
+      {"hydrostatic", [&](float* t) { t[0] = t[2] = t[4] = 50 * u(g), t[1] = t[3] = t[5] = 50 * u(g); }},
+      // Two equal principal stresses: the largest or the smallest pair.
+      {"equal biaxial", [&](float* t) { t[0] = t[2] = 80 * u(g), t[1] = t[3] = 80 * u(g), t[4] = u(g), t[5] = u(g); }},
+      {"pure shear", [&](float* t) { t[6] = 70 * u(g), t[7] = 70 * u(g); }},
+      {"in phase",
+       [&](float* t) {
+         for (int k = 0; k < 12; k += 2) t[k] = 90 * u(g);
+       }},
+      {"tiny",
+       [&](float* t) {
+         for (int k = 0; k < 12; ++k) t[k] = 1e-30f * u(g);
+       }},
+      {"huge",
+       [&](float* t) {
+         for (int k = 0; k < 12; ++k) t[k] = 1e30f * u(g);
+       }},
+      {"one small component",
+       [&](float* t) {
+         for (int k = 0; k < 12; ++k) t[k] = 100 * u(g);
+         t[9] = 1e-7f;
+       }},
+      {"zero", [](float*) {}},
+  };
+  float steps[sf::kPhaseLevels];
+  sf::PhaseSteps(steps);
+  const int n = 1003;
+  for (const Family& f : families) {
+    std::vector<float> t(12 * n, 0.0f), scalar(n), vec(n);
+    for (int i = 0; i < n; ++i) f.make(t.data() + 12 * i);
+    float largest = 0;
+    for (int i = 0; i < n; ++i) {
+      float phase = 0;
+      double p[3];
+      int idx = 0, st = 0;
+      SFPMAX(0, 1, sf::kPhaseLevels, sf::kPhaseCounts, steps, 0, nullptr, t.data() + 12 * i, scalar[i], p, nullptr,
+             phase, idx, st);
+      largest = std::max(largest, scalar[i]);
+    }
+    for (int lanes : {2, 4, 8}) {
+      if (!sf::VectorSearch(lanes, n, t.data(), vec.data())) continue;
+      int apart = 0;
+      for (int i = 0; i < n; ++i)
+        if (!Agree(scalar[i], vec[i], largest)) ++apart;
+      EXPECT_EQ(apart, 0) << f.name << " on " << lanes << " lanes";
+    }
+    sf::LargestPrincipalAmplitudes(sf::PhasePath::kScalar, n, t.data(), vec.data());
+    EXPECT_EQ(vec, scalar) << f.name;
+  }
+}
+
+TEST(VectorPhaseSearch, TensorsWithoutNumbersTakeTheScalarSearch) {
+  std::vector<float> t(12 * 9, 1.0f), amp(9), one(1);
+  t[12 * 4 + 3] = std::numeric_limits<float>::quiet_NaN();
+  sf::LargestPrincipalAmplitudes(sf::PhasePath::kVector, 9, t.data(), amp.data());
+  for (int i = 0; i < 9; ++i) {
+    sf::LargestPrincipalAmplitudes(sf::PhasePath::kScalar, 1, t.data() + 12 * i, one.data());
+    if (i == 4) {
+      EXPECT_TRUE(std::isnan(amp[i]));
+      EXPECT_TRUE(std::isnan(one[0]));
+    } else {
+      EXPECT_EQ(amp[i], one[0]) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 // The settings, weld lines and hotspots live in a model database made once.
 // Nothing may crash or hang; failures end with a status.
 //
+// Rate: about 10 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, scratch files under /dev/shm or /tmp):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
 //          response/compute response/store fatigue/core fatigue/engine -name '*.cpp' \

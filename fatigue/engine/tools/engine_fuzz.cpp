@@ -8,6 +8,9 @@
 // transformation inverted, and points are located in their elements again.
 // Nothing may crash or hang; failures end with a status.
 //
+// Rate: about 18 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment frame \
 //          response/compute response/store fatigue/core fatigue/engine -name '*.cpp' \

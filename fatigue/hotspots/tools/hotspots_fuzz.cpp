@@ -5,10 +5,12 @@
 // lines, selections, K-factors and S-N curves, deletions, lists) are called
 // with action texts and dialog values taken from the input. The session is
 // started once; each input runs on a copy of it (see
-// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or
-// read out of bounds. Rate: about 2 inputs a second of one core under ASan
-// and UBSan (1.3 when each input started its own session); the transfer of
-// the damaged model is each input's own work.
+// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
+// out of bounds. Rate: about 1.0 inputs a second under ASan and UBSan
+// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
+// 8-core machine); an input takes about 0.36 s, against 0.96 s when each
+// input started its own session (side by side); the transfer of the damaged
+// model is each input's own work.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

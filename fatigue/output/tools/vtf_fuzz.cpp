@@ -6,14 +6,15 @@
 // damages the bytes of the example's results file (two elements, two
 // directions, three frequencies) and the result cases of the wave
 // environment; the file is transferred into a new model database and stress
-// transfer functions of every origin, position kind and system, of
-// components and points the input chooses, are computed and written as curve
-// series; the session on the new database is started once, and each such
-// input runs on a copy of it (see testing/fuzz_snapshot.h). Nothing may
-// crash, hang or read out of bounds. Rate: about 3.4 transferring inputs a
-// second of one core under ASan and UBSan (1.3 when each input started its
-// own session); the transfer of the damaged file is each such input's own
-// work.
+// transfer functions of every origin, position kind and system, of components
+// and points the input chooses, are computed and written as curve series; the
+// session on the new database is started once, and each such input runs on a
+// copy of it (see testing/fuzz_snapshot.h). Nothing may crash, hang or read
+// out of bounds. Rate: about 3.1 inputs a second under ASan and UBSan
+// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
+// 8-core machine); an input takes about 0.16 s, against 0.44 s when each
+// input started its own session (side by side); the transfer of the damaged
+// file is each transferring input's own work.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

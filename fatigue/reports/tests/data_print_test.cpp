@@ -39,7 +39,7 @@ class DataPrint : public PrintDatabase {
   // A transfer function at direction 0 and Froude number 0 (CPX 0: stored
   // as amplitudes).
   static void Variable(const std::string& name, const std::string& type, int cpx) {
-    std::string typ = Fixed(type, 16), txt = Fixed(name + " motion", 216);
+    std::string typ = FPadded(type, 16), txt = FPadded(name + " motion", 216);
     int c = cpx, st = 0;
     float dep = 0;
     TRCACC("PUT", name, FText(typ), FText(txt), c, dep, st);
@@ -48,7 +48,7 @@ class DataPrint : public PrintDatabase {
     PUTTRF(name, 0.0f, 0.0f, n, f, re, im, st);
   }
   static int Call(const std::string& action) {
-    std::string a = Fixed(action, 60);
+    std::string a = FPadded(action, 60);
     int st = 9;
     SFPRIF(FText(a), st);
     return st;

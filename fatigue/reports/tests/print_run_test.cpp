@@ -311,6 +311,43 @@ TEST_F(PrintRun, HotspotResults) {
   }
 }
 
+// The rows of both kinds in the layouts the tests above leave out: worst
+// sea state first (its number and wave columns), Weibull parameters, and
+// the hotspot rows across and wide.
+TEST_F(PrintRun, ResultRowsInTheOtherLayouts) {
+  ElementRun("R1", {0.25f, 2.5f, 0.75f}, true, true);
+  HotspotRun("H1", {{"HS-A", {0.2f, 1.5f, 0.1f}}, {"HS-B", {0.9f, 0.3f, -1}}});
+  struct Case {
+    std::string run;
+    int orient;
+    std::string priority, format, golden;
+  };
+  const Case cases[] = {
+      {"R1", 2, "Worst sea state", "Full", "elements_sea_portrait.LIS"},
+      {"R1", 1, "Worst sea state", "Full", "elements_sea_landscape.LIS"},
+      {"R1", 3, "Worst sea state", "Full", "elements_sea_wide.LIS"},
+      {"R1", 1, "Worst usage factor", "Summary", "elements_landscape_summary.LIS"},
+      {"H1", 1, "Worst Usage Factor", "Full", "hotspots_landscape.LIS"},
+      {"H1", 3, "Worst Usage Factor", "Full", "hotspots_wide.LIS"},
+      {"H1", 2, "Worst Sea State", "Full", "hotspots_sea_portrait.LIS"},
+      {"H1", 1, "Worst Sea State", "Full", "hotspots_sea_landscape.LIS"},
+      {"H1", 3, "Worst Sea State", "Summary", "hotspots_sea_wide.LIS"},
+  };
+  for (const Case& c : cases) {
+    DACHIC("PRINT ORIENT", c.orient);
+    Put("RunNam", c.run);
+    PutAlt("Print", "Element");
+    PutAlt("Format", c.format);
+    PutAlt(c.run == "H1" ? "HotPriority" : "ElmPriority", c.priority);
+    PutAlt("Range", "All");
+    PutAlt("SortUF", "Hotspots");
+    int status = -1;
+    const std::string out = Printed("Pri+Fcf+Acc", "FILE", status);
+    EXPECT_EQ(status, 0) << c.golden << Joined();
+    EXPECT_EQ(out, Golden(c.golden)) << c.golden;
+  }
+}
+
 TEST_F(PrintRun, RunOverviewOfTheSectionsBuilt) {
   ElementRun("R1", {0.5f});
   ElementRun("R2", {});

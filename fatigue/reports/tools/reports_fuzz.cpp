@@ -5,9 +5,11 @@
 // PRINT RUN, the run overview and the fatigue-check-results print in every
 // layout. A session on a new model database is started and the model
 // transferred once; each input runs on a copy of it (see
-// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or
-// read out of bounds. Rate: about 2.7 inputs a second of one core under ASan
-// and UBSan (0.9 when each input started its own session).
+// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
+// out of bounds. Rate: about 1.5 inputs a second under ASan and UBSan
+// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
+// 8-core machine); an input takes about 0.32 s, against 1.38 s when each
+// input started its own session (side by side).
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

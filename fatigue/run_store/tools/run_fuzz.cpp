@@ -7,8 +7,10 @@
 // session, the transfer of the model and the stored records are made once;
 // each input runs on a copy of them (see testing/fuzz_snapshot.h). Nothing
 // may crash, hang, stop the program or read out of bounds; damage gives a
-// message and a status. Rate: about 10 inputs a second of one core under
-// ASan and UBSan (0.9 when each input started its own session).
+// message and a status. Rate: about 3.0 inputs a second under ASan and UBSan
+// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
+// 8-core machine); an input takes about 0.16 s, against 0.92 s when each
+// input started its own session (side by side).
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

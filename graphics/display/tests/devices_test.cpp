@@ -46,8 +46,8 @@ TEST_F(DisplayTest, DeviceListKeepsTenDevices) {
 
 TEST_F(DisplayTest, PlotFileNamesAndMessages) {
   vtest::TempDir dir("dw");
-  S().plot_prefix = dw::Fixed(dir.dir() + "", 72);
-  S().plot_name = dw::Fixed("PLOT", 72);
+  S().plot_prefix = FPadded(dir.dir() + "", 72);
+  S().plot_name = FPadded("PLOT", 72);
   struct Case {
     int device;
     const char* extension;  // nullptr: no plot file
@@ -84,8 +84,8 @@ TEST_F(DisplayTest, PlotFileNamesAndMessages) {
 
 TEST_F(DisplayTest, RecordPlotFilesKeepTheOlderOne) {
   vtest::TempDir dir("dw");
-  S().plot_prefix = dw::Fixed(dir.dir() + "", 72);
-  S().plot_name = dw::Fixed("RUN", 72);
+  S().plot_prefix = FPadded(dir.dir() + "", 72);
+  S().plot_name = FPadded("RUN", 72);
   int status = 0;
   DWSDEV(13, status);
   for (int run = 0; run < 2; ++run) {
@@ -97,7 +97,7 @@ TEST_F(DisplayTest, RecordPlotFilesKeepTheOlderOne) {
   EXPECT_TRUE(std::filesystem::exists(dir.dir() + "RUN.PLO"));
   EXPECT_TRUE(std::filesystem::exists(dir.dir() + "RUN.PLO.bak"));
   // An unopenable place is refused with the run-time's reason.
-  S().plot_prefix = dw::Fixed(dir.dir() + "no/such/", 72);
+  S().plot_prefix = FPadded(dir.dir() + "no/such/", 72);
   Clear();
   DWOFIL("OPEN", status);
   EXPECT_EQ(status, -2);
@@ -112,8 +112,8 @@ TEST_F(DisplayTest, RecordPlotFilesKeepTheOlderOne) {
 // close fails with status -4 and the next plot file opens.
 TEST_F(DisplayTest, FailedByteFileIsNotReportedClosed) {
   vtest::TempDir dir("dw");
-  S().plot_prefix = dw::Fixed(dir.dir() + "", 72);
-  S().plot_name = dw::Fixed("FULL", 72);
+  S().plot_prefix = FPadded(dir.dir() + "", 72);
+  S().plot_name = FPadded("FULL", 72);
   int status = 0;
   DWSDEV(90, status);
   DWOFIL("OPEN", status);
@@ -126,7 +126,7 @@ TEST_F(DisplayTest, FailedByteFileIsNotReportedClosed) {
   EXPECT_EQ(status, -4);
   EXPECT_TRUE(Said("Ploven error: Cannot close plot file (byte I/O) " + dir.dir() + "FULL.PS"));
   EXPECT_FALSE(Said("Closed plot file:"));
-  S().plot_name = dw::Fixed("NEXT", 72);
+  S().plot_name = FPadded("NEXT", 72);
   DWOFIL("OPEN", status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Said("Opened plot file: " + dir.dir() + "NEXT.PS"));

@@ -20,7 +20,7 @@ void FixedClock(std::string& date, std::string& time) {
 TEST_F(CaptureTest, TitleBlockTextsLogoAndRule) {
   int status = 0;
   DWINIT("VERGOL", "3.4-02", "KALIX PROG VERS DATE TIME ZQB", 30, status);
-  S().titles[0] = dw::Fixed("NORDIC OFFSHORE", 60);
+  S().titles[0] = FPadded("NORDIC OFFSHORE", 60);
   S().clock = FixedClock;
   S().draw_charact = 0;
   DWSDEV(gktest::kTestType, status);

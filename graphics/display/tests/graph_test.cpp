@@ -333,7 +333,7 @@ TEST_F(CaptureTest, TextsLinesAndSizes) {
   const float at[3] = {0, 0, 0};
   const char lines[3][20] = {"first", "second", "third"};
   std::string block;
-  for (const auto& l : lines) block += dw::Fixed(l, 20);
+  for (const auto& l : lines) block += FPadded(l, 20);
   size_t from = Lines().size();
   DWDTXL(0, at, block.data(), 20, 3, status);
   std::vector<std::string> got;

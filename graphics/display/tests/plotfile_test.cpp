@@ -82,7 +82,7 @@ class PlotFileTest : public db::test::DsTest {
     std::string xt = "Peak period Tp [s]", yt = "Damage {per year}";
     DWOATI("PUT", "X", FText(xt));
     DWOATI("PUT", "Y", FText(yt));
-    std::string free = dw::Fixed("Hs @ 5 m |a|", 26);
+    std::string free = FPadded("Hs @ 5 m |a|", 26);
     DWOPTX("PUT", 1, free.data(), 26);
     DWBDRW(status);
     ASSERT_EQ(status, 0);

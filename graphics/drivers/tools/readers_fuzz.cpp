@@ -4,6 +4,9 @@
 // reader must answer true or false with a reason; any crash, hang,
 // sanitizer report or unbounded allocation is a finding.
 //
+// Rate: about 6,400 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60
+// s with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root):
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     graphics/drivers/plot_readers.cpp graphics/drivers/cgm_writer.cpp \

@@ -37,12 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixed(std::string_view t, std::size_t n) {
-  std::string s(t.substr(0, std::min(t.size(), n)));
-  s.resize(n, ' ');
-  return s;
-}
-
 const std::string& Dir() {
   static const std::string d = [] {
     const fs::path p = fs::temp_directory_path() / ("display_bench_" + std::to_string(getpid()));
@@ -110,7 +104,7 @@ void NewDatabase() {
     }
     DEDCID(ierr);
     if (dir == 1) {
-      DAINCD(Fixed("PFX", 32), Fixed("BENCH", 32), "VERGOL", "3.4-02", " 8-OCT-2009", 0, 10, st);
+      DAINCD(FPadded("PFX", 32), FPadded("BENCH", 32), "VERGOL", "3.4-02", " 8-OCT-2009", 0, 10, st);
       RSINCD(14, st);
       DACHIC("DISP DEVICE", 72);
       PUTSUP("COMMON", 0, 0, "Directory 1 for Common Data", 0, 1, " 8-OCT-2009", 0, st);
@@ -120,7 +114,7 @@ void NewDatabase() {
 }
 
 void Transfer(const std::string& name, int n) {
-  std::string typ = Fixed("RIGID-MOTION", 16), txt = Fixed(name, 216);
+  std::string typ = FPadded("RIGID-MOTION", 16), txt = FPadded(name, 216);
   int cpx = 1, st = 0;
   float dep = 0;
   TRCACC("PUT", name, FText(typ), FText(txt), cpx, dep, st);
@@ -131,7 +125,7 @@ void Transfer(const std::string& name, int n) {
 }
 
 int Display(const char* action) {
-  std::string a = Fixed(action, 60);
+  std::string a = FPadded(action, 60);
   int st = 9;
   PCDISF(FText(a), st);
   return st;
@@ -145,7 +139,7 @@ void ResponseVariableGraph(benchmark::State& state) {
   for (int k = 1; k <= 7; ++k) {
     names.push_back("RV" + std::to_string(k));
     Transfer(names.back(), 201);
-    flat += Fixed(names.back(), 72);
+    flat += FPadded(names.back(), 72);
   }
   int st = 0, n = 0;
   const float dir = 0;
@@ -164,7 +158,7 @@ void SecondOrderSurface(benchmark::State& state) {
   StartOnce();
   NewDatabase();
   const int m = static_cast<int>(state.range(0));
-  std::string typ = Fixed("DRIFT-FORCE", 16), txt = Fixed("Drift", 216);
+  std::string typ = FPadded("DRIFT-FORCE", 16), txt = FPadded("Drift", 216);
   int cpx = 1, st = 0;
   float dep = 0;
   TR2ACC("PUT", "QTF", FText(typ), FText(txt), cpx, dep, st);

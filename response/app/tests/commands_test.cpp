@@ -24,7 +24,7 @@ using Ints = std::vector<int>;
 class Commands : public FileReadTest {
  protected:
   static int Call(void (*cb)(FText, int&), const std::string& action) {
-    std::string a = Fixed(action, 60);
+    std::string a = FPadded(action, 60);
     int st = 9;
     cb(FText(a), st);
     return st;
@@ -63,7 +63,7 @@ class Commands : public FileReadTest {
   // A response variable of the current data set with one direction and the
   // Froude numbers FROS.
   static void Variable(const std::string& name, const Reals& fros) {
-    std::string typ = Fixed("RIGID-MOTION", 16), txt = Fixed(name + " text", 216);
+    std::string typ = FPadded("RIGID-MOTION", 16), txt = FPadded(name + " text", 216);
     int cpx = 1, st = 0;
     float dep = 0;
     TRCACC("PUT", name, FText(typ), FText(txt), cpx, dep, st);
@@ -76,7 +76,7 @@ class Commands : public FileReadTest {
   static void Spectrum(const std::string& name) {
     int st = 0;
     SETCDR(1, st);
-    std::string typ = Fixed("WAV-SPC-PM", 16), txt = Fixed("PM", 216);
+    std::string typ = FPadded("WAV-SPC-PM", 16), txt = FPadded("PM", 216);
     int scale[2] = {1, 1}, npar = 2;
     float par[2] = {3, 8};
     EFPFUN("PUT", name, FText(typ), FText(txt), scale, npar, par, st);
@@ -172,7 +172,7 @@ TEST_F(Commands, DeleteTheLastTwoWaveSpectraThenRefill) {
   int n = 0, st = 0;
   XSPTVC("Name", std::string(72, ' ').data(), 72, 1, n, st);
   EXPECT_EQ(Call(PCDELF, "Del+WSP+Nam+Fil"), 0) << ::testing::PrintToString(Lines());
-  std::string both = Fixed("PM1", 72) + Fixed("PM2", 72);
+  std::string both = FPadded("PM1", 72) + FPadded("PM2", 72);
   XSPTVC("Name", both.data(), 72, 2, n, st);
   test_stub::ClearCaptured();
   EXPECT_EQ(Call(PCDELF, "Del+WSP+Acc"), 0);
@@ -183,11 +183,11 @@ TEST_F(Commands, DeleteTheLastTwoWaveSpectraThenRefill) {
   EXPECT_EQ(Call(PCDELF, "Del+WSP+Nam+Fil"), 0);  // silent right after the deletion
   EXPECT_TRUE(Lines().empty());
   EXPECT_EQ(Call(PCDELF, "Del+WSP+Nam+Fil"), 1);
-  EXPECT_TRUE(Said("No " + Fixed("Wave Spectrum", 23) + " exist, thus none can be deleted."));
+  EXPECT_TRUE(Said("No " + FPadded("Wave Spectrum", 23) + " exist, thus none can be deleted."));
   // A response variable goes with its data records; another stays whole.
   Variable("RV1", {0.0f, 0.1f});
   Variable("RV2", {0.0f});
-  both = Fixed("RV1", 72);
+  both = FPadded("RV1", 72);
   XSPTVC("Name", both.data(), 72, 1, n, st);
   EXPECT_EQ(Call(PCDELF, "Del+RVa+Acc"), 0);
   EXPECT_FALSE(EFFEXT("TRC.NAM", " ", "RV1"));
@@ -253,7 +253,7 @@ TEST_F(Commands, CreateNameChecksListsAndUpdates) {
 
 TEST_F(Commands, ChangeSetsOneMatrixElementAndAPoint) {
   AddCurrentBody("SHIP");
-  std::string txt = Fixed("Body mass", 144);
+  std::string txt = FPadded("Body mass", 144);
   float par[8] = {};
   int npar = 8, st = 0;
   MACACC("PUT", " ", "BODYMASS", FText(txt), npar, par, st);

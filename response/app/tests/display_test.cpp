@@ -55,7 +55,7 @@ class Display : public PrintDatabase {
     int st = 0;
     DWINIT("VERGOL", "3.4-02", "KALIX PROG VERS DATE", 30, st);
     ASSERT_EQ(st, 0);
-    DAINCD(Fixed("PFX", 32), Fixed("RES", 32), "VERGOL", "3.4-02", " 8-OCT-2009", 0, 10, st);
+    DAINCD(FPadded("PFX", 32), FPadded("RES", 32), "VERGOL", "3.4-02", " 8-OCT-2009", 0, 10, st);
     DACHIC("DISP DEVICE", 72);
     int one = 1;
     JVREGF(rt::AsRoutine(&PCDISF), "PCDISF  ", one);
@@ -72,7 +72,7 @@ class Display : public PrintDatabase {
   }
 
   static int Call(const std::string& action) {
-    std::string a = Fixed(action, 60);
+    std::string a = FPadded(action, 60);
     int st = 9;
     PCDISF(FText(a), st);
     return st;
@@ -84,7 +84,8 @@ class Display : public PrintDatabase {
   // A transfer function of the current data set at direction 0, Froude
   // number 0, with complex values RE + i IM at frequencies W.
   static void Transfer(const std::string& name, const Reals& w, const Reals& re, const Reals& im, int cpx = 1) {
-    std::string typ = Fixed("RIGID-MOTION", 16), txt = Fixed(name + " motion", 72) + Fixed("Frequency (rad/s)", 144);
+    std::string typ = FPadded("RIGID-MOTION", 16),
+                txt = FPadded(name + " motion", 72) + FPadded("Frequency (rad/s)", 144);
     int c = cpx, st = 0;
     float dep = 0;
     TRCACC("PUT", name, FText(typ), FText(txt), c, dep, st);
@@ -93,8 +94,8 @@ class Display : public PrintDatabase {
   }
   static void Spectrum(int number, const Reals& par) {
     std::string name = "INRS" + std::string(4 - std::to_string(number).size(), ' ') + std::to_string(number);
-    std::string typ = Fixed("RES-SPC-AUTO", 16),
-                txt = Fixed("Heave " + std::to_string(number), 72) + Fixed("Frequency", 72) + Fixed("S(w)", 72);
+    std::string typ = FPadded("RES-SPC-AUTO", 16),
+                txt = FPadded("Heave " + std::to_string(number), 72) + FPadded("Frequency", 72) + FPadded("S(w)", 72);
     int scale[2] = {1, 1}, npar = static_cast<int>(par.size()), st = 0;
     Reals p = par;
     EFPFUN("PUT", name, FText(typ), FText(txt), scale, npar, p.data(), st);
@@ -251,7 +252,7 @@ TEST_F(Display, FillsNameTheirIdentsAndReportEmptyLists) {
   int st = 0;
   SETCDR(1, st);
   for (float d : {0.0f, 90.0f}) {
-    std::string txt(72, ' '), sta = Fixed("NONE", 8);
+    std::string txt(72, ' '), sta = FPadded("NONE", 8);
     float prb = 0.5f;
     FWDACC("PUT", d, FText(txt), prb, FText(sta), st);
   }
@@ -269,7 +270,7 @@ TEST_F(Display, FillsNameTheirIdentsAndReportEmptyLists) {
     EXPECT_EQ(GetReals(c.ident), (Reals{0, 90})) << c.action;
   }
   // A co-spectrum list shows the numbers of the spectra.
-  std::string typ = Fixed("RES-SPC-CROSS", 16), txt(216, ' ');
+  std::string typ = FPadded("RES-SPC-CROSS", 16), txt(216, ' ');
   int scale[2] = {1, 1}, npar = 1;
   float p = 1;
   EFPFUN("PUT", "INRC  12", FText(typ), FText(txt), scale, npar, &p, st);
@@ -280,7 +281,7 @@ TEST_F(Display, FillsNameTheirIdentsAndReportEmptyLists) {
   EXPECT_EQ(Call("Dis+RVa+Bdy+Fil"), 0);
   EXPECT_TRUE(Lines().empty());
   // Only second-order functions: a note, no failure.
-  std::string t2 = Fixed("DRIFT-FORCE", 16), x2(216, ' ');
+  std::string t2 = FPadded("DRIFT-FORCE", 16), x2(216, ' ');
   int cpx = 1;
   float dep = 0;
   TR2ACC("PUT", "QTF", FText(t2), FText(x2), cpx, dep, st);
@@ -291,7 +292,7 @@ TEST_F(Display, FillsNameTheirIdentsAndReportEmptyLists) {
 }
 
 TEST_F(Display, MatrixElementsByRowAndColumnWithConstantAxes) {
-  std::string txt = Fixed("added mass", 72) + Fixed("Mass (kg)", 72);
+  std::string txt = FPadded("added mass", 72) + FPadded("Mass (kg)", 72);
   float par[8] = {};
   int npar = 8, st = 0;
   MACACC("PUT", "SHIP", "ADDMASS", FText(txt), npar, par, st);
@@ -320,7 +321,7 @@ TEST_F(Display, ASingleSpecificPointInAWindowAroundIt) {
   int st = 0;
   SETCDR(1, st);
   const float xyz[3] = {1, 2, 30};
-  PUTSPP(1, "P1", Fixed("Crane tip", 72), xyz, st);
+  PUTSPP(1, "P1", FPadded("Crane tip", 72), xyz, st);
   SETCDR(dir_ship_, st);
   Texts("Spec", {"P1"});
   Alt("Plane", "YZ Plane");
@@ -370,7 +371,7 @@ TEST_F(Display, SpectrumParametersAgreeRelativelyOrNearZeroAbsolutely) {
 }
 
 TEST_F(Display, SecondOrderSurfacesScaleLargeAmplitudesAndContoursNeedUsableLevels) {
-  std::string typ = Fixed("DRIFT-FORCE", 16), txt = Fixed("Drift", 72) + Fixed("Frequency", 144);
+  std::string typ = FPadded("DRIFT-FORCE", 16), txt = FPadded("Drift", 72) + FPadded("Frequency", 144);
   int cpx = 1, st = 0;
   float dep = 0;
   TR2ACC("PUT", "QTF", FText(typ), FText(txt), cpx, dep, st);
@@ -396,7 +397,7 @@ TEST_F(Display, SecondOrderSurfacesScaleLargeAmplitudesAndContoursNeedUsableLeve
 }
 
 TEST_F(Display, SecondOrderCurvesHoldOneFrequencyQuantityFixed) {
-  std::string typ = Fixed("DRIFT-FORCE", 16), txt = Fixed("Drift", 72) + Fixed("Frequency", 144);
+  std::string typ = FPadded("DRIFT-FORCE", 16), txt = FPadded("Drift", 72) + FPadded("Frequency", 144);
   int cpx = 1, st = 0;
   float dep = 0;
   TR2ACC("PUT", "QTF", FText(typ), FText(txt), cpx, dep, st);
@@ -440,7 +441,7 @@ TEST_F(Display, SecondOrderCurvesHoldOneFrequencyQuantityFixed) {
 }
 
 TEST_F(Display, LongTermResultsOverAllDirectionsAndSummationRecords) {
-  std::string typ = Fixed("RESPONSE", 16), txt = Fixed("Heave", 216);
+  std::string typ = FPadded("RESPONSE", 16), txt = FPadded("Heave", 216);
   int st = 0;
   LTCACC("PUT", "LTH", FText(typ), FText(txt), st);
   const Reals q = {2, 4, 6, 8, 10, 12, 14}, x = {1, 2, 3, 4, 5, 6, 7};
@@ -475,7 +476,7 @@ TEST_F(Display, PlotRepeatsTheLastDisplayFromItsRememberedItems) {
   ASSERT_GT(Calls("DWNCUR"), 0);
   dw::ClearCallLog();
   ui::databuf::ResetForTests();
-  std::string a = Fixed("Dis+Ref+Acc", 60);
+  std::string a = FPadded("Dis+Ref+Acc", 60);
   int st = 9;
   PCPLOT(FText(a), st);
   EXPECT_EQ(st, 0) << ::testing::PrintToString(Lines());
@@ -491,7 +492,7 @@ TEST_F(Display, APlotFileHoldsTheCurvesOfTheLastDisplay) {
   DACHTC("FIL PLO PRFX", dir_.dir());
   int before = 0, after = 0, st = 9;
   DAGEIC("DISP DESTINA", before);
-  std::string a = Fixed("Fil+Plo+Acc", 60);
+  std::string a = FPadded("Fil+Plo+Acc", 60);
   PCPLOT(FText(a), st);
   EXPECT_EQ(st, 0) << ::testing::PrintToString(Lines());
   DAGEIC("DISP DESTINA", after);

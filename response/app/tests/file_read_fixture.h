@@ -68,7 +68,7 @@ class FileReadTest : public StoreDatabase {
     XSPTXT("Prefix", dir_.dir(), st);
     XSPTXT("Name", name, st);
     XSPALT("Format", format, st);
-    std::string a = Fixed("Fil+Rea+Acc", 60);
+    std::string a = FPadded("Fil+Rea+Acc", 60);
     int status = 9;
     PCREAD(FText(a), status);
     return status;

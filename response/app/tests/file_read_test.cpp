@@ -38,7 +38,7 @@ std::string Dump() {
   std::ostringstream o;
   int st = 0, t = 0, fld = 0, kind = 0, nsets = 0;
   SETCDR(1, st);
-  DSNAME(Fixed("SUP.NAM", 16), t, fld, kind, st);
+  DSNAME(FPadded("SUP.NAM", 16), t, fld, kind, st);
   DSNREC(t, nsets);
   for (int ds = 1; ds <= nsets; ++ds) {
     SETCDR(ds, st);
@@ -263,6 +263,8 @@ struct Refusal {
   std::vector<HydroModel> before;  // read first
   HydroModel file;
   std::vector<std::string> said;
+  int taken = 0;        // a directory made before without a data set (as the fatigue results' are)
+  bool closed = false;  // and closed again
 };
 
 TEST_F(FileRead, RefusedFilesChangeNothing) {
@@ -274,6 +276,10 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
   for (int c = 2; c <= 11; ++c) conditions.conditions.push_back({c, 1, float(c)});
   std::vector<HydroModel> nine;
   for (int b = 0; b < 9; ++b) nine.push_back(Single("S" + std::to_string(b)));
+  // Other global values than those stored, which a refusal leaves.
+  HydroModel single = Single("ONE"), pair = Pair();
+  single.gravity = pair.gravity = 9.8;
+  single.density = pair.density = 1000;
   const std::vector<Refusal> cases = {
       {"second multiple-body file",
        {Pair()},
@@ -293,6 +299,17 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
       {"more bodies than free data sets", {nine.begin(), nine.end() - 1}, Pair(), {"is too large"}},
       {"eleven body numbers", {}, eleven, {"Number of bodies in the interface file", "Maximum number is  10"}},
       {"eleven conditions of a body", {}, conditions, {"Number of conditions of one body"}},
+      {"directory of the body taken",
+       {},
+       single,
+       {"The data base directory of body ONE cannot be created", "The FILE READ command is terminated"},
+       2},
+      {"directory of the second body taken, closed",
+       {},
+       pair,
+       {"The data base directory of body B cannot be created", "The FILE READ command is terminated"},
+       3,
+       true},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
@@ -300,10 +317,19 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
     SetUp();
     int k = 0;
     for (const HydroModel& b : c.before) ASSERT_EQ(ReadFile(b, "B" + std::to_string(k++)), 0);
+    if (c.taken > 0) {
+      Open(c.taken, JNEWRW);
+      int ierr = 0;
+      DEDIDT(ierr);
+      if (c.closed) DSDIRS(10, c.taken, 1, ierr);
+      ASSERT_EQ(ierr, 0);
+      SETCDR(1, ierr);
+    }
     const std::string settings = Settings(), before = Dump();
     test_stub::ClearCaptured();
     EXPECT_EQ(ReadFile(c.file, "REFUSED"), 1);
     for (const std::string& s : c.said) EXPECT_TRUE(Said(s)) << s << ::testing::PrintToString(Lines());
+    EXPECT_FALSE(Said("Transferring data for body")) << ::testing::PrintToString(Lines());
     EXPECT_EQ(CurrentDirectory(), 1);
     EXPECT_EQ(Settings(), settings);
     EXPECT_EQ(Dump(), before);
@@ -348,7 +374,7 @@ TEST_F(FileRead, TooManyHeadingsStoreTheBodyButNoTransferFunctionAndFail) {
   SETCDR(2, st);
   EXPECT_FALSE(Exists("SURGE"));
   int t = 0, f = 0, k = 0, nrec = 0;
-  DSNAME(Fixed("BOD.NAM", 16), t, f, k, st);
+  DSNAME(FPadded("BOD.NAM", 16), t, f, k, st);
   DSNREC(t, nrec);
   EXPECT_EQ(nrec, 1);
   float clen = 0;

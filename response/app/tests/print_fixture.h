@@ -62,12 +62,12 @@ class PrintDatabase : public StoreDatabase {
     const auto nam = Field("BOD.NAM");
     int rec = -1;
     DSRECN(nam.first, rec, ierr);
-    std::string n = Fixed(name, 16);
+    std::string n = FPadded(name, 16);
     int nchar = 16;
     DSCVA1(JPUT, nam.first, rec, nam.second, FText(n), nchar);
     for (const auto& [field, lines] : {std::pair{"BOD.TEX", text}, std::pair{"BOD.DAT", dates}}) {
       std::string buf;
-      for (int k = 0; k < 10; ++k) buf += Fixed(k < static_cast<int>(lines.size()) ? lines[k] : "", 72);
+      for (int k = 0; k < 10; ++k) buf += FPadded(k < static_cast<int>(lines.size()) ? lines[k] : "", 72);
       int used = 10, len = 72;
       DSCAR1(JPUT, nam.first, rec, Field(field).second, buf.data(), 72, 10, used, len);
     }
@@ -78,13 +78,13 @@ class PrintDatabase : public StoreDatabase {
     return dir;
   }
   static void Variable(const std::string& name, const std::string& type) {
-    std::string typ = Fixed(type, 16), txt = Fixed(name + " transfer function", 216);
+    std::string typ = FPadded(type, 16), txt = FPadded(name + " transfer function", 216);
     int cpx = 1, st = 0;
     float dep = 0;
     TRCACC("PUT", name, FText(typ), FText(txt), cpx, dep, st);
   }
   static void SecondOrder(const std::string& name, const std::string& text) {
-    std::string typ = Fixed("DRIFT-FORCE", 16), txt = Fixed(text, 216);
+    std::string typ = FPadded("DRIFT-FORCE", 16), txt = FPadded(text, 216);
     int cpx = 1, st = 0;
     float dep = 0;
     TR2ACC("PUT", name, FText(typ), FText(txt), cpx, dep, st);
@@ -93,22 +93,22 @@ class PrintDatabase : public StoreDatabase {
     ASSERT_EQ(st, 0);
   }
   static void Function(const std::string& name, const std::string& type, const Reals& par, const std::string& text) {
-    std::string typ = Fixed(type, 16), txt = Fixed(text, 216);
+    std::string typ = FPadded(type, 16), txt = FPadded(text, 216);
     int scale[2] = {1, 1}, npar = static_cast<int>(par.size()), st = 0;
     EFPFUN("PUT", name, FText(typ), FText(txt), scale, npar, const_cast<float*>(par.data()), st);
     ASSERT_EQ(st, 0) << name;
   }
   static void Point(const std::string& name, const std::string& text, Reals xyz) {
     int st = 0;
-    PUTSPP(1, name, Fixed(text, 72), xyz.data(), st);
+    PUTSPP(1, name, FPadded(text, 72), xyz.data(), st);
   }
   // Workability analysis NAME over DIRS with the variables VARS (values
   // 100 - direction / 10 - variable index).
   static void Workability(const std::string& name, const Reals& dirs, const std::vector<std::string>& vars) {
-    std::string txt = Fixed(name + " analysis of the operations in the field", 72), sca;
+    std::string txt = FPadded(name + " analysis of the operations in the field", 72), sca;
     Reals occ;
     for (std::size_t i = 0; i < dirs.size(); ++i) {
-      sca += Fixed(i % 2 ? "SCAT2" : "SCAT1", 8);
+      sca += FPadded(i % 2 ? "SCAT2" : "SCAT1", 8);
       occ.push_back(i % 2 ? 0.25f : 1500.4f);
     }
     int n = static_cast<int>(dirs.size()), st = 0;
@@ -125,7 +125,7 @@ class PrintDatabase : public StoreDatabase {
   // Data-buffer values of the dialogs.
   static void Texts(const char* key, const std::vector<std::string>& v) {
     std::string buf;
-    for (const std::string& s : v) buf += Fixed(s, 72);
+    for (const std::string& s : v) buf += FPadded(s, 72);
     int n = 0, st = 0;
     XSPTVC(key, buf.data(), 72, static_cast<int>(v.size()), n, st);
   }

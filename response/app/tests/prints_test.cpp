@@ -46,9 +46,9 @@ class Prints : public PrintDatabase {
     Function("INRS  12", "RES-SPC-AUTO", {1, 0, 0, 0, 0, 0, 0, 0, 0}, "Nothing");
     Function("INRC   3", "RES-SPC-CROSS", {1, 0.1f, 0.7f, 0.25f, 0.4f, 0, 0, 0, 0}, "Heave with pitch");
     Function("ISTR   7", "SHO-TRM-RESP", {1}, "Short term heave");
-    std::string typ = Fixed("RESPONSE", 16), txt = Fixed("Long term heave", 216);
+    std::string typ = FPadded("RESPONSE", 16), txt = FPadded("Long term heave", 216);
     LTCACC("PUT", "LTHEAVE", FText(typ), FText(txt), st);
-    std::string mtxt = Fixed("Added mass", 144);
+    std::string mtxt = FPadded("Added mass", 144);
     float par[8] = {};
     int npar = 8;
     MACACC("PUT", "SHIP", "ADDMASS", FText(mtxt), npar, par, st);

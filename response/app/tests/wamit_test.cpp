@@ -42,7 +42,7 @@ class Wamit : public FileReadTest {
     int st = 0, t = 0, fld = 0, kind = 0, n = 0, cur = 0;
     GETCDR(cur);
     SETCDR(1, st);
-    DSNAME(Fixed("SUP.NAM", 16), t, fld, kind, st);
+    DSNAME(FPadded("SUP.NAM", 16), t, fld, kind, st);
     DSNREC(t, n);
     SETCDR(cur, st);
     return n;

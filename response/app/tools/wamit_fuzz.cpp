@@ -5,6 +5,9 @@
 // FILE READ. Nothing may crash or hang; the command ends with status 0 or
 // 1, and a status of 1 comes with a message.
 //
+// Rate: about 5.3 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build and run (from the repository root, scratch files under /tmp):
 //   SRCS=$(find runtime windowing ui database print dhs numerics interface_files graphics environment \
 //          settings_dialogs response/store response/compute response/app -name '*.cpp' \

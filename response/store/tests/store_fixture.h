@@ -73,7 +73,7 @@ class StoreDatabase : public ::testing::Test {
   }
   // Creates or opens directory DIR of the database and makes it current.
   static void Open(int dir, int mode) {
-    std::string text = Fixed("Directory " + std::to_string(dir), 80);
+    std::string text = FPadded("Directory " + std::to_string(dir), 80);
     int mxtab = 96, mxfld = 288, msdir = 0, ierr = 0;
     DSDIRO(10, dir, mode, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
     ASSERT_EQ(ierr, 0);
@@ -112,7 +112,7 @@ class StoreDatabase : public ::testing::Test {
   // The identifiers of field NAME in the current directory.
   static std::pair<int, int> Field(const std::string& name) {
     int t = 0, f = 0, k = 0, st = 0;
-    DSNAME(Fixed(name, 16), t, f, k, st);
+    DSNAME(FPadded(name, 16), t, f, k, st);
     EXPECT_EQ(st, 0) << name;
     return {t, f};
   }

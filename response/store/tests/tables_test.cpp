@@ -208,7 +208,7 @@ TEST_F(Tables, CommonDirectoryHoldsEveryFieldAsDefined) {
   for (const FieldSpec& f : kFields) {
     SCOPED_TRACE(f.name);
     int t = 0, fld = 0, kind = 0, st = 0;
-    DSNAME(Fixed(f.name, 16), t, fld, kind, st);
+    DSNAME(FPadded(f.name, 16), t, fld, kind, st);
     ASSERT_EQ(st, 0);
     const std::vector<int>& v = sizes[f.name];
     ASSERT_EQ(v.size(), 9u);
@@ -242,8 +242,8 @@ TEST_F(Tables, CommonRecordOfANewDatabase) {
   const char* ints[] = {"SUP.TYP", "SUP.IDX", "SUP.HIE", "SUP.DDS", "SUP.RIF"};
   for (int k = 0; k < 5; ++k) DSIVA1(JGET, tab, a, Field(ints[k]).second, v[k]);
   EXPECT_EQ(std::vector<int>(v, v + 5), (std::vector<int>{0, 0, 0, 1, 0}));
-  EXPECT_EQ(GetText(tab, a, Field("SUP.TXT").second, 72), Fixed("Directory 1 for Common Data", 72));
-  EXPECT_EQ(GetText(tab, a, Field("SUP.DAT").second, 72), Fixed(" 8-OCT-2009", 72));
+  EXPECT_EQ(GetText(tab, a, Field("SUP.TXT").second, 72), FPadded("Directory 1 for Common Data", 72));
+  EXPECT_EQ(GetText(tab, a, Field("SUP.DAT").second, 72), FPadded(" 8-OCT-2009", 72));
 }
 
 TEST_F(Tables, BodyDirectoryHoldsExactlyTheSeventeenInOrder) {
@@ -260,7 +260,7 @@ TEST_F(Tables, BodyDirectoryHoldsExactlyTheSeventeenInOrder) {
   EXPECT_EQ(after, kSeventeen);
   for (const char* absent : {"SUP.NAM", "DWC.NAM", "DWF.FRQ"}) {
     int t = 0, f = 0, k = 0;
-    DSNAME(Fixed(absent, 16), t, f, k, st);
+    DSNAME(FPadded(absent, 16), t, f, k, st);
     EXPECT_EQ(st, -1) << absent;
   }
 }

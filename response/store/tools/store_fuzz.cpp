@@ -15,6 +15,9 @@
 // a sanitizer report. Any crash, fatal stop, hang or sanitizer report is a
 // finding.
 //
+// Rate: about 13 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root):
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime ui graphics/kernel database print dhs numerics interface_files environment \
@@ -252,7 +255,7 @@ const ListField kLists[] = {
 
 std::pair<int, int> Field(const char* name) {
   int t = 0, f = 0, k = 0, st = 0;
-  DSNAME(resp::Fixed(name, 16), t, f, k, st);
+  DSNAME(FPadded(name, 16), t, f, k, st);
   return st == 0 ? std::pair{t, f} : std::pair{0, 0};
 }
 
@@ -498,7 +501,7 @@ void Call(In& in) {
     default: {
       std::string names(static_cast<std::size_t>(std::max(room, 4)) * 72, ' ');
       int count = std::min(4, std::max(room, 0));
-      for (int k = 0; k < count; ++k) names.replace(static_cast<std::size_t>(k) * 72, 8, resp::Fixed(in.name(), 8));
+      for (int k = 0; k < count; ++k) names.replace(static_cast<std::size_t>(k) * 72, 8, FPadded(in.name(), 8));
       BODPAI(room, names.data(), 72, count, st);
       char code[16], b1[17], b2[17];
       BODLST(in.name(), FText(code), FText(b1), FText(b2), st);

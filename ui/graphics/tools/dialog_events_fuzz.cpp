@@ -7,6 +7,9 @@
 // named by title (the controls' labels) or by handle ("@N"). Any outcome
 // but a crash, a hang or a sanitizer report is sound.
 //
+// Rate: about 6.2 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on a busy 8-core machine).
+//
 // Build (from the repository root) and run:
 //   clang++ -std=c++20 -g -O1 -w -fsanitize=fuzzer,address,undefined -I. \
 //     $(find runtime windowing ui -name '*.cpp' | grep -v -e /tests/ -e /tools/ -e /benchmarks/ -e /x11/) \
