@@ -19,7 +19,7 @@ struct Kind {
   const char* hook;    // called with the name before a record goes
   const char* none1;   // the message of an empty list (none: the list is put)
   const char* none2;
-  bool env::Kept::* deleted;  // the last accept deleted: the next empty fill is quiet
+  bool env::Kept::*deleted;  // the last accept deleted: the next empty fill is quiet
 };
 
 const Kind kDamping = {"EFDLQD", "EqD", "FUN.NAM", "EQU-DMP", nullptr, nullptr, nullptr, nullptr};
@@ -106,4 +106,3 @@ void EFDLQS(FText action, int& status) { Run(kSpectrum, action, status); }
 void EFDLSP(FText action, int& status) { Run(kSpreading, action, status); }
 void EFDLWS(FText action, int& status) { Run(kStatistics, action, status); }
 void EFDLSN(FText action, int& status) { Run(kCurves, action, status); }
-

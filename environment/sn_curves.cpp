@@ -63,7 +63,6 @@ void EFSNLC(std::string_view code, int& found) {
     if (c == k) found = 1;
 }
 
-
 void EFGSNC(std::string_view name, FText typ, FText txt, FText opt, float* par, int& npar, float* thi, int& status) {
   status = 0;
   const env::SncFields f;

@@ -46,7 +46,7 @@ void FGSOUT(std::string_view type, const float* d, float seglen, int& npl, float
   npl = 0;
   status = 0;
   static constexpr std::string_view kTypes[] = {"GBARM", "GBEAMG", "GBOX",  "GCHAN",  "GCHANR", "GDOBO",
-                                            "GIORH", "GIORHR", "GLSEC", "GLSECR", "GTONP",  "GUSYI"};
+                                                "GIORH", "GIORHR", "GLSEC", "GLSECR", "GTONP",  "GUSYI"};
   const int k = WFABBR(FTrim(type), kTypes, 12);
   if (k < 1) {
     status = -1;

@@ -325,9 +325,9 @@ constexpr Item kPieItems[] = {
         {"Title", "GRA " A " TITLE", Kind::kText, {}, 0, {"TitTyp", 2}},      \
         {"Format", "GRA " A " DEC-FO", Kind::kAlt, kFormats, 1},              \
   }
-const Item kXAxisItems[] = VERGOL_AXIS_ITEMS("X", "X");
-const Item kYAxisItems[] = VERGOL_AXIS_ITEMS("Y", "Y");
-const Item kZAxisItems[] = VERGOL_AXIS_ITEMS("Z", "Z");
+constexpr Item kXAxisItems[] = VERGOL_AXIS_ITEMS("X", "X");
+constexpr Item kYAxisItems[] = VERGOL_AXIS_ITEMS("Y", "Y");
+constexpr Item kZAxisItems[] = VERGOL_AXIS_ITEMS("Z", "Z");
 #undef VERGOL_AXIS_ITEMS
 
 constexpr Item kPlotItems[] = {

@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kKinds = 8;
 constexpr std::string_view kActions[kKinds] = {"Dis+Sup+Acc", "Dis+Mem+Acc", "Dis+Jnt+Acc", "Dis+Ccr+Acc",
-                                           "Dis+Fcr+Acc", "Dis+Str",     "Dis+Shp+Acc", "Dis+Dia+Acc"};
+                                               "Dis+Fcr+Acc", "Dis+Str",     "Dis+Shp+Acc", "Dis+Dia+Acc"};
 
 struct Parameter {
   const char* name;

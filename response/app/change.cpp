@@ -24,15 +24,7 @@ using resp::cmd::InCommon;
 using resp::cmd::Say;
 
 // The objects being changed, kept between the calls of a dialog.
-struct Remembered {
-  std::string variable = std::string(8, ' ');
-  float direction = 0, froude = 0;
-  std::string spectrum = std::string(8, ' ');
-};
-Remembered& R() {
-  static Remembered r;
-  return r;
-}
+resp::cmd::Kept::Change& R() { return resp::cmd::KeptState().change; }
 
 void Missing(const char* what) {
   Say({what, "The CHANGE command is terminated"}, 2);
@@ -441,5 +433,3 @@ void PCCHAF(FText action, int& status) {
     status = 1;
   }
 }
-
-void resp::cmd::ResetChangeForTests() { R() = Remembered{}; }

@@ -101,9 +101,13 @@ int FillDirections(std::string_view ident) {
   return st == 0 ? 0 : 1;
 }
 
+Kept& KeptState() {
+  static Kept k;
+  return k;
+}
+
 void ResetForTests() {
-  ResetChangeForTests();
-  ResetDeleteForTests();
+  KeptState() = Kept{};
   ResetPrintsForTests();
 }
 

@@ -37,10 +37,7 @@ constexpr DeleteKind kKinds[10] = {
 };
 
 // The last accept deleted: the next empty fill is quiet.
-bool& Deleted() {
-  static bool deleted = false;
-  return deleted;
-}
+bool& Deleted() { return resp::cmd::KeptState().deleted; }
 
 int Field(const std::string& name, int& tab) {
   int fld = 0, kind = 0, st = 0;
@@ -225,5 +222,3 @@ void PCDELF(FText action, int& status) {
   }
   Deleted() = true;
 }
-
-void resp::cmd::ResetDeleteForTests() { Deleted() = false; }

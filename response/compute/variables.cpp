@@ -529,7 +529,7 @@ void CRERVA(int& status) {
     return void(status = 1);
   }
   static constexpr std::string_view kKinds[] = {"Combined Motion", "First Derivated", "General Combination",
-                                            "Second Derivated", "User Specified"};
+                                                "Second Derivated", "User Specified"};
   const int kind = WFABBR(Trimmed(rtype), kKinds, 5);
   int ierr = 0;
   switch (kind) {
@@ -554,7 +554,7 @@ void CRERVA(int& status) {
       if (!resp::compute::GetText("MType", mtype, 20) || !resp::compute::GetText("RelAbs", relabs, 20)) {
         return void(status = 1);
       }
-      static const std::string_view kTypes[] = {"Acceleration", "Displacement", "Velocity"};
+      static constexpr std::string_view kTypes[] = {"Acceleration", "Displacement", "Velocity"};
       static constexpr std::string_view kRel[] = {"Absolute", "Relative"};
       static constexpr std::string_view kAxes[] = {"X", "Y", "Z"};
       const int mt = WFABBR(Trimmed(mtype), kTypes, 3), ra = WFABBR(Trimmed(relabs), kRel, 2);
