@@ -506,4 +506,4 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
   status = t.status();
 }
 
-void sf::ResetDataPrintForTests() { S() = State{}; }
+void sf::ResetDataPrintForTests() { S().table.reset(); }

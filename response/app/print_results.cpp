@@ -347,4 +347,12 @@ void PRIWOR(std::string_view name, int& status) {
   status = t->status();
 }
 
-void resp::cmd::ResetPrintsForTests() { S() = State{}; }
+// The tables cannot be assigned: each is dropped.
+void resp::cmd::ResetPrintsForTests() {
+  State& s = S();
+  s.spectra.reset();
+  s.variables.reset();
+  s.points.reset();
+  s.spectra_kind = 1;
+  s.spectra_text = false;
+}

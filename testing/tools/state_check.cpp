@@ -9,9 +9,10 @@
 // exact).
 //
 // The allow-list has one entry a line: the library, the source file (its
-// path from the tree, or "*") and the demangled symbol (or "*" for all of
-// the file's), e.g.
+// path from the tree, or "*") and the demangled symbol, where "*" stands
+// for any characters ("*" alone: all of the file's), e.g.
 //   environment environment/env_common.cpp env::KeptState()::k
+//   response_store response/store/bodies.cpp SETBOD(*)::sup
 // Text after "#" is a comment; blank lines are skipped.
 #include <cxxabi.h>
 
@@ -108,12 +109,23 @@ bool Read(const std::string& nm, const std::string& library, const std::string& 
   return pclose(p) == 0;
 }
 
+// Whether NAME matches PATTERN, where "*" stands for any characters.
+bool Glob(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (size_t k = 0; k <= name.size(); ++k)
+      if (Glob(pattern.substr(1), name.substr(k))) return true;
+    return false;
+  }
+  return !name.empty() && pattern[0] == name[0] && Glob(pattern.substr(1), name.substr(1));
+}
+
 bool Matches(const Entry& e, const Symbol& s) {
   if (e.library != s.library) return false;
   // A full archive names its members by file name only.
   const bool source = e.source == "*" || e.source == s.source ||
                       (s.source.find('/') == std::string::npos && e.source.ends_with("/" + s.source));
-  return source && (e.name == "*" || e.name == s.name);
+  return source && Glob(e.name, s.name);
 }
 
 }  // namespace
