@@ -344,8 +344,11 @@ TEST_F(Failures, PrintsThatCannotBeWrittenSaySo) {
   const auto dir = Folder();
   const RunResult r = Run(dir->path(), all + "EXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
-  for (const PrintCase& c : kVergolPrints)
-    if (c.printed) EXPECT_NE(r.out.find(c.printed), std::string::npos) << c.printed << r.out;
+  for (const PrintCase& c : kVergolPrints) {
+    if (c.printed) {
+      EXPECT_NE(r.out.find(c.printed), std::string::npos) << c.printed << r.out;
+    }
+  }
   EXPECT_TRUE(fs::exists(dir->path() / "P.LIS"));
 }
 
