@@ -10,6 +10,7 @@
 
 #include "runtime/system/args.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/callback.h"
 #include "ui/env.h"
@@ -25,6 +26,7 @@
 #include "ui/startdlg.h"
 #include "ui/winlayer.h"
 #include "windowing/font.h"
+#include "windowing/message_box.h"
 #include "windowing/window.h"
 
 namespace ui::gfx {
@@ -791,25 +793,32 @@ void WiMainLoop() {
   FiTtyExit(0);
 }
 
-namespace ui::gfx {
-namespace {
-
-// A message box: logged, answered with its default button; a task-modal box
-// holds every window of the program until it is answered.
-void MessageBox(int kind, std::string_view title, std::string_view text, bool task_modal) {
-  static const char* const kKinds[] = {"information", "warning", "error"};
-  const char* k = kind >= 0 && kind <= 2 ? kKinds[kind] : "question";
-  std::string t(text);
-  while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
-  win::Log(std::string("message box (") + k + (task_modal ? ", task-modal" : "") + ") \"" + std::string(title) +
-           "\": " + t + " -> OK");
-}
-
-}  // namespace
-}  // namespace ui::gfx
-
 void WiMessageBox(int kind, std::string_view title, std::string_view text) {
-  ui::gfx::MessageBox(kind, title, text, false);
+  win::BoxSpec box{.title = std::string(title), .text = std::string(text)};
+  const char* caption = "";
+  switch (kind) {
+    case rt::kChanInfo:
+      box.kind = win::BoxKind::kInformation;
+      caption = "Information";
+      break;
+    case rt::kChanWarning:
+      box.kind = win::BoxKind::kWarning;
+      caption = "Warning";
+      break;
+    case rt::kChanError:
+      box.kind = win::BoxKind::kError;
+      caption = "Error";
+      win::CurrentBackend().Beep(440, 100);
+      break;
+    case rt::kChanSystem:
+      box.kind = win::BoxKind::kQuestion;
+      caption = "Help";
+      break;
+    default: box.kind = win::BoxKind::kError; break;
+  }
+  if (box.title.empty()) box.title = caption;
+  box.owner = S().main;
+  win::MessageBox(box);
 }
 
 void WiOutputSetup(const char* title, int kind) {
@@ -831,10 +840,18 @@ int WiOutputMessage(int channel, void* owner, const char* text) {
   // takes it.
   if (!s.output_on || !win::Exists(s.main)) return 0;
   WiOutputText(text);
-  const int kind = channel == 100 ? 0 : channel == 101 ? 1 : channel == 102 ? 2 : channel == 110 ? 3 : -1;
-  if (!owner || kind < 0) return 1;
+  static const std::map<int, win::BoxKind> kKinds = {{100, win::BoxKind::kInformation},
+                                                     {101, win::BoxKind::kWarning},
+                                                     {102, win::BoxKind::kError},
+                                                     {110, win::BoxKind::kQuestion}};
+  const auto kind = kKinds.find(channel);
+  if (!owner || kind == kKinds.end()) return 1;
   if (channel == 102) WiRestoreMain();
-  ui::gfx::MessageBox(kind, "", text ? text : "", owner == kWiNoOwner && (channel == 101 || channel == 102));
+  const bool unowned = owner == kWiNoOwner;
+  win::MessageBox({.kind = kind->second,
+                   .text = text ? text : "",
+                   .task_modal = unowned && (channel == 101 || channel == 102),
+                   .owner = unowned ? s.main : static_cast<int>(reinterpret_cast<intptr_t>(owner))});
   return 1;
 }
 
