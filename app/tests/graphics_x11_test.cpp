@@ -144,6 +144,15 @@ class Session {
     }
     return b;
   }
+  // The window of the newest message box shown, 0 when none.
+  int BoxShown() const {
+    static const std::regex shown(R"(message box (\d+) shown)");
+    int box = 0;
+    std::smatch m;
+    for (const std::string& l : lines_)
+      if (std::regex_match(l, m, shown)) box = std::stoi(m[1]);
+    return box;
+  }
   // The graphics window: the window the screen driver made at its open.
   int GraphicsWindow() const {
     bool opened = false;
@@ -406,6 +415,71 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   const std::string said = ReadAll(folder / "VERGOL.MLG");
   EXPECT_NE(said.find("Picked: Member:"), std::string::npos) << said;
   EXPECT_NE(said.find("SFSELE Action not implemented: Ass+Wld+Nrml+Mem+Pck"), std::string::npos) << said;
+}
+
+// Input refused in a dialog field is shown in a message box drawn on the
+// screen: while it is up the dialog's Cancel does nothing; Return answers
+// it, and the program goes on and ends normally.
+TEST_F(X11Session, RefusedInputInAMessageBox) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path folder = Folder("x11box", example::ExampleOptions(), "EXAMPLE");
+  const RunResult made = RunAfterClimate(folder, "");
+  ASSERT_EQ(made.code, 0) << made.out;
+
+  Session s(server.name(), folder);
+  ASSERT_TRUE(s.connected());
+  int main = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (main = s.Window("Glimro Application")) && s.Shown(main); }, "the main window"));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Shown(s.Window("Toggle command input mode")); }, "the toolbar"));
+  const std::string dialog = "Assign K-factors to Elements";
+  s.Click(s.Where(s.Window("Assign")));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Menu Assign") && s.Window("K-factors..."); }, "the Assign pull-down"));
+  s.Click(s.Where(s.Window("K-factors...")));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(dialog) && s.Window(" Cancel "); }, "the K-factors dialog"));
+  // The weld stress concentration, 1.5 by default, becomes "1.5x".
+  int field = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (field = s.Window("1.5")) && s.Shown(field); }, "the weld factor's field"));
+  const Box f = s.Where(field);
+  s.Click(f.x + f.w - 3, f.cy());
+  s.Type("x");
+
+  int box = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (box = s.BoxShown()) && s.Shown(box); }, "the message box"));
+  EXPECT_EQ(s.Logged("message box (error)"), 0);  // not answered yet
+  // Drawn: the light grey box with black text and the red error icon.
+  const Box b = s.Where(box);
+  int grey = 0, black = 0, red = 0;
+  EXPECT_TRUE(s.WaitFor(
+      [&] {
+        const std::vector<unsigned long> p = s.Pixels(b);
+        grey = static_cast<int>(std::count(p.begin(), p.end(), 0xC0C0C0ul));
+        black = static_cast<int>(std::count(p.begin(), p.end(), 0x000000ul));
+        red = static_cast<int>(std::count(p.begin(), p.end(), 0xC80000ul));
+        return grey > static_cast<int>(p.size()) / 2 && black > 100 && red > 300;
+      },
+      "the box drawn on the screen"))
+      << grey << " grey, " << black << " black, " << red << " red pixels";
+
+  // Held: Cancel does not close the dialog while the box is up.
+  s.Click(s.Where(s.Window(" Cancel ")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(s.Viewable(dialog));
+  s.MoveTo(b.cx(), b.cy());
+  s.Key(XK_Return);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("destroy " + std::to_string(box)) == 1; }, "the box answered"));
+  EXPECT_EQ(s.Logged("message box (error) \"\": "), 1);
+  EXPECT_TRUE(s.Viewable(dialog));
+
+  // The program goes on: Cancel closes the dialog, EXIT typed ends it.
+  s.Click(s.Where(s.Window(" Cancel ")));
+  ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "Cancel"));
+  s.Click(s.Where(s.Window("Toggle command input mode")));
+  int edit = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (edit = s.Window("Command")) && s.Shown(edit); }, "the command edit"));
+  s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+  s.Type("EXIT");
+  EXPECT_EQ(s.Exit(), 0);
 }
 
 }  // namespace

@@ -793,32 +793,38 @@ void WiMainLoop() {
   FiTtyExit(0);
 }
 
+namespace ui::gfx {
+namespace {
+
+// The message box of an output channel: its icon and its caption where the
+// library modules show it.
+struct ChannelBox {
+  int channel;
+  win::BoxKind kind;
+  const char* caption;
+};
+const ChannelBox* BoxOfChannel(int channel) {
+  static const ChannelBox kBoxes[] = {{rt::kChanInfo, win::BoxKind::kInformation, "Information"},
+                                      {rt::kChanWarning, win::BoxKind::kWarning, "Warning"},
+                                      {rt::kChanError, win::BoxKind::kError, "Error"},
+                                      {rt::kChanSystem, win::BoxKind::kQuestion, "Help"}};
+  for (const ChannelBox& b : kBoxes)
+    if (b.channel == channel) return &b;
+  return nullptr;
+}
+
+}  // namespace
+}  // namespace ui::gfx
+
 void WiMessageBox(int kind, std::string_view title, std::string_view text) {
-  win::BoxSpec box{.title = std::string(title), .text = std::string(text)};
-  const char* caption = "";
-  switch (kind) {
-    case rt::kChanInfo:
-      box.kind = win::BoxKind::kInformation;
-      caption = "Information";
-      break;
-    case rt::kChanWarning:
-      box.kind = win::BoxKind::kWarning;
-      caption = "Warning";
-      break;
-    case rt::kChanError:
-      box.kind = win::BoxKind::kError;
-      caption = "Error";
-      win::CurrentBackend().Beep(440, 100);
-      break;
-    case rt::kChanSystem:
-      box.kind = win::BoxKind::kQuestion;
-      caption = "Help";
-      break;
-    default: box.kind = win::BoxKind::kError; break;
-  }
-  if (box.title.empty()) box.title = caption;
-  box.owner = S().main;
-  win::MessageBox(box);
+  const ui::gfx::ChannelBox* b = ui::gfx::BoxOfChannel(kind);
+  if (kind == rt::kChanError) win::CurrentBackend().Beep(440, 100);
+  win::MessageBox({.kind = b ? b->kind : win::BoxKind::kError,
+                   .title = !title.empty() ? std::string(title)
+                            : b            ? b->caption
+                                           : "",
+                   .text = std::string(text),
+                   .owner = S().main});
 }
 
 void WiOutputSetup(const char* title, int kind) {
@@ -840,15 +846,11 @@ int WiOutputMessage(int channel, void* owner, const char* text) {
   // takes it.
   if (!s.output_on || !win::Exists(s.main)) return 0;
   WiOutputText(text);
-  static const std::map<int, win::BoxKind> kKinds = {{100, win::BoxKind::kInformation},
-                                                     {101, win::BoxKind::kWarning},
-                                                     {102, win::BoxKind::kError},
-                                                     {110, win::BoxKind::kQuestion}};
-  const auto kind = kKinds.find(channel);
-  if (!owner || kind == kKinds.end()) return 1;
+  const ui::gfx::ChannelBox* box = ui::gfx::BoxOfChannel(channel);
+  if (!owner || !box) return 1;
   if (channel == 102) WiRestoreMain();
   const bool unowned = owner == kWiNoOwner;
-  win::MessageBox({.kind = kind->second,
+  win::MessageBox({.kind = box->kind,
                    .text = text ? text : "",
                    .task_modal = unowned && (channel == 101 || channel == 102),
                    .owner = unowned ? s.main : static_cast<int>(reinterpret_cast<intptr_t>(owner))});
