@@ -104,6 +104,11 @@ class Session {
     return static_cast<int>(
         std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
   }
+  // The lines of the log that hold TEXT.
+  int LoggedWith(const std::string& text) const {
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+  }
   bool Journaled(const std::string& text) const {
     return ReadAll(folder_ / "FATIGUE.jnl").find(text) != std::string::npos ||
            ReadAll(folder_ / "FATIGUE.JNL").find(text) != std::string::npos;
@@ -144,6 +149,22 @@ class Session {
     }
     return b;
   }
+  // The main window shown with its toolbar, as the program starts.
+  bool Started() {
+    int main = 0;
+    return WaitFor([&] { return (main = Window("Glimro Application")) && Shown(main); }, "the main window") &&
+           WaitFor([&] { return Shown(Window("Toggle command input mode")); }, "the toolbar");
+  }
+  // The K-factors dialog opened from the Assign menu.
+  bool OpenKFactors() {
+    Click(Where(Window("Assign")));
+    if (!WaitFor([&] { return Viewable("Menu Assign") && Window("K-factors..."); }, "the Assign pull-down"))
+      return false;
+    Click(Where(Window("K-factors...")));
+    return WaitFor([&] { return Viewable(kKFactors) && Window(" Cancel "); }, "the K-factors dialog");
+  }
+  static constexpr const char* kKFactors = "Assign K-factors to Elements";
+
   // The window of the newest message box shown, 0 when none.
   int BoxShown() const {
     static const std::regex shown(R"(message box (\d+) shown)");
@@ -305,9 +326,7 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   Session s(server.name(), folder);
   ASSERT_TRUE(s.connected());
   // The program starts in graphics mode on the database.
-  int main = 0;
-  ASSERT_TRUE(s.WaitFor([&] { return (main = s.Window("Glimro Application")) && s.Shown(main); }, "the main window"));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Shown(s.Window("Toggle command input mode")); }, "the toolbar"));
+  ASSERT_TRUE(s.Started());
 
   // The command panel on; a display typed with the pointer over the edit.
   s.Click(s.Where(s.Window("Toggle command input mode")));
@@ -353,11 +372,8 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
 
   // The K-factors dialog, opened from the menu and cancelled, is shown
   // again by the typed command and goes when the command is aborted.
-  const std::string dialog = "Assign K-factors to Elements";
-  s.Click(s.Where(s.Window("Assign")));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Menu Assign") && s.Window("K-factors..."); }, "the Assign pull-down"));
-  s.Click(s.Where(s.Window("K-factors...")));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(dialog) && s.Window(" Cancel "); }, "the K-factors dialog"));
+  const std::string dialog = Session::kKFactors;
+  ASSERT_TRUE(s.OpenKFactors());
   s.Click(s.Where(s.Window(" Cancel ")));
   ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "Cancel"));
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
@@ -429,20 +445,20 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
 
   Session s(server.name(), folder);
   ASSERT_TRUE(s.connected());
-  int main = 0;
-  ASSERT_TRUE(s.WaitFor([&] { return (main = s.Window("Glimro Application")) && s.Shown(main); }, "the main window"));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Shown(s.Window("Toggle command input mode")); }, "the toolbar"));
-  const std::string dialog = "Assign K-factors to Elements";
-  s.Click(s.Where(s.Window("Assign")));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Menu Assign") && s.Window("K-factors..."); }, "the Assign pull-down"));
-  s.Click(s.Where(s.Window("K-factors...")));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(dialog) && s.Window(" Cancel "); }, "the K-factors dialog"));
+  ASSERT_TRUE(s.Started());
+  const std::string dialog = Session::kKFactors;
+  ASSERT_TRUE(s.OpenKFactors());
   // The weld stress concentration, 1.5 by default, becomes "1.5x".
   int field = 0;
   ASSERT_TRUE(s.WaitFor([&] { return (field = s.Window("1.5")) && s.Shown(field); }, "the weld factor's field"));
   const Box f = s.Where(field);
   s.Click(f.x + f.w - 3, f.cy());
-  s.Type("x");
+  // Keys go to the field once the click has given it the focus; Return
+  // once the field has noted its change.
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("focus " + std::to_string(field)) > 0; }, "the field's focus"));
+  s.Key(XK_x);
+  ASSERT_TRUE(s.WaitFor([&] { return s.LoggedWith(" code 768") > 0; }, "the field's change (edit change, 0x300)"));
+  s.Key(XK_Return);
 
   int box = 0;
   ASSERT_TRUE(s.WaitFor([&] { return (box = s.BoxShown()) && s.Shown(box); }, "the message box"));
@@ -471,7 +487,11 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   EXPECT_EQ(s.Logged("message box (error) \"\": "), 1);
   EXPECT_TRUE(s.Viewable(dialog));
 
-  // The program goes on: Cancel closes the dialog, EXIT typed ends it.
+  // The program goes on: the field mended (else leaving it refuses it
+  // again), Cancel closes the dialog, EXIT typed ends it.
+  s.MoveTo(f.cx(), f.cy());
+  s.Key(XK_BackSpace);
+  ASSERT_TRUE(s.WaitFor([&] { return s.LoggedWith(" code 768") > 1; }, "the field mended"));
   s.Click(s.Where(s.Window(" Cancel ")));
   ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "Cancel"));
   s.Click(s.Where(s.Window("Toggle command input mode")));
