@@ -458,7 +458,7 @@ void ALPT03(I8 f, I8 start, I8 end) {
 
 namespace {
 
-const char* kIamNames[] = {"IAMI03", "IAMS03", "IAMD03"};
+constexpr const char* kIamNames[] = {"IAMI03", "IAMS03", "IAMD03"};
 
 I8 RoundUp(I8 words, I8 g) { return ((words - 1) / g + 1) * g; }
 
@@ -747,7 +747,7 @@ DhsInt IAMD03(I8& ifile, I8 nw) { return Allocate(2, ifile, nw); }
 
 namespace {
 
-const char* kRemNames[] = {"REMI03", "REMS03", "REMD03"};
+constexpr const char* kRemNames[] = {"REMI03", "REMS03", "REMD03"};
 
 void Release(int kind, I8 ifile, I8 ip, I8 nw) {
   State& s = S();

@@ -376,7 +376,7 @@ DhsInt ICAT00(I8 indu, I8 nws, I8& mxadr, I8 iu, std::string_view cname, I8& ist
       std::memcpy(&d, h, 4);
       std::int32_t dsw = d;
       SwapBytes(&dsw, 1, 4);
-      static const char* names[] = {"TIRPEL  ", "SCRATCH ", "EMPTY   ", "UNKNOWN "};
+      static constexpr const char* names[] = {"TIRPEL  ", "SCRATCH ", "EMPTY   ", "UNKNOWN "};
       bool own = false;
       for (const char* nm : names)
         if (std::memcmp(h + 4, nm, 8) == 0) own = true;

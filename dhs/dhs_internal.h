@@ -100,7 +100,10 @@ struct State {
 
   // Work array IBUF(-8 .. top): word i is buf[i + 8].
   std::vector<I8> buf;
+  // What a word (sink) or a buffer's data (sink_data) outside IBUF reads
+  // and writes; bad_index is set then.
   I8 sink = 0;
+  std::vector<I8> sink_data;
   bool bad_index = false;
 
   // Extended buffer area (got once per run).

@@ -20,9 +20,8 @@ I8* DATA(I8 p) {
   I8 k = p + 3 + 8;
   if (k < 0 || k + s.nwr > static_cast<I8>(s.buf.size())) {
     s.bad_index = true;
-    static std::vector<I8> dummy;
-    dummy.assign(static_cast<size_t>(std::max<I8>(s.nwr, 1)), 0);
-    return dummy.data();
+    s.sink_data.assign(static_cast<size_t>(std::max<I8>(s.nwr, 1)), 0);
+    return s.sink_data.data();
   }
   return s.buf.data() + k;
 }

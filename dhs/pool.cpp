@@ -970,7 +970,7 @@ void TRAC02(I8 phase) {
   if (s.trace_lines % 25 == 0)
     Put(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF"
         "   IACCL LADASY");
-  static const char* names[] = {"????", "IBWT", "IBRD", "IERR", "MAWT", "MARD", "FLSH"};
+  static constexpr const char* names[] = {"????", "IBWT", "IBRD", "IERR", "MAWT", "MARD", "FLSH"};
   const char* nm = pk.op >= 1 && pk.op <= 6 ? names[pk.op] : names[0];
   I8 k = pk.indx;
   Put(std::string(" ") + nm + rt::EditI(phase, 3) + rt::EditI(k > 0 ? INDU_OF(k) : 0, 5) + rt::EditI(k, 5) +

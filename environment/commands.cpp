@@ -182,8 +182,6 @@ void EFGTYP(std::string_view table, std::string_view name, FText type, int& stat
 
 namespace {
 
-float g_print_spacing = 30.0f;
-
 struct PrintSettings {
   int orient = 0, destination = 0;
   float gravity = 9.81f, tolhs = 0.01f;
@@ -279,10 +277,10 @@ int PrintAccept(std::string_view act, const PrintSettings& p) {
     const Function f = GetFunction(name);
     if (f.st != 0) return 1;
     if (FTrim(f.type) == "WAV-SPR-COS") {
-      XSGREA("Space", g_print_spacing, st);
+      XSGREA("Space", env::KeptState().print_spacing, st);
       if (st != 0) return 1;
     }
-    WSFUNC(name, p.orient, g_print_spacing);
+    WSFUNC(name, p.orient, env::KeptState().print_spacing);
     return 0;
   }
   if (act == "Pri+WST+Acc") {
@@ -333,9 +331,9 @@ void EFCPRI(FText action, int& status) {
       if (st != 0 || f.st != 0) {
         status = 1;
       } else if (FTrim(f.type) == "WAV-SPR-COS") {
-        g_print_spacing = 30.0f;
+        env::KeptState().print_spacing = 30.0f;
         status = Validity("Space", -1);
-        if (status == 0) XSPREA("Space", g_print_spacing, st), status = st != 0 ? 1 : 0;
+        if (status == 0) XSPREA("Space", env::KeptState().print_spacing, st), status = st != 0 ? 1 : 0;
       } else {
         status = Validity("Space", 0);
       }

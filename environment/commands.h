@@ -18,7 +18,8 @@ void EFCCRE(FText action, int& status);
 void EFCDEL(FText action, int& status);
 // Display dialogs and displays.
 void EFCDIS(FText action, int& status);
-// Print dialogs and prints.
+// Print dialogs and prints. Keeps the direction spacing of the print of a
+// cosine spreading function between the calls of its dialog (30 at start).
 void EFCPRI(FText action, int& status);
 
 // Repeats the last display of the module ("Dis+Ref+Acc"), into the plot

@@ -19,10 +19,8 @@ struct Kind {
   const char* hook;    // called with the name before a record goes
   const char* none1;   // the message of an empty list (none: the list is put)
   const char* none2;
-  bool* deleted;  // the last accept deleted: the next empty fill is quiet
+  bool env::Kept::*deleted;  // the last accept deleted: the next empty fill is quiet
 };
-
-bool g_spreading_deleted = false, g_statistics_deleted = false;
 
 const Kind kDamping = {"EFDLQD", "EqD", "FUN.NAM", "EQU-DMP", nullptr, nullptr, nullptr, nullptr};
 const Kind kSpectrum = {"EFDLQS", "EqS", "FUN.NAM", "EQU-SPC", nullptr, nullptr, nullptr, nullptr};
@@ -33,7 +31,7 @@ const Kind kSpreading = {"EFDLSP",
                          nullptr,
                          "No wave spreading function",
                          "exist, thus none can be deleted.",
-                         &g_spreading_deleted};
+                         &env::Kept::spreading_deleted};
 const Kind kStatistics = {"EFDLWS",
                           "WaS",
                           "WST.NAM",
@@ -41,7 +39,7 @@ const Kind kStatistics = {"EFDLWS",
                           "WSSDEN",
                           "No wave statistics exist,",
                           "thus none can be deleted.",
-                          &g_statistics_deleted};
+                          &env::Kept::statistics_deleted};
 const Kind kCurves = {"EFDLSN", "SNC", "SNC.NAM", "", "SNMDSN", nullptr, nullptr, nullptr};
 
 int Fill(const Kind& k) {
@@ -49,8 +47,8 @@ int Fill(const Kind& k) {
   if (!names.empty() || !k.none1) return env::PutNameList("Name", names);
   int st = 0;
   XSUNDF("Name", st);
-  if (*k.deleted) {
-    *k.deleted = false;
+  if (env::KeptState().*k.deleted) {
+    env::KeptState().*k.deleted = false;
     return 0;
   }
   MSGPUT(k.none1);
@@ -79,7 +77,7 @@ int Accept(const Kind& k) {
       MSGUSE(0);
     }
   }
-  if (k.deleted) *k.deleted = true;
+  if (k.deleted) env::KeptState().*k.deleted = true;
   return 0;
 }
 
@@ -108,5 +106,3 @@ void EFDLQS(FText action, int& status) { Run(kSpectrum, action, status); }
 void EFDLSP(FText action, int& status) { Run(kSpreading, action, status); }
 void EFDLWS(FText action, int& status) { Run(kStatistics, action, status); }
 void EFDLSN(FText action, int& status) { Run(kCurves, action, status); }
-
-void env::ResetDeleteForTests() { g_spreading_deleted = g_statistics_deleted = false; }

@@ -11,6 +11,8 @@ void EFDLQD(FText action, int& status);
 // The same for earthquake spectra ("Del+EqS+...").
 void EFDLQS(FText action, int& status);
 // "Del+Spr+Upd", "Del+Spr+Nam+Fil", "Del+Spr+Acc": spreading functions.
+// This and EFDLWS keep whether their last accept deleted: the empty list
+// that follows is filled without its message once.
 void EFDLSP(FText action, int& status);
 // "Del+WaS+Upd", "Del+WaS+Nam+Fil", "Del+WaS+Acc": wave statistics; the
 // hook "WSSDEN" hears of each before it goes.

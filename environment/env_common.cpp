@@ -74,13 +74,17 @@ void CallHook(std::string_view name, std::string_view text) {
   }
 }
 
+Kept& KeptState() {
+  static Kept k;
+  return k;
+}
+
 void ResetForTests() {
   ResetDirectoryForTests();
   ResetSpectraForTests();
   ResetSpreadingForTests();
-  ResetSnCurvesForTests();
   ResetSnCommandForTests();
-  ResetDeleteForTests();
+  KeptState() = Kept{};
 }
 
 }  // namespace env

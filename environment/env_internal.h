@@ -40,13 +40,26 @@ std::vector<std::string> NameList(std::string_view field, std::string_view prefi
 // Puts NAMES as a text vector under IDENT; 0 done, 1 failed.
 int PutNameList(std::string_view ident, const std::vector<std::string>& names);
 
+// What the commands and routines keep between calls (reset by
+// env::ResetForTests).
+struct Kept {
+  // The direction spacing of the print of a cosine spreading function.
+  float print_spacing = 30.0f;
+  // The last delete accept deleted the last of its kind: the next empty
+  // fill of the list is quiet.
+  bool spreading_deleted = false, statistics_deleted = false;
+  // The tables of the prints that run over several calls, from their start.
+  int wspfun_table = 0, sncurv_table = 0;
+  // EFSLKF's switch.
+  bool slk_switch = false;
+};
+Kept& KeptState();
+
 // Module resets, called by env::ResetForTests.
 void ResetDirectoryForTests();
 void ResetSpectraForTests();
 void ResetSpreadingForTests();
-void ResetSnCurvesForTests();
 void ResetSnCommandForTests();
-void ResetDeleteForTests();
 
 }  // namespace env
 

@@ -206,11 +206,6 @@ const SpectrumKind* KindOf(std::string_view type) {
 
 }  // namespace
 
-namespace {
-// The tables of the prints that run over several calls, from their start.
-int g_wspfun_table = 0, g_sncurv_table = 0;
-}  // namespace
-
 void WSPFUN(int mode, std::string_view name, int& status) {
   status = 0;
   const Function f = Fetch(name, 9);
@@ -229,7 +224,7 @@ void WSPFUN(int mode, std::string_view name, int& status) {
       columns.insert(columns.end(), kind->columns.begin(), kind->columns.end());
     }
     Table t("WSPFUN", headings, columns);
-    g_wspfun_table = t.id;
+    env::KeptState().wspfun_table = t.id;
     t.Nomenclature();
     if (PTSTOP() || !t.Blank(2)) {
       status = -1;
@@ -247,7 +242,7 @@ void WSPFUN(int mode, std::string_view name, int& status) {
     status = -1;
     return;
   }
-  const int table = g_wspfun_table;
+  const int table = env::KeptState().wspfun_table;
   int st = 0;
   PTPCVA(table, 1, 1, FPadded(name, 8), st);
   PTPRVA(table, 1, 2, f.par[1], st);
@@ -653,7 +648,7 @@ void SNCURV(int mode, std::string_view name, int& status) {
              {"S", "Stress range at intersection with next branch", "E", 10, 3},
              {"LogN", "Logarithm of number of cycles at branch intersection", "F", 7, 3},
              {"LogA", "Logarithm of number of cycles for stress range = 1.0", "F", 7, 3}});
-    g_sncurv_table = t.id;
+    env::KeptState().sncurv_table = t.id;
     t.Nomenclature();
     if (PTSTOP() || !t.Blank(2)) {
       status = -1;
@@ -678,7 +673,7 @@ void SNCURV(int mode, std::string_view name, int& status) {
   if (a == -1) return;
   Table t{};
   t.name = "SNCURV";
-  t.id = g_sncurv_table;
+  t.id = env::KeptState().sncurv_table;
   const std::string text = env::GetText(f.nam.tab, a, f.txt.fld, 72);
   std::string opt(40, ' ');
   int nused = 0, nchar = 0;

@@ -10,7 +10,8 @@
 // Constant damping NAME with DESCRIPTION (72) and parameters PAR.
 void EQUDAM(int destination, std::string_view name, std::string_view description, const float* par, int& status);
 // MODE 1 starts the table of the type of spectrum NAME, 2 prints NAME, 3
-// ends the table; STATUS -1 for any other mode or a stop.
+// ends the table; STATUS -1 for any other mode or a stop. The table of
+// mode 1 is kept for the calls that follow.
 void WSPFUN(int mode, std::string_view name, int& status);
 // Spreading function NAME; a cosine function is drawn at SPACING degrees.
 // ORIENT 1 is landscape (a wider description column).
@@ -26,5 +27,6 @@ void PRISSC(std::string_view name, int destination, float tolhs, int& status);
 void PRIAPS(std::string_view name, int destination, float tolhs, int& status);
 // MODE 1 starts the table, 2 prints curve NAME with its branches and its
 // thickness correction, 3 ends the table; STATUS -1 for any other mode or
-// a stop, 1 when the last print call failed.
+// a stop, 1 when the last print call failed. The table of mode 1 is kept
+// for the calls that follow.
 void SNCURV(int mode, std::string_view name, int& status);

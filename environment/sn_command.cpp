@@ -83,14 +83,15 @@ int Fill() {
   return 0;
 }
 
-// Loads the stored curve named in the dialog into the working copy.
+// Loads the stored curve named in the dialog into the working copy: 0
+// loaded, 1 failed, 2 no curve chosen yet.
 int Load() {
   std::string name(8, ' ');
   int st = 0;
   XSGTXT("Name", FText(name), st);
   if (st == 1) {
     DisableStochastic();
-    return 1;
+    return 2;
   }
   if (st != 0) return 1;
   const env::SncFields f;
@@ -253,8 +254,9 @@ void EFCSNC(FText action, int& status) {
     Copy() = WorkingCopy{};
     status = Fill();
   } else if (act == "Cha+SNC+Upd" || act == "Cha+SNC+Nam+Upd") {
-    status = Load();
-    if (status == 0) status = Fill();
+    // The dialog opens before its curve is chosen.
+    const int loaded = Load();
+    status = loaded == 0 ? Fill() : loaded == 2 && act == "Cha+SNC+Upd" ? 0 : 1;
   } else if (act == "Cre+SNC+Acc" || act == "Cha+SNC+Acc") {
     status = Accept(act[0] == 'C' && act[1] == 'r');
   } else {

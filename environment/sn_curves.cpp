@@ -63,14 +63,6 @@ void EFSNLC(std::string_view code, int& found) {
     if (c == k) found = 1;
 }
 
-namespace {
-
-bool SlkSwitch = false;
-
-}  // namespace
-
-void env::ResetSnCurvesForTests() { SlkSwitch = false; }
-
 void EFGSNC(std::string_view name, FText typ, FText txt, FText opt, float* par, int& npar, float* thi, int& status) {
   status = 0;
   const env::SncFields f;
@@ -125,7 +117,7 @@ void EFTSNC(std::string_view action, std::string_view name, float* thi, int& sta
 
 void EFSLKF(std::string_view action, int& flag) {
   if (FTrim(action) == "GET")
-    flag = SlkSwitch ? 1 : 0;
+    flag = env::KeptState().slk_switch ? 1 : 0;
   else
-    SlkSwitch = flag != 0;
+    env::KeptState().slk_switch = flag != 0;
 }

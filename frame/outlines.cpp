@@ -45,8 +45,8 @@ void Flanged(float h, float tw, float bt, float tt, float bb, float tb, int& npl
 void FGSOUT(std::string_view type, const float* d, float seglen, int& npl, float* y, float* z, float* t, int& status) {
   npl = 0;
   status = 0;
-  static const std::string_view kTypes[] = {"GBARM", "GBEAMG", "GBOX",  "GCHAN",  "GCHANR", "GDOBO",
-                                            "GIORH", "GIORHR", "GLSEC", "GLSECR", "GTONP",  "GUSYI"};
+  static constexpr std::string_view kTypes[] = {"GBARM", "GBEAMG", "GBOX",  "GCHAN",  "GCHANR", "GDOBO",
+                                                "GIORH", "GIORHR", "GLSEC", "GLSECR", "GTONP",  "GUSYI"};
   const int k = WFABBR(FTrim(type), kTypes, 12);
   if (k < 1) {
     status = -1;

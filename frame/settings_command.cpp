@@ -613,6 +613,9 @@ void FCSDEF(FText action, int& status) {
   } else if (part.empty() && acc) {
     MaterialAccept();
   } else if (part == "+Fat") {
+    // No other module defines the global fabrication tolerance: the group
+    // defines it, 0, before its first use.
+    DADERC("GLOBAL FAB TOL", 0.0f, " ", st);
     if (upd)
       FatigueUpdate();
     else

@@ -280,7 +280,7 @@ void Dialog(std::string_view routine, std::string_view prefix, std::span<const I
     Illegal(routine, action, status);
 }
 
-const Item kDisplayItems[] = {
+constexpr Item kDisplayItems[] = {
     {"Colour", "DISP COLOUR", Kind::kToggle}, {"Dest", "DISP DESTINA", Kind::kAlt, kScreenFile, 0},
     {"Devic", "DISP DEVICE", Kind::kDisplay}, {"Left", "DISP WI LEFT", Kind::kInt},
     {"Right", "DISP WI RIGH", Kind::kInt},    {"Bottom", "DISP WI BOTT", Kind::kInt},
@@ -289,7 +289,7 @@ const Item kDisplayItems[] = {
 
 // With "Size" the one of "Smm" and "Sfa" that it chooses is stored;
 // without it both are.
-const Item kDrawingItems[] = {
+constexpr Item kDrawingItems[] = {
     {"Grid", "DRAW GRID", Kind::kToggle},
     {"Frame", "DRAW FRAME", Kind::kToggle},
     {"Char", "DRAW CHARACT", Kind::kAlt, kCharacters, 1},
@@ -299,12 +299,12 @@ const Item kDrawingItems[] = {
     {"Sfa", "DRAW FONT FA", Kind::kReal, {}, 0, {"Size", 1, true, true}},
 };
 
-const Item kHistogramItems[] = {
+constexpr Item kHistogramItems[] = {
     {"Col", "GRA HIS COLU", Kind::kInt},
     {"Fill", "GRA HIS FILL", Kind::kAlt, kFills, 2},
 };
 
-const Item kPieItems[] = {
+constexpr Item kPieItems[] = {
     {"Fill", "GRA PIE FILL", Kind::kAlt, kFills, 2},
     {"Expl", "GRA PIE EXPL", Kind::kAlt, kExplode, 0},
     {"SegNam", "GRA PIE SEGM", Kind::kText, {}, 0, {"Expl", 2}},
@@ -325,18 +325,18 @@ const Item kPieItems[] = {
         {"Title", "GRA " A " TITLE", Kind::kText, {}, 0, {"TitTyp", 2}},      \
         {"Format", "GRA " A " DEC-FO", Kind::kAlt, kFormats, 1},              \
   }
-const Item kXAxisItems[] = VERGOL_AXIS_ITEMS("X", "X");
-const Item kYAxisItems[] = VERGOL_AXIS_ITEMS("Y", "Y");
-const Item kZAxisItems[] = VERGOL_AXIS_ITEMS("Z", "Z");
+constexpr Item kXAxisItems[] = VERGOL_AXIS_ITEMS("X", "X");
+constexpr Item kYAxisItems[] = VERGOL_AXIS_ITEMS("Y", "Y");
+constexpr Item kZAxisItems[] = VERGOL_AXIS_ITEMS("Z", "Z");
 #undef VERGOL_AXIS_ITEMS
 
-const Item kPlotItems[] = {
+constexpr Item kPlotItems[] = {
     {"Colour", "PLOT COLOUR", Kind::kToggle},        {"Form", "PLOT DEVICE", Kind::kPlotter},
     {"Page", "PLOT PAGE-SI", Kind::kAlt, kPages, 0}, {"Prfx", "FIL PLO PRFX", Kind::kText},
     {"Name", "FIL PLO NAME", Kind::kText},
 };
 
-const Item kPrintItems[] = {
+constexpr Item kPrintItems[] = {
     {"Dest", "PRINT DESTIN", Kind::kAlt, kDestinations, 0},
     {"Page", "PRINT ORIENT", Kind::kAlt, kOrientations, 0},
     {"Pline", "PRINT PAG-HE", Kind::kInt},
@@ -345,7 +345,7 @@ const Item kPrintItems[] = {
     {"Name", "FIL PRT NAME", Kind::kText},
 };
 
-const Item kTextItems[] = {
+constexpr Item kTextItems[] = {
     {"Line1", "TITLE USER 1", Kind::kText}, {"Line2", "TITLE USER 2", Kind::kText},
     {"Line3", "TITLE USER 3", Kind::kText}, {"Line4", "TITLE USER 4", Kind::kText},
     {"Name", "COMPANY NAME", Kind::kText},

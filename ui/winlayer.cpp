@@ -4,7 +4,11 @@
 
 namespace ui {
 namespace {
-void (*g_exit)() = nullptr;
+using ExitHandler = void (*)();
+ExitHandler& Exit() {
+  static ExitHandler handler = nullptr;
+  return handler;
+}
 }  // namespace
 
 WindowLayer& Windows() {
@@ -27,11 +31,11 @@ LineModeLink& LineMode() {
   return l;
 }
 
-void SetExitHandler(void (*handler)()) { g_exit = handler; }
+void SetExitHandler(void (*handler)()) { Exit() = handler; }
 
 void ExitProgram() {
-  if (g_exit) {
-    g_exit();
+  if (Exit()) {
+    Exit()();
     return;
   }
   BREXIT(0);

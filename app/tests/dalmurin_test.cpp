@@ -400,6 +400,7 @@ CHANGE SPECIFIC-POINT BOW 'Bow deck' 52 0 10
 CHANGE WAVE-SPECTRUM PM3 'Changed' PIERSON-MOSKOWITZ 4 9
 CHANGE WAVE-SPREADING-FUNCTION COS2 'Cosine power four' COSINE-POWER 4
 CHANGE WAVE-STATISTICS SCAT 'Changed' SCATTER-DIAGRAM ( ONLY 1.5 5 0.5 3.5 7 0.5 )
+CHANGE SN-CURVE SN1 USER 'Changed curve' 3 2E12 7 DEFAULT-TAIL
 RUN EQUATION ( 180 ) SPECIFIED-FREQUENCY ( ONLY 0.5 1.0 )
 DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( ROLL PITCH ) ( 0 ) ( )
 DISPLAY RESPONSE-SPECTRUM ( ) ( 1 )
@@ -538,12 +539,7 @@ TEST_F(DalmurinRun, EveryDialogRunsOnTheFirstOrderFileAndOnTheSecondOrderVariant
     const std::string name = second ? "SECOND" : "FIRST";
     const RunResult r = Run(commands, name, "New");
     ASSERT_EQ(r.code, 0) << r.out;
-    const std::vector<std::string> given = Commands(commands), journaled = Journaled(File(name + ".JNL"));
-    // The change of an S-N curve, an "Apply" and "Close" dialog of the
-    // environment, is not journaled in line mode.
-    std::vector<std::string> expected;
-    for (const std::string& c : given)
-      if (c.rfind("CHANGE SN-CURVE", 0) != 0) expected.push_back(c);
+    const std::vector<std::string> expected = Commands(commands), journaled = Journaled(File(name + ".JNL"));
     ASSERT_EQ(journaled.size(), expected.size()) << r.out;
     // Each command reached the dialog (or entry) it names.
     const auto key = [&](const std::string& c) {
@@ -564,7 +560,7 @@ TEST_F(DalmurinRun, EveryDialogRunsOnTheFirstOrderFileAndOnTheSecondOrderVariant
                         "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( INCLUDE ROLL PITCH ) ( INCLUDE 0 ) ( )"),
               journaled.end());
     if (!second) continue;
-    std::set<std::string> run = {"CHANGE SN-CURVE"};
+    std::set<std::string> run;
     for (const std::string& c : journaled) run.insert(key(c));
     for (const auto& [words, item] : offered) EXPECT_TRUE(run.count(words)) << words << " has no command";
   }

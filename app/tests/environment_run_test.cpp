@@ -222,3 +222,52 @@ TEST(EnvironmentRun, CommandFileBuildsTheSeaAndFatigueDataAndItsJournalReplays) 
   fs::remove_all(a);
   fs::remove_all(b);
 }
+
+// S-N curves changed from a command file: the change dialog opens before
+// its curve is chosen, and each change is stored with the thickness
+// correction the curve had. A program started later on the database prints
+// the changed curves, and the run's journal makes the same changes.
+TEST(EnvironmentRun, CommandFileChangesSnCurves) {
+  const std::string model = "FILE OPEN KIN-DIRECT-ACCESS ./ R1\nFILE TRANSFER 1 MODEL LOADS 'Wave loads'\n";
+  const std::string changes = model +
+                              "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n"
+                              "CREATE SN-CURVE USR2 USER 'Spare curve' 3 2E8 7 DEFAULT-TAIL\n"
+                              "ASSIGN THICKNESS-CORRECTION USR2 STANDARD-T-CURVE 25\n"
+                              "CHANGE SN-CURVE USR1 USER 'Changed curve' 4 2E8 7 DEFAULT-TAIL\n"
+                              "CHANGE SN-CURVE USR2 USER 'Three segments' 3 3E8 7 ARBITRARY-TAIL 5 HORISONTAL-TAIL 9\n"
+                              "EXIT\n";
+  const char* const print = "PRINT SN-CURVE ( ONLY USR* )\nEXIT\n";
+  const std::string expected =
+      "USR1     Changed curve\n"
+      " \n"
+      "         First      4.000  2.000E+08   7.000  40.204\n"
+      "         Second     7.000                     65.107\n"
+      " \n"
+      "         Thickness correction: None\n"
+      " \n"
+      "USR2     Three segments\n"
+      " \n"
+      "         First      3.000  3.000E+08   7.000  32.431\n"
+      "         Second     5.000  1.194E+08   9.000  49.386\n"
+      "         Third    Horisontal tail\n"
+      " \n"
+      "         Thickness correction: Standard T curve ThickRef    25.0\n";
+  const fs::path a = FreshDir("change_a"), b = FreshDir("change_b");
+  RunResult r = RunCommands(a, "New", changes);
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const char* line : {"SN-curve USR1         modified", "SN-curve USR2         modified"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  r = RunCommands(a, "Old", print);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(Printed(r.out, kOld).find(expected), std::string::npos) << r.out;
+
+  const std::string journal = Read(a / "T.JNL");
+  ASSERT_NE(journal.find("CHANGE SN-CURVE USR2"), std::string::npos) << journal;
+  r = RunCommands(b, "New", journal + "EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  r = RunCommands(b, "Old", print);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(Printed(r.out, kOld).find(expected), std::string::npos) << r.out;
+  fs::remove_all(a);
+  fs::remove_all(b);
+}

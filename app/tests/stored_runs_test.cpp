@@ -432,6 +432,43 @@ TEST_F(RunNameUsedAgain, HasOnlyItsOwnClimate) {
   }
 }
 
+// The fatigue constants of the frame library's dialog given from command
+// files, on the example's new database and again on it opened later: no
+// setting is reported missing, and each run takes the fatigue life given
+// before it.
+TEST_F(StoredRuns, FatigueConstantsFromCommandFiles) {
+  ASSERT_TRUE(example::kf::WriteFile((dir_.path() / "EXAMPLE.KIN").string(),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  MenuWithFrameDialogs(dir_.path() / "frame.mnu");
+  const auto constants = [](const char* life) {
+    return "DEFINE FATIGUE-CONSTANTS " + std::string(life) + " -1 ZQBC-I NONE 1 0 1 3 0.8 1 1 2.5 2.5 2.5 1 1 1\n";
+  };
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream first(dir_.file("first.inp"));
+  for (std::string line; std::getline(example, line) && line.rfind("RUN ", 0) != 0;) first << line << "\n";
+  first << constants("25") << "RUN FATIGUE-CHECK R1 'Life 25' ELEMENT-FATIGUE-CHECK YES\nEXIT\n";
+  first.close();
+  std::ofstream(dir_.file("later.inp")) << constants("40")
+                                        << "RUN FATIGUE-CHECK R2 'Life 40' ELEMENT-FATIGUE-CHECK YES\n"
+                                           "SET PRINT FILE 60 20 './' 'R1' PORTRAIT\n"
+                                           "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-SEA-STATE FULL ALL\n"
+                                           "SET PRINT FILE 60 20 './' 'R2' PORTRAIT\n"
+                                           "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-SEA-STATE FULL ALL\n"
+                                           "EXIT\n";
+  const std::string menu = "-L /MENUFILE=" + (dir_.path() / "frame.mnu").string() + " /PREFIX=./ /NAME=FATIGUE";
+  for (const char* step : {"first", "later"}) {
+    SCOPED_TRACE(step);
+    const RunResult r = RunVergol(dir_.path(), menu + (step[0] == 'f' ? " /STATUS=New" : " /STATUS=Old"),
+                                  dir_.file(std::string(step) + ".inp"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("non-existing"), std::string::npos) << r.out;
+  }
+  for (const auto& [run, life] : {std::pair{"R1", "25.0"}, std::pair{"R2", "40.0"}})
+    EXPECT_NE(Read(dir_.path() / (std::string(run) + ".LIS")).find(std::string(": ") + life + " years"),
+              std::string::npos)
+        << run;
+}
+
 // The long-term section of the run overview states, for runs made with each
 // fit and with the Weibull parameters printed or not, the fit and the print
 // each run used, and in the current settings those defined.

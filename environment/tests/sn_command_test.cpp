@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "environment/libraries.h"
@@ -208,11 +209,15 @@ TEST_F(SnCommand, ChangeKeepsTheThicknessCorrection) {
   Text("Name", "NONE");
   EXPECT_EQ(Call("Cha+SNC+Upd"), 1);
   EXPECT_EQ(Call("Cha+SNC+Acc"), 1);
-  // No name: the stochastic items are disabled, nothing filled.
-  ui::databuf::ResetForTests();
-  XSPINT("Uncertainty", 1, st);
-  EXPECT_EQ(Call("Cha+SNC+Upd"), 1);
-  EXPECT_EQ(FiAiValidity("Uncertainty"), 0);
+  // No name: the stochastic items are disabled, nothing filled; the dialog
+  // opens (its curve is chosen next), a choice of no curve is refused.
+  for (const char* action : {"Cha+SNC+Upd", "Cha+SNC+Nam+Upd"}) {
+    ui::databuf::ResetForTests();
+    XSPINT("Uncertainty", 1, st);
+    EXPECT_EQ(Call(action), std::string_view(action) == "Cha+SNC+Upd" ? 0 : 1) << action;
+    EXPECT_EQ(FiAiValidity("Uncertainty"), 0) << action;
+    EXPECT_FALSE(XSTEST("IDENT", "Descr")) << action;
+  }
 }
 
 TEST_F(SnCommand, RefusedTypesKeepTheDialog) {

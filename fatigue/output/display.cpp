@@ -32,8 +32,8 @@ namespace sf {
 namespace {
 
 constexpr int kKinds = 8;
-const std::string_view kActions[kKinds] = {"Dis+Sup+Acc", "Dis+Mem+Acc", "Dis+Jnt+Acc", "Dis+Ccr+Acc",
-                                           "Dis+Fcr+Acc", "Dis+Str",     "Dis+Shp+Acc", "Dis+Dia+Acc"};
+constexpr std::string_view kActions[kKinds] = {"Dis+Sup+Acc", "Dis+Mem+Acc", "Dis+Jnt+Acc", "Dis+Ccr+Acc",
+                                               "Dis+Fcr+Acc", "Dis+Str",     "Dis+Shp+Acc", "Dis+Dia+Acc"};
 
 struct Parameter {
   const char* name;

@@ -80,7 +80,7 @@ void SFVIEW(FText action, int& status) {
   float values[3] = {0, 0, 0};
   const std::string a(FTrim(action.view()));
   if (!ModelOpen(status)) return;
-  static const std::string_view kDialogs[2] = {"ViG", "ViL"};
+  static constexpr std::string_view kDialogs[2] = {"ViG", "ViL"};
   const int dialog = WFABBR(a.substr(0, std::min<size_t>(3, a.size())), kDialogs, 2);
   if (dialog <= 0) return NotRecognised(a, status);
   const auto ident = [&](const ViewAction& v, int q) { return dialog == 1 ? v.graphics[q] : v.line[q]; };

@@ -44,7 +44,10 @@ constexpr int kMaxDirections = 360;
 struct State {
   std::optional<resp::prn::Table> table;
 };
-State g_state;
+State& S() {
+  static State s;
+  return s;
+}
 
 void Illegal(const std::string& act) {
   MSGPUT("Callback to S/R SFPRIF is illegal. Action code:");
@@ -422,7 +425,7 @@ void SFPRIF(FText action, int& status) {
 
 void SFPRVT(int mode, std::string_view name, float dir, float froude, int& status) {
   status = 0;
-  State& s = g_state;
+  State& s = S();
   const int axis = resp::prn::IntSetting("ABSCISSA AXIS");
   const bool wide = resp::prn::IntSetting("PRINT ORIENT") == 1;
   if (mode == 1) {
@@ -502,3 +505,5 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
   t.Blank();
   status = t.status();
 }
+
+void sf::ResetDataPrintForTests() { S().table.reset(); }

@@ -21,3 +21,8 @@ void SFPRIF(FText action, int& status);
 // reader stopped the printout, a print call failed or MODE is not 1 to 3; a
 // transfer function that cannot be read leaves it unchanged.
 void SFPRVT(int mode, std::string_view name, float dir, float froude, int& status);
+
+namespace sf {
+// Drops the table SFPRVT keeps from mode 1 to mode 3.
+void ResetDataPrintForTests();
+}  // namespace sf

@@ -3,6 +3,19 @@
 // keyed by the current run, the checked object's record and its external
 // number (run parameters run_record, check_object_record,
 // check_object_number), moved between the database and the work arrays.
+//
+// Hidden inputs of the puts and gets:
+// - sf::RunPar(): the key above, the directory of each table (dir_fs1 ...
+//   dir_mm4), the check kind and name, NPOS (the positions a put writes)
+//   and the count of secured elements (whose records need no room check);
+// - sf::Wave(): the sizes of the records, from the counts of the
+//   environment bound last (NOMG, NDIR, NDIRP, NSEA and each sea state's
+//   direction). A get takes the positions from the record but the other
+//   sizes from these views: a read of a stored run is right only after
+//   that run's environment is bound (SFGENV) and the work arrays made for
+//   it;
+// - sf::Work(): the arrays written and read, and NPOS, the most positions
+//   a get accepts.
 #pragma once
 
 #include <array>

@@ -103,12 +103,18 @@ struct HglState {
 };
 
 // One state per device type, so that plotters of different types can be
-// open at once.
-HglState g_states[5];
-HglState* g_current = &g_states[0];
-int g_type = 0;  // the device type of the entry called
+// open at once; the one of the entry called.
+struct Plotters {
+  HglState states[5];
+  int current = 0;  // the slot of the entry called
+  int type = 0;     // the device type of the entry called
+};
+Plotters& P() {
+  static Plotters p;
+  return p;
+}
 
-HglState& St() { return *g_current; }
+HglState& St() { return P().states[P().current]; }
 
 int Slot(int type) {
   switch (type) {
@@ -543,7 +549,7 @@ void Marker(int t) {
 }
 
 void Open() {
-  const int type = g_type;
+  const int type = P().type;
   HglState& s = St();
   gk::ControlPacket& c = gk::Control();
   c.w[4] = 0;
@@ -831,8 +837,8 @@ void Other(int f) {
 }
 
 void Entry(int type, int kind) {
-  g_current = &g_states[Slot(type)];
-  g_type = type;
+  P().current = Slot(type);
+  P().type = type;
   if (kind == gk::kCallOrder) {
     DoOrder();
   } else if (kind == gk::kCallRelease) {
@@ -844,9 +850,7 @@ void Entry(int type, int kind) {
 
 }  // namespace
 
-void ResetHpgl() {
-  for (HglState& s : g_states) s = HglState{};
-}
+void ResetHpgl() { P() = Plotters{}; }
 
 }  // namespace dv
 

@@ -24,11 +24,7 @@ using resp::cmd::InCommon;
 using resp::cmd::Say;
 
 // The objects being changed, kept between the calls of a dialog.
-struct Remembered {
-  std::string variable = std::string(8, ' ');
-  float direction = 0, froude = 0;
-  std::string spectrum = std::string(8, ' ');
-} g;
+resp::cmd::Kept::Change& R() { return resp::cmd::KeptState().change; }
 
 void Missing(const char* what) {
   Say({what, "The CHANGE command is terminated"}, 2);
@@ -55,10 +51,10 @@ int ShowVariable(bool descr) {
   std::string typ(16, ' '), txt(216, ' ');
   int cpx = 0, st = 0;
   float dep = 0;
-  TRCACC("GET", g.variable, FText(typ), FText(txt), cpx, dep, st);
+  TRCACC("GET", R().variable, FText(typ), FText(txt), cpx, dep, st);
   std::vector<float> f(201), re(201), im(201);
   int n = 0, s2 = 0;
-  GETTRD(g.variable, g.direction, g.froude, n, f, re, im, s2);
+  GETTRD(R().variable, R().direction, R().froude, n, f, re, im, s2);
   st = 0;
   int stored = 0;
   if (descr) XSPTXT("Descr", FTrim(std::string_view(txt).substr(0, 72)), st);
@@ -75,37 +71,37 @@ int UpdateVariable(const std::string& act) {
   }
   int st = 0;
   if (act == "Cha+RVa+Upd") {
-    g.variable = FPadded(resp::cmd::Names("TRC.NAM", " ").front(), 8);
-    const DirFro d = Pairs(g.variable);
-    XSPTXT("Name", FTrim(g.variable), st);
-    g.direction = d.dirs.empty() ? 0.0f : d.dirs[0];
-    g.froude = d.fros.empty() ? 0.0f : d.fros[0];
+    R().variable = FPadded(resp::cmd::Names("TRC.NAM", " ").front(), 8);
+    const DirFro d = Pairs(R().variable);
+    XSPTXT("Name", FTrim(R().variable), st);
+    R().direction = d.dirs.empty() ? 0.0f : d.dirs[0];
+    R().froude = d.fros.empty() ? 0.0f : d.fros[0];
     const bool speeds = d.fros.size() >= 2 || (d.fros.size() == 1 && d.fros[0] != 0.0f);
     if (st == 0) XSVALD("Froud", speeds ? -1 : 0, st);
   } else if (act == "Cha+RVa+Nam+Upd") {
     std::string name(8, ' ');
     XSGTXT("Name", FText(name), st);
     if (st != 0) return 1;
-    g.variable = name;
-    const DirFro d = Pairs(g.variable);
-    g.froude = d.fros.empty() ? 0.0f : d.fros[0];
-    g.direction = d.dirs.empty() ? 0.0f : d.dirs[0];
-    XSPREA("Froud", g.froude, st);
+    R().variable = name;
+    const DirFro d = Pairs(R().variable);
+    R().froude = d.fros.empty() ? 0.0f : d.fros[0];
+    R().direction = d.dirs.empty() ? 0.0f : d.dirs[0];
+    XSPREA("Froud", R().froude, st);
     if (st == 0) XSVALD("Froud", d.fros.size() >= 2 ? -1 : 0, st);
-    if (st == 0) XSPREA("WavDir", g.direction, st);
+    if (st == 0) XSPREA("WavDir", R().direction, st);
   } else if (act == "Cha+RVa+Nms+Upd") {
     XSUNDF("Names", st);
   } else if (act == "Cha+RVa+Fro+Upd") {
-    XSGREA("Froud", g.froude, st);
-    const DirFro d = Pairs(g.variable);
-    g.direction = d.dirs.empty() ? 0.0f : d.dirs[0];
-    if (st == 0) XSPREA("WavDir", g.direction, st);
+    XSGREA("Froud", R().froude, st);
+    const DirFro d = Pairs(R().variable);
+    R().direction = d.dirs.empty() ? 0.0f : d.dirs[0];
+    if (st == 0) XSPREA("WavDir", R().direction, st);
   } else if (act == "Cha+RVa+Dir+Upd") {
-    float f = g.froude;
+    float f = R().froude;
     int s2 = 0;
     XSGREA("Froud", f, s2);
-    if (s2 == 0) g.froude = f;
-    XSGREA("WavDir", g.direction, st);
+    if (s2 == 0) R().froude = f;
+    XSGREA("WavDir", R().direction, st);
   } else {
     return 0;
   }
@@ -220,12 +216,12 @@ int UpdateSpectrum(const std::string& act) {
       return 0;
     }
     XSPTXT("Name", names.front(), st);
-    g.spectrum = FPadded(names.front(), 8);
+    R().spectrum = FPadded(names.front(), 8);
   } else {
     std::string name(8, ' ');
     XSGTXT("Name", FText(name), st);
     if (st != 0) return 1;
-    g.spectrum = name;
+    R().spectrum = name;
   }
   int status = 0;
   CHAWSP(act, status);
@@ -235,7 +231,7 @@ int UpdateSpectrum(const std::string& act) {
 int FillParameters() {
   std::string type;
   std::vector<float> par;
-  Spectrum(g.spectrum, type, par);
+  Spectrum(R().spectrum, type, par);
   std::vector<std::string> names;
   if (type == "WAV-SPC-PM" || type == "WAV-SPC-US2D")
     names = {"Hs", "Tz"};
@@ -424,7 +420,7 @@ void PCCHAF(FText action, int& status) {
       status = UpdateSpectrum(act);
     }
   } else if (act == "Cha+RVa+Dir+Fil") {
-    const DirFro d = Pairs(g.variable);
+    const DirFro d = Pairs(R().variable);
     int stored = 0, st = 0;
     XSPRVC("WavDir", d.dirs.data(), static_cast<int>(d.dirs.size()), stored, st);
     status = st == 0 ? 0 : 1;

@@ -29,6 +29,8 @@ void PCDEFF(FText action, int& status);
 
 // DELETE: "Del+<kind>+Upd", "+Fil" (the objects of the kind under "Name"
 // or, numbered, "Numb"), "+Acc" (each chosen one deleted and reported).
+// Keeps whether its last accept deleted: the empty list that follows is
+// filled without its message once.
 void PCDELF(FText action, int& status);
 // Deletes object NAME of TYPE ("RESPONSE", "SLAMMING", "WAV-SPC...",
 // "SHO-TRM-RESP", "RES-SPC-CROSS", "RES-SPC-AUTO", "RES-VAR...",
@@ -45,5 +47,12 @@ void PCCREF(FText action, int& status);
 // matrices ("Cha+Mat") and specific points ("Cha+SPP"); the object chosen
 // is remembered between the calls of its dialog.
 void PCCHAF(FText action, int& status);
+
+namespace resp::cmd {
+// What the commands and prints keep between calls (the objects a CHANGE
+// dialog is changing, the last deletion, the tables of the prints that run
+// over several calls) as at program start.
+void ResetForTests();
+}  // namespace resp::cmd
 
 #define VERGOL_RESPONSE_CALLBACKS(X) X(PCREAD) X(PCCHAF) X(PCCREF) X(PCDEFF) X(PCDELF) X(PCLSTF) X(PCPLOT) X(PCRUNF)

@@ -3,6 +3,7 @@
 
 #include "database/access/ds_access.h"
 #include "environment/spreading.h"
+#include "response/app/commands.h"
 #include "response/app/commands_internal.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
@@ -98,6 +99,16 @@ int FillDirections(std::string_view ident) {
   int stored = 0, st = 0;
   XSPRVC(ident, d.data(), std::clamp(n, 0, kMaxNames), stored, st);
   return st == 0 ? 0 : 1;
+}
+
+Kept& KeptState() {
+  static Kept k;
+  return k;
+}
+
+void ResetForTests() {
+  KeptState() = Kept{};
+  ResetPrintsForTests();
 }
 
 }  // namespace resp::cmd

@@ -62,4 +62,22 @@ int FillDirections(std::string_view ident);
 // Reports LINES at LEVEL.
 void Say(std::initializer_list<std::string_view> lines, int level);
 
+// What the command callbacks keep between calls; ResetForTests sets it
+// as at program start.
+struct Kept {
+  // CHANGE: the response variable, direction, Froude number and wave
+  // spectrum being changed, between the calls of its dialog.
+  struct Change {
+    std::string variable = std::string(8, ' ');
+    float direction = 0, froude = 0;
+    std::string spectrum = std::string(8, ' ');
+  } change;
+  // DELETE: the last accept deleted, so that the next empty fill is quiet.
+  bool deleted = false;
+};
+Kept& KeptState();
+
+// The prints' reset, called by ResetForTests.
+void ResetPrintsForTests();
+
 }  // namespace resp::cmd

@@ -36,7 +36,8 @@ constexpr DeleteKind kKinds[10] = {
     {"LTF", "Long Term Fatigue", "FAC", " ", "FAT-CALC", false, 0},
 };
 
-bool g_deleted = false;  // the last accept deleted: the next empty fill is quiet
+// The last accept deleted: the next empty fill is quiet.
+bool& Deleted() { return resp::cmd::KeptState().deleted; }
 
 int Field(const std::string& name, int& tab) {
   int fld = 0, kind = 0, st = 0;
@@ -145,8 +146,8 @@ void PCDELF(FText action, int& status) {
     const std::vector<std::string> names = resp::cmd::Names(std::string(k->table) + ".NAM", k->list_type);
     if (names.empty()) {
       XSUNDF(ident, st);
-      if (g_deleted) {
-        g_deleted = false;
+      if (Deleted()) {
+        Deleted() = false;
         return;
       }
       MSGPUT("No " + kind + " exist, thus none can be deleted.");
@@ -219,5 +220,5 @@ void PCDELF(FText action, int& status) {
     MSGTXT(shown[i]);
     MSGUSE(0);
   }
-  g_deleted = true;
+  Deleted() = true;
 }

@@ -12,6 +12,7 @@
 #include "environment/access.h"
 #include "environment/helpers.h"
 #include "environment/spreading.h"
+#include "response/app/commands_internal.h"
 #include "response/app/print_table.h"
 #include "response/app/prints.h"
 #include "response/store/matrices.h"
@@ -38,7 +39,10 @@ struct State {
   std::optional<Table> variables;
   std::optional<Table> points;
 };
-State g_state;
+State& S() {
+  static State s;
+  return s;
+}
 
 // "Current body: " and the body name when the solution has several bodies.
 bool CurrentBody(Table& t) {
@@ -88,7 +92,7 @@ int AbscissaKind(int axis) { return axis == 1 ? 1 : axis == 2 ? 2 : 3; }
 
 void PRIRSP(int phase, int kind, int number, int& status) {
   status = 0;
-  State& s = g_state;
+  State& s = S();
   if (Finish(phase, s.spectra, status)) return;
   if (phase == 1) {
     s.spectra.emplace();
@@ -147,7 +151,7 @@ void PRIRSP(int phase, int kind, int number, int& status) {
 
 void PRIRVA(int phase, std::string_view name, float dir1, float dir2, float froude, int& status) {
   status = 0;
-  State& s = g_state;
+  State& s = S();
   if (Finish(phase, s.variables, status)) return;
   const int axis = AbscissaKind(IntSetting("ABSCISSA AXIS"));
   const bool wide = IntSetting("PRINT ORIENT") == 1;
@@ -230,7 +234,7 @@ void PRIRVA(int phase, std::string_view name, float dir1, float dir2, float frou
 
 void PRISPP(int phase, std::string_view name, int& status) {
   status = 0;
-  State& s = g_state;
+  State& s = S();
   if (Finish(phase, s.points, status)) return;
   if (phase == 1) {
     s.points.emplace();
@@ -341,4 +345,14 @@ void PRIWOR(std::string_view name, int& status) {
   }
   t->Delete();
   status = t->status();
+}
+
+// The tables cannot be assigned: each is dropped.
+void resp::cmd::ResetPrintsForTests() {
+  State& s = S();
+  s.spectra.reset();
+  s.variables.reset();
+  s.points.reset();
+  s.spectra_kind = 1;
+  s.spectra_text = false;
 }

@@ -114,16 +114,20 @@ void Build(Index& x) {
 }  // namespace
 
 const Index& References() {
-  static Index index;
-  static std::uint64_t generation = 0;
-  static bool built = false;
-  if (!built || generation != kif::InputGeneration()) {
-    index = Index{};
-    Build(index);
-    generation = kif::InputGeneration();
-    built = true;
+  // The index and the input generation it was built for.
+  struct Built {
+    Index index;
+    std::uint64_t generation = 0;
+    bool built = false;
+  };
+  static Built b;
+  if (!b.built || b.generation != kif::InputGeneration()) {
+    b.index = Index{};
+    Build(b.index);
+    b.generation = kif::InputGeneration();
+    b.built = true;
   }
-  return index;
+  return b.index;
 }
 
 }  // namespace resp::rif

@@ -89,15 +89,19 @@ KindData Load(std::string_view kind) {
 }
 
 const KindData& Data(std::string_view kind) {
-  static std::map<std::string, KindData> cache;
-  static std::uint64_t generation = 0;
-  if (generation != kif::InputGeneration()) {
-    cache.clear();
-    generation = kif::InputGeneration();
+  // The data of each kind read from the input file of GENERATION.
+  struct Cache {
+    std::map<std::string, KindData> data;
+    std::uint64_t generation = 0;
+  };
+  static Cache c;
+  if (c.generation != kif::InputGeneration()) {
+    c.data.clear();
+    c.generation = kif::InputGeneration();
   }
   const std::string key(FTrim(kind));
-  auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, Load(kind)).first;
+  auto it = c.data.find(key);
+  if (it == c.data.end()) it = c.data.emplace(key, Load(kind)).first;
   return it->second;
 }
 

@@ -36,7 +36,10 @@ struct Scaling {
   bool set = false;
   float density = 0, length = 0, amplitude = 0, gravity = 0, reference = 0;
 };
-Scaling scaling;
+Scaling& Scale() {
+  static Scaling s;
+  return s;
+}
 
 // ---- Lines ----
 
@@ -284,11 +287,12 @@ void NotBuilt(const char* reader) {
 // ---- Scaling ----
 
 void RWDIMI(float density, float length, float amplitude, float gravity, float reference) {
-  scaling = {true, density, length, amplitude, gravity, reference};
+  Scale() = {true, density, length, amplitude, gravity, reference};
 }
 
 void RWDIMF(std::string_view conversion, std::string_view quantity, float freq, float* factors) {
   std::fill_n(factors, 3, kUnset);
+  const Scaling& scaling = Scale();
   if (!scaling.set) {
     MSGPUT("The WAMIT scaling sub-system");
     MSGPUT("has not been properly initialised.");
@@ -314,7 +318,7 @@ void RWDIMF(std::string_view conversion, std::string_view quantity, float freq, 
 }
 
 namespace resp::wamit {
-void ResetForTests() { scaling = {}; }
+void ResetForTests() { Scale() = {}; }
 }  // namespace resp::wamit
 
 // ---- Result cases ----

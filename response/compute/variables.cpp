@@ -212,7 +212,7 @@ void RVRIGM(std::string_view name, std::string_view descr, std::string_view poin
     p[2] = 0.0f;
   }
   Pairs pairs;
-  static const char* const kTypes[] = {"RES-VAR-ACCEL", "RES-VAR-DISP", "RES-VAR-VELOCITY"};
+  static constexpr const char* kTypes[] = {"RES-VAR-ACCEL", "RES-VAR-DISP", "RES-VAR-VELOCITY"};
   if (!GetPairs(motions[0], pairs) || !PutControl(name, kTypes[std::clamp(mtype, 1, 3) - 1], descr, c.cpx, c.depth)) {
     return void(ierr = -1);
   }
@@ -528,8 +528,8 @@ void CRERVA(int& status) {
     Refuse({"Response variable $$$$$$$$ already exist", "Combination terminated"}, name);
     return void(status = 1);
   }
-  static const std::string_view kKinds[] = {"Combined Motion", "First Derivated", "General Combination",
-                                            "Second Derivated", "User Specified"};
+  static constexpr std::string_view kKinds[] = {"Combined Motion", "First Derivated", "General Combination",
+                                                "Second Derivated", "User Specified"};
   const int kind = WFABBR(Trimmed(rtype), kKinds, 5);
   int ierr = 0;
   switch (kind) {
@@ -554,9 +554,9 @@ void CRERVA(int& status) {
       if (!resp::compute::GetText("MType", mtype, 20) || !resp::compute::GetText("RelAbs", relabs, 20)) {
         return void(status = 1);
       }
-      static const std::string_view kTypes[] = {"Acceleration", "Displacement", "Velocity"};
-      static const std::string_view kRel[] = {"Absolute", "Relative"};
-      static const std::string_view kAxes[] = {"X", "Y", "Z"};
+      static constexpr std::string_view kTypes[] = {"Acceleration", "Displacement", "Velocity"};
+      static constexpr std::string_view kRel[] = {"Absolute", "Relative"};
+      static constexpr std::string_view kAxes[] = {"X", "Y", "Z"};
       const int mt = WFABBR(Trimmed(mtype), kTypes, 3), ra = WFABBR(Trimmed(relabs), kRel, 2);
       if (mt < 1 || ra < 1) return void(status = 1);
       int am = 3;

@@ -1097,7 +1097,11 @@ class Reader {
   }
 };
 
-Reader* g_reader = nullptr;
+// The reader of the description being read.
+Reader*& CurrentReader() {
+  static Reader* reader = nullptr;
+  return reader;
+}
 
 }  // namespace
 
@@ -1105,8 +1109,8 @@ DescResult ReadDescription(MenuItem* mainWindow, const char* file) {
   DescResult res;
   std::FILE* f = file ? std::fopen(file, "r") : nullptr;
   Reader reader(mainWindow, f, file);
-  Reader* saved = g_reader;
-  g_reader = &reader;
+  Reader* saved = CurrentReader();
+  CurrentReader() = &reader;
   CaptureBoxes(&res.boxes);
   try {
     res.menuBar = reader.Read();
@@ -1128,7 +1132,7 @@ DescResult ReadDescription(MenuItem* mainWindow, const char* file) {
     }
   }
   CaptureBoxes(nullptr);
-  g_reader = saved;
+  CurrentReader() = saved;
   return res;
 }
 
@@ -1164,8 +1168,8 @@ MenuItem* FiMenuDescRead(MenuItem* mainWindow) {
 int FiAttrSet(const FiAttrValue& value, int itemType, MenuItem* item) {
   using ui::menus::ErrorBox;
   if (itemType == -99) {
-    if (!ui::menus::g_reader || ui::menus::g_reader->refs().empty()) return 0;
-    ui::menus::g_reader->refs().back().attrs.push_back(value);
+    if (!ui::menus::CurrentReader() || ui::menus::CurrentReader()->refs().empty()) return 0;
+    ui::menus::CurrentReader()->refs().back().attrs.push_back(value);
     return 1;
   }
   int attr = value.attr;
@@ -1175,7 +1179,7 @@ int FiAttrSet(const FiAttrValue& value, int itemType, MenuItem* item) {
   if (attr == kAtJump || attr == kAtChosen || attr == kAtValState || attr == kAtValue || attr < 0 || attr >= kAtCount) {
     std::string text = std::string("The attribute: ") + FiAttrName(attr) + ", number: " + std::to_string(attr) +
                        " has not been implemented in FiAttrSet\n";
-    if (ui::menus::g_reader) throw ui::menus::DescError{text};
+    if (ui::menus::CurrentReader()) throw ui::menus::DescError{text};
     ErrorBox(text);
     return 0;
   }

@@ -88,14 +88,18 @@ void Report(const std::string& text) {
 }
 
 namespace {
-std::vector<std::string>* g_boxes = nullptr;
+// Where the message boxes' texts go while captured.
+std::vector<std::string>*& Boxes() {
+  static std::vector<std::string>* boxes = nullptr;
+  return boxes;
+}
 }  // namespace
 
-void CaptureBoxes(std::vector<std::string>* boxes) { g_boxes = boxes; }
+void CaptureBoxes(std::vector<std::string>* boxes) { Boxes() = boxes; }
 
 void ErrorBox(const std::string& text) {
-  if (g_boxes) {
-    g_boxes->push_back(text);
+  if (Boxes()) {
+    Boxes()->push_back(text);
     return;
   }
   rt::ShowMessageBox(rt::kChanError, "Error in menu file", text);

@@ -15,12 +15,19 @@
 namespace win::x11 {
 namespace {
 
-// Set when Xlib reports the connection broken; the backend then closes
-// the main window once and reports no more input.
-bool g_lost = false;
+// What Xlib's handlers report to the backend. LOST is set when the
+// connection broke; the backend then closes the main window once and reports
+// no more input.
+struct Connection {
+  bool lost = false;
+};
+Connection& C() {
+  static Connection c;
+  return c;
+}
 
 int OnIoError(Display*) { return 0; }
-void OnIoExit(Display*, void*) { g_lost = true; }
+void OnIoExit(Display*, void*) { C().lost = true; }
 int OnError(Display*, XErrorEvent*) { return 0; }
 
 struct Shown {
@@ -78,7 +85,7 @@ class X11 : public Backend {
     bs_ = Shift(visual_->blue_mask);
   }
   ~X11() override {
-    if (!g_lost) XCloseDisplay(dpy_);
+    if (!C().lost) XCloseDisplay(dpy_);
   }
   const char* name() const override { return "x11"; }
   Desktop desktop() const override {
@@ -91,7 +98,7 @@ class X11 : public Backend {
   }
 
   void Changed(const Window& w) override {
-    if (g_lost || w.kind != Kind::kTopLevel) return;
+    if (C().lost || w.kind != Kind::kTopLevel) return;
     Shown& s = shown_[w.handle];
     const int width = std::max(w.client.width(), 1), height = std::max(w.client.height(), 1);
     if (!s.xw) {
@@ -111,6 +118,9 @@ class X11 : public Backend {
                    ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | StructureNotifyMask);
       XSetWMProtocols(dpy_, s.xw, &delete_, 1);
+      // The desktop keeps a message box above the window it belongs to.
+      if (const auto owner = shown_.find(w.owner); w.owner && owner != shown_.end())
+        XSetTransientForHint(dpy_, s.xw, owner->second.xw);
       handles_[s.xw] = w.handle;
       s.x = w.x;
       s.y = w.y;
@@ -140,11 +150,11 @@ class X11 : public Backend {
   void Destroyed(int handle) override {
     const auto it = shown_.find(handle);
     if (it == shown_.end()) return;
-    if (!g_lost) XDestroyWindow(dpy_, it->second.xw);
+    if (!C().lost) XDestroyWindow(dpy_, it->second.xw);
     handles_.erase(it->second.xw);
     dirty_.erase(handle);
     shown_.erase(it);
-    if (!g_lost) XFlush(dpy_);
+    if (!C().lost) XFlush(dpy_);
   }
 
   // Drawing presents after every primitive: a window is sent to the server
@@ -163,7 +173,7 @@ class X11 : public Backend {
       if (!XPending(dpy_)) {
         pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
         if (poll(&p, 1, -1) < 0) continue;
-        if (p.revents & (POLLHUP | POLLERR)) g_lost = true;
+        if (p.revents & (POLLHUP | POLLERR)) C().lost = true;
         continue;
       }
       Translate();
@@ -173,12 +183,15 @@ class X11 : public Backend {
 
   void Poll() override {
     PutDirty();
-    while (!g_lost && XPending(dpy_)) Translate();
+    while (!C().lost && XPending(dpy_)) Translate();
   }
 
   void Beep(int, int) override {
-    if (!g_lost) XBell(dpy_, 0);
+    if (!C().lost) XBell(dpy_, 0);
   }
+
+  // A person answers message boxes.
+  bool HoldsBoxes() const override { return true; }
 
  private:
   void PutDirty() {
@@ -192,7 +205,7 @@ class X11 : public Backend {
   // Sends the composed pixels of top-level window W to the server.
   void Put(const Window& w) {
     const auto it = shown_.find(w.handle);
-    if (g_lost || it == shown_.end()) return;
+    if (C().lost || it == shown_.end()) return;
     const Raster r = Compose(w.handle);
     if (r.empty()) return;
     std::vector<std::uint32_t> data(r.pixels().size());
@@ -215,7 +228,7 @@ class X11 : public Backend {
   // After the connection broke: the main window is closed once; true while
   // that close is still to come.
   bool Lost() {
-    if (!g_lost) return false;
+    if (!C().lost) return false;
     if (!closed_main_ && MainWindow()) {
       closed_main_ = true;
       Log("display connection lost: closing the main window");
@@ -239,7 +252,7 @@ class X11 : public Backend {
   void Translate() {
     XEvent ev;
     XNextEvent(dpy_, &ev);
-    if (g_lost) return;
+    if (C().lost) return;
     const auto it = handles_.find(ev.xany.window);
     if (it == handles_.end()) return;
     const int top = it->second;
@@ -354,7 +367,7 @@ std::unique_ptr<Backend> MakeBackend(std::string& why) {
     why = std::string("cannot open display ") + name;
     return nullptr;
   }
-  g_lost = false;
+  C().lost = false;
   XSetErrorHandler(OnError);
   XSetIOErrorHandler(OnIoError);
   XSetIOErrorExitHandler(d, OnIoExit, nullptr);

@@ -45,6 +45,7 @@ struct PickState {
   SegmentRef hit_segment;
   int hit_position = 0;
   bool continuing = false;
+  bool stop_search = false;  // the walk of the search ended without a hit
   int answer[kAnswer] = {};
 };
 
@@ -498,14 +499,12 @@ struct Walker {
   }
 };
 
-bool stop_search = false;
-
 int Callback(SegmentRef ref) {
   PickState& s = Pk();
   Walker w(s);
   w.ref = ref;
   if (!View(ref, w.v)) {
-    stop_search = true;
+    s.stop_search = true;
     return -1;
   }
   int from = 0;
@@ -514,7 +513,7 @@ int Callback(SegmentRef ref) {
     s.continuing = false;
   }
   const int result = w.Run(from);
-  if (result < 0 && !w.hit) stop_search = true;
+  if (result < 0 && !w.hit) s.stop_search = true;
   return result;
 }
 
@@ -533,11 +532,11 @@ void Search(int from) {
   };
   const bool other = s.context != -1 && s.context != own;
   if (other) select(s.context);
-  stop_search = false;
+  Pk().stop_search = false;
   const int at = G1WALK(3, s.context, Callback, from);
   if (s.context == -1 || other) select(own);
   o = saved;
-  const bool hit = at >= 0 && !stop_search;
+  const bool hit = at >= 0 && !Pk().stop_search;
   if (hit) {
     s.in_progress = true;
     s.walk_index = at;

@@ -13,6 +13,7 @@
 #include "dhs/dhs.h"
 #include "environment/tables.h"
 #include "interface_files/toolkit/kif_toolkit.h"
+#include "response/app/commands.h"
 #include "response/app/file_read.h"
 #include "response/store/bodies.h"
 #include "response/store/settings.h"
@@ -30,6 +31,7 @@ inline void NewFileReadDatabase(const std::string& file, int mxdir) {
   db::access::ResetForTests();
   db::settings::ResetForTests();
   env::ResetForTests();
+  resp::cmd::ResetForTests();
   ui::databuf::ResetForTests();
   DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
   int ierr = 0, st = 0;
