@@ -13,8 +13,7 @@ int CheckThreads() {
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
     if (ec == std::errc() && end == t.data() + t.size() && n >= 1) return n;
   }
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores >= 1 ? static_cast<int>(cores) : 1;
+  return 1;
 }
 
 Workers::Workers(int count) {

@@ -12,8 +12,8 @@
 namespace sf {
 
 // The threads a run computes its checks on: VERGOL_THREADS when it is a
-// whole number from 1, else the machine's processors. 1 computes every
-// check on the run's own thread.
+// whole number from 1, else 1, which computes every check on the run's own
+// thread.
 int CheckThreads();
 
 // COUNT threads that run tasks in the order they were given.

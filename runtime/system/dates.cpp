@@ -12,13 +12,13 @@ namespace {
 constexpr std::string_view kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 
 // The time a test fixed, -1 for the clock's.
-std::time_t& Fixed() {
+std::time_t& FixedTime() {
   static std::time_t t = -1;
   return t;
 }
 
 std::tm LocalNow() {
-  std::time_t now = Fixed() >= 0 ? Fixed() : std::time(nullptr);
+  std::time_t now = FixedTime() >= 0 ? FixedTime() : std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   return tm;
@@ -57,7 +57,7 @@ std::string Day(std::string_view dd) {
 
 }  // namespace
 
-void FixClockForTests(long long seconds) { Fixed() = static_cast<std::time_t>(seconds); }
+void FixClockForTests(long long seconds) { FixedTime() = static_cast<std::time_t>(seconds); }
 
 }  // namespace rt
 
