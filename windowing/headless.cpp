@@ -13,6 +13,7 @@ struct State {
   Desktop desktop;
   std::deque<std::string> script;
   bool closed_main = false;
+  bool hold_boxes = false;
 };
 
 State& S() {
@@ -195,6 +196,7 @@ class Headless : public Backend {
     return false;
   }
   void Beep(int hz, int ms) override { Log("beep " + std::to_string(hz) + " " + std::to_string(ms)); }
+  bool HoldsBoxes() const override { return S().hold_boxes; }
 };
 
 }  // namespace
@@ -256,5 +258,7 @@ bool AddScriptFile(const std::string& path) {
 }
 
 size_t ScriptLeft() { return S().script.size(); }
+
+void HoldBoxes(bool hold) { S().hold_boxes = hold; }
 
 }  // namespace win::headless

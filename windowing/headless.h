@@ -45,4 +45,8 @@ bool AddScriptFile(const std::string& path);
 // Steps not yet taken.
 size_t ScriptLeft();
 
+// With HOLD, a message box waits for its answer from the script (tests);
+// without (the default), it is answered at once with its default button.
+void HoldBoxes(bool hold);
+
 }  // namespace win::headless

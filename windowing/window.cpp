@@ -105,6 +105,7 @@ int Create(const WindowSpec& spec) {
   w.popup = spec.popup;
   w.id = spec.id;
   w.procedure = spec.procedure;
+  w.owner = spec.owner;
   const int h = w.handle;
   l.windows.emplace(h, std::move(w));
   l.order.push_back(h);
@@ -330,6 +331,21 @@ bool NextIf(Event& e, const std::function<bool(const Event&)>& pred) {
   l.queue.pop_front();
   Taken(e);
   return true;
+}
+
+bool NextWhere(Event& e, const std::function<bool(const Event&)>& pred) {
+  Layer& l = L();
+  CurrentBackend().Poll();
+  while (true) {
+    const auto it = std::find_if(l.queue.begin(), l.queue.end(), pred);
+    if (it != l.queue.end()) {
+      e = *it;
+      l.queue.erase(it);
+      Taken(e);
+      return true;
+    }
+    if (!CurrentBackend().Wait()) return false;
+  }
 }
 
 namespace {

@@ -88,6 +88,7 @@ struct Window {
   int id = 0;              // control id
   std::string name;        // how input scripts address a control
   Procedure procedure;
+  int owner = 0;  // a top-level window the desktop keeps this one above
 };
 
 struct WindowSpec {
@@ -102,6 +103,7 @@ struct WindowSpec {
   int id = 0;
   std::string name{};
   Procedure procedure{};
+  int owner = 0;  // top-level windows: the window to stay above
 };
 
 // ---- Backends ----
@@ -121,6 +123,9 @@ class Backend {
   // Adds events that have arrived, without blocking.
   virtual void Poll() {}
   virtual void Beep(int /*hz*/, int /*ms*/) {}
+  // True when a message box waits for its answer; false when it is
+  // answered at once with its default button (unattended runs).
+  virtual bool HoldsBoxes() const { return false; }
 };
 
 // Installs BACKEND (the headless backend when none was installed).
@@ -178,6 +183,10 @@ void Post(const Event& e);
 bool Next(Event& e, bool wait);
 // The first queued event into E when PRED accepts it (without waiting).
 bool NextIf(Event& e, const std::function<bool(const Event&)>& pred);
+// Removes the first queued event that PRED accepts into E, asking the
+// backend for input while none is queued; events PRED refuses stay queued
+// in their order. False when no input will come.
+bool NextWhere(Event& e, const std::function<bool(const Event&)>& pred);
 // The first queued event that PRED accepts (not removed).
 bool Peek(Event& e, const std::function<bool(const Event&)>& pred);
 size_t Pending();

@@ -104,6 +104,11 @@ class Session {
     return static_cast<int>(
         std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
   }
+  // The lines of the log that hold TEXT.
+  int LoggedWith(const std::string& text) const {
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+  }
   bool Journaled(const std::string& text) const {
     return ReadAll(folder_ / "FATIGUE.jnl").find(text) != std::string::npos ||
            ReadAll(folder_ / "FATIGUE.JNL").find(text) != std::string::npos;
@@ -143,6 +148,31 @@ class Session {
       if (it->second.top) break;
     }
     return b;
+  }
+  // The main window shown with its toolbar, as the program starts.
+  bool Started() {
+    int main = 0;
+    return WaitFor([&] { return (main = Window("Glimro Application")) && Shown(main); }, "the main window") &&
+           WaitFor([&] { return Shown(Window("Toggle command input mode")); }, "the toolbar");
+  }
+  // The K-factors dialog opened from the Assign menu.
+  bool OpenKFactors() {
+    Click(Where(Window("Assign")));
+    if (!WaitFor([&] { return Viewable("Menu Assign") && Window("K-factors..."); }, "the Assign pull-down"))
+      return false;
+    Click(Where(Window("K-factors...")));
+    return WaitFor([&] { return Viewable(kKFactors) && Window(" Cancel "); }, "the K-factors dialog");
+  }
+  static constexpr const char* kKFactors = "Assign K-factors to Elements";
+
+  // The window of the newest message box shown, 0 when none.
+  int BoxShown() const {
+    static const std::regex shown(R"(message box (\d+) shown)");
+    int box = 0;
+    std::smatch m;
+    for (const std::string& l : lines_)
+      if (std::regex_match(l, m, shown)) box = std::stoi(m[1]);
+    return box;
   }
   // The graphics window: the window the screen driver made at its open.
   int GraphicsWindow() const {
@@ -296,9 +326,7 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   Session s(server.name(), folder);
   ASSERT_TRUE(s.connected());
   // The program starts in graphics mode on the database.
-  int main = 0;
-  ASSERT_TRUE(s.WaitFor([&] { return (main = s.Window("Glimro Application")) && s.Shown(main); }, "the main window"));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Shown(s.Window("Toggle command input mode")); }, "the toolbar"));
+  ASSERT_TRUE(s.Started());
 
   // The command panel on; a display typed with the pointer over the edit.
   s.Click(s.Where(s.Window("Toggle command input mode")));
@@ -344,11 +372,8 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
 
   // The K-factors dialog, opened from the menu and cancelled, is shown
   // again by the typed command and goes when the command is aborted.
-  const std::string dialog = "Assign K-factors to Elements";
-  s.Click(s.Where(s.Window("Assign")));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Menu Assign") && s.Window("K-factors..."); }, "the Assign pull-down"));
-  s.Click(s.Where(s.Window("K-factors...")));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(dialog) && s.Window(" Cancel "); }, "the K-factors dialog"));
+  const std::string dialog = Session::kKFactors;
+  ASSERT_TRUE(s.OpenKFactors());
   s.Click(s.Where(s.Window(" Cancel ")));
   ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "Cancel"));
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
@@ -406,6 +431,75 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   const std::string said = ReadAll(folder / "VERGOL.MLG");
   EXPECT_NE(said.find("Picked: Member:"), std::string::npos) << said;
   EXPECT_NE(said.find("SFSELE Action not implemented: Ass+Wld+Nrml+Mem+Pck"), std::string::npos) << said;
+}
+
+// Input refused in a dialog field is shown in a message box drawn on the
+// screen: while it is up the dialog's Cancel does nothing; Return answers
+// it, and the program goes on and ends normally.
+TEST_F(X11Session, RefusedInputInAMessageBox) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path folder = Folder("x11box", example::ExampleOptions(), "EXAMPLE");
+  const RunResult made = RunAfterClimate(folder, "");
+  ASSERT_EQ(made.code, 0) << made.out;
+
+  Session s(server.name(), folder);
+  ASSERT_TRUE(s.connected());
+  ASSERT_TRUE(s.Started());
+  const std::string dialog = Session::kKFactors;
+  ASSERT_TRUE(s.OpenKFactors());
+  // The weld stress concentration, 1.5 by default, becomes "1.5x".
+  int field = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (field = s.Window("1.5")) && s.Shown(field); }, "the weld factor's field"));
+  const Box f = s.Where(field);
+  s.Click(f.x + f.w - 3, f.cy());
+  // Keys go to the field once the click has given it the focus; Return
+  // once the field has noted its change.
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("focus " + std::to_string(field)) > 0; }, "the field's focus"));
+  s.Key(XK_x);
+  ASSERT_TRUE(s.WaitFor([&] { return s.LoggedWith(" code 768") > 0; }, "the field's change (edit change, 0x300)"));
+  s.Key(XK_Return);
+
+  int box = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (box = s.BoxShown()) && s.Shown(box); }, "the message box"));
+  EXPECT_EQ(s.Logged("message box (error)"), 0);  // not answered yet
+  // Drawn: the light grey box with black text and the red error icon.
+  const Box b = s.Where(box);
+  int grey = 0, black = 0, red = 0;
+  EXPECT_TRUE(s.WaitFor(
+      [&] {
+        const std::vector<unsigned long> p = s.Pixels(b);
+        grey = static_cast<int>(std::count(p.begin(), p.end(), 0xC0C0C0ul));
+        black = static_cast<int>(std::count(p.begin(), p.end(), 0x000000ul));
+        red = static_cast<int>(std::count(p.begin(), p.end(), 0xC80000ul));
+        return grey > static_cast<int>(p.size()) / 2 && black > 100 && red > 300;
+      },
+      "the box drawn on the screen"))
+      << grey << " grey, " << black << " black, " << red << " red pixels";
+
+  // Held: Cancel does not close the dialog while the box is up.
+  s.Click(s.Where(s.Window(" Cancel ")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(s.Viewable(dialog));
+  s.MoveTo(b.cx(), b.cy());
+  s.Key(XK_Return);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("destroy " + std::to_string(box)) == 1; }, "the box answered"));
+  EXPECT_EQ(s.Logged("message box (error) \"\": "), 1);
+  EXPECT_TRUE(s.Viewable(dialog));
+
+  // The program goes on: the field mended (else leaving it refuses it
+  // again), Cancel closes the dialog, EXIT typed ends it.
+  s.MoveTo(f.cx(), f.cy());
+  s.Key(XK_BackSpace);
+  ASSERT_TRUE(s.WaitFor([&] { return s.LoggedWith(" code 768") > 1; }, "the field mended"));
+  s.Click(s.Where(s.Window(" Cancel ")));
+  ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "Cancel"));
+  s.Click(s.Where(s.Window("Toggle command input mode")));
+  int edit = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (edit = s.Window("Command")) && s.Shown(edit); }, "the command edit"));
+  s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+  s.Type("EXIT");
+  EXPECT_EQ(s.Exit(), 0);
 }
 
 }  // namespace

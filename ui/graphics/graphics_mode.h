@@ -65,7 +65,10 @@ bool WiFolderDialog(const std::string& title, const std::string& folder, std::st
 // becomes the printer of the run and the "device" entry of the section
 // "windows" in the ini file of the home folder; false when cancelled.
 bool WiPrinterSetup(int owner);
-// A message box: logged, answered with its default button.
+// A message box of the library modules, its caption by KIND unless TITLE
+// is given: 100 "Information", 101 "Warning", 102 "Error" (with a beep),
+// 110 "Help" with the question icon; other kinds no caption and the error
+// icon.
 void WiMessageBox(int kind, std::string_view title, std::string_view text);
 
 // ---- Text windows ----

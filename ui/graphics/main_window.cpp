@@ -10,6 +10,7 @@
 
 #include "runtime/system/args.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/callback.h"
 #include "ui/env.h"
@@ -25,6 +26,7 @@
 #include "ui/startdlg.h"
 #include "ui/winlayer.h"
 #include "windowing/font.h"
+#include "windowing/message_box.h"
 #include "windowing/window.h"
 
 namespace ui::gfx {
@@ -794,22 +796,35 @@ void WiMainLoop() {
 namespace ui::gfx {
 namespace {
 
-// A message box: logged, answered with its default button; a task-modal box
-// holds every window of the program until it is answered.
-void MessageBox(int kind, std::string_view title, std::string_view text, bool task_modal) {
-  static const char* const kKinds[] = {"information", "warning", "error"};
-  const char* k = kind >= 0 && kind <= 2 ? kKinds[kind] : "question";
-  std::string t(text);
-  while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
-  win::Log(std::string("message box (") + k + (task_modal ? ", task-modal" : "") + ") \"" + std::string(title) +
-           "\": " + t + " -> OK");
+// The message box of an output channel: its icon and its caption where the
+// library modules show it.
+struct ChannelBox {
+  int channel;
+  win::BoxKind kind;
+  const char* caption;
+};
+const ChannelBox* BoxOfChannel(int channel) {
+  static const ChannelBox kBoxes[] = {{rt::kChanInfo, win::BoxKind::kInformation, "Information"},
+                                      {rt::kChanWarning, win::BoxKind::kWarning, "Warning"},
+                                      {rt::kChanError, win::BoxKind::kError, "Error"},
+                                      {rt::kChanSystem, win::BoxKind::kQuestion, "Help"}};
+  for (const ChannelBox& b : kBoxes)
+    if (b.channel == channel) return &b;
+  return nullptr;
 }
 
 }  // namespace
 }  // namespace ui::gfx
 
 void WiMessageBox(int kind, std::string_view title, std::string_view text) {
-  ui::gfx::MessageBox(kind, title, text, false);
+  const ui::gfx::ChannelBox* b = ui::gfx::BoxOfChannel(kind);
+  if (kind == rt::kChanError) win::CurrentBackend().Beep(440, 100);
+  win::MessageBox({.kind = b ? b->kind : win::BoxKind::kError,
+                   .title = !title.empty() ? std::string(title)
+                            : b            ? b->caption
+                                           : "",
+                   .text = std::string(text),
+                   .owner = S().main});
 }
 
 void WiOutputSetup(const char* title, int kind) {
@@ -831,10 +846,14 @@ int WiOutputMessage(int channel, void* owner, const char* text) {
   // takes it.
   if (!s.output_on || !win::Exists(s.main)) return 0;
   WiOutputText(text);
-  const int kind = channel == 100 ? 0 : channel == 101 ? 1 : channel == 102 ? 2 : channel == 110 ? 3 : -1;
-  if (!owner || kind < 0) return 1;
+  const ui::gfx::ChannelBox* box = ui::gfx::BoxOfChannel(channel);
+  if (!owner || !box) return 1;
   if (channel == 102) WiRestoreMain();
-  ui::gfx::MessageBox(kind, "", text ? text : "", owner == kWiNoOwner && (channel == 101 || channel == 102));
+  const bool unowned = owner == kWiNoOwner;
+  win::MessageBox({.kind = box->kind,
+                   .text = text ? text : "",
+                   .task_modal = unowned && (channel == 101 || channel == 102),
+                   .owner = unowned ? s.main : static_cast<int>(reinterpret_cast<intptr_t>(owner))});
   return 1;
 }
 

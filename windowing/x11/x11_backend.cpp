@@ -118,6 +118,9 @@ class X11 : public Backend {
                    ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | StructureNotifyMask);
       XSetWMProtocols(dpy_, s.xw, &delete_, 1);
+      // The desktop keeps a message box above the window it belongs to.
+      if (const auto owner = shown_.find(w.owner); w.owner && owner != shown_.end())
+        XSetTransientForHint(dpy_, s.xw, owner->second.xw);
       handles_[s.xw] = w.handle;
       s.x = w.x;
       s.y = w.y;
@@ -186,6 +189,9 @@ class X11 : public Backend {
   void Beep(int, int) override {
     if (!C().lost) XBell(dpy_, 0);
   }
+
+  // A person answers message boxes.
+  bool HoldsBoxes() const override { return true; }
 
  private:
   void PutDirty() {

@@ -14,6 +14,8 @@
 
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/system/output.h"
 #include "ui/appif.h"
 #include "ui/env.h"
 #include "ui/graphics/graphics_internal.h"
@@ -728,6 +730,53 @@ TEST_F(GraphicsMode, MessageBoxesByChannelAndOwner) {
     EXPECT_EQ(win::Get(main)->minimised, !c.restored) << c.channel;
     WiRestoreMain();
   }
+}
+
+// The library modules' boxes: the icon and caption by the kind unless a
+// title is given; an error beeps.
+TEST_F(GraphicsMode, LibraryMessageBoxesByKind) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "LIBBOX"}, {"STATUS", "NEW"}});
+  struct Case {
+    int kind;
+    const char* title;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {rt::kChanError, "Error in menu file", "beep 440 100|message box (error) \"Error in menu file\": bad -> OK"},
+      {rt::kChanError, "", "beep 440 100|message box (error) \"Error\": bad -> OK"},
+      {rt::kChanInfo, "", "message box (information) \"Information\": bad -> OK"},
+      {rt::kChanWarning, "", "message box (warning) \"Warning\": bad -> OK"},
+      {rt::kChanSystem, "", "message box (question) \"Help\": bad -> OK"},
+      {7, "", "message box (error) \"\": bad -> OK"},
+  };
+  for (const Case& c : cases) {
+    win::ClearLog();
+    rt::ShowMessageBox(c.kind, c.title, "bad  \n");
+    std::string got;
+    for (const std::string& l : win::LogLines())
+      if (l.rfind("message box", 0) == 0 || l.rfind("beep", 0) == 0) got += (got.empty() ? "" : "|") + l;
+    EXPECT_EQ(got, c.logged) << c.kind;
+  }
+}
+
+// Input refused in a dialog field shows its box, held as a person sees
+// it: the dialog's Cancel and keys do nothing until Return answers the
+// box; then the mended value goes through.
+TEST_F(GraphicsMode, HeldBoxOfRefusedInputHoldsTheDialog) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "HELD"}, {"STATUS", "NEW"}});
+  win::headless::HoldBoxes(true);
+  EXPECT_EQ(Loop("click %Run 2 2\nclick %Fatigue... 2 2\nclick %Cnt 3 3\nchar %Cnt \b12x\nkey %Cnt Return\n"
+                 "click %Cancel 2 2\nchar %Cnt 5\nkey %MessageBox Return\n"
+                 "char %Cnt \b\nclick %OK 2 2\n"),
+            0);
+  const std::string jnl = ui::test::ReadFile("HELD.jnl");
+  EXPECT_NE(jnl.find("\nRUN FATIGUE 12 none\n"), std::string::npos) << jnl;
+  std::vector<std::string> boxes;
+  for (const std::string& l : win::LogLines())
+    if (l.rfind("message box", 0) == 0) boxes.push_back(l.substr(0, l.find(':')));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].rfind("message box ", 0), 0u);
+  EXPECT_EQ(boxes[1], "message box (error) \"\"");
 }
 
 TEST_F(GraphicsMode, OutputWindowKeepsTheLastCharacters) {
