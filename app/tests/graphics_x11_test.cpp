@@ -483,14 +483,16 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
       "the box drawn on the screen"))
       << grey << " grey, " << black << " black, " << red << " red pixels";
 
-  // Held: Cancel does not close the dialog while the box is up.
-  s.Click(s.Where(s.Window(" Cancel ")));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(s.Viewable(dialog));
+  // Held: a click on Cancel while the box is up is taken and dropped; the
+  // dialog is still there after the answer.
+  // (At its left end: the later click in its middle is no double click.)
+  const int cancel = s.Window(" Cancel ");
+  s.Click(s.Where(cancel).x + 3, s.Where(cancel).cy());
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("event button-up " + std::to_string(cancel)) > 0; }, "the held click"));
   s.MoveTo(b.cx(), b.cy());
   s.Key(XK_Return);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("destroy " + std::to_string(box)) == 1; }, "the box answered"));
-  EXPECT_EQ(s.Logged("message box (error) \"\": "), 1);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("message box (error) \"\": ") == 1; }, "the box answered"));
+  EXPECT_EQ(s.Logged("destroy " + std::to_string(box)), 1);
   EXPECT_TRUE(s.Viewable(dialog));
 
   // The program goes on: the field mended (else leaving it refuses it
