@@ -1,10 +1,12 @@
 // Line-mode runs that fail, as a batch job sees them: the exit status of
 // each kind of failure in a command file of its own (the status expected
-// taken from the README's table of exit statuses), prints that cannot be
-// written, a database opened without its results file, and a database that
-// may not be written.
+// taken from the README's table of exit statuses), prints of both example
+// menus that cannot be written, a database opened without its results file,
+// and a database that may not be written.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,8 +18,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
 #include "fatigue/reports/tests/normalised_print.h"
 #include "testing/temp_dir.h"
@@ -90,41 +94,100 @@ std::string PrintR1(const std::string& prefix, const std::string& name) {
 const char* const kOldDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
 const char* const kNewDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New";
 
-enum Database { kNew, kMissing, kExample, kGarbage, kFirstSessionOnly };
+// The arguments of a session on the database T of the DALMURIN example's
+// menu description, which includes menu files of the source tree.
+std::string DalmurinArgs(const std::string& status) {
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  return "-L /MENUFILE=" VERGOL_SOURCE_DIR "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=T /STATUS=" + status;
+}
 
-// A command file ending in a failure of one kind, on a database of DATABASE.
+// The database of a case: none yet, none where one is named, the example's
+// after run R1 (as it is, made read-only, or locked by another holder), a
+// file of garbage, one whose first session ended before any transfer.
+enum Database { kNew, kMissing, kExample, kReadOnly, kLocked, kGarbage, kFirstSessionOnly };
+
+// A command file ending in a failure of one kind, on a database of DATABASE,
+// in a folder that may hold a file or folder of its own.
 struct Case {
   const char* what;
   Database database;
   const char* commands;
   const char* kind;
-  const char* message;
+  std::vector<const char*> messages;
   bool (*prepare)() = Nothing;
+  const char* text_file = nullptr;  // a file of this name holding a line of text
+  const char* folder = nullptr;     // a folder of this name
 };
 
 const Case kCases[] = {
-    {"a print of the runs", kExample, "PRINT RUN\nEXIT\n", kSuccess, "Print Run finished"},
-    {"a refused value", kExample, "RUN FATIGUE-CHECK R2 'x' BOGUS\nEXIT\n", kRefused, "INPUT FILE ERROR"},
-    {"a refused run", kExample, "RUN FATIGUE-CHECK R1 'again' ELEMENT-FATIGUE-CHECK YES\nEXIT\n", kFailed,
-     "Run attempt R1 failed!!."},
-    {"a command file that is not there", kExample, "@missing\nEXIT\n", kFailed, "Cannot open file: missing.JNL"},
-    {"a refused definition before a run", kExample,
+    {"a print of the runs", kExample, "PRINT RUN\nEXIT\n", kSuccess, {"Print Run finished"}},
+    {"a refused value", kExample, "RUN FATIGUE-CHECK R2 'x' BOGUS\nEXIT\n", kRefused, {"INPUT FILE ERROR"}},
+    {"a refused run",
+     kExample,
+     "RUN FATIGUE-CHECK R1 'again' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed,
+     {"Run attempt R1 failed!!."}},
+    {"a command file that is not there", kExample, "@missing\nEXIT\n", kFailed, {"Cannot open file: missing.JNL"}},
+    {"a refused definition before a run",
+     kExample,
      "DEFINE SHELL-FATIGUE-CONSTANTS NOSUCH 20 1 10 1 1 1 1 1 1 1\n"
      "RUN FATIGUE-CHECK R2 'old values' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
-     kFailed, "SN curve NOSUCH does not exist."},
-    {"a run without elements", kNew,
+     kFailed,
+     {"SN curve NOSUCH does not exist."}},
+    {"a run without elements",
+     kNew,
      "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\n"
      "RUN FATIGUE-CHECK R1 'none' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
-     kFailed, "Run attempt R1 failed!!."},
-    {"a results file that is not there", kNew, "FILE OPEN KIN-DIRECT-ACCESS ./ NOPE\nEXIT\n", kFailed,
-     "Results file cannot be found"},
-    {"a transfer without a results file", kNew, "FILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n", kFailed,
-     "No interface file is open."},
-    {"a full disk", kNew, "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n",
-     kFailed, "Failed to ALLOCATE DISC SPACE for DATABASE file", SmallDisk},
-    {"a database that is not there", kMissing, "EXIT\n", kFailed, "An error occured during initialization"},
-    {"a damaged database", kGarbage, "EXIT\n", kFailed, "File is not a DATABASE file created by DS"},
-    {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, "No Wave Data found."},
+     kFailed,
+     {"Run attempt R1 failed!!."}},
+    {"a results file that is not there",
+     kNew,
+     "FILE OPEN KIN-DIRECT-ACCESS ./ NOPE\nEXIT\n",
+     kFailed,
+     {"Results file cannot be found"}},
+    {"a transfer without a results file",
+     kNew,
+     "FILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n",
+     kFailed,
+     {"No interface file is open."}},
+    {"a full disk",
+     kNew,
+     "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n",
+     kFailed,
+     {"Failed to ALLOCATE DISC SPACE for DATABASE file"},
+     SmallDisk},
+    {"a database that is not there", kMissing, "EXIT\n", kFailed, {"An error occured during initialization"}},
+    {"a damaged database", kGarbage, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
+    {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, {"No Wave Data found."}},
+    {"a database that may not be written", kReadOnly, "EXIT\n", kFailed, {"WRITE TO READONLY FILE"}, Unprivileged},
+    {"a database that another session uses", kLocked, "EXIT\n", kFailed, {"FILE READ-ONLY OR LOCKED AGAINST WRITING"}},
+    // The outputs of a run that cannot be written: the run is done and says
+    // so, the failed output ends the program as a failed command.
+    {"a VTF file of a run that is not a VTF file",
+     kExample,
+     "DEFINE FATIGUE-RESULTS-VTF-FILE YES D OLD ELEMENT-RESULTS FATIGUE-LIFE 50\n"
+     "RUN FATIGUE-CHECK R2 'VTF' ELEMENT-FATIGUE-CHECK NO\nEXIT\n",
+     kFailed,
+     {"The VTF file D.vtf does not end with a geometry block", "Run R2 completed."},
+     Nothing,
+     "D.vtf"},
+    {"a VTF file of a saved run that is not a VTF file",
+     kExample,
+     "DEFINE FATIGUE-RESULTS-VTF-FILE YES D OLD ELEMENT-RESULTS FATIGUE-LIFE 50\n"
+     "RUN FATIGUE-CHECK R2 'VTF' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed,
+     {"The VTF file D.vtf does not end with a geometry block", "Run R2 completed."},
+     Nothing,
+     "D.vtf"},
+    {"a dump of a saved run that cannot be opened",
+     kExample,
+     "DEFINE FATIGUE-RESULTS-DUMP 'X' NEW ON ON ON ON ON ON 10 ON 10 ON\n"
+     "RUN FATIGUE-CHECK R2 'Dump' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed,
+     {"Error return from OPENSQ when opening file XDmp.lis", "Run R2 completed."},
+     Nothing,
+     nullptr,
+     "XDmp.lis"},
 };
 
 class Failures : public ::testing::Test {
@@ -132,6 +195,8 @@ class Failures : public ::testing::Test {
   static void TearDownTestSuite() {
     delete base_;
     base_ = nullptr;
+    delete dalmurin_;
+    dalmurin_ = nullptr;
   }
   // The example's results file, and its database after run R1, which the
   // print file BASE.LIS shows; made once for the tests that use them.
@@ -169,55 +234,140 @@ class Failures : public ::testing::Test {
     const std::map<std::string, int> statuses = ReadmeStatuses();
     ASSERT_EQ(statuses.size(), 3u) << "the README's table of exit statuses";
     for (const Case& c : kCases) {
-      if ((c.database == kExample) != on_example) continue;
+      const bool example = c.database == kExample || c.database == kReadOnly || c.database == kLocked;
+      if (example != on_example) continue;
       SCOPED_TRACE(c.what);
       ASSERT_EQ(statuses.count(c.kind), 1u) << c.kind;
-      const auto dir = Folder(c.database == kExample);
+      const auto dir = Folder(example);
       const fs::path d = dir->path();
+      if (c.text_file) std::ofstream(d / c.text_file) << "A line of text\n";
+      if (c.folder) fs::create_directory(d / c.folder);
       if (c.database == kGarbage) std::ofstream(d / "FATIGUE.MOD") << std::string(40000, 'x');
       if (c.database == kFirstSessionOnly) {
         ASSERT_EQ(Run(d, "EXIT\n", kNewDatabase).code, 0);
       }
+      if (c.database == kReadOnly) {
+        fs::permissions(d, fs::perms::all);
+        fs::permissions(d / "FATIGUE.MOD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      }
+      const int held = c.database == kLocked ? open((d / "FATIGUE.MOD").c_str(), O_RDWR | O_CLOEXEC) : -1;
+      if (c.database == kLocked) {
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+      }
       const RunResult r = Run(d, c.commands, c.database == kNew ? kNewDatabase : kOldDatabase, c.prepare);
+      if (held >= 0) close(held);
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
-      EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+      for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
     }
+  }
+  // The DALMURIN example's database T (its data, without its prints and
+  // plots) and results file in a fresh folder; made once.
+  static std::unique_ptr<vtest::TempDir> DalmurinFolder() {
+    if (!dalmurin_) {
+      dalmurin_ = new vtest::TempDir("failures_dalmurin");
+      const fs::path& d = dalmurin_->path();
+      namespace kf = kif::fixture;
+      EXPECT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+      std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/dalmurin/commands.inp");
+      std::ofstream commands(d / "base.inp");
+      for (std::string line; std::getline(example, line);) {
+        bool output = false;
+        for (const char* word : {"PRINT", "DISPLAY", "FILE PLOT", "SET PLOT"}) output |= line.rfind(word, 0) == 0;
+        if (!output) commands << line << "\n";
+      }
+      commands.close();
+      const RunResult r = RunVergol(d, DalmurinArgs("New"), (d / "base.inp").string());
+      EXPECT_EQ(r.code, 0) << r.out;
+    }
+    auto dir = std::make_unique<vtest::TempDir>("failure_dalmurin");
+    for (const char* file : {"T.MOD", "SHIP.KIF"}) fs::copy_file(dalmurin_->path() / file, dir->path() / file);
+    return dir;
   }
   static std::string BasePrint() { return Printed(Base() / "BASE.LIS"); }
   static vtest::TempDir* base_;
+  static vtest::TempDir* dalmurin_;
 };
 vtest::TempDir* Failures::base_ = nullptr;
+vtest::TempDir* Failures::dalmurin_ = nullptr;
 
 TEST_F(Failures, OnTheExampleDatabaseEachEndsWithTheStatusOfItsKind) { ExpectStatuses(true); }
 
 TEST_F(Failures, WithoutItEachEndsWithTheStatusOfItsKind) { ExpectStatuses(false); }
 
 // A print whose file cannot be opened says so with the print module's text,
-// does not claim to be printed, and the run ends as a failed command.
+// does not claim to be printed, and the run ends as a failed command; into a
+// folder that is there the same commands print, in one session.
+struct PrintCase {
+  const char* command;
+  const char* printed;  // what shows that it printed, if anything
+};
+
+// Their PRINTED: the message of a print done.
+const PrintCase kVergolPrints[] = {
+    {"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL", "Element fatigue results printed"},
+    {"PRINT RUN", "Print Run finished"},
+    {"PRINT RUN-OVERVIEW ALL", "Print Run Overview All finished"},
+    {"PRINT SN-CURVE ( ONLY * )", nullptr},
+    {"PRINT WAVE-SPREADING-FUNCTION COS2 30", nullptr},
+    {"PRINT SUPERELEMENT", nullptr},
+};
+
+// Their PRINTED: a heading of the print in the print file.
+const PrintCase kDalmurinPrints[] = {
+    {"PRINT DATA-SET", "Data sets"},
+    {"PRINT OVERVIEW ALL", "Global overview"},
+    {"PRINT LIMITS", "Limitations in version:"},
+    {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 )", "Response Spectra"},
+    {"PRINT RESPONSE-SPECTRUM SPECTRUM-VALUES 1", "Print of auto response spectrum: 1"},
+    {"PRINT RESPONSE-VARIABLE FIRST-ORDER ( BOWZ ) ( 180 )", "Response Variable"},
+    {"PRINT SPECIFIC-POINT ( BOW )", "Specific Points"},
+    {"PRINT WORKABILITY-ANALYSIS ( WORK )", "Workability Analysis"},
+};
+
+const char* const kNoFolder = "SET PRINT FILE 60 20 './nodir/' 'P' PORTRAIT\n";
+const char* const kFolder = "SET PRINT FILE 60 20 './' 'P' PORTRAIT\n";
+
 TEST_F(Failures, PrintsThatCannotBeWrittenSaySo) {
-  struct Case {
-    const char* command;
-    const char* printed;  // the line of a print done, if it has one
-  } const cases[] = {
-      {"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL", "Element fatigue results printed"},
-      {"PRINT RUN", "Print Run finished"},
-      {"PRINT RUN-OVERVIEW ALL", "Print Run Overview All finished"},
-      {"PRINT SN-CURVE ( ONLY * )", nullptr},
-      {"PRINT WAVE-SPREADING-FUNCTION COS2 30", nullptr},
-      {"PRINT SUPERELEMENT", nullptr},
-  };
-  for (const Case& c : cases) {
+  std::string all = kFolder;
+  for (const PrintCase& c : kVergolPrints) {
     SCOPED_TRACE(c.command);
     const auto dir = Folder();
-    const RunResult r =
-        Run(dir->path(), std::string("SET PRINT FILE 60 20 './nodir/' 'P' PORTRAIT\n") + c.command + "\nEXIT\n");
+    const RunResult r = Run(dir->path(), std::string(kNoFolder) + c.command + "\nEXIT\n");
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find("Error during open of print file"), std::string::npos) << r.out;
     if (c.printed) {
       EXPECT_EQ(r.out.find(c.printed), std::string::npos) << r.out;
     }
     EXPECT_FALSE(fs::exists(dir->path() / "nodir"));
+    all += c.command + std::string("\n");
   }
+  const auto dir = Folder();
+  const RunResult r = Run(dir->path(), all + "EXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const PrintCase& c : kVergolPrints) {
+    if (c.printed) {
+      EXPECT_NE(r.out.find(c.printed), std::string::npos) << c.printed << r.out;
+    }
+  }
+  EXPECT_TRUE(fs::exists(dir->path() / "P.LIS"));
+}
+
+TEST_F(Failures, DalmurinPrintsThatCannotBeWrittenSaySo) {
+  std::string all = kFolder;
+  for (const PrintCase& c : kDalmurinPrints) {
+    SCOPED_TRACE(c.command);
+    const auto dir = DalmurinFolder();
+    const RunResult r = Run(dir->path(), std::string(kNoFolder) + c.command + "\nEXIT\n", DalmurinArgs("Old"));
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("Error during open of print file"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir->path() / "nodir"));
+    all += c.command + std::string("\n");
+  }
+  const auto dir = DalmurinFolder();
+  const RunResult r = Run(dir->path(), all + "EXIT\n", DalmurinArgs("Old"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  const std::string printed = vtest::ReadWholeFile(dir->path() / "P.LIS");
+  for (const PrintCase& c : kDalmurinPrints) EXPECT_NE(printed.find(c.printed), std::string::npos) << c.printed;
 }
 
 // A database opened without its results file: the layer that misses the

@@ -34,6 +34,7 @@
 #include "frame/selections.h"
 #include "interface_files/tables/eltype.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/wf_padded.h"
 
@@ -355,8 +356,11 @@ void FinishDump() {
   RunParameters& p = RunPar();
   if (!p.dump_requested || p.dump_in_progress) return;
   if (p.save_results) {
+    // A dump that cannot be written (reported by SFPDMP) does not stop the
+    // run, but the run's command did not do all its work.
     int st = 0;
     SFPDMP(st);
+    if (st != 0) rt::CountFailure();
   } else {
     for (int unit : {p.dump_unit, p.exceedance_unit}) {
       int ios = 0;
@@ -489,8 +493,10 @@ int ElementDriver() {
     }
     p.vtf_unsaved_run = true;
     p.vtf_during_run = true;
-    // A VTF file that cannot be begun is reported; the check goes on.
+    // A VTF file that cannot be begun is reported; the check goes on, but
+    // the run's command did not do all its work.
     SFVTFF(1, 1, 1, 1, 0, st);
+    if (st != 0) rt::CountFailure();
   }
   p.run_phase.set("ANA");
   const std::vector<int> members = RunMembers(p.run_record, p.member_total);
@@ -577,6 +583,7 @@ int ElementDriver() {
     if (p.save_results) MarkTime();
     Mark(13) = Mark(36);
     SFVTFF(1, p.save_results ? 0 : 3, 1, 1, 1, st);
+    if (st != 0) rt::CountFailure();
     p.vtf_requested = false;
   }
   FinishDump();
