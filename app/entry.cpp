@@ -69,16 +69,17 @@ int VergolMain(int argc, char** argv) {
   // log and writes the banner.
   FiSetCompiledDescription(vergol::CompiledMenuLines());
   FiLineModeInstall();
-  // Graphics mode: the display is chosen when the main window is made;
+  // Graphics mode: the display is chosen before the menu description is
+  // read, so that its errors are shown in a message box;
   // hardcopies go to the printer of the printer driver.
   WiInstall();
   ui::gfx::SetHardcopy(
       [](const std::string&, const std::vector<std::string>& lines) { return scr::HardcopyText(lines); });
   ui::gfx::SetPrinterEntryHooks({scr::PrinterEntry, scr::SetPrinterEntry});
-  static void (*make_main_window)(MenuItem*) = ui::Windows().createMainWindow;
-  ui::Windows().createMainWindow = [](MenuItem* root) {
+  static void (*open_display)() = ui::Windows().openDisplay;
+  ui::Windows().openDisplay = [] {
     ChooseDisplay();
-    make_main_window(root);
+    open_display();
   };
   char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
   FiInit(1, env_argv);

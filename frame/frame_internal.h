@@ -129,6 +129,7 @@ void ResetGeometryForTests();
 void ResetNodeResultsForTests();
 void ResetMemberForcesForTests();
 void ResetDisplacementsForTests();
+void ResetSettingsCommandForTests();
 
 // Test seam: the opening of a results file by FCSELR (OPEN73 unless set).
 using ResultsFileOpener = void (*)(int number, std::string_view prefix, std::string_view name, std::string_view ext,

@@ -595,6 +595,8 @@ void Illegal(std::string_view action, const char* what, int severity) {
 
 }  // namespace
 
+void frm::ResetSettingsCommandForTests() { H() = Held{}; }
+
 const char* frm::RedesignSections() { return H().sections.c_str(); }
 
 void FCSDEF(FText action, int& status) {

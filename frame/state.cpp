@@ -42,6 +42,7 @@ void ResetForTests() {
   ResetNodeResultsForTests();
   ResetMemberForcesForTests();
   ResetDisplacementsForTests();
+  ResetSettingsCommandForTests();
   ResetDisplayForTests();
 }
 

@@ -45,6 +45,9 @@ struct Dispatch {
   int helpValueType = 0;
   bool helpListSet = false;
   Control ctl;
+  // Dialogs whose update runs; a dialog named again meanwhile is passed
+  // over, so that an update callback naming its own dialog does not recurse.
+  std::vector<MenuItem*> updating;
 };
 
 Dispatch& D() {
@@ -221,18 +224,11 @@ void OpenDialog(MenuItem* dialog) {
   if (dialog && Windows().openDialog) Windows().openDialog(dialog);
 }
 
-// Dialogs whose update runs; a dialog named again meanwhile is passed over,
-// so that an update callback naming its own dialog does not recurse.
-std::vector<MenuItem*>& Updating() {
-  static std::vector<MenuItem*> v;
-  return v;
-}
-
 void UpdateDialogs(int line, const FiTextList& names) {
   for (const std::string& n : names) {
     MenuItem* d = FiDialogFind(n.c_str());
     if (!d || !d->window || !Windows().dialogShown || !Windows().dialogShown(d) || !FiIsActive(d)) continue;
-    std::vector<MenuItem*>& u = Updating();
+    std::vector<MenuItem*>& u = D().updating;
     if (std::find(u.begin(), u.end(), d) != u.end()) continue;
     u.push_back(d);
     FiCbkUpdate(line, d);

@@ -404,6 +404,7 @@ void FiInit(int argc, char** argv) {
   FiSetCurrentState("None", nullptr);
   const char* always = "AlwaysActive";
   FiSetFlags(1, &always, nullptr);
+  if (e.graphics && ui::Windows().openDisplay) ui::Windows().openDisplay();
   e.root = FiMakeRoot();
   MenuItem* mainWindow = e.root->child;
   e.menuBar = FiMenuDescRead(mainWindow);

@@ -39,6 +39,9 @@ struct WindowLayer {
   // A new printout begins in the print window (before each callback).
   void (*printWindowStart)() = nullptr;
   void (*messageWindowLine)(const char* text) = nullptr;
+  // Graphics mode: the display opened and message boxes shown on it,
+  // before the menu description is read.
+  void (*openDisplay)() = nullptr;
   void (*createMainWindow)(MenuItem* root) = nullptr;
   void (*messageLoop)() = nullptr;
 };

@@ -79,6 +79,21 @@ TEST(Display, CommandFileRunsOnAVirtualXServer) {
   EXPECT_NE(text.find("\nNOTE\n"), std::string::npos) << text;
 }
 
+// Headless, an error in the menu description is a message box answered at
+// once; the program ends with status 1.
+TEST(Display, MenuErrorInAMessageBox) {
+  vtest::TempDir dir;
+  std::ofstream(dir.file("bad.mnu")) << "TEST:\nMenuBar \"Test\" {\n  Bogus \"Item\"\n}\n";
+  setenv("VERGOL_WINDOW_LOG", dir.file("window.log").c_str(), 1);
+  const RunResult r = RunVergol(
+      dir.path(), "/DISPLAY-DEVICE=DUMMY /MENUFILE=bad.mnu /PREFIX=" + dir.path().string() + "/ /NAME=T /STATUS=NEW");
+  unsetenv("VERGOL_WINDOW_LOG");
+  EXPECT_EQ(r.code, 1) << r.out;
+  std::ifstream in(dir.file("window.log"));
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("beep 440 100\nmessage box (error) \"Error in menu file\": "), std::string::npos) << log << r.out;
+}
+
 // Words of the commands of a journal, without its "%%" lines.
 std::string JournalWords(const std::string& file) {
   std::ifstream in(file);

@@ -51,8 +51,14 @@ std::string ReadAll(const fs::path& file) {
 // window log tells them, and a connection that types and clicks.
 class Session {
  public:
-  Session(const std::string& display, const fs::path& folder) : folder_(folder), log_(folder / "window.log") {
+  // MENU, when given, is the menu description file the program reads.
+  Session(const std::string& display, const fs::path& folder, const std::string& menu = "")
+      : folder_(folder), log_(folder / "window.log") {
     dpy_ = XOpenDisplay(display.c_str());
+    const std::string menu_arg = "/MENUFILE=" + menu;
+    std::vector<const char*> args = {VERGOL_EXE, "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old"};
+    if (!menu.empty()) args.push_back(menu_arg.c_str());
+    args.push_back(nullptr);
     // Windows go while they are looked at: such errors are no failure.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     pid_ = fork();
@@ -67,7 +73,7 @@ class Session {
       dup2(in, 0);
       dup2(out, 1);
       dup2(out, 2);
-      execl(VERGOL_EXE, VERGOL_EXE, "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old", nullptr);
+      execv(VERGOL_EXE, const_cast<char* const*>(args.data()));
       _exit(127);
     }
   }
@@ -477,14 +483,16 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
       "the box drawn on the screen"))
       << grey << " grey, " << black << " black, " << red << " red pixels";
 
-  // Held: Cancel does not close the dialog while the box is up.
-  s.Click(s.Where(s.Window(" Cancel ")));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(s.Viewable(dialog));
+  // Held: a click on Cancel while the box is up is taken and dropped; the
+  // dialog is still there after the answer.
+  // (At its left end: the later click in its middle is no double click.)
+  const int cancel = s.Window(" Cancel ");
+  s.Click(s.Where(cancel).x + 3, s.Where(cancel).cy());
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("event button-up " + std::to_string(cancel)) > 0; }, "the held click"));
   s.MoveTo(b.cx(), b.cy());
   s.Key(XK_Return);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("destroy " + std::to_string(box)) == 1; }, "the box answered"));
-  EXPECT_EQ(s.Logged("message box (error) \"\": "), 1);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("message box (error) \"\": ") == 1; }, "the box answered"));
+  EXPECT_EQ(s.Logged("destroy " + std::to_string(box)), 1);
   EXPECT_TRUE(s.Viewable(dialog));
 
   // The program goes on: the field mended (else leaving it refuses it
@@ -500,6 +508,22 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
   s.Type("EXIT");
   EXPECT_EQ(s.Exit(), 0);
+}
+
+// An error in the menu description is shown in a message box on the
+// screen; when it is answered the program ends with status 1.
+TEST_F(X11Session, MenuErrorInAMessageBox) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path folder = Folder("x11menu", example::ExampleOptions(), "EXAMPLE");
+  std::ofstream(folder / "bad.mnu") << "TEST:\nMenuBar \"Test\" {\n  Bogus \"Item\"\n}\n";
+  Session s(server.name(), folder, "bad.mnu");
+  ASSERT_TRUE(s.connected());
+  ASSERT_TRUE(s.WaitFor([&] { return s.BoxShown() && s.Viewable("Error in menu file"); }, "the menu error's box"));
+  EXPECT_EQ(s.Logged("message box (error)"), 0);  // not answered yet
+  s.Click(s.Where(s.Window("OK")));
+  EXPECT_EQ(s.Exit(), 1);
+  EXPECT_TRUE(s.WaitFor([&] { return s.Logged("message box (error) \"Error in menu file\": ") == 1; }, "the answer"));
 }
 
 }  // namespace

@@ -18,5 +18,6 @@ inline constexpr int kMembersPerJoint = 80;
 
 // The state kept by each module of the core, cleared for tests.
 void ResetLookupsForTests();
+void ResetModelExtentsForTests();
 
 }  // namespace sf

@@ -69,6 +69,7 @@ void ModelError(std::string_view what, std::string_view routine, std::string_vie
 }  // namespace
 
 const float* ModelExtents() { return Extents().data(); }
+void ResetModelExtentsForTests() { Extents() = {}; }
 
 }  // namespace sf
 

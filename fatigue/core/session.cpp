@@ -383,6 +383,7 @@ void ResetForTests() {
   ResetParametersForTests();
   dw::ResetForTests();
   ResetLookupsForTests();
+  ResetModelExtentsForTests();
   SetWallClockForTests(nullptr);
 }
 

@@ -16,9 +16,14 @@ namespace {
 
 // The search is written once (phase_vector_lanes.inc) and built for the
 // vectors of AVX-512 (8 doubles), of AVX2 (4) and of the baseline (2); the
-// program takes the widest the processor has.
+// program takes the widest the processor has (clang takes the target of the
+// functions of a block by its own pragma).
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#endif
 namespace avx512 {
 constexpr int W = 8;
 #include "fatigue/engine/phase_vector_lanes.inc"
@@ -27,16 +32,28 @@ inline vd Sqrt(vd x) {
   return reinterpret_cast<vd>(_mm512_mask_sqrt_pd(v, 0xFF, v));
 }
 }  // namespace avx512
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace avx2 {
 constexpr int W = 4;
 #include "fatigue/engine/phase_vector_lanes.inc"
 inline vd Sqrt(vd x) { return reinterpret_cast<vd>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(x))); }
 }  // namespace avx2
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 namespace base {
 constexpr int W = 2;

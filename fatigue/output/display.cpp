@@ -285,7 +285,10 @@ void Draw(std::string_view action, bool fresh, bool plot, bool& destination_save
 
 }  // namespace
 
-void ResetDisplayForTests() { S() = DisplayState{}; }
+void ResetDisplayForTests() {
+  S() = DisplayState{};
+  out::ResetResultDisplayForTests();
+}
 
 void SFPCCR(std::string_view run, const ResultView& v, int& status) {
   status = 0;

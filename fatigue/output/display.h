@@ -48,7 +48,12 @@ struct ResultView {
 void SFPCCR(std::string_view run, const ResultView& v, int& status);
 // Draws USE record USE of run record RUN in its class colour, COUNTER the
 // walk's count (1 for the first record). STATUS 0, -1 refused, else the
-// failing service's status.
+// failing service's status. Beside its arguments it sets the run parameters
+// of the record (run_record and the checked object), binds the run's wave
+// environment (SFGENV "GET") for a value read from the stored results, and
+// allocates the work arrays when their size differs from the one it made
+// last (kept between calls, as is whether it reported an element type that
+// cannot be displayed: once a program).
 void SFPCOL(int counter, int use, int run, const ResultView& v, int& status);
 
 // The values of each check position of the current check point, entries

@@ -51,13 +51,16 @@ int SlotOf(const std::vector<int>& nodes, int p) {
   return p >= 1 && p <= static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(p - 1)] : -1;
 }
 
-bool& TypeMessageGiven() {
-  static bool given = false;
-  return given;
-}
-long long& AllocatedSize() {
-  static long long size = -1;
-  return size;
+// What the display of results keeps between calls: whether the message on
+// an element type that cannot be displayed was given (once a program), and
+// the size of the work arrays it allocated last.
+struct ResultDisplay {
+  bool type_message_given = false;
+  long long allocated_size = -1;
+};
+ResultDisplay& R() {
+  static ResultDisplay r;
+  return r;
 }
 
 bool Shell(int type) { return type == 24 || type == 25 || type == 26 || type == 28; }
@@ -245,8 +248,8 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
     int npt = member > 0 ? Int(F("MEM.NSP"), member) : 0, isurf = 0, npos = 0, list[10] = {};
     SFEPOS(FCut(fcp, 8), type, isurf, p.element_side.view(), npt, npos, list);
     if (nodes == nullptr) {
-      if (!TypeMessageGiven()) {
-        TypeMessageGiven() = true;
+      if (!R().type_message_given) {
+        R().type_message_given = true;
         MSGPUT("Element type is not available for");
         MSGATX(1, "display in VERGOL.");
         MSGPUT("         Element number:$$$$$$   Element type: $$$");
@@ -267,7 +270,7 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
     const WaveEnvironment& e = WaveEnv();
     const long long size = static_cast<long long>(npos) * e.NDIRP * e.NSEA * e.NOMG;
     p.NPOS = p.position_count = npos;
-    if (counter == 1 || size != AllocatedSize()) {
+    if (counter == 1 || size != R().allocated_size) {
       int as = 0;
       SFALL1(std::max(p.exceedence_levels, 2), as);
       if (as == 0) SFALL2(as);
@@ -276,7 +279,7 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
         status = as;
         return;
       }
-      AllocatedSize() = size;
+      R().allocated_size = size;
     }
     const std::vector<int> lrs = Ints(F("RUN.LRS"), run, 100);
     const bool saved = lrs.size() < 10 || lrs[9] != 1;
@@ -368,5 +371,9 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
   DWOSLP("PUT", factor);
   status = ds;
 }
+
+namespace out {
+void ResetResultDisplayForTests() { R() = ResultDisplay{}; }
+}  // namespace out
 
 }  // namespace sf

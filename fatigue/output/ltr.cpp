@@ -43,6 +43,9 @@ struct FileState {
   bool append_mark = false;
   bool in_progress = false;
   std::string remembered;
+  // The statistics read the moments of a long-term component read back
+  // (else those of the fatigue stress).
+  bool from_component = false;
 };
 FileState& FS() {
   static FileState s;
@@ -118,12 +121,7 @@ struct Stats {
   float v[10][5] = {};  // by parameter index
   float top[6] = {};    // amplitude, exceedance, -log(Q), return period, scale, shape
 };
-// Whether the statistics read the moments of a long-term component read
-// back (else those of the fatigue stress).
-bool& FromComponent() {
-  static bool b = false;
-  return b;
-}
+bool& FromComponent() { return FS().from_component; }
 
 Stats Compute(int icol, int iall, int ipnt) {
   Stats s;

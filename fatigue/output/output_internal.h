@@ -61,4 +61,8 @@ bool FileNameOk(std::string_view name, int n, std::string_view what);
 // that of the read (-1 after a report when the run has no such records).
 void ReadComponent(std::string_view comp, int& status);
 
+// What the display of results keeps between calls as at program start;
+// called by ResetDisplayForTests.
+void ResetResultDisplayForTests();
+
 }  // namespace sf::out

@@ -294,7 +294,8 @@ void SFDSTF(int origin, int frame, int position, int element, int hotrec, int po
   Definition def;
   std::vector<float> rec(kRecordWords);
   std::vector<float> set1, work, set2, corner;
-  static std::vector<float> matrices(9 * kMaxStressPoints);
+  // The point matrices, read with the first frequency's record.
+  std::vector<float> matrices(9 * kMaxStressPoints);
   const float scf[3] = {1, 1, 1};
   for (int j = 1; j <= e.NOMG; ++j) {
     float re[12] = {};

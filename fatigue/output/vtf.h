@@ -44,7 +44,7 @@ enum VtfSwitch : int {
   kVtfNewFile = 8,
 };
 
-// Program-start state of the VTF writers.
+// Program-start state of the VTF writers and of the VTF command.
 void ResetVtfForTests();
 
 // The name of VTF result code CODE in the header's parameter line (empty

@@ -15,6 +15,7 @@
 #include "fatigue/output/commands.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
+#include "fatigue/output/vtf_internal.h"
 #include "fatigue/reports/reports_common.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
@@ -304,6 +305,8 @@ void LongTermFlags(const std::string& x, bool define) {
 }
 
 }  // namespace
+
+void ResetVtfCommandForTests() { C() = Command{}; }
 }  // namespace sf
 
 void SFDVTF(FText action, int& status) {

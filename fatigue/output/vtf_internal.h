@@ -52,4 +52,7 @@ namespace sf {
 bool& NewResultBlock();
 // The governing position of the last element filled.
 int& GoverningPosition();
+// The VTF command's sea-state direction and long-term parameters as at
+// program start; called by ResetVtfForTests.
+void ResetVtfCommandForTests();
 }  // namespace sf

@@ -176,6 +176,7 @@ void ResetVtfForTests() {
   NewResultBlock() = false;
   GoverningPosition() = 1;
   Nodes() = NodeNumbers();
+  ResetVtfCommandForTests();
 }
 
 }  // namespace sf

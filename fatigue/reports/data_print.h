@@ -19,7 +19,9 @@ void SFPRIF(FText action, int& status);
 // activates it, 2 prints the block of NAME for the wave direction DIR
 // (degrees) and Froude number FROUDE, 3 deletes it. STATUS -1 when the
 // reader stopped the printout, a print call failed or MODE is not 1 to 3; a
-// transfer function that cannot be read leaves it unchanged.
+// transfer function that cannot be read leaves it unchanged. Reads the
+// settings "ABSCISSA AXIS", "PRINT ORIENT", "MULTIPLE BODY" and "BODY NAME";
+// the table is kept from mode 1 to mode 3.
 void SFPRVT(int mode, std::string_view name, float dir, float froude, int& status);
 
 namespace sf {

@@ -8,7 +8,12 @@
 // report deletes its table when it ends. The phased reports define and
 // activate their table in phase 1, print one item per phase-2 call (an item
 // that cannot be read is skipped, its accessor reporting it) and delete the
-// table in phase 3.
+// table in phase 3; the table is kept between those calls.
+//
+// Hidden inputs: the settings "PRINT ORIENT" (the widths of the tables),
+// "ABSCISSA AXIS" (frequency, period or wave length for the second-order
+// variables) and "MULTIPLE BODY" with "BODY NAME" (the line "Current body:"),
+// and the current data set.
 #pragma once
 
 #include <string_view>

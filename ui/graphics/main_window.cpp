@@ -863,6 +863,7 @@ void WiMinimiseMain() { win::Minimise(S().main, true); }
 
 void WiInstall() {
   ui::WindowLayer& w = ui::Windows();
+  w.openDisplay = [] { rt::SetMessageBoxHook(WiMessageBox); };
   w.createMainWindow = WiStart;
   w.messageLoop = [] { WiMainLoop(); };
   w.setTitle = WiSetTitle;
