@@ -6,7 +6,12 @@
 
 namespace sf {
 
+constexpr bool kThreadsOff = true;
+
 int CheckThreads() {
+  // Off: a 300-element full-tensor run on eight threads stores usage factors
+  // that one thread does not (a fault not yet found).
+  if (kThreadsOff) return 1;
   if (const char* e = std::getenv("VERGOL_THREADS")) {
     const std::string_view t(e);
     int n = 0;

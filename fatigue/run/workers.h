@@ -13,7 +13,7 @@ namespace sf {
 
 // The threads a run computes its checks on: VERGOL_THREADS when it is a
 // whole number from 1, else 1, which computes every check on the run's own
-// thread.
+// thread. Switched off for now: always 1.
 int CheckThreads();
 
 // COUNT threads that run tasks in the order they were given.
