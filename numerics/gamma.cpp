@@ -32,13 +32,14 @@ GammaLimits& Lim() {
   return s;
 }
 
-// Values of the last DGAMIC call (kept as module state; nothing reads them).
+// Values of the last DGAMIC call, per thread (its working values: two threads
+// computing at once must not share them).
 struct IncompleteState {
   double algap1 = 0, sgngam = 0, alngs = 0, sgngs = 0;
 };
 
 IncompleteState& Last() {
-  static IncompleteState s;
+  thread_local IncompleteState s;
   return s;
 }
 
