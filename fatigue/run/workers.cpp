@@ -9,8 +9,8 @@ namespace sf {
 constexpr bool kThreadsOff = true;
 
 int CheckThreads() {
-  // Off: a 300-element full-tensor run on eight threads stores usage factors
-  // that one thread does not (a fault not yet found).
+  // Off until the numerics routines set up their limits before the workers
+  // start: their first-use set-up is not safe on two threads at once.
   if (kThreadsOff) return 1;
   if (const char* e = std::getenv("VERGOL_THREADS")) {
     const std::string_view t(e);
