@@ -6,6 +6,7 @@
 
 #include "fatigue/core/session.h"
 #include "fatigue/core/timing_internal.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 
@@ -19,6 +20,11 @@ struct Clock {
 };
 
 float SystemSecondsSinceMidnight() {
+  if (rt::ClockFixed()) {
+    int h = 0, m = 0, sec = 0;
+    BRTVAL(h, m, sec);
+    return static_cast<float>(h * 3600 + m * 60 + sec);
+  }
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};

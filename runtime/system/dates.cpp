@@ -59,6 +59,8 @@ std::string Day(std::string_view dd) {
 
 void FixClockForTests(long long seconds) { FixedTime() = static_cast<std::time_t>(seconds); }
 
+bool ClockFixed() { return FixedTime() >= 0; }
+
 }  // namespace rt
 
 void BRDATE(FText date) {
@@ -120,6 +122,6 @@ void BRTVAL(int& hour, int& minute, int& second) {
 void BRWALL(int& t) {
   using Clock = std::chrono::steady_clock;
   static const Clock::time_point first = Clock::now();
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - first).count();
+  auto seconds = rt::ClockFixed() ? 0 : std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - first).count();
   t = static_cast<int>(static_cast<std::int64_t>(seconds) * 100 - t);
 }

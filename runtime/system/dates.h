@@ -23,7 +23,10 @@ void BRTVAL(int& hour, int& minute, int& second);
 void BRWALL(int& t);
 
 namespace rt {
-// The dates and times of day above at SECONDS since the epoch from now on
-// (-1: the clock's again).
+// The dates and times of day above at SECONDS since the epoch from now on,
+// and the wall-clock and CPU times measured (BRWALL, BRCPUT) standing still
+// (-1: the clocks' again).
 void FixClockForTests(long long seconds);
+// Whether a test fixed the clocks.
+bool ClockFixed();
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/system/dates.h"
 #include "runtime/system/files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/format.h"
@@ -242,7 +243,7 @@ void BRCONC(std::string_view a, std::string_view b, std::string_view c, FText ou
 int BRLENT(std::string_view text) { return FUsedLength(text); }
 
 void BRCPUT(int& t) {
-  auto now = static_cast<std::int64_t>(rt::CpuSeconds() * 100.0);
+  auto now = rt::ClockFixed() ? 0 : static_cast<std::int64_t>(rt::CpuSeconds() * 100.0);
   t = static_cast<int>(now - t);
 }
 

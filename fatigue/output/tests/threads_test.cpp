@@ -26,9 +26,8 @@ namespace fs = std::filesystem;
 // What a run left: its status, the printed lines (the clock times of the
 // progress report taken out), the usage factors and every file of its
 // folder, the database's among them, after the session's end (with the
-// clock fixed; compared outside the words where two runs on one thread
-// differ, the CPU and wall-clock marks of the run), and the result records
-// of every element stored. The database file of a run that stops early
+// clocks fixed, so that the run's CPU and wall-clock marks match), and the
+// result records of every element stored. The database file of a run that stops early
 // differs in a word of the file's own bookkeeping after the elements read
 // ahead: its records are compared.
 struct Outcome {
@@ -45,21 +44,11 @@ std::string Untimed(const std::string& line) {
   return std::regex_replace(std::regex_replace(line, progress, "$1"), clock, "h:mm:ss");
 }
 
-// The eight-byte words where two files of runs on one thread differ: the
-// run's CPU and wall-clock marks in the database.
-std::vector<bool> Differences(const std::string& a, const std::string& b) {
-  std::vector<bool> d(std::max(a.size(), b.size()) / 8 + 1, true);
-  for (size_t w = 0; w < std::min(a.size(), b.size()) / 8 + 1; ++w) d[w] = a.compare(8 * w, 8, b, 8 * w, 8) != 0;
-  return d;
-}
-
-// The first offset where A and B differ outside the words OF, -1 when
-// none does.
-long long FirstDifference(const std::string& a, const std::string& b, const std::vector<bool>& of) {
-  if (a.size() != b.size()) return static_cast<long long>(std::min(a.size(), b.size()));
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && !of[i / 8]) return static_cast<long long>(i);
-  return -1;
+// The first offset where A and B differ, -1 when none does.
+long long FirstDifference(const std::string& a, const std::string& b) {
+  const auto d = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (d.first == a.end() && d.second == b.end()) return -1;
+  return d.first - a.begin();
 }
 
 class Threads : public OutputRun {
@@ -202,10 +191,6 @@ TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome one = Run("f" + std::to_string(++folder), 1, c.run);
-    const Outcome again = Run("f" + std::to_string(++folder), 1, c.run);
-    ASSERT_EQ(again.files.size(), one.files.size());
-    std::map<std::string, std::vector<bool>> marks;
-    for (const auto& [file, bytes] : one.files) marks[file] = Differences(bytes, again.files.at(file));
     EXPECT_TRUE(std::any_of(one.lines.begin(), one.lines.end(),
                             [&](const std::string& l) { return l.find(c.said) != std::string::npos; }));
     EXPECT_TRUE(one.files.count(c.file));
@@ -218,7 +203,7 @@ TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
       EXPECT_EQ(more.results, one.results);
       ASSERT_EQ(more.files.size(), one.files.size());
       for (const auto& [file, bytes] : one.files)
-        if (c.whole || file != "T.MOD") EXPECT_EQ(FirstDifference(more.files.at(file), bytes, marks[file]), -1) << file;
+        if (c.whole || file != "T.MOD") EXPECT_EQ(FirstDifference(more.files.at(file), bytes), -1) << file;
     }
   }
 }
