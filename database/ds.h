@@ -359,6 +359,7 @@ void DSIDMP(int iduni, int section);
 void DSIDMS(int unit, int section);
 
 namespace db {
-// Clears the whole module (block, files, journals, caches).
+// Clears the whole module (block, files, journals, caches). The block's
+// memory is kept for the next DSINIT of its size, which clears it.
 void ResetForTests();
 }  // namespace db

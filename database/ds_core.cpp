@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,15 @@ void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, in
     Err(-25, "DSINIT", {mcdir, static_cast<int>(std::min<std::int64_t>(need, JMXINT)), sizia});
     return;
   }
-  s.block.reset(new std::int32_t[static_cast<std::size_t>(sizia)]());
-  s.nwords = sizia;
+  // A block of the same size (kept by a reset) is cleared in place: a new
+  // one costs the system a fresh page at each first touch.
+  if (s.block && s.nwords == sizia) {
+    std::memset(s.block.get(), 0, sizeof(std::int32_t) * static_cast<std::size_t>(sizia));
+  } else {
+    s.block.reset(new std::int32_t[static_cast<std::size_t>(sizia)]());
+    s.words = s.block.get();
+    s.nwords = sizia;
+  }
   s.pages.Reset(mxpag);
   ReleaseFiles();
   s.recursion = false;
@@ -480,8 +488,6 @@ void DescriptionError(bool field, const char* routine, std::initializer_list<std
 void ResetForTests() {
   State& s = St();
   ReleaseFiles();
-  s.block.reset();
-  s.nwords = 0;
   s.pages.Reset(0);
   s.page_choice_hook = nullptr;
   s.initialised = false;

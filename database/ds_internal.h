@@ -159,6 +159,7 @@ class PageIndex {
 
 struct State {
   std::unique_ptr<std::int32_t[]> block;
+  std::int32_t* words = nullptr;  // block.get(), read by every word access
   PageIndex pages;
   std::int64_t nwords = 0;
   bool initialised = false;
@@ -178,8 +179,8 @@ struct State {
 extern State g_state;
 inline State& St() { return g_state; }
 
-inline std::int32_t& W(std::int64_t k) { return St().block[static_cast<std::size_t>(k - 1)]; }
-inline int C(int word) { return St().block[static_cast<std::size_t>(word - 1)]; }
+inline std::int32_t& W(std::int64_t k) { return St().words[k - 1]; }
+inline int C(int word) { return St().words[word - 1]; }
 inline int Level() { return C(kICHCK); }
 
 // Page arrays. Owner, fix count and time stamp change only through the

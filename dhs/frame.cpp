@@ -103,7 +103,10 @@ void SetLogUnit(I8 unit) { S().log_unit = unit; }
 void ResetForTests() {
   CloseAllDescriptors();
   const I8 epoch = S().epoch;
+  std::vector<I8> room = std::move(S().buf);
+  room.clear();
   S() = State();
+  S().buf = std::move(room);  // empty, its memory kept for the next start
   S().epoch = epoch + 1;
 }
 

@@ -30,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -97,30 +98,39 @@ class ForkSnapshot {
 
   const std::string& folder() const { return folder_; }
 
-  // Runs INPUT in a child on the state.
+  // Runs INPUT in a child on the state. The child says that the input is
+  // done before it ends; its ending (the system freeing its pages) goes on
+  // beside the next input.
   void Run(const std::function<void()>& input) {
+    Reap(false);
     if (!Restore()) Build();
     Quiesce();
+    int done[2];
+    if (::pipe2(done, O_CLOEXEC) != 0) Fail("no pipe");
     const pid_t pid = ::fork();
     if (pid < 0) Fail("fork failed");
     if (pid == 0) {
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      ::close(done[0]);
       input();
       if (shared_) std::memcpy(shared_, begin_, counters_);
+      const char one = 1;
+      if (::write(done[1], &one, 1) != 1) ::_exit(3);
       ::_exit(0);
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    ::close(done[1]);
+    char one = 0;
+    ssize_t got;
+    while ((got = ::read(done[0], &one, 1)) < 0 && errno == EINTR) {
     }
-    if (shared_) std::memcpy(begin_, shared_, counters_);
-    if (WIFSIGNALED(status)) {
-      std::fprintf(stderr, "fuzz snapshot: the input's process ended by signal %d\n", WTERMSIG(status));
-      std::abort();
+    ::close(done[0]);
+    if (got == 1) {
+      if (shared_) std::memcpy(begin_, shared_, counters_);
+      children_.push_back(pid);
+      return;
     }
-    if (WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "fuzz snapshot: the input's process ended with status %d\n", WEXITSTATUS(status));
-      std::abort();
-    }
+    Check(pid);
+    Fail("the input's process ended without finishing");
   }
 
  private:
@@ -133,6 +143,33 @@ class ForkSnapshot {
     int fd;
     off_t at;
   };
+
+  // Waits for the process PID; a crash or a stop of it stops the fuzzer.
+  static void Check(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+      std::fprintf(stderr, "fuzz snapshot: the input's process ended by signal %d\n", WTERMSIG(status));
+      std::abort();
+    }
+    if (WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "fuzz snapshot: the input's process ended with status %d\n", WEXITSTATUS(status));
+      std::abort();
+    }
+  }
+
+  // The ended children of finished inputs collected (all of them with ALL).
+  void Reap(bool all) {
+    for (auto it = children_.begin(); it != children_.end();) {
+      int status = 0;
+      if (::waitpid(*it, &status, all ? 0 : WNOHANG) == 0) {
+        ++it;
+        continue;
+      }
+      it = children_.erase(it);
+    }
+  }
 
   [[noreturn]] static void Fail(const char* what) {
     std::fprintf(stderr, "fuzz snapshot: %s\n", what);
@@ -306,6 +343,7 @@ class ForkSnapshot {
   std::function<void()> build_;
   std::vector<File> files_;
   std::vector<Offset> offsets_;
+  std::vector<pid_t> children_;
   char* begin_ = nullptr;
   std::size_t counters_ = 0;
   char* shared_ = nullptr;

@@ -112,6 +112,8 @@ std::string Now() {
   return std::string(t.view());
 }
 
+void ResetOutputForTests() { S() = State(); }
+
 void SetClockForTests(std::string_view date, std::string_view time) {
   S().date = date;
   S().time = time;

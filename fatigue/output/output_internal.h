@@ -36,6 +36,8 @@ std::string PrettyLeft(float v, int ndig, int n);
 std::string Today();
 std::string Now();
 void SetClockForTests(std::string_view date, std::string_view time);
+// The pending write error and the fixed clock cleared.
+void ResetOutputForTests();
 
 // The texts of the dialog item KEY (a vector of ROOM texts of WIDTH), each
 // trimmed, blank ones left out; ST the data buffer's status.

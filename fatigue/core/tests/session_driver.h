@@ -26,10 +26,17 @@
 #include "graphics/kernel/kernel_testing.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/toolkit/kif_toolkit.h"
+#include "numerics/machine.h"
 #include "print/page_print.h"
 #include "print/table_print.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/dates.h"
+#include "runtime/system/failures.h"
+#include "runtime/system/files.h"
+#include "runtime/system/memblocks.h"
 #include "runtime/system/output.h"
+#include "runtime/system/run_start.h"
+#include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
@@ -189,6 +196,23 @@ inline void QuietMessages() {
   rt::SetLineWriter([](int, std::string_view) {});
 }
 
+// Every module of the session and the runtime below it as at program start,
+// messages quiet, the clocks fixed: nothing one session kept reaches the
+// next, and each writes the same bytes (the fuzz targets start a session for
+// each input).
+inline void ResetProgram() {
+  rt::FixClockForTests(1700000000);
+  ResetModules();
+  rt::files::ResetForTests();
+  rt::bresko::ResetForTests();
+  rt::polkav::ResetForTests();
+  rt::runstart::ResetForTests();
+  rt::ResetFailuresForTests();
+  rt::OutputResetForTests();
+  num::ResetErrorStateForTests();
+  QuietMessages();
+}
+
 // A session of the benchmarks in a scratch folder of its own, named after
 // STEM: the folder made current, the modules reset and messages quiet; at
 // the end the session and the results file closed and the folder removed.
@@ -215,6 +239,13 @@ class ScratchSession {
  private:
   std::filesystem::path dir_, old_;
 };
+
+// Closes the session's database and its results file.
+inline void CloseSession() {
+  SFCLOS();
+  int st = 0;
+  CLOS73(0, st);
+}
 
 inline int Call(void (*cbk)(FText, int&), const std::string& action) {
   std::string a = action;

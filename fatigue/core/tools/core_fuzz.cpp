@@ -24,21 +24,15 @@
 #include <cstdint>
 
 #include "fatigue/core/tools/core_fuzz_input.h"
-#include "testing/fuzz_snapshot.h"
+#include "testing/fuzz_session.h"
 
 using namespace core_fuzz;
 
 namespace {
 
-bool started = false;
-
-// The session on a new model database.
-vtest::ForkSnapshot& Session() {
-  static vtest::ForkSnapshot session("core_fuzz", [] {
-    ResetModules();
-    QuietMessages();
-    started = StartSession() == 0;
-  });
+// A session on a new model database for each input.
+vtest::FuzzSession& Session() {
+  static vtest::FuzzSession session("core_fuzz", ResetProgram, [] { return StartSession() == 0; });
   return session;
 }
 
@@ -50,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!started) return 0;
+  if (!Session().ready()) return 0;
   Session().Run([&] {
     Input in{data, size};
     if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0 && TransferResults() == 0) {

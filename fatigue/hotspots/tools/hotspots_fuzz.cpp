@@ -42,7 +42,7 @@
 #include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/hotspots/weld.h"
 #include "testing/fuzz_input.h"
-#include "testing/fuzz_snapshot.h"
+#include "testing/fuzz_session.h"
 
 namespace {
 
@@ -366,16 +366,14 @@ std::vector<Seed> Seeds() {
   return seeds;
 }
 
-bool started = false;
+void Reset() {
+  ResetProgram();
+  sf::ResetHotspotsForTests();
+}
 
-// The session on a new model database.
-vtest::ForkSnapshot& Session() {
-  static vtest::ForkSnapshot session("hotspots_fuzz", [] {
-    ResetModules();
-    sf::ResetHotspotsForTests();
-    QuietMessages();
-    started = StartSession() == 0;
-  });
+// A session on a new model database for each input.
+vtest::FuzzSession& Session() {
+  static vtest::FuzzSession session("hotspots_fuzz", Reset, [] { return StartSession() == 0; });
   return session;
 }
 
@@ -398,7 +396,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!started) return 0;
+  if (!Session().ready()) return 0;
   Session().Run([&] {
     Input in{data, size};
     if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0) {

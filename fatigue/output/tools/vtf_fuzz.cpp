@@ -41,12 +41,13 @@
 #include "examples/fatigue/example_model.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/output/output_internal.h"
 #include "fatigue/output/transfer.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/output/vtf_internal.h"
 #include "runtime/system/units.h"
 #include "testing/fuzz_input.h"
-#include "testing/fuzz_snapshot.h"
+#include "testing/fuzz_session.h"
 
 namespace {
 
@@ -133,16 +134,18 @@ void Transfer(vtest::FuzzInput& in) {
   }
 }
 
-bool started = false;
+void Reset() {
+  sf::test::ResetProgram();
+  sf::ResetStressTransferForTests();
+  sf::ResetSeriesForTests();
+  sf::ResetComputeForTests();
+  sf::ResetVtfForTests();
+  sf::out::ResetOutputForTests();
+}
 
-// The session on a new model database.
-vtest::ForkSnapshot& Session() {
-  static vtest::ForkSnapshot session("vtf_fuzz", [] {
-    sf::test::ResetModules();
-    sf::test::QuietMessages();
-    sf::ResetStressTransferForTests();
-    started = sf::test::StartSession() == 0;
-  });
+// A session on a new model database for each input that transfers.
+vtest::FuzzSession& Session() {
+  static vtest::FuzzSession session("vtf_fuzz", Reset, [] { return sf::test::StartSession() == 0; });
   return session;
 }
 
@@ -159,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Tail(data + 1, size - 1);
     return 0;
   }
-  if (!started) return 0;
+  if (!Session().ready()) return 0;
   Session().Run([&] {
     vtest::FuzzInput in{data + 1, size - 1};
     Transfer(in);
