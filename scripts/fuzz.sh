@@ -13,7 +13,10 @@
 # crash (crash-*, timeout-*, oom-*) stay. The run options -max_len and
 # -timeout are those the target's header gives; a target that writes seed
 # inputs finds the folder to write them to in <TARGET>_SEEDS (for example
-# HOTSPOTS_FUZZ_SEEDS). The exit status is 1 when a target crashed.
+# HOTSPOTS_FUZZ_SEEDS). Leaks are not looked for (-detect_leaks=0): the
+# session targets keep their modules' memory from input to input, and the
+# search would run every new input twice. The exit status is 1 when a target
+# crashed.
 #
 # Needs clang with its libFuzzer runtime (Debian: clang, with
 # libclang-rt-<version>-dev where that is a package of its own). The tests
@@ -41,7 +44,7 @@ if [ "$1" = "--run" ]; then
   seeds=$(echo "$name" | tr a-z A-Z)_SEEDS
   cd "$run"
   env "$seeds=$corpus" ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$exe" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 -close_fd_mask=3 \
+    "$exe" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 -close_fd_mask=3 -detect_leaks=0 \
     -print_final_stats=1 -artifact_prefix="$run/" $opts "$corpus" </dev/null >fuzz.log 2>&1 &
   pid=$!
   rc=0
