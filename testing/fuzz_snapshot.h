@@ -102,7 +102,7 @@ class ForkSnapshot {
   // done before it ends; its ending (the system freeing its pages) goes on
   // beside the next input.
   void Run(const std::function<void()>& input) {
-    Reap(false);
+    Reap();
     if (!Restore()) Build();
     Quiesce();
     int done[2];
@@ -159,11 +159,11 @@ class ForkSnapshot {
     }
   }
 
-  // The ended children of finished inputs collected (all of them with ALL).
-  void Reap(bool all) {
+  // The children of finished inputs that have ended collected.
+  void Reap() {
     for (auto it = children_.begin(); it != children_.end();) {
       int status = 0;
-      if (::waitpid(*it, &status, all ? 0 : WNOHANG) == 0) {
+      if (::waitpid(*it, &status, WNOHANG) == 0) {
         ++it;
         continue;
       }

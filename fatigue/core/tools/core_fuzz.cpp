@@ -1,15 +1,16 @@
 // Fuzz target of the fatigue core's readers of outside data: FILE OPEN and
-// FILE TRANSFER of a results interface file (the solid model of the tests
-// with a static case, beams and sets, damaged by the input: record words set,
+// FILE TRANSFER of a results interface file (the solid model of the tests with
+// a static case, beams and sets, damaged by the input: record words set,
 // records cut or lengthened), then a RUN record saved, damaged (words of its
-// lists set to any value) and restored. A session on a new model database is
-// started once; each input runs on a copy of it (see
-// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
-// out of bounds. Rate: about 1.2 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
-// 8-core machine); an input takes about 0.46 s, against 1.42 s when each
-// input started its own session (side by side); the transfer of the damaged
-// file is each input's own work.
+// lists set to any value) and restored. Each input runs on a session on a new
+// model database started for it (see testing/fuzz_session.h). Nothing may
+// crash, hang, stop the program or read out of bounds. Rate: about 0.8 inputs
+// a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the start, four
+// targets at a time on an 8-core machine loaded past its cores); side by side
+// with a forked copy of a session started once, 1.51 against 1.16 inputs a
+// second (45 s each, on a machine loaded past its cores). The session's start
+// (its database made) and the transfer of the damaged file take most of an
+// input.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

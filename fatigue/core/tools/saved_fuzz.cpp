@@ -3,12 +3,13 @@
 // transferred) and opened as an old database by a second session (which reads
 // its tables, settings and wave data); each input runs on a copy of that
 // session (see testing/fuzz_snapshot.h), saves a RUN record from the run
-// parameters, damages its lists as the input says and restores it. Nothing
-// may crash, hang, stop the program or read out of bounds. Rate: about 2.6
-// inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the start,
-// four targets at a time on a busy 8-core machine); an input takes about
-// 0.31 s, against 1.13 s when each input started its own session (side by
-// side).
+// parameters, damages its lists as the input says and restores it. Nothing may
+// crash, hang, stop the program or read out of bounds. Rate: about 2.8 inputs
+// a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the start, four
+// targets at a time on an 8-core machine loaded past its cores); side by side
+// with the copies of before (whose ending the input waited for), 2.73 against
+// 2.33 inputs a second (45 s each, on a machine loaded past its cores). The
+// copy takes most of an input.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

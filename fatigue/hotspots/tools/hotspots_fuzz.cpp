@@ -3,14 +3,15 @@
 // (words set, records cut or lengthened) is opened and transferred on a new
 // model database; then the commands of the library (hotspots, weld normal
 // lines, selections, K-factors and S-N curves, deletions, lists) are called
-// with action texts and dialog values taken from the input. The session is
-// started once; each input runs on a copy of it (see
-// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
-// out of bounds. Rate: about 1.0 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
-// 8-core machine); an input takes about 0.36 s, against 0.96 s when each
-// input started its own session (side by side); the transfer of the damaged
-// model is each input's own work.
+// with action texts and dialog values taken from the input. Each input runs on
+// a session on a new model database started for it (see
+// testing/fuzz_session.h). Nothing may crash, hang, stop the program or read
+// out of bounds. Rate: about 1.4 inputs a second under ASan and UBSan
+// (scripts/fuzz.sh, 60 s with the start, four targets at a time on an 8-core
+// machine loaded past its cores); side by side with a forked copy of a session
+// started once, 0.93 against 0.73 inputs a second (45 s each, on a machine
+// loaded past its cores). The session's start, the transfer of the damaged
+// model and the commands take an input's time.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

@@ -4,17 +4,18 @@
 // with a geometry block must be refused and stay as it was, one that does is
 // cut at its geometry block and written on. An odd first byte: the rest
 // damages the bytes of the example's results file (two elements, two
-// directions, three frequencies) and the result cases of the wave
-// environment; the file is transferred into a new model database and stress
-// transfer functions of every origin, position kind and system, of components
-// and points the input chooses, are computed and written as curve series; the
-// session on the new database is started once, and each such input runs on a
-// copy of it (see testing/fuzz_snapshot.h). Nothing may crash, hang or read
-// out of bounds. Rate: about 3.1 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
-// 8-core machine); an input takes about 0.16 s, against 0.44 s when each
-// input started its own session (side by side); the transfer of the damaged
-// file is each transferring input's own work.
+// directions, three frequencies) and the result cases of the wave environment;
+// the file is transferred into a new model database and stress transfer
+// functions of every origin, position kind and system, of components and
+// points the input chooses, are computed and written as curve series; each
+// such input runs on a session on a new database started for it (see
+// testing/fuzz_session.h). Nothing may crash, hang or read out of bounds.
+// Rate: about 3.3 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the start, four targets at a time on an 8-core machine loaded past its
+// cores); side by side with a forked copy of a session started once, 2.73
+// against 2.27 inputs a second (45 s each, on a machine loaded past its
+// cores). The session's start and the transfer of the damaged file take most
+// of a transferring input.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

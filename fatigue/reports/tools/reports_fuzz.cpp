@@ -7,9 +7,11 @@
 // transferred once; each input runs on a copy of it (see
 // testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
 // out of bounds. Rate: about 1.5 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
-// 8-core machine); an input takes about 0.32 s, against 1.38 s when each
-// input started its own session (side by side).
+// (scripts/fuzz.sh, 60 s with the start, four targets at a time on an 8-core
+// machine loaded past its cores); side by side with the copies of before
+// (whose ending the input waited for), 1.56 against 1.40 inputs a second (45 s
+// each, on a machine loaded past its cores). The copy and the prints take an
+// input's time.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

@@ -1,16 +1,20 @@
-// Fuzz target of the fatigue run's readers of stored results: the eight
-// result records of an element, its component records (one long-term
-// component), the run's member list and saved parameters are stored, then
-// damaged by the input (position counts, keys and values set, arrays cut,
-// records deleted, list entries and component lists set to any value) and
-// read back as the print, display, output and run commands read them. The
-// session, the transfer of the model and the stored records are made once;
-// each input runs on a copy of them (see testing/fuzz_snapshot.h). Nothing
-// may crash, hang, stop the program or read out of bounds; damage gives a
-// message and a status. Rate: about 3.0 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the start, four targets at a time on a busy
-// 8-core machine); an input takes about 0.16 s, against 0.92 s when each
-// input started its own session (side by side).
+// Fuzz target of the fatigue run's readers of stored results: the eight result
+// records of an element, its component records (one long-term component), the
+// run's member list and saved parameters are stored, then damaged by the input
+// (position counts, keys and values set, arrays cut, records deleted, list
+// entries and component lists set to any value) and read back as the print,
+// display, output and run commands read them. The session, the transfer of the
+// model and the stored records are made once; each input runs on a copy of
+// them (see testing/fuzz_snapshot.h). Nothing may crash, hang, stop the
+// program or read out of bounds; damage gives a message and a status. Rate:
+// about 3.0 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s with
+// the start, four targets at a time on an 8-core machine loaded past its
+// cores); side by side with the copies of before (whose ending the input
+// waited for), 3.07 against 2.42 inputs a second (45 s each, on a machine
+// loaded past its cores). The copy takes most of an input (the fork, the pages
+// the input writes, the copy's ending); opening the database again in the
+// fuzzing process instead (a session restarted for each input) measured slower
+// than the copy.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
