@@ -1,10 +1,16 @@
 // Element runs on any number of threads: the stored records, the files
 // written and every printed line are those of a run on one thread, for
-// whole runs, a run that stops on the capacity check, a run whose element
-// cannot be checked, and runs that write the VTF file and the dump.
+// whole runs, a hotspot run, a run on a two-slope S-N curve, a run that
+// stops on the capacity check, runs whose check fails on reading or on
+// computing, a run killed midway, and runs that write the VTF file and
+// the dump.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "database/access/ds_access.h"
+#include "fatigue/core/tests/line_mode_session.h"
+#include "fatigue/hotspots/hotspots.h"
 #include "fatigue/output/tests/output_fixture.h"
 #include "runtime/system/dates.h"
 
@@ -27,9 +36,10 @@ namespace fs = std::filesystem;
 // progress report taken out), the usage factors and every file of its
 // folder, the database's among them, after the session's end (with the
 // clocks fixed, so that the run's CPU and wall-clock marks match), and the
-// result records of every element stored. The database file of a run that stops early
-// differs in a word of the file's own bookkeeping after the elements read
-// ahead: its records are compared.
+// result records of every element stored. The database file of a run that
+// stops early differs in words of the file's own bookkeeping, the counts of
+// record accesses of the tables that the elements read ahead were read
+// from: its records are compared.
 struct Outcome {
   int status = 0;
   std::vector<std::string> lines;
@@ -69,7 +79,7 @@ class Threads : public OutputRun {
       r.uses.push_back(u.member + " " + std::to_string(u.rea) + " " + std::to_string(u.cyc) + " " +
                        std::to_string(u.pos) + " " + std::to_string(u.run));
     // The result records of every element stored, read back.
-    for (const Use& u : Uses()) {
+    for (const Use& u : RunPar().check_kind == "ELEMENT " ? Uses() : std::vector<Use>()) {
       RunParameters& p = RunPar();
       DataSetGuard guard(2);
       p.check_object_record = FindText(F("MEM.NAM"), Right(u.member, 8));
@@ -108,12 +118,37 @@ class Threads : public OutputRun {
   }
 };
 
+// The range where the two segments of the two-slope curve meet: within
+// the stress ranges of the generated model.
+constexpr float kTwoSlopeRange = 1.0e6f;
+
 example::ModelOptions Small(int elements) {
   example::ModelOptions o;
   o.elements = elements;
   o.angles = {0.0, 1.5707963267948966};
   o.frequencies = 4;
   return o;
+}
+
+// The free space of the capacity check before each element; the run is
+// killed before its seventh element.
+void KillBeforeSeventh(int, int& total, int& used, int& free, int& status) {
+  if (++FreeSpace().calls > 6 * 5) raise(SIGKILL);
+  total = free = 1000000;
+  used = status = 0;
+}
+
+// The default curve K1 made two-slope: slope 3 above the range S, 5 below
+// it, the segments meeting at S.
+void TwoSlopeCurve(float s) {
+  DataSetGuard guard(0);
+  int st = 0;
+  SETCDR(1, st);
+  ASSERT_EQ(st, 0);
+  const int rec = FindText(F("SNC.NAM"), "K1      ");
+  ASSERT_GT(rec, 0);
+  const float loga = 12 + 2 * std::log10(s);
+  SetReals(F("SNC.PAR"), rec, std::vector<float>{3, s, 0, 12, 5, 0, 0, loga, 0, 0});
 }
 
 TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
@@ -152,6 +187,32 @@ TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
          return RunElements("R1");
        },
        "Run R1 completed.", "T.MOD"},
+      {"two-slope S-N curve",
+       [&] {
+         Model(many);
+         TwoSlopeCurve(kTwoSlopeRange);
+         return RunElements("R1");
+       },
+       " 300/ 300 (100%)", "T.MOD"},
+      {"hotspot run",
+       [&] {
+         Model({});
+         StartLineMode();
+         AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
+         RunLines(
+             {"CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'End' NODE 1 1 NODE 5 1 NODE 9 2 SKIP "
+              "CURRENT-SUPERELEMENT INCLUDE H1"});
+         Put("Run", "H1");
+         Put("Txt", "Hotspot run");
+         PutAlt("FatChckTyp", "Hotspot Fatigue Check");
+         PutAlt("SavResHot", "Yes");
+         const int st = Call(SFRUNC, "Run+Fat+Acc");
+         const std::vector<std::string> said = test_stub::CapturedLines();
+         EndLineMode();
+         test_stub::CapturedLines() = said;
+         return st;
+       },
+       "Run H1 completed.", "T.MOD"},
       {"capacity stop",
        [&] {
          Model(Small(12));
@@ -168,6 +229,36 @@ TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
          return RunElements("R1");
        },
        "ERROR IN S/R SFGLB WHEN READING STRESS POINT DEF.", "T.MOD"},
+      {"check that fails on computing",
+       [&] {
+         // Every element's rainflow count refuses the seed: the run ends
+         // at the first element, with the later ones computed ahead.
+         Model(Small(40));
+         DACHIC("RAINFLOW OPTION", 1);
+         DACHRC("RAINFLOW TIME STEPS", 0.5f);
+         DACHIC("RAINFLOW NOF STEPS", 8);
+         DACHIC("RAINFLOW SEED", 0);
+         return RunElements("R1");
+       },
+       "Error from SFSTOC", "T.MOD", false},
+      {"run killed midway",
+       [&] {
+         const pid_t child = fork();
+         if (child == 0) {
+           Model(Small(40));
+           SetSpaceQueryForTests(&KillBeforeSeventh);
+           RunElements("R1");
+           _exit(3);  // not reached: the run is killed
+         }
+         int wst = 0;
+         EXPECT_EQ(waitpid(child, &wst, 0), child);
+         EXPECT_TRUE(WIFSIGNALED(wst) && WTERMSIG(wst) == SIGKILL) << wst;
+         Clear();
+         EXPECT_EQ(Start("Old"), 0);
+         EXPECT_EQ(Runs(), 0);
+         return 0;
+       },
+       nullptr, "T.MOD"},
       {"VTF and dump during the run",
        [&] {
          Model(Small(12));
@@ -191,8 +282,10 @@ TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome one = Run("f" + std::to_string(++folder), 1, c.run);
-    EXPECT_TRUE(std::any_of(one.lines.begin(), one.lines.end(),
-                            [&](const std::string& l) { return l.find(c.said) != std::string::npos; }));
+    if (c.said != nullptr) {
+      EXPECT_TRUE(std::any_of(one.lines.begin(), one.lines.end(),
+                              [&](const std::string& l) { return l.find(c.said) != std::string::npos; }));
+    }
     EXPECT_TRUE(one.files.count(c.file));
     for (int threads : {2, 8}) {
       SCOPED_TRACE(threads);
@@ -202,8 +295,11 @@ TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
       EXPECT_EQ(more.uses, one.uses);
       EXPECT_EQ(more.results, one.results);
       ASSERT_EQ(more.files.size(), one.files.size());
-      for (const auto& [file, bytes] : one.files)
-        if (c.whole || file != "T.MOD") EXPECT_EQ(FirstDifference(more.files.at(file), bytes), -1) << file;
+      for (const auto& [file, bytes] : one.files) {
+        if (c.whole || file != "T.MOD") {
+          EXPECT_EQ(FirstDifference(more.files.at(file), bytes), -1) << file;
+        }
+      }
     }
   }
 }
