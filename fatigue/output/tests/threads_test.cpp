@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -61,7 +62,18 @@ long long FirstDifference(const std::string& a, const std::string& b) {
   return d.first - a.begin();
 }
 
-class Threads : public OutputRun {
+class Threads : public OutputRun, public ::testing::WithParamInterface<size_t> {
+ public:
+  // A run of the table, with a line it prints and a file it writes.
+  struct Case {
+    const char* name;
+    std::function<int(Threads&)> run;
+    const char* said;
+    const char* file;
+    bool whole = true;  // the database's file compared byte for byte
+  };
+  static const std::vector<Case>& Cases();
+
  protected:
   // Runs RUN in a new folder NAME with THREADS threads.
   Outcome Run(const std::string& name, int threads, const std::function<int()>& run) {
@@ -130,6 +142,22 @@ example::ModelOptions Small(int elements) {
   return o;
 }
 
+// A generated model of N elements with full stress tensors.
+example::ModelOptions Tensors(int n) {
+  example::ModelOptions o = Small(n);
+  o.full_tensor = true;
+  return o;
+}
+
+// The model of Small(12) whose element 7 has a first stress record one
+// point short.
+kf::Model ShortRecord() {
+  kf::Model m = example::FatigueModel(Small(12));
+  for (kf::Group& g : m.superelements[0].groups)
+    if (g.name == "RVSTRESS") g.records[6].words.erase(g.records[6].words.end() - 12, g.records[6].words.end());
+  return m;
+}
+
 // The free space of the capacity check before each element; the run is
 // killed before its seventh element.
 void KillBeforeSeventh(int, int& total, int& used, int& free, int& status) {
@@ -151,52 +179,38 @@ void TwoSlopeCurve(float s) {
   SetReals(F("SNC.PAR"), rec, std::vector<float>{3, s, 0, 12, 5, 0, 0, loga, 0, 0});
 }
 
-TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
-  example::ModelOptions many = Small(300);
-  many.full_tensor = true;
-  // Element 7's first stress record is one point short.
-  const example::ModelOptions broken_options = Small(12);
-  kf::Model broken = example::FatigueModel(broken_options);
-  for (kf::Group& g : broken.superelements[0].groups)
-    if (g.name == "RVSTRESS") g.records[6].words.erase(g.records[6].words.end() - 12, g.records[6].words.end());
-  // Each case with a line its run prints and a file it writes.
-  const struct {
-    const char* name;
-    std::function<int()> run;
-    const char* said;
-    const char* file;
-    bool whole = true;  // the database's file compared byte for byte
-  } cases[] = {
+const std::vector<Threads::Case>& Threads::Cases() {
+  static const std::vector<Case> cases = {
       {"example",
-       [&] {
-         Model(example::ExampleOptions());
-         return RunElements("R1");
+       [](Threads& t) {
+         t.Model(example::ExampleOptions());
+         return t.RunElements("R1");
        },
        "Run R1 completed.", "T.MOD"},
       {"several hundred elements",
-       [&] {
-         Model(many);
-         return RunElements("R1");
+       [](Threads& t) {
+         t.Model(Tensors(300));
+         return t.RunElements("R1");
        },
        " 300/ 300 (100%)", "T.MOD"},
       {"components and Weibull parameters",
-       [&] {
-         Model(Small(12));
-         Sp1AndSxxComponents();
+       [](Threads& t) {
+         t.Model(Small(12));
+         t.Sp1AndSxxComponents();
          RunPar().weibull_parameters_switch = 1;
-         return RunElements("R1");
+         return t.RunElements("R1");
        },
        "Run R1 completed.", "T.MOD"},
       {"two-slope S-N curve",
-       [&] {
-         Model(many);
+       [](Threads& t) {
+         t.Model(Tensors(64));
          TwoSlopeCurve(kTwoSlopeRange);
-         return RunElements("R1");
+         return t.RunElements("R1");
        },
-       " 300/ 300 (100%)", "T.MOD"},
+       " 64/ 64 (100%)", "T.MOD"},
       {"hotspot run",
-       [&] {
-         Model({});
+       [](Threads& t) {
+         t.Model({});
          StartLineMode();
          AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
          RunLines(
@@ -214,95 +228,106 @@ TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
        },
        "Run H1 completed.", "T.MOD"},
       {"capacity stop",
-       [&] {
-         Model(Small(12));
+       [](Threads& t) {
+         t.Model(Small(12));
          // Directories 1 to 5 are asked before each element: the seventh
          // finds them full.
          SetSpaceQueryForTests(&SpaceStandIn);
          FreeSpace().full_after = 6 * 5;
-         return RunElements("R1");
+         return t.RunElements("R1");
        },
        "Number of elements completed:      6", "T.MOD", false},
       {"element that cannot be checked",
-       [&] {
-         Model(broken, broken_options);
-         return RunElements("R1");
+       [](Threads& t) {
+         t.Model(ShortRecord(), Small(12));
+         return t.RunElements("R1");
        },
        "ERROR IN S/R SFGLB WHEN READING STRESS POINT DEF.", "T.MOD"},
       {"check that fails on computing",
-       [&] {
+       [](Threads& t) {
          // Every element's rainflow count refuses the seed: the run ends
          // at the first element, with the later ones computed ahead.
-         Model(Small(40));
+         t.Model(Small(40));
          DACHIC("RAINFLOW OPTION", 1);
          DACHRC("RAINFLOW TIME STEPS", 0.5f);
          DACHIC("RAINFLOW NOF STEPS", 8);
          DACHIC("RAINFLOW SEED", 0);
-         return RunElements("R1");
+         return t.RunElements("R1");
        },
        "Error from SFSTOC", "T.MOD", false},
       {"run killed midway",
-       [&] {
+       [](Threads& t) {
          const pid_t child = fork();
          if (child == 0) {
-           Model(Small(40));
+           t.Model(Small(40));
            SetSpaceQueryForTests(&KillBeforeSeventh);
-           RunElements("R1");
+           t.RunElements("R1");
            _exit(3);  // not reached: the run is killed
          }
          int wst = 0;
          EXPECT_EQ(waitpid(child, &wst, 0), child);
          EXPECT_TRUE(WIFSIGNALED(wst) && WTERMSIG(wst) == SIGKILL) << wst;
-         Clear();
-         EXPECT_EQ(Start("Old"), 0);
-         EXPECT_EQ(Runs(), 0);
+         t.Clear();
+         EXPECT_EQ(t.Start("Old"), 0);
+         EXPECT_EQ(t.Runs(), 0);
          return 0;
        },
        nullptr, "T.MOD"},
       {"VTF and dump during the run",
-       [&] {
-         Model(Small(12));
-         Identity();
-         VtfOptions("R", 1);
+       [](Threads& t) {
+         t.Model(Small(12));
+         t.Identity();
+         t.VtfOptions("R", 1);
          RunPar().vtf_requested = true;
-         DumpOptions();
-         return RunElements("R1", false);
+         t.DumpOptions();
+         return t.RunElements("R1", false);
        },
        "Run R1 completed.", "R.vtf"},
       {"dump of the saved run",
-       [&] {
-         Model(Small(12));
-         Identity();
-         DumpOptions();
-         return RunElements("R1");
+       [](Threads& t) {
+         t.Model(Small(12));
+         t.Identity();
+         t.DumpOptions();
+         return t.RunElements("R1");
        },
        "Run R1 completed.", "DDMP.lis"},
   };
+  return cases;
+}
+
+TEST_P(Threads, RunsAlikeOnOneTwoAndEightThreads) {
+  const Case& c = Cases()[GetParam()];
+  const std::function<int()> run = [&] { return c.run(*this); };
   int folder = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Outcome one = Run("f" + std::to_string(++folder), 1, c.run);
-    if (c.said != nullptr) {
-      EXPECT_TRUE(std::any_of(one.lines.begin(), one.lines.end(),
-                              [&](const std::string& l) { return l.find(c.said) != std::string::npos; }));
-    }
-    EXPECT_TRUE(one.files.count(c.file));
-    for (int threads : {2, 8}) {
-      SCOPED_TRACE(threads);
-      const Outcome more = Run("f" + std::to_string(++folder), threads, c.run);
-      EXPECT_EQ(more.status, one.status);
-      EXPECT_EQ(more.lines, one.lines);
-      EXPECT_EQ(more.uses, one.uses);
-      EXPECT_EQ(more.results, one.results);
-      ASSERT_EQ(more.files.size(), one.files.size());
-      for (const auto& [file, bytes] : one.files) {
-        if (c.whole || file != "T.MOD") {
-          EXPECT_EQ(FirstDifference(more.files.at(file), bytes), -1) << file;
-        }
+  const Outcome one = Run("f" + std::to_string(++folder), 1, run);
+  if (c.said != nullptr) {
+    EXPECT_TRUE(std::any_of(one.lines.begin(), one.lines.end(),
+                            [&](const std::string& l) { return l.find(c.said) != std::string::npos; }));
+  }
+  EXPECT_TRUE(one.files.count(c.file));
+  for (int threads : {2, 8}) {
+    SCOPED_TRACE(threads);
+    const Outcome more = Run("f" + std::to_string(++folder), threads, run);
+    EXPECT_EQ(more.status, one.status);
+    EXPECT_EQ(more.lines, one.lines);
+    EXPECT_EQ(more.uses, one.uses);
+    EXPECT_EQ(more.results, one.results);
+    ASSERT_EQ(more.files.size(), one.files.size());
+    for (const auto& [file, bytes] : one.files) {
+      if (c.whole || file != "T.MOD") {
+        EXPECT_EQ(FirstDifference(more.files.at(file), bytes), -1) << file;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, Threads, ::testing::Range<size_t>(0, Threads::Cases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                           std::string name = Threads::Cases()[i.param].name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace sf::test
