@@ -45,7 +45,10 @@ void PutNumber(std::string& line, int first, int last, int value) {
   BRITXT(FText(line), first, last, value);
 }
 
-void Record(std::string_view text) { rt::WriteLine(S().unit, text); }
+void Record(std::string_view text) {
+  const int st = rt::WriteLine(S().unit, text);
+  if (st != rt::kIoOk && S().write_status == 0) S().write_status = st;
+}
 
 // A printed line: the carriage-control blank and the text.
 void PrintLine(std::string_view text) {
@@ -262,6 +265,15 @@ int SubHeadingMax() { return Narrow() ? 44 : LayoutWidth() - 54; }
 char FormFeed() { return S().formfeed; }
 
 void ResetForTests() { S() = TabrisState(); }
+
+int TakeWriteStatus() {
+  TabrisState& s = S();
+  if (s.write_status == 0 && s.unit != 0) {
+    const int st = rt::FlushUnit(s.unit);
+    if (st != rt::kIoNotOpen) s.write_status = st;
+  }
+  return std::exchange(s.write_status, 0);
+}
 
 }  // namespace tabris
 }  // namespace prt

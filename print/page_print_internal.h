@@ -32,6 +32,7 @@ struct TabrisState {
   int nhead = 0;
   int hmode = 0;
   char formfeed = '\f';
+  int write_status = 0;  // the first failed write since the last TakeWriteStatus
   std::array<std::string, kMainLines> main;
   std::array<std::string, kSubLines> sub;
   std::array<std::string, kTabLines> tab;

@@ -125,6 +125,11 @@ PagerHook SetPagerHook(PagerHook hook);
 // the module's text of the status (severity 2), and counts the failure of
 // the command (runtime/system/failures.h).
 void ReportFailure(std::string_view table, std::string_view routine, int status);
+// Ends the output of a printout of TABLE: 0 when every line reached the
+// print file; else the I/O status of the first line that did not, reported
+// with its text (severity 2) and counted as a failed command. PTDELT of the
+// activated table ends its output so.
+int EndOutput(std::string_view table);
 
 namespace tabrix {
 // The empty state of PTINIT with no dump unit, pager restored.

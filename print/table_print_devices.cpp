@@ -409,11 +409,27 @@ void PTGMSG(int code, FText text) {
   }
 }
 
+namespace {
+void ReportWhy(std::string_view table, std::string_view routine, std::string_view why) {
+  MSGPUT("Print of table " + std::string(FTrim(table)) + " failed in " + std::string(routine) + ":");
+  MSGPUT(why);
+  MSGUSE(2);
+  rt::CountFailure();
+}
+}  // namespace
+
 void prt::ReportFailure(std::string_view table, std::string_view routine, int status) {
   FField why(60);
   PTGMSG(status, why);
-  MSGPUT("Print of table " + std::string(FTrim(table)) + " failed in " + std::string(routine) + ":");
-  MSGPUT(why.trimmed());
-  MSGUSE(2);
-  rt::CountFailure();
+  ReportWhy(table, routine, why.trimmed());
+}
+
+int prt::EndOutput(std::string_view table) {
+  const int st = tabris::TakeWriteStatus();
+  if (st != 0) {
+    FField why(70);
+    BRIOER(st, why);
+    ReportWhy(table, "WRLINE", why.trimmed());
+  }
+  return st;
 }

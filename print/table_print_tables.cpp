@@ -340,6 +340,7 @@ void PTDELT(std::string_view name, int& status) {
     status = 121;
     return;
   }
+  if (St().act.table == t) prt::EndOutput(name);
   DeleteTable(t);
 }
 

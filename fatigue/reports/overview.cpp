@@ -463,6 +463,7 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
     if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(out);
     if (!out.stopped && (all || sel[kOvMaterial])) MaterialSection(out);
   }
+  if (device_ok && !not_written && prt::EndOutput("FATIGUE") != 0) not_written = true;
   if (!show && !not_written) {
     if (const char* done = Finished(sel)) {
       MSGPUT("Print Run Overview");

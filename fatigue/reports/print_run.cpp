@@ -464,5 +464,6 @@ void SFPRUN(int& status) {
       line("");
     }
   }
+  if (prt::EndOutput("PRIRUN") != 0) status = -1;
   PTDELT("PRIRUN", st);
 }

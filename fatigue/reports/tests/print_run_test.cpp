@@ -25,6 +25,8 @@
 #include "print/page_print.h"
 #include "print/table_print.h"
 #include "runtime/registry/jumvel.h"
+#include "runtime/system/failures.h"
+#include "runtime/system/units.h"
 #include "testing/message_capture.h"
 #include "ui/appif.h"
 
@@ -566,6 +568,53 @@ TEST_F(LineModePrint, CommandFilePrintsTheRunsAndTheirResults) {
   const std::string lis = NormalisedPrint(ReadOut("FILE"));
   EXPECT_EQ(lis, Golden("line_mode.LIS")) << Joined();
   EXPECT_TRUE(Said("Print Run finished")) << Joined();
+}
+
+// A print file that fills up: each print says that its table could not be
+// written, with the reason, claims no print finished, and counts as a
+// failed command; once the file takes lines again the same prints finish.
+TEST_F(LineModePrint, PrintsIntoAFullFileSaySo) {
+  ElementRun("R1", {0.25f, 2.5f, 0.75f});
+  int st = 0, idev = 0, unit = 0;
+  DACHIC("PRINT DESTIN", 2);
+  PTSDFN("FILE", dir_.dir(), "OUT", st);
+  PTADEV("FILE", idev, st);
+  RunLines({"PRINT RUN"});
+  PTGUNI("FILE", unit, st);
+  rt::UnitOpen full;
+  full.file = "/dev/full";
+  full.status = rt::UnitStatus::kOld;
+  ASSERT_EQ(rt::OpenUnit(unit, full), rt::kIoOk);
+  const struct {
+    const char* command;
+    const char* table;
+    const char* done;  // the line of a print finished
+  } prints[] = {
+      {"PRINT RUN", "PRIRUN", "Print Run finished"},
+      {"PRINT RUN-OVERVIEW ALL", "FATIGUE", "All finished"},
+      {"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL", "FATIGUE", nullptr},
+  };
+  for (const auto& p : prints) {
+    SCOPED_TRACE(p.command);
+    Clear();
+    const int failures = rt::FailureCount();
+    RunLines({p.command});
+    EXPECT_TRUE(Said(std::string("Print of table ") + p.table + " failed in WRLINE:")) << Joined();
+    EXPECT_TRUE(Said("608:NO SPACE LEFT ON DEVICE")) << Joined();
+    if (p.done) EXPECT_FALSE(Said(p.done)) << Joined();
+    EXPECT_EQ(rt::FailureCount(), failures + 1);
+  }
+  PTSDFN("FILE", dir_.dir(), "AGAIN", st);
+  PTADEV("FILE", idev, st);
+  for (const auto& p : prints) {
+    SCOPED_TRACE(p.command);
+    Clear();
+    const int failures = rt::FailureCount();
+    RunLines({p.command});
+    EXPECT_FALSE(Said("failed in WRLINE")) << Joined();
+    if (p.done) EXPECT_TRUE(Said(p.done)) << Joined();
+    EXPECT_EQ(rt::FailureCount(), failures);
+  }
 }
 
 }  // namespace
