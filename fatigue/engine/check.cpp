@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -145,28 +146,58 @@ CheckContext& CurrentContext() { return t_context ? *t_context : ProgramContext(
 ContextScope::ContextScope(CheckContext& context) : previous_(t_context) { t_context = &context; }
 ContextScope::~ContextScope() { t_context = previous_; }
 
-void AdoptCheck(const CheckContext& from, CheckContext& to) {
-  WorkArrays& w = to.work;
-  // Gathered over the run by the layers above.
-  std::vector<float> probability = std::move(w.exc_probability), count = std::move(w.exc_count),
-                     by_dir = std::move(w.exc_count_by_dir), points = std::move(w.lt_point_values);
-  std::vector<std::vector<float>> heading = std::move(w.lt_heading_table), level = std::move(w.lt_level_table),
-                                  vtf = std::move(w.vtf_lt_table);
-  const int nltp = w.NLTP, nvtf = w.NVTF;
-  w = from.work;
-  w.exc_probability = std::move(probability);
-  w.exc_count = std::move(count);
-  w.exc_count_by_dir = std::move(by_dir);
-  w.lt_point_values = std::move(points);
-  w.lt_heading_table = std::move(heading);
-  w.lt_level_table = std::move(level);
-  w.vtf_lt_table = std::move(vtf);
-  w.NLTP = nltp;
-  w.NVTF = nvtf;
+namespace {
+
+// The tables of W that the layers storing and printing results gather over
+// a run (the exceedance counts, the long-term and VTF tables), moved out of
+// W and back.
+class RunTables {
+ public:
+  explicit RunTables(WorkArrays& w) : w_(w) { Swap(); }
+  ~RunTables() { Swap(); }
+  RunTables(const RunTables&) = delete;
+  RunTables& operator=(const RunTables&) = delete;
+
+ private:
+  void Swap() {
+    std::swap(probability_, w_.exc_probability);
+    std::swap(count_, w_.exc_count);
+    std::swap(by_dir_, w_.exc_count_by_dir);
+    std::swap(points_, w_.lt_point_values);
+    std::swap(heading_, w_.lt_heading_table);
+    std::swap(level_, w_.lt_level_table);
+    std::swap(vtf_, w_.vtf_lt_table);
+    std::swap(nltp_, w_.NLTP);
+    std::swap(nvtf_, w_.NVTF);
+  }
+  WorkArrays& w_;
+  std::vector<float> probability_, count_, by_dir_, points_;
+  std::vector<std::vector<float>> heading_, level_, vtf_;
+  int nltp_ = 0, nvtf_ = 0;
+};
+
+}  // namespace
+
+void CopyCheck(CheckContext& from, CheckContext& to) {
+  {
+    const RunTables aside(from.work);
+    to.work = from.work;
+  }
   to.options = from.options;
   to.moments = from.moments;
   to.statics = from.statics;
   *to.state = *from.state;
+}
+
+void AdoptCheck(CheckContext& from, CheckContext& to) {
+  {
+    const RunTables kept(to.work);
+    std::swap(to.work, from.work);
+  }
+  std::swap(to.options, from.options);
+  to.moments = from.moments;
+  to.statics = from.statics;
+  std::swap(to.state, from.state);
 }
 
 namespace {
@@ -459,9 +490,74 @@ Rainflow ReadRainflow() {
   return r;
 }
 
+// The stress records of the run read ahead: for each result case, those of
+// a few elements from one on, read together where they lie in the file. A
+// run reads on one thread, so one set serves every context; each run starts
+// it anew.
+class RecordsAhead {
+ public:
+  // Record REF (result reference, element reference) of case slot AT into
+  // REC, its length to NW: false where it is to be read by GRES73.
+  bool Take(size_t at, size_t slots, const int* ref, float* rec, int& nw) {
+    const std::uint64_t generation = kif::InputGeneration();
+    if (generation != generation_ || runs_.size() != slots) {
+      generation_ = generation;
+      runs_.assign(slots, Run{});
+    }
+    if (words_ == 0) return false;
+    Run& r = runs_[at];
+    if (r.ires != ref[0] || ref[1] < r.first || ref[1] >= r.first + r.count) {
+      if (r.misses >= kMisses) return false;
+      // As many elements as the budget of words gives each case.
+      const size_t room = slots * static_cast<size_t>(words_);
+      const int count = static_cast<int>(std::clamp<size_t>(kBudget / room, 1, 64));
+      r.words.resize(static_cast<size_t>(count) * static_cast<size_t>(words_));
+      r.nw.resize(static_cast<size_t>(count));
+      r.ires = ref[0];
+      r.first = ref[1];
+      r.count = kif::PeekRecordRun("RVSTRESS", ref, 2, 2, count, r.words.data(), words_, words_, r.nw.data());
+      if (r.count == 0) {
+        ++r.misses;
+        return false;
+      }
+    }
+    if (!kif::NoteRecordRead("RVSTRESS", ref, 2)) return false;
+    const size_t k = static_cast<size_t>(ref[1] - r.first);
+    nw = r.nw[k];
+    std::copy_n(r.words.begin() + static_cast<std::ptrdiff_t>(k * static_cast<size_t>(words_)), nw, rec);
+    return true;
+  }
+  // A record of NW words read by GRES73: the room of each record is made
+  // to hold it.
+  void Read(int nw) {
+    if (nw <= words_ || nw > kMaxWords) return;
+    words_ = nw;
+    runs_.assign(runs_.size(), Run{});
+  }
+
+ private:
+  static constexpr int kMaxWords = 4096;              // the longest record read ahead
+  static constexpr size_t kBudget = size_t{1} << 21;  // words of all cases
+  static constexpr int kMisses = 4;                   // read-aheads that gave nothing before a case reads plainly
+  struct Run {
+    int ires = 0, first = 0, count = 0, misses = 0;
+    std::vector<float> words;
+    std::vector<int> nw;
+  };
+  std::uint64_t generation_ = 0;
+  int words_ = 0;  // the room of a record
+  std::vector<Run> runs_;
+};
+
+RecordsAhead& Ahead() {
+  static RecordsAhead a;
+  return a;
+}
+
 // The settings and constants of a run, read by its first check.
 void FirstCheckOfRun() {
   sf::CheckState& c = sf::C();
+  Ahead() = RecordsAhead();
   FField refsys(72);
   DAGETC("COORD REF SYSTEM", refsys.text());
   c.refsys = std::string(refsys.view());
@@ -530,7 +626,13 @@ bool ReadCase(int d, int f, int u, int elemref, std::string_view who, std::vecto
   }
   sf::Work().encounter(f, u) = std::abs(encounter);
   int ref[2] = {ires, elemref};
-  GRES73("RVSTRESS", nw, ref, 2, rec.data(), sf::kRecordBuffer, status);
+  const size_t slots = static_cast<size_t>(v.NOMG) * static_cast<size_t>(std::max(v.NDIR, 0));
+  if (Ahead().Take(at, slots, ref, rec.data(), nw)) {
+    status = 0;
+  } else {
+    GRES73("RVSTRESS", nw, ref, 2, rec.data(), sf::kRecordBuffer, status);
+    if (status == 0) Ahead().Read(nw);
+  }
   if (status != 0) {
     std::string text(72, ' ');
     MSGT73(status, FText(text));
@@ -968,6 +1070,7 @@ void sf::ComputeElementCheck(std::string_view snname, const float* snpar, const 
         }
       }
     }
+    batch.Run();
   }
   // Damage.
   for (int p = 1; p <= npos; ++p) {

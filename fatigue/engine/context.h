@@ -44,9 +44,13 @@ class ContextScope {
   CheckContext* previous_;
 };
 
+// FROM copied to TO for a check computed there, but for what the layers
+// that store and print results gather over a run (the exceedance counts, the
+// long-term and VTF tables).
+void CopyCheck(CheckContext& from, CheckContext& to);
 // The results of an element's check in FROM made those of TO, which keeps
-// what the layers that store and print results gather over a run (the
-// exceedance counts, the long-term and VTF tables).
-void AdoptCheck(const CheckContext& from, CheckContext& to);
+// what those layers gathered; FROM is left with TO's former state, to be
+// copied over before its next check.
+void AdoptCheck(CheckContext& from, CheckContext& to);
 
 }  // namespace sf

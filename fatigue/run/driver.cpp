@@ -673,7 +673,7 @@ int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings
     }
     j.read = fields = TakeFields();
     if (j.status == 0) {
-      j.context = reader;
+      CopyCheck(reader, j.context);
       j.computing.Reset();
       workers.Submit(
           [&j] {

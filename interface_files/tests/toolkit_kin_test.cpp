@@ -1159,6 +1159,84 @@ TEST_F(KinTest, InPlaceAndRunsAgreeWithTheTransfers) {
   rt::SetLineWriter(previous);
 }
 
+// Records read ahead without a line are those GRES73 reads with flag 0,
+// up to the first it reads otherwise; the reading ahead leaves the walk's
+// position alone, and a record taken from it leaves the position of its
+// GRES73. With the trace on, nothing is read ahead.
+TEST_F(KinTest, RecordsReadAheadAreThoseGres73ReadsWithoutAFlag) {
+  constexpr int kElems = 40, kCases = 4, kRoom = 1100;
+  KinLayout lay;
+  std::vector<std::uint8_t> b;
+  Open(ShellResultsModel(kElems, kCases, 24), {}, &lay, &b);
+  // Case 1's record of element 7 names another element; case 4's of
+  // element 30 holds no words.
+  const std::vector<std::int64_t>& at = lay.record_address["RVSTRESS"];
+  const float other = 99, none = 0;
+  std::memcpy(b.data() + (at[6] + 2 - 1) * 4, &other, 4);
+  std::memcpy(b.data() + (at[3 * kElems + 29] - 1) * 4, &none, 4);
+  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  std::vector<std::string> lines;
+  const rt::LineWriter previous = rt::SetLineWriter([&](int unit, std::string_view l) {
+    if (unit != kDhsUnit) lines.emplace_back(l);
+  });
+  // The record after the walk's position.
+  auto next = [] {
+    std::string name = "RVSTRESS";
+    std::vector<float> buf(kRoom);
+    int nw = 0, mx = kRoom, ierr = 0;
+    GREC73(FText(name), nw, buf.data(), mx, ierr);
+    buf.resize(static_cast<size_t>(std::max(nw, 0)));
+    return buf;
+  };
+  int in = 1, out = 0, isup = 0, ierr = 0;
+  STAT73(in, "TIRPEL", out, "DEFAULT", 0, ierr);
+  CSEL73(isup, ierr);
+  for (int c = 1; c <= kCases; ++c)
+    for (int first : {1, 5, kElems}) {
+      SCOPED_TRACE(testing::Message() << "case " << c << " from element " << first);
+      const int from[2] = {2, 3};
+      int nw0 = 0;
+      std::vector<float> buf(static_cast<size_t>((kElems + 1) * kRoom), -5);
+      GRES73("RVSTRESS", nw0, from, 2, buf.data(), kRoom, ierr);
+      const std::vector<float> want_next = next();
+      GRES73("RVSTRESS", nw0, from, 2, buf.data(), kRoom, ierr);
+      lines.clear();
+      std::vector<int> nw(kElems + 1, -5);
+      const int start[2] = {c, first};
+      const int n = kif::PeekRecordRun("RVSTRESS", start, 2, 2, kElems + 1, buf.data(), kRoom, kRoom, nw.data());
+      EXPECT_TRUE(lines.empty());
+      EXPECT_EQ(next(), want_next);
+      int want_n = 0;
+      for (int e = first; e <= kElems + 1; ++e, ++want_n) {
+        const int ref[2] = {c, e};
+        std::vector<float> want(kRoom, -5);
+        int want_nw = 0;
+        GRES73("RVSTRESS", want_nw, ref, 2, want.data(), kRoom, ierr);
+        if (ierr != 0) break;
+        ASSERT_LT(want_n, n);
+        EXPECT_EQ(nw[static_cast<size_t>(want_n)], want_nw);
+        const auto got = buf.begin() + want_n * kRoom;
+        EXPECT_EQ(std::vector<float>(got, got + want_nw), std::vector<float>(want.begin(), want.begin() + want_nw));
+      }
+      EXPECT_EQ(n, want_n);
+    }
+  // A record taken from the reading ahead leaves the position of its GRES73.
+  const int ref[2] = {3, 9};
+  std::vector<float> buf(kRoom);
+  int nw = 0;
+  GRES73("RVSTRESS", nw, ref, 2, buf.data(), kRoom, ierr);
+  const std::vector<float> want_next = next();
+  ASSERT_TRUE(kif::NoteRecordRead("RVSTRESS", ref, 2));
+  EXPECT_EQ(next(), want_next);
+  // With the trace on, records are read by GRES73 only.
+  STAT73(in, "TIRPEL", out, "DEFAULT", 3, ierr);
+  std::vector<int> nws(4);
+  const int start[2] = {2, 1};
+  EXPECT_EQ(kif::PeekRecordRun("RVSTRESS", start, 2, 2, 4, buf.data(), 10, 10, nws.data()), 0);
+  EXPECT_FALSE(kif::NoteRecordRead("RVSTRESS", ref, 2));
+  rt::SetLineWriter(previous);
+}
+
 // Element by element through tiles: each case's run over the elements is
 // placed with a stride of one room per case, so that the records of an
 // element lie together. Every room holds what GRES73 gives for its record

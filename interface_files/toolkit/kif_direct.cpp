@@ -1286,6 +1286,39 @@ int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int va
   return done;
 }
 
+int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, float* buf,
+                       std::ptrdiff_t stride, int mxbuf, int* nw) {
+  State& s = S();
+  if (nref < 1 || nref > 3 || vary != nref || count < 1 || s.iprsw > 2 || !Direct(s.infile)) return 0;
+  int ind = 0, gnref = 0, irec = 0, look = 0;
+  const int lastpt = s.lastpt;
+  LOOK73(idgr, ind, gnref, irec, look);
+  s.lastpt = lastpt;
+  if (ind <= 0 || gnref != nref || irec == 5 || (D(ind, kNWALL) < 0 && gnref >= 2)) return 0;
+  const I8 kept[3] = {D(ind, kIDSEQ), D(ind, kIDSEQ2), D(ind, kIDSEQ3)};
+  int ref[3] = {0, 0, 0};
+  std::copy(first, first + nref, ref);
+  ReadAheadRun(ind, gnref, ref, vary, count, mxbuf);
+  int done = 0;
+  if (s.ahead.file != 0 && IFVL00(0, s.ahead.file) <= 0)
+    done = ReadAheadRecords(ind, gnref, irec, ref, vary, 0, count, buf, stride, mxbuf, nw);
+  s.ahead.file = 0;
+  D(ind, kIDSEQ) = kept[0];
+  D(ind, kIDSEQ2) = kept[1];
+  D(ind, kIDSEQ3) = kept[2];
+  return done;
+}
+
+bool kif::NoteRecordRead(std::string_view idgr, const int* iref, int nref) {
+  State& s = S();
+  if (s.iprsw > 2 || !Direct(s.infile)) return false;
+  int ind = 0, gnref = 0, irec = 0, look = 0;
+  LOOK73(idgr, ind, gnref, irec, look);
+  if (ind <= 0 || gnref != nref || irec == 5) return false;
+  KeepPosition(ind, gnref, iref);
+  return true;
+}
+
 void GNRC73(std::string_view idgr, int& nrec, int* maxref, int& nref, int& ierr) {
   kif::State& s = S();
   ierr = 0;

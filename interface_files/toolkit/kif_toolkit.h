@@ -220,4 +220,15 @@ void ResetForTests();
 // flag; returns the number of records read.
 int ReadRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, float* buf,
                   std::ptrdiff_t stride, int mxbuf, int* nw, int* ierr);
+// Up to COUNT records as ReadRecordRun reads them (VARY the last reference),
+// but only those GRES73 reads with flag 0 and without a line, from the
+// first on: stops before any other. Writes no line and leaves the tables'
+// positions as they were. Returns how many; 0 while the trace switch is
+// above 2.
+int PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, float* buf,
+                  std::ptrdiff_t stride, int mxbuf, int* nw);
+// Leaves the tables as GRES73 leaves them after reading record IREF of IDGR
+// with flag 0, for a record that PeekRecordRun gave: false, with nothing
+// changed, where GRES73 would write a line for it.
+bool NoteRecordRead(std::string_view idgr, const int* iref, int nref);
 }  // namespace kif

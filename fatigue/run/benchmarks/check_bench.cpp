@@ -221,7 +221,8 @@ void BM_Check(benchmark::State& state) {
 // Base: 10^4 positions, 30 frequencies x 12 directions, 108 sea states (9
 // cells on each direction), a one-slope curve, one thread, results not
 // saved; the same with the split timed, on more threads and with results
-// saved; then each dimension varied alone.
+// saved; then each dimension varied alone; and 10^5 positions with their
+// results saved.
 void Cases(benchmark::internal::Benchmark* b) {
   const std::vector<long> base = {10000, 30, 12, 100, 1, 1, 0, 0};
   auto with = [&](int i, long v) {
@@ -241,6 +242,8 @@ void Cases(benchmark::internal::Benchmark* b) {
   for (long v : {6, 24}) b->Args(with(2, v));
   for (long v : {50, 200}) b->Args(with(3, v));
   b->Args(with(4, 2));
+  // A large check with its results saved, on one and on eight threads.
+  for (long t : {1, 8}) b->Args({100000, 30, 12, 100, 1, t, 1, 0});
   b->ArgNames({"positions", "freqs", "dirs", "seas", "slopes", "threads", "saved", "split"});
 }
 BENCHMARK(BM_Check)->Apply(Cases)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
