@@ -68,6 +68,18 @@ class KinTest : public kif::test::ToolkitTest {
     }
     return OpenBytes(b);
   }
+  // Writes and opens the stress records of NELEM shells in NCASE cases,
+  // record OTHER (from 0) naming element 99 and record NONE holding no words.
+  std::string OpenDamaged(int nelem, int ncase, int other, int none) {
+    KinLayout lay;
+    std::vector<std::uint8_t> b;
+    Open(ShellResultsModel(nelem, ncase, 24), {}, &lay, &b);
+    const std::vector<std::int64_t>& at = lay.record_address["RVSTRESS"];
+    const float element = 99, count = 0;
+    std::memcpy(b.data() + (at[static_cast<size_t>(other)] + 2 - 1) * 4, &element, 4);
+    std::memcpy(b.data() + (at[static_cast<size_t>(none)] - 1) * 4, &count, 4);
+    return OpenBytes(b);
+  }
   std::string OpenBytes(const std::vector<std::uint8_t>& b) {
     std::string path = dir_.file("m.KIN");
     EXPECT_TRUE(WriteFile(path, b));
@@ -1078,15 +1090,8 @@ TEST_F(KinTest, HeaderLengthsBetweenTheFormsStayInsideTheHeader) {
 // flags and lines, at print levels with and without record lines.
 TEST_F(KinTest, InPlaceAndRunsAgreeWithTheTransfers) {
   constexpr int kElems = 40, kCases = 4, kRoom = 1100;
-  KinLayout lay;
-  std::vector<std::uint8_t> b;
-  Open(ShellResultsModel(kElems, kCases, 24), {}, &lay, &b);
   // Record 7 names another element; record 150 holds no words.
-  const std::vector<std::int64_t>& at = lay.record_address["RVSTRESS"];
-  const float other = 99, none = 0;
-  std::memcpy(b.data() + (at[6] + 2 - 1) * 4, &other, 4);
-  std::memcpy(b.data() + (at[149] - 1) * 4, &none, 4);
-  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  ASSERT_EQ(OpenDamaged(kElems, kCases, 6, 149), "RESULTS");
   std::vector<std::string> lines;
   const rt::LineWriter previous = rt::SetLineWriter([&](int unit, std::string_view l) {
     if (unit != kDhsUnit) lines.emplace_back(l);
@@ -1165,16 +1170,9 @@ TEST_F(KinTest, InPlaceAndRunsAgreeWithTheTransfers) {
 // GRES73. With the trace on, nothing is read ahead.
 TEST_F(KinTest, RecordsReadAheadAreThoseGres73ReadsWithoutAFlag) {
   constexpr int kElems = 40, kCases = 4, kRoom = 1100;
-  KinLayout lay;
-  std::vector<std::uint8_t> b;
-  Open(ShellResultsModel(kElems, kCases, 24), {}, &lay, &b);
   // Case 1's record of element 7 names another element; case 4's of
   // element 30 holds no words.
-  const std::vector<std::int64_t>& at = lay.record_address["RVSTRESS"];
-  const float other = 99, none = 0;
-  std::memcpy(b.data() + (at[6] + 2 - 1) * 4, &other, 4);
-  std::memcpy(b.data() + (at[3 * kElems + 29] - 1) * 4, &none, 4);
-  ASSERT_EQ(OpenBytes(b), "RESULTS");
+  ASSERT_EQ(OpenDamaged(kElems, kCases, 6, 3 * kElems + 29), "RESULTS");
   std::vector<std::string> lines;
   const rt::LineWriter previous = rt::SetLineWriter([&](int unit, std::string_view l) {
     if (unit != kDhsUnit) lines.emplace_back(l);
