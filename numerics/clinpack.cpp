@@ -9,7 +9,7 @@ struct ClinpackState {
 };
 
 ClinpackState& State() {
-  static ClinpackState s;
+  thread_local ClinpackState s;
   return s;
 }
 

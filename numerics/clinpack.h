@@ -30,6 +30,7 @@ Complex CDOTCJ(int n, const Complex* cx, int incx, const Complex* cy, int incy);
 void CAXPYC(int n, Complex ca, const Complex* cx, int incx, Complex* cy, int incy);
 
 namespace num {
-// Zero-pivot index of the last CLUFCO factorisation (0 when none).
+// Zero-pivot index of the calling thread's last CLUFCO factorisation (0
+// when none).
 int ComplexLastInfo();
 }  // namespace num

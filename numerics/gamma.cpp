@@ -13,7 +13,7 @@ constexpr double kSqpi2l = 0.22579135264472744;  // ln sqrt(pi / 2)
 constexpr double kPi = 3.141592653589793;
 constexpr double kEuler = 0.5772156649015329;
 
-// Limits computed on the first call of each routine.
+// The limits of the routines, from the machine constants.
 struct GammaLimits {
   int ngam = 0;
   double gxmin = 0, gxmax = 0, gdxrel = 0;
@@ -27,8 +27,11 @@ struct GammaLimits {
   double leps = 0, lsqeps = 0;
 };
 
-GammaLimits& Lim() {
-  static GammaLimits s;
+GammaLimits Limits();
+
+// Set up once, on whichever thread first needs them.
+const GammaLimits& Lim() {
+  static const GammaLimits s = Limits();
   return s;
 }
 
@@ -118,13 +121,36 @@ void D9GAML(double& xmin, double& xmax) {
   xmin = std::fmax(xmin, 1.0 - xmax);
 }
 
+namespace {
+
+GammaLimits Limits() {
+  GammaLimits l;
+  l.ngam = INITDS(num::kGamcs, 42, static_cast<float>(0.1 * DMACHC(3)));
+  D9GAML(l.gxmin, l.gxmax);
+  l.gdxrel = std::sqrt(DMACHC(4));
+  l.nalgm = INITDS(num::kAlgmcs, 15, static_cast<float>(DMACHC(3)));
+  l.lxbig = 1.0 / std::sqrt(DMACHC(3));
+  l.lxmax = std::exp(std::fmin(std::log(DMACHC(2) / 12.0), -std::log(12.0 * DMACHC(1))));
+  l.nxmax = DMACHC(2) / std::log(DMACHC(2));
+  l.ndxrel = std::sqrt(DMACHC(4));
+  l.ieps = 0.5 * DMACHC(3);
+  l.isqeps = std::sqrt(DMACHC(4));
+  l.ialneps = -std::log(DMACHC(3));
+  l.ibot = std::log(DMACHC(1));
+  l.meps = 0.5 * DMACHC(3);
+  l.mbot = std::log(DMACHC(1));
+  l.teps = 0.5 * DMACHC(3);
+  l.tbot = std::log(DMACHC(1));
+  l.ceps = 0.5 * DMACHC(3);
+  l.leps = 0.5 * DMACHC(3);
+  l.lsqeps = std::sqrt(DMACHC(4));
+  return l;
+}
+
+}  // namespace
+
 double D9LGMC(double x) {
-  GammaLimits& l = Lim();
-  if (l.nalgm == 0) {
-    l.nalgm = INITDS(num::kAlgmcs, 15, static_cast<float>(DMACHC(3)));
-    l.lxbig = 1.0 / std::sqrt(DMACHC(3));
-    l.lxmax = std::exp(std::fmin(std::log(DMACHC(2) / 12.0), -std::log(12.0 * DMACHC(1))));
-  }
+  const GammaLimits& l = Lim();
   if (x < 10.0) Report("D9LGMC  X MUST BE GE 10", 1, 2);
   if (x >= l.lxmax) {
     Report("D9LGMC  X SO BIG D9LGMC UNDERFLOWS", 2, 1);
@@ -135,12 +161,7 @@ double D9LGMC(double x) {
 }
 
 double DGAMMA(double x) {
-  GammaLimits& l = Lim();
-  if (l.ngam == 0) {
-    l.ngam = INITDS(num::kGamcs, 42, static_cast<float>(0.1 * DMACHC(3)));
-    D9GAML(l.gxmin, l.gxmax);
-    l.gdxrel = std::sqrt(DMACHC(4));
-  }
+  const GammaLimits& l = Lim();
   double y = std::fabs(x);
   if (y <= 10.0) {
     // Recurrence from gamma on [1, 2].
@@ -180,11 +201,7 @@ double DGAMMA(double x) {
 }
 
 double DLNGAM(double x) {
-  GammaLimits& l = Lim();
-  if (l.nxmax == 0.0) {
-    l.nxmax = DMACHC(2) / std::log(DMACHC(2));
-    l.ndxrel = std::sqrt(DMACHC(4));
-  }
+  const GammaLimits& l = Lim();
   double y = std::fabs(x);
   if (y <= 10.0) return std::log(std::fabs(DGAMMA(x)));
   if (y > l.nxmax) Report("DLNGAM  DABS(X) SO BIG DLNGAM OVERFLOWS", 2, 2);
@@ -206,11 +223,7 @@ void DLGAMS(double x, double& dlgam, double& sgngam) {
 }
 
 double D9GMIC(double a, double x, double alx) {
-  GammaLimits& l = Lim();
-  if (l.meps == 0.0) {
-    l.meps = 0.5 * DMACHC(3);
-    l.mbot = std::log(DMACHC(1));
-  }
+  const GammaLimits& l = Lim();
   if (a > 0.0 || std::isinf(a)) Report("D9GMIC  A MUST BE NEAR A NEGATIVE INTEGER", 2, 2);
   if (x <= 0.0) Report("D9GMIC  X MUST BE GT ZERO", 3, 2);
   double fm = std::trunc(-(a - 0.5));
@@ -260,11 +273,7 @@ double D9GMIC(double a, double x, double alx) {
 }
 
 double D9GMIT(double a, double x, double algap1, double sgngam, double alx) {
-  GammaLimits& l = Lim();
-  if (l.teps == 0.0) {
-    l.teps = 0.5 * DMACHC(3);
-    l.tbot = std::log(DMACHC(1));
-  }
+  const GammaLimits& l = Lim();
   if (x <= 0.0) Report("D9GMIT  X SHOULD BE GT 0", 1, 2);
   double ma = std::trunc(a < 0.0 ? a - 0.5 : a + 0.5);
   double aeps = a - ma;
@@ -312,8 +321,7 @@ double D9GMIT(double a, double x, double algap1, double sgngam, double alx) {
 }
 
 double D9LGIC(double a, double x, double alx) {
-  GammaLimits& l = Lim();
-  if (l.ceps == 0.0) l.ceps = 0.5 * DMACHC(3);
+  const GammaLimits& l = Lim();
   double xpa = x + 1.0 - a;
   double xma = x - 1.0 - a;
   double r = 0.0, p = 1.0, s = 1.0;
@@ -334,11 +342,7 @@ double D9LGIC(double a, double x, double alx) {
 }
 
 double D9LGIT(double a, double x, double algap1) {
-  GammaLimits& l = Lim();
-  if (l.leps == 0.0) {
-    l.leps = 0.5 * DMACHC(3);
-    l.lsqeps = std::sqrt(DMACHC(4));
-  }
+  const GammaLimits& l = Lim();
   if (x <= 0.0 || a < x) Report("D9LGIT  X SHOULD BE GT 0.0 AND LE A", 2, 2);
   double ax = a + x;
   double a1x = ax + 1.0;
@@ -362,13 +366,7 @@ double D9LGIT(double a, double x, double algap1) {
 }
 
 double DGAMIC(double a, double x) {
-  GammaLimits& l = Lim();
-  if (l.ieps == 0.0) {
-    l.ieps = 0.5 * DMACHC(3);
-    l.isqeps = std::sqrt(DMACHC(4));
-    l.ialneps = -std::log(DMACHC(3));
-    l.ibot = std::log(DMACHC(1));
-  }
+  const GammaLimits& l = Lim();
   if (x < 0.0) Report("DGAMIC  X IS NEGATIVE", 2, 2);
   if (x == 0.0) {
     if (a <= 0.0) Report("DGAMIC  X = 0 AND A LE 0 SO DGAMIC IS UNDEFINED", 3, 2);

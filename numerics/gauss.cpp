@@ -12,7 +12,7 @@ struct GaussState {
 };
 
 GaussState& State() {
-  static GaussState s;
+  thread_local GaussState s;
   return s;
 }
 }  // namespace

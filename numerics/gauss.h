@@ -20,6 +20,7 @@ double GAUSSV(double shift, int n, const double* a, const double* b);
 void GAUSQL(int n, double* d, double* e, double* z, int& ierr);
 
 namespace num {
-// Convergence flag of the eigenvalue iteration of the last GAUSNW call.
+// Convergence flag of the eigenvalue iteration of the calling thread's last
+// GAUSNW call.
 int GaussLastFlag();
 }  // namespace num

@@ -20,8 +20,9 @@ struct ErrorState {
   std::string saved = std::string(72, ' ');  // last reported message, 72 characters
 };
 
+// Per thread: each thread that computes reports its own errors.
 ErrorState& State() {
-  static ErrorState s;
+  thread_local ErrorState s;
   return s;
 }
 

@@ -4,6 +4,7 @@
 // delivered through the message module and ends the program with a non-zero
 // status after the application's wind-up; a recoverable error (option 1) is
 // delivered as a warning and the computation goes on with its best value.
+// Each thread has an error state of its own.
 #pragma once
 
 #include <string_view>

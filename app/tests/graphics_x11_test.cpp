@@ -392,8 +392,12 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   // Name?" is asked: the element's name goes into the command line.
   s.Type("DISPLAY FATIGUE-CHECK-RESULTS R1 MAX-USAGE-FACTOR ABOVE 0");
   ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("DISPLAY FATIGUE-CHECK-RESULTS"); }, "the usage-factor display"));
-  // The first of the strip's four elements: the middle of its drawn edges
-  // in the column an eighth of the strip from its left end.
+  // The first of the strip's four elements: the drawn line nearest to the
+  // middle of the edges in the column an eighth of the strip from its left
+  // end. The journal has the command once the picture is drawn, but the
+  // screen may still show a part of it for a moment; a click on a line
+  // shown hits, as every line shown is one of the whole picture, whereas a
+  // point worked out from a part may lie between the lines of the whole.
   const Box g = s.Where(graphics);
   Box element;
   ASSERT_TRUE(s.WaitFor(
@@ -409,12 +413,19 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
           for (int x = 0; x < inner.w; ++x)
             if (edge(x, y)) left = std::min(left, x), right = std::max(right, x);
         if (right - left < 40) return false;
-        const int x = left + (right - left) / 8;
+        const int cx = left + (right - left) / 8;
         int top = inner.h, bottom = -1;
         for (int y = 0; y < inner.h; ++y)
-          if (edge(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
-        element = {inner.x + x, inner.y + (top + bottom) / 2, 1, 1};
-        return bottom - top > 20;
+          if (edge(cx, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        if (bottom - top <= 20) return false;
+        const int cy = (top + bottom) / 2;
+        int nearest = -1;
+        for (int y = 0; y < inner.h; ++y)
+          for (int x = 0; x < inner.w; ++x) {
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (edge(x, y) && (nearest < 0 || d < nearest)) nearest = d, element = {inner.x + x, inner.y + y, 1, 1};
+          }
+        return true;
       },
       "the elements drawn in colour"));
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());

@@ -1,24 +1,21 @@
 #include "fatigue/run/workers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace sf {
 
-constexpr bool kThreadsOff = true;
-
 int CheckThreads() {
-  // Off until the numerics routines set up their limits before the workers
-  // start: their first-use set-up is not safe on two threads at once.
-  if (kThreadsOff) return 1;
   if (const char* e = std::getenv("VERGOL_THREADS")) {
     const std::string_view t(e);
     int n = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (ec == std::errc() && end == t.data() + t.size() && n >= 1) return n;
+    if (ec == std::errc() && end == t.data() + t.size() && n >= 1) return std::min(n, kMaxCheckThreads);
   }
-  return 1;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxCheckThreads);
 }
 
 Workers::Workers(int count) {

@@ -12,8 +12,9 @@
 namespace sf {
 
 // The threads a run computes its checks on: VERGOL_THREADS when it is a
-// whole number from 1, else 1, which computes every check on the run's own
-// thread. Switched off for now: always 1.
+// whole number from 1 (at most kMaxCheckThreads), else the machine's cores;
+// 1 computes every check on the run's own thread.
+constexpr int kMaxCheckThreads = 256;
 int CheckThreads();
 
 // COUNT threads that run tasks in the order they were given.

@@ -1,10 +1,17 @@
 // Element runs on any number of threads: the stored records, the files
 // written and every printed line are those of a run on one thread, for
-// whole runs, a run that stops on the capacity check, a run whose element
-// cannot be checked, and runs that write the VTF file and the dump.
+// whole runs, a hotspot run, a run on a two-slope S-N curve, a run that
+// stops on the capacity check, runs whose check fails on reading or on
+// computing, a run killed midway, and runs that write the VTF file and
+// the dump.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "database/access/ds_access.h"
+#include "fatigue/core/tests/line_mode_session.h"
+#include "fatigue/hotspots/hotspots.h"
 #include "fatigue/output/tests/output_fixture.h"
 #include "runtime/system/dates.h"
 
@@ -27,9 +37,10 @@ namespace fs = std::filesystem;
 // progress report taken out), the usage factors and every file of its
 // folder, the database's among them, after the session's end (with the
 // clocks fixed, so that the run's CPU and wall-clock marks match), and the
-// result records of every element stored. The database file of a run that stops early
-// differs in a word of the file's own bookkeeping after the elements read
-// ahead: its records are compared.
+// result records of every element stored. The database file of a run that
+// stops early differs in words of the file's own bookkeeping, the counts of
+// record accesses of the tables that the elements read ahead were read
+// from: its records are compared.
 struct Outcome {
   int status = 0;
   std::vector<std::string> lines;
@@ -51,7 +62,18 @@ long long FirstDifference(const std::string& a, const std::string& b) {
   return d.first - a.begin();
 }
 
-class Threads : public OutputRun {
+class Threads : public OutputRun, public ::testing::WithParamInterface<size_t> {
+ public:
+  // A run of the table, with a line it prints and a file it writes.
+  struct Case {
+    const char* name;
+    std::function<int(Threads&)> run;
+    const char* said;
+    const char* file;
+    bool whole = true;  // the database's file compared byte for byte
+  };
+  static const std::vector<Case>& Cases();
+
  protected:
   // Runs RUN in a new folder NAME with THREADS threads.
   Outcome Run(const std::string& name, int threads, const std::function<int()>& run) {
@@ -69,7 +91,7 @@ class Threads : public OutputRun {
       r.uses.push_back(u.member + " " + std::to_string(u.rea) + " " + std::to_string(u.cyc) + " " +
                        std::to_string(u.pos) + " " + std::to_string(u.run));
     // The result records of every element stored, read back.
-    for (const Use& u : Uses()) {
+    for (const Use& u : RunPar().check_kind == "ELEMENT " ? Uses() : std::vector<Use>()) {
       RunParameters& p = RunPar();
       DataSetGuard guard(2);
       p.check_object_record = FindText(F("MEM.NAM"), Right(u.member, 8));
@@ -108,6 +130,10 @@ class Threads : public OutputRun {
   }
 };
 
+// The range where the two segments of the two-slope curve meet: within
+// the stress ranges of the generated model.
+constexpr float kTwoSlopeRange = 1.0e6f;
+
 example::ModelOptions Small(int elements) {
   example::ModelOptions o;
   o.elements = elements;
@@ -116,97 +142,192 @@ example::ModelOptions Small(int elements) {
   return o;
 }
 
-TEST_F(Threads, RunsAlikeOnOneTwoAndEightThreads) {
-  example::ModelOptions many = Small(300);
-  many.full_tensor = true;
-  // Element 7's first stress record is one point short.
-  const example::ModelOptions broken_options = Small(12);
-  kf::Model broken = example::FatigueModel(broken_options);
-  for (kf::Group& g : broken.superelements[0].groups)
+// A generated model of N elements with full stress tensors.
+example::ModelOptions Tensors(int n) {
+  example::ModelOptions o = Small(n);
+  o.full_tensor = true;
+  return o;
+}
+
+// The model of Small(12) whose element 7 has a first stress record one
+// point short.
+kf::Model ShortRecord() {
+  kf::Model m = example::FatigueModel(Small(12));
+  for (kf::Group& g : m.superelements[0].groups)
     if (g.name == "RVSTRESS") g.records[6].words.erase(g.records[6].words.end() - 12, g.records[6].words.end());
-  // Each case with a line its run prints and a file it writes.
-  const struct {
-    const char* name;
-    std::function<int()> run;
-    const char* said;
-    const char* file;
-    bool whole = true;  // the database's file compared byte for byte
-  } cases[] = {
+  return m;
+}
+
+// The free space of the capacity check before each element; the run is
+// killed before its seventh element.
+void KillBeforeSeventh(int, int& total, int& used, int& free, int& status) {
+  if (++FreeSpace().calls > 6 * 5) raise(SIGKILL);
+  total = free = 1000000;
+  used = status = 0;
+}
+
+// The default curve K1 made two-slope: slope 3 above the range S, 5 below
+// it, the segments meeting at S.
+void TwoSlopeCurve(float s) {
+  DataSetGuard guard(0);
+  int st = 0;
+  SETCDR(1, st);
+  ASSERT_EQ(st, 0);
+  const int rec = FindText(F("SNC.NAM"), "K1      ");
+  ASSERT_GT(rec, 0);
+  const float loga = 12 + 2 * std::log10(s);
+  SetReals(F("SNC.PAR"), rec, std::vector<float>{3, s, 0, 12, 5, 0, 0, loga, 0, 0});
+}
+
+const std::vector<Threads::Case>& Threads::Cases() {
+  static const std::vector<Case> cases = {
       {"example",
-       [&] {
-         Model(example::ExampleOptions());
-         return RunElements("R1");
+       [](Threads& t) {
+         t.Model(example::ExampleOptions());
+         return t.RunElements("R1");
        },
        "Run R1 completed.", "T.MOD"},
       {"several hundred elements",
-       [&] {
-         Model(many);
-         return RunElements("R1");
+       [](Threads& t) {
+         t.Model(Tensors(300));
+         return t.RunElements("R1");
        },
        " 300/ 300 (100%)", "T.MOD"},
       {"components and Weibull parameters",
-       [&] {
-         Model(Small(12));
-         Sp1AndSxxComponents();
+       [](Threads& t) {
+         t.Model(Small(12));
+         t.Sp1AndSxxComponents();
          RunPar().weibull_parameters_switch = 1;
-         return RunElements("R1");
+         return t.RunElements("R1");
        },
        "Run R1 completed.", "T.MOD"},
+      {"two-slope S-N curve",
+       [](Threads& t) {
+         t.Model(Tensors(64));
+         TwoSlopeCurve(kTwoSlopeRange);
+         return t.RunElements("R1");
+       },
+       " 64/ 64 (100%)", "T.MOD"},
+      {"hotspot run",
+       [](Threads& t) {
+         t.Model({});
+         StartLineMode();
+         AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
+         RunLines(
+             {"CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'End' NODE 1 1 NODE 5 1 NODE 9 2 SKIP "
+              "CURRENT-SUPERELEMENT INCLUDE H1"});
+         Put("Run", "H1");
+         Put("Txt", "Hotspot run");
+         PutAlt("FatChckTyp", "Hotspot Fatigue Check");
+         PutAlt("SavResHot", "Yes");
+         const int st = Call(SFRUNC, "Run+Fat+Acc");
+         const std::vector<std::string> said = test_stub::CapturedLines();
+         EndLineMode();
+         test_stub::CapturedLines() = said;
+         return st;
+       },
+       "Run H1 completed.", "T.MOD"},
       {"capacity stop",
-       [&] {
-         Model(Small(12));
+       [](Threads& t) {
+         t.Model(Small(12));
          // Directories 1 to 5 are asked before each element: the seventh
          // finds them full.
          SetSpaceQueryForTests(&SpaceStandIn);
          FreeSpace().full_after = 6 * 5;
-         return RunElements("R1");
+         return t.RunElements("R1");
        },
        "Number of elements completed:      6", "T.MOD", false},
       {"element that cannot be checked",
-       [&] {
-         Model(broken, broken_options);
-         return RunElements("R1");
+       [](Threads& t) {
+         t.Model(ShortRecord(), Small(12));
+         return t.RunElements("R1");
        },
        "ERROR IN S/R SFGLB WHEN READING STRESS POINT DEF.", "T.MOD"},
+      {"check that fails on computing",
+       [](Threads& t) {
+         // Every element's rainflow count refuses the seed: the run ends
+         // at the first element, with the later ones computed ahead.
+         t.Model(Small(40));
+         DACHIC("RAINFLOW OPTION", 1);
+         DACHRC("RAINFLOW TIME STEPS", 0.5f);
+         DACHIC("RAINFLOW NOF STEPS", 8);
+         DACHIC("RAINFLOW SEED", 0);
+         return t.RunElements("R1");
+       },
+       "Error from SFSTOC", "T.MOD", false},
+      {"run killed midway",
+       [](Threads& t) {
+         const pid_t child = fork();
+         if (child == 0) {
+           t.Model(Small(40));
+           SetSpaceQueryForTests(&KillBeforeSeventh);
+           t.RunElements("R1");
+           _exit(3);  // not reached: the run is killed
+         }
+         int wst = 0;
+         EXPECT_EQ(waitpid(child, &wst, 0), child);
+         EXPECT_TRUE(WIFSIGNALED(wst) && WTERMSIG(wst) == SIGKILL) << wst;
+         t.Clear();
+         EXPECT_EQ(t.Start("Old"), 0);
+         EXPECT_EQ(t.Runs(), 0);
+         return 0;
+       },
+       nullptr, "T.MOD"},
       {"VTF and dump during the run",
-       [&] {
-         Model(Small(12));
-         Identity();
-         VtfOptions("R", 1);
+       [](Threads& t) {
+         t.Model(Small(12));
+         t.Identity();
+         t.VtfOptions("R", 1);
          RunPar().vtf_requested = true;
-         DumpOptions();
-         return RunElements("R1", false);
+         t.DumpOptions();
+         return t.RunElements("R1", false);
        },
        "Run R1 completed.", "R.vtf"},
       {"dump of the saved run",
-       [&] {
-         Model(Small(12));
-         Identity();
-         DumpOptions();
-         return RunElements("R1");
+       [](Threads& t) {
+         t.Model(Small(12));
+         t.Identity();
+         t.DumpOptions();
+         return t.RunElements("R1");
        },
        "Run R1 completed.", "DDMP.lis"},
   };
+  return cases;
+}
+
+TEST_P(Threads, RunsAlikeOnOneTwoAndEightThreads) {
+  const Case& c = Cases()[GetParam()];
+  const std::function<int()> run = [&] { return c.run(*this); };
   int folder = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Outcome one = Run("f" + std::to_string(++folder), 1, c.run);
+  const Outcome one = Run("f" + std::to_string(++folder), 1, run);
+  if (c.said != nullptr) {
     EXPECT_TRUE(std::any_of(one.lines.begin(), one.lines.end(),
                             [&](const std::string& l) { return l.find(c.said) != std::string::npos; }));
-    EXPECT_TRUE(one.files.count(c.file));
-    for (int threads : {2, 8}) {
-      SCOPED_TRACE(threads);
-      const Outcome more = Run("f" + std::to_string(++folder), threads, c.run);
-      EXPECT_EQ(more.status, one.status);
-      EXPECT_EQ(more.lines, one.lines);
-      EXPECT_EQ(more.uses, one.uses);
-      EXPECT_EQ(more.results, one.results);
-      ASSERT_EQ(more.files.size(), one.files.size());
-      for (const auto& [file, bytes] : one.files)
-        if (c.whole || file != "T.MOD") EXPECT_EQ(FirstDifference(more.files.at(file), bytes), -1) << file;
+  }
+  EXPECT_TRUE(one.files.count(c.file));
+  for (int threads : {2, 8}) {
+    SCOPED_TRACE(threads);
+    const Outcome more = Run("f" + std::to_string(++folder), threads, run);
+    EXPECT_EQ(more.status, one.status);
+    EXPECT_EQ(more.lines, one.lines);
+    EXPECT_EQ(more.uses, one.uses);
+    EXPECT_EQ(more.results, one.results);
+    ASSERT_EQ(more.files.size(), one.files.size());
+    for (const auto& [file, bytes] : one.files) {
+      if (c.whole || file != "T.MOD") {
+        EXPECT_EQ(FirstDifference(more.files.at(file), bytes), -1) << file;
+      }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, Threads, ::testing::Range<size_t>(0, Threads::Cases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                           std::string name = Threads::Cases()[i.param].name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace sf::test
