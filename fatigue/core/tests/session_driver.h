@@ -240,13 +240,6 @@ class ScratchSession {
   std::filesystem::path dir_, old_;
 };
 
-// Closes the session's database and its results file.
-inline void CloseSession() {
-  SFCLOS();
-  int st = 0;
-  CLOS73(0, st);
-}
-
 inline int Call(void (*cbk)(FText, int&), const std::string& action) {
   std::string a = action;
   int status = -99;
