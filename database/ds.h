@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -362,4 +363,6 @@ namespace db {
 // Clears the whole module (block, files, journals, caches). The block's
 // memory is kept for the next DSINIT of its size, which clears it.
 void ResetForTests();
+// The module's state kept (its block too); calling the result puts it back.
+std::function<bool()> SnapshotForTests();
 }  // namespace db

@@ -12,6 +12,7 @@
 #include "runtime/messages/messag.h"
 #include "runtime/system/dates.h"
 #include "runtime/system/failures.h"
+#include "runtime/system/kept_pages.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/format.h"
@@ -495,6 +496,44 @@ void ResetForTests() {
   s.internal_fatal = false;
   s.id_tab = s.id_key = s.id_ktab = s.id_tbl = 0;
   ResetDynamicVariables();
+}
+
+std::function<bool()> SnapshotForTests() {
+  struct Kept {
+    std::function<void()> words;
+    PageIndex pages;
+    bool initialised, recursion, internal_fatal;
+    std::map<int, DbFile> files;
+    int id_tab, id_key, id_ktab, id_tbl;
+    long crash_countdown, write_events;
+    void (*page_choice_hook)(int, int);
+    std::function<bool()> dynamic;
+  };
+  const State& s = St();
+  auto k = std::make_shared<Kept>(Kept{rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0),
+                                       s.pages, s.initialised, s.recursion, s.internal_fatal, s.files, s.id_tab,
+                                       s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown, s.write_events,
+                                       s.page_choice_hook, SnapshotDynamicVariables()});
+  const std::int32_t* block = s.words;
+  const std::int64_t nwords = s.nwords;
+  return [k, block, nwords] {
+    State& s = St();
+    if (s.words != block || s.nwords != nwords) return false;
+    k->words();
+    s.pages = k->pages;
+    s.initialised = k->initialised;
+    s.recursion = k->recursion;
+    s.internal_fatal = k->internal_fatal;
+    s.files = k->files;
+    s.id_tab = k->id_tab;
+    s.id_key = k->id_key;
+    s.id_ktab = k->id_ktab;
+    s.id_tbl = k->id_tbl;
+    s.crash_countdown = k->crash_countdown;
+    s.write_events = k->write_events;
+    s.page_choice_hook = k->page_choice_hook;
+    return k->dynamic();
+  };
 }
 
 }  // namespace db

@@ -310,6 +310,12 @@ void Values(int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec,
 }  // namespace
 
 void ResetDynamicVariables() { D() = DynState{}; }
+std::function<bool()> SnapshotDynamicVariables() {
+  return [kept = D()] {
+    D() = kept;
+    return true;
+  };
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -344,5 +345,6 @@ int GetInt(int idtab, int iarec, int idfld);
 void PutInt(int idtab, int iarec, int idfld, int v);
 
 void ResetDynamicVariables();
+std::function<bool()> SnapshotDynamicVariables();
 
 }  // namespace db

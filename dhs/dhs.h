@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -266,4 +267,7 @@ DhsInt& Ibuf(DhsInt index);
 void SetLogUnit(DhsInt unit);
 // Closes every open descriptor and restores the program-start state.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (the views taken
+// meanwhile lapse).
+std::function<bool()> SnapshotForTests();
 }  // namespace dhs

@@ -9,6 +9,7 @@
 #include "dhs/dhs_testing.h"
 #include "print/page_print.h"
 #include "runtime/system/assert.h"
+#include "runtime/system/kept_pages.h"
 #include "runtime/system/units.h"
 
 namespace dhs {
@@ -108,6 +109,25 @@ void ResetForTests() {
   S() = State();
   S().buf = std::move(room);  // empty, its memory kept for the next start
   S().epoch = epoch + 1;
+}
+
+std::function<bool()> SnapshotForTests() {
+  // The work array is kept page by page, the rest whole.
+  std::vector<I8> buf = std::move(S().buf);
+  State kept = S();
+  S().buf = std::move(buf);
+  const I8* const data = S().buf.data();
+  const std::size_t size = S().buf.size();
+  return [kept, data, size, pages = rt::KeepPagesForTests(S().buf.data(), size * sizeof(I8))] {
+    if (S().buf.data() != data || S().buf.size() != size) return false;
+    const I8 epoch = std::max(S().epoch, kept.epoch);
+    std::vector<I8> buf = std::move(S().buf);
+    S() = kept;
+    S().buf = std::move(buf);
+    pages();
+    S().epoch = epoch + 1;  // no view taken since holds
+    return true;
+  };
 }
 
 namespace test {

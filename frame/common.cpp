@@ -22,6 +22,12 @@ std::map<std::tuple<int, int, std::string>, Field>& Found() {
 }  // namespace
 
 void ResetLookupsForTests() { Found().clear(); }
+std::function<bool()> SnapshotLookupsForTests() {
+  return [kept = Found()] {
+    Found() = kept;
+    return true;
+  };
+}
 
 Field Lookup(std::string_view name) {
   int unit = 0, dir = 0;

@@ -3,6 +3,7 @@
 // display "FCDISP" (members) or on the caller's display (the model).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,7 @@ struct FrameDisplay {
 };
 FrameDisplay& Display();
 void ResetDisplayForTests();
+std::function<bool()> SnapshotDisplayForTests();
 // The colour of OBJECT ("LINE", "ELEMENT-EDGE", ...) of the selected
 // display (72 characters), and setting it.
 std::string GetColour(std::string_view object);

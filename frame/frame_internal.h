@@ -3,6 +3,7 @@
 // library's test seams.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -130,6 +131,13 @@ void ResetNodeResultsForTests();
 void ResetMemberForcesForTests();
 void ResetDisplacementsForTests();
 void ResetSettingsCommandForTests();
+// The state of each module kept; calling the result puts it back.
+std::function<bool()> SnapshotLookupsForTests();
+std::function<bool()> SnapshotGeometryForTests();
+std::function<bool()> SnapshotNodeResultsForTests();
+std::function<bool()> SnapshotMemberForcesForTests();
+std::function<bool()> SnapshotDisplacementsForTests();
+std::function<bool()> SnapshotSettingsCommandForTests();
 
 // Test seam: the opening of a results file by FCSELR (OPEN73 unless set).
 using ResultsFileOpener = void (*)(int number, std::string_view prefix, std::string_view name, std::string_view ext,

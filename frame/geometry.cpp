@@ -114,6 +114,12 @@ ExternalNumbers& Cache() {
 }  // namespace
 
 void frm::ResetGeometryForTests() { Cache() = ExternalNumbers{}; }
+std::function<bool()> frm::SnapshotGeometryForTests() {
+  return [kept = Cache()] {
+    Cache() = kept;
+    return true;
+  };
+}
 
 void GTEEXT(int iint, int& iext, int& ierr) {
   ExternalNumbers& c = Cache();

@@ -27,6 +27,12 @@ frm::FrameDisplay& frm::Display() {
 }
 
 void frm::ResetDisplayForTests() { Display() = FrameDisplay{}; }
+std::function<bool()> frm::SnapshotDisplayForTests() {
+  return [kept = Display()] {
+    Display() = kept;
+    return true;
+  };
+}
 
 namespace {
 

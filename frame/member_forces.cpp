@@ -510,6 +510,12 @@ int DatabaseRoute(int npos, const int* ielem, const float* xi, int irif, int irs
 }  // namespace
 
 void frm::ResetMemberForcesForTests() { S() = ForceState{}; }
+std::function<bool()> frm::SnapshotMemberForcesForTests() {
+  return [kept = S()] {
+    S() = kept;
+    return true;
+  };
+}
 
 void FWGBLC(int npos, const int* ielem, const float* xi, const float* m, int irif, int irs, float* fr, float* fc,
             int& ierr) {

@@ -292,6 +292,12 @@ void FileRoute(int inode, int kind, int irif, int irs, float* r, float* c, int& 
 }  // namespace
 
 void frm::ResetNodeResultsForTests() { S() = NodeState{}; }
+std::function<bool()> frm::SnapshotNodeResultsForTests() {
+  return [kept = S()] {
+    S() = kept;
+    return true;
+  };
+}
 
 void FGNRSB(int inode, int kind, int irif, int irs, float* r, float* c, int& ierr) {
   if (irif < 0)

@@ -268,6 +268,12 @@ HeldElement& Held() {
 }  // namespace
 
 void frm::ResetDisplacementsForTests() { Held() = HeldElement{}; }
+std::function<bool()> frm::SnapshotDisplacementsForTests() {
+  return [kept = Held()] {
+    Held() = kept;
+    return true;
+  };
+}
 
 void FGEDSP(int n, const int* e, const float* l, const float* xi, int irec, int kind, std::string_view csys,
             std::string_view shape, const float* cos, int& ical, int& icpx, FText name, float* d, float* b,

@@ -596,6 +596,12 @@ void Illegal(std::string_view action, const char* what, int severity) {
 }  // namespace
 
 void frm::ResetSettingsCommandForTests() { H() = Held{}; }
+std::function<bool()> frm::SnapshotSettingsCommandForTests() {
+  return [kept = H()] {
+    H() = kept;
+    return true;
+  };
+}
 
 const char* frm::RedesignSections() { return H().sections.c_str(); }
 

@@ -46,4 +46,20 @@ void ResetForTests() {
   ResetDisplayForTests();
 }
 
+std::function<bool()> SnapshotForTests() {
+  std::vector<std::function<bool()>> kept = {
+      [state = S()] {
+        S() = state;
+        return true;
+      },
+      SnapshotLookupsForTests(),       SnapshotGeometryForTests(),        SnapshotNodeResultsForTests(),
+      SnapshotMemberForcesForTests(),  SnapshotDisplacementsForTests(),   SnapshotSettingsCommandForTests(),
+      SnapshotDisplayForTests()};
+  return [kept] {
+    bool all = true;
+    for (const auto& put : kept) all = put() && all;
+    return all;
+  };
+}
+
 }  // namespace frm

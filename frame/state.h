@@ -5,6 +5,7 @@
 // gathered by FGDWDS.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace frm {
@@ -53,5 +54,7 @@ std::vector<WaveDirection>& DeterministicWaves();
 
 // Every module state of the library as at program start.
 void ResetForTests();
+// Every module state of the library kept; calling the result puts them back.
+std::function<bool()> SnapshotForTests();
 
 }  // namespace frm

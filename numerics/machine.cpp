@@ -146,4 +146,8 @@ void VERSION_11(FText module, FText subtitle, FText version, FText update, FText
 
 namespace num {
 void ResetErrorStateForTests() { State() = ErrorState(); }
+
+std::function<bool()> SnapshotErrorStateForTests() {
+  return [kept = State()] { State() = kept; return true; };
+}
 }  // namespace num

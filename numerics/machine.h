@@ -7,6 +7,7 @@
 // Each thread has an error state of its own.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -40,4 +41,7 @@ void VERSION_11(FText module, FText subtitle, FText version, FText update, FText
 namespace num {
 // Clears the error state (tests only).
 void ResetErrorStateForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotErrorStateForTests();
 }  // namespace num

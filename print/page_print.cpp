@@ -266,6 +266,10 @@ char FormFeed() { return S().formfeed; }
 
 void ResetForTests() { S() = TabrisState(); }
 
+std::function<bool()> SnapshotForTests() {
+  return [kept = S()] { S() = kept; return true; };
+}
+
 int TakeWriteStatus() {
   TabrisState& s = S();
   if (s.write_status == 0 && s.unit != 0) {

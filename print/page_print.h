@@ -93,6 +93,9 @@ int TakeWriteStatus();
 
 // State as before INIPRT (unit 0), hooks restored.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 
 }  // namespace tabris
 }  // namespace prt

@@ -134,6 +134,9 @@ int EndOutput(std::string_view table);
 namespace tabrix {
 // The empty state of PTINIT with no dump unit, pager restored.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 }  // namespace tabrix
 
 }  // namespace prt

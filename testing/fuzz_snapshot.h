@@ -1,36 +1,33 @@
-// A fuzz target's state made once, and each input run on a copy of it.
+// A fuzz target's session set up once, and each input run on it put back as
+// it was.
 //
-// The state (a session started, a model transferred) is built in the fuzzing
-// process, in a scratch folder of its own that is made the current folder.
-// Every input then runs in a child process forked from it, so that what the
-// input changes in memory goes with the child; before each input the files
-// of the scratch folder are put back as the state left them (their content,
-// the offsets of the descriptors the state holds open on them; new files
-// removed). A file that an input replaced or removed, and that the state may
-// hold open, makes the state be built again.
+// The session (started, a model transferred, records stored: what BUILD
+// does) is set up in the fuzzing process, in a scratch folder of its own
+// that is made the current folder; then KEEP keeps the state of every
+// module, and the files of the folder are kept (their content, the offsets
+// of the descriptors open on them). Before each input the modules and the
+// files are put back: files that an input made are removed, descriptors it
+// opened are closed, and changed files get their content again. Where that
+// cannot be done (an input closed a file the session holds, or a module says
+// so), the session is set up again from the start.
 //
-// The child's coverage counters are copied back into the fuzzing process, so
-// that the fuzzer sees what the input reached (the operands of comparisons,
-// which guide some of its mutations, stay in the child). A child that
-// crashes or stops the program has written the fuzzer's report and the input
-// (libFuzzer's handlers run in it too); the fuzzing process then stops as
-// well. A child that hangs is the fuzzing process's timeout.
+//   static vtest::SessionSnapshot session("name", [] { ...set up... }, [] { return Keep(); });
+//   session.Run([&] { ...the input on the session... });
 //
-//   static vtest::ForkSnapshot state("name", [] { ...build the state... });
-//   state.Run([&] { ...the input on the state... });
+// With VTEST_FUZZ_TWICE set, each input runs twice in a row: the fuzzer stops
+// when the second run leaves other files than the first, and the functions
+// whose code only one of the runs reached are listed (a static made or a
+// cache filled at first use, or state that was not put back). With
+// VTEST_FUZZ_PER_INPUT set, the session is set up again for each input
+// instead (the way of before, to compare rates with).
 #pragma once
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,99 +35,99 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-// The bounds of the inline 8-bit coverage counters of a libFuzzer build
-// (null elsewhere). Taken in assembly: the instrumentation declares the
-// section's bound symbols itself, and a declaration here would be renamed.
+// The bounds of the inline 8-bit coverage counters of a libFuzzer build and
+// the code address of each (null elsewhere). Taken in assembly: the
+// instrumentation declares the sections' bound symbols itself, and a
+// declaration here would be renamed.
 __asm__(
     ".pushsection .data.rel.ro,\"aw\"\n"
     ".weak __start___sancov_cntrs\n"
     ".weak __stop___sancov_cntrs\n"
+    ".weak __start___sancov_pcs\n"
     ".hidden __start___sancov_cntrs\n"
     ".hidden __stop___sancov_cntrs\n"
+    ".hidden __start___sancov_pcs\n"
     ".balign 8\n"
-    "vtest_fuzz_counters:\n"
+    "vtest_session_counters:\n"
     ".quad __start___sancov_cntrs, __stop___sancov_cntrs\n"
+    "vtest_session_pcs:\n"
+    ".quad __start___sancov_pcs\n"
     ".popsection\n");
-extern "C" char* const vtest_fuzz_counters[2];
-
-// Where an address lies (AddressSanitizer's; null without it).
-extern "C" const char* __asan_locate_address(void* addr, char* name, std::size_t name_size, void** region_address,
-                                             std::size_t* region_size) __attribute__((weak));
+extern "C" char* const vtest_session_counters[2];
+extern "C" const std::uintptr_t* const vtest_session_pcs;  // address and flags per counter
+extern "C" void __sanitizer_symbolize_pc(void* pc, const char* fmt, char* out, std::size_t size) __attribute__((weak));
 
 // Heap errors are reported without the stacks of the block's allocation and
-// release: recording them made each input's process copy the pages of the
-// sanitizer's stack store that it wrote to, about half of its time. Run a
-// crash input again with ASAN_OPTIONS=malloc_context_size=30 for the full
-// report.
+// release, whose recording takes a tenth of an input's time. Run a crash
+// input again with ASAN_OPTIONS=malloc_context_size=30 for the full report.
 extern "C" __attribute__((used)) const char* __asan_default_options() { return "malloc_context_size=0"; }
 
 namespace vtest {
 
-class ForkSnapshot {
+class SessionSnapshot {
  public:
   // The scratch folder is STEM_<pid> in /dev/shm, or in /tmp without it.
-  ForkSnapshot(const std::string& stem, std::function<void()> build) : build_(std::move(build)) {
+  // BUILD sets the session up from program start; KEEP keeps the modules'
+  // state and returns what puts it back (which returns false when it could
+  // not).
+  SessionSnapshot(const std::string& stem, std::function<void()> build,
+                  std::function<std::function<bool()>()> keep)
+      : build_(std::move(build)), keep_(std::move(keep)) {
     folder_ = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/" + stem + "_" +
               std::to_string(::getpid());
     std::filesystem::create_directories(folder_);
     std::filesystem::current_path(folder_);
-    begin_ = vtest_fuzz_counters[0];
-    if (begin_ && vtest_fuzz_counters[1] > begin_) {
-      counters_ = static_cast<std::size_t>(vtest_fuzz_counters[1] - begin_);
-      void* m = ::mmap(nullptr, counters_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-      if (m == MAP_FAILED) Fail("no shared memory for the coverage counters");
-      shared_ = static_cast<char*>(m);
-    }
+    twice_ = std::getenv("VTEST_FUZZ_TWICE") != nullptr;
+    per_input_ = std::getenv("VTEST_FUZZ_PER_INPUT") != nullptr;
     Build();
   }
-  ~ForkSnapshot() {
-    if (::getpid() != owner_) return;  // a child that ends the program
+  ~SessionSnapshot() {
+    if (std::getenv("VTEST_FUZZ_BUILDS")) std::fprintf(stderr, "fuzz session: set up %d times\n", builds_);
     std::error_code e;
     std::filesystem::remove_all(folder_, e);
   }
-  ForkSnapshot(const ForkSnapshot&) = delete;
-  ForkSnapshot& operator=(const ForkSnapshot&) = delete;
+  SessionSnapshot(const SessionSnapshot&) = delete;
+  SessionSnapshot& operator=(const SessionSnapshot&) = delete;
 
   const std::string& folder() const { return folder_; }
+  // How often the session was set up (once, and again where it could not be
+  // put back).
+  int builds() const { return builds_; }
 
-  // Runs INPUT in a child on the state. The child says that the input is
-  // done before it ends; its ending (the system freeing its pages) goes on
-  // beside the next input.
+  // Runs INPUT on the session as it was set up.
   void Run(const std::function<void()>& input) {
-    Reap();
-    if (!Restore()) Build();
-    Quiesce();
-    int done[2];
-    if (::pipe2(done, O_CLOEXEC) != 0) Fail("no pipe");
-    const pid_t pid = ::fork();
-    if (pid < 0) Fail("fork failed");
-    if (pid == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-      ::close(done[0]);
+    if (!twice_) {
+      Ready();
       input();
-      if (shared_) std::memcpy(shared_, begin_, counters_);
-      const char one = 1;
-      if (::write(done[1], &one, 1) != 1) ::_exit(3);
-      ::_exit(0);
-    }
-    ::close(done[1]);
-    char one = 0;
-    ssize_t got;
-    while ((got = ::read(done[0], &one, 1)) < 0 && errno == EINTR) {
-    }
-    ::close(done[0]);
-    if (got == 1) {
-      if (shared_) std::memcpy(begin_, shared_, counters_);
-      children_.push_back(pid);
       return;
     }
-    Check(pid);
-    Fail("the input's process ended without finishing");
+    const Outcome first = Traced(input), second = Traced(input);
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < first.counters.size(); ++i) {
+      if (first.counters[i] == second.counters[i] || !__sanitizer_symbolize_pc || !vtest_session_pcs) continue;
+      char where[512] = "";
+      __sanitizer_symbolize_pc(reinterpret_cast<void*>(vtest_session_pcs[2 * i]), "%F", where, sizeof where);
+      const std::string what = std::string(first.counters[i] ? "first run only:" : "second run only:") + where;
+      if (std::find(shown.begin(), shown.end(), what) != shown.end()) continue;
+      shown.push_back(what);
+      std::fprintf(stderr, "fuzz session: %s\n", what.c_str());
+    }
+    for (const auto& [path, bytes] : first.files) {
+      auto other = second.files.find(path);
+      if (other != second.files.end() && other->second == bytes) continue;
+      std::fprintf(stderr, "fuzz session: %s differs the second time\n", path.c_str());
+      std::abort();
+    }
+    if (first.files.size() != second.files.size()) {
+      std::fprintf(stderr, "fuzz session: the second time leaves other files\n");
+      std::abort();
+    }
   }
 
  private:
@@ -139,40 +136,40 @@ class ForkSnapshot {
     ino_t ino;
     std::string bytes;
   };
-  struct Offset {
+  // A descriptor open on a file of the folder (PATH) or on a scratch file
+  // removed at its opening (its BYTES kept).
+  struct Descriptor {
     int fd;
+    int flags;
+    ino_t ino;
     off_t at;
+    std::string path;
+    std::string bytes;
+  };
+  struct Outcome {
+    std::vector<char> counters;  // reached or not, per counter
+    std::map<std::string, std::string> files;
   };
 
-  // Waits for the process PID; a crash or a stop of it stops the fuzzer.
-  static void Check(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status)) {
-      std::fprintf(stderr, "fuzz snapshot: the input's process ended by signal %d\n", WTERMSIG(status));
-      std::abort();
-    }
-    if (WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "fuzz snapshot: the input's process ended with status %d\n", WEXITSTATUS(status));
-      std::abort();
-    }
+  // The session as set up: put back, or set up again.
+  void Ready() {
+    if (per_input_ || !Restore()) Build();
   }
 
-  // The children of finished inputs that have ended collected.
-  void Reap() {
-    for (auto it = children_.begin(); it != children_.end();) {
-      int status = 0;
-      if (::waitpid(*it, &status, WNOHANG) == 0) {
-        ++it;
-        continue;
-      }
-      it = children_.erase(it);
-    }
+  Outcome Traced(const std::function<void()>& input) {
+    Ready();
+    char* const begin = vtest_session_counters[0];
+    const std::size_t n = begin ? static_cast<std::size_t>(vtest_session_counters[1] - begin) : 0;
+    if (begin) std::memset(begin, 0, n);
+    input();
+    Outcome o;
+    for (std::size_t i = 0; i < n; ++i) o.counters.push_back(begin[i] != 0);
+    for (const std::string& p : Names()) ReadAll(p, o.files[p]);
+    return o;
   }
 
   [[noreturn]] static void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz snapshot: %s\n", what);
+    std::fprintf(stderr, "fuzz session: %s\n", what);
     std::abort();
   }
 
@@ -180,6 +177,7 @@ class ForkSnapshot {
     std::vector<std::string> names;
     std::error_code e;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, e)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -193,160 +191,164 @@ class ForkSnapshot {
     return true;
   }
 
-  static bool WriteAll(int fd, const std::string& bytes) {
-    for (std::size_t put = 0; put < bytes.size();) {
-      const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
-      if (n <= 0) return false;
-      put += static_cast<std::size_t>(n);
+  // The file of FD made BYTES again, writing only the pieces that differ.
+  static bool PutBack(int fd, const std::string& bytes) {
+    constexpr std::size_t kPiece = 65536;
+    char now[kPiece];
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+      const std::size_t n = std::min(kPiece, bytes.size() - at);
+      const ssize_t got = ::pread(fd, now, n, static_cast<off_t>(at));
+      if (got == static_cast<ssize_t>(n) && std::memcmp(now, bytes.data() + at, n) == 0) continue;
+      for (std::size_t put = 0; put < n;) {
+        const ssize_t w = ::pwrite(fd, bytes.data() + at + put, n - put, static_cast<off_t>(at + put));
+        if (w <= 0) return false;
+        put += static_cast<std::size_t>(w);
+      }
     }
-    return true;
+    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
   }
 
-  // Waits (a second at most) until every other thread of the process sleeps,
-  // as libFuzzer's memory watch does between its looks: the child has only
-  // the forking thread, and a thread caught in the middle of an allocation
-  // (the watch's own start) would leave the child's allocator locked.
-  static void Quiesce() {
-    for (int tries = 0; tries < 1000; ++tries) {
-      bool quiet = true;
-      std::error_code e;
-      for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", e)) {
-        if (std::atoi(task.path().filename().c_str()) == ::gettid()) continue;
-        std::string call;
-        ReadAll(task.path().string() + "/syscall", call);
-        const long nr = std::atol(call.c_str());
-        quiet = quiet && call.compare(0, 7, "running") != 0 && (nr == SYS_nanosleep || nr == SYS_clock_nanosleep);
-      }
-      if (quiet) return;
-      ::usleep(1000);
+  // The descriptors open in the process, but the standard ones.
+  static std::vector<int> Open() {
+    std::vector<int> fds;
+    DIR* d = ::opendir("/proc/self/fd");
+    if (!d) return fds;
+    const int own = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+      const int fd = std::atoi(e->d_name);
+      if (fd > 2 && fd != own) fds.push_back(fd);
     }
+    ::closedir(d);
+    return fds;
+  }
+
+  // Whether FD is open on a file of the scratch folder or on a scratch file
+  // of the program's (removed at its opening).
+  bool OnScratch(int fd) const {
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    if (n <= 0) return false;
+    const std::string path(link, static_cast<std::size_t>(n));
+    return path.compare(0, folder_.size() + 1, folder_ + "/") == 0 || path.find("/vergol-scratch-") != std::string::npos;
   }
 
   // A file put back gets a modification time of its own, which any write
-  // changes: a file that still has it is as the state left it.
+  // changes: a file that still has it is as the session left it.
   static constexpr time_t kMark = 86400;
-  static void Mark(const std::string& path) {
-    const struct timespec t[2] = {{0, UTIME_OMIT}, {kMark, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), t, 0);
-  }
+  static constexpr struct timespec kMarks[2] = {{0, UTIME_OMIT}, {kMark, 0}};
   static bool Untouched(const struct stat& st, std::size_t size) {
     return st.st_mtim.tv_sec == kMark && st.st_mtim.tv_nsec == 0 && st.st_size == static_cast<off_t>(size);
   }
 
-  // The state as it is now: the folder's files and the offsets of the
-  // descriptors open on them.
-  void Take() {
-    files_.clear();
-    offsets_.clear();
-    for (const std::string& p : Names()) {
-      struct stat st {};
-      if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-      File f{p, st.st_ino, {}};
-      if (!ReadAll(p, f.bytes)) continue;
-      Mark(p);
-      files_.push_back(std::move(f));
-    }
-    std::error_code e;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", e)) {
-      const int fd = std::atoi(entry.path().filename().c_str());
-      struct stat st {};
-      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
-      for (const File& f : files_)
-        if (f.ino == st.st_ino) offsets_.push_back({fd, ::lseek(fd, 0, SEEK_CUR)});
-    }
-  }
-
-  // Builds the state in the emptied scratch folder.
+  // The session set up in the emptied scratch folder, and kept: the
+  // modules, the folder's files and the descriptors open on them.
   void Build() {
+    ++builds_;
+    put_back_ = nullptr;
     for (const std::string& p : Names()) {
       std::error_code e;
       std::filesystem::remove_all(p, e);
     }
     build_();
-    Take();
-    Thin();
-  }
-
-  // Gives the pages of the large heap blocks that hold only zeros back to the
-  // system: they read as zeros again, and neither the fork nor a child's
-  // first write to them has to copy them; later writes get huge pages where
-  // the system has them. (Needs AddressSanitizer, which says where the heap
-  // is; without it nothing is given back.)
-  __attribute__((no_sanitize("address"))) static void Thin() {
-    if (!__asan_locate_address) return;
-    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    std::FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (!maps) return;
-    char line[512];
-    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> blocks;
-    while (std::fgets(line, sizeof line, maps)) {
-      unsigned long a = 0, b = 0, off = 0, inode = 0;
-      char perm[5] = {}, dev[16] = {};
-      if (std::sscanf(line, "%lx-%lx %4s %lx %15s %lu", &a, &b, perm, &off, dev, &inode) != 6) continue;
-      if (std::strcmp(perm, "rw-p") == 0 && inode == 0 && b - a >= (std::size_t{1} << 20)) blocks.emplace_back(a, b);
+    if (per_input_) return;
+    put_back_ = keep_();
+    files_.clear();
+    for (const std::string& p : Names()) {
+      struct stat st {};
+      if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      File f{p, st.st_ino, {}};
+      if (!ReadAll(p, f.bytes)) continue;
+      ::utimensat(AT_FDCWD, p.c_str(), kMarks, 0);
+      files_.push_back(std::move(f));
     }
-    std::fclose(maps);
-    std::vector<unsigned char> resident;
-    for (const auto& [begin, end] : blocks) {
-      const std::uintptr_t a = begin, b = end;
-      char name[8];
-      void* region = nullptr;
-      std::size_t size = 0;
-      const char* kind = __asan_locate_address(reinterpret_cast<void*>((a + b) / 2), name, sizeof name, &region, &size);
-      if (!kind || std::strcmp(kind, "heap") != 0) continue;
-      resident.resize((b - a) / page);
-      if (::mincore(reinterpret_cast<void*>(a), b - a, resident.data()) != 0) continue;
-      std::size_t run = 0;
-      auto drop = [&](std::size_t end) {
-        if (run < end) ::madvise(reinterpret_cast<void*>(a + run * page), (end - run) * page, MADV_DONTNEED);
-      };
-      for (std::size_t i = 0; i < resident.size(); ++i) {
-        const auto* p = reinterpret_cast<const unsigned long*>(a + i * page);
-        bool zero = (resident[i] & 1) != 0;
-        for (std::size_t w = 0; zero && w < page / sizeof(unsigned long); ++w) zero = p[w] == 0;
-        if (!zero) {
-          drop(i);
-          run = i + 1;
-        }
+    descriptors_.clear();
+    for (int fd : Open()) {
+      struct stat st {};
+      if (!OnScratch(fd) || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      Descriptor d{fd, ::fcntl(fd, F_GETFL) & (O_ACCMODE | O_APPEND), st.st_ino, ::lseek(fd, 0, SEEK_CUR), {}, {}};
+      for (const File& f : files_)
+        if (f.ino == st.st_ino) d.path = f.path;
+      if (d.path.empty()) {
+        d.bytes.resize(static_cast<std::size_t>(st.st_size));
+        if (::pread(fd, d.bytes.data(), d.bytes.size(), 0) != st.st_size) Fail("cannot keep a scratch file");
+        ::futimens(fd, kMarks);
       }
-      drop(resident.size());
-      ::madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+      descriptors_.push_back(std::move(d));
     }
   }
 
-  // Puts the folder back; false when a file of the state had been replaced
-  // or removed (it is made again with its content).
+  // FD made a descriptor on a file of its own again (of PATH, else a new one
+  // removed at once).
+  void Reopen(Descriptor& d) {
+    int fd = -1;
+    if (!d.path.empty()) {
+      fd = ::open(d.path.c_str(), d.flags | O_CLOEXEC);
+    } else {
+      const std::string name = folder_ + "/.kept";
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd >= 0 && (::unlink(name.c_str()) != 0 || !PutBack(fd, d.bytes) || ::futimens(fd, kMarks) != 0)) fd = -1;
+    }
+    if (fd < 0 || ::dup2(fd, d.fd) != d.fd) Fail("cannot open a file of the session again");
+    if (fd != d.fd) ::close(fd);
+    ::fcntl(d.fd, F_SETFD, FD_CLOEXEC);
+    struct stat st {};
+    ::fstat(d.fd, &st);
+    d.ino = st.st_ino;
+  }
+
+  // The session put back; false when a module could not be.
   bool Restore() {
+    if (!put_back_ || !put_back_()) return false;
+    // Descriptors the input left open on files of its own are closed.
+    for (int fd : Open()) {
+      bool kept = false;
+      for (const Descriptor& d : descriptors_) kept = kept || d.fd == fd;
+      if (!kept && OnScratch(fd)) ::close(fd);
+    }
+    // The folder's files: new ones removed, changed ones made as they were,
+    // replaced or removed ones made again.
     for (const std::string& p : Names()) {
       bool known = false;
       for (const File& f : files_) known = known || f.path == p;
       std::error_code e;
       if (!known) std::filesystem::remove_all(p, e);
     }
-    bool same = true;
     for (File& f : files_) {
       struct stat st {};
-      if (::stat(f.path.c_str(), &st) == 0 && st.st_ino == f.ino && Untouched(st, f.bytes.size())) continue;
-      const int fd = ::open(f.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (fd < 0 || ::fstat(fd, &st) != 0 || !WriteAll(fd, f.bytes)) Fail("cannot put back a file of the state");
+      const bool same = ::stat(f.path.c_str(), &st) == 0 && st.st_ino == f.ino;
+      if (same && Untouched(st, f.bytes.size())) continue;
+      if (!same) ::unlink(f.path.c_str());
+      const int fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0 || !PutBack(fd, f.bytes) || ::futimens(fd, kMarks) != 0 || ::fstat(fd, &st) != 0)
+        Fail("cannot put back a file of the session");
       ::close(fd);
-      same = same && st.st_ino == f.ino;
       f.ino = st.st_ino;
-      Mark(f.path);
     }
-    for (const Offset& o : offsets_) ::lseek(o.fd, o.at, SEEK_SET);
-    return same;
+    // The descriptors on them as they were, and the removed scratch files.
+    for (Descriptor& d : descriptors_) {
+      struct stat st {};
+      ino_t want = d.ino;
+      for (const File& f : files_)
+        if (f.path == d.path) want = f.ino;
+      if (::fstat(d.fd, &st) != 0 || st.st_ino != want || (d.path.empty() && st.st_nlink != 0)) {
+        Reopen(d);
+      } else if (d.path.empty() && !Untouched(st, d.bytes.size())) {
+        if (!PutBack(d.fd, d.bytes) || ::futimens(d.fd, kMarks) != 0) Fail("cannot put back a scratch file");
+      }
+      ::lseek(d.fd, d.at, SEEK_SET);
+    }
+    return true;
   }
 
-  const pid_t owner_ = ::getpid();
   std::string folder_;
   std::function<void()> build_;
+  std::function<std::function<bool()>()> keep_;
+  std::function<bool()> put_back_;
   std::vector<File> files_;
-  std::vector<Offset> offsets_;
-  std::vector<pid_t> children_;
-  char* begin_ = nullptr;
-  std::size_t counters_ = 0;
-  char* shared_ = nullptr;
+  std::vector<Descriptor> descriptors_;
+  bool twice_ = false;
+  bool per_input_ = false;
+  int builds_ = 0;
 };
 
 }  // namespace vtest

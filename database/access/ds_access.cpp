@@ -78,6 +78,10 @@ int ModelDatabaseUnit() { return A().model_unit; }
 
 namespace access {
 void ResetForTests() { A() = AccessState{}; }
+
+std::function<bool()> SnapshotForTests() {
+  return [kept = A()] { A() = kept; return true; };
+}
 }  // namespace access
 
 }  // namespace db

@@ -3,6 +3,7 @@
 // The record access entries themselves are in database/access/ds_entries.h.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "database/access/ds_entries.h"
@@ -39,5 +40,8 @@ int ModelDatabaseUnit();
 namespace access {
 // Clears the unit and the name cache.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 }  // namespace access
 }  // namespace db

@@ -330,6 +330,12 @@ bool SeparatorAbove(const std::vector<Step>& path, std::vector<std::int32_t>& it
 }  // namespace
 
 void ResetTrees() { T() = TreeIds{}; }
+std::function<bool()> SnapshotTrees() {
+  return [kept = T()] {
+    T() = kept;
+    return true;
+  };
+}
 
 }  // namespace db::sets
 

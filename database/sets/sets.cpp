@@ -286,6 +286,13 @@ void ResetForTests() {
   ResetTrees();
 }
 
+std::function<bool()> SnapshotForTests() {
+  return [kept = S(), trees = SnapshotTrees()] {
+    S() = kept;
+    return trees();
+  };
+}
+
 }  // namespace db::sets
 
 using namespace db::sets;

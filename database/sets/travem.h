@@ -3,6 +3,7 @@
 // members and their sorted order.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -76,4 +77,7 @@ void VERSION_15(FText module, FText subtitle, FText version, FText update, FText
 namespace db::sets {
 // Forgets the field numbers and the open sets.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 }  // namespace db::sets

@@ -36,6 +36,10 @@ constexpr int kNoSettings = -1;
 
 void ResetForTests() { S() = SwitchState{}; }
 
+std::function<bool()> SnapshotForTests() {
+  return [kept = S()] { S() = kept; return true; };
+}
+
 std::string Key(std::string_view key, int n) {
   std::string k(key.substr(0, std::min<std::size_t>(key.size(), static_cast<std::size_t>(n))));
   k.resize(static_cast<std::size_t>(n), ' ');

@@ -8,6 +8,7 @@
 // directory and back.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -98,4 +99,7 @@ void VERSION_6(FText module, FText subtitle, FText version, FText update, FText 
 namespace db::settings {
 // The switch state as at program start (no settings directory).
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 }  // namespace db::settings

@@ -24,6 +24,13 @@ std::map<std::tuple<int, int, std::string>, Fld>& Hits() {
 
 void ResetLookupsForTests() { Hits().clear(); }
 
+std::function<bool()> SnapshotLookupsForTests() {
+  return [kept = Hits()] {
+    Hits() = kept;
+    return true;
+  };
+}
+
 Fld F(std::string_view name) {
   int unit = 0, dir = 0;
   DSCDIR(unit, dir);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -19,5 +20,12 @@ inline constexpr int kMembersPerJoint = 80;
 // The state kept by each module of the core, cleared for tests.
 void ResetLookupsForTests();
 void ResetModelExtentsForTests();
+// The state of each module kept; calling the result puts it back.
+std::function<bool()> SnapshotLookupsForTests();
+std::function<bool()> SnapshotModelExtentsForTests();
+std::function<bool()> SnapshotParametersForTests();
+std::function<bool()> SnapshotRunParametersForTests();
+std::function<bool()> SnapshotTransferForTests();
+std::function<bool()> SnapshotWaveEnvironmentForTests();
 
 }  // namespace sf

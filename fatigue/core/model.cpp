@@ -71,6 +71,13 @@ void ModelError(std::string_view what, std::string_view routine, std::string_vie
 const float* ModelExtents() { return Extents().data(); }
 void ResetModelExtentsForTests() { Extents() = {}; }
 
+std::function<bool()> SnapshotModelExtentsForTests() {
+  return [kept = Extents()] {
+    Extents() = kept;
+    return true;
+  };
+}
+
 }  // namespace sf
 
 void SFCMAT(int& status) {

@@ -272,6 +272,13 @@ void UnitsAccept(std::string_view action) {
 
 void ResetParametersForTests() { C() = ConstantsState{}; }
 
+std::function<bool()> SnapshotParametersForTests() {
+  return [kept = C()] {
+    C() = kept;
+    return true;
+  };
+}
+
 }  // namespace sf
 
 void SFSDEF(FText action, int& status) {

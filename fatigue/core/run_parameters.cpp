@@ -18,6 +18,13 @@ RunParameters& RunPar() {
 
 void ResetRunParametersForTests() { RunPar() = RunParameters{}; }
 
+std::function<bool()> SnapshotRunParametersForTests() {
+  return [kept = RunPar()] {
+    RunPar() = kept;
+    return true;
+  };
+}
+
 namespace {
 
 std::span<int> S(int& v) { return {&v, 1}; }

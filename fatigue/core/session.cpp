@@ -387,6 +387,18 @@ void ResetForTests() {
   SetWallClockForTests(nullptr);
 }
 
+std::function<bool()> SnapshotForTests() {
+  std::vector<std::function<bool()>> kept = {
+      SnapshotRunParametersForTests(), SnapshotWaveEnvironmentForTests(), SnapshotTransferForTests(),
+      SnapshotParametersForTests(),    dw::SnapshotForTests(),            SnapshotLookupsForTests(),
+      SnapshotModelExtentsForTests(),  SnapshotClockForTests()};
+  return [kept] {
+    bool all = true;
+    for (const auto& put : kept) all = put() && all;
+    return all;
+  };
+}
+
 }  // namespace sf
 
 void VERSION_0(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {

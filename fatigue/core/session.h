@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -79,5 +80,8 @@ const std::array<int, 10>& TreatedElementTypes();
 
 // Every module state of the fatigue core as at program start.
 void ResetForTests();
+// Every module state of the fatigue core kept; calling the result puts them
+// back (false: one could not be).
+std::function<bool()> SnapshotForTests();
 
 }  // namespace sf

@@ -69,6 +69,13 @@ std::string F(const char* fmt, float v) {
 
 void SetWallClockForTests(float (*seconds_since_midnight)()) { K() = Clock{0, 0, seconds_since_midnight}; }
 
+std::function<bool()> SnapshotClockForTests() {
+  return [kept = K()] {
+    K() = kept;
+    return true;
+  };
+}
+
 }  // namespace sf
 
 void SFTIME(float& w, float& c, float& s, int mode) {

@@ -418,6 +418,13 @@ bool UsableFileName(std::string_view what, std::string_view name, int room) {
 
 void ResetTransferForTests() { T() = TransferState{}; }
 
+std::function<bool()> SnapshotTransferForTests() {
+  return [kept = T()] {
+    T() = kept;
+    return true;
+  };
+}
+
 }  // namespace sf
 
 void SFRESF(FText action, int& status) {

@@ -9,6 +9,7 @@
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
+#include "fatigue/core/core_internal.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_internal.h"
 #include "runtime/messages/messag.h"
@@ -25,6 +26,14 @@ WaveEnvironment& WaveEnv() {
 void ResetWaveEnvironmentForTests() {
   WaveEnv() = WaveEnvironment{};
   Wave() = WaveView{};
+}
+
+std::function<bool()> SnapshotWaveEnvironmentForTests() {
+  return [environment = WaveEnv(), view = Wave()] {
+    WaveEnv() = environment;
+    Wave() = view;
+    return true;
+  };
 }
 
 WaveView& Wave() {

@@ -8,6 +8,7 @@
 // reported as a programming error and does nothing.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -81,4 +82,6 @@ void DWSPOS(int option, const float pos[3]);
 namespace dw {
 // The module as at program start (tests).
 void ResetForTests();
+// The module's state kept; calling the result puts it back.
+std::function<bool()> SnapshotForTests();
 }  // namespace dw

@@ -93,6 +93,12 @@ void Add(std::string_view text) { MSGATX(1, text); }
 bool IsReserved(int type, int number) { return type == kGraph && number == S().reserved; }
 
 void ResetForTests() { S() = State{}; }
+std::function<bool()> SnapshotForTests() {
+  return [kept = S()] {
+    S() = kept;
+    return true;
+  };
+}
 
 std::string Traced::Arg(float v) {
   char b[32];

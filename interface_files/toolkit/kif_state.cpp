@@ -36,6 +36,14 @@ void ResetForTests() {
   S() = State();
 }
 
+std::function<bool()> SnapshotForTests() {
+  return [kept = S()] {
+    NoteInputChange();
+    S() = kept;
+    return true;
+  };
+}
+
 void PrintLine(std::string_view line) { rt::UnitLine(S().print_unit, line); }
 
 int Nint(double v) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -211,6 +212,9 @@ void NoteInputChange();
 bool InputHoldsResults();
 // The toolkit's module state as at program start.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 
 // COUNT records of IDGR read as GRES73 reads them one after another: for the
 // reference values FIRST(1..NREF), with reference number VARY (1..NREF)

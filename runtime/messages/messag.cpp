@@ -277,6 +277,10 @@ void ResetForTests() {
   Own() = MessagState{};
   SetLogCopy(nullptr);
 }
+
+std::function<bool()> SnapshotForTests() {
+  return [kept = Own()] { Own() = kept; return true; };
+}
 }  // namespace messag
 
 }  // namespace rt

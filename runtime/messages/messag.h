@@ -18,6 +18,7 @@
 // passed to MSGERR just before.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -187,6 +188,9 @@ struct CapturedStop {};
 namespace messag {
 // The module as loaded: not initialised, no wind-up routine, abort armed.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 }  // namespace messag
 
 }  // namespace rt

@@ -18,4 +18,8 @@ void CountFailure() { ++State().count; }
 int FailureCount() { return State().count; }
 void ResetFailuresForTests() { State() = Failures(); }
 
+std::function<bool()> SnapshotFailuresForTests() {
+  return [kept = State()] { State() = kept; return true; };
+}
+
 }  // namespace rt

@@ -3,6 +3,8 @@
 // (a run that went to its end after a failure does not end as a success).
 #pragma once
 
+#include <functional>
+
 namespace rt {
 
 // Counts one failure.
@@ -11,5 +13,8 @@ void CountFailure();
 int FailureCount();
 
 void ResetFailuresForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotFailuresForTests();
 
 }  // namespace rt

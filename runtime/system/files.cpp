@@ -314,6 +314,10 @@ bool FileNameMatch(std::string_view pattern, std::string_view name) {
 
 namespace files {
 void ResetForTests() { State() = FilesState{}; }
+
+std::function<bool()> SnapshotForTests() {
+  return [kept = State()] { State() = kept; return true; };
+}
 }  // namespace files
 
 }  // namespace rt

@@ -16,6 +16,7 @@
 // block that the caller frees (WfStrFree); "none" is a null result.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,9 @@ bool FileNameMatch(std::string_view pattern, std::string_view name);
 namespace files {
 // Forgets the scratch prefix, the echo flag and the batch names.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 }  // namespace files
 
 }  // namespace rt

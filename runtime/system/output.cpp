@@ -82,6 +82,10 @@ void OutputResetForTests() {
   s.streams_set = false;
 }
 
+std::function<bool()> OutputSnapshotForTests() {
+  return [kept = S()] { S() = kept; return true; };
+}
+
 }  // namespace rt
 
 using rt::S;

@@ -43,6 +43,9 @@ void SetLogCopy(LogCopy copy);
 
 // Clears the queue, hooks, streams, context and journal level.
 void OutputResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> OutputSnapshotForTests();
 
 }  // namespace rt
 

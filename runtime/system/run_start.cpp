@@ -196,6 +196,10 @@ void ResetForTests() {
   s.ident.clear();
 }
 
+std::function<bool()> SnapshotForTests() {
+  return [kept = State()] { State() = kept; return true; };
+}
+
 }  // namespace runstart
 }  // namespace rt
 

@@ -7,6 +7,7 @@
 // output again.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,4 +59,7 @@ void BRUPCA(FText text);
 namespace rt::runstart {
 // Empties the parameter and identification stores.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 }  // namespace rt::runstart

@@ -177,6 +177,10 @@ void ClearAbortFlag() { State().abort_flag = false; }
 
 namespace bresko {
 void ResetForTests() { State() = BreskoState{}; }
+
+std::function<bool()> SnapshotForTests() {
+  return [kept = State()] { State() = kept; return true; };
+}
 }  // namespace bresko
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 // wind-up, the walkback text, the exit, and small integer helpers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,9 @@ void ClearAbortFlag();
 namespace bresko {
 // Units 5 and 6, abort flag 0.
 void ResetForTests();
+// The module's state kept; calling the result puts it back (false: it
+// could not be).
+std::function<bool()> SnapshotForTests();
 }  // namespace bresko
 
 }  // namespace rt

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace rt {
 namespace {
@@ -644,6 +645,76 @@ void ResetForTests() {
   auto& t = Table();
   t.units.clear();
   t.Connect();
+}
+
+std::function<bool()> SnapshotForTests() {
+  struct Kept {
+    int number;
+    const Unit* unit;
+    std::shared_ptr<Unit> kept;
+    long position;
+  };
+  auto kept = std::make_shared<std::vector<Kept>>();
+  for (auto& [number, u] : Table().units) {
+    kept->emplace_back();
+    Kept& k = kept->back();
+    k.number = number;
+    k.unit = u.get();
+    k.kept = std::make_shared<Unit>();
+    Unit& c = *k.kept;
+    c.kind = u->kind;
+    c.fp = u->fp;
+    c.fd = u->fd;
+    c.name = u->name;
+    c.form = u->form;
+    c.access = u->access;
+    c.read_only = u->read_only;
+    c.scratch = u->scratch;
+    c.recl = u->recl;
+    c.dev = u->dev;
+    c.ino = u->ino;
+    c.last = u->last;
+    c.at_end = u->at_end;
+    c.after_eof = u->after_eof;
+    c.open_line = u->open_line;
+    c.pad = u->pad;
+    if (u->fp) std::fflush(u->fp);
+    k.position = u->kind == Kind::kFile && u->fp ? std::ftell(u->fp) : -1;
+  }
+  // The units opened since closed, the kept ones put back as they were: a
+  // kept unit must still be the same open unit (its stream and descriptor).
+  return [kept] {
+    auto& m = Table().units;
+    std::vector<int> extra;
+    for (auto& [number, u] : m) {
+      bool known = false;
+      for (const Kept& k : *kept) known = known || k.unit == u.get();
+      if (!known) extra.push_back(number);
+    }
+    for (int number : extra) Disconnect(number, true);
+    for (const Kept& k : *kept) {
+      auto it = m.find(k.number);
+      if (it == m.end() || it->second.get() != k.unit || it->second->fp != k.kept->fp || it->second->fd != k.kept->fd)
+        return false;
+      Unit& u = *it->second;
+      const Unit& c = *k.kept;
+      u.name = c.name;
+      u.form = c.form;
+      u.access = c.access;
+      u.read_only = c.read_only;
+      u.scratch = c.scratch;
+      u.recl = c.recl;
+      u.dev = c.dev;
+      u.ino = c.ino;
+      u.last = c.last;
+      u.at_end = c.at_end;
+      u.after_eof = c.after_eof;
+      u.open_line = c.open_line;
+      u.pad = c.pad;
+      if (k.position >= 0 && std::fseek(u.fp, k.position, SEEK_SET) != 0) return false;
+    }
+    return m.size() == kept->size();
+  };
 }
 }  // namespace units
 

@@ -154,6 +154,10 @@ double CpuSeconds();
 namespace units {
 // Closes every unit and connects 5 and 6 to their streams again.
 void ResetForTests();
+// The table of units kept; calling the result closes the units opened
+// since and puts the kept ones back (their positions too); false when a
+// kept unit was closed meanwhile.
+std::function<bool()> SnapshotForTests();
 }  // namespace units
 
 }  // namespace rt

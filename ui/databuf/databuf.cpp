@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <list>
 #include <new>
 #include <optional>
@@ -526,6 +529,36 @@ bool ReadEntry(Reader& r) {
 void ResetForTests() {
   S().buffers.clear();
   S().current = nullptr;
+}
+
+std::function<bool()> SnapshotForTests() {
+  // The cursors and the current buffer as positions: a copied list has
+  // nodes of its own.
+  struct Kept {
+    std::list<Buffer> buffers;
+    std::vector<std::ptrdiff_t> cursors;
+    std::ptrdiff_t current = -1;
+  };
+  auto k = std::make_shared<Kept>();
+  k->buffers = S().buffers;
+  std::ptrdiff_t at = 0;
+  for (Buffer& b : S().buffers) {
+    k->cursors.push_back(std::distance(b.entries.begin(), b.cursor));
+    if (&b == S().current) k->current = at;
+    ++at;
+  }
+  return [k] {
+    State& s = S();
+    s.buffers = k->buffers;
+    s.current = nullptr;
+    std::ptrdiff_t at = 0;
+    for (Buffer& b : s.buffers) {
+      b.cursor = std::next(b.entries.begin(), k->cursors[static_cast<std::size_t>(at)]);
+      if (at == k->current) s.current = &b;
+      ++at;
+    }
+    return true;
+  };
 }
 
 }  // namespace ui::databuf

@@ -11,6 +11,7 @@
 // belong to the caller (free; text vectors with WfStrVecFree).
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -134,4 +135,6 @@ void BFGDV1(std::string_view key, int index, double& value);
 namespace ui::databuf {
 // Removes every buffer.
 void ResetForTests();
+// The buffers kept; calling the result puts them back.
+std::function<bool()> SnapshotForTests();
 }  // namespace ui::databuf

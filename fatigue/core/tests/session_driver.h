@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,25 @@ inline void ResetProgram() {
   rt::OutputResetForTests();
   num::ResetErrorStateForTests();
   QuietMessages();
+}
+
+// Every module that ResetProgram resets kept as it is now (a session set up);
+// calling the result puts them back, false when one could not be. The
+// graphics kernel and the environment are not kept: a target that uses them
+// after its set-up keeps them itself.
+inline std::function<bool()> SnapshotProgram() {
+  std::vector<std::function<bool()>> kept = {
+      sf::SnapshotForTests(),        frm::SnapshotForTests(),       db::SnapshotForTests(),        db::access::SnapshotForTests(),
+      db::settings::SnapshotForTests(), db::sets::SnapshotForTests(), kif::SnapshotForTests(),
+      dhs::SnapshotForTests(),       prt::tabris::SnapshotForTests(), prt::tabrix::SnapshotForTests(),
+      ui::databuf::SnapshotForTests(), rt::units::SnapshotForTests(), rt::files::SnapshotForTests(),
+      rt::bresko::SnapshotForTests(), rt::runstart::SnapshotForTests(), rt::SnapshotFailuresForTests(),
+      rt::OutputSnapshotForTests(),  num::SnapshotErrorStateForTests(), rt::messag::SnapshotForTests()};
+  return [kept] {
+    bool all = true;
+    for (const auto& put : kept) all = put() && all;
+    return all;
+  };
 }
 
 // A session of the benchmarks in a scratch folder of its own, named after

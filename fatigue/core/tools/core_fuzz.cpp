@@ -25,15 +25,23 @@
 #include <cstdint>
 
 #include "fatigue/core/tools/core_fuzz_input.h"
-#include "testing/fuzz_session.h"
+#include "testing/fuzz_snapshot.h"
 
 using namespace core_fuzz;
 
 namespace {
 
-// A session on a new model database for each input.
-vtest::FuzzSession& Session() {
-  static vtest::FuzzSession session("core_fuzz", ResetProgram, [] { return StartSession() == 0; });
+bool started = false;
+
+// A session started on a new model database.
+vtest::SessionSnapshot& Session() {
+  static vtest::SessionSnapshot session(
+      "core_fuzz",
+      [] {
+        ResetProgram();
+        started = StartSession() == 0;
+      },
+      SnapshotProgram);
   return session;
 }
 
@@ -45,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!Session().ready()) return 0;
+  if (!started) return 0;
   Session().Run([&] {
     Input in{data, size};
     if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0 && TransferResults() == 0) {

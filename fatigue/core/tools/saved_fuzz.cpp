@@ -53,16 +53,18 @@ std::vector<char> SavedDatabase() {
 bool started = false;
 
 // The session on the saved database, opened as an old one.
-vtest::ForkSnapshot& Session() {
-  static vtest::ForkSnapshot session("saved_fuzz", [] {
-    static const std::vector<char> saved = SavedDatabase();
-    ResetModules();
-    QuietMessages();
-    kf::WriteFile("R.KIN", kf::KinBytes(SolidModel({})));
-    std::ofstream("T.MOD", std::ios::binary | std::ios::trunc)
-        .write(saved.data(), static_cast<std::streamsize>(saved.size()));
-    started = !saved.empty() && StartSession("Old") == 0;
-  });
+vtest::SessionSnapshot& Session() {
+  static vtest::SessionSnapshot session(
+      "saved_fuzz",
+      [] {
+        static const std::vector<char> saved = SavedDatabase();
+        ResetProgram();
+        kf::WriteFile("R.KIN", kf::KinBytes(SolidModel({})));
+        std::ofstream("T.MOD", std::ios::binary | std::ios::trunc)
+            .write(saved.data(), static_cast<std::streamsize>(saved.size()));
+        started = !saved.empty() && StartSession("Old") == 0;
+      },
+      SnapshotProgram);
   return session;
 }
 

@@ -43,7 +43,7 @@
 #include "fatigue/hotspots/tests/plate_model.h"
 #include "fatigue/hotspots/weld.h"
 #include "testing/fuzz_input.h"
-#include "testing/fuzz_session.h"
+#include "testing/fuzz_snapshot.h"
 
 namespace {
 
@@ -367,14 +367,24 @@ std::vector<Seed> Seeds() {
   return seeds;
 }
 
-void Reset() {
-  ResetProgram();
-  sf::ResetHotspotsForTests();
-}
+bool started = false;
 
-// A session on a new model database for each input.
-vtest::FuzzSession& Session() {
-  static vtest::FuzzSession session("hotspots_fuzz", Reset, [] { return StartSession() == 0; });
+// A session started on a new model database. The hotspot library is as at
+// start then: it is reset.
+vtest::SessionSnapshot& Session() {
+  static vtest::SessionSnapshot session(
+      "hotspots_fuzz",
+      [] {
+        ResetProgram();
+        sf::ResetHotspotsForTests();
+        started = StartSession() == 0;
+      },
+      [] {
+        return [program = SnapshotProgram()] {
+          sf::ResetHotspotsForTests();
+          return program();
+        };
+      });
   return session;
 }
 
@@ -397,7 +407,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!Session().ready()) return 0;
+  if (!started) return 0;
   Session().Run([&] {
     Input in{data, size};
     if (kf::WriteFile("F.KIN", kf::KinBytes(Damaged(in))) && OpenResults("F") == 0) {

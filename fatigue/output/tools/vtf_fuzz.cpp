@@ -48,7 +48,7 @@
 #include "fatigue/output/vtf_internal.h"
 #include "runtime/system/units.h"
 #include "testing/fuzz_input.h"
-#include "testing/fuzz_session.h"
+#include "testing/fuzz_snapshot.h"
 
 namespace {
 
@@ -136,7 +136,6 @@ void Transfer(vtest::FuzzInput& in) {
 }
 
 void Reset() {
-  sf::test::ResetProgram();
   sf::ResetStressTransferForTests();
   sf::ResetSeriesForTests();
   sf::ResetComputeForTests();
@@ -144,9 +143,24 @@ void Reset() {
   sf::out::ResetOutputForTests();
 }
 
-// A session on a new model database for each input that transfers.
-vtest::FuzzSession& Session() {
-  static vtest::FuzzSession session("vtf_fuzz", Reset, [] { return sf::test::StartSession() == 0; });
+bool started = false;
+
+// A session started on a new model database, for the inputs that transfer.
+// The output library is as at start then: it is reset.
+vtest::SessionSnapshot& Session() {
+  static vtest::SessionSnapshot session(
+      "vtf_fuzz",
+      [] {
+        sf::test::ResetProgram();
+        Reset();
+        started = sf::test::StartSession() == 0;
+      },
+      [] {
+        return [program = sf::test::SnapshotProgram()] {
+          Reset();
+          return program();
+        };
+      });
   return session;
 }
 
@@ -163,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Tail(data + 1, size - 1);
     return 0;
   }
-  if (!Session().ready()) return 0;
+  if (!started) return 0;
   Session().Run([&] {
     vtest::FuzzInput in{data + 1, size - 1};
     Transfer(in);

@@ -33,6 +33,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/hotspots/selection.h"
+#include "fatigue/hotspots/testing_reset.h"
 #include "fatigue/reports/print_run.h"
 #include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
@@ -142,15 +143,28 @@ void Damaged(Input& in) {
 
 bool transferred = false;
 
-// The session on a new model database with the solid model transferred.
-vtest::ForkSnapshot& Session() {
-  static vtest::ForkSnapshot session("reports_fuzz", [] {
-    ResetModules();
-    QuietMessages();
-    sf::ResetPrintRunForTests();
-    transferred = StartSession() == 0 && kf::WriteFile("F.KIN", kf::KinBytes(SolidModel(SolidFile{}))) &&
-                  OpenResults("F") == 0 && TransferResults() == 0;
-  });
+void Reset() {
+  sf::ResetHotspotsForTests();
+  sf::ResetPrintRunForTests();
+}
+
+// The session on a new model database with the solid model transferred. The
+// hotspot and print modules are as at start then: they are reset.
+vtest::SessionSnapshot& Session() {
+  static vtest::SessionSnapshot session(
+      "reports_fuzz",
+      [] {
+        ResetProgram();
+        Reset();
+        transferred = StartSession() == 0 && kf::WriteFile("F.KIN", kf::KinBytes(SolidModel(SolidFile{}))) &&
+                      OpenResults("F") == 0 && TransferResults() == 0;
+      },
+      [] {
+        return [program = SnapshotProgram()] {
+          Reset();
+          return program();
+        };
+      });
   return session;
 }
 

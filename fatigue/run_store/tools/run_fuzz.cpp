@@ -36,6 +36,7 @@
 #include "examples/fatigue/example_model.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tests/session_driver.h"
+#include "fatigue/engine/context.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/run_store/inputs.h"
@@ -226,13 +227,20 @@ void ReadBack(Input& in, const Stored& s) {
 Stored stored;
 
 // The session with the model transferred and the run stored.
-vtest::ForkSnapshot& Session() {
-  static vtest::ForkSnapshot session("run_fuzz", [] {
-    ResetModules();
-    QuietMessages();
-    sf::ResetWorkArraysForTests();
-    stored = StartSession() == 0 ? Store() : Stored{};
-  });
+vtest::SessionSnapshot& Session() {
+  static vtest::SessionSnapshot session(
+      "run_fuzz",
+      [] {
+        ResetProgram();
+        sf::ResetWorkArraysForTests();
+        stored = StartSession() == 0 ? Store() : Stored{};
+      },
+      [] {
+        return [program = SnapshotProgram(), context = sf::CurrentContext()] {
+          sf::CurrentContext() = context;
+          return program();
+        };
+      });
   return session;
 }
 
