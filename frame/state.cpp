@@ -47,14 +47,17 @@ void ResetForTests() {
 }
 
 std::function<bool()> SnapshotForTests() {
-  std::vector<std::function<bool()>> kept = {
-      [state = S()] {
-        S() = state;
-        return true;
-      },
-      SnapshotLookupsForTests(),       SnapshotGeometryForTests(),        SnapshotNodeResultsForTests(),
-      SnapshotMemberForcesForTests(),  SnapshotDisplacementsForTests(),   SnapshotSettingsCommandForTests(),
-      SnapshotDisplayForTests()};
+  std::vector<std::function<bool()>> kept = {[state = S()] {
+                                               S() = state;
+                                               return true;
+                                             },
+                                             SnapshotLookupsForTests(),
+                                             SnapshotGeometryForTests(),
+                                             SnapshotNodeResultsForTests(),
+                                             SnapshotMemberForcesForTests(),
+                                             SnapshotDisplacementsForTests(),
+                                             SnapshotSettingsCommandForTests(),
+                                             SnapshotDisplayForTests()};
   return [kept] {
     bool all = true;
     for (const auto& put : kept) all = put() && all;

@@ -148,6 +148,9 @@ namespace num {
 void ResetErrorStateForTests() { State() = ErrorState(); }
 
 std::function<bool()> SnapshotErrorStateForTests() {
-  return [kept = State()] { State() = kept; return true; };
+  return [kept = State()] {
+    State() = kept;
+    return true;
+  };
 }
 }  // namespace num

@@ -267,7 +267,10 @@ char FormFeed() { return S().formfeed; }
 void ResetForTests() { S() = TabrisState(); }
 
 std::function<bool()> SnapshotForTests() {
-  return [kept = S()] { S() = kept; return true; };
+  return [kept = S()] {
+    S() = kept;
+    return true;
+  };
 }
 
 int TakeWriteStatus() {

@@ -205,7 +205,10 @@ State& St() {
 void ResetForTests() { St() = State(); }
 
 std::function<bool()> SnapshotForTests() {
-  return [kept = St()] { St() = kept; return true; };
+  return [kept = St()] {
+    St() = kept;
+    return true;
+  };
 }
 
 }  // namespace prt::tabrix

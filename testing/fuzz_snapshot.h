@@ -76,8 +76,7 @@ class SessionSnapshot {
   // BUILD sets the session up from program start; KEEP keeps the modules'
   // state and returns what puts it back (which returns false when it could
   // not).
-  SessionSnapshot(const std::string& stem, std::function<void()> build,
-                  std::function<std::function<bool()>()> keep)
+  SessionSnapshot(const std::string& stem, std::function<void()> build, std::function<std::function<bool()>()> keep)
       : build_(std::move(build)), keep_(std::move(keep)) {
     folder_ = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/" + stem + "_" +
               std::to_string(::getpid());
@@ -229,7 +228,8 @@ class SessionSnapshot {
     const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
     if (n <= 0) return false;
     const std::string path(link, static_cast<std::size_t>(n));
-    return path.compare(0, folder_.size() + 1, folder_ + "/") == 0 || path.find("/vergol-scratch-") != std::string::npos;
+    return path.compare(0, folder_.size() + 1, folder_ + "/") == 0 ||
+           path.find("/vergol-scratch-") != std::string::npos;
   }
 
   // A file put back gets a modification time of its own, which any write

@@ -80,7 +80,10 @@ namespace access {
 void ResetForTests() { A() = AccessState{}; }
 
 std::function<bool()> SnapshotForTests() {
-  return [kept = A()] { A() = kept; return true; };
+  return [kept = A()] {
+    A() = kept;
+    return true;
+  };
 }
 }  // namespace access
 

@@ -37,7 +37,10 @@ constexpr int kNoSettings = -1;
 void ResetForTests() { S() = SwitchState{}; }
 
 std::function<bool()> SnapshotForTests() {
-  return [kept = S()] { S() = kept; return true; };
+  return [kept = S()] {
+    S() = kept;
+    return true;
+  };
 }
 
 std::string Key(std::string_view key, int n) {

@@ -388,10 +388,10 @@ void ResetForTests() {
 }
 
 std::function<bool()> SnapshotForTests() {
-  std::vector<std::function<bool()>> kept = {
-      SnapshotRunParametersForTests(), SnapshotWaveEnvironmentForTests(), SnapshotTransferForTests(),
-      SnapshotParametersForTests(),    dw::SnapshotForTests(),            SnapshotLookupsForTests(),
-      SnapshotModelExtentsForTests(),  SnapshotClockForTests()};
+  std::vector<std::function<bool()>> kept = {SnapshotRunParametersForTests(), SnapshotWaveEnvironmentForTests(),
+                                             SnapshotTransferForTests(),      SnapshotParametersForTests(),
+                                             dw::SnapshotForTests(),          SnapshotLookupsForTests(),
+                                             SnapshotModelExtentsForTests(),  SnapshotClockForTests()};
   return [kept] {
     bool all = true;
     for (const auto& put : kept) all = put() && all;

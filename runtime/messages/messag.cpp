@@ -279,7 +279,10 @@ void ResetForTests() {
 }
 
 std::function<bool()> SnapshotForTests() {
-  return [kept = Own()] { Own() = kept; return true; };
+  return [kept = Own()] {
+    Own() = kept;
+    return true;
+  };
 }
 }  // namespace messag
 

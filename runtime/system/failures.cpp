@@ -19,7 +19,10 @@ int FailureCount() { return State().count; }
 void ResetFailuresForTests() { State() = Failures(); }
 
 std::function<bool()> SnapshotFailuresForTests() {
-  return [kept = State()] { State() = kept; return true; };
+  return [kept = State()] {
+    State() = kept;
+    return true;
+  };
 }
 
 }  // namespace rt

@@ -316,7 +316,10 @@ namespace files {
 void ResetForTests() { State() = FilesState{}; }
 
 std::function<bool()> SnapshotForTests() {
-  return [kept = State()] { State() = kept; return true; };
+  return [kept = State()] {
+    State() = kept;
+    return true;
+  };
 }
 }  // namespace files
 

@@ -15,8 +15,23 @@ namespace rt {
 
 namespace {
 
-bool Zero(const unsigned char* p, std::size_t n) {
-  return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
+bool Zero(const unsigned char* p, std::size_t n) { return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0); }
+
+// The resident pages from FIRST that are not in USED given back to the
+// system, a run of them at a time.
+void GiveBack(std::uintptr_t first, std::uintptr_t page, const std::vector<unsigned char>& resident,
+              const std::map<std::size_t, std::string>& used) {
+  const std::size_t n = resident.size();
+  for (std::size_t i = 0; i < n;) {
+    if (!(resident[i] & 1) || used.count(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < n && !used.count(j)) ++j;  // zero pages that are not resident may join the run
+    ::madvise(reinterpret_cast<void*>(first + i * page), (j - i) * page, MADV_DONTNEED);
+    i = j;
+  }
 }
 
 }  // namespace
@@ -26,7 +41,7 @@ std::function<void()> KeepPagesForTests(void* begin, std::size_t size) {
   const auto at = reinterpret_cast<std::uintptr_t>(begin);
   const std::uintptr_t first = (at + page - 1) / page * page, last = std::max(first, (at + size) / page * page);
   struct Kept {
-    std::string head, tail;           // the bytes before the first and after the last whole page
+    std::string head, tail;                    // the bytes before the first and after the last whole page
     std::map<std::size_t, std::string> pages;  // the pages in use by index; the others held zeros
     std::vector<unsigned char> resident;
   };
@@ -43,13 +58,9 @@ std::function<void()> KeepPagesForTests(void* begin, std::size_t size) {
       std::fill(k->resident.begin(), k->resident.end(), 1);
     for (std::size_t i = 0; i < n; ++i) {
       auto* p = reinterpret_cast<unsigned char*>(first + i * page);
-      if (!(k->resident[i] & 1)) continue;
-      if (Zero(p, page)) {
-        ::madvise(p, page, MADV_DONTNEED);
-      } else {
-        k->pages[i].assign(reinterpret_cast<const char*>(p), page);
-      }
+      if ((k->resident[i] & 1) && !Zero(p, page)) k->pages[i].assign(reinterpret_cast<const char*>(p), page);
     }
+    GiveBack(first, page, k->resident, k->pages);
   }
   return [k, base, first, last, page] {
     std::memcpy(base, k->head.data(), k->head.size());
@@ -58,6 +69,9 @@ std::function<void()> KeepPagesForTests(void* begin, std::size_t size) {
     const std::size_t n = (last - first) / page;
     if (::mincore(reinterpret_cast<void*>(first), last - first, k->resident.data()) != 0)
       std::fill(k->resident.begin(), k->resident.end(), 1);
+    // Pages that held zeros are cleared where written, and stay (giving
+    // them back would stop every thread of the process, and the next input
+    // would fault them in again).
     auto kept = k->pages.begin();
     for (std::size_t i = 0; i < n; ++i) {
       auto* p = reinterpret_cast<unsigned char*>(first + i * page);
@@ -66,7 +80,7 @@ std::function<void()> KeepPagesForTests(void* begin, std::size_t size) {
         if (std::memcmp(p, kept->second.data(), page) != 0) std::memcpy(p, kept->second.data(), page);
         ++kept;
       } else if (k->resident[i] & 1) {
-        ::madvise(p, page, MADV_DONTNEED);
+        if (!Zero(p, page)) std::memset(p, 0, page);
       }
     }
   };

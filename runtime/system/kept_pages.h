@@ -8,8 +8,9 @@
 namespace rt {
 
 // The bytes [BEGIN, BEGIN + SIZE) kept. Calling the result puts back the
-// pages that differ; pages that held only zeros are given back to the system
-// (they read as zeros again), so that only the pages in use are compared.
+// pages that differ. Pages that hold only zeros are not kept: they are given
+// back to the system now (they read as zeros again), and cleared where
+// written later, so that only the pages in use are compared.
 std::function<void()> KeepPagesForTests(void* begin, std::size_t size);
 
 }  // namespace rt

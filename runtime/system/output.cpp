@@ -83,7 +83,10 @@ void OutputResetForTests() {
 }
 
 std::function<bool()> OutputSnapshotForTests() {
-  return [kept = S()] { S() = kept; return true; };
+  return [kept = S()] {
+    S() = kept;
+    return true;
+  };
 }
 
 }  // namespace rt

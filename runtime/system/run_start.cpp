@@ -197,7 +197,10 @@ void ResetForTests() {
 }
 
 std::function<bool()> SnapshotForTests() {
-  return [kept = State()] { State() = kept; return true; };
+  return [kept = State()] {
+    State() = kept;
+    return true;
+  };
 }
 
 }  // namespace runstart

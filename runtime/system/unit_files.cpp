@@ -179,7 +179,10 @@ namespace bresko {
 void ResetForTests() { State() = BreskoState{}; }
 
 std::function<bool()> SnapshotForTests() {
-  return [kept = State()] { State() = kept; return true; };
+  return [kept = State()] {
+    State() = kept;
+    return true;
+  };
 }
 }  // namespace bresko
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <list>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>

@@ -220,12 +220,13 @@ inline void ResetProgram() {
 // after its set-up keeps them itself.
 inline std::function<bool()> SnapshotProgram() {
   std::vector<std::function<bool()>> kept = {
-      sf::SnapshotForTests(),        frm::SnapshotForTests(),       db::SnapshotForTests(),        db::access::SnapshotForTests(),
-      db::settings::SnapshotForTests(), db::sets::SnapshotForTests(), kif::SnapshotForTests(),
-      dhs::SnapshotForTests(),       prt::tabris::SnapshotForTests(), prt::tabrix::SnapshotForTests(),
-      ui::databuf::SnapshotForTests(), rt::units::SnapshotForTests(), rt::files::SnapshotForTests(),
-      rt::bresko::SnapshotForTests(), rt::runstart::SnapshotForTests(), rt::SnapshotFailuresForTests(),
-      rt::OutputSnapshotForTests(),  num::SnapshotErrorStateForTests(), rt::messag::SnapshotForTests()};
+      sf::SnapshotForTests(),          frm::SnapshotForTests(),          db::SnapshotForTests(),
+      db::access::SnapshotForTests(),  db::settings::SnapshotForTests(), db::sets::SnapshotForTests(),
+      kif::SnapshotForTests(),         dhs::SnapshotForTests(),          prt::tabris::SnapshotForTests(),
+      prt::tabrix::SnapshotForTests(), ui::databuf::SnapshotForTests(),  rt::units::SnapshotForTests(),
+      rt::files::SnapshotForTests(),   rt::bresko::SnapshotForTests(),   rt::runstart::SnapshotForTests(),
+      rt::SnapshotFailuresForTests(),  rt::OutputSnapshotForTests(),     num::SnapshotErrorStateForTests(),
+      rt::messag::SnapshotForTests()};
   return [kept] {
     bool all = true;
     for (const auto& put : kept) all = put() && all;

@@ -2,15 +2,16 @@
 // FILE TRANSFER of a results interface file (the solid model of the tests with
 // a static case, beams and sets, damaged by the input: record words set,
 // records cut or lengthened), then a RUN record saved, damaged (words of its
-// lists set to any value) and restored. Each input runs on a session on a new
-// model database started for it (see testing/fuzz_session.h). Nothing may
-// crash, hang, stop the program or read out of bounds. Rate: about 0.8 inputs
-// a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the start, four
-// targets at a time on an 8-core machine loaded past its cores); side by side
-// with a forked copy of a session started once, 1.51 against 1.16 inputs a
-// second (45 s each, on a machine loaded past its cores). The session's start
-// (its database made) and the transfer of the damaged file take most of an
-// input.
+// lists set to any value) and restored. Each input runs on a session started on
+// a new model database once and put back before it (see
+// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
+// out of bounds. Rate: about 10.6 inputs a second under ASan and UBSan
+// (scripts/fuzz.sh, 60 s with the set-up, three targets at a time on an 8-core
+// machine loaded past its cores); side by side with a session set up for each
+// input (VTEST_FUZZ_PER_INPUT), the inputs of the corpus took 62 ms each
+// against 139 ms (the machine loaded past its cores). The transfer of the
+// damaged file is most of what an input takes now: creating the result
+// directories, whose arrays the coverage's comparison tracing makes slow.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

@@ -1,15 +1,16 @@
 // Fuzz target of the restoring of RUN records, starting from a saved model
 // database: the database is made once (a new session with the solid model
 // transferred) and opened as an old database by a second session (which reads
-// its tables, settings and wave data); each input runs on a copy of that
-// session (see testing/fuzz_snapshot.h), saves a RUN record from the run
+// its tables, settings and wave data); each input runs on that session put back
+// before it (see testing/fuzz_snapshot.h), saves a RUN record from the run
 // parameters, damages its lists as the input says and restores it. Nothing may
-// crash, hang, stop the program or read out of bounds. Rate: about 2.8 inputs
-// a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the start, four
+// crash, hang, stop the program or read out of bounds. Rate: about 63.2 inputs
+// a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the set-up, three
 // targets at a time on an 8-core machine loaded past its cores); side by side
-// with the copies of before (whose ending the input waited for), 2.73 against
-// 2.33 inputs a second (45 s each, on a machine loaded past its cores). The
-// copy takes most of an input.
+// with a session set up for each input (VTEST_FUZZ_PER_INPUT), the inputs of
+// the corpus took 12 ms each against 129 ms (the machine loaded past its
+// cores). Putting the session back (comparing the database's block and file
+// with the kept ones) takes most of an input.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

@@ -4,14 +4,14 @@
 // model database; then the commands of the library (hotspots, weld normal
 // lines, selections, K-factors and S-N curves, deletions, lists) are called
 // with action texts and dialog values taken from the input. Each input runs on
-// a session on a new model database started for it (see
-// testing/fuzz_session.h). Nothing may crash, hang, stop the program or read
-// out of bounds. Rate: about 1.4 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the start, four targets at a time on an 8-core
-// machine loaded past its cores); side by side with a forked copy of a session
-// started once, 0.93 against 0.73 inputs a second (45 s each, on a machine
-// loaded past its cores). The session's start, the transfer of the damaged
-// model and the commands take an input's time.
+// a session started on a new model database once and put back before it (see
+// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
+// out of bounds. Rate: about 6.3 inputs a second under ASan and UBSan
+// (scripts/fuzz.sh, 60 s with the set-up, three targets at a time on an 8-core
+// machine loaded past its cores); side by side with a session set up for each
+// input (VTEST_FUZZ_PER_INPUT), the inputs of the corpus took 66 ms each
+// against 202 ms (the machine loaded past its cores). The transfer of the
+// damaged model and the commands take what remains.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

@@ -6,16 +6,16 @@
 // damages the bytes of the example's results file (two elements, two
 // directions, three frequencies) and the result cases of the wave environment;
 // the file is transferred into a new model database and stress transfer
-// functions of every origin, position kind and system, of components and
-// points the input chooses, are computed and written as curve series; each
-// such input runs on a session on a new database started for it (see
-// testing/fuzz_session.h). Nothing may crash, hang or read out of bounds.
-// Rate: about 3.3 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
-// with the start, four targets at a time on an 8-core machine loaded past its
-// cores); side by side with a forked copy of a session started once, 2.73
-// against 2.27 inputs a second (45 s each, on a machine loaded past its
-// cores). The session's start and the transfer of the damaged file take most
-// of a transferring input.
+// functions of every origin, position kind and system, of components and points
+// the input chooses, are computed and written as curve series; each such input
+// runs on a session started on a new database once and put back before it (see
+// testing/fuzz_snapshot.h). Nothing may crash, hang or read out of bounds.
+// Rate: about 27.1 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
+// with the set-up, three targets at a time on an 8-core machine loaded past its
+// cores); side by side with a session set up for each input
+// (VTEST_FUZZ_PER_INPUT), the inputs of the corpus took 24 ms each against 72
+// ms (the machine loaded past its cores). The transfer of the damaged file
+// takes most of a transferring input.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

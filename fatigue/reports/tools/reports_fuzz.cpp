@@ -4,14 +4,14 @@
 // lists the input sets to any value, then the highest-usage-factor summary,
 // PRINT RUN, the run overview and the fatigue-check-results print in every
 // layout. A session on a new model database is started and the model
-// transferred once; each input runs on a copy of it (see
+// transferred once, and put back before each input (see
 // testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
-// out of bounds. Rate: about 1.5 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the start, four targets at a time on an 8-core
-// machine loaded past its cores); side by side with the copies of before
-// (whose ending the input waited for), 1.56 against 1.40 inputs a second (45 s
-// each, on a machine loaded past its cores). The copy and the prints take an
-// input's time.
+// out of bounds. Rate: about 18.4 inputs a second under ASan and UBSan
+// (scripts/fuzz.sh, 60 s with the set-up, three targets at a time on an 8-core
+// machine loaded past its cores); side by side with a session set up for each
+// input (VTEST_FUZZ_PER_INPUT), the inputs of the corpus took 32 ms each
+// against 214 ms (the machine loaded past its cores). The prints take most of
+// an input.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
@@ -34,7 +34,11 @@
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/testing_reset.h"
+#include "fatigue/reports/added_fatigue.h"
+#include "fatigue/reports/data_print.h"
+#include "fatigue/reports/layouts.h"
 #include "fatigue/reports/print_run.h"
+#include "fatigue/reports/progress.h"
 #include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
 #include "testing/fuzz_input.h"
@@ -146,10 +150,14 @@ bool transferred = false;
 void Reset() {
   sf::ResetHotspotsForTests();
   sf::ResetPrintRunForTests();
+  sf::ResetLayoutsForTests();
+  sf::ResetAddedFatigueForTests();
+  sf::ResetDataPrintForTests();
+  sf::ResetProgressForTests();
 }
 
 // The session on a new model database with the solid model transferred. The
-// hotspot and print modules are as at start then: they are reset.
+// hotspot and report modules are as at start then: they are reset.
 vtest::SessionSnapshot& Session() {
   static vtest::SessionSnapshot session(
       "reports_fuzz",

@@ -4,17 +4,14 @@
 // (position counts, keys and values set, arrays cut, records deleted, list
 // entries and component lists set to any value) and read back as the print,
 // display, output and run commands read them. The session, the transfer of the
-// model and the stored records are made once; each input runs on a copy of
-// them (see testing/fuzz_snapshot.h). Nothing may crash, hang, stop the
-// program or read out of bounds; damage gives a message and a status. Rate:
-// about 3.0 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s with
-// the start, four targets at a time on an 8-core machine loaded past its
-// cores); side by side with the copies of before (whose ending the input
-// waited for), 3.07 against 2.42 inputs a second (45 s each, on a machine
-// loaded past its cores). The copy takes most of an input (the fork, the pages
-// the input writes, the copy's ending); opening the database again in the
-// fuzzing process instead (a session restarted for each input) measured slower
-// than the copy.
+// model and the stored records are made once and put back before each input
+// (see testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or
+// read out of bounds; damage gives a message and a status. Rate: about 83.9
+// inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the set-up,
+// three targets at a time on an 8-core machine loaded past its cores); side by
+// side with a session set up for each input (VTEST_FUZZ_PER_INPUT), the inputs
+// of the corpus took 9 ms each against 136 ms (the machine loaded past its
+// cores).
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
