@@ -7,9 +7,10 @@
 // checksum, the record's 4096 words as they were at that point). A record
 // that holds data of the last sync point goes into the journal, and the
 // journal to disk, before it is first overwritten. A save flushes the file
-// and then drops the entries of the saved directory; with none left the
-// journal is deleted. Opening a file that has a journal writes the entries
-// back and cuts the file to its saved length.
+// and then drops the entries of the saved directories (all that one save
+// call writes, under one flush); with none left the journal is deleted.
+// Opening a file that has a journal writes the entries back and cuts the
+// file to its saved length.
 //
 // A session holds an exclusive lock on its database file (flock, on the
 // descriptor that flushes the file) from before the journal is looked at
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -110,20 +112,33 @@ void PutHeader(unsigned char* h, std::int64_t baseline, int file_fd) {
   PreadAll(file_fd, h + 24, 4 * 28, 0);
 }
 
+// A new journal with its header; it goes to disk, with its folder entry,
+// under the flush of its first entries (FlushJournal).
 int StartJournal(DbFile& f) {
   int fd = ::open(f.journal_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
   PutHeader(h, f.baseline, f.sync_fd);
   CrashPoint();
-  if (!PwriteAll(fd, h, kJHeader, 0) || (CrashPoint(), ::fsync(fd) != 0)) {
+  if (!PwriteAll(fd, h, kJHeader, 0)) {
     ::close(fd);
     ::unlink(f.journal_path.c_str());
     return rt::kIoWriteError;
   }
-  SyncDirOf(f.journal_path);
   f.journal_fd = fd;
   f.journal_end = kJHeader;
+  f.journal_entry_unsynced = true;
+  return 0;
+}
+
+// The journal to disk before any record it holds is overwritten.
+int FlushJournal(DbFile& f) {
+  CrashPoint();
+  if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+  if (f.journal_entry_unsynced) {
+    SyncDirOf(f.journal_path);
+    f.journal_entry_unsynced = false;
+  }
   return 0;
 }
 
@@ -135,6 +150,7 @@ void DropJournal(DbFile& f) {
     ::unlink(f.journal_path.c_str());
     SyncDirOf(f.journal_path);
   }
+  f.journal_entry_unsynced = false;
   f.journaled.clear();
   f.entry_offset.clear();
   f.journal_end = 0;
@@ -224,6 +240,20 @@ int JournalAppend(DbFile& f, int unit, int r, int tag) {
 
 }  // namespace
 
+int JournalProtect(int unit, std::span<const RecordRange> ranges) {
+  auto it = St().files.find(unit);
+  if (it == St().files.end() || it->second.sync_fd < 0) return 0;
+  DbFile& f = it->second;
+  const std::int64_t before = f.journal_end;
+  for (const RecordRange& g : ranges) {
+    for (int r = g.first; r < g.first + g.count; ++r) {
+      const int s = JournalAppend(f, unit, r, g.tag);
+      if (s != 0) return s;
+    }
+  }
+  return f.journal_end == before ? 0 : FlushJournal(f);
+}
+
 int JournalProtect(int unit, int first_rec, int nrec, int tag) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
@@ -251,12 +281,10 @@ int JournalProtect(int unit, int first_rec, int nrec, int tag) {
       }
     }
   }
-  CrashPoint();
-  if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
-  return 0;
+  return FlushJournal(f);
 }
 
-int CommitFile(int unit, int tag) {
+int CommitFile(int unit, std::span<const int> tags) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
   DbFile& f = it->second;
@@ -264,11 +292,15 @@ int CommitFile(int unit, int tag) {
   if (::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
   // The saved length goes into the journal together with the entries kept.
   const std::int64_t baseline = RecordsOf(f.sync_fd);
-  int s = RewriteJournal(f, baseline, [tag](int t) { return tag != 0 && t != tag && t != 0; });
+  const bool whole = std::find(tags.begin(), tags.end(), 0) != tags.end();
+  int s = RewriteJournal(
+      f, baseline, [&](int t) { return !whole && t != 0 && std::find(tags.begin(), tags.end(), t) == tags.end(); });
   if (s != 0) return s;
   f.baseline = baseline;
   return 0;
 }
+
+int CommitFile(int unit, int tag) { return CommitFile(unit, std::span<const int>(&tag, 1)); }
 
 int RollbackDirectory(int unit, int tag) {
   auto it = St().files.find(unit);

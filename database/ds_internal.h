@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,8 @@ struct DbFile {
   std::map<int, int> journaled;
   std::map<int, std::int64_t> entry_offset;  // record -> offset of its entry
   std::int64_t journal_end = 0;
-  int header_records = 1;  // records of the header and directory records
+  bool journal_entry_unsynced = false;  // the journal's folder entry not yet flushed
+  int header_records = 1;               // records of the header and directory records
 };
 
 // The block pages a one-page request may take: free pages by number and
@@ -298,7 +300,13 @@ int HeaderRecords(int mxdir);
 // Crash safety.
 void CrashPoint();  // before every write to a database file or journal
 int JournalProtect(int unit, int first_rec, int nrec, int tag);
-int CommitFile(int unit, int tag);  // after a save of directory TAG (0: whole file)
+// Records FIRST to FIRST+COUNT-1 of directory TAG (0: the header records).
+struct RecordRange {
+  int first = 0, count = 0, tag = 0;
+};
+int JournalProtect(int unit, std::span<const RecordRange> ranges);  // under one flush
+int CommitFile(int unit, int tag);                                  // after a save of directory TAG (0: whole file)
+int CommitFile(int unit, std::span<const int> tags);                // after one save of the directories TAGS
 int RollbackDirectory(int unit, int tag);
 enum class Recovery { kNone, kApplied, kStale };
 Recovery RecoverFromJournal(const std::string& path);
