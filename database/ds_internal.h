@@ -160,6 +160,7 @@ class PageIndex {
   std::vector<char> free_flag_;
 };
 
+// SnapshotForTests keeps each field by name: a new field goes there too.
 struct State {
   std::unique_ptr<std::int32_t[]> block;
   std::int32_t* words = nullptr;  // block.get(), read by every word access
