@@ -51,7 +51,7 @@ if [ "$1" = "--run" ]; then
   rate=""
   wait $pid || rc=$?
   # Scratch files of the target's process, left behind when it stopped.
-  rm -rf /dev/shm/*_"$pid" /tmp/*_"$pid" /tmp/*_"$pid".*
+  rm -rf /dev/shm/*_"$pid" /dev/shm/*_"$pid".* /tmp/*_"$pid" /tmp/*_"$pid".*
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' fuzz.log | tail -n 1)
   [ -n "$runs" ] && rate=$(awk -v n="$runs" -v t="${FUZZ_SECONDS:-60}" 'BEGIN { printf "%.1f", n / t }')
   cov=$(sed -n 's/^#[0-9].* cov: \([0-9]*\) .*/\1/p' fuzz.log | tail -n 1)

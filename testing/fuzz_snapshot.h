@@ -4,12 +4,14 @@
 // The session (started, a model transferred, records stored: what BUILD
 // does) is set up in the fuzzing process, in a scratch folder of its own
 // that is made the current folder; then KEEP keeps the state of every
-// module, and the files of the folder are kept (their content, the offsets
-// of the descriptors open on them). Before each input the modules and the
+// module, and the files of the folder are kept (their content, the
+// descriptors open on them and their offsets, the content of the scratch
+// files removed at their opening). Before each input the modules and the
 // files are put back: files that an input made are removed, descriptors it
-// opened are closed, and changed files get their content again. Where that
-// cannot be done (an input closed a file the session holds, or a module says
-// so), the session is set up again from the start.
+// opened are closed, changed files get their content again, and a file or
+// descriptor of the session that it closed, removed or replaced is made
+// again. Where a module cannot be put back (a unit the session holds was
+// closed), the session is set up again from the start.
 //
 //   static vtest::SessionSnapshot session("name", [] { ...set up... }, [] { return Keep(); });
 //   session.Run([&] { ...the input on the session... });
@@ -19,7 +21,9 @@
 // whose code only one of the runs reached are listed (a static made or a
 // cache filled at first use, or state that was not put back). With
 // VTEST_FUZZ_PER_INPUT set, the session is set up again for each input
-// instead (the way of before, to compare rates with).
+// instead (the way of before, to compare rates with); with VTEST_FUZZ_BUILDS
+// set, the number of set-ups is printed at the end (more than one: inputs
+// that could not be put back).
 #pragma once
 
 #include <dirent.h>
@@ -93,11 +97,6 @@ class SessionSnapshot {
   }
   SessionSnapshot(const SessionSnapshot&) = delete;
   SessionSnapshot& operator=(const SessionSnapshot&) = delete;
-
-  const std::string& folder() const { return folder_; }
-  // How often the session was set up (once, and again where it could not be
-  // put back).
-  int builds() const { return builds_; }
 
   // Runs INPUT on the session as it was set up.
   void Run(const std::function<void()>& input) {
