@@ -505,7 +505,9 @@ TEST_F(TwoDirectoryTest, ASaveOfTheFileKeepsItsDirectoriesTogether) {
     DSDBFS(0, 0, ierr);
     ASSERT_NE(generation[0], -1) << "kill point " << at << " left directory 1 mixed";
     EXPECT_EQ(generation[0], generation[1]) << "kill point " << at;
-    if (saved) EXPECT_EQ(generation[0], 1) << "kill point " << at;
+    if (saved) {
+      EXPECT_EQ(generation[0], 1) << "kill point " << at;
+    }
     (generation[0] == 0 ? saw_old : saw_new) += 1;
   }
   EXPECT_GT(saw_old, 0);
