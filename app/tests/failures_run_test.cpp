@@ -117,6 +117,8 @@ struct Case {
   bool (*prepare)() = Nothing;
   const char* text_file = nullptr;  // a file of this name holding a line of text
   const char* folder = nullptr;     // a folder of this name
+  const char* full = nullptr;       // a link of this name to a device that is always full
+  std::vector<const char*> unsaid = {};
 };
 
 const Case kCases[] = {
@@ -188,6 +190,29 @@ const Case kCases[] = {
      Nothing,
      nullptr,
      "XDmp.lis"},
+    {"a dump of a saved run into a full disk",
+     kExample,
+     "DEFINE FATIGUE-RESULTS-DUMP 'X' OLD ON ON ON ON ON ON 10 ON 10 ON\n"
+     "RUN FATIGUE-CHECK R2 'Dump' ELEMENT-FATIGUE-CHECK YES\nEXIT\n",
+     kFailed,
+     {"Dump print of fatigue results for run R2 could not be written:", "NO SPACE LEFT ON DEVICE", "Run R2 completed."},
+     Nothing,
+     nullptr,
+     nullptr,
+     "XDmp.lis",
+     {"Dump print of fatigue results for run R2 completed"}},
+    {"a dump of an unsaved run into a full disk",
+     kExample,
+     "DEFINE FATIGUE-RESULTS-DUMP 'X' OLD ON ON ON ON ON ON 10 ON 10 ON\n"
+     "RUN FATIGUE-CHECK R2 'Dump' ELEMENT-FATIGUE-CHECK NO\nEXIT\n",
+     kFailed,
+     {"Dump print of fatigue results for run R2 could not be written:", "NO SPACE LEFT ON DEVICE",
+      "Run attempt R2 failed!!."},
+     Nothing,
+     nullptr,
+     nullptr,
+     "XDmp.lis",
+     {"Dump print of fatigue results for run R2 completed"}},
 };
 
 class Failures : public ::testing::Test {
@@ -242,6 +267,7 @@ class Failures : public ::testing::Test {
       const fs::path d = dir->path();
       if (c.text_file) std::ofstream(d / c.text_file) << "A line of text\n";
       if (c.folder) fs::create_directory(d / c.folder);
+      if (c.full) fs::create_symlink("/dev/full", d / c.full);
       if (c.database == kGarbage) std::ofstream(d / "FATIGUE.MOD") << std::string(40000, 'x');
       if (c.database == kFirstSessionOnly) {
         ASSERT_EQ(Run(d, "EXIT\n", kNewDatabase).code, 0);
@@ -258,6 +284,7 @@ class Failures : public ::testing::Test {
       if (held >= 0) close(held);
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
       for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
+      for (const char* message : c.unsaid) EXPECT_EQ(r.out.find(message), std::string::npos) << message << r.out;
     }
   }
   // The DALMURIN example's database T (its data, without its prints and

@@ -175,6 +175,19 @@ int Start(bool pex, std::string_view points, std::string_view when) {
   return ios;
 }
 
+}  // namespace
+
+void ReportWriteFailure(int ios) {
+  MSGPUT(" ");
+  MSGPUT("Dump print of fatigue results for run");
+  MSGATX(1, RunName());
+  MSGATX(1, "could not be written:");
+  MSGOPR(ios);
+  MSGUSE(2);
+}
+
+namespace {
+
 int Number(std::string_view name) {
   const std::string_view t = FTrimBoth(name);
   int v = 0;
@@ -407,6 +420,7 @@ void SFPDMP(int& status) {
   job.life = life;
   job.dmp = o[11];
   job.pex = o[0] || o[10];
+  // The first failed write or close of the files; also the status.
   const auto close = [&] {
     int cs = 0;
     if (job.pex_open) cs = rt::CloseUnit(kPexUnit);
@@ -415,8 +429,9 @@ void SFPDMP(int& status) {
       if (cs == 0) cs = c2;
     }
     const int we = out::TakeWriteError();
-    if (we != 0 && status == 0) status = we;
-    if (cs != 0 && status == 0) status = cs;
+    const int io = we != 0 ? we : cs;
+    if (io != 0 && status == 0) status = io;
+    return io;
   };
   out::TakeWriteError();
   if (job.dmp) {
@@ -439,8 +454,12 @@ void SFPDMP(int& status) {
   job.least_squares = p.weibull_parameters_switch >= 1;
   if (o[1]) job.freq = ReadFrequencies();
   const bool done = hot_run ? DumpHotspots(job, run, status) : DumpElements(job, status);
-  close();
+  const int io = close();
   if (!done) return;
+  if (io != 0) {
+    ReportWriteFailure(io);
+    return;
+  }
   MSGPUT(" ");
   MSGPUT("Dump print of fatigue results for run");
   MSGATX(1, run);
@@ -522,5 +541,8 @@ void SFDMPP(std::string_view points, int itype, int& status) {
   Exceedance table;
   DumpEntry(en, f, life, nlev, p.weibull_parameters_switch >= 1, dmp, pex, table);
   const int we = out::TakeWriteError();
-  if (we != 0) status = we;
+  if (we != 0) {
+    ReportWriteFailure(we);
+    status = we;
+  }
 }

@@ -36,6 +36,10 @@ struct Point {
   float tiny() const { return check ? kCheckTiny : 1e-12f; }
 };
 
+// Reports that the dump files of the current run could not be written
+// (IOS the I/O status of the first failed write or close), severity 2.
+void ReportWriteFailure(int ios);
+
 // The banner and the print list of a dump file: PEX true for the PEX file.
 // RUN the run name, POINTS the run's stress point kind, WHEN the date and
 // time (19 characters).

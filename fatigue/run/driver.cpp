@@ -367,9 +367,17 @@ void FinishDump() {
     SFPDMP(st);
     if (st != 0) rt::CountFailure();
   } else {
+    int failed = 0;
     for (int unit : {p.dump_unit, p.exceedance_unit}) {
       int ios = 0;
       if (unit > 0) BRCLPR(unit, ios);
+      if (failed == 0) failed = ios;
+    }
+    if (failed != 0) {
+      sf::dump::ReportWriteFailure(failed);
+      rt::CountFailure();
+      p.dump_requested = false;
+      return;
     }
     MSGPUT(" ");
     MSGPUT("Dump print of fatigue results for run");
