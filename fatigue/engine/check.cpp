@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -511,14 +512,58 @@ Rainflow ReadRainflow() {
   return r;
 }
 
-// A stress record read ahead: its words, in a block that stays while it is
-// held; words 3 to 5 (the element, the stress-point alternative and the
+// A stress record read ahead: its words, in the mapped file or in a block
+// that stays while it is held; words 3 to 5 (the element, the stress-point alternative and the
 // component definition) as integers.
 struct AheadRecord {
   std::shared_ptr<const float[]> block;
   const float* words = nullptr;
   int nw = 0, iel = 0, alt = 0, rd = 0;
 };
+
+// Blocks of words of records read ahead, given back when the last holder
+// lets go (which may be a thread computing a check) to be filled again:
+// memory written before, as new pages cost more than the copying.
+class BlockPool {
+ public:
+  std::shared_ptr<float[]> Take(size_t words) {
+    float* block = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (words != words_) {
+        for (float* b : free_) delete[] b;
+        free_.clear();
+        words_ = words;
+      }
+      if (!free_.empty()) {
+        block = free_.back();
+        free_.pop_back();
+      }
+    }
+    if (!block) block = new float[words];
+    return std::shared_ptr<float[]>(block, [this, words](float* b) { Give(b, words); });
+  }
+
+ private:
+  void Give(float* block, size_t words) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (words == words_ && free_.size() < kKept) {
+      free_.push_back(block);
+    } else {
+      delete[] block;
+    }
+  }
+  static constexpr size_t kKept = 4096;
+  std::mutex mutex_;
+  size_t words_ = 0;
+  std::vector<float*> free_;
+};
+
+// The pool of the run's blocks, which outlives every block.
+BlockPool& Blocks() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
+}
 
 // The stress records of the run read ahead: for each result case, those of
 // a few elements from one on, read together where they lie in the file. A
@@ -538,20 +583,27 @@ class RecordsAhead {
     Run& r = runs_[at];
     if (r.ires != ref[0] || ref[1] < r.first || ref[1] >= r.first + r.count) {
       if (r.misses >= kMisses) return false;
-      // As many elements as the budget of words gives each case; a new
-      // block, as checks being computed may hold the last.
+      // As many elements as the budget of words gives each case: where
+      // they lie in the mapped file, else copied to a block of their own
+      // (as checks being computed may hold the last).
       const size_t room = slots * static_cast<size_t>(words_);
       const int count = static_cast<int>(std::clamp<size_t>(kBudget / room, 1, 64));
-      std::shared_ptr<float[]> words(new float[static_cast<size_t>(count) * static_cast<size_t>(words_)]);
+      std::shared_ptr<float[]> words = Blocks().Take(static_cast<size_t>(count) * static_cast<size_t>(words_));
       r.nw.resize(static_cast<size_t>(count));
+      r.at.resize(static_cast<size_t>(count));
       r.ires = ref[0];
       r.first = ref[1];
-      r.count = kif::PeekRecordRun("RVSTRESS", ref, 2, 2, count, words.get(), words_, words_, r.nw.data());
-      r.words = std::move(words);
-      // The heads taken while the block is at hand.
+      r.count = kif::PeekRecordRun("RVSTRESS", ref, 2, 2, count, words.get(), words_, words_, r.nw.data(), r.at.data());
+      r.words.reset();
+      if (r.count > 0 && !r.at[0]) {
+        for (size_t k = 0; k < static_cast<size_t>(r.count); ++k)
+          r.at[k] = words.get() + k * static_cast<size_t>(words_);
+        r.words = std::move(words);
+      }
+      // The heads taken while the records are at hand.
       r.heads.assign(static_cast<size_t>(3 * r.count), 0);
       for (size_t k = 0; k < static_cast<size_t>(r.count); ++k) {
-        const float* w = r.words.get() + k * static_cast<size_t>(words_);
+        const float* w = r.at[k];
         if (r.nw[k] >= 5)
           for (size_t i = 0; i < 3; ++i) r.heads[3 * k + i] = static_cast<int>(std::lround(w[2 + i]));
       }
@@ -563,7 +615,7 @@ class RecordsAhead {
     if (!kif::NoteRecordRead("RVSTRESS", ref, 2)) return false;
     const size_t k = static_cast<size_t>(ref[1] - r.first);
     got.block = r.words;
-    got.words = r.words.get() + k * static_cast<size_t>(words_);
+    got.words = r.at[k];
     got.nw = r.nw[k];
     got.iel = r.heads[3 * k];
     got.alt = r.heads[3 * k + 1];
@@ -584,7 +636,8 @@ class RecordsAhead {
   static constexpr int kMisses = 4;                   // read-aheads that gave nothing before a case reads plainly
   struct Run {
     int ires = 0, first = 0, count = 0, misses = 0;
-    std::shared_ptr<const float[]> words;
+    std::shared_ptr<const float[]> words;  // none where the records are read in place
+    std::vector<const float*> at;
     std::vector<int> nw, heads;
   };
   std::uint64_t generation_ = 0;
