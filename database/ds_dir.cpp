@@ -305,7 +305,41 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
   msdir = ms;
 }
 
-void DSDIRS(int dbuni, int iddir, int option, int& ierr) {
+namespace db {
+namespace {
+
+// The records a save of directory K overwrites: its modified pages, the
+// records of its administration that changed (the first always: it holds
+// the time of the save), the file's first record (its last record number)
+// and the records of the directory's entry. Anything else a save writes is
+// journaled when written.
+std::vector<RecordRange> SavedRecords(int k) {
+  const int unit = UNDIR(k), iddir = IDDIR(k);
+  const int header = St().files[unit].header_records;
+  std::vector<RecordRange> recs;
+  for (int p = 0; p < C(kMXPAG); ++p) {
+    if (ALPAG(p) != k || TMPAG(p) <= 0 || CDPAG(p) != -1) continue;
+    const std::int64_t b = static_cast<std::int64_t>(kPage) * p + 1;
+    const int q = (std::abs(W(b)) >> 3) / kPage;
+    const int len = W(b + 4);
+    recs.push_back({DBA(q), len > 0 ? (len - 1) / kPage + 1 : 1, 0});
+  }
+  const std::int64_t words = SZDDT(k) + static_cast<std::int64_t>(NPV(MSDIR(k)));
+  for (std::int64_t w = 0; w < words; w += kPage) {
+    const int r = DBDIR(k) + static_cast<int>(w / kPage);
+    if (w == 0 || !RecordHolds(unit, r, &W(CMDIR(k) + w), static_cast<int>(std::min<std::int64_t>(kPage, words - w))))
+      recs.push_back({r, 1, 0});
+  }
+  const std::int64_t entry = 28 + 23LL * (iddir - 1);  // file words from 0
+  recs.push_back({1, 1, 0});
+  recs.push_back({static_cast<int>(entry / kPage) + 1, static_cast<int>((entry + 22) / kPage - entry / kPage) + 1, 0});
+  for (RecordRange& r : recs) r.tag = r.first <= header ? 0 : iddir;
+  return recs;
+}
+
+// DSDIRS; a save commits the file unless COMMIT is false (the caller then
+// commits it).
+void CloseDirectory(int dbuni, int iddir, int option, bool commit, int& ierr) {
   ierr = 0;
   if (option == 4 || option < 0 || option > 5) Err(-27, "DSDIRS", {option});
   if (dbuni < 0 || (dbuni == 0 && option <= 2)) Err(-28, "DSDIRS", {dbuni});
@@ -321,24 +355,11 @@ void DSDIRS(int dbuni, int iddir, int option, int& ierr) {
   if (save && dbuni > 0) {
     // Every record this save overwrites goes into the journal first, with one
     // flush to disk for all of them.
-    std::vector<std::pair<int, int>> recs;
-    for (int p = 0; p < C(kMXPAG); ++p) {
-      if (ALPAG(p) != k || TMPAG(p) <= 0 || CDPAG(p) != -1) continue;
-      const std::int64_t b = static_cast<std::int64_t>(kPage) * p + 1;
-      const int q = (std::abs(W(b)) >> 3) / kPage;
-      const int len = W(b + 4);
-      recs.emplace_back(DBA(q), len > 0 ? (len - 1) / kPage + 1 : 1);
-    }
-    const int nadm = (SZDDT(k) + NPV(MSDIR(k)) - 1) / kPage + 1;
-    recs.emplace_back(DBDIR(k), nadm);
-    recs.emplace_back(1, St().files[dbuni].header_records);
-    for (auto [r, n] : recs) {
-      ierr = JournalProtect(dbuni, r, n, r <= St().files[dbuni].header_records ? 0 : iddir);
-      if (ierr != 0) {
-        Err(-14, "DSDIRS", {ierr}, St().files[dbuni].path);
-        restore();
-        return;
-      }
+    ierr = JournalProtect(dbuni, SavedRecords(k));
+    if (ierr != 0) {
+      Err(-14, "DSDIRS", {ierr}, St().files[dbuni].path);
+      restore();
+      return;
     }
   }
   for (int p = 0; p < C(kMXPAG); ++p) {
@@ -371,7 +392,7 @@ void DSDIRS(int dbuni, int iddir, int option, int& ierr) {
       hdr[27] = LSTRC(k);
       WriteHeader(dbuni, hdr, ierr);
     }
-    if (ierr == 0) ierr = CommitFile(dbuni, iddir);
+    if (ierr == 0 && commit) ierr = CommitFile(dbuni, iddir);
     if (ierr != 0) {
       Err(-14, "DSDIRS", {ierr}, St().files[dbuni].path);
       restore();
@@ -398,6 +419,36 @@ void DSDIRS(int dbuni, int iddir, int option, int& ierr) {
   }
   restore();
 }
+
+// The saves of DSDBFS are one save of each file: the records of all its
+// directories go into the journal under one flush, and the file is committed
+// once when all are written, so that a session killed in the save finds
+// every directory as saved before it or every one as saved by it.
+int JournalDirectories(const std::map<int, std::vector<int>>& saves) {
+  const int was = Cur();
+  std::map<int, std::vector<RecordRange>> recs;
+  for (const auto& [unit, slots] : saves) {
+    for (int k : slots) {
+      DSISDC(k);
+      const std::vector<RecordRange> r = SavedRecords(k);
+      recs[unit].insert(recs[unit].end(), r.begin(), r.end());
+    }
+  }
+  DSISDC(was);
+  for (const auto& [unit, r] : recs) {
+    const int ierr = JournalProtect(unit, r);
+    if (ierr != 0) {
+      Err(-14, "DSDIRS", {ierr}, St().files[unit].path);
+      return ierr;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace db
+
+void DSDIRS(int dbuni, int iddir, int option, int& ierr) { CloseDirectory(dbuni, iddir, option, true, ierr); }
 
 void DSDIRU(int dbuni, int iddir, int istat, std::string_view /*text*/, int& ierr) {
   ierr = 0;
@@ -479,15 +530,37 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
   if (istat != 0 && istat != 1 && istat != 2 && istat != 3 && istat != 5) Err(-27, "DSDBFS", {istat});
   if (dbuni < 0 || (dbuni == 0 && istat != 0)) Err(-28, "DSDBFS", {dbuni});
   const int open = C(kNODIR);
+  // The directories saved, by file: slots before the saves, ids after.
+  std::map<int, std::vector<int>> slots, saved;
   int seen = 0, matched = 0;
   for (int k = 1; k <= C(kMCDIR) && seen < open; ++k) {
     if (IDDIR(k) <= 0) continue;
     ++seen;
     if (istat != 0 && UNDIR(k) != dbuni) continue;
     ++matched;
-    const int code = (istat == 0 && UNDIR(k) == 0) ? 3 : istat;
-    DSDIRS(UNDIR(k), IDDIR(k), code, ierr);
+    if (istat <= 2 && UNDIR(k) > 0) slots[UNDIR(k)].push_back(k);
+  }
+  if (!slots.empty()) {
+    ierr = JournalDirectories(slots);
     if (ierr != 0) return;
+  }
+  seen = 0;
+  for (int k = 1; k <= C(kMCDIR) && seen < open; ++k) {
+    if (IDDIR(k) <= 0) continue;
+    ++seen;
+    if (istat != 0 && UNDIR(k) != dbuni) continue;
+    const int code = (istat == 0 && UNDIR(k) == 0) ? 3 : istat;
+    const int unit = UNDIR(k), iddir = IDDIR(k);
+    CloseDirectory(unit, iddir, code, false, ierr);
+    if (ierr != 0) return;
+    if (code <= 2) saved[unit].push_back(iddir);
+  }
+  for (const auto& [unit, ids] : saved) {
+    ierr = CommitFile(unit, ids);
+    if (ierr != 0) {
+      Err(-14, "DSDIRS", {ierr}, St().files[unit].path);
+      return;
+    }
   }
   if (istat != 0 && matched == 0) Err(-65, "DSDBFS", {dbuni});
   auto close_file = [&](int unit, bool keep) {

@@ -7,9 +7,10 @@
 // checksum, the record's 4096 words as they were at that point). A record
 // that holds data of the last sync point goes into the journal, and the
 // journal to disk, before it is first overwritten. A save flushes the file
-// and then drops the entries of the saved directory; with none left the
-// journal is deleted. Opening a file that has a journal writes the entries
-// back and cuts the file to its saved length.
+// and then drops the entries of the saved directories (all that one save
+// call writes, under one flush); with none left the journal is deleted.
+// Opening a file that has a journal writes the entries back and cuts the
+// file to its saved length.
 //
 // A session holds an exclusive lock on its database file (flock, on the
 // descriptor that flushes the file) from before the journal is looked at
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -110,20 +112,33 @@ void PutHeader(unsigned char* h, std::int64_t baseline, int file_fd) {
   PreadAll(file_fd, h + 24, 4 * 28, 0);
 }
 
+// A new journal with its header; it goes to disk, with its folder entry,
+// under the flush of its first entries (FlushJournal).
 int StartJournal(DbFile& f) {
   int fd = ::open(f.journal_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
   PutHeader(h, f.baseline, f.sync_fd);
   CrashPoint();
-  if (!PwriteAll(fd, h, kJHeader, 0) || (CrashPoint(), ::fsync(fd) != 0)) {
+  if (!PwriteAll(fd, h, kJHeader, 0)) {
     ::close(fd);
     ::unlink(f.journal_path.c_str());
     return rt::kIoWriteError;
   }
-  SyncDirOf(f.journal_path);
   f.journal_fd = fd;
   f.journal_end = kJHeader;
+  f.journal_entry_unsynced = true;
+  return 0;
+}
+
+// The journal to disk before any record it holds is overwritten.
+int FlushJournal(DbFile& f) {
+  CrashPoint();
+  if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
+  if (f.journal_entry_unsynced) {
+    SyncDirOf(f.journal_path);
+    f.journal_entry_unsynced = false;
+  }
   return 0;
 }
 
@@ -135,6 +150,7 @@ void DropJournal(DbFile& f) {
     ::unlink(f.journal_path.c_str());
     SyncDirOf(f.journal_path);
   }
+  f.journal_entry_unsynced = false;
   f.journaled.clear();
   f.entry_offset.clear();
   f.journal_end = 0;
@@ -224,6 +240,20 @@ int JournalAppend(DbFile& f, int unit, int r, int tag) {
 
 }  // namespace
 
+int JournalProtect(int unit, std::span<const RecordRange> ranges) {
+  auto it = St().files.find(unit);
+  if (it == St().files.end() || it->second.sync_fd < 0) return 0;
+  DbFile& f = it->second;
+  const std::int64_t before = f.journal_end;
+  for (const RecordRange& g : ranges) {
+    for (int r = g.first; r < g.first + g.count; ++r) {
+      const int s = JournalAppend(f, unit, r, g.tag);
+      if (s != 0) return s;
+    }
+  }
+  return f.journal_end == before ? 0 : FlushJournal(f);
+}
+
 int JournalProtect(int unit, int first_rec, int nrec, int tag) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
@@ -251,12 +281,10 @@ int JournalProtect(int unit, int first_rec, int nrec, int tag) {
       }
     }
   }
-  CrashPoint();
-  if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
-  return 0;
+  return FlushJournal(f);
 }
 
-int CommitFile(int unit, int tag) {
+int CommitFile(int unit, std::span<const int> tags) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
   DbFile& f = it->second;
@@ -264,11 +292,15 @@ int CommitFile(int unit, int tag) {
   if (::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
   // The saved length goes into the journal together with the entries kept.
   const std::int64_t baseline = RecordsOf(f.sync_fd);
-  int s = RewriteJournal(f, baseline, [tag](int t) { return tag != 0 && t != tag && t != 0; });
+  const bool whole = std::find(tags.begin(), tags.end(), 0) != tags.end();
+  int s = RewriteJournal(
+      f, baseline, [&](int t) { return !whole && t != 0 && std::find(tags.begin(), tags.end(), t) == tags.end(); });
   if (s != 0) return s;
   f.baseline = baseline;
   return 0;
 }
+
+int CommitFile(int unit, int tag) { return CommitFile(unit, std::span<const int>(&tag, 1)); }
 
 int RollbackDirectory(int unit, int tag) {
   auto it = St().files.find(unit);
@@ -414,6 +446,17 @@ std::span<std::int32_t, kPage> PartRecord() {
   return std::span<std::int32_t, kPage>(words);
 }
 
+}  // namespace
+
+bool RecordHolds(int unit, int rec, const std::int32_t* words, int n) {
+  const std::span<std::int32_t, kPage> buf = PartRecord();
+  return rt::ReadDirect(unit, rec, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) == 0 &&
+         std::memcmp(buf.data(), words, static_cast<std::size_t>(n) * 4) == 0;
+}
+
+namespace {
+// A record that already holds the words written is left as it is: it is
+// neither journaled nor written.
 template <bool Write, class Ptr>
 void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array, int& ierr) {
   ierr = 0;
@@ -430,6 +473,10 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
     const std::int64_t a = std::max(j, jlo), b = std::min(to, jhi);
     if (a == jlo && b == jhi) {
       if constexpr (Write) {
+        if (RecordHolds(unit, rec, array + a, kPage)) {
+          j = b + 1;
+          continue;
+        }
         ierr = JournalProtect(unit, rec, 1, -1);
         if (ierr == 0) {
           CrashPoint();
@@ -442,6 +489,7 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
       if (ierr != 0) return;
     } else {
       ierr = rt::ReadDirect(unit, rec, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes));
+      [[maybe_unused]] const bool exists = ierr == 0;
       if constexpr (Write) {
         if (ierr == rt::kIoEnd) {
           std::fill(buf.begin(), buf.end(), 0);
@@ -450,6 +498,10 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
       }
       if (ierr != 0) return;
       if constexpr (Write) {
+        if (exists && std::memcmp(buf.data() + (a - jlo), array + a, static_cast<std::size_t>(b - a + 1) * 4) == 0) {
+          j = b + 1;
+          continue;
+        }
         std::memcpy(buf.data() + (a - jlo), array + a, static_cast<std::size_t>(b - a + 1) * 4);
         ierr = JournalProtect(unit, rec, 1, -1);
         if (ierr == 0) {

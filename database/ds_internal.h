@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ struct DbFile {
   std::map<int, int> journaled;
   std::map<int, std::int64_t> entry_offset;  // record -> offset of its entry
   std::int64_t journal_end = 0;
-  int header_records = 1;  // records of the header and directory records
+  bool journal_entry_unsynced = false;  // the journal's folder entry not yet flushed
+  int header_records = 1;               // records of the header and directory records
 };
 
 // The block pages a one-page request may take: free pages by number and
@@ -297,7 +299,15 @@ int HeaderRecords(int mxdir);
 // Crash safety.
 void CrashPoint();  // before every write to a database file or journal
 int JournalProtect(int unit, int first_rec, int nrec, int tag);
-int CommitFile(int unit, int tag);  // after a save of directory TAG (0: whole file)
+// True when record REC of UNIT begins with the N words WORDS.
+bool RecordHolds(int unit, int rec, const std::int32_t* words, int n);
+// Records FIRST to FIRST+COUNT-1 of directory TAG (0: the header records).
+struct RecordRange {
+  int first = 0, count = 0, tag = 0;
+};
+int JournalProtect(int unit, std::span<const RecordRange> ranges);  // under one flush
+int CommitFile(int unit, int tag);                                  // after a save of directory TAG (0: whole file)
+int CommitFile(int unit, std::span<const int> tags);                // after one save of the directories TAGS
 int RollbackDirectory(int unit, int tag);
 enum class Recovery { kNone, kApplied, kStale };
 Recovery RecoverFromJournal(const std::string& path);

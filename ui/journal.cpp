@@ -1,6 +1,7 @@
 #include "ui/journal.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/env.h"
@@ -37,11 +39,26 @@ struct JournalState {
   int indent = 0;
   int continuation = 0;
   int replaced = 0;
+  bool failed = false;  // a write failure was reported
 };
 
 JournalState& J() {
   static JournalState j;
   return j;
+}
+
+// Sends what was written to the file; the first failure of the file is
+// reported and counted as a failed command.
+void Flush() {
+  JournalState& j = J();
+  if (!j.stream) return;
+  const bool ok = std::fflush(j.stream) == 0 && !std::ferror(j.stream);
+  if (ok || j.failed) return;
+  j.failed = true;
+  const std::string t = "Journal file could not be written: " + j.name + ": " + std::strerror(errno) + "\n";
+  FiOutAdd(t.c_str());
+  FiOutFlush(102, nullptr);
+  rt::CountFailure();
 }
 
 std::string TwoDigits(int n) {
@@ -92,7 +109,7 @@ void WriteHeader() {
     std::fprintf(f, "\n");
   }
   std::fprintf(f, "%%%% \n");
-  std::fflush(f);
+  Flush();
 }
 
 // Opens with "w+" (keeping an existing file as ".bak") or "a+".
@@ -360,6 +377,7 @@ void FiJnlClose() {
   if (!j.stream) return;
   std::string d = ui::journal::DateText();
   std::fprintf(j.stream, "%%%% \n%%%% Closed   : %s\n%%%% \n", d.c_str());
+  ui::journal::Flush();
   std::fclose(j.stream);
   j.stream = nullptr;
   j.name.clear();
@@ -454,7 +472,7 @@ void FiJnlWrite(int suppress, int discard) {
   if (j.stream) {
     for (const std::string& f : j.fragments) std::fprintf(j.stream, "%s", f.c_str());
     j.fragments.clear();
-    std::fflush(j.stream);
+    ui::journal::Flush();
   }
   if (discard) FiJnlDiscard(0);
 }
@@ -474,7 +492,7 @@ int FiJnlAnyPending() { return J().log.empty() ? 0 : 1; }
 void FiJnlDumpLine(const char* text) {
   if (!J().stream) return;
   std::fprintf(J().stream, "%%%% Dump   : %s\n", text ? text : "");
-  std::fflush(J().stream);
+  ui::journal::Flush();
 }
 
 void FiJnlInstallLinks() {

@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -419,6 +422,61 @@ TEST_F(Failures, AMissingResultsFileEndsTheStartAndLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.find("has previously NOT BEEN CLOSED properly"), std::string::npos) << r.out;
   EXPECT_EQ(Printed(d / "AGAIN.LIS"), BasePrint());
+}
+
+// The folder "full" of the program's folder, seen by the program alone as a
+// file system with no space left (a mount of its own; needs the right to
+// mount, as root has).
+bool FullFolder() {
+  if (mkdir("full", 0777) != 0 || unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "full", "tmpfs", 0, "size=8k") != 0)
+    return false;
+  const int fd = open("full/pad", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string block(4096, 'x');
+  while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+  }
+  return fd >= 0 && close(fd) == 0;
+}
+
+// A VTF file on a full disk: the runs and the VTF print each say why the file is
+// not written, claim no print and end as a failed command.
+TEST_F(Failures, AVtfFileOnAFullDiskSaysWhy) {
+  {
+    const vtest::TempDir probe("probe");
+    const pid_t pid = fork();
+    if (pid == 0) _exit(chdir(probe.path().c_str()) == 0 && FullFolder() ? 0 : 1);
+    int st = 1;
+    waitpid(pid, &st, 0);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) GTEST_SKIP() << "no file system of its own can be mounted here";
+  }
+  const char* const define = "DEFINE FATIGUE-RESULTS-VTF-FILE YES full/D NEW ELEMENT-RESULTS FATIGUE-LIFE 50\n";
+  const struct {
+    const char* what;
+    std::string commands;
+    const char* ends;
+  } cases[] = {
+      {"a saved run", std::string(define) + "RUN FATIGUE-CHECK R2 'VTF' ELEMENT-FATIGUE-CHECK YES\n",
+       "Run R2 completed."},
+      {"an unsaved run", std::string(define) + "RUN FATIGUE-CHECK R2 'VTF' ELEMENT-FATIGUE-CHECK NO\n",
+       "Run R2 completed."},
+      {"PRINT FATIGUE-RESULTS-VTF-FILE",
+       "PRINT FATIGUE-RESULTS-VTF-FILE R1 full/D NEW ELEMENT-RESULTS FATIGUE-LIFE 50\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto dir = Folder();
+    const RunResult r = Run(dir->path(), c.commands + "EXIT\n", kOldDatabase, FullFolder);
+    EXPECT_EQ(r.code, 2) << r.out;
+    for (const char* line :
+         {"Print of fatigue results to VTF file for run R", "could not be written:", "NO SPACE LEFT ON DEVICE"})
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    if (c.ends) {
+      EXPECT_NE(r.out.find(c.ends), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(r.out.find("VTF file for run R2 completed"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("VTF file for run R1 completed"), std::string::npos) << r.out;
+  }
 }
 
 // A database file that may not be written is refused with its reason, and

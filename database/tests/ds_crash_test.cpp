@@ -431,5 +431,89 @@ TEST_F(TwoDirectoryTest, SavesAndClosesKeepEachDirectoryWhole) {
   EXPECT_EQ(Output().find("ERROR"), std::string::npos) << Output();
 }
 
+// A save of the file is one save of all its directories: a session killed
+// at any write of it reopens with both directories as saved before it or
+// both as saved by it, never one of each.
+TEST_F(TwoDirectoryTest, ASaveOfTheFileKeepsItsDirectoriesTogether) {
+  const int pages = kPages + 1;
+  const std::string marker = tmp_.file("saved.marker");
+  Init(pages);
+  int mxdir = 3, ierr = 0;
+  DSDBFO(kUnit, JNEW, "BOTH.MOD", mxdir, ierr);
+  Create(1, JNEWRW);
+  Fill(Define(), 0, true);
+  Create(2, JNEWRW);
+  Fill(Define(), 0, true);
+  DSDBFS(0, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::filesystem::copy_file("BOTH.MOD", "pristine.MOD");
+
+  // The session changes both directories, then saves the file with the
+  // countdown set; it tells the write events of the save.
+  auto run = [&](long kill_at) {
+    std::filesystem::copy_file("pristine.MOD", "BOTH.MOD", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove("BOTH.MOD-journal");
+    std::filesystem::remove(marker);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      db::ResetForTests();
+      rt::units::ResetForTests();
+      Init(pages);
+      int m = 0, e = 0;
+      DSDBFO(kUnit, JOLD, "BOTH.MOD", m, e);
+      Create(1, JOLDRW);
+      const Ids e1 = Define();
+      Create(2, JOLDRW);
+      const Ids e2 = Define();
+      int u = 0;
+      DSDIRC(kUnit, 1, u);
+      Fill(e1, 1, false);
+      DSDIRC(kUnit, 2, u);
+      Fill(e2, 1, false);
+      const long before = St().write_events;
+      St().crash_countdown = kill_at;
+      DSDBFS(kUnit, 2, e);
+      std::ofstream(marker) << St().write_events - before;
+      _exit(e == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  };
+  ASSERT_EQ(run(-1), 0);
+  long events = 0;
+  std::ifstream(marker) >> events;
+  ASSERT_GT(events, 2);
+
+  int saw_old = 0, saw_new = 0;
+  for (long at = 1; at <= events + 1; ++at) {
+    const int status = run(at);
+    const bool saved = std::filesystem::exists(marker);
+    ASSERT_TRUE(saved || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << "kill point " << at;
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    Init(pages);
+    DSDBFO(kUnit, JOLD, "BOTH.MOD", mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    int generation[2] = {-1, -1};
+    for (int dir : {1, 2}) {
+      Create(dir, JOLDRW);
+      const Ids d = Define();
+      generation[dir - 1] = All(d, 1) ? 1 : All(d, 0) ? 0 : -1;
+    }
+    DSDBFS(0, 0, ierr);
+    ASSERT_NE(generation[0], -1) << "kill point " << at << " left directory 1 mixed";
+    EXPECT_EQ(generation[0], generation[1]) << "kill point " << at;
+    if (saved) {
+      EXPECT_EQ(generation[0], 1) << "kill point " << at;
+    }
+    (generation[0] == 0 ? saw_old : saw_new) += 1;
+  }
+  EXPECT_GT(saw_old, 0);
+  EXPECT_GT(saw_new, 0);
+  EXPECT_EQ(Output().find("ERROR"), std::string::npos) << Output();
+}
+
 }  // namespace
 }  // namespace db::test

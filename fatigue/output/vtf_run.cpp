@@ -226,7 +226,14 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
     int cs2 = 0;
     if (p.vtf_value != 0) cs2 = rt::CloseUnit(kVtfSecondUnit, false);
     p.vtf_value = 0;
-    if (ierr == 0) ierr = we != 0 ? we : cs != 0 ? cs : cs2;
+    const int io = we != 0 ? we : cs != 0 ? cs : cs2;
+    if (ierr != 0 || io == 0) return;
+    ierr = io;
+    MSGPUT("Print of fatigue results to VTF file for run");
+    MSGATX(1, run);
+    MSGATX(1, "could not be written:");
+    MSGOPR(io);
+    MSGUSE(2);
   };
   if (mode == 3) {
     finish();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/help.h"
@@ -1251,6 +1252,26 @@ TEST_F(LineModeTest, JournalFileHeaderWrappingAndBackup) {
   OutputCapture out;
   EXPECT_EQ(FiJnlOpenFile(dir.file("no/such/dir.jnl").c_str(), "New"), 0);
   EXPECT_EQ(out.Chan(102), "Cannot open journal file: " + dir.file("no/such/dir.jnl") + " with status: New\n");
+}
+
+// A journal on a full disk: the first failed write says so, once, and
+// counts as a failed command; the session goes on.
+TEST_F(LineModeTest, JournalThatCannotBeWrittenSaysSoOnce) {
+  Load();
+  const int failures = rt::FailureCount();
+  OutputCapture out;
+  ASSERT_EQ(FiJnlOpenFile("/dev/full", "Old"), 1);
+  Run({"RUN FAT 30 3 'x' SLOW", "RUN FAT 31 3 'y' FAST"});
+  FiJnlClose();
+  EXPECT_EQ(out.Chan(102), "Journal file could not be written: /dev/full: No space left on device\n");
+  EXPECT_EQ(rt::FailureCount(), failures + 1);
+  const std::string name = dir.file("after.jnl");
+  ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+  Run({"RUN FAT 32 3 'z' SLOW"});
+  FiJnlClose();
+  EXPECT_NE(ReadFile(name).find("RUN FATIGUE-CHECK 32 3 'z' SLOW"), std::string::npos) << ReadFile(name);
+  EXPECT_EQ(out.Chan(102), "Journal file could not be written: /dev/full: No space left on device\n");
+  EXPECT_EQ(rt::FailureCount(), failures + 1);
 }
 
 TEST_F(LineModeTest, JournalOfCommandsLoopsAndAbortedCommands) {
