@@ -308,8 +308,11 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
 namespace db {
 namespace {
 
-// The records a save of directory K overwrites: its modified pages, its
-// administration and the file's header records.
+// The records a save of directory K overwrites: its modified pages, the
+// records of its administration that changed (the first always: it holds
+// the time of the save), the file's first record (its last record number)
+// and the records of the directory's entry. Anything else a save writes is
+// journaled when written.
 std::vector<RecordRange> SavedRecords(int k) {
   const int unit = UNDIR(k), iddir = IDDIR(k);
   const int header = St().files[unit].header_records;
@@ -321,9 +324,15 @@ std::vector<RecordRange> SavedRecords(int k) {
     const int len = W(b + 4);
     recs.push_back({DBA(q), len > 0 ? (len - 1) / kPage + 1 : 1, 0});
   }
-  const int nadm = (SZDDT(k) + NPV(MSDIR(k)) - 1) / kPage + 1;
-  recs.push_back({DBDIR(k), nadm, 0});
-  recs.push_back({1, header, 0});
+  const std::int64_t words = SZDDT(k) + static_cast<std::int64_t>(NPV(MSDIR(k)));
+  for (std::int64_t w = 0; w < words; w += kPage) {
+    const int r = DBDIR(k) + static_cast<int>(w / kPage);
+    if (w == 0 || !RecordHolds(unit, r, &W(CMDIR(k) + w), static_cast<int>(std::min<std::int64_t>(kPage, words - w))))
+      recs.push_back({r, 1, 0});
+  }
+  const std::int64_t entry = 28 + 23LL * (iddir - 1);  // file words from 0
+  recs.push_back({1, 1, 0});
+  recs.push_back({static_cast<int>(entry / kPage) + 1, static_cast<int>((entry + 22) / kPage - entry / kPage) + 1, 0});
   for (RecordRange& r : recs) r.tag = r.first <= header ? 0 : iddir;
   return recs;
 }

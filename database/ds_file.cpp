@@ -446,6 +446,17 @@ std::span<std::int32_t, kPage> PartRecord() {
   return std::span<std::int32_t, kPage>(words);
 }
 
+}  // namespace
+
+bool RecordHolds(int unit, int rec, const std::int32_t* words, int n) {
+  const std::span<std::int32_t, kPage> buf = PartRecord();
+  return rt::ReadDirect(unit, rec, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) == 0 &&
+         std::memcmp(buf.data(), words, static_cast<std::size_t>(n) * 4) == 0;
+}
+
+namespace {
+// A record that already holds the words written is left as it is: it is
+// neither journaled nor written.
 template <bool Write, class Ptr>
 void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array, int& ierr) {
   ierr = 0;
@@ -462,6 +473,10 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
     const std::int64_t a = std::max(j, jlo), b = std::min(to, jhi);
     if (a == jlo && b == jhi) {
       if constexpr (Write) {
+        if (RecordHolds(unit, rec, array + a, kPage)) {
+          j = b + 1;
+          continue;
+        }
         ierr = JournalProtect(unit, rec, 1, -1);
         if (ierr == 0) {
           CrashPoint();
@@ -474,6 +489,7 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
       if (ierr != 0) return;
     } else {
       ierr = rt::ReadDirect(unit, rec, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes));
+      [[maybe_unused]] const bool exists = ierr == 0;
       if constexpr (Write) {
         if (ierr == rt::kIoEnd) {
           std::fill(buf.begin(), buf.end(), 0);
@@ -482,6 +498,10 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
       }
       if (ierr != 0) return;
       if constexpr (Write) {
+        if (exists && std::memcmp(buf.data() + (a - jlo), array + a, static_cast<std::size_t>(b - a + 1) * 4) == 0) {
+          j = b + 1;
+          continue;
+        }
         std::memcpy(buf.data() + (a - jlo), array + a, static_cast<std::size_t>(b - a + 1) * 4);
         ierr = JournalProtect(unit, rec, 1, -1);
         if (ierr == 0) {

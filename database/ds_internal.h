@@ -301,6 +301,8 @@ int HeaderRecords(int mxdir);
 // Crash safety.
 void CrashPoint();  // before every write to a database file or journal
 int JournalProtect(int unit, int first_rec, int nrec, int tag);
+// True when record REC of UNIT begins with the N words WORDS.
+bool RecordHolds(int unit, int rec, const std::int32_t* words, int n);
 // Records FIRST to FIRST+COUNT-1 of directory TAG (0: the header records).
 struct RecordRange {
   int first = 0, count = 0, tag = 0;

@@ -156,6 +156,8 @@ I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf) {
 
 void Unmap(Descriptor& d) {
   if (d.map) ::munmap(const_cast<char*>(d.map), d.map_len);
+  for (const auto& [map, len] : d.retired) ::munmap(const_cast<char*>(map), len);
+  d.retired.clear();
   d.map = nullptr;
   d.map_len = 0;
 }
@@ -179,19 +181,21 @@ bool SeenBefore(Descriptor& d, I8 from, I8 to) {
 
 }  // namespace
 
-const char* MappedQuietly(I8 indu, I8 iadr, I8 nw) {
+const char* MappedQuietly(I8 indu, I8 iadr, I8 nw, bool first) {
   if (indu <= 0 || CAT_ORG(indu) != 2 || nw < 1 || iadr < 0 || iadr + nw > B(indu)) return nullptr;
   const int fd = static_cast<int>(CAT_CHANNEL(indu));
   Descriptor* d = Descriptors().find(fd);
   if (!d || d->swapped) return nullptr;
   const I8 end = 8 * (iadr + nw);
-  if (!SeenBefore(*d, 8 * iadr, end)) return nullptr;
+  if (!SeenBefore(*d, 8 * iadr, end) && !first) return nullptr;
   // The file as it stands must hold the words (a mapped page past its end
   // cannot be read).
   struct stat st {};
   if (::fstat(fd, &st) != 0 || st.st_size < end) return nullptr;
   if (static_cast<I8>(d->map_len) < end) {
-    Unmap(*d);
+    if (d->map) d->retired.emplace_back(d->map, d->map_len);
+    d->map = nullptr;
+    d->map_len = 0;
     void* m = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
     if (m == MAP_FAILED) return nullptr;
     d->map = static_cast<const char*>(m);

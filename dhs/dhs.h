@@ -256,10 +256,10 @@ bool ReadLongsDirect(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt* out);
 DhsInt ReadSinglesDirect(DhsInt ifile, DhsInt ipt, DhsInt n, std::vector<DhsInt>& words, DhsInt& at);
 // Up to N single words from IPT where they lie in the file itself, mapped
 // into memory, when no block of theirs is in the pool and the file holds
-// them all: their bytes (valid until the next DHS call), their number in
+// them all: their bytes (valid until the file is closed), their number in
 // COUNT. Null where ReadSinglesDirect would give nothing or the words must
-// be transferred.
-const void* SinglesMapped(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt& count);
+// be transferred, as words read for the first time are unless FIRST.
+const void* SinglesMapped(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt& count, bool first = false);
 
 // Word of the work array IBUF (index -8 .. LENGT and the extended area).
 DhsInt& Ibuf(DhsInt index);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dhs/dhs.h"
@@ -31,7 +32,9 @@ struct Held {
 };
 
 // An open direct file of the catalogue: byte order swapped, written since
-// it was opened, and its first MAP_LEN bytes mapped for reading in place.
+// it was opened, and its first MAP_LEN bytes mapped for reading in place
+// (the shorter mappings it replaced kept until the file is closed, as
+// readers may hold their bytes).
 // Words are read in place from their granule's second reading on: making
 // the pages of a mapping present costs more than one transfer, so words
 // read once are transferred.
@@ -40,9 +43,10 @@ struct Descriptor {
   bool written = false;
   const char* map = nullptr;
   size_t map_len = 0;
+  std::vector<std::pair<const char*, size_t>> retired;
   std::vector<bool> seen;  // the granules of the file read in place or asked for before
 };
-// Drops the mapping of D.
+// Drops the mappings of D.
 void Unmap(Descriptor& d);
 
 // The open direct descriptors by their numbers, which are small: looked up
@@ -276,9 +280,9 @@ bool DescriptorSwapped(I8 indu);
 I8 ReadQuietly(I8 indu, I8 iadr, I8 nw, void* buf);
 // The NW words at word IADR of the direct file of catalogue entry INDU
 // where they lie in the file mapped into memory (valid until the file is
-// closed or read so again); null when they do not all lie within the file
-// as it stands, or the file cannot be mapped.
-const char* MappedQuietly(I8 indu, I8 iadr, I8 nw);
+// closed); null when they do not all lie within the file as it stands, the
+// file cannot be mapped, or, unless FIRST, they were not asked for before.
+const char* MappedQuietly(I8 indu, I8 iadr, I8 nw, bool first = false);
 I8 SectorOf(I8 indu);
 // Reverses the bytes of n values of `width` bytes.
 void SwapBytes(void* data, I8 n, int width);

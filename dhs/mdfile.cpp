@@ -864,12 +864,12 @@ bool WordsDirect(I8 k, I8 p, I8 c, I8* out) {
 
 // DHS words P .. Q (1-based) of file K where the file itself holds them,
 // mapped into memory: none of their blocks is in the pool, all are written.
-const char* WordsMapped(I8 k, I8 p, I8 q) {
+const char* WordsMapped(I8 k, I8 p, I8 q, bool first = false) {
   const State& s = S();
   if (p < 1 || q < p || q > MRC(k) || s.nwr <= 0) return nullptr;
   for (I8 a = (p - 1) / s.nwr * s.nwr; a < q; a += s.nwr)
     if (HeldBy(k, a) != 0) return nullptr;
-  return MappedQuietly(INDU_OF(k), p - 1, q - p + 1);
+  return MappedQuietly(INDU_OF(k), p - 1, q - p + 1, first);
 }
 
 }  // namespace
@@ -904,12 +904,12 @@ I8 ReadSinglesDirect(I8 ifile, I8 ipt, I8 n, std::vector<I8>& words, I8& at) {
   return std::min(n, 2 * (q - p + 1) - (ipt - 1) % 2);
 }
 
-const void* SinglesMapped(I8 ifile, I8 ipt, I8 n, I8& count) {
+const void* SinglesMapped(I8 ifile, I8 ipt, I8 n, I8& count, bool first) {
   const I8 k = InPlaceNow(ifile);
   const State& s = S();
   if (k == 0 || s.nspi != 2 || ipt < 1 || n < 1 || s.nwr <= 0) return nullptr;
   const I8 p = (ipt - 1) / 2 + 1, q = std::min((ipt + n - 2) / 2 + 1, MRC(k));
-  const char* w = WordsMapped(k, p, q);
+  const char* w = WordsMapped(k, p, q, first);
   if (!w) return nullptr;
   count = std::min(n, 2 * (q - p + 1) - (ipt - 1) % 2);
   return w + 4 * ((ipt - 1) % 2);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/ds.h"
@@ -356,6 +357,24 @@ class TwoDirectoryTest : public DsTest {
       Write(d, a, i, g);
     }
   }
+  // Opens FILE again with both directories and changes every record of
+  // each to generation 1.
+  std::pair<Ids, Ids> ChangeBoth(const std::string& file, int pages) {
+    db::ResetForTests();
+    Init(pages);
+    int mxdir = 0, ierr = 0;
+    DSDBFO(kUnit, JOLD, file, mxdir, ierr);
+    Create(1, JOLDRW);
+    const Ids e1 = Define();
+    Create(2, JOLDRW);
+    const Ids e2 = Define();
+    int u = 0;
+    DSDIRC(kUnit, 1, u);
+    Fill(e1, 1, false);
+    DSDIRC(kUnit, 2, u);
+    Fill(e2, 1, false);
+    return {e1, e2};
+  }
   static bool All(const Ids& d, int g) {
     int a = -1;
     for (int i = 0; i < kBase; ++i) {
@@ -383,18 +402,8 @@ TEST_F(TwoDirectoryTest, SavesAndClosesKeepEachDirectoryWhole) {
   // Killed after saving directory 1 only.
   const pid_t pid = fork();
   if (pid == 0) {
-    db::ResetForTests();
-    Init(pages);
-    DSDBFO(kUnit, JOLD, "TWO.MOD", mxdir, ierr);
-    Create(1, JOLDRW);
-    const Ids e1 = Define();
-    Create(2, JOLDRW);
-    const Ids e2 = Define();
+    const auto [e1, e2] = ChangeBoth("TWO.MOD", pages);
     int u = 0;
-    DSDIRC(kUnit, 1, u);
-    Fill(e1, 1, false);
-    DSDIRC(kUnit, 2, u);
-    Fill(e2, 1, false);
     DSDIRC(kUnit, 1, u);
     Fill(e1, 2, false);
     DSDIRS(kUnit, 1, 2, ierr);
@@ -457,20 +466,9 @@ TEST_F(TwoDirectoryTest, ASaveOfTheFileKeepsItsDirectoriesTogether) {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-      db::ResetForTests();
       rt::units::ResetForTests();
-      Init(pages);
-      int m = 0, e = 0;
-      DSDBFO(kUnit, JOLD, "BOTH.MOD", m, e);
-      Create(1, JOLDRW);
-      const Ids e1 = Define();
-      Create(2, JOLDRW);
-      const Ids e2 = Define();
-      int u = 0;
-      DSDIRC(kUnit, 1, u);
-      Fill(e1, 1, false);
-      DSDIRC(kUnit, 2, u);
-      Fill(e2, 1, false);
+      ChangeBoth("BOTH.MOD", pages);
+      int e = 0;
       const long before = St().write_events;
       St().crash_countdown = kill_at;
       DSDBFS(kUnit, 2, e);
@@ -505,7 +503,9 @@ TEST_F(TwoDirectoryTest, ASaveOfTheFileKeepsItsDirectoriesTogether) {
     DSDBFS(0, 0, ierr);
     ASSERT_NE(generation[0], -1) << "kill point " << at << " left directory 1 mixed";
     EXPECT_EQ(generation[0], generation[1]) << "kill point " << at;
-    if (saved) EXPECT_EQ(generation[0], 1) << "kill point " << at;
+    if (saved) {
+      EXPECT_EQ(generation[0], 1) << "kill point " << at;
+    }
     (generation[0] == 0 ? saw_old : saw_new) += 1;
   }
   EXPECT_GT(saw_old, 0);

@@ -121,5 +121,36 @@ TEST_F(InPlaceTest, ReadsAgreeWithTransfers) {
   EXPECT_GT(mapped, 100);
 }
 
+// Words mapped for a reader stay readable while the file is open, also
+// after the file has grown and been mapped again for words further on.
+TEST_F(InPlaceTest, MappedWordsOutliveALongerMapping) {
+  Open(2, 10, kNwr, 3000);
+  OpenFile(1, Path("a.kin"), "NEW");
+  const DhsInt first = 2 * kNwr + 1, n = 4 * kNwr;
+  std::vector<std::int32_t> w(static_cast<size_t>(n));
+  for (size_t i = 0; i < w.size(); ++i) w[i] = static_cast<std::int32_t>(1000 + i);
+  DhsInt at = first;
+  MAWS02(1, at, n, reinterpret_cast<const float*>(w.data()));
+  MACL02(1);
+  OpenFile(1, Path("a.kin"), "OLD");
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  DhsInt count = 0;
+  const void* held = SinglesMapped(1, first, n, count, true);
+  ASSERT_TRUE(held) << "words read for the first time, mapped as asked";
+  ASSERT_EQ(count, n);
+  // The file grows past the pool's buffers, and words at its new end are
+  // mapped.
+  DhsInt end = first + n;
+  for (int k = 0; k < 40; ++k, end += n) MAWS02(1, end, n, reinterpret_cast<const float*>(w.data()));
+  ASSERT_EQ(Get("IERR"), 0) << Output();
+  bool longer = false;
+  for (DhsInt at = end - n; at > first + n && !longer; at -= n)
+    longer = SinglesMapped(1, at, n, count, true) != nullptr;
+  ASSERT_TRUE(longer) << "words past the first mapping's end";
+  std::vector<std::int32_t> seen(static_cast<size_t>(n));
+  std::memcpy(seen.data(), held, seen.size() * 4);
+  EXPECT_EQ(seen, w);
+}
+
 }  // namespace
 }  // namespace dhs::test

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "environment/rainflow.h"
 #include "environment/sn_curves.h"
 #include "fatigue/engine/context.h"
+#include "fatigue/engine/extrapolation.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/moments.h"
@@ -20,6 +23,7 @@
 #include "fatigue/engine/phase_vector.h"
 #include "fatigue/engine/spectral.h"
 #include "fatigue/engine/stages.h"
+#include "fatigue/engine/stresses.h"
 #include "fatigue/engine/tensors.h"
 #include "fatigue/engine/work_arrays.h"
 #include "interface_files/tables/eltype.h"
@@ -81,6 +85,24 @@ struct CheckState {
     Weld weld;
     std::vector<int> complex;
     std::vector<float> first, second;
+    // The records read ahead whose arranging is left to the computing (as
+    // they are laid out like the element's first record, it cannot fail):
+    // slot UF (used direction and frequency) of the tensors, the record's
+    // words in a block of the read-ahead; with what the arranging takes
+    // besides the check's state.
+    struct Deferred {
+      size_t uf = 0;
+      std::shared_ptr<const float[]> block;
+      const float* words = nullptr;
+      int nw = 0;
+    };
+    std::vector<Deferred> deferred;
+    StressPointDefinition definition;
+    CornerExtrapolation corners;
+    bool have_corners = false;
+    int nwnew = 0, ncodes = 0;
+    int map[20] = {};
+    float scf[3] = {};
   };
 
   // First-element settings and constants.
@@ -490,6 +512,59 @@ Rainflow ReadRainflow() {
   return r;
 }
 
+// A stress record read ahead: its words, in the mapped file or in a block
+// that stays while it is held; words 3 to 5 (the element, the stress-point alternative and the
+// component definition) as integers.
+struct AheadRecord {
+  std::shared_ptr<const float[]> block;
+  const float* words = nullptr;
+  int nw = 0, iel = 0, alt = 0, rd = 0;
+};
+
+// Blocks of words of records read ahead, given back when the last holder
+// lets go (which may be a thread computing a check) to be filled again:
+// memory written before, as new pages cost more than the copying.
+class BlockPool {
+ public:
+  std::shared_ptr<float[]> Take(size_t words) {
+    float* block = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (words != words_) {
+        for (float* b : free_) delete[] b;
+        free_.clear();
+        words_ = words;
+      }
+      if (!free_.empty()) {
+        block = free_.back();
+        free_.pop_back();
+      }
+    }
+    if (!block) block = new float[words];
+    return std::shared_ptr<float[]>(block, [this, words](float* b) { Give(b, words); });
+  }
+
+ private:
+  void Give(float* block, size_t words) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (words == words_ && free_.size() < kKept) {
+      free_.push_back(block);
+    } else {
+      delete[] block;
+    }
+  }
+  static constexpr size_t kKept = 4096;
+  std::mutex mutex_;
+  size_t words_ = 0;
+  std::vector<float*> free_;
+};
+
+// The pool of the run's blocks, which outlives every block.
+BlockPool& Blocks() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
+}
+
 // The stress records of the run read ahead: for each result case, those of
 // a few elements from one on, read together where they lie in the file. A
 // run reads on one thread, so one set serves every context; each run starts
@@ -497,8 +572,8 @@ Rainflow ReadRainflow() {
 class RecordsAhead {
  public:
   // Record REF (result reference, element reference) of case slot AT into
-  // REC, its length to NW: false where it is to be read by GRES73.
-  bool Take(size_t at, size_t slots, const int* ref, float* rec, int& nw) {
+  // GOT: false where it is to be read by GRES73.
+  bool Take(size_t at, size_t slots, const int* ref, AheadRecord& got) {
     const std::uint64_t generation = kif::InputGeneration();
     if (generation != generation_ || runs_.size() != slots) {
       generation_ = generation;
@@ -508,14 +583,30 @@ class RecordsAhead {
     Run& r = runs_[at];
     if (r.ires != ref[0] || ref[1] < r.first || ref[1] >= r.first + r.count) {
       if (r.misses >= kMisses) return false;
-      // As many elements as the budget of words gives each case.
+      // As many elements as the budget of words gives each case: where
+      // they lie in the mapped file, else copied to a block of their own
+      // (as checks being computed may hold the last).
       const size_t room = slots * static_cast<size_t>(words_);
       const int count = static_cast<int>(std::clamp<size_t>(kBudget / room, 1, 64));
-      r.words.resize(static_cast<size_t>(count) * static_cast<size_t>(words_));
+      std::shared_ptr<float[]> words = Blocks().Take(static_cast<size_t>(count) * static_cast<size_t>(words_));
       r.nw.resize(static_cast<size_t>(count));
+      r.at.resize(static_cast<size_t>(count));
       r.ires = ref[0];
       r.first = ref[1];
-      r.count = kif::PeekRecordRun("RVSTRESS", ref, 2, 2, count, r.words.data(), words_, words_, r.nw.data());
+      r.count = kif::PeekRecordRun("RVSTRESS", ref, 2, 2, count, words.get(), words_, words_, r.nw.data(), r.at.data());
+      r.words.reset();
+      if (r.count > 0 && !r.at[0]) {
+        for (size_t k = 0; k < static_cast<size_t>(r.count); ++k)
+          r.at[k] = words.get() + k * static_cast<size_t>(words_);
+        r.words = std::move(words);
+      }
+      // The heads taken while the records are at hand.
+      r.heads.assign(static_cast<size_t>(3 * r.count), 0);
+      for (size_t k = 0; k < static_cast<size_t>(r.count); ++k) {
+        const float* w = r.at[k];
+        if (r.nw[k] >= 5)
+          for (size_t i = 0; i < 3; ++i) r.heads[3 * k + i] = static_cast<int>(std::lround(w[2 + i]));
+      }
       if (r.count == 0) {
         ++r.misses;
         return false;
@@ -523,8 +614,12 @@ class RecordsAhead {
     }
     if (!kif::NoteRecordRead("RVSTRESS", ref, 2)) return false;
     const size_t k = static_cast<size_t>(ref[1] - r.first);
-    nw = r.nw[k];
-    std::copy_n(r.words.begin() + static_cast<std::ptrdiff_t>(k * static_cast<size_t>(words_)), nw, rec);
+    got.block = r.words;
+    got.words = r.at[k];
+    got.nw = r.nw[k];
+    got.iel = r.heads[3 * k];
+    got.alt = r.heads[3 * k + 1];
+    got.rd = r.heads[3 * k + 2];
     return true;
   }
   // A record of NW words read by GRES73: the room of each record is made
@@ -541,8 +636,9 @@ class RecordsAhead {
   static constexpr int kMisses = 4;                   // read-aheads that gave nothing before a case reads plainly
   struct Run {
     int ires = 0, first = 0, count = 0, misses = 0;
-    std::vector<float> words;
-    std::vector<int> nw;
+    std::shared_ptr<const float[]> words;  // none where the records are read in place
+    std::vector<const float*> at;
+    std::vector<int> nw, heads;
   };
   std::uint64_t generation_ = 0;
   int words_ = 0;  // the room of a record
@@ -592,13 +688,22 @@ void ClearPositions(int npos) {
   }
 }
 
+// How a stress record is laid out: its length, its complex flag, its
+// element, its stress-point alternative and its component definition.
+struct RecordShape {
+  int nw = 0, icmplx = 0, iel = 0, alt = 0, rd = 0;
+  bool operator==(const RecordShape&) const = default;
+};
+
 // The stress record of frequency F and direction D (used number U) of the
 // element's stress records ELEMREF, scaled, with its case's encounter
 // frequency stored and its component definition read: its length NW, the
 // complex flag and the length NWNEW once re-laid. False after a report
-// naming WHO, with STATUS set.
+// naming WHO, with STATUS set. A record read ahead and laid out as LIKE,
+// of the component definition in use, is left unscaled in DEFERRED
+// instead of REC.
 bool ReadCase(int d, int f, int u, int elemref, std::string_view who, std::vector<float>& rec, int& nw, int& icmplx,
-              int& nwnew, int& status) {
+              int& nwnew, int& status, const RecordShape* like = nullptr, AheadRecord* deferred = nullptr) {
   sf::CheckState& c = sf::C();
   const sf::WaveView& v = sf::Wave();
   int kind = 0, ires = 0, cst = 0;
@@ -627,8 +732,18 @@ bool ReadCase(int d, int f, int u, int elemref, std::string_view who, std::vecto
   sf::Work().encounter(f, u) = std::abs(encounter);
   int ref[2] = {ires, elemref};
   const size_t slots = static_cast<size_t>(v.NOMG) * static_cast<size_t>(std::max(v.NDIR, 0));
-  if (Ahead().Take(at, slots, ref, rec.data(), nw)) {
+  AheadRecord got;
+  if (Ahead().Take(at, slots, ref, got)) {
     status = 0;
+    nw = got.nw;
+    const RecordShape shape{got.nw, icmplx != 0 ? 1 : 0, got.iel, got.alt, got.rd};
+    if (like && deferred && got.nw >= 6 && shape == *like && got.rd == c.rdstress) {
+      icmplx = shape.icmplx;
+      nwnew = (nw - 5) * 6 * (icmplx + 1) / ((icmplx + 1) * c.ncodes) + 5;
+      *deferred = std::move(got);
+      return true;
+    }
+    std::copy_n(got.words, got.nw, rec.data());
   } else {
     GRES73("RVSTRESS", nw, ref, 2, rec.data(), sf::kRecordBuffer, status);
     if (status == 0) Ahead().Read(nw);
@@ -977,6 +1092,9 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
   r.complex.clear();
   r.first.clear();
   r.second.clear();
+  r.deferred.clear();
+  r.have_corners = false;
+  std::copy(scf, scf + 3, r.scf);
   // Transfer functions.
   if (NotBuilt(H().case_access != nullptr, "SFGRES", status)) return;
   const bool mean = r.eclass == 2 && (IsKind(c.kind, "MID-PLAN") || IsKind(c.kind, "MEMBRANE"));
@@ -986,13 +1104,26 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
   std::vector<float>& mats = c.element_mats;
   mats.resize(9 * kMaxStressPoints);
   const bool comps = !r.range.empty();
+  // The records laid out as the first are arranged by the computing (the
+  // definition and the matrices of the first serve them all).
+  RecordShape like;
+  bool deferring = false;
   StageClock clock(kStageRead);
   for (int d = 1; d <= v.NDIR; ++d) {
     if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
     const int u = ++r.used;
     for (int f = 1; f <= v.NOMG; ++f) {
       int nw = 0, icmplx = 0, nwnew = 0;
-      if (!ReadCase(d, f, u, elemref, "SFSTOM", rec, nw, icmplx, nwnew, status)) return;
+      AheadRecord later;
+      if (!ReadCase(d, f, u, elemref, "SFSTOM", rec, nw, icmplx, nwnew, status, deferring ? &like : nullptr, &later))
+        return;
+      if (later.words) {
+        r.deferred.push_back({r.complex.size(), std::move(later.block), later.words, later.nw});
+        r.complex.push_back(icmplx);
+        r.first.resize(r.first.size() + 12 * static_cast<size_t>(npos));
+        if (comps) r.second.resize(r.second.size() + 12 * static_cast<size_t>(npos));
+        continue;
+      }
       const int nv6 = 6 * (icmplx + 1);
       for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
       SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, 1, scf, rec.data(), s1.data(), wk.data(),
@@ -1006,6 +1137,19 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
         if (status != 0) return;
       }
       const int npt = (nwnew - 5) / nv6;
+      const auto word = [&](int k) { return static_cast<int>(std::lround(rec[static_cast<size_t>(k)])); };
+      if (u == 1 && f == 1 && nw >= 6 && word(0) == nw && !IsKind(c.kind, "HOTSPOTS")) {
+        // The first record's layout, definition and extrapolation.
+        like = {nw, icmplx, word(2), word(3), word(4)};
+        r.definition = CurrentDefinition();
+        r.nwnew = nwnew;
+        r.ncodes = c.ncodes;
+        std::copy(c.map, c.map + 20, r.map);
+        const CornerExtrapolation* corners = CurrentExtrapolation();
+        r.have_corners = corners != nullptr;
+        if (corners) r.corners = *corners;
+        deferring = like.rd == c.rdstress;
+      }
       r.complex.push_back(icmplx);
       for (int p = 1; p <= npos; ++p) {
         const int k = c.list[p - 1];
@@ -1028,8 +1172,46 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
   if (npos >= 1) ForwardSpeedWarning(r.rf.on, c.warned);
 }
 
+namespace {
+
+// The records left to the computing arranged as the reading arranges the
+// first record, their tensors at the check positions put in their slots.
+void ArrangeDeferred(sf::CheckState::Reading& r) {
+  if (r.deferred.empty()) return;
+  const sf::CheckState& c = sf::C();
+  const sf::CheckOptions& o = sf::Check();
+  sf::StageClock clock(sf::kStageRead);
+  const bool comps = !r.range.empty();
+  const bool mean = r.eclass == 2 && (sf::IsKind(c.kind, "MID-PLAN") || sf::IsKind(c.kind, "MEMBRANE"));
+  const sf::CornerExtrapolation* corners = r.have_corners ? &r.corners : nullptr;
+  const size_t n = static_cast<size_t>(r.nwnew);
+  std::vector<float> rec, s1(n), wk(n), s2(n), cv(n), cv2(n);
+  for (const sf::CheckState::Reading::Deferred& d : r.deferred) {
+    const int icmplx = r.complex[d.uf], nv6 = 6 * (icmplx + 1);
+    rec.assign(d.words, d.words + d.nw);
+    for (size_t k = 5; k < rec.size(); ++k) rec[k] *= c.scaling;
+    for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) std::fill(b->begin(), b->end(), 0.0f);
+    sf::ArrangeStresses(r.definition, 1, r.ncodes, icmplx, r.map, r.nwnew, c.kind, r.scf, rec.data(), s1.data(),
+                        wk.data(), s2.data(), c.element_mats.data(), o.arrange);
+    int st = 0;
+    sf::ExtrapolateStresses(corners, nv6, icmplx, c.kind, c.face, r.nwnew, s1.data(), cv.data(), st);
+    if (comps) sf::ExtrapolateStresses(corners, nv6, icmplx, c.kind, c.face, r.nwnew, s2.data(), cv2.data(), st);
+    const int npt = (r.nwnew - 5) / nv6;
+    const size_t at = 12 * d.uf * static_cast<size_t>(r.npos);
+    for (int p = 1; p <= r.npos; ++p) {
+      const size_t to = at + 12 * static_cast<size_t>(p - 1);
+      PositionStress(cv.data(), nv6, c.list[p - 1], npt, mean, r.first.data() + to);
+      if (comps) PositionStress(cv2.data(), nv6, c.list[p - 1], npt, mean, r.second.data() + to);
+    }
+  }
+  r.deferred.clear();
+}
+
+}  // namespace
+
 void sf::ComputeElementCheck(std::string_view snname, const float* snpar, const float* thick, int* ident, float& worst,
                              float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  ArrangeDeferred(C().reading);
   const CheckState& c = C();
   const CheckOptions& o = Check();
   const WaveView& v = Wave();

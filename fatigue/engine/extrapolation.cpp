@@ -416,13 +416,7 @@ void SFEXTM(int iel, int iface, int& nok, int& noj, int& noi, int* index, float*
 
 namespace {
 
-// Matrices of one element type and grid.
-struct Prepared {
-  float m[64] = {}, m2[4] = {1, 0, 0, 1};
-  int nok = 0, noj = 0, noi = 0;
-  int index[27] = {};
-  int list[8] = {}, ncorn = -1;
-};
+using Prepared = sf::CornerExtrapolation;
 
 using Key = std::tuple<std::uint64_t, int, int, int, std::array<int, 27>>;
 
@@ -516,7 +510,18 @@ void SFEXCO(int nval, int icmplx, std::string_view kind, int iface, int nwords, 
     s.generation = gen, s.element = iel, s.alternative = alt, s.type = itype, s.iface = iface;
     s.last_element = iel;
   }
-  const Prepared& p = *s.current;
+  sf::ExtrapolateCorners(*s.current, nval, icmplx, kind, iface, nwords, npt, rec, list, ncorn, out, status);
+  if (status != 0 && !IsKind(kind, "SURF-PNT"))
+    ExcoReport("S/R SFEXCO: ERROR RETURN FROM S/R $$$$$$.", "SFGPNO", true, iel, itype, status);
+}
+
+const sf::CornerExtrapolation* sf::CurrentExtrapolation() { return S().current; }
+
+void sf::ExtrapolateCorners(const CornerExtrapolation& p, int nval, int icmplx, std::string_view kind, int iface,
+                            int nwords, int npt, const float* rec, int* list, int& ncorn, float* out, int& status) {
+  status = 0;
+  const int itype = Nint(rec[4]);
+  const Family fam = FamilyOf(itype);
   const int ncomp = nval / (icmplx + 1);
   const int nv = ncomp * (icmplx + 1);
   const int nvalues = std::max(0, std::min(nwords - 5, npt * nv));
@@ -538,7 +543,6 @@ void SFEXCO(int nval, int icmplx, std::string_view kind, int iface, int nwords, 
   } else {
     SFCRNS(itype, ncomp, icmplx, nsurf, ncorn, list, p.m, 5 + nvalues, work.data(), out, status);
   }
-  if (status != 0) ExcoReport("S/R SFEXCO: ERROR RETURN FROM S/R $$$$$$.", "SFGPNO", true, iel, itype, status);
 }
 
 void SFCOEX(int iel, int itype, std::string_view kind, int iface, const int* index, int nok, int noj, int noi, int npt,

@@ -78,5 +78,23 @@ void SFCOEX(int iel, int itype, std::string_view kind, int iface, const int* ind
             float* coord, int& status);
 
 namespace sf {
+
+// The matrices SFEXCO makes for one element type and stress-point grid.
+struct CornerExtrapolation {
+  float m[64] = {}, m2[4] = {1, 0, 0, 1};
+  int nok = 0, noj = 0, noi = 0;
+  int index[27] = {};
+  int list[8] = {}, ncorn = -1;
+};
+
+// The matrices of the element SFEXCO extrapolated last (none after a
+// failure).
+const CornerExtrapolation* CurrentExtrapolation();
+
+// SFEXCO's extrapolation with the matrices P, without its reading and its
+// report: touches nothing but its arguments.
+void ExtrapolateCorners(const CornerExtrapolation& p, int nval, int icmplx, std::string_view kind, int iface,
+                        int nwords, int npt, const float* rec, int* list, int& ncorn, float* out, int& status);
+
 void ResetExtrapolationForTests();
 }  // namespace sf

@@ -24,16 +24,16 @@ bool IsKind(std::string_view kind, std::string_view word) {
   return FEqual(kind.substr(0, std::min<size_t>(8, kind.size())), word);
 }
 
-// The stress-point definition of the current element, kept between calls.
-struct Definition {
-  int type = 0, eclass = 0;
-  int slots[27] = {};
-  int n1 = 0, n2 = 0, n3 = 0;
-  std::vector<int> points;  // in slot order
-  int unit[sf::kMaxStressPoints + 1] = {};
-  bool all_unit = true;
-};
+using Definition = sf::StressPointDefinition;
 
+// Whether the stresses at the check positions of KIND are the record's own
+// (W5 the element type).
+bool CopiedKind(std::string_view kind, int w5) {
+  return IsKind(kind, "MEMBRANE") || IsKind(kind, "STRS-PNT") || IsKind(kind, "MID-PLAN") ||
+         (IsKind(kind, "SURF-PNT") && (w5 == 31 || w5 == 33));
+}
+
+// The stress-point definition of the current element, kept between calls.
 Definition& D() {
   static Definition d;
   return d;
@@ -135,7 +135,6 @@ void SFGLB(int iapply, int& itype, int idir, int ifr, int ncomp, int icmplx, con
            std::string_view kind, int, const float* scf, const float* rec, float* set1, float* work, float* set2,
            float* matrices, const sf::ArrangeFlags& flags, int& status) {
   status = 0;
-  const float eps = SMACHC(4);
   Definition& def = D();
   const int nw = Nint(rec[0]);
   if (idir == 1 && ifr == 1) {
@@ -146,15 +145,29 @@ void SFGLB(int iapply, int& itype, int idir, int ifr, int ncomp, int icmplx, con
     }
     itype = def.type;
   }
+  if (!sf::ArrangeFits(def, ncomp, icmplx, nw, nwnew)) {
+    status = -1;
+    DefinitionReport(Nint(rec[2]), itype, status);
+    return;
+  }
+  sf::ArrangeStresses(def, iapply, ncomp, icmplx, map, nwnew, kind, scf, rec, set1, work, set2, matrices, flags);
+}
+
+bool sf::ArrangeFits(const StressPointDefinition& def, int ncomp, int icmplx, int nw, int nwnew) {
   const int npart = icmplx + 1;
   const int npt = (nwnew - 5) / (6 * npart);
   // Every stress point named must lie inside both records.
   for (int p : def.points)
-    if (p > npt || 5 + p * ncomp * npart > nw) {
-      status = -1;
-      DefinitionReport(Nint(rec[2]), itype, status);
-      return;
-    }
+    if (p > npt || 5 + p * ncomp * npart > nw) return false;
+  return true;
+}
+
+void sf::ArrangeStresses(const StressPointDefinition& def, int iapply, int ncomp, int icmplx, const int* map, int nwnew,
+                         std::string_view kind, const float* scf, const float* rec, float* set1, float* work,
+                         float* set2, const float* matrices, const ArrangeFlags& flags) {
+  const float eps = SMACHC(4);
+  const int npart = icmplx + 1;
+  const int npt = (nwnew - 5) / (6 * npart);
   auto head = [&](float* r) {
     r[0] = static_cast<float>(nwnew);
     std::copy(rec + 1, rec + 5, r + 1);
@@ -249,8 +262,7 @@ void SFEXST(int idir, int ifr, int nv6, int icmplx, std::string_view kind, int h
   status = 0;
   const int iel = Nint(rec[2]), w5 = Nint(rec[4]);
   const int npt = nv6 > 0 ? (Nint(rec[0]) - 5) / nv6 : 0;
-  if (IsKind(kind, "MEMBRANE") || IsKind(kind, "STRS-PNT") || IsKind(kind, "MID-PLAN") ||
-      (IsKind(kind, "SURF-PNT") && (w5 == 31 || w5 == 33))) {
+  if (CopiedKind(kind, w5)) {
     std::copy(rec + 5, rec + std::max(5, nwords), corner);
     return;
   }
@@ -275,6 +287,23 @@ void SFEXST(int idir, int ifr, int nv6, int icmplx, std::string_view kind, int h
     MSGINT(status);
     MSGUSE(2);
   }
+}
+
+void sf::ExtrapolateStresses(const CornerExtrapolation* corners, int nv6, int icmplx, std::string_view kind, int iface,
+                             int nwords, const float* rec, float* corner, int& status) {
+  status = 0;
+  const int w5 = Nint(rec[4]);
+  const int npt = nv6 > 0 ? (Nint(rec[0]) - 5) / nv6 : 0;
+  if (CopiedKind(kind, w5)) {
+    std::copy(rec + 5, rec + std::max(5, nwords), corner);
+    return;
+  }
+  if (!corners || IsKind(kind, "HOTSPOTS")) {
+    status = -1;
+    return;
+  }
+  int list[8] = {}, ncorn = 0;
+  ExtrapolateCorners(*corners, nv6, icmplx, kind, iface, nwords, npt, rec, list, ncorn, corner, status);
 }
 
 void SFHINT(int itype, int nval, int icmplx, int ncorn, const int* list, const float* w, const float* values,
@@ -313,5 +342,6 @@ void SFHINT(int itype, int nval, int icmplx, int ncorn, const int* list, const f
 }
 
 namespace sf {
+const StressPointDefinition& CurrentDefinition() { return D(); }
 void ResetStressesForTests() { D() = Definition(); }
 }  // namespace sf

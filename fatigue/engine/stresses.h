@@ -12,8 +12,11 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace sf {
+
+struct CornerExtrapolation;
 
 // Largest stress-point grid and number of stress points of an element.
 inline constexpr int kMaxStressPoints = 27;
@@ -26,6 +29,38 @@ struct ArrangeFlags {
   bool lt_global_system = false;  // second set in the points' systems
   double zeta = 0;                // thickness coordinate of the hotspot point
 };
+
+// The stress-point definition of an element: its type and class, the grid
+// N1 x N2 x N3 of slots with the point of each (-1 none), the points in
+// slot order, and which points have the unit matrix.
+struct StressPointDefinition {
+  int type = 0, eclass = 0;
+  int slots[27] = {};
+  int n1 = 0, n2 = 0, n3 = 0;
+  std::vector<int> points;
+  int unit[kMaxStressPoints + 1] = {};
+  bool all_unit = true;
+};
+
+// The definition SFGLB read last.
+const StressPointDefinition& CurrentDefinition();
+
+// Whether every point of DEF lies inside a record of NW words and its
+// re-laid record of NWNEW (NCOMP components of ICMPLX + 1 values).
+bool ArrangeFits(const StressPointDefinition& def, int ncomp, int icmplx, int nw, int nwnew);
+
+// The arrangement SFGLB makes once the definition is read and the record
+// fits it: touches nothing but its arguments.
+void ArrangeStresses(const StressPointDefinition& def, int iapply, int ncomp, int icmplx, const int* map, int nwnew,
+                     std::string_view kind, const float* scf, const float* rec, float* set1, float* work, float* set2,
+                     const float* matrices, const ArrangeFlags& flags);
+
+// SFEXST's stresses at the check positions with the matrices CORNERS of
+// SFEXCO (none where the kind needs none), without reading or reporting:
+// touches nothing but its arguments. STATUS not 0 where SFEXST would fail
+// or read, hotspots included.
+void ExtrapolateStresses(const CornerExtrapolation* corners, int nv6, int icmplx, std::string_view kind, int iface,
+                         int nwords, const float* rec, float* corner, int& status);
 
 }  // namespace sf
 

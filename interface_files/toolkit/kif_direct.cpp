@@ -1087,11 +1087,13 @@ constexpr I8 kCopyWords = 512;    // words copied at most as one, while the firs
 
 // Reads ahead, past the pool, the entries of the M records from REF on
 // (the last reference counting up, so that their entries follow each other)
-// and the words of their records, as transfers would give them.
-void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbuf) {
+// and the words of their records, as transfers would give them; IN_PLACE
+// maps them even where they are read for the first time.
+void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbuf, bool in_place = false) {
   State& s = S();
   State::ReadAhead& ahead = s.ahead;
   ahead.file = 0;
+  ahead.mapped = false;
   if (D(ind, kIATAB) > 0 || IsDouble(ind) || vary != std::max(gnref, 1) || mxbuf < 1) return;
   const I8 mdf = D(ind, kIFTAB);
   I8 e0 = 0;
@@ -1112,9 +1114,10 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   if (lo > 0 && span <= (n + 1) * std::max<I8>(mxbuf, 256) && span <= (I8{1} << 22)) {
     // In place where the file holds them, else copied out.
     I8 count = 0;
-    if (const void* m = dhs::SinglesMapped(mdf, lo, span, count)) {
+    if (const void* m = dhs::SinglesMapped(mdf, lo, span, count, in_place)) {
       ahead.base = static_cast<const char*>(m);
       ahead.nwords = count;
+      ahead.mapped = true;
     } else {
       ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, ahead.words, ahead.at);
       ahead.base = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at;
@@ -1136,7 +1139,7 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
 // copied as one, so that long runs copy as a plain read does. Nothing else
 // is changed that GRES73 would not set again.
 int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 j, int m, float* buf,
-                     std::ptrdiff_t stride, int mxbuf, int* nw) {
+                     std::ptrdiff_t stride, int mxbuf, int* nw, const float** at_words = nullptr) {
   const State::ReadAhead& ahead = S().ahead;
   if (irec == 5 || j < 0) return 0;
   I8 refs[3] = {ref[0], gnref >= 2 ? ref[1] : 0, gnref >= 3 ? ref[2] : 0};
@@ -1144,7 +1147,7 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
   I8 from = 0, words = 0;  // the words not yet copied: from word FROM (offset) on
   float* to = buf;
   auto flush = [&] {
-    if (words > 0) std::memcpy(to, ahead.base + 4 * from, static_cast<size_t>(4 * words));
+    if (words > 0 && !at_words) std::memcpy(to, ahead.base + 4 * from, static_cast<size_t>(4 * words));
     words = 0;
   };
   // The reference words (0-based places) and the bits of their values as
@@ -1181,7 +1184,7 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
       const I8 later = ahead.entries[a] - ahead.first_word;
       if (later >= 0 && later + 6 < ahead.nwords) {
         I8 end = later + 6;  // the sixth word may begin the next line
-        if (a + 1 < ahead.entries.size()) {
+        if (a + 1 < ahead.entries.size() && !at_words) {
           const I8 next = ahead.entries[a + 1] - ahead.first_word;
           if (next > end && next - later <= kAskWords) end = std::min(next, ahead.nwords);
         }
@@ -1221,6 +1224,7 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
     }
     words += n;
     nw[done] = n;
+    if (at_words) at_words[done] = reinterpret_cast<const float*>(at);
     ++refs[vary - 1];
     if (vary - 1 < nplace) expect(vary - 1);
   }
@@ -1287,7 +1291,7 @@ int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int va
 }
 
 int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, float* buf,
-                       std::ptrdiff_t stride, int mxbuf, int* nw) {
+                       std::ptrdiff_t stride, int mxbuf, int* nw, const float** at) {
   State& s = S();
   if (nref < 1 || nref > 3 || vary != nref || count < 1 || s.iprsw > 2 || !Direct(s.infile)) return 0;
   int ind = 0, gnref = 0, irec = 0, look = 0;
@@ -1298,10 +1302,12 @@ int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int va
   const I8 kept[3] = {D(ind, kIDSEQ), D(ind, kIDSEQ2), D(ind, kIDSEQ3)};
   int ref[3] = {0, 0, 0};
   std::copy(first, first + nref, ref);
-  ReadAheadRun(ind, gnref, ref, vary, count, mxbuf);
+  ReadAheadRun(ind, gnref, ref, vary, count, mxbuf, at != nullptr);
   int done = 0;
+  const bool placed = at && s.ahead.mapped;
+  if (at) at[0] = nullptr;
   if (s.ahead.file != 0 && IFVL00(0, s.ahead.file) <= 0)
-    done = ReadAheadRecords(ind, gnref, irec, ref, vary, 0, count, buf, stride, mxbuf, nw);
+    done = ReadAheadRecords(ind, gnref, irec, ref, vary, 0, count, buf, stride, mxbuf, nw, placed ? at : nullptr);
   s.ahead.file = 0;
   D(ind, kIDSEQ) = kept[0];
   D(ind, kIDSEQ2) = kept[1];

@@ -199,6 +199,61 @@ TEST_F(FatigueRun, CapacityStopKeepsWhatWasStored) {
   EXPECT_TRUE(Said("Run R1 completed."));
 }
 
+// The model of O whose stress records of the last frequency give the
+// components in the reverse order (component definition 2).
+kf::Model ReversedLastFrequency(const example::ModelOptions& o) {
+  kf::Model m = example::FatigueModel(o);
+  for (kf::Group& g : m.superelements[0].groups) {
+    if (g.name == "RDSTRESS") g.records.push_back(kf::Numbers({2, 6, 6, 5, 4, 3, 2, 1}));
+    if (g.name != "RVSTRESS") continue;
+    for (kf::Record& r : g.records) {
+      if (std::lround(r.words[0].value) % 100 != o.frequencies) continue;
+      r.words[3] = 2;
+      // Six (real, imaginary) pairs per point.
+      for (size_t at = 4; at + 12 <= r.words.size(); at += 12)
+        for (size_t k = 0; k < 3; ++k) {
+          std::swap(r.words[at + 2 * k], r.words[at + 10 - 2 * k]);
+          std::swap(r.words[at + 2 * k + 1], r.words[at + 11 - 2 * k]);
+        }
+    }
+  }
+  return m;
+}
+
+// Records that change their component definition from frequency to
+// frequency within each element are checked as records that keep one.
+TEST_F(FatigueRun, ComponentOrderChangingWithinAnElementChecksAlike) {
+  example::ModelOptions o;
+  o.elements = 6;
+  o.angles = {0.0, 1.5707963267948966};
+  o.frequencies = 4;
+  o.full_tensor = true;
+  std::vector<std::vector<Use>> uses;
+  for (bool reversed : {false, true}) {
+    TearDown();
+    SetUp();
+    // A database of its own.
+    const std::filesystem::path folder = std::filesystem::current_path() / (reversed ? "reversed" : "kept");
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    if (reversed) {
+      Model(ReversedLastFrequency(o), o);
+    } else {
+      Model(o);
+    }
+    ASSERT_EQ(RunElements("R1"), 0) << Joined();
+    uses.push_back(Uses());
+  }
+  ASSERT_EQ(uses[0].size(), 6u);
+  ASSERT_EQ(uses[1].size(), 6u);
+  for (size_t e = 0; e < 6; ++e) {
+    EXPECT_EQ(uses[1][e].member, uses[0][e].member);
+    EXPECT_EQ(uses[1][e].rea, uses[0][e].rea) << e;
+    EXPECT_EQ(uses[1][e].cyc, uses[0][e].cyc) << e;
+    EXPECT_EQ(uses[1][e].pos, uses[0][e].pos) << e;
+  }
+}
+
 // Progress is reported from ten elements on, the last report at the
 // total; results not saved are not checked for room.
 class Progress : public FatigueRun {
