@@ -111,8 +111,18 @@ void ResetForTests() {
   S().epoch = epoch + 1;
 }
 
+namespace {
+// The mappings of the open direct files dropped (they are made again as
+// words are read; a kept copy holding one could outlive it).
+void UnmapAll() {
+  for (int fd : S().descriptors.numbers())
+    if (Descriptor* d = S().descriptors.find(fd)) Unmap(*d);
+}
+}  // namespace
+
 std::function<bool()> SnapshotForTests() {
   // The work array is kept page by page, the rest whole.
+  UnmapAll();
   std::vector<I8> buf = std::move(S().buf);
   State kept = S();
   S().buf = std::move(buf);
@@ -121,6 +131,7 @@ std::function<bool()> SnapshotForTests() {
   return [kept, data, size, pages = rt::KeepPagesForTests(S().buf.data(), size * sizeof(I8))] {
     if (S().buf.data() != data || S().buf.size() != size) return false;
     const I8 epoch = std::max(S().epoch, kept.epoch);
+    UnmapAll();
     std::vector<I8> buf = std::move(S().buf);
     S() = kept;
     S().buf = std::move(buf);
