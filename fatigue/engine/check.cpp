@@ -122,9 +122,10 @@ struct CheckState {
   int warned = 0;
   // What reading a hotspot point leaves for its computing: the rainflow
   // settings, the point's kind, the components computed, the weld normal,
-  // and per used direction and frequency the complex flag and the stress
-  // tensors at the point and, read at the 3t/2 point, at the hotspot (12
-  // values each; the second set's where components are computed).
+  // per used direction and frequency the complex flag and the stress
+  // tensors at the point (12 values each; the second set's where components
+  // are computed), and at the 3t/2 point the hotspot's three points (none
+  // where they cannot be read).
   struct HotReading {
     Rainflow rf;
     int kind = 1, used = 0;
@@ -132,7 +133,9 @@ struct CheckState {
     std::vector<int> range;
     Weld weld;
     std::vector<int> complex;
-    std::vector<float> point, point_second, hot, hot_second;
+    std::vector<float> point, point_second;
+    bool have_points = false;
+    double points[9] = {};
   };
 
   // The hotspot check: the static stresses of the t/2 and 3t/2 points (both
@@ -1339,7 +1342,9 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
   r.weld = Weld();
   r.used = 0;
   r.complex.clear();
-  for (std::vector<float>* t : {&r.point, &r.point_second, &r.hot, &r.hot_second}) t->clear();
+  r.point.clear();
+  r.point_second.clear();
+  r.have_points = kind == 3 && ReadHotspotPoints(hotrec, r.points, r.points + 3, r.points + 6);
   // Transfer functions, read for the t/2 and 3t/2 points.
   r.read = !(kind == 1 && IsKind(c.kind, "HOTSPOTS"));
   if (r.read) {
@@ -1379,15 +1384,6 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
           std::copy(p1, p1 + 12, &w.hotspot_tf(1, f, u));
           if (comps) std::copy(p2, p2 + 12, &w.hotspot_tf_lt(1, f, u));
         }
-        if (kind != 3) continue;
-        // At the hotspot, from the t/2 values kept and these.
-        float h[12];
-        int hst = 0;
-        SFHEXT(hotrec, &w.hotspot_tf(1, f, u), p1, h, hst);
-        r.hot.insert(r.hot.end(), h, h + 12);
-        if (!comps) continue;
-        SFHEXT(hotrec, &w.hotspot_tf_lt(1, f, u), p2, h, hst);
-        r.hot_second.insert(r.hot_second.end(), h, h + 12);
       }
     }
   }
@@ -1407,6 +1403,20 @@ void sf::CarryHotspotCheck(const CheckContext& from, CheckContext& to) {
   }
   if (!(r.read && !r.complex.empty())) to.state->hot_iprin = from.state->hot_iprin;
 }
+
+namespace {
+
+// The twelve values at the hotspot from those at its t/2 point VI and its
+// 3t/2 point VJ (the t/2 values without the hotspot's points).
+void ToHotspot(const sf::CheckState::HotReading& r, const float* vi, const float* vj, float* vh) {
+  if (r.have_points) {
+    sf::HotspotExtrapolation(r.points, r.points + 3, r.points + 6, 12, vi, vj, vh);
+  } else {
+    std::copy(vi, vi + 12, vh);
+  }
+}
+
+}  // namespace
 
 void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const float* thick, int* ident, float& worst,
                              float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
@@ -1452,11 +1462,13 @@ void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const 
           for (int kc : r.range) w.comp_tf(f, u, ipos, kc) = comp[static_cast<size_t>(kc - 1)];
         }
         if (r.kind != 3) continue;
-        const float* h1 = r.hot.data() + 12 * uf;
+        // At the hotspot, from the t/2 values kept and these.
+        float h1[12], h2[12];
+        ToHotspot(r, &w.hotspot_tf(1, f, u), p1, h1);
         search(icmplx, h1, &w.hot_modulus(f, u));
         if (comps) {
-          ComponentAmplitudes(u, f, icmplx, r.range, h1, r.hot_second.data() + 12 * uf, sf1, sf2, true, r.weld,
-                              r.weld.dirs, comp.data());
+          ToHotspot(r, &w.hotspot_tf_lt(1, f, u), r.point_second.data() + 12 * uf, h2);
+          ComponentAmplitudes(u, f, icmplx, r.range, h1, h2, sf1, sf2, true, r.weld, r.weld.dirs, comp.data());
           for (int kc : r.range) w.comp_hot_tf(f, u, kc) = comp[static_cast<size_t>(kc - 1)];
         }
       }
