@@ -360,9 +360,9 @@ void WinScrSampleInput(int& x, int& y, int& window) {
   // handled the pointer stays where the button went: moves made after it
   // wait too.
   const win::Event* running = win::Dispatching();
-  const bool click = running && (running->type == win::EventType::kButtonDown ||
-                                 running->type == win::EventType::kButtonUp ||
-                                 running->type == win::EventType::kDoubleClick);
+  const bool click =
+      running && (running->type == win::EventType::kButtonDown || running->type == win::EventType::kButtonUp ||
+                  running->type == win::EventType::kDoubleClick);
   win::Event e;
   while (!click && win::NextIf(e, [](const win::Event& q) { return q.type == win::EventType::kPointerMove; }))
     win::Dispatch(e);
