@@ -88,10 +88,13 @@ void Tail(const std::uint8_t* data, std::size_t size) {
 
 void Transfer(vtest::FuzzInput& in) {
   using namespace sf::test;
-  example::ModelOptions o;
-  o.elements = 2;
-  o.frequencies = 3;
-  std::vector<std::uint8_t> bytes = kf::KinBytes(example::FatigueModel(o));
+  static const std::vector<std::uint8_t> kExample = [] {
+    example::ModelOptions o;
+    o.elements = 2;
+    o.frequencies = 3;
+    return kf::KinBytes(example::FatigueModel(o));
+  }();
+  std::vector<std::uint8_t> bytes = kExample;
   const int changes = in.byte() % 17;
   for (int k = 0; k < changes && !bytes.empty(); ++k) {
     const std::size_t at = static_cast<std::uint32_t>(in.int32()) % bytes.size();

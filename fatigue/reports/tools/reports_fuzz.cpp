@@ -74,9 +74,11 @@ int StoreRun(const char* name, bool hotspots) {
   return sf::RunPar().run_record;
 }
 
+// The run records of the session, stored at its set-up.
+int runs[2] = {};
+
 void Damaged(Input& in) {
   sf::DataSetGuard guard(2);
-  const int runs[2] = {StoreRun("E1", false), StoreRun("H1", true)};
   std::vector<int> hots;
   for (int k = in.byte() % 4; k > 0; --k) {
     const sf::Fld nme = sf::F("HOT.NME");
@@ -166,6 +168,11 @@ vtest::SessionSnapshot& Session() {
         Reset();
         transferred = StartSession() == 0 && kf::WriteFile("F.KIN", kf::KinBytes(SolidModel(SolidFile{}))) &&
                       OpenResults("F") == 0 && TransferResults() == 0;
+        if (transferred) {
+          sf::DataSetGuard guard(2);
+          runs[0] = StoreRun("E1", false);
+          runs[1] = StoreRun("H1", true);
+        }
       },
       [] {
         return [program = SnapshotProgram()] {
