@@ -36,7 +36,7 @@ std::function<void()> KeepPagesForTests(void* begin, std::size_t size) {
   const auto at = reinterpret_cast<std::uintptr_t>(begin);
   const std::uintptr_t first = (at + page - 1) / page * page, last = std::max(first, (at + size) / page * page);
   struct Kept {
-    std::string head, tail;  // the bytes before the first and after the last whole page
+    std::string head, tail;               // the bytes before the first and after the last whole page
     const unsigned char* copy = nullptr;  // the copy, mapped to be read
     std::size_t length = 0;
     std::vector<std::uint64_t> entries;
@@ -62,9 +62,8 @@ std::function<void()> KeepPagesForTests(void* begin, std::size_t size) {
     }
     k->length = last - first;
     void* copy = ::mmap(nullptr, k->length, PROT_READ, MAP_SHARED, fd, 0);
-    if (copy == MAP_FAILED ||
-        ::mmap(reinterpret_cast<void*>(first), k->length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) ==
-            MAP_FAILED)
+    if (copy == MAP_FAILED || ::mmap(reinterpret_cast<void*>(first), k->length, PROT_READ | PROT_WRITE,
+                                     MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
       Fail("kept pages");
     k->copy = static_cast<const unsigned char*>(copy);
     ::close(fd);
