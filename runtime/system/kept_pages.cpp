@@ -55,9 +55,12 @@ std::function<void()> KeepPagesForTests(void* begin, std::size_t size) {
     // that the mapping still shares with the file was not written since.
     const int fd = ::memfd_create("kept-pages", MFD_CLOEXEC);
     if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(last - first)) != 0) Fail("kept pages");
+    std::vector<unsigned char> resident((last - first) / page, 1);  // pages never touched hold zeros
+    ::mincore(reinterpret_cast<void*>(first), last - first, resident.data());
     for (std::uintptr_t p = first; p < last; p += page) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(p);
-      if (!Zero(bytes, page) && ::pwrite(fd, bytes, page, static_cast<off_t>(p - first)) != static_cast<ssize_t>(page))
+      if ((resident[(p - first) / page] & 1) && !Zero(bytes, page) &&
+          ::pwrite(fd, bytes, page, static_cast<off_t>(p - first)) != static_cast<ssize_t>(page))
         Fail("kept pages");
     }
     k->length = last - first;

@@ -8,9 +8,9 @@
 namespace rt {
 
 // The bytes [BEGIN, BEGIN + SIZE) kept. Calling the result puts back the
-// pages written since. The whole pages of the block are mapped in place from
-// a copy of theirs (zero pages taking no room), privately: a page written is
-// told from the others without comparing, and dropped to read the copy again.
+// pages that differ. The whole pages are mapped in place, privately, from a
+// copy of theirs (zero pages taking no room): only the pages written at some
+// time since are compared with it.
 std::function<void()> KeepPagesForTests(void* begin, std::size_t size);
 
 }  // namespace rt
