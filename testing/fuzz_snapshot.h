@@ -186,6 +186,7 @@ class SessionSnapshot {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     out.clear();
+    if (struct stat st{}; ::fstat(fd, &st) == 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
     ::close(fd);
