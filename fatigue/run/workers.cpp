@@ -1,12 +1,19 @@
 #include "fatigue/run/workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
 
 namespace sf {
+
+namespace {
+std::atomic<long long> g_tasks{0};
+}  // namespace
+
+long long WorkerTasksForTests() { return g_tasks.load(); }
 
 int CheckThreads() {
   if (const char* e = std::getenv("VERGOL_THREADS")) {
@@ -56,6 +63,7 @@ void Workers::Loop() {
       tasks_.pop_front();
     }
     task.run();
+    ++g_tasks;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       *task.done = true;

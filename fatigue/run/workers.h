@@ -17,6 +17,10 @@ namespace sf {
 constexpr int kMaxCheckThreads = 256;
 int CheckThreads();
 
+// The tasks the threads of every Workers have run since the program
+// started (for tests).
+long long WorkerTasksForTests();
+
 // COUNT threads that run tasks in the order they were given.
 class Workers {
  public:
