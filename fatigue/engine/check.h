@@ -84,9 +84,10 @@ void ComputeElementCheck(std::string_view snname, const float* snpar, const floa
 void CompleteElementCheck(int itype, float* vtf, int& status);
 
 // The hotspot check SFSTOC in the same three steps. Reading: the settings,
-// the static stresses, the stress records arranged and interpolated at the
-// point, and at the 3t/2 point extrapolated to the hotspot, with their
-// reports. Computing: the phase search, moments and damage. Completing: the
+// the static stresses, the stress records (the first arranged and
+// interpolated at the point, with its reports), the hotspot's points.
+// Computing: the later records arranged as the first, the extrapolation
+// to the hotspot, the phase search, moments and damage. Completing: the
 // results stored or the dump printed.
 void ReadHotspotCheck(int itype, const float* scf, int& iface, int& status);
 void ComputeHotspotCheck(std::string_view snname, const float* snpar, const float* thick, int* ident, float& worst,
