@@ -25,6 +25,7 @@ struct Layer {
   std::string clipboard;
   int main_window = 0;
   int focus = 0;
+  const Event* dispatching = nullptr;
   std::vector<std::string> log;
   std::unique_ptr<FILE, int (*)(FILE*)> log_file{nullptr, std::fclose};
 };
@@ -393,8 +394,15 @@ bool Dispatch(const Event& e) {
   if (!w || !w->procedure) return false;
   // The procedure may destroy its own window: keep a copy of it.
   Procedure proc = w->procedure;
+  struct Running {
+    const Event* outer = L().dispatching;
+    explicit Running(const Event& e) { L().dispatching = &e; }
+    ~Running() { L().dispatching = outer; }
+  } running(e);
   return proc(e);
 }
+
+const Event* Dispatching() { return L().dispatching; }
 
 const PointerState& Pointer() { return L().pointer; }
 
@@ -444,6 +452,7 @@ void ResetForTests() {
   l.clipboard.clear();
   l.main_window = 0;
   l.focus = 0;
+  l.dispatching = nullptr;
   l.log.clear();
   l.log_file.reset();
   l.backend = headless::MakeBackend();

@@ -193,6 +193,8 @@ size_t Pending();
 // Sends E to its window's procedure; false when the window does not exist
 // or its procedure did not handle it.
 bool Dispatch(const Event& e);
+// The event whose dispatch is running (the innermost one), or null.
+const Event* Dispatching();
 
 // The pointer as last reported by an input event.
 struct PointerState {

@@ -44,6 +44,10 @@ struct Pick {
 };
 std::vector<Pick> picks;
 
+// Events a person makes while the program is still busy with the third
+// pick: a click on A, then the pointer moved on to B.
+std::vector<win::Event> busy_clicks;
+
 // The pick callback: the kernel's hit under the pointer, names 11 and 12
 // given as "A" and "B".
 void PickPolygon(char*, int& status) {
@@ -56,6 +60,8 @@ void PickPolygon(char*, int& status) {
   SMPHIT(3, 10, hits, n);
   p.hits.assign(hits, hits + n);
   picks.push_back(p);
+  if (picks.size() == 3)
+    for (const win::Event& e : busy_clicks) win::Post(e);
   if (n == 2 && (hits[1] == 11 || hits[1] == 12)) {
     const char* name[] = {hits[1] == 11 ? "A" : "B"};
     FiAiPutTextVec("PickHitValue", name, 1);
@@ -101,6 +107,15 @@ void AimClicks(char*, int& status) {
            std::to_string(x + dx) + " " + std::to_string(y) + "\n";
   };
   win::headless::AddScript(at(kInsideA, 0) + at(kBetween, 1) + at(kInsideB, 3) + at(kInsideB, 2));
+  auto event = [&](win::EventType type, const float* p) {
+    return win::Event{.type = type,
+                      .window = g->handle,
+                      .x = static_cast<int>(e * p[0] + 0.5f),
+                      .y = g->client.height() - 1 - static_cast<int>(e * p[1] + 0.5f),
+                      .button = 1};
+  };
+  busy_clicks = {event(win::EventType::kButtonDown, kInsideA), event(win::EventType::kButtonUp, kInsideA),
+                 event(win::EventType::kPointerMove, kInsideB)};
 }
 
 MenuItem* WithIdent(MenuItem* m, const std::string& ident) {
@@ -171,20 +186,22 @@ TEST(GraphicsPick, ClickOnAStoredPolygonFillsTheArmedField) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->parent, ui::gfx::MainWindow());
   EXPECT_EQ(ui::gfx::GraphicsRect().width, g->client.width());
-  // Three picks (the 3-pixel move picks nothing), y from the bottom.
-  ASSERT_EQ(picks.size(), 3u);
+  // Four picks (the 3-pixel move picks nothing), y from the bottom; the
+  // last hits what lay under the click, not where the pointer went on to.
+  ASSERT_EQ(picks.size(), 4u);
   EXPECT_EQ(picks[0].hits, (std::vector<int>{1, 11}));
   EXPECT_EQ(picks[1].hits, std::vector<int>{});
   EXPECT_EQ(picks[2].hits, (std::vector<int>{1, 12}));
   const int e = std::min(g->client.width(), g->client.height()) - 1;
   EXPECT_NEAR(picks[2].x, e * kInsideB[0], 3);
   EXPECT_NEAR(picks[2].y, e * kInsideB[1], 3);
+  EXPECT_EQ(picks[3].hits, (std::vector<int>{1, 11}));
   const std::string& out = ui::gfx::OutputText();
   EXPECT_NE(out.find("Picked: A\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Picked: B\n"), std::string::npos) << out;
   MenuItem* field = WithIdent(ui::RootItem(), "Nod");
   ASSERT_NE(field, nullptr);
-  EXPECT_EQ(field->value, "B");
+  EXPECT_EQ(field->value, "A");
 
   std::filesystem::current_path(old);
 }

@@ -120,10 +120,30 @@ struct CheckState {
   int rdstress = -1, ncodes = 0;
   int map[20] = {};
   int warned = 0;
+  // What reading a hotspot point leaves for its computing: the rainflow
+  // settings, the point's kind, the components computed, the weld normal,
+  // per used direction and frequency the complex flag and the stress
+  // tensors at the point (12 values each; the second set's where components
+  // are computed), and at the 3t/2 point the hotspot's three points (none
+  // where they cannot be read).
+  struct HotReading {
+    Rainflow rf;
+    int kind = 1, used = 0;
+    bool read = false;
+    std::vector<int> range;
+    Weld weld;
+    std::vector<int> complex;
+    std::vector<float> point, point_second;
+    bool have_points = false;
+    double points[9] = {};
+  };
+
   // The hotspot check: the static stresses of the t/2 and 3t/2 points (both
-  // sets), the chosen principal of the last point read.
+  // sets), the chosen principal of the last point computed.
   float half_first[6] = {}, half_second[6] = {}, three_first[6] = {}, three_second[6] = {};
   int hot_iprin = 1;
+  HotReading hot;
+
   // The stress-point matrices the arranging of the element's and of the
   // hotspot's stresses leaves.
   std::vector<float> element_mats, hot_mats;
@@ -999,23 +1019,6 @@ void ComponentMaxima(int p, const std::vector<int>& range, const float* thick, c
   }
 }
 
-// What a check starts with: the rainflow settings and the element class;
-// the worst sea state and the status cleared.
-struct Start {
-  Rainflow rf;
-  int eclass = 0;
-};
-Start Begin(int itype, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
-  status = 0;
-  worst = worst_cycles = 0;
-  worst_sea = worst_pos = 0;
-  Start s;
-  s.rf = ReadRainflow();
-  int ierr = 0;
-  ELTCLS(itype, s.eclass, ierr);
-  return s;
-}
-
 // The complex tensors without a weld normal whose amplitudes the phase
 // search gives at once, and where each amplitude goes: the search runs
 // when asked, or when the check ends early (with the results as far as
@@ -1318,33 +1321,32 @@ void SFSTOM(int itype, std::string_view snname, const float* snpar, const float*
   sf::CompleteElementCheck(itype, vtf, status);
 }
 
-void SFSTOC(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
-            int* ident, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
-  const StageFlush flush;
-  sf::CheckState& c = sf::C();
-  sf::CheckOptions& o = sf::Check();
-  const sf::WaveView& v = sf::Wave();
-  sf::WorkArrays& w = sf::Work();
+void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) {
+  CheckState& c = C();
+  CheckOptions& o = Check();
+  const WaveView& v = Wave();
+  WorkArrays& w = Work();
+  CheckState::HotReading& r = c.hot;
   const float eps = SMACHC(4);
-  int ierr = 0;
-  const Start start = Begin(itype, worst, worst_cycles, worst_sea, worst_pos, status);
-  const Rainflow& rf = start.rf;
-  const int eclass = start.eclass;
-  const int kind = std::clamp(o.hot_kind, 1, 3), hotrec = o.hot_record;
+  status = 0;
+  r.rf = ReadRainflow();
+  int eclass = 0, ierr = 0;
+  ELTCLS(itype, eclass, ierr);
+  const int kind = r.kind = std::clamp(o.hot_kind, 1, 3), hotrec = o.hot_record;
   const int npos = std::max(w.NPOS, 1), ipos = npos;
   // The long-term components: all of the run's when results are saved.
-  std::vector<int> range;
+  r.range.clear();
   if (o.save_results && o.component_output)
-    for (int k = 1; k <= std::min(w.NLTC, static_cast<int>(o.component_codes.size())); ++k) range.push_back(k);
+    for (int k = 1; k <= std::min(w.NLTC, static_cast<int>(o.component_codes.size())); ++k) r.range.push_back(k);
   if (o.element_counter <= 1) FirstCheckOfRun();
   o.forward_speed = false;
-  sf::MomentOpts().forward_speed = false;
+  MomentOpts().forward_speed = false;
   ClearPositions(npos);
   iface = itype == 20 ? 6 : itype == 21 ? 1 : itype == 30 || itype == 32 ? 5 : 2;
   if (c.nexc == 0) DAGEIC("EXCEEDENCE LEVELS", c.nexc);
   // Static stresses: kept at the t/2 and 3t/2 points, extrapolated to the
   // hotspot.
-  sf::StaticStresses& st = sf::Statics();
+  StaticStresses& st = Statics();
   std::fill(st.first, st.first + 60, 0.0f);
   std::fill(st.second, st.second + 60, 0.0f);
   const int elemref = o.element_ref > 0 ? o.element_ref : 1;
@@ -1359,29 +1361,33 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
       std::copy(st.first, st.first + 6, c.three_first), std::copy(st.second, st.second + 6, c.three_second);
     if (kind == 1) {
       SFHCOR(hotrec, 6, c.half_first, c.three_first, sf1);
-      if (!range.empty()) {
+      if (!r.range.empty()) {
         SFHCOR(hotrec, 6, c.half_second, c.three_second, sf2);
         SFLTSV(st.second, ierr);
       }
     }
   }
-  sf::MomentOpts().static_stress = o.static_stress;
-  sf::MomentOpts().sea_spectrum = rf.on != 0;
+  MomentOpts().static_stress = o.static_stress;
+  MomentOpts().sea_spectrum = r.rf.on != 0;
+  r.weld = Weld();
+  r.used = 0;
+  r.complex.clear();
+  r.point.clear();
+  r.point_second.clear();
+  r.have_points = kind == 3 && ReadHotspotPoints(hotrec, r.points, r.points + 3, r.points + 6);
   // Transfer functions, read for the t/2 and 3t/2 points.
-  std::vector<float> comp(static_cast<size_t>(std::max(w.NLTC, 1)));
-  const bool read = !(kind == 1 && sf::IsKind(c.kind, "HOTSPOTS"));
-  if (read) {
-    if (sf::NotBuilt(sf::H().case_access != nullptr, "SFGRES", status)) return;
-    o.arrange.zeta = sf::HotspotZeta(hotrec, kind);
-    Weld weld;
-    std::vector<float> rec(sf::kRecordBuffer);
-    int u = 0, itype_read = itype;
+  r.read = !(kind == 1 && IsKind(c.kind, "HOTSPOTS"));
+  if (r.read) {
+    if (NotBuilt(H().case_access != nullptr, "SFGRES", status)) return;
+    o.arrange.zeta = HotspotZeta(hotrec, kind);
+    const bool comps = !r.range.empty();
+    std::vector<float> rec(kRecordBuffer);
+    int itype_read = itype;
     std::vector<float> s1, wk, s2, cv, cv2;
-    PhaseBatch batch(sf::PhasePathSetting());
-    sf::StageClock clock(sf::kStageRead);
+    StageClock clock(kStageRead);
     for (int d = 1; d <= v.NDIR; ++d) {
       if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
-      ++u;
+      const int u = ++r.used;
       for (int f = 1; f <= v.NOMG; ++f) {
         int nw = 0, icmplx = 0, nwnew = 0;
         if (!ReadCase(d, f, u, elemref, "SFSTOC", rec, nw, icmplx, nwnew, status)) return;
@@ -1389,73 +1395,145 @@ void SFSTOC(int itype, std::string_view snname, const float* snpar, const float*
         for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
         float p1[12] = {}, p2[12] = {};
         std::vector<float>& mats = c.hot_mats;
-        mats.resize(9 * sf::kMaxStressPoints);
+        mats.resize(9 * kMaxStressPoints);
         SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, kind, scf, rec.data(), s1.data(), wk.data(),
               s2.data(), mats.data(), o.arrange, status);
         if (status != 0) return;
         SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s1.data(), cv.data(), p1, status);
         if (status != 0) return;
-        if (!range.empty()) {
+        if (comps) {
           SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s2.data(), cv2.data(), p2, status);
           if (status != 0) return;
         }
         if (o.weld_lines && u == 1 && f == 1)
-          SFWNLD(1, c.kind, o.element_text, o.hot_name, mats.data(), weld.flag, weld.angle, weld.dirs);
-        if (kind == 2) std::copy(p1, p1 + 12, &w.hotspot_tf(1, f, u));
-        float amp = 0, phase = 0;
-        double pr[3];
-        // The amplitude of the tensor T into TO.
-        auto search = [&](const float* t, float* to) {
-          if (weld.flag == 0 && icmplx == 1) {
-            batch.Add(t, to);
-            c.hot_iprin = 1;
-          } else {
-            clock.Switch(sf::kStagePhase);
-            SFPMAX(weld.flag, icmplx, sf::kPhaseLevels, sf::kPhaseCounts, c.steps, weld.angle, weld.dirs, t, amp, pr,
-                   nullptr, phase, c.hot_iprin, ierr);
-            *to = amp;
-            clock.Switch(sf::kStageRead);
-          }
-        };
-        search(p1, &w.spm(f, u, ipos));
-        if (!range.empty()) {
-          if (kind == 2) std::copy(p2, p2 + 12, &w.hotspot_tf_lt(1, f, u));
-          clock.Switch(sf::kStagePhase);
-          ComponentAmplitudes(u, f, icmplx, range, p1, p2, sf1, sf2, true, weld, weld.dirs, comp.data());
-          clock.Switch(sf::kStageRead);
-          for (int kc : range) w.comp_tf(f, u, ipos, kc) = comp[kc - 1];
-        }
-        if (kind != 3) continue;
-        // At the hotspot, from the t/2 values kept and these.
-        float h1[12], h2[12];
-        int hst = 0;
-        SFHEXT(hotrec, &w.hotspot_tf(1, f, u), p1, h1, hst);
-        search(h1, &w.hot_modulus(f, u));
-        if (!range.empty()) {
-          SFHEXT(hotrec, &w.hotspot_tf_lt(1, f, u), p2, h2, hst);
-          clock.Switch(sf::kStagePhase);
-          ComponentAmplitudes(u, f, icmplx, range, h1, h2, sf1, sf2, true, weld, weld.dirs, comp.data());
-          clock.Switch(sf::kStageRead);
-          for (int kc : range) w.comp_hot_tf(f, u, kc) = comp[kc - 1];
+          SFWNLD(1, c.kind, o.element_text, o.hot_name, mats.data(), r.weld.flag, r.weld.angle, r.weld.dirs);
+        r.complex.push_back(icmplx);
+        r.point.insert(r.point.end(), p1, p1 + 12);
+        if (comps) r.point_second.insert(r.point_second.end(), p2, p2 + 12);
+        if (kind == 2) {
+          std::copy(p1, p1 + 12, &w.hotspot_tf(1, f, u));
+          if (comps) std::copy(p2, p2 + 12, &w.hotspot_tf_lt(1, f, u));
         }
       }
     }
-    clock.Switch(sf::kStagePhase);
+  }
+  ForwardSpeedWarning(r.rf.on, c.warned);
+}
+
+bool sf::HotspotCheckNeedsCarry(const CheckContext& c) {
+  const CheckState::HotReading& r = c.state->hot;
+  return r.kind == 1 || !r.read || r.complex.empty();
+}
+
+void sf::CarryHotspotCheck(const CheckContext& from, CheckContext& to) {
+  const CheckState::HotReading& r = to.state->hot;
+  if (!(r.read && r.kind == 3)) {
+    to.work.hotspot_tf_modulus = from.work.hotspot_tf_modulus;
+    to.work.comp_hotspot_tf = from.work.comp_hotspot_tf;
+  }
+  if (!(r.read && !r.complex.empty())) to.state->hot_iprin = from.state->hot_iprin;
+}
+
+namespace {
+
+// The twelve values at the hotspot from those at its t/2 point VI and its
+// 3t/2 point VJ (the t/2 values without the hotspot's points).
+void ToHotspot(const sf::CheckState::HotReading& r, const float* vi, const float* vj, float* vh) {
+  if (r.have_points) {
+    sf::HotspotExtrapolation(r.points, r.points + 3, r.points + 6, 12, vi, vj, vh);
+  } else {
+    std::copy(vi, vi + 12, vh);
+  }
+}
+
+}  // namespace
+
+void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const float* thick, int* ident, float& worst,
+                             float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  CheckState& c = C();
+  const CheckOptions& o = Check();
+  const WaveView& v = Wave();
+  WorkArrays& w = Work();
+  const CheckState::HotReading& r = c.hot;
+  status = 0;
+  worst = worst_cycles = 0;
+  worst_sea = worst_pos = 0;
+  const int ipos = std::max(w.NPOS, 1);
+  const float* sf1 = Statics().first + 6 * (ipos - 1);
+  const float* sf2 = Statics().second + 6 * (ipos - 1);
+  if (r.read) {
+    std::vector<float> comp(static_cast<size_t>(std::max(w.NLTC, 1)));
+    const bool comps = !r.range.empty();
+    PhaseBatch batch(PhasePathSetting());
+    StageClock clock(kStagePhase);
+    // The amplitude of the tensor T (complex flag ICMPLX) into TO.
+    const auto search = [&](int icmplx, const float* t, float* to) {
+      if (r.weld.flag == 0 && icmplx == 1) {
+        batch.Add(t, to);
+        c.hot_iprin = 1;
+      } else {
+        float amp = 0, phase = 0;
+        double pr[3];
+        int ierr = 0;
+        SFPMAX(r.weld.flag, icmplx, kPhaseLevels, kPhaseCounts, c.steps, r.weld.angle, r.weld.dirs, t, amp, pr, nullptr,
+               phase, c.hot_iprin, ierr);
+        *to = amp;
+      }
+    };
+    size_t uf = 0;
+    for (int u = 1; u <= r.used; ++u) {
+      for (int f = 1; f <= v.NOMG; ++f, ++uf) {
+        const int icmplx = r.complex[uf];
+        const float* p1 = r.point.data() + 12 * uf;
+        search(icmplx, p1, &w.spm(f, u, ipos));
+        if (comps) {
+          ComponentAmplitudes(u, f, icmplx, r.range, p1, r.point_second.data() + 12 * uf, sf1, sf2, true, r.weld,
+                              r.weld.dirs, comp.data());
+          for (int kc : r.range) w.comp_tf(f, u, ipos, kc) = comp[static_cast<size_t>(kc - 1)];
+        }
+        if (r.kind != 3) continue;
+        // At the hotspot, from the t/2 values kept and these.
+        float h1[12], h2[12];
+        ToHotspot(r, &w.hotspot_tf(1, f, u), p1, h1);
+        search(icmplx, h1, &w.hot_modulus(f, u));
+        if (comps) {
+          ToHotspot(r, &w.hotspot_tf_lt(1, f, u), r.point_second.data() + 12 * uf, h2);
+          ComponentAmplitudes(u, f, icmplx, r.range, h1, h2, sf1, sf2, true, r.weld, r.weld.dirs, comp.data());
+          for (int kc : r.range) w.comp_hot_tf(f, u, kc) = comp[static_cast<size_t>(kc - 1)];
+        }
+      }
+    }
     batch.Run();
   }
-  if (kind == 1) {
+  if (r.kind == 1) {
     for (int d = 1; d <= w.NDIR; ++d)
       for (int f = 1; f <= w.NOMG; ++f) {
         w.spm(f, d, ipos) = w.hot_modulus(f, d);
-        for (int kc : range) w.comp_tf(f, d, ipos, kc) = w.comp_hot_tf(f, d, kc);
+        for (int kc : r.range) w.comp_tf(f, d, ipos, kc) = w.comp_hot_tf(f, d, kc);
       }
   }
   // Damage.
-  if (!PositionDamage(ipos, ipos, c.hot_iprin, thick, sf1, snpar, snname, o.hot_name, rf, ident,
+  if (!PositionDamage(ipos, ipos, c.hot_iprin, thick, sf1, snpar, snname, o.hot_name, r.rf, ident,
                       Worst{worst, worst_cycles, worst_sea, worst_pos})) {
     status = 1;
     return;
   }
-  if (!range.empty()) ComponentMaxima(ipos, range, thick, sf1, rf);
+  if (!r.range.empty()) ComponentMaxima(ipos, r.range, thick, sf1, r.rf);
+}
+
+void sf::CompleteHotspotCheck(int itype, int& status) {
+  status = 0;
   Complete(itype, status);
+}
+
+void SFSTOC(int itype, std::string_view snname, const float* snpar, const float* thick, const float* scf, int& iface,
+            int* ident, float& worst, float& worst_cycles, int& worst_sea, int& worst_pos, int& status) {
+  const StageFlush flush;
+  worst = worst_cycles = 0;
+  worst_sea = worst_pos = 0;
+  sf::ReadHotspotCheck(itype, scf, iface, status);
+  if (status != 0) return;
+  sf::ComputeHotspotCheck(snname, snpar, thick, ident, worst, worst_cycles, worst_sea, worst_pos, status);
+  if (status != 0) return;
+  sf::CompleteHotspotCheck(itype, status);
 }

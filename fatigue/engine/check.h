@@ -83,6 +83,16 @@ void ComputeElementCheck(std::string_view snname, const float* snpar, const floa
                          float& worst_cycles, int& worst_sea, int& worst_pos, int& status);
 void CompleteElementCheck(int itype, float* vtf, int& status);
 
+// The hotspot check SFSTOC in the same three steps. Reading: the settings,
+// the static stresses, the stress records arranged and interpolated at the
+// point, and at the 3t/2 point extrapolated to the hotspot, with their
+// reports. Computing: the phase search, moments and damage. Completing: the
+// results stored or the dump printed.
+void ReadHotspotCheck(int itype, const float* scf, int& iface, int& status);
+void ComputeHotspotCheck(std::string_view snname, const float* snpar, const float* thick, int* ident, float& worst,
+                         float& worst_cycles, int& worst_sea, int& worst_pos, int& status);
+void CompleteHotspotCheck(int itype, int& status);
+
 }  // namespace sf
 
 // The fatigue check of the current element (type ITYPE, S-N parameters

@@ -54,4 +54,13 @@ void CopyCheck(CheckContext& from, CheckContext& to);
 // copied over before its next check.
 void AdoptCheck(CheckContext& from, CheckContext& to);
 
+// What the computing of a hotspot point leaves for later points: the
+// hotspot's amplitudes (made by the 3t/2 point, used by the hotspot) and the
+// principal last chosen. True when the point read in C computes from what
+// earlier points left (the hotspot; a point that searches no phase).
+bool HotspotCheckNeedsCarry(const CheckContext& c);
+// What the point read in TO does not make itself taken from FROM, the
+// context of the point stored before it.
+void CarryHotspotCheck(const CheckContext& from, CheckContext& to);
+
 }  // namespace sf

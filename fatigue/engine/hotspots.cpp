@@ -21,21 +21,6 @@ sf::ModelField sf::LookupField(std::string_view name) {
 
 namespace {
 
-// The three points of a hotspot record (H, t/2, 3t/2); false when a field
-// is missing or the record is not one of the table's.
-bool HotspotPoints(int hotrec, double* h, double* i, double* j) {
-  const char* names[3] = {"HOT.COH", "HOT.COI", "HOT.COJ"};
-  double* out[3] = {h, i, j};
-  for (int k = 0; k < 3; ++k) {
-    std::fill(out[k], out[k] + 3, 0.0);
-    const sf::ModelField f = sf::LookupField(names[k]);
-    if (!f.found || !DSADOK(hotrec, f.tab)) return false;
-    int used = 0;
-    DSDAR1(JGET, f.tab, hotrec, f.fld, out[k], 3, used);
-  }
-  return true;
-}
-
 std::string Text(const sf::ModelField& f, int rec, int len) {
   std::string s(static_cast<size_t>(len), ' ');
   int nchar = len;
@@ -61,9 +46,22 @@ double sf::HotspotZeta(int hotrec, int kindno) {
   return used >= 3 ? xi[2] : 0;
 }
 
+bool sf::ReadHotspotPoints(int hotrec, double* h, double* i, double* j) {
+  const char* names[3] = {"HOT.COH", "HOT.COI", "HOT.COJ"};
+  double* out[3] = {h, i, j};
+  for (int k = 0; k < 3; ++k) {
+    std::fill(out[k], out[k] + 3, 0.0);
+    const sf::ModelField f = sf::LookupField(names[k]);
+    if (!f.found || !DSADOK(hotrec, f.tab)) return false;
+    int used = 0;
+    DSDAR1(JGET, f.tab, hotrec, f.fld, out[k], 3, used);
+  }
+  return true;
+}
+
 void SFHCOR(int hotrec, int n, const float* vi, const float* vj, float* vh) {
   double h[3], i[3], j[3];
-  if (!HotspotPoints(hotrec, h, i, j)) {
+  if (!sf::ReadHotspotPoints(hotrec, h, i, j)) {
     // Without coordinates the t/2 values stand.
     std::copy(vi, vi + n, vh);
     return;

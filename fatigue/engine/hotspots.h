@@ -18,6 +18,11 @@ ModelField LookupField(std::string_view name);
 // 2 the t/2 point, 3 the 3t/2 point) of hotspot record HOTREC (HOT.XIH,
 // HOT.XII, HOT.XIJ); 0 when it is not given.
 double HotspotZeta(int hotrec, int kindno);
+
+// The three points of hotspot record HOTREC (HOT.COH, HOT.COI, HOT.COJ:
+// the hotspot, t/2, 3t/2); false when a field is missing or the record is
+// not one of the table's.
+bool ReadHotspotPoints(int hotrec, double* h, double* i, double* j);
 }  // namespace sf
 
 // Values VH at the hotspot of record HOTREC from the values VI at its t/2

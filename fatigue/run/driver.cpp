@@ -864,6 +864,279 @@ void NextHotspotPoint(int& member, std::string& hot_name, int& hot_record, int& 
 
 }  // namespace
 
+namespace {
+
+// The run parameters that name the point under check.
+struct PointFields {
+  ObjectFields object;
+  int point_index = 1;
+};
+PointFields TakePointFields() { return {TakeFields(), RunPar().point_index}; }
+void PutPointFields(const PointFields& f) {
+  PutFields(f.object);
+  RunPar().point_index = f.point_index;
+}
+
+// The walk over the hotspots' points as far as read: its member, the
+// hotspots and points begun, the element types checked.
+struct HotspotWalk {
+  int member = -1, number = 0, started = 0;
+  int enabled[200] = {}, nenabled = 0;
+};
+
+// What naming the next point found: a point to check, the walk's end, or
+// no hotspot to check.
+enum class Named { kPoint, kEnd, kNone };
+
+// One point of the walk from its naming to its storing, as ElementJob.
+struct PointJob {
+  Named named_as = Named::kPoint;
+  int member = 0, hot_record = 0, number = 0, point_index = 1;
+  std::string hot_name;
+  char name[8] = {};
+  int count = 0, type = 0, eclass = 0, refs[27] = {};
+  bool first = false;  // the run's first point
+  Inputs in;
+  int status = 0;  // of the reading: not 0 ends the run at this point
+  int iface = 0, ident[1] = {}, worst_sea = 0, worst_pos = 0, check_status = 0;
+  float worst = 0, worst_cycles = 0;
+  PointFields named, read;
+  rt::MessageCapture naming, reading, computing;
+  CheckContext context;
+  bool on_workers = false, done = true;
+};
+
+// Names the next point of the walk whose element is in the model and of a
+// type checked, reporting the points skipped.
+Named NamePoint(HotspotWalk& k, PointJob& j) {
+  RunParameters& p = RunPar();
+  for (;;) {
+    std::string hot_name;
+    int hot_record = -1, wst = 0;
+    NextHotspotPoint(k.member, hot_name, hot_record, k.number, wst);
+    if (wst < 0) return Named::kNone;
+    if (k.member == -1) {
+      // A point whose element is missing is skipped; the walk goes on.
+      if (hot_record == -1) return Named::kEnd;
+      MSGPUT("Element");
+      MSGATX(1, FTrimBoth(p.check_object_name.view()));
+      MSGATX(1, "of hotspot");
+      MSGATX(1, FTrimBoth(hot_name));
+      MSGATX(1, "is not in the model; the point is skipped.");
+      MSGUSE(1);
+      k.member = 0;
+      continue;
+    }
+    p.check_object_record = hot_record;
+    p.check_object_name.set(FTrimBoth(hot_name));
+    p.check_object_number = p.point_index;
+    const int type = Int(F("MEM.TYP"), k.member);
+    if (type < 1 || type > k.nenabled || k.enabled[type - 1] != type) continue;
+    j.member = k.member;
+    j.hot_record = hot_record;
+    j.hot_name = hot_name;
+    j.number = k.number;
+    j.point_index = p.point_index;
+    SFMNAM(j.member, FText(j.name));
+    int ierr = 0;
+    SFGMEM(j.member, j.count, j.type, j.refs, 27);
+    ELBCLS(j.type, j.eclass, ierr);
+    j.first = ++k.started == 1;
+    p.NPOS = p.position_count = 1;
+    return Named::kPoint;
+  }
+}
+
+// Reads the point's inputs and stresses: its status, 0 when it can be
+// computed.
+int ReadPoint(const DriverSettings& s, PointJob& j) {
+  RunParameters& p = RunPar();
+  int st = 0;
+  if (j.first) {
+    const int nltc = std::max(p.lt_component_count, 1);
+    SFALL2(st);
+    if (st == 0) SFALL4(st);
+    if (st == 0) SFALL5(nltc, st);
+    if (st == 0) SFALL6(nltc, st);
+    if (st != 0) return st;
+  }
+  j.in = Inputs();
+  st = ReadInputs(j.member, std::string_view(j.name, 8), j.count, j.in);
+  if (st != 0) return st;
+  Factors(j.member, s.shell, j.in.scf);
+  if (!ThicknessFactors(j.eclass, std::min(j.count, 10), j.refs, j.in.curve, j.in.thick.data(), s.unit, j.in.factors))
+    return -1;
+  ++p.check_object_index;
+  p.object_flag = false;
+  CheckOptionsFromRun(std::string_view(j.name, 8), j.refs[0]);
+  Check().hot_kind = j.point_index;
+  Check().hot_record = j.hot_record;
+  Check().hot_name = FPadded(j.hot_name, 12);
+  ReadHotspotCheck(j.type, j.in.scf, j.iface, st);
+  return st;
+}
+
+void ComputePoint(PointJob& j) {
+  ComputeHotspotCheck(j.in.curve, j.in.pars.data(), j.in.factors, j.ident, j.worst, j.worst_cycles, j.worst_sea,
+                      j.worst_pos, j.check_status);
+  FlushStageTimes();
+}
+
+// The hotspot run's totals over the points stored, and the hotspot records
+// of those not yet appended to the run.
+struct PointTotals {
+  float run_max = 0;
+  int stored = 0;
+  std::vector<int> batch;
+};
+
+// Stores the checked point and reports it: 0, or the status that ends the
+// run.
+int StorePoint(const DriverSettings& s, PointJob& j, PointTotals& t) {
+  RunParameters& p = RunPar();
+  int st = j.check_status;
+  if (st == 0) CompleteHotspotCheck(j.type, st);
+  FlushStageTimes();
+  if (st == 0 && TakeStoreFailure()) st = 1;
+  if (st != 0) return st;
+  const Worst r = WorstPosition(1, nullptr);
+  UseValues v = CheckedUse(std::string_view(j.name, 8), r, s, j.iface, j.in, j.eclass,
+                           {j.worst, j.worst_cycles, j.worst_sea, j.worst_pos});
+  v.position = j.point_index;
+  v.hot_record = j.hot_record;
+  v.point_number = j.number;
+  v.point_index = j.point_index;
+  SFPUSE(v, t.run_max, D().sea_max);
+  ++t.stored;
+  t.batch.push_back(j.hot_record);
+  if (t.batch.size() == 1000) {
+    SFRADR("HOT", p.run_record, t.batch.data(), 1000);
+    t.batch.clear();
+  }
+  return 0;
+}
+
+// The point loop on the run's thread: 0 at its end or a capacity stop,
+// else the status that ended it.
+int CheckPoints(HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
+  PointJob j;
+  for (;;) {
+    const Named named = NamePoint(k, j);
+    if (named == Named::kNone) return 1;
+    if (named == Named::kEnd || CapacityStop()) return 0;
+    int st = ReadPoint(s, j);
+    if (st == 0) ComputePoint(j);
+    if (st == 0) st = StorePoint(s, j, t);
+    if (st != 0) return st;
+  }
+}
+
+// The point loop with THREADS computing, as CheckElementsOnThreads. A
+// point that computes from what the points before it left (the hotspot
+// from its 3t/2 point's amplitudes) is computed on the run's thread in its
+// turn, after the point before it is stored.
+int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
+  CheckContext reader(CurrentContext());
+  std::deque<std::unique_ptr<PointJob>> ahead;
+  std::vector<std::unique_ptr<PointJob>> spare;
+  PointFields fields = TakePointFields();
+  bool reading = true;
+  const size_t window = 3 * static_cast<size_t>(threads);
+  Workers workers(threads);
+  const auto read_next = [&] {
+    std::unique_ptr<PointJob> job;
+    if (spare.empty()) {
+      job = std::make_unique<PointJob>();
+    } else {
+      job = std::move(spare.back());
+      spare.pop_back();
+    }
+    PointJob& j = *job;
+    PutPointFields(fields);
+    j.named_as = Named::kPoint;
+    j.status = 0;
+    {
+      const ContextScope in(reader);
+      j.naming.Reset();
+      j.reading.Reset();
+      try {
+        {
+          const rt::CaptureScope keep(j.naming);
+          j.named_as = NamePoint(k, j);
+        }
+        j.named = TakePointFields();
+        if (j.named_as == Named::kPoint) {
+          const rt::CaptureScope keep(j.reading);
+          j.status = ReadPoint(s, j);
+        }
+      } catch (const rt::CapturedStop&) {
+        j.status = 1;
+      }
+      FlushStageTimes();
+    }
+    j.read = fields = TakePointFields();
+    j.on_workers = false;
+    if (j.named_as != Named::kPoint || j.status != 0) {
+      reading = false;
+    } else {
+      CopyCheck(reader, j.context);
+      j.computing.Reset();
+      j.on_workers = !HotspotCheckNeedsCarry(j.context);
+      if (j.on_workers)
+        workers.Submit(
+            [&j] {
+              const ContextScope in(j.context);
+              const rt::CaptureScope keep(j.computing);
+              try {
+                ComputePoint(j);
+              } catch (const rt::CapturedStop&) {
+                j.check_status = 1;
+              }
+            },
+            j.done);
+    }
+    ahead.push_back(std::move(job));
+  };
+  int status = 0;
+  for (;;) {
+    while (reading && ahead.size() < window) read_next();
+    if (ahead.empty()) break;
+    PointJob& j = *ahead.front();
+    PutPointFields(j.named);
+    j.naming.Deliver();
+    if (j.named_as == Named::kNone) {
+      status = 1;
+      break;
+    }
+    if (j.named_as == Named::kEnd || CapacityStop()) break;
+    j.reading.Deliver();
+    PutPointFields(j.read);
+    if (j.status != 0) {
+      status = j.status;
+      break;
+    }
+    if (j.on_workers) {
+      workers.Wait(j.done);
+      j.computing.Deliver();
+      CarryHotspotCheck(CurrentContext(), j.context);
+    } else {
+      CarryHotspotCheck(CurrentContext(), j.context);
+      const ContextScope in(j.context);
+      ComputePoint(j);
+    }
+    AdoptCheck(j.context, CurrentContext());
+    status = StorePoint(s, j, t);
+    if (status != 0) break;
+    spare.push_back(std::move(ahead.front()));
+    ahead.pop_front();
+  }
+  // The points read ahead are computed before their jobs go.
+  for (const std::unique_ptr<PointJob>& j : ahead) workers.Wait(j->done);
+  return status;
+}
+
+}  // namespace
+
 int HotspotDriver() {
   RunParameters& p = RunPar();
   const DriverSettings s = ReadDriverSettings();
@@ -871,103 +1144,30 @@ int HotspotDriver() {
   int st = 0;
   SFALL1(p.exceedence_levels, st);
   if (st != 0) return st;
-  int enabled[200] = {}, nenabled = 0;
-  DAGEIA("VERGOL ELEMENTS", 200, 1, nenabled, enabled, st);
+  HotspotWalk k;
+  DAGEIA("VERGOL ELEMENTS", 200, 1, k.nenabled, k.enabled, st);
   p.point_index = 1;
-  int number = 0, started = 0, stored = 0;
   p.run_phase.set("ANA");
   FSMEND();
   FSMBEG("", st);
-  std::vector<int> batch;
-  float run_max = 0;
-  int member = -1;
+  PointTotals t;
   TakeStoreFailure();
-  const auto fail = [](int status) {
+  const int threads = CheckThreads();
+  st = threads > 1 ? CheckPointsOnThreads(k, s, t, threads) : CheckPoints(k, s, t);
+  if (st != 0) {
     FSMEND();
-    return status;
-  };
-  for (;;) {
-    std::string hot_name;
-    int hot_record = -1, wst = 0;
-    NextHotspotPoint(member, hot_name, hot_record, number, wst);
-    if (wst < 0) return fail(1);
-    if (member == -1) {
-      // A point whose element is missing is skipped; the walk goes on.
-      if (hot_record == -1) break;
-      MSGPUT("Element");
-      MSGATX(1, FTrimBoth(p.check_object_name.view()));
-      MSGATX(1, "of hotspot");
-      MSGATX(1, FTrimBoth(hot_name));
-      MSGATX(1, "is not in the model; the point is skipped.");
-      MSGUSE(1);
-      member = 0;
-      continue;
-    }
-    p.check_object_record = hot_record;
-    p.check_object_name.set(FTrimBoth(hot_name));
-    p.check_object_number = p.point_index;
-    const int type = Int(F("MEM.TYP"), member);
-    if (type < 1 || type > nenabled || enabled[type - 1] != type) continue;
-    char name[8];
-    SFMNAM(member, FText(name));
-    int count = 0, itype = 0, ierr = 0, eclass = 0, refs[27] = {};
-    SFGMEM(member, count, itype, refs, 27);
-    ELBCLS(itype, eclass, ierr);
-    ++started;
-    p.NPOS = p.position_count = 1;
-    if (p.save_results && p.check_object_index >= p.secured_element_count) {
-      int flag = 0;
-      SFCAPC("run", flag);
-      if (flag > 0) break;
-    }
-    if (started == 1) {
-      const int nltc = std::max(p.lt_component_count, 1);
-      SFALL2(st);
-      if (st == 0) SFALL4(st);
-      if (st == 0) SFALL5(nltc, st);
-      if (st == 0) SFALL6(nltc, st);
-      if (st != 0) return fail(st);
-    }
-    Inputs in;
-    st = ReadInputs(member, std::string_view(name, 8), count, in);
-    if (st != 0) return fail(st);
-    Factors(member, s.shell, in.scf);
-    if (!ThicknessFactors(eclass, std::min(count, 10), refs, in.curve, in.thick.data(), s.unit, in.factors))
-      return fail(-1);
-    ++p.check_object_index;
-    p.object_flag = false;
-    CheckOptionsFromRun(std::string_view(name, 8), refs[0]);
-    Check().hot_kind = p.point_index;
-    Check().hot_record = hot_record;
-    Check().hot_name = FPadded(hot_name, 12);
-    int iface = 0, ident[1] = {}, worst_sea = 0, worst_pos = 0;
-    float worst = 0, worst_cycles = 0;
-    SFSTOC(itype, in.curve, in.pars.data(), in.factors, in.scf, iface, ident, worst, worst_cycles, worst_sea, worst_pos,
-           st);
-    if (st == 0 && TakeStoreFailure()) st = 1;
-    if (st != 0) return fail(st);
-    const Worst r = WorstPosition(1, nullptr);
-    UseValues v =
-        CheckedUse(std::string_view(name, 8), r, s, iface, in, eclass, {worst, worst_cycles, worst_sea, worst_pos});
-    v.position = p.point_index;
-    v.hot_record = hot_record;
-    v.point_number = number;
-    v.point_index = p.point_index;
-    SFPUSE(v, run_max, D().sea_max);
-    ++stored;
-    batch.push_back(hot_record);
-    if (batch.size() == 1000) {
-      SFRADR("HOT", p.run_record, batch.data(), 1000);
-      batch.clear();
-    }
+    return st;
   }
   p.run_phase.set("POS");
-  if (!batch.empty()) SFRADR("HOT", p.run_record, batch.data(), static_cast<int>(batch.size()));
-  p.hotspot_count = stored;
+  if (!t.batch.empty()) SFRADR("HOT", p.run_record, t.batch.data(), static_cast<int>(t.batch.size()));
+  p.hotspot_count = t.stored;
   MSGPUT(" ");
   MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
   MSGUSE(0);
-  if (SFHUSE("HOTSPOTS", p.run_record, run_max, D().sea_max) != 0) return fail(1);
+  if (SFHUSE("HOTSPOTS", p.run_record, t.run_max, D().sea_max) != 0) {
+    FSMEND();
+    return 1;
+  }
   FinishDump();
   FSMEND();
   return 0;

@@ -1,6 +1,7 @@
 #include "fatigue/run/workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +9,12 @@
 #include <thread>
 
 namespace sf {
+
+namespace {
+std::atomic<long long> g_tasks{0};
+}  // namespace
+
+long long WorkerTasksForTests() { return g_tasks.load(); }
 
 int CheckThreads() {
   if (const char* e = std::getenv("VERGOL_THREADS")) {
@@ -93,6 +100,7 @@ void Workers::Loop() {
     queued_.store(tasks_.size(), std::memory_order_relaxed);
     lock.unlock();
     task.run();
+    ++g_tasks;
     lock.lock();
     *task.done = true;
     if (waiting_ > 0) finished_.notify_all();

@@ -18,6 +18,10 @@ namespace sf {
 constexpr int kMaxCheckThreads = 256;
 int CheckThreads();
 
+// The tasks the threads of every Workers have run since the program
+// started (for tests).
+long long WorkerTasksForTests();
+
 // COUNT threads that run tasks in the order they were given. The first
 // thread that runs out of tasks looks for the next a short while before it
 // sleeps, so that a task given then needs no wake-up.

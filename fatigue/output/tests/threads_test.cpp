@@ -1,9 +1,10 @@
-// Element runs on any number of threads: the stored records, the files
-// written and every printed line are those of a run on one thread, for
-// whole runs, a hotspot run, a run on a two-slope S-N curve, a run that
-// stops on the capacity check, runs whose check fails on reading or on
-// computing, a run killed midway, and runs that write the VTF file and
-// the dump.
+// Element and hotspot runs on any number of threads: the stored records,
+// the files written and every printed line are those of a run on one
+// thread, for whole runs, hotspot runs of one hotspot and of hundreds, a
+// run on a two-slope S-N curve, runs that stop on the capacity check, runs
+// whose check fails on reading or on computing, a run killed midway, runs
+// that write the VTF file and the dump, and a hotspot run that skips a
+// point; on more than one thread the checks are computed on the workers.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "fatigue/core/tests/line_mode_session.h"
 #include "fatigue/hotspots/hotspots.h"
 #include "fatigue/output/tests/output_fixture.h"
+#include "fatigue/run/workers.h"
 #include "runtime/system/dates.h"
 
 namespace sf::test {
@@ -47,6 +49,7 @@ struct Outcome {
   std::vector<std::string> uses;
   std::map<std::string, std::string> files;
   std::vector<float> results;
+  long long computed = 0;  // checks computed on the workers
 };
 
 std::string Untimed(const std::string& line) {
@@ -70,7 +73,8 @@ class Threads : public OutputRun, public ::testing::WithParamInterface<size_t> {
     std::function<int(Threads&)> run;
     const char* said;
     const char* file;
-    bool whole = true;  // the database's file compared byte for byte
+    bool whole = true;     // the database's file compared byte for byte
+    bool computes = true;  // a check is computed in this process
   };
   static const std::vector<Case>& Cases();
 
@@ -85,7 +89,9 @@ class Threads : public OutputRun, public ::testing::WithParamInterface<size_t> {
     fs::current_path(folder);
     setenv("VERGOL_THREADS", std::to_string(threads).c_str(), 1);
     Outcome r;
+    const long long tasks = WorkerTasksForTests();
     r.status = run();
+    r.computed = WorkerTasksForTests() - tasks;
     unsetenv("VERGOL_THREADS");
     for (const Use& u : Uses())
       r.uses.push_back(u.member + " " + std::to_string(u.rea) + " " + std::to_string(u.cyc) + " " +
@@ -179,6 +185,49 @@ void TwoSlopeCurve(float s) {
   SetReals(F("SNC.PAR"), rec, std::vector<float>{3, s, 0, 12, 5, 0, 0, loga, 0, 0});
 }
 
+// The command that makes hotspot NAME on element E of the strip (1 to the
+// last but one): the hotspot and its t/2 point at nodes of E, its 3t/2
+// point at a node of the next element.
+std::string Hotspot(const std::string& name, int e) {
+  const int a = 4 * (e - 1) + 1;
+  return "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK '" + name + "' NODE " + std::to_string(a) + " " +
+         std::to_string(e) + " NODE " + std::to_string(a + 4) + " " + std::to_string(e) + " NODE " +
+         std::to_string(a + 8) + " " + std::to_string(e + 1) + " SKIP CURRENT-SUPERELEMENT INCLUDE " + name;
+}
+
+// N hotspots H1 .. HN over the first ELEMENTS - 1 elements in turn.
+std::vector<std::string> Hotspots(int n, int elements) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < n; ++k) lines.push_back(Hotspot("H" + std::to_string(k + 1), 1 + k % (elements - 1)));
+  return lines;
+}
+
+// The hotspots made by LINES in line mode, BEFORE done, and the hotspot run
+// H1 with its results saved or not: its status.
+int HotspotRun(const std::vector<std::string>& lines, bool save = true, const std::function<void()>& before = {}) {
+  StartLineMode();
+  AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
+  RunLines(lines);
+  if (before) before();
+  Put("Run", "H1");
+  Put("Txt", "Hotspot run");
+  PutAlt("FatChckTyp", "Hotspot Fatigue Check");
+  PutAlt("SavResHot", save ? "Yes" : "No");
+  const int st = Call(SFRUNC, "Run+Fat+Acc");
+  const std::vector<std::string> said = test_stub::CapturedLines();
+  EndLineMode();
+  test_stub::CapturedLines() = said;
+  return st;
+}
+
+// Element NAME of the model renamed, as if gone from it.
+void Rename(const std::string& name) {
+  DataSetGuard guard(2);
+  const int rec = FindText(F("MEM.NAM"), Right(name, 8));
+  ASSERT_GT(rec, 0);
+  SetText(F("MEM.NAM"), rec, Right("X" + name, 8));
+}
+
 const std::vector<Threads::Case>& Threads::Cases() {
   static const std::vector<Case> cases = {
       {"example",
@@ -211,22 +260,66 @@ const std::vector<Threads::Case>& Threads::Cases() {
       {"hotspot run",
        [](Threads& t) {
          t.Model({});
-         StartLineMode();
-         AIRGCB(1, rt::AsRoutine(&SFHOTS), "SFHOTS");
-         RunLines(
+         return HotspotRun(
              {"CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'End' NODE 1 1 NODE 5 1 NODE 9 2 SKIP "
               "CURRENT-SUPERELEMENT INCLUDE H1"});
-         Put("Run", "H1");
-         Put("Txt", "Hotspot run");
-         PutAlt("FatChckTyp", "Hotspot Fatigue Check");
-         PutAlt("SavResHot", "Yes");
-         const int st = Call(SFRUNC, "Run+Fat+Acc");
-         const std::vector<std::string> said = test_stub::CapturedLines();
-         EndLineMode();
-         test_stub::CapturedLines() = said;
-         return st;
        },
        "Run H1 completed.", "T.MOD"},
+      {"hotspots over several batches of the run's list",
+       [](Threads& t) {
+         // 2,100 points: the run's hotspot list is appended to at the
+         // 1,000th and 2,000th point and at the end.
+         t.Model(Small(12));
+         return HotspotRun(Hotspots(700, 12));
+       },
+       "Run H1 completed.", "T.MOD"},
+      {"hotspot run that stops on the capacity check",
+       [](Threads& t) {
+         // Directories 1 to 5 are asked before each point: the second
+         // hotspot's 3t/2 point finds them full.
+         t.Model(Small(12));
+         SetSpaceQueryForTests(&SpaceStandIn);
+         FreeSpace().full_after = 4 * 5;
+         return HotspotRun(Hotspots(6, 12));
+       },
+       "Run H1 completed.", "T.MOD", false},
+      {"hotspot point that cannot be checked",
+       [](Threads& t) {
+         // The 3t/2 point of the sixth hotspot lies in element 7, whose
+         // stress record is short.
+         t.Model(ShortRecord(), Small(12));
+         return HotspotRun(Hotspots(11, 12));
+       },
+       "ERROR IN S/R SFGLB WHEN READING STRESS POINT DEF.", "T.MOD"},
+      {"hotspot check that fails on computing",
+       [](Threads& t) {
+         // Every point's rainflow count refuses the seed: the run ends at
+         // the first point, with the later ones computed ahead.
+         t.Model(Small(12));
+         DACHIC("RAINFLOW OPTION", 1);
+         DACHRC("RAINFLOW TIME STEPS", 0.5f);
+         DACHIC("RAINFLOW NOF STEPS", 8);
+         DACHIC("RAINFLOW SEED", 0);
+         return HotspotRun(Hotspots(11, 12));
+       },
+       "Error from SFSTOC", "T.MOD", false},
+      {"hotspot run with a point skipped",
+       [](Threads& t) {
+         // The third hotspot's 3t/2 point is gone from the model: its
+         // hotspot takes the amplitudes of the 3t/2 point checked last, the
+         // second hotspot's.
+         t.Model(Small(12));
+         return HotspotRun(Hotspots(5, 12), true, [] { Rename("4"); });
+       },
+       "is not in the model; the point is skipped.", "T.MOD"},
+      {"dump of an unsaved hotspot run",
+       [](Threads& t) {
+         t.Model(Small(12));
+         t.Identity();
+         t.DumpOptions();
+         return HotspotRun(Hotspots(11, 12), false);
+       },
+       "Run H1 completed.", "DDMP.lis"},
       {"capacity stop",
        [](Threads& t) {
          t.Model(Small(12));
@@ -272,7 +365,7 @@ const std::vector<Threads::Case>& Threads::Cases() {
          EXPECT_EQ(t.Runs(), 0);
          return 0;
        },
-       nullptr, "T.MOD"},
+       nullptr, "T.MOD", true, false},
       {"VTF and dump during the run",
        [](Threads& t) {
          t.Model(Small(12));
@@ -305,9 +398,11 @@ TEST_P(Threads, RunsAlikeOnOneTwoAndEightThreads) {
                             [&](const std::string& l) { return l.find(c.said) != std::string::npos; }));
   }
   EXPECT_TRUE(one.files.count(c.file));
+  EXPECT_EQ(one.computed, 0);
   for (int threads : {2, 8}) {
     SCOPED_TRACE(threads);
     const Outcome more = Run("f" + std::to_string(++folder), threads, run);
+    EXPECT_EQ(more.computed > 0, c.computes);
     EXPECT_EQ(more.status, one.status);
     EXPECT_EQ(more.lines, one.lines);
     EXPECT_EQ(more.uses, one.uses);

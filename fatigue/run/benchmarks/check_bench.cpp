@@ -42,6 +42,7 @@
 #include "examples/fatigue/example_model.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "fatigue/engine/stages.h"
+#include "fatigue/hotspots/hotspots.h"
 #include "fatigue/run/command.h"
 #include "fatigue/run_store/install.h"
 #include "testing/bench_machine.h"
@@ -247,5 +248,72 @@ void Cases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"positions", "freqs", "dirs", "seas", "slopes", "threads", "saved", "split"});
 }
 BENCHMARK(BM_Check)->Apply(Cases)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// N hotspots on the model's strip, three nodes each: the hotspot and its t/2
+// point in an element, its 3t/2 point in the next, over the elements in turn.
+bool MakeHotspots(int n, int elements) {
+  const char* kPoints[3] = {"-hot", "-t/2", "-3t/2"};
+  for (int h = 0; h < n; ++h) {
+    const int e = 1 + h % (elements - 1), a = 4 * (e - 1) + 1;
+    const int nodes[3] = {a, a + 4, a + 8}, elems[3] = {e, e, e + 1};
+    Put("HotNam", "H" + std::to_string(h + 1));
+    PutAlt("Refsys", "Current superelement");
+    for (int k = 0; k < 3; ++k) {
+      PutAlt(std::string("Id") + kPoints[k], "Node");
+      PutInt(std::string("Nodn") + kPoints[k], nodes[k]);
+      PutInt(std::string("Elno") + kPoints[k], elems[k]);
+    }
+    PutAlt("Sel-aux", "Skip");
+    if (Call(SFHOTS, "Cre+Hot+Include+Acc") != 0) return false;
+  }
+  return true;
+}
+
+// Hotspot runs: hotspots, frequencies, directions, sea states as BM_Check's
+// (on a strip of 100 elements), threads and results saved; the points
+// checked (three a hotspot) per second of wall clock and of CPU time.
+void BM_HotspotCheck(benchmark::State& state) {
+  const int hotspots = static_cast<int>(state.range(0));
+  const Dims dims{800, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                  static_cast<int>(state.range(3)), 1};
+  const int threads = static_cast<int>(state.range(4));
+  const bool save = state.range(5) != 0;
+  Session session(dims);
+  if (!session.ok() || !MakeHotspots(hotspots, dims.elements())) {
+    state.SkipWithError("the model could not be set up");
+    return;
+  }
+  setenv("VERGOL_THREADS", std::to_string(threads).c_str(), 1);
+  static int run = 0;
+  double wall = 0, cpu = 0;
+  for (auto _ : state) {
+    Put("Run", "H" + std::to_string(++run));
+    Put("Txt", "Benchmark");
+    PutAlt("FatChckTyp", "Hotspot Fatigue Check");
+    PutAlt("SavResHot", save ? "Yes" : "No");
+    const double c0 = CpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = Call(SFRUNC, "Run+Fat+Acc");
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += CpuSeconds() - c0;
+    if (status != 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+  }
+  unsetenv("VERGOL_THREADS");
+  const double points = 3.0 * hotspots * static_cast<double>(state.iterations());
+  state.counters["points_per_s"] = wall > 0 ? points / wall : 0;
+  state.counters["points_per_cpu_s"] = cpu > 0 ? points / cpu : 0;
+  state.counters["load"] = bench::LoadAverage();
+}
+// 3,000 hotspots at the base dimensions of BM_Check, on one thread and on
+// eight, the results saved and not.
+BENCHMARK(BM_HotspotCheck)
+    ->ArgsProduct({{3000}, {30}, {12}, {100}, {1, 8}, {0, 1}})
+    ->ArgNames({"hotspots", "freqs", "dirs", "seas", "threads", "saved"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

@@ -356,9 +356,16 @@ void WinScrRequestInput(const int* list, int count, WinScrInput& out) {
 void WinScrSampleInput(int& x, int& y, int& window) {
   // Pointer moves waiting at the head of the queue are taken; keys and
   // clicks wait for the message loop, so that nothing typed meanwhile runs
-  // inside the sampling caller (a pick callback).
+  // inside the sampling caller (a pick callback). While a click is being
+  // handled the pointer stays where the button went: moves made after it
+  // wait too.
+  const win::Event* running = win::Dispatching();
+  const bool click =
+      running && (running->type == win::EventType::kButtonDown || running->type == win::EventType::kButtonUp ||
+                  running->type == win::EventType::kDoubleClick);
   win::Event e;
-  while (win::NextIf(e, [](const win::Event& q) { return q.type == win::EventType::kPointerMove; })) win::Dispatch(e);
+  while (!click && win::NextIf(e, [](const win::Event& q) { return q.type == win::EventType::kPointerMove; }))
+    win::Dispatch(e);
   x = S().pointer_x;
   y = S().pointer_y;
   window = S().pointer_window;
