@@ -684,7 +684,7 @@ class RecordsAhead {
   };
   using Round = std::vector<std::shared_ptr<BlockPool::Block>>;
   std::shared_ptr<Round> round_;
-  std::shared_ptr<const void> held_;  // ROUND_
+  std::shared_ptr<const void> held_;  // ROUND_, as the records hold it
   std::uint64_t generation_ = 0;
   int words_ = 0;  // the longest record read ahead
   std::vector<Run> runs_;
