@@ -22,6 +22,14 @@ namespace db {
 
 State g_state;
 
+// The words set by doubling copies of the first, a block at a time.
+void FillWords(std::int32_t* words, std::int64_t n, std::int32_t value) {
+  if (n <= 0) return;
+  words[0] = value;
+  for (std::int64_t done = 1; done < n; done *= 2)
+    std::memcpy(words + done, words, static_cast<std::size_t>(std::min(done, n - done)) * sizeof(std::int32_t));
+}
+
 void PackText(std::string_view text, int n, std::int32_t* words) { BRPKTX(text, n, reinterpret_cast<int*>(words)); }
 
 std::string UnpackText(const std::int32_t* words, int nchar) {

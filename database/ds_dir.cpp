@@ -210,12 +210,12 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
       }
     }
     NEDIR(k) = 0;
-    std::fill_n(&W(first), szddt, 0);
+    FillWords(&W(first), szddt, 0);
     W(first + kMXTAB) = mxtab;
     W(first + kMXFLD) = mxfld;
     DSISDC(k);
-    std::fill_n(&DBA(0), npv, kUnset);
-    std::fill_n(&CMA(0), npv, kUnset);
+    FillWords(&DBA(0), npv, kUnset);
+    FillWords(&CMA(0), npv, kUnset);
     DCT(kIADEL) = -1;
     if (dbuni > 0) {
       for (int w : {kITIME, kCTIME, kWTIME, kRTIME}) PutTime(w);
@@ -293,7 +293,7 @@ void DSDIRO(int dbuni, int iddir, int mode, int xxuni, int pmdir, FText text, in
   LSTRC(k) = lstrc;
   NEDIR(k) = 0;
   DSISDC(k);
-  std::fill_n(&CMA(0), npv, kUnset);
+  FillWords(&CMA(0), npv, kUnset);
   PutTime(kRTIME);
   DSIFWR(dbuni, dbdir, 0, 0, 29, &W(first), ierr);
   // The time of opening stays on the file, also when the directory is then

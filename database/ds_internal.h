@@ -236,6 +236,8 @@ inline std::int32_t& RCA(int t, int j) { return W(C(kOFRCA) + 10 * t + j); }
 inline std::int32_t& DBA(int q) { return W(C(kOFDBA) + q); }
 inline std::int32_t& CMA(int q) { return W(C(kOFCMA) + q); }
 inline int NPV(int msdir) { return (msdir - 1) / kPage + 1; }
+// N words from WORDS on set to VALUE (a directory's maps, cleared).
+void FillWords(std::int32_t* words, std::int64_t n, std::int32_t value);
 
 // Bit copies of reals and doubles in block words.
 inline float GetF(std::int64_t k) {

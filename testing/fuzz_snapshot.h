@@ -28,6 +28,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -133,6 +135,7 @@ class SessionSnapshot {
     std::string path;
     ino_t ino;
     std::string bytes;
+    std::shared_ptr<const char> view;  // the file's first bytes.size() bytes, mapped (null when empty)
   };
   // A descriptor open on a file of the folder (PATH) or on a scratch file
   // removed at its opening (its BYTES kept).
@@ -183,19 +186,30 @@ class SessionSnapshot {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     out.clear();
+    if (struct stat st{}; ::fstat(fd, &st) == 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
     ::close(fd);
     return true;
   }
 
-  // The file of FD made BYTES again, writing only the pieces that differ.
-  static bool PutBack(int fd, const std::string& bytes) {
+  // The first SIZE bytes of the file of FD mapped to be read.
+  static std::shared_ptr<const char> Map(int fd, std::size_t size) {
+    void* p = size ? ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+    if (p == MAP_FAILED) return nullptr;
+    return {static_cast<const char*>(p), [size](const char* q) { ::munmap(const_cast<char*>(q), size); }};
+  }
+
+  // The file of FD made BYTES again, writing only the pieces that differ;
+  // VIEW, when given, maps the file (at least BYTES long) and spares reading
+  // it.
+  static bool PutBack(int fd, const std::string& bytes, const char* view = nullptr) {
     constexpr std::size_t kPiece = 65536;
     char now[kPiece];
     for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
       const std::size_t n = std::min(kPiece, bytes.size() - at);
-      const ssize_t got = ::pread(fd, now, n, static_cast<off_t>(at));
+      if (view && std::memcmp(view + at, bytes.data() + at, n) == 0) continue;
+      const ssize_t got = view ? -1 : ::pread(fd, now, n, static_cast<off_t>(at));
       if (got == static_cast<ssize_t>(n) && std::memcmp(now, bytes.data() + at, n) == 0) continue;
       for (std::size_t put = 0; put < n;) {
         const ssize_t w = ::pwrite(fd, bytes.data() + at + put, n - put, static_cast<off_t>(at + put));
@@ -255,8 +269,12 @@ class SessionSnapshot {
     for (const std::string& p : Names()) {
       struct stat st {};
       if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-      File f{p, st.st_ino, {}};
+      File f{p, st.st_ino, {}, nullptr};
       if (!ReadAll(p, f.bytes)) continue;
+      if (const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        f.view = Map(fd, f.bytes.size());
+        ::close(fd);
+      }
       ::utimensat(AT_FDCWD, p.c_str(), kMarks, 0);
       files_.push_back(std::move(f));
     }
@@ -318,8 +336,10 @@ class SessionSnapshot {
       if (same && Untouched(st, f.bytes.size())) continue;
       if (!same) ::unlink(f.path.c_str());
       const int fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-      if (fd < 0 || !PutBack(fd, f.bytes) || ::futimens(fd, kMarks) != 0 || ::fstat(fd, &st) != 0)
+      const char* view = same && st.st_size >= static_cast<off_t>(f.bytes.size()) ? f.view.get() : nullptr;
+      if (fd < 0 || !PutBack(fd, f.bytes, view) || ::futimens(fd, kMarks) != 0 || ::fstat(fd, &st) != 0)
         Fail("cannot put back a file of the session");
+      if (!same) f.view = Map(fd, f.bytes.size());
       ::close(fd);
       f.ino = st.st_ino;
     }

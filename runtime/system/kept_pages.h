@@ -8,9 +8,9 @@
 namespace rt {
 
 // The bytes [BEGIN, BEGIN + SIZE) kept. Calling the result puts back the
-// pages that differ. Pages that hold only zeros are not kept: they are given
-// back to the system now (they read as zeros again), and cleared where
-// written later, so that only the pages in use are compared.
+// pages that differ. The whole pages are mapped in place, privately, from a
+// copy of theirs (zero pages taking no room): only the pages written at some
+// time since are compared with it.
 std::function<void()> KeepPagesForTests(void* begin, std::size_t size);
 
 }  // namespace rt

@@ -23,7 +23,7 @@ TEST(KeptPages, PutsBackEveryChangedPage) {
   for (std::size_t i = 0; i < size; ++i) block[i] = (i / page) % 3 == 0 ? static_cast<unsigned char>(i % 251 + 1) : 0;
   const std::vector<unsigned char> was(block, block + size);
   const auto put_back = rt::KeepPagesForTests(block, size);
-  ASSERT_EQ(std::vector<unsigned char>(block, block + size), was);  // the zero pages given back still read as zeros
+  ASSERT_EQ(std::vector<unsigned char>(block, block + size), was);  // the pages mapped from the copy read as before
   struct Change {
     const char* what;
     std::size_t at, count;

@@ -1,17 +1,18 @@
-// Fuzz target of the fatigue core's readers of outside data: FILE OPEN and
-// FILE TRANSFER of a results interface file (the solid model of the tests with
-// a static case, beams and sets, damaged by the input: record words set,
-// records cut or lengthened), then a RUN record saved, damaged (words of its
-// lists set to any value) and restored. Each input runs on a session started on
-// a new model database once and put back before it (see
-// testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
-// out of bounds. Rate: about 10.6 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the set-up, three targets at a time on an 8-core
-// machine loaded past its cores); side by side with a session set up for each
-// input (VTEST_FUZZ_PER_INPUT), the inputs of the corpus took 62 ms each
-// against 139 ms (the machine loaded past its cores). The transfer of the
-// damaged file is most of what an input takes now: creating the result
-// directories, whose arrays the coverage's comparison tracing makes slow.
+// Fuzz target of the fatigue core's readers of outside data: FILE OPEN and FILE
+// TRANSFER of a results interface file (the solid model of the tests with a
+// static case, beams and sets, damaged by the input: record words set, records
+// cut or lengthened), then a RUN record saved, damaged (words of its lists set
+// to any value) and restored. Each input runs on a session started on a new
+// model database once and put back before it (see testing/fuzz_snapshot.h).
+// Nothing may crash, hang, stop the program or read out of bounds. Rate, under
+// ASan and UBSan with scripts/fuzz.sh (45 s with the set-up, three targets at a
+// time on an 8-core machine loaded past its cores), 20.0 inputs a second
+// against 9.6 with a session set up for each input (VTEST_FUZZ_PER_INPUT, the
+// run after); side by side in one run, the inputs of the corpus took 48 ms each
+// against 94 (1.9x). The transfer takes most of an input, and the same in every
+// one: after reading the model it creates the result directories (about 30,
+// each writing its 256 KB administration to the file), half of a session's
+// set-up.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

@@ -4,13 +4,13 @@
 // its tables, settings and wave data); each input runs on that session put back
 // before it (see testing/fuzz_snapshot.h), saves a RUN record from the run
 // parameters, damages its lists as the input says and restores it. Nothing may
-// crash, hang, stop the program or read out of bounds. Rate: about 63.2 inputs
-// a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the set-up, three
-// targets at a time on an 8-core machine loaded past its cores); side by side
-// with a session set up for each input (VTEST_FUZZ_PER_INPUT), the inputs of
-// the corpus took 12 ms each against 129 ms (the machine loaded past its
-// cores). Putting the session back (comparing the database's block and file
-// with the kept ones) takes most of an input.
+// crash, hang, stop the program or read out of bounds. Rate, under ASan and
+// UBSan with scripts/fuzz.sh (45 s with the set-up, three targets at a time on
+// an 8-core machine loaded past its cores), 299 inputs a second against 11.0
+// with a session set up for each input (VTEST_FUZZ_PER_INPUT, the run after);
+// side by side in one run, the inputs of the corpus took 5.2 ms each against
+// 101 (19x). Putting the session back (comparing the database's file with the
+// kept one) takes most of an input.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

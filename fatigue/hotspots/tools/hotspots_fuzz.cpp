@@ -6,12 +6,13 @@
 // with action texts and dialog values taken from the input. Each input runs on
 // a session started on a new model database once and put back before it (see
 // testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
-// out of bounds. Rate: about 6.3 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the set-up, three targets at a time on an 8-core
-// machine loaded past its cores); side by side with a session set up for each
-// input (VTEST_FUZZ_PER_INPUT), the inputs of the corpus took 66 ms each
-// against 202 ms (the machine loaded past its cores). The transfer of the
-// damaged model and the commands take what remains.
+// out of bounds. Rate, under ASan and UBSan with scripts/fuzz.sh (45 s with the
+// set-up, three targets at a time on an 8-core machine loaded past its cores),
+// 17.0 inputs a second against 9.0 with a session set up for each input
+// (VTEST_FUZZ_PER_INPUT, the run after); side by side in one run, the inputs of
+// the corpus took 71 ms each against 136 (1.9x). The transfer of the damaged
+// model takes most of an input, and in every one the same part of it: creating
+// the result directories, half of a session's set-up.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):

@@ -1,21 +1,22 @@
-// Fuzz target of the result files' readers. An even first byte: the rest is
-// the content of an existing VTF file to be appended to. The end of the file
-// is read back as the writer does before appending; a file that does not end
-// with a geometry block must be refused and stay as it was, one that does is
-// cut at its geometry block and written on. An odd first byte: the rest
-// damages the bytes of the example's results file (two elements, two
-// directions, three frequencies) and the result cases of the wave environment;
-// the file is transferred into a new model database and stress transfer
-// functions of every origin, position kind and system, of components and points
-// the input chooses, are computed and written as curve series; each such input
-// runs on a session started on a new database once and put back before it (see
+// Fuzz target of the result files' readers. An even first byte: the rest is the
+// content of an existing VTF file to be appended to. The end of the file is
+// read back as the writer does before appending; a file that does not end with
+// a geometry block must be refused and stay as it was, one that does is cut at
+// its geometry block and written on. An odd first byte: the rest damages the
+// bytes of the example's results file (two elements, two directions, three
+// frequencies) and the result cases of the wave environment; the file is
+// transferred into a new model database and stress transfer functions of every
+// origin, position kind and system, of components and points the input chooses,
+// are computed and written as curve series; each such input runs on a session
+// started on a new database once and put back before it (see
 // testing/fuzz_snapshot.h). Nothing may crash, hang or read out of bounds.
-// Rate: about 27.1 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
-// with the set-up, three targets at a time on an 8-core machine loaded past its
-// cores); side by side with a session set up for each input
-// (VTEST_FUZZ_PER_INPUT), the inputs of the corpus took 24 ms each against 72
-// ms (the machine loaded past its cores). The transfer of the damaged file
-// takes most of a transferring input.
+// Rate, under ASan and UBSan with scripts/fuzz.sh (45 s with the set-up, three
+// targets at a time on an 8-core machine loaded past its cores), 50.2 inputs a
+// second against 22.5 with a session set up for each input
+// (VTEST_FUZZ_PER_INPUT, the run after); side by side in one run, the inputs of
+// the corpus took 29 ms each against 97 (3.3x). The transfer of the damaged
+// file takes most of a transferring input: creating the result directories, the
+// same in every one.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
@@ -88,10 +89,13 @@ void Tail(const std::uint8_t* data, std::size_t size) {
 
 void Transfer(vtest::FuzzInput& in) {
   using namespace sf::test;
-  example::ModelOptions o;
-  o.elements = 2;
-  o.frequencies = 3;
-  std::vector<std::uint8_t> bytes = kf::KinBytes(example::FatigueModel(o));
+  static const std::vector<std::uint8_t> kExample = [] {
+    example::ModelOptions o;
+    o.elements = 2;
+    o.frequencies = 3;
+    return kf::KinBytes(example::FatigueModel(o));
+  }();
+  std::vector<std::uint8_t> bytes = kExample;
   const int changes = in.byte() % 17;
   for (int k = 0; k < changes && !bytes.empty(); ++k) {
     const std::size_t at = static_cast<std::uint32_t>(in.int32()) % bytes.size();

@@ -1,17 +1,17 @@
 // Fuzz target of the fatigue result printing over damaged databases: runs
 // stored on the transferred solid model, usage-factor records, hotspots and
-// weld normal lines whose addresses, point codes, factors, counts and run
-// lists the input sets to any value, then the highest-usage-factor summary,
-// PRINT RUN, the run overview and the fatigue-check-results print in every
-// layout. A session on a new model database is started and the model
-// transferred once, and put back before each input (see
+// weld normal lines whose addresses, point codes, factors, counts and run lists
+// the input sets to any value, then the highest-usage-factor summary, PRINT
+// RUN, the run overview and the fatigue-check-results print in every layout. A
+// session on a new model database is started, the model transferred and two
+// runs stored once, and put back before each input (see
 // testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or read
-// out of bounds. Rate: about 18.4 inputs a second under ASan and UBSan
-// (scripts/fuzz.sh, 60 s with the set-up, three targets at a time on an 8-core
-// machine loaded past its cores); side by side with a session set up for each
-// input (VTEST_FUZZ_PER_INPUT), the inputs of the corpus took 32 ms each
-// against 214 ms (the machine loaded past its cores). The prints take most of
-// an input.
+// out of bounds. Rate, under ASan and UBSan with scripts/fuzz.sh (45 s with the
+// set-up, three targets at a time on an 8-core machine loaded past its cores),
+// 76.1 inputs a second against 7.2 with a session set up for each input
+// (VTEST_FUZZ_PER_INPUT, the run after); side by side in one run, the inputs of
+// the corpus took 19 ms each against 148 (7.6x). The prints take most of an
+// input.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
@@ -74,9 +74,11 @@ int StoreRun(const char* name, bool hotspots) {
   return sf::RunPar().run_record;
 }
 
+// The run records of the session, stored at its set-up.
+int runs[2] = {};
+
 void Damaged(Input& in) {
   sf::DataSetGuard guard(2);
-  const int runs[2] = {StoreRun("E1", false), StoreRun("H1", true)};
   std::vector<int> hots;
   for (int k = in.byte() % 4; k > 0; --k) {
     const sf::Fld nme = sf::F("HOT.NME");
@@ -166,6 +168,11 @@ vtest::SessionSnapshot& Session() {
         Reset();
         transferred = StartSession() == 0 && kf::WriteFile("F.KIN", kf::KinBytes(SolidModel(SolidFile{}))) &&
                       OpenResults("F") == 0 && TransferResults() == 0;
+        if (transferred) {
+          sf::DataSetGuard guard(2);
+          runs[0] = StoreRun("E1", false);
+          runs[1] = StoreRun("H1", true);
+        }
       },
       [] {
         return [program = SnapshotProgram()] {

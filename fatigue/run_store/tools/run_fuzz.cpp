@@ -6,12 +6,12 @@
 // display, output and run commands read them. The session, the transfer of the
 // model and the stored records are made once and put back before each input
 // (see testing/fuzz_snapshot.h). Nothing may crash, hang, stop the program or
-// read out of bounds; damage gives a message and a status. Rate: about 83.9
-// inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s with the set-up,
-// three targets at a time on an 8-core machine loaded past its cores); side by
-// side with a session set up for each input (VTEST_FUZZ_PER_INPUT), the inputs
-// of the corpus took 9 ms each against 136 ms (the machine loaded past its
-// cores).
+// read out of bounds; damage gives a message and a status. Rate, under ASan and
+// UBSan with scripts/fuzz.sh (45 s with the set-up, three targets at a time on
+// an 8-core machine loaded past its cores), 371 inputs a second against 8.6
+// with a session set up for each input (VTEST_FUZZ_PER_INPUT, the run after);
+// side by side in one run, the inputs of the corpus took 2.0 ms each against 74
+// (37x).
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
