@@ -18,6 +18,7 @@
 #include "fatigue/engine/extrapolation.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/layouts.h"
+#include "fatigue/engine/locate.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/phase.h"
 #include "fatigue/engine/phase_vector.h"
@@ -120,11 +121,30 @@ struct CheckState {
   int rdstress = -1, ncodes = 0;
   int map[20] = {};
   int warned = 0;
+  // The stresses of a t/2 or 3t/2 point as read: per used direction and
+  // frequency the complex flag and the tensors at the point (12 values
+  // each; the second set's where components are computed). The records
+  // laid out as the first (length, complex flag, element, stress-point
+  // alternative, component definition) are left to the computing: their
+  // scaled words (NW each) and slots, with what the first record's
+  // arranging, extrapolation and interpolation at the point left.
+  struct HotSource {
+    std::vector<int> complex;
+    std::vector<float> point, point_second;
+    std::vector<size_t> deferred;
+    std::vector<float> words;
+    int nw = 0, nwnew = 0, ncodes = 0, npts = 0, iface = 0;
+    int map[20] = {};
+    float scf[3] = {}, weights[8] = {};
+    std::string kind;
+    ArrangeFlags flags;
+    StressPointDefinition definition;
+    std::vector<float> mats;
+    CornerExtrapolation corners;
+  };
   // What reading a hotspot point leaves for its computing: the rainflow
   // settings, the point's kind, the components computed, the weld normal,
-  // per used direction and frequency the complex flag and the stress
-  // tensors at the point (12 values each; the second set's where components
-  // are computed), and at the 3t/2 point the hotspot's three points (none
+  // its stresses, and at the 3t/2 point the hotspot's three points (none
   // where they cannot be read).
   struct HotReading {
     Rainflow rf;
@@ -132,17 +152,18 @@ struct CheckState {
     bool read = false;
     std::vector<int> range;
     Weld weld;
-    std::vector<int> complex;
-    std::vector<float> point, point_second;
+    std::shared_ptr<const HotSource> source;
     bool have_points = false;
     double points[9] = {};
   };
 
   // The hotspot check: the static stresses of the t/2 and 3t/2 points (both
-  // sets), the chosen principal of the last point computed.
+  // sets), the chosen principal of the last point computed, the stresses of
+  // the t/2 point read last.
   float half_first[6] = {}, half_second[6] = {}, three_first[6] = {}, three_second[6] = {};
   int hot_iprin = 1;
   HotReading hot;
+  std::shared_ptr<const HotSource> half;
 
   // The stress-point matrices the arranging of the element's and of the
   // hotspot's stresses leaves.
@@ -714,6 +735,7 @@ void FirstCheckOfRun() {
   sf::PhaseSteps(c.steps);
   c.short_crested = sf::ShortCrested(sf::Wave());
   c.cases.clear();
+  c.half.reset();
 }
 
 // The sea-state, direction and maximum tables of positions 1 to NPOS
@@ -1371,10 +1393,9 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
   MomentOpts().sea_spectrum = r.rf.on != 0;
   r.weld = Weld();
   r.used = 0;
-  r.complex.clear();
-  r.point.clear();
-  r.point_second.clear();
   r.have_points = kind == 3 && ReadHotspotPoints(hotrec, r.points, r.points + 3, r.points + 6);
+  const auto src = std::make_shared<CheckState::HotSource>();
+  r.source = src;
   // Transfer functions, read for the t/2 and 3t/2 points.
   r.read = !(kind == 1 && IsKind(c.kind, "HOTSPOTS"));
   if (r.read) {
@@ -1384,6 +1405,8 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
     std::vector<float> rec(kRecordBuffer);
     int itype_read = itype;
     std::vector<float> s1, wk, s2, cv, cv2;
+    RecordShape like;
+    bool deferring = false;
     StageClock clock(kStageRead);
     for (int d = 1; d <= v.NDIR; ++d) {
       if (c.short_crested == 0 && v.dir_probability[d - 1] < eps) continue;
@@ -1391,9 +1414,18 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
       for (int f = 1; f <= v.NOMG; ++f) {
         int nw = 0, icmplx = 0, nwnew = 0;
         if (!ReadCase(d, f, u, elemref, "SFSTOC", rec, nw, icmplx, nwnew, status)) return;
+        const auto word = [&](int k) { return static_cast<int>(std::lround(rec[static_cast<size_t>(k)])); };
+        src->complex.push_back(icmplx);
+        src->point.resize(src->point.size() + 12);
+        if (comps) src->point_second.resize(src->point_second.size() + 12);
+        if (deferring && RecordShape{nw, icmplx, word(2), word(3), word(4)} == like) {
+          src->deferred.push_back(src->complex.size() - 1);
+          src->words.insert(src->words.end(), rec.begin(), rec.begin() + nw);
+          continue;
+        }
         const int nv6 = 6 * (icmplx + 1);
         for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) b->assign(static_cast<size_t>(nwnew), 0.0f);
-        float p1[12] = {}, p2[12] = {};
+        float* p1 = src->point.data() + src->point.size() - 12;
         std::vector<float>& mats = c.hot_mats;
         mats.resize(9 * kMaxStressPoints);
         SFGLB(1, itype_read, u, f, c.ncodes, icmplx, c.map, nwnew, c.kind, kind, scf, rec.data(), s1.data(), wk.data(),
@@ -1402,27 +1434,42 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
         SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s1.data(), cv.data(), p1, status);
         if (status != 0) return;
         if (comps) {
+          float* p2 = src->point_second.data() + src->point_second.size() - 12;
           SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s2.data(), cv2.data(), p2, status);
           if (status != 0) return;
         }
         if (o.weld_lines && u == 1 && f == 1)
           SFWNLD(1, c.kind, o.element_text, o.hot_name, mats.data(), r.weld.flag, r.weld.angle, r.weld.dirs);
-        r.complex.push_back(icmplx);
-        r.point.insert(r.point.end(), p1, p1 + 12);
-        if (comps) r.point_second.insert(r.point_second.end(), p2, p2 + 12);
-        if (kind == 2) {
-          std::copy(p1, p1 + 12, &w.hotspot_tf(1, f, u));
-          if (comps) std::copy(p2, p2 + 12, &w.hotspot_tf_lt(1, f, u));
+        const CornerExtrapolation* corners = CurrentExtrapolation();
+        if (u == 1 && f == 1 && nw >= 6 && word(0) == nw && corners && IsKind(c.kind, "HOTSPOTS")) {
+          // The first record's layout, definition, matrices and weights.
+          int htype = 0;
+          HotspotWeights(htype, src->weights);
+          src->npts = PointCornerCount(htype);
+          like = {nw, icmplx, word(2), word(3), word(4)};
+          deferring = src->npts > 0;
+          src->nw = nw;
+          src->nwnew = nwnew;
+          src->ncodes = c.ncodes;
+          std::copy(c.map, c.map + 20, src->map);
+          std::copy(scf, scf + 3, src->scf);
+          src->kind = c.kind;
+          src->iface = iface;
+          src->flags = o.arrange;
+          src->definition = CurrentDefinition();
+          src->mats = mats;
+          src->corners = *corners;
         }
       }
     }
   }
+  if (kind == 2) c.half = src;
   ForwardSpeedWarning(r.rf.on, c.warned);
 }
 
 bool sf::HotspotCheckNeedsCarry(const CheckContext& c) {
   const CheckState::HotReading& r = c.state->hot;
-  return r.kind == 1 || !r.read || r.complex.empty();
+  return r.kind == 1 || !r.read || !r.source || r.source->complex.empty();
 }
 
 void sf::CarryHotspotCheck(const CheckContext& from, CheckContext& to) {
@@ -1431,7 +1478,7 @@ void sf::CarryHotspotCheck(const CheckContext& from, CheckContext& to) {
     to.work.hotspot_tf_modulus = from.work.hotspot_tf_modulus;
     to.work.comp_hotspot_tf = from.work.comp_hotspot_tf;
   }
-  if (!(r.read && !r.complex.empty())) to.state->hot_iprin = from.state->hot_iprin;
+  if (!r.read || !r.source || r.source->complex.empty()) to.state->hot_iprin = from.state->hot_iprin;
 }
 
 namespace {
@@ -1443,6 +1490,37 @@ void ToHotspot(const sf::CheckState::HotReading& r, const float* vi, const float
     sf::HotspotExtrapolation(r.points, r.points + 3, r.points + 6, 12, vi, vj, vh);
   } else {
     std::copy(vi, vi + 12, vh);
+  }
+}
+
+// The tensors of SRC at its point into POINT and SECOND: those read, and
+// those of the records left to the computing arranged, extrapolated and
+// interpolated as the first record was.
+void Arranged(const sf::CheckState::HotSource& src, std::vector<float>& point, std::vector<float>& second) {
+  point = src.point;
+  second = src.point_second;
+  if (src.deferred.empty()) return;
+  sf::StageClock clock(sf::kStageRead);
+  const size_t n = static_cast<size_t>(src.nwnew);
+  std::vector<float> s1(n), wk(n), s2(n), cv(n), cv2(n);
+  const bool comps = !second.empty();
+  for (size_t k = 0; k < src.deferred.size(); ++k) {
+    const size_t uf = src.deferred[k];
+    const int icmplx = src.complex[uf], nv6 = 6 * (icmplx + 1), npt = (src.nwnew - 5) / nv6;
+    for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) std::fill(b->begin(), b->end(), 0.0f);
+    sf::ArrangeStresses(src.definition, 1, src.ncodes, icmplx, src.map, src.nwnew, src.kind, src.scf,
+                        src.words.data() + k * static_cast<size_t>(src.nw), s1.data(), wk.data(), s2.data(),
+                        src.mats.data(), src.flags);
+    // At the point, as SFEXST interpolates it.
+    const auto at_point = [&](const std::vector<float>& set, std::vector<float>& corner, float* to) {
+      int list[8] = {}, ncorn = 0, st = 0;
+      sf::ExtrapolateCorners(src.corners, nv6, icmplx, src.kind, src.iface, src.nwnew, npt, set.data(), list, ncorn,
+                             corner.data(), st);
+      std::fill(to, to + 12, 0.0f);
+      sf::InterpolatePoint(src.npts, nv6, ncorn, list, src.weights, corner.data(), src.nwnew, to, st);
+    };
+    at_point(s1, cv, point.data() + 12 * uf);
+    if (comps) at_point(s2, cv2, second.data() + 12 * uf);
   }
 }
 
@@ -1480,24 +1558,31 @@ void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const 
         *to = amp;
       }
     };
+    std::vector<float> point, second, half, half_second;
+    Arranged(*r.source, point, second);
+    // The t/2 point's stresses (none before a t/2 point is read).
+    const size_t room = point.size();
+    if (r.kind == 3 && c.half) Arranged(*c.half, half, half_second);
+    half.resize(room);
+    half_second.resize(comps ? room : 0);
     size_t uf = 0;
     for (int u = 1; u <= r.used; ++u) {
       for (int f = 1; f <= v.NOMG; ++f, ++uf) {
-        const int icmplx = r.complex[uf];
-        const float* p1 = r.point.data() + 12 * uf;
+        const int icmplx = r.source->complex[uf];
+        const float* p1 = point.data() + 12 * uf;
         search(icmplx, p1, &w.spm(f, u, ipos));
         if (comps) {
-          ComponentAmplitudes(u, f, icmplx, r.range, p1, r.point_second.data() + 12 * uf, sf1, sf2, true, r.weld,
-                              r.weld.dirs, comp.data());
+          ComponentAmplitudes(u, f, icmplx, r.range, p1, second.data() + 12 * uf, sf1, sf2, true, r.weld, r.weld.dirs,
+                              comp.data());
           for (int kc : r.range) w.comp_tf(f, u, ipos, kc) = comp[static_cast<size_t>(kc - 1)];
         }
         if (r.kind != 3) continue;
-        // At the hotspot, from the t/2 values kept and these.
+        // At the hotspot, from the t/2 values and these.
         float h1[12], h2[12];
-        ToHotspot(r, &w.hotspot_tf(1, f, u), p1, h1);
+        ToHotspot(r, half.data() + 12 * uf, p1, h1);
         search(icmplx, h1, &w.hot_modulus(f, u));
         if (comps) {
-          ToHotspot(r, &w.hotspot_tf_lt(1, f, u), r.point_second.data() + 12 * uf, h2);
+          ToHotspot(r, half_second.data() + 12 * uf, second.data() + 12 * uf, h2);
           ComponentAmplitudes(u, f, icmplx, r.range, h1, h2, sf1, sf2, true, r.weld, r.weld.dirs, comp.data());
           for (int kc : r.range) w.comp_hot_tf(f, u, kc) = comp[static_cast<size_t>(kc - 1)];
         }

@@ -46,6 +46,15 @@ HotPoint& Hot() {
   return h;
 }
 
+}  // namespace
+
+void HotspotWeights(int& type, float* w) {
+  type = Hot().type;
+  std::copy(Hot().w, Hot().w + 8, w);
+}
+
+namespace {
+
 bool Supported(int type) {
   switch (type) {
     case 20:

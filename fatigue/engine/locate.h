@@ -53,3 +53,8 @@ void SFSMEL(std::string_view key, double tol, double* point, int elem, int& mode
 // point's surface then. STATUS 0; -2 no hotspots; -1 a failure (reported).
 void SFEXHO(int idir, int ifr, int hotrec, int kindno, int iel, int nval, int icmplx, int ncorn, const int* list,
             int nwords, const float* corner, float* point, int& isurf, int& status);
+namespace sf {
+// The element type and the eight corner weights SFEXHO keeps for the point
+// it located last.
+void HotspotWeights(int& type, float* w);
+}  // namespace sf

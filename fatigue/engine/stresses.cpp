@@ -306,6 +306,22 @@ void sf::ExtrapolateStresses(const CornerExtrapolation* corners, int nv6, int ic
   ExtrapolateCorners(*corners, nv6, icmplx, kind, iface, nwords, npt, rec, list, ncorn, corner, status);
 }
 
+int sf::PointCornerCount(int itype) {
+  switch (itype) {
+    case 20:
+    case 21:
+    case 24:
+    case 28: return 8;
+    case 25:
+    case 26:
+    case 30:
+    case 32: return 6;
+    case 31:
+    case 33: return 4;
+    default: return 0;
+  }
+}
+
 void SFHINT(int itype, int nval, int icmplx, int ncorn, const int* list, const float* w, const float* values,
             int nwords, float* point, int& status) {
   status = 0;
@@ -315,19 +331,13 @@ void SFHINT(int itype, int nval, int icmplx, int ncorn, const int* list, const f
     status = -1;
     return;
   }
-  switch (itype) {
-    case 20:
-    case 21:
-    case 24:
-    case 28: npts = 8; break;
-    case 25:
-    case 26:
-    case 30:
-    case 32: npts = 6; break;
-    case 31:
-    case 33: npts = 4; break;
-    default: break;
-  }
+  if (const int n = sf::PointCornerCount(itype)) npts = n;
+  sf::InterpolatePoint(npts, nval, ncorn, list, w, values, nwords, point, status);
+}
+
+void sf::InterpolatePoint(int npts, int nval, int ncorn, const int* list, const float* w, const float* values,
+                          int nwords, float* point, int& status) {
+  status = 0;
   const int npt = (nwords - 5) / nval;
   for (int k = 0; k < std::max(ncorn, npts); ++k)
     if (k >= ncorn || list[k] < 1 || list[k] > npt) {

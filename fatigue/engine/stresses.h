@@ -92,5 +92,15 @@ void SFHINT(int itype, int nval, int icmplx, int ncorn, const int* list, const f
             int nwords, float* point, int& status);
 
 namespace sf {
+// The corner check positions SFHINT weighs for element type ITYPE (8, 6 or
+// 4; 0 for a type it keeps the last count for).
+int PointCornerCount(int itype);
+// SFHINT's sum over NPTS corners once the count is known: touches nothing
+// but its arguments.
+void InterpolatePoint(int npts, int nval, int ncorn, const int* list, const float* w, const float* values, int nwords,
+                      float* point, int& status);
+}  // namespace sf
+
+namespace sf {
 void ResetStressesForTests();
 }  // namespace sf
