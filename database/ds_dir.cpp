@@ -337,8 +337,8 @@ std::vector<RecordRange> SavedRecords(int k) {
   return recs;
 }
 
-// DSDIRS; a save commits the file unless COMMIT is false (the caller then
-// commits it).
+// DSDIRS; a save journals the records it overwrites and commits the file
+// unless COMMIT is false (the caller has journaled them and commits it).
 void CloseDirectory(int dbuni, int iddir, int option, bool commit, int& ierr) {
   ierr = 0;
   if (option == 4 || option < 0 || option > 5) Err(-27, "DSDIRS", {option});
@@ -352,7 +352,7 @@ void CloseDirectory(int dbuni, int iddir, int option, bool commit, int& ierr) {
   // open; else there is none.
   auto restore = [&]() { DSISDC(was > 0 && IDDIR(was) == was_id && UNDIR(was) == was_unit ? was : 0); };
 
-  if (save && dbuni > 0) {
+  if (save && dbuni > 0 && commit) {
     // Every record this save overwrites goes into the journal first, with one
     // flush to disk for all of them.
     ierr = JournalProtect(dbuni, SavedRecords(k));

@@ -251,8 +251,9 @@ const void* SinglesInView(View& view, DhsInt ifile, DhsInt ipt, DhsInt& count);
 // words from IPT (as many as lie within the written data: their number),
 // placed in WORDS (grown as needed) from byte AT on. False, or 0, where a
 // read in place would not be made (see ReadLongInView) or the file read
-// fails: the caller transfers them.
-bool ReadLongsDirect(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt* out);
+// fails: the caller transfers them. The long words are taken from a mapping
+// of the file where one holds them, unless not MAPPED.
+bool ReadLongsDirect(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt* out, bool mapped = true);
 DhsInt ReadSinglesDirect(DhsInt ifile, DhsInt ipt, DhsInt n, std::vector<DhsInt>& words, DhsInt& at);
 // Up to N single words from IPT where they lie in the file itself, mapped
 // into memory, when no block of theirs is in the pool and the file holds

@@ -874,10 +874,10 @@ const char* WordsMapped(I8 k, I8 p, I8 q, bool first = false) {
 
 }  // namespace
 
-bool ReadLongsDirect(I8 ifile, I8 ipt, I8 n, I8* out) {
+bool ReadLongsDirect(I8 ifile, I8 ipt, I8 n, I8* out, bool mapped) {
   const I8 k = InPlaceNow(ifile);
   if (k == 0 || NIPREA(k) % 1000 != 1 || (NIPREA(k) / 1000 == 1 && S().nspi != 1)) return false;
-  if (n >= 1) {
+  if (n >= 1 && mapped) {
     if (const char* w = WordsMapped(k, ipt, ipt + n - 1)) {
       std::memcpy(out, w, static_cast<size_t>(n) * 8);
       return true;

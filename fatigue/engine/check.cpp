@@ -89,15 +89,15 @@ struct CheckState {
     // The records read ahead whose arranging is left to the computing (as
     // they are laid out like the element's first record, it cannot fail):
     // slot UF (used direction and frequency) of the tensors, the record's
-    // words in a block of the read-ahead; with what the arranging takes
-    // besides the check's state.
+    // words in the blocks of the read-ahead held; with what the arranging
+    // takes besides the check's state.
     struct Deferred {
       size_t uf = 0;
-      std::shared_ptr<const float[]> block;
       const float* words = nullptr;
       int nw = 0;
     };
     std::vector<Deferred> deferred;
+    std::vector<std::shared_ptr<const void>> held;
     StressPointDefinition definition;
     CornerExtrapolation corners;
     bool have_corners = false;
@@ -249,7 +249,12 @@ void CopyCheck(CheckContext& from, CheckContext& to) {
   to.options = from.options;
   to.moments = from.moments;
   to.statics = from.statics;
+  // The element's reading moves: FROM gets TO's storage, emptied.
+  CheckState::Reading read;
+  std::swap(read, from.state->reading);
   *to.state = *from.state;
+  std::swap(to.state->reading, read);
+  std::swap(from.state->reading, read);
 }
 
 void AdoptCheck(CheckContext& from, CheckContext& to) {
@@ -553,51 +558,49 @@ Rainflow ReadRainflow() {
   return r;
 }
 
-// A stress record read ahead: its words, in the mapped file or in a block
-// that stays while it is held; words 3 to 5 (the element, the stress-point alternative and the
+// A stress record read ahead: its words, in blocks that stay while BLOCKS
+// is held; words 3 to 5 (the element, the stress-point alternative and the
 // component definition) as integers.
 struct AheadRecord {
-  std::shared_ptr<const float[]> block;
+  const std::shared_ptr<const void>* blocks = nullptr;
   const float* words = nullptr;
   int nw = 0, iel = 0, alt = 0, rd = 0;
 };
 
-// Blocks of words of records read ahead, given back when the last holder
+// Blocks that records are read ahead into, given back when the last holder
 // lets go (which may be a thread computing a check) to be filled again:
-// memory written before, as new pages cost more than the copying.
+// memory written before, as new pages cost more than the reading.
 class BlockPool {
  public:
-  std::shared_ptr<float[]> Take(size_t words) {
-    float* block = nullptr;
+  using Block = std::vector<std::int64_t>;
+  // A block of at least WORDS words (grown once, with room to spare, as
+  // growing moves and clears it).
+  std::shared_ptr<Block> Take(size_t words) {
+    Block* block = nullptr;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      if (words != words_) {
-        for (float* b : free_) delete[] b;
-        free_.clear();
-        words_ = words;
-      }
       if (!free_.empty()) {
         block = free_.back();
         free_.pop_back();
       }
     }
-    if (!block) block = new float[words];
-    return std::shared_ptr<float[]>(block, [this, words](float* b) { Give(b, words); });
+    if (!block) block = new Block;
+    if (block->size() < words) block->resize(words + words / 4);
+    return std::shared_ptr<Block>(block, [this](Block* b) { Give(b); });
   }
 
  private:
-  void Give(float* block, size_t words) {
+  void Give(Block* block) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (words == words_ && free_.size() < kKept) {
+    if (free_.size() < kKept) {
       free_.push_back(block);
     } else {
-      delete[] block;
+      delete block;
     }
   }
   static constexpr size_t kKept = 4096;
   std::mutex mutex_;
-  size_t words_ = 0;
-  std::vector<float*> free_;
+  std::vector<Block*> free_;
 };
 
 // The pool of the run's blocks, which outlives every block.
@@ -621,32 +624,48 @@ class RecordsAhead {
       runs_.assign(slots, Run{});
     }
     if (words_ == 0) return false;
+    // The next cases' records asked for early: each case's lie apart.
+    if (at + 2 < slots) {
+      const Run& n = runs_[at + 2];
+      const size_t k = static_cast<size_t>(ref[1] - n.first);
+      if (k < n.recs.size()) __builtin_prefetch(&n.recs[k]);
+      if (at + 4 < slots) __builtin_prefetch(&runs_[at + 4]);
+    }
     Run& r = runs_[at];
     if (r.ires != ref[0] || ref[1] < r.first || ref[1] >= r.first + r.count) {
       if (r.misses >= kMisses) return false;
-      // As many elements as the budget of words gives each case: where
-      // they lie in the mapped file, else copied to a block of their own
-      // (as checks being computed may hold the last).
+      // As many elements as the budget of words gives each case, in a
+      // block of their own (as checks being computed may hold the last).
       const size_t room = slots * static_cast<size_t>(words_);
       const int count = static_cast<int>(std::clamp<size_t>(kBudget / room, 1, 64));
-      std::shared_ptr<float[]> words = Blocks().Take(static_cast<size_t>(count) * static_cast<size_t>(words_));
-      r.nw.resize(static_cast<size_t>(count));
-      r.at.resize(static_cast<size_t>(count));
+      // Long words of two single words each, read from the start of a
+      // sector on.
+      std::shared_ptr<BlockPool::Block> block =
+          Blocks().Take((static_cast<size_t>(count) + 1) * static_cast<size_t>(words_) / 2 + 1024);
+      nw_.resize(static_cast<size_t>(count));
+      at_.resize(static_cast<size_t>(count));
       r.ires = ref[0];
       r.first = ref[1];
-      r.count = kif::PeekRecordRun("RVSTRESS", ref, 2, 2, count, words.get(), words_, words_, r.nw.data(), r.at.data());
-      r.words.reset();
-      if (r.count > 0 && !r.at[0]) {
-        for (size_t k = 0; k < static_cast<size_t>(r.count); ++k)
-          r.at[k] = words.get() + k * static_cast<size_t>(words_);
-        r.words = std::move(words);
+      r.count = kif::PeekRecordRun("RVSTRESS", ref, 2, 2, count, words_, *block, nw_.data(), at_.data());
+      // Held by rounds of one block for each case, so that a check holds
+      // few.
+      if (!round_ || round_->size() >= slots) {
+        round_ = std::make_shared<Round>();
+        round_->reserve(slots);
+        held_ = round_;
       }
+      round_->push_back(std::move(block));
+      r.round = held_;
       // The heads taken while the records are at hand.
-      r.heads.assign(static_cast<size_t>(3 * r.count), 0);
-      for (size_t k = 0; k < static_cast<size_t>(r.count); ++k) {
-        const float* w = r.at[k];
-        if (r.nw[k] >= 5)
-          for (size_t i = 0; i < 3; ++i) r.heads[3 * k + i] = static_cast<int>(std::lround(w[2 + i]));
+      r.recs.resize(static_cast<size_t>(std::max(r.count, 0)));
+      for (size_t k = 0; k < r.recs.size(); ++k) {
+        Record& rec = r.recs[k];
+        rec = {at_[k], nw_[k], 0, 0, 0};
+        if (rec.nw >= 5) {
+          rec.iel = static_cast<int>(std::lround(rec.words[2]));
+          rec.alt = static_cast<int>(std::lround(rec.words[3]));
+          rec.rd = static_cast<int>(std::lround(rec.words[4]));
+        }
       }
       if (r.count == 0) {
         ++r.misses;
@@ -654,17 +673,17 @@ class RecordsAhead {
       }
     }
     if (!kif::NoteRecordRead("RVSTRESS", ref, 2)) return false;
-    const size_t k = static_cast<size_t>(ref[1] - r.first);
-    got.block = r.words;
-    got.words = r.at[k];
-    got.nw = r.nw[k];
-    got.iel = r.heads[3 * k];
-    got.alt = r.heads[3 * k + 1];
-    got.rd = r.heads[3 * k + 2];
+    const Record& rec = r.recs[static_cast<size_t>(ref[1] - r.first)];
+    got.blocks = &r.round;
+    got.words = rec.words;
+    got.nw = rec.nw;
+    got.iel = rec.iel;
+    got.alt = rec.alt;
+    got.rd = rec.rd;
     return true;
   }
-  // A record of NW words read by GRES73: the room of each record is made
-  // to hold it.
+  // A record of NW words read by GRES73: the records read ahead are those
+  // of at most as many words.
   void Read(int nw) {
     if (nw <= words_ || nw > kMaxWords) return;
     words_ = nw;
@@ -675,15 +694,23 @@ class RecordsAhead {
   static constexpr int kMaxWords = 4096;              // the longest record read ahead
   static constexpr size_t kBudget = size_t{1} << 21;  // words of all cases
   static constexpr int kMisses = 4;                   // read-aheads that gave nothing before a case reads plainly
+  struct Record {
+    const float* words;
+    int nw, iel, alt, rd;
+  };
   struct Run {
     int ires = 0, first = 0, count = 0, misses = 0;
-    std::shared_ptr<const float[]> words;  // none where the records are read in place
-    std::vector<const float*> at;
-    std::vector<int> nw, heads;
+    std::shared_ptr<const void> round;
+    std::vector<Record> recs;
   };
+  using Round = std::vector<std::shared_ptr<BlockPool::Block>>;
+  std::shared_ptr<Round> round_;
+  std::shared_ptr<const void> held_;  // ROUND_, as the records hold it
   std::uint64_t generation_ = 0;
-  int words_ = 0;  // the room of a record
+  int words_ = 0;  // the longest record read ahead
   std::vector<Run> runs_;
+  std::vector<int> nw_;
+  std::vector<const float*> at_;
 };
 
 RecordsAhead& Ahead() {
@@ -1118,6 +1145,7 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
   r.first.clear();
   r.second.clear();
   r.deferred.clear();
+  r.held.clear();
   r.have_corners = false;
   std::copy(scf, scf + 3, r.scf);
   // Transfer functions.
@@ -1143,7 +1171,8 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
       if (!ReadCase(d, f, u, elemref, "SFSTOM", rec, nw, icmplx, nwnew, status, deferring ? &like : nullptr, &later))
         return;
       if (later.words) {
-        r.deferred.push_back({r.complex.size(), std::move(later.block), later.words, later.nw});
+        if (r.held.empty() || r.held.back() != *later.blocks) r.held.push_back(*later.blocks);
+        r.deferred.push_back({r.complex.size(), later.words, later.nw});
         r.complex.push_back(icmplx);
         r.first.resize(r.first.size() + 12 * static_cast<size_t>(npos));
         if (comps) r.second.resize(r.second.size() + 12 * static_cast<size_t>(npos));
@@ -1230,6 +1259,7 @@ void ArrangeDeferred(sf::CheckState::Reading& r) {
     }
   }
   r.deferred.clear();
+  r.held.clear();
 }
 
 }  // namespace

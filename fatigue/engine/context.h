@@ -46,7 +46,8 @@ class ContextScope {
 
 // FROM copied to TO for a check computed there, but for what the layers
 // that store and print results gather over a run (the exceedance counts, the
-// long-term and VTF tables).
+// long-term and VTF tables); what reading the element left is moved, as the
+// next reading in FROM replaces it.
 void CopyCheck(CheckContext& from, CheckContext& to);
 // The results of an element's check in FROM made those of TO, which keeps
 // what those layers gathered; FROM is left with TO's former state, to be

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
@@ -39,36 +40,70 @@ Workers::~Workers() {
 }
 
 void Workers::Submit(std::function<void()> task, bool& done) {
+  bool wake = false;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     done = false;
     tasks_.push_back({std::move(task), &done});
+    queued_.store(tasks_.size(), std::memory_order_relaxed);
+    wake = sleeping_ > 0 && tasks_.size() > looking_;
   }
-  work_.notify_one();
+  if (wake) work_.notify_one();
 }
 
 void Workers::Wait(const bool& done) {
   std::unique_lock<std::mutex> lock(mutex_);
+  ++waiting_;
   finished_.wait(lock, [&] { return done; });
+  --waiting_;
 }
 
+namespace {
+
+// How long a thread out of tasks looks for the next before it sleeps: about
+// the time the run's thread takes to read an element.
+constexpr std::chrono::microseconds kLook{200};
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+}  // namespace
+
 void Workers::Loop() {
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    Task task;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      work_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
-      if (tasks_.empty()) return;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
+    if (tasks_.empty() && !ending_ && looking_ == 0) {
+      // One thread looks; the others sleep.
+      ++looking_;
+      lock.unlock();
+      const auto until = std::chrono::steady_clock::now() + kLook;
+      for (int i = 1; queued_.load(std::memory_order_relaxed) == 0; ++i) {
+        Pause();
+        if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+      }
+      lock.lock();
+      --looking_;
     }
+    if (tasks_.empty() && !ending_) {
+      ++sleeping_;
+      work_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
+      --sleeping_;
+    }
+    if (tasks_.empty()) return;
+    Task task = std::move(tasks_.front());
+    tasks_.pop_front();
+    queued_.store(tasks_.size(), std::memory_order_relaxed);
+    lock.unlock();
     task.run();
     ++g_tasks;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      *task.done = true;
-    }
-    finished_.notify_all();
+    lock.lock();
+    *task.done = true;
+    if (waiting_ > 0) finished_.notify_all();
   }
 }
 

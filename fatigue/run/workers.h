@@ -2,6 +2,7 @@
 // number of them a run uses.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -21,7 +22,9 @@ int CheckThreads();
 // started (for tests).
 long long WorkerTasksForTests();
 
-// COUNT threads that run tasks in the order they were given.
+// COUNT threads that run tasks in the order they were given. The first
+// thread that runs out of tasks looks for the next a short while before it
+// sleeps, so that a task given then needs no wake-up.
 class Workers {
  public:
   explicit Workers(int count);
@@ -45,6 +48,8 @@ class Workers {
   std::mutex mutex_;
   std::condition_variable work_, finished_;
   std::deque<Task> tasks_;
+  std::atomic<size_t> queued_{0};  // the size of TASKS_, for the threads that look
+  size_t looking_ = 0, sleeping_ = 0, waiting_ = 0;
   bool ending_ = false;
   std::vector<std::thread> threads_;
 };

@@ -1200,8 +1200,10 @@ TEST_F(KinTest, RecordsReadAheadAreThoseGres73ReadsWithoutAFlag) {
       GRES73("RVSTRESS", nw0, from, 2, buf.data(), kRoom, ierr);
       lines.clear();
       std::vector<int> nw(kElems + 1, -5);
+      std::vector<std::int64_t> words;
+      std::vector<const float*> at(kElems + 1);
       const int start[2] = {c, first};
-      const int n = kif::PeekRecordRun("RVSTRESS", start, 2, 2, kElems + 1, buf.data(), kRoom, kRoom, nw.data());
+      const int n = kif::PeekRecordRun("RVSTRESS", start, 2, 2, kElems + 1, kRoom, words, nw.data(), at.data());
       EXPECT_TRUE(lines.empty());
       EXPECT_EQ(next(), want_next);
       int want_n = 0;
@@ -1213,7 +1215,7 @@ TEST_F(KinTest, RecordsReadAheadAreThoseGres73ReadsWithoutAFlag) {
         if (ierr != 0) break;
         ASSERT_LT(want_n, n);
         EXPECT_EQ(nw[static_cast<size_t>(want_n)], want_nw);
-        const auto got = buf.begin() + want_n * kRoom;
+        const float* got = at[static_cast<size_t>(want_n)];
         EXPECT_EQ(std::vector<float>(got, got + want_nw), std::vector<float>(want.begin(), want.begin() + want_nw));
       }
       EXPECT_EQ(n, want_n);
@@ -1229,8 +1231,10 @@ TEST_F(KinTest, RecordsReadAheadAreThoseGres73ReadsWithoutAFlag) {
   // With the trace on, records are read by GRES73 only.
   STAT73(in, "TIRPEL", out, "DEFAULT", 3, ierr);
   std::vector<int> nws(4);
+  std::vector<std::int64_t> words;
+  std::vector<const float*> at(4);
   const int start[2] = {2, 1};
-  EXPECT_EQ(kif::PeekRecordRun("RVSTRESS", start, 2, 2, 4, buf.data(), 10, 10, nws.data()), 0);
+  EXPECT_EQ(kif::PeekRecordRun("RVSTRESS", start, 2, 2, 4, 10, words, nws.data(), at.data()), 0);
   EXPECT_FALSE(kif::NoteRecordRead("RVSTRESS", ref, 2));
   rt::SetLineWriter(previous);
 }

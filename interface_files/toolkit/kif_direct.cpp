@@ -1087,13 +1087,13 @@ constexpr I8 kCopyWords = 512;    // words copied at most as one, while the firs
 
 // Reads ahead, past the pool, the entries of the M records from REF on
 // (the last reference counting up, so that their entries follow each other)
-// and the words of their records, as transfers would give them; IN_PLACE
-// maps them even where they are read for the first time.
-void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbuf, bool in_place = false) {
+// and the words of their records, as transfers would give them: in the
+// mapped file where it holds them and they were read before, else read
+// into the kept words; or, with INTO, always read into INTO.
+void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbuf, std::vector<I8>* into = nullptr) {
   State& s = S();
   State::ReadAhead& ahead = s.ahead;
   ahead.file = 0;
-  ahead.mapped = false;
   if (D(ind, kIATAB) > 0 || IsDouble(ind) || vary != std::max(gnref, 1) || mxbuf < 1) return;
   const I8 mdf = D(ind, kIFTAB);
   I8 e0 = 0;
@@ -1102,7 +1102,7 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   const I8 last = gnref <= 1 ? D(ind, kNWTAB) : D(ind, gnref == 2 ? kNWALL2 : kNWALL3);
   const I8 n = std::min<I8>(m, last - ref0[vary - 1] + 1);
   ahead.entries.resize(static_cast<size_t>(n));
-  if (!dhs::ReadLongsDirect(mdf, e0, n, ahead.entries.data())) return;
+  if (!dhs::ReadLongsDirect(mdf, e0, n, ahead.entries.data(), !into)) return;
   I8 lo = 0, hi = 0;
   for (I8 a : ahead.entries) {
     if (a <= 0) continue;
@@ -1114,13 +1114,13 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
   if (lo > 0 && span <= (n + 1) * std::max<I8>(mxbuf, 256) && span <= (I8{1} << 22)) {
     // In place where the file holds them, else copied out.
     I8 count = 0;
-    if (const void* m = dhs::SinglesMapped(mdf, lo, span, count, in_place)) {
+    if (const void* m = into ? nullptr : dhs::SinglesMapped(mdf, lo, span, count)) {
       ahead.base = static_cast<const char*>(m);
       ahead.nwords = count;
-      ahead.mapped = true;
     } else {
-      ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, ahead.words, ahead.at);
-      ahead.base = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at;
+      std::vector<I8>& words = into ? *into : ahead.words;
+      ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, words, ahead.at);
+      ahead.base = reinterpret_cast<const char*>(words.data()) + ahead.at;
     }
   }
   ahead.file = mdf;
@@ -1133,11 +1133,12 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
 // lies wholly in the words read ahead and GRES73 reads it with flag 0 and
 // writes no line for it (a record of 1 to MXBUF words whose reference words
 // match, of a type other than 5; the caller has seen to the trace switch
-// and the byte order): their words to BUF, one record each STRIDE words,
-// their numbers to NW and the position recorded. Returns how many; where a
-// record follows its predecessor in the file and in BUF both, the two are
-// copied as one, so that long runs copy as a plain read does. Nothing else
-// is changed that GRES73 would not set again.
+// and the byte order): their words to BUF, one record each STRIDE words
+// (or, with AT_WORDS, where each lies in the words read ahead to
+// AT_WORDS), their numbers to NW and the position recorded. Returns how
+// many; where a record follows its predecessor in the file and in BUF
+// both, the two are copied as one, so that long runs copy as a plain read
+// does. Nothing else is changed that GRES73 would not set again.
 int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 j, int m, float* buf,
                      std::ptrdiff_t stride, int mxbuf, int* nw, const float** at_words = nullptr) {
   const State::ReadAhead& ahead = S().ahead;
@@ -1147,7 +1148,7 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
   I8 from = 0, words = 0;  // the words not yet copied: from word FROM (offset) on
   float* to = buf;
   auto flush = [&] {
-    if (words > 0 && !at_words) std::memcpy(to, ahead.base + 4 * from, static_cast<size_t>(4 * words));
+    if (words > 0) std::memcpy(to, ahead.base + 4 * from, static_cast<size_t>(4 * words));
     words = 0;
   };
   // The reference words (0-based places) and the bits of their values as
@@ -1215,16 +1216,19 @@ int ReadAheadRecords(int ind, int gnref, int irec, const int* ref, int vary, I8 
       std::memcpy(head, at, static_cast<size_t>(4 * std::min(n, 6)));
       if (!RefsMatch(gnref, irec, head, n, refs)) break;
     }
-    float* b = buf + done * stride;
-    // Copied while the checked words are still at hand.
-    if (!(words > 0 && off == from + words && b == to + words) || words >= kCopyWords) {
-      flush();
-      from = off;
-      to = b;
+    if (at_words) {
+      at_words[done] = reinterpret_cast<const float*>(at);
+    } else {
+      float* b = buf + done * stride;
+      // Copied while the checked words are still at hand.
+      if (!(words > 0 && off == from + words && b == to + words) || words >= kCopyWords) {
+        flush();
+        from = off;
+        to = b;
+      }
+      words += n;
     }
-    words += n;
     nw[done] = n;
-    if (at_words) at_words[done] = reinterpret_cast<const float*>(at);
     ++refs[vary - 1];
     if (vary - 1 < nplace) expect(vary - 1);
   }
@@ -1290,8 +1294,8 @@ int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int va
   return done;
 }
 
-int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, float* buf,
-                       std::ptrdiff_t stride, int mxbuf, int* nw, const float** at) {
+int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, int mxbuf,
+                       std::vector<std::int64_t>& words, int* nw, const float** at) {
   State& s = S();
   if (nref < 1 || nref > 3 || vary != nref || count < 1 || s.iprsw > 2 || !Direct(s.infile)) return 0;
   int ind = 0, gnref = 0, irec = 0, look = 0;
@@ -1302,12 +1306,10 @@ int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int va
   const I8 kept[3] = {D(ind, kIDSEQ), D(ind, kIDSEQ2), D(ind, kIDSEQ3)};
   int ref[3] = {0, 0, 0};
   std::copy(first, first + nref, ref);
-  ReadAheadRun(ind, gnref, ref, vary, count, mxbuf, at != nullptr);
+  ReadAheadRun(ind, gnref, ref, vary, count, mxbuf, &words);
   int done = 0;
-  const bool placed = at && s.ahead.mapped;
-  if (at) at[0] = nullptr;
   if (s.ahead.file != 0 && IFVL00(0, s.ahead.file) <= 0)
-    done = ReadAheadRecords(ind, gnref, irec, ref, vary, 0, count, buf, stride, mxbuf, nw, placed ? at : nullptr);
+    done = ReadAheadRecords(ind, gnref, irec, ref, vary, 0, count, nullptr, 0, mxbuf, nw, at);
   s.ahead.file = 0;
   D(ind, kIDSEQ) = kept[0];
   D(ind, kIDSEQ2) = kept[1];

@@ -119,7 +119,6 @@ struct State {
     std::int64_t first_word = 0, nwords = 0, at = 0;
     std::vector<std::int64_t> words;
     const char* base = nullptr;
-    bool mapped = false;  // BASE in the mapped file
   } ahead;
   ChunkPool chunks;
   Queries queries;

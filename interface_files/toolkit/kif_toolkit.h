@@ -17,6 +17,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text/ftext.h"
 
@@ -228,11 +229,12 @@ int ReadRecordRun(std::string_view idgr, const int* first, int nref, int vary, i
 // but only those GRES73 reads with flag 0 and without a line, from the
 // first on: stops before any other. Writes no line and leaves the tables'
 // positions as they were. Returns how many; 0 while the trace switch is
-// above 2. With AT, where the file can be read in place, the records are
-// not copied: AT[i] is where record i lies in the mapped file, valid until
-// the file is closed; else AT[0] is null and BUF holds them.
-int PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, float* buf,
-                  std::ptrdiff_t stride, int mxbuf, int* nw, const float** at = nullptr);
+// above 2. The words of the records are read from the file into WORDS
+// (grown as needed), never through a mapping of it (whose pages cost their
+// first touch, where WORDS kept by the caller are touched before): AT[i] is
+// where record i lies in WORDS.
+int PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, int mxbuf,
+                  std::vector<std::int64_t>& words, int* nw, const float** at);
 // Leaves the tables as GRES73 leaves them after reading record IREF of IDGR
 // with flag 0, for a record that PeekRecordRun gave: false, with nothing
 // changed, where GRES73 would write a line for it.
