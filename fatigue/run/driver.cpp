@@ -632,6 +632,89 @@ int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunT
   return 0;
 }
 
+// The jobs that the run's thread has read ahead, oldest first, each
+// computed on the workers in a copy of the reading context with its
+// messages kept; jobs stored are kept for the next ones. The jobs read
+// ahead are computed before they go.
+template <class Job>
+class ReadAhead {
+ public:
+  ReadAhead(int threads, size_t per_thread) : window_(per_thread * static_cast<size_t>(threads)), workers_(threads) {}
+  ~ReadAhead() {
+    for (const std::unique_ptr<Job>& j : ahead_) workers_.Wait(j->done);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  bool Room() const { return ahead_.size() < window_; }
+  bool Empty() const { return ahead_.empty(); }
+  // The job of the next object, last of those read ahead.
+  Job& Next() {
+    if (spare_.empty()) {
+      ahead_.push_back(std::make_unique<Job>());
+    } else {
+      ahead_.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+    }
+    return *ahead_.back();
+  }
+  Job& Oldest() { return *ahead_.front(); }
+  // The oldest job is stored: kept for another object.
+  void Stored() {
+    spare_.push_back(std::move(ahead_.front()));
+    ahead_.pop_front();
+  }
+  // Runs NAME and READ of J in the context READER, their messages kept
+  // apart; a stop while reading gives status 1.
+  template <class NameStep, class ReadStep>
+  static void Read(CheckContext& reader, Job& j, NameStep name, ReadStep read) {
+    const ContextScope in(reader);
+    j.naming.Reset();
+    j.reading.Reset();
+    try {
+      {
+        const rt::CaptureScope keep(j.naming);
+        name();
+      }
+      const rt::CaptureScope keep(j.reading);
+      read();
+    } catch (const rt::CapturedStop&) {
+      j.status = 1;
+    }
+    FlushStageTimes();
+  }
+  // J's computing in a copy of READER, started on a worker by Compute.
+  static void Copy(CheckContext& reader, Job& j) {
+    CopyCheck(reader, j.context);
+    j.computing.Reset();
+  }
+  template <class Work>
+  void Compute(Job& j, Work work) {
+    workers_.Submit(
+        [&j, work] {
+          const ContextScope in(j.context);
+          const rt::CaptureScope keep(j.computing);
+          try {
+            work(j);
+          } catch (const rt::CapturedStop&) {
+            j.check_status = 1;
+          }
+        },
+        j.done);
+  }
+  // Waits for J's computing and delivers its messages.
+  void Computed(Job& j) {
+    workers_.Wait(j.done);
+    j.computing.Deliver();
+  }
+
+ private:
+  std::deque<std::unique_ptr<Job>> ahead_;
+  std::vector<std::unique_ptr<Job>> spare_;
+  size_t window_;
+  Workers workers_;
+};
+
 // The element loop with THREADS computing: the run's thread reads ahead in
 // element order, in a context of its own, keeping the messages of each
 // element; the elements are computed on the workers, each in a copy of the
@@ -640,90 +723,48 @@ int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunT
 // them, with the run parameters and the check's results of that element.
 int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings& s, RunTotals& t, int threads) {
   CheckContext reader(CurrentContext());
-  std::deque<std::unique_ptr<ElementJob>> ahead;
-  std::vector<std::unique_ptr<ElementJob>> spare;
+  ReadAhead<ElementJob> ahead(threads, 2);
   ObjectFields fields = TakeFields();
   size_t next = 0;
   bool reading = true;
-  const size_t window = 2 * static_cast<size_t>(threads);
-  Workers workers(threads);
   const auto read_next = [&] {
     while (next < members.size() && members[next] <= 0) ++next;
     if (next == members.size()) {
       reading = false;
       return;
     }
-    std::unique_ptr<ElementJob> job;
-    if (spare.empty()) {
-      job = std::make_unique<ElementJob>();
-    } else {
-      job = std::move(spare.back());
-      spare.pop_back();
-    }
-    ElementJob& j = *job;
+    ElementJob& j = ahead.Next();
     PutFields(fields);
-    {
-      const ContextScope in(reader);
-      j.naming.Reset();
-      j.reading.Reset();
-      try {
-        {
-          const rt::CaptureScope keep(j.naming);
+    ReadAhead<ElementJob>::Read(
+        reader, j,
+        [&] {
           NameElement(members[next++], s, j);
-        }
-        j.named = TakeFields();
-        const rt::CaptureScope keep(j.reading);
-        j.status = ReadElement(s, j);
-      } catch (const rt::CapturedStop&) {
-        j.status = 1;
-      }
-      FlushStageTimes();
-    }
+          j.named = TakeFields();
+        },
+        [&] { j.status = ReadElement(s, j); });
     j.read = fields = TakeFields();
     if (j.status == 0) {
-      CopyCheck(reader, j.context);
-      j.computing.Reset();
-      workers.Submit(
-          [&j] {
-            const ContextScope in(j.context);
-            const rt::CaptureScope keep(j.computing);
-            try {
-              ComputeElement(j);
-            } catch (const rt::CapturedStop&) {
-              j.check_status = 1;
-            }
-          },
-          j.done);
+      ReadAhead<ElementJob>::Copy(reader, j);
+      ahead.Compute(j, ComputeElement);
     } else {
       reading = false;
     }
-    ahead.push_back(std::move(job));
   };
-  int status = 0;
   for (;;) {
-    while (reading && ahead.size() < window) read_next();
-    if (ahead.empty()) break;
-    ElementJob& j = *ahead.front();
+    while (reading && ahead.Room()) read_next();
+    if (ahead.Empty()) return 0;
+    ElementJob& j = ahead.Oldest();
     PutFields(j.named);
     j.naming.Deliver();
-    if (CapacityStop()) break;
+    if (CapacityStop()) return 0;
     j.reading.Deliver();
     PutFields(j.read);
-    if (j.status != 0) {
-      status = j.status;
-      break;
-    }
-    workers.Wait(j.done);
-    j.computing.Deliver();
+    if (j.status != 0) return j.status;
+    ahead.Computed(j);
     AdoptCheck(j.context, CurrentContext());
-    status = StoreElement(s, j, t);
-    if (status != 0) break;
-    spare.push_back(std::move(ahead.front()));
-    ahead.pop_front();
+    if (const int status = StoreElement(s, j, t); status != 0) return status;
+    ahead.Stored();
   }
-  // The elements read ahead are computed before their jobs go.
-  for (const std::unique_ptr<ElementJob>& j : ahead) workers.Wait(j->done);
-  return status;
 }
 
 }  // namespace
@@ -1037,87 +1078,46 @@ int CheckPoints(HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
 // turn, after the point before it is stored.
 int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
   CheckContext reader(CurrentContext());
-  std::deque<std::unique_ptr<PointJob>> ahead;
-  std::vector<std::unique_ptr<PointJob>> spare;
+  ReadAhead<PointJob> ahead(threads, 3);
   PointFields fields = TakePointFields();
   bool reading = true;
-  const size_t window = 3 * static_cast<size_t>(threads);
-  Workers workers(threads);
   const auto read_next = [&] {
-    std::unique_ptr<PointJob> job;
-    if (spare.empty()) {
-      job = std::make_unique<PointJob>();
-    } else {
-      job = std::move(spare.back());
-      spare.pop_back();
-    }
-    PointJob& j = *job;
+    PointJob& j = ahead.Next();
     PutPointFields(fields);
     j.named_as = Named::kPoint;
     j.status = 0;
-    {
-      const ContextScope in(reader);
-      j.naming.Reset();
-      j.reading.Reset();
-      try {
-        {
-          const rt::CaptureScope keep(j.naming);
+    ReadAhead<PointJob>::Read(
+        reader, j,
+        [&] {
           j.named_as = NamePoint(k, j);
-        }
-        j.named = TakePointFields();
-        if (j.named_as == Named::kPoint) {
-          const rt::CaptureScope keep(j.reading);
-          j.status = ReadPoint(s, j);
-        }
-      } catch (const rt::CapturedStop&) {
-        j.status = 1;
-      }
-      FlushStageTimes();
-    }
+          j.named = TakePointFields();
+        },
+        [&] {
+          if (j.named_as == Named::kPoint) j.status = ReadPoint(s, j);
+        });
     j.read = fields = TakePointFields();
     j.on_workers = false;
     if (j.named_as != Named::kPoint || j.status != 0) {
       reading = false;
     } else {
-      CopyCheck(reader, j.context);
-      j.computing.Reset();
+      ReadAhead<PointJob>::Copy(reader, j);
       j.on_workers = !HotspotCheckNeedsCarry(j.context);
-      if (j.on_workers)
-        workers.Submit(
-            [&j] {
-              const ContextScope in(j.context);
-              const rt::CaptureScope keep(j.computing);
-              try {
-                ComputePoint(j);
-              } catch (const rt::CapturedStop&) {
-                j.check_status = 1;
-              }
-            },
-            j.done);
+      if (j.on_workers) ahead.Compute(j, ComputePoint);
     }
-    ahead.push_back(std::move(job));
   };
-  int status = 0;
   for (;;) {
-    while (reading && ahead.size() < window) read_next();
-    if (ahead.empty()) break;
-    PointJob& j = *ahead.front();
+    while (reading && ahead.Room()) read_next();
+    if (ahead.Empty()) return 0;
+    PointJob& j = ahead.Oldest();
     PutPointFields(j.named);
     j.naming.Deliver();
-    if (j.named_as == Named::kNone) {
-      status = 1;
-      break;
-    }
-    if (j.named_as == Named::kEnd || CapacityStop()) break;
+    if (j.named_as == Named::kNone) return 1;
+    if (j.named_as == Named::kEnd || CapacityStop()) return 0;
     j.reading.Deliver();
     PutPointFields(j.read);
-    if (j.status != 0) {
-      status = j.status;
-      break;
-    }
+    if (j.status != 0) return j.status;
     if (j.on_workers) {
-      workers.Wait(j.done);
-      j.computing.Deliver();
+      ahead.Computed(j);
       CarryHotspotCheck(CurrentContext(), j.context);
     } else {
       CarryHotspotCheck(CurrentContext(), j.context);
@@ -1125,14 +1125,9 @@ int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t
       ComputePoint(j);
     }
     AdoptCheck(j.context, CurrentContext());
-    status = StorePoint(s, j, t);
-    if (status != 0) break;
-    spare.push_back(std::move(ahead.front()));
-    ahead.pop_front();
+    if (const int status = StorePoint(s, j, t); status != 0) return status;
+    ahead.Stored();
   }
-  // The points read ahead are computed before their jobs go.
-  for (const std::unique_ptr<PointJob>& j : ahead) workers.Wait(j->done);
-  return status;
 }
 
 }  // namespace
