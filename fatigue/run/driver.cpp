@@ -552,6 +552,23 @@ bool CapacityStop() {
   return flag > 0;
 }
 
+// Reads the inputs of the element or point named NAME (member MEMBER,
+// element ELEMENT, COUNT points, NPOS positions): its K-factors and
+// thickness factors, and counts it as checked. Its status, 0 when it can be
+// read further.
+int ReadObjectInputs(const DriverSettings& s, int member, std::string_view name, std::string_view element, int count,
+                     int npos, int eclass, const int* refs, Inputs& in) {
+  RunParameters& p = RunPar();
+  in = Inputs();
+  if (const int st = ReadInputs(member, name, count, in); st != 0) return st;
+  Factors(member, s.shell, in.scf);
+  if (!ThicknessFactors(eclass, npos, refs, in.curve, in.thick.data(), s.unit, in.factors)) return -1;
+  ++p.check_object_index;
+  p.object_flag = false;
+  CheckOptionsFromRun(element, refs[0]);
+  return 0;
+}
+
 // Reads the element's inputs and stresses: its status, 0 when it can be
 // computed.
 int ReadElement(const DriverSettings& s, ElementJob& j) {
@@ -567,14 +584,9 @@ int ReadElement(const DriverSettings& s, ElementJob& j) {
   }
   int st5 = 0;
   SFALL5(std::max(p.lt_component_count, 1), st5);
-  j.in = Inputs();
-  st = ReadInputs(j.member, p.check_object_name.view(), j.points, j.in);
+  st = ReadObjectInputs(s, j.member, p.check_object_name.view(), std::string_view(j.name, 8), j.points, j.npos,
+                        j.eclass, j.refs, j.in);
   if (st != 0) return st;
-  Factors(j.member, s.shell, j.in.scf);
-  if (!ThicknessFactors(j.eclass, j.npos, j.refs, j.in.curve, j.in.thick.data(), s.unit, j.in.factors)) return -1;
-  ++p.check_object_index;
-  p.object_flag = false;
-  CheckOptionsFromRun(std::string_view(j.name, 8), j.refs[0]);
   std::fill(j.ident, j.ident + 10, 0);
   std::fill(j.vtfv, j.vtfv + 10, 0.0f);
   ReadElementCheck(j.type, j.in.scf, j.iface, st);
@@ -1001,15 +1013,9 @@ int ReadPoint(const DriverSettings& s, PointJob& j) {
     if (st == 0) SFALL6(nltc, st);
     if (st != 0) return st;
   }
-  j.in = Inputs();
-  st = ReadInputs(j.member, std::string_view(j.name, 8), j.count, j.in);
+  st = ReadObjectInputs(s, j.member, std::string_view(j.name, 8), std::string_view(j.name, 8), j.count,
+                        std::min(j.count, 10), j.eclass, j.refs, j.in);
   if (st != 0) return st;
-  Factors(j.member, s.shell, j.in.scf);
-  if (!ThicknessFactors(j.eclass, std::min(j.count, 10), j.refs, j.in.curve, j.in.thick.data(), s.unit, j.in.factors))
-    return -1;
-  ++p.check_object_index;
-  p.object_flag = false;
-  CheckOptionsFromRun(std::string_view(j.name, 8), j.refs[0]);
   Check().hot_kind = j.point_index;
   Check().hot_record = j.hot_record;
   Check().hot_name = FPadded(j.hot_name, 12);

@@ -160,6 +160,33 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Runs the check of kind KIND once for each iteration of STATE, the runs
+// named PREFIX1, PREFIX2, ... and their results saved when SAVE (the
+// choice SAVED); the wall clock and CPU seconds of the runs.
+struct Times {
+  double wall = 0, cpu = 0;
+};
+Times TimeRuns(benchmark::State& state, const std::string& prefix, const char* kind, const char* saved, bool save) {
+  static int run = 0;
+  Times t;
+  for (auto _ : state) {
+    Put("Run", prefix + std::to_string(++run));
+    Put("Txt", "Benchmark");
+    PutAlt("FatChckTyp", kind);
+    PutAlt(saved, save ? "Yes" : "No");
+    const double c0 = CpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = Call(SFRUNC, "Run+Fat+Acc");
+    t.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.cpu += CpuSeconds() - c0;
+    if (status != 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+  }
+  return t;
+}
+
 void BM_Check(benchmark::State& state) {
   const Dims dims{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
                   static_cast<int>(state.range(3)), static_cast<int>(state.range(4))};
@@ -172,26 +199,9 @@ void BM_Check(benchmark::State& state) {
     return;
   }
   setenv("VERGOL_THREADS", std::to_string(threads).c_str(), 1);
-  static int run = 0;
-  double wall = 0, cpu = 0;
   sf::ClearStageTotals();
   sf::TimeStages(state.range(7) != 0);
-  for (auto _ : state) {
-    const std::string name = "R" + std::to_string(++run);
-    Put("Run", name);
-    Put("Txt", "Benchmark");
-    PutAlt("FatChckTyp", "Element Fatigue Check");
-    PutAlt("SavResEle", save ? "Yes" : "No");
-    const double c0 = CpuSeconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    const int status = Call(SFRUNC, "Run+Fat+Acc");
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    cpu += CpuSeconds() - c0;
-    if (status != 0) {
-      state.SkipWithError("the run failed");
-      break;
-    }
-  }
+  const auto [wall, cpu] = TimeRuns(state, "R", "Element Fatigue Check", "SavResEle", save);
   sf::TimeStages(false);
   unsetenv("VERGOL_THREADS");
   const sf::WaveEnvironment& e = sf::WaveEnv();
@@ -284,23 +294,7 @@ void BM_HotspotCheck(benchmark::State& state) {
     return;
   }
   setenv("VERGOL_THREADS", std::to_string(threads).c_str(), 1);
-  static int run = 0;
-  double wall = 0, cpu = 0;
-  for (auto _ : state) {
-    Put("Run", "H" + std::to_string(++run));
-    Put("Txt", "Benchmark");
-    PutAlt("FatChckTyp", "Hotspot Fatigue Check");
-    PutAlt("SavResHot", save ? "Yes" : "No");
-    const double c0 = CpuSeconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    const int status = Call(SFRUNC, "Run+Fat+Acc");
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    cpu += CpuSeconds() - c0;
-    if (status != 0) {
-      state.SkipWithError("the run failed");
-      break;
-    }
-  }
+  const auto [wall, cpu] = TimeRuns(state, "H", "Hotspot Fatigue Check", "SavResHot", save);
   unsetenv("VERGOL_THREADS");
   const double points = 3.0 * hotspots * static_cast<double>(state.iterations());
   state.counters["points_per_s"] = wall > 0 ? points / wall : 0;
