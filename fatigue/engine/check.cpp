@@ -141,6 +141,10 @@ struct CheckState {
     StressPointDefinition definition;
     std::vector<float> mats;
     CornerExtrapolation corners;
+    // The tensors at the point of every record, arranged once by the first
+    // computing that reads them (the t/2 point's and the 3t/2 point's).
+    mutable std::once_flag arranged;
+    mutable std::vector<float> arranged_point, arranged_second;
   };
   // What reading a hotspot point leaves for its computing: the rainflow
   // settings, the point's kind, the components computed, the weld normal,
@@ -1496,7 +1500,7 @@ void ToHotspot(const sf::CheckState::HotReading& r, const float* vi, const float
 // The tensors of SRC at its point into POINT and SECOND: those read, and
 // those of the records left to the computing arranged, extrapolated and
 // interpolated as the first record was.
-void Arranged(const sf::CheckState::HotSource& src, std::vector<float>& point, std::vector<float>& second) {
+void Arrange(const sf::CheckState::HotSource& src, std::vector<float>& point, std::vector<float>& second) {
   point = src.point;
   second = src.point_second;
   if (src.deferred.empty()) return;
@@ -1522,6 +1526,12 @@ void Arranged(const sf::CheckState::HotSource& src, std::vector<float>& point, s
     at_point(s1, cv, point.data() + 12 * uf);
     if (comps) at_point(s2, cv2, second.data() + 12 * uf);
   }
+}
+
+// SRC with its tensors at the point arranged.
+const sf::CheckState::HotSource& Arranged(const sf::CheckState::HotSource& src) {
+  std::call_once(src.arranged, [&] { Arrange(src, src.arranged_point, src.arranged_second); });
+  return src;
 }
 
 }  // namespace
@@ -1558,11 +1568,17 @@ void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const 
         *to = amp;
       }
     };
-    std::vector<float> point, second, half, half_second;
-    Arranged(*r.source, point, second);
+    const CheckState::HotSource& here = Arranged(*r.source);
+    const std::vector<float>& point = here.arranged_point;
+    const std::vector<float>& second = here.arranged_second;
     // The t/2 point's stresses (none before a t/2 point is read).
     const size_t room = point.size();
-    if (r.kind == 3 && c.half) Arranged(*c.half, half, half_second);
+    std::vector<float> half, half_second;
+    if (r.kind == 3 && c.half) {
+      const CheckState::HotSource& h = Arranged(*c.half);
+      half = h.arranged_point;
+      half_second = h.arranged_second;
+    }
     half.resize(room);
     half_second.resize(comps ? room : 0);
     size_t uf = 0;
