@@ -96,8 +96,12 @@ int CioOpen(I8 istat, const std::string& name, int& err, I8& lenw) {
   }
   if (istat == 5) ::unlink(name.c_str());  // gone when closed
   struct stat st {};
-  if (::fstat(fd, &st) == 0) lenw = static_cast<I8>(st.st_size) / 8;
-  Descriptors()[fd] = Descriptor{};
+  Descriptor& d = Descriptors()[fd] = Descriptor{};
+  if (::fstat(fd, &st) == 0) {
+    lenw = static_cast<I8>(st.st_size) / 8;
+    d.dev = static_cast<std::uint64_t>(st.st_dev);
+    d.ino = static_cast<std::uint64_t>(st.st_ino);
+  }
   return fd;
 }
 
@@ -127,7 +131,15 @@ I8 CioTransfer(int fd, bool write, I8 off, I8 nbytes, void* buf, int& err) {
     if (r == 0) break;
     done += r;
   }
-  if (write) Descriptors()[fd].written = true;
+  if (write) {
+    DescriptorTable& t = Descriptors();
+    Descriptor& d = t[fd];
+    d.written = true;
+    ++d.writes;
+    // The file's other descriptors see the write too.
+    for (int other : t.numbers())
+      if (Descriptor* o = t.find(other); other != fd && o->ino != 0 && o->ino == d.ino && o->dev == d.dev) ++o->writes;
+  }
   return done;
 }
 

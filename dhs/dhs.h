@@ -253,8 +253,38 @@ const void* SinglesInView(View& view, DhsInt ifile, DhsInt ipt, DhsInt& count);
 // read in place would not be made (see ReadLongInView) or the file read
 // fails: the caller transfers them. The long words are taken from a mapping
 // of the file where one holds them, unless not MAPPED.
-bool ReadLongsDirect(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt* out, bool mapped = true);
-DhsInt ReadSinglesDirect(DhsInt ifile, DhsInt ipt, DhsInt n, std::vector<DhsInt>& words, DhsInt& at);
+//
+// A read made apart (APART, see ApartRead) that holds the very words asked
+// for saves the read: its words are taken (those of singles by a swap with
+// WORDS, which gets its buffer) and completed as the read would give them.
+struct ApartRead;
+bool ReadLongsDirect(DhsInt ifile, DhsInt ipt, DhsInt n, DhsInt* out, bool mapped = true, ApartRead* apart = nullptr);
+DhsInt ReadSinglesDirect(DhsInt ifile, DhsInt ipt, DhsInt n, std::vector<DhsInt>& words, DhsInt& at,
+                         ApartRead* apart = nullptr);
+
+// Words of a direct MD-file read apart from the DHS, so that another thread
+// can make the read: the file as PlanApart finds it (on the DHS's thread),
+// the words read from it by ReadLongsApart or ReadSinglesApart (on any
+// thread: they touch nothing of the DHS and report nothing), taken by
+// ReadLongsDirect or ReadSinglesDirect (on the DHS's thread) only while the
+// file is as planned: open since, not written since through any of its
+// descriptors, of the same length.
+struct ApartFile {
+  int fd = -1;
+  DhsInt file = 0, sector = 1, written = 0, end = 0, epoch = -1;
+  std::uint64_t writes = 0;
+};
+struct ApartRead {
+  ApartFile file;
+  DhsInt p = 0, c = 0, got = -1;  // DHS words P .. P+C-1 (1-based, P at a sector): GOT read, -1 none
+  std::vector<DhsInt> words;
+};
+// False where the words of IFILE would not be read past the pool now.
+bool PlanApart(DhsInt ifile, ApartFile& file);
+// The reads of ReadLongsDirect (N long words from IPT) and ReadSinglesDirect
+// (N single words from IPT) of FILE, into READ.
+void ReadLongsApart(const ApartFile& file, DhsInt ipt, DhsInt n, ApartRead& read);
+void ReadSinglesApart(const ApartFile& file, DhsInt ipt, DhsInt n, ApartRead& read);
 // Up to N single words from IPT where they lie in the file itself, mapped
 // into memory, when no block of theirs is in the pool and the file holds
 // them all: their bytes (valid until the file is closed), their number in

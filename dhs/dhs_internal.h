@@ -41,6 +41,10 @@ struct Held {
 struct Descriptor {
   bool swapped = false;
   bool written = false;
+  // The file (device and inode) and the writes made to it through any of
+  // its descriptors since this one was opened: a read made apart is used
+  // only while they stand.
+  std::uint64_t dev = 0, ino = 0, writes = 0;
   const char* map = nullptr;
   size_t map_len = 0;
   std::vector<std::pair<const char*, size_t>> retired;

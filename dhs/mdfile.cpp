@@ -1,7 +1,10 @@
 // Reading and writing integer, single and double words of MD-files, through
 // the buffer pool, by direct sector transfers, or across extension files.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -845,12 +848,12 @@ I8 InPlaceNow(I8 ifile) {
   return s.ierr < 0 || !Quiet() ? 0 : InPlaceFile(ifile);
 }
 
-// DHS words P .. P+C-1 (1-based) of file K as a transfer gives them; P
-// at a sector of the file.
-bool WordsDirect(I8 k, I8 p, I8 c, I8* out) {
-  State& s = S();
-  if (p < 1 || c < 1 || p + c - 1 > MRC(k) || s.nwr <= 0) return false;
-  const I8 got = ReadQuietly(INDU_OF(k), p - 1, c, out);
+// DHS words P .. P+C-1 (1-based) of file K, of which a read of the file
+// gave the first GOT (-1: the read failed) in OUT, as a transfer gives
+// them: the fill word past the file's end, and the blocks the pool holds
+// laid over them.
+bool Complete(I8 k, I8 p, I8 c, I8 got, I8* out) {
+  const State& s = S();
   if (got < 0) return false;
   std::fill(out + got, out + c, s.izero);
   for (I8 a = (p - 1) / s.nwr * s.nwr; a < p - 1 + c; a += s.nwr) {
@@ -860,6 +863,48 @@ bool WordsDirect(I8 k, I8 p, I8 c, I8* out) {
     std::memcpy(out + (from - (p - 1)), DATA(b) + (from - a), static_cast<size_t>(to - from) * 8);
   }
   return true;
+}
+
+// DHS words P .. P+C-1 (1-based) of file K as a transfer gives them; P
+// at a sector of the file.
+bool WordsDirect(I8 k, I8 p, I8 c, I8* out) {
+  const State& s = S();
+  if (p < 1 || c < 1 || p + c - 1 > MRC(k) || s.nwr <= 0) return false;
+  return Complete(k, p, c, ReadQuietly(INDU_OF(k), p - 1, c, out), out);
+}
+
+// Whether READ, made apart, holds DHS words P .. P+C-1 of file K as the
+// file holds them now.
+bool Holds(const ApartRead& read, I8 k, I8 p, I8 c) {
+  const State& s = S();
+  const ApartFile& f = read.file;
+  if (read.got < 0 || f.file != k || read.p != p || read.c != c || f.epoch != s.epoch || s.nwr <= 0) return false;
+  const I8 u = INDU_OF(k);
+  if (u <= 0 || CAT_CHANNEL(u) != f.fd || B(u) != f.end || MRC(k) != f.written || SectorOf(u) != f.sector) return false;
+  const Descriptor* d = S().descriptors.find(f.fd);
+  return d && d->writes == f.writes;
+}
+
+// DHS words P .. P+C-1 of FILE (P at a sector) read into READ as ReadQuietly
+// reads them, on any thread.
+void ReadApart(const ApartFile& file, I8 p, I8 c, ApartRead& read) {
+  read.file = file;
+  read.p = p;
+  read.c = c;
+  read.got = -1;
+  if (p < 1 || c < 1 || p + c - 1 > file.written) return;
+  if (static_cast<I8>(read.words.size()) < c) read.words.resize(static_cast<size_t>(c));
+  const I8 bytes = 8 * std::min(c, std::max<I8>(file.end - (p - 1), 0));
+  char* to = reinterpret_cast<char*>(read.words.data());
+  I8 done = 0;
+  while (done < bytes) {
+    const ssize_t r = ::pread(file.fd, to + done, static_cast<size_t>(bytes - done), 8 * (p - 1) + done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return;
+    if (r == 0) break;
+    done += r;
+  }
+  read.got = done / 8;
 }
 
 // DHS words P .. Q (1-based) of file K where the file itself holds them,
@@ -874,7 +919,7 @@ const char* WordsMapped(I8 k, I8 p, I8 q, bool first = false) {
 
 }  // namespace
 
-bool ReadLongsDirect(I8 ifile, I8 ipt, I8 n, I8* out, bool mapped) {
+bool ReadLongsDirect(I8 ifile, I8 ipt, I8 n, I8* out, bool mapped, ApartRead* apart) {
   const I8 k = InPlaceNow(ifile);
   if (k == 0 || NIPREA(k) % 1000 != 1 || (NIPREA(k) / 1000 == 1 && S().nspi != 1)) return false;
   if (n >= 1 && mapped) {
@@ -883,25 +928,60 @@ bool ReadLongsDirect(I8 ifile, I8 ipt, I8 n, I8* out, bool mapped) {
       return true;
     }
   }
-  if (ipt < 1 || (ipt - 1) % SectorOf(INDU_OF(k)) == 0) return WordsDirect(k, ipt, n, out);
+  const I8 lead = ipt < 1 ? 0 : (ipt - 1) % SectorOf(INDU_OF(k));
+  if (apart && Holds(*apart, k, ipt - lead, n + lead)) {
+    if (!Complete(k, ipt - lead, n + lead, apart->got, apart->words.data())) return false;
+    std::memcpy(out, apart->words.data() + lead, static_cast<size_t>(n) * 8);
+    return true;
+  }
+  if (lead == 0) return WordsDirect(k, ipt, n, out);
   std::vector<I8>& words = Scratch(static_cast<size_t>(n + SectorOf(INDU_OF(k))));
-  const I8 lead = (ipt - 1) % SectorOf(INDU_OF(k));
   if (!WordsDirect(k, ipt - lead, n + lead, words.data())) return false;
   std::memcpy(out, words.data() + lead, static_cast<size_t>(n) * 8);
   return true;
 }
 
-I8 ReadSinglesDirect(I8 ifile, I8 ipt, I8 n, std::vector<I8>& words, I8& at) {
+I8 ReadSinglesDirect(I8 ifile, I8 ipt, I8 n, std::vector<I8>& words, I8& at, ApartRead* apart) {
   const I8 k = InPlaceNow(ifile);
   if (k == 0 || S().nspi != 2 || ipt < 1 || n < 1) return 0;
   // DHS words P .. Q hold the singles; the read starts at the sector of P.
   const I8 p = (ipt - 1) / 2 + 1, q = std::min((ipt + n - 2) / 2 + 1, MRC(k));
   const I8 lead = (p - 1) % SectorOf(INDU_OF(k));
   if (q < p) return 0;
-  if (static_cast<I8>(words.size()) < q - p + 1 + lead) words.resize(static_cast<size_t>(q - p + 1 + lead));
-  if (!WordsDirect(k, p - lead, q - p + 1 + lead, words.data())) return 0;
+  if (apart && Holds(*apart, k, p - lead, q - p + 1 + lead)) {
+    words.swap(apart->words);
+    if (!Complete(k, p - lead, q - p + 1 + lead, apart->got, words.data())) return 0;
+  } else {
+    if (static_cast<I8>(words.size()) < q - p + 1 + lead) words.resize(static_cast<size_t>(q - p + 1 + lead));
+    if (!WordsDirect(k, p - lead, q - p + 1 + lead, words.data())) return 0;
+  }
   at = 8 * lead + 4 * ((ipt - 1) % 2);
   return std::min(n, 2 * (q - p + 1) - (ipt - 1) % 2);
+}
+
+bool PlanApart(I8 ifile, ApartFile& file) {
+  const I8 k = InPlaceNow(ifile);
+  const State& s = S();
+  if (k == 0 || s.nwr <= 0) return false;
+  const I8 u = INDU_OF(k);
+  const Descriptor* d = u > 0 && CAT_ORG(u) == 2 ? S().descriptors.find(static_cast<int>(CAT_CHANNEL(u))) : nullptr;
+  if (!d || B(u) < 0) return false;
+  file = {static_cast<int>(CAT_CHANNEL(u)), k, SectorOf(u), MRC(k), B(u), s.epoch, d->writes};
+  return true;
+}
+
+void ReadLongsApart(const ApartFile& file, I8 ipt, I8 n, ApartRead& read) {
+  const I8 lead = ipt < 1 ? 0 : (ipt - 1) % file.sector;
+  ReadApart(file, ipt - lead, n + lead, read);
+}
+
+void ReadSinglesApart(const ApartFile& file, I8 ipt, I8 n, ApartRead& read) {
+  read.got = -1;
+  if (ipt < 1 || n < 1) return;
+  const I8 p = (ipt - 1) / 2 + 1, q = std::min((ipt + n - 2) / 2 + 1, file.written);
+  if (q < p) return;
+  const I8 lead = (p - 1) % file.sector;
+  ReadApart(file, p - lead, q - p + 1 + lead, read);
 }
 
 const void* SinglesMapped(I8 ifile, I8 ipt, I8 n, I8& count, bool first) {

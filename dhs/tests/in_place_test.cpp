@@ -35,7 +35,14 @@ TEST_F(InPlaceTest, ReadsAgreeWithTransfers) {
     DhsInt ipt;
   };
   std::vector<Kept> kept;
-  long in_view = 0, direct = 0, kept_used = 0, mapped = 0;
+  // Reads made apart: taken later where the file is as it was, refused
+  // where it was written since or closed.
+  struct Apart {
+    ApartRead singles, longs;
+    DhsInt ipt, n;
+  };
+  std::vector<Apart> apart;
+  long in_view = 0, direct = 0, kept_used = 0, mapped = 0, apart_taken = 0, apart_refused = 0;
   for (int op = 0; op < 3000; ++op) {
     const DhsInt what = pick(100);
     if (what < 30 || high == 0) {
@@ -57,12 +64,42 @@ TEST_F(InPlaceTest, ReadsAgreeWithTransfers) {
       ASSERT_EQ(Get("IERR"), 0) << Output();
       if (file == 1) high = std::max(high, end - first);
     } else if (what < 92) {
-      const DhsInt at = pick(high), n = 1 + pick(std::min<DhsInt>(high - at, 3 * kNwr));
+      DhsInt at = pick(high), n = 1 + pick(std::min<DhsInt>(high - at, 3 * kNwr));
+      // Now and then the words of a read made apart before.
+      Apart* made = nullptr;
+      if (!apart.empty() && what % 2 == 0) {
+        made = &apart[static_cast<size_t>(pick(static_cast<DhsInt>(apart.size())))];
+        at = made->ipt - first;
+        n = made->n;
+      }
       const DhsInt ipt = first + at;
       // Past the pool first (it changes nothing), then in place, then the transfer.
       std::vector<DhsInt> words;
       DhsInt byte = 0;
-      const DhsInt got = ReadSinglesDirect(1, ipt, n, words, byte);
+      const DhsInt* before = made ? made->singles.words.data() : nullptr;
+      const DhsInt got = ReadSinglesDirect(1, ipt, n, words, byte, made ? &made->singles : nullptr);
+      if (made) {
+        const bool taken = words.data() == before && before != nullptr;
+        apart_taken += taken;
+        apart_refused += !taken;
+        // The long words that hold them too.
+        const DhsInt ipl = (ipt + 1) / 2, m = (n + 1) / 2;
+        std::vector<DhsInt> longs(static_cast<size_t>(m), -1), want(static_cast<size_t>(m), -2);
+        if (ReadLongsDirect(1, ipl, m, longs.data(), false, &made->longs)) {
+          DhsInt from = ipl;
+          MARI02(1, from, m, want.data());
+          ASSERT_EQ(longs, want) << "op " << op;
+        }
+        apart.erase(apart.begin() + (made - apart.data()));
+      } else if (op % 3 == 0 && apart.size() < 8) {
+        Apart a{{}, {}, ipt, n};
+        ApartFile file;
+        if (PlanApart(1, file)) {
+          ReadSinglesApart(file, ipt, n, a.singles);
+          ReadLongsApart(file, (ipt + 1) / 2, (n + 1) / 2, a.longs);
+          apart.push_back(std::move(a));
+        }
+      }
       std::vector<std::int32_t> past(static_cast<size_t>(got));
       if (got > 0)
         std::memcpy(past.data(), reinterpret_cast<const char*>(words.data()) + byte, static_cast<size_t>(got) * 4);
@@ -119,6 +156,8 @@ TEST_F(InPlaceTest, ReadsAgreeWithTransfers) {
   EXPECT_GT(direct, 500);
   EXPECT_GT(kept_used, 30);
   EXPECT_GT(mapped, 100);
+  EXPECT_GT(apart_taken, 50);
+  EXPECT_GT(apart_refused, 50);
 }
 
 // Words mapped for a reader stay readable while the file is open, also

@@ -38,6 +38,7 @@
 #include "fatigue/run_store/work.h"
 #include "frame/selections.h"
 #include "interface_files/tables/eltype.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/failures.h"
 #include "runtime/system/unit_files.h"
@@ -647,12 +648,16 @@ int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunT
 // The jobs that the run's thread has read ahead, oldest first, each
 // computed on the workers in a copy of the reading context with its
 // messages kept; jobs stored are kept for the next ones. The jobs read
-// ahead are computed before they go.
+// ahead are computed before they go. Meanwhile the workers also read the
+// next records of the results file apart (kif::SetReadApart).
 template <class Job>
 class ReadAhead {
  public:
-  ReadAhead(int threads, size_t per_thread) : window_(per_thread * static_cast<size_t>(threads)), workers_(threads) {}
+  ReadAhead(int threads, size_t per_thread) : window_(per_thread * static_cast<size_t>(threads)), workers_(threads) {
+    kif::SetReadApart([this](std::function<void()> task) { workers_.Post(std::move(task)); });
+  }
   ~ReadAhead() {
+    kif::SetReadApart(nullptr);
     for (const std::unique_ptr<Job>& j : ahead_) workers_.Wait(j->done);
   }
   ReadAhead(const ReadAhead&) = delete;

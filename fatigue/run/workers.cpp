@@ -40,11 +40,20 @@ Workers::~Workers() {
 }
 
 void Workers::Submit(std::function<void()> task, bool& done) {
-  bool wake = false;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     done = false;
-    tasks_.push_back({std::move(task), &done});
+  }
+  Give({std::move(task), &done});
+}
+
+void Workers::Post(std::function<void()> task) { Give({std::move(task), nullptr}); }
+
+void Workers::Give(Task task) {
+  bool wake = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
     queued_.store(tasks_.size(), std::memory_order_relaxed);
     wake = sleeping_ > 0 && tasks_.size() > looking_;
   }
@@ -100,8 +109,10 @@ void Workers::Loop() {
     queued_.store(tasks_.size(), std::memory_order_relaxed);
     lock.unlock();
     task.run();
-    ++g_tasks;
+    task.run = nullptr;
     lock.lock();
+    if (!task.done) continue;
+    ++g_tasks;
     *task.done = true;
     if (waiting_ > 0) finished_.notify_all();
   }

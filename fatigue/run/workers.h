@@ -18,8 +18,8 @@ namespace sf {
 constexpr int kMaxCheckThreads = 256;
 int CheckThreads();
 
-// The tasks the threads of every Workers have run since the program
-// started (for tests).
+// The tasks submitted to every Workers that their threads have run since
+// the program started (for tests).
 long long WorkerTasksForTests();
 
 // COUNT threads that run tasks in the order they were given. The first
@@ -35,14 +35,17 @@ class Workers {
 
   // Runs TASK on a thread; DONE, false, is set when it has run.
   void Submit(std::function<void()> task, bool& done);
+  // Runs TASK on a thread, unwaited (the destructor runs it at the latest).
+  void Post(std::function<void()> task);
   // Waits until DONE is set.
   void Wait(const bool& done);
 
  private:
   struct Task {
     std::function<void()> run;
-    bool* done;
+    bool* done;  // null for a task posted
   };
+  void Give(Task task);
   void Loop();
 
   std::mutex mutex_;

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -1237,6 +1238,66 @@ TEST_F(KinTest, RecordsReadAheadAreThoseGres73ReadsWithoutAFlag) {
   EXPECT_EQ(kif::PeekRecordRun("RVSTRESS", start, 2, 2, 4, 10, words, nws.data(), at.data()), 0);
   EXPECT_FALSE(kif::NoteRecordRead("RVSTRESS", ref, 2));
   rt::SetLineWriter(previous);
+}
+
+// Runs of records read apart (by tasks run on another thread) are taken by
+// the next PeekRecordRun of their rows where they were read in time, and
+// give what it reads itself, also around records it stops before.
+TEST_F(KinTest, RunsReadApartGiveTheRecordsReadInTurn) {
+  constexpr int kElems = 40, kCases = 4, kRoom = 1100, kCount = 6;
+  ASSERT_EQ(OpenDamaged(kElems, kCases, 6, 3 * kElems + 29), "RESULTS");
+  int in = 1, out = 0, isup = 0, ierr = 0;
+  STAT73(in, "TIRPEL", out, "DEFAULT", 0, ierr);
+  CSEL73(isup, ierr);
+  // The rounds of every case, element after element as a check reads them,
+  // the tasks given run every EVERY rounds (0: no task given): the records
+  // read and how many rounds were taken.
+  struct Rounds {
+    std::vector<std::vector<float>> records;
+    int taken = 0;
+  };
+  auto rounds = [&](int every) {
+    std::vector<std::function<void()>> tasks;
+    if (every > 0) kif::SetReadApart([&](std::function<void()> t) { tasks.push_back(std::move(t)); });
+    Rounds r;
+    // Words of room to spare, which a round read in place keeps.
+    std::vector<std::vector<std::int64_t>> words(kCases, std::vector<std::int64_t>(kRoom * kCount));
+    for (int first = 1, round = 1; first <= kElems; first += kCount, ++round) {
+      for (int c = 1; c <= kCases; ++c) {
+        std::vector<std::int64_t>& w = words[static_cast<size_t>(c - 1)];
+        const std::int64_t* before = w.data();  // a round read in place keeps them
+        std::vector<int> nw(kCount);
+        std::vector<const float*> at(kCount);
+        const int start[2] = {c, first};
+        const int n = kif::PeekRecordRun("RVSTRESS", start, 2, 2, kCount, kRoom, w, nw.data(), at.data());
+        // A round taken hands over the words it read.
+        r.taken += w.data() != before;
+        for (int k = 0; k < n; ++k)
+          r.records.emplace_back(at[static_cast<size_t>(k)], at[static_cast<size_t>(k)] + nw[static_cast<size_t>(k)]);
+        r.records.emplace_back();
+      }
+      if (every > 0 && round % every == 0) {
+        std::thread([&] {
+          for (const std::function<void()>& t : tasks) t();
+        }).join();
+        tasks.clear();
+      }
+    }
+    kif::SetReadApart(nullptr);
+    return r;
+  };
+  const Rounds plain = rounds(0);
+  EXPECT_EQ(plain.taken, 0);
+  for (int every : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "tasks run every " << every << " rounds");
+    const Rounds apart = rounds(every);
+    EXPECT_EQ(apart.records, plain.records);
+    // Every round but the first of each case, but those after a record
+    // stopped at and those whose tasks had not run.
+    const int rounds_per_case = (kElems + kCount - 1) / kCount;
+    EXPECT_GE(apart.taken, kCases * (rounds_per_case - 1) / every - 4);
+    EXPECT_LT(apart.taken, kCases * rounds_per_case);
+  }
 }
 
 // Element by element through tiles: each case's run over the elements is

@@ -1085,33 +1085,53 @@ constexpr int kLookAhead = 16;    // records whose words are asked for early
 constexpr I8 kAskWords = 1024;    // words of a record asked for early at most
 constexpr I8 kCopyWords = 512;    // words copied at most as one, while the first-level cache holds them
 
-// Reads ahead, past the pool, the entries of the M records from REF on
-// (the last reference counting up, so that their entries follow each other)
-// and the words of their records, as transfers would give them: in the
-// mapped file where it holds them and they were read before, else read
-// into the kept words; or, with INTO, always read into INTO.
-void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbuf, std::vector<I8>* into = nullptr) {
-  State& s = S();
-  State::ReadAhead& ahead = s.ahead;
-  ahead.file = 0;
-  if (D(ind, kIATAB) > 0 || IsDouble(ind) || vary != std::max(gnref, 1) || mxbuf < 1) return;
-  const I8 mdf = D(ind, kIFTAB);
-  I8 e0 = 0;
-  if (!EntryOf(ind, gnref, ref0, true, e0)) return;
+// The pointer-table entries of table IND of the M records from REF on (the
+// last reference VARY counting up, so that their entries follow each
+// other) where they can be read past the pool: the first E0 and their
+// number N.
+bool RunEntries(int ind, int gnref, const int* ref0, int vary, int m, int mxbuf, I8& e0, I8& n) {
+  if (D(ind, kIATAB) > 0 || IsDouble(ind) || vary != std::max(gnref, 1) || mxbuf < 1) return false;
+  if (!EntryOf(ind, gnref, ref0, true, e0)) return false;
   // The entries follow each other as far as the last reference goes.
   const I8 last = gnref <= 1 ? D(ind, kNWTAB) : D(ind, gnref == 2 ? kNWALL2 : kNWALL3);
-  const I8 n = std::min<I8>(m, last - ref0[vary - 1] + 1);
-  ahead.entries.resize(static_cast<size_t>(n));
-  if (!dhs::ReadLongsDirect(mdf, e0, n, ahead.entries.data(), !into)) return;
-  I8 lo = 0, hi = 0;
-  for (I8 a : ahead.entries) {
+  n = std::min<I8>(m, last - ref0[vary - 1] + 1);
+  return true;
+}
+
+// The single words that hold the records of the N entries (records of at
+// most MXBUF words): SPAN words from LO. False where they lie too far apart
+// to be read together.
+bool RunWords(const I8* entries, I8 n, int mxbuf, I8& lo, I8& span) {
+  lo = 0;
+  I8 hi = 0;
+  for (I8 i = 0; i < n; ++i) {
+    const I8 a = entries[i];
     if (a <= 0) continue;
     lo = lo == 0 ? a : std::min(lo, a);
     hi = std::max(hi, a);
   }
+  span = hi - lo + mxbuf;
+  return lo > 0 && span <= (n + 1) * std::max<I8>(mxbuf, 256) && span <= (I8{1} << 22);
+}
+
+// Reads ahead, past the pool, the entries of the M records from REF on
+// (see RunEntries) and the words of their records, as transfers would give
+// them: in the mapped file where it holds them and they were read before,
+// else read into the kept words; or, with INTO, always read into INTO,
+// taking what APART read where it holds the same words.
+void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbuf, std::vector<I8>* into = nullptr,
+                  State::ApartRound* apart = nullptr) {
+  State& s = S();
+  State::ReadAhead& ahead = s.ahead;
+  ahead.file = 0;
+  I8 e0 = 0, n = 0;
+  if (!RunEntries(ind, gnref, ref0, vary, m, mxbuf, e0, n)) return;
+  const I8 mdf = D(ind, kIFTAB);
+  ahead.entries.resize(static_cast<size_t>(n));
+  if (!dhs::ReadLongsDirect(mdf, e0, n, ahead.entries.data(), !into, apart ? &apart->entries : nullptr)) return;
   ahead.nwords = 0;
-  const I8 span = hi - lo + mxbuf;
-  if (lo > 0 && span <= (n + 1) * std::max<I8>(mxbuf, 256) && span <= (I8{1} << 22)) {
+  I8 lo = 0, span = 0;
+  if (RunWords(ahead.entries.data(), n, mxbuf, lo, span)) {
     // In place where the file holds them, else copied out.
     I8 count = 0;
     if (const void* m = into ? nullptr : dhs::SinglesMapped(mdf, lo, span, count)) {
@@ -1119,7 +1139,7 @@ void ReadAheadRun(int ind, int gnref, const int* ref0, int vary, int m, int mxbu
       ahead.nwords = count;
     } else {
       std::vector<I8>& words = into ? *into : ahead.words;
-      ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, words, ahead.at);
+      ahead.nwords = dhs::ReadSinglesDirect(mdf, lo, span, words, ahead.at, apart ? &apart->words : nullptr);
       ahead.base = reinterpret_cast<const char*>(words.data()) + ahead.at;
     }
   }
@@ -1294,6 +1314,75 @@ int kif::ReadRecordRun(std::string_view idgr, const int* first, int nref, int va
   return done;
 }
 
+namespace kif {
+namespace {
+
+using Round = State::ApartRound;
+
+// The row of the records from REF on of table IND (NREF references, the
+// last counting up).
+std::array<int, 3> RowOf(int ind, const int* ref, int nref) {
+  return {ind, nref >= 2 ? ref[0] : 0, nref >= 3 ? ref[1] : 0};
+}
+
+// The round read apart for the COUNT records from REF on, where it was
+// read; the row's round is dropped in any case.
+std::shared_ptr<Round> TakeRound(int ind, const int* ref, int nref, int count, int mxbuf) {
+  State& s = S();
+  if (s.rounds.empty()) return nullptr;
+  const auto it = s.rounds.find(RowOf(ind, ref, nref));
+  if (it == s.rounds.end()) return nullptr;
+  std::shared_ptr<Round> r = std::move(it->second);
+  s.rounds.erase(it);
+  const bool same = std::equal(ref, ref + nref, r->ref) && r->count == count && r->mxbuf == mxbuf;
+  return same && r->done.load(std::memory_order_acquire) ? r : nullptr;
+}
+
+// The reading of round R: its entries, then the words they point to.
+void ReadRound(Round& r) {
+  dhs::ReadLongsApart(r.entries.file, r.e0, r.n, r.entries);
+  const I8 lead = r.e0 - r.entries.p;
+  I8 lo = 0, span = 0;
+  if (r.entries.got >= lead + r.n && RunWords(r.entries.words.data() + lead, r.n, r.mxbuf, lo, span))
+    dhs::ReadSinglesApart(r.entries.file, lo, span, r.words);
+  r.done.store(true, std::memory_order_release);
+}
+
+// Has the COUNT records from REF on of table IND (as PeekRecordRun reads
+// them) read apart, in the buffers of USED where given.
+void ReadRoundApart(int ind, int gnref, const int* ref, int vary, int count, int mxbuf, Round* used) {
+  constexpr size_t kMaxRounds = 4096;
+  State& s = S();
+  I8 e0 = 0, n = 0;
+  dhs::ApartFile file;
+  if (s.rounds.size() >= kMaxRounds || !RunEntries(ind, gnref, ref, vary, count, mxbuf, e0, n) || n < 1 ||
+      !dhs::PlanApart(D(ind, kIFTAB), file))
+    return;
+  auto r = std::make_shared<Round>();
+  r->ind = ind;
+  std::copy(ref, ref + gnref, r->ref);
+  r->count = count;
+  r->mxbuf = mxbuf;
+  r->e0 = e0;
+  r->n = n;
+  r->entries.file = file;
+  if (used) {
+    r->entries.words = std::move(used->entries.words);
+    r->words.words = std::move(used->words.words);
+  }
+  s.rounds[RowOf(ind, ref, gnref)] = r;
+  s.read_apart([r] { ReadRound(*r); });
+}
+
+}  // namespace
+}  // namespace kif
+
+void kif::SetReadApart(std::function<void(std::function<void()>)> tasks) {
+  State& s = S();
+  s.read_apart = std::move(tasks);
+  s.rounds.clear();
+}
+
 int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, int mxbuf,
                        std::vector<std::int64_t>& words, int* nw, const float** at) {
   State& s = S();
@@ -1306,7 +1395,8 @@ int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int va
   const I8 kept[3] = {D(ind, kIDSEQ), D(ind, kIDSEQ2), D(ind, kIDSEQ3)};
   int ref[3] = {0, 0, 0};
   std::copy(first, first + nref, ref);
-  ReadAheadRun(ind, gnref, ref, vary, count, mxbuf, &words);
+  const std::shared_ptr<Round> apart = TakeRound(ind, ref, nref, count, mxbuf);
+  ReadAheadRun(ind, gnref, ref, vary, count, mxbuf, &words, apart.get());
   int done = 0;
   if (s.ahead.file != 0 && IFVL00(0, s.ahead.file) <= 0)
     done = ReadAheadRecords(ind, gnref, irec, ref, vary, 0, count, nullptr, 0, mxbuf, nw, at);
@@ -1314,6 +1404,11 @@ int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int va
   D(ind, kIDSEQ) = kept[0];
   D(ind, kIDSEQ2) = kept[1];
   D(ind, kIDSEQ3) = kept[2];
+  // The records after these, read apart while these are used.
+  if (s.read_apart && done == count) {
+    ref[vary - 1] += count;
+    ReadRoundApart(ind, gnref, ref, vary, count, mxbuf, apart.get());
+  }
   return done;
 }
 

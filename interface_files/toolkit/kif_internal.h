@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -120,6 +123,21 @@ struct State {
     std::vector<std::int64_t> words;
     const char* base = nullptr;
   } ahead;
+  // A round of records read apart (by a task, perhaps on another thread):
+  // the COUNT records of table IND from REF on (the last reference counting
+  // up), of at most MXBUF words: the N pointer-table entries from E0 and
+  // the words they point to, as ReadAheadRun reads them. DONE when read.
+  struct ApartRound {
+    int ind = 0, ref[3] = {}, count = 0, mxbuf = 0;
+    std::int64_t e0 = 0, n = 0;
+    dhs::ApartRead entries, words;
+    std::atomic<bool> done{false};
+  };
+  // What runs the tasks that read rounds apart (none: no round is read
+  // apart), and the round read apart for the next records of each row of a
+  // table (its references but the last, the table first).
+  std::function<void(std::function<void()>)> read_apart;
+  std::map<std::array<int, 3>, std::shared_ptr<ApartRound>> rounds;
   ChunkPool chunks;
   Queries queries;
 };

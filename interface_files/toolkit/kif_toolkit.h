@@ -235,6 +235,13 @@ int ReadRecordRun(std::string_view idgr, const int* first, int nref, int vary, i
 // where record i lies in WORDS.
 int PeekRecordRun(std::string_view idgr, const int* first, int nref, int vary, int count, int mxbuf,
                   std::vector<std::int64_t>& words, int* nw, const float** at);
+// While TASKS is set (null: unset), PeekRecordRun has the records after
+// those it read (as many, from the next on) read apart by a task that it
+// gives to TASKS, which may run it on another thread; a later call for
+// just those records takes the words read where the file is as it was, and
+// checks them as it checks the words it reads. Unsetting drops the rounds
+// read apart (a task still to run keeps its own).
+void SetReadApart(std::function<void(std::function<void()>)> tasks);
 // Leaves the tables as GRES73 leaves them after reading record IREF of IDGR
 // with flag 0, for a record that PeekRecordRun gave: false, with nothing
 // changed, where GRES73 would write a line for it.
