@@ -1476,6 +1476,11 @@ bool sf::HotspotCheckNeedsCarry(const CheckContext& c) {
   return r.kind == 1 || !r.read || !r.source || r.source->complex.empty();
 }
 
+bool sf::HotspotCheckMakesCarry(const CheckContext& c) {
+  const CheckState::HotReading& r = c.state->hot;
+  return r.kind == 3 && r.read && r.source && !r.source->complex.empty();
+}
+
 void sf::CarryHotspotCheck(const CheckContext& from, CheckContext& to) {
   const CheckState::HotReading& r = to.state->hot;
   if (!(r.read && r.kind == 3)) {

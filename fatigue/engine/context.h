@@ -59,6 +59,9 @@ void AdoptCheck(CheckContext& from, CheckContext& to);
 // principal last chosen. True when the point read in C computes from what
 // earlier points left (the hotspot; a point that searches no phase).
 bool HotspotCheckNeedsCarry(const CheckContext& c);
+// True when the point read in C makes all that a later point takes from it
+// (a 3t/2 point that searches phases).
+bool HotspotCheckMakesCarry(const CheckContext& c);
 // What the point read in TO does not make itself taken from FROM, the
 // context of the point stored before it.
 void CarryHotspotCheck(const CheckContext& from, CheckContext& to);

@@ -37,7 +37,7 @@ std::string RightAdjusted(std::string_view text, size_t n) {
 }  // namespace
 
 double sf::HotspotZeta(int hotrec, int kindno) {
-  static const char* names[3] = {"HOT.XIH", "HOT.XII", "HOT.XIJ"};
+  static constexpr const char* names[3] = {"HOT.XIH", "HOT.XII", "HOT.XIJ"};
   const sf::ModelField f = sf::LookupField(names[std::clamp(kindno, 1, 3) - 1]);
   if (!f.found || !DSADOK(hotrec, f.tab)) return 0;
   double xi[4] = {0, 0, 0, 0};

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <initializer_list>
 
 #include "runtime/text/ftext.h"
 
@@ -11,11 +11,11 @@ namespace {
 
 struct Layout {
   int type, npt;
-  std::vector<int> list;
+  std::initializer_list<int> list;
   int surface;  // 0: a shell, decided by the kind and the side
 };
 
-const Layout kLayouts[] = {
+constexpr Layout kLayouts[] = {
     {20, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 6},   {21, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 1},
     {24, 10, {1, 2, 4, 5, 6, 7, 9, 10}, 0}, {25, 8, {1, 2, 4, 5, 6, 8}, 0},
     {26, 6, {1, 2, 3, 4, 5, 6}, 0},         {28, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 0},

@@ -255,7 +255,7 @@ void SFEXHO(int idir, int ifr, int hotrec, int kindno, int iel, int nval, int ic
             int nwords, const float* corner, float* point, int& isurf, int& status) {
   status = 0;
   std::fill(point, point + nval, 0.0f);
-  static const char* labels[3] = {"Id-hot      ", "Id-t/2      ", "Id-3t/2     "};
+  static constexpr const char* labels[3] = {"Id-hot      ", "Id-t/2      ", "Id-3t/2     "};
   const int kind = std::clamp(kindno, 1, 3);
   sf::HotPoint& h = sf::Hot();
   const sf::ModelField nme = sf::LookupField("HOT.NME");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "fatigue/core/transform.h"
@@ -82,15 +83,15 @@ void SFCPOS(int iel, std::string_view kind, int isurf, std::string_view refsys, 
     status = 0;
     ext[i] = Nint(w[1]);
   }
-  static const std::vector<int> kTables[] = {{1, 3, 7, 5, 13, 15, 19, 17},
-                                             {3, 4, 2, 1, 7, 8, 6, 5},
-                                             {1, 2, 1, 4, 3, 1, 2, 1, 4, 3},
-                                             {1, 2, 1, 3, 1, 2, 1, 3},
-                                             {1, 2, 3, 1, 2, 3},
-                                             {1, 3, 7, 5, 1, 3, 7, 5},
-                                             {1, 3, 1, 5, 10, 12, 10, 14},
-                                             {1, 3, 5, 10},
-                                             {1, 2, 3, 4}};
+  static constexpr std::initializer_list<int> kTables[] = {{1, 3, 7, 5, 13, 15, 19, 17},
+                                                           {3, 4, 2, 1, 7, 8, 6, 5},
+                                                           {1, 2, 1, 4, 3, 1, 2, 1, 4, 3},
+                                                           {1, 2, 1, 3, 1, 2, 1, 3},
+                                                           {1, 2, 3, 1, 2, 3},
+                                                           {1, 3, 7, 5, 1, 3, 7, 5},
+                                                           {1, 3, 1, 5, 10, 12, 10, 14},
+                                                           {1, 3, 5, 10},
+                                                           {1, 2, 3, 4}};
   const int types[] = {20, 21, 24, 25, 26, 28, 30, 31, 33};
   std::vector<int> table;
   for (int k = 0; k < 9; ++k)

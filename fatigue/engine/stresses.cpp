@@ -33,11 +33,18 @@ bool CopiedKind(std::string_view kind, int w5) {
          (IsKind(kind, "SURF-PNT") && (w5 == 31 || w5 == 33));
 }
 
-// The stress-point definition of the current element, kept between calls.
-Definition& D() {
-  static Definition d;
-  return d;
+// Kept between calls: the stress-point definition of the current element,
+// and the corner count of the last listed element type that SFHINT
+// interpolated (taken again for a type it does not list).
+struct Kept {
+  Definition def;
+  int hint_corners = 8;
+};
+Kept& K() {
+  static Kept k;
+  return k;
 }
+Definition& D() { return K().def; }
 
 void DefinitionReport(int iel, int itype, int ierr) {
   MSGPUT("ERROR IN S/R SFGLB WHEN READING STRESS POINT DEF.");
@@ -325,7 +332,7 @@ int sf::PointCornerCount(int itype) {
 void SFHINT(int itype, int nval, int icmplx, int ncorn, const int* list, const float* w, const float* values,
             int nwords, float* point, int& status) {
   status = 0;
-  static int npts = 8;
+  int& npts = K().hint_corners;
   const int nv = icmplx + 1;
   if (nv < 1 || nval / nv < 1) {
     status = -1;
@@ -353,5 +360,5 @@ void sf::InterpolatePoint(int npts, int nval, int ncorn, const int* list, const 
 
 namespace sf {
 const StressPointDefinition& CurrentDefinition() { return D(); }
-void ResetStressesForTests() { D() = Definition(); }
+void ResetStressesForTests() { K() = Kept(); }
 }  // namespace sf

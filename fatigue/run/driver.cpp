@@ -707,17 +707,20 @@ class ReadAhead {
   }
   template <class Work>
   void Compute(Job& j, Work work) {
+    workers_.Submit([&j, work] { Run(j, work); }, j.done);
+  }
+  // A, then B with what A left taken over by CARRY, computed as one task:
+  // B is computed when A is.
+  template <class Work, class Carry>
+  void ComputePair(Job& a, Job& b, Work work, Carry carry) {
     workers_.Submit(
-        [&j, work] {
-          const ContextScope in(j.context);
-          const rt::CaptureScope keep(j.computing);
-          try {
-            work(j);
-          } catch (const rt::CapturedStop&) {
-            j.check_status = 1;
-          }
+        [&a, &b, work, carry] {
+          Run(a, work);
+          if (a.check_status != 0) return;
+          carry(a.context, b.context);
+          Run(b, work);
         },
-        j.done);
+        a.done);
   }
   // Waits for J's computing and delivers its messages.
   void Computed(Job& j) {
@@ -726,6 +729,17 @@ class ReadAhead {
   }
 
  private:
+  template <class Work>
+  static void Run(Job& j, Work work) {
+    const ContextScope in(j.context);
+    const rt::CaptureScope keep(j.computing);
+    try {
+      work(j);
+    } catch (const rt::CapturedStop&) {
+      j.check_status = 1;
+    }
+  }
+
   std::deque<std::unique_ptr<Job>> ahead_;
   std::vector<std::unique_ptr<Job>> spare_;
   size_t window_;
@@ -961,7 +975,9 @@ struct PointJob {
   PointFields named, read;
   rt::MessageCapture naming, reading, computing;
   CheckContext context;
-  bool on_workers = false, done = true;
+  // Computed on a worker: alone, or with the point before it, whose
+  // amplitudes it takes.
+  bool on_workers = false, with_previous = false, done = true;
 };
 
 // Names the next point of the walk whose element is in the model and of a
@@ -1085,13 +1101,20 @@ int CheckPoints(HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
 
 // The point loop with THREADS computing, as CheckElementsOnThreads. A
 // point that computes from what the points before it left (the hotspot
-// from its 3t/2 point's amplitudes) is computed on the run's thread in its
-// turn, after the point before it is stored.
+// from its 3t/2 point's amplitudes) is computed on a worker right after the
+// point before it when that point makes all it takes, else on the run's
+// thread in its turn, after the point before it is stored.
 int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
   CheckContext reader(CurrentContext());
   ReadAhead<PointJob> ahead(threads, 3);
   PointFields fields = TakePointFields();
   bool reading = true;
+  // A point read whose computing waits for the point after it.
+  PointJob* held = nullptr;
+  const auto compute_held = [&] {
+    if (held != nullptr) ahead.Compute(*held, ComputePoint);
+    held = nullptr;
+  };
   const auto read_next = [&] {
     PointJob& j = ahead.Next();
     PutPointFields(fields);
@@ -1107,19 +1130,32 @@ int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t
           if (j.named_as == Named::kPoint) j.status = ReadPoint(s, j);
         });
     j.read = fields = TakePointFields();
-    j.on_workers = false;
+    j.on_workers = j.with_previous = false;
     if (j.named_as != Named::kPoint || j.status != 0) {
       reading = false;
-    } else {
-      ReadAhead<PointJob>::Copy(reader, j);
-      j.on_workers = !HotspotCheckNeedsCarry(j.context);
-      if (j.on_workers) ahead.Compute(j, ComputePoint);
+      compute_held();
+      return;
+    }
+    ReadAhead<PointJob>::Copy(reader, j);
+    j.on_workers = !HotspotCheckNeedsCarry(j.context);
+    if (j.on_workers) {
+      compute_held();
+      if (HotspotCheckMakesCarry(j.context)) {
+        held = &j;
+      } else {
+        ahead.Compute(j, ComputePoint);
+      }
+    } else if (held != nullptr) {
+      ahead.ComputePair(*held, j, ComputePoint, CarryHotspotCheck);
+      held = nullptr;
+      j.with_previous = true;
     }
   };
   for (;;) {
     while (reading && ahead.Room()) read_next();
     if (ahead.Empty()) return 0;
     PointJob& j = ahead.Oldest();
+    if (&j == held) compute_held();
     PutPointFields(j.named);
     j.naming.Deliver();
     if (j.named_as == Named::kNone) return 1;
@@ -1127,8 +1163,13 @@ int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t
     j.reading.Deliver();
     PutPointFields(j.read);
     if (j.status != 0) return j.status;
-    if (j.on_workers) {
-      ahead.Computed(j);
+    if (j.on_workers || j.with_previous) {
+      // Computed with the point before it: done when that one was.
+      if (j.with_previous) {
+        j.computing.Deliver();
+      } else {
+        ahead.Computed(j);
+      }
       CarryHotspotCheck(CurrentContext(), j.context);
     } else {
       CarryHotspotCheck(CurrentContext(), j.context);
