@@ -965,7 +965,7 @@ bool PlanApart(I8 ifile, ApartFile& file) {
   if (k == 0 || s.nwr <= 0) return false;
   const I8 u = INDU_OF(k);
   const Descriptor* d = u > 0 && CAT_ORG(u) == 2 ? S().descriptors.find(static_cast<int>(CAT_CHANNEL(u))) : nullptr;
-  if (!d || B(u) < 0) return false;
+  if (!d || B(u) < 0 || CAT_NWS(u) <= 0) return false;
   file = {static_cast<int>(CAT_CHANNEL(u)), k, SectorOf(u), MRC(k), B(u), s.epoch, d->writes};
   return true;
 }
