@@ -503,6 +503,7 @@ void ResetForTests() {
   s.recursion = false;
   s.internal_fatal = false;
   s.id_tab = s.id_key = s.id_ktab = s.id_tbl = 0;
+  s.reserve_records = kReserveRecords;
   ResetDynamicVariables();
 }
 
@@ -514,6 +515,7 @@ std::function<bool()> SnapshotForTests() {
     std::map<int, DbFile> files;
     int id_tab, id_key, id_ktab, id_tbl;
     long crash_countdown, write_events;
+    int reserve_records;
     void (*page_choice_hook)(int, int);
     std::function<bool()> dynamic;
   };
@@ -521,7 +523,7 @@ std::function<bool()> SnapshotForTests() {
   auto k = std::make_shared<Kept>(Kept{rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0),
                                        s.pages, s.initialised, s.recursion, s.internal_fatal, s.files, s.id_tab,
                                        s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown, s.write_events,
-                                       s.page_choice_hook, SnapshotDynamicVariables()});
+                                       s.reserve_records, s.page_choice_hook, SnapshotDynamicVariables()});
   const std::int32_t* block = s.words;
   const std::int64_t nwords = s.nwords;
   return [k, block, nwords] {
@@ -539,6 +541,7 @@ std::function<bool()> SnapshotForTests() {
     s.id_tbl = k->id_tbl;
     s.crash_countdown = k->crash_countdown;
     s.write_events = k->write_events;
+    s.reserve_records = k->reserve_records;
     s.page_choice_hook = k->page_choice_hook;
     return k->dynamic();
   };

@@ -12,13 +12,19 @@
 // Opening a file that has a journal writes the entries back and cuts the
 // file to its saved length.
 //
+// New records are taken out of zeros reserved at the end of the file a
+// stretch at a time (fallocate); what no record took is cut off before the
+// file is flushed, so a saved file ends at its last record.
+//
 // A session holds an exclusive lock on its database file (flock, on the
 // descriptor that flushes the file) from before the journal is looked at
 // until the file is closed; the system drops it when the process ends,
 // however it ends. A second session is refused while the lock is held.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +104,58 @@ std::int64_t RecordsOf(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return 0;
   return static_cast<std::int64_t>(st.st_size) / kRecBytes;
+}
+
+void ForgetReserve(DbFile& f) {
+  f.zero_from = 0;
+  f.zero_to = -1;
+}
+
+// Cuts the reserved zeros that no record took off the file.
+int TrimReserve(DbFile& f) {
+  if (f.zero_from > f.zero_to) return 0;
+  const off_t end = static_cast<off_t>(f.zero_from - 1) * kRecBytes;
+  ForgetReserve(f);
+  return ::ftruncate(f.sync_fd, end) == 0 ? 0 : rt::kIoWriteError;
+}
+
+// Free space the file system keeps beside a reserve, so that no other file
+// meets a full disk that the reserve alone would make.
+constexpr std::int64_t kReserveMargin = std::int64_t{1} << 30;
+
+// Whether the file may grow from SIZE to END bytes ahead of its records:
+// within the process's file size limit, the disk staying far from full.
+bool ReserveFits(int fd, std::int64_t size, std::int64_t end) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  if (limit.rlim_cur != RLIM_INFINITY && static_cast<std::uint64_t>(end) > limit.rlim_cur) return false;
+  struct statvfs fs {};
+  if (::fstatvfs(fd, &fs) != 0) return false;
+  const auto free_bytes = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+  return free_bytes - (end - size) >= kReserveMargin;
+}
+
+// Reserves zeros in the file up to kReserveRecords records past LAST, in
+// one call that takes the disk space as writing them would. Where that is
+// not certain to leave a full disk found as before, nothing is reserved and
+// the new records are written one by one.
+void Reserve(DbFile& f, std::int64_t last) {
+  struct stat st {};
+  if (::fstat(f.sync_fd, &st) != 0 || st.st_size % kRecBytes != 0) return ForgetReserve(f);
+  const std::int64_t size = st.st_size / kRecBytes;
+  if (f.zero_from <= f.zero_to && f.zero_to != size) ForgetReserve(f);
+  if (last <= size || St().reserve_records <= 0) return;
+  const std::int64_t end = last + St().reserve_records;
+  if (!ReserveFits(f.sync_fd, size * kRecBytes, end * kRecBytes)) return;
+  CrashPoint();
+  if (::fallocate(f.sync_fd, 0, static_cast<off_t>(size) * kRecBytes, static_cast<off_t>(end - size) * kRecBytes) !=
+      0) {
+    // Not supported, or the disk filled meanwhile: none of it stays.
+    if (::ftruncate(f.sync_fd, static_cast<off_t>(size) * kRecBytes) != 0) ForgetReserve(f);
+    return;
+  }
+  if (f.zero_from > f.zero_to) f.zero_from = size + 1;
+  f.zero_to = end;
 }
 
 // The journal header: its magic, the file's length in records at the sync
@@ -289,7 +347,7 @@ int CommitFile(int unit, std::span<const int> tags) {
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
   DbFile& f = it->second;
   CrashPoint();
-  if (::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
+  if (TrimReserve(f) != 0 || ::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
   // The saved length goes into the journal together with the entries kept.
   const std::int64_t baseline = RecordsOf(f.sync_fd);
   const bool whole = std::find(tags.begin(), tags.end(), 0) != tags.end();
@@ -404,8 +462,11 @@ void FatalCloseAll() {
 }
 
 void ReleaseFiles() {
-  for (const auto& [unit, f] : St().files) {
-    if (f.sync_fd >= 0) ::close(f.sync_fd);
+  for (auto& [unit, f] : St().files) {
+    if (f.sync_fd >= 0) {
+      TrimReserve(f);
+      ::close(f.sync_fd);
+    }
     if (f.journal_fd >= 0) ::close(f.journal_fd);
   }
   St().files.clear();
@@ -534,10 +595,17 @@ void ReadHeader(int unit, std::int32_t* hdr, int& ierr) { DSIFRD(unit, 1, 0, 0, 
 void WriteHeader(int unit, const std::int32_t* hdr, int& ierr) { DSIFWR(unit, 1, 0, 0, 27, hdr, ierr); }
 
 namespace {
+// Writes zeros into new records FIRST_REC.. (NREC of them), or hands them
+// out of the file's reserved zeros.
 void DSIFA1(int unit, int first_rec, int nrec, int& ierr) {
   static const std::vector<std::int32_t> zeros(kPage, 0);
   ierr = 0;
-  for (int r = first_rec; r < first_rec + nrec; ++r) {
+  const std::int64_t last = static_cast<std::int64_t>(first_rec) + nrec - 1;
+  auto it = St().files.find(unit);
+  DbFile* f = it != St().files.end() && it->second.sync_fd >= 0 ? &it->second : nullptr;
+  if (f && last > f->zero_to) Reserve(*f, last);
+  for (int r = first_rec; r <= last; ++r) {
+    if (f && r >= f->zero_from && r <= f->zero_to) continue;
     ierr = JournalProtect(unit, r, 1, -1);
     if (ierr == 0) {
       CrashPoint();
@@ -545,10 +613,17 @@ void DSIFA1(int unit, int first_rec, int nrec, int& ierr) {
                              std::span<const std::byte>(reinterpret_cast<const std::byte*>(zeros.data()), kRecBytes));
     }
     if (ierr != 0) {
+      // The file ends as the writes of the records one by one leave it.
+      if (f && r < f->zero_from) {
+        TrimReserve(*f);
+      } else if (f) {
+        ForgetReserve(*f);
+      }
       Err(-12, "DSIFA1", {ierr}, UnitText(unit));
       return;
     }
   }
+  if (f && last >= f->zero_from) f->zero_from = last + 1;
 }
 
 void DSIFOP(int unit, int status, std::string_view filename, int& ierr) {

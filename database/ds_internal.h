@@ -18,6 +18,8 @@ namespace db {
 
 inline constexpr int kUnset = -2147483647;  // unset pointer or map entry
 inline constexpr int kPage = 4096;
+// Records of zeros a file reserves ahead of its new records at a time.
+inline constexpr int kReserveRecords = 64;
 
 // Control-table words.
 enum Ctl : int {
@@ -130,6 +132,11 @@ struct DbFile {
   std::int64_t journal_end = 0;
   bool journal_entry_unsynced = false;  // the journal's folder entry not yet flushed
   int header_records = 1;               // records of the header and directory records
+  // New records are handed out of a tail of zeros reserved ahead of them in
+  // one call: records zero_from..zero_to are in the file, hold zeros and
+  // belong to no one (none when zero_from > zero_to). The tail is cut off
+  // again before the file is flushed.
+  std::int64_t zero_from = 0, zero_to = -1;
 };
 
 // The block pages a one-page request may take: free pages by number and
@@ -175,6 +182,9 @@ struct State {
   // Test hook: the process kills itself at this write event (0: never).
   long crash_countdown = 0;
   long write_events = 0;
+  // Records reserved ahead of new records of a file (0: each new record is
+  // written as zeros on its own).
+  int reserve_records = kReserveRecords;
   // Test hook: told every run DSIPAL chooses (first page, -1 for none)
   // before it takes the run over.
   void (*page_choice_hook)(int npag, int first_page) = nullptr;

@@ -1,7 +1,8 @@
 // Crash safety: a session killed at any write, in the middle of page
 // replacement or of a save, leaves a file that opens exactly as of its last
-// completed save.
+// completed save. A full disk stops the new record that does not fit.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "database/ds.h"
 #include "database/ds_internal.h"
 #include "database/tests/ds_test_util.h"
+#include "runtime/system/dates.h"
 
 namespace db::test {
 namespace {
@@ -87,6 +89,7 @@ class CrashTest : public DsTest {
     St().crash_countdown = 0;
     Init(kPages);
     OpenDirectory(path);
+    std::filesystem::copy_file(path, opened_, std::filesystem::copy_options::overwrite_existing);
     St().crash_countdown = kill_at;
     const Ids d = Define();
     int a = -1;
@@ -101,6 +104,7 @@ class CrashTest : public DsTest {
     }
     int ierr = 0;
     DSDIRS(kUnit, 1, 2, ierr);
+    std::filesystem::copy_file(path, saved_, std::filesystem::copy_options::overwrite_existing);
     std::ofstream(marker_) << "saved";
     a = -1;
     for (int i = 0; i < kBase + kAdded; ++i) {
@@ -163,6 +167,8 @@ class CrashTest : public DsTest {
   }
 
   std::string marker_ = tmp_.file("saved.marker");
+  // The file as the session's open and its save left it.
+  std::string opened_ = tmp_.file("opened.MOD"), saved_ = tmp_.file("saved.MOD");
 };
 
 TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
@@ -232,6 +238,15 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
     const int status = run(at);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << at;
     const bool saved = std::filesystem::exists(marker_);
+    // Rolled back, the file holds the bytes of the state it reopens as, and
+    // ends where that state ended.
+    RecoverFromJournal(path);
+    const std::string bytes = vtest::ReadWholeFile(path);
+    EXPECT_TRUE(bytes == vtest::ReadWholeFile(opened_) ||
+                (std::filesystem::exists(saved_) && bytes == vtest::ReadWholeFile(saved_)))
+        << "kill point " << at << " left " << bytes.size() << " bytes";
+    std::filesystem::remove(opened_);
+    std::filesystem::remove(saved_);
     ClearOutput();
     const int g = Generation(path);
     ASSERT_NE(g, -1) << "kill point " << at << " left a mixed file";
@@ -511,6 +526,81 @@ TEST_F(TwoDirectoryTest, ASaveOfTheFileKeepsItsDirectoriesTogether) {
   EXPECT_GT(saw_old, 0);
   EXPECT_GT(saw_new, 0);
   EXPECT_EQ(Output().find("ERROR"), std::string::npos) << Output();
+}
+
+}  // namespace
+}  // namespace db::test
+
+namespace db::test {
+namespace {
+
+// A file size limit met by new records: the first record that does not fit
+// is refused with the message of a full disk, at the same record, with the
+// same status and the same file, whether new records come out of zeros
+// reserved a stretch at a time or are written one by one.
+class FullDiskTest : public DsTest {
+ protected:
+  struct Outcome {
+    int added = -1, status = 0, told = 0;
+    std::string file;
+  };
+  // Records added to a new file under a file size limit of LIMIT bytes,
+  // RESERVE records reserved at a time, until one is refused.
+  Outcome Fill(long limit, int reserve) {
+    const std::string path = tmp_.file(Num("FULL", reserve) + ".MOD"), result = tmp_.file("outcome");
+    std::filesystem::remove(path);
+    std::filesystem::remove(result);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+      setrlimit(RLIMIT_FSIZE, &size);
+      rt::FixClockForTests(1700000000);
+      db::ResetForTests();
+      St().reserve_records = reserve;
+      Init(kPages);
+      int mxdir = 2, ierr = 0;
+      DSDBFO(kUnit, JNEW, path, mxdir, ierr);
+      std::string text = Pad("Full disk", 80);
+      int mxtab = 8, mxfld = 16, msdir = 1 << 22;
+      if (ierr == 0) DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+      int added = 0;
+      const Ids d = ierr == 0 ? Define() : Ids{};
+      for (; ierr == 0 && added < 30000; ++added) {
+        int a = -1;
+        DSRECN(d.tab, a, ierr);
+        if (ierr == 0) Write(d, a, added, 0);
+      }
+      std::ofstream(result) << added << ' ' << ierr << ' ' << Said("Failed to ALLOCATE DISC SPACE for DATABASE file");
+      std::fflush(nullptr);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outcome o;
+    if (!WIFEXITED(status)) return o;
+    std::ifstream(result) >> o.added >> o.status >> o.told;
+    o.file = vtest::ReadWholeFile(path);
+    return o;
+  }
+};
+
+TEST_F(FullDiskTest, TheRecordThatDoesNotFitIsRefusedAsWhenWrittenOneByOne) {
+  constexpr long kRec = 4L * kPage;
+  // Limits at, beside and within the records that end a reserved stretch,
+  // and far past the first one.
+  for (long limit : {3 * kRec, 64 * kRec, 65 * kRec, 66 * kRec + 100, 67 * kRec, 129 * kRec, 200 * kRec - 1}) {
+    const Outcome reserved = Fill(limit, kReserveRecords), single = Fill(limit, 0);
+    EXPECT_GT(single.added, 0) << limit;
+    EXPECT_NE(single.status, 0) << limit;
+    EXPECT_EQ(single.told, 1) << limit;
+    EXPECT_EQ(single.file.size(), static_cast<std::size_t>(limit)) << limit;
+    EXPECT_EQ(reserved.added, single.added) << limit;
+    EXPECT_EQ(reserved.status, single.status) << limit;
+    EXPECT_EQ(reserved.told, single.told) << limit;
+    EXPECT_TRUE(reserved.file == single.file) << limit << ": " << reserved.file.size() << " bytes";
+  }
 }
 
 }  // namespace
