@@ -131,11 +131,13 @@ struct CheckState {
   struct HotSource {
     std::vector<int> complex;
     std::vector<float> point, point_second;
-    std::vector<size_t> deferred;
-    std::vector<float> words;
+    // The records read ahead whose arranging is left to the computing, as
+    // Reading's, unscaled.
+    std::vector<Reading::Deferred> deferred;
+    std::vector<std::shared_ptr<const void>> held;
     int nw = 0, nwnew = 0, ncodes = 0, npts = 0, iface = 0;
     int map[20] = {};
-    float scf[3] = {}, weights[8] = {};
+    float scf[3] = {}, weights[8] = {}, scaling = 1;
     std::string kind;
     ArrangeFlags flags;
     StressPointDefinition definition;
@@ -1417,14 +1419,16 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
       const int u = ++r.used;
       for (int f = 1; f <= v.NOMG; ++f) {
         int nw = 0, icmplx = 0, nwnew = 0;
-        if (!ReadCase(d, f, u, elemref, "SFSTOC", rec, nw, icmplx, nwnew, status)) return;
+        AheadRecord later;
+        if (!ReadCase(d, f, u, elemref, "SFSTOC", rec, nw, icmplx, nwnew, status, deferring ? &like : nullptr, &later))
+          return;
         const auto word = [&](int k) { return static_cast<int>(std::lround(rec[static_cast<size_t>(k)])); };
         src->complex.push_back(icmplx);
         src->point.resize(src->point.size() + 12);
         if (comps) src->point_second.resize(src->point_second.size() + 12);
-        if (deferring && RecordShape{nw, icmplx, word(2), word(3), word(4)} == like) {
-          src->deferred.push_back(src->complex.size() - 1);
-          src->words.insert(src->words.end(), rec.begin(), rec.begin() + nw);
+        if (later.words) {
+          if (src->held.empty() || src->held.back() != *later.blocks) src->held.push_back(*later.blocks);
+          src->deferred.push_back({src->complex.size() - 1, later.words, later.nw});
           continue;
         }
         const int nv6 = 6 * (icmplx + 1);
@@ -1454,6 +1458,7 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
           deferring = src->npts > 0;
           src->nw = nw;
           src->nwnew = nwnew;
+          src->scaling = c.scaling;
           src->ncodes = c.ncodes;
           std::copy(c.map, c.map + 20, src->map);
           std::copy(scf, scf + 3, src->scf);
@@ -1511,15 +1516,16 @@ void Arrange(const sf::CheckState::HotSource& src, std::vector<float>& point, st
   if (src.deferred.empty()) return;
   sf::StageClock clock(sf::kStageRead);
   const size_t n = static_cast<size_t>(src.nwnew);
-  std::vector<float> s1(n), wk(n), s2(n), cv(n), cv2(n);
+  std::vector<float> rec, s1(n), wk(n), s2(n), cv(n), cv2(n);
   const bool comps = !second.empty();
-  for (size_t k = 0; k < src.deferred.size(); ++k) {
-    const size_t uf = src.deferred[k];
+  for (const sf::CheckState::Reading::Deferred& d : src.deferred) {
+    const size_t uf = d.uf;
     const int icmplx = src.complex[uf], nv6 = 6 * (icmplx + 1), npt = (src.nwnew - 5) / nv6;
+    rec.assign(d.words, d.words + d.nw);
+    for (size_t k = 5; k < rec.size(); ++k) rec[k] *= src.scaling;
     for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) std::fill(b->begin(), b->end(), 0.0f);
-    sf::ArrangeStresses(src.definition, 1, src.ncodes, icmplx, src.map, src.nwnew, src.kind, src.scf,
-                        src.words.data() + k * static_cast<size_t>(src.nw), s1.data(), wk.data(), s2.data(),
-                        src.mats.data(), src.flags);
+    sf::ArrangeStresses(src.definition, 1, src.ncodes, icmplx, src.map, src.nwnew, src.kind, src.scf, rec.data(),
+                        s1.data(), wk.data(), s2.data(), src.mats.data(), src.flags);
     // At the point, as SFEXST interpolates it.
     const auto at_point = [&](const std::vector<float>& set, std::vector<float>& corner, float* to) {
       int list[8] = {}, ncorn = 0, st = 0;
