@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -649,12 +651,15 @@ int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunT
 // computed on the workers in a copy of the reading context with its
 // messages kept; jobs stored are kept for the next ones. The jobs read
 // ahead are computed before they go. Meanwhile the workers also read the
-// next records of the results file apart (kif::SetReadApart).
+// next records of the results file apart (kif::SetReadApart): the reads
+// asked for while objects are read are given to them after the next
+// computing, in a few tasks.
 template <class Job>
 class ReadAhead {
  public:
-  ReadAhead(int threads, size_t per_thread) : window_(per_thread * static_cast<size_t>(threads)), workers_(threads) {
-    kif::SetReadApart([this](std::function<void()> task) { workers_.Post(std::move(task)); });
+  ReadAhead(int threads, size_t per_thread)
+      : window_(per_thread * static_cast<size_t>(threads)), threads_(static_cast<size_t>(threads)), workers_(threads) {
+    kif::SetReadApart([this](std::function<void()> read) { reads_.push_back(std::move(read)); });
   }
   ~ReadAhead() {
     kif::SetReadApart(nullptr);
@@ -708,6 +713,7 @@ class ReadAhead {
   template <class Work>
   void Compute(Job& j, Work work) {
     workers_.Submit([&j, work] { Run(j, work); }, j.done);
+    PostReads();
   }
   // A, then B with what A left taken over by CARRY, computed as one task:
   // B is computed when A is.
@@ -721,6 +727,7 @@ class ReadAhead {
           Run(b, work);
         },
         a.done);
+    PostReads();
   }
   // Waits for J's computing and delivers its messages.
   void Computed(Job& j) {
@@ -740,9 +747,25 @@ class ReadAhead {
     }
   }
 
+  // The reads asked for, in shares of a thread's (of a few reads at least).
+  void PostReads() {
+    const size_t share = std::max<size_t>((reads_.size() + threads_ - 1) / threads_, 8);
+    for (size_t i = 0; i < reads_.size(); i += share) {
+      const auto from = reads_.begin() + static_cast<std::ptrdiff_t>(i);
+      auto reads = std::make_shared<std::vector<std::function<void()>>>(
+          std::make_move_iterator(from),
+          std::make_move_iterator(from + static_cast<std::ptrdiff_t>(std::min(share, reads_.size() - i))));
+      workers_.Post([reads] {
+        for (const std::function<void()>& read : *reads) read();
+      });
+    }
+    reads_.clear();
+  }
+
   std::deque<std::unique_ptr<Job>> ahead_;
   std::vector<std::unique_ptr<Job>> spare_;
-  size_t window_;
+  size_t window_, threads_;
+  std::vector<std::function<void()>> reads_;  // asked for since the last computing given
   Workers workers_;
 };
 
