@@ -1343,14 +1343,18 @@ void ReadRound(Round& r) {
   dhs::ReadLongsApart(r.entries.file, r.e0, r.n, r.entries);
   const I8 lead = r.e0 - r.entries.p;
   I8 lo = 0, span = 0;
-  if (r.entries.got >= lead + r.n && RunWords(r.entries.words.data() + lead, r.n, r.mxbuf, lo, span))
+  if (r.entries.got >= lead + r.n && RunWords(r.entries.words.data() + lead, r.n, r.mxbuf, lo, span)) {
+    // Grown here rather than by the caller, who gets these words.
+    if (r.words.words.size() < r.room) r.words.words.resize(r.room);
     dhs::ReadSinglesApart(r.entries.file, lo, span, r.words);
+  }
   r.done.store(true, std::memory_order_release);
 }
 
 // Has the COUNT records from REF on of table IND (as PeekRecordRun reads
-// them) read apart, in the buffers of USED where given.
-void ReadRoundApart(int ind, int gnref, const int* ref, int vary, int count, int mxbuf, Round* used) {
+// them) read apart, in the buffers of USED where given, into words of at
+// least ROOM words.
+void ReadRoundApart(int ind, int gnref, const int* ref, int vary, int count, int mxbuf, Round* used, size_t room) {
   constexpr size_t kMaxRounds = 4096;
   State& s = S();
   I8 e0 = 0, n = 0;
@@ -1365,6 +1369,7 @@ void ReadRoundApart(int ind, int gnref, const int* ref, int vary, int count, int
   r->mxbuf = mxbuf;
   r->e0 = e0;
   r->n = n;
+  r->room = room;
   r->entries.file = file;
   if (used) {
     r->entries.words = std::move(used->entries.words);
@@ -1396,6 +1401,7 @@ int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int va
   int ref[3] = {0, 0, 0};
   std::copy(first, first + nref, ref);
   const std::shared_ptr<Round> apart = TakeRound(ind, ref, nref, count, mxbuf);
+  const size_t room = words.size();
   ReadAheadRun(ind, gnref, ref, vary, count, mxbuf, &words, apart.get());
   int done = 0;
   if (s.ahead.file != 0 && IFVL00(0, s.ahead.file) <= 0)
@@ -1407,7 +1413,7 @@ int kif::PeekRecordRun(std::string_view idgr, const int* first, int nref, int va
   // The records after these, read apart while these are used.
   if (s.read_apart && done == count) {
     ref[vary - 1] += count;
-    ReadRoundApart(ind, gnref, ref, vary, count, mxbuf, apart.get());
+    ReadRoundApart(ind, gnref, ref, vary, count, mxbuf, apart.get(), room);
   }
   return done;
 }

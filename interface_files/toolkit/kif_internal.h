@@ -126,10 +126,12 @@ struct State {
   // A round of records read apart (by a task, perhaps on another thread):
   // the COUNT records of table IND from REF on (the last reference counting
   // up), of at most MXBUF words: the N pointer-table entries from E0 and
-  // the words they point to, as ReadAheadRun reads them. DONE when read.
+  // the words they point to, as ReadAheadRun reads them, in words of at
+  // least ROOM words (those the caller keeps). DONE when read.
   struct ApartRound {
     int ind = 0, ref[3] = {}, count = 0, mxbuf = 0;
     std::int64_t e0 = 0, n = 0;
+    std::size_t room = 0;
     dhs::ApartRead entries, words;
     std::atomic<bool> done{false};
   };
