@@ -253,8 +253,10 @@ void Cases(benchmark::internal::Benchmark* b) {
   for (long v : {6, 24}) b->Args(with(2, v));
   for (long v : {50, 200}) b->Args(with(3, v));
   b->Args(with(4, 2));
-  // A large check with its results saved, on one and on eight threads.
-  for (long t : {1, 8}) b->Args({100000, 30, 12, 100, 1, t, 1, 0});
+  // A large check, its results not saved and saved, on one and on eight
+  // threads.
+  for (long saved : {0, 1})
+    for (long t : {1, 8}) b->Args({100000, 30, 12, 100, 1, t, saved, 0});
   b->ArgNames({"positions", "freqs", "dirs", "seas", "slopes", "threads", "saved", "split"});
 }
 BENCHMARK(BM_Check)->Apply(Cases)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
