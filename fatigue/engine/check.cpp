@@ -1234,6 +1234,13 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
 
 namespace {
 
+// The words of record D, left unscaled by the reading, into REC scaled by
+// SCALING as the reading scales a record (the header words as they are).
+void ScaledRecord(const sf::CheckState::Reading::Deferred& d, float scaling, std::vector<float>& rec) {
+  rec.assign(d.words, d.words + d.nw);
+  for (size_t k = 5; k < rec.size(); ++k) rec[k] *= scaling;
+}
+
 // The records left to the computing arranged as the reading arranges the
 // first record, their tensors at the check positions put in their slots.
 void ArrangeDeferred(sf::CheckState::Reading& r) {
@@ -1248,8 +1255,7 @@ void ArrangeDeferred(sf::CheckState::Reading& r) {
   std::vector<float> rec, s1(n), wk(n), s2(n), cv(n), cv2(n);
   for (const sf::CheckState::Reading::Deferred& d : r.deferred) {
     const int icmplx = r.complex[d.uf], nv6 = 6 * (icmplx + 1);
-    rec.assign(d.words, d.words + d.nw);
-    for (size_t k = 5; k < rec.size(); ++k) rec[k] *= c.scaling;
+    ScaledRecord(d, c.scaling, rec);
     for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) std::fill(b->begin(), b->end(), 0.0f);
     sf::ArrangeStresses(r.definition, 1, r.ncodes, icmplx, r.map, r.nwnew, c.kind, r.scf, rec.data(), s1.data(),
                         wk.data(), s2.data(), c.element_mats.data(), o.arrange);
@@ -1521,8 +1527,7 @@ void Arrange(const sf::CheckState::HotSource& src, std::vector<float>& point, st
   for (const sf::CheckState::Reading::Deferred& d : src.deferred) {
     const size_t uf = d.uf;
     const int icmplx = src.complex[uf], nv6 = 6 * (icmplx + 1), npt = (src.nwnew - 5) / nv6;
-    rec.assign(d.words, d.words + d.nw);
-    for (size_t k = 5; k < rec.size(); ++k) rec[k] *= src.scaling;
+    ScaledRecord(d, src.scaling, rec);
     for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) std::fill(b->begin(), b->end(), 0.0f);
     sf::ArrangeStresses(src.definition, 1, src.ncodes, icmplx, src.map, src.nwnew, src.kind, src.scf, rec.data(),
                         s1.data(), wk.data(), s2.data(), src.mats.data(), src.flags);
