@@ -647,6 +647,11 @@ int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunT
   return 0;
 }
 
+// The objects read ahead for each computing thread: enough that the threads
+// keep computing while the oldest check, which the storing waits for, takes
+// longer than most.
+constexpr size_t kAheadPerThread = 8;
+
 // The jobs that the run's thread has read ahead, oldest first, each
 // computed on the workers in a copy of the reading context with its
 // messages kept; jobs stored are kept for the next ones. The jobs read
@@ -777,7 +782,7 @@ class ReadAhead {
 // them, with the run parameters and the check's results of that element.
 int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings& s, RunTotals& t, int threads) {
   CheckContext reader(CurrentContext());
-  ReadAhead<ElementJob> ahead(threads, 2);
+  ReadAhead<ElementJob> ahead(threads, kAheadPerThread);
   ObjectFields fields = TakeFields();
   size_t next = 0;
   bool reading = true;
@@ -1129,7 +1134,7 @@ int CheckPoints(HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
 // thread in its turn, after the point before it is stored.
 int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
   CheckContext reader(CurrentContext());
-  ReadAhead<PointJob> ahead(threads, 3);
+  ReadAhead<PointJob> ahead(threads, kAheadPerThread);
   PointFields fields = TakePointFields();
   bool reading = true;
   // A point read whose computing waits for the point after it.
