@@ -674,6 +674,9 @@ class ReadAhead {
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   bool Room() const { return ahead_.size() < window_; }
+  // Time to read ahead: nothing is, or there is room for one object for
+  // each thread. Reading them together keeps the reading's tables at hand.
+  bool Refill() const { return ahead_.empty() || window_ - ahead_.size() >= threads_; }
   bool Empty() const { return ahead_.empty(); }
   // The job of the next object, last of those read ahead.
   Job& Next() {
@@ -810,7 +813,8 @@ int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings
     }
   };
   for (;;) {
-    while (reading && ahead.Room()) read_next();
+    if (ahead.Refill())
+      while (reading && ahead.Room()) read_next();
     if (ahead.Empty()) return 0;
     ElementJob& j = ahead.Oldest();
     PutFields(j.named);
@@ -1180,7 +1184,8 @@ int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t
     }
   };
   for (;;) {
-    while (reading && ahead.Room()) read_next();
+    if (ahead.Refill())
+      while (reading && ahead.Room()) read_next();
     if (ahead.Empty()) return 0;
     PointJob& j = ahead.Oldest();
     if (&j == held) compute_held();
