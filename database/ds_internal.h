@@ -139,10 +139,11 @@ struct DbFile {
   std::int64_t zero_from = 0, zero_to = -1;
 };
 
-// The block pages a one-page request may take: free pages by number and
-// replaceable pages by time stamp. A page whose owner, fix count or stamp
-// changes is marked; the marked pages are brought up to date when a page is
-// chosen, so the page operations stay a word write and a mark.
+// The block pages a request may take: free pages by number, pages that
+// block a run (a negative owner or a fix) by number, and the pages that may
+// start a replaced run (no block, a stamp) by stamp. A page whose owner, fix
+// count or stamp changes is marked; the marked pages are brought up to date
+// when a run is chosen, so the page operations stay a word write and a mark.
 class PageIndex {
  public:
   void Reset(int npages);  // every page marked
@@ -152,19 +153,23 @@ class PageIndex {
       changed_.push_back(p);
     }
   }
-  // The page the circular scan from page START takes for a run of one page
-  // at clock TIMEC (from 1): the first free page from START on, else the
-  // oldest replaceable page, equal stamps in scan order; -1 when none.
-  int Choose(int start, int timec);
+  // The first page of the run of NPAG pages the circular scan from page
+  // START takes at clock TIMEC: the first run of free pages from START on
+  // (runs do not wrap), else the oldest run of unblocked pages by the stamp
+  // of its first page, equal stamps in scan order; -1 when none.
+  int Choose(int start, int timec, int npag);
 
  private:
   void Update();
+  int FirstFreeRun(int start, int npag) const;
+  bool Unblocked(int first, int npag) const;
   std::vector<char> marked_;
   std::vector<int> changed_;
   std::set<int> free_;
+  std::set<int> blocked_;
   std::set<std::pair<int, int>> replaceable_;  // (stamp, page)
   std::vector<int> stamp_;                     // key in replaceable_, 0 when absent
-  std::vector<char> free_flag_;
+  std::vector<char> free_flag_, blocked_flag_;
 };
 
 // SnapshotForTests keeps each field by name: a new field goes there too.
@@ -277,6 +282,8 @@ std::string UnpackText(const std::int32_t* words, int nchar);
 // Paged store.
 int DSIADR(int& iarec);
 int TranslateNoFault(int iarec);  // block word or a negative value
+// The first page of the run of NPAG pages a request takes now; -1 for none.
+int ChoosePages(int npag);
 void DSIPAL(int report, int npag, int owner, int state, int vpage, int& first, int& ierr);
 void DSIPFR(int n, int owner, int first);
 void DSIPRD(int unit, int first_rec, int nrec, std::int64_t first_word, int& ierr);

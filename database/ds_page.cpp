@@ -77,9 +77,11 @@ void PageIndex::Reset(int npages) {
   changed_.resize(n);
   for (std::size_t p = 0; p < n; ++p) changed_[p] = static_cast<int>(p);
   free_.clear();
+  blocked_.clear();
   replaceable_.clear();
   stamp_.assign(n, 0);
   free_flag_.assign(n, 0);
+  blocked_flag_.assign(n, 0);
 }
 
 void PageIndex::Update() {
@@ -87,15 +89,18 @@ void PageIndex::Update() {
     const auto i = static_cast<std::size_t>(p);
     marked_[i] = 0;
     const int own = ALPAG(p), fx = FXPAG(p), ts = TMPAG(p);
-    const char is_free = own == 0 && fx <= 0;
-    if (is_free != free_flag_[i]) {
-      // The flag says whether the free set holds the page: it held it
-      // before exactly when the page leaves it.
-      const bool was_held = is_free ? !free_.insert(p).second : free_.erase(p) == 1;
-      VERGOL_ASSERT(was_held != static_cast<bool>(is_free));
-      free_flag_[i] = is_free;
-    }
-    const int key = own > 0 && fx <= 0 && ts > 0 ? ts : 0;
+    // A flag says whether its set holds the page: it held it before exactly
+    // when the page leaves it.
+    auto keep = [p](std::set<int>& set, char& flag, bool now) {
+      if (now == static_cast<bool>(flag)) return;
+      const bool was_held = now ? !set.insert(p).second : set.erase(p) == 1;
+      VERGOL_ASSERT(was_held != now);
+      flag = now;
+    };
+    const bool blocked = own < 0 || fx > 0;
+    keep(free_, free_flag_[i], own == 0 && !blocked);
+    keep(blocked_, blocked_flag_[i], blocked);
+    const int key = !blocked && ts > 0 ? ts : 0;
     if (key == stamp_[i]) continue;
     if (stamp_[i] == 0) {
       replaceable_.emplace(key, p);
@@ -112,101 +117,72 @@ void PageIndex::Update() {
   changed_.clear();
 }
 
-int PageIndex::Choose(int start, int timec) {
+// The first page of the first run of NPAG free pages that starts at START
+// or later, else of the first run anywhere; -1 when none.
+int PageIndex::FirstFreeRun(int start, int npag) const {
+  if (free_.size() < static_cast<std::size_t>(npag)) return -1;
+  auto first_in = [npag](auto it, auto end) {
+    int prev = -2, len = 0;
+    for (; it != end; ++it) {
+      len = *it == prev + 1 ? len + 1 : 1;
+      prev = *it;
+      if (len >= npag) return prev - npag + 1;
+    }
+    return -1;
+  };
+  const int p = first_in(free_.lower_bound(start), free_.end());
+  return p >= 0 || start == 0 ? p : first_in(free_.begin(), free_.end());
+}
+
+// Whether pages FIRST .. FIRST+NPAG-1 are in the block and none blocks.
+bool PageIndex::Unblocked(int first, int npag) const {
+  if (static_cast<std::size_t>(first) + static_cast<std::size_t>(npag) > free_flag_.size()) return false;
+  const auto b = blocked_.lower_bound(first);
+  return b == blocked_.end() || *b >= first + npag;
+}
+
+int PageIndex::Choose(int start, int timec, int npag) {
   Update();
   // Every change of a page's owner, fix count or stamp marks the page, so
-  // the sets agree with the page words when a page is chosen.
-  if (!free_.empty()) {
-    const auto it = free_.lower_bound(start);
-    const int p = it != free_.end() ? *it : *free_.begin();
+  // the sets agree with the page words when a run is chosen.
+  if (const int p = FirstFreeRun(start, npag); p >= 0) {
     VERGOL_ASSERT(ALPAG(p) == 0 && FXPAG(p) <= 0);
     return p;
   }
-  if (replaceable_.empty()) return -1;
   // The age TIMEC - stamp counts across the clock's wrap: stamps above the
   // clock are older than all others, and within each side the smaller stamp
-  // is the older.
-  auto oldest = timec < JMXINT ? replaceable_.lower_bound({timec + 1, INT_MIN}) : replaceable_.end();
-  if (oldest == replaceable_.end()) oldest = replaceable_.begin();
-  const auto same = replaceable_.lower_bound({oldest->first, start});
-  const auto chosen = same != replaceable_.end() && same->first == oldest->first ? same : oldest;
-  VERGOL_ASSERT(ALPAG(chosen->second) > 0 && FXPAG(chosen->second) <= 0 && TMPAG(chosen->second) == chosen->first);
-  return chosen->second;
+  // is the older. Runs of one stamp are taken in scan order from START.
+  const auto wrapped = timec < JMXINT ? replaceable_.lower_bound({timec + 1, INT_MIN}) : replaceable_.end();
+  auto in_order = [&](auto from, auto to) {
+    while (from != to) {
+      const int stamp = from->first;
+      const auto group_end = replaceable_.lower_bound({stamp, INT_MAX});
+      const auto at_start = replaceable_.lower_bound({stamp, start});
+      for (auto it = at_start; it != group_end; ++it)
+        if (Unblocked(it->second, npag)) return it->second;
+      for (auto it = from; it != at_start; ++it)
+        if (Unblocked(it->second, npag)) return it->second;
+      from = group_end;
+    }
+    return -1;
+  };
+  int p = in_order(wrapped, replaceable_.end());
+  if (p < 0) p = in_order(replaceable_.begin(), wrapped);
+  VERGOL_ASSERT(p < 0 || (ALPAG(p) >= 0 && FXPAG(p) <= 0 && TMPAG(p) == stamp_[static_cast<std::size_t>(p)]));
+  return p;
 }
 
-namespace {
-
-// The first page of the run of NPAG pages the circular scan from RBPAG
-// takes: the first run of free pages, else the oldest run of free or
-// replaceable pages; -1 when there is none.
-int ScanForRun(int npag) {
+int ChoosePages(int npag) {
   const int mxpag = C(kMXPAG);
-  int p = 0, stop = -1;
-  bool stop_set = false;
-  if (C(kRBPAG) < mxpag) {
-    p = C(kRBPAG);
-  } else {
-    stop = mxpag - 1;
-    stop_set = true;
-  }
-  int free_run = 0, cand_run = 0;
-  std::int64_t best_age = -1;
-  int best = -1;
-  const int timec = C(kTIMEC);
-  for (int steps = 0; steps <= 2 * mxpag + 1; ++steps) {
-    const int own = ALPAG(p), fx = FXPAG(p);
-    if (own < 0 || fx > 0) {
-      free_run = cand_run = 0;
-      if (!stop_set) {
-        stop = p > 0 ? p - 1 : mxpag - 1;
-        stop_set = true;
-      }
-    } else if (own == 0) {
-      ++free_run;
-      ++cand_run;
-    } else {
-      free_run = 0;
-      ++cand_run;
-    }
-    if (free_run >= npag) return p - npag + 1;
-    if (cand_run >= npag) {
-      const int f = p - npag + 1;
-      const int ts = TMPAG(f);
-      if (ts > 0) {
-        std::int64_t age = static_cast<std::int64_t>(timec) - ts;
-        if (ts > timec) age += JMXINT;
-        if (age > best_age) {
-          best_age = age;
-          best = f;
-        }
-      }
-    }
-    if (stop_set && p == stop) break;
-    if (++p >= mxpag) {
-      p = 0;
-      free_run = cand_run = 0;
-      if (!stop_set) {
-        stop = mxpag - 1;
-        stop_set = true;
-      }
-    }
-  }
-  return best;
+  if (npag < 1 || npag > mxpag) return -1;
+  return St().pages.Choose(C(kRBPAG) < mxpag ? C(kRBPAG) : 0, C(kTIMEC), npag);
 }
-
-}  // namespace
 
 void DSIPAL(int report, int npag, int owner, int state, int /*vpage*/, int& first, int& ierr) {
   ierr = 0;
   first = kUnset;
   const int mxpag = C(kMXPAG);
-  const int timec = C(kTIMEC);
-  int found = -1;
-  if (npag == 1 && timec >= 1) {
-    found = St().pages.Choose(C(kRBPAG) < mxpag ? C(kRBPAG) : 0, timec);
-  } else if (npag >= 1 && npag <= mxpag) {
-    found = ScanForRun(npag);
-  }
+  const int found = ChoosePages(npag);
   if (St().page_choice_hook) St().page_choice_hook(npag, found);
   if (found < 0) {
     ierr = -10;

@@ -180,6 +180,61 @@ TEST_F(PageChoiceTest, RunsTakenAreTheRunsOfTheScan) {
   }
 }
 
+// Random page tables, changed a few pages at a time between requests of
+// every length: each run chosen is the run of the scan. The tables mix
+// pages blocked by an owner or a fix, free pages with and without a stamp,
+// the later pages of runs, few stamps (ties) and stamps above the clock.
+TEST_F(PageChoiceTest, RunsChosenInRandomTablesAreTheRunsOfTheScan) {
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  long requests = 0, free_runs = 0, replaced_runs = 0, none = 0;
+  for (const int pages : {2, 3, 5, 9, 17, 40}) {
+    SCOPED_TRACE(pages);
+    db::ResetForTests();
+    Init(pages);
+    auto set_page = [&](int p, bool near_wrap) {
+      const int stamp = near_wrap && rng() % 3 == 0 ? JMXINT - pick(4) : 1 + pick(6);
+      switch (pick(10)) {
+        case 0: SetPage(p, -1 - pick(3), 0, 1, stamp); break;           // an owner that blocks
+        case 1: SetPage(p, 1 + pick(3), 1 + pick(2), 1, stamp); break;  // fixed
+        case 2:
+        case 3: SetPage(p, 0, 0, 0, 0); break;
+        case 4: SetPage(p, 0, 0, 0, stamp); break;
+        case 5: SetPage(p, 1 + pick(3), 0, -1, -stamp); break;  // a later page of a run
+        default: SetPage(p, 1 + pick(3), 0, pick(2) ? 1 : -1, stamp); break;
+      }
+    };
+    for (int table = 0; table < 300; ++table) {
+      const bool near_wrap = table % 3 == 0;
+      for (int p = 0; p < pages; ++p) set_page(p, near_wrap);
+      for (int round = 0; round < 8; ++round) {
+        for (int k = pick(3); k > 0; --k) set_page(pick(pages), near_wrap);
+        const int clocks[] = {1 + pick(6), 3, JMXINT, 0};
+        W(kTIMEC) = clocks[pick(4)];
+        W(kRBPAG) = pick(pages + 2);
+        for (int npag = 1; npag <= pages; ++npag) {
+          const int want = ScanModel(npag), got = ChoosePages(npag);
+          ++requests;
+          if (want < 0) {
+            ++none;
+          } else if (ALPAG(want) == 0) {
+            ++free_runs;
+          } else {
+            ++replaced_runs;
+          }
+          ASSERT_EQ(got, want) << "table " << table << " round " << round << " npag " << npag << " from " << C(kRBPAG)
+                               << " clock " << C(kTIMEC);
+        }
+      }
+    }
+  }
+  // Every kind of answer came up often.
+  EXPECT_GT(free_runs, 2000);
+  EXPECT_GT(replaced_runs, 2000);
+  EXPECT_GT(none, 2000);
+  EXPECT_GT(requests, 100000);
+}
+
 // The page index learns of a page's change through its mark. A page word
 // written behind its back (here: every free page given an owner unmarked)
 // breaks that rule, and the debug build's assert stops the choice that
