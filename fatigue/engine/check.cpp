@@ -1154,6 +1154,13 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
   r.held.clear();
   r.have_corners = false;
   std::copy(scf, scf + 3, r.scf);
+  // Room for every direction and frequency at once: a reading grown record
+  // by record moves its tensors again and again.
+  const size_t cases = static_cast<size_t>(std::max(v.NDIR, 0)) * static_cast<size_t>(std::max(v.NOMG, 0));
+  r.complex.reserve(cases);
+  r.deferred.reserve(cases);
+  r.first.reserve(12 * cases * static_cast<size_t>(npos));
+  if (!r.range.empty()) r.second.reserve(12 * cases * static_cast<size_t>(npos));
   // Transfer functions.
   if (NotBuilt(H().case_access != nullptr, "SFGRES", status)) return;
   const bool mean = r.eclass == 2 && (IsKind(c.kind, "MID-PLAN") || IsKind(c.kind, "MEMBRANE"));
