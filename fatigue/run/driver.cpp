@@ -647,6 +647,11 @@ int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunT
   return 0;
 }
 
+// The objects read ahead for each computing thread: enough that the threads
+// keep computing while the oldest check, which the storing waits for, takes
+// longer than most.
+constexpr size_t kAheadPerThread = 8;
+
 // The jobs that the run's thread has read ahead, oldest first, each
 // computed on the workers in a copy of the reading context with its
 // messages kept; jobs stored are kept for the next ones. The jobs read
@@ -669,6 +674,9 @@ class ReadAhead {
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   bool Room() const { return ahead_.size() < window_; }
+  // Time to read ahead: nothing is, or there is room for one object for
+  // each thread. Reading them together keeps the reading's tables at hand.
+  bool Refill() const { return ahead_.empty() || window_ - ahead_.size() >= threads_; }
   bool Empty() const { return ahead_.empty(); }
   // The job of the next object, last of those read ahead.
   Job& Next() {
@@ -777,7 +785,7 @@ class ReadAhead {
 // them, with the run parameters and the check's results of that element.
 int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings& s, RunTotals& t, int threads) {
   CheckContext reader(CurrentContext());
-  ReadAhead<ElementJob> ahead(threads, 2);
+  ReadAhead<ElementJob> ahead(threads, kAheadPerThread);
   ObjectFields fields = TakeFields();
   size_t next = 0;
   bool reading = true;
@@ -805,7 +813,8 @@ int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings
     }
   };
   for (;;) {
-    while (reading && ahead.Room()) read_next();
+    if (ahead.Refill())
+      while (reading && ahead.Room()) read_next();
     if (ahead.Empty()) return 0;
     ElementJob& j = ahead.Oldest();
     PutFields(j.named);
@@ -1129,7 +1138,7 @@ int CheckPoints(HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
 // thread in its turn, after the point before it is stored.
 int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
   CheckContext reader(CurrentContext());
-  ReadAhead<PointJob> ahead(threads, 3);
+  ReadAhead<PointJob> ahead(threads, kAheadPerThread);
   PointFields fields = TakePointFields();
   bool reading = true;
   // A point read whose computing waits for the point after it.
@@ -1175,7 +1184,8 @@ int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t
     }
   };
   for (;;) {
-    while (reading && ahead.Room()) read_next();
+    if (ahead.Refill())
+      while (reading && ahead.Room()) read_next();
     if (ahead.Empty()) return 0;
     PointJob& j = ahead.Oldest();
     if (&j == held) compute_held();
