@@ -91,6 +91,7 @@ int WriteRecord(int fd, int rec, const std::int32_t* words, int fail_errno) {
     const ssize_t r = ::pwrite(fd, p + put, kRecBytes - put, off + static_cast<off_t>(put));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return rt::IoStatusOfErrno(errno, rt::kIoWriteError);
+    if (r == 0) return rt::kIoWriteError;
     put += static_cast<std::size_t>(r);
   }
   return 0;

@@ -363,6 +363,17 @@ void ChangeAndAdd(const Ids& d, int g) {
   }
 }
 
+// Opens the file at PATH (in a block of kPages) and changes it to
+// generation 1 with every page replaced kept waiting by the writer.
+Ids HeldChanges(const std::string& path) {
+  OpenDirectory(path);
+  const Ids d = Define();
+  St().behind_pages = kHeld;
+  HoldWritesForTests(true);
+  ChangeAndAdd(d, 1);
+  return d;
+}
+
 // Replaced pages whose writes wait for the writer are read back as they
 // were written, and reach the file with the save.
 TEST_F(CrashTest, PagesWaitingToBeWrittenAreReadBackAsWritten) {
@@ -370,11 +381,7 @@ TEST_F(CrashTest, PagesWaitingToBeWrittenAreReadBackAsWritten) {
   FirstSave(path, tmp_.file("pristine.MOD"));
   db::ResetForTests();
   Init(kPages);
-  OpenDirectory(path);
-  const Ids d = Define();
-  St().behind_pages = kHeld;
-  HoldWritesForTests(true);
-  ChangeAndAdd(d, 1);
+  const Ids d = HeldChanges(path);
   const int pending = PendingWritesForTests();
   ASSERT_GT(pending, 10);
   int a = -1, wrong = 0;
@@ -407,11 +414,7 @@ TEST_F(CrashTest, KilledWithWritesPendingReopensAsOfTheLastSave) {
     const pid_t pid = fork();
     if (pid == 0) {
       Init(kPages);
-      OpenDirectory(path);
-      const Ids d = Define();
-      St().behind_pages = kHeld;
-      HoldWritesForTests(true);
-      ChangeAndAdd(d, 1);
+      const Ids d = HeldChanges(path);
       if (saved_between) {
         int ierr = 0;
         DSDIRS(kUnit, 1, 2, ierr);
@@ -444,11 +447,7 @@ TEST_F(CrashTest, AWriteThatFailsBehindFailsTheSaveAndTheFileReopensAsSaved) {
   const pid_t pid = fork();
   if (pid == 0) {
     Init(kPages);
-    OpenDirectory(path);
-    const Ids d = Define();
-    St().behind_pages = kHeld;
-    HoldWritesForTests(true);
-    ChangeAndAdd(d, 1);
+    HeldChanges(path);
     const bool pending = PendingWritesForTests() > 0;
     FailNextWriteForTests(EIO);
     ClearOutput();
