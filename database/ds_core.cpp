@@ -504,6 +504,7 @@ void ResetForTests() {
   s.internal_fatal = false;
   s.id_tab = s.id_key = s.id_ktab = s.id_tbl = 0;
   s.reserve_records = kReserveRecords;
+  s.behind_pages = kBehindPages;
   ResetDynamicVariables();
 }
 
@@ -515,20 +516,24 @@ std::function<bool()> SnapshotForTests() {
     std::map<int, DbFile> files;
     int id_tab, id_key, id_ktab, id_tbl;
     long crash_countdown, write_events;
-    int reserve_records;
+    int reserve_records, behind_pages;
     void (*page_choice_hook)(int, int);
     std::function<bool()> dynamic;
   };
+  // The file as kept holds every page written out so far.
+  AwaitWrites(0);
   const State& s = St();
-  auto k = std::make_shared<Kept>(Kept{rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0),
-                                       s.pages, s.initialised, s.recursion, s.internal_fatal, s.files, s.id_tab,
-                                       s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown, s.write_events,
-                                       s.reserve_records, s.page_choice_hook, SnapshotDynamicVariables()});
+  auto k = std::make_shared<Kept>(
+      Kept{rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0), s.pages, s.initialised,
+           s.recursion, s.internal_fatal, s.files, s.id_tab, s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown,
+           s.write_events, s.reserve_records, s.behind_pages, s.page_choice_hook, SnapshotDynamicVariables()});
   const std::int32_t* block = s.words;
   const std::int64_t nwords = s.nwords;
   return [k, block, nwords] {
     State& s = St();
     if (s.words != block || s.nwords != nwords) return false;
+    AwaitWrites(0);
+    ForgetWrites(0);
     k->words();
     s.pages = k->pages;
     s.initialised = k->initialised;
@@ -542,6 +547,7 @@ std::function<bool()> SnapshotForTests() {
     s.crash_countdown = k->crash_countdown;
     s.write_events = k->write_events;
     s.reserve_records = k->reserve_records;
+    s.behind_pages = k->behind_pages;
     s.page_choice_hook = k->page_choice_hook;
     return k->dynamic();
   };

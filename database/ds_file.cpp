@@ -111,9 +111,10 @@ void ForgetReserve(DbFile& f) {
   f.zero_to = -1;
 }
 
-// Cuts the reserved zeros that no record took off the file.
-int TrimReserve(DbFile& f) {
+// Cuts the reserved zeros that no record took off the file of UNIT.
+int TrimReserve(int unit, DbFile& f) {
   if (f.zero_from > f.zero_to) return 0;
+  AwaitWrites(unit);
   const off_t end = static_cast<off_t>(f.zero_from - 1) * kRecBytes;
   ForgetReserve(f);
   return ::ftruncate(f.sync_fd, end) == 0 ? 0 : rt::kIoWriteError;
@@ -139,7 +140,7 @@ bool ReserveFits(int fd, std::int64_t size, std::int64_t end) {
 // one call that takes the disk space as writing them would. Where that is
 // not certain to leave a full disk found as before, nothing is reserved and
 // the new records are written one by one.
-void Reserve(DbFile& f, std::int64_t last) {
+void Reserve(int unit, DbFile& f, std::int64_t last) {
   struct stat st {};
   if (::fstat(f.sync_fd, &st) != 0 || st.st_size % kRecBytes != 0) return ForgetReserve(f);
   const std::int64_t size = st.st_size / kRecBytes;
@@ -151,6 +152,7 @@ void Reserve(DbFile& f, std::int64_t last) {
   if (::fallocate(f.sync_fd, 0, static_cast<off_t>(size) * kRecBytes, static_cast<off_t>(end - size) * kRecBytes) !=
       0) {
     // Not supported, or the disk filled meanwhile: none of it stays.
+    AwaitWrites(unit);
     if (::ftruncate(f.sync_fd, static_cast<off_t>(size) * kRecBytes) != 0) ForgetReserve(f);
     return;
   }
@@ -281,6 +283,7 @@ int JournalAppend(DbFile& f, int unit, int r, int tag) {
   }
   std::vector<unsigned char> e(kJEntry);
   std::int64_t rr = r;
+  AwaitWrites(unit, r);
   if (!PreadAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rr - 1) * kRecBytes)) {
     std::memset(e.data() + 16, 0, kRecBytes);
   }
@@ -346,8 +349,11 @@ int CommitFile(int unit, std::span<const int> tags) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
   DbFile& f = it->second;
+  AwaitWrites(unit);
+  // A file that lacks a page whose write failed is never committed.
+  if (const int s = WriteFailed(unit); s != 0) return s;
   CrashPoint();
-  if (TrimReserve(f) != 0 || ::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
+  if (TrimReserve(unit, f) != 0 || ::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
   // The saved length goes into the journal together with the entries kept.
   const std::int64_t baseline = RecordsOf(f.sync_fd);
   const bool whole = std::find(tags.begin(), tags.end(), 0) != tags.end();
@@ -362,7 +368,9 @@ int CommitFile(int unit, int tag) { return CommitFile(unit, std::span<const int>
 
 int RollbackDirectory(int unit, int tag) {
   auto it = St().files.find(unit);
-  if (it == St().files.end() || it->second.sync_fd < 0 || it->second.journal_fd < 0) return 0;
+  if (it == St().files.end() || it->second.sync_fd < 0) return 0;
+  AwaitWrites(unit);
+  if (it->second.journal_fd < 0) return 0;
   DbFile& f = it->second;
   std::vector<unsigned char> e(kJEntry);
   bool any = false;
@@ -441,19 +449,24 @@ Recovery RecoverFromJournal(const std::string& path) {
   return result;
 }
 
-void CloseFileRecord(int unit, bool delete_file) {
+void CloseFileRecord(int unit, bool delete_file, bool keep_journal) {
   auto it = St().files.find(unit);
   if (it == St().files.end()) return;
+  AwaitWrites(unit);
+  ForgetWrites(unit);
   DbFile& f = it->second;
   if (delete_file) {
     if (f.journal_fd >= 0) ::close(f.journal_fd);
     if (!f.journal_path.empty()) ::unlink(f.journal_path.c_str());
+  } else if (keep_journal) {
+    if (f.journal_fd >= 0) ::close(f.journal_fd);
   } else {
     CommitFile(unit, 0);
   }
-  if (f.journal_fd >= 0 && !delete_file) DropJournal(f);
+  if (f.journal_fd >= 0 && !delete_file && !keep_journal) DropJournal(f);
   if (f.sync_fd >= 0) ::close(f.sync_fd);
   St().files.erase(it);
+  if (std::none_of(St().files.begin(), St().files.end(), [](const auto& u) { return u.second.behind; })) StopWriter();
 }
 
 void FatalCloseAll() {
@@ -462,14 +475,17 @@ void FatalCloseAll() {
 }
 
 void ReleaseFiles() {
+  AwaitWrites(0);
   for (auto& [unit, f] : St().files) {
     if (f.sync_fd >= 0) {
-      TrimReserve(f);
+      TrimReserve(unit, f);
       ::close(f.sync_fd);
     }
     if (f.journal_fd >= 0) ::close(f.journal_fd);
   }
   St().files.clear();
+  ForgetWrites(0);
+  StopWriter();
 }
 
 int LockedDescriptor(const std::string& path, bool& locked) {
@@ -510,6 +526,7 @@ std::span<std::int32_t, kPage> PartRecord() {
 }  // namespace
 
 bool RecordHolds(int unit, int rec, const std::int32_t* words, int n) {
+  AwaitWrites(unit);
   const std::span<std::int32_t, kPage> buf = PartRecord();
   return rt::ReadDirect(unit, rec, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) == 0 &&
          std::memcmp(buf.data(), words, static_cast<std::size_t>(n) * 4) == 0;
@@ -522,6 +539,9 @@ template <bool Write, class Ptr>
 void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, Ptr array, int& ierr) {
   ierr = 0;
   if (to < from) return;
+  AwaitWrites(unit);
+  ierr = TakeWriteError(unit);
+  if (ierr != 0) return;
   // ARRAY(j) is file word (first_rec-1)*4096 + 1 + (j - anchor).
   const std::int64_t base = static_cast<std::int64_t>(first_rec - 1) * kPage + 1 - anchor;
   std::int64_t j = from;
@@ -603,7 +623,7 @@ void DSIFA1(int unit, int first_rec, int nrec, int& ierr) {
   const std::int64_t last = static_cast<std::int64_t>(first_rec) + nrec - 1;
   auto it = St().files.find(unit);
   DbFile* f = it != St().files.end() && it->second.sync_fd >= 0 ? &it->second : nullptr;
-  if (f && last > f->zero_to) Reserve(*f, last);
+  if (f && last > f->zero_to) Reserve(unit, *f, last);
   for (int r = first_rec; r <= last; ++r) {
     if (f && r >= f->zero_from && r <= f->zero_to) continue;
     ierr = JournalProtect(unit, r, 1, -1);
@@ -615,7 +635,7 @@ void DSIFA1(int unit, int first_rec, int nrec, int& ierr) {
     if (ierr != 0) {
       // The file ends as the writes of the records one by one leave it.
       if (f && r < f->zero_from) {
-        TrimReserve(*f);
+        TrimReserve(unit, *f);
       } else if (f) {
         ForgetReserve(*f);
       }
@@ -644,9 +664,18 @@ void DSIFOP(int unit, int status, std::string_view filename, int& ierr) {
 
 void DSIFCL(int unit, bool keep, int& ierr) {
   ierr = 0;
-  if (keep) CommitFile(unit, 0);
+  AwaitWrites(unit);
+  const int failed = WriteFailed(unit);
+  if (failed != 0 && keep) {
+    // The file lacks a page whose write failed: it stays uncommitted, and its
+    // journal takes it back to its last save when it is next opened.
+    if (TakeWriteError(unit) != 0) Err(-14, "DSIFCL", {failed}, UnitText(unit));
+    ierr = -1;
+  } else if (keep) {
+    CommitFile(unit, 0);
+  }
   const int s = rt::CloseUnit(unit, keep);
-  CloseFileRecord(unit, !keep);
+  CloseFileRecord(unit, !keep, failed != 0);
   if (s != 0) {
     Err(-15, "DSIFCL", {s}, UnitText(unit));
     ierr = -1;
@@ -718,6 +747,8 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
       f.sync_fd = lock_fd;
       f.journal_path = path + "-journal";
       f.baseline = f.sync_fd >= 0 ? RecordsOf(f.sync_fd) : 0;
+      f.behind =
+          f.sync_fd >= 0 && (::fcntl(f.sync_fd, F_GETFL) & O_ACCMODE) == O_RDWR && !rt::InquireUnit(dbuni).read_only;
     }
     St().files[dbuni] = std::move(f);
   };

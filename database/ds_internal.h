@@ -20,6 +20,8 @@ inline constexpr int kUnset = -2147483647;  // unset pointer or map entry
 inline constexpr int kPage = 4096;
 // Records of zeros a file reserves ahead of its new records at a time.
 inline constexpr int kReserveRecords = 64;
+// Page-out records a file may have waiting for the writer thread.
+inline constexpr int kBehindPages = 64;
 
 // Control-table words.
 enum Ctl : int {
@@ -137,6 +139,13 @@ struct DbFile {
   // belong to no one (none when zero_from > zero_to). The tail is cut off
   // again before the file is flushed.
   std::int64_t zero_from = 0, zero_to = -1;
+  bool behind = false;  // page-outs written behind (a writable named file)
+};
+
+// The page-out writer (database/ds_behind.cpp).
+struct Behind;
+struct BehindDeleter {
+  void operator()(Behind* b) const;
 };
 
 // The block pages a request may take: free pages by number, pages that
@@ -190,6 +199,9 @@ struct State {
   // Records reserved ahead of new records of a file (0: each new record is
   // written as zeros on its own).
   int reserve_records = kReserveRecords;
+  // Page-out records waiting for the writer at most (0: written at once).
+  int behind_pages = kBehindPages;
+  std::unique_ptr<Behind, BehindDeleter> behind;  // made at the first page-out behind
   // Test hook: told every run DSIPAL chooses (first page, -1 for none)
   // before it takes the run over.
   void (*page_choice_hook)(int npag, int first_page) = nullptr;
@@ -307,6 +319,29 @@ class Fix {
 };
 void MarkModified(int iarec);  // DSPAGE JPDT without the level check
 
+// Page-outs written behind. WriteBehind queues record REC of UNIT (the
+// words at WORDS) for the writer and gives in IERR the status of an earlier
+// write that failed; false when the file does not write behind (the caller
+// writes the record). ReadPending serves a read of a record with a write
+// pending, or fails the read of a record whose write failed (IERR); false
+// when the file holds what the read wants. AwaitWrites waits until no write
+// of UNIT (0: of any file; REC: of that record) is pending. TakeWriteError
+// tells the status of a failed write of UNIT once (0: none or told);
+// WriteFailed gives it until ForgetWrites (the file closed; 0: every file).
+// StopWriter waits for the writes and ends the writer thread.
+bool WriteBehind(int unit, int rec, const std::int32_t* words, int& ierr);
+bool ReadPending(int unit, int rec, std::span<std::byte> out, int& ierr);
+void AwaitWrites(int unit, int rec = 0);
+int TakeWriteError(int unit);
+int WriteFailed(int unit);
+void ForgetWrites(int unit);
+void StopWriter();
+// Test hooks: the writer holds its writes (until released or awaited), a
+// write fails with ERRNO, the writes pending.
+void HoldWritesForTests(bool hold);
+void FailNextWriteForTests(int err);
+int PendingWritesForTests();
+
 // Database file.
 void DSIFRD(int unit, int first_rec, std::int64_t anchor, std::int64_t from, std::int64_t to, std::int32_t* array,
             int& ierr);
@@ -332,7 +367,10 @@ int CommitFile(int unit, std::span<const int> tags);                // after one
 int RollbackDirectory(int unit, int tag);
 enum class Recovery { kNone, kApplied, kStale };
 Recovery RecoverFromJournal(const std::string& path);
-void CloseFileRecord(int unit, bool delete_file);
+// Forgets the file record of UNIT, closing its descriptors: deleting the
+// journal with the file, else committing the file and dropping the journal
+// unless KEEP_JOURNAL (the file is not committed).
+void CloseFileRecord(int unit, bool delete_file, bool keep_journal = false);
 void FatalCloseAll();
 // Closes the descriptors of every file record (releasing their locks) and
 // forgets the records; the units stay as they are.

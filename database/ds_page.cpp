@@ -38,7 +38,8 @@ void DSIPRD(int unit, int first_rec, int nrec, std::int64_t first_word, int& ier
   ierr = 0;
   for (int r = 0; r < nrec; ++r) {
     auto* p = reinterpret_cast<std::byte*>(&W(first_word + static_cast<std::int64_t>(r) * kPage));
-    ierr = rt::ReadDirect(unit, first_rec + r, std::span<std::byte>(p, 4 * kPage));
+    const std::span<std::byte> page(p, 4 * kPage);
+    if (!ReadPending(unit, first_rec + r, page, ierr)) ierr = rt::ReadDirect(unit, first_rec + r, page);
     if (ierr != 0) return;
   }
 }
@@ -47,9 +48,12 @@ void DSIPWR(int unit, int first_rec, int nrec, std::int64_t first_word, int& ier
   ierr = JournalProtect(unit, first_rec, nrec, -1);
   if (ierr != 0) return;
   for (int r = 0; r < nrec; ++r) {
-    auto* p = reinterpret_cast<const std::byte*>(&W(first_word + static_cast<std::int64_t>(r) * kPage));
+    const std::int32_t* words = &W(first_word + static_cast<std::int64_t>(r) * kPage);
     CrashPoint();
-    ierr = rt::WriteDirect(unit, first_rec + r, std::span<const std::byte>(p, 4 * kPage));
+    if (!WriteBehind(unit, first_rec + r, words, ierr)) {
+      ierr = rt::WriteDirect(unit, first_rec + r,
+                             std::span<const std::byte>(reinterpret_cast<const std::byte*>(words), 4 * kPage));
+    }
     if (ierr != 0) return;
   }
 }

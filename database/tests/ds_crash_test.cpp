@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -305,6 +306,7 @@ TEST_F(CrashTest, ASecondSessionIsRefusedAndLeavesTheJournalAlone) {
     Write(d, a, i, 1);
   }
   ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  AwaitWrites(0);  // the pages written out so far are in the file
   const std::string file = vtest::ReadWholeFile(path), journal = vtest::ReadWholeFile(path + "-journal");
 
   std::fflush(nullptr);
@@ -342,6 +344,132 @@ TEST_F(CrashTest, ASecondSessionIsRefusedAndLeavesTheJournalAlone) {
   }
   EXPECT_EQ(saved, kBase);
   DSDBFS(0, 0, ierr);
+}
+
+// Page-out writes a held writer keeps: every write of a session.
+constexpr int kHeld = 100000;
+
+// Changes every record of the first save to generation G and adds the
+// records of the second: pages are replaced all the time.
+void ChangeAndAdd(const Ids& d, int g) {
+  int a = -1, ierr = 0;
+  for (int i = 0; i < kBase; ++i) {
+    DSADAD(d.tab, JALLNX, a);
+    Write(d, a, i, g);
+  }
+  for (int i = kBase; i < kBase + kAdded; ++i) {
+    DSRECN(d.tab, a, ierr);
+    Write(d, a, i, g);
+  }
+}
+
+// Opens the file at PATH (in a block of kPages) and changes it to
+// generation 1 with every page replaced kept waiting by the writer.
+Ids HeldChanges(const std::string& path) {
+  OpenDirectory(path);
+  const Ids d = Define();
+  St().behind_pages = kHeld;
+  HoldWritesForTests(true);
+  ChangeAndAdd(d, 1);
+  return d;
+}
+
+// Replaced pages whose writes wait for the writer are read back as they
+// were written, and reach the file with the save.
+TEST_F(CrashTest, PagesWaitingToBeWrittenAreReadBackAsWritten) {
+  const std::string path = tmp_.file("PENDING.MOD");
+  FirstSave(path, tmp_.file("pristine.MOD"));
+  db::ResetForTests();
+  Init(kPages);
+  const Ids d = HeldChanges(path);
+  const int pending = PendingWritesForTests();
+  ASSERT_GT(pending, 10);
+  int a = -1, wrong = 0;
+  for (int i = 0; i < kBase + kAdded; ++i) {
+    DSADAD(d.tab, JALLNX, a);
+    wrong += Holds(d, a, i, 1) ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(PendingWritesForTests(), pending) << "the reads were made with the writes pending";
+  HoldWritesForTests(false);
+  int ierr = 0;
+  DSDBFS(0, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(Generation(path), 1);
+}
+
+// A session killed while replaced pages wait for the writer reopens as of
+// its last save: before the changes, or after a save made between them.
+TEST_F(CrashTest, KilledWithWritesPendingReopensAsOfTheLastSave) {
+  const std::string path = tmp_.file("KILLED.MOD");
+  const std::string pristine = tmp_.file("pristine.MOD");
+  FirstSave(path, pristine);
+  for (const bool saved_between : {false, true}) {
+    SCOPED_TRACE(saved_between);
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(marker_);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Init(kPages);
+      const Ids d = HeldChanges(path);
+      if (saved_between) {
+        int ierr = 0;
+        DSDIRS(kUnit, 1, 2, ierr);
+        HoldWritesForTests(true);
+        ChangeAndAdd(d, 2);
+      }
+      if (PendingWritesForTests() > 10) std::ofstream(marker_) << "pending";
+      std::raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(marker_)) << "the session ended with writes pending";
+    ClearOutput();
+    EXPECT_EQ(Generation(path), saved_between ? 1 : 0);
+    EXPECT_TRUE(Said("was NOT saved when its last session ended"));
+    EXPECT_EQ(Output().find("ERROR"), std::string::npos) << Output();
+  }
+}
+
+// A replaced page whose write fails fails the save that follows, with the
+// database's message, and the file is not committed after it: it reopens
+// as of its last save.
+TEST_F(CrashTest, AWriteThatFailsBehindFailsTheSaveAndTheFileReopensAsSaved) {
+  const std::string path = tmp_.file("FAILED.MOD");
+  FirstSave(path, tmp_.file("pristine.MOD"));
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Init(kPages);
+    HeldChanges(path);
+    const bool pending = PendingWritesForTests() > 0;
+    FailNextWriteForTests(EIO);
+    ClearOutput();
+    int ierr = 0;
+    DSDIRS(kUnit, 1, 2, ierr);
+    const bool told = Said("Failed to WRITE to DATABASE file");
+    std::ofstream(marker_) << pending << ' ' << (ierr != 0) << ' ' << told << ' ' << (CommitFile(kUnit, 0) != 0);
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  int pending = 0, failed = 0, told = 0, refused = 0;
+  std::ifstream(marker_) >> pending >> failed >> told >> refused;
+  EXPECT_EQ(pending, 1);
+  EXPECT_EQ(failed, 1) << "the save fails";
+  EXPECT_EQ(told, 1) << "with the message of a failed write";
+  EXPECT_EQ(refused, 1) << "and the file is committed no more";
+  ClearOutput();
+  EXPECT_EQ(Generation(path), 0);
+  EXPECT_TRUE(Said("was NOT saved when its last session ended"));
 }
 
 }  // namespace
@@ -572,6 +700,7 @@ class FullDiskTest : public DsTest {
         DSRECN(d.tab, a, ierr);
         if (ierr == 0) Write(d, a, added, 0);
       }
+      AwaitWrites(0);
       std::ofstream(result) << added << ' ' << ierr << ' ' << Said("Failed to ALLOCATE DISC SPACE for DATABASE file");
       std::fflush(nullptr);
       _exit(0);

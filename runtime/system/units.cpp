@@ -434,6 +434,8 @@ int DirectUnit(int unit, std::int64_t record, Unit*& u) {
 }
 }  // namespace
 
+int IoStatusOfErrno(int err, int fallback) { return FromErrno(err, fallback); }
+
 int WriteDirect(int unit, std::int64_t record, std::span<const std::byte> data) {
   Unit* u = nullptr;
   if (int s = DirectUnit(unit, record, u)) return s;

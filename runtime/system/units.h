@@ -128,6 +128,9 @@ int ReadRecord(int unit, std::vector<std::byte>& record);
 // extends the file. A read fills `data` from the start of the record; reading
 // a record that is not (wholly) in the file gives kIoEnd.
 int WriteDirect(int unit, std::int64_t record, std::span<const std::byte> data);
+// The status a transfer gives for the system's error ERR (FALLBACK for one
+// without a status of its own).
+int IoStatusOfErrno(int err, int fallback);
 int ReadDirect(int unit, std::int64_t record, std::span<std::byte> data);
 
 // Positioning of sequential units.
