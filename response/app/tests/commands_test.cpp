@@ -253,6 +253,33 @@ TEST_F(Commands, CreateNameChecksListsAndUpdates) {
   EXPECT_TRUE(EFFEXT("SPP.NAM", " ", "P1"));
 }
 
+// The lists of the response-variable and long-term dialogs answer an empty
+// fill with their message and status 1, and keep the dialog for a new try.
+TEST_F(Commands, EmptyListsOfTheVariableDialogsAreRefused) {
+  AddCurrentBody("SHIP");
+  const struct {
+    const char* act;
+    const char* said;
+  } cases[] = {
+      {"Cre+RVa+PNm+Fil", "No specfic points exist"},
+      {"Cre+RVa+RCN+Fil", "No motion response variables exist"},
+      {"Cre+RVa+RFN+Fil", "No response variables exist"},
+      {"Cre+RVa+RSN+Fil", "No response variables exist"},
+      {"Cre+LTR+PNm+Fil", "No specific points exist"},
+      {"Cha+LTR+PNm+Fil", "No specific points exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.act);
+    test_stub::ClearCaptured();
+    ui::databuf::ResetForTests();
+    EXPECT_EQ(Call(PCCREF, c.act), 1);
+    EXPECT_TRUE(Said(c.said)) << ::testing::PrintToString(Lines());
+    int again = 0, st = 0;
+    XSGINT("XS New Try", again, st);
+    EXPECT_EQ(again, 1);
+  }
+}
+
 TEST_F(Commands, ChangeSetsOneMatrixElementAndAPoint) {
   AddCurrentBody("SHIP");
   std::string txt = FPadded("Body mass", 144);
