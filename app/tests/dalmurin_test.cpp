@@ -377,14 +377,14 @@ TEST_F(DalmurinRun, GeneralGammaSpectraNeedAnLAboveThree) {
     EXPECT_TRUE(InOrder(r.out, {"L Factor: ", " is too small. It must be > 3."})) << r.out;
   }
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
-  const RunResult r = Run(
-      "FILE READ ./ SHIP KIF\n"
-      "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 3.5 4\n"
-      "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 180 ) ( ONLY G1 ) NONE\n"
-      "CHANGE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA 3 7 3.5 4\n"
-      "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 180 ) ( ONLY G1 ) NONE\n"
-      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( ONLY 1 2 )\nEXIT\n",
-      "GAMMA", "New");
+  const RunResult r =
+      Run("FILE READ ./ SHIP KIF\n"
+          "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 3.5 4\n"
+          "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 180 ) ( ONLY G1 ) NONE\n"
+          "CHANGE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA 3 7 3.5 4\n"
+          "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 180 ) ( ONLY G1 ) NONE\n"
+          "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( ONLY 1 2 )\nEXIT\n",
+          "GAMMA", "New");
   ASSERT_EQ(r.code, 0) << r.out;
   for (const char* number : {"     1  ", "     2  "}) {
     const std::vector<std::string> row = Row(r.out, number);
@@ -397,15 +397,16 @@ TEST_F(DalmurinRun, GeneralGammaSpectraNeedAnLAboveThree) {
 // PRINT offers the wave spectra and the wave statistics, DISPLAY the wave
 // spectra (wave statistics have no display).
 TEST_F(DalmurinRun, PrintAndDisplayOfferWaveSpectra) {
-  const RunResult r = Run(
-      "CREATE WAVE-SPECTRUM JS4 'JONSWAP sea' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\n"
-      "PRINT ?\nWAVE-SPECTRUM SPECTRUM-STATISTICS ( ONLY JS4 )\nDISPLAY ?\nWAVE-SPECTRUM ( ONLY JS4 )\nEXIT\n",
-      "OFFERED", "New");
+  const RunResult r =
+      Run("CREATE WAVE-SPECTRUM JS4 'JONSWAP sea' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\n"
+          "PRINT ?\nWAVE-SPECTRUM SPECTRUM-STATISTICS ( ONLY JS4 )\nDISPLAY ?\nWAVE-SPECTRUM ( ONLY JS4 )\nEXIT\n",
+          "OFFERED", "New");
   ASSERT_EQ(r.code, 0) << r.out;
   const std::size_t print = r.out.find("Print?"), display = r.out.find("Display?");
   ASSERT_NE(display, std::string::npos) << r.out;
   const std::string printed = r.out.substr(0, print), displayed = r.out.substr(print, display - print);
-  for (const char* word : {"WAVE-SPECTRUM", "WAVE-STATISTICS"}) EXPECT_NE(printed.find(word), std::string::npos) << word;
+  for (const char* word : {"WAVE-SPECTRUM", "WAVE-STATISTICS"})
+    EXPECT_NE(printed.find(word), std::string::npos) << word;
   EXPECT_NE(displayed.find("WAVE-SPECTRUM"), std::string::npos) << displayed;
   EXPECT_EQ(displayed.find("WAVE-STATISTICS"), std::string::npos) << displayed;
   EXPECT_EQ(Journaled(File("OFFERED.JNL")).size(), 3u) << r.out;
@@ -421,14 +422,13 @@ TEST_F(DalmurinRun, ABodyOfAStoredNameIsRefused) {
   kf::HydroModel tug = ship::Model(false);
   tug.bodies[0].name = "Tug";
   WriteShip(dir_.path() / "TUG.KIF", tug);
-  const RunResult r = Run(
-      "FILE READ ./ SHIP KIF\nFILE READ ./ SHIP2 KIF\nPRINT DATA-SET\nFILE READ ./ TUG KIF\nEXIT\n",
-      "TWICE", "New");
+  const RunResult r = Run("FILE READ ./ SHIP KIF\nFILE READ ./ SHIP2 KIF\nPRINT DATA-SET\nFILE READ ./ TUG KIF\nEXIT\n",
+                          "TWICE", "New");
   EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"Body SHIP of the interface file cannot be stored:",
-                              "the data base already holds data set 2 of that name",
-                              "The FILE READ command is terminated", "Current data set is : SHIP",
-                              "Transferring data for body TUG"}))
+  EXPECT_TRUE(InOrder(
+      r.out,
+      {"Body SHIP of the interface file cannot be stored:", "the data base already holds data set 2 of that name",
+       "The FILE READ command is terminated", "Current data set is : SHIP", "Transferring data for body TUG"}))
       << r.out;
   EXPECT_EQ(Count(r.out, "Transferring data for body SHIP"), 1u) << r.out;
   const RunResult again =

@@ -261,12 +261,9 @@ TEST_F(Commands, EmptyListsOfTheVariableDialogsAreRefused) {
     const char* act;
     const char* said;
   } cases[] = {
-      {"Cre+RVa+PNm+Fil", "No specfic points exist"},
-      {"Cre+RVa+RCN+Fil", "No motion response variables exist"},
-      {"Cre+RVa+RFN+Fil", "No response variables exist"},
-      {"Cre+RVa+RSN+Fil", "No response variables exist"},
-      {"Cre+LTR+PNm+Fil", "No specific points exist"},
-      {"Cha+LTR+PNm+Fil", "No specific points exist"},
+      {"Cre+RVa+PNm+Fil", "No specfic points exist"},     {"Cre+RVa+RCN+Fil", "No motion response variables exist"},
+      {"Cre+RVa+RFN+Fil", "No response variables exist"}, {"Cre+RVa+RSN+Fil", "No response variables exist"},
+      {"Cre+LTR+PNm+Fil", "No specific points exist"},    {"Cha+LTR+PNm+Fil", "No specific points exist"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.act);

@@ -287,9 +287,8 @@ TEST_F(ResponseSpectra, HalfCircleTakesBothEntriesNinetyDegreesAway) {
   Use(body_);
   const std::vector<float> dirs = {0, 45, 90, 135, 180};
   const float modulus[] = {1, 2, 3, 4, 1};
-  Transfer("HALF", "RIGID-MOTION", dirs, {0.0f}, {0.05f, 1.0f, 4.0f}, [&](float d, float, float) {
-    return std::pair<float, float>(modulus[static_cast<int>(d / 45)], 0.0f);
-  });
+  Transfer("HALF", "RIGID-MOTION", dirs, {0.0f}, {0.05f, 1.0f, 4.0f},
+           [&](float d, float, float) { return std::pair<float, float>(modulus[static_cast<int>(d / 45)], 0.0f); });
   const double m0 = Trapezoid("PM2")[0];
   const std::string specs = Specs({"PM2"});
   int number = 0;
