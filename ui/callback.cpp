@@ -516,7 +516,8 @@ int FiCbkActivate(int line, MenuItem* item) {
     ui::callback::Arrow();
     return 1;
   }
-  if (!item->cbkAcc.empty() || (item->init == 1 && item->lineOnly)) D().journaled = item->noLog ? 0 : 1;
+  if ((!item->cbkAcc.empty() || (item->init == 1 && item->lineOnly)) && !item->noLog)
+    D().journaled = !ui::LineMode().commandComplete || ui::LineMode().commandComplete(item) ? 1 : 0;
   if (item->type != kItSelection && !item->setState.empty()) FiSetCurrentState(item->setState.c_str(), item);
   auto showBox = [&](bool withText) {
     if (ui::Windows().showInterrupt) ui::Windows().showInterrupt(withText ? item->interrupt.c_str() : "");

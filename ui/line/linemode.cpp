@@ -809,6 +809,15 @@ std::string FirstLabel(MenuItem* item) { return item && !item->labels.empty() ? 
 bool HasLoopMark(MenuItem* item) { return item && !item->loop.empty(); }
 
 int Reading() { return L().reading; }
+
+int CommandComplete(MenuItem* item) {
+  if (!item || !FiEnclosingDialog(item) || FiEnclosingSelection(item) || item->type == kItSelection) return 1;
+  if (item->type == kItPushButton) {
+    MenuItem* opens = IsDialogType(item->child) ? item->child : item->jump;
+    return opens && IsDialogType(opens) && FiIsActive(opens) ? 0 : 1;
+  }
+  return NextToAsk(item) ? 0 : 1;
+}
 bool TakeTextReplaced() { return ui::journal::TakeTextReplaced() != 0; }
 void SuppressCommand() { L().suppress = 1; }
 
@@ -1171,6 +1180,7 @@ void FiLineModeInstall() {
   ui::LineMode().startDialog = FiTtyStartDialog;
   ui::LineMode().exit = FiTtyExit;
   ui::LineMode().selectionModified = ui::line::SelectionModified;
+  ui::LineMode().commandComplete = ui::line::CommandComplete;
   ui::LineMode().pagerReset = FiPagerReset;
   ui::Help().showKeys = [](int mode, const std::vector<std::string>& keys) {
     std::vector<const char*> k;
