@@ -4,7 +4,8 @@
 // database the first part runs in a process of its own and the second
 // command alone in the next. The second command's lines, the print of the
 // objects after it, the files it writes and its journal line must be the
-// same both ways.
+// same both ways. And a journal of several sessions, replayed as one
+// command file, stores what the sessions stored.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -158,6 +159,20 @@ std::string Masked(const std::string& text) {
   return std::regex_replace(text, kDates, "<masked>");
 }
 
+// A folder DIR with the example's results file; the example's lines that
+// read it and set up its climate (and, for DALMURIN, a plot file).
+std::string ExampleFolder(const fs::path& dir, Example e) {
+  fs::create_directories(dir);
+  if (e == Example::kFatigue) {
+    EXPECT_TRUE(example::kf::WriteFile((dir / "EXAMPLE.KIN").string(),
+                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+    return Before(kSource / "examples/fatigue/commands.inp", "EXIT");
+  }
+  namespace kf = kif::fixture;
+  EXPECT_TRUE(kf::WriteFile((dir / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  return Before(kSource / "examples/dalmurin/commands.inp", "% Long-term") + "SET PLOT ON './' 'PLOT' POSTSCRIPT A4 ;\n";
+}
+
 class CommandAlone : public ::testing::TestWithParam<Case> {
  protected:
   vtest::TempDir dir_{"alone"};
@@ -166,18 +181,7 @@ class CommandAlone : public ::testing::TestWithParam<Case> {
 TEST_P(CommandAlone, DoesWhatItDoesAsTheFirstCommandOfAProcess) {
   const Case& c = GetParam();
   const fs::path base = dir_.path() / "base";
-  fs::create_directories(base);
-  std::string setup;
-  if (c.example == Example::kFatigue) {
-    ASSERT_TRUE(example::kf::WriteFile((base / "EXAMPLE.KIN").string(),
-                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
-    setup = Before(kSource / "examples/fatigue/commands.inp", "EXIT");
-  } else {
-    namespace kf = kif::fixture;
-    ASSERT_TRUE(kf::WriteFile((base / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-    setup = Before(kSource / "examples/dalmurin/commands.inp", "% Long-term") +
-            "SET PLOT ON './' 'PLOT' POSTSCRIPT A4 ;\n";
-  }
+  const std::string setup = ExampleFolder(base, c.example);
   const RunResult made = RunIn(base, c.example, "New", "setup.txt", setup + c.setup);
   ASSERT_EQ(made.code, 0) << made.out;
   const fs::path together = dir_.path() / "together", alone = dir_.path() / "alone";
@@ -210,5 +214,70 @@ TEST_P(CommandAlone, DoesWhatItDoesAsTheFirstCommandOfAProcess) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandAlone, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Three sessions on one database, each opening it again and giving some list
+// commands once more with other selections; their journal, replayed as one
+// command file on a new database, stores the same results.
+struct Sessions {
+  const char* name;
+  Example example;
+  std::string sessions[3];  // the first after the example's set-up
+  std::string print;        // the prints of the results
+};
+void PrintTo(const Sessions& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Sessions> SessionCases() {
+  const std::string run = " ELEMENT-FATIGUE-CHECK YES\n";
+  return {{"Fatigue",
+           Example::kFatigue,
+           {"DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\nRUN FATIGUE-CHECK R2 'Second'" + run + kCurve1,
+            "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 6 ) WEIBULL-FIT\nRUN FATIGUE-CHECK R3 'Third'" + run +
+                kCurve2 + "DELETE SN-CURVE USR1\n",
+            "DELETE RUN-CASE R2\nDEFINE LONG-TERM-PROBABILITIES ON 20 ( 5 ) WEIBULL-FIT\n"
+            "RUN FATIGUE-CHECK R4 'Fourth'" +
+                run + kCurve1 + "DELETE SN-CURVE USR2\n"},
+           "PRINT RUN-OVERVIEW ALL\nPRINT SN-CURVE USR*\n"
+           "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+           "PRINT FATIGUE-CHECK-RESULTS R3 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+           "PRINT FATIGUE-CHECK-RESULTS R4 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+           "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-USAGE-FACTOR FULL ALL HOTSPOTS\n"},
+          {"Dalmurin",
+           Example::kDalmurin,
+           {"CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\n",
+            "CREATE RESPONSE-SPECTRUM ( PITCH ) ( 90 ) ( JS4 ) NONE\n"
+            "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 45 90 135 180 )\n",
+            "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL ) ( 0 90 180 )\n"
+            "CREATE SHORT-TERM-RESPONSE ( PITCH ) ( 90 ) PMS 1 4 NONE\n"},
+           "PRINT OVERVIEW ALL\nPRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\n"}};
+}
+
+class JournalOfSessions : public ::testing::TestWithParam<Sessions> {
+ protected:
+  vtest::TempDir dir_{"sessions"};
+};
+
+TEST_P(JournalOfSessions, ReplaysToTheSameResults) {
+  const Sessions& c = GetParam();
+  const fs::path worked = dir_.path() / "worked", replayed = dir_.path() / "replayed";
+  const std::string setup = ExampleFolder(worked, c.example);
+  ExampleFolder(replayed, c.example);
+  for (int i = 0; i < 3; ++i) {
+    const RunResult r = RunIn(worked, c.example, i == 0 ? "New" : "Old", "session.txt",
+                              (i == 0 ? setup : std::string()) + c.sessions[i]);
+    ASSERT_EQ(r.code, 0) << r.out;
+  }
+  const std::string journal = vtest::ReadWholeFile((worked / Journal(c.example)).string());
+  const RunResult replay = RunIn(replayed, c.example, "New", "journal.txt", journal);
+  ASSERT_EQ(replay.code, 0) << replay.out;
+  const RunResult want = RunIn(worked, c.example, "Old", "print.txt", Mark(4711) + c.print + Mark(4712));
+  const RunResult got = RunIn(replayed, c.example, "Old", "print.txt", Mark(4711) + c.print + Mark(4712));
+  EXPECT_EQ(want.code, 0) << want.out;
+  EXPECT_EQ(got.code, 0) << got.out;
+  EXPECT_NE(Shown(want.out, 4711), "(mark missing)") << want.out;
+  EXPECT_EQ(Masked(Shown(got.out, 4711)), Masked(Shown(want.out, 4711)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, JournalOfSessions, ::testing::ValuesIn(SessionCases()),
+                         [](const ::testing::TestParamInfo<Sessions>& i) { return std::string(i.param.name); });
 
 }  // namespace
