@@ -30,10 +30,10 @@ enum class Example { kFatigue, kDalmurin };
 struct Case {
   const char* name;
   Example example;
-  std::string setup;    // lines after the example's model and climate
-  std::string first;    // act on A, and make A again where the command removed it
-  std::string second;   // the same command for B
-  std::string observe;  // lines that print the objects afterwards
+  std::string setup;               // lines after the example's model and climate
+  std::string first;               // act on A, and make A again where the command removed it
+  std::string second;              // the same command for B
+  std::string observe;             // lines that print the objects afterwards
   std::vector<std::string> files;  // files the second command (or the print) writes
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -66,46 +66,104 @@ Case WaveStatistics(const char* name, const std::string& kind, const std::string
 std::vector<Case> Cases() {
   return {
       // The run deleted last is not the current run any more.
-      {"DeleteRunCase", Example::kFatigue, kHotspotA + kHotspotB + kRuns + kHotspotRun,
-       "DELETE RUN-CASE R2\nRUN FATIGUE-CHECK R2 'Second run' ELEMENT-FATIGUE-CHECK YES\n", "DELETE RUN-CASE R3\n",
-       "PRINT RUN-OVERVIEW RUNS\n", {}},
-      {"DeleteSnCurve", Example::kFatigue, kCurve1 + kCurve2, "DELETE SN-CURVE USR1\n" + kCurve1,
-       "DELETE SN-CURVE USR2\n", "PRINT SN-CURVE USR*\n", {}},
+      {"DeleteRunCase",
+       Example::kFatigue,
+       kHotspotA + kHotspotB + kRuns + kHotspotRun,
+       "DELETE RUN-CASE R2\nRUN FATIGUE-CHECK R2 'Second run' ELEMENT-FATIGUE-CHECK YES\n",
+       "DELETE RUN-CASE R3\n",
+       "PRINT RUN-OVERVIEW RUNS\n",
+       {}},
+      {"DeleteSnCurve",
+       Example::kFatigue,
+       kCurve1 + kCurve2,
+       "DELETE SN-CURVE USR1\n" + kCurve1,
+       "DELETE SN-CURVE USR2\n",
+       "PRINT SN-CURVE USR*\n",
+       {}},
       // ONLY with a name that matches nothing selects nothing.
-      {"DeleteSnCurveOnlyUnmatched", Example::kFatigue, kCurve1 + kCurve2, "DELETE SN-CURVE ( ONLY USR2 )\n" + kCurve2,
-       "DELETE SN-CURVE ( ONLY USR22 )\n", "PRINT SN-CURVE USR*\n", {}},
-      {"DeleteHotspots", Example::kFatigue, kHotspotA + kHotspotB, "DELETE HOTSPOTS HA\n" + kHotspotA,
-       "DELETE HOTSPOTS HB\n", "PRINT RUN-OVERVIEW HOTSPOTS\n", {}},
-      {"AssignWeldNormalLine", Example::kFatigue,
+      {"DeleteSnCurveOnlyUnmatched",
+       Example::kFatigue,
+       kCurve1 + kCurve2,
+       "DELETE SN-CURVE ( ONLY USR2 )\n" + kCurve2,
+       "DELETE SN-CURVE ( ONLY USR22 )\n",
+       "PRINT SN-CURVE USR*\n",
+       {}},
+      {"DeleteHotspots",
+       Example::kFatigue,
+       kHotspotA + kHotspotB,
+       "DELETE HOTSPOTS HA\n" + kHotspotA,
+       "DELETE HOTSPOTS HB\n",
+       "PRINT RUN-OVERVIEW HOTSPOTS\n",
+       {}},
+      {"AssignWeldNormalLine",
+       Example::kFatigue,
        kHotspotA + kHotspotB + "CREATE WELD-NORMAL-LINE 'Along y' NODES 1 2 10 INCLUDE WY\n",
-       "ASSIGN WELD-NORMAL-LINE ON WY HOTSPOT ( HA )\n", "ASSIGN WELD-NORMAL-LINE ON WY HOTSPOT ( HB )\n",
-       "PRINT RUN-OVERVIEW WELD-NORMAL-LINES\n", {}},
-      {"VtfPrint", Example::kFatigue, kRuns, "PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n",
-       "PRINT FATIGUE-RESULTS-VTF-FILE R2 V2 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n", "", {"V2.vtf"}},
-      {"LongTermProbabilities", Example::kFatigue, "", "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n",
-       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 6 ) WEIBULL-FIT\n", "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n", {}},
-      {"ResultsDumpPrint", Example::kFatigue,
+       "ASSIGN WELD-NORMAL-LINE ON WY HOTSPOT ( HA )\n",
+       "ASSIGN WELD-NORMAL-LINE ON WY HOTSPOT ( HB )\n",
+       "PRINT RUN-OVERVIEW WELD-NORMAL-LINES\n",
+       {}},
+      {"VtfPrint",
+       Example::kFatigue,
+       kRuns,
+       "PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n",
+       "PRINT FATIGUE-RESULTS-VTF-FILE R2 V2 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n",
+       "",
+       {"V2.vtf"}},
+      {"LongTermProbabilities",
+       Example::kFatigue,
+       "",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 6 ) WEIBULL-FIT\n",
+       "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n",
+       {}},
+      {"ResultsDumpPrint",
+       Example::kFatigue,
        kHotspotA + kHotspotB + "DEFINE FATIGUE-RESULTS-DUMP 'DMP' NEW OFF OFF ON ON ON OFF OFF\n" + kHotspotRun,
-       "PRINT FATIGUE-RESULTS-DUMP H2 HOTSPOT HA\n", "PRINT FATIGUE-RESULTS-DUMP H2 HOTSPOT HB\n", "", {"DMPDmp.lis"}},
+       "PRINT FATIGUE-RESULTS-DUMP H2 HOTSPOT HA\n",
+       "PRINT FATIGUE-RESULTS-DUMP H2 HOTSPOT HB\n",
+       "",
+       {"DMPDmp.lis"}},
       WaveStatistics("CreateScatterDiagram", "SCATTER-DIAGRAM PROBABILITY", "2 6 0.5 3 7 0.5", "4 9 1", "", ": :"),
       WaveStatistics("CreateIsscScatterDiagram", "ISSC-SCATTER-DIAGRAM PROBABILITY", "2 6 0.5 3 7 0.5", "4 9 1", "",
                      ": :"),
       WaveStatistics("CreateAllParameterScatter", "ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY",
                      "1 8 2 2 6 3 0.5 1.5 9 2 2.5 7 3 0.5", "2 10 2 3 7 3 1", "", ": : :"),
       WaveStatistics("CreateNordenstrom", "NORDENSTROM", "6 0.5 1 2 1 8 0.5 1 2 1", "7 1 1 2 1", " ;", ": :"),
-      {"CreateResponseSpectrum", Example::kDalmurin, "", "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\n",
-       "CREATE RESPONSE-SPECTRUM ( PITCH ) ( 90 ) ( JS4 ) NONE\n", "PRINT OVERVIEW RESPONSE-SPECTRUM\n", {}},
-      {"DisplayResponseSpectrum", Example::kDalmurin, "", "DISPLAY RESPONSE-SPECTRUM ( ) ( 1 2 )\n",
-       "DISPLAY RESPONSE-SPECTRUM ( ) ( 3 )\n", "FILE PLOT\n", {"PLOT.PS"}},
-      {"CreateShortTermResponse", Example::kDalmurin, "", "CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 0 ) PMS 1 4 NONE\n",
-       "CREATE SHORT-TERM-RESPONSE ( PITCH ) ( 90 ) PMS 1 4 NONE\n", "PRINT OVERVIEW SHORT-TERM-RESPONSE\n", {}},
-      {"CreateLongTermResponse", Example::kDalmurin, "",
+      {"CreateResponseSpectrum",
+       Example::kDalmurin,
+       "",
+       "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\n",
+       "CREATE RESPONSE-SPECTRUM ( PITCH ) ( 90 ) ( JS4 ) NONE\n",
+       "PRINT OVERVIEW RESPONSE-SPECTRUM\n",
+       {}},
+      {"DisplayResponseSpectrum",
+       Example::kDalmurin,
+       "",
+       "DISPLAY RESPONSE-SPECTRUM ( ) ( 1 2 )\n",
+       "DISPLAY RESPONSE-SPECTRUM ( ) ( 3 )\n",
+       "FILE PLOT\n",
+       {"PLOT.PS"}},
+      {"CreateShortTermResponse",
+       Example::kDalmurin,
+       "",
+       "CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 0 ) PMS 1 4 NONE\n",
+       "CREATE SHORT-TERM-RESPONSE ( PITCH ) ( 90 ) PMS 1 4 NONE\n",
+       "PRINT OVERVIEW SHORT-TERM-RESPONSE\n",
+       {}},
+      {"CreateLongTermResponse",
+       Example::kDalmurin,
+       "",
        "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 45 90 135 180 )\n",
        "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL ) ( 0 45 90 135 180 )\n",
-       "PRINT OVERVIEW LONG-TERM-RESPONSE\n", {}},
-      {"DisplayResponseVariable", Example::kDalmurin, "",
+       "PRINT OVERVIEW LONG-TERM-RESPONSE\n",
+       {}},
+      {"DisplayResponseVariable",
+       Example::kDalmurin,
+       "",
        "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( HEAVE ) ( 180 ) ( )\n",
-       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( PITCH ) ( 90 ) ( )\n", "FILE PLOT\n", {"PLOT.PS"}},
+       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( PITCH ) ( 90 ) ( )\n",
+       "FILE PLOT\n",
+       {"PLOT.PS"}},
   };
 }
 
@@ -123,13 +181,13 @@ std::string Before(const fs::path& file, const std::string& stop) {
 std::string Arguments(Example e, const std::string& status) {
   if (e == Example::kFatigue) return "-L /PREFIX=./ /NAME=FATIGUE /STATUS=" + status;
   setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  return "-L /MENUFILE=" + (kSource / "examples/dalmurin/dalmurin.mnu").string() + " /PREFIX=./ /NAME=DAL /STATUS=" +
-         status;
+  return "-L /MENUFILE=" + (kSource / "examples/dalmurin/dalmurin.mnu").string() +
+         " /PREFIX=./ /NAME=DAL /STATUS=" + status;
 }
 std::string Journal(Example e) { return e == Example::kFatigue ? "FATIGUE.JNL" : "DAL.JNL"; }
 
 RunResult RunIn(const fs::path& dir, Example e, const std::string& status, const std::string& name,
-              const std::string& lines) {
+                const std::string& lines) {
   vtest::WriteWholeFile((dir / name).string(), lines + "EXIT\n");
   return RunVergol(dir, Arguments(e, status), (dir / name).string());
 }
@@ -170,7 +228,8 @@ std::string ExampleFolder(const fs::path& dir, Example e) {
   }
   namespace kf = kif::fixture;
   EXPECT_TRUE(kf::WriteFile((dir / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  return Before(kSource / "examples/dalmurin/commands.inp", "% Long-term") + "SET PLOT ON './' 'PLOT' POSTSCRIPT A4 ;\n";
+  return Before(kSource / "examples/dalmurin/commands.inp", "% Long-term") +
+         "SET PLOT ON './' 'PLOT' POSTSCRIPT A4 ;\n";
 }
 
 class CommandAlone : public ::testing::TestWithParam<Case> {
@@ -231,8 +290,8 @@ std::vector<Sessions> SessionCases() {
   return {{"Fatigue",
            Example::kFatigue,
            {"DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\nRUN FATIGUE-CHECK R2 'Second'" + run + kCurve1,
-            "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 6 ) WEIBULL-FIT\nRUN FATIGUE-CHECK R3 'Third'" + run +
-                kCurve2 + "DELETE SN-CURVE USR1\n",
+            "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 6 ) WEIBULL-FIT\nRUN FATIGUE-CHECK R3 'Third'" + run + kCurve2 +
+                "DELETE SN-CURVE USR1\n",
             "DELETE RUN-CASE R2\nDEFINE LONG-TERM-PROBABILITIES ON 20 ( 5 ) WEIBULL-FIT\n"
             "RUN FATIGUE-CHECK R4 'Fourth'" +
                 run + kCurve1 + "DELETE SN-CURVE USR2\n"},

@@ -99,9 +99,6 @@ void DeleteRuns(int& status) {
       status = 1;
       continue;
     }
-    // The deleted run is no longer the current one: the last run left is,
-    // as when the dialog opens.
-    RunPar().run_record = Previous(nam, -1);
     // Every run list, so that no dialog offers the deleted run.
     RefreshRunLists();
     hs::Pieces({"Run", Left(name), "deleted"});
