@@ -1,0 +1,264 @@
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "database/settings/readers.h"
+#include "database/settings/zenfor.h"
+#include "environment/sn_curves.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/session.h"
+#include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/check.h"
+#include "fatigue/engine/moments.h"
+#include "fatigue/engine/work_arrays.h"
+#include "fatigue/hotspots/capacity.h"
+#include "fatigue/output/dump.h"
+#include "fatigue/run/check_steps_internal.h"
+#include "fatigue/run_store/cases.h"
+#include "fatigue/run_store/inputs.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/text/wf_padded.h"
+
+namespace sf::drive {
+
+namespace {
+
+// The stress concentration factors of member IAREC: MEM.KFC, or entries 7,
+// 13 and 19 of "SHELL SCF" when none is positive; the equal-factors flag.
+void Factors(int iarec, const float* shell, float* scf) {
+  const std::vector<float> k = Reals(F("MEM.KFC"), iarec, 3);
+  for (int i = 0; i < 3; ++i) scf[i] = i < static_cast<int>(k.size()) ? k[static_cast<size_t>(i)] : 0.0f;
+  if (!(scf[0] > 0 || scf[1] > 0 || scf[2] > 0)) {
+    scf[0] = shell[6];
+    scf[1] = shell[12];
+    scf[2] = shell[18];
+  }
+  RunPar().equal_factors = scf[0] == scf[1] && scf[1] == scf[2];
+}
+
+// The thickness correction factors of the N positions of a shell (class
+// 2): 1.0 for other classes. False when EFSNTK fails.
+bool ThicknessFactors(int eclass, int n, const int* refs, std::string_view curve, float* rows, float unit,
+                      float* factors) {
+  std::fill(factors, factors + 10, 1.0f);
+  if (eclass != 2) return true;
+  for (int p = 0; p < n; ++p) {
+    float t = 0;
+    int st = 0;
+    SFELTH(refs[p], t, st);
+    int found = 0;
+    EFSNLC(curve, found);
+    float* row = rows + 3 * p;
+    if (RunPar().library_curve || found != 0) {
+      row[0] *= unit;
+      row[1] *= unit;
+    }
+    EFSNTK(row, t, factors[p], st);
+    if (st < 0) return false;
+  }
+  return true;
+}
+
+// Material rows and S-N curve of N rows; STATUS of the failing step.
+int ReadInputs(int iarec, std::string_view element, int n, Inputs& in) {
+  const int rows = std::max(n, 1);
+  in.mats.assign(static_cast<size_t>(20 * rows), 0.0f);
+  in.pars.assign(static_cast<size_t>(10 * rows), 0.0f);
+  in.thick.assign(static_cast<size_t>(3 * rows), 0.0f);
+  in.names.assign(static_cast<size_t>(8 * rows), ' ');
+  const std::vector<float> relpos(static_cast<size_t>(rows), 0.0f);
+  int imax = 20, st = 0;
+  FGTMRM("MAT", iarec, element, n, relpos.data(), imax, in.mats.data(), st);
+  if (st != 0) return st;
+  int npar = 10;
+  SFGSNC(iarec, n, in.mats.data(), 20, npar, in.names.data(), 8, in.pars.data(), in.thick.data(), st);
+  in.curve.assign(in.names.data(), 8);
+  return st;
+}
+
+}  // namespace
+
+DriverState& D() {
+  static DriverState d;
+  return d;
+}
+
+float& Mark(int s) { return RunPar().step_marks[static_cast<size_t>(s - 10)]; }
+
+void MarkTime() {
+  SFTIME(Mark(20), Mark(36), Mark(28), 0);
+  Mark(13) = Mark(36);
+}
+
+void CheckOptionsFromRun(std::string_view name, int elemref) {
+  RunParameters& p = RunPar();
+  CheckOptions& o = Check();
+  o.element_counter = p.check_object_index;
+  o.save_results = p.save_results;
+  o.static_stress = p.static_stress_switch;
+  o.static_case = p.static_load_case;
+  o.static_factor = p.static_load_factor;
+  // Static stress added to the dynamic one leaves the stress ranges as
+  // they are; scaling weights their compressive and tensile parts.
+  MomentOptions& m = MomentOpts();
+  m.factor_compression = p.static_added ? 1.0f : p.factor_limit_compression;
+  m.factor_tension = p.static_added ? 1.0f : p.factor_limit_tension;
+  o.weld_lines = p.weld_line_switch;
+  o.vtf_output = p.vtf_unsaved_run;
+  o.component_output = p.lt_stress_switch && p.lt_component_count > 0;
+  o.component_codes.clear();
+  o.component_names.clear();
+  for (int k = 0; k < std::clamp(p.lt_component_count, 0, 10); ++k) {
+    o.component_codes.push_back(p.lt_component_index[static_cast<size_t>(k)]);
+    o.component_names.emplace_back(p.lt_component_names[static_cast<size_t>(k)].view());
+  }
+  o.vtf_component = std::string(p.vtf_run_component.view());
+  o.lt_fit = p.weibull_parameters_switch;
+  o.dump = p.dump_requested;
+  o.dump_print = p.dump_in_progress;
+  o.same_statistics = WaveEnv().same_statistics != 0;
+  o.wide_band = p.wide_band_correction;
+  o.element_text = FPadded(name, 8);
+  o.element_side = std::string(p.element_side.view());
+  o.element_ref = elemref;
+  o.arrange.equal_factors = p.equal_factors;
+  o.arrange.lt_scf_applied = p.lt_scf_applied;
+  o.arrange.lt_stress_switch = p.lt_stress_switch;
+  o.arrange.lt_global_system = p.lt_global_system;
+}
+
+int ObjectNumber(std::string_view name, int internal) {
+  const std::string_view t = FTrimBoth(name);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && end == t.data() + t.size() && !t.empty() ? v : internal;
+}
+
+Worst WorstPosition(int n, const int* list) {
+  WorkArrays& w = Work();
+  Worst r;
+  for (int p = 1; p <= n; ++p) {
+    const float d = w.total_damage[static_cast<size_t>(p - 1)];
+    if (!(d > r.usage)) continue;
+    r.usage = d;
+    r.cycles = w.total_cycles[static_cast<size_t>(p - 1)];
+    for (int k = 1; k <= 3; ++k) r.weibull[k - 1] = w.weibull(k, p);
+    r.position = list != nullptr ? list[p - 1] : p;
+    r.index = p;
+  }
+  return r;
+}
+
+void FinishDump() {
+  RunParameters& p = RunPar();
+  if (!p.dump_requested || p.dump_in_progress) return;
+  if (p.save_results) {
+    // A dump that cannot be written (reported by SFPDMP) does not stop the
+    // run, but the run's command did not do all its work.
+    int st = 0;
+    SFPDMP(st);
+    if (st != 0) rt::CountFailure();
+  } else {
+    int failed = 0;
+    for (int unit : {p.dump_unit, p.exceedance_unit}) {
+      int ios = 0;
+      if (unit > 0) BRCLPR(unit, ios);
+      if (failed == 0) failed = ios;
+    }
+    if (failed != 0) {
+      sf::dump::ReportWriteFailure(failed);
+      rt::CountFailure();
+      p.dump_requested = false;
+      return;
+    }
+    MSGPUT(" ");
+    MSGPUT("Dump print of fatigue results for run");
+    MSGATX(1, FTrimBoth(p.run_name.view()));
+    MSGATX(1, "completed");
+    MSGUSE(0);
+  }
+  p.dump_requested = false;
+}
+
+DriverSettings ReadDriverSettings() {
+  RunParameters& p = RunPar();
+  p.check_object_index = 0;
+  for (int s : {14, 22, 30})
+    for (int k = 0; k < 6; ++k) Mark(s + k) = 0;
+  p.max_stress_fraction = 0.5f;
+  DriverSettings d;
+  if (p.exceedence_levels == 0) p.exceedence_levels = IntSetting("EXCEEDENCE LEVELS");
+  d.points = TextSetting("FATIGUE CHECK POINTS", 12);
+  d.life = RealSetting("FATIGUE LIFE");
+  d.elements = IntSetting("ELEMENTS SO FAR");
+  int n = 0, st = 0;
+  DAGERA("SHELL SCF", 24, 1, n, d.shell, st);
+  d.unit = RealSetting("UNIT LEN FACTOR");
+  return d;
+}
+
+UseValues CheckedUse(std::string_view name, const Worst& r, const DriverSettings& s, int surface, const Inputs& in,
+                     int eclass, const WorstSea& sea) {
+  UseValues v;
+  v.member = name;
+  v.usage = r.usage;
+  v.cycles = r.cycles;
+  v.position = r.position;
+  v.weibull = r.weibull;
+  v.points = s.points;
+  v.surface = surface;
+  v.run_record = RunPar().run_record;
+  v.sn_curve = in.curve;
+  v.scf = in.scf;
+  v.thick = in.factors;
+  v.element_class = eclass;
+  v.sea_usage = sea.usage;
+  v.sea_cycles = sea.cycles;
+  v.sea_state = sea.state;
+  v.sea_position = sea.position;
+  return v;
+}
+
+ObjectFields TakeFields() {
+  const RunParameters& p = RunPar();
+  return {p.check_object_record, p.check_object_number, p.check_object_index, p.NPOS,         p.position_count,
+          p.check_object_name,   p.object_flag,         p.equal_factors,      p.library_curve};
+}
+void PutFields(const ObjectFields& f) {
+  RunParameters& p = RunPar();
+  p.check_object_record = f.record;
+  p.check_object_number = f.number;
+  p.check_object_index = f.index;
+  p.NPOS = f.npos;
+  p.position_count = f.positions;
+  p.check_object_name = f.name;
+  p.object_flag = f.flag;
+  p.equal_factors = f.equal_factors;
+  p.library_curve = f.library_curve;
+}
+
+bool CapacityStop() {
+  const RunParameters& p = RunPar();
+  if (!p.save_results || p.check_object_index < p.secured_element_count) return false;
+  int flag = 0;
+  SFCAPC("run", flag);
+  return flag > 0;
+}
+
+int ReadObjectInputs(const DriverSettings& s, int member, std::string_view name, std::string_view element, int count,
+                     int npos, int eclass, const int* refs, Inputs& in) {
+  RunParameters& p = RunPar();
+  in = Inputs();
+  if (const int st = ReadInputs(member, name, count, in); st != 0) return st;
+  Factors(member, s.shell, in.scf);
+  if (!ThicknessFactors(eclass, npos, refs, in.curve, in.thick.data(), s.unit, in.factors)) return -1;
+  ++p.check_object_index;
+  p.object_flag = false;
+  CheckOptionsFromRun(element, refs[0]);
+  return 0;
+}
+
+}  // namespace sf::drive

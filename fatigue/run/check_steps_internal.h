@@ -1,0 +1,96 @@
+// The steps that the element and the hotspot driver share: the driver
+// state kept between runs, the step marks, the settings and the inputs of a
+// check object, the run's options handed to the check, the worst position,
+// the usage-factor values, the capacity stop and the dump's finishing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/run_store/lists.h"
+
+namespace sf::drive {
+
+struct DriverState {
+  // The largest worst-sea-state usage factor since the program started.
+  float sea_max = 0;
+  // The work-array size of the last element.
+  long long size = -1;
+};
+DriverState& D();
+
+// Real slot S (10 to 37) of the step marks.
+float& Mark(int s);
+void MarkTime();
+
+// The run parameters turned into the engine's check and moment options,
+// before each check.
+void CheckOptionsFromRun(std::string_view name, int elemref);
+
+// The external number of an element: its name read as a number, else its
+// internal number.
+int ObjectNumber(std::string_view name, int internal);
+
+// The first strictly largest total damage of the N positions.
+struct Worst {
+  float usage = 0, cycles = 0;
+  float weibull[3] = {};
+  int position = 1, index = 1;
+};
+Worst WorstPosition(int n, const int* list);
+
+// The dump finishing of both drivers.
+void FinishDump();
+
+// The settings both drivers read.
+struct DriverSettings {
+  std::string points;
+  float life = 0, unit = 1;
+  int elements = 0;
+  float shell[24] = {};
+};
+DriverSettings ReadDriverSettings();
+
+// The fatigue-check inputs of one check object.
+struct Inputs {
+  std::vector<float> mats, pars, thick;
+  std::vector<char> names;
+  float scf[3] = {}, factors[10] = {};
+  std::string curve;
+};
+// The worst sea state of a check: its usage factor and cycles, the sea
+// state and the position.
+struct WorstSea {
+  float usage = 0, cycles = 0;
+  int state = 0, position = 0;
+};
+
+// The usage-factor values of a checked element or hotspot point NAME: its
+// worst position R, the run's check points, the SURFACE, the inputs IN,
+// the element class and the worst sea state.
+UseValues CheckedUse(std::string_view name, const Worst& r, const DriverSettings& s, int surface, const Inputs& in,
+                     int eclass, const WorstSea& sea);
+
+// The run parameters that name the element under check.
+struct ObjectFields {
+  int record = 0, number = 0, index = 0, npos = 0, positions = 0;
+  Chars<12> name;
+  bool flag = false, equal_factors = false, library_curve = false;
+};
+ObjectFields TakeFields();
+void PutFields(const ObjectFields& f);
+
+// The capacity check before an element while results are saved: true when
+// the run stops there.
+bool CapacityStop();
+
+// Reads the inputs of the element or point named NAME (member MEMBER,
+// element ELEMENT, COUNT points, NPOS positions): its K-factors and
+// thickness factors, and counts it as checked. Its status, 0 when it can be
+// read further.
+int ReadObjectInputs(const DriverSettings& s, int member, std::string_view name, std::string_view element, int count,
+                     int npos, int eclass, const int* refs, Inputs& in);
+
+}  // namespace sf::drive

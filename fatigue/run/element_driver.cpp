@@ -1,0 +1,266 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/check.h"
+#include "fatigue/engine/context.h"
+#include "fatigue/engine/layouts.h"
+#include "fatigue/engine/stages.h"
+#include "fatigue/output/dump.h"
+#include "fatigue/output/vtf.h"
+#include "fatigue/reports/progress.h"
+#include "fatigue/reports/usage_summary.h"
+#include "fatigue/run/check_steps_internal.h"
+#include "fatigue/run/driver.h"
+#include "fatigue/run/read_ahead_internal.h"
+#include "fatigue/run/workers.h"
+#include "fatigue/run_store/inputs.h"
+#include "fatigue/run_store/install.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/work.h"
+#include "frame/selections.h"
+#include "interface_files/tables/eltype.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
+#include "runtime/text/wf_padded.h"
+
+namespace sf {
+
+using namespace drive;
+
+namespace {
+
+// One element of the run from its naming to its storing: what was read,
+// what the check gives, and, when other threads compute, the check's own
+// context and the messages of each step kept for the storing.
+struct ElementJob {
+  int member = 0;
+  char name[8] = {};
+  int type = 0, eclass = 0, isurf = 0, points = 0, npos = 0;
+  int list[10] = {}, refs[27] = {};
+  Inputs in;
+  int status = 0;  // of the reading: not 0 ends the run at this element
+  int iface = 0, ident[10] = {}, worst_sea = 0, worst_pos = 0, check_status = 0;
+  float vtfv[10] = {}, worst = 0, worst_cycles = 0;
+  // Kept while the run reads ahead.
+  ObjectFields named, read;
+  rt::MessageCapture naming, reading, computing;
+  CheckContext context;
+  bool done = true;
+};
+
+// Names element MEMBER and finds its positions.
+void NameElement(int member, const DriverSettings& s, ElementJob& j) {
+  RunParameters& p = RunPar();
+  j.member = member;
+  p.check_object_record = member;
+  SFMNAM(member, FText(j.name));
+  p.check_object_name.set(FTrimBoth(std::string_view(j.name, 8)));
+  int count = 0, ierr = 0;
+  SFGMEM(member, count, j.type, j.refs, 27);
+  p.check_object_number = ObjectNumber(std::string_view(j.name, 8), j.refs[0]);
+  ELBCLS(j.type, j.eclass, ierr);
+  j.points = count;
+  j.isurf = 0;
+  std::fill(j.list, j.list + 10, 0);
+  SFEPOS(FCut(s.points, 8), j.type, j.isurf, p.element_side.view(), j.points, j.npos, j.list);
+  p.NPOS = p.position_count = j.npos;
+}
+
+// Reads the element's inputs and stresses: its status, 0 when it can be
+// computed.
+int ReadElement(const DriverSettings& s, ElementJob& j) {
+  RunParameters& p = RunPar();
+  const WaveEnvironment& e = WaveEnv();
+  const long long size = static_cast<long long>(j.npos) * e.NDIRP * e.NSEA * e.NOMG;
+  int st = 0;
+  if (size != D().size || p.check_object_index == 0) {
+    D().size = size;
+    SFALL2(st);
+    if (st == 0) SFALL4(st);
+    if (st != 0) return st;
+  }
+  int st5 = 0;
+  SFALL5(std::max(p.lt_component_count, 1), st5);
+  st = ReadObjectInputs(s, j.member, p.check_object_name.view(), std::string_view(j.name, 8), j.points, j.npos,
+                        j.eclass, j.refs, j.in);
+  if (st != 0) return st;
+  std::fill(j.ident, j.ident + 10, 0);
+  std::fill(j.vtfv, j.vtfv + 10, 0.0f);
+  ReadElementCheck(j.type, j.in.scf, j.iface, st);
+  return st;
+}
+
+void ComputeElement(ElementJob& j) {
+  ComputeElementCheck(j.in.curve, j.in.pars.data(), j.in.factors, j.ident, j.worst, j.worst_cycles, j.worst_sea,
+                      j.worst_pos, j.check_status);
+  FlushStageTimes();
+}
+
+// The run's totals over the elements stored.
+struct RunTotals {
+  float run_max = 0;
+  int progress = 0;
+};
+
+// Stores the checked element and reports it: 0, or the status that ends
+// the run.
+int StoreElement(const DriverSettings& s, ElementJob& j, RunTotals& t) {
+  RunParameters& p = RunPar();
+  int st = j.check_status;
+  if (st == 0) CompleteElementCheck(j.type, j.vtfv, st);
+  FlushStageTimes();
+  if (st == 0 && TakeStoreFailure()) st = 1;
+  if (st != 0) return st;
+  const Worst r = WorstPosition(j.npos, j.list);
+  p.max_point = r.index;
+  SFPUSE(CheckedUse(std::string_view(j.name, 8), r, s, j.isurf, j.in, j.eclass,
+                    {j.worst, j.worst_cycles, j.worst_sea, j.worst_pos}),
+         t.run_max, D().sea_max);
+  if (p.vtf_unsaved_run) {
+    int st8 = 0;
+    if (p.check_object_index == 1) SFALL8(1, st8);
+    SFVTFL(j.member, p.position_count, j.isurf, 1, 1, j.list, s.life, j.vtfv, j.in.factors, j.in.scf, st8);
+  }
+  if (s.elements >= 10 && p.check_kind == "ELEMENT ") SFPROG(1, ++t.progress, s.elements);
+  return 0;
+}
+
+// The element loop on the run's thread: 0 at its end or a capacity stop,
+// else the status that ended it.
+int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunTotals& t) {
+  ElementJob j;
+  for (const int member : members) {
+    if (member <= 0) continue;
+    NameElement(member, s, j);
+    if (CapacityStop()) break;
+    int st = ReadElement(s, j);
+    if (st == 0) ComputeElement(j);
+    if (st == 0) st = StoreElement(s, j, t);
+    if (st != 0) return st;
+  }
+  return 0;
+}
+
+// The element loop with THREADS computing: the run's thread reads ahead in
+// element order, in a context of its own, keeping the messages of each
+// element; the elements are computed on the workers, each in a copy of the
+// reading context; and the run's thread stores them in element order,
+// delivering each element's messages where one thread would have written
+// them, with the run parameters and the check's results of that element.
+int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings& s, RunTotals& t, int threads) {
+  CheckContext reader(CurrentContext());
+  ReadAhead<ElementJob> ahead(threads, kAheadPerThread);
+  ObjectFields fields = TakeFields();
+  size_t next = 0;
+  bool reading = true;
+  const auto read_next = [&] {
+    while (next < members.size() && members[next] <= 0) ++next;
+    if (next == members.size()) {
+      reading = false;
+      return;
+    }
+    ElementJob& j = ahead.Next();
+    PutFields(fields);
+    ReadAhead<ElementJob>::Read(
+        reader, j,
+        [&] {
+          NameElement(members[next++], s, j);
+          j.named = TakeFields();
+        },
+        [&] { j.status = ReadElement(s, j); });
+    j.read = fields = TakeFields();
+    if (j.status == 0) {
+      ReadAhead<ElementJob>::Copy(reader, j);
+      ahead.Compute(j, ComputeElement);
+    } else {
+      reading = false;
+    }
+  };
+  for (;;) {
+    if (ahead.Refill())
+      while (reading && ahead.Room()) read_next();
+    if (ahead.Empty()) return 0;
+    ElementJob& j = ahead.Oldest();
+    PutFields(j.named);
+    j.naming.Deliver();
+    if (CapacityStop()) return 0;
+    j.reading.Deliver();
+    PutFields(j.read);
+    if (j.status != 0) return j.status;
+    ahead.Computed(j);
+    AdoptCheck(j.context, CurrentContext());
+    if (const int status = StoreElement(s, j, t); status != 0) return status;
+    ahead.Stored();
+  }
+}
+
+}  // namespace
+
+int ElementDriver() {
+  RunParameters& p = RunPar();
+  const DriverSettings s = ReadDriverSettings();
+  FWUSEF("MEMBER", "OFF");
+  int st = 0;
+  SFALL1(p.exceedence_levels, st);
+  if (st != 0) return st;
+  const bool vtf = p.vtf_requested && !p.vtf_print_in_progress;
+  if (vtf && p.lt_component_count > 1) {
+    p.vtf_written_components[0] = p.vtf_chosen_components[0];
+    p.vtf_written_component_count = 1;
+  }
+  p.vtf_unsaved_run = false;
+  if (vtf && !p.save_results && !FEqual(s.points, "HOTSPOTS")) {
+    if (p.vtf_chosen_component_count > 0 && p.lt_component_count > 0) {
+      for (int k = 0; k < std::min(p.lt_component_count, 10); ++k) {
+        if (p.lt_component_names[static_cast<size_t>(k)] == p.vtf_chosen_components[0].view()) {
+          p.vtf_run_component = p.vtf_chosen_components[0];
+          p.vtf_written_components[0] = p.vtf_chosen_components[0];
+          p.vtf_component_taken = 1;
+          break;
+        }
+      }
+    }
+    p.vtf_unsaved_run = true;
+    p.vtf_during_run = true;
+    // A VTF file that cannot be begun is reported; the check goes on, but
+    // the run's command did not do all its work.
+    SFVTFF(1, 1, 1, 1, 0, st);
+    if (st != 0) rt::CountFailure();
+  }
+  p.run_phase.set("ANA");
+  const std::vector<int> members = RunMembers(p.run_record, p.member_total);
+  const auto cleanup = [] { FSMEND(); };
+  RunTotals t;
+  TakeStoreFailure();
+  const int threads = CheckThreads();
+  st = threads > 1 ? CheckElementsOnThreads(members, s, t, threads) : CheckElements(members, s, t);
+  if (st != 0) {
+    cleanup();
+    return st;
+  }
+  // Finishing.
+  p.run_phase.set("POS");
+  MSGPUT(" ");
+  MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
+  MSGUSE(0);
+  if (SFHUSE("MEMBER", p.run_record, t.run_max, D().sea_max) != 0) {
+    cleanup();
+    return 1;
+  }
+  if (vtf) {
+    if (p.save_results) MarkTime();
+    Mark(13) = Mark(36);
+    SFVTFF(1, p.save_results ? 0 : 3, 1, 1, 1, st);
+    if (st != 0) rt::CountFailure();
+    p.vtf_requested = false;
+  }
+  FinishDump();
+  cleanup();
+  return 0;
+}
+
+}  // namespace sf

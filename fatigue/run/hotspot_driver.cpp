@@ -1,0 +1,387 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "database/settings/zenfor.h"
+#include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
+#include "fatigue/engine/check.h"
+#include "fatigue/engine/context.h"
+#include "fatigue/engine/stages.h"
+#include "fatigue/reports/usage_summary.h"
+#include "fatigue/run/check_steps_internal.h"
+#include "fatigue/run/driver.h"
+#include "fatigue/run/read_ahead_internal.h"
+#include "fatigue/run/workers.h"
+#include "fatigue/run_store/inputs.h"
+#include "fatigue/run_store/install.h"
+#include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/work.h"
+#include "frame/selections.h"
+#include "interface_files/tables/eltype.h"
+#include "runtime/messages/messag.h"
+#include "runtime/text/wf_padded.h"
+
+namespace sf {
+
+using namespace drive;
+
+namespace {
+
+// The next point of the walk over the hotspots that are not inactive: t/2,
+// 3t/2, then the hotspot itself. MEMBER -1 starts a walk and is -1 at its
+// end. STATUS -1 when no hotspot exists or none is active.
+struct Walk {
+  int rec = -1;  // the walk's HOT record
+};
+Walk& W() {
+  static Walk w;
+  return w;
+}
+
+void NextHotspotPoint(int& member, std::string& hot_name, int& hot_record, int& number, int& status) {
+  RunParameters& p = RunPar();
+  DataSetGuard guard(2);
+  const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
+  if (!nme.ok || Count(nme) == 0) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("Cannot Execute Hotspot Fatigue Check.");
+    MSGATX(1, "NO Hotpots are present!!!");
+    MSGUSE(1);
+    status = -1;
+    return;
+  }
+  if (member == -1) {
+    int active = 0;
+    for (int r = Next(nme, -1); r > 0; r = Next(nme, r))
+      if (Text(sta, r, 12) == "ACTIVE      ") ++active;
+    if (active == 0) {
+      MSGPUT(" ");
+      MSGUSE(0);
+      MSGPUT("Cannot Execute Hotspot Fatigue Check.");
+      MSGATX(1, "NO Hotpots are active!!!");
+      MSGUSE(1);
+      status = -1;
+      return;
+    }
+    W().rec = -1;
+  }
+  ++p.point_index;
+  std::string element;
+  if (p.point_index == 2) {
+    int r = W().rec;
+    do {
+      r = Next(nme, r);
+    } while (r > 0 && Text(sta, r, 12) == "INACTIVE    ");
+    if (r <= 0) {
+      W().rec = -1;
+      member = hot_record = -1;
+      p.point_index = 1;
+      number = 0;
+      return;
+    }
+    W().rec = hot_record = r;
+    ++number;
+    element = Text(F("HOT.ELI"), r, 12);
+  } else if (p.point_index == 3) {
+    element = Text(F("HOT.ELJ"), W().rec, 12);
+  } else {
+    p.point_index = 1;
+    element = Text(F("HOT.ELH"), W().rec, 12);
+  }
+  hot_record = W().rec;
+  hot_name = Text(nme, W().rec, 12);
+  p.check_object_name.set(element);
+  member = FindText(F("MEM.NAM"), FPadded(FTrimBoth(element), 8));
+  if (member == -1) member = FindText(F("MEM.NAM"), FPadded(element, 8));
+}
+
+}  // namespace
+
+namespace {
+
+// The run parameters that name the point under check.
+struct PointFields {
+  ObjectFields object;
+  int point_index = 1;
+};
+PointFields TakePointFields() { return {TakeFields(), RunPar().point_index}; }
+void PutPointFields(const PointFields& f) {
+  PutFields(f.object);
+  RunPar().point_index = f.point_index;
+}
+
+// The walk over the hotspots' points as far as read: its member, the
+// hotspots and points begun, the element types checked.
+struct HotspotWalk {
+  int member = -1, number = 0, started = 0;
+  int enabled[200] = {}, nenabled = 0;
+};
+
+// What naming the next point found: a point to check, the walk's end, or
+// no hotspot to check.
+enum class Named { kPoint, kEnd, kNone };
+
+// One point of the walk from its naming to its storing, as ElementJob.
+struct PointJob {
+  Named named_as = Named::kPoint;
+  int member = 0, hot_record = 0, number = 0, point_index = 1;
+  std::string hot_name;
+  char name[8] = {};
+  int count = 0, type = 0, eclass = 0, refs[27] = {};
+  bool first = false;  // the run's first point
+  Inputs in;
+  int status = 0;  // of the reading: not 0 ends the run at this point
+  int iface = 0, ident[1] = {}, worst_sea = 0, worst_pos = 0, check_status = 0;
+  float worst = 0, worst_cycles = 0;
+  PointFields named, read;
+  rt::MessageCapture naming, reading, computing;
+  CheckContext context;
+  // Computed on a worker: alone, or with the point before it, whose
+  // amplitudes it takes.
+  bool on_workers = false, with_previous = false, done = true;
+};
+
+// Names the next point of the walk whose element is in the model and of a
+// type checked, reporting the points skipped.
+Named NamePoint(HotspotWalk& k, PointJob& j) {
+  RunParameters& p = RunPar();
+  for (;;) {
+    std::string hot_name;
+    int hot_record = -1, wst = 0;
+    NextHotspotPoint(k.member, hot_name, hot_record, k.number, wst);
+    if (wst < 0) return Named::kNone;
+    if (k.member == -1) {
+      // A point whose element is missing is skipped; the walk goes on.
+      if (hot_record == -1) return Named::kEnd;
+      MSGPUT("Element");
+      MSGATX(1, FTrimBoth(p.check_object_name.view()));
+      MSGATX(1, "of hotspot");
+      MSGATX(1, FTrimBoth(hot_name));
+      MSGATX(1, "is not in the model; the point is skipped.");
+      MSGUSE(1);
+      k.member = 0;
+      continue;
+    }
+    p.check_object_record = hot_record;
+    p.check_object_name.set(FTrimBoth(hot_name));
+    p.check_object_number = p.point_index;
+    const int type = Int(F("MEM.TYP"), k.member);
+    if (type < 1 || type > k.nenabled || k.enabled[type - 1] != type) continue;
+    j.member = k.member;
+    j.hot_record = hot_record;
+    j.hot_name = hot_name;
+    j.number = k.number;
+    j.point_index = p.point_index;
+    SFMNAM(j.member, FText(j.name));
+    int ierr = 0;
+    SFGMEM(j.member, j.count, j.type, j.refs, 27);
+    ELBCLS(j.type, j.eclass, ierr);
+    j.first = ++k.started == 1;
+    p.NPOS = p.position_count = 1;
+    return Named::kPoint;
+  }
+}
+
+// Reads the point's inputs and stresses: its status, 0 when it can be
+// computed.
+int ReadPoint(const DriverSettings& s, PointJob& j) {
+  RunParameters& p = RunPar();
+  int st = 0;
+  if (j.first) {
+    const int nltc = std::max(p.lt_component_count, 1);
+    SFALL2(st);
+    if (st == 0) SFALL4(st);
+    if (st == 0) SFALL5(nltc, st);
+    if (st == 0) SFALL6(nltc, st);
+    if (st != 0) return st;
+  }
+  st = ReadObjectInputs(s, j.member, std::string_view(j.name, 8), std::string_view(j.name, 8), j.count,
+                        std::min(j.count, 10), j.eclass, j.refs, j.in);
+  if (st != 0) return st;
+  Check().hot_kind = j.point_index;
+  Check().hot_record = j.hot_record;
+  Check().hot_name = FPadded(j.hot_name, 12);
+  ReadHotspotCheck(j.type, j.in.scf, j.iface, st);
+  return st;
+}
+
+void ComputePoint(PointJob& j) {
+  ComputeHotspotCheck(j.in.curve, j.in.pars.data(), j.in.factors, j.ident, j.worst, j.worst_cycles, j.worst_sea,
+                      j.worst_pos, j.check_status);
+  FlushStageTimes();
+}
+
+// The hotspot run's totals over the points stored, and the hotspot records
+// of those not yet appended to the run.
+struct PointTotals {
+  float run_max = 0;
+  int stored = 0;
+  std::vector<int> batch;
+};
+
+// Stores the checked point and reports it: 0, or the status that ends the
+// run.
+int StorePoint(const DriverSettings& s, PointJob& j, PointTotals& t) {
+  RunParameters& p = RunPar();
+  int st = j.check_status;
+  if (st == 0) CompleteHotspotCheck(j.type, st);
+  FlushStageTimes();
+  if (st == 0 && TakeStoreFailure()) st = 1;
+  if (st != 0) return st;
+  const Worst r = WorstPosition(1, nullptr);
+  UseValues v = CheckedUse(std::string_view(j.name, 8), r, s, j.iface, j.in, j.eclass,
+                           {j.worst, j.worst_cycles, j.worst_sea, j.worst_pos});
+  v.position = j.point_index;
+  v.hot_record = j.hot_record;
+  v.point_number = j.number;
+  v.point_index = j.point_index;
+  SFPUSE(v, t.run_max, D().sea_max);
+  ++t.stored;
+  t.batch.push_back(j.hot_record);
+  if (t.batch.size() == 1000) {
+    SFRADR("HOT", p.run_record, t.batch.data(), 1000);
+    t.batch.clear();
+  }
+  return 0;
+}
+
+// The point loop on the run's thread: 0 at its end or a capacity stop,
+// else the status that ended it.
+int CheckPoints(HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
+  PointJob j;
+  for (;;) {
+    const Named named = NamePoint(k, j);
+    if (named == Named::kNone) return 1;
+    if (named == Named::kEnd || CapacityStop()) return 0;
+    int st = ReadPoint(s, j);
+    if (st == 0) ComputePoint(j);
+    if (st == 0) st = StorePoint(s, j, t);
+    if (st != 0) return st;
+  }
+}
+
+// The point loop with THREADS computing, as CheckElementsOnThreads. A
+// point that computes from what the points before it left (the hotspot
+// from its 3t/2 point's amplitudes) is computed on a worker right after the
+// point before it when that point makes all it takes, else on the run's
+// thread in its turn, after the point before it is stored.
+int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
+  CheckContext reader(CurrentContext());
+  ReadAhead<PointJob> ahead(threads, kAheadPerThread);
+  PointFields fields = TakePointFields();
+  bool reading = true;
+  // A point read whose computing waits for the point after it.
+  PointJob* held = nullptr;
+  const auto compute_held = [&] {
+    if (held != nullptr) ahead.Compute(*held, ComputePoint);
+    held = nullptr;
+  };
+  const auto read_next = [&] {
+    PointJob& j = ahead.Next();
+    PutPointFields(fields);
+    j.named_as = Named::kPoint;
+    j.status = 0;
+    ReadAhead<PointJob>::Read(
+        reader, j,
+        [&] {
+          j.named_as = NamePoint(k, j);
+          j.named = TakePointFields();
+        },
+        [&] {
+          if (j.named_as == Named::kPoint) j.status = ReadPoint(s, j);
+        });
+    j.read = fields = TakePointFields();
+    j.on_workers = j.with_previous = false;
+    if (j.named_as != Named::kPoint || j.status != 0) {
+      reading = false;
+      compute_held();
+      return;
+    }
+    ReadAhead<PointJob>::Copy(reader, j);
+    j.on_workers = !HotspotCheckNeedsCarry(j.context);
+    if (j.on_workers) {
+      compute_held();
+      if (HotspotCheckMakesCarry(j.context)) {
+        held = &j;
+      } else {
+        ahead.Compute(j, ComputePoint);
+      }
+    } else if (held != nullptr) {
+      ahead.ComputePair(*held, j, ComputePoint, CarryHotspotCheck);
+      held = nullptr;
+      j.with_previous = true;
+    }
+  };
+  for (;;) {
+    if (ahead.Refill())
+      while (reading && ahead.Room()) read_next();
+    if (ahead.Empty()) return 0;
+    PointJob& j = ahead.Oldest();
+    if (&j == held) compute_held();
+    PutPointFields(j.named);
+    j.naming.Deliver();
+    if (j.named_as == Named::kNone) return 1;
+    if (j.named_as == Named::kEnd || CapacityStop()) return 0;
+    j.reading.Deliver();
+    PutPointFields(j.read);
+    if (j.status != 0) return j.status;
+    if (j.on_workers || j.with_previous) {
+      // Computed with the point before it: done when that one was.
+      if (j.with_previous) {
+        j.computing.Deliver();
+      } else {
+        ahead.Computed(j);
+      }
+      CarryHotspotCheck(CurrentContext(), j.context);
+    } else {
+      CarryHotspotCheck(CurrentContext(), j.context);
+      const ContextScope in(j.context);
+      ComputePoint(j);
+    }
+    AdoptCheck(j.context, CurrentContext());
+    if (const int status = StorePoint(s, j, t); status != 0) return status;
+    ahead.Stored();
+  }
+}
+
+}  // namespace
+
+int HotspotDriver() {
+  RunParameters& p = RunPar();
+  const DriverSettings s = ReadDriverSettings();
+  FWUSEF("MEMBER", "OFF");
+  int st = 0;
+  SFALL1(p.exceedence_levels, st);
+  if (st != 0) return st;
+  HotspotWalk k;
+  DAGEIA("VERGOL ELEMENTS", 200, 1, k.nenabled, k.enabled, st);
+  p.point_index = 1;
+  p.run_phase.set("ANA");
+  FSMEND();
+  FSMBEG("", st);
+  PointTotals t;
+  TakeStoreFailure();
+  const int threads = CheckThreads();
+  st = threads > 1 ? CheckPointsOnThreads(k, s, t, threads) : CheckPoints(k, s, t);
+  if (st != 0) {
+    FSMEND();
+    return st;
+  }
+  p.run_phase.set("POS");
+  if (!t.batch.empty()) SFRADR("HOT", p.run_record, t.batch.data(), static_cast<int>(t.batch.size()));
+  p.hotspot_count = t.stored;
+  MSGPUT(" ");
+  MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
+  MSGUSE(0);
+  if (SFHUSE("HOTSPOTS", p.run_record, t.run_max, D().sea_max) != 0) {
+    FSMEND();
+    return 1;
+  }
+  FinishDump();
+  FSMEND();
+  return 0;
+}
+
+}  // namespace sf
