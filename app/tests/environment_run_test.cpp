@@ -285,17 +285,6 @@ std::vector<std::string> CgmTexts(const fs::path& file) {
   return texts;
 }
 
-// Whether OUT holds the LINES in the order given.
-::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<const char*> lines) {
-  std::size_t at = 0;
-  for (const char* line : lines) {
-    at = out.find(line, at);
-    if (at == std::string::npos)
-      return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
-  }
-  return ::testing::AssertionSuccess();
-}
-
 bool Holds(const std::vector<std::string>& texts, const std::string& what) {
   for (const std::string& t : texts)
     if (t.find(what) != std::string::npos) return true;

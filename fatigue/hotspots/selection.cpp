@@ -196,21 +196,6 @@ const char* ModeText(Mode mode) {
   return "";
 }
 
-// The element records of set ISET.
-std::vector<int> Members(int iset) {
-  const int tab = F("MEM.NAM").tab;
-  std::vector<int> v;
-  DMOPEN(iset);
-  DMFRST(iset, tab);
-  for (;;) {
-    int dir = 0, dir2 = 0, type = 0, obj = -1;
-    DMNEXT(iset, dir, dir2, type, obj);
-    if (obj == -1) break;
-    v.push_back(obj);
-  }
-  DMCLOS(iset);
-  return v;
-}
 
 // The elements of the group FIRST, FIRST + STEP, ... LAST that exist.
 void Group(Found& f, int& status) {
@@ -433,7 +418,7 @@ void Apply(std::string_view action, int& status) {
   if (f.picker && !f.nothing) {
     // The picker changes the set itself; its refusal puts the set and the
     // selection back.
-    const std::vector<int> kept = Members(ws);
+    const std::vector<int> kept = db::sets::Members(ws, memnam.tab);
     if (mode == Mode::kOnly) DMREMO(ws, kDataSet, 0, memnam.tab);
     int one = 1;
     XSPINT("ElementSet", one, st);
