@@ -615,7 +615,8 @@ void FCSDEF(FText action, int& status) {
   const bool upd = ends("+Upd"), acc = ends("+Acc");
   const std::string part = (upd || acc) && a.substr(0, 3) == "Def" ? a.substr(3, a.size() - 7) : std::string("?");
   // A database made before these settings were defined gets them now.
-  frm::DefineSettings(st);
+  int defined = 0;
+  frm::DefineSettings(defined);
   frm::PrintFlags& flags = frm::RunPrintFlags();
   int* flag = part == "+Pfi" ? &flags.pfi : part == "+Bdu" ? &flags.bdu : part == "+MCd" ? &flags.mcd : nullptr;
   if (part.empty() && upd) {

@@ -306,7 +306,8 @@ TEST(EnvironmentRun, PlotCommandsWriteTheEnvironmentDisplays) {
     std::string arguments;
     const char* start;
     std::vector<const char*> plots;
-  } programs[] = {{"VERGOL", "-L /MENUFILE=test.mnu /PREFIX=./ /NAME=T /STATUS=New",
+  } programs[] = {{"VERGOL",
+                   "-L /MENUFILE=test.mnu /PREFIX=./ /NAME=T /STATUS=New",
                    "FILE OPEN KIN-DIRECT-ACCESS ./ R1\nFILE TRANSFER 1 MODEL LOADS 'Wave loads'\n",
                    {"DISPLAY PLOT", "FILE PLOT"}},
                   {"DALMURIN", dalmurin, "", {"FILE PLOT", "PLOT"}}};
@@ -319,10 +320,10 @@ TEST(EnvironmentRun, PlotCommandsWriteTheEnvironmentDisplays) {
     SCOPED_TRACE(p.name);
     const fs::path d = FreshDir(std::string("plot_") + p.name);
     std::string commands = std::string(p.start) +
-        "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n"
-        "CREATE SN-CURVE USR3 USER 'Third curve' 3 3E8 7 DEFAULT-TAIL\n"
-        "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n"
-        "SET DRAWING HARD ;\n";  // texts as text elements
+                           "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n"
+                           "CREATE SN-CURVE USR3 USER 'Third curve' 3 3E8 7 DEFAULT-TAIL\n"
+                           "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n"
+                           "SET DRAWING HARD ;\n";  // texts as text elements
     std::vector<std::pair<std::string, const Display*>> files;
     for (const Display& display : displays)
       for (const char* plot : p.plots) {
@@ -339,8 +340,7 @@ TEST(EnvironmentRun, PlotCommandsWriteTheEnvironmentDisplays) {
       const fs::path path = d / (file + ".CGM");
       ASSERT_TRUE(fs::exists(path)) << r.out;
       const std::vector<std::string> texts = CgmTexts(path);
-      for (const std::string& t : display->texts)
-        EXPECT_TRUE(Holds(texts, t)) << t << ::testing::PrintToString(texts);
+      for (const std::string& t : display->texts) EXPECT_TRUE(Holds(texts, t)) << t << ::testing::PrintToString(texts);
     }
     fs::remove_all(d);
   }
@@ -355,8 +355,7 @@ TEST(EnvironmentRun, PlotBeforeTheModelIsRefusedAndTheRunGoesOn) {
                                   "DISPLAY SN-CURVE ( ONLY USR1 )\nDISPLAY PLOT\n"
                                   "CREATE SN-CURVE USR2 USER 'Spare curve' 3 2E8 7 DEFAULT-TAIL\nEXIT\n");
   EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_NE(r.out.find("WARNING - The database containing the KIN file data has not been opened."),
-            std::string::npos)
+  EXPECT_NE(r.out.find("WARNING - The database containing the KIN file data has not been opened."), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("SN-curve USR2         created"), std::string::npos) << r.out;
@@ -379,12 +378,12 @@ TEST(EnvironmentRun, NamesLongerThanTheirItemAreCutAndUsed) {
                                   "PRINT WAVE-STATISTICS SCATTER9\n"
                                   "EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"Load Set: LONGLOADS has been truncated to LONGLOAD (8 characters)",
-                              "SN curve name: USRCURVE9 has been truncated to USRCURVE (8 characters)",
-                              "SN-curve USRCURVE     created",
-                              "Name: COSINE2XY has been truncated to COSINE2X (8 characters)",
-                              "Name: SCATTER9X has been truncated to SCATTER9 (8 characters)", "USRCURVE Long name",
-                              "COSINE2X   -90.000", "SCATTER9"}));
+  EXPECT_TRUE(
+      InOrder(r.out, {"Load Set: LONGLOADS has been truncated to LONGLOAD (8 characters)",
+                      "SN curve name: USRCURVE9 has been truncated to USRCURVE (8 characters)",
+                      "SN-curve USRCURVE     created", "Name: COSINE2XY has been truncated to COSINE2X (8 characters)",
+                      "Name: SCATTER9X has been truncated to SCATTER9 (8 characters)", "USRCURVE Long name",
+                      "COSINE2X   -90.000", "SCATTER9"}));
   fs::remove_all(d);
 }
 
@@ -394,11 +393,10 @@ TEST(EnvironmentRun, SpreadingSpacingOutsideItsBoundsIsRefused) {
   const struct {
     const char* command;
     const char* said;
-  } cases[] = {{"PRINT WAVE-SPREADING-FUNCTION COS2 0", "Direction Spacing: 0 is too small. It must be > 0 and <= 90."},
-               {"PRINT WAVE-SPREADING-FUNCTION COS2 -30",
-                "Direction Spacing: -30 is too small. It must be > 0 and <= 90."},
-               {"DISPLAY WAVE-SPREADING-FUNCTION COS2 100",
-                "Direction Spacing: 100 is too large. It must be > 0 and <= 90."}};
+  } cases[] = {
+      {"PRINT WAVE-SPREADING-FUNCTION COS2 0", "Direction Spacing: 0 is too small. It must be > 0 and <= 90."},
+      {"PRINT WAVE-SPREADING-FUNCTION COS2 -30", "Direction Spacing: -30 is too small. It must be > 0 and <= 90."},
+      {"DISPLAY WAVE-SPREADING-FUNCTION COS2 100", "Direction Spacing: 100 is too large. It must be > 0 and <= 90."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     const fs::path d = FreshDir("space");

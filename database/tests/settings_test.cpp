@@ -233,10 +233,10 @@ TEST_F(SettingsTest, MissingValueSettings) {
   DACHRC("SUPPORT REACTION PRINT", 0.7f);
   DACHDC("gone", 1.0e-7);
   DACHTC("ACCUMULATE FATIGUE RUN", std::string(50, 'x'));
-  for (const std::string& line :
-       std::vector<std::string>{"DAGEIC: Key: SCF INFLUENCE METHOD\n", "DACHRC: Key: SUPPORT REACTION PRINT   Value: 0.7\n",
-        "DACHDC: Key: gone               Value: 1.0E-07\n", "DACHTC: Key: ACCUMULATE FATIGUE RUN\n",
-        "DACHTC: Value: " + std::string(50, 'x') + "\n"})
+  for (const std::string& line : std::vector<std::string>{
+           "DAGEIC: Key: SCF INFLUENCE METHOD\n", "DACHRC: Key: SUPPORT REACTION PRINT   Value: 0.7\n",
+           "DACHDC: Key: gone               Value: 1.0E-07\n", "DACHTC: Key: ACCUMULATE FATIGUE RUN\n",
+           "DACHTC: Value: " + std::string(50, 'x') + "\n"})
     EXPECT_TRUE(Said(line)) << line << Output();
   EXPECT_FALSE(Said("*")) << Output();
 }

@@ -196,7 +196,6 @@ const char* ModeText(Mode mode) {
   return "";
 }
 
-
 // The elements of the group FIRST, FIRST + STEP, ... LAST that exist.
 void Group(Found& f, int& status) {
   int first = 1, last = 0, step = 1, s1 = 0, s2 = 0, s3 = 0;

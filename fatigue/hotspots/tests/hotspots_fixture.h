@@ -42,7 +42,8 @@ class PlateDatabase : public CoreDatabase {
     DMSETN(Right(name, 8), F("MEM.NAM").tab, iset, found);
     std::vector<int> out;
     if (found == 0) return out;
-    for (int obj : db::sets::Members(iset, F("MEM.NAM").tab)) out.push_back(std::stoi(Left(Text(F("MEM.NAM"), obj, 8))));
+    for (int obj : db::sets::Members(iset, F("MEM.NAM").tab))
+      out.push_back(std::stoi(Left(Text(F("MEM.NAM"), obj, 8))));
     std::sort(out.begin(), out.end());
     return out;
   }
