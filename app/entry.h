@@ -15,3 +15,7 @@ std::string CommandLineFromArgv(int argc, const char* const* argv);
 // Runs the main unit, parses the command line and runs the program; returns
 // the process exit code.
 int VergolMain(int argc, char** argv);
+
+// Graphics mode: the print module's screen lines go to the print window,
+// whose Stop button stops a printout.
+void InstallPrintWindow();
