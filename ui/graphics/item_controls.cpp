@@ -747,6 +747,7 @@ void ShowSelection(MenuItem* list) {
   list->selected.resize(ch.size(), 0);
   for (size_t i = 0; i < ch.size(); ++i) list->selected[i] = chosen(ch[i]);
   c->rows = ShownChoices(list);
+  FitWidth(list);
   c->marks.assign(c->rows.size(), 0);
   for (size_t i = 0; i < c->rows.size(); ++i) c->marks[i] = static_cast<char>(chosen(c->rows[i]) ? 1 : 0);
   Draw(ItemWindow(list));

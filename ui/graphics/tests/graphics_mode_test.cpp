@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -18,6 +19,8 @@
 #include "runtime/system/output.h"
 #include "ui/appif.h"
 #include "ui/env.h"
+#include "ui/graphics/controls_internal.h"
+#include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/journal_walk.h"
 #include "ui/help.h"
@@ -26,6 +29,7 @@
 #include "ui/line/linemode.h"
 #include "ui/startdlg.h"
 #include "ui/tests/ui_test_util.h"
+#include "windowing/font.h"
 #include "windowing/headless.h"
 #include "windowing/window.h"
 
@@ -408,6 +412,59 @@ TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
     return out;
   };
   EXPECT_EQ(commands(ui::test::ReadFile("LIN.jnl")), commands(jnl));
+}
+
+void FillFormats(char*, int& status) {
+  const char* v[] = {"KALIX-NEUTRAL", "POSTSCRIPT", "HPGL-7550", "WINDOWS-PRINTER", "HPGL-2", "CGM-BINARY"};
+  status = FiAiPutTextVec("Form", v, 6);
+}
+void FillCurves(char*, int& status) {
+  const char* v[] = {"F1-IN-AIR", "F2-WITH-CATHODIC-PROTECTION", "F3"};
+  status = FiAiPutTextVec("Crv", v, 3);
+}
+
+// Lists whose fill callback gives their choices show every choice, each
+// whole, inside their dialog: a ListBox with more choices than its Height
+// (its scroll bar beside them) and an MListBox with fewer.
+TEST_F(GraphicsMode, ListsFilledByTheirCallbackShowEveryChoice) {
+  const char* const menu = R"(TEST:
+KalixJnl ActTxt "Start"
+MenuBar "# " {
+  PullDownMenu "Set" ActTxt "Set" {
+    DialogBox "Plot" ActTxt "+Plo" {
+      ListBox "Format" Ident "Form" Type "NAME" ActTxt "+For" CbkFil FillFormats Height 4 PosLab (1, 1)
+      MListBox "Curves" Ident "Crv" Type "NAME" CbkFil FillCurves PosLab (30, 1)
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+    }
+  }
+}
+)";
+  JvRegister(rt::AsRoutine(FillFormats), "FillFormats", 2);
+  JvRegister(rt::AsRoutine(FillCurves), "FillCurves", 2);
+  Start(1024, {{"PREFIX", " "}, {"NAME", "FIL"}, {"STATUS", "NEW"}}, menu);
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Plot");
+  ASSERT_NE(dialog, nullptr);
+  FiDlgOpen(dialog);
+  const win::Window* dw = win::Get(ItemWindow(dialog));
+  ASSERT_NE(dw, nullptr);
+  ASSERT_TRUE(dw->visible);
+  for (const char* ident : {"Form", "Crv"}) {
+    MenuItem* list = WithIdent(dialog, ident);
+    ASSERT_NE(list, nullptr) << ident;
+    ASSERT_NE(list->choice, nullptr);
+    const ctl::Control* c = ctl::ControlOf(list);
+    ASSERT_NE(c, nullptr) << ident;
+    EXPECT_EQ(c->rows, list->choice->choices) << ident;
+    EXPECT_FALSE(c->rows.empty()) << ident;
+    const win::Window* w = win::Get(ItemWindow(list));
+    size_t longest = 0;
+    for (const std::string& r : c->rows) longest = std::max(longest, r.size());
+    const bool bar = static_cast<int>(c->rows.size()) >= list->choice->height;
+    EXPECT_GE(w->client.width(), win::TextWidth(static_cast<int>(longest), kTextHeight) + 2 * ctl::kBorder +
+                                     (bar ? ctl::kScrollBar : 0))
+        << ident;
+    EXPECT_LE(w->x + w->client.width(), dw->client.width()) << ident;
+  }
 }
 
 TEST_F(GraphicsMode, PickWithinTwoPixels) {
