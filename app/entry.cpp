@@ -59,6 +59,12 @@ std::string CommandLineFromArgv(int argc, const char* const* argv) {
 }
 
 int VergolMain(int argc, char** argv) {
+  const char* program = StartProgram(argc, argv);
+  char* env_argv[2] = {const_cast<char*>(program), nullptr};
+  FiStart(1, env_argv);
+}
+
+const char* StartProgram(int argc, char** argv) {
   PRGREG();
 
   // Argument 0 is the program's name from its version routine, argument 1
@@ -90,5 +96,5 @@ int VergolMain(int argc, char** argv) {
   };
   char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
   FiInit(1, env_argv);
-  FiStart(1, env_argv);
+  return env_argv[0];
 }

@@ -425,6 +425,21 @@ void ShowControl(int handle, bool show, bool enable) {
   }
 }
 
+int VisibleRows(int handle) {
+  const win::Window* w = win::Get(handle);
+  return w ? std::max(1, (w->client.height() - 2) / kLineStep) : 1;
+}
+
+bool ListBarShown(int handle) {
+  auto it = S().controls.find(handle);
+  return it != S().controls.end() && static_cast<int>(it->second.rows.size()) > VisibleRows(handle);
+}
+
+int ListTextRoom(int handle) {
+  const win::Window* w = win::Get(handle);
+  return w ? w->client.width() - 2 * kBorder - (ListBarShown(handle) ? kScrollBar : 0) : 0;
+}
+
 int TextWidthOf(const std::string& text) {
   return std::max(win::TextWidth(text, kTextHeight), static_cast<int>(text.size()) * kCharWidth);
 }

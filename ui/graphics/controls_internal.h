@@ -70,6 +70,11 @@ void FocusNextControl(int owner, bool backwards);
 // last reset; false when none was shown.
 void ResetExtents();
 bool Extents(int& right, int& bottom);
+// The rows a list control shows at once; whether its vertical scroll bar
+// is shown (it has more rows); the width its rows' text has.
+int VisibleRows(int handle);
+bool ListBarShown(int handle);
+int ListTextRoom(int handle);
 // The larger of the text's extent and its characters x W.
 int TextWidthOf(const std::string& text);
 // The item's label position in pixels.

@@ -28,6 +28,9 @@ void WiStart(MenuItem* root);
 // Builds the contents, runs the start dialog, starts the application and
 // runs the message loop; ends the program when the main window closes.
 [[noreturn]] void WiMainLoop();
+// The steps of WiMainLoop before its message loop: the contents built and
+// shown, the start dialog, the application started, the command file run.
+void WiMainStart();
 void WiSetTitle(const char* text);
 // The output channels' set-up: window kind 1 (the main window) switches
 // graphics-mode output on at its first call and keeps the title, later

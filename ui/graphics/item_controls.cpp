@@ -15,6 +15,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/graphics_testing.h"
 #include "ui/graphics/journal_walk.h"
 #include "ui/items/itemtypes.h"
 #include "ui/items/selection_actions.h"
@@ -1562,6 +1563,17 @@ void InstallWindowOps(MenuItem* item) {
       break;
     default: break;
   }
+}
+
+bool ShownList(const MenuItem* item, ListShown& shown) {
+  const Control* c = item && (item->type == kItListBox || item->type == kItMListBox) ? ControlOf(item) : nullptr;
+  const win::Window* w = win::Get(ItemWindow(item));
+  if (!c || !w || c->cls != Class::kList) return false;
+  shown.rows = c->rows;
+  shown.widest = 0;
+  for (const std::string& r : c->rows) shown.widest = std::max(shown.widest, win::TextWidth(r, kTextHeight));
+  shown.room = ListTextRoom(ItemWindow(item));
+  return true;
 }
 
 void InstallWindowOpsTree(MenuItem* item) {

@@ -735,6 +735,24 @@ std::string WiRunCommand(int promptFlag, const std::string& text) {
 void WiRelayout() { ui::gfx::Layout(); }
 
 void WiMainLoop() {
+  WiMainStart();
+  ui::gfx::State& s = S();
+  // The message loop: a used-up input closes the main window, as a user
+  // would.
+  while (true) {
+    win::Event e;
+    if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
+    if (e.type == win::EventType::kQuit) break;
+    if (ui::gfx::MenuFilter(e)) continue;
+    ui::gfx::NotePress(e);
+    ++s.dispatching;
+    win::Dispatch(e);
+    --s.dispatching;
+  }
+  FiTtyExit(0);
+}
+
+void WiMainStart() {
   ui::gfx::State& s = S();
   // Contents.
   using ui::gfx::MakeButton;
@@ -777,20 +795,6 @@ void WiMainLoop() {
   const bool on = forced && WfStrEqNoCase(forced, "ON");
   WfStrFree(&forced);
   if (on) FiTtyForcedExit(ui::gfx::ExitCode());
-
-  // The message loop: a used-up input closes the main window, as a user
-  // would.
-  while (true) {
-    win::Event e;
-    if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
-    if (e.type == win::EventType::kQuit) break;
-    if (ui::gfx::MenuFilter(e)) continue;
-    ui::gfx::NotePress(e);
-    ++s.dispatching;
-    win::Dispatch(e);
-    --s.dispatching;
-  }
-  FiTtyExit(0);
 }
 
 namespace ui::gfx {

@@ -460,8 +460,8 @@ MenuBar "# " {
     size_t longest = 0;
     for (const std::string& r : c->rows) longest = std::max(longest, r.size());
     const bool bar = static_cast<int>(c->rows.size()) >= list->choice->height;
-    EXPECT_GE(w->client.width(), win::TextWidth(static_cast<int>(longest), kTextHeight) + 2 * ctl::kBorder +
-                                     (bar ? ctl::kScrollBar : 0))
+    EXPECT_GE(w->client.width(),
+              win::TextWidth(static_cast<int>(longest), kTextHeight) + 2 * ctl::kBorder + (bar ? ctl::kScrollBar : 0))
         << ident;
     EXPECT_LE(w->x + w->client.width(), dw->client.width()) << ident;
   }
