@@ -231,11 +231,21 @@ int FieldRead(MenuItem* item) {
   return 0;
 }
 
+// An edit control's text replaced: the caret at its end, in view.
+void SetEditText(MenuItem* item, const std::string& text) {
+  Control* c = ControlOf(item);
+  const win::Window* w = win::Get(ItemWindow(item));
+  if (!c || !w) return;
+  c->text = text;
+  EditReset(c->view, c->text);
+  EditKeepCaret(c->text, c->view, w->client.width(), w->client.height());
+  Draw(ItemWindow(item));
+}
+
 int FieldShow(MenuItem* item) {
   if (Control* c = ControlOf(item)) {
-    c->text = Trimmed(item->value).empty() ? std::string() : item->value;
+    SetEditText(item, Trimmed(item->value).empty() ? std::string() : item->value);
     c->seen = Trimmed(c->text);
-    Draw(ItemWindow(item));
   }
   return 0;
 }
@@ -330,10 +340,7 @@ std::string ControlText(const MenuItem* item) {
 }
 
 void SetControlText(MenuItem* item, const std::string& text) {
-  if (Control* c = ControlOf(item)) {
-    c->text = text;
-    Draw(ItemWindow(item));
-  }
+  SetEditText(item, text);
   item->changed = 1;
 }
 
@@ -583,7 +590,13 @@ int RadioBoxUpdate(MenuItem* box) {
 
 // ---- ListBox ----
 
-constexpr int kScrollBar = 16;
+// ROW of a list scrolled into view, the row above it too when the list
+// shows more than one.
+void ShowListRow(MenuItem* list, int row) {
+  Control* c = ControlOf(list);
+  const int h = ItemWindow(list), visible = VisibleRows(h);
+  if (c) c->view.top = ShowRow(row, c->view.top, visible, static_cast<int>(c->rows.size()), visible > 1);
+}
 
 void SelectValue(MenuItem* list) {
   Control* c = ControlOf(list);
@@ -591,6 +604,7 @@ void SelectValue(MenuItem* list) {
   c->selected = -1;
   for (size_t i = 0; i < c->rows.size(); ++i)
     if (list->hasValue && c->rows[i] == list->value) c->selected = static_cast<int>(i);
+  ShowListRow(list, c->selected);
   Draw(ItemWindow(list));
 }
 
@@ -751,6 +765,8 @@ void ShowSelection(MenuItem* list) {
   FitWidth(list);
   c->marks.assign(c->rows.size(), 0);
   for (size_t i = 0; i < c->rows.size(); ++i) c->marks[i] = static_cast<char>(chosen(c->rows[i]) ? 1 : 0);
+  const auto first = std::find(c->marks.begin(), c->marks.end(), 1);
+  if (first != c->marks.end()) ShowListRow(list, static_cast<int>(first - c->marks.begin()));
   Draw(ItemWindow(list));
 }
 
@@ -1326,11 +1342,9 @@ int TextRead(MenuItem* item) {
 }
 
 int TextShow(MenuItem* item) {
-  if (Control* c = ControlOf(item)) {
-    c->text.clear();
-    for (const std::string& l : item->lines) c->text += l + "\r\n";
-    Draw(ItemWindow(item));
-  }
+  std::string text;
+  for (const std::string& l : item->lines) text += l + "\r\n";
+  SetEditText(item, text);
   return 0;
 }
 
@@ -1349,7 +1363,8 @@ int TextCreate(MenuItem* item) {
   const int h = MakeControl(item, Class::kEdit, "", x, y, width, height);
   if (!h) return 0;
   SetItemWindow(item, h);
-  ControlOf(item)->multiline = true;
+  EditView& view = ControlOf(item)->view;
+  view.multiline = view.vbar = view.hbar = true;
   if (item->lines.empty()) item->lines = item->defaults;
   TextShow(item);
   FiEventRegister(FiEnclosingDialogBox(item), item, kFiEvTextChanged, [](MenuItem* m) { TextRead(m); });

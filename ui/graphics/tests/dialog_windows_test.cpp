@@ -470,7 +470,7 @@ TEST_F(DialogWindows, InputFieldAndToggleButton) {
   ui::test::OutputCapture out;
   const std::string fh = "@" + std::to_string(ItemWindow(field)), th = "@" + std::to_string(ItemWindow(toggle));
   const auto run = RunScript;
-  run("click " + fh + " 5 5\nchar " + fh + " 4\n");
+  run("click " + fh + " 5 5\nkey " + fh + " End\nchar " + fh + " 4\n");
   EXPECT_EQ(FocusedControl(), ItemWindow(field));
   EXPECT_EQ(field->changed, 1);
   run("key " + fh + " Return\n");
@@ -947,7 +947,8 @@ TEST_F(DialogWindows, ListMaskField) {
       {"  ", {"NORTH", "NORTH-EAST", "SOUTH", "EAST"}},
   };
   for (const Case& c : cases) {
-    RunScript("click " + mh + " 3 3\nchar " + mh + " " + std::string(8, '\b') + c.typed + "\nkey " + mh + " Return\n");
+    RunScript("click " + mh + " 3 3\nkey " + mh + " End\nchar " + mh + " " + std::string(8, '\b') + c.typed + "\nkey " +
+              mh + " Return\n");
     EXPECT_EQ(Rows(list), c.rows) << c.typed;
     EXPECT_EQ(list->value, "SOUTH") << c.typed;
   }

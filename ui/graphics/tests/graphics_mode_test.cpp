@@ -273,8 +273,8 @@ TEST_F(GraphicsMode, DialogCommandJournaledInLineModeForm) {
   ASSERT_GE(entry, 10000);
   const std::string script = "command " + Handle() + " " + std::to_string(entry) +
                              " 0\n"
-                             "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
-                             "click %Note 3 3\nchar %Note \b\b\b\bthe note\nkey %Note Return\n"
+                             "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt Return\n"
+                             "click %Note 3 3\nkey %Note End\nchar %Note \b\b\b\bthe note\nkey %Note Return\n"
                              "click %OK 2 2\n";
   EXPECT_EQ(Loop(script), 0);
   const std::string jnl = ui::test::ReadFile("RUN8.jnl");
@@ -364,10 +364,10 @@ TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
   const std::string row2 = std::to_string(1 + kLineStep + 2), row3 = std::to_string(1 + 2 * kLineStep + 2);
   const std::string script = "command " + Handle() + " " + std::to_string(ui::gfx::MenuId(dialog->parent)) +
                              " 0\n"
-                             "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
-                             "click %Tit 3 3\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
+                             "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt Return\n"
+                             "click %Tit 3 3\nkey %Tit End\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
                              "click %Verb 3 3\n"
-                             "click %Exact 3 3\nclick %Tol 3 3\nchar %Tol \b\b\b0.25\nkey %Tol Return\n"
+                             "click %Exact 3 3\nclick %Tol 3 3\nkey %Tol End\nchar %Tol \b\b\b0.25\nkey %Tol Return\n"
                              "click %Kind 3 3\nrelease \"Drop-down list\" 5 " +
                              row2 +
                              "\n"
@@ -822,10 +822,11 @@ TEST_F(GraphicsMode, LibraryMessageBoxesByKind) {
 TEST_F(GraphicsMode, HeldBoxOfRefusedInputHoldsTheDialog) {
   Start(1024, {{"PREFIX", " "}, {"NAME", "HELD"}, {"STATUS", "NEW"}});
   win::headless::HoldBoxes(true);
-  EXPECT_EQ(Loop("click %Run 2 2\nclick %Fatigue... 2 2\nclick %Cnt 3 3\nchar %Cnt \b12x\nkey %Cnt Return\n"
-                 "click %Cancel 2 2\nchar %Cnt 5\nkey %MessageBox Return\n"
-                 "char %Cnt \b\nclick %OK 2 2\n"),
-            0);
+  EXPECT_EQ(
+      Loop("click %Run 2 2\nclick %Fatigue... 2 2\nclick %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12x\nkey %Cnt Return\n"
+           "click %Cancel 2 2\nchar %Cnt 5\nkey %MessageBox Return\n"
+           "char %Cnt \b\nclick %OK 2 2\n"),
+      0);
   const std::string jnl = ui::test::ReadFile("HELD.jnl");
   EXPECT_NE(jnl.find("\nRUN FATIGUE 12 none\n"), std::string::npos) << jnl;
   std::vector<std::string> boxes;
