@@ -88,8 +88,9 @@ void EditDraw(win::Raster& r, const std::string& text, const EditView& v, bool f
 // with a vertical (BAR) and a horizontal (HBAR) scroll bar.
 void DrawRows(win::Raster& r, const std::vector<std::string>& rows, int top, int left, bool bar, bool hbar,
               const std::function<bool(size_t)>& selected, bool enabled);
-// The first row shown so that ROW is in view (with the row above it when
-// ABOVE) among VISIBLE rows of COUNT; TOP when it is.
+// The first row shown so that ROW is in view among VISIBLE rows of COUNT:
+// TOP when it is; else the row itself at the top with ABOVE (the row above
+// it first, when more than one is shown), or at the nearest end.
 int ShowRow(int row, int top, int visible, int count, bool above);
 
 struct Control {

@@ -442,8 +442,9 @@ void DrawRows(win::Raster& r, const std::vector<std::string>& rows, int top, int
 
 int ShowRow(int row, int top, int visible, int count, bool above) {
   if (row < 0) return top;
-  if (row >= top && row < top + visible && !(above && row == top && row > 0 && visible > 1)) return top;
-  const int want = row < top ? row - (above && visible > 1 ? 1 : 0) : row - visible + 1;
+  const int lead = above && visible > 1 ? 1 : 0;
+  if (row >= top + (row > 0 ? lead : 0) && row < top + visible) return top;
+  const int want = lead || row < top ? row - lead : row - visible + 1;
   return std::clamp(want, 0, std::max(0, count - visible));
 }
 
