@@ -59,12 +59,12 @@ std::string CommandLineFromArgv(int argc, const char* const* argv) {
 }
 
 int VergolMain(int argc, char** argv) {
-  const char* program = StartProgram(argc, argv);
+  const char* program = StartVergol(argc, argv);
   char* env_argv[2] = {const_cast<char*>(program), nullptr};
   FiStart(1, env_argv);
 }
 
-const char* StartProgram(int argc, char** argv) {
+const char* StartVergol(int argc, char** argv) {
   PRGREG();
 
   // Argument 0 is the program's name from its version routine, argument 1

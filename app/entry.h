@@ -18,7 +18,7 @@ int VergolMain(int argc, char** argv);
 // The steps of VergolMain before the loop of the mode: the main unit, the
 // command line, the modes installed, the environment initialised (in
 // graphics mode the main window made); the program's name.
-const char* StartProgram(int argc, char** argv);
+const char* StartVergol(int argc, char** argv);
 
 // Graphics mode: the print module's screen lines go to the print window,
 // whose Stop button stops a printout.

@@ -70,5 +70,37 @@ TEST_F(GraphicsDay, PrintedReportsGoToThePrintWindow) {
   EXPECT_NE(ReadAll(folder / "FATIGUE.JNL").find("PRINT RUN"), std::string::npos);
 }
 
+// The smaller things of a day: each script run on the example's database,
+// then a file of the program (its message log or its window log) holds a
+// text or does not.
+TEST_F(GraphicsDay, StatusButtonPrinterSetUpAndViewButtons) {
+  const fs::path folder = Folder("small", example::ExampleOptions(), "EXAMPLE");
+  const RunResult made = Run(folder, "commands.inp");
+  ASSERT_EQ(made.code, 0) << made.out;
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* file;
+    const char* text;
+    bool present;
+  };
+  const Case cases[] = {
+      {"the status button", "click \"Status List for VERGOL\" 3 3\n", "VERGOL.MLG",
+       "Starting status list program...\nCannot find status list program\n", true},
+      {"File > Select Printer...", "click %File 2 2\nclick \"%Select Printer...\" 2 2\nclick Cancel 2 2\n",
+       "window.log", "dialog \"Print Setup\" shown", true},
+      {"View > Rotate",
+       "click \"Toggle command input mode\" 3 3\nchar Command DISPLAY SUPERELEMENT\nkey Command Return\n"
+       "click %View 2 2\nclick %View... 2 2\nclick \"%Rotate Up\" 2 2\nclick \"%Rotate Left\" 2 2\n",
+       "VERGOL.MLG", "does not comply", false},
+  };
+  for (const Case& c : cases) {
+    const RunResult g = Graphics(folder, c.script);
+    EXPECT_EQ(g.code, 0) << c.what << "\n" << g.out;
+    const std::string text = ReadAll(folder / c.file);
+    EXPECT_EQ(text.find(c.text) != std::string::npos, c.present) << c.what << "\n" << text;
+  }
+}
+
 }  // namespace
 }  // namespace sf::test

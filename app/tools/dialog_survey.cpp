@@ -372,7 +372,7 @@ std::string ForEachView(const Setup& setup, const std::function<void(const View&
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  StartProgram(static_cast<int>(args.size()), argv.data());
+  StartVergol(static_cast<int>(args.size()), argv.data());
   MenuItem* root = ui::RootItem();
   if (!ui::GraphicsMode() || !root) return "the program did not start in graphics mode";
   WiMainStart();

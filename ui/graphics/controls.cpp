@@ -2,6 +2,7 @@
 // notifications to the owner window, focus, tool tips, the drop-down list of
 // combo boxes and the layout extents.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -99,12 +100,24 @@ void Draw(int handle) {
   } else if (c.cls == Class::kEdit) {
     if (c.view.caret > c.text.size() || c.view.anchor > c.text.size()) EditReset(c.view, c.text);
     EditDraw(r, c.text, c.view, handle == FocusedControl(), w->enabled);
-  } else if (c.cls == Class::kCheck || c.cls == Class::kRadio) {
-    const int box = 11, top = (r.height() - box) / 2, cut = c.cls == Class::kRadio ? 2 : 0;
-    r.FillRect(cut, top, box - cut, top + box, ink);
-    r.FillRect(0, top + cut, box, top + box - cut, ink);
+  } else if (c.cls == Class::kCheck) {
+    // A square box, a tick when checked.
+    const int box = 11, top = (r.height() - box) / 2;
+    r.FillRect(0, top, box, top + box, ink);
     r.FillRect(1, top + 1, box - 1, top + box - 1, win::kWhite);
-    if (c.checked) r.FillRect(3, top + 3, box - 3, top + box - 3, ink);
+    if (c.checked) {
+      const win::Point tick[] = {{2, top + 5}, {4, top + 7}, {8, top + 3}};
+      win::DrawPolyline(r, tick, ink, 2);
+    }
+    win::DrawText(r, c.text, box + 4, base, ink, {});
+  } else if (c.cls == Class::kRadio) {
+    // A round button, a dot in it when chosen.
+    const int box = 11, top = (r.height() - box) / 2;
+    for (int y = 0; y < box; ++y)
+      for (int x = 0; x < box; ++x) {
+        const double d = std::hypot(x - 5.0, y - 5.0);
+        if (d <= 5.5) r.Set(x, top + y, d > 4.5 ? ink : c.checked && d <= 2.5 ? ink : win::kWhite);
+      }
     win::DrawText(r, c.text, box + 4, base, ink, {});
   } else {
     const win::Pixel light = c.down ? win::Rgb(96, 96, 96) : win::kWhite;

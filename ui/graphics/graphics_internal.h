@@ -68,6 +68,9 @@ int NextControlId();
 void SetClipboardTarget(int window);
 // The first line the output window shows.
 int OutputTopLine();
+// What RUN writes to the output channels in graphics mode, taken instead
+// of shown.
+std::string CaptureOutput(const std::function<void()>& run);
 // The Root item of graphics mode (null before WiStart).
 MenuItem* RootItem();
 // The drawn menu bar at the top of the main window: made once, placed at

@@ -446,7 +446,7 @@ void OnCommand(int id) {
   State& s = S();
   switch (id) {
     case kIdToggle: SwitchCommandMode(!s.command_mode); return;
-    case kIdStatus: FiCbkCallByName("FiHelpCbk", "+Sta+Run+Acc"); return;
+    case kIdStatus: FiCbkCallByName("FiHelpStatusCbk", "+Sta+Run+Acc"); return;
     case kIdReadFile: ReadFileButton(); return;
     case kIdCloseFile:
       WiOutputText("@..\r\n");
@@ -738,6 +738,24 @@ void ResetMainForTests() {
 int NextControlId() { return S().next_id++; }
 
 void SetClipboardTarget(int window) { S().clipboard_target = window; }
+
+namespace {
+std::string* capturing = nullptr;
+bool Capture(int, void*, const char* text) {
+  if (capturing && text) *capturing += text;
+  return true;
+}
+}  // namespace
+
+std::string CaptureOutput(const std::function<void()>& run) {
+  std::string text;
+  std::string* outer = std::exchange(capturing, &text);
+  ui::SetWindowOutput(Capture);
+  run();
+  capturing = outer;
+  ui::SetWindowOutput(outer ? Capture : S().output_on ? OutputMessage : nullptr);
+  return text;
+}
 
 int OutputTopLine() { return S().output_view.top; }
 

@@ -1235,5 +1235,41 @@ TEST_F(DialogWindows, ListsShowTheirSelectionScrolledIntoView) {
   }
 }
 
+// A radio button is drawn round, its dot round; a check box square.
+TEST_F(DialogWindows, RadioButtonsDrawnRoundCheckBoxesSquare) {
+  MenuItem* d = Dialog("Looks");
+  MenuItem* toggle = Child(d, kItToggleButton, "Check", 1, 1);
+  toggle->defaults = {"On"};
+  MenuItem* box = Child(d, kItRadioBox, "Radio", 1, 2);
+  MenuItem* button = Placed(box, kItRadioButton, "One");
+  box->defaults = {"One"};
+  FiDlgOpen(d);
+  ASSERT_EQ(box->chosen, button);
+  ASSERT_TRUE(ctl::ControlOf(toggle)->checked);
+  // The pixels of the 11 x 11 mark at the left, by its place: ink or not.
+  auto ink = [](const MenuItem* m, int x, int y) {
+    const win::Raster& r = W(m)->client;
+    const int top = (r.height() - 11) / 2;
+    const win::Pixel p = r.at(x, top + y);
+    return p != win::kWhite && p != win::kLightGrey;
+  };
+  struct Pixel {
+    int x, y;
+    bool radio, check;  // inked
+  };
+  const Pixel pixels[] = {
+      {0, 0, false, true},   // a corner: the square's
+      {1, 2, true, false},   // on the ring, inside the square
+      {5, 0, true, true},    // the top of both
+      {5, 5, true, false},   // the dot's middle, above the tick
+      {4, 7, true, true},    // the dot, the tick
+      {3, 3, false, false},  // outside the round dot
+  };
+  for (const Pixel& p : pixels) {
+    EXPECT_EQ(ink(button, p.x, p.y), p.radio) << p.x << "," << p.y;
+    EXPECT_EQ(ink(toggle, p.x, p.y), p.check) << p.x << "," << p.y;
+  }
+}
+
 }  // namespace
 }  // namespace ui::gfx::test

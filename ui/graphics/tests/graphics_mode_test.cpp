@@ -847,5 +847,209 @@ TEST_F(GraphicsMode, OutputWindowKeepsTheLastCharacters) {
   EXPECT_EQ(t.rfind("line ", 0), 0u);  // whole lines only
 }
 
+// Takes every queued event and dispatches it.
+void Drain() {
+  win::Event e;
+  while (win::Next(e, false)) win::Dispatch(e);
+}
+// Runs the script's steps and dispatches their events (without the close
+// of the main window that ends a script).
+void RunSteps(const std::string& script) {
+  win::headless::AddScript(script);
+  win::Event e;
+  while ((win::headless::ScriptLeft() > 0 || win::Pending() > 0) && win::Next(e, true)) win::Dispatch(e);
+}
+void Press(int window, int x, int y, int mods = 0) {
+  win::Post({.type = win::EventType::kButtonDown, .window = window, .x = x, .y = y, .button = 1, .mods = mods});
+}
+void Release(int window, int x, int y, int mods = 0) {
+  win::Post({.type = win::EventType::kButtonUp, .window = window, .x = x, .y = y, .button = 1, .mods = mods});
+}
+
+// The output window's scroll bar brings back what scrolled away: the
+// first line of a run's summary, by the arrows, the track and the thumb.
+TEST_F(GraphicsMode, OutputWindowScrollsBackToTheSummary) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "SCRL"}, {"STATUS", "NEW"}});
+  WiMainStart();
+  WiOutputText("Summary of run R1");
+  for (int i = 1; i < 60; ++i) WiOutputText(("element " + std::to_string(i) + " passed").c_str());
+  WiOutputText("End of the summary");
+  const int out = win::FindByTitle("Output");
+  const win::Window* w = win::Get(out);
+  ASSERT_NE(w, nullptr);
+  const int width = w->client.width(), height = w->client.height();
+  const int lines = static_cast<int>(TextLines(ui::gfx::OutputText()).size()) + 1;  // the empty last line
+  const int last = OutputTopLine();
+  ASSERT_GT(last, 0);
+  const int page = (height - 16 - 2) / kLineStep, bar = width - 8;
+  EXPECT_EQ(last, lines - page);
+  struct Step {
+    const char* what;
+    int x0, y0, x1, y1;  // pressed at, released at (a drag between)
+    int top;
+  };
+  // The thumb stands at the bottom of the track, then at its top.
+  const int above_arrow = height - 16 - 16 - 3;
+  const Step steps[] = {
+      {"the thumb dragged to the top", bar, above_arrow, bar, -200, 0},
+      {"the down arrow", bar, height - 16 - 8, bar, height - 16 - 8, 1},
+      {"the track below the thumb", bar, above_arrow, bar, above_arrow, 1 + page},
+      {"the up arrow", bar, 8, bar, 8, page},
+      {"the track above the thumb", bar, 20, bar, 20, 0},
+  };
+  for (const Step& st : steps) {
+    Press(out, st.x0, st.y0);
+    if (st.y1 != st.y0) win::Post({.type = win::EventType::kPointerMove, .window = out, .x = st.x1, .y = st.y1});
+    Release(out, st.x1, st.y1);
+    Drain();
+    EXPECT_EQ(OutputTopLine(), st.top) << st.what;
+  }
+  EXPECT_EQ(TextLines(ui::gfx::OutputText())[0], "Summary of run R1");
+}
+
+// The clipboard buttons act on the selection of the text window last used:
+// the output window (read-only: Cut copies nothing away) and a dialog's
+// field.
+TEST_F(GraphicsMode, ClipboardButtonsUseTheSelection) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "CLIP"}, {"STATUS", "NEW"}});
+  WiMainStart();
+  WiOutputText("first line");
+  const int out = win::FindByTitle("Output");
+  const int cut = ControlWindow(kIdCut), copy = ControlWindow(kIdCopy), paste = ControlWindow(kIdPaste);
+  auto click = [](int button) {
+    Press(button, 2, 2);
+    Release(button, 2, 2);
+    Drain();
+  };
+  // "first" of the output window's first line dragged over.
+  const int top = OutputTopLine();
+  const int y = 1 + (0 - top) * kLineStep + 5;
+  Press(out, 3 + 1, y);
+  win::Post({.type = win::EventType::kPointerMove, .window = out, .x = 3 + 5 * 7 + 1, .y = y});
+  Release(out, 3 + 5 * 7 + 1, y);
+  Drain();
+  click(copy);
+  EXPECT_EQ(win::Clipboard(), "first");
+  click(cut);
+  EXPECT_EQ(ui::gfx::OutputText().substr(0, 10), "first line");
+
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Fatigue");
+  ASSERT_NE(dialog, nullptr);
+  FiDlgOpen(dialog);
+  MenuItem* note = WithIdent(dialog, "Note");
+  ASSERT_NE(note, nullptr);
+  const int field = ItemWindow(note);
+  Press(field, 3, 3);
+  Release(field, 3, 3);
+  win::Post({.type = win::EventType::kKeyDown, .window = field, .key = 35, .mods = win::kModShift});
+  Drain();
+  struct Step {
+    int button;
+    const char* text;
+    const char* clipboard;
+  };
+  for (const Step& st : {Step{cut, "", "none"}, Step{paste, "none", "none"}, Step{paste, "nonenone", "none"}}) {
+    click(st.button);
+    EXPECT_EQ(ctl::ControlOf(note)->text, st.text);
+    EXPECT_EQ(win::Clipboard(), st.clipboard);
+  }
+}
+
+// F1 in a field gives one help message (a box with the question icon)
+// holding the field's line-mode help and the help of a field in a dialog.
+TEST_F(GraphicsMode, HelpKeyInAFieldGivesItsLineModeHelpInOneMessage) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "HLP"}, {"STATUS", "NEW"}});
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Fatigue");
+  ASSERT_NE(dialog, nullptr);
+  FiDlgOpen(dialog);
+  MenuItem* count = WithIdent(dialog, "Cnt");
+  ASSERT_NE(count, nullptr);
+  // The help line mode gives on "??" at the field.
+  const std::string line_mode = CaptureOutput([count] { FiTtyDetailHelp(count, ""); });
+  ASSERT_FALSE(line_mode.empty());
+  win::ClearLog();
+  const std::string h = "@" + std::to_string(ItemWindow(count));
+  RunSteps("click " + h + " 3 3\nkey " + h + " F1\n");
+  std::vector<std::string> boxes;
+  for (const std::string& l : win::LogLines())
+    if (l.rfind("message box (", 0) == 0) boxes.push_back(l);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("message box (question)", 0), 0u) << boxes[0];
+  std::string first = TextLines(line_mode).empty() ? "" : TextLines(line_mode)[0];
+  for (const std::string& l : TextLines(line_mode))
+    if (l.find_first_not_of(" -=*") != std::string::npos) {
+      first = l;
+      break;
+    }
+  EXPECT_NE(boxes[0].find(first), std::string::npos) << boxes[0] << "\n" << line_mode;
+  EXPECT_NE(boxes[0].find("Click on the field to activate it"), std::string::npos) << boxes[0];
+  EXPECT_LT(boxes[0].find(first), boxes[0].find("Click on the field"));
+}
+
+// The status button runs the status list program, or says it cannot
+// find one.
+TEST_F(GraphicsMode, StatusButtonStartsTheStatusListProgram) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "STA"}, {"STATUS", "NEW"}});
+  WiMainStart();
+  const int status = ControlWindow(kIdStatus);
+  ASSERT_NE(status, 0);
+  Press(status, 2, 2);
+  Release(status, 2, 2);
+  Drain();
+  const std::string& out = ui::gfx::OutputText();
+  EXPECT_NE(out.find("Starting status list program...\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Cannot find status list program\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Unknown:"), std::string::npos) << out;
+}
+
+// At the main window's first size (600 x 350) every entry of a long menu
+// bar is in reach: the bar takes a second row, and the output window
+// starts below it.
+TEST_F(GraphicsMode, EveryMenuOfALongMenuBarIsInReach) {
+  std::string menu = "TEST:\nKalixJnl ActTxt \"Start\"\nMenuBar \"# \" {\n";
+  for (const char* name : {"Assign", "Change", "Create", "Define", "Delete", "Display", "Print", "Run", "Select",
+                           "Set Options", "View", "Tools"})
+    menu += std::string("  PullDownMenu \"") + name + "\" { MenuButton \"One\" ActTxt \"One\" CbkAcc CBKDumOK }\n";
+  menu += "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n}\n";
+  Start(1024, {{"PREFIX", " "}, {"NAME", "BAR"}, {"STATUS", "NEW"}}, menu.c_str());
+  WiMainStart();
+  const win::Window* main = win::Get(ui::gfx::MainWindow());
+  ASSERT_EQ(main->client.width(), 600);
+  const int bar = win::FindByTitle("Menu bar");
+  ASSERT_NE(bar, 0);
+  int bottom = 0;
+  std::vector<std::string> entries;
+  for (int c : win::Children(bar)) {
+    const win::Window* w = win::Get(c);
+    entries.push_back(w->title);
+    EXPECT_GE(w->x, 0) << w->title;
+    EXPECT_LE(w->x + w->client.width(), main->client.width()) << w->title;
+    EXPECT_LE(w->y + w->client.height(), win::Get(bar)->client.height()) << w->title;
+    bottom = std::max(bottom, w->y + w->client.height());
+  }
+  EXPECT_EQ(entries.size(), 15u);  // with File
+  EXPECT_GT(bottom, 20);           // more than one row
+  EXPECT_GE(ui::gfx::OutputRect().y, bottom);
+  RunSteps("click %Tools 2 2\n");
+  EXPECT_NE(win::FindByTitle("Menu Tools"), 0);
+}
+
+// The File pull-down of the description has its own action text: the
+// printer set-up of its entry "Select Printer..." opens all the same.
+TEST_F(GraphicsMode, SelectPrinterOfTheDescriptionsFileMenuOpensThePrintSetUp) {
+  const char* const menu =
+      "TEST:\n"
+      "KalixJnl ActTxt \"Start\"\n"
+      "MenuBar \"# \" {\n"
+      "  PullDownMenu \"File\" ActTxt \"Fil\" { MenuButton \"Open\" ActTxt \"+Opn\" CbkAcc CBKDumOK }\n"
+      "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n"
+      "}\n";
+  Start(1024, {{"PREFIX", " "}, {"NAME", "PRN"}, {"STATUS", "NEW"}}, menu);
+  MenuItem* select = ui::test::FindLabel(ui::MenuBarItem(), "Select Printer...");
+  ASSERT_NE(select, nullptr);
+  Loop("command " + Handle() + " " + std::to_string(ui::gfx::MenuId(select)) + " 0\nclick Cancel 2 2\n");
+  EXPECT_TRUE(Logged("dialog \"Print Setup\" shown"));
+}
+
 }  // namespace
 }  // namespace ui::gfx::test
