@@ -386,6 +386,15 @@ bool ArrowKey(int handle, bool up) {
   return true;
 }
 
+void SetRows(int handle, std::vector<std::string> rows) {
+  auto it = S().controls.find(handle);
+  if (it == S().controls.end() || it->second.rows == rows) return;
+  it->second.rows = std::move(rows);
+  std::string line = "rows " + std::to_string(handle) + ":";
+  for (size_t i = 0; i < it->second.rows.size(); ++i) line += (i ? " | " : " ") + it->second.rows[i];
+  win::Log(line);
+}
+
 void ClipboardOperation(int handle, char op) {
   auto it = S().controls.find(handle);
   const win::Window* w = win::Get(handle);

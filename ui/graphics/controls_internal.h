@@ -137,6 +137,9 @@ void ShowControl(int handle, bool show, bool enable);
 // other controls but a multi-line edit pass the focus on as Shift+Tab and
 // Tab do; false when the key is left to the control.
 bool ArrowKey(int handle, bool up);
+// A list control's new rows, logged when they changed ("rows HANDLE: A |
+// B | C").
+void SetRows(int handle, std::vector<std::string> rows);
 // Cut ('X'), copy ('C') or paste ('V') in the edit control HANDLE; a
 // change of its text is sent.
 void ClipboardOperation(int handle, char op);

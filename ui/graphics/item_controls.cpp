@@ -641,7 +641,7 @@ FiTextList ShownChoices(const MenuItem* list) {
 int ListRefill(MenuItem* list) {
   Control* c = ControlOf(list);
   if (!c || !list->choice) return 0;
-  c->rows = ShownChoices(list);
+  SetRows(ItemWindow(list), ShownChoices(list));
   FitWidth(list);
   // A value masked out stays until another is chosen.
   const FiTextList& all = list->choice->choices;
@@ -761,7 +761,7 @@ void ShowSelection(MenuItem* list) {
   };
   list->selected.resize(ch.size(), 0);
   for (size_t i = 0; i < ch.size(); ++i) list->selected[i] = chosen(ch[i]);
-  c->rows = ShownChoices(list);
+  SetRows(ItemWindow(list), ShownChoices(list));
   FitWidth(list);
   c->marks.assign(c->rows.size(), 0);
   for (size_t i = 0; i < c->rows.size(); ++i) c->marks[i] = static_cast<char>(chosen(c->rows[i]) ? 1 : 0);

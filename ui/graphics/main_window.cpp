@@ -897,6 +897,7 @@ void WiMainStart() {
   });
   ui::gfx::Layout();
   win::SetTitle(s.main, s.title);
+  WiTextWinPlaceAll();
   win::Show(s.main, true);
 
   // The start dialog, then the application.

@@ -195,6 +195,22 @@ void WiTextWinAppend(TextWindow* r, const char* text) {
   if (r) ui::gfx::Append(r, text ? text : "");
 }
 
+void WiTextWinPlaceAll() {
+  // At the desktop's left edge, the first made at the bottom, each next
+  // one above it, with room for a frame.
+  constexpr int kFrame = 40;
+  int bottom = win::GetDesktop().height;
+  for (const auto& r : T().windows) {
+    const int width = r->columns * ui::gfx::kCharWidth + ui::gfx::ctl::kScrollBar + 2 * ui::gfx::ctl::kBorder;
+    const int height =
+        r->rows * ui::gfx::kLineStep + ui::gfx::ctl::kScrollBar + (r->buttons.empty() ? 0 : ui::gfx::kCharHeight + 16);
+    r->x = 0;
+    r->y = std::max(0, bottom - height - kFrame);
+    bottom = r->y;
+    if (r->window) win::Move(r->window, r->x, r->y, width, height);
+  }
+}
+
 void WiEditAppend(std::string& edit, const std::string& textIn, int limit) {
   // Line feeds become carriage return and line feed.
   std::string text;
