@@ -889,6 +889,7 @@ void PFRowReturn(MenuItem* field) {
   p->values[static_cast<size_t>(c->selected)] = field->hasValue ? field->value : std::string();
   PFRebuild(p);
   c->selected = (c->selected + 1) % static_cast<int>(c->rows.size());
+  ShowListRow(p, c->selected);
   Draw(ItemWindow(p));
   field->value.clear();
   field->hasValue = 0;
@@ -999,6 +1000,7 @@ void SelectOnly(MenuItem* m, int row) {
   Control* c = ControlOf(m);
   c->marks.assign(c->rows.size(), 0);
   if (row >= 0 && row < static_cast<int>(c->rows.size())) c->marks[static_cast<size_t>(row)] = 1, c->anchor = row;
+  ShowListRow(m, row);
   Draw(ItemWindow(m));
 }
 

@@ -100,7 +100,8 @@ struct State {
   std::map<int, MenuItem*> menu_ids;
   std::map<MenuItem*, int> ids_of;
   int next_id = 10000;
-  int clipboard_target = 0;  // the window the clipboard buttons act on
+  int clipboard_target = 0;          // the window the clipboard buttons act on
+  std::string* capturing = nullptr;  // output taken by CaptureOutput
   std::string last_dir;
   int interpreting = 0;     // a command line is being run
   int dispatching = 0;      // an event of the message loop is handled
@@ -740,19 +741,18 @@ int NextControlId() { return S().next_id++; }
 void SetClipboardTarget(int window) { S().clipboard_target = window; }
 
 namespace {
-std::string* capturing = nullptr;
 bool Capture(int, void*, const char* text) {
-  if (capturing && text) *capturing += text;
+  if (S().capturing && text) *S().capturing += text;
   return true;
 }
 }  // namespace
 
 std::string CaptureOutput(const std::function<void()>& run) {
   std::string text;
-  std::string* outer = std::exchange(capturing, &text);
+  std::string* outer = std::exchange(S().capturing, &text);
   ui::SetWindowOutput(Capture);
   run();
-  capturing = outer;
+  S().capturing = outer;
   ui::SetWindowOutput(outer ? Capture : S().output_on ? OutputMessage : nullptr);
   return text;
 }
