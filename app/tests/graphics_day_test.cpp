@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/tests/example_runs.h"
@@ -15,11 +16,6 @@ namespace sf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class GraphicsDay : public ExampleRuns {
  protected:
@@ -63,11 +59,11 @@ TEST_F(GraphicsDay, PrintedReportsGoToThePrintWindow) {
   ASSERT_EQ(g.code, 0) << g.out;
   EXPECT_EQ(g.out.find("UsagFactor"), std::string::npos) << g.out;
   EXPECT_EQ(g.out.find("Current selection of executed Runs"), std::string::npos) << g.out;
-  const std::string log = ReadAll(folder / "window.log");
+  const std::string log = vtest::ReadWholeFile((folder / "window.log").string());
   const int print = TopWindow(log, "    Print");
   ASSERT_NE(print, 0) << log;
   EXPECT_NE(log.find("\nshow " + std::to_string(print) + "\n"), std::string::npos) << log;
-  EXPECT_NE(ReadAll(folder / "FATIGUE.JNL").find("PRINT RUN"), std::string::npos);
+  EXPECT_NE(vtest::ReadWholeFile((folder / "FATIGUE.JNL").string()).find("PRINT RUN"), std::string::npos);
 }
 
 // The smaller things of a day: each script run on the example's database,
@@ -97,7 +93,7 @@ TEST_F(GraphicsDay, StatusButtonPrinterSetUpAndViewButtons) {
   for (const Case& c : cases) {
     const RunResult g = Graphics(folder, c.script);
     EXPECT_EQ(g.code, 0) << c.what << "\n" << g.out;
-    const std::string text = ReadAll(folder / c.file);
+    const std::string text = vtest::ReadWholeFile((folder / c.file).string());
     EXPECT_EQ(text.find(c.text) != std::string::npos, c.present) << c.what << "\n" << text;
   }
 }

@@ -203,6 +203,21 @@ class Session {
     }
     return out;
   }
+  // Waits for a list control whose rows ROWS accepts (WHAT it is); its
+  // handle, 0 when none came.
+  int ListWhere(const std::function<bool(const std::vector<std::string>&)>& rows, const std::string& what) {
+    int list = 0;
+    WaitFor(
+        [&] {
+          for (const auto& [h, r] : Rows())
+            if (rows(r)) list = h;
+          return list != 0;
+        },
+        what);
+    return list;
+  }
+  // Clicks on the row ROW of list LIST (its first row shown at the top).
+  void ClickRow(int list, int row) { Click(Where(list).x + 10, Where(list).y + 1 + 13 * row + 6); }
   int Parent(int h) const {
     const auto it = windows_.find(h);
     return it == windows_.end() ? 0 : it->second.parent;
@@ -618,17 +633,11 @@ TEST_F(X11Session, ReportsInThePrintWindowAndAPlotFormatChosenFromItsList) {
   ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(s.Title(print)); }, "the print window"));
   ASSERT_TRUE(s.Choose("Print", "Fatigue Check Results..."));
   ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Print Fatigue Check Results"); }, "the print dialog"));
-  int runs = 0;
-  ASSERT_TRUE(s.WaitFor(
-      [&] {
-        for (const auto& [h, rows] : s.Rows())
-          if (std::find(rows.begin(), rows.end(), "R1") != rows.end()) runs = h;
-        return runs != 0;
-      },
-      "the list of runs"));
+  const auto has_r1 = [](const std::vector<std::string>& r) { return std::find(r.begin(), r.end(), "R1") != r.end(); };
+  const int runs = s.ListWhere(has_r1, "the list of runs");
+  ASSERT_NE(runs, 0);
   const std::vector<std::string> run_rows = s.Rows()[runs];
-  const int r1 = static_cast<int>(std::find(run_rows.begin(), run_rows.end(), "R1") - run_rows.begin());
-  s.Click(s.Where(runs).x + 10, s.Where(runs).y + 1 + 13 * r1 + 6);
+  s.ClickRow(runs, static_cast<int>(std::find(run_rows.begin(), run_rows.end(), "R1") - run_rows.begin()));
   s.Click(s.Where(s.Window("  OK  ")));
   ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("PRINT FATIGUE-CHECK-RESULTS"); }, "the printout"));
   // The tables' text drawn in the print window.
@@ -642,17 +651,12 @@ TEST_F(X11Session, ReportsInThePrintWindowAndAPlotFormatChosenFromItsList) {
   // Set > Plot: its Format list offers the formats; POSTSCRIPT chosen.
   ASSERT_TRUE(s.Choose("Set", "Plot..."));
   ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Set Plot Options"); }, "the plot options"));
-  int list = 0;
-  ASSERT_TRUE(s.WaitFor(
-      [&] {
-        for (const auto& [h, rows] : s.Rows())
-          if (rows == formats) list = h;
-        return list != 0;
-      },
-      "the formats in the Format list"));
+  const int list =
+      s.ListWhere([&](const std::vector<std::string>& r) { return r == formats; }, "the formats in the Format list");
+  ASSERT_NE(list, 0);
   EXPECT_TRUE(RowsFit(s.Where(list), formats)) << s.Where(list).w;
   const int ps = static_cast<int>(std::find(formats.begin(), formats.end(), "POSTSCRIPT") - formats.begin());
-  s.Click(s.Where(list).x + 10, s.Where(list).y + 1 + 13 * ps + 6);
+  s.ClickRow(list, ps);
   s.Click(s.Where(s.Window("  OK  ")));
   ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("POSTSCRIPT"); }, "the plot options set"));
   ASSERT_TRUE(s.Choose("Display", "Superelement"));

@@ -69,8 +69,9 @@ struct Setup {
 // combination of its radio-button and option choices and of the states of
 // each exclusive set of application states it uses
 // (menus/exclusive_states.h). The window layer is the headless one with a
-// desktop of kDesktopWidth x kDesktopHeight. Once in a process. Returns ""
-// or what kept the program from starting.
+// desktop of kDesktopWidth x kDesktopHeight. The program's modules must be
+// as at its start (a process of its own, or the tests' resets before).
+// Returns "" or what kept the program from starting.
 std::string ForEachView(const Setup& setup, const std::function<void(const View&)>& each);
 
 // What makes a view unreadable, one text per fault: two controls that
