@@ -453,8 +453,8 @@ void SFSVOL(const float* b, std::vector<int>& found, int& status) {
     const int internal = refs.empty() ? 0 : refs[0];
     int st = e.Read("GELMNT1", {internal});
     int nnod = 0, es = 0;
-    if (st == 0 || st == 7304) ELTNND(e.i(4), nnod, es);
-    if ((st != 0 && st != 7304) || es != 0) {
+    if (st == 0 || st == kif::kLongerThanBuffer) ELTNND(e.i(4), nnod, es);
+    if ((st != 0 && st != kif::kLongerThanBuffer) || es != 0) {
       MSGPUT("Error in SFSVOL");
       MSGPUT("Element $$$$$$$$");
       MSGINT(internal);
@@ -465,7 +465,7 @@ void SFSVOL(const float* b, std::vector<int>& found, int& status) {
     bool inside = nnod > 0;
     for (int k = 0; k < nnod && inside; ++k) {
       st = c.Read("GCOORD", {e.i(6 + k)});
-      if (st != 0 && st != 7304) {
+      if (st != 0 && st != kif::kLongerThanBuffer) {
         MSGPUT("Error in SFSVOL");
         MSGPUT("Element $$$$$$$$");
         MSGINT(e.i(2));
@@ -587,9 +587,9 @@ void SFMTYP(std::string_view criterion, std::vector<int>& found, int& status) {
     ELTCLS(type, eclass, es);
     if (es != 0 || eclass != 2 || !sf::hs::Treated(types, type)) continue;
     st = r.Read("GELREF1", {e.i(3)});
-    if (st != 0 && st != 7304) continue;
+    if (st != 0 && st != kif::kLongerThanBuffer) continue;
     st = g.Read("GELTH", {r.i(10)});
-    if (st != 0 && st != 7304) continue;
+    if (st != 0 && st != kif::kLongerThanBuffer) continue;
     if (g.w(3) != thickness) continue;
     const int m = sf::FindText(nam, sf::NumberName(e.i(2)));
     if (m != -1 && sf::Selectable(key, m)) found.push_back(m);
