@@ -157,7 +157,7 @@ TEST(Display, LeftFieldOfACancelledDialogLeavesNoCommand) {
   vtest::TempDir dir;
   const std::string open = "click %Create 2 2\nclick \"%Wave Statistics...\" 2 2\nclick %Name 3 3\n";
   std::ofstream(dir.file("input.txt")) << open << "char %Name SCAT2\nkey %Name Return\nclick %Cancel 2 2\n"
-                                       << open << "char %Name \b\b\b\b\bSCAT3\nkey %Name Return\n"
+                                       << open << "key %Name End\nchar %Name \b\b\b\b\bSCAT3\nkey %Name Return\n"
                                        << "click %Descr 3 3\nchar %Descr Second\nkey %Descr Return\n"
                                        << "click %ProHs 3 3\nchar %ProHs 2\nkey %ProHs Return\n"
                                        << "char %ProTz 6\nkey %ProTz Return\nchar %Prob 1\nkey %Prob Return\n"
