@@ -397,6 +397,8 @@ int FiCbkFill(int line, MenuItem* item) {
     if (status == 1) return 1;
   }
   if (item->ops[kSlotVecAiToItem]) item->ops[kSlotVecAiToItem](item);
+  // The item's control shows the new choices (graphics mode).
+  if (item->ops[kSlotRefill]) item->ops[kSlotRefill](item);
   if (listBox && id) {
     FiAiSetUndefined(id);
     if (item->ops[kSlotItemToAi]) item->ops[kSlotItemToAi](item);

@@ -94,17 +94,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Whether OUT holds the LINES in the order given.
-::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<const char*> lines) {
-  std::size_t at = 0;
-  for (const char* line : lines) {
-    at = out.find(line, at);
-    if (at == std::string::npos)
-      return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
-  }
-  return ::testing::AssertionSuccess();
-}
-
 double Number(const std::vector<std::string>& row, std::size_t k) {
   return k < row.size() ? std::strtod(row[k].c_str(), nullptr) : NAN;
 }

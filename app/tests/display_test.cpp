@@ -130,8 +130,8 @@ TEST(Display, ScriptedDialogRunReplaysInLineMode) {
          "  }\n"
          "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n}\n";
   std::ofstream(dir.file("input.txt")) << "click %Edit 2 2\nclick %Everything... 2 2\n"
-                                          "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
-                                          "click %Tit 3 3\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
+                                          "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt Return\n"
+                                          "click %Tit 3 3\nkey %Tit End\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
                                           "click %Verb 3 3\nclick %Exact 3 3\n"
                                           "click %Kind 3 3\nrelease \"Drop-down list\" 5 16\n"
                                           "click %Notes 3 3\nchar %Notes first\nkey %Notes Return\nchar %Notes next\n"
@@ -157,7 +157,7 @@ TEST(Display, LeftFieldOfACancelledDialogLeavesNoCommand) {
   vtest::TempDir dir;
   const std::string open = "click %Create 2 2\nclick \"%Wave Statistics...\" 2 2\nclick %Name 3 3\n";
   std::ofstream(dir.file("input.txt")) << open << "char %Name SCAT2\nkey %Name Return\nclick %Cancel 2 2\n"
-                                       << open << "char %Name \b\b\b\b\bSCAT3\nkey %Name Return\n"
+                                       << open << "key %Name End\nchar %Name \b\b\b\b\bSCAT3\nkey %Name Return\n"
                                        << "click %Descr 3 3\nchar %Descr Second\nkey %Descr Return\n"
                                        << "click %ProHs 3 3\nchar %ProHs 2\nkey %ProHs Return\n"
                                        << "char %ProTz 6\nkey %ProTz Return\nchar %Prob 1\nkey %Prob Return\n"

@@ -9,6 +9,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/tables.h"
+#include "frame/commands.h"
 #include "runtime/text/ftext.h"
 
 namespace sf {
@@ -156,6 +157,8 @@ void SFINCO(int& status) {
   DACHIC("DISP WI RIGH", 120);
   DACHIC("DISP WI BOTT", 1);
   DACHIC("DISP WI TOP ", 70);
+
+  frm::DefineSettings(status);
 
   int elements[200] = {};
   for (int t : sf::TreatedElementTypes()) elements[t - 1] = t;
