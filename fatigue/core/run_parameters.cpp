@@ -284,7 +284,9 @@ void FromSlots(sf::RunParameters& p, const int* ints, const float* reals, const 
 
 }  // namespace
 
-void SFRPAR(std::string_view mode, int iarec) {
+void SFRPAR(std::string_view mode, int iarec) { sf::RunRecord(mode, iarec, sf::RunPar()); }
+
+void sf::RunRecord(std::string_view mode, int iarec, RunParameters& p) {
   const bool put = mode == "PUT" || mode == "Put";
   const bool get = mode == "GET" || mode == "Get";
   if (!put && !get) return;
@@ -294,7 +296,6 @@ void SFRPAR(std::string_view mode, int iarec) {
   const int nrun = sf::Count(nam);
   if (nrun == 0 || !irs.ok || !rrs.ok || !lrs.ok || !trs.ok || !irz.ok) return;
   if (!DSADOK(iarec, nam.tab)) return;
-  sf::RunParameters& p = RunPar();
   p.run_record_count = nrun;
   const int nblocks = std::min(nrun, sf::kSavedElementBlocks);
 

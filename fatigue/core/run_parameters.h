@@ -190,6 +190,9 @@ inline constexpr int kSavedElementBlocks = 650 - 439;
 // Every run parameter as at program start.
 void ResetRunParametersForTests();
 
+// SFRPAR on the run parameters P.
+void RunRecord(std::string_view mode, int iarec, RunParameters& p);
+
 }  // namespace sf
 
 // MODE "PUT"/"Put" saves the run parameters into record IAREC of RUN in

@@ -51,9 +51,9 @@ const T* Data(const std::vector<T>& v, long long n) {
 
 }  // namespace
 
-void BindWaveView() {
-  const WaveEnvironment& e = WaveEnv();
-  WaveView& v = Wave();
+void BindWaveView() { BindWaveView(WaveEnv(), Wave()); }
+
+void BindWaveView(const WaveEnvironment& e, WaveView& v) {
   v = WaveView{};
   const long long ndir = e.NDIR, nomg = e.NOMG, ngrid = e.NGRID, nsea = e.NSEA, ndsp = e.NDSP, ntsp = e.NTSP;
   v.dir_probability = Data(e.dir_probability, ndir);
@@ -383,6 +383,70 @@ bool ReadBack(WaveEnvironment& e, int rec) {
 
 }  // namespace
 
+namespace {
+
+// True, after the report, when E has no directions or no frequencies
+// (status -1).
+bool NoWaveData(const WaveEnvironment& e, int& status) {
+  if (e.NDIR != 0 && e.NOMG != 0) return false;
+  Say(2, {"SFGENV: No wave data found."});
+  status = -1;
+  return true;
+}
+
+// The arrays of E made for its counts; false after the report of a failed
+// allocation (status -6).
+bool Allocated(WaveEnvironment& e, int& status) {
+  try {
+    Allocate(e);
+  } catch (const std::bad_alloc&) {
+    Say(2, {"/SFGENV/ ERROR IN MEMORY ALLOCATION", " "});
+    status = -6;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ReadRunEnvironment(std::string_view run_name, WaveEnvironment& e) {
+  DataSetGuard guard(0);
+  int st = 0;
+  SETCDR(1, st);
+  e.used_dir_angle.assign(36, 0.0f);
+  e.used_dir_probability.assign(36, 0.0f);
+  e.used_dir_room = 36;
+  // Of several records of the name (databases made before a run's records
+  // were kept together) the last is the run's.
+  const std::vector<int> envs = EnvRecords(run_name);
+  const int env = envs.empty() ? -1 : envs.back();
+  if (env <= 0) return 1;
+  const std::vector<int> before = Counts(e);
+  if (!ReadCounts(e, env)) {
+    SetCounts(e, before);
+    MSGPUT("SFGENV: The wave environment of run");
+    MSGATX(1, Left(run_name));
+    MSGATX(1, "does not fit the wave data of the database.");
+    MSGUSE(2);
+    return -1;
+  }
+  int status = 0;
+  if (NoWaveData(e, status) || e.NDIRP == 0 || e.NSEA == 0) return status;
+  if (!Allocated(e, status)) return status;
+  if (!ReadBack(e, env)) {
+    e.NSEA = e.NSEA2 = 0;
+    MSGPUT("SFGENV: The wave environment of run");
+    MSGATX(1, Left(run_name));
+    MSGATX(1, "is damaged.");
+    MSGUSE(2);
+    return -1;
+  }
+  wave::ReadBackDirections(e);
+  wave::FormSpectra(e);
+  wave::FormSpreading(e);
+  return 0;
+}
+
 void DeleteEnvironment(std::string_view name) {
   DataSetGuard guard(1);
   const Fld nam = F("ENV.NAM");
@@ -411,60 +475,22 @@ void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
       p.run_record = sf::FindText(sf::F("RUN.NAM"), sf::Right(p.run_name.view(), 8));
     }
   }
+  if (mode == "GET" && p.run_record >= 1) {
+    status = sf::ReadRunEnvironment(p.run_name.view(), e);
+    if (status != 1) return;
+    status = 0;
+  }
   int st = 0;
   SETCDR(1, st);
   e.used_dir_angle.assign(36, 0.0f);
   e.used_dir_probability.assign(36, 0.0f);
   e.used_dir_room = 36;
-  bool get = mode == "GET" && p.run_record >= 1;
   const bool put = mode == "PUT";
-  int env = -1;
-  if (get) {
-    // Of several records of the name (databases made before a run's
-    // records were kept together) the last is the run's.
-    const std::vector<int> envs = sf::EnvRecords(p.run_name.view());
-    env = envs.empty() ? -1 : envs.back();
-    get = env > 0;
-    const std::vector<int> before = sf::Counts(e);
-    if (get && !sf::ReadCounts(e, env)) {
-      sf::SetCounts(e, before);
-      MSGPUT("SFGENV: The wave environment of run");
-      MSGATX(1, sf::Left(p.run_name.view()));
-      MSGATX(1, "does not fit the wave data of the database.");
-      MSGUSE(2);
-      status = -1;
-      return;
-    }
-  }
-  if (!get) {
-    SFCHKW(0, status);
-    if (status != 0) return;
-  }
-  if (e.NDIR == 0 || e.NOMG == 0) {
-    sf::Say(2, {"SFGENV: No wave data found."});
-    status = -1;
-    return;
-  }
-  if (e.NDIRP == 0 || e.NSEA == 0) return;
-  try {
-    sf::Allocate(e);
-  } catch (const std::bad_alloc&) {
-    sf::Say(2, {"/SFGENV/ ERROR IN MEMORY ALLOCATION", " "});
-    status = -6;
-    return;
-  }
-  if (get) {
-    if (!sf::ReadBack(e, env)) {
-      e.NSEA = e.NSEA2 = 0;
-      MSGPUT("SFGENV: The wave environment of run");
-      MSGATX(1, sf::Left(p.run_name.view()));
-      MSGATX(1, "is damaged.");
-      MSGUSE(2);
-      status = -1;
-      return;
-    }
-    sf::wave::ReadBackDirections(e);
-  } else if (sf::wave::BuildDirections(e, put) != 0) {
+  SFCHKW(0, status);
+  if (status != 0) return;
+  if (sf::NoWaveData(e, status) || e.NDIRP == 0 || e.NSEA == 0) return;
+  if (!sf::Allocated(e, status)) return;
+  if (sf::wave::BuildDirections(e, put) != 0) {
     status = -1;
     return;
   }

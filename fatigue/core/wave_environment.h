@@ -95,6 +95,12 @@ struct WaveEnvironment {
 WaveEnvironment& WaveEnv();
 void ResetWaveEnvironmentForTests();
 
+// Reads the wave environment stored with the run RUN_NAME (right-adjusted
+// in 8 characters) into E, as SFGENV "GET" does: 0, 1 when the run has none
+// stored (E as it was), -1 after the report of a record that does not fit
+// the database's wave data or is damaged, -6 after a failed allocation.
+int ReadRunEnvironment(std::string_view run_name, WaveEnvironment& e);
+
 // Deletes the ENV records of the run NAME (right-adjusted in 8 characters):
 // a run's environment goes with the run.
 void DeleteEnvironment(std::string_view name);
@@ -127,6 +133,8 @@ WaveView& Wave();
 // ends, so that the engine reads the environment of its last call; arrays
 // that do not hold what the counts say give an empty view (all counts 0).
 void BindWaveView();
+// Points V at the environment E.
+void BindWaveView(const WaveEnvironment& e, WaveView& v);
 
 // Limits of the wave environment.
 inline constexpr int kMaxFrequencies = 120;      // read per direction

@@ -32,7 +32,7 @@ namespace {
 
 // Opens the dump file of KIND ("DMP" or "PEX") on UNIT as its settings name
 // it: NEW (keeping an old file as .bak) or appended. The open status.
-int OpenFile(std::string_view kind, int unit, Chars<72>& stored) {
+int OpenFile(const RunParameters& par, std::string_view kind, int unit, Chars<72>& stored) {
   const std::string k(kind);
   FField prefix(72), name(72), ext(11);
   DAGETC(k + " FIL PRFX", prefix);
@@ -43,7 +43,7 @@ int OpenFile(std::string_view kind, int unit, Chars<72>& stored) {
   if (!out::FileNameOk(joined, 72, "The dump file name")) return rt::kIoBadName;
   stored.set(joined);
   int ios = 0;
-  if (RunPar().new_dump_file) {
+  if (par.new_dump_file) {
     ios = rt::CloseUnit(unit);
     if (ios != 0) return ios;
     BROPEN(unit, prefix.str(), name.str(), e, "NEW", "FORMATTED", ios);
@@ -63,13 +63,13 @@ int OpenFile(std::string_view kind, int unit, Chars<72>& stored) {
   return ios;
 }
 
-std::string RunName() { return std::string(FTrimBoth(RunPar().run_name.view())); }
+std::string RunName(const RunParameters& par) { return std::string(FTrimBoth(par.run_name.view())); }
 
-void NotAnalysed(bool hot, std::string_view name, bool dmp, bool pex) {
+void NotAnalysed(const RunParameters& par, bool hot, std::string_view name, bool dmp, bool pex) {
   MSGPUT(" ");
   MSGUSE(0);
   MSGPUT("Dump Print of Fatigue Results for run");
-  MSGATX(1, RunName());
+  MSGATX(1, RunName(par));
   MSGATX(0, ":");
   MSGATX(1, hot ? "Input hotspot" : "Input element");
   MSGATX(1, FTrimBoth(name));
@@ -78,7 +78,7 @@ void NotAnalysed(bool hot, std::string_view name, bool dmp, bool pex) {
   MSGATX(1, hot ? "hotspot." : "element.");
   MSGUSE(0);
   const std::string line = FPadded(std::string(hot ? " Hotspot " : " Element ") + std::string(FTrimBoth(name)) +
-                                       " is not analysed in " + "run " + RunName(),
+                                       " is not analysed in " + "run " + RunName(par),
                                    72);
   if (pex) out::Raw(kPexUnit, line);
   if (dmp) out::Raw(kDmpUnit, line);
@@ -89,8 +89,7 @@ struct Frequencies {
   std::vector<float> omega, encounter;
   bool moving = false;
 };
-Frequencies ReadFrequencies() {
-  const WaveEnvironment& e = WaveEnv();
+Frequencies ReadFrequencies(const WaveEnvironment& e) {
   Frequencies f;
   f.omega.assign(e.omega.begin(), e.omega.begin() + std::min<size_t>(e.omega.size(), static_cast<size_t>(e.NOMG)));
   const int nfrq = static_cast<int>(f.omega.size());
@@ -123,41 +122,41 @@ struct Entry {
 };
 
 // Writes the dump of one run entry whose results are in the work arrays.
-void DumpEntry(const Entry& en, const Frequencies& f, float life, int nlev, bool least_squares, bool dmp, bool pex,
-               Exceedance& table) {
-  const auto& o = RunPar().dump_options;
-  const WaveEnvironment& e = WaveEnv();
+void DumpEntry(const Run& run, const Entry& en, const Frequencies& f, float life, int nlev, bool least_squares,
+               bool dmp, bool pex, Exceedance& table) {
+  const auto& o = run.par.dump_options;
+  const WaveEnvironment& e = run.env;
   for (int p = 1; p <= en.npos; ++p) {
     if (dmp && o[1]) {
-      if (f.moving && (p == 1 || en.pt.hotspot)) ExcitationTable(kDmpUnit, f.omega, f.encounter);
-      TransferTable(kDmpUnit, en.pt, p, p == 1, f.omega);
+      if (f.moving && (p == 1 || en.pt.hotspot)) ExcitationTable(run, kDmpUnit, f.omega, f.encounter);
+      TransferTable(run, kDmpUnit, en.pt, p, p == 1, f.omega);
     }
     const bool levels = pex && (o[0] || o[10]);
-    if (levels) table.SetUp(nlev, p, life);
+    if (levels) table.SetUp(run, nlev, p, life);
     if (dmp && o[2]) MomentHeader(kDmpUnit, en.pt, p);
     for (int s = 1; s <= e.NSEA; ++s) {
       const int d = e.sea_dir[static_cast<size_t>(s - 1)];
       if (d < 1 || d > e.NDIR || !(e.dir_probability[static_cast<size_t>(d - 1)] >= en.pt.tiny())) continue;
-      if (dmp && o[2]) MomentRow(kDmpUnit, en.pt, s, p);
+      if (dmp && o[2]) MomentRow(run, kDmpUnit, en.pt, s, p);
       if (levels) table.Add(s, p);
     }
-    if (dmp && o[3]) SeaStateDamage(kDmpUnit, en.pt, p);
-    if (dmp && o[5]) DirectionDamage(kDmpUnit, en.pt, p);
+    if (dmp && o[3]) SeaStateDamage(run, kDmpUnit, en.pt, p);
+    if (dmp && o[5]) DirectionDamage(run, kDmpUnit, en.pt, p);
     if (pex && o[10]) table.RangeSections(kPexUnit, en.pt, p);
     if (pex && o[0]) table.ProbabilitySections(kPexUnit, en.pt, p);
     if (pex && o[9]) table.WeibullSection(kPexUnit, least_squares, p);
-    if (dmp && o[4]) PositionDamage(kDmpUnit, en.pt, p);
+    if (dmp && o[4]) PositionDamage(run, kDmpUnit, en.pt, p);
   }
 }
 
 // The message of a dump without print options; true when it was given.
-bool NoOptions() {
-  const auto& o = RunPar().dump_options;
+bool NoOptions(const RunParameters& par) {
+  const auto& o = par.dump_options;
   if (o[0] || o[11] || o[10]) return false;
   MSGPUT(" ");
   MSGUSE(0);
   MSGPUT("Dump Print of Fatigue Results for run");
-  MSGATX(1, RunName());
+  MSGATX(1, RunName(par));
   MSGATX(0, ":");
   MSGPUT("No print options turned on. Use command");
   MSGATX(1, "DEFINE FATIGUE-RESULTS-DUMP");
@@ -167,20 +166,20 @@ bool NoOptions() {
 
 // Opens the DMP file (PEX false) or the PEX file and writes its header:
 // the open status.
-int Start(bool pex, std::string_view points, std::string_view when) {
-  RunParameters& p = RunPar();
+int Start(const Run& run, bool pex, std::string_view points, std::string_view when) {
+  RunParameters& p = run.par;
   const int unit = pex ? kPexUnit : kDmpUnit;
-  const int ios = OpenFile(pex ? "PEX" : "DMP", unit, pex ? p.exceedance_file_name : p.dump_file_name);
-  if (ios == 0) FileHeader(unit, pex, RunName(), points, when);
+  const int ios = OpenFile(p, pex ? "PEX" : "DMP", unit, pex ? p.exceedance_file_name : p.dump_file_name);
+  if (ios == 0) FileHeader(run, unit, pex, RunName(p), points, when);
   return ios;
 }
 
 }  // namespace
 
-void ReportWriteFailure(int ios) {
+void ReportWriteFailure(const RunParameters& par, int ios) {
   MSGPUT(" ");
   MSGPUT("Dump print of fatigue results for run");
-  MSGATX(1, RunName());
+  MSGATX(1, RunName(par));
   MSGATX(1, "could not be written:");
   MSGOPR(ios);
   MSGUSE(2);
@@ -211,20 +210,20 @@ struct DumpRun {
 
 // Fetches the stored results of EN into the work arrays; false when they
 // cannot be (STATUS the status of a failed allocation).
-bool Fetch(const Entry& en, int nlev, int& status) {
-  RunParameters& p = RunPar();
+bool Fetch(const Run& run, const Entry& en, int nlev, int& status) {
+  RunParameters& p = run.par;
   p.check_object_record = en.record;
   p.check_object_number = en.number;
   p.NPOS = p.position_count = en.npos;
   int s = 0;
-  SFALL1(nlev, s);
-  if (s == 0) SFALL2(s);
-  if (s == 0) SFALL4(s);
+  AllocateWork(run, 1, nlev, s);
+  if (s == 0) AllocateWork(run, 2, 0, s);
+  if (s == 0) AllocateWork(run, 4, 0, s);
   if (s != 0) {
     status = s;
     return false;
   }
-  SFDSPG("GET", s);
+  GetResults(run, s);
   return s == 0;
 }
 
@@ -266,14 +265,14 @@ std::vector<int> ChosenElements() {
 }
 
 // The dump of the chosen elements of the run; false when none is chosen.
-bool DumpElements(DumpRun& d, int& status) {
-  RunParameters& p = RunPar();
+bool DumpElements(const Run& run, DumpRun& d, int& status) {
+  RunParameters& p = run.par;
   const std::vector<int> chosen = ChosenElements();
   if (chosen.empty()) return false;
   for (const int a : chosen) {
     const std::string ename = Text(F("MEM.NAM"), a, 8);
     if (std::find(d.checked.begin(), d.checked.end(), a) == d.checked.end()) {
-      NotAnalysed(false, ename, d.dmp_open, d.pex_open);
+      NotAnalysed(p, false, ename, d.dmp_open, d.pex_open);
       continue;
     }
     Entry en;
@@ -288,15 +287,15 @@ bool DumpElements(DumpRun& d, int& status) {
     en.npos = std::clamp(npos, 1, 10);
     p.check_object_name.set(FPadded(en.pt.name, 12));
     if (d.pex) PexPointHeader(kPexUnit, en.pt, en.npos, d.nlev, d.life);
-    if (!Fetch(en, d.nlev, status)) continue;
-    DumpEntry(en, d.freq, d.life, d.nlev, d.least_squares, d.dmp, d.pex, d.table);
+    if (!Fetch(run, en, d.nlev, status)) continue;
+    DumpEntry(run, en, d.freq, d.life, d.nlev, d.least_squares, d.dmp, d.pex, d.table);
   }
   return true;
 }
 
 // The hotspots to dump: those chosen in the dialog during a dump, else
 // all; empty after the message when there are none.
-std::vector<std::string> ChosenHotspots(const std::string& run) {
+std::vector<std::string> ChosenHotspots(const RunParameters& par, const std::string& run) {
   const Fld nme = F("HOT.NME");
   std::vector<std::string> names;
   if (!nme.ok || Count(nme) == 0) {
@@ -307,7 +306,7 @@ std::vector<std::string> ChosenHotspots(const std::string& run) {
     MSGUSE(1);
     return names;
   }
-  if (!RunPar().dump_in_progress) {
+  if (!par.dump_in_progress) {
     for (int r = Next(nme, -1); r > 0; r = Next(nme, r)) names.push_back(Text(nme, r, 12));
     return names;
   }
@@ -328,8 +327,8 @@ std::vector<std::string> ChosenHotspots(const std::string& run) {
 
 // The dump of the run's hotspots, each point in the order the run checked
 // them; false when there are none.
-bool DumpHotspots(DumpRun& d, const std::string& run, int& status) {
-  const std::vector<std::string> names = ChosenHotspots(run);
+bool DumpHotspots(const Run& r, DumpRun& d, const std::string& run, int& status) {
+  const std::vector<std::string> names = ChosenHotspots(r.par, run);
   if (names.empty()) return false;
   const Fld nme = F("HOT.NME");
   // The run checks the points of a hotspot in the order t/2, 3t/2, hotspot.
@@ -358,10 +357,10 @@ bool DumpHotspots(DumpRun& d, const std::string& run, int& status) {
       en.number = point;
       en.npos = 1;
       if (d.pex) PexPointHeader(kPexUnit, en.pt, 3, d.nlev, d.life);
-      if (!Fetch(en, d.nlev, status)) continue;
-      DumpEntry(en, d.freq, d.life, d.nlev, d.least_squares, d.dmp, d.pex, d.table);
+      if (!Fetch(r, en, d.nlev, status)) continue;
+      DumpEntry(r, en, d.freq, d.life, d.nlev, d.least_squares, d.dmp, d.pex, d.table);
     }
-    if (!found) NotAnalysed(true, hn, d.dmp_open, d.pex_open);
+    if (!found) NotAnalysed(r.par, true, hn, d.dmp_open, d.pex_open);
   }
   return true;
 }
@@ -369,14 +368,12 @@ bool DumpHotspots(DumpRun& d, const std::string& run, int& status) {
 }  // namespace
 }  // namespace sf::dump
 
-void SFPDMP(int& status) {
-  using namespace sf;
-  using namespace sf::dump;
-  RunParameters& p = RunPar();
+void sf::dump::DumpStoredRun(const Run& r, int& status) {
+  RunParameters& p = r.par;
   DataSetGuard guard(2);
   const auto& o = p.dump_options;
-  const std::string run = RunName();
-  if (NoOptions()) return;
+  const std::string run = RunName(p);
+  if (NoOptions(p)) return;
   int st = 0;
   SFGENV("GET", 0, st);
   if (st != 0) {
@@ -385,7 +382,7 @@ void SFPDMP(int& status) {
   }
   RunDescription d;
   d.name.set(p.run_name.view());
-  SFRUNR("GET", d);
+  RunDescriptionRecord(p, "GET", d);
   if (p.run_record <= 0) {
     status = 1;
     return;
@@ -435,7 +432,7 @@ void SFPDMP(int& status) {
   };
   out::TakeWriteError();
   if (job.dmp) {
-    const int ios = Start(false, points.view(), when);
+    const int ios = Start(r, false, points.view(), when);
     if (ios != 0) {
       status = ios;
       return;
@@ -443,7 +440,7 @@ void SFPDMP(int& status) {
     job.dmp_open = true;
   }
   if (job.pex) {
-    const int ios = Start(true, points.view(), when);
+    const int ios = Start(r, true, points.view(), when);
     if (ios != 0) {
       status = ios;
       close();
@@ -452,12 +449,12 @@ void SFPDMP(int& status) {
     job.pex_open = true;
   }
   job.least_squares = p.weibull_parameters_switch >= 1;
-  if (o[1]) job.freq = ReadFrequencies();
-  const bool done = hot_run ? DumpHotspots(job, run, status) : DumpElements(job, status);
+  if (o[1]) job.freq = ReadFrequencies(r.env);
+  const bool done = hot_run ? DumpHotspots(r, job, run, status) : DumpElements(r, job, status);
   const int io = close();
   if (!done) return;
   if (io != 0) {
-    ReportWriteFailure(io);
+    ReportWriteFailure(p, io);
     return;
   }
   MSGPUT(" ");
@@ -479,20 +476,17 @@ bool Open(int unit) { return rt::InquireUnit(unit).open; }
 void ResetPointDumpForTests() { LastDumped().clear(); }
 }  // namespace sf::dump
 
-void SFDMPP(std::string_view points, int itype, int& status) {
-  using namespace sf;
-  using namespace sf::dump;
-  (void)itype;  // the run has laid out the element's check positions
-  RunParameters& p = RunPar();
+void sf::dump::DumpPoint(const Run& r, std::string_view points, int& status) {
+  RunParameters& p = r.par;
   DataSetGuard guard(2);
   float life = 0;
   DAGERC("FATIGUE LIFE", life);
-  if (NoOptions()) return;
+  if (NoOptions(p)) return;
   const auto& o = p.dump_options;
   int nlev = p.exceedence_levels;
   if (nlev == 0) DAGEIC("EXCEEDENCE LEVELS", nlev);
   nlev = std::clamp(nlev, 2, 201);
-  const std::string run = RunName(), when = DumpTime();
+  const std::string run = RunName(p), when = DumpTime();
   const bool dmp = o[11], pex = o[0] || o[10];
   // A new run opens the files; so does a point whose files the run driver
   // has closed since (a later run under the name of the last one).
@@ -500,7 +494,7 @@ void SFDMPP(std::string_view points, int itype, int& status) {
   out::TakeWriteError();
   for (const bool x : {false, true}) {
     if (!(x ? pex : dmp) || (!new_run && Open(x ? kPexUnit : kDmpUnit))) continue;
-    const int ios = Start(x, points, when);
+    const int ios = Start(r, x, points, when);
     if (ios != 0) {
       status = ios;
       return;
@@ -532,17 +526,24 @@ void SFDMPP(std::string_view points, int itype, int& status) {
   // encounter frequencies the engine kept.
   Frequencies f;
   if (o[1]) {
-    const WaveEnvironment& e = WaveEnv();
-    const WorkArrays& w = Work();
+    const WaveEnvironment& e = r.env;
+    const WorkArrays& w = r.work;
     f.omega.assign(e.omega.begin(), e.omega.begin() + std::min<size_t>(e.omega.size(), static_cast<size_t>(e.NOMG)));
     f.encounter.assign(w.encounter_frequency.begin(), w.encounter_frequency.end());
     f.moving = Check().forward_speed;
   }
   Exceedance table;
-  DumpEntry(en, f, life, nlev, p.weibull_parameters_switch >= 1, dmp, pex, table);
+  DumpEntry(r, en, f, life, nlev, p.weibull_parameters_switch >= 1, dmp, pex, table);
   const int we = out::TakeWriteError();
   if (we != 0) {
-    ReportWriteFailure(we);
+    ReportWriteFailure(p, we);
     status = we;
   }
+}
+
+void SFPDMP(int& status) { sf::dump::DumpStoredRun(sf::CurrentRun(), status); }
+
+// The run has laid out the element's check positions: ITYPE is not needed.
+void SFDMPP(std::string_view points, int /*itype*/, int& status) {
+  sf::dump::DumpPoint(sf::CurrentRun(), points, status);
 }

@@ -3,10 +3,10 @@
 // stress ranges at fixed probabilities, Weibull fits) of check positions.
 //
 // The section writers read the position's values from the work arrays and
-// the wave environment, where the result fetch of a stored run or the
-// engine during a check leaves them; the dump of a stored run (SFPDMP) and
+// the wave environment of the run they are given, where the result fetch of
+// a stored run or the engine during a check leaves them; the dump of a stored run (SFPDMP) and
 // the dump of each point during a check share them. The dump options are
-// the run parameters' dump_options:
+// the run's dump_options:
 //   [0] probability of exceedance   [1] stress transfer functions
 //   [2] moments                     [3] damage per sea state
 //   [4] damage per position         [5] damage per direction
@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "fatigue/engine/run.h"
 
 namespace sf::dump {
 
@@ -36,14 +38,15 @@ struct Point {
   float tiny() const { return check ? kCheckTiny : 1e-12f; }
 };
 
-// Reports that the dump files of the current run could not be written
+// Reports that the dump files of the run PAR names could not be written
 // (IOS the I/O status of the first failed write or close), severity 2.
-void ReportWriteFailure(int ios);
+void ReportWriteFailure(const RunParameters& par, int ios);
 
 // The banner and the print list of a dump file: PEX true for the PEX file.
 // RUN the run name, POINTS the run's stress point kind, WHEN the date and
 // time (19 characters).
-void FileHeader(int unit, bool pex, std::string_view run, std::string_view points, std::string_view when);
+void FileHeader(const Run& run, int unit, bool pex, std::string_view run_name, std::string_view points,
+                std::string_view when);
 // "yyyy-mm-dd hh:mm:ss" of now (the tests' clock when fixed).
 std::string DumpTime();
 
@@ -51,21 +54,22 @@ std::string DumpTime();
 // first position of the point. ENCOUNTER: the kept encounter frequencies,
 // frequency-major (NOMG x NDIR), of the kept directions in order; empty
 // when the structure does not move.
-void ExcitationTable(int unit, const std::vector<float>& omega, const std::vector<float>& encounter);
-void TransferTable(int unit, const Point& pt, int p, bool first, const std::vector<float>& omega);
+void ExcitationTable(const Run& run, int unit, const std::vector<float>& omega, const std::vector<float>& encounter);
+void TransferTable(const Run& run, int unit, const Point& pt, int p, bool first, const std::vector<float>& omega);
 void MomentHeader(int unit, const Point& pt, int p);
-void MomentRow(int unit, const Point& pt, int sea, int p);
-void SeaStateDamage(int unit, const Point& pt, int p);
-void DirectionDamage(int unit, const Point& pt, int p);
-void PositionDamage(int unit, const Point& pt, int p);
+void MomentRow(const Run& run, int unit, const Point& pt, int sea, int p);
+void SeaStateDamage(const Run& run, int unit, const Point& pt, int p);
+void DirectionDamage(const Run& run, int unit, const Point& pt, int p);
+void PositionDamage(const Run& run, int unit, const Point& pt, int p);
 
-// The exceedance level table of one position in the work arrays (levels
-// 1 .. NLEV of the exceedance vectors) with the counts per heading.
+// The exceedance level table of one position in the work arrays of a run
+// (levels 1 .. NLEV of the exceedance vectors) with the counts per heading.
 class Exceedance {
  public:
-  // Clears the table and sets its levels from the governing sea state of
-  // position P (0 when its probability is 0 or it has less than a cycle).
-  void SetUp(int nlev, int p, float life);
+  // Clears the table of RUN and sets its levels from the governing sea
+  // state of position P (0 when its probability is 0 or it has less than a
+  // cycle).
+  void SetUp(const Run& run, int nlev, int p, float life);
   // Adds sea state SEA (from 1) of position P.
   void Add(int sea, int p);
   // The PEX sections of position P.
@@ -82,6 +86,8 @@ class Exceedance {
   int nlev_ = 0;
   float life_ = 0, n_ = 0;
   std::vector<float> by_heading_;  // (NLEV, NDIR)
+  const WaveEnvironment* env_ = nullptr;
+  WorkArrays* work_ = nullptr;
 };
 
 // The PEX point header: NPOS positions, NLEV levels, design life LIFE.
@@ -89,7 +95,8 @@ void PexPointHeader(int unit, const Point& pt, int npos, int nlev, float life);
 
 }  // namespace sf::dump
 
-// The dump of the stored run named in the run parameters (see above).
+// The dump of the stored run named in the program's run parameters (see
+// above).
 // STATUS unchanged on success and after the message-only returns, -1 for a
 // run without elements or hotspots, else the failing service's status.
 void SFPDMP(int& status);
@@ -101,5 +108,8 @@ void SFPDMP(int& status);
 // the failing service's status, else unchanged.
 void SFDMPP(std::string_view points, int itype, int& status);
 namespace sf::dump {
+// SFPDMP and SFDMPP on RUN.
+void DumpStoredRun(const Run& run, int& status);
+void DumpPoint(const Run& run, std::string_view points, int& status);
 void ResetPointDumpForTests();
-}
+}  // namespace sf::dump

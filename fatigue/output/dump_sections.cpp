@@ -56,47 +56,43 @@ void Rows(int unit, const std::string& head, const std::vector<std::string>& val
   Raw(unit, line);
 }
 
-const WaveEnvironment& E() { return WaveEnv(); }
-
-float DirAngle(int d) {
-  const auto& a = E().dir_angle;
+float DirAngle(const WaveEnvironment& e, int d) {
+  const auto& a = e.dir_angle;
   return d >= 1 && d <= static_cast<int>(a.size()) ? a[static_cast<size_t>(d - 1)] * kDeg : 0.0f;
 }
-float DirProbability(int d) {
-  const auto& a = E().dir_probability;
+float DirProbability(const WaveEnvironment& e, int d) {
+  const auto& a = e.dir_probability;
   return d >= 1 && d <= static_cast<int>(a.size()) ? a[static_cast<size_t>(d - 1)] : 0.0f;
 }
-int SeaDir(int s) {
-  const auto& a = E().sea_dir;
+int SeaDir(const WaveEnvironment& e, int s) {
+  const auto& a = e.sea_dir;
   return s >= 1 && s <= static_cast<int>(a.size()) ? a[static_cast<size_t>(s - 1)] : 0;
 }
-float SeaProbability(int s) {
-  const auto& a = E().sea_probability;
+float SeaProbability(const WaveEnvironment& e, int s) {
+  const auto& a = e.sea_probability;
   return s >= 1 && s <= static_cast<int>(a.size()) ? a[static_cast<size_t>(s - 1)] : 0.0f;
 }
-float SeaHs(int s) {
-  const auto& a = E().sea_hs;
+float SeaHs(const WaveEnvironment& e, int s) {
+  const auto& a = e.sea_hs;
   return s >= 1 && s <= static_cast<int>(a.size()) ? a[static_cast<size_t>(s - 1)] : 0.0f;
 }
-float SeaTz(int s) {
-  const auto& c = E().sea_class;
+float SeaTz(const WaveEnvironment& e, int s) {
+  const auto& c = e.sea_class;
   if (s < 1 || s > static_cast<int>(c.size())) return 0;
   const int k = c[static_cast<size_t>(s - 1)];
-  const auto& t = E().class_period;
+  const auto& t = e.class_period;
   return k >= 1 && k <= static_cast<int>(t.size()) ? t[static_cast<size_t>(k - 1)] : 0.0f;
 }
 // The used-direction column of direction D in the per-direction arrays.
-int Used(int d) {
-  const auto& u = E().dir_used_number;
+int Used(const WaveEnvironment& e, int d) {
+  const auto& u = e.dir_used_number;
   return d >= 1 && d <= static_cast<int>(u.size()) ? u[static_cast<size_t>(d - 1)] : 0;
 }
 
-float Damage(int p) {
-  const WorkArrays& w = Work();
+float Damage(const WorkArrays& w, int p) {
   return p >= 1 && p <= static_cast<int>(w.total_damage.size()) ? w.total_damage[static_cast<size_t>(p - 1)] : 0.0f;
 }
-float Cycles(int p) {
-  const WorkArrays& w = Work();
+float Cycles(const WorkArrays& w, int p) {
   return p >= 1 && p <= static_cast<int>(w.total_cycles.size()) ? w.total_cycles[static_cast<size_t>(p - 1)] : 0.0f;
 }
 
@@ -109,7 +105,8 @@ bool Tiny(int unit, const Point& pt, float d) {
 
 }  // namespace
 
-void FileHeader(int unit, bool pex, std::string_view run, std::string_view points, std::string_view when) {
+void FileHeader(const Run& run, int unit, bool pex, std::string_view run_name, std::string_view points,
+                std::string_view when) {
   const std::string_view kind = FCut(points, 8);
   const bool hot = FEqual(kind, "HOTSPOTS");
   const std::string edge = X(1) + Stars(63), empty = " **" + X(59) + "**";
@@ -123,12 +120,12 @@ void FileHeader(int unit, bool pex, std::string_view run, std::string_view point
   Raw(unit, " **" + X(28) + "O F" + X(28) + "**");
   Raw(unit, " **" + X(22) + (hot ? "H O T S P O T S" : "E L E M E N T S") + X(22) + "**");
   Raw(unit, empty);
-  Raw(unit, " **" + X(10) + "RUN      : " + FPadded(FTrimBoth(run), 8) + X(30) + "**");
+  Raw(unit, " **" + X(10) + "RUN      : " + FPadded(FTrimBoth(run_name), 8) + X(30) + "**");
   Raw(unit, " **" + X(10) + "DATE/TIME: " + FPadded(when, 19) + X(19) + "**");
   Raw(unit, empty);
   Raw(unit, edge);
   Raw(unit, "");
-  const auto& o = RunPar().dump_options;
+  const auto& o = run.par.dump_options;
   Raw(unit, "PRINT OF:");
   if (pex) {
     if (o[10]) Raw(unit, "- STRESS RANGES");
@@ -164,13 +161,13 @@ std::string DumpTime() {
   return buf;
 }
 
-void ExcitationTable(int unit, const std::vector<float>& omega, const std::vector<float>& encounter) {
-  const int nfrq = static_cast<int>(omega.size()), nang = E().NDIR;
+void ExcitationTable(const Run& run, int unit, const std::vector<float>& omega, const std::vector<float>& encounter) {
+  const int nfrq = static_cast<int>(omega.size()), nang = run.env.NDIR;
   Raw(unit, "");
   Raw(unit, "");
   Raw(unit, X(1) + "Excitation frequencies" + " ----------------------");
   std::vector<std::string> v;
-  for (int d = 1; d <= nang; ++d) v.push_back(Fix(DirAngle(d), 8, 0));
+  for (int d = 1; d <= nang; ++d) v.push_back(Fix(DirAngle(run.env, d), 8, 0));
   Rows(unit, X(1) + "Omega " + "  Direction", v, 12);
   Raw(unit, X(1) + "Wave  " + "  Omega Encounter");
   for (int f = nfrq; f >= 1; --f) {
@@ -183,8 +180,8 @@ void ExcitationTable(int unit, const std::vector<float>& omega, const std::vecto
   }
 }
 
-void TransferTable(int unit, const Point& pt, int p, bool first, const std::vector<float>& omega) {
-  WorkArrays& w = Work();
+void TransferTable(const Run& run, int unit, const Point& pt, int p, bool first, const std::vector<float>& omega) {
+  WorkArrays& w = run.work;
   if (pt.hotspot) {
     Raw(unit, "");
     Raw(unit, "");
@@ -202,9 +199,9 @@ void TransferTable(int unit, const Point& pt, int p, bool first, const std::vect
     Raw(unit, X(1) + "Stress transfer functions" + " -------------------------");
     Ident(unit, pt, p);
   }
-  const int nang = E().NDIR, nfrq = static_cast<int>(omega.size());
+  const int nang = run.env.NDIR, nfrq = static_cast<int>(omega.size());
   std::vector<std::string> v;
-  for (int d = 1; d <= nang; ++d) v.push_back(Fix(DirAngle(d), 11, 3));
+  for (int d = 1; d <= nang; ++d) v.push_back(Fix(DirAngle(run.env, d), 11, 3));
   Rows(unit, X(1) + "Omega " + "  Direction", v, 6);
   for (int f = nfrq; f >= 1; --f) {
     v.clear();
@@ -226,8 +223,8 @@ void MomentHeader(int unit, const Point& pt, int p) {
                 "    resEps");
 }
 
-void MomentRow(int unit, const Point& pt, int sea, int p) {
-  WorkArrays& w = Work();
+void MomentRow(const Run& run, int unit, const Point& pt, int sea, int p) {
+  WorkArrays& w = run.work;
   const bool ok = sea >= 1 && sea <= w.NSEA && p >= 1 && p <= w.NPOS;
   const float m0 = ok ? w.m0(sea, p) : 0, m1 = ok ? w.m1(sea, p) : 0, m2 = ok ? w.m2(sea, p) : 0,
               m4 = ok ? w.m4(sea, p) : 0;
@@ -237,64 +234,65 @@ void MomentRow(int unit, const Point& pt, int sea, int p) {
     const float u = 1 - m2 * m2 / (m0 * m4);
     eps = u >= 0 ? std::sqrt(u) : 0.0f;
   }
-  Raw(unit, X(1) + Int(sea, 4) + Int(SeaDir(sea), 4) + Sci(m0, 11, 4) + Sci(m1, 11, 4) + Sci(m2, 11, 4) +
+  Raw(unit, X(1) + Int(sea, 4) + Int(SeaDir(run.env, sea), 4) + Sci(m0, 11, 4) + Sci(m1, 11, 4) + Sci(m2, 11, 4) +
                 Sci(m4, 11, 4) + Sci(tz, 10, 3) + Sci(eps, 10, 3));
 }
 
-void SeaStateDamage(int unit, const Point& pt, int p) {
-  WorkArrays& w = Work();
+void SeaStateDamage(const Run& run, int unit, const Point& pt, int p) {
+  WorkArrays& w = run.work;
   Raw(unit, "");
   Raw(unit, X(1) + "Damage per seastate" + " -------------------");
   Ident(unit, pt, p);
-  const float d = Damage(p);
+  const float d = Damage(run.work, p);
   if (Tiny(unit, pt, d)) return;
-  const int nsea = std::min(E().NSEA, w.NSEA);
+  const int nsea = std::min(run.env.NSEA, w.NSEA);
   const auto dam = [&](int s) { return s <= w.NSEA && p <= w.NPOS ? w.sea_damage(s, p) : 0.0f; };
   const auto cyc = [&](int s) { return s <= w.NSEA && p <= w.NPOS ? w.sea_cycles(s, p) : 0.0f; };
-  if (E().same_statistics != 0) {
+  if (run.env.same_statistics != 0) {
     Raw(unit,
         X(1) + " Sea" + "        Hs" + "         Tz" + "       Prob" + "     Damage" + "   Fraction" + "     Cycles");
-    const int wdirs = std::max(E().NDIRP, 1), b = nsea / wdirs;
+    const int wdirs = std::max(run.env.NDIRP, 1), b = nsea / wdirs;
     for (int j = 1; j <= b; ++j) {
       float prob = 0, sd = 0, sc = 0;
       for (int s = j; s <= nsea; s += b) {
-        prob += SeaProbability(s);
+        prob += SeaProbability(run.env, s);
         sd += dam(s);
         sc += cyc(s);
       }
-      Raw(unit, X(1) + Int(j, 4) + Sci(SeaHs(j), 10, 3) + Sci(SeaTz(j), 11, 3) + Exp(prob, 11, 3) + Sci(sd, 11, 3) +
-                    Sci(sd / d, 11, 3) + Sci(sc, 11, 3));
+      Raw(unit, X(1) + Int(j, 4) + Sci(SeaHs(run.env, j), 10, 3) + Sci(SeaTz(run.env, j), 11, 3) + Exp(prob, 11, 3) +
+                    Sci(sd, 11, 3) + Sci(sd / d, 11, 3) + Sci(sc, 11, 3));
     }
     return;
   }
   Raw(unit, X(1) + " Sea" + " Dir " + "        Hs" + "        Tz" + "    Angle" + "      Prob" + "    Damage" +
                 "  Fraction    " + "Cycles");
   for (int s = 1; s <= nsea; ++s) {
-    const int dir = SeaDir(s);
-    if (DirProbability(dir) == 0) continue;
-    Raw(unit, X(1) + Int(s, 4) + Int(dir, 4) + Sci(SeaHs(s), 10, 3) + Sci(SeaTz(s), 10, 3) + Fix(DirAngle(dir), 10, 2) +
-                  Exp(SeaProbability(s), 10, 3) + Sci(dam(s), 10, 3) + Sci(dam(s) / d, 10, 3) + Sci(cyc(s), 10, 3));
+    const int dir = SeaDir(run.env, s);
+    if (DirProbability(run.env, dir) == 0) continue;
+    Raw(unit, X(1) + Int(s, 4) + Int(dir, 4) + Sci(SeaHs(run.env, s), 10, 3) + Sci(SeaTz(run.env, s), 10, 3) +
+                  Fix(DirAngle(run.env, dir), 10, 2) + Exp(SeaProbability(run.env, s), 10, 3) + Sci(dam(s), 10, 3) +
+                  Sci(dam(s) / d, 10, 3) + Sci(cyc(s), 10, 3));
   }
 }
 
-void DirectionDamage(int unit, const Point& pt, int p) {
-  WorkArrays& w = Work();
+void DirectionDamage(const Run& run, int unit, const Point& pt, int p) {
+  WorkArrays& w = run.work;
   Raw(unit, "");
   Raw(unit, X(1) + "Damage per direction" + " --------------------");
   Ident(unit, pt, p);
-  const float d = Damage(p);
+  const float d = Damage(run.work, p);
   if (Tiny(unit, pt, d)) return;
   Raw(unit, X(1) + "  Dir       Angle        Prob      Damage  " + "  Fraction      Cycles");
-  for (int h = 1; h <= E().NDIR; ++h) {
-    const int u = Used(h);
+  for (int h = 1; h <= run.env.NDIR; ++h) {
+    const int u = Used(run.env, h);
     const bool ok = u >= 1 && u <= w.NDIRP && p <= w.NPOS;
     const float dam = ok ? w.dir_damage(u, p) : 0.0f, cyc = ok ? w.dir_cycles(u, p) : 0.0f;
-    Raw(unit, X(1) + Int(h, 5) + Fix(DirAngle(h), 12, 3) + Exp(DirProbability(h), 12, 3) + Sci(dam, 12, 3) +
-                  Sci(dam / d, 12, 3) + Sci(cyc, 12, 3));
+    Raw(unit, X(1) + Int(h, 5) + Fix(DirAngle(run.env, h), 12, 3) + Exp(DirProbability(run.env, h), 12, 3) +
+                  Sci(dam, 12, 3) + Sci(dam / d, 12, 3) + Sci(cyc, 12, 3));
   }
 }
 
-void PositionDamage(int unit, const Point& pt, int p) {
+void PositionDamage(const Run& run, int unit, const Point& pt, int p) {
   Raw(unit, "");
   Raw(unit, X(1) + "Damage per position" + " -------------------");
   if (pt.hotspot)
@@ -304,7 +302,7 @@ void PositionDamage(int unit, const Point& pt, int p) {
     Raw(unit, X(1) + "Element: " + Int(pt.element, 8) + "  Position: " + Int(p, 2));
   Raw(unit, "");
   Raw(unit, X(2) + "     Damage" + "       Cycles");
-  Raw(unit, Sci(Damage(p), 13, 5) + Sci(Cycles(p), 13, 5));
+  Raw(unit, Sci(Damage(run.work, p), 13, 5) + Sci(Cycles(run.work, p), 13, 5));
 }
 
 void PexPointHeader(int unit, const Point& pt, int npos, int nlev, float life) {
@@ -319,21 +317,23 @@ void PexPointHeader(int unit, const Point& pt, int npos, int nlev, float life) {
   Raw(unit, X(1) + std::string(65, '-'));
 }
 
-void Exceedance::SetUp(int nlev, int p, float life) {
-  WorkArrays& w = Work();
+void Exceedance::SetUp(const Run& run, int nlev, int p, float life) {
+  env_ = &run.env;
+  work_ = &run.work;
+  WorkArrays& w = *work_;
   nlev_ = nlev;
   life_ = life;
   n_ = 0;
   std::fill(w.exc_count.begin(), w.exc_count.end(), 0.0f);
   std::fill(w.exc_probability.begin(), w.exc_probability.end(), 0.0f);
   std::fill(w.exc_stress_level.begin(), w.exc_stress_level.end(), 0.0f);
-  by_heading_.assign(static_cast<size_t>(nlev) * static_cast<size_t>(std::max(E().NDIR, 1)), 0.0f);
+  by_heading_.assign(static_cast<size_t>(nlev) * static_cast<size_t>(std::max((*env_).NDIR, 1)), 0.0f);
   float smax = 0;
   const int col = w.NDIRP + 1;
   const int g = p >= 1 && p <= w.NPOS && !w.max_stress_sea_state.empty() ? w.smax_sea(col, p) : 0;
-  if (g >= 1 && g <= w.NSEA && SeaProbability(g) > 0) {
+  if (g >= 1 && g <= w.NSEA && SeaProbability((*env_), g) > 0) {
     float r[1] = {0}, cycles = 0;
-    SFNCYC("STRESS", w.m0(g, p), w.m2(g, p), SeaProbability(g), life, 1, nullptr, r, cycles);
+    SFNCYC("STRESS", w.m0(g, p), w.m2(g, p), SeaProbability((*env_), g), life, 1, nullptr, r, cycles);
     smax = std::isfinite(r[0]) ? r[0] : 0.0f;
   }
   for (int k = 1; k <= nlev && k < static_cast<int>(w.exc_stress_level.size()); ++k)
@@ -342,8 +342,8 @@ void Exceedance::SetUp(int nlev, int p, float life) {
 }
 
 void Exceedance::Add(int sea, int p) {
-  WorkArrays& w = Work();
-  const float prob = SeaProbability(sea);
+  WorkArrays& w = *work_;
+  const float prob = SeaProbability((*env_), sea);
   if (!(prob > 0) || sea > w.NSEA || p > w.NPOS) return;
   const float m0 = w.m0(sea, p);
   if (!(m0 >= 1e-30f)) return;
@@ -351,10 +351,10 @@ void Exceedance::Add(int sea, int p) {
   float n = 0;
   SFNCYC("PROBEX", m0, w.m2(sea, p), prob, life_, nlev_, w.exc_stress_level.data() + 1, counts.data(), n);
   n_ += n;
-  const int h = SeaDir(sea);
+  const int h = SeaDir((*env_), sea);
   for (int k = 1; k <= nlev_ && k < static_cast<int>(w.exc_count.size()); ++k) {
     w.exc_count[static_cast<size_t>(k)] += counts[static_cast<size_t>(k - 1)];
-    if (h >= 1 && h <= E().NDIR)
+    if (h >= 1 && h <= (*env_).NDIR)
       by_heading_[static_cast<size_t>(k - 1) + static_cast<size_t>(nlev_) * static_cast<size_t>(h - 1)] +=
           counts[static_cast<size_t>(k - 1)];
   }
@@ -362,8 +362,8 @@ void Exceedance::Add(int sea, int p) {
     w.exc_probability[static_cast<size_t>(k)] = n_ >= 1e-6f ? w.exc_count[static_cast<size_t>(k)] / n_ : 0.0f;
 }
 
-float Exceedance::level(int k) const { return Work().exc_stress_level[static_cast<size_t>(k)]; }
-float Exceedance::exceedance(int k) const { return Work().exc_count[static_cast<size_t>(k)]; }
+float Exceedance::level(int k) const { return (*work_).exc_stress_level[static_cast<size_t>(k)]; }
+float Exceedance::exceedance(int k) const { return (*work_).exc_count[static_cast<size_t>(k)]; }
 float Exceedance::probability(int k) const { return n_ >= 1e-6f ? exceedance(k) / n_ : 0.0f; }
 
 void Exceedance::RangeSections(int unit, const Point& pt, int p) const {
@@ -372,20 +372,20 @@ void Exceedance::RangeSections(int unit, const Point& pt, int p) const {
                 (pt.check ? "WaveDir Level  " : "Wavedir Level  ") + X(3) +
                 (pt.hotspot && !pt.check ? "Stress range       Exceedance" : "Stress range       Exceedence"));
   int previous = -1;
-  for (int s = 1; s <= E().NSEA; ++s) {
-    const int h = SeaDir(s);
+  for (int s = 1; s <= (*env_).NSEA; ++s) {
+    const int h = SeaDir((*env_), s);
     if (h == previous) continue;
     previous = h;
     for (int k = 1; k <= nlev_; ++k) {
       const float c =
-          h >= 1 && h <= E().NDIR
+          h >= 1 && h <= (*env_).NDIR
               ? by_heading_[static_cast<size_t>(k - 1) + static_cast<size_t>(nlev_) * static_cast<size_t>(h - 1)]
               : 0.0f;
       if (pt.hotspot)
-        Raw(unit, X(1) + Name(pt) + X(1) + Pos(pt) + Fix(DirAngle(h), 8, 2) + Int(k, 6) + Exp(2 * level(k), 17, 8) +
-                      Exp(c, 17, 8));
+        Raw(unit, X(1) + Name(pt) + X(1) + Pos(pt) + Fix(DirAngle((*env_), h), 8, 2) + Int(k, 6) +
+                      Exp(2 * level(k), 17, 8) + Exp(c, 17, 8));
       else
-        Raw(unit, X(1) + Name(pt) + Int(p, 4) + Fix(DirAngle(h), 9, 2) + Int(k, 6) + Sci(2 * level(k), 17, 8) +
+        Raw(unit, X(1) + Name(pt) + Int(p, 4) + Fix(DirAngle((*env_), h), 9, 2) + Int(k, 6) + Sci(2 * level(k), 17, 8) +
                       Sci(c, 17, 8));
     }
   }
@@ -419,15 +419,15 @@ void Exceedance::ProbabilitySections(int unit, const Point& pt, int p) const {
   Raw(unit, X(43) + "Damage" + X(6) + "Cycles/year");
   const float per_year = life_ >= 1e-6f ? n_ / life_ : 0.0f;
   if (pt.hotspot) {
-    Raw(unit, X(1) + Name(pt) + X(1) + Pos(pt) + X(14) + Exp(Damage(p), 17, 8) + Exp(per_year, 17, 8));
+    Raw(unit, X(1) + Name(pt) + X(1) + Pos(pt) + X(14) + Exp(Damage((*work_), p), 17, 8) + Exp(per_year, 17, 8));
     Raw(unit, "");
   } else {
-    Raw(unit, X(1) + Name(pt) + Int(p, 4) + X(15) + Sci(Damage(p), 17, 8) + Sci(per_year, 17, 8));
+    Raw(unit, X(1) + Name(pt) + Int(p, 4) + X(15) + Sci(Damage((*work_), p), 17, 8) + Sci(per_year, 17, 8));
   }
 }
 
 void Exceedance::WeibullSection(int unit, bool least_squares, int p) const {
-  WorkArrays& w = Work();
+  WorkArrays& w = *work_;
   if (least_squares) {
     const bool ok = p >= 1 && p <= w.NPOS && !w.weibull_parameters.empty();
     Raw(unit, X(1) + "Weibull parameters. Least square fit of range " + "levels. WavDir=All:");

@@ -14,6 +14,7 @@
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/longterm.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/output/commands.h"
@@ -87,16 +88,14 @@ void Glimro(int st) {
 }
 
 // The wave directions of positive probability in degrees.
-std::vector<float> Directions() {
-  const WaveEnvironment& e = WaveEnv();
+std::vector<float> Directions(const WaveEnvironment& e) {
   std::vector<float> d;
   for (int i = 0; i < e.NDIR; ++i)
     if (e.dir_probability[static_cast<size_t>(i)] > 0) d.push_back(e.dir_angle[static_cast<size_t>(i)] * 57.2957795f);
   return d;
 }
 
-void SetOptions(const Request& r, float life) {
-  const RunParameters& p = RunPar();
+void SetOptions(const RunParameters& p, const Request& r, float life) {
   LongTermOptions& o = LongTerm();
   o.levels = p.lt_level_count > 0 ? p.lt_level_count : 10;
   o.fatigue_life = life;
@@ -111,8 +110,7 @@ void SetOptions(const Request& r, float life) {
   o.return_weibull = p.lt_return_weibull_fit;
 }
 
-int Levels(const Request& r) {
-  const RunParameters& p = RunPar();
+int Levels(const RunParameters& p, const Request& r) {
   return std::clamp(r.prob ? p.lt_exponent_count : p.lt_return_period_count, 0, 5);
 }
 
@@ -123,7 +121,7 @@ struct Stats {
 };
 bool& FromComponent() { return FS().from_component; }
 
-Stats Compute(int icol, int iall, int ipnt) {
+Stats Compute(const Run& fatigue_run, int icol, int iall, int ipnt) {
   Stats s;
   float sx[5], nexc[5], retp[5], plog[5], smax[5], smin[5], ws[5], wh[5], sd[5];
   float topamp = 0, topneg = 0, topexc = 0, topexp = 0, topret = 0, a0 = 0, b0 = 0;
@@ -133,7 +131,7 @@ Stats Compute(int icol, int iall, int ipnt) {
   const float* by[9] = {smax, smin, sx, sd, retp, plog, nexc, ws, wh};
   for (int k = 0; k < 9; ++k)
     for (int l = 0; l < 5; ++l) s.v[k][l] = std::isfinite(by[k][l]) ? by[k][l] : 0.0f;
-  const WorkArrays& w = Work();
+  const WorkArrays& w = fatigue_run.work;
   s.v[9][0] = ipnt >= 1 && ipnt <= static_cast<int>(w.static_stress_read.size())
                   ? w.static_stress_read[static_cast<size_t>(ipnt - 1)]
                   : 0.0f;
@@ -157,8 +155,8 @@ std::string Component(std::string_view c, bool global, bool element) {
          (global ? " - in global (superelement) coordinate system" : " - in local (KIN file) coordinate system");
 }
 
-void Header(const Request& r, std::string_view run, std::string_view points, std::string_view comp) {
-  const RunParameters& p = RunPar();
+void Header(const RunParameters& p, const Request& r, std::string_view run, std::string_view points,
+            std::string_view comp) {
   const bool element = !r.hot;
   std::string date(p.program_date.view());
   if (date[0] == ' ') date[0] = '0';
@@ -180,11 +178,11 @@ void Header(const Request& r, std::string_view run, std::string_view points, std
   Raw(kUnit, label("# Curve fitting method") + (weib ? "Weibull fit" : "Numerical fit"));
   std::string levels;
   if (r.prob) {
-    for (int i = 0; i < Levels(r); ++i)
+    for (int i = 0; i < Levels(p, r); ++i)
       levels += FPadded(std::to_string(p.lt_exponents[static_cast<size_t>(i)]), 4) + " ";
     out::Line(kUnit, label("# Probability exponents") + levels);
   } else {
-    for (int i = 0; i < Levels(r); ++i) levels += out::Sci(p.lt_return_periods[static_cast<size_t>(i)], 10, 3);
+    for (int i = 0; i < Levels(p, r); ++i) levels += out::Sci(p.lt_return_periods[static_cast<size_t>(i)], 10, 3);
     out::Line(kUnit, "# Return periods (years):" + levels);
   }
   Raw(kUnit, "#" + X(23) + ": Stress amplitude scaled to input probability levels");
@@ -220,8 +218,8 @@ void Header(const Request& r, std::string_view run, std::string_view points, std
 }
 
 // The direction indices printed, ascending (n + 1 all directions).
-std::vector<int> Columns(const Request& r) {
-  const int n = static_cast<int>(Directions().size());
+std::vector<int> Columns(const WaveEnvironment& e, const Request& r) {
+  const int n = static_cast<int>(Directions(e).size());
   std::vector<int> c;
   if (r.direction == 0)
     for (int i = 1; i <= n + 1; ++i) c.push_back(i);
@@ -233,18 +231,18 @@ std::vector<int> Columns(const Request& r) {
 // The level table and the maximum-level table of the points of one block.
 // POINTS the point indices with their printed numbers (0: blank); PICK
 // true chooses per row the point of the largest value (element results).
-void Tables(const Request& r, const std::vector<int>& points, const std::vector<int>& numbers, bool pick, bool heading,
-            bool weibull_flag) {
-  const std::vector<int> cols = Columns(r);
-  const int n = static_cast<int>(Directions().size());
-  const int nlev = Levels(r);
+void Tables(const Run& fatigue_run, const Request& r, const std::vector<int>& points, const std::vector<int>& numbers,
+            bool pick, bool heading, bool weibull_flag) {
+  const std::vector<int> cols = Columns(fatigue_run.env, r);
+  const int n = static_cast<int>(Directions(fatigue_run.env).size());
+  const int nlev = Levels(fatigue_run.par, r);
   const bool all = r.direction == 0;
   // Statistics of every point and column, all directions computed first.
   std::vector<std::vector<Stats>> s(points.size(), std::vector<Stats>(cols.size()));
   for (size_t i = 0; i < points.size(); ++i)
     for (size_t c = cols.size(); c-- > 0;)
-      s[i][c] = Compute(cols[c] == n + 1 ? n + 1 : cols[c], all ? 1 : 0, points[i]);
-  const RunParameters& p = RunPar();
+      s[i][c] = Compute(fatigue_run, cols[c] == n + 1 ? n + 1 : cols[c], all ? 1 : 0, points[i]);
+  const RunParameters& p = fatigue_run.par;
   const auto head = [&](int c) {
     return FPadded(cols[static_cast<size_t>(c)] == n + 1
                        ? "All"
@@ -323,9 +321,9 @@ std::string SettingRun() {
 
 // Reads the accepted dialog. False when the command ends (STATUS set as
 // the failure says).
-bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, std::string& name, std::string& ext,
-                 bool& fresh, int& status) {
-  RunParameters& p = RunPar();
+bool ReadRequest(const Run& fatigue_run, bool hot, Request& r, std::string& file, std::string& prefix,
+                 std::string& name, std::string& ext, bool& fresh, int& status) {
+  RunParameters& p = fatigue_run.par;
   int st = 0;
   FField fname(72);
   XSGTXT("PriLtrFilNam", fname, st);
@@ -418,9 +416,9 @@ bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, s
   // The wave direction.
   int est = 0;
   SFGENV("GET", 0, est);
-  const std::vector<float> dirs = Directions();
+  const std::vector<float> dirs = Directions(fatigue_run.env);
   const std::vector<std::string> wav =
-      out::DialogTexts("PriLtr" + kind + input + "Wav" + sub, 8, std::max(WaveEnv().NDIR, 1), st);
+      out::DialogTexts("PriLtr" + kind + input + "Wav" + sub, 8, std::max(fatigue_run.env.NDIR, 1), st);
   r.direction = 0;
   r.direction_text = "ALL";
   if (wav.empty()) {
@@ -499,16 +497,16 @@ bool Open(const std::string& prefix, const std::string& name, const std::string&
   return true;
 }
 
-bool Fetch(int record, int number, int npos, const std::string& comp, int& status) {
-  RunParameters& p = RunPar();
+bool Fetch(const Run& fatigue_run, int record, int number, int npos, const std::string& comp, int& status) {
+  RunParameters& p = fatigue_run.par;
   p.check_object_record = record;
   p.check_object_number = number;
   p.NPOS = p.position_count = npos;
   int st = 0;
-  SFALL2(st);
-  if (st == 0) SFALL4(st);
+  AllocateWork(fatigue_run, 2, 0, st);
+  if (st == 0) AllocateWork(fatigue_run, 4, 0, st);
   if (st != 0) return false;
-  SFDSPG("GET", st);
+  GetResults(fatigue_run, st);
   if (st != 0) {
     MSGPUT("Could not get fatigue results data from database.");
     MSGATX(1, "directory");
@@ -526,7 +524,7 @@ bool Fetch(int record, int number, int npos, const std::string& comp, int& statu
   }
   FromComponent() = comp != "Sp1";
   if (!FromComponent()) return true;
-  out::ReadComponent(comp, st);
+  out::ReadComponent(fatigue_run, comp, st);
   if (st != 0) {
     status = 1;
     return false;
@@ -535,8 +533,7 @@ bool Fetch(int record, int number, int npos, const std::string& comp, int& statu
 }
 
 // The run checks of a block: long-term data of the component in the run.
-bool RunChecks(const std::string& comp, const std::string& run, int& status) {
-  const RunParameters& p = RunPar();
+bool RunChecks(const RunParameters& p, const std::string& comp, const std::string& run, int& status) {
   if (!p.lt_response_switch) {
     rep::SayJoined(2, {"Print long term response: Long term", "fatigue option is turned off for run", run,
                        ". Results can not be printed."});
@@ -565,7 +562,8 @@ bool RunChecks(const std::string& comp, const std::string& run, int& status) {
 }
 
 void Write(bool hot, FText action, int& status) {
-  RunParameters& p = RunPar();
+  const Run fatigue_run = CurrentRun();
+  RunParameters& p = fatigue_run.par;
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);
   const std::string setting_run = SettingRun();
@@ -605,7 +603,7 @@ void Write(bool hot, FText action, int& status) {
   Request r;
   std::string file, prefix, name, ext;
   bool fresh = true;
-  if (!ReadRequest(hot, r, file, prefix, name, ext, fresh, status)) return;
+  if (!ReadRequest(fatigue_run, hot, r, file, prefix, name, ext, fresh, status)) return;
   // Element requests refuse hotspot runs before anything is written.
   if (!hot)
     for (const std::string& run : r.runs)
@@ -631,15 +629,15 @@ void Write(bool hot, FText action, int& status) {
     if (hot != FEqual(points, "HOTSPOTS")) continue;
     RunDescription d;
     d.name.set(rep::RightIn(run, 8));
-    SFRUNR("GET", d);
+    RunDescriptionRecord(p, "GET", d);
     const float life = d.design_life;
     p.run_name.set(rep::RightIn(run, 8));
     int est = 0;
     SFGENV("GET", 0, est);
     r.headings.clear();
-    for (const float d : Directions()) r.headings.push_back(out::PrettyLeft(d, 0, 8));
+    for (const float d : Directions(fatigue_run.env)) r.headings.push_back(out::PrettyLeft(d, 0, 8));
     r.headings.emplace_back("All");
-    SetOptions(r, life);
+    SetOptions(p, r, life);
     const Fld list = F(hot ? "RUN.HOT" : "RUN.MEM");
     int entries = 0;
     SFFREC(list.tab, rec, list.fld, entries);
@@ -654,11 +652,11 @@ void Write(bool hot, FText action, int& status) {
     DEDYIA(JGET, list.tab, rec, list.fld, 1, entries, addresses);
     const bool weibull_flag = p.weibull_parameters_switch >= 1;
     for (const std::string& comp : r.components) {
-      if (!RunChecks(comp, run, status)) {
+      if (!RunChecks(p, comp, run, status)) {
         rt::FlushUnit(kUnit);
         return;
       }
-      Header(r, run, points, comp);
+      Header(p, r, run, points, comp);
       if (hot) {
         static const char* const kPositions[3] = {"Hotspot", "Interpolation point t/2", "Interpolation point 3t/2"};
         static const char* const kElements[3] = {"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
@@ -679,16 +677,16 @@ void Write(bool hot, FText action, int& status) {
             out::Line(kUnit, second);
             Raw(kUnit, std::string(std::max(first.size(), FTrim(second).size()), '='));
             if (!r.prob) Raw(kUnit, X(24) + "Return Periods in years:");
-            if (!Fetch(hr, k, 1, comp, status)) {
+            if (!Fetch(fatigue_run, hr, k, 1, comp, status)) {
               rt::FlushUnit(kUnit);
               return;
             }
-            Tables(r, {1}, {0}, false, true, weibull_flag);
+            Tables(fatigue_run, r, {1}, {0}, false, true, weibull_flag);
           }
         }
       } else {
         long long last_size = -1;
-        const WaveEnvironment& e = WaveEnv();
+        const WaveEnvironment& e = fatigue_run.env;
         for (const int a : addresses) {
           if (a <= 0) continue;
           const std::string ename = Text(F("MEM.NAM"), a, 8);
@@ -709,7 +707,7 @@ void Write(bool hot, FText action, int& status) {
           int number = 0;
           for (char c : FTrimBoth(ename))
             number = c >= '0' && c <= '9' && number < 100000000 ? 10 * number + (c - '0') : number;
-          if (!Fetch(a, number != 0 ? number : a, npos, comp, status)) {
+          if (!Fetch(fatigue_run, a, number != 0 ? number : a, npos, comp, status)) {
             rt::FlushUnit(kUnit);
             return;
           }
@@ -718,7 +716,7 @@ void Write(bool hot, FText action, int& status) {
             pts.push_back(k);
             nums.push_back(plist[k - 1]);
           }
-          Tables(r, pts, nums, !r.points, true, weibull_flag);
+          Tables(fatigue_run, r, pts, nums, !r.points, true, weibull_flag);
         }
       }
     }

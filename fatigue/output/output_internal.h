@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fatigue/engine/run.h"
 #include "runtime/text/ftext.h"
 
 namespace sf::out {
@@ -56,12 +57,12 @@ int ResultNumber(std::string_view name, int reference);
 // naming WHAT) when it holds control characters or is longer than N.
 bool FileNameOk(std::string_view name, int n, std::string_view what);
 
-// Reads the long-term component COMP of the current element or hotspot
-// back from the records of the run whose parameters are loaded: its
-// moments into the work arrays the long-term statistics read (those of the
-// fatigue stress, which has no tables of its own, copied there). STATUS
-// that of the read (-1 after a report when the run has no such records).
-void ReadComponent(std::string_view comp, int& status);
+// Reads the long-term component COMP of the current element or hotspot of
+// RUN back from its records: its moments into the work arrays the
+// long-term statistics read (those of the fatigue stress, which has no
+// tables of its own, copied there). STATUS that of the read (-1 after a
+// report when the run has no such records).
+void ReadComponent(const Run& run, std::string_view comp, int& status);
 
 // What the display of results keeps between calls as at program start;
 // called by ResetDisplayForTests.

@@ -92,6 +92,18 @@ void SFVTFS(float* pdam, int& ierr);
 // point result goes to a VTF file).
 void SFVTFR(int j, float* pdam);
 
+// SFVTFF, SFVTFL, SFVTFB, SFVTFS and SFVTFR on RUN (the routines with fixed
+// names work on the program's current run).
+namespace sf {
+struct Run;
+void WriteVtf(const Run& run, int icase, int mode, int icomp, int ipar, int idone, int& ierr);
+void VtfElementValues(const Run& run, int member, int npos, int nside, int ipass, int icol, const int* list, float dfl,
+                      const float* pdam, const float* thick, const float* scf, int& ierr);
+void VtfBlock(const Run& run, int member, int npos, int nside, float dfl, const float* values, int& ierr);
+void VtfStoredResults(const Run& run, float* pdam, int& ierr);
+void VtfPositionResult(const Run& run, int j, float* pdam);
+}  // namespace sf
+
 // The VTF file of the run named in the run parameters. MODE 1 opens the
 // file and writes the model, 3 finishes it (scalar and geometry blocks),
 // other values write it whole from the stored results. ICASE goes to the

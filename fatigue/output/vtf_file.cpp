@@ -149,7 +149,7 @@ void Header(std::string_view kind, std::string_view points) {
   if (date[0] == ' ') date[0] = '0';
   Line(u, "# Release date   : " + date);
   if (FEqual(kind, "ContourPlot")) {
-    if (VtfForNextRun()) p.vtf_text_1.set(FTrimBoth(p.run_name.view()));
+    if (VtfForNextRun(p)) p.vtf_text_1.set(FTrimBoth(p.run_name.view()));
     Line(u, "# Run name       : " + std::string(p.vtf_text_1.view()));
   }
   Line(u, "# Run date       : " + FPadded(out::Today(), 11) + "  " + out::Now());
@@ -158,7 +158,7 @@ void Header(std::string_view kind, std::string_view points) {
   if (!(p.lt_response_switch && p.vtf_switches[kVtfLongTerm])) return;
   const bool weibull = p.lt_vtf_probability_mode ? p.lt_probability_weibull_fit : p.lt_return_weibull_fit;
   Line(u, std::string("# Long term distribution fit : ") + (weibull ? "Weibull fit" : "Numerical fit"));
-  const std::string comp(CurrentComponent());
+  const std::string comp(CurrentComponent(p));
   std::string ctext;
   if (comp == "Sp1")
     ctext = "Sp1 - Maximum principal stress";
@@ -200,13 +200,9 @@ std::string_view VtfParameterName(int code) {
   return "";
 }
 
-bool VtfForNextRun() {
-  const RunParameters& p = RunPar();
-  return p.vtf_requested && !p.vtf_print_in_progress;
-}
+bool VtfForNextRun(const RunParameters& p) { return p.vtf_requested && !p.vtf_print_in_progress; }
 
-std::string_view CurrentComponent() {
-  const RunParameters& p = RunPar();
+std::string_view CurrentComponent(const RunParameters& p) {
   return !p.vtf_run_component.trimmed().empty() ? p.vtf_run_component.trimmed() : p.vtf_chosen_components[0].trimmed();
 }
 
@@ -383,7 +379,7 @@ void Sfvtfe(int, int& ierr) {
   using namespace sf;
   RunParameters& p = RunPar();
   ierr = 0;
-  if (VtfForNextRun()) p.vtf_text_1.set(FTrimBoth(p.run_name.view()));
+  if (VtfForNextRun(p)) p.vtf_text_1.set(FTrimBoth(p.run_name.view()));
   int hie = 0;
   FGSUPH(" ", hie, ierr);
   if (ierr != 0) return;
@@ -405,11 +401,11 @@ void Sfvtfe(int, int& ierr) {
     return;
   }
   const Fld typ = F("MEM.TYP"), con = F("MEM.CON");
-  const int ntypes = std::clamp(TypeSlot(33), 0, 10);
+  const int ntypes = std::clamp(TypeSlot(p, 33), 0, 10);
   int first = 0;
   FileRecord r;
   for (int j = 1; j <= ntypes; ++j) {
-    const int type = TypeSlot(43 + j), k = TypeSlot(53 + j), count = TypeSlot(296 + j);
+    const int type = TypeSlot(p, 43 + j), k = TypeSlot(p, 53 + j), count = TypeSlot(p, 296 + j);
     if (k < 1 || k > 10) {
       first += std::max(count, 0);
       continue;
@@ -440,7 +436,7 @@ void Sfvtfe(int, int& ierr) {
           return;
         }
       }
-      for (int n = 0; n < nnod; ++n) line += " " + out::Int(ext[NodeOrder(k, n + 1) - 1], 8);
+      for (int n = 0; n < nnod; ++n) line += " " + out::Int(ext[NodeOrder(p, k, n + 1) - 1], 8);
       Line(kVtfUnit, line);
     }
     first += std::max(count, 0);
@@ -467,7 +463,7 @@ void SFVTFG(int isurf, std::string_view points, int& ierr) {
   const bool mid = FEqual(loc, "MID-PLAN"), membrane = FEqual(loc, "MEMBRANE");
   const bool one_side = p.element_side == "BOTTOM" || p.element_side == "TOP";
   const std::string label = std::string(p.vtf_text_1.trimmed()) + "_" + std::to_string(p.vtf_counters[0]);
-  const std::string comp = FPadded(std::string(CurrentComponent()) + (global ? "/Glb" : "/Loc"), 7);
+  const std::string comp = FPadded(std::string(CurrentComponent(p)) + (global ? "/Glb" : "/Loc"), 7);
   const bool prob = p.lt_vtf_probability_mode;
   const bool weib = prob ? p.lt_probability_weibull_fit : p.lt_return_weibull_fit;
   const std::string level = (prob ? " PrbLev=" + out::PrettyLeft(-std::abs(p.lt_vtf_exponent), 0, 20)

@@ -22,17 +22,18 @@ VtfTail ReadVtfTail(const std::string& file);
 
 // Whether the file is written while the run driver computes the run (the
 // VTF defined for the next run, not a print of stored runs).
-bool VtfForNextRun();
+bool VtfForNextRun(const RunParameters& p);
 // The long-term stress component of the blocks written now.
-std::string_view CurrentComponent();
+std::string_view CurrentComponent(const RunParameters& p);
 
-// Integer slot S (33 to 306) of the run's element-type summary.
-inline int TypeSlot(int s) { return RunPar().element_type_block[static_cast<size_t>(s - 33)]; }
+// Integer slot S (33 to 306) of the element-type summary of the run P.
+inline int TypeSlot(const RunParameters& p, int s) { return p.element_type_block[static_cast<size_t>(s - 33)]; }
 // The VTF keyword of treated type slot K.
 inline std::string_view VtfKeywordOf(int k) { return VtfKeyword(k); }
-// The interface-file node position of VTF node position POS of slot K.
-inline int NodeOrder(int k, int pos) {
-  const int v = TypeSlot(97 + 20 * (k - 1) + (pos - 1));
+// The interface-file node position of VTF node position POS of slot K of
+// the run P.
+inline int NodeOrder(const RunParameters& p, int k, int pos) {
+  const int v = TypeSlot(p, 97 + 20 * (k - 1) + (pos - 1));
   return v >= 1 && v <= 20 ? v : pos;
 }
 

@@ -41,10 +41,10 @@ int FirstMaximum(const float* v, int n) {
 }
 
 // Fatigue life from a usage factor, within the upper plot limit.
-float Life(float usage, float dfl) {
+float Life(const RunParameters& p, float usage, float dfl) {
   if (!(std::fabs(usage) > 0)) return usage;
   float life = dfl / usage;
-  const float limit = RunPar().vtf_scale;
+  const float limit = p.vtf_scale;
   if (limit > 0 && limit < life) life = limit;
   return life;
 }
@@ -54,8 +54,7 @@ std::string Value(float v, int code) {
   return out::Sci(v, 12, 4);
 }
 
-void SetLongTermOptions() {
-  const RunParameters& p = RunPar();
+void SetLongTermOptions(const RunParameters& p) {
   LongTermOptions& o = LongTerm();
   o.vtf_parameter = p.vtf_parameter;
   o.vtf_probability_mode = p.lt_vtf_probability_mode;
@@ -72,10 +71,9 @@ int& GoverningPosition() { return R().governing; }
 
 }  // namespace sf
 
-void SFVTFL(int member, int npos, int nside, int ipass, int icol, const int* list, float dfl, const float* pdam,
-            const float* thick, const float* scf, int& ierr) {
-  using namespace sf;
-  RunParameters& p = RunPar();
+void sf::VtfElementValues(const Run& run, int member, int npos, int nside, int ipass, int icol, const int* list,
+                          float dfl, const float* pdam, const float* thick, const float* scf, int& ierr) {
+  RunParameters& p = run.par;
   ierr = 0;
   npos = std::clamp(npos, 0, 10);
   float values[10] = {};
@@ -84,7 +82,7 @@ void SFVTFL(int member, int npos, int nside, int ipass, int icol, const int* lis
     std::copy(pdam, pdam + 10, values);
     gov = FirstMaximum(pdam, 10);
   } else {
-    WorkArrays& w = Work();
+    WorkArrays& w = run.work;
     float usage[10] = {}, cycles[10] = {};
     for (int i = 0; i < npos && i < static_cast<int>(w.total_damage.size()); ++i) {
       usage[i] = w.total_damage[static_cast<size_t>(i)];
@@ -103,7 +101,7 @@ void SFVTFL(int member, int npos, int nside, int ipass, int icol, const int* lis
       std::fill(values, values + 10, scf[code - 8]);
       gov = 1;
     } else if (code == 4 || code == 5 || code >= 18) {
-      SetLongTermOptions();
+      SetLongTermOptions(p);
       const bool weibull = p.lt_vtf_probability_mode ? p.lt_probability_weibull_fit : p.lt_return_weibull_fit;
       int st = 0;
       if (weibull)
@@ -116,12 +114,11 @@ void SFVTFL(int member, int npos, int nside, int ipass, int icol, const int* lis
       }
     }
   }
-  SFVTFB(member, npos, nside, dfl, values, ierr);
+  VtfBlock(run, member, npos, nside, dfl, values, ierr);
 }
 
-void SFVTFB(int member, int npos, int nside, float dfl, const float* values, int& ierr) {
-  using namespace sf;
-  RunParameters& p = RunPar();
+void sf::VtfBlock(const Run& run, int member, int npos, int nside, float dfl, const float* values, int& ierr) {
+  RunParameters& p = run.par;
   ierr = 0;
   FField refsys(20);
   DAGETC("COORD REF SYSTEM", refsys);
@@ -158,7 +155,7 @@ void SFVTFB(int member, int npos, int nside, float dfl, const float* values, int
       NewResultBlock() = false;
     }
     float v = values[std::clamp(GoverningPosition(), 1, 10) - 1];
-    if (code == 2) v = Life(v, dfl);
+    if (code == 2) v = Life(p, v, dfl);
     out::Line(u, Value(v, code));
     return;
   }
@@ -226,34 +223,33 @@ void SFVTFB(int member, int npos, int nside, float dfl, const float* values, int
   }
   if (code == 2)
     for (int i = 0; i < nnod; ++i) {
-      first[i] = Life(first[i], dfl);
-      other[i] = Life(other[i], dfl);
+      first[i] = Life(p, first[i], dfl);
+      other[i] = Life(p, other[i], dfl);
     }
-  const int k = TypeSlot(63 + std::clamp(type, 1, 33));
-  for (int i = 1; i <= nnod; ++i) out::Line(u, Value(first[(k >= 1 ? NodeOrder(k, i) : i) - 1], code));
+  const int k = TypeSlot(p, 63 + std::clamp(type, 1, 33));
+  for (int i = 1; i <= nnod; ++i) out::Line(u, Value(first[(k >= 1 ? NodeOrder(p, k, i) : i) - 1], code));
   if (second) {
-    for (int i = 1; i <= nnod; ++i) out::Line(kVtfSecondUnit, Value(other[(k >= 1 ? NodeOrder(k, i) : i) - 1], code));
+    for (int i = 1; i <= nnod; ++i)
+      out::Line(kVtfSecondUnit, Value(other[(k >= 1 ? NodeOrder(p, k, i) : i) - 1], code));
     p.vtf_values[1] += nnod;
   }
   (void)eclass;
 }
 
-void SFVTFS(float* pdam, int& ierr) {
-  using namespace sf;
-  const RunParameters& p = RunPar();
+void sf::VtfStoredResults(const Run& run, float* pdam, int& ierr) {
+  const RunParameters& p = run.par;
   ierr = 0;
-  SFDSPG("GET", ierr);
+  GetResults(run, ierr);
   if (ierr != 0) return;
   if (p.vtf_switches[kVtfPoint] && p.vtf_switches[kVtfPartDamage])
-    for (int j = 1; j <= std::min(p.position_count, 10); ++j) SFVTFR(j, pdam);
+    for (int j = 1; j <= std::min(p.position_count, 10); ++j) VtfPositionResult(run, j, pdam);
 }
 
-void SFVTFR(int j, float* pdam) {
-  using namespace sf;
-  const RunParameters& p = RunPar();
+void sf::VtfPositionResult(const Run& run, int j, float* pdam) {
+  const RunParameters& p = run.par;
   if (!(p.vtf_switches[kVtfPartDamage] && p.vtf_switches[kVtfWanted] && p.vtf_switches[kVtfPoint])) return;
   if (j < 1 || j > 10) return;
-  WorkArrays& w = Work();
+  WorkArrays& w = run.work;
   if (j > w.NPOS || w.NDIRP < 1) return;
   float total = 0;
   for (int d = 1; d <= w.NDIRP; ++d) total += w.dir_damage(d, j);
@@ -276,7 +272,7 @@ void SFVTFR(int j, float* pdam) {
       return code == 13 ? w.sea_cycles(sea, j) : w.sea_damage(sea, j);
     };
     float sum = 0;
-    if (WaveEnv().same_statistics != 0 && w.NDIRP > 0) {
+    if (run.env.same_statistics != 0 && w.NDIRP > 0) {
       const int n = w.NSEA / w.NDIRP;
       for (int sea = s; n > 0 && sea <= w.NSEA; sea += n) sum += entry(sea);
     } else {
@@ -287,3 +283,13 @@ void SFVTFR(int j, float* pdam) {
   }
   pdam[j - 1] = v;
 }
+
+void SFVTFL(int member, int npos, int nside, int ipass, int icol, const int* list, float dfl, const float* pdam,
+            const float* thick, const float* scf, int& ierr) {
+  sf::VtfElementValues(sf::CurrentRun(), member, npos, nside, ipass, icol, list, dfl, pdam, thick, scf, ierr);
+}
+void SFVTFB(int member, int npos, int nside, float dfl, const float* values, int& ierr) {
+  sf::VtfBlock(sf::CurrentRun(), member, npos, nside, dfl, values, ierr);
+}
+void SFVTFS(float* pdam, int& ierr) { sf::VtfStoredResults(sf::CurrentRun(), pdam, ierr); }
+void SFVTFR(int j, float* pdam) { sf::VtfPositionResult(sf::CurrentRun(), j, pdam); }

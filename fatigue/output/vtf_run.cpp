@@ -11,6 +11,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/layouts.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
@@ -47,11 +48,11 @@ void NoElements(std::string_view run) {
 }
 
 // The usage records of the run by element name: the first of each.
-std::unordered_map<std::string, int> UsageRecords() {
+std::unordered_map<std::string, int> UsageRecords(const RunParameters& p) {
   std::unordered_map<std::string, int> m;
   const Fld run = F("USE.RUN"), mem = F("USE.MEM");
   if (!run.ok || !mem.ok) return m;
-  const int rec = RunPar().run_record;
+  const int rec = p.run_record;
   for (int u = Next(run, -1); u > 0; u = Next(run, u))
     if (Int(run, u) == rec) m.emplace(std::string(FTrimBoth(Text(mem, u, 8))), u);
   return m;
@@ -84,16 +85,16 @@ void Factors(int member, std::string_view name, const std::unordered_map<std::st
 
 // Fetches run RIGHT (its name right-adjusted in 8) and, for a print of a
 // stored run, its wave environment; false when it cannot be (IERR set).
-bool FetchRun(const std::string& right, int& ierr) {
-  RunParameters& p = RunPar();
+bool FetchRun(const Run& fatigue_run, const std::string& right, int& ierr) {
+  RunParameters& p = fatigue_run.par;
   RunDescription d;
   d.name.set(right);
-  SFRUNR("GET", d);
+  RunDescriptionRecord(p, "GET", d);
   if (p.run_record <= 0) {
     ierr = 1;
     return false;
   }
-  if (!VtfForNextRun()) {
+  if (!VtfForNextRun(p)) {
     // The wave environment read is that of the run printed.
     p.run_name.set(right);
     int st = 0;
@@ -113,15 +114,15 @@ bool FetchRun(const std::string& right, int& ierr) {
 
 // The stored results of element NAME (PDAM its damage per position); when
 // they cannot be read, said, and zeros.
-void ReadStoredResults(std::string_view name, float* pdam) {
+void ReadStoredResults(const Run& fatigue_run, std::string_view name, float* pdam) {
   int st = 0;
-  SFVTFS(pdam, st);
+  VtfStoredResults(fatigue_run, pdam, st);
   if (st == 0) return;
   MSGPUT("The stored results of element");
   MSGATX(1, name);
   MSGATX(1, "cannot be read; it gets 0 in the VTF file.");
   MSGUSE(1);
-  WorkArrays& w = Work();
+  WorkArrays& w = fatigue_run.work;
   std::fill(w.total_damage.begin(), w.total_damage.end(), 0.0f);
   std::fill(w.total_cycles.begin(), w.total_cycles.end(), 0.0f);
   std::fill(pdam, pdam + 10, 0.0f);
@@ -130,25 +131,25 @@ void ReadStoredResults(std::string_view name, float* pdam) {
 // The long-term data of element NAME of the current component; when they
 // cannot be read, said, and zeros. False when the run has no long-term
 // data of the component, as the FIRST element shows.
-bool ReadLongTerm(std::string_view name, bool first) {
+bool ReadLongTerm(const Run& fatigue_run, std::string_view name, bool first) {
   int lst = 0;
-  out::ReadComponent(CurrentComponent(), lst);
+  out::ReadComponent(fatigue_run, CurrentComponent(fatigue_run.par), lst);
   if (lst == -1 && first) return false;
   if (lst == 0) return true;
   MSGPUT("The long-term data of element");
   MSGATX(1, name);
   MSGATX(1, "cannot be read; it gets 0 in the VTF file.");
   MSGUSE(1);
-  WorkArrays& w = Work();
+  WorkArrays& w = fatigue_run.work;
   std::fill(w.comp_m0_read.begin(), w.comp_m0_read.end(), 0.0f);
   std::fill(w.comp_m2_read.begin(), w.comp_m2_read.end(), 0.0f);
   std::fill(w.comp_max_sea_state_read.begin(), w.comp_max_sea_state_read.end(), 0);
   return true;
 }
 
-bool ShellInSummary() {
-  for (int j = 1; j <= std::clamp(TypeSlot(33), 0, 10); ++j) {
-    const int t = TypeSlot(43 + j);
+bool ShellInSummary(const RunParameters& p) {
+  for (int j = 1; j <= std::clamp(TypeSlot(p, 33), 0, 10); ++j) {
+    const int t = TypeSlot(p, 43 + j);
     if (t == 24 || t == 25 || t == 26 || t == 28) return true;
   }
   return false;
@@ -156,16 +157,16 @@ bool ShellInSummary() {
 
 }  // namespace
 
-void out::ReadComponent(std::string_view comp, int& status) {
-  RunParameters& p = RunPar();
+void out::ReadComponent(const Run& run, std::string_view comp, int& status) {
+  RunParameters& p = run.par;
   const int taken = p.vtf_component_taken;
   p.vtf_component_taken = 0;
   status = 0;
-  ReadRunComponent(comp, status);
+  ReadRunComponent(run, comp, status);
   const bool own_tables = p.vtf_component_taken != 0;
   p.vtf_component_taken = taken;
   if (status == 0 && !own_tables) {
-    WorkArrays& w = Work();
+    WorkArrays& w = run.work;
     w.comp_m0_read = w.moment_m0;
     w.comp_m2_read = w.moment_m2;
   }
@@ -181,22 +182,21 @@ void ResetVtfForTests() {
 
 }  // namespace sf
 
-void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
-  using namespace sf;
-  RunParameters& p = RunPar();
+void sf::WriteVtf(const Run& fatigue_run, int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
+  RunParameters& p = fatigue_run.par;
   ierr = 0;
   if (!p.vtf_switches[kVtfWanted]) return;
   if (p.vtf_switches[kVtfNewFile] && mode != 3) {
     p.vtf_counters = {0, 0, 0};
     p.vtf_element_blocks.clear();
   }
-  const std::string right = VtfForNextRun() ? std::string(p.run_name.view())
-                                            : std::string(8 - FTrim(FCut(p.vtf_text_1.view(), 8)).size(), ' ') +
-                                                  std::string(FTrim(FCut(p.vtf_text_1.view(), 8)));
+  const std::string right = VtfForNextRun(p) ? std::string(p.run_name.view())
+                                             : std::string(8 - FTrim(FCut(p.vtf_text_1.view(), 8)).size(), ' ') +
+                                                   std::string(FTrim(FCut(p.vtf_text_1.view(), 8)));
   const std::string run(FTrimBoth(right));
   RunState& s = RS();
-  if ((right != s.fetched || p.run_record <= 0) && !FetchRun(right, ierr)) return;
-  p.shell_present = ShellInSummary();
+  if ((right != s.fetched || p.run_record <= 0) && !FetchRun(fatigue_run, right, ierr)) return;
+  p.shell_present = ShellInSummary(p);
   if (FEqual(FCut(s.points, 8), "HOTSPOTS")) {
     MSGPUT(" ");
     MSGPUT("MESSAGE: Print of fatigue results in ViewTech");
@@ -263,7 +263,7 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
   const auto not_calculated = [&] {
     MSGPUT("Print long term response to VTF file: Long term");
     MSGATX(1, "fatigue has not been calculated for stress component");
-    MSGATX(1, CurrentComponent());
+    MSGATX(1, CurrentComponent(p));
     MSGATX(1, "in run");
     MSGATX(1, run);
     MSGATX(0, ". Results can not be printed.");
@@ -284,14 +284,14 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
   }
   if (ipar == 1) {
     int st = 0;
-    SFALL8(static_cast<int>(members.size()), st);
+    AllocateWork(fatigue_run, 8, static_cast<int>(members.size()), st);
   }
   const int code = p.vtf_parameter;
   const bool factors_only = code >= 7 && code <= 10;
-  const WaveEnvironment& e = WaveEnv();
+  const WaveEnvironment& e = fatigue_run.env;
   long long last_size = -1;
   int done = 0, element_index = 0;
-  const std::unordered_map<std::string, int> uses = UsageRecords();
+  const std::unordered_map<std::string, int> uses = UsageRecords(p);
   int failed = 0;
   for (const int member : members) {
     if (member <= 0) continue;
@@ -314,8 +314,8 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
     const long long size = static_cast<long long>(npos) * e.NDIRP * e.NSEA * e.NOMG;
     if (size != last_size) {
       int st = 0;
-      SFALL2(st);
-      if (st == 0) SFALL4(st);
+      AllocateWork(fatigue_run, 2, 0, st);
+      if (st == 0) AllocateWork(fatigue_run, 4, 0, st);
       if (st != 0) {
         ierr = st;
         failed = 1;
@@ -325,17 +325,18 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
     }
     float thick[10], scf[3] = {}, pdam[10] = {};
     Factors(member, std::string_view(name, 8), uses, thick, scf);
-    if (!factors_only) ReadStoredResults(nt, pdam);
-    if (longterm && !ReadLongTerm(nt, element_index == 1)) {
+    if (!factors_only) ReadStoredResults(fatigue_run, nt, pdam);
+    if (longterm && !ReadLongTerm(fatigue_run, nt, element_index == 1)) {
       FSMEND();
       not_calculated();
       return;
     }
     int st = 0;
     (void)icomp;
-    SFVTFL(member, npos, isurf, ipar, element_index, list, s.life, pdam, thick, scf, st);
+    VtfElementValues(fatigue_run, member, npos, isurf, ipar, element_index, list, s.life, pdam, thick, scf, st);
     ++done;
-    if (members.size() >= 200 && p.check_kind == "ELEMENT ") SFPROG(icase, done, static_cast<int>(members.size()));
+    if (members.size() >= 200 && p.check_kind == "ELEMENT ")
+      ReportProgress(fatigue_run, icase, done, static_cast<int>(members.size()));
   }
   FSMEND();
   const int keep = ierr;
@@ -348,4 +349,8 @@ void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
     MSGATX(1, "completed");
     MSGUSE(0);
   }
+}
+
+void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
+  sf::WriteVtf(sf::CurrentRun(), icase, mode, icomp, ipar, idone, ierr);
 }

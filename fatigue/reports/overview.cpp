@@ -13,6 +13,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/reports/overview_internal.h"
 #include "fatigue/reports/reports_common.h"
 #include "fatigue/run_store/lists.h"
@@ -187,8 +188,8 @@ std::string PrettyIn(float v, int n) { return rep::PrettyReal(v, 0).substr(0, st
 // One row of a wave direction: LABEL in columns 1 to 12, NUMBER, the angle
 // and probability, and for a used direction its statistics, spreading
 // function and sea states (SFFENV KIND for direction I).
-std::string DirectionRow(const Printout& out, std::string_view label, int number, int i, std::string_view kind) {
-  WaveEnvironment& e = WaveEnv();
+std::string DirectionRow(WaveEnvironment& e, const Printout& out, std::string_view label, int number, int i,
+                         std::string_view kind) {
   std::string row;
   Place(row, 1, label);
   Place(row, 10, FPadded(std::to_string(number), 2));
@@ -226,9 +227,10 @@ std::string DirectionRow(const Printout& out, std::string_view label, int number
   return row;
 }
 
-void WaveDirectionSection(Printout& out) {
+void WaveDirectionSection(const Run& run, Printout& out) {
   out.Title(1, "Current setting of wave direction data");
-  RunParameters& p = RunPar();
+  RunParameters& p = run.par;
+  WaveEnvironment& e = run.env;
   bool any = false, used = false;
   {
     DataSetGuard common(1);
@@ -247,16 +249,15 @@ void WaveDirectionSection(Printout& out) {
     return;
   }
   const Chars<8> kept_name = p.run_name;
-  const int kept_record = p.run_record, kept_dir = WaveEnv().selected_wave_dir;
+  const int kept_record = p.run_record, kept_dir = e.selected_wave_dir;
   auto restore = [&] {
     p.run_name = kept_name;
     p.run_record = kept_record;
-    WaveEnv().selected_wave_dir = kept_dir;
+    e.selected_wave_dir = kept_dir;
   };
   p.run_name.set("NON");
   int st = 0;
   SFGENV("NON", 0, st);
-  const WaveEnvironment& e = WaveEnv();
   if (st != 0 || std::max({e.NDIR, e.NOMG, e.NSEA}) == 0) {
     out.Blank();
     out.Line("* No wave directions with assigned wave statistics");
@@ -266,7 +267,7 @@ void WaveDirectionSection(Printout& out) {
   out.Line(out.separated ? "        ;Dir;Angle   ;Probability;Statistics; WaveSpread;SeaStates;            "
                          : "Name     Dir Angle    Probability Statistics  WaveSpread SeaStates             ");
   for (int i = 1; i <= e.NDIR && i <= static_cast<int>(e.dir_angle.size()) && !out.stopped; ++i)
-    out.Line(DirectionRow(out, i == 1 ? "Current" : "", i, i, "Sea"));
+    out.Line(DirectionRow(e, out, i == 1 ? "Current" : "", i, i, "Sea"));
 
   const Fld nam = F("RUN.NAM");
   const int runs = Count(nam);
@@ -285,10 +286,10 @@ void WaveDirectionSection(Printout& out) {
       if (!first_run) out.Blank();
       first_run = false;
       int shown = 0;
-      for (int i = 1; i <= WaveEnv().NDIR && i <= static_cast<int>(WaveEnv().dir_angle.size()) && !out.stopped; ++i) {
-        if (WaveEnv().dir_probability[static_cast<size_t>(i - 1)] <= 0) continue;
+      for (int i = 1; i <= e.NDIR && i <= static_cast<int>(e.dir_angle.size()) && !out.stopped; ++i) {
+        if (e.dir_probability[static_cast<size_t>(i - 1)] <= 0) continue;
         ++shown;
-        out.Line(DirectionRow(out, shown == 1 ? FPadded(name, 12) : "", shown, i, "SeW"));
+        out.Line(DirectionRow(e, out, shown == 1 ? FPadded(name, 12) : "", shown, i, "SeW"));
       }
     }
   }
@@ -303,7 +304,7 @@ std::string Exponents(const int* e, int n) {
   return s;
 }
 
-void LongTermSection(Printout& out) {
+void LongTermSection(const RunParameters& p, Printout& out) {
   out.Title(1, "Long Term Probability Data of Executed Runs:");
   const Fld nam = F("RUN.NAM"), chk = F("RUN.CHK"), spe = F("RUN.SPE");
   const int runs = Count(nam);
@@ -333,7 +334,6 @@ void LongTermSection(Printout& out) {
       out.Line(row);
     }
   }
-  const RunParameters& p = RunPar();
   out.Blank();
   out.Line("Current settings:");
   out.Line("-----------------");
@@ -459,8 +459,8 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
     if (!out.stopped && (all || sel[kOvSets])) NamedSetsSection(out);
     if (!out.stopped && (all || sel[kOvWeldLines])) WeldLinesSection(out);
     if (!out.stopped && (all || sel[kOvKFactors])) KFactorsSection(out, show, priority);
-    if (!out.stopped && (all || sel[kOvWaveDirections])) WaveDirectionSection(out);
-    if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(out);
+    if (!out.stopped && (all || sel[kOvWaveDirections])) WaveDirectionSection(CurrentRun(), out);
+    if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(CurrentRun().par, out);
     if (!out.stopped && (all || sel[kOvMaterial])) MaterialSection(out);
   }
   if (device_ok && !not_written && prt::EndOutput("FATIGUE") != 0) not_written = true;

@@ -8,6 +8,7 @@
 
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/session.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/reports/reports_internal.h"
 #include "runtime/messages/messag.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr int kPhaseCpu = 13, kSum = 14, kPerElement = 15, kEstimate = 16;
 constexpr int kLastWall = 20, kLastSecond = 28, kLastCpu = 36;
 
-float& Mark(int slot) { return RunPar().step_marks[static_cast<size_t>(slot - 10)]; }
+float& Mark(RunParameters& p, int slot) { return p.step_marks[static_cast<size_t>(slot - 10)]; }
 
 struct Series {
   int increments = 1;       // M
@@ -87,14 +88,14 @@ void Place(std::string& line, int col, const std::string& text) {
   line.replace(static_cast<size_t>(col - 1), std::string::npos, text);
 }
 
-void Header(int icase) {
+void Header(const RunParameters& p, int icase) {
   const Series& s = S();
   const int c2 = 2 * s.w1 + 20, c1 = s.w1 + 1;
   MSGPUT(" ");
-  if (RunPar().run_phase == "ANA") {
+  if (p.run_phase == "ANA") {
     MSGPUT("Fatigue analysis process:");
     MSGPUT(std::string(25, '-'));
-  } else if (RunPar().run_phase == "POS") {
+  } else if (p.run_phase == "POS") {
     MSGPUT("Printing case " + std::to_string(icase) + " to the VTF file:");
     MSGPUT(std::string(32, '-'));
   }
@@ -139,11 +140,12 @@ void SetProgressClockForTests(void (*clock)(float&, float&, float&, int)) { Cloc
 
 }  // namespace sf
 
-void SFPROG(int icase, int count, int total) {
+void sf::ReportProgress(const Run& run, int icase, int count, int total) {
+  RunParameters& p = run.par;
   sf::Series& s = sf::S();
   if (count == 1) {
     s = sf::Series{};
-    s.increments = sf::Increments(total, sf::RunPar().run_phase == "ANA");
+    s.increments = sf::Increments(total, p.run_phase == "ANA");
     s.per_increment = static_cast<float>(total) / static_cast<float>(s.increments);
     s.next = sf::Nearest(s.per_increment);
     const int width = static_cast<int>(std::to_string(total).size());
@@ -156,12 +158,12 @@ void SFPROG(int icase, int count, int total) {
   s.next = k + 1 == s.increments ? total : sf::Nearest(static_cast<float>(k + 1) * s.per_increment);
   const int percent = sf::Nearest(static_cast<float>(count) * 100.0f / static_cast<float>(total));
 
-  float w = sf::Mark(sf::kLastWall), c = sf::Mark(sf::kLastCpu), sc = sf::Mark(sf::kLastSecond);
+  float w = sf::Mark(p, sf::kLastWall), c = sf::Mark(p, sf::kLastCpu), sc = sf::Mark(p, sf::kLastSecond);
   sf::Time(w, c, sc, 1);
   const float increment = c;
   sf::Time(w, c, sc, 0);
-  const float accumulated = c - sf::Mark(sf::kPhaseCpu);
-  float& sum = sf::Mark(sf::kSum);
+  const float accumulated = c - sf::Mark(p, sf::kPhaseCpu);
+  float& sum = sf::Mark(p, sf::kSum);
   float estimate = 0;
   if (k <= 3) {
     sum = k == 1 ? increment : sum + increment;
@@ -174,13 +176,13 @@ void SFPROG(int icase, int count, int total) {
     const float mean = (s.last[0] + s.last[1] + s.last[2] + s.last[3]) / 4.0f;
     estimate = accumulated + static_cast<float>(s.increments - k) * mean;
   }
-  sf::Mark(sf::kPerElement) = sum / static_cast<float>(count);
-  sf::Mark(sf::kEstimate) = estimate;
-  sf::Mark(sf::kLastWall) = w;
-  sf::Mark(sf::kLastCpu) = c;
-  sf::Mark(sf::kLastSecond) = sc;
+  sf::Mark(p, sf::kPerElement) = sum / static_cast<float>(count);
+  sf::Mark(p, sf::kEstimate) = estimate;
+  sf::Mark(p, sf::kLastWall) = w;
+  sf::Mark(p, sf::kLastCpu) = c;
+  sf::Mark(p, sf::kLastSecond) = sc;
 
-  if (k == 1) sf::Header(icase);
+  if (k == 1) sf::Header(p, icase);
   char head[64];
   std::snprintf(head, sizeof head, "%*d/ %d (%3d%%)  ", s.w1 + 4, count, total, percent);
   MSGPUT(std::string(head) + sf::ProgressIncrement(increment) + "/ " + sf::ProgressTotal(estimate) + "/ " +
@@ -188,3 +190,5 @@ void SFPROG(int icase, int count, int total) {
   MSGUSE(0);
   s.report = k + 1;
 }
+
+void SFPROG(int icase, int count, int total) { sf::ReportProgress(sf::CurrentRun(), icase, count, total); }

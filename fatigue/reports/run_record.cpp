@@ -35,8 +35,7 @@ void Get(Fld f, int rec, Chars<N>& t) {
   if (f.ok) t.set(Text(f, rec, N));
 }
 
-void Store(RunDescription& run) {
-  RunParameters& p = RunPar();
+void Store(RunParameters& p, RunDescription& run) {
   const Fld nam = F("RUN.NAM");
   if (!nam.ok) return;
   int rec = -1, ierr = 0;
@@ -66,12 +65,11 @@ void Store(RunDescription& run) {
   Put(F("RUN.FCS"), rec, p.element_side);
   if (p.lt_exponent_count > 0) SetInts(F("RUN.SPE"), rec, p.lt_exponents);
   int st = 0;
-  SFETYP(st);
-  SFRPAR("PUT", rec);
+  ElementTypeSummary(p, st);
+  RunRecord("PUT", rec, p);
 }
 
-void Fetch(RunDescription& run) {
-  RunParameters& p = RunPar();
+void Fetch(RunParameters& p, RunDescription& run) {
   WFEDIT(run.name.text(), "R");
   const Fld nam = F("RUN.NAM");
   const int rec = FindText(nam, run.name.view());
@@ -140,10 +138,12 @@ void Fetch(RunDescription& run) {
 }  // namespace
 }  // namespace sf
 
-void SFRUNR(std::string_view action, sf::RunDescription& run) {
+void sf::RunDescriptionRecord(RunParameters& p, std::string_view action, RunDescription& run) {
   if (FEqual(action, "PUT")) {
-    sf::Store(run);
+    Store(p, run);
   } else {
-    sf::Fetch(run);
+    Fetch(p, run);
   }
 }
+
+void SFRUNR(std::string_view action, sf::RunDescription& run) { sf::RunDescriptionRecord(sf::RunPar(), action, run); }

@@ -37,3 +37,7 @@ struct RunDescription {
 // place. A name that no record holds sets the current run to -1 and leaves
 // RUN as it was.
 void SFRUNR(std::string_view action, sf::RunDescription& run);
+namespace sf {
+// SFRUNR on the run parameters P.
+void RunDescriptionRecord(RunParameters& p, std::string_view action, RunDescription& run);
+}  // namespace sf

@@ -11,12 +11,15 @@
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/moments.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/output/dump.h"
 #include "fatigue/run/check_steps_internal.h"
 #include "fatigue/run_store/cases.h"
 #include "fatigue/run_store/inputs.h"
+#include "fatigue/run_store/work.h"
+#include "frame/selections.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/failures.h"
 #include "runtime/system/unit_files.h"
@@ -28,7 +31,7 @@ namespace {
 
 // The stress concentration factors of member IAREC: MEM.KFC, or entries 7,
 // 13 and 19 of "SHELL SCF" when none is positive; the equal-factors flag.
-void Factors(int iarec, const float* shell, float* scf) {
+void Factors(RunParameters& p, int iarec, const float* shell, float* scf) {
   const std::vector<float> k = Reals(F("MEM.KFC"), iarec, 3);
   for (int i = 0; i < 3; ++i) scf[i] = i < static_cast<int>(k.size()) ? k[static_cast<size_t>(i)] : 0.0f;
   if (!(scf[0] > 0 || scf[1] > 0 || scf[2] > 0)) {
@@ -36,13 +39,13 @@ void Factors(int iarec, const float* shell, float* scf) {
     scf[1] = shell[12];
     scf[2] = shell[18];
   }
-  RunPar().equal_factors = scf[0] == scf[1] && scf[1] == scf[2];
+  p.equal_factors = scf[0] == scf[1] && scf[1] == scf[2];
 }
 
 // The thickness correction factors of the N positions of a shell (class
 // 2): 1.0 for other classes. False when EFSNTK fails.
-bool ThicknessFactors(int eclass, int n, const int* refs, std::string_view curve, float* rows, float unit,
-                      float* factors) {
+bool ThicknessFactors(const RunParameters& par, int eclass, int n, const int* refs, std::string_view curve, float* rows,
+                      float unit, float* factors) {
   std::fill(factors, factors + 10, 1.0f);
   if (eclass != 2) return true;
   for (int p = 0; p < n; ++p) {
@@ -52,7 +55,7 @@ bool ThicknessFactors(int eclass, int n, const int* refs, std::string_view curve
     int found = 0;
     EFSNLC(curve, found);
     float* row = rows + 3 * p;
-    if (RunPar().library_curve || found != 0) {
+    if (par.library_curve || found != 0) {
       row[0] *= unit;
       row[1] *= unit;
     }
@@ -86,15 +89,15 @@ DriverState& D() {
   return d;
 }
 
-float& Mark(int s) { return RunPar().step_marks[static_cast<size_t>(s - 10)]; }
+float& Mark(const Run& run, int s) { return run.par.step_marks[static_cast<size_t>(s - 10)]; }
 
-void MarkTime() {
-  SFTIME(Mark(20), Mark(36), Mark(28), 0);
-  Mark(13) = Mark(36);
+void MarkTime(const Run& run) {
+  SFTIME(Mark(run, 20), Mark(run, 36), Mark(run, 28), 0);
+  Mark(run, 13) = Mark(run, 36);
 }
 
-void CheckOptionsFromRun(std::string_view name, int elemref) {
-  RunParameters& p = RunPar();
+void CheckOptionsFromRun(const Run& run, std::string_view name, int elemref) {
+  const RunParameters& p = run.par;
   CheckOptions& o = Check();
   o.element_counter = p.check_object_index;
   o.save_results = p.save_results;
@@ -119,7 +122,7 @@ void CheckOptionsFromRun(std::string_view name, int elemref) {
   o.lt_fit = p.weibull_parameters_switch;
   o.dump = p.dump_requested;
   o.dump_print = p.dump_in_progress;
-  o.same_statistics = WaveEnv().same_statistics != 0;
+  o.same_statistics = run.env.same_statistics != 0;
   o.wide_band = p.wide_band_correction;
   o.element_text = FPadded(name, 8);
   o.element_side = std::string(p.element_side.view());
@@ -137,8 +140,8 @@ int ObjectNumber(std::string_view name, int internal) {
   return ec == std::errc() && end == t.data() + t.size() && !t.empty() ? v : internal;
 }
 
-Worst WorstPosition(int n, const int* list) {
-  WorkArrays& w = Work();
+Worst WorstPosition(const Run& run, int n, const int* list) {
+  WorkArrays& w = run.work;
   Worst r;
   for (int p = 1; p <= n; ++p) {
     const float d = w.total_damage[static_cast<size_t>(p - 1)];
@@ -152,14 +155,14 @@ Worst WorstPosition(int n, const int* list) {
   return r;
 }
 
-void FinishDump() {
-  RunParameters& p = RunPar();
+void FinishDump(const Run& run) {
+  RunParameters& p = run.par;
   if (!p.dump_requested || p.dump_in_progress) return;
   if (p.save_results) {
     // A dump that cannot be written (reported by SFPDMP) does not stop the
     // run, but the run's command did not do all its work.
     int st = 0;
-    SFPDMP(st);
+    dump::DumpStoredRun(run, st);
     if (st != 0) rt::CountFailure();
   } else {
     int failed = 0;
@@ -169,7 +172,7 @@ void FinishDump() {
       if (failed == 0) failed = ios;
     }
     if (failed != 0) {
-      sf::dump::ReportWriteFailure(failed);
+      sf::dump::ReportWriteFailure(p, failed);
       rt::CountFailure();
       p.dump_requested = false;
       return;
@@ -183,11 +186,11 @@ void FinishDump() {
   p.dump_requested = false;
 }
 
-DriverSettings ReadDriverSettings() {
-  RunParameters& p = RunPar();
+DriverSettings ReadDriverSettings(const Run& run) {
+  RunParameters& p = run.par;
   p.check_object_index = 0;
   for (int s : {14, 22, 30})
-    for (int k = 0; k < 6; ++k) Mark(s + k) = 0;
+    for (int k = 0; k < 6; ++k) Mark(run, s + k) = 0;
   p.max_stress_fraction = 0.5f;
   DriverSettings d;
   if (p.exceedence_levels == 0) p.exceedence_levels = IntSetting("EXCEEDENCE LEVELS");
@@ -200,8 +203,16 @@ DriverSettings ReadDriverSettings() {
   return d;
 }
 
-UseValues CheckedUse(std::string_view name, const Worst& r, const DriverSettings& s, int surface, const Inputs& in,
-                     int eclass, const WorstSea& sea) {
+int BeginCheck(const Run& run, DriverSettings& s) {
+  s = ReadDriverSettings(run);
+  FWUSEF("MEMBER", "OFF");
+  int st = 0;
+  AllocateWork(run, 1, run.par.exceedence_levels, st);
+  return st;
+}
+
+UseValues CheckedUse(const Run& run, std::string_view name, const Worst& r, const DriverSettings& s, int surface,
+                     const Inputs& in, int eclass, const WorstSea& sea) {
   UseValues v;
   v.member = name;
   v.usage = r.usage;
@@ -210,7 +221,7 @@ UseValues CheckedUse(std::string_view name, const Worst& r, const DriverSettings
   v.weibull = r.weibull;
   v.points = s.points;
   v.surface = surface;
-  v.run_record = RunPar().run_record;
+  v.run_record = run.par.run_record;
   v.sn_curve = in.curve;
   v.scf = in.scf;
   v.thick = in.factors;
@@ -222,13 +233,11 @@ UseValues CheckedUse(std::string_view name, const Worst& r, const DriverSettings
   return v;
 }
 
-ObjectFields TakeFields() {
-  const RunParameters& p = RunPar();
+ObjectFields TakeFields(const RunParameters& p) {
   return {p.check_object_record, p.check_object_number, p.check_object_index, p.NPOS,         p.position_count,
           p.check_object_name,   p.object_flag,         p.equal_factors,      p.library_curve};
 }
-void PutFields(const ObjectFields& f) {
-  RunParameters& p = RunPar();
+void PutFields(RunParameters& p, const ObjectFields& f) {
   p.check_object_record = f.record;
   p.check_object_number = f.number;
   p.check_object_index = f.index;
@@ -240,24 +249,24 @@ void PutFields(const ObjectFields& f) {
   p.library_curve = f.library_curve;
 }
 
-bool CapacityStop() {
-  const RunParameters& p = RunPar();
+bool CapacityStop(const Run& run) {
+  const RunParameters& p = run.par;
   if (!p.save_results || p.check_object_index < p.secured_element_count) return false;
   int flag = 0;
   SFCAPC("run", flag);
   return flag > 0;
 }
 
-int ReadObjectInputs(const DriverSettings& s, int member, std::string_view name, std::string_view element, int count,
-                     int npos, int eclass, const int* refs, Inputs& in) {
-  RunParameters& p = RunPar();
+int ReadObjectInputs(const Run& run, const DriverSettings& s, int member, std::string_view name,
+                     std::string_view element, int count, int npos, int eclass, const int* refs, Inputs& in) {
+  RunParameters& p = run.par;
   in = Inputs();
   if (const int st = ReadInputs(member, name, count, in); st != 0) return st;
-  Factors(member, s.shell, in.scf);
-  if (!ThicknessFactors(eclass, npos, refs, in.curve, in.thick.data(), s.unit, in.factors)) return -1;
+  Factors(p, member, s.shell, in.scf);
+  if (!ThicknessFactors(p, eclass, npos, refs, in.curve, in.thick.data(), s.unit, in.factors)) return -1;
   ++p.check_object_index;
   p.object_flag = false;
-  CheckOptionsFromRun(element, refs[0]);
+  CheckOptionsFromRun(run, element, refs[0]);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/run_store/lists.h"
 
 namespace sf::drive {
@@ -21,28 +22,29 @@ struct DriverState {
 };
 DriverState& D();
 
-// Real slot S (10 to 37) of the step marks.
-float& Mark(int s);
-void MarkTime();
+// Real slot S (10 to 37) of the step marks of RUN.
+float& Mark(const Run& run, int s);
+void MarkTime(const Run& run);
 
-// The run parameters turned into the engine's check and moment options,
+// The parameters of RUN turned into the engine's check and moment options,
 // before each check.
-void CheckOptionsFromRun(std::string_view name, int elemref);
+void CheckOptionsFromRun(const Run& run, std::string_view name, int elemref);
 
 // The external number of an element: its name read as a number, else its
 // internal number.
 int ObjectNumber(std::string_view name, int internal);
 
-// The first strictly largest total damage of the N positions.
+// The first strictly largest total damage of the N positions in the work
+// arrays of RUN.
 struct Worst {
   float usage = 0, cycles = 0;
   float weibull[3] = {};
   int position = 1, index = 1;
 };
-Worst WorstPosition(int n, const int* list);
+Worst WorstPosition(const Run& run, int n, const int* list);
 
 // The dump finishing of both drivers.
-void FinishDump();
+void FinishDump(const Run& run);
 
 // The settings both drivers read.
 struct DriverSettings {
@@ -51,7 +53,10 @@ struct DriverSettings {
   int elements = 0;
   float shell[24] = {};
 };
-DriverSettings ReadDriverSettings();
+DriverSettings ReadDriverSettings(const Run& run);
+// The start of both drivers: the settings S read, the member selection
+// given up, the exceedance arrays made. The allocation's status.
+int BeginCheck(const Run& run, DriverSettings& s);
 
 // The fatigue-check inputs of one check object.
 struct Inputs {
@@ -67,11 +72,11 @@ struct WorstSea {
   int state = 0, position = 0;
 };
 
-// The usage-factor values of a checked element or hotspot point NAME: its
-// worst position R, the run's check points, the SURFACE, the inputs IN,
-// the element class and the worst sea state.
-UseValues CheckedUse(std::string_view name, const Worst& r, const DriverSettings& s, int surface, const Inputs& in,
-                     int eclass, const WorstSea& sea);
+// The usage-factor values of a checked element or hotspot point NAME of
+// RUN: its worst position R, the run's check points, the SURFACE, the
+// inputs IN, the element class and the worst sea state.
+UseValues CheckedUse(const Run& run, std::string_view name, const Worst& r, const DriverSettings& s, int surface,
+                     const Inputs& in, int eclass, const WorstSea& sea);
 
 // The run parameters that name the element under check.
 struct ObjectFields {
@@ -79,18 +84,18 @@ struct ObjectFields {
   Chars<12> name;
   bool flag = false, equal_factors = false, library_curve = false;
 };
-ObjectFields TakeFields();
-void PutFields(const ObjectFields& f);
+ObjectFields TakeFields(const RunParameters& p);
+void PutFields(RunParameters& p, const ObjectFields& f);
 
 // The capacity check before an element while results are saved: true when
 // the run stops there.
-bool CapacityStop();
+bool CapacityStop(const Run& run);
 
 // Reads the inputs of the element or point named NAME (member MEMBER,
 // element ELEMENT, COUNT points, NPOS positions): its K-factors and
 // thickness factors, and counts it as checked. Its status, 0 when it can be
 // read further.
-int ReadObjectInputs(const DriverSettings& s, int member, std::string_view name, std::string_view element, int count,
-                     int npos, int eclass, const int* refs, Inputs& in);
+int ReadObjectInputs(const Run& run, const DriverSettings& s, int member, std::string_view name,
+                     std::string_view element, int count, int npos, int eclass, const int* refs, Inputs& in);
 
 }  // namespace sf::drive

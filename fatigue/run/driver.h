@@ -3,18 +3,20 @@
 // hotspot check drivers.
 #pragma once
 
+#include "fatigue/engine/run.h"
+
 namespace sf {
 
-// Runs the check the run settings describe. STATUS 1 when the run is
+// Runs the check the run settings describe, on the program's current run. STATUS 1 when the run is
 // refused or ends early (the run is then deleted again); left as it was
 // when the run completes.
 void RunDriver(int& status);
 
-// The check of the run's elements / active hotspots. 0 when the loop ran
+// The check of the elements / active hotspots of RUN. 0 when the loop ran
 // to its end or to a capacity stop and the results were sorted; otherwise
 // the status of the step that ended it early (reported there).
-int ElementDriver();
-int HotspotDriver();
+int ElementDriver(const Run& run);
+int HotspotDriver(const Run& run);
 
 // Saves the model database and keeps it open.
 void SaveModelDatabase();

@@ -8,6 +8,7 @@
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/context.h"
 #include "fatigue/engine/layouts.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/stages.h"
 #include "fatigue/output/dump.h"
 #include "fatigue/output/vtf.h"
@@ -53,8 +54,8 @@ struct ElementJob {
 };
 
 // Names element MEMBER and finds its positions.
-void NameElement(int member, const DriverSettings& s, ElementJob& j) {
-  RunParameters& p = RunPar();
+void NameElement(const Run& run, int member, const DriverSettings& s, ElementJob& j) {
+  RunParameters& p = run.par;
   j.member = member;
   p.check_object_record = member;
   SFMNAM(member, FText(j.name));
@@ -72,20 +73,20 @@ void NameElement(int member, const DriverSettings& s, ElementJob& j) {
 
 // Reads the element's inputs and stresses: its status, 0 when it can be
 // computed.
-int ReadElement(const DriverSettings& s, ElementJob& j) {
-  RunParameters& p = RunPar();
-  const WaveEnvironment& e = WaveEnv();
+int ReadElement(const Run& run, const DriverSettings& s, ElementJob& j) {
+  RunParameters& p = run.par;
+  const WaveEnvironment& e = run.env;
   const long long size = static_cast<long long>(j.npos) * e.NDIRP * e.NSEA * e.NOMG;
   int st = 0;
   if (size != D().size || p.check_object_index == 0) {
     D().size = size;
-    SFALL2(st);
-    if (st == 0) SFALL4(st);
+    AllocateWork(run, 2, 0, st);
+    if (st == 0) AllocateWork(run, 4, 0, st);
     if (st != 0) return st;
   }
   int st5 = 0;
-  SFALL5(std::max(p.lt_component_count, 1), st5);
-  st = ReadObjectInputs(s, j.member, p.check_object_name.view(), std::string_view(j.name, 8), j.points, j.npos,
+  AllocateWork(run, 5, std::max(p.lt_component_count, 1), st5);
+  st = ReadObjectInputs(run, s, j.member, p.check_object_name.view(), std::string_view(j.name, 8), j.points, j.npos,
                         j.eclass, j.refs, j.in);
   if (st != 0) return st;
   std::fill(j.ident, j.ident + 10, 0);
@@ -108,38 +109,39 @@ struct RunTotals {
 
 // Stores the checked element and reports it: 0, or the status that ends
 // the run.
-int StoreElement(const DriverSettings& s, ElementJob& j, RunTotals& t) {
-  RunParameters& p = RunPar();
+int StoreElement(const Run& run, const DriverSettings& s, ElementJob& j, RunTotals& t) {
+  RunParameters& p = run.par;
   int st = j.check_status;
   if (st == 0) CompleteElementCheck(j.type, j.vtfv, st);
   FlushStageTimes();
   if (st == 0 && TakeStoreFailure()) st = 1;
   if (st != 0) return st;
-  const Worst r = WorstPosition(j.npos, j.list);
+  const Worst r = WorstPosition(run, j.npos, j.list);
   p.max_point = r.index;
-  SFPUSE(CheckedUse(std::string_view(j.name, 8), r, s, j.isurf, j.in, j.eclass,
+  SFPUSE(CheckedUse(run, std::string_view(j.name, 8), r, s, j.isurf, j.in, j.eclass,
                     {j.worst, j.worst_cycles, j.worst_sea, j.worst_pos}),
          t.run_max, D().sea_max);
   if (p.vtf_unsaved_run) {
     int st8 = 0;
-    if (p.check_object_index == 1) SFALL8(1, st8);
-    SFVTFL(j.member, p.position_count, j.isurf, 1, 1, j.list, s.life, j.vtfv, j.in.factors, j.in.scf, st8);
+    if (p.check_object_index == 1) AllocateWork(run, 8, 1, st8);
+    VtfElementValues(run, j.member, p.position_count, j.isurf, 1, 1, j.list, s.life, j.vtfv, j.in.factors, j.in.scf,
+                     st8);
   }
-  if (s.elements >= 10 && p.check_kind == "ELEMENT ") SFPROG(1, ++t.progress, s.elements);
+  if (s.elements >= 10 && p.check_kind == "ELEMENT ") ReportProgress(run, 1, ++t.progress, s.elements);
   return 0;
 }
 
 // The element loop on the run's thread: 0 at its end or a capacity stop,
 // else the status that ended it.
-int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunTotals& t) {
+int CheckElements(const Run& run, const std::vector<int>& members, const DriverSettings& s, RunTotals& t) {
   ElementJob j;
   for (const int member : members) {
     if (member <= 0) continue;
-    NameElement(member, s, j);
-    if (CapacityStop()) break;
-    int st = ReadElement(s, j);
+    NameElement(run, member, s, j);
+    if (CapacityStop(run)) break;
+    int st = ReadElement(run, s, j);
     if (st == 0) ComputeElement(j);
-    if (st == 0) st = StoreElement(s, j, t);
+    if (st == 0) st = StoreElement(run, s, j, t);
     if (st != 0) return st;
   }
   return 0;
@@ -151,10 +153,13 @@ int CheckElements(const std::vector<int>& members, const DriverSettings& s, RunT
 // reading context; and the run's thread stores them in element order,
 // delivering each element's messages where one thread would have written
 // them, with the run parameters and the check's results of that element.
-int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings& s, RunTotals& t, int threads) {
+int CheckElementsOnThreads(const Run& run, const std::vector<int>& members, const DriverSettings& s, RunTotals& t,
+                           int threads) {
   CheckContext reader(CurrentContext());
+  // The run as the reading sees it: the work arrays of its context.
+  const Run reader_run{run.par, run.env, run.wave, reader.work};
   ReadAhead<ElementJob> ahead(threads, kAheadPerThread);
-  ObjectFields fields = TakeFields();
+  ObjectFields fields = TakeFields(run.par);
   size_t next = 0;
   bool reading = true;
   const auto read_next = [&] {
@@ -164,15 +169,15 @@ int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings
       return;
     }
     ElementJob& j = ahead.Next();
-    PutFields(fields);
+    PutFields(run.par, fields);
     ReadAhead<ElementJob>::Read(
         reader, j,
         [&] {
-          NameElement(members[next++], s, j);
-          j.named = TakeFields();
+          NameElement(reader_run, members[next++], s, j);
+          j.named = TakeFields(run.par);
         },
-        [&] { j.status = ReadElement(s, j); });
-    j.read = fields = TakeFields();
+        [&] { j.status = ReadElement(reader_run, s, j); });
+    j.read = fields = TakeFields(run.par);
     if (j.status == 0) {
       ReadAhead<ElementJob>::Copy(reader, j);
       ahead.Compute(j, ComputeElement);
@@ -185,27 +190,25 @@ int CheckElementsOnThreads(const std::vector<int>& members, const DriverSettings
       while (reading && ahead.Room()) read_next();
     if (ahead.Empty()) return 0;
     ElementJob& j = ahead.Oldest();
-    PutFields(j.named);
+    PutFields(run.par, j.named);
     j.naming.Deliver();
-    if (CapacityStop()) return 0;
+    if (CapacityStop(run)) return 0;
     j.reading.Deliver();
-    PutFields(j.read);
+    PutFields(run.par, j.read);
     if (j.status != 0) return j.status;
     ahead.Computed(j);
     AdoptCheck(j.context, CurrentContext());
-    if (const int status = StoreElement(s, j, t); status != 0) return status;
+    if (const int status = StoreElement(run, s, j, t); status != 0) return status;
     ahead.Stored();
   }
 }
 
 }  // namespace
 
-int ElementDriver() {
-  RunParameters& p = RunPar();
-  const DriverSettings s = ReadDriverSettings();
-  FWUSEF("MEMBER", "OFF");
-  int st = 0;
-  SFALL1(p.exceedence_levels, st);
+int ElementDriver(const Run& run) {
+  RunParameters& p = run.par;
+  DriverSettings s;
+  int st = BeginCheck(run, s);
   if (st != 0) return st;
   const bool vtf = p.vtf_requested && !p.vtf_print_in_progress;
   if (vtf && p.lt_component_count > 1) {
@@ -228,7 +231,7 @@ int ElementDriver() {
     p.vtf_during_run = true;
     // A VTF file that cannot be begun is reported; the check goes on, but
     // the run's command did not do all its work.
-    SFVTFF(1, 1, 1, 1, 0, st);
+    WriteVtf(run, 1, 1, 1, 1, 0, st);
     if (st != 0) rt::CountFailure();
   }
   p.run_phase.set("ANA");
@@ -237,7 +240,7 @@ int ElementDriver() {
   RunTotals t;
   TakeStoreFailure();
   const int threads = CheckThreads();
-  st = threads > 1 ? CheckElementsOnThreads(members, s, t, threads) : CheckElements(members, s, t);
+  st = threads > 1 ? CheckElementsOnThreads(run, members, s, t, threads) : CheckElements(run, members, s, t);
   if (st != 0) {
     cleanup();
     return st;
@@ -252,13 +255,13 @@ int ElementDriver() {
     return 1;
   }
   if (vtf) {
-    if (p.save_results) MarkTime();
-    Mark(13) = Mark(36);
-    SFVTFF(1, p.save_results ? 0 : 3, 1, 1, 1, st);
+    if (p.save_results) MarkTime(run);
+    Mark(run, 13) = Mark(run, 36);
+    WriteVtf(run, 1, p.save_results ? 0 : 3, 1, 1, 1, st);
     if (st != 0) rt::CountFailure();
     p.vtf_requested = false;
   }
-  FinishDump();
+  FinishDump(run);
   cleanup();
   return 0;
 }

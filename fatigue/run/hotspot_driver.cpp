@@ -7,6 +7,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/context.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/stages.h"
 #include "fatigue/reports/usage_summary.h"
 #include "fatigue/run/check_steps_internal.h"
@@ -39,8 +40,7 @@ Walk& W() {
   return w;
 }
 
-void NextHotspotPoint(int& member, std::string& hot_name, int& hot_record, int& number, int& status) {
-  RunParameters& p = RunPar();
+void NextHotspotPoint(RunParameters& p, int& member, std::string& hot_name, int& hot_record, int& number, int& status) {
   DataSetGuard guard(2);
   const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
   if (!nme.ok || Count(nme) == 0) {
@@ -106,10 +106,10 @@ struct PointFields {
   ObjectFields object;
   int point_index = 1;
 };
-PointFields TakePointFields() { return {TakeFields(), RunPar().point_index}; }
-void PutPointFields(const PointFields& f) {
-  PutFields(f.object);
-  RunPar().point_index = f.point_index;
+PointFields TakePointFields(const RunParameters& p) { return {TakeFields(p), p.point_index}; }
+void PutPointFields(RunParameters& p, const PointFields& f) {
+  PutFields(p, f.object);
+  p.point_index = f.point_index;
 }
 
 // The walk over the hotspots' points as far as read: its member, the
@@ -145,12 +145,11 @@ struct PointJob {
 
 // Names the next point of the walk whose element is in the model and of a
 // type checked, reporting the points skipped.
-Named NamePoint(HotspotWalk& k, PointJob& j) {
-  RunParameters& p = RunPar();
+Named NamePoint(RunParameters& p, HotspotWalk& k, PointJob& j) {
   for (;;) {
     std::string hot_name;
     int hot_record = -1, wst = 0;
-    NextHotspotPoint(k.member, hot_name, hot_record, k.number, wst);
+    NextHotspotPoint(p, k.member, hot_name, hot_record, k.number, wst);
     if (wst < 0) return Named::kNone;
     if (k.member == -1) {
       // A point whose element is missing is skipped; the walk goes on.
@@ -186,18 +185,17 @@ Named NamePoint(HotspotWalk& k, PointJob& j) {
 
 // Reads the point's inputs and stresses: its status, 0 when it can be
 // computed.
-int ReadPoint(const DriverSettings& s, PointJob& j) {
-  RunParameters& p = RunPar();
+int ReadPoint(const Run& run, const DriverSettings& s, PointJob& j) {
   int st = 0;
   if (j.first) {
-    const int nltc = std::max(p.lt_component_count, 1);
-    SFALL2(st);
-    if (st == 0) SFALL4(st);
-    if (st == 0) SFALL5(nltc, st);
-    if (st == 0) SFALL6(nltc, st);
+    const int nltc = std::max(run.par.lt_component_count, 1);
+    AllocateWork(run, 2, 0, st);
+    if (st == 0) AllocateWork(run, 4, 0, st);
+    if (st == 0) AllocateWork(run, 5, nltc, st);
+    if (st == 0) AllocateWork(run, 6, nltc, st);
     if (st != 0) return st;
   }
-  st = ReadObjectInputs(s, j.member, std::string_view(j.name, 8), std::string_view(j.name, 8), j.count,
+  st = ReadObjectInputs(run, s, j.member, std::string_view(j.name, 8), std::string_view(j.name, 8), j.count,
                         std::min(j.count, 10), j.eclass, j.refs, j.in);
   if (st != 0) return st;
   Check().hot_kind = j.point_index;
@@ -223,15 +221,15 @@ struct PointTotals {
 
 // Stores the checked point and reports it: 0, or the status that ends the
 // run.
-int StorePoint(const DriverSettings& s, PointJob& j, PointTotals& t) {
-  RunParameters& p = RunPar();
+int StorePoint(const Run& run, const DriverSettings& s, PointJob& j, PointTotals& t) {
+  const RunParameters& p = run.par;
   int st = j.check_status;
   if (st == 0) CompleteHotspotCheck(j.type, st);
   FlushStageTimes();
   if (st == 0 && TakeStoreFailure()) st = 1;
   if (st != 0) return st;
-  const Worst r = WorstPosition(1, nullptr);
-  UseValues v = CheckedUse(std::string_view(j.name, 8), r, s, j.iface, j.in, j.eclass,
+  const Worst r = WorstPosition(run, 1, nullptr);
+  UseValues v = CheckedUse(run, std::string_view(j.name, 8), r, s, j.iface, j.in, j.eclass,
                            {j.worst, j.worst_cycles, j.worst_sea, j.worst_pos});
   v.position = j.point_index;
   v.hot_record = j.hot_record;
@@ -249,15 +247,15 @@ int StorePoint(const DriverSettings& s, PointJob& j, PointTotals& t) {
 
 // The point loop on the run's thread: 0 at its end or a capacity stop,
 // else the status that ended it.
-int CheckPoints(HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
+int CheckPoints(const Run& run, HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
   PointJob j;
   for (;;) {
-    const Named named = NamePoint(k, j);
+    const Named named = NamePoint(run.par, k, j);
     if (named == Named::kNone) return 1;
-    if (named == Named::kEnd || CapacityStop()) return 0;
-    int st = ReadPoint(s, j);
+    if (named == Named::kEnd || CapacityStop(run)) return 0;
+    int st = ReadPoint(run, s, j);
     if (st == 0) ComputePoint(j);
-    if (st == 0) st = StorePoint(s, j, t);
+    if (st == 0) st = StorePoint(run, s, j, t);
     if (st != 0) return st;
   }
 }
@@ -267,10 +265,12 @@ int CheckPoints(HotspotWalk& k, const DriverSettings& s, PointTotals& t) {
 // from its 3t/2 point's amplitudes) is computed on a worker right after the
 // point before it when that point makes all it takes, else on the run's
 // thread in its turn, after the point before it is stored.
-int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
+int CheckPointsOnThreads(const Run& run, HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
   CheckContext reader(CurrentContext());
+  // The run as the reading sees it: the work arrays of its context.
+  const Run reader_run{run.par, run.env, run.wave, reader.work};
   ReadAhead<PointJob> ahead(threads, kAheadPerThread);
-  PointFields fields = TakePointFields();
+  PointFields fields = TakePointFields(run.par);
   bool reading = true;
   // A point read whose computing waits for the point after it.
   PointJob* held = nullptr;
@@ -280,19 +280,19 @@ int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t
   };
   const auto read_next = [&] {
     PointJob& j = ahead.Next();
-    PutPointFields(fields);
+    PutPointFields(run.par, fields);
     j.named_as = Named::kPoint;
     j.status = 0;
     ReadAhead<PointJob>::Read(
         reader, j,
         [&] {
-          j.named_as = NamePoint(k, j);
-          j.named = TakePointFields();
+          j.named_as = NamePoint(reader_run.par, k, j);
+          j.named = TakePointFields(run.par);
         },
         [&] {
-          if (j.named_as == Named::kPoint) j.status = ReadPoint(s, j);
+          if (j.named_as == Named::kPoint) j.status = ReadPoint(reader_run, s, j);
         });
-    j.read = fields = TakePointFields();
+    j.read = fields = TakePointFields(run.par);
     j.on_workers = j.with_previous = false;
     if (j.named_as != Named::kPoint || j.status != 0) {
       reading = false;
@@ -320,12 +320,12 @@ int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t
     if (ahead.Empty()) return 0;
     PointJob& j = ahead.Oldest();
     if (&j == held) compute_held();
-    PutPointFields(j.named);
+    PutPointFields(run.par, j.named);
     j.naming.Deliver();
     if (j.named_as == Named::kNone) return 1;
-    if (j.named_as == Named::kEnd || CapacityStop()) return 0;
+    if (j.named_as == Named::kEnd || CapacityStop(run)) return 0;
     j.reading.Deliver();
-    PutPointFields(j.read);
+    PutPointFields(run.par, j.read);
     if (j.status != 0) return j.status;
     if (j.on_workers || j.with_previous) {
       // Computed with the point before it: done when that one was.
@@ -341,19 +341,17 @@ int CheckPointsOnThreads(HotspotWalk& k, const DriverSettings& s, PointTotals& t
       ComputePoint(j);
     }
     AdoptCheck(j.context, CurrentContext());
-    if (const int status = StorePoint(s, j, t); status != 0) return status;
+    if (const int status = StorePoint(run, s, j, t); status != 0) return status;
     ahead.Stored();
   }
 }
 
 }  // namespace
 
-int HotspotDriver() {
-  RunParameters& p = RunPar();
-  const DriverSettings s = ReadDriverSettings();
-  FWUSEF("MEMBER", "OFF");
-  int st = 0;
-  SFALL1(p.exceedence_levels, st);
+int HotspotDriver(const Run& run) {
+  RunParameters& p = run.par;
+  DriverSettings s;
+  int st = BeginCheck(run, s);
   if (st != 0) return st;
   HotspotWalk k;
   DAGEIA("VERGOL ELEMENTS", 200, 1, k.nenabled, k.enabled, st);
@@ -364,7 +362,7 @@ int HotspotDriver() {
   PointTotals t;
   TakeStoreFailure();
   const int threads = CheckThreads();
-  st = threads > 1 ? CheckPointsOnThreads(k, s, t, threads) : CheckPoints(k, s, t);
+  st = threads > 1 ? CheckPointsOnThreads(run, k, s, t, threads) : CheckPoints(run, k, s, t);
   if (st != 0) {
     FSMEND();
     return st;
@@ -379,7 +377,7 @@ int HotspotDriver() {
     FSMEND();
     return 1;
   }
-  FinishDump();
+  FinishDump(run);
   FSMEND();
   return 0;
 }

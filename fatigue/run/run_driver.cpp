@@ -10,6 +10,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/reports/run_record.h"
 #include "fatigue/run/check_steps_internal.h"
@@ -68,8 +69,7 @@ const char* PointsText(std::string_view points) {
 
 // The names of the spectrum kinds the run's classes use, in table order,
 // in slots of 20.
-std::string SpectrumList() {
-  const WaveEnvironment& e = WaveEnv();
+std::string SpectrumList(const WaveEnvironment& e) {
   std::string list;
   for (const Spectrum& s : kSpectra) {
     const bool used = std::any_of(e.class_shape_name.begin(), e.class_shape_name.begin() + std::max(e.NTSP, 0),
@@ -79,8 +79,8 @@ std::string SpectrumList() {
   return FPadded(list, 100);
 }
 
-void CosineSpreadingReport() {
-  const WaveEnvironment& e = WaveEnv();
+void CosineSpreadingReport(WaveEnvironment& m) {
+  const WaveEnvironment& e = m;
   MSGPUT("WARNING Regarding Use of Cosine Wave");
   MSGATX(1, "Spreading Function for Current Run!");
   MSGPUT("=====================================");
@@ -114,7 +114,6 @@ void CosineSpreadingReport() {
   MSGPUT("Apply results with care!");
   MSGPUT(" ");
   MSGUSE(0);
-  WaveEnvironment& m = WaveEnv();
   std::vector<int> warned;
   for (int d = 1; d <= e.NDIR; ++d)
     if (m.coverage(1, d) != 0) warned.push_back(d);
@@ -201,7 +200,8 @@ void SaveModelDatabase() {
 void ResetDriversForTests() { drive::D() = drive::DriverState(); }
 
 void RunDriver(int& status) {
-  RunParameters& p = RunPar();
+  const Run run = CurrentRun();
+  RunParameters& p = run.par;
   const std::string name = TextSetting("RUN NAME", 8), text = TextSetting("RUN TEXT", 72);
   const float threshold = RealSetting("THRESHOLD");
   const std::string type = TextSetting("CHECK TYPE", 16), check = TextSetting("FATIGUE CHECK", 16);
@@ -233,7 +233,7 @@ void RunDriver(int& status) {
   const std::string method = FPadded(IntSetting("RAINFLOW OPTION") == 0 ? "Spectral moments" : "Rainflow counting", 20);
   int envst = 0;
   SFGENV("PUT", 0, envst);
-  const std::string spectra = SpectrumList();
+  const std::string spectra = SpectrumList(run.env);
   // A killed run comes back as before the run.
   SaveModelDatabase();
   RunDescription d;
@@ -248,7 +248,7 @@ void RunDriver(int& status) {
   d.design_life = life;
   d.reference_system.set(crs);
   d.failure_level = failure;
-  SFRUNR("PUT", d);
+  RunDescriptionRecord(p, "PUT", d);
   const bool hotspots = FEqual(points, "HOTSPOTS");
   if (p.elements_so_far == 0 && !hotspots) {
     MSGPUT(" ");
@@ -263,7 +263,7 @@ void RunDriver(int& status) {
     drop();
     return;
   }
-  const WaveEnvironment& e = WaveEnv();
+  const WaveEnvironment& e = run.env;
   if ((e.cosine_spreading_used != 0 || e.other_spreading_used != 0) && e.NDIR == 1) {
     MSGPUT(" ");
     MSGPUT("WARNING! Wave spreading is used but only");
@@ -271,7 +271,7 @@ void RunDriver(int& status) {
     MSGPUT("Apply results with care!");
     MSGUSE(0);
   } else if (e.cosine_spreading_used != 0 && e.uncovered_dir_count > 0 && e.NDIR > 1) {
-    CosineSpreadingReport();
+    CosineSpreadingReport(run.env);
   }
   MSGPUT("The type of fatigue check you selected is.......:");
   MSGATX(1, FTrim(check));
@@ -339,12 +339,12 @@ void RunDriver(int& status) {
   MSGPUT("Performing fatigue check........................:");
   MSGATX(1, "Please Wait");
   MSGUSE(0);
-  const int st = hotspots ? HotspotDriver() : ElementDriver();
+  const int st = hotspots ? HotspotDriver(run) : ElementDriver(run);
   if (st != 0) {
     drop();
     return;
   }
-  SFRPAR("PUT", p.run_record);
+  RunRecord("PUT", p.run_record, p);
   SaveModelDatabase();
 }
 

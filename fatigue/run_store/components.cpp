@@ -13,6 +13,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tables.h"
 #include "fatigue/engine/moments.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/run_store/results.h"
 #include "fatigue/run_store/results_internal.h"
@@ -31,10 +32,10 @@ std::array<bool, 10>& FirstUse() {
 }
 
 // The capacity baseline shared by the component tables (slot 338).
-int& ComponentBaseline() { return RunPar().result_table_state[0]; }
+int& ComponentBaseline(RunParameters& p) { return p.result_table_state[0]; }
 
-std::array<int, 4> ComponentKey(int k) {
-  const std::array<int, 3> key = ResultKey();
+std::array<int, 4> ComponentKey(const RunParameters& p, int k) {
+  const std::array<int, 3> key = ResultKey(p);
   return {key[0], key[1], key[2], k};
 }
 
@@ -50,17 +51,17 @@ struct Sizes {
   int npos;
   std::size_t sea, smx;
 };
-Sizes Current() {
-  const WaveView& v = Wave();
-  const int n = std::max(0, RunPar().NPOS);
+Sizes Current(const Run& run) {
+  const WaveView& v = run.wave;
+  const int n = std::max(0, run.par.NPOS);
   return {n, static_cast<std::size_t>(std::max(0, v.NSEA)) * n, static_cast<std::size_t>(std::max(0, v.NDIRP) + 1) * n};
 }
 
 // Creates a record of table CODE in directory DIR with the given fields and
 // lengths and puts the key of component K, NSZ and FCC in it; the record or
 // -1 after the creation report (STATUS the creation's status).
-int Create(int dir, const std::string& code, const std::vector<std::string>& names, const std::vector<int>& sizes,
-           int k, int& status) {
+int Create(const Run& run, int dir, const std::string& code, const std::vector<std::string>& names,
+           const std::vector<int>& sizes, int k, int& status) {
   std::vector<int> fields;
   for (const std::string& f : names) fields.push_back(F(code + "." + f).fld);
   const Fld idt = F(code + ".IDT");
@@ -71,32 +72,32 @@ int Create(int dir, const std::string& code, const std::vector<std::string>& nam
     status = st != 0 ? st : -1;
     return -1;
   }
-  SetInts(idt, rec, ComponentKey(k));
-  const int nsz[1] = {RunPar().NPOS};
+  SetInts(idt, rec, ComponentKey(run.par, k));
+  const int nsz[1] = {run.par.NPOS};
   SetInts(F(code + ".NSZ"), rec, nsz);
-  SetText(F(code + ".FCC"), rec, RunPar().check_kind.view(), 8);
+  SetText(F(code + ".FCC"), rec, run.par.check_kind.view(), 8);
   status = 0;
   return rec;
 }
 
 // The component moments (M0 or M2 of code C) of component K.
-bool PutMoment(int dir, const std::string& code, const std::vector<float>& all, int k, int& status) {
+bool PutMoment(const Run& run, int dir, const std::string& code, const std::vector<float>& all, int k, int& status) {
   DataSetGuard guard(dir);
-  const Sizes s = Current();
-  const int rec = Create(dir, code, {code}, {static_cast<int>(s.sea)}, k, status);
+  const Sizes s = Current(run);
+  const int rec = Create(run, dir, code, {code}, {static_cast<int>(s.sea)}, k, status);
   if (rec < 1) return false;
   SetReals(F(code + "." + code), rec, Slice(all, s.sea * static_cast<std::size_t>(k - 1), s.sea));
   return true;
 }
 
 // The STA record of component K from slot K of the arrays.
-bool PutStatic(int k, int& status) {
-  const RunParameters& p = RunPar();
-  const WorkArrays& w = Work();
+bool PutStatic(const Run& run, int k, int& status) {
+  const RunParameters& p = run.par;
+  const WorkArrays& w = run.work;
   DataSetGuard guard(p.dir_sta);
-  const Sizes s = Current();
+  const Sizes s = Current(run);
   const std::size_t npos = static_cast<std::size_t>(s.npos);
-  const int rec = Create(p.dir_sta, "STA", {"STR", "SMX"}, {s.npos, static_cast<int>(s.smx)}, k, status);
+  const int rec = Create(run, p.dir_sta, "STA", {"STR", "SMX"}, {s.npos, static_cast<int>(s.smx)}, k, status);
   if (rec < 1) return false;
   SetInts(F("STA.SMX"), rec, Slice(w.comp_max_sea_state, s.smx * static_cast<std::size_t>(k - 1), s.smx));
   SetReals(F("STA.STR"), rec, Slice(w.comp_static_stress, npos * static_cast<std::size_t>(k - 1), npos));
@@ -104,8 +105,7 @@ bool PutStatic(int k, int& status) {
 }
 
 // The components a put stores (places in the run's list from 1).
-std::vector<int> Chosen() {
-  const RunParameters& p = RunPar();
+std::vector<int> Chosen(const RunParameters& p) {
   const int count = std::clamp(p.lt_component_count, 0, 10);
   std::vector<int> chosen;
   if (!p.lt_stress_switch) return chosen;
@@ -119,14 +119,14 @@ std::vector<int> Chosen() {
   return chosen;
 }
 
-void Put(int component, int& status) {
-  RunParameters& p = RunPar();
-  const Sizes s = Current();
-  for (int k : Chosen()) {
+void Put(const Run& run, int component, int& status) {
+  RunParameters& p = run.par;
+  const Sizes s = Current(run);
+  for (int k : Chosen(p)) {
     const int c = p.lt_component_index[k - 1];
     // The principal stress keeps its moments in MM0 and MM2.
     if (c == 0) {
-      if (!PutStatic(k, status)) return;
+      if (!PutStatic(run, k, status)) return;
       continue;
     }
     if (c < 0 || c > 10) {
@@ -142,20 +142,20 @@ void Put(int component, int& status) {
       const Capacity room = {m0,
                              static_cast<int>(s.sea),
                              FirstUse()[static_cast<std::size_t>(c - 1)],
-                             ComponentBaseline(),
+                             ComponentBaseline(p),
                              "(Component stress spectral moment M0):",
                              "assigned parameters below.",
                              true};
-      if (!Room(room)) {
+      if (!Room(run, room)) {
         status = 1;
         return;
       }
     }
-    if (!PutMoment(m0, kM0Codes[c - 1], Work().comp_moment_m0, k, status)) return;
-    if (!PutMoment(m2, kM2Codes[c - 1], Work().comp_moment_m2, k, status)) return;
-    if (!PutStatic(k, status)) return;
+    if (!PutMoment(run, m0, kM0Codes[c - 1], run.work.comp_moment_m0, k, status)) return;
+    if (!PutMoment(run, m2, kM2Codes[c - 1], run.work.comp_moment_m2, k, status)) return;
+    if (!PutStatic(run, k, status)) return;
   }
-  if (p.lt_component_count == 0 && component == 0) PutStatic(1, status);
+  if (p.lt_component_count == 0 && component == 0) PutStatic(run, 1, status);
 }
 
 // The component lists of the run: count, codes, names, VTF components
@@ -168,8 +168,7 @@ struct Lists {
   std::vector<std::string> written_names;
 };
 
-Lists CurrentLists() {
-  const RunParameters& p = RunPar();
+Lists CurrentLists(const RunParameters& p) {
   Lists l;
   l.count = p.lt_component_count;
   l.codes = p.lt_component_index;
@@ -205,35 +204,35 @@ bool StoredLists(int run, Lists& l) {
   return true;
 }
 
-Lists StoredLists() {
+Lists StoredLists(const RunParameters& p) {
   Lists l;
-  return StoredLists(RunPar().run_record, l) ? l : CurrentLists();
+  return StoredLists(p.run_record, l) ? l : CurrentLists(p);
 }
 
-void Missing(int dir, int& status) {
-  MissingRecord(dir, false, Left(RunPar().run_name.trimmed()));
+void Missing(const Run& run, int dir, int& status) {
+  MissingRecord(run, dir, false, Left(run.par.run_name.trimmed()));
   status = -1;
 }
 
 // Record of KEY in table CODE of the current directory DIR with its
 // position count N; -1 after a report.
-int Record(int dir, const std::string& code, std::span<const int> key, int& n, int& status) {
+int Record(const Run& run, int dir, const std::string& code, std::span<const int> key, int& n, int& status) {
   const int rec = FindRecord(code, key);
   if (rec < 1) {
-    Missing(dir, status);
+    Missing(run, dir, status);
     return -1;
   }
   const std::vector<int> nsz = Ints(F(code + ".NSZ"), rec, 1);
   n = nsz.empty() ? -1 : nsz[0];
-  return PositionsFit(dir, n, status) ? rec : -1;
+  return PositionsFit(run, dir, n, status) ? rec : -1;
 }
 
 // Reads component K (from 1) of the lists L, named WANTED; K 0 (a name not
 // among them) is reported.
-void Read(int k, const Lists& l, const std::string& wanted, int& status) {
-  RunParameters& p = RunPar();
-  WorkArrays& w = Work();
-  const WaveView& v = Wave();
+void Read(const Run& run, int k, const Lists& l, const std::string& wanted, int& status) {
+  RunParameters& p = run.par;
+  WorkArrays& w = run.work;
+  const WaveView& v = run.wave;
   if (k == 0) {
     MSGPUT("Invalid name of stress component");
     MSGATX(1, wanted);
@@ -244,13 +243,13 @@ void Read(int k, const Lists& l, const std::string& wanted, int& status) {
   }
   const int c = l.codes[static_cast<std::size_t>(k - 1)];
   if (c < 0 || c > 10) return;
-  const std::array<int, 4> key4 = ComponentKey(k);
-  const std::array<int, 3> key3 = ResultKey();
+  const std::array<int, 4> key4 = ComponentKey(p, k);
+  const std::array<int, 3> key3 = ResultKey(p);
   int n = 0;
   auto sea = [&] { return static_cast<std::size_t>(std::max(0, v.NSEA)) * n; };
   auto moments = [&](int dir, const std::string& code, std::span<const int> key, std::vector<float>& to) {
     DataSetGuard guard(dir);
-    const int rec = Record(dir, code, key, n, status);
+    const int rec = Record(run, dir, code, key, n, status);
     if (rec < 1) return false;
     Into(Reals(F(code + "." + code), rec, static_cast<int>(sea())), to, sea());
     return true;
@@ -263,7 +262,7 @@ void Read(int k, const Lists& l, const std::string& wanted, int& status) {
   // component.
   auto statics = [&](bool smx) {
     DataSetGuard guard(p.dir_sta);
-    const int rec = Record(p.dir_sta, "STA", key4, n, status);
+    const int rec = Record(run, p.dir_sta, "STA", key4, n, status);
     if (rec < 1) return false;
     if (smx) max_sea_states("STA", rec);
     p.check_kind.set(Pad(Text(F("STA.FCC"), rec, 8), 8));
@@ -283,15 +282,15 @@ void Read(int k, const Lists& l, const std::string& wanted, int& status) {
   if (!moments(p.dir_mm2, "MM2", key3, w.moment_m2)) return;
   if (!statics(false)) return;
   DataSetGuard guard(p.dir_fs1);
-  const int rec = Record(p.dir_fs1, "FS1", key3, n, status);
+  const int rec = Record(run, p.dir_fs1, "FS1", key3, n, status);
   if (rec > 0) max_sea_states("FS1", rec);
 }
 
 // The chosen VTF component J, found through the VTF components written.
-void Get(int j, int& status) {
-  const RunParameters& p = RunPar();
+void Get(const Run& run, int j, int& status) {
+  const RunParameters& p = run.par;
   const bool stored = (p.vtf_print_in_progress || p.dump_in_progress) && p.run_record > 0;
-  const Lists l = stored ? StoredLists() : CurrentLists();
+  const Lists l = stored ? StoredLists(p) : CurrentLists(p);
   const std::string wanted = j >= 1 && j <= 10 ? std::string(p.vtf_chosen_components[j - 1].view()) : "   ";
   int k = 0;
   const int count = std::clamp(l.count, 0, 10);
@@ -300,22 +299,24 @@ void Get(int j, int& status) {
     for (int i = 1; i <= count && k == 0; ++i)
       if (l.names[i - 1] == wanted) k = i;
   }
-  Read(k, l, wanted, status);
+  Read(run, k, l, wanted, status);
 }
 
 }  // namespace
 
 void ResetComponentRecords() { FirstUse().fill(true); }
 
-void ReadRunComponent(std::string_view name, int& status) {
-  const int run = RunPar().run_record;
+void PutComponents(const Run& run, int component, int& status) { Put(run, component, status); }
+void GetComponent(const Run& run, int component, int& status) { Get(run, component, status); }
+
+void ReadRunComponent(const Run& run, std::string_view name, int& status) {
   Lists l;
-  if (!StoredLists(run, l)) l = CurrentLists();
+  if (!StoredLists(run.par.run_record, l)) l = CurrentLists(run.par);
   const std::string wanted = Pad(std::string(name), 3);
   int k = 0;
   for (int i = 1; i <= std::clamp(l.count, 0, 10) && k == 0; ++i)
     if (l.names[static_cast<std::size_t>(i - 1)] == wanted) k = i;
-  Read(k, l, wanted, status);
+  Read(run, k, l, wanted, status);
 }
 
 bool StoredLongTermComponents(int run_record, LongTermComponents& components) {
@@ -332,8 +333,8 @@ bool StoredLongTermComponents(int run_record, LongTermComponents& components) {
 
 void SFDSLT(std::string_view option, int component, int& status) {
   if (option == "PUT") {
-    sf::Put(component, status);
+    sf::PutComponents(sf::CurrentRun(), component, status);
   } else if (option == "GET") {
-    sf::Get(component, status);
+    sf::GetComponent(sf::CurrentRun(), component, status);
   }
 }

@@ -42,7 +42,7 @@ const std::array<Treated, 10> kTreated{{
 }};
 
 // Integer slot S (33 to 306) of the element-type summary.
-int& Slot(int s) { return sf::RunPar().element_type_block[static_cast<size_t>(s - 33)]; }
+int& Slot(sf::RunParameters& p, int s) { return p.element_type_block[static_cast<size_t>(s - 33)]; }
 
 void RaiseSetting(std::string_view key, float value) {
   float stored = 0;
@@ -108,18 +108,17 @@ void SFRADR(std::string_view kind, int irun, const int* addresses, int count) {
   DEDYIA(JAPP, f.tab, irun, f.fld, 0, n, std::span<int>(const_cast<int*>(addresses), static_cast<size_t>(count)));
 }
 
-void SFETYP(int& status) {
+void sf::ElementTypeSummary(RunParameters& p, int& status) {
   status = 0;
-  sf::RunParameters& p = sf::RunPar();
   const sf::Fld typ = sf::F("MEM.TYP");
   if (!typ.ok || sf::Count(typ) == 0) return;
   int index[34] = {};  // slot of each treated type number
   p.shell_present = false;
   for (int k = 1; k <= 10; ++k) {
     p.element_type_present[static_cast<size_t>(k - 1)] = false;
-    Slot(33 + k) = 0;
+    Slot(p, 33 + k) = 0;
     const Treated& t = kTreated[static_cast<size_t>(k - 1)];
-    for (int j = 0; j < 20; ++j) Slot(97 + 20 * (k - 1) + j) = t.order[static_cast<size_t>(j)];
+    for (int j = 0; j < 20; ++j) Slot(p, 97 + 20 * (k - 1) + j) = t.order[static_cast<size_t>(j)];
   }
   // The types present.
   const auto slot_of = [](int type) {
@@ -135,33 +134,33 @@ void SFETYP(int& status) {
     const int k = slot_of(type);
     if (k == 0) continue;
     p.element_type_present[static_cast<size_t>(k - 1)] = true;
-    Slot(33 + k) = type;
+    Slot(p, 33 + k) = type;
     index[type] = k;
     if (type == 24 || type == 25 || type == 26 || type == 28) p.shell_present = true;
   }
   FSMEND();
   int n = 0;
   for (int k = 1; k <= 10; ++k) {
-    Slot(43 + k) = 0;
-    Slot(53 + k) = 0;
-    Slot(296 + k) = 0;
+    Slot(p, 43 + k) = 0;
+    Slot(p, 53 + k) = 0;
+    Slot(p, 296 + k) = 0;
   }
-  for (int t = 1; t <= 33; ++t) Slot(63 + t) = index[t];
+  for (int t = 1; t <= 33; ++t) Slot(p, 63 + t) = index[t];
   for (int k = 1; k <= 10; ++k) {
-    const int type = Slot(33 + k);
+    const int type = Slot(p, 33 + k);
     if (type <= 0) continue;
     ++n;
-    Slot(43 + n) = type;
-    Slot(53 + n) = index[type];
+    Slot(p, 43 + n) = type;
+    Slot(p, 53 + n) = index[type];
     p.element_block_names[static_cast<size_t>(n - 1)].set(kTreated[static_cast<size_t>(k - 1)].keyword);
   }
-  Slot(33) = n;
+  Slot(p, 33) = n;
   // The member list, grouped by type, in batches of 5000.
   std::vector<int> batch;
   batch.reserve(5000);
   p.member_total = 0;
   for (int j = 1; j <= n; ++j) {
-    const int type = Slot(43 + j);
+    const int type = Slot(p, 43 + j);
     int count = 0;
     FSMEND();
     FSMBEG("", st);
@@ -175,7 +174,7 @@ void SFETYP(int& status) {
         batch.clear();
       }
     }
-    Slot(296 + j) = count;
+    Slot(p, 296 + j) = count;
   }
   if (!batch.empty()) SFRADR("MEM", p.run_record, batch.data(), static_cast<int>(batch.size()));
   FSMEND();
@@ -221,6 +220,8 @@ std::vector<int> RunMembers(int run_record, int count) {
 }
 
 }  // namespace sf
+
+void SFETYP(int& status) { sf::ElementTypeSummary(sf::RunPar(), status); }
 
 void SFGSEL(std::string_view selection, int& result) {
   result = 0;

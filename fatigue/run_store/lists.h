@@ -63,6 +63,11 @@ void SFRADR(std::string_view kind, int irun, const int* addresses, int count);
 // parameters and its members, grouped by type, onto RUN.MEM of the current
 // run. STATUS 0.
 void SFETYP(int& status);
+namespace sf {
+struct RunParameters;
+// SFETYP into the run parameters P.
+void ElementTypeSummary(RunParameters& p, int& status);
+}  // namespace sf
 
 // The number of values of the dynamic integer-array field IFLD of record
 // IREC of table ITAB (0 when it holds none).

@@ -12,6 +12,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/moments.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/run_store/results_internal.h"
 #include "runtime/messages/messag.h"
@@ -51,8 +52,8 @@ namespace {
 
 // Sums the sea states' values PART (NSEA x n) per used direction and in
 // total; the position of the largest total as it first grows to it.
-int SumSeaStates(const std::vector<float>& part, std::vector<float>& by_dir, std::vector<float>& total, int n) {
-  const WaveView& v = Wave();
+int SumSeaStates(const WaveView& v, const std::vector<float>& part, std::vector<float>& by_dir,
+                 std::vector<float>& total, int n) {
   std::fill(by_dir.begin(), by_dir.end(), 0.0f);
   std::fill(total.begin(), total.end(), 0.0f);
   int largest_at = 1;
@@ -81,8 +82,8 @@ int SumSeaStates(const std::vector<float>& part, std::vector<float>& by_dir, std
 
 }  // namespace
 
-bool Room(const Capacity& c) {
-  RunParameters& p = RunPar();
+bool Room(const Run& run, const Capacity& c) {
+  const RunParameters& p = run.par;
   if (p.check_object_index <= p.secured_element_count && p.check_kind == "ELEMENT ") return true;
   int capacity = 0, used = 0, free = 0, st = 0;
   SFDBSP(c.dir, capacity, used, free, st);
@@ -93,7 +94,7 @@ bool Room(const Capacity& c) {
   const int growth = std::max(0, used - c.baseline);
   c.baseline = used;
   if (free >= growth) return true;
-  const WaveView& v = Wave();
+  const WaveView& v = run.wave;
   MSGPUT(" ");
   MSGPUT("Exceeding capasity of database directory");
   MSGAIN(1, c.dir);
@@ -134,7 +135,7 @@ void CreationFailed(std::string_view routine, int dir) {
   MSGUSE(2);
 }
 
-void MissingRecord(int dir, bool display, std::string_view run_name) {
+void MissingRecord(const Run& run, int dir, bool display, std::string_view run_name) {
   MSGPUT("Could not get fatigue results data from database.");
   MSGATX(1, "directory");
   MSGAIN(1, dir);
@@ -150,13 +151,13 @@ void MissingRecord(int dir, bool display, std::string_view run_name) {
     MSGPUT("Address parameters: Run name =");
     MSGATX(1, run_name);
     MSGATX(0, ". Element/hotspot record =");
-    MSGAIN(1, RunPar().check_object_record);
+    MSGAIN(1, run.par.check_object_record);
   }
   MSGUSE(2);
 }
 
-bool PositionsFit(int dir, int n, int& status) {
-  if (n >= 0 && n <= Work().NPOS) return true;
+bool PositionsFit(const Run& run, int dir, int n, int& status) {
+  if (n >= 0 && n <= run.work.NPOS) return true;
   MSGPUT("Fatigue results record of directory");
   MSGAIN(1, dir);
   MSGATX(1, "is damaged: it holds");
@@ -174,10 +175,10 @@ struct PutField {
   std::span<const float> values;
 };
 
-void Put(int& status) {
-  RunParameters& p = RunPar();
-  WorkArrays& w = Work();
-  const WaveView& v = Wave();
+void Put(const Run& run, int& status) {
+  RunParameters& p = run.par;
+  const WorkArrays& w = run.work;
+  const WaveView& v = run.wave;
   const int n = p.NPOS;
   const std::size_t tf = static_cast<std::size_t>(v.NOMG) * v.NDIR * n;
   const std::size_t sea = static_cast<std::size_t>(v.NSEA) * n;
@@ -205,7 +206,7 @@ void Put(int& status) {
       {"MM1", p.dir_mm1, {{"MM1", first(w.moment_m1, sea)}}},
       {"MM2", p.dir_mm2, {{"MM2", first(w.moment_m2, sea)}}},
       {"MM4", p.dir_mm4, {{"MM4", first(w.moment_m4, sea)}}}};
-  const std::array<int, 3> key = ResultKey();
+  const std::array<int, 3> key = ResultKey(p);
   for (const Spec& t : tables) {
     DataSetGuard guard(t.dir);
     const std::string code = t.code;
@@ -218,7 +219,7 @@ void Put(int& status) {
                              fs1 ? "(Stress results data I):" : "(Part Cycles of Sea States):",
                              fs1 ? "assiged parameters below." : "assigned parameters below.",
                              !fs1};
-      if (!Room(room)) {
+      if (!Room(run, room)) {
         status = 1;
         return;
       }
@@ -259,10 +260,10 @@ void Put(int& status) {
 }
 
 // The get of both routines: the tables up to PDS (DISPLAY) or all eight.
-void Get(bool display, int& status) {
-  RunParameters& p = RunPar();
-  WorkArrays& w = Work();
-  const WaveView& v = Wave();
+void Get(const Run& run, bool display, int& status) {
+  const RunParameters& p = run.par;
+  WorkArrays& w = run.work;
+  const WaveView& v = run.wave;
   const std::vector<Table> tables = {{"FS1", p.dir_fs1}, {"FS2", p.dir_fs2}, {"PCS", p.dir_pcs}, {"PDS", p.dir_pds},
                                      {"MM0", p.dir_mm0}, {"MM1", p.dir_mm1}, {"MM2", p.dir_mm2}, {"MM4", p.dir_mm4}};
   const std::size_t last = display ? 4 : tables.size();
@@ -271,18 +272,18 @@ void Get(bool display, int& status) {
     const Table& t = tables[k];
     DataSetGuard guard(t.dir);
     const std::string code = t.code;
-    const int rec = FindRecord(code, ResultKey());
+    const int rec = FindRecord(code, ResultKey(p));
     if (rec < 1) {
       FField name(8);
       if (!display) DAGETC("RUN NAME", name);
-      MissingRecord(t.dir, display, display ? p.run_name.view() : name.view());
+      MissingRecord(run, t.dir, display, display ? p.run_name.view() : name.view());
       status = -1;
       return;
     }
     if (k == 0 || display) {
       const std::vector<int> nsz = Ints(F(code + ".NSZ"), rec, 1);
       n = nsz.empty() ? -1 : nsz[0];
-      if (!PositionsFit(t.dir, n, status)) return;
+      if (!PositionsFit(run, t.dir, n, status)) return;
     }
     const std::size_t tf = static_cast<std::size_t>(v.NOMG) * v.NDIR * n;
     const std::size_t sea = static_cast<std::size_t>(v.NSEA) * n;
@@ -301,10 +302,10 @@ void Get(bool display, int& status) {
       reals("WBP", w.weibull_parameters, 3 * static_cast<std::size_t>(n));
     } else if (code == "PCS") {
       reals("PCS", w.sea_state_cycles, sea);
-      SumSeaStates(w.sea_state_cycles, w.cycles_by_dir, w.total_cycles, n);
+      SumSeaStates(v, w.sea_state_cycles, w.cycles_by_dir, w.total_cycles, n);
     } else if (code == "PDS") {
       reals("PDS", w.sea_state_damage, sea);
-      const int at = SumSeaStates(w.sea_state_damage, w.damage_by_dir, w.total_damage, n);
+      const int at = SumSeaStates(v, w.sea_state_damage, w.damage_by_dir, w.total_damage, n);
       if (display) State().largest_position = at;
     } else if (code == "MM0") {
       reals("MM0", w.moment_m0, sea);
@@ -319,6 +320,10 @@ void Get(bool display, int& status) {
 }
 
 }  // namespace
+
+void PutResults(const Run& run, int& status) { Put(run, status); }
+void GetResults(const Run& run, int& status) { Get(run, false, status); }
+void GetDisplayResults(const Run& run, int& status) { Get(run, true, status); }
 
 int LargestDamagePosition() { return State().largest_position; }
 
@@ -344,12 +349,12 @@ void SFDBSP(int dataset, int& capacity, int& used, int& free, int& status) {
 
 void SFDSPG(std::string_view option, int& status) {
   if (option == "PUT") {
-    sf::Put(status);
+    sf::PutResults(sf::CurrentRun(), status);
   } else if (option == "GET") {
-    sf::Get(false, status);
+    sf::GetResults(sf::CurrentRun(), status);
   }
 }
 
 void SFDSPD(std::string_view option, int& status) {
-  if (option == "GET") sf::Get(true, status);
+  if (option == "GET") sf::GetDisplayResults(sf::CurrentRun(), status);
 }

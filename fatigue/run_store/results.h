@@ -1,21 +1,20 @@
 // The result records of a checked element or hotspot: the eight tables FS1,
 // FS2, PCS, PDS, MM0, MM1, MM2 and MM4, each in its own result directory,
-// keyed by the current run, the checked object's record and its external
-// number (run parameters run_record, check_object_record,
-// check_object_number), moved between the database and the work arrays.
+// keyed by the run, the checked object's record and its external number
+// (run parameters run_record, check_object_record, check_object_number),
+// moved between the database and the work arrays of a run (sf::Run).
 //
-// Hidden inputs of the puts and gets:
-// - sf::RunPar(): the key above, the directory of each table (dir_fs1 ...
-//   dir_mm4), the check kind and name, NPOS (the positions a put writes)
-//   and the count of secured elements (whose records need no room check);
-// - sf::Wave(): the sizes of the records, from the counts of the
-//   environment bound last (NOMG, NDIR, NDIRP, NSEA and each sea state's
-//   direction). A get takes the positions from the record but the other
-//   sizes from these views: a read of a stored run is right only after
-//   that run's environment is bound (SFGENV) and the work arrays made for
-//   it;
-// - sf::Work(): the arrays written and read, and NPOS, the most positions
-//   a get accepts.
+// What a put or get of a run reads besides: its parameters (the key above,
+// the directory of each table, dir_fs1 ..., the check kind and name, NPOS,
+// the positions a put writes, and the count of secured elements, whose
+// records need no room check); its wave view (the sizes of the records,
+// from NOMG, NDIR, NDIRP, NSEA and each sea state's direction; a get takes
+// the positions from the record but the other sizes from the view); its
+// work arrays (the arrays written and read, and NPOS, the most positions a
+// get accepts). A stored run opened as a run of its own (sf::StoredRun)
+// brings its environment and arrays; the routines with fixed names below
+// work on the program's current run (sf::CurrentRun()), whose environment
+// is the one SFGENV bound last.
 #pragma once
 
 #include <array>
@@ -61,6 +60,13 @@ void SFDSPD(std::string_view option, int& status);
 void SFDSLT(std::string_view option, int component, int& status);
 
 namespace sf {
+struct Run;
+// SFDSPG "PUT" and "GET", SFDSPD "GET" and SFDSLT "PUT" and "GET" on RUN.
+void PutResults(const Run& run, int& status);
+void GetResults(const Run& run, int& status);
+void GetDisplayResults(const Run& run, int& status);
+void PutComponents(const Run& run, int component, int& status);
+void GetComponent(const Run& run, int component, int& status);
 // The long-term stress components a stored run was made with: their count,
 // component codes and names, as its RUN record holds them.
 struct LongTermComponents {
@@ -72,9 +78,9 @@ struct LongTermComponents {
 // read.
 bool StoredLongTermComponents(int run_record, LongTermComponents& components);
 // Reads, as SFDSLT "GET" does, the long-term component NAME of the current
-// element or hotspot of the run at run_record, found among the components
-// that run was made with (the current ones when its record cannot be read).
-void ReadRunComponent(std::string_view name, int& status);
+// element or hotspot of RUN, found among the components that run was made
+// with (the current ones when its record cannot be read).
+void ReadRunComponent(const Run& run, std::string_view name, int& status);
 // The position marked by the last SFDSPD get.
 int LargestDamagePosition();
 // Program-start state: the growth baselines are derived anew (result and

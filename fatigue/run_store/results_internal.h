@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/engine/run.h"
 
 namespace sf {
 
 // Key words 1 to 3 of the result tables: run, checked object, its number.
-inline std::array<int, 3> ResultKey() {
-  const RunParameters& p = RunPar();
+inline std::array<int, 3> ResultKey(const RunParameters& p) {
   return {p.run_record, p.check_object_record, p.check_object_number};
 }
 
@@ -44,20 +44,21 @@ struct Capacity {
   bool scatter;
 };
 // False after the capacity report when the directory has no room for the
-// growth since the previous put; always true for an element within the
-// secured-element count.
-bool Room(const Capacity& c);
+// growth since the previous put of RUN; always true for an element within
+// the secured-element count.
+bool Room(const Run& run, const Capacity& c);
 
 // "<ROUTINE>: DS database error in creating new record on directory DIR".
 void CreationFailed(std::string_view routine, int dir);
 
-// The missing-record report of directory DIR: for the display (DISPLAY)
-// or for a print or output, with RUN_NAME.
-void MissingRecord(int dir, bool display, std::string_view run_name);
+// The missing-record report of directory DIR for the object of RUN: for
+// the display (DISPLAY) or for a print or output, with RUN_NAME.
+void MissingRecord(const Run& run, int dir, bool display, std::string_view run_name);
 
 // False, with a message and STATUS -2, when a record of directory DIR holds
-// N positions that are more than the work arrays have (a damaged record).
-bool PositionsFit(int dir, int n, int& status);
+// N positions that are more than the work arrays of RUN have (a damaged
+// record).
+bool PositionsFit(const Run& run, int dir, int n, int& status);
 
 // Program-start state of the component records' first-use flags.
 void ResetComponentRecords();

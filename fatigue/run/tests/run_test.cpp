@@ -8,12 +8,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fatigue/run/tests/independent.h"
 #include "fatigue/run/tests/run_fixture.h"
 #include "fatigue/run_store/results.h"
+#include "fatigue/run_store/stored_run.h"
 
 namespace sf::test {
 namespace {
@@ -76,6 +78,53 @@ TEST_F(FatigueRun, ElementRunMatchesAnIndependentComputation) {
     const size_t k = static_cast<size_t>(s - 1);
     EXPECT_NEAR(Work().m0(s, 8), x.m0[k], kTolerance * x.m0[k]) << s;
   }
+}
+
+// Two stored runs of different climates (two sea states on each direction
+// and three), opened as runs of their own and read element by element in
+// turn: each gives the moments of its own climate, with no environment
+// bound in between, and the program's run stays as the last run left it.
+TEST_F(FatigueRun, StoredRunsOfTwoClimatesReadInTurn) {
+  example::ModelOptions o;
+  o.elements = 2;
+  const std::vector<Cell> first = {{2.5f, 7.0f, 0.6f}, {4.0f, 9.0f, 0.4f}};
+  const std::vector<Cell> second = {{3.0f, 8.0f, 0.5f}, {5.0f, 10.0f, 0.3f}, {2.0f, 6.0f, 0.2f}};
+  Model(o, first);
+  ASSERT_EQ(RunElements("R1"), 0) << Joined();
+  ASSERT_TRUE(WaveStatistics("SCATTER2", second));
+  AssignDirections(1.0f / static_cast<float>(o.angles.size()), "SCATTER2");
+  ASSERT_EQ(RunElements("R2"), 0) << Joined();
+  const int nsea = WaveEnv().NSEA;
+  int st = 0;
+  const std::unique_ptr<StoredRun> r1 = StoredRun::Open("R1", st);
+  ASSERT_TRUE(r1 != nullptr) << st << Joined();
+  const std::unique_ptr<StoredRun> r2 = StoredRun::Open("R2", st);
+  ASSERT_TRUE(r2 != nullptr) << st << Joined();
+  EXPECT_TRUE(StoredRun::Open("R3", st) == nullptr);
+  EXPECT_EQ(st, -1);
+  struct Opened {
+    StoredRun& run;
+    const std::vector<Cell>& cells;
+  };
+  for (const int e : {1, 2, 1}) {
+    for (const Opened& r : {Opened{*r1, first}, Opened{*r2, second}}) {
+      int rec = 0;
+      {
+        DataSetGuard guard(2);
+        rec = FindText(F("MEM.NAM"), Right(std::to_string(e), 8));
+      }
+      ASSERT_EQ(r.run.ReadResults(rec, e), 0) << Joined();
+      const independent::Expected x = Independent(o, r.cells, e, 8, 20);
+      const sf::Run run = r.run.run();
+      ASSERT_EQ(run.wave.NSEA, static_cast<int>(r.cells.size() * o.angles.size()));
+      for (int s = 1; s <= run.wave.NSEA; ++s) {
+        const size_t k = static_cast<size_t>(s - 1);
+        EXPECT_NEAR(run.work.m0(s, 8), x.m0[k], kTolerance * x.m0[k]) << e << " " << s;
+      }
+    }
+  }
+  EXPECT_EQ(WaveEnv().NSEA, nsea);
+  EXPECT_EQ(Wave().NSEA, nsea);
 }
 
 }  // namespace
