@@ -1,6 +1,7 @@
 // Crash safety: a session killed at any write, in the middle of page
 // replacement or of a save, leaves a file that opens exactly as of its last
 // completed save. A full disk stops the new record that does not fit.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -241,7 +242,11 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
     const bool saved = std::filesystem::exists(marker_);
     // Rolled back, the file holds the bytes of the state it reopens as, and
     // ends where that state ended.
-    RecoverFromJournal(path);
+    {
+      const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      EXPECT_EQ(RecoverFromJournal(path, fd).kept.size(), 0u) << "kill point " << at;
+      close(fd);
+    }
     const std::string bytes = vtest::ReadWholeFile(path);
     EXPECT_TRUE(bytes == vtest::ReadWholeFile(opened_) ||
                 (std::filesystem::exists(saved_) && bytes == vtest::ReadWholeFile(saved_)))
@@ -264,8 +269,9 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
 }
 
 // A journal left beside a file that has since been replaced (an older copy
-// put back) is not applied to it.
-TEST_F(CrashTest, JournalOfAnotherStateIsNotApplied) {
+// put back) is not applied to it, nor deleted: it is kept aside, and the
+// message says where.
+TEST_F(CrashTest, JournalOfAnotherStateIsKeptAside) {
   const std::string path = tmp_.file("STALE.MOD");
   const std::string pristine = tmp_.file("pristine.MOD");
   FirstSave(path, pristine);
@@ -278,15 +284,76 @@ TEST_F(CrashTest, JournalOfAnotherStateIsNotApplied) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  const std::string journal = vtest::ReadWholeFile(path + "-journal");
   // Generation 0 written as a new file: same records, another history.
   db::ResetForTests();
   rt::units::ResetForTests();
   FirstSave(tmp_.file("OTHER.MOD"), tmp_.file("other.MOD"));
   std::filesystem::copy_file(tmp_.file("other.MOD"), path, std::filesystem::copy_options::overwrite_existing);
-  ClearOutput();
-  EXPECT_EQ(Generation(path), 0);
-  EXPECT_TRUE(Said("has a rollback journal that was not written for it"));
-  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  for (const char* aside : {"-journal.kept", "-journal.kept2"}) {
+    SCOPED_TRACE(aside);
+    // A new journal of that kind beside it again: kept under the next name.
+    if (std::string(aside) == "-journal.kept2") std::ofstream(path + "-journal") << journal;
+    ClearOutput();
+    EXPECT_EQ(Generation(path), 0);
+    EXPECT_TRUE(Said("has a rollback journal that was not written for it")) << Output();
+    EXPECT_TRUE(Said("The journal has been kept as")) << Output();
+    EXPECT_TRUE(Said(path + aside)) << Output();
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_TRUE(vtest::ReadWholeFile(path + aside) == journal);
+  }
+}
+
+// The journal belongs to the file, not to its name: a session killed on a
+// file leaves it marked, and an open under a symbolic link finds the
+// journal beside the file the link leads to; an open under a hard link,
+// beside which there is none, is refused with the names of the file and of
+// the journal it looked for, and leaves both as they are; the file's own
+// name then rolls it back. A session killed on the symbolic link leaves
+// its journal beside the file too.
+TEST_F(CrashTest, TheJournalIsFoundFromTheFileNotFromItsName) {
+  const std::string path = tmp_.file("REAL.MOD"), soft = tmp_.file("SOFT.MOD"), hard = tmp_.file("HARD.MOD");
+  const std::string pristine = tmp_.file("pristine.MOD");
+  FirstSave(path, pristine);
+  std::filesystem::create_symlink(path, soft);
+  std::filesystem::create_hard_link(path, hard);
+  auto killed = [&](const std::string& name) {
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) Session(name, 60);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+    ASSERT_FALSE(std::filesystem::exists(soft + "-journal"));
+  };
+  for (const std::string& opened_as : {path, soft}) {
+    SCOPED_TRACE(opened_as);
+    killed(opened_as);
+    const std::string file = vtest::ReadWholeFile(path), journal = vtest::ReadWholeFile(path + "-journal");
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    ClearOutput();
+    Init(kPages);
+    int mxdir = 0, ierr = 0;
+    DSDBFO(kUnit, JOLD, hard, mxdir, ierr);
+    EXPECT_EQ(ierr, kJournalMissing);
+    for (const std::string& line : {std::string("Failed to OPEN DATABASE file"), hard,
+                                    std::string("whose rollback journal was not found:"), hard + "-journal"})
+      EXPECT_TRUE(Said(line)) << line << Output();
+    EXPECT_TRUE(vtest::ReadWholeFile(path) == file);
+    EXPECT_TRUE(vtest::ReadWholeFile(path + "-journal") == journal);
+    ClearOutput();
+    EXPECT_EQ(Generation(opened_as == path ? soft : path), 0);
+    EXPECT_TRUE(Said("was NOT saved when its last session ended")) << Output();
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    ClearOutput();
+    EXPECT_EQ(Generation(hard), 0);
+    EXPECT_FALSE(Said("journal")) << Output();
+    EXPECT_FALSE(Said("NOT saved")) << Output();
+  }
 }
 
 // A second session on a file that a session uses, pages of which are in
@@ -711,6 +778,8 @@ class FullDiskTest : public DsTest {
     if (!WIFEXITED(status)) return o;
     std::ifstream(result) >> o.added >> o.status >> o.told;
     o.file = vtest::ReadWholeFile(path);
+    // The pending-journal words hold a number of their own in each run.
+    if (o.file.size() >= 40) o.file.replace(28, 8, 8, '\0');
     return o;
   }
 };
