@@ -325,11 +325,13 @@ int JournalAppend(DbFile& f, int unit, int r, int tag) {
   if (r > f.baseline || f.journaled.count(r)) return 0;
   int t = tag;
   if (t < 0) t = (r <= f.header_records || Cur() < 1 || UNDIR(Cur()) != unit) ? 0 : IDDIR(Cur());
+  // The journal's header on disk, then the file's mark: any journal with a
+  // record in it belongs to a file that waits for it.
   if (f.journal_fd < 0) {
-    // The journal's header on disk, then the file's mark: any journal with
-    // a record in it belongs to a file that waits for it.
-    int s = StartJournal(f);
-    if (s == 0) s = FlushJournal(f);
+    if (const int s = StartJournal(f); s != 0) return s;
+  }
+  if (f.mark != f.nonce) {
+    int s = FlushJournal(f);
     if (s == 0) {
       AwaitWrites(unit, 1);
       s = SetMark(f, 0, f.nonce);

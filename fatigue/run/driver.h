@@ -16,8 +16,9 @@ void RunDriver(int& status);
 int ElementDriver();
 int HotspotDriver();
 
-// Saves the model database and keeps it open.
-void SaveModelDatabase();
+// Saves the model database and keeps it open; the status of the save (0
+// when saved).
+int SaveModelDatabase();
 
 // The driver state kept between runs.
 void ResetDriversForTests();
