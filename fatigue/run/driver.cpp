@@ -45,6 +45,7 @@
 #include "runtime/system/failures.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/wf_padded.h"
+#include "ui/callback.h"
 
 namespace sf {
 
@@ -612,6 +613,7 @@ struct RunTotals {
 // Stores the checked element and reports it: 0, or the status that ends
 // the run.
 int StoreElement(const DriverSettings& s, ElementJob& j, RunTotals& t) {
+  FiTerminatePoll();
   RunParameters& p = RunPar();
   int st = j.check_status;
   if (st == 0) CompleteElementCheck(j.type, j.vtfv, st);
@@ -1094,6 +1096,7 @@ struct PointTotals {
 // Stores the checked point and reports it: 0, or the status that ends the
 // run.
 int StorePoint(const DriverSettings& s, PointJob& j, PointTotals& t) {
+  FiTerminatePoll();
   RunParameters& p = RunPar();
   int st = j.check_status;
   if (st == 0) CompleteHotspotCheck(j.type, st);

@@ -16,6 +16,7 @@
 #include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
+#include "runtime/system/units.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
@@ -768,8 +769,17 @@ bool ReadConsole(const std::string& prompt, std::string& line) {
   }
   std::fputs(prompt.c_str(), stdout);
   std::fflush(stdout);
+  // Everything written before the wait: a termination signal while it
+  // lasts ends the program at once, and one that came before ends it here.
+  FiTerminatePoll();
+  rt::FlushAllUnits();
+  std::fflush(nullptr);
+  FiTerminateWaiting(1);
   char buf[1000];
-  if (!std::fgets(buf, sizeof buf, stdin)) {
+  const bool got = std::fgets(buf, sizeof buf, stdin) != nullptr;
+  FiTerminateWaiting(0);
+  FiTerminatePoll();
+  if (!got) {
     line.clear();
     return true;  // end of file: an empty line
   }
@@ -1258,6 +1268,10 @@ void FiTtyCatchInterrupt() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
+  // A batch run ended from outside keeps its message log and journal.
+  sa.sa_handler = FiTerminateFromSignal;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
 }
 
 int FiTtyFailureCode() { return FailureCode(); }

@@ -55,6 +55,7 @@
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ constexpr int kUnit = 10;
 
 // In memory where there is a memory file system: the database syncs its file.
 std::string Path() {
-  const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
-  return dir + std::string("store_fuzz_") + std::to_string(getpid()) + ".MOD";
+  return vtest::FuzzScratch(true) + "store_fuzz_" + std::to_string(getpid()) + ".MOD";
 }
 
 void Start() {
