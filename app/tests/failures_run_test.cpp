@@ -106,8 +106,9 @@ std::string DalmurinArgs(const std::string& status) {
 
 // The database of a case: none yet, none where one is named, the example's
 // after run R1 (as it is, made read-only, or locked by another holder), a
-// file of garbage, one whose first session ended before any transfer.
-enum Database { kNew, kMissing, kExample, kReadOnly, kLocked, kGarbage, kFirstSessionOnly };
+// file of garbage, one whose first session ended before any transfer, the
+// DALMURIN example's.
+enum Database { kNew, kMissing, kExample, kReadOnly, kLocked, kGarbage, kFirstSessionOnly, kDalmurin };
 
 // A command file ending in a failure of one kind, on a database of DATABASE,
 // in a folder that may hold a file or folder of its own.
@@ -216,6 +217,45 @@ const Case kCases[] = {
      nullptr,
      "XDmp.lis",
      {"Dump print of fatigue results for run R2 completed"}},
+    // Outputs that cannot be written, the commands after them carried out.
+    {"a plot file on a device that is always full",
+     kExample,
+     "SET PLOT ON './' 'PL' POSTSCRIPT A4 ;\nDISPLAY SUPERELEMENT\nDISPLAY PLOT\nPRINT RUN\nEXIT\n",
+     kFailed,
+     {"Error when writing plot file", "Cannot close plot file", "Print Run finished"},
+     Nothing,
+     nullptr,
+     nullptr,
+     "PL.PS"},
+    {"a DALMURIN plot file on a device that is always full",
+     kDalmurin,
+     "SET PLOT ON './' 'PL' POSTSCRIPT A4 ;\nDISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( HEAVE ) ( 180 ) ( )\n"
+     "FILE PLOT\nPRINT LIMITS\nEXIT\n",
+     kFailed,
+     {"Error when writing plot file", "Cannot close plot file", "Limitations in version:"},
+     Nothing,
+     nullptr,
+     nullptr,
+     "PL.PS"},
+    {"a long-term response file that cannot be opened",
+     kExample,
+     "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+     "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SP1 SXX )\n"
+     "RUN FATIGUE-CHECK R2 'Long term' ELEMENT-FATIGUE-CHECK YES\n"
+     "PRINT LONG-TERM-RESPONSE 'X' NEW R2 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SP1 "
+     "( 'Max Stress' 'Stress Amplitude' )\nPRINT RUN\nEXIT\n",
+     kFailed,
+     {"Run R2 completed.", "Error return from OPENSQ when opening file X.lis", "Print Run finished"},
+     Nothing,
+     nullptr,
+     "X.lis"},
+    {"a print of a hotspot run whose hotspots were deleted",
+     kExample,
+     "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP CURRENT-SUPERELEMENT "
+     "INCLUDE H1\nRUN FATIGUE-CHECK H1 'Hotspots' HOTSPOT-FATIGUE-CHECK YES\nDELETE HOTSPOTS H1\n"
+     "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-USAGE-FACTOR FULL ALL HOTSPOTS\nPRINT RUN\nEXIT\n",
+     kFailed,
+     {"Run H1 completed.", "Hotspot table is empty, results", "Print Run finished"}},
 };
 
 class Failures : public ::testing::Test {
@@ -266,7 +306,7 @@ class Failures : public ::testing::Test {
       if (example != on_example) continue;
       SCOPED_TRACE(c.what);
       ASSERT_EQ(statuses.count(c.kind), 1u) << c.kind;
-      const auto dir = Folder(example);
+      const auto dir = c.database == kDalmurin ? DalmurinFolder() : Folder(example);
       const fs::path d = dir->path();
       if (c.text_file) std::ofstream(d / c.text_file) << "A line of text\n";
       if (c.folder) fs::create_directory(d / c.folder);
@@ -283,7 +323,10 @@ class Failures : public ::testing::Test {
       if (c.database == kLocked) {
         ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
       }
-      const RunResult r = Run(d, c.commands, c.database == kNew ? kNewDatabase : kOldDatabase, c.prepare);
+      const std::string args = c.database == kNew        ? kNewDatabase
+                               : c.database == kDalmurin ? DalmurinArgs("Old")
+                                                         : kOldDatabase;
+      const RunResult r = Run(d, c.commands, args, c.prepare);
       if (held >= 0) close(held);
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
       for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;

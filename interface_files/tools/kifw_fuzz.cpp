@@ -154,7 +154,8 @@ void Release(int unit, const char* form) {
 // every write was accepted whole or refused, the records read are the
 // records accepted, in order.
 int Sequential(Input& in, bool formatted) {
-  const std::string path = vtest::FuzzScratch() + "kifw_fuzz_" + std::to_string(getpid()) + (formatted ? ".KIF" : ".KIU");
+  const std::string path =
+      vtest::FuzzScratch() + "kifw_fuzz_" + std::to_string(getpid()) + (formatted ? ".KIF" : ".KIU");
   constexpr int kOut = 62, kIn = 61;
   int ierr = 0;
   CLOS73(0, ierr);  // the direct-access file of an earlier input

@@ -54,9 +54,7 @@
 
 namespace {
 
-std::string Scratch() {
-  return vtest::FuzzScratch() + "vtf_fuzz_" + std::to_string(::getpid()) + ".vtf";
-}
+std::string Scratch() { return vtest::FuzzScratch() + "vtf_fuzz_" + std::to_string(::getpid()) + ".vtf"; }
 
 std::string Read(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

@@ -62,9 +62,7 @@ namespace {
 constexpr int kUnit = 10;
 
 // In memory where there is a memory file system: the database syncs its file.
-std::string Path() {
-  return vtest::FuzzScratch(true) + "store_fuzz_" + std::to_string(getpid()) + ".MOD";
-}
+std::string Path() { return vtest::FuzzScratch(true) + "store_fuzz_" + std::to_string(getpid()) + ".MOD"; }
 
 void Start() {
   rt::units::ResetForTests();
