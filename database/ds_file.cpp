@@ -323,6 +323,7 @@ namespace {
 // Appends the content of record r as of the last sync point; no flush.
 int JournalAppend(DbFile& f, int unit, int r, int tag) {
   if (r > f.baseline || f.journaled.count(r)) return 0;
+  if (f.journal_full) return rt::kIoNoSpace;
   int t = tag;
   if (t < 0) t = (r <= f.header_records || Cur() < 1 || UNDIR(Cur()) != unit) ? 0 : IDDIR(Cur());
   // The journal's header on disk, then the file's mark: any journal with a
@@ -422,6 +423,10 @@ int CommitFile(int unit, std::span<const int> tags) {
 }
 
 int CommitFile(int unit, int tag) { return CommitFile(unit, std::span<const int>(&tag, 1)); }
+
+void JournalFullForTests(int unit, bool full) {
+  if (auto it = St().files.find(unit); it != St().files.end()) it->second.journal_full = full;
+}
 
 int RollbackDirectory(int unit, int tag) {
   auto it = St().files.find(unit);

@@ -145,8 +145,9 @@ struct DbFile {
   // belong to no one (none when zero_from > zero_to). The tail is cut off
   // again before the file is flushed.
   std::int64_t zero_from = 0, zero_to = -1;
-  bool writable = false;  // a named file open for writing
-  bool behind = false;    // page-outs written behind (a writable named file)
+  bool writable = false;      // a named file open for writing
+  bool journal_full = false;  // test hook: the journal takes no record (a full disk)
+  bool behind = false;        // page-outs written behind (a writable named file)
 };
 
 // The page-out writer (database/ds_behind.cpp).
@@ -347,6 +348,9 @@ void StopWriter();
 // write fails with ERRNO, the writes pending.
 void HoldWritesForTests(bool hold);
 void FailNextWriteForTests(int err);
+// Test hook: the journal of UNIT's file takes no further record, as on a
+// full disk.
+void JournalFullForTests(int unit, bool full);
 int PendingWritesForTests();
 
 // Database file.

@@ -232,7 +232,7 @@ const Case kCases[] = {
      "SET PLOT ON './' 'PL' POSTSCRIPT A4 ;\nDISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( HEAVE ) ( 180 ) ( )\n"
      "FILE PLOT\nPRINT LIMITS\nEXIT\n",
      kFailed,
-     {"Error when writing plot file", "Cannot close plot file", "Limitations in version:"},
+     {"Error when writing plot file", "Cannot close plot file", "Maximum Number of Wave Directions"},
      Nothing,
      nullptr,
      nullptr,

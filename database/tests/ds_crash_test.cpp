@@ -784,6 +784,87 @@ class FullDiskTest : public DsTest {
   }
 };
 
+// A full disk keeps the journal from taking the records that modified
+// pages would overwrite: such a page stays in the block when its place is
+// needed and another page goes, so that the session reads every record as
+// it changed it; its save fails with the message of a full disk, and the
+// file opens as of its last save.
+TEST_F(FullDiskTest, APageThatCannotBeWrittenOutStaysInTheBlock) {
+  constexpr int kRecords = 6000, kChanged = 300, kBlock = 24;
+  const std::string path = tmp_.file("KEPT.MOD"), result = tmp_.file("kept");
+  // Opens the file and counts the records that hold generation 0, or
+  // GENERATION_OF_CHANGED for the first kChanged.
+  auto open_all = [&](int generation_of_changed) {
+    Init(kBlock);
+    int mxdir = 0, ierr = 0;
+    DSDBFO(kUnit, JOLD, path, mxdir, ierr);
+    std::string text(80, ' ');
+    int mxtab = 0, mxfld = 0, msdir = 0;
+    DSDIRO(kUnit, 1, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    const Ids d = Define();
+    int a = -1, right = 0;
+    for (int i = 0; i < kRecords; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      right += Holds(d, a, i, i < kChanged ? generation_of_changed : 0) ? 1 : 0;
+    }
+    return right;
+  };
+  {
+    Init(kBlock);
+    int mxdir = 2, ierr = 0;
+    DSDBFO(kUnit, JNEW, path, mxdir, ierr);
+    std::string text = Pad("Kept pages", 80);
+    int mxtab = 8, mxfld = 16, msdir = 1 << 22;
+    DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    const Ids d = Define();
+    for (int i = 0; i < kRecords; ++i) {
+      int a = -1;
+      DSRECN(d.tab, a, ierr);
+      Write(d, a, i, 0);
+    }
+    DSDBFS(0, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    open_all(0);
+    JournalFullForTests(kUnit, true);
+    // The first records changed, then every record read: the block is
+    // replaced many times over.
+    const Ids d = Define();
+    int a = -1, ierr = 0;
+    for (int i = 0; i < kChanged; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      Write(d, a, i, 1);
+    }
+    int right = 0;
+    a = -1;
+    for (int i = 0; i < kRecords; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      right += Holds(d, a, i, i < kChanged ? 1 : 0) ? 1 : 0;
+    }
+    ClearOutput();
+    DSDIRS(kUnit, 1, 2, ierr);
+    std::ofstream(result) << right << ' ' << (ierr != 0) << ' ' << Said("NO SPACE LEFT ON DEVICE");
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session stopped";
+  int right = 0, failed = 0, told = 0;
+  std::ifstream(result) >> right >> failed >> told;
+  EXPECT_EQ(right, kRecords) << "records read as changed";
+  EXPECT_EQ(failed, 1) << "the save fails";
+  EXPECT_EQ(told, 1) << "with the message of a full disk";
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  EXPECT_EQ(open_all(0), kRecords) << "the file as of its last save";
+}
+
 TEST_F(FullDiskTest, TheRecordThatDoesNotFitIsRefusedAsWhenWrittenOneByOne) {
   constexpr long kRec = 4L * kPage;
   // Limits at, beside and within the records that end a reserved stretch,
