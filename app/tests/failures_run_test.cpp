@@ -64,13 +64,18 @@ std::string ExampleToFirstRun() {
   return commands;
 }
 
-// A file holding at most the first few hundred records of a database: the
-// disk fills while a results file is transferred.
-bool SmallDisk() {
+// No file of the program grows beyond BYTES: a disk that fills there.
+bool FileLimit(rlim_t bytes) {
   std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{1 << 20, 1 << 20};
+  const rlimit limit{bytes, bytes};
   return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
+// A file holding at most the first few hundred records of a database: the
+// disk fills while a results file is transferred.
+bool SmallDisk() { return FileLimit(1 << 20); }
+// Files of a few kilobytes only: the disk is full when the scratch files of
+// the start are first written.
+bool FullDisk() { return FileLimit(32 << 10); }
 
 // A program that may not write what it does not own: run by root, it runs
 // as the user nobody, whom a read-only file keeps from writing.
@@ -162,6 +167,17 @@ const Case kCases[] = {
      kFailed,
      {"Failed to ALLOCATE DISC SPACE for DATABASE file"},
      SmallDisk},
+    {"a full disk at the start",
+     kNew,
+     "EXIT\n",
+     kFailed,
+     {"Error status from direct access CIO write", "File: TMP", "File too large",
+      "An error occured during initialization"},
+     FullDisk,
+     nullptr,
+     nullptr,
+     nullptr,
+     {"WALKBACK", "FATAL"}},
     {"a database that is not there", kMissing, "EXIT\n", kFailed, {"An error occured during initialization"}},
     {"a damaged database", kGarbage, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
     {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, {"No Wave Data found."}},
