@@ -1313,7 +1313,7 @@ void RunDriver(int& status) {
   SFRUNR("PUT", d);
   if (p.run_record < 1) {
     MSGPUT("The record of run");
-    MSGATX(1, FTrim(name));
+    MSGATX(1, FTrimBoth(name));
     MSGATX(1, "could not be created.");
     MSGUSE(2);
     drop();
