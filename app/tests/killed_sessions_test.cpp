@@ -3,9 +3,9 @@
 // it made), and a refused reopen leaves it as it was; a session killed in
 // the middle of a save leaves a journal that belongs to the file, not to
 // its name, whether the file is then opened under a symbolic link, a hard
-// link or its own name; SIGTERM ends a run with the message log and the
-// journal of commands written, by that signal, the database as of its last
-// save.
+// link or its own name; SIGTERM or SIGHUP ends a run with the message log
+// and the journal of commands written, by that signal, the database as of
+// its last save.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -267,34 +267,38 @@ TEST_F(KilledSessions, AHardLinkWithoutTheJournalIsRefused) {
   ExpectR1AsBefore("LINK", "LINKED");
 }
 
-// SIGTERM in the middle of a run: the program ends by the signal with every
-// message so far in its message log and its journal of commands closed;
-// the database opens as of its last save, before the run.
-TEST_F(KilledSessions, SigtermKeepsTheMessageLogAndLeavesTheDatabaseAsSaved) {
-  Session s(d_, kOld);
-  ASSERT_TRUE(s.p.Send("RUN FATIGUE-CHECK R2 'Terminated' ELEMENT-FATIGUE-CHECK YES\n"));
-  ASSERT_TRUE(s.p.ReadUntil("( 20%)")) << s.p.output();
-  kill(s.p.pid(), SIGTERM);
-  EXPECT_EQ(s.p.Wait(), -1);
-  EXPECT_EQ(s.p.Signal(), SIGTERM);
-  const std::string log = vtest::ReadWholeFile(d_ / "VERGOL.MLG");
-  // What the run showed, from its report of the check to the signal.
-  const std::string& out = s.p.output();
-  const size_t from = out.find("The type of fatigue check you selected");
-  ASSERT_NE(from, std::string::npos) << out;
-  std::istringstream shown(out.substr(from, out.find("( 20%)") + 6 - from));
-  int lines = 0;
-  for (std::string line; std::getline(shown, line);) {
-    while (!line.empty() && (line.front() == '#' || line.front() == ' ')) line.erase(0, 1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-    if (line.size() < 8) continue;
-    ++lines;
-    EXPECT_NE(log.find(line), std::string::npos) << line << "\nnot in the message log:\n" << log;
+// SIGTERM or SIGHUP in the middle of a run: the program ends by the signal
+// with every message so far in its message log and its journal of commands
+// closed; the database opens as of its last save, before the run.
+TEST_F(KilledSessions, ATerminationSignalKeepsTheMessageLogAndLeavesTheDatabaseAsSaved) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    for (const char* f : {"VERGOL.MLG", "FATIGUE.JNL"}) fs::remove(d_ / f);
+    Session s(d_, kOld);
+    ASSERT_TRUE(s.p.Send("RUN FATIGUE-CHECK R2 'Terminated' ELEMENT-FATIGUE-CHECK YES\n"));
+    ASSERT_TRUE(s.p.ReadUntil("( 20%)")) << s.p.output();
+    kill(s.p.pid(), signal);
+    EXPECT_EQ(s.p.Wait(), -1);
+    EXPECT_EQ(s.p.Signal(), signal);
+    const std::string log = vtest::ReadWholeFile(d_ / "VERGOL.MLG");
+    // What the run showed, from its report of the check to the signal.
+    const std::string& out = s.p.output();
+    const size_t from = out.find("The type of fatigue check you selected");
+    ASSERT_NE(from, std::string::npos) << out;
+    std::istringstream shown(out.substr(from, out.find("( 20%)") + 6 - from));
+    int lines = 0;
+    for (std::string line; std::getline(shown, line);) {
+      while (!line.empty() && (line.front() == '#' || line.front() == ' ')) line.erase(0, 1);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+      if (line.size() < 8) continue;
+      ++lines;
+      EXPECT_NE(log.find(line), std::string::npos) << line << "\nnot in the message log:\n" << log;
+    }
+    EXPECT_GT(lines, 8);
+    const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
+    EXPECT_NE(commands.find("%% Closed"), std::string::npos) << commands;
+    ExpectR1AsBefore("FATIGUE", "AFTER");
   }
-  EXPECT_GT(lines, 8);
-  const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
-  EXPECT_NE(commands.find("%% Closed"), std::string::npos) << commands;
-  ExpectR1AsBefore("FATIGUE", "AFTER");
 }
 
 }  // namespace
