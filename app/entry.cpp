@@ -8,6 +8,7 @@
 #include "app/main_unit.h"
 #include "graphics/drivers/screen/winprn.h"
 #include "menus/compiled_menu.h"
+#include "print/page_print.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
 #include "ui/env.h"
@@ -21,6 +22,11 @@ namespace {
 bool HasWhiteOrSlash(std::string_view s) { return s.find_first_of(" \t\n\v\f\r/") != std::string_view::npos; }
 
 }  // namespace
+
+void InstallPrintWindow() {
+  prt::SetScreenLineHook([](std::string_view line) { WiPrintWinLine(line); });
+  prt::SetStopButtonHook([] { return WiPrintWinStatus() == 2; });
+}
 
 std::string CommandLineFromArgv(int argc, const char* const* argv) {
   std::string line;
@@ -53,6 +59,12 @@ std::string CommandLineFromArgv(int argc, const char* const* argv) {
 }
 
 int VergolMain(int argc, char** argv) {
+  const char* program = StartVergol(argc, argv);
+  char* env_argv[2] = {const_cast<char*>(program), nullptr};
+  FiStart(1, env_argv);
+}
+
+const char* StartVergol(int argc, char** argv) {
   PRGREG();
 
   // Argument 0 is the program's name from its version routine, argument 1
@@ -80,8 +92,9 @@ int VergolMain(int argc, char** argv) {
   ui::Windows().openDisplay = [] {
     ChooseDisplay();
     open_display();
+    InstallPrintWindow();
   };
   char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
   FiInit(1, env_argv);
-  FiStart(1, env_argv);
+  return env_argv[0];
 }

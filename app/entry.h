@@ -15,3 +15,11 @@ std::string CommandLineFromArgv(int argc, const char* const* argv);
 // Runs the main unit, parses the command line and runs the program; returns
 // the process exit code.
 int VergolMain(int argc, char** argv);
+// The steps of VergolMain before the loop of the mode: the main unit, the
+// command line, the modes installed, the environment initialised (in
+// graphics mode the main window made); the program's name.
+const char* StartVergol(int argc, char** argv);
+
+// Graphics mode: the print module's screen lines go to the print window,
+// whose Stop button stops a printout.
+void InstallPrintWindow();

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/callbacks.h"
 #include "app/versions.h"
 #include "database/access/ds_access.h"
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "environment/commands.h"
 #include "environment/tables.h"
+#include "fatigue/core/install.h"
 #include "fatigue/core/parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/transfer.h"
@@ -16,9 +16,11 @@
 #include "fatigue/output/install.h"
 #include "fatigue/reports/install.h"
 #include "fatigue/run/command.h"
+#include "fatigue/run/install.h"
 #include "fatigue/run_store/install.h"
 #include "frame/commands.h"
 #include "frame/display.h"
+#include "frame/install.h"
 #include "graphics/display/display.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
@@ -28,6 +30,7 @@
 #include "print/table_print.h"
 #include "response/app/commands.h"
 #include "response/app/display.h"
+#include "response/app/install.h"
 #include "response/store/tables.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
@@ -87,14 +90,11 @@ void PRGREG() {
   VERGOL_REGISTER_VERSION(18)
 #undef VERGOL_REGISTER_VERSION
 
-#define VERGOL_REGISTER_CALLBACK(name) AIRGCB(1, rt::AsRoutine(&name), #name);
-  VERGOL_CALLBACKS(VERGOL_REGISTER_CALLBACK)
-  VERGOL_FATIGUE_CORE_CALLBACKS(VERGOL_REGISTER_CALLBACK)
-  VERGOL_FATIGUE_RUN_CALLBACKS(VERGOL_REGISTER_CALLBACK)
-  VERGOL_FRAME_CALLBACKS(VERGOL_REGISTER_CALLBACK)
-  VERGOL_RESPONSE_CALLBACKS(VERGOL_REGISTER_CALLBACK)
-  VERGOL_RESPONSE_DISPLAY_CALLBACKS(VERGOL_REGISTER_CALLBACK)
-#undef VERGOL_REGISTER_CALLBACK
+  // Each library registers its own callbacks.
+  sf::InstallCore();
+  sf::InstallRun();
+  frm::InstallFrame();
+  resp::InstallResponse();
   sf::InstallHotspots();
   // A fatal error saves the model database before the program stops.
   rt::SetWindupRoutine(WINDUP);

@@ -23,101 +23,112 @@ inline constexpr int kReserveRecords = 64;
 // Page-out records a file may have waiting for the writer thread.
 inline constexpr int kBehindPages = 64;
 
-// Control-table words.
+// The block is an array of 32-bit words numbered from 1; block page p is
+// words 4096 p + 1 .. 4096 p + 4096, and every pointer below is a block
+// word number (kUnset where none is set). Words 1 to 48 are the control
+// table's header; behind it stand the four page arrays (MXPAG words each,
+// from word 49), five reserved words, the slot arrays (MCDIR words each, the
+// texts 20 MCDIR) and a reserved table of 100 words, one per unit. The dump
+// prints these words by the names of the enumerators without their k.
+//
+// Control-table header words.
 enum Ctl : int {
-  kSIZIA = 1,
-  kMXPAG = 2,
-  kNOPAG = 3,
-  kRBPAG = 4,
-  kACPAG = 5,
-  kFLPAG = 6,
-  kBaseAL = 7,
-  kBaseFX = 8,
-  kBaseCD = 9,
-  kBaseTM = 10,
-  kTIMEC = 11,
-  kICHCK = 12,
-  kIEUNI = 13,
-  kIDUNI = 14,
-  kMCDIR = 27,
-  kNODIR = 28,
-  kCCDIR = 29,
-  kOFDCT = 30,
-  kOFTAB = 31,
-  kOFFLD = 32,
-  kOFRCA = 33,
-  kOFDBA = 34,
-  kOFCMA = 35,
-  kBaseUNDIR = 36,
-  kBaseIDDIR = 37,
-  kBaseDOSTA = 38,
-  kBaseXXUNI = 39,
-  kBasePMDIR = 40,
-  kBaseNEDIR = 41,
-  kBaseTXDIR = 42,
-  kBaseCMDIR = 43,
-  kBaseDBDIR = 44,
-  kBaseSZDDT = 45,
-  kBaseMSDIR = 46,
-  kBaseLSTRC = 47,
-  kBaseUnits = 48,
+  kSIZIA = 1,       // size of the block in words
+  kMXPAG = 2,       // pages of the block, SIZIA / 4096 rounded down
+  kNOPAG = 3,       // pages in use
+  kRBPAG = 4,       // page at which the next search for free pages starts
+  kACPAG = 5,       // count of record-address translations
+  kFLPAG = 6,       // count of page faults
+  kBaseAL = 7,      // base of the page owners: page p's is word base + p (0 free, k > 0 data
+                    // of directory slot k, -k its administration area)
+  kBaseFX = 8,      // base of the fix counts (a page with a count above 0 is not replaced)
+  kBaseCD = 9,      // base of the page states (0 free, > 0 clean, < 0 dirty)
+  kBaseTM = 10,     // base of the time stamps (TIMEC at the last use; -TIMEC on a run's later pages)
+  kTIMEC = 11,      // page-use clock, from 1, back to 1 after the largest integer
+  kICHCK = 12,      // check level 1 .. 5
+  kIEUNI = 13,      // error unit
+  kIDUNI = 14,      // dump unit
+                    // words 15 .. 26: a second transfer mode, never enabled
+  kMCDIR = 27,      // most directories open at once (slots)
+  kNODIR = 28,      // directories open
+  kCCDIR = 29,      // slot of the current directory, 0 when none
+  kOFDCT = 30,      // base of the current directory's control words (Dct)
+  kOFTAB = 31,      // base of its tables table (Tab, 29 words an entry)
+  kOFFLD = 32,      // base of its fields table (Fld, 31 words an entry)
+  kOFRCA = 33,      // base of its record-access table (Rca, 10 words an entry)
+  kOFDBA = 34,      // base of its file-record table (one word a virtual page)
+  kOFCMA = 35,      // base of its page map (in memory only)
+  kBaseUNDIR = 36,  // slot arrays: database unit, 0 for a directory without file
+  kBaseIDDIR = 37,  // directory number on the file, 0 for a free slot
+  kBaseDOSTA = 38,  // open mode (JNEWRW, JOLDRW, JOLDR)
+  kBaseXXUNI = 39,  // second unit given at opening (kept, not used)
+  kBasePMDIR = 40,  // JCOMON or JPARAM: definitions create descriptions or are compared with them
+  kBaseNEDIR = 41,  // description errors found since the opening
+  kBaseTXDIR = 42,  // directory text, 80 characters in 20 words a slot
+  kBaseCMDIR = 43,  // block word of the administration area's first word
+  kBaseDBDIR = 44,  // first file record of the administration area
+  kBaseSZDDT = 45,  // fixed size of the administration area, 30 + 39 MXTAB + 31 MXFLD
+  kBaseMSDIR = 46,  // size of the virtual array in words, a multiple of 4096
+  kBaseLSTRC = 47,  // last record handed out on the database file
+  kBaseUnits = 48,  // base of the reserved unit table
 };
 
-// DCT words.
+// Control words of the current directory (DCT(j), from OFDCT).
 enum Dct : int {
-  kMXTAB = 0,
-  kMXFLD = 1,
-  kIDTBC = 2,
-  kIDFLC = 3,
-  kSZDIR = 4,
-  kIADEL = 5,
-  kSDDIR = 6,
-  kNDDIR = 7,
-  kMXDEL = 8,
-  kSZMIN = 9,
-  kITIME = 10,
-  kCTIME = 15,
-  kWTIME = 20,
-  kRTIME = 25,
+  kMXTAB = 0,   // table entries
+  kMXFLD = 1,   // field entries
+  kIDTBC = 2,   // current table: that of the last table definition
+  kIDFLC = 3,   // last field defined
+  kSZDIR = 4,   // used size of the virtual array in words
+  kIADEL = 5,   // first area of the deleted-area list, -1 when empty
+  kSDDIR = 6,   // words in deleted areas
+  kNDDIR = 7,   // deleted areas
+  kMXDEL = 8,   // upper bound of the largest deleted area
+  kSZMIN = 9,   // smallest record area in words (the area allocator's unit)
+  kITIME = 10,  // 10 .. 14: time of creation, "dd-MMM-yy hh:mm:ss" packed in 5 words
+  kCTIME = 15,  // 15 .. 19: time of creation (second copy)
+  kWTIME = 20,  // 20 .. 24: time of the last save
+  kRTIME = 25,  // 25 .. 29: time of the last opening
 };
-// Table entry words.
+// Words of a tables-table entry (TAB(t, j), 29 words).
 enum Tab : int {
-  kINIST = 0,
-  kICODE = 1,
-  kILTAB = 2,
-  kIFFLD = 3,
-  kIVFLD = 4,
-  kNOKEY = 5,
-  kIFKEY = 6,
-  kNMTAB = 7,
-  kTXTAB = 11,
+  kINIST = 0,   // JINIT: new records are cleared and initialised; JNONE: they are not
+  kICODE = 1,   // 0 free; JAPPL for an application's table; a key table: its field's kind
+  kILTAB = 2,   // fixed part of a record in bytes from the area's start (from 20, the area
+                // head); negative when the table has variable-length fields
+  kIFFLD = 3,   // first field (0 none); a key table: its key field
+  kIVFLD = 4,   // variable-length fields
+  kNOKEY = 5,   // key fields
+  kIFKEY = 6,   // first key field
+  kNMTAB = 7,   // 7 .. 10: name, 16 characters
+  kTXTAB = 11,  // 11 .. 28: description, 72 characters
 };
-// Field entry words.
+// Words of a fields-table entry (FLD(f, j), 31 words).
 enum Fld : int {
-  kKDFLD = 0,
-  kIOFLD = 1,
-  kIPFLD = 2,
-  kINFLD = 3,
-  kIDTBF = 4,
-  kLAFLD = 5,
-  kLSFLD = 6,
-  kIKTAB = 7,
-  kLBLCK = 8,
-  kNMFLD = 9,
-  kTXFLD = 13,
+  kKDFLD = 0,   // field kind 101 .. 127; 0 free
+  kIOFLD = 1,   // offset in the record area in bytes / the kind's alignment (4, or 8)
+  kIPFLD = 2,   // previous field of the table in definition order (0 none)
+  kINFLD = 3,   // next field of the table in definition order (0 none)
+  kIDTBF = 4,   // table of the field
+  kLAFLD = 5,   // array length of a fixed-length array kind; JNONE otherwise
+  kLSFLD = 6,   // string length of a text kind; JNONE otherwise
+  kIKTAB = 7,   // key table of a key or dynamic kind; JNONE otherwise
+  kLBLCK = 8,   // entries per key-tree block of a key or dynamic kind; JNONE otherwise
+  kNMFLD = 9,   // 9 .. 12: name, 16 characters
+  kTXFLD = 13,  // 13 .. 30: description, 72 characters
 };
-// Record-access entry words.
+// Words of a record-access entry (RCA(t, j), 10 words).
 enum Rca : int {
-  kNOREC = 0,
-  kIAFST = 1,
-  kIALST = 2,
-  kSZREC = 3,
-  kNDREC = 4,
-  kNAREC = 5,
-  kISKEY = 6,
-  kNLEVL = 7,
-  kIATBL = 8,
-  kIATB2 = 9,
+  kNOREC = 0,  // records
+  kIAFST = 1,  // first record (-1 none)
+  kIALST = 2,  // last record (-1 none)
+  kSZREC = 3,  // words in the table's record areas
+  kNDREC = 4,  // records deleted
+  kNAREC = 5,  // field accesses
+  kISKEY = 6,  // sort state of a key table
+  kNLEVL = 7,  // levels of its key tree
+  kIATBL = 8,  // root of the forward tree
+  kIATB2 = 9,  // root of the reverse tree
 };
 
 // An open database file: its unit, name and rollback journal.

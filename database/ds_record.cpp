@@ -45,6 +45,20 @@ Desc ReadDesc(int kind, std::int64_t d) {
   return {W(d), W(d + 1), W(d + 2)};
 }
 
+// A field's data word, room and count in use: a variable field's
+// descriptor at AT gives them (the count cut to the room), a fixed field's
+// are AT and FIXED.
+struct Extent {
+  std::int64_t data;
+  int cap, used;
+};
+
+Extent FieldExtent(int kind, std::int64_t at, int fixed, bool variable) {
+  if (!variable) return {at, fixed, fixed};
+  const Desc d = ReadDesc(kind, at);
+  return {at + d.off_words, d.cap, std::clamp(d.used == -1 ? d.cap : d.used, 0, std::max(d.cap, 0))};
+}
+
 void WriteUsed(int kind, std::int64_t d, int used) {
   if (kind == JRARV) {
     PutF(d + 1, static_cast<float>(used));
@@ -332,17 +346,8 @@ void DSXXXX(int jxxx, int idtab, int iarec, int entry, std::span<const db::Field
       case kDar: {
         const int esz = g.family == kDar ? 2 : 1;
         const bool var = IsVarKind(kind);
-        std::int64_t data = at;
-        int length = lafld, cap = lafld;
-        Desc d{0, 0, 0};
-        if (var) {
-          inside(at, kind == JDARV ? 6 : 3, f);
-          d = ReadDesc(kind, at);
-          data = at + d.off_words;
-          cap = d.cap;
-          length = d.used == -1 ? d.cap : d.used;
-          length = std::clamp(length, 0, std::max(cap, 0));
-        }
+        if (var) inside(at, kind == JDARV ? 6 : 3, f);
+        const auto [data, cap, length] = FieldExtent(kind, at, lafld, var);
         inside(data, static_cast<std::int64_t>(std::max(cap, 0)) * esz, f);
         if (!put) {
           const int n = std::min(length, std::max(g.ndim, 0));
@@ -368,15 +373,10 @@ void DSXXXX(int jxxx, int idtab, int iarec, int entry, std::span<const db::Field
         break;
       }
       case kCva: {
-        std::int64_t data = at;
-        int length = lsfld, cap = lsfld;
-        if (kind == JCVAV) {
-          inside(at, 3, f);
-          const Desc d = ReadDesc(kind, at);
-          data = at + d.off_words;
-          cap = std::max(d.cap, 0);
-          length = std::clamp(d.used == -1 ? d.cap : d.used, 0, cap);
-        }
+        const bool var = kind == JCVAV;
+        if (var) inside(at, 3, f);
+        const auto [data, room, length] = FieldExtent(kind, at, lsfld, var);
+        const int cap = var ? std::max(room, 0) : room;
         inside(data, (cap + 3) / 4, f);
         auto* text = static_cast<char*>(g.values);
         if (!put) {
@@ -403,15 +403,10 @@ void DSXXXX(int jxxx, int idtab, int iarec, int entry, std::span<const db::Field
         break;
       }
       case kCar: {
-        std::int64_t data = at;
-        int count = lafld, cap = lafld;
-        if (kind == JCAVF) {
-          inside(at, 3, f);
-          const Desc d = ReadDesc(kind, at);
-          data = at + d.off_words;
-          cap = std::max(d.cap, 0);
-          count = std::clamp(d.used == -1 ? d.cap : d.used, 0, cap);
-        }
+        const bool var = kind == JCAVF;
+        if (var) inside(at, 3, f);
+        const auto [data, room, count] = FieldExtent(kind, at, lafld, var);
+        const int cap = var ? std::max(room, 0) : room;
         const int slot = Slot(lsfld);
         inside(data, static_cast<std::int64_t>(cap) * slot, f);
         auto* texts = static_cast<char*>(g.values);

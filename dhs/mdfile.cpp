@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "dhs/dhs_internal.h"
@@ -153,12 +154,14 @@ struct DirectResult {
   I8 p = 0;
 };
 
-DirectResult DirectRead(I8 k, I8 p, I8 c, char* dst, I8 op) {
+// A direct read into BUF (char*) or write from it (const char*).
+template <typename Buffer>
+DirectResult DirectTransfer(I8 k, I8 p, I8 c, Buffer buf, I8 op) {
+  constexpr bool kWrite = std::is_const_v<std::remove_pointer_t<Buffer>>;
   State& s = S();
-  DirectResult res;
   I8 sec = -BMODE(k);
   if ((p - 1) % sec != 0) return {dhs::kNotSectorBoundary, 0, p};
-  if (p + c - 1 > MRC(k)) return {dhs::kOutsideWritten, 0, p};
+  if (!kWrite && p + c - 1 > MRC(k)) return {dhs::kOutsideWritten, 0, p};
   I8 indu = INDU_OF(k), e = k - 18;
   I8 done = 0;
   while (done < c) {
@@ -170,40 +173,23 @@ DirectResult DirectRead(I8 k, I8 p, I8 c, char* dst, I8 op) {
     if (DIRECT_WORDS(k) >= 0) DIRECT_WORDS(k) = c - done;
     s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
     Trace(5);
-    I8 n = IINP00(indu, c - done, dst + done * 8, p - 1, e);
+    I8 n = 0;
+    if constexpr (kWrite)
+      n = IOUT00(indu, c - done, buf + done * 8, p - 1, e);
+    else
+      n = IINP00(indu, c - done, buf + done * 8, p - 1, e);
     if (n <= 0) return {n == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError, n, p};
     if (DIRECT_WORDS(k) > 0) DIRECT_WORDS(k) = 0;
-    done += n;
+    done += kWrite ? std::min(n, c - done) : n;
     p += n;
-  }
-  res.p = p;
-  return res;
-}
-
-DirectResult DirectWrite(I8 k, I8 p, I8 c, const char* src, I8 op) {
-  State& s = S();
-  I8 sec = -BMODE(k);
-  if ((p - 1) % sec != 0) return {dhs::kNotSectorBoundary, 0, p};
-  I8 indu = INDU_OF(k), e = k - 18;
-  I8 done = 0;
-  while (done < c) {
-    if (DIRECT_WORDS(k) > 0) {
-      I8 st = IWAT00(indu, e);
-      if (st < 0) return {dhs::kTransferError, st, p};
-      DIRECT_WORDS(k) = 0;
-    }
-    if (DIRECT_WORDS(k) >= 0) DIRECT_WORDS(k) = c - done;
-    s.pk = Packet{k, c - done, p - 1, done + 1, 0, 0, op};
-    Trace(5);
-    I8 n = IOUT00(indu, c - done, src + done * 8, p - 1, e);
-    if (n <= 0) return {n == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kTransferError, n, p};
-    if (DIRECT_WORDS(k) > 0) DIRECT_WORDS(k) = 0;
-    done += std::min(n, c - done);
-    p += n;
-    MRC(k) = std::max(MRC(k), p - 1);
+    if (kWrite) MRC(k) = std::max(MRC(k), p - 1);
   }
   return {0, 0, p};
 }
+
+DirectResult DirectRead(I8 k, I8 p, I8 c, char* dst, I8 op) { return DirectTransfer(k, p, c, dst, op); }
+
+DirectResult DirectWrite(I8 k, I8 p, I8 c, const char* src, I8 op) { return DirectTransfer(k, p, c, src, op); }
 
 I8 NextSectorPointer(I8 p, I8 sec) { return (p - 1 + sec - 1) / sec * sec + 1; }
 

@@ -1,5 +1,6 @@
 #include "environment/commands.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -405,13 +406,33 @@ void EFCDIS(FText action, int& status) {
   });
 }
 
+namespace {
+
+// The refresh and plot actions of the applications' menus: VERGOL's
+// "+Plo" (graphics mode) and "+Plot" under File and Display, DALMURIN's
+// "Plo" and "+Plo"; whether each plots.
+struct Repeat {
+  std::string_view action;
+  bool plot;
+};
+constexpr std::array<Repeat, 6> kRepeats = {{{"Dis+Ref+Acc", false},
+                                             {"Plo+Acc", true},
+                                             {"Fil+Plo+Acc", true},
+                                             {"Fil+Plot+Acc", true},
+                                             {"Dis+Plo+Acc", true},
+                                             {"Dis+Plot+Acc", true}}};
+
+}  // namespace
+
 void EFCPLO(FText action, int& status) {
   status = 0;
   int destination = 0;
   DAGEIC("DISP DESTINA", destination);
   const std::string_view act = FTrim(action);
   auto body = [&]() -> int {
-    if (act != "Dis+Ref+Acc" && act != "Plo+Acc" && act != "Fil+Plo+Acc") {
+    const auto repeat =
+        std::find_if(kRepeats.begin(), kRepeats.end(), [&](const Repeat& r) { return r.action == act; });
+    if (repeat == kRepeats.end()) {
       env::Illegal("EFCPLO", act);
       return 1;
     }
@@ -430,7 +451,7 @@ void EFCPLO(FText action, int& status) {
       env::Illegal("EFCPLO", FTrim(last));
       return 1;
     }
-    if (act.find("Plo+Acc") != std::string_view::npos) DACHIC("DISP DESTINA", 2);
+    if (repeat->plot) DACHIC("DISP DESTINA", 2);
     XSCLRB();
     std::string name(80, ' ');
     float space = 0;

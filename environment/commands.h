@@ -23,8 +23,10 @@ void EFCDIS(FText action, int& status);
 void EFCPRI(FText action, int& status);
 
 // Repeats the last display of the module ("Dis+Ref+Acc"), into the plot
-// device for "Plo+Acc" and "Fil+Plo+Acc"; "DISP DESTINA" is restored on
-// every path. STATUS 0 done, 1 refused.
+// device for the plot actions of the menus ("Plo+Acc", "Fil+Plo+Acc",
+// "Fil+Plot+Acc", "Dis+Plo+Acc", "Dis+Plot+Acc"); any other action is
+// refused. "DISP DESTINA" is restored on every path. STATUS 0 done, 1
+// refused.
 void EFCPLO(FText action, int& status);
 
 // TYPE (16 characters, blanked first) of the record NAME of table TABLE

@@ -26,7 +26,9 @@ bool Whole(float v, int& out) {
 }
 
 // A read of the toolkit that found its record (possibly cut to the buffer).
-bool Found(int ierr) { return ierr == 0 || ierr == 7304 || ierr == 7351 || ierr == 7352; }
+bool Found(int ierr) {
+  return ierr == 0 || ierr == kif::kLongerThanBuffer || ierr == kif::kMoreRecords || ierr == kif::kLastRecord;
+}
 
 void Refuse(const std::string& name, const std::string& why) {
   MSGPUT("The scatter diagram $$$$$$$$ read from the interface file");

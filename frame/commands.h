@@ -16,6 +16,10 @@ void FCSDEF(FText action, int& status);
 void FCDELU(FText action, int& status);
 
 namespace frm {
+// Defines the settings of the groups that no other module defines, with
+// their defaults; settings that exist keep their values. STATUS gets the
+// status of a failed creation and is otherwise left as it was.
+void DefineSettings(int& status);
 // The section table of member redesign (names of 8 characters).
 const char* RedesignSections();
 }  // namespace frm

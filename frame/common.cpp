@@ -166,7 +166,7 @@ int GetTexts(int tab, int rec, int fld, std::string& block, int len, int room) {
 }
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
-bool Found(int status) { return status == 0 || status == 7351 || status == 7352; }
+bool Found(int status) { return status == 0 || status == kif::kMoreRecords || status == kif::kLastRecord; }
 
 int ReadRecord(const char* group, int ref, float* buf, int room) {
   int nw = 0, st = 0;

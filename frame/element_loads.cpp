@@ -221,7 +221,7 @@ void FWELOD(int ielno, const float* rec, int nw, int icpx, int tflag, float& l, 
           loads.points.push_back(p);
         }
       }
-      if (st != 7351) break;
+      if (st != kif::kMoreRecords) break;
       std::string name = FPadded(group, 8);
       GREC73(FText(name), n, buf, mx, st);
       if (st < 0) {

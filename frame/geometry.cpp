@@ -134,7 +134,7 @@ void GTEEXT(int iint, int& iext, int& ierr) {
       for (int r = 1; r <= maxref[0]; ++r) {
         int nw = 0, ref = r;
         GRES73("GELMNT1", nw, &ref, 1, buf.data(), 2000, st);
-        if (st == 7306) continue;
+        if (st == kif::kRecordEmpty) continue;
         if (!Found(st) || nw < 3) break;
         c.external.emplace(Round(buf[2]), Round(buf[1]));
       }

@@ -297,7 +297,7 @@ void FGEDSP(int n, const int* e, const float* l, const float* xi, int irec, int 
       held.element = 0;
       int st = 0;
       GRES73("GELMNT1", held.nw, &el, 1, held.w, 55, st);
-      if (st != 0 && st != 7351 && st != 7352) {
+      if (st != 0 && st != kif::kMoreRecords && st != kif::kLastRecord) {
         std::string text(72, ' ');
         MSGT73(st, FText(text));
         MSGPUT(FTrim(text));

@@ -30,10 +30,12 @@ struct Members {
       if (!f(a)) return;
     }
   }
-  // The two end joints' coordinates; false unless both joints exist.
+  // The two end joints' coordinates; false unless the member has exactly
+  // two joints (a fixed joint array holds -1 past them) and both exist.
   bool Ends(int a, Vec& p1, Vec& p2) const {
-    int j[2] = {-1, -1};
-    if (frm::GetInts(jnt.tab, a, jnt.fld, j, 2) < 2 || j[0] == -1 || j[1] == -1) return false;
+    int j[3] = {-1, -1, -1};
+    const int n = frm::GetInts(jnt.tab, a, jnt.fld, j, 3);
+    if (n < 2 || (n > 2 && j[2] != -1) || j[0] == -1 || j[1] == -1) return false;
     frm::GetReals(xyz.tab, j[0], xyz.fld, p1.data(), 3);
     frm::GetReals(xyz.tab, j[1], xyz.fld, p2.data(), 3);
     return true;

@@ -614,6 +614,9 @@ void FCSDEF(FText action, int& status) {
   };
   const bool upd = ends("+Upd"), acc = ends("+Acc");
   const std::string part = (upd || acc) && a.substr(0, 3) == "Def" ? a.substr(3, a.size() - 7) : std::string("?");
+  // A database made before these settings were defined gets them now.
+  int defined = 0;
+  frm::DefineSettings(defined);
   frm::PrintFlags& flags = frm::RunPrintFlags();
   int* flag = part == "+Pfi" ? &flags.pfi : part == "+Bdu" ? &flags.bdu : part == "+MCd" ? &flags.mcd : nullptr;
   if (part.empty() && upd) {
@@ -621,9 +624,6 @@ void FCSDEF(FText action, int& status) {
   } else if (part.empty() && acc) {
     MaterialAccept();
   } else if (part == "+Fat") {
-    // No other module defines the global fabrication tolerance: the group
-    // defines it, 0, before its first use.
-    DADERC("GLOBAL FAB TOL", 0.0f, " ", st);
     if (upd)
       FatigueUpdate();
     else

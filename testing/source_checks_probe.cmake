@@ -4,8 +4,9 @@
 # Writes a small tree with functions of 201 and 200 lines (braces in
 # comments and literals, a lambda, a constructor's braced initializers, a
 # template head with a default), a long table, a generated file, a test
-# file and field helpers inside and outside runtime/text, and checks that
-# the checks report exactly the faults.
+# file, field helpers inside and outside runtime/text and status numbers
+# inside and outside their home, and checks that the checks report exactly
+# the faults.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${DIR})
 
@@ -64,6 +65,16 @@ file(WRITE ${DIR}/lib/fields.cpp
 "}  // namespace\n"
 "std::string Name(std::string_view t) { return Fixed(t, 8); }\n")
 file(WRITE ${DIR}/runtime/text/upper.cpp "char Upper(char c) { return c; }\n")
+# Status numbers: named in their home, written as a number once outside it
+# (a comment, a text, a larger number and a digit-separated one pass).
+file(WRITE ${DIR}/runtime/flags/flags.h "constexpr int kLonger = 7304;\n")
+file(WRITE ${DIR}/lib/status.cpp
+"// 7305 in a comment\n"
+"const char* kText = \"7306\";\n"
+"int Kind(int st) {\n"
+"  if (st == 73040 || st == 7'30) return 2;\n"
+"  return st == 7304 ? 1 : 0;\n"
+"}\n")
 
 set(failures 0)
 function(expect mode out_expected)
@@ -76,6 +87,8 @@ function(expect mode out_expected)
 endfunction()
 expect(lengths "lib/long.cpp:2: Long has 201 lines (at most 200)\nlib/member.h:205: Longer has 201 lines (at most 200)\n" 200)
 expect(names "lib/fields.cpp:3: defines Fixed, which belongs in runtime/text\n" runtime/text Fixed,Upper)
+expect(literals "lib/status.cpp:5: writes the status 7304 as a number; use its name from runtime/flags\n"
+       runtime/flags 7301-7399)
 if(failures)
   message(FATAL_ERROR "the source checks missed a fault or reported a sound function")
 endif()

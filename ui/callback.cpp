@@ -240,6 +240,21 @@ void UpdateDialogs(int line, const FiTextList& names) {
   }
 }
 
+// A dialog opened by the line-mode interpreter starts a new command: its
+// multiple selections and tables that the application does not define
+// start from their defaults (a selection) or empty (a table), not from the
+// last command's. Their own move back clears them.
+void FreshSelections(MenuItem* dialog) {
+  for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
+    if ((m->type != kItMListBox && m->type != kItMatrix) || m->appDef || !m->ops[kSlotAiToItem]) continue;
+    m->ops[kSlotAiToItem](m);
+    if (m->type == kItMListBox) {
+      m->values = m->defaults;
+      m->selected.clear();
+    }
+  }
+}
+
 MenuItem* DialogRoutineOwner(MenuItem* item) {
   if (!item->cbkUpd.empty()) return item;
   MenuItem* d = FiEnclosingDialog(item);
@@ -386,6 +401,8 @@ int FiCbkFill(int line, MenuItem* item) {
     if (status == 1) return 1;
   }
   if (item->ops[kSlotVecAiToItem]) item->ops[kSlotVecAiToItem](item);
+  // The item's control shows the new choices (graphics mode).
+  if (item->ops[kSlotRefill]) item->ops[kSlotRefill](item);
   if (listBox && id) {
     FiAiSetUndefined(id);
     if (item->ops[kSlotItemToAi]) item->ops[kSlotItemToAi](item);
@@ -399,6 +416,7 @@ int FiCbkFillUpdate(int line, MenuItem* item) {
   if (status == 1) return 1;
   MenuItem* dialog = FiEnclosingDialog(item);
   if (!dialog) return status;
+  if (line && ui::callback::IsDialogItem(item)) ui::callback::FreshSelections(item);
   auto prepareOnce = [&] {
     if (D().valuesMoved) return;
     FiCtlSetKeys(item);
@@ -504,7 +522,8 @@ int FiCbkActivate(int line, MenuItem* item) {
     ui::callback::Arrow();
     return 1;
   }
-  if (!item->cbkAcc.empty() || (item->init == 1 && item->lineOnly)) D().journaled = item->noLog ? 0 : 1;
+  if ((!item->cbkAcc.empty() || (item->init == 1 && item->lineOnly)) && !item->noLog)
+    D().journaled = !ui::LineMode().commandComplete || ui::LineMode().commandComplete(item) ? 1 : 0;
   if (item->type != kItSelection && !item->setState.empty()) FiSetCurrentState(item->setState.c_str(), item);
   auto showBox = [&](bool withText) {
     if (ui::Windows().showInterrupt) ui::Windows().showInterrupt(withText ? item->interrupt.c_str() : "");

@@ -230,11 +230,17 @@ int FiDescGetc(std::FILE* file) {
 void FileMenuCbk(char* action, int& status) {
   status = 0;
   if (!action) return;
-  if (std::strcmp(action, "Fil+Linemode+On+Acc") == 0)
+  // The texts at the end of the action text: a File pull-down of the
+  // description adds its own part before them.
+  const std::string_view a(action);
+  auto ends = [&a](std::string_view tail) {
+    return a.size() >= tail.size() && a.substr(a.size() - tail.size()) == tail;
+  };
+  if (ends("Fil+Linemode+On+Acc"))
     FiRequestClrAppState("NoLinemodeToolbar");
-  else if (std::strcmp(action, "Fil+Clipboard+On+Acc") == 0)
+  else if (ends("Fil+Clipboard+On+Acc"))
     FiRequestClrAppState("NoClipboardToolbar");
-  else if (std::strcmp(action, "Fil+Pri+Set+Acc") == 0 && ui::Windows().printerSetup)
+  else if (ends("Fil+Pri+Set+Acc") && ui::Windows().printerSetup)
     ui::Windows().printerSetup();
 }
 

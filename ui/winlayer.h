@@ -77,6 +77,11 @@ struct LineModeLink {
   // 1 when an operation of the current command has changed the Selection
   // (ended with status 0 and was not a List).
   int (*selectionModified)(MenuItem* selection) = nullptr;
+  // 1 when the activation of the item forms a complete command (only such
+  // an activation is journaled): no further item of its dialog is to be
+  // answered first; a button opens no dialog to be answered next. Absent,
+  // every activation is complete.
+  int (*commandComplete)(MenuItem* item) = nullptr;
 };
 
 struct HelpLink {

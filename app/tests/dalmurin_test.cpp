@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -91,17 +92,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
-}
-
-// Whether OUT holds the LINES in the order given.
-::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<const char*> lines) {
-  std::size_t at = 0;
-  for (const char* line : lines) {
-    at = out.find(line, at);
-    if (at == std::string::npos)
-      return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
-  }
-  return ::testing::AssertionSuccess();
 }
 
 double Number(const std::vector<std::string>& row, std::size_t k) {
@@ -198,6 +188,13 @@ TEST_F(DalmurinRun, ExampleRunsFromTheResultsFileToThePlotFile) {
   EXPECT_NEAR(Number(bow, 3), std::abs(BowMotion(180, 0.5)), 1e-3 * std::abs(BowMotion(180, 0.5)));
   EXPECT_NEAR(Number(bow, 4), std::arg(BowMotion(180, 0.5)) * 180 / ship::kPi, 0.01);
 
+  // The JONSWAP spectrum and the scatter diagram as printed.
+  const std::vector<std::string> js4 = Row(r.out, "JS4      ");
+  ASSERT_EQ(js4.size(), 8u) << r.out;
+  const std::pair<std::size_t, double> given[] = {{1, 4.0}, {2, 8.0}, {5, 3.3}, {6, 0.07}, {7, 0.09}};
+  for (const auto& [k, v] : given) EXPECT_NEAR(Number(js4, k), v, 1e-6) << js4[k];
+  EXPECT_NE(r.out.find("\n2.500E+00   7.000 3.000E-01\n"), std::string::npos) << r.out;
+
   // Workability: per heading the probability of the scatter diagram's sea
   // states whose significant response stays within the limit.
   const struct {
@@ -291,6 +288,146 @@ TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_TRUE(InOrder(again.out, {"Current data set is : SHIP", "Number:    2 using: PITCH  Dir=180.0  PM3",
                                   "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
+}
+
+// The dialogs of a response variable and of a long-term response stay
+// usable when the update leaves an alternative unselectable because its
+// list would be empty: the lists of an alternative are filled only when it
+// is chosen.
+TEST_F(DalmurinRun, DialogsWithAnEmptyListOfferTheirOtherAlternatives) {
+  kf::HydroModel forces = ship::Model(false);
+  forces.kinds = {"W1EXFORC"};  // no rigid-body motion
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  WriteShip(dir_.path() / "FORCES.KIF", forces);
+  const std::string user =
+      "CREATE RESPONSE-VARIABLE USR 'Typed in' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n";
+  const struct {
+    const char* what;
+    std::string commands;
+    std::vector<std::string> created;
+  } cases[] = {
+      {"no specific point",
+       "FILE READ ./ SHIP KIF\n"
+       "CREATE RESPONSE-VARIABLE HV1 'First derivative of heave' FIRST-DERIVATED HEAVE\n"
+       "CREATE RESPONSE-VARIABLE HP 'Heave and pitch' GENERAL-COMBINATION ( ONLY HEAVE 1 PITCH 10 )\n" +
+           user + "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 180 )\n",
+       {"HV1", "HP", "USR"}},
+      {"a point, no rigid-body motion",
+       "FILE READ ./ FORCES KIF\nCREATE SPECIFIC-POINT BOW 'Bow deck' 50 0 10\n" + user,
+       {"USR"}},
+      {"no response variable", user, {"USR"}},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "EMPTY" + std::to_string(++run);
+    const RunResult r = Run(c.commands + "PRINT OVERVIEW RESPONSE-VARIABLE\nEXIT\n", name, "New");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Journaled(File(name + ".JNL")).size(), Commands(c.commands).size() + 1) << r.out;
+    for (const std::string& v : c.created) EXPECT_NE(r.out.find("\n" + v + " "), std::string::npos) << v << r.out;
+  }
+}
+
+// A general gamma spectrum needs L > 3: every L item of the wave-spectrum
+// dialogs and of the environment library's spectrum shape refuses 3 and
+// less with its bound's message (each refusal ends its run), and a
+// spectrum of L 3.5, created and changed, gives finite moments.
+TEST_F(DalmurinRun, GeneralGammaSpectraNeedAnLAboveThree) {
+  const std::string scatter =
+      "CREATE WAVE-STATISTICS SCAT 'Scatter' SCATTER-DIAGRAM PROBABILITY ( ONLY 1.5 5 0.5 3.5 7 0.5 )\n";
+  const std::string gamma = "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 5 4\n";
+  const struct {
+    std::string commands, refused;
+  } refused[] = {
+      {"", "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 2 4"},
+      {"", "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 3 4"},
+      {"", "CREATE WAVE-SPECTRUM G 'Gamma' GENERAL-GAMMA FULL-RANGE 5 9 2 3 4"},
+      {scatter, "CREATE WAVE-SPECTRUM G 'Gamma' GENERAL-GAMMA SCATTER-DIAGRAM SCAT 3 4"},
+      {gamma, "CHANGE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA 2 6 2 4"},
+      {gamma, "CHANGE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA 2 6 3 4"},
+      {scatter, "ASSIGN WAVE-SPECTRUM-SHAPE SCAT GENERAL-GAMMA 3 4 ALL"},
+  };
+  // The runs of the refusals at once, each with its own database.
+  const std::string arguments = Arguments("BOUND", "New");
+  std::vector<std::future<RunResult>> runs;
+  for (std::size_t k = 0; k < std::size(refused); ++k) {
+    const std::string name = "BOUND" + std::to_string(k);
+    vtest::WriteWholeFile(dir_.file(name + ".inp"), refused[k].commands + refused[k].refused + "\nEXIT\n");
+    runs.push_back(std::async(std::launch::async, [this, name, arguments] {
+      std::string args = arguments;
+      args.replace(args.find("/NAME=BOUND"), 11, "/NAME=" + name);
+      return RunVergol(dir_.path(), args, dir_.file(name + ".inp"));
+    }));
+  }
+  for (std::size_t k = 0; k < std::size(refused); ++k) {
+    SCOPED_TRACE(refused[k].refused);
+    const RunResult r = runs[k].get();
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"L Factor: ", " is too small. It must be > 3."})) << r.out;
+  }
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const RunResult r =
+      Run("FILE READ ./ SHIP KIF\n"
+          "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 3.5 4\n"
+          "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 180 ) ( ONLY G1 ) NONE\n"
+          "CHANGE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA 3 7 3.5 4\n"
+          "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 180 ) ( ONLY G1 ) NONE\n"
+          "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( ONLY 1 2 )\nEXIT\n",
+          "GAMMA", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const char* number : {"     1  ", "     2  "}) {
+    const std::vector<std::string> row = Row(r.out, number);
+    ASSERT_GE(row.size(), 4u) << number << r.out;
+    for (std::size_t k = 1; k < 4; ++k) EXPECT_TRUE(std::isfinite(Number(row, k)) && Number(row, k) > 0) << row[k];
+  }
+  EXPECT_EQ(r.out.find("NaN"), std::string::npos) << r.out;
+}
+
+// PRINT offers the wave spectra and the wave statistics, DISPLAY the wave
+// spectra (wave statistics have no display).
+TEST_F(DalmurinRun, PrintAndDisplayOfferWaveSpectra) {
+  const RunResult r =
+      Run("CREATE WAVE-SPECTRUM JS4 'JONSWAP sea' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\n"
+          "PRINT ?\nWAVE-SPECTRUM SPECTRUM-STATISTICS ( ONLY JS4 )\nDISPLAY ?\nWAVE-SPECTRUM ( ONLY JS4 )\nEXIT\n",
+          "OFFERED", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::size_t print = r.out.find("Print?"), display = r.out.find("Display?");
+  ASSERT_NE(display, std::string::npos) << r.out;
+  const std::string printed = r.out.substr(0, print), displayed = r.out.substr(print, display - print);
+  for (const char* word : {"WAVE-SPECTRUM", "WAVE-STATISTICS"})
+    EXPECT_NE(printed.find(word), std::string::npos) << word;
+  EXPECT_NE(displayed.find("WAVE-SPECTRUM"), std::string::npos) << displayed;
+  EXPECT_EQ(displayed.find("WAVE-STATISTICS"), std::string::npos) << displayed;
+  EXPECT_EQ(Journaled(File("OFFERED.JNL")).size(), 3u) << r.out;
+}
+
+// FILE READ of a body whose name is a data set already: the example's
+// second-order variant, whose body is SHIP too, is refused before anything
+// is stored; a body of another name is read after it, and the data sets
+// are SHIP and TUG, each once, in this session and the next.
+TEST_F(DalmurinRun, ABodyOfAStoredNameIsRefused) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  WriteShip(dir_.path() / "SHIP2.KIF", ship::Model(true));
+  kf::HydroModel tug = ship::Model(false);
+  tug.bodies[0].name = "Tug";
+  WriteShip(dir_.path() / "TUG.KIF", tug);
+  const RunResult r = Run("FILE READ ./ SHIP KIF\nFILE READ ./ SHIP2 KIF\nPRINT DATA-SET\nFILE READ ./ TUG KIF\nEXIT\n",
+                          "TWICE", "New");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(
+      r.out,
+      {"Body SHIP of the interface file cannot be stored:", "the data base already holds data set 2 of that name",
+       "The FILE READ command is terminated", "Current data set is : SHIP", "Transferring data for body TUG"}))
+      << r.out;
+  EXPECT_EQ(Count(r.out, "Transferring data for body SHIP"), 1u) << r.out;
+  const RunResult again =
+      Run("SELECT DATA-SET SHIP\nPRINT OVERVIEW RESPONSE-VARIABLE\nPRINT DATA-SET\nEXIT\n", "TWICE", "Old");
+  ASSERT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(again.out.find("Ambiguous"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("FRCDIF"), std::string::npos) << again.out;
+  EXPECT_TRUE(InOrder(again.out, {"HEAVE", "Current data set is : SHIP"})) << again.out;
+  EXPECT_EQ(Count(again.out, "\nSHIP             A ship-like body"), 1u) << again.out;
+  EXPECT_EQ(Count(again.out, "\nTUG              A ship-like body"), 1u) << again.out;
 }
 
 // FILE READ on the database of the fatigue example, whose result
@@ -417,6 +554,7 @@ DISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) WAVE-DIRECTION 4
 DISPLAY LONG-TERM-RESPONSE SECTIONAL-FORCE ( ) 3 4 ( 0 90 180 ) 1 3 ( )
 DISPLAY SN-CURVE ( SN1 )
 DISPLAY WAVE-SPREADING-FUNCTION COS2 10
+DISPLAY WAVE-SPECTRUM ( ONLY PM3 JS1 )
 DISPLAY REFRESH
 SET COMPANY-NAME 'Example yard' ;
 SET DISPLAY ON WINDOWS SCREEN ;
@@ -452,6 +590,9 @@ PRINT SPECIFIC-POINT ( BOW )
 PRINT WORKABILITY-ANALYSIS ( WORK )
 PRINT SN-CURVE ( SN1 )
 PRINT WAVE-SPREADING-FUNCTION COS2 30
+PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( ONLY PM3 JS1 )
+PRINT WAVE-SPECTRUM DUMP-SPECTRUM US
+PRINT WAVE-STATISTICS ( ONLY SCAT )
 SELECT DATA-SET ship
 DELETE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )
 DELETE LONG-TERM-RESPONSE SLAMMING ( BOW )

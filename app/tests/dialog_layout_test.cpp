@@ -1,10 +1,13 @@
 // Every dialog of every menu description the project ships (the compiled-in
-// one and each *.mnu below examples/) is readable in graphics mode: opened
-// on the headless window layer in every combination of its radio buttons,
-// options and exclusive application states, no two of its controls and
-// labels overlap, each lies inside the dialog's client area, the
-// FinalButtons lie below the rest, and the dialog fits a 1024 x 768
-// desktop. A failure names each dialog at fault.
+// one on the bundled fatigue example's database, each *.mnu below examples/
+// on the database its example's command file makes) is readable in graphics mode: opened as the
+// program opens it (its controls made, then its fill and update callbacks
+// run) on the headless window layer, in every combination of its radio
+// buttons, options and exclusive application states, no two of its
+// controls and labels overlap, each lies inside the dialog's client area,
+// the FinalButtons lie below the rest, the dialog fits a 1024 x 768
+// desktop, every list shows its item's choices, each entry whole. A
+// failure names each dialog at fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,23 +18,30 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/example_runs.h"
 #include "app/tools/dialog_survey.h"
-#include "testing/temp_dir.h"
+#include "examples/dalmurin/ship_model.h"
 #include "ui/callback.h"
 #include "ui/env.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/help.h"
 #include "ui/items/itemtypes.h"
 #include "ui/items/lists.h"
+#include "ui/journal.h"
+#include "ui/line/linemode.h"
 #include "ui/menus/menuitem.h"
-#include "windowing/headless.h"
+#include "ui/startdlg.h"
 #include "windowing/window.h"
 
+namespace sf::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The descriptions: "" for the compiled-in one, then the example files.
 std::vector<std::string> Shipped() {
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(VERGOL_SOURCE_DIR) + "/examples"))
+  for (const auto& e : fs::recursive_directory_iterator(std::string(VERGOL_SOURCE_DIR) + "/examples"))
     if (e.is_regular_file() && e.path().extension() == ".mnu") files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
   files.insert(files.begin(), "");
@@ -40,27 +50,30 @@ std::vector<std::string> Shipped() {
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   if (info.param.empty()) return "compiled_in";
-  std::string name = std::filesystem::relative(info.param, VERGOL_SOURCE_DIR).string();
+  std::string name = fs::relative(info.param, VERGOL_SOURCE_DIR).string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
 
-class DialogLayout : public ::testing::TestWithParam<std::string> {
+class DialogLayout : public ExampleRuns, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     // A description's include files are looked up in the source tree.
     setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-    Reset();
-    const win::Desktop desktop{survey::kDesktopWidth, survey::kDesktopHeight, 340, 256};
-    win::headless::SetDesktop(desktop);
-    win::SetBackend(win::headless::MakeBackend(desktop));
+    ResetInterface();
+    ExampleRuns::SetUp();
   }
   void TearDown() override {
+    ExampleRuns::TearDown();
     unsetenv("KALIX_WRK");
-    Reset();
+    ResetInterface();
   }
-  static void Reset() {
+  static void ResetInterface() {
+    ui::line::ResetForTests();
+    ui::journal::ResetForTests();
+    ui::startdlg::ResetForTests();
+    ui::help::ResetForTests();
     ui::gfx::ResetForTests();
     win::ResetForTests();
     ui::menus::ResetForTests();
@@ -69,25 +82,50 @@ class DialogLayout : public ::testing::TestWithParam<std::string> {
     ui::callback::ResetForTests();
     ui::env::ResetForTests();
   }
-  vtest::TempDir dir_{"layout"};
+  // The database of the example of the description FILE, made by the
+  // example's command file in line mode: the fatigue example's for the
+  // compiled-in one, the results file the example reads written first.
+  survey::Setup Database(const std::string& file) {
+    const fs::path example =
+        file.empty() ? fs::path(VERGOL_SOURCE_DIR) / "examples" / "fatigue" : fs::path(file).parent_path();
+    std::string name = example.filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const fs::path folder = dir_.path() / name;
+    fs::create_directories(folder);
+    if (name == "FATIGUE") {
+      EXPECT_TRUE(kf::WriteFile((folder / "EXAMPLE.KIN").string(),
+                                kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+    } else if (name == "DALMURIN") {
+      EXPECT_TRUE(
+          kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+    }
+    const std::string menu = file.empty() ? "" : " /MENUFILE=" + file;
+    const RunResult made = RunVergol(folder, "-L" + menu + " /PREFIX=./ /NAME=" + name + " /STATUS=New",
+                                     (example / "commands.inp").string());
+    EXPECT_EQ(made.code, 0) << made.out;
+    return {file, folder.string(), name};
+  }
 };
 
 TEST_P(DialogLayout, EveryDialogIsReadable) {
-  std::string file = GetParam();
-  if (file.empty()) {
-    file = dir_.file("compiled-in.mnu");
-    ASSERT_TRUE(survey::WriteCompiledDescription(file));
-  }
+  const survey::Setup setup = Database(GetParam());
+  ASSERT_FALSE(HasFailure());
   std::map<std::string, std::vector<std::string>> faults;  // by dialog
   std::map<int, size_t> drawn;                             // controls drawn, by dialog
-  const std::string error = survey::ForEachView(file, [&](const survey::View& v) {
+  size_t lists = 0, rows = 0;
+  const std::string error = survey::ForEachView(setup, [&](const survey::View& v) {
     drawn[v.number] = std::max(drawn[v.number], v.controls.size());
+    lists += v.lists.size();
+    for (const survey::List& l : v.lists) rows += l.rows.size();
     for (const std::string& p : survey::Problems(v))
       faults[v.dialog].push_back((v.choices.empty() ? "" : "with " + v.choices + ": ") + p);
   });
   ASSERT_EQ(error, "");
   ASSERT_FALSE(drawn.empty()) << "no dialog opened";
   for (const auto& [number, controls] : drawn) EXPECT_GT(controls, 0u) << "dialog " << number << " draws nothing";
+  // The examples' databases fill lists (the start-up example has none).
+  if (setup.name != "STARTUP") EXPECT_GT(lists, 0u);
+  if (lists > 0) EXPECT_GT(rows, lists);
   std::string report;
   for (const auto& [dialog, list] : faults)
     report += dialog + ": " + list.front() +
@@ -98,3 +136,4 @@ TEST_P(DialogLayout, EveryDialogIsReadable) {
 INSTANTIATE_TEST_SUITE_P(Shipped, DialogLayout, ::testing::ValuesIn(Shipped()), TestName);
 
 }  // namespace
+}  // namespace sf::test

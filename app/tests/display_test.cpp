@@ -130,8 +130,8 @@ TEST(Display, ScriptedDialogRunReplaysInLineMode) {
          "  }\n"
          "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n}\n";
   std::ofstream(dir.file("input.txt")) << "click %Edit 2 2\nclick %Everything... 2 2\n"
-                                          "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
-                                          "click %Tit 3 3\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
+                                          "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt Return\n"
+                                          "click %Tit 3 3\nkey %Tit End\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
                                           "click %Verb 3 3\nclick %Exact 3 3\n"
                                           "click %Kind 3 3\nrelease \"Drop-down list\" 5 16\n"
                                           "click %Notes 3 3\nchar %Notes first\nkey %Notes Return\nchar %Notes next\n"
@@ -147,6 +147,32 @@ TEST(Display, ScriptedDialogRunReplaysInLineMode) {
                                                 "/ /NAME=LIN /STATUS=NEW /COMMAND-FILE=GRA.jnl");
   EXPECT_EQ(l.code, 0) << l.out;
   EXPECT_EQ(JournalWords(dir.file("LIN.jnl")), words);
+}
+
+// Headless, the program's own Create Wave Statistics dialog: a name typed and
+// the field left (its accept callback checks the name), then Cancel; then
+// the dialog filled in and OK pressed. Only the complete command reaches the
+// journal, and the journal runs in line mode.
+TEST(Display, LeftFieldOfACancelledDialogLeavesNoCommand) {
+  vtest::TempDir dir;
+  const std::string open = "click %Create 2 2\nclick \"%Wave Statistics...\" 2 2\nclick %Name 3 3\n";
+  std::ofstream(dir.file("input.txt")) << open << "char %Name SCAT2\nkey %Name Return\nclick %Cancel 2 2\n"
+                                       << open << "key %Name End\nchar %Name \b\b\b\b\bSCAT3\nkey %Name Return\n"
+                                       << "click %Descr 3 3\nchar %Descr Second\nkey %Descr Return\n"
+                                       << "click %ProHs 3 3\nchar %ProHs 2\nkey %ProHs Return\n"
+                                       << "char %ProTz 6\nkey %ProTz Return\nchar %Prob 1\nkey %Prob Return\n"
+                                       << "click %OK 2 2\n";
+  setenv("VERGOL_INPUT_SCRIPT", dir.file("input.txt").c_str(), 1);
+  const RunResult g =
+      RunVergol(dir.path(), "/DISPLAY-DEVICE=DUMMY /PREFIX=" + dir.path().string() + "/ /NAME=GRA /STATUS=NEW");
+  unsetenv("VERGOL_INPUT_SCRIPT");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string words = JournalWords(dir.file("GRA.JNL"));
+  EXPECT_EQ(words, "CREATE WAVE-STATISTICS SCAT3 Second SCATTER-DIAGRAM PROBABILITY ( ONLY 2 6 1 ) ");
+  const RunResult l =
+      RunVergol(dir.path(), "-L /PREFIX=" + dir.path().string() + "/ /NAME=LIN /STATUS=NEW /COMMAND-FILE=GRA.JNL");
+  EXPECT_EQ(l.code, 0) << l.out;
+  EXPECT_EQ(JournalWords(dir.file("LIN.JNL")), words);
 }
 
 }  // namespace

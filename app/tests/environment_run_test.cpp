@@ -271,3 +271,141 @@ TEST(EnvironmentRun, CommandFileChangesSnCurves) {
   fs::remove_all(a);
   fs::remove_all(b);
 }
+
+namespace {
+
+// The texts of the CGM plot file FILE.
+std::vector<std::string> CgmTexts(const fs::path& file) {
+  std::vector<dv::read::CgmElement> cgm;
+  std::string why;
+  EXPECT_TRUE(dv::read::ReadCgm(Read(file), 3, cgm, &why)) << file << ": " << why;
+  std::vector<std::string> texts;
+  for (const dv::read::CgmElement& e : cgm)
+    if (e.cls == 4 && e.id == 4 && !e.strings.empty()) texts.emplace_back(e.strings[0]);
+  return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& what) {
+  for (const std::string& t : texts)
+    if (t.find(what) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// The plot of the last environment display writes its plot file from each
+// plot command of VERGOL (the Display menu's "+Plot" of line mode, the File
+// menu's) and of DALMURIN (the File menu's, the menu bar's).
+TEST(EnvironmentRun, PlotCommandsWriteTheEnvironmentDisplays) {
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const std::string dalmurin =
+      "-L /MENUFILE=" + (fs::path(VERGOL_SOURCE_DIR) / "examples/dalmurin/dalmurin.mnu").string() +
+      " /PREFIX=./ /NAME=D /STATUS=New";
+  const struct Program {
+    const char* name;
+    std::string arguments;
+    const char* start;
+    std::vector<const char*> plots;
+  } programs[] = {{"VERGOL",
+                   "-L /MENUFILE=test.mnu /PREFIX=./ /NAME=T /STATUS=New",
+                   "FILE OPEN KIN-DIRECT-ACCESS ./ R1\nFILE TRANSFER 1 MODEL LOADS 'Wave loads'\n",
+                   {"DISPLAY PLOT", "FILE PLOT"}},
+                  {"DALMURIN", dalmurin, "", {"FILE PLOT", "PLOT"}}};
+  const struct Display {
+    const char* command;
+    std::vector<std::string> texts;
+  } displays[] = {{"DISPLAY SN-CURVE ( ONLY USR1 USR3 )", {"SN curve", "USR1", "USR3"}},
+                  {"DISPLAY WAVE-SPREADING-FUNCTION COS2 30", {"COS2"}}};
+  for (const Program& p : programs) {
+    SCOPED_TRACE(p.name);
+    const fs::path d = FreshDir(std::string("plot_") + p.name);
+    std::string commands = std::string(p.start) +
+                           "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n"
+                           "CREATE SN-CURVE USR3 USER 'Third curve' 3 3E8 7 DEFAULT-TAIL\n"
+                           "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n"
+                           "SET DRAWING HARD ;\n";  // texts as text elements
+    std::vector<std::pair<std::string, const Display*>> files;
+    for (const Display& display : displays)
+      for (const char* plot : p.plots) {
+        const std::string file = "P" + std::to_string(files.size() + 1);
+        commands += "SET PLOT ON './' '" + file + "' CGM-BINARY A4 ;\n" + display.command + "\n" + plot + "\n";
+        files.emplace_back(file, &display);
+      }
+    std::ofstream(d / "in.txt") << commands << "EXIT\n";
+    const RunResult r = RunVergol(d, p.arguments, (d / "in.txt").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("is illegal"), std::string::npos) << r.out;
+    for (const auto& [file, display] : files) {
+      SCOPED_TRACE(file);
+      const fs::path path = d / (file + ".CGM");
+      ASSERT_TRUE(fs::exists(path)) << r.out;
+      const std::vector<std::string> texts = CgmTexts(path);
+      for (const std::string& t : display->texts) EXPECT_TRUE(Holds(texts, t)) << t << ::testing::PrintToString(texts);
+    }
+    fs::remove_all(d);
+  }
+}
+
+// VERGOL's plot before a model is read is refused with the warning of the
+// commands on the model; the program goes on to its end.
+TEST(EnvironmentRun, PlotBeforeTheModelIsRefusedAndTheRunGoesOn) {
+  const fs::path d = FreshDir("plot_early");
+  const RunResult r = RunCommands(d, "New",
+                                  "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n"
+                                  "DISPLAY SN-CURVE ( ONLY USR1 )\nDISPLAY PLOT\n"
+                                  "CREATE SN-CURVE USR2 USER 'Spare curve' 3 2E8 7 DEFAULT-TAIL\nEXIT\n");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("WARNING - The database containing the KIN file data has not been opened."), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("SN-curve USR2         created"), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
+// A name of nine characters in a create command (and in the transfer's load
+// set) is cut to the eight characters its item holds: the item says so and
+// the object is made under the cut name.
+TEST(EnvironmentRun, NamesLongerThanTheirItemAreCutAndUsed) {
+  const fs::path d = FreshDir("names");
+  const RunResult r = RunCommands(d, "New",
+                                  "FILE OPEN KIN-DIRECT-ACCESS ./ R1\n"
+                                  "FILE TRANSFER 1 MODEL LONGLOADS 'Wave loads'\n"
+                                  "CREATE SN-CURVE USRCURVE9 USER 'Long name' 3 1E8 7 DEFAULT-TAIL\n"
+                                  "CREATE WAVE-SPREADING-FUNCTION COSINE2XY 'Cosine squared' COSINE-POWER 2\n"
+                                  "CREATE WAVE-STATISTICS SCATTER9X 'One cell' SCATTER-DIAGRAM OCCURENCE ( 1 5.5 10 )\n"
+                                  "PRINT SN-CURVE ( ONLY USRCURVE )\n"
+                                  "PRINT WAVE-SPREADING-FUNCTION COSINE2X 30\n"
+                                  "PRINT WAVE-STATISTICS SCATTER9\n"
+                                  "EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(
+      InOrder(r.out, {"Load Set: LONGLOADS has been truncated to LONGLOAD (8 characters)",
+                      "SN curve name: USRCURVE9 has been truncated to USRCURVE (8 characters)",
+                      "SN-curve USRCURVE     created", "Name: COSINE2XY has been truncated to COSINE2X (8 characters)",
+                      "Name: SCATTER9X has been truncated to SCATTER9 (8 characters)", "USRCURVE Long name",
+                      "COSINE2X   -90.000", "SCATTER9"}));
+  fs::remove_all(d);
+}
+
+// The direction spacing of a cosine spreading function's print and display
+// is above 0 and at most 90: a value outside is refused with the bound.
+TEST(EnvironmentRun, SpreadingSpacingOutsideItsBoundsIsRefused) {
+  const struct {
+    const char* command;
+    const char* said;
+  } cases[] = {
+      {"PRINT WAVE-SPREADING-FUNCTION COS2 0", "Direction Spacing: 0 is too small. It must be > 0 and <= 90."},
+      {"PRINT WAVE-SPREADING-FUNCTION COS2 -30", "Direction Spacing: -30 is too small. It must be > 0 and <= 90."},
+      {"DISPLAY WAVE-SPREADING-FUNCTION COS2 100", "Direction Spacing: 100 is too large. It must be > 0 and <= 90."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const fs::path d = FreshDir("space");
+    const RunResult r = RunCommands(
+        d, "New",
+        std::string("CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n") + c.command + "\nEXIT\n");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Spacing too small"), std::string::npos) << r.out;
+    fs::remove_all(d);
+  }
+}

@@ -4,6 +4,9 @@
 // window layer's log (VERGOL_WINDOW_LOG), the journal and the message log.
 #include <gtest/gtest.h>
 
+// Before the X headers, which define Complex.
+#include "examples/dalmurin/ship_model.h"
+
 // After gtest: the X headers define None.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -23,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +184,71 @@ class Session {
       if (std::regex_match(l, m, shown)) box = std::stoi(m[1]);
     return box;
   }
+  // The rows of each list control as the window log last gave them, by
+  // handle.
+  std::map<int, std::vector<std::string>> Rows() const {
+    static const std::regex rows(R"(rows (\d+):(.*))");
+    std::map<int, std::vector<std::string>> out;
+    std::smatch m;
+    for (const std::string& l : lines_) {
+      if (!std::regex_match(l, m, rows)) continue;
+      std::vector<std::string>& v = out[std::stoi(m[1])];
+      v.clear();
+      const std::string all = m[2];
+      for (size_t at = 0; at < all.size();) {
+        const size_t bar = all.find(" | ", at + 1);
+        v.push_back(all.substr(at + 1, (bar == std::string::npos ? all.size() : bar) - at - 1));
+        at = bar == std::string::npos ? all.size() : bar + 2;
+      }
+    }
+    return out;
+  }
+  // Waits for a list control whose rows ROWS accepts (WHAT it is); its
+  // handle, 0 when none came.
+  int ListWhere(const std::function<bool(const std::vector<std::string>&)>& rows, const std::string& what) {
+    int list = 0;
+    WaitFor(
+        [&] {
+          for (const auto& [h, r] : Rows())
+            if (rows(r)) list = h;
+          return list != 0;
+        },
+        what);
+    return list;
+  }
+  // Clicks on the row ROW of list LIST (its first row shown at the top).
+  void ClickRow(int list, int row) { Click(Where(list).x + 10, Where(list).y + 1 + 13 * row + 6); }
+  int Parent(int h) const {
+    const auto it = windows_.find(h);
+    return it == windows_.end() ? 0 : it->second.parent;
+  }
+  // The top-level window whose title ends with TAIL, 0 when none.
+  int TopEndingWith(const std::string& tail) const {
+    for (const auto& [h, w] : windows_)
+      if (w.top && w.title.size() >= tail.size() &&
+          w.title.compare(w.title.size() - tail.size(), tail.size(), tail) == 0)
+        return h;
+    return 0;
+  }
+  std::string Title(int h) const {
+    const auto it = windows_.find(h);
+    return it == windows_.end() ? std::string() : it->second.title;
+  }
+  // Opens the pull-down MENU of the bar and chooses its entry ENTRY.
+  bool Choose(const std::string& menu, const std::string& entry) {
+    Click(Where(Window(menu)));
+    int row = 0;
+    const auto found = [&] {
+      const int popup = Window("Menu " + menu);
+      for (const auto& [h, w] : windows_)
+        if (popup && w.parent == popup && w.title == entry) row = h;
+      return row != 0 && Viewable("Menu " + menu);
+    };
+    if (!WaitFor(found, "the " + menu + " pull-down")) return false;
+    Click(Where(row));
+    return true;
+  }
+
   // The graphics window: the window the screen driver made at its open.
   int GraphicsWindow() const {
     bool opened = false;
@@ -519,6 +588,126 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
   s.Type("EXIT");
   EXPECT_EQ(s.Exit(), 0);
+}
+
+// The width a list gives its rows' text: its client width less its
+// borders and, when it has more rows than it shows, its scroll bar (the
+// layer's font is 7 pixels a character).
+bool RowsFit(const Box& list, const std::vector<std::string>& rows) {
+  const bool bar = static_cast<int>(rows.size()) > (list.h - 2) / 13;
+  for (const std::string& r : rows)
+    if (7 * static_cast<int>(r.size()) > list.w - 2 * 3 - (bar ? 16 : 0)) return false;
+  return true;
+}
+
+// A day's reports and plot: PRINT RUN from the Print menu and PRINT
+// FATIGUE-CHECK-RESULTS from its dialog put their tables into the print
+// window, which is shown, and none of their lines on the standard output;
+// the Format list of Set > Plot offers the formats that line mode lists,
+// and POSTSCRIPT chosen there makes Display > Plot write a PostScript
+// file.
+TEST_F(X11Session, ReportsInThePrintWindowAndAPlotFormatChosenFromItsList) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path folder = Folder("x11day", example::ExampleOptions(), "EXAMPLE");
+  ASSERT_EQ(Run(folder, "commands.inp").code, 0);
+  // The formats line mode lists at the field.
+  std::ofstream(folder / "formats.inp") << "SET PLOT : : : ?\n..\nEXIT\n";
+  const RunResult listed =
+      RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "formats.inp").string());
+  const size_t from = listed.out.find("# \n"), to = listed.out.find("Format?");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << listed.out;
+  std::vector<std::string> formats;
+  std::istringstream words(listed.out.substr(from + 3, to - from - 3));
+  for (std::string w; words >> w;) formats.push_back(w);
+  ASSERT_EQ(formats.size(), 6u) << listed.out;
+
+  Session s(server.name(), folder);
+  ASSERT_TRUE(s.connected());
+  ASSERT_TRUE(s.Started());
+  // The print window, made at the start, is not shown before a report.
+  const int print = s.TopEndingWith("    Print");
+  ASSERT_NE(print, 0);
+  EXPECT_FALSE(s.Viewable(s.Title(print)));
+  ASSERT_TRUE(s.Choose("Print", "Run"));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(s.Title(print)); }, "the print window"));
+  ASSERT_TRUE(s.Choose("Print", "Fatigue Check Results..."));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Print Fatigue Check Results"); }, "the print dialog"));
+  const auto has_r1 = [](const std::vector<std::string>& r) { return std::find(r.begin(), r.end(), "R1") != r.end(); };
+  const int runs = s.ListWhere(has_r1, "the list of runs");
+  ASSERT_NE(runs, 0);
+  const std::vector<std::string> run_rows = s.Rows()[runs];
+  s.ClickRow(runs, static_cast<int>(std::find(run_rows.begin(), run_rows.end(), "R1") - run_rows.begin()));
+  s.Click(s.Where(s.Window("  OK  ")));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("PRINT FATIGUE-CHECK-RESULTS"); }, "the printout"));
+  // The tables' text drawn in the print window.
+  EXPECT_TRUE(s.WaitFor(
+      [&] {
+        const std::vector<unsigned long> p = s.Pixels(s.Where(print));
+        return std::count(p.begin(), p.end(), 0x000000ul) > 1000;
+      },
+      "the tables in the print window"));
+
+  // Set > Plot: its Format list offers the formats; POSTSCRIPT chosen.
+  ASSERT_TRUE(s.Choose("Set", "Plot..."));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Set Plot Options"); }, "the plot options"));
+  const int list =
+      s.ListWhere([&](const std::vector<std::string>& r) { return r == formats; }, "the formats in the Format list");
+  ASSERT_NE(list, 0);
+  EXPECT_TRUE(RowsFit(s.Where(list), formats)) << s.Where(list).w;
+  const int ps = static_cast<int>(std::find(formats.begin(), formats.end(), "POSTSCRIPT") - formats.begin());
+  s.ClickRow(list, ps);
+  s.Click(s.Where(s.Window("  OK  ")));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("POSTSCRIPT"); }, "the plot options set"));
+  ASSERT_TRUE(s.Choose("Display", "Superelement"));
+  ASSERT_TRUE(s.WaitFor([&] { return s.GraphicsWindow() != 0; }, "the picture"));
+  ASSERT_TRUE(s.Choose("Display", "Plot"));
+  EXPECT_TRUE(s.WaitFor([&] { return ReadAll(folder / "FATIGUE.PS").rfind("%!PS", 0) == 0; }, "the PostScript file"));
+
+  ASSERT_TRUE(s.Choose("File", "Exit"));
+  EXPECT_EQ(s.Exit(), 0);
+  // None of the tables' lines on the standard output.
+  const std::string out = ReadAll(folder / "run.log");
+  for (const char* line : {"Current selection of executed Runs", "UsagFactor", "Run Name : R1"})
+    EXPECT_EQ(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
+// Each entry of the lists of DALMURIN's Display Response Variable fits
+// inside its list.
+TEST_F(X11Session, DalmurinResponseVariableListsShowTheirEntriesWhole) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+  const fs::path folder = dir_.path() / "x11dalmurin";
+  fs::create_directories(folder);
+  ASSERT_TRUE(
+      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const std::string menu = (example / "dalmurin.mnu").string();
+  const RunResult made = RunVergol(folder, "-L /MENUFILE=" + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New",
+                                   (example / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+
+  Session s(server.name(), folder, menu);
+  ASSERT_TRUE(s.connected());
+  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(s.Choose("Display", "Response Variable..."));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable("Display Response Variables"); }, "the dialog"));
+  const int dialog = s.Window("Display Response Variables");
+  std::map<int, std::vector<std::string>> lists;
+  ASSERT_TRUE(s.WaitFor(
+      [&] {
+        lists.clear();
+        for (const auto& [h, rows] : s.Rows())
+          if (s.Parent(h) == dialog && s.Shown(h)) lists[h] = rows;
+        return lists.size() >= 2;
+      },
+      "the lists filled"));
+  for (const auto& [h, rows] : lists) {
+    EXPECT_FALSE(rows.empty());
+    EXPECT_TRUE(RowsFit(s.Where(h), rows)) << s.Where(h).w << " pixels for " << ::testing::PrintToString(rows);
+  }
+  unsetenv("KALIX_WRK");
 }
 
 // An error in the menu description is shown in a message box on the

@@ -196,6 +196,30 @@ TEST_F(LineModeRun, ContinuedLinesAreJoinedUpToTheBound) {
   EXPECT_EQ(r.out.find("Action text: Run+Pla+Acc\n"), std::string::npos);
 }
 
+// A line with a NUL byte, given on standard input, is cut there and carried
+// out as the same line of a command file read through "@" is: the input
+// goes on after it.
+TEST_F(LineModeRun, ALineWithANulByteIsCutAndTheInputGoesOn) {
+  int n = 0;
+  for (const std::string& middle : {std::string("\0 ignored\n", 10), std::string("R P-T\0 ignored\n", 15)}) {
+    const std::string typedName = "typed" + std::to_string(++n), readName = "read" + std::to_string(n);
+    const std::string file = "RUN FAT 30 3 first SLOW\n" + middle + "SET C-O\n";
+    Write(dir / "cmds.jnl", file);
+    Write(dir / "at.txt", "@cmds\n");
+    auto args = [&](const std::string& name) {
+      return "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=" + name + " /STATUS=NEW";
+    };
+    const RunResult typed = RunVergol(dir, args(typedName), (dir / "cmds.jnl").string());
+    const RunResult read = RunVergol(dir, args(readName), (dir / "at.txt").string());
+    EXPECT_EQ(typed.code, 0) << typed.out;
+    EXPECT_EQ(typed.code, read.code) << read.out;
+    EXPECT_NE(typed.out.find("Action text: Set+Cou+Acc\n"), std::string::npos) << typed.out;
+    const std::string journal = Commands(Read(dir / (typedName + ".jnl")));
+    EXPECT_NE(journal.find("RUN FATIGUE-CHECK 30 3 first SLOW\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal, Commands(Read(dir / (readName + ".jnl"))));
+  }
+}
+
 TEST_F(LineModeRun, RefusedStartCallbackKeepsTheDialogAndEndsWithStatusOne) {
   std::string menu = kMenu;
   menu.replace(menu.find("CbkAcc CBKMsgOK"), 15, "CbkAcc CBKMsgErr");

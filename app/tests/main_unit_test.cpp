@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/callbacks.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/output.h"
@@ -65,31 +64,11 @@ TEST_F(MainUnit, RegistersEveryVersionRoutineWithItsRow) {
   EXPECT_EQ(Version("Version_0", "S"), "Postprocessor for stochastic fatigue");
 }
 
-TEST_F(MainUnit, RegistersEveryCallbackAndPlaceholdersAbort) {
+TEST_F(MainUnit, RegistersEveryCallback) {
   const char* names[] = {"PCCHAF", "PCRUNF", "SFSELF", "FCDELU", "FCSDEF", "FCXMEM", "SFINIT",
                          "SFEXIT", "SFWLDC", "DACSET", "EFCASS", "EFCLST", "SFRUNC"};
   for (const char* n : names) EXPECT_EQ(JvKindByName(n), 1) << n;
   EXPECT_EQ(JvKindByName("WSSNEW"), 0);  // hooks nobody registers
-
-  // A placeholder still registered (while any is left), called by its name
-  // in lower case.
-#define VERGOL_CALLBACK_NAME(name) #name,
-  const std::vector<std::string> placeholders = {VERGOL_CALLBACKS(VERGOL_CALLBACK_NAME)};
-#undef VERGOL_CALLBACK_NAME
-  if (!placeholders.empty()) {
-    const std::string placeholder = placeholders.back();
-    std::string lower = placeholder;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    char action[] = "Dvt+Fil+Acc";
-    int cb_status = 0, call_status = -5;
-    JVCALI(lower, FText(action), cb_status);  // found whatever the case
-    JVSTAT(1, call_status);
-    EXPECT_EQ(call_status, 0);
-    EXPECT_EQ(cb_status, 1);  // placeholder: command aborted
-    bool reported = false;
-    for (auto& [c, t] : out_) reported |= t.find(placeholder + " not built yet") != std::string::npos;
-    EXPECT_TRUE(reported);
-  }
 
   // The callbacks of the fatigue core are its own routines.
   char other[] = "Initiate+Xyz";

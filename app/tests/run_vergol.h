@@ -1,7 +1,9 @@
-// Test support: runs the program in a folder and collects its output.
+// Test support: runs the program in a folder and collects its output; the
+// order of lines in it.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 struct RunResult {
@@ -145,3 +148,14 @@ class VergolProcess {
   std::string output_;
   size_t seen_ = 0;
 };
+
+// Whether OUT holds the LINES in the order given.
+inline ::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<const char*> lines) {
+  std::size_t at = 0;
+  for (const char* line : lines) {
+    at = out.find(line, at);
+    if (at == std::string::npos)
+      return ::testing::AssertionFailure() << "\"" << line << "\" not in its place in\n" << out;
+  }
+  return ::testing::AssertionSuccess();
+}

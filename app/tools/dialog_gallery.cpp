@@ -1,24 +1,25 @@
 // The dialog gallery: a PNG picture of every dialog of a menu description as
-// graphics mode shows it, drawn on the headless window layer, to look the
-// dialogs through.
+// graphics mode shows it, opened as the program opens it on a database,
+// drawn on the headless window layer, to look the dialogs through.
 //
-//   dialog_gallery FOLDER [--all] [DESCRIPTION.mnu]
+//   dialog_gallery FOLDER [--all] DATABASE-FOLDER NAME [DESCRIPTION.mnu]
 //
-// Without a description file, the program's compiled-in description is
-// drawn (and written to FOLDER/compiled-in.mnu). Each dialog becomes FOLDER/NNN-<where it is opened>.png in its first
-// combination of radio-button and option choices; with --all, every
-// combination, FOLDER/NNN-K-<where>.png. The files written and the faults of
-// each layout (see dialog_survey.h) are listed on standard output; the exit
+// The program starts in graphics mode on the old database NAME in
+// DATABASE-FOLDER with the description (the program's compiled-in one
+// without a description file). Each dialog becomes
+// FOLDER/NNN-<where it is opened>.png in its first combination of
+// radio-button and option choices; with --all, every combination,
+// FOLDER/NNN-K-<where>.png. The files written and the faults of each
+// layout (see dialog_survey.h) are listed on standard output; the exit
 // status is 1 when a fault was found or a file could not be written.
-// scripts/dialog-gallery.sh builds it and runs it on every shipped
-// description.
+// scripts/dialog-gallery.sh builds it and the examples' databases and runs
+// it on every shipped description.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/tools/dialog_survey.h"
-#include "windowing/headless.h"
 #include "windowing/raster.h"
 #include "windowing/window.h"
 
@@ -41,35 +42,28 @@ std::string FileName(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder, description;
+  std::vector<std::string> words;
   bool all = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--all")
       all = true;
-    else if (folder.empty())
-      folder = a;
     else
-      description = a;
+      words.push_back(a);
   }
-  if (folder.empty()) {
-    std::fprintf(stderr, "usage: dialog_gallery FOLDER [--all] [DESCRIPTION.mnu]\n");
+  if (words.size() < 3 || words.size() > 4) {
+    std::fprintf(stderr, "usage: dialog_gallery FOLDER [--all] DATABASE-FOLDER NAME [DESCRIPTION.mnu]\n");
     return 2;
   }
   std::error_code ec;
+  const std::string folder = std::filesystem::absolute(words[0], ec).string();
   std::filesystem::create_directories(folder, ec);
-  const win::Desktop desktop{survey::kDesktopWidth, survey::kDesktopHeight, 340, 256};
-  win::headless::SetDesktop(desktop);
-  win::SetBackend(win::headless::MakeBackend(desktop));
-  if (description.empty()) {
-    description = folder + "/compiled-in.mnu";
-    if (!survey::WriteCompiledDescription(description)) {
-      std::fprintf(stderr, "cannot write %s\n", description.c_str());
-      return 1;
-    }
-  }
+  survey::Setup setup;
+  setup.folder = words[1];
+  setup.name = words[2];
+  if (words.size() == 4) setup.description = std::filesystem::absolute(words[3], ec).string();
   int status = 0;
-  const std::string error = survey::ForEachView(description, [&](const survey::View& v) {
+  const std::string error = survey::ForEachView(setup, [&](const survey::View& v) {
     for (const std::string& p : survey::Problems(v)) {
       std::printf("%s%s%s: %s\n", v.dialog.c_str(), v.choices.empty() ? "" : " with ", v.choices.c_str(), p.c_str());
       status = 1;

@@ -1,10 +1,12 @@
-// Every dialog of a menu description opened on the headless window layer, in
-// every combination of its choices, and the checks of its layout.
+// Every dialog of a menu description opened as the program opens it on the
+// headless window layer, in every combination of its choices, and the
+// checks of its layout.
 #include "app/tools/dialog_survey.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,12 +15,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/entry.h"
 #include "menus/compiled_menu.h"
 #include "menus/exclusive_states.h"
+#include "runtime/text/wf_text.h"
+#include "ui/env.h"
 #include "ui/graphics/dialog_windows.h"
+#include "ui/graphics/graphics_mode.h"
 #include "ui/graphics/graphics_testing.h"
-#include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
+#include "ui/startdlg.h"
 #include "windowing/window.h"
 
 namespace survey {
@@ -189,34 +195,57 @@ void ConditionNames(MenuItem* item, std::set<std::string>& states, std::set<std:
   }
 }
 
+// Every item below ITEM that the application validates made valid, so
+// that every item is shown.
+void MakeValid(MenuItem* item) {
+  for (MenuItem* c = item->child; c; c = c->next) {
+    if (c->validate) c->valState = -1;
+    MakeValid(c);
+  }
+}
+
 void SetAll(const std::set<std::string>& names, void (*set)(int, const char* const*, MenuItem*)) {
   std::vector<const char*> v;
   for (const std::string& n : names) v.push_back(n.c_str());
   if (!v.empty()) set(static_cast<int>(v.size()), v.data(), nullptr);
 }
 
-// The dialogs that graphics mode shows, in the order of the tree.
-void Dialogs(MenuItem* item, std::vector<MenuItem*>& out) {
+// The dialogs that graphics mode shows, in the order of the tree: not the
+// start dialog (graphics mode asks for the database in a dialog of its
+// own).
+void Dialogs(MenuItem* item, MenuItem* start, std::vector<MenuItem*>& out) {
   for (MenuItem* c = item->child; c; c = c->next) {
+    if (c == start) continue;
     if (c->type == kItDialogBox && !c->lineOnly) out.push_back(c);
-    Dialogs(c, out);
+    Dialogs(c, start, out);
   }
 }
 
-// Sample entries of the lists that have no fixed width, as long as the
-// names of runs, sets and curves are.
-void FillLists(MenuItem* item) {
+// The ListBoxes and MListBoxes of a dialog shown, with what their controls
+// show.
+void CollectLists(MenuItem* item, std::vector<List>& out) {
   for (MenuItem* c = item->child; c; c = c->next) {
-    if ((c->type == kItListBox || c->type == kItMListBox) && c->choice && c->choice->choices.empty())
-      c->choice->choices = {"SAMPLE-1", "SAMPLE-NAME-2", "SAMPLE-3"};
-    FillLists(c);
+    if (c->type == kItDialogBox) continue;
+    ui::gfx::ListShown shown;
+    const win::Window* w = win::Get(ui::gfx::ItemWindow(c));
+    if (c->choice && w && w->visible && ui::gfx::ShownList(c, shown)) {
+      FiTextList choices;
+      for (const std::string& t : c->choice->choices)
+        if (c->choice->mask.empty() || WfNameMatch(t.c_str(), c->choice->mask.c_str())) choices.push_back(t);
+      out.push_back({c, shown.rows, choices, shown.widest, shown.room});
+    }
+    CollectLists(c, out);
   }
 }
 
 void Survey(MenuItem* dialog, int number, const std::vector<std::set<std::string>>& exclusive,
             const std::set<std::string>& states, const std::function<void(const View&)>& each) {
-  FillLists(dialog);
-  FiDlgCreate(dialog);
+  // A dialog of another state of the application is not shown.
+  SetAll(states, FiSetAppStates);
+  if (!FiIsActive(dialog)) return;
+  // As the program opens it: its controls made, then its callbacks run
+  // through callback dispatch.
+  FiDlgOpen(dialog);
   const int h = ui::gfx::ItemWindow(dialog);
   std::map<int, MenuItem*> owner;
   std::set<int> finals;
@@ -229,6 +258,7 @@ void Survey(MenuItem* dialog, int number, const std::vector<std::set<std::string
     v.number = number;
     v.combination = ++combination;
     SetAll(states, FiSetAppStates);
+    MakeValid(dialog);
     for (const Pick& p : k) {
       if (p.box) {
         p.box->chosen = p.alternative;
@@ -272,6 +302,7 @@ void Survey(MenuItem* dialog, int number, const std::vector<std::set<std::string
       ctl.final_button = finals.count(c) > 0;
       v.controls.push_back(ctl);
     }
+    CollectLists(dialog, v.lists);
     each(v);
     for (auto a = attached.rbegin(); a != attached.rend(); ++a) FiDlgHide(*a);
     // Nothing reads the layer's log and events here.
@@ -280,6 +311,9 @@ void Survey(MenuItem* dialog, int number, const std::vector<std::set<std::string
     while (win::Next(e, false)) {
     }
   }
+  // It and the dialogs its callbacks opened go.
+  const std::vector<MenuItem*> open = ui::gfx::OpenDialogs();
+  for (MenuItem* d : open) FiDlgHide(d);
   FiDlgHide(dialog);
 }
 
@@ -318,23 +352,36 @@ bool WriteCompiledDescription(const std::string& path) {
   return static_cast<bool>(out.flush());
 }
 
-std::string ForEachView(const std::string& file, const std::function<void(const View&)>& each) {
-  const std::string text = TextWithIncludes(file);
-  if (text.empty()) return file + " cannot be read";
-  MenuItem* root = FiMakeRoot();
-  const ui::menus::DescResult r = ui::menus::ReadDescription(root->child, file.c_str());
-  if (r.status != 0) {
-    FiFreeItems(root);
-    return r.error.empty() ? file + " cannot be read" : r.error;
+std::string ForEachView(const Setup& setup, const std::function<void(const View&)>& each) {
+  std::string text;
+  if (setup.description.empty()) {
+    for (const char* const* line = vergol::CompiledMenuLines(); *line != nullptr; ++line)
+      text += *line + std::string("\n");
+  } else {
+    text = TextWithIncludes(setup.description);
+    if (text.empty()) return setup.description + " cannot be read";
   }
-  ui::gfx::InstallWindowOpsTree(root);
-  FiSetCurrentState("None", nullptr);
+  std::error_code ec;
+  std::filesystem::current_path(setup.folder, ec);
+  if (ec) return setup.folder + " cannot be made the current folder";
+  // The program in graphics mode on the headless layer, its application
+  // started on the database.
+  std::vector<std::string> args = {"VERGOL", "/DISPLAY-DEVICE=DUMMY", "/PREFIX=./", "/NAME=" + setup.name,
+                                   "/STATUS=Old"};
+  if (!setup.description.empty()) args.push_back("/MENUFILE=" + setup.description);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  StartVergol(static_cast<int>(args.size()), argv.data());
+  MenuItem* root = ui::RootItem();
+  if (!ui::GraphicsMode() || !root) return "the program did not start in graphics mode";
+  WiMainStart();
   std::set<std::string> states, flags;
   ConditionNames(root, states, flags);
   SetAll(flags, FiSetFlags);
   const std::vector<std::set<std::string>> exclusive = vergol::ExclusiveStates(text);
   std::vector<MenuItem*> dialogs;
-  Dialogs(root, dialogs);
+  Dialogs(root, ui::startdlg::Dialog(), dialogs);
   int number = 0;
   for (MenuItem* d : dialogs) Survey(d, ++number, exclusive, states, each);
   return "";
@@ -355,6 +402,14 @@ std::vector<std::string> Problems(const View& v) {
   }
   for (const Control& k : c)
     if (k.final_button && k.y0 < bottom) out.push_back(Name(k) + " is not below the other controls");
+  for (const List& l : v.lists) {
+    const std::string name = FiItemTypeNameOf(l.item->type) + std::string(" \"") + Label(l.item) + "\"";
+    if (l.rows != l.choices)
+      out.push_back(name + " shows " + std::to_string(l.rows.size()) + " rows for its " +
+                    std::to_string(l.choices.size()) + " choices");
+    if (l.item->choice->width < 1 && !l.rows.empty() && l.widest > l.room)
+      out.push_back(name + " is " + std::to_string(l.room) + " pixels wide for entries of " + std::to_string(l.widest));
+  }
   if (v.width + kFrameWidth > kDesktopWidth || v.height + kFrameHeight > kDesktopHeight)
     out.push_back("the dialog is " + std::to_string(v.width) + " x " + std::to_string(v.height) +
                   " pixels, too large for a desktop of " + std::to_string(kDesktopWidth) + " x " +

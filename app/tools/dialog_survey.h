@@ -1,10 +1,12 @@
 // Every dialog of a menu description opened in graphics mode on the
-// headless window layer, in every combination of its choices, with the
-// extents of the controls each combination shows; and the checks of a
-// readable layout on them. The dialogs are made directly from the item tree
-// (no callback runs); every flag and application state the description
-// names is set (but for the states of an exclusive set, set one at a time),
-// so that every item is shown.
+// headless window layer as the program opens it, on a database: the
+// program started in graphics mode, each dialog's controls made and its
+// fill and update callbacks run through callback dispatch; then shown in
+// every combination of its choices, with the extents of the controls each
+// combination shows and what its lists show; and the checks of a readable
+// layout on them. Every flag and application state the description names
+// is set (but for the states of an exclusive set, set one at a time), so
+// that every item is shown.
 // Used by the dialog layout test and the dialog gallery.
 #pragma once
 
@@ -31,6 +33,14 @@ struct Control {
   bool final_button = false;  // a button of a FinalButtons item
 };
 
+// A ListBox or MListBox shown.
+struct List {
+  MenuItem* item = nullptr;
+  std::vector<std::string> rows;     // its control's
+  std::vector<std::string> choices;  // its item's
+  int widest = 0, room = 0;          // the widest row's text, the width its text has
+};
+
 struct View {
   std::string dialog;   // where it is opened: the menu path and its title
   int number = 0;       // of the dialog in the description, from 1
@@ -39,24 +49,36 @@ struct View {
   int window = 0;       // the dialog's window
   int width = 0, height = 0;
   std::vector<Control> controls;  // the controls shown that draw something
+  std::vector<List> lists;        // the lists shown
 };
 
 // The program's compiled-in description written to a file; false when it
 // cannot be written.
 bool WriteCompiledDescription(const std::string& path);
 
-// Reads the description file under a new Root and calls EACH with every
-// view of every dialog that graphics mode shows: every combination of its
-// radio-button and option choices and of the states of each exclusive set
-// of application states it uses (menus/exclusive_states.h). The window
-// layer must be set up with a desktop of kDesktopWidth x kDesktopHeight;
-// the environment's state is changed (the caller resets it between
-// descriptions). Returns "" or what kept the description from being read.
-std::string ForEachView(const std::string& file, const std::function<void(const View&)>& each);
+// Where the dialogs are opened: the menu description file ("" for the
+// program's compiled-in one) and the old database NAME in FOLDER, which
+// becomes the current folder.
+struct Setup {
+  std::string description;
+  std::string folder, name;
+};
+
+// Starts the program in graphics mode on SETUP's database and calls EACH
+// with every view of every dialog that graphics mode shows: every
+// combination of its radio-button and option choices and of the states of
+// each exclusive set of application states it uses
+// (menus/exclusive_states.h). The window layer is the headless one with a
+// desktop of kDesktopWidth x kDesktopHeight. The program's modules must be
+// as at its start (a process of its own, or the tests' resets before).
+// Returns "" or what kept the program from starting.
+std::string ForEachView(const Setup& setup, const std::function<void(const View&)>& each);
 
 // What makes a view unreadable, one text per fault: two controls that
 // overlap, a control outside the client area, a FinalButtons button not
-// below every other control, a dialog larger than the desktop.
+// below every other control, a dialog larger than the desktop, a list
+// whose rows are not its item's choices, an entry wider than its list
+// (without a fixed Width).
 std::vector<std::string> Problems(const View& view);
 
 }  // namespace survey

@@ -605,6 +605,20 @@ void DMCLOS(int iset) {
   *s = Slot{};
 }
 
+std::vector<int> db::sets::Members(int iset, int type) {
+  std::vector<int> members;
+  DMOPEN(iset);
+  DMFRST(iset, type);
+  for (;;) {
+    int dir = 0, dir2 = 0, t = 0, obj = -1;
+    DMNEXT(iset, dir, dir2, t, obj);
+    if (obj == -1) break;
+    members.push_back(obj);
+  }
+  DMCLOS(iset);
+  return members;
+}
+
 void VERSION_15(FText module, FText subtitle, FText version, FText update, FText fifth, FText date) {
   rt::FillVersion(module, subtitle, version, update, fifth, date, {"TRAVEM", "", "1.2-02", "10-FEB-2004"});
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text/ftext.h"
 
@@ -75,6 +76,9 @@ void DMCLOS(int iset);
 void VERSION_15(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);
 
 namespace db::sets {
+// The members of TYPE of set ISET in the set's order; the set is opened
+// for the walk and closed again.
+std::vector<int> Members(int iset, int type);
 // Forgets the field numbers and the open sets.
 void ResetForTests();
 // The module's state kept; calling the result puts it back (false: it

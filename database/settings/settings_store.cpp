@@ -181,19 +181,25 @@ void DADCTB(int& status) {
 
 namespace {
 
+// The key as the caller gave it, in a field of 16 that a longer key widens.
+std::string KeyText(std::string_view key) {
+  std::string k(FTrim(key));
+  if (k.size() < 16) k.resize(16, ' ');
+  return k;
+}
+
 void Missing(const char* head, std::string_view key) {
   const std::string r(head, 6);
   MSGPUT(head);
-  MSGPUT(r + ": Key: $$$$$$$$$$$$$$$$");
-  MSGTXT(FTrim(key));
+  MSGPUT(r + ": Key: " + std::string(FTrim(key)));
   MSGUSE(-1);
 }
 
+// The line of the value follows.
 void MissingChange(const char* head, std::string_view key) {
   const std::string r(head, 6);
   MSGPUT(head);
-  MSGPUT(r + ": Key: $$$$$$$$$$$$$$$$   Value: $$$$$$$$$$");
-  MSGTXT(FTrim(key));
+  MSGPUT(r + ": Key: " + KeyText(key) + "   Value:");
 }
 
 // Runs BODY on the record of KEY in the value table NAME; false when the key
@@ -248,7 +254,8 @@ void DAGETC(std::string_view key, FText text) {
 void DACHIC(std::string_view key, int ival) {
   if (!OnValue("DIC", key, [&](const Table& t, int a) { DSIVA1(JPUT, t.tab, a, t.cur, ival); })) {
     MissingChange("DACHIC: Attempt to change a non-existing Integer Value", key);
-    MSGINT(ival);
+    std::string v = std::to_string(ival);
+    MSGATX(1, std::string(v.size() < 10 ? 10 - v.size() : 0, ' ') + v);
     MSGUSE(-1);
   }
 }
@@ -256,7 +263,7 @@ void DACHIC(std::string_view key, int ival) {
 void DACHRC(std::string_view key, float rval) {
   if (!OnValue("DRC", key, [&](const Table& t, int a) { DSRVA1(JPUT, t.tab, a, t.cur, rval); })) {
     MissingChange("DACHRC: Attempt to change a non-existing Real Value", key);
-    MSGREA(rval);
+    MSGARE(1, rval, "Pretty", 0);
     MSGUSE(-1);
   }
 }
@@ -264,7 +271,7 @@ void DACHRC(std::string_view key, float rval) {
 void DACHDC(std::string_view key, double dval) {
   if (!OnValue("DDC", key, [&](const Table& t, int a) { DSDVA1(JPUT, t.tab, a, t.cur, dval); })) {
     MissingChange("DACHDC: Attempt to change a non-existing Double prec. Value", key);
-    MSGDBL(dval);
+    MSGADP(1, dval, "Pretty", 0);
     MSGUSE(-1);
   }
 }
@@ -276,10 +283,8 @@ void DACHTC(std::string_view key, std::string_view text) {
         DSCVA1(JPUT, t.tab, a, t.cur, FText(value), nchar);
       })) {
     MSGPUT("DACHTC: Attempt to change a non-existing Text Value");
-    MSGPUT("DACHTC: Key: $$$$$$$$$$$$$$$$");
-    MSGTXT(FTrim(key));
-    MSGPUT("DACHTC: Value: $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
-    MSGTXT(FTrim(text));
+    MSGPUT("DACHTC: Key: " + std::string(FTrim(key)));
+    MSGPUT("DACHTC: Value: " + std::string(FTrim(text)));
     MSGUSE(-1);
   }
 }

@@ -272,6 +272,7 @@ TEST_F(SetsTest, MembersAndEnumeration) {
   DMMEMB(s, 1, 0, obj_, all, narr);
   EXPECT_EQ(narr, 2);
   EXPECT_EQ(Enumerate(s, obj_), (std::vector<int>{recs[2], recs[7]}));
+  EXPECT_EQ(db::sets::Members(s, obj_), (std::vector<int>{recs[2], recs[7]}));
   EXPECT_TRUE(Enumerate(s, obj_ + 1).empty());
   DMADDX(s, 1, 0, obj_, recs[2]);
   EXPECT_EQ(Enumerate(s, obj_), (std::vector<int>{recs[7]}));

@@ -227,6 +227,18 @@ TEST_F(SettingsTest, MissingValueSettings) {
   DAGEDC("gone", d);
   EXPECT_EQ(d, 2.5);
   EXPECT_TRUE(Said("DAGEDC: Attempt to get a non-existing Double prec. Value"));
+  // Keys longer than the 16 characters kept, and real values, as given.
+  ClearOutput();
+  DAGEIC("SCF INFLUENCE METHOD", v);
+  DACHRC("SUPPORT REACTION PRINT", 0.7f);
+  DACHDC("gone", 1.0e-7);
+  DACHTC("ACCUMULATE FATIGUE RUN", std::string(50, 'x'));
+  for (const std::string& line : std::vector<std::string>{
+           "DAGEIC: Key: SCF INFLUENCE METHOD\n", "DACHRC: Key: SUPPORT REACTION PRINT   Value: 0.7\n",
+           "DACHDC: Key: gone               Value: 1.0E-07\n", "DACHTC: Key: ACCUMULATE FATIGUE RUN\n",
+           "DACHTC: Value: " + std::string(50, 'x') + "\n"})
+    EXPECT_TRUE(Said(line)) << line << Output();
+  EXPECT_FALSE(Said("*")) << Output();
 }
 
 TEST_F(SettingsTest, TextValuesAreEightyCharacters) {

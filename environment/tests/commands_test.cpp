@@ -139,8 +139,16 @@ TEST_F(Commands, RepeatOfADisplayRestoresTheDestination) {
     const char* action;
     std::vector<std::string> lines;
   } cases[] = {
+      // The refresh and plot actions of both programs' menus, in line and
+      // graphics mode, are taken.
+      {" ", "Dis+Ref+Acc", {"No display has been performed"}},
+      {" ", "Plo+Acc", {"No display has been performed"}},
       {" ", "Fil+Plo+Acc", {"No display has been performed"}},
+      {" ", "Fil+Plot+Acc", {"No display has been performed"}},
+      {" ", "Dis+Plo+Acc", {"No display has been performed"}},
+      {" ", "Dis+Plot+Acc", {"No display has been performed"}},
       {"Dis+SNC+Acc", "Dis+Xyz+Acc", {"Callback to S/R EFCPLO is illegal. Action code:", "Dis+Xyz+Acc"}},
+      {"Dis+SNC+Acc", "Refresh", {"Callback to S/R EFCPLO is illegal. Action code:", "Refresh"}},
       {"Pri+SNC+Acc", "Plo+Acc", {"Callback to S/R EFCPLO is illegal. Action code:", "Pri+SNC+Acc"}},
   };
   for (const Case& c : cases) {

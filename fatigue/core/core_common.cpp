@@ -206,7 +206,7 @@ int FileRecord::Read(std::string_view group, std::initializer_list<int> refs) {
     if (n < 3) ref[n++] = r;
   int words = 0, status = 0;
   GRES73(group, words, ref, n, buf.data(), kWords, status);
-  nw = status == 0 || status == 7304 ? std::clamp(words, 0, kWords) : 0;
+  nw = status == 0 || status == kif::kLongerThanBuffer ? std::clamp(words, 0, kWords) : 0;
   return status;
 }
 
@@ -214,7 +214,7 @@ int FileRecord::Next(std::string_view group) {
   FField name(8, group);
   int words = 0, room = kWords, status = 0;
   GREC73(name, words, buf.data(), room, status);
-  nw = status == 0 || status == 7304 ? std::clamp(words, 0, kWords) : 0;
+  nw = status == 0 || status == kif::kLongerThanBuffer ? std::clamp(words, 0, kWords) : 0;
   return status;
 }
 

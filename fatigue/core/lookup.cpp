@@ -4,6 +4,7 @@
 
 #include "fatigue/core/records.h"
 #include "frame/helpers.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
@@ -59,24 +60,25 @@ Explanation Explain(std::string_view routine, int status) {
     }
   } else if (r == "GRES73") {
     switch (status) {
-      case 7304: return {"Record is too long to fit in record array, only part of record was retrieved", true};
-      case 7305: return {"Reference outside pointer table", true};
-      case 7306: return {"Record is empty or not established", true};
-      case -7308: return {"Impossible file type of operation", false};
-      case 7309: return {"Pointer table is not established", true};
-      case -7324: return {"Error reading from pointer table", false};
-      case 7338: return {"Wrong number of Reference  value", true};
-      case 7351: return {"More records with same identification", true};
-      case 7352: return {"Last record with this identification", true};
-      case -7356: return {"Record is empty or destroyed", false};
+      case kif::kLongerThanBuffer:
+        return {"Record is too long to fit in record array, only part of record was retrieved", true};
+      case kif::kOutsidePointerTable: return {"Reference outside pointer table", true};
+      case kif::kRecordEmpty: return {"Record is empty or not established", true};
+      case -kif::kWrongFileType: return {"Impossible file type of operation", false};
+      case kif::kNoPointerTable: return {"Pointer table is not established", true};
+      case -kif::kReadTableFailed: return {"Error reading from pointer table", false};
+      case kif::kWrongReferenceCount: return {"Wrong number of Reference  value", true};
+      case kif::kMoreRecords: return {"More records with same identification", true};
+      case kif::kLastRecord: return {"Last record with this identification", true};
+      case -kif::kRecordDestroyed: return {"Record is empty or destroyed", false};
       default: break;
     }
   } else if (r == "GNRC73") {
     switch (status) {
-      case 7309: return {"No record of this type", true};
-      case 7331: return {"Unknown data group type", true};
-      case -7308: return {"Impossible file for operation", false};
-      case -7324: return {"Error reaqding pointer table", false};
+      case kif::kNoPointerTable: return {"No record of this type", true};
+      case kif::kUnknownGroupType: return {"Unknown data group type", true};
+      case -kif::kWrongFileType: return {"Impossible file for operation", false};
+      case -kif::kReadTableFailed: return {"Error reaqding pointer table", false};
       default: break;
     }
   }

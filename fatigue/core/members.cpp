@@ -170,7 +170,7 @@ void SFCMEM(int& status) {
   sf::FileRecord e, g, p;
   for (int i = 1; i <= n && !failed; ++i) {
     st = e.Read("GELMNT1", {i});
-    if (st == 7306) {
+    if (st == kif::kRecordEmpty) {
       untreated.Flush(i == n);
       continue;
     }
@@ -201,8 +201,8 @@ void SFCMEM(int& status) {
     const FText lines[1] = {tline.text()};
     int nname = 0, nline = 0;
     GTXT73("TDELEMNT", &i, 1, tname, nname, 1, lines, nline, st);
-    const bool noText = st == 7305 || st == 7306 || st == 7309;
-    if (!noText && st != 0 && st != 7304) {
+    const bool noText = st == kif::kOutsidePointerTable || st == kif::kRecordEmpty || st == kif::kNoPointerTable;
+    if (!noText && st != 0 && st != kif::kLongerThanBuffer) {
       toolkitFailure();
       break;
     }
@@ -229,7 +229,7 @@ void SFCMEM(int& status) {
     if (nodes > 0 && jntint.ok) LinkJoints(e, nodes, rec);
 
     st = g.Read("GELREF1", {i});
-    if (st != 0 && st != 7304) {
+    if (st != 0 && st != kif::kLongerThanBuffer) {
       toolkitFailure();
       break;
     }
@@ -264,7 +264,7 @@ void SFCMEM(int& status) {
     if (transno < 0) sf::SetInt(loc, rec, g.i(static_cast<int>(std::min(at, 2147483647LL))));
 
     st = p.Read("RDPOINTS", {1, i});
-    const bool points = st == 0 || st == 7304;
+    const bool points = st == 0 || st == kif::kLongerThanBuffer;
     if (!points) noPoints = true;
     const int npoints = points ? p.i(6) : 0;
     sf::SetInt(nsp, rec, npoints);

@@ -43,11 +43,11 @@ NamedText ReadText(std::string_view group, int ref, int namelen) {
   const FText lines[1] = {line.text()};
   int nname = 0, nline = 0;
   GTXT73(group, &ref, 1, name, nname, 1, lines, nline, t.status);
-  if (t.status == 7305 || t.status == 7306 || t.status == 7309) {
+  if (t.status == kif::kOutsidePointerTable || t.status == kif::kRecordEmpty || t.status == kif::kNoPointerTable) {
     t.status = 0;
     return t;
   }
-  if (t.status == 7304) t.status = 0;
+  if (t.status == kif::kLongerThanBuffer) t.status = 0;
   t.found = t.status == 0;
   t.named = t.found && nname >= 1;
   t.name = std::string(name.view());
@@ -89,7 +89,8 @@ void SFCMAT(int& status) {
   int st = 0;
   POSI73("MISOSEL", 0, st);
   sf::FileRecord r;
-  for (st = st == 7309 ? 7303 : r.Next("MISOSEL"); st == 0 || st == 7304; st = r.Next("MISOSEL")) {
+  for (st = st == kif::kNoPointerTable ? kif::kEndOfGroupType : r.Next("MISOSEL");
+       st == 0 || st == kif::kLongerThanBuffer; st = r.Next("MISOSEL")) {
     // Values from word 3 on: the record length less 1, at least 8; words
     // beyond the record are 0.
     const int n = std::max(r.nw - 1, 8);
@@ -110,7 +111,7 @@ void SFCMAT(int& status) {
     sf::SetInt(uts, rec, frm::UnitsIndex());
     ++count;
   }
-  if (st != 7303 && st != 7309) {
+  if (st != kif::kEndOfGroupType && st != kif::kNoPointerTable) {
     MSGPUT("An error has occured during the transfer of materials");
     MSGPUT("Routine SFCMAT, Call to $$$$$$, Status = $$$$$");
     MSGTXT("GREC73");
@@ -144,8 +145,8 @@ void SFCJNT(int& status) {
     sf::ModelError("An error occurred during the transfer of joints", "SFCJNT", call, s);
     status = s;
   };
-  if (st == 7309) n = 0;
-  if (st != 0 && st != 7309) return fail("GNRC73", st);
+  if (st == kif::kNoPointerTable) n = 0;
+  if (st != 0 && st != kif::kNoPointerTable) return fail("GNRC73", st);
   const int session = sf::SessionKey();
   const std::vector<int> none(sf::kMembersPerJoint, -1);
   const std::array<int, 2> unset = {-1, -1};
@@ -153,7 +154,7 @@ void SFCJNT(int& status) {
   sf::FileRecord r;
   for (int i = 1; i <= n; ++i) {
     st = r.Read("GNODE", {i});
-    if (st == 7309) continue;
+    if (st == kif::kNoPointerTable) continue;
     if (st != 0) return fail("GRES73", st);
     const int external = r.i(2), internal = r.i(3);
     sf::NamedText t = sf::ReadText("TDNODE", internal, 8);
@@ -188,10 +189,10 @@ void SFCJNT(int& status) {
     sf::SetInts(cho, rec, unset);
     sf::SetInts(ch2, rec, unset);
     st = r.Read("BNBCD", {i});
-    if (st == 0 || st == 7304) {
+    if (st == 0 || st == kif::kLongerThanBuffer) {
       const float b[6] = {r.w(4), r.w(5), r.w(6), r.w(7), r.w(8), r.w(9)};
       sf::SetReals(bco, rec, b);
-    } else if (st != 7305 && st != 7306 && st != 7309) {
+    } else if (st != kif::kOutsidePointerTable && st != kif::kRecordEmpty && st != kif::kNoPointerTable) {
       return fail("GRES73", st);
     }
   }
@@ -251,8 +252,8 @@ void SFCSET(int& status) {
   sf::FileRecord r, m;
   for (int rec = 1; rec <= n; ++rec) {
     st = r.Next("GSETMEMB");
-    if (st == 7303) break;
-    if (st != 0 && st != 7304) return toolkitError(st);
+    if (st == kif::kEndOfGroupType) break;
+    if (st != 0 && st != kif::kLongerThanBuffer) return toolkitError(st);
     const int setno = r.i(2), setkind = r.i(4);
     if (setkind != 1 && setkind != 2) continue;
     if (setno != named) {
@@ -279,7 +280,7 @@ void SFCSET(int& status) {
       const int member = r.i(k);
       ++inFile;
       st = m.Read(setkind == 2 ? "GELMNT1" : "GNODE", {member});
-      if (st != 0 && st != 7304) {
+      if (st != 0 && st != kif::kLongerThanBuffer) {
         // The file's sets should name only its own elements and nodes.
         MSGPUT(setkind == 2 ? "Element $$$$$$$$ of set" : "Node $$$$$$$$ of set");
         MSGINT(member);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/access/ds_access.h"
+#include "database/settings/readers.h"
 #include "database/settings/zenfor.h"
 #include "environment/helpers.h"
 #include "fatigue/core/core_internal.h"
@@ -33,18 +34,6 @@ struct ConstantsState {
 ConstantsState& C() {
   static ConstantsState c;
   return c;
-}
-
-float RealSetting(std::string_view key) {
-  float v = 0;
-  DAGERC(key, v);
-  return v;
-}
-
-int IntSetting(std::string_view key) {
-  int v = 0;
-  DAGEIC(key, v);
-  return v;
 }
 
 // Reads KEY into the setting, keeping its value when the read fails.

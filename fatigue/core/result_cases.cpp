@@ -103,10 +103,10 @@ void SFCRES(int ifile, int& n, int* records, int& status) {
   int loadcases = 0, modeshapes = 0, st = 0;
   POSI73("RDRESREF", 0, st);
   sf::FileRecord r, w, c;
-  while (st != 7309) {
+  while (st != kif::kNoPointerTable) {
     st = r.Next("RDRESREF");
-    if (st == 7303 || st == 7309) break;
-    if (st != 0 && st != 7304) {
+    if (st == kif::kEndOfGroupType || st == kif::kNoPointerTable) break;
+    if (st != 0 && st != kif::kLongerThanBuffer) {
       sf::CaseReadError("GREC73", st);
       status = 1;
       return;
@@ -127,8 +127,8 @@ void SFCRES(int ifile, int& n, int* records, int& status) {
     const FText lines[1] = {tline.text()};
     int nname = 0, nline = 0;
     GTXT73("TDRESREF", &ires, 1, tname, nname, 1, lines, nline, st);
-    const bool noText = st == 7305 || st == 7306 || st == 7309;
-    if (!noText && st != 0 && st != 7304) {
+    const bool noText = st == kif::kOutsidePointerTable || st == kif::kRecordEmpty || st == kif::kNoPointerTable;
+    if (!noText && st != 0 && st != kif::kLongerThanBuffer) {
       sf::CaseReadError("GTXT73", st);
       status = 1;
       return;
@@ -160,7 +160,7 @@ void SFCRES(int ifile, int& n, int* records, int& status) {
       values[static_cast<size_t>(k)] = r.w(10 + 3 * k);
     }
     st = w.Read("WDRESREF", {ires});
-    if ((st == 0 || st == 7304) && nc > 0) {
+    if ((st == 0 || st == kif::kLongerThanBuffer) && nc > 0) {
       const int nw = std::clamp(w.i(4), 0, std::max((w.nw - 4) / 3, 0));
       for (int t = 0; t < nw; ++t) {
         if (w.i(5 + 3 * t) != 2) continue;
@@ -174,7 +174,7 @@ void SFCRES(int ifile, int& n, int* records, int& status) {
     if (calc >= 100) {
       st = c.Read("RDRESCMB", {ires});
       const int terms = c.i(4);
-      if ((st != 0 && st != 7304) || terms > sf::kMaxTerms || terms < 0) {
+      if ((st != 0 && st != kif::kLongerThanBuffer) || terms > sf::kMaxTerms || terms < 0) {
         sf::CaseReadError("GRES73", st);
         status = 1;
         return;

@@ -59,21 +59,22 @@ void SFTIME(float& w, float& c, float& s, int mode);
 
 namespace sf {
 
-// The settings the application creates, in creation order.
-struct TextSetting {
+// The settings the application creates (key, default, reset flag), in
+// creation order.
+struct TextDefault {
   const char* key;
   const char* value;
   bool reset;
   int length = 80;
 };
-struct NumberSetting {
+struct NumberDefault {
   const char* key;
   double value;
   bool reset;
 };
-const std::vector<TextSetting>& TextSettings();
-const std::vector<NumberSetting>& RealSettings();
-const std::vector<NumberSetting>& IntegerSettings();
+const std::vector<TextDefault>& TextSettings();
+const std::vector<NumberDefault>& RealSettings();
+const std::vector<NumberDefault>& IntegerSettings();
 // The element types the application treats (the entries of "VERGOL
 // ELEMENTS" that equal their position).
 const std::array<int, 10>& TreatedElementTypes();

@@ -9,12 +9,13 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/session.h"
 #include "fatigue/core/tables.h"
+#include "frame/commands.h"
 #include "runtime/text/ftext.h"
 
 namespace sf {
 
-const std::vector<TextSetting>& TextSettings() {
-  static const std::vector<TextSetting> v = {
+const std::vector<TextDefault>& TextSettings() {
+  static const std::vector<TextDefault> v = {
       {"MIN. GAP CONTROL", "NONE", false},
       {"CODE OF PRACTICE", "API-AISC-WSD", false},
       {"FATIGUE CHECK", "AUTO", false},
@@ -58,8 +59,8 @@ const std::vector<TextSetting>& TextSettings() {
   return v;
 }
 
-const std::vector<NumberSetting>& RealSettings() {
-  static const std::vector<NumberSetting> v = {
+const std::vector<NumberDefault>& RealSettings() {
+  static const std::vector<NumberDefault> v = {
       {"BRACE TOLERANCE", 0.2617994, false},
       {"MATERIAL FACTOR", 1.15, false},
       {"FREE CAN LENGTH", 0, false},
@@ -90,8 +91,8 @@ const std::vector<NumberSetting>& RealSettings() {
   return v;
 }
 
-const std::vector<NumberSetting>& IntegerSettings() {
-  static const std::vector<NumberSetting> v = {
+const std::vector<NumberDefault>& IntegerSettings() {
+  static const std::vector<NumberDefault> v = {
       {"ECCENTRICITY USED", 1, false}, {"STRESS TABLE PHA", 0, false},  {"CUR SUP DIR", 0, false},
       {"STRESS TABLE COM", 0, false},  {"STRESS FORMAT", 0, false},     {"FORCE FORMAT", 3, false},
       {"MOTION FORMAT", 3, false},     {"EXCEEDENCE LEVELS", 11, true}, {"COMMON REF SYSTEM", 0, false},
@@ -112,10 +113,10 @@ const std::array<int, 10>& TreatedElementTypes() {
 void SFINCO(int& status) {
   status = 0;
   auto reset = [](bool r) { return r ? "RESET" : " "; };
-  for (const sf::TextSetting& s : sf::TextSettings()) DADETC(s.key, FPadded(s.value, s.length), reset(s.reset), status);
-  for (const sf::NumberSetting& s : sf::RealSettings())
+  for (const sf::TextDefault& s : sf::TextSettings()) DADETC(s.key, FPadded(s.value, s.length), reset(s.reset), status);
+  for (const sf::NumberDefault& s : sf::RealSettings())
     DADERC(s.key, static_cast<float>(s.value), reset(s.reset), status);
-  for (const sf::NumberSetting& s : sf::IntegerSettings())
+  for (const sf::NumberDefault& s : sf::IntegerSettings())
     DADEIC(s.key, static_cast<int>(s.value), reset(s.reset), status);
 
   float phases[24];
@@ -156,6 +157,8 @@ void SFINCO(int& status) {
   DACHIC("DISP WI RIGH", 120);
   DACHIC("DISP WI BOTT", 1);
   DACHIC("DISP WI TOP ", 70);
+
+  frm::DefineSettings(status);
 
   int elements[200] = {};
   for (int t : sf::TreatedElementTypes()) elements[t - 1] = t;

@@ -305,9 +305,9 @@ class Call {
       Entry* e = nullptr;
       for (Entry& x : t.listing)
         if (x.key == k && x.route[0] != '-') e = &x;
-      int hie = e ? e->hie : 0, st = e ? 0 : 7345;
+      int hie = e ? e->hie : 0, st = e ? 0 : kif::kReferenceNotFound;
       if (e) CSEL73(hie, st);
-      if (st == 7345) {
+      if (st == kif::kReferenceNotFound) {
         MSGPUT("Selected Superelement with key");
         MSGAIN(1, k);
         MSGATX(1, "does not exist in KIN file");

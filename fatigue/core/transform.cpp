@@ -22,7 +22,7 @@ void SFCTRN(double* tmat, double* tinv, int& ierr) {
   Identity(tinv);
   int nrec = 0, maxref[3] = {}, nref = 0, st = 0;
   GNRC73("RSUPTRAN", nrec, maxref, nref, st);
-  if (st == 7309 || st == 7331 || nrec <= 0) return;
+  if (st == kif::kNoPointerTable || st == kif::kUnknownGroupType || nrec <= 0) return;
   float buf[18] = {};
   int nw = 0;
   const int ref[1] = {1};

@@ -396,7 +396,7 @@ void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface,
   for (int i = 1; i <= maxref[0] && found == 0; ++i) {
     int ref[1] = {i};
     GRES73("RDRESREF", nw, ref, 1, buf.data(), sf::kRecordBuffer, ierr);
-    if (ierr == 7305 || ierr == 7306) continue;
+    if (ierr == kif::kOutsidePointerTable || ierr == kif::kRecordEmpty) continue;
     if (ierr != 0) {
       MSGPUT("Error reading result case information from");
       MSGATX(1, "RDRESREF cards in subroutine Sfstar.");

@@ -341,7 +341,9 @@ void ReadReport(std::string_view group, int iel, int ispalt, int iref, int ierr)
 }
 
 // A read status that ends the walk over stress-point alternatives.
-bool NoMore(int ierr) { return ierr == 7305 || ierr == 7306 || ierr == 7345; }
+bool NoMore(int ierr) {
+  return ierr == kif::kOutsidePointerTable || ierr == kif::kRecordEmpty || ierr == kif::kReferenceNotFound;
+}
 
 }  // namespace
 

@@ -90,7 +90,8 @@ void THILAY(int iext, int iel, int itype, int layref, int isup, int nnod, const 
     const int ref = Nint(lay.word(3 + l));
     bool plate = true;
     ierr = rec.read("GSLPLATE", ref);
-    if (ierr == 7305 || ierr == 7306 || ierr == 7345 || ierr == 7309) {
+    if (ierr == kif::kOutsidePointerTable || ierr == kif::kRecordEmpty || ierr == kif::kReferenceNotFound ||
+        ierr == kif::kNoPointerTable) {
       plate = false;
       ierr = rec.read("GSLSTIFF", ref);
     }
@@ -135,7 +136,7 @@ void THILAY(int iext, int iel, int itype, int layref, int isup, int nnod, const 
       KIFGIF("GBARM", nw, key, 1, aux.buf.data(), kBuffer, irec, ierr);
       aux.nw = nw;
       if (ierr != 0 || irec == 0) {
-        fail(ierr != 0 ? ierr : 7306, "KIFGIF", "Could not find element record for layered shell element",
+        fail(ierr != 0 ? ierr : kif::kRecordEmpty, "KIFGIF", "Could not find element record for layered shell element",
              "on Results File for global model.",
              {kExt, kInt, kType, kSup, "RECORD TYPE: GBARM   , WITH REFERENCE NO.:", "LAYER NO.:"},
              {iext, iel, itype, isup, key[0], l});

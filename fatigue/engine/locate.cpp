@@ -302,7 +302,7 @@ void SFEXHO(int idir, int ifr, int hotrec, int kindno, int iel, int nval, int ic
     float buf[30];
     int nw = 0, ierr = 0, r1[1] = {iel};
     GRES73("GELMNT1", nw, r1, 1, buf, 30, ierr);
-    if ((ierr != 0 && ierr != 7304) || nw < 4) {
+    if ((ierr != 0 && ierr != kif::kLongerThanBuffer) || nw < 4) {
       MSGPUT("Error in SFEXHO reading the element record GELMNT1.");
       MSGUSE(2);
       return;  // the point values stay 0

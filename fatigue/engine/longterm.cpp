@@ -295,19 +295,18 @@ void SFLTRS(int isel, int iall, int icol, int ipnt, float* sx, float* nexc, floa
   sf::LongTermOptions& o = sf::LongTerm();
   sf::WorkArrays& w = sf::Work();
   const sf::WaveView& v = sf::Wave();
-  static float kept_fbar = 0;
   const double t = Seconds(o.fatigue_life);
   const Source src{isel >= 1};
   const bool all_column = icol == v.NDIRP + 1;
   auto window = [&](float fbar) {
     if (!o.print_return_periods) return 1e-8f;
-    const float f = (iall == 1 && !all_column && kept_fbar > 0) ? kept_fbar : fbar;
+    const float f = (iall == 1 && !all_column && o.kept_fbar > 0) ? o.kept_fbar : fbar;
     const float r8 = f / (1e-8f * 3.1536e7f);
     return r8 > 0 ? f / (r8 * 3.1536e7f) : 1e-8f;
   };
   Table tab;
   const bool data = Build(src, icol, ipnt, t, o.levels, window, tab, true);
-  if (all_column && iall == 1) kept_fbar = tab.fbar;
+  if (all_column && iall == 1) o.kept_fbar = tab.fbar;
   const int count = o.print_return_periods ? o.return_count : o.exponent_count;
   const float s0 =
       ipnt >= 1 && ipnt <= static_cast<int>(w.static_stress_read.size()) ? w.static_stress_read[ipnt - 1] : 0.0f;

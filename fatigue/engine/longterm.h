@@ -20,7 +20,8 @@ struct LongTermOptions {
   float vtf_exponent = 8, vtf_return_period = 100;
   int vtf_direction = 0;  // 1 or less: all directions; d + 1: used direction d
   int vtf_parameter = 0;
-  int max_point = 0;  // set: the point of the largest MAX STRESS
+  int max_point = 0;    // set: the point of the largest MAX STRESS
+  float kept_fbar = 0;  // the all-directions column's mean frequency, for the direction columns' windows
 };
 LongTermOptions& LongTerm();
 

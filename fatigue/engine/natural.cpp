@@ -471,7 +471,7 @@ ElementGeometry ReadElementGeometry(int iel, int isup) {
     float w[8];
     int cw = 0, r1[1] = {static_cast<int>(std::lround(buf[5 + i]))};
     GRES73("GCOORD", cw, r1, 1, w, 8, ierr);
-    if (ierr != 0 && ierr != 7304) {
+    if (ierr != 0 && ierr != kif::kLongerThanBuffer) {
       g.status = ierr;
       return g;
     }
@@ -507,7 +507,7 @@ ElementGeometry ReadElementGeometry(int iel, int isup) {
     float w[8];
     int tw = 0, r1[1] = {refs[nref == g.nnod ? i : 0]};
     GRES73("GELTH", tw, r1, 1, w, 8, ierr);
-    if (ierr != 0 && ierr != 7304) {
+    if (ierr != 0 && ierr != kif::kLongerThanBuffer) {
       g.status = ierr;
       g.failed = "GRES73";
       g.line1 = "Could not find nodal thicknesses for shell element in";
@@ -530,7 +530,7 @@ ElementGeometry ReadElementGeometry(int iel, int isup) {
     float w[8];
     int ew = 0, r1[1] = {r};
     GRES73("GECCEN", ew, r1, 1, w, 8, ierr);
-    if (ierr != 0 && ierr != 7304) {
+    if (ierr != 0 && ierr != kif::kLongerThanBuffer) {
       g.status = ierr;
       g.failed = "GRES73";
       g.line1 = "Could not find nodal eccentricities for shell element in";

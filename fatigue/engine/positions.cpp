@@ -79,7 +79,7 @@ void SFCPOS(int iel, std::string_view kind, int isurf, std::string_view refsys, 
   for (size_t i = 0; i < nodes.size(); ++i) {
     int n8 = 0, r1[1] = {nodes[i]};
     GRES73("GNODE", n8, r1, 1, w, 8, status);
-    if (status != 0 && status != 7304) return;
+    if (status != 0 && status != kif::kLongerThanBuffer) return;
     status = 0;
     ext[i] = Nint(w[1]);
   }
@@ -135,7 +135,7 @@ void SFCPOS(int iel, std::string_view kind, int isurf, std::string_view refsys, 
     if (IsKind(kind, "CORN-PNT") && itype != 24 && itype != 25) {
       int n8 = 0, r1[1] = {nodes[node - 1]};
       GRES73("GCOORD", n8, r1, 1, w, 8, status);
-      if (status != 0 && status != 7304) return;
+      if (status != 0 && status != kif::kLongerThanBuffer) return;
       status = 0;
       for (int c = 0; c < 3; ++c) coord[3 * p + c] = corners[3 * p + c] = w[2 + c];
     }

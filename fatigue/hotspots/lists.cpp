@@ -178,14 +178,14 @@ void SFNLST(std::string_view kind, std::vector<std::string>& texts, std::vector<
     sf::FileRecord e, r, g;
     for (int i = 1; i <= n; ++i) {
       st = e.Read("GELMNT1", {i});
-      if (st != 0 && st != 7304) break;
+      if (st != 0 && st != kif::kLongerThanBuffer) break;
       int eclass = 0, es = 0;
       ELTCLS(e.i(4), eclass, es);
       if (es != 0 || eclass != 2 || !sf::hs::Treated(types, e.i(4))) continue;
       st = r.Read("GELREF1", {e.i(3)});
-      if (st != 0 && st != 7304) continue;
+      if (st != 0 && st != kif::kLongerThanBuffer) continue;
       st = g.Read("GELTH", {r.i(10)});
-      if (st != 0 && st != 7304) continue;
+      if (st != 0 && st != kif::kLongerThanBuffer) continue;
       if (std::find(reals.begin(), reals.end(), g.w(3)) == reals.end()) reals.push_back(g.w(3));
     }
     std::sort(reals.begin(), reals.end());

@@ -27,8 +27,8 @@ void Build(ModelIndex& m) {
   FileRecord r;
   for (int i = 1; st == 0 && i <= n; ++i) {
     const int rs = r.Read("GELMNT1", {i});
-    if (rs == 7306 || rs == 7305) continue;
-    if (rs != 0 && rs != 7304) {
+    if (rs == kif::kRecordEmpty || rs == kif::kOutsidePointerTable) continue;
+    if (rs != 0 && rs != kif::kLongerThanBuffer) {
       m.read_status = rs;
       break;
     }
@@ -49,8 +49,8 @@ void Build(ModelIndex& m) {
   GNRC73("GNODE", n, maxref, nref, st);
   for (int i = 1; st == 0 && i <= n; ++i) {
     const int rs = r.Read("GNODE", {i});
-    if (rs == 7306 || rs == 7305) continue;
-    if (rs != 0 && rs != 7304) {
+    if (rs == kif::kRecordEmpty || rs == kif::kOutsidePointerTable) continue;
+    if (rs != 0 && rs != kif::kLongerThanBuffer) {
       if (m.read_status == 0) m.read_status = rs;
       break;
     }

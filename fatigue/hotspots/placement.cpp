@@ -15,6 +15,7 @@
 #include "fatigue/hotspots/model_index.h"
 #include "interface_files/geometry/geocon.h"
 #include "interface_files/tables/eltype.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "ui/appif.h"
 
@@ -471,7 +472,7 @@ void PlaceAtNode(PointCall& c) {
   }
   FileRecord r;
   const int st = r.Read("GCOORD", {inode});
-  if (st != 0 && st != 7304) {
+  if (st != 0 && st != kif::kLongerThanBuffer) {
     SFRMSG("GRES73", "SFHPNT", "GCOORD", st);
     c.ierr = st;
     return;
@@ -647,7 +648,7 @@ void SFHFAC(int elno, int iel, const double* xyz, int& surf, int& ierr) {
   ierr = 0;
   sf::FileRecord r;
   const int st = r.Read("GELMNT1", {iel});
-  if (st != 0 && st != 7304) {
+  if (st != 0 && st != kif::kLongerThanBuffer) {
     MSGPUT("ERROR: Could not find element definition");
     MSGPUT("       Element no.:");
     MSGAIN(1, elno);

@@ -114,7 +114,9 @@ void SFDRUN(std::string_view name, int& status) {
   if (left == 0) {
     p.run_name.set("");
     p.run_record = -1;
-  } else if (FEqual(sf::Right(name, 8), p.run_name.view())) {
+  } else if (FEqual(sf::Right(name, 8), p.run_name.view()) || p.run_record == irun) {
+    // The deleted run is no longer the current one, by name or by the
+    // record a dialog chose: the last run left is.
     const int last = sf::Previous(nam, -1);
     p.run_name.set(sf::Text(nam, last, 8));
     p.run_record = last;

@@ -13,6 +13,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/hotspots/hotspots_internal.h"
+#include "frame/display.h"
 #include "frame/helpers.h"
 #include "frame/selections.h"
 #include "frame/state.h"
@@ -163,13 +164,37 @@ void Prime(std::string_view action) {
   for (int k = 0; k < 6; ++k) XSPREA(keys[k], e[k], st);
 }
 
-// What a criterion found: records, or a set to unite with or subtract.
+// A member picker of the frame library: it changes the set it is given.
+using Picker = void (*)(std::string_view mode, int iset, int ids, int ids2, int& status);
+
+// What a criterion found: records, or a set to unite with or subtract, or
+// the picker that changes the set itself.
 struct Found {
   std::vector<int> records;
   int set = -1;
   bool empty_all = false;  // every record (add) or none left (Exclude)
   bool nothing = false;    // leaves the set as it is
+  Picker picker = nullptr;
 };
+
+Picker PickerOf(std::string_view option) {
+  if (option == "Graphic Pick") return FSMPNT;
+  if (option == "Window") return FSMWIN;
+  if (option == "Line") return FSMJLN;
+  if (option == "With Section") return FSMSEC;
+  return nullptr;
+}
+
+const char* ModeText(Mode mode) {
+  switch (mode) {
+    case Mode::kOnly: return "Only";
+    case Mode::kInclude: return "Include";
+    case Mode::kExclude: return "Exclude";
+    case Mode::kIntersection: return "Intersection";
+    case Mode::kOther: break;
+  }
+  return "";
+}
 
 // The elements of the group FIRST, FIRST + STEP, ... LAST that exist.
 void Group(Found& f, int& status) {
@@ -365,6 +390,8 @@ void Apply(std::string_view action, int& status) {
     SFMTYP("Thc", f.records, status);
   } else if (option == "With SN Curve") {
     SFMTYP("Snc", f.records, status);
+  } else if (Picker p = PickerOf(option)) {
+    f.picker = p;
   } else {
     MSGPUT("SFSELE Option not implemented:");
     MSGATX(1, option);
@@ -384,8 +411,29 @@ void Apply(std::string_view action, int& status) {
     DMADDT(ws, kDataSet, 0, memnam.tab);
     SetText(setnam, ws, name, 8);
   }
+  const int was_working = State().working, was_current = cur.set;
   State().working = ws;
   cur.set = ws;
+  if (f.picker && !f.nothing) {
+    // The picker changes the set itself; its refusal puts the set and the
+    // selection back.
+    const std::vector<int> kept = db::sets::Members(ws, memnam.tab);
+    if (mode == Mode::kOnly) DMREMO(ws, kDataSet, 0, memnam.tab);
+    int one = 1;
+    XSPINT("ElementSet", one, st);
+    int picked = 0;
+    f.picker(ModeText(mode), ws, kDataSet, 0, picked);
+    if (picked != 0) {
+      DMREMO(ws, kDataSet, 0, memnam.tab);
+      for (int rec : kept) DMADDO(ws, kDataSet, 0, memnam.tab, rec);
+      State().working = was_working;
+      cur.set = was_current;
+      status = picked;
+      return;
+    }
+    CountSelection(say);
+    return;
+  }
   if (mode == Mode::kOnly && option == "Current") {
     CountSelection(say);
     return;
@@ -453,8 +501,8 @@ void SFSVOL(const float* b, std::vector<int>& found, int& status) {
     const int internal = refs.empty() ? 0 : refs[0];
     int st = e.Read("GELMNT1", {internal});
     int nnod = 0, es = 0;
-    if (st == 0 || st == 7304) ELTNND(e.i(4), nnod, es);
-    if ((st != 0 && st != 7304) || es != 0) {
+    if (st == 0 || st == kif::kLongerThanBuffer) ELTNND(e.i(4), nnod, es);
+    if ((st != 0 && st != kif::kLongerThanBuffer) || es != 0) {
       MSGPUT("Error in SFSVOL");
       MSGPUT("Element $$$$$$$$");
       MSGINT(internal);
@@ -465,7 +513,7 @@ void SFSVOL(const float* b, std::vector<int>& found, int& status) {
     bool inside = nnod > 0;
     for (int k = 0; k < nnod && inside; ++k) {
       st = c.Read("GCOORD", {e.i(6 + k)});
-      if (st != 0 && st != 7304) {
+      if (st != 0 && st != kif::kLongerThanBuffer) {
         MSGPUT("Error in SFSVOL");
         MSGPUT("Element $$$$$$$$");
         MSGINT(e.i(2));
@@ -587,9 +635,9 @@ void SFMTYP(std::string_view criterion, std::vector<int>& found, int& status) {
     ELTCLS(type, eclass, es);
     if (es != 0 || eclass != 2 || !sf::hs::Treated(types, type)) continue;
     st = r.Read("GELREF1", {e.i(3)});
-    if (st != 0 && st != 7304) continue;
+    if (st != 0 && st != kif::kLongerThanBuffer) continue;
     st = g.Read("GELTH", {r.i(10)});
-    if (st != 0 && st != 7304) continue;
+    if (st != 0 && st != kif::kLongerThanBuffer) continue;
     if (g.w(3) != thickness) continue;
     const int m = sf::FindText(nam, sf::NumberName(e.i(2)));
     if (m != -1 && sf::Selectable(key, m)) found.push_back(m);

@@ -11,8 +11,9 @@
 
 // "+Fil": the list "ElementSet"; "+Nam": the working set by its name;
 // "+Upd": the dialog's values; "+Acc": applies the selection (the mode
-// from the action, the criterion from "MemOpt"). STATUS 0, or 1 after a
-// refusal (which changes no set).
+// from the action, the criterion from "MemOpt"; "Graphic Pick", "Window",
+// "Line" and "With Section" hand the working set to the frame's member
+// pickers). STATUS 0, or the status of a refusal (which changes no set).
 void SFSELE(FText action, int& status);
 
 // Elements of the criteria, found over the MEM records whose KEY is not

@@ -17,6 +17,7 @@
 #include "fatigue/hotspots/model_index.h"
 #include "frame/helpers.h"
 #include "frame/selections.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/text/format.h"
@@ -229,7 +230,7 @@ bool ByNodes(NewLine& l, int& status, bool& end) {
   FileRecord c;
   for (int k = 0; k < 2; ++k) {
     st = c.Read("GCOORD", {k == 0 ? a->second : b->second});
-    if (st != 0 && st != 7304) {
+    if (st != 0 && st != kif::kLongerThanBuffer) {
       SFRMSG("GRES73", "Sfwldc", "GCOORD", st);
       status = st;
       return false;

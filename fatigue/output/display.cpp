@@ -357,10 +357,8 @@ void SFDISP(FText action, int& status) {
   DisplayState& s = S();
   status = 0;
   const std::string a(FTrim(action.view()));
-  {
-    DataSetGuard guard(2);
-    FCHSUP(status);
-  }
+  // The superelement check, refused with a warning while no model is open.
+  ModelOpen(status);
   const bool plot = Starts(a, "Fil+Plo") || Starts(a, "Plo") || Starts(a, "Dis+Plo");
   bool destination_saved = false;
   int saved_destination = 0;

@@ -13,8 +13,8 @@ void NodeWindow(float* window, int& status) {
   float lo[3] = {1e10f, 1e10f, 1e10f}, hi[3] = {-1e10f, -1e10f, -1e10f};
   int maxref[3] = {0, 0, 0}, nref = 0, n = 0, st = 0;
   GNRC73("GNODE", n, maxref, nref, st);
-  if (st == 7309) n = 0;
-  if (st != 0 && st != 7309) {
+  if (st == kif::kNoPointerTable) n = 0;
+  if (st != 0 && st != kif::kNoPointerTable) {
     status = st;
     return;
   }
@@ -22,8 +22,8 @@ void NodeWindow(float* window, int& status) {
   FileRecord r;
   for (int i = 1; i <= n; ++i) {
     const int rs = r.Read("GCOORD", {i});
-    if (rs == 7309) continue;
-    if (rs != 0 && rs != 7304) {
+    if (rs == kif::kNoPointerTable) continue;
+    if (rs != 0 && rs != kif::kLongerThanBuffer) {
       status = rs;
       return;
     }

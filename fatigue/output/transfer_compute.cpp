@@ -206,7 +206,7 @@ void SFELCH(int element, int& external, int& internal, int& type, int& eclass, i
   const ElementIndex& x = Index();
   const auto it = x.by_external.find(element);
   if (it == x.by_external.end()) {
-    status = x.failure == 0 ? 7210 : x.failure == 7306 ? 7210 : 7220;
+    status = x.failure == 0 ? 7210 : x.failure == kif::kRecordEmpty ? 7210 : 7220;
     if (x.failure != 0) {
       MSGPUT("Error return from SFELCH");
       MSGUSE(2);

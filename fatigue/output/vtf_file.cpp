@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/settings/readers.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
@@ -29,12 +30,6 @@ using out::Line;
 constexpr const char* kParameterNames[11] = {
     "MAX STRESS", "MIN STRESS",    "STRESS AMPLITUDE", "STADYN FACTOR", "RETURN PERIOD",      "PROBABILITY LEVEL",
     "EXCEEDANCE", "WEIBULL SCALE", "WEIBULL SHAPE",    "STATIC STRESS", "MAX AMPLITUDE POINT"};
-
-std::string Setting(std::string_view key, int n) {
-  FField t(n);
-  DAGETC(key, t);
-  return t.str();
-}
 
 bool WholeNumber(std::string_view t, long long& v) {
   t = FTrimBoth(t);
@@ -223,8 +218,8 @@ void SFVTFH(FText status, std::string_view kind, std::string_view points, int& i
   using namespace sf;
   RunParameters& p = RunPar();
   ierr = 0;
-  const std::string prefix = Setting("VTF FIL PRFX", 72), name = Setting("VTF FIL NAME", 72);
-  const std::string ext = "." + std::string(FCut(Setting("VTF FIL EXT ", 11), 10));
+  const std::string prefix(FTrim(TextSetting("VTF FIL PRFX", 72))), name(FTrim(TextSetting("VTF FIL NAME", 72)));
+  const std::string ext = "." + std::string(FCut(FTrim(TextSetting("VTF FIL EXT ", 11)), 10));
   p.vtf_file_name.set(prefix + name + ext);
   const bool contour = FEqual(kind, "ContourPlot");
   if (!out::FileNameOk(prefix + name + ext, 72, "The VTF file name")) {
@@ -340,7 +335,7 @@ int NodeNumbers::External(int internal) {
     return external[static_cast<size_t>(internal - 1)];
   FileRecord r;
   const int st = r.Read("GNODE", {internal});
-  if (st != 0 && st != 7304) return -1;
+  if (st != 0 && st != kif::kLongerThanBuffer) return -1;
   const int ext = r.i(2);
   if (internal >= 1 && internal <= 50000000) {
     if (static_cast<int>(external.size()) < internal) external.resize(static_cast<size_t>(internal), 0);
@@ -368,8 +363,8 @@ void SFVTFP(int& ierr) {
     const int ext = Nodes().External(i);
     if (ext < 0) continue;
     const int cs = r.Read("GCOORD", {i});
-    if (cs == 7309 || cs == 7305 || cs == 7306) continue;
-    if (cs != 0 && cs != 7304) {
+    if (cs == kif::kNoPointerTable || cs == kif::kOutsidePointerTable || cs == kif::kRecordEmpty) continue;
+    if (cs != 0 && cs != kif::kLongerThanBuffer) {
       ierr = cs;
       return;
     }
@@ -432,7 +427,7 @@ void Sfvtfe(int, int& ierr) {
       }
       const std::vector<int> c = Ints(con, a, 1);
       const int st = c.empty() ? -1 : r.Read("GELMNT1", {c[0]});
-      if (st != 0 && st != 7304) {
+      if (st != 0 && st != kif::kLongerThanBuffer) {
         ierr = -1;
         return;
       }

@@ -17,6 +17,7 @@
 #include "fatigue/output/vtf_internal.h"
 #include "fatigue/run_store/results.h"
 #include "interface_files/tables/eltype.h"
+#include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 
 namespace sf {
@@ -127,7 +128,7 @@ void SFVTFB(int member, int npos, int nside, float dfl, const float* values, int
   const std::vector<int> con = Ints(F("MEM.CON"), member, 1);
   FileRecord r;
   const int rs = con.empty() ? -1 : r.Read("GELMNT1", {con[0]});
-  if (rs != 0 && rs != 7304) {
+  if (rs != 0 && rs != kif::kLongerThanBuffer) {
     ierr = -1;
     return;
   }

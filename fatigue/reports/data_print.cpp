@@ -426,8 +426,8 @@ void SFPRIF(FText action, int& status) {
 void SFPRVT(int mode, std::string_view name, float dir, float froude, int& status) {
   status = 0;
   State& s = S();
-  const int axis = resp::prn::IntSetting("ABSCISSA AXIS");
-  const bool wide = resp::prn::IntSetting("PRINT ORIENT") == 1;
+  const int axis = IntSetting("ABSCISSA AXIS");
+  const bool wide = IntSetting("PRINT ORIENT") == 1;
   if (mode == 1) {
     s.table.emplace();
     const std::vector<int> kinds = AbscissaKinds(axis);
@@ -446,8 +446,8 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
     }
     resp::prn::Table& t = *s.table;
     if (t.Define("RESVAR", {"Response Variable"}, f) && t.Nomenclature() && t.Blank(2)) {
-      if (resp::prn::IntSetting("MULTIPLE BODY") > 0)
-        t.Line("Current body: " + FPadded(resp::prn::TextSetting("BODY NAME", 16), 8)) && t.Blank();
+      if (IntSetting("MULTIPLE BODY") > 0)
+        t.Line("Current body: " + FPadded(TextSetting("BODY NAME", 16), 8)) && t.Blank();
       t.NewPage();
     }
     status = t.status();

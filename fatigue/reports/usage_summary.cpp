@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/ds.h"
+#include "database/settings/readers.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "runtime/messages/messag.h"
@@ -80,17 +81,6 @@ void Flush(Fld rws, int run, std::vector<int>& buffer) {
   int n = static_cast<int>(buffer.size());
   DEDYIA(JAPP, rws.tab, run, rws.fld, 0, n, std::span<int>(buffer));
   buffer.clear();
-}
-
-std::string Setting(std::string_view key, int len) {
-  FField v(len);
-  DAGETC(key, v);
-  return std::string(v.view());
-}
-float RealSetting(std::string_view key, float fallback) {
-  float v = fallback;
-  DAGERC(key, v);
-  return v;
 }
 
 // The note on a check without any usage factor.
@@ -220,7 +210,7 @@ int SFHUSE(std::string_view kind, int run, float& scale, float& sea_scale) {
     SetInt(F("RUN.NFL"), run, failed);
   }
 
-  const std::string name(FTrimBoth(Setting("RUN NAME", 80)));
+  const std::string name(FTrimBoth(TextSetting("RUN NAME", 80)));
   MSGPUT(" ");
   MSGPUT("To print the results from the run");
   MSGATX(1, name + ", use command:");

@@ -3,9 +3,6 @@
 
 #include "runtime/text/ftext.h"
 
-// The callbacks of the fatigue run, registered by name.
-#define VERGOL_FATIGUE_RUN_CALLBACKS(X) X(SFRUNC)
-
 // "Run+Fat+Upd" fills the Fatigue Check dialog with the last run;
 // "Run+Fat+Acc" checks the dialog's values and runs the fatigue check;
 // "Run+Acc" does nothing. STATUS 1 when the command is refused.

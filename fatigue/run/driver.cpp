@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/ds.h"
+#include "database/settings/readers.h"
 #include "database/settings/zenfor.h"
 #include "environment/sn_curves.h"
 #include "fatigue/core/records.h"
@@ -61,24 +62,6 @@ struct DriverState {
 DriverState& D() {
   static DriverState d;
   return d;
-}
-
-std::string Setting(std::string_view key, int len) {
-  std::string v(static_cast<size_t>(len), ' ');
-  DAGETC(key, FText(v));
-  return v;
-}
-
-float RealSetting(std::string_view key) {
-  float v = 0;
-  DAGERC(key, v);
-  return v;
-}
-
-int IntSetting(std::string_view key) {
-  int v = 0;
-  DAGEIC(key, v);
-  return v;
 }
 
 // Real slot S (10 to 37) of the step marks.
@@ -407,7 +390,7 @@ DriverSettings ReadDriverSettings() {
   p.max_stress_fraction = 0.5f;
   DriverSettings d;
   if (p.exceedence_levels == 0) p.exceedence_levels = IntSetting("EXCEEDENCE LEVELS");
-  d.points = Setting("FATIGUE CHECK POINTS", 12);
+  d.points = TextSetting("FATIGUE CHECK POINTS", 12);
   d.life = RealSetting("FATIGUE LIFE");
   d.elements = IntSetting("ELEMENTS SO FAR");
   int n = 0, st = 0;
@@ -1259,11 +1242,11 @@ int HotspotDriver() {
 
 void RunDriver(int& status) {
   RunParameters& p = RunPar();
-  const std::string name = Setting("RUN NAME", 8), text = Setting("RUN TEXT", 72);
+  const std::string name = TextSetting("RUN NAME", 8), text = TextSetting("RUN TEXT", 72);
   const float threshold = RealSetting("THRESHOLD");
-  const std::string type = Setting("CHECK TYPE", 16), check = Setting("FATIGUE CHECK", 16);
-  const std::string points = Setting("FATIGUE CHECK POINTS", 12);
-  const std::string crs = Setting("COORD REF SYSTEM", 72);
+  const std::string type = TextSetting("CHECK TYPE", 16), check = TextSetting("FATIGUE CHECK", 16);
+  const std::string points = TextSetting("FATIGUE CHECK POINTS", 12);
+  const std::string crs = TextSetting("COORD REF SYSTEM", 72);
   float life = RealSetting("FATIGUE LIFE"), failure = RealSetting("DAMAGE FAILURE CRITERION");
   if (failure < 0) failure = 1.0f;
   std::string adjusted = name;

@@ -42,7 +42,7 @@ void SFGRES(int irec, int& kind, int& icmplx, int& iresult, FText name, float& d
     status = st;
     return;
   }
-  if (st > 0 && st != 7304) return;
+  if (st > 0 && st != kif::kLongerThanBuffer) return;
   // Entries beyond the words read are not taken.
   const int n = std::clamp(w.i(4), 0, std::max((w.nw - 4) / 3, 0));
   for (int k = 0; k < n; ++k) {
@@ -71,7 +71,7 @@ namespace {
 // A record longer than the buffer (7304) gives its leading words.
 int Read(sf::FileRecord& r, std::string_view group, int ref) {
   const int st = r.Read(group, {ref});
-  return st > 0 && st != 7304 ? -st : st;
+  return st > 0 && st != kif::kLongerThanBuffer ? -st : st;
 }
 }  // namespace
 

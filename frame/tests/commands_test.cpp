@@ -172,15 +172,16 @@ TEST_F(Commands, OptionsRoundTripAndTakeTheirTexts) {
   int got = -1;
   DAGEIC("SUPPORT REACTION PRINT", got);
   EXPECT_EQ(got, 0);
-  // "Off" and "On" written, read back whatever their case.
-  DADEIC("LOADCASE NAME", 1, " ", st);
+  // "Off" and "On" written, read back whatever their case (the command
+  // has defined the settings).
+  DACHIC("LOADCASE NAME", 1);
   for (const char* k :
        {"TENSION LABEL", "LABEL ALIGNMENT", "COLOR CODING", "COLCOD VALUE", "COLCOD NOFLEV", "COLCOD LEGEND"})
-    DADEIC(k, 0, " ", st);
-  DADERC("CCLINE WIDTH", 1, " ", st);
+    DACHIC(k, 0);
+  DACHRC("CCLINE WIDTH", 1);
   for (const char* n : {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"}) {
-    DADETC(std::string("COLOR ") + n, Pad("RED", 18), " ", st);
-    DADERC(std::string("CCLIM ") + n, 0, " ", st);
+    DACHTC(std::string("COLOR ") + n, Pad("RED", 18));
+    if (std::string_view(n) != "NINE") DACHRC(std::string("CCLIM ") + n, 0);
   }
   EXPECT_EQ(Call(FCSDEF, "Def+Pre+CCP+Upd"), 0);
   XSGALT("Lc_Nam", FText(t), st);

@@ -81,20 +81,7 @@ class FrameDisplayTest : public FrameDatabase {
   }
   static std::string Log() { return ::testing::PrintToString(dw::CallLog()); }
   // The members of set ISET.
-  static std::vector<int> InSet(int iset) {
-    std::vector<int> out;
-    const int tab = Lookup("MEM.NAM").tab;
-    DMOPEN(iset);
-    DMFRST(iset, tab);
-    for (;;) {
-      int dir = 0, dir2 = 0, type = 0, obj = -1;
-      DMNEXT(iset, dir, dir2, type, obj);
-      if (obj == -1) break;
-      out.push_back(obj);
-    }
-    DMCLOS(iset);
-    return out;
-  }
+  static std::vector<int> InSet(int iset) { return db::sets::Members(iset, Lookup("MEM.NAM").tab); }
   static int NewSet() {
     int iset = 0;
     DMNEWS(iset);

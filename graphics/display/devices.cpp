@@ -1,7 +1,6 @@
 #include "graphics/display/devices.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "graphics/display/display.h"
@@ -56,10 +55,6 @@ int Append(int device) {
   const int at = s.ndevices < kDevices ? s.ndevices++ : kDevices - 1;
   s.devices[at] = {device, 0};
   return at;
-}
-
-char Letter(std::string_view option) {
-  return option.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
 }
 
 }  // namespace
@@ -244,7 +239,7 @@ void DWOFIL(std::string_view option, int& status) {
 void DWOWWS(std::string_view option, int win[4], int& status) {
   const dw::Traced traced("DWOWWS", option);
   dw::State& s = S();
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   status = 0;
   if (l == 'G') {
     std::copy_n(s.workstation, 4, win);
@@ -268,7 +263,7 @@ void DWOWWS(std::string_view option, int win[4], int& status) {
 void DWOPSC(std::string_view option, int& scale) {
   const dw::Traced traced("DWOPSC", option);
   dw::State& s = S();
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'G') {
     scale = s.page_size;
   } else if (l == 'P') {
@@ -290,7 +285,7 @@ void DWOPSC(std::string_view option, int& scale) {
 
 void DWOESC(std::string_view option, char& character) {
   const dw::Traced traced("DWOESC", option);
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'G') {
     character = S().escape;
   } else if (l == 'P') {

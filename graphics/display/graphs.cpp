@@ -1,12 +1,12 @@
 #include "graphics/display/graphs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "graphics/display/display.h"
 #include "graphics/display/display_internal.h"
 #include "runtime/messages/messag.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
 
 namespace dw {
@@ -18,10 +18,6 @@ constexpr int kCurves = 100;
 
 constexpr std::string_view kTypeNames[7] = {"Points", "Histogram", "Bar2D", "Bar3D", "Pie2D", "Surface", "Contour"};
 constexpr int kTypeCodes[7] = {1, 2, 3, 4, 5, 11, 12};
-
-char Letter(std::string_view option) {
-  return option.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
-}
 
 int FindVector(int id, int kind) {
   const Graphs& g = S().graphs;
@@ -210,7 +206,7 @@ void DWOCUR(std::string_view option, int id, std::string_view ctype, int& status
     status = 2;
     return;
   }
-  if (dw::Letter(option) != 'A') {
+  if (Letter(option) != 'A') {
     MSGPUT("DWOCUR called with unimplemented option:");
     dw::Add(option);
     MSGUSE(5);
@@ -245,7 +241,7 @@ void DWOCTY(std::string_view option, int id, FText ctype) {
   if (DWWCHK("Selected GRA", 0, 1, "DWOCTY") != 0) return;
   dw::CurveEntry* e = dw::Entry(id);
   if (!e) return;
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'G') {
     for (int i = 0; i < 7; ++i)
       if (dw::kTypeCodes[i] == e->type) ctype.assign(dw::kTypeNames[i]);
@@ -273,7 +269,7 @@ void DWOCTY(std::string_view option, int id, FText ctype) {
 
 void DWOARR(std::string_view option, std::string_view name, int& id) {
   const dw::Traced traced("DWOARR", option, name);
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l != 'G' && l != 'P') {
     MSGPUT("DWOARR called with unimplemented option:");
     dw::Add(option);
@@ -300,7 +296,7 @@ void DWOARR(std::string_view option, std::string_view name, int& id) {
 
 void DWOLEG(std::string_view option, FText legend) {
   const dw::Traced traced("DWOLEG", option);
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   const int active = dw::Active();
   if (l == 'G') {
     legend.fill(' ');

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "graphics/display/display.h"
@@ -10,10 +9,6 @@
 
 namespace dw {
 namespace {
-
-char Letter(std::string_view option) {
-  return option.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
-}
 
 void Unimplemented(std::string_view routine, std::string_view option, int severity) {
   MSGPUT(std::string(routine) + " called with unimplemented option:");
@@ -43,7 +38,7 @@ void DWOATI(std::string_view option, std::string_view axis, FText title) {
   dw::GraphSettings* g = dw::Graph("DWOATI");
   if (!g) return;
   dw::Axis& a = dw::AxisOf(*g, axis);
-  switch (dw::Letter(option)) {
+  switch (Letter(option)) {
     case 'G': title.assign(a.title); break;
     case 'P':
       if (a.title_lock == 0) a.title = FPadded(title.view(), 60);
@@ -58,7 +53,7 @@ void DWOLTI(std::string_view option, FText title) {
   const dw::Traced traced("DWOLTI", option);
   dw::GraphSettings* g = dw::Graph("DWOLTI");
   if (!g) return;
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'G') {
     title.assign(g->legend_title);
   } else if (l == 'P') {
@@ -70,7 +65,7 @@ void DWOLTI(std::string_view option, FText title) {
 
 void DWOTIT(std::string_view option, int n, FText title) {
   const dw::Traced traced("DWOTIT", option, n);
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'G') {
     title.fill(' ');
     if (n >= 1 && n <= 8) title.assign(S().titles[static_cast<std::size_t>(n + 1)]);
@@ -86,7 +81,7 @@ void DWOALM(std::string_view option, std::string_view axis, int& fixed, float& m
   dw::GraphSettings* g = dw::Graph("DWOALM");
   if (!g) return;
   dw::Axis& a = dw::AxisOf(*g, axis);
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'G') {
     fixed = a.fixed;
     if (fixed != 0) {
@@ -111,7 +106,7 @@ void DWOASP(std::string_view option, std::string_view axis, FText spacing) {
   dw::GraphSettings* g = dw::Graph("DWOASP");
   if (!g) return;
   dw::Axis& a = dw::AxisOf(*g, axis);
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'G') {
     spacing.fill(' ');
     spacing.assign(a.log != 0 ? "LOG" : "LINEAR");
@@ -127,12 +122,12 @@ void DWOGAD(std::string_view option, FText cadj) {
   const dw::Traced traced("DWOGAD", option);
   dw::GraphSettings* g = dw::Graph("DWOGAD");
   if (!g) return;
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'G') {
     cadj.fill(' ');
     cadj.assign(g->adjust != 0 ? "Adjust" : "Fixed");
   } else if (l == 'P') {
-    const char c = dw::Letter(cadj.view());
+    const char c = Letter(cadj.view());
     if (c == 'A' || c == 'F') {
       g->adjust = c == 'A' ? 1 : 0;
     } else {
@@ -149,7 +144,7 @@ void DWOPTX(std::string_view option, int n, char* texts, int ltext) {
   const dw::Traced traced("DWOPTX", option, n, ltext);
   dw::GraphSettings* g = dw::Graph("DWOPTX");
   if (!g) return;
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l == 'P') {
     n = std::min(n, 20);
     for (int i = 0; i < n; ++i)
@@ -170,7 +165,7 @@ void DWOCON(std::string_view option, float& minimum, float& maximum, float& step
   const dw::Traced traced("DWOCON", option);
   dw::GraphSettings* g = dw::Graph("DWOCON");
   if (!g) return;
-  const char l = dw::Letter(option);
+  const char l = Letter(option);
   if (l != 'G' && l != 'P') {
     dw::Unimplemented("DWOCON", option, 2);
     return;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "database/settings/readers.h"
 #include "database/settings/zenfor.h"
 #include "graphics/display/devices.h"
 #include "graphics/display/display.h"
@@ -13,27 +14,11 @@
 namespace dw {
 namespace {
 
-int Int(std::string_view key, int value) {
-  DAGEIC(key, value);
-  return value;
-}
-
-float Real(std::string_view key, float value) {
-  DAGERC(key, value);
-  return value;
-}
-
 // Keys the settings store keeps in double precision.
-float Double(std::string_view key, float value) {
-  double d = value;
-  DAGEDC(key, d);
-  return static_cast<float>(d);
-}
+float Double(std::string_view key, float value) { return static_cast<float>(DoubleSetting(key, value)); }
 
 std::string Text(std::string_view key, const std::string& value, int n) {
-  std::string t = FPadded(value, 80);
-  DAGETC(key, FText(t));
-  return FPadded(FTrim(t), n);
+  return FPadded(FTrim(TextSetting(key, 80, value)), n);
 }
 
 // A preference value -1, 0 or above: fill kinds 0, 2 and 1.
@@ -53,9 +38,9 @@ using dw::S;
 void DWSPRF(int& status) {
   const dw::Traced traced("DWSPRF");
   dw::State& s = S();
-  const int disp = dw::Int("DISP DEVICE ", 72);
-  const int plot = dw::Int("PLOT DEVICE ", 0);
-  const int dest = dw::Int("DISP DESTINA", 1);
+  const int disp = IntSetting("DISP DEVICE ", 72);
+  const int plot = IntSetting("PLOT DEVICE ", 0);
+  const int dest = IntSetting("DISP DESTINA", 1);
   int st = 0;
   DWSDEV(dest == 1 ? disp : plot, st);
   if (st != 0) {
@@ -64,42 +49,43 @@ void DWSPRF(int& status) {
     status = 1;
   }
   int win[4] = {s.workstation[0], s.workstation[1], s.workstation[2], s.workstation[3]};
-  win[0] = dw::Int("DISP WI LEFT", win[0]);
-  win[1] = dw::Int("DISP WI RIGH", win[1]);
-  win[2] = dw::Int("DISP WI BOTT", win[2]);
-  win[3] = dw::Int("DISP WI TOP ", win[3]);
+  win[0] = IntSetting("DISP WI LEFT", win[0]);
+  win[1] = IntSetting("DISP WI RIGH", win[1]);
+  win[2] = IntSetting("DISP WI BOTT", win[2]);
+  win[3] = IntSetting("DISP WI TOP ", win[3]);
   DWOWWS("PUT", win, st);
   if (st != 0) {
     MSGPUT("WARNING: Workstation-Window setting is in error");
     MSGUSE(1);
     status = 1;
   }
-  const float eye[3] = {dw::Real("DRAW EYE X", 0.6f), dw::Real("DRAW EYE Y", -1.0f), dw::Real("DRAW EYE Z", 0.5f)};
+  const float eye[3] = {RealSetting("DRAW EYE X", 0.6f), RealSetting("DRAW EYE Y", -1.0f),
+                        RealSetting("DRAW EYE Z", 0.5f)};
   if (eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2] > 0.00001f)
     for (int t = dw::k2D; t <= dw::k3D; ++t)
       for (dw::Display& d : s.displays[t]) std::copy_n(eye, 3, d.eye);
-  s.draw_charact = dw::Int("DRAW CHARACT", s.draw_charact);
-  s.font_size = dw::Int("DRAW FONT SZ", s.font_size);
-  s.font_factor = dw::Real("DRAW FONT FA", s.font_factor);
-  s.font_mm = dw::Real("DRAW FONT MM", s.font_mm);
-  int page = dw::Int("PLOT PAGE-SI", s.page_size);
+  s.draw_charact = IntSetting("DRAW CHARACT", s.draw_charact);
+  s.font_size = IntSetting("DRAW FONT SZ", s.font_size);
+  s.font_factor = RealSetting("DRAW FONT FA", s.font_factor);
+  s.font_mm = RealSetting("DRAW FONT MM", s.font_mm);
+  int page = IntSetting("PLOT PAGE-SI", s.page_size);
   DWOPSC("PUT", page);
-  s.disp_colour = dw::Int("DISP COLOUR ", s.disp_colour);
-  s.plot_colour = dw::Int("PLOT COLOUR ", s.plot_colour);
+  s.disp_colour = IntSetting("DISP COLOUR ", s.disp_colour);
+  s.plot_colour = IntSetting("PLOT COLOUR ", s.plot_colour);
   s.plot_prefix = dw::Text("FIL PLO PRFX", s.plot_prefix, 72);
   s.plot_name = dw::Text("FIL PLO NAME", s.plot_name, 72);
   s.titles[0] = dw::Text("COMPANY NAME", s.titles[0], 60);
-  s.draw_frame = dw::Int("DRAW FRAME", s.draw_frame);
-  int font = dw::Int("DRAW FONT", 0);
+  s.draw_frame = IntSetting("DRAW FRAME", s.draw_frame);
+  int font = IntSetting("DRAW FONT", 0);
   if (font < 0 || font > 5) font = 0;  // not a font of the list: STANDARD
   for (int t = 1; t <= 3; ++t)
     for (int n = 1; n < s.counter[t]; ++n) dw::At(t, n).font = font;
-  const int grid = dw::Int("DRAW GRID", 1);
+  const int grid = IntSetting("DRAW GRID", 1);
   int lines[50], markers[50], n = 0, ast = 0;
   std::fill(std::begin(lines), std::end(lines), -1);
   std::fill(std::begin(markers), std::end(markers), -1);
   DAGEIA("GRA LIN L-TY", 50, 1, n = 50, lines, ast);
-  const int mark = dw::Int("GRA LIN MARK", 1);
+  const int mark = IntSetting("GRA LIN MARK", 1);
   const float msize = dw::Double("GRA LIN M-SI", 2.0f);
   DAGEIA("GRA LIN M-TY", 50, 1, n = 50, markers, ast);
   dw::EachGraph([&](dw::GraphSettings& g) {
@@ -111,17 +97,17 @@ void DWSPRF(int& status) {
     g.markers_on = mark == 1 ? 1 : 0;
     g.marker_size = msize;
   });
-  s.his_fill = dw::FillKind(dw::Int("GRA HIS FILL", 0));
-  s.bar_fill = dw::FillKind(dw::Int("GRA BAR FILL", -1));
-  s.pie_fill = dw::FillKind(dw::Int("GRA PIE FILL", 0));
+  s.his_fill = dw::FillKind(IntSetting("GRA HIS FILL", 0));
+  s.bar_fill = dw::FillKind(IntSetting("GRA BAR FILL", -1));
+  s.pie_fill = dw::FillKind(IntSetting("GRA PIE FILL", 0));
   static constexpr std::string_view kAxes[3] = {"X", "Y", "Z"};
   for (int a = 0; a < 3; ++a) {
     const std::string p = "GRA " + std::string(kAxes[a]) + " ";
-    const int format = dw::Int(p + "DEC-FO", 0);
-    const int fixed = dw::Int(p + "FIX/FR", 0) == 1 ? 1 : 0;
+    const int format = IntSetting(p + "DEC-FO", 0);
+    const int fixed = IntSetting(p + "FIX/FR", 0) == 1 ? 1 : 0;
     const float lo = fixed ? dw::Double(p + "MIN", 0.0f) : 0.0f, hi = fixed ? dw::Double(p + "MAX", 1.0f) : 1.0f;
-    const int log = dw::Int(p + "LOGLIN", 1) == 2 ? 1 : 0;
-    const int lock = dw::Int(p + "TITLE", 1) != 1 ? 1 : 0;
+    const int log = IntSetting(p + "LOGLIN", 1) == 2 ? 1 : 0;
+    const int lock = IntSetting(p + "TITLE", 1) != 1 ? 1 : 0;
     const std::string title = lock ? dw::Text(p + "TITLE", "", 60) : std::string();
     dw::EachGraph([&](dw::GraphSettings& g) {
       dw::Axis& x = g.axes[a];
@@ -137,10 +123,10 @@ void DWSPRF(int& status) {
       if (lock) x.title = title;
     });
   }
-  const int expl = dw::Int("GRA PIE EXPL", 1);
+  const int expl = IntSetting("GRA PIE EXPL", 1);
   const std::string segment = expl == 2 ? dw::Text("GRA PIE SEGM", "", 60) : FPadded("", 60);
-  const int vis = dw::Int("GRA PIE LAB VIS", 2), ori = dw::Int("GRA PIE LAB ORI", 1);
-  const int val = dw::Int("GRA PIE LAB VAL", 2), pos = dw::Int("GRA PIE LAB POS", 2);
+  const int vis = IntSetting("GRA PIE LAB VIS", 2), ori = IntSetting("GRA PIE LAB ORI", 1);
+  const int val = IntSetting("GRA PIE LAB VAL", 2), pos = IntSetting("GRA PIE LAB POS", 2);
   dw::EachGraph([&](dw::GraphSettings& g) {
     g.pie_exploded = segment;
     g.pie_labels = vis == 2 ? 1 : 0;

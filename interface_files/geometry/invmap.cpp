@@ -69,21 +69,36 @@ double Inverse4(const double* m, double* inv) {
   return det;
 }
 
+// Rows 1 to N of the mapping matrix (column by column): 1 and the node's
+// coordinates relative to node 1, which keep the cofactors' precision far
+// from the global origin.
+void RelativeRows(int n, const double* x, const double* y, const double* z, double* m) {
+  for (int i = 0; i < n; ++i) {
+    m[4 * i] = 1.0;
+    m[4 * i + 1] = x[i] - x[0];
+    m[4 * i + 2] = y[i] - y[0];
+    m[4 * i + 3] = z[i] - z[0];
+  }
+}
+
+// R = INV (1, xgp - x1, ygp - y1, zgp - z1): the point's natural coordinates.
+void Solve(const double* inv, const double* x, const double* y, const double* z, double xgp, double ygp, double zgp,
+           double* r) {
+  const double b[4] = {1.0, xgp - x[0], ygp - y[0], zgp - z[0]};
+  for (int i = 0; i < 4; ++i) {
+    r[i] = 0.0;
+    for (int j = 0; j < 4; ++j) r[i] += inv[i + 4 * j] * b[j];
+  }
+}
+
 }  // namespace
 
 void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn, const double* yn, const double* zn,
            double xgp, double ygp, double zgp, int iel, int iw, int ipsw, int& ierr) {
   Entry("XHZ04", 4, xn, yn, zn, xgp, ygp, zgp, iel, iw, ipsw);
   ierr = 0;
-  // Coordinates relative to node 1: the same system, but its cofactors keep
-  // their precision far from the global origin.
   double m[16], inv[16];
-  for (int i = 0; i < 4; ++i) {
-    m[4 * i] = 1.0;
-    m[4 * i + 1] = xn[i] - xn[0];
-    m[4 * i + 2] = yn[i] - yn[0];
-    m[4 * i + 3] = zn[i] - zn[0];
-  }
+  RelativeRows(4, xn, yn, zn, m);
   double v = Inverse4(m, inv);
   if (!(std::fabs(v) >= geo::DetTolerance())) {
     ierr = -2;
@@ -104,12 +119,8 @@ void XHZ04(double& rl1, double& rl2, double& rl3, double& rl4, const double* xn,
     return;
   }
   double volume = -w / 6.0;
-  const double b[4] = {1.0, xgp - xn[0], ygp - yn[0], zgp - zn[0]};
   double r[4];
-  for (int i = 0; i < 4; ++i) {
-    r[i] = 0.0;
-    for (int j = 0; j < 4; ++j) r[i] += inv[i + 4 * j] * b[j];
-  }
+  Solve(inv, xn, yn, zn, xgp, ygp, zgp, r);
   rl1 = r[0];
   rl2 = r[1];
   rl3 = r[2];
@@ -144,12 +155,7 @@ void XHZ03(double& rl1, double& rl2, double& rl3, double& ze, const double* x, c
   double n[3] = {t[2], t[5], t[8]};
   if (!(std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]))) n[0] = n[1] = n[2] = 0.0;
   double m[16], inv[16];
-  for (int i = 0; i < 3; ++i) {  // relative to node 1, as in XHZ04
-    m[4 * i] = 1.0;
-    m[4 * i + 1] = x[i] - x[0];
-    m[4 * i + 2] = y[i] - y[0];
-    m[4 * i + 3] = z[i] - z[0];
-  }
+  RelativeRows(3, x, y, z, m);
   m[12] = 0.0;
   for (int k = 0; k < 3; ++k) m[13 + k] = thk / 2.0 * n[k];
   double d = Inverse4(m, inv);
@@ -162,12 +168,8 @@ void XHZ03(double& rl1, double& rl2, double& rl3, double& ze, const double* x, c
     ErrorExit("XHZ03", 3, x, y, z, xgp, ygp, zgp, iel, iw, ipsw, ierr);
     return;
   }
-  const double b[4] = {1.0, xgp - x[0], ygp - y[0], zgp - z[0]};
   double r[4];
-  for (int i = 0; i < 4; ++i) {
-    r[i] = 0.0;
-    for (int j = 0; j < 4; ++j) r[i] += inv[i + 4 * j] * b[j];
-  }
+  Solve(inv, x, y, z, xgp, ygp, zgp, r);
   rl1 = r[0];
   rl2 = r[1];
   rl3 = r[2];

@@ -261,9 +261,10 @@ int Accept(const std::string& prefix, bool multiple) {
     XSGALT("Type", FText(type), st);
     if (st != 0) return 1;
     if (FTrim(type) == "Mirror") {
-      std::vector<char> names(2000 * 72, ' ');
+      // MIRRVA reads names of 20 characters.
+      std::vector<char> names(2000 * 20, ' ');
       int n = 0;
-      XSGTVC("Names", names.data(), 72, 2000, n, st);
+      XSGTVC("Names", names.data(), 20, 2000, n, st);
       if (st != 0) return 1;
       MIRRVA(n, names.data(), status);
     } else {
@@ -321,7 +322,7 @@ int Accept(const std::string& prefix, bool multiple) {
     std::string type;
     std::vector<float> par;
     Spectrum(name, type, par);
-    InCommon c;
+    // The change routine notes the user's data set for its frequency grid.
     if (type == "WAV-SPC-GAMMA")
       CHAGAM(status);
     else if (type == "WAV-SPC-JONSWAP")

@@ -54,5 +54,3 @@ namespace resp::cmd {
 // over several calls) as at program start.
 void ResetForTests();
 }  // namespace resp::cmd
-
-#define VERGOL_RESPONSE_CALLBACKS(X) X(PCREAD) X(PCCHAF) X(PCCREF) X(PCDEFF) X(PCDELF) X(PCLSTF) X(PCPLOT) X(PCRUNF)

@@ -11,5 +11,3 @@
 // settings, from which PLOT draws it again. STATUS 0 done, 1 aborted
 // (nothing is remembered). The current data set is kept.
 void PCDISF(FText action, int& status);
-
-#define VERGOL_RESPONSE_DISPLAY_CALLBACKS(X) X(PCDISF)

@@ -84,6 +84,32 @@ std::pair<int, int> Positions(const std::string& a, const std::string& b) {
   return {num(code.substr(0, 2)), num(code.substr(3, 2))};
 }
 
+// The number of the data set named NAME (-1 when its directory is not
+// open); 0 when there is none.
+int DataSetNamed(const std::string& name) {
+  int cur = 0, st = 0, n = 0;
+  GETCDR(cur);
+  SETBOD(name, st);
+  if (st == 0) GETCDR(n);
+  if (st != 0 && st != 1) n = -1;
+  SETCDR(cur, st);
+  return n;
+}
+
+// A body whose name is a data set already, or is given twice in the file.
+void NameTaken(const std::string& name, int data_set) {
+  MSGPUT("Body " + name + " of the interface file cannot be stored:");
+  if (data_set > 0) {
+    MSGPUT("the data base already holds data set " + std::to_string(data_set) + " of that name");
+  } else if (data_set < 0) {
+    MSGPUT("the data base already holds a data set of that name");
+  } else {
+    MSGPUT("the interface file holds two bodies of that name");
+  }
+  Terminated();
+  MSGUSE(2);
+}
+
 void CannotCreate(const std::string& name) {
   MSGPUT("The data base directory of body " + name + " cannot be created");
   Terminated();
@@ -232,8 +258,9 @@ class FileRead {
   }
 
   // Names the bodies and gives them the data sets after the COUNT ones
-  // stored; false after a report, before anything is written, when one of
-  // those directories cannot be created (the fatigue application's result
+  // stored; false after a report, before anything is written, when a name
+  // is a data set already or is given twice, or when one of those
+  // directories cannot be created (the fatigue application's result
   // directories follow its superelement's).
   bool Numbered(int count) {
     int n = count;
@@ -252,6 +279,14 @@ class FileRead {
       b.name = std::string(FTrim(name));
       b.text = text;
       b.data_set = ++n;
+    }
+    for (auto b = groups_.begin(); b != groups_.end(); ++b) {
+      const int existing = DataSetNamed(b->name);
+      const bool twice = std::any_of(groups_.begin(), b, [&](const BodyGroup& a) { return a.name == b->name; });
+      if (existing != 0 || twice) {
+        NameTaken(b->name, existing);
+        return false;
+      }
     }
     for (const BodyGroup& b : groups_) {
       if (!db::DirectoryFree(unit_, b.data_set)) {

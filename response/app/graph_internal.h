@@ -12,8 +12,6 @@
 
 namespace resp::gr {
 
-using resp::prn::IntSetting;
-using resp::prn::RealSetting;
 using resp::prn::Trim;
 // Makes the directory current on entry current again on every way out.
 using KeepDirectory = resp::prn::InDirectory;

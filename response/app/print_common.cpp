@@ -156,24 +156,6 @@ void Table::Delete() {
 
 std::string Trim(std::string_view text) { return std::string(FTrimBoth(text)); }
 
-int IntSetting(std::string_view key) {
-  int v = 0;
-  DAGEIC(key, v);
-  return v;
-}
-
-float RealSetting(std::string_view key) {
-  float v = 0;
-  DAGERC(key, v);
-  return v;
-}
-
-std::string TextSetting(std::string_view key, int length) {
-  std::string v(static_cast<std::size_t>(length), ' ');
-  DAGETC(key, FText(v));
-  return v;
-}
-
 int CurrentDirectory() {
   int dir = 0;
   GETCDR(dir);

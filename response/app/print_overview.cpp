@@ -221,7 +221,7 @@ void PRIDAT(std::string_view kind, int& status) {
       });
     }
   }
-  const std::string body = resp::prn::TextSetting("BODY NAME", 16);
+  const std::string body = TextSetting("BODY NAME", 16);
   if (t.Blank() && t.Line((sup ? "Current super element is : " : "Current data set is : ") + Trim(body)) && !sup &&
       saved != kCommon) {
     const FieldId nam = Lookup("BOD.NAM");
@@ -265,7 +265,7 @@ void PRILIM(int& status) {
       {"Maximum Length of Variable Name                 : ", 8},
       {"Maximum Length of User given text strings       : ", 50},
   };
-  const std::string version = resp::prn::TextSetting("VERSION ID", 11);
+  const std::string version = TextSetting("VERSION ID", 11);
   Table t;
   if (t.Define("POINTS", {"Limitations in version:", version + " of DALMURIN"},
                {{"Text1", "Dummy text 1", "A", 10}, {"Text2", "Dummy text 2", "A", 10}}) &&

@@ -21,7 +21,6 @@
 #include "runtime/text/format.h"
 
 using resp::prn::Field;
-using resp::prn::IntSetting;
 using resp::prn::Table;
 using resp::prn::Trim;
 
@@ -47,7 +46,7 @@ State& S() {
 // "Current body: " and the body name when the solution has several bodies.
 bool CurrentBody(Table& t) {
   if (IntSetting("MULTIPLE BODY") <= 0) return t.ok();
-  return t.Line("Current body: " + FPadded(resp::prn::TextSetting("BODY NAME", 16), 8)) && t.Blank();
+  return t.Line("Current body: " + FPadded(TextSetting("BODY NAME", 16), 8)) && t.Blank();
 }
 
 // Phase 3, or a phase that is none of 1 to 3: the table deleted.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/settings/readers.h"
 #include "runtime/text/ftext.h"
 
 namespace resp::prn {
@@ -69,11 +70,6 @@ class Table {
 
 // TEXT without leading and trailing blanks.
 std::string Trim(std::string_view text);
-// Setting readers.
-int IntSetting(std::string_view key);
-float RealSetting(std::string_view key);
-std::string TextSetting(std::string_view key, int length);
-
 // The current directory (data set) number.
 int CurrentDirectory();
 

@@ -47,18 +47,6 @@ void SetIntAt(std::string_view key, int pos, int value) {
   DACHIA(key, 1, &value, std::max(pos, 1), st);
 }
 
-float Real(std::string_view key) {
-  float v = 0.0f;
-  DAGERC(key, v);
-  return v;
-}
-
-int Int(std::string_view key) {
-  int v = 0;
-  DAGEIC(key, v);
-  return v;
-}
-
 std::vector<float> Reals(std::string_view key, int max) {
   std::vector<float> v(static_cast<std::size_t>(max), 0.0f);
   int n = 0, st = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/settings/readers.h"
 #include "runtime/text/ftext.h"
 
 namespace resp::compute {
@@ -40,8 +41,8 @@ int CurrentDataSet();
 float RealAt(std::string_view key, int pos, float fallback = 0.0f);
 int IntAt(std::string_view key, int pos, int fallback = 0);
 void SetIntAt(std::string_view key, int pos, int value);
-float Real(std::string_view key);
-int Int(std::string_view key);
+inline float Real(std::string_view key) { return RealSetting(key); }
+inline int Int(std::string_view key) { return IntSetting(key); }
 // The list setting KEY from its first element (at most MAX values).
 std::vector<float> Reals(std::string_view key, int max);
 std::vector<int> Ints(std::string_view key, int max);

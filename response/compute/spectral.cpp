@@ -161,7 +161,9 @@ bool SpreadWeights(const Spreading& spr, float dir0, const std::vector<float>& d
     for (std::size_t k = 0; k < 2 * n; ++k) {
       float d = std::fmod(std::fabs(list[k] - theta0), two_pi);
       d = std::min(d, two_pi - d);
-      if (d <= kPi / 2) {
+      // Within the direction tolerance of 90 degrees counts as 90 degrees,
+      // on both sides alike.
+      if (d <= kPi / 2 + tol) {
         place[k] = static_cast<int>(taken.size());
         taken.push_back(list[k]);
       }

@@ -89,7 +89,7 @@ bool FindFrequency(const Selection& s, int rec, float freq, std::vector<int>& ma
     status = resp::kDamagedStatus;
     return false;
   }
-  const float tol = resp::RealSetting("TOLERANCE FR", 0.001f);
+  const float tol = RealSetting("TOLERANCE FR", 0.001f);
   const auto i = std::find_if(frq.begin(), frq.end(), [&](float v) { return std::fabs(freq - v) <= tol; });
   at = i == frq.end() ? -1 : static_cast<int>(i - frq.begin());
   return true;

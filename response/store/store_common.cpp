@@ -5,6 +5,7 @@
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
+#include "database/settings/readers.h"
 #include "database/settings/zenfor.h"
 #include "response/store/store_internal.h"
 #include "runtime/messages/messag.h"
@@ -210,12 +211,6 @@ void AppendName(int tab, int rec, int fld, std::string_view name) {
   std::string s = FPadded(name, kNameLength);
   int n = 1;
   DEDYAC(JAPP, tab, rec, fld, 0, n, db::TextArray{s.data(), 1, kNameLength});
-}
-
-float RealSetting(std::string_view key, float fallback) {
-  float v = fallback;
-  DAGERC(key, v);
-  return v;
 }
 
 CommonDirectory::CommonDirectory() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/settings/readers.h"
 #include "runtime/text/ftext.h"
 
 namespace resp {
@@ -81,7 +82,6 @@ void AppendInt(int tab, int rec, int fld, int v);
 void AppendName(int tab, int rec, int fld, std::string_view name);
 
 // The current value of a real setting, DEFAULT when it is missing.
-float RealSetting(std::string_view key, float fallback);
 
 // Makes the common directory (data set 1) current for its lifetime and then
 // the caller's directory again.

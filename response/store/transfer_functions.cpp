@@ -153,7 +153,7 @@ void GETTRV(std::string_view nam, float dir, float fro, float freq, float& rea, 
   status = 0;
   std::vector<float> f, r, i;
   if (!ReadData(nam, dir, fro, f, r, i, status)) return;
-  const int k = EFFTOL(freq, f.data(), static_cast<int>(f.size()), resp::RealSetting("TOLERANCE FR", 0.001f));
+  const int k = EFFTOL(freq, f.data(), static_cast<int>(f.size()), RealSetting("TOLERANCE FR", 0.001f));
   if (k < 1) {
     status = -2;
     return;
@@ -202,7 +202,7 @@ void TRFDFR(std::string_view nam, int& ndir, std::span<float> dirs, int& nfro, s
 
 void ENCFRQ(int n, float fro, float head, float* w) {
   if (n <= 0 || fro == 0.0f) return;
-  const float g = resp::RealSetting("GRAVITY", 9.81f);
+  const float g = RealSetting("GRAVITY", 9.81f);
   int set = 0;
   GETCDR(set);
   float length = 0;
@@ -272,8 +272,7 @@ void GETTR2(std::string_view nam, float di1, float di2, float fro, int& n, std::
     status = resp::kDamagedStatus;
     return;
   }
-  const float tol_dir = resp::RealSetting("TOLER DIR DEG", 0.005f),
-              tol_fro = resp::RealSetting("TOLER FROUDE", 0.0005f);
+  const float tol_dir = RealSetting("TOLER DIR DEG", 0.005f), tol_fro = RealSetting("TOLER FROUDE", 0.0005f);
   std::size_t i = 0;
   for (; i < adr.size(); ++i) {
     if (std::fabs(fro - fws[i]) <= tol_fro && std::fabs(di1 - d1[i] * resp::kRadToDeg) <= tol_dir &&
@@ -390,8 +389,8 @@ void PUTTR2(std::string_view nam, float di1, float di2, float fro, int n, const 
     status = resp::kDamagedStatus;
     return;
   }
-  const float tol_dir = resp::RealSetting("TOLER DIR DEG", 0.005f),
-              tol_fro = resp::RealSetting("TOLER FROUDE", 0.0005f), tol_fr = resp::RealSetting("TOLERANCE FR", 0.001f);
+  const float tol_dir = RealSetting("TOLER DIR DEG", 0.005f), tol_fro = RealSetting("TOLER FROUDE", 0.0005f),
+              tol_fr = RealSetting("TOLERANCE FR", 0.001f);
   int data = JNOADR;
   for (std::size_t i = 0; i < adr.size() && data == JNOADR; ++i) {
     if (std::fabs(fro - fws[i]) <= tol_fro && std::fabs(di1 - d1[i] * resp::kRadToDeg) <= tol_dir &&

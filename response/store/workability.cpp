@@ -240,7 +240,7 @@ void SPDACC(std::string_view opt, std::string_view nam, FText txt, int& n, std::
 
 void SPCACC(std::string_view opt, std::string_view nam, int& n, float* dir, int& status) {
   status = 0;
-  const float tol = resp::RealSetting("TOLER DIR DEG", 0.005f);
+  const float tol = RealSetting("TOLER DIR DEG", 0.005f);
   enum { kCNam, kCDir };
   static resp::Fields f({"SPC.NAM", "SPC.DIR"});
   if (!f.Ready()) {

@@ -847,39 +847,62 @@ class DigitBuffer {
   std::string heap_;
 };
 
+// The characters of a numeric input field, its blanks skipped wherever
+// they stand.
+class FieldCursor {
+ public:
+  explicit FieldCursor(std::string_view field) : f_(field) {}
+  // The next character that is not a blank, or NUL at the end.
+  char peek() {
+    while (i_ < f_.size() && f_[i_] == ' ') ++i_;
+    return i_ < f_.size() ? f_[i_] : '\0';
+  }
+  void next() { ++i_; }
+  // Takes an optional sign: whether it is "-".
+  bool sign() {
+    const char c = peek();
+    if (c != '+' && c != '-') return false;
+    ++i_;
+    return c == '-';
+  }
+  // Takes the digits that follow into V (V * 10 + digit, held at CAP):
+  // whether there was one.
+  bool digits(long long& v, long long cap) {
+    bool any = false;
+    while (IsDigit(peek())) {
+      any = true;
+      v = std::min(v * 10 + (f_[i_++] - '0'), cap);
+    }
+    return any;
+  }
+
+ private:
+  std::string_view f_;
+  size_t i_ = 0;
+};
+
 template <class T>
 int ParseReal(std::string_view field, int d, int k, T& value) {
-  size_t i = 0;
-  auto skip = [&] {
-    while (i < field.size() && field[i] == ' ') ++i;
-  };
-  auto peek = [&]() -> char {
-    skip();
-    return i < field.size() ? field[i] : '\0';
-  };
-  char c = peek();
+  FieldCursor in(field);
+  char c = in.peek();
   if (c == '\0') {
     value = 0;
     return kFmtOk;
   }
-  bool neg = false;
-  if (c == '+' || c == '-') {
-    neg = c == '-';
-    ++i;
-  }
+  const bool neg = in.sign();
   DigitBuffer digits;
   long long shift = 0;  // power of ten to apply to the digits
   bool point = false, any = false;
   for (;;) {
-    c = peek();
+    c = in.peek();
     if (IsDigit(c)) {
       any = true;
       if (c != '0' || digits.size() > 0) digits.push(c);
       if (point) --shift;
-      ++i;
+      in.next();
     } else if (c == '.' && !point) {
       point = true;
-      ++i;
+      in.next();
     } else {
       break;
     }
@@ -889,24 +912,11 @@ int ParseReal(std::string_view field, int d, int k, T& value) {
   // count through `shift`; integer zeros before the first digit do not.
   bool has_exp = false;
   long long ex = 0;
-  c = peek();
+  c = in.peek();
   if (c != '\0') {
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
-      ++i;
-      c = peek();
-    }
-    bool eneg = false;
-    if (c == '+' || c == '-') {
-      eneg = c == '-';
-      ++i;
-    }
-    bool edig = false;
-    while (IsDigit(peek())) {
-      edig = true;
-      ex = std::min(ex * 10 + (field[i] - '0'), 1000000LL);
-      ++i;
-    }
-    if (!edig || peek() != '\0') return kFmtBadReal;
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') in.next();
+    const bool eneg = in.sign();
+    if (!in.digits(ex, 1000000) || in.peek() != '\0') return kFmtBadReal;
     has_exp = true;
     if (eneg) ex = -ex;
   }
@@ -1149,29 +1159,16 @@ int ReadRealField(std::string_view field, int d, double& value) { return ParseRe
 int ReadRealField(std::string_view field, int d, float& value) { return ParseReal(field, d, 0, value); }
 
 int ReadIntegerField(std::string_view field, int& value) {
-  size_t i = 0;
-  auto peek = [&]() -> char {
-    while (i < field.size() && field[i] == ' ') ++i;
-    return i < field.size() ? field[i] : '\0';
-  };
-  char c = peek();
-  if (c == '\0') {
+  FieldCursor in(field);
+  if (in.peek() == '\0') {
     value = 0;
     return kFmtOk;
   }
-  bool neg = false;
-  if (c == '+' || c == '-') {
-    neg = c == '-';
-    ++i;
-  }
+  const bool neg = in.sign();
+  constexpr long long kMax = std::numeric_limits<int>::max();
   long long v = 0;
-  bool any = false;
-  while (IsDigit(peek())) {
-    any = true;
-    v = v * 10 + (field[i++] - '0');
-    if (v > std::numeric_limits<int>::max()) return kFmtBadInteger;
-  }
-  if (!any || peek() != '\0') return kFmtBadInteger;
+  const bool any = in.digits(v, kMax + 1);
+  if (v > kMax || !any || in.peek() != '\0') return kFmtBadInteger;
   value = static_cast<int>(neg ? -v : v);
   return kFmtOk;
 }

@@ -48,6 +48,12 @@ inline std::string Upper(std::string_view s) {
   return t;
 }
 
+// The first character of an option text in upper case, or a blank.
+inline char Letter(std::string_view option) {
+  return option.empty() ? ' '
+                        : (option[0] >= 'a' && option[0] <= 'z' ? static_cast<char>(option[0] - 'a' + 'A') : option[0]);
+}
+
 // Comparison of two blank-padded texts: the shorter one is taken as padded
 // with blanks, so "AB" equals "AB   ".
 inline bool FEqual(std::string_view a, std::string_view b) { return FTrim(a) == FTrim(b); }

@@ -6,12 +6,13 @@
 //   must be named in the section of the map whose heading starts with the
 //   longest folder holding it ("### fatigue/run/ (library ...)"), by its
 //   path from any folder up ("driver.cpp", "run/driver.cpp"), or matched
-//   by a pattern with "*" ("graphics/kernel/*.cpp");
+//   by a pattern with "*" and a letter ("graphics/kernel/*.cpp");
 // - a routine name that a message prints: a six-character upper-case name
 //   of a routine the libraries define, inside a text given to a message
 //   routine (MSGPUT, MSGATX, ...), must be named anywhere in the map, or
-//   matched by a name pattern with "*" ("DW*", "MAR*02").
+//   matched by a name pattern with "*" and a letter ("DW*", "MAR*02").
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -49,13 +50,16 @@ bool Excluded(const std::string& path) {
   return std::regex_search(path, kOut);
 }
 
-// The texts in backticks of TEXT.
+// The texts in backticks of TEXT that hold a letter: a lone `*` names
+// neither a file nor a routine.
 std::vector<std::string> Quoted(const std::string& text) {
   std::vector<std::string> v;
   for (size_t a = text.find('`'); a != std::string::npos;) {
     const size_t b = text.find('`', a + 1);
     if (b == std::string::npos) break;
-    v.push_back(text.substr(a + 1, b - a - 1));
+    std::string t = text.substr(a + 1, b - a - 1);
+    if (std::any_of(t.begin(), t.end(), [](unsigned char c) { return std::isalpha(c) != 0; }))
+      v.push_back(std::move(t));
     a = text.find('`', b + 1);
   }
   return v;

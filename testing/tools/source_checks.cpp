@@ -5,7 +5,10 @@
 //     first line of its declaration to its closing brace;
 //   source_checks names <root> <home folder> <name,name,...> <folder>...
 //     fails when a function of one of the names is defined outside
-//     <home folder>.
+//     <home folder>;
+//   source_checks literals <root> <home folder> <first>-<last> <folder>...
+//     fails when an integer literal from <first> to <last> (a status code
+//     that has its name in <home folder>) is written outside <home folder>.
 //
 // The files are the .cpp and .h files below the folders (relative to
 // <root>), without their tests/, benchmarks/ and tools/ folders and without
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,7 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Token {
-  std::string text;  // identifier, punctuation, or "\"\"" for a literal
+  std::string text;  // identifier, number, punctuation, or "\"\"" for a literal
   int line;
 };
 
@@ -110,11 +114,12 @@ std::vector<Token> Tokens(const std::string& s) {
       continue;
     }
     if (c >= '0' && c <= '9') {  // a number, digit separators included
+      const size_t b = i;
       while (i < n && (IdentChar(s[i]) || s[i] == '.' || s[i] == '\'' ||
                        ((s[i] == '+' || s[i] == '-') &&
                         (s[i - 1] == 'e' || s[i - 1] == 'E' || s[i - 1] == 'p' || s[i - 1] == 'P'))))
         ++i;
-      out.push_back({"0", line});
+      out.push_back({s.substr(b, i - b), line});
       continue;
     }
     if (c == '"' || c == '\'') {
@@ -294,8 +299,24 @@ std::vector<std::string> Split(const std::string& list) {
 
 int Usage() {
   std::cerr << "usage: source_checks lengths <root> <max lines> <folder>...\n"
-               "       source_checks names <root> <home folder> <name,...> <folder>...\n";
+               "       source_checks names <root> <home folder> <name,...> <folder>...\n"
+               "       source_checks literals <root> <home folder> <first>-<last> <folder>...\n";
   return 2;
+}
+
+// The integer literals from FIRST to LAST among the tokens of a source text.
+std::vector<Token> Literals(const std::string& text, long first, long last) {
+  std::vector<Token> found;
+  for (const Token& t : Tokens(text)) {
+    if (t.text.empty() || t.text[0] < '0' || t.text[0] > '9') continue;
+    if (t.text.find_first_not_of("0123456789'") != std::string::npos) continue;
+    std::string digits;
+    std::copy_if(t.text.begin(), t.text.end(), std::back_inserter(digits), [](char c) { return c != '\''; });
+    if (digits.size() > 1 && digits[0] == '0') continue;  // octal
+    const long v = digits.size() <= 12 ? std::stol(digits) : -1;
+    if (v >= first && v <= last) found.push_back(t);
+  }
+  return found;
 }
 
 }  // namespace
@@ -305,18 +326,30 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   const fs::path root = argv[2];
   const bool lengths = mode == "lengths";
-  if (!lengths && (mode != "names" || argc < 5)) return Usage();
+  const bool literals = mode == "literals";
+  if (!lengths && ((mode != "names" && !literals) || argc < 5)) return Usage();
   const int first_folder = lengths ? 4 : 5;
   const std::vector<std::string> folders(argv + first_folder, argv + argc);
   const int max_lines = lengths ? std::atoi(argv[3]) : 0;
   const std::string home = lengths ? "" : std::string(argv[3]) + "/";
-  const std::vector<std::string> names = lengths ? std::vector<std::string>{} : Split(argv[4]);
+  const std::vector<std::string> names = lengths || literals ? std::vector<std::string>{} : Split(argv[4]);
+  long first = 0, last = -1;
+  if (literals && std::sscanf(argv[4], "%ld-%ld", &first, &last) != 2) return Usage();
 
   int faults = 0, files = 0, functions = 0;
   for (const std::string& file : Sources(root, folders)) {
     const std::string text = Read(root / file);
     if (Generated(text)) continue;
     ++files;
+    if (literals) {
+      if (file.rfind(home, 0) == 0) continue;
+      for (const Token& t : Literals(text, first, last)) {
+        std::cout << file << ":" << t.line << ": writes the status " << t.text << " as a number; use its name from "
+                  << argv[3] << "\n";
+        ++faults;
+      }
+      continue;
+    }
     for (const Function& f : Functions(text)) {
       ++functions;
       const int size = f.last - f.first + 1;

@@ -2,9 +2,11 @@
 // notifications to the owner window, focus, tool tips, the drop-down list of
 // combo boxes and the layout extents.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/graphics/controls_internal.h"
@@ -75,7 +77,7 @@ void Draw(int handle) {
   auto it = s.controls.find(handle);
   win::Window* w = win::Get(handle);
   if (it == s.controls.end() || !w) return;
-  const Control& c = it->second;
+  Control& c = it->second;
   win::Raster& r = w->client;
   r.Fill(win::kLightGrey);
   const win::Pixel ink = w->enabled ? win::kBlack : kDisabledText;
@@ -83,13 +85,10 @@ void Draw(int handle) {
   if (c.cls == Class::kStatic) {
     win::DrawText(r, c.text, 0, base, ink, {});
   } else if (c.cls == Class::kList) {
-    r.Fill(win::kWhite);
-    int y = 1 + win::Ascent(kTextHeight);
-    for (size_t i = 0; i < c.rows.size() && y < r.height(); ++i, y += kLineStep) {
-      const bool sel = c.multi ? i < c.marks.size() && c.marks[i] : static_cast<int>(i) == c.selected;
-      if (sel) r.FillRect(1, y - win::Ascent(kTextHeight) - 1, r.width() - 1, y + 3, win::Rgb(0, 0, 128));
-      win::DrawText(r, c.rows[i], kBorder, y, sel ? win::kWhite : ink, {});
-    }
+    DrawRows(
+        r, c.rows, c.view.top, 0, ListBarShown(handle), false,
+        [&c](size_t i) { return c.multi ? i < c.marks.size() && c.marks[i] : static_cast<int>(i) == c.selected; },
+        w->enabled);
   } else if (c.cls == Class::kCombo) {
     r.Fill(win::kWhite);
     const std::string shown = c.selected >= 0 && c.selected < static_cast<int>(c.rows.size())
@@ -98,26 +97,27 @@ void Draw(int handle) {
     win::DrawText(r, shown, kBorder, base, ink, {});
     r.FillRect(r.width() - 16, 0, r.width(), r.height(), win::kLightGrey);
     r.FillRect(r.width() - 11, r.height() / 2 - 1, r.width() - 5, r.height() / 2 + 1, ink);
-  } else if (c.cls == Class::kEdit && c.multiline) {
-    r.Fill(w->enabled ? win::kWhite : win::kLightGrey);
-    DrawTextLines(handle, TextLines(c.text), -1);
-    return;
   } else if (c.cls == Class::kEdit) {
-    r.Fill(w->enabled ? win::kWhite : win::kLightGrey);
-    // The end of a text wider than the field stays in view.
-    const int room = r.width() - 2 * kBorder - 2;
-    const int tw = win::TextWidth(c.text, kTextHeight);
-    win::DrawText(r, c.text, kBorder - std::max(0, tw - room), base, ink, {});
-    if (handle == FocusedControl()) {
-      const int at = kBorder + std::min(tw, room) + 1;
-      r.FillRect(at, 2, at + 1, r.height() - 2, win::kBlack);
-    }
-  } else if (c.cls == Class::kCheck || c.cls == Class::kRadio) {
-    const int box = 11, top = (r.height() - box) / 2, cut = c.cls == Class::kRadio ? 2 : 0;
-    r.FillRect(cut, top, box - cut, top + box, ink);
-    r.FillRect(0, top + cut, box, top + box - cut, ink);
+    if (c.view.caret > c.text.size() || c.view.anchor > c.text.size()) EditReset(c.view, c.text);
+    EditDraw(r, c.text, c.view, handle == FocusedControl(), w->enabled);
+  } else if (c.cls == Class::kCheck) {
+    // A square box, a tick when checked.
+    const int box = 11, top = (r.height() - box) / 2;
+    r.FillRect(0, top, box, top + box, ink);
     r.FillRect(1, top + 1, box - 1, top + box - 1, win::kWhite);
-    if (c.checked) r.FillRect(3, top + 3, box - 3, top + box - 3, ink);
+    if (c.checked) {
+      const win::Point tick[] = {{2, top + 5}, {4, top + 7}, {8, top + 3}};
+      win::DrawPolyline(r, tick, ink, 2);
+    }
+    win::DrawText(r, c.text, box + 4, base, ink, {});
+  } else if (c.cls == Class::kRadio) {
+    // A round button, a dot in it when chosen.
+    const int box = 11, top = (r.height() - box) / 2;
+    for (int y = 0; y < box; ++y)
+      for (int x = 0; x < box; ++x) {
+        const double d = std::hypot(x - 5.0, y - 5.0);
+        if (d <= 5.5) r.Set(x, top + y, d > 4.5 ? ink : c.checked && d <= 2.5 ? ink : win::kWhite);
+      }
     win::DrawText(r, c.text, box + 4, base, ink, {});
   } else {
     const win::Pixel light = c.down ? win::Rgb(96, 96, 96) : win::kWhite;
@@ -225,59 +225,119 @@ void OpenPopup(int combo) {
   DrawTextLines(s.popup, c.rows, c.selected);
 }
 
+// A press, drag or release on a list: its scroll bar, or a row chosen (a
+// plain click selects one row, Ctrl toggles one, Shift a range).
+bool ListMouse(Control& c, const win::Event& e) {
+  const win::Window* w = win::Get(e.window);
+  const int rows = static_cast<int>(c.rows.size());
+  const ScrollBar bar{w->client.width() - kScrollBar, 0,   w->client.height(), true, c.view.top,
+                      VisibleRows(e.window),          rows};
+  const bool on_bar = ListBarShown(e.window) && OnScrollBar(bar, e.x, e.y);
+  if (e.type == win::EventType::kPointerMove) {
+    if (c.view.drag != 2) return false;
+    if (!win::Pointer().left) c.view.drag = 0;
+    if (c.view.drag) c.view.top = ScrollDrag(bar, e.x, e.y, c.view.drag_offset);
+    Draw(e.window);
+    return true;
+  }
+  if (e.type == win::EventType::kButtonDown) {
+    HideTip();
+    SetFocusedControl(e.window);
+    if (on_bar) {
+      c.view.top = ScrollPress(bar, e.x, e.y, 1, c.view.drag_offset);
+      c.view.drag = c.view.drag_offset >= 0 ? 2 : 3;  // 3: a press that drags nothing
+      Draw(e.window);
+    }
+    return true;
+  }
+  if (e.type == win::EventType::kDoubleClick) {
+    if (!on_bar) win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteDoubleClick, 0});
+    return true;
+  }
+  if (e.type != win::EventType::kButtonUp) return false;
+  if (std::exchange(c.view.drag, 0) || on_bar) return true;
+  const int row = c.view.top + (e.y - 1) / kLineStep;
+  if (row < 0 || row >= rows) return true;
+  if (c.multi) {
+    c.marks.resize(c.rows.size(), 0);
+    c.anchor = std::clamp(c.anchor, 0, rows - 1);  // the rows may have changed
+    if (e.mods & win::kModShift) {
+      std::fill(c.marks.begin(), c.marks.end(), 0);
+      for (int i = std::min(c.anchor, row); i <= std::max(c.anchor, row); ++i) c.marks[static_cast<size_t>(i)] = 1;
+    } else if (e.mods & win::kModCtrl) {
+      c.marks[static_cast<size_t>(row)] = !c.marks[static_cast<size_t>(row)];
+      c.anchor = row;
+    } else {
+      std::fill(c.marks.begin(), c.marks.end(), 0);
+      c.marks[static_cast<size_t>(row)] = 1;
+      c.anchor = row;
+    }
+  } else if (row == c.selected) {
+    return true;
+  } else {
+    c.selected = row;
+  }
+  Draw(e.window);
+  win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteSelChange, 0});
+  return true;
+}
+
+// Keys, presses and drags in an edit field or text edit; a change of its
+// text is sent.
+bool EditEvent(Control& c, const win::Event& e) {
+  win::Window* w = win::Get(e.window);
+  const int width = w->client.width(), height = w->client.height();
+  const bool press = e.type == win::EventType::kButtonDown || e.type == win::EventType::kDoubleClick;
+  if (press || e.type == win::EventType::kButtonUp || e.type == win::EventType::kPointerMove) {
+    if (press) {
+      HideTip();
+      SetFocusedControl(e.window);
+    }
+    const bool took = EditMouse(c.text, c.view, e, width, height);
+    if (took) Draw(e.window);
+    return took || press || e.type == win::EventType::kButtonUp;
+  }
+  if (e.type != win::EventType::kKeyDown && e.type != win::EventType::kChar) return e.type == win::EventType::kKeyUp;
+  c.view.upper = c.item && c.item->upperCase;
+  const int done = EditKey(c.text, c.view, e, width, height);
+  if (!done) return e.type == win::EventType::kKeyDown;
+  SetFocusedControl(e.window);
+  Draw(e.window);
+  if (done & kEditChanged) win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteEditChange, 0});
+  return true;
+}
+
 bool ControlProcedure(const win::Event& e) {
   State& s = S();
   auto it = s.controls.find(e.window);
   win::Window* w = win::Get(e.window);
   if (it == s.controls.end() || !w) return false;
+  Control& c = it->second;
   if (e.type == win::EventType::kPointerMove) {
     ShowTip(e.window, e.x, e.y);
+    if (w->enabled && c.cls == Class::kEdit) EditEvent(c, e);
+    if (w->enabled && c.cls == Class::kList) ListMouse(c, e);
     return true;
   }
-  Control& c = it->second;
   if (!w->enabled || c.cls == Class::kStatic) return false;
   if (e.type == win::EventType::kKeyDown && e.key == 9) {
     FocusNextControl(c.owner, (e.mods & win::kModShift) != 0);
     return true;
   }
-  if (e.type == win::EventType::kKeyDown && (e.key == kKeyArrowUp || e.key == kKeyArrowDown) &&
-      ArrowKey(e.window, e.key == kKeyArrowUp))
+  if (e.type == win::EventType::kKeyDown && (e.key == kKeyUp || e.key == kKeyDown) &&
+      ArrowKey(e.window, e.key == kKeyUp))
     return true;
   if (c.cls == Class::kList) {
-    if (e.type == win::EventType::kButtonDown) {
-      HideTip();
-      SetFocusedControl(e.window);
+    if (e.type == win::EventType::kKeyDown &&
+        (e.key == kKeyPageUp || e.key == kKeyPageDown || e.key == kKeyHome || e.key == kKeyEnd)) {
+      const int from = c.multi ? c.anchor : c.selected, page = VisibleRows(e.window);
+      const int row = e.key == kKeyHome  ? 0
+                      : e.key == kKeyEnd ? static_cast<int>(c.rows.size()) - 1
+                                         : std::max(from, 0) + (e.key == kKeyPageUp ? -page : page);
+      MoveListSelection(e.window, row);
       return true;
     }
-    if (e.type == win::EventType::kDoubleClick) {
-      win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteDoubleClick, 0});
-      return true;
-    }
-    if (e.type != win::EventType::kButtonUp) return false;
-    const int row = (e.y - 1) / kLineStep;
-    if (c.multi && row >= 0 && row < static_cast<int>(c.rows.size())) {
-      // A plain click selects one row, Ctrl toggles one, Shift a range.
-      c.marks.resize(c.rows.size(), 0);
-      c.anchor = std::clamp(c.anchor, 0, static_cast<int>(c.rows.size()) - 1);  // the rows may have changed
-      if (e.mods & win::kModShift) {
-        std::fill(c.marks.begin(), c.marks.end(), 0);
-        for (int i = std::min(c.anchor, row); i <= std::max(c.anchor, row); ++i) c.marks[static_cast<size_t>(i)] = 1;
-      } else if (e.mods & win::kModCtrl) {
-        c.marks[static_cast<size_t>(row)] = !c.marks[static_cast<size_t>(row)];
-        c.anchor = row;
-      } else {
-        std::fill(c.marks.begin(), c.marks.end(), 0);
-        c.marks[static_cast<size_t>(row)] = 1;
-        c.anchor = row;
-      }
-      Draw(e.window);
-      win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteSelChange, 0});
-    } else if (row >= 0 && row < static_cast<int>(c.rows.size()) && row != c.selected) {
-      c.selected = row;
-      Draw(e.window);
-      win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteSelChange, 0});
-    }
-    return true;
+    return ListMouse(c, e);
   }
   if (c.cls == Class::kCombo) {
     if (e.type == win::EventType::kButtonDown) {
@@ -288,34 +348,7 @@ bool ControlProcedure(const win::Event& e) {
     if (e.type == win::EventType::kButtonUp) OpenPopup(e.window);
     return e.type == win::EventType::kButtonUp;
   }
-  if (c.cls == Class::kEdit) {
-    if (e.type == win::EventType::kButtonDown) {
-      HideTip();
-      SetFocusedControl(e.window);
-      return true;
-    }
-    if (c.multiline && e.type == win::EventType::kKeyDown && e.key == win::kKeyReturn) {
-      SetFocusedControl(e.window);
-      c.text += "\r\n";
-      Draw(e.window);
-      return true;
-    }
-    if (e.type != win::EventType::kChar) return e.type == win::EventType::kKeyDown || e.type == win::EventType::kKeyUp;
-    SetFocusedControl(e.window);
-    if (e.key == 8) {
-      if (c.text.empty()) return true;
-      c.text.pop_back();
-      if (c.multiline && !c.text.empty() && c.text.back() == '\r') c.text.pop_back();
-    } else if (e.key >= 32 && e.key < 256) {
-      const bool upper = c.item && c.item->upperCase;
-      c.text += static_cast<char>(upper && e.key >= 'a' && e.key <= 'z' ? e.key - 32 : e.key);
-    } else {
-      return true;
-    }
-    Draw(e.window);
-    win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteEditChange, 0});
-    return true;
-  }
+  if (c.cls == Class::kEdit) return EditEvent(c, e);
   if (e.type == win::EventType::kButtonDown && e.button == 1) {
     HideTip();
     SetFocusedControl(e.window);
@@ -343,27 +376,58 @@ bool ArrowKey(int handle, bool up) {
   const win::Window* w = win::Get(handle);
   if (it == s.controls.end() || !w || !w->enabled) return false;
   Control& c = it->second;
-  if (c.cls == Class::kStatic || (c.cls == Class::kEdit && c.multiline)) return false;
+  if (c.cls == Class::kStatic || (c.cls == Class::kEdit && c.view.multiline)) return false;
   if (c.cls != Class::kList) {
     FocusNextControl(c.owner, up);
     return true;
   }
-  if (c.rows.empty()) return true;
-  const int last = static_cast<int>(c.rows.size()) - 1;
   const int from = c.multi ? c.anchor : c.selected;
-  const int row = from < 0 ? 0 : std::clamp(from + (up ? -1 : 1), 0, last);
+  MoveListSelection(handle, from < 0 ? 0 : from + (up ? -1 : 1));
+  return true;
+}
+
+void SetRows(int handle, std::vector<std::string> rows) {
+  auto it = S().controls.find(handle);
+  if (it == S().controls.end() || it->second.rows == rows) return;
+  it->second.rows = std::move(rows);
+  std::string line = "rows " + std::to_string(handle) + ":";
+  for (size_t i = 0; i < it->second.rows.size(); ++i) line += (i ? " | " : " ") + it->second.rows[i];
+  win::Log(line);
+}
+
+void ClipboardOperation(int handle, char op) {
+  auto it = S().controls.find(handle);
+  const win::Window* w = win::Get(handle);
+  if (it == S().controls.end() || !w || it->second.cls != Class::kEdit) return;
+  Control& c = it->second;
+  const win::Event key{.type = win::EventType::kKeyDown, .window = handle, .key = op, .mods = win::kModCtrl};
+  if (op == 'V' && win::Clipboard().empty()) return;
+  if (EditKey(c.text, c.view, key, w->client.width(), w->client.height()) & kEditChanged)
+    win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteEditChange, 0});
+  Draw(handle);
+}
+
+void MoveListSelection(int handle, int row) {
+  State& s = S();
+  auto it = s.controls.find(handle);
+  const win::Window* w = win::Get(handle);
+  if (it == s.controls.end() || !w || it->second.rows.empty()) return;
+  Control& c = it->second;
+  const int count = static_cast<int>(c.rows.size());
+  row = std::clamp(row, 0, count - 1);
+  c.view.top = ShowRow(row, c.view.top, VisibleRows(handle), count, false);
   if (c.multi) {
     c.marks.assign(c.rows.size(), 0);
     c.marks[static_cast<size_t>(row)] = 1;
     c.anchor = row;
   } else if (row == c.selected) {
-    return true;
+    Draw(handle);
+    return;
   } else {
     c.selected = row;
   }
   Draw(handle);
   win::Post({win::EventType::kCommand, c.owner, 0, 0, 0, w->id, kFiNoteSelChange, 0});
-  return true;
 }
 
 void FocusNextControl(int owner, bool backwards) {
@@ -404,6 +468,7 @@ int MakeControl(MenuItem* item, Class cls, const std::string& text, int x, int y
   const int h = win::Create(spec);
   Control& c = S().controls[h];
   c.item = item, c.owner = owner, c.cls = cls, c.text = text;
+  EditReset(c.view, c.text);
   if (MenuItem* dialog = FiEnclosingDialogBox(item)) FiEventRegister(dialog, item, kFiEvHelpKey, FiHelpKey);
   return h;
 }
@@ -423,6 +488,21 @@ void ShowControl(int handle, bool show, bool enable) {
     s.bottom = s.extents ? std::max(s.bottom, bottom) : bottom;
     s.extents = true;
   }
+}
+
+int VisibleRows(int handle) {
+  const win::Window* w = win::Get(handle);
+  return w ? std::max(1, (w->client.height() - 2) / kLineStep) : 1;
+}
+
+bool ListBarShown(int handle) {
+  auto it = S().controls.find(handle);
+  return it != S().controls.end() && static_cast<int>(it->second.rows.size()) > VisibleRows(handle);
+}
+
+int ListTextRoom(int handle) {
+  const win::Window* w = win::Get(handle);
+  return w ? w->client.width() - 2 * kBorder - (ListBarShown(handle) ? kScrollBar : 0) : 0;
 }
 
 int TextWidthOf(const std::string& text) {
@@ -473,7 +553,9 @@ void SetFocusedControl(int handle) {
   NoteFocus(old, false);
   NoteFocus(handle, true);
   auto it = s.controls.find(handle);
-  if (it != s.controls.end()) PickItemBecameCurrent(it->second.item);
+  if (it == s.controls.end()) return;
+  if (it->second.cls == Class::kEdit) SetClipboardTarget(handle);
+  PickItemBecameCurrent(it->second.item);
 }
 
 std::string ToolTipOf(int handle) {

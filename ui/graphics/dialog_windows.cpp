@@ -82,8 +82,8 @@ bool DialogProcedure(MenuItem* dialog, const win::Event& e) {
     FocusNextControl(e.window, (e.mods & win::kModShift) != 0);
     return true;
   }
-  if (e.type == win::EventType::kKeyDown && (e.key == kKeyArrowUp || e.key == kKeyArrowDown) && focus_here)
-    return ArrowKey(focused->first, e.key == kKeyArrowUp);
+  if (e.type == win::EventType::kKeyDown && (e.key == kKeyUp || e.key == kKeyDown) && focus_here)
+    return ArrowKey(focused->first, e.key == kKeyUp);
   return false;
 }
 
@@ -232,7 +232,10 @@ void FiKeyHook(MenuItem* item, int count, const int* keys) {
   const std::vector<int> listed(keys, keys + count);
   win::Procedure previous = w->procedure;
   w->procedure = [control, item, listed, previous](const win::Event& e) {
-    if (e.type == win::EventType::kKeyDown || e.type == win::EventType::kChar) SetFocusedControl(control);
+    // A key typed into the control gives it the focus; not a control
+    // character that follows its key (Tab's would take the focus back).
+    if (e.type == win::EventType::kKeyDown || (e.type == win::EventType::kChar && e.key >= 32))
+      SetFocusedControl(control);
     if (e.type == win::EventType::kKeyUp && std::find(listed.begin(), listed.end(), e.key) != listed.end()) {
       SetFocusedControl(control);
       win::Event up = e;

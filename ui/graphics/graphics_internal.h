@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/graphics/controls_internal.h"
 #include "ui/graphics/graphics_mode.h"
 #include "windowing/window.h"
 
@@ -58,9 +59,18 @@ struct TextWindow {
   int window = 0, edit = 0;
   std::vector<TextButton> buttons;
   std::string text;
+  ctl::EditView view{.multiline = true, .read_only = true, .vbar = true, .hbar = true};
 };
 // The next id of a control or menu entry (one counter from 10000 on).
 int NextControlId();
+// The window the clipboard buttons act on: the output window, the command
+// edit, or the dialog field or text edit last focused.
+void SetClipboardTarget(int window);
+// The first line the output window shows.
+int OutputTopLine();
+// What RUN writes to the output channels in graphics mode, taken instead
+// of shown.
+std::string CaptureOutput(const std::function<void()>& run);
 // The Root item of graphics mode (null before WiStart).
 MenuItem* RootItem();
 // The drawn menu bar at the top of the main window: made once, placed at

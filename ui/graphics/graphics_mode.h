@@ -28,6 +28,9 @@ void WiStart(MenuItem* root);
 // Builds the contents, runs the start dialog, starts the application and
 // runs the message loop; ends the program when the main window closes.
 [[noreturn]] void WiMainLoop();
+// The steps of WiMainLoop before its message loop: the contents built and
+// shown, the start dialog, the application started, the command file run.
+void WiMainStart();
 void WiSetTitle(const char* text);
 // The output channels' set-up: window kind 1 (the main window) switches
 // graphics-mode output on at its first call and keeps the title, later
@@ -78,6 +81,9 @@ void WiTextWinButton(const char* label, const char* tip, ui::gfx::TextWindowHand
 // A text window (at most 10); null beyond.
 ui::gfx::TextWindow* WiTextWinNew(int id, const char* name, const char* title, int columns, int rows, int limit);
 void WiTextWinAppend(ui::gfx::TextWindow* window, const char* text);
+// Every text window at the desktop's left edge, sized for its columns and
+// rows: the first made at the bottom, each next one above it.
+void WiTextWinPlaceAll();
 // Appends TEXT to the text of an edit control (line feeds as carriage
 // return and line feed). With a positive LIMIT: a text of LIMIT characters
 // or more replaces everything; otherwise, when the sum would pass the

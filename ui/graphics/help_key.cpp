@@ -6,6 +6,7 @@
 #include "runtime/system/output.h"
 #include "ui/callback.h"
 #include "ui/graphics/dialog_windows.h"
+#include "ui/graphics/graphics_internal.h"
 #include "ui/help.h"
 #include "ui/items/selection_actions.h"
 #include "ui/line/linemode.h"
@@ -35,7 +36,9 @@ void FieldHelp(MenuItem* item) {
     MaskHelp();
     return;
   }
-  FiTtyDetailHelp(item, "");
+  // The field's line-mode help first, in the same message.
+  const std::string line_mode = ui::gfx::CaptureOutput([item] { FiTtyDetailHelp(item, ""); });
+  FiOutAdd(line_mode.c_str());
   FiHelpHeader("InputField");
   Lines({"Click on the field to activate it, or navigate through the dialog box",
          "using the UpArrow, DownArrow, Tab and ShiftTab. When inside the field,",

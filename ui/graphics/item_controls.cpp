@@ -15,6 +15,7 @@
 #include "ui/graphics/controls_internal.h"
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
+#include "ui/graphics/graphics_testing.h"
 #include "ui/graphics/journal_walk.h"
 #include "ui/items/itemtypes.h"
 #include "ui/items/selection_actions.h"
@@ -230,11 +231,21 @@ int FieldRead(MenuItem* item) {
   return 0;
 }
 
+// An edit control's text replaced: the caret at its end, in view.
+void SetEditText(MenuItem* item, const std::string& text) {
+  Control* c = ControlOf(item);
+  const win::Window* w = win::Get(ItemWindow(item));
+  if (!c || !w) return;
+  c->text = text;
+  EditReset(c->view, c->text);
+  EditKeepCaret(c->text, c->view, w->client.width(), w->client.height());
+  Draw(ItemWindow(item));
+}
+
 int FieldShow(MenuItem* item) {
   if (Control* c = ControlOf(item)) {
-    c->text = Trimmed(item->value).empty() ? std::string() : item->value;
+    SetEditText(item, Trimmed(item->value).empty() ? std::string() : item->value);
     c->seen = Trimmed(c->text);
-    Draw(ItemWindow(item));
   }
   return 0;
 }
@@ -329,10 +340,7 @@ std::string ControlText(const MenuItem* item) {
 }
 
 void SetControlText(MenuItem* item, const std::string& text) {
-  if (Control* c = ControlOf(item)) {
-    c->text = text;
-    Draw(ItemWindow(item));
-  }
+  SetEditText(item, text);
   item->changed = 1;
 }
 
@@ -582,7 +590,13 @@ int RadioBoxUpdate(MenuItem* box) {
 
 // ---- ListBox ----
 
-constexpr int kScrollBar = 16;
+// ROW of a list scrolled into view, the row above it too when the list
+// shows more than one.
+void ShowListRow(MenuItem* list, int row) {
+  Control* c = ControlOf(list);
+  const int h = ItemWindow(list), visible = VisibleRows(h);
+  if (c) c->view.top = ShowRow(row, c->view.top, visible, static_cast<int>(c->rows.size()), visible > 1);
+}
 
 void SelectValue(MenuItem* list) {
   Control* c = ControlOf(list);
@@ -590,6 +604,7 @@ void SelectValue(MenuItem* list) {
   c->selected = -1;
   for (size_t i = 0; i < c->rows.size(); ++i)
     if (list->hasValue && c->rows[i] == list->value) c->selected = static_cast<int>(i);
+  ShowListRow(list, c->selected);
   Draw(ItemWindow(list));
 }
 
@@ -626,7 +641,7 @@ FiTextList ShownChoices(const MenuItem* list) {
 int ListRefill(MenuItem* list) {
   Control* c = ControlOf(list);
   if (!c || !list->choice) return 0;
-  c->rows = ShownChoices(list);
+  SetRows(ItemWindow(list), ShownChoices(list));
   FitWidth(list);
   // A value masked out stays until another is chosen.
   const FiTextList& all = list->choice->choices;
@@ -746,9 +761,12 @@ void ShowSelection(MenuItem* list) {
   };
   list->selected.resize(ch.size(), 0);
   for (size_t i = 0; i < ch.size(); ++i) list->selected[i] = chosen(ch[i]);
-  c->rows = ShownChoices(list);
+  SetRows(ItemWindow(list), ShownChoices(list));
+  FitWidth(list);
   c->marks.assign(c->rows.size(), 0);
   for (size_t i = 0; i < c->rows.size(); ++i) c->marks[i] = static_cast<char>(chosen(c->rows[i]) ? 1 : 0);
+  const auto first = std::find(c->marks.begin(), c->marks.end(), 1);
+  if (first != c->marks.end()) ShowListRow(list, static_cast<int>(first - c->marks.begin()));
   Draw(ItemWindow(list));
 }
 
@@ -871,6 +889,7 @@ void PFRowReturn(MenuItem* field) {
   p->values[static_cast<size_t>(c->selected)] = field->hasValue ? field->value : std::string();
   PFRebuild(p);
   c->selected = (c->selected + 1) % static_cast<int>(c->rows.size());
+  ShowListRow(p, c->selected);
   Draw(ItemWindow(p));
   field->value.clear();
   field->hasValue = 0;
@@ -981,6 +1000,7 @@ void SelectOnly(MenuItem* m, int row) {
   Control* c = ControlOf(m);
   c->marks.assign(c->rows.size(), 0);
   if (row >= 0 && row < static_cast<int>(c->rows.size())) c->marks[static_cast<size_t>(row)] = 1, c->anchor = row;
+  ShowListRow(m, row);
   Draw(ItemWindow(m));
 }
 
@@ -1324,11 +1344,9 @@ int TextRead(MenuItem* item) {
 }
 
 int TextShow(MenuItem* item) {
-  if (Control* c = ControlOf(item)) {
-    c->text.clear();
-    for (const std::string& l : item->lines) c->text += l + "\r\n";
-    Draw(ItemWindow(item));
-  }
+  std::string text;
+  for (const std::string& l : item->lines) text += l + "\r\n";
+  SetEditText(item, text);
   return 0;
 }
 
@@ -1347,7 +1365,8 @@ int TextCreate(MenuItem* item) {
   const int h = MakeControl(item, Class::kEdit, "", x, y, width, height);
   if (!h) return 0;
   SetItemWindow(item, h);
-  ControlOf(item)->multiline = true;
+  EditView& view = ControlOf(item)->view;
+  view.multiline = view.vbar = view.hbar = true;
   if (item->lines.empty()) item->lines = item->defaults;
   TextShow(item);
   FiEventRegister(FiEnclosingDialogBox(item), item, kFiEvTextChanged, [](MenuItem* m) { TextRead(m); });
@@ -1561,6 +1580,17 @@ void InstallWindowOps(MenuItem* item) {
       break;
     default: break;
   }
+}
+
+bool ShownList(const MenuItem* item, ListShown& shown) {
+  const Control* c = item && (item->type == kItListBox || item->type == kItMListBox) ? ControlOf(item) : nullptr;
+  const win::Window* w = win::Get(ItemWindow(item));
+  if (!c || !w || c->cls != Class::kList) return false;
+  shown.rows = c->rows;
+  shown.widest = 0;
+  for (const std::string& r : c->rows) shown.widest = std::max(shown.widest, win::TextWidth(r, kTextHeight));
+  shown.room = ListTextRoom(ItemWindow(item));
+  return true;
 }
 
 void InstallWindowOpsTree(MenuItem* item) {

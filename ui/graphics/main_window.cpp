@@ -14,6 +14,7 @@
 #include "runtime/text/wf_text.h"
 #include "ui/callback.h"
 #include "ui/env.h"
+#include "ui/graphics/controls_internal.h"
 #include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/graphics_mode.h"
@@ -86,8 +87,12 @@ struct State {
   std::vector<int> toolbar_ids;
   Rect output_rect, list_rect, graphics_rect;
   std::string output_text, edit_text, prompt_text = "#";
+  // The output window: read-only, both scroll bars; the command edit.
+  ctl::EditView output_view{.multiline = true, .read_only = true, .vbar = true, .hbar = true};
+  ctl::EditView edit_view;
   std::vector<std::string> command_list;
   int list_selected = -1;
+  ctl::EditView list_view;  // the command list's first row shown and its drag
   bool command_mode = false;
   bool panel_made = false;
   bool file_open = false;
@@ -95,6 +100,8 @@ struct State {
   std::map<int, MenuItem*> menu_ids;
   std::map<MenuItem*, int> ids_of;
   int next_id = 10000;
+  int clipboard_target = 0;          // the window the clipboard buttons act on
+  std::string* capturing = nullptr;  // output taken by CaptureOutput
   std::string last_dir;
   int interpreting = 0;     // a command line is being run
   int dispatching = 0;      // an event of the message loop is handled
@@ -130,7 +137,10 @@ void DrawButton(int handle, const std::string& label, bool down) {
 
 void RedrawAll() {
   State& s = S();
-  if (s.output) DrawTextLines(s.output, TextLines(s.output_text), -1);
+  if (win::Window* w = win::Get(s.output)) {
+    ctl::EditDraw(w->client, s.output_text, s.output_view, false, true);
+    win::Present(s.output);
+  }
   if (s.prompt) {
     if (win::Window* w = win::Get(s.prompt)) {
       w->client.Fill(win::kLightGrey);
@@ -138,8 +148,17 @@ void RedrawAll() {
       win::Present(s.prompt);
     }
   }
-  if (s.edit) DrawTextLines(s.edit, {s.edit_text}, -1);
-  if (s.list) DrawTextLines(s.list, s.command_list, s.list_selected);
+  if (win::Window* w = win::Get(s.edit)) {
+    ctl::EditDraw(w->client, s.edit_text, s.edit_view, FocusedControl() == s.edit, true);
+    win::Present(s.edit);
+  }
+  if (win::Window* w = win::Get(s.list)) {
+    const int selected = s.list_selected;
+    ctl::DrawRows(
+        w->client, s.command_list, s.list_view.top, s.list_view.left, true, true,
+        [selected](size_t i) { return static_cast<int>(i) == selected; }, true);
+    win::Present(s.list);
+  }
   for (auto& [id, c] : s.controls) {
     if (id == kIdPrompt || id == kIdEdit) continue;
     DrawButton(c.handle, c.label, false);
@@ -190,35 +209,90 @@ void Place(int handle, Rect& rect, int x, int y, int w, int h, bool shown) {
 
 bool MainProcedure(const win::Event& e);
 
+// A press, drag or release in the output window or the command edit: the
+// caret, the selection, the scroll bars; the window becomes the target of
+// the clipboard buttons.
+bool EditWindowMouse(const win::Event& e, const std::string& text, ctl::EditView& view) {
+  const win::Window* w = win::Get(e.window);
+  if (!w) return false;
+  if (e.type == win::EventType::kButtonDown) S().clipboard_target = e.window;
+  if (!ctl::EditMouse(text, view, e, w->client.width(), w->client.height())) return false;
+  RedrawAll();
+  return true;
+}
+
+// The command list: its scroll bars; a click on a command runs it.
+bool CommandListEvent(const win::Event& e) {
+  State& st = S();
+  const win::Window* w = win::Get(e.window);
+  if (!w) return false;
+  const int width = w->client.width(), height = w->client.height();
+  const int rows = static_cast<int>(st.command_list.size());
+  int longest = 0;
+  for (const std::string& r : st.command_list) longest = std::max(longest, win::TextWidth(r, kTextHeight));
+  const ctl::ScrollBar vbar{width - ctl::kScrollBar,
+                            0,
+                            height - ctl::kScrollBar,
+                            true,
+                            st.list_view.top,
+                            std::max(1, (height - ctl::kScrollBar - 2) / kLineStep),
+                            rows};
+  const ctl::ScrollBar hbar{0,
+                            height - ctl::kScrollBar,
+                            width - ctl::kScrollBar,
+                            false,
+                            st.list_view.left,
+                            width - ctl::kScrollBar - 2 * ctl::kBorder,
+                            longest + kCharWidth};
+  ctl::EditView& v = st.list_view;
+  if (e.type == win::EventType::kButtonDown) {
+    for (const ctl::ScrollBar* b : {&vbar, &hbar}) {
+      if (!ctl::OnScrollBar(*b, e.x, e.y)) continue;
+      const int pos = ctl::ScrollPress(*b, e.x, e.y, b->vertical ? 1 : 3 * kCharWidth, v.drag_offset);
+      (b->vertical ? v.top : v.left) = pos;
+      v.drag = v.drag_offset < 0 ? 4 : b->vertical ? 2 : 3;
+      RedrawAll();
+    }
+    return true;
+  }
+  if (e.type == win::EventType::kPointerMove) {
+    if (v.drag != 2 && v.drag != 3) return false;
+    if (!win::Pointer().left) v.drag = 0;
+    if (v.drag == 2) v.top = ctl::ScrollDrag(vbar, e.x, e.y, v.drag_offset);
+    if (v.drag == 3) v.left = ctl::ScrollDrag(hbar, e.x, e.y, v.drag_offset);
+    RedrawAll();
+    return true;
+  }
+  if (e.type != win::EventType::kButtonUp) return false;
+  if (std::exchange(v.drag, 0) || ctl::OnScrollBar(vbar, e.x, e.y) || ctl::OnScrollBar(hbar, e.x, e.y)) return true;
+  const int row = v.top + (e.y - 1) / kLineStep;
+  if (row < 0 || row >= rows) return true;
+  const std::string text = st.command_list[static_cast<size_t>(row)];
+  if (text == kListSeparator) {
+    st.list_selected = -1;
+    RedrawAll();
+    return true;
+  }
+  WiOutputText((text + "\r\n").c_str());
+  WiRunCommand(1, text + "\r\n");
+  return true;
+}
+
 void MakePanel() {
   State& s = S();
   if (s.panel_made) return;
   s.panel_made = true;
   s.prompt = MakeChild(kIdPrompt, "Prompt", win::kLightGrey, {});
   s.controls[kIdPrompt] = Control{kIdPrompt, s.prompt, "", "", {}};
-  // Keys typed while the edit has the focus are the main window's.
+  // Keys typed while the edit has the focus are the main window's; the
+  // mouse places the caret and selects.
   s.edit = MakeChild(kIdEdit, "Command", win::kWhite, [](const win::Event& e) {
     const bool key = e.type == win::EventType::kChar || e.type == win::EventType::kKeyDown;
-    return key && MainProcedure(e);
+    if (key) return MainProcedure(e);
+    return EditWindowMouse(e, S().edit_text, S().edit_view);
   });
   s.controls[kIdEdit] = Control{kIdEdit, s.edit, "", "", {}};
-  s.list = MakeChild(0, "Glimro ListBox", win::kWhite, [](const win::Event& e) {
-    if (e.type != win::EventType::kButtonUp) return false;
-    State& st = S();
-    const int fit = std::max(1, (st.list_rect.height - 2) / kLineStep);
-    const int first = std::max(0, static_cast<int>(st.command_list.size()) - fit);
-    const int row = first + (e.y - 1) / kLineStep;
-    if (row < 0 || row >= static_cast<int>(st.command_list.size())) return true;
-    const std::string text = st.command_list[static_cast<size_t>(row)];
-    if (text == kListSeparator) {
-      st.list_selected = -1;
-      RedrawAll();
-      return true;
-    }
-    WiOutputText((text + "\r\n").c_str());
-    WiRunCommand(1, text + "\r\n");
-    return true;
-  });
+  s.list = MakeChild(0, "Glimro ListBox", win::kWhite, CommandListEvent);
   struct B {
     int id;
     const char* label;
@@ -281,6 +355,10 @@ void RefillCommandList() {
     s.command_list.emplace_back(kListSeparator);
     for (const std::string& e : exits) s.command_list.push_back(e);
   }
+  const win::Window* w = win::Get(s.list);
+  const int visible = w ? std::max(1, (w->client.height() - ctl::kScrollBar - 2) / kLineStep) : 1;
+  s.list_view.top = ctl::ShowRow(s.list_selected, 0, visible, static_cast<int>(s.command_list.size()), false);
+  s.list_view.left = 0;
 }
 
 void SetPrompt(const std::string& prompt) {
@@ -344,11 +422,32 @@ void ReadFileButton() {
   std::free(q);
 }
 
+// Cut, copy or paste at the target of the clipboard buttons when it is
+// shown and enabled: the output window (read-only), the command edit, or
+// the field or text edit of a dialog last focused.
+void ClipboardCommand(int id) {
+  State& s = S();
+  const int target = s.clipboard_target;
+  const win::Window* w = win::Get(target);
+  if (!w || !w->visible || !w->enabled) return;
+  if (target != s.output && target != s.edit) {
+    ctl::ClipboardOperation(target, id == kIdCut ? 'X' : id == kIdCopy ? 'C' : 'V');
+    return;
+  }
+  std::string& text = target == s.output ? s.output_text : s.edit_text;
+  ctl::EditView& view = target == s.output ? s.output_view : s.edit_view;
+  if (id != kIdPaste && view.caret != view.anchor) win::SetClipboard(ctl::EditSelected(text, view));
+  if (id == kIdCut) ctl::EditReplace(text, view, "");
+  if (id == kIdPaste && !win::Clipboard().empty()) ctl::EditReplace(text, view, win::Clipboard());
+  ctl::EditKeepCaret(text, view, w->client.width(), w->client.height());
+  RedrawAll();
+}
+
 void OnCommand(int id) {
   State& s = S();
   switch (id) {
     case kIdToggle: SwitchCommandMode(!s.command_mode); return;
-    case kIdStatus: FiCbkCallByName("FiHelpCbk", "+Sta+Run+Acc"); return;
+    case kIdStatus: FiCbkCallByName("FiHelpStatusCbk", "+Sta+Run+Acc"); return;
     case kIdReadFile: ReadFileButton(); return;
     case kIdCloseFile:
       WiOutputText("@..\r\n");
@@ -356,16 +455,7 @@ void OnCommand(int id) {
       return;
     case kIdCut:
     case kIdCopy:
-      win::SetClipboard(s.edit_text.empty() ? s.output_text : s.edit_text);
-      if (id == kIdCut) {
-        s.edit_text.clear();
-        RedrawAll();
-      }
-      return;
-    case kIdPaste:
-      s.edit_text += win::Clipboard();
-      RedrawAll();
-      return;
+    case kIdPaste: ClipboardCommand(id); return;
     default: break;
   }
   static const std::map<int, std::pair<const char*, int>> panel = {
@@ -381,21 +471,20 @@ void OnCommand(int id) {
   MenuCommand(id);
 }
 
-void TypeChar(int c) {
+// A key or character of the command line: Return runs it, the others
+// edit it.
+void CommandKey(const win::Event& e) {
   State& s = S();
-  if (c == '\r' || c == '\n') {
+  if (e.type == win::EventType::kKeyDown && e.key == win::kKeyReturn) {
     const std::string line = s.edit_text;
     s.edit_text.clear();
+    ctl::EditReset(s.edit_view, s.edit_text);
     WiOutputText((line + "\r\n").c_str());
     WiRunCommand(1, line + "\r\n");
     return;
   }
-  if (c == 8) {
-    if (!s.edit_text.empty()) s.edit_text.pop_back();
-  } else if (c >= 32) {
-    s.edit_text += static_cast<char>(c);
-  }
-  RedrawAll();
+  const win::Window* w = win::Get(s.edit);
+  if (ctl::EditKey(s.edit_text, s.edit_view, e, w ? w->client.width() : 600, w ? w->client.height() : 20)) RedrawAll();
 }
 
 bool MainProcedure(const win::Event& e) {
@@ -403,13 +492,11 @@ bool MainProcedure(const win::Event& e) {
   switch (e.type) {
     case win::EventType::kClose: FiTtyForcedExit(ui::gfx::ExitCode());
     case win::EventType::kSize: WiRelayout(); return true;
-    case win::EventType::kChar: TypeChar(e.key); return true;
+    case win::EventType::kChar: CommandKey(e); return true;
     case win::EventType::kKeyDown:
-      if (e.key == win::kKeyReturn) {
-        TypeChar('\r');
-        return true;
-      }
-      return false;
+      if (e.key == 9) return false;
+      CommandKey(e);
+      return true;
     case win::EventType::kCommand: OnCommand(e.key); return true;
     case win::EventType::kUser:
       if (!s.graphics && win::Exists(e.key)) AttachGraphics(e.key);
@@ -635,7 +722,12 @@ std::string MenuCommand(MenuItem* item) {
 }
 
 void TypeIntoCommandLine(const std::string& text) {
-  S().edit_text += text;
+  State& s = S();
+  s.edit_view.caret = s.edit_view.anchor = s.edit_text.size();
+  s.edit_text += text;
+  ctl::EditReset(s.edit_view, s.edit_text);
+  if (const win::Window* w = win::Get(s.edit))
+    ctl::EditKeepCaret(s.edit_text, s.edit_view, w->client.width(), w->client.height());
   RedrawAll();
 }
 
@@ -645,6 +737,27 @@ void ResetMainForTests() {
 }
 
 int NextControlId() { return S().next_id++; }
+
+void SetClipboardTarget(int window) { S().clipboard_target = window; }
+
+namespace {
+bool Capture(int, void*, const char* text) {
+  if (S().capturing && text) *S().capturing += text;
+  return true;
+}
+}  // namespace
+
+std::string CaptureOutput(const std::function<void()>& run) {
+  std::string text;
+  std::string* outer = std::exchange(S().capturing, &text);
+  ui::SetWindowOutput(Capture);
+  run();
+  S().capturing = outer;
+  ui::SetWindowOutput(outer ? Capture : S().output_on ? OutputMessage : nullptr);
+  return text;
+}
+
+int OutputTopLine() { return S().output_view.top; }
 
 MenuItem* RootItem() { return S().root; }
 
@@ -701,13 +814,22 @@ void WiOutputText(const char* text) {
   std::string t = text ? text : "";
   if (t.empty() || t.back() != '\n') t += '\n';
   s.output_text += t;
+  size_t cut = 0;
   if (s.output_text.size() > static_cast<size_t>(ui::gfx::kOutputLimit)) {
-    size_t cut = s.output_text.size() - ui::gfx::kOutputLimit;
+    cut = s.output_text.size() - ui::gfx::kOutputLimit;
     const size_t nl = s.output_text.find('\n', cut);
     if (nl != std::string::npos) cut = nl + 1;
     s.output_text.erase(0, cut);
   }
-  if (s.output) ui::gfx::DrawTextLines(s.output, ui::gfx::TextLines(s.output_text), -1);
+  // What was selected stays so; the last line comes into view.
+  ui::gfx::ctl::EditView& v = s.output_view;
+  v.caret = v.caret > cut ? v.caret - cut : 0;
+  v.anchor = v.anchor > cut ? v.anchor - cut : 0;
+  if (const win::Window* w = win::Get(s.output)) {
+    ui::gfx::ctl::EditScrollToEnd(s.output_text, v, w->client.width(), w->client.height());
+    ui::gfx::ctl::EditDraw(win::Get(s.output)->client, s.output_text, v, false, true);
+    win::Present(s.output);
+  }
 }
 
 std::string WiRunCommand(int promptFlag, const std::string& text) {
@@ -727,6 +849,7 @@ std::string WiRunCommand(int promptFlag, const std::string& text) {
   ui::gfx::SetPromptAfterCommand(promptFlag, prompt);
   ui::gfx::HideTypedDialogs();
   S().edit_text.clear();
+  ui::gfx::ctl::EditReset(S().edit_view, S().edit_text);
   ui::gfx::Redraw();
   if (!std::exchange(S().keep_focus, false)) ui::gfx::FocusCommandEdit();
   return prompt;
@@ -735,6 +858,24 @@ std::string WiRunCommand(int promptFlag, const std::string& text) {
 void WiRelayout() { ui::gfx::Layout(); }
 
 void WiMainLoop() {
+  WiMainStart();
+  ui::gfx::State& s = S();
+  // The message loop: a used-up input closes the main window, as a user
+  // would.
+  while (true) {
+    win::Event e;
+    if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
+    if (e.type == win::EventType::kQuit) break;
+    if (ui::gfx::MenuFilter(e)) continue;
+    ui::gfx::NotePress(e);
+    ++s.dispatching;
+    win::Dispatch(e);
+    --s.dispatching;
+  }
+  FiTtyExit(0);
+}
+
+void WiMainStart() {
   ui::gfx::State& s = S();
   // Contents.
   using ui::gfx::MakeButton;
@@ -751,9 +892,12 @@ void WiMainLoop() {
   MakeButton(kIdCopy, "Cpy", "Copy selected text to clipboard");
   MakeButton(kIdPaste, "Pst", "Paste text from clipboard");
   ui::gfx::MakeMenuBar(s.main, ui::MenuBarItem());
-  s.output = ui::gfx::MakeChild(0, "Output", win::kWhite, {});
+  s.output = ui::gfx::MakeChild(0, "Output", win::kWhite, [](const win::Event& e) {
+    return ui::gfx::EditWindowMouse(e, S().output_text, S().output_view);
+  });
   ui::gfx::Layout();
   win::SetTitle(s.main, s.title);
+  WiTextWinPlaceAll();
   win::Show(s.main, true);
 
   // The start dialog, then the application.
@@ -777,20 +921,6 @@ void WiMainLoop() {
   const bool on = forced && WfStrEqNoCase(forced, "ON");
   WfStrFree(&forced);
   if (on) FiTtyForcedExit(ui::gfx::ExitCode());
-
-  // The message loop: a used-up input closes the main window, as a user
-  // would.
-  while (true) {
-    win::Event e;
-    if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
-    if (e.type == win::EventType::kQuit) break;
-    if (ui::gfx::MenuFilter(e)) continue;
-    ui::gfx::NotePress(e);
-    ++s.dispatching;
-    win::Dispatch(e);
-    --s.dispatching;
-  }
-  FiTtyExit(0);
 }
 
 namespace ui::gfx {

@@ -28,6 +28,7 @@ struct BarState {
   MenuItem* bar = nullptr;
   int strip = 0;
   std::vector<Entry> entries;
+  int rows = 1;                  // of the bar: its entries wrap to the window's width
   std::vector<int> popups;       // open pull-downs, outermost first
   bool swallow_release = false;  // a press that closed the pull-downs
 };
@@ -140,7 +141,7 @@ void Choose(MenuItem* item, int window, size_t level) {
 
 }  // namespace
 
-int MenuBarHeight() { return B().bar ? kBarHeight : 0; }
+int MenuBarHeight() { return B().bar ? B().rows * kBarHeight : 0; }
 
 void MakeMenuBar(int main, MenuItem* bar) {
   BarState& b = B();
@@ -160,7 +161,6 @@ void MakeMenuBar(int main, MenuItem* bar) {
 void PlaceMenuBar(int width) {
   BarState& b = B();
   if (!b.bar || !b.strip) return;
-  win::Move(b.strip, 0, 0, std::max(width, 1), kBarHeight);
   std::vector<MenuItem*> shown;
   for (MenuItem* c = b.bar->child; c; c = c->next)
     if (Shown(c) && c->type != kItSeparator) shown.push_back(c);
@@ -169,13 +169,18 @@ void PlaceMenuBar(int width) {
   if (!same) {
     for (const Entry& e : b.entries) win::Destroy(e.window);
     b.entries.clear();
-    int x = 0;
-    for (MenuItem* c : shown) {
-      const int width = win::TextWidth(Label(c), kTextHeight) + 2 * kPad;
-      b.entries.push_back({c, MakeEntry(c, b.strip, x, 0, width, 0)});
-      x += width;
-    }
+    for (MenuItem* c : shown) b.entries.push_back({c, MakeEntry(c, b.strip, 0, 0, 1, 0)});
   }
+  // Every entry in reach: those that pass the right edge go on a new row.
+  int x = 0, row = 0;
+  for (const Entry& e : b.entries) {
+    const int w = win::TextWidth(Label(e.item), kTextHeight) + 2 * kPad;
+    if (x > 0 && x + w > width) x = 0, ++row;
+    win::Move(e.window, x, row * kBarHeight, w, kBarHeight);
+    x += w;
+  }
+  b.rows = row + 1;
+  win::Move(b.strip, 0, 0, std::max(width, 1), b.rows * kBarHeight);
   for (const Entry& e : b.entries) DrawEntry(e.window, Label(e.item), false, FiIsEnabled(e.item) != 0, false);
   if (win::Window* w = win::Get(b.strip)) {
     w->client.Fill(win::kLightGrey);

@@ -30,7 +30,12 @@ State& T() {
   return s;
 }
 
-void Draw(TextWindow* r) { DrawTextLines(r->edit, TextLines(r->text), -1); }
+void Draw(TextWindow* r) {
+  if (win::Window* w = win::Get(r->edit)) {
+    ctl::EditDraw(w->client, r->text, r->view, false, true);
+    win::Present(r->edit);
+  }
+}
 
 void LayOut(TextWindow* r) {
   win::Window* w = win::Get(r->window);
@@ -89,6 +94,13 @@ void Create(TextWindow* r) {
   edit.title = r->name;
   edit.id = r->id;
   edit.border = true;
+  // The mouse selects the text and works the scroll bars.
+  edit.procedure = [r](const win::Event& e) {
+    const win::Window* w = win::Get(r->edit);
+    if (!w || !ctl::EditMouse(r->text, r->view, e, w->client.width(), w->client.height())) return false;
+    Draw(r);
+    return true;
+  };
   r->edit = win::Create(edit);
   for (TextButton& b : r->buttons) {
     win::WindowSpec bs;
@@ -119,16 +131,21 @@ void Show(TextWindow* r) {
 void Append(TextWindow* r, const std::string& text) {
   Show(r);
   WiEditAppend(r->text, text, r->limit_on && !r->no_limit ? r->limit : 0);
+  ctl::EditReset(r->view, r->text);
+  if (const win::Window* w = win::Get(r->edit))
+    ctl::EditScrollToEnd(r->text, r->view, w->client.width(), w->client.height());
   Draw(r);
 }
 
 // The print window's buttons.
 void Clear(TextWindow* r) {
   r->text.clear();
+  ctl::EditReset(r->view, r->text);
   Draw(r);
 }
 void Stop(TextWindow*) { T().stop = true; }
 void PrintAll(TextWindow* r) { WiHardcopy(r, r->text); }
+void PrintSelected(TextWindow* r) { WiHardcopy(r, ctl::EditSelected(r->text, r->view)); }
 
 }  // namespace
 
@@ -176,6 +193,22 @@ TextWindow* WiTextWinNew(int id, const char* name, const char* title, int column
 
 void WiTextWinAppend(TextWindow* r, const char* text) {
   if (r) ui::gfx::Append(r, text ? text : "");
+}
+
+void WiTextWinPlaceAll() {
+  // At the desktop's left edge, the first made at the bottom, each next
+  // one above it, with room for a frame.
+  constexpr int kFrame = 40;
+  int bottom = win::GetDesktop().height;
+  for (const auto& r : T().windows) {
+    const int width = r->columns * ui::gfx::kCharWidth + ui::gfx::ctl::kScrollBar + 2 * ui::gfx::ctl::kBorder;
+    const int height =
+        r->rows * ui::gfx::kLineStep + ui::gfx::ctl::kScrollBar + (r->buttons.empty() ? 0 : ui::gfx::kCharHeight + 16);
+    r->x = 0;
+    r->y = std::max(0, bottom - height - kFrame);
+    bottom = r->y;
+    if (r->window) win::Move(r->window, r->x, r->y, width, height);
+  }
 }
 
 void WiEditAppend(std::string& edit, const std::string& textIn, int limit) {
@@ -227,7 +260,7 @@ void WiPrintWinSetup(const char* title, int id) {
   WiTextWinButton(" Clear ", "Remove all text from window", ui::gfx::Clear);
   WiTextWinButton(" Stop ", "Stop adding text to window", ui::gfx::Stop);
   WiTextWinButton(" Print All ", "Hardcopy of all text", ui::gfx::PrintAll);
-  WiTextWinButton(" Print Selected ", "Hardcopy of selected text", ui::gfx::PrintAll);
+  WiTextWinButton(" Print Selected ", "Hardcopy of selected text", ui::gfx::PrintSelected);
   T().print = WiTextWinNew(id, "Print", t.c_str(), 80, 24, 30000);
 }
 

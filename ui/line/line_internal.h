@@ -72,6 +72,9 @@ int SelectionInParen(MenuItem* sel);
 int SelectionRanInParen(MenuItem* sel);
 // 1 when an operation of the current command has changed the Selection.
 int SelectionModified(MenuItem* sel);
+// 1 when the activation of ITEM forms a complete command by the
+// continuation rule of the interpreter (ui::LineMode().commandComplete).
+int CommandComplete(MenuItem* item);
 std::string SelectionPrompt(MenuItem* sel);
 bool SelectionDefault(MenuItem* sel, std::string& out);
 std::vector<std::string> SelectionAlternatives(MenuItem* sel, const char* text);

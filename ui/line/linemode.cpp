@@ -39,6 +39,8 @@ static_assert(std::char_traits<char>::length(kEndOfInput) == 35);
 const char* const kStars = " ***************************************************\n";
 // The longest command line, continuation lines joined.
 constexpr size_t kMaxLineLength = 1048576;
+// The longest piece of a line that one read of the console takes.
+constexpr size_t kMaxConsoleRead = 999;
 
 struct CmdFile {
   std::FILE* file = nullptr;
@@ -69,6 +71,7 @@ struct LineState {
   int errorExitArmed = 0;
   int pagerSetUp = 0;
   int restart = 0;  // the file being read was named again (2: with a new budget)
+  int cut = 0;      // the console line under way was cut at a NUL byte
   void (*exitHandler)(int) = nullptr;
   std::vector<std::string>* console = nullptr;
 };
@@ -759,31 +762,43 @@ int CommandFileReader() {
   return refused ? kFileRefused : kFileDone;
 }
 
-bool ReadConsole(const std::string& prompt, std::string& line) {
+// One line from the console, of at most 999 characters: false when there
+// is none at all; END set at the end of the input (an empty substitute line
+// ends it). A line that holds a NUL byte is cut there and is no end: it
+// runs as the same line of a command file does (marked in L().cut).
+bool ReadConsole(const std::string& prompt, std::string& line, bool& end) {
   LineState& s = L();
+  end = false;
+  s.cut = 0;
   if (s.console) {
     if (s.console->empty()) return false;
     line = s.console->front();
     s.console->erase(s.console->begin());
-    return true;
-  }
-  std::fputs(prompt.c_str(), stdout);
-  std::fflush(stdout);
-  // Everything written before the wait: a termination signal while it
-  // lasts ends the program at once, and one that came before ends it here.
-  FiTerminatePoll();
-  rt::FlushAllUnits();
-  std::fflush(nullptr);
-  FiTerminateWaiting(1);
-  char buf[1000];
-  const bool got = std::fgets(buf, sizeof buf, stdin) != nullptr;
-  FiTerminateWaiting(0);
-  FiTerminatePoll();
-  if (!got) {
+    end = line.empty();
+  } else {
+    std::fputs(prompt.c_str(), stdout);
+    std::fflush(stdout);
+    // Everything written before the wait: a termination signal while it
+    // lasts ends the program at once, and one that came before ends it here.
+    FiTerminatePoll();
+    rt::FlushAllUnits();
+    std::fflush(nullptr);
+    FiTerminateWaiting(1);
     line.clear();
-    return true;  // end of file: an empty line
+    int c = 0;
+    while (line.size() < kMaxConsoleRead && (c = std::getc(stdin)) != EOF) {
+      line += static_cast<char>(c);
+      if (c == '\n') break;
+    }
+    FiTerminateWaiting(0);
+    FiTerminatePoll();
+    end = line.empty();
   }
-  line = buf;
+  const size_t nul = line.find('\0');
+  if (nul != std::string::npos) {
+    line.resize(nul);
+    s.cut = 1;
+  }
   return true;
 }
 
@@ -803,6 +818,15 @@ std::string FirstLabel(MenuItem* item) { return item && !item->labels.empty() ? 
 bool HasLoopMark(MenuItem* item) { return item && !item->loop.empty(); }
 
 int Reading() { return L().reading; }
+
+int CommandComplete(MenuItem* item) {
+  if (!item || !FiEnclosingDialog(item) || FiEnclosingSelection(item) || item->type == kItSelection) return 1;
+  if (item->type == kItPushButton) {
+    MenuItem* opens = IsDialogType(item->child) ? item->child : item->jump;
+    return opens && IsDialogType(opens) && FiIsActive(opens) ? 0 : 1;
+  }
+  return NextToAsk(item) ? 0 : 1;
+}
 bool TakeTextReplaced() { return ui::journal::TakeTextReplaced() != 0; }
 void SuppressCommand() { L().suppress = 1; }
 
@@ -965,7 +989,7 @@ void FiTtyTokenize(const std::string& line) {
     any = true;
     i = j;
   }
-  if (!any && !L().reading) {
+  if (!any && !L().reading && !L().cut) {
     FiToken d;
     d.kind = kTkDefault;
     d.text = d.typed = ":";
@@ -1165,6 +1189,7 @@ void FiLineModeInstall() {
   ui::LineMode().startDialog = FiTtyStartDialog;
   ui::LineMode().exit = FiTtyExit;
   ui::LineMode().selectionModified = ui::line::SelectionModified;
+  ui::LineMode().commandComplete = ui::line::CommandComplete;
   ui::LineMode().pagerReset = FiPagerReset;
   ui::Help().showKeys = [](int mode, const std::vector<std::string>& keys) {
     std::vector<const char*> k;
@@ -1218,14 +1243,15 @@ int FiTtyStartDialog(MenuItem* startDialog) {
   for (; round < 1000; ++round) {
     if (s.exitRequested || s.stack.size() <= 1) break;
     std::string line;
+    bool end = false;
     bool fromArgs = next < answers.size();
     if (fromArgs) {
       line = answers[next++];
-    } else if (!ui::line::ReadConsole(prompt, line)) {
+    } else if (!ui::line::ReadConsole(prompt, line, end)) {
       result = 0;
       break;
     }
-    if (!fromArgs && (line.empty() || line.rfind(ui::line::kEndOfInput, 0) == 0)) {
+    if (!fromArgs && (end || line.rfind(ui::line::kEndOfInput, 0) == 0)) {
       ui::line::EndOfInputLines();
       s.exitRequested = 1;
       break;
@@ -1311,8 +1337,9 @@ void FiTtyMainLoop(const std::string& firstPrompt) {
   while (true) {
     FiInterruptClear();
     std::string line;
-    if (!ui::line::ReadConsole(prompt, line)) FiTtyForcedExit(FailureCode());
-    if (line.empty() || line.rfind(ui::line::kEndOfInput, 0) == 0) {
+    bool end = false;
+    if (!ui::line::ReadConsole(prompt, line, end)) FiTtyForcedExit(FailureCode());
+    if (end || line.rfind(ui::line::kEndOfInput, 0) == 0) {
       ui::line::EndOfInputLines();
       FiTtyForcedExit(FailureCode());
     }

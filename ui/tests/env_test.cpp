@@ -221,17 +221,41 @@ TEST_F(Env, PrintWindowLinesAndPager) {
   EXPECT_EQ(FiPagerAction(), 2);
 }
 
+int printer_setups = 0;
+
+// The File menu's callback knows its texts at the end of the action text,
+// after the part of a File pull-down of the description.
 TEST_F(Env, FileMenuCallbackRequestsStates) {
-  char line[] = "Fil+Linemode+On+Acc";
-  int status = 5;
-  FileMenuCbk(line, status);
-  EXPECT_EQ(status, 0);
-  char** v = nullptr;
-  int n = 0;
-  FiAiGetTextVec("ClrAppState", v, n);
-  ASSERT_EQ(n, 1);
-  EXPECT_STREQ(v[0], "NoLinemodeToolbar");
-  WfStrVecFree(n, v);
+  struct Case {
+    const char* action;
+    const char* state;  // the state asked to be cleared, "" none
+    int setups;         // printer set-ups opened
+  };
+  const Case cases[] = {
+      {"Fil+Linemode+On+Acc", "NoLinemodeToolbar", 0},
+      {"FilFil+Linemode+On+Acc", "NoLinemodeToolbar", 0},
+      {"FilFil+Clipboard+On+Acc", "NoClipboardToolbar", 0},
+      {"Fil+Pri+Set+Acc", "", 1},
+      {"FilFil+Pri+Set+Acc", "", 1},
+      {"Fil+Pri+Set+Acc+More", "", 0},
+      {"Fil+Opn+Acc", "", 0},
+  };
+  ui::Windows().printerSetup = [] { ++printer_setups; };
+  for (const Case& c : cases) {
+    FiAiDelete("ClrAppState");
+    printer_setups = 0;
+    std::string text = c.action;
+    int status = 5;
+    FileMenuCbk(text.data(), status);
+    EXPECT_EQ(status, 0) << c.action;
+    char** v = nullptr;
+    int n = 0;
+    FiAiGetTextVec("ClrAppState", v, n);
+    EXPECT_EQ(n > 0 ? std::string(v[0]) : std::string(), c.state) << c.action;
+    WfStrVecFree(n, v);
+    EXPECT_EQ(printer_setups, c.setups) << c.action;
+  }
+  ui::Windows().printerSetup = nullptr;
 }
 
 TEST_F(Env, DebugDialogCallback) {

@@ -1782,3 +1782,56 @@ TEST_F(LineModeTest, ItemsInsideDialogsRunTheirOwnUpdateCallbacks) {
   EXPECT_EQ(l1->value, "0.25");
   EXPECT_EQ(out.Chan(102), "");
 }
+
+// What the accept callback of the lists dialog saw, one line per command.
+std::string g_lists;
+void RecordLists(char*, int& status) {
+  for (const char* key : {"Pla", "Pre", "Giv", "Tab"}) {
+    int n = 0, st = 0;
+    char** v = FiAiGetVecAsText(key, key == std::string("Tab") ? kVtInteger : kVtName, n, st);
+    g_lists += std::string(key) + "=";
+    for (int i = 0; i < n; ++i) g_lists += std::string(i ? "," : "") + v[i];
+    if (v) WfStrVecFree(n, v);
+    g_lists += key == std::string("Tab") ? "\n" : " ";
+  }
+  status = 0;
+}
+// The dialog's update: the application gives the list it defines.
+void GiveList(char*, int& status) {
+  const char* v[] = {"C45"};
+  status = FiAiPutTextVec("Giv", v, 1);
+}
+
+const char* const kListsMenu = R"(TEST:
+DefineList "Objects" Ident "Objects" Type "NAME" CbkFil FillObjects
+MenuBar "Test" {
+  PullDownMenu "Select" ActTxt "Sel" {
+    DialogBox "Lists" ActTxt "+Lst" CbkUpd GiveList {
+      MListBox "Plain" Ident "Pla" List "Objects"
+      MListBox "Preset" Ident "Pre" List "Objects" Default "B1"
+      MListBox "Given" Ident "Giv" List "Objects" AppDef
+      Matrix ("Table", "Value") Ident "Tab" Type "INTEGER"
+      FinalButtons Action ("OK", "Cancel") CbkAcc RecordLists
+    }
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+)";
+
+// Each command opens the dialog afresh: its selections and its table start
+// from what the update gives (AppDef) or their default, not from the last
+// command's.
+TEST_F(LineModeTest, EachCommandStartsItsSelectionsFromTheDialogsUpdate) {
+  Load(kListsMenu);
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  JvRegister(rt::AsRoutine(RecordLists), "RecordLists", 2);
+  JvRegister(rt::AsRoutine(GiveList), "GiveList", 2);
+  g_lists.clear();
+  EXPECT_EQ(Run({"SELECT LISTS ( A1 ) ( A11 ) ( AB1 ) ( 4 8 )", "SELECT LISTS ( B2 ) : : ( 3 6 )",
+                 "SELECT LISTS ( EXCLUDE A1 ) ( EXCLUDE B1 ) : ( ONLY 5 )"}),
+            -1);
+  EXPECT_EQ(g_lists,
+            "Pla=A1 Pre=A11,B1 Giv=AB1,C45 Tab=4,8\n"
+            "Pla=B2 Pre=B1 Giv=C45 Tab=3,6\n"
+            "Pla= Pre= Giv=C45 Tab=5\n");
+}

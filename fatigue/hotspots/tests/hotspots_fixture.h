@@ -42,15 +42,8 @@ class PlateDatabase : public CoreDatabase {
     DMSETN(Right(name, 8), F("MEM.NAM").tab, iset, found);
     std::vector<int> out;
     if (found == 0) return out;
-    DMOPEN(iset);
-    DMFRST(iset, F("MEM.NAM").tab);
-    for (;;) {
-      int dir = 0, dir2 = 0, type = 0, obj = -1;
-      DMNEXT(iset, dir, dir2, type, obj);
-      if (obj == -1) break;
+    for (int obj : db::sets::Members(iset, F("MEM.NAM").tab))
       out.push_back(std::stoi(Left(Text(F("MEM.NAM"), obj, 8))));
-    }
-    DMCLOS(iset);
     std::sort(out.begin(), out.end());
     return out;
   }

@@ -186,6 +186,20 @@ TEST_F(Deletion, TheFrameLibraryDeletesAFatigueRunWithEverythingItOwns) {
   DeleteRunAThenRunB(FRMRUN);
 }
 
+// The run that a dialog chose (the current record), deleted while another
+// run is the current one by name: its record is not used again.
+TEST_F(Runs, TheDeletedRunsRecordIsNotTheCurrentOne) {
+  const int a = AddRun("RUNA", "ELEMENT ", true, 1);
+  const int b = AddRun("RUNB", "HOTSPOT ", true, 1);
+  RunPar().run_name.set(Right("RUNB", 8));
+  RunPar().run_record = a;
+  int st = -1;
+  SFDRUN(Right("RUNA", 8), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(RunPar().run_record, b);
+  EXPECT_EQ(RunPar().run_name.view(), Right("RUNB", 8));
+}
+
 TEST_F(Runs, NothingIsDeletedForAnUnknownNameAnotherTypeOrUnsavedResults) {
   const int a = AddRun("KEEP", "ELEMENT ", true, 1, "EARTHQUAKE");
   const int b = AddRun("NOSAVE", "ELEMENT ", false, 1);

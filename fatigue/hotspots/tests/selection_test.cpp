@@ -1,5 +1,6 @@
 // The element selection on the plate: every criterion, the modes, the
-// working set and the count.
+// working set and the count; the frame's member pickers on bars added to
+// the plate's members.
 #include "fatigue/hotspots/selection.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "database/access/ds_access.h"
+#include "database/ds.h"
 #include "fatigue/hotspots/tests/hotspots_fixture.h"
+#include "frame/tables.h"
 
 namespace sf::test {
 namespace {
@@ -31,7 +35,7 @@ class Selection : public PlateDatabase {
     for (const auto& [k, v] : values) {
       if (k == "FirstM" || k == "LastM" || k == "StepM") {
         PutInt(k, std::stoi(v));
-      } else if (k == "PntTol" || k == "Thc" || k.size() == 2) {
+      } else if (k == "PntTol" || k == "Thc" || k == "Tolerance" || k.size() == 2) {
         PutReal(k, std::stof(v));
       } else {
         Put(k, v);
@@ -41,6 +45,40 @@ class Selection : public PlateDatabase {
     return Call(SFSELE, dialog + "+Sel+" + mode + "+Acc");
   }
   static std::vector<int> Default() { return SetMembers("DEFAULT"); }
+
+  // A bar member named NUMBER between the plate's nodes J1 and J2, with
+  // SECTIONS.
+  static void Bar(int number, int j1, int j2, const std::vector<std::string>& sections) {
+    DataSetGuard guard(2);
+    const Fld nam = F("MEM.NAM"), sec = F("MEM.SEC"), jnam = F("JNT.NAM");
+    const int sizes[5] = {3, static_cast<int>(sections.size()), 3, 3, 12};
+    const int ids[5] = {F("MEM.CON").fld, sec.fld, F("MEM.LEN").fld, F("MEM.MAT").fld, F("MEM.COS").fld};
+    int a = -1, st = 0;
+    DSRECV(nam.tab, 5, sizes, ids, a, st);
+    ASSERT_EQ(st, 0);
+    SetText(nam, a, NumberName(number), 8);
+    SetInt(F("MEM.KEY"), a, 1);
+    SetTexts(sec, a, sections, 8);
+    const int joints[2] = {FindText(jnam, NumberName(j1)), FindText(jnam, NumberName(j2))};
+    SetInts(F("MEM.JNT"), a, joints);
+  }
+  // The frame's section table, which the model of shells and solids lacks,
+  // with the sections NAMES.
+  static void Sections(const std::vector<std::string>& names) {
+    DataSetGuard guard(2);
+    int st = 0;
+    FDFSEC(st);
+    DEDCID(st);
+    ASSERT_EQ(st, 0);
+    const Fld nam = F("SEC.NAM");
+    for (const std::string& name : names) {
+      const int sizes[2] = {0, 0}, ids[2] = {F("SEC.GEO").fld, F("SEC.PRO").fld};
+      int a = -1;
+      DSRECV(nam.tab, 2, sizes, ids, a, st);
+      ASSERT_EQ(st, 0);
+      SetText(nam, a, Right(name, 8), 8);
+    }
+  }
 };
 
 const std::vector<int> kShells = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -155,10 +193,68 @@ TEST_F(Selection, RefusalsChangeNoSet) {
     EXPECT_EQ(Default(), before) << c.said;
   }
   Clear();
-  EXPECT_EQ(Select("Only", "Graphic Pick"), 0);
-  EXPECT_TRUE(Said("SFSELE Option not implemented: Graphic Pick")) << Joined();
   EXPECT_EQ(Call(SFSELE, "Sel+Sel+Sel+Pck"), 0);
   EXPECT_TRUE(Said("SFSELE Action not implemented: Sel+Sel+Sel+Pck")) << Joined();
+}
+
+// The criteria of the frame's member pickers change the working set as the
+// pickers do: on the bars, members of exactly two joints (plate nodes 1 to
+// 5 lie on y = 0 at x = 0 to 4, node 7 at (1, 1)); the plate's shells and
+// solids are none. A refusal leaves the set and the current selection.
+TEST_F(Selection, TheFramePickersCriteriaChangeTheSetAsThePickersDo) {
+  Bar(101, 1, 2, {"S1"});
+  Bar(102, 2, 3, {"S2"});
+  Bar(103, 2, 7, {"S1"});
+  Bar(104, 4, 5, {"S2", "S1", "S3"});
+  Sections({"S1", "S2"});
+  struct Case {
+    const char* mode;
+    const char* option;
+    Values values;
+    std::vector<int> expected;
+  } cases[] = {
+      {"Only", "Line", {{"Start", "1"}, {"End", "5"}, {"Tolerance", "0.5"}}, {101, 102, 104}},
+      {"Exclude", "With Section", {{"Sec", "S1"}}, {102}},
+      {"Include", "With Section", {{"Sec", "S1"}}, {101, 102, 103, 104}},
+      {"Only", "Window", {}, {101, 103}},  // the kernel's window at start: the unit square
+      {"Exclude", "Line", {{"Start", "2"}, {"End", "7"}, {"Tolerance", "0.1"}}, {101}},
+      {"Include", "Line", {{"Start", "3"}, {"End", "2"}, {"Tolerance", "1.5"}}, {101, 102, 103}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Select(c.mode, c.option, c.values), 0) << c.option << "\n" << Joined();
+    EXPECT_EQ(Default(), c.expected) << c.mode << " " << c.option;
+    int count = -1;
+    DAGEIC("ELEMENTS SO FAR", count);
+    EXPECT_EQ(count, static_cast<int>(c.expected.size())) << c.option;
+  }
+  // Refusals with the pickers' messages change neither the set nor the
+  // current selection.
+  struct Refusal {
+    const char* mode;
+    const char* option;
+    Values values;
+    const char* said;
+  } refusals[] = {
+      {"Only", "Graphic Pick", {}, "Graphic display must be established."},
+      {"Exclude", "Graphic Pick", {}, "Graphic display must be established."},
+      {"Only", "Line", {{"Start", "1"}, {"End", "777"}}, "No Joint with this name:      777"},
+      {"Only", "With Section", {{"Sec", "S9"}}, "Section       S9 does not exist."},
+  };
+  for (const Refusal& r : refusals) {
+    Clear();
+    EXPECT_EQ(Select(r.mode, r.option, r.values), 1) << r.said;
+    EXPECT_TRUE(Said(r.said)) << r.said << "\n" << Joined();
+    EXPECT_EQ(Default(), (std::vector<int>{101, 102, 103})) << r.said;
+  }
+  // The Element Set dialog's first accept with a refusing picker leaves the
+  // current selection where it was.
+  Put("SetNam", "PICKED");
+  EXPECT_EQ(Select("Only", "Graphic Pick", {}, "Sel+Set"), 1);
+  ASSERT_EQ(Call(SFSELE, "Sel+Set+Upd"), 0);
+  FField shown(8);
+  int st = 0;
+  XSGTXT("SetNam", shown, st);
+  EXPECT_EQ(shown.view(), Right("DEFAULT", 8));
 }
 
 TEST_F(Selection, TheFirstIncludeFromAnAssignmentDialogReplacesTheSet) {

@@ -1,10 +1,12 @@
 // The command callbacks driven through their dialog values: CREATE name
-// checks and lists, CHANGE of a matrix element, DEFINE round trips,
-// DELETE, the Froude list, PLOT and RUN.
+// checks and lists, CHANGE of a matrix element, of a wave spectrum and the
+// mirroring of response variables, DEFINE round trips, DELETE, the Froude
+// list, PLOT and RUN.
 #include "response/app/commands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
 #include <string>
 #include <vector>
@@ -251,6 +253,30 @@ TEST_F(Commands, CreateNameChecksListsAndUpdates) {
   EXPECT_TRUE(EFFEXT("SPP.NAM", " ", "P1"));
 }
 
+// The lists of the response-variable and long-term dialogs answer an empty
+// fill with their message and status 1, and keep the dialog for a new try.
+TEST_F(Commands, EmptyListsOfTheVariableDialogsAreRefused) {
+  AddCurrentBody("SHIP");
+  const struct {
+    const char* act;
+    const char* said;
+  } cases[] = {
+      {"Cre+RVa+PNm+Fil", "No specfic points exist"},     {"Cre+RVa+RCN+Fil", "No motion response variables exist"},
+      {"Cre+RVa+RFN+Fil", "No response variables exist"}, {"Cre+RVa+RSN+Fil", "No response variables exist"},
+      {"Cre+LTR+PNm+Fil", "No specific points exist"},    {"Cha+LTR+PNm+Fil", "No specific points exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.act);
+    test_stub::ClearCaptured();
+    ui::databuf::ResetForTests();
+    EXPECT_EQ(Call(PCCREF, c.act), 1);
+    EXPECT_TRUE(Said(c.said)) << ::testing::PrintToString(Lines());
+    int again = 0, st = 0;
+    XSGINT("XS New Try", again, st);
+    EXPECT_EQ(again, 1);
+  }
+}
+
 TEST_F(Commands, ChangeSetsOneMatrixElementAndAPoint) {
   AddCurrentBody("SHIP");
   std::string txt = FPadded("Body mass", 144);
@@ -293,6 +319,119 @@ TEST_F(Commands, ChangeSetsOneMatrixElementAndAPoint) {
   GETSPP("P1", FText(t), p, st);
   EXPECT_EQ((Reals{p[0], p[1], p[2]}), (Reals{4, 5, 6}));
   (void)n;
+}
+
+// MIRROR through the dialog's list of names: every name of the sign rule
+// gains 225, 270 and 315 degrees with its sign, another name is left, and
+// a combined motion over the mirrored motions has all eight directions.
+TEST_F(Commands, MirrorTakesEveryNameOfTheList) {
+  kif::fixture::HydroModel h;
+  h.bodies = {{1, "SHIP", "", 1, {100.0}}};
+  h.conditions = {{1, 1, 0.0}};
+  h.headings = {0, 45, 90, 135, 180};
+  h.frequencies = {0.5, 1.0};
+  h.kinds = {"W1MOTION"};
+  ASSERT_EQ(ReadFile(h, "MIRROR"), 0);
+  Variable("OTHER", {0.0f});
+  const struct {
+    const char* name;
+    int sign;  // 0: outside the rule
+  } names[] = {{"SWAY", -1}, {"PITCH", 1}, {"OTHER", 0}, {"HEAVE", 1}, {"ROLL", -1}};
+  std::string list;
+  for (const auto& n : names) list += FPadded(n.name, 72);
+  int stored = 0, st = 0;
+  XSPTVC("Names", list.data(), 72, 5, stored, st);
+  Alt("Type", "Mirror");
+  test_stub::ClearCaptured();
+  EXPECT_EQ(Call(PCCHAF, "Cha+RVa+Acc"), 0);
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.name);
+    for (float d : {45.0f, 90.0f, 135.0f}) {
+      const Tf from = Get(n.name, d, 0.0f), to = Get(n.name, 360.0f - d, 0.0f);
+      if (n.sign == 0) {
+        EXPECT_NE(to.status, 0) << d;
+        continue;
+      }
+      ASSERT_EQ(to.status, 0) << d;
+      ASSERT_EQ(to.n, 2);
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(to.re[k], n.sign * from.re[k]) << d;
+        EXPECT_EQ(to.im[k], n.sign * from.im[k]) << d;
+      }
+    }
+    EXPECT_EQ(Said(std::string("Response variable ") + n.name + " for Froude number:"), n.sign != 0);
+  }
+  int mirrored = 0;
+  for (const std::string& l : Lines()) mirrored += l.find("is mirrored onto direction") != std::string::npos;
+  EXPECT_EQ(mirrored, 12);
+
+  int s = 0;
+  SETCDR(1, s);
+  const float bow[3] = {50, 0, 10};
+  PUTSPP(1, "BOW", "Bow", bow, s);
+  SETCDR(2, s);
+  ui::databuf::ResetForTests();
+  Text("Name", "BOWZ");
+  Text("Descr", "Bow motion");
+  Alt("RType", "Combined Motion");
+  Text("PoiNam", "BOW");
+  const std::string motions = FPadded("HEAVE", 72) + FPadded("ROLL", 72) + FPadded("PITCH", 72);
+  XSPTVC("ResNam", motions.data(), 72, 3, stored, st);
+  Alt("MType", "Displacement");
+  Alt("RelAbs", "Absolute");
+  Alt("AMode", "Z");
+  EXPECT_EQ(Call(PCCREF, "Cre+RVa+Acc"), 0) << ::testing::PrintToString(Lines());
+  for (float d : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f}) EXPECT_EQ(Get("BOWZ", d, 0).n, 2) << d;
+}
+
+// A spectrum changed with the values it was created with, in a data set
+// whose frequency range is not the common area's, keeps its ordinates.
+TEST_F(Commands, ChangedSpectrumKeepsTheGridOfTheDataSet) {
+  AddCurrentBody("SHIP");
+  Real("Low", 0.2f);
+  Real("Upp", 1.6f);
+  ASSERT_EQ(Call(PCDEFF, "Def+Frq+Acc"), 0);
+  struct Values {
+    const char* type;
+    const char* range;  // the Single item of the type
+    std::vector<std::pair<const char*, float>> reals;
+  };
+  const Values cases[] = {
+      {"Pierson Moskowitz", "PSFR", {{"PHs", 3}, {"PTz", 7}}},
+      {"JONSWAP", "JSFR", {{"JHs", 4}, {"JTz", 8}, {"JSHGam", 3.3f}, {"JSHSiA", 0.07f}, {"JSHSiB", 0.09f}}},
+      {"General Gamma", "GSFR", {{"GHs", 2}, {"GTz", 6}, {"GSL", 5}, {"GSN", 4}}},
+  };
+  const auto ordinates = [](const std::string& name) {
+    int n = 0, st = 0;
+    std::vector<float> x(201), y(201);
+    SETCDR(1, st);
+    EFGFRA(name, n, x.data(), y.data(), st);
+    SETCDR(2, st);
+    x.resize(static_cast<std::size_t>(std::max(n, 0)));
+    y.resize(x.size());
+    x.insert(x.end(), y.begin(), y.end());
+    return x;
+  };
+  int k = 0;
+  for (const Values& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string name = "S" + std::to_string(++k);
+    ui::databuf::ResetForTests();
+    Text("Name", name);
+    Text("Descr", "Sea");
+    Alt("SpcTyp", c.type);
+    Alt(c.range, "Single");
+    Alt("SHsAl", "Hs Tz");
+    for (const auto& [key, v] : c.reals) Real(key, v);
+    ASSERT_EQ(Call(PCCREF, "Cre+WSP+Acc"), 0) << ::testing::PrintToString(Lines());
+    const std::vector<float> created = ordinates(name);
+    ASSERT_EQ(created.size(), 402u);
+    EXPECT_FLOAT_EQ(created[0], 0.2f);
+    EXPECT_FLOAT_EQ(created[200], 1.6f);
+    EXPECT_EQ(Call(PCCHAF, "Cha+WSP+Acc"), 0) << ::testing::PrintToString(Lines());
+    EXPECT_EQ(ordinates(name), created);
+    EXPECT_EQ(CurrentDirectory(), 2);
+  }
 }
 
 std::vector<std::string> g_replayed;

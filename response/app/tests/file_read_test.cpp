@@ -280,6 +280,11 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
   HydroModel single = Single("ONE"), pair = Pair();
   single.gravity = pair.gravity = 9.8;
   single.density = pair.density = 1000;
+  // A body of a name stored already (in another case), a file that names
+  // two bodies alike.
+  HydroModel again = single, twins = pair;
+  again.bodies[0].name = "One";
+  twins.bodies[1].name = "a";
   const std::vector<Refusal> cases = {
       {"second multiple-body file",
        {Pair()},
@@ -298,6 +303,15 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
         "is too large. Maximum number including common area is  10"}},
       {"more bodies than free data sets", {nine.begin(), nine.end() - 1}, Pair(), {"is too large"}},
       {"eleven body numbers", {}, eleven, {"Number of bodies in the interface file", "Maximum number is  10"}},
+      {"body stored already",
+       {Single("TWO"), Single("ONE")},
+       again,
+       {"Body ONE of the interface file cannot be stored:", "the data base already holds data set 3 of that name",
+        "The FILE READ command is terminated"}},
+      {"two bodies of one name",
+       {},
+       twins,
+       {"Body A of the interface file cannot be stored:", "the interface file holds two bodies of that name"}},
       {"eleven conditions of a body", {}, conditions, {"Number of conditions of one body"}},
       {"directory of the body taken",
        {},

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "environment/helpers.h"
 #include "environment/moments.h"
@@ -231,6 +234,83 @@ TEST_F(ResponseSpectra, SpreadingOverAHalfCircleWeighsOppositeDirections) {
   EXPECT_EQ(tzsea, 7.0f);
   EXPECT_NEAR(r2, r1, 1e-5);
   EXPECT_NEAR(tz2, tz1, 1e-4);
+}
+
+// The cos-n weights of directions DIRS (degrees, spanning a half circle)
+// about the main direction DIR0, computed apart: the directions and their
+// opposites at most 90 degrees from DIR0 are taken, each gets the integral
+// of cos^n over its sector (bounded by the midpoints between neighbours and
+// by -90 and 90 degrees), and a direction's weight is its own plus its
+// opposite's.
+std::vector<double> HalfCircleWeights(const std::vector<double>& dirs, double dir0, int power) {
+  struct Entry {
+    double rel;
+    std::size_t k;
+  };
+  const std::size_t n = dirs.size();
+  std::vector<Entry> taken;
+  for (std::size_t e = 0; e < 2 * n; ++e) {
+    const double d = e < n ? dirs[e] : dirs[e - n] < 180 ? dirs[e - n] + 180 : dirs[e - n] - 180;
+    const double rel = std::remainder(d - dir0, 360.0);
+    if (std::fabs(rel) <= 90.0 + 1e-9) taken.push_back({rel, e % n});
+  }
+  std::stable_sort(taken.begin(), taken.end(), [](const Entry& a, const Entry& b) { return a.rel < b.rel; });
+  const auto integral = [power](double a, double b) {  // of cos^n, degrees to radians, Simpson's rule
+    const int m = 2000;
+    const double lo = a * M_PI / 180, h = (b - a) * M_PI / 180 / m;
+    double sum = 0;
+    for (int i = 0; i <= m; ++i) sum += (i == 0 || i == m ? 1 : i % 2 ? 4 : 2) * std::pow(std::cos(lo + i * h), power);
+    return sum * h / 3;
+  };
+  std::vector<double> w(n, 0.0);
+  double total = 0;
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const double lo = i == 0 ? -90 : (taken[i - 1].rel + taken[i].rel) / 2;
+    const double hi = i + 1 == taken.size() ? 90 : (taken[i].rel + taken[i + 1].rel) / 2;
+    const double part = integral(lo, hi);
+    w[taken[i].k] += part;
+    total += part;
+  }
+  for (double& x : w) x /= total;
+  return w;
+}
+
+// Directions every 45 degrees over a half circle: the entries exactly 90
+// degrees from the main direction count on both sides, for the spreading
+// set-up of the short-term statistics and for a response spectrum. The
+// two entries of 180 degrees (its own and that of 0) may share its sector
+// in either order: their sum is compared, and the transfer function is the
+// same at 0 and 180 degrees.
+TEST_F(ResponseSpectra, HalfCircleTakesBothEntriesNinetyDegreesAway) {
+  Use(1);
+  Function("COS2", "WAV-SPR-COS", {2});
+  Use(body_);
+  const std::vector<float> dirs = {0, 45, 90, 135, 180};
+  const float modulus[] = {1, 2, 3, 4, 1};
+  Transfer("HALF", "RIGID-MOTION", dirs, {0.0f}, {0.05f, 1.0f, 4.0f},
+           [&](float d, float, float) { return std::pair<float, float>(modulus[static_cast<int>(d / 45)], 0.0f); });
+  const double m0 = Trapezoid("PM2")[0];
+  const std::string specs = Specs({"PM2"});
+  int number = 0;
+  for (const float main : {135.0f, 180.0f}) {
+    SCOPED_TRACE(main);
+    const std::vector<double> want = HalfCircleWeights({0, 45, 90, 135, 180}, main, 2);
+    std::string typ(16, ' ');
+    float w[5];
+    int ierr = 9;
+    STRSPR(main, 5, dirs.data(), "COS2", FText(typ), w, ierr);
+    EXPECT_EQ(ierr, 0);
+    for (int k = 1; k < 4; ++k) EXPECT_NEAR(w[k], want[static_cast<std::size_t>(k)], 1e-5) << dirs[k];
+    EXPECT_NEAR(w[0] + w[4], want[0] + want[4], 1e-5);
+    double sum = 0;
+    for (std::size_t k = 0; k < 5; ++k) sum += want[k] * modulus[k] * modulus[k];
+    ierr = 9;
+    RSCRSP(1, "HALF", " ", 1, 1, &main, specs.data(), "COS2", ierr);
+    EXPECT_EQ(ierr, 0);
+    const Fun f = GetFunction("INRS   " + std::to_string(++number));
+    ASSERT_TRUE(f.found);
+    EXPECT_NEAR(f.par[1], sum * m0, 1e-5 * sum * m0);
+  }
 }
 
 TEST_F(ResponseSpectra, CreateStepsReadTheDialogAndRefuseEmptyLists) {

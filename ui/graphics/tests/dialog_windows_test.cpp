@@ -470,7 +470,7 @@ TEST_F(DialogWindows, InputFieldAndToggleButton) {
   ui::test::OutputCapture out;
   const std::string fh = "@" + std::to_string(ItemWindow(field)), th = "@" + std::to_string(ItemWindow(toggle));
   const auto run = RunScript;
-  run("click " + fh + " 5 5\nchar " + fh + " 4\n");
+  run("click " + fh + " 5 5\nkey " + fh + " End\nchar " + fh + " 4\n");
   EXPECT_EQ(FocusedControl(), ItemWindow(field));
   EXPECT_EQ(field->changed, 1);
   run("key " + fh + " Return\n");
@@ -947,7 +947,8 @@ TEST_F(DialogWindows, ListMaskField) {
       {"  ", {"NORTH", "NORTH-EAST", "SOUTH", "EAST"}},
   };
   for (const Case& c : cases) {
-    RunScript("click " + mh + " 3 3\nchar " + mh + " " + std::string(8, '\b') + c.typed + "\nkey " + mh + " Return\n");
+    RunScript("click " + mh + " 3 3\nkey " + mh + " End\nchar " + mh + " " + std::string(8, '\b') + c.typed + "\nkey " +
+              mh + " Return\n");
     EXPECT_EQ(Rows(list), c.rows) << c.typed;
     EXPECT_EQ(list->value, "SOUTH") << c.typed;
   }
@@ -1086,6 +1087,188 @@ TEST_F(DialogWindows, TransparentButtonShowsItsChild) {
   Click(file);
   EXPECT_EQ(box->chosen, file);
   EXPECT_TRUE(W(text)->visible);
+}
+
+// A field of DIALOG of value type Text at line LINE, WIDTH columns wide
+// taking LENGTH characters.
+MenuItem* TextField(MenuItem* dialog, const char* label, float line, int width, int length) {
+  MenuItem* f = FiMenuItemNew(dialog, kItInputField, kVtText);
+  f->labels = {label};
+  f->idents = {label};
+  f->posLab = {1, line, true};
+  f->width = width;
+  f->length = length;
+  InstallWindowOps(f);
+  return f;
+}
+
+// Keys and the mouse edit a field at its caret: each case starts from
+// "ABCDEF" with the caret at its end and runs its script lines on the
+// field (F); the field keeps the focus.
+TEST_F(DialogWindows, KeysAndTheMouseEditAFieldAtItsCaret) {
+  MenuItem* d = Dialog("Edit");
+  MenuItem* field = TextField(d, "Name", 1, 20, 20);
+  FiDlgOpen(d);
+  const int h = ItemWindow(field);
+  const std::string f = "@" + std::to_string(h);
+  // A column's place in the field: its left edge is the border.
+  auto at = [](int column) { return std::to_string(3 + 7 * column + 1); };
+  struct Case {
+    std::string script;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"key F Home\nkey F Right\nkey F Delete\nchar F x", "AxCDEF"},
+      {"key F Home\nkey F Right\nkey F End shift\nchar F Z", "AZ"},
+      {"key F Left\nkey F Left\nchar F \b", "ABCEF"},
+      {"key F Home\nkey F Right shift\nkey F Right shift\nkey F Delete", "CDEF"},
+      {"key F Left shift\nkey F Left shift\nchar F 12", "ABCD12"},
+      {"key F Home\nkey F Right shift\nkey F 67 ctrl\nkey F End\nkey F 86 ctrl", "ABCDEFA"},
+      {"key F 65 ctrl\nkey F 88 ctrl\nchar F x\nkey F 86 ctrl", "xABCDEF"},
+      {"press F " + at(1) + " 5\nmove F " + at(4) + " 5\nrelease F " + at(4) + " 5\nchar F -", "A-EF"},
+      {"click F " + at(2) + " 5\nchar F +", "AB+CDEF"},
+      {"click F " + at(1) + " 5\nclick F " + at(5) + " 5 shift\nkey F Delete", "AF"},
+  };
+  for (const Case& c : cases) {
+    field->value = "ABCDEF";
+    field->hasValue = 1;
+    field->ops[kSlotShow](field);
+    SetFocusedControl(h);
+    field->changed = 0;
+    std::string script = c.script + "\n";
+    for (size_t p = 0; (p = script.find(" F ", p)) != std::string::npos;) script.replace(p, 3, " " + f + " ");
+    RunScript(script);
+    EXPECT_EQ(ctl::ControlOf(field)->text, c.text) << c.script;
+    EXPECT_EQ(field->changed, 1) << c.script;
+    EXPECT_EQ(FocusedControl(), h) << c.script;
+  }
+}
+
+// A field narrower than its length scrolls to keep the caret in view; one
+// as wide as its length does not scroll.
+TEST_F(DialogWindows, NarrowFieldScrollsToKeepTheCaretInView) {
+  MenuItem* d = Dialog("Scroll");
+  MenuItem* narrow = TextField(d, "Narrow", 1, 20, 80);
+  MenuItem* wide = TextField(d, "Wide", 2, 80, 80);
+  FiDlgOpen(d);
+  for (MenuItem* m : {narrow, wide}) {
+    const std::string f = "@" + std::to_string(ItemWindow(m));
+    RunScript("click " + f + " 3 5\nchar " + f + " " + std::string(40, 'x') + "\n");
+    const ctl::Control* c = ctl::ControlOf(m);
+    const int width = W(m)->client.width();
+    const int caret = 3 + 7 * static_cast<int>(c->view.caret) - c->view.left;
+    EXPECT_EQ(c->text.size(), 40u);
+    EXPECT_GT(caret, 0) << m->labels[0];
+    EXPECT_LT(caret, width) << m->labels[0];
+    EXPECT_EQ(c->view.left > 0, m == narrow) << m->labels[0];
+    RunScript("key " + f + " Home\n");
+    EXPECT_EQ(c->view.left, 0) << m->labels[0];
+  }
+}
+
+// Tab and Shift+Tab, as the display sends them (the key, its character,
+// its release), move the focus to the next or the previous field, and the
+// focus stays there: typing goes into it.
+TEST_F(DialogWindows, TabAndShiftTabMoveTheFocusAndItStays) {
+  MenuItem* d = Dialog("Tabs");
+  MenuItem* a = TextField(d, "A", 1, 10, 10);
+  MenuItem* b = TextField(d, "B", 2, 10, 10);
+  MenuItem* c = TextField(d, "C", 3, 10, 10);
+  FiDlgOpen(d);
+  SetFocusedControl(ItemWindow(a));
+  struct Step {
+    int mods;
+    MenuItem* want;
+  };
+  for (const Step& st : {Step{0, b}, Step{0, c}, Step{win::kModShift, b}, Step{win::kModShift, a}}) {
+    const int from = FocusedControl();
+    win::Post({.type = win::EventType::kKeyDown, .window = from, .key = 9, .mods = st.mods});
+    win::Post({.type = win::EventType::kChar, .window = from, .key = 9, .mods = st.mods});
+    win::Post({.type = win::EventType::kKeyUp, .window = from, .key = 9, .mods = st.mods});
+    Drain();
+    EXPECT_EQ(FocusedControl(), ItemWindow(st.want)) << st.want->labels[0];
+    win::Post({.type = win::EventType::kChar, .window = FocusedControl(), .key = 'q'});
+    Drain();
+    EXPECT_EQ(FocusedControl(), ItemWindow(st.want)) << st.want->labels[0];
+  }
+  EXPECT_EQ(ctl::ControlOf(a)->text, "q");
+  EXPECT_EQ(ctl::ControlOf(b)->text, "qq");
+  EXPECT_EQ(ctl::ControlOf(c)->text, "q");
+}
+
+// A list with more entries than its Height shows its selected entry (and
+// the one above it) when the dialog is shown, and keeps the selection in
+// view when the keyboard moves it; an MListBox shows its first selected
+// entry.
+TEST_F(DialogWindows, ListsShowTheirSelectionScrolledIntoView) {
+  MenuItem* d = Dialog("Lists");
+  MenuItem* list = Child(d, kItListBox, "Runs", 1, 1);
+  MenuItem* multi = Child(d, kItMListBox, "Sets", 20, 1);
+  for (MenuItem* m : {list, multi}) {
+    m->choice->height = 3;
+    for (int i = 0; i < 10; ++i) m->choice->choices.push_back("R" + std::to_string(i));
+  }
+  list->value = "R7";
+  list->hasValue = 1;
+  multi->values = {"R5", "R8"};
+  FiDlgOpen(d);
+  auto shown = [](MenuItem* m) {
+    const ctl::Control* c = ctl::ControlOf(m);
+    std::vector<int> rows;
+    for (int i = c->view.top; i < c->view.top + ctl::VisibleRows(ItemWindow(m)); ++i) rows.push_back(i);
+    return rows;
+  };
+  EXPECT_EQ(shown(list), (std::vector<int>{6, 7, 8}));
+  EXPECT_EQ(shown(multi), (std::vector<int>{4, 5, 6}));
+  EXPECT_TRUE(ctl::ListBarShown(ItemWindow(list)));
+  SetFocusedControl(ItemWindow(list));
+  struct Step {
+    const char* key;
+    const char* value;
+    int top;
+  };
+  for (const Step& st : {Step{"Down", "R8", 6}, Step{"Down", "R9", 7}, Step{"Home", "R0", 0}, Step{"PageDown", "R3", 1},
+                         Step{"Up", "R2", 1}, Step{"Up", "R1", 1}, Step{"Up", "R0", 0}, Step{"End", "R9", 7}}) {
+    RunScript("key @" + std::to_string(ItemWindow(list)) + " " + st.key + "\n");
+    EXPECT_EQ(list->value, st.value) << st.key;
+    EXPECT_EQ(ctl::ControlOf(list)->view.top, st.top) << st.key;
+  }
+}
+
+// A radio button is drawn round, its dot round; a check box square.
+TEST_F(DialogWindows, RadioButtonsDrawnRoundCheckBoxesSquare) {
+  MenuItem* d = Dialog("Looks");
+  MenuItem* toggle = Child(d, kItToggleButton, "Check", 1, 1);
+  toggle->defaults = {"On"};
+  MenuItem* box = Child(d, kItRadioBox, "Radio", 1, 2);
+  MenuItem* button = Placed(box, kItRadioButton, "One");
+  box->defaults = {"One"};
+  FiDlgOpen(d);
+  ASSERT_EQ(box->chosen, button);
+  ASSERT_TRUE(ctl::ControlOf(toggle)->checked);
+  // The pixels of the 11 x 11 mark at the left, by its place: ink or not.
+  auto ink = [](const MenuItem* m, int x, int y) {
+    const win::Raster& r = W(m)->client;
+    const int top = (r.height() - 11) / 2;
+    const win::Pixel p = r.at(x, top + y);
+    return p != win::kWhite && p != win::kLightGrey;
+  };
+  struct Pixel {
+    int x, y;
+    bool radio, check;  // inked
+  };
+  const Pixel pixels[] = {
+      {0, 0, false, true},   // a corner: the square's
+      {1, 2, true, false},   // on the ring, inside the square
+      {5, 0, true, true},    // the top of both
+      {5, 5, true, false},   // the dot's middle, above the tick
+      {4, 7, true, true},    // the dot, the tick
+      {3, 3, false, false},  // outside the round dot
+  };
+  for (const Pixel& p : pixels) {
+    EXPECT_EQ(ink(button, p.x, p.y), p.radio) << p.x << "," << p.y;
+    EXPECT_EQ(ink(toggle, p.x, p.y), p.check) << p.x << "," << p.y;
+  }
 }
 
 }  // namespace

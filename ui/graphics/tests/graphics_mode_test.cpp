@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -18,6 +19,8 @@
 #include "runtime/system/output.h"
 #include "ui/appif.h"
 #include "ui/env.h"
+#include "ui/graphics/controls_internal.h"
+#include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
 #include "ui/graphics/journal_walk.h"
 #include "ui/help.h"
@@ -26,6 +29,7 @@
 #include "ui/line/linemode.h"
 #include "ui/startdlg.h"
 #include "ui/tests/ui_test_util.h"
+#include "windowing/font.h"
 #include "windowing/headless.h"
 #include "windowing/window.h"
 
@@ -269,8 +273,8 @@ TEST_F(GraphicsMode, DialogCommandJournaledInLineModeForm) {
   ASSERT_GE(entry, 10000);
   const std::string script = "command " + Handle() + " " + std::to_string(entry) +
                              " 0\n"
-                             "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
-                             "click %Note 3 3\nchar %Note \b\b\b\bthe note\nkey %Note Return\n"
+                             "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt Return\n"
+                             "click %Note 3 3\nkey %Note End\nchar %Note \b\b\b\bthe note\nkey %Note Return\n"
                              "click %OK 2 2\n";
   EXPECT_EQ(Loop(script), 0);
   const std::string jnl = ui::test::ReadFile("RUN8.jnl");
@@ -360,10 +364,10 @@ TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
   const std::string row2 = std::to_string(1 + kLineStep + 2), row3 = std::to_string(1 + 2 * kLineStep + 2);
   const std::string script = "command " + Handle() + " " + std::to_string(ui::gfx::MenuId(dialog->parent)) +
                              " 0\n"
-                             "click %Cnt 3 3\nchar %Cnt \b12\nkey %Cnt Return\n"
-                             "click %Tit 3 3\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
+                             "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt Return\n"
+                             "click %Tit 3 3\nkey %Tit End\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
                              "click %Verb 3 3\n"
-                             "click %Exact 3 3\nclick %Tol 3 3\nchar %Tol \b\b\b0.25\nkey %Tol Return\n"
+                             "click %Exact 3 3\nclick %Tol 3 3\nkey %Tol End\nchar %Tol \b\b\b0.25\nkey %Tol Return\n"
                              "click %Kind 3 3\nrelease \"Drop-down list\" 5 " +
                              row2 +
                              "\n"
@@ -408,6 +412,59 @@ TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
     return out;
   };
   EXPECT_EQ(commands(ui::test::ReadFile("LIN.jnl")), commands(jnl));
+}
+
+void FillFormats(char*, int& status) {
+  const char* v[] = {"KALIX-NEUTRAL", "POSTSCRIPT", "HPGL-7550", "WINDOWS-PRINTER", "HPGL-2", "CGM-BINARY"};
+  status = FiAiPutTextVec("Form", v, 6);
+}
+void FillCurves(char*, int& status) {
+  const char* v[] = {"F1-IN-AIR", "F2-WITH-CATHODIC-PROTECTION", "F3"};
+  status = FiAiPutTextVec("Crv", v, 3);
+}
+
+// Lists whose fill callback gives their choices show every choice, each
+// whole, inside their dialog: a ListBox with more choices than its Height
+// (its scroll bar beside them) and an MListBox with fewer.
+TEST_F(GraphicsMode, ListsFilledByTheirCallbackShowEveryChoice) {
+  const char* const menu = R"(TEST:
+KalixJnl ActTxt "Start"
+MenuBar "# " {
+  PullDownMenu "Set" ActTxt "Set" {
+    DialogBox "Plot" ActTxt "+Plo" {
+      ListBox "Format" Ident "Form" Type "NAME" ActTxt "+For" CbkFil FillFormats Height 4 PosLab (1, 1)
+      MListBox "Curves" Ident "Crv" Type "NAME" CbkFil FillCurves PosLab (30, 1)
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+    }
+  }
+}
+)";
+  JvRegister(rt::AsRoutine(FillFormats), "FillFormats", 2);
+  JvRegister(rt::AsRoutine(FillCurves), "FillCurves", 2);
+  Start(1024, {{"PREFIX", " "}, {"NAME", "FIL"}, {"STATUS", "NEW"}}, menu);
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Plot");
+  ASSERT_NE(dialog, nullptr);
+  FiDlgOpen(dialog);
+  const win::Window* dw = win::Get(ItemWindow(dialog));
+  ASSERT_NE(dw, nullptr);
+  ASSERT_TRUE(dw->visible);
+  for (const char* ident : {"Form", "Crv"}) {
+    MenuItem* list = WithIdent(dialog, ident);
+    ASSERT_NE(list, nullptr) << ident;
+    ASSERT_NE(list->choice, nullptr);
+    const ctl::Control* c = ctl::ControlOf(list);
+    ASSERT_NE(c, nullptr) << ident;
+    EXPECT_EQ(c->rows, list->choice->choices) << ident;
+    EXPECT_FALSE(c->rows.empty()) << ident;
+    const win::Window* w = win::Get(ItemWindow(list));
+    size_t longest = 0;
+    for (const std::string& r : c->rows) longest = std::max(longest, r.size());
+    const bool bar = static_cast<int>(c->rows.size()) >= list->choice->height;
+    EXPECT_GE(w->client.width(),
+              win::TextWidth(static_cast<int>(longest), kTextHeight) + 2 * ctl::kBorder + (bar ? ctl::kScrollBar : 0))
+        << ident;
+    EXPECT_LE(w->x + w->client.width(), dw->client.width()) << ident;
+  }
 }
 
 TEST_F(GraphicsMode, PickWithinTwoPixels) {
@@ -765,10 +822,11 @@ TEST_F(GraphicsMode, LibraryMessageBoxesByKind) {
 TEST_F(GraphicsMode, HeldBoxOfRefusedInputHoldsTheDialog) {
   Start(1024, {{"PREFIX", " "}, {"NAME", "HELD"}, {"STATUS", "NEW"}});
   win::headless::HoldBoxes(true);
-  EXPECT_EQ(Loop("click %Run 2 2\nclick %Fatigue... 2 2\nclick %Cnt 3 3\nchar %Cnt \b12x\nkey %Cnt Return\n"
-                 "click %Cancel 2 2\nchar %Cnt 5\nkey %MessageBox Return\n"
-                 "char %Cnt \b\nclick %OK 2 2\n"),
-            0);
+  EXPECT_EQ(
+      Loop("click %Run 2 2\nclick %Fatigue... 2 2\nclick %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12x\nkey %Cnt Return\n"
+           "click %Cancel 2 2\nchar %Cnt 5\nkey %MessageBox Return\n"
+           "char %Cnt \b\nclick %OK 2 2\n"),
+      0);
   const std::string jnl = ui::test::ReadFile("HELD.jnl");
   EXPECT_NE(jnl.find("\nRUN FATIGUE 12 none\n"), std::string::npos) << jnl;
   std::vector<std::string> boxes;
@@ -787,6 +845,210 @@ TEST_F(GraphicsMode, OutputWindowKeepsTheLastCharacters) {
   EXPECT_EQ(t.substr(t.size() - 10), "line 1999\n");
   EXPECT_EQ(t.find("line 1\n"), std::string::npos);
   EXPECT_EQ(t.rfind("line ", 0), 0u);  // whole lines only
+}
+
+// Takes every queued event and dispatches it.
+void Drain() {
+  win::Event e;
+  while (win::Next(e, false)) win::Dispatch(e);
+}
+// Runs the script's steps and dispatches their events (without the close
+// of the main window that ends a script).
+void RunSteps(const std::string& script) {
+  win::headless::AddScript(script);
+  win::Event e;
+  while ((win::headless::ScriptLeft() > 0 || win::Pending() > 0) && win::Next(e, true)) win::Dispatch(e);
+}
+void Press(int window, int x, int y, int mods = 0) {
+  win::Post({.type = win::EventType::kButtonDown, .window = window, .x = x, .y = y, .button = 1, .mods = mods});
+}
+void Release(int window, int x, int y, int mods = 0) {
+  win::Post({.type = win::EventType::kButtonUp, .window = window, .x = x, .y = y, .button = 1, .mods = mods});
+}
+
+// The output window's scroll bar brings back what scrolled away: the
+// first line of a run's summary, by the arrows, the track and the thumb.
+TEST_F(GraphicsMode, OutputWindowScrollsBackToTheSummary) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "SCRL"}, {"STATUS", "NEW"}});
+  WiMainStart();
+  WiOutputText("Summary of run R1");
+  for (int i = 1; i < 60; ++i) WiOutputText(("element " + std::to_string(i) + " passed").c_str());
+  WiOutputText("End of the summary");
+  const int out = win::FindByTitle("Output");
+  const win::Window* w = win::Get(out);
+  ASSERT_NE(w, nullptr);
+  const int width = w->client.width(), height = w->client.height();
+  const int lines = static_cast<int>(TextLines(ui::gfx::OutputText()).size()) + 1;  // the empty last line
+  const int last = OutputTopLine();
+  ASSERT_GT(last, 0);
+  const int page = (height - 16 - 2) / kLineStep, bar = width - 8;
+  EXPECT_EQ(last, lines - page);
+  struct Step {
+    const char* what;
+    int x0, y0, x1, y1;  // pressed at, released at (a drag between)
+    int top;
+  };
+  // The thumb stands at the bottom of the track, then at its top.
+  const int above_arrow = height - 16 - 16 - 3;
+  const Step steps[] = {
+      {"the thumb dragged to the top", bar, above_arrow, bar, -200, 0},
+      {"the down arrow", bar, height - 16 - 8, bar, height - 16 - 8, 1},
+      {"the track below the thumb", bar, above_arrow, bar, above_arrow, 1 + page},
+      {"the up arrow", bar, 8, bar, 8, page},
+      {"the track above the thumb", bar, 20, bar, 20, 0},
+  };
+  for (const Step& st : steps) {
+    Press(out, st.x0, st.y0);
+    if (st.y1 != st.y0) win::Post({.type = win::EventType::kPointerMove, .window = out, .x = st.x1, .y = st.y1});
+    Release(out, st.x1, st.y1);
+    Drain();
+    EXPECT_EQ(OutputTopLine(), st.top) << st.what;
+  }
+  EXPECT_EQ(TextLines(ui::gfx::OutputText())[0], "Summary of run R1");
+}
+
+// The clipboard buttons act on the selection of the text window last used:
+// the output window (read-only: Cut copies nothing away) and a dialog's
+// field.
+TEST_F(GraphicsMode, ClipboardButtonsUseTheSelection) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "CLIP"}, {"STATUS", "NEW"}});
+  WiMainStart();
+  WiOutputText("first line");
+  const int out = win::FindByTitle("Output");
+  const int cut = ControlWindow(kIdCut), copy = ControlWindow(kIdCopy), paste = ControlWindow(kIdPaste);
+  auto click = [](int button) {
+    Press(button, 2, 2);
+    Release(button, 2, 2);
+    Drain();
+  };
+  // "first" of the output window's first line dragged over.
+  const int top = OutputTopLine();
+  const int y = 1 + (0 - top) * kLineStep + 5;
+  Press(out, 3 + 1, y);
+  win::Post({.type = win::EventType::kPointerMove, .window = out, .x = 3 + 5 * 7 + 1, .y = y});
+  Release(out, 3 + 5 * 7 + 1, y);
+  Drain();
+  click(copy);
+  EXPECT_EQ(win::Clipboard(), "first");
+  click(cut);
+  EXPECT_EQ(ui::gfx::OutputText().substr(0, 10), "first line");
+
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Fatigue");
+  ASSERT_NE(dialog, nullptr);
+  FiDlgOpen(dialog);
+  MenuItem* note = WithIdent(dialog, "Note");
+  ASSERT_NE(note, nullptr);
+  const int field = ItemWindow(note);
+  Press(field, 3, 3);
+  Release(field, 3, 3);
+  win::Post({.type = win::EventType::kKeyDown, .window = field, .key = 35, .mods = win::kModShift});
+  Drain();
+  struct Step {
+    int button;
+    const char* text;
+    const char* clipboard;
+  };
+  for (const Step& st : {Step{cut, "", "none"}, Step{paste, "none", "none"}, Step{paste, "nonenone", "none"}}) {
+    click(st.button);
+    EXPECT_EQ(ctl::ControlOf(note)->text, st.text);
+    EXPECT_EQ(win::Clipboard(), st.clipboard);
+  }
+}
+
+// F1 in a field gives one help message (a box with the question icon)
+// holding the field's line-mode help and the help of a field in a dialog.
+TEST_F(GraphicsMode, HelpKeyInAFieldGivesItsLineModeHelpInOneMessage) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "HLP"}, {"STATUS", "NEW"}});
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Fatigue");
+  ASSERT_NE(dialog, nullptr);
+  FiDlgOpen(dialog);
+  MenuItem* count = WithIdent(dialog, "Cnt");
+  ASSERT_NE(count, nullptr);
+  // The help line mode gives on "??" at the field.
+  const std::string line_mode = CaptureOutput([count] { FiTtyDetailHelp(count, ""); });
+  ASSERT_FALSE(line_mode.empty());
+  win::ClearLog();
+  const std::string h = "@" + std::to_string(ItemWindow(count));
+  RunSteps("click " + h + " 3 3\nkey " + h + " F1\n");
+  std::vector<std::string> boxes;
+  for (const std::string& l : win::LogLines())
+    if (l.rfind("message box (", 0) == 0) boxes.push_back(l);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("message box (question)", 0), 0u) << boxes[0];
+  std::string first = TextLines(line_mode).empty() ? "" : TextLines(line_mode)[0];
+  for (const std::string& l : TextLines(line_mode))
+    if (l.find_first_not_of(" -=*") != std::string::npos) {
+      first = l;
+      break;
+    }
+  EXPECT_NE(boxes[0].find(first), std::string::npos) << boxes[0] << "\n" << line_mode;
+  EXPECT_NE(boxes[0].find("Click on the field to activate it"), std::string::npos) << boxes[0];
+  EXPECT_LT(boxes[0].find(first), boxes[0].find("Click on the field"));
+}
+
+// The status button runs the status list program, or says it cannot
+// find one.
+TEST_F(GraphicsMode, StatusButtonStartsTheStatusListProgram) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "STA"}, {"STATUS", "NEW"}});
+  WiMainStart();
+  const int status = ControlWindow(kIdStatus);
+  ASSERT_NE(status, 0);
+  Press(status, 2, 2);
+  Release(status, 2, 2);
+  Drain();
+  const std::string& out = ui::gfx::OutputText();
+  EXPECT_NE(out.find("Starting status list program...\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Cannot find status list program\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Unknown:"), std::string::npos) << out;
+}
+
+// At the main window's first size (600 x 350) every entry of a long menu
+// bar is in reach: the bar takes a second row, and the output window
+// starts below it.
+TEST_F(GraphicsMode, EveryMenuOfALongMenuBarIsInReach) {
+  std::string menu = "TEST:\nKalixJnl ActTxt \"Start\"\nMenuBar \"# \" {\n";
+  for (const char* name : {"Assign", "Change", "Create", "Define", "Delete", "Display", "Print", "Run", "Select",
+                           "Set Options", "View", "Tools"})
+    menu += std::string("  PullDownMenu \"") + name + "\" { MenuButton \"One\" ActTxt \"One\" CbkAcc CBKDumOK }\n";
+  menu += "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n}\n";
+  Start(1024, {{"PREFIX", " "}, {"NAME", "BAR"}, {"STATUS", "NEW"}}, menu.c_str());
+  WiMainStart();
+  const win::Window* main = win::Get(ui::gfx::MainWindow());
+  ASSERT_EQ(main->client.width(), 600);
+  const int bar = win::FindByTitle("Menu bar");
+  ASSERT_NE(bar, 0);
+  int bottom = 0;
+  std::vector<std::string> entries;
+  for (int c : win::Children(bar)) {
+    const win::Window* w = win::Get(c);
+    entries.push_back(w->title);
+    EXPECT_GE(w->x, 0) << w->title;
+    EXPECT_LE(w->x + w->client.width(), main->client.width()) << w->title;
+    EXPECT_LE(w->y + w->client.height(), win::Get(bar)->client.height()) << w->title;
+    bottom = std::max(bottom, w->y + w->client.height());
+  }
+  EXPECT_EQ(entries.size(), 15u);  // with File
+  EXPECT_GT(bottom, 20);           // more than one row
+  EXPECT_GE(ui::gfx::OutputRect().y, bottom);
+  RunSteps("click %Tools 2 2\n");
+  EXPECT_NE(win::FindByTitle("Menu Tools"), 0);
+}
+
+// The File pull-down of the description has its own action text: the
+// printer set-up of its entry "Select Printer..." opens all the same.
+TEST_F(GraphicsMode, SelectPrinterOfTheDescriptionsFileMenuOpensThePrintSetUp) {
+  const char* const menu =
+      "TEST:\n"
+      "KalixJnl ActTxt \"Start\"\n"
+      "MenuBar \"# \" {\n"
+      "  PullDownMenu \"File\" ActTxt \"Fil\" { MenuButton \"Open\" ActTxt \"+Opn\" CbkAcc CBKDumOK }\n"
+      "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n"
+      "}\n";
+  Start(1024, {{"PREFIX", " "}, {"NAME", "PRN"}, {"STATUS", "NEW"}}, menu);
+  MenuItem* select = ui::test::FindLabel(ui::MenuBarItem(), "Select Printer...");
+  ASSERT_NE(select, nullptr);
+  Loop("command " + Handle() + " " + std::to_string(ui::gfx::MenuId(select)) + " 0\nclick Cancel 2 2\n");
+  EXPECT_TRUE(Logged("dialog \"Print Setup\" shown"));
 }
 
 }  // namespace

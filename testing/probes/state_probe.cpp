@@ -1,5 +1,8 @@
 // The probe of the state check (testing/state_probe.cmake): the kinds of
-// writable data the check must find, beside constants it must pass.
+// writable data the check must find, beside constants it must pass. Each
+// mutable is written, so that no optimisation level can prove it constant
+// and move it to a read-only section. Kept out of testing/*.cpp, which
+// every test program links.
 #include <string_view>
 #include <vector>
 
@@ -26,6 +29,8 @@ constexpr std::string_view kKinds[] = {"A", "B"};  // a constant table: passes
 int Next() { return ++g_counter + ++S().calls; }
 
 const char* Name(int k) { return kNames[k & 1]; }
+
+void Rename(int k, const char* name) { kNames[k & 1] = name; }
 
 std::string_view Kind(int k) { return kKinds[k & 1]; }
 

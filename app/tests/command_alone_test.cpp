@@ -1,0 +1,342 @@
+// A command does what it says whatever came before it in the process: each
+// case acts on one object (and puts it back where the command removed it),
+// then gives the same command for another object; on a copy of the same
+// database the first part runs in a process of its own and the second
+// command alone in the next. The second command's lines, the print of the
+// objects after it, the files it writes and its journal line must be the
+// same both ways. And a journal of several sessions, replayed as one
+// command file, stores what the sessions stored.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/run_vergol.h"
+#include "examples/dalmurin/ship_model.h"
+#include "examples/fatigue/example_model.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Example { kFatigue, kDalmurin };
+
+struct Case {
+  const char* name;
+  Example example;
+  std::string setup;               // lines after the example's model and climate
+  std::string first;               // act on A, and make A again where the command removed it
+  std::string second;              // the same command for B
+  std::string observe;             // lines that print the objects afterwards
+  std::vector<std::string> files;  // files the second command (or the print) writes
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const std::string kRuns =
+    "RUN FATIGUE-CHECK R2 'Second run' ELEMENT-FATIGUE-CHECK YES\n"
+    "RUN FATIGUE-CHECK R3 'Third run' ELEMENT-FATIGUE-CHECK YES\n";
+const std::string kCurve1 = "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n";
+const std::string kCurve2 = "CREATE SN-CURVE USR2 USER 'Spare curve' 3 2E8 7 DEFAULT-TAIL\n";
+const std::string kHotspotA =
+    "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner A' NODE 1 1 NODE 5 2 NODE 13 4 SKIP CURRENT-SUPERELEMENT "
+    "INCLUDE HA\n";
+const std::string kHotspotB =
+    "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner B' NODE 4 1 NODE 8 2 NODE 16 4 SKIP CURRENT-SUPERELEMENT "
+    "INCLUDE HB\n";
+const std::string kHotspotRun = "RUN FATIGUE-CHECK H2 'Hotspots' HOTSPOT-FATIGUE-CHECK YES\n";
+
+// The scatter diagram of each kind: a first of two cells, a second of one.
+Case WaveStatistics(const char* name, const std::string& kind, const std::string& two, const std::string& one,
+                    const std::string& tail, const std::string& before_matrix) {
+  return {name,
+          Example::kFatigue,
+          "",
+          "CREATE WAVE-STATISTICS WA 'First' " + kind + " ( " + two + " )" + tail + "\n",
+          "CREATE WAVE-STATISTICS WB 'Second' " + kind + " ( " + one + " )" + tail + "\n",
+          "CHANGE WAVE-STATISTICS WB " + before_matrix + " LIST\n..\n",
+          {}};
+}
+
+std::vector<Case> Cases() {
+  return {
+      // The run deleted last is not the current run any more.
+      {"DeleteRunCase",
+       Example::kFatigue,
+       kHotspotA + kHotspotB + kRuns + kHotspotRun,
+       "DELETE RUN-CASE R2\nRUN FATIGUE-CHECK R2 'Second run' ELEMENT-FATIGUE-CHECK YES\n",
+       "DELETE RUN-CASE R3\n",
+       "PRINT RUN-OVERVIEW RUNS\n",
+       {}},
+      {"DeleteSnCurve",
+       Example::kFatigue,
+       kCurve1 + kCurve2,
+       "DELETE SN-CURVE USR1\n" + kCurve1,
+       "DELETE SN-CURVE USR2\n",
+       "PRINT SN-CURVE USR*\n",
+       {}},
+      // ONLY with a name that matches nothing selects nothing.
+      {"DeleteSnCurveOnlyUnmatched",
+       Example::kFatigue,
+       kCurve1 + kCurve2,
+       "DELETE SN-CURVE ( ONLY USR2 )\n" + kCurve2,
+       "DELETE SN-CURVE ( ONLY USR22 )\n",
+       "PRINT SN-CURVE USR*\n",
+       {}},
+      {"DeleteHotspots",
+       Example::kFatigue,
+       kHotspotA + kHotspotB,
+       "DELETE HOTSPOTS HA\n" + kHotspotA,
+       "DELETE HOTSPOTS HB\n",
+       "PRINT RUN-OVERVIEW HOTSPOTS\n",
+       {}},
+      {"AssignWeldNormalLine",
+       Example::kFatigue,
+       kHotspotA + kHotspotB + "CREATE WELD-NORMAL-LINE 'Along y' NODES 1 2 10 INCLUDE WY\n",
+       "ASSIGN WELD-NORMAL-LINE ON WY HOTSPOT ( HA )\n",
+       "ASSIGN WELD-NORMAL-LINE ON WY HOTSPOT ( HB )\n",
+       "PRINT RUN-OVERVIEW WELD-NORMAL-LINES\n",
+       {}},
+      {"VtfPrint",
+       Example::kFatigue,
+       kRuns,
+       "PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n",
+       "PRINT FATIGUE-RESULTS-VTF-FILE R2 V2 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n",
+       "",
+       {"V2.vtf"}},
+      {"LongTermProbabilities",
+       Example::kFatigue,
+       "",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 6 ) WEIBULL-FIT\n",
+       "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n",
+       {}},
+      {"ResultsDumpPrint",
+       Example::kFatigue,
+       kHotspotA + kHotspotB + "DEFINE FATIGUE-RESULTS-DUMP 'DMP' NEW OFF OFF ON ON ON OFF OFF\n" + kHotspotRun,
+       "PRINT FATIGUE-RESULTS-DUMP H2 HOTSPOT HA\n",
+       "PRINT FATIGUE-RESULTS-DUMP H2 HOTSPOT HB\n",
+       "",
+       {"DMPDmp.lis"}},
+      WaveStatistics("CreateScatterDiagram", "SCATTER-DIAGRAM PROBABILITY", "2 6 0.5 3 7 0.5", "4 9 1", "", ": :"),
+      WaveStatistics("CreateIsscScatterDiagram", "ISSC-SCATTER-DIAGRAM PROBABILITY", "2 6 0.5 3 7 0.5", "4 9 1", "",
+                     ": :"),
+      WaveStatistics("CreateAllParameterScatter", "ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY",
+                     "1 8 2 2 6 3 0.5 1.5 9 2 2.5 7 3 0.5", "2 10 2 3 7 3 1", "", ": : :"),
+      WaveStatistics("CreateNordenstrom", "NORDENSTROM", "6 0.5 1 2 1 8 0.5 1 2 1", "7 1 1 2 1", " ;", ": :"),
+      {"CreateResponseSpectrum",
+       Example::kDalmurin,
+       "",
+       "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\n",
+       "CREATE RESPONSE-SPECTRUM ( PITCH ) ( 90 ) ( JS4 ) NONE\n",
+       "PRINT OVERVIEW RESPONSE-SPECTRUM\n",
+       {}},
+      {"DisplayResponseSpectrum",
+       Example::kDalmurin,
+       "",
+       "DISPLAY RESPONSE-SPECTRUM ( ) ( 1 2 )\n",
+       "DISPLAY RESPONSE-SPECTRUM ( ) ( 3 )\n",
+       "FILE PLOT\n",
+       {"PLOT.PS"}},
+      {"CreateShortTermResponse",
+       Example::kDalmurin,
+       "",
+       "CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 0 ) PMS 1 4 NONE\n",
+       "CREATE SHORT-TERM-RESPONSE ( PITCH ) ( 90 ) PMS 1 4 NONE\n",
+       "PRINT OVERVIEW SHORT-TERM-RESPONSE\n",
+       {}},
+      {"CreateLongTermResponse",
+       Example::kDalmurin,
+       "",
+       "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 45 90 135 180 )\n",
+       "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL ) ( 0 45 90 135 180 )\n",
+       "PRINT OVERVIEW LONG-TERM-RESPONSE\n",
+       {}},
+      {"DisplayResponseVariable",
+       Example::kDalmurin,
+       "",
+       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( HEAVE ) ( 180 ) ( )\n",
+       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( PITCH ) ( 90 ) ( )\n",
+       "FILE PLOT\n",
+       {"PLOT.PS"}},
+  };
+}
+
+const fs::path kSource = VERGOL_SOURCE_DIR;
+
+// The lines of an example's command file before the first that begins with
+// STOP.
+std::string Before(const fs::path& file, const std::string& stop) {
+  std::ifstream in(file);
+  std::string lines;
+  for (std::string line; std::getline(in, line) && line.rfind(stop, 0) != 0;) lines += line + "\n";
+  return lines;
+}
+
+std::string Arguments(Example e, const std::string& status) {
+  if (e == Example::kFatigue) return "-L /PREFIX=./ /NAME=FATIGUE /STATUS=" + status;
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  return "-L /MENUFILE=" + (kSource / "examples/dalmurin/dalmurin.mnu").string() +
+         " /PREFIX=./ /NAME=DAL /STATUS=" + status;
+}
+std::string Journal(Example e) { return e == Example::kFatigue ? "FATIGUE.JNL" : "DAL.JNL"; }
+
+RunResult RunIn(const fs::path& dir, Example e, const std::string& status, const std::string& name,
+                const std::string& lines) {
+  vtest::WriteWholeFile((dir / name).string(), lines + "EXIT\n");
+  return RunVergol(dir, Arguments(e, status), (dir / name).string());
+}
+
+// Programming-mode values shown between the parts, to find them in the
+// output and (as comments) in the journal.
+std::string Mark(int n) { return "$ ? " + std::to_string(n) + " $\n"; }
+
+// What lies between the marks N and N + 1.
+std::string Between(const std::string& text, const std::string& mark1, const std::string& mark2) {
+  const size_t a = text.find(mark1);
+  const size_t b = a == std::string::npos ? a : text.find(mark2, a);
+  return b == std::string::npos ? "(mark missing)" : text.substr(a + mark1.size(), b - a - mark1.size());
+}
+std::string Shown(const std::string& out, int n) {
+  return Between(out, "    " + std::to_string(n) + "\n", "    " + std::to_string(n + 1) + "\n");
+}
+std::string Journaled(const std::string& journal, int n) {
+  return Between(journal, "% " + Mark(n), "% " + Mark(n + 1));
+}
+
+// Dates and times, and the space figures of the database, which grow with
+// each session, left out.
+std::string Masked(const std::string& text) {
+  static const std::regex kDates(
+      R"(\d{1,2}-[A-Z]{3}-\d{4} +\d\d:\d\d:\d\d|\d{4}-\d\d-\d\d \d\d:\d\d:\d\d|CreationDate:.*|\n *(\d+|5-10): +\d+ +\d+ +\d+ +[0-9.]+%)");
+  return std::regex_replace(text, kDates, "<masked>");
+}
+
+// A folder DIR with the example's results file; the example's lines that
+// read it and set up its climate (and, for DALMURIN, a plot file).
+std::string ExampleFolder(const fs::path& dir, Example e) {
+  fs::create_directories(dir);
+  if (e == Example::kFatigue) {
+    EXPECT_TRUE(example::kf::WriteFile((dir / "EXAMPLE.KIN").string(),
+                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+    return Before(kSource / "examples/fatigue/commands.inp", "EXIT");
+  }
+  namespace kf = kif::fixture;
+  EXPECT_TRUE(kf::WriteFile((dir / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  return Before(kSource / "examples/dalmurin/commands.inp", "% Long-term") +
+         "SET PLOT ON './' 'PLOT' POSTSCRIPT A4 ;\n";
+}
+
+class CommandAlone : public ::testing::TestWithParam<Case> {
+ protected:
+  vtest::TempDir dir_{"alone"};
+};
+
+TEST_P(CommandAlone, DoesWhatItDoesAsTheFirstCommandOfAProcess) {
+  const Case& c = GetParam();
+  const fs::path base = dir_.path() / "base";
+  const std::string setup = ExampleFolder(base, c.example);
+  const RunResult made = RunIn(base, c.example, "New", "setup.txt", setup + c.setup);
+  ASSERT_EQ(made.code, 0) << made.out;
+  const fs::path together = dir_.path() / "together", alone = dir_.path() / "alone";
+  fs::copy(base, together, fs::copy_options::recursive);
+  fs::copy(base, alone, fs::copy_options::recursive);
+
+  const std::string observe = Mark(4712) + c.observe + Mark(4713);
+  auto one = std::async(std::launch::async, [&] {
+    return RunIn(together, c.example, "Old", "in.txt", c.first + Mark(4711) + c.second + observe);
+  });
+  const RunResult before = RunIn(alone, c.example, "Old", "in.txt", c.first);
+  const RunResult two = RunIn(alone, c.example, "Old", "in2.txt", Mark(4711) + c.second + observe);
+  const RunResult both = one.get();
+  ASSERT_EQ(before.code, 0) << before.out;
+  EXPECT_EQ(both.code, two.code) << both.out << "\n----\n" << two.out;
+
+  const std::string second = Shown(two.out, 4711), printed = Shown(two.out, 4712);
+  EXPECT_NE(second, "(mark missing)") << two.out;
+  EXPECT_EQ(Masked(Shown(both.out, 4711)), Masked(second));
+  EXPECT_EQ(Masked(Shown(both.out, 4712)), Masked(printed));
+  const std::string journal = Journaled(vtest::ReadWholeFile((alone / Journal(c.example)).string()), 4711);
+  EXPECT_EQ(journal.substr(0, journal.find(' ')), c.second.substr(0, c.second.find(' '))) << journal;
+  EXPECT_EQ(Journaled(vtest::ReadWholeFile((together / Journal(c.example)).string()), 4711), journal);
+  for (const std::string& f : c.files) {
+    const std::string written = vtest::ReadWholeFile((alone / f).string());
+    EXPECT_FALSE(written.empty()) << f;
+    EXPECT_EQ(Masked(vtest::ReadWholeFile((together / f).string())), Masked(written)) << f;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandAlone, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Three sessions on one database, each opening it again and giving some list
+// commands once more with other selections; their journal, replayed as one
+// command file on a new database, stores the same results.
+struct Sessions {
+  const char* name;
+  Example example;
+  std::string sessions[3];  // the first after the example's set-up
+  std::string print;        // the prints of the results
+};
+void PrintTo(const Sessions& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Sessions> SessionCases() {
+  const std::string run = " ELEMENT-FATIGUE-CHECK YES\n";
+  return {{"Fatigue",
+           Example::kFatigue,
+           {"DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\nRUN FATIGUE-CHECK R2 'Second'" + run + kCurve1,
+            "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 6 ) WEIBULL-FIT\nRUN FATIGUE-CHECK R3 'Third'" + run + kCurve2 +
+                "DELETE SN-CURVE USR1\n",
+            "DELETE RUN-CASE R2\nDEFINE LONG-TERM-PROBABILITIES ON 20 ( 5 ) WEIBULL-FIT\n"
+            "RUN FATIGUE-CHECK R4 'Fourth'" +
+                run + kCurve1 + "DELETE SN-CURVE USR2\n"},
+           "PRINT RUN-OVERVIEW ALL\nPRINT SN-CURVE USR*\n"
+           "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+           "PRINT FATIGUE-CHECK-RESULTS R3 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+           "PRINT FATIGUE-CHECK-RESULTS R4 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+           "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-USAGE-FACTOR FULL ALL HOTSPOTS\n"},
+          {"Dalmurin",
+           Example::kDalmurin,
+           {"CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\n",
+            "CREATE RESPONSE-SPECTRUM ( PITCH ) ( 90 ) ( JS4 ) NONE\n"
+            "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 45 90 135 180 )\n",
+            "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL ) ( 0 90 180 )\n"
+            "CREATE SHORT-TERM-RESPONSE ( PITCH ) ( 90 ) PMS 1 4 NONE\n"},
+           "PRINT OVERVIEW ALL\nPRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\n"}};
+}
+
+class JournalOfSessions : public ::testing::TestWithParam<Sessions> {
+ protected:
+  vtest::TempDir dir_{"sessions"};
+};
+
+TEST_P(JournalOfSessions, ReplaysToTheSameResults) {
+  const Sessions& c = GetParam();
+  const fs::path worked = dir_.path() / "worked", replayed = dir_.path() / "replayed";
+  const std::string setup = ExampleFolder(worked, c.example);
+  ExampleFolder(replayed, c.example);
+  for (int i = 0; i < 3; ++i) {
+    const RunResult r = RunIn(worked, c.example, i == 0 ? "New" : "Old", "session.txt",
+                              (i == 0 ? setup : std::string()) + c.sessions[i]);
+    ASSERT_EQ(r.code, 0) << r.out;
+  }
+  const std::string journal = vtest::ReadWholeFile((worked / Journal(c.example)).string());
+  const RunResult replay = RunIn(replayed, c.example, "New", "journal.txt", journal);
+  ASSERT_EQ(replay.code, 0) << replay.out;
+  const RunResult want = RunIn(worked, c.example, "Old", "print.txt", Mark(4711) + c.print + Mark(4712));
+  const RunResult got = RunIn(replayed, c.example, "Old", "print.txt", Mark(4711) + c.print + Mark(4712));
+  EXPECT_EQ(want.code, 0) << want.out;
+  EXPECT_EQ(got.code, 0) << got.out;
+  EXPECT_NE(Shown(want.out, 4711), "(mark missing)") << want.out;
+  EXPECT_EQ(Masked(Shown(got.out, 4711)), Masked(Shown(want.out, 4711)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, JournalOfSessions, ::testing::ValuesIn(SessionCases()),
+                         [](const ::testing::TestParamInfo<Sessions>& i) { return std::string(i.param.name); });
+
+}  // namespace

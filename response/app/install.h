@@ -1,0 +1,8 @@
+// Start-up of the response statistics application.
+#pragma once
+
+namespace resp {
+// Registers the command callbacks PCREAD, PCCHAF, PCCREF, PCDEFF, PCDELF,
+// PCLSTF, PCPLOT, PCRUNF and PCDISF by name. Called once at start-up.
+void InstallResponse();
+}  // namespace resp
