@@ -84,6 +84,15 @@ void OpenDirectory(const std::string& path) {
 
 class CrashTest : public DsTest {
  protected:
+  // Session(PATH, KILL_AT) in a child process: its wait status.
+  int SessionProcess(const std::string& path, long kill_at) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) Session(path, kill_at);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
   // The session of the child: change every record and add more (pages are
   // replaced all the time), save, then change them again and end without
   // saving. A marker file tells that the save returned.
@@ -184,12 +193,7 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
     std::filesystem::remove(marker_);
     std::filesystem::remove(path + "-journal");
     std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) Session(path, kill_at);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+    return SessionProcess(path, kill_at);
   };
   const int whole = run(0);
   ASSERT_TRUE(WIFEXITED(whole)) << whole;
@@ -277,12 +281,7 @@ TEST_F(CrashTest, JournalOfAnotherStateIsKeptAside) {
   FirstSave(path, pristine);
   db::ResetForTests();
   rt::units::ResetForTests();
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) Session(path, 30);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(SessionProcess(path, 30)));
   ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
   const std::string journal = vtest::ReadWholeFile(path + "-journal");
   // Generation 0 written as a new file: same records, another history.
@@ -320,12 +319,7 @@ TEST_F(CrashTest, TheJournalIsFoundFromTheFileNotFromItsName) {
   auto killed = [&](const std::string& name) {
     db::ResetForTests();
     rt::units::ResetForTests();
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) Session(name, 60);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(SessionProcess(name, 60)));
     ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
     ASSERT_FALSE(std::filesystem::exists(soft + "-journal"));
   };
