@@ -135,8 +135,13 @@ void DSERRO(int ifatal, int nlines, const char* lines, int linelen);
 
 // Creates (JNEW, JSCR) or opens (JOLD) the database file FILENAME on unit
 // DBUNI. MXDIR: directories of a new file; for an old file it is returned.
-// IERR 0, a negative error number, or the I/O status of a failed transfer.
+// IERR 0, a negative error number, or the I/O status of a failed transfer;
+// db::kJournalMissing when the file holds changes of a session that ended
+// without saving and their journal is not where the file's name leads.
 void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& ierr);
+namespace db {
+inline constexpr int kJournalMissing = -20;
+}  // namespace db
 // Closes database files: ISTAT 0 every directory and file (save, close
 // count), 1 save and close unit DBUNI, 2 save and keep open, 3 close without
 // saving, 5 close without saving and delete the file.

@@ -2,15 +2,23 @@
 // journal that keeps a file as of its last save whatever happens to the
 // process.
 //
-// Journal "<file>-journal": a header (magic, the file's length in records
-// at the last sync point) and entries (record number, owning directory,
-// checksum, the record's 4096 words as they were at that point). A record
-// that holds data of the last sync point goes into the journal, and the
-// journal to disk, before it is first overwritten. A save flushes the file
-// and then drops the entries of the saved directories (all that one save
-// call writes, under one flush); with none left the journal is deleted.
-// Opening a file that has a journal writes the entries back and cuts the
-// file to its saved length.
+// Journal "<file>-journal" beside the file's own name (symbolic links
+// followed): a header (magic, the file's length in records at the last
+// sync point, the journal's number, the file's header words then) and
+// entries (record number, owning directory, checksum, the record's 4096
+// words as they were at that point). A record that holds data of the last
+// sync point goes into the journal, and the journal to disk, before it is
+// first overwritten. A save flushes the file and then drops the entries of
+// the saved directories (all that one save call writes, under one flush);
+// with none left the journal is deleted.
+//
+// The journal's number goes into header word 8 of the file, and the file
+// to disk, before the first record of the sync point is overwritten; into
+// word 9 when the file is whole again (the commit), before the journal is
+// deleted. So a file opened under any of its names knows that it has a
+// journal: opening it applies the journal with that number, or refuses the
+// file when there is none. A journal whose save went through is deleted;
+// any other journal is never deleted: it is kept aside under another name.
 //
 // New records are taken out of zeros reserved at the end of the file a
 // stretch at a time (fallocate); what no record took is cut off before the
@@ -22,6 +30,7 @@
 // however it ends. A second session is refused while the lock is held.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -51,9 +60,11 @@ void CrashPoint() {
 
 namespace {
 
-constexpr char kMagic[8] = {'D', 'S', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr char kMagic[8] = {'D', 'S', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr int kRecBytes = 4 * kPage;
-constexpr int kJHeader = 24 + 4 * 28;  // magic, saved length, record length, the file's header
+// Magic, saved length, record length, the journal's number, the file's header.
+constexpr int kJHeader = 24 + 4 * 28;
+constexpr int kMarkWord = 7;  // header word 8, the pending journal; word 9, the journal last committed
 constexpr int kJEntry = 16 + kRecBytes;
 
 std::uint32_t Checksum(std::int64_t rec, int tag, const unsigned char* p, std::size_t n) {
@@ -161,24 +172,41 @@ void Reserve(int unit, DbFile& f, std::int64_t last) {
 }
 
 // The journal header: its magic, the file's length in records at the sync
-// point and the file's 28 header words then, which tie the journal to the
-// file it was written for.
-void PutHeader(unsigned char* h, std::int64_t baseline, int file_fd) {
+// point, the journal's number and the file's 28 header words then, which
+// tie the journal to the file it was written for.
+void PutHeader(unsigned char* h, std::int64_t baseline, std::int32_t nonce, int file_fd) {
   std::memset(h, 0, kJHeader);
   std::memcpy(h, kMagic, 8);
   std::memcpy(h + 8, &baseline, 8);
   const int reclen = kPage;
   std::memcpy(h + 16, &reclen, 4);
+  std::memcpy(h + 20, &nonce, 4);
   PreadAll(file_fd, h + 24, 4 * 28, 0);
+}
+
+// A number for a new journal, never 0.
+std::int32_t NewNonce() {
+  std::uint32_t n = 0;
+  if (::getrandom(&n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    n = static_cast<std::uint32_t>(t.tv_nsec) ^ (static_cast<std::uint32_t>(t.tv_sec) << 7) ^
+        static_cast<std::uint32_t>(::getpid());
+  }
+  return n == 0 ? 1 : static_cast<std::int32_t>(n);
 }
 
 // A new journal with its header; it goes to disk, with its folder entry,
 // under the flush of its first entries (FlushJournal).
 int StartJournal(DbFile& f) {
-  int fd = ::open(f.journal_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A file that may not be written gets none, and a journal that is there
+  // is not this session's to overwrite.
+  if (!f.writable) return rt::kIoReadOnly;
+  int fd = ::open(f.journal_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
+  const std::int32_t nonce = NewNonce();
   unsigned char h[kJHeader];
-  PutHeader(h, f.baseline, f.sync_fd);
+  PutHeader(h, f.baseline, nonce, f.sync_fd);
   CrashPoint();
   if (!PwriteAll(fd, h, kJHeader, 0)) {
     ::close(fd);
@@ -188,6 +216,16 @@ int StartJournal(DbFile& f) {
   f.journal_fd = fd;
   f.journal_end = kJHeader;
   f.journal_entry_unsynced = true;
+  f.nonce = nonce;
+  return 0;
+}
+
+// Header word 8 (WORD 0) or 9 (WORD 1) of the file := VALUE, on disk
+// before the call returns.
+int SetMark(DbFile& f, int word, std::int32_t value) {
+  CrashPoint();
+  if (!PwriteAll(f.sync_fd, &value, 4, 4 * (kMarkWord + word)) || ::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
+  (word == 0 ? f.mark : f.done) = value;
   return 0;
 }
 
@@ -202,9 +240,10 @@ int FlushJournal(DbFile& f) {
   return 0;
 }
 
+// The journal deleted; its changes are committed or undone, or the file
+// goes with it. No write: a session ended here is as one ended before.
 void DropJournal(DbFile& f) {
   if (f.journal_fd >= 0) {
-    CrashPoint();
     ::close(f.journal_fd);
     f.journal_fd = -1;
     ::unlink(f.journal_path.c_str());
@@ -214,6 +253,7 @@ void DropJournal(DbFile& f) {
   f.journaled.clear();
   f.entry_offset.clear();
   f.journal_end = 0;
+  f.nonce = 0;
 }
 
 // Keeps only the entries for which keep(tag) holds.
@@ -224,12 +264,20 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
     if (keep(tag)) kept.emplace_back(rec, tag);
   }
   if (kept.empty()) {
+    // The file is whole: the commit of its journal goes before the journal,
+    // and a saved file keeps no mark (a session ended before that word is
+    // on disk leaves the file committed, as its mark words tell).
+    if (f.mark != f.done) {
+      if (const int s = SetMark(f, 1, f.mark); s != 0) return s;
+    }
     DropJournal(f);
+    const std::int32_t none[2] = {0, 0};
+    if ((f.mark != 0 || f.done != 0) && PwriteAll(f.sync_fd, none, sizeof none, 4 * kMarkWord)) f.mark = f.done = 0;
     return 0;
   }
   if (kept.size() == f.journaled.size()) {
     unsigned char h[kJHeader];
-    PutHeader(h, baseline, f.sync_fd);
+    PutHeader(h, baseline, f.nonce, f.sync_fd);
     CrashPoint();
     if (!PwriteAll(f.journal_fd, h, kJHeader, 0) || ::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
     return 0;
@@ -238,7 +286,7 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
   int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return rt::kIoWriteError;
   unsigned char h[kJHeader];
-  PutHeader(h, baseline, f.sync_fd);
+  PutHeader(h, baseline, f.nonce, f.sync_fd);
   CrashPoint();
   bool ok = PwriteAll(fd, h, kJHeader, 0);
   std::vector<unsigned char> e(kJEntry);
@@ -275,10 +323,20 @@ namespace {
 // Appends the content of record r as of the last sync point; no flush.
 int JournalAppend(DbFile& f, int unit, int r, int tag) {
   if (r > f.baseline || f.journaled.count(r)) return 0;
+  if (f.journal_full) return rt::kIoNoSpace;
   int t = tag;
   if (t < 0) t = (r <= f.header_records || Cur() < 1 || UNDIR(Cur()) != unit) ? 0 : IDDIR(Cur());
+  // The journal's header on disk, then the file's mark: any journal with a
+  // record in it belongs to a file that waits for it.
   if (f.journal_fd < 0) {
-    int s = StartJournal(f);
+    if (const int s = StartJournal(f); s != 0) return s;
+  }
+  if (f.mark != f.nonce) {
+    int s = FlushJournal(f);
+    if (s == 0) {
+      AwaitWrites(unit, 1);
+      s = SetMark(f, 0, f.nonce);
+    }
     if (s != 0) return s;
   }
   std::vector<unsigned char> e(kJEntry);
@@ -366,6 +424,10 @@ int CommitFile(int unit, std::span<const int> tags) {
 
 int CommitFile(int unit, int tag) { return CommitFile(unit, std::span<const int>(&tag, 1)); }
 
+void JournalFullForTests(int unit, bool full) {
+  if (auto it = St().files.find(unit); it != St().files.end()) it->second.journal_full = full;
+}
+
 int RollbackDirectory(int unit, int tag) {
   auto it = St().files.find(unit);
   if (it == St().files.end() || it->second.sync_fd < 0) return 0;
@@ -389,64 +451,142 @@ int RollbackDirectory(int unit, int tag) {
   return RewriteJournal(f, f.baseline, [tag](int t) { return t != tag; });
 }
 
-// Writes the entries of the journal of PATH back into the file, cuts it to
-// its saved length and deletes the journal. A journal whose header words do
-// not match the file as it was at the journal's sync point was not written
-// for this file: it is deleted without being applied.
-Recovery RecoverFromJournal(const std::string& path) {
-  const std::string jpath = path + "-journal";
-  int jfd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (jfd < 0) return Recovery::kNone;
+std::string JournalPath(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path + "-journal";
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
+  return (ec ? path : real.string()) + "-journal";
+}
+
+std::string KeepJournalAside(const std::string& jpath) {
+  for (int n = 1; n <= 999; ++n) {
+    const std::string aside = jpath + ".kept" + (n == 1 ? std::string() : std::to_string(n));
+    std::error_code ec;
+    if (std::filesystem::exists(aside, ec) || ec) continue;
+    if (std::rename(jpath.c_str(), aside.c_str()) != 0) return {};
+    SyncDirOf(aside);
+    return aside;
+  }
+  return {};
+}
+
+namespace {
+
+// The number of the journal JFD; 0 when it is no journal.
+std::int32_t JournalNumber(int jfd) {
+  unsigned char h[24];
+  std::int32_t nonce = 0;
+  if (PreadAll(jfd, h, sizeof h, 0) && std::memcmp(h, kMagic, 8) == 0) std::memcpy(&nonce, h + 20, 4);
+  return nonce;
+}
+
+// Whether the journal JFD holds a record: a whole entry after its header.
+bool HoldsARecord(int jfd) {
+  struct stat st {};
+  return ::fstat(jfd, &st) == 0 && st.st_size >= kJHeader + kJEntry;
+}
+
+// Applies the journal JFD of the file's pending changes, marked MARK, to
+// the file FD when it was written for the file as it was at its sync point.
+// The file is then as of its last save, its journal committed, on disk.
+bool ApplyJournal(int jfd, int fd, std::int32_t mark) {
   unsigned char h[kJHeader];
-  Recovery result = Recovery::kStale;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    // A file that may not be written keeps its journal for an open that can
-    // apply it.
+  if (!PreadAll(jfd, h, kJHeader, 0)) return false;
+  std::int64_t baseline = 0;
+  std::memcpy(&baseline, h + 8, 8);
+  // Valid entries, the first of each record.
+  std::vector<unsigned char> e(kJEntry);
+  std::vector<off_t> entries;
+  std::set<std::int64_t> seen;
+  unsigned char header[4 * 28];
+  bool header_found = false;
+  for (off_t off = kJHeader; PreadAll(jfd, e.data(), kJEntry, off); off += kJEntry) {
+    std::int64_t rec = 0;
+    int tag = 0;
+    std::uint32_t sum = 0;
+    std::memcpy(&rec, e.data(), 8);
+    std::memcpy(&tag, e.data() + 8, 4);
+    std::memcpy(&sum, e.data() + 12, 4);
+    if (rec < 1 || Checksum(rec, tag, e.data() + 16, kRecBytes) != sum) break;
+    if (!seen.insert(rec).second) continue;
+    entries.push_back(off);
+    if (rec == 1) {
+      std::memcpy(header, e.data() + 16, sizeof header);
+      header_found = true;
+    }
+  }
+  if (!header_found) header_found = PreadAll(fd, header, sizeof header, 0);
+  // The mark words aside, which the mark itself changes.
+  std::memset(header + 4 * kMarkWord, 0, 8);
+  unsigned char at_sync[4 * 28];
+  std::memcpy(at_sync, h + 24, sizeof at_sync);
+  std::memset(at_sync + 4 * kMarkWord, 0, 8);
+  if (!header_found || std::memcmp(header, at_sync, sizeof header) != 0) return false;
+  bool ok = true;
+  for (off_t off : entries) {
+    std::int64_t rec = 0;
+    ok = ok && PreadAll(jfd, e.data(), kJEntry, off);
+    std::memcpy(&rec, e.data(), 8);
+    ok = ok && PwriteAll(fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes);
+  }
+  // The file is whole: no mark.
+  const std::int32_t none[2] = {0, 0};
+  return ok && ::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0 &&
+         PwriteAll(fd, none, sizeof none, 4 * kMarkWord) && ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+// The journals looked for: beside the name that links lead to, and beside
+// PATH itself. The one of the file's pending changes is applied and
+// deleted, as are one whose save went through and one that holds nothing;
+// any other is kept aside. A mark left without its journal refuses the
+// file.
+Recovered RecoverFromJournal(const std::string& path, int fd) {
+  Recovered r;
+  const bool writable = fd >= 0;
+  const int rfd = writable ? fd : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::int32_t marks[2] = {0, 0};
+  if (rfd < 0 || !PreadAll(rfd, marks, sizeof marks, 4 * kMarkWord)) marks[0] = marks[1] = 0;
+  if (!writable && rfd >= 0) ::close(rfd);
+  const std::int32_t mark = marks[0], done = marks[1];
+  bool pending = mark != 0 && mark != done;
+  std::vector<std::string> candidates = {JournalPath(path)};
+  if (candidates[0] != path + "-journal") candidates.push_back(path + "-journal");
+  bool any = false;
+  for (const std::string& jpath : candidates) {
+    const int jfd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (jfd < 0) continue;
+    any = true;
+    // A file that may not be written keeps its journals for an open that
+    // can apply them.
+    if (!writable) {
+      ::close(jfd);
+      continue;
+    }
+    const std::int32_t number = JournalNumber(jfd);
+    const bool applied = pending && number == mark && ApplyJournal(jfd, fd, mark);
+    const bool empty = !HoldsARecord(jfd);
     ::close(jfd);
-    return Recovery::kNone;
-  }
-  if (PreadAll(jfd, h, kJHeader, 0) && std::memcmp(h, kMagic, 8) == 0) {
-    std::int64_t baseline = 0;
-    std::memcpy(&baseline, h + 8, 8);
-    // Valid entries, the first of each record.
-    std::vector<unsigned char> e(kJEntry);
-    std::vector<off_t> entries;
-    std::set<std::int64_t> seen;
-    unsigned char header[4 * 28];
-    bool header_found = false;
-    for (off_t off = kJHeader; PreadAll(jfd, e.data(), kJEntry, off); off += kJEntry) {
-      std::int64_t rec = 0;
-      int tag = 0;
-      std::uint32_t sum = 0;
-      std::memcpy(&rec, e.data(), 8);
-      std::memcpy(&tag, e.data() + 8, 4);
-      std::memcpy(&sum, e.data() + 12, 4);
-      if (rec < 1 || Checksum(rec, tag, e.data() + 16, kRecBytes) != sum) break;
-      if (!seen.insert(rec).second) continue;
-      entries.push_back(off);
-      if (rec == 1) {
-        std::memcpy(header, e.data() + 16, sizeof header);
-        header_found = true;
-      }
-    }
-    if (!header_found) header_found = PreadAll(fd, header, sizeof header, 0);
-    if (header_found && std::memcmp(header, h + 24, sizeof header) == 0) {
-      for (off_t off : entries) {
-        PreadAll(jfd, e.data(), kJEntry, off);
-        std::int64_t rec = 0;
-        std::memcpy(&rec, e.data(), 8);
-        PwriteAll(fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes);
-      }
-      if (::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0) result = Recovery::kApplied;
-      ::fsync(fd);
+    if (applied) r.result = Recovery::kApplied;
+    // Deleted: the journal applied, one whose save went through, one that
+    // holds nothing to apply.
+    if (applied || (number != 0 && number == done) || (empty && number != mark)) {
+      pending = pending && !applied;
+      ::unlink(jpath.c_str());
+      SyncDirOf(jpath);
+    } else {
+      const std::string aside = KeepJournalAside(jpath);
+      r.kept.push_back(aside.empty() ? jpath : aside);
     }
   }
-  ::close(fd);
-  ::close(jfd);
-  ::unlink(jpath.c_str());
-  SyncDirOf(jpath);
-  return result;
+  if (pending && (writable || !any)) r.result = Recovery::kMissing;
+  // The words of a journal committed, its file whole, are cleared.
+  const std::int32_t none[2] = {0, 0};
+  if (writable && !pending && r.result != Recovery::kApplied && (mark != 0 || done != 0) &&
+      PwriteAll(fd, none, sizeof none, 4 * kMarkWord))
+    ::fsync(fd);
+  return r;
 }
 
 void CloseFileRecord(int unit, bool delete_file, bool keep_journal) {
@@ -533,6 +673,22 @@ bool RecordHolds(int unit, int rec, const std::int32_t* words, int n) {
 }
 
 namespace {
+// The words of record REC as they go to the file: the first record keeps
+// the file's pending-journal mark, whatever the caller read before the
+// mark was set.
+const std::int32_t* KeepMark(int unit, int rec, const std::int32_t* words) {
+  if (rec != 1) return words;
+  auto it = St().files.find(unit);
+  if (it == St().files.end()) return words;
+  const DbFile& f = it->second;
+  if (words[kMarkWord] == f.mark && words[kMarkWord + 1] == f.done) return words;
+  const std::span<std::int32_t, kPage> buf = PartRecord();
+  if (buf.data() != words) std::memcpy(buf.data(), words, kRecBytes);
+  buf[kMarkWord] = f.mark;
+  buf[kMarkWord + 1] = f.done;
+  return buf.data();
+}
+
 // A record that already holds the words written is left as it is: it is
 // neither journaled nor written.
 template <bool Write, class Ptr>
@@ -562,7 +718,8 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
         if (ierr == 0) {
           CrashPoint();
           ierr = rt::WriteDirect(unit, rec,
-                                 std::span<const std::byte>(reinterpret_cast<const std::byte*>(array + a), kRecBytes));
+                                 std::span<const std::byte>(
+                                     reinterpret_cast<const std::byte*>(KeepMark(unit, rec, array + a)), kRecBytes));
         }
       } else {
         ierr = rt::ReadDirect(unit, rec, std::span<std::byte>(reinterpret_cast<std::byte*>(array + a), kRecBytes));
@@ -588,7 +745,8 @@ void Transfer(int unit, int first_rec, std::int64_t anchor, std::int64_t from, s
         if (ierr == 0) {
           CrashPoint();
           ierr = rt::WriteDirect(unit, rec,
-                                 std::span<const std::byte>(reinterpret_cast<const std::byte*>(buf.data()), kRecBytes));
+                                 std::span<const std::byte>(
+                                     reinterpret_cast<const std::byte*>(KeepMark(unit, rec, buf.data())), kRecBytes));
         }
         if (ierr != 0) return;
       } else {
@@ -745,10 +903,16 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     f.path = path;
     if (!path.empty()) {
       f.sync_fd = lock_fd;
-      f.journal_path = path + "-journal";
+      f.journal_path = JournalPath(path);
       f.baseline = f.sync_fd >= 0 ? RecordsOf(f.sync_fd) : 0;
-      f.behind =
+      f.writable =
           f.sync_fd >= 0 && (::fcntl(f.sync_fd, F_GETFL) & O_ACCMODE) == O_RDWR && !rt::InquireUnit(dbuni).read_only;
+      f.behind = f.writable;
+      std::int32_t marks[2] = {0, 0};
+      if (f.sync_fd >= 0 && PreadAll(f.sync_fd, marks, sizeof marks, 4 * kMarkWord)) {
+        f.mark = marks[0];
+        f.done = marks[1];
+      }
     }
     St().files[dbuni] = std::move(f);
   };
@@ -761,7 +925,12 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
         rt::CloseUnit(dbuni, true);
         return;
       }
-      ::unlink((path + "-journal").c_str());
+      // A journal beside a file that was not there belongs to no file.
+      if (const std::string jpath = JournalPath(path); std::filesystem::exists(jpath)) {
+        const std::string aside = KeepJournalAside(jpath);
+        InfoMessage({"DATABASE file", path, "has a rollback journal that was not written for it",
+                     "The journal has been kept as", aside.empty() ? jpath : aside});
+      }
     }
     attach();
     St().files[dbuni].header_records = HeaderRecords(mxdir);
@@ -782,16 +951,23 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   // An old file, locked before its journal is looked at: undo what a session
   // that ended without saving left in it.
   if (!lock()) return;
-  switch (RecoverFromJournal(path)) {
-    case Recovery::kApplied:
-      InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
-                   "Changes since the last save have been undone"});
-      break;
-    case Recovery::kStale:
-      InfoMessage({"DATABASE file", path, "has a rollback journal that was not written for it",
-                   "The journal has been deleted"});
-      break;
-    case Recovery::kNone: break;
+  const bool writable = lock_fd >= 0 && (::fcntl(lock_fd, F_GETFL) & O_ACCMODE) == O_RDWR;
+  const Recovered found = RecoverFromJournal(path, writable ? lock_fd : -1);
+  for (const std::string& kept : found.kept)
+    InfoMessage({"DATABASE file", path, "has a rollback journal that was not written for it",
+                 "The journal has been kept as", kept});
+  if (found.result == Recovery::kApplied)
+    InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
+                 "Changes since the last save have been undone"});
+  if (found.result == Recovery::kMissing) {
+    // Opened under another name than its session's, the file would be read
+    // half written: it is refused until its journal is found.
+    InfoMessage({"Failed to OPEN DATABASE file", path, "holds changes of a session that ended without saving,",
+                 "whose rollback journal was not found:", JournalPath(path),
+                 "Open the file under the name that session used"});
+    if (lock_fd >= 0) ::close(lock_fd);
+    ierr = kJournalMissing;
+    return;
   }
   mxdir = 0;
   DSIFOP(dbuni, JOLD, filename, ierr);

@@ -137,7 +137,13 @@ struct DbFile {
   int sync_fd = -1;           // descriptor used to flush the file to disk
   std::int64_t baseline = 0;  // records of the file at the last sync point
   int journal_fd = -1;
-  std::string journal_path;
+  std::string journal_path;  // beside the file's own name, links followed
+  // The pending-journal mark. A journal has a number, not 0 (NONCE; 0: no
+  // journal). It goes into header word 8 of the file (MARK) before the
+  // first record of the last sync point is overwritten, and into word 9
+  // (DONE) when the file is whole again: the file has changes that only its
+  // journal can undo while MARK is not 0 and differs from DONE.
+  std::int32_t nonce = 0, mark = 0, done = 0;
   // Records whose content of the last sync point is in the journal, with the
   // directory they belong to (0 for the header records).
   std::map<int, int> journaled;
@@ -150,7 +156,9 @@ struct DbFile {
   // belong to no one (none when zero_from > zero_to). The tail is cut off
   // again before the file is flushed.
   std::int64_t zero_from = 0, zero_to = -1;
-  bool behind = false;  // page-outs written behind (a writable named file)
+  bool writable = false;      // a named file open for writing
+  bool journal_full = false;  // test hook: the journal takes no record (a full disk)
+  bool behind = false;        // page-outs written behind (a writable named file)
 };
 
 // The page-out writer (database/ds_behind.cpp).
@@ -351,6 +359,9 @@ void StopWriter();
 // write fails with ERRNO, the writes pending.
 void HoldWritesForTests(bool hold);
 void FailNextWriteForTests(int err);
+// Test hook: the journal of UNIT's file takes no further record, as on a
+// full disk.
+void JournalFullForTests(int unit, bool full);
 int PendingWritesForTests();
 
 // Database file.
@@ -376,8 +387,24 @@ int JournalProtect(int unit, std::span<const RecordRange> ranges);  // under one
 int CommitFile(int unit, int tag);                                  // after a save of directory TAG (0: whole file)
 int CommitFile(int unit, std::span<const int> tags);                // after one save of the directories TAGS
 int RollbackDirectory(int unit, int tag);
-enum class Recovery { kNone, kApplied, kStale };
-Recovery RecoverFromJournal(const std::string& path);
+// What opening a file found of its journal: none, one applied, or a mark
+// without its journal (the file is refused). Journals that were not
+// written for the file's pending changes are kept aside, named in KEPT.
+enum class Recovery { kNone, kApplied, kMissing };
+struct Recovered {
+  Recovery result = Recovery::kNone;
+  std::vector<std::string> kept;
+};
+// The journal of the database file PATH: beside the name that links lead
+// to, else beside PATH itself.
+std::string JournalPath(const std::string& path);
+// Brings the file PATH back to its last save from its journal. FD: a
+// descriptor of the file open for writing, -1 when it cannot be written
+// (a journal then stays for an open that can apply it).
+Recovered RecoverFromJournal(const std::string& path, int fd);
+// Keeps the journal JPATH aside under a name of its own, returned (empty
+// when it could not be renamed).
+std::string KeepJournalAside(const std::string& jpath);
 // Forgets the file record of UNIT, closing its descriptors: deleting the
 // journal with the file, else committing the file and dropping the journal
 // unless KEEP_JOURNAL (the file is not committed).

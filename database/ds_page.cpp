@@ -182,19 +182,58 @@ int ChoosePages(int npag) {
   return St().pages.Choose(C(kRBPAG) < mxpag ? C(kRBPAG) : 0, C(kTIMEC), npag);
 }
 
+namespace {
+// Writes the modified areas that start in pages FIRST .. LAST of the block
+// to their records; the first page whose write fails, -1 when all are
+// written (IERR the failure's status).
+int WriteOut(int first, int last, int& ierr) {
+  const int was = Cur();
+  int failed = -1;
+  for (int p = first; p <= last && failed < 0; ++p) {
+    if (ALPAG(p) <= 0 || TMPAG(p) <= 0 || CDPAG(p) != -1) continue;
+    const int k = ALPAG(p);
+    DSISDC(k);
+    const std::int64_t b = static_cast<std::int64_t>(kPage) * p + 1;
+    const int q = (std::abs(W(b)) >> 3) / kPage;
+    const int len = W(b + 4);
+    const int n = len > 0 ? (len - 1) / kPage + 1 : 1;
+    DSIPWR(UNDIR(k), DBA(q), n, b, ierr);
+    if (ierr != 0) {
+      failed = p;
+    } else {
+      for (int j = 0; j < n && p + j < C(kMXPAG); ++j) CDPAG(p + j) = 1;
+    }
+  }
+  DSISDC(was);
+  return failed;
+}
+}  // namespace
+
 void DSIPAL(int report, int npag, int owner, int state, int /*vpage*/, int& first, int& ierr) {
   ierr = 0;
   first = kUnset;
   const int mxpag = C(kMXPAG);
-  const int found = ChoosePages(npag);
-  if (St().page_choice_hook) St().page_choice_hook(npag, found);
-  if (found < 0) {
-    ierr = -10;
-    if (report == 1) {
-      DSIDMP(C(kIDUNI), 0);
-      Err(-10, "DSIPAL", {npag * kPage});
+  int found = -1;
+  // A page that cannot be written out (a full disk keeps the journal from
+  // holding the record it would overwrite) stays in the block, as the page
+  // used last, and another run is taken; the block ends its turn when none
+  // can be written.
+  for (int tries = 0;; ++tries) {
+    found = ChoosePages(npag);
+    if (St().page_choice_hook) St().page_choice_hook(npag, found);
+    if (found < 0) {
+      ierr = -10;
+      if (report == 1) {
+        DSIDMP(C(kIDUNI), 0);
+        Err(-10, "DSIPAL", {npag * kPage});
+      }
+      return;
     }
-    return;
+    const int failed = WriteOut(found, found + npag - 1, ierr);
+    if (failed < 0) break;
+    if (tries >= mxpag) return;
+    Touch(failed);
+    ierr = 0;
   }
   const int last = found + npag - 1;
   W(kRBPAG) = last + 1;
@@ -206,19 +245,7 @@ void DSIPAL(int report, int npag, int owner, int state, int /*vpage*/, int& firs
         const int k = ALPAG(p);
         DSISDC(k);
         const std::int64_t b = static_cast<std::int64_t>(kPage) * p + 1;
-        const int a = std::abs(W(b));
-        const int q = (a >> 3) / kPage;
-        const int len = W(b + 4);
-        const int n = len > 0 ? (len - 1) / kPage + 1 : 1;
-        if (CDPAG(p) == -1) {
-          DSIPWR(UNDIR(k), DBA(q), n, b, ierr);
-          if (ierr != 0) {
-            W(kNOPAG) += 1;
-            DSISDC(was);
-            return;
-          }
-        }
-        CMA(q) = kUnset;
+        CMA((std::abs(W(b)) >> 3) / kPage) = kUnset;
       }
     }
     SetPage(p, owner, 0, state, p == found ? C(kTIMEC) : -C(kTIMEC));

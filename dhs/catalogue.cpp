@@ -14,6 +14,7 @@
 
 #include "dhs/dhs_internal.h"
 #include "print/page_print.h"
+#include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/ftext.h"
@@ -44,19 +45,27 @@ std::string IoText(int status) {
   return std::string(t, 126);
 }
 
+// An error line to the page-controlled writer; before the print module has
+// a unit (the start of the program) to the error channel.
+void PrintLine(const std::string& l) {
+  if (prt::tabris::PrintUnit() != 0) return WRLINE(l, static_cast<int>(l.size()));
+  FiOutAdd((std::string(FTrim(l)) + "\n").c_str());
+  FiOutFlush(102, nullptr);
+}
+
 // Error line to the message log and the page-controlled writer.
 void LogLine(const std::string& line, bool star_front = false) {
   std::string l = FPadded(line, kLine);
   CMSG00(l);
   if (star_front) l = " *** " + l.substr(5);
-  WRLINE(l, static_cast<int>(l.size()));
+  PrintLine(l);
 }
 
 void SecondLine(const std::string& text, bool full) {
   std::string l = "     " + text;
   if (full) l = FPadded(l, kLine);
   CMSG00(l);
-  WRLINE(l, static_cast<int>(l.size()));
+  PrintLine(l);
 }
 
 std::string ScratchPrefix() {
@@ -97,6 +106,7 @@ int CioOpen(I8 istat, const std::string& name, int& err, I8& lenw) {
   if (istat == 5) ::unlink(name.c_str());  // gone when closed
   struct stat st {};
   Descriptor& d = Descriptors()[fd] = Descriptor{};
+  d.name = name;
   if (::fstat(fd, &st) == 0) {
     lenw = static_cast<I8>(st.st_size) / 8;
     d.dev = static_cast<std::uint64_t>(st.st_dev);
@@ -516,6 +526,7 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
       Put(h2);
       LogLine("     Error status from direct access CIO write:" + rt::EditI(r, 10) + " Errno:" + rt::EditI(err, 10),
               true);
+      if (const Descriptor* d = Descriptors().find(fd)) SecondLine("File: " + d->name, false);
       if (r < 0) SecondLine(ErrnoText(err), false);
       if (r == 0) r = dhs::kNothingWritten;
       if (err == ENOSPC) {

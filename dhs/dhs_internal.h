@@ -39,6 +39,7 @@ struct Held {
 // the pages of a mapping present costs more than one transfer, so words
 // read once are transferred.
 struct Descriptor {
+  std::string name;  // the file's name as opened
   bool swapped = false;
   bool written = false;
   // The file (device and inode) and the writes made to it through any of

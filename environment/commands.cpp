@@ -12,6 +12,7 @@
 #include "environment/access.h"
 #include "environment/assign.h"
 #include "environment/delete.h"
+#include "environment/display_replay.h"
 #include "environment/displays.h"
 #include "environment/env_internal.h"
 #include "environment/functions_command.h"
@@ -425,34 +426,23 @@ constexpr std::array<Repeat, 6> kRepeats = {{{"Dis+Ref+Acc", false},
 }  // namespace
 
 void EFCPLO(FText action, int& status) {
-  status = 0;
-  int destination = 0;
-  DAGEIC("DISP DESTINA", destination);
+  const env::KeptDestination kept;
   const std::string_view act = FTrim(action);
-  auto body = [&]() -> int {
-    const auto repeat =
-        std::find_if(kRepeats.begin(), kRepeats.end(), [&](const Repeat& r) { return r.action == act; });
-    if (repeat == kRepeats.end()) {
-      env::Illegal("EFCPLO", act);
-      return 1;
-    }
-    std::string last(60, ' ');
-    DAGETC("DISPLAY ACTION", FText(last));
-    if (FTrim(last).empty()) {
-      MSGPUT("No display has been performed");
-      MSGUSE(2);
-      return 1;
-    }
-    static constexpr std::array<std::string_view, 5> kDisplays = {"Dis+WSP+Acc", "Dis+EqS+Acc", "Dis+WSF+Acc",
-                                                                  "Dis+WST+Acc", "Dis+SNC+Acc"};
-    bool known = false;
-    for (std::string_view d : kDisplays) known = known || FTrim(last) == d;
-    if (!known) {
-      env::Illegal("EFCPLO", FTrim(last));
-      return 1;
-    }
-    if (repeat->plot) DACHIC("DISP DESTINA", 2);
-    XSCLRB();
+  const auto repeat = std::find_if(kRepeats.begin(), kRepeats.end(), [&](const Repeat& r) { return r.action == act; });
+  if (repeat == kRepeats.end()) {
+    env::Illegal("EFCPLO", act);
+    status = 1;
+    return;
+  }
+  static constexpr std::array<std::string_view, 5> kDisplays = {"Dis+WSP+Acc", "Dis+EqS+Acc", "Dis+WSF+Acc",
+                                                                "Dis+WST+Acc", "Dis+SNC+Acc"};
+  env::Replay replay;
+  replay.known = [](std::string_view last) {
+    if (std::find(kDisplays.begin(), kDisplays.end(), last) != kDisplays.end()) return true;
+    env::Illegal("EFCPLO", last);
+    return false;
+  };
+  replay.put_back = [] {
     std::string name(80, ' ');
     float space = 0;
     int st = 0;
@@ -470,14 +460,15 @@ void EFCPLO(FText action, int& status) {
       else
         XSUNDF("MName", st);
     }
-    if (st != 0) return 1;
-    int dst = 0;
-    std::string text = FPadded(last, 60);
-    EFCDIS(FText(text), dst);
-    return dst;
+    return st == 0;
   };
-  status = body();
-  DACHIC("DISP DESTINA", destination);
+  replay.draw = [](std::string_view last) {
+    int st = 0;
+    std::string text = FPadded(last, 60);
+    EFCDIS(FText(text), st);
+    return st;
+  };
+  status = env::ReplayLastDisplay(repeat->plot, replay);
 }
 
 namespace {

@@ -263,6 +263,7 @@ void SetCurrentLine(int line) { S().line = line; }
 int MainHeadingMax() { return Narrow() ? 48 : LayoutWidth() - 50; }
 int SubHeadingMax() { return Narrow() ? 44 : LayoutWidth() - 54; }
 char FormFeed() { return S().formfeed; }
+int PrintUnit() { return S().unit; }
 
 void ResetForTests() { S() = TabrisState(); }
 

@@ -86,6 +86,8 @@ int MainHeadingMax();
 int SubHeadingMax();
 // The form-feed character of page-break records.
 char FormFeed();
+// The print unit; 0 before the module has one.
+int PrintUnit();
 // The I/O status of the first line that could not be written to the print
 // unit since the last call, the unit flushed first (0: every line reached
 // the file); the record is cleared.

@@ -15,8 +15,10 @@
 # inputs finds the folder to write them to in <TARGET>_SEEDS (for example
 # HOTSPOTS_FUZZ_SEEDS). Leaks are not looked for (-detect_leaks=0): the
 # session targets keep their modules' memory from input to input, and the
-# search would run every new input twice. The exit status is 1 when a target
-# crashed.
+# search would run every new input twice. A target's scratch files go to a
+# folder of its own (mktemp -d, in /dev/shm where that may be written, named
+# by TMPDIR), removed when the target ends. The exit status is 1 when a
+# target crashed.
 #
 # Needs clang with its libFuzzer runtime (Debian: clang, with
 # libclang-rt-<version>-dev where that is a package of its own). The tests
@@ -42,16 +44,17 @@ if [ "$1" = "--run" ]; then
     [ -n "$v" ] && opts="$opts -$o=$v"
   done
   seeds=$(echo "$name" | tr a-z A-Z)_SEEDS
+  shm=/tmp
+  [ -d /dev/shm ] && [ -w /dev/shm ] && shm=/dev/shm
+  scratch=$(mktemp -d "$shm/fuzz_$name.XXXXXX")
   cd "$run"
-  env "$seeds=$corpus" ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$exe" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 -close_fd_mask=3 -detect_leaks=0 \
-    -print_final_stats=1 -artifact_prefix="$run/" $opts "$corpus" </dev/null >fuzz.log 2>&1 &
-  pid=$!
   rc=0
   rate=""
-  wait $pid || rc=$?
-  # Scratch files of the target's process, left behind when it stopped.
-  rm -rf /dev/shm/*_"$pid" /dev/shm/*_"$pid".* /tmp/*_"$pid" /tmp/*_"$pid".*
+  env "$seeds=$corpus" TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$exe" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 -close_fd_mask=3 -detect_leaks=0 \
+    -print_final_stats=1 -artifact_prefix="$run/" $opts "$corpus" </dev/null >fuzz.log 2>&1 || rc=$?
+  # The target's scratch files, also those left behind when it stopped.
+  rm -rf "$scratch"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' fuzz.log | tail -n 1)
   [ -n "$runs" ] && rate=$(awk -v n="$runs" -v t="${FUZZ_SECONDS:-60}" 'BEGIN { printf "%.1f", n / t }')
   cov=$(sed -n 's/^#[0-9].* cov: \([0-9]*\) .*/\1/p' fuzz.log | tail -n 1)

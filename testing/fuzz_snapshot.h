@@ -47,6 +47,8 @@
 #include <utility>
 #include <vector>
 
+#include "testing/fuzz_scratch.h"
+
 // The bounds of the inline 8-bit coverage counters of a libFuzzer build and
 // the code address of each (null elsewhere). Taken in assembly: the
 // instrumentation declares the sections' bound symbols itself, and a
@@ -78,14 +80,13 @@ namespace vtest {
 
 class SessionSnapshot {
  public:
-  // The scratch folder is STEM_<pid> in /dev/shm, or in /tmp without it.
+  // The scratch folder is STEM_<pid> in the folder of FuzzScratch(true).
   // BUILD sets the session up from program start; KEEP keeps the modules'
   // state and returns what puts it back (which returns false when it could
   // not).
   SessionSnapshot(const std::string& stem, std::function<void()> build, std::function<std::function<bool()>()> keep)
       : build_(std::move(build)), keep_(std::move(keep)) {
-    folder_ = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/" + stem + "_" +
-              std::to_string(::getpid());
+    folder_ = FuzzScratch(true) + stem + "_" + std::to_string(::getpid());
     std::filesystem::create_directories(folder_);
     std::filesystem::current_path(folder_);
     twice_ = std::getenv("VTEST_FUZZ_TWICE") != nullptr;

@@ -1,5 +1,7 @@
 #include "ui/callback.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/output.h"
+#include "runtime/system/run_start.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
@@ -17,6 +20,7 @@
 #include "ui/env.h"
 #include "ui/items/itemtypes.h"
 #include "ui/items/lists.h"
+#include "ui/journal.h"
 #include "ui/winlayer.h"
 
 namespace ui::callback {
@@ -576,9 +580,41 @@ void CBKDumOK(char*, int& status) { status = 0; }
 // ---- Interrupt ----
 
 namespace {
-// Written by the signal handler, so outside the dispatcher state.
+// Written by the signal handlers, so outside the dispatcher state.
 volatile std::sig_atomic_t g_signalled = 0;
+volatile std::sig_atomic_t g_terminating = 0;  // the termination signal
+volatile std::sig_atomic_t g_waiting = 0;      // waiting for input, all written
+
+// The signal's default action, unblocked: the process ends by it.
+void EndBySignal(int signal) {
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(signal, &sa, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(signal);
+}
 }  // namespace
+
+void FiTerminateFromSignal(int signal) {
+  g_terminating = signal;
+  if (g_waiting) EndBySignal(signal);
+}
+
+void FiTerminateWaiting(int waiting) { g_waiting = waiting; }
+
+void FiTerminatePoll() {
+  const int signal = g_terminating;
+  if (signal == 0) return;
+  FiJnlClose();
+  BRSTOP("");
+  std::fflush(nullptr);
+  EndBySignal(signal);
+  std::_Exit(128 + signal);
+}
 
 void FiInterruptFromSignal(int) { g_signalled = 1; }
 void FiInterruptRequest() { D().interrupt = 1; }
@@ -587,6 +623,7 @@ void FiInterruptClear() {
   D().interrupt = 0;
 }
 int FiInterruptQuery() {
+  FiTerminatePoll();
   if (g_signalled) {
     g_signalled = 0;
     D().interrupt = 1;

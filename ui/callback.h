@@ -45,6 +45,15 @@ void FiInterruptRequest();
 void FiInterruptFromSignal(int signal);
 void FiInterruptClear();
 int FiInterruptQuery();
+// Termination signals (SIGTERM, SIGHUP): the handler only marks the signal.
+// The next poll (every interrupt query polls too) closes the message log and
+// the command journal, leaves the database unsaved (its journal takes it
+// back to its last save) and ends the program by the signal. While the
+// program waits for console input with everything written (FiTerminate-
+// Waiting), the handler ends it at once.
+void FiTerminateFromSignal(int signal);
+void FiTerminatePoll();
+void FiTerminateWaiting(int waiting);
 // 1 while a callback runs.
 int FiInCallback();
 

@@ -64,13 +64,18 @@ std::string ExampleToFirstRun() {
   return commands;
 }
 
-// A file holding at most the first few hundred records of a database: the
-// disk fills while a results file is transferred.
-bool SmallDisk() {
+// No file of the program grows beyond BYTES: a disk that fills there.
+bool FileLimit(rlim_t bytes) {
   std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{1 << 20, 1 << 20};
+  const rlimit limit{bytes, bytes};
   return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
+// A file holding at most the first few hundred records of a database: the
+// disk fills while a results file is transferred.
+bool SmallDisk() { return FileLimit(1 << 20); }
+// Files of a few kilobytes only: the disk is full when the scratch files of
+// the start are first written.
+bool FullDisk() { return FileLimit(32 << 10); }
 
 // A program that may not write what it does not own: run by root, it runs
 // as the user nobody, whom a read-only file keeps from writing.
@@ -106,8 +111,9 @@ std::string DalmurinArgs(const std::string& status) {
 
 // The database of a case: none yet, none where one is named, the example's
 // after run R1 (as it is, made read-only, or locked by another holder), a
-// file of garbage, one whose first session ended before any transfer.
-enum Database { kNew, kMissing, kExample, kReadOnly, kLocked, kGarbage, kFirstSessionOnly };
+// file of garbage, one whose first session ended before any transfer, the
+// DALMURIN example's.
+enum Database { kNew, kMissing, kExample, kReadOnly, kLocked, kGarbage, kFirstSessionOnly, kDalmurin };
 
 // A command file ending in a failure of one kind, on a database of DATABASE,
 // in a folder that may hold a file or folder of its own.
@@ -161,6 +167,17 @@ const Case kCases[] = {
      kFailed,
      {"Failed to ALLOCATE DISC SPACE for DATABASE file"},
      SmallDisk},
+    {"a full disk at the start",
+     kNew,
+     "EXIT\n",
+     kFailed,
+     {"Error status from direct access CIO write", "File: TMP", "File too large",
+      "An error occured during initialization"},
+     FullDisk,
+     nullptr,
+     nullptr,
+     nullptr,
+     {"WALKBACK", "FATAL"}},
     {"a database that is not there", kMissing, "EXIT\n", kFailed, {"An error occured during initialization"}},
     {"a damaged database", kGarbage, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
     {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, {"No Wave Data found."}},
@@ -216,6 +233,45 @@ const Case kCases[] = {
      nullptr,
      "XDmp.lis",
      {"Dump print of fatigue results for run R2 completed"}},
+    // Outputs that cannot be written, the commands after them carried out.
+    {"a plot file on a device that is always full",
+     kExample,
+     "SET PLOT ON './' 'PL' POSTSCRIPT A4 ;\nDISPLAY SUPERELEMENT\nDISPLAY PLOT\nPRINT RUN\nEXIT\n",
+     kFailed,
+     {"Error when writing plot file", "Cannot close plot file", "Print Run finished"},
+     Nothing,
+     nullptr,
+     nullptr,
+     "PL.PS"},
+    {"a DALMURIN plot file on a device that is always full",
+     kDalmurin,
+     "SET PLOT ON './' 'PL' POSTSCRIPT A4 ;\nDISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( HEAVE ) ( 180 ) ( )\n"
+     "FILE PLOT\nPRINT LIMITS\nEXIT\n",
+     kFailed,
+     {"Error when writing plot file", "Cannot close plot file", "Maximum Number of Wave Directions"},
+     Nothing,
+     nullptr,
+     nullptr,
+     "PL.PS"},
+    {"a long-term response file that cannot be opened",
+     kExample,
+     "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+     "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SP1 SXX )\n"
+     "RUN FATIGUE-CHECK R2 'Long term' ELEMENT-FATIGUE-CHECK YES\n"
+     "PRINT LONG-TERM-RESPONSE 'X' NEW R2 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SP1 "
+     "( 'Max Stress' 'Stress Amplitude' )\nPRINT RUN\nEXIT\n",
+     kFailed,
+     {"Run R2 completed.", "Error return from OPENSQ when opening file X.lis", "Print Run finished"},
+     Nothing,
+     nullptr,
+     "X.lis"},
+    {"a print of a hotspot run whose hotspots were deleted",
+     kExample,
+     "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP CURRENT-SUPERELEMENT "
+     "INCLUDE H1\nRUN FATIGUE-CHECK H1 'Hotspots' HOTSPOT-FATIGUE-CHECK YES\nDELETE HOTSPOTS H1\n"
+     "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-USAGE-FACTOR FULL ALL HOTSPOTS\nPRINT RUN\nEXIT\n",
+     kFailed,
+     {"Run H1 completed.", "Hotspot table is empty, results", "Print Run finished"}},
 };
 
 class Failures : public ::testing::Test {
@@ -266,7 +322,7 @@ class Failures : public ::testing::Test {
       if (example != on_example) continue;
       SCOPED_TRACE(c.what);
       ASSERT_EQ(statuses.count(c.kind), 1u) << c.kind;
-      const auto dir = Folder(example);
+      const auto dir = c.database == kDalmurin ? DalmurinFolder() : Folder(example);
       const fs::path d = dir->path();
       if (c.text_file) std::ofstream(d / c.text_file) << "A line of text\n";
       if (c.folder) fs::create_directory(d / c.folder);
@@ -283,7 +339,10 @@ class Failures : public ::testing::Test {
       if (c.database == kLocked) {
         ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
       }
-      const RunResult r = Run(d, c.commands, c.database == kNew ? kNewDatabase : kOldDatabase, c.prepare);
+      const std::string args = c.database == kNew        ? kNewDatabase
+                               : c.database == kDalmurin ? DalmurinArgs("Old")
+                                                         : kOldDatabase;
+      const RunResult r = Run(d, c.commands, args, c.prepare);
       if (held >= 0) close(held);
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
       for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;

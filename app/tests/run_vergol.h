@@ -133,15 +133,17 @@ class VergolProcess {
     in_ = -1;
     char buf[4096];
     for (ssize_t n; out_ >= 0 && (n = read(out_, buf, sizeof buf)) > 0;) output_.append(buf, static_cast<size_t>(n));
-    int st = 0;
-    waitpid(pid_, &st, 0);
+    waitpid(pid_, &status_, 0);
     waited_ = true;
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
+  // The signal that ended the process waited for; 0 when it exited.
+  int Signal() const { return waited_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
 
  private:
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
+  int status_ = 0;
   bool waited_ = false;
   std::string output_;
   size_t seen_ = 0;

@@ -1,6 +1,7 @@
 // Crash safety: a session killed at any write, in the middle of page
 // replacement or of a save, leaves a file that opens exactly as of its last
 // completed save. A full disk stops the new record that does not fit.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -83,6 +84,15 @@ void OpenDirectory(const std::string& path) {
 
 class CrashTest : public DsTest {
  protected:
+  // Session(PATH, KILL_AT) in a child process: its wait status.
+  int SessionProcess(const std::string& path, long kill_at) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) Session(path, kill_at);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
   // The session of the child: change every record and add more (pages are
   // replaced all the time), save, then change them again and end without
   // saving. A marker file tells that the save returned.
@@ -183,12 +193,7 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
     std::filesystem::remove(marker_);
     std::filesystem::remove(path + "-journal");
     std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) Session(path, kill_at);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+    return SessionProcess(path, kill_at);
   };
   const int whole = run(0);
   ASSERT_TRUE(WIFEXITED(whole)) << whole;
@@ -241,7 +246,11 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
     const bool saved = std::filesystem::exists(marker_);
     // Rolled back, the file holds the bytes of the state it reopens as, and
     // ends where that state ended.
-    RecoverFromJournal(path);
+    {
+      const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      EXPECT_EQ(RecoverFromJournal(path, fd).kept.size(), 0u) << "kill point " << at;
+      close(fd);
+    }
     const std::string bytes = vtest::ReadWholeFile(path);
     EXPECT_TRUE(bytes == vtest::ReadWholeFile(opened_) ||
                 (std::filesystem::exists(saved_) && bytes == vtest::ReadWholeFile(saved_)))
@@ -264,29 +273,81 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
 }
 
 // A journal left beside a file that has since been replaced (an older copy
-// put back) is not applied to it.
-TEST_F(CrashTest, JournalOfAnotherStateIsNotApplied) {
+// put back) is not applied to it, nor deleted: it is kept aside, and the
+// message says where.
+TEST_F(CrashTest, JournalOfAnotherStateIsKeptAside) {
   const std::string path = tmp_.file("STALE.MOD");
   const std::string pristine = tmp_.file("pristine.MOD");
   FirstSave(path, pristine);
   db::ResetForTests();
   rt::units::ResetForTests();
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) Session(path, 30);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(SessionProcess(path, 30)));
   ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  const std::string journal = vtest::ReadWholeFile(path + "-journal");
   // Generation 0 written as a new file: same records, another history.
   db::ResetForTests();
   rt::units::ResetForTests();
   FirstSave(tmp_.file("OTHER.MOD"), tmp_.file("other.MOD"));
   std::filesystem::copy_file(tmp_.file("other.MOD"), path, std::filesystem::copy_options::overwrite_existing);
-  ClearOutput();
-  EXPECT_EQ(Generation(path), 0);
-  EXPECT_TRUE(Said("has a rollback journal that was not written for it"));
-  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  for (const char* aside : {"-journal.kept", "-journal.kept2"}) {
+    SCOPED_TRACE(aside);
+    // A new journal of that kind beside it again: kept under the next name.
+    if (std::string(aside) == "-journal.kept2") std::ofstream(path + "-journal") << journal;
+    ClearOutput();
+    EXPECT_EQ(Generation(path), 0);
+    EXPECT_TRUE(Said("has a rollback journal that was not written for it")) << Output();
+    EXPECT_TRUE(Said("The journal has been kept as")) << Output();
+    EXPECT_TRUE(Said(path + aside)) << Output();
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_TRUE(vtest::ReadWholeFile(path + aside) == journal);
+  }
+}
+
+// The journal belongs to the file, not to its name: a session killed on a
+// file leaves it marked, and an open under a symbolic link finds the
+// journal beside the file the link leads to; an open under a hard link,
+// beside which there is none, is refused with the names of the file and of
+// the journal it looked for, and leaves both as they are; the file's own
+// name then rolls it back. A session killed on the symbolic link leaves
+// its journal beside the file too.
+TEST_F(CrashTest, TheJournalIsFoundFromTheFileNotFromItsName) {
+  const std::string path = tmp_.file("REAL.MOD"), soft = tmp_.file("SOFT.MOD"), hard = tmp_.file("HARD.MOD");
+  const std::string pristine = tmp_.file("pristine.MOD");
+  FirstSave(path, pristine);
+  std::filesystem::create_symlink(path, soft);
+  std::filesystem::create_hard_link(path, hard);
+  auto killed = [&](const std::string& name) {
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    ASSERT_TRUE(WIFSIGNALED(SessionProcess(name, 60)));
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+    ASSERT_FALSE(std::filesystem::exists(soft + "-journal"));
+  };
+  for (const std::string& opened_as : {path, soft}) {
+    SCOPED_TRACE(opened_as);
+    killed(opened_as);
+    const std::string file = vtest::ReadWholeFile(path), journal = vtest::ReadWholeFile(path + "-journal");
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    ClearOutput();
+    Init(kPages);
+    int mxdir = 0, ierr = 0;
+    DSDBFO(kUnit, JOLD, hard, mxdir, ierr);
+    EXPECT_EQ(ierr, kJournalMissing);
+    for (const std::string& line : {std::string("Failed to OPEN DATABASE file"), hard,
+                                    std::string("whose rollback journal was not found:"), hard + "-journal"})
+      EXPECT_TRUE(Said(line)) << line << Output();
+    EXPECT_TRUE(vtest::ReadWholeFile(path) == file);
+    EXPECT_TRUE(vtest::ReadWholeFile(path + "-journal") == journal);
+    ClearOutput();
+    EXPECT_EQ(Generation(opened_as == path ? soft : path), 0);
+    EXPECT_TRUE(Said("was NOT saved when its last session ended")) << Output();
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    ClearOutput();
+    EXPECT_EQ(Generation(hard), 0);
+    EXPECT_FALSE(Said("journal")) << Output();
+    EXPECT_FALSE(Said("NOT saved")) << Output();
+  }
 }
 
 // A second session on a file that a session uses, pages of which are in
@@ -711,9 +772,92 @@ class FullDiskTest : public DsTest {
     if (!WIFEXITED(status)) return o;
     std::ifstream(result) >> o.added >> o.status >> o.told;
     o.file = vtest::ReadWholeFile(path);
+    // The pending-journal words hold a number of their own in each run.
+    if (o.file.size() >= 40) o.file.replace(28, 8, 8, '\0');
     return o;
   }
 };
+
+// A full disk keeps the journal from taking the records that modified
+// pages would overwrite: such a page stays in the block when its place is
+// needed and another page goes, so that the session reads every record as
+// it changed it; its save fails with the message of a full disk, and the
+// file opens as of its last save.
+TEST_F(FullDiskTest, APageThatCannotBeWrittenOutStaysInTheBlock) {
+  constexpr int kRecords = 6000, kChanged = 300, kBlock = 24;
+  const std::string path = tmp_.file("KEPT.MOD"), result = tmp_.file("kept");
+  // Opens the file and counts the records that hold generation 0, or
+  // GENERATION_OF_CHANGED for the first kChanged.
+  auto open_all = [&](int generation_of_changed) {
+    Init(kBlock);
+    int mxdir = 0, ierr = 0;
+    DSDBFO(kUnit, JOLD, path, mxdir, ierr);
+    std::string text(80, ' ');
+    int mxtab = 0, mxfld = 0, msdir = 0;
+    DSDIRO(kUnit, 1, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    const Ids d = Define();
+    int a = -1, right = 0;
+    for (int i = 0; i < kRecords; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      right += Holds(d, a, i, i < kChanged ? generation_of_changed : 0) ? 1 : 0;
+    }
+    return right;
+  };
+  {
+    Init(kBlock);
+    int mxdir = 2, ierr = 0;
+    DSDBFO(kUnit, JNEW, path, mxdir, ierr);
+    std::string text = Pad("Kept pages", 80);
+    int mxtab = 8, mxfld = 16, msdir = 1 << 22;
+    DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    const Ids d = Define();
+    for (int i = 0; i < kRecords; ++i) {
+      int a = -1;
+      DSRECN(d.tab, a, ierr);
+      Write(d, a, i, 0);
+    }
+    DSDBFS(0, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    open_all(0);
+    JournalFullForTests(kUnit, true);
+    // The first records changed, then every record read: the block is
+    // replaced many times over.
+    const Ids d = Define();
+    int a = -1, ierr = 0;
+    for (int i = 0; i < kChanged; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      Write(d, a, i, 1);
+    }
+    int right = 0;
+    a = -1;
+    for (int i = 0; i < kRecords; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      right += Holds(d, a, i, i < kChanged ? 1 : 0) ? 1 : 0;
+    }
+    ClearOutput();
+    DSDIRS(kUnit, 1, 2, ierr);
+    std::ofstream(result) << right << ' ' << (ierr != 0) << ' ' << Said("NO SPACE LEFT ON DEVICE");
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session stopped";
+  int right = 0, failed = 0, told = 0;
+  std::ifstream(result) >> right >> failed >> told;
+  EXPECT_EQ(right, kRecords) << "records read as changed";
+  EXPECT_EQ(failed, 1) << "the save fails";
+  EXPECT_EQ(told, 1) << "with the message of a full disk";
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  EXPECT_EQ(open_all(0), kRecords) << "the file as of its last save";
+}
 
 TEST_F(FullDiskTest, TheRecordThatDoesNotFitIsRefusedAsWhenWrittenOneByOne) {
   constexpr long kRec = 4L * kPage;

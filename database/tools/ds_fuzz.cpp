@@ -41,6 +41,7 @@
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ struct Ids {
   int tab = 0, iv = 0, ik = 0, ck = 0, ra = 0, cf = 0, iav = 0, dyn = 0, var = 0;
 };
 
-std::string Path() { return "/tmp/ds_fuzz_" + std::to_string(getpid()) + ".MOD"; }
+std::string Path() { return vtest::FuzzScratch() + "ds_fuzz_" + std::to_string(getpid()) + ".MOD"; }
 
 void Start() {
   rt::units::ResetForTests();

@@ -49,6 +49,7 @@
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ namespace {
 constexpr int kUnit = 10;
 constexpr int kRecords = 90;
 
-std::string Path() { return "/tmp/sets_fuzz_" + std::to_string(getpid()) + ".MOD"; }
+std::string Path() { return vtest::FuzzScratch() + "sets_fuzz_" + std::to_string(getpid()) + ".MOD"; }
 
 void Start(int level) {
   rt::units::ResetForTests();

@@ -35,6 +35,7 @@
 #include "interface_files/tools/fuzz_start.h"
 #include "print/table_print.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_scratch.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
 
@@ -226,7 +227,7 @@ std::string Snapshot() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartUp();
-  static const std::string base = "/tmp/commands_fuzz_" + std::to_string(getpid());
+  static const std::string base = vtest::FuzzScratch() + "commands_fuzz_" + std::to_string(getpid());
   static bool print_started = [] {
     int st = 0, dev = 0;
     PTINIT(40, st);

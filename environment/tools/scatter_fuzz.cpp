@@ -37,6 +37,7 @@
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "interface_files/tools/fuzz_start.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ void CheckStored() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartUp();
-  static const std::string base = "/tmp/scatter_fuzz_" + std::to_string(getpid());
+  static const std::string dir = vtest::FuzzScratch(), name = "scatter_fuzz_" + std::to_string(getpid()),
+                           base = dir + name;
   Input in{data, size};
   Superelement se;
   se.number = 1;
@@ -148,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!WriteFile(base + ".KIN", bytes)) return 0;
   NewDatabase(base + ".MOD");
   std::string st = "READ   ";
-  OPEN73(1, "/tmp/", base.substr(5), ".KIN", FText(st));
+  OPEN73(1, dir, name, ".KIN", FText(st));
   if (FTrim(st) == "RESULTS") {
     int isup = 0, ierr = 0;
     CSEL73(isup, ierr);

@@ -60,6 +60,13 @@ void StartFailure(std::string_view step, int status) {
   MSGUSE(0);
 }
 
+// The warning of an old database without wave data.
+void NoWaveData() {
+  MSGPUT("Reading OLD file. No Wave Data found.");
+  MSGATX(1, "You may NOT perform a fatigue analysis");
+  MSGUSE(1);
+}
+
 // Creates (NEW) or opens directory DIR of the model database with TEXT and
 // the maxima; STATUS of the database.
 void OpenDirectory(int dir, bool create, std::string_view text, int mxtab, int mxfld, int& status) {
@@ -161,7 +168,13 @@ struct Start {
       int st = 0;
       RSOPDS(st);
     }
-    return PrintAndDisplay(v);
+    if (!PrintAndDisplay(v)) return false;
+    if (!p.new_database) return true;
+    // The initialised model is saved before the first command: a first
+    // session that ends in any way leaves a database that opens.
+    step = "DSDBFS";
+    DSDBFS(kDbUnit, 2, status);
+    return Check(kDisplay);
   }
 
   bool NewDatabase(Version& v, const std::string& prefix, const std::string& model) {
@@ -223,6 +236,14 @@ struct Start {
   bool OldDatabase() {
     RunParameters& p = RunPar();
     Say(0, {" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "});
+    // A file whose first session ended before its model was saved holds no
+    // common directory: it holds no wave data either.
+    if (db::DirectoryFree(kDbUnit, 1)) {
+      NoWaveData();
+      status = -1;
+      reported = true;
+      return Fail(kEarly);
+    }
     step = "DSDIRO";
     OpenDirectory(1, false, "Directory 1 for Common Data", 96, 288, status);
     if (!Check(kEarly)) return false;
@@ -435,6 +456,10 @@ void SFINIT(FText action, int& status) {
   status = -1;
   if (s.failure == sf::Start::kEarly) p.print_unit = 0;
   if (s.failure != sf::Start::kDisplay) p.plot_unit = 0;
+  // A start that failed leaves the database as it found it: its directories
+  // are closed without saving.
+  int st = 0;
+  if (db::DirectoryOpen(sf::kDbUnit, 1)) DSDBFS(sf::kDbUnit, 3, st);
   SFCLOS();
 }
 
@@ -535,11 +560,7 @@ void SFDIRM(int& status) {
     guard.Restore();
     if (sf::CurrentDataSet() != guard.noted() && guard.noted() > 0) status = 1;
   }
-  if (status != 0) {
-    MSGPUT("Reading OLD file. No Wave Data found.");
-    MSGATX(1, "You may NOT perform a fatigue analysis");
-    MSGUSE(1);
-  }
+  if (status != 0) sf::NoWaveData();
 }
 
 void SFDSRS(std::string_view mode, int dataset, int& status) {

@@ -8,6 +8,7 @@
 
 #include "database/settings/zenfor.h"
 #include "environment/commands.h"
+#include "environment/display_replay.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/hotspots/runs.h"
@@ -189,7 +190,7 @@ void Draw(std::string_view action, bool fresh, bool plot, bool& destination_save
   if (plot) {
     DAGEIC("DISP DESTINA", saved_destination);
     destination_saved = true;
-    DACHIC("DISP DESTINA", 2);
+    env::DestinationToPlot();
   }
   DWSPRF(st);
   FField se(29);
@@ -422,16 +423,7 @@ void SFDISP(FText action, int& status) {
   }
   if (!closing) return;
   if (plot) {
-    if (destination_saved) {
-      int used = 0;
-      DAGEIC("DISP DESTINA", used);
-      DACHIC("DISP DESTINA", saved_destination);
-      if (used != saved_destination) {
-        int device = 0, st = 0;
-        DAGEIC("DISP DEVICE", device);
-        DWSDEV(device, st);
-      }
-    }
+    if (destination_saved) env::RestoreDestination(saved_destination, true);
   } else {
     DACHTC("DISPLAY ORIGIN", FPadded("VERGOL", 20));
   }

@@ -26,6 +26,7 @@
 #include "fatigue/run_store/results.h"
 #include "fatigue/run_store/work.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
 #include "runtime/text/wf_padded.h"
@@ -492,6 +493,7 @@ bool Open(const std::string& prefix, const std::string& name, const std::string&
     MSGPUT("IOSTAT =");
     MSGAIN(1, ios);
     MSGUSE(2);
+    rt::CountFailure();
     return false;
   }
   return true;

@@ -17,6 +17,7 @@
 #include "fatigue/reports/run_record.h"
 #include "print/table_print.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
@@ -227,6 +228,8 @@ int PrintResults(std::string_view action) {
     MSGATX(1, Trimmed(name) + ": Hotspot table is empty, results can not be");
     MSGATX(1, "printed");
     MSGUSE(2);
+    // The command's status stays 0; the program's tells that nothing printed.
+    rt::CountFailure();
     return 0;
   }
   state.run = RunDescription{};

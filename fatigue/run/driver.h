@@ -7,9 +7,9 @@
 
 namespace sf {
 
-// Runs the check the run settings describe, on the program's current run. STATUS 1 when the run is
-// refused or ends early (the run is then deleted again); left as it was
-// when the run completes.
+// Runs the check the run settings describe, on the program's current run.
+// STATUS 1 when the run is refused or ends early (the run is then deleted
+// again); left as it was when the run completes.
 void RunDriver(int& status);
 
 // The check of the elements / active hotspots of RUN. 0 when the loop ran
@@ -18,8 +18,9 @@ void RunDriver(int& status);
 int ElementDriver(const Run& run);
 int HotspotDriver(const Run& run);
 
-// Saves the model database and keeps it open.
-void SaveModelDatabase();
+// Saves the model database and keeps it open; the status of the save (0
+// when saved).
+int SaveModelDatabase();
 
 // The driver state kept between runs.
 void ResetDriversForTests();

@@ -190,11 +190,12 @@ void CosineSpreadingReport(WaveEnvironment& m) {
 
 }  // namespace
 
-void SaveModelDatabase() {
+int SaveModelDatabase() {
   int unit = 0, dir = 0, ierr = 0;
   char text[72];
   DSDIRI(2, unit, dir, FText(text));
   if (unit > 0) DSDBFS(unit, 2, ierr);
+  return ierr;
 }
 
 void ResetDriversForTests() { drive::D() = drive::DriverState(); }
@@ -234,8 +235,12 @@ void RunDriver(int& status) {
   int envst = 0;
   SFGENV("PUT", 0, envst);
   const std::string spectra = SpectrumList(run.env);
-  // A killed run comes back as before the run.
-  SaveModelDatabase();
+  // A killed run comes back as before the run; a database that cannot be
+  // saved takes no run.
+  if (SaveModelDatabase() != 0) {
+    status = 1;
+    return;
+  }
   RunDescription d;
   d.name.set(name);
   d.text.set(text);
@@ -248,7 +253,16 @@ void RunDriver(int& status) {
   d.design_life = life;
   d.reference_system.set(crs);
   d.failure_level = failure;
+  p.run_record = -1;
   RunDescriptionRecord(p, "PUT", d);
+  if (p.run_record < 1) {
+    MSGPUT("The record of run");
+    MSGATX(1, FTrimBoth(name));
+    MSGATX(1, "could not be created.");
+    MSGUSE(2);
+    drop();
+    return;
+  }
   const bool hotspots = FEqual(points, "HOTSPOTS");
   if (p.elements_so_far == 0 && !hotspots) {
     MSGPUT(" ");
@@ -345,7 +359,8 @@ void RunDriver(int& status) {
     return;
   }
   RunRecord("PUT", p.run_record, p);
-  SaveModelDatabase();
+  // A run that could not be saved is no run: a later save does not keep it.
+  if (SaveModelDatabase() != 0) drop();
 }
 
 }  // namespace sf

@@ -35,6 +35,7 @@
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/tools/fuzz_start.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ const Database& Db() {
   static Database d = [] {
     Database db;
     DSINIT(33, 4, 4, 8, 5, 6, 6, 0);
-    const std::string file = "/tmp/frame_fuzz_" + std::to_string(getpid()) + ".MOD";
+    const std::string file = vtest::FuzzScratch() + "frame_fuzz_" + std::to_string(getpid()) + ".MOD";
     int mxdir = 4, ierr = 0;
     DSDBFO(10, JNEW, file, mxdir, ierr);
     db::SetModelDatabaseUnit(10);
@@ -185,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Database& db = Db();
   Input in{data, size};
   const Model m = Damaged(in);
-  const std::string dir = "/tmp/", name = "frame_fuzz_" + std::to_string(getpid());
+  const std::string dir = vtest::FuzzScratch(), name = "frame_fuzz_" + std::to_string(getpid());
   if (!WriteFile(dir + name + ".KIN", KinBytes(m))) return 0;
   std::string st = FPadded("READ", 20);
   OPEN73(1, dir, name, FPadded(".KIN", 72), FText(st));

@@ -8,6 +8,7 @@
 #include "graphics/drivers/system_interface.h"
 #include "graphics/kernel/kernel.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/ftext.h"
 
@@ -208,6 +209,7 @@ void DWOFIL(std::string_view option, int& status) {
       MSGINT(s.plot.handle);
       MSGOPR(iostat);
       MSGUSE(2);
+      rt::CountFailure();
       status = -4;
       return;
     }
@@ -216,6 +218,7 @@ void DWOFIL(std::string_view option, int& status) {
     MSGPUT("Ploven error: Cannot close plot file (byte I/O)");
     dw::Add(s.plot.name);
     MSGUSE(2);
+    rt::CountFailure();
     status = -4;
   }
   if (status == 0) {

@@ -4,6 +4,7 @@
 
 #include "graphics/drivers/system_interface.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/units.h"
 
 namespace dv {
@@ -109,6 +110,7 @@ void ReportHandleFailure(int handle) {
   const std::string name = sys::HandleName(handle);
   if (!name.empty()) MSGPUT(name);
   MSGUSE(2);
+  rt::CountFailure();
 }
 
 }  // namespace
@@ -174,6 +176,7 @@ void ReportWriteFailure(std::string_view who, int unit, int iostat) {
   if (!name.empty()) MSGPUT(name);
   MSGOPR(iostat);
   MSGUSE(2);
+  rt::CountFailure();
 }
 
 void ReportRefusedOutput(std::string_view who, std::string_view why, int handle) {

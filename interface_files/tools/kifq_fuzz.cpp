@@ -39,6 +39,7 @@
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void Queries(Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartUp();
-  static const std::string path = "/tmp/kifq_fuzz_" + std::to_string(getpid()) + ".KIN";
+  static const std::string path = vtest::FuzzScratch() + "kifq_fuzz_" + std::to_string(getpid()) + ".KIN";
   Input in{data, size};
   Model m = Base();
   std::vector<Group>& groups = m.superelements[0].groups;

@@ -44,6 +44,7 @@
 #include "runtime/system/units.h"
 #include "runtime/text/ftext.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ void Release(int unit, const char* form) {
 // every write was accepted whole or refused, the records read are the
 // records accepted, in order.
 int Sequential(Input& in, bool formatted) {
-  const std::string path = "/tmp/kifw_fuzz_" + std::to_string(getpid()) + (formatted ? ".KIF" : ".KIU");
+  const std::string path =
+      vtest::FuzzScratch() + "kifw_fuzz_" + std::to_string(getpid()) + (formatted ? ".KIF" : ".KIU");
   constexpr int kOut = 62, kIn = 61;
   int ierr = 0;
   CLOS73(0, ierr);  // the direct-access file of an earlier input
@@ -277,7 +279,7 @@ int Sequential(Input& in, bool formatted) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartUp();
-  static const std::string dir = "/tmp/";
+  static const std::string dir = vtest::FuzzScratch();
   static const std::string base = "kifw_fuzz_" + std::to_string(getpid());
   const std::string path = dir + base + ".KIN";
   std::remove(path.c_str());

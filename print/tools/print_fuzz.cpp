@@ -33,8 +33,12 @@
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
+
+// The folder the print files go to.
+std::string ScratchFolder() { return vtest::FuzzScratch() + "print_fuzz_scratch"; }
 
 struct FatalStop {};
 
@@ -165,7 +169,7 @@ void Op(Reader& r) {
     case 2: PTDDEV(r.Name(), r.Int(-1, 100), r.Int(-1, 3), idev, st); break;
     case 3: PTADEV(r.Name(), idev, st); break;
     case 4: PTSDEV(r.Int(-1, 5), r.Wide(), r.Wide(), st); break;
-    case 5: PTSDFN(r.Name(), "/tmp/print_fuzz_scratch", r.Byte() % 4 ? "out" : r.Text(), st); break;
+    case 5: PTSDFN(r.Name(), ScratchFolder(), r.Byte() % 4 ? "out" : r.Text(), st); break;
     case 6: PTCLDV(r.Int(0, 1), r.Int(-1, 5), st); break;
     case 7: PTGUNI(r.Name(), unit, st); break;
     case 8: {
@@ -226,8 +230,8 @@ void Op(Reader& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
-    std::filesystem::create_directories("/tmp/print_fuzz_scratch");
-    std::filesystem::current_path("/tmp/print_fuzz_scratch");
+    std::filesystem::create_directories(ScratchFolder());
+    std::filesystem::current_path(ScratchFolder());
     rt::SetOutputHook([](int, std::string_view) {});
     return true;
   }();
@@ -258,8 +262,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PTDDEV("SCREEN", 6, 1, idev, st);
     PTDDEV("FILE", 21, 0, idev, st);
     PTDDEV("CSV", 22, 2, idev, st);
-    PTSDFN("FILE", "/tmp/print_fuzz_scratch", "out", st);
-    PTSDFN("CSV", "/tmp/print_fuzz_scratch", "out", st);
+    PTSDFN("FILE", ScratchFolder(), "out", st);
+    PTSDFN("CSV", ScratchFolder(), "out", st);
     for (int i = 0; i < 64 && r.n > 0; ++i) Op(r);
   } catch (const FatalStop&) {
   }

@@ -7,6 +7,7 @@
 #include "database/access/ds_access.h"
 #include "database/settings/zenfor.h"
 #include "environment/commands.h"
+#include "environment/display_replay.h"
 #include "response/app/commands.h"
 #include "response/app/commands_internal.h"
 #include "response/compute/motion.h"
@@ -174,15 +175,8 @@ bool Replay(const Remembered& r) {
 }  // namespace
 
 void PCPLOT(FText action, int& status) {
-  status = 0;
-  int destination = 0;
-  DAGEIC("DISP DESTINA", destination);
+  const env::KeptDestination kept;
   const std::string act = Act(action);
-  // The destination is always restored.
-  struct Restore {
-    int value;
-    ~Restore() { DACHIC("DISP DESTINA", value); }
-  } restore{destination};
   if (act != "Dis+Ref+Acc" && act != "Plo+Acc" && act != "Fil+Plo+Acc") {
     Illegal("PCPLOT", act);
     status = 1;
@@ -194,24 +188,15 @@ void PCPLOT(FText action, int& status) {
     EFCPLO(action, status);
     return;
   }
-  std::string last(60, ' ');
-  DAGETC("DISPLAY ACTION", FText(last));
-  if (FTrim(last).empty()) {
-    resp::cmd::Say({"No display has been performed"}, 2);
-    status = 1;
-    return;
-  }
-  if (act.find("Plo+Acc") != std::string::npos) DACHIC("DISP DESTINA", 2);
-  XSCLRB();
-  for (const Remembered& r : kRemembered) {
-    if (!Replay(r)) {
-      status = 1;
-      return;
-    }
-  }
-  int st = 0;
-  JVCALI("PCDISF", FText(last), st);
-  status = st;
+  env::Replay replay;
+  replay.put_back = [] { return std::all_of(std::begin(kRemembered), std::end(kRemembered), Replay); };
+  replay.draw = [](std::string_view last) {
+    int st = 0;
+    std::string text = FPadded(last, 60);
+    JVCALI("PCDISF", FText(text), st);
+    return st;
+  };
+  status = env::ReplayLastDisplay(act.find("Plo+Acc") != std::string::npos, replay);
 }
 
 void PCRUNF(FText action, int& status) {

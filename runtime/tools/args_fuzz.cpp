@@ -25,6 +25,7 @@
 
 #include "runtime/system/args.h"
 #include "runtime/system/output.h"
+#include "testing/fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  static const std::string file = "/tmp/args_fuzz_" + std::to_string(getpid()) + ".arg";
+  static const std::string file = vtest::FuzzScratch() + "args_fuzz_" + std::to_string(getpid()) + ".arg";
   rt::args::ResetForTests();
 
   const bool with_file = data[0] & 1;

@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "runtime/system/units.h"
+#include "testing/fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static const std::string file = "/tmp/units_fuzz_" + std::to_string(getpid()) + ".dat";
+  static const std::string file = vtest::FuzzScratch() + "units_fuzz_" + std::to_string(getpid()) + ".dat";
   constexpr int kUnit = 41;
   const unsigned ops = data[0];
   std::FILE* fp = std::fopen(file.c_str(), "wb");

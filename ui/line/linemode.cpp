@@ -16,6 +16,7 @@
 #include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
+#include "runtime/system/units.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
@@ -777,12 +778,20 @@ bool ReadConsole(const std::string& prompt, std::string& line, bool& end) {
   } else {
     std::fputs(prompt.c_str(), stdout);
     std::fflush(stdout);
+    // Everything written before the wait: a termination signal while it
+    // lasts ends the program at once, and one that came before ends it here.
+    FiTerminatePoll();
+    rt::FlushAllUnits();
+    std::fflush(nullptr);
+    FiTerminateWaiting(1);
     line.clear();
     int c = 0;
     while (line.size() < kMaxConsoleRead && (c = std::getc(stdin)) != EOF) {
       line += static_cast<char>(c);
       if (c == '\n') break;
     }
+    FiTerminateWaiting(0);
+    FiTerminatePoll();
     end = line.empty();
   }
   const size_t nul = line.find('\0');
@@ -1285,6 +1294,10 @@ void FiTtyCatchInterrupt() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
+  // A batch run ended from outside keeps its message log and journal.
+  sa.sa_handler = FiTerminateFromSignal;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
 }
 
 int FiTtyFailureCode() { return FailureCode(); }

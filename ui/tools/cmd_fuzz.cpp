@@ -36,6 +36,7 @@
 #include "runtime/system/args.h"
 #include "runtime/system/output.h"
 #include "runtime/system/process.h"
+#include "testing/fuzz_scratch.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/databuf/databuf.h"
@@ -64,8 +65,8 @@ MenuItem* g_root = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int fd = ::open("/dev/null", O_RDONLY);
   if (fd >= 0) ::dup2(fd, 0);
-  char tmpl[] = "/tmp/cmd_fuzz_XXXXXX";
-  g_dir = ::mkdtemp(tmpl);
+  std::string tmpl = vtest::FuzzScratch() + "cmd_fuzz_XXXXXX";
+  g_dir = ::mkdtemp(tmpl.data());
   if (::chdir(g_dir.c_str()) != 0) std::abort();
   if (std::FILE* f = std::fopen("test.mnu", "w")) {
     std::fputs(kMenu, f);

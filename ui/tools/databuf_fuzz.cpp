@@ -26,6 +26,7 @@
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
+#include "testing/fuzz_scratch.h"
 #include "ui/databuf/databuf.h"
 
 namespace {
@@ -92,8 +93,8 @@ bool Representable(const std::string& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/databuf_fuzz_XXXXXX";
-  g_dir = ::mkdtemp(tmpl);
+  std::string tmpl = vtest::FuzzScratch() + "databuf_fuzz_XXXXXX";
+  g_dir = ::mkdtemp(tmpl.data());
   rt::SetOutputHook([](int, std::string_view) {});
   MSGICK(0);
   MSGCST();

@@ -18,6 +18,7 @@
 
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
+#include "testing/fuzz_scratch.h"
 #include "ui/help.h"
 
 namespace {
@@ -25,8 +26,8 @@ std::string g_dir;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/help_fuzz_XXXXXX";
-  g_dir = ::mkdtemp(tmpl);
+  std::string tmpl = vtest::FuzzScratch() + "help_fuzz_XXXXXX";
+  g_dir = ::mkdtemp(tmpl.data());
   rt::SetOutputHook([](int, std::string_view) {});
   MSGICK(0);
   return 0;

@@ -40,6 +40,7 @@
 #include "runtime/system/output.h"
 #include "runtime/system/process.h"
 #include "runtime/text/wf_text.h"
+#include "testing/fuzz_scratch.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/databuf/databuf.h"
@@ -231,8 +232,8 @@ void Show(const char* title, const std::vector<Call>& rec) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int fd = ::open("/dev/null", O_RDONLY);
   if (fd >= 0) ::dup2(fd, 0);
-  char tmpl[] = "/tmp/jnl_fuzz_XXXXXX";
-  g_dir = ::mkdtemp(tmpl);
+  std::string tmpl = vtest::FuzzScratch() + "jnl_fuzz_XXXXXX";
+  g_dir = ::mkdtemp(tmpl.data());
   if (::chdir(g_dir.c_str()) != 0) std::abort();
   if (std::FILE* f = std::fopen("test.mnu", "w")) {
     std::fputs(kMenu, f);

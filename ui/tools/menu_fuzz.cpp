@@ -24,6 +24,7 @@
 
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
+#include "testing/fuzz_scratch.h"
 #include "ui/appif.h"
 #include "ui/items/itemtypes.h"
 #include "ui/items/lists.h"
@@ -39,8 +40,8 @@ std::string g_dir;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int fd = ::open("/dev/null", O_RDONLY);
   if (fd >= 0) ::dup2(fd, 0);
-  char tmpl[] = "/tmp/menu_fuzz_XXXXXX";
-  g_dir = ::mkdtemp(tmpl);
+  std::string tmpl = vtest::FuzzScratch() + "menu_fuzz_XXXXXX";
+  g_dir = ::mkdtemp(tmpl.data());
   ::setenv("KALIX_WRK", g_dir.c_str(), 1);
   ::unsetenv("KALIX_MAIN");
   ::unsetenv("KALIX_OFF");

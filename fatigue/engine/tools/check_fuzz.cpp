@@ -36,6 +36,7 @@
 #include "fatigue/engine/tools/fuzz_model.h"
 #include "interface_files/geometry/geocon.h"
 #include "interface_files/tools/fuzz_start.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct Records {
 
 Records MakeDatabase() {
   Records r;
-  const std::string dir = std::filesystem::exists("/dev/shm") ? "/dev/shm/" : "/tmp/";
+  const std::string dir = vtest::FuzzScratch(true);
   const std::string path = dir + "check_fuzz_" + std::to_string(getpid()) + ".MOD";
   int ierr = 0;
   engine_test::OpenCheckSettings(20, path, 1, ierr);

@@ -49,14 +49,12 @@
 #include "fatigue/output/vtf_internal.h"
 #include "runtime/system/units.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_scratch.h"
 #include "testing/fuzz_snapshot.h"
 
 namespace {
 
-std::string Scratch() {
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/vtf_fuzz_" + std::to_string(::getpid()) + ".vtf";
-}
+std::string Scratch() { return vtest::FuzzScratch() + "vtf_fuzz_" + std::to_string(::getpid()) + ".vtf"; }
 
 std::string Read(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

@@ -1,6 +1,7 @@
 // RUN FATIGUE-CHECK of elements from the command to the stored usage
 // factors, against an independent computation, and the runs it refuses.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +229,50 @@ TEST_F(FatigueRun, RefusedAndFailedRunsLeaveNothingBehind) {
   EXPECT_EQ(RunNamed("R3"), -1);
   EXPECT_EQ(Runs(), 2);
   EXPECT_EQ(Uses().size(), 4u);
+}
+
+// A database file that may not grow takes no run: the run whose record
+// cannot be created says so and fails, and nothing of it is stored.
+TEST_F(FatigueRun, ARunWhoseRecordCannotBeCreatedFails) {
+  example::ModelOptions o;
+  o.elements = 3;
+  o.angles = {0.0};
+  o.frequencies = 4;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Model(o, {{2.0f, 6.0f, 1.0f}});
+    // Saved, the file ends at its last record: any new record must grow it.
+    SaveModelDatabase();
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t size = std::filesystem::file_size("T.MOD");
+    const rlimit limit{size, size};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Clear();
+    const int status = RunElements("R1");
+    const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &none);
+    std::ofstream("run.txt") << status << ' ' << Runs() << ' ' << Uses().size() << '\n' << Joined();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int wst = 0;
+  ASSERT_EQ(waitpid(child, &wst, 0), child);
+  ASSERT_TRUE(WIFEXITED(wst) && WEXITSTATUS(wst) == 0) << "the run stopped the program: " << wst;
+  std::ifstream in("run.txt");
+  int status = -1, runs = -1;
+  size_t uses = 0;
+  in >> status >> runs >> uses;
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 1);
+  for (const char* line : {"Failed to ALLOCATE DISC SPACE for DATABASE file",
+                           "The record of run R1 could not be created.", "Run attempt R1 failed!!."})
+    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  for (const char* line : {"SFHUSE", "completed."})
+    EXPECT_EQ(said.find(line), std::string::npos) << line << "\n" << said;
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(uses, 0u);
 }
 
 // A capacity stop before an element ends the loop there: what was stored

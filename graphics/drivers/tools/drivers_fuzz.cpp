@@ -39,6 +39,7 @@
 #include "graphics/kernel/kernel_testing.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ const Driver kDrivers[] = {
 };
 
 const std::string& Scratch() {
-  static const std::string path = "/tmp/drivers_fuzz_" + std::to_string(::getpid()) + ".out";
+  static const std::string path = vtest::FuzzScratch() + "drivers_fuzz_" + std::to_string(::getpid()) + ".out";
   return path;
 }
 

@@ -36,6 +36,7 @@
 #include "graphics/kernel/driver_protocol.h"
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/kernel_testing.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const int len = (in.Byte() << 8 | in.Byte()) % 4000;
     std::string text;
     for (int i = 0; i < len; ++i) text += static_cast<char>(in.Byte());
-    file = "/tmp/gk_fuzz_errors_" + std::to_string(::getpid()) + ".txt";
+    file = vtest::FuzzScratch() + "gk_fuzz_errors_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(file, std::ios::binary) << text;
     gk::SetErrorFile(file);
   }

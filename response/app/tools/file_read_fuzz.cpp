@@ -40,6 +40,7 @@
 #include "response/store/settings.h"
 #include "response/store/tables.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_scratch.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
 
@@ -85,7 +86,7 @@ HydroModel Shape(Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartUp();
-  static const std::string dir = "/tmp/", stem = "file_read_fuzz_" + std::to_string(getpid());
+  static const std::string dir = vtest::FuzzScratch(), stem = "file_read_fuzz_" + std::to_string(getpid());
   Input in{data, size};
   const int form = in.byte() % 3;
   const HydroModel h = Shape(in);

@@ -30,6 +30,7 @@
 #include "response/app/tests/file_read_database.h"
 #include "response/app/tests/wamit_files.h"
 #include "testing/fuzz_input.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ resp::test::WamitSet Shape(Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartUp();
-  static const std::string dir = "/tmp/wamit_fuzz_" + std::to_string(getpid()) + "/";
+  static const std::string dir = vtest::FuzzScratch() + "wamit_fuzz_" + std::to_string(getpid()) + "/";
   static const bool made = std::filesystem::create_directories(dir) || true;
   (void)made;
   for (const char* e : kFiles) std::filesystem::remove(dir + "SET." + e);

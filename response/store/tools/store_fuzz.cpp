@@ -55,16 +55,14 @@
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
+#include "testing/fuzz_scratch.h"
 
 namespace {
 
 constexpr int kUnit = 10;
 
 // In memory where there is a memory file system: the database syncs its file.
-std::string Path() {
-  const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
-  return dir + std::string("store_fuzz_") + std::to_string(getpid()) + ".MOD";
-}
+std::string Path() { return vtest::FuzzScratch(true) + "store_fuzz_" + std::to_string(getpid()) + ".MOD"; }
 
 void Start() {
   rt::units::ResetForTests();

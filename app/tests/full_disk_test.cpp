@@ -1,0 +1,166 @@
+// A run on a database whose file system fills up: whether the disk is full
+// before the run, in its element loop or in the save after it, the run
+// ends with its "failed" line, nothing stops the program, the session goes
+// on to its EXIT and ends with the status of a failed command, and the
+// database opens as of its last save, without the run. The database lies on
+// a file system of its own (a tmpfs mounted in a mount namespace of the
+// program's process, as root or in a user namespace); without one the test
+// is skipped.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/tests/run_vergol.h"
+#include "examples/fatigue/example_model.h"
+#include "fatigue/reports/tests/normalised_print.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The calling process in a mount namespace of its own, where it may mount
+// (as root, or as the root of a user namespace of its own).
+bool OwnMountNamespace() {
+  if (geteuid() == 0) {
+    if (unshare(CLONE_NEWNS) != 0) return false;
+  } else {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  }
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+constexpr int kNoDisk = 99;
+
+// Runs the program in D with the commands of D/commands.inp on its
+// database FATIGUE.MOD moved onto a file system of its own with FREE bytes
+// left (D/disk); the database and its journal come back into D when the
+// program has ended. The program's status, -1 when it did not exit, -2 when
+// no file system could be mounted. OUT: what it showed.
+int RunOnSmallDisk(const fs::path& d, long long free, std::string& out) {
+  const long long size = static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) + free;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const fs::path disk = d / "disk";
+    fs::create_directory(disk);
+    if (!OwnMountNamespace() || mount("tmpfs", disk.c_str(), "tmpfs", 0, ("size=" + std::to_string(size)).c_str()) != 0)
+      _exit(kNoDisk);
+    std::error_code e;
+    fs::copy_file(d / "FATIGUE.MOD", disk / "FATIGUE.MOD", e);
+    if (e) _exit(kNoDisk);
+    const pid_t program = fork();
+    if (program == 0) {
+      const int in = open((d / "commands.inp").c_str(), O_RDONLY);
+      const int o = open((d / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || o < 0 || chdir(d.c_str()) != 0) _exit(127);
+      dup2(in, 0);
+      dup2(o, 1);
+      dup2(o, 2);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      execl(VERGOL_EXE, VERGOL_EXE, "-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int st = 0;
+    waitpid(program, &st, 0);
+    for (const char* f : {"FATIGUE.MOD", "FATIGUE.MOD-journal"}) {
+      fs::remove(d / f, e);
+      if (fs::exists(disk / f)) fs::copy_file(disk / f, d / f, e);
+    }
+    _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 126);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  out = vtest::ReadWholeFile(d / "out.txt");
+  if (!WIFEXITED(st) || WEXITSTATUS(st) == 126) return -1;
+  return WEXITSTATUS(st) == kNoDisk ? -2 : WEXITSTATUS(st);
+}
+
+// The print of run R1's element results into NAME.LIS.
+std::string PrintR1(const std::string& name) {
+  return "SET PRINT FILE 60 20 './' '" + name +
+         "' PORTRAIT\nPRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n";
+}
+
+std::string Printed(const fs::path& p) { return sf::test::NormalisedPrint(vtest::ReadWholeFile(p.string())); }
+
+const char* const kRunR2 = "RUN FATIGUE-CHECK R2 'Too big' ELEMENT-FATIGUE-CHECK YES\n";
+
+// The example on three hundred elements with run R1 and its print
+// FIRST.LIS; what a run R2 adds to its database (on a disk with room).
+class FullDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    example::ModelOptions o = example::ExampleOptions();
+    o.elements = 300;
+    ASSERT_TRUE(example::kf::WriteFile((d_ / "EXAMPLE.KIN").string(), example::kf::KinBytes(example::FatigueModel(o))));
+    std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+    std::ofstream commands(d_ / "first.inp");
+    for (std::string line; std::getline(example, line) && line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) != 0;)
+      commands << line << "\n";
+    commands << PrintR1("FIRST") << "EXIT\n";
+    commands.close();
+    RunResult r = RunVergol(d_, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d_ / "first.inp").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    fs::copy_file(d_ / "FATIGUE.MOD", d_ / "base.MOD");
+    std::ofstream(d_ / "r2.inp") << kRunR2 << "EXIT\n";
+    r = RunVergol(d_, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d_ / "r2.inp").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    grown_ = static_cast<long long>(fs::file_size(d_ / "FATIGUE.MOD") - fs::file_size(d_ / "base.MOD"));
+    ASSERT_GT(grown_, 2000000);
+  }
+  vtest::TempDir dir_{"full_disk"};
+  const fs::path d_ = dir_.path();
+  long long grown_ = 0;
+};
+
+TEST_F(FullDisk, TheRunFailsAndTheDatabaseOpensAsOfItsLastSave) {
+  const struct {
+    const char* where;
+    long long free;
+    bool looped, sorted;  // the element loop began; it ended
+  } cases[] = {
+      {"before the run", 64 * 1024, false, false},
+      {"in the element loop", grown_ * 2 / 3, true, false},
+      {"in the save after the loop", grown_ + 256 * 1024, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    fs::remove(d_ / "FATIGUE.MOD-journal");
+    fs::copy_file(d_ / "base.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    std::ofstream(d_ / "commands.inp") << kRunR2 << "PRINT RUN\nEXIT\n";
+    std::string out;
+    const int code = RunOnSmallDisk(d_, c.free, out);
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(code, 2) << out;
+    for (const char* line : {"NO SPACE LEFT ON DEVICE", "Run attempt R2 failed!!.", "Print Run finished",
+                             "Your VERGOL session is terminated"})
+      EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    for (const char* line : {"FATAL", "WALKBACK", "Run R2 completed.", "Run Name : R2"})
+      EXPECT_EQ(out.find(line), std::string::npos) << line << out;
+    EXPECT_EQ(out.find("Performing fatigue check") != std::string::npos, c.looped) << out;
+    EXPECT_EQ(out.find("Fatigue check completed - Sorting Results") != std::string::npos, c.sorted) << out;
+
+    std::ofstream(d_ / "print.inp") << "PRINT RUN\n" << PrintR1("AFTER") << "EXIT\n";
+    const RunResult r = RunVergol(d_, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d_ / "print.inp").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Printed(d_ / "AFTER.LIS"), Printed(d_ / "FIRST.LIS"));
+    EXPECT_EQ(r.out.find("Run Name : R2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Run Name : R1"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// Sessions ended from outside: a new database whose first session is
+// killed opens as an initialised model without wave data (or with the run
+// it made), and a refused reopen leaves it as it was; a session killed in
+// the middle of a save leaves a journal that belongs to the file, not to
+// its name, whether the file is then opened under a symbolic link, a hard
+// link or its own name; SIGTERM or SIGHUP ends a run with the message log
+// and the journal of commands written, by that signal, the database as of
+// its last save.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/tests/run_vergol.h"
+#include "examples/fatigue/example_model.h"
+#include "fatigue/reports/tests/normalised_print.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kNew = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New";
+const char* const kOld = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
+
+// The example's results file of ELEMENTS elements in D.
+void WriteResults(const fs::path& d, int elements) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.elements = elements;
+  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(), example::kf::KinBytes(example::FatigueModel(o))));
+}
+
+// The example's commands up to its run R1 (the model, the climate, the
+// selection and the run).
+std::string ExampleToFirstRun() {
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::string commands;
+  for (std::string line; std::getline(example, line) && line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) != 0;)
+    commands += line + "\n";
+  return commands;
+}
+
+// The print of run R1's element results into NAME.LIS.
+std::string PrintR1(const std::string& name) {
+  return "SET PRINT FILE 60 20 './' '" + name +
+         "' PORTRAIT\nPRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n";
+}
+
+std::string Printed(const fs::path& p) { return sf::test::NormalisedPrint(vtest::ReadWholeFile(p.string())); }
+
+// The words of a database file.
+std::vector<std::int32_t> Words(const fs::path& p) {
+  const std::string b = vtest::ReadWholeFile(p.string());
+  std::vector<std::int32_t> w(b.size() / 4);
+  std::memcpy(w.data(), b.data(), w.size() * 4);
+  return w;
+}
+
+// The file P as a refused open may leave it: its open and close counts and
+// the time each directory was opened aside, which every open writes.
+std::vector<std::int32_t> Content(const fs::path& p) {
+  std::vector<std::int32_t> w = Words(p);
+  if (w.size() < 28) return w;
+  w[4] = w[5] = 0;
+  for (int i = 1; i <= w[26] && 28 + 23 * i <= static_cast<int>(w.size()); ++i) {
+    const std::int64_t admin = (static_cast<std::int64_t>(w[28 + 23 * (i - 1)]) - 1) * 4096;
+    for (int k = 25; admin >= 0 && k < 30 && admin + k < static_cast<std::int64_t>(w.size()); ++k)
+      w[static_cast<size_t>(admin + k)] = 0;
+  }
+  return w;
+}
+
+// A session on the database of D that has shown its prompt.
+struct Session {
+  Session(const fs::path& d, const std::string& args) : p(d, args) { EXPECT_TRUE(p.ReadUntil("\n# ")) << p.output(); }
+  void Kill() {
+    kill(p.pid(), SIGKILL);
+    EXPECT_EQ(p.Wait(), -1);
+  }
+  VergolProcess p;
+};
+
+// A new database killed at its first prompt, or while its first FILE
+// TRANSFER writes the model, is refused at every reopen as one without
+// wave data, without a fatal stop, and the refused reopen leaves it as it
+// was.
+TEST(KilledFirstSession, ReopensAsADatabaseWithoutWaveData) {
+  const struct {
+    const char* what;
+    std::string commands;
+    const char* wait_for;
+  } cases[] = {
+      {"at its first prompt", "", nullptr},
+      {"during the transfer", "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\n",
+       "Transferring Joints"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vtest::TempDir dir("killed_first");
+    const fs::path d = dir.path();
+    WriteResults(d, 40);
+    {
+      Session first(d, kNew);
+      ASSERT_TRUE(first.p.Send(c.commands));
+      if (c.wait_for) {
+        ASSERT_TRUE(first.p.ReadUntil(c.wait_for)) << first.p.output();
+      }
+      first.Kill();
+    }
+    std::ofstream(d / "exit.inp") << "EXIT\n";
+    std::optional<std::vector<std::int32_t>> reopened;
+    for (int n = 1; n <= 2; ++n) {
+      SCOPED_TRACE(n);
+      const RunResult r = RunVergol(d, kOld, (d / "exit.inp").string());
+      EXPECT_EQ(r.code, 2) << r.out;
+      EXPECT_NE(r.out.find("Reading OLD file. No Wave Data found."), std::string::npos) << r.out;
+      for (const char* stop : {"FATAL", "PROGRAMMING ERROR", "WALKBACK"})
+        EXPECT_EQ(r.out.find(stop), std::string::npos) << stop << r.out;
+      EXPECT_FALSE(fs::exists(d / "FATIGUE.MOD-journal"));
+      if (reopened) {
+        EXPECT_TRUE(Content(d / "FATIGUE.MOD") == *reopened) << "the refused reopen changed the file";
+      }
+      reopened = Content(d / "FATIGUE.MOD");
+    }
+  }
+}
+
+// A first session killed after its first run reopens with that run.
+TEST(KilledFirstSession, ReopensWithItsFirstRun) {
+  vtest::TempDir dir("killed_first_run");
+  const fs::path d = dir.path();
+  WriteResults(d, 4);
+  {
+    Session first(d, kNew);
+    ASSERT_TRUE(first.p.Send(ExampleToFirstRun() + PrintR1("FIRST")));
+    ASSERT_TRUE(first.p.ReadUntil("Element fatigue results printed")) << first.p.output();
+    ASSERT_TRUE(first.p.ReadUntil("\n# ")) << first.p.output();
+    first.Kill();
+  }
+  std::ofstream(d / "print.inp") << PrintR1("AGAIN") << "EXIT\n";
+  const RunResult r = RunVergol(d, kOld, (d / "print.inp").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Printed(d / "AGAIN.LIS"), Printed(d / "FIRST.LIS"));
+}
+
+// The example on a hundred elements with its run R1 and the print of it,
+// FIRST.LIS; made once and copied into the folders of the tests.
+class KilledSessions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    base_ = new vtest::TempDir("killed_sessions");
+    const fs::path d = base_->path();
+    WriteResults(d, 100);
+    std::ofstream(d / "first.inp") << ExampleToFirstRun() << PrintR1("FIRST") << "EXIT\n";
+    const RunResult r = RunVergol(d, kNew, (d / "first.inp").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_NE(Printed(d / "FIRST.LIS").find("Run: R1"), std::string::npos);
+  }
+  static void TearDownTestSuite() {
+    delete base_;
+    base_ = nullptr;
+  }
+  void SetUp() override {
+    for (const char* f : {"EXAMPLE.KIN", "FATIGUE.MOD", "FIRST.LIS"}) fs::copy_file(base_->path() / f, d_ / f);
+  }
+
+  // A session in D on the database under NAME: PRINT RUN and the print of
+  // R1 into AS.LIS, which must be that of the first session.
+  RunResult ExpectR1AsBefore(const std::string& name, const std::string& as) {
+    std::ofstream(d_ / "print.inp") << "PRINT RUN\n" << PrintR1(as) << "EXIT\n";
+    const RunResult r = RunVergol(d_, "-L /PREFIX=./ /NAME=" + name + " /STATUS=Old", (d_ / "print.inp").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Printed(d_ / (as + ".LIS")), Printed(d_ / "FIRST.LIS"));
+    EXPECT_EQ(r.out.find("Run Name : R2"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+    return r;
+  }
+
+  // A session on FATIGUE.MOD killed in the save after its run R2, once its
+  // journal holds a record of the last save (from then on such records are
+  // overwritten). False when the save went through before it was caught;
+  // the database is then put back.
+  bool KilledInTheSave() {
+    const fs::path file = d_ / "FATIGUE.MOD", journal = d_ / "FATIGUE.MOD-journal";
+    fs::copy_file(base_->path() / "FATIGUE.MOD", file, fs::copy_options::overwrite_existing);
+    Session s(d_, kOld);
+    if (!s.p.Send("RUN FATIGUE-CHECK R2 'Killed' ELEMENT-FATIGUE-CHECK YES\n") ||
+        !s.p.ReadUntil("Fatigue check completed - Sorting Results"))
+      return false;
+    // A header and one record of 4096 words with its own header.
+    auto holds_a_record = [&journal] {
+      std::error_code e;
+      return fs::file_size(journal, e) >= 136 + 16 + 4 * 4096 && !e;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool seen = false;
+    while (std::chrono::steady_clock::now() < until) {
+      if (!fs::exists(journal)) {
+        if (seen) break;  // the save went through
+        continue;
+      }
+      seen = true;
+      kill(s.p.pid(), SIGSTOP);
+      if (holds_a_record()) {
+        s.Kill();
+        return true;
+      }
+      kill(s.p.pid(), SIGCONT);
+    }
+    s.p.Send("EXIT\n");
+    s.p.Wait();
+    return false;
+  }
+
+  static vtest::TempDir* base_;
+  vtest::TempDir dir_{"killed_session"};
+  const fs::path d_ = dir_.path();
+};
+vtest::TempDir* KilledSessions::base_ = nullptr;
+
+// A session killed in the middle of a save, then the database opened under
+// a symbolic link: the journal beside the file it leads to takes it back.
+TEST_F(KilledSessions, ASymbolicLinkLeadsToTheJournal) {
+  fs::create_symlink("FATIGUE.MOD", d_ / "LINK.MOD");
+  bool caught = false;
+  for (int attempt = 0; attempt < 10 && !caught; ++attempt) caught = KilledInTheSave();
+  ASSERT_TRUE(caught) << "no kill landed in the save";
+  ASSERT_TRUE(fs::exists(d_ / "FATIGUE.MOD-journal"));
+  const RunResult r = ExpectR1AsBefore("LINK", "LINKED");
+  EXPECT_NE(r.out.find("was NOT saved when its last session ended"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(d_ / "FATIGUE.MOD-journal"));
+  ExpectR1AsBefore("FATIGUE", "OWN");
+}
+
+// Opened under a hard link beside which there is no journal, the file is
+// refused with the names of the file and of the journal looked for, and
+// nothing changes; its own name then takes it back, and the link opens it
+// as before.
+TEST_F(KilledSessions, AHardLinkWithoutTheJournalIsRefused) {
+  fs::create_hard_link(d_ / "FATIGUE.MOD", d_ / "LINK.MOD");
+  bool caught = false;
+  for (int attempt = 0; attempt < 10 && !caught; ++attempt) caught = KilledInTheSave();
+  ASSERT_TRUE(caught) << "no kill landed in the save";
+  const std::string file = vtest::ReadWholeFile(d_ / "FATIGUE.MOD");
+  const std::string journal = vtest::ReadWholeFile(d_ / "FATIGUE.MOD-journal");
+  std::ofstream(d_ / "exit.inp") << "EXIT\n";
+  const RunResult refused = RunVergol(d_, "-L /PREFIX=./ /NAME=LINK /STATUS=Old", (d_ / "exit.inp").string());
+  EXPECT_EQ(refused.code, 2) << refused.out;
+  for (const char* line : {"%DS--------INFO:  Failed to OPEN DATABASE file\n", "./LINK.MOD\n",
+                           "whose rollback journal was not found:\n", "./LINK.MOD-journal\n"})
+    EXPECT_NE(refused.out.find(line), std::string::npos) << line << refused.out;
+  EXPECT_EQ(refused.out.find("FATAL"), std::string::npos) << refused.out;
+  EXPECT_TRUE(vtest::ReadWholeFile(d_ / "FATIGUE.MOD") == file);
+  EXPECT_TRUE(vtest::ReadWholeFile(d_ / "FATIGUE.MOD-journal") == journal);
+  const RunResult own = ExpectR1AsBefore("FATIGUE", "OWN");
+  EXPECT_NE(own.out.find("was NOT saved when its last session ended"), std::string::npos) << own.out;
+  ExpectR1AsBefore("LINK", "LINKED");
+}
+
+// SIGTERM or SIGHUP in the middle of a run: the program ends by the signal
+// with every message so far in its message log and its journal of commands
+// closed; the database opens as of its last save, before the run.
+TEST_F(KilledSessions, ATerminationSignalKeepsTheMessageLogAndLeavesTheDatabaseAsSaved) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    for (const char* f : {"VERGOL.MLG", "FATIGUE.JNL"}) fs::remove(d_ / f);
+    Session s(d_, kOld);
+    ASSERT_TRUE(s.p.Send("RUN FATIGUE-CHECK R2 'Terminated' ELEMENT-FATIGUE-CHECK YES\n"));
+    ASSERT_TRUE(s.p.ReadUntil("( 20%)")) << s.p.output();
+    kill(s.p.pid(), signal);
+    EXPECT_EQ(s.p.Wait(), -1);
+    EXPECT_EQ(s.p.Signal(), signal);
+    const std::string log = vtest::ReadWholeFile(d_ / "VERGOL.MLG");
+    // What the run showed, from its report of the check to the signal.
+    const std::string& out = s.p.output();
+    const size_t from = out.find("The type of fatigue check you selected");
+    ASSERT_NE(from, std::string::npos) << out;
+    std::istringstream shown(out.substr(from, out.find("( 20%)") + 6 - from));
+    int lines = 0;
+    for (std::string line; std::getline(shown, line);) {
+      while (!line.empty() && (line.front() == '#' || line.front() == ' ')) line.erase(0, 1);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+      if (line.size() < 8) continue;
+      ++lines;
+      EXPECT_NE(log.find(line), std::string::npos) << line << "\nnot in the message log:\n" << log;
+    }
+    EXPECT_GT(lines, 8);
+    const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
+    EXPECT_NE(commands.find("%% Closed"), std::string::npos) << commands;
+    ExpectR1AsBefore("FATIGUE", "AFTER");
+  }
+}
+
+}  // namespace
