@@ -72,7 +72,7 @@ bool ElementColumns::Begin(int table, const ResultPrint& job, const rows::RowFor
   // The records of the run whose element exists, in visiting order.
   bool any = false;
   for (int rec : rows::VisitingOrder(job.priority.view())) {
-    if (Int(use, rec) != RunPar().run_record) continue;
+    if (Int(use, rec) != job.run_record) continue;
     const int m = FindText(mnam, Text(umem, rec, 8));
     if (m <= 0) continue;
     any = true;

@@ -90,7 +90,7 @@ bool HotspotColumns::Begin(int table, const ResultPrint& job, const rows::RowFor
   const bool option2 = job.sort_option == 2;
   std::map<int, int> seen;
   for (int rec : rows::VisitingOrder(job.priority.view())) {
-    if (Int(use, rec) != RunPar().run_record || !FEqual(Text(ufcp, rec, 8), "HOTSPOTS")) continue;
+    if (Int(use, rec) != job.run_record || !FEqual(Text(ufcp, rec, 8), "HOTSPOTS")) continue;
     const int h = Int(uhot, rec);
     if (h == -1 || !DSADOK(h, hnme.tab)) continue;
     const int htp = Int(uhtp, rec), kind = htp / 10000;

@@ -10,6 +10,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/reports/overview.h"
 #include "fatigue/reports/reports_common.h"
@@ -323,7 +324,7 @@ int PrintResults(std::string_view action) {
   job.reference_system = state.run.reference_system;
   job.sort_option = o.sort_option;
   job.failure_level = state.run.failure_level;
-  SFPRTB(job, st);
+  PrintResultTable(CurrentRun(), job, st);
   o.format = job.format;
   if (st != 0) {
     MSGPUT("Error return from SFPRTB.  ISTAT: $$$$$$$$");

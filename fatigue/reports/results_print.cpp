@@ -7,6 +7,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
+#include "fatigue/engine/run.h"
 #include "interface_files/tables/eltype.h"
 #include "print/table_print.h"
 #include "runtime/messages/messag.h"
@@ -115,10 +116,11 @@ std::vector<std::string> SFPHDR(const ResultPrint& job, bool hotspots, int limit
 
 }  // namespace sf
 
-void SFPRTB(sf::ResultPrint& job, int& status) {
-  using namespace sf;
+void sf::PrintResultTable(const Run& run, ResultPrint& job, int& status) {
   status = 0;
-  RunParameters& p = RunPar();
+  RunParameters& p = run.par;
+  job.run_record = p.run_record;
+  job.weibull = p.weibull_parameters_switch == 1;
   const Fld use = F("USE.RUN"), key = F("USE.INT"), fcp = F("USE.FCP"), mem = F("USE.MEM"), hot = F("USE.HOT"),
             hnm = F("HOT.NME");
   job.run_name.set(FTrimBoth(job.run_name.view()));
@@ -227,3 +229,5 @@ void SFPRTB(sf::ResultPrint& job, int& status) {
   }
   PTDELT("FATIGUE ", st);
 }
+
+void SFPRTB(sf::ResultPrint& job, int& status) { sf::PrintResultTable(sf::CurrentRun(), job, status); }

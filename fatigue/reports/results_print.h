@@ -28,6 +28,10 @@ struct ResultPrint {
   Chars<72> reference_system;
   int sort_option = 1;
   float failure_level = 0;
+  // The run printed: its RUN record and whether its Weibull parameters are
+  // shown (set by the print from the run).
+  int run_record = -1;
+  bool weibull = false;
 };
 
 // The heading lines of the results table (at most LIMIT, 44 characters).
@@ -45,6 +49,11 @@ std::string EditedReal(float v, std::string_view form);
 // Prints the results of the current run. STATUS 0, or -1 when the reader
 // stopped the printout.
 void SFPRTB(sf::ResultPrint& job, int& status);
+namespace sf {
+struct Run;
+// SFPRTB of RUN.
+void PrintResultTable(const Run& run, ResultPrint& job, int& status);
+}  // namespace sf
 // The rows of the element results of the current run into the activated
 // table TABLE, laid out by LAYOUT in orientation ORIENT.
 void Sfprel(int table, const sf::ResultPrint& job, const sf::ResultLayout& layout, int& status);

@@ -271,7 +271,7 @@ void PrintRows(int table, const ResultPrint& job, const ResultLayout& layout, Co
   }
   format.wss = FTrim(job.priority.view()).substr(0, 3) == "WSS";
   format.full = FEqual(job.format.view(), "FULL");
-  format.weibull = RunPar().weibull_parameters_switch == 1;
+  format.weibull = job.weibull;
   std::vector<RowEntry> entries;
   if (!columns.Begin(table, job, format, entries)) return;
   int printed = 0, failed = 0, failed_points = 0;
