@@ -11,6 +11,7 @@
 #include "environment/display_replay.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/transfer.h"
@@ -145,8 +146,8 @@ bool ReadResultSettings(std::string_view action, int& status) {
 }
 
 // The drawing of the current kind; NEW for a new command (not a refresh).
-void Draw(std::string_view action, bool fresh, bool plot, bool& destination_saved, int& saved_destination,
-          int& status) {
+void Draw(const Run& fatigue, std::string_view action, bool fresh, bool plot, bool& destination_saved,
+          int& saved_destination, int& status) {
   DisplayState& s = S();
   const int kind = s.kind;
   if (kind == 6) {
@@ -176,7 +177,7 @@ void Draw(std::string_view action, bool fresh, bool plot, bool& destination_save
     }
     s.run = std::string(FTrimBoth(run.view()));
     DataSetGuard guard(2);
-    RunPar().run_name.set(Right(s.run, 8));
+    fatigue.par.run_name.set(Right(s.run, 8));
     const Fld nam = F("RUN.NAM");
     const int rec = nam.ok ? FindText(nam, Right(s.run, 8)) : -1;
     const std::string fcp = rec > 0 ? Text(F("RUN.FCP"), rec, 8) : std::string(8, ' ');
@@ -253,7 +254,7 @@ void Draw(std::string_view action, bool fresh, bool plot, bool& destination_save
           DWOSRK("PUT", f);
         }
         int cs = 0;
-        SFPCCR(s.run, s.view, cs);
+        DrawRunResults(fatigue, s.run, s.view, cs);
         const ResultView& v = s.view;
         s.legend.push_back(Legend("Run      : ", s.run));
         s.legend.push_back(Legend("Parameter: ", s.parameter.substr(0, 29)));
@@ -291,7 +292,9 @@ void ResetDisplayForTests() {
   out::ResetResultDisplayForTests();
 }
 
-void SFPCCR(std::string_view run, const ResultView& v, int& status) {
+void SFPCCR(std::string_view run, const ResultView& v, int& status) { DrawRunResults(CurrentRun(), run, v, status); }
+
+void DrawRunResults(const Run& fatigue, std::string_view run, const ResultView& v, int& status) {
   status = 0;
   int ps = 0;
   DWSPCK("ON", ps);
@@ -341,7 +344,7 @@ void SFPCCR(std::string_view run, const ResultView& v, int& status) {
       break;
     }
     int cs = 0;
-    SFPCOL(counter, r, rec, v, cs);
+    DrawResultRecord(fatigue, counter, r, rec, v, cs);
     if (cs != 0) {
       status = cs;
       break;
@@ -375,7 +378,7 @@ void SFDISP(FText action, int& status) {
       if (FEqual(origin.view(), "KESMET")) {
         EFCPLO(action, status);
       } else if (s.kind >= 1) {
-        Draw(a, false, plot, destination_saved, saved_destination, status);
+        Draw(CurrentRun(), a, false, plot, destination_saved, saved_destination, status);
       }
     } else if (Starts(a, "Dis+Lab+Upd")) {
       int st = 0;
@@ -390,7 +393,7 @@ void SFDISP(FText action, int& status) {
       s.labels.materials = st == 0 ? v != 0 : s.labels.materials;
       XSGLOG("NodFlg", v, st);
       s.labels.nodes = st == 0 ? v != 0 : s.labels.nodes;
-      if (s.kind >= 1) Draw(a, false, false, destination_saved, saved_destination, status);
+      if (s.kind >= 1) Draw(CurrentRun(), a, false, false, destination_saved, saved_destination, status);
     } else if (Starts(a, "Dis+Pre+Upd")) {
       int st = 0;
       XSPALT("PreMod", FPadded(s.mode, 30), st);
@@ -403,7 +406,7 @@ void SFDISP(FText action, int& status) {
       float r = s.resolution;
       XSGREA("Resol", r, st);
       if (st == 0) s.resolution = r;
-      if (s.kind >= 1) Draw(a, false, false, destination_saved, saved_destination, status);
+      if (s.kind >= 1) Draw(CurrentRun(), a, false, false, destination_saved, saved_destination, status);
     } else {
       const int k = WFABBR(a, kActions, kKinds);
       if (k <= 0) {
@@ -413,7 +416,7 @@ void SFDISP(FText action, int& status) {
         status = 1;
       } else {
         s.kind = k;
-        Draw(a, true, plot, destination_saved, saved_destination, status);
+        Draw(CurrentRun(), a, true, plot, destination_saved, saved_destination, status);
         if (status == -99) {
           status = 0;
           closing = false;

@@ -55,6 +55,10 @@ void SFPCCR(std::string_view run, const ResultView& v, int& status);
 // last (kept between calls, as is whether it reported an element type that
 // cannot be displayed: once a program).
 void SFPCOL(int counter, int use, int run, const ResultView& v, int& status);
+struct Run;
+// SFPCCR and SFPCOL of the fatigue run FATIGUE.
+void DrawRunResults(const Run& fatigue, std::string_view run, const ResultView& v, int& status);
+void DrawResultRecord(const Run& fatigue, int counter, int use, int run, const ResultView& v, int& status);
 
 // The values of each check position of the current check point, entries
 // from 1: 1 the usage factor (at least 1e-10), 2 the fatigue life, 4 the
@@ -62,6 +66,9 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status);
 // thickness correction THICK, 17 the cycles.
 using PositionRow = std::array<float, 31>;
 void SFPSTA(const float* thick, const float* kfac, int npos, std::vector<PositionRow>& rows, int& status);
+// SFPSTA of RUN.
+void PositionValues(const Run& run, const float* thick, const float* kfac, int npos, std::vector<PositionRow>& rows,
+                    int& status);
 
 // The label text of VALUE (72 characters).
 std::string LabelText(float value);

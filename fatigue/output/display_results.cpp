@@ -12,6 +12,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/layouts.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/display.h"
 #include "fatigue/output/output_internal.h"
@@ -67,8 +68,8 @@ bool Shell(int type) { return type == 24 || type == 25 || type == 26 || type == 
 
 // The thickness correction factors of the NPT points of member MEMBER
 // (1.0 but for shells). False when the correction fails (STATUS set).
-bool ThicknessFactors(int member, int type, int npt, const std::vector<int>& con, std::vector<float>& factors,
-                      int& status) {
+bool ThicknessFactors(const RunParameters& p, int member, int type, int npt, const std::vector<int>& con,
+                      std::vector<float>& factors, int& status) {
   factors.assign(static_cast<size_t>(std::max(npt, 10)), 1.0f);
   const int n = std::clamp(npt, 1, 27);
   std::vector<float> mats(static_cast<size_t>(n), 2.1e11f), pars(static_cast<size_t>(n) * 10, 0.0f),
@@ -91,7 +92,7 @@ bool ThicknessFactors(int member, int type, int npt, const std::vector<int>& con
     SFELTH(con[static_cast<size_t>(k)], t, ts);
     float* row = thick.data() + 3 * std::min(k, n - 1);
     float r[3] = {row[0], row[1], row[2]};
-    if (library != 0 || RunPar().library_curve) {
+    if (library != 0 || p.library_curve) {
       r[0] *= unit;
       r[1] *= unit;
     }
@@ -115,15 +116,16 @@ void NoHotspots(std::string_view run, std::string_view last) {
   MSGUSE(2);
 }
 
-void SFPSTA(const float* thick, const float* kfac, int npos, std::vector<PositionRow>& rows, int& status) {
+void PositionValues(const Run& run, const float* thick, const float* kfac, int npos, std::vector<PositionRow>& rows,
+                    int& status) {
   status = 0;
   DataSetGuard guard(2);
-  const float life = Real(F("RUN.DFL"), RunPar().run_record);
+  const float life = Real(F("RUN.DFL"), run.par.run_record);
   float sf = 1;
   DAGERC("DEFAULT FATIGUE SF", sf);
   float limit = life * sf;
   if (limit < 1e-5f) limit = life;
-  const WorkArrays& w = Work();
+  const WorkArrays& w = run.work;
   rows.assign(static_cast<size_t>(std::max(npos, 0)), PositionRow{});
   for (int q = 1; q <= npos; ++q) {
     PositionRow& r = rows[static_cast<size_t>(q - 1)];
@@ -181,7 +183,11 @@ std::string ColourOf(const ResultView& v, float w, float usage, float life) {
   return yellow ? "YELLOW" : "GREEN";
 }
 
-void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
+void SFPSTA(const float* thick, const float* kfac, int npos, std::vector<PositionRow>& rows, int& status) {
+  PositionValues(CurrentRun(), thick, kfac, npos, rows, status);
+}
+
+void DrawResultRecord(const Run& fatigue, int counter, int use, int run, const ResultView& v, int& status) {
   status = 0;
   LabelSlots slots;
   if (use == -1) {
@@ -189,7 +195,7 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
     return;
   }
   DataSetGuard guard(2);
-  RunParameters& p = RunPar();
+  RunParameters& p = fatigue.par;
   const std::string fcp = Text(F("USE.FCP"), use, 8), mem = Text(F("USE.MEM"), use, 8);
   int position = Int(F("USE.POS"), use);
   const int hot = Int(F("USE.HOT"), use);
@@ -260,21 +266,21 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
       return;
     }
     std::vector<float> factors;
-    if (!ThicknessFactors(member, type, npt, con, factors, status)) return;
+    if (!ThicknessFactors(p, member, type, npt, con, factors, status)) return;
     int eclass = 0, ierr = 0;
     ELTCLS(type, eclass, ierr);
     if (hotspot && position > 1) return;
     if (hotspot) npos = 1;
     if (!hotspot && eclass == 2 && (FEqual(FCut(fcp, 8), "MID-PLAN") || FEqual(FCut(fcp, 8), "MEMBRANE"))) npt /= 2;
     npos = std::clamp(npos, 1, 10);
-    const WaveEnvironment& e = WaveEnv();
+    const WaveEnvironment& e = fatigue.env;
     const long long size = static_cast<long long>(npos) * e.NDIRP * e.NSEA * e.NOMG;
     p.NPOS = p.position_count = npos;
     if (counter == 1 || size != R().allocated_size) {
       int as = 0;
-      SFALL1(std::max(p.exceedence_levels, 2), as);
-      if (as == 0) SFALL2(as);
-      if (as == 0) SFALL4(as);
+      AllocateWork(fatigue, 1, std::max(p.exceedence_levels, 2), as);
+      if (as == 0) AllocateWork(fatigue, 2, 0, as);
+      if (as == 0) AllocateWork(fatigue, 4, 0, as);
       if (as != 0) {
         status = as;
         return;
@@ -288,7 +294,7 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
     if (needs) {
       // Values are never taken from another record's results.
       int gs = saved ? 0 : -1;
-      if (saved) SFDSPD("GET", gs);
+      if (saved) GetDisplayResults(fatigue, gs);
       if (gs != 0) {
         MSGPUT("Results of");
         MSGATX(1, FTrimBoth(hotspot ? hname : mem));
@@ -300,7 +306,7 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
       }
     }
     std::vector<PositionRow> rows;
-    SFPSTA(factors.data(), kf.data(), npos, rows, status);
+    PositionValues(fatigue, factors.data(), kf.data(), npos, rows, status);
     const float cap = ival == 2 ? life / 1e-20f : 0.0f;
     for (int q = 1; q <= npos; ++q) {
       const PositionRow& r = rows[static_cast<size_t>(q - 1)];
@@ -370,6 +376,10 @@ void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
   factor = 1.0f;
   DWOSLP("PUT", factor);
   status = ds;
+}
+
+void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
+  DrawResultRecord(CurrentRun(), counter, use, run, v, status);
 }
 
 namespace out {

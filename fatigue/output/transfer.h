@@ -25,6 +25,12 @@ void SFELCH(int element, int& external, int& internal, int& type, int& eclass, i
 // environment into VALUES. STATUS 0, 1 after a report, 2 no work space.
 void SFDSTF(int origin, int frame, int position, int element, int hotrec, int point, FText component, float direction,
             float* values, int& status);
+namespace sf {
+struct Run;
+// SFDSTF with the wave environment of RUN.
+void TransferFunction(const Run& run, int origin, int frame, int position, int element, int hotrec, int point,
+                      FText component, float direction, float* values, int& status);
+}  // namespace sf
 
 // Writes one function as a curve series of the open CurvePlot file on
 // UNIT: a new 2-D plot series block (COUNTER raised) when the value kind

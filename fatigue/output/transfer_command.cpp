@@ -11,6 +11,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/hotspots/delete.h"
 #include "fatigue/hotspots/lists.h"
 #include "fatigue/output/output_internal.h"
@@ -121,10 +122,9 @@ std::vector<std::string> Texts(std::string_view key, int width, int room, int& s
   return out::DialogTexts(key, width, room, st);
 }
 
-// The wave directions of KEY, each matched within 0.1 degrees; false after
-// the messages.
-bool Directions(std::string_view key, std::vector<float>& dirs) {
-  const WaveEnvironment& e = WaveEnv();
+// The wave directions of KEY, each matched within 0.1 degrees to one of
+// environment E; false after the messages.
+bool Directions(const WaveEnvironment& e, std::string_view key, std::vector<float>& dirs) {
   int n = 0, len = 0, st = 0;
   XSGNVL(key, n, len, st);
   std::vector<float> v(static_cast<size_t>(std::max(n, 1)));
@@ -355,7 +355,7 @@ struct Selection {
 };
 
 // Reads and checks the selection; false when the action ends (STATUS set).
-bool Select(Selection& s, int& status) {
+bool Select(const Run& run, Selection& s, int& status) {
   Transfer& t = T();
   DisplayState& d = StressDisplay();
   int st = 0;
@@ -372,7 +372,7 @@ bool Select(Selection& s, int& status) {
     s.element = t.external;
     ok = Points("KinStrPnt", d.points, true, s.element, s.points) && ok;
     ok = Components("KinStrCmp", s.components) && ok;
-    ok = Directions("KinWavDir", s.directions) && ok;
+    ok = Directions(run.env, "KinWavDir", s.directions) && ok;
   } else if (s.origin == 1) {
     d.source = 1;
     const std::string ref = out::DialogAlt("StrRef", st);
@@ -415,7 +415,7 @@ bool Select(Selection& s, int& status) {
     for (int i = 0; i < count; ++i)
       if (v[i] >= 1 && v[i] <= npoints) s.points.push_back(v[i]);
     ok = Components(side + "StrCmp", s.components) && ok;
-    ok = Directions(side + "WavDir", s.directions) && ok;
+    ok = Directions(run.env, side + "WavDir", s.directions) && ok;
   } else {
     d.source = 2;
     d.system = 1;
@@ -451,7 +451,7 @@ bool Select(Selection& s, int& status) {
     }
     ok = FindHotspots(names, true, s.hotspots) && ok;
     ok = Components("HotStrCmp", s.components) && ok;
-    ok = Directions("HotWavDir", s.directions) && ok;
+    ok = Directions(run.env, "HotWavDir", s.directions) && ok;
   }
   if (!ok) {
     status = 1;
@@ -485,10 +485,10 @@ void HandOn(Output& o, const Selection& s, int element, const std::string& hotna
   t.curves.push_back(values);
 }
 
-void Accept(int& status) {
+void Accept(const Run& run, int& status) {
   Transfer& t = T();
   Selection s;
-  if (!Select(s, status)) return;
+  if (!Select(run, s, status)) return;
   const size_t per_point =
       s.origin == 2 ? static_cast<size_t>(std::count(s.hot_points, s.hot_points + 3, true)) * s.hotspots.size()
                     : s.points.size();
@@ -507,7 +507,7 @@ void Accept(int& status) {
     return;
   }
   Say(0, {kTitles[s.origin], "Function:", std::to_string(count), "transfer functions selected"});
-  const WaveEnvironment& e = WaveEnv();
+  const WaveEnvironment& e = run.env;
   Output o;
   o.x.assign(e.omega.begin(), e.omega.begin() + std::min<size_t>(e.omega.size(), static_cast<size_t>(e.NOMG)));
   std::vector<float> values(o.x.size());
@@ -536,7 +536,7 @@ void Accept(int& status) {
     t.file_new = out::DialogAlt("DisStfVtfFil", st) == "New";
     o.file_status.text().assign(t.file_new ? "NEW" : "OLD");
     int ierr = 0;
-    SFVTFH(o.file_status, "CurvePlot", code, ierr);
+    OpenVtfFile(run, o.file_status, "CurvePlot", code, ierr);
     if (FEqual(o.file_status.view(), "UNKNOWN") || !rt::InquireUnit(kVtfUnit).open) {
       status = 1;
       return;
@@ -554,7 +554,7 @@ void Accept(int& status) {
       if (s.origin != 2) {
         for (int p : s.points) {
           FField c(8, comp);
-          SFDSTF(s.origin, s.frame, s.position, s.element, 0, p, c, dir, values.data(), st);
+          TransferFunction(run, s.origin, s.frame, s.position, s.element, 0, p, c, dir, values.data(), st);
           HandOn(o, s, s.element, "", p, std::string(FTrim(c.view())), dir, values);
         }
         continue;
@@ -562,7 +562,7 @@ void Accept(int& status) {
       for (const Hotspot& h : s.hotspots)
         for (int p : {2, 3, 1}) {
           FField c(8, comp);
-          SFDSTF(2, 1, 0, h.elements[p - 1], h.record, p, c, dir, values.data(), st);
+          TransferFunction(run, 2, 1, 0, h.elements[p - 1], h.record, p, c, dir, values.data(), st);
           if (s.hot_points[p - 1])
             HandOn(o, s, h.elements[p - 1], h.name, p, std::string(FTrim(c.view())), dir, values);
         }
@@ -572,7 +572,7 @@ void Accept(int& status) {
     const int ws = out::TakeWriteError();
     const int cs = rt::CloseUnit(kVtfUnit);
     if (ws != 0 || cs != 0) {
-      Say(2, {kHead, "Error writing the VTF file", std::string(RunPar().vtf_file_name.trimmed())});
+      Say(2, {kHead, "Error writing the VTF file", std::string(run.par.vtf_file_name.trimmed())});
       status = 1;
     }
     return;
@@ -612,14 +612,15 @@ void SFDIST(FText action, int& status) {
     status = 1;
     return;
   }
-  if (WaveEnv().NDIR == 0 || WaveEnv().NOMG == 0) {
+  const Run run = CurrentRun();
+  if (run.env.NDIR == 0 || run.env.NOMG == 0) {
     int st = 0;
     SFGENV("NON", 0, st);
   }
   if (Has(a, "+Upd")) {
     Update(a, status);
   } else if (Has(a, "+Sel+Acc")) {
-    Accept(status);
+    Accept(run, status);
   } else if (Has(a, "+Acc")) {
     InDialog(a, status);
   }

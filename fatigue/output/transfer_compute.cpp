@@ -14,6 +14,7 @@
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/phase.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/stresses.h"
 #include "fatigue/engine/tensors.h"
 #include "fatigue/output/output_internal.h"
@@ -237,7 +238,12 @@ void SFELCH(int element, int& external, int& internal, int& type, int& eclass, i
 
 void SFDSTF(int origin, int frame, int position, int element, int hotrec, int point, FText component, float direction,
             float* values, int& status) {
-  using namespace sf;
+  sf::TransferFunction(sf::CurrentRun(), origin, frame, position, element, hotrec, point, component, direction, values,
+                       status);
+}
+
+void sf::TransferFunction(const Run& run, int origin, int frame, int position, int element, int hotrec, int point,
+                          FText component, float direction, float* values, int& status) {
   status = 0;
   static const char* const kCodes[5] = {"STRS-PNT", "SURF-PNT", "CORN-PNT", "MID-PLAN", "MEMBRANE"};
   const std::string code = origin == 2 ? "HOTSPOTS" : origin == 1 ? kCodes[std::clamp(position, 0, 4)] : "STRS-PNT";
@@ -261,7 +267,7 @@ void SFDSTF(int origin, int frame, int position, int element, int hotrec, int po
     return;
   }
   const int iface = type == 20 ? 6 : type == 21 ? 1 : type == 30 || type == 32 ? 5 : 2;
-  const WaveEnvironment& e = WaveEnv();
+  const WaveEnvironment& e = run.env;
   std::fill(values, values + e.NOMG, 0.0f);
   HotspotPoints& kept = Kept();
   const size_t room = static_cast<size_t>(12 * std::max(e.NOMG, 1));

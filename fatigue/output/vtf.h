@@ -102,6 +102,11 @@ void VtfElementValues(const Run& run, int member, int npos, int nside, int ipass
 void VtfBlock(const Run& run, int member, int npos, int nside, float dfl, const float* values, int& ierr);
 void VtfStoredResults(const Run& run, float* pdam, int& ierr);
 void VtfPositionResult(const Run& run, int j, float* pdam);
+// SFVTFH, SFVTFM, Sfvtfe and SFVTFG on RUN.
+void OpenVtfFile(const Run& run, FText status, std::string_view kind, std::string_view points, int& ierr);
+void WriteVtfModel(const Run& run, std::string_view points, int& ierr);
+void WriteVtfElements(const Run& run, int mode, int& ierr);
+void WriteVtfGeometry(const Run& run, int isurf, std::string_view points, int& ierr);
 }  // namespace sf
 
 // The VTF file of the run named in the run parameters. MODE 1 opens the

@@ -10,6 +10,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/output/vtf_internal.h"
@@ -136,8 +137,7 @@ void OpenError(std::string_view file, int ios, std::string_view second) {
   MSGUSE(2);
 }
 
-void Header(std::string_view kind, std::string_view points) {
-  RunParameters& p = RunPar();
+void Header(RunParameters& p, std::string_view kind, std::string_view points) {
   const int u = kVtfUnit;
   Line(u, "#");
   Line(u, "# Fatigue check results");
@@ -210,9 +210,8 @@ int GeometryLines(int count) { return (count - 1) / 10 + 5; }
 
 }  // namespace sf
 
-void SFVTFH(FText status, std::string_view kind, std::string_view points, int& ierr) {
-  using namespace sf;
-  RunParameters& p = RunPar();
+void sf::OpenVtfFile(const Run& run, FText status, std::string_view kind, std::string_view points, int& ierr) {
+  RunParameters& p = run.par;
   ierr = 0;
   const std::string prefix(FTrim(TextSetting("VTF FIL PRFX", 72))), name(FTrim(TextSetting("VTF FIL NAME", 72)));
   const std::string ext = "." + std::string(FCut(FTrim(TextSetting("VTF FIL EXT ", 11)), 10));
@@ -280,7 +279,7 @@ void SFVTFH(FText status, std::string_view kind, std::string_view points, int& i
     Line(kVtfUnit, "*INTERNALSTRING 30001");
     Line(kVtfUnit, std::string(p.program_name.view()) + " " + std::string(p.program_version.view()));
   }
-  Header(kind, points);
+  Header(p, kind, points);
   p.vtf_value = 0;
   if (p.vtf_values[0] != 0 && p.shell_present && contour) {
     BROPEN(kVtfSecondUnit, "", "", "", "SCRATCH", "FORMATTED", ios);
@@ -295,9 +294,12 @@ void SFVTFH(FText status, std::string_view kind, std::string_view points, int& i
   status.assign(effective);
 }
 
-void SFVTFM(std::string_view points, int& ierr) {
-  using namespace sf;
-  RunParameters& p = RunPar();
+void SFVTFH(FText status, std::string_view kind, std::string_view points, int& ierr) {
+  sf::OpenVtfFile(sf::CurrentRun(), status, kind, points, ierr);
+}
+
+void sf::WriteVtfModel(const Run& run, std::string_view points, int& ierr) {
+  RunParameters& p = run.par;
   ierr = 0;
   p.vtf_values[0] = 0;
   const std::string_view loc = FCut(points, 8);
@@ -305,15 +307,17 @@ void SFVTFM(std::string_view points, int& ierr) {
       !(p.element_side == "BOTTOM") && !(p.element_side == "TOP"))
     p.vtf_values[0] = 1;
   FField status(20, p.vtf_switches[kVtfNewFile] ? "NEW" : "OLD");
-  SFVTFH(status, "ContourPlot", points, ierr);
+  OpenVtfFile(run, status, "ContourPlot", points, ierr);
   if (ierr != 0) return;
   if (FEqual(status.view(), "NEW")) {
     SFVTFP(ierr);
     if (ierr != 0) return;
   }
   ++p.vtf_counters[0];
-  Sfvtfe(2, ierr);
+  WriteVtfElements(run, 2, ierr);
 }
+
+void SFVTFM(std::string_view points, int& ierr) { sf::WriteVtfModel(sf::CurrentRun(), points, ierr); }
 
 namespace sf {
 
@@ -375,9 +379,8 @@ void SFVTFP(int& ierr) {
   }
 }
 
-void Sfvtfe(int, int& ierr) {
-  using namespace sf;
-  RunParameters& p = RunPar();
+void sf::WriteVtfElements(const Run& fatigue_run, int, int& ierr) {
+  RunParameters& p = fatigue_run.par;
   ierr = 0;
   if (VtfForNextRun(p)) p.vtf_text_1.set(FTrimBoth(p.run_name.view()));
   int hie = 0;
@@ -443,9 +446,10 @@ void Sfvtfe(int, int& ierr) {
   }
 }
 
-void SFVTFG(int isurf, std::string_view points, int& ierr) {
-  using namespace sf;
-  RunParameters& p = RunPar();
+void Sfvtfe(int mode, int& ierr) { sf::WriteVtfElements(sf::CurrentRun(), mode, ierr); }
+
+void sf::WriteVtfGeometry(const Run& run, int isurf, std::string_view points, int& ierr) {
+  RunParameters& p = run.par;
   ierr = 0;
   const Fld irz = F("RUN.IRZ"), lrs = F("RUN.LRS");
   bool global = p.lt_global_system;
@@ -583,4 +587,8 @@ void SFVTFG(int isurf, std::string_view points, int& ierr) {
     }
     Line(kVtfUnit, l);
   }
+}
+
+void SFVTFG(int isurf, std::string_view points, int& ierr) {
+  sf::WriteVtfGeometry(sf::CurrentRun(), isurf, points, ierr);
 }

@@ -213,10 +213,10 @@ void sf::WriteVtf(const Run& fatigue_run, int icase, int mode, int icomp, int ip
                      !(p.element_side == "TOP");
     int st = 0;
     if (two) {
-      SFVTFG(2, s.points, st);
-      if (st == 0) SFVTFG(3, s.points, st);
+      WriteVtfGeometry(fatigue_run, 2, s.points, st);
+      if (st == 0) WriteVtfGeometry(fatigue_run, 3, s.points, st);
     } else {
-      SFVTFG(p.element_side == "TOP" ? 3 : 2, s.points, st);
+      WriteVtfGeometry(fatigue_run, p.element_side == "TOP" ? 3 : 2, s.points, st);
     }
     if (st != 0 && ierr == 0) ierr = st;
   };
@@ -246,7 +246,7 @@ void sf::WriteVtf(const Run& fatigue_run, int icase, int mode, int icomp, int ip
     }
     return;
   }
-  SFVTFM(s.points, ierr);
+  WriteVtfModel(fatigue_run, s.points, ierr);
   if (ierr != 0) {
     // What was written keeps the file readable: its geometry block.
     if (rt::InquireUnit(kVtfUnit).open) {

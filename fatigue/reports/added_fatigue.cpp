@@ -8,6 +8,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/reports/reports_common.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
@@ -91,9 +92,9 @@ int Fill() {
   return 0;
 }
 
-// The VTF choice of the element runs; 1 on a failed read.
-int VtfChoice() {
-  RunParameters& p = RunPar();
+// The VTF choice of the element runs into RUN; 1 on a failed read.
+int VtfChoice(const Run& run) {
+  RunParameters& p = run.par;
   p.vtf_switches.fill(false);
   p.vtf_switches[0] = true;  // output to a VTF file
   p.vtf_parameter = 0;
@@ -141,7 +142,7 @@ int VtfChoice() {
         float d = 0;
         XSGREA("PriAddVtfWavDir", d, st);
         if (st != 0) return GlimroError(st), 1;
-        const WaveEnvironment& e = WaveEnv();
+        const WaveEnvironment& e = run.env;
         int index = -1;
         for (int i = 1; i <= e.NDIR && i <= static_cast<int>(e.dir_angle.size()); ++i) {
           float deg =
@@ -179,7 +180,7 @@ int VtfChoice() {
   return 0;
 }
 
-int Accept() {
+int Accept(const Run& run) {
   int st = 0;
   const std::string type = Alt("PriAddFatTyp", st);
   if (type != "Element" && type != "Hotspot") return 0;
@@ -261,7 +262,7 @@ int Accept() {
     if (sel == "Print to VTF File") {
       a.vtf = true;
       Kept() = a;
-      return VtfChoice();
+      return VtfChoice(run);
     }
     if (sel != "Table Print") return 0;
   }
@@ -326,6 +327,6 @@ void SFPRAD(FText action, int& status) {
       status = Fill();
     }
   } else if (a.find("+Acc") != std::string_view::npos) {
-    status = Accept();
+    status = Accept(CurrentRun());
   }
 }

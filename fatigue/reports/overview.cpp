@@ -453,14 +453,15 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
   }
   if (device_ok && !not_written) {
     const bool all = sel[kOvAll] != 0;
+    const Run run = CurrentRun();
     if (all || sel[kOvRuns]) RunsSection(out, priority);
     if (!out.stopped && (all || sel[kOvHotspots])) HotspotsSection(out);
     if (!out.stopped && (all || sel[kOvElements])) ElementsSection(out);
     if (!out.stopped && (all || sel[kOvSets])) NamedSetsSection(out);
-    if (!out.stopped && (all || sel[kOvWeldLines])) WeldLinesSection(out);
+    if (!out.stopped && (all || sel[kOvWeldLines])) WeldLinesSection(run.par, out);
     if (!out.stopped && (all || sel[kOvKFactors])) KFactorsSection(out, show, priority);
-    if (!out.stopped && (all || sel[kOvWaveDirections])) WaveDirectionSection(CurrentRun(), out);
-    if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(CurrentRun().par, out);
+    if (!out.stopped && (all || sel[kOvWaveDirections])) WaveDirectionSection(run, out);
+    if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(run.par, out);
     if (!out.stopped && (all || sel[kOvMaterial])) MaterialSection(out);
   }
   if (device_ok && !not_written && prt::EndOutput("FATIGUE") != 0) not_written = true;

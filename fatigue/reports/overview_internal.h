@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
 #include "runtime/text/ftext.h"
 
 namespace sf::ov {
@@ -45,13 +46,13 @@ std::array<double, 3> Point(Fld f, int rec);
 std::string Sci(double v, std::string_view form, int width);
 
 // The sections on the model (hotspots, elements, named sets, material data,
-// weld normal lines, K-factors); SHOW for a Show action; PRIORITY that of
-// the results print ("FEL" leaves USE unsorted).
+// weld normal lines of the run P, K-factors); SHOW for a Show action;
+// PRIORITY that of the results print ("FEL" leaves USE unsorted).
 void HotspotsSection(Printout& out);
 void ElementsSection(Printout& out);
 void NamedSetsSection(Printout& out);
 void MaterialSection(Printout& out);
-void WeldLinesSection(Printout& out);
+void WeldLinesSection(const RunParameters& p, Printout& out);
 void KFactorsSection(Printout& out, bool show, std::string_view priority);
 
 }  // namespace sf::ov

@@ -302,7 +302,7 @@ void MaterialSection(Printout& out) {
   if (printed > 0) out.Line("Number of elements in selection = " + FPadded(std::to_string(printed), 8));
 }
 
-void WeldLinesSection(Printout& out) {
+void WeldLinesSection(const RunParameters& p, Printout& out) {
   out.Title(1, "Current selection of Weld Normal (WN) lines:");
   const Fld nme = F("WNL.NME"), sta = F("WNL.STA"), txt = F("WNL.TXT"), ref = F("WNL.REF"), nod = F("WNL.NOD"),
             crd = F("WNL.CRD"), ang = F("WNL.ANG"), set = F("WNL.SET");
@@ -363,7 +363,7 @@ void WeldLinesSection(Printout& out) {
   }
 
   out.Title(0, "Current assigments of WN lines to elements and hotspots:");
-  if (!RunPar().weld_line_switch) {
+  if (!p.weld_line_switch) {
     out.Line("!! Assignments turned off, deleted or not defined. No WN lines are applied.    ");
     return;
   }

@@ -121,6 +121,7 @@ void sf::PrintResultTable(const Run& run, ResultPrint& job, int& status) {
   RunParameters& p = run.par;
   job.run_record = p.run_record;
   job.weibull = p.weibull_parameters_switch == 1;
+  job.environment = &run.env;
   const Fld use = F("USE.RUN"), key = F("USE.INT"), fcp = F("USE.FCP"), mem = F("USE.MEM"), hot = F("USE.HOT"),
             hnm = F("HOT.NME");
   job.run_name.set(FTrimBoth(job.run_name.view()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/core/wave_environment.h"
 #include "fatigue/reports/layouts.h"
 
 namespace sf {
@@ -28,10 +29,11 @@ struct ResultPrint {
   Chars<72> reference_system;
   int sort_option = 1;
   float failure_level = 0;
-  // The run printed: its RUN record and whether its Weibull parameters are
-  // shown (set by the print from the run).
+  // The run printed: its RUN record, whether its Weibull parameters are
+  // shown and its wave environment (set by the print from the run).
   int run_record = -1;
   bool weibull = false;
+  const WaveEnvironment* environment = nullptr;
 };
 
 // The heading lines of the results table (at most LIMIT, 44 characters).

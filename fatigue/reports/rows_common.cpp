@@ -60,9 +60,8 @@ std::array<std::string, 3> KFactorTexts(std::array<float, 3> scf, int orient) {
   return out;
 }
 
-SeaWave WaveOfSeaState(int sea, int orient) {
+SeaWave WaveOfSeaState(const WaveEnvironment& e, int sea, int orient) {
   SeaWave w;
-  const WaveEnvironment& e = WaveEnv();
   auto at = [](const auto& v, int i) -> decltype(v[0]) {
     static typename std::decay_t<decltype(v)>::value_type none{};
     return i >= 1 && i <= static_cast<int>(v.size()) ? v[static_cast<size_t>(i - 1)] : none;
@@ -207,7 +206,7 @@ bool CommonHeader(int table, const ResultPrint& job, int pad) {
   auto label = [&](std::string_view l) { return FPadded(l, pad) + ": "; };
   bool ok = Line(table, label("Status on failure") + "*FAIL* when UsageFactor > " + failure) &&
             Line(table, label("Design fatigue life") + life.substr(0, 48) + " years");
-  const WaveEnvironment& e = WaveEnv();
+  const WaveEnvironment& e = *job.environment;
   bool same = true;
   for (const std::string& s : e.dir_statistics_name)
     if (!e.dir_statistics_name.empty() && !FEqual(s, e.dir_statistics_name[0])) same = false;
@@ -243,7 +242,7 @@ RowValues ReadRowValues(int rec, const ResultPrint& job, const RowFormat& format
   v.status = v.fail ? "*FAIL*" : " PASS ";
   if (format.wss) {
     const int ssm = Int(F("USE.SSM"), rec);
-    v.wave = WaveOfSeaState(ssm, format.orient);
+    v.wave = WaveOfSeaState(*job.environment, ssm, format.orient);
     v.sea = std::to_string(ssm);
   }
   v.sn = SnCurveName(rec);

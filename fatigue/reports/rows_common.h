@@ -33,12 +33,12 @@ std::vector<int> VisitingOrder(std::string_view priority);
 // blank in front, at most 9.
 std::array<std::string, 3> KFactorTexts(std::array<float, 3> scf, int orient);
 
-// The wave data of worst sea state SEA (from 1) of the run's environment.
+// The wave data of worst sea state SEA (from 1) of environment E.
 struct SeaWave {
   std::string statistics, shape, spreading;  // 9 characters each
   std::string height, period, direction;
 };
-SeaWave WaveOfSeaState(int sea, int orient);
+SeaWave WaveOfSeaState(const WaveEnvironment& e, int sea, int orient);
 
 // The short element type ("FQUS24" ...; blank for another type).
 std::string ShortType(int type);
