@@ -358,12 +358,8 @@ void BRDOPN(int unit, std::string_view dir, std::string_view name, std::string_v
       return;
     }
     spec.file = rt::NativePath(joined);
-    if (backup) {
-      ios = rt::BackUpBeforeNew(unit, spec.file);
-      if (ios != rt::kIoOk) return;
-    }
   }
-  ios = rt::OpenUnit(unit, spec);
+  ios = backup ? rt::OpenNewKeepingOld(unit, spec) : rt::OpenUnit(unit, spec);
 }
 
 void BRDRDW(std::string_view option, int unit, int recno, int* buffer, int nwords, int& ios) {

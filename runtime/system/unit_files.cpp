@@ -173,6 +173,18 @@ int BackUpBeforeNew(int unit, const std::string& file) {
   return kIoOk;
 }
 
+int OpenNewKeepingOld(int unit, const UnitOpen& spec) {
+  constexpr int kAttempts = 20;
+  int ios = kIoOk;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    ios = BackUpBeforeNew(unit, spec.file);
+    if (ios != kIoOk) return ios;
+    ios = OpenUnit(unit, spec);
+    if (ios != kIoFileExists) return ios;
+  }
+  return ios;
+}
+
 void ClearAbortFlag() { State().abort_flag = false; }
 
 namespace bresko {
@@ -233,11 +245,7 @@ void BROPEN(int unit, std::string_view dir, std::string_view name, std::string_v
     }
     spec.file = rt::NativePath(spec.file);
   }
-  if (backup) {
-    iostat = rt::BackUpBeforeNew(unit, spec.file);
-    if (iostat != rt::kIoOk) return;
-  }
-  iostat = rt::OpenUnit(unit, spec);
+  iostat = backup ? rt::OpenNewKeepingOld(unit, spec) : rt::OpenUnit(unit, spec);
   if (iostat == rt::kIoOk && spec.status != rt::UnitStatus::kAppend) rt::RewindUnit(unit);
 }
 

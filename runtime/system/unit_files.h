@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/system/units.h"
 #include "runtime/text/ftext.h"
 
 // OPTION 1 sets the program's input and output units from IN and OUT;
@@ -87,6 +88,10 @@ int RenameReplacing(std::string_view from, std::string_view to);
 // followed by ".bak" (BRRENM), closing UNIT first when the file is open on
 // it. kIoFileInUse when it is open on another unit, else kIoOk.
 int BackUpBeforeNew(int unit, const std::string& file);
+// Opens SPEC (status NEW) on UNIT with an existing file backed up first. A
+// file that another program makes between the backup and the open (programs
+// started at once in one folder) is backed up in turn, a few times over.
+int OpenNewKeepingOld(int unit, const UnitOpen& spec);
 
 // Clears the abort flag (BRCABF).
 void ClearAbortFlag();

@@ -1,6 +1,8 @@
 #include "runtime/system/unit_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -82,6 +84,41 @@ TEST_F(Bresko, OpenJoinsTheNameAndBacksUpANewFile) {
   EXPECT_EQ(ios, rt::kIoFileInUse);
   EXPECT_EQ(rt::InquireFile(file), 21);
   EXPECT_EQ(ReadWholeFile(file + ".bak"), "new log\n");
+}
+
+// Programs started at once in one folder each open the shared log NEW: a
+// log that another program makes between the backup and the open is kept
+// aside as well, and every program gets a log of its own.
+TEST_F(Bresko, ProgramsStartedAtOnceEachOpenTheSharedLog) {
+  constexpr int kPrograms = 8, kRounds = 25;
+  const std::string file = tmp_.file("SHARED.MLG");
+  int failed = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::fflush(nullptr);
+    std::vector<pid_t> children;
+    for (int k = 0; k < kPrograms; ++k) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(gate[1]);
+        char c = 0;
+        (void)!read(gate[0], &c, 1);  // all start when the gate closes
+        int ios = 0;
+        BROPRT(30, tmp_.dir(), "SHARED", ".MLG", "NEW", ios);
+        _exit(ios == 0 ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(failed, 0) << "programs that could not open the log";
 }
 
 TEST_F(Bresko, OpenStatusesAndForms) {
