@@ -13,10 +13,10 @@ namespace env {
 void DestinationToPlot() { DACHIC("DISP DESTINA", 2); }
 
 void RestoreDestination(int kept, bool reselect) {
-  int used = 0;
-  DAGEIC("DISP DESTINA", used);
+  int used = kept;
+  if (reselect) DAGEIC("DISP DESTINA", used);
   DACHIC("DISP DESTINA", kept);
-  if (reselect && used != kept) {
+  if (used != kept) {
     int device = 0, st = 0;
     DAGEIC("DISP DEVICE", device);
     DWSDEV(device, st);
