@@ -28,7 +28,25 @@ struct Chars {
   bool operator==(std::string_view s) const { return FEqual(view(), s); }
 };
 
-struct RunParameters {
+// The object under check: the element or hotspot point a run is at, as
+// naming and reading it leave it. A run's parameters hold the object
+// where the check stands; a reader running ahead of the storing names and
+// reads objects in parameters of its own, and each object read goes with
+// its job to the storing, where it becomes the run's.
+struct CheckObject {
+  int check_object_record = 0;  // IRS 385: MEM (element) or HOT (hotspot) record
+  int check_object_number = 0;  // IRS 386: external number, or the point's index
+  int check_object_index = 0;   // IRS 387: objects read so far in the run
+  int point_index = 0;          // IRS 388: 1 the hotspot, 2 t/2, 3 3t/2
+  int NPOS = 0;                 // IRS 389
+  int position_count = 0;       // IRS 390
+  bool library_curve = false;   // LRS 8: its S-N curve is a library curve
+  bool object_flag = false;     // LRS 80
+  bool equal_factors = false;   // LRS 92: its three SCFs are equal
+  Chars<12> check_object_name;  // TRS 32
+};
+
+struct RunParameters : CheckObject {
   // ---- integers (RUN.IRS) ----
   int vtf_unit = 0;                             // 11: VTF result file, 35
   std::array<int, 3> vtf_counters{};            // 12-14: VTF block counters
@@ -59,38 +77,33 @@ struct RunParameters {
   int run_record = -1;                          // 382: the current run in RUN
   int elements_so_far = 0;                      // 383
   int hotspot_count = 0;                        // 384
-  int check_object_record = 0;                  // 385
-  int check_object_number = 0;                  // 386
-  int check_object_index = 0;                   // 387
-  int point_index = 0;                          // 388
-  int NPOS = 0;                                 // 389
-  int position_count = 0;                       // 390
-  int list_block_count = 0;                     // 391
-  int max_point = 0;                            // 392
-  int run_count = 0;                            // 393: runs stored; above 0 saves at exit
-  int secured_element_count = 0;                // 394
-  int capacity_state = 0;                       // 395
-  int member_total = 0;                         // 396
-  std::array<int, 3> stored_run_values{};       // 397-399
-  int ltr_unit = 0;                             // 400: long-term response file, 37
-  int component_dir_base = 0;                   // 401
-  std::array<int, 3> vtf_ltr_values{};          // 402-404
-  int lt_component_count = 0;                   // 405
-  std::array<int, 10> lt_component_index{};     // 406-415
-  int vtf_component_taken = 0;                  // 416
-  int vtf_chosen_component_count = 0;           // 417
-  int vtf_written_component_count = 0;          // 418
-  std::array<int, 10> lt_values{};              // 419-428
-  int lt_level_count = 0;                       // 429
-  int vtf_output_unit = 0;                      // 430
-  int screen_unit = 0;                          // 431: 6
-  int exceedance_unit = 0;                      // 432: 31
-  int dump_unit = 0;                            // 433: 89
-  std::array<int, 3> output_units{};            // 434-436
-  int exceedence_levels = 0;                    // 437
-  int print_unit = 0;                           // 438
-  int plot_unit = 0;                            // 439: 18, 0 after a failed start
-  std::vector<int> vtf_element_blocks;          // 440...: element blocks of the VTF file
+  // 385-390: the object under check
+  int list_block_count = 0;                  // 391
+  int max_point = 0;                         // 392
+  int run_count = 0;                         // 393: runs stored; above 0 saves at exit
+  int secured_element_count = 0;             // 394
+  int capacity_state = 0;                    // 395
+  int member_total = 0;                      // 396
+  std::array<int, 3> stored_run_values{};    // 397-399
+  int ltr_unit = 0;                          // 400: long-term response file, 37
+  int component_dir_base = 0;                // 401
+  std::array<int, 3> vtf_ltr_values{};       // 402-404
+  int lt_component_count = 0;                // 405
+  std::array<int, 10> lt_component_index{};  // 406-415
+  int vtf_component_taken = 0;               // 416
+  int vtf_chosen_component_count = 0;        // 417
+  int vtf_written_component_count = 0;       // 418
+  std::array<int, 10> lt_values{};           // 419-428
+  int lt_level_count = 0;                    // 429
+  int vtf_output_unit = 0;                   // 430
+  int screen_unit = 0;                       // 431: 6
+  int exceedance_unit = 0;                   // 432: 31
+  int dump_unit = 0;                         // 433: 89
+  std::array<int, 3> output_units{};         // 434-436
+  int exceedence_levels = 0;                 // 437
+  int print_unit = 0;                        // 438
+  int plot_unit = 0;                         // 439: 18, 0 after a failed start
+  std::vector<int> vtf_element_blocks;       // 440...: element blocks of the VTF file
 
   // ---- reals (RUN.RRS) ----
   std::array<float, 2> output_choice_values{};  // 1-2
@@ -107,14 +120,14 @@ struct RunParameters {
   float vtf_scale = 0;                          // 44
 
   // ---- logicals (RUN.LRS) ----
-  bool saved_flag = false;                      // 1
-  bool vtf_during_run = false;                  // 2
-  bool shell_present = false;                   // 3
-  bool dump_requested = false;                  // 4
-  bool vtf_requested = false;                   // 5
-  bool dump_in_progress = false;                // 6
-  bool vtf_print_in_progress = false;           // 7
-  bool library_curve = false;                   // 8
+  bool saved_flag = false;             // 1
+  bool vtf_during_run = false;         // 2
+  bool shell_present = false;          // 3
+  bool dump_requested = false;         // 4
+  bool vtf_requested = false;          // 5
+  bool dump_in_progress = false;       // 6
+  bool vtf_print_in_progress = false;  // 7
+  // 8: the object under check
   bool new_database = false;                    // 9
   bool save_results = false;                    // 10
   std::array<bool, 2> run_options{};            // 11-12
@@ -138,34 +151,34 @@ struct RunParameters {
   std::array<bool, 12> dump_options{};          // 64-75
   std::array<bool, 3> fatigue_flags{};          // 76-78 (76: "Pfi")
   bool lt_global_system = false;                // 79
-  bool object_flag = false;                     // 80
-  bool object_flag_2 = false;                   // 81
-  bool lt_response_switch = false;              // 82
-  bool lt_probability_switch = false;           // 83
-  bool lt_return_switch = false;                // 84
-  bool lt_probability_weibull_fit = false;      // 85
-  bool lt_return_weibull_fit = false;           // 86
-  bool lt_static_included = false;              // 87
-  bool lt_stress_switch = false;                // 88
-  bool lt_scf_applied = false;                  // 89
-  std::array<bool, 2> lt_flags{};               // 90-91
-  bool equal_factors = false;                   // 92
+  // 80: the object under check
+  bool object_flag_2 = false;               // 81
+  bool lt_response_switch = false;          // 82
+  bool lt_probability_switch = false;       // 83
+  bool lt_return_switch = false;            // 84
+  bool lt_probability_weibull_fit = false;  // 85
+  bool lt_return_weibull_fit = false;       // 86
+  bool lt_static_included = false;          // 87
+  bool lt_stress_switch = false;            // 88
+  bool lt_scf_applied = false;              // 89
+  std::array<bool, 2> lt_flags{};           // 90-91
+  // 92: the object under check
 
   // ---- texts (RUN.TRS) ----
-  Chars<11> program_name;                           // 1
-  Chars<11> program_version;                        // 2
-  Chars<11> program_date;                           // 3
-  Chars<72> program_description;                    // 4
-  Chars<72> vtf_file_name;                          // 5
-  Chars<8> vtf_direction_text;                      // 6
-  std::array<Chars<20>, 10> element_block_names;    // 7-16
-  Chars<20> vtf_parameter_name;                     // 17
-  std::array<Chars<20>, 10> saved_texts;            // 18-27
-  Chars<72> dump_file_name;                         // 28
-  Chars<72> exceedance_file_name;                   // 29
-  Chars<8> check_kind;                              // 30: "ELEMENT " or "HOTSPOT "
-  Chars<8> run_name;                                // 31: right-adjusted
-  Chars<12> check_object_name;                      // 32
+  Chars<11> program_name;                         // 1
+  Chars<11> program_version;                      // 2
+  Chars<11> program_date;                         // 3
+  Chars<72> program_description;                  // 4
+  Chars<72> vtf_file_name;                        // 5
+  Chars<8> vtf_direction_text;                    // 6
+  std::array<Chars<20>, 10> element_block_names;  // 7-16
+  Chars<20> vtf_parameter_name;                   // 17
+  std::array<Chars<20>, 10> saved_texts;          // 18-27
+  Chars<72> dump_file_name;                       // 28
+  Chars<72> exceedance_file_name;                 // 29
+  Chars<8> check_kind;                            // 30: "ELEMENT " or "HOTSPOT "
+  Chars<8> run_name;                              // 31: right-adjusted
+  // 32: the object under check
   Chars<3> run_phase;                               // 33: "ANA" or "POS"
   Chars<13> vtf_text_1;                             // 34
   Chars<8> element_side;                            // 35

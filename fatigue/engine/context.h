@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/work_arrays.h"
@@ -27,6 +28,10 @@ struct CheckContext {
   MomentOptions moments;
   StaticStresses statics;
   std::unique_ptr<CheckState> state;
+  // The run parameters the context's checks are read for, when not the
+  // program's: a reader running ahead of the storing names and reads its
+  // objects in parameters of its own. Copies of a context leave it unset.
+  RunParameters* par = nullptr;
 };
 
 // The context of the calling thread: the one a ContextScope made current

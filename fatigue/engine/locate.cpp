@@ -13,12 +13,12 @@
 #include "database/sets/travem.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/natural.h"
 #include "fatigue/engine/positions.h"
 #include "fatigue/engine/reports.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/stresses.h"
 #include "interface_files/geometry/axes.h"
 #include "interface_files/geometry/geocon.h"
@@ -125,7 +125,8 @@ void SFNXEL(int& member, int& elem, int& status) {
     int c[5] = {}, used = 0;
     DSIAR1(JGET, con.tab, member, con.fld, c, 5, used);
     elem = c[0];
-    if (nsp.found && DSADOK(member, nsp.tab)) DSIVA1(JGET, nsp.tab, member, nsp.fld, sf::RunPar().position_count);
+    if (nsp.found && DSADOK(member, nsp.tab))
+      DSIVA1(JGET, nsp.tab, member, nsp.fld, sf::CurrentRun().par.position_count);
   }
 }
 

@@ -4,6 +4,9 @@
 
 namespace sf {
 
-Run CurrentRun() { return {RunPar(), WaveEnv(), Wave(), CurrentContext().work}; }
+Run CurrentRun() {
+  CheckContext& c = CurrentContext();
+  return {c.par != nullptr ? *c.par : RunPar(), WaveEnv(), Wave(), c.work};
+}
 
 }  // namespace sf

@@ -1,9 +1,11 @@
 // A fatigue run as the layers above the check see it: its parameters, the
 // wave environment bound for it with the check's view of it, and the work
 // arrays that its checks fill and that its stored results are read into.
-// The program's current run is made of the program's run parameters, the
-// environment SFGENV bound last and the work arrays of the calling thread's
-// check context; a stored run opened apart (sf::StoredRun) holds its own.
+// The program's current run is made of the run parameters and the work
+// arrays of the calling thread's check context (the program's parameters
+// unless the context reads for parameters of its own) and the environment
+// SFGENV bound last; a stored run opened apart (sf::StoredRun) holds its
+// own.
 #pragma once
 
 #include "fatigue/core/run_parameters.h"
@@ -19,7 +21,7 @@ struct Run {
   WorkArrays& work;
 };
 
-// The program's current run.
+// The program's current run, as the calling thread's check context sees it.
 Run CurrentRun();
 
 }  // namespace sf

@@ -10,6 +10,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/run_store/results.h"
 #include "runtime/messages/messag.h"
 
@@ -42,7 +43,7 @@ struct Space {
   int total = 0, used = 0, free = 0, required = 0;
 };
 
-void StopReport(bool element_run, std::string_view run, int n, const std::array<Space, 5>& s) {
+void StopReport(const RunParameters& p, bool element_run, std::string_view run, int n, const std::array<Space, 5>& s) {
   const int len = static_cast<int>(run.size());
   MSGPUT(" ");
   MSGPUT("STOP OF EXECUTION !!!!   Run:");
@@ -72,7 +73,6 @@ void StopReport(bool element_run, std::string_view run, int n, const std::array<
     Field(12, x.required);
     MSGUSE(0);
   }
-  const RunParameters& p = RunPar();
   MSGPUT(" ");
   MSGPUT(element_run ? "Number of elements completed:" : "Number of hotspots completed:");
   Field(7, p.check_object_index);
@@ -82,8 +82,7 @@ void StopReport(bool element_run, std::string_view run, int n, const std::array<
 }
 
 // The check before the next object; IERR as SFCAPC.
-void RunCheck(bool element_run, std::string_view run, int n, int& ierr) {
-  RunParameters& p = RunPar();
+void RunCheck(RunParameters& p, bool element_run, std::string_view run, int n, int& ierr) {
   auto& ref = p.capacity_report_state;
   const bool first = p.check_object_index == 0;
   if (first) ref[kPreviousPositions] = p.NPOS;
@@ -118,13 +117,13 @@ void RunCheck(bool element_run, std::string_view run, int n, int& ierr) {
   ref[kPreviousPositions] = p.NPOS;
   if (short_count > 0) {
     ierr = short_count;
-    StopReport(element_run, run, n, s);
+    StopReport(p, element_run, run, n, s);
   }
 }
 
 // The utilisation print; WITH_NAME for mode "pos".
-void Utilisation(bool element_run, bool with_name, std::string_view run, int n, int& ierr) {
-  RunParameters& p = RunPar();
+void Utilisation(const Run& r, bool element_run, bool with_name, std::string_view run, int n, int& ierr) {
+  RunParameters& p = r.par;
   const int dirs = p.save_results ? 5 : 2;
   for (int d = 1; d <= dirs; ++d) {
     int st = 0;
@@ -161,7 +160,7 @@ void Utilisation(bool element_run, bool with_name, std::string_view run, int n, 
     MSGARE(blanks, percent, "(F8.2)", 0);
     MSGATX(0, "%");
     if (d == 5) {
-      const WaveEnvironment& w = WaveEnv();
+      const WaveEnvironment& w = r.env;
       MSGPUT(" ");
       MSGPUT(element_run ? "Number of elements completed:" : "Number of hotspots completed:");
       Field(6, element_run ? p.check_object_index : p.check_object_index / 3);
@@ -187,26 +186,28 @@ SpaceQuery SetSpaceQueryForTests(SpaceQuery q) {
   return old;
 }
 
-}  // namespace sf
-
-void SFCAPC(std::string_view mode, int& ierr) {
+void CapacityCheck(const Run& r, std::string_view mode, int& ierr) {
   ierr = 0;
   const std::string m(FCut(mode, 3));
   if (m != "run" && m != "pos" && m != "del") return;
-  sf::DataSetGuard guard(0);
-  sf::RunParameters& p = sf::RunPar();
+  DataSetGuard guard(0);
+  RunParameters& p = r.par;
   const bool element_run = p.check_kind == "ELEMENT ";
   int n = 0;
   if (element_run) {
     DAGEIC("ELEMENTS SO FAR", n);
   } else {
-    sf::DataSetGuard model(2);
-    n = sf::Count(sf::F("HOT.NME"));
+    DataSetGuard model(2);
+    n = Count(F("HOT.NME"));
   }
-  const std::string run = sf::Left(p.run_name.view());
+  const std::string run = Left(p.run_name.view());
   if (m == "run") {
-    sf::RunCheck(element_run, run, n, ierr);
+    RunCheck(p, element_run, run, n, ierr);
   } else {
-    sf::Utilisation(element_run, m == "pos", run, n, ierr);
+    Utilisation(r, element_run, m == "pos", run, n, ierr);
   }
 }
+
+}  // namespace sf
+
+void SFCAPC(std::string_view mode, int& ierr) { sf::CapacityCheck(sf::CurrentRun(), mode, ierr); }

@@ -233,27 +233,11 @@ UseValues CheckedUse(const Run& run, std::string_view name, const Worst& r, cons
   return v;
 }
 
-ObjectFields TakeFields(const RunParameters& p) {
-  return {p.check_object_record, p.check_object_number, p.check_object_index, p.NPOS,         p.position_count,
-          p.check_object_name,   p.object_flag,         p.equal_factors,      p.library_curve};
-}
-void PutFields(RunParameters& p, const ObjectFields& f) {
-  p.check_object_record = f.record;
-  p.check_object_number = f.number;
-  p.check_object_index = f.index;
-  p.NPOS = f.npos;
-  p.position_count = f.positions;
-  p.check_object_name = f.name;
-  p.object_flag = f.flag;
-  p.equal_factors = f.equal_factors;
-  p.library_curve = f.library_curve;
-}
-
 bool CapacityStop(const Run& run) {
   const RunParameters& p = run.par;
   if (!p.save_results || p.check_object_index < p.secured_element_count) return false;
   int flag = 0;
-  SFCAPC("run", flag);
+  CapacityCheck(run, "run", flag);
   return flag > 0;
 }
 

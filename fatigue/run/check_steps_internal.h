@@ -78,14 +78,9 @@ struct WorstSea {
 UseValues CheckedUse(const Run& run, std::string_view name, const Worst& r, const DriverSettings& s, int surface,
                      const Inputs& in, int eclass, const WorstSea& sea);
 
-// The run parameters that name the element under check.
-struct ObjectFields {
-  int record = 0, number = 0, index = 0, npos = 0, positions = 0;
-  Chars<12> name;
-  bool flag = false, equal_factors = false, library_curve = false;
-};
-ObjectFields TakeFields(const RunParameters& p);
-void PutFields(RunParameters& p, const ObjectFields& f);
+// The object under check of the run parameters P.
+inline CheckObject& Object(RunParameters& p) { return p; }
+inline const CheckObject& Object(const RunParameters& p) { return p; }
 
 // The capacity check before an element while results are saved: true when
 // the run stops there.

@@ -47,8 +47,9 @@ struct ElementJob {
   int status = 0;  // of the reading: not 0 ends the run at this element
   int iface = 0, ident[10] = {}, worst_sea = 0, worst_pos = 0, check_status = 0;
   float vtfv[10] = {}, worst = 0, worst_cycles = 0;
-  // Kept while the run reads ahead.
-  ObjectFields named, read;
+  // Kept while the run reads ahead: the object as its naming and as its
+  // reading left it.
+  CheckObject named, read;
   rt::MessageCapture naming, reading, computing;
   CheckContext context;
   bool done = true;
@@ -157,11 +158,13 @@ int CheckElements(const Run& run, const std::vector<int>& members, const DriverS
 // them, with the run parameters and the check's results of that element.
 int CheckElementsOnThreads(const Run& run, const std::vector<int>& members, const DriverSettings& s, RunTotals& t,
                            int threads) {
+  // The run as the reading sees it: parameters of its own, where it names
+  // and reads the elements ahead, and the work arrays of its context.
+  RunParameters par = run.par;
   CheckContext reader(CurrentContext());
-  // The run as the reading sees it: the work arrays of its context.
-  const Run reader_run{run.par, run.env, run.wave, reader.work};
+  reader.par = &par;
+  const Run reader_run{par, run.env, run.wave, reader.work};
   ReadAhead<ElementJob> ahead(threads, kAheadPerThread);
-  ObjectFields fields = TakeFields(run.par);
   size_t next = 0;
   bool reading = true;
   const auto read_next = [&] {
@@ -171,15 +174,14 @@ int CheckElementsOnThreads(const Run& run, const std::vector<int>& members, cons
       return;
     }
     ElementJob& j = ahead.Next();
-    PutFields(run.par, fields);
     ReadAhead<ElementJob>::Read(
         reader, j,
         [&] {
           NameElement(reader_run, members[next++], s, j);
-          j.named = TakeFields(run.par);
+          j.named = Object(par);
         },
         [&] { j.status = ReadElement(reader_run, s, j); });
-    j.read = fields = TakeFields(run.par);
+    j.read = Object(par);
     if (j.status == 0) {
       ReadAhead<ElementJob>::Copy(reader, j);
       ahead.Compute(j, ComputeElement);
@@ -191,12 +193,13 @@ int CheckElementsOnThreads(const Run& run, const std::vector<int>& members, cons
     if (ahead.Refill())
       while (reading && ahead.Room()) read_next();
     if (ahead.Empty()) return 0;
+    // The run stands at the oldest element: named, then read.
     ElementJob& j = ahead.Oldest();
-    PutFields(run.par, j.named);
+    Object(run.par) = j.named;
     j.naming.Deliver();
     if (CapacityStop(run)) return 0;
     j.reading.Deliver();
-    PutFields(run.par, j.read);
+    Object(run.par) = j.read;
     if (j.status != 0) return j.status;
     ahead.Computed(j);
     AdoptCheck(j.context, CurrentContext());

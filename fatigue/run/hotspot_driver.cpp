@@ -102,17 +102,6 @@ void NextHotspotPoint(RunParameters& p, int& member, std::string& hot_name, int&
 
 namespace {
 
-// The run parameters that name the point under check.
-struct PointFields {
-  ObjectFields object;
-  int point_index = 1;
-};
-PointFields TakePointFields(const RunParameters& p) { return {TakeFields(p), p.point_index}; }
-void PutPointFields(RunParameters& p, const PointFields& f) {
-  PutFields(p, f.object);
-  p.point_index = f.point_index;
-}
-
 // The walk over the hotspots' points as far as read: its member, the
 // hotspots and points begun, the element types checked.
 struct HotspotWalk {
@@ -136,7 +125,7 @@ struct PointJob {
   int status = 0;  // of the reading: not 0 ends the run at this point
   int iface = 0, ident[1] = {}, worst_sea = 0, worst_pos = 0, check_status = 0;
   float worst = 0, worst_cycles = 0;
-  PointFields named, read;
+  CheckObject named, read;
   rt::MessageCapture naming, reading, computing;
   CheckContext context;
   // Computed on a worker: alone, or with the point before it, whose
@@ -268,11 +257,12 @@ int CheckPoints(const Run& run, HotspotWalk& k, const DriverSettings& s, PointTo
 // point before it when that point makes all it takes, else on the run's
 // thread in its turn, after the point before it is stored.
 int CheckPointsOnThreads(const Run& run, HotspotWalk& k, const DriverSettings& s, PointTotals& t, int threads) {
+  // The run as the reading sees it, as in CheckElementsOnThreads.
+  RunParameters par = run.par;
   CheckContext reader(CurrentContext());
-  // The run as the reading sees it: the work arrays of its context.
-  const Run reader_run{run.par, run.env, run.wave, reader.work};
+  reader.par = &par;
+  const Run reader_run{par, run.env, run.wave, reader.work};
   ReadAhead<PointJob> ahead(threads, kAheadPerThread);
-  PointFields fields = TakePointFields(run.par);
   bool reading = true;
   // A point read whose computing waits for the point after it.
   PointJob* held = nullptr;
@@ -282,19 +272,18 @@ int CheckPointsOnThreads(const Run& run, HotspotWalk& k, const DriverSettings& s
   };
   const auto read_next = [&] {
     PointJob& j = ahead.Next();
-    PutPointFields(run.par, fields);
     j.named_as = Named::kPoint;
     j.status = 0;
     ReadAhead<PointJob>::Read(
         reader, j,
         [&] {
-          j.named_as = NamePoint(reader_run.par, k, j);
-          j.named = TakePointFields(run.par);
+          j.named_as = NamePoint(par, k, j);
+          j.named = Object(par);
         },
         [&] {
           if (j.named_as == Named::kPoint) j.status = ReadPoint(reader_run, s, j);
         });
-    j.read = fields = TakePointFields(run.par);
+    j.read = Object(par);
     j.on_workers = j.with_previous = false;
     if (j.named_as != Named::kPoint || j.status != 0) {
       reading = false;
@@ -322,12 +311,13 @@ int CheckPointsOnThreads(const Run& run, HotspotWalk& k, const DriverSettings& s
     if (ahead.Empty()) return 0;
     PointJob& j = ahead.Oldest();
     if (&j == held) compute_held();
-    PutPointFields(run.par, j.named);
+    // The run stands at the oldest point: named, then read.
+    Object(run.par) = j.named;
     j.naming.Deliver();
     if (j.named_as == Named::kNone) return 1;
     if (j.named_as == Named::kEnd || CapacityStop(run)) return 0;
     j.reading.Deliver();
-    PutPointFields(run.par, j.read);
+    Object(run.par) = j.read;
     if (j.status != 0) return j.status;
     if (j.on_workers || j.with_previous) {
       // Computed with the point before it: done when that one was.

@@ -9,7 +9,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
-#include "fatigue/core/run_parameters.h"
+#include "fatigue/engine/run.h"
 #include "frame/geometry.h"
 #include "runtime/messages/messag.h"
 
@@ -144,7 +144,7 @@ void SFGSNC(int iarec, int n, const float* mats, int matrow, int& npar, char* na
     std::copy(v.begin(), v.end(), row);
     npar = static_cast<int>(v.size());
     const bool library = FEqual(sf::Text(typ, rec, 20), "LIBRARY");
-    sf::RunPar().library_curve = library;
+    sf::CurrentRun().par.library_curve = library;
     if (library && npar >= 10) sf::MoveCurveToModulus(row, mats[static_cast<std::ptrdiff_t>(p) * matrow]);
     const std::vector<float> t = sf::Reals(thi, rec, 3);
     std::copy(t.begin(), t.end(), thick + static_cast<std::ptrdiff_t>(p) * 3);
