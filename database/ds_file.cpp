@@ -101,6 +101,26 @@ bool PwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
   return true;
 }
 
+// The file's mark words (the pending journal, the journal last committed);
+// zeros when they cannot be read.
+struct Marks {
+  std::int32_t mark = 0, done = 0;
+};
+Marks ReadMarks(int fd) {
+  std::int32_t words[2] = {0, 0};
+  if (fd < 0 || !PreadAll(fd, words, sizeof words, 4 * kMarkWord)) return {};
+  return {words[0], words[1]};
+}
+// The file's mark words cleared, not yet flushed; false when the write
+// failed.
+bool ClearMarks(int fd) {
+  const std::int32_t none[2] = {0, 0};
+  return PwriteAll(fd, none, sizeof none, 4 * kMarkWord);
+}
+
+// Whether FD is open for reading and writing.
+bool OpenForWriting(int fd) { return fd >= 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR; }
+
 void SyncDirOf(const std::string& path) {
   std::string dir = std::filesystem::path(path).parent_path().string();
   if (dir.empty()) dir.assign(1, '.');
@@ -271,8 +291,7 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
       if (const int s = SetMark(f, 1, f.mark); s != 0) return s;
     }
     DropJournal(f);
-    const std::int32_t none[2] = {0, 0};
-    if ((f.mark != 0 || f.done != 0) && PwriteAll(f.sync_fd, none, sizeof none, 4 * kMarkWord)) f.mark = f.done = 0;
+    if ((f.mark != 0 || f.done != 0) && ClearMarks(f.sync_fd)) f.mark = f.done = 0;
     return 0;
   }
   if (kept.size() == f.journaled.size()) {
@@ -486,10 +505,10 @@ bool HoldsARecord(int jfd) {
   return ::fstat(jfd, &st) == 0 && st.st_size >= kJHeader + kJEntry;
 }
 
-// Applies the journal JFD of the file's pending changes, marked MARK, to
-// the file FD when it was written for the file as it was at its sync point.
-// The file is then as of its last save, its journal committed, on disk.
-bool ApplyJournal(int jfd, int fd, std::int32_t mark) {
+// Applies the journal JFD of the file's pending changes to the file FD when
+// it was written for the file as it was at its sync point. The file is then
+// as of its last save, its journal committed, on disk.
+bool ApplyJournal(int jfd, int fd) {
   unsigned char h[kJHeader];
   if (!PreadAll(jfd, h, kJHeader, 0)) return false;
   std::int64_t baseline = 0;
@@ -530,9 +549,7 @@ bool ApplyJournal(int jfd, int fd, std::int32_t mark) {
     ok = ok && PwriteAll(fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes);
   }
   // The file is whole: no mark.
-  const std::int32_t none[2] = {0, 0};
-  return ok && ::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0 &&
-         PwriteAll(fd, none, sizeof none, 4 * kMarkWord) && ::fsync(fd) == 0;
+  return ok && ::ftruncate(fd, static_cast<off_t>(baseline) * kRecBytes) == 0 && ClearMarks(fd) && ::fsync(fd) == 0;
 }
 
 }  // namespace
@@ -546,10 +563,9 @@ Recovered RecoverFromJournal(const std::string& path, int fd) {
   Recovered r;
   const bool writable = fd >= 0;
   const int rfd = writable ? fd : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  std::int32_t marks[2] = {0, 0};
-  if (rfd < 0 || !PreadAll(rfd, marks, sizeof marks, 4 * kMarkWord)) marks[0] = marks[1] = 0;
+  const Marks marks = ReadMarks(rfd);
   if (!writable && rfd >= 0) ::close(rfd);
-  const std::int32_t mark = marks[0], done = marks[1];
+  const std::int32_t mark = marks.mark, done = marks.done;
   bool pending = mark != 0 && mark != done;
   std::vector<std::string> candidates = {JournalPath(path)};
   if (candidates[0] != path + "-journal") candidates.push_back(path + "-journal");
@@ -565,7 +581,7 @@ Recovered RecoverFromJournal(const std::string& path, int fd) {
       continue;
     }
     const std::int32_t number = JournalNumber(jfd);
-    const bool applied = pending && number == mark && ApplyJournal(jfd, fd, mark);
+    const bool applied = pending && number == mark && ApplyJournal(jfd, fd);
     const bool empty = !HoldsARecord(jfd);
     ::close(jfd);
     if (applied) r.result = Recovery::kApplied;
@@ -582,10 +598,7 @@ Recovered RecoverFromJournal(const std::string& path, int fd) {
   }
   if (pending && (writable || !any)) r.result = Recovery::kMissing;
   // The words of a journal committed, its file whole, are cleared.
-  const std::int32_t none[2] = {0, 0};
-  if (writable && !pending && r.result != Recovery::kApplied && (mark != 0 || done != 0) &&
-      PwriteAll(fd, none, sizeof none, 4 * kMarkWord))
-    ::fsync(fd);
+  if (writable && !pending && r.result != Recovery::kApplied && (mark != 0 || done != 0) && ClearMarks(fd)) ::fsync(fd);
   return r;
 }
 
@@ -905,14 +918,11 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
       f.sync_fd = lock_fd;
       f.journal_path = JournalPath(path);
       f.baseline = f.sync_fd >= 0 ? RecordsOf(f.sync_fd) : 0;
-      f.writable =
-          f.sync_fd >= 0 && (::fcntl(f.sync_fd, F_GETFL) & O_ACCMODE) == O_RDWR && !rt::InquireUnit(dbuni).read_only;
+      f.writable = OpenForWriting(f.sync_fd) && !rt::InquireUnit(dbuni).read_only;
       f.behind = f.writable;
-      std::int32_t marks[2] = {0, 0};
-      if (f.sync_fd >= 0 && PreadAll(f.sync_fd, marks, sizeof marks, 4 * kMarkWord)) {
-        f.mark = marks[0];
-        f.done = marks[1];
-      }
+      const Marks marks = ReadMarks(f.sync_fd);
+      f.mark = marks.mark;
+      f.done = marks.done;
     }
     St().files[dbuni] = std::move(f);
   };
@@ -951,7 +961,7 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   // An old file, locked before its journal is looked at: undo what a session
   // that ended without saving left in it.
   if (!lock()) return;
-  const bool writable = lock_fd >= 0 && (::fcntl(lock_fd, F_GETFL) & O_ACCMODE) == O_RDWR;
+  const bool writable = OpenForWriting(lock_fd);
   const Recovered found = RecoverFromJournal(path, writable ? lock_fd : -1);
   for (const std::string& kept : found.kept)
     InfoMessage({"DATABASE file", path, "has a rollback journal that was not written for it",
