@@ -197,6 +197,9 @@ struct RunParameters : CheckObject {
 // The program's run parameters.
 RunParameters& RunPar();
 
+// Real slot SLOT (10 to 37) of the step marks of P.
+inline float& StepMark(RunParameters& p, int slot) { return p.step_marks[static_cast<size_t>(slot - 10)]; }
+
 // The largest number of vtf_element_blocks entries a RUN record keeps.
 inline constexpr int kSavedElementBlocks = 650 - 439;
 

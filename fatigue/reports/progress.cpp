@@ -21,8 +21,6 @@ namespace {
 constexpr int kPhaseCpu = 13, kSum = 14, kPerElement = 15, kEstimate = 16;
 constexpr int kLastWall = 20, kLastSecond = 28, kLastCpu = 36;
 
-float& Mark(RunParameters& p, int slot) { return p.step_marks[static_cast<size_t>(slot - 10)]; }
-
 struct Series {
   int increments = 1;       // M
   float per_increment = 0;  // F
@@ -158,12 +156,12 @@ void sf::ReportProgress(const Run& run, int icase, int count, int total) {
   s.next = k + 1 == s.increments ? total : sf::Nearest(static_cast<float>(k + 1) * s.per_increment);
   const int percent = sf::Nearest(static_cast<float>(count) * 100.0f / static_cast<float>(total));
 
-  float w = sf::Mark(p, sf::kLastWall), c = sf::Mark(p, sf::kLastCpu), sc = sf::Mark(p, sf::kLastSecond);
+  float w = sf::StepMark(p, sf::kLastWall), c = sf::StepMark(p, sf::kLastCpu), sc = sf::StepMark(p, sf::kLastSecond);
   sf::Time(w, c, sc, 1);
   const float increment = c;
   sf::Time(w, c, sc, 0);
-  const float accumulated = c - sf::Mark(p, sf::kPhaseCpu);
-  float& sum = sf::Mark(p, sf::kSum);
+  const float accumulated = c - sf::StepMark(p, sf::kPhaseCpu);
+  float& sum = sf::StepMark(p, sf::kSum);
   float estimate = 0;
   if (k <= 3) {
     sum = k == 1 ? increment : sum + increment;
@@ -176,11 +174,11 @@ void sf::ReportProgress(const Run& run, int icase, int count, int total) {
     const float mean = (s.last[0] + s.last[1] + s.last[2] + s.last[3]) / 4.0f;
     estimate = accumulated + static_cast<float>(s.increments - k) * mean;
   }
-  sf::Mark(p, sf::kPerElement) = sum / static_cast<float>(count);
-  sf::Mark(p, sf::kEstimate) = estimate;
-  sf::Mark(p, sf::kLastWall) = w;
-  sf::Mark(p, sf::kLastCpu) = c;
-  sf::Mark(p, sf::kLastSecond) = sc;
+  sf::StepMark(p, sf::kPerElement) = sum / static_cast<float>(count);
+  sf::StepMark(p, sf::kEstimate) = estimate;
+  sf::StepMark(p, sf::kLastWall) = w;
+  sf::StepMark(p, sf::kLastCpu) = c;
+  sf::StepMark(p, sf::kLastSecond) = sc;
 
   if (k == 1) sf::Header(p, icase);
   char head[64];

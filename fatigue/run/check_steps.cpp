@@ -89,11 +89,9 @@ DriverState& D() {
   return d;
 }
 
-float& Mark(const Run& run, int s) { return run.par.step_marks[static_cast<size_t>(s - 10)]; }
-
-void MarkTime(const Run& run) {
-  SFTIME(Mark(run, 20), Mark(run, 36), Mark(run, 28), 0);
-  Mark(run, 13) = Mark(run, 36);
+void MarkTime(RunParameters& p) {
+  SFTIME(StepMark(p, 20), StepMark(p, 36), StepMark(p, 28), 0);
+  StepMark(p, 13) = StepMark(p, 36);
 }
 
 void CheckOptionsFromRun(const Run& run, std::string_view name, int elemref) {
@@ -190,7 +188,7 @@ DriverSettings ReadDriverSettings(const Run& run) {
   RunParameters& p = run.par;
   p.check_object_index = 0;
   for (int s : {14, 22, 30})
-    for (int k = 0; k < 6; ++k) Mark(run, s + k) = 0;
+    for (int k = 0; k < 6; ++k) StepMark(run.par, s + k) = 0;
   p.max_stress_fraction = 0.5f;
   DriverSettings d;
   if (p.exceedence_levels == 0) p.exceedence_levels = IntSetting("EXCEEDENCE LEVELS");

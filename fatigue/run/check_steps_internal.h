@@ -22,9 +22,8 @@ struct DriverState {
 };
 DriverState& D();
 
-// Real slot S (10 to 37) of the step marks of RUN.
-float& Mark(const Run& run, int s);
-void MarkTime(const Run& run);
+// The wall and CPU clocks read into the step marks of P.
+void MarkTime(RunParameters& p);
 
 // The parameters of RUN turned into the engine's check and moment options,
 // before each check.

@@ -11,6 +11,7 @@
 #include "fatigue/core/session.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/hotspots/capacity.h"
+#include "fatigue/run/check_steps_internal.h"
 #include "fatigue/run/driver.h"
 #include "fatigue/run_store/lists.h"
 #include "frame/selections.h"
@@ -88,12 +89,7 @@ void CountHotspots(int& all, int& active) {
 // then says whether it was refused).
 bool Accept(char (&name)[8], int& status) {
   sf::RunParameters& p = sf::RunPar();
-  float w = 0, c = 0, s = 0;
-  SFTIME(w, c, s, 0);
-  p.step_marks[10] = w;
-  p.step_marks[26] = c;
-  p.step_marks[18] = s;
-  p.step_marks[3] = c;
+  sf::drive::MarkTime(p);
   char text[72];
   FText(text).fill();
   if (!GetDialogText("Run", FText(name), FText(name), FText(text))) {

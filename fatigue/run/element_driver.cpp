@@ -260,8 +260,8 @@ int ElementDriver(const Run& run) {
     return 1;
   }
   if (vtf) {
-    if (p.save_results) MarkTime(run);
-    Mark(run, 13) = Mark(run, 36);
+    if (p.save_results) MarkTime(p);
+    StepMark(p, 13) = StepMark(p, 36);
     WriteVtf(run, 1, p.save_results ? 0 : 3, 1, 1, 1, st);
     if (st != 0) rt::CountFailure();
     p.vtf_requested = false;
