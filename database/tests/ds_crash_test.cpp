@@ -350,6 +350,33 @@ TEST_F(CrashTest, TheJournalIsFoundFromTheFileNotFromItsName) {
   }
 }
 
+// A file whose session ended unsaved and whose journal is found empty is
+// refused with that said: the empty journal is deleted, the file left as
+// it is.
+TEST_F(CrashTest, AnEmptyJournalIsToldAsEmpty) {
+  const std::string path = tmp_.file("EMPTY.MOD");
+  FirstSave(path, tmp_.file("pristine.MOD"));
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  ASSERT_TRUE(WIFSIGNALED(SessionProcess(path, 60)));
+  ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  std::ofstream(path + "-journal", std::ios::trunc).close();
+  const std::string file = vtest::ReadWholeFile(path);
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  ClearOutput();
+  Init(kPages);
+  int mxdir = 0, ierr = 0;
+  DSDBFO(kUnit, JOLD, path, mxdir, ierr);
+  EXPECT_EQ(ierr, kJournalMissing);
+  for (const std::string& line : {std::string("whose rollback journal was empty; it has been deleted:"),
+                                  path + "-journal", std::string("Open the file under the name that session used")})
+    EXPECT_TRUE(Said(line)) << line << Output();
+  EXPECT_FALSE(Said("was not found")) << Output();
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  EXPECT_TRUE(vtest::ReadWholeFile(path) == file);
+}
+
 // A second session on a file that a session uses, pages of which are in
 // its journal, is refused before it looks at the journal: the file and the
 // journal stay as they are, and the first session goes on to its save.

@@ -450,14 +450,18 @@ void SFINIT(FText action, int& status) {
   sf::Start s;
   if (s.Run(v)) return;
   rt::CountFailure();
+  // A step that reported its own failure ends with its status, which keeps
+  // the start dialog open; the others end the program.
   status = s.status;
-  if (s.failure == sf::Start::kAtOnce) return;
-  if (!s.reported) sf::StartFailure(s.step, s.status);
-  status = -1;
-  if (s.failure == sf::Start::kEarly) p.print_unit = 0;
+  if (s.failure != sf::Start::kAtOnce) {
+    if (!s.reported) sf::StartFailure(s.step, s.status);
+    status = -1;
+  }
+  if (s.failure == sf::Start::kEarly || s.failure == sf::Start::kAtOnce) p.print_unit = 0;
   if (s.failure != sf::Start::kDisplay) p.plot_unit = 0;
   // A start that failed leaves the database as it found it: its directories
-  // are closed without saving.
+  // are closed without saving, and its file is closed, so that the start
+  // may be answered again.
   int st = 0;
   if (db::DirectoryOpen(sf::kDbUnit, 1)) DSDBFS(sf::kDbUnit, 3, st);
   SFCLOS();
