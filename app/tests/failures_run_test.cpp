@@ -397,7 +397,9 @@ class Failures : public ::testing::Test {
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
       for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
       for (const char* message : c.unsaid) EXPECT_EQ(r.out.find(message), std::string::npos) << message << r.out;
-      if (!garbage.empty()) EXPECT_TRUE(vtest::ReadWholeFile(d / "FATIGUE.MOD") == garbage) << "the file changed";
+      if (!garbage.empty()) {
+        EXPECT_TRUE(vtest::ReadWholeFile(d / "FATIGUE.MOD") == garbage) << "the file changed";
+      }
     }
   }
   // The DALMURIN example's database T (its data, without its prints and
