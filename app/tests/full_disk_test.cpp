@@ -51,11 +51,13 @@ const std::vector<std::string> kOnTheDisk = {"-L", "/PREFIX=./disk/", "/NAME=FAT
 // Runs the program in D with ARGS and standard input from D/commands.inp,
 // its folder D/disk a file system of its own with FREE bytes left; a
 // database D/FATIGUE.MOD is moved onto it, and it and its journal come back
-// into D when the program has ended. The program's status, -1 when it did
-// not exit, -2 when no file system could be mounted. OUT: what it showed.
+// into D when the program has ended; with SCRATCH the database stays where
+// it is and the disk takes the program's scratch files. The program's
+// status, -1 when it did not exit, -2 when no file system could be mounted.
+// OUT: what it showed.
 int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
-                   const std::vector<std::string>& args = kOnTheDisk) {
-  const bool moved = fs::exists(d / "FATIGUE.MOD");
+                   const std::vector<std::string>& args = kOnTheDisk, bool scratch = false) {
+  const bool moved = !scratch && fs::exists(d / "FATIGUE.MOD");
   const long long size = (moved ? static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) : 0) + free;
   const pid_t pid = fork();
   if (pid == 0) {
@@ -75,6 +77,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
       dup2(o, 1);
       dup2(o, 2);
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      if (scratch) setenv("TMPDIR", disk.c_str(), 1);
       std::vector<char*> argv = {const_cast<char*>(VERGOL_EXE)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -209,6 +212,46 @@ TEST(FullDiskStart, ANewDatabaseThatDoesNotFitFailsTheStart) {
     EXPECT_EQ(out.find(text), std::string::npos) << text << out;
   EXPECT_TRUE(fs::exists(d / "FATIGUE.MOD"));
   EXPECT_TRUE(fs::exists(d / "FATIGUE.JNL"));
+}
+
+// The scratch files of the start on a disk that fills: wherever the disk
+// fills, the start that fails names the scratch file that could not be
+// written, never a results file that is there; a disk with room starts.
+TEST(FullDiskStart, AScratchFileThatCannotBeWrittenIsNamed) {
+  vtest::TempDir dir{"full_disk_scratch"};
+  const fs::path d = dir.path();
+  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  std::ofstream(d / "commands.inp") << "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n";
+  const RunResult made = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  std::ofstream(d / "commands.inp") << "EXIT\n";
+  int at_results = 0, started = 0;
+  for (long long free = 192 * 1024; free <= 288 * 1024; free += 4 * 1024) {
+    SCOPED_TRACE(free);
+    std::string out;
+    const int code = RunOnSmallDisk(d, free, out, {"-L", "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old"}, true);
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(out.find("I Cannot Find Results File"), std::string::npos) << out;
+    EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
+    if (code == 0) {
+      EXPECT_NE(out.find("Your VERGOL session is terminated"), std::string::npos) << out;
+      ++started;
+      continue;
+    }
+    EXPECT_EQ(code, 2) << out;
+    const size_t named = out.find((d / "disk" / "TMP").string());
+    EXPECT_NE(named, std::string::npos) << out;
+    EXPECT_NE(out.find("No space left on device", named), std::string::npos) << out;
+    if (out.find("Results File associated with Loadset") != std::string::npos) {
+      const size_t said = out.find("Scratch file that could not be written:");
+      EXPECT_NE(said, std::string::npos) << out;
+      EXPECT_NE(out.find((d / "disk" / "TMP").string(), said), std::string::npos) << out;
+      ++at_results;
+    }
+  }
+  EXPECT_GT(at_results, 0) << "no disk filled while the results file was opened";
+  EXPECT_GT(started, 0);
 }
 
 }  // namespace
