@@ -1001,10 +1001,10 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     // Opened under another name than its session's, the file would be read
     // half written: it is refused until its journal is found.
     const bool emptied = !found.emptied.empty();
-    InfoMessage({"Failed to OPEN DATABASE file", path, "holds changes of a session that ended without saving,",
-                 emptied ? "whose rollback journal was empty; it has been deleted:"
-                         : "whose rollback journal was not found:",
-                 emptied ? found.emptied : JournalPath(path), "Open the file under the name that session used"});
+    InfoMessage(
+        {"Failed to OPEN DATABASE file", path, "holds changes of a session that ended without saving,",
+         emptied ? "whose rollback journal was empty; it has been deleted:" : "whose rollback journal was not found:",
+         emptied ? found.emptied : JournalPath(path), "Open the file under the name that session used"});
     if (lock_fd >= 0) ::close(lock_fd);
     ierr = kJournalMissing;
     return;

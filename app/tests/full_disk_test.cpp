@@ -222,7 +222,8 @@ TEST(FullDiskStart, AScratchFileThatCannotBeWrittenIsNamed) {
   const fs::path d = dir.path();
   ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
                                      example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
-  std::ofstream(d / "commands.inp") << "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n";
+  std::ofstream(d / "commands.inp")
+      << "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n";
   const RunResult made = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "commands.inp").string());
   ASSERT_EQ(made.code, 0) << made.out;
   std::ofstream(d / "commands.inp") << "EXIT\n";
