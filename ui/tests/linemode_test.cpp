@@ -1,6 +1,8 @@
 #include "ui/line/linemode.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -356,6 +358,27 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   out.Clear();
   EXPECT_EQ(Run({"@" + b}), 1);
   EXPECT_EQ(out.Chan(102).rfind("Input: \\ does not match alternative list\nInput file error.", 0), 0u);
+}
+
+// A command file that cannot be read is one that cannot be opened, not one
+// that ends at once: a folder, and a file whose reading fails (the memory
+// file of the process).
+TEST_F(LineModeTest, CommandFilesThatCannotBeReadAreRefused) {
+  Load();
+  ui::line::SetInteractiveForTests(1);
+  const std::string folder = dir.file("sub.jnl"), unreadable = dir.file("mem.jnl");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/proc/self/mem", unreadable.c_str()), 0);
+  for (const std::string& name : {folder, unreadable}) {
+    SCOPED_TRACE(name);
+    OutputCapture out;
+    const int failures = rt::FailureCount();
+    Run({"@" + name});
+    EXPECT_EQ(out.Chan(101), "Cannot open file: " + name + "\n");
+    EXPECT_EQ(out.Chan(100).find("Closing input file"), std::string::npos) << out.Chan(100);
+    EXPECT_EQ(rt::FailureCount(), failures + 1);
+    EXPECT_EQ(FiTtyFileOpen(), 0);
+  }
 }
 
 // A command file that names itself is read again from its start by the
