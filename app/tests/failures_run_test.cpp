@@ -152,7 +152,7 @@ struct Case {
   const char* folder = nullptr;     // a folder of this name
   const char* full = nullptr;       // a link of this name to a device that is always full
   std::vector<const char*> unsaid = {};
-  const char* arguments = "";  // after the database's
+  const char* args = nullptr;  // the program's arguments, when not those of its database
 };
 
 const Case kCases[] = {
@@ -165,27 +165,21 @@ const Case kCases[] = {
      {"Run attempt R1 failed!!."}},
     {"a command file that is not there", kExample, "@missing\nEXIT\n", kFailed, {"Cannot open file: missing.JNL"}},
     // A folder named as a command file is a file that cannot be opened.
-    {"a folder named after @",
-     kExample,
-     "@sub.jnl\nPRINT RUN\nEXIT\n",
-     kFailed,
-     {"Cannot open file: sub.jnl", "Print Run finished"},
-     Nothing,
-     nullptr,
-     "sub.jnl",
-     nullptr,
-     {"Reading from file: sub.jnl", "Closing input file: sub.jnl"}},
-    {"a folder named as the command file",
-     kExample,
-     "PRINT RUN\nEXIT\n",
-     kFailed,
-     {"Cannot open file: sub.jnl", "Print Run finished"},
-     Nothing,
-     nullptr,
-     "sub.jnl",
-     nullptr,
-     {"Reading from file: sub.jnl", "Closing input file: sub.jnl"},
-     " /COMMAND-FILE=sub.jnl"},
+    {.what = "a folder named after @",
+     .database = kExample,
+     .commands = "@sub.jnl\nPRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Cannot open file: sub.jnl", "Print Run finished"},
+     .folder = "sub.jnl",
+     .unsaid = {"Reading from file: sub.jnl", "Closing input file: sub.jnl"}},
+    {.what = "a folder named as the command file",
+     .database = kExample,
+     .commands = "PRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Cannot open file: sub.jnl", "Print Run finished"},
+     .folder = "sub.jnl",
+     .unsaid = {"Reading from file: sub.jnl", "Closing input file: sub.jnl"},
+     .args = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old /COMMAND-FILE=sub.jnl"},
     {"a refused definition before a run",
      kExample,
      "DEFINE SHELL-FATIGUE-CONSTANTS NOSUCH 20 1 10 1 1 1 1 1 1 1\n"
@@ -389,10 +383,11 @@ class Failures : public ::testing::Test {
       if (c.database == kLocked) {
         ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
       }
-      const std::string args = c.database == kNew        ? kNewDatabase
+      const std::string args = c.args                    ? c.args
+                               : c.database == kNew      ? kNewDatabase
                                : c.database == kDalmurin ? DalmurinArgs("Old")
                                                          : kOldDatabase;
-      const RunResult r = Run(d, c.commands, args + c.arguments, c.prepare);
+      const RunResult r = Run(d, c.commands, args, c.prepare);
       if (held >= 0) close(held);
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
       for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
