@@ -131,6 +131,18 @@ class CrashTest : public DsTest {
     _exit(St().crash_countdown > 0 ? 3 : 0);
   }
 
+  // DSDBFO of the file NAME as a process that starts now makes it, its
+  // messages alone in the output: its status.
+  int OpenInANewProcess(const std::string& name) {
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    ClearOutput();
+    Init(kPages);
+    int mxdir = 0, ierr = 0;
+    DSDBFO(kUnit, JOLD, name, mxdir, ierr);
+    return ierr;
+  }
+
   // Number of records and generation the reopened file holds; -1 when it
   // is neither the first nor the second save.
   int Generation(const std::string& path) {
@@ -327,13 +339,7 @@ TEST_F(CrashTest, TheJournalIsFoundFromTheFileNotFromItsName) {
     SCOPED_TRACE(opened_as);
     killed(opened_as);
     const std::string file = vtest::ReadWholeFile(path), journal = vtest::ReadWholeFile(path + "-journal");
-    db::ResetForTests();
-    rt::units::ResetForTests();
-    ClearOutput();
-    Init(kPages);
-    int mxdir = 0, ierr = 0;
-    DSDBFO(kUnit, JOLD, hard, mxdir, ierr);
-    EXPECT_EQ(ierr, kJournalMissing);
+    EXPECT_EQ(OpenInANewProcess(hard), kJournalMissing);
     for (const std::string& line : {std::string("Failed to OPEN DATABASE file"), hard,
                                     std::string("whose rollback journal was not found:"), hard + "-journal"})
       EXPECT_TRUE(Said(line)) << line << Output();
@@ -362,13 +368,7 @@ TEST_F(CrashTest, AnEmptyJournalIsToldAsEmpty) {
   ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
   std::ofstream(path + "-journal", std::ios::trunc).close();
   const std::string file = vtest::ReadWholeFile(path);
-  db::ResetForTests();
-  rt::units::ResetForTests();
-  ClearOutput();
-  Init(kPages);
-  int mxdir = 0, ierr = 0;
-  DSDBFO(kUnit, JOLD, path, mxdir, ierr);
-  EXPECT_EQ(ierr, kJournalMissing);
+  EXPECT_EQ(OpenInANewProcess(path), kJournalMissing);
   for (const std::string& line : {std::string("whose rollback journal was empty; it has been deleted:"),
                                   path + "-journal", std::string("Open the file under the name that session used")})
     EXPECT_TRUE(Said(line)) << line << Output();
