@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/tests/example_runs.h"
+#include "examples/dalmurin/ship_model.h"
 
 namespace sf::test {
 namespace {
@@ -20,12 +21,13 @@ namespace fs = std::filesystem;
 class GraphicsDay : public ExampleRuns {
  protected:
   // The program in graphics mode on the database FATIGUE of FOLDER with the
-  // input SCRIPT; its window log in FOLDER/window.log.
-  static RunResult Graphics(const fs::path& folder, const std::string& script) {
+  // input SCRIPT (and the arguments MORE); its window log in
+  // FOLDER/window.log.
+  static RunResult Graphics(const fs::path& folder, const std::string& script, const std::string& more = "") {
     std::ofstream(folder / "input.txt") << script;
     setenv("VERGOL_INPUT_SCRIPT", (folder / "input.txt").c_str(), 1);
     setenv("VERGOL_WINDOW_LOG", (folder / "window.log").c_str(), 1);
-    const RunResult r = RunVergol(folder, "/DISPLAY-DEVICE=DUMMY /PREFIX=./ /NAME=FATIGUE /STATUS=Old");
+    const RunResult r = RunVergol(folder, "/DISPLAY-DEVICE=DUMMY /PREFIX=./ /NAME=FATIGUE /STATUS=Old " + more);
     unsetenv("VERGOL_INPUT_SCRIPT");
     unsetenv("VERGOL_WINDOW_LOG");
     return r;
@@ -96,6 +98,49 @@ TEST_F(GraphicsDay, StatusButtonPrinterSetUpAndViewButtons) {
     const std::string text = vtest::ReadWholeFile((folder / c.file).string());
     EXPECT_EQ(text.find(c.text) != std::string::npos, c.present) << c.what << "\n" << text;
   }
+}
+
+// DALMURIN's Create Response Variable with its type chosen before the Name,
+// which the type's part of the dialog greys with the dialog's own buttons:
+// the type's OK says what is missing and how to get back to it (the
+// dialog's own OK does nothing meanwhile); after the type's Cancel the Name
+// is typed, the type chosen again and the request completed, the
+// description left empty.
+TEST_F(GraphicsDay, ResponseVariableWithItsTypeChosenFirstSaysWhatIsMissing) {
+  const fs::path folder = dir_.path() / "dalmurin";
+  fs::create_directories(folder);
+  ASSERT_TRUE(
+      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  const fs::path example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+  const std::string menu = "/MENUFILE=" + (example / "dalmurin.mnu").string();
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const RunResult made =
+      RunVergol(folder, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (example / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  // The first entry of the type's list is Combined Motion; its OK and
+  // Cancel are the first made with those labels.
+  const std::string combined = "click %RType 3 3\nrelease \"Drop-down list\" 5 3\n";
+  const RunResult g = Graphics(folder,
+                               "click %Create 2 2\nclick \"%Response Variable...\" 2 2\n" + combined +
+                                   "click \"  OK  \" 2 2\nclick %OK 2 2\nclick \" Cancel \" 2 2\n"
+                                   "click %Name 3 3\nchar %Name BOWV\nkey %Name Return\n" +
+                                   combined + "click %PoiNam 5 5\nclick %ResNam 5 5\nclick \"  OK  \" 2 2\n",
+                               menu);
+  unsetenv("KALIX_WRK");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string said = vtest::ReadWholeFile((folder / "VERGOL.MLG").string());
+  const std::string asked =
+      "Name?  It has no value, and the request needs one.\n"
+      "      When the Name field is greyed, Cancel below the type's fields gives it back.";
+  const size_t at = said.find(asked);
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find("Name?", at + 1), std::string::npos) << said;
+  std::string journal = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string());
+  for (size_t nl; (nl = journal.find("\n    ")) != std::string::npos;) journal.replace(nl, 5, " ");
+  const std::string created =
+      "CREATE RESPONSE-VARIABLE BOWV '' COMBINED-MOTION BOW ( ONLY HEAVE ) DISPLACEMENT ABSOLUTE Z\n";
+  EXPECT_NE(journal.find(created), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("BOWV", journal.find(created) + 30), std::string::npos) << journal;
 }
 
 }  // namespace

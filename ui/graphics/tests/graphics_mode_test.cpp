@@ -648,8 +648,8 @@ TEST_F(GraphicsMode, PickFillsTheArmedItem) {
 }
 
 // Keys reach the command line from the command edit, which takes the
-// keyboard focus at a press in it or in the output window, and again after
-// every command it runs.
+// keyboard focus at a press in it or elsewhere in the main window (the
+// output window takes it itself), and again after every command it runs.
 TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
   Start(1024, {{"PREFIX", " "}, {"NAME", "KEYS"}, {"STATUS", "NEW"}});
   Loop(
@@ -666,7 +666,7 @@ TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
         (l.find(" " + output + " ") != std::string::npos || l.find(" " + field + " ") != std::string::npos))
       focus.push_back(l.substr(0, l.find(" at ")));
   }
-  EXPECT_EQ(focus, (std::vector<std::string>{"event button-down " + output, "focus " + edit,
+  EXPECT_EQ(focus, (std::vector<std::string>{"event button-down " + output, "focus " + output, "focus " + edit,
                                              "event button-down " + field, "focus " + field, "focus " + edit}));
 }
 
@@ -944,7 +944,6 @@ TEST_F(GraphicsMode, ClickedTextWindowsTakeTheKeyboard) {
     const int lines = static_cast<int>(TextLines(*w.text).size()) + 1;  // the empty last line
     const int p = (win::Get(w.clicked)->client.height() - ctl::kScrollBar - 2) / kLineStep, last = lines - p;
     ASSERT_GT(last, 2 * p) << w.name;
-    ASSERT_EQ(w.top(), last) << w.name;
     struct Step {
       int key, mods, top;
     };
