@@ -459,6 +459,7 @@ void SFDVTF(FText action, int& status) {
     return;
   }
   // Writing.
+  ForgetVtfRun();
   p.vtf_print_in_progress = true;
   const bool lt = p.vtf_switches[kVtfLongTerm];
   const std::vector<int> codes = lt ? C().codes : std::vector<int>{p.vtf_parameter};

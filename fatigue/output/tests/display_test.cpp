@@ -192,6 +192,35 @@ TEST_F(Display, ModelAndResultsDrawEveryElementWithItsLegend) {
   EXPECT_EQ(Disp("Dis+Fcr+Acc"), 1);
 }
 
+// A redraw of a run's results reads the run drawn, whatever ran since: after
+// a run on a climate of three sea states the fatigue lives of the first
+// run draw as before.
+TEST_F(Display, ARedrawReadsTheRunDrawnWhateverRanSince) {
+  ExampleModel();
+  ASSERT_EQ(RunElements("R1"), 0);
+  Put("RunNam", "R1");
+  PutAlt("ParNam", "Fatigue Life");
+  PutAlt("Range", "Above");
+  int st = 0;
+  XSPREA("Above", 0.0f, st);
+  ASSERT_EQ(Disp("Dis+Fcr+Acc"), 0);
+  const auto redraw = [] {
+    int bs = 0;
+    XSPLOG("MemFlg", 1, bs);
+    XSPLOG("MatFlg", 0, bs);
+    XSPLOG("NodFlg", 0, bs);
+    dw::ClearCallLog();
+    EXPECT_EQ(Disp("Dis+Lab+Acc"), 0);
+    return dw::CallLog();
+  };
+  const std::vector<std::string> drawn = redraw();
+  ASSERT_GT(Calls("DWSLAB"), 0);
+  ASSERT_TRUE(WaveStatistics("SCATTER2", {{3.0f, 8.0f, 0.5f}, {5.0f, 10.0f, 0.3f}, {2.0f, 6.0f, 0.2f}}));
+  AssignDirections(0.5f, "SCATTER2");
+  ASSERT_EQ(RunElements("R2"), 0);
+  EXPECT_EQ(redraw(), drawn);
+}
+
 TEST_F(Display, APlotDrawsOnThePlotDeviceAndRestoresTheDestination) {
   ExampleModel();
   EXPECT_EQ(Disp("Dis+Sup+Acc"), 0);
