@@ -170,8 +170,8 @@ TEST_F(VtfCommand, PrintReadsTheRunItWritesWhateverRanSince) {
       SetReal(F("FWD.PRB"), rec, Real(F("FWD.ANG"), rec) > 1 ? 0.0f : 1.0f);
   }
   ASSERT_EQ(RunElements("R2"), 0) << Joined();
-  ASSERT_EQ(print("E2", false), 0) << Joined();
   ASSERT_EQ(print("P2", true), 0) << Joined();
+  ASSERT_EQ(print("E2", false), 0) << Joined();
   const std::vector<std::string> e1 = FileLines("E1.vtf"), p1 = FileLines("P1.vtf");
   ASSERT_EQ(Count(e1, "*RESULTS"), 1);
   ASSERT_EQ(Count(p1, "*RESULTS"), 1);
