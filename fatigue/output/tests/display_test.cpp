@@ -204,16 +204,18 @@ TEST_F(Display, ARedrawReadsTheRunDrawnWhateverRanSince) {
   int st = 0;
   XSPREA("Above", 0.0f, st);
   ASSERT_EQ(Disp("Dis+Fcr+Acc"), 0);
+  // What the device is sent, the label texts among it.
   const auto redraw = [] {
     int bs = 0;
     XSPLOG("MemFlg", 1, bs);
     XSPLOG("MatFlg", 0, bs);
     XSPLOG("NodFlg", 0, bs);
     dw::ClearCallLog();
+    gktest::Listing().clear();
     EXPECT_EQ(Disp("Dis+Lab+Acc"), 0);
-    return dw::CallLog();
+    return gktest::ListingText();
   };
-  const std::vector<std::string> drawn = redraw();
+  const std::string drawn = redraw();
   ASSERT_GT(Calls("DWSLAB"), 0);
   ASSERT_TRUE(WaveStatistics("SCATTER2", {{3.0f, 8.0f, 0.5f}, {5.0f, 10.0f, 0.3f}, {2.0f, 6.0f, 0.2f}}));
   AssignDirections(0.5f, "SCATTER2");
