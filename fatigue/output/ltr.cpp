@@ -408,7 +408,9 @@ bool ReadRequest(const Run& fatigue_run, bool hot, Request& r, std::string& file
     status = 1;
     return false;
   }
-  // The wave direction.
+  // The wave direction, one of the last run chosen, which is the current
+  // run.
+  p.run_name.set(rep::RightIn(r.runs.back(), 8));
   int est = 0;
   SFGENV("GET", 0, est);
   const std::vector<float> dirs = Directions(fatigue_run.env);
@@ -460,7 +462,6 @@ bool ReadRequest(const Run& fatigue_run, bool hot, Request& r, std::string& file
     status = 1;
     return false;
   }
-  (void)p;
   return true;
 }
 
