@@ -51,14 +51,18 @@ class LongTermVtf : public ExampleRuns {};
 // For either fit and 10, 20 and 40 levels: the print as the first output
 // of a process (A), after a long-term response print (B), of the wave
 // direction 90 (C), and the file written during a run (D). The element
-// results are the maximum stresses (no static stress) at the probability
-// 10^-4 of each element's position of the largest usage factor, over the
-// "FATIGUE LIFE" setting (20 years, the life of the runs). The numerical
+// results are the maximum stresses at the probability 10^-4 of each
+// element's position of the largest usage factor, over the "FATIGUE LIFE"
+// setting (20 years, the life of the runs): the amplitude and the static
+// stress along x added to the dynamic loads (which leaves the ranges as
+// they are). The numerical
 // method agrees to the file's five digits (values of 4.5E+07 to 6.0E+07);
 // the program fits the Weibull line in single precision, within 1e-3 of
 // the exact one.
 TEST_F(LongTermVtf, ValuesFollowTheLevelCountAndDirectionInForce) {
-  const example::ModelOptions o = example::ExampleOptions();
+  constexpr double kStatic = 2.0e7;
+  example::ModelOptions o = example::ExampleOptions();
+  o.statics = {{900, kStatic}};
   const fs::path folder = Folder("ltvtf", o, "EXAMPLE");
   const struct {
     const char* fit;
@@ -70,7 +74,9 @@ TEST_F(LongTermVtf, ValuesFollowTheLevelCountAndDirectionInForce) {
     return "DEFINE LONG-TERM-PROBABILITIES ON " + std::to_string(n) + " ( 4 8 ) " + fit + "\n";
   };
   const auto tag = [](const char* fit, int n) { return std::string(1, fit[0]) + std::to_string(n); };
-  std::string runs = define("WEIBULL-FIT", 20) + "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SP1 )\n" +
+  std::string runs = define("WEIBULL-FIT", 20) +
+                     "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0\n"
+                     "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( SP1 )\n"
                      "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n";
   for (const auto& f : fits)
     for (const int n : levels)
@@ -100,7 +106,7 @@ TEST_F(LongTermVtf, ValuesFollowTheLevelCountAndDirectionInForce) {
     std::vector<double> v;
     for (const Use& u : uses) {
       const ind::Expected x = ind::Check(o, climate, kExampleCurve, std::stoi(u.member), u.pos, 20);
-      v.push_back(ind::LongTermAmplitude(ind::SeasOf(climate, x), direction, n, 20, 20, 1e-4, weibull));
+      v.push_back(ind::LongTermAmplitude(ind::SeasOf(climate, x), direction, n, 20, 20, 1e-4, weibull) + kStatic);
     }
     return v;
   };
