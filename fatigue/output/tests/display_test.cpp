@@ -56,6 +56,15 @@ class Display : public OutputRun {
     SFDISP(FText(action), st);
     return st;
   }
+  // The results of PARAMETER of run R1 shown, every one above 0: the status.
+  static int Results(const std::string& parameter) {
+    Put("RunNam", "R1");
+    PutAlt("ParNam", parameter);
+    PutAlt("Range", "Above");
+    int st = 0;
+    XSPREA("Above", 0.0f, st);
+    return Disp("Dis+Fcr+Acc");
+  }
   static int View(std::string action) {
     int st = -7;
     SFVIEW(FText(action), st);
@@ -151,12 +160,7 @@ TEST_F(Display, ModelAndResultsDrawEveryElementWithItsLegend) {
   // The usage factors of the run: one element drawn per result record, its
   // edge colour set before it, the colours put back after it.
   dw::ClearCallLog();
-  Put("RunNam", "R1");
-  PutAlt("ParNam", "Max Usage Factor");
-  PutAlt("Range", "Above");
-  int st = 0;
-  XSPREA("Above", 0.0f, st);
-  EXPECT_EQ(Disp("Dis+Fcr+Acc"), 0);
+  EXPECT_EQ(Results("Max Usage Factor"), 0);
   const size_t uses = Uses().size();
   ASSERT_GT(uses, 0u);
   EXPECT_EQ(Calls("DWDELE"), static_cast<int>(uses));
@@ -198,12 +202,7 @@ TEST_F(Display, ModelAndResultsDrawEveryElementWithItsLegend) {
 TEST_F(Display, ARedrawReadsTheRunDrawnWhateverRanSince) {
   ExampleModel();
   ASSERT_EQ(RunElements("R1"), 0);
-  Put("RunNam", "R1");
-  PutAlt("ParNam", "Fatigue Life");
-  PutAlt("Range", "Above");
-  int st = 0;
-  XSPREA("Above", 0.0f, st);
-  ASSERT_EQ(Disp("Dis+Fcr+Acc"), 0);
+  ASSERT_EQ(Results("Fatigue Life"), 0);
   // What the device is sent, the label texts among it.
   const auto redraw = [] {
     int bs = 0;
