@@ -400,11 +400,14 @@ void Compare(const std::vector<const Step*>& steps, const Ways& w) {
   for (size_t k = 0; k < steps.size(); ++k) {
     SCOPED_TRACE("step " + std::to_string(k) + " " + steps[k]->name);
     const int mark = Opening(k);
-    const std::string alone = Shown(w.each[k].out, mark);
-    // The pool draws steps whose names the lists offer: none ends the
-    // command file.
-    ASSERT_EQ(w.each[k].out.find("INPUT FILE ERROR"), std::string::npos) << w.each[k].out;
-    ASSERT_NE(alone, "(mark missing)") << w.each[k].out;
+    // A step refused as input ends the command file: after one in the
+    // sequence's process too, the pool drew a step whose names the lists
+    // do not offer at that point; else the step's process saw another
+    // database. Either way the steps after it cannot be compared.
+    ASSERT_EQ(w.each[k].out.find("INPUT FILE ERROR"), std::string::npos)
+        << w.each[k].out << "\n---- in one process:\n"
+        << Shown(w.one.out, mark);
+    ASSERT_NE(Shown(w.each[k].out, mark), "(mark missing)") << w.each[k].out;
     EXPECT_EQ(Printed(w.one.out, mark), Printed(w.each[k].out, mark));
     EXPECT_EQ(Journaled(w.one_journal, mark), Journaled(w.each_journal, mark));
     worst = std::max(worst, w.each[k].code);
