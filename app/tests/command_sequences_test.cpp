@@ -45,8 +45,13 @@ struct Step {
   std::vector<std::string> drops = {};  // objects it removes
   std::vector<std::string> lacks = {};  // objects that must not be there
   const char* keeps = nullptr;          // the session state it sets, set up again in later processes
-  std::string again = {};               // the lines that set it up again (blank: LINES)
+  std::string again = {};               // the lines that set it up again (none: nothing to set up)
 };
+
+// A step that sets the session state KEEPS, set up again by its own lines.
+Step Keeping(const char* name, const std::string& lines, const char* keeps) {
+  return {name, lines, {}, {}, {}, {}, keeps, lines};
+}
 
 // A step that creates OBJECT, drawn while there is none.
 Step Create(const char* name, const std::string& lines, const std::string& object,
@@ -64,7 +69,8 @@ Step Plotted(const char* name, const std::string& display, const std::string& pl
 }
 // The same of the fatigue application's model display, which the program
 // makes once, at its first drawing, and which label and presentation
-// changes draw again.
+// changes draw again (a display of stress transfer functions is not drawn
+// again).
 Step ModelPlotted(const char* name, const std::string& display) {
   Step s = Plotted(name, display, "DISPLAY PLOT");
   s.keeps = "model display";
@@ -83,17 +89,19 @@ const std::string kLongTermVtf = " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBAB
 
 // The fatigue example with the dump and the long-term statistics on before
 // its runs R1 (the elements) and H1 (the hotspot H1). The objects: "LTP"
-// while long-term probability levels are defined; the S-N curve USR1, the
+// while long-term probability levels are defined, "SXX" while the long-term
+// components hold Sxx ("R2SXX" when R2 was run so); the S-N curve USR1, the
 // spreading function COS4, the scatter diagram SCAT2, the hotspot HB, the
 // weld normal line WY and the runs R2 (elements) and HR (hotspots) once made.
 std::vector<Step> FatiguePool() {
-  const std::string ltp = "LTP";
+  const std::string ltp = "LTP", sxx = "SXX";
   return {
       {"DefineProbabilities20", "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n", {}, {ltp}},
       {"DefineProbabilities40", "DEFINE LONG-TERM-PROBABILITIES ON 40 ( 3 6 ) NUMERICAL-FIT\n", {}, {ltp}},
       {"ProbabilitiesOff", "DEFINE LONG-TERM-PROBABILITIES OFF\n", {}, {}, {ltp}},
       {"DefineReturnPeriods", "DEFINE LONG-TERM-RETURN-PERIODS ON ( 100 20 ) WEIBULL-FIT\n"},
-      {"DefineLongTermStress", "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SYY )\n"},
+      {"DefineLongTermStress", "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SYY )\n", {}, {}, {sxx}},
+      {"DefineLongTermStressSxx", "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SXX )\n", {}, {sxx}},
       {"WeibullOff", "DEFINE WEIBULL-PARAMETERS OFF\n"},
       {"WeibullOn", "DEFINE WEIBULL-PARAMETERS ON\n"},
       {"WideBandOn", "DEFINE WIDE-BAND-CORRECTION ON\n"},
@@ -130,9 +138,15 @@ std::vector<Step> FatiguePool() {
       Delete("DeleteWeldLine", "DELETE WELD-NORMAL-LINE DELETE-LINE ( WY )\n", "WY"),
       {"SelectGroup", "SELECT ELEMENTS ONLY GROUP 1 3 1\n"},
       {"SelectAll", "SELECT ELEMENTS ONLY ALL\n"},
-      Create("RunElements", "RUN FATIGUE-CHECK R2 'Second' ELEMENT-FATIGUE-CHECK YES\n", "R2"),
+      {"RunElements", "RUN FATIGUE-CHECK R2 'Second' ELEMENT-FATIGUE-CHECK YES\n", {}, {"R2"}, {}, {"R2", sxx}},
+      {"RunElementsSxx",
+       "RUN FATIGUE-CHECK R2 'Second' ELEMENT-FATIGUE-CHECK YES\n",
+       {sxx},
+       {"R2", "R2" + sxx},
+       {},
+       {"R2"}},
       Create("RunHotspots", "RUN FATIGUE-CHECK HR 'Hotspots' HOTSPOT-FATIGUE-CHECK YES\n", "HR"),
-      Delete("DeleteElementRun", "DELETE RUN-CASE R2\n", "R2"),
+      {"DeleteElementRun", "DELETE RUN-CASE R2\n", {"R2"}, {}, {"R2", "R2" + sxx}},
       Delete("DeleteHotspotRun", "DELETE RUN-CASE HR\n", "HR"),
       {"PrintRun", "PRINT RUN\n"},
       {"PrintSuperelement", "PRINT SUPERELEMENT\n"},
@@ -156,20 +170,30 @@ std::vector<Step> FatiguePool() {
       {"DumpH1", "PRINT FATIGUE-RESULTS-DUMP H1 HOTSPOT H1\n"},
       {"LongTermPrintR1", "PRINT LONG-TERM-RESPONSE 'L{n}' NEW R1 ELEMENT ELEMENT-RESULTS" + kLtrLevels, {ltp}},
       {"LongTermPrintR2", "PRINT LONG-TERM-RESPONSE 'L{n}' NEW R2 ELEMENT ELEMENT-RESULTS" + kLtrLevels, {ltp, "R2"}},
+      {"LongTermPrintR2Sxx",
+       "PRINT LONG-TERM-RESPONSE 'L{n}' NEW R2 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SXX 'Max Stress'\n",
+       {ltp, "R2" + sxx}},
       {"LongTermPrintH1", "PRINT LONG-TERM-RESPONSE 'L{n}' NEW H1 HOTSPOT" + kLtrLevels, {ltp}},
       {"VtfUsage", kVtf + "R1 V{n} NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n"},
-      {"VtfPartDamage", kVtf + "R1 V{n} NEW ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 USAGE-FACTOR\n"},
+      {"VtfPartDamage",
+       kVtf + "R1 V{n} NEW ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 USAGE-FACTOR\n"},
       {"VtfR2", kVtf + "R2 V{n} NEW ELEMENT-RESULTS FATIGUE-LIFE 50\n", {"R2"}},
       {"LongTermVtfR1", kVtf + "R1 V{n}" + kLongTermVtf + "ALL SP1 'Max Stress'\n", {ltp}},
       {"LongTermVtfR1Direction0", kVtf + "R1 V{n}" + kLongTermVtf + "( 0 ) ( SP1 ) ( 'Max Stress' )\n", {ltp}},
       {"LongTermVtfR2", kVtf + "R2 V{n}" + kLongTermVtf + "ALL SP1 'Max Stress'\n", {ltp, "R2"}},
-      {"Labels", "DISPLAY LABEL ON OFF ON\n", {}, {}, {}, {}, "labels"},
-      {"Presentation", "DISPLAY PRESENTATION HIDDEN-SURFACE 1\n", {}, {}, {}, {}, "presentation"},
+      Keeping("Labels", "DISPLAY LABEL ON OFF ON\n", "labels"),
+      Keeping("Presentation", "DISPLAY PRESENTATION HIDDEN-SURFACE 1\n", "presentation"),
       ModelPlotted("DisplaySuperelement", "DISPLAY SUPERELEMENT"),
       ModelPlotted("DisplayResultsR1", "DISPLAY FATIGUE-CHECK-RESULTS R1 MAX-USAGE-FACTOR ABOVE 0"),
       Plotted("DisplaySnCurve", "DISPLAY SN-CURVE ( ONLY USR1 )", "DISPLAY PLOT", {"USR1"}),
       Plotted("DisplaySpreading", "DISPLAY WAVE-SPREADING-FUNCTION COS2 30", "DISPLAY PLOT"),
-      {"DisplayTransferFunction", "DISPLAY STRESS-TRANSFER-FUNCTION PLIVOR 'S{n}' NEW HOTSPOT H1 HOTSPOT SZZRE 90\n"},
+      {"DisplayTransferFunction",
+       "DISPLAY STRESS-TRANSFER-FUNCTION PLIVOR 'S{n}' NEW HOTSPOT H1 HOTSPOT SZZRE 90\n",
+       {},
+       {},
+       {},
+       {},
+       "model display"},
   };
 }
 
@@ -195,14 +219,22 @@ std::vector<Step> DalmurinPool() {
       {"ChangeSpectrum", "CHANGE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA 3 7 3.5 4\n", on({"G1"})},
       {"DeleteSpectrum", "DELETE WAVE-SPECTRUM ( G1 )\n", on({"G1"}), {}, {"G1"}},
       {"ChangePm3", "CHANGE WAVE-SPECTRUM PM3 'Changed' PIERSON-MOSKOWITZ 4 9\n", on()},
-      {"CreateSpreading", "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n", on(), {"COS2"}, {},
+      {"CreateSpreading",
+       "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n",
+       on(),
+       {"COS2"},
+       {},
        {"COS2"}},
       {"AssignSpreading", "ASSIGN WAVE-SPREADING-FUNCTION SCAT COS2 ALL\n", on({"COS2"})},
       {"CreatePoint", "CREATE SPECIFIC-POINT STERN 'Stern deck' -50 0 8\n", on(), {"STERN"}, {}, {"STERN"}},
       {"ChangePoint", "CHANGE SPECIFIC-POINT BOW 'Bow deck' 52 0 10\n", on()},
       {"DeletePoint", "DELETE SPECIFIC-POINT ( STERN )\n", on({"STERN"}), {}, {"STERN"}},
-      {"CreateVariable", "CREATE RESPONSE-VARIABLE HP 'Heave and pitch' GENERAL-COMBINATION ( ONLY HEAVE 1 PITCH 10 )\n",
-       on(), {"HP"}, {}, {"HP"}},
+      {"CreateVariable",
+       "CREATE RESPONSE-VARIABLE HP 'Heave and pitch' GENERAL-COMBINATION ( ONLY HEAVE 1 PITCH 10 )\n",
+       on(),
+       {"HP"},
+       {},
+       {"HP"}},
       {"DeleteVariable", "DELETE RESPONSE-VARIABLE ( HP )\n", on({"HP"}), {}, {"HP"}},
       {"MirrorHeave", "CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )\n", on()},
       {"MirrorPitchRoll", "CHANGE RESPONSE-VARIABLE MIRROR ( PITCH ROLL )\n", on()},
@@ -210,12 +242,20 @@ std::vector<Step> DalmurinPool() {
       {"CreateSpreadResponseSpectrum", "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) COS2\n", on({"COS2"})},
       {"CreateCrossSpectrum", "CREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( PM3 ) NONE\n", on()},
       {"CreateShortTerm", "CREATE SHORT-TERM-RESPONSE ( PITCH ) ( 90 ) PMS 1 4 NONE\n", on()},
-      {"CreateLongTerm", "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL ) ( 0 90 180 )\n", on(), {"LTROLL"}, {},
+      {"CreateLongTerm",
+       "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL ) ( 0 90 180 )\n",
+       on(),
+       {"LTROLL"},
+       {},
        {"LTROLL"}},
       {"ChangeLongTerm", "CHANGE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 90 180 )\n", on()},
       {"DeleteLongTerm", "DELETE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL )\n", on({"LTROLL"}), {}, {"LTROLL"}},
-      {"CreateWorkability", "CREATE WORKABILITY-ANALYSIS W2 'Heave limit' ( ONLY HEAVE 1.5 ) ( 0 90 180 )\n", on(),
-       {"W2"}, {}, {"W2"}},
+      {"CreateWorkability",
+       "CREATE WORKABILITY-ANALYSIS W2 'Heave limit' ( ONLY HEAVE 1.5 ) ( 0 90 180 )\n",
+       on(),
+       {"W2"},
+       {},
+       {"W2"}},
       {"PrintWorkabilityW2", "PRINT WORKABILITY-ANALYSIS ( W2 )\n", on({"W2"})},
       {"DeleteWorkability", "DELETE WORKABILITY-ANALYSIS ( W2 )\n", on({"W2"}), {}, {"W2"}},
       {"ChangeScatter", "CHANGE WAVE-STATISTICS SCAT 'Changed' SCATTER-DIAGRAM ( ONLY 1.5 5 0.5 3.5 7 0.5 )\n", on()},
@@ -323,11 +363,11 @@ std::set<std::string> Written(const std::map<std::string, std::string>& before,
 }
 
 struct Ways {
-  RunResult one;                                  // the whole sequence in one process
-  std::vector<RunResult> each;                    // a process per step
+  RunResult one;                // the whole sequence in one process
+  std::vector<RunResult> each;  // a process per step
   std::string one_journal, each_journal;
   std::map<std::string, std::string> one_files, each_files;  // the files at the end, masked
-  std::map<std::string, int> writer;              // the step that wrote a file last, the second way
+  std::map<std::string, int> writer;                         // the step that wrote a file last, the second way
 };
 
 // Runs STEPS both ways on copies of BASE, in DIR.
@@ -346,8 +386,7 @@ Ways RunBoth(const fs::path& base, Example e, const std::vector<const Step*>& st
     std::string setup;
     for (const auto& [kind, lines] : kept) setup += lines;
     w.each.push_back(RunIn(each, e, "Old", "step.txt", setup + Marked(*steps[k], k)));
-    if (steps[k]->keeps)
-      kept[steps[k]->keeps] = steps[k]->again.empty() ? Numbered(*steps[k], static_cast<int>(k)) : steps[k]->again;
+    if (steps[k]->keeps) kept[steps[k]->keeps] = steps[k]->again;
     const std::map<std::string, std::string> now = Files(each, e);
     for (const std::string& name : Written(files, now)) w.writer[name] = static_cast<int>(k);
     files = now;
@@ -404,9 +443,8 @@ void Compare(const std::vector<const Step*>& steps, const Ways& w) {
     // sequence's process too, the pool drew a step whose names the lists
     // do not offer at that point; else the step's process saw another
     // database. Either way the steps after it cannot be compared.
-    ASSERT_EQ(w.each[k].out.find("INPUT FILE ERROR"), std::string::npos)
-        << w.each[k].out << "\n---- in one process:\n"
-        << Shown(w.one.out, mark);
+    ASSERT_EQ(w.each[k].out.find("INPUT FILE ERROR"), std::string::npos) << w.each[k].out << "\n---- in one process:\n"
+                                                                         << Shown(w.one.out, mark);
     ASSERT_NE(Shown(w.each[k].out, mark), "(mark missing)") << w.each[k].out;
     EXPECT_EQ(Printed(w.one.out, mark), Printed(w.each[k].out, mark));
     EXPECT_EQ(Journaled(w.one_journal, mark), Journaled(w.each_journal, mark));
@@ -450,7 +488,7 @@ std::uint32_t FromEnvironment(const char* name, std::uint32_t otherwise) {
 
 // The objects there after the set-up of each example.
 std::set<std::string> AtStart(Example e) {
-  return e == Example::kFatigue ? std::set<std::string>{"LTP"} : std::set<std::string>{"@SHIP"};
+  return e == Example::kFatigue ? std::set<std::string>{"LTP", "SXX"} : std::set<std::string>{"@SHIP"};
 }
 
 class CommandSequences : public ::testing::TestWithParam<Example> {
@@ -466,7 +504,7 @@ TEST_P(CommandSequences, GiveWhatTheirStepsGiveOneAProcess) {
   MakeBase(base, e);
   if (HasFatalFailure()) return;
   const std::vector<Step> pool = e == Example::kFatigue ? FatiguePool() : DalmurinPool();
-  const std::uint32_t first = FromEnvironment("VTEST_SEQUENCE_SEED", 1), count = FromEnvironment("VTEST_SEQUENCES", 2);
+  const std::uint32_t first = FromEnvironment("VTEST_SEQUENCE_SEED", 1), count = FromEnvironment("VTEST_SEQUENCES", 3);
   constexpr std::uint32_t kBatch = 4;
   for (std::uint32_t from = 0; from < count; from += kBatch) {
     std::vector<std::vector<const Step*>> drawn;

@@ -104,10 +104,10 @@ TEST_P(StoredRunRead, KeepsItsParametersAndTheDefinitionsGoToTheNextSession) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StoredRunRead,
-    ::testing::Values(
-        Reader{"Display", "DISPLAY FATIGUE-CHECK-RESULTS R1 MAX-USAGE-FACTOR ABOVE 0\n"},
-        Reader{"ResultsPrint", "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n"},
-        Reader{"VtfPrint", "PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n"}),
+    ::testing::Values(Reader{"Display", "DISPLAY FATIGUE-CHECK-RESULTS R1 MAX-USAGE-FACTOR ABOVE 0\n"},
+                      Reader{"ResultsPrint", "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n"},
+                      Reader{"VtfPrint",
+                             "PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n"}),
     [](const ::testing::TestParamInfo<Reader>& i) { return std::string(i.param.name); });
 
 }  // namespace
