@@ -185,6 +185,7 @@ std::vector<Step> FatiguePool() {
       Keeping("Presentation", "DISPLAY PRESENTATION HIDDEN-SURFACE 1\n", "presentation"),
       ModelPlotted("DisplaySuperelement", "DISPLAY SUPERELEMENT"),
       ModelPlotted("DisplayResultsR1", "DISPLAY FATIGUE-CHECK-RESULTS R1 MAX-USAGE-FACTOR ABOVE 0"),
+      ModelPlotted("DisplayResultsH1", "DISPLAY FATIGUE-CHECK-RESULTS H1 USAGE-FACTOR ABOVE 0.01"),
       Plotted("DisplaySnCurve", "DISPLAY SN-CURVE ( ONLY USR1 )", "DISPLAY PLOT", {"USR1"}),
       Plotted("DisplaySpreading", "DISPLAY WAVE-SPREADING-FUNCTION COS2 30", "DISPLAY PLOT"),
       {"DisplayTransferFunction",
