@@ -87,8 +87,9 @@ const std::string kLtrLevels = " PROBABILITY-LEVELS ALL SP1 ( 'Max Stress' 'Stre
 const std::string kVtf = "PRINT FATIGUE-RESULTS-VTF-FILE ";
 const std::string kLongTermVtf = " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ";
 
-// The fatigue example with the dump and the long-term statistics on before
-// its runs R1 (the elements) and H1 (the hotspot H1). The objects: "LTP"
+// The fatigue example, with a static load case, and with the dump and the
+// long-term statistics on before its runs R1 (the elements) and H1 (the
+// hotspot H1). The objects: "LTP"
 // while long-term probability levels are defined, "SXX" while the long-term
 // components hold Sxx ("R2SXX" when R2 was run so); the S-N curve USR1, the
 // spreading function COS4, the scatter diagram SCAT2, the hotspot HB, the
@@ -102,6 +103,12 @@ std::vector<Step> FatiguePool() {
       {"DefineReturnPeriods", "DEFINE LONG-TERM-RETURN-PERIODS ON ( 100 20 ) WEIBULL-FIT\n"},
       {"DefineLongTermStress", "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SYY )\n", {}, {}, {sxx}},
       {"DefineLongTermStressSxx", "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SXX )\n", {}, {sxx}},
+      {"DefineLongTermStressStatic",
+       "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( ONLY SP1 SXX )\n",
+       {},
+       {sxx}},
+      {"DefineStaticStress", "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0\n"},
+      {"StaticStressOff", "DEFINE STATIC-STRESS OFF\n"},
       {"WeibullOff", "DEFINE WEIBULL-PARAMETERS OFF\n"},
       {"WeibullOn", "DEFINE WEIBULL-PARAMETERS ON\n"},
       {"WideBandOn", "DEFINE WIDE-BAND-CORRECTION ON\n"},
@@ -465,11 +472,16 @@ void Compare(const std::vector<const Step*>& steps, const Ways& w) {
 }
 
 // The folder BASE with the example's database after its set-up: for the
-// fatigue example its runs with the dump and the long-term statistics on;
+// fatigue example (with the static load case 900) its runs with the dump
+// and the long-term statistics on;
 // for DALMURIN the whole example and the second body's results file.
 void MakeBase(const fs::path& base, Example e) {
   std::string setup = ExampleFolder(base, e);
   if (e == Example::kFatigue) {
+    example::ModelOptions o = example::ExampleOptions();
+    o.statics = {{900, 2.0e7}};
+    ASSERT_TRUE(
+        example::kf::WriteFile((base / "EXAMPLE.KIN").string(), example::kf::KinBytes(example::FatigueModel(o))));
     setup.insert(setup.find("RUN FATIGUE-CHECK R1"), kDefineDump + kLongTerm);
   } else {
     setup = Before(kSource / "examples/dalmurin/commands.inp", "EXIT");
