@@ -244,6 +244,29 @@ TEST_P(DialogValues, OpenWithWhatIsStoredAndKeepItUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Table, DialogValues, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
+// The shell fatigue constants accepted unchanged keep the settings the
+// dialog fills but does not show: the run whose fatigue is accumulated,
+// which the frame library's Fatigue Constants shows.
+TEST(ShellConstants, AcceptedUnchangedKeepTheAccumulatedRun) {
+  vtest::TempDir dir{"shell"};
+  Session s(dir.path() / "db", Example::kFrame);
+  const std::string define = "DEFINE FATIGUE-CONSTANTS 25 -1 ZQBC-I R1 1 0 1.0 11 0.8 1 1 2.5 2.5 2.5 1 1 1\n";
+  const RunResult made = s.Make(define);
+  ASSERT_EQ(made.code, 0) << made.out;
+  const std::string shown = "Accumulate Fatigue Run? /R1/";
+  for (const std::string& accept : {std::string("line"), std::string("graphics")}) {
+    const RunResult before = s.Line("Old", define + "DEFINE FATIGUE-CONSTANTS : : :\n..\n");
+    ASSERT_NE(before.out.find(shown), std::string::npos) << before.out;
+    const RunResult r = accept == "line" ? s.Line("Old", "DEFINE SHELL-FATIGUE-CONSTANTS ;\n")
+                                         : s.Graphics(
+                                               "click %Define 2 2\nclick \"%Shell Fatigue Constants...\" 2 2\n"
+                                               "click %OK 2 2\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const RunResult after = s.Line("Old", "DEFINE FATIGUE-CONSTANTS : : :\n..\n");
+    EXPECT_NE(after.out.find(shown), std::string::npos) << accept << "\n" << after.out;
+  }
+}
+
 // The probability levels that the dialog's update puts are no rows to add
 // to: ( 3 6 ) after ( 4 8 ) stores 3 6, typed in a new process and in a
 // journal of before (the default action written out) replayed.
