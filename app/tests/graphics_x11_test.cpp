@@ -551,7 +551,7 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   vtest::Xvfb server("1024x768x24");
   VTEST_NEED_XVFB(server);
   const fs::path folder = Folder("x11box", example::ExampleOptions(), "EXAMPLE");
-  const RunResult made = RunAfterClimate(folder, "");
+  const RunResult made = RunAfterClimate(folder, "ASSIGN K-FACTORS ALL 1 1.5 1 1 1\n");
   ASSERT_EQ(made.code, 0) << made.out;
 
   Session s(server.name(), folder);
@@ -559,9 +559,15 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   ASSERT_TRUE(s.Started());
   const std::string dialog = Session::kKFactors;
   ASSERT_TRUE(s.OpenKFactors());
-  // The weld stress concentration, 1.5 by default, becomes "1.5x".
+  // The weld stress concentration, stored as 1.5, becomes "1.5x": its
+  // field is made right after its label.
   int field = 0;
-  ASSERT_TRUE(s.WaitFor([&] { return (field = s.Window("1.5")) && s.Shown(field); }, "the weld factor's field"));
+  ASSERT_TRUE(s.WaitFor(
+      [&] {
+        const int label = s.Window("Weld stress concentration");
+        return label && (field = label + 1) && s.Shown(field);
+      },
+      "the weld factor's field"));
   const Box f = s.Where(field);
   s.Click(f.x + f.w - 3, f.cy());
   // Keys go to the field once the click has given it the focus; Return

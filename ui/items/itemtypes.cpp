@@ -180,10 +180,12 @@ void AddUniqueNoCase(FiTextList& l, const FiTextList& add) {
 }
 
 // Default action words: MListBox INCLUDE 1, EXCLUDE 2, ONLY 3; Matrix
-// EXCLUDE 1, INCLUDE 2, INSERT 3, ONLY 4, OVERWRITE 5.
+// EXCLUDE 1, INCLUDE 2, INSERT 3, ONLY 4, OVERWRITE 5; REQUIRED and NONE
+// ask for an action; FRESH starts a command's first operation from the
+// item's own start (ui/menus/menuitem.h).
 bool SetActionWords(MenuItem* m, const FiTextList& words) {
   bool matrix = m->type == kItMatrix;
-  std::vector<const char*> names = {"ONLY", "INCLUDE", "EXCLUDE", "REQUIRED", "NONE"};
+  std::vector<const char*> names = {"ONLY", "INCLUDE", "EXCLUDE", "REQUIRED", "NONE", "FRESH"};
   if (matrix) {
     names.push_back("INSERT");
     names.push_back("OVERWRITE");
@@ -192,7 +194,9 @@ bool SetActionWords(MenuItem* m, const FiTextList& words) {
     int hit = WfVecAbbrevFind(names.data(), static_cast<int>(names.size()), w.c_str());
     if (hit < 0) return false;
     std::string n = names[static_cast<size_t>(hit)];
-    if (n == "REQUIRED")
+    if (n == "FRESH")
+      m->freshStart = 1;
+    else if (n == "REQUIRED")
       m->requiredAction = 1;
     else if (n == "NONE") {
       m->defaultAction = 0;
@@ -562,6 +566,7 @@ void CopyItem(const MenuItem* f, MenuItem* t) {
   t->transient = f->transient;
   t->defaultAction = f->defaultAction;
   t->requiredAction = f->requiredAction;
+  t->freshStart = f->freshStart;
   if (f->type == kItInputField || f->type == kItToggleButton) {
     t->hasValue = f->hasValue;
     t->value = f->value;
