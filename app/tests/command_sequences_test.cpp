@@ -541,18 +541,26 @@ INSTANTIATE_TEST_SUITE_P(Examples, CommandSequences, ::testing::Values(Example::
                            return i.param == Example::kFatigue ? "Fatigue" : "Dalmurin";
                          });
 
-// The long-term VTF after the long-term print of another run's levels: its
-// exceedance table has the level count of the run's parameters, not of the
-// print before it.
-TEST(CommandSequence, LongTermVtfAfterALongTermPrint) {
+// The fatigue example's steps NAMES, both ways.
+void CompareFatigueSteps(const std::vector<std::string>& names) {
   vtest::TempDir dir("sequence");
   const fs::path base = dir.path() / "base";
   MakeBase(base, Example::kFatigue);
   if (testing::Test::HasFatalFailure()) return;
   const std::vector<Step> pool = FatiguePool();
-  const std::vector<const Step*> steps =
-      Named(pool, {"DefineProbabilities20", "LongTermPrintR1", "LongTermVtfR1Direction0"});
+  const std::vector<const Step*> steps = Named(pool, names);
   Compare(steps, RunBoth(base, Example::kFatigue, steps, dir.path() / "fixed"));
 }
+
+// The long-term VTF after the long-term print of another run's levels: its
+// exceedance table has the level count of the run's parameters, not of the
+// print before it.
+TEST(CommandSequence, LongTermVtfAfterALongTermPrint) {
+  CompareFatigueSteps({"DefineProbabilities20", "LongTermPrintR1", "LongTermVtfR1Direction0"});
+}
+
+// The hotspot marks of a results plot after a graph with markers: they keep
+// their own size, not the one the graph's curves left.
+TEST(CommandSequence, HotspotMarksAfterAGraph) { CompareFatigueSteps({"DisplaySpreading", "DisplayResultsH1"}); }
 
 }  // namespace

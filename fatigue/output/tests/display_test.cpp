@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "graphics/display/devices.h"
 #include "graphics/display/display.h"
 #include "graphics/display/display_testing.h"
+#include "graphics/display/drawing.h"
 #include "graphics/display/tests/headless_stack.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
+#include "graphics/kernel/kernel.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "graphics/kernel/tests/test_driver.h"
 #include "windowing/headless.h"
@@ -223,6 +226,32 @@ TEST_F(Display, ARedrawReadsTheRunDrawnWhateverRanSince) {
   AssignDirections(0.5f, "SCATTER1");
   ASSERT_EQ(RunElements("R3"), 0);
   EXPECT_EQ(redraw(), drawn);
+}
+
+// A hotspot's marks are drawn at the kernel's default size, the device's own
+// mark, whatever size an earlier drawing left in the kernel.
+TEST_F(Display, HotspotMarksTakeTheDefaultSizeWhateverWasSetBefore) {
+  int st = 0;
+  DWNDIS("3D", "MARKS", st);
+  ASSERT_EQ(st, 0);
+  DWBDRW(st);
+  DWBDIS("3D", "MARKS", st);
+  ASSERT_EQ(st, 0);
+  MSIZE(0.05f);  // as the markers of a graph drawn before left it
+  gktest::Listing().clear();
+  const float p[3] = {0.5f, 0.5f, 0.5f};
+  SFMARK(0, p, 8, st);
+  EXPECT_EQ(st, 0);
+  const std::vector<std::string> sent = gktest::Listing();
+  DWEDIS(st);
+  DWEDRW(st);
+  // The size in force at the mark: the last one sent before it.
+  const auto mark = std::find(sent.begin(), sent.end(), "order 8/0 8");
+  ASSERT_NE(mark, sent.end());
+  const auto size = std::find_if(std::make_reverse_iterator(mark), sent.rend(),
+                                 [](const std::string& l) { return l.rfind("order 4/6:", 0) == 0; });
+  ASSERT_NE(size, sent.rend());
+  EXPECT_EQ(*size, "order 4/6: 0");
 }
 
 TEST_F(Display, APlotDrawsOnThePlotDeviceAndRestoresTheDestination) {
