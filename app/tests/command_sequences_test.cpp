@@ -68,11 +68,15 @@ Step Plotted(const char* name, const std::string& display, const std::string& pl
   return {name, "SET PLOT ON './' 'P{n}' POSTSCRIPT A4 ;\n" + display + "\n" + plot + "\n", std::move(needs)};
 }
 // The same of the fatigue application's model display, which the program
-// makes once, at its first drawing, and which label and presentation
-// changes draw again (a display of stress transfer functions is not drawn
-// again).
+// makes once, at its first drawing (telling the number of nodes), and which
+// label and presentation changes draw again (a display of stress transfer
+// functions is not drawn again). After a display of stress transfer
+// functions ("TF") nothing sets the model up again in a step's own process,
+// so a model display would tell the nodes there and not in a process that
+// drew the model before: it is not drawn after one.
 Step ModelPlotted(const char* name, const std::string& display) {
   Step s = Plotted(name, display, "DISPLAY PLOT");
+  s.lacks = {"TF"};
   s.keeps = "model display";
   s.again = display + "\n";
   return s;
@@ -198,7 +202,7 @@ std::vector<Step> FatiguePool() {
       {"DisplayTransferFunction",
        "DISPLAY STRESS-TRANSFER-FUNCTION PLIVOR 'S{n}' NEW HOTSPOT H1 HOTSPOT SZZRE 90\n",
        {},
-       {},
+       {"TF"},
        {},
        {},
        "model display"},
