@@ -8,18 +8,25 @@
 // before replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "app/tests/stored_data.h"
 #include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
 #include "menus/compiled_menu.h"
 #include "testing/temp_dir.h"
+#include "ui/items/itemtypes.h"
+#include "ui/items/lists.h"
+#include "ui/menus/desc.h"
+#include "ui/menus/menuitem.h"
 
 namespace {
 
@@ -186,7 +193,14 @@ class Session {
     unsetenv("VERGOL_INPUT_SCRIPT");
     return r;
   }
-  std::vector<std::string> Journal() const { return Commands((dir_ / Name()).string() + ".JNL"); }
+  std::vector<std::string> Journal() const { return Commands(JournalFile()); }
+  std::string JournalFile() const { return (dir_ / Name()).string() + ".JNL"; }
+  std::string Database() const { return (dir_ / Name()).string() + ".MOD"; }
+  // The menu description the program reads ("" for the compiled-in one).
+  std::string Description() const {
+    if (example_ == Example::kDalmurin) return (kSource / "examples/dalmurin/dalmurin.mnu").string();
+    return example_ == Example::kFrame ? (dir_ / "frame.mnu").string() : std::string();
+  }
 
  private:
   std::string Name() const { return example_ == Example::kDalmurin ? "DAL" : "FATIGUE"; }
@@ -289,5 +303,166 @@ TEST(TypedTable, SetsExactlyTheRowsTyped) {
   const RunResult after = replayed.Line("Old", print);
   EXPECT_NE(after.out.find(stored), std::string::npos) << after.out;
 }
+
+// The entries of a description's menu bar that open a dialog, each as the
+// pull-downs that lead to it and its own label, as the menu bar shows them.
+std::vector<std::vector<std::string>> DialogEntries(const std::string& description) {
+  ui::menus::ResetForTests();
+  ui::items::ResetForTests();
+  ui::lists::ResetForTests();
+  vtest::TempDir dir{"entries"};
+  std::string file = description;
+  if (file.empty()) {
+    std::string text;
+    for (const char* const* l = vergol::CompiledMenuLines(); *l; ++l) text += std::string(*l) + "\n";
+    file = dir.file("vergol.mnu");
+    vtest::WriteWholeFile(file, text);
+  }
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const ui::menus::DescResult r = ui::menus::ReadDescription(FiMakeRoot()->child, file.c_str());
+  EXPECT_EQ(r.status, 0) << r.error;
+  std::vector<std::vector<std::string>> out;
+  std::function<void(MenuItem*, std::vector<std::string>)> walk = [&](MenuItem* m, std::vector<std::string> path) {
+    for (MenuItem* c = m->child; c; c = c->next) {
+      if (c->type == kItPullDown) {
+        std::vector<std::string> deeper = path;
+        deeper.push_back(FiDisplayLabel(c));
+        walk(c, deeper);
+      } else if ((c->type == kItPushButton || c->type == kItMenuButton) && c->child &&
+                 c->child->type == kItDialogBox) {
+        out.push_back(path);
+        out.back().push_back(FiDisplayLabel(c));
+      }
+    }
+  };
+  if (r.menuBar) walk(r.menuBar, {});
+  ui::menus::ResetForTests();
+  ui::items::ResetForTests();
+  ui::lists::ResetForTests();
+  return out;
+}
+
+// The lines of FILE from byte FROM on that are no comments.
+std::string CommandLines(const std::string& file, size_t from) {
+  std::istringstream in(vtest::ReadWholeFile(file).substr(from));
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '%') out += line + "\n";
+  return out;
+}
+
+// DATA (StoredData) without where the session stands, which opening a
+// dialog moves and every session keeps at its end: the run parameter
+// record's current run (its record and its name), the object under check
+// and the step times (RUN.IRS 382 and 385 to 390, RUN.TRS 31 and 32,
+// RUN.RRS 10 to 37), and the display module's current display.
+std::string WithoutSessionState(const std::string& data) {
+  struct Words {
+    const char* field;
+    int first, last;  // words of the values, from 0
+  };
+  const Words kept[] = {{"RUN.IRS", 381, 381}, {"RUN.IRS", 384, 389}, {"RUN.TRS", 540, 575},
+                        {"RUN.RRS", 9, 36},    {"DCC.CUR", 0, 1 << 20}};
+  std::istringstream in(data);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string dir, table, record, field, lengths;
+    words >> dir >> table >> record >> field >> lengths;
+    std::vector<std::string> values;
+    for (std::string w; words >> w;) values.push_back(w);
+    for (const Words& k : kept)
+      if (field == std::string(k.field) + ":")
+        for (int i = k.first; i <= k.last && i < static_cast<int>(values.size()); ++i) values[static_cast<size_t>(i)] = "*";
+    out += dir + " " + table + " " + record + " " + field + " " + lengths;
+    for (const std::string& v : values) out += " " + v;
+    out += "\n";
+  }
+  return out;
+}
+
+struct ReplayCase {
+  const char* name;
+  Example example;
+  const char* pull_down;  // only the entries under it ("" every entry)
+};
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogReplay : public ::testing::TestWithParam<ReplayCase> {
+ protected:
+  vtest::TempDir dir_{"replay"};
+};
+
+// Every dialog its menu opens, accepted unchanged in graphics mode, stores
+// what its journal line stores when replayed: on the example's database,
+// with the values of the rows above stored, one session on the headless
+// window layer opens each dialog of the menu bar in turn and presses OK
+// (then Cancel, for a dialog that stays open); its journal lines replay in
+// line mode in a new process on a copy of the database as it was before,
+// and both databases hold the same.
+TEST_P(DialogReplay, AnUnchangedOkStoresWhatItsJournalLineStores) {
+  const ReplayCase& c = GetParam();
+  std::string setup;
+  for (const Row& r : Rows())
+    if (r.example == c.example) setup += r.setup + "\n";
+  Session graphics(dir_.path() / "graphics", c.example);
+  const RunResult made = graphics.Make(setup);
+  ASSERT_EQ(made.code, 0) << made.out;
+  const fs::path replay_dir = dir_.path() / "replay";
+  fs::copy(dir_.path() / "graphics", replay_dir, fs::copy_options::recursive);
+  Session replay(replay_dir, c.example);
+
+  std::string script;
+  for (const std::vector<std::string>& entry : DialogEntries(graphics.Description())) {
+    if (*c.pull_down && entry.front() != c.pull_down) continue;
+    if (const char* only = std::getenv("DBG_ENTRY"); only && std::string(only).find("|" + entry.back() + "|") == std::string::npos) continue;
+    for (const std::string& label : entry) script += "click \"%" + label + "\" 2 2\n";
+    script += "click %OK 2 2\nclick %Cancel 2 2\n";
+  }
+  const size_t before = vtest::ReadWholeFile(graphics.JournalFile()).size();
+  const RunResult g = graphics.Graphics(script);
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string lines = CommandLines(graphics.JournalFile(), before);
+  EXPECT_NE(lines, "");
+  const RunResult l = replay.Line("Old", lines);
+  EXPECT_EQ(l.code, 0) << lines << l.out;
+
+  const std::string shown = WithoutSessionState(vtest::StoredData(graphics.Database()));
+  const std::string replayed = WithoutSessionState(vtest::StoredData(replay.Database()));
+  EXPECT_NE(shown, "");
+  if (shown == replayed) return;
+  auto split = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string x; std::getline(in, x);) v.push_back(x);
+    return v;
+  };
+  const std::vector<std::string> a = split(shown), b = split(replayed);
+  std::string differ = std::to_string(a.size()) + " and " + std::to_string(b.size()) + " fields\n";
+  for (size_t i = 0, n = 0; i < std::min(a.size(), b.size()) && n < 20; ++i) {
+    if (a[i] == b[i]) continue;
+    ++n;
+    // The field, then the words that differ: at, shown, replayed.
+    std::istringstream x(a[i]), y(b[i]);
+    std::string word, other;
+    std::vector<std::string> left, right;
+    while (x >> word) left.push_back(word);
+    while (y >> other) right.push_back(other);
+    differ += "  " + a[i].substr(0, a[i].find(':')) + ":";
+    for (size_t k = 0, m = 0; k < std::min(left.size(), right.size()) && m < 8; ++k)
+      if (left[k] != right[k]) {
+        differ += " [" + std::to_string(k) + "] " + left[k] + " / " + right[k];
+        ++m;
+      }
+    differ += "\n";
+  }
+  ADD_FAILURE() << "The journal lines\n" << lines << "stored otherwise than the dialogs:\n" << differ;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
+                         ::testing::Values(ReplayCase{"Fatigue", Example::kFatigue, ""},
+                                           ReplayCase{"Frame", Example::kFrame, "Define"},
+                                           ReplayCase{"Dalmurin", Example::kDalmurin, ""}),
+                         [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
