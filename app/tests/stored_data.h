@@ -149,7 +149,7 @@ inline std::string StoredData(const std::filesystem::path& file) {
   db::access::ResetForTests();
   rt::messag::ResetForTests();
   rt::SetOutputHook({});
-  return out.str() + said;
+  return out.str();
 }
 
 }  // namespace vtest
