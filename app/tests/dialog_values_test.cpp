@@ -196,10 +196,10 @@ class Session {
   std::vector<std::string> Journal() const { return Commands(JournalFile()); }
   std::string JournalFile() const { return (dir_ / Name()).string() + ".JNL"; }
   std::string Database() const { return (dir_ / Name()).string() + ".MOD"; }
-  // The menu description the program reads ("" for the compiled-in one).
+  // The menu description whose dialogs the program offers ("" for the
+  // compiled-in one, which the frame's only makes reachable in part).
   std::string Description() const {
-    if (example_ == Example::kDalmurin) return (kSource / "examples/dalmurin/dalmurin.mnu").string();
-    return example_ == Example::kFrame ? (dir_ / "frame.mnu").string() : std::string();
+    return example_ == Example::kDalmurin ? (kSource / "examples/dalmurin/dalmurin.mnu").string() : std::string();
   }
 
  private:
@@ -361,8 +361,8 @@ std::string WithoutSessionState(const std::string& data) {
     const char* field;
     int first, last;  // words of the values, from 0
   };
-  const Words kept[] = {{"RUN.IRS", 381, 381}, {"RUN.IRS", 384, 389}, {"RUN.TRS", 540, 575},
-                        {"RUN.RRS", 9, 36},    {"DCC.CUR", 0, 1 << 20}};
+  const Words kept[] = {{"RUN.IRS:", 381, 381}, {"RUN.IRS:", 384, 389}, {"RUN.TRS:", 540, 575},
+                        {"RUN.RRS:", 9, 36},    {"DCC.CUR:", 0, 1 << 20}};
   std::istringstream in(data);
   std::string out;
   for (std::string line; std::getline(in, line);) {
@@ -372,13 +372,49 @@ std::string WithoutSessionState(const std::string& data) {
     std::vector<std::string> values;
     for (std::string w; words >> w;) values.push_back(w);
     for (const Words& k : kept)
-      if (field == std::string(k.field) + ":")
-        for (int i = k.first; i <= k.last && i < static_cast<int>(values.size()); ++i) values[static_cast<size_t>(i)] = "*";
+      if (field == k.field)
+        for (int i = k.first; i <= k.last && i < static_cast<int>(values.size()); ++i)
+          values[static_cast<size_t>(i)] = "*";
     out += dir + " " + table + " " + record + " " + field + " " + lengths;
     for (const std::string& v : values) out += " " + v;
     out += "\n";
   }
   return out;
+}
+
+// A graphics session of SCRIPT on the example's database with the values
+// of the rows above stored, and its journal lines replayed in line mode in
+// a new process on a copy of the database as it was before.
+struct Replayed {
+  RunResult graphics, line;
+  std::string lines;       // the commands the graphics session journaled
+  std::string difference;  // what the two databases hold otherwise ("" none)
+};
+Replayed GraphicsThenReplay(const fs::path& dir, Example example, const std::string& script) {
+  Replayed r;
+  std::string setup;
+  for (const Row& row : Rows())
+    if (row.example == example) setup += row.setup + "\n";
+  Session graphics(dir / "graphics", example);
+  r.graphics = graphics.Make(setup);
+  EXPECT_EQ(r.graphics.code, 0) << r.graphics.out;
+  fs::copy(dir / "graphics", dir / "replay", fs::copy_options::recursive);
+  Session replay(dir / "replay", example);
+  const size_t before = vtest::ReadWholeFile(graphics.JournalFile()).size();
+  r.graphics = graphics.Graphics(script);
+  r.lines = CommandLines(graphics.JournalFile(), before);
+  r.line = replay.Line("Old", r.lines);
+  const std::string shown = WithoutSessionState(vtest::StoredData(graphics.Database()));
+  EXPECT_NE(shown.find(" VAR.REA: "), std::string::npos) << shown.substr(0, 2000);
+  r.difference = vtest::StoredDifference(shown, WithoutSessionState(vtest::StoredData(replay.Database())));
+  return r;
+}
+
+// The menu clicks that open the dialog of ENTRY (DialogEntries).
+std::string Open(const std::vector<std::string>& entry) {
+  std::string script;
+  for (const std::string& label : entry) script += "click \"%" + label + "\" 2 2\n";
+  return script;
 }
 
 struct ReplayCase {
@@ -394,69 +430,21 @@ class DialogReplay : public ::testing::TestWithParam<ReplayCase> {
 };
 
 // Every dialog its menu opens, accepted unchanged in graphics mode, stores
-// what its journal line stores when replayed: on the example's database,
-// with the values of the rows above stored, one session on the headless
-// window layer opens each dialog of the menu bar in turn and presses OK
-// (then Cancel, for a dialog that stays open); its journal lines replay in
-// line mode in a new process on a copy of the database as it was before,
-// and both databases hold the same.
+// what its journal line stores when replayed: on the example's database
+// one session on the headless window layer opens each dialog of the menu
+// bar in turn and presses OK (then Cancel, for a dialog that stays open);
+// its journal lines replay in a new process, and both databases hold the
+// same. A line that does not replay ends the replay with an input error.
 TEST_P(DialogReplay, AnUnchangedOkStoresWhatItsJournalLineStores) {
   const ReplayCase& c = GetParam();
-  std::string setup;
-  for (const Row& r : Rows())
-    if (r.example == c.example) setup += r.setup + "\n";
-  Session graphics(dir_.path() / "graphics", c.example);
-  const RunResult made = graphics.Make(setup);
-  ASSERT_EQ(made.code, 0) << made.out;
-  const fs::path replay_dir = dir_.path() / "replay";
-  fs::copy(dir_.path() / "graphics", replay_dir, fs::copy_options::recursive);
-  Session replay(replay_dir, c.example);
-
   std::string script;
-  for (const std::vector<std::string>& entry : DialogEntries(graphics.Description())) {
-    if (*c.pull_down && entry.front() != c.pull_down) continue;
-    if (const char* only = std::getenv("DBG_ENTRY"); only && std::string(only).find("|" + entry.back() + "|") == std::string::npos) continue;
-    for (const std::string& label : entry) script += "click \"%" + label + "\" 2 2\n";
-    script += "click %OK 2 2\nclick %Cancel 2 2\n";
-  }
-  const size_t before = vtest::ReadWholeFile(graphics.JournalFile()).size();
-  const RunResult g = graphics.Graphics(script);
-  ASSERT_EQ(g.code, 0) << g.out;
-  const std::string lines = CommandLines(graphics.JournalFile(), before);
-  EXPECT_NE(lines, "");
-  const RunResult l = replay.Line("Old", lines);
-  EXPECT_EQ(l.code, 0) << lines << l.out;
-
-  const std::string shown = WithoutSessionState(vtest::StoredData(graphics.Database()));
-  const std::string replayed = WithoutSessionState(vtest::StoredData(replay.Database()));
-  EXPECT_NE(shown, "");
-  if (shown == replayed) return;
-  auto split = [](const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string x; std::getline(in, x);) v.push_back(x);
-    return v;
-  };
-  const std::vector<std::string> a = split(shown), b = split(replayed);
-  std::string differ = std::to_string(a.size()) + " and " + std::to_string(b.size()) + " fields\n";
-  for (size_t i = 0, n = 0; i < std::min(a.size(), b.size()) && n < 20; ++i) {
-    if (a[i] == b[i]) continue;
-    ++n;
-    // The field, then the words that differ: at, shown, replayed.
-    std::istringstream x(a[i]), y(b[i]);
-    std::string word, other;
-    std::vector<std::string> left, right;
-    while (x >> word) left.push_back(word);
-    while (y >> other) right.push_back(other);
-    differ += "  " + a[i].substr(0, a[i].find(':')) + ":";
-    for (size_t k = 0, m = 0; k < std::min(left.size(), right.size()) && m < 8; ++k)
-      if (left[k] != right[k]) {
-        differ += " [" + std::to_string(k) + "] " + left[k] + " / " + right[k];
-        ++m;
-      }
-    differ += "\n";
-  }
-  ADD_FAILURE() << "The journal lines\n" << lines << "stored otherwise than the dialogs:\n" << differ;
+  for (const std::vector<std::string>& entry : DialogEntries(Session(dir_.path(), c.example).Description()))
+    if (!*c.pull_down || entry.front() == c.pull_down) script += Open(entry) + "click %OK 2 2\nclick %Cancel 2 2\n";
+  const Replayed r = GraphicsThenReplay(dir_.path(), c.example, script);
+  ASSERT_EQ(r.graphics.code, 0) << r.graphics.out;
+  EXPECT_NE(r.lines, "");
+  EXPECT_EQ(r.line.code, 0) << r.lines << r.line.out;
+  EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialogs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
@@ -464,5 +452,67 @@ INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
                                            ReplayCase{"Frame", Example::kFrame, "Define"},
                                            ReplayCase{"Dalmurin", Example::kDalmurin, ""}),
                          [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
+
+// A dialog accepted after steps of its own does in graphics mode what its
+// journal line does replayed: a text field left empty is the empty text its
+// journal text ('') gives; an accept whose line cannot give a value (a
+// number field left empty) is refused naming the field, and completed when
+// it is given; a refused FILE READ leaves the current data set.
+struct Steps {
+  const char* name;
+  Example example;
+  std::vector<std::string> entry;  // the menu path to the dialog
+  std::string steps;               // the headless script in the dialog, OK included
+  std::string said;                // what the message log holds after them ("" nothing)
+  std::string journaled;           // the last command journaled
+};
+void PrintTo(const Steps& s, std::ostream* os) { *os << s.name; }
+
+class DialogSteps : public ::testing::TestWithParam<Steps> {
+ protected:
+  vtest::TempDir dir_{"steps"};
+};
+
+TEST_P(DialogSteps, DoWhatTheirJournalLineDoes) {
+  const Steps& c = GetParam();
+  const Replayed r = GraphicsThenReplay(dir_.path(), c.example, Open(c.entry) + c.steps);
+  ASSERT_EQ(r.graphics.code, 0) << r.graphics.out;
+  if (!c.said.empty())
+    EXPECT_NE(vtest::ReadWholeFile((dir_.path() / "graphics" / "VERGOL.MLG").string()).find(c.said), std::string::npos)
+        << c.said;
+  std::vector<std::string> commands;
+  std::istringstream in(r.lines);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("    ", 0) == 0 && !commands.empty())
+      commands.back() += " " + line.substr(4);
+    else
+      commands.push_back(line);
+  EXPECT_EQ(commands, std::vector<std::string>{c.journaled});
+  EXPECT_EQ(r.line.code, 0) << r.lines << r.line.out;
+  EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DialogSteps,
+    ::testing::Values(
+        Steps{"TextLeftEmpty",
+              Example::kFatigue,
+              {"Create", "Wave Spreading Function..."},
+              "click %Name 3 3\nchar %Name COS3\nkey %Name Return\nclick %OK 2 2\n",
+              "",
+              "CREATE WAVE-SPREADING-FUNCTION COS3 '' COSINE-POWER 2"},
+        Steps{"NumberLeftEmpty",
+              Example::kFatigue,
+              {"Define", "Static Stress..."},
+              "click %OK 2 2\nclick %StaLcAdd 3 3\nchar %StaLcAdd 900\nkey %StaLcAdd Return\nclick %OK 2 2\n",
+              "No input to: Static Load Case.",
+              "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0"},
+        Steps{"RefusedReadKeepsTheDataSet",
+              Example::kDalmurin,
+              {"File", "Read..."},
+              "click %OK 2 2\nclick %Cancel 2 2\nclick %Define 2 2\nclick \"%Frequency Range...\" 2 2\nclick %OK 2 2\n",
+              "Cannot open Result Interface File",
+              "DEFINE FREQUENCY-RANGE 0.3 1.5"}),
+    [](const ::testing::TestParamInfo<Steps>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -152,4 +152,38 @@ inline std::string StoredData(const std::filesystem::path& file) {
   return out.str();
 }
 
+// What differs between two texts of StoredData, field by field: the field,
+// then each word of its values that differs ("[word] first / second"), at
+// most LIMIT fields; "" when they are the same.
+inline std::string StoredDifference(const std::string& first, const std::string& second, size_t limit = 20) {
+  if (first == second) return "";
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string x; std::getline(in, x);) v.push_back(x);
+    return v;
+  };
+  auto words = [](const std::string& line) {
+    std::vector<std::string> v;
+    std::istringstream in(line.substr(line.find(':') + 1));
+    for (std::string x; in >> x;) v.push_back(x);
+    return v;
+  };
+  const std::vector<std::string> a = lines(first), b = lines(second);
+  std::string out = std::to_string(a.size()) + " and " + std::to_string(b.size()) + " fields\n";
+  for (size_t i = 0, n = 0; i < std::min(a.size(), b.size()) && n < limit; ++i) {
+    if (a[i] == b[i]) continue;
+    ++n;
+    out += "  " + a[i].substr(0, a[i].find(':')) + ":";
+    const std::vector<std::string> x = words(a[i]), y = words(b[i]);
+    for (size_t k = 0, m = 0; k < std::min(x.size(), y.size()) && m < 8; ++k)
+      if (x[k] != y[k]) {
+        out += " [" + std::to_string(k) + "] " + x[k] + " / " + y[k];
+        ++m;
+      }
+    out += "\n";
+  }
+  return out;
+}
+
 }  // namespace vtest

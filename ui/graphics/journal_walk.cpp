@@ -27,9 +27,11 @@ struct WalkState {
   MenuItem* stop = nullptr;
   bool write = false;
   // A walk before the accept: the values are checked (and nothing is
-  // written); the first item whose value the line cannot give.
+  // written); the first item whose value the line cannot give, and
+  // whether the user can reach it.
   bool check = false;
   MenuItem* unanswered = nullptr;
+  bool reachable = false;
   std::vector<MenuItem*> walked;
   std::vector<std::pair<MenuItem*, int>> actions;  // Selection -> action to log
 };
@@ -112,10 +114,10 @@ int TakeAction(MenuItem* selection) {
 // A checking walk meets M, whose value its journal text gives back: a
 // field of text without a value is the empty text, as '' replays; a field
 // of another type without one, or a list item that selects none of its
-// choices, has no value that the line can give (only an item the user can
-// reach counts: a greyed one is its callback's to name).
+// choices, has no value that the line can give.
 void CheckValue(MenuItem* m, bool answered) {
-  if (!S().check) return;
+  WalkState& s = S();
+  if (!s.check) return;
   const bool text = m->type == kItInputField &&
                     (m->valueType == kVtText || m->valueType == kVtFilename || m->valueType == kVtDirname);
   if (text && !m->hasValue) {
@@ -123,7 +125,9 @@ void CheckValue(MenuItem* m, bool answered) {
     m->hasValue = 1;
     return;
   }
-  if (!answered && !text && !S().unanswered && FiIsEnabled(m)) S().unanswered = m;
+  if (answered || text || s.unanswered) return;
+  s.unanswered = m;
+  s.reachable = FiIsEnabled(m) != 0;
 }
 
 // END of a loop; the command is written and the rest of it dropped.
@@ -359,13 +363,15 @@ MenuItem* JournalUnanswered(MenuItem* item) {
   s.write = false;
   s.check = true;
   s.unanswered = nullptr;
+  s.reachable = false;
   if (Lead(dialog)) {
     s.walked.clear();
     WalkFrom(dialog, Takes(item) ? item : nullptr, nullptr, nullptr);
   }
   FiJnlDiscard(-2);
   s.check = false;
-  return s.unanswered;
+  // A greyed item is its callback's to name: the user cannot reach it.
+  return s.reachable ? s.unanswered : nullptr;
 }
 
 void ResetJournalWalkForTests() { S() = WalkState{}; }
