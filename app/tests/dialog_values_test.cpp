@@ -328,8 +328,7 @@ std::vector<std::vector<std::string>> DialogEntries(const std::string& descripti
         std::vector<std::string> deeper = path;
         deeper.push_back(FiDisplayLabel(c));
         walk(c, deeper);
-      } else if ((c->type == kItPushButton || c->type == kItMenuButton) && c->child &&
-                 c->child->type == kItDialogBox) {
+      } else if ((c->type == kItPushButton || c->type == kItMenuButton) && c->child && c->child->type == kItDialogBox) {
         out.push_back(path);
         out.back().push_back(FiDisplayLabel(c));
       }
@@ -361,8 +360,11 @@ std::string WithoutSessionState(const std::string& data) {
     const char* field;
     int first, last;  // words of the values, from 0
   };
-  const Words kept[] = {{"RUN.IRS:", 381, 381}, {"RUN.IRS:", 384, 389}, {"RUN.TRS:", 540, 575},
-                        {"RUN.RRS:", 9, 36},    {"DCC.CUR:", 0, 1 << 20}};
+  const Words kept[] = {{"RUN.IRS:", 381, 381},
+                        {"RUN.IRS:", 384, 389},
+                        {"RUN.TRS:", 540, 575},
+                        {"RUN.RRS:", 9, 36},
+                        {"DCC.CUR:", 0, 1 << 20}};
   std::istringstream in(data);
   std::string out;
   for (std::string line; std::getline(in, line);) {

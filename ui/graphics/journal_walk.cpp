@@ -199,6 +199,11 @@ MenuItem* Visit(MenuItem* m, MenuItem* target, bool& ended) {
       return nullptr;
     }
     case kItPFListBox: {
+      // A blank row of numbers is written as a blank, which does not read
+      // back as a number.
+      const bool numbers = m->valueType >= kVtInteger && m->valueType <= kVtDouble;
+      for (const std::string& v : m->values)
+        if (numbers) CheckValue(m, v.find_first_not_of(' ') != std::string::npos);
       if (!m->select) {
         for (const std::string& v : m->values) LogRowValue(m, v);
         return nullptr;
