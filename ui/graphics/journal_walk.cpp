@@ -1,6 +1,7 @@
 // The journal text of a command given in graphics mode: a walk over the
 // items of the dialog that writes the line-mode command the interpreter
-// would read back to the same values.
+// would read back to the same values; the same walk before the accept
+// checks that the line can give every value.
 #include "ui/graphics/journal_walk.h"
 
 #include <algorithm>
