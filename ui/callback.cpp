@@ -220,6 +220,15 @@ int JournalGuard(int line, MenuItem* item) {
   return 0;
 }
 
+// A command given in graphics mode that will be journaled does what its
+// journal line does when replayed: 1 when it is refused for a value that
+// line cannot give. A pending line-mode command is the guard's to refuse.
+int PrepareJournaled(int line, MenuItem* item) {
+  if (line || !D().journaled || !Journal().prepareCommand) return 0;
+  if (Journal().commandPending && Journal().commandPending()) return 0;
+  return Journal().prepareCommand(item);
+}
+
 void JournalCommand(int line, MenuItem* item) {
   if (D().journaled && !D().ctl.jnlReplaced) {
     if (!line && Journal().recordCommand) Journal().recordCommand(item);
@@ -406,6 +415,7 @@ int FiCbkAccept(int line, MenuItem* item) {
   std::string next, nextAction;
   bool hasNext = false;
   if (!item->cbkAcc.empty()) {
+    if (ui::callback::PrepareJournaled(line, item)) return 1;
     if (ui::callback::Prepare(item)) return 1;
     if (ui::callback::JournalGuard(line, item)) return 1;
     status = ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc));

@@ -51,6 +51,10 @@ struct JournalLink {
   int (*commandPending)() = nullptr;
   // Records the command of the item in the journal log and writes the log.
   void (*recordCommand)(MenuItem* item) = nullptr;
+  // Before the accept of a command given in a dialog that will be
+  // journaled: gives its items the values its journal line gives back; 1
+  // when the line cannot give one (the accept is refused, the user told).
+  int (*prepareCommand)(MenuItem* item) = nullptr;
   // The journal text replacement ("#" entry and the text).
   void (*replaceText)(const char* text) = nullptr;
   // Switches to a new journal file.

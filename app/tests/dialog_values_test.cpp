@@ -8,18 +8,25 @@
 // before replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "app/tests/stored_data.h"
 #include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
 #include "menus/compiled_menu.h"
 #include "testing/temp_dir.h"
+#include "ui/items/itemtypes.h"
+#include "ui/items/lists.h"
+#include "ui/menus/desc.h"
+#include "ui/menus/menuitem.h"
 
 namespace {
 
@@ -186,7 +193,14 @@ class Session {
     unsetenv("VERGOL_INPUT_SCRIPT");
     return r;
   }
-  std::vector<std::string> Journal() const { return Commands((dir_ / Name()).string() + ".JNL"); }
+  std::vector<std::string> Journal() const { return Commands(JournalFile()); }
+  std::string JournalFile() const { return (dir_ / Name()).string() + ".JNL"; }
+  std::string Database() const { return (dir_ / Name()).string() + ".MOD"; }
+  // The menu description whose dialogs the program offers ("" for the
+  // compiled-in one, which the frame's only makes reachable in part).
+  std::string Description() const {
+    return example_ == Example::kDalmurin ? (kSource / "examples/dalmurin/dalmurin.mnu").string() : std::string();
+  }
 
  private:
   std::string Name() const { return example_ == Example::kDalmurin ? "DAL" : "FATIGUE"; }
@@ -289,5 +303,218 @@ TEST(TypedTable, SetsExactlyTheRowsTyped) {
   const RunResult after = replayed.Line("Old", print);
   EXPECT_NE(after.out.find(stored), std::string::npos) << after.out;
 }
+
+// The entries of a description's menu bar that open a dialog, each as the
+// pull-downs that lead to it and its own label, as the menu bar shows them.
+std::vector<std::vector<std::string>> DialogEntries(const std::string& description) {
+  ui::menus::ResetForTests();
+  ui::items::ResetForTests();
+  ui::lists::ResetForTests();
+  vtest::TempDir dir{"entries"};
+  std::string file = description;
+  if (file.empty()) {
+    std::string text;
+    for (const char* const* l = vergol::CompiledMenuLines(); *l; ++l) text += std::string(*l) + "\n";
+    file = dir.file("vergol.mnu");
+    vtest::WriteWholeFile(file, text);
+  }
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const ui::menus::DescResult r = ui::menus::ReadDescription(FiMakeRoot()->child, file.c_str());
+  EXPECT_EQ(r.status, 0) << r.error;
+  std::vector<std::vector<std::string>> out;
+  std::function<void(MenuItem*, std::vector<std::string>)> walk = [&](MenuItem* m, std::vector<std::string> path) {
+    for (MenuItem* c = m->child; c; c = c->next) {
+      if (c->type == kItPullDown) {
+        std::vector<std::string> deeper = path;
+        deeper.push_back(FiDisplayLabel(c));
+        walk(c, deeper);
+      } else if ((c->type == kItPushButton || c->type == kItMenuButton) && c->child && c->child->type == kItDialogBox) {
+        out.push_back(path);
+        out.back().push_back(FiDisplayLabel(c));
+      }
+    }
+  };
+  if (r.menuBar) walk(r.menuBar, {});
+  ui::menus::ResetForTests();
+  ui::items::ResetForTests();
+  ui::lists::ResetForTests();
+  return out;
+}
+
+// The lines of FILE from byte FROM on that are no comments.
+std::string CommandLines(const std::string& file, size_t from) {
+  std::istringstream in(vtest::ReadWholeFile(file).substr(from));
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '%') out += line + "\n";
+  return out;
+}
+
+// DATA (StoredData) without where the session stands, which opening a
+// dialog moves and every session keeps at its end: the run parameter
+// record's current run (its record and its name), the object under check
+// and the step times (RUN.IRS 382 and 385 to 390, RUN.TRS 31 and 32,
+// RUN.RRS 10 to 37), and the display module's current display.
+std::string WithoutSessionState(const std::string& data) {
+  struct Words {
+    const char* field;
+    int first, last;  // words of the values, from 0
+  };
+  const Words kept[] = {{"RUN.IRS:", 381, 381},
+                        {"RUN.IRS:", 384, 389},
+                        {"RUN.TRS:", 540, 575},
+                        {"RUN.RRS:", 9, 36},
+                        {"DCC.CUR:", 0, 1 << 20}};
+  std::istringstream in(data);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string dir, table, record, field, lengths;
+    words >> dir >> table >> record >> field >> lengths;
+    std::vector<std::string> values;
+    for (std::string w; words >> w;) values.push_back(w);
+    for (const Words& k : kept)
+      if (field == k.field)
+        for (int i = k.first; i <= k.last && i < static_cast<int>(values.size()); ++i)
+          values[static_cast<size_t>(i)] = "*";
+    out += dir + " " + table + " " + record + " " + field + " " + lengths;
+    for (const std::string& v : values) out += " " + v;
+    out += "\n";
+  }
+  return out;
+}
+
+// A graphics session of SCRIPT on the example's database with the values
+// of the rows above stored, and its journal lines replayed in line mode in
+// a new process on a copy of the database as it was before.
+struct Replayed {
+  RunResult graphics, line;
+  std::string lines;       // the commands the graphics session journaled
+  std::string difference;  // what the two databases hold otherwise ("" none)
+};
+Replayed GraphicsThenReplay(const fs::path& dir, Example example, const std::string& script) {
+  Replayed r;
+  std::string setup;
+  for (const Row& row : Rows())
+    if (row.example == example) setup += row.setup + "\n";
+  Session graphics(dir / "graphics", example);
+  r.graphics = graphics.Make(setup);
+  EXPECT_EQ(r.graphics.code, 0) << r.graphics.out;
+  fs::copy(dir / "graphics", dir / "replay", fs::copy_options::recursive);
+  Session replay(dir / "replay", example);
+  const size_t before = vtest::ReadWholeFile(graphics.JournalFile()).size();
+  r.graphics = graphics.Graphics(script);
+  r.lines = CommandLines(graphics.JournalFile(), before);
+  r.line = replay.Line("Old", r.lines);
+  const std::string shown = WithoutSessionState(vtest::StoredData(graphics.Database()));
+  EXPECT_NE(shown.find(" VAR.REA: "), std::string::npos) << shown.substr(0, 2000);
+  r.difference = vtest::StoredDifference(shown, WithoutSessionState(vtest::StoredData(replay.Database())));
+  return r;
+}
+
+// The menu clicks that open the dialog of ENTRY (DialogEntries).
+std::string Open(const std::vector<std::string>& entry) {
+  std::string script;
+  for (const std::string& label : entry) script += "click \"%" + label + "\" 2 2\n";
+  return script;
+}
+
+struct ReplayCase {
+  const char* name;
+  Example example;
+  const char* pull_down;  // only the entries under it ("" every entry)
+};
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogReplay : public ::testing::TestWithParam<ReplayCase> {
+ protected:
+  vtest::TempDir dir_{"replay"};
+};
+
+// Every dialog its menu opens, accepted unchanged in graphics mode, stores
+// what its journal line stores when replayed: on the example's database
+// one session on the headless window layer opens each dialog of the menu
+// bar in turn and presses OK (then Cancel, for a dialog that stays open);
+// its journal lines replay in a new process, and both databases hold the
+// same. A line that does not replay ends the replay with an input error.
+TEST_P(DialogReplay, AnUnchangedOkStoresWhatItsJournalLineStores) {
+  const ReplayCase& c = GetParam();
+  std::string script;
+  for (const std::vector<std::string>& entry : DialogEntries(Session(dir_.path(), c.example).Description()))
+    if (!*c.pull_down || entry.front() == c.pull_down) script += Open(entry) + "click %OK 2 2\nclick %Cancel 2 2\n";
+  const Replayed r = GraphicsThenReplay(dir_.path(), c.example, script);
+  ASSERT_EQ(r.graphics.code, 0) << r.graphics.out;
+  EXPECT_NE(r.lines, "");
+  EXPECT_EQ(r.line.code, 0) << r.lines << r.line.out;
+  EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialogs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
+                         ::testing::Values(ReplayCase{"Fatigue", Example::kFatigue, ""},
+                                           ReplayCase{"Frame", Example::kFrame, "Define"},
+                                           ReplayCase{"Dalmurin", Example::kDalmurin, ""}),
+                         [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
+
+// A dialog accepted after steps of its own does in graphics mode what its
+// journal line does replayed: a text field left empty is the empty text its
+// journal text ('') gives; an accept whose line cannot give a value (a
+// number field left empty) is refused naming the field, and completed when
+// it is given; a refused FILE READ leaves the current data set.
+struct Steps {
+  const char* name;
+  Example example;
+  std::vector<std::string> entry;  // the menu path to the dialog
+  std::string steps;               // the headless script in the dialog, OK included
+  std::string said;                // what the message log holds after them ("" nothing)
+  std::string journaled;           // the last command journaled
+};
+void PrintTo(const Steps& s, std::ostream* os) { *os << s.name; }
+
+class DialogSteps : public ::testing::TestWithParam<Steps> {
+ protected:
+  vtest::TempDir dir_{"steps"};
+};
+
+TEST_P(DialogSteps, DoWhatTheirJournalLineDoes) {
+  const Steps& c = GetParam();
+  const Replayed r = GraphicsThenReplay(dir_.path(), c.example, Open(c.entry) + c.steps);
+  ASSERT_EQ(r.graphics.code, 0) << r.graphics.out;
+  if (!c.said.empty())
+    EXPECT_NE(vtest::ReadWholeFile((dir_.path() / "graphics" / "VERGOL.MLG").string()).find(c.said), std::string::npos)
+        << c.said;
+  std::vector<std::string> commands;
+  std::istringstream in(r.lines);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("    ", 0) == 0 && !commands.empty())
+      commands.back() += " " + line.substr(4);
+    else
+      commands.push_back(line);
+  EXPECT_EQ(commands, std::vector<std::string>{c.journaled});
+  EXPECT_EQ(r.line.code, 0) << r.lines << r.line.out;
+  EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DialogSteps,
+    ::testing::Values(
+        Steps{"TextLeftEmpty",
+              Example::kFatigue,
+              {"Create", "Wave Spreading Function..."},
+              "click %Name 3 3\nchar %Name COS3\nkey %Name Return\nclick %OK 2 2\n",
+              "",
+              "CREATE WAVE-SPREADING-FUNCTION COS3 '' COSINE-POWER 2"},
+        Steps{"NumberLeftEmpty",
+              Example::kFatigue,
+              {"Define", "Static Stress..."},
+              "click %OK 2 2\nclick %StaLcAdd 3 3\nchar %StaLcAdd 900\nkey %StaLcAdd Return\nclick %OK 2 2\n",
+              "No input to: Static Load Case.",
+              "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0"},
+        Steps{"RefusedReadKeepsTheDataSet",
+              Example::kDalmurin,
+              {"File", "Read..."},
+              "click %OK 2 2\nclick %Cancel 2 2\nclick %Define 2 2\nclick \"%Frequency Range...\" 2 2\nclick %OK 2 2\n",
+              "Cannot open Result Interface File",
+              "DEFINE FREQUENCY-RANGE 0.3 1.5"}),
+    [](const ::testing::TestParamInfo<Steps>& i) { return std::string(i.param.name); });
 
 }  // namespace

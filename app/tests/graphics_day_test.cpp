@@ -101,15 +101,19 @@ TEST_F(GraphicsDay, StatusButtonPrinterSetUpAndViewButtons) {
   }
 }
 
-// The items the message log says a refused request misses ("Name" of
-// "Name?  It has no value, ..."), in order.
+// The items the message log says a refused request misses, in order: as
+// the dialog says it of an item the user can reach ("Name" of "No input to:
+// Name.") or the callback of one greyed ("Name" of "Name?  It has no value,
+// ...").
 std::vector<std::string> Missed(const std::string& log) {
   std::vector<std::string> v;
   std::istringstream in(log);
+  const std::string dialog = "No input to: ";
   for (std::string l; std::getline(in, l);) {
     const size_t q = l.find("?  It has no value, and the request needs one.");
     if (q != std::string::npos && l.find("** ") != std::string::npos)
       v.push_back(l.substr(l.find("** ") + 3, q - l.find("** ") - 3));
+    if (l.rfind(dialog, 0) == 0 && l.back() == '.') v.push_back(l.substr(dialog.size(), l.size() - dialog.size() - 1));
   }
   return v;
 }

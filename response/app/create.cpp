@@ -281,12 +281,6 @@ bool NeededGiven(const std::string& prefix) {
 int Accept(const std::string& prefix, const std::string& act) {
   int status = 0, st = 0;
   if (!NeededGiven(prefix)) return 1;
-  // A description left empty in a dialog is a blank one, as its journal
-  // line ('') gives it back.
-  std::string descr(72, ' ');
-  XSGTXT("Descr", FText(descr), st);
-  if (st != 0 && FiAiKnown("Descr")) XSPTXT("Descr", " ", st);
-  st = 0;
   if (prefix == "Cre+LTF" || prefix == "Cha+LTF")
     CRELTF(act, status);
   else if (prefix == "Cre+LTR" || prefix == "Cha+LTR")

@@ -160,13 +160,17 @@ class FileRead {
   }
 
  private:
+  // A refused or failed read: the data set current before it is current
+  // again, as after every other command, so that the commands after it
+  // (and their journal lines replayed, which do not hold it) act on the
+  // same one.
   int End() {
     if (open_) {
       int e = 0;
       CLOS73(0, e);
     }
     int st = 0;
-    SETCDR(1, st);
+    SETCDR(saved_, st);
     return 1;
   }
 

@@ -104,6 +104,11 @@ void InstallWindowOpsTree(MenuItem* item);
 // A button (in a dialog or a menu) activated: its callback, then the exit,
 // or the dialog it opens.
 void ActivateButton(MenuItem* item);
+// Before the accept of a command given in a dialog that will be
+// journaled (JournalUnanswered): 1, with "No input to:" and the item's
+// label shown and the focus on its control, when an item has no value that
+// the command's journal line can give.
+int RefuseUnanswered(MenuItem* item);
 // The open modeless dialogs.
 const std::vector<MenuItem*>& OpenDialogs();
 // The control that has the focus (0 when none); a press moves the focus.

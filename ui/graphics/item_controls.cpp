@@ -90,6 +90,15 @@ void ActivateButton(MenuItem* item) {
   if (item->jump && item->jump->type == kItDialogBox) FiDlgOpen(item->jump);
 }
 
+int RefuseUnanswered(MenuItem* item) {
+  MenuItem* unanswered = JournalUnanswered(item);
+  if (!unanswered) return 0;
+  FiOutAdd(FiFieldReportText(unanswered, "", 0).c_str());
+  FiOutFlush(102, unanswered->window);
+  if (const int h = ItemWindow(unanswered)) SetFocusedControl(h);
+  return 1;
+}
+
 namespace {
 
 int PushButtonCreate(MenuItem* item) {

@@ -1,6 +1,7 @@
 // The journal text of a command given in graphics mode: a walk over the
 // items of the dialog that writes the line-mode command the interpreter
-// would read back to the same values.
+// would read back to the same values; the same walk before the accept
+// checks that the line can give every value.
 #include "ui/graphics/journal_walk.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
+#include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/items/selection_actions.h"
 #include "ui/journal.h"
@@ -25,6 +27,12 @@ constexpr size_t kMaxWalked = 400;
 struct WalkState {
   MenuItem* stop = nullptr;
   bool write = false;
+  // A walk before the accept: the values are checked (and nothing is
+  // written); the first item whose value the line cannot give, and
+  // whether the user can reach it.
+  bool check = false;
+  MenuItem* unanswered = nullptr;
+  bool reachable = false;
   std::vector<MenuItem*> walked;
   std::vector<std::pair<MenuItem*, int>> actions;  // Selection -> action to log
 };
@@ -94,13 +102,33 @@ void Write() {
   if (S().write) FiJnlWrite(0, 1);
 }
 
+// The action to log of SELECTION, taken (a checking walk leaves it).
 int TakeAction(MenuItem* selection) {
   auto& a = S().actions;
   auto it = std::find_if(a.begin(), a.end(), [&](const auto& p) { return p.first == selection; });
   if (it == a.end()) return 0;
   const int code = it->second;
-  a.erase(it);
+  if (!S().check) a.erase(it);
   return code;
+}
+
+// A checking walk meets M, whose value its journal text gives back: a
+// field of text without a value is the empty text, as '' replays; a field
+// of another type without one, or a list item that selects none of its
+// choices, has no value that the line can give.
+void CheckValue(MenuItem* m, bool answered) {
+  WalkState& s = S();
+  if (!s.check) return;
+  const bool text = m->type == kItInputField &&
+                    (m->valueType == kVtText || m->valueType == kVtFilename || m->valueType == kVtDirname);
+  if (text && !m->hasValue) {
+    m->value.clear();
+    m->hasValue = 1;
+    return;
+  }
+  if (answered || text || s.unanswered) return;
+  s.unanswered = m;
+  s.reachable = FiIsEnabled(m) != 0;
 }
 
 // END of a loop; the command is written and the rest of it dropped.
@@ -135,12 +163,15 @@ MenuItem* Visit(MenuItem* m, MenuItem* target, bool& ended) {
       return via ? via : m->chosen;
     }
     case kItInputField: {
+      CheckValue(m, m->hasValue && !WfIsBlank(m->value.c_str()));
       FiJnlLogValue(FiItemGetValue(m).c_str(), m);
       return nullptr;
     }
     case kItListBox: {
       const std::string v = FiItemGetValue(m);
-      if (m->choice && !v.empty() && WfVecAbbrevFind(m->choice->choices, v.c_str()) >= 0) FiJnlLogValue(v.c_str(), m);
+      const bool chosen = m->choice && !v.empty() && WfVecAbbrevFind(m->choice->choices, v.c_str()) >= 0;
+      CheckValue(m, chosen);
+      if (chosen) FiJnlLogValue(v.c_str(), m);
       return nullptr;
     }
     case kItMatrix:
@@ -169,6 +200,11 @@ MenuItem* Visit(MenuItem* m, MenuItem* target, bool& ended) {
       return nullptr;
     }
     case kItPFListBox: {
+      // A blank row of numbers is written as a blank, which does not read
+      // back as a number.
+      const bool numbers = m->valueType >= kVtInteger && m->valueType <= kVtDouble;
+      for (const std::string& v : m->values)
+        if (numbers) CheckValue(m, v.find_first_not_of(' ') != std::string::npos);
       if (!m->select) {
         for (const std::string& v : m->values) LogRowValue(m, v);
         return nullptr;
@@ -230,11 +266,13 @@ End WalkFrom(MenuItem* m, MenuItem* target, MenuItem* outer_target, MenuItem* se
   while (m) {
     if (std::find(s.walked.begin(), s.walked.end(), m) != s.walked.end()) {
       if (Takes(m)) {
-        FiOutAdd("This command does not comply with the rules for line ");
-        FiOutAdd("mode syntax.\nIt has not been logged. A Nolog ");
-        FiOutAdd("attribute should be used.\n");
-        FiOutFlush(101, nullptr);
-        FiJnlDiscard(-2);
+        if (!s.check) {
+          FiOutAdd("This command does not comply with the rules for line ");
+          FiOutAdd("mode syntax.\nIt has not been logged. A Nolog ");
+          FiOutAdd("attribute should be used.\n");
+          FiOutFlush(101, nullptr);
+          FiJnlDiscard(-2);
+        }
         s.walked.clear();
         return End::kAbort;
       }
@@ -320,6 +358,26 @@ void JournalLogCommand(MenuItem* item, bool write) {
   if (WalkFrom(dialog, target, nullptr, nullptr) == End::kEnd) Write();
   if (!write) return;
   FiJnlDiscard(-2);
+}
+
+MenuItem* JournalUnanswered(MenuItem* item) {
+  if (!item || item->graphicsOnly || item->noLog || DialogHasNoLog(item)) return nullptr;
+  MenuItem* dialog = FiEnclosingDialog(item);
+  if (!dialog) return nullptr;
+  WalkState& s = S();
+  s.stop = item;
+  s.write = false;
+  s.check = true;
+  s.unanswered = nullptr;
+  s.reachable = false;
+  if (Lead(dialog)) {
+    s.walked.clear();
+    WalkFrom(dialog, Takes(item) ? item : nullptr, nullptr, nullptr);
+  }
+  FiJnlDiscard(-2);
+  s.check = false;
+  // A greyed item is its callback's to name: the user cannot reach it.
+  return s.reachable ? s.unanswered : nullptr;
 }
 
 void ResetJournalWalkForTests() { S() = WalkState{}; }

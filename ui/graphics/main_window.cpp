@@ -1046,4 +1046,7 @@ void WiInstall() {
   ui::Journal().recordCommand = [](MenuItem* item) {
     if (ui::GraphicsMode()) ui::gfx::JournalLogCommand(item, true);
   };
+  ui::Journal().prepareCommand = [](MenuItem* item) {
+    return ui::GraphicsMode() ? ui::gfx::RefuseUnanswered(item) : 0;
+  };
 }

@@ -340,11 +340,12 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
       SETCDR(1, ierr);
     }
     const std::string settings = Settings(), before = Dump();
+    const int current = CurrentDirectory();
     test_stub::ClearCaptured();
     EXPECT_EQ(ReadFile(c.file, "REFUSED"), 1);
     for (const std::string& s : c.said) EXPECT_TRUE(Said(s)) << s << ::testing::PrintToString(Lines());
     EXPECT_FALSE(Said("Transferring data for body")) << ::testing::PrintToString(Lines());
-    EXPECT_EQ(CurrentDirectory(), 1);
+    EXPECT_EQ(CurrentDirectory(), current);
     EXPECT_EQ(Settings(), settings);
     EXPECT_EQ(Dump(), before);
   }

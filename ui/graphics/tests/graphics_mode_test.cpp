@@ -117,6 +117,9 @@ class GraphicsMode : public ::testing::Test {
     return g;
   }
   static std::string Handle() { return "@" + std::to_string(ui::gfx::MainWindow()); }
+  // The journal JNL read back in line mode on the description TEXT, whose
+  // callbacks RecordValues, FillColours and FillObjects are registered.
+  void ReplayInLineMode(const std::string& jnl, const char* text);
   static bool Logged(const std::string& text) {
     for (const std::string& l : win::LogLines())
       if (l.find(text) != std::string::npos) return true;
@@ -349,6 +352,21 @@ MenuBar "# " {
 }
 )";
 
+void GraphicsMode::ReplayInLineMode(const std::string& jnl, const char* text) {
+  Reset();
+  ui::test::WriteFile("replay.jnl", jnl);
+  JvRegister(rt::AsRoutine(RecordValues), "RecordValues", 2);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  Start(1024,
+        {{"PREFIX", " "}, {"NAME", "LIN"}, {"STATUS", "NEW"}, {"INTERFACE", "LINE"}, {"COMMAND-FILE", "replay.jnl"}},
+        text);
+  try {
+    FiStart(0, nullptr);
+  } catch (const ExitCalled&) {
+  }
+}
+
 // Every control of a dialog changed by scripted input (the colour chosen
 // from the rows its mask leaves) and accepted; the journal, read back in
 // line mode, gives the accept callback the same values and writes the
@@ -384,19 +402,7 @@ TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
             "Notes=first|second line; ");
   const std::string jnl = ui::test::ReadFile("GRA.jnl");
 
-  // The journal read back in line mode.
-  Reset();
-  ui::test::WriteFile("replay.jnl", jnl);
-  JvRegister(rt::AsRoutine(RecordValues), "RecordValues", 2);
-  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
-  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
-  Start(1024,
-        {{"PREFIX", " "}, {"NAME", "LIN"}, {"STATUS", "NEW"}, {"INTERFACE", "LINE"}, {"COMMAND-FILE", "replay.jnl"}},
-        kEveryControl);
-  try {
-    FiStart(0, nullptr);
-  } catch (const ExitCalled&) {
-  }
+  ReplayInLineMode(jnl, kEveryControl);
   ASSERT_EQ(accepted.size(), 2u) << jnl;
   EXPECT_EQ(accepted[1], accepted[0]) << jnl;
   // The commands without the "%%" lines, as words (line mode breaks the
@@ -412,6 +418,47 @@ TEST_F(GraphicsMode, DialogOfEveryControlReplaysInLineMode) {
     return out;
   };
   EXPECT_EQ(commands(ui::test::ReadFile("LIN.jnl")), commands(jnl));
+}
+
+const char* const kLeftEmpty = R"(TEST:
+KalixJnl ActTxt "Start"
+DefineList "Colours" Ident "Colours" CbkFil FillColours
+MenuBar "# " {
+  PullDownMenu "Edit" ActTxt "Edit" {
+    DialogBox "Sparse" ActTxt "+Spa" {
+      Text "Title" Ident "Tit" PosLab (1, 1)
+      Integer "Count" Ident "Cnt" PosLab (1, 2)
+      ListBox "Colour" Ident "Col" List "Colours" PosLab (1, 3)
+      FinalButtons Action ("OK", "Cancel") CbkAcc RecordValues
+    }
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+)";
+
+// A dialog accepted with fields left empty does what its journal line
+// does: OK is refused while the number or the list has no value (the line
+// could give none), and accepted once they have one, the title left empty
+// being the empty text its journal text ('') gives back in line mode.
+TEST_F(GraphicsMode, FieldsLeftEmptyAcceptedAsTheJournalReplays) {
+  accepted.clear();
+  JvRegister(rt::AsRoutine(RecordValues), "RecordValues", 2);
+  JvRegister(rt::AsRoutine(FillColours), "FillColours", 2);
+  Start(1024, {{"PREFIX", " "}, {"NAME", "GRA"}, {"STATUS", "NEW"}}, kLeftEmpty);
+  MenuItem* dialog = ui::test::FindLabel(ui::MenuBarItem(), "Sparse");
+  ASSERT_NE(dialog, nullptr);
+  const std::string script = "command " + Handle() + " " + std::to_string(ui::gfx::MenuId(dialog->parent)) +
+                             " 0\nclick %OK 2 2\nclick %Cnt 3 3\nchar %Cnt 7\nkey %Cnt Return\nclick %OK 2 2\n"
+                             "release %Col 5 2\nclick %OK 2 2\n";
+  EXPECT_EQ(Loop(script), 0);
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(accepted[0], "Cnt=7; Tit=; Verb=?; Mode=?; Tol=?; Kind=?; Col=Red; Obj=?; Notes=?; ");
+  const std::string jnl = ui::test::ReadFile("GRA.jnl");
+  EXPECT_NE(jnl.find("\nEDIT SPARSE '' 7 Red\n"), std::string::npos) << jnl;
+
+  ReplayInLineMode(jnl, kLeftEmpty);
+  ASSERT_EQ(accepted.size(), 2u) << jnl;
+  EXPECT_EQ(accepted[1], accepted[0]) << jnl;
 }
 
 void FillFormats(char*, int& status) {

@@ -1,0 +1,189 @@
+// Test support: what a model database holds, as text, for comparing what
+// two sessions stored. Every record of every table of every directory,
+// field by field in the order of its table, is read through the database
+// routines in the test's own process; what the database keeps about its
+// own use (the access history ADM, whose times differ from session to
+// session, and the access counts and times of the directories, which are
+// no records) is left out.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/access/ds_access.h"
+#include "database/ds.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/output.h"
+#include "runtime/system/units.h"
+
+namespace vtest {
+
+namespace stored_detail {
+
+struct Field {
+  int id = 0, kind = 0;
+  std::string name;
+};
+struct Table {
+  std::string name;
+  std::vector<Field> fields;
+};
+
+// The tables of the current directory with their fields, as the
+// database's dump of its tables table and fields table lists them.
+inline std::map<int, Table> Tables(const std::filesystem::path& scratch) {
+  constexpr int kUnit = 77;
+  rt::UnitOpen spec;
+  spec.file = scratch.string();
+  spec.status = rt::UnitStatus::kUnknown;
+  std::map<int, Table> tables;
+  if (rt::OpenUnit(kUnit, spec) != 0) return tables;
+  DSIDMS(kUnit, 3);
+  DSIDMS(kUnit, 4);
+  rt::CloseUnit(kUnit);
+  std::ifstream in(scratch);
+  int section = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("TABLES TABLE") != std::string::npos) section = 3;
+    if (line.find("FIELDS TABLE") != std::string::npos) section = 4;
+    std::istringstream words(line);
+    int id = 0;
+    std::string name;
+    if (!(words >> id >> name)) continue;
+    std::vector<int> v;
+    for (int x = 0; words >> x;) v.push_back(x);
+    if (section == 3 && v.size() == 7) tables[id].name = name;
+    if (section == 4 && v.size() == 9) tables[v[4]].fields.push_back({id, v[0], name});
+  }
+  std::remove(scratch.string().c_str());
+  return tables;
+}
+
+inline bool Dynamic(int kind) {
+  return kind == JIARD || kind == JAARD || kind == JRARD || kind == JDARD || kind == JCARD;
+}
+
+// The values of field F of record A of table T, as text.
+inline std::string Values(int t, int a, const Field& f) {
+  std::ostringstream out;
+  if (!Dynamic(f.kind)) {
+    const db::FieldPlace place = DSFLDA(t, a, f.id);
+    int lamax = 0, laused = 0, lsmax = 0, lsused = 0;
+    DSFLDL(t, a, f.id, lamax, laused, lsmax, lsused);
+    out << laused << '/' << lsused << ':';
+    for (std::int32_t w : place.view()) out << ' ' << w;
+    return out.str();
+  }
+  int n = 0;
+  DEDYNE(t, a, f.id, n);
+  out << n << ':';
+  if (n <= 0) return out.str();
+  if (f.kind == JIARD || f.kind == JAARD) {
+    std::vector<int> v(static_cast<size_t>(n));
+    DEDYIA(JGET, t, a, f.id, 1, n, v);
+    for (int x : v) out << ' ' << x;
+  } else if (f.kind == JRARD) {
+    std::vector<float> v(static_cast<size_t>(n));
+    DEDYAR(JGET, t, a, f.id, 1, n, v);
+    for (float x : v) out << ' ' << x;
+  } else if (f.kind == JCARD) {
+    int lamax = 0, laused = 0, lsmax = 0, lsused = 0;
+    DEDYLN(t, a, f.id, lamax, laused, lsmax, lsused);
+    if (lsmax > 0) {
+      std::string text(static_cast<size_t>(n * lsmax), ' ');
+      DEDYAC(JGET, t, a, f.id, 1, n, {text.data(), n, lsmax});
+      out << " '" << text << "'";
+    }
+  }
+  return out.str();
+}
+
+}  // namespace stored_detail
+
+// What the model database FILE holds: one line per field of each record,
+// "directory table record field: values". The database routines are left
+// as at the start (db::ResetForTests).
+inline std::string StoredData(const std::filesystem::path& file) {
+  using namespace stored_detail;
+  db::ResetForTests();
+  db::access::ResetForTests();
+  rt::messag::ResetForTests();
+  std::string said;
+  rt::SetOutputHook([&said](int, std::string_view text) { said += text; });
+  int lun = 6, nstars = 5, mstaru = 2;
+  MESSAG(lun, nstars, mstaru);
+  DSINIT(33, 4, 4, 8, 1, 6, 6, 8388608);
+  constexpr int kUnit = 10;
+  int mxdir = 33, ierr = 0;
+  DSDBFO(kUnit, JOLD, file.string(), mxdir, ierr);
+  if (ierr != 0) return "the database " + file.string() + " cannot be opened: " + std::to_string(ierr) + said;
+  std::ostringstream out;
+  for (int d = 1; d <= mxdir; ++d) {
+    if (db::DirectoryFree(kUnit, d)) continue;
+    std::string text(80, ' ');
+    int mxtab = 0, mxfld = 0, msdir = 0;
+    DSDIRO(kUnit, d, JOLDR, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    if (ierr != 0) {
+      out << d << " cannot be opened: " << ierr << "\n";
+      continue;
+    }
+    for (const auto& [t, table] : Tables(file.parent_path() / "stored_data.txt")) {
+      if (table.name == "ADM" || table.name.empty()) continue;
+      int a = -1, nrec = 0;
+      DSNREC(t, nrec);
+      for (int r = 1; r <= nrec; ++r) {
+        DSADAD(t, JALLNX, a);
+        if (a == -1) break;
+        for (const Field& f : table.fields)
+          out << d << ' ' << table.name << ' ' << r << ' ' << f.name << ": " << Values(t, a, f) << "\n";
+      }
+    }
+  }
+  DSDBFS(kUnit, 3, ierr);
+  db::ResetForTests();
+  db::access::ResetForTests();
+  rt::messag::ResetForTests();
+  rt::SetOutputHook({});
+  return out.str();
+}
+
+// What differs between two texts of StoredData, field by field: the field,
+// then each word of its values that differs ("[word] first / second"), at
+// most LIMIT fields; "" when they are the same.
+inline std::string StoredDifference(const std::string& first, const std::string& second, size_t limit = 20) {
+  if (first == second) return "";
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string x; std::getline(in, x);) v.push_back(x);
+    return v;
+  };
+  auto words = [](const std::string& line) {
+    std::vector<std::string> v;
+    std::istringstream in(line.substr(line.find(':') + 1));
+    for (std::string x; in >> x;) v.push_back(x);
+    return v;
+  };
+  const std::vector<std::string> a = lines(first), b = lines(second);
+  std::string out = std::to_string(a.size()) + " and " + std::to_string(b.size()) + " fields\n";
+  for (size_t i = 0, n = 0; i < std::min(a.size(), b.size()) && n < limit; ++i) {
+    if (a[i] == b[i]) continue;
+    ++n;
+    out += "  " + a[i].substr(0, a[i].find(':')) + ":";
+    const std::vector<std::string> x = words(a[i]), y = words(b[i]);
+    for (size_t k = 0, m = 0; k < std::min(x.size(), y.size()) && m < 8; ++k)
+      if (x[k] != y[k]) {
+        out += " [" + std::to_string(k) + "] " + x[k] + " / " + y[k];
+        ++m;
+      }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace vtest
