@@ -112,11 +112,14 @@ std::string DalmurinArgs(const std::string& status) {
 
 // The folder "full" of the program's folder, seen by the program alone as a
 // file system with ROOM bytes free (a mount of its own; needs the right to
-// mount, as root has).
-bool FolderWithRoom(size_t room) {
+// mount, as root has), holding a link to the file LINKED of the program's
+// folder when one is named.
+bool FolderWithRoom(size_t room, const char* linked = nullptr) {
   if (mkdir("full", 0777) != 0 || unshare(CLONE_NEWNS) != 0 ||
       mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
       mount("tmpfs", "full", "tmpfs", 0, ("size=" + std::to_string(room + 8192)).c_str()) != 0)
+    return false;
+  if (linked && symlink((std::string("../") + linked).c_str(), (std::string("full/") + linked).c_str()) != 0)
     return false;
   const int fd = open("full/pad", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   const std::string block(4096, 'x');
@@ -125,9 +128,13 @@ bool FolderWithRoom(size_t room) {
   return fd >= 0 && ftruncate(fd, 8192) == 0 && close(fd) == 0;
 }
 bool FullFolder() { return FolderWithRoom(0); }
-// The program's working folder on a disk with a few kilobytes free, its
-// database in the folder above.
-bool WorkOnANearlyFullDisk() { return FolderWithRoom(4096) && chdir("full") == 0; }
+// The program's working folder, where its message log goes, on a disk with a
+// few kilobytes free; its database, its scratch files and (through a link)
+// the results file in the folder above.
+bool WorkOnANearlyFullDisk() {
+  const std::string above = std::filesystem::current_path().string();
+  return FolderWithRoom(4096, "EXAMPLE.KIN") && chdir("full") == 0 && setenv("TMPDIR", above.c_str(), 1) == 0;
+}
 
 // Whether a folder of its own can be mounted here (once asked).
 bool MountPossible() {

@@ -314,7 +314,7 @@ TEST_F(KilledSessions, ATerminationSignalAtAPromptClosesTheJournalOfCommands) {
     const char* asked;  // the prompt waited for
   } cases[] = {
       {"at a prompt", "", "\n# "},
-      {"in the middle of a command", "RUN FATIGUE-CHECK R2 'Unfinished'\n", "Fatigue check type"},
+      {"in the middle of a command", "RUN FATIGUE-CHECK R2 'Unfinished'\n", "Fatigue Check Type?"},
   };
   for (const int signal : {SIGTERM, SIGHUP}) {
     for (const auto& c : cases) {
