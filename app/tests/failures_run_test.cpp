@@ -311,9 +311,10 @@ const Case kCases[] = {
     // The message log stops when its disk is full; the program goes on.
     {.what = "a message log that cannot be written",
      .database = kExample,
-     .commands = "PRINT RUN\nPRINT RUN-OVERVIEW ALL\nPRINT RUN\nEXIT\n",
+     .commands = "RUN FATIGUE-CHECK R2 'One' ELEMENT-FATIGUE-CHECK YES\n"
+                 "RUN FATIGUE-CHECK R3 'Two' ELEMENT-FATIGUE-CHECK YES\nPRINT RUN\nEXIT\n",
      .kind = kFailed,
-     .messages = {"Print Run Overview All finished", "Your VERGOL session is terminated"},
+     .messages = {"Run R3 completed.", "Print Run finished", "Your VERGOL session is terminated"},
      .prepare = WorkOnANearlyFullDisk,
      .args = "-L /PREFIX=../ /NAME=FATIGUE /STATUS=Old",
      .once = "Message log VERGOL.MLG could not be written: 608:NO SPACE LEFT ON DEVICE\n"
