@@ -157,14 +157,8 @@ Model Damaged(Input& in) {
     if (g.records.empty()) continue;
     Record& r = g.records[in.byte() % g.records.size()];
     // The reference words stay as they are, so that the record stays where
-    // it is: words 2 and 3 (type 3: word 3; type 5: words 2 and 6).
-    const std::size_t keep = g.nref() == 0 ? 0 : g.type() == 5 ? 5 : g.type() == 3 ? 2 : g.nref();
-    auto is_ref = [&](std::size_t w) {
-      if (g.nref() == 0) return false;
-      if (g.type() == 5) return w == 0 || w == 4;
-      if (g.type() == 3) return w == 1;
-      return w < static_cast<std::size_t>(g.nref());
-    };
+    // it is.
+    const std::size_t keep = ReferenceWordsEnd(g);
     const std::uint8_t op = in.byte() % 8;
     if (op == 0 && r.words.size() > keep) {
       r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(keep + in.byte() % (r.words.size() - keep)),
@@ -173,7 +167,7 @@ Model Damaged(Input& in) {
       for (int k = in.byte() % 40; k > 0; --k) r.words.emplace_back(in.value());
     } else {
       const std::size_t w = in.byte() % 48;
-      if (w < r.words.size() && !is_ref(w)) r.words[w] = in.value();
+      if (w < r.words.size() && !IsReferenceWord(g, w)) r.words[w] = in.value();
     }
   }
   return m;

@@ -118,6 +118,13 @@ struct KinLayout {
 
 // ---- Record helpers ----
 
+// Whether position I of a record's words of G (word I + 2) holds one of its
+// reference values, which place the record in the direct-access tables
+// (damage that keeps the writer's tables whole leaves them); and the
+// position after the last of them.
+bool IsReferenceWord(const Group& g, std::size_t i);
+std::size_t ReferenceWordsEnd(const Group& g);
+
 // A record of numbers (words 2 onward).
 Record Numbers(std::initializer_list<double> v);
 Record Numbers(const std::vector<double>& v);

@@ -29,7 +29,7 @@ struct Input : vtest::FuzzInput {
 };
 
 // The solid model, damaged by the input. The reference words stay, so that
-// each record stays where it is.
+// each record stays where it is (and the writer's tables stay whole).
 kf::Model Damaged(Input& in) {
   SolidFile f;
   f.statics = {{900, 7}};
@@ -40,7 +40,7 @@ kf::Model Damaged(Input& in) {
     kf::Group& g = groups[in.byte() % groups.size()];
     if (g.records.empty()) continue;
     kf::Record& r = g.records[in.byte() % g.records.size()];
-    const std::size_t keep = static_cast<std::size_t>(g.nref());
+    const std::size_t keep = kf::ReferenceWordsEnd(g);
     const std::uint8_t op = in.byte() % 8;
     if (op == 0 && r.words.size() > keep) {
       r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(keep + in.byte() % (r.words.size() - keep)),
@@ -49,7 +49,7 @@ kf::Model Damaged(Input& in) {
       for (int k = in.byte() % 40; k > 0; --k) r.words.emplace_back(in.value());
     } else {
       const std::size_t w = in.byte() % 48;
-      if (w < r.words.size() && w >= keep) r.words[w] = in.value();
+      if (w < r.words.size() && !kf::IsReferenceWord(g, w)) r.words[w] = in.value();
     }
   }
   return m;
