@@ -910,6 +910,7 @@ void WiMainStart() {
 
   // The start dialog, then the application.
   const int started = FiCreateJnlDbs(s.title.c_str());
+  FiTerminatePoll();  // a signal ends the dialog's wait
   if (started) {
     MenuItem* root = ui::RootItem();
     if (!FiJnlOpen(root ? root->startItem : nullptr)) FiTtyExit(1);

@@ -1150,6 +1150,8 @@ void FiPagerReset() {
 // ---- Exit ----
 
 void FiTtyExit(int code) {
+  // A termination signal not yet seen ends the program by itself.
+  FiTerminatePoll();
   auto& s = L();
   // A line-mode run that went to its end after a failed command does not
   // end as a success.
