@@ -566,16 +566,22 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
     }
   }
   if (istat != 0 && matched == 0) Err(-65, "DSDBFS", {dbuni});
+  // A file is closed even when its close count cannot be written (a full
+  // disk): it opens next time with the warning of a file not closed.
+  // IERR: the first failure.
   auto close_file = [&](int unit, bool keep) {
+    int e = 0;
     if (keep) {
       std::int32_t hdr[28];
-      ReadHeader(unit, hdr, ierr);
-      if (ierr != 0) return;
-      hdr[5] += 1;
-      WriteHeader(unit, hdr, ierr);
-      if (ierr != 0) return;
+      ReadHeader(unit, hdr, e);
+      if (e == 0) {
+        hdr[5] += 1;
+        WriteHeader(unit, hdr, e);
+      }
     }
-    DSIFCL(unit, keep, ierr);
+    int closed = 0;
+    DSIFCL(unit, keep, closed);
+    if (ierr == 0) ierr = e != 0 ? e : closed;
   };
   if (istat == 1 || istat == 3) {
     close_file(dbuni, true);
@@ -589,14 +595,10 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
       for (int j = k; j <= C(kMCDIR); ++j) {
         if (UNDIR(j) == unit) UNDIR(j) = 0;
       }
-      if (ierr != 0) return;
     }
     // Files without an open directory are closed too, with their close count.
     std::vector<int> units;
     for (const auto& [unit, f] : St().files) units.push_back(unit);
-    for (int unit : units) {
-      close_file(unit, true);
-      if (ierr != 0) return;
-    }
+    for (int unit : units) close_file(unit, true);
   }
 }

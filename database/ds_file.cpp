@@ -499,6 +499,16 @@ std::int32_t JournalNumber(int jfd) {
   return nonce;
 }
 
+// Whether one of the journals PATHS has the number NUMBER.
+bool AnyJournalNumbered(const std::vector<std::string>& paths, std::int32_t number) {
+  return std::any_of(paths.begin(), paths.end(), [number](const std::string& p) {
+    const int jfd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool numbered = jfd >= 0 && JournalNumber(jfd) == number;
+    if (jfd >= 0) ::close(jfd);
+    return numbered;
+  });
+}
+
 // Whether the journal JFD holds a record: a whole entry after its header.
 bool HoldsARecord(int jfd) {
   struct stat st {};
@@ -558,17 +568,28 @@ bool ApplyJournal(int jfd, int fd) {
 // PATH itself. The one of the file's pending changes is applied and
 // deleted, as are one whose save went through and one that holds nothing;
 // any other is kept aside. A mark left without its journal refuses the
-// file.
+// file, and so does a wrong code word unless the file's journal is there.
 Recovered RecoverFromJournal(const std::string& path, int fd) {
   Recovered r;
   const bool writable = fd >= 0;
   const int rfd = writable ? fd : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   const Marks marks = ReadMarks(rfd);
+  // A file too short for its code word is told when its header is read.
+  std::int32_t code = JCODEW;
+  if (rfd >= 0 && !PreadAll(rfd, &code, sizeof code, 0)) code = JCODEW;
   if (!writable && rfd >= 0) ::close(rfd);
   const std::int32_t mark = marks.mark, done = marks.done;
   bool pending = mark != 0 && mark != done;
   std::vector<std::string> candidates = {JournalPath(path)};
   if (candidates[0] != path + "-journal") candidates.push_back(path + "-journal");
+  // A file without the code word is no database, and the words where its
+  // marks would be mean nothing: it and every journal beside it are left as
+  // they are, unless one of them is the journal its mark names, which may
+  // hold its first record.
+  if (code != JCODEW && !(pending && AnyJournalNumbered(candidates, mark))) {
+    r.result = Recovery::kNotDatabase;
+    return r;
+  }
   bool any = false;
   for (const std::string& jpath : candidates) {
     const int jfd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -588,6 +609,7 @@ Recovered RecoverFromJournal(const std::string& path, int fd) {
     // Deleted: the journal applied, one whose save went through, one that
     // holds nothing to apply.
     if (applied || (number != 0 && number == done) || (empty && number != mark)) {
+      if (!applied && empty && pending) r.emptied = jpath;
       pending = pending && !applied;
       ::unlink(jpath.c_str());
       SyncDirOf(jpath);
@@ -969,12 +991,20 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   if (found.result == Recovery::kApplied)
     InfoMessage({"DATABASE file", path, "was NOT saved when its last session ended",
                  "Changes since the last save have been undone"});
+  if (found.result == Recovery::kNotDatabase) {
+    Err(-16, "DSDBFO", {}, path);
+    if (lock_fd >= 0) ::close(lock_fd);
+    ierr = -16;
+    return;
+  }
   if (found.result == Recovery::kMissing) {
     // Opened under another name than its session's, the file would be read
     // half written: it is refused until its journal is found.
-    InfoMessage({"Failed to OPEN DATABASE file", path, "holds changes of a session that ended without saving,",
-                 "whose rollback journal was not found:", JournalPath(path),
-                 "Open the file under the name that session used"});
+    const bool emptied = !found.emptied.empty();
+    InfoMessage(
+        {"Failed to OPEN DATABASE file", path, "holds changes of a session that ended without saving,",
+         emptied ? "whose rollback journal was empty; it has been deleted:" : "whose rollback journal was not found:",
+         emptied ? found.emptied : JournalPath(path), "Open the file under the name that session used"});
     if (lock_fd >= 0) ::close(lock_fd);
     ierr = kJournalMissing;
     return;

@@ -387,13 +387,17 @@ int JournalProtect(int unit, std::span<const RecordRange> ranges);  // under one
 int CommitFile(int unit, int tag);                                  // after a save of directory TAG (0: whole file)
 int CommitFile(int unit, std::span<const int> tags);                // after one save of the directories TAGS
 int RollbackDirectory(int unit, int tag);
-// What opening a file found of its journal: none, one applied, or a mark
-// without its journal (the file is refused). Journals that were not
-// written for the file's pending changes are kept aside, named in KEPT.
-enum class Recovery { kNone, kApplied, kMissing };
+// What opening a file found of its journal: none, one applied, a mark
+// without its journal (the file is refused), or a file without the code
+// word of a database and without its journal (refused, nothing touched).
+// Journals that were not written for the file's pending changes are kept
+// aside, named in KEPT; EMPTIED names an empty journal deleted beside a
+// file that waits for its journal.
+enum class Recovery { kNone, kApplied, kMissing, kNotDatabase };
 struct Recovered {
   Recovery result = Recovery::kNone;
   std::vector<std::string> kept;
+  std::string emptied;
 };
 // The journal of the database file PATH: beside the name that links lead
 // to, else beside PATH itself.

@@ -107,6 +107,7 @@ int CioOpen(I8 istat, const std::string& name, int& err, I8& lenw) {
   struct stat st {};
   Descriptor& d = Descriptors()[fd] = Descriptor{};
   d.name = name;
+  d.scratch = istat == 5;
   if (::fstat(fd, &st) == 0) {
     lenw = static_cast<I8>(st.st_size) / 8;
     d.dev = static_cast<std::uint64_t>(st.st_dev);
@@ -276,6 +277,9 @@ void CloseAllDescriptors() {
   for (int fd : Descriptors().numbers()) ::close(fd);
   Descriptors().clear();
 }
+
+const FailedWrite& LastFailedWrite() { return S().failed_write; }
+DhsInt FailedWrites() { return S().failed_writes; }
 
 }  // namespace dhs
 
@@ -526,8 +530,13 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
       Put(h2);
       LogLine("     Error status from direct access CIO write:" + rt::EditI(r, 10) + " Errno:" + rt::EditI(err, 10),
               true);
-      if (const Descriptor* d = Descriptors().find(fd)) SecondLine("File: " + d->name, false);
+      const Descriptor* d = Descriptors().find(fd);
+      if (d) SecondLine("File: " + d->name, false);
       if (r < 0) SecondLine(ErrnoText(err), false);
+      // Kept for the callers, whose own report names the file: the lines
+      // above go to the print unit.
+      s.failed_write = {d ? d->name : std::string(), d && d->scratch, r < 0 ? ErrnoText(err) : std::string()};
+      ++s.failed_writes;
       if (r == 0) r = dhs::kNothingWritten;
       if (err == ENOSPC) {
         r = dhs::kNoFileSpace;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -218,6 +219,19 @@ namespace dhs {
 // The error flag IERR as IDHS00 "IERR" gets it (with its trace lines when
 // the set-up switch asks for them).
 DhsInt ErrorFlag();
+
+// The last write of a direct file that failed: the file's name as opened,
+// whether it is a scratch file, the system's text of the failure (empty
+// when nothing was written). FailedWrites counts them, so that a caller
+// tells a failure of its own call: the DHS reports it on its print unit
+// only.
+struct FailedWrite {
+  std::string file;
+  bool scratch = false;
+  std::string reason;
+};
+const FailedWrite& LastFailedWrite();
+DhsInt FailedWrites();
 
 // Reading short records in place. A view is the block of an MD-file in
 // which a word was last read; while its buffer still holds that block, the

@@ -40,6 +40,7 @@ struct Held {
 // read once are transferred.
 struct Descriptor {
   std::string name;  // the file's name as opened
+  bool scratch = false;
   bool swapped = false;
   bool written = false;
   // The file (device and inode) and the writes made to it through any of
@@ -140,6 +141,9 @@ struct State {
 
   DescriptorTable descriptors;  // the open direct files of the catalogue
   std::vector<I8> scratch;      // scratch words of the single-word transfers
+
+  FailedWrite failed_write;  // the last direct write that failed
+  I8 failed_writes = 0;      // counts them
 
   // Seam for write failures of the direct transfers.
   int inject_errno = 0;

@@ -281,6 +281,8 @@ int PrintAccept(std::string_view act, const PrintSettings& p) {
     if (FTrim(f.type) == "WAV-SPR-COS") {
       XSGREA("Space", env::KeptState().print_spacing, st);
       if (st != 0) return 1;
+      // A spacing the print cannot show fails the command.
+      if (!env::SpacingShown(name, env::KeptState().print_spacing)) return 1;
     }
     WSFUNC(name, p.orient, env::KeptState().print_spacing);
     return 0;

@@ -378,14 +378,7 @@ void EFVWSF(std::string_view name, float spacing, int& status) {
     y.resize(static_cast<std::size_t>(n));
     for (float& v : x) v *= 57.29578f;
   } else {
-    if (!(spacing > 0.5027933f)) {
-      MSGPUT("Spacing too small. Max value is:");
-      MSGARE(1, 0.5027933f, "Pretty", 0);
-      MSGPUT("Cannot display wave spreading function:");
-      MSGATX(1, FTrim(name));
-      MSGUSE(2);
-      return;
-    }
+    if (!env::SpacingShown(name, spacing)) return;
     power = static_cast<int>(std::lround(c.par[0]));
     x = {-90.0f};
     y = {0.0f};

@@ -16,6 +16,17 @@ Field Lookup(std::string_view name) {
   return f;
 }
 
+bool SpacingShown(std::string_view name, float spacing) {
+  constexpr float kSmallest = 0.5027933f;
+  if (spacing > kSmallest) return true;
+  MSGPUT("Spacing too small. Max value is:");
+  MSGARE(1, kSmallest, "Pretty", 0);
+  MSGPUT("Cannot display wave spreading function:");
+  MSGATX(1, FTrim(name));
+  MSGUSE(2);
+  return false;
+}
+
 void Illegal(std::string_view routine, std::string_view action) {
   MSGPUT("Callback to S/R " + std::string(routine) + " is illegal. Action code:");
   MSGPUT(action);

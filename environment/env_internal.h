@@ -34,6 +34,11 @@ int FindByName(int tab, int fld, std::string_view name);
 // name, then the action text (level 5).
 void Illegal(std::string_view routine, std::string_view action);
 
+// Whether the print and the display of cosine spreading function NAME can
+// show the direction spacing SPACING (degrees): above the spacing of 360
+// directions over a half turn. When not, they say so and show nothing.
+bool SpacingShown(std::string_view name, float spacing);
+
 // The keys of key field FIELD ("WST.NAM") whose type begins with PREFIX
 // (blank: all), at most ROOM, each of 8 characters.
 std::vector<std::string> NameList(std::string_view field, std::string_view prefix, int room);

@@ -279,14 +279,6 @@ void AllPoints(std::string_view name, std::vector<float>& x, std::vector<float>&
   DEDYAR(JGET, nam.tab, a, amp.fld, 1, ky, y);
 }
 
-void SpacingTooSmall(std::string_view name) {
-  MSGPUT("Spacing too small. Max value is:");
-  MSGARE(1, 0.5027933f, "Pretty", 0);
-  MSGPUT("Cannot display wave spreading function:");
-  MSGATX(1, FTrim(name));
-  MSGUSE(2);
-}
-
 }  // namespace
 
 void WSFUNC(std::string_view name, int orient, float spacing) {
@@ -301,15 +293,8 @@ void WSFUNC(std::string_view name, int orient, float spacing) {
   if (!f.ok) return;
   std::vector<float> x, y;
   if (FTrim(f.type) == "WAV-SPR-COS") {
-    if (!(spacing > 0)) {
-      SpacingTooSmall(name);
-      return;
-    }
-    long n = std::lround(180.0 / spacing) + 1;
-    if (n > kMaxDirections) {
-      SpacingTooSmall(name);
-      n = kMaxDirections;
-    }
+    if (!env::SpacingShown(name, spacing)) return;
+    const long n = std::min<long>(std::lround(180.0 / spacing) + 1, kMaxDirections);
     const double step = spacing * std::numbers::pi / 180.0;
     for (long i = 0; i < n; ++i) x.push_back(static_cast<float>(-std::numbers::pi / 2 + static_cast<double>(i) * step));
     x.back() = static_cast<float>(std::numbers::pi / 2);

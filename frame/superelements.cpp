@@ -8,6 +8,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
+#include "dhs/dhs.h"
 #include "frame/frame_internal.h"
 #include "frame/state.h"
 #include "interface_files/toolkit/kif_queries.h"
@@ -195,6 +196,7 @@ void Details(const std::string& prf, const std::string& nam) {
 bool CheckFile(int idx, const std::string& prf, const std::string& nam, const std::string& lsn,
                const std::string& dat) {
   std::string status = FPadded("READ", 20);
+  const DhsInt failed_writes = dhs::FailedWrites();
   if (HasControlCharacters(FTrim(prf)) || HasControlCharacters(FTrim(nam))) {
     status = FPadded("ERROR", 20);
   } else {
@@ -206,6 +208,20 @@ bool CheckFile(int idx, const std::string& prf, const std::string& nam, const st
   }
   const std::string_view st = FTrim(status);
   if (st == "RESULTS") return true;
+  if (st == "ERROR" && dhs::FailedWrites() != failed_writes) {
+    // The file is there: one that the toolkit writes on the way (a scratch
+    // file on a full disk) could not be written.
+    const dhs::FailedWrite& w = dhs::LastFailedWrite();
+    PutMessageText("Results File associated with Loadset $$$$$$$$$$$$$$$$ cannot be opened", lsn);
+    MSGPUT("The Results File details are as follows:");
+    Details(prf, nam);
+    MSGPUT(w.scratch ? "Scratch file that could not be written:" : "File that could not be written:");
+    MSGATX(1, w.file);
+    if (!w.reason.empty()) MSGPUT(w.reason);
+    MSGUSE(2);
+    CannotUse(lsn, true);
+    return false;
+  }
   if (st == "ERROR") {
     PutMessageText("I Cannot Find Results File associated with Loadset $$$$$$$$$$$$$$$$", lsn);
     MSGPUT("The Results File details are as follows:");

@@ -17,6 +17,7 @@
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/output.h"
 #include "runtime/system/run_start.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/databuf/databuf.h"
@@ -56,6 +57,8 @@ struct Dispatch {
   // Dialogs whose update runs; a dialog named again meanwhile is passed
   // over, so that an update callback naming its own dialog does not recurse.
   std::vector<MenuItem*> updating;
+  // Items that keep their value over the update under way (KeptEntries).
+  std::vector<MenuItem*> kept;
 };
 
 Dispatch& D() {
@@ -247,15 +250,64 @@ void UpdateDialogs(int line, const FiTextList& names) {
 // A dialog opened by the line-mode interpreter starts a new command: its
 // multiple selections and tables that the application does not define
 // start from their defaults (a selection) or empty (a table), not from the
-// last command's. Their own move back clears them.
+// last command's. Their own move back clears them. Those it defines with
+// FRESH keep what the update put until the command's first operation on
+// them (ui/line).
 void FreshSelections(MenuItem* dialog) {
   for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
-    if ((m->type != kItMListBox && m->type != kItMatrix) || m->appDef || !m->ops[kSlotAiToItem]) continue;
+    if ((m->type != kItMListBox && m->type != kItMatrix) || !m->ops[kSlotAiToItem]) continue;
+    if (m->appDef) {
+      m->freshPending = m->freshStart;
+      continue;
+    }
     m->ops[kSlotAiToItem](m);
     if (m->type == kItMListBox) {
       m->values = m->defaults;
       m->selected.clear();
     }
+  }
+}
+
+// An item's value as the data buffer holds it: every text of each of its
+// Idents, trimmed and upper-cased (as the item's own move trims and
+// upper-cases what it takes).
+std::string BufferedValue(const MenuItem* m) {
+  std::string v;
+  FiTextList t;
+  for (const std::string& id : m->idents) {
+    if (ReadTexts(id.c_str(), t))
+      for (const std::string& x : t) v += Upper(FTrimBoth(x)) + '\x1f';
+    v += '\x1e';
+  }
+  return v;
+}
+
+// What the user has entered since the dialog's last update, kept over an
+// update that another item of the dialog runs (a run chosen, an option
+// switched), which puts again what it put before: only an update of the
+// dialog itself or of a button (Update, Reset, Select) takes it back. The
+// buffer holds the dialog's values.
+std::vector<MenuItem*> KeptEntries(MenuItem* item) {
+  std::vector<MenuItem*> out;
+  if (!FiEnclosingDialog(item) || IsDialogItem(item) || item->type == kItPushButton) return out;
+  std::vector<MenuItem*> items;
+  Collect(item, items);
+  for (MenuItem* m : items)
+    if (m->appDef && m->updatedValueSet && !m->idents.empty() && BufferedValue(m) != m->updatedValue) out.push_back(m);
+  return out;
+}
+
+// Notes the values of the AppDef items as an update (or the opening of
+// their dialog) leaves them; those KEPT stay entered.
+void NoteUpdatedValues(MenuItem* item, const std::vector<MenuItem*>& kept = {}) {
+  std::vector<MenuItem*> items;
+  Collect(item, items);
+  for (MenuItem* m : items) {
+    if (!m->appDef || m->idents.empty() || !m->ops[kSlotItemToAi]) continue;
+    if (std::find(kept.begin(), kept.end(), m) != kept.end()) continue;
+    m->ops[kSlotItemToAi](m);
+    m->updatedValue = BufferedValue(m);
+    m->updatedValueSet = 1;
   }
 }
 
@@ -330,11 +382,15 @@ int FiCbkUpdate(int line, MenuItem* item) {
   if (!owner) return 0;
   if (ui::callback::Prepare(item)) return 1;
   if (ui::callback::JournalGuard(line, item)) return 1;
+  const std::vector<MenuItem*> kept = ui::callback::KeptEntries(item);
   int status = ui::callback::Call(owner->cbkUpd, ui::callback::Action(item, kCbkUpd));
   if (status == -1) ui::ExitProgram();
   FiCtlActOnKeys(item);
   if (status == 1) return 1;
+  D().kept = kept;
   FiCtlMoveValues(2, item);
+  D().kept.clear();
+  ui::callback::NoteUpdatedValues(item, kept);
   if (ui::GraphicsMode()) FiCtlMoveValues(3, item);
   if (item->exitFlag) ui::ExitProgram();
   MenuItem* open = status == 0 && !line ? FiCtlDialogToOpen() : nullptr;
@@ -442,6 +498,7 @@ int FiCbkFillUpdate(int line, MenuItem* item) {
       if (m->ops[kSlotVecAiToItem]) m->ops[kSlotVecAiToItem](m);
     }
   }
+  if (ui::callback::IsDialogItem(item)) ui::callback::NoteUpdatedValues(item);
   return status;
 }
 
@@ -812,6 +869,8 @@ void FiCtlMoveValues(int mode, MenuItem* item) {
           continue;
         }
         if (!ui::callback::PassesCheck(m)) continue;
+        const std::vector<MenuItem*>& kept = D().kept;
+        if (std::find(kept.begin(), kept.end(), m) != kept.end()) continue;
         if (m->appDef && m->ops[kSlotAiToItem]) m->ops[kSlotAiToItem](m);
       }
       ui::callback::Dump(2);

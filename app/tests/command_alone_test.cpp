@@ -9,23 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/tests/run_vergol.h"
-#include "examples/dalmurin/ship_model.h"
-#include "examples/fatigue/example_model.h"
-#include "testing/temp_dir.h"
+#include "app/tests/command_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Example { kFatigue, kDalmurin };
+using namespace vtest::commands;
 
 struct Case {
   const char* name;
@@ -157,6 +150,14 @@ std::vector<Case> Cases() {
        "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL ) ( 0 45 90 135 180 )\n",
        "PRINT OVERVIEW LONG-TERM-RESPONSE\n",
        {}},
+      // The names mirrored are those named, not the last command's too.
+      {"MirrorResponseVariable",
+       Example::kDalmurin,
+       "",
+       "CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )\n",
+       "CHANGE RESPONSE-VARIABLE MIRROR ( ROLL )\n",
+       "PRINT OVERVIEW RESPONSE-VARIABLE\n",
+       {}},
       {"DisplayResponseVariable",
        Example::kDalmurin,
        "",
@@ -165,71 +166,6 @@ std::vector<Case> Cases() {
        "FILE PLOT\n",
        {"PLOT.PS"}},
   };
-}
-
-const fs::path kSource = VERGOL_SOURCE_DIR;
-
-// The lines of an example's command file before the first that begins with
-// STOP.
-std::string Before(const fs::path& file, const std::string& stop) {
-  std::ifstream in(file);
-  std::string lines;
-  for (std::string line; std::getline(in, line) && line.rfind(stop, 0) != 0;) lines += line + "\n";
-  return lines;
-}
-
-std::string Arguments(Example e, const std::string& status) {
-  if (e == Example::kFatigue) return "-L /PREFIX=./ /NAME=FATIGUE /STATUS=" + status;
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  return "-L /MENUFILE=" + (kSource / "examples/dalmurin/dalmurin.mnu").string() +
-         " /PREFIX=./ /NAME=DAL /STATUS=" + status;
-}
-std::string Journal(Example e) { return e == Example::kFatigue ? "FATIGUE.JNL" : "DAL.JNL"; }
-
-RunResult RunIn(const fs::path& dir, Example e, const std::string& status, const std::string& name,
-                const std::string& lines) {
-  vtest::WriteWholeFile((dir / name).string(), lines + "EXIT\n");
-  return RunVergol(dir, Arguments(e, status), (dir / name).string());
-}
-
-// Programming-mode values shown between the parts, to find them in the
-// output and (as comments) in the journal.
-std::string Mark(int n) { return "$ ? " + std::to_string(n) + " $\n"; }
-
-// What lies between the marks N and N + 1.
-std::string Between(const std::string& text, const std::string& mark1, const std::string& mark2) {
-  const size_t a = text.find(mark1);
-  const size_t b = a == std::string::npos ? a : text.find(mark2, a);
-  return b == std::string::npos ? "(mark missing)" : text.substr(a + mark1.size(), b - a - mark1.size());
-}
-std::string Shown(const std::string& out, int n) {
-  return Between(out, "    " + std::to_string(n) + "\n", "    " + std::to_string(n + 1) + "\n");
-}
-std::string Journaled(const std::string& journal, int n) {
-  return Between(journal, "% " + Mark(n), "% " + Mark(n + 1));
-}
-
-// Dates and times, and the space figures of the database, which grow with
-// each session, left out.
-std::string Masked(const std::string& text) {
-  static const std::regex kDates(
-      R"(\d{1,2}-[A-Z]{3}-\d{4} +\d\d:\d\d:\d\d|\d{4}-\d\d-\d\d \d\d:\d\d:\d\d|CreationDate:.*|\n *(\d+|5-10): +\d+ +\d+ +\d+ +[0-9.]+%)");
-  return std::regex_replace(text, kDates, "<masked>");
-}
-
-// A folder DIR with the example's results file; the example's lines that
-// read it and set up its climate (and, for DALMURIN, a plot file).
-std::string ExampleFolder(const fs::path& dir, Example e) {
-  fs::create_directories(dir);
-  if (e == Example::kFatigue) {
-    EXPECT_TRUE(example::kf::WriteFile((dir / "EXAMPLE.KIN").string(),
-                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
-    return Before(kSource / "examples/fatigue/commands.inp", "EXIT");
-  }
-  namespace kf = kif::fixture;
-  EXPECT_TRUE(kf::WriteFile((dir / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  return Before(kSource / "examples/dalmurin/commands.inp", "% Long-term") +
-         "SET PLOT ON './' 'PLOT' POSTSCRIPT A4 ;\n";
 }
 
 class CommandAlone : public ::testing::TestWithParam<Case> {

@@ -290,6 +290,38 @@ TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
                                   "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
 }
 
+// A second body read at some of the ship's headings and at another keeps
+// the climate assigned to the ship's headings: the ship's workability is
+// the same after the reading as before.
+TEST_F(DalmurinRun, ASecondBodyLeavesTheClimateOfTheFirst) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  kf::HydroModel tug = ship::Model(false);
+  tug.bodies[0].name = "Tug";
+  tug.headings = {0, 90, 180, 225};
+  WriteShip(dir_.path() / "TUG.KIF", tug);
+  std::string climate =
+      "CREATE WAVE-STATISTICS SCAT 'Scatter' SCATTER-DIAGRAM PROBABILITY ( ONLY 1.5 5 0.2 2.5 7 0.3 3.5 7 0.2 4.5 9 "
+      "0.2 6 11 0.1 )\nASSIGN WAVE-SPECTRUM-SHAPE SCAT PIERSON-MOSKOWITZ ALL\n";
+  for (const char* d : {"0", "45", "90", "135", "180"})
+    climate += std::string("ASSIGN WAVE-STATISTICS ") + d + " SCAT\nASSIGN WAVE-DIRECTION-PROBABILITY " + d + " 0.2\n";
+  const std::string work = " ( ONLY HEAVE 1.0 ROLL 0.05 ) ( 0 45 90 135 180 )\n";
+  const RunResult r = Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n" + climate +
+                              "CREATE WORKABILITY-ANALYSIS W1 'Before'" + work +
+                              "PRINT WORKABILITY-ANALYSIS ( W1 )\nFILE READ ./ TUG KIF\nSELECT DATA-SET SHIP\n"
+                              "CREATE WORKABILITY-ANALYSIS W2 'After'" +
+                              work + "PRINT WORKABILITY-ANALYSIS ( W2 )\nEXIT\n",
+                          "BODIES", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("have not been assigned"), std::string::npos) << r.out;
+  const std::size_t tug_read = r.out.find("Current body is now: TUG");
+  ASSERT_NE(tug_read, std::string::npos) << r.out;
+  const std::string before = r.out.substr(0, tug_read), after = r.out.substr(tug_read);
+  for (const char* row : {"HEAVE     1.000E+00", "ROLL      5.000E-02", "Combined"}) {
+    EXPECT_FALSE(Row(before, row).empty()) << row << "\n" << r.out;
+    EXPECT_EQ(Row(after, row), Row(before, row)) << row;
+  }
+}
+
 // The dialogs of a response variable and of a long-term response stay
 // usable when the update leaves an alternative unselectable because its
 // list would be empty: the lists of an alternative are filled only when it

@@ -387,25 +387,61 @@ TEST(EnvironmentRun, NamesLongerThanTheirItemAreCutAndUsed) {
   fs::remove_all(d);
 }
 
-// The direction spacing of a cosine spreading function's print and display
-// is above 0 and at most 90: a value outside is refused with the bound.
-TEST(EnvironmentRun, SpreadingSpacingOutsideItsBoundsIsRefused) {
+// A value a command cannot take is refused with its message and the
+// status of the refusal. The direction spacing of a cosine spreading
+// function's print and display is above 0 and at most 90 (the item
+// refuses a value outside); one at which they cannot show the function
+// (more than 360 directions over the half turn) fails the display, and the
+// print as the display, with no table. A name that, cut to the 8
+// characters of its item, is an existing S-N curve's is refused as that
+// name typed whole.
+TEST(EnvironmentRun, ValuesACommandCannotTakeAreRefused) {
+  const std::string curve = "CREATE SN-CURVE USRCURVE USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n";
   const struct {
-    const char* command;
-    const char* said;
+    std::string command;
+    int code;
+    std::vector<const char*> said;
+    const char* unsaid;
   } cases[] = {
-      {"PRINT WAVE-SPREADING-FUNCTION COS2 0", "Direction Spacing: 0 is too small. It must be > 0 and <= 90."},
-      {"PRINT WAVE-SPREADING-FUNCTION COS2 -30", "Direction Spacing: -30 is too small. It must be > 0 and <= 90."},
-      {"DISPLAY WAVE-SPREADING-FUNCTION COS2 100", "Direction Spacing: 100 is too large. It must be > 0 and <= 90."}};
+      {"PRINT WAVE-SPREADING-FUNCTION COS2 0",
+       1,
+       {"Direction Spacing: 0 is too small. It must be > 0 and <= 90."},
+       "Spacing too small"},
+      {"PRINT WAVE-SPREADING-FUNCTION COS2 -30",
+       1,
+       {"Direction Spacing: -30 is too small. It must be > 0 and <= 90."},
+       "Spacing too small"},
+      {"DISPLAY WAVE-SPREADING-FUNCTION COS2 100",
+       1,
+       {"Direction Spacing: 100 is too large. It must be > 0 and <= 90."},
+       "Spacing too small"},
+      {"DISPLAY WAVE-SPREADING-FUNCTION COS2 0.5",
+       1,
+       {"Spacing too small. Max value is: 0.502793", "Cannot display wave spreading function: COS2"},
+       "Direction Spacing"},
+      {"PRINT WAVE-SPREADING-FUNCTION COS2 0.5",
+       1,
+       {"Spacing too small. Max value is: 0.502793", "Cannot display wave spreading function: COS2"},
+       "-90.000"},
+      {curve + "CREATE SN-CURVE USRCURVE USER 'Same name' 3 2E8 7 DEFAULT-TAIL",
+       1,
+       {"SN curve name: USRCURVE matches the name of an existing SNCurve."},
+       "Same name"},
+      {curve + "CREATE SN-CURVE USRCURVE9 USER 'Cut name' 3 2E8 7 DEFAULT-TAIL",
+       1,
+       {"SN curve name: USRCURVE9 has been truncated to USRCURVE (8 characters)",
+        "SN curve name: USRCURVE matches the name of an existing SNCurve."},
+       "Cut name"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    const fs::path d = FreshDir("space");
-    const RunResult r = RunCommands(
-        d, "New",
-        std::string("CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n") + c.command + "\nEXIT\n");
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("Spacing too small"), std::string::npos) << r.out;
+    const fs::path d = FreshDir("refused");
+    const RunResult r = RunCommands(d, "New",
+                                    "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n" +
+                                        c.command + "\nPRINT SN-CURVE ( ONLY USR* )\nEXIT\n");
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
+    EXPECT_EQ(r.out.find(c.unsaid), std::string::npos) << r.out;
     fs::remove_all(d);
   }
 }

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,9 +152,32 @@ bool MountPossible() {
 
 // The database of a case: none yet, none where one is named, the example's
 // after run R1 (as it is, made read-only, or locked by another holder), a
-// file of garbage, one whose first session ended before any transfer, the
-// DALMURIN example's.
-enum Database { kNew, kMissing, kExample, kReadOnly, kLocked, kGarbage, kFirstSessionOnly, kDalmurin };
+// file of garbage (one letter, random bytes or lines of text), one whose
+// first session ended before any transfer, the DALMURIN example's.
+enum Database {
+  kNew,
+  kMissing,
+  kExample,
+  kReadOnly,
+  kLocked,
+  kGarbage,
+  kRandomBytes,
+  kText,
+  kFirstSessionOnly,
+  kDalmurin
+};
+
+// The file of garbage of DATABASE; empty for the others.
+std::string Garbage(Database database) {
+  std::string g;
+  if (database == kGarbage) g.assign(40000, 'x');
+  if (database == kRandomBytes) {
+    std::mt19937 random(68);
+    while (g.size() < 40000) g += static_cast<char>(random());
+  }
+  while (database == kText && g.size() < 40000) g += "RUN FATIGUE-CHECK R1 'A run' ELEMENT-FATIGUE-CHECK YES\n";
+  return g;
+}
 
 // A command file ending in a failure of one kind, on a database of DATABASE,
 // in a folder that may hold a file or folder of its own.
@@ -182,6 +206,22 @@ const Case kCases[] = {
      kFailed,
      {"Run attempt R1 failed!!."}},
     {"a command file that is not there", kExample, "@missing\nEXIT\n", kFailed, {"Cannot open file: missing.JNL"}},
+    // A folder named as a command file is a file that cannot be opened.
+    {.what = "a folder named after @",
+     .database = kExample,
+     .commands = "@sub.jnl\nPRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Cannot open file: sub.jnl", "Print Run finished"},
+     .folder = "sub.jnl",
+     .unsaid = {"Reading from file: sub.jnl", "Closing input file: sub.jnl"}},
+    {.what = "a folder named as the command file",
+     .database = kExample,
+     .commands = "PRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Cannot open file: sub.jnl", "Print Run finished"},
+     .folder = "sub.jnl",
+     .unsaid = {"Reading from file: sub.jnl", "Closing input file: sub.jnl"},
+     .args = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old /COMMAND-FILE=sub.jnl"},
     {"a refused definition before a run",
      kExample,
      "DEFINE SHELL-FATIGUE-CONSTANTS NOSUCH 20 1 10 1 1 1 1 1 1 1\n"
@@ -223,6 +263,8 @@ const Case kCases[] = {
      {"WALKBACK", "FATAL"}},
     {"a database that is not there", kMissing, "EXIT\n", kFailed, {"An error occured during initialization"}},
     {"a damaged database", kGarbage, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
+    {"random bytes as the database", kRandomBytes, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
+    {"a text file as the database", kText, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
     {"a database without a model", kFirstSessionOnly, "EXIT\n", kFailed, {"No Wave Data found."}},
     {"a database that may not be written", kReadOnly, "EXIT\n", kFailed, {"WRITE TO READONLY FILE"}, Unprivileged},
     {"a database that another session uses", kLocked, "EXIT\n", kFailed, {"FILE READ-ONLY OR LOCKED AGAINST WRITING"}},
@@ -386,7 +428,8 @@ class Failures : public ::testing::Test {
       if (c.text_file) std::ofstream(d / c.text_file) << "A line of text\n";
       if (c.folder) fs::create_directory(d / c.folder);
       if (c.full) fs::create_symlink("/dev/full", d / c.full);
-      if (c.database == kGarbage) std::ofstream(d / "FATIGUE.MOD") << std::string(40000, 'x');
+      const std::string garbage = Garbage(c.database);
+      if (!garbage.empty()) std::ofstream(d / "FATIGUE.MOD") << garbage;
       if (c.database == kFirstSessionOnly) {
         ASSERT_EQ(Run(d, "EXIT\n", kNewDatabase).code, 0);
       }
@@ -411,6 +454,9 @@ class Failures : public ::testing::Test {
         const size_t at = r.out.find(c.once);
         EXPECT_NE(at, std::string::npos) << c.once << r.out;
         EXPECT_EQ(r.out.find(c.once, at + 1), std::string::npos) << "shown twice" << r.out;
+      }
+      if (!garbage.empty()) {
+        EXPECT_TRUE(vtest::ReadWholeFile(d / "FATIGUE.MOD") == garbage) << "the file changed";
       }
     }
   }

@@ -18,20 +18,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The built-in description with the groups' dialogs of the frame tests in
-// place of the shipped fatigue constants.
+// The built-in description with its Fatigue Constants made reachable and
+// the dialogs of the other groups from the frame tests' description.
 std::string FrameMenu() {
   std::string menu;
   for (const char* const* l = vergol::CompiledMenuLines(); *l; ++l) menu += std::string(*l) + "\n";
-  std::string refs;
-  for (int g = 0; g < 28; ++g) refs += "    RefCopy DialogBox G" + std::to_string(g) + "\n";
+  std::string refs = "    RefCopy DialogBox FrmFat IfState \"Freq\"\n";
+  for (int g = 0; g < 28; ++g)
+    if (g != 24) refs += "    RefCopy DialogBox G" + std::to_string(g) + "\n";
   const std::string shipped = "    RefCopy DialogBox FrmFat\n";
   menu.replace(menu.find(shipped), shipped.size(), refs);
-  const std::size_t block = menu.find("FrmFat: {"), next = menu.find("FrmChk: {");
-  menu.erase(block, next - block);
   const std::string groups =
       vtest::ReadWholeFile((fs::path(VERGOL_SOURCE_DIR) / "frame/tests/frame_test.mnu").string());
-  return menu + groups.substr(groups.find("G0: {"), groups.find("Chk: {") - groups.find("G0: {"));
+  const std::size_t own = groups.find("G24: {"), next = groups.find("G25: {");
+  return menu + groups.substr(groups.find("G0: {"), own - groups.find("G0: {")) +
+         groups.substr(next, groups.find("Chk: {") - next);
 }
 
 // The DEFINE commands of a journal, their continuation lines joined, as
@@ -108,7 +109,7 @@ TEST(FrameSettingsRun, EveryValueTypedIsStoredAndShownInTheNextRun) {
       "DEFINE MEMBER-REDESIGN On On Off On 0.85\n"
       "DEFINE FORCE-TABLES Each-Load-Case MY Max-and-Min All 3\n"
       "DEFINE REACTION-TABLES On MZ Minimum All\n"
-      "DEFINE FATIGUE-CONSTANTS 25 0.9 ZQBC-I NONE 1.1 0.2 0.01 0.75 1.2 1.3 2.6 2.7 2.8 1.1 1.2 1.3\n"
+      "DEFINE FATIGUE-CONSTANTS 25 0.9 ZQBC-I NONE 1.1 0.2 1.0 11 0.75 1.2 1.3 2.6 2.7 2.8 1.1 1.2 1.3\n"
       "EXIT\n";
   vtest::WriteWholeFile(dir.file("typed.txt"), typed);
   const std::string arguments = "-L /MENUFILE=frame.mnu /PREFIX=./ /NAME=T /STATUS=";

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/run_vergol.h"
 #include "examples/fatigue/example_model.h"
@@ -45,13 +46,19 @@ bool OwnMountNamespace() {
 
 constexpr int kNoDisk = 99;
 
-// Runs the program in D with the commands of D/commands.inp on its
-// database FATIGUE.MOD moved onto a file system of its own with FREE bytes
-// left (D/disk); the database and its journal come back into D when the
-// program has ended. The program's status, -1 when it did not exit, -2 when
-// no file system could be mounted. OUT: what it showed.
-int RunOnSmallDisk(const fs::path& d, long long free, std::string& out) {
-  const long long size = static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) + free;
+const std::vector<std::string> kOnTheDisk = {"-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old"};
+
+// Runs the program in D with ARGS and standard input from D/commands.inp,
+// its folder D/disk a file system of its own with FREE bytes left; a
+// database D/FATIGUE.MOD is moved onto it, and it and its journal come back
+// into D when the program has ended; with SCRATCH the database stays where
+// it is and the disk takes the program's scratch files. The program's
+// status, -1 when it did not exit, -2 when no file system could be mounted.
+// OUT: what it showed.
+int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
+                   const std::vector<std::string>& args = kOnTheDisk, bool scratch = false) {
+  const bool moved = !scratch && fs::exists(d / "FATIGUE.MOD");
+  const long long size = (moved ? static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) : 0) + free;
   const pid_t pid = fork();
   if (pid == 0) {
     const fs::path disk = d / "disk";
@@ -59,7 +66,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out) {
     if (!OwnMountNamespace() || mount("tmpfs", disk.c_str(), "tmpfs", 0, ("size=" + std::to_string(size)).c_str()) != 0)
       _exit(kNoDisk);
     std::error_code e;
-    fs::copy_file(d / "FATIGUE.MOD", disk / "FATIGUE.MOD", e);
+    if (moved) fs::copy_file(d / "FATIGUE.MOD", disk / "FATIGUE.MOD", e);
     if (e) _exit(kNoDisk);
     const pid_t program = fork();
     if (program == 0) {
@@ -70,13 +77,17 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out) {
       dup2(o, 1);
       dup2(o, 2);
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      execl(VERGOL_EXE, VERGOL_EXE, "-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old",
-            static_cast<char*>(nullptr));
+      if (scratch) setenv("TMPDIR", disk.c_str(), 1);
+      std::vector<char*> argv = {const_cast<char*>(VERGOL_EXE)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(VERGOL_EXE, argv.data());
       _exit(127);
     }
     int st = 0;
     waitpid(program, &st, 0);
     for (const char* f : {"FATIGUE.MOD", "FATIGUE.MOD-journal"}) {
+      if (!moved) break;
       fs::remove(d / f, e);
       if (fs::exists(disk / f)) fs::copy_file(disk / f, d / f, e);
     }
@@ -161,6 +172,87 @@ TEST_F(FullDisk, TheRunFailsAndTheDatabaseOpensAsOfItsLastSave) {
     EXPECT_EQ(r.out.find("Run Name : R2"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Run Name : R1"), std::string::npos) << r.out;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A new database on a disk too small for its common directory: the start
+// fails. Answered from the arguments, the program ends as a failed start
+// without asking for anything (the lines of its input are commands, not
+// start answers) and without a programming error; answered at the console,
+// the start is asked again, and an answer naming a folder with room starts
+// there.
+TEST(FullDiskStart, ANewDatabaseThatDoesNotFitFailsTheStart) {
+  vtest::TempDir dir{"full_disk_start"};
+  const fs::path d = dir.path();
+  std::ofstream(d / "commands.inp") << "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nEXIT\n";
+  std::string out;
+  int code = RunOnSmallDisk(d, 256 * 1024, out, {"-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=New"});
+  if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+  EXPECT_EQ(code, 2) << out;
+  EXPECT_NE(out.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << out;
+  for (const char* text : {"Database File Prefix?", "FATAL", "Programming error", "WALKBACK", "END OF INPUT"})
+    EXPECT_EQ(out.find(text), std::string::npos) << text << out;
+  for (const auto& entry : fs::directory_iterator(d))
+    EXPECT_EQ(entry.path().filename().string().rfind("FILE", 0), std::string::npos) << entry.path();
+
+  std::ofstream(d / "commands.inp") << "./disk/\nFATIGUE\nNew\n./\nFATIGUE\nNew\nEXIT\n";
+  code = RunOnSmallDisk(d, 256 * 1024, out, {"-L"});
+  EXPECT_EQ(code, 2) << out;
+  const size_t failed = out.find("NO SPACE LEFT ON DEVICE");
+  const size_t asked = out.find("Database File Prefix?", failed);
+  const size_t started = out.find("Initialization completed correctly", asked);
+  EXPECT_NE(failed, std::string::npos) << out;
+  EXPECT_NE(asked, std::string::npos) << out;
+  EXPECT_NE(started, std::string::npos) << out;
+  EXPECT_NE(out.find("Your VERGOL session is terminated", started), std::string::npos) << out;
+  for (const char* text : {"FATAL", "Programming error", "WALKBACK"})
+    EXPECT_EQ(out.find(text), std::string::npos) << text << out;
+  EXPECT_TRUE(fs::exists(d / "FATIGUE.MOD"));
+  EXPECT_TRUE(fs::exists(d / "FATIGUE.JNL"));
+}
+
+// The scratch files of the start on a disk that fills: wherever the disk
+// fills, the start that fails names the scratch file that could not be
+// written, never a results file that is there; a disk with room starts.
+TEST(FullDiskStart, AScratchFileThatCannotBeWrittenIsNamed) {
+  vtest::TempDir dir{"full_disk_scratch"};
+  const fs::path d = dir.path();
+  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  std::ofstream(d / "commands.inp")
+      << "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Loads'\nEXIT\n";
+  const RunResult made = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  std::ofstream(d / "commands.inp") << "EXIT\n";
+  int at_results = 0, started = 0;
+  for (long long free = 192 * 1024; free <= 288 * 1024; free += 4 * 1024) {
+    SCOPED_TRACE(free);
+    std::string out;
+    const int code = RunOnSmallDisk(d, free, out, {"-L", "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old"}, true);
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(out.find("I Cannot Find Results File"), std::string::npos) << out;
+    EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
+    if (code == 0) {
+      EXPECT_NE(out.find("Your VERGOL session is terminated"), std::string::npos) << out;
+      ++started;
+      continue;
+    }
+    EXPECT_EQ(code, 2) << out;
+    const size_t named = out.find((d / "disk" / "TMP").string());
+    EXPECT_NE(named, std::string::npos) << out;
+    EXPECT_NE(out.find("No space left on device", named), std::string::npos) << out;
+    if (out.find("Results File associated with Loadset") != std::string::npos) {
+      const size_t said = out.find("Scratch file that could not be written:");
+      EXPECT_NE(said, std::string::npos) << out;
+      EXPECT_NE(out.find((d / "disk" / "TMP").string(), said), std::string::npos) << out;
+      ++at_results;
+    }
+  }
+  EXPECT_GT(at_results, 0) << "no disk filled while the results file was opened";
+  EXPECT_GT(started, 0);
 }
 
 }  // namespace

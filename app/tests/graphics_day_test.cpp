@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/example_runs.h"
+#include "examples/dalmurin/ship_model.h"
 
 namespace sf::test {
 namespace {
@@ -20,12 +22,13 @@ namespace fs = std::filesystem;
 class GraphicsDay : public ExampleRuns {
  protected:
   // The program in graphics mode on the database FATIGUE of FOLDER with the
-  // input SCRIPT; its window log in FOLDER/window.log.
-  static RunResult Graphics(const fs::path& folder, const std::string& script) {
+  // input SCRIPT (and the arguments MORE); its window log in
+  // FOLDER/window.log.
+  static RunResult Graphics(const fs::path& folder, const std::string& script, const std::string& more = "") {
     std::ofstream(folder / "input.txt") << script;
     setenv("VERGOL_INPUT_SCRIPT", (folder / "input.txt").c_str(), 1);
     setenv("VERGOL_WINDOW_LOG", (folder / "window.log").c_str(), 1);
-    const RunResult r = RunVergol(folder, "/DISPLAY-DEVICE=DUMMY /PREFIX=./ /NAME=FATIGUE /STATUS=Old");
+    const RunResult r = RunVergol(folder, "/DISPLAY-DEVICE=DUMMY /PREFIX=./ /NAME=FATIGUE /STATUS=Old " + more);
     unsetenv("VERGOL_INPUT_SCRIPT");
     unsetenv("VERGOL_WINDOW_LOG");
     return r;
@@ -96,6 +99,94 @@ TEST_F(GraphicsDay, StatusButtonPrinterSetUpAndViewButtons) {
     const std::string text = vtest::ReadWholeFile((folder / c.file).string());
     EXPECT_EQ(text.find(c.text) != std::string::npos, c.present) << c.what << "\n" << text;
   }
+}
+
+// The items the message log says a refused request misses ("Name" of
+// "Name?  It has no value, ..."), in order.
+std::vector<std::string> Missed(const std::string& log) {
+  std::vector<std::string> v;
+  std::istringstream in(log);
+  for (std::string l; std::getline(in, l);) {
+    const size_t q = l.find("?  It has no value, and the request needs one.");
+    if (q != std::string::npos && l.find("** ") != std::string::npos)
+      v.push_back(l.substr(l.find("** ") + 3, q - l.find("** ") - 3));
+  }
+  return v;
+}
+
+// DALMURIN's create dialogs refused for an item they miss say which, and
+// journal nothing. Create Response Variable with its type chosen before the
+// Name, which the type's part of the dialog greys with the dialog's own
+// buttons: the type's OK names the Name and how to get back to it (the
+// dialog's own OK does nothing meanwhile); after the type's Cancel the Name
+// is typed, the type chosen again and the request completed, its point
+// chosen after a refusal that names it, the description left empty.
+TEST_F(GraphicsDay, RefusedCreatesSayWhatTheyMiss) {
+  const fs::path folder = dir_.path() / "dalmurin";
+  fs::create_directories(folder);
+  ASSERT_TRUE(
+      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  const fs::path example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+  const std::string menu = "/MENUFILE=" + (example / "dalmurin.mnu").string();
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const RunResult made =
+      RunVergol(folder, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (example / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  const auto journal = [&] {
+    std::string j = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string());
+    for (size_t nl; (nl = j.find("\n    ")) != std::string::npos;) j.replace(nl, 5, " ");
+    return j;
+  };
+  const std::string before = journal();
+
+  // One dialog after the other, each refused. A dialog's part of a type
+  // has its OK and Cancel labelled with blanks around; the first made of
+  // them are the slamming part's (then the response variable's type part's).
+  struct Case {
+    const char* dialog;
+    const char* steps;
+    const char* missed;
+  };
+  const Case cases[] = {
+      {"Long Term Response...",
+       "click %LTRTyp 3 3\nrelease \"Drop-down list\" 5 29\nclick %WavDi2 5 5\nclick \"  OK  \" 2 2\n",
+       "Specific Point"},
+      {"Specific Point...", "click %OK 2 2\n", "Name"},
+      {"Speed Reduction Curve...", "click %OK 2 2\n", "Name"},
+      {"Workability Analysis...", "click %OK 2 2\n", "Name"},
+  };
+  std::string script;
+  std::vector<std::string> missed;
+  for (const Case& c : cases) {
+    script += "click %Create 2 2\nclick \"%" + std::string(c.dialog) + "\" 2 2\n" + c.steps;
+    missed.emplace_back(c.missed);
+  }
+  const RunResult refused = Graphics(folder, script, menu);
+  ASSERT_EQ(refused.code, 0) << refused.out;
+  EXPECT_EQ(Missed(vtest::ReadWholeFile((folder / "VERGOL.MLG").string())), missed);
+  EXPECT_EQ(journal().find("CREATE", before.size()), std::string::npos) << journal();
+
+  const std::string combined = "click %RType 3 3\nrelease \"Drop-down list\" 5 3\n";
+  const RunResult g =
+      Graphics(folder,
+               "click %Create 2 2\nclick \"%Response Variable...\" 2 2\n" + combined +
+                   "click \"  OK  \" 2 2\nclick %OK 2 2\nclick \" Cancel \" 2 2\n"
+                   "click %Name 3 3\nchar %Name BOWV\nkey %Name Return\n" +
+                   combined + "click \"  OK  \" 2 2\nclick %PoiNam 5 5\nclick %ResNam 5 5\n" + "click \"  OK  \" 2 2\n",
+               menu);
+  unsetenv("KALIX_WRK");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string said = vtest::ReadWholeFile((folder / "VERGOL.MLG").string());
+  EXPECT_EQ(Missed(said), (std::vector<std::string>{"Name", "Specific Point"}));
+  EXPECT_NE(said.find("Name?  It has no value, and the request needs one.\n"
+                      "      When the Name field is greyed, Cancel below the type's fields gives it back."),
+            std::string::npos)
+      << said;
+  const std::string created =
+      "CREATE RESPONSE-VARIABLE BOWV '' COMBINED-MOTION BOW ( ONLY HEAVE ) DISPLACEMENT ABSOLUTE Z\n";
+  const std::string after = journal().substr(before.size());
+  EXPECT_NE(after.find(created), std::string::npos) << after;
+  EXPECT_EQ(after.find("CREATE", after.find(created) + 1), std::string::npos) << after;
 }
 
 }  // namespace

@@ -249,6 +249,21 @@ class Session {
     return true;
   }
 
+  // The window that took the keyboard focus last, 0 when none did.
+  int Focused() const {
+    int focus = 0;
+    for (const std::string& l : lines_)
+      if (l.rfind("focus ", 0) == 0) focus = std::stoi(l.substr(6));
+    return focus;
+  }
+  // The newest child of PARENT made with TITLE, 0 when none.
+  int Child(int parent, const std::string& title) const {
+    int found = 0;
+    for (const auto& [h, w] : windows_)
+      if (w.parent == parent && !w.top && w.made_as == title) found = h;
+    return found;
+  }
+
   // The graphics window: the window the screen driver made at its open.
   int GraphicsWindow() const {
     bool opened = false;
@@ -281,6 +296,16 @@ class Session {
     if (shift) XTestFakeKeyEvent(dpy_, shift_key, False, 0);
     XSync(dpy_, False);
   }
+  // SYM typed with the modifier key MOD held.
+  void KeyWith(KeySym mod, KeySym sym) {
+    const KeyCode m = XKeysymToKeycode(dpy_, mod);
+    XTestFakeKeyEvent(dpy_, m, True, 0);
+    Key(sym);
+    XTestFakeKeyEvent(dpy_, m, False, 0);
+    XSync(dpy_, False);
+  }
+  // The key symbol the server's keyboard map gives KEY with Shift held.
+  KeySym Shifted(KeySym key) const { return XkbKeycodeToKeysym(dpy_, XKeysymToKeycode(dpy_, key), 0, 1); }
   // TEXT typed, then Return.
   void Type(const std::string& text) {
     static const std::map<char, KeySym> named = {
@@ -526,7 +551,7 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   vtest::Xvfb server("1024x768x24");
   VTEST_NEED_XVFB(server);
   const fs::path folder = Folder("x11box", example::ExampleOptions(), "EXAMPLE");
-  const RunResult made = RunAfterClimate(folder, "");
+  const RunResult made = RunAfterClimate(folder, "ASSIGN K-FACTORS ALL 1 1.5 1 1 1\n");
   ASSERT_EQ(made.code, 0) << made.out;
 
   Session s(server.name(), folder);
@@ -534,9 +559,15 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   ASSERT_TRUE(s.Started());
   const std::string dialog = Session::kKFactors;
   ASSERT_TRUE(s.OpenKFactors());
-  // The weld stress concentration, 1.5 by default, becomes "1.5x".
+  // The weld stress concentration, stored as 1.5, becomes "1.5x": its
+  // field is made right after its label.
   int field = 0;
-  ASSERT_TRUE(s.WaitFor([&] { return (field = s.Window("1.5")) && s.Shown(field); }, "the weld factor's field"));
+  ASSERT_TRUE(s.WaitFor(
+      [&] {
+        const int label = s.Window("Weld stress concentration");
+        return label && (field = label + 1) && s.Shown(field);
+      },
+      "the weld factor's field"));
   const Box f = s.Where(field);
   s.Click(f.x + f.w - 3, f.cy());
   // Keys go to the field once the click has given it the focus; Return
@@ -580,6 +611,13 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   s.MoveTo(f.cx(), f.cy());
   s.Key(XK_BackSpace);
   ASSERT_TRUE(s.WaitFor([&] { return s.LoggedWith(" code 768") > 1; }, "the field mended"));
+  // Tab moves the focus on by one tab stop; Shift+Tab, which the keyboard
+  // sends as ISO_Left_Tab, back to the field.
+  ASSERT_EQ(s.Shifted(XK_Tab), static_cast<KeySym>(XK_ISO_Left_Tab));
+  s.Key(XK_Tab);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Focused() != field && s.Focused() != 0; }, "Tab"));
+  s.KeyWith(XK_Shift_L, XK_Tab);
+  EXPECT_TRUE(s.WaitFor([&] { return s.Focused() == field; }, "Shift+Tab"));
   s.Click(s.Where(s.Window(" Cancel ")));
   ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "Cancel"));
   s.Click(s.Where(s.Window("Toggle command input mode")));
@@ -647,6 +685,19 @@ TEST_F(X11Session, ReportsInThePrintWindowAndAPlotFormatChosenFromItsList) {
         return std::count(p.begin(), p.end(), 0x000000ul) > 1000;
       },
       "the tables in the print window"));
+  // A click into the print window gives it the keyboard: Ctrl+Home shows
+  // the tables' first lines, PageDown scrolls on.
+  const int print_edit = s.Child(print, "Print");
+  ASSERT_NE(print_edit, 0);
+  const Box text = s.Where(print_edit);
+  s.Click(text.cx(), text.cy());
+  ASSERT_TRUE(s.WaitFor([&] { return s.Focused() == print_edit; }, "the print window's focus"));
+  const std::vector<unsigned long> at_end = s.Pixels(text);
+  s.KeyWith(XK_Control_L, XK_Home);
+  std::vector<unsigned long> at_start;
+  ASSERT_TRUE(s.WaitFor([&] { return (at_start = s.Pixels(text)) != at_end; }, "the first lines after Ctrl+Home"));
+  s.Key(XK_Next);
+  EXPECT_TRUE(s.WaitFor([&] { return s.Pixels(text) != at_start; }, "the print window scrolled by PageDown"));
 
   // Set > Plot: its Format list offers the formats; POSTSCRIPT chosen.
   ASSERT_TRUE(s.Choose("Set", "Plot..."));

@@ -220,17 +220,39 @@ TEST_F(LineModeRun, ALineWithANulByteIsCutAndTheInputGoesOn) {
   }
 }
 
-TEST_F(LineModeRun, RefusedStartCallbackKeepsTheDialogAndEndsWithStatusOne) {
+// A refused start callback: answered from the arguments, the run ends as a
+// failed start and takes no line of its input as an answer; answered at the
+// console, the dialog is asked again, and the run ends where the input ends.
+TEST_F(LineModeRun, RefusedStartCallbackEndsAFailedStartOrAsksAgain) {
   std::string menu = kMenu;
   menu.replace(menu.find("CbkAcc CBKMsgOK"), 15, "CbkAcc CBKMsgErr");
   Write(dir / "test.mnu", menu);
   Write(dir / "cmds.jnl", "R P-T\n");
-  RunResult r = RunVergol(dir, Args("cmds.jnl", "refused"));
-  EXPECT_EQ(r.code, 1) << r.out;
-  EXPECT_NE(r.out.find("Action text: Init+Acc\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("Run+Pla+Acc"), std::string::npos) << r.out;
-  EXPECT_FALSE(fs::exists(dir / "refused.jnl"));
+  Write(dir / "console.txt", dir.string() + "/\nconsole\nNew\n");
+  const struct {
+    const char* answered;
+    std::string args;
+    int code;
+    int asked;  // the times the dialog asks its first field
+  } cases[] = {
+      {"from the arguments", Args("cmds.jnl", "refused"), 2, 0},
+      {"at the console", "-L /MENUFILE=test.mnu /COMMAND-FILE=cmds.jnl", 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answered);
+    const RunResult r = RunVergol(dir, c.args, (dir / "console.txt").string());
+    EXPECT_EQ(r.code, c.code) << r.out;
+    size_t accepted = 0, asked = 0;
+    for (size_t at = 0; (at = r.out.find("Action text: Init+Acc\n", at)) != std::string::npos; ++at) ++accepted;
+    for (size_t at = 0; (at = r.out.find("Journal File Prefix?", at)) != std::string::npos; ++at) ++asked;
+    EXPECT_EQ(accepted, 1u) << r.out;
+    EXPECT_EQ(asked, static_cast<size_t>(c.asked)) << r.out;
+    EXPECT_EQ(r.out.find(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n") != std::string::npos, c.code == 1)
+        << r.out;
+    EXPECT_EQ(r.out.find("Run+Pla+Acc"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "refused.jnl"));
+    EXPECT_FALSE(fs::exists(dir / "console.jnl"));
+  }
 }
 
 TEST_F(LineModeRun, PrefixAloneTakesTheDefaultNameAndStatus) {

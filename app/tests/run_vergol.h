@@ -149,8 +149,9 @@ class VergolProcess {
   size_t seen_ = 0;
 };
 
-// Whether OUT holds the LINES in the order given.
-inline ::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<const char*> lines) {
+// Whether OUT holds the LINES (texts) in the order given.
+template <typename Lines = std::initializer_list<const char*>>
+::testing::AssertionResult InOrder(const std::string& out, const Lines& lines) {
   std::size_t at = 0;
   for (const char* line : lines) {
     at = out.find(line, at);

@@ -131,6 +131,18 @@ class CrashTest : public DsTest {
     _exit(St().crash_countdown > 0 ? 3 : 0);
   }
 
+  // DSDBFO of the file NAME as a process that starts now makes it, its
+  // messages alone in the output: its status.
+  int OpenInANewProcess(const std::string& name) {
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    ClearOutput();
+    Init(kPages);
+    int mxdir = 0, ierr = 0;
+    DSDBFO(kUnit, JOLD, name, mxdir, ierr);
+    return ierr;
+  }
+
   // Number of records and generation the reopened file holds; -1 when it
   // is neither the first nor the second save.
   int Generation(const std::string& path) {
@@ -327,13 +339,7 @@ TEST_F(CrashTest, TheJournalIsFoundFromTheFileNotFromItsName) {
     SCOPED_TRACE(opened_as);
     killed(opened_as);
     const std::string file = vtest::ReadWholeFile(path), journal = vtest::ReadWholeFile(path + "-journal");
-    db::ResetForTests();
-    rt::units::ResetForTests();
-    ClearOutput();
-    Init(kPages);
-    int mxdir = 0, ierr = 0;
-    DSDBFO(kUnit, JOLD, hard, mxdir, ierr);
-    EXPECT_EQ(ierr, kJournalMissing);
+    EXPECT_EQ(OpenInANewProcess(hard), kJournalMissing);
     for (const std::string& line : {std::string("Failed to OPEN DATABASE file"), hard,
                                     std::string("whose rollback journal was not found:"), hard + "-journal"})
       EXPECT_TRUE(Said(line)) << line << Output();
@@ -348,6 +354,27 @@ TEST_F(CrashTest, TheJournalIsFoundFromTheFileNotFromItsName) {
     EXPECT_FALSE(Said("journal")) << Output();
     EXPECT_FALSE(Said("NOT saved")) << Output();
   }
+}
+
+// A file whose session ended unsaved and whose journal is found empty is
+// refused with that said: the empty journal is deleted, the file left as
+// it is.
+TEST_F(CrashTest, AnEmptyJournalIsToldAsEmpty) {
+  const std::string path = tmp_.file("EMPTY.MOD");
+  FirstSave(path, tmp_.file("pristine.MOD"));
+  db::ResetForTests();
+  rt::units::ResetForTests();
+  ASSERT_TRUE(WIFSIGNALED(SessionProcess(path, 60)));
+  ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  std::ofstream(path + "-journal", std::ios::trunc).close();
+  const std::string file = vtest::ReadWholeFile(path);
+  EXPECT_EQ(OpenInANewProcess(path), kJournalMissing);
+  for (const std::string& line : {std::string("whose rollback journal was empty; it has been deleted:"),
+                                  path + "-journal", std::string("Open the file under the name that session used")})
+    EXPECT_TRUE(Said(line)) << line << Output();
+  EXPECT_FALSE(Said("was not found")) << Output();
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  EXPECT_TRUE(vtest::ReadWholeFile(path) == file);
 }
 
 // A second session on a file that a session uses, pages of which are in

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,23 @@ TEST_F(DamagedTest, RefusedWithReportAndUnchanged) {
       {"cut inside the last record", [](Bytes& b) { b.resize(b.size() - 100); },
        "DATABASE file is empty or incomplete"},
       {"wrong code word", [](Bytes& b) { Word(b, 0) = 12345; }, "File is not a DATABASE file created by DS"},
+      // Files that are no database at all, whose words where the marks of a
+      // pending journal would be are set (the first two) or equal.
+      {"random bytes",
+       [](Bytes& b) {
+         std::mt19937 random(68);
+         b.resize(40000);
+         for (std::uint8_t& x : b) x = static_cast<std::uint8_t>(random());
+       },
+       "File is not a DATABASE file created by DS"},
+      {"a text file",
+       [](Bytes& b) {
+         std::string text;
+         while (text.size() < 40000) text += "RUN FATIGUE-CHECK R1 'A run' ELEMENT-FATIGUE-CHECK YES\n";
+         b.assign(text.begin(), text.end());
+       },
+       "File is not a DATABASE file created by DS"},
+      {"a text file of blanks", [](Bytes& b) { b.assign(40000, ' '); }, "File is not a DATABASE file created by DS"},
       {"old layout", [](Bytes& b) { Word(b, 1) = 870122; }, "DATABASE file has to be converted"},
       {"newer layout", [](Bytes& b) { Word(b, 1) = JDSVNO + 1; }, "DATABASE file has to be converted"},
       {"other word sizes", [](Bytes& b) { Word(b, 12) = 4; }, "Illegal parameter value in DATABASE file"},

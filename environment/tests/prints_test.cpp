@@ -244,11 +244,12 @@ TEST_F(Prints, RefusedOrMissingObjectsPrintNothing) {
     SNCURV(mode, "SN-STD", st);
     EXPECT_EQ(st, -1);
   }
-  // A spacing too fine is capped at 360 directions and reported.
+  // A spacing too fine for 360 directions is reported, and no direction
+  // is printed.
   test_stub::ClearCaptured();
   text = Print("FILE", [] { WSFUNC("COS2", 1, 0.4f); });
   EXPECT_TRUE(Said("Spacing too small. Max value is:"));
-  EXPECT_NE(text.find(" 90.000"), std::string::npos);
+  EXPECT_EQ(text.find("90.000"), std::string::npos);
 }
 
 }  // namespace

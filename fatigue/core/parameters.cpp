@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,13 @@ std::vector<float> ShellFactors() {
 }
 
 // The accumulated run of "SFatAcc"; false (after a report) when it names
-// no fatigue run of the current data set.
+// no fatigue run of the current data set. A dialog that does not hold it
+// (the built-in one: the buffer is cleared after the fill) keeps the
+// setting as it is.
 bool AccumulatedRun() {
+  char* held = FiAiTypeText("SFatAcc");
+  if (!held) return true;
+  std::free(held);
   FField name(8);
   int st = 0;
   FGTXTR("SFatAcc", name, st);

@@ -100,6 +100,15 @@ void ResultDirectory(int dir, bool create, std::string_view text, int mxtab, std
   DEDCID(status);
 }
 
+// The record of the last run stored in the superelement's directory (0:
+// none): its parameters are the session's at the start, and the session's
+// go back into it at the end.
+int LastRun() {
+  DataSetGuard guard(2);
+  const Fld nam = F("RUN.NAM");
+  return nam.ok ? Previous(nam, -1) : 0;
+}
+
 // Every step of "Initiate+Acc"; the failures are reported by SFINIT.
 struct Start {
   std::string step;
@@ -317,17 +326,20 @@ struct Start {
       reported = true;
       return Fail(kEarly);
     }
-    const Fld nam = F("RUN.NAM");
-    const int last = Previous(nam, -1);
+    const int last = LastRun();
     if (last < 1) {
       Say(1, {"No Fatigue Check Results exist."});
       return true;
     }
-    p.run_name.set(Right(Text(nam, last, 8), 8));
+    p.run_name.set(Right(Text(F("RUN.NAM"), last, 8), 8));
     SFRPAR("Get", last);
     p.new_database = false;
-    SFGENV("NON", 0, status);
-    return status == 0 || Fail(kAtOnce);
+    // Wave data that a check cannot use (statistics deleted or of another
+    // kind since the last run) leave the environment unbuilt: the run
+    // command refuses them with its reasons, and the database opens.
+    int unfit = 0;
+    SFGENV("NON", 0, unfit);
+    return true;
   }
 
   bool PrintAndDisplay(Version& v) {
@@ -450,14 +462,18 @@ void SFINIT(FText action, int& status) {
   sf::Start s;
   if (s.Run(v)) return;
   rt::CountFailure();
+  // A step that reported its own failure ends with its status, which keeps
+  // the start dialog open; the others end the program.
   status = s.status;
-  if (s.failure == sf::Start::kAtOnce) return;
-  if (!s.reported) sf::StartFailure(s.step, s.status);
-  status = -1;
-  if (s.failure == sf::Start::kEarly) p.print_unit = 0;
+  if (s.failure != sf::Start::kAtOnce) {
+    if (!s.reported) sf::StartFailure(s.step, s.status);
+    status = -1;
+  }
+  if (s.failure == sf::Start::kEarly || s.failure == sf::Start::kAtOnce) p.print_unit = 0;
   if (s.failure != sf::Start::kDisplay) p.plot_unit = 0;
   // A start that failed leaves the database as it found it: its directories
-  // are closed without saving.
+  // are closed without saving, and its file is closed, so that the start
+  // may be answered again.
   int st = 0;
   if (db::DirectoryOpen(sf::kDbUnit, 1)) DSDBFS(sf::kDbUnit, 3, st);
   SFCLOS();
@@ -497,7 +513,9 @@ void SFEXIT(FText action, int& status) {
   status = 0;
   if (action.view().find("Exit+Acc") == std::string_view::npos) return;
   sf::RunParameters& p = sf::RunPar();
-  if (p.run_count > 0) SFRPAR("PUT", p.run_record);
+  // Into the record the next start takes them from: a stored run that an
+  // output command read since keeps its own.
+  if (p.run_count > 0) SFRPAR("PUT", sf::LastRun());
   SFCLOS();
   sf::Say(0, {" ", "Your VERGOL session is terminated", " "});
 }

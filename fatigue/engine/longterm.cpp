@@ -19,6 +19,27 @@ LongTermOptions& LongTerm() {
   return o;
 }
 
+void SetLongTermOptions(const RunParameters& p) {
+  LongTermOptions& o = LongTerm();
+  o.levels = p.lt_level_count > 0 ? p.lt_level_count : 10;
+  o.static_included = p.lt_static_included;
+  o.exponent_count = std::clamp(p.lt_exponent_count, 0, 5);
+  o.return_count = std::clamp(p.lt_return_period_count, 0, 5);
+  for (size_t i = 0; i < 5; ++i) {
+    o.exponents[i] = p.lt_exponents[i];
+    o.return_periods[i] = p.lt_return_periods[i];
+  }
+  o.print_probabilities = p.ltr_print_probabilities;
+  o.print_return_periods = p.ltr_print_return_periods;
+  o.probability_weibull = p.lt_probability_weibull_fit;
+  o.return_weibull = p.lt_return_weibull_fit;
+  o.vtf_probability_mode = p.lt_vtf_probability_mode;
+  o.vtf_exponent = std::fabs(p.lt_vtf_exponent);
+  o.vtf_return_period = p.lt_vtf_return_period;
+  o.vtf_direction = p.vtf_ltr_values[0];
+  o.vtf_parameter = p.vtf_parameter;
+}
+
 }  // namespace sf
 
 namespace {

@@ -4,9 +4,12 @@
 // probability levels or return periods by a Weibull fit or numerically.
 #pragma once
 
+#include "fatigue/core/run_parameters.h"
+
 namespace sf {
 
-// The run options of the long-term statistics (from the run parameters).
+// The run options of the long-term statistics, as SetLongTermOptions takes
+// them from the run parameters.
 struct LongTermOptions {
   int levels = 10;          // levels of the exceedance table
   float fatigue_life = 20;  // years (the print)
@@ -18,12 +21,20 @@ struct LongTermOptions {
   bool probability_weibull = true, return_weibull = true;
   bool vtf_probability_mode = true;
   float vtf_exponent = 8, vtf_return_period = 100;
-  int vtf_direction = 0;  // 1 or less: all directions; d + 1: used direction d
+  int vtf_direction = 0;  // 1 or less: all directions; d + 1: used direction d (vtf_ltr_values[0])
   int vtf_parameter = 0;
   int max_point = 0;    // set: the point of the largest MAX STRESS
   float kept_fbar = 0;  // the all-directions column's mean frequency, for the direction columns' windows
 };
 LongTermOptions& LongTerm();
+
+// Sets every option of the statistics from the run parameters P, so that
+// nothing an earlier statistic was given stays: the level count (10 when
+// it is not above 0), the static choice, the print's lists, list choice
+// and fits, the VTF's level, parameter and wave direction. The print's
+// exposure (fatigue_life) is its caller's; the kept mean period and
+// max_point are results.
+void SetLongTermOptions(const RunParameters& p);
 
 }  // namespace sf
 

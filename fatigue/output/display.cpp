@@ -315,6 +315,9 @@ void DrawRunResults(const Run& fatigue, std::string_view run, const ResultView& 
     finish();
     return;
   }
+  // The run drawn is the current run: its wave environment is the one read
+  // back for its records, whatever ran since it was chosen.
+  fatigue.par.run_name.set(name);
   const Fld use = F("USE.RUN");
   const auto refuse = [&](std::initializer_list<std::string_view> tail) {
     MSGPUT("Display of results for run");

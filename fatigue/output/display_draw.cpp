@@ -70,6 +70,7 @@ void SFMARK(int mode, const float p[3], int symbol, int& status) {
   const int index = DWWGCO(4, dw::PrimitiveCode(4));
   LINE3(p[0], p[1], p[2], 0);
   COTIND(index);
+  MSIZE(0);  // the device's own mark, whatever size an earlier drawing left in the kernel
   MARKER(symbol);
 }
 

@@ -276,7 +276,12 @@ void DrawResultRecord(const Run& fatigue, int counter, int use, int run, const R
     const WaveEnvironment& e = fatigue.env;
     const long long size = static_cast<long long>(npos) * e.NDIRP * e.NSEA * e.NOMG;
     p.NPOS = p.position_count = npos;
-    if (counter == 1 || size != R().allocated_size) {
+    // Allocated again also when another command has allocated them since
+    // for other sizes.
+    const WorkArrays& arrays = fatigue.work;
+    const bool fit = arrays.NPOS == npos && arrays.NOMG == e.NOMG && arrays.NDIR == e.NDIR && arrays.NDIRP == e.NDIRP &&
+                     arrays.NSEA == e.NSEA;
+    if (counter == 1 || size != R().allocated_size || !fit) {
       int as = 0;
       AllocateWork(fatigue, 1, std::max(p.exceedence_levels, 2), as);
       if (as == 0) AllocateWork(fatigue, 2, 0, as);

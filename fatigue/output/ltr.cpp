@@ -96,19 +96,13 @@ std::vector<float> Directions(const WaveEnvironment& e) {
   return d;
 }
 
-void SetOptions(const RunParameters& p, const Request& r, float life) {
-  LongTermOptions& o = LongTerm();
-  o.levels = p.lt_level_count > 0 ? p.lt_level_count : 10;
-  o.fatigue_life = life;
-  o.static_included = p.lt_static_included;
-  o.exponent_count = std::clamp(p.lt_exponent_count, 0, 5);
-  for (int i = 0; i < 5; ++i) o.exponents[i] = p.lt_exponents[static_cast<size_t>(i)];
-  o.return_count = std::clamp(p.lt_return_period_count, 0, 5);
-  for (int i = 0; i < 5; ++i) o.return_periods[i] = p.lt_return_periods[static_cast<size_t>(i)];
-  o.print_probabilities = r.prob;
-  o.print_return_periods = !r.prob;
-  o.probability_weibull = p.lt_probability_weibull_fit;
-  o.return_weibull = p.lt_return_weibull_fit;
+// The statistics' options of the run parameters P with the list the
+// request asks for, over LIFE years.
+void SetOptions(RunParameters& p, const Request& r, float life) {
+  p.ltr_print_probabilities = r.prob;
+  p.ltr_print_return_periods = !r.prob;
+  SetLongTermOptions(p);
+  LongTerm().fatigue_life = life;
 }
 
 int Levels(const RunParameters& p, const Request& r) {
@@ -414,7 +408,9 @@ bool ReadRequest(const Run& fatigue_run, bool hot, Request& r, std::string& file
     status = 1;
     return false;
   }
-  // The wave direction.
+  // The wave direction, one of the last run chosen, which is the current
+  // run.
+  p.run_name.set(rep::RightIn(r.runs.back(), 8));
   int est = 0;
   SFGENV("GET", 0, est);
   const std::vector<float> dirs = Directions(fatigue_run.env);
@@ -466,7 +462,6 @@ bool ReadRequest(const Run& fatigue_run, bool hot, Request& r, std::string& file
     status = 1;
     return false;
   }
-  (void)p;
   return true;
 }
 

@@ -20,6 +20,8 @@
 //   vtf_scale             the upper plot limit of fatigue life (0 none)
 //   vtf_text_1            the run name written (13 characters)
 //   vtf_direction_text    the long-term wave direction text
+//   vtf_ltr_values[0]     the long-term wave direction index: 1 all, d + 1
+//                         the d-th direction with a probability
 #pragma once
 
 #include <string_view>

@@ -423,6 +423,10 @@ void SFDVTF(FText action, int& status) {
       }
       runs.push_back(rec);
     }
+    // The last run chosen is the current run: the wave directions and sea
+    // states of the choices below are its own.
+    p.run_record = runs.back();
+    p.run_name.set(Text(nam, runs.back(), 8));
   }
   const std::string choice = define ? out::DialogAlt(x, st) : "Yes";
   p.vtf_switches.fill(false);
@@ -459,6 +463,7 @@ void SFDVTF(FText action, int& status) {
     return;
   }
   // Writing.
+  ForgetVtfRun();
   p.vtf_print_in_progress = true;
   const bool lt = p.vtf_switches[kVtfLongTerm];
   const std::vector<int> codes = lt ? C().codes : std::vector<int>{p.vtf_parameter};

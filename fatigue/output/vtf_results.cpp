@@ -54,16 +54,6 @@ std::string Value(float v, int code) {
   return out::Sci(v, 12, 4);
 }
 
-void SetLongTermOptions(const RunParameters& p) {
-  LongTermOptions& o = LongTerm();
-  o.vtf_parameter = p.vtf_parameter;
-  o.vtf_probability_mode = p.lt_vtf_probability_mode;
-  o.vtf_exponent = std::fabs(p.lt_vtf_exponent);
-  o.vtf_return_period = p.lt_vtf_return_period;
-  o.probability_weibull = p.lt_probability_weibull_fit;
-  o.return_weibull = p.lt_return_weibull_fit;
-}
-
 }  // namespace
 
 bool& NewResultBlock() { return R().new_block; }

@@ -157,6 +157,8 @@ bool ShellInSummary(const RunParameters& p) {
 
 }  // namespace
 
+void ForgetVtfRun() { RS().fetched.assign(8, ' '); }
+
 void out::ReadComponent(const Run& run, std::string_view comp, int& status) {
   RunParameters& p = run.par;
   const int taken = p.vtf_component_taken;
@@ -195,7 +197,10 @@ void sf::WriteVtf(const Run& fatigue_run, int icase, int mode, int icomp, int ip
                                                    std::string(FTrim(FCut(p.vtf_text_1.view(), 8)));
   const std::string run(FTrimBoth(right));
   RunState& s = RS();
-  if ((right != s.fetched || p.run_record <= 0) && !FetchRun(fatigue_run, right, ierr)) return;
+  // The run is read at the start of its file and whenever another run is
+  // written; the calls of one print request after the first take what the
+  // first read (ForgetVtfRun begins a request).
+  if ((mode == 1 || right != s.fetched || p.run_record <= 0) && !FetchRun(fatigue_run, right, ierr)) return;
   p.shell_present = ShellInSummary(p);
   if (FEqual(FCut(s.points, 8), "HOTSPOTS")) {
     MSGPUT(" ");

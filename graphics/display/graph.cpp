@@ -377,6 +377,7 @@ void DWWPIE(int id, float x1, float x2, float y2, float y1, int& status) {
       FILSEG(k, label, 1);
     }
   }
+  if (hatched > 0) HACREP(1, 0.0f, 0, 0.0f);  // the package's hatching as at start: later hatching is not crossed
   status = 0;
 }
 
@@ -617,7 +618,10 @@ void DWDCUR(int id, int& status) {
     d.marker = e->marker;
     DWWDMK(n, d.marker);
   }
+  // The curve's marker size is its own: the kernel's is put back after it.
+  float kept_size = -1;
   if (d.marker >= 1 && g.marker_size != 0) {
+    DATMAR(kept_size);
     float a = 0, b = 0;
     MMLENG("NDC", a, b);
     MSIZE(a * g.marker_size);
@@ -633,6 +637,7 @@ void DWDCUR(int id, int& status) {
     case dw::kContour: drawn = DrawField(d); break;
     default: break;  // bars: nothing is drawn
   }
+  if (kept_size >= 0) MSIZE(kept_size);
   if (drawn) status = 0;
 }
 
@@ -843,7 +848,10 @@ void DrawAxes(const State& s, Display& d, const GraphSettings& g, const GraphLay
         case 0: AXXLAB(); break;
         case 1: AXGLAB(1, 8, 0); break;
         case 2: AXGLAB(2, 8, 3); break;
-        default: AXANOT("LAST", 1); AXGLAB(3, 8, 1);
+        default:
+          AXANOT("LAST", 1);
+          AXGLAB(3, 8, 1);
+          AXANOT("BOTH", 1);
       }
     } else {
       switch (ax.format) {

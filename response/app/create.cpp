@@ -227,8 +227,66 @@ int AcceptWaveSpectrum() {
   return status;
 }
 
+// Items an accept needs whose absence its computation would refuse without
+// a word: the accept names the first one missing, as line mode asks for it,
+// and is refused. A row with a TYPE holds for that alternative of the
+// dialog's item TYPE_IDENT only; HINT tells how to reach an item that the
+// dialog may have greyed.
+struct Needed {
+  const char* prefix;
+  const char* type_ident;
+  const char* type;
+  const char* ident;
+  const char* label;
+  const char* hint;
+};
+constexpr Needed kNeeded[] = {
+    {"Cre+RVa", nullptr, nullptr, "Name", "Name",
+     "When the Name field is greyed, Cancel below the type's fields gives it back."},
+    {"Cre+RVa", "RType", "Combined Motion", "PoiNam", "Specific Point", nullptr},
+    {"Cre+RVa", "RType", "First Derivated", "FirNam", "Response Variable", nullptr},
+    {"Cre+RVa", "RType", "Second Derivated", "SecNam", "Response Variable", nullptr},
+    {"Cre+LTR", "LTRTyp", "Slamming", "PoiNam", "Specific Point", nullptr},
+    {"Cha+LTR", "LTRTyp", "Slamming", "PoiNam", "Specific Point", nullptr},
+    {"Cre+SPP", nullptr, nullptr, "Name", "Name", nullptr},
+    {"Cre+SPR", nullptr, nullptr, "Name", "Name", nullptr},
+    {"Cre+Wor", nullptr, nullptr, "Name", "Name", nullptr},
+};
+
+// False, with the missing item named, when an item that the accept of
+// PREFIX needs has no value.
+bool NeededGiven(const std::string& prefix) {
+  for (const Needed& n : kNeeded) {
+    if (prefix != n.prefix) continue;
+    std::string text(72, ' ');
+    int st = 0;
+    if (n.type) {
+      XSGALT(n.type_ident, FText(text), st);
+      if (st != 0 || FTrim(text) != n.type) continue;
+    }
+    text.assign(72, ' ');
+    XSGTXT(n.ident, FText(text), st);
+    if (st == 0 && !FTrim(text).empty()) continue;
+    const std::string asked = std::string(n.label) + "?  It has no value, and the request needs one.";
+    if (n.hint) {
+      Say({asked, n.hint}, 2);
+    } else {
+      Say({asked}, 2);
+    }
+    return false;
+  }
+  return true;
+}
+
 int Accept(const std::string& prefix, const std::string& act) {
   int status = 0, st = 0;
+  if (!NeededGiven(prefix)) return 1;
+  // A description left empty in a dialog is a blank one, as its journal
+  // line ('') gives it back.
+  std::string descr(72, ' ');
+  XSGTXT("Descr", FText(descr), st);
+  if (st != 0 && FiAiKnown("Descr")) XSPTXT("Descr", " ", st);
+  st = 0;
   if (prefix == "Cre+LTF" || prefix == "Cha+LTF")
     CRELTF(act, status);
   else if (prefix == "Cre+LTR" || prefix == "Cha+LTR")

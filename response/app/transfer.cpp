@@ -485,11 +485,8 @@ void TRABOD(std::string_view name, std::string_view text, int body, int ncond, c
   SRTIDX(heads.data(), nh, idx.data());
   std::vector<std::pair<int, float>> sorted;
   for (int k = 0; k < nh; ++k) sorted.emplace_back(ids[idx[k] - 1], heads[idx[k] - 1]);
-  for (const auto& [id, h] : sorted) {
-    std::string sta = "NONE    ", txt(72, ' ');
-    float prb = 0.0f;
-    FWDACC("PUT", Degrees(h), FText(txt), prb, FText(sta), st);
-  }
+  // A heading another body shares keeps the climate assigned to it.
+  for (const auto& [id, h] : sorted) EnterWaveDirection(Degrees(h), st);
   SETCDR(dir, st);
 
   float lower = 1.0e8f, upper = 0.0f;

@@ -69,19 +69,11 @@ bool PutValues(std::string_view name, float dir, float fro, Values& v) {
 }
 
 // Enters DIR (degrees) in the wave-direction table of the common area when
-// it is not there, with a blank text, probability 0 and no statistics; a
-// direction already there keeps its probability and statistics.
+// it is not there; a direction already there keeps its climate.
 void EnterDirection(float dir) {
   const resp::compute::DataSetGuard guard;
-  std::string txt(72, ' '), sta(8, ' ');
-  float prb = 0.0f;
   int st = 0;
-  FWDACC("GET", dir, FText(txt), prb, FText(sta), st);
-  if (st == 0) return;
-  txt.assign(72, ' ');
-  sta = FPadded("NONE", 8);
-  prb = 0.0f;
-  FWDACC("PUT", dir, FText(txt), prb, FText(sta), st);
+  EnterWaveDirection(dir, st);
 }
 
 int Freedom(std::string_view name) {

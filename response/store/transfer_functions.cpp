@@ -363,6 +363,17 @@ void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, i
   resp::PutText(tab, rec, f.fld(kSta), FPadded(sta.view(), 8));
 }
 
+void EnterWaveDirection(float dir, int& status) {
+  std::string txt(72, ' '), sta(8, ' ');
+  float prb = 0.0f;
+  FWDACC("GET", dir, FText(txt), prb, FText(sta), status);
+  if (status == 0) return;
+  txt.assign(72, ' ');
+  sta = FPadded("NONE", 8);
+  prb = 0.0f;
+  FWDACC("PUT", dir, FText(txt), prb, FText(sta), status);
+}
+
 void PUTTR2(std::string_view nam, float di1, float di2, float fro, int n, const float* fr1, const float* fr2,
             const float* rea, const float* ima, int& status) {
   status = 0;

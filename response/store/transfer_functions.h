@@ -87,6 +87,11 @@ void PUTTR2(std::string_view nam, float di1, float di2, float fro, int n, const 
 // creating the record (with the direction in radians) when it is missing;
 // STATUS -1 when the database refuses the record.
 void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, int& status);
+// Enters direction DIR (degrees) in table FWD through FWDACC when it is not
+// there, with a blank text, probability 0 and the statistics "NONE"; a
+// direction already there keeps its text, probability and statistics.
+// STATUS that of the store (0 when the direction was there).
+void EnterWaveDirection(float dir, int& status);
 
 // The key of direction DIR (degrees) in table FWD, formed as the creators
 // of its records form it; none for a direction that no key can hold.

@@ -73,6 +73,8 @@ bool EditReplace(std::string& text, EditView& v, const std::string& with);
 // Scrolled so that the caret is in view; so that the last line is.
 void EditKeepCaret(const std::string& text, EditView& v, int width, int height);
 void EditScrollToEnd(const std::string& text, EditView& v, int width, int height);
+// Whether the last line is in view.
+bool EditEndShown(const std::string& text, const EditView& v, int width, int height);
 // A key or character event: Left, Right, Home, End (Up, Down, PageUp,
 // PageDown in a multi-line edit), with Shift selecting; Delete and
 // Backspace; Return in a multi-line edit; Ctrl+A, C, X, V; characters at
@@ -84,6 +86,10 @@ int EditKey(std::string& text, EditView& v, const win::Event& e, int width, int 
 // Shift from the caret), the scroll bars; true when it was the edit's.
 bool EditMouse(const std::string& text, EditView& v, const win::Event& e, int width, int height);
 void EditDraw(win::Raster& r, const std::string& text, const EditView& v, bool focused, bool enabled);
+// Input to a read-only text window HANDLE (the output window, the text
+// windows): a press gives it the keyboard, whose keys move through the text
+// and copy from it; the mouse as in an edit. True when it took the event.
+bool TextWindowEvent(int handle, std::string& text, EditView& v, const win::Event& e);
 // ROWS from row TOP, scrolled LEFT pixels, the SELECTED ones highlighted,
 // with a vertical (BAR) and a horizontal (HBAR) scroll bar.
 void DrawRows(win::Raster& r, const std::vector<std::string>& rows, int top, int left, bool bar, bool hbar,

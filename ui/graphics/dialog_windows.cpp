@@ -123,7 +123,9 @@ void SetEnabledBelow(MenuItem* item, bool enable) {
       win::Enable(l, enable);
       Draw(l);
     }
-    if (c->window || c->labelWindow) c->disabled = enable ? 0 : 1;
+    // A FinalButtons has no window of its own, but its update hands its flag
+    // to its buttons.
+    if (c->window || c->labelWindow || c->type == kItFinalButtons) c->disabled = enable ? 0 : 1;
     SetEnabledBelow(c, enable);
   }
 }

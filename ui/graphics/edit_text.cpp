@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/graphics/controls_internal.h"
+#include "ui/graphics/dialog_windows.h"
 #include "ui/graphics/graphics_internal.h"
 #include "windowing/font.h"
 #include "windowing/window.h"
@@ -242,6 +243,10 @@ void EditScrollToEnd(const std::string& text, EditView& v, int width, int height
   v.top = std::max(0, n - a.lines);
 }
 
+bool EditEndShown(const std::string& text, const EditView& v, int width, int height) {
+  return v.top + AreaOf(v, width, height).lines >= static_cast<int>(Lines(text).size());
+}
+
 namespace {
 
 // The place under (x, y) of the window.
@@ -278,13 +283,16 @@ bool Navigate(const std::string& text, EditView& v, int key, bool ctrl, int page
       if (!v.multiline) return false;
       caret = to_line(static_cast<int>(line) + 1);
       break;
+    // A page key scrolls the text by a page as well.
     case kKeyPageUp:
       if (!v.multiline) return false;
       caret = to_line(static_cast<int>(line) - page);
+      v.top = std::max(0, v.top - page);
       break;
     case kKeyPageDown:
       if (!v.multiline) return false;
       caret = to_line(static_cast<int>(line) + page);
+      v.top = std::clamp(v.top + page, 0, std::max(0, static_cast<int>(lines.size()) - page));
       break;
     default: return false;
   }
@@ -380,6 +388,15 @@ bool EditMouse(const std::string& text, EditView& v, const win::Event& e, int wi
     return true;
   }
   return false;
+}
+
+bool TextWindowEvent(int handle, std::string& text, EditView& v, const win::Event& e) {
+  const win::Window* w = win::Get(handle);
+  if (!w) return false;
+  if (e.type == win::EventType::kButtonDown && e.button == 1) SetFocusedControl(handle);
+  if (e.type == win::EventType::kKeyDown || e.type == win::EventType::kChar)
+    return EditKey(text, v, e, w->client.width(), w->client.height()) != 0;
+  return EditMouse(text, v, e, w->client.width(), w->client.height());
 }
 
 void EditDraw(win::Raster& r, const std::string& text, const EditView& v, bool focused, bool enabled) {

@@ -66,8 +66,9 @@ int NextControlId();
 // The window the clipboard buttons act on: the output window, the command
 // edit, or the dialog field or text edit last focused.
 void SetClipboardTarget(int window);
-// The first line the output window shows.
+// The first line the output window, the print window shows.
 int OutputTopLine();
+int PrintWindowTopLine();
 // What RUN writes to the output channels in graphics mode, taken instead
 // of shown.
 std::string CaptureOutput(const std::function<void()>& run);

@@ -221,6 +221,16 @@ bool EditWindowMouse(const win::Event& e, const std::string& text, ctl::EditView
   return true;
 }
 
+// The output window: a read-only text window, the target of the clipboard
+// buttons once pressed.
+bool OutputEvent(const win::Event& e) {
+  State& s = S();
+  if (e.type == win::EventType::kButtonDown) s.clipboard_target = e.window;
+  if (!ctl::TextWindowEvent(s.output, s.output_text, s.output_view, e)) return false;
+  RedrawAll();
+  return true;
+}
+
 // The command list: its scroll bars; a click on a command runs it.
 bool CommandListEvent(const win::Event& e) {
   State& st = S();
@@ -510,10 +520,11 @@ void FocusCommandEdit() {
 }
 
 // A left-button press in the main window or any window in it gives the
-// command edit the keyboard focus.
+// command edit the keyboard focus; one in the output window gives the
+// output window the focus (its own press).
 void NotePress(const win::Event& e) {
   State& s = S();
-  if (e.type != win::EventType::kButtonDown || e.button != 1) return;
+  if (e.type != win::EventType::kButtonDown || e.button != 1 || e.window == s.output) return;
   const win::Window* w = win::Get(e.window);
   while (w && w->kind == win::Kind::kChild) w = win::Get(w->parent);
   if (w && w->handle == s.main) FocusCommandEdit();
@@ -615,7 +626,12 @@ void Layout() {
     out_y = top + gh + kMargin;
     out_h = 3 * H + extra;
   }
+  // The end of the output stays in view when the window changes its size,
+  // as at an append.
+  const Rect& was = s.output_rect;
+  const bool end_shown = was.width == 0 || ctl::EditEndShown(s.output_text, s.output_view, was.width, was.height);
   Place(s.output, s.output_rect, kMargin, out_y, out_w_base, out_h, true);
+  if (end_shown) ctl::EditScrollToEnd(s.output_text, s.output_view, s.output_rect.width, s.output_rect.height);
 
   if (s.panel_made) {
     const int py = out_y + out_h + kMargin;
@@ -900,9 +916,7 @@ void WiMainStart() {
   MakeButton(kIdCopy, "Cpy", "Copy selected text to clipboard");
   MakeButton(kIdPaste, "Pst", "Paste text from clipboard");
   ui::gfx::MakeMenuBar(s.main, ui::MenuBarItem());
-  s.output = ui::gfx::MakeChild(0, "Output", win::kWhite, [](const win::Event& e) {
-    return ui::gfx::EditWindowMouse(e, S().output_text, S().output_view);
-  });
+  s.output = ui::gfx::MakeChild(0, "Output", win::kWhite, ui::gfx::OutputEvent);
   ui::gfx::Layout();
   win::SetTitle(s.main, s.title);
   WiTextWinPlaceAll();

@@ -94,10 +94,10 @@ void Create(TextWindow* r) {
   edit.title = r->name;
   edit.id = r->id;
   edit.border = true;
-  // The mouse selects the text and works the scroll bars.
+  // The mouse selects the text and works the scroll bars; a press gives it
+  // the keyboard.
   edit.procedure = [r](const win::Event& e) {
-    const win::Window* w = win::Get(r->edit);
-    if (!w || !ctl::EditMouse(r->text, r->view, e, w->client.width(), w->client.height())) return false;
+    if (!ctl::TextWindowEvent(r->edit, r->text, r->view, e)) return false;
     Draw(r);
     return true;
   };
@@ -153,6 +153,7 @@ void SetHardcopy(Hardcopy printer) { T().hardcopy = std::move(printer); }
 
 const std::string* PrintWindowText() { return T().print ? &T().print->text : nullptr; }
 const std::string* MessageWindowText() { return T().message ? &T().message->text : nullptr; }
+int PrintWindowTopLine() { return T().print ? T().print->view.top : 0; }
 int PrintWindowButton(const std::string& label) {
   if (!T().print) return 0;
   for (const auto& b : T().print->buttons)

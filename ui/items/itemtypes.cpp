@@ -180,10 +180,12 @@ void AddUniqueNoCase(FiTextList& l, const FiTextList& add) {
 }
 
 // Default action words: MListBox INCLUDE 1, EXCLUDE 2, ONLY 3; Matrix
-// EXCLUDE 1, INCLUDE 2, INSERT 3, ONLY 4, OVERWRITE 5.
+// EXCLUDE 1, INCLUDE 2, INSERT 3, ONLY 4, OVERWRITE 5; REQUIRED and NONE
+// ask for an action; FRESH starts a command's first operation from the
+// item's own start (ui/menus/menuitem.h).
 bool SetActionWords(MenuItem* m, const FiTextList& words) {
   bool matrix = m->type == kItMatrix;
-  std::vector<const char*> names = {"ONLY", "INCLUDE", "EXCLUDE", "REQUIRED", "NONE"};
+  std::vector<const char*> names = {"ONLY", "INCLUDE", "EXCLUDE", "REQUIRED", "NONE", "FRESH"};
   if (matrix) {
     names.push_back("INSERT");
     names.push_back("OVERWRITE");
@@ -192,7 +194,9 @@ bool SetActionWords(MenuItem* m, const FiTextList& words) {
     int hit = WfVecAbbrevFind(names.data(), static_cast<int>(names.size()), w.c_str());
     if (hit < 0) return false;
     std::string n = names[static_cast<size_t>(hit)];
-    if (n == "REQUIRED")
+    if (n == "FRESH")
+      m->freshStart = 1;
+    else if (n == "REQUIRED")
       m->requiredAction = 1;
     else if (n == "NONE") {
       m->defaultAction = 0;
@@ -562,6 +566,7 @@ void CopyItem(const MenuItem* f, MenuItem* t) {
   t->transient = f->transient;
   t->defaultAction = f->defaultAction;
   t->requiredAction = f->requiredAction;
+  t->freshStart = f->freshStart;
   if (f->type == kItInputField || f->type == kItToggleButton) {
     t->hasValue = f->hasValue;
     t->value = f->value;
@@ -859,25 +864,38 @@ int FiFieldValidate(MenuItem* f, const char* text) {
     case kVtText: code = text && len <= f->length ? 1 : -9; break;
     default: code = -9; break;
   }
-  if (code != 1) return code;
+  // A name cut to its length meets the list check as a name typed whole.
+  const bool cut = code == -3 && f->valueType == kVtName;
+  if (code != 1 && !cut) return code;
+  const std::string checked = cut ? std::string(text, static_cast<size_t>(std::max(f->length, 0))) : text;
   for (size_t k = 0; k < f->notFromList.size(); ++k) {
     MenuItem* l = FiListFind(f->notFromList[k].c_str());
     if (!l) continue;
     for (const std::string& e : l->listValues) {
       bool match = false;
       if (f->valueType == kVtInteger || f->valueType == kVtName) {
-        match = WfWildMatch(text, e.c_str(), 0) != 0;
+        match = WfWildMatch(checked.c_str(), e.c_str(), 0) != 0;
       } else if (f->valueType == kVtReal || f->valueType == kVtDouble) {
         double a = 0, b = 0;
-        match = WfTextToDbl(text, a) && WfTextToDbl(e.c_str(), b) && a == b;
+        match = WfTextToDbl(checked.c_str(), a) && WfTextToDbl(e.c_str(), b) && a == b;
       } else {
-        match = WfStrEqNoCase(text, e.c_str()) != 0;
+        match = WfStrEqNoCase(checked.c_str(), e.c_str()) != 0;
       }
       if (match) return -100 - static_cast<int>(k + 1);
     }
   }
-  return 1;
+  return code;
 }
+
+namespace {
+
+// The report of TEXT cut to LENGTH characters.
+std::string Truncated(const std::string& text, int length) {
+  return text + " has been truncated to " + text.substr(0, static_cast<size_t>(std::max(length, 0))) + " (" +
+         std::to_string(length) + " characters)\n";
+}
+
+}  // namespace
 
 std::string FiFieldReportText(MenuItem* f, const char* text, int code) {
   if (code == 1) return "";
@@ -896,11 +914,7 @@ std::string FiFieldReportText(MenuItem* f, const char* text, int code) {
       r += t + " is not a " + what[f->valueType >= 1 && f->valueType <= 7 ? f->valueType : 0];
       break;
     }
-    case -3: {
-      std::string cut = t.substr(0, static_cast<size_t>(std::max(f->length, 0)));
-      r += t + " has been truncated to " + cut + " (" + std::to_string(f->length) + " characters)\n";
-      break;
-    }
+    case -3: r += Truncated(t, f->length); break;
     case -1:
     case -2:
       r += t + (code == -1 ? " is too small." : " is too large.");
@@ -911,6 +925,11 @@ std::string FiFieldReportText(MenuItem* f, const char* text, int code) {
       if (code <= -101) {
         size_t k = static_cast<size_t>(-100 - code - 1);
         MenuItem* l = k < f->notFromList.size() ? FiListFind(f->notFromList[k].c_str()) : nullptr;
+        if (f->valueType == kVtName && static_cast<int>(t.size()) > f->length) {
+          // The name cut to its length is the one that matches.
+          r += Truncated(t, f->length) + r;
+          t.resize(static_cast<size_t>(std::max(f->length, 0)));
+        }
         r += t + " matches " + (f->valueType == kVtName ? "the name of " : "") + "an existing " +
              (l ? Label(l) : std::string()) + ".\n";
       } else {

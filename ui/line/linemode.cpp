@@ -1,5 +1,6 @@
 #include "ui/line/linemode.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -67,7 +68,7 @@ struct LineState {
   int fileFailure = 0;   // a token was refused while a command file was read
   int interactive = -1;  // -1 not yet asked
   int exiting = 0;
-  int startFailed = 0;  // the start dialog's accept callback refused
+  int startFailed = 0;  // the start dialog's accept callback refused: 1, 2 with the arguments' answers
   int suppress = 0;     // the command under way is not written
   int errorRaised = 0;
   int errorExitArmed = 0;
@@ -658,6 +659,18 @@ std::string DefaultExtension(const std::string& name) {
   return r;
 }
 
+// The command file NAME opened for reading; null for a folder, and for
+// anything else that cannot be read as a file.
+std::FILE* OpenCommandFile(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "r");
+  struct stat st {};
+  if (f && (::fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
 int CommandFileReader() {
   LineState& s = L();
   FiToken t;
@@ -687,7 +700,7 @@ int CommandFileReader() {
           name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n");
       return kFileRefused;
     } else {
-      std::FILE* f = std::fopen(name.c_str(), "r");
+      std::FILE* f = OpenCommandFile(name);
       if (!f) {
         Say(101, "Cannot open file: " + name + "\n");
         return kFileRefused;
@@ -735,9 +748,16 @@ int CommandFileReader() {
     CmdFile& cf = s.files.back();
     char buf[1000];
     if (!std::fgets(buf, sizeof buf, cf.file)) {
-      Say(100, "Closing input file: " + cf.name + "\n");
+      // A file whose reading fails is one that cannot be opened, not one
+      // that has ended.
+      const bool failed = std::ferror(cf.file) != 0;
+      Say(failed ? 101 : 100, (failed ? "Cannot open file: " : "Closing input file: ") + cf.name + "\n");
       std::fclose(cf.file);
       s.files.pop_back();
+      if (failed) {
+        refused = true;
+        break;
+      }
       if (s.files.empty() || !s.files.back().active) break;
       continue;
     }
@@ -1285,7 +1305,12 @@ int FiTtyStartDialog(MenuItem* startDialog) {
     int errors = s.errors;
     prompt = FiTtyCommand(line);
     if (fromArgs && depth == s.stack.size() && cur == FiTtyCurrentItem()) s.exitRequested = 1;
-    if (s.errors != errors && s.stack.size() <= 1) {
+    if (s.errors != errors && s.stack.size() <= 1 && fromArgs) {
+      // Refused answers of the arguments end a failed start: no line of
+      // the input is taken as a start answer.
+      s.startFailed = 2;
+      s.exitRequested = 1;
+    } else if (s.errors != errors && s.stack.size() <= 1) {
       // A refused accept callback keeps the dialog open: it is opened again
       // rather than taken as answered.
       s.startFailed = 1;
@@ -1324,7 +1349,7 @@ void FiTtyStart() {
   if (ui::GraphicsMode()) FiTtyExit(1);
   FiTtyCatchInterrupt();
   int ask = FiJnlDbsAsk();
-  if (ask == 0) FiTtyExit(L().startFailed ? 1 : 0);
+  if (ask == 0) FiTtyExit(L().startFailed);
   if (ask == 1) {
     MenuItem* root = ui::RootItem();
     if (!FiJnlOpen(root ? root->startItem : nullptr)) FiTtyExit(1);

@@ -202,6 +202,24 @@ int Refuse(const std::string& text) {
 int MListInput(MenuItem* m, FiToken& token) {
   FiFillNamedLists(0, m, m->choice ? m->choice->lists : FiTextList());
   MState& s = States()[m];
+  if (m->freshPending) {
+    // The update's selection stands until the command's first operation,
+    // which starts from the item's default; ":" and ";" keep it, written
+    // out whole.
+    const bool keep = token.kind == kTkDefault || token.kind == kTkDefaults;
+    if (keep && s.closed && !m->values.empty()) {
+      MListJournal(m);
+      token.typed.clear();
+      m->freshPending = 0;
+      Reset(s);
+      return kInComplete;
+    }
+    if (!keep && token.kind != kTkAbort && token.kind != kTkBack) {
+      m->values = m->defaults;
+      m->selected.clear();
+      m->freshPending = 0;
+    }
+  }
   if (s.action == kMaNone && s.closed) SyncFlags(m);
   if (m->selected.size() != Choices(m).size()) m->selected.resize(Choices(m).size(), 0);
   if (s.markPending) {

@@ -336,6 +336,23 @@ int MatrixInput(MenuItem* m, FiToken& token) {
     FiJnlLogOpenList(m);
     s.markPending = 0;
   }
+  if (m->freshPending) {
+    // The update's rows stand until the command's first operation, which
+    // starts from an empty table; ":" and ";" keep them, written out whole.
+    const bool keep = token.kind == kTkDefault || token.kind == kTkDefaults;
+    if (keep && s.closed) {
+      MatrixJournal(m);
+      token.typed.clear();
+      m->freshPending = 0;
+      Reset(s);
+      return kInComplete;
+    }
+    const bool word = token.kind == kTkName || token.kind == kTkWord;
+    if (!keep && token.kind != kTkAbort && token.kind != kTkBack && !(word && ActionWord(token.text, false) == 6)) {
+      for (FiTextList& c : m->columnValues) c.clear();
+      m->freshPending = 0;
+    }
+  }
   bool required = s.action == kXaNone && m->requiredAction;
   bool midRow = s.column > 0;
   switch (token.kind) {

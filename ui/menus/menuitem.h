@@ -242,6 +242,15 @@ struct MenuItem {
   std::vector<int> selected;             // MListBox per-choice flags
   int defaultAction = 0;                 // MListBox, Matrix
   int requiredAction = 0;
+  // MListBox, Matrix (Action word FRESH): what the update puts is the
+  // default of line mode; a command's first operation starts from the
+  // item's own start, as a typed list did before the update filled it.
+  int freshStart = 0;
+  int freshPending = 0;  // line mode: opened, no operation started yet
+  // AppDef items: the value as the dialog's last update left it (as the
+  // data buffer holds it), to tell what the user has entered since.
+  std::string updatedValue;
+  int updatedValueSet = 0;
   std::vector<MenuItem*> columns;  // Matrix column fields
   std::vector<FiTextList> columnValues;
   MenuItem* rowField = nullptr;  // PFListBox

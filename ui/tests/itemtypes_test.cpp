@@ -140,6 +140,13 @@ TEST_F(ItemTypes, NotFromListRefusesExistingNames) {
   EXPECT_EQ(FiFieldValidate(f, "hs12"), -101);
   EXPECT_EQ(FiFieldReportText(f, "hs12", -101), "Name: hs12 matches the name of an existing hotspot.\n");
   EXPECT_EQ(FiFieldValidate(f, "HS13"), 1);  // list entries are never patterns
+  // A name cut to the item's length is checked as cut, and both reported.
+  f->length = 4;
+  EXPECT_EQ(FiFieldValidate(f, "HS12X"), -101);
+  EXPECT_EQ(
+      FiFieldReportText(f, "HS12X", -101),
+      "Name: HS12X has been truncated to HS12 (4 characters)\nName: HS12 matches the name of an existing hotspot.\n");
+  EXPECT_EQ(FiFieldValidate(f, "HS13X"), -3);
 }
 
 TEST_F(ItemTypes, ToggleRadioBoxAndOptionMenu) {

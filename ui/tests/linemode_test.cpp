@@ -1,6 +1,8 @@
 #include "ui/line/linemode.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -356,6 +358,27 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   out.Clear();
   EXPECT_EQ(Run({"@" + b}), 1);
   EXPECT_EQ(out.Chan(102).rfind("Input: \\ does not match alternative list\nInput file error.", 0), 0u);
+}
+
+// A command file that cannot be read is one that cannot be opened, not one
+// that ends at once: a folder, and a file whose reading fails (the memory
+// file of the process).
+TEST_F(LineModeTest, CommandFilesThatCannotBeReadAreRefused) {
+  Load();
+  ui::line::SetInteractiveForTests(1);
+  const std::string folder = dir.file("sub.jnl"), unreadable = dir.file("mem.jnl");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/proc/self/mem", unreadable.c_str()), 0);
+  for (const std::string& name : {folder, unreadable}) {
+    SCOPED_TRACE(name);
+    OutputCapture out;
+    const int failures = rt::FailureCount();
+    Run({"@" + name});
+    EXPECT_EQ(out.Chan(101), "Cannot open file: " + name + "\n");
+    EXPECT_EQ(out.Chan(100).find("Closing input file"), std::string::npos) << out.Chan(100);
+    EXPECT_EQ(rt::FailureCount(), failures + 1);
+    EXPECT_EQ(FiTtyFileOpen(), 0);
+  }
 }
 
 // A command file that names itself is read again from its start by the
@@ -1834,4 +1857,106 @@ TEST_F(LineModeTest, EachCommandStartsItsSelectionsFromTheDialogsUpdate) {
             "Pla=A1 Pre=A11,B1 Giv=AB1,C45 Tab=4,8\n"
             "Pla=B2 Pre=B1 Giv=C45 Tab=3,6\n"
             "Pla= Pre= Giv=C45 Tab=5\n");
+}
+
+// The dialog's update: the application gives the selection and the table
+// it defines, both of which a typed list sets whole (FRESH).
+void GiveFresh(char*, int& status) {
+  const char* names[] = {"C45"};
+  const int rows[] = {4, 8};
+  status = FiAiPutTextVec("Giv", names, 1) != 0 || FiAiPutIntVec("Tab", rows, 2) != 0 ? 1 : 0;
+}
+
+const char* const kFreshMenu = R"(TEST:
+DefineList "Objects" Ident "Objects" Type "NAME" CbkFil FillObjects
+MenuBar "Test" {
+  PullDownMenu "Select" ActTxt "Sel" {
+    DialogBox "Lists" ActTxt "+Lst" CbkUpd GiveFresh {
+      MListBox "Given" Ident "Giv" List "Objects" AppDef Action "FRESH"
+      Matrix ("Table", "Value") Ident "Tab" Type "INTEGER" AppDef Action "FRESH"
+      FinalButtons Action ("OK", "Cancel") CbkAcc RecordLists
+    }
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+)";
+
+// What the update gives is the default: ":" and ";" keep it and the
+// journal writes it out whole; a typed list sets exactly what it holds, as
+// it did before the update filled the items, so that the journal of those
+// words replays the same.
+TEST_F(LineModeTest, TablesTheUpdateFillsAreSetWholeByATypedList) {
+  Load(kFreshMenu);
+  JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
+  JvRegister(rt::AsRoutine(RecordLists), "RecordLists", 2);
+  JvRegister(rt::AsRoutine(GiveFresh), "GiveFresh", 2);
+  const std::string name = dir.file("fresh.jnl");
+  ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+  struct Case {
+    const char* line;
+    const char* accepted;
+    const char* journaled;
+  } cases[] = {
+      {"SELECT LISTS ;", "Pla= Pre= Giv=C45 Tab=4,8\n", "SELECT LISTS ( ONLY C45 ) ( ONLY 4 8 )"},
+      {"SELECT LISTS ( A1 ) ( 3 6 )", "Pla= Pre= Giv=A1 Tab=3,6\n", "SELECT LISTS ( INCLUDE A1 ) ( INCLUDE 3 6 )"},
+      {"SELECT LISTS : ( )", "Pla= Pre= Giv=C45 Tab=\n", "SELECT LISTS ( ONLY C45 ) ( )"},
+      {"SELECT LISTS ( EXCLUDE C45 ) ( EXCLUDE 4 )", "Pla= Pre= Giv= Tab=\n",
+       "SELECT LISTS ( EXCLUDE C45 ) ( EXCLUDE 4 )"},
+  };
+  std::string journaled;
+  for (const Case& c : cases) {
+    g_lists.clear();
+    EXPECT_EQ(Run({c.line}), -1) << c.line;
+    EXPECT_EQ(g_lists, c.accepted) << c.line;
+    journaled += std::string(c.journaled) + "\n";
+  }
+  FiJnlClose();
+  const std::string text = ReadFile(name);
+  std::string body;
+  for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    if (text.compare(a, 2, "%%") != 0) body += text.substr(a, b - a + 1);
+  EXPECT_EQ(body, journaled);
+}
+
+// The update of a dumped file: the stored name, and the option as read (it
+// runs again when the option is switched, as the fatigue dump's does).
+std::string g_dump;
+void GiveStored(char*, int& status) {
+  char* option = nullptr;
+  const int st = FiAiGetText("Opt", option);
+  status = FiAiPutText("Fil", "STORED") != 0 || FiAiPutText("Opt", st == 0 ? option : "Off") != 0 ? 1 : 0;
+  std::free(option);
+}
+void RecordDump(char*, int& status) {
+  for (const char* key : {"Fil", "Opt"}) {
+    char* v = nullptr;
+    FiAiGetText(key, v);
+    g_dump += std::string(key) + "=" + (v ? v : "") + (key == std::string("Fil") ? " " : "\n");
+    std::free(v);
+  }
+  status = 0;
+}
+
+const char* const kKeptMenu = R"(TEST:
+MenuBar "Test" {
+  PullDownMenu "Define" ActTxt "Def" {
+    DialogBox "Dump" ActTxt "+Dmp" CbkUpd GiveStored {
+      Name "File" Ident "Fil" AppDef
+      OptionMenu "Option" Ident "Opt" AppDef { OptionButton "On" CbkUpd GiveStored OptionButton "Off" CbkUpd GiveStored }
+      FinalButtons Action ("OK", "Cancel") CbkAcc RecordDump
+    }
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+)";
+
+// A value entered before an option whose update fills the dialog again is
+// kept; what the user left as the update gave it follows the update.
+TEST_F(LineModeTest, AnUpdateRunByAnotherItemKeepsWhatWasEntered) {
+  Load(kKeptMenu);
+  JvRegister(rt::AsRoutine(GiveStored), "GiveStored", 2);
+  JvRegister(rt::AsRoutine(RecordDump), "RecordDump", 2);
+  g_dump.clear();
+  EXPECT_EQ(Run({"DEFINE DUMP ABC ON", "DEFINE DUMP : ON", "DEFINE DUMP XYZ OFF"}), -1);
+  EXPECT_EQ(g_dump, "Fil=ABC Opt=On\nFil=STORED Opt=On\nFil=XYZ Opt=Off\n");
 }

@@ -68,7 +68,8 @@ int KeyCodeOf(KeySym k) {
   if (k >= XK_a && k <= XK_z) return static_cast<int>(k - XK_a) + 'A';
   if ((k >= XK_A && k <= XK_Z) || (k >= XK_0 && k <= XK_9) || k == XK_space) return static_cast<int>(k);
   if (k == XK_BackSpace) return 8;
-  if (k == XK_Tab) return 9;
+  // Shift+Tab comes as ISO_Left_Tab on keyboards that have it.
+  if (k == XK_Tab || k == XK_ISO_Left_Tab) return 9;
   return 0;
 }
 

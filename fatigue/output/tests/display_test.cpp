@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "graphics/display/devices.h"
 #include "graphics/display/display.h"
 #include "graphics/display/display_testing.h"
+#include "graphics/display/drawing.h"
 #include "graphics/display/tests/headless_stack.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/screen/screen.h"
+#include "graphics/kernel/kernel.h"
 #include "graphics/kernel/kernel_testing.h"
 #include "graphics/kernel/tests/test_driver.h"
 #include "windowing/headless.h"
@@ -55,6 +58,15 @@ class Display : public OutputRun {
     int st = -7;
     SFDISP(FText(action), st);
     return st;
+  }
+  // The results of PARAMETER of RUN shown, every one above 0: the status.
+  static int Results(const std::string& run, const std::string& parameter) {
+    Put("RunNam", run);
+    PutAlt("ParNam", parameter);
+    PutAlt("Range", "Above");
+    int st = 0;
+    XSPREA("Above", 0.0f, st);
+    return Disp("Dis+Fcr+Acc");
   }
   static int View(std::string action) {
     int st = -7;
@@ -151,12 +163,7 @@ TEST_F(Display, ModelAndResultsDrawEveryElementWithItsLegend) {
   // The usage factors of the run: one element drawn per result record, its
   // edge colour set before it, the colours put back after it.
   dw::ClearCallLog();
-  Put("RunNam", "R1");
-  PutAlt("ParNam", "Max Usage Factor");
-  PutAlt("Range", "Above");
-  int st = 0;
-  XSPREA("Above", 0.0f, st);
-  EXPECT_EQ(Disp("Dis+Fcr+Acc"), 0);
+  EXPECT_EQ(Results("R1", "Max Usage Factor"), 0);
   const size_t uses = Uses().size();
   ASSERT_GT(uses, 0u);
   EXPECT_EQ(Calls("DWDELE"), static_cast<int>(uses));
@@ -190,6 +197,61 @@ TEST_F(Display, ModelAndResultsDrawEveryElementWithItsLegend) {
   EXPECT_EQ(Disp("Dis+Xyz+Acc"), 1);
   Put("RunNam", "");
   EXPECT_EQ(Disp("Dis+Fcr+Acc"), 1);
+}
+
+// A redraw of a run's results reads the run drawn, whatever ran since: the
+// fatigue lives of a run on three sea states a direction (whose records
+// follow those of a first run) draw as before after a run on two, which
+// left the work arrays and the wave environment its own.
+TEST_F(Display, ARedrawReadsTheRunDrawnWhateverRanSince) {
+  ExampleModel();
+  ASSERT_EQ(RunElements("R1"), 0);
+  ASSERT_TRUE(WaveStatistics("SCATTER2", {{3.0f, 8.0f, 0.5f}, {5.0f, 10.0f, 0.3f}, {2.0f, 6.0f, 0.2f}}));
+  AssignDirections(0.5f, "SCATTER2");
+  ASSERT_EQ(RunElements("R2"), 0);
+  ASSERT_EQ(Results("R2", "Fatigue Life"), 0);
+  // What the device is sent, the label texts among it.
+  const auto redraw = [] {
+    int bs = 0;
+    XSPLOG("MemFlg", 1, bs);
+    XSPLOG("MatFlg", 0, bs);
+    XSPLOG("NodFlg", 0, bs);
+    dw::ClearCallLog();
+    gktest::Listing().clear();
+    EXPECT_EQ(Disp("Dis+Lab+Acc"), 0);
+    return gktest::ListingText();
+  };
+  const std::string drawn = redraw();
+  ASSERT_GT(Calls("DWSLAB"), 0);
+  AssignDirections(0.5f, "SCATTER1");
+  ASSERT_EQ(RunElements("R3"), 0);
+  EXPECT_EQ(redraw(), drawn);
+}
+
+// A hotspot's marks are drawn at the kernel's default size, the device's own
+// mark, whatever size an earlier drawing left in the kernel.
+TEST_F(Display, HotspotMarksTakeTheDefaultSizeWhateverWasSetBefore) {
+  int st = 0;
+  DWNDIS("3D", "MARKS", st);
+  ASSERT_EQ(st, 0);
+  DWBDRW(st);
+  DWBDIS("3D", "MARKS", st);
+  ASSERT_EQ(st, 0);
+  MSIZE(0.05f);  // as the markers of a graph drawn before left it
+  gktest::Listing().clear();
+  const float p[3] = {0.5f, 0.5f, 0.5f};
+  SFMARK(0, p, 8, st);
+  EXPECT_EQ(st, 0);
+  const std::vector<std::string> sent = gktest::Listing();
+  DWEDIS(st);
+  DWEDRW(st);
+  // The size in force at the mark: the last one sent before it.
+  const auto mark = std::find(sent.begin(), sent.end(), "order 8/0 8");
+  ASSERT_NE(mark, sent.end());
+  const auto size = std::find_if(std::make_reverse_iterator(mark), sent.rend(),
+                                 [](const std::string& l) { return l.rfind("order 4/6:", 0) == 0; });
+  ASSERT_NE(size, sent.rend());
+  EXPECT_EQ(*size, "order 4/6: 0");
 }
 
 TEST_F(Display, APlotDrawsOnThePlotDeviceAndRestoresTheDestination) {

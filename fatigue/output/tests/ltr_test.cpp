@@ -201,6 +201,32 @@ TEST_F(Ltr, ComponentRecordsGiveTheLongTermResponseOfAComponent) {
     }
 }
 
+// The wave direction of a request is one of the run printed, whatever ran
+// since: after a run on a climate without waves from 90 degrees, the
+// direction 90 of the first run prints as before.
+TEST_F(Ltr, TheDirectionOfARequestIsOneOfTheRunPrinted) {
+  Model({});
+  Identity();
+  LongTermProbabilities();
+  ASSERT_EQ(RunElements("R1"), 0);
+  const auto print = [](const std::string& file) {
+    Dialog(file, "Element Results", {"Max Stress"}, "90");
+    EXPECT_EQ(Call(SFDLTR, "Pri+Ltr+Ele+Acc"), 0) << Joined();
+    ltr::ResetLtrForTests();
+    return FileLines(FileOf(file));
+  };
+  const std::vector<std::string> first = print("D1");
+  EXPECT_NE(std::find(first.begin(), first.end(), "# Wave directions       : 90"), first.end());
+  {
+    DataSetGuard guard(1);
+    const Fld dir = F("FWD.DIR");
+    for (int rec = Next(dir, -1); rec > 0; rec = Next(dir, rec))
+      SetReal(F("FWD.PRB"), rec, Real(F("FWD.ANG"), rec) > 1 ? 0.0f : 1.0f);
+  }
+  ASSERT_EQ(RunElements("R2"), 0) << Joined();
+  EXPECT_EQ(print("D2"), first);
+}
+
 // A hotspot made from a command line in line mode.
 class LtrHotspot : public Ltr {
  protected:

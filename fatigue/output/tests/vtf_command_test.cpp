@@ -133,6 +133,52 @@ TEST_F(VtfCommand, LongTermValuesOfAStoredRunComeFromItsComponentRecords) {
   }
 }
 
+// A print reads the run it writes, whatever ran since: after a run on a
+// climate of three sea states without waves from 90 degrees, the element
+// results of the first run and its part damage of the direction 90 print
+// as before.
+TEST_F(VtfCommand, PrintReadsTheRunItWritesWhateverRanSince) {
+  Model({});
+  Identity();
+  ASSERT_EQ(RunElements("R1"), 0);
+  const auto print = [](const std::string& file, bool part_damage) {
+    DACHTC("VTF FIL EXT ", "vtf");
+    PutTexts("PriVtfRunNam", {"R1"}, 8);
+    Put("PriVtfFilNam", file);
+    PutAlt("PriVtfFilApp", "New");
+    int st = 0;
+    if (part_damage) {
+      PutAlt("PriVtfRes", "Element Fatigue Point Results");
+      PutAlt("PriVtfResPnt", "Part Damage");
+      PutAlt("PriVtfPartDam", "Wave Direction");
+      XSPREA("PriVtfWavDir", 90.0f, st);
+      PutAlt("PriVtfPartDamWav", "Usage Factor");
+    } else {
+      PutAlt("PriVtfRes", "Element Results");
+      PutAlt("PriVtfResEle", "Max Usage Factor");
+    }
+    return Call(SFDVTF, "Pri+Vtf+Acc");
+  };
+  ASSERT_EQ(print("E1", false), 0) << Joined();
+  ASSERT_EQ(print("P1", true), 0) << Joined();
+  ASSERT_TRUE(WaveStatistics("SCATTER2", {{3.0f, 8.0f, 0.5f}, {5.0f, 10.0f, 0.3f}, {2.0f, 6.0f, 0.2f}}));
+  AssignDirections(0.5f, "SCATTER2");
+  {
+    DataSetGuard guard(1);
+    const Fld dir = F("FWD.DIR");
+    for (int rec = Next(dir, -1); rec > 0; rec = Next(dir, rec))
+      SetReal(F("FWD.PRB"), rec, Real(F("FWD.ANG"), rec) > 1 ? 0.0f : 1.0f);
+  }
+  ASSERT_EQ(RunElements("R2"), 0) << Joined();
+  ASSERT_EQ(print("P2", true), 0) << Joined();
+  ASSERT_EQ(print("E2", false), 0) << Joined();
+  const std::vector<std::string> e1 = FileLines("E1.vtf"), p1 = FileLines("P1.vtf");
+  ASSERT_EQ(Count(e1, "*RESULTS"), 1);
+  ASSERT_EQ(Count(p1, "*RESULTS"), 1);
+  EXPECT_EQ(FileLines("E2.vtf"), e1);
+  EXPECT_EQ(FileLines("P2.vtf"), p1);
+}
+
 TEST_F(VtfCommand, RefusalsAndCancels) {
   Model({});
   Identity();

@@ -236,9 +236,9 @@ struct Climate {
 
 struct Expected {
   double damage = 0, cycles = 0;
-  // Per sea state (directions, then cells): m0, and the damage and cycles
-  // weighted by its probability.
-  std::vector<double> m0, damages, cycles_by_sea;
+  // Per sea state (directions, then cells): m0 and m2, and the damage and
+  // cycles weighted by its probability.
+  std::vector<double> m0, m2, damages, cycles_by_sea;
 };
 
 // How the check at a point sees its stresses: the amplitude of each
@@ -285,6 +285,7 @@ inline Expected Check(const example::ModelOptions& o, const Climate& climate, co
       m0 *= f * f;
       m2 *= f * f;
       x.m0.push_back(m0);
+      x.m2.push_back(m2);
       // No response: no cycles, no damage.
       const double cycles = m0 > 0 ? t * std::sqrt(m2 / m0) / (2 * kPi) * s.p * pd : 0.0;
       const double damage = m0 > 0 ? cycles * DamagePerCycle(m0, curve) : 0.0;

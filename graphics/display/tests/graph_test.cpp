@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,11 +28,11 @@ class GraphTest : public CaptureTest {
     EXPECT_EQ(status, 0);
     return idc;
   }
-  void Begin() {
+  void Begin(const char* name = "G") {
     int status = 0;
     DWBDRW(status);
     ASSERT_EQ(status, 0);
-    DWBDIS("GRAPH", "G", status);
+    DWBDIS("GRAPH", name, status);
     ASSERT_EQ(status, 0);
   }
   void End() {
@@ -214,6 +215,60 @@ TEST_F(GraphTest, PointsMarkEveryPointOrFive) {
   EXPECT_EQ(five - plain, 5 * per_marker);
   EXPECT_EQ(every - (plain - 1), 25 * per_marker);  // no polyline
   (void)id;
+}
+
+// The first order where A and B differ, with its position; empty when none.
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+    if (x != y) return "order " + std::to_string(i) + ": " + x + " against " + y;
+  }
+  return "";
+}
+
+// A graph sends the device the same orders whatever graph the process drew
+// before it: drawn first on a fresh stack, and again after a graph that set
+// the marker size, the hatching or an axis's end labels for its own curves.
+TEST_F(GraphTest, DrawsTheSameWhateverGraphWasDrawnBefore) {
+  using Setup = void (*)(dw::GraphSettings&);
+  struct Case {
+    const char* name;
+    const char *before_type, *type;  // of the curves of the graph before and of the graph drawn
+    Setup before, setup;
+  };
+  const Case cases[] = {
+      {"markers of the default size after markers of 5 mm", "Points", "Points",
+       [](dw::GraphSettings& g) { g.marker_size = 5; }, [](dw::GraphSettings& g) { g.marker_size = 0; }},
+      {"hatched bars after a hatched pie of three segments", "Pie2D", "Histogram",
+       [](dw::GraphSettings& g) { g.curves[0].fill = 1; }, [](dw::GraphSettings& g) { g.curves[0].fill = 1; }},
+      {"both end labels after a logarithmic axis of labels in the third format", "Points", "Points",
+       [](dw::GraphSettings& g) { g.axes[0].log = 1, g.axes[0].format = 3; }, [](dw::GraphSettings&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Make("GRAPH", "B"), 0);
+    int status = 0;
+    DWSDIS("GRAPH", "B", status);
+    Add({1, 10, 100}, {1, 4, 9}, c.before_type);
+    c.before(dw::At(1, 3).graph);
+    DWSDIS("GRAPH", "G", status);
+    Add({1, 2, 3, 4}, {2, 3, 5, 4}, c.type);
+    c.setup(dw::At(1, 2).graph);
+    const auto drawn = [&](const char* name) {
+      Begin(name);
+      const size_t from = Lines().size();
+      DWDGRA(status);
+      EXPECT_EQ(status, 0);
+      const std::vector<std::string> orders(Lines().begin() + static_cast<std::ptrdiff_t>(from), Lines().end());
+      End();
+      return orders;
+    };
+    const std::vector<std::string> first = drawn("G");
+    drawn("B");
+    EXPECT_EQ(FirstDifference(drawn("G"), first), "");
+  }
 }
 
 TEST_F(GraphTest, PieGridPlacesEachPie) {

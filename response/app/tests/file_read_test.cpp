@@ -428,5 +428,42 @@ TEST_F(FileRead, NotesAConditionWithoutSpeedAndAFieldPointMovedByALaterFile) {
   EXPECT_FALSE(Exists("ELEV1")) << "Z below 0 in the second file";
 }
 
+// A second body at some of the first one's headings and at others: the
+// headings already there keep the climate assigned to them (probability,
+// text and wave statistics); the new ones get probability 0 and "NONE".
+TEST_F(FileRead, ASecondBodyKeepsTheClimateOfTheHeadingsItShares) {
+  HydroModel ship = Single("SHIP");
+  ship.headings = {0, 90, 180};
+  ASSERT_EQ(ReadFile(ship, "SHIP"), 0);
+  struct Direction {
+    float angle;
+    float probability;
+    const char* text;
+    const char* statistics;
+  };
+  const Direction assigned[] = {
+      {0, 0.5f, "Head seas", "SCAT"}, {90, 0.2f, "Beam seas", "SCAT"}, {180, 0.3f, "Following seas", "SCAT2"}};
+  int st = 0;
+  for (const Direction& d : assigned) {
+    std::string txt = FPadded(d.text, 72), sta = FPadded(d.statistics, 8);
+    float prb = d.probability;
+    FWDACC("PUT", d.angle, FText(txt), prb, FText(sta), st);
+    ASSERT_EQ(st, 0);
+  }
+  HydroModel tug = Single("TUG");
+  tug.headings = {90, 180, 270};
+  ASSERT_EQ(ReadFile(tug, "TUG"), 0) << ::testing::PrintToString(Lines());
+  const Direction expected[] = {assigned[0], assigned[1], assigned[2], {270, 0, "", "NONE"}};
+  for (const Direction& d : expected) {
+    std::string txt(72, ' '), sta(8, ' ');
+    float prb = -1;
+    FWDACC("GET", d.angle, FText(txt), prb, FText(sta), st);
+    EXPECT_EQ(st, 0) << d.angle;
+    EXPECT_EQ(prb, d.probability) << d.angle;
+    EXPECT_EQ(FTrim(txt), d.text) << d.angle;
+    EXPECT_EQ(FTrim(sta), d.statistics) << d.angle;
+  }
+}
+
 }  // namespace
 }  // namespace resp::test

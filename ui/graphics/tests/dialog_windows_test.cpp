@@ -717,7 +717,8 @@ TEST_F(DialogWindows, AttachedDialogAndTransparentRadioButton) {
 // other option chosen and the attached dialog's controls hidden (the
 // attached dialog, hidden while its enclosing dialog is brought up to date,
 // does not bring that dialog up to date again, without end); the option
-// chosen attaches it, and hiding it gives the enclosing dialog back.
+// chosen attaches it, greying the enclosing dialog's controls, its final
+// buttons too, and hiding it gives the enclosing dialog back.
 TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
   MenuItem* d = Dialog("Response");
   MenuItem* menu = Child(d, kItOptionMenu, "Order", 1, 1);
@@ -726,6 +727,8 @@ TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
   MenuItem* att = FiMenuItemNew(second, kItAttDialogBox, 0);
   InstallWindowOps(att);
   MenuItem* field = Child(att, kItInputField, "Direction", 1, 3);
+  MenuItem* final = Child(d, kItFinalButtons, "", 1, 6);
+  MenuItem* ok = Placed(final, kItPushButton, "OK");
   menu->chosen = first;
   FiDlgOpen(d);
   EXPECT_TRUE(W(d)->visible);
@@ -738,9 +741,11 @@ TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
   EXPECT_TRUE(W(field)->visible);
   EXPECT_TRUE(W(field)->enabled);
   EXPECT_FALSE(W(menu)->enabled);
+  EXPECT_FALSE(W(ok)->enabled);
   FiDlgHide(att);
   EXPECT_FALSE(W(field)->visible);
   EXPECT_TRUE(W(menu)->enabled);
+  EXPECT_TRUE(W(ok)->enabled);
 }
 
 // A list of prompts and values in two columns: a double click puts the

@@ -648,8 +648,8 @@ TEST_F(GraphicsMode, PickFillsTheArmedItem) {
 }
 
 // Keys reach the command line from the command edit, which takes the
-// keyboard focus at a press in it or in the output window, and again after
-// every command it runs.
+// keyboard focus at a press in it or elsewhere in the main window (the
+// output window takes it itself), and again after every command it runs.
 TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
   Start(1024, {{"PREFIX", " "}, {"NAME", "KEYS"}, {"STATUS", "NEW"}});
   Loop(
@@ -666,7 +666,7 @@ TEST_F(GraphicsMode, TypingIntoTheCommandEditRunsTheCommand) {
         (l.find(" " + output + " ") != std::string::npos || l.find(" " + field + " ") != std::string::npos))
       focus.push_back(l.substr(0, l.find(" at ")));
   }
-  EXPECT_EQ(focus, (std::vector<std::string>{"event button-down " + output, "focus " + edit,
+  EXPECT_EQ(focus, (std::vector<std::string>{"event button-down " + output, "focus " + output, "focus " + edit,
                                              "event button-down " + field, "focus " + field, "focus " + edit}));
 }
 
@@ -905,6 +905,95 @@ TEST_F(GraphicsMode, OutputWindowScrollsBackToTheSummary) {
     EXPECT_EQ(OutputTopLine(), st.top) << st.what;
   }
   EXPECT_EQ(TextLines(ui::gfx::OutputText())[0], "Summary of run R1");
+}
+
+// A click into the output window or the print window gives it the
+// keyboard until a click elsewhere: the keys a person types into its
+// top-level window (sent where the layer sends them, to the focus window)
+// move through its text, a page key by a page.
+TEST_F(GraphicsMode, ClickedTextWindowsTakeTheKeyboard) {
+  Start(1024, {{"PREFIX", " "}, {"NAME", "KEYS2"}, {"STATUS", "NEW"}});
+  for (int i = 1; i <= 100; ++i) {
+    WiOutputText(("output " + std::to_string(i)).c_str());
+    WiPrintWinAppend(("printed " + std::to_string(i)).c_str());
+  }
+  // The command panel on, then a click into the output window.
+  Loop("click \"Toggle command input mode\" 2 2\nclick Output 3 3\n");
+  const int output = win::FindByTitle("Output");
+  const int print_edit = win::FindByTitle("Print");
+  ASSERT_NE(print_edit, 0);
+  const int print_top = win::Get(print_edit)->parent;
+  EXPECT_EQ(win::Focus(), output);
+  struct Window {
+    const char* name;
+    int clicked, top_level;
+    int (*top)();
+    const std::string* text;
+  };
+  const Window windows[] = {
+      {"output", output, ui::gfx::MainWindow(), OutputTopLine, &ui::gfx::OutputText()},
+      {"print", print_edit, print_top, PrintWindowTopLine, PrintWindowText()},
+  };
+  for (const Window& w : windows) {
+    if (w.clicked == print_edit) {
+      Press(print_edit, 3, 3);
+      Release(print_edit, 3, 3);
+      Drain();
+      EXPECT_EQ(win::Focus(), print_edit);
+    }
+    const int lines = static_cast<int>(TextLines(*w.text).size()) + 1;  // the empty last line
+    const int p = (win::Get(w.clicked)->client.height() - ctl::kScrollBar - 2) / kLineStep, last = lines - p;
+    ASSERT_GT(last, 2 * p) << w.name;
+    struct Step {
+      int key, mods, top;
+    };
+    const Step steps[] = {{ctl::kKeyHome, win::kModCtrl, 0},
+                          {ctl::kKeyPageDown, 0, p},
+                          {ctl::kKeyDown, 0, p},
+                          {ctl::kKeyPageUp, 0, 0},
+                          {ctl::kKeyEnd, win::kModCtrl, last}};
+    for (const Step& st : steps) {
+      win::Post(
+          {.type = win::EventType::kKeyDown, .window = win::KeyTarget(w.top_level), .key = st.key, .mods = st.mods});
+      Drain();
+      EXPECT_EQ(w.top(), st.top) << w.name << " key " << st.key;
+    }
+  }
+  // Keys typed into the main window while the print window has the keyboard
+  // go to the command line.
+  win::Post({.type = win::EventType::kChar, .window = win::KeyTarget(ui::gfx::MainWindow()), .key = 'x'});
+  Drain();
+  EXPECT_EQ(ui::gfx::EditText(), "x");
+}
+
+// When a display shrinks the output window, its last line stays in view;
+// a window scrolled back keeps its place.
+TEST_F(GraphicsMode, OutputWindowKeepsItsEndInViewWhenADisplayShrinksIt) {
+  struct Case {
+    const char* what;
+    bool scrolled_back;
+  };
+  for (const Case c : {Case{"at the end", false}, Case{"scrolled back", true}}) {
+    Reset();
+    Start(1024, {{"PREFIX", " "}, {"NAME", "SHRINK"}, {"STATUS", "NEW"}});
+    WiMainStart();
+    for (int i = 1; i <= 12; ++i) WiOutputText(("message " + std::to_string(i)).c_str());
+    const int out = win::FindByTitle("Output");
+    ASSERT_EQ(OutputTopLine(), 0) << c.what;  // all of it shown
+    if (c.scrolled_back) {
+      for (int i = 13; i <= 60; ++i) WiOutputText(("message " + std::to_string(i)).c_str());
+      win::Post({.type = win::EventType::kKeyDown, .window = out, .key = ctl::kKeyHome, .mods = win::kModCtrl});
+      Drain();
+      ASSERT_EQ(OutputTopLine(), 0) << c.what;
+    }
+    GraphicsWindow();
+    Drain();
+    ASSERT_NE(GraphicsRect().width, 0) << c.what;
+    const int lines = static_cast<int>(TextLines(ui::gfx::OutputText()).size()) + 1;  // the empty last line
+    const int shown = (win::Get(out)->client.height() - ctl::kScrollBar - 2) / kLineStep;
+    ASSERT_LT(shown, 12) << c.what;
+    EXPECT_EQ(OutputTopLine(), c.scrolled_back ? 0 : lines - shown) << c.what;
+  }
 }
 
 // The clipboard buttons act on the selection of the text window last used:

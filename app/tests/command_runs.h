@@ -1,0 +1,97 @@
+// Test support: the program run in line mode on a folder of one of the
+// bundled examples (fatigue or DALMURIN), on lines of the test; marks
+// between the parts of a command file, to find each part's lines in the
+// output and in the journal; dates, times and the database's space figures
+// masked, for comparing what two runs printed or wrote.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "app/tests/run_vergol.h"
+#include "examples/dalmurin/ship_model.h"
+#include "examples/fatigue/example_model.h"
+#include "testing/temp_dir.h"
+
+namespace vtest::commands {
+
+namespace fs = std::filesystem;
+
+enum class Example { kFatigue, kDalmurin };
+
+inline const fs::path kSource = VERGOL_SOURCE_DIR;
+
+// The lines of an example's command file before the first that begins with
+// STOP.
+inline std::string Before(const fs::path& file, const std::string& stop) {
+  std::ifstream in(file);
+  std::string lines;
+  for (std::string line; std::getline(in, line) && line.rfind(stop, 0) != 0;) lines += line + "\n";
+  return lines;
+}
+
+inline std::string Arguments(Example e, const std::string& status) {
+  if (e == Example::kFatigue) return "-L /PREFIX=./ /NAME=FATIGUE /STATUS=" + status;
+  const char* wrk = std::getenv("KALIX_WRK");
+  if (!wrk || std::string(wrk) != VERGOL_SOURCE_DIR) setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  return "-L /MENUFILE=" + (kSource / "examples/dalmurin/dalmurin.mnu").string() +
+         " /PREFIX=./ /NAME=DAL /STATUS=" + status;
+}
+inline std::string Journal(Example e) { return e == Example::kFatigue ? "FATIGUE.JNL" : "DAL.JNL"; }
+// The database file of the example's runs.
+inline std::string Database(Example e) { return e == Example::kFatigue ? "FATIGUE.MOD" : "DAL.MOD"; }
+
+// Runs the program in DIR on the database of status STATUS with LINES and
+// EXIT, written to the command file NAME there.
+inline RunResult RunIn(const fs::path& dir, Example e, const std::string& status, const std::string& name,
+                       const std::string& lines) {
+  vtest::WriteWholeFile((dir / name).string(), lines + "EXIT\n");
+  return RunVergol(dir, Arguments(e, status), (dir / name).string());
+}
+
+// Programming-mode values shown between the parts, to find them in the
+// output and (as comments) in the journal.
+inline std::string Mark(int n) { return "$ ? " + std::to_string(n) + " $\n"; }
+
+// What lies between MARK1 and the next MARK2 after it.
+inline std::string Between(const std::string& text, const std::string& mark1, const std::string& mark2) {
+  const size_t a = text.find(mark1);
+  const size_t b = a == std::string::npos ? a : text.find(mark2, a);
+  return b == std::string::npos ? "(mark missing)" : text.substr(a + mark1.size(), b - a - mark1.size());
+}
+// What the program printed between the marks N and N + 1.
+inline std::string Shown(const std::string& out, int n) {
+  return Between(out, "    " + std::to_string(n) + "\n", "    " + std::to_string(n + 1) + "\n");
+}
+// What the journal holds between the marks N and N + 1.
+inline std::string Journaled(const std::string& journal, int n) {
+  return Between(journal, "% " + Mark(n), "% " + Mark(n + 1));
+}
+
+// Dates and times, and the space figures of the database, which grow with
+// each session, left out.
+inline std::string Masked(const std::string& text) {
+  static const std::regex kDates(
+      R"(\d{1,2}-[A-Z]{3}-\d{4} +\d\d:\d\d:\d\d|\d{4}-\d\d-\d\d \d\d:\d\d:\d\d|CreationDate:.*|\n *(\d+|5-10): +\d+ +\d+ +\d+ +[0-9.]+%)");
+  return std::regex_replace(text, kDates, "<masked>");
+}
+
+// A folder DIR with the example's results file; the example's lines that
+// read it and set up its climate (and, for DALMURIN, a plot file).
+inline std::string ExampleFolder(const fs::path& dir, Example e) {
+  fs::create_directories(dir);
+  if (e == Example::kFatigue) {
+    EXPECT_TRUE(example::kf::WriteFile((dir / "EXAMPLE.KIN").string(),
+                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+    return Before(kSource / "examples/fatigue/commands.inp", "EXIT");
+  }
+  namespace kf = kif::fixture;
+  EXPECT_TRUE(kf::WriteFile((dir / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  return Before(kSource / "examples/dalmurin/commands.inp", "% Long-term") +
+         "SET PLOT ON './' 'PLOT' POSTSCRIPT A4 ;\n";
+}
+
+}  // namespace vtest::commands

@@ -1,0 +1,138 @@
+// The long-term VTF of the bundled example from command files: its values
+// are those of the run parameters in force, whatever the process printed
+// before, and those of an independent computation of the long-term
+// statistics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/example_runs.h"
+#include "fatigue/run/tests/independent_long_term.h"
+
+namespace sf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The values of the first result block of the VTF file FILE, in element
+// order; none when the file holds no result block.
+std::vector<double> ResultValues(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<double> v;
+  bool block = false, values = false;
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("*RESULTS", 0) == 0) {
+      if (block) break;
+      block = true;
+      continue;
+    }
+    if (!block) continue;
+    if (l.rfind("%PER_ELEMENT", 0) == 0) {
+      values = true;
+      continue;
+    }
+    if (values && !l.empty() && (l[0] == '*' || l[0] == '%')) break;
+    if (values) v.push_back(std::stod(l));
+  }
+  return v;
+}
+
+std::string Print(const std::string& file, const std::string& direction) {
+  return "PRINT FATIGUE-RESULTS-VTF-FILE R1 " + file +
+         " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 " + direction + " SP1 'Max Stress'\n";
+}
+
+class LongTermVtf : public ExampleRuns {};
+
+// For either fit and 10, 20 and 40 levels: the print as the first output
+// of a process (A), after a long-term response print (B), of the wave
+// direction 90 (C), and the file written during a run (D). The element
+// results are the maximum stresses at the probability 10^-4 of each
+// element's position of the largest usage factor, over the "FATIGUE LIFE"
+// setting (20 years, the life of the runs): the amplitude and the static
+// stress along x added to the dynamic loads (which leaves the ranges as
+// they are). The numerical
+// method agrees to the file's five digits (values of 4.5E+07 to 6.0E+07);
+// the program fits the Weibull line in single precision, within 1e-3 of
+// the exact one.
+TEST_F(LongTermVtf, ValuesFollowTheLevelCountAndDirectionInForce) {
+  constexpr double kStatic = 2.0e7;
+  example::ModelOptions o = example::ExampleOptions();
+  o.statics = {{900, kStatic}};
+  const fs::path folder = Folder("ltvtf", o, "EXAMPLE");
+  const struct {
+    const char* fit;
+    bool weibull;
+    double tolerance;
+  } fits[] = {{"NUMERICAL-FIT", false, 2e-5}, {"WEIBULL-FIT", true, 1e-3}};
+  const int levels[] = {10, 20, 40};
+  const auto define = [](const char* fit, int n) {
+    return "DEFINE LONG-TERM-PROBABILITIES ON " + std::to_string(n) + " ( 4 8 ) " + fit + "\n";
+  };
+  const auto tag = [](const char* fit, int n) { return std::string(1, fit[0]) + std::to_string(n); };
+  std::string runs = define("WEIBULL-FIT", 20) +
+                     "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0\n"
+                     "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( SP1 )\n"
+                     "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n";
+  for (const auto& f : fits)
+    for (const int n : levels)
+      runs += define(f.fit, n) + "DEFINE FATIGUE-RESULTS-VTF-FILE YES D" + tag(f.fit, n) +
+              " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL SP1 'Max Stress'\n"
+              "RUN FATIGUE-CHECK " +
+              tag(f.fit, n) + " 'Levels' ELEMENT-FATIGUE-CHECK YES\n";
+  const RunResult made = RunAfterClimate(folder, runs);
+  ASSERT_EQ(made.code, 0) << made.out;
+  for (const auto& f : fits)
+    for (const int n : levels) {
+      const std::string s = tag(f.fit, n);
+      std::ofstream(folder / "print.inp") << define(f.fit, n) << Print("A" + s, "ALL")
+                                          << "PRINT LONG-TERM-RESPONSE 'L' NEW R1 ELEMENT ELEMENT-RESULTS "
+                                             "PROBABILITY-LEVELS ALL SP1 'Max Stress'\n"
+                                          << Print("B" + s, "ALL") << Print("C" + s, "90") << "EXIT\n";
+      const RunResult r = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
+      ASSERT_EQ(r.code, 0) << r.out;
+    }
+
+  Open(folder);
+  const ind::Climate climate = ExampleClimate();
+  const std::vector<Use> uses = Uses("R1");
+  ASSERT_EQ(uses.size(), 4u);
+  // Direction 0 (all) or the rank among the directions of a probability.
+  const auto expected = [&](bool weibull, int n, int direction) {
+    std::vector<double> v;
+    for (const Use& u : uses) {
+      const ind::Expected x = ind::Check(o, climate, kExampleCurve, std::stoi(u.member), u.pos, 20);
+      v.push_back(ind::LongTermAmplitude(ind::SeasOf(climate, x), direction, n, 20, 20, 1e-4, weibull) + kStatic);
+    }
+    return v;
+  };
+  for (const auto& f : fits) {
+    std::vector<double> previous;
+    for (const int n : levels) {
+      const std::string s = tag(f.fit, n);
+      SCOPED_TRACE(s);
+      const std::vector<double> all = expected(f.weibull, n, 0), ninety = expected(f.weibull, n, 2);
+      const std::vector<double> a = ResultValues(folder / ("A" + s + ".vtf"));
+      ASSERT_EQ(a.size(), all.size());
+      for (size_t e = 0; e < a.size(); ++e) EXPECT_NEAR(a[e], all[e], f.tolerance * all[e]) << e + 1;
+      EXPECT_EQ(ResultValues(folder / ("B" + s + ".vtf")), a);
+      EXPECT_EQ(ResultValues(folder / ("D" + s + ".vtf")), a);
+      const std::vector<double> c = ResultValues(folder / ("C" + s + ".vtf"));
+      ASSERT_EQ(c.size(), ninety.size());
+      for (size_t e = 0; e < c.size(); ++e) EXPECT_NEAR(c[e], ninety[e], f.tolerance * ninety[e]) << e + 1;
+      // The level count and the direction tell, beyond the tolerance.
+      EXPECT_GT(std::fabs(ninety[0] / all[0] - 1), 3 * f.tolerance);
+      if (!f.weibull && !previous.empty()) {
+        EXPECT_GT(std::fabs(all[0] / previous[0] - 1), 3 * f.tolerance);
+      }
+      previous = all;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sf::test
