@@ -127,13 +127,16 @@ bool AdminConsistent(int first, int mt, int mf, int ms, int header_records, int 
       }
     }
   }
-  // Field chains end within the number of fields.
+  // Field chains end within the number of fields and hold defined fields
+  // only, and the field a new one is linked after is one: a free slot that
+  // a chain still held would be linked into it again, in a ring.
   for (int t = 1; t <= mt; ++t) {
     if (tab(t, kICODE) == 0) continue;
     int f = tab(t, kIFFLD), steps = 0;
-    while (f != 0 && steps++ <= mf) f = fld(f, kINFLD);
+    while (f != 0 && steps++ <= mf && fld(f, kKDFLD) != 0) f = fld(f, kINFLD);
     if (f != 0) return false;
   }
+  if (dct(kIDFLC) != 0 && fld(dct(kIDFLC), kKDFLD) == 0) return false;
   for (std::int64_t q = 0; q < npv; ++q) {
     const int r = W(ofdba + q);
     if (r != kUnset && (r <= header_records || r > last)) return false;

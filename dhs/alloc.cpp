@@ -2,6 +2,7 @@
 // of file areas in whole granules, and areas of CD-arrays.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "dhs/dhs_internal.h"
@@ -330,6 +331,25 @@ void ALMD03(I8 ifile, I8 nwr, I8 iunit, I8& maxlen, std::string_view status, I8&
   Put("     ERROR FLAG =" + rt::EditI(dhs::kBadArgument, 3));
 }
 
+namespace {
+
+// TO - FROM; at the end of the words' range where the distance lies beyond
+// it (the areas of a damaged account are dumped as they stand).
+I8 Span(I8 from, I8 to) {
+  I8 d = 0;
+  if (!__builtin_sub_overflow(to, from, &d)) return d;
+  return to > from ? std::numeric_limits<I8>::max() : std::numeric_limits<I8>::min();
+}
+
+// Whether the words from FROM up to TO hold N words; not for a pair (of a
+// damaged account) whose distance is beyond the words' range.
+bool Holds(I8 from, I8 to, I8 n) {
+  I8 d = 0;
+  return !__builtin_sub_overflow(to, from, &d) && d >= n;
+}
+
+}  // namespace
+
 void ALDU03(I8 ifile) {
   State& s = S();
   Put("");
@@ -351,7 +371,7 @@ void ALDU03(I8 ifile) {
   Put(std::string(21, ' ') + " IPLU=" + rt::EditI(a[6], 6) + " IPRFI=" + rt::EditI(a[7], 12));
   Put("");
   Put("     Internal free areas:   START      LENGTH    DISTANCE");
-  if (a[3] - a[2] > 0) Put(std::string(21, ' ') + rt::EditI(a[2], 12) + rt::EditI(a[3] - a[2], 12));
+  if (Span(a[2], a[3]) > 0) Put(std::string(21, ' ') + rt::EditI(a[2], 12) + rt::EditI(Span(a[2], a[3]), 12));
   I8 counted = 0, total = 0, empty = 0, prev_end = 0;
   bool any = false, first = true;
   for (I8 p = a[7], guard = 0; p > 0 && guard < 100000 && s.ierr >= 0; p = Cd(p), ++guard) {
@@ -359,12 +379,12 @@ void ALDU03(I8 ifile) {
     if (n > 0) any = true;
     for (I8 k = 1; k <= n; ++k) {
       I8 st = Cd(p + 2 * k), en = Cd(p + 2 * k + 1);
-      if (en - st > 0) {
+      if (Span(st, en) > 0) {
         ++counted;
-        total += en - st;
+        if (__builtin_add_overflow(total, Span(st, en), &total)) total = std::numeric_limits<I8>::max();
         if (counted <= 999 || s.ipswal > 2)
-          Put(std::string(21, ' ') + rt::EditI(st, 12) + rt::EditI(en - st, 12) +
-              rt::EditI(first ? 0 : st - prev_end, 12));
+          Put(std::string(21, ' ') + rt::EditI(st, 12) + rt::EditI(Span(st, en), 12) +
+              rt::EditI(first ? 0 : Span(prev_end, st), 12));
       } else {
         ++empty;
       }
@@ -507,12 +527,12 @@ struct AccountRoom {
 // Room of NWR words in the file's hole above IPLU.
 bool TakeFromHole(I8 f, I8 nwr, AccountRoom& a) {
   I8 hs = AccountWord(f, 3), he = AccountWord(f, 4);
-  if (he - hs < nwr) return false;
+  if (!Holds(hs, he, nwr)) return false;
   if (hs >= a.iplu) {
     a.p = hs;
     hs += nwr;
     SetAccountWord(f, 3, hs);
-  } else if (he - a.iplu >= nwr) {
+  } else if (Holds(a.iplu, he, nwr)) {
     he -= nwr;
     a.p = he;
     SetAccountWord(f, 4, he);
@@ -531,12 +551,12 @@ bool TakeFromFreeList(I8 f, I8 nwr, AccountRoom& a) {
     I8 n = Cd(lp + 1);
     for (I8 k = 1; k <= n && !ok; ++k) {
       I8 sk = Cd(lp + 2 * k), ek = Cd(lp + 2 * k + 1);
-      if (ek - sk < nwr) continue;
+      if (!Holds(sk, ek, nwr)) continue;
       if (sk >= a.iplu) {
         a.p = sk;
         sk += nwr;
         CdSet(lp + 2 * k, sk);
-      } else if (ek - a.iplu >= nwr) {
+      } else if (Holds(a.iplu, ek, nwr)) {
         ek -= nwr;
         a.p = ek;
         CdSet(lp + 2 * k + 1, ek);
@@ -561,13 +581,13 @@ bool TakeFromFreeList(I8 f, I8 nwr, AccountRoom& a) {
 // when the end lies below IPLU, the words skipped become the hole.
 bool TakeFromEnd(I8 f, I8 nwr, AccountRoom& a) {
   a.ipl1 = AccountWord(f, 5);
-  if (a.lim - a.ipl1 < nwr) return false;
+  if (!Holds(a.ipl1, a.lim, nwr)) return false;
   if (a.ipl1 >= a.iplu) {
     a.p = a.ipl1;
     SetAccountWord(f, 5, a.ipl1 + nwr);
     return true;
   }
-  if (a.lim - a.iplu < nwr) return false;
+  if (!Holds(a.iplu, a.lim, nwr)) return false;
   if (AccountWord(f, 3) > 0) ALPT03(f, AccountWord(f, 3), AccountWord(f, 4));
   SetAccountWord(f, 3, a.ipl1);
   SetAccountWord(f, 4, a.iplu);

@@ -60,15 +60,15 @@ void FWBGEO(int ielno, int& itype, float* coord, float& l, float& le, float& a1,
   bool end1 = false, end2 = false;
   const int nref = Read("GELREF1", ielno, ref, 100);
   if (nref >= 12) {
-    const int number = static_cast<int>(Word(ref, nref, 12));
+    const int number = Round(Word(ref, nref, 12));
     int first = number, last = number;
     if (number < 0) {
       const int nn = itype == 15 ? 2 : 3;
       int start = 14;
       if (Word(ref, nref, 10) < 0) start += nn;
       if (Word(ref, nref, 11) < 0) start += nn;
-      first = static_cast<int>(Word(ref, nref, start));
-      last = static_cast<int>(Word(ref, nref, start + nn - 1));
+      first = Round(Word(ref, nref, start));
+      last = Round(Word(ref, nref, start + nn - 1));
     }
     auto shift = [&](int num, float* e) {
       if (num <= 0 || Read("GECCEN", num, ecc, 20) < 5) return false;

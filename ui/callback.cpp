@@ -1,8 +1,12 @@
 #include "ui/callback.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -650,7 +654,10 @@ namespace {
 // Written by the signal handlers, so outside the dispatcher state.
 volatile std::sig_atomic_t g_signalled = 0;
 volatile std::sig_atomic_t g_terminating = 0;  // the termination signal
-volatile std::sig_atomic_t g_waiting = 0;      // waiting for input, all written
+// The pipe that a termination signal writes a byte into, so that a wait for
+// input ends (its ends; -1 before FiTerminateCatch).
+volatile std::sig_atomic_t g_wake_read = -1;
+volatile std::sig_atomic_t g_wake_write = -1;
 
 // The signal's default action, unblocked: the process ends by it.
 void EndBySignal(int signal) {
@@ -668,10 +675,42 @@ void EndBySignal(int signal) {
 
 void FiTerminateFromSignal(int signal) {
   g_terminating = signal;
-  if (g_waiting) EndBySignal(signal);
+  if (g_wake_write >= 0) {
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t n = write(g_wake_write, "", 1);
+    errno = saved;
+  }
 }
 
-void FiTerminateWaiting(int waiting) { g_waiting = waiting; }
+void FiTerminateCatch() {
+  if (g_wake_read < 0) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+      g_wake_read = ends[0];
+      g_wake_write = ends[1];
+    }
+  }
+  struct sigaction sa {};
+  sa.sa_handler = FiTerminateFromSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+}
+
+int FiTerminateWakeDescriptor() { return g_wake_read; }
+
+int FiTerminateAwaitInput(int fd) {
+  while (g_terminating == 0) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {g_wake_read, POLLIN, 0}};
+    const int n = poll(p, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    // Input, its end or an error (the read that follows tells which), unless
+    // the signal came with it.
+    if ((n < 0 || p[0].revents != 0) && g_terminating == 0) return 1;
+  }
+  return 0;
+}
 
 void FiTerminatePoll() {
   const int signal = g_terminating;

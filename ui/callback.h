@@ -45,15 +45,21 @@ void FiInterruptRequest();
 void FiInterruptFromSignal(int signal);
 void FiInterruptClear();
 int FiInterruptQuery();
-// Termination signals (SIGTERM, SIGHUP): the handler only marks the signal.
-// The next poll (every interrupt query polls too) closes the message log and
-// the command journal, leaves the database unsaved (its journal takes it
-// back to its last save) and ends the program by the signal. While the
-// program waits for console input with everything written (FiTerminate-
-// Waiting), the handler ends it at once.
+// Termination signals (SIGTERM, SIGHUP): the handler only marks the signal
+// and writes a byte into a pipe, whose input ends a wait for input. The next
+// poll (every interrupt query polls too, and so do the waits for console
+// input and for window events) closes the command journal with its close
+// block and the message log, leaves the database unsaved (its journal takes
+// it back to its last save) and ends the program by the signal.
 void FiTerminateFromSignal(int signal);
+// Installs the handler of both signals and makes the pipe.
+void FiTerminateCatch();
+// The pipe's end that a wait for input watches; -1 before FiTerminateCatch.
+int FiTerminateWakeDescriptor();
+// Waits until FD has input (or its end or an error comes): 1; 0 when a
+// termination signal came first.
+int FiTerminateAwaitInput(int fd);
 void FiTerminatePoll();
-void FiTerminateWaiting(int waiting);
 // 1 while a callback runs.
 int FiInCallback();
 

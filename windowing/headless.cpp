@@ -181,9 +181,19 @@ class Headless : public Backend {
   bool Wait() override {
     State& s = S();
     while (!s.script.empty()) {
+      if (Woken()) return false;
       const std::string line = s.script.front();
       s.script.pop_front();
       Log("script " + line);
+      if (const std::vector<std::string> w = Words(line); w.size() == 1 && w[0] == "idle") {
+        // As a person who does nothing: only the wake descriptor ends it.
+        if (WakeDescriptor() < 0) {
+          Log("script: idle without a wake descriptor");
+          continue;
+        }
+        Woken(-1);
+        return false;
+      }
       if (Step(line)) return true;
     }
     // A used-up script closes the main window once, as a user would.

@@ -18,6 +18,8 @@
 //   resize W WIDTH HEIGHT the user resizes the window
 //   command W ID CODE     a control notification
 //   clipboard TEXT        the clipboard's text
+//   idle                  no input until the wake descriptor has some (a
+//                         termination signal); the wait then ends
 // W is a window title (quoted when it holds blanks), @HANDLE or %NAME (the
 // newest shown window of that name). A step whose
 // window does not exist is logged and skipped.

@@ -1,6 +1,9 @@
 #include "windowing/window.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -28,6 +31,7 @@ struct Layer {
   const Event* dispatching = nullptr;
   std::vector<std::string> log;
   std::unique_ptr<FILE, int (*)(FILE*)> log_file{nullptr, std::fclose};
+  int wake = -1;  // the wake descriptor
 };
 
 Layer& L() {
@@ -87,6 +91,18 @@ Backend& CurrentBackend() {
 }
 
 Desktop GetDesktop() { return CurrentBackend().desktop(); }
+
+void SetWakeDescriptor(int fd) { L().wake = fd; }
+int WakeDescriptor() { return L().wake; }
+
+bool Woken(int timeout_ms) {
+  if (L().wake < 0) return false;
+  pollfd p{L().wake, POLLIN, 0};
+  int n = 0;
+  while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+  }
+  return n > 0 && (p.revents & POLLIN) != 0;
+}
 
 int Create(const WindowSpec& spec) {
   Layer& l = L();
@@ -455,6 +471,7 @@ void ResetForTests() {
   l.dispatching = nullptr;
   l.log.clear();
   l.log_file.reset();
+  l.wake = -1;
   l.backend = headless::MakeBackend();
 }
 

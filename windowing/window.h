@@ -118,7 +118,7 @@ class Backend {
   // The pixels of the window changed.
   virtual void Present(const Window&) {}
   // Blocks until at least one event is queued; false when no input will
-  // ever come again.
+  // ever come again, or at once while the wake descriptor has input.
   virtual bool Wait() = 0;
   // Adds events that have arrived, without blocking.
   virtual void Poll() {}
@@ -132,6 +132,15 @@ class Backend {
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
 Desktop GetDesktop();
+
+// A descriptor whose input ends every wait for events (the pipe that a
+// termination signal writes into): the backends watch it while they wait.
+// -1 (at start): none.
+void SetWakeDescriptor(int fd);
+int WakeDescriptor();
+// Whether the wake descriptor has input, waiting for it at most TIMEOUT_MS
+// milliseconds (-1: as long as it takes); false without one.
+bool Woken(int timeout_ms = 0);
 
 // ---- Windows ----
 int Create(const WindowSpec& spec);

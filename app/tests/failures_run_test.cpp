@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,6 +111,45 @@ std::string DalmurinArgs(const std::string& status) {
   return "-L /MENUFILE=" VERGOL_SOURCE_DIR "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=T /STATUS=" + status;
 }
 
+// The folder "full" of the program's folder, seen by the program alone as a
+// file system with ROOM bytes free (a mount of its own; needs the right to
+// mount, as root has), holding a link to the file LINKED of the program's
+// folder when one is named.
+bool FolderWithRoom(size_t room, const char* linked = nullptr) {
+  if (mkdir("full", 0777) != 0 || unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "full", "tmpfs", 0, ("size=" + std::to_string(room + 8192)).c_str()) != 0)
+    return false;
+  if (linked && symlink((std::string("../") + linked).c_str(), (std::string("full/") + linked).c_str()) != 0)
+    return false;
+  const int fd = open("full/pad", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string block(4096, 'x');
+  while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+  }
+  return fd >= 0 && ftruncate(fd, 8192) == 0 && close(fd) == 0;
+}
+bool FullFolder() { return FolderWithRoom(0); }
+// The program's working folder, where its message log goes, on a disk with a
+// few kilobytes free; its database, its scratch files and (through a link)
+// the results file in the folder above.
+bool WorkOnANearlyFullDisk() {
+  const std::string above = std::filesystem::current_path().string();
+  return FolderWithRoom(4096, "EXAMPLE.KIN") && chdir("full") == 0 && setenv("TMPDIR", above.c_str(), 1) == 0;
+}
+
+// Whether a folder of its own can be mounted here (once asked).
+bool MountPossible() {
+  static const bool possible = [] {
+    const vtest::TempDir probe("probe");
+    const pid_t pid = fork();
+    if (pid == 0) _exit(chdir(probe.path().c_str()) == 0 && FullFolder() ? 0 : 1);
+    int st = 1;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  }();
+  return possible;
+}
+
 // The database of a case: none yet, none where one is named, the example's
 // after run R1 (as it is, made read-only, or locked by another holder), a
 // file of garbage (one letter, random bytes or lines of text), one whose
@@ -153,6 +193,8 @@ struct Case {
   const char* full = nullptr;       // a link of this name to a device that is always full
   std::vector<const char*> unsaid = {};
   const char* args = nullptr;  // the program's arguments, when not those of its database
+  const char* once = nullptr;  // a message that is shown exactly once
+  bool mounts = false;         // PREPARE mounts a folder of its own: left out where that cannot be done
 };
 
 const Case kCases[] = {
@@ -308,6 +350,18 @@ const Case kCases[] = {
      Nothing,
      nullptr,
      "X.lis"},
+    // The message log stops when its disk is full; the program goes on.
+    {.what = "a message log that cannot be written",
+     .database = kExample,
+     .commands = "RUN FATIGUE-CHECK R2 'One' ELEMENT-FATIGUE-CHECK YES\n"
+                 "RUN FATIGUE-CHECK R3 'Two' ELEMENT-FATIGUE-CHECK YES\nPRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Run R3 completed.", "Print Run finished", "Your VERGOL session is terminated"},
+     .prepare = WorkOnANearlyFullDisk,
+     .args = "-L /PREFIX=../ /NAME=FATIGUE /STATUS=Old",
+     .once = "Message log VERGOL.MLG could not be written: 608:NO SPACE LEFT ON DEVICE\n"
+             "Messages from here on are not logged.\n",
+     .mounts = true},
     {"a print of a hotspot run whose hotspots were deleted",
      kExample,
      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP CURRENT-SUPERELEMENT "
@@ -364,6 +418,10 @@ class Failures : public ::testing::Test {
       const bool example = c.database == kExample || c.database == kReadOnly || c.database == kLocked;
       if (example != on_example) continue;
       SCOPED_TRACE(c.what);
+      if (c.mounts && !MountPossible()) {
+        std::printf("left out here (no folder of its own can be mounted): %s\n", c.what);
+        continue;
+      }
       ASSERT_EQ(statuses.count(c.kind), 1u) << c.kind;
       const auto dir = c.database == kDalmurin ? DalmurinFolder() : Folder(example);
       const fs::path d = dir->path();
@@ -392,6 +450,11 @@ class Failures : public ::testing::Test {
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
       for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
       for (const char* message : c.unsaid) EXPECT_EQ(r.out.find(message), std::string::npos) << message << r.out;
+      if (c.once) {
+        const size_t at = r.out.find(c.once);
+        EXPECT_NE(at, std::string::npos) << c.once << r.out;
+        EXPECT_EQ(r.out.find(c.once, at + 1), std::string::npos) << "shown twice" << r.out;
+      }
       if (!garbage.empty()) {
         EXPECT_TRUE(vtest::ReadWholeFile(d / "FATIGUE.MOD") == garbage) << "the file changed";
       }
@@ -531,32 +594,10 @@ TEST_F(Failures, AMissingResultsFileEndsTheStartAndLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(Printed(d / "AGAIN.LIS"), BasePrint());
 }
 
-// The folder "full" of the program's folder, seen by the program alone as a
-// file system with no space left (a mount of its own; needs the right to
-// mount, as root has).
-bool FullFolder() {
-  if (mkdir("full", 0777) != 0 || unshare(CLONE_NEWNS) != 0 ||
-      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mount("tmpfs", "full", "tmpfs", 0, "size=8k") != 0)
-    return false;
-  const int fd = open("full/pad", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  const std::string block(4096, 'x');
-  while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
-  }
-  return fd >= 0 && close(fd) == 0;
-}
-
 // A VTF file on a full disk: the runs and the VTF print each say why the file is
 // not written, claim no print and end as a failed command.
 TEST_F(Failures, AVtfFileOnAFullDiskSaysWhy) {
-  {
-    const vtest::TempDir probe("probe");
-    const pid_t pid = fork();
-    if (pid == 0) _exit(chdir(probe.path().c_str()) == 0 && FullFolder() ? 0 : 1);
-    int st = 1;
-    waitpid(pid, &st, 0);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) GTEST_SKIP() << "no file system of its own can be mounted here";
-  }
+  if (!MountPossible()) GTEST_SKIP() << "no file system of its own can be mounted here";
   const char* const define = "DEFINE FATIGUE-RESULTS-VTF-FILE YES full/D NEW ELEMENT-RESULTS FATIGUE-LIFE 50\n";
   const struct {
     const char* what;

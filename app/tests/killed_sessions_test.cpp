@@ -3,9 +3,10 @@
 // it made), and a refused reopen leaves it as it was; a session killed in
 // the middle of a save leaves a journal that belongs to the file, not to
 // its name, whether the file is then opened under a symbolic link, a hard
-// link or its own name; SIGTERM or SIGHUP ends a run with the message log
-// and the journal of commands written, by that signal, the database as of
-// its last save.
+// link or its own name; SIGTERM or SIGHUP ends a run, a prompt, a command
+// half given or an idle session in graphics mode with the message log and
+// the journal of commands written, by that signal, the database as of its
+// last save.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -299,6 +300,64 @@ TEST_F(KilledSessions, ATerminationSignalKeepsTheMessageLogAndLeavesTheDatabaseA
     EXPECT_NE(commands.find("%% Closed"), std::string::npos) << commands;
     ExpectR1AsBefore("FATIGUE", "AFTER");
   }
+}
+
+// SIGTERM or SIGHUP while the program waits at a prompt, or in the middle
+// of a command whose next value it asks for: it ends by the signal with its
+// journal of commands closed (the commands given before in it, the one left
+// unfinished not) and its message log written out; the database opens as
+// it was.
+TEST_F(KilledSessions, ATerminationSignalAtAPromptClosesTheJournalOfCommands) {
+  const struct {
+    const char* where;
+    const char* typed;
+    const char* asked;  // the prompt waited for
+  } cases[] = {
+      {"at a prompt", "", "\n# "},
+      {"in the middle of a command", "RUN FATIGUE-CHECK R2 'Unfinished'\n", "Fatigue Check Type?"},
+  };
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + " " + c.where);
+      for (const char* f : {"VERGOL.MLG", "FATIGUE.JNL"}) fs::remove(d_ / f);
+      Session s(d_, kOld);
+      ASSERT_TRUE(s.p.Send(std::string("PRINT RUN\n") + c.typed));
+      ASSERT_TRUE(s.p.ReadUntil("Print Run finished")) << s.p.output();
+      ASSERT_TRUE(s.p.ReadUntil(c.asked)) << s.p.output();
+      kill(s.p.pid(), signal);
+      EXPECT_EQ(s.p.Wait(), -1);
+      EXPECT_EQ(s.p.Signal(), signal);
+      const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
+      EXPECT_TRUE(InOrder(commands, {"%% Opened", "\nPRINT RUN\n", "%% \n%% Closed   : ", "\n%% \n"})) << commands;
+      EXPECT_EQ(commands.find("Unfinished"), std::string::npos) << commands;
+      EXPECT_NE(vtest::ReadWholeFile(d_ / "VERGOL.MLG").find("Print Run finished"), std::string::npos);
+    }
+  }
+  ExpectR1AsBefore("FATIGUE", "AFTER");
+}
+
+// An idle session in graphics mode (on the headless window layer, whose
+// script leaves it waiting for input) ended by SIGTERM: it ends by the
+// signal with its message log and its journal of commands written out.
+TEST_F(KilledSessions, AnIdleGraphicsSessionEndedBySigtermKeepsItsMessageLogAndJournal) {
+  std::ofstream(d_ / "idle.txt") << "idle\n";
+  setenv("VERGOL_INPUT_SCRIPT", (d_ / "idle.txt").c_str(), 1);
+  setenv("VERGOL_WINDOW_LOG", (d_ / "window.log").c_str(), 1);
+  VergolProcess p(d_, "/DISPLAY-DEVICE=DUMMY /PREFIX=./ /NAME=FATIGUE /STATUS=Old");
+  unsetenv("VERGOL_INPUT_SCRIPT");
+  unsetenv("VERGOL_WINDOW_LOG");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (vtest::ReadWholeFile(d_ / "window.log").find("script idle\n") == std::string::npos &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_NE(vtest::ReadWholeFile(d_ / "window.log").find("script idle\n"), std::string::npos);
+  kill(p.pid(), SIGTERM);
+  EXPECT_EQ(p.Wait(), -1);
+  EXPECT_EQ(p.Signal(), SIGTERM);
+  const std::string log = vtest::ReadWholeFile(d_ / "VERGOL.MLG");
+  EXPECT_NE(log.find("Current Superelement is"), std::string::npos) << log;
+  const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
+  EXPECT_TRUE(InOrder(commands, {"%% Opened", "%% \n%% Closed   : "})) << commands;
 }
 
 }  // namespace

@@ -161,6 +161,10 @@ TEST_F(DamagedTest, RefusedWithReportAndUnchanged) {
        "Failed to READ from DATABASE file"},
       {"field chain that points to itself", [](Bytes& b) { Word(b, FldWord(b, 1, kINFLD)) = 1; },
        "Failed to READ from DATABASE file"},
+      {"free field slot on a field chain", [](Bytes& b) { Word(b, FldWord(b, 2, kKDFLD)) = 0; },
+       "Failed to READ from DATABASE file"},
+      {"current field a free slot", [](Bytes& b) { Word(b, Admin(b, kIDFLC)) = kMxfld; },
+       "Failed to READ from DATABASE file"},
       {"table with a negative record count", [](Bytes& b) { Word(b, RcaWord(b, 1, kNOREC)) = -1; },
        "Failed to READ from DATABASE file"},
   };

@@ -8,8 +8,8 @@
 // the first byte opens the directory for reading only. A damaged file must
 // be refused or read with a report; a fatal DS stop is accepted, any crash,
 // hang or sanitizer report is not. A refused open and a read-only session
-// must leave the file as it was (bar the open and close counts and the time
-// of opening).
+// must leave the file as it was (bar the open and close counts, the time
+// of opening and the journal marks an open clears).
 //
 // Rate: about 5.8 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
 // with the start, four targets at a time on a busy 8-core machine).
@@ -209,6 +209,21 @@ bool SameBut(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>
   return true;
 }
 
+// The header's journal marks (words 8 and 9, the pending journal and the
+// one last committed): an open clears them when no journal is pending (the
+// first is 0 or equals the second), also in a file it then refuses.
+constexpr std::size_t kMarks = 7 * 4;
+
+// AFTER with the journal marks of BEFORE where an open may have cleared them.
+std::vector<std::uint8_t> MarksAsIn(std::vector<std::uint8_t> after, const std::vector<std::uint8_t>& before) {
+  if (after.size() < kMarks + 8 || before.size() < kMarks + 8) return after;
+  std::int32_t marks[2], cleared[2] = {0, 0};
+  std::memcpy(marks, before.data() + kMarks, 8);
+  if ((marks[0] != 0 && marks[0] != marks[1]) || std::memcmp(after.data() + kMarks, cleared, 8) != 0) return after;
+  std::memcpy(after.data() + kMarks, marks, 8);
+  return after;
+}
+
 // A word's bits as a signed word.
 std::int32_t Wrap(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
 
@@ -263,7 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     DSDBFO(kUnit, JOLD, p, mxdir, ierr);
     if (ierr != 0) {
-      Check(ReadFile(p) == file, "a refused file was changed");
+      Check(MarksAsIn(ReadFile(p), file) == file, "a refused file was changed");
     } else {
       std::string text(80, ' ');
       int mxtab = 0, mxfld = 0, msdir = 0;
@@ -292,7 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       int e3 = 0;
       DSDBFS(0, 0, e3);
       if (read_only || dir_refused)
-        Check(SameBut(ReadFile(p), file), "a read-only or refused directory changed the file");
+        Check(SameBut(MarksAsIn(ReadFile(p), file), file), "a read-only or refused directory changed the file");
     }
   } catch (const Stop&) {
     // A fatal report stopped the program; nothing more to check.

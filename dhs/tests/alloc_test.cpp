@@ -100,6 +100,24 @@ TEST_F(AllocTest, HeldAreaTakeRule) {
   EXPECT_EQ(IAMI03(f, 60), 3101);  // passed over
 }
 
+// An account damaged while its file is open: a held area, or a top, whose
+// ends lie farther apart than the words reach is no room; the request is
+// served elsewhere or refused, without overflowing.
+TEST_F(AllocTest, AreasWhoseEndsLieBeyondTheWordsRangeHoldNoRoom) {
+  OpenFile(1, Path("w.kin"), "NEW");
+  DhsInt f = 1;
+  SetAcc(1, 5, 3001);
+  SetAcc(1, 3, LLONG_MIN);
+  SetAcc(1, 4, 2101);
+  EXPECT_EQ(IAMI03(f, 40), 3001);
+  // Refused, the account dumped as it stands.
+  SetAcc(1, 5, LLONG_MIN);
+  Set("IERR", 0);
+  IAMI03(f, 40);
+  EXPECT_EQ(Get("IERR"), -3);
+  EXPECT_TRUE(Printed("Dump of allocation account of file    1 is attempted"));
+}
+
 TEST_F(AllocTest, UsedUpHeldAreaIsRefilledFromTheList) {
   OpenFile(1, Path("l.kin"), "NEW");
   DhsInt f = 1;

@@ -151,31 +151,9 @@ Model Damaged(Input& in) {
   GroupOf(b, "BELOAD1", 52, true).records.push_back(BeamLoad(2, 5, 2, 1, 0.5, 0.5, {1, 1, 1}, {2, 2, 2}));
   GroupOf(b, "RBLODCMB", 1).records.push_back(LoadCombination(3, {{2, 1, 0.5}}));
   Model m = BeamModel({b});
-  std::vector<Group>& groups = m.superelements[0].groups;
-  for (int edits = in.byte() % 24; edits > 0; --edits) {
-    Group& g = groups[in.byte() % groups.size()];
-    if (g.records.empty()) continue;
-    Record& r = g.records[in.byte() % g.records.size()];
-    // The reference words stay as they are, so that the record stays where
-    // it is: words 2 and 3 (type 3: word 3; type 5: words 2 and 6).
-    const std::size_t keep = g.nref() == 0 ? 0 : g.type() == 5 ? 5 : g.type() == 3 ? 2 : g.nref();
-    auto is_ref = [&](std::size_t w) {
-      if (g.nref() == 0) return false;
-      if (g.type() == 5) return w == 0 || w == 4;
-      if (g.type() == 3) return w == 1;
-      return w < static_cast<std::size_t>(g.nref());
-    };
-    const std::uint8_t op = in.byte() % 8;
-    if (op == 0 && r.words.size() > keep) {
-      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(keep + in.byte() % (r.words.size() - keep)),
-                    r.words.end());
-    } else if (op == 1) {
-      for (int k = in.byte() % 40; k > 0; --k) r.words.emplace_back(in.value());
-    } else {
-      const std::size_t w = in.byte() % 48;
-      if (w < r.words.size() && !is_ref(w)) r.words[w] = in.value();
-    }
-  }
+  std::vector<Group*> groups;
+  for (Group& g : m.superelements[0].groups) groups.push_back(&g);
+  DamageRecords(in, groups, 24, 40, 48);
   return m;
 }
 

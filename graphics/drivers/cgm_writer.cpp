@@ -88,6 +88,7 @@ std::string CharacterOpcode(int c, int e) {
 }
 
 long long Fixed16(double v) {
+  if (std::isnan(v)) return 0;  // a value that is none is written as 0
   const double m = std::fabs(v) * 65536.0;
   const long long t = m >= 9.0e15 ? 9000000000000000LL : static_cast<long long>(m);
   return v < 0 ? -t : t;
@@ -230,8 +231,11 @@ void CgmWriter::Enum(int v, std::string_view name) {
 
 void CgmWriter::Real(double v) {
   if (encoding_ == kCgmBinary) {
+    // Within the 16-bit whole part (a value that is none as 0), so that the
+    // fraction is one.
+    v = std::isnan(v) ? 0.0 : std::fmax(std::fmin(v, 40000.0), -40000.0);
     const double whole = std::floor(v);
-    const int w = Clamp16(static_cast<long long>(std::fmax(std::fmin(whole, 40000.0), -40000.0)));
+    const int w = Clamp16(static_cast<long long>(whole));
     const int frac = static_cast<int>((v - whole) * 65536.0) & 0xffff;
     Word(w);
     Word(frac);

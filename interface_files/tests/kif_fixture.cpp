@@ -395,6 +395,17 @@ void Numbers(std::vector<std::uint8_t>& rec, const std::vector<double>& v, size_
 
 // ---- Record helpers ----
 
+bool IsReferenceWord(const Group& g, std::size_t i) {
+  for (int w : RefWords(g))
+    if (i + 2 == static_cast<std::size_t>(w)) return true;
+  return false;
+}
+
+std::size_t ReferenceWordsEnd(const Group& g) {
+  const std::vector<int> words = RefWords(g);
+  return words.empty() ? 0 : static_cast<std::size_t>(*std::max_element(words.begin(), words.end()) - 1);
+}
+
 Record Numbers(std::initializer_list<double> v) { return Numbers(std::vector<double>(v)); }
 
 Record Numbers(const std::vector<double>& v) {

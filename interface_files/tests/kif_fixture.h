@@ -118,6 +118,38 @@ struct KinLayout {
 
 // ---- Record helpers ----
 
+// Whether position I of a record's words of G (word I + 2) holds one of its
+// reference values, which place the record in the direct-access tables
+// (damage that keeps the writer's tables whole leaves them); and the
+// position after the last of them.
+bool IsReferenceWord(const Group& g, std::size_t i);
+std::size_t ReferenceWordsEnd(const Group& g);
+
+// Records of GROUPS damaged by the bytes and values of a fuzz input IN (its
+// byte() and value()): fewer than EDITS edits, each of one record: cut after
+// a word, fewer than APPENDED values appended, or one of its first WORDS
+// words set. The reference words stay, so that each record stays where it is
+// and the writer's tables stay whole.
+template <class In>
+void DamageRecords(In& in, const std::vector<Group*>& groups, int edits, int appended, std::size_t words) {
+  for (int n = in.byte() % edits; n > 0 && !groups.empty(); --n) {
+    Group& g = *groups[in.byte() % groups.size()];
+    if (g.records.empty()) continue;
+    Record& r = g.records[in.byte() % g.records.size()];
+    const std::size_t keep = ReferenceWordsEnd(g);
+    const int op = in.byte() % 8;
+    if (op == 0 && r.words.size() > keep) {
+      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(keep + in.byte() % (r.words.size() - keep)),
+                    r.words.end());
+    } else if (op == 1) {
+      for (int k = in.byte() % appended; k > 0; --k) r.words.emplace_back(in.value());
+    } else {
+      const std::size_t w = in.byte() % words;
+      if (w < r.words.size() && !IsReferenceWord(g, w)) r.words[w] = in.value();
+    }
+  }
+}
+
 // A record of numbers (words 2 onward).
 Record Numbers(std::initializer_list<double> v);
 Record Numbers(const std::vector<double>& v);

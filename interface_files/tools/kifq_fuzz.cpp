@@ -217,9 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t at = in.byte() % (r.words.size() + 2);
     // The words that place a record in its table stay: the fixture writer
     // sizes the tables by them.
-    int t = g.type(), nr = g.nref();
-    std::size_t keep = nr == 0 ? 0 : nr == 1 ? (t == 3 ? 2 : 1) : nr == 2 ? (t == 5 ? 5 : 2) : 3;
-    if (at < keep) continue;
+    if (at < ReferenceWordsEnd(g)) continue;
     if (what % 8 == 0) {
       r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(std::min(at, r.words.size())), r.words.end());
     } else if (what % 8 == 1) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
@@ -47,7 +48,8 @@ struct MessagState {
   std::array<char, kStatusTextLength> status_setby;
   int echo = 0;
   void (*windup)() = nullptr;
-  bool stopping = false;  // the wind-up has started; a second stop skips it
+  bool stopping = false;    // the wind-up has started; a second stop skips it
+  bool log_failed = false;  // a write of the log failed: it is written no more
 
   MessagState() {
     buf.fill(' ');
@@ -313,6 +315,7 @@ void MESSAG(int& lun, int& nstars, int& mstaru) {
   m.count = 0;
   m.scan = 1;
   m.lstaru = 0;
+  m.log_failed = false;
   MSGLVL("RESET", 0);
   MSGSEV(4, 2);
   MSGICK(0);
@@ -626,24 +629,37 @@ void MSGCLR() { rt::ClearBuffer(); }
 
 void MSGLOG(std::string_view text) {
   const int lun = M().lun;
-  if (lun <= 0) return;
+  if (lun <= 0 || M().log_failed) return;
   // Asked on every copy: the log file is opened on the unit after the first
   // messages, and while the unit is the console the text is already shown.
   const rt::UnitInfo info = rt::InquireUnit(lun);
   if (!info.open || info.console) return;
   const std::string_view t = FTrim(text);
-  if (t.empty()) {
-    rt::WriteLine(lun, " ");
-    return;
-  }
+  int ios = t.empty() ? rt::WriteLine(lun, " ") : rt::kIoOk;
   size_t start = 0;
-  while (start < t.size()) {
+  while (ios == rt::kIoOk && start < t.size()) {
     const size_t nl = t.find('\n', start);
     const std::string_view piece = t.substr(start, nl == std::string_view::npos ? t.npos : nl - start);
-    rt::WriteLine(lun, piece.empty() ? std::string_view(" ") : piece);
+    ios = rt::WriteLine(lun, piece.empty() ? std::string_view(" ") : piece);
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
+  // Written out with every copy, so that a log that cannot be written is
+  // told where it stops.
+  if (ios == rt::kIoOk) ios = rt::FlushUnit(lun);
+  if (ios == rt::kIoOk) return;
+  // Told once, on the error channel only (this copy is left out of the log),
+  // and counted: the console still shows every line.
+  M().log_failed = true;
+  char why[80];
+  BRIOER(ios, FText(why));
+  std::string_view reason = FTrim(std::string_view(why, sizeof why));
+  reason.remove_prefix(std::min(reason.find_first_not_of(' '), reason.size()));
+  FiOutAdd(("Message log " + info.file + " could not be written: " + std::string(reason) +
+            "\nMessages from here on are not logged.\n")
+               .c_str());
+  FiOutFlush(rt::kChanError, nullptr);
+  rt::CountFailure();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
@@ -524,6 +525,36 @@ TEST_F(Messag, NoLogWithoutALogUnit) {
   BRCLOS(6, ios);
   EXPECT_EQ(ReadWholeFile(tmp_.file("run.mlg")), "");
   EXPECT_EQ(shown_.size(), 1u);
+}
+
+// A log on a device that is always full: the failure is told once, on the
+// error channel and not in the log, with the log's name and the system's
+// reason, and counted; the messages before and after it are shown.
+TEST_F(Messag, ALogThatCannotBeWrittenIsToldOnceAndCounted) {
+  const int failures = rt::FailureCount();
+  int ios = -1;
+  BROPEN(6, "/dev/", "full", "", "OLD", "FORMATTED", ios);
+  ASSERT_EQ(ios, 0);
+  for (const char* text : {"first", "second", "third"}) {
+    MSGPUT(text);
+    MSGUSE(0);
+  }
+  BRCLOS(6, ios);
+  std::vector<Shown> reports;
+  std::string messages;
+  for (const Shown& s : shown_) {
+    if (s.text.find("Message log") == std::string::npos)
+      messages += s.text;
+    else
+      reports.push_back(s);
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].channel, rt::kChanError);
+  EXPECT_EQ(reports[0].text,
+            "Message log /dev/full could not be written: 608:NO SPACE LEFT ON DEVICE\n"
+            "Messages from here on are not logged.\n");
+  EXPECT_EQ(messages, "      first\n      second\n      third\n");
+  EXPECT_EQ(rt::FailureCount(), failures + 1);
 }
 
 // ---------------------------------------------------------------------------

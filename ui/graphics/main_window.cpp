@@ -874,13 +874,21 @@ std::string WiRunCommand(int promptFlag, const std::string& text) {
 void WiRelayout() { ui::gfx::Layout(); }
 
 void WiMainLoop() {
+  // SIGTERM and SIGHUP end the program from the loop, as they end line mode:
+  // their pipe ends every wait for events.
+  FiTerminateCatch();
+  win::SetWakeDescriptor(FiTerminateWakeDescriptor());
   WiMainStart();
   ui::gfx::State& s = S();
   // The message loop: a used-up input closes the main window, as a user
   // would.
   while (true) {
+    FiTerminatePoll();
     win::Event e;
-    if (!win::Next(e, true)) FiTtyForcedExit(ui::gfx::ExitCode());
+    if (!win::Next(e, true)) {
+      FiTerminatePoll();
+      FiTtyForcedExit(ui::gfx::ExitCode());
+    }
     if (e.type == win::EventType::kQuit) break;
     if (ui::gfx::MenuFilter(e)) continue;
     ui::gfx::NotePress(e);
@@ -916,6 +924,7 @@ void WiMainStart() {
 
   // The start dialog, then the application.
   const int started = FiCreateJnlDbs(s.title.c_str());
+  FiTerminatePoll();  // a signal ends the dialog's wait
   if (started) {
     MenuItem* root = ui::RootItem();
     if (!FiJnlOpen(root ? root->startItem : nullptr)) FiTtyExit(1);

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/registry/jumvel.h"
@@ -71,8 +73,9 @@ struct LineState {
   int errorRaised = 0;
   int errorExitArmed = 0;
   int pagerSetUp = 0;
-  int restart = 0;  // the file being read was named again (2: with a new budget)
-  int cut = 0;      // the console line under way was cut at a NUL byte
+  int restart = 0;        // the file being read was named again (2: with a new budget)
+  int cut = 0;            // the console line under way was cut at a NUL byte
+  std::string consoleIn;  // read from the console and not yet taken
   void (*exitHandler)(int) = nullptr;
   std::vector<std::string>* console = nullptr;
 };
@@ -782,6 +785,28 @@ int CommandFileReader() {
   return refused ? kFileRefused : kFileDone;
 }
 
+// The next piece of the console's input up to its newline, of at most
+// kMaxConsoleRead characters; empty at its end. The descriptor is read
+// directly, so that the wait for it also watches for a termination signal.
+std::string ReadConsoleLine() {
+  std::string& in = L().consoleIn;
+  while (true) {
+    const size_t nl = in.find('\n');
+    const size_t take = nl < kMaxConsoleRead ? nl + 1 : in.size() >= kMaxConsoleRead ? kMaxConsoleRead : 0;
+    if (take > 0) {
+      std::string line = in.substr(0, take);
+      in.erase(0, take);
+      return line;
+    }
+    if (!FiTerminateAwaitInput(0)) FiTerminatePoll();
+    char buf[4096];
+    const ssize_t n = ::read(0, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::exchange(in, std::string());
+    in.append(buf, static_cast<size_t>(n));
+  }
+}
+
 // One line from the console, of at most 999 characters: false when there
 // is none at all; END set at the end of the input (an empty substitute line
 // ends it). A line that holds a NUL byte is cut there and is no end: it
@@ -798,19 +823,12 @@ bool ReadConsole(const std::string& prompt, std::string& line, bool& end) {
   } else {
     std::fputs(prompt.c_str(), stdout);
     std::fflush(stdout);
-    // Everything written before the wait: a termination signal while it
-    // lasts ends the program at once, and one that came before ends it here.
+    // Everything written before the wait; a termination signal that came
+    // before it, or while it lasts, ends the program.
     FiTerminatePoll();
     rt::FlushAllUnits();
     std::fflush(nullptr);
-    FiTerminateWaiting(1);
-    line.clear();
-    int c = 0;
-    while (line.size() < kMaxConsoleRead && (c = std::getc(stdin)) != EOF) {
-      line += static_cast<char>(c);
-      if (c == '\n') break;
-    }
-    FiTerminateWaiting(0);
+    line = ReadConsoleLine();
     FiTerminatePoll();
     end = line.empty();
   }
@@ -1152,6 +1170,8 @@ void FiPagerReset() {
 // ---- Exit ----
 
 void FiTtyExit(int code) {
+  // A termination signal not yet seen ends the program by itself.
+  FiTerminatePoll();
   auto& s = L();
   // A line-mode run that went to its end after a failed command does not
   // end as a success.
@@ -1320,9 +1340,7 @@ void FiTtyCatchInterrupt() {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
   // A batch run ended from outside keeps its message log and journal.
-  sa.sa_handler = FiTerminateFromSignal;
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);
+  FiTerminateCatch();
 }
 
 int FiTtyFailureCode() { return FailureCode(); }

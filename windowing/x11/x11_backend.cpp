@@ -172,9 +172,10 @@ class X11 : public Backend {
     while (Pending() == before) {
       if (Lost()) return Pending() > before;
       if (!XPending(dpy_)) {
-        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-        if (poll(&p, 1, -1) < 0) continue;
-        if (p.revents & (POLLHUP | POLLERR)) C().lost = true;
+        pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+        if (poll(p, 2, -1) < 0) continue;
+        if (p[1].revents & POLLIN) return false;
+        if (p[0].revents & (POLLHUP | POLLERR)) C().lost = true;
         continue;
       }
       Translate();

@@ -28,30 +28,15 @@ struct Input : vtest::FuzzInput {
   }
 };
 
-// The solid model, damaged by the input. The reference words stay, so that
-// each record stays where it is.
+// The solid model, damaged by the input.
 kf::Model Damaged(Input& in) {
   SolidFile f;
   f.statics = {{900, 7}};
   f.beams = 2;
   kf::Model m = SolidModel(f);
-  std::vector<kf::Group>& groups = m.superelements[0].groups;
-  for (int edits = in.byte() % 16; edits > 0; --edits) {
-    kf::Group& g = groups[in.byte() % groups.size()];
-    if (g.records.empty()) continue;
-    kf::Record& r = g.records[in.byte() % g.records.size()];
-    const std::size_t keep = static_cast<std::size_t>(g.nref());
-    const std::uint8_t op = in.byte() % 8;
-    if (op == 0 && r.words.size() > keep) {
-      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(keep + in.byte() % (r.words.size() - keep)),
-                    r.words.end());
-    } else if (op == 1) {
-      for (int k = in.byte() % 40; k > 0; --k) r.words.emplace_back(in.value());
-    } else {
-      const std::size_t w = in.byte() % 48;
-      if (w < r.words.size() && w >= keep) r.words[w] = in.value();
-    }
-  }
+  std::vector<kf::Group*> groups;
+  for (kf::Group& g : m.superelements[0].groups) groups.push_back(&g);
+  kf::DamageRecords(in, groups, 16, 40, 48);
   return m;
 }
 

@@ -53,10 +53,7 @@ inline bool OpenDamaged(Input& in, kif::fixture::Model& m, std::string& file) {
     // The reference words place the record in the writer's tables: they
     // are damaged by the byte pokes below only.
     const std::size_t i = in.byte() % r.words.size();
-    const int word = static_cast<int>(i) + 2, n = g.nref(), type = g.type();
-    const bool ref = (n == 1 && word == (type == 3 ? 3 : 2)) ||
-                     (n == 2 && (word == 2 || word == (type == 5 ? 6 : 3))) || (n == 3 && word <= 4);
-    if (!ref) r.words[i] = kif::fixture::Word(in.value());
+    if (!kif::fixture::IsReferenceWord(g, i)) r.words[i] = kif::fixture::Word(in.value());
   }
   std::vector<std::uint8_t> bytes = kif::fixture::KinBytes(m);
   const int pokes = in.byte() % 4;

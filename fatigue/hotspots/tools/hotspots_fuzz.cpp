@@ -64,22 +64,7 @@ kf::Model Damaged(Input& in) {
   std::vector<kf::Group*> groups;
   for (kf::Group& g : m.superelements[0].groups)
     if (g.name == "GELMNT1" || g.name == "GNODE" || g.name == "GCOORD" || g.name == "RSUPTRAN") groups.push_back(&g);
-  for (int edits = in.byte() % 12; edits > 0 && !groups.empty(); --edits) {
-    kf::Group& g = *groups[in.byte() % groups.size()];
-    if (g.records.empty()) continue;
-    kf::Record& r = g.records[in.byte() % g.records.size()];
-    const std::size_t keep = static_cast<std::size_t>(g.nref());
-    const std::uint8_t op = in.byte() % 8;
-    if (op == 0 && r.words.size() > keep) {
-      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(keep + in.byte() % (r.words.size() - keep)),
-                    r.words.end());
-    } else if (op == 1) {
-      for (int k = in.byte() % 20; k > 0; --k) r.words.emplace_back(in.value());
-    } else {
-      const std::size_t w = in.byte() % 20;
-      if (w < r.words.size() && w >= keep) r.words[w] = in.value();
-    }
-  }
+  kf::DamageRecords(in, groups, 12, 20, 20);
   return m;
 }
 

@@ -1,6 +1,8 @@
 // The CGM driver driven by packets, in its three encodings: parameter
 // encodings, element framing, the metafile header, caches, fills, text and
 // page control, read back by the reader of our own.
+#include <cmath>
+
 #include "graphics/drivers/cgm_writer.h"
 #include "graphics/drivers/plot_readers.h"
 #include "graphics/drivers/tests/driver_fixture.h"
@@ -102,6 +104,11 @@ TEST_F(CgmTest, WriterParameterEncodings) {
       {3, [](dv::CgmWriter& w) { w.Real(1.42f); }, "00 01 6b 85 "},
       {3, [](dv::CgmWriter& w) { w.Float(10.0); }, "41 20 00 00 "},
       {3, [](dv::CgmWriter& w) { w.Int(-2); }, "ff fe "},
+      // A value that is none is written as 0; one beyond the 16-bit whole
+      // part as its limit.
+      {2, [](dv::CgmWriter& w) { w.Real(std::nan("")); }, "40 "},
+      {3, [](dv::CgmWriter& w) { w.Real(std::nan("")); }, "00 00 00 00 "},
+      {3, [](dv::CgmWriter& w) { w.Real(-HUGE_VAL); }, "80 00 00 00 "},
   };
   for (const Case& c : cases) {
     dv::CgmWriter w;
