@@ -236,6 +236,8 @@ class Session {
   }
   // Opens the pull-down MENU of the bar and chooses its entry ENTRY.
   bool Choose(const std::string& menu, const std::string& entry) {
+    // The bar as the program lays it out after what it is doing now.
+    Settle();
     Click(Where(Window(menu)));
     int row = 0;
     const auto found = [&] {
@@ -279,7 +281,19 @@ class Session {
     XTestFakeMotionEvent(dpy_, -1, x, y, 0);
     XSync(dpy_, False);
   }
+  // Waits (a few seconds at most) until the program is not busy and the
+  // server holds its top-level windows where the window log puts them: the
+  // program logs a move before the server has it, and a click in between
+  // lands on the window that was there.
+  void Settle() {
+    for (const auto until = Clock::now() + std::chrono::seconds(5); Clock::now() < until;) {
+      Read();
+      if (Idle() && InPlace()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   void Click(int x, int y) {
+    Settle();
     MoveTo(x, y);
     XTestFakeButtonEvent(dpy_, 1, True, 0);
     XTestFakeButtonEvent(dpy_, 1, False, 0);
@@ -347,17 +361,21 @@ class Session {
     return v;
   }
 
-  // The program's exit status; -1 when it did not end in time.
+  // The program's exit status; -1 when it did not end in time (a failure
+  // with the window log's tail and the program's output) or ended by a
+  // signal.
   int Exit(int seconds = 60) {
-    for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
-      int st = 0;
-      if (waitpid(pid_, &st, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
+    int status = -1;
+    WaitFor(
+        [&] {
+          int st = 0;
+          if (waitpid(pid_, &st, WNOHANG) != pid_) return false;
+          pid_ = -1;
+          status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+          return true;
+        },
+        "the program's end", seconds);
+    return status;
   }
 
  private:
@@ -368,6 +386,35 @@ class Session {
     int x = 0, y = 0, w = 0, h = 0;
     bool shown = false;
   };
+
+  // True unless the last cursor the program set is the busy one.
+  bool Idle() const {
+    for (auto l = lines_.rbegin(); l != lines_.rend(); ++l)
+      if (l->rfind("cursor ", 0) == 0) return *l != "cursor wait";
+    return true;
+  }
+  // True when each shown top-level window of the log stands in the server
+  // where the log puts it (a title the program changed may reach the log
+  // later than the server, so only the places are compared).
+  bool InPlace() const {
+    ::Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return false;
+    std::vector<Box> server;
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable)
+        server.push_back(Box{a.x + a.border_width, a.y + a.border_width, a.width, a.height});
+    }
+    if (kids) XFree(kids);
+    for (const auto& [h, w] : windows_) {
+      if (w.top && w.shown && std::none_of(server.begin(), server.end(), [&](const Box& b) {
+            return b.x == w.x && b.y == w.y && b.w == w.w && b.h == w.h;
+          }))
+        return false;
+    }
+    return true;
+  }
 
   // New lines of the window log into the windows.
   void Read() {
