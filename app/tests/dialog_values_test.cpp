@@ -350,38 +350,15 @@ std::string CommandLines(const std::string& file, size_t from) {
   return out;
 }
 
-// DATA (StoredData) without where the session stands, which opening a
-// dialog moves and every session keeps at its end: the run parameter
-// record's current run (its record and its name), the object under check
-// and the step times (RUN.IRS 382 and 385 to 390, RUN.TRS 31 and 32,
-// RUN.RRS 10 to 37), and the display module's current display.
-std::string WithoutSessionState(const std::string& data) {
-  struct Words {
-    const char* field;
-    int first, last;  // words of the values, from 0
-  };
-  const Words kept[] = {{"RUN.IRS:", 381, 381},
-                        {"RUN.IRS:", 384, 389},
-                        {"RUN.TRS:", 540, 575},
-                        {"RUN.RRS:", 9, 36},
-                        {"DCC.CUR:", 0, 1 << 20}};
-  std::istringstream in(data);
-  std::string out;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string dir, table, record, field, lengths;
-    words >> dir >> table >> record >> field >> lengths;
-    std::vector<std::string> values;
-    for (std::string w; words >> w;) values.push_back(w);
-    for (const Words& k : kept)
-      if (field == k.field)
-        for (int i = k.first; i <= k.last && i < static_cast<int>(values.size()); ++i)
-          values[static_cast<size_t>(i)] = "*";
-    out += dir + " " + table + " " + record + " " + field + " " + lengths;
-    for (const std::string& v : values) out += " " + v;
-    out += "\n";
-  }
-  return out;
+// The example's database with the values of the rows above stored, in DIR.
+Session Made(const fs::path& dir, Example example) {
+  std::string setup;
+  for (const Row& row : Rows())
+    if (row.example == example) setup += row.setup + "\n";
+  Session s(dir, example);
+  const RunResult r = s.Make(setup);
+  EXPECT_EQ(r.code, 0) << r.out;
+  return s;
 }
 
 // A graphics session of SCRIPT on the example's database with the values
@@ -394,21 +371,16 @@ struct Replayed {
 };
 Replayed GraphicsThenReplay(const fs::path& dir, Example example, const std::string& script) {
   Replayed r;
-  std::string setup;
-  for (const Row& row : Rows())
-    if (row.example == example) setup += row.setup + "\n";
-  Session graphics(dir / "graphics", example);
-  r.graphics = graphics.Make(setup);
-  EXPECT_EQ(r.graphics.code, 0) << r.graphics.out;
+  Session graphics = Made(dir / "graphics", example);
   fs::copy(dir / "graphics", dir / "replay", fs::copy_options::recursive);
   Session replay(dir / "replay", example);
   const size_t before = vtest::ReadWholeFile(graphics.JournalFile()).size();
   r.graphics = graphics.Graphics(script);
   r.lines = CommandLines(graphics.JournalFile(), before);
   r.line = replay.Line("Old", r.lines);
-  const std::string shown = WithoutSessionState(vtest::StoredData(graphics.Database()));
+  const std::string shown = vtest::StoredData(graphics.Database());
   EXPECT_NE(shown.find(" VAR.REA: "), std::string::npos) << shown.substr(0, 2000);
-  r.difference = vtest::StoredDifference(shown, WithoutSessionState(vtest::StoredData(replay.Database())));
+  r.difference = vtest::StoredDifference(shown, vtest::StoredData(replay.Database()));
   return r;
 }
 
@@ -416,6 +388,23 @@ Replayed GraphicsThenReplay(const fs::path& dir, Example example, const std::str
 std::string Open(const std::vector<std::string>& entry) {
   std::string script;
   for (const std::string& label : entry) script += "click \"%" + label + "\" 2 2\n";
+  return script;
+}
+
+// The steps of the row above whose dialog ENTRY opens, that choose what
+// the dialog needs ("" for none).
+std::string Chosen(const std::vector<std::string>& entry) {
+  for (const Row& r : Rows())
+    if (entry.front() + "|" + entry.back() == r.menu + "...") return r.choose;
+  return "";
+}
+
+// The menu clicks that open every dialog of the example's menu bar under
+// PULL_DOWN ("" all) in turn, then STEPS and the steps of the dialog's row.
+std::string EveryDialog(Example example, const char* pull_down, const std::string& steps) {
+  std::string script;
+  for (const std::vector<std::string>& entry : DialogEntries(Session("", example).Description()))
+    if (!*pull_down || entry.front() == pull_down) script += Open(entry) + Chosen(entry) + steps;
   return script;
 }
 
@@ -434,19 +423,50 @@ class DialogReplay : public ::testing::TestWithParam<ReplayCase> {
 // Every dialog its menu opens, accepted unchanged in graphics mode, stores
 // what its journal line stores when replayed: on the example's database
 // one session on the headless window layer opens each dialog of the menu
-// bar in turn and presses OK (then Cancel, for a dialog that stays open);
+// bar in turn, makes the choices of its row above and presses OK (then
+// Cancel, for a dialog that stays open);
 // its journal lines replay in a new process, and both databases hold the
 // same. A line that does not replay ends the replay with an input error.
 TEST_P(DialogReplay, AnUnchangedOkStoresWhatItsJournalLineStores) {
   const ReplayCase& c = GetParam();
-  std::string script;
-  for (const std::vector<std::string>& entry : DialogEntries(Session(dir_.path(), c.example).Description()))
-    if (!*c.pull_down || entry.front() == c.pull_down) script += Open(entry) + "click %OK 2 2\nclick %Cancel 2 2\n";
-  const Replayed r = GraphicsThenReplay(dir_.path(), c.example, script);
+  const Replayed r = GraphicsThenReplay(dir_.path(), c.example,
+                                        EveryDialog(c.example, c.pull_down, "click %OK 2 2\nclick %Cancel 2 2\n"));
   ASSERT_EQ(r.graphics.code, 0) << r.graphics.out;
   EXPECT_NE(r.lines, "");
   EXPECT_EQ(r.line.code, 0) << r.lines << r.line.out;
   EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialogs";
+}
+
+// Every dialog its menu opens, looked at and cancelled, leaves what is
+// stored as it was: for each pull-down of the menu bar a session on the
+// headless window layer opens each of its dialogs in turn, makes the
+// choices of its row above (a run chosen in a list makes that run current)
+// and cancels; it journals no command, and its database holds what a
+// session that opened no dialog holds. What an update makes current for
+// the session does not reach the next one.
+TEST_P(DialogReplay, ACancelledDialogChangesNothingStored) {
+  const ReplayCase& c = GetParam();
+  Made(dir_.path() / "made", c.example);
+  const auto copy = [&](const std::string& name) {
+    fs::copy(dir_.path() / "made", dir_.path() / name, fs::copy_options::recursive);
+    return Session(dir_.path() / name, c.example);
+  };
+  Session untouched = copy("untouched");
+  ASSERT_EQ(untouched.Graphics("").code, 0);
+  const std::string stored = vtest::StoredData(untouched.Database());
+  std::vector<std::string> pull_downs;
+  for (const std::vector<std::string>& entry : DialogEntries(Session("", c.example).Description()))
+    if ((!*c.pull_down || entry.front() == c.pull_down) &&
+        std::find(pull_downs.begin(), pull_downs.end(), entry.front()) == pull_downs.end())
+      pull_downs.push_back(entry.front());
+  for (const std::string& pull_down : pull_downs) {
+    Session looked = copy(pull_down);
+    const size_t before = vtest::ReadWholeFile(looked.JournalFile()).size();
+    const RunResult g = looked.Graphics(EveryDialog(c.example, pull_down.c_str(), "click %Cancel 2 2\n"));
+    ASSERT_EQ(g.code, 0) << pull_down << "\n" << g.out;
+    EXPECT_EQ(CommandLines(looked.JournalFile(), before), "") << pull_down;
+    EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(looked.Database())), "") << pull_down;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
@@ -454,6 +474,61 @@ INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
                                            ReplayCase{"Frame", Example::kFrame, "Define"},
                                            ReplayCase{"Dalmurin", Example::kDalmurin, ""}),
                          [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
+
+// A dialog looked at leaves the display that a plot draws again: after a
+// display, one session on the headless window layer opens every dialog of
+// the menu bar in turn and cancels it, then plots; the plot file holds what
+// a plot right after the display holds (but for its creation date).
+struct Shown {
+  const char* name;
+  Example example;
+  std::string display;  // the headless script that displays
+};
+void PrintTo(const Shown& s, std::ostream* os) { *os << s.name; }
+
+class DisplayLookedAt : public ::testing::TestWithParam<Shown> {
+ protected:
+  vtest::TempDir dir_{"shown"};
+};
+
+// The plot file of the session in DIR without its creation date.
+std::string Plotted(const fs::path& dir) {
+  std::istringstream in(vtest::ReadWholeFile((dir / "P.PS").string()));
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("%%CreationDate", 0) != 0) out += line + "\n";
+  return out;
+}
+
+TEST_P(DisplayLookedAt, APlotDrawsTheDisplayBefore) {
+  const Shown& c = GetParam();
+  Session direct(dir_.path() / "direct", c.example);
+  ASSERT_EQ(direct.Make("SET PLOT ON './' 'P' POSTSCRIPT A4 ;").code, 0);
+  fs::copy(dir_.path() / "direct", dir_.path() / "looked", fs::copy_options::recursive);
+  Session looked(dir_.path() / "looked", c.example);
+  const std::string plot =
+      std::string("click %") + (c.example == Example::kDalmurin ? "File" : "Display") + " 2 2\nclick %Plot 2 2\n";
+  ASSERT_EQ(direct.Graphics(c.display + plot).code, 0);
+  const RunResult r = looked.Graphics(c.display + EveryDialog(c.example, "", "click %Cancel 2 2\n") + plot);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string want = Plotted(dir_.path() / "direct"), got = Plotted(dir_.path() / "looked");
+  ASSERT_NE(want, "");
+  EXPECT_TRUE(got == want) << "The plot holds " << got.size() << " characters, " << want.size() << " without the looks";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayLookedAt,
+    ::testing::Values(Shown{"FatigueModel", Example::kFatigue, "click %Display 2 2\nclick %Superelement 2 2\n"},
+                      Shown{"FatigueSpreading", Example::kFatigue,
+                            "click %Display 2 2\nclick \"%Wave Spreading Function...\" 2 2\nrelease %Name 5 2\n"
+                            "click %OK 2 2\nclick %Cancel 2 2\n"},
+                      Shown{"DalmurinVariable", Example::kDalmurin,
+                            "click %Display 2 2\nclick \"%Response Variable...\" 2 2\nrelease %RVar 5 2\n"
+                            "release %MWavDir 5 2\nclick %OK 2 2\nclick %Cancel 2 2\n"},
+                      Shown{"DalmurinSpectrum", Example::kDalmurin,
+                            "click %Display 2 2\nclick \"%Wave Spectrum...\" 2 2\nrelease %MName 5 2\n"
+                            "click %OK 2 2\nclick %Cancel 2 2\n"}),
+    [](const ::testing::TestParamInfo<Shown>& i) { return std::string(i.param.name); });
 
 // A dialog accepted after steps of its own does in graphics mode what its
 // journal line does replayed: a text field left empty is the empty text its

@@ -513,9 +513,25 @@ void SFEXIT(FText action, int& status) {
   status = 0;
   if (action.view().find("Exit+Acc") == std::string_view::npos) return;
   sf::RunParameters& p = sf::RunPar();
-  // Into the record the next start takes them from: a stored run that an
-  // output command read since keeps its own.
-  if (p.run_count > 0) SFRPAR("PUT", sf::LastRun());
+  // Into the record the next start takes them from, the last run's: a
+  // stored run that an output command read since keeps its own. The
+  // session's settings go there; where the last run stands (its record,
+  // name and kind, the object it checked last, its step times) stays as the
+  // run left it, whatever run a dialog or an output made current since.
+  if (p.run_count > 0) {
+    const int last = sf::LastRun();
+    sf::RunParameters saved = p, own = p;
+    sf::RunRecord("GET", last, own);
+    static_cast<sf::CheckObject&>(saved) = own;
+    saved.step_marks = own.step_marks;
+    {
+      sf::DataSetGuard guard(2);
+      saved.run_name.set(sf::Right(sf::Text(sf::F("RUN.NAM"), last, 8), 8));
+      saved.check_kind.set(sf::Text(sf::F("RUN.CHK"), last, 8));
+    }
+    saved.run_record = last;
+    sf::RunRecord("PUT", last, saved);
+  }
   SFCLOS();
   sf::Say(0, {" ", "Your VERGOL session is terminated", " "});
 }

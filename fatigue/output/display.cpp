@@ -145,16 +145,19 @@ bool ReadResultSettings(std::string_view action, int& status) {
   return true;
 }
 
+// The stress transfer functions' command of ACTION.
+void Transfer(std::string_view action, int& status) {
+  std::string text(action);
+  SFDIST(FText(text.data(), static_cast<int>(text.size())), status);
+}
+
 // The drawing of the current kind; NEW for a new command (not a refresh).
 void Draw(const Run& fatigue, std::string_view action, bool fresh, bool plot, bool& destination_saved,
           int& saved_destination, int& status) {
   DisplayState& s = S();
   const int kind = s.kind;
   if (kind == 6) {
-    if (fresh) {
-      std::string text(action);
-      SFDIST(FText(text.data(), static_cast<int>(text.size())), status);
-    }
+    if (fresh) Transfer(action, status);
     return;
   }
   if (kind == 5 && fresh && action.find("Dis+Fcr") != std::string_view::npos) {
@@ -367,6 +370,9 @@ void SFDISP(FText action, int& status) {
   // The superelement check, refused with a warning while no model is open.
   ModelOpen(status);
   const bool plot = Starts(a, "Fil+Plo") || Starts(a, "Plo") || Starts(a, "Dis+Plo");
+  // A dialog opened or an item of it changed draws nothing: the current
+  // display, which a refresh and a plot draw again, stays what it was.
+  const bool update = a.size() >= 4 && a.substr(a.size() - 4) == "+Upd";
   bool destination_saved = false;
   int saved_destination = 0;
   bool closing = true;
@@ -417,6 +423,8 @@ void SFDISP(FText action, int& status) {
         MSGATX(1, a);
         MSGUSE(2);
         status = 1;
+      } else if (update) {
+        if (k == 6) Transfer(a, status);
       } else {
         s.kind = k;
         Draw(CurrentRun(), a, true, plot, destination_saved, saved_destination, status);
@@ -430,7 +438,7 @@ void SFDISP(FText action, int& status) {
   if (!closing) return;
   if (plot) {
     if (destination_saved) env::RestoreDestination(saved_destination, true);
-  } else {
+  } else if (!update) {
     DACHTC("DISPLAY ORIGIN", FPadded("VERGOL", 20));
   }
 }
