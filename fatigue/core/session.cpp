@@ -521,16 +521,23 @@ void SFEXIT(FText action, int& status) {
   if (p.run_count > 0) {
     const int last = sf::LastRun();
     sf::RunParameters saved = p, own = p;
-    sf::RunRecord("GET", last, own);
-    static_cast<sf::CheckObject&>(saved) = own;
-    saved.step_marks = own.step_marks;
+    bool stored = false;
     {
       sf::DataSetGuard guard(2);
-      saved.run_name.set(sf::Right(sf::Text(sf::F("RUN.NAM"), last, 8), 8));
-      saved.check_kind.set(sf::Text(sf::F("RUN.CHK"), last, 8));
+      const sf::Fld nam = sf::F("RUN.NAM");
+      stored = nam.ok && last >= 1 && DSADOK(last, nam.tab);
+      if (stored) {
+        saved.run_name.set(sf::Right(sf::Text(nam, last, 8), 8));
+        saved.check_kind.set(sf::Text(sf::F("RUN.CHK"), last, 8));
+      }
     }
-    saved.run_record = last;
-    sf::RunRecord("PUT", last, saved);
+    if (stored) {
+      sf::RunRecord("GET", last, own);
+      static_cast<sf::CheckObject&>(saved) = own;
+      saved.step_marks = own.step_marks;
+      saved.run_record = last;
+      sf::RunRecord("PUT", last, saved);
+    }
   }
   SFCLOS();
   sf::Say(0, {" ", "Your VERGOL session is terminated", " "});
