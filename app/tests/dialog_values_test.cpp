@@ -5,7 +5,9 @@
 // headless window layer the dialog opened from its menu and accepted
 // unchanged journals a command with it, and it is still stored afterwards.
 // And a typed table sets exactly the rows typed, also when a journal of
-// before replays.
+// before replays. Every dialog of the menu bars accepted unchanged stores
+// what its journal line stores replayed; looked at and cancelled, it
+// changes nothing stored and not the display that a plot draws again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
