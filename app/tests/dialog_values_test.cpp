@@ -556,9 +556,10 @@ TEST_P(DialogSteps, DoWhatTheirJournalLineDoes) {
   const Steps& c = GetParam();
   const Replayed r = GraphicsThenReplay(dir_.path(), c.example, Open(c.entry) + c.steps);
   ASSERT_EQ(r.graphics.code, 0) << r.graphics.out;
-  if (!c.said.empty())
+  if (!c.said.empty()) {
     EXPECT_NE(vtest::ReadWholeFile((dir_.path() / "graphics" / "VERGOL.MLG").string()).find(c.said), std::string::npos)
         << c.said;
+  }
   std::vector<std::string> commands;
   std::istringstream in(r.lines);
   for (std::string line; std::getline(in, line);)
