@@ -400,12 +400,7 @@ TEST_F(CrashTest, ASecondSessionIsRefusedAndLeavesTheJournalAlone) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    db::ResetForTests();
-    rt::units::ResetForTests();
-    ClearOutput();
-    Init(kPages);
-    int mxdir = 0, ierr = 0;
-    DSDBFO(kUnit, JOLD, path, mxdir, ierr);
+    const int ierr = OpenInANewProcess(path);
     const bool told = Said("Failed to OPEN DATABASE file") && Said("607:FILE READ-ONLY OR LOCKED AGAINST WRITING");
     _exit(ierr == rt::kIoLocked && told ? 0 : 1);
   }

@@ -518,26 +518,18 @@ void SFEXIT(FText action, int& status) {
   // session's settings go there; where the last run stands (its record,
   // name and kind, the object it checked last, its step times) stays as the
   // run left it, whatever run a dialog or an output made current since.
-  if (p.run_count > 0) {
-    const int last = sf::LastRun();
+  if (const int last = p.run_count > 0 ? sf::LastRun() : 0; last >= 1) {
     sf::RunParameters saved = p, own = p;
-    bool stored = false;
+    sf::RunRecord("GET", last, own);
+    static_cast<sf::CheckObject&>(saved) = own;
+    saved.step_marks = own.step_marks;
+    saved.run_record = last;
     {
       sf::DataSetGuard guard(2);
-      const sf::Fld nam = sf::F("RUN.NAM");
-      stored = nam.ok && last >= 1 && DSADOK(last, nam.tab);
-      if (stored) {
-        saved.run_name.set(sf::Right(sf::Text(nam, last, 8), 8));
-        saved.check_kind.set(sf::Text(sf::F("RUN.CHK"), last, 8));
-      }
+      saved.run_name.set(sf::Right(sf::Text(sf::F("RUN.NAM"), last, 8), 8));
+      saved.check_kind.set(sf::Text(sf::F("RUN.CHK"), last, 8));
     }
-    if (stored) {
-      sf::RunRecord("GET", last, own);
-      static_cast<sf::CheckObject&>(saved) = own;
-      saved.step_marks = own.step_marks;
-      saved.run_record = last;
-      sf::RunRecord("PUT", last, saved);
-    }
+    sf::RunRecord("PUT", last, saved);
   }
   SFCLOS();
   sf::Say(0, {" ", "Your VERGOL session is terminated", " "});

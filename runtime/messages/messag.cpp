@@ -653,8 +653,7 @@ void MSGLOG(std::string_view text) {
   M().log_failed = true;
   char why[80];
   BRIOER(ios, FText(why));
-  std::string_view reason = FTrim(std::string_view(why, sizeof why));
-  reason.remove_prefix(std::min(reason.find_first_not_of(' '), reason.size()));
+  const std::string_view reason = FTrimBoth(std::string_view(why, sizeof why));
   FiOutAdd(("Message log " + info.file + " could not be written: " + std::string(reason) +
             "\nMessages from here on are not logged.\n")
                .c_str());

@@ -906,7 +906,8 @@ std::string FiFieldReportText(MenuItem* f, const char* text, int code) {
     return "No input.\n";
   }
   std::string t = text;
-  std::string r = label.empty() ? "" : label + ": ";
+  const std::string lead = label.empty() ? "" : label + ": ";
+  std::string r = lead;
   switch (code) {
     case 0: {
       static const char* const what[] = {"",        "whole number.\n", "numerical value.\n", "numerical value.\n",
@@ -927,7 +928,7 @@ std::string FiFieldReportText(MenuItem* f, const char* text, int code) {
         MenuItem* l = k < f->notFromList.size() ? FiListFind(f->notFromList[k].c_str()) : nullptr;
         if (f->valueType == kVtName && static_cast<int>(t.size()) > f->length) {
           // The name cut to its length is the one that matches.
-          r += Truncated(t, f->length) + r;
+          r += Truncated(t, f->length) + lead;
           t.resize(static_cast<size_t>(std::max(f->length, 0)));
         }
         r += t + " matches " + (f->valueType == kVtName ? "the name of " : "") + "an existing " +

@@ -792,7 +792,11 @@ std::string ReadConsoleLine() {
   std::string& in = L().consoleIn;
   while (true) {
     const size_t nl = in.find('\n');
-    const size_t take = nl < kMaxConsoleRead ? nl + 1 : in.size() >= kMaxConsoleRead ? kMaxConsoleRead : 0;
+    size_t take = 0;  // nothing whole yet
+    if (nl < kMaxConsoleRead)
+      take = nl + 1;
+    else if (in.size() >= kMaxConsoleRead)
+      take = kMaxConsoleRead;
     if (take > 0) {
       std::string line = in.substr(0, take);
       in.erase(0, take);
