@@ -567,4 +567,20 @@ TEST(CommandSequence, LongTermVtfAfterALongTermPrint) {
 // their own size, not the one the graph's curves left.
 TEST(CommandSequence, HotspotMarksAfterAGraph) { CompareFatigueSteps({"DisplaySpreading", "DisplayResultsH1"}); }
 
+// Draws that once differed: the definitions of the session's end rewrote
+// the last run's record (its long-term print and overview row), and outputs
+// of stored runs changed the definitions of the next run.
+TEST(CommandSequence, DefinitionsAfterARunLeaveItsLongTermPrint) {
+  CompareFatigueSteps({"RunElementsSxx", "DefineProbabilities40", "PrintOverviewProbabilities", "PrintOverviewElements",
+                       "DefineProbabilities40", "LongTermPrintR2", "PrintSpreading"});
+}
+TEST(CommandSequence, DefinitionsAfterADisplayOfAStoredRun) {
+  CompareFatigueSteps({"PrintOverviewSets", "DisplayResultsR1", "RunElementsSxx", "DefineLongTermVtf", "WeibullOff",
+                       "DefineDump", "DefineProbabilities40", "PrintOverviewAll", "Labels"});
+}
+TEST(CommandSequence, OutputsOfStoredRunsBeforeARunAndItsDeletion) {
+  CompareFatigueSteps({"PrintResultsH1", "DefineProbabilities20", "RunHotspots", "CreateWeldLine", "VtfUsage",
+                       "LongTermPrintR1", "DeleteHotspotRun", "ProbabilitiesOff"});
+}
+
 }  // namespace

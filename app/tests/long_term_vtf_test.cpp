@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,25 +42,50 @@ std::vector<double> ResultValues(const fs::path& file) {
   return v;
 }
 
-std::string Print(const std::string& file, const std::string& direction) {
-  return "PRINT FATIGUE-RESULTS-VTF-FILE R1 " + file +
+std::string Print(const std::string& run, const std::string& file, const std::string& direction) {
+  return "PRINT FATIGUE-RESULTS-VTF-FILE " + run + " " + file +
          " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 " + direction + " SP1 'Max Stress'\n";
+}
+
+// The values of the rows of PARAMETER ("MaxStress", "StaticStress") of the
+// long-term response file FILE, in element order: the first level of the
+// column of all directions, or the row's only value.
+std::vector<double> Printed(const fs::path& file, const std::string& parameter) {
+  std::ifstream in(file);
+  std::vector<double> v;
+  bool in_rows = false;
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind(parameter, 0) == 0) in_rows = true;
+    if (!in_rows) continue;
+    if (l.find_first_not_of(' ') == std::string::npos) {
+      in_rows = false;
+      continue;
+    }
+    std::istringstream row(l.substr(l.rfind(parameter, 0) == 0 ? parameter.size() : 0));
+    std::vector<std::string> words;
+    for (std::string w; row >> w;) words.push_back(w);
+    if (words.size() == 2 && parameter == "StaticStress") v.push_back(std::stod(words[1]));
+    if (words.size() >= 3 && words[1] == "All") v.push_back(std::stod(words[2]));
+  }
+  return v;
 }
 
 class LongTermVtf : public ExampleRuns {};
 
-// For either fit and 10, 20 and 40 levels: the print as the first output
-// of a process (A), after a long-term response print (B), of the wave
-// direction 90 (C), and the file written during a run (D). The element
-// results are the maximum stresses at the probability 10^-4 of each
-// element's position of the largest usage factor, over the "FATIGUE LIFE"
-// setting (20 years, the life of the runs): the amplitude and the static
-// stress along x added to the dynamic loads (which leaves the ranges as
-// they are). The numerical
-// method agrees to the file's five digits (values of 4.5E+07 to 6.0E+07);
-// the program fits the Weibull line in single precision, within 1e-3 of
-// the exact one.
-TEST_F(LongTermVtf, ValuesFollowTheLevelCountAndDirectionInForce) {
+// For either fit and 10, 20 and 40 levels, a run of that count (and its
+// VTF file written during the run, D) printed as the first output of a
+// process whose definitions say otherwise (A), after a long-term response
+// print of a run of other levels (B), and of the wave direction 90 (C).
+// The element results are the maximum stresses at the probability 10^-4 of
+// each element's position of the largest usage factor, over the "FATIGUE
+// LIFE" setting (20 years, the life of the runs): the amplitude and the
+// static stress along x added to the dynamic loads (which leaves the ranges
+// as they are). The numerical method agrees to the file's five digits
+// (values of 4.5E+07 to 6.0E+07); the program fits the Weibull line in
+// single precision, within 1e-3 of the exact one. The long-term response
+// print of the first run shows the principal stress's static stress and
+// adds it to the maximum stress as its VTF file does.
+TEST_F(LongTermVtf, ValuesFollowTheRunsLevelCountAndTheDirection) {
   constexpr double kStatic = 2.0e7;
   example::ModelOptions o = example::ExampleOptions();
   o.statics = {{900, kStatic}};
@@ -89,13 +115,19 @@ TEST_F(LongTermVtf, ValuesFollowTheLevelCountAndDirectionInForce) {
   for (const auto& f : fits)
     for (const int n : levels) {
       const std::string s = tag(f.fit, n);
-      std::ofstream(folder / "print.inp") << define(f.fit, n) << Print("A" + s, "ALL")
-                                          << "PRINT LONG-TERM-RESPONSE 'L' NEW R1 ELEMENT ELEMENT-RESULTS "
-                                             "PROBABILITY-LEVELS ALL SP1 'Max Stress'\n"
-                                          << Print("B" + s, "ALL") << Print("C" + s, "90") << "EXIT\n";
+      std::ofstream(folder / "print.inp")
+          << define(f.weibull ? "NUMERICAL-FIT" : "WEIBULL-FIT", n == 10 ? 40 : 10) << Print(s, "A" + s, "ALL")
+          << "PRINT LONG-TERM-RESPONSE 'L' NEW R1 ELEMENT ELEMENT-RESULTS "
+             "PROBABILITY-LEVELS ALL SP1 'Max Stress'\n"
+          << Print(s, "B" + s, "ALL") << Print(s, "C" + s, "90") << "EXIT\n";
       const RunResult r = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
       ASSERT_EQ(r.code, 0) << r.out;
     }
+  std::ofstream(folder / "first.inp") << Print("R1", "AR1", "ALL")
+                                      << "PRINT LONG-TERM-RESPONSE 'LS' NEW R1 ELEMENT ELEMENT-RESULTS "
+                                         "PROBABILITY-LEVELS ALL SP1 ( ONLY 'Max Stress' 'Static Stress' )\nEXIT\n";
+  const RunResult first = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "first.inp").string());
+  ASSERT_EQ(first.code, 0) << first.out;
 
   Open(folder);
   const ind::Climate climate = ExampleClimate();
@@ -110,6 +142,18 @@ TEST_F(LongTermVtf, ValuesFollowTheLevelCountAndDirectionInForce) {
     }
     return v;
   };
+  {
+    SCOPED_TRACE("R1");
+    const std::vector<double> all = expected(true, 20, 0), vtf = ResultValues(folder / "AR1.vtf");
+    const std::vector<double> printed = Printed(folder / "LS.lis", "MaxStress");
+    ASSERT_EQ(printed.size(), all.size());
+    ASSERT_EQ(vtf.size(), all.size());
+    for (size_t e = 0; e < all.size(); ++e) {
+      EXPECT_NEAR(printed[e], all[e], 1e-3 * all[e]) << e + 1;
+      EXPECT_NEAR(printed[e], vtf[e], 1e-4 * vtf[e]) << e + 1;
+    }
+    EXPECT_EQ(Printed(folder / "LS.lis", "StaticStress"), std::vector<double>(all.size(), kStatic));
+  }
   for (const auto& f : fits) {
     std::vector<double> previous;
     for (const int n : levels) {

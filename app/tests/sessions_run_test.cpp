@@ -2,10 +2,15 @@
 // session leaves for the next one. A database whose wave data a check cannot
 // use opens all the same; a session that read a stored run and changed the
 // definitions leaves that run's parameters as they were and its definitions
-// to the next session.
+// to the next session; so does a session without a run; later sessions
+// leave every earlier run as it was; a database whose sessions never
+// ended (no definitions kept) starts with those of its last run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -109,5 +114,171 @@ INSTANTIATE_TEST_SUITE_P(
                       Reader{"VtfPrint",
                              "PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n"}),
     [](const ::testing::TestParamInfo<Reader>& i) { return std::string(i.param.name); });
+
+// The example's results file in DIR with the static load case 900 (a
+// uniaxial stress along x).
+void StaticsFile(const fs::path& dir) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.statics = {{900, 2.0e7}};
+  ASSERT_TRUE(example::kf::WriteFile((dir / "EXAMPLE.KIN").string(), example::kf::KinBytes(example::FatigueModel(o))));
+}
+
+const std::string kDefinitions =
+    "DEFINE WEIBULL-PARAMETERS ON\n"
+    "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+    "DEFINE WIDE-BAND-CORRECTION ON\n"
+    "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0\n"
+    "DEFINE FATIGUE-RESULTS-DUMP 'DN' NEW OFF OFF ON ON ON OFF OFF\n"
+    "DEFINE FATIGUE-RESULTS-VTF-FILE YES WN NEW ELEMENT-RESULTS FATIGUE-LIFE 50\n";
+
+struct Without {
+  const char* name;
+  bool runs_made;  // the example's runs, then deleted
+};
+void PrintTo(const Without& c, std::ostream* os) { *os << c.name; }
+
+class SessionWithoutARun : public ::testing::TestWithParam<Without> {
+ protected:
+  vtest::TempDir dir_{"norun"};
+};
+
+// A session defines the next run and ends without one (none made yet, or
+// every run deleted); the next session's run computes, prints and writes
+// what the same lines in one process do.
+TEST_P(SessionWithoutARun, LeavesItsDefinitionsToTheNextSession) {
+  const Without& c = GetParam();
+  const fs::path one = dir_.path() / "one", two = dir_.path() / "two";
+  std::string setup;
+  for (const fs::path& d : {one, two}) {
+    setup = ExampleFolder(d, Example::kFatigue);
+    StaticsFile(d);
+  }
+  if (c.runs_made) {
+    setup += "DELETE RUN-CASE R1\nDELETE RUN-CASE H1\n";
+  } else {
+    setup = setup.substr(0, setup.find("RUN FATIGUE-CHECK R1"));
+  }
+  const std::string next = Mark(4711) +
+                           "RUN FATIGUE-CHECK R5 'Next' ELEMENT-FATIGUE-CHECK YES\n"
+                           "PRINT FATIGUE-CHECK-RESULTS R5 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+                           "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n" +
+                           Mark(4712);
+  const RunResult together = RunIn(one, Example::kFatigue, "New", "all.txt", setup + kDefinitions + next);
+  ASSERT_EQ(together.code, 0) << together.out;
+  const RunResult defined = RunIn(two, Example::kFatigue, "New", "define.txt", setup + kDefinitions);
+  ASSERT_EQ(defined.code, 0) << defined.out;
+  const RunResult after = RunIn(two, Example::kFatigue, "Old", "next.txt", next);
+  ASSERT_EQ(after.code, 0) << after.out;
+  const std::string shown = Masked(Shown(together.out, 4711));
+  EXPECT_NE(shown.find("WeibScaleQ"), std::string::npos) << shown;
+  EXPECT_EQ(Masked(Shown(after.out, 4711)), shown);
+  for (const char* file : {"WN.vtf", "DNDmp.lis"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::exists(one / file));
+    EXPECT_EQ(Masked(vtest::ReadWholeFile((two / file).string())), Masked(vtest::ReadWholeFile((one / file).string())));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SessionWithoutARun,
+                         ::testing::Values(Without{"NoRunYet", false}, Without{"EveryRunDeleted", true}),
+                         [](const ::testing::TestParamInfo<Without>& i) { return std::string(i.param.name); });
+
+// What R1 shows of itself: its rows of the run overviews, its long-term
+// response and long-term VTF file of Sxx and its results print.
+const std::string kOfR1 =
+    "PRINT RUN-OVERVIEW RUNS\n"
+    "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n"
+    "PRINT LONG-TERM-RESPONSE 'LV' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SXX 'Max Stress'\n"
+    "PRINT FATIGUE-RESULTS-VTF-FILE R1 VV NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL SXX "
+    "'Max Stress'\n" +
+    Mark(4711) + "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n" + Mark(4712);
+
+struct Shows {
+  std::string rows, results, ltr, vtf;
+};
+Shows OfR1(const fs::path& dir) {
+  const RunResult r = RunIn(dir, Example::kFatigue, "Old", "views.txt", kOfR1);
+  EXPECT_EQ(r.code, 0) << r.out;
+  Shows s;
+  static const std::regex kRow("\n(R1 [^\n]*)");
+  for (std::sregex_iterator m(r.out.begin(), r.out.end(), kRow), end; m != end; ++m) s.rows += Masked((*m)[1]) + "\n";
+  s.results = Masked(Shown(r.out, 4711));
+  s.ltr = Masked(vtest::ReadWholeFile((dir / "LV.lis").string()));
+  s.vtf = Masked(vtest::ReadWholeFile((dir / "VV.vtf").string()));
+  return s;
+}
+
+// Later sessions define other long-term components, levels and Weibull
+// options, one session each, and delete the last run before another does:
+// R1 shows itself as before, and its component list is the one it was made
+// with.
+TEST(LaterSessions, LeaveEveryEarlierRunAsItWas) {
+  vtest::TempDir dir("later");
+  ExampleRuns(dir.path());
+  if (::testing::Test::HasFatalFailure()) return;
+  const Shows before = OfR1(dir.path());
+  ASSERT_EQ(std::count(before.rows.begin(), before.rows.end(), '\n'), 2) << before.rows;
+  for (const char* lines :
+       {"DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SYY )\n",
+        "DEFINE LONG-TERM-PROBABILITIES ON 40 ( 3 6 ) NUMERICAL-FIT\n", "DEFINE WEIBULL-PARAMETERS OFF\n",
+        "DELETE RUN-CASE H1\n", "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 2 5 ) NUMERICAL-FIT\n"}) {
+    const RunResult r = RunIn(dir.path(), Example::kFatigue, "Old", "later.txt", lines);
+    ASSERT_EQ(r.code, 0) << lines << r.out;
+  }
+  const Shows after = OfR1(dir.path());
+  EXPECT_EQ(after.rows, before.rows);
+  EXPECT_EQ(after.results, before.results);
+  EXPECT_EQ(after.ltr, before.ltr);
+  EXPECT_EQ(after.vtf, before.vtf);
+  const RunResult syy = RunIn(dir.path(), Example::kFatigue, "Old", "syy.txt",
+                              "PRINT LONG-TERM-RESPONSE 'LS' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL "
+                              "SYY 'Max Stress'\n");
+  EXPECT_EQ(syy.code, 1) << syy.out;
+  EXPECT_NE(syy.out.find("does not match alternative list"), std::string::npos) << syy.out;
+}
+
+// A database whose session with the runs was killed holds no definitions of
+// its own: the next session starts with those of the last run, as one after
+// a session that ended does: the same current settings and Define dialogs.
+TEST(DatabaseWithoutDefinitions, StartsWithThoseOfTheLastRun) {
+  vtest::TempDir dir("nodefs");
+  const fs::path ended = dir.path() / "ended", killed = dir.path() / "killed";
+  std::string setup;
+  for (const fs::path& d : {ended, killed}) setup = ExampleFolder(d, Example::kFatigue);
+  setup.insert(setup.find("RUN FATIGUE-CHECK R1"),
+               "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+               "DEFINE LONG-TERM-RETURN-PERIODS ON ( 100 20 ) NUMERICAL-FIT\n"
+               "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SP1 SXX )\n"
+               "DEFINE WIDE-BAND-CORRECTION ON\n");
+  const RunResult r = RunIn(ended, Example::kFatigue, "New", "setup.txt", setup);
+  ASSERT_EQ(r.code, 0) << r.out;
+  {
+    VergolProcess p(killed, Arguments(Example::kFatigue, "New"));
+    ASSERT_TRUE(p.ReadUntil("\n# ")) << p.output();
+    ASSERT_TRUE(p.Send(setup + Mark(4799)));
+    ASSERT_TRUE(p.ReadUntil("    4799\n")) << p.output();
+    kill(p.pid(), SIGKILL);
+    EXPECT_EQ(p.Wait(), -1);
+  }
+  const std::string next = Mark(4711) +
+                           "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n"
+                           "DEFINE WEIBULL-PARAMETERS ;\n"
+                           "DEFINE LONG-TERM-PROBABILITIES ;\n"
+                           "DEFINE LONG-TERM-RETURN-PERIODS ;\n"
+                           "DEFINE LONG-TERM-STRESS ; ( SP1 )\n"
+                           "DEFINE WIDE-BAND-CORRECTION ;\n"
+                           "DEFINE STATIC-STRESS ;\n" +
+                           Mark(4712);
+  const RunResult a = RunIn(ended, Example::kFatigue, "Old", "next.txt", next);
+  const RunResult b = RunIn(killed, Example::kFatigue, "Old", "next.txt", next);
+  ASSERT_EQ(a.code, 0) << a.out;
+  ASSERT_EQ(b.code, 0) << b.out;
+  EXPECT_NE(Shown(a.out, 4711).find("Probability exponents:  4 8"), std::string::npos) << a.out;
+  EXPECT_EQ(Masked(Shown(b.out, 4711)), Masked(Shown(a.out, 4711)));
+  const auto journal = [](const fs::path& d) {
+    return Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4711);
+  };
+  EXPECT_EQ(journal(killed), journal(ended));
+}
 
 }  // namespace

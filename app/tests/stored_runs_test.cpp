@@ -518,8 +518,8 @@ TEST_F(StoredRuns, OverviewStatesTheLongTermMethodARunUsed) {
 }
 
 // The dump asked for at the end of a run walks the current selection: it
-// equals the dump printed by command afterwards, and the selection stays for
-// the next run.
+// equals the dump printed by command afterwards, and the selection and the
+// dump defined stay for the next run.
 TEST_F(StoredRuns, DumpAtTheEndOfARunHoldsEveryPositionOfTheSelection) {
   ASSERT_TRUE(example::kf::WriteFile((dir_.path() / "EXAMPLE.KIN").string(),
                                      example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
@@ -533,6 +533,9 @@ TEST_F(StoredRuns, DumpAtTheEndOfARunHoldsEveryPositionOfTheSelection) {
   commands << "DEFINE FATIGUE-RESULTS-DUMP 'COMMAND' " << kDumpOptions
            << "\n"
               "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT DEFAULT\n"
+              "DEFINE FATIGUE-RESULTS-DUMP 'AGAIN' "
+           << kDumpOptions
+           << "\n"
               "RUN FATIGUE-CHECK R2 'Again' ELEMENT-FATIGUE-CHECK YES\n"
               "EXIT\n";
   commands.close();
@@ -547,6 +550,7 @@ TEST_F(StoredRuns, DumpAtTheEndOfARunHoldsEveryPositionOfTheSelection) {
   EXPECT_TRUE(AnyNonZero(Values(run, "Damage       Cycles", "")));
   EXPECT_EQ(Difference(Undated(run), Undated(Read(dir_.path() / "COMMANDDmp.lis"))), "");
   EXPECT_EQ(Difference(Undated(Read(dir_.path() / "RUNPex.lis")), Undated(Read(dir_.path() / "COMMANDPex.lis"))), "");
+  EXPECT_NE(Read(dir_.path() / "AGAINDmp.lis").find("RUN      : R2"), std::string::npos);
 }
 
 }  // namespace

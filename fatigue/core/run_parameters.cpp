@@ -1,5 +1,6 @@
 #include "fatigue/core/run_parameters.h"
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/core_internal.h"
 #include "fatigue/core/slot_map.h"
+#include "fatigue/core/tables.h"
+#include "frame/state.h"
 
 namespace sf {
 
@@ -219,12 +222,104 @@ const SlotMap kMap = {
     },
 };
 
+const SlotMap kRunDefinitions = {
+    {
+        SF_SLOT(25, weibull_parameters_switch),
+        SF_SLOT(26, lt_exponent_count),
+        SF_SLOT(27, lt_return_period_count),
+        SF_SLOT(28, lt_exponents),
+        SF_SLOT(307, static_load_case),
+        SF_SLOT(308, static_added),
+        SF_SLOT(405, lt_component_count),
+        SF_SLOT(406, lt_component_index),
+        SF_SLOT(429, lt_level_count),
+    },
+    {
+        SF_SLOT(5, lt_return_periods),
+        SF_SLOT(40, static_load_factor),
+        SF_SLOT(41, factor_limit_compression),
+        SF_SLOT(42, factor_limit_tension),
+    },
+    {
+        SF_SLOT(39, lt_definition_switch),
+        SF_SLOT(40, wide_band_correction),
+        SF_SLOT(41, static_stress_switch),
+        SF_SLOT(76, fatigue_flags),
+        SF_SLOT(79, lt_global_system),
+        SF_SLOT(82, lt_response_switch),
+        SF_SLOT(83, lt_probability_switch),
+        SF_SLOT(84, lt_return_switch),
+        SF_SLOT(85, lt_probability_weibull_fit),
+        SF_SLOT(86, lt_return_weibull_fit),
+        SF_SLOT(87, lt_static_included),
+        SF_SLOT(88, lt_stress_switch),
+        SF_SLOT(89, lt_scf_applied),
+    },
+    {
+        SF_TEXT(35, element_side),
+        SF_TEXT(49, lt_component_names),
+    },
+};
+
+const SlotMap kOutputDefinitions = {
+    {
+        SF_SLOT(15, vtf_parameter),
+        SF_SLOT(16, output_choice),
+        SF_SLOT(22, vtf_direction),
+        SF_SLOT(402, vtf_ltr_values),
+        SF_SLOT(417, vtf_chosen_component_count),
+        SF_SLOT(437, exceedence_levels),
+    },
+    {
+        SF_SLOT(1, output_choice_values),
+        SF_SLOT(3, lt_vtf_exponent),
+        SF_SLOT(4, lt_vtf_return_period),
+        SF_SLOT(44, vtf_scale),
+    },
+    {
+        SF_SLOT(4, dump_requested),
+        SF_SLOT(5, vtf_requested),
+        SF_SLOT(17, vtf_switches),
+        SF_SLOT(27, new_dump_file),
+        SF_SLOT(28, lt_vtf_probability_mode),
+        SF_SLOT(64, dump_options),
+    },
+    {
+        SF_TEXT(5, vtf_file_name),
+        SF_TEXT(6, vtf_direction_text),
+        SF_TEXT(28, dump_file_name),
+        SF_TEXT(29, exceedance_file_name),
+        SF_TEXT(59, vtf_chosen_components),
+        SF_TEXT(89, vtf_run_component),
+    },
+};
+
 #undef SF_SLOT
 #undef SF_TEXT
+
+template <class T>
+void CopyGroups(const std::vector<SlotGroup<std::span<T>>>& groups, RunParameters& from, RunParameters& to) {
+  for (const auto& g : groups) {
+    const std::span<T> a = g.at(from), b = g.at(to);
+    std::copy(a.begin(), a.end(), b.begin());
+  }
+}
 
 }  // namespace
 
 const SlotMap& RunParameterSlots() { return kMap; }
+const SlotMap& RunDefinitionSlots() { return kRunDefinitions; }
+const SlotMap& OutputDefinitionSlots() { return kOutputDefinitions; }
+
+void CopySlots(const SlotMap& m, RunParameters& from, RunParameters& to) {
+  CopyGroups(m.ints, from, to);
+  CopyGroups(m.reals, from, to);
+  CopyGroups(m.logicals, from, to);
+  for (const auto& g : m.texts) {
+    const TextSlots a = g.at(from), b = g.at(to);
+    std::copy(a.chars, a.chars + a.count * a.len, b.chars);
+  }
+}
 
 }  // namespace sf
 
@@ -282,6 +377,65 @@ void FromSlots(sf::RunParameters& p, const int* ints, const float* reals, const 
   }
 }
 
+// The record header: integer slots 1 to 5.
+std::array<int, 5> Header(const sf::RunParameters& p) {
+  return {p.weibull_parameters_switch, p.check_kind == "HOTSPOT" ? p.hotspot_count : p.elements_so_far,
+          p.lt_component_count, 418, p.vtf_option ? 0 : 1};
+}
+
+// The five fields of a saved image of the run parameters in table TAB of
+// the current directory.
+struct ImageFields {
+  sf::Fld irz, irs, rrs, lrs, trs;
+  explicit ImageFields(const std::string& tab)
+      : irz(sf::F(tab + ".IRZ")),
+        irs(sf::F(tab + ".IRS")),
+        rrs(sf::F(tab + ".RRS")),
+        lrs(sf::F(tab + ".LRS")),
+        trs(sf::F(tab + ".TRS")) {}
+  bool ok() const { return irz.ok && irs.ok && rrs.ok && lrs.ok && trs.ok; }
+};
+
+// P into record REC: HEADER in the first integer slots, then the slot map,
+// then the first BLOCKS VTF element blocks.
+void PutImage(const ImageFields& f, int rec, sf::RunParameters& p, const std::array<int, 5>& header, int blocks) {
+  std::vector<int> ints(kIntSlots, 0), logs(kLogSlots, 1);
+  std::vector<float> reals(kRealSlots, 0.0f);
+  std::string texts(static_cast<size_t>(kTextSlots * kTextLen), ' ');
+  std::copy(header.begin(), header.end(), ints.begin());
+  ToSlots(p, ints.data(), reals.data(), logs.data(), texts.data());
+  for (int i = 0; i < blocks && i < static_cast<int>(p.vtf_element_blocks.size()); ++i)
+    ints[kLastMappedInt + i] = p.vtf_element_blocks[static_cast<size_t>(i)];
+  const int sizes[4] = {kLastMappedInt + blocks, 44, 92, 90};
+  sf::SetInts(f.irs, rec, ints);
+  sf::SetReals(f.rrs, rec, reals);
+  sf::SetInts(f.lrs, rec, logs);
+  int used = kTextSlots, nchar = kTextLen;
+  DSCAR1(JPUT, f.trs.tab, rec, f.trs.fld, texts.data(), kTextLen, kTextSlots, used, nchar);
+  sf::SetInts(f.irz, rec, sizes);
+}
+
+// P from record REC, with the first BLOCKS VTF element blocks.
+void GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks) {
+  std::vector<int> ints(kIntSlots, 0), logs(kLogSlots, 1);
+  std::vector<float> reals(kRealSlots, 0.0f);
+  std::string texts(static_cast<size_t>(kTextSlots * kTextLen), ' ');
+  int sizes[4] = {0, 0, 0, 0};
+  int n = 0;
+  DSIAR1(JGET, f.irz.tab, rec, f.irz.fld, sizes, 4, n);
+  DSIAR1(JGET, f.irs.tab, rec, f.irs.fld, ints.data(), kIntSlots, n);
+  DSRAR1(JGET, f.rrs.tab, rec, f.rrs.fld, reals.data(), kRealSlots, n);
+  DSIAR1(JGET, f.lrs.tab, rec, f.lrs.fld, logs.data(), kLogSlots, n);
+  int nchar = kTextLen;
+  DSCAR1(JGET, f.trs.tab, rec, f.trs.fld, texts.data(), kTextLen, kTextSlots, n, nchar);
+  FromSlots(p, ints.data(), reals.data(), logs.data(), texts.data());
+  if (static_cast<int>(p.vtf_element_blocks.size()) < blocks) p.vtf_element_blocks.resize(static_cast<size_t>(blocks));
+  for (int i = 0; i < blocks; ++i) p.vtf_element_blocks[static_cast<size_t>(i)] = ints[kLastMappedInt + i];
+}
+
+// The record of the session's definitions (0: none).
+int DefinitionsAt(const ImageFields& f) { return f.ok() ? sf::Next(f.irz, -1) : 0; }
+
 }  // namespace
 
 void SFRPAR(std::string_view mode, int iarec) { sf::RunRecord(mode, iarec, sf::RunPar()); }
@@ -291,58 +445,70 @@ void sf::RunRecord(std::string_view mode, int iarec, RunParameters& p) {
   const bool get = mode == "GET" || mode == "Get";
   if (!put && !get) return;
   sf::DataSetGuard guard(2);
-  const sf::Fld nam = sf::F("RUN.NAM"), irs = sf::F("RUN.IRS"), rrs = sf::F("RUN.RRS"), lrs = sf::F("RUN.LRS"),
-                trs = sf::F("RUN.TRS"), irz = sf::F("RUN.IRZ"), hot = sf::F("RUN.HOT");
+  const sf::Fld nam = sf::F("RUN.NAM"), hot = sf::F("RUN.HOT");
+  const ImageFields f("RUN");
   const int nrun = sf::Count(nam);
-  if (nrun == 0 || !irs.ok || !rrs.ok || !lrs.ok || !trs.ok || !irz.ok) return;
+  if (nrun == 0 || !f.ok()) return;
   if (!DSADOK(iarec, nam.tab)) return;
   p.run_record_count = nrun;
   const int nblocks = std::min(nrun, sf::kSavedElementBlocks);
-
-  std::vector<int> ints(kIntSlots, 0), logs(kLogSlots, 1);
-  std::vector<float> reals(kRealSlots, 0.0f);
-  std::string texts(static_cast<size_t>(kTextSlots * kTextLen), ' ');
-  int sizes[4] = {0, 0, 0, 0};
-  if (put) {
-    ints[0] = p.weibull_parameters_switch;
-    if (p.check_kind == "HOTSPOT") {
-      int n = 0;
-      if (hot.ok) DEDYNE(hot.tab, iarec, hot.fld, n);
-      p.hotspot_count = std::max(n, 0);
-      ints[1] = p.hotspot_count;
-    } else {
-      ints[1] = p.elements_so_far;
-    }
-    ints[2] = p.lt_component_count;
-    ints[3] = 418;
-    ints[4] = p.vtf_option ? 0 : 1;
-    float life = p.fatigue_life;
-    DAGERC("FATIGUE LIFE", life);
-    p.fatigue_life = life;
-    ToSlots(p, ints.data(), reals.data(), logs.data(), texts.data());
-    for (int i = 0; i < nblocks && i < static_cast<int>(p.vtf_element_blocks.size()); ++i)
-      ints[kLastMappedInt + i] = p.vtf_element_blocks[static_cast<size_t>(i)];
-    sizes[0] = kLastMappedInt + nblocks;
-    sizes[1] = 44;
-    sizes[2] = 92;
-    sizes[3] = 90;
-    sf::SetInts(irs, iarec, ints);
-    sf::SetReals(rrs, iarec, reals);
-    sf::SetInts(lrs, iarec, logs);
-    int used = kTextSlots, nchar = kTextLen;
-    DSCAR1(JPUT, trs.tab, iarec, trs.fld, texts.data(), kTextLen, kTextSlots, used, nchar);
-    sf::SetInts(irz, iarec, sizes);
+  if (get) {
+    GetImage(f, iarec, p, nblocks);
     return;
   }
-  int n = 0;
-  DSIAR1(JGET, irz.tab, iarec, irz.fld, sizes, 4, n);
-  DSIAR1(JGET, irs.tab, iarec, irs.fld, ints.data(), kIntSlots, n);
-  DSRAR1(JGET, rrs.tab, iarec, rrs.fld, reals.data(), kRealSlots, n);
-  DSIAR1(JGET, lrs.tab, iarec, lrs.fld, logs.data(), kLogSlots, n);
-  int nchar = kTextLen;
-  DSCAR1(JGET, trs.tab, iarec, trs.fld, texts.data(), kTextLen, kTextSlots, n, nchar);
-  FromSlots(p, ints.data(), reals.data(), logs.data(), texts.data());
-  if (static_cast<int>(p.vtf_element_blocks.size()) < nblocks)
-    p.vtf_element_blocks.resize(static_cast<size_t>(nblocks));
-  for (int i = 0; i < nblocks; ++i) p.vtf_element_blocks[static_cast<size_t>(i)] = ints[kLastMappedInt + i];
+  if (p.check_kind == "HOTSPOT") {
+    int n = 0;
+    if (hot.ok) DEDYNE(hot.tab, iarec, hot.fld, n);
+    p.hotspot_count = std::max(n, 0);
+  }
+  float life = p.fatigue_life;
+  DAGERC("FATIGUE LIFE", life);
+  p.fatigue_life = life;
+  PutImage(f, iarec, p, Header(p), nblocks);
+}
+
+bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
+  if (!sf::DataSetOpen(2)) return false;
+  sf::DataSetGuard guard(2);
+  if (!sf::F("RUN.NAM").ok) return false;
+  ImageFields f("DEF");
+  int rec = DefinitionsAt(f);
+  if (mode == "GET") {
+    if (rec < 1) return false;
+    RunParameters image = p;
+    GetImage(f, rec, image, 0);
+    CopySlots(RunDefinitionSlots(), image, p);
+    CopySlots(OutputDefinitionSlots(), image, p);
+    return true;
+  }
+  if (!f.ok()) {
+    int st = 0;
+    SFDDEF(st);
+    if (st == 0) DEDCID(st);
+    f = ImageFields("DEF");
+    if (st != 0 || !f.ok()) return false;
+  }
+  if (rec < 1) {
+    int st = 0;
+    DSRECN(f.irz.tab, rec, st);
+    if (st != 0 || rec < 1) return false;
+  }
+  // The definitions only: the other slots as a fresh program has them.
+  RunParameters image;
+  CopySlots(RunDefinitionSlots(), p, image);
+  CopySlots(OutputDefinitionSlots(), p, image);
+  PutImage(f, rec, image, Header(image), 0);
+  return true;
+}
+
+sf::OutputScope::OutputScope() : kept_(RunPar()), session_(frm::SessionIndex()) {}
+
+sf::OutputScope::~OutputScope() {
+  RunParameters& p = RunPar();
+  const int run = p.run_record;
+  const Chars<8> name = p.run_name;
+  p = kept_;
+  p.run_record = run;
+  p.run_name = name;
+  frm::SetSessionIndex(session_);
 }

@@ -209,6 +209,32 @@ void ResetRunParametersForTests();
 // SFRPAR on the run parameters P.
 void RunRecord(std::string_view mode, int iarec, RunParameters& p);
 
+// The record of the session's definitions (the slots of
+// RunDefinitionSlots and OutputDefinitionSlots, slot_map.h), kept beside
+// the runs' records in a table of its own, DEF, with the RUN record's five
+// saved fields. MODE "PUT" saves the definitions of P into it (its other
+// slots as a fresh program has them; the table is defined when the
+// database has none); "GET" replaces the definitions of P by those saved,
+// and nothing else. False when there is none, or no model.
+bool DefinitionRecord(std::string_view mode, RunParameters& p);
+
+// An output of stored runs (a print, a file, a display) on the program's
+// run parameters: what it loads of a run (the run's own definitions, its
+// check kind and counts) serves the output only. When the scope ends the
+// parameters are those it found, but for the current run that the output
+// named last (record and name), which later dialogs offer first.
+class OutputScope {
+ public:
+  OutputScope();
+  ~OutputScope();
+  OutputScope(const OutputScope&) = delete;
+  OutputScope& operator=(const OutputScope&) = delete;
+
+ private:
+  RunParameters kept_;
+  int session_;
+};
+
 }  // namespace sf
 
 // MODE "PUT"/"Put" saves the run parameters into record IAREC of RUN in

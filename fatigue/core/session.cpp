@@ -101,8 +101,7 @@ void ResultDirectory(int dir, bool create, std::string_view text, int mxtab, std
 }
 
 // The record of the last run stored in the superelement's directory (0:
-// none): its parameters are the session's at the start, and the session's
-// go back into it at the end.
+// none): its parameters are the session's at the start.
 int LastRun() {
   DataSetGuard guard(2);
   const Fld nam = F("RUN.NAM");
@@ -329,10 +328,13 @@ struct Start {
     const int last = LastRun();
     if (last < 1) {
       Say(1, {"No Fatigue Check Results exist."});
+      DefinitionRecord("GET", p);
       return true;
     }
     p.run_name.set(Right(Text(F("RUN.NAM"), last, 8), 8));
     SFRPAR("Get", last);
+    // The definitions of the session before, over the last run's own.
+    DefinitionRecord("GET", p);
     p.new_database = false;
     // Wave data that a check cannot use (statistics deleted or of another
     // kind since the last run) leave the environment unbuilt: the run
@@ -512,25 +514,9 @@ void SFINTB(int& status) {
 void SFEXIT(FText action, int& status) {
   status = 0;
   if (action.view().find("Exit+Acc") == std::string_view::npos) return;
-  sf::RunParameters& p = sf::RunPar();
-  // Into the record the next start takes them from, the last run's: a
-  // stored run that an output command read since keeps its own. The
-  // session's settings go there; where the last run stands (its record,
-  // name and kind, the object it checked last, its step times) stays as the
-  // run left it, whatever run a dialog or an output made current since.
-  if (const int last = p.run_count > 0 ? sf::LastRun() : 0; last >= 1) {
-    sf::RunParameters saved = p, own = p;
-    sf::RunRecord("GET", last, own);
-    static_cast<sf::CheckObject&>(saved) = own;
-    saved.step_marks = own.step_marks;
-    saved.run_record = last;
-    {
-      sf::DataSetGuard guard(2);
-      saved.run_name.set(sf::Right(sf::Text(sf::F("RUN.NAM"), last, 8), 8));
-      saved.check_kind.set(sf::Text(sf::F("RUN.CHK"), last, 8));
-    }
-    sf::RunRecord("PUT", last, saved);
-  }
+  // The session's definitions go to their own record, which the next start
+  // reads; a run's record is written by its run only.
+  sf::DefinitionRecord("PUT", sf::RunPar());
   SFCLOS();
   sf::Say(0, {" ", "Your VERGOL session is terminated", " "});
 }

@@ -34,4 +34,16 @@ struct SlotMap {
 
 const SlotMap& RunParameterSlots();
 
+// The session's definitions: the run parameters that commands set for the
+// runs to come. A run computes with the first set (the long-term
+// parameters, the static stress, the Weibull option, the wide-band
+// correction, the fatigue flags and the element side); the second says what
+// it writes beside its results (the VTF file and the dump). A stored run's
+// record holds both as the run had them.
+const SlotMap& RunDefinitionSlots();
+const SlotMap& OutputDefinitionSlots();
+
+// Copies the slots of M from FROM to TO.
+void CopySlots(const SlotMap& m, RunParameters& from, RunParameters& to);
+
 }  // namespace sf

@@ -206,6 +206,16 @@ void SFDRNS(int& status) {
           {"SPE", JIARF, 5, N, "Stress range Probability Exponents (JIARF)"}});
 }
 
+void SFDDEF(int& status) {
+  status = 0;
+  Define("DEF", "Session definitions of the next run table name is DEF",
+         {{"IRS", JIARF, 650, N, "Integers of sfresv, sfunit (JIARF)"},
+          {"RRS", JRARF, 50, N, "Real data of sfresu, sfunit (JRARF)"},
+          {"LRS", JIARF, 100, N, "Logicals of sfresv, sfunit saved as integer 0/1 (JIARF)"},
+          {"TRS", JCAFF, 100, 72, "Character strings of sfresv, sfunit (JCAFF)"},
+          {"IRZ", JIARF, 4, N, "Size values of save arrays of sfresu data (JIARF)"}});
+}
+
 void SFDDWD(int& status) {
   status = 0;
   Define("DWD", "Deterministic wave directions table name is DWD",

@@ -3,7 +3,9 @@
 // Common area (directory 1): ENV, the wave environment of each run, and DWD,
 // the deterministic wave directions of a transferred results file.
 // Directory D of a transferred superelement: MEM fatigue members, USE usage
-// factors, HOT hotspots, WNL weld normal lines, RUN executed runs. Result
+// factors, HOT hotspots, WNL weld normal lines, RUN executed runs, DEF the
+// session's definitions for the next run (defined at the first session end
+// that saves them). Result
 // directories D+1 ... D+29: one result table each (FS1, FS2, PCS, PDS, MM0,
 // MM1, MM2, MM4, STA and the twenty component moment tables).
 //
@@ -19,6 +21,8 @@ void SFDUSE(int& status);
 // HOT, then WNL (whose description names it HWNL).
 void SFDHOT(int& status);
 void SFDRNS(int& status);
+// DEF: the five saved fields of RUN (IRZ, IRS, RRS, LRS, TRS), one record.
+void SFDDEF(int& status);
 // DWD: DIR (integer key 36000 + hundredths of degrees), TXT and DIS (72),
 // ANG (radians), RES (result records), NST (result cases per height), HGT,
 // PER, OCC and DAF (per wave height).

@@ -364,6 +364,7 @@ void DrawRunResults(const Run& fatigue, std::string_view run, const ResultView& 
 
 void SFDISP(FText action, int& status) {
   using namespace sf;
+  const OutputScope scope;
   DisplayState& s = S();
   status = 0;
   const std::string a(FTrim(action.view()));

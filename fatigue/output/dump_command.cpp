@@ -49,6 +49,7 @@ void ResetDumpCommandForTests() { FirstOpening() = true; }
 
 void SFDUMR(FText action, int& status) {
   using namespace sf;
+  const OutputScope scope;
   const std::string a(FTrim(action.view()));
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);

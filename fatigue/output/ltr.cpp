@@ -494,6 +494,15 @@ bool Open(const std::string& prefix, const std::string& name, const std::string&
   return true;
 }
 
+// True when the run P names made the long-term records of component COMP.
+bool MadeComponent(const RunParameters& p, const std::string& comp) {
+  LongTermComponents made;
+  if (!StoredLongTermComponents(p.run_record, made)) return false;
+  for (int k = 0; k < made.count; ++k)
+    if (FTrim(made.names[static_cast<size_t>(k)]) == comp) return true;
+  return false;
+}
+
 bool Fetch(const Run& fatigue_run, int record, int number, int npos, const std::string& comp, int& status) {
   RunParameters& p = fatigue_run.par;
   p.check_object_record = record;
@@ -520,7 +529,9 @@ bool Fetch(const Run& fatigue_run, int record, int number, int npos, const std::
     return false;
   }
   FromComponent() = comp != "Sp1";
-  if (!FromComponent()) return true;
+  // The principal stress's responses are the results'; its static stresses
+  // are in its component records, where the run made them.
+  if (!FromComponent() && !(p.lt_static_included && MadeComponent(p, comp))) return true;
   out::ReadComponent(fatigue_run, comp, st);
   if (st != 0) {
     status = 1;
@@ -751,6 +762,7 @@ void SFLTRE(FText action, int& status) { sf::ltr::Write(false, action, status); 
 void SFDLTR(FText action, int& status) {
   using namespace sf;
   using namespace sf::ltr;
+  const OutputScope scope;
   RunParameters& p = RunPar();
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);

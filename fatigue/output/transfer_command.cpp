@@ -530,13 +530,13 @@ void Accept(const Run& run, int& status) {
       status = 1;
       return;
     }
-    DACHTC("VTF FIL PRFX", std::string(72, ' '));
-    DACHTC("VTF FIL NAME", n);
+    // The curves go to a file of their own: the next run's VTF file stays
+    // the one its definition named.
     DACHTC("VTF FIL NAME STRESS TRANSFER", n);
     t.file_new = out::DialogAlt("DisStfVtfFil", st) == "New";
     o.file_status.text().assign(t.file_new ? "NEW" : "OLD");
     int ierr = 0;
-    OpenVtfFile(run, o.file_status, "CurvePlot", code, ierr);
+    OpenVtfFile(run, o.file_status, "CurvePlot", code, ierr, n);
     if (FEqual(o.file_status.view(), "UNKNOWN") || !rt::InquireUnit(kVtfUnit).open) {
       status = 1;
       return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/output/display.h"
 #include "graphics/display/devices.h"
 #include "graphics/display/display.h"
@@ -76,6 +77,7 @@ void ResetViewForTests() { Values() = Initial(); }
 
 void SFVIEW(FText action, int& status) {
   using namespace sf;
+  const OutputScope scope;
   status = 0;
   float values[3] = {0, 0, 0};
   const std::string a(FTrim(action.view()));

@@ -104,8 +104,12 @@ void VtfElementValues(const Run& run, int member, int npos, int nside, int ipass
 void VtfBlock(const Run& run, int member, int npos, int nside, float dfl, const float* values, int& ierr);
 void VtfStoredResults(const Run& run, float* pdam, int& ierr);
 void VtfPositionResult(const Run& run, int j, float* pdam);
-// SFVTFH, SFVTFM, Sfvtfe and SFVTFG on RUN.
-void OpenVtfFile(const Run& run, FText status, std::string_view kind, std::string_view points, int& ierr);
+// SFVTFH, SFVTFM, Sfvtfe and SFVTFG on RUN. OpenVtfFile opens the file NAME
+// (without its extension) when one is given, else the file that the run's
+// VTF options name (the next run's definition, or the print request), else
+// the one of the settings "VTF FIL PRFX" and "VTF FIL NAME".
+void OpenVtfFile(const Run& run, FText status, std::string_view kind, std::string_view points, int& ierr,
+                 std::string_view name = {});
 void WriteVtfModel(const Run& run, std::string_view points, int& ierr);
 void WriteVtfElements(const Run& run, int mode, int& ierr);
 void WriteVtfGeometry(const Run& run, int isurf, std::string_view points, int& ierr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,9 @@ void SFDVTF(FText action, int& status) {
     return;
   }
   const bool define = a.find("Def+Vtf") != std::string::npos, print = a.find("Pri+Vtf") != std::string::npos;
+  // A print writes stored runs: the next run's VTF options stay as defined.
+  std::optional<OutputScope> scope;
+  if (print) scope.emplace();
   const bool upd = a.find("+Upd") != std::string::npos, acc = a.find("+Acc") != std::string::npos;
   if ((!define && !print) || (!upd && !acc)) {
     MSGPUT("Callback to SDPVTF is illegal. Action code:");

@@ -210,11 +210,22 @@ int GeometryLines(int count) { return (count - 1) / 10 + 5; }
 
 }  // namespace sf
 
-void sf::OpenVtfFile(const Run& run, FText status, std::string_view kind, std::string_view points, int& ierr) {
+void sf::OpenVtfFile(const Run& run, FText status, std::string_view kind, std::string_view points, int& ierr,
+                     std::string_view own) {
   RunParameters& p = run.par;
   ierr = 0;
-  const std::string prefix(FTrim(TextSetting("VTF FIL PRFX", 72))), name(FTrim(TextSetting("VTF FIL NAME", 72)));
-  const std::string ext = "." + std::string(FCut(FTrim(TextSetting("VTF FIL EXT ", 11)), 10));
+  // NAME; else the file that the run's VTF options name in full (the define
+  // or print request that set them); else the settings' file.
+  std::string prefix, name(FTrim(own)), ext;
+  if (!own.empty() || p.vtf_file_name.trimmed().empty()) {
+    if (own.empty()) {
+      prefix = FTrim(TextSetting("VTF FIL PRFX", 72));
+      name = FTrim(TextSetting("VTF FIL NAME", 72));
+    }
+    ext = "." + std::string(FCut(FTrim(TextSetting("VTF FIL EXT ", 11)), 10));
+  } else {
+    name = p.vtf_file_name.trimmed();
+  }
   p.vtf_file_name.set(prefix + name + ext);
   const bool contour = FEqual(kind, "ContourPlot");
   if (!out::FileNameOk(prefix + name + ext, 72, "The VTF file name")) {

@@ -7,6 +7,7 @@
 
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/run.h"
 #include "fatigue/reports/reports_common.h"
@@ -311,6 +312,7 @@ void ResetAddedFatigueForTests() { Kept() = AddedFatigue{}; }
 
 void SFPRAD(FText action, int& status) {
   using namespace sf;
+  const OutputScope scope;
   status = 0;
   DataSetGuard guard(0);
   int st = 0;

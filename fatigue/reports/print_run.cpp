@@ -9,6 +9,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/run.h"
 #include "fatigue/hotspots/runs.h"
@@ -360,6 +361,7 @@ std::string RunCheckPoints(int run) {
 
 void SFPRIU(FText action, int& status) {
   using namespace sf;
+  const OutputScope scope;
   status = 0;
   OverviewSelection sel{};
   const std::string_view a = action.view();

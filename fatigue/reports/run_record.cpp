@@ -6,6 +6,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "fatigue/core/records.h"
+#include "fatigue/core/slot_map.h"
 #include "fatigue/run_store/lists.h"
 #include "frame/state.h"
 #include "runtime/text/wf_padded.h"
@@ -77,6 +78,13 @@ void Fetch(RunParameters& p, RunDescription& run) {
   if (rec < 1) {
     p.run_record = -1;
     return;
+  }
+  // What the run computed with: its own definitions, as its record holds
+  // them.
+  {
+    RunParameters own = p;
+    RunRecord("GET", rec, own);
+    CopySlots(RunDefinitionSlots(), own, p);
   }
   Get(nam, rec, run.name);
   Get(F("RUN.TXT"), rec, run.text);

@@ -31,9 +31,12 @@ struct RunDescription {
 // directory: the record becomes the current run, the number of runs is
 // counted, the element-type summary is filled and the run parameters are
 // saved with it. Any other action fetches the run named RUN.name into RUN
-// and restores the current run, the Weibull option, the check case and side,
-// the member and hotspot counts with their address blocks and the
-// element-type summary of the run parameters. Both right-adjust RUN.name in
+// and restores the current run, the definitions the run computed with
+// (RunDefinitionSlots: the long-term parameters, the static stress, the
+// Weibull option, the check side, ...), the check case, the member and
+// hotspot counts with their address blocks and the element-type summary of
+// the run parameters; an output that fetches keeps the session's own in an
+// OutputScope. Both right-adjust RUN.name in
 // place. A name that no record holds sets the current run to -1 and leaves
 // RUN as it was.
 void SFRUNR(std::string_view action, sf::RunDescription& run);

@@ -245,6 +245,11 @@ TEST_F(LtrHotspot, ExampleHotspotRunWritesEveryPointOfTheHotspot) {
   Model({});
   Identity();
   LongTermProbabilities();
+  // The run is made with return periods too, which its second print reads.
+  RunParameters& p = RunPar();
+  p.lt_return_switch = true;
+  p.lt_return_periods = {1, 100, 0, 0, 0};
+  p.lt_return_period_count = 2;
   // At the strip's end, from points one and two element lengths along it.
   RunLines(
       {"CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'End' NODE 1 1 NODE 5 1 NODE 9 2 SKIP CURRENT-SUPERELEMENT "
@@ -265,10 +270,6 @@ TEST_F(LtrHotspot, ExampleHotspotRunWritesEveryPointOfTheHotspot) {
            20);
   ASSERT_EQ(Call(SFDLTR, "Pri+Ltr+Hot+Acc"), 0) << Joined();
   // Return periods appended.
-  RunParameters& p = RunPar();
-  p.lt_return_switch = true;
-  p.lt_return_periods = {1, 100, 0, 0, 0};
-  p.lt_return_period_count = 2;
   PutAlt("PriLtrFilApp", "Old");
   PutAlt("PriLtrHotInp", "Return Periods");
   PutTexts("PriLtrHotRtnStrCmp", {"sp1"}, 3);

@@ -110,6 +110,7 @@ class OutputRun : public FatigueRun {
     if (point) p.vtf_switches[kVtfAccumulated] = true;
     p.vtf_switches[kVtfNewFile] = new_file;
     p.vtf_parameter = code;
+    p.vtf_file_name.set(name + ".vtf");
   }
 };
 

@@ -234,17 +234,19 @@ TEST_F(VtfCommandFile, DefineAndPrintRunFromCommandLines) {
   EXPECT_EQ(Count(FileLines("D.vtf"), "%NAME \"AccuDam: FatLife Run  R1_1\""), 1);
 
   // Part damage of the second direction, then of the first sea state, of
-  // the stored run: each a file of its own.
+  // the stored run: each a file of its own. The options of a print serve
+  // the print: those of the next run stay as defined.
   Clear();
   RunLines(
       {"PRINT FATIGUE-RESULTS-VTF-FILE R1 P NEW ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 "
        "DAMAGE-FRACTION"});
-  EXPECT_EQ(RunPar().vtf_direction, 2) << Joined();
-  EXPECT_EQ(RunPar().vtf_parameter, 12);
+  EXPECT_EQ(RunPar().vtf_parameter, 2) << Joined();
   RunLines(
       {"PRINT FATIGUE-RESULTS-VTF-FILE R1 S NEW ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE SEA-STATE 0 1 "
        "STRESS-CYCLES"});
-  EXPECT_EQ(RunPar().vtf_parameter, 13);
+  EXPECT_EQ(RunPar().vtf_parameter, 2);
+  EXPECT_FLOAT_EQ(RunPar().vtf_scale, 50);
+  EXPECT_EQ(RunPar().vtf_file_name.trimmed(), "D.vtf");
   const std::vector<std::string> p = FileLines("P.vtf"), s = FileLines("S.vtf");
   EXPECT_EQ(Count(p, "*RESULTS"), 1) << Joined();
   EXPECT_EQ(Count(s, "*RESULTS"), 1) << Joined();

@@ -105,13 +105,16 @@ TEST_F(AddedFatigueDialog, AVtfChoiceChangesTheSettingsAndTheSelection) {
   PutAlt("PriAddVtfResEle", "Fatigue Life");
   Names({"A"});
   Factors({1.0f});
+  // The next run's VTF options, which the selection leaves as they are.
+  RunPar().vtf_switches[0] = RunPar().vtf_requested = true;
+  RunPar().vtf_parameter = 3;
   ASSERT_EQ(Call(SFPRAD, "Pri+Add+Acc"), 0);
   EXPECT_EQ(TextSetting("VTF FIL NAME"), "ADDED");
   EXPECT_EQ(TextSetting("VTF FIL NAME USAGE FACTOR"), "ADDED");
-  EXPECT_TRUE(RunPar().vtf_switches[0]);
-  EXPECT_TRUE(RunPar().vtf_switches[1]);
-  EXPECT_EQ(RunPar().vtf_parameter, 2);
   EXPECT_TRUE(AcceptedAddedFatigue().vtf);
+  EXPECT_TRUE(RunPar().vtf_switches[0] && RunPar().vtf_requested);
+  EXPECT_FALSE(RunPar().vtf_switches[1]);
+  EXPECT_EQ(RunPar().vtf_parameter, 3);
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ TEST_F(RunRecordStore, PutThenGetRestoresEveryField) {
   EXPECT_EQ(got.design_life, 20.0f);
   EXPECT_EQ(got.failure_level, 0.5f);
   EXPECT_EQ(p.weibull_parameters_switch, 1);
+  EXPECT_EQ(p.lt_exponent_count, 2);
+  EXPECT_EQ(p.lt_exponents, stored.lt_exponents);
   EXPECT_EQ(frm::SessionIndex(), 17);
   for (int slot : {33, 34, 83, 297}) EXPECT_EQ(p.element_type_block[slot - 33], stored.element_type_block[slot - 33]);
   EXPECT_EQ(p.element_type_block[120 - 33], 0);
@@ -116,8 +118,8 @@ TEST_F(RunRecordStore, UnknownNameLeavesTheOutputsAlone) {
 }
 
 // The exponents as the fetch leaves them, from the long-term flag and the
-// exponents in the run parameters at the moment of the fetch.
-TEST_F(RunRecordStore, FetchNormalisesTheProbabilityExponents) {
+// exponents the run was made with, whatever the session defines since.
+TEST_F(RunRecordStore, FetchNormalisesTheProbabilityExponentsOfTheRun) {
   struct Case {
     bool flag;
     int count;
@@ -131,15 +133,21 @@ TEST_F(RunRecordStore, FetchNormalisesTheProbabilityExponents) {
       {true, 0, {3, 4, 5, 6, 7}, 0, false, false},  {true, 3, {3, 4, 5, 6, 7}, 3, true, true},
       {false, 5, {3, 4, 0, 5, 6}, 5, false, false},
   };
-  StoreRun("R1");
+  int n = 0;
   for (const Case& c : cases) {
     RunParameters& p = RunPar();
     p.lt_response_switch = c.flag;
     p.lt_probability_switch = false;
     p.lt_exponent_count = c.count;
     p.lt_exponents = c.exps;
+    const std::string run = "R" + std::to_string(++n);
+    StoreRun(run);
+    p.lt_response_switch = !c.flag;
+    p.lt_probability_switch = true;
+    p.lt_exponent_count = 1;
+    p.lt_exponents = {9, 0, 0, 0, 0};
     RunDescription d;
-    d.name.set("R1");
+    d.name.set(run);
     SFRUNR("GET", d);
     EXPECT_EQ(p.lt_exponent_count, c.count_after) << c.exps[0] << c.count;
     EXPECT_EQ(p.lt_probability_switch, c.switch_after) << c.exps[0] << c.count;
