@@ -567,7 +567,9 @@ INSTANTIATE_TEST_SUITE_P(
 // journal line does replayed: a text field left empty is the empty text its
 // journal text ('') gives; an accept whose line cannot give a value (a
 // number field left empty) is refused naming the field, and completed when
-// it is given; a refused FILE READ leaves the current data set.
+// it is given; a field of a name, an integer or a real given a value, then
+// emptied when the dialog is opened again, has none: that OK is refused
+// naming it; a refused FILE READ leaves the current data set.
 struct Steps {
   const char* name;
   Example example;
@@ -603,9 +605,37 @@ TEST_P(DialogSteps, DoWhatTheirJournalLineDoes) {
   EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialog";
 }
 
+// The headless steps that give the field IDENT the text TEXT, and that
+// empty it (select all, Delete).
+std::string Given(const std::string& ident, const std::string& text) {
+  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nchar %" + ident + " " + text + "\nkey %" + ident +
+         " Return\n";
+}
+std::string Emptied(const std::string& ident) {
+  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nkey %" + ident + " Delete\n";
+}
+const std::vector<std::string> kCreatePoint = {"Create", "Specific Point..."};
+const std::string kPointGiven = Given("Name", "SP1") + Given("XCoor", "11") + Given("YCoor", "22") +
+                                Given("ZCoor", "33") + "click %OK 2 2\n" + Open(kCreatePoint);
+const std::string kPointCreated = "CREATE SPECIFIC-POINT SP1 '' 11 22 33";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, DialogSteps,
     ::testing::Values(
+        Steps{"NameEmptied", Example::kDalmurin, kCreatePoint,
+              kPointGiven + Emptied("Name") + "click %OK 2 2\nclick %Cancel 2 2\n", "No input to: Name.",
+              kPointCreated},
+        Steps{"RealEmptied", Example::kDalmurin, kCreatePoint,
+              kPointGiven + Given("Name", "SP2") + Emptied("XCoor") + "click %OK 2 2\nclick %Cancel 2 2\n",
+              "No input to: X.", kPointCreated},
+        Steps{"IntegerEmptied",
+              Example::kFatigue,
+              {"Create", "Wave Spreading Function..."},
+              Given("Name", "COS3") + Given("Power", "3") + "click %OK 2 2\n" +
+                  Open({"Create", "Wave Spreading Function..."}) + Given("Name", "COS5") + Emptied("Power") +
+                  "click %OK 2 2\nclick %Cancel 2 2\n",
+              "No input to: Power.",
+              "CREATE WAVE-SPREADING-FUNCTION COS3 '' COSINE-POWER 3"},
         Steps{"TextLeftEmpty",
               Example::kFatigue,
               {"Create", "Wave Spreading Function..."},
