@@ -731,7 +731,8 @@ TEST_F(DialogWindows, AttachedDialogAndTransparentRadioButton) {
 // attached dialog, hidden while its enclosing dialog is brought up to date,
 // does not bring that dialog up to date again, without end); the option
 // chosen attaches it, greying the enclosing dialog's controls, its final
-// buttons too, and hiding it gives the enclosing dialog back.
+// buttons too, and hiding it gives the enclosing dialog back. The dialog
+// opened on that option attaches it as it opens.
 TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
   MenuItem* d = Dialog("Response");
   MenuItem* menu = Child(d, kItOptionMenu, "Order", 1, 1);
@@ -759,6 +760,14 @@ TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
   EXPECT_FALSE(W(field)->visible);
   EXPECT_TRUE(W(menu)->enabled);
   EXPECT_TRUE(W(ok)->enabled);
+
+  // Opened again on that option (as an update may choose it), the dialog
+  // shows the attached dialog at once.
+  FiDlgHide(d);
+  FiDlgOpen(d);
+  EXPECT_TRUE(W(field)->visible);
+  EXPECT_TRUE(W(field)->enabled);
+  EXPECT_FALSE(W(menu)->enabled);
 }
 
 // A list of prompts and values in two columns: a double click puts the
