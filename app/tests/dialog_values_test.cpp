@@ -118,6 +118,13 @@ std::vector<Row> Rows() {
       {"FrequencyRange", Example::kDalmurin, "DEFINE FREQUENCY-RANGE 0.3 1.5", "DEFINE FREQUENCY-RANGE",
        "Lower Frequency? /0.3/", ";", "DEFINE FREQUENCY-RANGE 0.3 1.5", "", "Define|Frequency Range",
        "DEFINE FREQUENCY-RANGE 0.3 1.5"},
+      // A typed list sets the rows typed, whatever was stored before.
+      {"ProbabilityLevels", Example::kDalmurin, "DEFINE PROBABILITY-LEVELS ( 3 5 )", "DEFINE PROBABILITY-LEVELS",
+       "Level (Include)? /)/", ";", "DEFINE PROBABILITY-LEVELS ( ONLY 3 5 )", "", "Define|Probability Levels",
+       "DEFINE PROBABILITY-LEVELS ( ONLY 3 5 )"},
+      {"ReturnPeriods", Example::kDalmurin, "DEFINE RETURN-PERIODS ( 20 )", "DEFINE RETURN-PERIODS",
+       "Period (Include)? /)/", ";", "DEFINE RETURN-PERIODS ( ONLY 20.0 )", "", "Define|Return Periods",
+       "DEFINE RETURN-PERIODS ( ONLY 20.0 )"},
   };
 }
 
@@ -261,49 +268,73 @@ INSTANTIATE_TEST_SUITE_P(Table, DialogValues, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 // The shell fatigue constants accepted unchanged keep the settings the
-// dialog fills but does not show: the run whose fatigue is accumulated,
-// which the frame library's Fatigue Constants shows.
-TEST(ShellConstants, AcceptedUnchangedKeepTheAccumulatedRun) {
+// dialog fills but does not show, which the frame library's Fatigue
+// Constants shows: the run whose fatigue is accumulated, the fatigue
+// exposure, the default fatigue safety factor and the global part damage.
+// Accepted with ";", typed in full with the values shown and by OK in
+// graphics mode.
+TEST(ShellConstants, AcceptedUnchangedKeepWhatTheDialogDoesNotHold) {
   vtest::TempDir dir{"shell"};
   Session s(dir.path() / "db", Example::kFrame);
-  const std::string define = "DEFINE FATIGUE-CONSTANTS 25 -1 ZQBC-I R1 1 0 1.0 11 0.8 1 1 2.5 2.5 2.5 1 1 1\n";
+  const std::string define = "DEFINE FATIGUE-CONSTANTS 25 2.0 ZQBC-I R1 1.2 0.5 1.0 11 0.8 1 1 2.5 2.5 2.5 1 1 1\n";
   const RunResult made = s.Make(define);
   ASSERT_EQ(made.code, 0) << made.out;
-  const std::string shown = "Accumulate Fatigue Run? /R1/";
-  for (const std::string& accept : {std::string("line"), std::string("graphics")}) {
-    const RunResult before = s.Line("Old", define + "DEFINE FATIGUE-CONSTANTS : : :\n..\n");
-    ASSERT_NE(before.out.find(shown), std::string::npos) << before.out;
-    const RunResult r = accept == "line" ? s.Line("Old", "DEFINE SHELL-FATIGUE-CONSTANTS ;\n")
-                                         : s.Graphics(
-                                               "click %Define 2 2\nclick \"%Shell Fatigue Constants...\" 2 2\n"
-                                               "click %OK 2 2\n");
+  const std::string shown_lines = "DEFINE FATIGUE-CONSTANTS\n:\n:\n:\n:\n:\n..\n";
+  const std::vector<std::string> shown = {"Fatigue Exposure? /2.0/", "Accumulate Fatigue Run? /R1/",
+                                          "Default Fatigue Safety Factor? /1.2/", "Global Fatigue Part Damage? /0.5/"};
+  std::string typed;  // the command ";" journaled: the values shown
+  for (const std::string form : {"line", "typed", "graphics"}) {
+    const RunResult before = s.Line("Old", define + shown_lines);
+    for (const std::string& text : shown) ASSERT_NE(before.out.find(text), std::string::npos) << before.out;
+    const RunResult r = form == "line"    ? s.Line("Old", "DEFINE SHELL-FATIGUE-CONSTANTS ;\n")
+                        : form == "typed" ? s.Line("Old", typed + "\n")
+                                          : s.Graphics(
+                                                "click %Define 2 2\nclick \"%Shell Fatigue Constants...\" 2 2\n"
+                                                "click %OK 2 2\n");
     EXPECT_EQ(r.code, 0) << r.out;
-    const RunResult after = s.Line("Old", "DEFINE FATIGUE-CONSTANTS : : :\n..\n");
-    EXPECT_NE(after.out.find(shown), std::string::npos) << accept << "\n" << after.out;
+    if (form == "line") typed = s.Journal().back();
+    const RunResult after = s.Line("Old", shown_lines);
+    for (const std::string& text : shown)
+      EXPECT_NE(after.out.find(text), std::string::npos) << form << ": " << text << "\n" << after.out;
   }
 }
 
-// The probability levels that the dialog's update puts are no rows to add
-// to: ( 3 6 ) after ( 4 8 ) stores 3 6, typed in a new process and in a
-// journal of before (the default action written out) replayed.
+// A typed table sets exactly its rows: ( 3 6 ) after ( 4 8 ) stores 3 6,
+// typed in a new process and in a journal of before (the default action
+// written out) replayed; for the fatigue program's long-term probability
+// levels, shown by the run overview, and DALMURIN's probability levels and
+// return periods, which ";" journals whole.
 TEST(TypedTable, SetsExactlyTheRowsTyped) {
   vtest::TempDir dir{"typed"};
-  const std::string print = "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n";
-  const std::string stored = "Probability exponents:  3 6\n";
-  Session typed(dir.path() / "typed", Example::kFatigue);
-  ASSERT_EQ(typed.Make("DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT").code, 0);
-  const RunResult next = typed.Line("Old", "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 6 ) WEIBULL-FIT\n" + print);
-  EXPECT_EQ(next.code, 0) << next.out;
-  EXPECT_NE(next.out.find(stored), std::string::npos) << next.out;
+  const struct {
+    const char* name;
+    Example example;
+    std::string head, tail;  // the command around the typed list
+    std::string show;        // the lines that show what is stored
+    std::string stored;      // what their output or journal holds then
+  } tables[] = {
+      {"fatigue", Example::kFatigue, "DEFINE LONG-TERM-PROBABILITIES ON 20 ", " WEIBULL-FIT",
+       "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n", "Probability exponents:  3 6\n"},
+      {"levels", Example::kDalmurin, "DEFINE PROBABILITY-LEVELS ", "", "DEFINE PROBABILITY-LEVELS ;\n",
+       "DEFINE PROBABILITY-LEVELS ( ONLY 3 6 )\n"},
+      {"periods", Example::kDalmurin, "DEFINE RETURN-PERIODS ", "", "DEFINE RETURN-PERIODS ;\n",
+       "DEFINE RETURN-PERIODS ( ONLY 3.0 6.0 )\n"},
+  };
+  for (const auto& t : tables) {
+    SCOPED_TRACE(t.name);
+    const auto shown = [&](Session& s, const RunResult& r) {
+      EXPECT_EQ(r.code, 0) << r.out;
+      const std::string seen = r.out + vtest::ReadWholeFile(s.JournalFile());
+      EXPECT_NE(seen.find(t.stored), std::string::npos) << r.out;
+    };
+    Session typed(dir.path() / t.name / "typed", t.example);
+    ASSERT_EQ(typed.Make(t.head + "( 4 8 )" + t.tail).code, 0);
+    shown(typed, typed.Line("Old", t.head + "( 3 6 )" + t.tail + "\n" + t.show));
 
-  Session replayed(dir.path() / "replayed", Example::kFatigue);
-  ASSERT_EQ(replayed
-                .Make("DEFINE LONG-TERM-PROBABILITIES ON 20 ( INCLUDE 4 8 ) WEIBULL-FIT\n"
-                      "DEFINE LONG-TERM-PROBABILITIES ON 20 ( INCLUDE 3 6 ) WEIBULL-FIT")
-                .code,
-            0);
-  const RunResult after = replayed.Line("Old", print);
-  EXPECT_NE(after.out.find(stored), std::string::npos) << after.out;
+    Session replayed(dir.path() / t.name / "replayed", t.example);
+    ASSERT_EQ(replayed.Make(t.head + "( INCLUDE 4 8 )" + t.tail + "\n" + t.head + "( INCLUDE 3 6 )" + t.tail).code, 0);
+    shown(replayed, replayed.Line("Old", t.show));
+  }
 }
 
 // The entries of a description's menu bar that open a dialog, each as the
@@ -536,7 +567,9 @@ INSTANTIATE_TEST_SUITE_P(
 // journal line does replayed: a text field left empty is the empty text its
 // journal text ('') gives; an accept whose line cannot give a value (a
 // number field left empty) is refused naming the field, and completed when
-// it is given; a refused FILE READ leaves the current data set.
+// it is given; a field of a name, an integer or a real given a value, then
+// emptied when the dialog is opened again, has none: that OK is refused
+// naming it; a refused FILE READ leaves the current data set.
 struct Steps {
   const char* name;
   Example example;
@@ -572,9 +605,37 @@ TEST_P(DialogSteps, DoWhatTheirJournalLineDoes) {
   EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialog";
 }
 
+// The headless steps that give the field IDENT the text TEXT, and that
+// empty it (select all, Delete).
+std::string Given(const std::string& ident, const std::string& text) {
+  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nchar %" + ident + " " + text + "\nkey %" + ident +
+         " Return\n";
+}
+std::string Emptied(const std::string& ident) {
+  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nkey %" + ident + " Delete\n";
+}
+const std::vector<std::string> kCreatePoint = {"Create", "Specific Point..."};
+const std::string kPointGiven = Given("Name", "SP1") + Given("XCoor", "11") + Given("YCoor", "22") +
+                                Given("ZCoor", "33") + "click %OK 2 2\n" + Open(kCreatePoint);
+const std::string kPointCreated = "CREATE SPECIFIC-POINT SP1 '' 11 22 33";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, DialogSteps,
     ::testing::Values(
+        Steps{"NameEmptied", Example::kDalmurin, kCreatePoint,
+              kPointGiven + Emptied("Name") + "click %OK 2 2\nclick %Cancel 2 2\n", "No input to: Name.",
+              kPointCreated},
+        Steps{"RealEmptied", Example::kDalmurin, kCreatePoint,
+              kPointGiven + Given("Name", "SP2") + Emptied("XCoor") + "click %OK 2 2\nclick %Cancel 2 2\n",
+              "No input to: X.", kPointCreated},
+        Steps{"IntegerEmptied",
+              Example::kFatigue,
+              {"Create", "Wave Spreading Function..."},
+              Given("Name", "COS3") + Given("Power", "3") + "click %OK 2 2\n" +
+                  Open({"Create", "Wave Spreading Function..."}) + Given("Name", "COS5") + Emptied("Power") +
+                  "click %OK 2 2\nclick %Cancel 2 2\n",
+              "No input to: Power.",
+              "CREATE WAVE-SPREADING-FUNCTION COS3 '' COSINE-POWER 3"},
         Steps{"TextLeftEmpty",
               Example::kFatigue,
               {"Create", "Wave Spreading Function..."},

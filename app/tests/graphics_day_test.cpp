@@ -118,24 +118,42 @@ std::vector<std::string> Missed(const std::string& log) {
   return v;
 }
 
+const fs::path kDalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+const std::string kDalmurinMenu = "/MENUFILE=" + (kDalmurin / "dalmurin.mnu").string();
+
+// DALMURIN's example in FOLDER: its results file and its command file run
+// in line mode on a new database FATIGUE.
+void MakeDalmurin(const fs::path& folder) {
+  fs::create_directories(folder);
+  ASSERT_TRUE(
+      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const RunResult made = RunVergol(folder, "-L " + kDalmurinMenu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New",
+                                   (kDalmurin / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+}
+
+// The handles of the child windows of PARENT made with the title TITLE.
+std::vector<int> ChildWindows(const std::string& log, int parent, const std::string& title) {
+  std::vector<int> v;
+  std::istringstream in(log);
+  const std::string tail = " child '" + title + "' parent " + std::to_string(parent) + " ";
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("create ", 0) == 0 && l.find(tail) != std::string::npos) v.push_back(std::stoi(l.substr(7)));
+  return v;
+}
+
 // DALMURIN's create dialogs refused for an item they miss say which, and
-// journal nothing. Create Response Variable with its type chosen before the
-// Name, which the type's part of the dialog greys with the dialog's own
-// buttons: the type's OK names the Name and how to get back to it (the
+// journal nothing. Create Response Variable opens on the part of its type,
+// which greys the Name, not yet given, with the dialog's own buttons: the
+// type's OK names the Name and how to get back to it (the
 // dialog's own OK does nothing meanwhile); after the type's Cancel the Name
 // is typed, the type chosen again and the request completed, its point
 // chosen after a refusal that names it, the description left empty.
 TEST_F(GraphicsDay, RefusedCreatesSayWhatTheyMiss) {
   const fs::path folder = dir_.path() / "dalmurin";
-  fs::create_directories(folder);
-  ASSERT_TRUE(
-      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  const fs::path example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
-  const std::string menu = "/MENUFILE=" + (example / "dalmurin.mnu").string();
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  const RunResult made =
-      RunVergol(folder, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (example / "commands.inp").string());
-  ASSERT_EQ(made.code, 0) << made.out;
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
+  const std::string menu = kDalmurinMenu;
   const auto journal = [&] {
     std::string j = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string());
     for (size_t nl; (nl = j.find("\n    ")) != std::string::npos;) j.replace(nl, 5, " ");
@@ -173,9 +191,9 @@ TEST_F(GraphicsDay, RefusedCreatesSayWhatTheyMiss) {
   const std::string combined = "click %RType 3 3\nrelease \"Drop-down list\" 5 3\n";
   const RunResult g =
       Graphics(folder,
-               "click %Create 2 2\nclick \"%Response Variable...\" 2 2\n" + combined +
-                   "click \"  OK  \" 2 2\nclick %OK 2 2\nclick \" Cancel \" 2 2\n"
-                   "click %Name 3 3\nchar %Name BOWV\nkey %Name Return\n" +
+               "click %Create 2 2\nclick \"%Response Variable...\" 2 2\n"
+               "click \"  OK  \" 2 2\nclick %OK 2 2\nclick \" Cancel \" 2 2\n"
+               "click %Name 3 3\nchar %Name BOWV\nkey %Name Return\n" +
                    combined + "click \"  OK  \" 2 2\nclick %PoiNam 5 5\nclick %ResNam 5 5\n" + "click \"  OK  \" 2 2\n",
                menu);
   unsetenv("KALIX_WRK");
@@ -191,6 +209,28 @@ TEST_F(GraphicsDay, RefusedCreatesSayWhatTheyMiss) {
   const std::string after = journal().substr(before.size());
   EXPECT_NE(after.find(created), std::string::npos) << after;
   EXPECT_EQ(after.find("CREATE", after.find(created) + 1), std::string::npos) << after;
+}
+
+// A dialog opens showing the items of the type it shows: on the example,
+// which has a specific point and rigid-body motions, Create Response
+// Variable opens on "Combined Motion", and its first view shows that
+// type's point and motions.
+TEST_F(GraphicsDay, ADialogOpensShowingTheItemsOfItsType) {
+  const fs::path folder = dir_.path() / "first";
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
+  const RunResult g = Graphics(folder, "click %Create 2 2\nclick \"%Response Variable...\" 2 2\n", kDalmurinMenu);
+  unsetenv("KALIX_WRK");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string log = vtest::ReadWholeFile((folder / "window.log").string());
+  const int dialog = TopWindow(log, "Create Response Variable");
+  ASSERT_NE(dialog, 0) << log;
+  const std::string shown_from = "\nshow " + std::to_string(dialog) + "\n";
+  ASSERT_NE(log.find(shown_from), std::string::npos) << log;
+  for (const char* label : {"Specific Point", "Rigid Body Motions", "Motion", "Reference"}) {
+    const std::vector<int> made = ChildWindows(log, dialog, label);
+    ASSERT_EQ(made.size(), 1u) << label << "\n" << log;
+    EXPECT_NE(log.find("\nshow " + std::to_string(made[0]) + "\n"), std::string::npos) << label << "\n" << log;
+  }
 }
 
 }  // namespace

@@ -37,8 +37,21 @@ ConstantsState& C() {
   return c;
 }
 
-// Reads KEY into the setting, keeping its value when the read fails.
+// Whether the dialog holds KEY. A dialog that does not (the built-in one
+// of the shell constants holds no accumulated run, exposure, safety factor
+// or part damage: the buffer is cleared after the fill) keeps the setting
+// as it is.
+bool Held(std::string_view key) {
+  char* held = FiAiTypeText(std::string(key).c_str());
+  if (!held) return false;
+  std::free(held);
+  return true;
+}
+
+// Reads KEY into the setting, keeping its value when the read fails or the
+// dialog does not hold KEY.
 void ReadReal(std::string_view key, std::string_view setting) {
+  if (!Held(key)) return;
   float v = RealSetting(setting);
   int st = 0;
   XSGREA(key, v, st);
@@ -53,13 +66,10 @@ std::vector<float> ShellFactors() {
 }
 
 // The accumulated run of "SFatAcc"; false (after a report) when it names
-// no fatigue run of the current data set. A dialog that does not hold it
-// (the built-in one: the buffer is cleared after the fill) keeps the
-// setting as it is.
+// no fatigue run of the current data set; kept when the dialog does not
+// hold it.
 bool AccumulatedRun() {
-  char* held = FiAiTypeText("SFatAcc");
-  if (!held) return true;
-  std::free(held);
+  if (!Held("SFatAcc")) return true;
   FField name(8);
   int st = 0;
   FGTXTR("SFatAcc", name, st);

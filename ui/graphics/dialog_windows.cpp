@@ -320,6 +320,23 @@ int FiDlgHide(MenuItem* dialog) {
   return 0;
 }
 
+namespace {
+
+// DIALOG opens as if the option each of its OptionMenus shows (its default
+// or the update's) had been chosen: an attached dialog under it is
+// attached, as a choice attaches it (one at most).
+void AttachChosen(MenuItem* dialog) {
+  for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
+    if (m->type != kItOptionMenu || !m->chosen || !FiIsUsable(m) || !FiIsEnabled(m->chosen)) continue;
+    MenuItem* att = m->chosen->child;
+    if (!att || att->type != kItAttDialogBox || !FiIsUsable(att)) continue;
+    if (!FiDlgAttached(att)) FiDlgAttach(att);
+    return;
+  }
+}
+
+}  // namespace
+
 void FiDlgOpen(MenuItem* dialog) {
   if (!dialog) return;
   std::vector<MenuItem*>& open = S().open;
@@ -328,7 +345,9 @@ void FiDlgOpen(MenuItem* dialog) {
   } else {
     FiDlgCreate(dialog);
   }
-  if (FiCbkActivate(0, dialog) == 0) FiDlgShow(dialog);
+  if (FiCbkActivate(0, dialog) != 0) return;
+  FiDlgShow(dialog);
+  AttachChosen(dialog);
 }
 
 void FiDlgAttach(MenuItem* att) {

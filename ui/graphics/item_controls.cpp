@@ -155,12 +155,15 @@ std::string FieldText(const MenuItem* item) {
 }
 
 // The input of a changed field checked: reported when invalid (unless a
-// blank text is left behind), else the item activated.
+// blank text is left behind), else the item activated. A field emptied
+// holds what it shows: no value, or the empty text of a file or directory
+// name; a name, integer or real emptied is then asked for at the accept.
 void CheckField(MenuItem* item, bool focus_loss) {
   if (!item->changed) return;
   item->changed = 0;
   const std::string text = FieldText(item);
   const int code = FiFieldValidate(item, text.c_str());
+  if (item->valueType != kVtText && Trimmed(text).empty() && item->ops[kSlotRead]) item->ops[kSlotRead](item);
   if (code != 1) {
     const bool reported = !(focus_loss && Trimmed(text).empty());
     if (reported) {

@@ -446,7 +446,8 @@ TEST_F(DialogWindows, InterruptBoxClosedAndItsLabelReplaced) {
 // An Integer field and a check box driven by a script: typing marks the
 // field changed, Return checks and takes the value, an invalid text is
 // reported on channel 102 and not taken, a field left blank reports
-// nothing; a click toggles the check box.
+// nothing and has no value (a file name field left blank has the empty
+// text); a click toggles the check box.
 TEST_F(DialogWindows, InputFieldAndToggleButton) {
   MenuItem* d = Dialog("Input");
   MenuItem* field = FiMenuItemNew(d, kItInputField, kVtInteger);
@@ -456,6 +457,11 @@ TEST_F(DialogWindows, InputFieldAndToggleButton) {
   InstallWindowOps(field);
   MenuItem* toggle = Child(d, kItToggleButton, "Verbose", 1, 3);
   toggle->defaults = {"on"};
+  MenuItem* file = FiMenuItemNew(d, kItInputField, kVtFilename);
+  file->labels = {"File"};
+  file->posLab = {1, 5, true};
+  file->defaults = {"old.txt"};
+  InstallWindowOps(file);
   FiDlgOpen(d);
   const win::Window* f = W(field);
   ASSERT_NE(f, nullptr);
@@ -483,15 +489,22 @@ TEST_F(DialogWindows, InputFieldAndToggleButton) {
   EXPECT_EQ(field->value, "34");
   EXPECT_FALSE(out.Chan(102).empty());
 
-  // Emptied and left for the check box: no report; the click toggles it.
+  // Emptied and left for the check box: no report, no value; the click
+  // toggles it.
   out.Clear();
   run("char " + fh + " \b\b\nclick " + th + " 3 3\n");
   EXPECT_EQ(FocusedControl(), ItemWindow(toggle));
   EXPECT_TRUE(out.Chan(102).empty());
   EXPECT_EQ(toggle->toggle, 0);
-  EXPECT_EQ(field->value, "34");
+  EXPECT_EQ(field->hasValue, 0);
+  EXPECT_EQ(field->value, "");
   run("click " + th + " 3 3\n");
   EXPECT_EQ(toggle->toggle, 1);
+
+  const std::string ph = "@" + std::to_string(ItemWindow(file));
+  run("click " + ph + " 5 5\nkey " + ph + " 65 ctrl\nkey " + ph + " Delete\nclick " + th + " 3 3\n");
+  EXPECT_EQ(file->hasValue, 1);
+  EXPECT_EQ(file->value, "");
 }
 
 // Radio buttons stand below their box's input position, 0.95 lines apart;
@@ -718,7 +731,8 @@ TEST_F(DialogWindows, AttachedDialogAndTransparentRadioButton) {
 // attached dialog, hidden while its enclosing dialog is brought up to date,
 // does not bring that dialog up to date again, without end); the option
 // chosen attaches it, greying the enclosing dialog's controls, its final
-// buttons too, and hiding it gives the enclosing dialog back.
+// buttons too, and hiding it gives the enclosing dialog back. The dialog
+// opened on that option attaches it as it opens.
 TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
   MenuItem* d = Dialog("Response");
   MenuItem* menu = Child(d, kItOptionMenu, "Order", 1, 1);
@@ -746,6 +760,14 @@ TEST_F(DialogWindows, OptionWithAnAttachedDialog) {
   EXPECT_FALSE(W(field)->visible);
   EXPECT_TRUE(W(menu)->enabled);
   EXPECT_TRUE(W(ok)->enabled);
+
+  // Opened again on that option (as an update may choose it), the dialog
+  // shows the attached dialog at once.
+  FiDlgHide(d);
+  FiDlgOpen(d);
+  EXPECT_TRUE(W(field)->visible);
+  EXPECT_TRUE(W(field)->enabled);
+  EXPECT_FALSE(W(menu)->enabled);
 }
 
 // A list of prompts and values in two columns: a double click puts the
