@@ -1,7 +1,7 @@
 // The damaged inputs of the fatigue core's fuzz targets: the solid model of
 // the tests (a static case, beams and sets) with record words set, records
-// cut or lengthened, and a RUN record saved from the run parameters,
-// damaged and restored.
+// cut or lengthened, and a RUN record or the record of the session's
+// definitions saved from the run parameters, damaged and restored.
 #pragma once
 
 #include <algorithm>
@@ -40,37 +40,43 @@ kf::Model Damaged(Input& in) {
   return m;
 }
 
-// A RUN record of data set 2 saved from the run parameters, damaged by the
-// input and restored.
+// A RUN record of data set 2, or the record of the session's definitions,
+// saved from the run parameters, damaged by the input and restored.
 void RunRecord(Input& in) {
   sf::DataSetGuard guard(2);
   const sf::Fld nam = sf::F("RUN.NAM");
   if (nam.tab == 0) return;
-  int rec = -1, st = 0;
-  DERECN(nam.tab, rec, st);
-  if (st != 0) return;
-  sf::SetText(nam, rec, sf::Right("R1", 8), 8);
   sf::RunParameters& p = sf::RunPar();
   p.vtf_element_blocks.assign(in.byte() % 250, 3);
   if (in.byte() % 2) p.check_kind.set("HOTSPOT");
-  SFRPAR("PUT", rec);
-  // The lists of a RUN record have fixed rooms: their words are set.
+  const bool definitions = in.byte() % 2;
+  int rec = -1, st = 0;
+  if (definitions) {
+    if (!sf::DefinitionRecord("PUT", p)) return;
+    rec = sf::Next(sf::F("DEF.IRZ"), -1);
+  } else {
+    DERECN(nam.tab, rec, st);
+    if (st != 0) return;
+    sf::SetText(nam, rec, sf::Right("R1", 8), 8);
+    SFRPAR("PUT", rec);
+  }
+  // The lists of the record have fixed rooms: their words are set.
   struct List {
     const char* name;
     int room;
   };
-  static const List kLists[] = {{"RUN.IRZ", 4}, {"RUN.IRS", 650}, {"RUN.RRS", 50}, {"RUN.LRS", 100}, {"RUN.TRS", 100}};
+  static const List kLists[] = {{"IRZ", 4}, {"IRS", 650}, {"RRS", 50}, {"LRS", 100}, {"TRS", 100}};
   for (int edits = in.byte() % 12; edits > 0; --edits) {
     const List& l = kLists[in.byte() % 5];
-    const sf::Fld f = sf::F(l.name);
+    const sf::Fld f = sf::F(std::string(definitions ? "DEF." : "RUN.") + l.name);
     if (f.tab == 0) continue;
     const std::size_t w =
         static_cast<std::size_t>(in.byte() + 256 * (in.byte() % 3)) % static_cast<std::size_t>(l.room);
-    if (l.name[4] == 'T') {
+    if (l.name[0] == 'T') {
       std::vector<std::string> t = sf::Texts(f, rec, 72, l.room);
       if (w < t.size()) t[w] = std::string(72, static_cast<char>(in.byte()));
       sf::SetTexts(f, rec, t, 72);
-    } else if (l.name[4] == 'R') {
+    } else if (l.name[0] == 'R') {
       std::vector<float> v = sf::Reals(f, rec, l.room);
       if (w < v.size()) v[w] = in.byte() % 2 ? static_cast<float>(in.value()) : std::numeric_limits<float>::quiet_NaN();
       sf::SetReals(f, rec, v);
@@ -81,7 +87,11 @@ void RunRecord(Input& in) {
     }
   }
   sf::ResetRunParametersForTests();
-  SFRPAR("GET", rec);
+  if (definitions) {
+    sf::DefinitionRecord("GET", p);
+  } else {
+    SFRPAR("GET", rec);
+  }
 }
 
 }  // namespace core_fuzz

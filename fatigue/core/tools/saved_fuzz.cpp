@@ -1,8 +1,9 @@
-// Fuzz target of the restoring of RUN records, starting from a saved model
-// database: the database is made once (a new session with the solid model
-// transferred) and opened as an old database by a second session (which reads
-// its tables, settings and wave data); each input runs on that session put back
-// before it (see testing/fuzz_snapshot.h), saves a RUN record from the run
+// Fuzz target of the restoring of RUN records and of the record of the
+// session's definitions, starting from a saved model database: the database
+// is made once (a new session with the solid model transferred) and opened as
+// an old database by a second session (which reads its tables, settings and
+// wave data); each input runs on that session put back before it (see
+// testing/fuzz_snapshot.h), saves a RUN record or the definitions from the run
 // parameters, damages its lists as the input says and restores it. Nothing may
 // crash, hang, stop the program or read out of bounds. Rate, under ASan and
 // UBSan with scripts/fuzz.sh (45 s with the set-up, three targets at a time on
