@@ -54,33 +54,37 @@ TextSlots T(std::array<Chars<L>, N>& a) {
   return {a[0].c, static_cast<int>(N), L};
 }
 
-#define SF_SLOT(first, member)                          \
-  {                                                     \
-    first, [](RunParameters& p) { return S(p.member); } \
+// A group of slots from FIRST holding MEMBER; the _RUN and _OUT forms mark
+// the session's definitions (the run's and the outputs'), listed here once.
+#define SF_GROUP(first, member, holds, form)                      \
+  {                                                               \
+    first, [](RunParameters& p) { return form(p.member); }, holds \
   }
-#define SF_TEXT(first, member)                          \
-  {                                                     \
-    first, [](RunParameters& p) { return T(p.member); } \
-  }
+#define SF_SLOT(first, member) SF_GROUP(first, member, Holds::kState, S)
+#define SF_SLOT_RUN(first, member) SF_GROUP(first, member, Holds::kRunDefinition, S)
+#define SF_SLOT_OUT(first, member) SF_GROUP(first, member, Holds::kOutputDefinition, S)
+#define SF_TEXT(first, member) SF_GROUP(first, member, Holds::kState, T)
+#define SF_TEXT_RUN(first, member) SF_GROUP(first, member, Holds::kRunDefinition, T)
+#define SF_TEXT_OUT(first, member) SF_GROUP(first, member, Holds::kOutputDefinition, T)
 
 const SlotMap kMap = {
     {
         SF_SLOT(11, vtf_unit),
         SF_SLOT(12, vtf_counters),
-        SF_SLOT(15, vtf_parameter),
-        SF_SLOT(16, output_choice),
+        SF_SLOT_OUT(15, vtf_parameter),
+        SF_SLOT_OUT(16, output_choice),
         SF_SLOT(19, vtf_unit_2),
         SF_SLOT(20, vtf_values),
-        SF_SLOT(22, vtf_direction),
+        SF_SLOT_OUT(22, vtf_direction),
         SF_SLOT(23, run_record_count),
         SF_SLOT(24, vtf_value),
-        SF_SLOT(25, weibull_parameters_switch),
-        SF_SLOT(26, lt_exponent_count),
-        SF_SLOT(27, lt_return_period_count),
-        SF_SLOT(28, lt_exponents),
+        SF_SLOT_RUN(25, weibull_parameters_switch),
+        SF_SLOT_RUN(26, lt_exponent_count),
+        SF_SLOT_RUN(27, lt_return_period_count),
+        SF_SLOT_RUN(28, lt_exponents),
         SF_SLOT(33, element_type_block),
-        SF_SLOT(307, static_load_case),
-        SF_SLOT(308, static_added),
+        SF_SLOT_RUN(307, static_load_case),
+        SF_SLOT_RUN(308, static_added),
         SF_SLOT(309, selection_state),
         SF_SLOT(317, capacity_values),
         SF_SLOT(328, dir_pcs),
@@ -115,43 +119,43 @@ const SlotMap kMap = {
         SF_SLOT(397, stored_run_values),
         SF_SLOT(400, ltr_unit),
         SF_SLOT(401, component_dir_base),
-        SF_SLOT(402, vtf_ltr_values),
-        SF_SLOT(405, lt_component_count),
-        SF_SLOT(406, lt_component_index),
+        SF_SLOT_OUT(402, vtf_ltr_values),
+        SF_SLOT_RUN(405, lt_component_count),
+        SF_SLOT_RUN(406, lt_component_index),
         SF_SLOT(416, vtf_component_taken),
-        SF_SLOT(417, vtf_chosen_component_count),
+        SF_SLOT_OUT(417, vtf_chosen_component_count),
         SF_SLOT(418, vtf_written_component_count),
         SF_SLOT(419, lt_values),
-        SF_SLOT(429, lt_level_count),
+        SF_SLOT_RUN(429, lt_level_count),
         SF_SLOT(430, vtf_output_unit),
         SF_SLOT(431, screen_unit),
         SF_SLOT(432, exceedance_unit),
         SF_SLOT(433, dump_unit),
         SF_SLOT(434, output_units),
-        SF_SLOT(437, exceedence_levels),
+        SF_SLOT_OUT(437, exceedence_levels),
         SF_SLOT(438, print_unit),
         SF_SLOT(439, plot_unit),
     },
     {
-        SF_SLOT(1, output_choice_values),
-        SF_SLOT(3, lt_vtf_exponent),
-        SF_SLOT(4, lt_vtf_return_period),
-        SF_SLOT(5, lt_return_periods),
+        SF_SLOT_OUT(1, output_choice_values),
+        SF_SLOT_OUT(3, lt_vtf_exponent),
+        SF_SLOT_OUT(4, lt_vtf_return_period),
+        SF_SLOT_RUN(5, lt_return_periods),
         SF_SLOT(10, step_marks),
         SF_SLOT(38, max_stress_fraction),
         SF_SLOT(39, max_stress_found),
-        SF_SLOT(40, static_load_factor),
-        SF_SLOT(41, factor_limit_compression),
-        SF_SLOT(42, factor_limit_tension),
+        SF_SLOT_RUN(40, static_load_factor),
+        SF_SLOT_RUN(41, factor_limit_compression),
+        SF_SLOT_RUN(42, factor_limit_tension),
         SF_SLOT(43, fatigue_life),
-        SF_SLOT(44, vtf_scale),
+        SF_SLOT_OUT(44, vtf_scale),
     },
     {
         SF_SLOT(1, saved_flag),
         SF_SLOT(2, vtf_during_run),
         SF_SLOT(3, shell_present),
-        SF_SLOT(4, dump_requested),
-        SF_SLOT(5, vtf_requested),
+        SF_SLOT_OUT(4, dump_requested),
+        SF_SLOT_OUT(5, vtf_requested),
         SF_SLOT(6, dump_in_progress),
         SF_SLOT(7, vtf_print_in_progress),
         SF_SLOT(8, library_curve),
@@ -162,32 +166,32 @@ const SlotMap kMap = {
         SF_SLOT(14, driver_flag),
         SF_SLOT(15, driver_output_flag),
         SF_SLOT(16, vtf_option),
-        SF_SLOT(17, vtf_switches),
+        SF_SLOT_OUT(17, vtf_switches),
         SF_SLOT(26, output_option),
-        SF_SLOT(27, new_dump_file),
-        SF_SLOT(28, lt_vtf_probability_mode),
+        SF_SLOT_OUT(27, new_dump_file),
+        SF_SLOT_OUT(28, lt_vtf_probability_mode),
         SF_SLOT(29, element_type_present),
-        SF_SLOT(39, lt_definition_switch),
-        SF_SLOT(40, wide_band_correction),
-        SF_SLOT(41, static_stress_switch),
+        SF_SLOT_RUN(39, lt_definition_switch),
+        SF_SLOT_RUN(40, wide_band_correction),
+        SF_SLOT_RUN(41, static_stress_switch),
         SF_SLOT(42, weld_line_switch),
         SF_SLOT(43, run_output_options),
         SF_SLOT(49, ltr_print_probabilities),
         SF_SLOT(50, ltr_print_return_periods),
         SF_SLOT(51, output_options),
-        SF_SLOT(64, dump_options),
-        SF_SLOT(76, fatigue_flags),
-        SF_SLOT(79, lt_global_system),
+        SF_SLOT_OUT(64, dump_options),
+        SF_SLOT_RUN(76, fatigue_flags),
+        SF_SLOT_RUN(79, lt_global_system),
         SF_SLOT(80, object_flag),
         SF_SLOT(81, object_flag_2),
-        SF_SLOT(82, lt_response_switch),
-        SF_SLOT(83, lt_probability_switch),
-        SF_SLOT(84, lt_return_switch),
-        SF_SLOT(85, lt_probability_weibull_fit),
-        SF_SLOT(86, lt_return_weibull_fit),
-        SF_SLOT(87, lt_static_included),
-        SF_SLOT(88, lt_stress_switch),
-        SF_SLOT(89, lt_scf_applied),
+        SF_SLOT_RUN(82, lt_response_switch),
+        SF_SLOT_RUN(83, lt_probability_switch),
+        SF_SLOT_RUN(84, lt_return_switch),
+        SF_SLOT_RUN(85, lt_probability_weibull_fit),
+        SF_SLOT_RUN(86, lt_return_weibull_fit),
+        SF_SLOT_RUN(87, lt_static_included),
+        SF_SLOT_RUN(88, lt_stress_switch),
+        SF_SLOT_RUN(89, lt_scf_applied),
         SF_SLOT(90, lt_flags),
         SF_SLOT(92, equal_factors),
     },
@@ -196,110 +200,45 @@ const SlotMap kMap = {
         SF_TEXT(2, program_version),
         SF_TEXT(3, program_date),
         SF_TEXT(4, program_description),
-        SF_TEXT(5, vtf_file_name),
-        SF_TEXT(6, vtf_direction_text),
+        SF_TEXT_OUT(5, vtf_file_name),
+        SF_TEXT_OUT(6, vtf_direction_text),
         SF_TEXT(7, element_block_names),
         SF_TEXT(17, vtf_parameter_name),
         SF_TEXT(18, saved_texts),
-        SF_TEXT(28, dump_file_name),
-        SF_TEXT(29, exceedance_file_name),
+        SF_TEXT_OUT(28, dump_file_name),
+        SF_TEXT_OUT(29, exceedance_file_name),
         SF_TEXT(30, check_kind),
         SF_TEXT(31, run_name),
         SF_TEXT(32, check_object_name),
         SF_TEXT(33, run_phase),
         SF_TEXT(34, vtf_text_1),
-        SF_TEXT(35, element_side),
+        SF_TEXT_RUN(35, element_side),
         SF_TEXT(36, vtf_text_2),
         SF_TEXT(37, vtf_text_3),
         SF_TEXT(38, vtf_text_4),
         SF_TEXT(39, ltr_file_texts),
-        SF_TEXT(49, lt_component_names),
-        SF_TEXT(59, vtf_chosen_components),
+        SF_TEXT_RUN(49, lt_component_names),
+        SF_TEXT_OUT(59, vtf_chosen_components),
         SF_TEXT(69, vtf_written_components),
         SF_TEXT(79, component_labels),
-        SF_TEXT(89, vtf_run_component),
+        SF_TEXT_OUT(89, vtf_run_component),
         SF_TEXT(90, vtf_text_5),
     },
 };
 
-const SlotMap kRunDefinitions = {
-    {
-        SF_SLOT(25, weibull_parameters_switch),
-        SF_SLOT(26, lt_exponent_count),
-        SF_SLOT(27, lt_return_period_count),
-        SF_SLOT(28, lt_exponents),
-        SF_SLOT(307, static_load_case),
-        SF_SLOT(308, static_added),
-        SF_SLOT(405, lt_component_count),
-        SF_SLOT(406, lt_component_index),
-        SF_SLOT(429, lt_level_count),
-    },
-    {
-        SF_SLOT(5, lt_return_periods),
-        SF_SLOT(40, static_load_factor),
-        SF_SLOT(41, factor_limit_compression),
-        SF_SLOT(42, factor_limit_tension),
-    },
-    {
-        SF_SLOT(39, lt_definition_switch),
-        SF_SLOT(40, wide_band_correction),
-        SF_SLOT(41, static_stress_switch),
-        SF_SLOT(76, fatigue_flags),
-        SF_SLOT(79, lt_global_system),
-        SF_SLOT(82, lt_response_switch),
-        SF_SLOT(83, lt_probability_switch),
-        SF_SLOT(84, lt_return_switch),
-        SF_SLOT(85, lt_probability_weibull_fit),
-        SF_SLOT(86, lt_return_weibull_fit),
-        SF_SLOT(87, lt_static_included),
-        SF_SLOT(88, lt_stress_switch),
-        SF_SLOT(89, lt_scf_applied),
-    },
-    {
-        SF_TEXT(35, element_side),
-        SF_TEXT(49, lt_component_names),
-    },
-};
-
-const SlotMap kOutputDefinitions = {
-    {
-        SF_SLOT(15, vtf_parameter),
-        SF_SLOT(16, output_choice),
-        SF_SLOT(22, vtf_direction),
-        SF_SLOT(402, vtf_ltr_values),
-        SF_SLOT(417, vtf_chosen_component_count),
-        SF_SLOT(437, exceedence_levels),
-    },
-    {
-        SF_SLOT(1, output_choice_values),
-        SF_SLOT(3, lt_vtf_exponent),
-        SF_SLOT(4, lt_vtf_return_period),
-        SF_SLOT(44, vtf_scale),
-    },
-    {
-        SF_SLOT(4, dump_requested),
-        SF_SLOT(5, vtf_requested),
-        SF_SLOT(17, vtf_switches),
-        SF_SLOT(27, new_dump_file),
-        SF_SLOT(28, lt_vtf_probability_mode),
-        SF_SLOT(64, dump_options),
-    },
-    {
-        SF_TEXT(5, vtf_file_name),
-        SF_TEXT(6, vtf_direction_text),
-        SF_TEXT(28, dump_file_name),
-        SF_TEXT(29, exceedance_file_name),
-        SF_TEXT(59, vtf_chosen_components),
-        SF_TEXT(89, vtf_run_component),
-    },
-};
-
+#undef SF_GROUP
 #undef SF_SLOT
+#undef SF_SLOT_RUN
+#undef SF_SLOT_OUT
 #undef SF_TEXT
+#undef SF_TEXT_RUN
+#undef SF_TEXT_OUT
 
 template <class T>
-void CopyGroups(const std::vector<SlotGroup<std::span<T>>>& groups, RunParameters& from, RunParameters& to) {
+void CopyGroups(const std::vector<SlotGroup<std::span<T>>>& groups, Holds what, RunParameters& from,
+                RunParameters& to) {
   for (const auto& g : groups) {
+    if (g.holds != what) continue;
     const std::span<T> a = g.at(from), b = g.at(to);
     std::copy(a.begin(), a.end(), b.begin());
   }
@@ -308,14 +247,13 @@ void CopyGroups(const std::vector<SlotGroup<std::span<T>>>& groups, RunParameter
 }  // namespace
 
 const SlotMap& RunParameterSlots() { return kMap; }
-const SlotMap& RunDefinitionSlots() { return kRunDefinitions; }
-const SlotMap& OutputDefinitionSlots() { return kOutputDefinitions; }
 
-void CopySlots(const SlotMap& m, RunParameters& from, RunParameters& to) {
-  CopyGroups(m.ints, from, to);
-  CopyGroups(m.reals, from, to);
-  CopyGroups(m.logicals, from, to);
-  for (const auto& g : m.texts) {
+void CopySlots(Holds what, RunParameters& from, RunParameters& to) {
+  CopyGroups(kMap.ints, what, from, to);
+  CopyGroups(kMap.reals, what, from, to);
+  CopyGroups(kMap.logicals, what, from, to);
+  for (const auto& g : kMap.texts) {
+    if (g.holds != what) continue;
     const TextSlots a = g.at(from), b = g.at(to);
     std::copy(a.chars, a.chars + a.count * a.len, b.chars);
   }
@@ -477,8 +415,8 @@ bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
     if (rec < 1) return false;
     RunParameters image = p;
     GetImage(f, rec, image, 0);
-    CopySlots(RunDefinitionSlots(), image, p);
-    CopySlots(OutputDefinitionSlots(), image, p);
+    CopySlots(Holds::kRunDefinition, image, p);
+    CopySlots(Holds::kOutputDefinition, image, p);
     return true;
   }
   if (!f.ok()) {
@@ -495,8 +433,8 @@ bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
   }
   // The definitions only: the other slots as a fresh program has them.
   RunParameters image;
-  CopySlots(RunDefinitionSlots(), p, image);
-  CopySlots(OutputDefinitionSlots(), p, image);
+  CopySlots(Holds::kRunDefinition, p, image);
+  CopySlots(Holds::kOutputDefinition, p, image);
   PutImage(f, rec, image, Header(image), 0);
   return true;
 }

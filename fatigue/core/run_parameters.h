@@ -210,7 +210,7 @@ void ResetRunParametersForTests();
 void RunRecord(std::string_view mode, int iarec, RunParameters& p);
 
 // The record of the session's definitions (the slots of
-// RunDefinitionSlots and OutputDefinitionSlots, slot_map.h), kept beside
+// groups of the slot map that hold definitions, slot_map.h), kept beside
 // the runs' records in a table of its own, DEF, with the RUN record's five
 // saved fields. MODE "PUT" saves the definitions of P into it (its other
 // slots as a fresh program has them; the table is defined when the

@@ -19,10 +19,20 @@ struct TextSlots {
   int len;
 };
 
+// What a group of slots holds: the state of the run and the program, or
+// one of the session's definitions, the run parameters that commands set
+// for the runs to come. A run computes with the run definitions (the
+// long-term parameters, the static stress, the Weibull option, the
+// wide-band correction, the fatigue flags and the element side); the output
+// definitions say what it writes beside its results (the VTF file and the
+// dump). A stored run's record holds both as the run had them.
+enum class Holds { kState, kRunDefinition, kOutputDefinition };
+
 template <class T>
 struct SlotGroup {
   int first;
   T (*at)(RunParameters&);
+  Holds holds = Holds::kState;
 };
 
 struct SlotMap {
@@ -34,16 +44,7 @@ struct SlotMap {
 
 const SlotMap& RunParameterSlots();
 
-// The session's definitions: the run parameters that commands set for the
-// runs to come. A run computes with the first set (the long-term
-// parameters, the static stress, the Weibull option, the wide-band
-// correction, the fatigue flags and the element side); the second says what
-// it writes beside its results (the VTF file and the dump). A stored run's
-// record holds both as the run had them.
-const SlotMap& RunDefinitionSlots();
-const SlotMap& OutputDefinitionSlots();
-
-// Copies the slots of M from FROM to TO.
-void CopySlots(const SlotMap& m, RunParameters& from, RunParameters& to);
+// Copies the slots of the groups that hold WHAT from FROM to TO.
+void CopySlots(Holds what, RunParameters& from, RunParameters& to);
 
 }  // namespace sf

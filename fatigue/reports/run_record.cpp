@@ -84,7 +84,7 @@ void Fetch(RunParameters& p, RunDescription& run) {
   {
     RunParameters own = p;
     RunRecord("GET", rec, own);
-    CopySlots(RunDefinitionSlots(), own, p);
+    CopySlots(Holds::kRunDefinition, own, p);
   }
   Get(nam, rec, run.name);
   Get(F("RUN.TXT"), rec, run.text);

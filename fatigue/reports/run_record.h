@@ -32,8 +32,8 @@ struct RunDescription {
 // counted, the element-type summary is filled and the run parameters are
 // saved with it. Any other action fetches the run named RUN.name into RUN
 // and restores the current run, the definitions the run computed with
-// (RunDefinitionSlots: the long-term parameters, the static stress, the
-// Weibull option, the check side, ...), the check case, the member and
+// (Holds::kRunDefinition, slot_map.h: the long-term parameters, the static
+// stress, the Weibull option, the check side, ...), the check case, the member and
 // hotspot counts with their address blocks and the element-type summary of
 // the run parameters; an output that fetches keeps the session's own in an
 // OutputScope. Both right-adjust RUN.name in

@@ -184,5 +184,49 @@ TEST_F(RunRecord, RecordEdgeCases) {
   EXPECT_EQ(p.lt_level_count, 44);
 }
 
+// The session's definitions in a record of their own: saved without the
+// state of the run, read back over the definitions only, one record however
+// often saved; a run's record is not touched.
+TEST_F(RunRecord, DefinitionsGoToARecordOfTheirOwn) {
+  const int run = NewRun("R1");
+  RunParameters& p = RunPar();
+  Fill(p);
+  SFRPAR("PUT", run);
+  RunParameters saved = p;
+  ASSERT_TRUE(DefinitionRecord("PUT", p));
+  ASSERT_TRUE(DefinitionRecord("PUT", p));
+  {
+    DataSetGuard guard(2);
+    EXPECT_EQ(Count(F("DEF.IRS")), 1);
+    const std::vector<int> irs = Ints(F("DEF.IRS"), Next(F("DEF.IRS"), -1), 650);
+    EXPECT_EQ(irs[25 - 1], 7 * 25 + 1);  // the Weibull switch, a definition
+    EXPECT_EQ(irs[382 - 1], -1);         // the current run, as a fresh program has it
+  }
+  ResetRunParametersForTests();
+  RunParameters& q = RunPar();
+  q.run_record = 5;
+  ASSERT_TRUE(DefinitionRecord("GET", q));
+  RunParameters want;
+  want.run_record = 5;
+  CopySlots(Holds::kRunDefinition, saved, want);
+  CopySlots(Holds::kOutputDefinition, saved, want);
+  const SlotMap& m = RunParameterSlots();
+  for (const auto& g : m.ints)
+    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "integer " << g.first + i;
+  for (const auto& g : m.logicals)
+    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "logical " << g.first + i;
+  for (const auto& g : m.texts) {
+    const TextSlots a = g.at(q), b = g.at(want);
+    EXPECT_EQ(std::string(a.chars, a.count * a.len), std::string(b.chars, b.count * b.len)) << "text " << g.first;
+  }
+  EXPECT_EQ(q.lt_return_periods, saved.lt_return_periods);
+  EXPECT_EQ(q.step_marks, want.step_marks);
+  // The run's record is what its put made.
+  RunParameters own;
+  sf::RunRecord("GET", run, own);
+  EXPECT_EQ(own.check_object_record, saved.check_object_record);
+  EXPECT_EQ(own.lt_level_count, saved.lt_level_count);
+}
+
 }  // namespace
 }  // namespace sf::test
