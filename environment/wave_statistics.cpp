@@ -376,8 +376,8 @@ void StoreScatter(int kind, std::string_view name, std::string_view text, std::s
   // Shapes of the cells: a change keeps those of the stored cells by the
   // rule of the spreading (kind 4 then names its own records below).
   const bool carried = old.rec != -1 && old.kind == kind;
-  std::vector<std::string> spc = Carried(carried ? old.spc : std::vector<std::string>{}, n,
-                                         ItemsOf(kind).shape ? ItemsOf(kind).shape : "");
+  std::vector<std::string> spc =
+      Carried(carried ? old.spc : std::vector<std::string>{}, n, ItemsOf(kind).shape ? ItemsOf(kind).shape : "");
   if (kind == 4) {
     const FunFields f;
     std::vector<int> fresh;

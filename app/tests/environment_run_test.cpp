@@ -468,8 +468,8 @@ TEST(EnvironmentRun, AScatterDiagramChangedKeepsItsCellsSpectrumShapes) {
     EXPECT_NE(to, std::string::npos) << out;
     return to == std::string::npos ? std::string() : out.substr(from + head.size(), to - from - head.size());
   };
-  for (const char* change : {"CHANGE WAVE-STATISTICS SCAT1 ;",
-                             "CHANGE WAVE-STATISTICS SCAT1 'Example scatter diagram' SCATTER-DIAGRAM ( )"}) {
+  const std::string journaled = "CHANGE WAVE-STATISTICS SCAT1 'Example scatter diagram' SCATTER-DIAGRAM ( )";
+  for (const std::string& change : {std::string("CHANGE WAVE-STATISTICS SCAT1 ;"), journaled}) {
     SCOPED_TRACE(change);
     const fs::path d = FreshDir("shapes");
     ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
@@ -480,8 +480,7 @@ TEST(EnvironmentRun, AScatterDiagramChangedKeepsItsCellsSpectrumShapes) {
                                    "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\nEXIT\n";
     const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "in.txt").string());
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(Read(d / "FATIGUE.JNL").find("CHANGE WAVE-STATISTICS SCAT1 'Example scatter diagram' SCATTER-DIAGRAM ( )"),
-              std::string::npos);
+    EXPECT_NE(Read(d / "FATIGUE.JNL").find(journaled), std::string::npos);
     const std::string before = results(r.out, "R1"), after = results(r.out, "R2");
     EXPECT_NE(before.find("Wave spectrum                  : Jonswap"), std::string::npos) << before;
     EXPECT_EQ(after, before);

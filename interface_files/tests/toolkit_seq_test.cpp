@@ -378,8 +378,11 @@ TEST_F(SeqTest, ANumberBeyondSinglePrecisionIsRefusedOneBelowItIsAWarning) {
       {L("RDX", {"6.0", "1.0E+39", "2", "3"}), -7326, {}, false, true},  // on the first line
       {wide + L24("RDX", {"6.0", "1.0", "2.0", "3.0"}) + L24("", {"1.0D+99", "2.5"}), -7326, {}, false, true},
       {wide + L24("RDX", {"4.0", "1.0", "-1.0D+99", "3.0"}), -7326, {}, false, true},
-      {wide + L24("RDX", {"6.0", "1.0", "2.0", "3.0"}) + L24("", {"1.0D+30", "2.5"}), 7331, {6, 1, 2, 3, 1e30f, 2.5f},
-       false, false},
+      {wide + L24("RDX", {"6.0", "1.0", "2.0", "3.0"}) + L24("", {"1.0D+30", "2.5"}),
+       7331,
+       {6, 1, 2, 3, 1e30f, 2.5f},
+       false,
+       false},
       {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E-60", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, true, false},
       {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"0.0", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, false, false},
       {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E-60", "x.yy"}), -7326, {}, false, false},  // still a bad field
