@@ -45,6 +45,26 @@ class SeqTest : public kif::test::ToolkitTest {
     }
     return out;
   }
+  // The first record of a file of BYTES (formatted or not), read past a
+  // change of width; MXBUF as the read leaves it.
+  Rec FirstRecord(const std::string& bytes, bool formatted, int& mxbuf) {
+    kif::ResetForTests();
+    lines_.clear();
+    const std::string path = dir_.file(formatted ? "o.KIF" : "o.KIU");
+    WriteFile(path, bytes);
+    Rec r{std::string(8, ' '), 0, {}};
+    EXPECT_EQ(OpenSeq(61, path, formatted, false), 0);
+    Select(61, formatted, 0, false);
+    std::vector<float> buf(64);
+    int nw = 0;
+    for (bool first = true; first || r.ierr == kif::kPrecisionChanged; first = false) {
+      mxbuf = 64;
+      GREC73(FText(r.name), nw, buf.data(), mxbuf, r.ierr);
+    }
+    r.words.assign(buf.begin(), buf.begin() + std::clamp(nw, 0, 64));
+    rt::CloseUnit(61);
+    return r;
+  }
   // The copy loop: every record read is written, up to and with IEND.
   void Copy() {
     for (int guard = 0; guard < 100000; ++guard) {
@@ -389,29 +409,18 @@ TEST_F(SeqTest, ANumberBeyondSinglePrecisionIsRefusedOneBelowItIsAWarning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    kif::ResetForTests();
-    lines_.clear();
-    std::string path = dir_.file("o.KIF");
-    WriteFile(path, c.text);
-    ASSERT_EQ(OpenSeq(61, path, true, false), 0);
-    Select(61, true, 0, false);
-    std::string name(8, ' ');
-    std::vector<float> buf(64);
-    int nw = 0, mx = 64, ierr = 0;
-    GREC73(FText(name), nw, buf.data(), mx, ierr);
-    if (ierr == 7354) GREC73(FText(name), nw, buf.data(), mx, ierr);  // past the change of width
-    EXPECT_EQ(ierr, c.ierr);
+    int mx = 0;
+    const Rec r = FirstRecord(c.text, true, mx);
+    EXPECT_EQ(r.ierr, c.ierr);
     if (!c.words.empty()) {
-      ASSERT_EQ(nw, static_cast<int>(c.words.size()));
-      EXPECT_EQ(std::vector<float>(buf.begin(), buf.begin() + nw), c.words);
+      EXPECT_EQ(r.words, c.words);
     }
     EXPECT_EQ(Printed("     Overflow or Underflow occurred when reading formatted results file."), c.warned);
     EXPECT_EQ(Printed("     IOSTAT=   981"), c.warned);
     EXPECT_EQ(Printed("     A number is beyond single precision."), c.beyond);
     if (c.ierr > 0) {
-      EXPECT_EQ(mx, c.warned ? nw : 64);
+      EXPECT_EQ(mx, c.warned ? static_cast<int>(r.words.size()) : 64);
     }
-    rt::CloseUnit(61);
   }
 }
 
@@ -447,24 +456,14 @@ TEST_F(SeqTest, AnUnformattedNumberASingleCannotHoldIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    kif::ResetForTests();
-    lines_.clear();
-    std::string path = dir_.file("o.KIU");
-    WriteFile(path, c.bytes);
-    ASSERT_EQ(OpenSeq(61, path, false, false), 0);
-    Select(61, false, 0, false);
-    std::string name(8, ' ');
-    std::vector<float> buf(64);
-    int nw = 0, mx = 64, ierr = 0;
-    GREC73(FText(name), nw, buf.data(), mx, ierr);
-    if (ierr == 7354) GREC73(FText(name), nw, buf.data(), mx, ierr);
-    EXPECT_EQ(ierr, c.ierr);
+    int mx = 0;
+    const Rec r = FirstRecord(c.bytes, false, mx);
+    EXPECT_EQ(r.ierr, c.ierr);
     EXPECT_EQ(Printed("     A number is beyond single precision."), c.beyond);
     EXPECT_EQ(Printed("     A number field or a record length does not read."), c.ierr < 0 && !c.beyond);
     if (c.ierr > 0) {
-      EXPECT_EQ(std::vector<float>(buf.begin(), buf.begin() + nw), (std::vector<float>{4, 1, 1e30f, 3}));
+      EXPECT_EQ(r.words, (std::vector<float>{4, 1, 1e30f, 3}));
     }
-    rt::CloseUnit(61);
   }
 }
 
