@@ -1049,6 +1049,8 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
   St().files[dbuni].header_records = HeaderRecords(hdr[26]);
   if (hdr[4] != hdr[5]) {
     Err(-19, "DSDBFO", {hdr[4], hdr[5]}, path);
+    // Told once: from this opening on the counts agree again.
+    hdr[5] = hdr[4];
     std::vector<std::int32_t> buf(kPage);
     int last = std::max(hdr[27], 0);
     while (rt::ReadDirect(dbuni, last + 1, std::span<std::byte>(reinterpret_cast<std::byte*>(buf.data()), kRecBytes)) ==

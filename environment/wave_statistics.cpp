@@ -331,19 +331,22 @@ Old LoadOld(const WstFields& w, int a) {
   return o;
 }
 
-// The spreading of N cells carried over from the old record: cell i keeps
-// the old cell i while the old record has as many, else every cell takes
-// the old first cell's; "NONE" without an old record.
-std::vector<std::string> Spreading(const Old& o, int n) {
+// The names of N cells carried over from those of the old record's cells
+// (OLD): cell i keeps the old cell i's while the old record has as many,
+// else every cell takes the old first cell's; NONE without old cells.
+std::vector<std::string> Carried(const std::vector<std::string>& old, int n, std::string_view none) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) {
-    if (o.spr.empty())
-      out.push_back(FPadded("NONE", 8));
+    if (old.empty())
+      out.push_back(FPadded(none, 8));
     else
-      out.push_back(n <= static_cast<int>(o.spr.size()) ? o.spr[static_cast<std::size_t>(i)] : o.spr[0]);
+      out.push_back(n <= static_cast<int>(old.size()) ? old[static_cast<std::size_t>(i)] : old[0]);
   }
   return out;
 }
+
+// The spreading of N cells carried over from the old record.
+std::vector<std::string> Spreading(const Old& o, int n) { return Carried(o.spr, n, "NONE"); }
 
 // Deletes the old record and the Ochi-Hubble shapes it names that KEEP
 // does not.
@@ -370,8 +373,11 @@ void StoreScatter(int kind, std::string_view name, std::string_view text, std::s
   const WstFields w;
   const int tab = w.nam.tab, n = c.size();
   const bool reuse = old.rec != -1 && old.kind == kind && old.cells == n;
-  // Shapes of the cells.
-  std::vector<std::string> spc(static_cast<std::size_t>(n), FPadded(ItemsOf(kind).shape ? ItemsOf(kind).shape : "", 8));
+  // Shapes of the cells: a change keeps those of the stored cells by the
+  // rule of the spreading (kind 4 then names its own records below).
+  const bool carried = old.rec != -1 && old.kind == kind;
+  std::vector<std::string> spc =
+      Carried(carried ? old.spc : std::vector<std::string>{}, n, ItemsOf(kind).shape ? ItemsOf(kind).shape : "");
   if (kind == 4) {
     const FunFields f;
     std::vector<int> fresh;

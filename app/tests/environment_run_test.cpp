@@ -18,6 +18,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "environment/tables.h"
+#include "examples/fatigue/example_model.h"
 #include "fatigue/core/tests/session_driver.h"
 #include "graphics/drivers/plot_readers.h"
 #include "menus/compiled_menu.h"
@@ -442,6 +443,47 @@ TEST(EnvironmentRun, ValuesACommandCannotTakeAreRefused) {
     EXPECT_EQ(r.code, c.code) << r.out;
     EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
     EXPECT_EQ(r.out.find(c.unsaid), std::string::npos) << r.out;
+    fs::remove_all(d);
+  }
+}
+
+// A scatter diagram changed with its values as they are keeps the spectrum
+// shape assigned to its cells: on the fatigue example with a JONSWAP shape,
+// a run after the change (typed, or as the journal holds it) has the usage
+// factors of the run before it, not those of the Pierson-Moskowitz shape.
+TEST(EnvironmentRun, AScatterDiagramChangedKeepsItsCellsSpectrumShapes) {
+  std::string example;
+  {
+    std::ifstream in(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+    for (std::string line; std::getline(in, line) && line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) != 0;)
+      example += line + "\n";
+  }
+  const std::string pm = "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 PIERSON-MOSKOWITZ ALL";
+  ASSERT_NE(example.find(pm), std::string::npos);
+  example.replace(example.find(pm), pm.size(), "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 JONSWAP 2.0 0.06 0.1 ALL");
+  // The element results that the print of RUN shows, below its head.
+  auto results = [](const std::string& out, const std::string& run) {
+    const std::string head = "Element fatigue results printed for run " + run + "\n";
+    const std::size_t from = out.find(head), to = out.find("*****", from);
+    EXPECT_NE(to, std::string::npos) << out;
+    return to == std::string::npos ? std::string() : out.substr(from + head.size(), to - from - head.size());
+  };
+  const std::string journaled = "CHANGE WAVE-STATISTICS SCAT1 'Example scatter diagram' SCATTER-DIAGRAM ( )";
+  for (const std::string& change : {std::string("CHANGE WAVE-STATISTICS SCAT1 ;"), journaled}) {
+    SCOPED_TRACE(change);
+    const fs::path d = FreshDir("shapes");
+    ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                                       example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+    std::ofstream(d / "in.txt") << example << change
+                                << "\nRUN FATIGUE-CHECK R2 'After the change' ELEMENT-FATIGUE-CHECK YES\n"
+                                   "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n"
+                                   "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\nEXIT\n";
+    const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "in.txt").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(Read(d / "FATIGUE.JNL").find(journaled), std::string::npos);
+    const std::string before = results(r.out, "R1"), after = results(r.out, "R2");
+    EXPECT_NE(before.find("Wave spectrum                  : Jonswap"), std::string::npos) << before;
+    EXPECT_EQ(after, before);
     fs::remove_all(d);
   }
 }

@@ -104,11 +104,12 @@ std::string PrintR1(const std::string& prefix, const std::string& name) {
 const char* const kOldDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
 const char* const kNewDatabase = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New";
 
-// The arguments of a session on the database T of the DALMURIN example's
-// menu description, which includes menu files of the source tree.
-std::string DalmurinArgs(const std::string& status) {
+// The arguments of a session on the database NAME of the DALMURIN
+// example's menu description, which includes menu files of the source tree.
+std::string DalmurinArgs(const std::string& status, const std::string& name = "T") {
   setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  return "-L /MENUFILE=" VERGOL_SOURCE_DIR "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=T /STATUS=" + status;
+  return "-L /MENUFILE=" VERGOL_SOURCE_DIR "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=" + name +
+         " /STATUS=" + status;
 }
 
 // The folder "full" of the program's folder, seen by the program alone as a
@@ -150,10 +151,30 @@ bool MountPossible() {
   return possible;
 }
 
+// Standard output on a device that is always full.
+bool OutputOnAFullDevice() {
+  const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  return fd >= 0 && dup2(fd, 1) == 1 && close(fd) == 0;
+}
+
+// BIG.KIF: the results file SHIP.KIF of the folder with the first value of
+// its first excitation force (on the first line that follows the record's
+// head) beyond single precision.
+bool ResultsWithAValueBeyondSinglePrecision() {
+  std::string text = vtest::ReadWholeFile("SHIP.KIF");
+  const size_t head = text.find("\nW1EXFORC  ");
+  const size_t line = head == std::string::npos ? head : text.find('\n', head + 1);
+  if (line == std::string::npos || text.compare(line + 1, 8, std::string(8, ' ')) != 0) return false;
+  text.replace(line + 9, 16, "  1.90214580E+99");
+  std::ofstream("BIG.KIF") << text;
+  return true;
+}
+
 // The database of a case: none yet, none where one is named, the example's
 // after run R1 (as it is, made read-only, or locked by another holder), a
 // file of garbage (one letter, random bytes or lines of text), one whose
-// first session ended before any transfer, the DALMURIN example's.
+// first session ended before any transfer, the DALMURIN example's, a new
+// one beside the DALMURIN example's.
 enum Database {
   kNew,
   kMissing,
@@ -164,7 +185,8 @@ enum Database {
   kRandomBytes,
   kText,
   kFirstSessionOnly,
-  kDalmurin
+  kDalmurin,
+  kDalmurinNew
 };
 
 // The file of garbage of DATABASE; empty for the others.
@@ -192,9 +214,10 @@ struct Case {
   const char* folder = nullptr;     // a folder of this name
   const char* full = nullptr;       // a link of this name to a device that is always full
   std::vector<const char*> unsaid = {};
-  const char* args = nullptr;  // the program's arguments, when not those of its database
-  const char* once = nullptr;  // a message that is shown exactly once
-  bool mounts = false;         // PREPARE mounts a folder of its own: left out where that cannot be done
+  const char* args = nullptr;            // the program's arguments, when not those of its database
+  const char* once = nullptr;            // a message that is shown exactly once
+  bool mounts = false;                   // PREPARE mounts a folder of its own: left out where that cannot be done
+  std::vector<const char*> logged = {};  // texts of the message log
 };
 
 const Case kCases[] = {
@@ -362,6 +385,39 @@ const Case kCases[] = {
      .once = "Message log VERGOL.MLG could not be written: 608:NO SPACE LEFT ON DEVICE\n"
              "Messages from here on are not logged.\n",
      .mounts = true},
+    // Standard output that cannot be written is told once on the error
+    // channel; the commands are carried out, as the message log shows.
+    {.what = "standard output on a device that is always full",
+     .database = kExample,
+     .commands = "RUN FATIGUE-CHECK R2 'One' ELEMENT-FATIGUE-CHECK YES\n"
+                 "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\nPRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {},
+     .prepare = OutputOnAFullDevice,
+     .once = "Standard output could not be written: 608:NO SPACE LEFT ON DEVICE\n",
+     .logged = {"Run R2 completed.", "Print Run finished", "Your VERGOL session is terminated"}},
+    // A results file holding a value that single precision cannot hold is
+    // refused as a damaged one, before any body of it is stored.
+    {.what = "a results file with a value beyond single precision",
+     .database = kDalmurinNew,
+     .commands = "FILE READ ./ BIG KIF\nPRINT DATA-SET\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"The Result Interface File cannot be copied:", "./BIG.KIF", "Current data set is : COMMON"},
+     .prepare = ResultsWithAValueBeyondSinglePrecision,
+     .unsaid = {"Transferring data for body", "Transfer of body data completed", "\nSHIP "},
+     .logged = {"A number is beyond single precision."}},
+    // A frequency range whose lower bound is not below its upper bound is
+    // refused: a spectrum made after it is made on the range before.
+    {.what = "a reversed frequency range",
+     .database = kDalmurin,
+     .commands = "DEFINE FREQUENCY-RANGE 1.5 0.3\n"
+                 "CREATE WAVE-SPECTRUM JS5 'JONSWAP sea' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\n"
+                 "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( JS5 ) NONE\n"
+                 "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 7 )\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Upper frequency must be greater than lower frequency", "The frequency range is not changed",
+                  "Created response spectrum", "Number  Response"},
+     .unsaid = {"is not consistent with frequency", "7  0.000E+00"}},
     {"a print of a hotspot run whose hotspots were deleted",
      kExample,
      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP CURRENT-SUPERELEMENT "
@@ -423,7 +479,8 @@ class Failures : public ::testing::Test {
         continue;
       }
       ASSERT_EQ(statuses.count(c.kind), 1u) << c.kind;
-      const auto dir = c.database == kDalmurin ? DalmurinFolder() : Folder(example);
+      const bool dalmurin = c.database == kDalmurin || c.database == kDalmurinNew;
+      const auto dir = dalmurin ? DalmurinFolder() : Folder(example);
       const fs::path d = dir->path();
       if (c.text_file) std::ofstream(d / c.text_file) << "A line of text\n";
       if (c.folder) fs::create_directory(d / c.folder);
@@ -441,10 +498,11 @@ class Failures : public ::testing::Test {
       if (c.database == kLocked) {
         ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
       }
-      const std::string args = c.args                    ? c.args
-                               : c.database == kNew      ? kNewDatabase
-                               : c.database == kDalmurin ? DalmurinArgs("Old")
-                                                         : kOldDatabase;
+      const std::string args = c.args                       ? c.args
+                               : c.database == kNew         ? kNewDatabase
+                               : c.database == kDalmurin    ? DalmurinArgs("Old")
+                               : c.database == kDalmurinNew ? DalmurinArgs("New", "N")
+                                                            : kOldDatabase;
       const RunResult r = Run(d, c.commands, args, c.prepare);
       if (held >= 0) close(held);
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
@@ -458,6 +516,8 @@ class Failures : public ::testing::Test {
       if (!garbage.empty()) {
         EXPECT_TRUE(vtest::ReadWholeFile(d / "FATIGUE.MOD") == garbage) << "the file changed";
       }
+      const std::string log = vtest::ReadWholeFile(d / "VERGOL.MLG");
+      for (const char* text : c.logged) EXPECT_NE(log.find(text), std::string::npos) << text << log;
     }
   }
   // The DALMURIN example's database T (its data, without its prints and

@@ -1,12 +1,13 @@
 // Sessions ended from outside: a new database whose first session is
 // killed opens as an initialised model without wave data (or with the run
-// it made), and a refused reopen leaves it as it was; a session killed in
-// the middle of a save leaves a journal that belongs to the file, not to
-// its name, whether the file is then opened under a symbolic link, a hard
-// link or its own name; SIGTERM or SIGHUP ends a run, a prompt, a command
-// half given or an idle session in graphics mode with the message log and
-// the journal of commands written, by that signal, the database as of its
-// last save.
+// it made), and a refused reopen leaves it as it was; the opening after a
+// kill warns that the database was not closed properly, the openings after
+// it do not; a session killed in the middle of a save leaves a journal that
+// belongs to the file, not to its name, whether the file is then opened
+// under a symbolic link, a hard link or its own name; SIGTERM or SIGHUP
+// ends a run, a prompt, a command half given or an idle session in
+// graphics mode with the message log and the journal of commands written,
+// by that signal, the database as of its last save.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -266,6 +267,34 @@ TEST_F(KilledSessions, AHardLinkWithoutTheJournalIsRefused) {
   const RunResult own = ExpectR1AsBefore("FATIGUE", "OWN");
   EXPECT_NE(own.out.find("was NOT saved when its last session ended"), std::string::npos) << own.out;
   ExpectR1AsBefore("LINK", "LINKED");
+}
+
+// A session killed idle, or in the save of a run (which the next opening
+// takes back), leaves its database with the counts of its openings and
+// closes apart: the next opening warns that it was not closed properly,
+// and, the database closed properly since, the two after it do not.
+TEST_F(KilledSessions, TheOpeningAfterAKillWarnsOnce) {
+  std::ofstream(d_ / "exit.inp") << "EXIT\n";
+  for (const bool idle : {true, false}) {
+    SCOPED_TRACE(idle ? "idle" : "in the save of a run");
+    if (idle) {
+      fs::copy_file(base_->path() / "FATIGUE.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+      Session(d_, kOld).Kill();
+    } else {
+      bool caught = false;
+      for (int attempt = 0; attempt < 10 && !caught; ++attempt) caught = KilledInTheSave();
+      ASSERT_TRUE(caught) << "no kill landed in the save";
+    }
+    for (int opening = 1; opening <= 3; ++opening) {
+      SCOPED_TRACE(opening);
+      const RunResult r = RunVergol(d_, kOld, (d_ / "exit.inp").string());
+      EXPECT_EQ(r.code, 0) << r.out;
+      EXPECT_EQ(r.out.find("has previously NOT BEEN CLOSED properly") != std::string::npos, opening == 1) << r.out;
+      EXPECT_EQ(r.out.find("was NOT saved when its last session ended") != std::string::npos, !idle && opening == 1)
+          << r.out;
+    }
+    ExpectR1AsBefore("FATIGUE", "AFTER");
+  }
 }
 
 // SIGTERM or SIGHUP in the middle of a run: the program ends by the signal

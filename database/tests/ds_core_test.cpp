@@ -207,7 +207,15 @@ TEST_F(CoreTest, FileNotClosedProperlyIsWarnedAbout) {
             "                  has previously NOT BEEN CLOSED properly\n"
             "                  DATABASE file may be incorrect or incomplete\n"
             "                  No. times opened =      7 and closed =      6\n");
+  // The warning is given once: the counts agree again from this opening on.
   EXPECT_EQ(FileWords("T19.MOD", 28)[4], 8);
+  EXPECT_EQ(FileWords("T19.MOD", 28)[5], 7);
+  DSDIRO(10, 1, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  DSDBFS(10, 1, e);
+  ClearOutput();
+  DSDBFO(10, JOLD, "T19.MOD", mxdir, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(Output(), "");
 }
 
 TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
@@ -247,7 +255,8 @@ TEST_F(CoreTest, OpeningRefusesFilesItCannotRead) {
     const auto words = FileWords("W.MOD", 28);
     EXPECT_EQ(words[1], version);
     EXPECT_EQ(words[4], 2) << "opened twice";
-    EXPECT_EQ(words[5], 1) << "closed once, by DSDBFS: a file without a directory is closed too";
+    // Never closed before: this opening warns and makes the counts agree.
+    EXPECT_EQ(words[5], 2) << "closed by DSDBFS: a file without a directory is closed too";
   }
   // Files cut short: inside the header, and before the last record.
   {

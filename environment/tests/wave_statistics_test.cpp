@@ -148,13 +148,14 @@ class WaveStatistics : public EnvCommands {
     for (const std::string& s : NameList("FUN.NAM", prefix, 1000)) out.emplace_back(FTrim(s));
     return out;
   }
-  static void SetSpreading(const char* name, const Names& spr) {
+  // The cells' spreading (FIELD "WST.SPR") or spectrum shapes ("WST.SPC").
+  static void SetCells(const char* name, const Names& names, const char* field = "WST.SPR") {
     const Field nam = Lookup("WST.NAM");
     const int a = FindByName(nam.tab, nam.fld, name);
     std::string t;
-    for (const std::string& s : spr) t += Pad(s, 8);
-    int n = static_cast<int>(spr.size());
-    DEDYAC(JPUT, nam.tab, a, Lookup("WST.SPR").fld, 1, n, db::TextArray{t.data(), n, 8});
+    for (const std::string& s : names) t += Pad(s, 8);
+    int n = static_cast<int>(names.size());
+    DEDYAC(JPUT, nam.tab, a, Lookup(field).fld, 1, n, db::TextArray{t.data(), n, 8});
   }
 };
 
@@ -289,23 +290,27 @@ TEST_F(WaveStatistics, RefusedStoresChangeNothing) {
   }
 }
 
-TEST_F(WaveStatistics, ChangeCarriesSpreadingOverByCellCount) {
+// A change carries the cells' spreading and spectrum shapes over: cell i
+// keeps those of the stored cell i while the stored diagram has as many
+// cells, else every cell takes those of the stored first cell.
+TEST_F(WaveStatistics, ChangeCarriesSpreadingAndShapesOverByCellCount) {
   Reals hs, tz, p;
   for (int i = 0; i < 12; ++i) hs.push_back(static_cast<float>(i + 1)), tz.push_back(5), p.push_back(1);
   Scatter("CHG", "Occurence", hs, tz, p);
   ASSERT_EQ(Call("Cre+WSt+Sca+Acc"), 0);
-  Names spr;
-  for (int i = 0; i < 12; ++i) spr.push_back("SP" + std::to_string(i + 1));
-  SetSpreading("CHG", spr);
+  Names spr, spc;
+  for (int i = 0; i < 12; ++i) spr.push_back("SP" + std::to_string(i + 1)), spc.push_back("SH" + std::to_string(i + 1));
+  SetCells("CHG", spr);
+  SetCells("CHG", spc, "WST.SPC");
   const int first = Get("CHG").rec;
   struct Case {
     int n;
     bool same_record;
-    Names spr;
+    Names spr, spc;
   } cases[] = {
-      {12, true, spr},
-      {10, false, Names(spr.begin(), spr.begin() + 10)},
-      {15, false, Names(15, "SP1")},
+      {12, true, spr, spc},
+      {10, false, Names(spr.begin(), spr.begin() + 10), Names(spc.begin(), spc.begin() + 10)},
+      {15, false, Names(15, "SP1"), Names(15, "SH1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
@@ -323,6 +328,7 @@ TEST_F(WaveStatistics, ChangeCarriesSpreadingOverByCellCount) {
     const Record r = Get("CHG");
     EXPECT_EQ(r.rec == before, c.same_record);
     EXPECT_EQ(r.spr, c.spr);
+    EXPECT_EQ(r.spc, c.spc);
     EXPECT_EQ(r.tz, t);
     EXPECT_EQ(r.par.at(2), static_cast<float>(2 * c.n));
     EXPECT_EQ(NameList("WST.NAM", "", 1000).size(), 3u);  // two built-in diagrams and this one
@@ -398,7 +404,7 @@ TEST_F(WaveStatistics, NordenstromParametersStoredAndShownAgain) {
   EXPECT_EQ(GetVec("HcH0"), (Reals{0.5f, 0.6f, 0.7f}));
   EXPECT_EQ(GetAlt("TzDis"), "Log Normal");
   EXPECT_EQ(GetAlt("Type"), "Nordenstrom");
-  SetSpreading("NORD", {"COS2"});
+  SetCells("NORD", {"COS2"});
   Vec("Tv", Reals{7});
   Vec("ProTv", Reals{1});
   Vec("H0", Reals{1});

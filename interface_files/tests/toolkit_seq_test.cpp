@@ -45,6 +45,26 @@ class SeqTest : public kif::test::ToolkitTest {
     }
     return out;
   }
+  // The first record of a file of BYTES (formatted or not), read past a
+  // change of width; MXBUF as the read leaves it.
+  Rec FirstRecord(const std::string& bytes, bool formatted, int& mxbuf) {
+    kif::ResetForTests();
+    lines_.clear();
+    const std::string path = dir_.file(formatted ? "o.KIF" : "o.KIU");
+    WriteFile(path, bytes);
+    Rec r{std::string(8, ' '), 0, {}};
+    EXPECT_EQ(OpenSeq(61, path, formatted, false), 0);
+    Select(61, formatted, 0, false);
+    std::vector<float> buf(64);
+    int nw = 0;
+    for (bool first = true; first || r.ierr == kif::kPrecisionChanged; first = false) {
+      mxbuf = 64;
+      GREC73(FText(r.name), nw, buf.data(), mxbuf, r.ierr);
+    }
+    r.words.assign(buf.begin(), buf.begin() + std::clamp(nw, 0, 64));
+    rt::CloseUnit(61);
+    return r;
+  }
   // The copy loop: every record read is written, up to and with IEND.
   void Copy() {
     for (int guard = 0; guard < 100000; ++guard) {
@@ -349,49 +369,101 @@ TEST_F(SeqTest, BadInputGivesFlagsNeverACrash) {
   EXPECT_TRUE(Printed("ERROR RETURN FROM GREC73, ERROR FLAG = -7327"));
 }
 
-// A number beyond single precision on a continuation line of a counted
-// record (of a group of no known type: 7331) is a warning: the record is delivered with the largest value (or
-// zero) in its place and MXBUF set to the words delivered.
-TEST_F(SeqTest, OverflowOnAContinuationLineIsAWarning) {
-  const float big = std::numeric_limits<float>::max();
+// A line of a file in width 24: a name (8 columns) and numbers in 24.
+std::string L24(const std::string& name, const std::vector<std::string>& fields) {
+  std::string s = name;
+  s.resize(8, ' ');
+  for (const std::string& f : fields) s += std::string(24 - std::min<size_t>(24, f.size()), ' ') + f;
+  return s + "\n";
+}
+
+// A number beyond single precision, on the first line of a record or a
+// continuation line, in width 16 or 24, makes the file a damaged one: the
+// record is refused as one with a number that does not read. A number too
+// small for single precision on a continuation line of a counted record (of
+// a group of no known type: 7331) is a warning: the record is delivered
+// with zero in its place and MXBUF set to the words delivered.
+TEST_F(SeqTest, ANumberBeyondSinglePrecisionIsRefusedOneBelowItIsAWarning) {
+  const std::string wide = L("FORMAT24", {"2.0", "24.16"});
   struct Case {
     std::string text;
     int ierr;
     std::vector<float> words;  // empty: not compared
-    bool warned;
+    bool warned, beyond;
   };
   const Case cases[] = {
-      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+39", "2.5"}), 7331, {6, 1, 2, 3, big, 2.5f}, true},
-      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"2.5", "-1.0D+39"}), 7331, {6, 1, 2, 3, 2.5f, -big}, true},
-      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+999", "2.5"}), 7331, {6, 1, 2, 3, big, 2.5f}, true},
-      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E-60", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, true},
-      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"0.0", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, false},
-      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+39", "x.yy"}), -7326, {}, false},  // still a bad field
-      {L("RDX", {"6.0", "1.0E+39", "2", "3"}), -7326, {}, false},                         // on the first line
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+39", "2.5"}), -7326, {}, false, true},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"2.5", "-1.0D+39"}), -7326, {}, false, true},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E+999", "2.5"}), -7326, {}, false, true},
+      {L("RDX", {"6.0", "1.0E+39", "2", "3"}), -7326, {}, false, true},  // on the first line
+      {wide + L24("RDX", {"6.0", "1.0", "2.0", "3.0"}) + L24("", {"1.0D+99", "2.5"}), -7326, {}, false, true},
+      {wide + L24("RDX", {"4.0", "1.0", "-1.0D+99", "3.0"}), -7326, {}, false, true},
+      {wide + L24("RDX", {"6.0", "1.0", "2.0", "3.0"}) + L24("", {"1.0D+30", "2.5"}),
+       7331,
+       {6, 1, 2, 3, 1e30f, 2.5f},
+       false,
+       false},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E-60", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, true, false},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"0.0", "2.5"}), 7331, {6, 1, 2, 3, 0, 2.5f}, false, false},
+      {L("RDX", {"6.0", "1", "2", "3"}) + L("", {"1.0E-60", "x.yy"}), -7326, {}, false, false},  // still a bad field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    kif::ResetForTests();
-    lines_.clear();
-    std::string path = dir_.file("o.KIF");
-    WriteFile(path, c.text);
-    ASSERT_EQ(OpenSeq(61, path, true, false), 0);
-    Select(61, true, 0, false);
-    std::string name(8, ' ');
-    std::vector<float> buf(64);
-    int nw = 0, mx = 64, ierr = 0;
-    GREC73(FText(name), nw, buf.data(), mx, ierr);
-    EXPECT_EQ(ierr, c.ierr);
+    int mx = 0;
+    const Rec r = FirstRecord(c.text, true, mx);
+    EXPECT_EQ(r.ierr, c.ierr);
     if (!c.words.empty()) {
-      ASSERT_EQ(nw, static_cast<int>(c.words.size()));
-      EXPECT_EQ(std::vector<float>(buf.begin(), buf.begin() + nw), c.words);
+      EXPECT_EQ(r.words, c.words);
     }
     EXPECT_EQ(Printed("     Overflow or Underflow occurred when reading formatted results file."), c.warned);
     EXPECT_EQ(Printed("     IOSTAT=   981"), c.warned);
+    EXPECT_EQ(Printed("     A number is beyond single precision."), c.beyond);
     if (c.ierr > 0) {
-      EXPECT_EQ(mx, c.warned ? nw : 64);
+      EXPECT_EQ(mx, c.warned ? static_cast<int>(r.words.size()) : 64);
     }
-    rt::CloseUnit(61);
+  }
+}
+
+// In the unformatted form a number that is infinite, or in width 24 one
+// beyond single precision, is refused the same way, and one that is not a
+// number as a number that does not read.
+TEST_F(SeqTest, AnUnformattedNumberASingleCannotHoldIsRefused) {
+  // A record of an 8-character name and numbers of SIZE bytes, framed.
+  auto record = [](const std::string& name, const std::vector<double>& v, bool wide) {
+    std::string body = name;
+    body.resize(8, ' ');
+    for (const double x : v) {
+      const float f = static_cast<float>(x);
+      body.append(wide ? reinterpret_cast<const char*>(&x) : reinterpret_cast<const char*>(&f), wide ? 8 : 4);
+    }
+    const std::uint32_t n = static_cast<std::uint32_t>(body.size());
+    const std::string frame(reinterpret_cast<const char*>(&n), 4);
+    return frame + body + frame;
+  };
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const std::string wide = record("FORMAT24", {2.0, 24.16, 0, 0}, false);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int ierr;
+    bool beyond;
+  };
+  const Case cases[] = {
+      {"an infinite number", record("RDX", {4, 1, inf, 3}, false), -7327, true},
+      {"a number that is not a number", record("RDX", {4, nan, 2, 3}, false), -7327, false},
+      {"a wide number beyond single precision", wide + record("RDX", {4, 1, -1e99, 3}, true), -7327, true},
+      {"a wide number within it", wide + record("RDX", {4, 1, 1e30, 3}, true), 7331, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int mx = 0;
+    const Rec r = FirstRecord(c.bytes, false, mx);
+    EXPECT_EQ(r.ierr, c.ierr);
+    EXPECT_EQ(Printed("     A number is beyond single precision."), c.beyond);
+    EXPECT_EQ(Printed("     A number field or a record length does not read."), c.ierr < 0 && !c.beyond);
+    if (c.ierr > 0) {
+      EXPECT_EQ(r.words, (std::vector<float>{4, 1, 1e30f, 3}));
+    }
   }
 }
 

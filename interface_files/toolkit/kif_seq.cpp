@@ -19,6 +19,7 @@ namespace kif {
 namespace {
 
 constexpr int kBadNumber = -2;  // a number field that does not read
+constexpr int kTooLarge = -3;   // a number beyond single precision: the file is damaged
 
 bool Formatted(const FileEntry& f) { return FEqual(f.form, kFormFormatted); }
 int Width(const FileEntry& f) { return f.width == 24 ? 24 : 16; }
@@ -27,11 +28,14 @@ int Unit(const FileEntry& f) { return static_cast<int>(f.unit); }
 
 // ---- Reading ----
 
-constexpr int kIoRange = 981;  // a number overflows or underflows its precision
+constexpr int kIoRange = 981;  // a number underflows its precision
+
+// Whether X goes into a single-precision word: finite and within its range.
+bool FitsSingle(double x) { return std::fabs(x) <= std::numeric_limits<float>::max(); }
 
 // One number field of width W (16 single, 24 double precision): 0,
-// kBadNumber, or kIoRange with the largest value of the field's sign (or
-// zero) in X.
+// kBadNumber, kTooLarge (the records hold single precision whatever the
+// width), or kIoRange with zero in X for one too small for the precision.
 int FieldValue(std::string_view field, int w, double& x) {
   bool ok;
   x = 0;
@@ -42,6 +46,8 @@ int FieldValue(std::string_view field, int w, double& x) {
     ok = rt::ReadRealField(field, 8, y) == rt::kFmtOk;
     if (ok) x = y;
   }
+  if (ok && std::isnan(x)) return kBadNumber;
+  if (ok && !FitsSingle(x)) return kTooLarge;
   if (ok && x != 0) return 0;
   // A refused field or a zero: a number beyond the precision?
   std::string t;
@@ -51,13 +57,8 @@ int FieldValue(std::string_view field, int w, double& x) {
   errno = 0;
   long double v = t.empty() ? 0.0L : std::strtold(t.c_str(), &end);
   if (t.empty() || end != t.c_str() + t.size() || std::isnan(v)) return ok ? 0 : kBadNumber;
-  const bool dbl = w == 24;
-  const long double big = dbl ? std::numeric_limits<double>::max() : std::numeric_limits<float>::max();
-  const long double tiny = dbl ? std::numeric_limits<double>::min() : std::numeric_limits<float>::min();
-  if (std::fabs(v) > big || (errno == ERANGE && std::fabs(v) >= 1)) {
-    x = static_cast<double>(std::signbit(v) ? -big : big);
-    return kIoRange;
-  }
+  if (std::fabs(v) > std::numeric_limits<float>::max() || (errno == ERANGE && std::fabs(v) >= 1)) return kTooLarge;
+  const long double tiny = w == 24 ? std::numeric_limits<double>::min() : std::numeric_limits<float>::min();
   if (v != 0 && std::fabs(v) < tiny) {
     x = 0;
     return kIoRange;
@@ -66,7 +67,8 @@ int FieldValue(std::string_view field, int w, double& x) {
 }
 
 // Numbers of a formatted line from column FIRST (0-based), N of them: 0,
-// kBadNumber, or kIoRange when a number is beyond the precision.
+// kBadNumber, kTooLarge, or kIoRange when a number is too small for the
+// precision.
 int LineNumbers(const std::string& line, size_t first, int w, int n, double* v) {
   int st = 0;
   for (int i = 0; i < n; ++i) {
@@ -74,17 +76,19 @@ int LineNumbers(const std::string& line, size_t first, int w, int n, double* v) 
     std::string_view field = at < line.size() ? std::string_view(line).substr(at, static_cast<size_t>(w)) : "";
     double x = 0;
     int e = FieldValue(field, w == 24 ? 24 : 16, x);
-    if (e == kBadNumber) return e;
+    if (e == kBadNumber || e == kTooLarge) return e;
     if (e) st = e;
     v[i] = x;
   }
   return st;
 }
 
-// Numbers of an unformatted record from byte FIRST; false when it is short.
-bool RecordNumbers(const std::vector<std::byte>& r, size_t first, bool wide, std::int64_t n, double* v) {
+// Numbers of an unformatted record from byte FIRST: 0, kBadNumber when the
+// record is short or a number is not a number, kTooLarge for one that is
+// infinite or beyond single precision.
+int RecordNumbers(const std::vector<std::byte>& r, size_t first, bool wide, std::int64_t n, double* v) {
   size_t size = wide ? 8 : 4;
-  if (n < 0 || r.size() < first + size * static_cast<size_t>(n)) return false;
+  if (n < 0 || r.size() < first + size * static_cast<size_t>(n)) return kBadNumber;
   for (std::int64_t i = 0; i < n; ++i) {
     const std::byte* p = r.data() + first + size * static_cast<size_t>(i);
     if (wide) {
@@ -94,12 +98,14 @@ bool RecordNumbers(const std::vector<std::byte>& r, size_t first, bool wide, std
       std::memcpy(&x, p, 4);
       v[i] = x;
     }
+    if (std::isnan(v[i])) return kBadNumber;
+    if (!FitsSingle(v[i])) return kTooLarge;
   }
-  return true;
+  return 0;
 }
 
 // A line or record of a name and four numbers. 0; -1 end of file; an I/O
-// status; kBadNumber.
+// status; kBadNumber; kTooLarge.
 int ReadNamed(FileEntry& f, std::string& name, double v[4]) {
   if (Formatted(f)) {
     std::string line;
@@ -108,23 +114,24 @@ int ReadNamed(FileEntry& f, std::string& name, double v[4]) {
     name = FPadded(line.substr(0, std::min<size_t>(8, line.size())), 8);
     // Keyword lines carry their numbers in 16 columns whatever the width.
     bool keyword = name == "IEND    " || name.rfind("FORMAT", 0) == 0;
-    if (LineNumbers(line, 8, keyword ? 16 : Width(f), 4, v) == 0) return 0;
+    const int e = LineNumbers(line, 8, keyword ? 16 : Width(f), 4, v);
+    if (e == 0) return 0;
     // Table definition lines are written in 16 columns in every width.
     if (Width(f) == 24 && LineNumbers(line, 8, 16, 4, v) == 0 && v[0] < 0) return 0;
-    return kBadNumber;
+    return e == kTooLarge ? e : kBadNumber;
   }
   std::vector<std::byte> r;
   int st = rt::ReadRecord(Unit(f), r);
   if (st) return st;
   if (r.size() < 8) return kBadNumber;
   name.assign(reinterpret_cast<const char*>(r.data()), 8);
-  return RecordNumbers(r, 8, Wide(f), 4, v) ? 0 : kBadNumber;
+  return RecordNumbers(r, 8, Wide(f), 4, v);
 }
 
 // N numbers of continuation lines (formatted, four a line) or of one
 // record (unformatted) into V (may be shorter than N: only KEEP are kept).
-// With RANGE, a formatted number beyond the precision sets it and the
-// reading goes on; otherwise it fails.
+// With RANGE, a formatted number too small for the precision sets it and
+// the reading goes on; otherwise it fails.
 int ReadNumbers(FileEntry& f, std::int64_t n, double* v, std::int64_t keep, int width = 0, bool* range = nullptr) {
   if (Formatted(f)) {
     for (std::int64_t i = 0; i < n; i += 4) {
@@ -137,7 +144,7 @@ int ReadNumbers(FileEntry& f, std::int64_t n, double* v, std::int64_t keep, int 
       if (e == kIoRange && range) {
         *range = true;
       } else if (e) {
-        return kBadNumber;
+        return e == kTooLarge ? e : kBadNumber;
       }
       for (int j = 0; j < m; ++j)
         if (i + j < keep) v[i + j] = x[j];
@@ -148,7 +155,7 @@ int ReadNumbers(FileEntry& f, std::int64_t n, double* v, std::int64_t keep, int 
   int st = rt::ReadRecord(Unit(f), r);
   if (st) return st;
   std::int64_t k = std::min(n, keep);
-  return RecordNumbers(r, 0, Wide(f), k, v) ? 0 : kBadNumber;
+  return RecordNumbers(r, 0, Wide(f), k, v);
 }
 
 // A text line: LEN characters (formatted: from column 9 when INDENT).
@@ -196,6 +203,8 @@ void ReadError(FileEntry& f, int st, int& ierr) {
     PrintLine("     " + t);
   } else if (st == kBadNumber) {
     PrintLine("     A number field or a record length does not read.");
+  } else if (st == kTooLarge) {
+    PrintLine("     A number is beyond single precision.");
   }
 }
 
@@ -302,15 +311,7 @@ int ReadCounted(FileEntry& f, float* buf, int& nw, int& mxbuf, int& ierr, bool f
     bool range = false;
     int st = ReadNumbers(f, d, v.data(), d, 0, &range);
     if (st) return st;
-    const double big = std::numeric_limits<float>::max();
-    for (std::int64_t i = 0; i < d; ++i) {
-      double x = v[static_cast<size_t>(i)];
-      if (std::fabs(x) > big) {  // a double-precision number beyond single precision
-        x = std::copysign(big, x);
-        range = true;
-      }
-      buf[nw + i] = static_cast<float>(x);
-    }
+    for (std::int64_t i = 0; i < d; ++i) buf[nw + i] = static_cast<float>(v[static_cast<size_t>(i)]);
     if (range) {
       PrintLine("     Overflow or Underflow occurred when reading formatted results file.");
       PrintLine("     IOSTAT=" + rt::EditI(kIoRange, 6));

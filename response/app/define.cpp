@@ -73,12 +73,20 @@ int FillListValue(const char* ident, const char* key, int pos) {
   return st == 0 ? 0 : 1;
 }
 
-int StoreListValue(const char* ident, const char* key, int pos) {
-  float v = 0;
+// The frequency range of data set POS from "Low" and "Upp": a lower bound
+// not below the upper one is refused and changes nothing.
+int StoreFrequencyRange(int pos) {
+  float low = 0, upp = 0;
   int st = 0;
-  XSGREA(ident, v, st);
+  XSGREA("Low", low, st);
+  if (st == 0) XSGREA("Upp", upp, st);
   if (st != 0) return 1;
-  DACHRA(key, 1, &v, pos, st);
+  if (!(low < upp)) {
+    resp::cmd::Say({"Upper frequency must be greater than lower frequency", "The frequency range is not changed"}, 2);
+    return 1;
+  }
+  DACHRA("LOWER FREQ", 1, &low, pos, st);
+  if (st == 0) DACHRA("UPPER FREQ", 1, &upp, pos, st);
   return st == 0 ? 0 : 1;
 }
 
@@ -158,8 +166,7 @@ void PCDEFF(FText action, int& status) {
     status = FillListValue("Low", "LOWER FREQ", ds);
     if (status == 0) status = FillListValue("Upp", "UPPER FREQ", ds);
   } else if (act == "Def+Frq+Acc") {
-    status = StoreListValue("Low", "LOWER FREQ", ds);
-    if (status == 0) status = StoreListValue("Upp", "UPPER FREQ", ds);
+    status = StoreFrequencyRange(ds);
   } else if (act == "Def+LTP+Upd") {
     status = FillLeading<int>("Prob", "L_T_PROBABILITY");
   } else if (act == "Def+LTP+Acc") {

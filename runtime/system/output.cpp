@@ -1,7 +1,13 @@
 #include "runtime/system/output.h"
 
+#include <cerrno>
 #include <string>
 #include <utility>
+
+#include "runtime/system/failures.h"
+#include "runtime/system/unit_files.h"
+#include "runtime/system/units.h"
+#include "runtime/text/ftext.h"
 
 namespace rt {
 namespace {
@@ -20,6 +26,7 @@ struct OutputState {
   std::FILE* out102 = nullptr;
   std::FILE* out200 = nullptr;
   bool streams_set = false;
+  bool stdout_failed = false;  // a write to standard output failed and was told
 };
 
 OutputState& S() {
@@ -64,7 +71,31 @@ void OutputPut(int channel, std::string_view text) {
   std::FILE* f = StreamOf(channel);
   if (!f) return;
   std::fwrite(text.data(), 1, text.size(), f);
-  std::fflush(f);
+  if (f == stdout)
+    FlushStandardOutput();
+  else
+    std::fflush(f);
+}
+
+int FlushStandardOutput() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kIoOk;
+  const int ios = IoStatusOfErrno(errno, kIoWriteError);
+  OutputState& s = S();
+  if (s.stdout_failed) return ios;
+  s.stdout_failed = true;
+  char why[80];
+  BRIOER(ios, FText(why));
+  // Told on its own, whatever the queue holds meanwhile.
+  std::string pending;
+  pending.swap(s.queue);
+  FiOutAdd(("Standard output could not be written: " + std::string(FTrimBoth(std::string_view(why, sizeof why))) +
+            "\nWhat is written to it from here on may be lost.\n")
+               .c_str());
+  FiOutFlush(kChanError, nullptr);
+  s.queue.swap(pending);
+  CountFailure();
+  return ios;
 }
 
 OutputHook SetOutputHook(OutputHook hook) { return std::exchange(S().hook, std::move(hook)); }
@@ -80,6 +111,7 @@ void OutputResetForTests() {
   s.saved_level = -1;
   s.context = reinterpret_cast<void*>(1);
   s.streams_set = false;
+  s.stdout_failed = false;
 }
 
 std::function<bool()> OutputSnapshotForTests() {

@@ -29,6 +29,12 @@ using OutputHook = std::function<void(int channel, std::string_view text)>;
 // channel 100; channels without a stream write nothing.
 void OutputPut(int channel, std::string_view text);
 
+// Writes out what standard output holds: the first write to it that
+// fails (now or before) is told once on the error channel with the
+// system's reason and counted as a failed command; the program goes on.
+// Returns 0, or the I/O status of the failure (units.h).
+int FlushStandardOutput();
+
 // Replaces the channel streams by a hook (tests, window layer); an empty hook
 // restores the streams. Returns the old hook.
 OutputHook SetOutputHook(OutputHook hook);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/system/output.h"
+
 namespace rt {
 namespace {
 
@@ -331,7 +333,7 @@ int WriteLine(int unit, std::string_view text) {
   if (u->kind == Kind::kConsoleOut) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
-    return std::fflush(stdout) == 0 ? kIoOk : FromErrno(errno, kIoWriteError);
+    return FlushStandardOutput();
   }
   if (int s = ToWrite(*u)) return s;
   if (u->open_line) {
@@ -574,8 +576,8 @@ int FlushAllUnits() {
     int s = FlushUnit(number);
     if (first == kIoOk) first = s;
   }
-  std::fflush(stdout);
-  return first;
+  const int s = FlushStandardOutput();
+  return first == kIoOk ? s : first;
 }
 
 int CloseAllUnits() {

@@ -826,7 +826,7 @@ bool ReadConsole(const std::string& prompt, std::string& line, bool& end) {
     end = line.empty();
   } else {
     std::fputs(prompt.c_str(), stdout);
-    std::fflush(stdout);
+    rt::FlushStandardOutput();
     // Everything written before the wait; a termination signal that came
     // before it, or while it lasts, ends the program.
     FiTerminatePoll();

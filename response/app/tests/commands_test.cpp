@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <complex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/settings/zenfor.h"
@@ -134,6 +135,17 @@ TEST_F(Commands, DefineDialogsRoundTripTheirSettings) {
   float v = 0;
   XSGREA("Upp", v, st);
   EXPECT_EQ(v, 2.5f);
+  // A lower bound not below the upper one is refused and changes nothing.
+  for (const auto& [l, u] : {std::pair{1.5f, 0.3f}, std::pair{0.5f, 0.5f}}) {
+    test_stub::ClearCaptured();
+    Real("Low", l);
+    Real("Upp", u);
+    EXPECT_EQ(Call(PCDEFF, "Def+Frq+Acc"), 1) << l;
+    EXPECT_TRUE(Said("Upper frequency must be greater than lower frequency")) << l;
+    DAGERA("LOWER FREQ", 10, 1, n, low, st);
+    DAGERA("UPPER FREQ", 10, 1, n, upp, st);
+    EXPECT_EQ((Reals{low[2], upp[2]}), (Reals{0.25f, 2.5f})) << l;
+  }
 
   // Presentation without OrdUni: "All" stores 2 and sets MBody.
   ui::databuf::ResetForTests();
