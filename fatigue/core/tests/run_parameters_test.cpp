@@ -29,6 +29,20 @@ class RunRecord : public CoreDatabase {
     SetText(nam, rec, Right(name, 8), 8);
     return rec;
   }
+  // Every slot of the map holds in GOT what it holds in WANT.
+  static void ExpectSlots(RunParameters& got, RunParameters& want) {
+    const SlotMap& m = RunParameterSlots();
+    for (const auto& g : m.ints)
+      for (size_t i = 0; i < g.at(got).size(); ++i) EXPECT_EQ(g.at(got)[i], g.at(want)[i]) << "integer " << g.first + i;
+    for (const auto& g : m.reals)
+      for (size_t i = 0; i < g.at(got).size(); ++i) EXPECT_EQ(g.at(got)[i], g.at(want)[i]) << "real " << g.first + i;
+    for (const auto& g : m.logicals)
+      for (size_t i = 0; i < g.at(got).size(); ++i) EXPECT_EQ(g.at(got)[i], g.at(want)[i]) << "logical " << g.first + i;
+    for (const auto& g : m.texts) {
+      const TextSlots a = g.at(got), b = g.at(want);
+      EXPECT_EQ(std::string(a.chars, a.count * a.len), std::string(b.chars, b.count * b.len)) << "text " << g.first;
+    }
+  }
   // Every slot of the map gets a value made from its kind and number.
   static void Fill(RunParameters& p) {
     const SlotMap& m = RunParameterSlots();
@@ -111,17 +125,7 @@ TEST_F(RunRecord, PutThenGetRestoresEverySlot) {
   want.run_record_count = 1;
   want.fatigue_life = 20;  // from "FATIGUE LIFE" at saving
   want.check_kind.set("ELEMENT");
-  const SlotMap& m = RunParameterSlots();
-  for (const auto& g : m.ints)
-    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "integer " << g.first + i;
-  for (const auto& g : m.reals)
-    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "real " << g.first + i;
-  for (const auto& g : m.logicals)
-    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "logical " << g.first + i;
-  for (const auto& g : m.texts) {
-    const TextSlots a = g.at(q), b = g.at(want);
-    EXPECT_EQ(std::string(a.chars, a.count * a.len), std::string(b.chars, b.count * b.len)) << "text " << g.first;
-  }
+  ExpectSlots(q, want);
   EXPECT_EQ(q.vtf_element_blocks, std::vector<int>({5}));
 }
 
@@ -210,17 +214,8 @@ TEST_F(RunRecord, DefinitionsGoToARecordOfTheirOwn) {
   want.run_record = 5;
   CopySlots(Holds::kRunDefinition, saved, want);
   CopySlots(Holds::kOutputDefinition, saved, want);
-  const SlotMap& m = RunParameterSlots();
-  for (const auto& g : m.ints)
-    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "integer " << g.first + i;
-  for (const auto& g : m.logicals)
-    for (size_t i = 0; i < g.at(q).size(); ++i) EXPECT_EQ(g.at(q)[i], g.at(want)[i]) << "logical " << g.first + i;
-  for (const auto& g : m.texts) {
-    const TextSlots a = g.at(q), b = g.at(want);
-    EXPECT_EQ(std::string(a.chars, a.count * a.len), std::string(b.chars, b.count * b.len)) << "text " << g.first;
-  }
+  ExpectSlots(q, want);
   EXPECT_EQ(q.lt_return_periods, saved.lt_return_periods);
-  EXPECT_EQ(q.step_marks, want.step_marks);
   // The run's record is what its put made.
   RunParameters own;
   sf::RunRecord("GET", run, own);
