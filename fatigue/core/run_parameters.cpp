@@ -371,6 +371,12 @@ void GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks) {
   for (int i = 0; i < blocks; ++i) p.vtf_element_blocks[static_cast<size_t>(i)] = ints[kLastMappedInt + i];
 }
 
+// The session's definitions of FROM into TO.
+void CopyDefinitions(sf::RunParameters& from, sf::RunParameters& to) {
+  sf::CopySlots(sf::Holds::kRunDefinition, from, to);
+  sf::CopySlots(sf::Holds::kOutputDefinition, from, to);
+}
+
 // The record of the session's definitions (0: none).
 int DefinitionsAt(const ImageFields& f) { return f.ok() ? sf::Next(f.irz, -1) : 0; }
 
@@ -413,10 +419,9 @@ bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
   int rec = DefinitionsAt(f);
   if (mode == "GET") {
     if (rec < 1) return false;
-    RunParameters image = p;
+    RunParameters image;
     GetImage(f, rec, image, 0);
-    CopySlots(Holds::kRunDefinition, image, p);
-    CopySlots(Holds::kOutputDefinition, image, p);
+    CopyDefinitions(image, p);
     return true;
   }
   if (!f.ok()) {
@@ -433,8 +438,7 @@ bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
   }
   // The definitions only: the other slots as a fresh program has them.
   RunParameters image;
-  CopySlots(Holds::kRunDefinition, p, image);
-  CopySlots(Holds::kOutputDefinition, p, image);
+  CopyDefinitions(p, image);
   PutImage(f, rec, image, Header(image), 0);
   return true;
 }

@@ -209,8 +209,8 @@ void ResetRunParametersForTests();
 // SFRPAR on the run parameters P.
 void RunRecord(std::string_view mode, int iarec, RunParameters& p);
 
-// The record of the session's definitions (the slots of
-// groups of the slot map that hold definitions, slot_map.h), kept beside
+// The record of the session's definitions (the slot groups that hold
+// definitions, slot_map.h), kept beside
 // the runs' records in a table of its own, DEF, with the RUN record's five
 // saved fields. MODE "PUT" saves the definitions of P into it (its other
 // slots as a fresh program has them; the table is defined when the

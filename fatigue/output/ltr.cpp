@@ -494,12 +494,18 @@ bool Open(const std::string& prefix, const std::string& name, const std::string&
   return true;
 }
 
-// True when the run P names made the long-term records of component COMP.
+// True when the run P names made the long-term records of component COMP:
+// among the components its record lists (or, when that cannot be read, the
+// run parameters').
 bool MadeComponent(const RunParameters& p, const std::string& comp) {
   LongTermComponents made;
-  if (!StoredLongTermComponents(p.run_record, made)) return false;
-  for (int k = 0; k < made.count; ++k)
-    if (FTrim(made.names[static_cast<size_t>(k)]) == comp) return true;
+  if (StoredLongTermComponents(p.run_record, made)) {
+    for (int k = 0; k < made.count; ++k)
+      if (FTrim(made.names[static_cast<size_t>(k)]) == comp) return true;
+    return false;
+  }
+  for (int k = 0; k < std::clamp(p.lt_component_count, 0, 10); ++k)
+    if (p.lt_stress_switch && p.lt_component_names[static_cast<size_t>(k)] == comp) return true;
   return false;
 }
 
@@ -551,15 +557,7 @@ bool RunChecks(const RunParameters& p, const std::string& comp, const std::strin
   }
   // Components other than the fatigue stress need their records in the
   // run: among the components it was made with.
-  bool stored = comp == "Sp1";
-  LongTermComponents made;
-  if (StoredLongTermComponents(p.run_record, made)) {
-    for (int k = 0; k < made.count; ++k) stored = stored || FTrim(made.names[static_cast<size_t>(k)]) == comp;
-  } else {
-    for (int k = 0; k < std::clamp(p.lt_component_count, 0, 10); ++k)
-      stored = stored || (p.lt_stress_switch && p.lt_component_names[static_cast<size_t>(k)] == comp);
-  }
-  if (!stored) {
+  if (comp != "Sp1" && !MadeComponent(p, comp)) {
     rep::SayJoined(2, {"Print long term response: Long term", "fatigue has not been calculated", "for stress component",
                        comp, "in run", run, ". Results can not be printed."});
     Glimro(1);

@@ -214,21 +214,20 @@ void sf::OpenVtfFile(const Run& run, FText status, std::string_view kind, std::s
                      std::string_view own) {
   RunParameters& p = run.par;
   ierr = 0;
-  // NAME; else the file that the run's VTF options name in full (the define
-  // or print request that set them); else the settings' file.
-  std::string prefix, name(FTrim(own)), ext;
-  if (!own.empty() || p.vtf_file_name.trimmed().empty()) {
-    if (own.empty()) {
-      prefix = FTrim(TextSetting("VTF FIL PRFX", 72));
-      name = FTrim(TextSetting("VTF FIL NAME", 72));
-    }
-    ext = "." + std::string(FCut(FTrim(TextSetting("VTF FIL EXT ", 11)), 10));
-  } else {
-    name = p.vtf_file_name.trimmed();
-  }
-  p.vtf_file_name.set(prefix + name + ext);
+  // The file NAME; else the one the run's VTF options name in full (the
+  // define or print request that set them); else the settings' file.
+  const std::string ext = "." + std::string(FCut(FTrim(TextSetting("VTF FIL EXT ", 11)), 10));
+  std::string file;
+  if (!own.empty())
+    file = std::string(FTrim(own)) + ext;
+  else if (!p.vtf_file_name.trimmed().empty())
+    file = p.vtf_file_name.trimmed();
+  else
+    file =
+        std::string(FTrim(TextSetting("VTF FIL PRFX", 72))) + std::string(FTrim(TextSetting("VTF FIL NAME", 72))) + ext;
+  p.vtf_file_name.set(file);
   const bool contour = FEqual(kind, "ContourPlot");
-  if (!out::FileNameOk(prefix + name + ext, 72, "The VTF file name")) {
+  if (!out::FileNameOk(file, 72, "The VTF file name")) {
     ierr = 1;
     status.assign("UNKNOWN");
     return;
@@ -245,7 +244,7 @@ void sf::OpenVtfFile(const Run& run, FText status, std::string_view kind, std::s
   }
   std::string effective = asked_new ? "NEW" : "APPEND";
   int ios = 0;
-  BROPEN(kVtfUnit, prefix, name, ext, effective, "FORMATTED", ios);
+  BROPEN(kVtfUnit, "", file, "", effective, "FORMATTED", ios);
   if (ios != 0 && !asked_new && ios != rt::kIoFileNotFound) {
     // An existing file that cannot be appended to is never started anew.
     OpenError(p.vtf_file_name.trimmed(), ios, "");
@@ -254,7 +253,7 @@ void sf::OpenVtfFile(const Run& run, FText status, std::string_view kind, std::s
     return;
   }
   if (ios != 0) {
-    BROPEN(kVtfUnit, prefix, name, ext, "UNKNOWN", "FORMATTED", ios);
+    BROPEN(kVtfUnit, "", file, "", "UNKNOWN", "FORMATTED", ios);
     if (ios != 0) {
       OpenError(p.vtf_file_name.trimmed(), ios, "");
       ierr = ios;
