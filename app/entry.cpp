@@ -11,6 +11,7 @@
 #include "print/page_print.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
+#include "runtime/system/output.h"
 #include "ui/env.h"
 #include "ui/graphics/graphics_mode.h"
 #include "ui/line/linemode.h"
@@ -65,6 +66,7 @@ int VergolMain(int argc, char** argv) {
 }
 
 const char* StartVergol(int argc, char** argv) {
+  rt::CatchBrokenPipe();
   PRGREG();
 
   // Argument 0 is the program's name from its version routine, argument 1

@@ -236,18 +236,7 @@ bool ModelOpen(int& status) {
   return status == 0;
 }
 
-bool DataSetOpen(int dir) {
-  if (dir < 1) return false;
-  // The directory slots (free ones read as zeros) up to a bound well above
-  // the session's room.
-  for (int n = 1; n <= 256; ++n) {
-    int unit = 0, id = 0;
-    FField text(72);
-    DSDIRI(n, unit, id, text);
-    if (unit == kDbUnit && id == dir) return true;
-  }
-  return false;
-}
+bool DataSetOpen(int dir) { return dir >= 1 && db::DirectoryOpen(kDbUnit, dir); }
 
 void Say(int sev, std::initializer_list<std::string_view> lines) {
   for (std::string_view l : lines) MSGPUT(l);

@@ -110,7 +110,8 @@ std::string Pretty(float value, int ndig);
 // One message: the lines, delivered at severity SEV.
 void Say(int sev, std::initializer_list<std::string_view> lines);
 
-// True when directory DIR of the model database is open.
+// True when directory DIR of the model database is open; false before the
+// database system is started (a start refused).
 bool DataSetOpen(int dir);
 
 }  // namespace sf

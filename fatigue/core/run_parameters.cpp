@@ -11,6 +11,9 @@
 #include "fatigue/core/slot_map.h"
 #include "fatigue/core/tables.h"
 #include "frame/state.h"
+#include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
+#include "runtime/text/ftext.h"
 
 namespace sf {
 
@@ -353,8 +356,52 @@ void PutImage(const ImageFields& f, int rec, sf::RunParameters& p, const std::ar
   sf::SetInts(f.irz, rec, sizes);
 }
 
-// P from record REC, with the first BLOCKS VTF element blocks.
-void GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks) {
+// The integer slots that size or index an array of the run parameters or
+// of a run's work, with their rooms.
+struct Room {
+  int first, last;
+  int low, high;
+  const char* what;
+};
+constexpr Room kRooms[] = {
+    {26, 26, 0, 5, "the number of probability exponents"},
+    {27, 27, 0, 5, "the number of return periods"},
+    {33, 33, 0, 10, "the number of element types"},
+    {54, 96, 0, 10, "the index of an element type"},
+    {405, 405, 0, 10, "the number of long-term stress components"},
+    {406, 415, 0, 10, "the index of a long-term stress component"},
+    {417, 418, 0, 10, "the number of stress components of the VTF file"},
+    {429, 429, 0, 200, "the number of long-term exceedance levels"},
+    {437, 437, 0, 201, "the number of exceedance levels"},
+};
+
+// A saved count outside its room: what it counts, its value and its room.
+struct Damage {
+  const char* what = nullptr;
+  int value = 0, low = 0, high = 0;
+};
+
+// The first count of the record image (the saved arrays' sizes SIZES, the
+// integers INTS) outside its room; none when WHAT is null.
+Damage OutOfRoom(const int* sizes, const std::vector<int>& ints) {
+  static constexpr int kRoomOf[4] = {kIntSlots, kRealSlots, kLogSlots, kTextSlots};
+  static constexpr const char* kSizeOf[4] = {"the number of saved integers", "the number of saved reals",
+                                             "the number of saved logicals", "the number of saved texts"};
+  for (int i = 0; i < 4; ++i)
+    if (sizes[i] < 0 || sizes[i] > kRoomOf[i]) return {kSizeOf[i], sizes[i], 0, kRoomOf[i]};
+  for (const Room& r : kRooms)
+    for (int slot = r.first; slot <= r.last; ++slot) {
+      const int v = ints[static_cast<size_t>(slot - 1)];
+      if (v < r.low || v > r.high) return {r.what, v, r.low, r.high};
+    }
+  return {};
+}
+
+// P from record REC, with the first BLOCKS VTF element blocks. False, P
+// left as it was, when a count of the record lies outside its room: the
+// record (OWNER: "run R1", ...) is damaged, which is told and counted as a
+// failed command.
+bool GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks, const std::string& owner) {
   std::vector<int> ints(kIntSlots, 0), logs(kLogSlots, 1);
   std::vector<float> reals(kRealSlots, 0.0f);
   std::string texts(static_cast<size_t>(kTextSlots * kTextLen), ' ');
@@ -362,6 +409,20 @@ void GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks) {
   int n = 0;
   DSIAR1(JGET, f.irz.tab, rec, f.irz.fld, sizes, 4, n);
   DSIAR1(JGET, f.irs.tab, rec, f.irs.fld, ints.data(), kIntSlots, n);
+  const Damage d = OutOfRoom(sizes, ints);
+  if (d.what) {
+    MSGPUT("The saved record of " + owner + " is damaged:");
+    MSGATX(1, d.what);
+    MSGAIN(1, d.value);
+    MSGATX(1, "lies outside");
+    MSGAIN(1, d.low);
+    MSGATX(1, "to");
+    MSGAIN(1, d.high);
+    MSGATX(0, ".");
+    MSGUSE(2);
+    rt::CountFailure();
+    return false;
+  }
   DSRAR1(JGET, f.rrs.tab, rec, f.rrs.fld, reals.data(), kRealSlots, n);
   DSIAR1(JGET, f.lrs.tab, rec, f.lrs.fld, logs.data(), kLogSlots, n);
   int nchar = kTextLen;
@@ -369,6 +430,7 @@ void GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks) {
   FromSlots(p, ints.data(), reals.data(), logs.data(), texts.data());
   if (static_cast<int>(p.vtf_element_blocks.size()) < blocks) p.vtf_element_blocks.resize(static_cast<size_t>(blocks));
   for (int i = 0; i < blocks; ++i) p.vtf_element_blocks[static_cast<size_t>(i)] = ints[kLastMappedInt + i];
+  return true;
 }
 
 // The session's definitions of FROM into TO.
@@ -384,22 +446,19 @@ int DefinitionsAt(const ImageFields& f) { return f.ok() ? sf::Next(f.irz, -1) : 
 
 void SFRPAR(std::string_view mode, int iarec) { sf::RunRecord(mode, iarec, sf::RunPar()); }
 
-void sf::RunRecord(std::string_view mode, int iarec, RunParameters& p) {
+bool sf::RunRecord(std::string_view mode, int iarec, RunParameters& p) {
   const bool put = mode == "PUT" || mode == "Put";
   const bool get = mode == "GET" || mode == "Get";
-  if (!put && !get) return;
+  if (!put && !get) return true;
   sf::DataSetGuard guard(2);
   const sf::Fld nam = sf::F("RUN.NAM"), hot = sf::F("RUN.HOT");
   const ImageFields f("RUN");
   const int nrun = sf::Count(nam);
-  if (nrun == 0 || !f.ok()) return;
-  if (!DSADOK(iarec, nam.tab)) return;
-  p.run_record_count = nrun;
+  if (nrun == 0 || !f.ok()) return true;
+  if (!DSADOK(iarec, nam.tab)) return true;
   const int nblocks = std::min(nrun, sf::kSavedElementBlocks);
-  if (get) {
-    GetImage(f, iarec, p, nblocks);
-    return;
-  }
+  if (get) return GetImage(f, iarec, p, nblocks, "run " + std::string(FTrimBoth(sf::Text(nam, iarec, 8))));
+  p.run_record_count = nrun;
   if (p.check_kind == "HOTSPOT") {
     int n = 0;
     if (hot.ok) DEDYNE(hot.tab, iarec, hot.fld, n);
@@ -409,6 +468,7 @@ void sf::RunRecord(std::string_view mode, int iarec, RunParameters& p) {
   DAGERC("FATIGUE LIFE", life);
   p.fatigue_life = life;
   PutImage(f, iarec, p, Header(p), nblocks);
+  return true;
 }
 
 bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
@@ -420,7 +480,7 @@ bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
   if (mode == "GET") {
     if (rec < 1) return false;
     RunParameters image;
-    GetImage(f, rec, image, 0);
+    if (!GetImage(f, rec, image, 0, "the session's definitions")) return false;
     CopyDefinitions(image, p);
     return true;
   }

@@ -206,8 +206,15 @@ inline constexpr int kSavedElementBlocks = 650 - 439;
 // Every run parameter as at program start.
 void ResetRunParametersForTests();
 
-// SFRPAR on the run parameters P.
-void RunRecord(std::string_view mode, int iarec, RunParameters& p);
+// SFRPAR on the run parameters P. False when a GET finds the record
+// damaged: a count that sizes or indexes an array of the run parameters or
+// of a run's work lies outside its room (the long-term stress components
+// and their indices at most 10, the probability exponents and return
+// periods at most 5, the element types and their indices, the long-term
+// and exceedance levels, the VTF file's stress components, the saved
+// arrays' sizes). The damage is told once, naming the run, and counted as a
+// failed command; P is left as it was.
+bool RunRecord(std::string_view mode, int iarec, RunParameters& p);
 
 // The record of the session's definitions (the slot groups that hold
 // definitions, slot_map.h), kept beside
@@ -215,7 +222,8 @@ void RunRecord(std::string_view mode, int iarec, RunParameters& p);
 // saved fields. MODE "PUT" saves the definitions of P into it (its other
 // slots as a fresh program has them; the table is defined when the
 // database has none); "GET" replaces the definitions of P by those saved,
-// and nothing else. False when there is none, or no model.
+// and nothing else. False when there is none, or no model, or when the
+// record is damaged (told as RunRecord tells it; P left as it was).
 bool DefinitionRecord(std::string_view mode, RunParameters& p);
 
 // An output of stored runs (a print, a file, a display) on the program's

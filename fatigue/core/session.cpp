@@ -181,7 +181,7 @@ struct Start {
     // The initialised model is saved before the first command: a first
     // session that ends in any way leaves a database that opens.
     step = "DSDBFS";
-    DSDBFS(kDbUnit, 2, status);
+    status = SaveModelDatabase();
     return Check(kDisplay);
   }
 
@@ -332,8 +332,10 @@ struct Start {
       return true;
     }
     p.run_name.set(Right(Text(F("RUN.NAM"), last, 8), 8));
-    SFRPAR("Get", last);
-    // The definitions of the session before, over the last run's own.
+    // The definitions of the session before, over the last run's own; a
+    // damaged record (told) leaves those it would have replaced: the last
+    // run's, or a fresh program's.
+    RunRecord("GET", last, p);
     DefinitionRecord("GET", p);
     p.new_database = false;
     // Wave data that a check cannot use (statistics deleted or of another
@@ -410,6 +412,14 @@ struct Start {
 };
 
 }  // namespace
+
+int SaveModelDatabase() {
+  if (!db::DirectoryOpen(kDbUnit, 1)) return 0;
+  DefinitionRecord("PUT", RunPar());
+  int ierr = 0;
+  DSDBFS(kDbUnit, 2, ierr);
+  return ierr;
+}
 
 void ResetForTests() {
   ResetRunParametersForTests();
@@ -515,7 +525,8 @@ void SFEXIT(FText action, int& status) {
   status = 0;
   if (action.view().find("Exit+Acc") == std::string_view::npos) return;
   // The session's definitions go to their own record, which the next start
-  // reads; a run's record is written by its run only.
+  // reads; a run's record is written by its run only. A start refused has
+  // no database open, and nothing is written.
   sf::DefinitionRecord("PUT", sf::RunPar());
   SFCLOS();
   sf::Say(0, {" ", "Your VERGOL session is terminated", " "});

@@ -21,7 +21,7 @@
 // start failed (reported; everything opened was closed).
 void SFINIT(FText action, int& status);
 // Callback of File > Exit: acts on an action that contains "Exit+Acc"
-// (saves the current run's parameters when a run was stored, closes
+// (saves the session's definitions when a model database is open, closes
 // everything). STATUS 0.
 void SFEXIT(FText action, int& status);
 // Wind-up of the message module's fatal paths: saves the model database
@@ -58,6 +58,12 @@ void SFCLOS();
 void SFTIME(float& w, float& c, float& s, int mode);
 
 namespace sf {
+
+// Saves the model database, its directories kept open, with the session's
+// definitions written into their record first: a session ended in any way
+// after a save keeps what it had defined by then. The status of the save,
+// 0 when saved or when no database is open.
+int SaveModelDatabase();
 
 // The settings the application creates (key, default, reset flag), in
 // creation order.

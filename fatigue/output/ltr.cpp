@@ -636,6 +636,11 @@ void Write(bool hot, FText action, int& status) {
     RunDescription d;
     d.name.set(rep::RightIn(run, 8));
     RunDescriptionRecord(p, "GET", d);
+    if (p.run_record < 1) {
+      status = 1;
+      rt::FlushUnit(kUnit);
+      return;
+    }
     const float life = d.design_life;
     p.run_name.set(rep::RightIn(run, 8));
     int est = 0;

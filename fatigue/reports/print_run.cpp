@@ -237,6 +237,7 @@ int PrintResults(std::string_view action) {
   state.run = RunDescription{};
   state.run.name.set(name);
   SFRUNR("GET", state.run);
+  if (p.run_record < 1) return 1;
   p.run_name.set(state.run.name.view());
   int st = 0;
   SFGENV("GET", 1, st);

@@ -83,7 +83,10 @@ void Fetch(RunParameters& p, RunDescription& run) {
   // them.
   {
     RunParameters own = p;
-    RunRecord("GET", rec, own);
+    if (!RunRecord("GET", rec, own)) {
+      p.run_record = -1;
+      return;
+    }
     CopySlots(Holds::kRunDefinition, own, p);
   }
   Get(nam, rec, run.name);

@@ -37,8 +37,9 @@ struct RunDescription {
 // hotspot counts with their address blocks and the element-type summary of
 // the run parameters; an output that fetches keeps the session's own in an
 // OutputScope. Both right-adjust RUN.name in
-// place. A name that no record holds sets the current run to -1 and leaves
-// RUN as it was.
+// place. A name that no record holds, or a run whose record is damaged
+// (RunRecord tells it), sets the current run to -1 and leaves RUN as it
+// was.
 void SFRUNR(std::string_view action, sf::RunDescription& run);
 namespace sf {
 // SFRUNR on the run parameters P.

@@ -18,10 +18,6 @@ void RunDriver(int& status);
 int ElementDriver(const Run& run);
 int HotspotDriver(const Run& run);
 
-// Saves the model database and keeps it open; the status of the save (0
-// when saved).
-int SaveModelDatabase();
-
 // The driver state kept between runs.
 void ResetDriversForTests();
 

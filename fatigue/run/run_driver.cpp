@@ -9,6 +9,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/core/session.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/run.h"
 #include "fatigue/hotspots/runs.h"
@@ -189,14 +190,6 @@ void CosineSpreadingReport(WaveEnvironment& m) {
 }
 
 }  // namespace
-
-int SaveModelDatabase() {
-  int unit = 0, dir = 0, ierr = 0;
-  char text[72];
-  DSDIRI(2, unit, dir, FText(text));
-  if (unit > 0) DSDBFS(unit, 2, ierr);
-  return ierr;
-}
 
 void ResetDriversForTests() { drive::D() = drive::DriverState(); }
 

@@ -18,8 +18,7 @@ std::unique_ptr<StoredRun> StoredRun::Open(std::string_view name, int& status) {
     DataSetGuard guard(2);
     p.run_record = FindText(F("RUN.NAM"), p.run_name.view());
   }
-  if (p.run_record < 1) return nullptr;
-  RunRecord("GET", p.run_record, p);
+  if (p.run_record < 1 || !RunRecord("GET", p.run_record, p)) return nullptr;
   status = ReadRunEnvironment(p.run_name.view(), r->env_);
   if (status == 1) status = -1;
   if (status != 0) return nullptr;

@@ -21,7 +21,8 @@ class StoredRun {
   static constexpr int kMostPositions = 10;
 
   // Opens the run NAME of the model database. Null with STATUS -1 when no
-  // run is so named or none has its wave environment stored, else with
+  // run is so named, its record is damaged (told) or none has its wave
+  // environment stored, else with
   // the status of reading that environment back (reported there) or of
   // making the arrays.
   static std::unique_ptr<StoredRun> Open(std::string_view name, int& status);

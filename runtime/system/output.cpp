@@ -1,6 +1,7 @@
 #include "runtime/system/output.h"
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <utility>
 
@@ -96,6 +97,14 @@ int FlushStandardOutput() {
   s.queue.swap(pending);
   CountFailure();
   return ios;
+}
+
+void CatchBrokenPipe() {
+  struct sigaction sa {};
+  sa.sa_handler = [](int) {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &sa, nullptr);
 }
 
 OutputHook SetOutputHook(OutputHook hook) { return std::exchange(S().hook, std::move(hook)); }

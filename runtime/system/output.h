@@ -35,6 +35,13 @@ void OutputPut(int channel, std::string_view text);
 // Returns 0, or the I/O status of the failure (units.h).
 int FlushStandardOutput();
 
+// A write into a pipe whose reader has gone (standard output piped into a
+// program that ended) fails as a write to a full disk does, and standard
+// output's is told as above, instead of ending the program: SIGPIPE gets a
+// handler that does nothing. A caught signal, unlike an ignored one, is
+// not passed on: the programs the session starts have its default.
+void CatchBrokenPipe();
+
 // Replaces the channel streams by a hook (tests, window layer); an empty hook
 // restores the streams. Returns the old hook.
 OutputHook SetOutputHook(OutputHook hook);

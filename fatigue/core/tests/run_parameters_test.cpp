@@ -6,9 +6,18 @@
 
 #include "fatigue/core/slot_map.h"
 #include "fatigue/core/tests/core_fixture.h"
+#include "runtime/system/failures.h"
 
 namespace sf::test {
 namespace {
+
+// The integer slots that size or index an array (counts of the long-term
+// lists and levels, element types and their indices, the VTF file's
+// components): a saved value outside its room damages the record.
+bool CountSlot(int slot) {
+  return slot == 26 || slot == 27 || slot == 33 || (slot >= 54 && slot <= 96) || (slot >= 405 && slot <= 415) ||
+         slot == 417 || slot == 418 || slot == 429 || slot == 437;
+}
 
 class RunRecord : public CoreDatabase {
  protected:
@@ -43,12 +52,16 @@ class RunRecord : public CoreDatabase {
       EXPECT_EQ(std::string(a.chars, a.count * a.len), std::string(b.chars, b.count * b.len)) << "text " << g.first;
     }
   }
-  // Every slot of the map gets a value made from its kind and number.
+  // Every slot of the map gets a value made from its kind and number (a
+  // count one within its room).
   static void Fill(RunParameters& p) {
     const SlotMap& m = RunParameterSlots();
     for (const auto& g : m.ints) {
       std::span<int> v = g.at(p);
-      for (size_t i = 0; i < v.size(); ++i) v[i] = 7 * (g.first + static_cast<int>(i)) + 1;
+      for (size_t i = 0; i < v.size(); ++i) {
+        const int slot = g.first + static_cast<int>(i);
+        v[i] = CountSlot(slot) ? slot % 5 : 7 * slot + 1;
+      }
     }
     for (const auto& g : m.reals) {
       std::span<float> v = g.at(p);
@@ -102,7 +115,7 @@ TEST_F(RunRecord, PutThenGetRestoresEverySlot) {
     ASSERT_EQ(irs.size(), 650u);
     EXPECT_EQ(irs[0], 7 * 25 + 1);   // copy of the Weibull switch
     EXPECT_EQ(irs[1], 7 * 383 + 1);  // elements so far
-    EXPECT_EQ(irs[2], 7 * 405 + 1);  // long-term component count
+    EXPECT_EQ(irs[2], 405 % 5);      // long-term component count
     EXPECT_EQ(irs[3], 418);
     EXPECT_EQ(irs[4], 1);    // VTF option false
     EXPECT_EQ(irs[22], 1);   // RUN records at saving
@@ -221,6 +234,63 @@ TEST_F(RunRecord, DefinitionsGoToARecordOfTheirOwn) {
   sf::RunRecord("GET", run, own);
   EXPECT_EQ(own.check_object_record, saved.check_object_record);
   EXPECT_EQ(own.lt_level_count, saved.lt_level_count);
+}
+
+// A saved count outside its room (one that sizes or indexes an array, or a
+// saved array's size) makes the record damaged: reading it says so once,
+// naming the record, counts a failed command and leaves the parameters as
+// they were; a count at the edge of its room is read.
+TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
+  const int run = NewRun("R1");
+  const struct {
+    const char* field;
+    int word;  // from 1
+    int value;
+    bool damaged;
+  } cases[] = {
+      {"IRS", 405, 2147483647, true}, {"IRS", 405, 11, true},  {"IRS", 405, -1, true},   {"IRS", 405, 10, false},
+      {"IRS", 415, 11, true},         {"IRS", 26, 6, true},    {"IRS", 27, 6, true},     {"IRS", 27, 5, false},
+      {"IRS", 33, 11, true},          {"IRS", 83, 11, true},   {"IRS", 96, 10, false},   {"IRS", 417, 11, true},
+      {"IRS", 418, 11, true},         {"IRS", 429, 201, true}, {"IRS", 429, 200, false}, {"IRS", 437, 202, true},
+      {"IRS", 437, 201, false},       {"IRZ", 1, 651, true},   {"IRZ", 2, 51, true},     {"IRZ", 3, -1, true},
+      {"IRZ", 4, 101, true},          {"IRZ", 1, 650, false},
+  };
+  for (const bool definitions : {false, true}) {
+    const std::string table = definitions ? "DEF." : "RUN.";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(table + c.field + " " + std::to_string(c.word) + " = " + std::to_string(c.value));
+      RunParameters& p = RunPar();
+      Fill(p);
+      int rec = run;
+      if (definitions) {
+        ASSERT_TRUE(DefinitionRecord("PUT", p));
+      } else {
+        SFRPAR("PUT", run);
+      }
+      {
+        DataSetGuard guard(2);
+        const Fld f = F(table + c.field);
+        if (definitions) rec = Next(f, -1);
+        std::vector<int> v = Ints(f, rec, 650);
+        ASSERT_GE(static_cast<int>(v.size()), c.word);
+        v[static_cast<size_t>(c.word - 1)] = c.value;
+        SetInts(f, rec, v);
+      }
+      RunParameters q, before;
+      q.lt_level_count = before.lt_level_count = 77;
+      Clear();
+      const int failures = rt::FailureCount();
+      EXPECT_EQ(definitions ? DefinitionRecord("GET", q) : sf::RunRecord("GET", run, q), !c.damaged);
+      EXPECT_EQ(rt::FailureCount() - failures, c.damaged ? 1 : 0);
+      const std::string said = Joined();
+      const std::string damaged =
+          std::string("The saved record of ") + (definitions ? "the session's definitions" : "run R1") + " is damaged:";
+      const size_t at = said.find(damaged);
+      EXPECT_EQ(at != std::string::npos, c.damaged) << said;
+      EXPECT_EQ(said.find(damaged, at + 1), std::string::npos) << said;
+      if (c.damaged) ExpectSlots(q, before);
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fatigue/core/session.h"
 #include "fatigue/run/tests/independent.h"
 #include "fatigue/run/tests/run_fixture.h"
 #include "fatigue/run_store/results.h"
