@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "app/tests/stored_data.h"
 #include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
 #include "fatigue/reports/tests/normalised_print.h"
@@ -157,6 +158,32 @@ bool OutputOnAFullDevice() {
   return fd >= 0 && dup2(fd, 1) == 1 && close(fd) == 0;
 }
 
+// Standard output into a pipe whose reader ends after the first 3000 bytes,
+// as "| head -c 3000" does.
+bool OutputIntoAPipeThatCloses() {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  const pid_t reader = fork();
+  if (reader == 0) {
+    close(ends[1]);
+    char buf[3000];
+    for (size_t got = 0; got < sizeof buf;) {
+      const ssize_t n = read(ends[0], buf, sizeof buf - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  return reader > 0 && dup2(ends[1], 1) == 1 && close(ends[0]) == 0 && close(ends[1]) == 0;
+}
+
+// The example's database with the long-term component count of its saved
+// definitions (DEF), or of its run R1's record (RUN), at the largest
+// integer.
+bool DamagedCount(const char* table) { return vtest::SetStoredInt("FATIGUE.MOD", 2, table, "IRS", 0, 405, 2147483647); }
+bool DamagedDefinitions() { return DamagedCount("DEF"); }
+bool DamagedRunRecord() { return DamagedCount("RUN"); }
+
 // BIG.KIF: the results file SHIP.KIF of the folder with the first value of
 // its first excitation force (on the first line that follows the record's
 // head) beyond single precision.
@@ -214,10 +241,11 @@ struct Case {
   const char* folder = nullptr;     // a folder of this name
   const char* full = nullptr;       // a link of this name to a device that is always full
   std::vector<const char*> unsaid = {};
-  const char* args = nullptr;            // the program's arguments, when not those of its database
-  const char* once = nullptr;            // a message that is shown exactly once
-  bool mounts = false;                   // PREPARE mounts a folder of its own: left out where that cannot be done
-  std::vector<const char*> logged = {};  // texts of the message log
+  const char* args = nullptr;               // the program's arguments, when not those of its database
+  const char* once = nullptr;               // a message that is shown exactly once
+  bool mounts = false;                      // PREPARE mounts a folder of its own: left out where that cannot be done
+  std::vector<const char*> logged = {};     // texts of the message log
+  std::vector<const char*> journaled = {};  // texts of the journal
 };
 
 const Case kCases[] = {
@@ -285,6 +313,26 @@ const Case kCases[] = {
      nullptr,
      {"WALKBACK", "FATAL"}},
     {"a database that is not there", kMissing, "EXIT\n", kFailed, {"An error occured during initialization"}},
+    // A start refused (a status that is none, in the arguments or typed) is
+    // a refused line: the program ends at once, with no database opened.
+    {.what = "a start refused",
+     .database = kMissing,
+     .commands = "EXIT\n",
+     .kind = kRefused,
+     .messages = {"Input: BAD does not match alternative list", "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"},
+     .args = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=BAD"},
+    {.what = "a start answer refused",
+     .database = kMissing,
+     .commands = "./ FATIGUE Nwe\nEXIT\n",
+     .kind = kRefused,
+     .messages = {"Input: Nwe does not match alternative list", "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"},
+     .args = "-L"},
+    {.what = "a DALMURIN start refused",
+     .database = kDalmurin,
+     .commands = "EXIT\n",
+     .kind = kRefused,
+     .messages = {"Input: BAD does not match alternative list", "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"},
+     .args = "-L /MENUFILE=" VERGOL_SOURCE_DIR "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=T /STATUS=BAD"},
     {"a damaged database", kGarbage, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
     {"random bytes as the database", kRandomBytes, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
     {"a text file as the database", kText, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
@@ -396,6 +444,35 @@ const Case kCases[] = {
      .prepare = OutputOnAFullDevice,
      .once = "Standard output could not be written: 608:NO SPACE LEFT ON DEVICE\n",
      .logged = {"Run R2 completed.", "Print Run finished", "Your VERGOL session is terminated"}},
+    // Standard output into a pipe that closes: the rest of the commands is
+    // carried out, the journal closed.
+    {.what = "standard output into a pipe that closes",
+     .database = kExample,
+     .commands = "RUN FATIGUE-CHECK R2 'One' ELEMENT-FATIGUE-CHECK YES\nPRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {},
+     .prepare = OutputIntoAPipeThatCloses,
+     .once = "Standard output could not be written:",
+     .logged = {"Run R2 completed.", "Print Run finished", "Your VERGOL session is terminated"},
+     .journaled = {"RUN FATIGUE-CHECK R2 'One' ELEMENT-FATIGUE-CHECK YES", "Closed"}},
+    // A saved count beyond its room: the record is told damaged, once; the
+    // session goes on with the definitions of the last run, and a run of
+    // its own is refused its outputs.
+    {.what = "a damaged count in the saved definitions",
+     .database = kExample,
+     .commands = "RUN FATIGUE-CHECK R2 'After' ELEMENT-FATIGUE-CHECK YES\nPRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Run R2 completed.", "Print Run finished"},
+     .prepare = DamagedDefinitions,
+     .once = "The saved record of the session's definitions is damaged:"},
+    {.what = "a damaged count in a run's saved record",
+     .database = kExample,
+     .commands = "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+                 "RUN FATIGUE-CHECK R2 'After' ELEMENT-FATIGUE-CHECK YES\nPRINT RUN\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Run R2 completed.", "Print Run finished"},
+     .prepare = DamagedRunRecord,
+     .unsaid = {"Element fatigue results printed"}},
     // A results file holding a value that single precision cannot hold is
     // refused as a damaged one, before any body of it is stored.
     {.what = "a results file with a value beyond single precision",
@@ -518,6 +595,9 @@ class Failures : public ::testing::Test {
       }
       const std::string log = vtest::ReadWholeFile(d / "VERGOL.MLG");
       for (const char* text : c.logged) EXPECT_NE(log.find(text), std::string::npos) << text << log;
+      const std::string journal = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+      for (const char* text : c.journaled) EXPECT_NE(journal.find(text), std::string::npos) << text << journal;
+      EXPECT_EQ(r.out.find("ERROR: AddressSanitizer"), std::string::npos) << r.out;
     }
   }
   // The DALMURIN example's database T (its data, without its prints and

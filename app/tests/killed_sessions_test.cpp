@@ -4,7 +4,8 @@
 // kill warns that the database was not closed properly, the openings after
 // it do not; a session killed in the middle of a save leaves a journal that
 // belongs to the file, not to its name, whether the file is then opened
-// under a symbolic link, a hard link or its own name; SIGTERM or SIGHUP
+// under a symbolic link, a hard link or its own name; a session killed
+// after its run leaves the definitions of that run; SIGTERM or SIGHUP
 // ends a run, a prompt, a command half given or an idle session in
 // graphics mode with the message log and the journal of commands written,
 // by that signal, the database as of its last save.
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/tests/command_runs.h"
 #include "app/tests/run_vergol.h"
 #include "examples/fatigue/example_model.h"
 #include "fatigue/reports/tests/normalised_print.h"
@@ -295,6 +297,26 @@ TEST_F(KilledSessions, TheOpeningAfterAKillWarnsOnce) {
     }
     ExpectR1AsBefore("FATIGUE", "AFTER");
   }
+}
+
+// A session killed after its run: the next session starts with the
+// definitions that the run was made with, not with those that the session
+// before left at its end; its Define dialogs show them.
+TEST_F(KilledSessions, ASessionKilledAfterItsRunLeavesTheDefinitionsOfTheRun) {
+  const std::string defined = "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION ON\n";
+  {
+    Session s(d_, kOld);
+    ASSERT_TRUE(s.p.Send(defined + "RUN FATIGUE-CHECK R2 'Then killed' ELEMENT-FATIGUE-CHECK YES\n"));
+    ASSERT_TRUE(s.p.ReadUntil("Run R2 completed.")) << s.p.output();
+    ASSERT_TRUE(s.p.ReadUntil("\n# ")) << s.p.output();
+    s.Kill();
+  }
+  using vtest::commands::Mark;
+  std::ofstream(d_ / "look.inp") << Mark(4711) << "DEFINE WEIBULL-PARAMETERS ;\nDEFINE WIDE-BAND-CORRECTION ;\n"
+                                 << Mark(4712) << "EXIT\n";
+  const RunResult r = RunVergol(d_, kOld, (d_ / "look.inp").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(vtest::commands::Journaled(vtest::ReadWholeFile(d_ / "FATIGUE.JNL"), 4711), defined);
 }
 
 // SIGTERM or SIGHUP in the middle of a run: the program ends by the signal

@@ -4,7 +4,9 @@
 // definitions leaves that run's parameters as they were and its definitions
 // to the next session; so does a session without a run; later sessions
 // leave every earlier run as it was; a database whose sessions never
-// ended (no definitions kept) starts with those of its last run.
+// ended starts with the definitions of its last run; a damaged record of
+// the definitions or of the last run is told, and the start takes the
+// definitions that are sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/tests/command_runs.h"
+#include "app/tests/stored_data.h"
 
 namespace {
 
@@ -237,9 +240,10 @@ TEST(LaterSessions, LeaveEveryEarlierRunAsItWas) {
   EXPECT_NE(syy.out.find("does not match alternative list"), std::string::npos) << syy.out;
 }
 
-// A database whose session with the runs was killed holds no definitions of
-// its own: the next session starts with those of the last run, as one after
-// a session that ended does: the same current settings and Define dialogs.
+// A database whose session with the runs was killed holds the definitions
+// saved with its last run: the next session starts with those, as one
+// after a session that ended does: the same current settings and Define
+// dialogs.
 TEST(DatabaseWithoutDefinitions, StartsWithThoseOfTheLastRun) {
   vtest::TempDir dir("nodefs");
   const fs::path ended = dir.path() / "ended", killed = dir.path() / "killed";
@@ -279,6 +283,52 @@ TEST(DatabaseWithoutDefinitions, StartsWithThoseOfTheLastRun) {
     return Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4711);
   };
   EXPECT_EQ(journal(killed), journal(ended));
+}
+
+// A damaged record of the session's definitions, of the last run, or of
+// both (a count beyond its room): the start says so, once for each, and
+// takes the definitions of the last run, of the session before, or of a
+// fresh program; the Define dialogs show those, and the session ends as
+// one whose command failed.
+TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
+  vtest::TempDir dir("damaged");
+  const fs::path base = dir.path() / "base";
+  std::string setup = ExampleFolder(base, Example::kFatigue);
+  setup.insert(setup.find("RUN FATIGUE-CHECK R1"), "DEFINE WEIBULL-PARAMETERS ON\n");
+  RunResult r = RunIn(base, Example::kFatigue, "New", "setup.txt", setup);
+  ASSERT_EQ(r.code, 0) << r.out;
+  r = RunIn(base, Example::kFatigue, "Old", "define.txt",
+            "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const struct {
+    const char* what;
+    std::vector<const char*> tables;  // their last record damaged
+    const char* shown;                // the Define dialogs' fills
+  } cases[] = {
+      {"none", {}, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n"},
+      {"the definitions", {"DEF"}, "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION OFF\n"},
+      {"the last run", {"RUN"}, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n"},
+      {"both", {"DEF", "RUN"}, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION OFF\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path d = dir.path() / c.what;
+    fs::create_directories(d);
+    for (const char* file : {"EXAMPLE.KIN", "FATIGUE.MOD"}) fs::copy_file(base / file, d / file);
+    for (const char* table : c.tables)
+      ASSERT_TRUE(vtest::SetStoredInt(d / "FATIGUE.MOD", 2, table, "IRS", 0, 405, 2147483647));
+    r = RunIn(d, Example::kFatigue, "Old", "next.txt",
+              Mark(4711) + "DEFINE WEIBULL-PARAMETERS ;\nDEFINE WIDE-BAND-CORRECTION ;\n" + Mark(4712));
+    EXPECT_EQ(r.code, c.tables.empty() ? 0 : 2) << r.out;
+    for (const std::string table : {"DEF", "RUN"}) {
+      const std::string said = std::string("The saved record of ") +
+                               (table == "DEF" ? "the session's definitions" : "run H1") + " is damaged:";
+      size_t times = 0;
+      for (size_t at = r.out.find(said); at != std::string::npos; at = r.out.find(said, at + 1)) ++times;
+      EXPECT_EQ(times, static_cast<size_t>(std::count(c.tables.begin(), c.tables.end(), table))) << said << r.out;
+    }
+    EXPECT_EQ(Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4711), c.shown);
+  }
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // routines in the test's own process; what the database keeps about its
 // own use (the access history ADM, whose times differ from session to
 // session, and the access counts and times of the directories, which are
-// no records) is left out.
+// no records) is left out. A word of a stored record set, to damage it.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,53 @@ inline std::string StoredData(const std::filesystem::path& file) {
   rt::messag::ResetForTests();
   rt::SetOutputHook({});
   return out.str();
+}
+
+// Sets word WORD (from 1) of the integer array field FIELD of record NTH
+// (from 1 in the table's order; 0 the last) of table TABLE in directory DIR
+// of the model database FILE to VALUE, and saves the file; false when there
+// is no such word. The database routines are left as at the start
+// (db::ResetForTests).
+inline bool SetStoredInt(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field,
+                         int nth, int word, int value) {
+  using namespace stored_detail;
+  db::ResetForTests();
+  db::access::ResetForTests();
+  rt::messag::ResetForTests();
+  rt::SetOutputHook([](int, std::string_view) {});
+  int lun = 6, nstars = 5, mstaru = 2;
+  MESSAG(lun, nstars, mstaru);
+  DSINIT(33, 4, 4, 8, 1, 6, 6, 8388608);
+  constexpr int kUnit = 10;
+  int mxdir = 33, ierr = 0;
+  DSDBFO(kUnit, JOLD, file.string(), mxdir, ierr);
+  bool set = false;
+  if (ierr == 0) {
+    std::string text(80, ' ');
+    int mxtab = 0, mxfld = 0, msdir = 0;
+    DSDIRO(kUnit, dir, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    for (const auto& [t, tab] : ierr == 0 ? Tables(file.parent_path() / "stored_data.txt") : std::map<int, Table>{}) {
+      int words = 0;
+      for (const Field& f : tab.fields)
+        if (tab.name == table && f.name == table + "." + field) words = f.id;
+      if (words == 0) continue;
+      int a = -1;
+      for (int k = 0; k < std::max(nth, 1); ++k) DSADAD(t, nth == 0 ? JALLPV : JALLNX, a);
+      std::vector<int> v(650, 0);
+      int n = 0;
+      if (a != -1) DSIAR1(JGET, t, a, words, v.data(), 650, n);
+      if (word < 1 || word > n) break;
+      v[static_cast<size_t>(word - 1)] = value;
+      DSIAR1(JPUT, t, a, words, v.data(), 650, n);
+      set = true;
+    }
+    DSDBFS(kUnit, 1, ierr);
+  }
+  db::ResetForTests();
+  db::access::ResetForTests();
+  rt::messag::ResetForTests();
+  rt::SetOutputHook({});
+  return set && ierr == 0;
 }
 
 // What differs between two texts of StoredData, field by field: the field,
