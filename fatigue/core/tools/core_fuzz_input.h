@@ -1,6 +1,7 @@
-// The damaged inputs of the fatigue core's fuzz targets: the solid model of
-// the tests (a static case, beams and sets) with record words set, records
-// cut or lengthened, and a RUN record or the record of the session's
+// The damaged inputs of the fatigue core's fuzz target and of the saved
+// records' (fatigue/engine/tools/saved_fuzz.cpp): the solid model of the
+// tests (a static case, beams and sets) with record words set, records cut
+// or lengthened, and a RUN record or the record of the session's
 // definitions saved from the run parameters, damaged and restored.
 #pragma once
 
