@@ -104,6 +104,33 @@ inline std::string Values(int t, int a, const Field& f) {
   return out.str();
 }
 
+constexpr int kDatabaseUnit = 10;
+
+// The database routines started afresh in the test's process, their
+// messages into SAID, and the model database FILE opened on kDatabaseUnit
+// (MXDIR its directories): the status of the opening.
+inline int Open(const std::filesystem::path& file, std::string& said, int& mxdir) {
+  db::ResetForTests();
+  db::access::ResetForTests();
+  rt::messag::ResetForTests();
+  rt::SetOutputHook([&said](int, std::string_view text) { said += text; });
+  int lun = 6, nstars = 5, mstaru = 2;
+  MESSAG(lun, nstars, mstaru);
+  DSINIT(33, 4, 4, 8, 1, 6, 6, 8388608);
+  mxdir = 33;
+  int ierr = 0;
+  DSDBFO(kDatabaseUnit, JOLD, file.string(), mxdir, ierr);
+  return ierr;
+}
+
+// The database routines left as at the start.
+inline void Close() {
+  db::ResetForTests();
+  db::access::ResetForTests();
+  rt::messag::ResetForTests();
+  rt::SetOutputHook({});
+}
+
 }  // namespace stored_detail
 
 // What the model database FILE holds: one line per field of each record,
@@ -111,24 +138,18 @@ inline std::string Values(int t, int a, const Field& f) {
 // as at the start (db::ResetForTests).
 inline std::string StoredData(const std::filesystem::path& file) {
   using namespace stored_detail;
-  db::ResetForTests();
-  db::access::ResetForTests();
-  rt::messag::ResetForTests();
   std::string said;
-  rt::SetOutputHook([&said](int, std::string_view text) { said += text; });
-  int lun = 6, nstars = 5, mstaru = 2;
-  MESSAG(lun, nstars, mstaru);
-  DSINIT(33, 4, 4, 8, 1, 6, 6, 8388608);
-  constexpr int kUnit = 10;
-  int mxdir = 33, ierr = 0;
-  DSDBFO(kUnit, JOLD, file.string(), mxdir, ierr);
-  if (ierr != 0) return "the database " + file.string() + " cannot be opened: " + std::to_string(ierr) + said;
+  int mxdir = 0, ierr = Open(file, said, mxdir);
+  if (ierr != 0) {
+    Close();
+    return "the database " + file.string() + " cannot be opened: " + std::to_string(ierr) + said;
+  }
   std::ostringstream out;
   for (int d = 1; d <= mxdir; ++d) {
-    if (db::DirectoryFree(kUnit, d)) continue;
+    if (db::DirectoryFree(kDatabaseUnit, d)) continue;
     std::string text(80, ' ');
     int mxtab = 0, mxfld = 0, msdir = 0;
-    DSDIRO(kUnit, d, JOLDR, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    DSDIRO(kDatabaseUnit, d, JOLDR, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
     if (ierr != 0) {
       out << d << " cannot be opened: " << ierr << "\n";
       continue;
@@ -145,11 +166,8 @@ inline std::string StoredData(const std::filesystem::path& file) {
       }
     }
   }
-  DSDBFS(kUnit, 3, ierr);
-  db::ResetForTests();
-  db::access::ResetForTests();
-  rt::messag::ResetForTests();
-  rt::SetOutputHook({});
+  DSDBFS(kDatabaseUnit, 3, ierr);
+  Close();
   return out.str();
 }
 
@@ -161,21 +179,13 @@ inline std::string StoredData(const std::filesystem::path& file) {
 inline bool SetStoredInt(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field,
                          int nth, int word, int value) {
   using namespace stored_detail;
-  db::ResetForTests();
-  db::access::ResetForTests();
-  rt::messag::ResetForTests();
-  rt::SetOutputHook([](int, std::string_view) {});
-  int lun = 6, nstars = 5, mstaru = 2;
-  MESSAG(lun, nstars, mstaru);
-  DSINIT(33, 4, 4, 8, 1, 6, 6, 8388608);
-  constexpr int kUnit = 10;
-  int mxdir = 33, ierr = 0;
-  DSDBFO(kUnit, JOLD, file.string(), mxdir, ierr);
+  std::string said;
+  int mxdir = 0, ierr = Open(file, said, mxdir);
   bool set = false;
   if (ierr == 0) {
     std::string text(80, ' ');
     int mxtab = 0, mxfld = 0, msdir = 0;
-    DSDIRO(kUnit, dir, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    DSDIRO(kDatabaseUnit, dir, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
     for (const auto& [t, tab] : ierr == 0 ? Tables(file.parent_path() / "stored_data.txt") : std::map<int, Table>{}) {
       int words = 0;
       for (const Field& f : tab.fields)
@@ -191,12 +201,9 @@ inline bool SetStoredInt(const std::filesystem::path& file, int dir, const std::
       DSIAR1(JPUT, t, a, words, v.data(), 650, n);
       set = true;
     }
-    DSDBFS(kUnit, 1, ierr);
+    DSDBFS(kDatabaseUnit, 1, ierr);
   }
-  db::ResetForTests();
-  db::access::ResetForTests();
-  rt::messag::ResetForTests();
-  rt::SetOutputHook({});
+  Close();
   return set && ierr == 0;
 }
 
