@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -420,6 +422,24 @@ TEST_F(Files, SystemCommandsAndEcho) {
   RunSystem(nullptr);
   EXPECT_EQ(out_, "echo loud > loud.txt\nAttempt to pass NULL string to system!\n");
   EXPECT_EQ(ReadWholeFile(Path("loud.txt")), "loud\n");
+}
+
+// With SIGPIPE caught, a write into a pipe whose reader has gone fails with
+// EPIPE and the program goes on; the programs it starts find the signal at
+// its default and end by it (an ignored signal would be passed on to them).
+TEST_F(Files, ABrokenPipeFailsTheWriteAndStartedProgramsKeepTheSignal) {
+  struct sigaction before {};
+  sigaction(SIGPIPE, nullptr, &before);
+  rt::CatchBrokenPipe();
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  errno = 0;
+  EXPECT_EQ(write(ends[1], "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+  close(ends[1]);
+  EXPECT_EQ(rt::RunShellCommand("kill -PIPE $$; exit 3", false), -1);
+  sigaction(SIGPIPE, &before, nullptr);
 }
 
 TEST_F(Files, ProgramsGetAnArgumentVector) {
