@@ -5,7 +5,8 @@
 // headless window layer the dialog opened from its menu and accepted
 // unchanged journals a command with it, and it is still stored afterwards.
 // And a typed table sets exactly the rows typed, also when a journal of
-// before replays. Every dialog of the menu bars accepted unchanged stores
+// before replays, while a look, an EXCLUDE, INSERT-BEFORE or OVERWRITE
+// works on the rows stored. Every dialog of the menu bars accepted unchanged stores
 // what its journal line stores replayed; looked at and cancelled, it
 // changes nothing stored and not the display that a plot draws again.
 #include <gtest/gtest.h>
@@ -337,6 +338,167 @@ TEST(TypedTable, SetsExactlyTheRowsTyped) {
   }
 }
 
+// The lines of FILE from byte FROM on that are no comments.
+std::string CommandLines(const std::string& file, size_t from) {
+  std::istringstream in(vtest::ReadWholeFile(file).substr(from));
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '%') out += line + "\n";
+  return out;
+}
+
+// A table that the dialog's update fills with what is stored keeps those
+// rows until the command's first operation that sets rows: "( )", LIST,
+// EXCLUDE, INSERT-BEFORE and OVERWRITE work on the rows stored, a typed
+// list, INCLUDE or ONLY sets exactly its rows; in graphics mode the
+// buttons work on the rows shown. Each form, on the levels 2 4 6 8 stored
+// and in a new process, stores the rows it says; its journal lines,
+// replayed in a new process on the database as it was before, store the
+// same. For the fatigue program's long-term probability levels and
+// DALMURIN's probability levels, in line mode and in graphics mode.
+struct StoredTable {
+  const char* name;
+  Example example;
+  bool graphics;
+  std::string head, tail;     // the command around the typed list
+  std::string menu;           // the headless script that opens the dialog
+  std::string title;          // the dialog's title
+  std::string show;           // the lines that show what is stored
+  std::string before, after;  // what their output or journal holds around the rows
+};
+void PrintTo(const StoredTable& t, std::ostream* os) { *os << t.name; }
+
+std::vector<StoredTable> StoredTables() {
+  std::vector<StoredTable> out;
+  for (const bool graphics : {false, true}) {
+    out.push_back({graphics ? "FatigueGraphics" : "FatigueLine", Example::kFatigue, graphics,
+                   "DEFINE LONG-TERM-PROBABILITIES ON 20 ", " WEIBULL-FIT",
+                   "click %Define 2 2\nclick \"%Long Term Probabilities...\" 2 2\n",
+                   "Define Long Term Response at Probability Levels", "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n",
+                   "Probability exponents:  ", "\n"});
+    out.push_back({graphics ? "LevelsGraphics" : "LevelsLine", Example::kDalmurin, graphics,
+                   "DEFINE PROBABILITY-LEVELS ", "", "click %Define 2 2\nclick \"%Probability Levels...\" 2 2\n",
+                   "Define Probability Levels", "DEFINE PROBABILITY-LEVELS ;\n", "DEFINE PROBABILITY-LEVELS ( ONLY ",
+                   " )\n"});
+  }
+  return out;
+}
+
+class FreshTable : public ::testing::TestWithParam<StoredTable> {
+ protected:
+  vtest::TempDir dir_{"fresh"};
+};
+
+TEST_P(FreshTable, KeepsTheStoredRowsUntilAnOperationSetsThem) {
+  const StoredTable& t = GetParam();
+  // Graphics mode: the table's row ROW (from 0) selected; its column field
+  // given TEXT.
+  const auto row = [&](int row) {
+    std::string keys = "click %Prob 3 3\nkey %Prob Up\nkey \"" + t.title + "\" Home\n";
+    for (int i = 0; i < row; ++i) keys += "key \"" + t.title + "\" Down\n";
+    return keys;
+  };
+  const auto field = [](const std::string& text) {
+    return "click %Prob 3 3\nkey %Prob 65 ctrl\nchar %Prob " + text + "\n";
+  };
+  struct Form {
+    const char* name;
+    std::string input;  // the list typed, or the headless steps before OK
+    std::string rows;   // the rows stored after it
+  };
+  const std::vector<Form> forms =
+      t.graphics
+          ? std::vector<Form>{{"Unchanged", "", "2 4 6 8"},
+                              {"Exclude", row(1) + "click %Exclude 2 2\n", "2 6 8"},
+                              {"InsertBefore", row(2) + field("5") + "click \"%Insert before\" 2 2\n", "2 4 5 6 8"},
+                              {"Overwrite", row(1) + field("3") + "click %Overwrite 2 2\n", "2 3 6 8"},
+                              {"Clear",
+                               "click %Clear 2 2\n" + field("3") + "key %Prob Return\n" + field("6") +
+                                   "key %Prob Return\n",
+                               "3 6"}}
+          : std::vector<Form>{{"List", "( LIST )", "2 4 6 8"},
+                              {"Empty", "( )", "2 4 6 8"},
+                              {"Exclude", "( EXCLUDE 4 )", "2 6 8"},
+                              {"InsertBefore", "( INSERT-BEFORE 6 5 )", "2 4 5 6 8"},
+                              {"Overwrite", "( OVERWRITE 4 3 )", "2 3 6 8"},
+                              {"ExcludeInclude", "( EXCLUDE 4 INCLUDE 12 )", "2 6 8 12"},
+                              {"Typed", "( 3 6 )", "3 6"},
+                              {"Include", "( INCLUDE 3 6 )", "3 6"}};
+  const fs::path made = dir_.path() / "made";
+  ASSERT_EQ(Session(made, t.example).Make(t.head + "( 2 4 6 8 )" + t.tail).code, 0);
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.name);
+    const auto copy = [&](const std::string& name) {
+      fs::create_directories(dir_.path() / f.name);
+      fs::copy(made, dir_.path() / f.name / name, fs::copy_options::recursive);
+      return Session(dir_.path() / f.name / name, t.example);
+    };
+    Session live = copy("live"), replay = copy("replay");
+    const size_t before = vtest::ReadWholeFile(live.JournalFile()).size();
+    const RunResult r = t.graphics ? live.Graphics(t.menu + f.input + "click %OK 2 2\n")
+                                   : live.Line("Old", t.head + f.input + t.tail + "\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("No values have been entered."), std::string::npos) << r.out;
+    // The journal lines replayed, then what is stored shown.
+    const std::string lines = CommandLines(live.JournalFile(), before);
+    const size_t replayed = vtest::ReadWholeFile(replay.JournalFile()).size();
+    const RunResult again = replay.Line("Old", lines + t.show);
+    EXPECT_EQ(again.code, 0) << lines << again.out;
+    const std::string seen = again.out + CommandLines(replay.JournalFile(), replayed);
+    EXPECT_NE(seen.find(t.before + f.rows + t.after), std::string::npos) << lines << seen;
+    EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(live.Database()), vtest::StoredData(replay.Database())), "")
+        << lines;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreshTable, ::testing::ValuesIn(StoredTables()),
+                         [](const ::testing::TestParamInfo<StoredTable>& i) { return std::string(i.param.name); });
+
+// The same for tables that the update of an item fills, the one that
+// names what the dialog changes: DALMURIN's Change Wave Spectrum's user
+// table and Change Response Variable's values. A look or an EXCLUDE
+// changes the rows that stand, and the command is carried out.
+TEST(TypedTable, FreshWhenTheUpdateOfANameFillsIt) {
+  vtest::TempDir dir{"named"};
+  const fs::path made = dir.path() / "made";
+  ASSERT_EQ(Session(made, Example::kDalmurin)
+                .Make("CREATE WAVE-SPECTRUM US1 'user' USER-SPECIFIED ( 0.2 0.5 0.4 1.0 0.6 0.5 )")
+                .code,
+            0);
+  const std::string spectrum = "CHANGE WAVE-SPECTRUM US1 : : ";
+  const struct {
+    const char* name;
+    std::string line;   // the command
+    std::string show;   // a command whose journal line shows what is stored ("" none)
+    std::string shown;  // that journal line
+  } cases[] = {
+      {"SpectrumList", spectrum + "( LIST )", spectrum + ";",
+       "CHANGE WAVE-SPECTRUM US1 user USER-SPECIFIED ( ONLY 0.2 0.5 0.4 1.0 0.6 0.5 )"},
+      {"SpectrumExclude", spectrum + "( EXCLUDE 0.4 * )", spectrum + ";",
+       "CHANGE WAVE-SPECTRUM US1 user USER-SPECIFIED ( ONLY 0.2 0.5 0.6 0.5 )"},
+      {"VariableList", "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( LIST )", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(dir.path() / c.name);
+    fs::copy(made, dir.path() / c.name / "live", fs::copy_options::recursive);
+    fs::copy(made, dir.path() / c.name / "replay", fs::copy_options::recursive);
+    Session live(dir.path() / c.name / "live", Example::kDalmurin);
+    Session replay(dir.path() / c.name / "replay", Example::kDalmurin);
+    const size_t before = vtest::ReadWholeFile(live.JournalFile()).size();
+    const RunResult r = live.Line("Old", c.line + "\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string lines = CommandLines(live.JournalFile(), before);
+    EXPECT_NE(lines, "");
+    const RunResult again = replay.Line("Old", lines + c.show + "\n");
+    EXPECT_EQ(again.code, 0) << lines << again.out;
+    if (!c.show.empty()) EXPECT_EQ(replay.Journal().back(), c.shown);
+    if (c.show.empty())
+      EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(live.Database()), vtest::StoredData(replay.Database())), "")
+          << lines;
+  }
+}
+
 // The entries of a description's menu bar that open a dialog, each as the
 // pull-downs that lead to it and its own label, as the menu bar shows them.
 std::vector<std::vector<std::string>> DialogEntries(const std::string& description) {
@@ -371,15 +533,6 @@ std::vector<std::vector<std::string>> DialogEntries(const std::string& descripti
   ui::menus::ResetForTests();
   ui::items::ResetForTests();
   ui::lists::ResetForTests();
-  return out;
-}
-
-// The lines of FILE from byte FROM on that are no comments.
-std::string CommandLines(const std::string& file, size_t from) {
-  std::istringstream in(vtest::ReadWholeFile(file).substr(from));
-  std::string out;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '%') out += line + "\n";
   return out;
 }
 
