@@ -347,6 +347,32 @@ std::string CommandLines(const std::string& file, size_t from) {
   return out;
 }
 
+// A command given by RUN on a copy of the database MADE, and its journal
+// lines with SHOW after them replayed in a new process on another copy,
+// both in DIR.
+struct GivenAndReplayed {
+  RunResult given, replayed;
+  std::string lines;       // the journal lines of the command
+  std::string seen;        // the replay's output and its last journal command
+  std::string difference;  // what the two databases hold otherwise ("" none)
+};
+GivenAndReplayed GivenThenReplayed(const fs::path& made, const fs::path& dir, Example example,
+                                   const std::function<RunResult(Session&)>& run, const std::string& show) {
+  fs::create_directories(dir);
+  fs::copy(made, dir / "given", fs::copy_options::recursive);
+  fs::copy(made, dir / "replayed", fs::copy_options::recursive);
+  Session given(dir / "given", example), replayed(dir / "replayed", example);
+  GivenAndReplayed r;
+  const size_t before = vtest::ReadWholeFile(given.JournalFile()).size();
+  r.given = run(given);
+  r.lines = CommandLines(given.JournalFile(), before);
+  r.replayed = replayed.Line("Old", r.lines + show);
+  const std::vector<std::string> journal = replayed.Journal();
+  r.seen = r.replayed.out + (journal.empty() ? "" : journal.back()) + "\n";
+  r.difference = vtest::StoredDifference(vtest::StoredData(given.Database()), vtest::StoredData(replayed.Database()));
+  return r;
+}
+
 // A table that the dialog's update fills with what is stored keeps those
 // rows until the command's first operation that sets rows: "( )", LIST,
 // EXCLUDE, INSERT-BEFORE and OVERWRITE work on the rows stored, a typed
@@ -428,26 +454,18 @@ TEST_P(FreshTable, KeepsTheStoredRowsUntilAnOperationSetsThem) {
   ASSERT_EQ(Session(made, t.example).Make(t.head + "( 2 4 6 8 )" + t.tail).code, 0);
   for (const Form& f : forms) {
     SCOPED_TRACE(f.name);
-    const auto copy = [&](const std::string& name) {
-      fs::create_directories(dir_.path() / f.name);
-      fs::copy(made, dir_.path() / f.name / name, fs::copy_options::recursive);
-      return Session(dir_.path() / f.name / name, t.example);
-    };
-    Session live = copy("live"), replay = copy("replay");
-    const size_t before = vtest::ReadWholeFile(live.JournalFile()).size();
-    const RunResult r = t.graphics ? live.Graphics(t.menu + f.input + "click %OK 2 2\n")
-                                   : live.Line("Old", t.head + f.input + t.tail + "\n");
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(r.out.find("No values have been entered."), std::string::npos) << r.out;
-    // The journal lines replayed, then what is stored shown.
-    const std::string lines = CommandLines(live.JournalFile(), before);
-    const size_t replayed = vtest::ReadWholeFile(replay.JournalFile()).size();
-    const RunResult again = replay.Line("Old", lines + t.show);
-    EXPECT_EQ(again.code, 0) << lines << again.out;
-    const std::string seen = again.out + CommandLines(replay.JournalFile(), replayed);
-    EXPECT_NE(seen.find(t.before + f.rows + t.after), std::string::npos) << lines << seen;
-    EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(live.Database()), vtest::StoredData(replay.Database())), "")
-        << lines;
+    const GivenAndReplayed r = GivenThenReplayed(
+        made, dir_.path() / f.name, t.example,
+        [&](Session& s) {
+          return t.graphics ? s.Graphics(t.menu + f.input + "click %OK 2 2\n")
+                            : s.Line("Old", t.head + f.input + t.tail + "\n");
+        },
+        t.show);
+    EXPECT_EQ(r.given.code, 0) << r.given.out;
+    EXPECT_EQ(r.given.out.find("No values have been entered."), std::string::npos) << r.given.out;
+    EXPECT_EQ(r.replayed.code, 0) << r.lines << r.replayed.out;
+    EXPECT_NE(r.seen.find(t.before + f.rows + t.after), std::string::npos) << r.lines << r.seen;
+    EXPECT_EQ(r.difference, "") << r.lines;
   }
 }
 
@@ -465,37 +483,29 @@ TEST(TypedTable, FreshWhenTheUpdateOfANameFillsIt) {
                 .Make("CREATE WAVE-SPECTRUM US1 'user' USER-SPECIFIED ( 0.2 0.5 0.4 1.0 0.6 0.5 )")
                 .code,
             0);
-  const std::string spectrum = "CHANGE WAVE-SPECTRUM US1 : : ";
+  const std::string spectrum = "CHANGE WAVE-SPECTRUM US1 : : ", dump = "PRINT WAVE-SPECTRUM DUMP-SPECTRUM US1\n";
   const struct {
     const char* name;
     std::string line;   // the command
-    std::string show;   // a command whose journal line shows what is stored ("" none)
-    std::string shown;  // that journal line
+    std::string show;   // the lines that show what is stored
+    std::string shown;  // what they print, or the last command journaled
   } cases[] = {
-      {"SpectrumList", spectrum + "( LIST )", spectrum + ";",
-       "CHANGE WAVE-SPECTRUM US1 user USER-SPECIFIED ( ONLY 0.2 0.5 0.4 1.0 0.6 0.5 )"},
-      {"SpectrumExclude", spectrum + "( EXCLUDE 0.4 * )", spectrum + ";",
-       "CHANGE WAVE-SPECTRUM US1 user USER-SPECIFIED ( ONLY 0.2 0.5 0.6 0.5 )"},
-      {"VariableList", "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( LIST )", "", ""},
+      {"SpectrumList", spectrum + "( LIST )", dump,
+       " 2.000E-01  5.000E-01  4.000E-01  1.000E+00  6.000E-01  5.000E-01\n"},
+      {"SpectrumExclude", spectrum + "( EXCLUDE 0.4 * )", dump, " 2.000E-01  5.000E-01  6.000E-01  5.000E-01\n"},
+      {"VariableList", "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( LIST )", "",
+       "CHANGE RESPONSE-VARIABLE VALUES HEAVE 'Rigid body motion in z-direction' 180.0 ( )\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::create_directories(dir.path() / c.name);
-    fs::copy(made, dir.path() / c.name / "live", fs::copy_options::recursive);
-    fs::copy(made, dir.path() / c.name / "replay", fs::copy_options::recursive);
-    Session live(dir.path() / c.name / "live", Example::kDalmurin);
-    Session replay(dir.path() / c.name / "replay", Example::kDalmurin);
-    const size_t before = vtest::ReadWholeFile(live.JournalFile()).size();
-    const RunResult r = live.Line("Old", c.line + "\n");
-    EXPECT_EQ(r.code, 0) << r.out;
-    const std::string lines = CommandLines(live.JournalFile(), before);
-    EXPECT_NE(lines, "");
-    const RunResult again = replay.Line("Old", lines + c.show + "\n");
-    EXPECT_EQ(again.code, 0) << lines << again.out;
-    if (!c.show.empty()) EXPECT_EQ(replay.Journal().back(), c.shown);
-    if (c.show.empty())
-      EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(live.Database()), vtest::StoredData(replay.Database())), "")
-          << lines;
+    const GivenAndReplayed r = GivenThenReplayed(
+        made, dir.path() / c.name, Example::kDalmurin, [&](Session& s) { return s.Line("Old", c.line + "\n"); },
+        c.show);
+    EXPECT_EQ(r.given.code, 0) << r.given.out;
+    EXPECT_NE(r.lines, "");
+    EXPECT_EQ(r.replayed.code, 0) << r.lines << r.replayed.out;
+    EXPECT_NE(r.seen.find(c.shown), std::string::npos) << r.seen;
+    EXPECT_EQ(r.difference, "") << r.lines;
   }
 }
 
