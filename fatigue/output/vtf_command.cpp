@@ -70,10 +70,10 @@ Command& C() {
   return c;
 }
 
-// The error ending: status 1 and a new try asked for. The options in force
-// are the caller's to keep.
-void ErrorEnd(int st, int& status) {
-  XSNTRY(1);
+// The error ending: status 1, and for a define a new try asked for. The
+// options in force are the caller's to keep.
+void ErrorEnd(int st, int& status, bool define) {
+  if (define) XSNTRY(1);
   MSGPUT("SFDVTF Error from Glimro  STATUS: $$$$$$$$");
   MSGINT(st);
   MSGUSE(2);
@@ -156,7 +156,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     XSGREA(x + (by_direction ? "WavDir" : "SeaStaWav"), deg, st);
     if (st != 0) {
       rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
-      ErrorEnd(st, status);
+      ErrorEnd(st, status, !print);
       return false;
     }
     float angle = 0;
@@ -288,7 +288,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     if (codes.empty() && !bad)
       rep::SayJoined(2, {"Print long term response", "parameters to VTF file: No parameters", "selected"});
     if (bad || codes.empty()) {
-      ErrorEnd(st, status);
+      ErrorEnd(st, status, !print);
       return false;
     }
     C().codes = codes;
@@ -511,7 +511,7 @@ void SFDVTF(FText action, int& status) {
     XSPTXT(x + "FilNam", name.trimmed(), st);
     if (st != 0) {
       rep::SayJoined(2, {"No file name entered  or", "erroneous name."});
-      ErrorEnd(st, status);
+      ErrorEnd(st, status, false);
       return;
     }
     XSPALT(x + "FilApp", p.vtf_switches[kVtfNewFile] ? "New" : "Old", st);
@@ -522,7 +522,7 @@ void SFDVTF(FText action, int& status) {
     XSGREA(x + "SeaStaWav", deg, st);
     if (st != 0) {
       rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
-      ErrorEnd(st, status);
+      ErrorEnd(st, status, define);
       return;
     }
     const int index = MatchDirection(deg, print, angle);
@@ -592,7 +592,7 @@ void SFDVTF(FText action, int& status) {
   XSGTXT(x + "FilNam", name, st);
   if (st != 0 || name.trimmed().empty()) {
     rep::SayJoined(2, {"No file name selected  or", "erroneous name."});
-    ErrorEnd(st, status);
+    ErrorEnd(st, status, define);
     return;
   }
   FField ext(11);

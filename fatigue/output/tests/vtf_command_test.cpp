@@ -31,6 +31,17 @@ class VtfCommand : public OutputRun {
     p.lt_exponents = {4, 0, 0, 0, 0};
     p.lt_exponent_count = 1;
   }
+  // The define dialog of the new VTF file NAME.vtf of the element fatigue
+  // lives, plotted up to LIFE.
+  static void ElementLifeDialog(const std::string& name, float life) {
+    DACHTC("VTF FIL EXT ", "vtf");
+    PutAlt("DefVtf", "Yes");
+    Put("DefVtfFilNam", name);
+    PutAlt("DefVtfFilApp", "New");
+    PutAlt("DefVtfRes", "Element Results");
+    PutAlt("DefVtfResEle", "Fatigue Life");
+    PutReal("DefVtfLifUppLevEle", life);
+  }
   // The print dialog of the long-term PARAMS of COMPS of run R1 at that
   // level, all directions, into the new file NAME.vtf.
   static void LongTermDialog(const std::string& name, const std::vector<std::string>& comps,
@@ -53,14 +64,7 @@ class VtfCommand : public OutputRun {
 TEST_F(VtfCommand, DefineBeforeARunWritesItsFile) {
   Model({});
   Identity();
-  DACHTC("VTF FIL EXT ", "vtf");
-  PutAlt("DefVtf", "Yes");
-  Put("DefVtfFilNam", "D");
-  PutAlt("DefVtfFilApp", "New");
-  PutAlt("DefVtfRes", "Element Results");
-  PutAlt("DefVtfResEle", "Fatigue Life");
-  int st = 0;
-  XSPREA("DefVtfLifUppLevEle", 0.0f, st);
+  ElementLifeDialog("D", 0.0f);
   ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0);
   EXPECT_EQ(RunPar().vtf_parameter, 2);
   EXPECT_TRUE(RunPar().vtf_requested);
@@ -344,13 +348,7 @@ TEST_F(VtfCommand, ARefusedDefineKeepsTheVtfOfTheNextRun) {
   Model({});
   Identity();
   LongTermLevel();
-  DACHTC("VTF FIL EXT ", "vtf");
-  PutAlt("DefVtf", "Yes");
-  Put("DefVtfFilNam", "D");
-  PutAlt("DefVtfFilApp", "New");
-  PutAlt("DefVtfRes", "Element Results");
-  PutAlt("DefVtfResEle", "Fatigue Life");
-  PutReal("DefVtfLifUppLevEle", 50.0f);
+  ElementLifeDialog("D", 50.0f);
   ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0);
   const DefinedVtf defined = Defined();
   const auto setting = [](const char* name) {
