@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/command_runs.h"
 #include "app/tests/run_vergol.h"
 #include "app/tests/stored_data.h"
 #include "examples/dalmurin/ship_model.h"
@@ -60,38 +61,52 @@ std::vector<Row> Rows() {
       {"WeibullParameters", Example::kFatigue, "DEFINE WEIBULL-PARAMETERS ON", "DEFINE WEIBULL-PARAMETERS",
        "Weibull Parameters? /ON/", ";", "DEFINE WEIBULL-PARAMETERS ON", "", "Define|Weibull Parameters",
        "DEFINE WEIBULL-PARAMETERS ON"},
-      {"LongTermProbabilities", Example::kFatigue, "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 4 8 ) NUMERICAL-FIT",
-       "DEFINE LONG-TERM-PROBABILITIES : 10 :", "Fit Method? /NUMERICAL-FIT/", ";",
-       "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 4 8 ) NUMERICAL-FIT", "", "Define|Long Term Probabilities",
-       "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 4 8 ) NUMERICAL-FIT"},
+      {"LongTermProbabilities", Example::kFatigue, "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) NUMERICAL-FIT",
+       "DEFINE LONG-TERM-PROBABILITIES :", "No. of Long Term Exceedance Levels? /20/", ";",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 4 8 ) NUMERICAL-FIT", "", "Define|Long Term Probabilities",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 4 8 ) NUMERICAL-FIT"},
       {"LongTermReturnPeriods", Example::kFatigue, "DEFINE LONG-TERM-RETURN-PERIODS ON ( 50 200 ) NUMERICAL-FIT",
        "DEFINE LONG-TERM-RETURN-PERIODS : :", "Fit Method? /NUMERICAL-FIT/", ";",
        "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 50.0 200.0 ) NUMERICAL-FIT", "", "Define|Long Term Return Periods",
        "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 50.0 200.0 ) NUMERICAL-FIT"},
-      // The stress components are not filled: ";" stops at them.
-      {"LongTermStress", Example::kFatigue, "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( SP1 )",
-       "DEFINE LONG-TERM-STRESS :", "Stress Concentration? /SCF-YES/", "; ( SP1 )",
-       "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( INCLUDE SP1 )", "", "Define|Long Term Stress",
-       "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO"},
+      {"LongTermStress", Example::kFatigue, "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( SXX SYY )",
+       "DEFINE LONG-TERM-STRESS :", "Stress Concentration? /SCF-YES/", ";",
+       "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( ONLY Sxx Syy )", "", "Define|Long Term Stress",
+       "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( ONLY Sxx Syy )"},
       {"WideBandCorrection", Example::kFatigue, "DEFINE WIDE-BAND-CORRECTION ON", "DEFINE WIDE-BAND-CORRECTION",
        "Wide Band Correction? /ON/", ";", "DEFINE WIDE-BAND-CORRECTION ON", "", "Define|Wide Band Correction",
        "DEFINE WIDE-BAND-CORRECTION ON"},
-      // The static load case is not filled: ";" stops at it, and OK needs it.
       {"StaticStress", Example::kFatigue, "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5",
-       "DEFINE STATIC-STRESS", "Static Stress? /ON/", "; 900 ;",
-       "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0",
-       "click %StaLcAdd 3 3\nchar %StaLcAdd 900\nkey %StaLcAdd Return\n", "Define|Static Stress",
-       "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS"},
+       "DEFINE STATIC-STRESS", "Static Stress? /ON/", ";",
+       "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5", "", "Define|Static Stress",
+       "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5"},
       {"ShellFatigueConstants", Example::kFatigue,
        "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25 0.8 12 1 1.5 2 1 1 1000 2", "DEFINE SHELL-FATIGUE-CONSTANTS",
        "Default SN curve? /ZQBC-IB/", ";",
        "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25.0 0.8 12 1.0 1.5 2.0 1.0 1.0 1000.0 2.0", "",
        "Define|Shell Fatigue Constants",
        "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25.0 0.8 12 1.0 1.5 2.0 1.0 1.0 1000.0 2.0"},
-      {"FatigueResultsDump", Example::kFatigue, "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF OFF OFF OFF OFF OFF",
+      {"FatigueResultsDump", Example::kFatigue, "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF ON ON ON OFF OFF",
        "DEFINE FATIGUE-RESULTS-DUMP", "Give Dump File Name? /ABC/", ";",
-       "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF OFF OFF OFF OFF OFF", "", "Define|Fatigue Results Dump",
-       "DEFINE FATIGUE-RESULTS-DUMP ABC OLD"},
+       "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF ON ON ON OFF OFF", "", "Define|Fatigue Results Dump",
+       "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF ON ON ON OFF OFF"},
+      // The VTF of the next run: element results, and a long-term response.
+      {"VtfDefine", Example::kFatigue, "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE", "Write VTF file during the next run? /YES/", ";",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50.0", "",
+       "Define|Fatigue Results VTF File",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50.0"},
+      {"VtfDefineLongTerm", Example::kFatigue,
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+       "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SXX SYY )\n"
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES L1 NEW LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS "
+       "PROBABILITY-EXPONENT 8 ( ONLY ALL ) ( ONLY SYY ) ( ONLY 'Min Stress' )",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE : :", "File status? /NEW/", ";",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES L1 NEW LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS "
+       "PROBABILITY-EXPONENT 8.0 ( ONLY ALL ) ( ONLY Syy ) ( ONLY 'Min Stress' )",
+       "", "Define|Fatigue Results VTF File",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES L1 NEW LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS "
+       "PROBABILITY-EXPONENT 8.0 ( ONLY ALL ) ( ONLY Syy ) ( ONLY 'Min Stress' )"},
       // The run is chosen from the list; the file's name and status come
       // from the VTF options.
       {"VtfFile", Example::kFatigue, "PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 OLD ELEMENT-RESULTS MAX-USAGE-FACTOR",
@@ -126,6 +141,9 @@ std::vector<Row> Rows() {
       {"ReturnPeriods", Example::kDalmurin, "DEFINE RETURN-PERIODS ( 20 )", "DEFINE RETURN-PERIODS",
        "Period (Include)? /)/", ";", "DEFINE RETURN-PERIODS ( ONLY 20.0 )", "", "Define|Return Periods",
        "DEFINE RETURN-PERIODS ( ONLY 20.0 )"},
+      {"SpeedReduction", Example::kDalmurin, "DEFINE SPEED-REDUCTION ON", "DEFINE SPEED-REDUCTION",
+       "Speed Reduction? /ON/", ";", "DEFINE SPEED-REDUCTION ON", "", "Define|Speed Reduction",
+       "DEFINE SPEED-REDUCTION ON"},
   };
 }
 
@@ -671,6 +689,123 @@ INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
                                            ReplayCase{"Dalmurin", Example::kDalmurin, ""}),
                          [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
 
+// The headless steps that give the field IDENT the text TEXT, and that
+// empty it (select all, Delete).
+std::string Given(const std::string& ident, const std::string& text) {
+  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nchar %" + ident + " " + text + "\nkey %" + ident +
+         " Return\n";
+}
+std::string Emptied(const std::string& ident) {
+  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nkey %" + ident + " Delete\n";
+}
+// Definitions of the next run other than the defaults, in every Define
+// dialog of the fatigue program.
+const std::string kDefinitions =
+    "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25 0.8 12 1 1.5 2 1 1 1000 2\n"
+    "DEFINE WEIBULL-PARAMETERS ON\n"
+    "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+    "DEFINE LONG-TERM-RETURN-PERIODS ON ( 50 200 ) NUMERICAL-FIT\n"
+    "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( SXX SYY )\n"
+    "DEFINE WIDE-BAND-CORRECTION ON\n"
+    "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5 0.5 2.0\n"
+    "DEFINE FATIGUE-RESULTS-DUMP 'D4' NEW OFF OFF ON ON ON OFF OFF\n"
+    "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 NEW ELEMENT-RESULTS FATIGUE-LIFE 50\n";
+
+// The next run, what it prints and its long-term response file.
+const std::string kNextRun = vtest::commands::Mark(4711) +
+                             "RUN FATIGUE-CHECK R5 'Next' ELEMENT-FATIGUE-CHECK YES\n"
+                             "PRINT FATIGUE-CHECK-RESULTS R5 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+                             "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n"
+                             "PRINT LONG-TERM-RESPONSE 'LX' NEW R5 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL "
+                             "SYY 'Max Stress'\n" +
+                             vtest::commands::Mark(4712);
+
+class DefinesAcceptedUnchanged : public ::testing::TestWithParam<const char*> {
+ protected:
+  vtest::TempDir dir_{"unchanged"};
+};
+
+// Every Define dialog of the fatigue program accepted unchanged, in line
+// mode by ";" and in graphics mode by OK, leaves the next run as defined:
+// it prints and writes what the run right after the definitions does (its
+// dump, its VTF file and its long-term response).
+TEST_P(DefinesAcceptedUnchanged, LeaveTheNextRunAsDefined) {
+  const std::string form = GetParam();
+  namespace cmd = vtest::commands;
+  Session direct(dir_.path() / "direct", Example::kFatigue);
+  ASSERT_EQ(direct.Make(kDefinitions).code, 0);
+  fs::copy(dir_.path() / "direct", dir_.path() / "accepted", fs::copy_options::recursive);
+  Session accepted(dir_.path() / "accepted", Example::kFatigue);
+  const RunResult first = direct.Line("Old", kNextRun);
+  ASSERT_EQ(first.code, 0) << first.out;
+
+  const size_t before = vtest::ReadWholeFile(accepted.JournalFile()).size();
+  RunResult r;
+  if (form == "line") {
+    std::string lines;
+    for (const char* words : {"SHELL-FATIGUE-CONSTANTS", "FATIGUE-RESULTS-DUMP", "FATIGUE-RESULTS-VTF-FILE",
+                              "WEIBULL-PARAMETERS", "LONG-TERM-PROBABILITIES", "LONG-TERM-RETURN-PERIODS",
+                              "LONG-TERM-STRESS", "WIDE-BAND-CORRECTION", "STATIC-STRESS", "FATIGUE-RAINFLOW-COUNTING"})
+      lines += std::string("DEFINE ") + words + " ;\n";
+    r = accepted.Line("Old", lines);
+  } else {
+    r = accepted.Graphics(EveryDialog(Example::kFatigue, "Define", "click %OK 2 2\nclick %Cancel 2 2\n"));
+  }
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string journaled = CommandLines(accepted.JournalFile(), before);
+  EXPECT_NE(journaled.find("DEFINE FATIGUE-RESULTS-VTF-FILE YES W1"), std::string::npos) << journaled;
+  const RunResult next = accepted.Line("Old", kNextRun);
+  ASSERT_EQ(next.code, 0) << next.out;
+
+  const std::string shown = cmd::Masked(cmd::Shown(first.out, 4711));
+  EXPECT_NE(shown.find("WeibScaleQ"), std::string::npos) << shown;
+  EXPECT_EQ(cmd::Masked(cmd::Shown(next.out, 4711)), shown) << journaled;
+  for (const char* file : {"W1.vtf", "D4Dmp.lis", "LX.lis"}) {
+    SCOPED_TRACE(file);
+    const std::string want = vtest::ReadWholeFile((dir_.path() / "direct" / file).string());
+    ASSERT_NE(want, "");
+    EXPECT_EQ(cmd::Masked(vtest::ReadWholeFile((dir_.path() / "accepted" / file).string())), cmd::Masked(want))
+        << journaled;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DefinesAcceptedUnchanged, ::testing::Values("line", "graphics"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+class RefusedVtfDefine : public ::testing::TestWithParam<const char*> {
+ protected:
+  vtest::TempDir dir_{"refused"};
+};
+
+// A VTF define refused for its empty file name (typed in line mode, the
+// field emptied in graphics mode) changes nothing stored, and the next run
+// writes the VTF file defined before it.
+TEST_P(RefusedVtfDefine, LeavesTheVtfOfTheNextRun) {
+  const std::string form = GetParam();
+  Session s(dir_.path() / "db", Example::kFatigue);
+  ASSERT_EQ(s.Make("DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 NEW ELEMENT-RESULTS FATIGUE-LIFE 50").code, 0);
+  const std::string stored = vtest::StoredData(s.Database());
+  const size_t before = vtest::ReadWholeFile(s.JournalFile()).size();
+  const RunResult r =
+      form == "line" ? s.Line("Old", "DEFINE FATIGUE-RESULTS-VTF-FILE YES '' NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n")
+                     : s.Graphics(Open({"Define", "Fatigue Results VTF File..."}) + Emptied("DefVtfFilNam") +
+                                  "click %OK 2 2\nclick %Cancel 2 2\n");
+  if (form == "line") {
+    EXPECT_NE(r.code, 0) << r.out;
+  }
+  const std::string said = r.out + vtest::ReadWholeFile((dir_.path() / "db" / "VERGOL.MLG").string());
+  EXPECT_NE(said.find("No file name selected  or erroneous name."), std::string::npos) << said;
+  EXPECT_EQ(CommandLines(s.JournalFile(), before), "");
+  EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(s.Database())), "");
+  const RunResult next = s.Line("Old", "RUN FATIGUE-CHECK R5 'Next' ELEMENT-FATIGUE-CHECK YES\n");
+  ASSERT_EQ(next.code, 0) << next.out;
+  EXPECT_NE(vtest::ReadWholeFile((dir_.path() / "db" / "W1.vtf").string()).find("FatLife Run  R5"), std::string::npos)
+      << next.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RefusedVtfDefine, ::testing::Values("line", "graphics"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
 // A dialog looked at leaves the display that a plot draws again: after a
 // display, one session on the headless window layer opens every dialog of
 // the menu bar in turn and cancels it, then plots; the plot file holds what
@@ -768,15 +903,6 @@ TEST_P(DialogSteps, DoWhatTheirJournalLineDoes) {
   EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialog";
 }
 
-// The headless steps that give the field IDENT the text TEXT, and that
-// empty it (select all, Delete).
-std::string Given(const std::string& ident, const std::string& text) {
-  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nchar %" + ident + " " + text + "\nkey %" + ident +
-         " Return\n";
-}
-std::string Emptied(const std::string& ident) {
-  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nkey %" + ident + " Delete\n";
-}
 const std::vector<std::string> kCreatePoint = {"Create", "Specific Point..."};
 const std::string kPointGiven = Given("Name", "SP1") + Given("XCoor", "11") + Given("YCoor", "22") +
                                 Given("ZCoor", "33") + "click %OK 2 2\n" + Open(kCreatePoint);
@@ -808,9 +934,9 @@ INSTANTIATE_TEST_SUITE_P(
         Steps{"NumberLeftEmpty",
               Example::kFatigue,
               {"Define", "Static Stress..."},
-              "click %OK 2 2\nclick %StaLcAdd 3 3\nchar %StaLcAdd 900\nkey %StaLcAdd Return\nclick %OK 2 2\n",
+              Emptied("StaLcAdd") + "click %OK 2 2\n" + Given("StaLcAdd", "900") + "click %OK 2 2\n",
               "No input to: Static Load Case.",
-              "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0"},
+              "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5"},
         Steps{"RefusedReadKeepsTheDataSet",
               Example::kDalmurin,
               {"File", "Read..."},
