@@ -8,6 +8,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "environment/helpers.h"
+#include "environment/lists.h"
 #include "fatigue/core/core_internal.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/core/wave_environment.h"
@@ -160,6 +161,11 @@ void SFCRES(int ifile, int& n, int* records, int& status) {
       values[static_cast<size_t>(k)] = r.w(10 + 3 * k);
     }
     st = w.Read("WDRESREF", {ires});
+    if (st < 0) {
+      sf::CaseReadError("GRES73", st);
+      status = 1;
+      return;
+    }
     if ((st == 0 || st == kif::kLongerThanBuffer) && nc > 0) {
       const int nw = std::clamp(w.i(4), 0, std::max((w.nw - 4) / 3, 0));
       for (int t = 0; t < nw; ++t) {
@@ -383,6 +389,7 @@ bool StoreDirections(const std::vector<Direction>& dirs, bool stochastic) {
       SetInts(F("DWD.NST"), rec, d.steps);
     }
   }
+  if (!dirs.empty()) env::DirectionsChanged();
   return true;
 }
 
