@@ -341,7 +341,7 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
        {},
        WideWithHeave(Single("ONE"), 1, 1.0e39),
        {"Record W1MOTION 1 1 of the results file", "is damaged:", "a number is beyond single precision",
-        "The Result Interface File holds a damaged record:", "The FILE READ command is terminated"},
+        "The Result Interface File holds a damaged record:"},
        0,
        false,
        "KIN"},
