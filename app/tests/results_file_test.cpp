@@ -129,4 +129,27 @@ TEST(ResultsFile, AStressThatNoSingleHoldsIsADamagedRecord) {
   }
 }
 
+// A result-case reference in double-width words that no single holds: FILE
+// TRANSFER refuses it naming the record and the file, stores no wave
+// direction, and the program ends as after a failed command.
+TEST(ResultsFile, ATransferOfADamagedResultCaseFails) {
+  example::kf::Model m = example::FatigueModel(example::ExampleOptions());
+  for (example::kf::Group& g : m.superelements[0].groups)
+    if (g.name == "RDRESREF") {
+      g.code = 201;
+      g.records[5].words.back() = 1.0e39;  // the frequency of result case 106
+    }
+  vtest::TempDir dir;
+  ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"), example::kf::KinBytes(m)));
+  vtest::WriteWholeFile(dir.file("transfer.inp"),
+                        "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Wave loads'\nEXIT\n");
+  const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=CASES /STATUS=New", dir.file("transfer.inp"));
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Record RDRESREF 106 of the results file ./EXAMPLE.KIN is damaged:",
+                              "a number is beyond single precision",
+                              "An error occurred during the reading of loadcases", "No wave directions found."}))
+      << r.out;
+  EXPECT_EQ(r.out.find("Number of wave directions found"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "fatigue/core/wave_environment.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/text/ftext.h"
 
 namespace sf {
@@ -22,6 +23,8 @@ namespace {
 constexpr int kMaxDirections = 36, kMaxHeights = 10, kMaxSteps = 12, kMaxTerms = 550;
 constexpr float kDirectionTolerance = 0.000174533f;
 
+// The result cases could not be read: the transfer ends as a failed
+// command.
 void CaseReadError(std::string_view call, int status) {
   MSGPUT(" ");
   MSGPUT("An error occurred during the reading of loadcases");
@@ -30,6 +33,7 @@ void CaseReadError(std::string_view call, int status) {
   MSGINT(status);
   MSGPUT("Please contact your local KALIX representative");
   MSGUSE(0);
+  rt::CountFailure();
 }
 
 // What the direction step reads of one RES record.

@@ -223,6 +223,7 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
   const int nt = static_cast<int>(t.w.size());
   const std::string beyond = drift ? "its drift spectrum D S is beyond single precision"
                                    : "its response spectrum |H|^2 S is beyond single precision";
+  const std::string moments = "its spectral moments are not finite numbers within single precision";
   if (spec.gamma()) {
     std::vector<float> mod(t.w.size());
     for (std::size_t k = 0; k < t.w.size(); ++k) {
@@ -239,7 +240,7 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
       MSGUSE(2);
       return false;
     }
-    if (!AllFit(mm)) return NotFormed(t, spec, beyond);
+    if (!AllFit(mm)) return NotFormed(t, spec, moments);
     std::copy_n(mm, 3, m);
     if (rs != nullptr) rs->clear();
     return true;
@@ -262,7 +263,7 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
   EFSMOM(ns, w.data(), we.data(), out.data(), m[0], m[1], m[2], m[3], hs, tz, eps);
   if (!AllFit({m, 4})) {
     std::fill_n(m, 4, 0.0f);
-    return NotFormed(t, spec, "its spectral moments are not finite numbers within single precision");
+    return NotFormed(t, spec, moments);
   }
   if (rs != nullptr) rs->swap(out);
   return true;
