@@ -235,16 +235,15 @@ void Numerical(const Table& tab, double px, bool vtf, Result& r) {
 
 double Seconds(float life) { return static_cast<double>(life) * 3.1536e7; }
 
-// The VTF statistics of every point, by the Weibull fit or numerically.
-void Vtf(int npnt, int ipass, int icol, float* out, bool weibull) {
+// The VTF statistics of every point, by the Weibull fit or numerically,
+// over LIFE years.
+void Vtf(int npnt, int ipass, int icol, float* out, bool weibull, float life) {
   sf::LongTermOptions& o = sf::LongTerm();
   sf::WorkArrays& w = sf::Work();
   const sf::WaveView& v = sf::Wave();
   npnt = std::clamp(npnt, 0, 8);
   if (icol < 1 || icol > w.NVTF || w.vtf_lt_table.size() < 11) return;
   if (ipass <= 1) {
-    float life = 0;
-    DAGERC("FATIGUE LIFE", life);
     const double t = Seconds(life);
     const int col = o.vtf_direction > 1 ? o.vtf_direction - 1 : v.NDIRP + 1;
     const Source src{true};
@@ -298,14 +297,22 @@ void Vtf(int npnt, int ipass, int icol, float* out, bool weibull) {
 
 }  // namespace
 
+void sf::LongTermVtf(int npnt, int ipass, int icol, float* out, bool weibull, float life) {
+  Vtf(npnt, ipass, icol, out, weibull, life);
+}
+
 void SFLTWF(int npnt, int ipass, int icol, float* out, int& istat) {
   istat = 0;
-  Vtf(npnt, ipass, icol, out, true);
+  float life = 0;
+  DAGERC("FATIGUE LIFE", life);
+  Vtf(npnt, ipass, icol, out, true, life);
 }
 
 void SFLTNF(int npnt, int ipass, int icol, float* out, int& istat) {
   istat = 0;
-  Vtf(npnt, ipass, icol, out, false);
+  float life = 0;
+  DAGERC("FATIGUE LIFE", life);
+  Vtf(npnt, ipass, icol, out, false, life);
 }
 
 void SFLTRS(int isel, int iall, int icol, int ipnt, float* sx, float* nexc, float* retp, float* plog, float* smax,

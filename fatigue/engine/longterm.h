@@ -36,6 +36,11 @@ LongTermOptions& LongTerm();
 // max_point are results.
 void SetLongTermOptions(const RunParameters& p);
 
+// SFLTWF (WEIBULL) or SFLTNF over the exposure of LIFE years: an output of
+// a run evaluates over the run's own design life, whatever "FATIGUE LIFE"
+// says now.
+void LongTermVtf(int npnt, int ipass, int icol, float* out, bool weibull, float life);
+
 }  // namespace sf
 
 // The long-term statistics of the NPNT points of an element for the VTF

@@ -2,6 +2,7 @@
 // points of element and hotspot runs at probability levels or return
 // periods, per wave direction and for all together.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -570,6 +571,10 @@ bool RunChecks(const RunParameters& p, const std::string& comp, const std::strin
 void Write(bool hot, FText action, int& status) {
   const Run fatigue_run = CurrentRun();
   RunParameters& p = fatigue_run.par;
+  // The return periods are the session's: a run computes none, so its
+  // record holds the start values or those of its day.
+  const int periods = p.lt_return_period_count;
+  const std::array<float, 5> period_years = p.lt_return_periods;
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);
   const std::string setting_run = SettingRun();
@@ -636,6 +641,8 @@ void Write(bool hot, FText action, int& status) {
     RunDescription d;
     d.name.set(rep::RightIn(run, 8));
     RunDescriptionRecord(p, "GET", d);
+    p.lt_return_period_count = periods;
+    p.lt_return_periods = period_years;
     const float life = d.design_life;
     p.run_name.set(rep::RightIn(run, 8));
     int est = 0;
