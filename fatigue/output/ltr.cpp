@@ -99,11 +99,10 @@ std::vector<float> Directions(const WaveEnvironment& e) {
 
 // The statistics' options of the run parameters P with the list the
 // request asks for, over LIFE years.
-void SetOptions(RunParameters& p, const Request& r, float life) {
+LongTermOptions Options(RunParameters& p, const Request& r, float life) {
   p.ltr_print_probabilities = r.prob;
   p.ltr_print_return_periods = !r.prob;
-  SetLongTermOptions(p);
-  LongTerm().fatigue_life = life;
+  return LongTermOptionsOf(p, p, life);
 }
 
 int Levels(const RunParameters& p, const Request& r) {
@@ -117,21 +116,18 @@ struct Stats {
 };
 bool& FromComponent() { return FS().from_component; }
 
-Stats Compute(const Run& fatigue_run, int icol, int iall, int ipnt) {
+// KEPT the all-directions column's mean period (set by that column).
+Stats Compute(const Run& fatigue_run, const LongTermOptions& o, float& kept, int icol, int iall, int ipnt) {
   Stats s;
-  float sx[5], nexc[5], retp[5], plog[5], smax[5], smin[5], ws[5], wh[5], sd[5];
-  float topamp = 0, topneg = 0, topexc = 0, topexp = 0, topret = 0, a0 = 0, b0 = 0;
-  int st = 0;
-  SFLTRS(FromComponent() ? 1 : 0, iall, icol, ipnt, sx, nexc, retp, plog, smax, smin, ws, wh, sd, topamp, topneg,
-         topexc, topexp, topret, a0, b0, st);
-  const float* by[9] = {smax, smin, sx, sd, retp, plog, nexc, ws, wh};
+  const LongTermLevels l = LongTermPrint(fatigue_run, o, kept, FromComponent() ? 1 : 0, iall, icol, ipnt);
+  const float* by[9] = {l.smax, l.smin, l.sx, l.stadyn, l.retp, l.plog, l.nexc, l.wscale, l.wshape};
   for (int k = 0; k < 9; ++k)
     for (int l = 0; l < 5; ++l) s.v[k][l] = std::isfinite(by[k][l]) ? by[k][l] : 0.0f;
   const WorkArrays& w = fatigue_run.work;
   s.v[9][0] = ipnt >= 1 && ipnt <= static_cast<int>(w.static_stress_read.size())
                   ? w.static_stress_read[static_cast<size_t>(ipnt - 1)]
                   : 0.0f;
-  const float t[6] = {topamp, topexc, topexp, topret, a0, b0};
+  const float t[6] = {l.topamp, l.topexc, l.topexp, l.topret, l.a0, l.b0};
   for (int k = 0; k < 6; ++k) s.top[k] = std::isfinite(t[k]) ? t[k] : 0.0f;
   return s;
 }
@@ -151,8 +147,8 @@ std::string Component(std::string_view c, bool global, bool element) {
          (global ? " - in global (superelement) coordinate system" : " - in local (KIN file) coordinate system");
 }
 
-void Header(const RunParameters& p, const Request& r, std::string_view run, std::string_view points,
-            std::string_view comp) {
+void Header(const RunParameters& p, const LongTermOptions& o, const Request& r, std::string_view run,
+            std::string_view points, std::string_view comp) {
   const bool element = !r.hot;
   std::string date(p.program_date.view());
   if (date[0] == ' ') date[0] = '0';
@@ -182,7 +178,7 @@ void Header(const RunParameters& p, const Request& r, std::string_view run, std:
     out::Line(kUnit, "# Return periods (years):" + levels);
   }
   Raw(kUnit, "#" + X(23) + ": Stress amplitude scaled to input probability levels");
-  out::Line(kUnit, label("# Exceedance levels") + std::to_string(LongTerm().levels));
+  out::Line(kUnit, label("# Exceedance levels") + std::to_string(o.levels));
   out::Line(kUnit, label("# Wave directions") + r.direction_text);
   for (size_t i = 0; i < r.params.size(); ++i) {
     const Parameter& pr = kParameters[r.params[i]];
@@ -227,17 +223,19 @@ std::vector<int> Columns(const WaveEnvironment& e, const Request& r) {
 // The level table and the maximum-level table of the points of one block.
 // POINTS the point indices with their printed numbers (0: blank); PICK
 // true chooses per row the point of the largest value (element results).
-void Tables(const Run& fatigue_run, const Request& r, const std::vector<int>& points, const std::vector<int>& numbers,
-            bool pick, bool heading, bool weibull_flag) {
+void Tables(const Run& fatigue_run, const LongTermOptions& o, const Request& r, const std::vector<int>& points,
+            const std::vector<int>& numbers, bool pick, bool heading, bool weibull_flag) {
   const std::vector<int> cols = Columns(fatigue_run.env, r);
   const int n = static_cast<int>(Directions(fatigue_run.env).size());
   const int nlev = Levels(fatigue_run.par, r);
   const bool all = r.direction == 0;
   // Statistics of every point and column, all directions computed first.
   std::vector<std::vector<Stats>> s(points.size(), std::vector<Stats>(cols.size()));
-  for (size_t i = 0; i < points.size(); ++i)
+  for (size_t i = 0; i < points.size(); ++i) {
+    float kept = 0;
     for (size_t c = cols.size(); c-- > 0;)
-      s[i][c] = Compute(fatigue_run, cols[c] == n + 1 ? n + 1 : cols[c], all ? 1 : 0, points[i]);
+      s[i][c] = Compute(fatigue_run, o, kept, cols[c] == n + 1 ? n + 1 : cols[c], all ? 1 : 0, points[i]);
+  }
   const RunParameters& p = fatigue_run.par;
   const auto head = [&](int c) {
     return FPadded(cols[static_cast<size_t>(c)] == n + 1
@@ -650,7 +648,7 @@ void Write(bool hot, FText action, int& status) {
     r.headings.clear();
     for (const float d : Directions(fatigue_run.env)) r.headings.push_back(out::PrettyLeft(d, 0, 8));
     r.headings.emplace_back("All");
-    SetOptions(p, r, life);
+    const LongTermOptions options = Options(p, r, life);
     const Fld list = F(hot ? "RUN.HOT" : "RUN.MEM");
     int entries = 0;
     SFFREC(list.tab, rec, list.fld, entries);
@@ -669,7 +667,7 @@ void Write(bool hot, FText action, int& status) {
         rt::FlushUnit(kUnit);
         return;
       }
-      Header(p, r, run, points, comp);
+      Header(p, options, r, run, points, comp);
       if (hot) {
         static const char* const kPositions[3] = {"Hotspot", "Interpolation point t/2", "Interpolation point 3t/2"};
         static const char* const kElements[3] = {"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
@@ -694,7 +692,7 @@ void Write(bool hot, FText action, int& status) {
               rt::FlushUnit(kUnit);
               return;
             }
-            Tables(fatigue_run, r, {1}, {0}, false, true, weibull_flag);
+            Tables(fatigue_run, options, r, {1}, {0}, false, true, weibull_flag);
           }
         }
       } else {
@@ -729,7 +727,7 @@ void Write(bool hot, FText action, int& status) {
             pts.push_back(k);
             nums.push_back(plist[k - 1]);
           }
-          Tables(fatigue_run, r, pts, nums, !r.points, true, weibull_flag);
+          Tables(fatigue_run, options, r, pts, nums, !r.points, true, weibull_flag);
         }
       }
     }
