@@ -101,6 +101,13 @@ void ResetWaveEnvironmentForTests();
 // the database's wave data or is damaged, -6 after a failed allocation.
 int ReadRunEnvironment(std::string_view run_name, WaveEnvironment& e);
 
+// Builds E from the wave data of the database as now assigned, as SFGENV
+// "NON" builds the program's: 0, -1 unusable wave data, -6 a failed
+// allocation.
+int CurrentEnvironment(WaveEnvironment& e);
+// SFCHKW on E.
+void CheckWaveData(WaveEnvironment& e, int msgflag, int& status);
+
 // Deletes the ENV records of the run NAME (right-adjusted in 8 characters):
 // a run's environment goes with the run.
 void DeleteEnvironment(std::string_view name);
