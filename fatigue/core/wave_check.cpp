@@ -200,7 +200,11 @@ void sf::CheckWaveData(WaveEnvironment& e, int msgflag, int& status) {
 }
 
 void SFFENV(std::string_view kind, int room, int& count, float* reals, int* ints, int& ignored) {
-  const sf::WaveEnvironment& e = sf::WaveEnv();
+  sf::EnvironmentValues(sf::WaveEnv(), kind, room, count, reals, ints, ignored);
+}
+
+void sf::EnvironmentValues(const WaveEnvironment& e, std::string_view kind, int room, int& count, float* reals,
+                           int* ints, int& ignored) {
   ignored = count = 0;
   room = std::max(room, 0);
   std::fill(reals, reals + room, 0.0f);

@@ -168,6 +168,11 @@ void SFCHKW(int msgflag, int& status);
 // frequencies, "Sea"/"SeW" sea-state numbers. COUNT values delivered,
 // IGNORED those left out for want of ROOM (the length of both vectors).
 void SFFENV(std::string_view kind, int room, int& count, float* reals, int* ints, int& ignored);
+namespace sf {
+// SFFENV of the environment E.
+void EnvironmentValues(const WaveEnvironment& e, std::string_view kind, int room, int& count, float* reals, int* ints,
+                       int& ignored);
+}  // namespace sf
 // Gamma-function tables of a gamma-form spectrum A w^-L exp(-B w^-N) for
 // moment order M (at most 4), F frequencies W(0..F) and interpolation
 // order P (at most 3): TC(0:4, 0:3), TT(0:4, 0:3), TI(8, F), column-major.
