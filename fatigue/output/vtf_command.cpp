@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "fatigue/output/vtf.h"
 #include "fatigue/output/vtf_internal.h"
 #include "fatigue/reports/reports_common.h"
+#include "fatigue/run_store/stored_run.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
@@ -40,19 +42,30 @@ Command& C() {
   return c;
 }
 
-// The error ending: status 1, no VTF for the next run.
-void ErrorEnd(int st, int& status) {
+// The error ending: status 1, no VTF for the next run (in the options P
+// of the request).
+void ErrorEnd(RunParameters& p, int st, int& status) {
   MSGPUT("SFDVTF Error from Glimro  STATUS: $$$$$$$$");
   MSGINT(st);
   MSGUSE(2);
   status = 1;
-  RunPar().vtf_requested = false;
+  p.vtf_requested = false;
 }
 
-// Index (from 1) of the direction of DEG degrees; -1 none, -2 without
+// The wave environment a request matches its choices against: a print's,
+// that of the run it prints (PRINTED), else, and for a definition, the
+// program's as now assigned.
+const WaveEnvironment& Environment(bool print, const WaveEnvironment* printed) {
+  static const WaveEnvironment kNone;
+  if (print) return printed != nullptr ? *printed : kNone;
+  int est = 0;
+  SFGENV("NON", 0, est);
+  return WaveEnv();
+}
+
+// Index (from 1) of the direction of DEG degrees in E; -1 none, -2 without
 // probability. PRINT: only the directions of positive probability count.
-int MatchDirection(float deg, bool print, float& angle) {
-  const WaveEnvironment& e = WaveEnv();
+int MatchDirection(const WaveEnvironment& e, float deg, bool print, float& angle) {
   for (int i = 1; i <= e.NDIR; ++i) {
     const float prob = e.dir_probability[static_cast<size_t>(i - 1)];
     if (print && !(prob > 0)) continue;
@@ -66,8 +79,7 @@ int MatchDirection(float deg, bool print, float& angle) {
   return -1;
 }
 
-void Cancel(bool wanted_too, std::string_view request, float deg, int index) {
-  RunParameters& p = RunPar();
+void Cancel(RunParameters& p, bool wanted_too, std::string_view request, float deg, int index) {
   MSGPUT(" ");
   MSGUSE(0);
   MSGPUT(std::string(request) + " of part damage to VTF");
@@ -91,10 +103,10 @@ void Cancel(bool wanted_too, std::string_view request, float deg, int index) {
   p.vtf_direction = 0;
 }
 
-// Reads the result kind and its code into the options. False when the
-// request ends (STATUS set).
-bool ResultKind(const std::string& x, bool print, int& status) {
-  RunParameters& p = RunPar();
+// Reads the result kind and its code into the options P. False when the
+// request ends (STATUS set). PRINTED: the wave environment of the run a
+// print writes last.
+bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEnvironment* printed, int& status) {
   int st = 0;
   const std::string res = out::DialogAlt(x + "Res", st);
   if (res == "Element Results") {
@@ -119,9 +131,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
       return true;
     }
     p.vtf_switches[kVtfPartDamage] = true;
-    int est = 0;
-    SFGENV(print ? "GET" : "NON", 0, est);
-    const WaveEnvironment& e = WaveEnv();
+    const WaveEnvironment& e = Environment(print, printed);
     if (e.NDIRP < 1 || e.NSEA < 1) {
       rep::SayJoined(2, {print ? "Print" : "Define", "part damage to VTF file:", "Empty wave direction list"});
       return false;
@@ -132,13 +142,13 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     XSGREA(x + (by_direction ? "WavDir" : "SeaStaWav"), deg, st);
     if (st != 0) {
       rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
-      ErrorEnd(st, status);
+      ErrorEnd(p, st, status);
       return false;
     }
     float angle = 0;
-    const int index = MatchDirection(deg, print, angle);
+    const int index = MatchDirection(e, deg, print, angle);
     if (index < 1) {
-      Cancel(!by_direction, print ? "Print" : "Define", deg, index);
+      Cancel(p, !by_direction, print ? "Print" : "Define", deg, index);
       return false;
     }
     p.vtf_direction = index;
@@ -164,7 +174,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
           MSGUSE(0);
           rep::SayJoined(1, {"Print of part damage to VTF", "file: Frequency", rep::PrettyReal(f, 5), "is not valid.",
                              "Print is cancelled."});
-          Cancel(true, print ? "Print" : "Define", deg, -3);
+          Cancel(p, true, print ? "Print" : "Define", deg, -3);
           return false;
         }
         p.output_choice[1] = k;
@@ -178,7 +188,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
         MSGUSE(0);
         rep::SayJoined(1, {"Print of part damage to VTF", "file: Sea state number", std::to_string(sea),
                            "is not valid. Value must be in", "range from 1 to", std::to_string(e.NSEA)});
-        Cancel(true, print ? "Print" : "Define", deg, -3);
+        Cancel(p, true, print ? "Print" : "Define", deg, -3);
         return false;
       }
       p.output_choice[2] = sea;
@@ -221,9 +231,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     p.vtf_chosen_component_count = static_cast<int>(comps.size());
     for (size_t i = 0; i < 10; ++i) p.vtf_chosen_components[i].set(i < comps.size() ? comps[i] : "");
     p.vtf_run_component.set(comps[0]);
-    int est = 0;
-    SFGENV(print ? "GET" : "NON", 0, est);
-    const WaveEnvironment& e = WaveEnv();
+    const WaveEnvironment& e = Environment(print, printed);
     p.vtf_direction_text.set("All");
     p.vtf_ltr_values[0] = 1;
     const std::vector<std::string> wav = out::DialogTexts(x + g + "Wav" + sfx, 8, std::max(e.NDIR + 1, 1), st);
@@ -270,7 +278,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     if (codes.empty() && !bad)
       rep::SayJoined(2, {"Print long term response", "parameters to VTF file: No parameters", "selected"});
     if (bad || codes.empty()) {
-      ErrorEnd(st, status);
+      ErrorEnd(p, st, status);
       return false;
     }
     C().codes = codes;
@@ -282,7 +290,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
 
 // The long-term flags of the dialog of prefix X.
 void LongTermFlags(const std::string& x, bool define) {
-  RunParameters& p = RunPar();
+  const RunParameters& p = RunPar();
   int st = 0;
   const bool prb = p.lt_probability_switch && p.lt_exponent_count >= 1 && p.lt_exponents[0] > 0;
   const bool rtn = p.lt_return_switch && p.lt_return_period_count >= 1 && p.lt_return_periods[0] > 0;
@@ -312,19 +320,21 @@ void ResetVtfCommandForTests() { C() = Command{}; }
 
 void SFDVTF(FText action, int& status) {
   using namespace sf;
-  RunParameters& p = RunPar();
   const std::string a(FTrim(action.view()));
   status = 0;
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);
   if (a == "Def+LTP+Par+Acc") {
-    rep::Flags(p.lt_response_switch ? "SetAppFlag" : "ClrAppFlag", {"DefVtfLtr", "PriVtfLtr"});
+    rep::Flags(RunPar().lt_response_switch ? "SetAppFlag" : "ClrAppFlag", {"DefVtfLtr", "PriVtfLtr"});
     return;
   }
   const bool define = a.find("Def+Vtf") != std::string::npos, print = a.find("Pri+Vtf") != std::string::npos;
-  // A print writes stored runs: the next run's VTF options stay as defined.
+  // A print writes stored runs, each opened as a value of its own, with the
+  // options of its request: the next run's VTF options stay as defined.
   std::optional<OutputScope> scope;
   if (print) scope.emplace();
+  RunParameters request = RunPar();
+  RunParameters& p = print ? request : RunPar();
   const bool upd = a.find("+Upd") != std::string::npos, acc = a.find("+Acc") != std::string::npos;
   if ((!define && !print) || (!upd && !acc)) {
     MSGPUT("Callback to SDPVTF is illegal. Action code:");
@@ -350,10 +360,7 @@ void SFDVTF(FText action, int& status) {
       status = 1;
       return;
     }
-    p.run_record = rec;
-    p.run_name.set(Text(nam, rec, 8));
-    int est = 0;
-    SFGENV("GET", 0, est);
+    MakeCurrentRun(rec, Text(nam, rec, 8));
     // The lists of the chosen run refill after this update.
     for (const char* list : {"WavDirRun", "WavDirRunSRD", "LngTrmStrVtfRun", "SeaStates", "AngFrq"}) {
       int rs = 0;
@@ -364,8 +371,8 @@ void SFDVTF(FText action, int& status) {
     DAGETC("VTF FIL NAME USAGE FACTOR", name);
     XSPTXT(x + "FilNam", name.trimmed(), st);
     if (st != 0) {
-      rep::SayJoined(2, {"No file name entered  or", "erroneous name."});
-      ErrorEnd(st, status);
+      rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
+      ErrorEnd(p, st, status);
       return;
     }
     XSPALT(x + "FilApp", p.vtf_switches[kVtfNewFile] ? "New" : "Old", st);
@@ -376,15 +383,19 @@ void SFDVTF(FText action, int& status) {
     XSGREA(x + "SeaStaWav", deg, st);
     if (st != 0) {
       rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
-      ErrorEnd(st, status);
+      ErrorEnd(p, st, status);
       return;
     }
-    const int index = MatchDirection(deg, print, angle);
+    // A print's directions are those of the run chosen, the current run.
+    int est = 0;
+    const std::unique_ptr<StoredRun> chosen = print ? StoredRun::Open(RunPar().run_name.view(), est) : nullptr;
+    const WaveEnvironment& e = print ? (chosen ? chosen->run().env : Environment(true, nullptr)) : WaveEnv();
+    const int index = MatchDirection(e, deg, print, angle);
     if (index >= 1) {
       p.vtf_direction = index;
       C().current_direction = index;
     } else if (acc) {
-      Cancel(true, print ? "Print" : "Define", deg, index);
+      Cancel(p, true, print ? "Print" : "Define", deg, index);
     } else {
       p.vtf_parameter = 0;
       p.vtf_direction = 0;
@@ -431,6 +442,7 @@ void SFDVTF(FText action, int& status) {
     // states of the choices below are its own.
     p.run_record = runs.back();
     p.run_name.set(Text(nam, runs.back(), 8));
+    MakeCurrentRun(runs.back(), Text(nam, runs.back(), 8));
   }
   const std::string choice = define ? out::DialogAlt(x, st) : "Yes";
   p.vtf_switches.fill(false);
@@ -444,7 +456,7 @@ void SFDVTF(FText action, int& status) {
   XSGTXT(x + "FilNam", name, st);
   if (st != 0 || name.trimmed().empty()) {
     rep::SayJoined(2, {"No file name selected  or", "erroneous name."});
-    ErrorEnd(st, status);
+    ErrorEnd(p, st, status);
     return;
   }
   FField ext(11);
@@ -461,13 +473,14 @@ void SFDVTF(FText action, int& status) {
   DACHTC("VTF FIL NAME USAGE FACTOR", name.view());
   p.vtf_file_name.set(full);
   p.vtf_switches[kVtfNewFile] = out::DialogAlt(x + "FilApp", st) == "New";
-  if (!ResultKind(x, print, status)) return;
+  int est = 0;
+  const std::unique_ptr<StoredRun> last = print ? StoredRun::Open(p.run_name.view(), est) : nullptr;
+  if (!ResultKind(p, x, print, last ? &last->run().env : nullptr, status)) return;
   if (define) {
     p.vtf_requested = true;
     return;
   }
   // Writing.
-  ForgetVtfRun();
   p.vtf_print_in_progress = true;
   const bool lt = p.vtf_switches[kVtfLongTerm];
   const std::vector<int> codes = lt ? C().codes : std::vector<int>{p.vtf_parameter};
@@ -477,18 +490,29 @@ void SFDVTF(FText action, int& status) {
   for (size_t r = 0; r < runs.size(); ++r) {
     p.run_record = runs[r];
     p.vtf_text_1.set(FTrimBoth(Text(nam, runs[r], 8)));
+    // The run over the request's options; the file's state (its counters
+    // and element blocks) goes on to the next run of the request.
+    int ost = 0;
+    const std::unique_ptr<StoredRun> stored = StoredRun::Open(Text(nam, runs[r], 8), p, ost);
+    if (!stored) {
+      n += ncomp * npar;
+      failed = ost != 0 ? ost : 1;
+      p.vtf_switches[kVtfNewFile] = false;
+      continue;
+    }
+    RunParameters& rp = stored->par();
     for (int c = 1; c <= ncomp; ++c) {
-      if (lt) p.vtf_run_component = p.vtf_chosen_components[static_cast<size_t>(c - 1)];
+      if (lt) rp.vtf_run_component = rp.vtf_chosen_components[static_cast<size_t>(c - 1)];
       for (int k = 1; k <= npar; ++k) {
-        if (lt) p.vtf_parameter = codes[static_cast<size_t>(k - 1)];
-        const bool last = r + 1 == runs.size() && c == ncomp && k == npar;
+        if (lt) rp.vtf_parameter = codes[static_cast<size_t>(k - 1)];
+        const bool done = r + 1 == runs.size() && c == ncomp && k == npar;
         int wst = 0;
-        SFVTFF(++n, 0, c, k, last ? 1 : 0, wst);
+        WriteStoredVtf(*stored, ++n, c, k, done ? 1 : 0, wst);
         if (wst != 0) failed = wst;
-        p.vtf_switches[kVtfNewFile] = false;
+        rp.vtf_switches[kVtfNewFile] = false;
       }
     }
+    p = rp;
   }
-  p.vtf_print_in_progress = false;
   if (failed != 0) status = 1;
 }
