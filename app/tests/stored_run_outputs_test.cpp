@@ -5,7 +5,8 @@
 // a process of its own. Y is the next run with its print and overview rows
 // and the files it writes, the deletion of a run, the next session's
 // overview and the Define dialogs accepted unchanged; after a session of
-// definitions only, the prints of the stored runs.
+// definitions only (the target fatigue life among them), the prints and
+// the long-term VTF file of the stored runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
