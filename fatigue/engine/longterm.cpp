@@ -353,6 +353,12 @@ sf::LongTermLevels sf::LongTermPrint(const Run& run, const LongTermOptions& o, f
 
 namespace {
 
+// SFLTRS's mean period of the all-directions column, kept between its calls.
+float& KeptMeanPeriod() {
+  static float kept = 0;
+  return kept;
+}
+
 // SFLTWF and SFLTNF on the program's current run over "FATIGUE LIFE".
 void CurrentVtf(bool weibull, int npnt, int ipass, int icol, float* out) {
   const sf::Run run = sf::CurrentRun();
@@ -377,10 +383,9 @@ void SFLTRS(int isel, int iall, int icol, int ipnt, float* sx, float* nexc, floa
             float* smin, float* wscale, float* wshape, float* stadyn, float& topamp, float& topneg, float& topexc,
             float& topexp, float& topret, float& a0, float& b0, int& istat) {
   istat = 0;
-  static float kept = 0;
   const sf::Run run = sf::CurrentRun();
   const sf::LongTermOptions o = sf::LongTermOptionsOf(run.par, run.par, run.par.fatigue_life);
-  const sf::LongTermLevels l = sf::LongTermPrint(run, o, kept, isel, iall, icol, ipnt);
+  const sf::LongTermLevels l = sf::LongTermPrint(run, o, KeptMeanPeriod(), isel, iall, icol, ipnt);
   const float* from[8] = {l.sx, l.nexc, l.retp, l.plog, l.smax, l.smin, l.wscale, l.wshape};
   float* to[8] = {sx, nexc, retp, plog, smax, smin, wscale, wshape};
   for (int k = 0; k < 8; ++k) std::copy(from[k], from[k] + 5, to[k]);

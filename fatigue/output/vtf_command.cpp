@@ -53,11 +53,10 @@ void ErrorEnd(RunParameters& p, int st, int& status) {
 }
 
 // The wave environment a request matches its choices against: a print's,
-// that of the run it prints (PRINTED), else, and for a definition, the
-// program's as now assigned.
-const WaveEnvironment& Environment(bool print, const WaveEnvironment* printed) {
-  static const WaveEnvironment kNone;
-  if (print) return printed != nullptr ? *printed : kNone;
+// that of the run it prints (PRINTED), a definition's the program's as now
+// assigned.
+const WaveEnvironment& Environment(bool print, const WaveEnvironment& printed) {
+  if (print) return printed;
   int est = 0;
   SFGENV("NON", 0, est);
   return WaveEnv();
@@ -106,7 +105,7 @@ void Cancel(RunParameters& p, bool wanted_too, std::string_view request, float d
 // Reads the result kind and its code into the options P. False when the
 // request ends (STATUS set). PRINTED: the wave environment of the run a
 // print writes last.
-bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEnvironment* printed, int& status) {
+bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEnvironment& printed, int& status) {
   int st = 0;
   const std::string res = out::DialogAlt(x + "Res", st);
   if (res == "Element Results") {
@@ -389,7 +388,8 @@ void SFDVTF(FText action, int& status) {
     // A print's directions are those of the run chosen, the current run.
     int est = 0;
     const std::unique_ptr<StoredRun> chosen = print ? StoredRun::Open(RunPar().run_name.view(), est) : nullptr;
-    const WaveEnvironment& e = print ? (chosen ? chosen->run().env : Environment(true, nullptr)) : WaveEnv();
+    const WaveEnvironment none;
+    const WaveEnvironment& e = print ? (chosen ? chosen->run().env : none) : WaveEnv();
     const int index = MatchDirection(e, deg, print, angle);
     if (index >= 1) {
       p.vtf_direction = index;
@@ -475,7 +475,8 @@ void SFDVTF(FText action, int& status) {
   p.vtf_switches[kVtfNewFile] = out::DialogAlt(x + "FilApp", st) == "New";
   int est = 0;
   const std::unique_ptr<StoredRun> last = print ? StoredRun::Open(p.run_name.view(), est) : nullptr;
-  if (!ResultKind(p, x, print, last ? &last->run().env : nullptr, status)) return;
+  const WaveEnvironment none;
+  if (!ResultKind(p, x, print, last ? last->run().env : none, status)) return;
   if (define) {
     p.vtf_requested = true;
     return;
