@@ -229,9 +229,12 @@ void EFSMOM(int n, const float* w, const float* v, const float* s, float& m0, fl
             float& hs, float& tz, float& eps) {
   m0 = m1 = m2 = m4 = hs = tz = eps = 0;
   for (int i = 0; i + 1 < n; ++i) {
+    const float a = s[i], b = s[i + 1];
+    // An interval without density adds nothing, also where the powers of its
+    // frequencies are beyond single precision.
+    if (a == 0 && b == 0) continue;
     const float h = std::fabs(w[i + 1] - w[i]);
     const float hh = h * 0.5f;
-    const float a = s[i], b = s[i + 1];
     const float va = v[i], vb = v[i + 1];
     const float va2 = va * va, vb2 = vb * vb;
     const float va4 = va2 * va2, vb4 = vb2 * vb2;

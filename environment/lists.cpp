@@ -110,6 +110,11 @@ void EFGDWD(int capacity, int& count, float* angles, int& left) {
   }
 }
 
+void env::DirectionsChanged() {
+  int st = 0;
+  for (std::string_view ident : {"WaveDirec", "WaveDirD"}) XSPINT(ident, 1, st);
+}
+
 void EFCLST(FText action, int& status) {
   status = 0;
   int dst = 0;

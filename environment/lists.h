@@ -12,3 +12,11 @@ void EFCLST(FText action, int& status);
 // rounded to 0.01, in key order: at most CAPACITY; COUNT returned, LEFT
 // the number that did not fit.
 void EFGDWD(int capacity, int& count, float* angles, int& left);
+
+namespace env {
+// The wave directions stored changed (added or removed): the lists of wave
+// directions ("WaveDirec", "WaveDirD") are filled again after the command,
+// as a callback asks for it (the integer 1 under their Idents in the data
+// buffer), in graphics mode as in line mode.
+void DirectionsChanged();
+}  // namespace env

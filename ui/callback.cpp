@@ -260,8 +260,8 @@ void UpdateDialogs(int line, const FiTextList& names) {
 // multiple selections and tables that the application does not define
 // start from their defaults (a selection) or empty (a table), not from the
 // last command's. Their own move back clears them. Those it defines with
-// FRESH keep what the update put until the command's first operation on
-// them (ui/line).
+// FRESH keep what the update put until the command's first operation that
+// sets their rows (ui/line).
 void FreshSelections(MenuItem* dialog) {
   for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
     if ((m->type != kItMListBox && m->type != kItMatrix) || !m->ops[kSlotAiToItem]) continue;

@@ -211,10 +211,12 @@ std::vector<Step> FatiguePool() {
 
 // The DALMURIN example (the ship's response spectra 1 to 6, short-term
 // responses 1 and 2, long-term responses and workability WORK) with the
-// second body TUG beside it. The objects: the current data set ("@SHIP",
-// "@TUG"), TUG once read, and the wave spectrum G1, the spreading function
-// COS2, the specific point STERN, the response variable HP, the long-term
-// response of ROLL and the workability analysis W2 once made.
+// second body TUG beside it, which has a heading of its own (200 degrees).
+// The objects: the current data set ("@SHIP", "@TUG"), TUG once read, the
+// headings a mirror adds ("MIRRORED") once made, and the wave spectrum G1,
+// the spreading function COS2, the specific point STERN, the response
+// variable HP, the long-term response of ROLL and the workability analysis
+// W2 once made.
 std::vector<Step> DalmurinPool() {
   const std::string ship = "@SHIP";
   const auto on = [&](std::vector<std::string> more = {}) {
@@ -248,8 +250,12 @@ std::vector<Step> DalmurinPool() {
        {},
        {"HP"}},
       {"DeleteVariable", "DELETE RESPONSE-VARIABLE ( HP )\n", on({"HP"}), {}, {"HP"}},
-      {"MirrorHeave", "CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )\n", on()},
-      {"MirrorPitchRoll", "CHANGE RESPONSE-VARIABLE MIRROR ( PITCH ROLL )\n", on()},
+      {"MirrorHeave", "CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )\n", on(), {"MIRRORED"}},
+      {"MirrorPitchRoll", "CHANGE RESPONSE-VARIABLE MIRROR ( PITCH ROLL )\n", on(), {"MIRRORED"}},
+      {"AssignStatisticsOfTug", "ASSIGN WAVE-STATISTICS 200 SCAT\n", {"TUG"}},
+      {"AssignProbabilityOfTug", "ASSIGN WAVE-DIRECTION-PROBABILITY 200 0.1\n", {"TUG"}},
+      {"AssignStatisticsMirrored", "ASSIGN WAVE-STATISTICS 270 SCAT\n", {"MIRRORED"}},
+      {"AssignProbabilityMirrored", "ASSIGN WAVE-DIRECTION-PROBABILITY 315 0.05\n", {"MIRRORED"}},
       {"CreateResponseSpectrum", "CREATE RESPONSE-SPECTRUM ( ROLL ) ( 90 ) ( PM3 ) NONE\n", on()},
       {"CreateSpreadResponseSpectrum", "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) COS2\n", on({"COS2"})},
       {"CreateCrossSpectrum", "CREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( PM3 ) NONE\n", on()},
@@ -490,7 +496,9 @@ void MakeBase(const fs::path& base, Example e) {
   } else {
     setup = Before(kSource / "examples/dalmurin/commands.inp", "EXIT");
     namespace kf = kif::fixture;
-    kf::HydroModel tug = example::ship::Model(false);
+    std::vector<double> headings = example::ship::Headings();
+    headings.push_back(200);
+    kf::HydroModel tug = example::ship::Model(false, headings);
     tug.bodies[0].name = "Tug";
     ASSERT_TRUE(kf::WriteFile((base / "TUG.KIF").string(), kf::KifText(kf::HydroResults(tug))));
   }
@@ -545,42 +553,51 @@ INSTANTIATE_TEST_SUITE_P(Examples, CommandSequences, ::testing::Values(Example::
                            return i.param == Example::kFatigue ? "Fatigue" : "Dalmurin";
                          });
 
-// The fatigue example's steps NAMES, both ways.
-void CompareFatigueSteps(const std::vector<std::string>& names) {
+// The steps NAMES of example E, both ways.
+void CompareSteps(const std::vector<std::string>& names, Example e = Example::kFatigue) {
   vtest::TempDir dir("sequence");
   const fs::path base = dir.path() / "base";
-  MakeBase(base, Example::kFatigue);
+  MakeBase(base, e);
   if (testing::Test::HasFatalFailure()) return;
-  const std::vector<Step> pool = FatiguePool();
+  const std::vector<Step> pool = e == Example::kFatigue ? FatiguePool() : DalmurinPool();
   const std::vector<const Step*> steps = Named(pool, names);
-  Compare(steps, RunBoth(base, Example::kFatigue, steps, dir.path() / "fixed"));
+  Compare(steps, RunBoth(base, e, steps, dir.path() / "fixed"));
 }
 
 // The long-term VTF after the long-term print of another run's levels: its
 // exceedance table has the level count of the run's parameters, not of the
 // print before it.
 TEST(CommandSequence, LongTermVtfAfterALongTermPrint) {
-  CompareFatigueSteps({"DefineProbabilities20", "LongTermPrintR1", "LongTermVtfR1Direction0"});
+  CompareSteps({"DefineProbabilities20", "LongTermPrintR1", "LongTermVtfR1Direction0"});
 }
 
 // The hotspot marks of a results plot after a graph with markers: they keep
 // their own size, not the one the graph's curves left.
-TEST(CommandSequence, HotspotMarksAfterAGraph) { CompareFatigueSteps({"DisplaySpreading", "DisplayResultsH1"}); }
+TEST(CommandSequence, HotspotMarksAfterAGraph) { CompareSteps({"DisplaySpreading", "DisplayResultsH1"}); }
 
 // Draws that once differed: the definitions of the session's end rewrote
 // the last run's record (its long-term print and overview row), and outputs
 // of stored runs changed the definitions of the next run.
 TEST(CommandSequence, DefinitionsAfterARunLeaveItsLongTermPrint) {
-  CompareFatigueSteps({"RunElementsSxx", "DefineProbabilities40", "PrintOverviewProbabilities", "PrintOverviewElements",
-                       "DefineProbabilities40", "LongTermPrintR2", "PrintSpreading"});
+  CompareSteps({"RunElementsSxx", "DefineProbabilities40", "PrintOverviewProbabilities", "PrintOverviewElements",
+                "DefineProbabilities40", "LongTermPrintR2", "PrintSpreading"});
 }
 TEST(CommandSequence, DefinitionsAfterADisplayOfAStoredRun) {
-  CompareFatigueSteps({"PrintOverviewSets", "DisplayResultsR1", "RunElementsSxx", "DefineLongTermVtf", "WeibullOff",
-                       "DefineDump", "DefineProbabilities40", "PrintOverviewAll", "Labels"});
+  CompareSteps({"PrintOverviewSets", "DisplayResultsR1", "RunElementsSxx", "DefineLongTermVtf", "WeibullOff",
+                "DefineDump", "DefineProbabilities40", "PrintOverviewAll", "Labels"});
 }
 TEST(CommandSequence, OutputsOfStoredRunsBeforeARunAndItsDeletion) {
-  CompareFatigueSteps({"PrintResultsH1", "DefineProbabilities20", "RunHotspots", "CreateWeldLine", "VtfUsage",
-                       "LongTermPrintR1", "DeleteHotspotRun", "ProbabilitiesOff"});
+  CompareSteps({"PrintResultsH1", "DefineProbabilities20", "RunHotspots", "CreateWeldLine", "VtfUsage",
+                "LongTermPrintR1", "DeleteHotspotRun", "ProbabilitiesOff"});
+}
+
+// Headings that a second body and a mirror add are offered to the climate's
+// commands at once, as in a session of their own: the list of headings is
+// filled (by an assign) before each of them.
+TEST(CommandSequence, HeadingsOfASecondBodyAndOfAMirror) {
+  CompareSteps({"AssignDirectionProbability", "ReadTug", "AssignStatisticsOfTug", "AssignProbabilityOfTug",
+                "SelectShip", "MirrorHeave", "AssignStatisticsMirrored", "AssignProbabilityMirrored"},
+               Example::kDalmurin);
 }
 
 }  // namespace

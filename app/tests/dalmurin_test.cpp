@@ -415,6 +415,102 @@ TEST_F(DalmurinRun, GeneralGammaSpectraNeedAnLAboveThree) {
   EXPECT_EQ(r.out.find("NaN"), std::string::npos) << r.out;
 }
 
+// A transfer value that a single holds but whose square does not: the
+// heave force at heading 0 and 0.7 rad/s of the example's file. Its
+// amplitude prints where it is a single (else it is refused); its response
+// spectrum at heading 0 and its workability are refused naming the
+// variable, the spectrum and the direction, and the program ends as after a
+// failed command. What is finite stays and agrees with the formulas: the
+// spectrum at heading 45 and the workability of heave. A frequency range up
+// to 1E10 rad/s gives finite moments. Nothing prints NaN or Infinity.
+TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
+  const struct {
+    const char* what;
+    double re, im;   // the force's value at heading 0 and 0.7 rad/s
+    bool wide;       // the first-order results in width 24
+    bool amplitude;  // its amplitude prints
+  } cases[] = {
+      {"a force of 2E19", 2.0e19, -1.0e6, false, true},
+      {"a force whose modulus is beyond a single", 3.4e38, 3.4e38, false, false},
+      {"a force of 1E30 in the wide form", 1.0e30, -1.0e6, true, true},
+  };
+  const std::string commands =
+      "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+      "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( FORCE3 ) ( 0 )\n"
+      "CREATE RESPONSE-SPECTRUM ( FORCE3 ) ( 0 45 ) ( PM3 ) NONE\n"
+      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )\n"
+      "CREATE WAVE-STATISTICS SCAT 'Scatter' SCATTER-DIAGRAM PROBABILITY ( ONLY 1.5 5 0.2 2.5 7 0.3 3.5 7 0.2 4.5 9 "
+      "0.2 6 11 0.1 )\nASSIGN WAVE-SPECTRUM-SHAPE SCAT PIERSON-MOSKOWITZ ALL\n"
+      "ASSIGN WAVE-STATISTICS 0 SCAT\nASSIGN WAVE-STATISTICS 45 SCAT\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nASSIGN WAVE-DIRECTION-PROBABILITY 45 0.5\n"
+      "CREATE WORKABILITY-ANALYSIS W 'Limits' ( ONLY FORCE3 1E7 HEAVE 1.0 ) ( 0 45 )\n"
+      "PRINT WORKABILITY-ANALYSIS ( W )\n"
+      "SET PLOT ON './' 'FORCE' POSTSCRIPT A4 ;\n"
+      "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( FORCE3 ) ( 0 45 ) ( )\nFILE PLOT\n"
+      "DEFINE FREQUENCY-RANGE 0.2 1E10\nCREATE WAVE-SPECTRUM PM9 'Wide' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM9 ) NONE\n"
+      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 2 )\nEXIT\n";
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kf::HydroModel model = ship::Model(false);
+    model.wide = c.wide;
+    const auto formula = model.value;
+    model.value = [&](const std::string& kind, int cond, int i, int j, int item, int comp, bool imag) {
+      if (kind == "W1EXFORC" && i == 0 && j == 10 && comp == 3) return imag ? c.im : c.re;
+      return formula(kind, cond, i, j, item, comp, imag);
+    };
+    WriteShip(dir_.path() / "SHIP.KIF", model);
+    const RunResult r = Run(commands, "FINITE" + std::to_string(++run), "New");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_EQ(r.out.find("NaN"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Infinity"), std::string::npos) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"Response variable FORCE3 at direction 0.0 under wave spectrum PM3:",
+                                "its response spectrum |H|^2 S is beyond single precision",
+                                "Number:    1 using: FORCE3  Dir=45.0  PM3"}))
+        << r.out;
+    EXPECT_TRUE(
+        InOrder(r.out, {"Response variable FORCE3   is analysed", "Response variable FORCE3 at direction 0.0",
+                        "Response variable FORCE3   is not analysed", "Response variable HEAVE    is analysed"}))
+        << r.out;
+    // The amplitude at 0.7 rad/s, or its refusal.
+    const std::vector<std::string> at = Row(r.out, "                            0.700");
+    ASSERT_GE(at.size(), 4u) << r.out;
+    if (c.amplitude) {
+      EXPECT_NEAR(Number(at, 3), std::hypot(c.re, c.im), 1e-3 * std::hypot(c.re, c.im)) << r.out;
+    } else {
+      EXPECT_TRUE(InOrder(r.out, {"Response variable FORCE3 at direction 0.0:",
+                                  "its amplitude is beyond single precision at 1 of its frequencies"}))
+          << r.out;
+      EXPECT_TRUE(InOrder(r.out, {"Response variable FORCE3 at direction 0.0:", "It is not drawn"})) << r.out;
+    }
+    // The spectrum at heading 45 and the workability of heave, as the
+    // formulas give them.
+    const Moments m45 = Response([](double w) { return ship::Force(3, 45, w); }, 3, 8);
+    EXPECT_NEAR(Number(Row(r.out, "     1  "), 1), m45.significant(), 3e-3 * m45.significant()) << r.out;
+    const struct {
+      double hs, tz, p;
+    } cells[] = {{1.5, 5, 0.2}, {2.5, 7, 0.3}, {3.5, 7, 0.2}, {4.5, 9, 0.2}, {6, 11, 0.1}};
+    const std::vector<std::string> heave = Row(r.out, "HEAVE     1.000E+00");
+    for (const double h : {0.0, 45.0}) {
+      double within = 0;
+      for (const auto& cell : cells)
+        within += cell.hs * Response([h](double w) { return ship::Motion(3, h, w); }, 1, cell.tz).significant() <= 1.0
+                      ? cell.p
+                      : 0;
+      EXPECT_NEAR(Number(heave, h == 0 ? 2 : 3), within, 1e-6) << h << "\n" << r.out;
+    }
+    EXPECT_EQ(Row(r.out, "FORCE3    1.000E+07"), std::vector<std::string>{}) << r.out;
+    // The wide frequency range: finite moments.
+    const std::vector<std::string> wide = Row(r.out, "     2  ");
+    ASSERT_EQ(wide.size(), 7u) << r.out;
+    for (std::size_t k = 1; k < 7; ++k) EXPECT_TRUE(std::isfinite(Number(wide, k))) << wide[k];
+    const std::string ps = File("FORCE.PS");
+    EXPECT_EQ(Count(ps, "%%Page:"), 1u);
+  }
+}
+
 // PRINT offers the wave spectra and the wave statistics, DISPLAY the wave
 // spectra (wave statistics have no display).
 TEST_F(DalmurinRun, PrintAndDisplayOfferWaveSpectra) {

@@ -5,7 +5,8 @@
 // headless window layer the dialog opened from its menu and accepted
 // unchanged journals a command with it, and it is still stored afterwards.
 // And a typed table sets exactly the rows typed, also when a journal of
-// before replays. Every dialog of the menu bars accepted unchanged stores
+// before replays, while a look, an EXCLUDE, INSERT-BEFORE or OVERWRITE
+// works on the rows stored. Every dialog of the menu bars accepted unchanged stores
 // what its journal line stores replayed; looked at and cancelled, it
 // changes nothing stored and not the display that a plot draws again.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/command_runs.h"
 #include "app/tests/run_vergol.h"
 #include "app/tests/stored_data.h"
 #include "examples/dalmurin/ship_model.h"
@@ -59,38 +61,52 @@ std::vector<Row> Rows() {
       {"WeibullParameters", Example::kFatigue, "DEFINE WEIBULL-PARAMETERS ON", "DEFINE WEIBULL-PARAMETERS",
        "Weibull Parameters? /ON/", ";", "DEFINE WEIBULL-PARAMETERS ON", "", "Define|Weibull Parameters",
        "DEFINE WEIBULL-PARAMETERS ON"},
-      {"LongTermProbabilities", Example::kFatigue, "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 4 8 ) NUMERICAL-FIT",
-       "DEFINE LONG-TERM-PROBABILITIES : 10 :", "Fit Method? /NUMERICAL-FIT/", ";",
-       "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 4 8 ) NUMERICAL-FIT", "", "Define|Long Term Probabilities",
-       "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 4 8 ) NUMERICAL-FIT"},
+      {"LongTermProbabilities", Example::kFatigue, "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) NUMERICAL-FIT",
+       "DEFINE LONG-TERM-PROBABILITIES :", "No. of Long Term Exceedance Levels? /20/", ";",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 4 8 ) NUMERICAL-FIT", "", "Define|Long Term Probabilities",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 4 8 ) NUMERICAL-FIT"},
       {"LongTermReturnPeriods", Example::kFatigue, "DEFINE LONG-TERM-RETURN-PERIODS ON ( 50 200 ) NUMERICAL-FIT",
        "DEFINE LONG-TERM-RETURN-PERIODS : :", "Fit Method? /NUMERICAL-FIT/", ";",
        "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 50.0 200.0 ) NUMERICAL-FIT", "", "Define|Long Term Return Periods",
        "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 50.0 200.0 ) NUMERICAL-FIT"},
-      // The stress components are not filled: ";" stops at them.
-      {"LongTermStress", Example::kFatigue, "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( SP1 )",
-       "DEFINE LONG-TERM-STRESS :", "Stress Concentration? /SCF-YES/", "; ( SP1 )",
-       "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( INCLUDE SP1 )", "", "Define|Long Term Stress",
-       "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO"},
+      {"LongTermStress", Example::kFatigue, "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( SXX SYY )",
+       "DEFINE LONG-TERM-STRESS :", "Stress Concentration? /SCF-YES/", ";",
+       "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( ONLY Sxx Syy )", "", "Define|Long Term Stress",
+       "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-NO ( ONLY Sxx Syy )"},
       {"WideBandCorrection", Example::kFatigue, "DEFINE WIDE-BAND-CORRECTION ON", "DEFINE WIDE-BAND-CORRECTION",
        "Wide Band Correction? /ON/", ";", "DEFINE WIDE-BAND-CORRECTION ON", "", "Define|Wide Band Correction",
        "DEFINE WIDE-BAND-CORRECTION ON"},
-      // The static load case is not filled: ";" stops at it, and OK needs it.
       {"StaticStress", Example::kFatigue, "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5",
-       "DEFINE STATIC-STRESS", "Static Stress? /ON/", "; 900 ;",
-       "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0",
-       "click %StaLcAdd 3 3\nchar %StaLcAdd 900\nkey %StaLcAdd Return\n", "Define|Static Stress",
-       "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS"},
+       "DEFINE STATIC-STRESS", "Static Stress? /ON/", ";",
+       "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5", "", "Define|Static Stress",
+       "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5"},
       {"ShellFatigueConstants", Example::kFatigue,
        "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25 0.8 12 1 1.5 2 1 1 1000 2", "DEFINE SHELL-FATIGUE-CONSTANTS",
        "Default SN curve? /ZQBC-IB/", ";",
        "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25.0 0.8 12 1.0 1.5 2.0 1.0 1.0 1000.0 2.0", "",
        "Define|Shell Fatigue Constants",
        "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25.0 0.8 12 1.0 1.5 2.0 1.0 1.0 1000.0 2.0"},
-      {"FatigueResultsDump", Example::kFatigue, "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF OFF OFF OFF OFF OFF",
+      {"FatigueResultsDump", Example::kFatigue, "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF ON ON ON OFF OFF",
        "DEFINE FATIGUE-RESULTS-DUMP", "Give Dump File Name? /ABC/", ";",
-       "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF OFF OFF OFF OFF OFF", "", "Define|Fatigue Results Dump",
-       "DEFINE FATIGUE-RESULTS-DUMP ABC OLD"},
+       "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF ON ON ON OFF OFF", "", "Define|Fatigue Results Dump",
+       "DEFINE FATIGUE-RESULTS-DUMP ABC OLD OFF OFF ON ON ON OFF OFF"},
+      // The VTF of the next run: element results, and a long-term response.
+      {"VtfDefine", Example::kFatigue, "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE", "Write VTF file during the next run? /YES/", ";",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50.0", "",
+       "Define|Fatigue Results VTF File",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50.0"},
+      {"VtfDefineLongTerm", Example::kFatigue,
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+       "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SXX SYY )\n"
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES L1 NEW LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS "
+       "PROBABILITY-EXPONENT 8 ( ONLY ALL ) ( ONLY SYY ) ( ONLY 'Min Stress' )",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE : :", "File status? /NEW/", ";",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES L1 NEW LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS "
+       "PROBABILITY-EXPONENT 8.0 ( ONLY ALL ) ( ONLY Syy ) ( ONLY 'Min Stress' )",
+       "", "Define|Fatigue Results VTF File",
+       "DEFINE FATIGUE-RESULTS-VTF-FILE YES L1 NEW LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS "
+       "PROBABILITY-EXPONENT 8.0 ( ONLY ALL ) ( ONLY Syy ) ( ONLY 'Min Stress' )"},
       // The run is chosen from the list; the file's name and status come
       // from the VTF options.
       {"VtfFile", Example::kFatigue, "PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 OLD ELEMENT-RESULTS MAX-USAGE-FACTOR",
@@ -125,6 +141,9 @@ std::vector<Row> Rows() {
       {"ReturnPeriods", Example::kDalmurin, "DEFINE RETURN-PERIODS ( 20 )", "DEFINE RETURN-PERIODS",
        "Period (Include)? /)/", ";", "DEFINE RETURN-PERIODS ( ONLY 20.0 )", "", "Define|Return Periods",
        "DEFINE RETURN-PERIODS ( ONLY 20.0 )"},
+      {"SpeedReduction", Example::kDalmurin, "DEFINE SPEED-REDUCTION ON", "DEFINE SPEED-REDUCTION",
+       "Speed Reduction? /ON/", ";", "DEFINE SPEED-REDUCTION ON", "", "Define|Speed Reduction",
+       "DEFINE SPEED-REDUCTION ON"},
   };
 }
 
@@ -337,6 +356,177 @@ TEST(TypedTable, SetsExactlyTheRowsTyped) {
   }
 }
 
+// The lines of FILE from byte FROM on that are no comments.
+std::string CommandLines(const std::string& file, size_t from) {
+  std::istringstream in(vtest::ReadWholeFile(file).substr(from));
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '%') out += line + "\n";
+  return out;
+}
+
+// A command given by RUN on a copy of the database MADE, and its journal
+// lines with SHOW after them replayed in a new process on another copy,
+// both in DIR.
+struct GivenAndReplayed {
+  RunResult given, replayed;
+  std::string lines;       // the journal lines of the command
+  std::string seen;        // the replay's output and its last journal command
+  std::string difference;  // what the two databases hold otherwise ("" none)
+};
+GivenAndReplayed GivenThenReplayed(const fs::path& made, const fs::path& dir, Example example,
+                                   const std::function<RunResult(Session&)>& run, const std::string& show) {
+  fs::create_directories(dir);
+  fs::copy(made, dir / "given", fs::copy_options::recursive);
+  fs::copy(made, dir / "replayed", fs::copy_options::recursive);
+  Session given(dir / "given", example), replayed(dir / "replayed", example);
+  GivenAndReplayed r;
+  const size_t before = vtest::ReadWholeFile(given.JournalFile()).size();
+  r.given = run(given);
+  r.lines = CommandLines(given.JournalFile(), before);
+  r.replayed = replayed.Line("Old", r.lines + show);
+  const std::vector<std::string> journal = replayed.Journal();
+  r.seen = r.replayed.out + (journal.empty() ? "" : journal.back()) + "\n";
+  r.difference = vtest::StoredDifference(vtest::StoredData(given.Database()), vtest::StoredData(replayed.Database()));
+  return r;
+}
+
+// A table that the dialog's update fills with what is stored keeps those
+// rows until the command's first operation that sets rows: "( )", LIST,
+// EXCLUDE, INSERT-BEFORE and OVERWRITE work on the rows stored, a typed
+// list, INCLUDE or ONLY sets exactly its rows; in graphics mode the
+// buttons work on the rows shown. Each form, on the levels 2 4 6 8 stored
+// and in a new process, stores the rows it says; its journal lines,
+// replayed in a new process on the database as it was before, store the
+// same. For the fatigue program's long-term probability levels and
+// DALMURIN's probability levels, in line mode and in graphics mode.
+struct StoredTable {
+  const char* name;
+  Example example;
+  bool graphics;
+  std::string head, tail;     // the command around the typed list
+  std::string menu;           // the headless script that opens the dialog
+  std::string title;          // the dialog's title
+  std::string show;           // the lines that show what is stored
+  std::string before, after;  // what their output or journal holds around the rows
+};
+void PrintTo(const StoredTable& t, std::ostream* os) { *os << t.name; }
+
+std::vector<StoredTable> StoredTables() {
+  std::vector<StoredTable> out;
+  for (const bool graphics : {false, true}) {
+    out.push_back({graphics ? "FatigueGraphics" : "FatigueLine", Example::kFatigue, graphics,
+                   "DEFINE LONG-TERM-PROBABILITIES ON 20 ", " WEIBULL-FIT",
+                   "click %Define 2 2\nclick \"%Long Term Probabilities...\" 2 2\n",
+                   "Define Long Term Response at Probability Levels", "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n",
+                   "Probability exponents:  ", "\n"});
+    out.push_back({graphics ? "LevelsGraphics" : "LevelsLine", Example::kDalmurin, graphics,
+                   "DEFINE PROBABILITY-LEVELS ", "", "click %Define 2 2\nclick \"%Probability Levels...\" 2 2\n",
+                   "Define Probability Levels", "DEFINE PROBABILITY-LEVELS ;\n", "DEFINE PROBABILITY-LEVELS ( ONLY ",
+                   " )\n"});
+  }
+  return out;
+}
+
+class FreshTable : public ::testing::TestWithParam<StoredTable> {
+ protected:
+  vtest::TempDir dir_{"fresh"};
+};
+
+TEST_P(FreshTable, KeepsTheStoredRowsUntilAnOperationSetsThem) {
+  const StoredTable& t = GetParam();
+  // Graphics mode: the table's row ROW (from 0) selected; its column field
+  // given TEXT.
+  const auto row = [&](int row) {
+    std::string keys = "click %Prob 3 3\nkey %Prob Up\nkey \"" + t.title + "\" Home\n";
+    for (int i = 0; i < row; ++i) keys += "key \"" + t.title + "\" Down\n";
+    return keys;
+  };
+  const auto field = [](const std::string& text) {
+    return "click %Prob 3 3\nkey %Prob 65 ctrl\nchar %Prob " + text + "\n";
+  };
+  struct Form {
+    const char* name;
+    std::string input;  // the list typed, or the headless steps before OK
+    std::string rows;   // the rows stored after it
+  };
+  const std::vector<Form> forms =
+      t.graphics
+          ? std::vector<Form>{{"Unchanged", "", "2 4 6 8"},
+                              {"Exclude", row(1) + "click %Exclude 2 2\n", "2 6 8"},
+                              {"InsertBefore", row(2) + field("5") + "click \"%Insert before\" 2 2\n", "2 4 5 6 8"},
+                              {"Overwrite", row(1) + field("3") + "click %Overwrite 2 2\n", "2 3 6 8"},
+                              {"Clear",
+                               "click %Clear 2 2\n" + field("3") + "key %Prob Return\n" + field("6") +
+                                   "key %Prob Return\n",
+                               "3 6"}}
+          : std::vector<Form>{{"List", "( LIST )", "2 4 6 8"},
+                              {"Empty", "( )", "2 4 6 8"},
+                              {"Exclude", "( EXCLUDE 4 )", "2 6 8"},
+                              {"InsertBefore", "( INSERT-BEFORE 6 5 )", "2 4 5 6 8"},
+                              {"Overwrite", "( OVERWRITE 4 3 )", "2 3 6 8"},
+                              {"ExcludeInclude", "( EXCLUDE 4 INCLUDE 12 )", "2 6 8 12"},
+                              {"Typed", "( 3 6 )", "3 6"},
+                              {"Include", "( INCLUDE 3 6 )", "3 6"}};
+  const fs::path made = dir_.path() / "made";
+  ASSERT_EQ(Session(made, t.example).Make(t.head + "( 2 4 6 8 )" + t.tail).code, 0);
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.name);
+    const GivenAndReplayed r = GivenThenReplayed(
+        made, dir_.path() / f.name, t.example,
+        [&](Session& s) {
+          return t.graphics ? s.Graphics(t.menu + f.input + "click %OK 2 2\n")
+                            : s.Line("Old", t.head + f.input + t.tail + "\n");
+        },
+        t.show);
+    EXPECT_EQ(r.given.code, 0) << r.given.out;
+    EXPECT_EQ(r.given.out.find("No values have been entered."), std::string::npos) << r.given.out;
+    EXPECT_EQ(r.replayed.code, 0) << r.lines << r.replayed.out;
+    EXPECT_NE(r.seen.find(t.before + f.rows + t.after), std::string::npos) << r.lines << r.seen;
+    EXPECT_EQ(r.difference, "") << r.lines;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreshTable, ::testing::ValuesIn(StoredTables()),
+                         [](const ::testing::TestParamInfo<StoredTable>& i) { return std::string(i.param.name); });
+
+// The same for tables that the update of an item fills, the one that
+// names what the dialog changes: DALMURIN's Change Wave Spectrum's user
+// table and Change Response Variable's values. A look or an EXCLUDE
+// changes the rows that stand, and the command is carried out.
+TEST(TypedTable, FreshWhenTheUpdateOfANameFillsIt) {
+  vtest::TempDir dir{"named"};
+  const fs::path made = dir.path() / "made";
+  ASSERT_EQ(Session(made, Example::kDalmurin)
+                .Make("CREATE WAVE-SPECTRUM US1 'user' USER-SPECIFIED ( 0.2 0.5 0.4 1.0 0.6 0.5 )")
+                .code,
+            0);
+  const std::string spectrum = "CHANGE WAVE-SPECTRUM US1 : : ", dump = "PRINT WAVE-SPECTRUM DUMP-SPECTRUM US1\n";
+  const struct {
+    const char* name;
+    std::string line;   // the command
+    std::string show;   // the lines that show what is stored
+    std::string shown;  // what they print, or the last command journaled
+  } cases[] = {
+      {"SpectrumList", spectrum + "( LIST )", dump,
+       " 2.000E-01  5.000E-01  4.000E-01  1.000E+00  6.000E-01  5.000E-01\n"},
+      {"SpectrumExclude", spectrum + "( EXCLUDE 0.4 * )", dump, " 2.000E-01  5.000E-01  6.000E-01  5.000E-01\n"},
+      {"VariableList", "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( LIST )", "",
+       "CHANGE RESPONSE-VARIABLE VALUES HEAVE 'Rigid body motion in z-direction' 180.0 ( )\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GivenAndReplayed r = GivenThenReplayed(
+        made, dir.path() / c.name, Example::kDalmurin, [&](Session& s) { return s.Line("Old", c.line + "\n"); },
+        c.show);
+    EXPECT_EQ(r.given.code, 0) << r.given.out;
+    EXPECT_NE(r.lines, "");
+    EXPECT_EQ(r.replayed.code, 0) << r.lines << r.replayed.out;
+    EXPECT_NE(r.seen.find(c.shown), std::string::npos) << r.seen;
+    EXPECT_EQ(r.difference, "") << r.lines;
+  }
+}
+
 // The entries of a description's menu bar that open a dialog, each as the
 // pull-downs that lead to it and its own label, as the menu bar shows them.
 std::vector<std::vector<std::string>> DialogEntries(const std::string& description) {
@@ -371,15 +561,6 @@ std::vector<std::vector<std::string>> DialogEntries(const std::string& descripti
   ui::menus::ResetForTests();
   ui::items::ResetForTests();
   ui::lists::ResetForTests();
-  return out;
-}
-
-// The lines of FILE from byte FROM on that are no comments.
-std::string CommandLines(const std::string& file, size_t from) {
-  std::istringstream in(vtest::ReadWholeFile(file).substr(from));
-  std::string out;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '%') out += line + "\n";
   return out;
 }
 
@@ -508,6 +689,123 @@ INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
                                            ReplayCase{"Dalmurin", Example::kDalmurin, ""}),
                          [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
 
+// The headless steps that give the field IDENT the text TEXT, and that
+// empty it (select all, Delete).
+std::string Given(const std::string& ident, const std::string& text) {
+  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nchar %" + ident + " " + text + "\nkey %" + ident +
+         " Return\n";
+}
+std::string Emptied(const std::string& ident) {
+  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nkey %" + ident + " Delete\n";
+}
+// Definitions of the next run other than the defaults, in every Define
+// dialog of the fatigue program.
+const std::string kDefinitions =
+    "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25 0.8 12 1 1.5 2 1 1 1000 2\n"
+    "DEFINE WEIBULL-PARAMETERS ON\n"
+    "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
+    "DEFINE LONG-TERM-RETURN-PERIODS ON ( 50 200 ) NUMERICAL-FIT\n"
+    "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( SXX SYY )\n"
+    "DEFINE WIDE-BAND-CORRECTION ON\n"
+    "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5 0.5 2.0\n"
+    "DEFINE FATIGUE-RESULTS-DUMP 'D4' NEW OFF OFF ON ON ON OFF OFF\n"
+    "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 NEW ELEMENT-RESULTS FATIGUE-LIFE 50\n";
+
+// The next run, what it prints and its long-term response file.
+const std::string kNextRun = vtest::commands::Mark(4711) +
+                             "RUN FATIGUE-CHECK R5 'Next' ELEMENT-FATIGUE-CHECK YES\n"
+                             "PRINT FATIGUE-CHECK-RESULTS R5 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+                             "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n"
+                             "PRINT LONG-TERM-RESPONSE 'LX' NEW R5 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL "
+                             "SYY 'Max Stress'\n" +
+                             vtest::commands::Mark(4712);
+
+class DefinesAcceptedUnchanged : public ::testing::TestWithParam<const char*> {
+ protected:
+  vtest::TempDir dir_{"unchanged"};
+};
+
+// Every Define dialog of the fatigue program accepted unchanged, in line
+// mode by ";" and in graphics mode by OK, leaves the next run as defined:
+// it prints and writes what the run right after the definitions does (its
+// dump, its VTF file and its long-term response).
+TEST_P(DefinesAcceptedUnchanged, LeaveTheNextRunAsDefined) {
+  const std::string form = GetParam();
+  namespace cmd = vtest::commands;
+  Session direct(dir_.path() / "direct", Example::kFatigue);
+  ASSERT_EQ(direct.Make(kDefinitions).code, 0);
+  fs::copy(dir_.path() / "direct", dir_.path() / "accepted", fs::copy_options::recursive);
+  Session accepted(dir_.path() / "accepted", Example::kFatigue);
+  const RunResult first = direct.Line("Old", kNextRun);
+  ASSERT_EQ(first.code, 0) << first.out;
+
+  const size_t before = vtest::ReadWholeFile(accepted.JournalFile()).size();
+  RunResult r;
+  if (form == "line") {
+    std::string lines;
+    for (const char* words : {"SHELL-FATIGUE-CONSTANTS", "FATIGUE-RESULTS-DUMP", "FATIGUE-RESULTS-VTF-FILE",
+                              "WEIBULL-PARAMETERS", "LONG-TERM-PROBABILITIES", "LONG-TERM-RETURN-PERIODS",
+                              "LONG-TERM-STRESS", "WIDE-BAND-CORRECTION", "STATIC-STRESS", "FATIGUE-RAINFLOW-COUNTING"})
+      lines += std::string("DEFINE ") + words + " ;\n";
+    r = accepted.Line("Old", lines);
+  } else {
+    r = accepted.Graphics(EveryDialog(Example::kFatigue, "Define", "click %OK 2 2\nclick %Cancel 2 2\n"));
+  }
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string journaled = CommandLines(accepted.JournalFile(), before);
+  EXPECT_NE(journaled.find("DEFINE FATIGUE-RESULTS-VTF-FILE YES W1"), std::string::npos) << journaled;
+  const RunResult next = accepted.Line("Old", kNextRun);
+  ASSERT_EQ(next.code, 0) << next.out;
+
+  const std::string shown = cmd::Masked(cmd::Shown(first.out, 4711));
+  EXPECT_NE(shown.find("WeibScaleQ"), std::string::npos) << shown;
+  EXPECT_EQ(cmd::Masked(cmd::Shown(next.out, 4711)), shown) << journaled;
+  for (const char* file : {"W1.vtf", "D4Dmp.lis", "LX.lis"}) {
+    SCOPED_TRACE(file);
+    const std::string want = vtest::ReadWholeFile((dir_.path() / "direct" / file).string());
+    ASSERT_NE(want, "");
+    EXPECT_EQ(cmd::Masked(vtest::ReadWholeFile((dir_.path() / "accepted" / file).string())), cmd::Masked(want))
+        << journaled;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DefinesAcceptedUnchanged, ::testing::Values("line", "graphics"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+class RefusedVtfDefine : public ::testing::TestWithParam<const char*> {
+ protected:
+  vtest::TempDir dir_{"refused"};
+};
+
+// A VTF define refused for its empty file name (typed in line mode, the
+// field emptied in graphics mode) changes nothing stored, and the next run
+// writes the VTF file defined before it.
+TEST_P(RefusedVtfDefine, LeavesTheVtfOfTheNextRun) {
+  const std::string form = GetParam();
+  Session s(dir_.path() / "db", Example::kFatigue);
+  ASSERT_EQ(s.Make("DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 NEW ELEMENT-RESULTS FATIGUE-LIFE 50").code, 0);
+  const std::string stored = vtest::StoredData(s.Database());
+  const size_t before = vtest::ReadWholeFile(s.JournalFile()).size();
+  const RunResult r =
+      form == "line" ? s.Line("Old", "DEFINE FATIGUE-RESULTS-VTF-FILE YES '' NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n")
+                     : s.Graphics(Open({"Define", "Fatigue Results VTF File..."}) + Emptied("DefVtfFilNam") +
+                                  "click %OK 2 2\nclick %Cancel 2 2\n");
+  if (form == "line") {
+    EXPECT_NE(r.code, 0) << r.out;
+  }
+  const std::string said = r.out + vtest::ReadWholeFile((dir_.path() / "db" / "VERGOL.MLG").string());
+  EXPECT_NE(said.find("No file name selected  or erroneous name."), std::string::npos) << said;
+  EXPECT_EQ(CommandLines(s.JournalFile(), before), "");
+  EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(s.Database())), "");
+  const RunResult next = s.Line("Old", "RUN FATIGUE-CHECK R5 'Next' ELEMENT-FATIGUE-CHECK YES\n");
+  ASSERT_EQ(next.code, 0) << next.out;
+  EXPECT_NE(vtest::ReadWholeFile((dir_.path() / "db" / "W1.vtf").string()).find("FatLife Run  R5"), std::string::npos)
+      << next.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RefusedVtfDefine, ::testing::Values("line", "graphics"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
 // A dialog looked at leaves the display that a plot draws again: after a
 // display, one session on the headless window layer opens every dialog of
 // the menu bar in turn and cancels it, then plots; the plot file holds what
@@ -605,15 +903,6 @@ TEST_P(DialogSteps, DoWhatTheirJournalLineDoes) {
   EXPECT_EQ(r.difference, "") << "The journal lines\n" << r.lines << "stored otherwise than the dialog";
 }
 
-// The headless steps that give the field IDENT the text TEXT, and that
-// empty it (select all, Delete).
-std::string Given(const std::string& ident, const std::string& text) {
-  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nchar %" + ident + " " + text + "\nkey %" + ident +
-         " Return\n";
-}
-std::string Emptied(const std::string& ident) {
-  return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nkey %" + ident + " Delete\n";
-}
 const std::vector<std::string> kCreatePoint = {"Create", "Specific Point..."};
 const std::string kPointGiven = Given("Name", "SP1") + Given("XCoor", "11") + Given("YCoor", "22") +
                                 Given("ZCoor", "33") + "click %OK 2 2\n" + Open(kCreatePoint);
@@ -645,9 +934,9 @@ INSTANTIATE_TEST_SUITE_P(
         Steps{"NumberLeftEmpty",
               Example::kFatigue,
               {"Define", "Static Stress..."},
-              "click %OK 2 2\nclick %StaLcAdd 3 3\nchar %StaLcAdd 900\nkey %StaLcAdd Return\nclick %OK 2 2\n",
+              Emptied("StaLcAdd") + "click %OK 2 2\n" + Given("StaLcAdd", "900") + "click %OK 2 2\n",
               "No input to: Static Load Case.",
-              "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0"},
+              "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5"},
         Steps{"RefusedReadKeepsTheDataSet",
               Example::kDalmurin,
               {"File", "Read..."},

@@ -170,6 +170,20 @@ bool ResultsWithAValueBeyondSinglePrecision() {
   return true;
 }
 
+// BIG.KIN: the DALMURIN example's results in the direct-access form, the
+// first-order results in double-width words, one heave motion beyond single
+// precision.
+bool DirectAccessResultsWithAValueBeyondSinglePrecision() {
+  kif::fixture::HydroModel h = example::ship::Model(false);
+  h.wide = true;
+  const auto formula = h.value;
+  h.value = [formula](const std::string& kind, int cond, int i, int j, int item, int comp, bool imag) {
+    return kind == "W1MOTION" && i == 2 && j == 7 && comp == 3 && !imag ? 1.0e99
+                                                                        : formula(kind, cond, i, j, item, comp, imag);
+  };
+  return kif::fixture::WriteFile("BIG.KIN", kif::fixture::KinBytes(kif::fixture::HydroResults(h)));
+}
+
 // The database of a case: none yet, none where one is named, the example's
 // after run R1 (as it is, made read-only, or locked by another holder), a
 // file of garbage (one letter, random bytes or lines of text), one whose
@@ -406,6 +420,28 @@ const Case kCases[] = {
      .prepare = ResultsWithAValueBeyondSinglePrecision,
      .unsaid = {"Transferring data for body", "Transfer of body data completed", "\nSHIP "},
      .logged = {"A number is beyond single precision."}},
+    // So is a direct-access file holding a number of double width that no
+    // single holds, before any body of it is stored.
+    {.what = "a direct-access results file with a value beyond single precision",
+     .database = kDalmurinNew,
+     .commands = "FILE READ ./ BIG KIN\nPRINT DATA-SET\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"of the results file ./BIG.KIN is damaged:", "a number is beyond single precision",
+                  "The Result Interface File holds a damaged record:", "Current data set is : COMMON"},
+     .prepare = DirectAccessResultsWithAValueBeyondSinglePrecision,
+     .unsaid = {"Transferring data for body", "Transfer of body data completed", "\nSHIP "}},
+    // A result of the response statistics that is not a finite number is
+    // refused, naming its variable, direction and spectrum; the commands
+    // after it are carried out.
+    {.what = "a response spectrum beyond single precision",
+     .database = kDalmurin,
+     .commands = "CREATE RESPONSE-VARIABLE USR 'Typed in' USER-SPECIFIED ZERO-SPEED 0 "
+                 "( ONLY 180 0.2 2E19 0 180 1.6 0.5 0 )\n"
+                 "CREATE RESPONSE-SPECTRUM ( USR ) ( 180 ) ( PM3 ) NONE\nPRINT LIMITS\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"Response variable USR at direction 180.0 under wave spectrum PM3:",
+                  "its response spectrum |H|^2 S is beyond single precision", "Maximum Number of Wave Directions"},
+     .unsaid = {"Created response spectrum", "NaN", "Infinity"}},
     // A frequency range whose lower bound is not below its upper bound is
     // refused: a spectrum made after it is made on the range before.
     {.what = "a reversed frequency range",

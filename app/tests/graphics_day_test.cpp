@@ -233,5 +233,25 @@ TEST_F(GraphicsDay, ADialogOpensShowingTheItemsOfItsType) {
   }
 }
 
+// Headings that a mirror adds are offered at once in graphics mode as in
+// line mode: the list of headings, filled by the first assign, is filled
+// again after the mirror, and the assign of a mirrored heading is taken.
+TEST_F(GraphicsDay, HeadingsOfAMirrorAreOfferedAtOnce) {
+  const fs::path folder = dir_.path() / "mirror";
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
+  std::string script = "click \"Toggle command input mode\" 3 3\n";
+  for (const char* command : {"ASSIGN WAVE-STATISTICS 0 SCAT", "CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )",
+                              "ASSIGN WAVE-STATISTICS 270 SCAT", "ASSIGN WAVE-DIRECTION-PROBABILITY 315 0.05"})
+    script += "char Command " + std::string(command) + "\nkey Command Return\n";
+  const RunResult g = Graphics(folder, script, kDalmurinMenu);
+  unsetenv("KALIX_WRK");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string said = vtest::ReadWholeFile((folder / "VERGOL.MLG").string());
+  EXPECT_EQ(said.find("does not match"), std::string::npos) << said;
+  const std::string journal = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string());
+  EXPECT_NE(journal.find("ASSIGN WAVE-STATISTICS 270.0 SCAT"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("ASSIGN WAVE-DIRECTION-PROBABILITY 315.0 0.05"), std::string::npos) << journal;
+}
+
 }  // namespace
 }  // namespace sf::test

@@ -1,15 +1,20 @@
 // FILE OPEN of files that hold no results database, from a command file in
 // line mode: each is refused, the database keeps no record of it, and the
-// real results file opens and transfers afterwards in the same session.
+// real results file opens and transfers afterwards in the same session. A
+// results file whose stresses are in double-width words: as the file of
+// single words where each is a single, refused where one is not.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/tests/run_vergol.h"
 #include "examples/fatigue/example_model.h"
+#include "fatigue/reports/tests/normalised_print.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -48,6 +53,103 @@ TEST(ResultsFile, AFileWithoutResultsIsRefusedAndTheRealOneOpensAfterwards) {
     EXPECT_NE(r.out.find("Use command FILE TRANSFER", refused), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Transfer of Superelement Geometry Completed"), std::string::npos) << r.out;
   }
+}
+
+// The example's commands up to its element run R1 with, before the run, the
+// stress transfer function of element 4 at its first stress point into the
+// VTF file S.vtf, and after it, when PRINT, the print of R1's usage factors
+// into R1.LIS.
+std::string DisplayRunAndPrint(bool print) {
+  std::ifstream example(std::filesystem::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::string commands;
+  for (std::string line; std::getline(example, line);) {
+    if (line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) == 0) break;
+    if (line.rfind("RUN FATIGUE-CHECK R1", 0) == 0)
+      commands += "DISPLAY STRESS-TRANSFER-FUNCTION PLIVOR 'S' NEW KIN-FILE 4 ( 1 ) ( SXXRE ) ( 0 )\n";
+    commands += line + "\n";
+  }
+  if (print)
+    commands +=
+        "SET PRINT FILE 60 20 './' 'R1' PORTRAIT\nPRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n";
+  return commands + "EXIT\n";
+}
+
+// The stresses in double-width words: as they are, the run prints what the
+// file of single words gives and the transfer function is written; with a
+// stress that no single holds, in the first record of the stresses or in a
+// later one, the run and the display that read it are refused naming the
+// record and the file, nothing is written of them, and the program ends as
+// after a failed command.
+TEST(ResultsFile, AStressThatNoSingleHoldsIsADamagedRecord) {
+  struct Case {
+    const char* what;
+    int element = 0, result_case = 0;  // the record of the stress set (none: 0)
+    double stress = 0;
+    const char* record = "";
+  };
+  const Case cases[] = {
+      {"single words"},
+      {"double-width words"},
+      {"1E39 in the first record of the stresses", 1, 101, 1.0e39, "Record RVSTRESS 101 1"},
+      {"-1E99 in a later one", 4, 103, -1.0e99, "Record RVSTRESS 103 4"},
+  };
+  std::string single;  // the print of the file of single words
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    example::ModelOptions o = example::ExampleOptions();
+    o.wide_stresses = &c != &cases[0];
+    example::kf::Model m = example::FatigueModel(o);
+    for (example::kf::Group& g : m.superelements[0].groups)
+      for (example::kf::Record& r : g.records)
+        if (g.name == "RVSTRESS" && r.words[0].value == c.result_case && r.words[1].value == c.element)
+          r.words[4] = c.stress;  // the first point's sxx, real part
+    vtest::TempDir dir;
+    ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"), example::kf::KinBytes(m)));
+    vtest::WriteWholeFile(dir.file("run.inp"), DisplayRunAndPrint(c.element == 0));
+    const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=WIDE /STATUS=New", dir.file("run.inp"));
+    const std::string vtf = vtest::ReadWholeFile(dir.file("S.vtf"));
+    if (c.element == 0) {
+      ASSERT_EQ(r.code, 0) << r.out;
+      EXPECT_NE(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+      EXPECT_NE(vtf.find("%SERIES 1"), std::string::npos) << vtf;
+      const std::string printed = sf::test::NormalisedPrint(vtest::ReadWholeFile(dir.file("R1.LIS")));
+      if (single.empty()) single = printed;
+      EXPECT_EQ(printed, single);
+      continue;
+    }
+    EXPECT_EQ(r.code, 2) << r.out;
+    const std::string said = std::string(c.record) + " of the results file ./EXAMPLE.KIN is damaged:";
+    const char* const damaged = said.c_str();
+    EXPECT_TRUE(InOrder(r.out, {damaged, "a number is beyond single precision", "Run attempt R1 failed!!."})) << r.out;
+    EXPECT_EQ(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+    if (c.element == 4) {
+      EXPECT_TRUE(InOrder(r.out, {"Display KIN File Stress Transfer:", damaged, damaged})) << r.out;
+      EXPECT_EQ(vtf.find("%SERIES"), std::string::npos) << vtf;
+    }
+  }
+}
+
+// A result-case reference in double-width words that no single holds: FILE
+// TRANSFER refuses it naming the record and the file, stores no wave
+// direction, and the program ends as after a failed command.
+TEST(ResultsFile, ATransferOfADamagedResultCaseFails) {
+  example::kf::Model m = example::FatigueModel(example::ExampleOptions());
+  for (example::kf::Group& g : m.superelements[0].groups)
+    if (g.name == "RDRESREF") {
+      g.code = 201;
+      g.records[5].words.back() = 1.0e39;  // the frequency of result case 106
+    }
+  vtest::TempDir dir;
+  ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"), example::kf::KinBytes(m)));
+  vtest::WriteWholeFile(dir.file("transfer.inp"),
+                        "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Wave loads'\nEXIT\n");
+  const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=CASES /STATUS=New", dir.file("transfer.inp"));
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Record RDRESREF 106 of the results file ./EXAMPLE.KIN is damaged:",
+                              "a number is beyond single precision",
+                              "An error occurred during the reading of loadcases", "No wave directions found."}))
+      << r.out;
+  EXPECT_EQ(r.out.find("Number of wave directions found"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST(DatabaseWithoutDefinitions, StartsWithThoseOfTheLastRun) {
                            "DEFINE WEIBULL-PARAMETERS ;\n"
                            "DEFINE LONG-TERM-PROBABILITIES ;\n"
                            "DEFINE LONG-TERM-RETURN-PERIODS ;\n"
-                           "DEFINE LONG-TERM-STRESS ; ( SP1 )\n"
+                           "DEFINE LONG-TERM-STRESS ;\n"
                            "DEFINE WIDE-BAND-CORRECTION ;\n"
                            "DEFINE STATIC-STRESS ;\n" +
                            Mark(4712);

@@ -154,9 +154,10 @@ inline Complex DriftForce(int c, const HeadingPair& p, double w1, double w2) {
   return direction[c - 1] * std::sqrt(drift(w1) * drift(w2)) * std::exp(Complex(0, 2.0 * (w1 - w2)));
 }
 
-// The results file: one body "SHIP" in one condition at zero speed; with
-// SECOND_ORDER also the difference-frequency excitation.
-inline kif::fixture::HydroModel Model(bool second_order) {
+// The results file: one body "SHIP" in one condition at zero speed, at the
+// HEADINGS (degrees, those of the example unless given); with SECOND_ORDER
+// also the difference-frequency excitation.
+inline kif::fixture::HydroModel Model(bool second_order, const std::vector<double>& headings = Headings()) {
   kif::fixture::HydroModel h;
   h.gravity = kGravity;
   h.density = kDensity;
@@ -169,14 +170,14 @@ inline kif::fixture::HydroModel Model(bool second_order) {
   body[7] = 2.0;                            // ZCG
   h.bodies = {{1, "Ship", "A ship-like body, 120 m long", 1, body}};
   h.conditions = {{1, 1, 0.0}};
-  h.headings = Headings();
+  h.headings = headings;
   h.frequencies = Frequencies();
   h.kinds = {"W1EXFORC", "W1MOTION", "W1SFORCE"};
   for (int s : Sections()) h.sections.push_back({1, s, double(s)});
   for (int type : {11, 31, 22, 32, 12, 21}) h.matrices.push_back({type, 1, 1});
   h.date = {"Written by the DALMURIN example's generator"};
   h.text = {"Ship-like body at zero forward speed"};
-  const std::vector<double> headings = h.headings, frequencies = h.frequencies;
+  const std::vector<double> frequencies = h.frequencies;
   h.value = [headings, frequencies](const std::string& kind, int, int i, int j, int item, int comp, bool imag) {
     const double hd = headings[static_cast<std::size_t>(i)], w = frequencies[static_cast<std::size_t>(j)];
     const Complex v = kind == "W1MOTION"   ? Motion(comp, hd, w)

@@ -48,6 +48,8 @@ struct ModelOptions {
   // size]: node 2 x + y + 1 at (x, y, 0), y 0 or 1.
   bool shells = false;
   std::vector<double> thicknesses = {0.02};
+  // The stresses (RVSTRESS) in double-width words.
+  bool wide_stresses = false;
 };
 
 // The bundled example: four elements under waves from four directions a
@@ -186,7 +188,8 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
   const int npoints = o.shells ? kf::kShellPoints : 8;
   kf::Group rs = Group("RDSTRESS", 1);
   rs.records.push_back(kf::Numbers({1, 6, 1, 2, 3, 4, 5, 6}));
-  kf::Group rd = Group("RDRESREF", 1), wd = Group("WDRESREF", 1, true), rv = Group("RVSTRESS", 2);
+  kf::Group rd = Group("RDRESREF", 1), wd = Group("WDRESREF", 1, true),
+            rv = Group("RVSTRESS", o.wide_stresses ? 202 : 2);
   for (size_t d = 0; d < o.angles.size(); ++d)
     for (int q = 1; q <= o.frequencies; ++q) {
       const int c = CaseNumber(static_cast<int>(d), q);

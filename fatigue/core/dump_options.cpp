@@ -23,6 +23,14 @@ void Flags(std::string_view key, std::initializer_list<const char*> names) {
   XSPTVC(key, block.data(), 12, static_cast<int>(names.size()), stored, st);
 }
 
+// The toggles of the dump and their entries of the dump options.
+struct DumpToggle {
+  const char* key;
+  int entry;
+};
+constexpr DumpToggle kDumpToggles[] = {{"DefWblPar", 10}, {"DefHSTF", 2},   {"DefMRS", 3},
+                                       {"DefDamSea", 4},  {"DefDamDir", 6}, {"DefDamHot", 5}};
+
 bool IsOn(std::string_view key) {
   FField v(35);
   int st = 0;
@@ -57,6 +65,7 @@ void DumpUpdate() {
   const std::string_view used = name.trimmed();
   XSPTXT("DefDumpNam", used.size() > 3 ? used.substr(0, used.size() - 3) : std::string_view(" "), st);
   XSPALT("DefDmpFil", p.new_dump_file ? "New" : "Old", st);
+  for (const DumpToggle& t : kDumpToggles) XSPLOG(t.key, p.dump_options[static_cast<size_t>(t.entry - 1)] ? 1 : 0, st);
 }
 
 // The file name of KIND ("Dmp" or "Pex") from NAME: its setting and the
@@ -105,12 +114,7 @@ int DumpAccept() {
   p.exceedence_levels = std::max(exc, str) + 1;
   if (worst < 0) return worst;
   DACHIC("EXCEEDENCE LEVELS", p.exceedence_levels);
-  struct {
-    const char* key;
-    int entry;
-  } const toggles[] = {{"DefWblPar", 10}, {"DefHSTF", 2},   {"DefMRS", 3},
-                       {"DefDamSea", 4},  {"DefDamDir", 6}, {"DefDamHot", 5}};
-  for (const auto& t : toggles) {
+  for (const DumpToggle& t : kDumpToggles) {
     int v = p.dump_options[static_cast<size_t>(t.entry - 1)] ? 1 : 0;
     XSGLOG(t.key, v, st);
     note(st);

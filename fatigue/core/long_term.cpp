@@ -317,6 +317,38 @@ void AcceptStresses() {
   }
 }
 
+// The long-term stress components in force.
+void PutComponents() {
+  const RunParameters& p = RunPar();
+  const int n = std::clamp(p.lt_component_count, 0, 10);
+  int stored = 0, st = 0;
+  if (n == 0) {
+    XSUNDF("DefLngTrmStrInp", st);
+    return;
+  }
+  std::string names;
+  for (int k = 0; k < n; ++k) names += p.lt_component_names[static_cast<size_t>(k)].view();
+  XSPTVC("DefLngTrmStrInp", names.data(), 3, n, stored, st);
+}
+
+// The static stress defined last: its use, load case and factors in both
+// uses (before the first, the dialog's defaults and no load case).
+void PutStatic() {
+  const RunParameters& p = RunPar();
+  const bool defined = p.static_load_case != 0;
+  int st = 0;
+  XSPALT("StaApp", !defined || p.static_added != 0 ? "Add static and dynamic loads" : "Scale dynamic loads", st);
+  for (const char* key : {"StaLcAdd", "StaLc"}) {
+    if (defined)
+      XSPINT(key, p.static_load_case, st);
+    else
+      XSUNDF(key, st);
+  }
+  for (const char* key : {"StaLoaFacAdd", "StaLoaFac"}) XSPREA(key, defined ? p.static_load_factor : 1.0f, st);
+  XSPREA("FacLimCom", p.factor_limit_compression, st);
+  XSPREA("FacLimTen", p.factor_limit_tension, st);
+}
+
 void AcceptStatic() {
   RunParameters& p = RunPar();
   bool on = p.static_stress_switch;
@@ -425,6 +457,8 @@ void SFDFPA(FText action, int& status) {
       XSUNDF("Prob", st);
     }
     sf::PutSwitch("LTPFitMtd", p.lt_probability_weibull_fit, "Weibull fit", "Numerical fit");
+    // The level count the long-term statistics use (10 when none is stored).
+    XSPINT("DefLtrExcLev", p.lt_level_count > 0 ? p.lt_level_count : 10, st);
   } else if (is("Def+LTR+Par+Upd")) {
     sf::PutSwitch("LTRPar", p.lt_return_switch);
     sf::Flags(p.lt_return_switch && p.lt_return_period_count > 0, {"DefLtrRtn", "PriLtrRtn"});
@@ -440,10 +474,12 @@ void SFDFPA(FText action, int& status) {
     sf::PutSwitch("DefLngTrmStrScf", p.lt_scf_applied, "Scf Yes", "Scf No");
     sf::PutSwitch("DefLngTrmStrSys", p.lt_global_system, "Global", "Local");
     sf::PutSwitch("DefLngTrmStrSta", p.lt_static_included, "Static Yes", "Static No");
+    sf::PutComponents();
   } else if (is("Def+Wid+Ban+Upd")) {
     sf::PutSwitch("WidBanCor", p.wide_band_correction);
   } else if (is("Def+Sta+Str+Upd")) {
     sf::PutSwitch("StaStr", p.static_stress_switch);
+    sf::PutStatic();
   } else if (is("Def+Wei+Par+Acc")) {
     bool on = p.weibull_parameters_switch != 0;
     if (sf::ReadSwitch("WeiPar", on)) p.weibull_parameters_switch = on ? 1 : 0;

@@ -8,11 +8,13 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "environment/helpers.h"
+#include "environment/lists.h"
 #include "fatigue/core/core_internal.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/core/wave_environment.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/text/ftext.h"
 
 namespace sf {
@@ -21,6 +23,8 @@ namespace {
 constexpr int kMaxDirections = 36, kMaxHeights = 10, kMaxSteps = 12, kMaxTerms = 550;
 constexpr float kDirectionTolerance = 0.000174533f;
 
+// The result cases could not be read: the transfer ends as a failed
+// command.
 void CaseReadError(std::string_view call, int status) {
   MSGPUT(" ");
   MSGPUT("An error occurred during the reading of loadcases");
@@ -29,6 +33,7 @@ void CaseReadError(std::string_view call, int status) {
   MSGINT(status);
   MSGPUT("Please contact your local KALIX representative");
   MSGUSE(0);
+  rt::CountFailure();
 }
 
 // What the direction step reads of one RES record.
@@ -160,6 +165,11 @@ void SFCRES(int ifile, int& n, int* records, int& status) {
       values[static_cast<size_t>(k)] = r.w(10 + 3 * k);
     }
     st = w.Read("WDRESREF", {ires});
+    if (st < 0) {
+      sf::CaseReadError("GRES73", st);
+      status = 1;
+      return;
+    }
     if ((st == 0 || st == kif::kLongerThanBuffer) && nc > 0) {
       const int nw = std::clamp(w.i(4), 0, std::max((w.nw - 4) / 3, 0));
       for (int t = 0; t < nw; ++t) {
@@ -383,6 +393,7 @@ bool StoreDirections(const std::vector<Direction>& dirs, bool stochastic) {
       SetInts(F("DWD.NST"), rec, d.steps);
     }
   }
+  if (!dirs.empty()) env::DirectionsChanged();
   return true;
 }
 

@@ -555,6 +555,12 @@ void Accept(const Run& run, int& status) {
         for (int p : s.points) {
           FField c(8, comp);
           TransferFunction(run, s.origin, s.frame, s.position, s.element, 0, p, c, dir, values.data(), st);
+          // A function that could not be formed (its report given) is not
+          // written or drawn.
+          if (st != 0) {
+            status = 1;
+            continue;
+          }
           HandOn(o, s, s.element, "", p, std::string(FTrim(c.view())), dir, values);
         }
         continue;
@@ -563,6 +569,10 @@ void Accept(const Run& run, int& status) {
         for (int p : {2, 3, 1}) {
           FField c(8, comp);
           TransferFunction(run, 2, 1, 0, h.elements[p - 1], h.record, p, c, dir, values.data(), st);
+          if (st != 0) {  // the hotspot's own point is formed from the other two
+            status = 1;
+            break;
+          }
           if (s.hot_points[p - 1])
             HandOn(o, s, h.elements[p - 1], h.name, p, std::string(FTrim(c.view())), dir, values);
         }

@@ -28,10 +28,40 @@ namespace sf {
 namespace {
 
 constexpr const char* kComponents[] = {"Sp1", "Seq", "Sxx", "Syy", "Szz", "Sxy", "Szx", "Syz", "Sp2", "Sp3"};
-constexpr const char* kLongTerm[] = {"MAX STRESS",    "MIN STRESS",        "STRESS AMPLITUDE",   "STADYN FACTOR",
-                                     "RETURN PERIOD", "PROBABILITY LEVEL", "EXCEEDANCE",         "WEIBULL SCALE",
-                                     "WEIBULL SHAPE", "STATIC STRESS",     "MAX AMPLITUDE POINT"};
-constexpr int kLongTermCodes[] = {18, 19, 20, 21, 22, 23, 24, 4, 5, 25, 26};
+
+// The results of a choice of the dialogs and their VTF result codes.
+struct Coded {
+  const char* text;
+  int code;
+};
+constexpr Coded kElementCodes[] = {{"Max Usage Factor", 1},      {"Fatigue Life", 2},
+                                   {"Stress Cycles", 3},         {"Thickness Correction", 7},
+                                   {"Axial Stress K-factor", 8}, {"Bending Stress K-factor", 9},
+                                   {"Shear Stress K-factor", 10}};
+constexpr Coded kAccumulatedCodes[] = {{"Usage Factor", 1}, {"Fatigue Life", 2}, {"Stress Cycles", 3}};
+constexpr Coded kDirectionCodes[] = {
+    {"Usage Factor", 11}, {"Damage Fraction", 12}, {"Stress Cycles", 13}, {"Principal Stress", 17}};
+constexpr Coded kSeaStateCodes[] = {{"Usage Factor", 11}, {"Damage Fraction", 12}, {"Stress Cycles", 13}};
+// The long-term parameters as the dialogs' lists name them.
+constexpr Coded kLongTermNames[] = {{"Max Stress", 18},    {"Min Stress", 19},         {"Stress Amplitude", 20},
+                                    {"Stadyn Factor", 21}, {"Return Period", 22},      {"Probability Level", 23},
+                                    {"Exceedance", 24},    {"Weibull Scale", 4},       {"Weibull Shape", 5},
+                                    {"Static Stress", 25}, {"Max Amplitude Point", 26}};
+
+// The code of TEXT in TABLE; 0 when it is none of them.
+template <size_t N>
+int CodeOf(const Coded (&table)[N], std::string_view text) {
+  for (const Coded& c : table)
+    if (text == c.text) return c.code;
+  return 0;
+}
+// The text of CODE in TABLE; empty when it is none of them.
+template <size_t N>
+std::string TextOf(const Coded (&table)[N], int code) {
+  for (const Coded& c : table)
+    if (code == c.code) return c.text;
+  return {};
+}
 
 struct Command {
   int current_direction = 0;  // of the sea-state list
@@ -42,14 +72,14 @@ Command& C() {
   return c;
 }
 
-// The error ending: status 1, no VTF for the next run (in the options P
-// of the request).
-void ErrorEnd(RunParameters& p, int st, int& status) {
+// The error ending: status 1, and for a define a new try asked for. The
+// options in force are the caller's to keep.
+void ErrorEnd(int st, int& status, bool define) {
+  if (define) XSNTRY(1);
   MSGPUT("SFDVTF Error from Glimro  STATUS: $$$$$$$$");
   MSGINT(st);
   MSGUSE(2);
   status = 1;
-  p.vtf_requested = false;
 }
 
 // The wave environment a request matches its choices against: a print's,
@@ -110,13 +140,7 @@ bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEn
   const std::string res = out::DialogAlt(x + "Res", st);
   if (res == "Element Results") {
     p.vtf_switches[kVtfElement] = true;
-    const std::string e = out::DialogAlt(x + "ResEle", st);
-    static const std::pair<const char*, int> kCodes[] = {{"Max Usage Factor", 1},      {"Fatigue Life", 2},
-                                                         {"Stress Cycles", 3},         {"Thickness Correction", 7},
-                                                         {"Axial Stress K-factor", 8}, {"Bending Stress K-factor", 9},
-                                                         {"Shear Stress K-factor", 10}};
-    for (const auto& [t, c] : kCodes)
-      if (e == t) p.vtf_parameter = c;
+    if (const int code = CodeOf(kElementCodes, out::DialogAlt(x + "ResEle", st))) p.vtf_parameter = code;
     if (p.vtf_parameter == 2) XSGREA(x + "LifUppLevEle", p.vtf_scale, st);
     return true;
   }
@@ -124,8 +148,7 @@ bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEn
     p.vtf_switches[kVtfPoint] = true;
     if (out::DialogAlt(x + "ResPnt", st) == "Accumulated Damage") {
       p.vtf_switches[kVtfAccumulated] = true;
-      const std::string a = out::DialogAlt(x + "AccDam", st);
-      p.vtf_parameter = a == "Usage Factor" ? 1 : a == "Fatigue Life" ? 2 : a == "Stress Cycles" ? 3 : 0;
+      p.vtf_parameter = CodeOf(kAccumulatedCodes, out::DialogAlt(x + "AccDam", st));
       if (p.vtf_parameter == 2) XSGREA(x + "LifUppLevPnt", p.vtf_scale, st);
       return true;
     }
@@ -141,7 +164,7 @@ bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEn
     XSGREA(x + (by_direction ? "WavDir" : "SeaStaWav"), deg, st);
     if (st != 0) {
       rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
-      ErrorEnd(p, st, status);
+      ErrorEnd(st, status, !print);
       return false;
     }
     float angle = 0;
@@ -154,12 +177,7 @@ bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEn
     p.output_choice[0] = index;
     p.output_choice_values[0] = angle;
     if (by_direction) {
-      const std::string w = out::DialogAlt(x + "PartDamWav", st);
-      p.vtf_parameter = w == "Usage Factor"       ? 11
-                        : w == "Damage Fraction"  ? 12
-                        : w == "Stress Cycles"    ? 13
-                        : w == "Principal Stress" ? 17
-                                                  : 0;
+      p.vtf_parameter = CodeOf(kDirectionCodes, out::DialogAlt(x + "PartDamWav", st));
       if (p.vtf_parameter == 17) {
         float f = 0;
         XSGREA(x + "WavFrq", f, st);
@@ -191,8 +209,7 @@ bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEn
         return false;
       }
       p.output_choice[2] = sea;
-      const std::string w = out::DialogAlt(x + "PartDamSea", st);
-      p.vtf_parameter = w == "Usage Factor" ? 11 : w == "Damage Fraction" ? 12 : w == "Stress Cycles" ? 13 : 0;
+      p.vtf_parameter = CodeOf(kSeaStateCodes, out::DialogAlt(x + "PartDamSea", st));
     }
     return true;
   }
@@ -264,8 +281,8 @@ bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEn
     for (const std::string& par : out::DialogTexts(x + g + "Par" + sfx, 20, 11, st)) {
       const std::string u = Upper(par);
       int code = 0;
-      for (int i = 0; i < 11; ++i)
-        if (u == kLongTerm[i]) code = kLongTermCodes[i];
+      for (const Coded& c : kLongTermNames)
+        if (u == Upper(c.text)) code = c.code;
       if (code == 0) {
         rep::SayJoined(2, {"Print long term response", "parameters to VTF file:", "Parameter '" + par + "'",
                            "is illegal. Check input and", "try again."});
@@ -277,7 +294,7 @@ bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEn
     if (codes.empty() && !bad)
       rep::SayJoined(2, {"Print long term response", "parameters to VTF file: No parameters", "selected"});
     if (bad || codes.empty()) {
-      ErrorEnd(p, st, status);
+      ErrorEnd(st, status, !print);
       return false;
     }
     C().codes = codes;
@@ -310,6 +327,133 @@ void LongTermFlags(const std::string& x, bool define) {
   else
     v = prb ? "Probability Exponent" : rtn ? "Return Period" : "Probability Exponent";
   XSPALT(key, v, st);
+}
+
+// Puts TEXT as the alternative of KEY; nothing for an empty text.
+void PutChoice(const std::string& key, std::string_view text) {
+  int st = 0;
+  if (!text.empty()) XSPALT(key, text, st);
+}
+
+void PutTexts(const std::string& key, const std::vector<std::string>& texts, int width) {
+  std::string block;
+  for (const std::string& t : texts) block += FPadded(t, width);
+  int stored = 0, st = 0;
+  XSPTVC(key, block.data(), width, static_cast<int>(texts.size()), stored, st);
+}
+
+// The file name the define was given: the VTF file of the next run less
+// the extension that the define joined to it.
+std::string DefinedName(const RunParameters& p) {
+  FField ext(11);
+  DAGETC("VTF FIL EXT ", ext);
+  const std::string full(p.vtf_file_name.trimmed());
+  const std::string dot_ext = "." + std::string(FTrim(FCut(ext.view(), 10)));
+  if (full.size() > dot_ext.size() && full.compare(full.size() - dot_ext.size(), dot_ext.size(), dot_ext) == 0)
+    return full.substr(0, full.size() - dot_ext.size());
+  const size_t dot = full.rfind('.');
+  return dot == std::string::npos || dot == 0 ? full : full.substr(0, dot);
+}
+
+// The define dialog's items as a define that requests nothing shows them:
+// their defaults (the lists of directions, frequencies and sea states
+// without a choice).
+void FillDefaults() {
+  int st = 0;
+  PutChoice("DefVtf", "No");
+  XSPTXT("DefVtfFilNam", "Vergol", st);
+  PutChoice("DefVtfFilApp", "New");
+  PutChoice("DefVtfRes", "Element Results");
+  PutChoice("DefVtfResEle", "Max Usage Factor");
+  PutChoice("DefVtfResPnt", "Accumulated Damage");
+  PutChoice("DefVtfAccDam", "Usage Factor");
+  PutChoice("DefVtfPartDam", "Wave Direction");
+  PutChoice("DefVtfPartDamWav", "Usage Factor");
+  PutChoice("DefVtfPartDamSea", "Usage Factor");
+  PutChoice("DefVtfLtrRes", "Element Results");
+  for (const char* key : {"DefVtfWavDir", "DefVtfWavFrq", "DefVtfSeaStaWav", "DefVtfSeaSta"}) XSUNDF(key, st);
+  for (const std::string sfx : {"Ele", "Pnt"}) {
+    XSPREA("DefVtfLifUppLev" + sfx, 0.0f, st);
+    PutChoice("DefVtfLtrInp" + sfx, "Probability Exponent");
+    XSPREA("DefVtfLtrPrbExp" + sfx, 4.0f, st);
+    XSPREA("DefVtfLtrRtnPer" + sfx, 1.0f, st);
+    for (const std::string g : {"DefVtfLtrPrb", "DefVtfLtrRtn"}) {
+      PutTexts(g + "Wav" + sfx, {"ALL"}, 8);
+      PutTexts(g + "StrCmp" + sfx, {"Sp1"}, 3);
+      PutTexts(g + "Par" + sfx, {"Max Stress"}, 20);
+    }
+  }
+}
+
+// The define dialog's part of a part damage in force.
+void FillPartDamage(const RunParameters& p) {
+  int st = 0;
+  const int code = p.vtf_parameter;
+  PutChoice("DefVtfResPnt", "Part Damage");
+  if (p.vtf_switches[kVtfPerDirection]) {
+    PutChoice("DefVtfPartDam", "Wave Direction");
+    XSPREA("DefVtfWavDir", p.output_choice_values[0], st);
+    PutChoice("DefVtfPartDamWav", TextOf(kDirectionCodes, code));
+    if (code == 17) XSPREA("DefVtfWavFrq", p.output_choice_values[1], st);
+  } else if (p.vtf_switches[kVtfPerSeaState]) {
+    PutChoice("DefVtfPartDam", "Sea State");
+    XSPREA("DefVtfSeaStaWav", p.output_choice_values[0], st);
+    XSPINT("DefVtfSeaSta", p.output_choice[2], st);
+    PutChoice("DefVtfPartDamSea", TextOf(kSeaStateCodes, code));
+  }
+}
+
+// The define dialog's part of a long-term response in force.
+void FillLongTerm(const RunParameters& p) {
+  int st = 0;
+  const bool point = p.vtf_switches[kVtfPoint], prb = p.lt_vtf_probability_mode;
+  const std::string sfx = point ? "Pnt" : "Ele", g = prb ? "DefVtfLtrPrb" : "DefVtfLtrRtn";
+  PutChoice("DefVtfLtrRes", point ? "Element Fatigue Point Results" : "Element Results");
+  PutChoice("DefVtfLtrInp" + sfx, prb ? "Probability Exponent" : "Return Period");
+  if (prb)
+    XSPREA(g + "Exp" + sfx, p.lt_vtf_exponent, st);
+  else
+    XSPREA(g + "Per" + sfx, p.lt_vtf_return_period, st);
+  // All directions as the list of directions names them.
+  const std::string direction(p.vtf_direction_text.trimmed());
+  PutTexts(g + "Wav" + sfx, {Upper(direction) == "ALL" ? "ALL" : direction}, 8);
+  std::vector<std::string> comps;
+  for (int i = 0; i < std::clamp(p.vtf_chosen_component_count, 0, 10); ++i)
+    comps.emplace_back(p.vtf_chosen_components[static_cast<size_t>(i)].trimmed());
+  PutTexts(g + "StrCmp" + sfx, comps, 3);
+  const std::string par = TextOf(kLongTermNames, p.vtf_parameter);
+  if (!par.empty()) PutTexts(g + "Par" + sfx, {par}, 20);
+}
+
+// The define dialog shows the VTF requested for the next run: "Yes" with
+// its file, result kind and value; "No" when none is requested (a define
+// serves one run). Every item is put, so that each shows what it holds.
+void FillDefine() {
+  const RunParameters& p = RunPar();
+  int st = 0;
+  FillDefaults();
+  if (!p.vtf_requested || !p.vtf_switches[kVtfWanted]) return;
+  PutChoice("DefVtf", "Yes");
+  XSPTXT("DefVtfFilNam", DefinedName(p), st);
+  PutChoice("DefVtfFilApp", p.vtf_switches[kVtfNewFile] ? "New" : "Old");
+  const int code = p.vtf_parameter;
+  if (p.vtf_switches[kVtfLongTerm]) {
+    PutChoice("DefVtfRes", "Long Term Response");
+    FillLongTerm(p);
+  } else if (p.vtf_switches[kVtfPoint]) {
+    PutChoice("DefVtfRes", "Element Fatigue Point Results");
+    if (p.vtf_switches[kVtfAccumulated]) {
+      PutChoice("DefVtfResPnt", "Accumulated Damage");
+      PutChoice("DefVtfAccDam", TextOf(kAccumulatedCodes, code));
+      if (code == 2) XSPREA("DefVtfLifUppLevPnt", p.vtf_scale, st);
+    } else {
+      FillPartDamage(p);
+    }
+  } else if (p.vtf_switches[kVtfElement]) {
+    PutChoice("DefVtfRes", "Element Results");
+    PutChoice("DefVtfResEle", TextOf(kElementCodes, code));
+    if (code == 2) XSPREA("DefVtfLifUppLevEle", p.vtf_scale, st);
+  }
 }
 
 }  // namespace
@@ -348,6 +492,7 @@ void SFDVTF(FText action, int& status) {
   if (print && (!nam.ok || (upd && Count(nam) == 0))) return;
   int st = 0;
   if (upd && a.find("+Wav") == std::string::npos) {
+    if (a == "Def+Vtf+Upd") FillDefine();
     LongTermFlags(x, define);
     if (a != "Pri+Vtf+Upd" && a != "Pri+Vtf+Lst+Upd") return;
     int count = 0;
@@ -370,8 +515,8 @@ void SFDVTF(FText action, int& status) {
     DAGETC("VTF FIL NAME USAGE FACTOR", name);
     XSPTXT(x + "FilNam", name.trimmed(), st);
     if (st != 0) {
-      rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
-      ErrorEnd(p, st, status);
+      rep::SayJoined(2, {"No file name entered  or", "erroneous name."});
+      ErrorEnd(st, status, false);
       return;
     }
     XSPALT(x + "FilApp", p.vtf_switches[kVtfNewFile] ? "New" : "Old", st);
@@ -382,7 +527,7 @@ void SFDVTF(FText action, int& status) {
     XSGREA(x + "SeaStaWav", deg, st);
     if (st != 0) {
       rep::SayJoined(2, {"No wave direction selected  or", "erroneous value."});
-      ErrorEnd(p, st, status);
+      ErrorEnd(st, status, define);
       return;
     }
     // A print's directions are those of the run chosen, the current run.
@@ -445,18 +590,20 @@ void SFDVTF(FText action, int& status) {
     MakeCurrentRun(runs.back(), Text(nam, runs.back(), 8));
   }
   const std::string choice = define ? out::DialogAlt(x, st) : "Yes";
-  p.vtf_switches.fill(false);
-  p.vtf_parameter = 0;
   if (choice != "Yes") {
+    p.vtf_switches.fill(false);
+    p.vtf_parameter = 0;
     p.vtf_requested = false;
     return;
   }
-  p.vtf_switches[kVtfWanted] = true;
+  // The name is checked before anything is stored, and a refusal of the
+  // result kind puts back the options it found: a refused define leaves the
+  // VTF of the next run as it was defined.
   FField name(72);
   XSGTXT(x + "FilNam", name, st);
   if (st != 0 || name.trimmed().empty()) {
     rep::SayJoined(2, {"No file name selected  or", "erroneous name."});
-    ErrorEnd(p, st, status);
+    ErrorEnd(st, status, define);
     return;
   }
   FField ext(11);
@@ -464,19 +611,27 @@ void SFDVTF(FText action, int& status) {
   const std::string full = name.str() + "." + std::string(FTrim(FCut(ext.view(), 10)));
   if (!out::FileNameOk(full, 72, "The VTF file name")) {
     status = 1;
-    p.vtf_requested = false;
+    return;
+  }
+  const RunParameters before = p;
+  p.vtf_switches.fill(false);
+  p.vtf_parameter = 0;
+  p.vtf_switches[kVtfWanted] = true;
+  p.vtf_file_name.set(full);
+  p.vtf_switches[kVtfNewFile] = out::DialogAlt(x + "FilApp", st) == "New";
+  int est = 0;
+  const std::unique_ptr<StoredRun> last = print ? StoredRun::Open(p.run_name.view(), est) : nullptr;
+  const WaveEnvironment none;
+  const bool complete = ResultKind(p, x, print, last ? last->run().env : none, status);
+  if (status != 0) {
+    if (define) p = before;
     return;
   }
   DACHTC("VTF FIL PRFX", " ");
   DACHTC("VTF FIL NAME", name.view());
   DACHTC("VTF FIL EXT ", ext.view());
   DACHTC("VTF FIL NAME USAGE FACTOR", name.view());
-  p.vtf_file_name.set(full);
-  p.vtf_switches[kVtfNewFile] = out::DialogAlt(x + "FilApp", st) == "New";
-  int est = 0;
-  const std::unique_ptr<StoredRun> last = print ? StoredRun::Open(p.run_name.view(), est) : nullptr;
-  const WaveEnvironment none;
-  if (!ResultKind(p, x, print, last ? last->run().env : none, status)) return;
+  if (!complete) return;
   if (define) {
     p.vtf_requested = true;
     return;

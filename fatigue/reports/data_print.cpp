@@ -17,6 +17,7 @@
 #include "response/app/print_table.h"
 #include "response/app/prints.h"
 #include "response/store/bodies.h"
+#include "response/store/finite.h"
 #include "response/store/matrices.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
@@ -475,6 +476,7 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
   if (st != 0) return;
   const bool general = Trim(type) == "GENERAL-RESPONSE";
   const std::vector<int> kinds = AbscissaKinds(axis);
+  int beyond = 0;  // amplitudes beyond single precision, not printed
   for (int i = 0; i < std::clamp(n, 0, kMaxFrequencies); ++i) {
     float omega = w[static_cast<std::size_t>(i)];
     if (axis == 4) ENCFRQ(1, froude, dir * std::numbers::pi_v<float> / 180.0f, &omega);
@@ -488,10 +490,13 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
     t.Real(4, general ? w[static_cast<std::size_t>(i)] : value(kinds[0]));
     const float r = re[static_cast<std::size_t>(i)], m = im[static_cast<std::size_t>(i)];
     if (cpx == 1) {
-      const float amp = std::sqrt(r * r + m * m);
+      const float amp = resp::Modulus(r, m);
       t.Real(5, r);
       t.Real(6, m);
-      t.Real(7, amp);
+      if (resp::Fits(amp))
+        t.Real(7, amp);
+      else
+        ++beyond;
       t.Real(8, amp > FLT_MIN ? static_cast<float>(std::atan2(m, r) * 180.0 / std::numbers::pi) : 0.0f);
     } else {
       t.Real(7, r);
@@ -504,6 +509,10 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
   }
   t.Blank();
   status = t.status();
+  if (beyond > 0)
+    resp::NotKept({"Response variable " + Trim(name) + " " + resp::AtDirection(dir) + ":",
+                   "its amplitude is beyond single precision at " + std::to_string(beyond) + " of its frequencies",
+                   "It is not printed there"});
 }
 
 void sf::ResetDataPrintForTests() { S().table.reset(); }

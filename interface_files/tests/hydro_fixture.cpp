@@ -101,6 +101,7 @@ Model HydroResults(const HydroModel& h) {
     group("WFKPOINT", 1).records.push_back(Numbers({double(p + 1), h.points[p].x, h.points[p].y, h.points[p].z}));
 
   const bool cpx = h.complex != 0;
+  const int wide = h.wide ? 200 : 0;  // the precision part of a group's code
   for (const std::string& kind : h.kinds) {
     const bool complex = cpx && !RealKind(kind);
     for (int i = 0; i < nh; ++i) {
@@ -110,7 +111,7 @@ Model HydroResults(const HydroModel& h) {
           for (size_t p = 0; p < h.points.size(); ++p) {
             std::vector<double> w = {fr, double(p + 1), flag};
             Values(h, w, kind, 0, i, j, static_cast<int>(p) + 1, complex);
-            group(kind, 2).records.push_back(Numbers(w));
+            group(kind, wide + 2).records.push_back(Numbers(w));
           }
           continue;
         }
@@ -119,18 +120,18 @@ Model HydroResults(const HydroModel& h) {
           if (kind == "W1EXFORC" || kind == "W1MOTION") {
             std::vector<double> w = {cn, fr, flag};
             Values(h, w, kind, c.number, i, j, 1, complex);
-            group(kind, 2).records.push_back(Numbers(w));
+            group(kind, wide + 2).records.push_back(Numbers(w));
           } else if (RealKind(kind)) {
             std::vector<double> w = {cn, fr};
             Values(h, w, kind, c.number, i, j, 1, false);
-            group(kind, 2).records.push_back(Numbers(w));
+            group(kind, wide + 2).records.push_back(Numbers(w));
           } else if (kind == "W1SFORCE") {
             int item = 0;
             for (const HydroSection& s : h.sections) {
               if (s.body != c.body) continue;
               std::vector<double> w = {cn, double(s.counter), fr, flag};
               Values(h, w, kind, c.number, i, j, ++item, complex);
-              group(kind, 3).records.push_back(Numbers(w));
+              group(kind, wide + 3).records.push_back(Numbers(w));
             }
           } else if (kind == "WGRESPON") {
             for (size_t r = 0; r < h.responses.size(); ++r) {
@@ -144,7 +145,7 @@ Model HydroResults(const HydroModel& h) {
                                        double(rs.number1),
                                        double(rs.number2)};
               Values(h, w, kind, c.number, i, j, static_cast<int>(r) + 1, complex);
-              group(kind, 3).records.push_back(Numbers(w));
+              group(kind, wide + 3).records.push_back(Numbers(w));
             }
           } else if (kind == "W1PANPRE") {
             for (size_t q = 0; q < h.panels.size(); ++q) {
@@ -152,7 +153,7 @@ Model HydroResults(const HydroModel& h) {
               Values(h, w, kind, c.number, i, j, static_cast<int>(q) + 1, complex);
               if (!complex) w.push_back(0);
               w.insert(w.end(), {double(h.panels[q].panel), double(h.panels[q].part)});
-              group(h.panels_as_wpanpre ? "WPANPRE" : "W1PANPRE", 3).records.push_back(Numbers(w));
+              group(h.panels_as_wpanpre ? "WPANPRE" : "W1PANPRE", wide + 3).records.push_back(Numbers(w));
             }
           }
         }

@@ -80,6 +80,7 @@ struct HydroModel {
   // W1SFORCE, WFLUIDKN, WGRESPON, W1PANPRE) and their complex flag.
   std::vector<std::string> kinds;
   int complex = 1;
+  bool wide = false;  // the first-order results in double-width words
   std::vector<HydroSection> sections;
   std::vector<HydroPoint> points;
   std::vector<HydroResponse> responses;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -267,6 +268,77 @@ TEST_F(KinTest, ConditionsAndErrorsOfGres73) {
   EXPECT_TRUE(Printed("Wrong number of Reference values."));
   Get("RVSTRESS", {1}, ierr);  // fewer values than the group needs: none is read beyond
   EXPECT_EQ(ierr, 7338);
+}
+
+// Records hold single precision whatever the width of the file: a number of
+// a double-width record that no single-precision word holds (beyond the
+// largest single, infinite, not a number), in the first record of its group
+// or a later one, makes the record a damaged one. Every reader refuses it
+// with -7325 and lines that name the record, its file and why, as the
+// sequential forms refuse it; the group's other records read as before, and
+// the largest single reads as itself.
+TEST_F(KinTest, ADoubleWidthNumberASingleCannotHoldIsADamagedRecord) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::size_t record;  // of RVDSTRES, whose words are (case, element, three values)
+    double value;        // its last value
+    bool damaged, beyond;
+  };
+  const Case cases[] = {
+      {"beyond single precision, in the group's first record", 0, 1.0e39, true, true},
+      {"far beyond it, in a later record", 3, -1.0e99, true, true},
+      {"infinite", 2, inf, true, true},
+      {"not a number", 1, nan, true, false},
+      {"the largest single", 3, std::numeric_limits<float>::max(), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = SmallShellSolidModel();
+    Group& g = *std::find_if(m.superelements[0].groups.begin(), m.superelements[0].groups.end(),
+                             [](const Group& x) { return x.name == "RVDSTRES"; });
+    ASSERT_EQ(g.code, 202);
+    Record& r = g.records[c.record];
+    r.words[4] = c.value;
+    const std::vector<int> ref = {static_cast<int>(r.words[0].value), static_cast<int>(r.words[1].value)};
+    const std::vector<int> other = {static_cast<int>(g.records[c.record ^ 1].words[0].value),
+                                    static_cast<int>(g.records[c.record ^ 1].words[1].value)};
+    ASSERT_EQ(Open(m), "RESULTS");
+    int isup = 1, ierr = 0;
+    CSEL73(isup, ierr);
+    ASSERT_EQ(ierr, 0);
+    lines_.clear();
+    test_stub::ClearCaptured();
+    const std::vector<float> got = Get("RVDSTRES", ref, ierr);
+    EXPECT_EQ(ierr, c.damaged ? -7325 : 0);
+    if (!c.damaged) {
+      ASSERT_EQ(got.size(), 6u);
+      EXPECT_EQ(got[5], static_cast<float>(c.value));
+    }
+    EXPECT_EQ(test_stub::Captured("Record RVDSTRES " + std::to_string(ref[0]) + " " + std::to_string(ref[1]) +
+                                  " of the results file " + dir_.file("m.KIN") + " is damaged:"),
+              c.damaged);
+    EXPECT_EQ(test_stub::Captured("a number is beyond single precision"), c.beyond);
+    EXPECT_EQ(Printed("     A number is beyond single precision."), c.beyond);
+    EXPECT_EQ(Printed("     A number field or a record length does not read."), c.damaged && !c.beyond);
+    // The rest of the record from its first value on, the group's other
+    // records and a walk of the group.
+    std::vector<float> rest(10);
+    int nw = 0, mx = 10;
+    GREM73("RVDSTRES", nw, ref.data(), 2, 4, rest.data(), mx, ierr);
+    EXPECT_EQ(ierr, c.damaged ? -7325 : 0);
+    Get("RVDSTRES", other, ierr);
+    EXPECT_EQ(ierr, 0);
+    POSI73("RVDSTRES", 1, ierr);
+    std::string group = "RVDSTRES";
+    int walked = 0;
+    for (ierr = 0; ierr >= 0 && ierr != 7303 && walked < 10; ++walked) {
+      mx = 10;
+      GREC73(FText(group), nw, rest.data(), mx, ierr);
+    }
+    EXPECT_EQ(ierr, c.damaged ? -7325 : 7303);
+    EXPECT_EQ(kif::DoubleRecordsRead(1100), !c.damaged);
+  }
 }
 
 TEST_F(KinTest, SameModelInEveryFormReadsTheSame) {

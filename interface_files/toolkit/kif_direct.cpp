@@ -179,21 +179,49 @@ bool ReadEntry(int ind, I8 e, I8& ptr) {
 
 bool IsDouble(int ind) { return D(ind, kNRTAB) / 100 >= 2; }
 
-// Reads N words of the record at ADDR from word FIRST (1-based) into BUF.
-bool ReadWords(int ind, I8 addr, I8 first, int n, float* buf) {
+constexpr int kTransferFailed = 1;  // a read of the data handling system failed
+
+// Reads N words of the record at ADDR from word FIRST (1-based) into BUF:
+// 0; kTransferFailed (the system's status set); or, for a record of
+// double-width words with a number that no single word holds,
+// kNumberNotRead or kBeyondSingle: the record is damaged.
+int ReadWords(int ind, I8 addr, I8 first, int n, float* buf) {
   I8 mdf = D(ind, kIFTAB);
-  if (n <= 0) return true;
+  if (n <= 0) return 0;
   if (IsDouble(ind)) {
     std::vector<double> d(static_cast<size_t>(n));
     DhsInt ip = addr + first - 1;
     MARD02(mdf, ip, n, d.data());
-    if (Failed()) return false;
-    for (int i = 0; i < n; ++i) buf[i] = static_cast<float>(d[static_cast<size_t>(i)]);
-    return true;
+    if (Failed()) return kTransferFailed;
+    for (int i = 0; i < n; ++i) {
+      const double x = d[static_cast<size_t>(i)];
+      if (const int why = SingleWord(x)) return why;
+      buf[i] = static_cast<float>(x);
+    }
+    return 0;
   }
   DhsInt ip = addr + first - 1;
   MARS02(mdf, ip, n, buf);
-  return !Failed();
+  return Failed() ? kTransferFailed : 0;
+}
+
+// After a read of a record of table IND that gave WHY (not 0): the system's
+// status cleared, or for a damaged record the line that tells why and a
+// message (level 2) that names the record and its file, whatever reads it.
+void ReadFailure(int ind, int why) {
+  if (why == kTransferFailed) return ClearDhs();
+  State& s = S();
+  s.damage = why;
+  NumberLine(why);
+  std::string refs;
+  for (int k = 0; k < std::clamp<int>(static_cast<int>(D(ind, kNRTAB) % 10), 1, 3); ++k)
+    refs += " " + std::to_string(D(ind, k == 0 ? kIDSEQ : k == 1 ? kIDSEQ2 : kIDSEQ3));
+  const I8 mdf = D(ind, kIFTAB);
+  const std::string file = mdf >= 1 && mdf < static_cast<I8>(s.mdname.size()) ? s.mdname[static_cast<size_t>(mdf)] : "";
+  MSGPUT("Record " + std::string(FTrim(s.ptname[static_cast<size_t>((ind + 17) / 18)])) + refs +
+         " of the results file " + file + " is damaged:");
+  MSGPUT(why == kBeyondSingle ? "a number is beyond single precision" : "a number does not read");
+  MSGUSE(2);
 }
 
 // Where the words of a record lie in the pool (none: they are transferred).
@@ -202,10 +230,11 @@ struct InPlace {
   I8 count = 0;
 };
 
-// The first word of the record at ADDR, and its first N words into BUF:
-// single-precision records are read in the block of the previous record
-// while the pool still holds it. AT is valid until the next DHS call.
-bool ReadFirst(int ind, I8 addr, float& first, InPlace& at) {
+// The first word of the record at ADDR, and its first N words into BUF
+// (0 or the status of ReadWords): single-precision records are read in the
+// block of the previous record while the pool still holds it. AT is valid
+// until the next DHS call.
+int ReadFirst(int ind, I8 addr, float& first, InPlace& at) {
   at = InPlace{};
   if (!IsDouble(ind)) {
     const I8 mdf = D(ind, kIFTAB);
@@ -214,18 +243,18 @@ bool ReadFirst(int ind, I8 addr, float& first, InPlace& at) {
       at.words = reinterpret_cast<const char*>(ahead.words.data()) + ahead.at + 4 * (addr - ahead.first_word);
       at.count = ahead.nwords - (addr - ahead.first_word);
       std::memcpy(&first, at.words, 4);
-      return true;
+      return 0;
     }
     dhs::View& view = ViewOf(S().record_views, mdf, addr, 11);
     at.words = dhs::SinglesInView(view, mdf, addr, at.count);
     if (!at.words && dhs::ReadSingleInView(mdf, addr, first, view)) {
-      if (Failed()) return false;
+      if (Failed()) return kTransferFailed;
       at.words = dhs::SinglesInView(view, mdf, addr, at.count);
-      return true;
+      return 0;
     }
     if (at.words) {
       std::memcpy(&first, at.words, 4);
-      return true;
+      return 0;
     }
   }
   return ReadWords(ind, addr, 1, 1, &first);
@@ -238,10 +267,10 @@ inline void CopySingles(float* buf, const char* from, int n) {
   for (; i < n; ++i) std::memcpy(buf + i, from + 4 * i, 4);
 }
 
-bool ReadRecord(int ind, I8 addr, int n, float* buf, const InPlace& at) {
+int ReadRecord(int ind, I8 addr, int n, float* buf, const InPlace& at) {
   if (at.words && n <= at.count) {
     CopySingles(buf, static_cast<const char*>(at.words), n);
-    return true;
+    return 0;
   }
   return ReadWords(ind, addr, 1, n, buf);
 }
@@ -483,6 +512,7 @@ void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_v
     return;
   }
   status.assign(st.view());
+  s.mdname[static_cast<size_t>(imdf)] = shown;
   bool old = keep == "OLD" || keep == "READ";
   if (old && FTrim(st.view()) == "EMPTY") {
     kif::PrintLine(" Warning from OPEN73: Old file is empty.");
@@ -1003,10 +1033,10 @@ void ReadReferenced(std::string_view idgr, int ind, int gnref, int irec, const i
   float first = 0;
   I8 refs[3] = {iref[0], gnref >= 2 ? iref[1] : 0, gnref >= 3 ? iref[2] : 0};
   kif::InPlace at;
-  if (!kif::ReadFirst(ind, addr, first, at)) {
+  if (const int why = kif::ReadFirst(ind, addr, first, at)) {
     ierr = -kif::kReadDirectFailed;
     kif::PrintLine("     Error reading from results file.");
-    kif::ClearDhs();
+    kif::ReadFailure(ind, why);
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
@@ -1022,10 +1052,10 @@ void ReadReferenced(std::string_view idgr, int ind, int gnref, int irec, const i
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
-  if (!kif::ReadRecord(ind, addr, n, buf, at)) {
+  if (const int why = kif::ReadRecord(ind, addr, n, buf, at)) {
     ierr = -kif::kReadDirectFailed;
     kif::PrintLine("     Error reading from results file.");
-    kif::ClearDhs();
+    kif::ReadFailure(ind, why);
     kif::ErrorReturn("GRES73", ierr);
     return;
   }
@@ -1718,11 +1748,11 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
   }
   float first = 0;
   InPlace at;
-  if (!ReadFirst(ind, addr, first, at)) {
+  if (const int why = ReadFirst(ind, addr, first, at)) {
     ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading addressable results file." + name + rt::EditI(nref, 8) + rt::EditI(irec, 8) +
               rt::EditI(ind, 8) + rt::EditI(D(ind, kIDSEQ), 8));
-    ClearDhs();
+    ReadFailure(ind, why);
     return;
   }
   int n = Nint(first);
@@ -1738,11 +1768,11 @@ void kif::DirectGrec(std::string_view idgr, int& nw, float* buf, int& mxbuf, int
     n = mxbuf;
   }
   nw = n;
-  if (!ReadRecord(ind, addr, n, buf, at)) {
+  if (const int why = ReadRecord(ind, addr, n, buf, at)) {
     ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading addressable results file." + name + rt::EditI(nref, 8) + rt::EditI(irec, 8) +
               rt::EditI(ind, 8) + rt::EditI(D(ind, kIDSEQ), 8));
-    ClearDhs();
+    ReadFailure(ind, why);
     return;
   }
   TXFX73(idgr, D(ind, kIFTAB), buf, n);
@@ -1796,10 +1826,10 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
     return;
   }
   float first = 0;
-  if (!ReadWords(ind, addr, 1, 1, &first)) {
+  if (const int why = ReadWords(ind, addr, 1, 1, &first)) {
     ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading from results file. IDGR: " + name + Refs(iref, std::min(n, 2)));
-    ClearDhs();
+    ReadFailure(ind, why);
     return;
   }
   int l = Nint(first);
@@ -1819,10 +1849,10 @@ void kif::DirectGrem(std::string_view idgr, int& nw, const int* iref, int nref, 
     ierr = kif::kLongerThanBuffer;
     nw = mxbuf;
   }
-  if (!ReadWords(ind, addr, ipos, nw, buf)) {
+  if (const int why = ReadWords(ind, addr, ipos, nw, buf)) {
     ierr = -kif::kReadDirectFailed;
     PrintLine("     Error reading from results file. IDGR: " + name + Refs(iref, std::min(n, 2)));
-    ClearDhs();
+    ReadFailure(ind, why);
   }
 }
 
@@ -1878,4 +1908,27 @@ void kif::CloseDirect(int& ierr) {
     ierr = -kif::kCloseDirectFailed;
     PrintLine(" *** ERROR CLOS73, FLAG=" + rt::EditI(ierr, 6) + " Error closing result file.");
   }
+}
+
+bool kif::DoubleRecordsRead(int mxbuf) {
+  State& s = S();
+  if (!Direct(s.infile)) return true;
+  const I8 mdf = s.file[static_cast<size_t>(s.infile)].unit;
+  std::vector<float> buf(static_cast<size_t>(std::max(mxbuf, 1)));
+  s.damage = 0;
+  for (int k = 1; k <= s.nptab && s.damage == 0; ++k) {
+    const int ind = 18 * k - 17;
+    if (D(ind, kIFTAB) != mdf || !IsDouble(ind)) continue;
+    const std::string name = s.ptname[static_cast<size_t>(k)];
+    int ierr = 0;
+    POSI73(name, 0, ierr);
+    // The walk visits each position and each chained record once; a
+    // record that does not read for another reason is left to its reader.
+    while (s.damage == 0 && (ierr == 0 || ierr == kLongerThanBuffer || ierr == kMoreRecords || ierr == kLastRecord)) {
+      int nw = 0, room = static_cast<int>(buf.size());
+      DirectGrec(name, nw, buf.data(), room, ierr);
+    }
+    POSI73(name, 0, ierr);
+  }
+  return s.damage == 0;
 }

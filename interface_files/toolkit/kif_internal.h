@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -98,9 +99,12 @@ struct State {
   std::int64_t order = 1;                                        // current reading order
   std::int64_t icdtab = 0, ncdtab = 0;
   std::array<std::int64_t, 6> icdtbx{};
-  // MD-files given at start-up and their I/O units.
+  // MD-files given at start-up, their I/O units and the names of the files
+  // opened on them.
   int nmdf = 0;
   std::array<std::int64_t, 100> mdunit{};
+  std::array<std::string, 100> mdname{};
+  int damage = 0;               // why the last damaged record read was refused (0: none)
   std::int64_t addr_width = 1;  // address width code of the last directory walk
   bool code41_built = false;
   // Records met on the chain being walked, per table (a chain that leads
@@ -195,6 +199,23 @@ inline std::int64_t& D(int ind, DescWord w) { return S().desc[static_cast<size_t
 
 // A line on the toolkit's print unit.
 void PrintLine(std::string_view line);
+
+// ---- Numbers of records ----
+// Records hold single-precision words whatever the width of the file. A
+// number of a file that no single-precision word holds makes its record a
+// damaged one, in every form: kNumberNotRead for one that is not a number
+// (or a number field or record length that does not read), kBeyondSingle
+// for one that is infinite or beyond the largest single.
+inline constexpr int kNumberNotRead = -2;
+inline constexpr int kBeyondSingle = -3;
+// 0 when a single-precision word holds X, else why not.
+inline int SingleWord(double x) {
+  if (x != x) return kNumberNotRead;
+  return x <= std::numeric_limits<float>::max() && x >= -std::numeric_limits<float>::max() ? 0 : kBeyondSingle;
+}
+// The line that tells why a record was refused (WHY kNumberNotRead or
+// kBeyondSingle).
+void NumberLine(int why);
 // The predefined data groups: kind code of NAME, or -1.
 int PredefinedCode(std::string_view name);
 // The data-group name of NAME, 8 characters: TDELEMNT is the group TDELEM;

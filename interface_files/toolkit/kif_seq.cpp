@@ -18,8 +18,8 @@
 namespace kif {
 namespace {
 
-constexpr int kBadNumber = -2;  // a number field that does not read
-constexpr int kTooLarge = -3;   // a number beyond single precision: the file is damaged
+constexpr int kBadNumber = kNumberNotRead;  // a number field that does not read
+constexpr int kTooLarge = kBeyondSingle;    // a number beyond single precision: the file is damaged
 
 bool Formatted(const FileEntry& f) { return FEqual(f.form, kFormFormatted); }
 int Width(const FileEntry& f) { return f.width == 24 ? 24 : 16; }
@@ -29,9 +29,6 @@ int Unit(const FileEntry& f) { return static_cast<int>(f.unit); }
 // ---- Reading ----
 
 constexpr int kIoRange = 981;  // a number underflows its precision
-
-// Whether X goes into a single-precision word: finite and within its range.
-bool FitsSingle(double x) { return std::fabs(x) <= std::numeric_limits<float>::max(); }
 
 // One number field of width W (16 single, 24 double precision): 0,
 // kBadNumber, kTooLarge (the records hold single precision whatever the
@@ -46,8 +43,7 @@ int FieldValue(std::string_view field, int w, double& x) {
     ok = rt::ReadRealField(field, 8, y) == rt::kFmtOk;
     if (ok) x = y;
   }
-  if (ok && std::isnan(x)) return kBadNumber;
-  if (ok && !FitsSingle(x)) return kTooLarge;
+  if (const int why = ok ? SingleWord(x) : 0) return why;
   if (ok && x != 0) return 0;
   // A refused field or a zero: a number beyond the precision?
   std::string t;
@@ -98,8 +94,7 @@ int RecordNumbers(const std::vector<std::byte>& r, size_t first, bool wide, std:
       std::memcpy(&x, p, 4);
       v[i] = x;
     }
-    if (std::isnan(v[i])) return kBadNumber;
-    if (!FitsSingle(v[i])) return kTooLarge;
+    if (const int why = SingleWord(v[i])) return why;
   }
   return 0;
 }
@@ -201,10 +196,8 @@ void ReadError(FileEntry& f, int st, int& ierr) {
     std::string t(72, ' ');
     BRIOER(st, FText(t));
     PrintLine("     " + t);
-  } else if (st == kBadNumber) {
-    PrintLine("     A number field or a record length does not read.");
-  } else if (st == kTooLarge) {
-    PrintLine("     A number is beyond single precision.");
+  } else if (st == kBadNumber || st == kTooLarge) {
+    NumberLine(st);
   }
 }
 

@@ -46,6 +46,11 @@ std::function<bool()> SnapshotForTests() {
 
 void PrintLine(std::string_view line) { rt::UnitLine(S().print_unit, line); }
 
+void NumberLine(int why) {
+  PrintLine(why == kBeyondSingle ? "     A number is beyond single precision."
+                                 : "     A number field or a record length does not read.");
+}
+
 int Nint(double v) {
   if (!(v == v)) return 0;
   double r = std::round(v);

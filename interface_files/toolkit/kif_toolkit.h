@@ -211,6 +211,13 @@ void NoteInputChange();
 // walk of its directory found the results directory (OPEN73 answers
 // "RESULTS" for any old file; the walk's flag 7341 tells a file without).
 bool InputHoldsResults();
+// Reads every record of the double-precision data groups of the current
+// direct-access input file, their first MXBUF words, as GRES73 reads them:
+// false after the lines that name the first record with a number that no
+// single-precision word holds (a damaged one); a record that does not read
+// for another reason is left to its reader. Positions of the walks are left
+// at the start.
+bool DoubleRecordsRead(int mxbuf);
 // The toolkit's module state as at program start.
 void ResetForTests();
 // The module's state kept; calling the result puts it back (false: it

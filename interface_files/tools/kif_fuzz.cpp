@@ -3,9 +3,10 @@
 // file of the other sequential form; cut records are continued.
 //
 // The first byte of an input chooses the form: 0 formatted, 1 unformatted,
-// 2 direct access (opened, its first superelement selected, its data groups
-// counted, read by reference and walked), 3 formatted copied into a new
-// direct-access file that is then read back; the rest is the file.
+// 2 direct access (opened, its first superelement selected, its
+// double-precision records checked, its data groups counted, read by
+// reference and walked), 3 formatted copied into a new direct-access file
+// that is then read back; the rest is the file.
 //
 // Rate: about 55 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
 // with the start, four targets at a time on a busy 8-core machine).
@@ -59,6 +60,7 @@ void Direct(const std::string& path) {
   OPEN73(1, "", path, "", FText(st));
   int isup = 0, ierr = 0;
   CSEL73(isup, ierr);
+  kif::DoubleRecordsRead(1100);
   std::vector<float> buf(1100);
   for (const char* g : {"GNODE", "GCOORD", "GELMNT1", "GELREF1", "RVSTRESS", "BNLOAD", "RVDSTRES", "HIERARCH"}) {
     int nrec = 0, maxref[3] = {0, 0, 0}, nref = 0;

@@ -1,7 +1,9 @@
 // Writes the seed corpus of the fuzz target into the folder given: small
 // results files of the fixture writer in the formatted and the unformatted
-// form, each behind its form byte, and a two-line formatted file whose
-// record has a reference beyond the bound of a one-reference table.
+// form, each behind its form byte, a direct-access file with a
+// double-precision record holding a number beyond single precision, and a
+// two-line formatted file whose record has a reference beyond the bound of
+// a one-reference table.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,6 +43,14 @@ int main(int argc, char** argv) {
     if (!ok) return 1;
     ++n;
   }
+  // The last value of a double-precision record beyond single precision.
+  Model damaged = SmallShellSolidModel(1, 2);
+  for (Group& g : damaged.superelements[0].groups)
+    if (g.is_double() && !g.records.empty()) g.records.back().words.back() = 1.0e99;
+  std::vector<std::uint8_t> d(1, 2);
+  const std::vector<std::uint8_t> kin = KinBytes(damaged);
+  d.insert(d.end(), kin.begin(), kin.end());
+  if (!WriteFile(dir + "/seed_damaged_double_kin", d)) return 1;
   // Two lines whose one record has a reference far beyond the bound of a
   // one-reference table, copied into a direct-access file.
   const std::string far = std::string(1, '\3') +

@@ -184,6 +184,11 @@ void PCDEFF(FText action, int& status) {
         "Period", "RETURN PERIOD",
         {"The user may only define 5 return periods which", "will be used in the print of long term probabilities"});
   } else if (act == "Def+SpR+Upd") {
+    // The speed reduction in force, so that an unchanged accept keeps it.
+    int on = 0, n = 0;
+    DAGEIA("SPEED_REDUCT", 1, 1, n, &on, st);
+    st = 0;
+    XSPLOG("SpRed", on != 0 ? 1 : 0, st);
   } else if (act == "Def+SpR+Acc") {
     int on = 0;
     XSGLOG("SpRed", on, st);

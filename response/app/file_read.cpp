@@ -425,6 +425,12 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
       cannot("Cannot set current Result Interface File");
       return;
     }
+    // A damaged record is refused before anything of the file is stored, as
+    // the copy of a sequential file refuses it.
+    if (!kif::DoubleRecordsRead(resp::rif::kBuffer)) {
+      cannot("The Result Interface File holds a damaged record:");
+      return;
+    }
   } else if (f3 != "KIF" && f3 != "KIU") {
     MSGPUT("Result file $$$ type does not exist");
     MSGTXT(f3);

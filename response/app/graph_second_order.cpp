@@ -11,6 +11,7 @@
 #include "numerics/sorting.h"
 #include "response/app/graph_internal.h"
 #include "response/app/graphs.h"
+#include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 
 using namespace resp::gr;
@@ -44,8 +45,12 @@ bool ReadData(const std::string& name, float dir1, float dir2, SecondOrder& s) {
   s.f1.assign(f1.begin(), f1.begin() + n);
   s.f2.assign(f2.begin(), f2.begin() + n);
   s.amp.resize(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) s.amp[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
-  return true;
+  for (int k = 0; k < n; ++k) s.amp[k] = resp::Modulus(re[k], im[k]);
+  if (resp::AllFit(s.amp)) return true;
+  resp::NotKept(
+      {"Response variable " + name + " at directions " + Left(dir1, "(F6.1)") + " and " + Left(dir2, "(F6.1)") + ":",
+       "its amplitude is beyond single precision", "It is not drawn"});
+  return false;
 }
 
 float Largest(const std::vector<float>& v) {

@@ -12,6 +12,7 @@
 #include "graphics/display/graphs.h"
 #include "response/app/graph_internal.h"
 #include "response/app/graphs.h"
+#include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
@@ -106,7 +107,7 @@ void DISRVA(resp::graph::Texts bodies, resp::graph::Texts names, resp::graph::Re
               re[i] *= 180.0f / std::numbers::pi_v<float>, im[i] *= 180.0f / std::numbers::pi_v<float>;
           std::vector<float> amp, phase;
           if (values != 3) {
-            for (int i = 0; i < n; ++i) amp.push_back(std::sqrt(re[i] * re[i] + im[i] * im[i]));
+            for (int i = 0; i < n; ++i) amp.push_back(resp::Modulus(re[i], im[i]));
             if (split)
               for (int i = 0; i < n; ++i)
                 phase.push_back(amp[i] > std::numeric_limits<float>::min()
@@ -119,6 +120,13 @@ void DISRVA(resp::graph::Texts bodies, resp::graph::Texts names, resp::graph::Re
             for (float& v : w) v /= 2.0f * std::numbers::pi_v<float>;
           } else {
             Abscissa(axis, depth, w, {&amp, &phase, &re, &im});
+          }
+          if (values == 3 ? !resp::AllFit(re) || !resp::AllFit(im) : !resp::AllFit(amp)) {
+            resp::NotKept(
+                {"Response variable " + name + " " + resp::AtDirection(dir) + ":",
+                 values == 3 ? "its values are beyond single precision" : "its amplitude is beyond single precision",
+                 "It is not drawn"});
+            continue;
           }
           for (float a : amp) largest = std::max(largest, a);
           xtitle = line2;

@@ -15,6 +15,7 @@
 #include "response/app/commands_internal.h"
 #include "response/app/print_table.h"
 #include "response/app/prints.h"
+#include "response/store/finite.h"
 #include "response/store/matrices.h"
 #include "response/store/transfer_functions.h"
 #include "response/store/workability.h"
@@ -134,6 +135,13 @@ void PRIRSP(int phase, int kind, int number, int& status) {
   float p[9] = {};
   EFPFUN("GET", label, FText(type), FText(text), scale, npar, p, st);
   if (st != 0) return;
+  if (!resp::AllFit({p + 1, 7})) {
+    resp::NotKept({std::string(s.spectra_kind == 1 ? "Response spectrum " : "Response cross spectrum ") +
+                       std::to_string(number) + ":",
+                   "its moments or derived values are not finite numbers within single precision",
+                   "It is not printed"});
+    return;
+  }
   t->Int(1, number);
   if (s.spectra_kind == 1) {
     t->Real(2, p[1] > 1.0e-30f ? 4.0f * std::sqrt(p[1]) : 0.0f);
@@ -204,11 +212,12 @@ void PRIRVA(int phase, std::string_view name, float dir1, float dir2, float frou
   GETTR2(name, dir1, dir2, froude, n, w1, w2, re, im, st);
   const bool sum = name.find("SUM") != std::string_view::npos;
   auto abscissa = [&](int kind, float w) { return kind == 1 ? w : EFGRAV(kind, w, depth); };
+  int beyond = 0;  // amplitudes beyond single precision, not printed
   for (int i = 0; i < std::clamp(n, 0, kMaxPairs); ++i) {
     const float a2 = re[i] * re[i] + im[i] * im[i];
     float amp = 0, phase_deg = 0;
     if (a2 > 1.0e-15f) {
-      amp = std::sqrt(a2);
+      amp = resp::Modulus(re[i], im[i]);
       phase_deg = static_cast<float>(std::atan2(im[i], re[i]) * 180.0 / std::numbers::pi);
     }
     t->Real(1, abscissa(axis, w1[i]));
@@ -216,7 +225,10 @@ void PRIRVA(int phase, std::string_view name, float dir1, float dir2, float frou
     t->Real(3, sum ? w1[i] + w2[i] : w1[i] - w2[i]);
     t->Real(4, re[i]);
     t->Real(5, im[i]);
-    t->Real(6, amp);
+    if (resp::Fits(amp))
+      t->Real(6, amp);
+    else
+      ++beyond;
     t->Real(7, phase_deg);
     if (wide) {
       int field = 8;
@@ -229,6 +241,10 @@ void PRIRVA(int phase, std::string_view name, float dir1, float dir2, float frou
   }
   t->Blank(2);
   status = t->status();
+  if (beyond > 0)
+    resp::NotKept({"Response variable " + Trim(name) + " at directions " + Real61(dir1) + Real61(dir2) + ":",
+                   "its amplitude is beyond single precision at " + std::to_string(beyond) + " of its frequency pairs",
+                   "It is not printed there"});
 }
 
 void PRISPP(int phase, std::string_view name, int& status) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "response/compute/response_spectra.h"
 #include "response/compute/spectral_internal.h"
 #include "response/compute/variables.h"
+#include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
@@ -135,6 +137,15 @@ bool PrepareLongTerm(LongTermRun& r, int& ierr) {
   return true;
 }
 
+// Refuses the long-term response of R in direction DIR (degrees; 361 all
+// directions) for WHY; false.
+bool NotFinite(const LongTermRun& r, float dir, const std::string& why) {
+  resp::NotKept({"The long-term response of " + Trimmed(r.name) + " " +
+                     (dir > 360.0f ? std::string("of all directions") : resp::AtDirection(dir)) + ":",
+                 why, "No long-term response is stored for it"});
+  return false;
+}
+
 // The short-term values of every pair's unit spectrum at forward speed FRO
 // (the previous ones kept); false when one cannot be had.
 bool ShortTermValues(const LongTermRun& r, float fro) {
@@ -153,6 +164,8 @@ bool ShortTermValues(const LongTermRun& r, float fro) {
       if (st != 0) return false;
       ld.sig[p] = rv * r.f;
       ld.tzn[p] = tz * std::sqrt(r.gravity / r.l);
+      if (!resp::Fits(ld.sig[p]) || !resp::Fits(ld.tzn[p]))
+        return NotFinite(r, ld.angle, "its short-term values are not finite numbers within single precision");
       if (r.islam == 1) {
         STRDIR(kVelocity, ld.angle, fro, ntf, r.tfdirs.data(), ld.spname[p], ld.sprname, ld.spread.data(), 0, tzsea, tz,
                rv, st);
@@ -361,6 +374,23 @@ LevelTable ResponseLevels(const LongTermRun& r, std::vector<DirectionResult>& re
   return lt;
 }
 
+// Whether the levels and distribution parameters of every direction (and
+// of all) are finite numbers; false after the report of the first that is
+// not.
+bool LevelsFit(const LongTermRun& r, const std::vector<DirectionResult>& res, const LevelTable& lt) {
+  for (int d = 0; d <= r.ndir; ++d) {
+    const bool all = d == r.ndir;
+    const float dir = all ? 361.0f : Work().dirs[static_cast<std::size_t>(d)].angle;
+    if (!resp::AllFit(std::span<const float>(lt.xdm).subspan(10 * static_cast<std::size_t>(d), 10)))
+      return NotFinite(r, dir, "a response level is not a finite number within single precision");
+    const std::span<const float> par =
+        all ? std::span<const float>(lt.all) : std::span<const float>(res[static_cast<std::size_t>(d)].dstpar);
+    if (!resp::AllFit(par) || !resp::Fits(all ? lt.tall : res[static_cast<std::size_t>(d)].tmean))
+      return NotFinite(r, dir, "a parameter of its distribution is not a finite number within single precision");
+  }
+  return true;
+}
+
 // The variable's long-term record: its type and the three lines of its
 // texts; false when it cannot be written.
 bool PutLongTermHeader(const LongTermRun& r, std::string_view crest) {
@@ -444,6 +474,10 @@ void LongTerm(bool direct, std::string_view name, int ndir, int islam, int ispee
       }
     }
     LevelTable lt = ResponseLevels(r, res, switches);
+    if (!LevelsFit(r, res, lt)) {
+      VariableFailed(name);
+      return void(ierr = 1);
+    }
     if (fi == 0 && !PutLongTermHeader(r, crest)) {
       VariableFailed(name);
       return void(ierr = 1);

@@ -15,6 +15,7 @@
 #include "numerics/sorting.h"
 #include "response/compute/compute_internal.h"
 #include "response/store/bodies.h"
+#include "response/store/finite.h"
 #include "response/store/matrices.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
@@ -61,6 +62,9 @@ class Run {
   Run(int opt, float* freqs, int nf) : opt_(opt), freqs_(freqs), nf_(nf) {}
   // False (after a report) when the run ends.
   bool Direction(float dir);
+  // Whether a motion was not stored because a value of it is not a finite
+  // number (after its report).
+  bool refused() const { return refused_; }
 
  private:
   bool Bodies();
@@ -79,6 +83,7 @@ class Run {
   int n_ = 0;
   Matrix m_{}, k_{}, bv_{};
   std::map<float, std::pair<Matrix, Matrix>> per_freq_;
+  bool refused_ = false;
 };
 
 bool Run::Use(std::size_t b) const {
@@ -243,9 +248,16 @@ bool Run::Direction(float dir) {
   }
   auto store = [&](std::size_t b, std::size_t m, std::vector<float>& w, std::vector<float>& re,
                    std::vector<float>& im) {
+    (void)b;
+    if (!resp::AllFit(re) || !resp::AllFit(im)) {
+      resp::NotKept({std::string("The motion ") + kMotions[m] + " " + resp::AtDirection(dir) + ":",
+                     "a value of it is not a finite number or is beyond single precision",
+                     "The motion is not stored for this direction"});
+      refused_ = true;
+      return;
+    }
     int n = static_cast<int>(w.size()), st = 0;
     PUTTRF(FPadded(kMotions[m], 8), dir, 0.0f, n, w.data(), re.data(), im.data(), st);
-    (void)b;
   };
   std::vector<Complex> f(static_cast<std::size_t>(n_));
   if (opt_ == 2) {
@@ -372,4 +384,5 @@ void RUNEQU(int opt, float* freqs, int nf, const float* dirs, int ndir, int& sta
   for (int d = 0; d < ndir; ++d) {
     if (!run.Direction(dirs[d])) return void(status = 1);
   }
+  if (run.refused()) status = 1;
 }

@@ -11,6 +11,7 @@
 #include "environment/helpers.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/spectral_internal.h"
+#include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
@@ -161,6 +162,8 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
     // The co-spectrum's m0 in closed form: the real product as a squared
     // transfer function.
     resp::compute::TransferData tc;
+    tc.name = t1.name + "-" + t2.name;
+    tc.dir = t1.dir;
     tc.w = t1.w;
     tc.re.assign(cv.size(), 0.0f);
     tc.im.assign(cv.size(), 0.0f);
@@ -344,6 +347,15 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
         acc[0] = static_cast<float>(fetched);
         acc[8] = c1.depth;
         acc[9] = fro;
+        if (!resp::AllFit(acc) || !resp::AllFit(acc_spec)) {
+          resp::NotKept({std::string(cross ? "The response co-spectrum of " : "The response spectrum of ") +
+                             Trimmed(resp1) + (cross ? " and " + Trimmed(resp2) : "") + " " + resp::AtDirection(dir0) +
+                             " under wave spectrum " + Trimmed(spec_name) + ":",
+                         "its ordinates, moments or derived values are not finite numbers within single precision",
+                         "No response spectrum is stored for it"});
+          ierr = -1;
+          continue;
+        }
         std::string name;
         if (!NextName(counter, cross ? 4 : 5, name)) {
           ierr = -1;
@@ -445,7 +457,17 @@ void STRDIR(std::string_view resp, float dir0, float fn, int n, const float* dir
       return;
     }
   }
+  // The values kept, for the request's later calls; a significant value or
+  // period that is not a finite number is refused.
   auto remember = [&]() {
+    if (ierr == 0 && (!resp::Fits(result) || !resp::Fits(tzresp))) {
+      resp::NotKept({"The short-term response of " + Trimmed(resp) + " " + resp::AtDirection(dir0) +
+                         " under wave spectrum " + Trimmed(spec) + ":",
+                     "its significant value or its period is not a finite number within single precision",
+                     "No result is formed from it"});
+      result = tzresp = 0.0f;
+      ierr = -1;
+    }
     if (resp::compute::Caching()) cache[key] = {tzsea, tzresp, result, ierr};
   };
   resp::compute::WaveSpectrum s;

@@ -8,6 +8,7 @@
 #include "environment/spreading.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/spectral_internal.h"
+#include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 
@@ -112,6 +113,8 @@ bool FetchTransfer(std::string_view name, float dir, float fro, TransferData& t)
   t.w.resize(static_cast<std::size_t>(n));
   t.re.resize(static_cast<std::size_t>(n));
   t.im.resize(static_cast<std::size_t>(n));
+  t.name = Trimmed(key);
+  t.dir = dir;
   if (S().caching) S().transfers[{key, dir, fro}] = t;
   return true;
 }
@@ -202,15 +205,31 @@ std::vector<float> CircleShares(const std::vector<float>& dirs) {
   return w;
 }
 
+namespace {
+
+// Refuses the moments of T under SPEC for WHY; false.
+bool NotFormed(const TransferData& t, const WaveSpectrum& spec, const std::string& why) {
+  NotKept(
+      {"Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":",
+       why, "No result is formed from it"});
+  return false;
+}
+
+}  // namespace
+
 bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
              bool drift, float fro, float dir0, float* m, std::vector<float>* rs) {
   std::fill_n(m, 4, 0.0f);
   const int nt = static_cast<int>(t.w.size());
+  const std::string beyond = drift ? "its drift spectrum D S is beyond single precision"
+                                   : "its response spectrum |H|^2 S is beyond single precision";
+  const std::string moments = "its spectral moments are not finite numbers within single precision";
   if (spec.gamma()) {
     std::vector<float> mod(t.w.size());
     for (std::size_t k = 0; k < t.w.size(); ++k) {
       mod[k] = drift ? t.re[k] : t.re[k] * t.re[k] + t.im[k] * t.im[k];
     }
+    if (!AllFit(mod)) return NotFormed(t, spec, "its squared transfer function |H|^2 is beyond single precision");
     float mm[3] = {0, 0, 0};
     int ierr = 0;
     EFSMDR(nt, t.w.data(), mod.data(), spec.par[1], spec.par[2], spec.par[4], spec.par[5], mm, ierr);
@@ -221,6 +240,7 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
       MSGUSE(2);
       return false;
     }
+    if (!AllFit(mm)) return NotFormed(t, spec, moments);
     std::copy_n(mm, 3, m);
     if (rs != nullptr) rs->clear();
     return true;
@@ -232,14 +252,19 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
       EFINT4(nt, t.w.data(), t.re.data(), ns, w.data(), s.data(), out.data());
     } else {
       std::vector<float> mod(t.w.size());
-      for (std::size_t k = 0; k < t.w.size(); ++k) mod[k] = std::sqrt(t.re[k] * t.re[k] + t.im[k] * t.im[k]);
+      for (std::size_t k = 0; k < t.w.size(); ++k) mod[k] = Modulus(t.re[k], t.im[k]);
       EFINT2(nt, t.w.data(), mod.data(), ns, w.data(), s.data(), out.data());
     }
   }
+  if (!AllFit(out)) return NotFormed(t, spec, beyond);
   std::vector<float> we(w);
   ENCFRQ(ns, fro, dir0 * kDegToRad, we.data());
   float hs = 0, tz = 0, eps = 0;
   EFSMOM(ns, w.data(), we.data(), out.data(), m[0], m[1], m[2], m[3], hs, tz, eps);
+  if (!AllFit({m, 4})) {
+    std::fill_n(m, 4, 0.0f);
+    return NotFormed(t, spec, moments);
+  }
   if (rs != nullptr) rs->swap(out);
   return true;
 }

@@ -29,9 +29,12 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec);
 // The frequencies and densities of a directional spectrum at DIR degrees.
 bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s);
 
-// The data of a transfer function at a direction and Froude number.
+// The data of a transfer function at a direction and Froude number, and
+// its name and direction (degrees) for the reports.
 struct TransferData {
   std::vector<float> w, re, im;
+  std::string name;
+  float dir = 0.0f;
 };
 
 // Fetched through the request's cache when it is on.
@@ -61,7 +64,10 @@ std::vector<float> CircleShares(const std::vector<float>& dirs);
 // transfer function T under spectrum SPEC (frequencies W, S), with the
 // frequencies of encounter of Froude number FRO and the main direction
 // DIR0 (degrees). M = m0, m1, m2, m4; RS the response ordinates. False,
-// after a report, when the closed form refuses.
+// after a report, when the closed form refuses, or when an ordinate or a
+// moment is not a finite number or is beyond single precision (the report
+// names the variable, its direction and the spectrum, and counts the
+// command as failed).
 bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
              bool drift, float fro, float dir0, float* m, std::vector<float>* rs);
 

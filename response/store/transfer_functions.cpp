@@ -10,6 +10,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/access.h"
 #include "environment/helpers.h"
+#include "environment/lists.h"
 #include "response/store/store_internal.h"
 #include "runtime/messages/messag.h"
 
@@ -357,6 +358,7 @@ void FWDACC(std::string_view opt, float dir, FText txt, float& prb, FText sta, i
     float a = ang;
     DSIVA1(JPUT, tab, rec, f.fld(kKey), key);
     DSRVA1(JPUT, tab, rec, f.fld(kAng), a);
+    env::DirectionsChanged();
   }
   DSRVA1(JPUT, tab, rec, f.fld(kPrb), prb);
   resp::PutText(tab, rec, f.fld(kTxt), FPadded(txt.view(), 72));

@@ -181,8 +181,8 @@ void AddUniqueNoCase(FiTextList& l, const FiTextList& add) {
 
 // Default action words: MListBox INCLUDE 1, EXCLUDE 2, ONLY 3; Matrix
 // EXCLUDE 1, INCLUDE 2, INSERT 3, ONLY 4, OVERWRITE 5; REQUIRED and NONE
-// ask for an action; FRESH starts a command's first operation from the
-// item's own start (ui/menus/menuitem.h).
+// ask for an action; FRESH keeps what the update puts until an operation
+// sets rows (ui/menus/menuitem.h).
 bool SetActionWords(MenuItem* m, const FiTextList& words) {
   bool matrix = m->type == kItMatrix;
   std::vector<const char*> names = {"ONLY", "INCLUDE", "EXCLUDE", "REQUIRED", "NONE", "FRESH"};

@@ -29,6 +29,7 @@ struct MState {
   double from = 0, to = 0, step = 0;
   int closed = 1;
   int markPending = 0;
+  int freshWord = 0;  // an INCLUDE or ONLY given while the selection is fresh
 };
 
 std::map<MenuItem*, MState>& States() {
@@ -69,6 +70,38 @@ void Store(MenuItem* m) {
 }
 
 void Reset(MState& s) { s = MState(); }
+
+// A FRESH selection keeps what the update put until the command's first
+// operation takes effect: one that sets the selection (SETS: a value
+// included or the only one; an INCLUDE or ONLY given before) starts from
+// the item's default, EXCLUDE works on the selection that stands.
+void Settle(MenuItem* m, MState& s, bool sets) {
+  if (!m->freshPending) return;
+  if (sets || s.freshWord) {
+    m->values = m->defaults;
+    SyncFlags(m);
+  }
+  m->freshPending = 0;
+  s.freshWord = 0;
+}
+
+// An action word given: INCLUDE and ONLY on a fresh selection set it
+// anew; another word ends an INCLUDE or ONLY given before.
+void ActionGiven(MenuItem* m, MState& s, int action) {
+  if (action == kMaInclude || action == kMaOnly)
+    s.freshWord = m->freshPending;
+  else if (s.freshWord)
+    Settle(m, s, false);
+  s.action = action;
+  s.wordGiven = 1;
+}
+
+// The action word given before is dropped from the journal, and so from
+// what sets a fresh selection.
+void Unsay(MState& s) {
+  FiJnlDiscard(1);
+  s.freshWord = 0;
+}
 
 // The action keyword the word abbreviates (an exact match wins), or "".
 std::string Keyword(const std::string& word, bool withGroup) {
@@ -122,6 +155,7 @@ bool Apply(MenuItem* m, MState& s, const std::string& value) {
     FiOutAdd(((!m->prompts.empty() ? m->prompts[0] : FirstLabel(m)) + ": Cannot match: " + value + "\n").c_str());
     return false;
   }
+  Settle(m, s, s.action != kMaExclude);
   if (s.action == kMaOnly) {
     m->selected.assign(c.size(), 0);
     s.action = kMaInclude;
@@ -202,23 +236,13 @@ int Refuse(const std::string& text) {
 int MListInput(MenuItem* m, FiToken& token) {
   FiFillNamedLists(0, m, m->choice ? m->choice->lists : FiTextList());
   MState& s = States()[m];
-  if (m->freshPending) {
-    // The update's selection stands until the command's first operation,
-    // which starts from the item's default; ":" and ";" keep it, written
-    // out whole.
-    const bool keep = token.kind == kTkDefault || token.kind == kTkDefaults;
-    if (keep && s.closed && !m->values.empty()) {
-      MListJournal(m);
-      token.typed.clear();
-      m->freshPending = 0;
-      Reset(s);
-      return kInComplete;
-    }
-    if (!keep && token.kind != kTkAbort && token.kind != kTkBack) {
-      m->values = m->defaults;
-      m->selected.clear();
-      m->freshPending = 0;
-    }
+  if (m->freshPending && s.closed && (token.kind == kTkDefault || token.kind == kTkDefaults) && !m->values.empty()) {
+    // ":" and ";" keep the selection the update put, written out whole.
+    MListJournal(m);
+    token.typed.clear();
+    m->freshPending = 0;
+    Reset(s);
+    return kInComplete;
   }
   if (s.action == kMaNone && s.closed) SyncFlags(m);
   if (m->selected.size() != Choices(m).size()) m->selected.resize(Choices(m).size(), 0);
@@ -249,8 +273,7 @@ int MListInput(MenuItem* m, FiToken& token) {
       if (required) {
         int a = ActionOf(Keyword(token.text, false));
         if (a == kMaNone) return Refuse(selectAction);
-        s.action = a;
-        s.wordGiven = 1;
+        ActionGiven(m, s, a);
         token.typed = ActionName(a);
         return kInMore;
       }
@@ -260,8 +283,7 @@ int MListInput(MenuItem* m, FiToken& token) {
       if (required) {
         int a = ActionOf(Keyword(token.text, false));
         if (a == kMaNone) return Refuse(selectAction);
-        s.action = a;
-        s.wordGiven = 1;
+        ActionGiven(m, s, a);
         token.typed = ActionName(a);
         return kInMore;
       }
@@ -288,9 +310,8 @@ int MListInput(MenuItem* m, FiToken& token) {
         return kInMore;
       }
       if (!kw.empty()) {
-        if (s.closed && s.wordGiven) FiJnlDiscard(1);
-        s.action = ActionOf(kw);
-        s.wordGiven = 1;
+        if (s.closed && s.wordGiven) Unsay(s);
+        ActionGiven(m, s, ActionOf(kw));
         token.typed = kw;
         return kInMore;
       }
@@ -312,6 +333,7 @@ int MListInput(MenuItem* m, FiToken& token) {
         return kInMore;
       }
       if (token.kind == kTkClose) {
+        Settle(m, s, false);
         Store(m);
         Reset(s);
         return kInComplete;
@@ -329,8 +351,9 @@ int MListInput(MenuItem* m, FiToken& token) {
       bool any = false;
       for (int f : m->selected) any = any || f;
       if (!s.closed || any) {
-        if (s.closed && s.wordGiven) FiJnlDiscard(1);
+        if (s.closed && s.wordGiven) Unsay(s);
         token.typed = s.closed ? "( )" : ")";
+        Settle(m, s, false);
         Store(m);
         Reset(s);
         return kInComplete;
@@ -342,6 +365,7 @@ int MListInput(MenuItem* m, FiToken& token) {
         FiJnlDiscard(-1);
         s.group = 0;
         s.wordGiven = 0;
+        s.freshWord = 0;
         token.kind = kTkEnd;
         return kInMore;
       }

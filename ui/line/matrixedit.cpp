@@ -34,6 +34,7 @@ struct XState {
   double from = 0, to = 0, step = 0;
   int closed = 1;
   int markPending = 0;
+  int freshWord = 0;  // an INCLUDE or ONLY given while the table is fresh
 };
 
 std::map<MenuItem*, XState>& States() {
@@ -89,6 +90,18 @@ void EraseRow(MenuItem* m, size_t r) {
 }
 
 void Reset(XState& s) { s = XState(); }
+
+// A FRESH table keeps the rows the update put until the command's first
+// operation takes effect: one that sets rows (SETS: a row included or the
+// only row; an INCLUDE or ONLY given before) starts from an empty table,
+// EXCLUDE, INSERT-BEFORE and OVERWRITE work on the rows that stand.
+void Settle(MenuItem* m, XState& s, bool sets) {
+  if (!m->freshPending) return;
+  if (sets || s.freshWord)
+    for (FiTextList& c : m->columnValues) c.clear();
+  m->freshPending = 0;
+  s.freshWord = 0;
+}
 
 int Refuse(const std::string& text, int channel = 102) {
   Say(channel, text);
@@ -157,6 +170,10 @@ int ApplyWord(MenuItem* m, XState& s, int action, bool listWord, FiToken& token)
     token.typed.clear();
     return kInMore;
   }
+  if (action == kXaInclude || action == kXaOnly)
+    s.freshWord = m->freshPending;
+  else if (s.freshWord)
+    Settle(m, s, false);
   if ((action == kXaInsert || action == kXaOverwrite) && RowCount(m) == 0)
     return Refuse("Cannot select a value, there is none available.\n");
   s.action = action;
@@ -181,12 +198,12 @@ int ActionWord(const std::string& word, bool withGroup) {
 }
 
 int ApplyRow(MenuItem* m, XState& s, const FiTextList& row) {
-  size_t rows = RowCount(m);
   if (s.posWanted) {
     std::vector<size_t> hits;
-    for (size_t r = 0; r < rows; ++r)
+    for (size_t r = 0; r < RowCount(m); ++r)
       if (RowMatches(m, r, row)) hits.push_back(r);
     if (hits.size() == 1) {
+      Settle(m, s, false);
       s.position = static_cast<int>(hits[0]) + 1;
       s.posWanted = 0;
       return kInMore;
@@ -195,6 +212,8 @@ int ApplyRow(MenuItem* m, XState& s, const FiTextList& row) {
     for (const std::string& v : row) t += "   " + v;
     return Refuse(t + "\n", 101);
   }
+  Settle(m, s, s.action == kXaInclude || s.action == kXaOnly);
+  const size_t rows = RowCount(m);
   switch (s.action) {
     case kXaExclude:
       for (size_t r = rows; r-- > 0;)
@@ -336,22 +355,13 @@ int MatrixInput(MenuItem* m, FiToken& token) {
     FiJnlLogOpenList(m);
     s.markPending = 0;
   }
-  if (m->freshPending) {
-    // The update's rows stand until the command's first operation, which
-    // starts from an empty table; ":" and ";" keep them, written out whole.
-    const bool keep = token.kind == kTkDefault || token.kind == kTkDefaults;
-    if (keep && s.closed) {
-      MatrixJournal(m);
-      token.typed.clear();
-      m->freshPending = 0;
-      Reset(s);
-      return kInComplete;
-    }
-    const bool word = token.kind == kTkName || token.kind == kTkWord;
-    if (!keep && token.kind != kTkAbort && token.kind != kTkBack && !(word && ActionWord(token.text, false) == 6)) {
-      for (FiTextList& c : m->columnValues) c.clear();
-      m->freshPending = 0;
-    }
+  if (m->freshPending && s.closed && (token.kind == kTkDefault || token.kind == kTkDefaults)) {
+    // ":" and ";" keep the rows the update put, written out whole.
+    MatrixJournal(m);
+    token.typed.clear();
+    m->freshPending = 0;
+    Reset(s);
+    return kInComplete;
   }
   bool required = s.action == kXaNone && m->requiredAction;
   bool midRow = s.column > 0;
@@ -365,13 +375,16 @@ int MatrixInput(MenuItem* m, FiToken& token) {
         return kInMore;
       }
       token.typed = s.closed ? "( )" : ")";
+      Settle(m, s, false);
       Reset(s);
       return kInComplete;
     }
     case kTkAbort: Reset(s); return kInComplete;
     case kTkBack:
       if (!s.closed && (s.posWanted || midRow || s.group)) {
+        // The operation dropped from the journal takes its action word.
         FiJnlDiscard(-1);
+        s.freshWord = 0;
         s.posWanted = 0;
         s.column = 0;
         s.group = 0;
@@ -407,6 +420,7 @@ int MatrixInput(MenuItem* m, FiToken& token) {
       return kInMore;
     }
     if (token.kind == kTkClose) {
+      Settle(m, s, false);
       Reset(s);
       return kInComplete;
     }

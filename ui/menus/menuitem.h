@@ -242,8 +242,8 @@ struct MenuItem {
   std::vector<int> selected;             // MListBox per-choice flags
   int defaultAction = 0;                 // MListBox, Matrix
   int requiredAction = 0;
-  // MListBox, Matrix (Action word FRESH): what the update puts is the
-  // default of line mode; a command's first operation starts from the
+  // MListBox, Matrix (Action word FRESH): what the update puts stands until
+  // the first operation of a command that sets rows, which starts from the
   // item's own start, as a typed list did before the update filled it.
   int freshStart = 0;
   int freshPending = 0;  // line mode: opened, no operation started yet

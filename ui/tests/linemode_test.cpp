@@ -1862,9 +1862,9 @@ TEST_F(LineModeTest, EachCommandStartsItsSelectionsFromTheDialogsUpdate) {
 // The dialog's update: the application gives the selection and the table
 // it defines, both of which a typed list sets whole (FRESH).
 void GiveFresh(char*, int& status) {
-  const char* names[] = {"C45"};
-  const int rows[] = {4, 8};
-  status = FiAiPutTextVec("Giv", names, 1) != 0 || FiAiPutIntVec("Tab", rows, 2) != 0 ? 1 : 0;
+  const char* names[] = {"B1", "C45"};
+  const int rows[] = {2, 4, 6, 8, 10};
+  status = FiAiPutTextVec("Giv", names, 2) != 0 || FiAiPutIntVec("Tab", rows, 5) != 0 ? 1 : 0;
 }
 
 const char* const kFreshMenu = R"(TEST:
@@ -1872,7 +1872,7 @@ DefineList "Objects" Ident "Objects" Type "NAME" CbkFil FillObjects
 MenuBar "Test" {
   PullDownMenu "Select" ActTxt "Sel" {
     DialogBox "Lists" ActTxt "+Lst" CbkUpd GiveFresh {
-      MListBox "Given" Ident "Giv" List "Objects" AppDef Action "FRESH"
+      MListBox "Given" Ident "Giv" List "Objects" Default "A1" AppDef Action "FRESH"
       Matrix ("Table", "Value") Ident "Tab" Type "INTEGER" AppDef Action "FRESH"
       FinalButtons Action ("OK", "Cancel") CbkAcc RecordLists
     }
@@ -1881,10 +1881,12 @@ MenuBar "Test" {
 }
 )";
 
-// What the update gives is the default: ":" and ";" keep it and the
-// journal writes it out whole; a typed list sets exactly what it holds, as
-// it did before the update filled the items, so that the journal of those
-// words replays the same.
+// What the update gives stands until the command's first operation that
+// sets the list: ":" and ";" keep it and the journal writes it out whole;
+// "( )", LIST, EXCLUDE, INSERT-BEFORE and OVERWRITE work on it; a typed
+// list, INCLUDE, ONLY or GROUP sets exactly what it holds (the selection
+// from its default), as it did before the update filled the items. Each
+// journaled command, replayed on what the update gives, accepts the same.
 TEST_F(LineModeTest, TablesTheUpdateFillsAreSetWholeByATypedList) {
   Load(kFreshMenu);
   JvRegister(rt::AsRoutine(FillObjects), "FillObjects", 2);
@@ -1892,23 +1894,42 @@ TEST_F(LineModeTest, TablesTheUpdateFillsAreSetWholeByATypedList) {
   JvRegister(rt::AsRoutine(GiveFresh), "GiveFresh", 2);
   const std::string name = dir.file("fresh.jnl");
   ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+  const std::string given = "Pla= Pre= Giv=B1,C45 Tab=2,4,6,8,10\n";
   struct Case {
     const char* line;
-    const char* accepted;
+    std::string accepted;
     const char* journaled;
   } cases[] = {
-      {"SELECT LISTS ;", "Pla= Pre= Giv=C45 Tab=4,8\n", "SELECT LISTS ( ONLY C45 ) ( ONLY 4 8 )"},
-      {"SELECT LISTS ( A1 ) ( 3 6 )", "Pla= Pre= Giv=A1 Tab=3,6\n", "SELECT LISTS ( INCLUDE A1 ) ( INCLUDE 3 6 )"},
-      {"SELECT LISTS : ( )", "Pla= Pre= Giv=C45 Tab=\n", "SELECT LISTS ( ONLY C45 ) ( )"},
-      {"SELECT LISTS ( EXCLUDE C45 ) ( EXCLUDE 4 )", "Pla= Pre= Giv= Tab=\n",
+      {"SELECT LISTS ;", given, "SELECT LISTS ( ONLY B1 C45 ) ( ONLY 2 4 6 8 10 )"},
+      {"SELECT LISTS ( A11 ) ( 3 6 )", "Pla= Pre= Giv=A1,A11 Tab=3,6\n",
+       "SELECT LISTS ( INCLUDE A11 ) ( INCLUDE 3 6 )"},
+      {"SELECT LISTS ( INCLUDE B2 ) ( INCLUDE 4 8 )", "Pla= Pre= Giv=A1,B2 Tab=4,8\n",
+       "SELECT LISTS ( INCLUDE B2 ) ( INCLUDE 4 8 )"},
+      {"SELECT LISTS ( ONLY B2 ) ( ONLY )", "Pla= Pre= Giv=B2 Tab=\n", "SELECT LISTS ( ONLY B2 ) ( ONLY )"},
+      {"SELECT LISTS : ( GROUP 3 5 1 )", "Pla= Pre= Giv=B1,C45 Tab=3,4,5\n",
+       "SELECT LISTS ( ONLY B1 C45 ) ( INCLUDE GROUP 3 5 1 )"},
+      {"SELECT LISTS : ( )", given, "SELECT LISTS ( ONLY B1 C45 ) ( )"},
+      {"SELECT LISTS ( ) ( LIST )", given, "SELECT LISTS ( ) ( )"},
+      {"SELECT LISTS ( EXCLUDE C45 ) ( EXCLUDE 4 )", "Pla= Pre= Giv=B1 Tab=2,6,8,10\n",
        "SELECT LISTS ( EXCLUDE C45 ) ( EXCLUDE 4 )"},
+      {"SELECT LISTS EXCLUDE C45 EXCLUDE 4", "Pla= Pre= Giv=B1 Tab=2,6,8,10\n", "SELECT LISTS EXCLUDE C45 EXCLUDE 4"},
+      {"SELECT LISTS ( EXCLUDE C45 INCLUDE B2 ) ( EXCLUDE 4 INCLUDE 12 )", "Pla= Pre= Giv=B1,B2 Tab=2,6,8,10,12\n",
+       "SELECT LISTS ( EXCLUDE C45 INCLUDE B2 ) ( EXCLUDE 4 INCLUDE 12 )"},
+      {"SELECT LISTS : ( INSERT-BEFORE 6 5 )", "Pla= Pre= Giv=B1,C45 Tab=2,4,5,6,8,10\n",
+       "SELECT LISTS ( ONLY B1 C45 ) ( INSERT 6 5 )"},
+      {"SELECT LISTS : ( OVERWRITE 4 3 5 )", "Pla= Pre= Giv=B1,C45 Tab=2,3,5,8,10\n",
+       "SELECT LISTS ( ONLY B1 C45 ) ( OVERWRITE 4 3 5 )"},
+      // An operation taken back takes its action word out of the journal.
+      {"SELECT LISTS ( INCLUDE <<< ) ( INCLUDE GROUP 3 <<< )", given, "SELECT LISTS ( ) ( )"},
   };
   std::string journaled;
   for (const Case& c : cases) {
-    g_lists.clear();
-    EXPECT_EQ(Run({c.line}), -1) << c.line;
-    EXPECT_EQ(g_lists, c.accepted) << c.line;
-    journaled += std::string(c.journaled) + "\n";
+    for (const char* line : {c.line, c.journaled}) {
+      g_lists.clear();
+      EXPECT_EQ(Run({line}), -1) << line;
+      EXPECT_EQ(g_lists, c.accepted) << line;
+    }
+    journaled += std::string(c.journaled) + "\n" + c.journaled + "\n";
   }
   FiJnlClose();
   const std::string text = ReadFile(name);
@@ -1916,6 +1937,13 @@ TEST_F(LineModeTest, TablesTheUpdateFillsAreSetWholeByATypedList) {
   for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
     if (text.compare(a, 2, "%%") != 0) body += text.substr(a, b - a + 1);
   EXPECT_EQ(body, journaled);
+
+  // LIST shows the rows that stand.
+  OutputCapture out;
+  EXPECT_EQ(Run({"SELECT LISTS : ( LIST )"}), -1);
+  std::string listed = out.Chan(100);
+  std::erase(listed, ' ');
+  EXPECT_NE(listed.find("Value\n2\n4\n6\n8\n10\n"), std::string::npos) << out.Chan(100);
 }
 
 // The update of a dumped file: the stored name, and the option as read (it

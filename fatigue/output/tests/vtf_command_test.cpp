@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,17 @@ class VtfCommand : public OutputRun {
     p.lt_exponents = {4, 0, 0, 0, 0};
     p.lt_exponent_count = 1;
   }
+  // The define dialog of the new VTF file NAME.vtf of the element fatigue
+  // lives, plotted up to LIFE.
+  static void ElementLifeDialog(const std::string& name, float life) {
+    DACHTC("VTF FIL EXT ", "vtf");
+    PutAlt("DefVtf", "Yes");
+    Put("DefVtfFilNam", name);
+    PutAlt("DefVtfFilApp", "New");
+    PutAlt("DefVtfRes", "Element Results");
+    PutAlt("DefVtfResEle", "Fatigue Life");
+    PutReal("DefVtfLifUppLevEle", life);
+  }
   // The print dialog of the long-term PARAMS of COMPS of run R1 at that
   // level, all directions, into the new file NAME.vtf.
   static void LongTermDialog(const std::string& name, const std::vector<std::string>& comps,
@@ -51,14 +64,7 @@ class VtfCommand : public OutputRun {
 TEST_F(VtfCommand, DefineBeforeARunWritesItsFile) {
   Model({});
   Identity();
-  DACHTC("VTF FIL EXT ", "vtf");
-  PutAlt("DefVtf", "Yes");
-  Put("DefVtfFilNam", "D");
-  PutAlt("DefVtfFilApp", "New");
-  PutAlt("DefVtfRes", "Element Results");
-  PutAlt("DefVtfResEle", "Fatigue Life");
-  int st = 0;
-  XSPREA("DefVtfLifUppLevEle", 0.0f, st);
+  ElementLifeDialog("D", 0.0f);
   ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0);
   EXPECT_EQ(RunPar().vtf_parameter, 2);
   EXPECT_TRUE(RunPar().vtf_requested);
@@ -205,6 +211,191 @@ TEST_F(VtfCommand, RefusalsAndCancels) {
   EXPECT_EQ(RunPar().vtf_direction, 2);
   EXPECT_EQ(Call(SFDVTF, "Def+Vtf+Xyz"), 1);
   EXPECT_FALSE(RunPar().vtf_requested);
+}
+
+// The VTF options a define stores, and the request of the next run.
+struct DefinedVtf {
+  std::array<bool, 9> switches;
+  int parameter, sea_state, direction_index, components;
+  float scale, direction, exponent, period;
+  bool requested, by_probability;
+  std::string file, direction_text, first_component, last_component;
+  bool operator==(const DefinedVtf&) const = default;
+};
+void PrintTo(const DefinedVtf& d, std::ostream* os) {
+  *os << d.file << " code " << d.parameter << " requested " << d.requested << " direction " << d.direction << " "
+      << d.direction_text << " sea state " << d.sea_state << " components " << d.components;
+}
+DefinedVtf Defined() {
+  const RunParameters& p = RunPar();
+  return {p.vtf_switches,
+          p.vtf_parameter,
+          p.output_choice[2],
+          p.vtf_ltr_values[0],
+          p.vtf_chosen_component_count,
+          p.vtf_scale,
+          p.output_choice_values[0],
+          p.lt_vtf_exponent,
+          p.lt_vtf_return_period,
+          p.vtf_requested,
+          p.lt_vtf_probability_mode,
+          std::string(p.vtf_file_name.trimmed()),
+          std::string(p.vtf_direction_text.trimmed()),
+          std::string(p.vtf_chosen_components[0].trimmed()),
+          std::string(p.vtf_chosen_components[9].trimmed())};
+}
+
+// The define dialog opens with the VTF requested for the next run: for
+// each kind of result, what its update puts, accepted as it stands, stores
+// the options the define stored; once the run has written it, it opens on
+// "No".
+TEST_F(VtfCommand, TheDefineDialogShowsTheRequestInForce) {
+  Model({});
+  Identity();
+  LongTermLevel();
+  Sp1AndSxxComponents();
+  DACHTC("VTF FIL EXT ", "vtf");
+  const auto point = [](const std::string& kind) {
+    PutAlt("DefVtfRes", "Element Fatigue Point Results");
+    PutAlt("DefVtfResPnt", kind);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> dialog;
+  } cases[] = {
+      {"element life",
+       [] {
+         PutAlt("DefVtfRes", "Element Results");
+         PutAlt("DefVtfResEle", "Fatigue Life");
+         PutReal("DefVtfLifUppLevEle", 50.0f);
+       }},
+      {"element K-factor",
+       [] {
+         PutAlt("DefVtfRes", "Element Results");
+         PutAlt("DefVtfResEle", "Bending Stress K-factor");
+       }},
+      {"accumulated cycles",
+       [&] {
+         point("Accumulated Damage");
+         PutAlt("DefVtfAccDam", "Stress Cycles");
+       }},
+      {"part damage of a direction",
+       [&] {
+         point("Part Damage");
+         PutAlt("DefVtfPartDam", "Wave Direction");
+         PutReal("DefVtfWavDir", 90.0f);
+         PutAlt("DefVtfPartDamWav", "Damage Fraction");
+       }},
+      {"principal stress of a frequency",
+       [&] {
+         point("Part Damage");
+         PutAlt("DefVtfPartDam", "Wave Direction");
+         PutReal("DefVtfWavDir", 90.0f);
+         PutAlt("DefVtfPartDamWav", "Principal Stress");
+         PutReal("DefVtfWavFrq", WaveEnv().omega[1]);
+       }},
+      {"part damage of a sea state",
+       [&] {
+         point("Part Damage");
+         PutAlt("DefVtfPartDam", "Sea State");
+         PutReal("DefVtfSeaStaWav", 90.0f);
+         int st = 0;
+         XSPINT("DefVtfSeaSta", 2, st);
+         PutAlt("DefVtfPartDamSea", "Stress Cycles");
+       }},
+      {"long-term response",
+       [] {
+         PutAlt("DefVtfRes", "Long Term Response");
+         PutAlt("DefVtfLtrRes", "Element Fatigue Point Results");
+         PutAlt("DefVtfLtrInpPnt", "Probability Exponent");
+         PutReal("DefVtfLtrPrbExpPnt", 4.0f);
+         PutTexts("DefVtfLtrPrbWavPnt", {"90"}, 8);
+         PutTexts("DefVtfLtrPrbStrCmpPnt", {"Sxx", "Sp1"}, 3);
+         PutTexts("DefVtfLtrPrbParPnt", {"Min Stress"}, 20);
+       }},
+  };
+  int st = 0;
+  SFGENV("NON", 0, st);
+  ASSERT_GE(WaveEnv().NOMG, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    XSCLRB();
+    PutAlt("DefVtf", "Yes");
+    Put("DefVtfFilNam", "W");
+    PutAlt("DefVtfFilApp", "Old");
+    c.dialog();
+    ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0) << Joined();
+    const DefinedVtf defined = Defined();
+    ASSERT_TRUE(defined.requested);
+    XSCLRB();
+    ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Upd"), 0) << Joined();
+    ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0) << Joined();
+    EXPECT_EQ(Defined(), defined);
+  }
+  ASSERT_EQ(RunElements("R1"), 0);
+  EXPECT_GT(Count(FileLines("W.vtf"), "*RESULTS"), 0);
+  XSCLRB();
+  ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Upd"), 0);
+  EXPECT_EQ(out::DialogAlt("DefVtf", st), "No");
+}
+
+// A refused define leaves the VTF of the next run as defined: an empty
+// file name, a name too long for its field and an illegal long-term
+// parameter are each refused (the first and the last asking for a new
+// try), and the options, the request and the file settings stay; the run
+// writes the file defined before.
+TEST_F(VtfCommand, ARefusedDefineKeepsTheVtfOfTheNextRun) {
+  Model({});
+  Identity();
+  LongTermLevel();
+  ElementLifeDialog("D", 50.0f);
+  ASSERT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 0);
+  const DefinedVtf defined = Defined();
+  const auto setting = [](const char* name) {
+    FField v(72);
+    DAGETC(name, v);
+    return std::string(v.trimmed());
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    bool long_term;
+    const char* said;
+    int new_try;
+  } refused[] = {
+      {"empty name", "", false, "No file name selected  or erroneous name.", 1},
+      {"name too long", std::string(70, 'N'), false, "The VTF file name", 0},
+      {"illegal parameter", "L", true, "Parameter 'Max Strain' is illegal.", 1},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.name);
+    XSCLRB();
+    PutAlt("DefVtf", "Yes");
+    Put("DefVtfFilNam", r.file);
+    PutAlt("DefVtfFilApp", "Old");
+    if (r.long_term) {
+      PutAlt("DefVtfRes", "Long Term Response");
+      PutAlt("DefVtfLtrRes", "Element Results");
+      PutAlt("DefVtfLtrInpEle", "Probability Exponent");
+      PutReal("DefVtfLtrPrbExpEle", 4.0f);
+      PutTexts("DefVtfLtrPrbWavEle", {"ALL"}, 8);
+      PutTexts("DefVtfLtrPrbStrCmpEle", {"Sp1"}, 3);
+      PutTexts("DefVtfLtrPrbParEle", {"Max Strain"}, 20);
+    } else {
+      PutAlt("DefVtfRes", "Element Results");
+      PutAlt("DefVtfResEle", "Max Usage Factor");
+    }
+    test_stub::ClearCaptured();
+    EXPECT_EQ(Call(SFDVTF, "Def+Vtf+Acc"), 1);
+    EXPECT_TRUE(test_stub::Captured(r.said)) << Joined();
+    int n = 0;
+    EXPECT_EQ(FiAiNumValues("XS New Try") < 1 || FiAiGetInt("XS New Try", n) != 0 ? 0 : n, r.new_try);
+    EXPECT_EQ(Defined(), defined);
+    EXPECT_EQ(setting("VTF FIL NAME"), "D");
+    EXPECT_EQ(setting("VTF FIL NAME USAGE FACTOR"), "D");
+  }
+  ASSERT_EQ(RunElements("R1"), 0);
+  EXPECT_EQ(Count(FileLines("D.vtf"), "%NAME \"AccuDam: FatLife Run  R1_1\""), 1);
 }
 
 // The two dialogs run from the lines of a command file in line mode.

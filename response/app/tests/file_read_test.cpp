@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,7 +266,17 @@ struct Refusal {
   std::vector<std::string> said;
   int taken = 0;        // a directory made before without a data set (as the fatigue results' are)
   bool closed = false;  // and closed again
+  const char* form = "KIF";
 };
+
+// H in double-width words, the heave motion of condition COND V.
+HydroModel WideWithHeave(HydroModel h, int cond, double v) {
+  h.wide = true;
+  h.value = [cond, v](const std::string& kind, int c, int i, int j, int item, int comp, bool imag) {
+    return kind == "W1MOTION" && c == cond && comp == 3 && !imag ? v : HydroValue(kind, c, i, j, item, comp, imag);
+  };
+  return h;
+}
 
 TEST_F(FileRead, RefusedFilesChangeNothing) {
   HydroModel eleven;
@@ -324,6 +335,30 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
        {"The data base directory of body B cannot be created", "The FILE READ command is terminated"},
        3,
        true},
+      // A double-width number that no single holds makes its record a
+      // damaged one: the file is refused before anything of it is stored.
+      {"a number beyond single precision in the first record",
+       {},
+       WideWithHeave(Single("ONE"), 1, 1.0e39),
+       {"Record W1MOTION 1 1 of the results file", "is damaged:", "a number is beyond single precision",
+        "The Result Interface File holds a damaged record:"},
+       0,
+       false,
+       "KIN"},
+      {"a number far beyond it in a later record, after a body stored",
+       {Single("TWO")},
+       WideWithHeave(Pair(), 2, -1.0e99),
+       {"Record W1MOTION 2 1 of the results file", "a number is beyond single precision"},
+       0,
+       false,
+       "KIN"},
+      {"a number that is not a number",
+       {},
+       WideWithHeave(Single("ONE"), 1, std::nan("")),
+       {"Record W1MOTION 1 1 of the results file", "a number does not read"},
+       0,
+       false,
+       "KIN"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,13 +377,31 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
     const std::string settings = Settings(), before = Dump();
     const int current = CurrentDirectory();
     test_stub::ClearCaptured();
-    EXPECT_EQ(ReadFile(c.file, "REFUSED"), 1);
+    EXPECT_EQ(ReadFile(c.file, "REFUSED", c.form), 1);
     for (const std::string& s : c.said) EXPECT_TRUE(Said(s)) << s << ::testing::PrintToString(Lines());
     EXPECT_FALSE(Said("Transferring data for body")) << ::testing::PrintToString(Lines());
     EXPECT_EQ(CurrentDirectory(), current);
     EXPECT_EQ(Settings(), settings);
     EXPECT_EQ(Dump(), before);
   }
+}
+
+// A file of double-width words stores what the same file of single words
+// stores, a value just below the largest single as itself.
+TEST_F(FileRead, ADoubleWidthFileStoresWhatASingleWidthOneStores) {
+  const double largest = std::nextafter(std::numeric_limits<float>::max(), 0.0f);
+  HydroModel h = WideWithHeave(TwoBodies(), 1, largest);
+  h.wide = false;
+  ASSERT_EQ(ReadFile(h, "SINGLE", "KIN"), 0) << ::testing::PrintToString(Lines());
+  const std::string single = Dump();
+  int st = 0;
+  SETCDR(2, st);
+  EXPECT_EQ(Get("HEAVE", 90, 0).re[0], static_cast<float>(largest));
+  TearDown();
+  SetUp();
+  h.wide = true;
+  ASSERT_EQ(ReadFile(h, "WIDE", "KIN"), 0) << ::testing::PrintToString(Lines());
+  EXPECT_EQ(Dump(), single);
 }
 
 TEST_F(FileRead, ScatterOnlyFileAndFileWithoutGlobalDefinition) {

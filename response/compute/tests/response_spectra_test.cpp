@@ -12,6 +12,7 @@
 #include "environment/moments.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
+#include "runtime/system/failures.h"
 
 namespace {
 
@@ -97,6 +98,51 @@ TEST_F(ResponseSpectra, ConstantTransferFunctionScalesTheWaveSpectrum) {
   EXPECT_EQ(counter, 2);
   DAGEIA("MAX_RE_SPEC", 1, 1, n, &counter, st);
   EXPECT_EQ(counter, 0);
+}
+
+// A transfer function whose square no single holds (|H| above 2E19 at 60
+// degrees): its response spectrum, co-spectrum and short-term response
+// there are refused naming the variable, the direction and the spectrum,
+// and the command counts as failed; at 30 degrees, where it is HEAVE's,
+// they are HEAVE's. Nothing stored is not a finite number.
+TEST_F(ResponseSpectra, ResultsBeyondSinglePrecisionAreRefused) {
+  Transfer("BIG", "RIGID-MOTION", dirs_, {0.0f}, {0.05f, 1.0f, 4.0f},
+           [](float d, float, float) { return std::pair<float, float>(d == 60.0f ? 2.0e19f : 1.2f, 1.6f); });
+  Use(body_);
+  const std::string specs = Specs({"PM2"});
+  const float main[] = {30.0f, 60.0f};
+  const int failures = rt::FailureCount();
+  int ierr = 9;
+  RSCRSP(1, "BIG", " ", 2, 1, main, specs.data(), "NONE", ierr);
+  EXPECT_EQ(ierr, -1);
+  RSCRSP(1, "HEAVE", " ", 1, 1, main, specs.data(), "NONE", ierr);
+  EXPECT_EQ(ierr, 0);
+  RSCRSP(2, "BIG", "HEAVE", 2, 1, main, specs.data(), "NONE", ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(Said("Response variable BIG at direction 60.0 under wave spectrum PM2:"));
+  EXPECT_TRUE(Said("its response spectrum |H|^2 S is beyond single precision"));
+  EXPECT_GT(rt::FailureCount(), failures);
+  // Spectrum 1 is BIG's at 30 degrees, 2 HEAVE's, co-spectrum 1 at 30 degrees.
+  const Fun big = GetFunction("INRS   1"), heave = GetFunction("INRS   2"), cross = GetFunction("INRC   1");
+  ASSERT_TRUE(big.found && heave.found && cross.found);
+  EXPECT_FALSE(GetFunction("INRS   3").found);
+  EXPECT_FALSE(GetFunction("INRC   2").found);
+  EXPECT_EQ(big.text.substr(0, 72), Pad("BIG  Dir=30.0  PM2", 72));
+  EXPECT_EQ(big.par, heave.par);
+  EXPECT_EQ(big.y, heave.y);
+  for (const Fun* f : {&big, &heave, &cross})
+    for (float v : f->par) EXPECT_TRUE(std::isfinite(v));
+  // The short-term response: refused at 60 degrees, HEAVE's at 30.
+  float tzsea = 0, tz = 9, r = 9, tz1 = 0, r1 = 0;
+  STRDIR("BIG", 60.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 0, tzsea, tz, r, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(r, 0.0f);
+  EXPECT_EQ(tz, 0.0f);
+  STRDIR("BIG", 30.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 0, tzsea, tz, r, ierr);
+  EXPECT_EQ(ierr, 0);
+  STRDIR("HEAVE", 30.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 0, tzsea, tz1, r1, ierr);
+  EXPECT_EQ(r, r1);
+  EXPECT_EQ(tz, tz1);
 }
 
 TEST_F(ResponseSpectra, CoSpectrumOfAVariableWithItselfHasCorrelationOne) {
