@@ -456,6 +456,47 @@ void FillDefine() {
   }
 }
 
+// Writes the VTF file of the print request P for the stored runs RUNS
+// (records), each opened over the request; STATUS 1 when a run could not
+// be written.
+void WritePrint(RunParameters& p, const std::vector<int>& runs, int& status) {
+  const Fld nam = F("RUN.NAM");
+  p.vtf_print_in_progress = true;
+  const bool lt = p.vtf_switches[kVtfLongTerm];
+  const std::vector<int> codes = lt ? C().codes : std::vector<int>{p.vtf_parameter};
+  const int npar = static_cast<int>(codes.size());
+  const int ncomp = lt ? std::clamp(p.vtf_chosen_component_count, 1, 10) : 1;
+  int n = 0, failed = 0;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    p.run_record = runs[r];
+    p.vtf_text_1.set(FTrimBoth(Text(nam, runs[r], 8)));
+    // The run over the request's options; the file's state (its counters
+    // and element blocks) goes on to the next run of the request.
+    int ost = 0;
+    const std::unique_ptr<StoredRun> stored = StoredRun::Open(Text(nam, runs[r], 8), p, ost);
+    if (!stored) {
+      n += ncomp * npar;
+      failed = ost != 0 ? ost : 1;
+      p.vtf_switches[kVtfNewFile] = false;
+      continue;
+    }
+    RunParameters& rp = stored->par();
+    for (int c = 1; c <= ncomp; ++c) {
+      if (lt) rp.vtf_run_component = rp.vtf_chosen_components[static_cast<size_t>(c - 1)];
+      for (int k = 1; k <= npar; ++k) {
+        if (lt) rp.vtf_parameter = codes[static_cast<size_t>(k - 1)];
+        const bool done = r + 1 == runs.size() && c == ncomp && k == npar;
+        int wst = 0;
+        WriteStoredVtf(*stored, ++n, c, k, done ? 1 : 0, wst);
+        if (wst != 0) failed = wst;
+        rp.vtf_switches[kVtfNewFile] = false;
+      }
+    }
+    p = rp;
+  }
+  if (failed != 0) status = 1;
+}
+
 }  // namespace
 
 void ResetVtfCommandForTests() { C() = Command{}; }
@@ -636,39 +677,5 @@ void SFDVTF(FText action, int& status) {
     p.vtf_requested = true;
     return;
   }
-  // Writing.
-  p.vtf_print_in_progress = true;
-  const bool lt = p.vtf_switches[kVtfLongTerm];
-  const std::vector<int> codes = lt ? C().codes : std::vector<int>{p.vtf_parameter};
-  const int npar = static_cast<int>(codes.size());
-  const int ncomp = lt ? std::clamp(p.vtf_chosen_component_count, 1, 10) : 1;
-  int n = 0, failed = 0;
-  for (size_t r = 0; r < runs.size(); ++r) {
-    p.run_record = runs[r];
-    p.vtf_text_1.set(FTrimBoth(Text(nam, runs[r], 8)));
-    // The run over the request's options; the file's state (its counters
-    // and element blocks) goes on to the next run of the request.
-    int ost = 0;
-    const std::unique_ptr<StoredRun> stored = StoredRun::Open(Text(nam, runs[r], 8), p, ost);
-    if (!stored) {
-      n += ncomp * npar;
-      failed = ost != 0 ? ost : 1;
-      p.vtf_switches[kVtfNewFile] = false;
-      continue;
-    }
-    RunParameters& rp = stored->par();
-    for (int c = 1; c <= ncomp; ++c) {
-      if (lt) rp.vtf_run_component = rp.vtf_chosen_components[static_cast<size_t>(c - 1)];
-      for (int k = 1; k <= npar; ++k) {
-        if (lt) rp.vtf_parameter = codes[static_cast<size_t>(k - 1)];
-        const bool done = r + 1 == runs.size() && c == ncomp && k == npar;
-        int wst = 0;
-        WriteStoredVtf(*stored, ++n, c, k, done ? 1 : 0, wst);
-        if (wst != 0) failed = wst;
-        rp.vtf_switches[kVtfNewFile] = false;
-      }
-    }
-    p = rp;
-  }
-  if (failed != 0) status = 1;
+  WritePrint(p, runs, status);
 }
