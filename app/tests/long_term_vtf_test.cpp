@@ -7,67 +7,23 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/example_runs.h"
+#include "app/tests/long_term_files.h"
 #include "fatigue/run/tests/independent_long_term.h"
 
 namespace sf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The values of the first result block of the VTF file FILE, in element
-// order; none when the file holds no result block.
-std::vector<double> ResultValues(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<double> v;
-  bool block = false, values = false;
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind("*RESULTS", 0) == 0) {
-      if (block) break;
-      block = true;
-      continue;
-    }
-    if (!block) continue;
-    if (l.rfind("%PER_ELEMENT", 0) == 0) {
-      values = true;
-      continue;
-    }
-    if (values && !l.empty() && (l[0] == '*' || l[0] == '%')) break;
-    if (values) v.push_back(std::stod(l));
-  }
-  return v;
-}
+using vtest::long_term::Printed;
+using vtest::long_term::ResultValues;
 
 std::string Print(const std::string& run, const std::string& file, const std::string& direction) {
   return "PRINT FATIGUE-RESULTS-VTF-FILE " + run + " " + file +
          " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 " + direction + " SP1 'Max Stress'\n";
-}
-
-// The values of the rows of PARAMETER ("MaxStress", "StaticStress") of the
-// long-term response file FILE, in element order: the first level of the
-// column of all directions, or the row's only value.
-std::vector<double> Printed(const fs::path& file, const std::string& parameter) {
-  std::ifstream in(file);
-  std::vector<double> v;
-  bool in_rows = false;
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind(parameter, 0) == 0) in_rows = true;
-    if (!in_rows) continue;
-    if (l.find_first_not_of(' ') == std::string::npos) {
-      in_rows = false;
-      continue;
-    }
-    std::istringstream row(l.substr(l.rfind(parameter, 0) == 0 ? parameter.size() : 0));
-    std::vector<std::string> words;
-    for (std::string w; row >> w;) words.push_back(w);
-    if (words.size() == 2 && parameter == "StaticStress") v.push_back(std::stod(words[1]));
-    if (words.size() >= 3 && words[1] == "All") v.push_back(std::stod(words[2]));
-  }
-  return v;
 }
 
 class LongTermVtf : public ExampleRuns {};

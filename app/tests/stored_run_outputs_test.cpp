@@ -5,7 +5,8 @@
 // a process of its own. Y is the next run with its print and overview rows
 // and the files it writes, the deletion of a run, the next session's
 // overview and the Define dialogs accepted unchanged; after a session of
-// definitions only, the prints of the stored runs.
+// definitions only (the target fatigue life among them), the prints and
+// the long-term VTF file of the stored runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,11 +18,14 @@
 #include <vector>
 
 #include "app/tests/command_runs.h"
+#include "app/tests/long_term_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace vtest::commands;
+using vtest::long_term::Printed;
+using vtest::long_term::ResultValues;
 
 // Before the example's runs R1 (its elements) and H1 (its hotspot): the
 // long-term statistics of Sp1 and Sxx, Weibull parameters and a dump. After
@@ -108,7 +112,8 @@ std::vector<Case> Cases() {
       {"Definitions",
        "DEFINE WEIBULL-PARAMETERS OFF\n"
        "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 2 5 ) NUMERICAL-FIT\n"
-       "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SYY )\n",
+       "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SYY )\n"
+       "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I 25.0 1.0 11 1.0 1.5 1.0 1.0 1.0 1.0 1.0\n",
        kViews, kViewsAgain, true},
   };
 }
@@ -145,7 +150,8 @@ Way Finish(const fs::path& dir, const Case& c, RunResult y) {
   return w;
 }
 
-class StoredRunOutputs : public ::testing::TestWithParam<Case> {
+// The database of the example's runs R1 and H1, made once for a suite.
+class StoredRunsMade : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     base_ = new vtest::TempDir("outputs");
@@ -162,7 +168,9 @@ class StoredRunOutputs : public ::testing::TestWithParam<Case> {
   static vtest::TempDir* base_;
   vtest::TempDir dir_{"pair"};
 };
-vtest::TempDir* StoredRunOutputs::base_ = nullptr;
+vtest::TempDir* StoredRunsMade::base_ = nullptr;
+
+class StoredRunOutputs : public StoredRunsMade, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(StoredRunOutputs, LeaveWhatFollowsAsItIsAlone) {
   const Case& c = GetParam();
@@ -214,5 +222,35 @@ TEST_P(StoredRunOutputs, LeaveWhatFollowsAsItIsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StoredRunOutputs, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// R1, made with its return periods off, printed at the return periods the
+// session defines: the print's column of 100 years holds the values of the
+// run's VTF file at 100 years, whichever fit the session names (both take
+// the run's own).
+class ReturnPeriodPrint : public StoredRunsMade {};
+
+TEST_F(ReturnPeriodPrint, AgreesWithTheVtfFileOfTheRunAtThatPeriod) {
+  ASSERT_TRUE(fs::exists(Base()));
+  const fs::path dir = dir_.path() / "periods";
+  fs::copy(Base(), dir, fs::copy_options::recursive);
+  const struct {
+    const char* periods;
+    size_t at;  // the column of 100 years
+  } rows[] = {{"ON ( 100 ) WEIBULL-FIT", 0}, {"ON ( 20 100 ) NUMERICAL-FIT", 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.periods);
+    const RunResult r = RunIn(dir, Example::kFatigue, "Old", "periods.txt",
+                              std::string("DEFINE LONG-TERM-RETURN-PERIODS ") + row.periods +
+                                  "\n"
+                                  "PRINT LONG-TERM-RESPONSE 'LR' NEW R1 ELEMENT ELEMENT-RESULTS RETURN-PERIODS ALL SXX "
+                                  "'Max Stress'\n"
+                                  "PRINT FATIGUE-RESULTS-VTF-FILE R1 VR NEW LONG-TERM-RESPONSE ELEMENT-RESULTS "
+                                  "RETURN-PERIOD 100 ALL SXX 'Max Stress'\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<double> vtf = ResultValues(dir / "VR.vtf");
+    ASSERT_EQ(vtf.size(), 4u);
+    EXPECT_EQ(Printed(dir / "LR.lis", "MaxStress", row.at), vtf);
+  }
+}
 
 }  // namespace

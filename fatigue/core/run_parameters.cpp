@@ -1,6 +1,8 @@
 #include "fatigue/core/run_parameters.h"
 
 #include <array>
+#include <cassert>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -503,14 +505,31 @@ bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
   return true;
 }
 
+void sf::MakeCurrentRun(int record, std::string_view name) {
+  RunParameters& p = RunPar();
+  p.run_record = record;
+  p.run_name.set(Right(name, 8));
+}
+
+bool sf::SameButCurrentRun(RunParameters& a, RunParameters& b) {
+  struct Image {
+    std::vector<int> ints = std::vector<int>(kIntSlots, 0), logs = std::vector<int>(kLogSlots, 1);
+    std::vector<float> reals = std::vector<float>(kRealSlots, 0.0f);
+    std::string texts = std::string(static_cast<size_t>(kTextSlots * kTextLen), ' ');
+    explicit Image(RunParameters p) { ToSlots(p, ints.data(), reals.data(), logs.data(), texts.data()); }
+  };
+  RunParameters other = b;
+  other.run_record = a.run_record;
+  other.run_name = a.run_name;
+  const Image x(a), y(other);
+  return x.ints == y.ints && x.logs == y.logs && x.texts == y.texts &&
+         std::memcmp(x.reals.data(), y.reals.data(), x.reals.size() * sizeof(float)) == 0 &&
+         a.vtf_element_blocks == b.vtf_element_blocks;
+}
+
 sf::OutputScope::OutputScope() : kept_(RunPar()), session_(frm::SessionIndex()) {}
 
 sf::OutputScope::~OutputScope() {
-  RunParameters& p = RunPar();
-  const int run = p.run_record;
-  const Chars<8> name = p.run_name;
-  p = kept_;
-  p.run_record = run;
-  p.run_name = name;
-  frm::SetSessionIndex(session_);
+  assert(SameButCurrentRun(RunPar(), kept_) && "an output of stored runs changed the run parameters");
+  assert(frm::SessionIndex() == session_ && "an output of stored runs changed the session index");
 }

@@ -226,11 +226,16 @@ bool RunRecord(std::string_view mode, int iarec, RunParameters& p);
 // record is damaged (told as RunRecord tells it; P left as it was).
 bool DefinitionRecord(std::string_view mode, RunParameters& p);
 
-// An output of stored runs (a print, a file, a display) on the program's
-// run parameters: what it loads of a run (the run's own definitions, its
-// check kind and counts) serves the output only. When the scope ends the
-// parameters are those it found, but for the current run that the output
-// named last (record and name), which later dialogs offer first.
+// Makes the run of record RECORD named NAME (right-adjusted in 8) the
+// program's current run: the one thing an output of stored runs leaves in
+// the run parameters, the run that later dialogs offer first.
+void MakeCurrentRun(int record, std::string_view name);
+
+// The check of an output of stored runs (a print, a file, a display): the
+// output works on the runs it opens as values (sf::StoredRun), so that in
+// the debug build the end of the scope asserts that the run parameters and
+// the session index are as it found them, but for the current run's record
+// and name (MakeCurrentRun).
 class OutputScope {
  public:
   OutputScope();
@@ -242,6 +247,9 @@ class OutputScope {
   RunParameters kept_;
   int session_;
 };
+// True when A and B hold the same value in every slot of the RUN record but
+// the current run's record and name.
+bool SameButCurrentRun(RunParameters& a, RunParameters& b);
 
 }  // namespace sf
 

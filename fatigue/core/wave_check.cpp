@@ -45,9 +45,10 @@ void NoData(std::string_view head, bool seaStates) {
 
 }  // namespace
 
-void SFCHKW(int msgflag, int& status) {
+void SFCHKW(int msgflag, int& status) { sf::CheckWaveData(sf::WaveEnv(), msgflag, status); }
+
+void sf::CheckWaveData(WaveEnvironment& e, int msgflag, int& status) {
   status = 0;
-  sf::WaveEnvironment& e = sf::WaveEnv();
   e.NDIR = e.NDIRP = e.NOMG = e.NGRID = e.NSEA = e.NSEA2 = e.NDSP = e.NTSP = 0;
   sf::DataSetGuard guard(1);
   const sf::Fld dir = sf::F("FWD.DIR"), ang = sf::F("FWD.ANG"), prb = sf::F("FWD.PRB"), sta = sf::F("FWD.STA"),
@@ -199,7 +200,11 @@ void SFCHKW(int msgflag, int& status) {
 }
 
 void SFFENV(std::string_view kind, int room, int& count, float* reals, int* ints, int& ignored) {
-  const sf::WaveEnvironment& e = sf::WaveEnv();
+  sf::EnvironmentValues(sf::WaveEnv(), kind, room, count, reals, ints, ignored);
+}
+
+void sf::EnvironmentValues(const WaveEnvironment& e, std::string_view kind, int room, int& count, float* reals,
+                           int* ints, int& ignored) {
   ignored = count = 0;
   room = std::max(room, 0);
   std::fill(reals, reals + room, 0.0f);

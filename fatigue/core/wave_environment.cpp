@@ -453,6 +453,39 @@ void DeleteEnvironment(std::string_view name) {
   for (int rec : EnvRecords(name)) DEDELR(nam.tab, rec);
 }
 
+namespace {
+
+// Builds E from the wave data of the database as now assigned (PUT: as a
+// run stores it). False, with STATUS as SFGENV gives it, when it is not
+// built whole.
+bool Build(WaveEnvironment& e, bool put, int& status) {
+  int st = 0;
+  SETCDR(1, st);
+  e.used_dir_angle.assign(36, 0.0f);
+  e.used_dir_probability.assign(36, 0.0f);
+  e.used_dir_room = 36;
+  CheckWaveData(e, 0, status);
+  if (status != 0) return false;
+  if (NoWaveData(e, status) || e.NDIRP == 0 || e.NSEA == 0) return false;
+  if (!Allocated(e, status)) return false;
+  if (wave::BuildDirections(e, put) != 0) {
+    status = -1;
+    return false;
+  }
+  wave::FormSpectra(e);
+  wave::FormSpreading(e);
+  return true;
+}
+
+}  // namespace
+
+int CurrentEnvironment(WaveEnvironment& e) {
+  DataSetGuard guard(0);
+  int status = 0;
+  Build(e, false, status);
+  return status;
+}
+
 }  // namespace sf
 
 void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
@@ -480,22 +513,8 @@ void SFGENV(std::string_view mode, int /*msgflag*/, int& status) {
     if (status != 1) return;
     status = 0;
   }
-  int st = 0;
-  SETCDR(1, st);
-  e.used_dir_angle.assign(36, 0.0f);
-  e.used_dir_probability.assign(36, 0.0f);
-  e.used_dir_room = 36;
   const bool put = mode == "PUT";
-  SFCHKW(0, status);
-  if (status != 0) return;
-  if (sf::NoWaveData(e, status) || e.NDIRP == 0 || e.NSEA == 0) return;
-  if (!sf::Allocated(e, status)) return;
-  if (sf::wave::BuildDirections(e, put) != 0) {
-    status = -1;
-    return;
-  }
-  sf::wave::FormSpectra(e);
-  sf::wave::FormSpreading(e);
+  if (!sf::Build(e, put, status)) return;
   if (put) {
     sf::wave::AnalyseDirections(e);
     sf::Store(e);

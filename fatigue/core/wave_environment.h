@@ -101,6 +101,13 @@ void ResetWaveEnvironmentForTests();
 // the database's wave data or is damaged, -6 after a failed allocation.
 int ReadRunEnvironment(std::string_view run_name, WaveEnvironment& e);
 
+// Builds E from the wave data of the database as now assigned, as SFGENV
+// "NON" builds the program's: 0, -1 unusable wave data, -6 a failed
+// allocation.
+int CurrentEnvironment(WaveEnvironment& e);
+// SFCHKW on E.
+void CheckWaveData(WaveEnvironment& e, int msgflag, int& status);
+
 // Deletes the ENV records of the run NAME (right-adjusted in 8 characters):
 // a run's environment goes with the run.
 void DeleteEnvironment(std::string_view name);
@@ -161,6 +168,11 @@ void SFCHKW(int msgflag, int& status);
 // frequencies, "Sea"/"SeW" sea-state numbers. COUNT values delivered,
 // IGNORED those left out for want of ROOM (the length of both vectors).
 void SFFENV(std::string_view kind, int room, int& count, float* reals, int* ints, int& ignored);
+namespace sf {
+// SFFENV of the environment E.
+void EnvironmentValues(const WaveEnvironment& e, std::string_view kind, int room, int& count, float* reals, int* ints,
+                       int& ignored);
+}  // namespace sf
 // Gamma-function tables of a gamma-form spectrum A w^-L exp(-B w^-N) for
 // moment order M (at most 4), F frequencies W(0..F) and interpolation
 // order P (at most 3): TC(0:4, 0:3), TT(0:4, 0:3), TI(8, F), column-major.

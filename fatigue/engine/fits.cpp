@@ -64,7 +64,10 @@ void SFCHPR(const float* rsplev, const double* qlong, int n, float& xlimit, int&
 }
 
 void SFWB2P(int i1, int i2, float xn, float& scale, float& shape) {
-  const sf::WorkArrays& w = sf::Work();
+  sf::TwoPointWeibull(sf::Work(), i1, i2, xn, scale, shape);
+}
+
+void sf::TwoPointWeibull(const WorkArrays& w, int i1, int i2, float xn, float& scale, float& shape) {
   scale = shape = 0;
   const int size = static_cast<int>(w.exc_count.size());
   if (i1 < 0 || i2 < 0 || i1 >= size || i2 >= size || !(xn > 0)) return;
@@ -82,7 +85,10 @@ void SFWB2P(int i1, int i2, float xn, float& scale, float& shape) {
 }
 
 void SFLOCP(int n, float p, float xn, int& ilo, int& ihi, float& s, float& c) {
-  const sf::WorkArrays& w = sf::Work();
+  sf::LocateProbability(sf::Work(), n, p, xn, ilo, ihi, s, c);
+}
+
+void sf::LocateProbability(const WorkArrays& w, int n, float p, float xn, int& ilo, int& ihi, float& s, float& c) {
   ilo = ihi = 0;
   s = c = 0;
   if (p <= 0 || p > 1 || n < 2 || n >= static_cast<int>(w.exc_probability.size())) return;

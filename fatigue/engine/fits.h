@@ -29,3 +29,11 @@ void SFWB2P(int i1, int i2, float xn, float& scale, float& shape);
 // exceedance table of N entries, interpolated log-linearly in the count
 // between the entries ILO and IHI; zeros when P is not in (0, 1].
 void SFLOCP(int n, float p, float xn, int& ilo, int& ihi, float& s, float& c);
+
+namespace sf {
+struct WorkArrays;
+// SFWB2P and SFLOCP on the exceedance table of the work arrays W (the
+// routines of the fixed names: the program's).
+void TwoPointWeibull(const WorkArrays& w, int i1, int i2, float xn, float& scale, float& shape);
+void LocateProbability(const WorkArrays& w, int n, float p, float xn, int& ilo, int& ihi, float& s, float& c);
+}  // namespace sf

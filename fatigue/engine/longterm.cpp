@@ -9,54 +9,48 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/engine/fits.h"
 #include "fatigue/engine/moments.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "numerics/machine.h"
 
 namespace sf {
 
-LongTermOptions& LongTerm() {
-  static LongTermOptions o;
-  return o;
-}
-
-void SetLongTermOptions(const RunParameters& p) {
-  LongTermOptions& o = LongTerm();
-  o.levels = p.lt_level_count > 0 ? p.lt_level_count : 10;
-  o.static_included = p.lt_static_included;
-  o.exponent_count = std::clamp(p.lt_exponent_count, 0, 5);
-  o.return_count = std::clamp(p.lt_return_period_count, 0, 5);
+LongTermOptions LongTermOptionsOf(const RunParameters& run, const RunParameters& request, float life) {
+  LongTermOptions o;
+  o.levels = run.lt_level_count > 0 ? run.lt_level_count : 10;
+  o.fatigue_life = life;
+  o.static_included = run.lt_static_included;
+  o.exponent_count = std::clamp(run.lt_exponent_count, 0, 5);
+  o.return_count = std::clamp(request.lt_return_period_count, 0, 5);
   for (size_t i = 0; i < 5; ++i) {
-    o.exponents[i] = p.lt_exponents[i];
-    o.return_periods[i] = p.lt_return_periods[i];
+    o.exponents[i] = run.lt_exponents[i];
+    o.return_periods[i] = request.lt_return_periods[i];
   }
-  o.print_probabilities = p.ltr_print_probabilities;
-  o.print_return_periods = p.ltr_print_return_periods;
-  o.probability_weibull = p.lt_probability_weibull_fit;
-  o.return_weibull = p.lt_return_weibull_fit;
-  o.vtf_probability_mode = p.lt_vtf_probability_mode;
-  o.vtf_exponent = std::fabs(p.lt_vtf_exponent);
-  o.vtf_return_period = p.lt_vtf_return_period;
-  o.vtf_direction = p.vtf_ltr_values[0];
-  o.vtf_parameter = p.vtf_parameter;
+  o.print_probabilities = request.ltr_print_probabilities;
+  o.print_return_periods = request.ltr_print_return_periods;
+  o.probability_weibull = run.lt_probability_weibull_fit;
+  o.return_weibull = run.lt_return_weibull_fit;
+  o.vtf_probability_mode = request.lt_vtf_probability_mode;
+  o.vtf_exponent = std::fabs(request.lt_vtf_exponent);
+  o.vtf_return_period = request.lt_vtf_return_period;
+  o.vtf_direction = request.vtf_ltr_values[0];
+  o.vtf_parameter = request.vtf_parameter;
+  return o;
 }
 
 }  // namespace sf
 
 namespace {
 
-// The moments a statistic reads: the check's, or a component's read back.
+// The moments a statistic reads, in the work arrays W of its run over the
+// wave view V: the check's, or a component's read back.
 struct Source {
+  sf::WorkArrays& w;
+  const sf::WaveView& v;
   bool component = false;
-  float m0(int s, int p) const {
-    sf::WorkArrays& w = sf::Work();
-    return component ? w.comp_m0_read[w.Pos2(s, w.NSEA, p)] : w.m0(s, p);
-  }
-  float m2(int s, int p) const {
-    sf::WorkArrays& w = sf::Work();
-    return component ? w.comp_m2_read[w.Pos2(s, w.NSEA, p)] : w.m2(s, p);
-  }
+  float m0(int s, int p) const { return component ? w.comp_m0_read[w.Pos2(s, w.NSEA, p)] : w.m0(s, p); }
+  float m2(int s, int p) const { return component ? w.comp_m2_read[w.Pos2(s, w.NSEA, p)] : w.m2(s, p); }
   int governing(int col, int p) const {
-    sf::WorkArrays& w = sf::Work();
     return component ? w.comp_max_sea_state_read[w.Pos2(col, w.NDIRP + 1, p)] : w.smax_sea(col, p);
   }
 };
@@ -74,7 +68,7 @@ constexpr float kTwoPiInv = 0.15915494f;
 
 // The top level and the initial levels; false when the point has no data.
 bool Levels(const Source& src, int col, int p, double t, int nlev, Table& tab) {
-  const sf::WaveView& v = sf::Wave();
+  const sf::WaveView& v = src.v;
   const float eps = SMACHC(4);
   tab.nlev = std::clamp(nlev, 1, 200);
   const int g = src.governing(col, p);
@@ -94,7 +88,7 @@ bool Levels(const Source& src, int col, int p, double t, int nlev, Table& tab) {
 // The exceedances of the current levels over the sea states of the column;
 // false when no cycle counts.
 bool Exceedances(const Source& src, int col, int p, double t, Table& tab) {
-  const sf::WaveView& v = sf::Wave();
+  const sf::WaveView& v = src.v;
   const float eps = SMACHC(4), tiny = SMACHC(1);
   double sumpnu = 0;
   tab.ntot = 0;
@@ -235,22 +229,20 @@ void Numerical(const Table& tab, double px, bool vtf, Result& r) {
 
 double Seconds(float life) { return static_cast<double>(life) * 3.1536e7; }
 
-// The VTF statistics of every point, by the Weibull fit or numerically.
-void Vtf(int npnt, int ipass, int icol, float* out, bool weibull) {
-  sf::LongTermOptions& o = sf::LongTerm();
-  sf::WorkArrays& w = sf::Work();
-  const sf::WaveView& v = sf::Wave();
+}  // namespace
+
+int sf::LongTermVtf(const Run& run, const LongTermOptions& o, bool weibull, int npnt, int ipass, int icol, float* out) {
+  WorkArrays& w = run.work;
+  const WaveView& v = run.wave;
   npnt = std::clamp(npnt, 0, 8);
-  if (icol < 1 || icol > w.NVTF || w.vtf_lt_table.size() < 11) return;
+  int max_point = 1;
+  if (icol < 1 || icol > w.NVTF || w.vtf_lt_table.size() < 11) return max_point;
   if (ipass <= 1) {
-    float life = 0;
-    DAGERC("FATIGUE LIFE", life);
-    const double t = Seconds(life);
+    const double t = Seconds(o.fatigue_life);
     const int col = o.vtf_direction > 1 ? o.vtf_direction - 1 : v.NDIRP + 1;
-    const Source src{true};
+    const Source src{w, v, true};
     float best_amp = -std::numeric_limits<float>::infinity(), best_max = best_amp;
     int amp_point = 1;
-    o.max_point = 1;
     for (int p = 1; p <= npnt; ++p) {
       Table tab;
       auto window = [&](float fbar) {
@@ -284,7 +276,7 @@ void Vtf(int npnt, int ipass, int icol, float* out, bool weibull) {
       const float values[10] = {r.scale, r.shape, mx, mn, r.sx, stadyn, retp, plev, r.exceedance, s0};
       for (int k = 0; k < 10; ++k) w.vtf_lt(k + 1, p, icol) = values[k];
       if (r.sx > best_amp) best_amp = r.sx, amp_point = p;
-      if (mx > best_max) best_max = mx, o.max_point = p;
+      if (mx > best_max) best_max = mx, max_point = p;
     }
     for (int p = 1; p <= npnt; ++p) w.vtf_lt(11, p, icol) = static_cast<float>(amp_point);
   }
@@ -294,80 +286,117 @@ void Vtf(int npnt, int ipass, int icol, float* out, bool weibull) {
     for (int k = 0; k < 11; ++k)
       if (kCodes[k] == o.vtf_parameter) out[p - 1] = w.vtf_lt(k + 1, p, icol);
   }
+  return max_point;
+}
+
+sf::LongTermLevels sf::LongTermPrint(const Run& run, const LongTermOptions& o, float& kept, int isel, int iall,
+                                     int icol, int ipnt) {
+  LongTermLevels out;
+  WorkArrays& w = run.work;
+  const WaveView& v = run.wave;
+  const double t = Seconds(o.fatigue_life);
+  const Source src{w, v, isel >= 1};
+  const bool all_column = icol == v.NDIRP + 1;
+  auto window = [&](float fbar) {
+    if (!o.print_return_periods) return 1e-8f;
+    const float f = (iall == 1 && !all_column && kept > 0) ? kept : fbar;
+    const float r8 = f / (1e-8f * 3.1536e7f);
+    return r8 > 0 ? f / (r8 * 3.1536e7f) : 1e-8f;
+  };
+  Table tab;
+  out.data = Build(src, icol, ipnt, t, o.levels, window, tab, true);
+  if (all_column && iall == 1) kept = tab.fbar;
+  const int count = o.print_return_periods ? o.return_count : o.exponent_count;
+  const float s0 =
+      ipnt >= 1 && ipnt <= static_cast<int>(w.static_stress_read.size()) ? w.static_stress_read[ipnt - 1] : 0.0f;
+  if (out.data) {
+    float par[4] = {};
+    FITLTD(tab.l0.data(), tab.q0.data(), tab.nlev, 0, 1, par);
+    out.a0 = par[0];
+    out.b0 = par[1];
+    const float tiny = SMACHC(1);
+    out.topexc = tab.exc0[tab.nlev - 1];
+    const float q0 = static_cast<float>(tab.q0[tab.nlev - 1]);
+    out.topexp = q0 > 0 ? -std::log10(q0) : 0.0f;
+    out.topret = q0 > 0 ? tab.fbar / (q0 * 3.1536e7f) : 0.0f;
+    out.topamp = out.b0 <= tiny ? out.a0 : out.a0 * std::pow(2.3025851f * out.topexp, 1 / out.b0);
+    out.topneg = -out.topamp;
+    for (int k = 0; k < std::min(count, 5); ++k) {
+      double px = 0;
+      if (o.print_probabilities) {
+        px = std::pow(10.0, -o.exponents[k]);
+        out.retp[k] = static_cast<float>(tab.fbar / (px * 3.1536e7));
+        out.plog[k] = static_cast<float>(-o.exponents[k]);
+      } else if (o.print_return_periods) {
+        px = tab.fbar / (o.return_periods[k] * 3.1536e7);
+        out.retp[k] = o.return_periods[k];
+        out.plog[k] = static_cast<float>(-std::log10(px));
+      }
+      Result r = Weibull(tab, px, false);
+      const bool numerical =
+          (o.print_probabilities && !o.probability_weibull) || (o.print_return_periods && !o.return_weibull);
+      if (numerical) Numerical(tab, px, false, r);
+      out.sx[k] = r.sx;
+      out.nexc[k] = r.exceedance;
+      out.wscale[k] = r.scale;
+      out.wshape[k] = r.shape;
+    }
+  }
+  for (int k = 0; k < std::min(count, 5); ++k) {
+    out.smax[k] = o.static_included ? out.sx[k] + s0 : out.sx[k];
+    out.smin[k] = o.static_included ? s0 - out.sx[k] : -out.sx[k];
+    out.stadyn[k] = 0;
+    if (s0 != 0 && std::abs(out.smax[k] / s0) <= 1000) out.stadyn[k] = out.smax[k] / s0;
+  }
+  return out;
+}
+
+namespace {
+
+// SFLTRS's mean period of the all-directions column, kept between its calls.
+float& KeptMeanPeriod() {
+  static float kept = 0;
+  return kept;
+}
+
+// SFLTWF and SFLTNF on the program's current run over "FATIGUE LIFE".
+void CurrentVtf(bool weibull, int npnt, int ipass, int icol, float* out) {
+  const sf::Run run = sf::CurrentRun();
+  float life = 0;
+  DAGERC("FATIGUE LIFE", life);
+  sf::LongTermVtf(run, sf::LongTermOptionsOf(run.par, run.par, life), weibull, npnt, ipass, icol, out);
 }
 
 }  // namespace
 
 void SFLTWF(int npnt, int ipass, int icol, float* out, int& istat) {
   istat = 0;
-  Vtf(npnt, ipass, icol, out, true);
+  CurrentVtf(true, npnt, ipass, icol, out);
 }
 
 void SFLTNF(int npnt, int ipass, int icol, float* out, int& istat) {
   istat = 0;
-  Vtf(npnt, ipass, icol, out, false);
+  CurrentVtf(false, npnt, ipass, icol, out);
 }
 
 void SFLTRS(int isel, int iall, int icol, int ipnt, float* sx, float* nexc, float* retp, float* plog, float* smax,
             float* smin, float* wscale, float* wshape, float* stadyn, float& topamp, float& topneg, float& topexc,
             float& topexp, float& topret, float& a0, float& b0, int& istat) {
   istat = 0;
-  for (float* vct : {sx, nexc, retp, plog, smax, smin, wscale, wshape}) std::fill(vct, vct + 5, 0.0f);
-  sf::LongTermOptions& o = sf::LongTerm();
-  sf::WorkArrays& w = sf::Work();
-  const sf::WaveView& v = sf::Wave();
-  const double t = Seconds(o.fatigue_life);
-  const Source src{isel >= 1};
-  const bool all_column = icol == v.NDIRP + 1;
-  auto window = [&](float fbar) {
-    if (!o.print_return_periods) return 1e-8f;
-    const float f = (iall == 1 && !all_column && o.kept_fbar > 0) ? o.kept_fbar : fbar;
-    const float r8 = f / (1e-8f * 3.1536e7f);
-    return r8 > 0 ? f / (r8 * 3.1536e7f) : 1e-8f;
-  };
-  Table tab;
-  const bool data = Build(src, icol, ipnt, t, o.levels, window, tab, true);
-  if (all_column && iall == 1) o.kept_fbar = tab.fbar;
-  const int count = o.print_return_periods ? o.return_count : o.exponent_count;
-  const float s0 =
-      ipnt >= 1 && ipnt <= static_cast<int>(w.static_stress_read.size()) ? w.static_stress_read[ipnt - 1] : 0.0f;
-  if (data) {
-    float par[4] = {};
-    FITLTD(tab.l0.data(), tab.q0.data(), tab.nlev, 0, 1, par);
-    a0 = par[0];
-    b0 = par[1];
-    const float tiny = SMACHC(1);
-    topexc = tab.exc0[tab.nlev - 1];
-    const float q0 = static_cast<float>(tab.q0[tab.nlev - 1]);
-    topexp = q0 > 0 ? -std::log10(q0) : 0.0f;
-    topret = q0 > 0 ? tab.fbar / (q0 * 3.1536e7f) : 0.0f;
-    topamp = b0 <= tiny ? a0 : a0 * std::pow(2.3025851f * topexp, 1 / b0);
-    topneg = -topamp;
-    for (int k = 0; k < std::min(count, 5); ++k) {
-      double px = 0;
-      if (o.print_probabilities) {
-        px = std::pow(10.0, -o.exponents[k]);
-        retp[k] = static_cast<float>(tab.fbar / (px * 3.1536e7));
-        plog[k] = static_cast<float>(-o.exponents[k]);
-      } else if (o.print_return_periods) {
-        px = tab.fbar / (o.return_periods[k] * 3.1536e7);
-        retp[k] = o.return_periods[k];
-        plog[k] = static_cast<float>(-std::log10(px));
-      }
-      Result r = Weibull(tab, px, false);
-      const bool numerical =
-          (o.print_probabilities && !o.probability_weibull) || (o.print_return_periods && !o.return_weibull);
-      if (numerical) Numerical(tab, px, false, r);
-      sx[k] = r.sx;
-      nexc[k] = r.exceedance;
-      wscale[k] = r.scale;
-      wshape[k] = r.shape;
-    }
-  }
-  for (int k = 0; k < std::min(count, 5); ++k) {
-    smax[k] = o.static_included ? sx[k] + s0 : sx[k];
-    smin[k] = o.static_included ? s0 - sx[k] : -sx[k];
-    stadyn[k] = 0;
-    if (s0 != 0 && std::abs(smax[k] / s0) <= 1000) stadyn[k] = smax[k] / s0;
-  }
+  const sf::Run run = sf::CurrentRun();
+  const sf::LongTermOptions o = sf::LongTermOptionsOf(run.par, run.par, run.par.fatigue_life);
+  const sf::LongTermLevels l = sf::LongTermPrint(run, o, KeptMeanPeriod(), isel, iall, icol, ipnt);
+  const float* from[8] = {l.sx, l.nexc, l.retp, l.plog, l.smax, l.smin, l.wscale, l.wshape};
+  float* to[8] = {sx, nexc, retp, plog, smax, smin, wscale, wshape};
+  for (int k = 0; k < 8; ++k) std::copy(from[k], from[k] + 5, to[k]);
+  const int count = std::min(o.print_return_periods ? o.return_count : o.exponent_count, 5);
+  std::copy(l.stadyn, l.stadyn + count, stadyn);
+  if (!l.data) return;
+  topamp = l.topamp;
+  topneg = l.topneg;
+  topexc = l.topexc;
+  topexp = l.topexp;
+  topret = l.topret;
+  a0 = l.a0;
+  b0 = l.b0;
 }

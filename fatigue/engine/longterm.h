@@ -8,11 +8,15 @@
 
 namespace sf {
 
-// The run options of the long-term statistics, as SetLongTermOptions takes
-// them from the run parameters.
+struct Run;
+
+// The options of the long-term statistics: what the run computed with (its
+// level count, static choice, probability exponents, fits and design life)
+// and the points a request evaluates at (the list the print evaluates and
+// its return periods, the VTF's level, parameter and wave direction).
 struct LongTermOptions {
   int levels = 10;          // levels of the exceedance table
-  float fatigue_life = 20;  // years (the print)
+  float fatigue_life = 20;  // years: the exposure
   bool static_included = false;
   int exponents[5] = {}, exponent_count = 0;  // probabilities 10^-n
   float return_periods[5] = {};               // years
@@ -23,18 +27,33 @@ struct LongTermOptions {
   float vtf_exponent = 8, vtf_return_period = 100;
   int vtf_direction = 0;  // 1 or less: all directions; d + 1: used direction d (vtf_ltr_values[0])
   int vtf_parameter = 0;
-  int max_point = 0;    // set: the point of the largest MAX STRESS
-  float kept_fbar = 0;  // the all-directions column's mean frequency, for the direction columns' windows
 };
-LongTermOptions& LongTerm();
 
-// Sets every option of the statistics from the run parameters P, so that
-// nothing an earlier statistic was given stays: the level count (10 when
-// it is not above 0), the static choice, the print's lists, list choice
-// and fits, the VTF's level, parameter and wave direction. The print's
-// exposure (fatigue_life) is its caller's; the kept mean period and
-// max_point are results.
-void SetLongTermOptions(const RunParameters& p);
+// The options of the run parameters RUN (the level count, 10 when it is not
+// above 0, the static choice, the probability exponents and both fits) and
+// of the request REQUEST (the print's list choice and return periods, the
+// VTF's level, parameter and wave direction), over LIFE years.
+LongTermOptions LongTermOptionsOf(const RunParameters& run, const RunParameters& request, float life);
+
+// The VTF statistics of the NPNT points of an element (SFLTWF with WEIBULL,
+// else SFLTNF) in the work arrays and wave view of RUN, with the options O.
+// Returns the point of the largest MAX STRESS.
+int LongTermVtf(const Run& run, const LongTermOptions& o, bool weibull, int npnt, int ipass, int icol, float* out);
+
+// What the print's statistics of one point and direction column give
+// (SFLTRS): the five-value vectors and, when the point has data, the top
+// level's values and the first fit.
+struct LongTermLevels {
+  float sx[5] = {}, nexc[5] = {}, retp[5] = {}, plog[5] = {}, smax[5] = {}, smin[5] = {}, wscale[5] = {},
+        wshape[5] = {}, stadyn[5] = {};
+  bool data = false;
+  float topamp = 0, topneg = 0, topexc = 0, topexp = 0, topret = 0, a0 = 0, b0 = 0;
+};
+// SFLTRS in the work arrays and wave view of RUN with the options O. KEPT
+// is the all-directions column's mean period, kept by that column (IALL 1)
+// for the direction columns of the same point.
+LongTermLevels LongTermPrint(const Run& run, const LongTermOptions& o, float& kept, int isel, int iall, int icol,
+                             int ipnt);
 
 }  // namespace sf
 
@@ -42,7 +61,8 @@ void SetLongTermOptions(const RunParameters& p);
 // output at one probability level or return period (ICOL the element's
 // column of the VTF tables; IPASS 1 or less computes, later passes pick),
 // OUT the parameter asked for per point: by the Weibull fit (SFLTWF) or
-// numerically (SFLTNF). ISTAT 0.
+// numerically (SFLTNF), on the program's current run over the "FATIGUE
+// LIFE" setting. ISTAT 0.
 void SFLTWF(int npnt, int ipass, int icol, float* out, int& istat);
 void SFLTNF(int npnt, int ipass, int icol, float* out, int& istat);
 
@@ -50,7 +70,8 @@ void SFLTNF(int npnt, int ipass, int icol, float* out, int& istat);
 // print (ISEL >= 1: the component moments read back, else the check's), at
 // the run's probability levels or return periods: the five-value vectors
 // SX .. STADYN, the top level's amplitude, exceedance, probability exponent
-// and return period of the first pass, and the first fit A0, B0. ISTAT 0.
+// and return period of the first pass, and the first fit A0, B0, on the
+// program's current run over its fatigue_life. ISTAT 0.
 void SFLTRS(int isel, int iall, int icol, int ipnt, float* sx, float* nexc, float* retp, float* plog, float* smax,
             float* smin, float* wscale, float* wshape, float* stadyn, float& topamp, float& topneg, float& topexc,
             float& topexp, float& topret, float& a0, float& b0, int& istat);

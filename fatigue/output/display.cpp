@@ -3,6 +3,7 @@
 #include "fatigue/output/display.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/transfer.h"
 #include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/stored_run.h"
 #include "frame/display.h"
 #include "frame/extremes.h"
 #include "frame/helpers.h"
@@ -152,8 +154,8 @@ void Transfer(std::string_view action, int& status) {
 }
 
 // The drawing of the current kind; NEW for a new command (not a refresh).
-void Draw(const Run& fatigue, std::string_view action, bool fresh, bool plot, bool& destination_saved,
-          int& saved_destination, int& status) {
+void Draw(std::string_view action, bool fresh, bool plot, bool& destination_saved, int& saved_destination,
+          int& status) {
   DisplayState& s = S();
   const int kind = s.kind;
   if (kind == 6) {
@@ -180,7 +182,7 @@ void Draw(const Run& fatigue, std::string_view action, bool fresh, bool plot, bo
     }
     s.run = std::string(FTrimBoth(run.view()));
     DataSetGuard guard(2);
-    fatigue.par.run_name.set(Right(s.run, 8));
+    MakeCurrentRun(RunPar().run_record, s.run);
     const Fld nam = F("RUN.NAM");
     const int rec = nam.ok ? FindText(nam, Right(s.run, 8)) : -1;
     const std::string fcp = rec > 0 ? Text(F("RUN.FCP"), rec, 8) : std::string(8, ' ');
@@ -257,7 +259,7 @@ void Draw(const Run& fatigue, std::string_view action, bool fresh, bool plot, bo
           DWOSRK("PUT", f);
         }
         int cs = 0;
-        DrawRunResults(fatigue, s.run, s.view, cs);
+        SFPCCR(s.run, s.view, cs);
         const ResultView& v = s.view;
         s.legend.push_back(Legend("Run      : ", s.run));
         s.legend.push_back(Legend("Parameter: ", s.parameter.substr(0, 29)));
@@ -295,9 +297,21 @@ void ResetDisplayForTests() {
   out::ResetResultDisplayForTests();
 }
 
-void SFPCCR(std::string_view run, const ResultView& v, int& status) { DrawRunResults(CurrentRun(), run, v, status); }
+void SFPCCR(std::string_view run, const ResultView& v, int& status) {
+  // The run drawn as a value of its own, with its own wave environment and
+  // work arrays, whatever ran since it was chosen.
+  int st = 0;
+  std::unique_ptr<StoredRun> stored = StoredRun::Open(run, st);
+  if (stored) {
+    const Run opened = stored->run();
+    DrawRunResults(&opened, run, v, status);
+  } else {
+    DrawRunResults(nullptr, run, v, status);
+    if (status == 0) status = st;
+  }
+}
 
-void DrawRunResults(const Run& fatigue, std::string_view run, const ResultView& v, int& status) {
+void DrawRunResults(const Run* fatigue, std::string_view run, const ResultView& v, int& status) {
   status = 0;
   int ps = 0;
   DWSPCK("ON", ps);
@@ -318,9 +332,12 @@ void DrawRunResults(const Run& fatigue, std::string_view run, const ResultView& 
     finish();
     return;
   }
-  // The run drawn is the current run: its wave environment is the one read
-  // back for its records, whatever ran since it was chosen.
-  fatigue.par.run_name.set(name);
+  // The run drawn is the current run.
+  MakeCurrentRun(rec, name);
+  if (fatigue == nullptr) {
+    finish();
+    return;
+  }
   const Fld use = F("USE.RUN");
   const auto refuse = [&](std::initializer_list<std::string_view> tail) {
     MSGPUT("Display of results for run");
@@ -350,7 +367,7 @@ void DrawRunResults(const Run& fatigue, std::string_view run, const ResultView& 
       break;
     }
     int cs = 0;
-    DrawResultRecord(fatigue, counter, r, rec, v, cs);
+    DrawResultRecord(*fatigue, counter, r, rec, v, cs);
     if (cs != 0) {
       status = cs;
       break;
@@ -388,7 +405,7 @@ void SFDISP(FText action, int& status) {
       if (FEqual(origin.view(), "KESMET")) {
         EFCPLO(action, status);
       } else if (s.kind >= 1) {
-        Draw(CurrentRun(), a, false, plot, destination_saved, saved_destination, status);
+        Draw(a, false, plot, destination_saved, saved_destination, status);
       }
     } else if (Starts(a, "Dis+Lab+Upd")) {
       int st = 0;
@@ -403,7 +420,7 @@ void SFDISP(FText action, int& status) {
       s.labels.materials = st == 0 ? v != 0 : s.labels.materials;
       XSGLOG("NodFlg", v, st);
       s.labels.nodes = st == 0 ? v != 0 : s.labels.nodes;
-      if (s.kind >= 1) Draw(CurrentRun(), a, false, false, destination_saved, saved_destination, status);
+      if (s.kind >= 1) Draw(a, false, false, destination_saved, saved_destination, status);
     } else if (Starts(a, "Dis+Pre+Upd")) {
       int st = 0;
       XSPALT("PreMod", FPadded(s.mode, 30), st);
@@ -416,7 +433,7 @@ void SFDISP(FText action, int& status) {
       float r = s.resolution;
       XSGREA("Resol", r, st);
       if (st == 0) s.resolution = r;
-      if (s.kind >= 1) Draw(CurrentRun(), a, false, false, destination_saved, saved_destination, status);
+      if (s.kind >= 1) Draw(a, false, false, destination_saved, saved_destination, status);
     } else {
       const int k = WFABBR(a, kActions, kKinds);
       if (k <= 0) {
@@ -428,7 +445,7 @@ void SFDISP(FText action, int& status) {
         if (k == 6) Transfer(a, status);
       } else {
         s.kind = k;
-        Draw(CurrentRun(), a, true, plot, destination_saved, saved_destination, status);
+        Draw(a, true, plot, destination_saved, saved_destination, status);
         if (status == -99) {
           status = 0;
           closing = false;

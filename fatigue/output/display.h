@@ -42,22 +42,24 @@ struct ResultView {
   Labels labels;
 };
 
-// Draws every result record of run RUN on the display being drawn. STATUS
-// 0 (also for an unknown run), -1 when the run has nothing to draw, else
-// the failing record's status.
+// Draws every result record of run RUN on the display being drawn; the run
+// is opened as a value of its own (sf::StoredRun) and becomes the current
+// run. STATUS 0 (also for an unknown run), -1 when the run has nothing to
+// draw, else the failing record's status or that of reading the run's wave
+// environment.
 void SFPCCR(std::string_view run, const ResultView& v, int& status);
 // Draws USE record USE of run record RUN in its class colour, COUNTER the
 // walk's count (1 for the first record). STATUS 0, -1 refused, else the
-// failing service's status. Beside its arguments it sets the run parameters
-// of the record (run_record and the checked object), binds the run's wave
-// environment (SFGENV "GET") for a value read from the stored results, and
-// allocates the work arrays when their size differs from the one it made
-// last (kept between calls, as is whether it reported an element type that
-// cannot be displayed: once a program).
+// failing service's status. Beside its arguments it sets the parameters of
+// the run it draws (run_record and the checked object) and allocates its
+// work arrays when their size differs from the one it made last (kept
+// between calls, as is whether it reported an element type that cannot be
+// displayed: once a program). SFPCOL opens the run of record RUN for it.
 void SFPCOL(int counter, int use, int run, const ResultView& v, int& status);
 struct Run;
-// SFPCCR and SFPCOL of the fatigue run FATIGUE.
-void DrawRunResults(const Run& fatigue, std::string_view run, const ResultView& v, int& status);
+// SFPCCR of the stored run FATIGUE opened (null when it could not be: the
+// unknown run is reported), and SFPCOL of it.
+void DrawRunResults(const Run* fatigue, std::string_view run, const ResultView& v, int& status);
 void DrawResultRecord(const Run& fatigue, int counter, int use, int run, const ResultView& v, int& status);
 
 // The values of each check position of the current check point, entries

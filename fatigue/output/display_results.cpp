@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "fatigue/run_store/cases.h"
 #include "fatigue/run_store/inputs.h"
 #include "fatigue/run_store/results.h"
+#include "fatigue/run_store/stored_run.h"
 #include "fatigue/run_store/work.h"
 #include "frame/positions.h"
 #include "graphics/display/elements.h"
@@ -68,7 +70,7 @@ bool Shell(int type) { return type == 24 || type == 25 || type == 26 || type == 
 
 // The thickness correction factors of the NPT points of member MEMBER
 // (1.0 but for shells). False when the correction fails (STATUS set).
-bool ThicknessFactors(const RunParameters& p, int member, int type, int npt, const std::vector<int>& con,
+bool ThicknessFactors(RunParameters& p, int member, int type, int npt, const std::vector<int>& con,
                       std::vector<float>& factors, int& status) {
   factors.assign(static_cast<size_t>(std::max(npt, 10)), 1.0f);
   const int n = std::clamp(npt, 1, 27);
@@ -76,7 +78,7 @@ bool ThicknessFactors(const RunParameters& p, int member, int type, int npt, con
       thick(static_cast<size_t>(n) * 3, 0.0f);
   std::vector<char> names(static_cast<size_t>(n) * 8, ' ');
   int npar = 10, st = 0;
-  SFGSNC(member, n, mats.data(), 1, npar, names.data(), 8, pars.data(), thick.data(), st);
+  ReadSnCurve(p, member, n, mats.data(), 1, npar, names.data(), 8, pars.data(), thick.data(), st);
   if (st != 0) {
     status = st;
     return false;
@@ -233,12 +235,11 @@ void DrawResultRecord(const Run& fatigue, int counter, int use, int run, const R
   if (v.ival > 0) {
     const std::string cod = Text(F("RUN.COD"), run, 16);
     int st = 0;
-    if (FEqual(cod, "STOCHASTIC")) {
-      SFGENV("GET", 0, st);
-    } else if (FEqual(cod, "DETERMINISTIC")) {
+    // A stochastic run's wave environment is the one it was opened with.
+    if (FEqual(cod, "DETERMINISTIC")) {
       int nd = 0;
       FGDWDS(nd, st);
-    } else {
+    } else if (!FEqual(cod, "STOCHASTIC")) {
       MSGPUT("Cannot perform display of fatigue results");
       MSGATX(1, "since fatigue check type has been set to");
       MSGATX(1, FTrimBoth(cod));
@@ -384,7 +385,18 @@ void DrawResultRecord(const Run& fatigue, int counter, int use, int run, const R
 }
 
 void SFPCOL(int counter, int use, int run, const ResultView& v, int& status) {
-  DrawResultRecord(CurrentRun(), counter, use, run, v, status);
+  std::string name;
+  {
+    DataSetGuard guard(2);
+    name = run > 0 ? Text(F("RUN.NAM"), run, 8) : std::string();
+  }
+  int st = 0;
+  const std::unique_ptr<StoredRun> stored = StoredRun::Open(name, st);
+  if (!stored) {
+    status = use == -1 ? -1 : st;
+    return;
+  }
+  DrawResultRecord(stored->run(), counter, use, run, v, status);
 }
 
 namespace out {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,10 @@
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/output_internal.h"
-#include "fatigue/reports/run_record.h"
 #include "fatigue/run_store/cases.h"
 #include "fatigue/run_store/lists.h"
 #include "fatigue/run_store/results.h"
+#include "fatigue/run_store/stored_run.h"
 #include "fatigue/run_store/work.h"
 #include "frame/selections.h"
 #include "runtime/messages/messag.h"
@@ -229,14 +230,14 @@ bool Fetch(const Run& run, const Entry& en, int nlev, int& status) {
 
 // The elements of the dialog's text (a blank text, a run's own dump, is
 // the current selection); empty after the message when there are none.
-std::vector<int> ChosenElements() {
+std::vector<int> ChosenElements(const RunParameters& p) {
   FField sel(8);
   int xs = 0;
   XSGTXT("MemNam", sel, xs);
   std::string selection(FTrimBoth(sel.view()));
   int bs = 0;
   if (selection.empty())
-    SFGSEL("", bs);
+    ResolveSelection(p, "", bs);
   else
     FSMBEG(std::string(8 - std::min<size_t>(8, selection.size()), ' ') + selection, bs);
   std::vector<int> chosen;
@@ -267,7 +268,7 @@ std::vector<int> ChosenElements() {
 // The dump of the chosen elements of the run; false when none is chosen.
 bool DumpElements(const Run& run, DumpRun& d, int& status) {
   RunParameters& p = run.par;
-  const std::vector<int> chosen = ChosenElements();
+  const std::vector<int> chosen = ChosenElements(p);
   if (chosen.empty()) return false;
   for (const int a : chosen) {
     const std::string ename = Text(F("MEM.NAM"), a, 8);
@@ -368,25 +369,33 @@ bool DumpHotspots(const Run& r, DumpRun& d, const std::string& run, int& status)
 }  // namespace
 }  // namespace sf::dump
 
-void sf::dump::DumpStoredRun(const Run& r, int& status) {
+void sf::dump::DumpNamedRun(RunParameters& p, int& status) {
+  if (NoOptions(p)) return;
+  int rec = -1;
+  {
+    DataSetGuard guard(2);
+    rec = FindText(F("RUN.NAM"), Right(p.run_name.view(), 8));
+  }
+  if (rec <= 0) {
+    status = 1;
+    return;
+  }
+  int st = 0;
+  const std::unique_ptr<StoredRun> stored = StoredRun::Open(p.run_name.view(), p, st);
+  if (!stored) {
+    status = st;
+    return;
+  }
+  DumpStoredRun(stored->run(), stored->description(), status);
+  p = stored->par();
+}
+
+void sf::dump::DumpStoredRun(const Run& r, const RunDescription& d, int& status) {
   RunParameters& p = r.par;
   DataSetGuard guard(2);
   const auto& o = p.dump_options;
   const std::string run = RunName(p);
   if (NoOptions(p)) return;
-  int st = 0;
-  SFGENV("GET", 0, st);
-  if (st != 0) {
-    status = st;
-    return;
-  }
-  RunDescription d;
-  d.name.set(p.run_name.view());
-  RunDescriptionRecord(p, "GET", d);
-  if (p.run_record <= 0) {
-    status = 1;
-    return;
-  }
   const FField points(12, d.check_points.view());
   const float life = d.design_life;
   int nlev = p.exceedence_levels;
@@ -541,7 +550,7 @@ void sf::dump::DumpPoint(const Run& r, std::string_view points, int& status) {
   }
 }
 
-void SFPDMP(int& status) { sf::dump::DumpStoredRun(sf::CurrentRun(), status); }
+void SFPDMP(int& status) { sf::dump::DumpNamedRun(sf::CurrentRun().par, status); }
 
 // The run has laid out the element's check positions: ITYPE is not needed.
 void SFDMPP(std::string_view points, int /*itype*/, int& status) {

@@ -96,9 +96,10 @@ void PexPointHeader(int unit, const Point& pt, int npos, int nlev, float life);
 }  // namespace sf::dump
 
 // The dump of the stored run named in the program's run parameters (see
-// above).
-// STATUS unchanged on success and after the message-only returns, -1 for a
-// run without elements or hotspots, else the failing service's status.
+// above), which take the run's own parameters as the run record fetch
+// leaves them. STATUS unchanged on success and after the message-only
+// returns, -1 for a run without elements or hotspots, else the failing
+// service's status.
 void SFPDMP(int& status);
 
 // The dump of the point just checked (POINTS the run's stress point kind,
@@ -107,9 +108,17 @@ void SFPDMP(int& status);
 // the files and writes their headers; the run driver closes them. STATUS
 // the failing service's status, else unchanged.
 void SFDMPP(std::string_view points, int itype, int& status);
+namespace sf {
+struct RunDescription;
+}  // namespace sf
 namespace sf::dump {
-// SFPDMP and SFDMPP on RUN.
-void DumpStoredRun(const Run& run, int& status);
+// SFPDMP of the stored run RUN opened with its description D (the run
+// parameters are RUN's; the dump options and files are its own).
+void DumpStoredRun(const Run& run, const RunDescription& d, int& status);
+// SFPDMP of the run named in P: opened over P (the dump options), dumped,
+// and its parameters into P.
+void DumpNamedRun(RunParameters& p, int& status);
+// SFDMPP on RUN.
 void DumpPoint(const Run& run, std::string_view points, int& status);
 void ResetPointDumpForTests();
 }  // namespace sf::dump

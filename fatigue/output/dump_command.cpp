@@ -53,7 +53,6 @@ void SFDUMR(FText action, int& status) {
   const std::string a(FTrim(action.view()));
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);
-  RunParameters& p = RunPar();
   const Fld nam = F("RUN.NAM"), chk = F("RUN.CHK");
   if (a.find("+Upd") != std::string::npos) {
     status = 0;
@@ -68,9 +67,8 @@ void SFDUMR(FText action, int& status) {
       const std::string want = rep::RightIn(rep::Trimmed(name.view()), 8);
       const int rec = name.trimmed().empty() ? first : FindText(nam, want);
       if (rec <= 0) return;
-      p.run_name.set(Text(nam, rec, 8));
-      p.check_kind.set(Text(chk, rec, 8));
-      KindStates(p.check_kind.view());
+      MakeCurrentRun(RunPar().run_record, Text(nam, rec, 8));
+      KindStates(Text(chk, rec, 8));
     } else if (a.find("Sel+Upd") != std::string::npos) {
       PutName("DEFAULT", status);
     } else if (a.find("+Sho") != std::string::npos) {
@@ -109,19 +107,21 @@ void SFDUMR(FText action, int& status) {
       status = 1;
       return;
     }
-    p.check_kind.set(Text(chk, rec, 8));
-    p.run_name.set(Text(nam, rec, 8));
-    p.dump_in_progress = true;
-    p.dump_requested = false;
+    // The dump of the run as a value of its own, with the session's dump
+    // options: the next run's dump stays as defined.
+    RunParameters request = RunPar();
+    request.check_kind.set(Text(chk, rec, 8));
+    request.run_name.set(Text(nam, rec, 8));
+    request.dump_in_progress = true;
+    request.dump_requested = false;
     int dst = 0;
-    SFPDMP(dst);
-    p.dump_in_progress = false;
+    dump::DumpNamedRun(request, dst);
+    MakeCurrentRun(rec, request.run_name.view());
     status = dst != 0 ? 1 : 0;
     return;
   }
   MSGPUT("Callback to SFDUMR is illegal. Action code:");
   MSGPUT(a);
   MSGUSE(3);
-  p.dump_requested = false;
   status = 1;
 }

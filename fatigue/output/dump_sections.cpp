@@ -411,7 +411,7 @@ void Exceedance::ProbabilitySections(int unit, const Point& pt, int p) const {
     const float prob = std::pow(10.0f, static_cast<float>(e));
     int i = 0, j = 0;
     float s = 0, c = 0;
-    SFLOCP(nlev_, prob, n_, i, j, s, c);
+    LocateProbability(*work_, nlev_, prob, n_, i, j, s, c);
     if (!std::isfinite(s)) s = 0;
     if (!std::isfinite(c)) c = 0;
     Raw(unit, id2 + Sci(prob, 15, 6) + Sci(s, 17, 8) + Sci(c, 17, 8));
@@ -438,7 +438,7 @@ void Exceedance::WeibullSection(int unit, bool least_squares, int p) const {
   Raw(unit, X(20) + "Fit levels" + X(14) + "Scale" + X(12) + "Shape");
   for (int i = 1; i <= nlev_ - 2; ++i) {
     float q = 0, h = 0;
-    SFWB2P(i, i + 1, n_, q, h);
+    TwoPointWeibull(w, i, i + 1, n_, q, h);
     if (!std::isfinite(q) || !std::isfinite(h)) q = h = 0;
     Raw(unit, X(19) + Int(i, 5) + " - " + FPadded(std::to_string(i + 1), 4) + X(1) + Sci(q, 17, 8) + Fix(h, 17, 8));
   }

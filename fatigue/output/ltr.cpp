@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,10 @@
 #include "fatigue/output/commands.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/reports/reports_common.h"
-#include "fatigue/reports/run_record.h"
 #include "fatigue/run_store/inputs.h"
 #include "fatigue/run_store/lists.h"
 #include "fatigue/run_store/results.h"
+#include "fatigue/run_store/stored_run.h"
 #include "fatigue/run_store/work.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/failures.h"
@@ -96,17 +97,19 @@ std::vector<float> Directions(const WaveEnvironment& e) {
   return d;
 }
 
-// The statistics' options of the run parameters P with the list the
-// request asks for, over LIFE years.
-void SetOptions(RunParameters& p, const Request& r, float life) {
-  p.ltr_print_probabilities = r.prob;
-  p.ltr_print_return_periods = !r.prob;
-  SetLongTermOptions(p);
-  LongTerm().fatigue_life = life;
+// The statistics' options of the run RUN over its design life LIFE, with
+// the list the request R asks for: the run's probability levels, or the
+// return periods of SESSION (a run computes none, so its record holds the
+// start values or those of its day).
+LongTermOptions Options(const RunParameters& run, RunParameters session, const Request& r, float life) {
+  session.ltr_print_probabilities = r.prob;
+  session.ltr_print_return_periods = !r.prob;
+  return LongTermOptionsOf(run, session, life);
 }
 
-int Levels(const RunParameters& p, const Request& r) {
-  return std::clamp(r.prob ? p.lt_exponent_count : p.lt_return_period_count, 0, 5);
+// The number of levels printed.
+int Levels(const LongTermOptions& o) {
+  return std::clamp(o.print_return_periods ? o.return_count : o.exponent_count, 0, 5);
 }
 
 // The statistics of one point and direction column.
@@ -116,21 +119,18 @@ struct Stats {
 };
 bool& FromComponent() { return FS().from_component; }
 
-Stats Compute(const Run& fatigue_run, int icol, int iall, int ipnt) {
+// KEPT the all-directions column's mean period (set by that column).
+Stats Compute(const Run& fatigue_run, const LongTermOptions& o, float& kept, int icol, int iall, int ipnt) {
   Stats s;
-  float sx[5], nexc[5], retp[5], plog[5], smax[5], smin[5], ws[5], wh[5], sd[5];
-  float topamp = 0, topneg = 0, topexc = 0, topexp = 0, topret = 0, a0 = 0, b0 = 0;
-  int st = 0;
-  SFLTRS(FromComponent() ? 1 : 0, iall, icol, ipnt, sx, nexc, retp, plog, smax, smin, ws, wh, sd, topamp, topneg,
-         topexc, topexp, topret, a0, b0, st);
-  const float* by[9] = {smax, smin, sx, sd, retp, plog, nexc, ws, wh};
+  const LongTermLevels l = LongTermPrint(fatigue_run, o, kept, FromComponent() ? 1 : 0, iall, icol, ipnt);
+  const float* by[9] = {l.smax, l.smin, l.sx, l.stadyn, l.retp, l.plog, l.nexc, l.wscale, l.wshape};
   for (int k = 0; k < 9; ++k)
     for (int l = 0; l < 5; ++l) s.v[k][l] = std::isfinite(by[k][l]) ? by[k][l] : 0.0f;
   const WorkArrays& w = fatigue_run.work;
   s.v[9][0] = ipnt >= 1 && ipnt <= static_cast<int>(w.static_stress_read.size())
                   ? w.static_stress_read[static_cast<size_t>(ipnt - 1)]
                   : 0.0f;
-  const float t[6] = {topamp, topexc, topexp, topret, a0, b0};
+  const float t[6] = {l.topamp, l.topexc, l.topexp, l.topret, l.a0, l.b0};
   for (int k = 0; k < 6; ++k) s.top[k] = std::isfinite(t[k]) ? t[k] : 0.0f;
   return s;
 }
@@ -150,8 +150,8 @@ std::string Component(std::string_view c, bool global, bool element) {
          (global ? " - in global (superelement) coordinate system" : " - in local (KIN file) coordinate system");
 }
 
-void Header(const RunParameters& p, const Request& r, std::string_view run, std::string_view points,
-            std::string_view comp) {
+void Header(const RunParameters& p, const LongTermOptions& o, const Request& r, std::string_view run,
+            std::string_view points, std::string_view comp) {
   const bool element = !r.hot;
   std::string date(p.program_date.view());
   if (date[0] == ' ') date[0] = '0';
@@ -173,15 +173,14 @@ void Header(const RunParameters& p, const Request& r, std::string_view run, std:
   Raw(kUnit, label("# Curve fitting method") + (weib ? "Weibull fit" : "Numerical fit"));
   std::string levels;
   if (r.prob) {
-    for (int i = 0; i < Levels(p, r); ++i)
-      levels += FPadded(std::to_string(p.lt_exponents[static_cast<size_t>(i)]), 4) + " ";
+    for (int i = 0; i < Levels(o); ++i) levels += FPadded(std::to_string(o.exponents[i]), 4) + " ";
     out::Line(kUnit, label("# Probability exponents") + levels);
   } else {
-    for (int i = 0; i < Levels(p, r); ++i) levels += out::Sci(p.lt_return_periods[static_cast<size_t>(i)], 10, 3);
+    for (int i = 0; i < Levels(o); ++i) levels += out::Sci(o.return_periods[i], 10, 3);
     out::Line(kUnit, "# Return periods (years):" + levels);
   }
   Raw(kUnit, "#" + X(23) + ": Stress amplitude scaled to input probability levels");
-  out::Line(kUnit, label("# Exceedance levels") + std::to_string(LongTerm().levels));
+  out::Line(kUnit, label("# Exceedance levels") + std::to_string(o.levels));
   out::Line(kUnit, label("# Wave directions") + r.direction_text);
   for (size_t i = 0; i < r.params.size(); ++i) {
     const Parameter& pr = kParameters[r.params[i]];
@@ -226,18 +225,19 @@ std::vector<int> Columns(const WaveEnvironment& e, const Request& r) {
 // The level table and the maximum-level table of the points of one block.
 // POINTS the point indices with their printed numbers (0: blank); PICK
 // true chooses per row the point of the largest value (element results).
-void Tables(const Run& fatigue_run, const Request& r, const std::vector<int>& points, const std::vector<int>& numbers,
-            bool pick, bool heading, bool weibull_flag) {
+void Tables(const Run& fatigue_run, const LongTermOptions& o, const Request& r, const std::vector<int>& points,
+            const std::vector<int>& numbers, bool pick, bool heading, bool weibull_flag) {
   const std::vector<int> cols = Columns(fatigue_run.env, r);
   const int n = static_cast<int>(Directions(fatigue_run.env).size());
-  const int nlev = Levels(fatigue_run.par, r);
+  const int nlev = Levels(o);
   const bool all = r.direction == 0;
   // Statistics of every point and column, all directions computed first.
   std::vector<std::vector<Stats>> s(points.size(), std::vector<Stats>(cols.size()));
-  for (size_t i = 0; i < points.size(); ++i)
+  for (size_t i = 0; i < points.size(); ++i) {
+    float kept = 0;
     for (size_t c = cols.size(); c-- > 0;)
-      s[i][c] = Compute(fatigue_run, cols[c] == n + 1 ? n + 1 : cols[c], all ? 1 : 0, points[i]);
-  const RunParameters& p = fatigue_run.par;
+      s[i][c] = Compute(fatigue_run, o, kept, cols[c] == n + 1 ? n + 1 : cols[c], all ? 1 : 0, points[i]);
+  }
   const auto head = [&](int c) {
     return FPadded(cols[static_cast<size_t>(c)] == n + 1
                        ? "All"
@@ -247,9 +247,8 @@ void Tables(const Run& fatigue_run, const Request& r, const std::vector<int>& po
   if (heading) {
     std::string h = FPadded("Parameter   Pnt Heading", 24);
     for (int l = 0; l < nlev; ++l)
-      h += r.prob
-               ? FPadded("-Log(Q)=" + std::to_string(p.lt_exponents[static_cast<size_t>(l)]), l + 1 == nlev ? 10 : 11)
-               : out::Sci(p.lt_return_periods[static_cast<size_t>(l)], 11, 4);
+      h += r.prob ? FPadded("-Log(Q)=" + std::to_string(o.exponents[l]), l + 1 == nlev ? 10 : 11)
+                  : out::Sci(o.return_periods[l], 11, 4);
     Raw(kUnit, h);
     Raw(kUnit, std::string(h.size(), '-'));
   }
@@ -316,9 +315,8 @@ std::string SettingRun() {
 
 // Reads the accepted dialog. False when the command ends (STATUS set as
 // the failure says).
-bool ReadRequest(const Run& fatigue_run, bool hot, Request& r, std::string& file, std::string& prefix,
-                 std::string& name, std::string& ext, bool& fresh, int& status) {
-  RunParameters& p = fatigue_run.par;
+bool ReadRequest(bool hot, Request& r, std::string& file, std::string& prefix, std::string& name, std::string& ext,
+                 bool& fresh, int& status) {
   int st = 0;
   FField fname(72);
   XSGTXT("PriLtrFilNam", fname, st);
@@ -410,12 +408,14 @@ bool ReadRequest(const Run& fatigue_run, bool hot, Request& r, std::string& file
   }
   // The wave direction, one of the last run chosen, which is the current
   // run.
-  p.run_name.set(rep::RightIn(r.runs.back(), 8));
+  MakeCurrentRun(FindText(nam, rep::RightIn(r.runs.back(), 8)), rep::RightIn(r.runs.back(), 8));
   int est = 0;
-  SFGENV("GET", 0, est);
-  const std::vector<float> dirs = Directions(fatigue_run.env);
+  const std::unique_ptr<StoredRun> last = StoredRun::Open(r.runs.back(), est);
+  const WaveEnvironment none;
+  const WaveEnvironment& env = last ? last->run().env : none;
+  const std::vector<float> dirs = Directions(env);
   const std::vector<std::string> wav =
-      out::DialogTexts("PriLtr" + kind + input + "Wav" + sub, 8, std::max(fatigue_run.env.NDIR, 1), st);
+      out::DialogTexts("PriLtr" + kind + input + "Wav" + sub, 8, std::max(env.NDIR, 1), st);
   r.direction = 0;
   r.direction_text = "ALL";
   if (wav.empty()) {
@@ -568,8 +568,9 @@ bool RunChecks(const RunParameters& p, const std::string& comp, const std::strin
 }
 
 void Write(bool hot, FText action, int& status) {
-  const Run fatigue_run = CurrentRun();
-  RunParameters& p = fatigue_run.par;
+  // Each run printed is opened as a value of its own over the session's
+  // parameters, which stay as they are.
+  const RunParameters& session = RunPar();
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);
   const std::string setting_run = SettingRun();
@@ -609,7 +610,7 @@ void Write(bool hot, FText action, int& status) {
   Request r;
   std::string file, prefix, name, ext;
   bool fresh = true;
-  if (!ReadRequest(fatigue_run, hot, r, file, prefix, name, ext, fresh, status)) return;
+  if (!ReadRequest(hot, r, file, prefix, name, ext, fresh, status)) return;
   // Element requests refuse hotspot runs before anything is written.
   if (!hot)
     for (const std::string& run : r.runs)
@@ -633,22 +634,19 @@ void Write(bool hot, FText action, int& status) {
     const int rec = FindText(nam, rep::RightIn(run, 8));
     const std::string points = Text(F("RUN.FCP"), rec, 8);
     if (hot != FEqual(points, "HOTSPOTS")) continue;
-    RunDescription d;
-    d.name.set(rep::RightIn(run, 8));
-    RunDescriptionRecord(p, "GET", d);
-    if (p.run_record < 1) {
-      status = 1;
-      rt::FlushUnit(kUnit);
-      return;
-    }
-    const float life = d.design_life;
-    p.run_name.set(rep::RightIn(run, 8));
+    MakeCurrentRun(rec, rep::RightIn(run, 8));
     int est = 0;
-    SFGENV("GET", 0, est);
+    const std::unique_ptr<StoredRun> stored = StoredRun::Open(run, session, est);
+    if (!stored) {
+      status = 1;
+      break;
+    }
+    const Run fatigue_run = stored->run();
+    RunParameters& p = fatigue_run.par;
     r.headings.clear();
     for (const float d : Directions(fatigue_run.env)) r.headings.push_back(out::PrettyLeft(d, 0, 8));
     r.headings.emplace_back("All");
-    SetOptions(p, r, life);
+    const LongTermOptions options = Options(p, session, r, stored->description().design_life);
     const Fld list = F(hot ? "RUN.HOT" : "RUN.MEM");
     int entries = 0;
     SFFREC(list.tab, rec, list.fld, entries);
@@ -667,7 +665,7 @@ void Write(bool hot, FText action, int& status) {
         rt::FlushUnit(kUnit);
         return;
       }
-      Header(p, r, run, points, comp);
+      Header(p, options, r, run, points, comp);
       if (hot) {
         static const char* const kPositions[3] = {"Hotspot", "Interpolation point t/2", "Interpolation point 3t/2"};
         static const char* const kElements[3] = {"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
@@ -692,7 +690,7 @@ void Write(bool hot, FText action, int& status) {
               rt::FlushUnit(kUnit);
               return;
             }
-            Tables(fatigue_run, r, {1}, {0}, false, true, weibull_flag);
+            Tables(fatigue_run, options, r, {1}, {0}, false, true, weibull_flag);
           }
         }
       } else {
@@ -727,7 +725,7 @@ void Write(bool hot, FText action, int& status) {
             pts.push_back(k);
             nums.push_back(plist[k - 1]);
           }
-          Tables(fatigue_run, r, pts, nums, !r.points, true, weibull_flag);
+          Tables(fatigue_run, options, r, pts, nums, !r.points, true, weibull_flag);
         }
       }
     }
@@ -766,7 +764,7 @@ void SFDLTR(FText action, int& status) {
   using namespace sf;
   using namespace sf::ltr;
   const OutputScope scope;
-  RunParameters& p = RunPar();
+  const RunParameters& p = RunPar();
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);
   if (p.lt_response_switch) {
@@ -815,7 +813,7 @@ void SFDLTR(FText action, int& status) {
   } else {
     rec = FindText(nam, rep::RightIn(run, 8));
   }
-  p.run_name.set(rep::RightIn(run, 8));
+  MakeCurrentRun(p.run_record, rep::RightIn(run, 8));
   FField file(72);
   DAGETC("LTR FIL NAME", file);
   XSPTXT("PriLtrFilNam", file.trimmed().empty() ? std::string_view("Vergol") : file.trimmed(), st);

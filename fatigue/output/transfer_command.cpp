@@ -622,11 +622,16 @@ void SFDIST(FText action, int& status) {
     status = 1;
     return;
   }
-  const Run run = CurrentRun();
-  if (run.env.NDIR == 0 || run.env.NOMG == 0) {
+  if (WaveEnv().NDIR == 0 || WaveEnv().NOMG == 0) {
     int st = 0;
     SFGENV("NON", 0, st);
   }
+  // The curves' VTF file is the display's own: what it opens and counts
+  // stays in a copy of the run parameters, the next run's VTF options as
+  // defined.
+  const Run program = CurrentRun();
+  RunParameters own = program.par;
+  const Run run{own, program.env, program.wave, program.work};
   if (Has(a, "+Upd")) {
     Update(a, status);
   } else if (Has(a, "+Sel+Acc")) {

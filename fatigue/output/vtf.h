@@ -98,7 +98,12 @@ void SFVTFR(int j, float* pdam);
 // names work on the program's current run).
 namespace sf {
 struct Run;
+class StoredRun;
+// SFVTFF of the run the check writes the file of.
 void WriteVtf(const Run& run, int icase, int mode, int icomp, int ipar, int idone, int& ierr);
+// SFVTFF (mode 0) of the stored run STORED, opened as a value of its own
+// with the VTF options of the print request.
+void WriteStoredVtf(StoredRun& stored, int icase, int icomp, int ipar, int idone, int& ierr);
 void VtfElementValues(const Run& run, int member, int npos, int nside, int ipass, int icol, const int* list, float dfl,
                       const float* pdam, const float* thick, const float* scf, int& ierr);
 void VtfBlock(const Run& run, int member, int npos, int nside, float dfl, const float* values, int& ierr);
@@ -115,9 +120,12 @@ void WriteVtfElements(const Run& run, int mode, int& ierr);
 void WriteVtfGeometry(const Run& run, int isurf, std::string_view points, int& ierr);
 }  // namespace sf
 
-// The VTF file of the run named in the run parameters. MODE 1 opens the
-// file and writes the model, 3 finishes it (scalar and geometry blocks),
-// other values write it whole from the stored results. ICASE goes to the
+// The VTF file of the run named in the run parameters: the run being
+// checked, or in a print the stored run vtf_text_1 names, opened over the
+// run parameters, which take its parameters as the run record fetch leaves
+// them. MODE 1 opens the file and writes the model, 3 finishes it (scalar
+// and geometry blocks), other values write it whole from the stored
+// results. ICASE goes to the
 // progress report, ICOMP selects the long-term component, IPAR the long-
 // term parameter (1 also sets up its work array), IDONE not 0 gives the
 // completion message. IERR 0 or the failing step's status.

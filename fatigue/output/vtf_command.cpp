@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "fatigue/output/vtf.h"
 #include "fatigue/output/vtf_internal.h"
 #include "fatigue/reports/reports_common.h"
+#include "fatigue/run_store/stored_run.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
@@ -80,10 +82,19 @@ void ErrorEnd(int st, int& status, bool define) {
   status = 1;
 }
 
-// Index (from 1) of the direction of DEG degrees; -1 none, -2 without
+// The wave environment a request matches its choices against: a print's,
+// that of the run it prints (PRINTED), a definition's the program's as now
+// assigned.
+const WaveEnvironment& Environment(bool print, const WaveEnvironment& printed) {
+  if (print) return printed;
+  int est = 0;
+  SFGENV("NON", 0, est);
+  return WaveEnv();
+}
+
+// Index (from 1) of the direction of DEG degrees in E; -1 none, -2 without
 // probability. PRINT: only the directions of positive probability count.
-int MatchDirection(float deg, bool print, float& angle) {
-  const WaveEnvironment& e = WaveEnv();
+int MatchDirection(const WaveEnvironment& e, float deg, bool print, float& angle) {
   for (int i = 1; i <= e.NDIR; ++i) {
     const float prob = e.dir_probability[static_cast<size_t>(i - 1)];
     if (print && !(prob > 0)) continue;
@@ -97,8 +108,7 @@ int MatchDirection(float deg, bool print, float& angle) {
   return -1;
 }
 
-void Cancel(bool wanted_too, std::string_view request, float deg, int index) {
-  RunParameters& p = RunPar();
+void Cancel(RunParameters& p, bool wanted_too, std::string_view request, float deg, int index) {
   MSGPUT(" ");
   MSGUSE(0);
   MSGPUT(std::string(request) + " of part damage to VTF");
@@ -122,10 +132,10 @@ void Cancel(bool wanted_too, std::string_view request, float deg, int index) {
   p.vtf_direction = 0;
 }
 
-// Reads the result kind and its code into the options. False when the
-// request ends (STATUS set).
-bool ResultKind(const std::string& x, bool print, int& status) {
-  RunParameters& p = RunPar();
+// Reads the result kind and its code into the options P. False when the
+// request ends (STATUS set). PRINTED: the wave environment of the run a
+// print writes last.
+bool ResultKind(RunParameters& p, const std::string& x, bool print, const WaveEnvironment& printed, int& status) {
   int st = 0;
   const std::string res = out::DialogAlt(x + "Res", st);
   if (res == "Element Results") {
@@ -143,9 +153,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
       return true;
     }
     p.vtf_switches[kVtfPartDamage] = true;
-    int est = 0;
-    SFGENV(print ? "GET" : "NON", 0, est);
-    const WaveEnvironment& e = WaveEnv();
+    const WaveEnvironment& e = Environment(print, printed);
     if (e.NDIRP < 1 || e.NSEA < 1) {
       rep::SayJoined(2, {print ? "Print" : "Define", "part damage to VTF file:", "Empty wave direction list"});
       return false;
@@ -160,9 +168,9 @@ bool ResultKind(const std::string& x, bool print, int& status) {
       return false;
     }
     float angle = 0;
-    const int index = MatchDirection(deg, print, angle);
+    const int index = MatchDirection(e, deg, print, angle);
     if (index < 1) {
-      Cancel(!by_direction, print ? "Print" : "Define", deg, index);
+      Cancel(p, !by_direction, print ? "Print" : "Define", deg, index);
       return false;
     }
     p.vtf_direction = index;
@@ -183,7 +191,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
           MSGUSE(0);
           rep::SayJoined(1, {"Print of part damage to VTF", "file: Frequency", rep::PrettyReal(f, 5), "is not valid.",
                              "Print is cancelled."});
-          Cancel(true, print ? "Print" : "Define", deg, -3);
+          Cancel(p, true, print ? "Print" : "Define", deg, -3);
           return false;
         }
         p.output_choice[1] = k;
@@ -197,7 +205,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
         MSGUSE(0);
         rep::SayJoined(1, {"Print of part damage to VTF", "file: Sea state number", std::to_string(sea),
                            "is not valid. Value must be in", "range from 1 to", std::to_string(e.NSEA)});
-        Cancel(true, print ? "Print" : "Define", deg, -3);
+        Cancel(p, true, print ? "Print" : "Define", deg, -3);
         return false;
       }
       p.output_choice[2] = sea;
@@ -239,9 +247,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
     p.vtf_chosen_component_count = static_cast<int>(comps.size());
     for (size_t i = 0; i < 10; ++i) p.vtf_chosen_components[i].set(i < comps.size() ? comps[i] : "");
     p.vtf_run_component.set(comps[0]);
-    int est = 0;
-    SFGENV(print ? "GET" : "NON", 0, est);
-    const WaveEnvironment& e = WaveEnv();
+    const WaveEnvironment& e = Environment(print, printed);
     p.vtf_direction_text.set("All");
     p.vtf_ltr_values[0] = 1;
     const std::vector<std::string> wav = out::DialogTexts(x + g + "Wav" + sfx, 8, std::max(e.NDIR + 1, 1), st);
@@ -300,7 +306,7 @@ bool ResultKind(const std::string& x, bool print, int& status) {
 
 // The long-term flags of the dialog of prefix X.
 void LongTermFlags(const std::string& x, bool define) {
-  RunParameters& p = RunPar();
+  const RunParameters& p = RunPar();
   int st = 0;
   const bool prb = p.lt_probability_switch && p.lt_exponent_count >= 1 && p.lt_exponents[0] > 0;
   const bool rtn = p.lt_return_switch && p.lt_return_period_count >= 1 && p.lt_return_periods[0] > 0;
@@ -450,6 +456,47 @@ void FillDefine() {
   }
 }
 
+// Writes the VTF file of the print request P for the stored runs RUNS
+// (records), each opened over the request; STATUS 1 when a run could not
+// be written.
+void WritePrint(RunParameters& p, const std::vector<int>& runs, int& status) {
+  const Fld nam = F("RUN.NAM");
+  p.vtf_print_in_progress = true;
+  const bool lt = p.vtf_switches[kVtfLongTerm];
+  const std::vector<int> codes = lt ? C().codes : std::vector<int>{p.vtf_parameter};
+  const int npar = static_cast<int>(codes.size());
+  const int ncomp = lt ? std::clamp(p.vtf_chosen_component_count, 1, 10) : 1;
+  int n = 0, failed = 0;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    p.run_record = runs[r];
+    p.vtf_text_1.set(FTrimBoth(Text(nam, runs[r], 8)));
+    // The run over the request's options; the file's state (its counters
+    // and element blocks) goes on to the next run of the request.
+    int ost = 0;
+    const std::unique_ptr<StoredRun> stored = StoredRun::Open(Text(nam, runs[r], 8), p, ost);
+    if (!stored) {
+      n += ncomp * npar;
+      failed = ost != 0 ? ost : 1;
+      p.vtf_switches[kVtfNewFile] = false;
+      continue;
+    }
+    RunParameters& rp = stored->par();
+    for (int c = 1; c <= ncomp; ++c) {
+      if (lt) rp.vtf_run_component = rp.vtf_chosen_components[static_cast<size_t>(c - 1)];
+      for (int k = 1; k <= npar; ++k) {
+        if (lt) rp.vtf_parameter = codes[static_cast<size_t>(k - 1)];
+        const bool done = r + 1 == runs.size() && c == ncomp && k == npar;
+        int wst = 0;
+        WriteStoredVtf(*stored, ++n, c, k, done ? 1 : 0, wst);
+        if (wst != 0) failed = wst;
+        rp.vtf_switches[kVtfNewFile] = false;
+      }
+    }
+    p = rp;
+  }
+  if (failed != 0) status = 1;
+}
+
 }  // namespace
 
 void ResetVtfCommandForTests() { C() = Command{}; }
@@ -457,19 +504,21 @@ void ResetVtfCommandForTests() { C() = Command{}; }
 
 void SFDVTF(FText action, int& status) {
   using namespace sf;
-  RunParameters& p = RunPar();
   const std::string a(FTrim(action.view()));
   status = 0;
   if (!rep::ModelReady(status)) return;
   DataSetGuard guard(2);
   if (a == "Def+LTP+Par+Acc") {
-    rep::Flags(p.lt_response_switch ? "SetAppFlag" : "ClrAppFlag", {"DefVtfLtr", "PriVtfLtr"});
+    rep::Flags(RunPar().lt_response_switch ? "SetAppFlag" : "ClrAppFlag", {"DefVtfLtr", "PriVtfLtr"});
     return;
   }
   const bool define = a.find("Def+Vtf") != std::string::npos, print = a.find("Pri+Vtf") != std::string::npos;
-  // A print writes stored runs: the next run's VTF options stay as defined.
+  // A print writes stored runs, each opened as a value of its own, with the
+  // options of its request: the next run's VTF options stay as defined.
   std::optional<OutputScope> scope;
   if (print) scope.emplace();
+  RunParameters request = RunPar();
+  RunParameters& p = print ? request : RunPar();
   const bool upd = a.find("+Upd") != std::string::npos, acc = a.find("+Acc") != std::string::npos;
   if ((!define && !print) || (!upd && !acc)) {
     MSGPUT("Callback to SDPVTF is illegal. Action code:");
@@ -496,10 +545,7 @@ void SFDVTF(FText action, int& status) {
       status = 1;
       return;
     }
-    p.run_record = rec;
-    p.run_name.set(Text(nam, rec, 8));
-    int est = 0;
-    SFGENV("GET", 0, est);
+    MakeCurrentRun(rec, Text(nam, rec, 8));
     // The lists of the chosen run refill after this update.
     for (const char* list : {"WavDirRun", "WavDirRunSRD", "LngTrmStrVtfRun", "SeaStates", "AngFrq"}) {
       int rs = 0;
@@ -525,12 +571,17 @@ void SFDVTF(FText action, int& status) {
       ErrorEnd(st, status, define);
       return;
     }
-    const int index = MatchDirection(deg, print, angle);
+    // A print's directions are those of the run chosen, the current run.
+    int est = 0;
+    const std::unique_ptr<StoredRun> chosen = print ? StoredRun::Open(RunPar().run_name.view(), est) : nullptr;
+    const WaveEnvironment none;
+    const WaveEnvironment& e = print ? (chosen ? chosen->run().env : none) : WaveEnv();
+    const int index = MatchDirection(e, deg, print, angle);
     if (index >= 1) {
       p.vtf_direction = index;
       C().current_direction = index;
     } else if (acc) {
-      Cancel(true, print ? "Print" : "Define", deg, index);
+      Cancel(p, true, print ? "Print" : "Define", deg, index);
     } else {
       p.vtf_parameter = 0;
       p.vtf_direction = 0;
@@ -577,6 +628,7 @@ void SFDVTF(FText action, int& status) {
     // states of the choices below are its own.
     p.run_record = runs.back();
     p.run_name.set(Text(nam, runs.back(), 8));
+    MakeCurrentRun(runs.back(), Text(nam, runs.back(), 8));
   }
   const std::string choice = define ? out::DialogAlt(x, st) : "Yes";
   if (choice != "Yes") {
@@ -608,7 +660,10 @@ void SFDVTF(FText action, int& status) {
   p.vtf_switches[kVtfWanted] = true;
   p.vtf_file_name.set(full);
   p.vtf_switches[kVtfNewFile] = out::DialogAlt(x + "FilApp", st) == "New";
-  const bool complete = ResultKind(x, print, status);
+  int est = 0;
+  const std::unique_ptr<StoredRun> last = print ? StoredRun::Open(p.run_name.view(), est) : nullptr;
+  const WaveEnvironment none;
+  const bool complete = ResultKind(p, x, print, last ? last->run().env : none, status);
   if (status != 0) {
     if (define) p = before;
     return;
@@ -622,29 +677,5 @@ void SFDVTF(FText action, int& status) {
     p.vtf_requested = true;
     return;
   }
-  // Writing.
-  ForgetVtfRun();
-  p.vtf_print_in_progress = true;
-  const bool lt = p.vtf_switches[kVtfLongTerm];
-  const std::vector<int> codes = lt ? C().codes : std::vector<int>{p.vtf_parameter};
-  const int npar = static_cast<int>(codes.size());
-  const int ncomp = lt ? std::clamp(p.vtf_chosen_component_count, 1, 10) : 1;
-  int n = 0, failed = 0;
-  for (size_t r = 0; r < runs.size(); ++r) {
-    p.run_record = runs[r];
-    p.vtf_text_1.set(FTrimBoth(Text(nam, runs[r], 8)));
-    for (int c = 1; c <= ncomp; ++c) {
-      if (lt) p.vtf_run_component = p.vtf_chosen_components[static_cast<size_t>(c - 1)];
-      for (int k = 1; k <= npar; ++k) {
-        if (lt) p.vtf_parameter = codes[static_cast<size_t>(k - 1)];
-        const bool last = r + 1 == runs.size() && c == ncomp && k == npar;
-        int wst = 0;
-        SFVTFF(++n, 0, c, k, last ? 1 : 0, wst);
-        if (wst != 0) failed = wst;
-        p.vtf_switches[kVtfNewFile] = false;
-      }
-    }
-  }
-  p.vtf_print_in_progress = false;
-  if (failed != 0) status = 1;
+  WritePrint(p, runs, status);
 }

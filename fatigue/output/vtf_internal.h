@@ -56,8 +56,4 @@ int& GoverningPosition();
 // The VTF command's sea-state direction and long-term parameters as at
 // program start; called by ResetVtfForTests.
 void ResetVtfCommandForTests();
-// Begins a print request: its first call of the VTF writer reads the run
-// it writes (its record and wave environment) again, whatever was read
-// before.
-void ForgetVtfRun();
 }  // namespace sf

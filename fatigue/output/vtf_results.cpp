@@ -91,13 +91,9 @@ void sf::VtfElementValues(const Run& run, int member, int npos, int nside, int i
       std::fill(values, values + 10, scf[code - 8]);
       gov = 1;
     } else if (code == 4 || code == 5 || code >= 18) {
-      SetLongTermOptions(p);
+      // Over the run's design life: what the run computed with.
       const bool weibull = p.lt_vtf_probability_mode ? p.lt_probability_weibull_fit : p.lt_return_weibull_fit;
-      int st = 0;
-      if (weibull)
-        SFLTWF(npos, ipass, icol, values, st);
-      else
-        SFLTNF(npos, ipass, icol, values, st);
+      LongTermVtf(run, LongTermOptionsOf(p, p, dfl), weibull, npos, ipass, icol, values);
       if (code == 26) {
         const int at = std::clamp(static_cast<int>(values[0]), 1, std::max(npos, 1));
         std::fill(values, values + 10, static_cast<float>(list[at - 1]));

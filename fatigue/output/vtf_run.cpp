@@ -2,6 +2,7 @@
 // from the running check or from the stored results, the closing blocks.
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "fatigue/run_store/inputs.h"
 #include "fatigue/run_store/lists.h"
 #include "fatigue/run_store/results.h"
+#include "fatigue/run_store/stored_run.h"
 #include "fatigue/run_store/work.h"
 #include "frame/selections.h"
 #include "interface_files/tables/eltype.h"
@@ -83,8 +85,16 @@ void Factors(int member, std::string_view name, const std::unordered_map<std::st
   }
 }
 
-// Fetches run RIGHT (its name right-adjusted in 8) and, for a print of a
-// stored run, its wave environment; false when it cannot be (IERR set).
+// What the writing takes of run D of the parameters P.
+void Described(RunState& s, const RunDescription& d, const RunParameters& p) {
+  s.fetched = std::string(d.name.view());
+  s.life = d.design_life;
+  s.points = FPadded(d.check_points.view(), 12);
+  s.side = std::string(p.element_side.view());
+}
+
+// Fetches the run the check writes the file of, RIGHT (its name right-
+// adjusted in 8); false when it cannot be (IERR set).
 bool FetchRun(const Run& fatigue_run, const std::string& right, int& ierr) {
   RunParameters& p = fatigue_run.par;
   RunDescription d;
@@ -94,21 +104,7 @@ bool FetchRun(const Run& fatigue_run, const std::string& right, int& ierr) {
     ierr = 1;
     return false;
   }
-  if (!VtfForNextRun(p)) {
-    // The wave environment read is that of the run printed.
-    p.run_name.set(right);
-    int st = 0;
-    SFGENV("GET", 0, st);
-    if (st != 0) {
-      ierr = st;
-      return false;
-    }
-  }
-  RunState& s = RS();
-  s.fetched = right;
-  s.life = d.design_life;
-  s.points = FPadded(d.check_points.view(), 12);
-  s.side = std::string(p.element_side.view());
+  Described(RS(), d, p);
   return true;
 }
 
@@ -157,8 +153,6 @@ bool ShellInSummary(const RunParameters& p) {
 
 }  // namespace
 
-void ForgetVtfRun() { RS().fetched.assign(8, ' '); }
-
 void out::ReadComponent(const Run& run, std::string_view comp, int& status) {
   RunParameters& p = run.par;
   const int taken = p.vtf_component_taken;
@@ -184,23 +178,26 @@ void ResetVtfForTests() {
 
 }  // namespace sf
 
-void sf::WriteVtf(const Run& fatigue_run, int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
+namespace sf {
+namespace {
+
+// Starts the writing of the VTF file of RUN: false when none is wanted. A
+// new file starts its counters and element blocks anew (but for MODE 3).
+bool Wanted(const Run& fatigue_run, int mode, int& ierr) {
   RunParameters& p = fatigue_run.par;
   ierr = 0;
-  if (!p.vtf_switches[kVtfWanted]) return;
+  if (!p.vtf_switches[kVtfWanted]) return false;
   if (p.vtf_switches[kVtfNewFile] && mode != 3) {
     p.vtf_counters = {0, 0, 0};
     p.vtf_element_blocks.clear();
   }
-  const std::string right = VtfForNextRun(p) ? std::string(p.run_name.view())
-                                             : std::string(8 - FTrim(FCut(p.vtf_text_1.view(), 8)).size(), ' ') +
-                                                   std::string(FTrim(FCut(p.vtf_text_1.view(), 8)));
-  const std::string run(FTrimBoth(right));
-  RunState& s = RS();
-  // The run is read at the start of its file and whenever another run is
-  // written; the calls of one print request after the first take what the
-  // first read (ForgetVtfRun begins a request).
-  if ((mode == 1 || right != s.fetched || p.run_record <= 0) && !FetchRun(fatigue_run, right, ierr)) return;
+  return true;
+}
+
+// The file of the run RUN (its name) as S describes it (see SFVTFF).
+void WriteFile(const Run& fatigue_run, const RunState& s, const std::string& run, int icase, int mode, int icomp,
+               int ipar, int idone, int& ierr) {
+  RunParameters& p = fatigue_run.par;
   p.shell_present = ShellInSummary(p);
   if (FEqual(FCut(s.points, 8), "HOTSPOTS")) {
     MSGPUT(" ");
@@ -356,6 +353,46 @@ void sf::WriteVtf(const Run& fatigue_run, int icase, int mode, int icomp, int ip
   }
 }
 
+}  // namespace
+}  // namespace sf
+
+void sf::WriteVtf(const Run& fatigue_run, int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
+  RunParameters& p = fatigue_run.par;
+  if (!Wanted(fatigue_run, mode, ierr)) return;
+  const std::string right(p.run_name.view());
+  RunState& s = RS();
+  // The run is read at the start of its file and whenever another run is
+  // written.
+  if ((mode == 1 || right != s.fetched || p.run_record <= 0) && !FetchRun(fatigue_run, right, ierr)) return;
+  WriteFile(fatigue_run, s, std::string(FTrimBoth(right)), icase, mode, icomp, ipar, idone, ierr);
+}
+
+void sf::WriteStoredVtf(StoredRun& stored, int icase, int icomp, int ipar, int idone, int& ierr) {
+  const Run fatigue_run = stored.run();
+  if (!Wanted(fatigue_run, 0, ierr)) return;
+  RunState s;
+  Described(s, stored.description(), fatigue_run.par);
+  WriteFile(fatigue_run, s, std::string(stored.name()), icase, 0, icomp, ipar, idone, ierr);
+}
+
 void SFVTFF(int icase, int mode, int icomp, int ipar, int idone, int& ierr) {
-  sf::WriteVtf(sf::CurrentRun(), icase, mode, icomp, ipar, idone, ierr);
+  using namespace sf;
+  const Run current = CurrentRun();
+  if (VtfForNextRun(current.par)) {
+    WriteVtf(current, icase, mode, icomp, ipar, idone, ierr);
+    return;
+  }
+  // A print of the stored run the VTF options name, opened over the run
+  // parameters, which take its parameters as the run record fetch leaves
+  // them.
+  const std::string name(FTrimBoth(FCut(current.par.vtf_text_1.view(), 8)));
+  int st = 0;
+  const std::unique_ptr<StoredRun> stored = StoredRun::Open(name, current.par, st);
+  if (!stored) {
+    DataSetGuard guard(2);
+    ierr = FindText(F("RUN.NAM"), Right(name, 8)) > 0 ? st : 1;
+    return;
+  }
+  WriteStoredVtf(*stored, icase, icomp, ipar, idone, ierr);
+  current.par = stored->par();
 }

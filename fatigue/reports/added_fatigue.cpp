@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,8 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
-#include "fatigue/engine/run.h"
 #include "fatigue/reports/reports_common.h"
+#include "fatigue/run_store/stored_run.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 #include "ui/appif.h"
@@ -93,9 +94,29 @@ int Fill() {
   return 0;
 }
 
-// The VTF choice of the element runs into RUN; 1 on a failed read.
-int VtfChoice(const Run& run) {
-  RunParameters& p = run.par;
+// The wave environment of the current run (as the program's run
+// parameters name it) into E, else, without a run of that name, that of
+// the wave data as now assigned: the status of reading or building it.
+int CurrentRunEnvironment(std::unique_ptr<StoredRun>& stored, WaveEnvironment& e) {
+  const std::string name(RunPar().run_name.view());
+  int rec = -1;
+  {
+    DataSetGuard guard(2);
+    rec = FindText(F("RUN.NAM"), Right(name, 8));
+  }
+  MakeCurrentRun(rec, name);
+  if (rec < 1) return CurrentEnvironment(e);
+  int st = 0;
+  stored = StoredRun::Open(name, st);
+  return st;
+}
+
+// The VTF choice of the element runs; 1 on a failed read. The choice
+// serves the checks and messages here: what the next run writes stays as
+// defined.
+int VtfChoice() {
+  RunParameters choice = RunPar();
+  RunParameters& p = choice;
   p.vtf_switches.fill(false);
   p.vtf_switches[0] = true;  // output to a VTF file
   p.vtf_parameter = 0;
@@ -137,13 +158,13 @@ int VtfChoice(const Run& run) {
       p.vtf_switches[4] = true;
       if (Alt("PriAddVtfPartDam", st) == "Wave Direction") {
         p.vtf_switches[5] = true;
-        int est = 0;
-        SFGENV("GET", 0, est);
-        if (est != 0) return 1;
+        std::unique_ptr<StoredRun> stored;
+        WaveEnvironment current;
+        if (CurrentRunEnvironment(stored, current) != 0) return 1;
         float d = 0;
         XSGREA("PriAddVtfWavDir", d, st);
         if (st != 0) return GlimroError(st), 1;
-        const WaveEnvironment& e = run.env;
+        const WaveEnvironment& e = stored ? stored->run().env : current;
         int index = -1;
         for (int i = 1; i <= e.NDIR && i <= static_cast<int>(e.dir_angle.size()); ++i) {
           float deg =
@@ -181,7 +202,7 @@ int VtfChoice(const Run& run) {
   return 0;
 }
 
-int Accept(const Run& run) {
+int Accept() {
   int st = 0;
   const std::string type = Alt("PriAddFatTyp", st);
   if (type != "Element" && type != "Hotspot") return 0;
@@ -263,7 +284,7 @@ int Accept(const Run& run) {
     if (sel == "Print to VTF File") {
       a.vtf = true;
       Kept() = a;
-      return VtfChoice(run);
+      return VtfChoice();
     }
     if (sel != "Table Print") return 0;
   }
@@ -329,6 +350,6 @@ void SFPRAD(FText action, int& status) {
       status = Fill();
     }
   } else if (a.find("+Acc") != std::string_view::npos) {
-    status = Accept(CurrentRun());
+    status = Accept();
   }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "fatigue/reports/overview_internal.h"
 #include "fatigue/reports/reports_common.h"
 #include "fatigue/run_store/lists.h"
+#include "fatigue/run_store/stored_run.h"
 #include "frame/selections.h"
 #include "print/table_print.h"
 #include "runtime/messages/messag.h"
@@ -213,7 +215,7 @@ std::string DirectionRow(WaveEnvironment& e, const Printout& out, std::string_vi
     int count = 0, ignored = 0;
     const int kept = e.selected_wave_dir;
     e.selected_wave_dir = i;
-    SFFENV(kind, room, count, reals.data(), seas.data(), ignored);
+    EnvironmentValues(e, kind, room, count, reals.data(), seas.data(), ignored);
     e.selected_wave_dir = kept;
     if (count > 0 && seas[0] > 0) {
       const std::string first = std::to_string(seas[0]);
@@ -227,10 +229,10 @@ std::string DirectionRow(WaveEnvironment& e, const Printout& out, std::string_vi
   return row;
 }
 
-void WaveDirectionSection(const Run& run, Printout& out) {
+// The wave directions as now assigned, then those each stored run was
+// made with (each run opened as a value of its own).
+void WaveDirectionSection(Printout& out) {
   out.Title(1, "Current setting of wave direction data");
-  RunParameters& p = run.par;
-  WaveEnvironment& e = run.env;
   bool any = false, used = false;
   {
     DataSetGuard common(1);
@@ -248,20 +250,11 @@ void WaveDirectionSection(const Run& run, Printout& out) {
     out.Line("* No wave directions with assigned probability");
     return;
   }
-  const Chars<8> kept_name = p.run_name;
-  const int kept_record = p.run_record, kept_dir = e.selected_wave_dir;
-  auto restore = [&] {
-    p.run_name = kept_name;
-    p.run_record = kept_record;
-    e.selected_wave_dir = kept_dir;
-  };
-  p.run_name.set("NON");
-  int st = 0;
-  SFGENV("NON", 0, st);
+  WaveEnvironment e;
+  const int st = CurrentEnvironment(e);
   if (st != 0 || std::max({e.NDIR, e.NOMG, e.NSEA}) == 0) {
     out.Blank();
     out.Line("* No wave directions with assigned wave statistics");
-    restore();
     return;
   }
   out.Line(out.separated ? "        ;Dir;Angle   ;Probability;Statistics; WaveSpread;SeaStates;            "
@@ -280,20 +273,20 @@ void WaveDirectionSection(const Run& run, Printout& out) {
     bool first_run = true;
     for (int rec = Next(nam, -1), r = 0; rec > 0 && r < runs && !out.stopped; rec = Next(nam, rec), ++r) {
       const std::string name = Trimmed(Text(nam, rec, 8));
-      p.run_name.set(rep::RightIn(name, 8));
-      SFGENV("GET", 0, st);
-      if (st != 0) continue;
+      int rs = 0;
+      const std::unique_ptr<StoredRun> stored = StoredRun::Open(name, rs);
+      if (!stored) continue;
+      WaveEnvironment& re = stored->run().env;
       if (!first_run) out.Blank();
       first_run = false;
       int shown = 0;
-      for (int i = 1; i <= e.NDIR && i <= static_cast<int>(e.dir_angle.size()) && !out.stopped; ++i) {
-        if (e.dir_probability[static_cast<size_t>(i - 1)] <= 0) continue;
+      for (int i = 1; i <= re.NDIR && i <= static_cast<int>(re.dir_angle.size()) && !out.stopped; ++i) {
+        if (re.dir_probability[static_cast<size_t>(i - 1)] <= 0) continue;
         ++shown;
-        out.Line(DirectionRow(e, out, shown == 1 ? FPadded(name, 12) : "", shown, i, "SeW"));
+        out.Line(DirectionRow(re, out, shown == 1 ? FPadded(name, 12) : "", shown, i, "SeW"));
       }
     }
   }
-  restore();
 }
 
 // The exponents from column 33 (or 25): each left-adjusted and followed by
@@ -460,7 +453,7 @@ void SFPROW(FText action, std::string_view priority, sf::OverviewSelection& sel)
     if (!out.stopped && (all || sel[kOvSets])) NamedSetsSection(out);
     if (!out.stopped && (all || sel[kOvWeldLines])) WeldLinesSection(run.par, out);
     if (!out.stopped && (all || sel[kOvKFactors])) KFactorsSection(out, show, priority);
-    if (!out.stopped && (all || sel[kOvWaveDirections])) WaveDirectionSection(run, out);
+    if (!out.stopped && (all || sel[kOvWaveDirections])) WaveDirectionSection(out);
     if (!out.stopped && (all || sel[kOvLongTerm])) LongTermSection(run.par, out);
     if (!out.stopped && (all || sel[kOvMaterial])) MaterialSection(out);
   }

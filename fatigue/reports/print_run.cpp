@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,12 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
-#include "fatigue/core/wave_environment.h"
-#include "fatigue/engine/run.h"
 #include "fatigue/hotspots/runs.h"
 #include "fatigue/reports/overview.h"
 #include "fatigue/reports/reports_common.h"
 #include "fatigue/reports/results_print.h"
 #include "fatigue/reports/run_record.h"
+#include "fatigue/run_store/stored_run.h"
 #include "print/table_print.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/failures.h"
@@ -161,7 +161,7 @@ int DialogUpdate(std::string_view action) {
   } else {
     rec = FindText(nam, name);
   }
-  RunPar().run_record = rec;
+  MakeCurrentRun(rec, RunPar().run_name.view());
   const bool hotspots = FEqual(RunCheckPoints(rec), "HOTSPOTS");
   int st = 0;
   XSPALT("Print", hotspots ? "Hotspot" : "Element", st);
@@ -199,7 +199,6 @@ int DialogUpdate(std::string_view action) {
 int PrintResults(std::string_view action) {
   State& state = S();
   PrintOptions& o = state.options;
-  RunParameters& p = RunPar();
   if (RunCount() == 0) {
     SayJoined(2, {"Print of fatigue check results:", "Run name list is empty"});
     return 1;
@@ -210,7 +209,7 @@ int PrintResults(std::string_view action) {
   o.run_name.set(name);
   const Fld nam = F("RUN.NAM");
   const int rec = FindText(nam, name);
-  p.run_record = rec;
+  MakeCurrentRun(rec, RunPar().run_name.view());
   if (rec < 1) {
     SayJoined(0, {" "});
     const std::string shown = Trimmed(name);
@@ -234,13 +233,12 @@ int PrintResults(std::string_view action) {
     rt::CountFailure();
     return 0;
   }
-  state.run = RunDescription{};
-  state.run.name.set(name);
-  SFRUNR("GET", state.run);
-  if (p.run_record < 1) return 1;
-  p.run_name.set(state.run.name.view());
+  // The run printed, as a value of its own.
   int st = 0;
-  SFGENV("GET", 1, st);
+  const std::unique_ptr<StoredRun> stored = StoredRun::Open(name, st);
+  if (!stored) return 1;
+  state.run = stored->description();
+  MakeCurrentRun(rec, name);
 
   std::string format;
   if (!ReadText("Format", format, 7, true, true)) return 1;
@@ -326,7 +324,7 @@ int PrintResults(std::string_view action) {
   job.reference_system = state.run.reference_system;
   job.sort_option = o.sort_option;
   job.failure_level = state.run.failure_level;
-  PrintResultTable(CurrentRun(), job, st);
+  PrintResultTable(stored->run(), job, st);
   o.format = job.format;
   if (st != 0) {
     MSGPUT("Error return from SFPRTB.  ISTAT: $$$$$$$$");

@@ -160,7 +160,7 @@ void FinishDump(const Run& run) {
     // A dump that cannot be written (reported by SFPDMP) does not stop the
     // run, but the run's command did not do all its work.
     int st = 0;
-    dump::DumpStoredRun(run, st);
+    dump::DumpNamedRun(run.par, st);
     if (st != 0) rt::CountFailure();
   } else {
     int failed = 0;

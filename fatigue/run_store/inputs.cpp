@@ -99,6 +99,11 @@ void MoveCurveToModulus(float* par, float e) {
 
 void SFGSNC(int iarec, int n, const float* mats, int matrow, int& npar, char* names, int nlen, float* pars,
             float* thick, int& status) {
+  sf::ReadSnCurve(sf::CurrentRun().par, iarec, n, mats, matrow, npar, names, nlen, pars, thick, status);
+}
+
+void sf::ReadSnCurve(RunParameters& run, int iarec, int n, const float* mats, int matrow, int& npar, char* names,
+                     int nlen, float* pars, float* thick, int& status) {
   status = 0;
   const int room = npar;
   sf::DataSetGuard guard(0);
@@ -144,7 +149,7 @@ void SFGSNC(int iarec, int n, const float* mats, int matrow, int& npar, char* na
     std::copy(v.begin(), v.end(), row);
     npar = static_cast<int>(v.size());
     const bool library = FEqual(sf::Text(typ, rec, 20), "LIBRARY");
-    sf::CurrentRun().par.library_curve = library;
+    run.library_curve = library;
     if (library && npar >= 10) sf::MoveCurveToModulus(row, mats[static_cast<std::ptrdiff_t>(p) * matrow]);
     const std::vector<float> t = sf::Reals(thi, rec, 3);
     std::copy(t.begin(), t.end(), thick + static_cast<std::ptrdiff_t>(p) * 3);

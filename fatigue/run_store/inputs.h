@@ -32,6 +32,11 @@ void SFGSNC(int iarec, int n, const float* mats, int matrow, int& npar, char* na
             float* thick, int& status);
 
 namespace sf {
+struct RunParameters;
+// SFGSNC for the run of the parameters P, whose library-curve flag of the
+// object under check it sets (SFGSNC: the program's current run's).
+void ReadSnCurve(RunParameters& p, int iarec, int n, const float* mats, int matrow, int& npar, char* names, int nlen,
+                 float* pars, float* thick, int& status);
 // A library curve moved to Young's modulus E: stresses times E/2.1e11 and
 // every intercept of a present segment moved by its slope.
 void MoveCurveToModulus(float* par, float e);

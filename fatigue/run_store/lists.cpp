@@ -223,7 +223,9 @@ std::vector<int> RunMembers(int run_record, int count) {
 
 void SFETYP(int& status) { sf::ElementTypeSummary(sf::RunPar(), status); }
 
-void SFGSEL(std::string_view selection, int& result) {
+void SFGSEL(std::string_view selection, int& result) { sf::ResolveSelection(sf::RunPar(), selection, result); }
+
+void sf::ResolveSelection(const RunParameters& p, std::string_view selection, int& result) {
   result = 0;
   sf::DataSetGuard guard(0);
   frm::Selection& s = frm::MemberSelection();
@@ -236,7 +238,7 @@ void SFGSEL(std::string_view selection, int& result) {
       s.set = found != 0 ? iset : 0;
     }
     if (s.set < 0) {
-      if (sf::RunPar().check_kind == "HOTSPOT ") return;
+      if (p.check_kind == "HOTSPOT ") return;
       MSGPUT("A Selection of Elements is not defined.");
       MSGUSE(1);
       result = -1;

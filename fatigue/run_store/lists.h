@@ -79,3 +79,7 @@ void SFFREC(int itab, int irec, int ifld, int& count);
 // or the set of that name. RESULT 0 for a set or all elements, the MEM
 // record of a single element, -1 when nothing is selected (reported).
 void SFGSEL(std::string_view selection, int& result);
+namespace sf {
+// SFGSEL for the run of the parameters P (its check kind).
+void ResolveSelection(const RunParameters& p, std::string_view selection, int& result);
+}  // namespace sf

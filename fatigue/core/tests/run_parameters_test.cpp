@@ -6,6 +6,7 @@
 
 #include "fatigue/core/slot_map.h"
 #include "fatigue/core/tests/core_fixture.h"
+#include "frame/state.h"
 #include "runtime/system/failures.h"
 
 namespace sf::test {
@@ -291,6 +292,49 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
       if (c.damaged) ExpectSlots(q, before);
     }
   }
+}
+
+// The check of an output of stored runs: it may make another run current
+// (record and name); a change of any other slot, of the VTF element blocks
+// or of the session index ends the debug program at the scope's end.
+TEST_F(RunRecord, AnOutputChangesTheCurrentRunOnly) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check asserts in the debug build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Fill(RunPar());
+  {
+    const OutputScope scope;
+    MakeCurrentRun(5, "R5");
+  }
+  EXPECT_EQ(RunPar().run_record, 5);
+  EXPECT_EQ(RunPar().run_name.view(), "      R5");
+  const struct {
+    const char* what;
+    void (*change)(RunParameters&);
+  } changes[] = {
+      {"a definition", [](RunParameters& p) { ++p.lt_level_count; }},
+      {"a real", [](RunParameters& p) { p.lt_return_periods[4] += 1; }},
+      {"a logical", [](RunParameters& p) { p.lt_static_included = !p.lt_static_included; }},
+      {"a text", [](RunParameters& p) { p.vtf_file_name.set("OTHER.vtf"); }},
+      {"the object under check", [](RunParameters& p) { ++p.check_object_record; }},
+      {"an element block", [](RunParameters& p) { p.vtf_element_blocks.push_back(1); }},
+  };
+  for (const auto& c : changes)
+    EXPECT_DEATH(
+        {
+          const OutputScope scope;
+          c.change(RunPar());
+        },
+        "changed the run parameters")
+        << c.what;
+  EXPECT_DEATH(
+      {
+        const OutputScope scope;
+        frm::SetSessionIndex(frm::SessionIndex() + 1);
+      },
+      "changed the session index");
+#endif
 }
 
 }  // namespace

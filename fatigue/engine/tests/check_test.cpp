@@ -21,6 +21,7 @@
 #include "fatigue/engine/longterm.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/natural.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/stresses.h"
 #include "fatigue/engine/tests/engine_fixture.h"
 #include "fatigue/engine/tests/engine_run.h"
@@ -113,6 +114,7 @@ class ElementCheck : public ::testing::Test {
     sf::ResetStressesForTests();
     sf::ResetExtrapolationForTests();
     sf::ResetWorkArraysForTests();
+    sf::ResetRunParametersForTests();
     db::ResetForTests();
     db::access::ResetForTests();
     db::settings::ResetForTests();
@@ -245,63 +247,67 @@ void OneSeaState(Wave& wave, float probability) {
   w.static_stress_read = {10, 0};
 }
 
-float Vtf(bool weibull, int code) {
-  sf::LongTerm().vtf_parameter = code;
+float Vtf(sf::LongTermOptions o, bool weibull, int code) {
+  o.vtf_parameter = code;
   float out[2] = {-1, -1};
-  int st = 9;
-  if (weibull)
-    SFLTWF(2, 1, 1, out, st);
-  else
-    SFLTNF(2, 1, 1, out, st);
-  EXPECT_EQ(st, 0);
+  sf::LongTermVtf(sf::CurrentRun(), o, weibull, 2, 1, 1, out);
   return out[0];
 }
 
 TEST_F(ElementCheck, LongTermStatisticsOfARayleighPoint) {
   Wave wave;
   OneSeaState(wave, 1);
-  sf::LongTermOptions& o = sf::LongTerm();
-  o = sf::LongTermOptions();
+  sf::LongTermOptions o;
   o.levels = 20;
   o.static_included = true;
   const double sx = std::sqrt(200 * std::log(1e8));
   for (bool weibull : {true, false}) {
     // The numerical method interpolates log-linearly between 20 levels.
-    EXPECT_NEAR(Vtf(weibull, 20), sx, (weibull ? 2e-3 : 3e-2) * sx) << weibull;
-    EXPECT_NEAR(Vtf(weibull, 18), sx + 10, (weibull ? 2e-3 : 3e-2) * sx);  // static included
-    EXPECT_NEAR(Vtf(weibull, 21), (sx + 10) / 10, 2e-2 * sx);
-    EXPECT_FLOAT_EQ(Vtf(weibull, 23), -8);
-    EXPECT_NEAR(Vtf(weibull, 22), 2 * M_PI * 10 / (1e-8 * 3.1536e7), 1e-3 * 2 * M_PI * 10 / 0.31536);
-    EXPECT_NEAR(Vtf(weibull, 5), 2, 0.02) << weibull;
-    EXPECT_FLOAT_EQ(Vtf(weibull, 26), 1);
-    EXPECT_EQ(Vtf(weibull, 99), 0);
+    EXPECT_NEAR(Vtf(o, weibull, 20), sx, (weibull ? 2e-3 : 3e-2) * sx) << weibull;
+    EXPECT_NEAR(Vtf(o, weibull, 18), sx + 10, (weibull ? 2e-3 : 3e-2) * sx);  // static included
+    EXPECT_NEAR(Vtf(o, weibull, 21), (sx + 10) / 10, 2e-2 * sx);
+    EXPECT_FLOAT_EQ(Vtf(o, weibull, 23), -8);
+    EXPECT_NEAR(Vtf(o, weibull, 22), 2 * M_PI * 10 / (1e-8 * 3.1536e7), 1e-3 * 2 * M_PI * 10 / 0.31536);
+    EXPECT_NEAR(Vtf(o, weibull, 5), 2, 0.02) << weibull;
+    EXPECT_FLOAT_EQ(Vtf(o, weibull, 26), 1);
+    EXPECT_EQ(Vtf(o, weibull, 99), 0);
   }
-  EXPECT_NEAR(Vtf(true, 4), std::sqrt(200.0), 2e-3 * std::sqrt(200.0));
+  EXPECT_NEAR(Vtf(o, true, 4), std::sqrt(200.0), 2e-3 * std::sqrt(200.0));
+  // The routine of the fixed name takes the same options from the run
+  // parameters, over the "FATIGUE LIFE" setting (20 years).
+  sf::RunParameters& p = sf::RunPar();
+  p.lt_level_count = 20;
+  p.lt_static_included = true;
+  p.lt_vtf_probability_mode = true;
+  p.lt_vtf_exponent = -8;
+  p.vtf_parameter = 18;
+  float out[2] = {-1, -1};
+  int st = 9;
+  SFLTWF(2, 1, 1, out, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(out[0], Vtf(o, true, 18));
   // The print at the exponents 4 and 8.
   o.exponent_count = 2;
   o.exponents[0] = 4, o.exponents[1] = 8;
   o.print_probabilities = true;
-  float sxv[5], nexc[5], retp[5], plog[5], smx[5], smn[5], sc[5], sh[5], sd[5];
-  float topamp = 0, topneg = 0, topexc = 0, topexp = 0, topret = 0, a0 = 0, b0 = 0;
-  int st = 0;
-  SFLTRS(0, 0, 3, 1, sxv, nexc, retp, plog, smx, smn, sc, sh, sd, topamp, topneg, topexc, topexp, topret, a0, b0, st);
-  EXPECT_NEAR(sxv[0], std::sqrt(200 * std::log(1e4)), 2e-3 * sxv[0]);
-  EXPECT_NEAR(sxv[1], sx, 2e-3 * sx);
-  EXPECT_EQ(plog[0], -4);
-  EXPECT_NEAR(smn[1], 10 - sxv[1], 1e-4);
-  EXPECT_NEAR(b0, 2, 0.02);
-  EXPECT_EQ(topneg, -topamp);
+  float kept = 0;
+  const sf::LongTermLevels l = sf::LongTermPrint(sf::CurrentRun(), o, kept, 0, 0, 3, 1);
+  EXPECT_NEAR(l.sx[0], std::sqrt(200 * std::log(1e4)), 2e-3 * l.sx[0]);
+  EXPECT_NEAR(l.sx[1], sx, 2e-3 * sx);
+  EXPECT_EQ(l.plog[0], -4);
+  EXPECT_NEAR(l.smin[1], 10 - l.sx[1], 1e-4);
+  EXPECT_NEAR(l.b0, 2, 0.02);
+  EXPECT_EQ(l.topneg, -l.topamp);
 }
 
 TEST_F(ElementCheck, LongTermPointWithoutData) {
   Wave wave;
   OneSeaState(wave, 0);
-  sf::LongTermOptions& o = sf::LongTerm();
-  o = sf::LongTermOptions();
+  sf::LongTermOptions o;
   o.static_included = true;
-  EXPECT_EQ(Vtf(true, 20), 0);
-  EXPECT_EQ(Vtf(true, 18), 10);  // the static stress alone
-  EXPECT_EQ(Vtf(false, 4), 0);
+  EXPECT_EQ(Vtf(o, true, 20), 0);
+  EXPECT_EQ(Vtf(o, true, 18), 10);  // the static stress alone
+  EXPECT_EQ(Vtf(o, false, 4), 0);
 }
 
 }  // namespace

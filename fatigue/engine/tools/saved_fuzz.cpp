@@ -39,6 +39,7 @@
 
 #include "fatigue/core/tools/core_fuzz_input.h"
 #include "fatigue/engine/longterm.h"
+#include "fatigue/engine/run.h"
 #include "fatigue/engine/work_arrays.h"
 #include "testing/fuzz_snapshot.h"
 
@@ -70,8 +71,6 @@ vtest::SessionSnapshot& Session() {
       [] {
         static const std::vector<char> saved = SavedDatabase();
         ResetProgram();
-        // The program's check context, which holds the work arrays, made here.
-        sf::ResetWorkArraysForTests();
         kf::WriteFile("R.KIN", kf::KinBytes(SolidModel({})));
         std::ofstream("T.MOD", std::ios::binary | std::ios::trunc)
             .write(saved.data(), static_cast<std::streamsize>(saved.size()));
@@ -88,20 +87,19 @@ const float kSeaProbability[2] = {0.6f, 0.4f};
 
 // The counts of P used as a run uses them: the long-term options, the work
 // arrays of the long-term stress components (as the element driver makes
-// them) and the long-term table of one point over every direction.
-void UseCounts(const sf::RunParameters& p) {
-  sf::LongTerm() = sf::LongTermOptions();
-  sf::SetLongTermOptions(p);
-  sf::WaveView& v = sf::Wave();
-  v = sf::WaveView();
+// them) and the long-term table of one point over every direction, on a
+// run of its own.
+void UseCounts(sf::RunParameters& p) {
+  const sf::LongTermOptions o = sf::LongTermOptionsOf(p, p, 20);
+  sf::WaveEnvironment env;
+  sf::WaveView v;
   v.NDIR = v.NDIRP = 1;
   v.NSEA = 2;
   v.dir_probability = kDirProbability;
   v.dir_used_number = kDirUsed;
   v.sea_dir = kSeaDir;
   v.sea_probability = kSeaProbability;
-  sf::WorkArrays& w = sf::Work();
-  w = sf::WorkArrays();
+  sf::WorkArrays w;
   w.NDIR = w.NDIRP = 1;
   w.NSEA = 2;
   w.NPOS = 1;
@@ -109,11 +107,8 @@ void UseCounts(const sf::RunParameters& p) {
   w.m0(1, 1) = 100;
   w.m2(1, 1) = 1;
   w.smax_sea(2, 1) = 1;
-  float sx[5], nexc[5], retp[5], plog[5], smax[5], smin[5], scale[5], shape[5], stadyn[5];
-  float topamp = 0, topneg = 0, topexc = 0, topexp = 0, topret = 0, a0 = 0, b0 = 0;
-  int st = 0;
-  SFLTRS(0, 1, v.NDIRP + 1, 1, sx, nexc, retp, plog, smax, smin, scale, shape, stadyn, topamp, topneg, topexc, topexp,
-         topret, a0, b0, st);
+  float kept = 0;
+  sf::LongTermPrint(sf::Run{p, env, v, w}, o, kept, 0, 1, v.NDIRP + 1, 1);
 }
 
 }  // namespace
