@@ -17,7 +17,7 @@
 // 5.2 ms each against 101 (19x). Putting the session back (comparing the
 // database's file with the kept one) takes most of an input. With the
 // counts used (built by hand as below, alone on a machine busy with other
-// builds) 174 inputs a second.
+// builds) 218 inputs a second.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
