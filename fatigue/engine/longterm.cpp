@@ -50,7 +50,9 @@ struct Source {
   bool component = false;
   float m0(int s, int p) const { return component ? w.comp_m0_read[w.Pos2(s, w.NSEA, p)] : w.m0(s, p); }
   float m2(int s, int p) const { return component ? w.comp_m2_read[w.Pos2(s, w.NSEA, p)] : w.m2(s, p); }
+  // The sea state of the largest stress of column COL (0: none).
   int governing(int col, int p) const {
+    if (col < 1 || col > w.NDIRP + 1) return 0;
     return component ? w.comp_max_sea_state_read[w.Pos2(col, w.NDIRP + 1, p)] : w.smax_sea(col, p);
   }
 };
@@ -239,7 +241,9 @@ int sf::LongTermVtf(const Run& run, const LongTermOptions& o, bool weibull, int 
   if (icol < 1 || icol > w.NVTF || w.vtf_lt_table.size() < 11) return max_point;
   if (ipass <= 1) {
     const double t = Seconds(o.fatigue_life);
-    const int col = o.vtf_direction > 1 ? o.vtf_direction - 1 : v.NDIRP + 1;
+    // All directions' column, or a used direction's; a direction that the
+    // wave data no longer use has none, and no statistics.
+    const int col = o.vtf_direction <= 1 ? v.NDIRP + 1 : o.vtf_direction - 1 <= v.NDIRP ? o.vtf_direction - 1 : 0;
     const Source src{w, v, true};
     float best_amp = -std::numeric_limits<float>::infinity(), best_max = best_amp;
     int amp_point = 1;

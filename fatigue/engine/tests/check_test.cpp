@@ -310,6 +310,22 @@ TEST_F(ElementCheck, LongTermPointWithoutData) {
   EXPECT_EQ(Vtf(o, false, 4), 0);
 }
 
+// The VTF's wave direction (a used direction's column, saved with the
+// definitions) beyond the directions the wave data now use: the point has
+// no statistics there, as one without data.
+TEST_F(ElementCheck, LongTermOfADirectionNotUsed) {
+  Wave wave;
+  OneSeaState(wave, 1);
+  sf::LongTermOptions o;
+  o.static_included = true;
+  for (const int direction : {4, 1000, 2147483647}) {
+    SCOPED_TRACE(direction);
+    o.vtf_direction = direction;
+    EXPECT_EQ(Vtf(o, true, 20), 0);
+    EXPECT_EQ(Vtf(o, true, 18), 10);
+  }
+}
+
 }  // namespace
 
 namespace {

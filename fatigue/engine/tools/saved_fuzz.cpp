@@ -6,10 +6,11 @@
 // testing/fuzz_snapshot.h), saves a RUN record or the definitions from the run
 // parameters, damages its lists as the input says and restores it; then the
 // counts restored are used as a run uses them: they become the long-term
-// options, size the work arrays of the long-term stress components, and one
-// long-term table of a point is built on a small wave environment. Nothing
-// may crash, hang, stop the program, allocate without bound or read out of
-// bounds: a count outside its room is a damaged record, told. Rate, under
+// options, size the work arrays of the long-term stress components, and the
+// long-term tables of a point (of the print and of the VTF file's
+// direction) are built on a small wave environment. Nothing may crash,
+// hang, stop the program, allocate without bound or read out of bounds: a
+// count outside its room is a damaged record, told. Rate, under
 // ASan and UBSan with scripts/fuzz.sh (45 s with the set-up, three targets
 // at a time on an 8-core machine loaded past its cores), 299 inputs a second
 // against 11.0 with a session set up for each input (VTEST_FUZZ_PER_INPUT,
@@ -17,7 +18,7 @@
 // 5.2 ms each against 101 (19x). Putting the session back (comparing the
 // database's file with the kept one) takes most of an input. With the
 // counts used (built by hand as below, alone on a machine busy with other
-// builds) 218 inputs a second.
+// builds) 238 inputs a second.
 //
 // Build and run (from the repository root; the target works in a scratch
 // folder of its own, so the corpus and artifact folders are given whole):
@@ -87,8 +88,8 @@ const float kSeaProbability[2] = {0.6f, 0.4f};
 
 // The counts of P used as a run uses them: the long-term options, the work
 // arrays of the long-term stress components (as the element driver makes
-// them) and the long-term table of one point over every direction, on a
-// run of its own.
+// them), the long-term table of one point over every direction and that of
+// the VTF file's direction, on a run of its own.
 void UseCounts(sf::RunParameters& p) {
   const sf::LongTermOptions o = sf::LongTermOptionsOf(p, p, 20);
   sf::WaveEnvironment env;
@@ -103,12 +104,16 @@ void UseCounts(sf::RunParameters& p) {
   w.NDIR = w.NDIRP = 1;
   w.NSEA = 2;
   w.NPOS = 1;
-  if (!sf::AllocateGroup(w, 2, 0) || !sf::AllocateGroup(w, 5, std::max(p.lt_component_count, 1))) return;
-  w.m0(1, 1) = 100;
-  w.m2(1, 1) = 1;
-  w.smax_sea(2, 1) = 1;
-  float kept = 0;
-  sf::LongTermPrint(sf::Run{p, env, v, w}, o, kept, 0, 1, v.NDIRP + 1, 1);
+  if (!sf::AllocateGroup(w, 2, 0) || !sf::AllocateGroup(w, 5, std::max(p.lt_component_count, 1)) ||
+      !sf::AllocateGroup(w, 8, 1))
+    return;
+  w.m0(1, 1) = w.comp_m0_read[0] = 100;
+  w.m2(1, 1) = w.comp_m2_read[0] = 1;
+  w.smax_sea(2, 1) = w.comp_max_sea_state_read[1] = 1;
+  const sf::Run run{p, env, v, w};
+  float kept = 0, out[1] = {};
+  sf::LongTermPrint(run, o, kept, 0, 1, v.NDIRP + 1, 1);
+  sf::LongTermVtf(run, o, true, 1, 1, 1, out);
 }
 
 }  // namespace
