@@ -124,8 +124,12 @@ TEST_P(DialogLayout, EveryDialogIsReadable) {
   ASSERT_FALSE(drawn.empty()) << "no dialog opened";
   for (const auto& [number, controls] : drawn) EXPECT_GT(controls, 0u) << "dialog " << number << " draws nothing";
   // The examples' databases fill lists (the start-up example has none).
-  if (setup.name != "STARTUP") EXPECT_GT(lists, 0u);
-  if (lists > 0) EXPECT_GT(rows, lists);
+  if (setup.name != "STARTUP") {
+    EXPECT_GT(lists, 0u);
+  }
+  if (lists > 0) {
+    EXPECT_GT(rows, lists);
+  }
   std::string report;
   for (const auto& [dialog, list] : faults)
     report += dialog + ": " + list.front() +

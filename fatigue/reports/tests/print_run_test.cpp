@@ -601,7 +601,9 @@ TEST_F(LineModePrint, PrintsIntoAFullFileSaySo) {
     RunLines({p.command});
     EXPECT_TRUE(Said(std::string("Print of table ") + p.table + " failed in WRLINE:")) << Joined();
     EXPECT_TRUE(Said("608:NO SPACE LEFT ON DEVICE")) << Joined();
-    if (p.done) EXPECT_FALSE(Said(p.done)) << Joined();
+    if (p.done) {
+      EXPECT_FALSE(Said(p.done)) << Joined();
+    }
     EXPECT_EQ(rt::FailureCount(), failures + 1);
   }
   PTSDFN("FILE", dir_.dir(), "AGAIN", st);
@@ -612,7 +614,9 @@ TEST_F(LineModePrint, PrintsIntoAFullFileSaySo) {
     const int failures = rt::FailureCount();
     RunLines({p.command});
     EXPECT_FALSE(Said("failed in WRLINE")) << Joined();
-    if (p.done) EXPECT_TRUE(Said(p.done)) << Joined();
+    if (p.done) {
+      EXPECT_TRUE(Said(p.done)) << Joined();
+    }
     EXPECT_EQ(rt::FailureCount(), failures);
   }
 }
