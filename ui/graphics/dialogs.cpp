@@ -413,7 +413,8 @@ int FiCreateJnlDbs(const char* title) {
   const int r = FiJnlDbsAsk();
   if (r != 1) {
     rt::OutputPut(102, "Program aborted\n");
-    FiTtyExit(r == 0 ? 0 : 1);
+    // A start refused is a refused line, as in line mode.
+    FiTtyExit(r == 0 && !FiTtyStartRefused() ? 0 : 1);
   }
   return 1;
 }

@@ -1284,6 +1284,7 @@ int FiTtyStartDialog(MenuItem* startDialog) {
   int result = 1;
   size_t next = 0;
   int round = 0;
+  bool argsRefused = false;
   for (; round < 1000; ++round) {
     if (s.exitRequested || s.stack.size() <= 1) break;
     std::string line;
@@ -1308,6 +1309,7 @@ int FiTtyStartDialog(MenuItem* startDialog) {
     MenuItem* cur = FiTtyCurrentItem();
     int errors = s.errors;
     prompt = FiTtyCommand(line);
+    argsRefused = argsRefused || (fromArgs && s.errors != errors);
     if (fromArgs && depth == s.stack.size() && cur == FiTtyCurrentItem()) s.exitRequested = 1;
     if (s.errors != errors && s.stack.size() <= 1 && fromArgs) {
       // Refused answers of the arguments end a failed start: no line of
@@ -1329,6 +1331,9 @@ int FiTtyStartDialog(MenuItem* startDialog) {
         " *********************************\n *     FORCED EXIT OF PROGRAM    *\n *********************************\n");
     s.exitRequested = 1;
   }
+  // A start that ends on an answer of the arguments refused (a value the
+  // dialog does not take) has failed, as a refused line does.
+  if (argsRefused && s.startFailed == 0 && (result == 0 || s.exitRequested)) s.startFailed = 1;
   s.startStage = 0;
   root->type = oldType;
   FiTtyResetStack(oldBase);
@@ -1348,6 +1353,8 @@ void FiTtyCatchInterrupt() {
 }
 
 int FiTtyFailureCode() { return FailureCode(); }
+
+bool FiTtyStartRefused() { return L().startFailed != 0; }
 
 void FiTtyStart() {
   if (ui::GraphicsMode()) FiTtyExit(1);

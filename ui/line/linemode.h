@@ -35,6 +35,9 @@ void FiTtyInit(MenuItem* root);
 // of ending the program; a read under way goes on.
 void FiTtyCatchInterrupt();
 int FiTtyStartDialog(MenuItem* startDialog);
+// Whether the start dialog last asked ended refused (an answer of the
+// arguments, or its accept callback): the start failed.
+bool FiTtyStartRefused();
 // Executes one line; the next prompt.
 std::string FiTtyCommand(const std::string& line);
 [[noreturn]] void FiTtyMainLoop(const std::string& firstPrompt);
