@@ -423,7 +423,9 @@ TEST_F(DalmurinRun, GeneralGammaSpectraNeedAnLAboveThree) {
 // failed command; the workability analysis has no combined result. What is
 // finite stays and agrees with the formulas: the spectrum at heading 45 and
 // the workability of heave (and roll is printed as roll). A frequency range up
-// to 1E10 rad/s gives finite moments. Nothing prints NaN or Infinity.
+// to 1E10 rad/s gives finite moments. A combination of the force whose
+// values are beyond a single prints none of them. Nothing prints NaN or
+// Infinity.
 TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
   const struct {
     const char* what;
@@ -451,7 +453,9 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( FORCE3 ) ( 0 45 ) ( )\nFILE PLOT\n"
       "DEFINE FREQUENCY-RANGE 0.2 1E10\nCREATE WAVE-SPECTRUM PM9 'Wide' PIERSON-MOSKOWITZ SINGLE 3 8\n"
       "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM9 ) NONE\n"
-      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 2 )\nEXIT\n";
+      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 2 )\n"
+      "CREATE RESPONSE-VARIABLE BIG 'Beyond' GENERAL-COMBINATION ( ONLY HEAVE 1 FORCE3 3E38 )\n"
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( BIG ) ( 45 )\nEXIT\n";
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -514,6 +518,11 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
     const std::vector<std::string> wide = Row(r.out, "     2  ");
     ASSERT_EQ(wide.size(), 7u) << r.out;
     for (std::size_t k = 1; k < 7; ++k) EXPECT_TRUE(std::isfinite(Number(wide, k))) << wide[k];
+    // A combination whose values are beyond single precision: none of them
+    // is printed.
+    EXPECT_TRUE(InOrder(r.out, {"Response variable BIG at direction 45.0:",
+                                "its values are beyond single precision at 29 of its frequencies"}))
+        << r.out;
     const std::string ps = File("FORCE.PS");
     EXPECT_EQ(Count(ps, "%%Page:"), 1u);
   }
