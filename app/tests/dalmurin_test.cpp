@@ -420,9 +420,12 @@ TEST_F(DalmurinRun, GeneralGammaSpectraNeedAnLAboveThree) {
 // amplitude prints where it is a single (else it is refused); its response
 // spectrum at heading 0 and its workability are refused naming the
 // variable, the spectrum and the direction, and the program ends as after a
-// failed command. What is finite stays and agrees with the formulas: the
-// spectrum at heading 45 and the workability of heave. A frequency range up
-// to 1E10 rad/s gives finite moments. Nothing prints NaN or Infinity.
+// failed command; the workability analysis has no combined result. What is
+// finite stays and agrees with the formulas: the spectrum at heading 45 and
+// the workability of heave (and roll is printed as roll). A frequency range up
+// to 1E10 rad/s gives finite moments. A combination of the force whose
+// values are beyond a single prints none of them. Nothing prints NaN or
+// Infinity.
 TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
   const struct {
     const char* what;
@@ -444,13 +447,15 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
       "0.2 6 11 0.1 )\nASSIGN WAVE-SPECTRUM-SHAPE SCAT PIERSON-MOSKOWITZ ALL\n"
       "ASSIGN WAVE-STATISTICS 0 SCAT\nASSIGN WAVE-STATISTICS 45 SCAT\n"
       "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nASSIGN WAVE-DIRECTION-PROBABILITY 45 0.5\n"
-      "CREATE WORKABILITY-ANALYSIS W 'Limits' ( ONLY FORCE3 1E7 HEAVE 1.0 ) ( 0 45 )\n"
+      "CREATE WORKABILITY-ANALYSIS W 'Limits' ( ONLY FORCE3 1E7 HEAVE 1.0 ROLL 0.05 ) ( 0 45 )\n"
       "PRINT WORKABILITY-ANALYSIS ( W )\n"
       "SET PLOT ON './' 'FORCE' POSTSCRIPT A4 ;\n"
       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( FORCE3 ) ( 0 45 ) ( )\nFILE PLOT\n"
       "DEFINE FREQUENCY-RANGE 0.2 1E10\nCREATE WAVE-SPECTRUM PM9 'Wide' PIERSON-MOSKOWITZ SINGLE 3 8\n"
       "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM9 ) NONE\n"
-      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 2 )\nEXIT\n";
+      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 2 )\n"
+      "CREATE RESPONSE-VARIABLE BIG 'Beyond' GENERAL-COMBINATION ( ONLY HEAVE 1 FORCE3 3E38 )\n"
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( BIG ) ( 45 )\nEXIT\n";
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -502,10 +507,22 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
       EXPECT_NEAR(Number(heave, h == 0 ? 2 : 3), within, 1e-6) << h << "\n" << r.out;
     }
     EXPECT_EQ(Row(r.out, "FORCE3    1.000E+07"), std::vector<std::string>{}) << r.out;
+    // Without FORCE3 no sea state is known to keep all three within their
+    // levels: the analysis has no combined result.
+    EXPECT_TRUE(InOrder(r.out, {"Response variable FORCE3   is not analysed", "The combined workability of W:",
+                                "not every response variable of it is analysed", "No combined result is stored"}))
+        << r.out;
+    EXPECT_EQ(Row(r.out, "Combined"), std::vector<std::string>{}) << r.out;
+    EXPECT_EQ(Row(r.out, "ROLL      5.000E-02").size(), 4u) << r.out;
     // The wide frequency range: finite moments.
     const std::vector<std::string> wide = Row(r.out, "     2  ");
     ASSERT_EQ(wide.size(), 7u) << r.out;
     for (std::size_t k = 1; k < 7; ++k) EXPECT_TRUE(std::isfinite(Number(wide, k))) << wide[k];
+    // A combination whose values are beyond single precision: none of them
+    // is printed.
+    EXPECT_TRUE(InOrder(r.out, {"Response variable BIG at direction 45.0:",
+                                "its values are beyond single precision at 29 of its frequencies"}))
+        << r.out;
     const std::string ps = File("FORCE.PS");
     EXPECT_EQ(Count(ps, "%%Page:"), 1u);
   }

@@ -129,6 +129,33 @@ TEST(ResultsFile, AStressThatNoSingleHoldsIsADamagedRecord) {
   }
 }
 
+// A stress that a single holds, 2E38 in element 4, whose stress moments
+// and hotspot extrapolation are beyond single precision: the element run R1
+// and the hotspot run H1 are refused naming the element or hotspot and the
+// sea state, and the program ends as after a failed command, instead of a
+// damage of 0 (H1 "Pass") for the sea states whose moments are not numbers.
+TEST(ResultsFile, StressMomentsBeyondASingleAreRefused) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.wide_stresses = true;
+  example::kf::Model m = example::FatigueModel(o);
+  for (example::kf::Group& g : m.superelements[0].groups)
+    for (example::kf::Record& r : g.records)
+      if (g.name == "RVSTRESS" && r.words[0].value == 103 && r.words[1].value == 4) r.words[4] = 2.0e38;
+  vtest::TempDir dir;
+  ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"), example::kf::KinBytes(m)));
+  const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=HOT /STATUS=New",
+                                (std::filesystem::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp").string());
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Error fatigue checking element        4     position", "the stress moments of sea state",
+                              "are not finite numbers within single precision", "Run attempt R1 failed!!.",
+                              "Error fatigue checking element H1           position", "the stress moments of sea state",
+                              "are not finite numbers within single precision", "Run attempt H1 failed!!."}))
+      << r.out;
+  for (const char* done : {"Run R1 completed.", "Run H1 completed."})
+    EXPECT_EQ(r.out.find(done), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("gamma function"), std::string::npos) << r.out;
+}
+
 // A result-case reference in double-width words that no single holds: FILE
 // TRANSFER refuses it naming the record and the file, stores no wave
 // direction, and the program ends as after a failed command.

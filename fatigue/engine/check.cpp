@@ -898,7 +898,8 @@ struct Worst {
 // stresses STAT): the moments of every
 // direction and class, then per sea state its moments, expected maximum,
 // damage and cycles; the worst sea state; the long-term fit and the
-// totals. False after a rainflow failure (reported with NAME).
+// totals. False after a rainflow failure or moments that are not numbers
+// (reported with NAME).
 bool PositionDamage(int p, int k, int iprin, const float* thick, const float* stat, const float* snpar,
                     std::string_view snname, std::string_view name, const Rainflow& rf, int* ident, Worst worst) {
   sf::CheckState& c = sf::C();
@@ -929,6 +930,18 @@ bool PositionDamage(int p, int k, int iprin, const float* thick, const float* st
   // The expected maximum, damage and cycles of sea state S (group G).
   auto damage = [&](int s, int g) {
     const float m0 = w.m0(s, p), m2 = w.m2(s, p), m4 = w.m4(s, p);
+    // Stresses formed beyond single precision (an extrapolation, a factor)
+    // give moments that are not numbers: no damage is known for the point.
+    if (!std::isfinite(m0) || !std::isfinite(m2) || !std::isfinite(m4)) {
+      MSGPUT("Error fatigue checking element $$$$$$$$$$$$ position $$$");
+      MSGTXT(name);
+      MSGINT(k);
+      MSGPUT("the stress moments of sea state $$$");
+      MSGINT(s);
+      MSGPUT("are not finite numbers within single precision");
+      MSGUSE(2);
+      return false;
+    }
     const float tz = m2 > eps ? 2 * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
     const float prob = v.sea_probability[s - 1];
     if (prob > 0) {
@@ -993,7 +1006,8 @@ bool PositionDamage(int p, int k, int iprin, const float* thick, const float* st
       for (int s = 1; s <= nsea; ++s) groups[static_cast<size_t>(s - 1)] = moments(s);
     }
     sf::StageClock clock(sf::kStageDamage);
-    for (int s = 1; s <= nsea; ++s) damage(s, groups[static_cast<size_t>(s - 1)]);
+    for (int s = 1; s <= nsea; ++s)
+      if (!damage(s, groups[static_cast<size_t>(s - 1)])) return false;
   }
   // The worst sea state, or scatter cell of one shared diagram.
   sf::StageClock clock(sf::kStageDamage);

@@ -476,7 +476,8 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
   if (st != 0) return;
   const bool general = Trim(type) == "GENERAL-RESPONSE";
   const std::vector<int> kinds = AbscissaKinds(axis);
-  int beyond = 0;  // amplitudes beyond single precision, not printed
+  int beyond = 0;     // frequencies with a value beyond single precision, not printed
+  bool parts = true;  // whether those are amplitudes alone, of parts that fit
   for (int i = 0; i < std::clamp(n, 0, kMaxFrequencies); ++i) {
     float omega = w[static_cast<std::size_t>(i)];
     if (axis == 4) ENCFRQ(1, froude, dir * std::numbers::pi_v<float> / 180.0f, &omega);
@@ -489,17 +490,23 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
     }
     t.Real(4, general ? w[static_cast<std::size_t>(i)] : value(kinds[0]));
     const float r = re[static_cast<std::size_t>(i)], m = im[static_cast<std::size_t>(i)];
+    // A derived variable's parts can lie beyond single precision; its
+    // amplitude can where its parts do not.
+    const bool fit = resp::Fits(r) && (cpx != 1 || resp::Fits(m));
+    parts = parts && fit;
     if (cpx == 1) {
       const float amp = resp::Modulus(r, m);
-      t.Real(5, r);
-      t.Real(6, m);
-      if (resp::Fits(amp))
-        t.Real(7, amp);
-      else
-        ++beyond;
-      t.Real(8, amp > FLT_MIN ? static_cast<float>(std::atan2(m, r) * 180.0 / std::numbers::pi) : 0.0f);
-    } else {
+      if (fit) {
+        t.Real(5, r);
+        t.Real(6, m);
+        t.Real(8, amp > FLT_MIN ? static_cast<float>(std::atan2(m, r) * 180.0 / std::numbers::pi) : 0.0f);
+      }
+      if (resp::Fits(amp)) t.Real(7, amp);
+      beyond += !resp::Fits(amp);
+    } else if (fit) {
       t.Real(7, r);
+    } else {
+      ++beyond;
     }
     if (wide && !general) {
       t.Real(9, value(kinds[1]));
@@ -511,7 +518,8 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
   status = t.status();
   if (beyond > 0)
     resp::NotKept({"Response variable " + Trim(name) + " " + resp::AtDirection(dir) + ":",
-                   "its amplitude is beyond single precision at " + std::to_string(beyond) + " of its frequencies",
+                   std::string(parts ? "its amplitude is" : "its values are") + " beyond single precision at " +
+                       std::to_string(beyond) + " of its frequencies",
                    "It is not printed there"});
 }
 

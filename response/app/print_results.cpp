@@ -346,7 +346,9 @@ void PRIWOR(std::string_view name, int& status) {
       int nv = kMaxDirections;
       std::fill(values.begin(), values.end(), 0.0f);
       GETWAD(name, rva, rms, nv, values.data(), st);
-      const bool combined = m > 1 && r == m - 1;
+      // The combined result by its name: an analysis whose variable was
+      // not analysed has none, and its last entry is a variable.
+      const bool combined = m > 1 && Trim(rva) == "WAA_COMB";
       if (combined) {
         t->FreeText(1, std::string(72, '-'), 2);
         if (!t->End()) break;

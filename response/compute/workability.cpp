@@ -14,6 +14,7 @@
 #include "response/compute/long_term.h"
 #include "response/compute/longterm_internal.h"
 #include "response/compute/response_spectra.h"
+#include "response/store/finite.h"
 #include "response/store/long_term.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
@@ -81,6 +82,9 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
   for (int d = 0; d < ndir; ++d)
     ok[static_cast<std::size_t>(d)].assign(work.dirs[static_cast<std::size_t>(d)].hs.size(), 1);
   bool control = false;
+  // Whether every response variable was analysed: the combined result
+  // counts a sea state only where all are known to be within their levels.
+  bool every = true;
   std::vector<float> w(static_cast<std::size_t>(ndir));
   for (int r = 0; r < nresp; ++r) {
     resp::compute::TfControl c;
@@ -88,6 +92,7 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
     if (!resp::compute::GetTfControl(var(r), c) || !resp::compute::GetTfPairs(var(r), rd, rf)) {
       NotAnalysed(var(r));
       ierr = 1;
+      every = false;
       continue;
     }
     if (resp::compute::IsDrift(c.type)) {
@@ -111,6 +116,7 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
     if (failed) {
       NotAnalysed(var(r));
       ierr = 1;
+      every = false;
       continue;
     }
     for (int d = 0; d < ndir; ++d) {
@@ -142,7 +148,10 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
     PUTWAC(FPadded(name, 8), var(r), allow[r], n, w.data(), st);
     if (st != 0) return void(ierr = -1);
   }
-  if (nresp >= 2 && control) {
+  if (nresp >= 2 && control && !every) {
+    resp::NotKept({"The combined workability of " + Trimmed(name) + ":",
+                   "not every response variable of it is analysed", "No combined result is stored"});
+  } else if (nresp >= 2 && control) {
     for (int d = 0; d < ndir; ++d) {
       const LtDirection& ld = work.dirs[static_cast<std::size_t>(d)];
       float sum = 0.0f;

@@ -52,11 +52,12 @@ class Prints : public PrintDatabase {
     float par[8] = {};
     int npar = 8;
     MACACC("PUT", "SHIP", "ADDMASS", FText(mtxt), npar, par, st);
-    Workability("WOR1", {0, 45, 90}, {"HEAVE", "PITCH", "COMBINED"});
+    // The combined result under the name the analysis stores it by.
+    Workability("WOR1", {0, 45, 90}, {"HEAVE", "PITCH", "WAA_COMB"});
     Workability("WOR2", {0, 45, 90}, {"HEAVE"});
     Reals many;
     for (int i = 0; i < 20; ++i) many.push_back(18.0f * static_cast<float>(i));
-    Workability("WOR20", many, {"HEAVE", "COMBINED"});
+    Workability("WOR20", many, {"HEAVE", "WAA_COMB"});
   }
 
   static void ExpectGolden(const std::string& name, const std::string& whole) {
@@ -244,6 +245,15 @@ TEST_F(Prints, WorkabilityGroupsColumnsAndShowsCombinedOnlyWithSeveralVariables)
   });
   EXPECT_FALSE(Has(lines, "Combined"));
   EXPECT_FALSE(Has(lines, "1.500E+00"));  // no allowable level
+  // Two variables without a combined result (one was not analysed): the
+  // last is a variable with its allowable level.
+  Workability("WOR3", {0, 45, 90}, {"HEAVE", "PITCH"});
+  lines = FileLines([] {
+    int s = 0;
+    PRIWOR("WOR3", s);
+  });
+  EXPECT_FALSE(Has(lines, "Combined"));
+  EXPECT_TRUE(Has(lines, "PITCH     2.500E+00"));
   lines = FileLines([] {
     int s = 9;
     PRIWOR("NONE", s);
