@@ -525,6 +525,14 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
         << r.out;
     const std::string ps = File("FORCE.PS");
     EXPECT_EQ(Count(ps, "%%Page:"), 1u);
+    // Commands that stored part of their results are journaled: the journal
+    // replays to the same results, and ends as a failed command again.
+    const std::string journal = File("FINITE" + std::to_string(run) + ".JNL");
+    EXPECT_EQ(Journaled(journal).size(), Commands(commands).size()) << journal;
+    const RunResult again = Run(journal, "AGAIN" + std::to_string(run), "New");
+    EXPECT_EQ(again.code, 2) << again.out;
+    EXPECT_EQ(Row(again.out, "     1  "), Row(r.out, "     1  ")) << again.out;
+    EXPECT_EQ(Row(again.out, "HEAVE     1.000E+00"), heave) << again.out;
   }
 }
 

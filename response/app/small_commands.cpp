@@ -11,6 +11,7 @@
 #include "response/app/commands.h"
 #include "response/app/commands_internal.h"
 #include "response/compute/motion.h"
+#include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
@@ -223,7 +224,9 @@ void PCRUNF(FText action, int& status) {
       status = 1;
       return;
     }
+    const int refused = resp::NotKeptCount();
     RUNEQU(given ? 1 : 2, freqs.data(), given ? nf : 0, dirs.data(), nd, status);
+    if (!resp::CommandFails(status, refused)) status = 0;
   } else {
     Illegal("PCRUNF", act);
     status = 1;

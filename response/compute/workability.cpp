@@ -200,12 +200,13 @@ void CREWOR(std::string_view action, int& status) {
   std::vector<char> stanam(static_cast<std::size_t>(ndir) * 8, ' ');
   std::vector<float> spar3(static_cast<std::size_t>(ndir), 0.0f);
   int ierr = 0;
+  const int refused = resp::NotKeptCount();
   ENVDIR(2, ndir, dirs.data(), toltz, gravity, l, stanam.data(), spar3.data(), ierr);
   if (ierr == 0) {
     WRKCMP(name, descr, static_cast<int>(resp.size()), list.data(), allow.data(), ndir, dirs.data(), stanam.data(),
            spar3.data(), ierr);
   }
-  if (ierr != 0) status = 1;
+  if (resp::CommandFails(ierr, refused)) status = 1;
   resp::compute::EndRequest();
 }
 
