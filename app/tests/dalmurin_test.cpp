@@ -453,7 +453,7 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( FORCE3 ) ( 0 45 ) ( )\nFILE PLOT\n"
       "DEFINE FREQUENCY-RANGE 0.2 1E10\nCREATE WAVE-SPECTRUM PM9 'Wide' PIERSON-MOSKOWITZ SINGLE 3 8\n"
       "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM9 ) NONE\n"
-      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 2 )\n"
+      "PRINT OVERVIEW RESPONSE-SPECTRUM\n"
       "CREATE RESPONSE-VARIABLE BIG 'Beyond' GENERAL-COMBINATION ( ONLY HEAVE 1 FORCE3 3E38 )\n"
       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( BIG ) ( 45 )\nEXIT\n";
   int run = 0;
@@ -514,10 +514,13 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
         << r.out;
     EXPECT_EQ(Row(r.out, "Combined"), std::vector<std::string>{}) << r.out;
     EXPECT_EQ(Row(r.out, "ROLL      5.000E-02").size(), 4u) << r.out;
-    // The wide frequency range: finite moments.
-    const std::vector<std::string> wide = Row(r.out, "     2  ");
-    ASSERT_EQ(wide.size(), 7u) << r.out;
-    for (std::size_t k = 1; k < 7; ++k) EXPECT_TRUE(std::isfinite(Number(wide, k))) << wide[k];
+    // The wide frequency range: its grid cannot resolve heave, whose
+    // response spectrum is not stored.
+    EXPECT_TRUE(InOrder(r.out, {"Response variable HEAVE at direction 180.0 under wave spectrum PM9:",
+                                "the frequency range 0.2 to 1e+10 rad/s puts 1 of its 201 grid points",
+                                "cannot resolve it. No result is formed from it", "   1     FORCE3  Dir=45.0  PM3"}))
+        << r.out;
+    EXPECT_EQ(Row(r.out, "   2     "), std::vector<std::string>{}) << r.out;
     // A combination whose values are beyond single precision: none of them
     // is printed.
     EXPECT_TRUE(InOrder(r.out, {"Response variable BIG at direction 45.0:",
@@ -533,6 +536,213 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
     EXPECT_EQ(again.code, 2) << again.out;
     EXPECT_EQ(Row(again.out, "     1  "), Row(r.out, "     1  ")) << again.out;
     EXPECT_EQ(Row(again.out, "HEAVE     1.000E+00"), heave) << again.out;
+  }
+}
+
+// The example's wave climate: its scatter diagram on every heading, with
+// the headings' probabilities.
+const char kClimate[] =
+    "CREATE WAVE-STATISTICS SCAT 'Scatter' SCATTER-DIAGRAM PROBABILITY ( ONLY 1.5 5 0.2 2.5 7 0.3 3.5 7 0.2 4.5 9 "
+    "0.2 6 11 0.1 )\nASSIGN WAVE-SPECTRUM-SHAPE SCAT PIERSON-MOSKOWITZ ALL\n"
+    "ASSIGN WAVE-STATISTICS 0 SCAT\nASSIGN WAVE-STATISTICS 45 SCAT\nASSIGN WAVE-STATISTICS 90 SCAT\n"
+    "ASSIGN WAVE-STATISTICS 135 SCAT\nASSIGN WAVE-STATISTICS 180 SCAT\n"
+    "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.1\nASSIGN WAVE-DIRECTION-PROBABILITY 45 0.2\n"
+    "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.2\nASSIGN WAVE-DIRECTION-PROBABILITY 135 0.2\n"
+    "ASSIGN WAVE-DIRECTION-PROBABILITY 180 0.3\n";
+
+// Speed reduction on, and no command assigns a speed-reduction curve to a
+// wave direction: a long-term response or fatigue would be zeros. It is
+// refused, the result stored before stays (its graph unchanged), the
+// command is journaled and the program ends as a failed command; so in the
+// next session, which finds the switch on.
+TEST_F(DalmurinRun, SpeedReductionWithoutACurveFormsNoLongTermResult) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string all = "( 0 45 90 135 180 )";
+  const std::string graph =
+      "DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ) ( HEAVE ) ( ) LOG-Q ( 0 90 180 )\nFILE PLOT\n";
+  const std::string first = "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n" + std::string(kClimate) +
+                            "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) " + all +
+                            "\nCREATE SN-CURVE SN1 USER 'Own curve' 3 1E12 7 DEFAULT-TAIL\n"
+                            "CREATE LONG-TERM-FATIGUE ( SECL25 ) " +
+                            all + " SN1\nSET PLOT ON './' 'BEFORE' HPGL-2 A4 ;\n" + graph + "EXIT\n";
+  const RunResult r1 = Run(first, "SPEED", "New");
+  ASSERT_EQ(r1.code, 0) << r1.out;
+  const std::string second =
+      "CREATE SPEED-REDUCTION-CURVE SC1 'curve' ( 2 0.0 4 0.0 8 0.0 )\n"
+      "DEFINE SPEED-REDUCTION ON\n"
+      "CHANGE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) " +
+      all + "\nCHANGE LONG-TERM-FATIGUE ( SECL25 ) " + all +
+      " SN1\nCREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( PITCH ) " + all + "\nSET PLOT ON './' 'AFTER' HPGL-2 A4 ;\n" +
+      graph + "PRINT OVERVIEW LONG-TERM-RESPONSE\nEXIT\n";
+  const RunResult r2 = Run(second, "SPEED", "Old");
+  EXPECT_EQ(r2.code, 2) << r2.out;
+  // Whether OUT says that the long-term result of NAME is refused.
+  const auto refused = [](const std::string& out, const std::string& name) {
+    const std::string why = "selected wave directions: no long-term result is formed for " + name;
+    return InOrder(
+        out, std::vector<const char*>{"Speed reduction is on and no speed-reduction curve is assigned to any of the",
+                                      why.c_str()});
+  };
+  for (const char* name : {"HEAVE", "SECL25", "PITCH"}) EXPECT_TRUE(refused(r2.out, name)) << name;
+  EXPECT_EQ(r2.out.find("Speed Reduction is inferred"), std::string::npos) << r2.out;
+  EXPECT_EQ(r2.out.find("Creating long term"), std::string::npos) << r2.out;
+  // HEAVE's graph as before; PITCH has no long-term response.
+  const std::string before = File("BEFORE.HPG2");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(File("AFTER.HPG2"), before);
+  EXPECT_EQ(Row(r2.out, "PITCH "), std::vector<std::string>{}) << r2.out;
+  EXPECT_NE(Row(r2.out, "HEAVE "), std::vector<std::string>{}) << r2.out;
+  EXPECT_EQ(Journaled(File("SPEED.JNL")).size(), Commands(first).size() + Commands(second).size());
+
+  // The next session finds speed reduction on; off, the long-term fatigue
+  // kept is changed and PITCH's response created.
+  const RunResult r3 = Run("CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( PITCH ) " + all +
+                               "\nDEFINE SPEED-REDUCTION OFF\nCHANGE LONG-TERM-FATIGUE ( SECL25 ) " + all +
+                               " SN1\nCREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( PITCH ) " + all +
+                               "\nPRINT OVERVIEW LONG-TERM-RESPONSE\nEXIT\n",
+                           "SPEED", "Old");
+  EXPECT_EQ(r3.code, 2) << r3.out;
+  EXPECT_TRUE(refused(r3.out, "PITCH"));
+  EXPECT_TRUE(InOrder(r3.out, {"Creating long term fatigue for variable SECL25",
+                               "Creating long term response for variable PITCH", "PITCH "}))
+      << r3.out;
+  EXPECT_EQ(r3.out.find("does not exist"), std::string::npos) << r3.out;
+}
+
+// A frequency range whose 201-point grid puts fewer than 10 points on the
+// frequencies of a transfer function (the example's: 0.2 to 1.6 rad/s)
+// cannot resolve its response: the response and cross spectra, short-term,
+// long-term, fatigue and workability results of it are refused, each
+// naming the range, the variable and the count, and nothing is stored;
+// the same requests on the example's range then succeed. A range that
+// resolves it gives the spectral moments of the trapezoid on its grid,
+// within 6 % of the response's integral.
+TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::vector<double> f = ship::Frequencies();
+  const auto heave = [&](double w) {
+    if (w < f.front() - 1e-9 || w > f.back() + 1e-9) return 0.0;
+    for (std::size_t j = 0; j + 1 < f.size(); ++j) {
+      if (w <= f[j + 1] + 1e-12) {
+        const double a = std::abs(ship::Motion(3, 180, f[j])), b = std::abs(ship::Motion(3, 180, f[j + 1]));
+        return a + (b - a) * (w - f[j]) / (f[j + 1] - f[j]);
+      }
+    }
+    return 0.0;
+  };
+  // m0 of heave in head seas of the Pierson-Moskowitz sea 3 m, 8 s: the
+  // trapezoid on N points from LO to HI.
+  const auto m0 = [&](double lo, double hi, int n) {
+    double m = 0, last = 0, w0 = lo;
+    for (int i = 0; i < n; ++i) {
+      const double w = lo + (hi - lo) * i / (n - 1);
+      const double s = heave(w) * heave(w) * PiersonMoskowitz(3, 8, w);
+      if (i > 0) m += (w - w0) * (s + last) / 2;
+      last = s;
+      w0 = w;
+    }
+    return m;
+  };
+  const double integral = m0(f.front(), f.back(), 20001);
+  const std::string all = "( 0 45 90 135 180 )";
+  const std::string requests =
+      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\n"
+      "CREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( PM3 ) NONE\n"
+      "CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 180 ) PMS 1 4 NONE\n"
+      "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) " +
+      all + "\nCREATE LONG-TERM-FATIGUE ( SECL25 ) " + all +
+      " SN1\nCREATE WORKABILITY-ANALYSIS WORK 'Limits' ( ONLY BOWZ 2.5 ROLL 0.05 ) " + all + "\n";
+  const std::string prints =
+      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )\nPRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 )\n"
+      "PRINT WORKABILITY-ANALYSIS ( WORK )\nPRINT OVERVIEW ALL\n";
+  const struct {
+    const char* lo;
+    const char* hi;
+    bool kept;
+    const char* combined;  // the workability of both variables, when known
+  } ranges[] = {
+      {"0.2", "1.6", true, "Combined 0.50 0.20 0.20 0.20 0.20"},
+      {"0.2", "3", true, "Combined 0.50 0.20 0.20 0.20 0.20"},
+      {"0.02", "1.6", true, nullptr},
+      {"0.2", "16", true, nullptr},
+      {"0.2", "30", true, nullptr},
+      {"0.2", "33", false, nullptr},
+      {"0.2", "40", false, nullptr},
+      {"0.2", "50", false, nullptr},
+      {"0.2", "1E3", false, nullptr},
+      {"0.2", "1E10", false, nullptr},
+  };
+  int run = 0;
+  for (const auto& c : ranges) {
+    const std::string range = std::string(c.lo) + " " + c.hi;
+    SCOPED_TRACE(range);
+    const double lo = std::strtod(c.lo, nullptr), hi = std::strtod(c.hi, nullptr);
+    std::string commands = "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE " + range +
+                           "\nCREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+                           "CREATE WAVE-SPECTRUM PMS 'Unit seas' PIERSON-MOSKOWITZ FULL-RANGE 5 11 2\n"
+                           "CREATE SPECIFIC-POINT BOW 'Bow deck' 50 0 10\n"
+                           "CREATE RESPONSE-VARIABLE BOWZ 'Bow motion' COMBINED-MOTION BOW ( HEAVE ROLL PITCH ) "
+                           "DISPLACEMENT ABSOLUTE Z\nCREATE SN-CURVE SN1 USER 'Own curve' 3 1E12 7 DEFAULT-TAIL\n" +
+                           kClimate + requests;
+    // Refused, the same requests on the example's range: the names are free.
+    if (!c.kept)
+      commands +=
+          "PRINT OVERVIEW ALL\nDEFINE FREQUENCY-RANGE 0.2 1.6\nDELETE WAVE-SPECTRUM ( PM3 PMS1 PMS2 PMS3 PMS4 )\n"
+          "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+          "CREATE WAVE-SPECTRUM PMS 'Unit seas' PIERSON-MOSKOWITZ FULL-RANGE 5 11 2\n" +
+          requests;
+    commands += prints + "EXIT\n";
+    const std::string name = "RANGE" + std::to_string(++run);
+    const RunResult r = Run(commands, name, "New");
+    EXPECT_EQ(r.code, c.kept ? 0 : 2) << r.out;
+    EXPECT_EQ(Journaled(File(name + ".JNL")).size(), Commands(commands).size()) << r.out;
+    int on = 0;
+    for (int i = 0; i <= 200; ++i) {
+      const double w = lo + (hi - lo) * i / 200;
+      on += w >= 0.2 - 1e-6 && w <= 1.6 + 1e-6 ? 1 : 0;
+    }
+    EXPECT_EQ(on >= 10, c.kept) << on;
+    if (!c.kept) {
+      char line[120];
+      std::snprintf(line, sizeof line, "the frequency range %g to %g rad/s puts %d of its 201 grid points", lo,
+                    static_cast<double>(static_cast<float>(hi)), on);
+      const std::string why = "on the frequencies of its transfer function, 0.2 to 1.6 rad/s: fewer than 10";
+      for (const std::string& head :
+           {std::string("Response variable HEAVE at direction 180.0 under wave spectrum PM3:"),
+            std::string("Response variable HEAVE at direction 180.0 under wave spectrum PMS1:"),
+            std::string("Response variable HEAVE at direction 0.0 under wave spectrum L_1_1:"),
+            std::string("Response variable SECL25 at direction 0.0 under wave spectrum L_1_1:"),
+            std::string("Response variable BOWZ at direction 0.0 under wave spectrum L_1_1:"),
+            std::string("Response variable ROLL at direction 0.0 under wave spectrum L_1_1:")})
+        EXPECT_TRUE(InOrder(r.out, std::vector<const char*>{head.c_str(), line, why.c_str(),
+                                                            "cannot resolve it. No result is formed from it"}));
+      // Nothing of them is stored.
+      for (const char* none :
+           {"Response Spectra Created                =      0", "Response Cross Spectra Created          =      0",
+            "Short Term Responses Calculated         =      0", "Long Term Responses Calculated          =      0",
+            "Workability Analysis Calculated         =      0"})
+        EXPECT_NE(r.out.find(none), std::string::npos) << none;
+      EXPECT_EQ(r.out.find("already exist"), std::string::npos) << r.out;
+    }
+    // The results, on the range kept or on the example's.
+    const double klo = c.kept ? lo : 0.2, khi = c.kept ? hi : 1.6;
+    const std::vector<std::string> spectrum = Row(r.out, "     1  ");
+    EXPECT_NEAR(Number(spectrum, 3), m0(klo, khi, 201), 6e-3 * m0(klo, khi, 201)) << r.out;
+    EXPECT_NEAR(Number(spectrum, 3), integral, 0.06 * integral);
+    EXPECT_TRUE(InOrder(r.out, {"Number:    1 using: HEAVE-PITCH  Dir=180.0  PM3", "Created short term response",
+                                "Long Term Responses Calculated          =      1",
+                                "Workability Analysis Calculated         =      1"}))
+        << r.out;
+    if (c.combined != nullptr) {
+      const std::vector<std::string> combined = Row(r.out, "Combined");
+      std::string words;
+      for (std::size_t k = 0; k < combined.size(); ++k) {
+        char v[16];
+        std::snprintf(v, sizeof v, "%.2f", Number(combined, k));
+        words += k == 0 ? combined[0] : std::string(" ") + v;
+      }
+      EXPECT_EQ(words, c.combined) << r.out;
+    }
   }
 }
 

@@ -572,6 +572,7 @@ void CRELTR(std::string_view action, int& status) {
         refuse("It can be created by use of the CREATE command", n);
         continue;
       }
+      if (resp::compute::SpeedReductionRefused(dirs, n)) continue;
       if (!create) resp::compute::DeleteLongTerm(n);
       MSGPUT("Creating long term response for variable $$$$$$$$ ");
       MSGTXT(Trimmed(n));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace resp::compute {
@@ -46,6 +47,15 @@ struct WorkArea {
 };
 
 WorkArea& Work();
+
+// The speed-reduction curves assigned to direction DIRANG (degrees, within
+// "TOLER DIR DEG"), in the order of the curves' names list.
+std::vector<std::string> CurvesOfDirection(float dirang);
+// Whether the long-term result of NAME over the wave directions DIRS
+// (degrees) is refused because speed reduction is on and none of DIRS has a
+// curve (every sea state would contribute nothing); the refusal is
+// reported and counted.
+bool SpeedReductionRefused(const std::vector<float>& dirs, std::string_view name);
 
 // Deletes the temporary spectra the environment made, in the common area.
 void DeleteTemporaries();

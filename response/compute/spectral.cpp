@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <string>
 
 #include "environment/access.h"
 #include "environment/helpers.h"
@@ -215,6 +217,47 @@ bool NotFormed(const TransferData& t, const WaveSpectrum& spec, const std::strin
   return false;
 }
 
+// Fewer grid points than this on a transfer function's frequency range
+// cannot resolve its response.
+constexpr int kMinPointsOnTransfer = 10;
+
+// The number of the frequencies W that lie within the frequency range of
+// the transfer function T (its ends included, to single-precision rounding).
+int GridPointsOn(const TransferData& t, const std::vector<float>& w) {
+  if (t.w.empty()) return 0;
+  const auto [lo, hi] = std::minmax_element(t.w.begin(), t.w.end());
+  const float tol = 1e-5f * std::max(std::fabs(*lo), std::fabs(*hi));
+  return static_cast<int>(std::count_if(w.begin(), w.end(), [&](float x) { return x >= *lo - tol && x <= *hi + tol; }));
+}
+
+std::string Number(float x) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%g", static_cast<double>(x));
+  return t;
+}
+
+// Whether the grid W of the wave spectrum SPEC resolves the transfer
+// function T: at least kMinPointsOnTransfer of its points on T's frequency
+// range. False after a report that names the grid's range, the variable and
+// the count.
+bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w) {
+  if (spec.gamma() || spec.directional() || w.empty()) return true;
+  const int on = GridPointsOn(t, w);
+  if (on >= kMinPointsOnTransfer) return true;
+  std::string tf = "none";
+  if (!t.w.empty()) {
+    const auto [lo, hi] = std::minmax_element(t.w.begin(), t.w.end());
+    tf = Number(*lo) + " to " + Number(*hi) + " rad/s";
+  }
+  NotKept(
+      {"Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":",
+       "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s puts " + std::to_string(on) +
+           " of its " + std::to_string(w.size()) + " grid points",
+       "on the frequencies of its transfer function, " + tf + ": fewer than " + std::to_string(kMinPointsOnTransfer),
+       "cannot resolve it. No result is formed from it"});
+  return false;
+}
+
 }  // namespace
 
 bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
@@ -245,6 +288,7 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
     if (rs != nullptr) rs->clear();
     return true;
   }
+  if (!Resolved(t, spec, w)) return false;
   const int ns = static_cast<int>(w.size());
   std::vector<float> out(w.size(), 0.0f);
   if (nt > 0 && ns > 1) {

@@ -272,6 +272,13 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
   if (!Spread(tfdirs)) return void(ierr = -1);
   const std::vector<float> loop = ispeed == 1 ? std::vector<float>{fros.front()} : fros;
   std::vector<float> tdm(loop.size(), 0.0f);
+  // A sea state that cannot be had leaves no partial result: its control
+  // record would show no damage.
+  auto refused = [&]() {
+    NotAnalysed(resp);
+    resp::compute::DeleteFatigue(resp);
+    ierr = 1;
+  };
   for (std::size_t fi = 0; fi < loop.size(); ++fi) {
     const float fro = loop[fi];
     MSGPUT("Response variable $$$$$$$$ is analysed");
@@ -296,13 +303,9 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
         float sig = 0, t = 0;
         if (ispeed == 1) {
           STPARS(d + 1, ld.hs[s], fros.data(), static_cast<int>(fros.size()), resp, ld.spname[p], 0, t, sig, st);
-          if (st != 0) {
-            NotAnalysed(resp);
-            return void(ierr = 1);
-          }
+          if (st != 0) return refused();
         } else if (!PairValue(resp, ld, p, fro, sig, t)) {
-          NotAnalysed(resp);
-          return void(ierr = 1);
+          return refused();
         }
         const float x = sig * std::sqrt(2.0f) * ld.hs[s] * 0.5f;
         const float n = t >= toltz && t > 0.0f ? 1.0f / t : 0.0f;
@@ -365,6 +368,7 @@ void CRELTF(std::string_view action, int& status) {
       status = 1;
       continue;
     }
+    if (resp::compute::SpeedReductionRefused(dirs, n)) continue;
     if (!create) resp::compute::DeleteFatigue(n);
     std::string curve;
     if (!resp::compute::GetText("SncD", curve, 8)) {
@@ -375,8 +379,9 @@ void CRELTF(std::string_view action, int& status) {
     MSGTXT(Trimmed(n));
     MSGUSE(0);
     int e = 0;
+    const int refused = resp::NotKeptCount();
     LTFCMP(n, curve, ndir, dirs.data(), stanam.data(), e);
-    if (e != 0) status = 1;
+    if (resp::CommandFails(e, refused)) status = 1;
     if (e < 0) break;
   }
   resp::compute::EndRequest();
@@ -404,6 +409,37 @@ void CRESPR(std::string_view name, std::string_view descr, int& status) {
   if (st != 0) status = 1;
 }
 
+namespace resp::compute {
+
+std::vector<std::string> CurvesOfDirection(float dirang) {
+  const float tol = Real("TOLER DIR DEG");
+  const DataSetGuard guard;
+  guard.Common();
+  std::vector<char> names(360 * 8, ' ');
+  int n = 0;
+  RSTFNL("SPD.NAM", " ", 360, n, names.data(), 8);
+  std::vector<std::string> curves;
+  for (int i = 0; i < n; ++i) {
+    const std::string curve(names.data() + 8 * i, 8);
+    std::vector<float> dirs(360);
+    int nd = 360, st = 0;
+    SPCACC("GET", curve, nd, dirs.data(), st);
+    if (st == 0 && EFFTOL(dirang, dirs.data(), nd, tol) >= 1) curves.push_back(curve);
+  }
+  return curves;
+}
+
+bool SpeedReductionRefused(const std::vector<float>& dirs, std::string_view name) {
+  if (IntAt("SPEED_REDUCT", 1) != 1) return false;
+  for (float d : dirs)
+    if (!CurvesOfDirection(d).empty()) return false;
+  resp::NotKept({"Speed reduction is on and no speed-reduction curve is assigned to any of the",
+                 "selected wave directions: no long-term result is formed for " + Trimmed(name)});
+  return true;
+}
+
+}  // namespace resp::compute
+
 void SPDDIR(float dirang, float hs, const float* fro, int nfro, float& fro1, float& fro2, float& w, int& iflag,
             int& ierr) {
   ierr = 0;
@@ -411,27 +447,16 @@ void SPDDIR(float dirang, float hs, const float* fro, int nfro, float& fro1, flo
   w = 0.0f;
   fro1 = fro2 = nfro > 0 ? fro[0] : 0.0f;
   if (nfro < 1) return;
-  const float tol = resp::compute::Real("TOLER DIR DEG");
   const resp::compute::DataSetGuard guard;
   guard.Common();
-  std::vector<char> names(360 * 8, ' ');
-  int n = 0;
-  RSTFNL("SPD.NAM", " ", 360, n, names.data(), 8);
   std::vector<float> chs(kMaxCurvePoints), cfr(kMaxCurvePoints);
   int np = 0;
-  for (int i = 0; i < n && np == 0; ++i) {
-    const std::string curve(names.data() + 8 * i, 8);
-    std::vector<float> dirs(360);
-    int nd = 360;
-    SPCACC("GET", curve, nd, dirs.data(), ierr);
-    if (ierr != 0 || EFFTOL(dirang, dirs.data(), nd, tol) < 1) {
-      ierr = 0;
-      continue;
-    }
+  for (const std::string& curve : resp::compute::CurvesOfDirection(dirang)) {
     std::string txt(216, ' ');
     np = kMaxCurvePoints;
     SPDACC("GET", curve, FText(txt), np, chs, cfr, ierr);
     if (ierr != 0) np = 0;
+    if (np != 0) break;
   }
   if (np == 0 || hs > chs[static_cast<std::size_t>(np - 1)]) return;
   int g = 0;

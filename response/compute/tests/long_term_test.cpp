@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "database/access/ds_entries.h"
 #include "environment/helpers.h"
@@ -12,6 +13,7 @@
 #include "response/compute/response_spectra.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
+#include "response/store/finite.h"
 #include "response/store/long_term.h"
 #include "response/store/matrices.h"
 #include "response/store/workability.h"
@@ -404,10 +406,10 @@ TEST_F(Fatigue, DamageGrowsWithHsToTheSlopeAndWeighsDirections) {
   EXPECT_TRUE(Said("has no tail aligned with a segment"));
 }
 
-class Speed : public LongTerm {
+class Speed : public Fatigue {
  protected:
   void SetUp() override {
-    LongTerm::SetUp();
+    Fatigue::SetUp();
     Text("Descr", "curve");
     Reals("UHs", {2, 4, 6});
     Reals("UFro", {0.25f, 0.2f, 0.1f});
@@ -463,4 +465,103 @@ TEST_F(Speed, ReducedFroudeNumbersBracketTheTransferFunctions) {
   }
 }
 
+// With speed reduction on, the long-term response and the long-term fatigue
+// of directions of which none has a curve would only be zeros: they are
+// refused, counted as refused (the command's status stays 0, so that it is
+// journaled), and a result stored before stays. Once one selected direction
+// has a curve, each direction with one gives what it gives without speed
+// reduction (a transfer function of one Froude number) and the others
+// contribute nothing.
+TEST_F(Speed, LongTermResultsNeedACurveOnASelectedDirection) {
+  Climate("C0", 0, 0.5f, {2.0f, 4.0f}, {7.0f, 9.0f}, {0.6f, 0.4f});
+  Climate("C90", 90, 0.5f, {2.0f, 4.0f}, {7.0f, 9.0f}, {0.6f, 0.4f});
+  Curve("ONESLOPE", {3.0f, 1.0f, 7.0f, 12.0f, 0, 0, 0, 0, 0, 0}, "Aligned with first", "Aligned with first");
+  Text("SncD", "ONESLOPE");
+  auto speed = [](int on) {
+    int st = 0;
+    DACHIA("SPEED_REDUCT", 1, &on, 1, st);
+  };
+  struct Case {
+    const char* what;
+    const char* type;  // long-term route, or nullptr: the fatigue
+    const char* dirkey;
+    const char* nameskey;
+    std::string name;
+  };
+  const Case cases[] = {{"Weibull fit", "Response Variable", "WavDi1", "ResNam", "HEAVE"},
+                        {"no fit", "No Weibull-fit", "WavDi1NW", "ResNamNW", "HEAVE2"},
+                        {"fatigue", nullptr, "WavDi1", "ResNam", "HEAVE"}};
+  auto run = [&](const Case& c, const char* action, const std::string& name) {
+    Reals(c.dirkey, {0, 90});
+    Texts(c.nameskey, {name}, 8);
+    int st = 9;
+    if (c.type != nullptr) {
+      Text("LTRTyp", c.type);
+      CRELTR(action, st);
+    } else {
+      CRELTF(action, st);
+    }
+    EXPECT_EQ(st, 0) << c.what << " " << action;
+  };
+  // What the stored result shows: the levels of each direction and of all,
+  // or the damage of each direction and the total.
+  auto result = [&](const Case& c, const std::string& name) {
+    std::vector<float> v;
+    if (c.type != nullptr) {
+      for (float d : {0.0f, 90.0f, 361.0f}) {
+        const Record r = Get(name, d);
+        v.insert(v.end(), r.xdm.begin(), r.xdm.end());
+      }
+      return v;
+    }
+    if (!EFFEXT("FAC.NAM", " ", Pad(name, 8))) return v;
+    v.push_back(Total(name));
+    return v;
+  };
+  std::map<std::string, std::vector<float>> off;
+  for (const Case& c : cases) {
+    const std::string& name = c.name;
+    speed(0);
+    run(c, "Cre+Acc", name);
+    off[c.what] = result(c, name);
+    ASSERT_FALSE(off[c.what].empty()) << c.what;
+    speed(1);
+    const int refused = resp::NotKeptCount();
+    test_stub::ClearCaptured();
+    run(c, "Cha+Acc", name);
+    EXPECT_EQ(resp::NotKeptCount(), refused + 1) << c.what;
+    EXPECT_TRUE(Said("Speed reduction is on and no speed-reduction curve is assigned to any of the")) << c.what;
+    EXPECT_TRUE(Said("selected wave directions: no long-term result is formed for " + name)) << c.what;
+    EXPECT_EQ(result(c, name), off[c.what]) << c.what;
+    // A new result is not stored either.
+    run(c, "Cre+Acc", "HEAVE3");
+    EXPECT_TRUE(result(c, "HEAVE3").empty()) << c.what;
+    EXPECT_EQ(resp::NotKeptCount(), refused + 2) << c.what;
+  }
+  // The curve on 90 degrees, none on 0.
+  Use(1);
+  float ninety[1] = {90.0f};
+  int n = 1, st = 0;
+  SPCACC("PUT", "SLOW", n, ninety, st);
+  Use(body_);
+  for (const Case& c : cases) {
+    const std::string& name = c.name;
+    const int refused = resp::NotKeptCount();
+    run(c, "Cha+Acc", name);
+    EXPECT_EQ(resp::NotKeptCount(), refused) << c.what;
+    const std::vector<float> on = result(c, name), was = off[c.what];
+    ASSERT_EQ(on.size(), was.size()) << c.what;
+    if (c.type == nullptr) {
+      // Two directions of equal damage, one of them contributing.
+      EXPECT_NEAR(on[0], was[0] / 2, 1e-3 * was[0]) << c.what;
+      continue;
+    }
+    const std::size_t k = on.size() / 3;
+    for (std::size_t i = 0; i < k; ++i) {
+      EXPECT_EQ(on[i], 0.0f) << c.what << " " << i;
+      EXPECT_NEAR(on[k + i], was[k + i], 2e-3 * was[k + i]) << c.what << " " << i;
+      EXPECT_GT(on[k + i], 0.0f) << c.what << " " << i;
+    }
+  }
+}
 }  // namespace

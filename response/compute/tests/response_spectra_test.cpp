@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "environment/moments.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
+#include "response/store/finite.h"
 #include "runtime/system/failures.h"
 
 namespace {
@@ -143,6 +145,82 @@ TEST_F(ResponseSpectra, ResultsBeyondSinglePrecisionAreRefused) {
   STRDIR("HEAVE", 30.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 0, tzsea, tz1, r1, ierr);
   EXPECT_EQ(r, r1);
   EXPECT_EQ(tz, tz1);
+}
+
+// A wave spectrum's grid that puts fewer than 10 of its points on the
+// frequencies of a transfer function cannot resolve its response: the
+// response spectrum and the short-term value are refused, naming the
+// grid's range, the variable and the count, and counted as refused. The
+// general gamma spectrum (closed form on the transfer function's
+// frequencies) and a directional spectrum (its own frequencies) have no
+// such grid.
+TEST_F(ResponseSpectra, AGridThatCannotResolveTheTransferFunctionIsRefused) {
+  // The default grid 0.1 .. 1.0 rad/s has a point every 0.0045 rad/s: 9 of
+  // them on 0.4 .. 0.44, 10 on 0.4 .. 0.4455.
+  for (const auto& [name, hi] : {std::pair{"NARROW9", 0.44f}, std::pair{"NARROW10", 0.4455f}})
+    Transfer(name, "RIGID-MOTION", dirs_, {0.0f}, {0.4f, hi},
+             [](float, float, float) { return std::pair<float, float>(1.0f, 0.0f); });
+  Use(1);
+  Function("GAM", "WAV-SPC-GAMMA", {0, 2.0f, 8.0f, 0, 5, 4});
+  Text("Name", "WIDE");
+  Text("Descr", "user spectrum, wide");
+  Reals("Freq", {0.1f, 1000.0f});
+  Reals("Dens", {1.0f, 1.0f});
+  int st = 9;
+  CREUSR(st);
+  ASSERT_EQ(st, 0);
+  Text("Name", "D2");
+  std::vector<float> head, freq, dens;
+  for (float d : dirs_)
+    for (float w : {0.4f, 0.42f, 0.44f}) head.push_back(d), freq.push_back(w), dens.push_back(1.0f);
+  Reals("Head", head);
+  Reals("Freq-2D", freq);
+  Reals("Dens-2D", dens);
+  CREU2D(st);
+  ASSERT_EQ(st, 0);
+  Use(body_);
+  const struct {
+    const char* what;
+    const char* var;
+    const char* spec;
+    int on;  // grid points on the transfer function when refused, else -1
+    const char* range;
+  } cases[] = {
+      {"9 points of the grid", "NARROW9", "PM2", 9, "0.1 to 1"},
+      {"10 points of the grid", "NARROW10", "PM2", -1, ""},
+      {"a user spectrum over 0.1 to 1000 rad/s", "HEAVE", "WIDE", 1, "0.1 to 1000"},
+      {"a general gamma spectrum", "NARROW9", "GAM", -1, ""},
+      {"a directional spectrum of three frequencies", "NARROW9", "D2", -1, ""},
+  };
+  const float main[] = {30.0f};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_stub::ClearCaptured();
+    const bool refused = c.on >= 0;
+    const int before = resp::NotKeptCount();
+    int counter = 0, n = 1;
+    DAGEIA("MAX_RE_SPEC", 1, body_, n, &counter, st);
+    const std::string specs = Specs({c.spec});
+    int ierr = 9;
+    RSCRSP(1, c.var, " ", 1, 1, main, specs.data(), "NONE", ierr);
+    EXPECT_EQ(ierr, refused ? -1 : 0);
+    char next[16];
+    std::snprintf(next, sizeof next, "INRS%4d", counter + 1);
+    EXPECT_EQ(GetFunction(next).found, !refused);
+    if (std::string(c.spec) != "D2") {
+      float tzsea = 0, tz = 9, r = 9;
+      STRDIR(c.var, 30.0f, 0.0f, 0, nullptr, c.spec, "NONE", nullptr, 0, tzsea, tz, r, ierr);
+      EXPECT_EQ(ierr, refused ? -1 : 0);
+      EXPECT_EQ(r > 0.0f, !refused) << r;
+    }
+    EXPECT_EQ(resp::NotKeptCount(), before + (refused ? 2 : 0));
+    if (refused) {
+      EXPECT_TRUE(
+          Said("Response variable " + std::string(c.var) + " at direction 30.0 under wave spectrum " + c.spec + ":"));
+      EXPECT_TRUE(Said("the frequency range " + std::string(c.range) + " rad/s puts " + std::to_string(c.on) +
+                       " of its 201 grid points"));
+    }
+  }
 }
 
 TEST_F(ResponseSpectra, CoSpectrumOfAVariableWithItselfHasCorrelationOne) {
