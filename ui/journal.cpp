@@ -280,8 +280,9 @@ void FormatPending() {
 }
 
 // Removes one group from the newest end; returns the kind of its newest
-// entry, -1 when the log was empty.
-int RemoveGroup() {
+// entry, -1 when the log was empty. With MARKS the group also ends at an
+// operation mark (an open-list entry without text).
+int RemoveGroup(bool marks = false) {
   JournalState& j = J();
   if (j.log.empty()) return -1;
   int kind = j.log.back().kind;
@@ -289,7 +290,8 @@ int RemoveGroup() {
   j.log.pop_back();
   while (!j.log.empty()) {
     const Entry& e = j.log.back();
-    if (e.owner != owner || e.kind == kTkInsert || e.kind == kTkLoop || (e.kind == kTkOpen && e.hasText)) break;
+    if (e.owner != owner || e.kind == kTkInsert || e.kind == kTkLoop || (e.kind == kTkOpen && (e.hasText || marks)))
+      break;
     j.log.pop_back();
   }
   return kind;
@@ -451,11 +453,14 @@ void FiJnlDiscard(int mode) {
     while (!j.log.empty())
       if (ui::journal::RemoveGroup() == kTkInsert) break;
   } else if (mode == -1 || mode == 0) {
-    if (ui::journal::RemoveGroup() == kTkInsert) return;
+    // -1 takes back the operation under way: it stops at the mark that
+    // ends the operation before it, as at the list's "(".
+    const bool marks = mode == -1;
+    if (ui::journal::RemoveGroup(marks) == kTkInsert) return;
     while (!j.log.empty()) {
       int k = j.log.back().kind;
-      if (k == kTkLoop || (mode == -1 && k == kTkOpen)) break;
-      if (ui::journal::RemoveGroup() == kTkInsert) break;
+      if (k == kTkLoop || (marks && k == kTkOpen)) break;
+      if (ui::journal::RemoveGroup(marks) == kTkInsert) break;
     }
   } else if (mode > 0) {
     int n = mode;

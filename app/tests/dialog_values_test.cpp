@@ -467,7 +467,10 @@ TEST_P(FreshTable, KeepsTheStoredRowsUntilAnOperationSetsThem) {
                               {"Overwrite", "( OVERWRITE 4 3 )", "2 3 6 8"},
                               {"ExcludeInclude", "( EXCLUDE 4 INCLUDE 12 )", "2 6 8 12"},
                               {"Typed", "( 3 6 )", "3 6"},
-                              {"Include", "( INCLUDE 3 6 )", "3 6"}};
+                              {"Include", "( INCLUDE 3 6 )", "3 6"},
+                              // <<< takes back the operation under way only.
+                              {"TakenBack", "( EXCLUDE 2 INSERT-BEFORE <<< 10 )", "4 6 8 10"},
+                              {"IncludeTakenBack", "( INCLUDE <<< 3 6 )", "3 6"}};
   const fs::path made = dir_.path() / "made";
   ASSERT_EQ(Session(made, t.example).Make(t.head + "( 2 4 6 8 )" + t.tail).code, 0);
   for (const Form& f : forms) {
@@ -489,6 +492,52 @@ TEST_P(FreshTable, KeepsTheStoredRowsUntilAnOperationSetsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FreshTable, ::testing::ValuesIn(StoredTables()),
                          [](const ::testing::TestParamInfo<StoredTable>& i) { return std::string(i.param.name); });
+
+// An operation taken back with <<< inside a list leaves what was done
+// before it and the command goes on, as the list without it would: on the
+// stored components a typed list sets whole, on a new table's half row,
+// and on a multiple selection. Its journal lines, replayed in a new
+// process on the database as it was, store the same.
+TEST(TypedTable, TakingBackAnOperationKeepsTheRest) {
+  vtest::TempDir dir{"back"};
+  const fs::path fatigue = dir.path() / "fatigue", dalmurin = dir.path() / "dalmurin";
+  ASSERT_EQ(Session(fatigue, Example::kFatigue)
+                .Make("DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SP1 SXX SZZ )")
+                .code,
+            0);
+  ASSERT_EQ(Session(dalmurin, Example::kDalmurin).Make("").code, 0);
+  const std::string stress = "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ";
+  const struct {
+    const char* name;
+    fs::path made;
+    Example example;
+    std::string line;       // the command
+    std::string journaled;  // its journal lines
+    std::string show;       // the lines that show what is stored
+    std::string shown;      // the last command they journal
+  } cases[] = {
+      {"StressComponents", fatigue, Example::kFatigue, stress + "( INCLUDE <<< SYY )", stress + "( INCLUDE SYY )\n",
+       "DEFINE LONG-TERM-STRESS ;\n", stress + "( ONLY Syy )\n"},
+      {"HalfRow", fatigue, Example::kFatigue,
+       "CREATE WAVE-STATISTICS SCAT2 'x' SCATTER-DIAGRAM PROBABILITY ( ONLY 2.5 7 0.6 4 9 <<< 4 9 0.4 )",
+       "CREATE WAVE-STATISTICS SCAT2 'x' SCATTER-DIAGRAM PROBABILITY ( ONLY\n    2.5 7 0.6 INCLUDE\n    4 9 0.4 )\n",
+       "", ""},
+      {"Selection", dalmurin, Example::kDalmurin,
+       "CREATE RESPONSE-SPECTRUM ( HEAVE PITCH INCLUDE <<< BOWZ ) ( 180 ) ( JS4 ) NONE",
+       "CREATE RESPONSE-SPECTRUM ( INCLUDE HEAVE PITCH INCLUDE BOWZ ) ( INCLUDE 180 )\n    ( INCLUDE JS4 ) NONE\n", "",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GivenAndReplayed r = GivenThenReplayed(
+        c.made, dir.path() / c.name, c.example, [&](Session& s) { return s.Line("Old", c.line + "\n"); }, c.show);
+    EXPECT_EQ(r.given.code, 0) << r.given.out;
+    EXPECT_EQ(r.lines, c.journaled);
+    EXPECT_EQ(r.replayed.code, 0) << r.lines << r.replayed.out;
+    EXPECT_NE(r.seen.find(c.shown), std::string::npos) << r.seen;
+    EXPECT_EQ(r.difference, "") << r.lines;
+  }
+}
 
 // The same for tables that the update of an item fills, the one that
 // names what the dialog changes: DALMURIN's Change Wave Spectrum's user

@@ -30,6 +30,11 @@ struct MState {
   int closed = 1;
   int markPending = 0;
   int freshWord = 0;  // an INCLUDE or ONLY given while the selection is fresh
+  // The selection as it stood before a fresh one was settled by the
+  // operation under way, which <<< gives back.
+  int settled = 0;
+  FiTextList keptValues;
+  std::vector<int> keptSelected;
 };
 
 std::map<MenuItem*, MState>& States() {
@@ -77,6 +82,11 @@ void Reset(MState& s) { s = MState(); }
 // the item's default, EXCLUDE works on the selection that stands.
 void Settle(MenuItem* m, MState& s, bool sets) {
   if (!m->freshPending) return;
+  if (!s.closed) {
+    s.settled = 1;
+    s.keptValues = m->values;
+    s.keptSelected = m->selected;
+  }
   if (sets || s.freshWord) {
     m->values = m->defaults;
     SyncFlags(m);
@@ -181,6 +191,9 @@ int AfterValue(MenuItem* m, MState& s, bool matched) {
   }
   FiOutFlush(100, nullptr);
   s.wordGiven = 0;
+  s.settled = 0;
+  s.keptValues.clear();
+  s.keptSelected.clear();
   s.markPending = 1;
   return kInMore;
 }
@@ -229,6 +242,23 @@ int Select(MenuItem* m, MState& s, const std::string& value) { return AfterValue
 int Refuse(const std::string& text) {
   Say(102, text);
   return kInRefused;
+}
+
+// <<< inside parentheses: the operation under way (an action word, a
+// GROUP) leaves the journal back to the mark of the one before, the
+// selection is as it stood then, and no action stays current.
+void TakeBack(MenuItem* m, MState& s) {
+  FiJnlDiscard(-1);
+  if (s.settled) {
+    m->values = s.keptValues;
+    m->selected = s.keptSelected;
+    m->freshPending = 1;
+  }
+  s.settled = 0;
+  s.action = kMaNone;
+  s.group = 0;
+  s.wordGiven = 0;
+  s.freshWord = 0;
 }
 
 }  // namespace
@@ -361,11 +391,8 @@ int MListInput(MenuItem* m, FiToken& token) {
       return Refuse("There is no default.\n");
     }
     case kTkBack:
-      if (s.wordGiven && !s.closed) {
-        FiJnlDiscard(-1);
-        s.group = 0;
-        s.wordGiven = 0;
-        s.freshWord = 0;
+      if (!s.closed && (s.wordGiven || s.group)) {
+        TakeBack(m, s);
         token.kind = kTkEnd;
         return kInMore;
       }

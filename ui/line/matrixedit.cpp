@@ -35,6 +35,11 @@ struct XState {
   int closed = 1;
   int markPending = 0;
   int freshWord = 0;  // an INCLUDE or ONLY given while the table is fresh
+  int wordGiven = 0;  // the operation under way began with an action word
+  // The rows as they stood before a fresh table was settled by the
+  // operation under way, which <<< gives back.
+  int settled = 0;
+  std::vector<FiTextList> keptRows;
 };
 
 std::map<MenuItem*, XState>& States() {
@@ -97,6 +102,10 @@ void Reset(XState& s) { s = XState(); }
 // EXCLUDE, INSERT-BEFORE and OVERWRITE work on the rows that stand.
 void Settle(MenuItem* m, XState& s, bool sets) {
   if (!m->freshPending) return;
+  if (!s.closed) {
+    s.settled = 1;
+    s.keptRows = m->columnValues;
+  }
   if (sets || s.freshWord)
     for (FiTextList& c : m->columnValues) c.clear();
   m->freshPending = 0;
@@ -177,6 +186,7 @@ int ApplyWord(MenuItem* m, XState& s, int action, bool listWord, FiToken& token)
   if ((action == kXaInsert || action == kXaOverwrite) && RowCount(m) == 0)
     return Refuse("Cannot select a value, there is none available.\n");
   s.action = action;
+  s.wordGiven = 1;
   s.posWanted = 0;
   if (action == kXaInclude) s.position = 0;
   if (action == kXaOnly) s.position = 1;
@@ -261,8 +271,33 @@ int AfterRow(XState& s, int r, bool wasPosWanted) {
     Reset(s);
     return kInComplete;
   }
-  if (!s.closed) s.markPending = 1;
+  if (!s.closed) {
+    s.markPending = 1;
+    s.wordGiven = 0;
+    s.settled = 0;
+    s.keptRows.clear();
+  }
   return kInMore;
+}
+
+// <<< inside parentheses: the operation under way (an action word, a
+// wanted position, a half row, a GROUP) leaves the journal back to the
+// mark of the one before, the rows are as they stood then, and no action
+// stays current.
+void TakeBack(MenuItem* m, XState& s) {
+  FiJnlDiscard(-1);
+  if (s.settled) {
+    m->columnValues = s.keptRows;
+    m->freshPending = 1;
+  }
+  s.settled = 0;
+  s.action = kXaNone;
+  s.position = 0;
+  s.posWanted = 0;
+  s.column = 0;
+  s.group = 0;
+  s.wordGiven = 0;
+  s.freshWord = 0;
 }
 
 void EnsureAction(MenuItem* m, XState& s) {
@@ -381,13 +416,8 @@ int MatrixInput(MenuItem* m, FiToken& token) {
     }
     case kTkAbort: Reset(s); return kInComplete;
     case kTkBack:
-      if (!s.closed && (s.posWanted || midRow || s.group)) {
-        // The operation dropped from the journal takes its action word.
-        FiJnlDiscard(-1);
-        s.freshWord = 0;
-        s.posWanted = 0;
-        s.column = 0;
-        s.group = 0;
+      if (!s.closed && (s.posWanted || midRow || s.group || s.wordGiven)) {
+        TakeBack(m, s);
         token.kind = kTkEnd;
         return kInMore;
       }

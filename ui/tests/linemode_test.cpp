@@ -1921,6 +1921,20 @@ TEST_F(LineModeTest, TablesTheUpdateFillsAreSetWholeByATypedList) {
        "SELECT LISTS ( ONLY B1 C45 ) ( OVERWRITE 4 3 5 )"},
       // An operation taken back takes its action word out of the journal.
       {"SELECT LISTS ( INCLUDE <<< ) ( INCLUDE GROUP 3 <<< )", given, "SELECT LISTS ( ) ( )"},
+      // Only the unfinished operation goes, and its action with it: what
+      // follows takes the default action, as a list without it would.
+      {"SELECT LISTS ( EXCLUDE C45 INCLUDE <<< B2 ) ( EXCLUDE 10 INSERT-BEFORE <<< 5 )",
+       "Pla= Pre= Giv=B1,B2 Tab=2,4,6,8,5\n", "SELECT LISTS ( EXCLUDE C45 INCLUDE B2 ) ( EXCLUDE 10 INCLUDE 5 )"},
+      {"SELECT LISTS ( EXCLUDE C45 GROUP 1 <<< B2 ) ( EXCLUDE 4 GROUP 3 <<< 5 )",
+       "Pla= Pre= Giv=B1,B2 Tab=2,6,8,10,5\n", "SELECT LISTS ( EXCLUDE C45 INCLUDE B2 ) ( EXCLUDE 4 INCLUDE 5 )"},
+      {"SELECT LISTS ( ONLY <<< B2 ) ( INCLUDE <<< 3 6 )", "Pla= Pre= Giv=A1,B2 Tab=3,6\n",
+       "SELECT LISTS ( INCLUDE B2 ) ( INCLUDE 3 6 )"},
+      {"SELECT LISTS : ( OVERWRITE <<< 3 )", "Pla= Pre= Giv=B1,C45 Tab=3\n",
+       "SELECT LISTS ( ONLY B1 C45 ) ( INCLUDE 3 )"},
+      // An operation taken back that had set the list from its start gives
+      // back what stood.
+      {"SELECT LISTS ( INCLUDE EXCLUDE <<< EXCLUDE C45 ) ( INCLUDE EXCLUDE <<< EXCLUDE 4 )",
+       "Pla= Pre= Giv=B1 Tab=2,6,8,10\n", "SELECT LISTS ( EXCLUDE C45 ) ( EXCLUDE 4 )"},
   };
   std::string journaled;
   for (const Case& c : cases) {
