@@ -1,10 +1,11 @@
 #include "ui/winlayer.h"
 
+#include <utility>
+
 #include "runtime/system/unit_files.h"
 
 namespace ui {
 namespace {
-using ExitHandler = void (*)();
 ExitHandler& Exit() {
   static ExitHandler handler = nullptr;
   return handler;
@@ -31,7 +32,7 @@ LineModeLink& LineMode() {
   return l;
 }
 
-void SetExitHandler(void (*handler)()) { Exit() = handler; }
+ExitHandler SetExitHandler(ExitHandler handler) { return std::exchange(Exit(), handler); }
 
 void ExitProgram() {
   if (Exit()) {

@@ -105,6 +105,8 @@ LineModeLink& LineMode();
 // The program's exit routine: asks the installed exit handler, else ends
 // the process with status 0.
 void ExitProgram();
-void SetExitHandler(void (*handler)());
+using ExitHandler = void (*)();
+// Installs HANDLER; returns the one installed before.
+ExitHandler SetExitHandler(ExitHandler handler);
 
 }  // namespace ui

@@ -415,6 +415,48 @@ TEST_F(DalmurinRun, GeneralGammaSpectraNeedAnLAboveThree) {
   EXPECT_EQ(r.out.find("NaN"), std::string::npos) << r.out;
 }
 
+// A Change command whose table is emptied is refused with its own message,
+// on the terminal and in the message log: it is not journaled, the next
+// session prints the response variable and the spectrum as before, and the
+// program ends as after a failed command.
+TEST_F(DalmurinRun, AnEmptiedTableOfAChangeCommandChangesNothing) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string prints =
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( 180 )\nPRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( US )\n";
+  // From the variable's heading to the spectrum's row.
+  const auto printed = [](const std::string& out) {
+    const std::size_t from = out.find("Name     WaveDir"), to = out.find("\nUS ");
+    return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to + 30 - from);
+  };
+  const RunResult made =
+      Run("FILE READ ./ SHIP KIF\nCREATE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( ONLY 0.3 1 0.6 2 0.9 1 )\n" +
+              prints + "EXIT\n",
+          "EMPTIED", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  ASSERT_NE(printed(made.out), "") << made.out;
+  const struct {
+    const char* command;
+    std::vector<const char*> refusal;
+  } cases[] = {
+      {"CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( ONLY )",
+       {"All values of the response variable removed", "The reponse variable is not changed"}},
+      {"CHANGE WAVE-SPECTRUM US 'u' USER-SPECIFIED ( ONLY )",
+       {"All wave frequencies removed", "The wave spectrum is not changed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const RunResult r = Run(std::string(c.command) + "\nEXIT\n", "EMPTIED", "Old");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(InOrder(r.out, c.refusal)) << r.out;
+    EXPECT_TRUE(InOrder(File("VERGOL.MLG"), c.refusal));
+    for (const std::string& command : Journaled(File("EMPTIED.JNL")))
+      EXPECT_NE(command.rfind("CHANGE", 0), 0u) << command;
+    const RunResult after = Run(prints + "EXIT\n", "EMPTIED", "Old");
+    EXPECT_EQ(after.code, 0) << after.out;
+    EXPECT_EQ(printed(after.out), printed(made.out));
+  }
+}
+
 // A transfer value that a single holds but whose square does not: the
 // heave force at heading 0 and 0.7 rad/s of the example's file. Its
 // amplitude prints where it is a single (else it is refused); its response

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +32,7 @@
 #include "examples/fatigue/example_model.h"
 #include "fatigue/reports/tests/normalised_print.h"
 #include "testing/temp_dir.h"
+#include "testing/xvfb.h"
 
 namespace {
 
@@ -91,6 +93,13 @@ bool Unprivileged() {
 }
 
 bool Nothing() { return true; }
+
+// Standard error apart from standard output, into the file "errors" of the
+// program's folder.
+bool StandardErrorApart() {
+  const int fd = open("errors", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return fd >= 0 && dup2(fd, 2) == 2 && close(fd) == 0;
+}
 
 // The print file P as the goldens compare it.
 std::string Printed(const fs::path& p) { return sf::test::NormalisedPrint(vtest::ReadWholeFile(p.string())); }
@@ -260,6 +269,10 @@ struct Case {
   bool mounts = false;                      // PREPARE mounts a folder of its own: left out where that cannot be done
   std::vector<const char*> logged = {};     // texts of the message log
   std::vector<const char*> journaled = {};  // texts of the journal
+  // Standard error apart (PREPARE is then StandardErrorApart): its texts,
+  // none when it stays empty; MESSAGES and UNSAID are standard output's.
+  std::vector<const char*> errors = {};
+  bool x_server = false;  // graphics mode on a virtual X server (left out where none starts)
 };
 
 const Case kCases[] = {
@@ -363,6 +376,56 @@ const Case kCases[] = {
      .args = "/DISPLAY-DEVICE=DUMMY /MENUFILE=" VERGOL_SOURCE_DIR
              "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=T /STATUS=BAD",
      .logged = {"Input: BAD does not match alternative list"}},
+    // A start in graphics mode that cannot open or create its database
+    // tells why on standard error (its output window goes with it) and
+    // ends as in line mode; a sound one ends with EXIT, saying nothing.
+    {.what = "a database that is not there, in graphics mode",
+     .database = kMissing,
+     .commands = "EXIT\n",
+     .kind = kFailed,
+     .messages = {},
+     .prepare = StandardErrorApart,
+     .unsaid = {"Failed to OPEN DATABASE file", "An error occured during initialization"},
+     .args = "/DISPLAY-DEVICE=DUMMY /PREFIX=./ /NAME=NOPE /STATUS=Old",
+     .logged = {"An error occured during initialization"},
+     .errors = {"Failed to OPEN DATABASE file", "./NOPE.MOD", "An error occured during initialization"}},
+    {.what = "a new database in a folder that is not there, in graphics mode",
+     .database = kMissing,
+     .commands = "EXIT\n",
+     .kind = kFailed,
+     .messages = {},
+     .prepare = StandardErrorApart,
+     .unsaid = {"An error occured during initialization"},
+     .args = "/DISPLAY-DEVICE=DUMMY /PREFIX=./nodir/ /NAME=FATIGUE /STATUS=New",
+     .errors = {"Failed to OPEN DATABASE file", "./nodir/FATIGUE.MOD", "An error occured during initialization"}},
+    {.what = "a database that is not there, in graphics mode on an X server",
+     .database = kMissing,
+     .commands = "EXIT\n",
+     .kind = kFailed,
+     .messages = {},
+     .prepare = StandardErrorApart,
+     .unsaid = {"An error occured during initialization"},
+     .args = "/PREFIX=./ /NAME=NOPE /STATUS=Old",
+     .errors = {"Failed to OPEN DATABASE file", "./NOPE.MOD", "An error occured during initialization"},
+     .x_server = true},
+    {.what = "a DALMURIN database that is not there, in graphics mode",
+     .database = kDalmurin,
+     .commands = "EXIT\n",
+     .kind = kFailed,
+     .messages = {},
+     .prepare = StandardErrorApart,
+     .unsaid = {"An error occured during initialization"},
+     .args = "/DISPLAY-DEVICE=DUMMY /MENUFILE=" VERGOL_SOURCE_DIR
+             "/examples/dalmurin/dalmurin.mnu /PREFIX=./ /NAME=NOPE /STATUS=Old",
+     .errors = {"Failed to OPEN DATABASE file", "./NOPE.MOD", "An error occured during initialization"}},
+    {.what = "a graphics start",
+     .database = kExample,
+     .commands = "EXIT\n",
+     .kind = kSuccess,
+     .messages = {},
+     .prepare = StandardErrorApart,
+     .args = "/DISPLAY-DEVICE=DUMMY /PREFIX=./ /NAME=FATIGUE /STATUS=Old",
+     .logged = {"Current Superelement is", "Your VERGOL session is terminated"}},
     {"a damaged database", kGarbage, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
     {"random bytes as the database", kRandomBytes, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
     {"a text file as the database", kText, "EXIT\n", kFailed, {"File is not a DATABASE file created by DS"}},
@@ -632,8 +695,26 @@ class Failures : public ::testing::Test {
                                : c.database == kDalmurin    ? DalmurinArgs("Old")
                                : c.database == kDalmurinNew ? DalmurinArgs("New", "N")
                                                             : kOldDatabase;
+      const auto server = c.x_server ? std::make_unique<vtest::Xvfb>() : nullptr;
+      if (server && server->name().empty()) {
+        EXPECT_FALSE(vtest::XvfbRequired()) << "Xvfb is required (VERGOL_REQUIRE_XVFB) but did not start";
+        std::printf("left out here (no virtual X server): %s\n", c.what);
+        continue;
+      }
+      const char* display = std::getenv("DISPLAY");
+      const std::string kept_display = display ? display : "";
+      if (server) setenv("DISPLAY", server->name().c_str(), 1);
       const RunResult r = Run(d, c.commands, args, c.prepare);
+      if (server && display) setenv("DISPLAY", kept_display.c_str(), 1);
+      if (server && !display) unsetenv("DISPLAY");
       if (held >= 0) close(held);
+      if (c.prepare == StandardErrorApart) {
+        const std::string errors = vtest::ReadWholeFile(d / "errors");
+        for (const char* text : c.errors) EXPECT_NE(errors.find(text), std::string::npos) << text << errors;
+        if (c.errors.empty()) {
+          EXPECT_EQ(errors, "");
+        }
+      }
       EXPECT_EQ(r.code, statuses.at(c.kind)) << r.out;
       for (const char* message : c.messages) EXPECT_NE(r.out.find(message), std::string::npos) << message << r.out;
       for (const char* message : c.unsaid) EXPECT_EQ(r.out.find(message), std::string::npos) << message << r.out;

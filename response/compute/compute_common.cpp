@@ -90,6 +90,21 @@ bool GetReals(std::string_view key, std::vector<float>& values, int room) {
   return st == 0;
 }
 
+int ColumnStatus(int status, int& count) {
+  if (status != 1) return status;
+  count = 0;
+  return 0;
+}
+
+bool GetColumn(std::string_view key, std::vector<float>& values, int room) {
+  values.assign(static_cast<std::size_t>(room), 0.0f);
+  int n = 0, st = 0;
+  XSGRVC(key, values.data(), room, n, st);
+  st = ColumnStatus(st, n);
+  values.resize(static_cast<std::size_t>(std::clamp(n, 0, room)));
+  return st == 0;
+}
+
 bool GetTexts(std::string_view key, std::vector<std::string>& texts, int width, int room) {
   std::string buf(static_cast<std::size_t>(width) * static_cast<std::size_t>(room), ' ');
   int n = 0, st = 0;

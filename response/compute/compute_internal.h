@@ -52,6 +52,10 @@ bool GetText(std::string_view key, std::string& text, int len);
 bool GetReal(std::string_view key, float& value);
 bool GetInt(std::string_view key, int& value);
 bool GetReals(std::string_view key, std::vector<float>& values, int room);
+// A column of a table: a table that the user emptied leaves no value under
+// its key, which is a read of 0 values (STATUS 1 of XSGRVC read as 0).
+int ColumnStatus(int status, int& count);
+bool GetColumn(std::string_view key, std::vector<float>& values, int room);
 bool GetTexts(std::string_view key, std::vector<std::string>& texts, int width, int room);
 
 // TEXT without trailing blanks and NUL characters.

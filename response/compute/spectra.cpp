@@ -411,12 +411,14 @@ void SortPoints(std::vector<float>& key1, std::vector<float>* key2, std::vector<
   apply(dens);
 }
 
-// The points of a user spectrum: "Freq" and "Dens" of room 201; false when
-// a value cannot be read (STATUS set) or, after REPORT, when there is none.
+// The points of a user spectrum: "Freq" and "Dens" of room 201 (an emptied
+// table has none); false when a value cannot be read (STATUS set) or, after
+// the report, when there is none.
 bool UserPoints(std::vector<float>& f, std::vector<float>& d, bool change, std::string_view name) {
   int n = 0, st = 0;
   f.assign(kGridPoints, 0.0f);
   XSGRVC("Freq", f.data(), kGridPoints, n, st);
+  st = resp::compute::ColumnStatus(st, n);
   if (st != 0) {
     if (change && st == -3) {
       MSGPUT("Maximum number of frequencies is: $$$");
@@ -431,7 +433,7 @@ bool UserPoints(std::vector<float>& f, std::vector<float>& d, bool change, std::
   int m = 0;
   d.assign(kGridPoints, 0.0f);
   XSGRVC("Dens", d.data(), kGridPoints, m, st);
-  if (st != 0) return false;
+  if (resp::compute::ColumnStatus(st, m) != 0) return false;
   m = std::clamp(std::min(m, n), 0, kGridPoints);
   f.resize(static_cast<std::size_t>(m));
   d.resize(static_cast<std::size_t>(m));

@@ -488,8 +488,8 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
   float fro = p.fros[0], dir = 0.0f;
   if (p.fros.size() > 1 && !resp::compute::GetReal("Froud", fro)) return void(ierr = 1);
   std::vector<float> w, re, im;
-  if (!resp::compute::GetReal("WavDir", dir) || !resp::compute::GetReals("Freq", w, kGridPoints) ||
-      !resp::compute::GetReals("RPart", re, kGridPoints) || !resp::compute::GetReals("IPart", im, kGridPoints)) {
+  if (!resp::compute::GetReal("WavDir", dir) || !resp::compute::GetColumn("Freq", w, kGridPoints) ||
+      !resp::compute::GetColumn("RPart", re, kGridPoints) || !resp::compute::GetColumn("IPart", im, kGridPoints)) {
     return void(ierr = 1);
   }
   const std::size_t m = std::min({w.size(), re.size(), im.size()});

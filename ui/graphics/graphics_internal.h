@@ -69,6 +69,8 @@ void SetClipboardTarget(int window);
 // The first line the output window, the print window shows.
 int OutputTopLine();
 int PrintWindowTopLine();
+// An action of the start dialog begins (the wait cursor shown).
+void StartActionBegins();
 // What RUN writes to the output channels in graphics mode, taken instead
 // of shown.
 std::string CaptureOutput(const std::function<void()>& run);

@@ -1,6 +1,7 @@
 // The main window of graphics mode: toolbar, output window, command input
 // panel, layout, message loop and the output channels' window side.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "runtime/system/args.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
@@ -111,6 +113,12 @@ struct State {
   std::vector<MenuItem*> typed_dialogs;
   bool output_on = false;  // graphics-mode output
   std::string output_title;
+  // While the start dialog is answered: what the output window showed, the
+  // failures counted before the start and the exit handler it replaced.
+  bool starting = false;
+  std::string start_shown;
+  int start_failures = 0;
+  ui::ExitHandler start_exit = nullptr;
 };
 State& S() {
   static State s;
@@ -761,7 +769,43 @@ bool Capture(int, void*, const char* text) {
   if (S().capturing && text) *S().capturing += text;
   return true;
 }
+
+// A start that ends the program after a failure (a database that cannot be
+// opened or created) tells on standard error what it showed in the output
+// window, which goes with the program, and ends with status 2, as in line
+// mode; any other end goes to the exit handler installed before.
+void StartExit() {
+  State& s = S();
+  if (s.starting && rt::FailureCount() > s.start_failures) {
+    std::fputs(s.start_shown.c_str(), stderr);
+    std::fflush(stderr);
+    FiTtyExit(2);
+  }
+  ui::SetExitHandler(s.start_exit);
+  ui::ExitProgram();
+}
+
+// The start dialog answered (FiCreateJnlDbs). Each action of the start (the
+// dialog opened and updated, an answer, the accept) begins with the wait
+// cursor: what the last one showed is kept, so that the banner that the
+// update wrote is left out.
+int AnswerStart(const std::string& title) {
+  State& s = S();
+  s.starting = true;
+  s.start_shown.clear();
+  s.start_failures = rt::FailureCount();
+  s.start_exit = ui::SetExitHandler(StartExit);
+  const int started = FiCreateJnlDbs(title.c_str());
+  ui::SetExitHandler(s.start_exit);
+  s.starting = false;
+  s.start_shown.clear();
+  return started;
+}
 }  // namespace
+
+void StartActionBegins() {
+  if (S().starting) S().start_shown.clear();
+}
 
 std::string CaptureOutput(const std::function<void()>& run) {
   std::string text;
@@ -830,6 +874,7 @@ void WiOutputText(const char* text) {
   std::string t = text ? text : "";
   if (t.empty() || t.back() != '\n') t += '\n';
   s.output_text += t;
+  if (s.starting) s.start_shown += t;
   size_t cut = 0;
   if (s.output_text.size() > static_cast<size_t>(ui::gfx::kOutputLimit)) {
     cut = s.output_text.size() - ui::gfx::kOutputLimit;
@@ -923,7 +968,7 @@ void WiMainStart() {
   win::Show(s.main, true);
 
   // The start dialog, then the application.
-  const int started = FiCreateJnlDbs(s.title.c_str());
+  const int started = ui::gfx::AnswerStart(s.title);
   FiTerminatePoll();  // a signal ends the dialog's wait
   if (started) {
     MenuItem* root = ui::RootItem();
@@ -1023,7 +1068,10 @@ void WiInstall() {
   w.printWindowLine = [](const char* text) { WiPrintWinAppend(text); };
   w.messageWindowLine = [](const char* text) { WiMsgWinAppend(text); };
   w.printWindowStart = WiPrintWinStart;
-  w.waitCursor = FiWaitCursor;
+  w.waitCursor = [] {
+    ui::gfx::StartActionBegins();
+    FiWaitCursor();
+  };
   w.arrowCursor = FiArrowCursor;
   w.showInterrupt = FiInterruptShow;
   w.closeInterrupt = FiInterruptClose;

@@ -228,6 +228,31 @@ TEST_F(Spectra, UserSpectrumIsStoredAscendingWithTheMomentsOfItsPoints) {
   EXPECT_TRUE(Said("No wave frequencies specified"));
 }
 
+// A change of a user spectrum whose table is emptied in the dialog (no value
+// under its keys) is refused with its message and leaves the spectrum as it
+// was; a table of points changes it.
+TEST_F(Spectra, ChangeOfAUserSpectrumToAnEmptiedTableIsRefused) {
+  Text("Name", "USR");
+  Text("Descr", "measured");
+  Reals("Freq", {0.4f, 0.8f, 1.2f});
+  Reals("Dens", {0.0f, 2.0f, 0.0f});
+  int st = 9;
+  CREUSR(st);
+  ASSERT_EQ(st, 0);
+  Text("Descr", "emptied");
+  for (const char* key : {"Freq", "Dens"}) XSUNDF(key, st);
+  CHAUSR(st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(Said("All wave frequencies removed"));
+  EXPECT_TRUE(Said("The wave spectrum is not changed"));
+  EXPECT_EQ(GetFunction("USR").x, (std::vector<float>{0.4f, 0.8f, 1.2f}));
+  Reals("Freq", {0.5f, 1.0f});
+  Reals("Dens", {1.0f, 0.0f});
+  CHAUSR(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(GetFunction("USR").x, (std::vector<float>{0.5f, 1.0f}));
+}
+
 TEST_F(Spectra, DirectionalSpectrumGroupsRowsByHeadingAndTurns) {
   Text("Name", "DIR2");
   Text("Descr", "two headings");

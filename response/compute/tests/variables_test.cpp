@@ -219,6 +219,19 @@ TEST_F(Variables, EditReplacesOneDirectionAndRefusesAnEmptyTable) {
   EDIRVA("HEAVE", "edited", ierr);
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(Get("HEAVE", 90, 0.2f).w.size(), 2u);
+  // A table emptied in the dialog leaves no value under its keys: refused
+  // with its message, as a table of no rows.
+  test_stub::ClearCaptured();
+  for (const char* key : {"Freq", "RPart", "IPart"}) {
+    int st = 0;
+    XSUNDF(key, st);
+  }
+  ierr = 0;
+  EDIRVA("HEAVE", "edited", ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_TRUE(Said("All values of the response variable removed"));
+  EXPECT_TRUE(Said("The reponse variable is not changed"));
+  EXPECT_EQ(Get("HEAVE", 90, 0.2f).w.size(), 2u);
 }
 
 TEST_F(Variables, CreateStepRefusesWhatItCannotBuild) {
