@@ -265,16 +265,19 @@ TEST_F(LongTermVtf, PrintAndVtfOfAComponentReadTheSameMoments) {
   }
 }
 
-// The numerical fit of the VTF file reads a return period that falls
-// inside the last interval of a table of 10 levels (3 years) between its
-// last two levels, as the print does, and the independent computation; a
-// period beyond it (10 years) alike.
+// The numerical fit of the VTF file, the command's and the one the run
+// writes, reads a return period that falls inside the last interval of a
+// table of 10 levels (3 years) between its last two levels, as the print
+// does, and the independent computation; a period beyond it (10 years)
+// alike.
 TEST_F(LongTermVtf, NumericalFitInsideTheLastIntervalOfTheTable) {
   const fs::path folder = Folder("ltlast", example::ExampleOptions(), "EXAMPLE");
   const RunResult made = RunAfterClimate(folder,
                                          "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 3 6 ) NUMERICAL-FIT\n"
                                          "DEFINE LONG-TERM-RETURN-PERIODS ON ( 1 3 10 ) NUMERICAL-FIT\n"
                                          "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SXX )\n"
+                                         "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE "
+                                         "ELEMENT-RESULTS RETURN-PERIOD 3 ALL SXX 'Max Stress'\n"
                                          "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n");
   ASSERT_EQ(made.code, 0) << made.out;
   std::string lines;
@@ -298,6 +301,8 @@ TEST_F(LongTermVtf, NumericalFitInsideTheLastIntervalOfTheTable) {
     EXPECT_EQ(Printed(folder / (std::string("P") + c + ".lis"), "MaxStress", 1), three);
     EXPECT_EQ(Printed(folder / (std::string("P") + c + ".lis"), "MaxStress", 2), ten);
     for (size_t e = 0; e < three.size(); ++e) EXPECT_LT(three[e], ten[e]) << e + 1;
+    // The file the run wrote itself.
+    if (std::string(c) == "SXX") EXPECT_EQ(ResultValues(folder / "D.vtf"), three);
   }
   Open(folder);
   const ind::Climate climate = ExampleClimate();
