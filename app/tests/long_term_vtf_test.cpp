@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,193 @@ TEST_F(LongTermVtf, ValuesFollowTheRunsLevelCountAndTheDirection) {
       }
       previous = all;
     }
+  }
+}
+
+// The text of the line "# SCF factors" of the long-term response or VTF
+// file FILE, after its colon.
+std::string ScfLine(const fs::path& file) {
+  std::ifstream in(file);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("# SCF factors", 0) == 0) return l.substr(l.find(": ") + 2);
+  return "";
+}
+
+// The example's command lines up to its first run, without its K-factors.
+std::string ClimateWithoutFactors() {
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::string lines;
+  for (std::string line; std::getline(example, line) && line.rfind("RUN ", 0) != 0;)
+    if (line.rfind("ASSIGN K-FACTORS", 0) != 0) lines += line + "\n";
+  return lines;
+}
+
+// The long-term response print and the VTF file of one run, one component
+// and one level read the same moments: those of the component's records,
+// with the K-factors and SCFs as the run's long-term stress chose, and for
+// the principal stress of a run without long-term stress the check's
+// (which carry them). Runs of the solid and the shell strip under the
+// program's default K-factors, 2 1.5 1 1 1 and unit ones, each with and
+// without SCFs (and one without long-term stress), made in one session and
+// printed in the next: the print's values of all directions, element by
+// element, at the probability 10^-3 (numerical fit) and at 20 years
+// (Weibull fit) are the VTF file's, and the header of both says whether the
+// factors were applied. Without them every K-factor set gives the unit
+// set's values; with them the solids' scale by the factors' product.
+TEST_F(LongTermVtf, PrintAndVtfOfAComponentReadTheSameMoments) {
+  const struct {
+    const char* name;
+    const char* factors;  // assigned before the run, when not blank
+    bool scf;
+  } runs[] = {{"D0", "", false},
+              {"D1", "", true},
+              {"K0", "ASSIGN K-FACTORS ALL 2 1.5 1 1 1\n", false},
+              {"K1", "", true},
+              {"U0", "ASSIGN K-FACTORS ALL 1 1 1 1 1\n", false},
+              {"U1", "", true}};
+  const char* const components[] = {"SP1", "SXX"};
+  const struct {
+    const char* print;  // the print's levels
+    const char* vtf;    // the VTF's level
+    double scaling;     // how closely the values follow the factors (the Weibull fit in single precision)
+  } levels[] = {{"PROBABILITY-LEVELS", "PROBABILITY-EXPONENT 3", 1e-4}, {"RETURN-PERIODS", "RETURN-PERIOD 20", 2e-3}};
+  const auto stress = [](bool scf) {
+    return std::string("DEFINE LONG-TERM-STRESS ON ") + (scf ? "SCF-YES" : "SCF-NO") +
+           " LOCAL STATIC-NO ( ONLY SP1 SXX )\n";
+  };
+  for (const bool shells : {false, true}) {
+    SCOPED_TRACE(shells ? "shells" : "solids");
+    example::ModelOptions o = example::ExampleOptions();
+    o.shells = shells;
+    const fs::path folder = Folder(shells ? "scf_shells" : "scf_solids", o, "EXAMPLE");
+    std::string made = ClimateWithoutFactors() +
+                       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
+                       "DEFINE LONG-TERM-RETURN-PERIODS ON ( 20 ) WEIBULL-FIT\n";
+    for (const auto& r : runs) {
+      made += std::string(r.factors) + stress(r.scf) + "RUN FATIGUE-CHECK " + r.name +
+              " 'Factors' ELEMENT-FATIGUE-CHECK YES\n";
+      // The check's moments with the factors 2 1.5 1 1 1.
+      if (std::string(r.name) == "K1")
+        made += "DEFINE LONG-TERM-STRESS OFF\nRUN FATIGUE-CHECK KOFF 'Off' ELEMENT-FATIGUE-CHECK YES\n";
+    }
+    std::ofstream(folder / "made.inp") << made << "EXIT\n";
+    const RunResult m = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (folder / "made.inp").string());
+    ASSERT_EQ(m.code, 0) << m.out;
+    std::string printed;
+    const auto ltr = [](const std::string& file, const std::string& run, const char* level, const char* c) {
+      return "PRINT LONG-TERM-RESPONSE '" + file + "' NEW " + run + " ELEMENT ELEMENT-RESULTS " + level + " ALL " + c +
+             " 'Max Stress'\n";
+    };
+    for (size_t l = 0; l < 2; ++l)
+      for (const char* c : components) {
+        const std::string tag = std::to_string(l) + c;
+        for (const auto& r : runs)
+          printed += ltr("P" + std::string(r.name) + tag, r.name, levels[l].print, c) +
+                     "PRINT FATIGUE-RESULTS-VTF-FILE " + r.name + " V" + r.name + tag +
+                     " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS " + levels[l].vtf + " ( ALL ) ( ONLY " + c +
+                     " ) ( ONLY 'Max Stress' )\n";
+      }
+    for (size_t l = 0; l < 2; ++l) printed += ltr("PKOFF" + std::to_string(l) + "SP1", "KOFF", levels[l].print, "SP1");
+    std::ofstream(folder / "printed.inp") << "DEFINE LONG-TERM-RETURN-PERIODS ON ( 20 ) WEIBULL-FIT\n"
+                                          << printed << "EXIT\n";
+    const RunResult p = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "printed.inp").string());
+    ASSERT_EQ(p.code, 0) << p.out;
+
+    for (size_t l = 0; l < 2; ++l)
+      for (const char* c : components) {
+        const std::string tag = std::to_string(l) + c;
+        std::map<std::string, std::vector<double>> values;
+        for (const auto& r : runs) {
+          SCOPED_TRACE(std::string(r.name) + " " + tag);
+          const fs::path print = folder / ("P" + std::string(r.name) + tag + ".lis"),
+                         vtf = folder / ("V" + std::string(r.name) + tag + ".vtf");
+          const std::vector<double> a = Printed(print, "MaxStress"), b = ResultValues(vtf);
+          ASSERT_EQ(a.size(), 4u);
+          ASSERT_EQ(b.size(), 4u);
+          for (size_t e = 0; e < a.size(); ++e) EXPECT_NEAR(a[e], b[e], 1e-4 * b[e]) << e + 1;
+          EXPECT_EQ(ScfLine(print), r.scf ? "Applied" : "Not applied");
+          EXPECT_EQ(ScfLine(vtf), ScfLine(print));
+          values[r.name] = a;
+        }
+        SCOPED_TRACE(tag);
+        const std::vector<double>& unit = values["U0"];
+        const double tol = levels[l].scaling;
+        for (size_t e = 0; e < unit.size(); ++e) {
+          EXPECT_NEAR(values["D0"][e], unit[e], 1e-4 * unit[e]) << e + 1;
+          EXPECT_NEAR(values["K0"][e], unit[e], 1e-4 * unit[e]) << e + 1;
+          EXPECT_NEAR(values["U1"][e], unit[e], 1e-4 * unit[e]) << e + 1;
+          if (!shells) {
+            EXPECT_NEAR(values["D1"][e], 1.5 * unit[e], 1.5 * tol * unit[e]) << e + 1;
+            EXPECT_NEAR(values["K1"][e], 3 * unit[e], 3 * tol * unit[e]) << e + 1;
+          } else {
+            EXPECT_GT(values["K1"][e], 1.2 * unit[e]) << e + 1;
+          }
+        }
+        if (std::string(c) == "SP1") {
+          const fs::path off = folder / ("PKOFF" + tag + ".lis");
+          const std::vector<double> a = Printed(off, "MaxStress"), b = ResultValues(folder / ("VK1" + tag + ".vtf"));
+          ASSERT_EQ(a.size(), b.size());
+          for (size_t e = 0; e < a.size(); ++e) EXPECT_NEAR(a[e], b[e], 1e-4 * b[e]) << "off " << e + 1;
+          EXPECT_EQ(ScfLine(off), "Applied");
+        }
+      }
+  }
+}
+
+// The numerical fit of the VTF file, the command's and the one the run
+// writes, reads a return period that falls inside the last interval of a
+// table of 10 levels (3 years) between its last two levels, as the print
+// does, and the independent computation; a period beyond it (10 years)
+// alike.
+TEST_F(LongTermVtf, NumericalFitInsideTheLastIntervalOfTheTable) {
+  const fs::path folder = Folder("ltlast", example::ExampleOptions(), "EXAMPLE");
+  const RunResult made = RunAfterClimate(folder,
+                                         "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 3 6 ) NUMERICAL-FIT\n"
+                                         "DEFINE LONG-TERM-RETURN-PERIODS ON ( 1 3 10 ) NUMERICAL-FIT\n"
+                                         "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SP1 SXX )\n"
+                                         "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE "
+                                         "ELEMENT-RESULTS RETURN-PERIOD 3 ALL SXX 'Max Stress'\n"
+                                         "RUN FATIGUE-CHECK R1 'Example fatigue run' ELEMENT-FATIGUE-CHECK YES\n");
+  ASSERT_EQ(made.code, 0) << made.out;
+  std::string lines;
+  for (const char* c : {"SP1", "SXX"}) {
+    lines += std::string("PRINT LONG-TERM-RESPONSE 'P") + c + "' NEW R1 ELEMENT ELEMENT-RESULTS RETURN-PERIODS ALL " +
+             c + " 'Max Stress'\n";
+    for (const char* years : {"3", "10"})
+      lines += std::string("PRINT FATIGUE-RESULTS-VTF-FILE R1 V") + c + years +
+               " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS RETURN-PERIOD " + years + " ( ALL ) ( ONLY " + c +
+               " ) ( ONLY 'Max Stress' )\n";
+  }
+  std::ofstream(folder / "print.inp") << lines << "EXIT\n";
+  const RunResult r = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+
+  for (const char* c : {"SP1", "SXX"}) {
+    SCOPED_TRACE(c);
+    const std::vector<double> three = ResultValues(folder / (std::string("V") + c + "3.vtf")),
+                              ten = ResultValues(folder / (std::string("V") + c + "10.vtf"));
+    ASSERT_EQ(three.size(), 4u);
+    EXPECT_EQ(Printed(folder / (std::string("P") + c + ".lis"), "MaxStress", 1), three);
+    EXPECT_EQ(Printed(folder / (std::string("P") + c + ".lis"), "MaxStress", 2), ten);
+    for (size_t e = 0; e < three.size(); ++e) EXPECT_LT(three[e], ten[e]) << e + 1;
+    // The file the run wrote itself.
+    if (std::string(c) == "SXX") EXPECT_EQ(ResultValues(folder / "D.vtf"), three);
+  }
+  Open(folder);
+  const ind::Climate climate = ExampleClimate();
+  const std::vector<Use> uses = Uses("R1");
+  ASSERT_EQ(uses.size(), 4u);
+  const std::vector<double> vtf = ResultValues(folder / "VSP13.vtf");
+  for (size_t e = 0; e < uses.size(); ++e) {
+    const ind::Expected x =
+        ind::Check(example::ExampleOptions(), climate, kExampleCurve, std::stoi(uses[e].member), uses[e].pos, 20);
+    const std::vector<ind::SeaMoments> seas = ind::SeasOf(climate, x);
+    // The probability per cycle of 3 years: the mean period over them.
+    double rate = 0;
+    for (const ind::SeaMoments& s : seas) rate += s.p * std::sqrt(s.m2 / s.m0) / (2 * M_PI);
+    const double px = 1 / (rate * 3 * 3.1536e7);
+    const double want = ind::LongTermAmplitude(seas, 0, 10, 20, 20, px, false);
+    EXPECT_NEAR(vtf[e], want, 2e-5 * want) << e + 1;
   }
 }
 

@@ -145,9 +145,7 @@ bool Build(const Source& src, int col, int p, double t, int nlev, Window pw_of, 
   return true;
 }
 
-struct Result {
-  float sx = 0, exceedance = 0, scale = 0, shape = 0;
-};
+using Result = sf::LongTermPoint;
 
 // Weibull method at the probability PX; ZERO_FLAT: a flat fit gives 0.
 Result Weibull(const Table& tab, double px, bool zero_flat) {
@@ -181,9 +179,12 @@ void TwoPoint(const Table& tab, int k, int j, bool clamp, Result& r) {
 }
 
 // The numerical method at the probability PX: the levels searched for PX
-// and interpolated in the logarithm of the exceedances. SFLTNF keeps to the
-// table's ends and to amplitudes of 0 or more (VTF); the print (SFLTRS)
-// interpolates every pair.
+// (over their probabilities in single precision) and interpolated in the
+// logarithm of the exceedances. SFLTNF keeps to amplitudes of 0 or more
+// (VTF): above the lowest level's probability it gives the second level;
+// inside the last interval it interpolates, but beyond the top level, or
+// where either exceedance of the last pair is not positive, it gives the
+// top level. The print (SFLTRS) interpolates every pair.
 void Numerical(const Table& tab, double px, bool vtf, Result& r) {
   if (!(px > 0 && px <= 1)) return;
   int k = 0, hit = 0;
@@ -199,13 +200,15 @@ void Numerical(const Table& tab, double px, bool vtf, Result& r) {
   auto level = [&](int l) { return vtf ? std::max(tab.l[l - 1], 0.0f) : tab.l[l - 1]; };
   int kk = 0, jj = 0;
   const double c = px * tab.ntot;
+  // False when the pair cannot be interpolated (an exceedance not positive).
   auto interpolate = [&](int a, int b) {
     const double ea = tab.exc[a - 1], eb = tab.exc[b - 1];
-    if (!(ea > 0 && eb > 0 && c > 0) || ea == eb) return;
+    if (!(ea > 0 && eb > 0 && c > 0) || ea == eb) return false;
     r.sx = static_cast<float>(tab.l[a - 1] + (tab.l[b - 1] - tab.l[a - 1]) * (std::log(ea) - std::log(c)) /
                                                  (std::log(ea) - std::log(eb)));
     if (vtf) r.sx = std::max(r.sx, 0.0f);
     r.exceedance = static_cast<float>(c);
+    return true;
   };
   if (hit != 0) {
     r.sx = level(hit);
@@ -216,9 +219,12 @@ void Numerical(const Table& tab, double px, bool vtf, Result& r) {
     r.exceedance = tab.exc[std::min(2, tab.nlev) - 1];
     kk = 2, jj = 1;
   } else if (vtf && k >= tab.nlev) {
-    r.sx = level(tab.nlev);
-    r.exceedance = tab.exc[tab.nlev - 1];
     kk = tab.nlev, jj = tab.nlev - 1;
+    const bool inside = px > static_cast<float>(tab.q[tab.nlev - 1]);
+    if (!inside || !interpolate(jj, kk)) {
+      r.sx = level(tab.nlev);
+      r.exceedance = tab.exc[tab.nlev - 1];
+    }
   } else {
     kk = std::max(k, 2), jj = kk - 1;
     interpolate(jj, kk);
@@ -232,6 +238,19 @@ void Numerical(const Table& tab, double px, bool vtf, Result& r) {
 double Seconds(float life) { return static_cast<double>(life) * 3.1536e7; }
 
 }  // namespace
+
+sf::LongTermPoint sf::NumericalLongTerm(std::span<const float> levels, std::span<const float> exceedances, float ntot,
+                                        double px, bool vtf) {
+  Table tab;
+  tab.nlev = static_cast<int>(std::min(levels.size(), exceedances.size()));
+  tab.l.assign(levels.begin(), levels.begin() + tab.nlev);
+  tab.exc.assign(exceedances.begin(), exceedances.begin() + tab.nlev);
+  tab.ntot = ntot;
+  for (const float e : tab.exc) tab.q.push_back(static_cast<double>(e) / ntot);
+  Result r;
+  if (tab.nlev >= 2 && ntot > 0) Numerical(tab, px, vtf, r);
+  return r;
+}
 
 int sf::LongTermVtf(const Run& run, const LongTermOptions& o, bool weibull, int npnt, int ipass, int icol, float* out) {
   WorkArrays& w = run.work;

@@ -4,6 +4,8 @@
 // probability levels or return periods by a Weibull fit or numerically.
 #pragma once
 
+#include <span>
+
 #include "fatigue/core/run_parameters.h"
 
 namespace sf {
@@ -39,6 +41,17 @@ LongTermOptions LongTermOptionsOf(const RunParameters& run, const RunParameters&
 // else SFLTNF) in the work arrays and wave view of RUN, with the options O.
 // Returns the point of the largest MAX STRESS.
 int LongTermVtf(const Run& run, const LongTermOptions& o, bool weibull, int npnt, int ipass, int icol, float* out);
+
+// The values of one point at one probability level.
+struct LongTermPoint {
+  float sx = 0, exceedance = 0, scale = 0, shape = 0;  // amplitude, exceedances, two-point Weibull
+};
+// The numerical method on an exceedance table: the amplitude at the
+// probability per cycle PX of the levels LEVELS (ascending) whose amplitudes
+// are exceeded EXCEEDANCES times in NTOT cycles, as the VTF (SFLTNF, VTF
+// true) or the print (SFLTRS) reads it. Zeros for fewer than two levels.
+LongTermPoint NumericalLongTerm(std::span<const float> levels, std::span<const float> exceedances, float ntot,
+                                double px, bool vtf);
 
 // What the print's statistics of one point and direction column give
 // (SFLTRS): the five-value vectors and, when the point has data, the top

@@ -12,6 +12,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/core/tables.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/longterm.h"
@@ -46,9 +47,9 @@ struct FileState {
   bool append_mark = false;
   bool in_progress = false;
   std::string remembered;
-  // The statistics read the moments of a long-term component read back
-  // (else those of the fatigue stress).
-  bool from_component = false;
+  // The index of the long-term stress component whose records the
+  // statistics read (Sp1 1); 0: the fatigue check's moments.
+  int component = 0;
 };
 FileState& FS() {
   static FileState s;
@@ -117,12 +118,12 @@ struct Stats {
   float v[10][5] = {};  // by parameter index
   float top[6] = {};    // amplitude, exceedance, -log(Q), return period, scale, shape
 };
-bool& FromComponent() { return FS().from_component; }
+int& ComponentRead() { return FS().component; }
 
 // KEPT the all-directions column's mean period (set by that column).
 Stats Compute(const Run& fatigue_run, const LongTermOptions& o, float& kept, int icol, int iall, int ipnt) {
   Stats s;
-  const LongTermLevels l = LongTermPrint(fatigue_run, o, kept, FromComponent() ? 1 : 0, iall, icol, ipnt);
+  const LongTermLevels l = LongTermPrint(fatigue_run, o, kept, ComponentRead(), iall, icol, ipnt);
   const float* by[9] = {l.smax, l.smin, l.sx, l.stadyn, l.retp, l.plog, l.nexc, l.wscale, l.wshape};
   for (int k = 0; k < 9; ++k)
     for (int l = 0; l < 5; ++l) s.v[k][l] = std::isfinite(by[k][l]) ? by[k][l] : 0.0f;
@@ -150,8 +151,9 @@ std::string Component(std::string_view c, bool global, bool element) {
          (global ? " - in global (superelement) coordinate system" : " - in local (KIN file) coordinate system");
 }
 
+// SCF the stresses read carry the K-factors and SCFs.
 void Header(const RunParameters& p, const LongTermOptions& o, const Request& r, std::string_view run,
-            std::string_view points, std::string_view comp) {
+            std::string_view points, std::string_view comp, bool scf) {
   const bool element = !r.hot;
   std::string date(p.program_date.view());
   if (date[0] == ' ') date[0] = '0';
@@ -196,7 +198,7 @@ void Header(const RunParameters& p, const LongTermOptions& o, const Request& r, 
                            (p.lt_global_system ? " in global system included" : " in local system included");
   }
   out::Line(kUnit, label("# Static stress") + stat);
-  out::Line(kUnit, label("# SCF factors") + (p.lt_scf_applied ? "Applied" : "Not applied"));
+  out::Line(kUnit, label("# SCF factors") + (scf ? "Applied" : "Not applied"));
   if (r.hot) {
     out::Line(kUnit, label("# Results printed for") + "Hotspot Results");
   } else if (!r.points) {
@@ -509,6 +511,13 @@ bool MadeComponent(const RunParameters& p, const std::string& comp) {
   return false;
 }
 
+// The index of COMP among the long-term stress components (Sp1 1).
+int ComponentIndex(const std::string& comp) {
+  for (int k = 0; k < 10; ++k)
+    if (comp == kComponentLabels[k]) return k + 1;
+  return 0;
+}
+
 bool Fetch(const Run& fatigue_run, int record, int number, int npos, const std::string& comp, int& status) {
   RunParameters& p = fatigue_run.par;
   p.check_object_record = record;
@@ -534,15 +543,17 @@ bool Fetch(const Run& fatigue_run, int record, int number, int npos, const std::
     status = 1;
     return false;
   }
-  FromComponent() = comp != "Sp1";
-  // The principal stress's responses are the results'; its static stresses
-  // are in its component records, where the run made them.
-  if (!FromComponent() && !(p.lt_static_included && MadeComponent(p, comp))) return true;
+  // The component's records where the run made them, as its VTF file reads
+  // them; else (the principal stress of a run without them) the check's
+  // moments.
+  ComponentRead() = 0;
+  if (!MadeComponent(p, comp)) return true;
   out::ReadComponent(fatigue_run, comp, st);
   if (st != 0) {
     status = 1;
     return false;
   }
+  ComponentRead() = ComponentIndex(comp);
   return true;
 }
 
@@ -665,7 +676,9 @@ void Write(bool hot, FText action, int& status) {
         rt::FlushUnit(kUnit);
         return;
       }
-      Header(p, options, r, run, points, comp);
+      // The check's moments carry the factors; the component records as
+      // the run chose.
+      Header(p, options, r, run, points, comp, !MadeComponent(p, comp) || p.lt_scf_applied);
       if (hot) {
         static const char* const kPositions[3] = {"Hotspot", "Interpolation point t/2", "Interpolation point 3t/2"};
         static const char* const kElements[3] = {"HOT.ELH", "HOT.ELI", "HOT.ELJ"};

@@ -326,6 +326,41 @@ TEST_F(ElementCheck, LongTermOfADirectionNotUsed) {
   }
 }
 
+// The numerical method on a table of five levels 10 .. 50 over 2e6 cycles,
+// probabilities 0.5 .. 5e-5 a decade apart: the VTF's amplitude against
+// one read off the table by hand (log-linear in the exceedances), and the
+// print's where both interpolate.
+TEST(LongTermNumerical, VtfReadsTheTableUpToItsTopLevel) {
+  const std::vector<float> levels = {10, 20, 30, 40, 50};
+  const std::vector<float> decades = {1e6f, 1e5f, 1e4f, 1e3f, 1e2f}, gave_up = {1e6f, 1e5f, 1e4f, 1e3f, 0};
+  const double mid = std::sqrt(5e-4 * 5e-5);  // geometric middle of the last interval
+  const struct {
+    const char* what;
+    const std::vector<float>& exc;
+    double px;
+    float sx, exceedance;
+    bool print_agrees;  // the print interpolates the same pair
+  } cases[] = {
+      {"inside an interval", decades, std::sqrt(5e-3 * 5e-4), 35, static_cast<float>(std::sqrt(5e-3 * 5e-4) * 2e6),
+       true},
+      {"inside the last interval", decades, mid, 45, static_cast<float>(mid * 2e6), true},
+      {"beyond the top level", decades, 1e-5, 50, 100, false},
+      {"the top level's probability", decades, 5e-5, 50, 100, true},
+      {"the top level never exceeded", gave_up, 1e-4, 50, 0, false},
+      {"above the lowest level's probability", decades, 0.9, 20, 1e5f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sf::LongTermPoint v = sf::NumericalLongTerm(levels, c.exc, 2e6f, c.px, true);
+    EXPECT_NEAR(v.sx, c.sx, 1e-4 * c.sx);
+    EXPECT_NEAR(v.exceedance, c.exceedance, 1e-4 * c.exceedance);
+    const sf::LongTermPoint print = sf::NumericalLongTerm(levels, c.exc, 2e6f, c.px, false);
+    if (c.print_agrees) EXPECT_NEAR(print.sx, v.sx, 1e-5 * v.sx);
+  }
+  // Beyond the top level the print goes on along the last pair.
+  EXPECT_NEAR(sf::NumericalLongTerm(levels, decades, 2e6f, 1e-5, false).sx, 50 + 10 * std::log10(5.0), 1e-3);
+}
+
 }  // namespace
 
 namespace {

@@ -44,7 +44,7 @@ inline std::vector<SeaMoments> SeasOf(const Climate& climate, const Expected& x)
 // LIFE years of the sea states of DIRECTION (0 all of them), from its
 // table of LEVELS levels: read on the Weibull line fitted to the table
 // (WEIBULL), else interpolated in the logarithm of the exceedances between
-// the two levels about PX. The governing sea state is the one of the
+// the two levels about PX (the last level beyond the table). The governing sea state is the one of the
 // largest expected maximum over CHECK_LIFE years (the run's design life;
 // ties go to the later one).
 inline double LongTermAmplitude(const std::vector<SeaMoments>& seas, int direction, int levels, double life,
@@ -100,12 +100,13 @@ inline double LongTermAmplitude(const std::vector<SeaMoments>& seas, int directi
     table(amplitude / top);
   }
   if (!weibull) {
-    // The first level whose probability is below PX and the one before it,
-    // kept within the table.
+    // The first level whose probability is below PX and the one before it;
+    // above the first level's probability the second level, beyond the
+    // last level's the last level.
     size_t k = 0;
     while (k + 1 < n && q[k] >= px) ++k;
     if (k == 0) return level[1];
-    if (k + 1 == n) return level[n - 1];
+    if (q[k] >= px) return level[n - 1];
     const double c = px * total;
     return level[k - 1] + (level[k] - level[k - 1]) * (std::log(exceeding[k - 1]) - std::log(c)) /
                               (std::log(exceeding[k - 1]) - std::log(exceeding[k]));
