@@ -302,7 +302,9 @@ TEST_F(LongTermVtf, NumericalFitInsideTheLastIntervalOfTheTable) {
     EXPECT_EQ(Printed(folder / (std::string("P") + c + ".lis"), "MaxStress", 2), ten);
     for (size_t e = 0; e < three.size(); ++e) EXPECT_LT(three[e], ten[e]) << e + 1;
     // The file the run wrote itself.
-    if (std::string(c) == "SXX") EXPECT_EQ(ResultValues(folder / "D.vtf"), three);
+    if (std::string(c) == "SXX") {
+      EXPECT_EQ(ResultValues(folder / "D.vtf"), three);
+    }
   }
   Open(folder);
   const ind::Climate climate = ExampleClimate();

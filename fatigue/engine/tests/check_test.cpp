@@ -355,7 +355,9 @@ TEST(LongTermNumerical, VtfReadsTheTableUpToItsTopLevel) {
     EXPECT_NEAR(v.sx, c.sx, 1e-4 * c.sx);
     EXPECT_NEAR(v.exceedance, c.exceedance, 1e-4 * c.exceedance);
     const sf::LongTermPoint print = sf::NumericalLongTerm(levels, c.exc, 2e6f, c.px, false);
-    if (c.print_agrees) EXPECT_NEAR(print.sx, v.sx, 1e-5 * v.sx);
+    if (c.print_agrees) {
+      EXPECT_NEAR(print.sx, v.sx, 1e-5 * v.sx);
+    }
   }
   // Beyond the top level the print goes on along the last pair.
   EXPECT_NEAR(sf::NumericalLongTerm(levels, decades, 2e6f, 1e-5, false).sx, 50 + 10 * std::log10(5.0), 1e-3);
