@@ -598,6 +598,15 @@ const Case kCases[] = {
      .messages = {"Response variable USR at direction 180.0 under wave spectrum PM3:",
                   "its response spectrum |H|^2 S is beyond single precision", "Maximum Number of Wave Directions"},
      .unsaid = {"Created response spectrum", "NaN", "Infinity"}},
+    // A user-specified response variable whose table was emptied is refused
+    // with its own message, not as a failed read.
+    {.what = "a user-specified response variable with no values",
+     .database = kDalmurin,
+     .commands = "CREATE RESPONSE-VARIABLE USR 'Typed in' USER-SPECIFIED ZERO-SPEED 0 ( ONLY )\n"
+                 "PRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( 180 )\nEXIT\n",
+     .kind = kFailed,
+     .messages = {"No values for a user specifed response", "variable given. The variable is not stored", "HEAVE"},
+     .unsaid = {"USR "}},
     // A frequency range whose lower bound is not below its upper bound is
     // refused: a spectrum made after it is made on the range before.
     {.what = "a reversed frequency range",

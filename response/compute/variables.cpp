@@ -365,12 +365,12 @@ void RVUSER(std::string_view name, std::string_view descr, float depth, std::str
   std::vector<float> fro, dir, w, re, im;
   bool ok = true;
   if (speed) {
-    ok = resp::compute::GetReals("SFronu", fro, kMaxRows) && resp::compute::GetReals("SUDir", dir, kMaxRows) &&
-         resp::compute::GetReals("SUFreq", w, kMaxRows) && resp::compute::GetReals("SReal", re, kMaxRows) &&
-         resp::compute::GetReals("SImag", im, kMaxRows);
+    ok = resp::compute::GetColumn("SFronu", fro, kMaxRows) && resp::compute::GetColumn("SUDir", dir, kMaxRows) &&
+         resp::compute::GetColumn("SUFreq", w, kMaxRows) && resp::compute::GetColumn("SReal", re, kMaxRows) &&
+         resp::compute::GetColumn("SImag", im, kMaxRows);
   } else {
-    ok = resp::compute::GetReals("UDir", dir, kMaxRows) && resp::compute::GetReals("UFreq", w, kMaxRows) &&
-         resp::compute::GetReals("Real", re, kMaxRows) && resp::compute::GetReals("Imag", im, kMaxRows);
+    ok = resp::compute::GetColumn("UDir", dir, kMaxRows) && resp::compute::GetColumn("UFreq", w, kMaxRows) &&
+         resp::compute::GetColumn("Real", re, kMaxRows) && resp::compute::GetColumn("Imag", im, kMaxRows);
   }
   if (!ok) return void(ierr = 1);
   std::size_t m = std::min({dir.size(), w.size(), re.size(), im.size()});
