@@ -26,6 +26,12 @@ RunParameters& RunPar() {
 
 void ResetRunParametersForTests() { RunPar() = RunParameters{}; }
 
+int ExceedanceLevels(const RunParameters& p) {
+  int levels = p.exceedence_levels;
+  if (levels < 1) DAGEIC("EXCEEDENCE LEVELS", levels);
+  return levels;
+}
+
 std::function<bool()> SnapshotRunParametersForTests() {
   return [kept = RunPar()] {
     RunPar() = kept;

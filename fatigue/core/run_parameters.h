@@ -206,6 +206,12 @@ inline constexpr int kSavedElementBlocks = 650 - 439;
 // Every run parameter as at program start.
 void ResetRunParametersForTests();
 
+// The number of exceedance levels in force, which the shell fatigue
+// constants and the dump options both show and define: the run parameter,
+// which the next run prints with, or the setting "EXCEEDENCE LEVELS" while
+// the run parameter holds none.
+int ExceedanceLevels(const RunParameters& p);
+
 // SFRPAR on the run parameters P. False when a GET finds the record
 // damaged: a count that sizes or indexes an array of the run parameters or
 // of a run's work lies outside its room (the long-term stress components
