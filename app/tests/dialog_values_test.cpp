@@ -724,19 +724,20 @@ Definitions DefinitionsOf(Example example) {
     bool on = false;
     for (std::string line; std::getline(in, line) && line != "EXIT";)
       if ((on = on || line.rfind("% Long-term", 0) == 0)) rest += line + "\n";
-    return {{{"DEFINE CONSTANTS", "9.8 1000 0.02 0.02 0.002", "DEFINE CONSTANTS 9.8 1000.0 0.02 0.02 0.002"},
-             {"DEFINE FREQUENCY-RANGE", "0.3 1.5", "DEFINE FREQUENCY-RANGE 0.3 1.5"},
-             {"DEFINE PRESENTATION-OPTION", "ALL PERIOD PHASE-AMPLITUDE DEGREES SECOND-DIRECTION DIFFERENCE SUM -2 3 0.5",
-              "DEFINE PRESENTATION-OPTION ALL PERIOD PHASE-AMPLITUDE DEGREES SECOND-DIRECTION DIFFERENCE SUM -2.0 3.0 "
-              "0.5"},
-             {"DEFINE PROBABILITY-LEVELS", "( 3 5 )", "DEFINE PROBABILITY-LEVELS ( ONLY 3 5 )"},
-             {"DEFINE FATIGUE-RAINFLOW-COUNTING", "ON 0.5 12 4711", "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.5 12 4711"},
-             {"DEFINE RETURN-PERIODS", "( 20 )", "DEFINE RETURN-PERIODS ( ONLY 20.0 )"},
-             {"DEFINE SPEED-REDUCTION", "ON", "DEFINE SPEED-REDUCTION ON"},
-             {"DEFINE STRUCTURE-ORIENTATION", "30", "DEFINE STRUCTURE-ORIENTATION 30.0"}},
-            cmd::Mark(4711) + rest + cmd::Mark(4712),
-            {"DALMURIN.PS"},
-            "Speed Reduction is inferred."};
+    return {
+        {{"DEFINE CONSTANTS", "9.8 1000 0.02 0.02 0.002", "DEFINE CONSTANTS 9.8 1000.0 0.02 0.02 0.002"},
+         {"DEFINE FREQUENCY-RANGE", "0.3 1.5", "DEFINE FREQUENCY-RANGE 0.3 1.5"},
+         {"DEFINE PRESENTATION-OPTION", "ALL PERIOD PHASE-AMPLITUDE DEGREES SECOND-DIRECTION DIFFERENCE SUM -2 3 0.5",
+          "DEFINE PRESENTATION-OPTION ALL PERIOD PHASE-AMPLITUDE DEGREES SECOND-DIRECTION DIFFERENCE SUM -2.0 3.0 "
+          "0.5"},
+         {"DEFINE PROBABILITY-LEVELS", "( 3 5 )", "DEFINE PROBABILITY-LEVELS ( ONLY 3 5 )"},
+         {"DEFINE FATIGUE-RAINFLOW-COUNTING", "ON 0.5 12 4711", "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.5 12 4711"},
+         {"DEFINE RETURN-PERIODS", "( 20 )", "DEFINE RETURN-PERIODS ( ONLY 20.0 )"},
+         {"DEFINE SPEED-REDUCTION", "ON", "DEFINE SPEED-REDUCTION ON"},
+         {"DEFINE STRUCTURE-ORIENTATION", "30", "DEFINE STRUCTURE-ORIENTATION 30.0"}},
+        cmd::Mark(4711) + rest + cmd::Mark(4712),
+        {"DALMURIN.PS"},
+        "Speed Reduction is inferred."};
   }
   // The dump's two level counts show the levels in force less one, which
   // the shell constants, defined after the dump, set.
@@ -805,8 +806,9 @@ TEST_P(DefinesAcceptedUnchanged, LeaveTheNextRunAsDefined) {
   ASSERT_EQ(first.code, 0) << first.out;
 
   const size_t before = accepted.Journal().size();
-  const RunResult r = f.graphics ? accepted.Graphics(EveryDialog(f.example, "Define", "click %OK 2 2\nclick %Cancel 2 2\n"))
-                                 : accepted.Line("Old", looks);
+  const RunResult r = f.graphics
+                          ? accepted.Graphics(EveryDialog(f.example, "Define", "click %OK 2 2\nclick %Cancel 2 2\n"))
+                          : accepted.Line("Old", looks);
   ASSERT_EQ(r.code, 0) << r.out;
   std::vector<std::string> journaled = accepted.Journal();
   journaled.erase(journaled.begin(), journaled.begin() + static_cast<std::ptrdiff_t>(before));
