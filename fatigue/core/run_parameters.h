@@ -218,8 +218,10 @@ int ExceedanceLevels(const RunParameters& p);
 // and their indices at most 10, the probability exponents and return
 // periods at most 5, the element types and their indices, the long-term
 // and exceedance levels, the VTF file's stress components, the saved
-// arrays' sizes). The damage is told once, naming the run, and counted as a
-// failed command; P is left as it was.
+// arrays' sizes), or a real of the map is not a finite number (NaN or
+// Infinity: a return period, the target life, the long-term, static stress
+// and VTF reals). The damage is told once, naming the run, and counted as
+// a failed command; P is left as it was.
 bool RunRecord(std::string_view mode, int iarec, RunParameters& p);
 
 // The record of the session's definitions (the slot groups that hold
