@@ -747,79 +747,144 @@ std::string Given(const std::string& ident, const std::string& text) {
 std::string Emptied(const std::string& ident) {
   return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nkey %" + ident + " Delete\n";
 }
-// Definitions of the next run other than the defaults, in every Define
-// dialog of the fatigue program.
-const std::string kDefinitions =
-    "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25 0.8 12 1 1.5 2 1 1 1000 2\n"
-    "DEFINE WEIBULL-PARAMETERS ON\n"
-    "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 4 8 ) WEIBULL-FIT\n"
-    "DEFINE LONG-TERM-RETURN-PERIODS ON ( 50 200 ) NUMERICAL-FIT\n"
-    "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( SXX SYY )\n"
-    "DEFINE WIDE-BAND-CORRECTION ON\n"
-    "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5 0.5 2.0\n"
-    "DEFINE FATIGUE-RESULTS-DUMP 'D4' NEW OFF OFF ON ON ON OFF OFF\n"
-    "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 NEW ELEMENT-RESULTS FATIGUE-LIFE 50\n";
+// A Define dialog's definition with every field at other than its default,
+// as typed, and as the dialog accepted unchanged journals it.
+struct Defined {
+  std::string words;      // the command that opens the dialog
+  std::string typed;      // the rest of the definition
+  std::string journaled;  // the command that ";" journals
+};
 
-// The next run, what it prints and its long-term response file.
-const std::string kNextRun = vtest::commands::Mark(4711) +
-                             "RUN FATIGUE-CHECK R5 'Next' ELEMENT-FATIGUE-CHECK YES\n"
-                             "PRINT FATIGUE-CHECK-RESULTS R5 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
-                             "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n"
-                             "PRINT LONG-TERM-RESPONSE 'LX' NEW R5 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL "
-                             "SYY 'Max Stress'\n" +
-                             vtest::commands::Mark(4712);
+// The Define dialogs of a program, and a run after them: its commands
+// between the marks 4711 and 4712, and the files it writes.
+struct Definitions {
+  std::vector<Defined> defines;
+  std::string next;
+  std::vector<const char*> files;
+  const char* shows = "";  // what the run prints only as defined
+};
 
-class DefinesAcceptedUnchanged : public ::testing::TestWithParam<const char*> {
+Definitions DefinitionsOf(Example example) {
+  namespace cmd = vtest::commands;
+  if (example == Example::kDalmurin) {
+    // The example's long-term part: its statistics, prints and plot file.
+    std::ifstream in(kSource / "examples/dalmurin/commands.inp");
+    std::string rest;
+    bool on = false;
+    for (std::string line; std::getline(in, line) && line != "EXIT";)
+      if ((on = on || line.rfind("% Long-term", 0) == 0)) rest += line + "\n";
+    return {
+        {{"DEFINE CONSTANTS", "9.8 1000 0.02 0.02 0.002", "DEFINE CONSTANTS 9.8 1000.0 0.02 0.02 0.002"},
+         {"DEFINE FREQUENCY-RANGE", "0.3 1.5", "DEFINE FREQUENCY-RANGE 0.3 1.5"},
+         {"DEFINE PRESENTATION-OPTION", "ALL PERIOD PHASE-AMPLITUDE DEGREES SECOND-DIRECTION DIFFERENCE SUM -2 3 0.5",
+          "DEFINE PRESENTATION-OPTION ALL PERIOD PHASE-AMPLITUDE DEGREES SECOND-DIRECTION DIFFERENCE SUM -2.0 3.0 "
+          "0.5"},
+         {"DEFINE PROBABILITY-LEVELS", "( 3 5 )", "DEFINE PROBABILITY-LEVELS ( ONLY 3 5 )"},
+         {"DEFINE FATIGUE-RAINFLOW-COUNTING", "ON 0.5 12 4711", "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.5 12 4711"},
+         {"DEFINE RETURN-PERIODS", "( 20 )", "DEFINE RETURN-PERIODS ( ONLY 20.0 )"},
+         {"DEFINE SPEED-REDUCTION", "ON", "DEFINE SPEED-REDUCTION ON"},
+         {"DEFINE STRUCTURE-ORIENTATION", "30", "DEFINE STRUCTURE-ORIENTATION 30.0"}},
+        cmd::Mark(4711) + rest + cmd::Mark(4712),
+        {"DALMURIN.PS"},
+        "Speed Reduction is inferred."};
+  }
+  // The dump's two level counts show the levels in force less one, which
+  // the shell constants, defined after the dump, set.
+  return {{{"DEFINE FATIGUE-RESULTS-DUMP", "'D4' OLD ON ON ON ON ON ON 10 ON 12 ON",
+            "DEFINE FATIGUE-RESULTS-DUMP D4 OLD ON ON ON ON ON ON 8 ON 8 ON"},
+           {"DEFINE SHELL-FATIGUE-CONSTANTS", "ZQBC-IB 25 0.8 9 1.2 1.6 2 1.1 1.3 1000 2",
+            "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25.0 0.8 9 1.2 1.6 2.0 1.1 1.3 1000.0 2.0"},
+           {"DEFINE WEIBULL-PARAMETERS", "ON", "DEFINE WEIBULL-PARAMETERS ON"},
+           {"DEFINE LONG-TERM-PROBABILITIES", "ON 20 ( 4 8 ) NUMERICAL-FIT",
+            "DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 4 8 ) NUMERICAL-FIT"},
+           {"DEFINE LONG-TERM-RETURN-PERIODS", "ON ( 50 200 ) NUMERICAL-FIT",
+            "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 50.0 200.0 ) NUMERICAL-FIT"},
+           {"DEFINE LONG-TERM-STRESS", "ON SCF-YES GLOBAL STATIC-YES ( SXX SYY )",
+            "DEFINE LONG-TERM-STRESS ON SCF-YES GLOBAL STATIC-YES ( ONLY Sxx Syy )"},
+           {"DEFINE WIDE-BAND-CORRECTION", "ON", "DEFINE WIDE-BAND-CORRECTION ON"},
+           {"DEFINE STATIC-STRESS", "ON SCALE-DYNAMIC-LOADS 900 1.5 0.5 2.0",
+            "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5 0.5 2.0"},
+           {"DEFINE FATIGUE-RESULTS-VTF-FILE", "YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50",
+            "DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50.0"},
+           {"DEFINE FATIGUE-RAINFLOW-COUNTING", "ON 0.5 12 4711", "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.5 12 4711"}},
+          cmd::Mark(4711) +
+              "RUN FATIGUE-CHECK R5 'Next' ELEMENT-FATIGUE-CHECK YES\n"
+              "PRINT FATIGUE-CHECK-RESULTS R5 ELEMENT WORST-USAGE-FACTOR FULL ALL\n"
+              "PRINT RUN-OVERVIEW LONG-TERM-PROBABILITIES\n"
+              "PRINT LONG-TERM-RESPONSE 'LX' NEW R5 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SYY 'Max Stress'\n" +
+              cmd::Mark(4712),
+          {"W1.vtf", "D4Dmp.lis", "D4Pex.lis", "LX.lis"},
+          "WeibScaleQ"};
+}
+
+struct Form {
+  const char* name;
+  Example example;
+  bool graphics;
+};
+void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
+
+class DefinesAcceptedUnchanged : public ::testing::TestWithParam<Form> {
  protected:
   vtest::TempDir dir_{"unchanged"};
 };
 
-// Every Define dialog of the fatigue program accepted unchanged, in line
-// mode by ";" and in graphics mode by OK, leaves the next run as defined:
-// it prints and writes what the run right after the definitions does (its
-// dump, its VTF file and its long-term response).
+// Every Define dialog of a program, defined in one process with every
+// field at other than its default, and accepted unchanged in the next, in
+// line mode by ";" and in graphics mode by OK, journals what was defined
+// and leaves the next run as defined: it prints and writes what the run
+// right after the definitions does (for the fatigue program its dump and
+// exceedance files, its VTF file and its long-term response; for DALMURIN
+// its plot file).
 TEST_P(DefinesAcceptedUnchanged, LeaveTheNextRunAsDefined) {
-  const std::string form = GetParam();
+  const Form& f = GetParam();
   namespace cmd = vtest::commands;
-  Session direct(dir_.path() / "direct", Example::kFatigue);
-  ASSERT_EQ(direct.Make(kDefinitions).code, 0);
-  fs::copy(dir_.path() / "direct", dir_.path() / "accepted", fs::copy_options::recursive);
-  Session accepted(dir_.path() / "accepted", Example::kFatigue);
-  const RunResult first = direct.Line("Old", kNextRun);
+  const Definitions d = DefinitionsOf(f.example);
+  std::string typed, looks;
+  std::vector<std::string> want;
+  for (const Defined& c : d.defines) {
+    typed += c.words + " " + c.typed + "\n";
+    looks += c.words + " ;\n";
+    want.push_back(c.journaled);
+  }
+  ASSERT_EQ(Session(dir_.path() / "made", f.example).Make(typed).code, 0);
+  for (const char* copy : {"direct", "accepted"})
+    fs::copy(dir_.path() / "made", dir_.path() / copy, fs::copy_options::recursive);
+  Session direct(dir_.path() / "direct", f.example), accepted(dir_.path() / "accepted", f.example);
+  const RunResult first = direct.Line("Old", d.next);
   ASSERT_EQ(first.code, 0) << first.out;
 
-  const size_t before = vtest::ReadWholeFile(accepted.JournalFile()).size();
-  RunResult r;
-  if (form == "line") {
-    std::string lines;
-    for (const char* words : {"SHELL-FATIGUE-CONSTANTS", "FATIGUE-RESULTS-DUMP", "FATIGUE-RESULTS-VTF-FILE",
-                              "WEIBULL-PARAMETERS", "LONG-TERM-PROBABILITIES", "LONG-TERM-RETURN-PERIODS",
-                              "LONG-TERM-STRESS", "WIDE-BAND-CORRECTION", "STATIC-STRESS", "FATIGUE-RAINFLOW-COUNTING"})
-      lines += std::string("DEFINE ") + words + " ;\n";
-    r = accepted.Line("Old", lines);
-  } else {
-    r = accepted.Graphics(EveryDialog(Example::kFatigue, "Define", "click %OK 2 2\nclick %Cancel 2 2\n"));
-  }
+  const size_t before = accepted.Journal().size();
+  const RunResult r = f.graphics
+                          ? accepted.Graphics(EveryDialog(f.example, "Define", "click %OK 2 2\nclick %Cancel 2 2\n"))
+                          : accepted.Line("Old", looks);
   ASSERT_EQ(r.code, 0) << r.out;
-  const std::string journaled = CommandLines(accepted.JournalFile(), before);
-  EXPECT_NE(journaled.find("DEFINE FATIGUE-RESULTS-VTF-FILE YES W1"), std::string::npos) << journaled;
-  const RunResult next = accepted.Line("Old", kNextRun);
+  std::vector<std::string> journaled = accepted.Journal();
+  journaled.erase(journaled.begin(), journaled.begin() + static_cast<std::ptrdiff_t>(before));
+  std::sort(journaled.begin(), journaled.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(journaled, want);
+  const RunResult next = accepted.Line("Old", d.next);
   ASSERT_EQ(next.code, 0) << next.out;
 
   const std::string shown = cmd::Masked(cmd::Shown(first.out, 4711));
-  EXPECT_NE(shown.find("WeibScaleQ"), std::string::npos) << shown;
-  EXPECT_EQ(cmd::Masked(cmd::Shown(next.out, 4711)), shown) << journaled;
-  for (const char* file : {"W1.vtf", "D4Dmp.lis", "LX.lis"}) {
+  EXPECT_NE(shown.find(d.shows), std::string::npos) << shown;
+  EXPECT_EQ(cmd::Masked(cmd::Shown(next.out, 4711)), shown) << ::testing::PrintToString(journaled);
+  for (const char* file : d.files) {
     SCOPED_TRACE(file);
-    const std::string want = vtest::ReadWholeFile((dir_.path() / "direct" / file).string());
-    ASSERT_NE(want, "");
-    EXPECT_EQ(cmd::Masked(vtest::ReadWholeFile((dir_.path() / "accepted" / file).string())), cmd::Masked(want))
-        << journaled;
+    const std::string wanted = vtest::ReadWholeFile((dir_.path() / "direct" / file).string());
+    ASSERT_NE(wanted, "");
+    EXPECT_EQ(cmd::Masked(vtest::ReadWholeFile((dir_.path() / "accepted" / file).string())), cmd::Masked(wanted))
+        << ::testing::PrintToString(journaled);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DefinesAcceptedUnchanged, ::testing::Values("line", "graphics"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Forms, DefinesAcceptedUnchanged,
+                         ::testing::Values(Form{"FatigueLine", Example::kFatigue, false},
+                                           Form{"FatigueGraphics", Example::kFatigue, true},
+                                           Form{"DalmurinLine", Example::kDalmurin, false},
+                                           Form{"DalmurinGraphics", Example::kDalmurin, true}),
+                         [](const ::testing::TestParamInfo<Form>& i) { return std::string(i.param.name); });
 
 class RefusedVtfDefine : public ::testing::TestWithParam<const char*> {
  protected:

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -286,10 +287,11 @@ TEST(DatabaseWithoutDefinitions, StartsWithThoseOfTheLastRun) {
 }
 
 // A damaged record of the session's definitions, of the last run, or of
-// both (a count beyond its room): the start says so, once for each, and
-// takes the definitions of the last run, of the session before, or of a
-// fresh program; the Define dialogs show those, and the session ends as
-// one whose command failed.
+// both (a count beyond its room, or a return period that is not a number):
+// the start says so, once for each, and takes the definitions of the last
+// run, of the session before, or of a fresh program; the Define dialogs
+// show those, and the session ends as one whose command failed. What they
+// journal replays in a new process.
 TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
   vtest::TempDir dir("damaged");
   const fs::path base = dir.path() / "base";
@@ -298,27 +300,35 @@ TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
   RunResult r = RunIn(base, Example::kFatigue, "New", "setup.txt", setup);
   ASSERT_EQ(r.code, 0) << r.out;
   r = RunIn(base, Example::kFatigue, "Old", "define.txt",
-            "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n");
+            "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n"
+            "DEFINE LONG-TERM-RETURN-PERIODS ON ( 1 5 10 50 ) NUMERICAL-FIT\n");
   ASSERT_EQ(r.code, 0) << r.out;
+  const std::string defaults = "DEFINE LONG-TERM-RETURN-PERIODS OFF\n";
+  const std::string defined = "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 1.0 5.0 10.0 50.0 ) NUMERICAL-FIT\n";
   const struct {
     const char* what;
     std::vector<const char*> tables;  // their last record damaged
-    const char* shown;                // the Define dialogs' fills
+    bool real;                        // by a return period that is not a number, else by a count
+    std::string shown;                // the Define dialogs' fills
   } cases[] = {
-      {"none", {}, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n"},
-      {"the definitions", {"DEF"}, "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION OFF\n"},
-      {"the last run", {"RUN"}, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n"},
-      {"both", {"DEF", "RUN"}, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION OFF\n"},
+      {"none", {}, false, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n" + defined},
+      {"the definitions", {"DEF"}, false, "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
+      {"a return period", {"DEF"}, true, "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
+      {"the last run", {"RUN"}, false, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n" + defined},
+      {"both", {"DEF", "RUN"}, false, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
   };
+  const std::string looks =
+      "DEFINE WEIBULL-PARAMETERS ;\nDEFINE WIDE-BAND-CORRECTION ;\nDEFINE LONG-TERM-RETURN-PERIODS ;\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path d = dir.path() / c.what;
     fs::create_directories(d);
     for (const char* file : {"EXAMPLE.KIN", "FATIGUE.MOD"}) fs::copy_file(base / file, d / file);
     for (const char* table : c.tables)
-      ASSERT_TRUE(vtest::SetStoredInt(d / "FATIGUE.MOD", 2, table, "IRS", 0, 405, 2147483647));
-    r = RunIn(d, Example::kFatigue, "Old", "next.txt",
-              Mark(4711) + "DEFINE WEIBULL-PARAMETERS ;\nDEFINE WIDE-BAND-CORRECTION ;\n" + Mark(4712));
+      ASSERT_TRUE(c.real ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, table, "RRS", 0, 7,
+                                                std::numeric_limits<float>::quiet_NaN())
+                         : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, table, "IRS", 0, 405, 2147483647));
+    r = RunIn(d, Example::kFatigue, "Old", "next.txt", Mark(4711) + looks + Mark(4712));
     EXPECT_EQ(r.code, c.tables.empty() ? 0 : 2) << r.out;
     for (const std::string table : {"DEF", "RUN"}) {
       const std::string said = std::string("The saved record of ") +
@@ -328,6 +338,12 @@ TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
       EXPECT_EQ(times, static_cast<size_t>(std::count(c.tables.begin(), c.tables.end(), table))) << said << r.out;
     }
     EXPECT_EQ(Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4711), c.shown);
+    const RunResult replayed =
+        RunIn(d, Example::kFatigue, "Old", "replay.txt", Mark(4721) + c.shown + looks + Mark(4722));
+    // The session rewrote the definitions; a damaged run stays damaged.
+    const bool run = std::count(c.tables.begin(), c.tables.end(), std::string_view("RUN")) > 0;
+    EXPECT_EQ(replayed.code, run ? 2 : 0) << replayed.out;
+    EXPECT_EQ(Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4721), c.shown + c.shown);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "database/access/ds_access.h"
@@ -171,14 +172,16 @@ inline std::string StoredData(const std::filesystem::path& file) {
   return out.str();
 }
 
-// Sets word WORD (from 1) of the integer array field FIELD of record NTH
-// (from 1 in the table's order; 0 the last) of table TABLE in directory DIR
-// of the model database FILE to VALUE, and saves the file; false when there
-// is no such word. The database routines are left as at the start
-// (db::ResetForTests).
-inline bool SetStoredInt(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field,
-                         int nth, int word, int value) {
-  using namespace stored_detail;
+namespace stored_detail {
+
+// Word WORD (from 1) of the array field FIELD of record NTH (from 1 in the
+// table's order; 0 the last) of table TABLE in directory DIR of the model
+// database FILE set to VALUE, an integer or a real, and the file saved;
+// false when there is no such word. The database routines are left as at
+// the start (db::ResetForTests).
+template <class T>
+bool SetStored(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field, int nth,
+               int word, T value) {
   std::string said;
   int mxdir = 0, ierr = Open(file, said, mxdir);
   bool set = false;
@@ -193,18 +196,41 @@ inline bool SetStoredInt(const std::filesystem::path& file, int dir, const std::
       if (words == 0) continue;
       int a = -1;
       for (int k = 0; k < std::max(nth, 1); ++k) DSADAD(t, nth == 0 ? JALLPV : JALLNX, a);
-      std::vector<int> v(650, 0);
+      std::vector<T> v(650, T{});
       int n = 0;
-      if (a != -1) DSIAR1(JGET, t, a, words, v.data(), 650, n);
+      const auto access = [&](int mode) {
+        if constexpr (std::is_same_v<T, int>)
+          DSIAR1(mode, t, a, words, v.data(), 650, n);
+        else
+          DSRAR1(mode, t, a, words, v.data(), 650, n);
+      };
+      if (a != -1) access(JGET);
       if (word < 1 || word > n) break;
       v[static_cast<size_t>(word - 1)] = value;
-      DSIAR1(JPUT, t, a, words, v.data(), 650, n);
+      access(JPUT);
       set = true;
     }
     DSDBFS(kDatabaseUnit, 1, ierr);
   }
   Close();
   return set && ierr == 0;
+}
+
+}  // namespace stored_detail
+
+// Sets word WORD (from 1) of the integer array field FIELD of record NTH
+// (from 1 in the table's order; 0 the last) of table TABLE in directory DIR
+// of the model database FILE to VALUE, and saves the file; false when there
+// is no such word. The database routines are left as at the start
+// (db::ResetForTests).
+inline bool SetStoredInt(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field,
+                         int nth, int word, int value) {
+  return stored_detail::SetStored(file, dir, table, field, nth, word, value);
+}
+// The same for a real array field.
+inline bool SetStoredReal(const std::filesystem::path& file, int dir, const std::string& table,
+                          const std::string& field, int nth, int word, float value) {
+  return stored_detail::SetStored(file, dir, table, field, nth, word, value);
 }
 
 // What differs between two texts of StoredData, field by field: the field,

@@ -38,8 +38,11 @@ bool IsOn(std::string_view key) {
   return v.trimmed() == "On";
 }
 
-void DumpUpdate() {
-  RunParameters& p = RunPar();
+// The dialog's fill: OPENED, the dialog as it opens, with the options in
+// force; otherwise after an option menu switched, with the alternatives
+// that the dialog holds (the user's).
+void DumpUpdate(bool opened) {
+  const RunParameters& p = RunPar();
   FField check(16);
   DAGETC("FATIGUE CHECK", check);
   if (check.trimmed() == "STOCHASTIC") {
@@ -51,10 +54,10 @@ void DumpUpdate() {
   } else {
     Flags("ClrAppFlag", {"DefStocFat", "DefDetrFat"});
   }
-  const bool exceedance = IsOn("DefProExc"), ranges = IsOn("DefStrRan");
-  int levels = p.exceedence_levels, st = 0;
-  DAGEIC("EXCEEDENCE LEVELS", levels);
-  p.exceedence_levels = levels;
+  const bool exceedance = opened ? p.dump_options[0] : IsOn("DefProExc");
+  const bool ranges = opened ? p.dump_options[10] : IsOn("DefStrRan");
+  const int levels = ExceedanceLevels(p);
+  int st = 0;
   XSPINT("DefExcLev", levels - 1, st);
   XSPINT("DefStrLev", levels - 1, st);
   XSPALT("DefProExc", exceedance ? "On" : "Off", st);
@@ -97,10 +100,9 @@ int DumpAccept() {
   XSGALT("DefDmpFil", state, st);
   p.new_dump_file = state.trimmed() == "New";
   const bool exceedance = IsOn("DefProExc"), ranges = IsOn("DefStrRan");
-  int setting = p.exceedence_levels;
-  DAGEIC("EXCEEDENCE LEVELS", setting);
   // An option that is off counts as the number its fill showed.
-  int exc = setting - 1, str = setting - 1;
+  const int shown = ExceedanceLevels(p) - 1;
+  int exc = shown, str = shown;
   p.dump_options[0] = exceedance;
   p.dump_options[10] = ranges;
   if (exceedance) {
@@ -138,8 +140,9 @@ void SFDUMP(FText action, int& status) {
   status = 0;
   if (!sf::ModelOpen(status)) return;
   const std::string_view a = action.view();
-  if (a == FPadded("Def+Dmp+Upd", static_cast<int>(a.size()))) {
-    sf::DumpUpdate();
+  const bool opened = a == FPadded("Def+Dmp+Upd", static_cast<int>(a.size()));
+  if (opened || a == FPadded("Def+Dmp+Opt+Upd", static_cast<int>(a.size()))) {
+    sf::DumpUpdate(opened);
     return;
   }
   if (a == FPadded("Def+Dmp+Acc", static_cast<int>(a.size()))) {

@@ -149,7 +149,7 @@ void ShellUpdate() {
   FField text(8);
   DAGETC("DEFAULT SN CURVE", text);
   XSPTXT("SDSN", text.view(), st);
-  XSPINT("SExPLev", IntSetting("EXCEEDENCE LEVELS"), st);
+  XSPINT("SExPLev", ExceedanceLevels(RunPar()), st);
   DAGETC("ACCUMULATE FATIGUE RUN", text);
   XSPTXT("SFatAcc", Right(text.view(), 8), st);
   XSPREA("SFatSF", RealSetting("DEFAULT FATIGUE SF"), st);
@@ -167,9 +167,10 @@ int ShellAccept() {
   ReadReal("SFatExp", "FATIGUE EXPOSURE");
   ReadReal("SFatSF", "DEFAULT FATIGUE SF");
   ReadReal("SFPDUni", "GLOBAL FPD");
-  int levels = IntSetting("EXCEEDENCE LEVELS"), st = 0;
+  int levels = ExceedanceLevels(RunPar()), st = 0;
   XSGINT("SExPLev", levels, st);
   DACHIC("EXCEEDENCE LEVELS", levels);
+  RunPar().exceedence_levels = levels;
   if (!AccumulatedRun()) return 1;
   if (!DefaultCurve()) return 1;
   std::vector<float> scf = ShellFactors();

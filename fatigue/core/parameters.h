@@ -14,7 +14,9 @@ void SFSDEF(FText action, int& status);
 // every member of a treated element type points its FCK at the second.
 void SFNDPS(int& status);
 // "Def+Dmp+Upd" and "Def+Dmp+Acc": the dump and exceedance options and
-// files. STATUS 0, or 1.
+// files; the dialog opens with the options in force. "Def+Dmp+Opt+Upd", an
+// option menu of the dialog switched, fills it again with the alternatives
+// the dialog holds. STATUS 0, or 1.
 void SFDUMP(FText action, int& status);
 // The six long-term parameter dialogs: "Def+Wei+Par", "Def+LTP+Par",
 // "Def+LTR+Par", "Def+LTS+Par", "Def+Wid+Ban", "Def+Sta+Str", each with

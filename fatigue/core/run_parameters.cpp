@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <string>
@@ -25,6 +26,12 @@ RunParameters& RunPar() {
 }
 
 void ResetRunParametersForTests() { RunPar() = RunParameters{}; }
+
+int ExceedanceLevels(const RunParameters& p) {
+  int levels = p.exceedence_levels;
+  if (levels < 1) DAGEIC("EXCEEDENCE LEVELS", levels);
+  return levels;
+}
 
 std::function<bool()> SnapshotRunParametersForTests() {
   return [kept = RunPar()] {
@@ -377,15 +384,39 @@ constexpr Room kRooms[] = {
     {437, 437, 0, 201, "the number of exceedance levels"},
 };
 
-// A saved count outside its room: what it counts, its value and its room.
+// The real slots of the map, with what they hold; none holds a value that
+// is not a finite number.
+struct RealsOf {
+  int first, last;
+  const char* what;
+};
+constexpr RealsOf kReals[] = {
+    {1, 2, "a value chosen for the VTF file"},
+    {3, 3, "the probability exponent of the long-term VTF file"},
+    {4, 4, "the return period of the long-term VTF file"},
+    {5, 9, "a return period"},
+    {10, 37, "a clock reading"},
+    {38, 39, "a value of the maximum-stress search"},
+    {40, 40, "the static load factor"},
+    {41, 42, "a factor limit of the static stress"},
+    {43, 43, "the target fatigue life"},
+    {44, 44, "the upper plot limit of fatigue life"},
+};
+
+// What damages a saved record: a count outside its room (what it counts,
+// its value and its room), or a real that is not a finite number (what it
+// holds and its value).
 struct Damage {
   const char* what = nullptr;
   int value = 0, low = 0, high = 0;
+  bool real = false;
+  float number = 0;
 };
 
 // The first count of the record image (the saved arrays' sizes SIZES, the
-// integers INTS) outside its room; none when WHAT is null.
-Damage OutOfRoom(const int* sizes, const std::vector<int>& ints) {
+// integers INTS) outside its room, else its first real (REALS) that is not
+// a finite number; none when WHAT is null.
+Damage Damaged(const int* sizes, const std::vector<int>& ints, const std::vector<float>& reals) {
   static constexpr int kRoomOf[4] = {kIntSlots, kRealSlots, kLogSlots, kTextSlots};
   static constexpr const char* kSizeOf[4] = {"the number of saved integers", "the number of saved reals",
                                              "the number of saved logicals", "the number of saved texts"};
@@ -396,13 +427,36 @@ Damage OutOfRoom(const int* sizes, const std::vector<int>& ints) {
       const int v = ints[static_cast<size_t>(slot - 1)];
       if (v < r.low || v > r.high) return {r.what, v, r.low, r.high};
     }
+  for (const RealsOf& r : kReals)
+    for (int slot = r.first; slot <= r.last; ++slot) {
+      const float v = reals[static_cast<size_t>(slot - 1)];
+      if (!std::isfinite(v)) return {.what = r.what, .real = true, .number = v};
+    }
   return {};
 }
 
+// Tells that the saved record of OWNER is damaged by D.
+void SayDamaged(const std::string& owner, const Damage& d) {
+  MSGPUT("The saved record of " + owner + " is damaged:");
+  MSGATX(1, d.what);
+  if (d.real) {
+    MSGATX(1, std::isnan(d.number) ? "NaN" : d.number > 0 ? "Infinity" : "-Infinity");
+    MSGATX(1, "is not a finite number");
+  } else {
+    MSGAIN(1, d.value);
+    MSGATX(1, "lies outside");
+    MSGAIN(1, d.low);
+    MSGATX(1, "to");
+    MSGAIN(1, d.high);
+  }
+  MSGATX(0, ".");
+  MSGUSE(2);
+}
+
 // P from record REC, with the first BLOCKS VTF element blocks. False, P
-// left as it was, when a count of the record lies outside its room: the
-// record (OWNER: "run R1", ...) is damaged, which is told and counted as a
-// failed command.
+// left as it was, when a count of the record lies outside its room or a
+// real of it is not a finite number: the record (OWNER: "run R1", ...) is
+// damaged, which is told and counted as a failed command.
 bool GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks, const std::string& owner) {
   std::vector<int> ints(kIntSlots, 0), logs(kLogSlots, 1);
   std::vector<float> reals(kRealSlots, 0.0f);
@@ -411,21 +465,13 @@ bool GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks, c
   int n = 0;
   DSIAR1(JGET, f.irz.tab, rec, f.irz.fld, sizes, 4, n);
   DSIAR1(JGET, f.irs.tab, rec, f.irs.fld, ints.data(), kIntSlots, n);
-  const Damage d = OutOfRoom(sizes, ints);
+  DSRAR1(JGET, f.rrs.tab, rec, f.rrs.fld, reals.data(), kRealSlots, n);
+  const Damage d = Damaged(sizes, ints, reals);
   if (d.what) {
-    MSGPUT("The saved record of " + owner + " is damaged:");
-    MSGATX(1, d.what);
-    MSGAIN(1, d.value);
-    MSGATX(1, "lies outside");
-    MSGAIN(1, d.low);
-    MSGATX(1, "to");
-    MSGAIN(1, d.high);
-    MSGATX(0, ".");
-    MSGUSE(2);
+    SayDamaged(owner, d);
     rt::CountFailure();
     return false;
   }
-  DSRAR1(JGET, f.rrs.tab, rec, f.rrs.fld, reals.data(), kRealSlots, n);
   DSIAR1(JGET, f.lrs.tab, rec, f.lrs.fld, logs.data(), kLogSlots, n);
   int nchar = kTextLen;
   DSCAR1(JGET, f.trs.tab, rec, f.trs.fld, texts.data(), kTextLen, kTextSlots, n, nchar);

@@ -206,14 +206,22 @@ inline constexpr int kSavedElementBlocks = 650 - 439;
 // Every run parameter as at program start.
 void ResetRunParametersForTests();
 
+// The number of exceedance levels in force, which the shell fatigue
+// constants and the dump options both show and define: the run parameter,
+// which the next run prints with, or the setting "EXCEEDENCE LEVELS" while
+// the run parameter holds none.
+int ExceedanceLevels(const RunParameters& p);
+
 // SFRPAR on the run parameters P. False when a GET finds the record
 // damaged: a count that sizes or indexes an array of the run parameters or
 // of a run's work lies outside its room (the long-term stress components
 // and their indices at most 10, the probability exponents and return
 // periods at most 5, the element types and their indices, the long-term
 // and exceedance levels, the VTF file's stress components, the saved
-// arrays' sizes). The damage is told once, naming the run, and counted as a
-// failed command; P is left as it was.
+// arrays' sizes), or a real of the map is not a finite number (NaN or
+// Infinity: a return period, the target life, the long-term, static stress
+// and VTF reals). The damage is told once, naming the run, and counted as
+// a failed command; P is left as it was.
 bool RunRecord(std::string_view mode, int iarec, RunParameters& p);
 
 // The record of the session's definitions (the slot groups that hold

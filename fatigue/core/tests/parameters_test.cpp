@@ -207,6 +207,58 @@ TEST_F(Dialogs, DumpOptions) {
   EXPECT_TRUE(Said("Callback to SFDUMP is illegal. Action code:"));
 }
 
+// The dump dialog opens with the options and levels in force, whatever
+// alternatives it holds from before (its menu defaults in a new process, a
+// switch that was cancelled); filled again after an option menu switched,
+// it keeps the alternatives held, and the Weibull toggle follows them. The
+// shell constants show the same levels.
+TEST_F(Dialogs, TheDumpOpensWithTheOptionsInForce) {
+  DACHTC("FATIGUE CHECK", "STOCHASTIC");
+  DACHIC("EXCEEDENCE LEVELS", 9);
+  RunParameters& p = RunPar();
+  p.dump_options[0] = true;
+  p.dump_options[10] = false;
+  p.exceedence_levels = 13;
+  const struct {
+    const char* action;
+    const char *exc, *str;            // the alternatives held
+    const char *shownExc, *shownStr;  // those the fill leaves
+    bool weibull;                     // the Weibull toggle shown
+  } cases[] = {
+      {"Def+Dmp+Upd", "Off", "Off", "On", "Off", true},
+      {"Def+Dmp+Upd", "Off", "On", "On", "Off", true},
+      {"Def+Dmp+Opt+Upd", "Off", "Off", "Off", "Off", false},
+      {"Def+Dmp+Opt+Upd", "Off", "On", "Off", "On", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " " + c.exc + "/" + c.str);
+    PutAlt("DefProExc", c.exc);
+    PutAlt("DefStrRan", c.str);
+    ASSERT_EQ(Call(SFDUMP, c.action), 0);
+    FField exc(35), str(35);
+    int st = 0, excLevels = 0, strLevels = 0;
+    XSGALT("DefProExc", exc, st);
+    XSGALT("DefStrRan", str, st);
+    EXPECT_EQ(exc.trimmed(), c.shownExc);
+    EXPECT_EQ(str.trimmed(), c.shownStr);
+    const std::vector<std::string> set = Flags(c.weibull ? "SetAppFlag" : "ClrAppFlag");
+    EXPECT_NE(std::find(set.begin(), set.end(), "DefDmpWbl"), set.end());
+    XSGINT("DefExcLev", excLevels, st);
+    XSGINT("DefStrLev", strLevels, st);
+    EXPECT_EQ(excLevels, 12);
+    EXPECT_EQ(strLevels, 12);
+    EXPECT_EQ(p.exceedence_levels, 13);
+  }
+  ASSERT_EQ(Call(SFSDEF, "Def+Shl+Fat+Upd"), 0);
+  int levels = 0, st = 0;
+  XSGINT("SExPLev", levels, st);
+  EXPECT_EQ(levels, 13);
+  PutInt("SExPLev", 7);
+  ASSERT_EQ(Call(SFSDEF, "Def+Shl+Fat+Acc"), 0) << Joined();
+  EXPECT_EQ(p.exceedence_levels, 7);
+  EXPECT_EQ(IntSetting("EXCEEDENCE LEVELS"), 7);
+}
+
 TEST_F(Dialogs, LongTermProbabilityAndReturnPeriodLists) {
   struct Case {
     std::vector<int> prob;

@@ -1,6 +1,8 @@
 // The run parameter record: saving into and restoring from RUN records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,24 +240,33 @@ TEST_F(RunRecord, DefinitionsGoToARecordOfTheirOwn) {
 }
 
 // A saved count outside its room (one that sizes or indexes an array, or a
-// saved array's size) makes the record damaged: reading it says so once,
-// naming the record, counts a failed command and leaves the parameters as
-// they were; a count at the edge of its room is read.
+// saved array's size), or a saved real that is not a finite number, makes
+// the record damaged: reading it says so once, naming the record, counts a
+// failed command and leaves the parameters as they were; a count at the
+// edge of its room, and the largest reals, are read.
 TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
   const int run = NewRun("R1");
-  const struct {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
+  struct Case {
     const char* field;
     int word;  // from 1
-    int value;
+    double value;
     bool damaged;
-  } cases[] = {
-      {"IRS", 405, 2147483647, true}, {"IRS", 405, 11, true},  {"IRS", 405, -1, true},   {"IRS", 405, 10, false},
-      {"IRS", 415, 11, true},         {"IRS", 26, 6, true},    {"IRS", 27, 6, true},     {"IRS", 27, 5, false},
-      {"IRS", 33, 11, true},          {"IRS", 83, 11, true},   {"IRS", 96, 10, false},   {"IRS", 417, 11, true},
-      {"IRS", 418, 11, true},         {"IRS", 429, 201, true}, {"IRS", 429, 200, false}, {"IRS", 437, 202, true},
-      {"IRS", 437, 201, false},       {"IRZ", 1, 651, true},   {"IRZ", 2, 51, true},     {"IRZ", 3, -1, true},
-      {"IRZ", 4, 101, true},          {"IRZ", 1, 650, false},
   };
+  std::vector<Case> cases = {
+      {"IRS", 405, 2147483647, true}, {"IRS", 405, 11, true},    {"IRS", 405, -1, true},      {"IRS", 405, 10, false},
+      {"IRS", 415, 11, true},         {"IRS", 26, 6, true},      {"IRS", 27, 6, true},        {"IRS", 27, 5, false},
+      {"IRS", 33, 11, true},          {"IRS", 83, 11, true},     {"IRS", 96, 10, false},      {"IRS", 417, 11, true},
+      {"IRS", 418, 11, true},         {"IRS", 429, 201, true},   {"IRS", 429, 200, false},    {"IRS", 437, 202, true},
+      {"IRS", 437, 201, false},       {"IRZ", 1, 651, true},     {"IRZ", 2, 51, true},        {"IRZ", 3, -1, true},
+      {"IRZ", 4, 101, true},          {"IRZ", 1, 650, false},    {"RRS", 7, kNaN, true},      {"RRS", 43, kInf, true},
+      {"RRS", 3, -kInf, true},        {"RRS", 7, 3.4e38, false}, {"RRS", 40, -3.4e38, false},
+  };
+  // Every real the record holds: a return period, the target life, the
+  // long-term, static stress and VTF reals, the clock readings.
+  for (const auto& g : RunParameterSlots().reals)
+    for (size_t i = 0; i < g.at(RunPar()).size(); ++i)
+      cases.push_back({"RRS", g.first + static_cast<int>(i), i % 2 ? kInf : kNaN, true});
   for (const bool definitions : {false, true}) {
     const std::string table = definitions ? "DEF." : "RUN.";
     for (const auto& c : cases) {
@@ -272,10 +283,17 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
         DataSetGuard guard(2);
         const Fld f = F(table + c.field);
         if (definitions) rec = Next(f, -1);
-        std::vector<int> v = Ints(f, rec, 650);
-        ASSERT_GE(static_cast<int>(v.size()), c.word);
-        v[static_cast<size_t>(c.word - 1)] = c.value;
-        SetInts(f, rec, v);
+        if (std::string(c.field) == "RRS") {
+          std::vector<float> v = Reals(f, rec, 50);
+          ASSERT_GE(static_cast<int>(v.size()), c.word);
+          v[static_cast<size_t>(c.word - 1)] = static_cast<float>(c.value);
+          SetReals(f, rec, v);
+        } else {
+          std::vector<int> v = Ints(f, rec, 650);
+          ASSERT_GE(static_cast<int>(v.size()), c.word);
+          v[static_cast<size_t>(c.word - 1)] = static_cast<int>(c.value);
+          SetInts(f, rec, v);
+        }
       }
       RunParameters q, before;
       q.lt_level_count = before.lt_level_count = 77;
@@ -289,6 +307,11 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
       const size_t at = said.find(damaged);
       EXPECT_EQ(at != std::string::npos, c.damaged) << said;
       EXPECT_EQ(said.find(damaged, at + 1), std::string::npos) << said;
+      if (c.damaged && std::string(c.field) == "RRS") {
+        std::string flat = said;
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        EXPECT_NE(flat.find(" is not a finite number"), std::string::npos) << said;
+      }
       if (c.damaged) ExpectSlots(q, before);
     }
   }

@@ -10,7 +10,8 @@
 // long-term tables of a point (of the print and of the VTF file's
 // direction) are built on a small wave environment. Nothing may crash,
 // hang, stop the program, allocate without bound or read out of bounds: a
-// count outside its room is a damaged record, told. Rate, under
+// count outside its room, or a real that is not a finite number, is a
+// damaged record, told. Rate, under
 // ASan and UBSan with scripts/fuzz.sh (45 s with the set-up, three targets
 // at a time on an 8-core machine loaded past its cores), 299 inputs a second
 // against 11.0 with a session set up for each input (VTEST_FUZZ_PER_INPUT,
