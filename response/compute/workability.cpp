@@ -272,8 +272,8 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
   if (!Spread(tfdirs)) return void(ierr = -1);
   const std::vector<float> loop = ispeed == 1 ? std::vector<float>{fros.front()} : fros;
   std::vector<float> tdm(loop.size(), 0.0f);
-  // A sea state that cannot be had leaves no partial result: its control
-  // record would show no damage.
+  // A sea state that cannot be had, or a damage that overflows, leaves no
+  // partial result: its control record would show no damage.
   auto refused = [&]() {
     NotAnalysed(resp);
     resp::compute::DeleteFatigue(resp);
@@ -318,6 +318,7 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
           MSGREA(ld.angle);
           MSGPUT("No further long term fatigue is computed for it");
           MSGUSE(2);
+          resp::compute::DeleteFatigue(resp);
           return void(ierr = 1);
         }
         dmg.push_back(damage * ld.prob[s]);

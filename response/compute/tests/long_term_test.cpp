@@ -404,6 +404,15 @@ TEST_F(Fatigue, DamageGrowsWithHsToTheSlopeAndWeighsDirections) {
   CRELTF("Cha+LTF+Acc", st);
   EXPECT_EQ(st, 1);
   EXPECT_TRUE(Said("has no tail aligned with a segment"));
+  // A damage beyond a single is refused and leaves no record that would
+  // show none.
+  Curve("STEEP", {300.0f, 1e-30f, 7.0f, 12.0f, 0, 0, 0, 0, 0, 0}, "Aligned with first", "Aligned with first");
+  Text("SncD", "STEEP");
+  Texts("ResNam", {"HEAVE2"}, 8);
+  CRELTF("Cre+LTF+Acc", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(Said("overflows in direction"));
+  EXPECT_FALSE(EFFEXT("FAC.NAM", " ", Pad("HEAVE2", 8)));
 }
 
 class Speed : public Fatigue {
