@@ -26,6 +26,7 @@
 #include "app/tests/run_vergol.h"
 #include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
+#include "graphics/drivers/plot_readers.h"
 #include "testing/temp_dir.h"
 #include "ui/menus/desc.h"
 #include "ui/menus/menuitem.h"
@@ -288,6 +289,88 @@ TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_TRUE(InOrder(again.out, {"Current data set is : SHIP", "Number:    2 using: PITCH  Dir=180.0  PM3",
                                   "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
+}
+
+// Two bodies on one plot ("BODY ON PLOT" All): the Bodies list of the
+// display offers both, and each body chosen is drawn with its own heave
+// (the tug's twice the ship's) under its name; in the process that defines
+// the option, in a later one, and through the dialog in graphics mode.
+TEST_F(DalmurinRun, TwoBodiesAreDrawnOnOnePlot) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  kf::HydroModel tug = ship::Model(false);
+  tug.bodies[0].name = "Tug";
+  tug.value = [ship = tug.value](const std::string& kind, int c, int i, int j, int item, int comp, bool imag) {
+    return (kind == "W1MOTION" ? 2.0 : 1.0) * ship(kind, c, i, j, item, comp, imag);
+  };
+  WriteShip(dir_.path() / "TUG.KIF", tug);
+  const std::string read =
+      "FILE READ ./ SHIP KIF\nFILE READ ./ TUG KIF\nDEFINE PRESENTATION-OPTION ALL ANGULAR-FREQUENCY AMPLITUDE "
+      "DEGREES FIRST-DIRECTION FIRST-DIRECTION FIRST-DIRECTION 0 1E4 1E3\n";
+  const auto plot = [](const std::string& name) {
+    return "SET PLOT ON './' '" + name + "' CGM-BINARY A4 ;\nSET DRAWING HARD ;\n";
+  };
+  const std::string display = "DISPLAY RESPONSE-VARIABLE ( SHIP TUG ) FIRST-ORDER ( HEAVE ) ( 0 90 ) ( )\n";
+  // Graphics mode: the commands typed, the dialog Display > Response
+  // Variable with the second and third body (after COMMON), HEAVE and the
+  // directions 0 and 90 chosen.
+  const auto typed = [](const std::string& command) { return "char Command " + command + "\nkey Command Return\n"; };
+  const std::string graphics = "click \"Toggle command input mode\" 3 3\n" +
+                               typed("SET PLOT ON './' 'GRA' CGM-BINARY A4 ;") + typed("SET DRAWING HARD ;") +
+                               "click %Display 2 2\nclick \"%Response Variable...\" 2 2\n"
+                               "click %MBody 5 15\nclick %MBody 5 28 ctrl\nclick %RVar 5 2\n"
+                               "click %MWavDir 5 2\nclick %MWavDir 5 28 ctrl\nclick %OK 2 2\n" +
+                               typed("FILE PLOT");
+  const struct {
+    const char* name;
+    std::vector<std::string> sessions;  // in line mode
+    std::string script;                 // then a session in graphics mode, when given
+  } cases[] = {
+      {"ONE", {read + plot("ONE") + display + "FILE PLOT\nEXIT\n"}, ""},
+      {"TWO", {read + "EXIT\n", plot("TWO") + display + "FILE PLOT\nEXIT\n"}, ""},
+      {"GRA", {read + "EXIT\n"}, graphics},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string status = "New";
+    for (const std::string& session : c.sessions) {
+      const RunResult r = Run(session, c.name, status);
+      ASSERT_EQ(r.code, 0) << r.out;
+      EXPECT_EQ(r.out.find("Cannot match"), std::string::npos) << r.out;
+      status = "Old";
+    }
+    if (!c.script.empty()) {
+      vtest::WriteWholeFile(dir_.file("script.txt"), c.script);
+      setenv("VERGOL_INPUT_SCRIPT", dir_.file("script.txt").c_str(), 1);
+      const RunResult g = RunVergol(dir_.path(), "/DISPLAY-DEVICE=DUMMY " + Arguments(c.name, "Old").substr(3));
+      unsetenv("VERGOL_INPUT_SCRIPT");
+      ASSERT_EQ(g.code, 0) << g.out;
+    }
+    // Each curve of the 29 frequencies, then its legend.
+    std::vector<dv::read::CgmElement> cgm;
+    std::string why;
+    ASSERT_TRUE(dv::read::ReadCgm(File(std::string(c.name) + ".CGM"), 3, cgm, &why)) << why;
+    std::map<std::string, double> span;
+    double last = -1;
+    for (const dv::read::CgmElement& e : cgm) {
+      if (e.cls == 4 && e.id == 1 && e.numbers.size() == 2 * ship::Frequencies().size()) {
+        double lo = e.numbers[1], hi = e.numbers[1];
+        for (std::size_t k = 1; k < e.numbers.size(); k += 2) {
+          lo = std::min(lo, e.numbers[k]);
+          hi = std::max(hi, e.numbers[k]);
+        }
+        last = hi - lo;
+      } else if (e.cls == 4 && e.id == 4 && !e.strings.empty() && e.strings[0].find("Dir=") != std::string::npos) {
+        span[e.strings[0]] = last;
+        last = -1;
+      }
+    }
+    ASSERT_EQ(span.size(), 4u) << ::testing::PrintToString(span);
+    for (const char* dir : {"0.0", "90.0"}) {
+      const double s = span["SHIP:  HEAVE  Dir=" + std::string(dir)], t = span["TUG:  HEAVE  Dir=" + std::string(dir)];
+      EXPECT_GT(s, 0) << dir;
+      EXPECT_NEAR(t, 2 * s, 0.01 * s) << dir;
+    }
+  }
 }
 
 // A second body read at some of the ship's headings and at another keeps

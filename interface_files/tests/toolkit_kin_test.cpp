@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -338,6 +340,59 @@ TEST_F(KinTest, ADoubleWidthNumberASingleCannotHoldIsADamagedRecord) {
     }
     EXPECT_EQ(ierr, c.damaged ? -7325 : 7303);
     EXPECT_EQ(kif::DoubleRecordsRead(1100), !c.damaged);
+  }
+}
+
+// A single-width record holds any bits, so only its caller knows a group
+// of numbers: the walk of the groups named refuses a word that is not a
+// number or is infinite with the lines of a damaged record, as a
+// double-width one is refused; groups not named, and the largest single,
+// pass.
+TEST_F(KinTest, ANumberGroupsSingleWordThatIsNoFiniteNumberIsADamagedRecord) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    double value;  // the z of node 5 (GCOORD words: node, x, y, z)
+    std::vector<std::string_view> groups;
+    bool damaged, beyond;
+  };
+  const Case cases[] = {
+      {"not a number", nan, {"GCOORD"}, true, false},
+      {"infinite, among other groups", -inf, {"GNODE", "GCOORD  ", "GELMNT1"}, true, true},
+      {"in a group not named", nan, {"GNODE"}, false, false},
+      {"the largest single", std::numeric_limits<float>::max(), {"GCOORD"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = SmallShellSolidModel();
+    Group& g = *std::find_if(m.superelements[0].groups.begin(), m.superelements[0].groups.end(),
+                             [](const Group& x) { return x.name == "GCOORD"; });
+    ASSERT_FALSE(g.is_double());
+    g.records[4].words.back() = c.value;
+    ASSERT_EQ(Open(m), "RESULTS");
+    int isup = 1, ierr = 0;
+    CSEL73(isup, ierr);
+    ASSERT_EQ(ierr, 0);
+    lines_.clear();
+    test_stub::ClearCaptured();
+    EXPECT_TRUE(kif::DoubleRecordsRead(1100));
+    EXPECT_EQ(kif::NumberRecordsRead(c.groups, 1100), !c.damaged);
+    EXPECT_EQ(test_stub::Captured("Record GCOORD 5 of the results file " + dir_.file("m.KIN") + " is damaged:"),
+              c.damaged);
+    EXPECT_EQ(test_stub::Captured("a number is beyond single precision"), c.beyond);
+    EXPECT_EQ(Printed("     A number field or a record length does not read."), c.damaged && !c.beyond);
+    // The group's walk starts again at its first record, and the record
+    // itself reads as it stands.
+    std::vector<float> first(10);
+    int nw = 0, mx = 10;
+    std::string group = "GCOORD";
+    GREC73(FText(group), nw, first.data(), mx, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(first[1], 1.0f);
+    const std::vector<float> got = Get("GCOORD", {5}, ierr);
+    EXPECT_EQ(ierr, 0);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got[4]), std::bit_cast<std::uint32_t>(static_cast<float>(c.value)));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -1910,7 +1911,16 @@ void kif::CloseDirect(int& ierr) {
   }
 }
 
-bool kif::DoubleRecordsRead(int mxbuf) {
+namespace kif {
+namespace {
+
+// Reads every record of the tables of the current direct-access input file
+// that TAKE names (by table index), their first MXBUF words, as GRES73
+// reads them; with WORDS each word read must be one that a single-precision
+// word holds as a finite number. False after the lines that name the first
+// damaged record; a record that does not read for another reason is left to
+// its reader. Positions of the walks are left at the start.
+bool WalkRecords(int mxbuf, const std::function<bool(int ind)>& take, bool words) {
   State& s = S();
   if (!Direct(s.infile)) return true;
   const I8 mdf = s.file[static_cast<size_t>(s.infile)].unit;
@@ -1918,17 +1928,46 @@ bool kif::DoubleRecordsRead(int mxbuf) {
   s.damage = 0;
   for (int k = 1; k <= s.nptab && s.damage == 0; ++k) {
     const int ind = 18 * k - 17;
-    if (D(ind, kIFTAB) != mdf || !IsDouble(ind)) continue;
+    if (D(ind, kIFTAB) != mdf || !take(ind)) continue;
     const std::string name = s.ptname[static_cast<size_t>(k)];
     int ierr = 0;
     POSI73(name, 0, ierr);
-    // The walk visits each position and each chained record once; a
-    // record that does not read for another reason is left to its reader.
-    while (s.damage == 0 && (ierr == 0 || ierr == kLongerThanBuffer || ierr == kMoreRecords || ierr == kLastRecord)) {
+    // The walk visits each position and each chained record once.
+    const auto read = [&] {
+      return ierr == 0 || ierr == kLongerThanBuffer || ierr == kMoreRecords || ierr == kLastRecord;
+    };
+    while (s.damage == 0 && read()) {
       int nw = 0, room = static_cast<int>(buf.size());
       DirectGrec(name, nw, buf.data(), room, ierr);
+      if (!words || !read()) continue;
+      for (int i = 0; i < std::clamp(nw, 0, room); ++i) {
+        if (const int why = SingleWord(buf[static_cast<size_t>(i)])) {
+          ReadFailure(ind, why);
+          break;
+        }
+      }
     }
     POSI73(name, 0, ierr);
   }
   return s.damage == 0;
+}
+
+}  // namespace
+}  // namespace kif
+
+bool kif::DoubleRecordsRead(int mxbuf) {
+  return WalkRecords(
+      mxbuf, [](int ind) { return IsDouble(ind); }, false);
+}
+
+bool kif::NumberRecordsRead(std::span<const std::string_view> groups, int mxbuf) {
+  const State& s = S();
+  return WalkRecords(
+      mxbuf,
+      [&](int ind) {
+        const std::string_view key = FTrim(GroupKey(s.ptname[static_cast<size_t>((ind + 17) / 18)]));
+        return !IsDouble(ind) &&
+               std::any_of(groups.begin(), groups.end(), [&](std::string_view g) { return FTrim(GroupKey(g)) == key; });
+      },
+      true);
 }

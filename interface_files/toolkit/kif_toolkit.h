@@ -218,6 +218,11 @@ bool InputHoldsResults();
 // for another reason is left to its reader. Positions of the walks are left
 // at the start.
 bool DoubleRecordsRead(int mxbuf);
+// The same walk over the single-precision data groups GROUPS of the current
+// direct-access input file, whose every word is a number: false after the
+// same lines for the first record with a word that is not a number or is
+// infinite.
+bool NumberRecordsRead(std::span<const std::string_view> groups, int mxbuf);
 // The toolkit's module state as at program start.
 void ResetForTests();
 // The module's state kept; calling the result puts it back (false: it

@@ -4,9 +4,10 @@
 //
 // The first byte of an input chooses the form: 0 formatted, 1 unformatted,
 // 2 direct access (opened, its first superelement selected, its
-// double-precision records checked, its data groups counted, read by
-// reference and walked), 3 formatted copied into a new direct-access file
-// that is then read back; the rest is the file.
+// double-precision records and the records of three groups of numbers
+// checked, its data groups counted, read by reference and walked), 3
+// formatted copied into a new direct-access file that is then read back;
+// the rest is the file.
 //
 // Rate: about 55 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60 s
 // with the start, four targets at a time on a busy 8-core machine).
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dhs/dhs.h"
@@ -61,6 +63,8 @@ void Direct(const std::string& path) {
   int isup = 0, ierr = 0;
   CSEL73(isup, ierr);
   kif::DoubleRecordsRead(1100);
+  static constexpr std::string_view kNumbers[] = {"GNODE", "GCOORD", "GELMNT1"};
+  kif::NumberRecordsRead(kNumbers, 1100);
   std::vector<float> buf(1100);
   for (const char* g : {"GNODE", "GCOORD", "GELMNT1", "GELREF1", "RVSTRESS", "BNLOAD", "RVDSTRES", "HIERARCH"}) {
     int nrec = 0, maxref[3] = {0, 0, 0}, nref = 0;

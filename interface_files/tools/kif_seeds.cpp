@@ -1,9 +1,11 @@
 // Writes the seed corpus of the fuzz target into the folder given: small
 // results files of the fixture writer in the formatted and the unformatted
 // form, each behind its form byte, a direct-access file with a
-// double-precision record holding a number beyond single precision, and a
+// double-precision record holding a number beyond single precision, one
+// with a single-precision coordinate that is not a number, and a
 // two-line formatted file whose record has a reference beyond the bound of
 // a one-reference table.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +53,14 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> kin = KinBytes(damaged);
   d.insert(d.end(), kin.begin(), kin.end());
   if (!WriteFile(dir + "/seed_damaged_double_kin", d)) return 1;
+  // A coordinate of a single-precision record that is not a number.
+  Model nan = SmallShellSolidModel(1, 2);
+  for (Group& g : nan.superelements[0].groups)
+    if (g.name == "GCOORD" && !g.records.empty()) g.records.back().words.back() = std::nan("");
+  std::vector<std::uint8_t> n1(1, 2);
+  const std::vector<std::uint8_t> nkin = KinBytes(nan);
+  n1.insert(n1.end(), nkin.begin(), nkin.end());
+  if (!WriteFile(dir + "/seed_damaged_single_kin", n1)) return 1;
   // Two lines whose one record has a reference far beyond the bound of a
   // one-reference table, copied into a direct-access file.
   const std::string far = std::string(1, '\3') +

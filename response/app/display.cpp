@@ -55,6 +55,8 @@ struct Call {
 };
 
 bool Held(std::string_view ident) { return resp::lists::Held(ident) > 0; }
+// The dialog has the item IDENT, with a value or undefined.
+bool Known(std::string_view ident) { return FiAiKnown(std::string(ident).c_str()) != 0; }
 
 void Illegal(const std::string& act) { Say({"Callback to S/R PCDISF is illegal. Action code:", act}, 5); }
 
@@ -180,7 +182,7 @@ int FillBodies(const Call& c) {
     BODPAI(kRoom, buf.data(), kNameWidth, n, st);
     names = Split(buf, kNameWidth, std::clamp(n, 0, kRoom));
   }
-  return PutNames(Held("MBody") ? "MBody" : "Body", names, "Body");
+  return PutNames(Known("MBody") ? "MBody" : "Body", names, "Body");
 }
 
 int FillDirections(const Call& c, std::size_t at) {
@@ -297,6 +299,8 @@ bool Select(Call& c, Selection& s) {
         c.status = NotSelected("Body");
         return false;
       }
+    } else if (Known("MBody")) {
+      // No body chosen: the current data set.
     } else {
       const std::string body = ReadText("Body", kBodyWidth, st);
       if (st < 0) return false;

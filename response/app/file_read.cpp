@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/access/ds_access.h"
@@ -27,6 +28,14 @@ namespace {
 constexpr int kMaxGroups = 10;      // body numbers of one file
 constexpr int kMaxConditions = 10;  // conditions of one body
 constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
+
+// The record kinds that the transfers read, every word of which is a
+// number (the body names are text; the scatter diagrams have their own
+// checks).
+constexpr std::string_view kNumberKinds[] = {"WGLOBDEF", "WBODCON",  "WDRESREF", "WFKPOINT", "WFLUIDKN",
+                                             "WBODY",    "WSECTION", "W1SFORCE", "W1EXFORC", "W1MOTION",
+                                             "W2HDRIFT", "W2MDRIFT", "W1MATRIX", "WGRESPON", "W2EXFDIF",
+                                             "W2EXFSUM", "W1PANPRE", "WPANPRE",  "W2MOTDIF", "W2MOTSUM"};
 
 struct BodyGroup {
   int body = 0;
@@ -426,8 +435,10 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
       return;
     }
     // A damaged record is refused before anything of the file is stored, as
-    // the copy of a sequential file refuses it.
-    if (!kif::DoubleRecordsRead(resp::rif::kBuffer)) {
+    // the copy of a sequential file refuses it: a double-width number that
+    // no single holds, or a single-width word of a record of numbers that is
+    // not a finite number.
+    if (!kif::DoubleRecordsRead(resp::rif::kBuffer) || !kif::NumberRecordsRead(kNumberKinds, resp::rif::kBuffer)) {
       cannot("The Result Interface File holds a damaged record:");
       return;
     }

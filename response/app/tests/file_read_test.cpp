@@ -278,6 +278,20 @@ HydroModel WideWithHeave(HydroModel h, int cond, double v) {
   return h;
 }
 
+// H in single-width words with the heave motion of condition 1 V, or (with
+// MATRIX) the first element of the added mass matrices V.
+HydroModel SingleWith(HydroModel h, bool matrix, double v) {
+  if (matrix) {
+    h.matrix_value = [v](int type, int c1, int c2, int j, int e) {
+      return type == 12 && e == 1 ? v : kif::fixture::HydroMatrixValue(type, c1, c2, j, e);
+    };
+  } else {
+    h = WideWithHeave(h, 1, v);
+  }
+  h.wide = false;
+  return h;
+}
+
 TEST_F(FileRead, RefusedFilesChangeNothing) {
   HydroModel eleven;
   eleven.headings = {0};
@@ -356,6 +370,37 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
        {},
        WideWithHeave(Single("ONE"), 1, std::nan("")),
        {"Record W1MOTION 1 1 of the results file", "a number does not read"},
+       0,
+       false,
+       "KIN"},
+      // So does a single-width word of a record of numbers that is not a
+      // finite number.
+      {"a single-width motion value that is not a number",
+       {},
+       SingleWith(Single("ONE"), false, std::nan("")),
+       {"Record W1MOTION 1 1 of the results file", "is damaged:", "a number does not read",
+        "The Result Interface File holds a damaged record:"},
+       0,
+       false,
+       "KIN"},
+      {"an infinite single-width motion value",
+       {},
+       SingleWith(Single("ONE"), false, std::numeric_limits<double>::infinity()),
+       {"Record W1MOTION 1 1 of the results file", "a number is beyond single precision"},
+       0,
+       false,
+       "KIN"},
+      {"a single-width matrix value that is not a number",
+       {},
+       SingleWith(TwoBodies(), true, std::nan("")),
+       {"Record W1MATRIX ", "of the results file", "a number does not read"},
+       0,
+       false,
+       "KIN"},
+      {"an infinite single-width matrix value",
+       {},
+       SingleWith(TwoBodies(), true, -std::numeric_limits<double>::infinity()),
+       {"Record W1MATRIX ", "of the results file", "a number is beyond single precision"},
        0,
        false,
        "KIN"},
