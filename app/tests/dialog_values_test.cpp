@@ -762,12 +762,15 @@ struct Definitions {
   std::string next;
   std::vector<const char*> files;
   const char* shows = "";  // what the run prints only as defined
+  int code = 0;            // the run's exit status
 };
 
 Definitions DefinitionsOf(Example example) {
   namespace cmd = vtest::commands;
   if (example == Example::kDalmurin) {
     // The example's long-term part: its statistics, prints and plot file.
+    // Speed reduction on, with no curve that a command could assign, refuses
+    // a long-term response; the part then runs with it off.
     std::ifstream in(kSource / "examples/dalmurin/commands.inp");
     std::string rest;
     bool on = false;
@@ -784,9 +787,11 @@ Definitions DefinitionsOf(Example example) {
          {"DEFINE RETURN-PERIODS", "( 20 )", "DEFINE RETURN-PERIODS ( ONLY 20.0 )"},
          {"DEFINE SPEED-REDUCTION", "ON", "DEFINE SPEED-REDUCTION ON"},
          {"DEFINE STRUCTURE-ORIENTATION", "30", "DEFINE STRUCTURE-ORIENTATION 30.0"}},
-        cmd::Mark(4711) + rest + cmd::Mark(4712),
+        cmd::Mark(4711) + "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( PITCH ) ( 0 45 90 135 180 )\n" +
+            "DEFINE SPEED-REDUCTION OFF\n" + rest + cmd::Mark(4712),
         {"DALMURIN.PS"},
-        "Speed Reduction is inferred."};
+        "Speed reduction is on and no speed-reduction curve is assigned",
+        2};
   }
   // The dump's two level counts show the levels in force less one, which
   // the shell constants, defined after the dump, set.
@@ -852,7 +857,7 @@ TEST_P(DefinesAcceptedUnchanged, LeaveTheNextRunAsDefined) {
     fs::copy(dir_.path() / "made", dir_.path() / copy, fs::copy_options::recursive);
   Session direct(dir_.path() / "direct", f.example), accepted(dir_.path() / "accepted", f.example);
   const RunResult first = direct.Line("Old", d.next);
-  ASSERT_EQ(first.code, 0) << first.out;
+  ASSERT_EQ(first.code, d.code) << first.out;
 
   const size_t before = accepted.Journal().size();
   const RunResult r = f.graphics
@@ -865,7 +870,7 @@ TEST_P(DefinesAcceptedUnchanged, LeaveTheNextRunAsDefined) {
   std::sort(want.begin(), want.end());
   EXPECT_EQ(journaled, want);
   const RunResult next = accepted.Line("Old", d.next);
-  ASSERT_EQ(next.code, 0) << next.out;
+  ASSERT_EQ(next.code, d.code) << next.out;
 
   const std::string shown = cmd::Masked(cmd::Shown(first.out, 4711));
   EXPECT_NE(shown.find(d.shows), std::string::npos) << shown;
