@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/example_runs.h"
 #include "app/tests/long_term_files.h"
 #include "fatigue/run/tests/independent_long_term.h"
+#include "testing/temp_dir.h"
 
 namespace sf::test {
 namespace {
@@ -321,6 +324,84 @@ TEST_F(LongTermVtf, NumericalFitInsideTheLastIntervalOfTheTable) {
     const double px = 1 / (rate * 3 * 3.1536e7);
     const double want = ind::LongTermAmplitude(seas, 0, 10, 20, 20, px, false);
     EXPECT_NEAR(vtf[e], want, 2e-5 * want) << e + 1;
+  }
+}
+
+// The long-term print or VTF file FILE of run RUN, its run name and the
+// date it was written masked.
+std::string OfAnyRun(const fs::path& file, const std::string& run) {
+  std::istringstream in(vtest::ReadWholeFile(file.string()));
+  std::string masked;
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("# Run date", 0) != 0)
+      masked += std::regex_replace(l, std::regex("\\b" + run + "(?=_|\\b)"), "RUN") + "\n";
+  return masked;
+}
+
+// A VTF file written during a run whose results are not saved concerns that
+// run alone: element and hotspot runs saved after it, in its session and
+// in the next, save every long-term stress component, so that their
+// long-term prints and VTF files of each component, Sp1 and its static
+// stress included, are those of the same runs made before it.
+TEST_F(LongTermVtf, RunsAfterAnUnsavedVtfRunSaveEveryComponent) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.statics = {{900, 2.0e7}};
+  const fs::path folder = Folder("unsaved", o, "EXAMPLE");
+  const std::string hotspot =
+      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP "
+      "CURRENT-SUPERELEMENT INCLUDE HX\n";
+  const RunResult made =
+      RunAfterClimate(folder,
+                      "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
+                      "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5\n"
+                      "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( ONLY SP1 SXX SEQ )\n"
+                      "RUN FATIGUE-CHECK B1 'Before' ELEMENT-FATIGUE-CHECK YES\n" +
+                          hotspot +
+                          "RUN FATIGUE-CHECK BH 'Before' HOTSPOT-FATIGUE-CHECK YES\n"
+                          "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE ELEMENT-RESULTS "
+                          "PROBABILITY-EXPONENT 3 ( ONLY ALL ) ( ONLY SXX ) ( ONLY 'Max Stress' )\n"
+                          "RUN FATIGUE-CHECK U1 'Unsaved' ELEMENT-FATIGUE-CHECK NO\n"
+                          "DEFINE FATIGUE-RESULTS-VTF-FILE NO\n"
+                          "RUN FATIGUE-CHECK A1 'After' ELEMENT-FATIGUE-CHECK YES\n");
+  ASSERT_EQ(made.code, 0) << made.out;
+  ASSERT_TRUE(fs::exists(folder / "D.vtf"));
+  std::ofstream(folder / "next.inp") << "RUN FATIGUE-CHECK A2 'Next session' ELEMENT-FATIGUE-CHECK YES\n"
+                                        "RUN FATIGUE-CHECK AH 'Next session' HOTSPOT-FATIGUE-CHECK YES\nEXIT\n";
+  const RunResult next = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "next.inp").string());
+  ASSERT_EQ(next.code, 0) << next.out;
+
+  const char* const components[] = {"SP1", "SEQ"};
+  std::string lines;
+  for (const char* c : components) {
+    for (const char* run : {"B1", "A1", "A2"})
+      lines += std::string("PRINT LONG-TERM-RESPONSE 'P") + run + c + "' NEW " + run +
+               " ELEMENT ELEMENT-FATIGUE-POINT-RESULTS PROBABILITY-LEVELS ALL " + c +
+               " ( ONLY 'Max Stress' 'Static Stress' )\n"
+               "PRINT FATIGUE-RESULTS-VTF-FILE " +
+               run + " V" + run + c +
+               " NEW LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS PROBABILITY-EXPONENT 3 ( ALL ) ( ONLY " + c +
+               " ) ( ONLY 'Max Stress' 'Static Stress' )\n";
+    for (const char* run : {"BH", "AH"})
+      lines += std::string("PRINT LONG-TERM-RESPONSE 'P") + run + c + "' NEW " + run +
+               " HOTSPOT PROBABILITY-LEVELS ALL " + c + " ( ONLY 'Max Stress' 'Static Stress' )\n";
+  }
+  std::ofstream(folder / "print.inp") << lines << "EXIT\n";
+  const RunResult printed =
+      RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
+  EXPECT_EQ(printed.code, 0) << printed.out;
+  for (const char* c : components) {
+    SCOPED_TRACE(c);
+    const fs::path before = folder / (std::string("PB1") + c + ".lis");
+    // The static stress (2e7 along x, times 1.5) is in the print.
+    EXPECT_NE(OfAnyRun(before, "B1").find("3.0000E+07"), std::string::npos);
+    for (const char* run : {"A1", "A2"}) {
+      SCOPED_TRACE(run);
+      EXPECT_EQ(OfAnyRun(folder / (std::string("P") + run + c + ".lis"), run), OfAnyRun(before, "B1"));
+      EXPECT_EQ(OfAnyRun(folder / (std::string("V") + run + c + ".vtf"), run),
+                OfAnyRun(folder / (std::string("VB1") + c + ".vtf"), "B1"));
+    }
+    EXPECT_EQ(OfAnyRun(folder / (std::string("PAH") + c + ".lis"), "AH"),
+              OfAnyRun(folder / (std::string("PBH") + c + ".lis"), "BH"));
   }
 }
 

@@ -346,6 +346,9 @@ void RunDriver(int& status) {
   MSGPUT("Performing fatigue check........................:");
   MSGATX(1, "Please Wait");
   MSGUSE(0);
+  // A VTF file written during a run whose results are not saved marks that
+  // run alone: every later run saves all its long-term stress components.
+  p.vtf_unsaved_run = p.vtf_during_run = false;
   const int st = hotspots ? HotspotDriver(run) : ElementDriver(run);
   if (st != 0) {
     drop();
