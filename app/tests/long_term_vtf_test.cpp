@@ -138,14 +138,15 @@ TEST_F(LongTermVtf, ValuesFollowTheRunsLevelCountAndTheDirection) {
   }
 }
 
-// The text of the line "# SCF factors" of the long-term response or VTF
-// file FILE, after its colon.
-std::string ScfLine(const fs::path& file) {
+// The text of the header line LABEL of the long-term response or VTF file
+// FILE, after its colon.
+std::string HeaderLine(const fs::path& file, const std::string& label) {
   std::ifstream in(file);
   for (std::string l; std::getline(in, l);)
-    if (l.rfind("# SCF factors", 0) == 0) return l.substr(l.find(": ") + 2);
+    if (l.rfind(label, 0) == 0) return l.substr(l.find(": ") + 2);
   return "";
 }
+std::string ScfLine(const fs::path& file) { return HeaderLine(file, "# SCF factors"); }
 
 // The example's command lines up to its first run, without its K-factors.
 std::string ClimateWithoutFactors() {
@@ -402,6 +403,62 @@ TEST_F(LongTermVtf, RunsAfterAnUnsavedVtfRunSaveEveryComponent) {
     }
     EXPECT_EQ(OfAnyRun(folder / (std::string("PAH") + c + ".lis"), "AH"),
               OfAnyRun(folder / (std::string("PBH") + c + ".lis"), "BH"));
+  }
+}
+
+// The long-term print of Sp1 of a run that made no records of it (its
+// long-term stress off, or Sp1 not among its components) reads the check's
+// stresses, which come without static stresses: its header says none is
+// included, as its maximum stresses (the amplitudes) and static stresses
+// (0) show, also where the run's definitions asked for them; a component of
+// the run adds its static stress (2e7 along x, times 1.5). Element and
+// hotspot runs, printed in the next session.
+TEST_F(LongTermVtf, PrintOfTheChecksStressesAddsNoStaticStress) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.statics = {{900, 2.0e7}};
+  const fs::path folder = Folder("nostatic", o, "EXAMPLE");
+  const RunResult made =
+      RunAfterClimate(folder,
+                      "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
+                      "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5\n"
+                      "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( ONLY SXX )\n"
+                      "RUN FATIGUE-CHECK R1 'Sxx' ELEMENT-FATIGUE-CHECK YES\n"
+                      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP "
+                      "CURRENT-SUPERELEMENT INCLUDE HX\n"
+                      "RUN FATIGUE-CHECK H1 'Sxx' HOTSPOT-FATIGUE-CHECK YES\n"
+                      "DEFINE LONG-TERM-STRESS OFF\n"
+                      "RUN FATIGUE-CHECK R2 'Off' ELEMENT-FATIGUE-CHECK YES\n"
+                      "RUN FATIGUE-CHECK H2 'Off' HOTSPOT-FATIGUE-CHECK YES\n");
+  ASSERT_EQ(made.code, 0) << made.out;
+  const struct {
+    const char* run;
+    const char* component;
+    const char* statics;  // the header's line
+  } prints[] = {{"R1", "SP1", "Not included"},
+                {"R2", "SP1", "Not included"},
+                {"H1", "SP1", "Not included"},
+                {"H2", "SP1", "Not included"},
+                {"R1", "SXX", "Sxx - static stress in local system included"},
+                {"H1", "SXX", "Sxx - static in local system included"}};
+  std::string lines;
+  for (const auto& p : prints)
+    lines += std::string("PRINT LONG-TERM-RESPONSE 'P") + p.run + p.component + "' NEW " + p.run +
+             (p.run[0] == 'H' ? " HOTSPOT" : " ELEMENT ELEMENT-RESULTS") + " PROBABILITY-LEVELS ALL " + p.component +
+             " ( ONLY 'Max Stress' 'Stress Amplitude' 'Static Stress' )\n";
+  std::ofstream(folder / "print.inp") << lines << "EXIT\n";
+  const RunResult r = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const auto& p : prints) {
+    SCOPED_TRACE(std::string(p.run) + " " + p.component);
+    const fs::path file = folder / (std::string("P") + p.run + p.component + ".lis");
+    EXPECT_EQ(HeaderLine(file, "# Static stress"), p.statics);
+    if (p.run[0] == 'H') continue;
+    const bool added = std::string(p.statics) != "Not included";
+    const std::vector<double> max = Printed(file, "MaxStress"), amplitude = Printed(file, "StrAmplitude");
+    ASSERT_EQ(max.size(), 4u);
+    ASSERT_EQ(amplitude.size(), 4u);
+    for (size_t e = 0; e < max.size(); ++e) EXPECT_NEAR(max[e], amplitude[e] + (added ? 3e7 : 0), 1e-4 * max[e]);
+    EXPECT_EQ(Printed(file, "StaticStress"), std::vector<double>(4, added ? 3e7 : 0));
   }
 }
 

@@ -151,9 +151,10 @@ std::string Component(std::string_view c, bool global, bool element) {
          (global ? " - in global (superelement) coordinate system" : " - in local (KIN file) coordinate system");
 }
 
-// SCF the stresses read carry the K-factors and SCFs.
+// SCF the stresses read carry the K-factors and SCFs; STATICS they come
+// with static stresses, added as the run chose.
 void Header(const RunParameters& p, const LongTermOptions& o, const Request& r, std::string_view run,
-            std::string_view points, std::string_view comp, bool scf) {
+            std::string_view points, std::string_view comp, bool scf, bool statics) {
   const bool element = !r.hot;
   std::string date(p.program_date.view());
   if (date[0] == ' ') date[0] = '0';
@@ -190,7 +191,7 @@ void Header(const RunParameters& p, const LongTermOptions& o, const Request& r, 
   }
   out::Line(kUnit, label("# Stress component") + Component(comp, p.lt_global_system, element));
   std::string stat = "Not included";
-  if (p.lt_static_included) {
+  if (statics && p.lt_static_included) {
     const bool principal = comp == "Sp1" || comp == "Sp2" || comp == "Sp3" || comp == "Seq";
     const std::string word = element ? "static stress" : "static";
     stat = principal ? std::string(comp) + (element ? " - Static stress included" : " - Static included")
@@ -676,9 +677,10 @@ void Write(bool hot, FText action, int& status) {
         rt::FlushUnit(kUnit);
         return;
       }
-      // The check's moments carry the factors; the component records as
-      // the run chose.
-      Header(p, options, r, run, points, comp, !MadeComponent(p, comp) || p.lt_scf_applied);
+      // The check's moments carry the factors and come without static
+      // stresses; the component records as the run chose.
+      const bool made = MadeComponent(p, comp);
+      Header(p, options, r, run, points, comp, !made || p.lt_scf_applied, made);
       if (hot) {
         static const char* const kPositions[3] = {"Hotspot", "Interpolation point t/2", "Interpolation point 3t/2"};
         static const char* const kElements[3] = {"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
