@@ -462,5 +462,51 @@ TEST_F(LongTermVtf, PrintOfTheChecksStressesAddsNoStaticStress) {
   }
 }
 
+// The long-term VTF file that a run whose results are not saved writes
+// while it runs holds what the VTF command gives for the same run saved:
+// either fit, element and point results, a probability and a return
+// period, a component and Sp1 with its static stress.
+TEST_F(LongTermVtf, VtfOfAnUnsavedRunIsThatOfTheRunSaved) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.statics = {{900, 2.0e7}};
+  const fs::path folder = Folder("unsavedvtf", o, "EXAMPLE");
+  const struct {
+    const char* fit;
+    const char* vtf;  // the VTF file's options
+  } cases[] = {
+      {"NUMERICAL-FIT", "ELEMENT-RESULTS PROBABILITY-EXPONENT 3 ( ONLY ALL ) ( ONLY SXX ) ( ONLY 'Max Stress' )"},
+      {"WEIBULL-FIT",
+       "ELEMENT-FATIGUE-POINT-RESULTS RETURN-PERIOD 20 ( ONLY 90 ) ( ONLY SP1 ) ( ONLY 'Stadyn Factor' )"},
+  };
+  std::string runs =
+      "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5\n"
+      "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( ONLY SP1 SXX )\n";
+  std::string prints;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string n = std::to_string(i + 1);
+    runs += std::string("DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) ") + cases[i].fit +
+            "\nDEFINE LONG-TERM-RETURN-PERIODS ON ( 20 ) " + cases[i].fit +
+            "\nDEFINE FATIGUE-RESULTS-VTF-FILE NO\nRUN FATIGUE-CHECK S" + n +
+            " 'Saved' ELEMENT-FATIGUE-CHECK YES\nDEFINE FATIGUE-RESULTS-VTF-FILE YES U" + n +
+            " NEW LONG-TERM-RESPONSE " + cases[i].vtf + "\nRUN FATIGUE-CHECK U" + n +
+            " 'Not saved' ELEMENT-FATIGUE-CHECK NO\n";
+    prints += "PRINT FATIGUE-RESULTS-VTF-FILE S" + n + " P" + n + " NEW LONG-TERM-RESPONSE " + cases[i].vtf + "\n";
+  }
+  const RunResult made = RunAfterClimate(folder, runs);
+  ASSERT_EQ(made.code, 0) << made.out;
+  std::ofstream(folder / "print.inp") << prints << "EXIT\n";
+  const RunResult r = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].vtf);
+    const std::string n = std::to_string(i + 1);
+    const std::string saved = OfAnyRun(folder / ("P" + n + ".vtf"), "S" + n);
+    EXPECT_EQ(OfAnyRun(folder / ("U" + n + ".vtf"), "U" + n), saved);
+    const std::vector<double> values = ResultValues(folder / ("P" + n + ".vtf"));
+    ASSERT_FALSE(values.empty());
+    for (const double v : values) EXPECT_GT(v, 1) << saved;
+  }
+}
+
 }  // namespace
 }  // namespace sf::test

@@ -10,6 +10,7 @@
 #include "fatigue/engine/layouts.h"
 #include "fatigue/engine/run.h"
 #include "fatigue/engine/stages.h"
+#include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/dump.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/reports/progress.h"
@@ -109,6 +110,28 @@ struct RunTotals {
   int progress = 0;
 };
 
+// The moments, worst sea states and static stresses of the VTF component
+// that the check of an unsaved run computed, where the long-term
+// statistics read a component's records back: such a run stores none.
+void VtfComponentAsRead(const Run& run) {
+  const RunParameters& p = run.par;
+  WorkArrays& w = run.work;
+  int k = 0;
+  for (int i = 1; i <= std::clamp(p.lt_component_count, 0, 10) && k == 0; ++i)
+    if (p.lt_component_names[static_cast<size_t>(i - 1)] == p.vtf_run_component.view()) k = i;
+  if (k < 1 || k > w.NLTC) return;
+  const auto slot = [k](const auto& from, auto& to, size_t n) {
+    const size_t at = n * static_cast<size_t>(k - 1);
+    if (at + n <= from.size() && n <= to.size())
+      std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(at), n, to.begin());
+  };
+  const size_t npos = static_cast<size_t>(std::max(w.NPOS, 0));
+  slot(w.comp_moment_m0, w.comp_m0_read, static_cast<size_t>(std::max(w.NSEA, 0)) * npos);
+  slot(w.comp_moment_m2, w.comp_m2_read, static_cast<size_t>(std::max(w.NSEA, 0)) * npos);
+  slot(w.comp_max_sea_state, w.comp_max_sea_state_read, static_cast<size_t>(std::max(w.NDIRP, 0) + 1) * npos);
+  slot(w.comp_static_stress, w.static_stress_read, npos);
+}
+
 // Stores the checked element and reports it: 0, or the status that ends
 // the run.
 int StoreElement(const Run& run, const DriverSettings& s, ElementJob& j, RunTotals& t) {
@@ -127,6 +150,7 @@ int StoreElement(const Run& run, const DriverSettings& s, ElementJob& j, RunTota
   if (p.vtf_unsaved_run) {
     int st8 = 0;
     if (p.check_object_index == 1) AllocateWork(run, 8, 1, st8);
+    VtfComponentAsRead(run);
     VtfElementValues(run, j.member, p.position_count, j.isurf, 1, 1, j.list, s.life, j.vtfv, j.in.factors, j.in.scf,
                      st8);
   }
