@@ -734,6 +734,73 @@ TEST_F(DalmurinRun, SpeedReductionWithoutACurveFormsNoLongTermResult) {
   EXPECT_EQ(r3.out.find("does not exist"), std::string::npos) << r3.out;
 }
 
+// A CHANGE of a long-term response (each route and slamming) or of a
+// long-term fatigue whose new result is refused inside its computation (a
+// grid that cannot resolve the transfer functions, values whose response is
+// beyond single precision) keeps the result stored before: in a new
+// process the graphs are those of before and the fatigue is there to be
+// deleted; the journal replays to the same.
+TEST_F(DalmurinRun, ARefusedChangeKeepsTheResultStoredBefore) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string all = "( 0 45 90 135 180 )";
+  const std::vector<std::string> requests = {
+      "LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) " + all, "LONG-TERM-RESPONSE NO-WEIBULL-FIT ( PITCH ) " + all,
+      "LONG-TERM-RESPONSE SLAMMING BOW " + all + " 1.5 0.5", "LONG-TERM-FATIGUE ( SECL25 ) " + all + " SN1"};
+  const auto as = [&](const std::string& verb) {
+    std::string lines;
+    for (const std::string& request : requests) lines += verb + " " + request + "\n";
+    return lines;
+  };
+  const auto graphs = [](const std::string& file) {
+    return "SET PLOT ON './' '" + file +
+           "' HPGL-2 A4 ;\nDISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ) ( HEAVE PITCH ) ( ) LOG-Q ( 0 90 180 )\n"
+           "FILE PLOT\nDISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) LOG-Q ( 0 90 180 )\nFILE PLOT\n";
+  };
+  const std::string first = "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n" + std::string(kClimate) +
+                            "CREATE SPECIFIC-POINT BOW 'Bow deck' 50 0 10\n"
+                            "CREATE SN-CURVE SN1 USER 'Own curve' 3 1E12 7 DEFAULT-TAIL\n" +
+                            as("CREATE") + graphs("BEFORE") + "EXIT\n";
+  const std::string beyond = "( ONLY 0.2 1E20 0 1.6 1E20 0 )\n";
+  const struct {
+    const char* what;
+    std::string before;  // what makes the CHANGE refused
+    const char* why;
+  } cases[] = {
+      {"a grid that cannot resolve", "DEFINE FREQUENCY-RANGE 0.2 1E3\n",
+       "cannot resolve it. No result is formed from it"},
+      {"a response beyond single precision",
+       "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 0 " + beyond + "CHANGE RESPONSE-VARIABLE VALUES PITCH : 0 " + beyond +
+           "CHANGE RESPONSE-VARIABLE VALUES SECL25 : 0 " + beyond,
+       "its response spectrum |H|^2 S is beyond single precision"},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "KEEP" + std::to_string(++run);
+    const RunResult r1 = Run(first, name, "New");
+    ASSERT_EQ(r1.code, 0) << r1.out;
+    const std::string before = File("BEFORE.HPG2");
+    ASSERT_FALSE(before.empty());
+    const RunResult r2 = Run(c.before + as("CHANGE") + "EXIT\n", name, "Old");
+    EXPECT_EQ(r2.code, 2) << r2.out;
+    EXPECT_TRUE(InOrder(
+        r2.out, {"Creating long term response for variable HEAVE", c.why, "No long term result is computed for HEAVE",
+                 c.why, "No long term result is computed for PITCH", c.why, "No long term result is computed for BOW",
+                 c.why, "Response variable SECL25   is not analysed"}))
+        << r2.out;
+    // A new process finds the results of before.
+    const RunResult r3 = Run(graphs("AFTER") + "DELETE LONG-TERM-FATIGUE ( SECL25 )\nEXIT\n", name, "Old");
+    EXPECT_EQ(r3.code, 0) << r3.out;
+    EXPECT_TRUE(File("AFTER.HPG2") == before);
+    EXPECT_NE(r3.out.find("Deleted Long Term Fatigue      : SECL25"), std::string::npos) << r3.out;
+    // The journal replayed into a new database: the same again.
+    const RunResult again = Run(File(name + ".JNL"), "AGAIN" + std::to_string(run), "New");
+    EXPECT_EQ(again.code, 2) << again.out;
+    EXPECT_TRUE(File("AFTER.HPG2") == before);
+    EXPECT_NE(again.out.find("Deleted Long Term Fatigue      : SECL25"), std::string::npos) << again.out;
+  }
+}
+
 // A frequency range whose 201-point grid puts fewer than 10 points on the
 // frequencies of a transfer function (the example's: 0.2 to 1.6 rad/s)
 // cannot resolve its response: the response and cross spectra, short-term,

@@ -489,6 +489,13 @@ void OPEN73(int imdf, std::string_view dir, std::string_view name, std::string_v
     if (k == s.nptab) s.nptab = k - 1;
   }
   s.lastpt = s.lastout = 0;
+  // So do the chunks of record space taken from the old file: records of
+  // the new file are never written into them.
+  if (s.chunks.mdf == imdf) {
+    std::int64_t none = 0;
+    int e = 0;
+    CHNK73("CLOS73", 0, 0, 0, none, 0, e);
+  }
   for (int e = 1; e <= kif::kFiles; ++e) {
     kif::FileEntry& fe = s.file[static_cast<size_t>(e)];
     if (fe.unit == imdf && FEqual(fe.form, kif::kFormDirect)) {

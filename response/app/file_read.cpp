@@ -29,13 +29,12 @@ constexpr int kMaxGroups = 10;      // body numbers of one file
 constexpr int kMaxConditions = 10;  // conditions of one body
 constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
 
-// The record kinds that the transfers read, every word of which is a
-// number (the body names are text; the scatter diagrams have their own
-// checks).
-constexpr std::string_view kNumberKinds[] = {"WGLOBDEF", "WBODCON",  "WDRESREF", "WFKPOINT", "WFLUIDKN",
-                                             "WBODY",    "WSECTION", "W1SFORCE", "W1EXFORC", "W1MOTION",
-                                             "W2HDRIFT", "W2MDRIFT", "W1MATRIX", "WGRESPON", "W2EXFDIF",
-                                             "W2EXFSUM", "W1PANPRE", "WPANPRE",  "W2MOTDIF", "W2MOTSUM"};
+// The record kinds that FILE READ reads, every word of which is a number
+// (the body names and the scatter diagrams' names are text records).
+constexpr std::string_view kNumberKinds[] = {"WGLOBDEF", "WBODCON",  "WDRESREF", "WFKPOINT", "WFLUIDKN", "WBODY",
+                                             "WSECTION", "W1SFORCE", "W1EXFORC", "W1MOTION", "W2HDRIFT", "W2MDRIFT",
+                                             "W1MATRIX", "WGRESPON", "W2EXFDIF", "W2EXFSUM", "W1PANPRE", "WPANPRE",
+                                             "W2MOTDIF", "W2MOTSUM", "WSCATTER"};
 
 struct BodyGroup {
   int body = 0;

@@ -200,6 +200,55 @@ void DeleteTransferFunction(std::string_view name) { DeleteWithData("TRC.NAM", "
 void DeleteLongTerm(std::string_view name) { DeleteWithData("LTC.NAM", "LTC.LTD", "LTD", name); }
 void DeleteFatigue(std::string_view name) { DeleteWithData("FAC.NAM", "FAC.FAD", "FAD", name); }
 
+namespace {
+
+// The name a replaced result is held under: lower-case letters, which no
+// name of a result holds.
+constexpr std::string_view kKeptName = "(kept)";
+
+struct ResultTables {
+  const char* key;
+  const char* list;
+  const char* data;
+};
+ResultTables Tables(KeptResult::Kind kind) {
+  return kind == KeptResult::Kind::kLongTerm ? ResultTables{"LTC.NAM", "LTC.LTD", "LTD"}
+                                             : ResultTables{"FAC.NAM", "FAC.FAD", "FAD"};
+}
+
+// Gives the record of key FROM in the table of the key field KEY the key
+// TO; false when there is no such record.
+bool Rename(std::string_view key, std::string_view from, std::string_view to) {
+  int tab = 0, fld = 0;
+  const int rec = Find(key, from, tab, fld);
+  if (rec == JNOADR) return false;
+  std::string s = FPadded(to, 8);
+  int nchar = static_cast<int>(s.size());
+  DSCVA1(JPUT, tab, rec, fld, FText(s), nchar);
+  return true;
+}
+
+}  // namespace
+
+KeptResult::KeptResult(Kind kind, std::string_view name) : kind_(kind), name_(name) {
+  const ResultTables t = Tables(kind_);
+  // One held before by a run that did not end is no result.
+  DeleteWithData(t.key, t.list, t.data, kKeptName);
+  kept_ = Rename(t.key, name_, kKeptName);
+}
+
+KeptResult::~KeptResult() {
+  if (!kept_) return;
+  const ResultTables t = Tables(kind_);
+  int tab = 0, fld = 0;
+  if (stands_ && Find(t.key, name_, tab, fld) != JNOADR) {
+    DeleteWithData(t.key, t.list, t.data, kKeptName);
+    return;
+  }
+  DeleteWithData(t.key, t.list, t.data, name_);
+  Rename(t.key, kKeptName, name_);
+}
+
 void UserGrid(int m, const float* x, const float* y, float* grid, float* ord) {
   std::fill_n(grid, kGridPoints, 0.0f);
   EFLINS(x[m - 1], x[0], grid, kGridPoints);

@@ -91,6 +91,28 @@ void DeleteTransferFunction(std::string_view name);
 void DeleteLongTerm(std::string_view name);
 void DeleteFatigue(std::string_view name);
 
+// A stored long-term response or long-term fatigue that a CHANGE replaces:
+// while the new result is computed under its name, the old control record
+// (with its data records) is held under a name that no result takes. Once
+// Stands(true) is called and a new result of the name exists, the old one
+// is deleted when the object goes; otherwise what the computation stored
+// under the name is deleted and the old record gets its name back, so that
+// a refused CHANGE leaves the result as it was.
+class KeptResult {
+ public:
+  enum class Kind { kLongTerm, kFatigue };
+  KeptResult(Kind kind, std::string_view name);
+  ~KeptResult();
+  KeptResult(const KeptResult&) = delete;
+  KeptResult& operator=(const KeptResult&) = delete;
+  void Stands(bool stands) { stands_ = stands; }
+
+ private:
+  Kind kind_;
+  std::string name_;
+  bool kept_ = false, stands_ = false;
+};
+
 // The 201 ordinates of a user spectrum of M points (ascending X, Y)
 // interpolated on 201 equidistant frequencies between its ends: GRID and
 // ORD.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -573,7 +574,8 @@ void CRELTR(std::string_view action, int& status) {
         continue;
       }
       if (resp::compute::SpeedReductionRefused(dirs, n)) continue;
-      if (!create) resp::compute::DeleteLongTerm(n);
+      std::optional<resp::compute::KeptResult> old;
+      if (!create) old.emplace(resp::compute::KeptResult::Kind::kLongTerm, n);
       MSGPUT("Creating long term response for variable $$$$$$$$ ");
       MSGTXT(Trimmed(n));
       MSGUSE(0);
@@ -583,6 +585,7 @@ void CRELTR(std::string_view action, int& status) {
       } else {
         LTRSUM(n, ndir, 0, ispeed, rho, gravity, l, 0.0f, dirs.data(), 0.0f, 0.0f, ierr);
       }
+      if (old) old->Stands(ierr == 0);
       if (resp::CommandFails(ierr, refused)) status = 1;
       if (ierr < 0) break;
     }
@@ -591,7 +594,8 @@ void CRELTR(std::string_view action, int& status) {
   } else if (!create && !exists(point)) {
     refuse("It can be created by use of the CREATE command", point);
   } else {
-    if (!create) resp::compute::DeleteLongTerm(point);
+    std::optional<resp::compute::KeptResult> old;
+    if (!create) old.emplace(resp::compute::KeptResult::Kind::kLongTerm, point);
     float slam = 0.0f, thres = 0.0f;
     if (!resp::compute::GetReal("Slam", slam) || !resp::compute::GetReal("Thres", thres)) {
       resp::compute::EndRequest();
@@ -614,6 +618,7 @@ void CRELTR(std::string_view action, int& status) {
       MSGUSE(0);
       const int refused = resp::NotKeptCount();
       LTRWEI(point, ndir, 1, 0, rho, gravity, l, thres, dirs.data(), slam, -z / l, ierr);
+      if (old) old->Stands(ierr == 0);
       if (resp::CommandFails(ierr, refused)) status = 1;
     }
     resp::compute::DeleteTransferFunction(kMotion);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -370,7 +371,8 @@ void CRELTF(std::string_view action, int& status) {
       continue;
     }
     if (resp::compute::SpeedReductionRefused(dirs, n)) continue;
-    if (!create) resp::compute::DeleteFatigue(n);
+    std::optional<resp::compute::KeptResult> old;
+    if (!create) old.emplace(resp::compute::KeptResult::Kind::kFatigue, n);
     std::string curve;
     if (!resp::compute::GetText("SncD", curve, 8)) {
       status = 1;
@@ -382,6 +384,7 @@ void CRELTF(std::string_view action, int& status) {
     int e = 0;
     const int refused = resp::NotKeptCount();
     LTFCMP(n, curve, ndir, dirs.data(), stanam.data(), e);
+    if (old) old->Stands(e == 0);
     if (resp::CommandFails(e, refused)) status = 1;
     if (e < 0) break;
   }

@@ -397,6 +397,18 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
        0,
        false,
        "KIN"},
+      {"a single-width scatter-diagram cell that is not a number",
+       {},
+       [] {
+         HydroModel h = TwoBodies();
+         h.extra[0].records[0].words[7] = std::nan("");
+         return h;
+       }(),
+       {"Record WSCATTER 1 1 of the results file", "a number does not read",
+        "The Result Interface File holds a damaged record:"},
+       0,
+       false,
+       "KIN"},
       {"an infinite single-width matrix value",
        {},
        SingleWith(TwoBodies(), true, -std::numeric_limits<double>::infinity()),
@@ -561,6 +573,46 @@ TEST_F(FileRead, ASecondBodyKeepsTheClimateOfTheHeadingsItShares) {
     EXPECT_EQ(prb, d.probability) << d.angle;
     EXPECT_EQ(FTrim(txt), d.text) << d.angle;
     EXPECT_EQ(FTrim(sta), d.statistics) << d.angle;
+  }
+}
+
+// A file read after a refused one in the same session stores what it stores
+// read alone: a sequential file whose copy stopped at a damaged record
+// leaves nothing of it behind (its record space among them), nor does a
+// refused direct-access file, in every form.
+TEST_F(FileRead, AFileReadAfterARefusedOneStoresWhatItStoresAlone) {
+  HydroModel good = TwoBodies();
+  good.bodies[0].name = "Tug";
+  good.bodies[1].name = "Lighter";
+  const struct {
+    const char* form;
+    bool wide;
+    double value;  // the heave motion of condition 1, or with INF the gravity
+  } cases[] = {
+      {"KIF", false, std::nan("")},
+      {"KIU", false, std::nan("")},
+      {"KIF", false, std::numeric_limits<double>::infinity()},
+      {"KIN", false, std::nan("")},
+      {"KIN", true, -std::numeric_limits<double>::infinity()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + (c.wide ? " wide " : " ") + std::to_string(c.value));
+    TearDown();
+    SetUp();
+    HydroModel h = good;
+    h.wide = c.wide;
+    ASSERT_EQ(ReadFile(h, "ALONE", c.form), 0) << ::testing::PrintToString(Lines());
+    const std::string alone = Dump(), settings = Settings();
+    TearDown();
+    SetUp();
+    HydroModel bad = std::isnan(c.value) ? SingleWith(TwoBodies(), false, c.value) : TwoBodies();
+    if (std::isinf(c.value)) bad.gravity = c.value;
+    bad.wide = c.wide;
+    EXPECT_EQ(ReadFile(bad, "REFUSED", c.form), 1);
+    EXPECT_FALSE(Said("Transferring data for body")) << ::testing::PrintToString(Lines());
+    ASSERT_EQ(ReadFile(h, "AFTER", c.form), 0) << ::testing::PrintToString(Lines());
+    EXPECT_TRUE(Dump() == alone);
+    EXPECT_EQ(Settings(), settings);
   }
 }
 
