@@ -337,7 +337,7 @@ TEST(ShellConstants, LevelsAreThoseTheDumpShows) {
   for (const auto& c : cases) {
     const std::string name = std::to_string(c.levels);
     SCOPED_TRACE(name);
-    for (const std::string copy : {"a" + name, "b" + name})
+    for (const std::string& copy : {"a" + name, "b" + name})
       fs::copy(dir.path() / "made", dir.path() / copy, fs::copy_options::recursive);
     Session s(dir.path() / ("a" + name), Example::kFatigue), replay(dir.path() / ("b" + name), Example::kFatigue);
     const std::string shell = "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I 20 1 " + name + " 1 1.5 1 1 1 1 1\n";
