@@ -318,6 +318,52 @@ TEST(ShellConstants, AcceptedUnchangedKeepWhatTheDialogDoesNotHold) {
   }
 }
 
+// The shell constants' number of exceedance levels is one that the dump
+// dialog can show (less one, within its 1 to 200) and a saved record can
+// hold: a number beyond is refused and leaves the 11 stored; one at the
+// bounds, stored, makes the dump accepted unchanged in the next process
+// journal a line that replays to the same, and no start finds a saved
+// record damaged.
+TEST(ShellConstants, LevelsAreThoseTheDumpShows) {
+  vtest::TempDir dir{"levels"};
+  Session made(dir.path() / "made", Example::kFatigue);
+  ASSERT_EQ(made.Make("").code, 0);
+  const std::string dump = "DEFINE FATIGUE-RESULTS-DUMP 'DD' NEW OFF OFF ON OFF OFF ON ;\n";
+  const std::string look = "DEFINE FATIGUE-RESULTS-DUMP ;\nDEFINE SHELL-FATIGUE-CONSTANTS ;\n";
+  const struct {
+    int levels;
+    bool taken;
+  } cases[] = {{-3, false}, {0, false}, {1, false}, {2, true}, {201, true}, {202, false}, {500, false}};
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(c.levels);
+    SCOPED_TRACE(name);
+    for (const std::string& copy : {"a" + name, "b" + name})
+      fs::copy(dir.path() / "made", dir.path() / copy, fs::copy_options::recursive);
+    Session s(dir.path() / ("a" + name), Example::kFatigue), replay(dir.path() / ("b" + name), Example::kFatigue);
+    const std::string shell = "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I 20 1 " + name + " 1 1.5 1 1 1 1 1\n";
+    const RunResult defined = s.Line("Old", shell);
+    EXPECT_EQ(defined.code, c.taken ? 0 : 1) << defined.out;
+    const RunResult next = s.Line("Old", dump + look);
+    ASSERT_EQ(next.code, 0) << next.out;
+    EXPECT_EQ(next.out.find("damaged"), std::string::npos) << next.out;
+    const std::vector<std::string> journal = s.Journal();
+    ASSERT_GE(journal.size(), 3u);
+    EXPECT_NE(journal.back().find(" 1.0 " + std::to_string(c.taken ? c.levels : 11) + " 1.0 1.5 "), std::string::npos)
+        << journal.back();
+    if (!c.taken) continue;
+    const std::string dumped = journal[journal.size() - 3];
+    EXPECT_NE(dumped.find(" ON " + std::to_string(c.levels - 1) + " OFF "), std::string::npos) << dumped;
+    // The session's two commands replayed where the shell constants were
+    // defined: the dump and the levels as the session left them.
+    ASSERT_EQ(replay.Line("Old", shell).code, 0);
+    const RunResult replayed = replay.Line("Old", dumped + "\n" + look);
+    ASSERT_EQ(replayed.code, 0) << replayed.out;
+    const std::vector<std::string> again = replay.Journal();
+    EXPECT_EQ(std::vector<std::string>(again.end() - 2, again.end()),
+              std::vector<std::string>(journal.end() - 2, journal.end()));
+  }
+}
+
 // A typed table sets exactly its rows: ( 3 6 ) after ( 4 8 ) stores 3 6,
 // typed in a new process and in a journal of before (the default action
 // written out) replayed; for the fatigue program's long-term probability

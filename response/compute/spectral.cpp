@@ -225,9 +225,10 @@ constexpr int kMinPointsOnTransfer = 10;
 // the transfer function T (its ends included, to single-precision rounding).
 int GridPointsOn(const TransferData& t, const std::vector<float>& w) {
   if (t.w.empty()) return 0;
-  const auto [lo, hi] = std::minmax_element(t.w.begin(), t.w.end());
-  const float tol = 1e-5f * std::max(std::fabs(*lo), std::fabs(*hi));
-  return static_cast<int>(std::count_if(w.begin(), w.end(), [&](float x) { return x >= *lo - tol && x <= *hi + tol; }));
+  const auto range = std::minmax_element(t.w.begin(), t.w.end());
+  const float lo = *range.first, hi = *range.second;
+  const float tol = 1e-5f * std::max(std::fabs(lo), std::fabs(hi));
+  return static_cast<int>(std::count_if(w.begin(), w.end(), [&](float x) { return x >= lo - tol && x <= hi + tol; }));
 }
 
 std::string Number(float x) {
