@@ -244,7 +244,6 @@ int ElementDriver(const Run& run) {
     p.vtf_written_components[0] = p.vtf_chosen_components[0];
     p.vtf_written_component_count = 1;
   }
-  p.vtf_unsaved_run = false;
   if (vtf && !p.save_results && !FEqual(s.points, "HOTSPOTS")) {
     if (p.vtf_chosen_component_count > 0 && p.lt_component_count > 0) {
       for (int k = 0; k < std::min(p.lt_component_count, 10); ++k) {

@@ -82,13 +82,21 @@ bool GetInt(std::string_view key, int& value) {
   return st == 0;
 }
 
-bool GetReals(std::string_view key, std::vector<float>& values, int room) {
+namespace {
+
+// The reals under KEY, at most ROOM: VALUES holds those read; XSGRVC's
+// status.
+int ReadReals(std::string_view key, std::vector<float>& values, int room) {
   values.assign(static_cast<std::size_t>(room), 0.0f);
   int n = 0, st = 0;
   XSGRVC(key, values.data(), room, n, st);
   values.resize(static_cast<std::size_t>(std::clamp(n, 0, room)));
-  return st == 0;
+  return st;
 }
+
+}  // namespace
+
+bool GetReals(std::string_view key, std::vector<float>& values, int room) { return ReadReals(key, values, room) == 0; }
 
 int ColumnStatus(int status, int& count) {
   if (status != 1) return status;
@@ -97,12 +105,10 @@ int ColumnStatus(int status, int& count) {
 }
 
 bool GetColumn(std::string_view key, std::vector<float>& values, int room) {
-  values.assign(static_cast<std::size_t>(room), 0.0f);
-  int n = 0, st = 0;
-  XSGRVC(key, values.data(), room, n, st);
-  st = ColumnStatus(st, n);
-  values.resize(static_cast<std::size_t>(std::clamp(n, 0, room)));
-  return st == 0;
+  const int st = ReadReals(key, values, room);
+  if (st != 1) return st == 0;
+  values.clear();  // no value under the key: an emptied table
+  return true;
 }
 
 bool GetTexts(std::string_view key, std::vector<std::string>& texts, int width, int room) {

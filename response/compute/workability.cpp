@@ -275,10 +275,13 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
   std::vector<float> tdm(loop.size(), 0.0f);
   // A sea state that cannot be had, or a damage that overflows, leaves no
   // partial result: its control record would show no damage.
-  auto refused = [&]() {
-    NotAnalysed(resp);
+  auto dropped = [&]() {
     resp::compute::DeleteFatigue(resp);
     ierr = 1;
+  };
+  auto refused = [&]() {
+    NotAnalysed(resp);
+    dropped();
   };
   for (std::size_t fi = 0; fi < loop.size(); ++fi) {
     const float fro = loop[fi];
@@ -319,8 +322,7 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
           MSGREA(ld.angle);
           MSGPUT("No further long term fatigue is computed for it");
           MSGUSE(2);
-          resp::compute::DeleteFatigue(resp);
-          return void(ierr = 1);
+          return dropped();
         }
         dmg.push_back(damage * ld.prob[s]);
         sdm += damage * ld.prob[s];
