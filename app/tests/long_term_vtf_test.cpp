@@ -348,14 +348,13 @@ TEST_F(LongTermVtf, NumericalFitReadsEveryLevelAsThePrint) {
            " ( ALL ) ( ONLY SXX ) ( ONLY 'Max Stress' )\nRUN FATIGUE-CHECK " + run +
            " 'Levels' ELEMENT-FATIGUE-CHECK YES\n";
   };
-  const RunResult made =
-      RunAfterClimate(folder,
-                      "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 1 3 10 ) NUMERICAL-FIT\n"
-                      "DEFINE LONG-TERM-RETURN-PERIODS ON ( 10 100 1000 ) NUMERICAL-FIT\n"
-                      "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SXX )\n" +
-                          vtf("L10", "D10", "RETURN-PERIOD 1000") +
-                          "DEFINE LONG-TERM-PROBABILITIES ON 3 ( 1 3 10 ) NUMERICAL-FIT\n" +
-                          vtf("L3", "D3", "PROBABILITY-EXPONENT 1"));
+  const RunResult made = RunAfterClimate(folder,
+                                         "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 1 3 10 ) NUMERICAL-FIT\n"
+                                         "DEFINE LONG-TERM-RETURN-PERIODS ON ( 10 100 1000 ) NUMERICAL-FIT\n"
+                                         "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SXX )\n" +
+                                             vtf("L10", "D10", "RETURN-PERIOD 1000") +
+                                             "DEFINE LONG-TERM-PROBABILITIES ON 3 ( 1 3 10 ) NUMERICAL-FIT\n" +
+                                             vtf("L3", "D3", "PROBABILITY-EXPONENT 1"));
   ASSERT_EQ(made.code, 0) << made.out;
   const struct {
     const char* list;  // the print's
@@ -468,8 +467,7 @@ TEST_F(LongTermVtf, HotspotEquivalentStressTakesTheFactorsOfItsComponents) {
   for (const auto& r : runs)
     for (const char* c : components)
       lines += std::string("PRINT LONG-TERM-RESPONSE 'P") + r.name + c + "' NEW " + r.name +
-               " HOTSPOT PROBABILITY-LEVELS ALL " + c +
-               " ( ONLY 'Max Stress' 'Stress Amplitude' 'Static Stress' )\n";
+               " HOTSPOT PROBABILITY-LEVELS ALL " + c + " ( ONLY 'Max Stress' 'Stress Amplitude' 'Static Stress' )\n";
   std::ofstream(folder / "print.inp") << lines << "EXIT\n";
   const RunResult p = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
   ASSERT_EQ(p.code, 0) << p.out;
