@@ -36,7 +36,8 @@ inline std::vector<double> ResultValues(const std::filesystem::path& file) {
 
 // The values of the rows of PARAMETER ("MaxStress", "StaticStress") of the
 // long-term response file FILE, in element order: level LEVEL (from 0) of
-// the column of all directions, or the row's only value.
+// the column of all directions, or the row's only value (a hotspot's
+// points in their order).
 inline std::vector<double> Printed(const std::filesystem::path& file, const std::string& parameter, size_t level = 0) {
   std::ifstream in(file);
   std::vector<double> v;
@@ -51,8 +52,10 @@ inline std::vector<double> Printed(const std::filesystem::path& file, const std:
     std::istringstream row(l.substr(l.rfind(parameter, 0) == 0 ? parameter.size() : 0));
     std::vector<std::string> words;
     for (std::string w; row >> w;) words.push_back(w);
-    if (words.size() == 2 && parameter == "StaticStress") v.push_back(std::stod(words[1]));
+    if (words.size() <= 2 && !words.empty() && parameter == "StaticStress") v.push_back(std::stod(words.back()));
     if (words.size() >= 3 + level && words[1] == "All") v.push_back(std::stod(words[2 + level]));
+    // A hotspot's rows have no point.
+    if (words.size() >= 2 + level && words[0] == "All") v.push_back(std::stod(words[1 + level]));
   }
   return v;
 }

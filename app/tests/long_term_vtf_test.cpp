@@ -328,6 +328,169 @@ TEST_F(LongTermVtf, NumericalFitInsideTheLastIntervalOfTheTable) {
   }
 }
 
+// The numerical fit reads the VTF file's level as the print reads it,
+// inside the exceedance table and beyond either end: runs of 10 and of 3
+// levels (K-factors 1, Sxx), made in one session with a VTF file each, are
+// printed in the next at the return periods 10, 100 and 1000 years and the
+// probabilities 10^-1, 10^-3 and 10^-10, and a VTF file is written of each.
+// Element by element the VTF file's maximum stress is the print's, the
+// file written during the run the command's, and both the independent
+// reading of the table (to the file's five digits); the values rise with
+// the return period and fall with the probability. With 10 levels the
+// table's top level lies near 58 years: the values inside it and beyond
+// it at 100 and 1000 years are within 1 % of the amplitude that the sea
+// states' Rayleigh exceedances give at that probability, at 10^-10 (some
+// 3,000 years) within 2 %.
+TEST_F(LongTermVtf, NumericalFitReadsEveryLevelAsThePrint) {
+  const fs::path folder = Folder("ltends", example::ExampleOptions(), "EXAMPLE");
+  const auto vtf = [](const std::string& run, const std::string& file, const std::string& level) {
+    return "DEFINE FATIGUE-RESULTS-VTF-FILE YES " + file + " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS " + level +
+           " ( ALL ) ( ONLY SXX ) ( ONLY 'Max Stress' )\nRUN FATIGUE-CHECK " + run +
+           " 'Levels' ELEMENT-FATIGUE-CHECK YES\n";
+  };
+  const RunResult made = RunAfterClimate(folder,
+                                         "DEFINE LONG-TERM-PROBABILITIES ON 10 ( 1 3 10 ) NUMERICAL-FIT\n"
+                                         "DEFINE LONG-TERM-RETURN-PERIODS ON ( 10 100 1000 ) NUMERICAL-FIT\n"
+                                         "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( ONLY SXX )\n" +
+                                             vtf("L10", "D10", "RETURN-PERIOD 1000") +
+                                             "DEFINE LONG-TERM-PROBABILITIES ON 3 ( 1 3 10 ) NUMERICAL-FIT\n" +
+                                             vtf("L3", "D3", "PROBABILITY-EXPONENT 1"));
+  ASSERT_EQ(made.code, 0) << made.out;
+  const struct {
+    const char* list;  // the print's
+    const char* vtf;   // the VTF's level
+    bool years;
+    double value;  // years, or the exponent
+    double root;   // how closely 10 levels give the Rayleigh root
+  } levels[] = {{"RETURN-PERIODS", "RETURN-PERIOD", true, 10, 1e-2},
+                {"RETURN-PERIODS", "RETURN-PERIOD", true, 100, 1e-2},
+                {"RETURN-PERIODS", "RETURN-PERIOD", true, 1000, 1e-2},
+                {"PROBABILITY-LEVELS", "PROBABILITY-EXPONENT", false, 1, 1e-2},
+                {"PROBABILITY-LEVELS", "PROBABILITY-EXPONENT", false, 3, 1e-2},
+                {"PROBABILITY-LEVELS", "PROBABILITY-EXPONENT", false, 10, 2e-2}};
+  const auto number = [](double v) { return std::to_string(static_cast<int>(v)); };
+  const auto tag = [&](const std::string& run, const auto& l) { return run + (l.years ? "Y" : "E") + number(l.value); };
+  std::string lines;
+  for (const char* run : {"L10", "L3"}) {
+    for (const char* list : {"RETURN-PERIODS", "PROBABILITY-LEVELS"})
+      lines += std::string("PRINT LONG-TERM-RESPONSE 'P") + run + list[0] + "' NEW " + run +
+               " ELEMENT ELEMENT-RESULTS " + list + " ALL SXX 'Max Stress'\n";
+    for (const auto& l : levels)
+      lines += std::string("PRINT FATIGUE-RESULTS-VTF-FILE ") + run + " V" + tag(run, l) +
+               " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS " + l.vtf + " " + number(l.value) +
+               " ( ALL ) ( ONLY SXX ) ( ONLY 'Max Stress' )\n";
+  }
+  std::ofstream(folder / "print.inp") << lines << "EXIT\n";
+  const RunResult r = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+
+  Open(folder);
+  const ind::Climate climate = ExampleClimate();
+  const std::vector<Use> uses = Uses("L10");
+  ASSERT_EQ(uses.size(), 4u);
+  std::vector<std::vector<ind::SeaMoments>> seas;
+  for (const Use& u : uses)
+    seas.push_back(ind::SeasOf(
+        climate, ind::Check(example::ExampleOptions(), climate, kExampleCurve, std::stoi(u.member), u.pos, 20)));
+  for (const auto& [run, count] : {std::pair<std::string, int>{"L10", 10}, {"L3", 3}}) {
+    std::map<std::string, std::vector<double>> values;
+    for (size_t i = 0; i < std::size(levels); ++i) {
+      const auto& l = levels[i];
+      const std::string name = tag(run, l);
+      SCOPED_TRACE(name);
+      const std::vector<double> v = ResultValues(folder / ("V" + name + ".vtf"));
+      ASSERT_EQ(v.size(), 4u);
+      const fs::path print = folder / ("P" + run + l.list[0] + ".lis");
+      EXPECT_EQ(Printed(print, "MaxStress", l.years ? i : i - 3), v);
+      values[name] = v;
+      for (size_t e = 0; e < v.size(); ++e) {
+        double rate = 0;  // cycles per second
+        for (const ind::SeaMoments& s : seas[e]) rate += s.p * std::sqrt(s.m2 / s.m0) / (2 * M_PI);
+        const double px = l.years ? 1 / (rate * l.value * 3.1536e7) : std::pow(10.0, -l.value);
+        const double table = ind::LongTermAmplitude(seas[e], 0, count, 20, 20, px, false);
+        EXPECT_NEAR(v[e], table, 5e-5 * table) << e + 1;
+        if (count == 10) {
+          const double root = ind::RayleighRoot(seas[e], 0, px);
+          EXPECT_NEAR(v[e], root, l.root * root) << e + 1;
+        }
+      }
+    }
+    SCOPED_TRACE(run);
+    for (size_t e = 0; e < 4; ++e) {
+      EXPECT_LT(values[run + "Y10"][e], values[run + "Y100"][e]) << e + 1;
+      EXPECT_LT(values[run + "Y100"][e], values[run + "Y1000"][e]) << e + 1;
+      EXPECT_LT(values[run + "E1"][e], values[run + "E3"][e]) << e + 1;
+      EXPECT_LT(values[run + "E3"][e], values[run + "E10"][e]) << e + 1;
+    }
+  }
+  EXPECT_EQ(ResultValues(folder / "D10.vtf"), ResultValues(folder / "VL10Y1000.vtf"));
+  EXPECT_EQ(ResultValues(folder / "D3.vtf"), ResultValues(folder / "VL3E1.vtf"));
+}
+
+// A hotspot run's equivalent stress comes from the stresses of its other
+// components: without the factors under SCF-NO, with them under SCF-YES.
+// The example's hotspot (whose stress is along x, a static stress of 2e7
+// along x added) run under the program's default K-factors (1.5), under
+// 2 1.5 1 1 1 and under unit ones, in one session, printed in the next:
+// at each of its three points Seq's maximum stress, amplitude and static
+// stress are Sxx's; under SCF-NO the amplitudes are the unit factors',
+// under SCF-YES they scale by the factors' product, and the header says
+// which.
+TEST_F(LongTermVtf, HotspotEquivalentStressTakesTheFactorsOfItsComponents) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.statics = {{900, 2.0e7}};
+  const fs::path folder = Folder("hotseq", o, "EXAMPLE");
+  const struct {
+    const char* name;
+    const char* factors;  // assigned before the run, when not blank
+    bool scf;
+    double product;  // of the factors, under SCF-YES
+  } runs[] = {{"HD0", "", false, 1},
+              {"HD1", "", true, 1.5},
+              {"HK0", "ASSIGN K-FACTORS ALL 2 1.5 1 1 1\n", false, 1},
+              {"HK1", "", true, 3},
+              {"HU0", "ASSIGN K-FACTORS ALL 1 1 1 1 1\n", false, 1}};
+  std::string made = ClimateWithoutFactors() +
+                     "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
+                     "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.0\n"
+                     "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner of the strip' NODE 1 1 NODE 5 2 NODE 13 4 "
+                     "SKIP CURRENT-SUPERELEMENT INCLUDE HX\n";
+  for (const auto& r : runs)
+    made += std::string(r.factors) + "DEFINE LONG-TERM-STRESS ON " + (r.scf ? "SCF-YES" : "SCF-NO") +
+            " LOCAL STATIC-YES ( ONLY SP1 SXX SEQ )\nRUN FATIGUE-CHECK " + r.name +
+            " 'Factors' HOTSPOT-FATIGUE-CHECK YES\n";
+  std::ofstream(folder / "made.inp") << made << "EXIT\n";
+  const RunResult m = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (folder / "made.inp").string());
+  ASSERT_EQ(m.code, 0) << m.out;
+  const char* const components[] = {"SXX", "SEQ"};
+  std::string lines;
+  for (const auto& r : runs)
+    for (const char* c : components)
+      lines += std::string("PRINT LONG-TERM-RESPONSE 'P") + r.name + c + "' NEW " + r.name +
+               " HOTSPOT PROBABILITY-LEVELS ALL " + c + " ( ONLY 'Max Stress' 'Stress Amplitude' 'Static Stress' )\n";
+  std::ofstream(folder / "print.inp") << lines << "EXIT\n";
+  const RunResult p = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "print.inp").string());
+  ASSERT_EQ(p.code, 0) << p.out;
+
+  const auto file = [&](const std::string& run, const char* c) { return folder / ("P" + run + c + ".lis"); };
+  const std::vector<double> unit = Printed(file("HU0", "SXX"), "StrAmplitude");
+  ASSERT_EQ(unit.size(), 3u);
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    for (const char* parameter : {"MaxStress", "StrAmplitude", "StaticStress"}) {
+      const std::vector<double> sxx = Printed(file(r.name, "SXX"), parameter),
+                                seq = Printed(file(r.name, "SEQ"), parameter);
+      ASSERT_EQ(sxx.size(), 3u) << parameter;
+      ASSERT_EQ(seq.size(), 3u) << parameter;
+      for (size_t k = 0; k < sxx.size(); ++k) EXPECT_NEAR(seq[k], sxx[k], 1e-4 * sxx[k]) << parameter << " " << k + 1;
+    }
+    const std::vector<double> amplitude = Printed(file(r.name, "SEQ"), "StrAmplitude");
+    for (size_t k = 0; k < unit.size(); ++k)
+      EXPECT_NEAR(amplitude[k], r.product * unit[k], 1e-4 * r.product * unit[k]) << k + 1;
+    EXPECT_EQ(ScfLine(file(r.name, "SEQ")), r.scf ? "Applied" : "Not applied");
+  }
+}
+
 // The long-term print or VTF file FILE of run RUN, its run name and the
 // date it was written masked.
 std::string OfAnyRun(const fs::path& file, const std::string& run) {

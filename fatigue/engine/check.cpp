@@ -856,12 +856,12 @@ bool ReadCase(int d, int f, int u, int elemref, std::string_view who, std::vecto
 }
 
 // The amplitudes OUT(k) of the components of RANGE at frequency F of used
-// direction U: the principal stresses of the second set S2 at the phase of
-// its largest response, or the named component over the phase angle (of
-// S1 for "Seq" when SEQ_FIRST, of S2 otherwise, with their static values).
-void ComponentAmplitudes(int u, int f, int icmplx, const std::vector<int>& range, const float* s1, const float* s2,
-                         const float* stat1, const float* stat2, bool seq_first, const Weld& weld, const float* wdir,
-                         float* out) {
+// direction U, all of the second set S2 (static values STAT2), which
+// carries the factors as the long-term stress chose: the principal
+// stresses at the phase of its largest response, or the named component
+// over the phase angle.
+void ComponentAmplitudes(int u, int f, int icmplx, const std::vector<int>& range, const float* s2, const float* stat2,
+                         const Weld& weld, const float* wdir, float* out) {
   const sf::CheckOptions& o = sf::Check();
   const sf::CheckState& c = sf::C();
   float a2 = 0, phase = 0;
@@ -877,10 +877,9 @@ void ComponentAmplitudes(int u, int f, int icmplx, const std::vector<int>& range
     if (code == 9) a = static_cast<float>(p2[1]);
     if (code == 10) a = static_cast<float>(p2[2]);
     if (code >= 2 && code <= 8) {
-      const bool first = seq_first && code == 2;
       float ph = 0, sval = 0;
-      SFCMAX(u, f, o.component_names[kc - 1], icmplx, sf::kPhaseLevels, sf::kPhaseCounts, 0, c.steps, first ? s1 : s2,
-             first ? stat1 : stat2, a, ph, sval, ierr);
+      SFCMAX(u, f, o.component_names[kc - 1], icmplx, sf::kPhaseLevels, sf::kPhaseCounts, 0, c.steps, s2, stat2, a, ph,
+             sval, ierr);
     }
     out[kc - 1] = a;
   }
@@ -1333,8 +1332,8 @@ void sf::ComputeElementCheck(std::string_view snname, const float* snpar, const 
             w.spm(f, u, p) = amp;
           }
           if (r.range.empty()) continue;
-          ComponentAmplitudes(u, f, icmplx, r.range, s, r.second.data() + at, st.first + 6 * (p - 1),
-                              st.second + 6 * (p - 1), false, r.weld, wdir, comp.data());
+          ComponentAmplitudes(u, f, icmplx, r.range, r.second.data() + at, st.second + 6 * (p - 1), r.weld, wdir,
+                              comp.data());
           for (int kc : r.range)
             if (kc <= w.NLTC) w.comp_tf(f, u, p, kc) = comp[static_cast<size_t>(kc - 1)];
         }
@@ -1625,8 +1624,7 @@ void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const 
         const float* p1 = point.data() + 12 * uf;
         search(icmplx, p1, &w.spm(f, u, ipos));
         if (comps) {
-          ComponentAmplitudes(u, f, icmplx, r.range, p1, second.data() + 12 * uf, sf1, sf2, true, r.weld, r.weld.dirs,
-                              comp.data());
+          ComponentAmplitudes(u, f, icmplx, r.range, second.data() + 12 * uf, sf2, r.weld, r.weld.dirs, comp.data());
           for (int kc : r.range) w.comp_tf(f, u, ipos, kc) = comp[static_cast<size_t>(kc - 1)];
         }
         if (r.kind != 3) continue;
@@ -1636,7 +1634,7 @@ void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const 
         search(icmplx, h1, &w.hot_modulus(f, u));
         if (comps) {
           ToHotspot(r, half_second.data() + 12 * uf, second.data() + 12 * uf, h2);
-          ComponentAmplitudes(u, f, icmplx, r.range, h1, h2, sf1, sf2, true, r.weld, r.weld.dirs, comp.data());
+          ComponentAmplitudes(u, f, icmplx, r.range, h2, sf2, r.weld, r.weld.dirs, comp.data());
           for (int kc : r.range) w.comp_hot_tf(f, u, kc) = comp[static_cast<size_t>(kc - 1)];
         }
       }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "database/settings/zenfor.h"
@@ -163,30 +164,40 @@ Result Weibull(const Table& tab, double px, bool zero_flat) {
   return r;
 }
 
-// The two-point Weibull through levels K and J (from 1).
-void TwoPoint(const Table& tab, int k, int j, bool clamp, Result& r) {
-  if (k < 1 || j < 1 || k > tab.nlev || j > tab.nlev) return;
+// The two-point Weibull through levels K and J (from 1) into R; false
+// where the pair gives none.
+bool TwoPoint(const Table& tab, int k, int j, Result& r) {
+  if (k < 1 || j < 1 || k > tab.nlev || j > tab.nlev) return false;
   const double pk = tab.exc[k - 1] / tab.ntot, pj = tab.exc[j - 1] / tab.ntot;
-  double sk = tab.l[k - 1], sj = tab.l[j - 1];
-  if (clamp) sk = std::max(sk, 0.0), sj = std::max(sj, 0.0);
-  if (!(sj > 0 && pj > 0 && pk > 0 && sk > 0) || pk >= 1 || pj >= 1) return;
+  const double sk = tab.l[k - 1], sj = tab.l[j - 1];
+  if (!(sj > 0 && pj > 0 && pk > 0 && sk > 0) || pk >= 1 || pj >= 1) return false;
   const double lk = std::log(-std::log(pk)), lj = std::log(-std::log(pj));
-  if (std::log(sk) == std::log(sj) || lk == lj) return;
+  if (std::log(sk) == std::log(sj) || lk == lj) return false;
   const double shape = (lk - lj) / (std::log(sk) - std::log(sj));
   const double scale = std::exp(std::log(sk) - lk / shape);
   r.scale = static_cast<float>(scale);
   r.shape = static_cast<float>(shape);
+  return true;
 }
 
-// The numerical method at the probability PX: the levels searched for PX
-// (over their probabilities in single precision) and interpolated in the
-// logarithm of the exceedances. SFLTNF keeps to amplitudes of 0 or more
-// (VTF): above the lowest level's probability it gives the second level;
-// inside the last interval it interpolates, but beyond the top level, or
-// where either exceedance of the last pair is not positive, it gives the
-// top level. The print (SFLTRS) interpolates every pair.
-void Numerical(const Table& tab, double px, bool vtf, Result& r) {
-  if (!(px > 0 && px <= 1)) return;
+// The numerical method at the probability PX, the print's and the VTF's
+// alike. The levels are searched for PX (over their probabilities in
+// single precision): an exact hit gives its level and exceedance count;
+// otherwise the amplitude is interpolated in the logarithm of the
+// exceedances between the first level whose probability is below PX and
+// the one before it (along the first two levels above the lowest level's
+// probability, along the last two beyond the top level's), and is exceeded
+// PX times the cycles. The amplitude is never below 0. Where the table
+// cannot be read (PX outside (0, 1], a pair without two distinct positive
+// exceedances), and for the Weibull parameters where the pair gives none,
+// the values are those of the fit.
+Result Numerical(const Table& tab, double px) {
+  std::optional<Result> fitted;
+  const auto fit = [&]() -> const Result& {
+    if (!fitted) fitted = Weibull(tab, px, false);
+    return *fitted;
+  };
+  if (!(px > 0 && px <= 1) || tab.nlev < 2) return fit();
   int k = 0, hit = 0;
   for (int l = 1; l <= tab.nlev; ++l) {
     const float q = static_cast<float>(tab.q[l - 1]);
@@ -197,42 +208,28 @@ void Numerical(const Table& tab, double px, bool vtf, Result& r) {
     k = l;
     if (px > q) break;
   }
-  auto level = [&](int l) { return vtf ? std::max(tab.l[l - 1], 0.0f) : tab.l[l - 1]; };
+  Result r;
   int kk = 0, jj = 0;
-  const double c = px * tab.ntot;
-  // False when the pair cannot be interpolated (an exceedance not positive).
-  auto interpolate = [&](int a, int b) {
-    const double ea = tab.exc[a - 1], eb = tab.exc[b - 1];
-    if (!(ea > 0 && eb > 0 && c > 0) || ea == eb) return false;
-    r.sx = static_cast<float>(tab.l[a - 1] + (tab.l[b - 1] - tab.l[a - 1]) * (std::log(ea) - std::log(c)) /
-                                                 (std::log(ea) - std::log(eb)));
-    if (vtf) r.sx = std::max(r.sx, 0.0f);
-    r.exceedance = static_cast<float>(c);
-    return true;
-  };
+  bool read = false;
   if (hit != 0) {
-    r.sx = level(hit);
+    r.sx = tab.l[hit - 1];
     r.exceedance = tab.exc[hit - 1];
     kk = hit == 1 ? 2 : hit, jj = hit == 1 ? 1 : hit - 1;
-  } else if (vtf && k <= 1) {
-    r.sx = level(std::min(2, tab.nlev));
-    r.exceedance = tab.exc[std::min(2, tab.nlev) - 1];
-    kk = 2, jj = 1;
-  } else if (vtf && k >= tab.nlev) {
-    kk = tab.nlev, jj = tab.nlev - 1;
-    const bool inside = px > static_cast<float>(tab.q[tab.nlev - 1]);
-    if (!inside || !interpolate(jj, kk)) {
-      r.sx = level(tab.nlev);
-      r.exceedance = tab.exc[tab.nlev - 1];
-    }
+    read = true;
   } else {
     kk = std::max(k, 2), jj = kk - 1;
-    interpolate(jj, kk);
+    const double c = px * tab.ntot, ej = tab.exc[jj - 1], ek = tab.exc[kk - 1];
+    if (ej > 0 && ek > 0 && c > 0 && ej != ek) {
+      r.sx = static_cast<float>(tab.l[jj - 1] + (tab.l[kk - 1] - tab.l[jj - 1]) * (std::log(ej) - std::log(c)) /
+                                                    (std::log(ej) - std::log(ek)));
+      r.exceedance = static_cast<float>(c);
+      read = true;
+    }
   }
-  Result two = r;
-  TwoPoint(tab, kk, jj, vtf, two);
-  r.scale = two.scale;
-  r.shape = two.shape;
+  if (!read) r.sx = fit().sx, r.exceedance = fit().exceedance;
+  r.sx = std::max(r.sx, 0.0f);
+  if (!TwoPoint(tab, kk, jj, r)) r.scale = fit().scale, r.shape = fit().shape;
+  return r;
 }
 
 double Seconds(float life) { return static_cast<double>(life) * 3.1536e7; }
@@ -240,16 +237,15 @@ double Seconds(float life) { return static_cast<double>(life) * 3.1536e7; }
 }  // namespace
 
 sf::LongTermPoint sf::NumericalLongTerm(std::span<const float> levels, std::span<const float> exceedances, float ntot,
-                                        double px, bool vtf) {
+                                        double px) {
   Table tab;
   tab.nlev = static_cast<int>(std::min(levels.size(), exceedances.size()));
   tab.l.assign(levels.begin(), levels.begin() + tab.nlev);
   tab.exc.assign(exceedances.begin(), exceedances.begin() + tab.nlev);
   tab.ntot = ntot;
   for (const float e : tab.exc) tab.q.push_back(static_cast<double>(e) / ntot);
-  Result r;
-  if (tab.nlev >= 2 && ntot > 0) Numerical(tab, px, vtf, r);
-  return r;
+  if (tab.nlev < 2 || !(ntot > 0)) return Result{};
+  return Numerical(tab, px);
 }
 
 int sf::LongTermVtf(const Run& run, const LongTermOptions& o, bool weibull, int npnt, int ipass, int icol, float* out) {
@@ -287,10 +283,7 @@ int sf::LongTermVtf(const Run& run, const LongTermOptions& o, bool weibull, int 
           retp = o.vtf_return_period;
           plev = static_cast<float>(std::log10(px));
         }
-        if (weibull)
-          r = Weibull(tab, px, true);
-        else
-          Numerical(tab, px, true, r);
+        r = weibull ? Weibull(tab, px, true) : Numerical(tab, px);
       }
       const float s0 = p <= static_cast<int>(w.static_stress_read.size()) ? w.static_stress_read[p - 1] : 0.0f;
       const float mx = o.static_included ? r.sx + s0 : r.sx, mn = o.static_included ? s0 - r.sx : -r.sx;
@@ -355,10 +348,9 @@ sf::LongTermLevels sf::LongTermPrint(const Run& run, const LongTermOptions& o, f
         out.retp[k] = o.return_periods[k];
         out.plog[k] = static_cast<float>(-std::log10(px));
       }
-      Result r = Weibull(tab, px, false);
       const bool numerical =
           (o.print_probabilities && !o.probability_weibull) || (o.print_return_periods && !o.return_weibull);
-      if (numerical) Numerical(tab, px, false, r);
+      const Result r = numerical ? Numerical(tab, px) : Weibull(tab, px, false);
       out.sx[k] = r.sx;
       out.nexc[k] = r.exceedance;
       out.wscale[k] = r.scale;

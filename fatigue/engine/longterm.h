@@ -46,12 +46,12 @@ int LongTermVtf(const Run& run, const LongTermOptions& o, bool weibull, int npnt
 struct LongTermPoint {
   float sx = 0, exceedance = 0, scale = 0, shape = 0;  // amplitude, exceedances, two-point Weibull
 };
-// The numerical method on an exceedance table: the amplitude at the
-// probability per cycle PX of the levels LEVELS (ascending) whose amplitudes
-// are exceeded EXCEEDANCES times in NTOT cycles, as the VTF (SFLTNF, VTF
-// true) or the print (SFLTRS) reads it. Zeros for fewer than two levels.
+// The numerical method on an exceedance table, as the print (SFLTRS) and
+// the VTF (SFLTNF) read it: the amplitude at the probability per cycle PX
+// of the levels LEVELS (ascending) whose amplitudes are exceeded
+// EXCEEDANCES times in NTOT cycles. Zeros for fewer than two levels.
 LongTermPoint NumericalLongTerm(std::span<const float> levels, std::span<const float> exceedances, float ntot,
-                                double px, bool vtf);
+                                double px);
 
 // What the print's statistics of one point and direction column give
 // (SFLTRS): the five-value vectors and, when the point has data, the top

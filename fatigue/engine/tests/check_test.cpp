@@ -16,6 +16,7 @@
 #include "database/settings/zenfor.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/extrapolation.h"
+#include "fatigue/engine/fits.h"
 #include "fatigue/engine/hotspots.h"
 #include "fatigue/engine/locate.h"
 #include "fatigue/engine/longterm.h"
@@ -326,41 +327,49 @@ TEST_F(ElementCheck, LongTermOfADirectionNotUsed) {
   }
 }
 
-// The numerical method on a table of five levels 10 .. 50 over 2e6 cycles,
-// probabilities 0.5 .. 5e-5 a decade apart: the VTF's amplitude against
-// one read off the table by hand (log-linear in the exceedances), and the
-// print's where both interpolate.
-TEST(LongTermNumerical, VtfReadsTheTableUpToItsTopLevel) {
+// The numerical method, the print's and the VTF's, on a table of five
+// levels 10 .. 50 over 2e6 cycles, probabilities 0.5 .. 5e-5 a decade
+// apart: amplitudes read off the table by hand (log-linear in the
+// exceedances) inside it, at exact hits of its first and top levels, and
+// along its first two and last two levels beyond either end; an
+// extrapolation below 0 gives 0, and a pair that cannot be read the
+// Weibull fit of the table.
+TEST(LongTermNumerical, ReadsTheTableAtEveryProbability) {
+  test_stub::ClearCaptured();  // the fit tells of the level never exceeded
   const std::vector<float> levels = {10, 20, 30, 40, 50};
-  const std::vector<float> decades = {1e6f, 1e5f, 1e4f, 1e3f, 1e2f}, gave_up = {1e6f, 1e5f, 1e4f, 1e3f, 0};
+  const std::vector<float> decades = {1e6f, 1e5f, 1e4f, 1e3f, 1e2f}, gave_up = {1e6f, 1e5f, 1e4f, 1e3f, 0},
+                           flat = {1e6f, 8e5f, 6e5f, 4e5f, 2e5f};
   const double mid = std::sqrt(5e-4 * 5e-5);  // geometric middle of the last interval
+  // The amplitude of the table's Weibull fit at PX.
+  const auto fitted = [&](const std::vector<float>& exc, double px) {
+    std::vector<double> q;
+    for (const float e : exc) q.push_back(e / 2e6);
+    float par[4] = {};
+    FITLTD(levels.data(), q.data(), 5, 0, 1, par);
+    return static_cast<float>(par[0] * std::pow(-std::log(px), 1.0 / par[1]));
+  };
   const struct {
     const char* what;
     const std::vector<float>& exc;
     double px;
     float sx, exceedance;
-    bool print_agrees;  // the print interpolates the same pair
   } cases[] = {
-      {"inside an interval", decades, std::sqrt(5e-3 * 5e-4), 35, static_cast<float>(std::sqrt(5e-3 * 5e-4) * 2e6),
-       true},
-      {"inside the last interval", decades, mid, 45, static_cast<float>(mid * 2e6), true},
-      {"beyond the top level", decades, 1e-5, 50, 100, false},
-      {"the top level's probability", decades, 5e-5, 50, 100, true},
-      {"the top level never exceeded", gave_up, 1e-4, 50, 0, false},
-      {"above the lowest level's probability", decades, 0.9, 20, 1e5f, false},
+      {"inside an interval", decades, std::sqrt(5e-3 * 5e-4), 35, static_cast<float>(std::sqrt(5e-3 * 5e-4) * 2e6)},
+      {"inside the last interval", decades, mid, 45, static_cast<float>(mid * 2e6)},
+      {"the top level's probability", decades, 5e-5, 50, 100},
+      {"the first level's probability", decades, 0.5, 10, 1e6f},
+      {"beyond the top level", decades, 1e-5, 50 + 10 * std::log10(5.0f), 20},
+      {"far beyond the top level", decades, 1e-9, 50 + 10 * std::log10(5e4f), 2e-3f},
+      {"above the first level's probability", decades, 0.9, 10 - 10 * std::log10(1.8f), 1.8e6f},
+      {"below 0 above the first level's probability", flat, 1, 0, 2e6f},
+      {"the top level never exceeded", gave_up, 1e-4, fitted(gave_up, 1e-4), 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const sf::LongTermPoint v = sf::NumericalLongTerm(levels, c.exc, 2e6f, c.px, true);
-    EXPECT_NEAR(v.sx, c.sx, 1e-4 * c.sx);
-    EXPECT_NEAR(v.exceedance, c.exceedance, 1e-4 * c.exceedance);
-    const sf::LongTermPoint print = sf::NumericalLongTerm(levels, c.exc, 2e6f, c.px, false);
-    if (c.print_agrees) {
-      EXPECT_NEAR(print.sx, v.sx, 1e-5 * v.sx);
-    }
+    const sf::LongTermPoint r = sf::NumericalLongTerm(levels, c.exc, 2e6f, c.px);
+    EXPECT_NEAR(r.sx, c.sx, 1e-4 * std::max(c.sx, 1.0f));
+    EXPECT_NEAR(r.exceedance, c.exceedance, 1e-4 * c.exceedance);
   }
-  // Beyond the top level the print goes on along the last pair.
-  EXPECT_NEAR(sf::NumericalLongTerm(levels, decades, 2e6f, 1e-5, false).sx, 50 + 10 * std::log10(5.0), 1e-3);
 }
 
 }  // namespace

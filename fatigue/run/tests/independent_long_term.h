@@ -44,9 +44,11 @@ inline std::vector<SeaMoments> SeasOf(const Climate& climate, const Expected& x)
 // LIFE years of the sea states of DIRECTION (0 all of them), from its
 // table of LEVELS levels: read on the Weibull line fitted to the table
 // (WEIBULL), else interpolated in the logarithm of the exceedances between
-// the two levels about PX (the last level beyond the table). The governing sea state is the one of the
-// largest expected maximum over CHECK_LIFE years (the run's design life;
-// ties go to the later one).
+// the two levels about PX, along the first two levels above the first
+// level's probability and along the last two beyond the last level's, and
+// not below 0. The governing sea state is the one of the largest expected
+// maximum over CHECK_LIFE years (the run's design life; ties go to the
+// later one).
 inline double LongTermAmplitude(const std::vector<SeaMoments>& seas, int direction, int levels, double life,
                                 double check_life, double px, bool weibull = true) {
   const auto in_column = [&](const SeaMoments& s) { return direction == 0 || s.direction == direction; };
@@ -100,16 +102,13 @@ inline double LongTermAmplitude(const std::vector<SeaMoments>& seas, int directi
     table(amplitude / top);
   }
   if (!weibull) {
-    // The first level whose probability is below PX and the one before it;
-    // above the first level's probability the second level, beyond the
-    // last level's the last level.
-    size_t k = 0;
+    // The first level whose probability is below PX and the one before it,
+    // the first two or the last two beyond the table.
+    size_t k = 1;
     while (k + 1 < n && q[k] >= px) ++k;
-    if (k == 0) return level[1];
-    if (q[k] >= px) return level[n - 1];
     const double c = px * total;
-    return level[k - 1] + (level[k] - level[k - 1]) * (std::log(exceeding[k - 1]) - std::log(c)) /
-                              (std::log(exceeding[k - 1]) - std::log(exceeding[k]));
+    return std::max(0.0, level[k - 1] + (level[k] - level[k - 1]) * (std::log(exceeding[k - 1]) - std::log(c)) /
+                                            (std::log(exceeding[k - 1]) - std::log(exceeding[k])));
   }
   // The Weibull line y = a + b x, weighted by the square of the level's
   // number.
@@ -121,6 +120,29 @@ inline double LongTermAmplitude(const std::vector<SeaMoments>& seas, int directi
   }
   const double b = (sw * sxy - sx * sy) / (sw * sxx - sx * sx), a = (sxx * sy - sx * sxy) / (sw * sxx - sx * sx);
   return std::exp(-a / b) * std::pow(-std::log(px), 1 / b);
+}
+
+// The stress amplitude whose Rayleigh exceedances, summed over the sea
+// states of DIRECTION (0 all of them), are PX times their cycles: the
+// long-term distribution itself, without a table.
+inline double RayleighRoot(const std::vector<SeaMoments>& seas, int direction, double px) {
+  const auto share = [&](double s) {
+    double cycles = 0, exceeding = 0;
+    for (const SeaMoments& k : seas) {
+      if ((direction != 0 && k.direction != direction) || k.p <= 0 || k.m0 <= 0) continue;
+      const double rate = k.p * std::sqrt(k.m2 / k.m0);
+      cycles += rate;
+      exceeding += rate * std::exp(-0.5 * s * s / k.m0);
+    }
+    return cycles > 0 ? exceeding / cycles : 0.0;
+  };
+  double low = 0, high = 1;
+  while (share(high) > px) high *= 2;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (low + high);
+    (share(mid) > px ? low : high) = mid;
+  }
+  return 0.5 * (low + high);
 }
 
 }  // namespace sf::test::independent
