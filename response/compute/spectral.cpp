@@ -219,9 +219,22 @@ bool NotFormed(const TransferData& t, const WaveSpectrum& spec, const std::strin
   return false;
 }
 
+// Fewer grid points than this on a transfer function's frequency range
+// cannot resolve its response.
+constexpr int kMinPointsOnTransfer = 10;
 // The relative difference of m0 from that of the reference grid beyond
 // which a frequency grid cannot resolve a response.
 constexpr double kGridTolerance = 0.02;
+
+// The number of the frequencies W that lie within the frequency range of
+// the transfer function T (its ends included, to single-precision rounding).
+int GridPointsOn(const TransferData& t, const std::vector<float>& w) {
+  if (t.w.empty()) return 0;
+  const auto range = std::minmax_element(t.w.begin(), t.w.end());
+  const float lo = *range.first, hi = *range.second;
+  const float tol = 1e-5f * std::max(std::fabs(lo), std::fabs(hi));
+  return static_cast<int>(std::count_if(w.begin(), w.end(), [&](float x) { return x >= lo - tol && x <= hi + tol; }));
+}
 // The points the reference grid adds evenly inside each grid interval.
 constexpr int kInnerPoints = 3;
 
@@ -293,29 +306,39 @@ std::string Exponent(double x) {
 }
 
 // Whether the grid W of the wave spectrum SPEC (densities S) resolves the
-// response of the transfer function T whose ordinates on W are OUT: its m0
-// within kGridTolerance of the m0 on the reference grid. False after a
-// report that names the grid's range, the variable and both m0s.
+// response of the transfer function T whose ordinates on W are OUT: at
+// least kMinPointsOnTransfer of its points on T's frequency range, and its
+// m0 within kGridTolerance of the m0 on the reference grid. False after a
+// report that names the grid's range, the variable and the count or both
+// m0s.
 bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
               bool drift, const std::vector<float>& out) {
-  if (spec.gamma() || spec.directional() || w.size() < 2 || s.size() != w.size()) return true;
-  if (!std::is_sorted(w.begin(), w.end())) return true;
-  std::vector<float> g, sg;
-  ReferenceGrid(t, w, s, g, sg);
-  const double on_grid = TrapezoidM0(w, out), fine = TrapezoidM0(g, Ordinates(t, drift, g, sg));
-  // Not finite numbers are refused after the check.
-  if (!(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
+  if (spec.gamma() || spec.directional() || w.empty()) return true;
   std::string tf = "none";
   if (!t.w.empty()) {
     const auto [lo, hi] = std::minmax_element(t.w.begin(), t.w.end());
     tf = Number(*lo) + " to " + Number(*hi) + " rad/s";
   }
-  NotKept(
-      {"Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":",
-       "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s gives m0 " + Exponent(on_grid) +
-           " on its " + std::to_string(w.size()) + " grid points",
-       "and " + Exponent(fine) + " on a finer grid with the frequencies of its transfer function,",
-       tf + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
+  const std::string head =
+      "Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":";
+  const std::string range = "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s";
+  const int on = GridPointsOn(t, w);
+  if (on < kMinPointsOnTransfer) {
+    NotKept(
+        {head, range + " puts " + std::to_string(on) + " of its " + std::to_string(w.size()) + " grid points",
+         "on the frequencies of its transfer function, " + tf + ": fewer than " + std::to_string(kMinPointsOnTransfer),
+         "cannot resolve it. No result is formed from it"});
+    return false;
+  }
+  if (w.size() < 2 || s.size() != w.size() || !std::is_sorted(w.begin(), w.end())) return true;
+  std::vector<float> g, sg;
+  ReferenceGrid(t, w, s, g, sg);
+  const double on_grid = TrapezoidM0(w, out), fine = TrapezoidM0(g, Ordinates(t, drift, g, sg));
+  // Not finite numbers are refused after the check.
+  if (!(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
+  NotKept({head, range + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
+           "and " + Exponent(fine) + " on a finer grid with the frequencies of its transfer function,",
+           tf + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
   return false;
 }
 
