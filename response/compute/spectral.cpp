@@ -225,6 +225,8 @@ constexpr int kMinPointsOnTransfer = 10;
 // The relative difference of m0 from that of the reference grid beyond
 // which a frequency grid cannot resolve a response.
 constexpr double kGridTolerance = 0.02;
+// The points the reference grid adds evenly inside each grid interval.
+constexpr int kInnerPoints = 3;
 
 // The number of the frequencies W that lie within the frequency range of
 // the transfer function T (its ends included, to single-precision rounding).
@@ -235,8 +237,6 @@ int GridPointsOn(const TransferData& t, const std::vector<float>& w) {
   const float tol = 1e-5f * std::max(std::fabs(lo), std::fabs(hi));
   return static_cast<int>(std::count_if(w.begin(), w.end(), [&](float x) { return x >= lo - tol && x <= hi + tol; }));
 }
-// The points the reference grid adds evenly inside each grid interval.
-constexpr int kInnerPoints = 3;
 
 // The response ordinates of the transfer function T under the densities S
 // at the ascending frequencies G: |H|^2 S, or D S for the drift, with |H|
