@@ -164,10 +164,11 @@ void EFGRPV(int option, float tol, int n, float* x, float* y, int* c, int* index
 namespace {
 
 // The transfer onto the grid; VALUE(t, j) turns the interpolated ordinate
-// t into the value of node j (0-based). With AT_G1, a table that begins at
-// or below G(1) gives node 1 its value interpolated at G(1).
+// t into the value of node j (0-based). A table that begins at or below
+// G(1) gives node 1 its value interpolated at G(1); one that begins inside
+// the grid gives the node just below its start its first ordinate.
 template <class T, class Out, class Value>
-void Transfer(int m, const float* x, const T* y, int n, const float* g, Out* out, Value value, bool at_g1) {
+void Transfer(int m, const float* x, const T* y, int n, const float* g, Out* out, Value value) {
   for (int j = 0; j < n; ++j) out[j] = 0;
   if (m < 1 || n < 2) return;
   const float d = (g[n - 1] - g[0]) / static_cast<float>(n - 1);
@@ -183,7 +184,7 @@ void Transfer(int m, const float* x, const T* y, int n, const float* g, Out* out
   if (k == n) return;  // the table starts beyond the grid
   out[k - 1] = value(y[0], k - 1);
   int r0 = 0;
-  if (at_g1 && k == 1 && x[0] <= g[0]) {
+  if (k == 1 && x[0] <= g[0]) {
     int e = 0;
     while (e < m && !(x[e] > g[0])) ++e;
     if (e < m) {
@@ -206,23 +207,19 @@ void Transfer(int m, const float* x, const T* y, int n, const float* g, Out* out
 }  // namespace
 
 void EFINT1(int m, const float* x, const double* y, int n, const float* g, double* out) {
-  Transfer(
-      m, x, y, n, g, out, [](double t, int) { return t; }, false);
+  Transfer(m, x, y, n, g, out, [](double t, int) { return t; });
 }
 
 void EFINT3(int m, int n, const float* x, const float* y, const float* g, float* out) {
-  Transfer(
-      m, x, y, n, g, out, [](float t, int) { return t; }, false);
+  Transfer(m, x, y, n, g, out, [](float t, int) { return t; });
 }
 
 void EFINT4(int m, const float* x, const float* y, int n, const float* g, const float* s, float* out) {
-  Transfer(
-      m, x, y, n, g, out, [s](float t, int j) { return t * s[j]; }, false);
+  Transfer(m, x, y, n, g, out, [s](float t, int j) { return t * s[j]; });
 }
 
 void EFINT2(int m, const float* x, const float* y, int n, const float* g, const float* s, float* out) {
-  Transfer(
-      m, x, y, n, g, out, [s](float t, int j) { return t * t * s[j]; }, true);
+  Transfer(m, x, y, n, g, out, [s](float t, int j) { return t * t * s[j]; });
 }
 
 void EFSMOM(int n, const float* w, const float* v, const float* s, float& m0, float& m1, float& m2, float& m4,

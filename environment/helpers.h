@@ -46,10 +46,10 @@ void EFGRPV(int option, float tol, int n, float* x, float* y, int* c, int* index
 
 // Transfer of a table of M points (X ascending, Y) onto N ascending,
 // equidistant abscissas G: OUT(j) is the linear interpolation of Y at
-// G(j) inside the table, Y(1) at the node just below the table's start,
-// 0 beyond it. EFINT4 multiplies by S(j); EFINT2 squares the interpolated
-// value and multiplies by S(j), and a table that begins below G(1) gives
-// node 1 its value interpolated at G(1).
+// G(j) inside the table (at G(1) too when the table begins at or below
+// it), Y(1) at the node just below a table that begins inside the grid, 0
+// beyond the table. EFINT4 multiplies by S(j); EFINT2 squares the
+// interpolated value and multiplies by S(j).
 void EFINT1(int m, const float* x, const double* y, int n, const float* g, double* out);
 void EFINT3(int m, int n, const float* x, const float* y, const float* g, float* out);
 void EFINT4(int m, const float* x, const float* y, int n, const float* g, const float* s, float* out);

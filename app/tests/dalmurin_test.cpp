@@ -14,6 +14,7 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -856,8 +857,6 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
       {"0.2", "1.6", true, "Combined 0.50 0.20 0.20 0.20 0.20"},
       {"0.2", "3", true, "Combined 0.50 0.20 0.20 0.20 0.20"},
       {"0.02", "1.6", true, nullptr},
-      {"0.2", "16", true, nullptr},
-      {"0.2", "30", true, nullptr},
       {"0.2", "33", false, nullptr},
       {"0.2", "40", false, nullptr},
       {"0.2", "50", false, nullptr},
@@ -935,6 +934,166 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
       }
       EXPECT_EQ(words, c.combined) << r.out;
     }
+  }
+}
+
+// The roll of the example in beam seas, whose resonance (0.45 rad/s, 8 %
+// damping) lies between the file's frequencies: a range whose grid gives
+// m0 more than 2 % from that of a finer grid with the file's frequencies
+// is refused (status 2), naming both; the ranges kept give m0 within 3 %
+// of the example's range and of the integral computed here. A journal of
+// an earlier version that made the spectrum over a refused range replays
+// with the refusal.
+TEST_F(DalmurinRun, TheRollOverFrequencyRangesIsKeptOnlyWhereItsGridResolvesIt) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::vector<double> f = ship::Frequencies();
+  const auto roll = [&](double w) {
+    if (w < f.front() - 1e-9 || w > f.back() + 1e-9) return 0.0;
+    std::size_t j = 0;
+    while (j + 2 < f.size() && w > f[j + 1]) ++j;
+    const double a = std::abs(ship::Motion(4, 90, f[j])), b = std::abs(ship::Motion(4, 90, f[j + 1]));
+    return a + (b - a) * (w - f[j]) / (f[j + 1] - f[j]);
+  };
+  // The trapezoid of the response to the sea 3 m, 8 s on N points.
+  const auto m0 = [&](double lo, double hi, int n) {
+    double m = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+      const double a = lo + (hi - lo) * i / (n - 1), b = lo + (hi - lo) * (i + 1) / (n - 1);
+      m +=
+          (b - a) * (roll(a) * roll(a) * PiersonMoskowitz(3, 8, a) + roll(b) * roll(b) * PiersonMoskowitz(3, 8, b)) / 2;
+    }
+    return m;
+  };
+  const double integral = m0(f.front(), f.back(), 40001);
+  const std::string head = "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE ";
+  const std::string requests =
+      "\nCREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+      "CREATE RESPONSE-SPECTRUM ( ROLL ) ( 90 ) ( PM3 ) NONE\n";
+  const RunResult example =
+      Run(head + "0.2 1.6" + requests + "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )\nEXIT\n", "ROLL0", "New");
+  ASSERT_EQ(example.code, 0) << example.out;
+  const double kept_m0 = Number(Row(example.out, "     1  "), 3);
+  EXPECT_NEAR(kept_m0, integral, 3e-3 * integral) << example.out;
+  const struct {
+    const char* range;
+    bool kept;
+  } ranges[] = {{"0.2 3", true},   {"0.2 8", true},   {"0.2 10", true},     {"0.2 10.2", false},
+                {"0.2 12", false}, {"0.2 20", false}, {"0.2 25.25", false}, {"0.1 30", false}};
+  int run = 0;
+  for (const auto& c : ranges) {
+    SCOPED_TRACE(c.range);
+    const std::string name = "ROLL" + std::to_string(++run);
+    double lo = 0, hi = 0;
+    std::sscanf(c.range, "%lf %lf", &lo, &hi);
+    const double grid = m0(lo, hi, 201);
+    // Kept exactly where the grid is within 2 % of the integral.
+    EXPECT_EQ(std::fabs(grid - integral) <= 0.02 * integral, c.kept) << grid / integral;
+    const std::string tail =
+        c.kept ? "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )\nEXIT\n" : "PRINT OVERVIEW ALL\nEXIT\n";
+    const RunResult r = Run(head + c.range + requests + tail, name, "New");
+    EXPECT_EQ(r.code, c.kept ? 0 : 2) << r.out;
+    if (c.kept) {
+      const double got = Number(Row(r.out, "     1  "), 3);
+      EXPECT_NEAR(got, kept_m0, 0.03 * kept_m0) << r.out;
+      EXPECT_NEAR(got, integral, 0.03 * integral) << r.out;
+      continue;
+    }
+    std::istringstream in(r.out);
+    std::string line, said;
+    while (std::getline(in, line))
+      if (line.find("the frequency range ") != std::string::npos) said = line;
+    char want[80];
+    std::snprintf(want, sizeof want, "the frequency range %g to %g rad/s gives m0 ", lo, hi);
+    const std::size_t at = said.find(want);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NEAR(std::strtod(said.c_str() + at + std::strlen(want), nullptr), grid, 0.01 * grid) << said;
+    EXPECT_TRUE(InOrder(
+        r.out, {"Response variable ROLL at direction 90.0 under wave spectrum PM3:", want,
+                "on a finer grid with the frequencies of its transfer function,",
+                "0.2 to 1.6 rad/s: more than 2 % apart, the grid", "cannot resolve it. No result is formed from it",
+                "Response Spectra Created                =      0"}))
+        << r.out;
+  }
+  // The journal an earlier version wrote for its spectrum and co-spectrum
+  // of the roll over 0.2 to 10.2.
+  const std::string journal =
+      "%% \n%% Opened   : 16-DEC-2025  11:16:05  by user: someone\n%% \n"
+      "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 10.2\n"
+      "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+      "CREATE RESPONSE-SPECTRUM ( INCLUDE ROLL ) ( INCLUDE 90 ) ( INCLUDE PM3 ) NONE\n"
+      "CREATE RESPONSE-CROSS-SPECTRUM ROLL HEAVE ( INCLUDE 90 ) ( INCLUDE PM3 ) NONE\n"
+      "%% \n%% Closed   : 16-DEC-2025  11:16:07\n%% \n";
+  const RunResult replay = Run(journal + "PRINT OVERVIEW ALL\nEXIT\n", "REPLAY", "New");
+  EXPECT_EQ(replay.code, 2) << replay.out;
+  EXPECT_TRUE(
+      InOrder(replay.out,
+              {"the frequency range 0.2 to 10.2 rad/s gives m0 ", "cannot resolve it. No result is formed from it",
+               "the frequency range 0.2 to 10.2 rad/s gives m0 ", "cannot resolve it. No result is formed from it",
+               "Response Spectra Created                =      0", "Response Cross Spectra Created          =      0"}))
+      << replay.out;
+}
+
+// A co-spectrum over a range that begins above the first frequency of the
+// transfer functions: every part of it starts from its value at the
+// range's first frequency, so its covariance and correlation are those of
+// the integral computed here (heave and pitch in head seas, nearly
+// opposite in phase).
+TEST_F(DalmurinRun, ACoSpectrumOverARangeAboveTheFirstFrequencyIsItsIntegral) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::vector<double> f = ship::Frequencies();
+  // The part PART (real or imaginary) of component C linear between the
+  // file's frequencies.
+  const auto part = [&](int c, bool real, double w) {
+    std::size_t j = 0;
+    while (j + 2 < f.size() && w > f[j + 1]) ++j;
+    const auto v = [&](double x) {
+      const std::complex<double> h = ship::Motion(c, 180, x);
+      return real ? h.real() : h.imag();
+    };
+    return v(f[j]) + (v(f[j + 1]) - v(f[j])) * (w - f[j]) / (f[j + 1] - f[j]);
+  };
+  const auto modulus = [&](int c, double w) {
+    std::size_t j = 0;
+    while (j + 2 < f.size() && w > f[j + 1]) ++j;
+    const double a = std::abs(ship::Motion(c, 180, f[j])), b = std::abs(ship::Motion(c, 180, f[j + 1]));
+    return a + (b - a) * (w - f[j]) / (f[j + 1] - f[j]);
+  };
+  const auto integral = [&](double lo, const std::function<double(double)>& g) {
+    double m = 0;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+      const double a = lo + (1.6 - lo) * i / n, b = lo + (1.6 - lo) * (i + 1) / n;
+      m += (b - a) * (g(a) * PiersonMoskowitz(3, 8, a) + g(b) * PiersonMoskowitz(3, 8, b)) / 2;
+    }
+    return m;
+  };
+  const char* const lows[] = {"1.5", "1.4", "1.2", "1.0"};
+  std::string commands = "FILE READ ./ SHIP KIF\n";
+  for (std::size_t k = 0; k < std::size(lows); ++k) {
+    const std::string sea = "SEA" + std::to_string(k + 1);
+    commands += std::string("DEFINE FREQUENCY-RANGE ") + lows[k] + " 1.6\nCREATE WAVE-SPECTRUM " + sea +
+                " 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\nCREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( " + sea +
+                " ) NONE\n";
+  }
+  commands += "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 )\nEXIT\n";
+  const RunResult r = Run(commands, "COSPEC", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  int number = 0;
+  for (const char* text : lows) {
+    SCOPED_TRACE(text);
+    const double lo = std::strtod(text, nullptr);
+    const double co = integral(
+        lo, [&](double w) { return part(3, true, w) * part(5, true, w) + part(3, false, w) * part(5, false, w); });
+    const double heave = integral(lo, [&](double w) { return std::pow(modulus(3, w), 2); });
+    const double pitch = integral(lo, [&](double w) { return std::pow(modulus(5, w), 2); });
+    const double correlation = co / std::sqrt(heave * pitch);
+    const std::vector<std::string> row = Row(r.out, "     " + std::to_string(++number) + " ");
+    ASSERT_EQ(row.size(), 5u) << r.out;
+    EXPECT_NEAR(Number(row, 1), co, 0.01 * std::fabs(co)) << r.out;
+    EXPECT_NEAR(Number(row, 2), correlation, 0.01 * std::fabs(correlation)) << r.out;
+    EXPECT_LT(correlation, -0.95);
+    EXPECT_NEAR(Number(row, 3), heave, 0.01 * heave) << r.out;
+    EXPECT_NEAR(Number(row, 4), pitch, 0.01 * pitch) << r.out;
   }
 }
 

@@ -202,6 +202,41 @@ TEST(Transfer, SquaredValuesAndTheFirstNode) {
   EXPECT_FLOAT_EQ(out[0], 100.0f);
 }
 
+// A table that begins at or below the first node gives it the value
+// interpolated there, in all four routines; one that begins inside the
+// grid gives the node just below its start its first value.
+TEST(Transfer, EveryRoutineInterpolatesAtTheFirstNode) {
+  const float g[] = {0.5f, 1.0f, 1.5f, 2.0f, 2.5f};
+  const float s[] = {2, 3, 4, 5, 6};
+  const struct {
+    const char* what;
+    std::vector<float> x, y;
+    float want[5];  // before the weight
+  } cases[] = {
+      {"below the grid", {0.0f, 1.0f, 2.0f}, {0.0f, 10.0f, 20.0f}, {5, 10, 15, 20, 0}},
+      {"two points below the grid", {0.0f, 0.25f, 3.0f}, {0.0f, 10.0f, 21.0f}, {11, 13, 15, 17, 19}},
+      {"on the first node", {0.5f, 1.0f, 2.0f}, {5.0f, 10.0f, 20.0f}, {5, 10, 15, 20, 0}},
+      {"inside the grid", {0.75f, 2.0f}, {10.0f, 20.0f}, {10, 12, 16, 20, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int m = static_cast<int>(c.x.size());
+    std::vector<double> yd(c.y.begin(), c.y.end());
+    double out1[5];
+    float out2[5], out3[5], out4[5];
+    EFINT1(m, c.x.data(), yd.data(), 5, g, out1);
+    EFINT2(m, c.x.data(), c.y.data(), 5, g, s, out2);
+    EFINT3(m, 5, c.x.data(), c.y.data(), g, out3);
+    EFINT4(m, c.x.data(), c.y.data(), 5, g, s, out4);
+    for (int j = 0; j < 5; ++j) {
+      EXPECT_NEAR(out1[j], c.want[j], 1e-5) << j;
+      EXPECT_FLOAT_EQ(out2[j], c.want[j] * c.want[j] * s[j]) << j;
+      EXPECT_FLOAT_EQ(out3[j], c.want[j]) << j;
+      EXPECT_FLOAT_EQ(out4[j], c.want[j] * s[j]) << j;
+    }
+  }
+}
+
 TEST(Moments, TrapezoidalMomentsAndDerivedValues) {
   const float w[] = {1, 2, 3};
   const float s[] = {0, 1, 0};

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "environment/access.h"
 #include "environment/helpers.h"
@@ -220,6 +222,11 @@ bool NotFormed(const TransferData& t, const WaveSpectrum& spec, const std::strin
 // Fewer grid points than this on a transfer function's frequency range
 // cannot resolve its response.
 constexpr int kMinPointsOnTransfer = 10;
+// The relative difference of m0 from that of the reference grid beyond
+// which a frequency grid cannot resolve a response.
+constexpr double kGridTolerance = 0.02;
+// The points the reference grid adds evenly inside each grid interval.
+constexpr int kInnerPoints = 3;
 
 // The number of the frequencies W that lie within the frequency range of
 // the transfer function T (its ends included, to single-precision rounding).
@@ -231,31 +238,107 @@ int GridPointsOn(const TransferData& t, const std::vector<float>& w) {
   return static_cast<int>(std::count_if(w.begin(), w.end(), [&](float x) { return x >= lo - tol && x <= hi + tol; }));
 }
 
+// The response ordinates of the transfer function T under the densities S
+// at the ascending frequencies G: |H|^2 S, or D S for the drift, with |H|
+// (D) linear between T's frequencies.
+std::vector<float> Ordinates(const TransferData& t, bool drift, const std::vector<float>& g,
+                             const std::vector<float>& s) {
+  std::vector<float> out(g.size(), 0.0f);
+  const int nt = static_cast<int>(t.w.size()), ng = static_cast<int>(g.size());
+  if (nt == 0 || ng < 2) return out;
+  if (drift) {
+    EFINT4(nt, t.w.data(), t.re.data(), ng, g.data(), s.data(), out.data());
+  } else {
+    std::vector<float> mod(t.w.size());
+    for (std::size_t k = 0; k < t.w.size(); ++k) mod[k] = Modulus(t.re[k], t.im[k]);
+    EFINT2(nt, t.w.data(), mod.data(), ng, g.data(), s.data(), out.data());
+  }
+  return out;
+}
+
+// m0 of the ordinates Y at the frequencies G by the trapezoidal rule.
+double TrapezoidM0(const std::vector<float>& g, const std::vector<float>& y) {
+  double m = 0;
+  for (std::size_t i = 0; i + 1 < g.size(); ++i)
+    m += 0.5 * std::fabs(static_cast<double>(g[i + 1]) - g[i]) * (static_cast<double>(y[i]) + y[i + 1]);
+  return m;
+}
+
+// The reference of the grid W (densities S) for the transfer function T:
+// W's points, kInnerPoints more evenly inside each of its intervals and
+// T's frequencies inside W's range, ascending in G, with the densities SG
+// linear between W's points.
+void ReferenceGrid(const TransferData& t, const std::vector<float>& w, const std::vector<float>& s,
+                   std::vector<float>& g, std::vector<float>& sg) {
+  std::vector<std::pair<float, float>> p;
+  p.reserve(w.size() * (kInnerPoints + 1) + t.w.size());
+  for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+    p.emplace_back(w[i], s[i]);
+    for (int k = 1; k <= kInnerPoints; ++k) {
+      const float f = static_cast<float>(k) / (kInnerPoints + 1);
+      p.emplace_back(w[i] + f * (w[i + 1] - w[i]), s[i] + f * (s[i + 1] - s[i]));
+    }
+  }
+  p.emplace_back(w.back(), s.back());
+  for (float x : t.w) {
+    if (!(x > w.front() && x < w.back())) continue;
+    const std::size_t i = static_cast<std::size_t>(std::upper_bound(w.begin(), w.end(), x) - w.begin()) - 1;
+    const float h = w[i + 1] - w[i];
+    p.emplace_back(x, h > 0 ? s[i] + (x - w[i]) / h * (s[i + 1] - s[i]) : s[i]);
+  }
+  std::stable_sort(p.begin(), p.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  p.erase(std::unique(p.begin(), p.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), p.end());
+  g.clear();
+  sg.clear();
+  for (const auto& [x, y] : p) g.push_back(x), sg.push_back(y);
+}
+
 std::string Number(float x) {
   char t[32];
   std::snprintf(t, sizeof t, "%g", static_cast<double>(x));
   return t;
 }
 
-// Whether the grid W of the wave spectrum SPEC resolves the transfer
-// function T: at least kMinPointsOnTransfer of its points on T's frequency
-// range. False after a report that names the grid's range, the variable and
-// the count.
-bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w) {
+std::string Exponent(double x) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.3E", x);
+  return t;
+}
+
+// Whether the grid W of the wave spectrum SPEC (densities S) resolves the
+// response of the transfer function T whose ordinates on W are OUT: at
+// least kMinPointsOnTransfer of its points on T's frequency range, and its
+// m0 within kGridTolerance of the m0 on the reference grid. False after a
+// report that names the grid's range, the variable and the count or both
+// m0s.
+bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
+              bool drift, const std::vector<float>& out) {
   if (spec.gamma() || spec.directional() || w.empty()) return true;
-  const int on = GridPointsOn(t, w);
-  if (on >= kMinPointsOnTransfer) return true;
   std::string tf = "none";
   if (!t.w.empty()) {
     const auto [lo, hi] = std::minmax_element(t.w.begin(), t.w.end());
     tf = Number(*lo) + " to " + Number(*hi) + " rad/s";
   }
-  NotKept(
-      {"Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":",
-       "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s puts " + std::to_string(on) +
-           " of its " + std::to_string(w.size()) + " grid points",
-       "on the frequencies of its transfer function, " + tf + ": fewer than " + std::to_string(kMinPointsOnTransfer),
-       "cannot resolve it. No result is formed from it"});
+  const std::string head =
+      "Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":";
+  const std::string range = "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s";
+  const int on = GridPointsOn(t, w);
+  if (on < kMinPointsOnTransfer) {
+    NotKept(
+        {head, range + " puts " + std::to_string(on) + " of its " + std::to_string(w.size()) + " grid points",
+         "on the frequencies of its transfer function, " + tf + ": fewer than " + std::to_string(kMinPointsOnTransfer),
+         "cannot resolve it. No result is formed from it"});
+    return false;
+  }
+  if (w.size() < 2 || s.size() != w.size() || !std::is_sorted(w.begin(), w.end())) return true;
+  std::vector<float> g, sg;
+  ReferenceGrid(t, w, s, g, sg);
+  const double on_grid = TrapezoidM0(w, out), fine = TrapezoidM0(g, Ordinates(t, drift, g, sg));
+  // Not finite numbers are refused after the check.
+  if (!(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
+  NotKept({head, range + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
+           "and " + Exponent(fine) + " on a finer grid with the frequencies of its transfer function,",
+           tf + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
   return false;
 }
 
@@ -289,18 +372,9 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
     if (rs != nullptr) rs->clear();
     return true;
   }
-  if (!Resolved(t, spec, w)) return false;
   const int ns = static_cast<int>(w.size());
-  std::vector<float> out(w.size(), 0.0f);
-  if (nt > 0 && ns > 1) {
-    if (drift) {
-      EFINT4(nt, t.w.data(), t.re.data(), ns, w.data(), s.data(), out.data());
-    } else {
-      std::vector<float> mod(t.w.size());
-      for (std::size_t k = 0; k < t.w.size(); ++k) mod[k] = Modulus(t.re[k], t.im[k]);
-      EFINT2(nt, t.w.data(), mod.data(), ns, w.data(), s.data(), out.data());
-    }
-  }
+  std::vector<float> out = Ordinates(t, drift, w, s);
+  if (!Resolved(t, spec, w, s, drift, out)) return false;
   if (!AllFit(out)) return NotFormed(t, spec, beyond);
   std::vector<float> we(w);
   ENCFRQ(ns, fro, dir0 * kDegToRad, we.data());

@@ -64,8 +64,10 @@ std::vector<float> CircleShares(const std::vector<float>& dirs);
 // transfer function T under spectrum SPEC (frequencies W, S), with the
 // frequencies of encounter of Froude number FRO and the main direction
 // DIR0 (degrees). M = m0, m1, m2, m4; RS the response ordinates. False,
-// after a report, when the closed form refuses, or when an ordinate or a
-// moment is not a finite number or is beyond single precision (the report
+// after a report, when the closed form refuses, when m0 on W is more than
+// 2 % from m0 on a finer grid (W cannot resolve the response), or when an
+// ordinate or a moment is not a finite number or is beyond single
+// precision (the report
 // names the variable, its direction and the spectrum, and counts the
 // command as failed).
 bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,

@@ -309,6 +309,20 @@ TEST_F(Waves, EqualFrequenciesAreReportedOncePerProgramRun) {
   EXPECT_EQ(WaveEnv().equal_frequencies, 1);
 }
 
+// Directions of one count of frequencies but other values: the grid spans
+// the first direction's, the frequencies are the last direction's, so the
+// grid can start above the first frequency.
+TEST_F(Waves, TheGridIsTheFirstDirectionsTheFrequenciesTheLasts) {
+  Statistics("S", {{1, 8, 1}});
+  Direction(0, 0.5f, "S", {0.3f, 0.5f, 0.7f});
+  Direction(90, 0.5f, "S", {0.2f, 0.4f, 0.6f});
+  ASSERT_EQ(Env("NON"), 0);
+  const WaveEnvironment& e = WaveEnv();
+  EXPECT_FLOAT_EQ(e.omega_grid.front(), 0.3f);
+  EXPECT_FLOAT_EQ(e.omega_grid.back(), 0.7f);
+  EXPECT_EQ(e.omega, std::vector<float>({0.2f, 0.4f, 0.6f}));
+}
+
 TEST_F(Waves, DirectionAnalysisOfANewRun) {
   Function("COS2", "WAV-SPR-COS", {2});
   Statistics("S", {{1, 8, 1, "PDPM1", "COS2"}});

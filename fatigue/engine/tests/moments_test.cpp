@@ -127,6 +127,52 @@ TEST(SeaStateMoments, NumericalIntegrationOnTheGrid) {
   EXPECT_NEAR(sf::Work().spectrum_resp(101, 1, 1), 9 * e.spectrum[100], 1e-4 * e.spectrum[100]);
 }
 
+// With forward speed the numerical integration raises the encounter
+// frequencies, interpolated linearly in the wave frequency, to the powers
+// of the moments; on a grid that starts above the first wave frequency (the
+// first direction's grid, the last direction's frequencies) node 1 takes
+// the encounter frequency interpolated at it. Against a trapezoid computed
+// here on the same grid.
+TEST(SeaStateMoments, ForwardSpeedOnAGridAboveTheFirstFrequency) {
+  Env e(false);
+  const double k = e.gk[0], b = e.gb[0];
+  e.grid.clear();
+  e.spectrum.clear();
+  for (int g = 0; g < 201; ++g) {
+    e.grid.push_back(0.55f + 0.6f * g / 200);
+    const double x = e.grid.back();
+    e.spectrum.push_back(static_cast<float>(k * std::pow(x, -5) * std::exp(-b * std::pow(x, -4))));
+  }
+  e.Seas({1}, {1}, {1});
+  sf::WorkArrays& w = sf::Work();
+  std::vector<double> h, enc;
+  for (int f = 1; f <= 10; ++f) {
+    const double om = e.omega[static_cast<size_t>(f - 1)];
+    h.push_back(2 + om);
+    enc.push_back(om * (1 + 0.6 * om));
+    w.spm(f, 1, 1) = static_cast<float>(h.back());
+    for (int u : {1, 2}) w.encounter(f, u) = enc.back();
+  }
+  const auto at = [&](const std::vector<double>& y, double x) {
+    std::size_t j = 0;
+    while (j + 2 < e.omega.size() && x > e.omega[j + 1]) ++j;
+    return y[j] + (x - e.omega[j]) * (y[j + 1] - y[j]) / (e.omega[j + 1] - e.omega[j]);
+  };
+  double want[5] = {};
+  for (int g = 0; g < 201; ++g) {
+    const double x = e.grid[static_cast<size_t>(g)], r = std::pow(at(h, x), 2) * e.spectrum[static_cast<size_t>(g)];
+    const double weight = (g == 0 || g == 200 ? 0.5 : 1.0) * (e.grid[1] - e.grid[0]);
+    for (int m : {0, 1, 2, 4}) want[m] += weight * r * std::pow(at(enc, x), m);
+  }
+  sf::MomentOpts() = {};
+  sf::MomentOpts().forward_speed = true;
+  int warned = 0, st = 0;
+  SFRMOM(0, 1, 0, 0, warned, st);
+  sf::MomentOpts() = {};
+  EXPECT_NEAR(w.grid_frequency_dir[0], at(enc, 0.55), 1e-5);
+  for (int m : {0, 1, 2, 4}) EXPECT_NEAR(w.spectrum_moment(m, 1, 1), want[m], 2e-5 * want[m]) << m;
+}
+
 TEST(LongTermLevels, OneSeaStateGivesARayleighWeibull) {
   test_stub::ClearCaptured();
   Env e(true);

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "environment/helpers.h"
@@ -148,15 +152,18 @@ TEST_F(ResponseSpectra, ResultsBeyondSinglePrecisionAreRefused) {
 }
 
 // A wave spectrum's grid that puts fewer than 10 of its points on the
-// frequencies of a transfer function cannot resolve its response: the
-// response spectrum and the short-term value are refused, naming the
-// grid's range, the variable and the count, and counted as refused. The
+// frequencies of a transfer function, or on which m0 of a response is more
+// than 2 % from m0 on a finer grid, cannot resolve it: the response
+// spectrum and the short-term value are refused, naming the grid's range,
+// the variable and the count or both m0s, and counted as refused; ten
+// points on a narrow transfer function do not make it resolved. The
 // general gamma spectrum (closed form on the transfer function's
 // frequencies) and a directional spectrum (its own frequencies) have no
 // such grid.
 TEST_F(ResponseSpectra, AGridThatCannotResolveTheTransferFunctionIsRefused) {
   // The default grid 0.1 .. 1.0 rad/s has a point every 0.0045 rad/s: 9 of
-  // them on 0.4 .. 0.44, 10 on 0.4 .. 0.4455.
+  // them on 0.4 .. 0.44, 10 on 0.4 .. 0.4455, whose ends they miss by up to
+  // half a step.
   for (const auto& [name, hi] : {std::pair{"NARROW9", 0.44f}, std::pair{"NARROW10", 0.4455f}})
     Transfer(name, "RIGID-MOTION", dirs_, {0.0f}, {0.4f, hi},
              [](float, float, float) { return std::pair<float, float>(1.0f, 0.0f); });
@@ -183,20 +190,21 @@ TEST_F(ResponseSpectra, AGridThatCannotResolveTheTransferFunctionIsRefused) {
     const char* what;
     const char* var;
     const char* spec;
-    int on;  // grid points on the transfer function when refused, else -1
-    const char* range;
+    const char* said;  // how the refusal begins its second line, else empty
   } cases[] = {
-      {"9 points of the grid", "NARROW9", "PM2", 9, "0.1 to 1"},
-      {"10 points of the grid", "NARROW10", "PM2", -1, ""},
-      {"a user spectrum over 0.1 to 1000 rad/s", "HEAVE", "WIDE", 1, "0.1 to 1000"},
-      {"a general gamma spectrum", "NARROW9", "GAM", -1, ""},
-      {"a directional spectrum of three frequencies", "NARROW9", "D2", -1, ""},
+      {"9 points of the grid", "NARROW9", "PM2", "the frequency range 0.1 to 1 rad/s puts 9 of its 201 grid points"},
+      {"10 points of the grid on a narrow function", "NARROW10", "PM2", "the frequency range 0.1 to 1 rad/s gives m0 "},
+      {"a function constant over the grid", "HEAVE", "PM2", ""},
+      {"a user spectrum over 0.1 to 1000 rad/s", "HEAVE", "WIDE",
+       "the frequency range 0.1 to 1000 rad/s puts 1 of its 201 grid points"},
+      {"a general gamma spectrum", "NARROW9", "GAM", ""},
+      {"a directional spectrum of three frequencies", "NARROW9", "D2", ""},
   };
   const float main[] = {30.0f};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     test_stub::ClearCaptured();
-    const bool refused = c.on >= 0;
+    const bool refused = *c.said != '\0';
     const int before = resp::NotKeptCount();
     int counter = 0, n = 1;
     DAGEIA("MAX_RE_SPEC", 1, body_, n, &counter, st);
@@ -217,9 +225,130 @@ TEST_F(ResponseSpectra, AGridThatCannotResolveTheTransferFunctionIsRefused) {
     if (refused) {
       EXPECT_TRUE(
           Said("Response variable " + std::string(c.var) + " at direction 30.0 under wave spectrum " + c.spec + ":"));
-      EXPECT_TRUE(Said("the frequency range " + std::string(c.range) + " rad/s puts " + std::to_string(c.on) +
-                       " of its 201 grid points"));
+      bool named = false;
+      for (const std::string& l : test_stub::CapturedLines()) named = named || l.rfind(c.said, 0) == 0;
+      EXPECT_TRUE(named);
+      EXPECT_TRUE(Said("cannot resolve it. No result is formed from it"));
     }
+  }
+  // The drift force's integrand D S is checked the same way.
+  Transfer("DRIFT10", "MEAN-DRIFT-FORCE", dirs_, {0.0f}, {0.4f, 0.4455f},
+           [](float, float, float) { return std::pair<float, float>(3.0f, 0.0f); });
+  for (const auto& [var, refused] : {std::pair{"DRIFT10", true}, std::pair{"DRIFT", false}}) {
+    test_stub::ClearCaptured();
+    float tzsea = 0, tz = 0, r = 0;
+    int ierr = 9;
+    STRDIR(var, 30.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 1, tzsea, tz, r, ierr);
+    EXPECT_EQ(ierr, refused ? -1 : 0) << var;
+    EXPECT_EQ(Said("cannot resolve it. No result is formed from it"), refused) << var;
+  }
+}
+
+// The grid check compares m0 on the spectrum's grid with m0 on a finer
+// grid that holds the transfer function's frequencies: a smooth transfer
+// function given at 201 frequencies is kept at 1.5 times its range; a
+// lightly damped one whose 29 frequencies cluster at its resonance is
+// refused on a wide grid of about its mean step, which misses the peak,
+// and kept on a narrow one. Against integrals computed here.
+TEST_F(ResponseSpectra, TheGridCheckMeasuresTheResponseOnAFinerGrid) {
+  std::vector<float> smooth, clustered = {0.2f,   0.3f,   0.4f, 0.44f,  0.46f,  0.47f,  0.48f, 0.485f, 0.49f, 0.493f,
+                                          0.496f, 0.498f, 0.5f, 0.502f, 0.504f, 0.507f, 0.51f, 0.515f, 0.52f, 0.53f,
+                                          0.54f,  0.56f,  0.6f, 0.7f,   0.8f,   0.9f,   1.0f,  1.1f,   1.2f};
+  for (int i = 0; i <= 200; ++i) smooth.push_back(0.4f + 0.6f * static_cast<float>(i) / 200);
+  const auto smooth_h = [](double w) { return std::complex<double>(1 + w, 0.3 * w * w); };
+  const auto resonance = [](double w) {
+    const double r = w / 0.5;
+    return 1.0 / std::complex<double>(1 - r * r, 2 * 0.02 * r);
+  };
+  Use(body_);
+  Transfer("SMOOTH", "RIGID-MOTION", dirs_, {0.0f}, smooth, [&](float, float, float w) {
+    const std::complex<double> h = smooth_h(w);
+    return std::pair<float, float>(static_cast<float>(h.real()), static_cast<float>(h.imag()));
+  });
+  Transfer("RESON", "RIGID-MOTION", dirs_, {0.0f}, clustered, [&](float, float, float w) {
+    const std::complex<double> h = resonance(w);
+    return std::pair<float, float>(static_cast<float>(h.real()), static_cast<float>(h.imag()));
+  });
+  // Unit Pierson-Moskowitz seas of Tz 12 s on a wide grid (201 points at
+  // the clustered function's mean step) and on 0.1 .. 1.0 rad/s.
+  const float wide_lo = 0.12f, wide_hi = 0.12f + 200.0f / 28.0f;
+  for (const auto& [name, lo, hi] : {std::tuple{"PMW", wide_lo, wide_hi}, std::tuple{"PMN", 0.1f, 1.0f}}) {
+    int st = 0;
+    DACHRA("LOWER FREQ", 1, &lo, body_, st);
+    DACHRA("UPPER FREQ", 1, &hi, body_, st);
+    Text("Name", name);
+    Text("Descr", "unit sea");
+    Real("PHs", 1.0f);
+    Real("PTz", 12.0f);
+    CREPM(3, st);
+    ASSERT_EQ(st, 0);
+  }
+  Use(body_);
+  const auto pm = [](double w, double tz) {
+    const double wp = 4.4610615 / tz;
+    return 5.0 / 16.0 * std::pow(wp, 4) / std::pow(w, 5) * std::exp(-1.25 * std::pow(wp / w, 4));
+  };
+  // |H| linear between the frequencies F of the function H, 0 beyond them.
+  const auto modulus = [](const std::vector<float>& f, const auto& h, double w) {
+    if (w < f.front() || w > f.back()) return 0.0;
+    std::size_t j = 0;
+    while (j + 2 < f.size() && w > f[j + 1]) ++j;
+    const double a = std::abs(h(f[j])), b = std::abs(h(f[j + 1]));
+    return a + (b - a) * (w - f[j]) / (f[j + 1] - f[j]);
+  };
+  const struct {
+    const char* what;
+    const char* var;
+    const std::vector<float>* f;
+    std::function<std::complex<double>(double)> h;
+    const char* spec;
+    double tz, lo, hi;
+    bool kept;
+    double within;  // of the fine integral, when kept
+  } cases[] = {
+      {"a smooth function at 1.5 times its range", "SMOOTH", &smooth, smooth_h, "PM2", 7, 0.1, 1.0, true, 1e-3},
+      {"a resonance on a wide grid", "RESON", &clustered, resonance, "PMW", 12, wide_lo, wide_hi, false, 0},
+      {"a resonance on a narrow grid", "RESON", &clustered, resonance, "PMN", 12, 0.1, 1.0, true, 5e-3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto response = [&](double w) { return std::pow(modulus(*c.f, c.h, w), 2) * pm(w, c.tz); };
+    double fine = 0;
+    const double flo = std::max<double>(c.lo, c.f->front()), fhi = std::min<double>(c.hi, c.f->back());
+    for (int i = 0; i < 200000; ++i) {
+      const double a = flo + (fhi - flo) * i / 200000, b = flo + (fhi - flo) * (i + 1) / 200000;
+      fine += (b - a) * (response(a) + response(b)) / 2;
+    }
+    double grid = 0;
+    for (int i = 0; i < 200; ++i) {
+      const double a = c.lo + (c.hi - c.lo) * i / 200, b = c.lo + (c.hi - c.lo) * (i + 1) / 200;
+      grid += (b - a) * (response(a) + response(b)) / 2;
+    }
+    test_stub::ClearCaptured();
+    float tzsea = 0, tz = 0, r = 0;
+    int ierr = 9;
+    STRDIR(c.var, 30.0f, 0.0f, 0, nullptr, c.spec, "NONE", nullptr, 0, tzsea, tz, r, ierr);
+    EXPECT_EQ(ierr, c.kept ? 0 : -1);
+    if (c.kept) {
+      EXPECT_NEAR(r * r / 16, fine, c.within * fine);
+      continue;
+    }
+    // The refusal names both m0s: the grid's, far from the integral, and
+    // the finer grid's, near it.
+    std::string line;
+    for (const std::string& l : test_stub::CapturedLines())
+      if (l.find("the frequency range") != std::string::npos) line = l;
+    const std::size_t at = line.find(" gives m0 ");
+    ASSERT_NE(at, std::string::npos) << line;
+    const double on_grid = std::strtod(line.c_str() + at + 10, nullptr);
+    EXPECT_NEAR(on_grid, grid, 2e-3 * grid) << line;
+    EXPECT_GT(std::fabs(on_grid - fine), 0.2 * fine) << line;
+    std::string next;
+    for (const std::string& l : test_stub::CapturedLines())
+      if (l.rfind("and ", 0) == 0) next = l;
+    const double finer = std::strtod(next.c_str() + 4, nullptr);
+    EXPECT_NEAR(finer, fine, 0.01 * fine) << next;
+    EXPECT_TRUE(Said("cannot resolve it. No result is formed from it"));
   }
 }
 
