@@ -15,6 +15,7 @@
 #include "response/app/file_read_internal.h"
 #include "response/app/wamit.h"
 #include "response/store/bodies.h"
+#include "response/store/finite.h"
 #include "response/store/tables.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/dates.h"
@@ -335,6 +336,7 @@ class FileRead {
       MSGPUT(" ");
       MSGUSE(0);
       if (!MakeDirectory(unit_, n, b.name)) return false;
+      resp::Stored();
       TRABOD(name, b.text, b.body, static_cast<int>(b.conds.size()), b.speeds.data(), b.conds.data(), gravity, density,
              depth, st);
       if (st != 0) failed_ = true;
@@ -391,8 +393,9 @@ void PCREAD(FText action, int& status) {
     return;
   }
   if (step == "Acc") {
+    const resp::Outcome outcome;
     FileRead r;
-    status = r.Accept();
+    status = outcome.Status(r.Accept());
     return;
   }
   MSGPUT("Callback to S/R PCREAD is illegal. Action code:");
