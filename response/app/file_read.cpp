@@ -15,7 +15,6 @@
 #include "response/app/file_read_internal.h"
 #include "response/app/wamit.h"
 #include "response/store/bodies.h"
-#include "response/store/finite.h"
 #include "response/store/tables.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/dates.h"
@@ -336,7 +335,6 @@ class FileRead {
       MSGPUT(" ");
       MSGUSE(0);
       if (!MakeDirectory(unit_, n, b.name)) return false;
-      resp::Stored();
       TRABOD(name, b.text, b.body, static_cast<int>(b.conds.size()), b.speeds.data(), b.conds.data(), gravity, density,
              depth, st);
       if (st != 0) failed_ = true;
@@ -393,9 +391,8 @@ void PCREAD(FText action, int& status) {
     return;
   }
   if (step == "Acc") {
-    const resp::Outcome outcome;
     FileRead r;
-    status = outcome.Status(r.Accept());
+    status = r.Accept();
     return;
   }
   MSGPUT("Callback to S/R PCREAD is illegal. Action code:");
