@@ -841,14 +841,15 @@ TEST_F(DalmurinRun, ACommandThatStoredPartOfItsListIsJournaled) {
   const std::string ltr = "PRINT OVERVIEW ALL\nPRINT OVERVIEW LONG-TERM-RESPONSE\n";
   // A general gamma spectrum takes the moments of a transfer function of
   // at most 60 frequencies: WIDE's 61 are refused under it.
-  const std::string wide = UserVariable("WIDE", 61) + "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 3.5 4\n";
+  const std::string wide =
+      UserVariable("WIDE", 61) + "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 3.5 4\n";
   const struct {
     const char* what;
-    std::string before;             // what sets the case up
-    std::string command;            // stores part of its list
-    std::vector<const char*> said;  // what it says, in order
-    std::string check;              // a later session's commands
-    std::vector<std::string> lines; // the texts of the later session's lines that show what is stored
+    std::string before;              // what sets the case up
+    std::string command;             // stores part of its list
+    std::vector<const char*> said;   // what it says, in order
+    std::string check;               // a later session's commands
+    std::vector<std::string> lines;  // the texts of the later session's lines that show what is stored
   } cases[] = {
       {"a long-term response that exists",
        "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )" + all + "\n",
@@ -856,12 +857,14 @@ TEST_F(DalmurinRun, ACommandThatStoredPartOfItsListIsJournaled) {
        {"Long term response already exist for HEAVE", "Creating long term response for variable BOWZ"},
        ltr,
        {"Long Term Responses Calculated", "HEAVE    Long term", "BOWZ     Long term"}},
-      {"a variable without a transfer function at a direction", usr,
+      {"a variable without a transfer function at a direction",
+       usr,
        "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE USR )" + all,
        {"Creating long term response for variable HEAVE", "No long term result is computed for USR"},
        ltr,
        {"Long Term Responses Calculated", "HEAVE    Long term"}},
-      {"the same after another variable, without a Weibull fit", usr,
+      {"the same after another variable, without a Weibull fit",
+       usr,
        "CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( USR BOWZ )" + all,
        {"Creating long term response for variable BOWZ", "No long term result is computed for USR"},
        ltr,
@@ -873,7 +876,8 @@ TEST_F(DalmurinRun, ACommandThatStoredPartOfItsListIsJournaled) {
        ltr + "SET PLOT ON './' 'LTR' HPGL-2 A4 ;\nDISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ) ( HEAVE ) ( ) "
              "LOG-Q ( 0 90 180 )\nFILE PLOT\n",
        {"Long Term Responses Calculated", "HEAVE    Long term"}},
-      {"a fatigue damage that overflows", "CREATE SN-CURVE STP USER 'steep' 30 1 7 DEFAULT-TAIL\n",
+      {"a fatigue damage that overflows",
+       "CREATE SN-CURVE STP USER 'steep' 30 1 7 DEFAULT-TAIL\n",
        "CREATE LONG-TERM-FATIGUE ( HEAVE SECL25 )" + all + " STP",
        {"Creating long term fatigue for variable HEAVE", "The fatigue damage of SECL25"},
        "DELETE LONG-TERM-FATIGUE ( HEAVE )\n",
@@ -885,17 +889,20 @@ TEST_F(DalmurinRun, ACommandThatStoredPartOfItsListIsJournaled) {
        {"Creating long term fatigue for variable HEAVE", "Long term fatigue does not exist for SECL25"},
        "DELETE LONG-TERM-FATIGUE ( HEAVE )\n",
        {"Deleted Long Term Fatigue"}},
-      {"a workability of a variable not analysed", usr,
+      {"a workability of a variable not analysed",
+       usr,
        "CREATE WORKABILITY-ANALYSIS W 'Limits' ( ONLY USR 1.0 HEAVE 1.0 ) ( 0 180 )",
        {"Response variable USR      is not analysed", "Response variable HEAVE    is analysed"},
        "PRINT OVERVIEW ALL\nPRINT WORKABILITY-ANALYSIS ( W )\n",
        {"Workability Analysis Calculated", "HEAVE   "}},
-      {"a response spectrum whose moments are not formed", wide,
+      {"a response spectrum whose moments are not formed",
+       wide,
        "CREATE RESPONSE-SPECTRUM ( HEAVE WIDE ) ( 180 ) ( G1 ) NONE",
        {"Number:    7 using: HEAVE", "The moments of the general gamma spectrum G1"},
        "PRINT OVERVIEW ALL\nPRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 7 )\n",
        {"Response Spectra Created", "     7  "}},
-      {"a short-term response whose moments are not formed", wide,
+      {"a short-term response whose moments are not formed",
+       wide,
        "CREATE SHORT-TERM-RESPONSE ( HEAVE WIDE ) ( 180 ) G 1 1 NONE",
        {"Number:    3  using: HEAVE", "The moments of the general gamma spectrum G1"},
        "PRINT OVERVIEW ALL\n",
@@ -951,9 +958,9 @@ TEST_F(DalmurinRun, ALongTermResponseRefusedAtALaterSpeedLeavesNoRecord) {
                                "\nCREATE LONG-TERM-RESPONSE SLAMMING BOW" + all + " 1.5 0.5\n";
   const std::string overview = "PRINT OVERVIEW ALL\n";
   const std::vector<const char*> refused = {
-      "Creating long term response for variable HEAVE", "Forward speed", "No long term result is computed for HEAVE",
+      "Creating long term response for variable HEAVE",  "Forward speed", "No long term result is computed for HEAVE",
       "Creating long term response for variable FORCE3", "Forward speed", "No long term result is computed for FORCE3",
-      "Creating long term slamming in station BOW",     "Forward speed", "No long term result is computed for BOW"};
+      "Creating long term slamming in station BOW",      "Forward speed", "No long term result is computed for BOW"};
   const auto counted = [](const RunResult& r) {
     const std::vector<std::string> row = Row(r.out, "Long Term Responses Calculated");
     return row.empty() ? std::string("none") : row.back();
