@@ -802,6 +802,194 @@ TEST_F(DalmurinRun, ARefusedChangeKeepsTheResultStoredBefore) {
   }
 }
 
+// The rest of the first line of OUT that holds TEXT, from TEXT on; empty
+// when none does.
+std::string LineFrom(const std::string& out, const std::string& text) {
+  const std::size_t at = out.find(text);
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+// A user-specified response variable NAME of unit amplitude at heading 180
+// on N frequencies from 0.2 to 1.6 rad/s, a row a line.
+std::string UserVariable(const std::string& name, int n) {
+  std::string rows;
+  for (int k = 0; k < n; ++k) rows += "\n    180 " + std::to_string(0.2 + 1.4 * k / (n - 1)) + " 1 0";
+  return "CREATE RESPONSE-VARIABLE " + name + " 'Typed in' USER-SPECIFIED ZERO-SPEED 0 ( ONLY" + rows + " )\n";
+}
+
+// The example's commands up to its long-term part (the climate's last
+// assignment).
+std::string ExampleUpToLongTerm() {
+  const std::string all = vtest::ReadWholeFile((kExample / "commands.inp").string());
+  const std::string last = "ASSIGN WAVE-DIRECTION-PROBABILITY 180 0.3\n";
+  const std::size_t at = all.find(last);
+  return at == std::string::npos ? std::string() : all.substr(0, at + last.size());
+}
+
+// A command that works through a list and stores some of it before it
+// refuses another (or the other way round) ends as an accepted command:
+// it is journaled, the journal replayed into a new database in a new
+// process ends as a failed command again and holds what the session held,
+// as later sessions on the two databases show. So for every command of
+// that kind and the ways it refuses.
+TEST_F(DalmurinRun, ACommandThatStoredPartOfItsListIsJournaled) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string example = ExampleUpToLongTerm();
+  ASSERT_FALSE(example.empty());
+  const std::string all = " ( 0 45 90 135 180 )";
+  const std::string usr =
+      "CREATE RESPONSE-VARIABLE USR 'Typed in' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n";
+  const std::string ltr = "PRINT OVERVIEW ALL\nPRINT OVERVIEW LONG-TERM-RESPONSE\n";
+  // A general gamma spectrum takes the moments of a transfer function of
+  // at most 60 frequencies: WIDE's 61 are refused under it.
+  const std::string wide =
+      UserVariable("WIDE", 61) + "CREATE WAVE-SPECTRUM G1 'Gamma' GENERAL-GAMMA SINGLE 2 6 3.5 4\n";
+  const struct {
+    const char* what;
+    std::string before;              // what sets the case up
+    std::string command;             // stores part of its list
+    std::vector<const char*> said;   // what it says, in order
+    std::string check;               // a later session's commands
+    std::vector<std::string> lines;  // the texts of the later session's lines that show what is stored
+  } cases[] = {
+      {"a long-term response that exists",
+       "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )" + all + "\n",
+       "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( BOWZ HEAVE )" + all,
+       {"Long term response already exist for HEAVE", "Creating long term response for variable BOWZ"},
+       ltr,
+       {"Long Term Responses Calculated", "HEAVE    Long term", "BOWZ     Long term"}},
+      {"a variable without a transfer function at a direction",
+       usr,
+       "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE USR )" + all,
+       {"Creating long term response for variable HEAVE", "No long term result is computed for USR"},
+       ltr,
+       {"Long Term Responses Calculated", "HEAVE    Long term"}},
+      {"the same after another variable, without a Weibull fit",
+       usr,
+       "CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( USR BOWZ )" + all,
+       {"Creating long term response for variable BOWZ", "No long term result is computed for USR"},
+       ltr,
+       {"Long Term Responses Calculated", "BOWZ     Long term"}},
+      {"a changed long-term response that does not exist",
+       "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )" + all + "\nDEFINE FREQUENCY-RANGE 0.2 1.4\n",
+       "CHANGE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE BOWZ )" + all,
+       {"Creating long term response for variable HEAVE", "Long term response does not exist for BOWZ"},
+       ltr + "SET PLOT ON './' 'LTR' HPGL-2 A4 ;\nDISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ) ( HEAVE ) ( ) "
+             "LOG-Q ( 0 90 180 )\nFILE PLOT\n",
+       {"Long Term Responses Calculated", "HEAVE    Long term"}},
+      {"a fatigue damage that overflows",
+       "CREATE SN-CURVE STP USER 'steep' 30 1 7 DEFAULT-TAIL\n",
+       "CREATE LONG-TERM-FATIGUE ( HEAVE SECL25 )" + all + " STP",
+       {"Creating long term fatigue for variable HEAVE", "The fatigue damage of SECL25"},
+       "DELETE LONG-TERM-FATIGUE ( HEAVE )\n",
+       {"Deleted Long Term Fatigue"}},
+      {"a changed long-term fatigue that does not exist",
+       "CREATE SN-CURVE SN1 USER 'Own curve' 3 1E12 7 DEFAULT-TAIL\nCREATE LONG-TERM-FATIGUE ( HEAVE )" + all +
+           " SN1\n",
+       "CHANGE LONG-TERM-FATIGUE ( SECL25 HEAVE )" + all + " SN1",
+       {"Creating long term fatigue for variable HEAVE", "Long term fatigue does not exist for SECL25"},
+       "DELETE LONG-TERM-FATIGUE ( HEAVE )\n",
+       {"Deleted Long Term Fatigue"}},
+      {"a workability of a variable not analysed",
+       usr,
+       "CREATE WORKABILITY-ANALYSIS W 'Limits' ( ONLY USR 1.0 HEAVE 1.0 ) ( 0 180 )",
+       {"Response variable USR      is not analysed", "Response variable HEAVE    is analysed"},
+       "PRINT OVERVIEW ALL\nPRINT WORKABILITY-ANALYSIS ( W )\n",
+       {"Workability Analysis Calculated", "HEAVE   "}},
+      {"a response spectrum whose moments are not formed",
+       wide,
+       "CREATE RESPONSE-SPECTRUM ( HEAVE WIDE ) ( 180 ) ( G1 ) NONE",
+       {"Number:    7 using: HEAVE", "The moments of the general gamma spectrum G1"},
+       "PRINT OVERVIEW ALL\nPRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 7 )\n",
+       {"Response Spectra Created", "     7  "}},
+      {"a motion of a direction without excitation forces",
+       "CREATE RESPONSE-VARIABLE U200 'Typed in' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 200 0.2 1 0 200 1.6 0.5 0 )\n",
+       "RUN EQUATION ( 180 200 ) SPECIFIED-FREQUENCY ( ONLY 0.525 1.025 )",
+       {"No excitation forces for wave direction"},
+       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( 180 )\n",
+       {"0.525"}},
+      {"a short-term response whose moments are not formed",
+       wide,
+       "CREATE SHORT-TERM-RESPONSE ( HEAVE WIDE ) ( 180 ) G 1 1 NONE",
+       {"Number:    3  using: HEAVE", "The moments of the general gamma spectrum G1"},
+       "PRINT OVERVIEW ALL\n",
+       {"Short Term Responses Calculated"}},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "PART" + std::to_string(++run), again = "REPLAY" + std::to_string(run);
+    const std::string commands = example + c.before + c.command + "\n";
+    const RunResult r = Run(commands + "EXIT\n", name, "New");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
+    const std::string journal = File(name + ".JNL");
+    EXPECT_EQ(Journaled(journal).size(), Journaled(commands).size()) << journal;
+    const RunResult replay = Run(journal, again, "New");
+    EXPECT_EQ(replay.code, 2) << replay.out;
+    EXPECT_TRUE(InOrder(replay.out, c.said)) << replay.out;
+    // What each database holds, in a later session.
+    const RunResult held = Run(c.check + "EXIT\n", name, "Old");
+    const std::string plot = File("LTR.HPG2");
+    const RunResult replayed = Run(c.check + "EXIT\n", again, "Old");
+    EXPECT_EQ(held.code, 0) << held.out;
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(LineFrom(held.out, line), "") << line << "\n" << held.out;
+      EXPECT_EQ(LineFrom(replayed.out, line), LineFrom(held.out, line)) << replayed.out;
+    }
+    EXPECT_EQ(File("LTR.HPG2"), plot);
+  }
+}
+
+// A long-term response, with or without its Weibull fit, or a long-term
+// slamming whose values are beyond single precision at its second forward
+// speed is refused whole: none of its records stays, so that the overview
+// counts none, and in a later session a new CREATE computes it again (and
+// is refused again) and DISPLAY finds nothing to draw.
+TEST_F(DalmurinRun, ALongTermResponseRefusedAtALaterSpeedLeavesNoRecord) {
+  kf::HydroModel model = ship::Model(false);
+  model.conditions = {{1, 1, 0.0}, {2, 1, 5.0}};
+  const auto value = model.value;
+  model.value = [value](const std::string& kind, int cond, int i, int j, int item, int comp, bool imag) {
+    return (cond == 2 ? 1e20 : 1.0) * value(kind, cond, i, j, item, comp, imag);
+  };
+  const auto matrix = model.matrix_value;
+  model.matrix_value = [matrix](int type, int cond1, int cond2, int j, int e) {
+    return (cond1 == 2 || cond2 == 2 ? 1e20 : 1.0) * matrix(type, cond1, cond2, j, e);
+  };
+  WriteShip(dir_.path() / "SHIP.KIF", model);
+  const std::string all = " ( 0 45 90 135 180 )";
+  const std::string requests = "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )" + all +
+                               "\nCREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( FORCE3 )" + all +
+                               "\nCREATE LONG-TERM-RESPONSE SLAMMING BOW" + all + " 1.5 0.5\n";
+  const std::string overview = "PRINT OVERVIEW ALL\n";
+  const std::vector<const char*> refused = {
+      "Creating long term response for variable HEAVE",  "Forward speed", "No long term result is computed for HEAVE",
+      "Creating long term response for variable FORCE3", "Forward speed", "No long term result is computed for FORCE3",
+      "Creating long term slamming in station BOW",      "Forward speed", "No long term result is computed for BOW"};
+  const auto counted = [](const RunResult& r) {
+    const std::vector<std::string> row = Row(r.out, "Long Term Responses Calculated");
+    return row.empty() ? std::string("none") : row.back();
+  };
+  const RunResult r1 = Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n" + std::string(kClimate) +
+                               "CREATE SPECIFIC-POINT BOW 'Bow deck' 50 0 10\n" + requests + overview + "EXIT\n",
+                           "SPEEDS", "New");
+  EXPECT_EQ(r1.code, 2) << r1.out;
+  EXPECT_TRUE(InOrder(r1.out, refused)) << r1.out;
+  EXPECT_EQ(counted(r1), "0") << r1.out;
+  const RunResult r2 = Run(overview + requests +
+                               "SET PLOT ON './' 'SPEEDS' HPGL-2 A4 ;\n"
+                               "DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ) ( HEAVE ) ( ) LOG-Q ( 0 90 180 )\n"
+                               "FILE PLOT\nEXIT\n",
+                           "SPEEDS", "Old");
+  EXPECT_EQ(counted(r2), "0") << r2.out;
+  EXPECT_TRUE(InOrder(r2.out, refused)) << r2.out;
+  EXPECT_EQ(r2.out.find("already exist"), std::string::npos) << r2.out;
+  EXPECT_TRUE(InOrder(r2.out, {"No Response variable exist", "No display has been performed"})) << r2.out;
+  EXPECT_EQ(r2.code, 2) << r2.out;
+}
+
 // A frequency range whose 201-point grid puts fewer than 10 points on the
 // frequencies of a transfer function (the example's: 0.2 to 1.6 rad/s)
 // cannot resolve its response: the response and cross spectra, short-term,

@@ -253,5 +253,31 @@ TEST_F(GraphicsDay, HeadingsOfAMirrorAreOfferedAtOnce) {
   EXPECT_NE(journal.find("ASSIGN WAVE-DIRECTION-PROBABILITY 315.0 0.05"), std::string::npos) << journal;
 }
 
+// In graphics mode too, a command that stored part of its list ends as an
+// accepted one: journaled, and the lists offer what it stored to the next
+// command.
+TEST_F(GraphicsDay, ACommandThatStoredPartOfItsListIsJournaled) {
+  const fs::path folder = dir_.path() / "part";
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
+  const std::string before = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string());
+  const std::string created = "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( PITCH HEAVE ) ( 0 45 90 135 180 )";
+  std::string script = "click \"Toggle command input mode\" 3 3\n";
+  for (const std::string& command :
+       {created, std::string("DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ) ( PITCH ) ( ) LOG-Q ( 0 90 180 )")})
+    script += "char Command " + command + "\nkey Command Return\n";
+  const RunResult g = Graphics(folder, script, kDalmurinMenu);
+  unsetenv("KALIX_WRK");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string said = vtest::ReadWholeFile((folder / "VERGOL.MLG").string());
+  EXPECT_NE(said.find("Long term response already exist for HEAVE"), std::string::npos) << said;
+  EXPECT_NE(said.find("Creating long term response for variable PITCH"), std::string::npos) << said;
+  EXPECT_EQ(said.find("does not match"), std::string::npos) << said;
+  std::string journal = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string()).substr(before.size());
+  for (size_t nl; (nl = journal.find("\n    ")) != std::string::npos;) journal.replace(nl, 5, " ");
+  EXPECT_NE(journal.find("CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( INCLUDE PITCH HEAVE )"), std::string::npos)
+      << journal;
+  EXPECT_NE(journal.find("DISPLAY LONG-TERM-RESPONSE"), std::string::npos) << journal;
+}
+
 }  // namespace
 }  // namespace sf::test

@@ -224,9 +224,11 @@ void PCRUNF(FText action, int& status) {
       status = 1;
       return;
     }
+    const resp::Outcome outcome;
     const int refused = resp::NotKeptCount();
     RUNEQU(given ? 1 : 2, freqs.data(), given ? nf : 0, dirs.data(), nd, status);
     if (!resp::CommandFails(status, refused)) status = 0;
+    status = outcome.Status(status);
   } else {
     Illegal("PCRUNF", act);
     status = 1;

@@ -459,31 +459,32 @@ void LongTerm(bool direct, std::string_view name, int ndir, int islam, int ispee
   const std::vector<float> loop = ispeed == 1 ? std::vector<float>{r.fros.front()} : r.fros;
   const std::string crest =
       work.dirs.empty() || work.dirs.back().sprname == "NONE" ? "using long crested sea" : "using short crested sea";
+  // A variable refused at any forward speed leaves none of its records:
+  // those of the speeds before would be a result that its message calls
+  // not computed.
+  auto refused = [&](int code) {
+    resp::compute::DeleteLongTerm(name);
+    ierr = code;
+  };
+  auto failed = [&]() {
+    VariableFailed(name);
+    refused(1);
+  };
   for (std::size_t fi = 0; fi < loop.size(); ++fi) {
     const float fro = loop[fi];
-    if (!ShortTermValues(r, fro)) {
-      VariableFailed(name);
-      return void(ierr = 1);
-    }
+    if (!ShortTermValues(r, fro)) return failed();
     std::vector<DirectionResult> res(static_cast<std::size_t>(ndir));
     std::vector<int> switches(static_cast<std::size_t>(ndir) + 1, 1);
     for (int d = 1; d <= ndir; ++d) {
       if (!DirectionDistribution(r, d, fro, res[static_cast<std::size_t>(d - 1)],
                                  switches[static_cast<std::size_t>(d - 1)])) {
-        VariableFailed(name);
-        return void(ierr = 1);
+        return failed();
       }
     }
     LevelTable lt = ResponseLevels(r, res, switches);
-    if (!LevelsFit(r, res, lt)) {
-      VariableFailed(name);
-      return void(ierr = 1);
-    }
-    if (fi == 0 && !PutLongTermHeader(r, crest)) {
-      VariableFailed(name);
-      return void(ierr = 1);
-    }
-    if (!PutLongTermResults(r, fro, res, switches, lt)) return void(ierr = -1);
+    if (!LevelsFit(r, res, lt)) return failed();
+    if (fi == 0 && !PutLongTermHeader(r, crest)) return failed();
+    if (!PutLongTermResults(r, fro, res, switches, lt)) return refused(-1);
   }
 }
 
@@ -512,6 +513,7 @@ void LTRSUM(std::string_view name, int ndir, int islam, int ispeed, float rho, f
 
 void CRELTR(std::string_view action, int& status) {
   status = 0;
+  const resp::Outcome outcome;
   const bool create = Trimmed(action).rfind("Cre", 0) == 0;
   const float l = resp::compute::RealAt("CHAR LENGTH", 1, 1.0f), rho = resp::compute::Real("WATER DENSITY"),
               gravity = resp::compute::Real("GRAVITY"), toltz = resp::compute::Real("TOLERANCE TZ");
@@ -586,6 +588,7 @@ void CRELTR(std::string_view action, int& status) {
         LTRSUM(n, ndir, 0, ispeed, rho, gravity, l, 0.0f, dirs.data(), 0.0f, 0.0f, ierr);
       }
       if (old) old->Stands(ierr == 0);
+      if (ierr == 0 && exists(n)) resp::Stored();
       if (resp::CommandFails(ierr, refused)) status = 1;
       if (ierr < 0) break;
     }
@@ -619,10 +622,12 @@ void CRELTR(std::string_view action, int& status) {
       const int refused = resp::NotKeptCount();
       LTRWEI(point, ndir, 1, 0, rho, gravity, l, thres, dirs.data(), slam, -z / l, ierr);
       if (old) old->Stands(ierr == 0);
+      if (ierr == 0 && exists(point)) resp::Stored();
       if (resp::CommandFails(ierr, refused)) status = 1;
     }
     resp::compute::DeleteTransferFunction(kMotion);
     resp::compute::DeleteTransferFunction(kVelocity);
   }
   resp::compute::EndRequest();
+  status = outcome.Status(status);
 }

@@ -258,6 +258,7 @@ bool Run::Direction(float dir) {
     }
     int n = static_cast<int>(w.size()), st = 0;
     PUTTRF(FPadded(kMotions[m], 8), dir, 0.0f, n, w.data(), re.data(), im.data(), st);
+    if (st == 0) resp::Stored();
   };
   std::vector<Complex> f(static_cast<std::size_t>(n_));
   if (opt_ == 2) {

@@ -367,6 +367,7 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
           ierr = -1;
           break;
         }
+        resp::Stored();
         if (!spec.gamma()) {
           int st = 0;
           EFGFRD(name, static_cast<int>(acc_w.size()), acc_w.data(), acc_spec.data(), st);
@@ -389,6 +390,7 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
 
 void CRERSP(std::string_view action, int& status) {
   status = 0;
+  const resp::Outcome outcome;
   resp::compute::ClearRequestCaches();
   std::vector<float> dirs;
   std::vector<std::string> specs;
@@ -428,6 +430,7 @@ void CRERSP(std::string_view action, int& status) {
     }
   }
   resp::compute::ClearRequestCaches();
+  status = outcome.Status(status);
 }
 
 void STRSPR(float dir0, int n, const float* dirs, std::string_view sprnam, FText sprtyp, float* w, int& ierr) {
@@ -576,6 +579,7 @@ void SHTRSP(std::string_view resp, int ndir, int nspec, const float* dirs, const
         ierr = -1;
         break;
       }
+      resp::Stored();
       int st = 0;
       EFGFRD(name, nspec, x.data(), y.data(), st);
       if (st != 0) {
@@ -599,6 +603,7 @@ void SHTRSP(std::string_view resp, int ndir, int nspec, const float* dirs, const
 void CRESTR(std::string_view action, int& status) {
   (void)action;
   status = 0;
+  const resp::Outcome outcome;
   resp::compute::ClearRequestCaches();
   std::vector<float> dirs;
   std::string prefix, spr;
@@ -630,4 +635,5 @@ void CRESTR(std::string_view action, int& status) {
     if (resp::CommandFails(ierr, refused)) status = 1;
   }
   resp::compute::ClearRequestCaches();
+  status = outcome.Status(status);
 }

@@ -148,6 +148,7 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
     int n = ndir, st = 0;
     PUTWAC(FPadded(name, 8), var(r), allow[r], n, w.data(), st);
     if (st != 0) return void(ierr = -1);
+    resp::Stored();
   }
   if (nresp >= 2 && control && !every) {
     resp::NotKept({"The combined workability of " + Trimmed(name) + ":",
@@ -170,6 +171,7 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
 void CREWOR(std::string_view action, int& status) {
   (void)action;
   status = 0;
+  const resp::Outcome outcome;
   const float l = resp::compute::RealAt("CHAR LENGTH", resp::compute::CurrentDataSet(), 1.0f);
   const float gravity = resp::compute::Real("GRAVITY"), toltz = resp::compute::Real("TOLERANCE TZ");
   std::string name, descr;
@@ -209,6 +211,7 @@ void CREWOR(std::string_view action, int& status) {
   }
   if (resp::CommandFails(ierr, refused)) status = 1;
   resp::compute::EndRequest();
+  status = outcome.Status(status);
 }
 
 void DAMGAM(float x, float b, float n, const float* par, const char* opt, int optlen, float& damage, int& ierr) {
@@ -340,6 +343,7 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
 
 void CRELTF(std::string_view action, int& status) {
   status = 0;
+  const resp::Outcome outcome;
   const bool create = Trimmed(action).rfind("Cre", 0) == 0;
   const float l = resp::compute::RealAt("CHAR LENGTH", 1, 1.0f), gravity = resp::compute::Real("GRAVITY"),
               toltz = resp::compute::Real("TOLERANCE TZ");
@@ -387,10 +391,12 @@ void CRELTF(std::string_view action, int& status) {
     const int refused = resp::NotKeptCount();
     LTFCMP(n, curve, ndir, dirs.data(), stanam.data(), e);
     if (old) old->Stands(e == 0);
+    if (e == 0) resp::Stored();
     if (resp::CommandFails(e, refused)) status = 1;
     if (e < 0) break;
   }
   resp::compute::EndRequest();
+  status = outcome.Status(status);
 }
 
 void CRESPR(std::string_view name, std::string_view descr, int& status) {
