@@ -206,7 +206,8 @@ int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
   const auto& ids = occ ? it.occ : it.prob;
   c.columns.assign(static_cast<std::size_t>(it.columns), {});
   for (int j = 0; j < it.columns; ++j)
-    if (!GetColumn(ids[static_cast<std::size_t>(j)], kMaxCells, c.columns[static_cast<std::size_t>(j)])) return kRefused;
+    if (!GetColumn(ids[static_cast<std::size_t>(j)], kMaxCells, c.columns[static_cast<std::size_t>(j)]))
+      return kRefused;
   const char* last = ids[static_cast<std::size_t>(it.columns)];
   if (occ) {
     std::vector<int> count;

@@ -179,7 +179,8 @@ TEST(EmptiedTables, AreRefusedWithTheirCommandsMessagesAndChangeNothing) {
     const fs::path d = dir.path() / ("case" + std::to_string(++n));
     fs::create_directories(d);
     for (const auto& e : fs::directory_iterator(base))
-      if (e.path().extension() != ".JNL" && e.path().extension() != ".MLG") fs::copy_file(e.path(), d / e.path().filename());
+      if (e.path().extension() != ".JNL" && e.path().extension() != ".MLG")
+        fs::copy_file(e.path(), d / e.path().filename());
     const RunResult r = RunIn(d, c.example, "Old", "in.txt", c.command + "\n");
     EXPECT_EQ(r.code, c.code) << r.out;
     EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
@@ -201,14 +202,14 @@ TEST(EmptiedTables, AreRefusedWithTheirCommandsMessagesAndChangeNothing) {
 // session's run has the usage factor of the example's run.
 TEST(EmptiedTables, AChangeRefusedLeavesTheNextRunAsItWas) {
   vtest::TempDir dir("emptied_run");
-  const RunResult made = RunIn(dir.path(), Example::kFatigue, "New", "setup.txt",
-                               ExampleFolder(dir.path(), Example::kFatigue));
+  const RunResult made =
+      RunIn(dir.path(), Example::kFatigue, "New", "setup.txt", ExampleFolder(dir.path(), Example::kFatigue));
   ASSERT_EQ(made.code, 0) << made.out;
   const RunResult refused = RunIn(dir.path(), Example::kFatigue, "Old", "change.txt",
                                   "CHANGE WAVE-STATISTICS SCAT1 'x' SCATTER-DIAGRAM ( ONLY )\n");
   EXPECT_EQ(refused.code, 2) << refused.out;
-  const RunResult next = RunIn(dir.path(), Example::kFatigue, "Old", "rerun.txt",
-                               Before(kSource / "examples/fatigue/rerun.inp", "EXIT"));
+  const RunResult next =
+      RunIn(dir.path(), Example::kFatigue, "Old", "rerun.txt", Before(kSource / "examples/fatigue/rerun.inp", "EXIT"));
   ASSERT_EQ(next.code, 0) << next.out;
   EXPECT_TRUE(InOrder(next.out, {"|     0.29873 |    Pass", "the run R2"})) << next.out;
 }

@@ -325,7 +325,12 @@ TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
       {"a probability exponent of 0", {"DEF"}, "IRS", 28, 0, true, fresh},
       {"a slot beyond the return periods", {"DEF"}, "RRS", 9, -1, false, sound},
       {"the last run", {"RUN"}, "IRS", 405, 2147483647, true, sound},
-      {"both", {"DEF", "RUN"}, "IRS", 405, 2147483647, true,
+      {"both",
+       {"DEF", "RUN"},
+       "IRS",
+       405,
+       2147483647,
+       true,
        "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
   };
   const std::string looks =
@@ -336,9 +341,10 @@ TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
     fs::create_directories(d);
     for (const char* file : {"EXAMPLE.KIN", "FATIGUE.MOD"}) fs::copy_file(base / file, d / file);
     for (const char* table : c.tables)
-      ASSERT_TRUE(std::string(c.field) == "RRS"
-                      ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, table, c.field, 0, c.word, c.value)
-                      : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, table, c.field, 0, c.word, static_cast<int>(c.value)));
+      ASSERT_TRUE(
+          std::string(c.field) == "RRS"
+              ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, table, c.field, 0, c.word, c.value)
+              : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, table, c.field, 0, c.word, static_cast<int>(c.value)));
     r = RunIn(d, Example::kFatigue, "Old", "next.txt", Mark(4711) + looks + Mark(4712));
     EXPECT_EQ(r.code, c.damaged ? 2 : 0) << r.out;
     for (const std::string table : {"DEF", "RUN"}) {
@@ -368,8 +374,8 @@ TEST(LongTermLists, AValueNotAbove0IsRefusedAndTheListsStand) {
   const std::string defined =
       "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 1.0 5.0 10.0 50.0 ) NUMERICAL-FIT\n"
       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 4 8 ) WEIBULL-FIT\n";
-  RunResult r = RunIn(dir.path(), Example::kFatigue, "New", "setup.txt",
-                      ExampleFolder(dir.path(), Example::kFatigue) + defined);
+  RunResult r =
+      RunIn(dir.path(), Example::kFatigue, "New", "setup.txt", ExampleFolder(dir.path(), Example::kFatigue) + defined);
   ASSERT_EQ(r.code, 0) << r.out;
   const std::string looks = "DEFINE LONG-TERM-RETURN-PERIODS ;\nDEFINE LONG-TERM-PROBABILITIES ;\n";
   const struct {

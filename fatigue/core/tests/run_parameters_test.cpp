@@ -262,11 +262,15 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
       {"IRS", 437, 201, false},       {"IRZ", 1, 651, true},     {"IRZ", 2, 51, true},        {"IRZ", 3, -1, true},
       {"IRZ", 4, 101, true},          {"IRZ", 1, 650, false},    {"RRS", 7, kNaN, true},      {"RRS", 43, kInf, true},
       {"RRS", 3, -kInf, true},        {"RRS", 7, 3.4e38, false}, {"RRS", 40, -3.4e38, false},
-      // The probability exponents (1 saved) and the return periods (2 saved)
-      // are above 0 within their counts; the slots beyond are not read.
-      {"IRS", 28, 0, true},           {"IRS", 29, 0, false},     {"RRS", 6, -1, true},        {"RRS", 5, 0, true},
-      {"RRS", 7, 0, false},           {"RRS", 9, -5, false},
   };
+  // The probability exponents (1 saved) and the return periods (2 saved)
+  // are above 0 within their counts; the slots beyond are not read.
+  cases.insert(cases.end(), {{"IRS", 28, 0, true},
+                             {"IRS", 29, 0, false},
+                             {"RRS", 6, -1, true},
+                             {"RRS", 5, 0, true},
+                             {"RRS", 7, 0, false},
+                             {"RRS", 9, -5, false}});
   // Every real the record holds: a return period, the target life, the
   // long-term, static stress and VTF reals, the clock readings.
   for (const auto& g : RunParameterSlots().reals)
