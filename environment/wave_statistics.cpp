@@ -152,11 +152,6 @@ int Classes(const std::vector<float>& v) {
 
 // ---- data buffer ----
 
-// The columns of a table: an emptied one has no rows.
-bool GetColumn(const char* ident, int room, std::vector<float>& v) { return ui::GetRealColumn(ident, v, room); }
-
-bool GetIntColumn(const char* ident, int room, std::vector<int>& v) { return ui::GetIntColumn(ident, v, room); }
-
 bool PutColumn(const char* ident, const std::vector<float>& v) {
   int stored = 0, st = 0;
   XSPRVC(ident, v.data(), static_cast<int>(v.size()), stored, st);
@@ -206,12 +201,12 @@ int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
   const auto& ids = occ ? it.occ : it.prob;
   c.columns.assign(static_cast<std::size_t>(it.columns), {});
   for (int j = 0; j < it.columns; ++j)
-    if (!GetColumn(ids[static_cast<std::size_t>(j)], kMaxCells, c.columns[static_cast<std::size_t>(j)]))
+    if (!ui::GetRealColumn(ids[static_cast<std::size_t>(j)], c.columns[static_cast<std::size_t>(j)], kMaxCells))
       return kRefused;
   const char* last = ids[static_cast<std::size_t>(it.columns)];
   if (occ) {
     std::vector<int> count;
-    if (!GetIntColumn(last, kMaxCells, count)) return kRefused;
+    if (!ui::GetIntColumn(last, count, kMaxCells)) return kRefused;
     double total = 0;
     bool negative = false;
     for (int v : count) {
@@ -230,7 +225,7 @@ int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
       return kRefused;
     }
   } else {
-    if (!GetColumn(last, kMaxCells, c.p)) return kRefused;
+    if (!ui::GetRealColumn(last, c.p, kMaxCells)) return kRefused;
     double total = 0;
     for (float v : c.p) total += v;
     c.total = static_cast<float>(total);
@@ -565,7 +560,7 @@ int StoreNordenstrom(std::string_view name, std::string_view text, const Old& ol
   par[0] = par[1] = par[2] = 1.0f;
   std::array<std::vector<float>, 5> cols;
   for (std::size_t j = 0; j < kWeather.size(); ++j)
-    if (!GetColumn(kWeather[j], kMaxRows, cols[j])) return 1;
+    if (!ui::GetRealColumn(kWeather[j], cols[j], kMaxRows)) return kRefused;
   const std::size_t rows = cols[0].size();
   for (const std::vector<float>& c : cols)
     if (c.size() != rows) {
