@@ -137,7 +137,6 @@ TEST_F(RunRecordStore, FetchNormalisesTheProbabilityExponentsOfTheRun) {
       {true, 3, {3, 4, 5, 6, 7}, false, 3, true, true},    {true, 2, {3, 4, 0, -1, 0}, false, 2, true, true},
       {false, 5, {3, 4, 5, 6, 7}, false, 5, false, false},
   };
-
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.exps[0]) + " " + std::to_string(c.count));
