@@ -59,28 +59,33 @@ int CheckNew() {
   return 1;
 }
 
-// The rows of a two-column table, sorted by ascending abscissa (the values
-// move with theirs). False when a column cannot be read.
+// The rows of a two-column table (none when it was emptied), sorted by
+// ascending abscissa (the values move with theirs). False when a column
+// cannot be read.
 bool ReadRows(const char* xid, const char* yid, int room, std::vector<float>& x, std::vector<float>& y) {
-  x.assign(static_cast<std::size_t>(room), 0.0f);
-  y.assign(static_cast<std::size_t>(room), 0.0f);
-  int nx = 0, ny = 0, st = 0;
-  XSGRVC(xid, x.data(), room, nx, st);
-  if (st == 1) nx = 0, st = 0;
-  if (st == 0) XSGRVC(yid, y.data(), room, ny, st);
-  if (st == 1) ny = 0, st = 0;
-  if (st != 0 || nx != ny) return false;
-  x.resize(static_cast<std::size_t>(ny));
-  y.resize(static_cast<std::size_t>(ny));
+  if (!ui::GetRealColumn(xid, x, room) || !ui::GetRealColumn(yid, y, room) || x.size() != y.size()) return false;
+  const int n = static_cast<int>(x.size());
   std::vector<int> c(x.size()), index(x.size());
-  if (!x.empty()) EFISRK(1, ny, x.data(), y.data(), c.data(), index.data());
+  if (n > 0) EFISRK(1, n, x.data(), y.data(), c.data(), index.data());
   return true;
 }
 
-void NotStored(std::string_view first, std::string_view second) {
+// How a store ends: done, refused (asked again), or refused for a table
+// emptied (with its message, not asked again).
+enum Outcome : int { kStored = 0, kRefused = 1, kEmptied = 2 };
+
+// The message of a table without rows.
+int NotStored(std::string_view first, std::string_view second) {
   MSGPUT(first);
   MSGPUT(second);
   MSGUSE(2);
+  return kEmptied;
+}
+
+// A callback's status from OUTCOME; a refusal asks again.
+int Status(int outcome) {
+  if (outcome == kRefused) XSNTRY(1);
+  return outcome == kStored ? 0 : 1;
 }
 
 // Stores the control data of function NAME (made when missing) and, with
@@ -118,30 +123,27 @@ int StoreEarthquake(const Earthquake& e) {
   std::string name(8, ' '), text(72, ' '), type(20, ' ');
   int st = 0;
   XSGTXT("Name", FText(name), st);
-  if (st != 0 || FunctionRecord(name) != -1) return 1;
+  if (st != 0 || FunctionRecord(name) != -1) return kRefused;
   XSGTXT("Descr", FText(text), st);
   if (st == 0) XSGALT("Type", FText(type), st);
-  if (st != 0) return 1;
+  if (st != 0) return kRefused;
   const int count = e.alternatives[2].empty() ? 2 : 3;
   const int m =
       WFABBR(FTrim(type), std::span<const std::string_view>(e.alternatives.data(), static_cast<std::size_t>(count)));
-  if (m < 1) return 1;
+  if (m < 1) return kRefused;
   std::vector<float> x, y;
   if (&e == &kDamping && m == 1) {
     float coeff = 0;
     XSGREA("Coeff", coeff, st);
-    if (st != 0) return 1;
+    if (st != 0) return kRefused;
     Store(name, e.types[0], text, "Angular frequency", "Density", coeff, x, y);
-    return 0;
+    return kStored;
   }
-  if (!ReadRows("Freq", "Value", kMaxPoints, x, y)) return 1;
-  if (x.empty()) {
-    NotStored("No wave frequencies specified. The", e.what);
-    return 1;
-  }
+  if (!ReadRows("Freq", "Value", kMaxPoints, x, y)) return kRefused;
+  if (x.empty()) return NotStored("No wave frequencies specified. The", e.what);
   Store(name, e.types[static_cast<std::size_t>(m - 1)], text, "Angular frequency", "Density",
         static_cast<float>(x.size()), x, y);
-  return 0;
+  return kStored;
 }
 
 void RunEarthquake(const Earthquake& e, FText action, int& status) {
@@ -157,8 +159,7 @@ void RunEarthquake(const Earthquake& e, FText action, int& status) {
   } else if (act == cre + "+Nam+Acc") {
     status = CheckNew();
   } else if (act == cre + "+Acc") {
-    status = StoreEarthquake(e);
-    if (status != 0) XSNTRY(1);
+    status = Status(StoreEarthquake(e));
   } else {
     env::Illegal(e.routine, act);
     status = 1;
@@ -230,32 +231,29 @@ int StoreSpreading(bool create) {
   XSGTXT("Name", FText(name), st);
   if (st == 0) XSGTXT("Descr", FText(text), st);
   if (st == 0) XSGALT("Type", FText(type), st);
-  if (st != 0) return 1;
+  if (st != 0) return kRefused;
   const int m = WFABBR(FTrim(type), kSpreadingTypes);
-  if (m < 1) return 1;
+  if (m < 1) return kRefused;
   const int a = FunctionRecord(name);
-  if (create == (a != -1)) return 1;
+  if (create == (a != -1)) return kRefused;
   // A change keeps a function of another kind as it is.
   if (!create && !FTrim(FunctionType(a)).starts_with("WAV-SPR")) {
     AlreadyExists(name, FunctionType(a));
-    return 1;
+    return kRefused;
   }
   std::vector<float> x, y;
   if (m == 1) {
     int power = 0;
     XSGINT("Power", power, st);
-    if (st != 0) return 1;
+    if (st != 0) return kRefused;
     Store(name, "WAV-SPR-COS", text, "Wave direction", "Density", static_cast<float>(power), x, y);
-    return 0;
+    return kStored;
   }
-  if (!ReadRows("Dir", "Weight", kMaxDirections, x, y)) return 1;
-  if (x.empty()) {
-    NotStored("No wave directions specified", "The wave spreading function is not stored");
-    return 1;
-  }
+  if (!ReadRows("Dir", "Weight", kMaxDirections, x, y)) return kRefused;
+  if (x.empty()) return NotStored("No wave directions specified", "The wave spreading function is not stored");
   for (float& v : x) v *= static_cast<float>(std::numbers::pi / 180.0);
   Store(name, "WAV-SPR-USER", text, "Wave direction", "Density", static_cast<float>(x.size()), x, y);
-  return 0;
+  return kStored;
 }
 
 }  // namespace
@@ -276,8 +274,7 @@ void EFCWSF(FText action, int& status) {
   } else if (act == "Cre+WSF+Nam+Acc") {
     status = CheckNew();
   } else if (act == "Cre+WSF+Acc" || act == "Cha+WSF+Acc") {
-    status = StoreSpreading(act.starts_with("Cre"));
-    if (status != 0) XSNTRY(1);
+    status = Status(StoreSpreading(act.starts_with("Cre")));
   } else {
     env::Illegal("EFCWSF", act);
     status = 1;

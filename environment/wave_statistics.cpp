@@ -152,31 +152,6 @@ int Classes(const std::vector<float>& v) {
 
 // ---- data buffer ----
 
-// Reads a real column; an undefined column is empty. False on failure.
-bool GetColumn(const char* ident, int room, std::vector<float>& v) {
-  v.assign(static_cast<std::size_t>(room), 0.0f);
-  int n = 0, st = 0;
-  XSGRVC(ident, v.data(), room, n, st);
-  if (st == 1)
-    n = 0;
-  else if (st != 0)
-    return false;
-  v.resize(static_cast<std::size_t>(std::clamp(n, 0, room)));
-  return true;
-}
-
-bool GetIntColumn(const char* ident, int room, std::vector<int>& v) {
-  v.assign(static_cast<std::size_t>(room), 0);
-  int n = 0, st = 0;
-  XSGIVC(ident, v.data(), room, n, st);
-  if (st == 1)
-    n = 0;
-  else if (st != 0)
-    return false;
-  v.resize(static_cast<std::size_t>(std::clamp(n, 0, room)));
-  return true;
-}
-
 bool PutColumn(const char* ident, const std::vector<float>& v) {
   int stored = 0, st = 0;
   XSPRVC(ident, v.data(), static_cast<int>(v.size()), stored, st);
@@ -213,19 +188,25 @@ void Refuse(std::string_view first, std::string_view second) {
   MSGUSE(2);
 }
 
-// Reads the diagram of a scatter kind from the dialog (OCC: occurrences).
-// 1 when an item cannot be read, 2 when the diagram is refused (with its
-// message), else 0.
+// How a store ends: done, refused (asked again, after a message where
+// there is one), or refused for a table emptied (with its message, not
+// asked again).
+enum Outcome : int { kStored = 0, kRefused = 1, kEmptied = 2 };
+
+// Reads the diagram of a scatter kind from the dialog (OCC: occurrences):
+// kStored, kRefused when an item cannot be read or the diagram is refused
+// with its message, kEmptied when it has no cells.
 int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
   const ScatterItems& it = ItemsOf(kind);
   const auto& ids = occ ? it.occ : it.prob;
   c.columns.assign(static_cast<std::size_t>(it.columns), {});
   for (int j = 0; j < it.columns; ++j)
-    if (!GetColumn(ids[static_cast<std::size_t>(j)], kMaxCells, c.columns[static_cast<std::size_t>(j)])) return 1;
+    if (!ui::GetRealColumn(ids[static_cast<std::size_t>(j)], c.columns[static_cast<std::size_t>(j)], kMaxCells))
+      return kRefused;
   const char* last = ids[static_cast<std::size_t>(it.columns)];
   if (occ) {
     std::vector<int> count;
-    if (!GetIntColumn(last, kMaxCells, count)) return 1;
+    if (!ui::GetIntColumn(last, count, kMaxCells)) return kRefused;
     double total = 0;
     bool negative = false;
     for (int v : count) {
@@ -237,14 +218,14 @@ int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
     for (int v : count) c.p.push_back(total > 0 ? static_cast<float>(v / total) : 0.0f);
     if (negative) {
       Refuse("Occurrences must not be negative. The", "scatter diagram is not stored");
-      return 2;
+      return kRefused;
     }
     if (!count.empty() && total <= 0) {
       Refuse("The total number of occurrences is zero. The", "scatter diagram is not stored");
-      return 2;
+      return kRefused;
     }
   } else {
-    if (!GetColumn(last, kMaxCells, c.p)) return 1;
+    if (!ui::GetRealColumn(last, c.p, kMaxCells)) return kRefused;
     double total = 0;
     for (float v : c.p) total += v;
     c.total = static_cast<float>(total);
@@ -257,13 +238,13 @@ int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
   for (const std::vector<float>& col : c.columns)
     if (col.size() != c.p.size()) {
       Refuse("The columns of the diagram differ in length. The", "scatter diagram is not stored");
-      return 2;
+      return kRefused;
     }
   if (c.p.empty()) {
     Refuse("No cells in the diagram specified. The", "scatter diagram is not stored");
-    return 2;
+    return kEmptied;
   }
-  return 0;
+  return kStored;
 }
 
 // ---- spectrum shapes ----
@@ -579,12 +560,12 @@ int StoreNordenstrom(std::string_view name, std::string_view text, const Old& ol
   par[0] = par[1] = par[2] = 1.0f;
   std::array<std::vector<float>, 5> cols;
   for (std::size_t j = 0; j < kWeather.size(); ++j)
-    if (!GetColumn(kWeather[j], kMaxRows, cols[j])) return 1;
+    if (!ui::GetRealColumn(kWeather[j], cols[j], kMaxRows)) return kRefused;
   const std::size_t rows = cols[0].size();
   for (const std::vector<float>& c : cols)
     if (c.size() != rows) {
       Refuse("The columns of the weather data differ in length. The", "wave statistics are not stored");
-      return 1;
+      return kRefused;
     }
   par[3] = static_cast<float>(rows);
   for (std::size_t i = 0; i < rows; ++i)
@@ -604,6 +585,10 @@ int StoreNordenstrom(std::string_view name, std::string_view text, const Old& ol
   const int m = Choose("TzDis", kTzDistributions, dist);
   if (m == 0) return 1;
   par[6] = static_cast<float>(m - 1);
+  if (rows == 0) {
+    Refuse("No weather data specified. The", "wave statistics are not stored");
+    return kEmptied;
+  }
   const WstFields w;
   const bool reuse = old.rec != -1 && old.kind == 3;
   const int a = reuse ? old.rec : NewRecord(w, kNordRoom);
@@ -642,7 +627,7 @@ int Store(std::string_view act) {
   if (kind == 0) return 1;
   const Old old = LoadOld(w, a);
   if (kind == 3) {
-    if (StoreNordenstrom(name, text, old) != 0) return 1;
+    if (const int r = StoreNordenstrom(name, text, old); r != kStored) return r;
     if (create) env::CallHook("WSSNEW", name);
     EnsureShapes();
     return 0;
@@ -665,7 +650,7 @@ int Store(std::string_view act) {
     input = std::string(occ ? kOccurrence : kProbability);
   }
   Cells c;
-  if (ReadCells(kind, occ, name, c) != 0) return 1;
+  if (const int r = ReadCells(kind, occ, name, c); r != kStored) return r;
   StoreScatter(kind, name, text, input, spectrum, c, old);
   env::CallHook("WSSNEW", name);
   EnsureShapes();
@@ -689,8 +674,9 @@ void EFCWST(FText action, int& status) {
     status = env::PutNameList("Name", env::NameList("WST.NAM", "", 1000));
   } else if ((act.find("Cre+WSt") != std::string_view::npos || act.find("Cha+WSt") != std::string_view::npos) &&
              act.find("Acc") != std::string_view::npos) {
-    status = Store(act);
-    if (status != 0) XSNTRY(1);
+    const int r = Store(act);
+    if (r == kRefused) XSNTRY(1);
+    status = r == kStored ? 0 : 1;
   } else {
     env::Illegal("EFCWST", act);
     status = 1;

@@ -1,5 +1,6 @@
 #include "ui/appif.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -817,3 +818,44 @@ void XSCLRB() {
   ui::SelectEnvBuffer();
   BfClearBuffer();
 }
+
+namespace ui {
+
+int ColumnStatus(int status, int& count) {
+  if (status != 1) return status;
+  count = 0;
+  return 0;
+}
+
+bool GetRealColumn(std::string_view key, std::vector<float>& values, int room) {
+  values.assign(static_cast<size_t>(std::max(room, 0)), 0.0f);
+  int n = 0, st = 0;
+  XSGRVC(key, values.data(), room, n, st);
+  st = ColumnStatus(st, n);
+  values.resize(static_cast<size_t>(std::clamp(n, 0, std::max(room, 0))));
+  return st == 0;
+}
+
+bool GetIntColumn(std::string_view key, std::vector<int>& values, int room) {
+  values.assign(static_cast<size_t>(std::max(room, 0)), 0);
+  int n = 0, st = 0;
+  XSGIVC(key, values.data(), room, n, st);
+  st = ColumnStatus(st, n);
+  values.resize(static_cast<size_t>(std::clamp(n, 0, std::max(room, 0))));
+  return st == 0;
+}
+
+bool GetTextColumn(std::string_view key, std::vector<std::string>& texts, int width, int room) {
+  room = std::max(room, 0);
+  width = std::max(width, 1);
+  std::string buf(static_cast<size_t>(width) * static_cast<size_t>(room), ' ');
+  int n = 0, st = 0;
+  XSGTVC(key, buf.data(), width, room, n, st);
+  st = ColumnStatus(st, n);
+  texts.clear();
+  for (int i = 0; i < std::clamp(n, 0, room); ++i)
+    texts.push_back(buf.substr(static_cast<size_t>(i) * static_cast<size_t>(width), static_cast<size_t>(width)));
+  return st == 0;
+}
+
+}  // namespace ui

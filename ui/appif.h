@@ -13,7 +13,9 @@
 // cleared after each routine. Texts and vectors returned new are malloc'd.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/registry/jumvel.h"
 #include "runtime/text/ftext.h"
@@ -125,3 +127,18 @@ void XSUNDF(std::string_view key, int& status);
 void XSVALD(std::string_view key, int ival, int& status);
 void XSNTRY(int ival);
 void XSCLRB();
+
+// ---- Columns of a table ----
+
+namespace ui {
+// A table emptied by the user (every row deleted in its dialog, or ( ONLY )
+// in line mode) leaves no value under the keys of its columns: a read of a
+// column takes that as a column of no rows. STATUS 1 (no value under the
+// key) becomes 0 and COUNT 0; every other status stays.
+int ColumnStatus(int status, int& count);
+// The values of a real, integer or text column (texts of WIDTH characters),
+// at most ROOM of them; false when the column cannot be read.
+bool GetRealColumn(std::string_view key, std::vector<float>& values, int room);
+bool GetIntColumn(std::string_view key, std::vector<int>& values, int room);
+bool GetTextColumn(std::string_view key, std::vector<std::string>& texts, int width, int room);
+}  // namespace ui

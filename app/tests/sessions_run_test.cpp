@@ -305,17 +305,33 @@ TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
   ASSERT_EQ(r.code, 0) << r.out;
   const std::string defaults = "DEFINE LONG-TERM-RETURN-PERIODS OFF\n";
   const std::string defined = "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 1.0 5.0 10.0 50.0 ) NUMERICAL-FIT\n";
+  const std::string sound = "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n" + defined;
+  const std::string fresh = "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults;
   const struct {
     const char* what;
-    std::vector<const char*> tables;  // their last record damaged
-    bool real;                        // by a return period that is not a number, else by a count
-    std::string shown;                // the Define dialogs' fills
+    std::vector<const char*> tables;  // their last record changed
+    const char* field;                // word WORD of that field set to VALUE
+    int word;
+    double value;
+    bool damaged;
+    std::string shown;  // the Define dialogs' fills
   } cases[] = {
-      {"none", {}, false, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n" + defined},
-      {"the definitions", {"DEF"}, false, "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
-      {"a return period", {"DEF"}, true, "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
-      {"the last run", {"RUN"}, false, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n" + defined},
-      {"both", {"DEF", "RUN"}, false, "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
+      {"none", {}, "", 0, 0, false, sound},
+      {"the definitions", {"DEF"}, "IRS", 405, 2147483647, true, fresh},
+      {"a return period", {"DEF"}, "RRS", 7, std::numeric_limits<float>::quiet_NaN(), true, fresh},
+      // The four return periods and the probability exponents saved are
+      // above 0; the slots beyond their counts are not read.
+      {"a return period not above 0", {"DEF"}, "RRS", 6, -1, true, fresh},
+      {"a probability exponent of 0", {"DEF"}, "IRS", 28, 0, true, fresh},
+      {"a slot beyond the return periods", {"DEF"}, "RRS", 9, -1, false, sound},
+      {"the last run", {"RUN"}, "IRS", 405, 2147483647, true, sound},
+      {"both",
+       {"DEF", "RUN"},
+       "IRS",
+       405,
+       2147483647,
+       true,
+       "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
   };
   const std::string looks =
       "DEFINE WEIBULL-PARAMETERS ;\nDEFINE WIDE-BAND-CORRECTION ;\nDEFINE LONG-TERM-RETURN-PERIODS ;\n";
@@ -325,25 +341,67 @@ TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
     fs::create_directories(d);
     for (const char* file : {"EXAMPLE.KIN", "FATIGUE.MOD"}) fs::copy_file(base / file, d / file);
     for (const char* table : c.tables)
-      ASSERT_TRUE(c.real ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, table, "RRS", 0, 7,
-                                                std::numeric_limits<float>::quiet_NaN())
-                         : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, table, "IRS", 0, 405, 2147483647));
+      ASSERT_TRUE(
+          std::string(c.field) == "RRS"
+              ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, table, c.field, 0, c.word, c.value)
+              : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, table, c.field, 0, c.word, static_cast<int>(c.value)));
     r = RunIn(d, Example::kFatigue, "Old", "next.txt", Mark(4711) + looks + Mark(4712));
-    EXPECT_EQ(r.code, c.tables.empty() ? 0 : 2) << r.out;
+    EXPECT_EQ(r.code, c.damaged ? 2 : 0) << r.out;
     for (const std::string table : {"DEF", "RUN"}) {
       const std::string said = std::string("The saved record of ") +
                                (table == "DEF" ? "the session's definitions" : "run H1") + " is damaged:";
       size_t times = 0;
       for (size_t at = r.out.find(said); at != std::string::npos; at = r.out.find(said, at + 1)) ++times;
-      EXPECT_EQ(times, static_cast<size_t>(std::count(c.tables.begin(), c.tables.end(), table))) << said << r.out;
+      EXPECT_EQ(times, c.damaged ? static_cast<size_t>(std::count(c.tables.begin(), c.tables.end(), table)) : 0u)
+          << said << r.out;
     }
     EXPECT_EQ(Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4711), c.shown);
     const RunResult replayed =
         RunIn(d, Example::kFatigue, "Old", "replay.txt", Mark(4721) + c.shown + looks + Mark(4722));
     // The session rewrote the definitions; a damaged run stays damaged.
-    const bool run = std::count(c.tables.begin(), c.tables.end(), std::string_view("RUN")) > 0;
+    const bool run = c.damaged && std::count(c.tables.begin(), c.tables.end(), std::string_view("RUN")) > 0;
     EXPECT_EQ(replayed.code, run ? 2 : 0) << replayed.out;
     EXPECT_EQ(Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4721), c.shown + c.shown);
+  }
+}
+
+// A return period or a probability exponent not above 0 is refused at its
+// value and the command file ends there (status 1); the lists defined
+// before stand, the next session's ";" shows them and its journal replays
+// to them.
+TEST(LongTermLists, AValueNotAbove0IsRefusedAndTheListsStand) {
+  vtest::TempDir dir("above0");
+  const std::string defined =
+      "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 1.0 5.0 10.0 50.0 ) NUMERICAL-FIT\n"
+      "DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 4 8 ) WEIBULL-FIT\n";
+  RunResult r =
+      RunIn(dir.path(), Example::kFatigue, "New", "setup.txt", ExampleFolder(dir.path(), Example::kFatigue) + defined);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string looks = "DEFINE LONG-TERM-RETURN-PERIODS ;\nDEFINE LONG-TERM-PROBABILITIES ;\n";
+  const struct {
+    const char* line;
+    const char* refusal;
+  } cases[] = {
+      {"DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 2.0 -1.0 30.0 70.0 ) WEIBULL-FIT",
+       "Return Period: -1.0 is too small. It must be > 0."},
+      {"DEFINE LONG-TERM-RETURN-PERIODS ON ( 0 ) WEIBULL-FIT", "Return Period: 0 is too small. It must be > 0."},
+      {"DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 3 0 5 ) NUMERICAL-FIT",
+       "Exponent: 0 is too small. It must be >= 1."},
+      {"DEFINE LONG-TERM-PROBABILITIES ON 20 ( -2 ) NUMERICAL-FIT", "Exponent: -2 is too small. It must be >= 1."},
+  };
+  int mark = 4700;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    mark += 100;
+    r = RunIn(dir.path(), Example::kFatigue, "Old", "refused.txt", std::string(c.line) + "\n" + looks);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {c.refusal})) << r.out;
+    r = RunIn(dir.path(), Example::kFatigue, "Old", "next.txt", Mark(mark) + looks + Mark(mark + 1));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Journaled(vtest::ReadWholeFile((dir.path() / "FATIGUE.JNL").string()), mark), defined);
+    r = RunIn(dir.path(), Example::kFatigue, "Old", "replay.txt", Mark(mark + 10) + defined + looks + Mark(mark + 11));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Journaled(vtest::ReadWholeFile((dir.path() / "FATIGUE.JNL").string()), mark + 10), defined + defined);
   }
 }
 

@@ -109,42 +109,60 @@ TEST_F(FunctionsCommand, RefusalsLeaveFunctionsAsTheyWere) {
     void (*dialog)();
     const char* action;
     std::vector<std::string> lines;
+    int new_try;  // a table without rows is refused without one
   } cases[] = {
       {"user table left empty on change",
        [] { Spreading("COS2", "User Defined", {}, {}); },
        "Cha+WSF+Acc",
-       {"No wave directions specified", "The wave spreading function is not stored"}},
+       {"No wave directions specified", "The wave spreading function is not stored"},
+       0},
+      {"user table emptied on change: no value under its keys",
+       [] {
+         Spreading("COS2", "User Defined", {}, {});
+         int st = 0;
+         for (const char* key : {"Dir", "Weight"}) XSUNDF(key, st);
+       },
+       "Cha+WSF+Acc",
+       {"No wave directions specified", "The wave spreading function is not stored"},
+       0},
       {"change dialog opened on an earthquake spectrum",
        [] { Text("Name", "EQS"); },
        "Cha+WSF+Nam+Upd",
-       {"Function EQS          already exists", "as function type: EQU-SPC-DIS"}},
+       {"Function EQS          already exists", "as function type: EQU-SPC-DIS"},
+       1},
       {"change of a spectrum through the spreading dialog",
        [] { Spreading("EQS", "Cosine", {}, {}); },
        "Cha+WSF+Acc",
-       {"Function EQS          already exists", "as function type: EQU-SPC-DIS"}},
+       {"Function EQS          already exists", "as function type: EQU-SPC-DIS"},
+       1},
       {"spreading name taken",
        [] { Text("Name", "COS2"); },
        "Cre+WSF+Nam+Acc",
-       {"Function COS2         already exists", "as function type: WAV-SPR-COS"}},
+       {"Function COS2         already exists", "as function type: WAV-SPR-COS"},
+       1},
       {"missing spreading function",
        [] { Text("Name", "NONE"); },
        "Cha+WSF+Nam+Upd",
-       {"Wave spreading function NONE     does not exist"}},
-      {"create over an existing name", [] { Spreading("COS2", "Cosine", {}, {}, 4); }, "Cre+WSF+Acc", {}},
+       {"Wave spreading function NONE     does not exist"},
+       0},
+      {"create over an existing name", [] { Spreading("COS2", "Cosine", {}, {}, 4); }, "Cre+WSF+Acc", {}, 1},
       {"damping without rows",
        [] {
          Text("Name", "DMP"), Text("Descr", ""), Alt("Type", "Frequency"), Vec("Freq", Reals{}), Vec("Value", Reals{});
        },
        "Cre+EqD+Acc",
-       {"No wave frequencies specified. The", "earthquake damping function is not stored"}},
+       {"No wave frequencies specified. The", "earthquake damping function is not stored"},
+       0},
       {"spectrum without rows",
        [] { Text("Name", "SPC"), Text("Descr", ""), Alt("Type", "Vel"), Vec("Freq", Reals{}), Vec("Value", Reals{}); },
        "Cre+EqS+Acc",
-       {"No wave frequencies specified. The", "earthquake spectrum is not stored"}},
+       {"No wave frequencies specified. The", "earthquake spectrum is not stored"},
+       0},
       {"unknown spectrum type",
        [] { Text("Name", "SPC"), Text("Descr", ""), Alt("Type", "Pressure"); },
        "Cre+EqS+Acc",
-       {}},
+       {},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,6 +172,7 @@ TEST_F(FunctionsCommand, RefusalsLeaveFunctionsAsTheyWere) {
     test_stub::ClearCaptured();
     EXPECT_EQ(Call(c.action), 1);
     EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(NewTry(), c.new_try);
     EXPECT_EQ(Get("COS2").type, before.type);
     EXPECT_EQ(Get("COS2").par, before.par);
     EXPECT_EQ(Get("EQS").x, spectrum.x);

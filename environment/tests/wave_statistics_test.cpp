@@ -216,6 +216,7 @@ TEST_F(WaveStatistics, RefusedStoresChangeNothing) {
     void (*dialog)();
     const char* action;
     std::vector<std::string> lines;
+    bool asked_again = true;  // an emptied table is refused without a new try
   } cases[] = {
       {"built-in name",
        [] { Scatter("ZQB-NA", "Probability", {1}, {4}, {1}); },
@@ -235,7 +236,8 @@ TEST_F(WaveStatistics, RefusedStoresChangeNothing) {
        },
        "Cre+WSt+Sca+Acc",
        {"Total probability of scatter diagram NEW is:   0.00", "No cells in the diagram specified. The",
-        "scatter diagram is not stored"}},
+        "scatter diagram is not stored"},
+       false},
       {"zero occurrences",
        [] {
          Scatter("NEW", "Occurence", {1, 2}, {4, 4}, {0, 0});
@@ -263,7 +265,18 @@ TEST_F(WaveStatistics, RefusedStoresChangeNothing) {
        [] { AllParam("NEW", 0); },
        "Cre+WSt+APS+Acc",
        {"Total probability of all parameter scatter NEW is:   0.00", "No cells in the diagram specified. The",
-        "scatter diagram is not stored"}},
+        "scatter diagram is not stored"},
+       false},
+      {"Nordenstrom without weather data",
+       [] {
+         std::string a = Pad("Cre+WSt+Upd", 30);
+         int st = 0;
+         EFCCRE(FText(a), st);
+         Text("Name", "NEW"), Text("Descr", ""), Alt("Type", "Nordenstrom");
+       },
+       "Cre+WSt+Nor+Acc",
+       {"No weather data specified. The", "wave statistics are not stored"},
+       false},
       {"Tz distribution unknown",
        [] {
          std::string a = Pad("Cre+WSt+Upd", 30);
@@ -282,7 +295,7 @@ TEST_F(WaveStatistics, RefusedStoresChangeNothing) {
     c.dialog();
     test_stub::ClearCaptured();
     EXPECT_EQ(Call(c.action), 1);
-    EXPECT_EQ(NewTry(), 1);
+    EXPECT_EQ(NewTry(), c.asked_again ? 1 : 0);
     EXPECT_EQ(Snapshot(), before);
     if (!c.lines.empty()) {
       EXPECT_EQ(Lines(), c.lines);

@@ -73,20 +73,46 @@ std::string Value(const ListDialog& d, double v) {
   return d.periods ? Pretty(static_cast<float>(v), 6) : std::to_string(static_cast<int>(v));
 }
 
-// Reads and checks the list; STATUS 1 after a failed read.
-void AcceptList(const ListDialog& d, int& status) {
-  RunParameters& p = RunPar();
-  std::vector<double> read;
-  int count = 0, st = 0;
+// The list of a dialog as read: its values, their count and the read's
+// status.
+struct ListRead {
+  std::vector<double> values;
+  int count = 0, status = 0;
+};
+
+ListRead ReadList(const ListDialog& d) {
+  ListRead r;
   if (d.periods) {
     std::vector<float> buf(1100, 0.0f);
-    XSGRVC("RetPrd", buf.data(), 1100, count, st);
-    read.assign(buf.begin(), buf.begin() + std::clamp(count, 0, 1100));
+    XSGRVC("RetPrd", buf.data(), 1100, r.count, r.status);
+    r.values.assign(buf.begin(), buf.begin() + std::clamp(r.count, 0, 1100));
   } else {
     std::vector<int> buf(100, 0);
-    XSGIVC("Prob", buf.data(), 100, count, st);
-    read.assign(buf.begin(), buf.begin() + std::clamp(count, 0, 100));
+    XSGIVC("Prob", buf.data(), 100, r.count, r.status);
+    r.values.assign(buf.begin(), buf.begin() + std::clamp(r.count, 0, 100));
   }
+  return r;
+}
+
+// Refuses a list that holds a value not above 0 (an exponent n gives the
+// level 10**-n, a period a time): told with its heading, asked again.
+bool AboveZero(const ListDialog& d, const ListRead& r) {
+  const auto bad = std::find_if(r.values.begin(), r.values.end(), [](double x) { return !(x > 0); });
+  if (bad == r.values.end()) return true;
+  MSGPUT(d.heading);
+  MSGATX(1, d.periods ? "A return period of" : "A probability exponent of");
+  MSGATX(1, Value(d, *bad));
+  MSGATX(1, "is refused: the values must be above 0.");
+  MSGUSE(1);
+  XSNTRY(1);
+  return false;
+}
+
+// Checks and stores the list R; STATUS 1 after a failed read.
+void AcceptList(const ListDialog& d, const ListRead& r, int& status) {
+  RunParameters& p = RunPar();
+  const std::vector<double>& read = r.values;
+  const int count = r.count, st = r.status;
   std::vector<double> v(kListSlots, 0.0);
   for (int i = 0; i < kListSlots && i < static_cast<int>(read.size()); ++i)
     v[static_cast<size_t>(i)] = read[static_cast<size_t>(i)];
@@ -262,6 +288,11 @@ void AcceptLongTerm(const ListDialog& d, const char* key, const char* fit, int& 
       return;
     }
   }
+  const ListRead list = ReadList(d);
+  if (!AboveZero(d, list)) {
+    status = 1;
+    return;
+  }
   p.lt_definition_switch = true;
   p.lt_response_switch = true;
   *d.own_switch = true;
@@ -269,7 +300,7 @@ void AcceptLongTerm(const ListDialog& d, const char* key, const char* fit, int& 
   RefreshVtfFlags();
   *d.weibull_fit = Choice(fit) == "Weibull fit";
   if (!d.periods) p.lt_level_count = levels;
-  AcceptList(d, status);
+  AcceptList(d, list, status);
 }
 
 void AcceptStresses() {

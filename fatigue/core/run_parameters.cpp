@@ -403,19 +403,36 @@ constexpr RealsOf kReals[] = {
     {44, 44, "the upper plot limit of fatigue life"},
 };
 
+// The lists whose values within their counts are above 0: the probability
+// exponents (integer slots) and the return periods (real slots).
+struct PositiveList {
+  int count_slot, first;
+  bool real;
+  const char* what;
+};
+constexpr PositiveList kPositive[] = {
+    {26, 28, false, "a probability exponent"},
+    {27, 5, true, "a return period"},
+};
+
 // What damages a saved record: a count outside its room (what it counts,
-// its value and its room), or a real that is not a finite number (what it
-// holds and its value).
+// its value and its room), a real that is not a finite number (what it
+// holds and its value), or a value of a list within its count that is not
+// above 0 (what it is and its value).
 struct Damage {
+  enum Kind { kCount, kNotFinite, kNotAbove0 };
   const char* what = nullptr;
   int value = 0, low = 0, high = 0;
-  bool real = false;
+  Kind kind = kCount;
   float number = 0;
+  bool integer = false;
 };
 
 // The first count of the record image (the saved arrays' sizes SIZES, the
 // integers INTS) outside its room, else its first real (REALS) that is not
-// a finite number; none when WHAT is null.
+// a finite number, else the first value of a list within its count that is
+// not above 0 (the slots beyond the count are not read); none when WHAT is
+// null.
 Damage Damaged(const int* sizes, const std::vector<int>& ints, const std::vector<float>& reals) {
   static constexpr int kRoomOf[4] = {kIntSlots, kRealSlots, kLogSlots, kTextSlots};
   static constexpr const char* kSizeOf[4] = {"the number of saved integers", "the number of saved reals",
@@ -430,7 +447,13 @@ Damage Damaged(const int* sizes, const std::vector<int>& ints, const std::vector
   for (const RealsOf& r : kReals)
     for (int slot = r.first; slot <= r.last; ++slot) {
       const float v = reals[static_cast<size_t>(slot - 1)];
-      if (!std::isfinite(v)) return {.what = r.what, .real = true, .number = v};
+      if (!std::isfinite(v)) return {.what = r.what, .kind = Damage::kNotFinite, .number = v};
+    }
+  for (const PositiveList& l : kPositive)
+    for (int i = 0; i < ints[static_cast<size_t>(l.count_slot - 1)]; ++i) {
+      const size_t slot = static_cast<size_t>(l.first - 1 + i);
+      const float v = l.real ? reals[slot] : static_cast<float>(ints[slot]);
+      if (!(v > 0)) return {.what = l.what, .kind = Damage::kNotAbove0, .number = v, .integer = !l.real};
     }
   return {};
 }
@@ -439,9 +462,15 @@ Damage Damaged(const int* sizes, const std::vector<int>& ints, const std::vector
 void SayDamaged(const std::string& owner, const Damage& d) {
   MSGPUT("The saved record of " + owner + " is damaged:");
   MSGATX(1, d.what);
-  if (d.real) {
+  if (d.kind == Damage::kNotFinite) {
     MSGATX(1, std::isnan(d.number) ? "NaN" : d.number > 0 ? "Infinity" : "-Infinity");
     MSGATX(1, "is not a finite number");
+  } else if (d.kind == Damage::kNotAbove0) {
+    if (d.integer)
+      MSGAIN(1, static_cast<int>(d.number));
+    else
+      MSGATX(1, sf::Pretty(d.number, 6));
+    MSGATX(1, "is not above 0");
   } else {
     MSGAIN(1, d.value);
     MSGATX(1, "lies outside");

@@ -113,7 +113,8 @@ int FillLeading(const char* ident, const char* key) {
   return st == 0 ? 0 : 1;
 }
 
-// Five values of IDENT (zeros where none) into the list KEY.
+// Five values of IDENT (zeros where none; an emptied table has none) into
+// the list KEY.
 template <class T>
 void StoreFive(const char* ident, const char* key, std::initializer_list<std::string_view> refused) {
   T v[5] = {};
@@ -122,7 +123,7 @@ void StoreFive(const char* ident, const char* key, std::initializer_list<std::st
     XSGIVC(ident, v, 5, count, st);
   else
     XSGRVC(ident, v, 5, count, st);
-  if (st != 0) resp::cmd::Say(refused, 2);
+  if (ui::ColumnStatus(st, count) != 0) resp::cmd::Say(refused, 2);
   st = 0;
   if constexpr (std::is_same_v<T, int>)
     DACHIA(key, 5, v, 1, st);

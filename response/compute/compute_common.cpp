@@ -82,33 +82,12 @@ bool GetInt(std::string_view key, int& value) {
   return st == 0;
 }
 
-namespace {
-
-// The reals under KEY, at most ROOM: VALUES holds those read; XSGRVC's
-// status.
-int ReadReals(std::string_view key, std::vector<float>& values, int room) {
+bool GetReals(std::string_view key, std::vector<float>& values, int room) {
   values.assign(static_cast<std::size_t>(room), 0.0f);
   int n = 0, st = 0;
   XSGRVC(key, values.data(), room, n, st);
   values.resize(static_cast<std::size_t>(std::clamp(n, 0, room)));
-  return st;
-}
-
-}  // namespace
-
-bool GetReals(std::string_view key, std::vector<float>& values, int room) { return ReadReals(key, values, room) == 0; }
-
-int ColumnStatus(int status, int& count) {
-  if (status != 1) return status;
-  count = 0;
-  return 0;
-}
-
-bool GetColumn(std::string_view key, std::vector<float>& values, int room) {
-  const int st = ReadReals(key, values, room);
-  if (st != 1) return st == 0;
-  values.clear();  // no value under the key: an emptied table
-  return true;
+  return st == 0;
 }
 
 bool GetTexts(std::string_view key, std::vector<std::string>& texts, int width, int room) {

@@ -52,10 +52,8 @@ bool GetText(std::string_view key, std::string& text, int len);
 bool GetReal(std::string_view key, float& value);
 bool GetInt(std::string_view key, int& value);
 bool GetReals(std::string_view key, std::vector<float>& values, int room);
-// A column of a table: a table that the user emptied leaves no value under
-// its key, which is a read of 0 values (STATUS 1 of XSGRVC read as 0).
-int ColumnStatus(int status, int& count);
-bool GetColumn(std::string_view key, std::vector<float>& values, int room);
+// The columns of a table, an emptied one read as no rows: ui::GetRealColumn
+// and its kin (ui/appif.h).
 bool GetTexts(std::string_view key, std::vector<std::string>& texts, int width, int room);
 
 // TEXT without trailing blanks and NUL characters.

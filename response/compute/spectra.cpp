@@ -418,7 +418,7 @@ bool UserPoints(std::vector<float>& f, std::vector<float>& d, bool change, std::
   int n = 0, st = 0;
   f.assign(kGridPoints, 0.0f);
   XSGRVC("Freq", f.data(), kGridPoints, n, st);
-  st = resp::compute::ColumnStatus(st, n);
+  st = ui::ColumnStatus(st, n);
   if (st != 0) {
     if (change && st == -3) {
       MSGPUT("Maximum number of frequencies is: $$$");
@@ -433,7 +433,7 @@ bool UserPoints(std::vector<float>& f, std::vector<float>& d, bool change, std::
   int m = 0;
   d.assign(kGridPoints, 0.0f);
   XSGRVC("Dens", d.data(), kGridPoints, m, st);
-  if (resp::compute::ColumnStatus(st, m) != 0) return false;
+  if (ui::ColumnStatus(st, m) != 0) return false;
   m = std::clamp(std::min(m, n), 0, kGridPoints);
   f.resize(static_cast<std::size_t>(m));
   d.resize(static_cast<std::size_t>(m));
@@ -555,8 +555,8 @@ void CREU2D(int& status) {
   std::string name, descr;
   if (!NewUserSpectrum(name, descr)) return void(status = 1);
   std::vector<float> h, f, d;
-  if (!resp::compute::GetReals("Head", h, kMaxRows) || !resp::compute::GetReals("Freq-2D", f, kMaxRows) ||
-      !resp::compute::GetReals("Dens-2D", d, kMaxRows)) {
+  if (!ui::GetRealColumn("Head", h, kMaxRows) || !ui::GetRealColumn("Freq-2D", f, kMaxRows) ||
+      !ui::GetRealColumn("Dens-2D", d, kMaxRows)) {
     return void(status = 1);
   }
   const std::size_t m = std::min({h.size(), f.size(), d.size()});

@@ -16,6 +16,7 @@
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
 
 namespace {
 
@@ -365,12 +366,12 @@ void RVUSER(std::string_view name, std::string_view descr, float depth, std::str
   std::vector<float> fro, dir, w, re, im;
   bool ok = true;
   if (speed) {
-    ok = resp::compute::GetColumn("SFronu", fro, kMaxRows) && resp::compute::GetColumn("SUDir", dir, kMaxRows) &&
-         resp::compute::GetColumn("SUFreq", w, kMaxRows) && resp::compute::GetColumn("SReal", re, kMaxRows) &&
-         resp::compute::GetColumn("SImag", im, kMaxRows);
+    ok = ui::GetRealColumn("SFronu", fro, kMaxRows) && ui::GetRealColumn("SUDir", dir, kMaxRows) &&
+         ui::GetRealColumn("SUFreq", w, kMaxRows) && ui::GetRealColumn("SReal", re, kMaxRows) &&
+         ui::GetRealColumn("SImag", im, kMaxRows);
   } else {
-    ok = resp::compute::GetColumn("UDir", dir, kMaxRows) && resp::compute::GetColumn("UFreq", w, kMaxRows) &&
-         resp::compute::GetColumn("Real", re, kMaxRows) && resp::compute::GetColumn("Imag", im, kMaxRows);
+    ok = ui::GetRealColumn("UDir", dir, kMaxRows) && ui::GetRealColumn("UFreq", w, kMaxRows) &&
+         ui::GetRealColumn("Real", re, kMaxRows) && ui::GetRealColumn("Imag", im, kMaxRows);
   }
   if (!ok) return void(ierr = 1);
   std::size_t m = std::min({dir.size(), w.size(), re.size(), im.size()});
@@ -488,8 +489,8 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
   float fro = p.fros[0], dir = 0.0f;
   if (p.fros.size() > 1 && !resp::compute::GetReal("Froud", fro)) return void(ierr = 1);
   std::vector<float> w, re, im;
-  if (!resp::compute::GetReal("WavDir", dir) || !resp::compute::GetColumn("Freq", w, kGridPoints) ||
-      !resp::compute::GetColumn("RPart", re, kGridPoints) || !resp::compute::GetColumn("IPart", im, kGridPoints)) {
+  if (!resp::compute::GetReal("WavDir", dir) || !ui::GetRealColumn("Freq", w, kGridPoints) ||
+      !ui::GetRealColumn("RPart", re, kGridPoints) || !ui::GetRealColumn("IPart", im, kGridPoints)) {
     return void(ierr = 1);
   }
   const std::size_t m = std::min({w.size(), re.size(), im.size()});
@@ -581,7 +582,7 @@ void CRERVA(int& status) {
     case 3: {
       std::vector<std::string> vars;
       std::vector<float> factors;
-      if (!resp::compute::GetTexts("GResp", vars, 72, 2000)) return void(status = 1);
+      if (!ui::GetTextColumn("GResp", vars, 72, 2000)) return void(status = 1);
       std::string list;
       for (auto& v : vars) {
         v = Upper(v);
@@ -591,7 +592,7 @@ void CRERVA(int& status) {
         }
         list += FPadded(v, 72);
       }
-      if (!resp::compute::GetReals("Fact", factors, 2000) || factors.empty()) {
+      if (!ui::GetRealColumn("Fact", factors, 2000) || factors.empty()) {
         Refuse({"No response variables selected", "Combination terminated"});
         return void(status = 1);
       }

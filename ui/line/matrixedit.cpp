@@ -34,12 +34,15 @@ struct XState {
   double from = 0, to = 0, step = 0;
   int closed = 1;
   int markPending = 0;
-  int freshWord = 0;  // an INCLUDE or ONLY given while the table is fresh
+  // The table starts empty at the next row or at the end of the operation:
+  // after ONLY, or an INCLUDE given while the table is fresh.
+  int freshWord = 0;
   int wordGiven = 0;  // the operation under way began with an action word
-  // The rows as they stood before a fresh table was settled by the
-  // operation under way, which <<< gives back.
+  // The rows (and freshness) as they stood before the operation under way
+  // settled the table, which <<< gives back.
   int settled = 0;
   std::vector<FiTextList> keptRows;
+  int keptFresh = 0;
 };
 
 std::map<MenuItem*, XState>& States() {
@@ -99,14 +102,18 @@ void Reset(XState& s) { s = XState(); }
 // A FRESH table keeps the rows the update put until the command's first
 // operation takes effect: one that sets rows (SETS: a row included or the
 // only row; an INCLUDE or ONLY given before) starts from an empty table,
-// EXCLUDE, INSERT-BEFORE and OVERWRITE work on the rows that stand.
+// EXCLUDE, INSERT-BEFORE and OVERWRITE work on the rows that stand. ONLY
+// empties any table so, also when no row follows it: ( ONLY ) leaves the
+// table empty, as the journal text of an empty table gives it.
 void Settle(MenuItem* m, XState& s, bool sets) {
-  if (!m->freshPending) return;
+  const bool clear = s.freshWord || (m->freshPending && sets);
+  if (!m->freshPending && !clear) return;
   if (!s.closed) {
     s.settled = 1;
     s.keptRows = m->columnValues;
+    s.keptFresh = m->freshPending;
   }
-  if (sets || s.freshWord)
+  if (clear)
     for (FiTextList& c : m->columnValues) c.clear();
   m->freshPending = 0;
   s.freshWord = 0;
@@ -179,12 +186,16 @@ int ApplyWord(MenuItem* m, XState& s, int action, bool listWord, FiToken& token)
     token.typed.clear();
     return kInMore;
   }
-  if (action == kXaInclude || action == kXaOnly)
-    s.freshWord = m->freshPending;
+  // A row position is asked of the rows that stand: none when the table
+  // is to start empty.
+  if ((action == kXaInsert || action == kXaOverwrite) && (RowCount(m) == 0 || s.freshWord))
+    return Refuse("Cannot select a value, there is none available.\n");
+  if (action == kXaOnly)
+    s.freshWord = 1;
+  else if (action == kXaInclude)
+    s.freshWord = s.freshWord || m->freshPending;
   else if (s.freshWord)
     Settle(m, s, false);
-  if ((action == kXaInsert || action == kXaOverwrite) && RowCount(m) == 0)
-    return Refuse("Cannot select a value, there is none available.\n");
   s.action = action;
   s.wordGiven = 1;
   s.posWanted = 0;
@@ -288,7 +299,7 @@ void TakeBack(MenuItem* m, XState& s) {
   FiJnlDiscard(-1);
   if (s.settled) {
     m->columnValues = s.keptRows;
-    m->freshPending = 1;
+    m->freshPending = s.keptFresh;
   }
   s.settled = 0;
   s.action = kXaNone;

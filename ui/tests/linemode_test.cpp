@@ -995,6 +995,23 @@ TEST_F(LineModeTest, MatrixEditing) {
        ""},
       {two, {{"a"}, {"1"}}, "ONLY q 7", kInComplete, {{"q"}, {"7"}}, ""},
       {two, {{"a"}, {"1"}}, "( EXCL a* 1 )", kInComplete, {{}, {}}, ""},
+      // ONLY empties the table also when no row follows it; <<< takes it
+      // back with the operation under way; a row position is asked of the
+      // rows that stand, none after ONLY.
+      {two, {{"a", "b"}, {"1", "2"}}, "( ONLY )", kInComplete, {{}, {}}, ""},
+      {two, {{"a", "b"}, {"1", "2"}}, "( INCLUDE ONLY )", kInComplete, {{}, {}}, ""},
+      {two, {{"a", "b"}, {"1", "2"}}, "( ONLY INCLUDE c 3 )", kInComplete, {{"c"}, {"3"}}, ""},
+      {two, {{"a", "b"}, {"1", "2"}}, "( ONLY EXCLUDE a 1 )", kInComplete, {{}, {}}, ""},
+      {two, {{"a", "b"}, {"1", "2"}}, "( ONLY <<< )", kInComplete, {{"a", "b"}, {"1", "2"}}, ""},
+      {two, {{"a", "b"}, {"1", "2"}}, "( ONLY EXCLUDE <<< )", kInComplete, {{"a", "b"}, {"1", "2"}}, ""},
+      {two, {{"a", "b"}, {"1", "2"}}, "( a 1 ONLY <<< )", kInComplete, {{"a", "b", "a"}, {"1", "2", "1"}}, ""},
+      {two, {{"a", "b"}, {"1", "2"}}, "( )", kInComplete, {{"a", "b"}, {"1", "2"}}, ""},
+      {one,
+       {{"1", "3"}},
+       "( ONLY INSERT-BEFORE",
+       kInRefused,
+       {{"1", "3"}},
+       "Cannot select a value, there is none available.\n"},
   };
   OutputCapture out;
   for (const Case& c : cases) {

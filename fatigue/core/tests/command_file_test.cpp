@@ -115,5 +115,23 @@ TEST_F(CommandFile, ParameterDialogsChangeTheSettingsAndTheRunParameters) {
   EXPECT_TRUE(Said("The result case reference number 1 is not a static load case.")) << Joined();
 }
 
+// At a terminal a return period or probability exponent not above 0 is
+// refused at its value and asked again; the list goes on from the values
+// given before it.
+TEST_F(CommandFile, ListValuesNotAbove0AreAskedAgainAtATerminal) {
+  Run({"FILE OPEN KIN-DIRECT-ACCESS ./ R1", "FILE TRANSFER 1 MODEL LOADS 'Wave loads'"});
+  ui::line::SetInteractiveForTests(1);
+  Clear();
+  Run({"DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 2.0 -1.0 30.0 70.0 ) WEIBULL-FIT", "30.0 70.0 ) WEIBULL-FIT",
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 3 0 5 ) NUMERICAL-FIT", "5 ) NUMERICAL-FIT"});
+  ui::line::SetInteractiveForTests(0);
+  const RunParameters& p = RunPar();
+  ASSERT_EQ(p.lt_return_period_count, 3);
+  EXPECT_EQ(std::vector<float>(p.lt_return_periods.begin(), p.lt_return_periods.begin() + 3),
+            (std::vector<float>{2, 30, 70}));
+  ASSERT_EQ(p.lt_exponent_count, 2);
+  EXPECT_EQ(std::vector<int>(p.lt_exponents.begin(), p.lt_exponents.begin() + 2), (std::vector<int>{3, 5}));
+}
+
 }  // namespace
 }  // namespace sf::test

@@ -271,7 +271,6 @@ TEST_F(Dialogs, LongTermProbabilityAndReturnPeriodLists) {
        {4, 6, 8},
        {"Long Term Probabilities: The probability exponents must be different. Equal values are discarded",
         "Long Term Probabilities: Input probability eponents: 8 4 6 4", "Valid probability eponents: 4 6 8"}},
-      {{3, 0, 5}, 0, {}, {"The probability exponents have been sorted in increasing order."}},
       {{1, 2, 3, 4, 5, 6, 7},
        5,
        {1, 2, 3, 4, 5},
@@ -328,6 +327,39 @@ TEST_F(Dialogs, LongTermProbabilityAndReturnPeriodLists) {
   FField on(35);
   XSGALT("LTRPar", on, st);
   EXPECT_EQ(on.str(), "On");
+  // A list with a value not above 0 is refused with its message and asked
+  // again; the definitions stay as they were.
+  {
+    RunParameters before = RunPar();
+    const struct {
+      const char* action;
+      std::vector<float> values;
+      const char* said;
+    } refusals[] = {
+        {"Def+LTP+Par+Acc", {3, 0, 5}, "Long Term Probabilities: A probability exponent of 0 is refused"},
+        {"Def+LTR+Par+Acc", {2, -1, 30, 70}, "Long Term Return Periods: A return period of -1.0 is refused"},
+    };
+    for (const auto& r : refusals) {
+      SCOPED_TRACE(r.action);
+      PutAlt("LTPPar", "On");
+      PutAlt("LTRPar", "On");
+      PutInt("DefLtrExcLev", 12);
+      FiAiDelete("Prob");
+      FiAiDelete("RetPrd");
+      int stored = 0, put = 0;
+      const std::vector<int> ints(r.values.begin(), r.values.end());
+      XSPIVC("Prob", ints.data(), static_cast<int>(ints.size()), stored, put);
+      XSPRVC("RetPrd", r.values.data(), static_cast<int>(r.values.size()), stored, put);
+      FiAiPutInt("XS New Try", 0);
+      Clear();
+      EXPECT_EQ(Call(SFDFPA, r.action), 1);
+      EXPECT_TRUE(Said(r.said)) << Joined();
+      int again = 0;
+      FiAiGetInt("XS New Try", again);
+      EXPECT_EQ(again, 1);
+      EXPECT_TRUE(SameButCurrentRun(RunPar(), before));
+    }
+  }
 }
 
 TEST_F(Dialogs, LongTermStressComponents) {

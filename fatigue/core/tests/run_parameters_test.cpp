@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -262,6 +263,14 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
       {"IRZ", 4, 101, true},          {"IRZ", 1, 650, false},    {"RRS", 7, kNaN, true},      {"RRS", 43, kInf, true},
       {"RRS", 3, -kInf, true},        {"RRS", 7, 3.4e38, false}, {"RRS", 40, -3.4e38, false},
   };
+  // The probability exponents (1 saved) and the return periods (2 saved)
+  // are above 0 within their counts; the slots beyond are not read.
+  cases.insert(cases.end(), {{"IRS", 28, 0, true},
+                             {"IRS", 29, 0, false},
+                             {"RRS", 6, -1, true},
+                             {"RRS", 5, 0, true},
+                             {"RRS", 7, 0, false},
+                             {"RRS", 9, -5, false}});
   // Every real the record holds: a return period, the target life, the
   // long-term, static stress and VTF reals, the clock readings.
   for (const auto& g : RunParameterSlots().reals)
@@ -307,10 +316,11 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
       const size_t at = said.find(damaged);
       EXPECT_EQ(at != std::string::npos, c.damaged) << said;
       EXPECT_EQ(said.find(damaged, at + 1), std::string::npos) << said;
-      if (c.damaged && std::string(c.field) == "RRS") {
+      if (c.damaged && (std::string(c.field) == "RRS" || c.word == 28)) {
         std::string flat = said;
         std::replace(flat.begin(), flat.end(), '\n', ' ');
-        EXPECT_NE(flat.find(" is not a finite number"), std::string::npos) << said;
+        EXPECT_NE(flat.find(std::isfinite(c.value) ? " is not above 0" : " is not a finite number"), std::string::npos)
+            << said;
       }
       if (c.damaged) ExpectSlots(q, before);
     }

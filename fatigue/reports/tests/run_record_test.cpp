@@ -118,23 +118,28 @@ TEST_F(RunRecordStore, UnknownNameLeavesTheOutputsAlone) {
 }
 
 // The exponents as the fetch leaves them, from the long-term flag and the
-// exponents the run was made with, whatever the session defines since.
+// exponents the run was made with, whatever the session defines since. A
+// run whose saved exponents within their count are not all above 0 is a
+// damaged record: the fetch says so and leaves the session's as they were.
 TEST_F(RunRecordStore, FetchNormalisesTheProbabilityExponentsOfTheRun) {
   struct Case {
     bool flag;
     int count;
     std::array<int, 5> exps;
+    bool damaged;
     int count_after;
     bool switch_after;
     bool flag_after;
   };
   const Case cases[] = {
-      {true, 5, {3, 4, 0, 5, 6}, 2, true, true},    {true, 5, {0, 4, 5, 6, 7}, 0, false, false},
-      {true, 0, {3, 4, 5, 6, 7}, 0, false, false},  {true, 3, {3, 4, 5, 6, 7}, 3, true, true},
-      {false, 5, {3, 4, 0, 5, 6}, 5, false, false},
+      {true, 5, {3, 4, 0, 5, 6}, true, 0, false, false},   {true, 5, {0, 4, 5, 6, 7}, true, 0, false, false},
+      {false, 5, {3, 4, 0, 5, 6}, true, 0, false, false},  {true, 0, {3, 4, 5, 6, 7}, false, 0, false, false},
+      {true, 3, {3, 4, 5, 6, 7}, false, 3, true, true},    {true, 2, {3, 4, 0, -1, 0}, false, 2, true, true},
+      {false, 5, {3, 4, 5, 6, 7}, false, 5, false, false},
   };
   int n = 0;
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.exps[0]) + " " + std::to_string(c.count));
     RunParameters& p = RunPar();
     p.lt_response_switch = c.flag;
     p.lt_probability_switch = false;
@@ -148,10 +153,19 @@ TEST_F(RunRecordStore, FetchNormalisesTheProbabilityExponentsOfTheRun) {
     p.lt_exponents = {9, 0, 0, 0, 0};
     RunDescription d;
     d.name.set(run);
+    Clear();
     SFRUNR("GET", d);
-    EXPECT_EQ(p.lt_exponent_count, c.count_after) << c.exps[0] << c.count;
-    EXPECT_EQ(p.lt_probability_switch, c.switch_after) << c.exps[0] << c.count;
-    EXPECT_EQ(p.lt_response_switch, c.flag_after) << c.exps[0] << c.count;
+    EXPECT_EQ(Said("The saved record of run " + run + " is damaged: a probability exponent"), c.damaged) << Joined();
+    if (c.damaged) {
+      EXPECT_EQ(p.run_record, -1);
+      EXPECT_EQ(p.lt_exponent_count, 1);
+      EXPECT_EQ(p.lt_exponents, (std::array<int, 5>{9, 0, 0, 0, 0}));
+      EXPECT_EQ(p.lt_response_switch, !c.flag);
+      continue;
+    }
+    EXPECT_EQ(p.lt_exponent_count, c.count_after);
+    EXPECT_EQ(p.lt_probability_switch, c.switch_after);
+    EXPECT_EQ(p.lt_response_switch, c.flag_after);
     EXPECT_EQ(p.lt_exponents, c.exps);
   }
 }
