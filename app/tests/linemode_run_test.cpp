@@ -196,6 +196,45 @@ TEST_F(LineModeRun, ContinuedLinesAreJoinedUpToTheBound) {
   EXPECT_EQ(r.out.find("Action text: Run+Pla+Acc\n"), std::string::npos);
 }
 
+// A line of any length up to the bound is one command line, typed or read
+// through "@": a word that spans the thousandth character stays one word.
+// A single line beyond the bound is refused as a joined one is, and nothing
+// of it or after it runs.
+TEST_F(LineModeRun, ALongLineIsReadWhole) {
+  const std::string head = "RUN FAT 30", number = "12";
+  const std::string line = head + std::string(998 - head.size(), ' ') + number + " first SLOW";
+  ASSERT_EQ(line.find(number), 998u);
+  const struct {
+    const char* name;
+    std::string file;
+    int code;
+    const char* journaled;  // empty: no run
+  } cases[] = {
+      {"spanning", line + std::string(5000, ' ') + "\nSET C-O\n", 0, "RUN FATIGUE-CHECK 30 12 first SLOW\n"},
+      {"beyond", "% " + std::string(1100000, 'x') + " R P-T\nR P-T\n", 1, ""},
+  };
+  for (const auto& c : cases) {
+    for (const bool at : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (at ? " read through @" : " typed"));
+      const std::string name = std::string(c.name) + (at ? "at" : "typed");
+      Write(dir / "cmds.jnl", c.file);
+      Write(dir / "at.txt", "@cmds\n");
+      const RunResult r = RunVergol(dir, "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=" + name + " /STATUS=NEW",
+                                    (dir / (at ? "at.txt" : "cmds.jnl")).string());
+      EXPECT_EQ(r.code, c.code) << r.out;
+      const std::string journal = Commands(Read(dir / (name + ".jnl")));
+      if (*c.journaled) {
+        EXPECT_NE(journal.find(c.journaled), std::string::npos) << journal;
+        EXPECT_NE(r.out.find("Action text: Set+Cou+Acc\n"), std::string::npos) << r.out;
+      } else {
+        EXPECT_NE(r.out.find("Input line too long (more than 1048576 characters)\n"), std::string::npos);
+        EXPECT_EQ(r.out.find("Run+Pla+Acc"), std::string::npos);
+        EXPECT_EQ(journal.find("RUN"), std::string::npos) << journal;
+      }
+    }
+  }
+}
+
 // A line with a NUL byte, given on standard input, is cut there and carried
 // out as the same line of a command file read through "@" is: the input
 // goes on after it.

@@ -42,8 +42,6 @@ static_assert(std::char_traits<char>::length(kEndOfInput) == 35);
 const char* const kStars = " ***************************************************\n";
 // The longest command line, continuation lines joined.
 constexpr size_t kMaxLineLength = 1048576;
-// The longest piece of a line that one read of the console takes.
-constexpr size_t kMaxConsoleRead = 999;
 
 struct CmdFile {
   std::FILE* file = nullptr;
@@ -76,6 +74,7 @@ struct LineState {
   int restart = 0;        // the file being read was named again (2: with a new budget)
   int cut = 0;            // the console line under way was cut at a NUL byte
   std::string consoleIn;  // read from the console and not yet taken
+  bool consoleSkip = false;  // the rest of an over-long console line is dropped
   void (*exitHandler)(int) = nullptr;
   std::vector<std::string>* console = nullptr;
 };
@@ -671,6 +670,24 @@ std::FILE* OpenCommandFile(const std::string& name) {
   return f;
 }
 
+// The next line of a command file with its newline, whole however long it
+// is: false at its end or when it cannot be read. Of a line longer than
+// kMaxLineLength, kMaxLineLength + 1 characters are kept (refused as too
+// long) and the rest up to its newline is dropped. A NUL byte cuts the
+// line there.
+bool ReadFileLine(std::FILE* f, std::string& line) {
+  line.clear();
+  bool any = false, cut = false;
+  int c = 0;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    cut = cut || c == '\0';
+    if (!cut && line.size() <= kMaxLineLength) line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return any;
+}
+
 int CommandFileReader() {
   LineState& s = L();
   FiToken t;
@@ -746,8 +763,8 @@ int CommandFileReader() {
   int read = 0;
   while (!refused && s.reading && !FiInterruptQuery() && !s.files.empty() && (s.budget == 0 || read < s.budget)) {
     CmdFile& cf = s.files.back();
-    char buf[1000];
-    if (!std::fgets(buf, sizeof buf, cf.file)) {
+    std::string line;
+    if (!ReadFileLine(cf.file, line)) {
       // A file whose reading fails is one that cannot be opened, not one
       // that has ended.
       const bool failed = std::ferror(cf.file) != 0;
@@ -763,7 +780,6 @@ int CommandFileReader() {
     }
     ++cf.line;
     ++read;
-    std::string line = buf;
     FiOutAdd(line.c_str());
     if (line.empty() || line.back() != '\n') FiOutAdd("\n");
     FiOutFlush(200, nullptr);
@@ -785,22 +801,33 @@ int CommandFileReader() {
   return refused ? kFileRefused : kFileDone;
 }
 
-// The next piece of the console's input up to its newline, of at most
-// kMaxConsoleRead characters; empty at its end. The descriptor is read
-// directly, so that the wait for it also watches for a termination signal.
+// The console's next line with its newline, whole however long it is;
+// empty at the end of the input. Of a line longer than kMaxLineLength,
+// kMaxLineLength + 1 characters come (refused as too long) and the rest up
+// to its newline is dropped. The descriptor is read directly, so that the
+// wait for it also watches for a termination signal.
 std::string ReadConsoleLine() {
-  std::string& in = L().consoleIn;
+  LineState& s = L();
+  std::string& in = s.consoleIn;
+  size_t from = 0;  // no newline before this
   while (true) {
-    const size_t nl = in.find('\n');
-    size_t take = 0;  // nothing whole yet
-    if (nl < kMaxConsoleRead)
-      take = nl + 1;
-    else if (in.size() >= kMaxConsoleRead)
-      take = kMaxConsoleRead;
-    if (take > 0) {
-      std::string line = in.substr(0, take);
-      in.erase(0, take);
+    const size_t nl = in.find('\n', from);
+    if (s.consoleSkip) {
+      s.consoleSkip = nl == std::string::npos;
+      in.erase(0, s.consoleSkip ? in.size() : nl + 1);
+      from = 0;
+      if (!s.consoleSkip) continue;
+    } else if (nl != std::string::npos && nl <= kMaxLineLength) {
+      std::string line = in.substr(0, nl + 1);
+      in.erase(0, nl + 1);
       return line;
+    } else if (in.size() > kMaxLineLength) {
+      std::string line = in.substr(0, kMaxLineLength + 1);
+      in.erase(0, kMaxLineLength + 1);
+      s.consoleSkip = true;
+      return line;
+    } else {
+      from = in.size();
     }
     if (!FiTerminateAwaitInput(0)) FiTerminatePoll();
     char buf[4096];
@@ -811,7 +838,7 @@ std::string ReadConsoleLine() {
   }
 }
 
-// One line from the console, of at most 999 characters: false when there
+// One line from the console: false when there
 // is none at all; END set at the end of the input (an empty substitute line
 // ends it). A line that holds a NUL byte is cut there and is no end: it
 // runs as the same line of a command file does (marked in L().cut).
