@@ -219,8 +219,9 @@ TEST_F(LineModeRun, ALongLineIsReadWhole) {
       const std::string name = std::string(c.name) + (at ? "at" : "typed");
       Write(dir / "cmds.jnl", c.file);
       Write(dir / "at.txt", "@cmds\n");
-      const RunResult r = RunVergol(dir, "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=" + name + " /STATUS=NEW",
-                                    (dir / (at ? "at.txt" : "cmds.jnl")).string());
+      const RunResult r =
+          RunVergol(dir, "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=" + name + " /STATUS=NEW",
+                    (dir / (at ? "at.txt" : "cmds.jnl")).string());
       EXPECT_EQ(r.code, c.code) << r.out;
       const std::string journal = Commands(Read(dir / (name + ".jnl")));
       if (*c.journaled) {

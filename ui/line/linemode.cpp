@@ -71,9 +71,9 @@ struct LineState {
   int errorRaised = 0;
   int errorExitArmed = 0;
   int pagerSetUp = 0;
-  int restart = 0;        // the file being read was named again (2: with a new budget)
-  int cut = 0;            // the console line under way was cut at a NUL byte
-  std::string consoleIn;  // read from the console and not yet taken
+  int restart = 0;           // the file being read was named again (2: with a new budget)
+  int cut = 0;               // the console line under way was cut at a NUL byte
+  std::string consoleIn;     // read from the console and not yet taken
   bool consoleSkip = false;  // the rest of an over-long console line is dropped
   void (*exitHandler)(int) = nullptr;
   std::vector<std::string>* console = nullptr;
