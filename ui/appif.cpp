@@ -327,7 +327,7 @@ char* FiAiGetValAsText(const char* key, int valueType, int& status) {
     case kVtReal: {
       float v;
       status = FiAiGetReal(key, v);
-      if (status == 0) out = WfRealText(v);
+      if (status == 0) out = WfRealTextExact(v);
       break;
     }
     case kVtDouble: {
@@ -384,7 +384,7 @@ char** FiAiGetVecAsText(const char* key, int valueType, int& count, int& status)
       status = FiAiGetRealVec(key, v, n);
       if (n > 0) {
         out = WfPtrVecNew(n);
-        for (int i = 0; i < n; ++i) out[i] = WfRealText(v[i]);
+        for (int i = 0; i < n; ++i) out[i] = WfRealTextExact(v[i]);
       }
       std::free(v);
       break;

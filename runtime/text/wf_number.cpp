@@ -144,6 +144,21 @@ char* WfRealText(float value) { return TidyNumber(Formats().realFmt, static_cast
 
 char* WfDblText(double value) { return TidyNumber(Formats().dblFmt, value); }
 
+char* WfRealTextExact(float value) {
+  char* text = WfRealText(value);
+  float back = 0.0f;
+  if (!std::isfinite(value) || (text && WfTextToReal(text, back) && back == value)) return text;
+  for (int digits = 7; digits <= 9; ++digits) {
+    char* longer = TidyNumber("%." + std::to_string(digits) + "g", static_cast<double>(value));
+    if (longer && WfTextToReal(longer, back) && back == value) {
+      std::free(text);
+      return longer;
+    }
+    std::free(longer);
+  }
+  return text;
+}
+
 namespace {
 const char* const kMonthShort[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
