@@ -333,7 +333,7 @@ char* FiAiGetValAsText(const char* key, int valueType, int& status) {
     case kVtDouble: {
       double v;
       status = FiAiGetDbl(key, v);
-      if (status == 0) out = WfDblText(v);
+      if (status == 0) out = WfDblTextExact(v);
       break;
     }
     case kVtName:
@@ -394,7 +394,7 @@ char** FiAiGetVecAsText(const char* key, int valueType, int& count, int& status)
       status = FiAiGetDblVec(key, v, n);
       if (n > 0) {
         out = WfPtrVecNew(n);
-        for (int i = 0; i < n; ++i) out[i] = WfDblText(v[i]);
+        for (int i = 0; i < n; ++i) out[i] = WfDblTextExact(v[i]);
       }
       std::free(v);
       break;

@@ -482,6 +482,38 @@ TEST(WfText, RealTextReadsBackAsTheValue) {
   EXPECT_GT(longer, 25000);
 }
 
+// The same for a double: fourteen digits where they read back, the fewest
+// of fifteen to seventeen otherwise.
+TEST(WfText, DoubleTextReadsBackAsTheValue) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.1"},
+      {2.5, "2.5"},
+      {1e20, "1.0e+20"},
+      {12345678901234.5, "12345678901234.5"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {static_cast<double>(0.1f), "0.10000000149011612"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Take(WfDblTextExact(c.value)), c.text) << c.text;
+  std::mt19937_64 random(4711);
+  int longer = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value) || std::fabs(value) > 1e300 || std::fabs(value) < 1e-300) continue;
+    const std::string text = Take(WfDblTextExact(value)), fourteen = Take(WfDblText(value));
+    double back = 0.0;
+    ASSERT_EQ(WfTextToDbl(text.c_str(), back), 1) << text;
+    ASSERT_EQ(back, value) << text;
+    if (text != fourteen) ++longer;
+  }
+  EXPECT_GT(longer, 25000);
+}
+
 TEST(WfText, Dates) {
   struct Case {
     const char* text;

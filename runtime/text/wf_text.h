@@ -162,6 +162,9 @@ char* WfDblText(double value);
 // no such text gives back (near the largest single value) keeps
 // WfRealText's.
 char* WfRealTextExact(float value);
+// The same for a double: WfDblText's text, else the fewest of 15, 16 or
+// 17 significant digits that read back.
+char* WfDblTextExact(double value);
 // "5-MAR-2004", "5/OKT/99", "05-3-2004": 1 and the parts, else 0.
 int WfTextToDate(const char* text, int& day, int& month, int& year);
 // "DD-MON-YYYY"; null when day is not 1-31, month not 1-12 or year not
