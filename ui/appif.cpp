@@ -328,13 +328,13 @@ char* FiAiGetValAsText(const char* key, int valueType, int& status) {
     case kVtReal: {
       float v;
       status = FiAiGetReal(key, v);
-      if (status == 0) out = WfRealText(v);
+      if (status == 0) out = WfRealTextExact(v);
       break;
     }
     case kVtDouble: {
       double v;
       status = FiAiGetDbl(key, v);
-      if (status == 0) out = WfDblText(v);
+      if (status == 0) out = WfDblTextExact(v);
       break;
     }
     case kVtName:
@@ -385,7 +385,7 @@ char** FiAiGetVecAsText(const char* key, int valueType, int& count, int& status)
       status = FiAiGetRealVec(key, v, n);
       if (n > 0) {
         out = WfPtrVecNew(n);
-        for (int i = 0; i < n; ++i) out[i] = WfRealText(v[i]);
+        for (int i = 0; i < n; ++i) out[i] = WfRealTextExact(v[i]);
       }
       std::free(v);
       break;
@@ -395,7 +395,7 @@ char** FiAiGetVecAsText(const char* key, int valueType, int& count, int& status)
       status = FiAiGetDblVec(key, v, n);
       if (n > 0) {
         out = WfPtrVecNew(n);
-        for (int i = 0; i < n; ++i) out[i] = WfDblText(v[i]);
+        for (int i = 0; i < n; ++i) out[i] = WfDblTextExact(v[i]);
       }
       std::free(v);
       break;

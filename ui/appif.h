@@ -78,7 +78,9 @@ int FiAiSetUndefined(const char* key);
 int FiAiValidity(const char* key);
 int FiAiSetValidity(const char* key, int value);
 // The value as text by value type (status as above; -7 illegal value type,
-// -11 not a valid name); null on failure.
+// -11 not a valid name); null on failure. A real or double is given with
+// the digits that read back as it (WfRealTextExact, WfDblTextExact): a
+// dialog item filled with it gives the stored value back.
 char* FiAiGetValAsText(const char* key, int valueType, int& status);
 char** FiAiGetVecAsText(const char* key, int valueType, int& count, int& status);
 // 0, -10 no key or text, -7 value type outside 1-7, -11 text does not fit

@@ -937,6 +937,150 @@ INSTANTIATE_TEST_SUITE_P(Forms, DefinesAcceptedUnchanged,
                                            Form{"DalmurinGraphics", Example::kDalmurin, true}),
                          [](const ::testing::TestParamInfo<Form>& i) { return std::string(i.param.name); });
 
+// A Define or Assign dialog whose update fills reals from what is stored:
+// its menu entry, a command that stores reals of seven to nine significant
+// digits, the command that opens it on them and accepts it unchanged in
+// line mode, and what that journals: the digits that read back as the
+// values stored.
+struct RealDialog {
+  std::vector<std::string> entry;  // the menu path to the dialog
+  std::string choose;              // the headless steps that choose what it needs
+  std::string typed, look, journaled;
+};
+
+std::vector<RealDialog> RealDialogs(Example example) {
+  const RealDialog thickness = {{"Assign", "Thickness correction..."},
+                                "release %Name 5 2\n",
+                                "ASSIGN THICKNESS-CORRECTION ABS-B-A ARBITRARY 25.123457 32.123457 0.21234567",
+                                "ASSIGN THICKNESS-CORRECTION ABS-B-A ;",
+                                "ASSIGN THICKNESS-CORRECTION ABS-B-A ARBITRARY 25.123457 32.12346 0.21234567"};
+  if (example == Example::kDalmurin)
+    return {{{"Define", "Constants..."},
+             "",
+             "DEFINE CONSTANTS 9.8123457 1025.1234 0.021234567 0.031234567 0.0021234567",
+             "DEFINE CONSTANTS ;",
+             "DEFINE CONSTANTS 9.8123455 1025.1234 0.021234566 0.031234566 0.0021234567"},
+            {{"Define", "Frequency Range..."},
+             "",
+             "DEFINE FREQUENCY-RANGE 0.31234567 1.5123457",
+             "DEFINE FREQUENCY-RANGE ;",
+             "DEFINE FREQUENCY-RANGE 0.31234568 1.5123457"},
+            {{"Define", "Presentation Option..."},
+             "",
+             "DEFINE PRESENTATION-OPTION ALL PERIOD PHASE-AMPLITUDE DEGREES SECOND-DIRECTION DIFFERENCE SUM -2.1234567 "
+             "3.1234567 0.51234567",
+             "DEFINE PRESENTATION-OPTION ;",
+             "DEFINE PRESENTATION-OPTION ALL PERIOD PHASE-AMPLITUDE DEGREES SECOND-DIRECTION DIFFERENCE SUM -2.1234567 "
+             "3.1234567 0.5123457"},
+            {{"Define", "Fatigue Rainflow Counting..."},
+             "",
+             "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.51234567 12 4711",
+             "DEFINE FATIGUE-RAINFLOW-COUNTING ;",
+             "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.5123457 12 4711"},
+            {{"Define", "Return Periods..."},
+             "",
+             "DEFINE RETURN-PERIODS ( 20.123457 100.12346 1234567.5 )",
+             "DEFINE RETURN-PERIODS ;",
+             "DEFINE RETURN-PERIODS ( ONLY 20.123457 100.12346 1234567.5 )"},
+            {{"Define", "Structure Orientation..."},
+             "",
+             "DEFINE STRUCTURE-ORIENTATION 30.123457",
+             "DEFINE STRUCTURE-ORIENTATION ;",
+             "DEFINE STRUCTURE-ORIENTATION 30.123457"},
+            {{"Assign", "Wave Direction Probability..."},
+             "release %WavDir 5 2\n",
+             "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.12345678",
+             "ASSIGN WAVE-DIRECTION-PROBABILITY 0 ;",
+             "ASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.12345678"},
+            thickness};
+  return {{{"Define", "Shell Fatigue Constants..."},
+           "",
+           "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25.123457 0.81234567 12 1.1234567 1.5123457 2.0123456 1.0234567 "
+           "1.0345678 1000.1234 2.0456789",
+           "DEFINE SHELL-FATIGUE-CONSTANTS ;",
+           "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-IB 25.123457 0.8123457 12 1.1234567 1.5123457 2.0123456 1.0234567 "
+           "1.0345678 1000.1234 2.0456789"},
+          {{"Define", "Fatigue Results VTF File..."},
+           "",
+           "DEFINE FATIGUE-RESULTS-VTF-FILE YES W NEW ELEMENT-RESULTS FATIGUE-LIFE 1234567.5",
+           "DEFINE FATIGUE-RESULTS-VTF-FILE ;",
+           "DEFINE FATIGUE-RESULTS-VTF-FILE YES W NEW ELEMENT-RESULTS FATIGUE-LIFE 1234567.5"},
+          {{"Define", "Long Term Return Periods..."},
+           "",
+           "DEFINE LONG-TERM-RETURN-PERIODS ON ( 50.123457 200.12346 1234567.5 ) NUMERICAL-FIT",
+           "DEFINE LONG-TERM-RETURN-PERIODS ;",
+           "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 50.12346 200.12346 1234567.5 ) NUMERICAL-FIT"},
+          {{"Define", "Static Stress..."},
+           "",
+           "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5123457 0.51234567 2.0123457",
+           "DEFINE STATIC-STRESS ;",
+           "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5123457 0.5123457 2.0123458"},
+          {{"Define", "Fatigue Rainflow Counting..."},
+           "",
+           "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.51234567 12 4711",
+           "DEFINE FATIGUE-RAINFLOW-COUNTING ;",
+           "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.5123457 12 4711"},
+          {{"Assign", "Wave Direction Probability..."},
+           "release %WavDir 5 2\n",
+           "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.12345678",
+           "ASSIGN WAVE-DIRECTION-PROBABILITY 0 ;",
+           "ASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.12345678"},
+          thickness};
+}
+
+class RealsComeBackWhole : public ::testing::TestWithParam<Form> {
+ protected:
+  vtest::TempDir dir_{"reals"};
+};
+
+// Reals of seven to nine significant digits, stored in one process, come
+// back whole: every Define and Assign dialog that a stored real fills,
+// opened in the next process and accepted unchanged (";" in line mode, OK
+// in graphics mode), journals the digits that give the stored values back
+// and stores what was defined; its journal lines, replayed in a new
+// process, store the same. The values stored are those that the commands
+// typed again store.
+TEST_P(RealsComeBackWhole, InTheJournalOfADialogAcceptedUnchanged) {
+  const Form& f = GetParam();
+  const std::vector<RealDialog> dialogs = RealDialogs(f.example);
+  std::string typed, looks, script;
+  std::vector<std::string> want;
+  for (const RealDialog& d : dialogs) {
+    typed += d.typed + "\n";
+    looks += d.look + "\n";
+    script += Open(d.entry) + d.choose + "click %OK 2 2\nclick %Cancel 2 2\n";
+    want.push_back(d.journaled);
+  }
+  ASSERT_EQ(Session(dir_.path() / "made", f.example).Make(typed).code, 0);
+  for (const char* copy : {"typed", "accepted", "replayed"})
+    fs::copy(dir_.path() / "made", dir_.path() / copy, fs::copy_options::recursive);
+  Session again(dir_.path() / "typed", f.example), accepted(dir_.path() / "accepted", f.example),
+      replayed(dir_.path() / "replayed", f.example);
+  ASSERT_EQ(again.Line("Old", typed).code, 0);
+
+  const size_t before = vtest::ReadWholeFile(accepted.JournalFile()).size();
+  const RunResult r = f.graphics ? accepted.Graphics(script) : accepted.Line("Old", looks);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string lines = CommandLines(accepted.JournalFile(), before);
+  std::vector<std::string> journaled = accepted.Journal();
+  journaled.erase(journaled.begin(),
+                  journaled.end() - static_cast<std::ptrdiff_t>(std::min(journaled.size(), want.size())));
+  EXPECT_EQ(journaled, want);
+  const RunResult replay = replayed.Line("Old", lines);
+  ASSERT_EQ(replay.code, 0) << lines << replay.out;
+
+  const std::string stored = vtest::StoredData(again.Database());
+  EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(accepted.Database())), "") << lines;
+  EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(replayed.Database())), "") << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RealsComeBackWhole,
+                         ::testing::Values(Form{"FatigueLine", Example::kFatigue, false},
+                                           Form{"FatigueGraphics", Example::kFatigue, true},
+                                           Form{"DalmurinLine", Example::kDalmurin, false},
+                                           Form{"DalmurinGraphics", Example::kDalmurin, true}),
+                         [](const ::testing::TestParamInfo<Form>& i) { return std::string(i.param.name); });
+
 class RefusedVtfDefine : public ::testing::TestWithParam<const char*> {
  protected:
   vtest::TempDir dir_{"refused"};

@@ -54,9 +54,10 @@ const std::vector<std::string> kOnTheDisk = {"-L", "/PREFIX=./disk/", "/NAME=FAT
 // into D when the program has ended; with SCRATCH the database stays where
 // it is and the disk takes the program's scratch files. The program's
 // status, -1 when it did not exit, -2 when no file system could be mounted.
-// OUT: what it showed.
+// OUT: what it showed; with ERR, its standard error goes there instead.
 int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
-                   const std::vector<std::string>& args = kOnTheDisk, bool scratch = false) {
+                   const std::vector<std::string>& args = kOnTheDisk, bool scratch = false,
+                   std::string* err = nullptr) {
   const bool moved = !scratch && fs::exists(d / "FATIGUE.MOD");
   const long long size = (moved ? static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) : 0) + free;
   const pid_t pid = fork();
@@ -72,10 +73,11 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
     if (program == 0) {
       const int in = open((d / "commands.inp").c_str(), O_RDONLY);
       const int o = open((d / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || o < 0 || chdir(d.c_str()) != 0) _exit(127);
+      const int e = err ? open((d / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : o;
+      if (in < 0 || o < 0 || e < 0 || chdir(d.c_str()) != 0) _exit(127);
       dup2(in, 0);
       dup2(o, 1);
-      dup2(o, 2);
+      dup2(e, 2);
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       if (scratch) setenv("TMPDIR", disk.c_str(), 1);
       std::vector<char*> argv = {const_cast<char*>(VERGOL_EXE)};
@@ -96,6 +98,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
   int st = 0;
   waitpid(pid, &st, 0);
   out = vtest::ReadWholeFile(d / "out.txt");
+  if (err) *err = vtest::ReadWholeFile(d / "err.txt");
   if (!WIFEXITED(st) || WEXITSTATUS(st) == 126) return -1;
   return WEXITSTATUS(st) == kNoDisk ? -2 : WEXITSTATUS(st);
 }
@@ -212,6 +215,38 @@ TEST(FullDiskStart, ANewDatabaseThatDoesNotFitFailsTheStart) {
     EXPECT_EQ(out.find(text), std::string::npos) << text << out;
   EXPECT_TRUE(fs::exists(d / "FATIGUE.MOD"));
   EXPECT_TRUE(fs::exists(d / "FATIGUE.JNL"));
+}
+
+// The same start in graphics mode, of both programs: nothing shows the
+// output window's lines when the program ends, so standard error tells why
+// the start failed, then that the program was aborted, and the program ends
+// as a failed command, as in line mode.
+TEST(FullDiskStart, GraphicsModeTellsWhyOnStandardError) {
+  const struct {
+    const char* program;
+    std::string menu;  // the menu description argument ("" the built-in one)
+  } programs[] = {
+      {"VERGOL", ""},
+      {"DALMURIN", "/MENUFILE=" + (fs::path(VERGOL_SOURCE_DIR) / "examples/dalmurin/dalmurin.mnu").string()},
+  };
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    vtest::TempDir dir{"full_disk_graphics"};
+    const fs::path d = dir.path();
+    std::ofstream(d / "commands.inp").close();
+    std::vector<std::string> args = {"/DISPLAY-DEVICE=DUMMY", "/PREFIX=./disk/", "/NAME=N", "/STATUS=New"};
+    if (!p.menu.empty()) args.insert(args.begin(), p.menu);
+    std::string out, err;
+    const int code = RunOnSmallDisk(d, 256 * 1024, out, args, false, &err);
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(code, 2) << err;
+    EXPECT_TRUE(InOrder(err, {"Initializing the VERGOL model file", "Failed to ALLOCATE DISC SPACE",
+                              "NO SPACE LEFT ON DEVICE", "Program aborted\n"}));
+    EXPECT_EQ(err.substr(err.size() - std::min<size_t>(err.size(), 16)), "Program aborted\n") << err;
+    for (const char* text : {"FATAL", "Programming error", "WALKBACK"})
+      EXPECT_EQ(err.find(text), std::string::npos) << text << err;
+  }
 }
 
 // The scratch files of the start on a disk that fills: wherever the disk

@@ -74,8 +74,8 @@ TEST(ResponseRun, CommandFileReadsTheFileAndCreatesSpectraAndShortTermResponses)
         "No display has been performed", "Deleted Wave Spectrum          : PM1", "Deleted Wave Spectrum          : PM2",
         // The other dialogs of the menu description reach their routines.
         "Number:    2 using: HEAVE-PITCH  Dir=0.0  Fro=0.23  PM3", "Creating long term response for variable HEAVE",
-        "Cannot perform workability analysis", "0.0        0.225762",  // the Froude list
-        "Level\n     2\n     4\n     8\n",                             // the levels read back
+        "Cannot perform workability analysis", "0.0         0.2257618",  // the Froude list, whole
+        "Level\n     2\n     4\n     8\n",                               // the levels read back
         "Singular system of equations for frequency .500", "Deleted L-T-R Response Variable: HEAVE",
         "Deleted Response Co Spectrum   : 2", "Deleted Response Variable      : RV2"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
@@ -136,6 +136,34 @@ TEST(ResponseRun, CommandFileReadsTheFileAndCreatesSpectraAndShortTermResponses)
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_EQ(Read(d / "AGAIN.HPG2"), hpgl);
   EXPECT_NE(again.out.find("Response Spectra Created                =      2"), std::string::npos) << again.out;
+  fs::remove_all(d);
+}
+
+// A Froude number of more than six digits, which its list shows with the
+// digits that give it back (above), is chosen so and as the six digits the
+// list showed before, which journals written then hold; the journal of a
+// session that chose both replays in a new process.
+TEST(ResponseRun, AFroudeNumberIsChosenWholeAndAsSixDigitsOfBefore) {
+  const fs::path d = fs::temp_directory_path() / ("vergol_froude_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  using namespace kif::fixture;
+  ASSERT_TRUE(WriteFile((d / "TWO.KIF").string(), KifText(HydroResults(resp::test::TwoBodies()))));
+  std::ofstream(d / "commands.txt") << "FILE READ ./ TWO KIF\n"
+                                       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( HEAVE ) ( 0 ) ( 0.2257618 )\n"
+                                       "DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( HEAVE ) ( 0 ) ( 0.225762 )\n"
+                                       "EXIT\n";
+  const RunResult r = RunVergol(d, Dalmurin("New"), (d / "commands.txt").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("Cannot match"), std::string::npos) << r.out;
+  const std::vector<std::string> shown = LinesFrom(Read(d / "T.JNL"), "DISPLAY ");
+  ASSERT_EQ(shown.size(), 2u) << Read(d / "T.JNL");
+
+  fs::create_directories(d / "replayed");
+  fs::copy_file(d / "TWO.KIF", d / "replayed" / "TWO.KIF");
+  const RunResult replayed = RunVergol(d / "replayed", Dalmurin("New"), (d / "T.JNL").string());
+  EXPECT_EQ(replayed.code, 0) << replayed.out;
+  EXPECT_EQ(LinesFrom(Read(d / "replayed" / "T.JNL"), "DISPLAY "), shown);
   fs::remove_all(d);
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -414,6 +419,99 @@ TEST(WfText, NumberToText) {
   EXPECT_EQ(Take(WfRealText(2.0f)), "    2.0");
   WfSetRealFmt(nullptr);
   EXPECT_EQ(Take(WfRealText(2.0f)), "2.0");
+}
+
+// The text of a real that reads back as it: six digits as WfRealText gives
+// them where they do, the fewest of seven to nine that do otherwise; over
+// a sweep of single values from a fixed seed, every finite one below the
+// largest reads back.
+TEST(WfText, RealTextReadsBackAsTheValue) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.1f, "0.1"},
+      {3.0f, "3.0"},
+      {100.0f, "100.0"},
+      {2.5f, "2.5"},
+      {1e20f, "1.0e+20"},
+      {-2.5e-7f, "-2.5e-07"},
+      {-0.0f, "-0.0"},
+      {123456.0f, "123456.0"},
+      {1234567.0f, "1234567.0"},
+      {1234567.5f, "1234567.5"},
+      {123456.7f, "123456.7"},
+      {1.0f / 3.0f, "0.33333334"},
+      {0.1f + 0.2f, "0.3"},
+      {16777215.0f, "16777215.0"},
+      {1.00000012f, "1.0000001"},
+      {3.14159274f, "3.1415927"},
+      {8.9999994e-5f, "8.9999994e-05"},
+      {1.0e-45f, "1.4013e-45"},
+      {3.4028235e38f, "3.40282e+38"},  // no text below the largest gives it back
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Take(WfRealTextExact(c.value)), c.text) << c.text;
+    float back = 0.0f;
+    if (c.value < 3.4e38f) {
+      EXPECT_EQ(WfTextToReal(c.text, back), 1) << c.text;
+      EXPECT_EQ(back, c.value) << c.text;
+    }
+  }
+  EXPECT_EQ(Take(WfRealTextExact(std::numeric_limits<float>::quiet_NaN())),
+            Take(WfRealText(std::numeric_limits<float>::quiet_NaN())));
+  EXPECT_EQ(Take(WfRealTextExact(std::numeric_limits<float>::infinity())),
+            Take(WfRealText(std::numeric_limits<float>::infinity())));
+
+  std::mt19937 random(4711);
+  int longer = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const uint32_t bits = random();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value) || std::fabs(value) > 3.4e38f) continue;
+    const std::string text = Take(WfRealTextExact(value)), six = Take(WfRealText(value));
+    float back = 0.0f, back_six = 0.0f;
+    ASSERT_EQ(WfTextToReal(text.c_str(), back), 1) << text;
+    ASSERT_EQ(back, value) << text;
+    if (WfTextToReal(six.c_str(), back_six) && back_six == value)
+      ASSERT_EQ(text, six);
+    else
+      ++longer;
+  }
+  EXPECT_GT(longer, 25000);
+}
+
+// The same for a double: fourteen digits where they read back, the fewest
+// of fifteen to seventeen otherwise.
+TEST(WfText, DoubleTextReadsBackAsTheValue) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.1"},
+      {2.5, "2.5"},
+      {1e20, "1.0e+20"},
+      {12345678901234.5, "12345678901234.5"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {static_cast<double>(0.1f), "0.10000000149011612"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Take(WfDblTextExact(c.value)), c.text) << c.text;
+  std::mt19937_64 random(4711);
+  int longer = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value) || std::fabs(value) > 1e300 || std::fabs(value) < 1e-300) continue;
+    const std::string text = Take(WfDblTextExact(value)), fourteen = Take(WfDblText(value));
+    double back = 0.0;
+    ASSERT_EQ(WfTextToDbl(text.c_str(), back), 1) << text;
+    ASSERT_EQ(back, value) << text;
+    if (text != fourteen) ++longer;
+  }
+  EXPECT_GT(longer, 25000);
 }
 
 TEST(WfText, Dates) {

@@ -145,6 +145,33 @@ char* WfRealText(float value) { return TidyNumber(Formats().realFmt, static_cast
 char* WfDblText(double value) { return TidyNumber(Formats().dblFmt, value); }
 
 namespace {
+// TEXT when it reads back as VALUE through READ; otherwise VALUE printed
+// with the fewest of FIRST to LAST significant digits that do, tidied.
+template <typename T, typename Read>
+char* ExactText(char* text, T value, int first, int last, Read read) {
+  T back{};
+  if (!std::isfinite(value) || (text && read(text, back) && back == value)) return text;
+  for (int digits = first; digits <= last; ++digits) {
+    char* longer = TidyNumber("%." + std::to_string(digits) + "g", static_cast<double>(value));
+    if (longer && read(longer, back) && back == value) {
+      std::free(text);
+      return longer;
+    }
+    std::free(longer);
+  }
+  return text;
+}
+}  // namespace
+
+char* WfRealTextExact(float value) {
+  return ExactText(WfRealText(value), value, 7, 9, [](const char* t, float& v) { return WfTextToReal(t, v) != 0; });
+}
+
+char* WfDblTextExact(double value) {
+  return ExactText(WfDblText(value), value, 15, 17, [](const char* t, double& v) { return WfTextToDbl(t, v) != 0; });
+}
+
+namespace {
 const char* const kMonthShort[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 

@@ -156,6 +156,15 @@ char* WfIntText(int value);
 // 1e+20 -> "1.0e+20", 2.5e+00 -> "2.5".
 char* WfRealText(float value);
 char* WfDblText(double value);
+// WfRealText's text when it reads back as the value; otherwise the value
+// printed with the fewest of 7, 8 or 9 significant digits that do, tidied
+// the same way (1234567.5 -> "1234567.5", not "1.23457e+06"). A value that
+// no such text gives back (near the largest single value) keeps
+// WfRealText's.
+char* WfRealTextExact(float value);
+// The same for a double: WfDblText's text, else the fewest of 15, 16 or
+// 17 significant digits that read back.
+char* WfDblTextExact(double value);
 // "5-MAR-2004", "5/OKT/99", "05-3-2004": 1 and the parts, else 0.
 int WfTextToDate(const char* text, int& day, int& month, int& year);
 // "DD-MON-YYYY"; null when day is not 1-31, month not 1-12 or year not

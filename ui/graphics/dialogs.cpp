@@ -412,9 +412,13 @@ int FiCreateJnlDbs(const char* title) {
   }
   const int r = FiJnlDbsAsk();
   if (r != 1) {
+    // A start whose accept failed (a database that could not be created)
+    // says why first, its output window going with the program, and ends
+    // as a failed command; a start refused is a refused line, as in line
+    // mode.
+    const bool failed = ui::gfx::TellStartFailure();
     rt::OutputPut(102, "Program aborted\n");
-    // A start refused is a refused line, as in line mode.
-    FiTtyExit(r == 0 && !FiTtyStartRefused() ? 0 : 1);
+    FiTtyExit(failed ? 2 : r == 0 && !FiTtyStartRefused() ? 0 : 1);
   }
   return 1;
 }

@@ -71,6 +71,11 @@ int OutputTopLine();
 int PrintWindowTopLine();
 // An action of the start dialog begins (the wait cursor shown).
 void StartActionBegins();
+// While the start dialog is answered: when a failure was counted since it
+// began (its accept could not open or create the database), writes what
+// the last action showed in the output window to standard error and
+// returns true.
+bool TellStartFailure();
 // What RUN writes to the output channels in graphics mode, taken instead
 // of shown.
 std::string CaptureOutput(const std::function<void()>& run);

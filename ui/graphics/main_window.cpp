@@ -775,12 +775,8 @@ bool Capture(int, void*, const char* text) {
 // window, which goes with the program, and ends with status 2, as in line
 // mode; any other end goes to the exit handler installed before.
 void StartExit() {
+  if (TellStartFailure()) FiTtyExit(2);
   State& s = S();
-  if (s.starting && rt::FailureCount() > s.start_failures) {
-    std::fputs(s.start_shown.c_str(), stderr);
-    std::fflush(stderr);
-    FiTtyExit(2);
-  }
   ui::SetExitHandler(s.start_exit);
   ui::ExitProgram();
 }
@@ -805,6 +801,14 @@ int AnswerStart(const std::string& title) {
 
 void StartActionBegins() {
   if (S().starting) S().start_shown.clear();
+}
+
+bool TellStartFailure() {
+  State& s = S();
+  if (!s.starting || rt::FailureCount() <= s.start_failures) return false;
+  std::fputs(s.start_shown.c_str(), stderr);
+  std::fflush(stderr);
+  return true;
 }
 
 std::string CaptureOutput(const std::function<void()>& run) {

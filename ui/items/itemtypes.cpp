@@ -876,8 +876,7 @@ int FiFieldValidate(MenuItem* f, const char* text) {
       if (f->valueType == kVtInteger || f->valueType == kVtName) {
         match = WfWildMatch(checked.c_str(), e.c_str(), 0) != 0;
       } else if (f->valueType == kVtReal || f->valueType == kVtDouble) {
-        double a = 0, b = 0;
-        match = WfTextToDbl(checked.c_str(), a) && WfTextToDbl(e.c_str(), b) && a == b;
+        match = FiSameNumber(f->valueType, checked.c_str(), e.c_str());
       } else {
         match = WfStrEqNoCase(checked.c_str(), e.c_str()) != 0;
       }
@@ -885,6 +884,19 @@ int FiFieldValidate(MenuItem* f, const char* text) {
     }
   }
   return code;
+}
+
+bool FiSameNumber(int valueType, const char* given, const char* entry) {
+  double a = 0, b = 0;
+  if (!WfTextToDbl(given, a) || !WfTextToDbl(entry, b)) return false;
+  if (a == b) return true;
+  float value = 0.0f;
+  if (valueType != kVtReal || !WfTextToReal(entry, value)) return false;
+  char* six = WfRealText(value);
+  double shown = 0;
+  const bool same = six && WfTextToDbl(six, shown) && a == shown;
+  std::free(six);
+  return same;
 }
 
 namespace {

@@ -32,6 +32,11 @@ void ResetForTests();
 int FiFieldValidate(MenuItem* field, const char* text);
 // The report of an invalid text; empty when nothing is reported.
 std::string FiFieldReportText(MenuItem* field, const char* text, int code);
+// Whether the number GIVEN names the entry ENTRY of a list or a table of
+// numbers of VALUETYPE: the same number; for a single-precision entry also
+// the number of the six digits that the entry was shown with where those
+// do not give it back (journals written then hold them).
+bool FiSameNumber(int valueType, const char* given, const char* entry);
 // Validates and takes a value (reports on channel 101); 1 when taken.
 int FiFieldSetValue(MenuItem* field, const char* text);
 // Text of the first interval, e.g. " > 0 and <= 1".

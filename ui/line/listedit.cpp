@@ -13,6 +13,7 @@
 #include "ui/appif.h"
 #include "ui/env.h"
 #include "ui/help.h"
+#include "ui/items/itemtypes.h"
 #include "ui/items/lists.h"
 #include "ui/journal.h"
 #include "ui/line/line_internal.h"
@@ -128,11 +129,6 @@ int ActionOf(const std::string& kw) {
   return kMaNone;
 }
 
-bool SameNumber(const std::string& a, const std::string& b) {
-  double x = 0, y = 0;
-  return WfTextToDbl(a.c_str(), x) && WfTextToDbl(b.c_str(), y) && x == y;
-}
-
 // Applies the action to the choices the value matches; true when any did.
 bool Apply(MenuItem* m, MState& s, const std::string& value) {
   if (s.action == kMaNone) {
@@ -147,7 +143,7 @@ bool Apply(MenuItem* m, MState& s, const std::string& value) {
       if (WfWildMatch(value.c_str(), c[i].c_str(), 0)) hits.push_back(i);
   } else if (vt == kVtReal || vt == kVtDouble) {
     for (size_t i = 0; i < c.size(); ++i)
-      if (SameNumber(value, c[i])) hits.push_back(i);
+      if (FiSameNumber(vt, value.c_str(), c[i].c_str())) hits.push_back(i);
   } else if (vt == kVtInteger) {
     for (size_t i = 0; i < c.size(); ++i)
       if (WfStrEqNoCase(value.c_str(), c[i].c_str())) hits.push_back(i);

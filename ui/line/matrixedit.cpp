@@ -72,10 +72,8 @@ std::string ColumnLabel(MenuItem* c) { return FirstLabel(c); }
 
 bool Matches(MenuItem* col, const std::string& given, const std::string& value) {
   if (WfHasWildcard(given.c_str())) return WfWildMatch(given.c_str(), value.c_str(), 0) != 0;
-  if (col->valueType == kVtReal || col->valueType == kVtDouble) {
-    double a = 0, b = 0;
-    return WfTextToDbl(given.c_str(), a) && WfTextToDbl(value.c_str(), b) && a == b;
-  }
+  if (col->valueType == kVtReal || col->valueType == kVtDouble)
+    return FiSameNumber(col->valueType, given.c_str(), value.c_str());
   return WfStrEqNoCase(given.c_str(), value.c_str()) != 0;
 }
 

@@ -222,6 +222,33 @@ TEST_F(AppIf, ItemValuesAndConversions) {
   t = FiAiGetValAsText("R", kVtReal, st);
   EXPECT_STREQ(t, "100.0");
   std::free(t);
+  // A real that six digits do not give back gets the digits that do.
+  FiAiPutReal("R", 1234567.5f);
+  t = FiAiGetValAsText("R", kVtReal, st);
+  EXPECT_STREQ(t, "1234567.5");
+  std::free(t);
+  const float reals[] = {0.1f, 1234567.5f, 1.0f / 3.0f};
+  FiAiPutRealVec("Reals", reals, 3);
+  int count = 0;
+  char** texts = FiAiGetVecAsText("Reals", kVtReal, count, st);
+  ASSERT_EQ(count, 3);
+  EXPECT_STREQ(texts[0], "0.1");
+  EXPECT_STREQ(texts[1], "1234567.5");
+  EXPECT_STREQ(texts[2], "0.33333334");
+  WfStrVecFree(count, texts);
+  FiAiPutReal("R", 100.0f);
+  // A double likewise, beyond its fourteen digits.
+  FiAiPutDbl("D", 0.1 + 0.2);
+  t = FiAiGetValAsText("D", kVtDouble, st);
+  EXPECT_STREQ(t, "0.30000000000000004");
+  std::free(t);
+  const double doubles[] = {0.1, 1.0 / 3.0};
+  FiAiPutDblVec("Doubles", doubles, 2);
+  texts = FiAiGetVecAsText("Doubles", kVtDouble, count, st);
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(texts[0], "0.1");
+  EXPECT_STREQ(texts[1], "0.3333333333333333");
+  WfStrVecFree(count, texts);
   OutputCapture out;
   t = FiAiGetValAsText("R", 8, st);
   EXPECT_EQ(st, -7);

@@ -149,6 +149,47 @@ TEST_F(ItemTypes, NotFromListRefusesExistingNames) {
   EXPECT_EQ(FiFieldValidate(f, "HS13X"), -3);
 }
 
+// A number names an entry of a list or table of numbers that it equals;
+// a single-precision entry also by the six digits it was shown with
+// before it was shown whole, which journals of then hold.
+TEST_F(ItemTypes, ANumberNamesTheEntryItEqualsOrItsSixDigitsOfBefore) {
+  const struct {
+    int valueType;
+    const char* given;
+    const char* entry;
+    bool same;
+  } cases[] = {
+      {kVtReal, "0.2257618", "0.2257618", true},
+      {kVtReal, "0.225762", "0.2257618", true},
+      {kVtReal, "2.25762e-1", "0.2257618", true},
+      {kVtReal, "0.225761", "0.2257618", false},
+      {kVtReal, "0.2257618", "0.225762", false},
+      {kVtReal, "1.23457e+06", "1234567.5", true},
+      {kVtReal, "1234570", "1234567.5", true},
+      {kVtReal, "1234567", "1234567.5", false},
+      {kVtReal, "45", "45.0", true},
+      {kVtReal, "45.1", "45.0", false},
+      {kVtDouble, "0.225762", "0.2257618", false},
+      {kVtDouble, "0.2257618", "0.2257618", true},
+      {kVtReal, "x", "1.0", false},
+      {kVtReal, "1.0", "x", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FiSameNumber(c.valueType, c.given, c.entry), c.same) << c.given << " " << c.entry;
+
+  // A value in a list of reals that a field may not take is refused so.
+  MenuItem* list = ListNew(root);
+  list->idents = {"Speeds"};
+  list->valueType = kVtReal;
+  list->listValues = {"0.0", "0.2257618"};
+  list->listFilled = 1;
+  MenuItem* f = Field(kVtReal, "Speed", "Sp");
+  f->notFromList = {"Speeds"};
+  EXPECT_EQ(FiFieldValidate(f, "0.2257618"), -101);
+  EXPECT_EQ(FiFieldValidate(f, "0.225762"), -101);
+  EXPECT_EQ(FiFieldValidate(f, "0.2"), 1);
+}
+
 TEST_F(ItemTypes, ToggleRadioBoxAndOptionMenu) {
   EXPECT_EQ(ui::items::ToggleFromText("O"), -1);
   EXPECT_EQ(ui::items::ToggleFromText("OF"), 0);
