@@ -219,8 +219,19 @@ void PCRUNF(FText action, int& status) {
     XSGRVC("WavDir", dirs.data(), 1000, nd, st);
     if (st == 0) XSGALT("AltFrq", FText(alt), st);
     const bool given = FTrim(alt) == "Specified Frequency";
-    if (st == 0 && given) XSGRVC("Freq", freqs.data(), 1000, nf, st);
+    // An emptied table holds no value: a column of no rows.
+    if (st == 0 && given) {
+      XSGRVC("Freq", freqs.data(), 1000, nf, st);
+      st = ui::ColumnStatus(st, nf);
+    }
     if (st != 0) {
+      status = 1;
+      return;
+    }
+    if (given && nf == 0) {
+      MSGPUT("No wave frequencies specified");
+      MSGPUT("The equation solver is terminated");
+      MSGUSE(2);
       status = 1;
       return;
     }
@@ -228,7 +239,7 @@ void PCRUNF(FText action, int& status) {
     const int refused = resp::NotKeptCount();
     RUNEQU(given ? 1 : 2, freqs.data(), given ? nf : 0, dirs.data(), nd, status);
     if (!resp::CommandFails(status, refused)) status = 0;
-    status = outcome.Status(status);
+    status = outcome.Final(status);
   } else {
     Illegal("PCRUNF", act);
     status = 1;
