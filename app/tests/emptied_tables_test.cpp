@@ -1,8 +1,9 @@
 // Tables emptied in a command file, on the databases of both examples:
 // ( ONLY ), ( ) and every row excluded, on each table that its dialog fills
 // with what is stored (wave statistics of every kind, spreading functions,
-// a user spectrum, a response variable's values, the long-term lists) and
-// on the tables of the Create commands. A command whose table is left
+// a user spectrum, a response variable's values, the long-term lists), on
+// the tables of the Create commands and on the frequencies of RUN EQUATION
+// and DISPLAY SECTIONAL-FORCE. A command whose table is left
 // without rows is refused with its own message and the run goes on to its
 // end as after a failed command: the database holds what it held before,
 // record for record, and the journal holds no line of the command. A
@@ -69,6 +70,8 @@ const std::vector<const char*> kNoCells = {"No cells in the diagram specified. T
 const std::vector<const char*> kNoDirections = {"No wave directions specified",
                                                 "The wave spreading function is not stored"};
 const std::vector<const char*> kNoTerms = {"No response variables selected", "Combination terminated"};
+const std::vector<const char*> kNoFrequencies = {"No wave frequencies specified", "The equation solver is terminated"};
+const std::vector<const char*> kNoFrequency = {"No Frequency has been selected"};
 
 const Case kCases[] = {
     // The fatigue program: the Change dialogs fill their tables with the
@@ -158,6 +161,20 @@ const Case kCases[] = {
      "CREATE SPEED-REDUCTION-CURVE SR 'x' ( ONLY )",
      {"No values for a user specifed Speed-reduction", "curve given. The curve is not stored"},
      2},
+    // The frequencies of the equation of motion and of a display of
+    // sectional forces.
+    {Example::kDalmurin, "RUN EQUATION ( 180 ) SPECIFIED-FREQUENCY ( ONLY )", kNoFrequencies, 2},
+    {Example::kDalmurin, "RUN EQUATION ( 0 180 ) SPECIFIED-FREQUENCY ( )", kNoFrequencies, 2},
+    {Example::kDalmurin, "RUN EQUATION ( 180 ) SPECIFIED-FREQUENCY ( 0.5 0.7 EXCLUDE 0.5 EXCLUDE 0.7 )", kNoFrequencies,
+     2},
+    {Example::kDalmurin, "RUN EQUATION ( ONLY ) SPECIFIED-FREQUENCY ( 0.5 )", {"No wave directions selected."}, 2},
+    {Example::kDalmurin,
+     "RUN EQUATION ( 180 EXCLUDE 180 ) EXCITATION-FREQUENCIES",
+     {"No wave directions selected."},
+     2},
+    {Example::kDalmurin, "DISPLAY SECTIONAL-FORCE ( ) 3 180 ( ONLY ) 1 5 ( )", kNoFrequency, 2},
+    {Example::kDalmurin, "DISPLAY SECTIONAL-FORCE ( ) 3 180 ( ) 1 5 ( )", kNoFrequency, 2},
+    {Example::kDalmurin, "DISPLAY SECTIONAL-FORCE ( ) 3 180 ( 0.5 EXCLUDE 0.5 ) 1 5 ( )", kNoFrequency, 2},
     // DALMURIN's lists: an emptied list is none, not a list too long.
     {Example::kDalmurin, "DEFINE PROBABILITY-LEVELS ( ONLY )", {}, 0, "may only define 5"},
     {Example::kDalmurin, "DEFINE RETURN-PERIODS ( EXCLUDE 1 EXCLUDE 10 )", {}, 0, "may only define 5"},

@@ -174,14 +174,14 @@ inline std::string StoredData(const std::filesystem::path& file) {
 
 namespace stored_detail {
 
-// Word WORD (from 1) of the array field FIELD of record NTH (from 1 in the
-// table's order; 0 the last) of table TABLE in directory DIR of the model
-// database FILE set to VALUE, an integer or a real, and the file saved;
-// false when there is no such word. The database routines are left as at
-// the start (db::ResetForTests).
-template <class T>
-bool SetStored(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field, int nth,
-               int word, T value) {
+// EDIT(table, record, field) called on field FIELD of record NTH (from 1
+// in the table's order; 0 the last) of table TABLE in directory DIR of the
+// model database FILE, and the file saved; false when there is no such
+// record or EDIT returns false. The database routines are left as at the
+// start (db::ResetForTests).
+template <class Edit>
+bool EditStored(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field, int nth,
+                Edit edit) {
   std::string said;
   int mxdir = 0, ierr = Open(file, said, mxdir);
   bool set = false;
@@ -190,30 +190,41 @@ bool SetStored(const std::filesystem::path& file, int dir, const std::string& ta
     int mxtab = 0, mxfld = 0, msdir = 0;
     DSDIRO(kDatabaseUnit, dir, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
     for (const auto& [t, tab] : ierr == 0 ? Tables(file.parent_path() / "stored_data.txt") : std::map<int, Table>{}) {
-      int words = 0;
+      int id = 0;
       for (const Field& f : tab.fields)
-        if (tab.name == table && f.name == table + "." + field) words = f.id;
-      if (words == 0) continue;
+        if (tab.name == table && f.name == table + "." + field) id = f.id;
+      if (id == 0) continue;
       int a = -1;
       for (int k = 0; k < std::max(nth, 1); ++k) DSADAD(t, nth == 0 ? JALLPV : JALLNX, a);
-      std::vector<T> v(650, T{});
-      int n = 0;
-      const auto access = [&](int mode) {
-        if constexpr (std::is_same_v<T, int>)
-          DSIAR1(mode, t, a, words, v.data(), 650, n);
-        else
-          DSRAR1(mode, t, a, words, v.data(), 650, n);
-      };
-      if (a != -1) access(JGET);
-      if (word < 1 || word > n) break;
-      v[static_cast<size_t>(word - 1)] = value;
-      access(JPUT);
-      set = true;
+      set = a != -1 && edit(t, a, id);
+      break;
     }
     DSDBFS(kDatabaseUnit, 1, ierr);
   }
   Close();
   return set && ierr == 0;
+}
+
+// Word WORD (from 1) of the array field FIELD of that record set to VALUE,
+// an integer or a real; false when there is no such word.
+template <class T>
+bool SetStored(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field, int nth,
+               int word, T value) {
+  return EditStored(file, dir, table, field, nth, [&](int t, int a, int words) {
+    std::vector<T> v(650, T{});
+    int n = 0;
+    const auto access = [&](int mode) {
+      if constexpr (std::is_same_v<T, int>)
+        DSIAR1(mode, t, a, words, v.data(), 650, n);
+      else
+        DSRAR1(mode, t, a, words, v.data(), 650, n);
+    };
+    access(JGET);
+    if (word < 1 || word > n) return false;
+    v[static_cast<size_t>(word - 1)] = value;
+    access(JPUT);
+    return true;
+  });
 }
 
 }  // namespace stored_detail
@@ -231,6 +242,20 @@ inline bool SetStoredInt(const std::filesystem::path& file, int dir, const std::
 inline bool SetStoredReal(const std::filesystem::path& file, int dir, const std::string& table,
                           const std::string& field, int nth, int word, float value) {
   return stored_detail::SetStored(file, dir, table, field, nth, word, value);
+}
+// The text field FIELD of that record set to TEXT (blank-padded to the
+// field's length).
+inline bool SetStoredText(const std::filesystem::path& file, int dir, const std::string& table,
+                          const std::string& field, int nth, const std::string& text) {
+  return stored_detail::EditStored(file, dir, table, field, nth, [&](int t, int a, int id) {
+    std::string held(256, ' ');
+    int n = 0;
+    DSCVA1(JGET, t, a, id, FText(held), n);
+    if (n < 1 || static_cast<int>(text.size()) > n) return false;
+    std::string put = text + std::string(static_cast<size_t>(n) - text.size(), ' ');
+    DSCVA1(JPUT, t, a, id, FText(put), n);
+    return true;
+  });
 }
 
 // What differs between two texts of StoredData, field by field: the field,

@@ -16,6 +16,7 @@
 #include "frame/selections.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
+#include "runtime/system/failures.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
 
@@ -87,6 +88,7 @@ void DeleteRuns(int& status) {
       hs::Pieces({"Run", Left(name), "you are going to delete is not", "found. Please try again."});
       hs::Pieces({"If in doubt use command : PRINT RUN", "or PRINT RUN-OVERVIEW RUNS to see", "all existing runs"});
       MSGUSE(1);
+      status = 1;
       continue;
     }
     int ds = 0;
@@ -99,6 +101,7 @@ void DeleteRuns(int& status) {
       status = 1;
       continue;
     }
+    rt::NoteChange();
     // Every run list, so that no dialog offers the deleted run.
     RefreshRunLists();
     hs::Pieces({"Run", Left(name), "deleted"});
@@ -132,6 +135,7 @@ void DeleteHotspots(int& status) {
       hs::Pieces({"Hotspot", Left(name), "you are going to delete is not", "found."});
       hs::Pieces({"Use Show button or command", "PRINT RUN-OVERVIEW HOTSPOTS to", "see current available hotspots."});
       MSGUSE(1);
+      status = 1;
       continue;
     }
     if (usehot.ok) {
@@ -143,6 +147,7 @@ void DeleteHotspots(int& status) {
       if (useint.ok) DSSORT(useint.tab, useint.fld, JNONE, JSTOFF);
     }
     DEDELR(nme.tab, rec);
+    rt::NoteChange();
     PutOne("AllHot");
     PutOne("HotLst");
     hs::Pieces({"Hotspot", Left(name), "deleted."});
@@ -175,9 +180,11 @@ void DeleteLines(int& status) {
       hs::Pieces({"Use Show button or command PRINT", "RUN-OVERVIEW WELD-NORMAL-LINES", "to see current available WN",
                   "lines."});
       MSGUSE(1);
+      status = 1;
       continue;
     }
     DEDELR(nme.tab, rec);
+    rt::NoteChange();
     PutOne("AllWNLine");
     PutOne("WNLine");
     hs::Pieces({"Weld Normal Line", Left(name), "and its assignments deleted."});
@@ -218,6 +225,7 @@ void DeleteElementAssignments(int& status) {
     SetInt(wnl, rec, 0);
     ++count;
   }
+  rt::NoteChange();
   FSMEND();
   if (count == 1) {
     hs::Pieces({"The assignment of Weld Normal Line", "to element", Left(last), "is deleted.",
@@ -236,6 +244,7 @@ void DeleteHotspotAssignments(int& status) {
     Blank();
     hs::Pieces({"No hotspot is created. Input", "ignored."});
     MSGUSE(1);
+    status = 1;
     return;
   }
   std::vector<std::string> names;
@@ -248,6 +257,7 @@ void DeleteHotspotAssignments(int& status) {
   if (names.empty()) {
     Blank();
     Say(1, {"Delete Weld Normal Line: Empty list", " erroneous name"});
+    status = 1;
     return;
   }
   int count = 0;
@@ -261,9 +271,11 @@ void DeleteHotspotAssignments(int& status) {
       Blank();
       hs::Pieces({"Hotspot", upper.str(), "does not exists. Input name", "ignored."});
       MSGUSE(1);
+      status = 1;
       continue;
     }
     SetInt(wnl, rec, 0);
+    rt::NoteChange();
     last = upper.str();
     ++count;
   }
@@ -290,6 +302,7 @@ void DeleteWeld(int& status) {
     RunPar().weld_line_switch = false;
     ClearAssignments(F("MEM.WNL"), -1);
     ClearAssignments(F("HOT.WNL"), -1);
+    rt::NoteChange();
     hs::Pieces({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",
                 "Use 'Show' button to check current", "assignments."});
     MSGUSE(0);
@@ -344,12 +357,16 @@ void SFDELU(FText action, int& status) {
       p.run_record = names.empty() ? sf::Previous(nam, -1) : sf::FindText(nam, sf::Right(names.back(), 8));
     }
   } else if (a == "Del+Run+Acc") {
+    const rt::CommandOutcome outcome;
     sf::DeleteRuns(status);
+    status = outcome.Final(status);
   } else if (a == "Del+Hot+Upd" || a == "Del+Hot+Lst+Upd" || a == "Del+Wld+Lst+Upd" || a == "Del+Wld+Mem+Upd") {
   } else if (a == "Del+Hot+Sho+Upd" || a == "Del+Wld+Sho+Upd") {
     sf::hs::Show(a, status);
   } else if (a == "Del+Hot+Acc") {
+    const rt::CommandOutcome outcome;
     sf::DeleteHotspots(status);
+    status = outcome.Final(status);
   } else if (a == "Del+Wld+Upd") {
     sf::PrimeWeld(status);
   } else if (a == "Del+Wld+Sel+Upd") {
@@ -360,7 +377,9 @@ void SFDELU(FText action, int& status) {
       status = 1;
     }
   } else if (a == "Del+Wld+Acc") {
+    const rt::CommandOutcome outcome;
     sf::DeleteWeld(status);
+    status = outcome.Final(status);
   } else {
     MSGPUT("Callback to SFDELU is illegal. Action code:");
     MSGPUT(a);

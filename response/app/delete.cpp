@@ -10,6 +10,7 @@
 #include "response/app/commands.h"
 #include "response/app/commands_internal.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "ui/appif.h"
 
 namespace {
@@ -213,12 +214,21 @@ void PCDELF(FText action, int& status) {
     status = 1;
     return;
   }
+  // An object that cannot be deleted is a refusal: the accept is journaled
+  // when it deleted another, and counts as a failed command either way.
+  const rt::CommandOutcome outcome;
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     int s2 = 0;
     RSDELF(chosen[i], k->type, s2);
     MSGPUT(std::string(s2 == 0 ? "Deleted " : "Cannot delete ") + kind + ": $$$$$$$$");
     MSGTXT(shown[i]);
     MSGUSE(0);
+    if (s2 == 0) {
+      rt::NoteChange();
+    } else {
+      status = 1;
+    }
   }
-  Deleted() = true;
+  status = outcome.Final(status);
+  if (status == 0) Deleted() = true;
 }

@@ -592,7 +592,10 @@ void GraphForceSpectra(GraphItems& g, const Selection& s) {
   int dof = 0, lseq = 0, useq = 0, gst = 0;
   float wdir = 0;
   if (!g.Int("DoF", dof) || !g.Real("WavDir", wdir)) return;
+  // An emptied table holds no value: no frequency selected.
   std::vector<float> freqs = ReadReals("Freq", kRoom, g.st);
+  int rows = static_cast<int>(freqs.size());
+  g.st = ui::ColumnStatus(g.st, rows);
   if (g.st > 0) {
     c.status = 1;
     return;

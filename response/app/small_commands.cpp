@@ -200,6 +200,45 @@ void PCPLOT(FText action, int& status) {
   status = env::ReplayLastDisplay(act.find("Plo+Acc") != std::string::npos, replay);
 }
 
+namespace {
+
+// RUN EQUATION: the equation of motion solved for the chosen directions at
+// the given frequencies or at those of the excitation forces. An emptied
+// list or table holds no value: it selects nothing.
+int RunEquation() {
+  std::vector<float> dirs(1000), freqs(1000);
+  int nd = 0, nf = 0, st = 0;
+  std::string alt(30, ' ');
+  XSGRVC("WavDir", dirs.data(), 1000, nd, st);
+  st = ui::ColumnStatus(st, nd);
+  if (st == 0) XSGALT("AltFrq", FText(alt), st);
+  const bool given = FTrim(alt) == "Specified Frequency";
+  if (st == 0 && given) {
+    XSGRVC("Freq", freqs.data(), 1000, nf, st);
+    st = ui::ColumnStatus(st, nf);
+  }
+  if (st != 0) return 1;
+  if (nd == 0) {
+    MSGPUT("No wave directions selected.");
+    MSGUSE(2);
+    return 1;
+  }
+  if (given && nf == 0) {
+    MSGPUT("No wave frequencies specified");
+    MSGPUT("The equation solver is terminated");
+    MSGUSE(2);
+    return 1;
+  }
+  const resp::Outcome outcome;
+  const int refused = resp::NotKeptCount();
+  int status = 0;
+  RUNEQU(given ? 1 : 2, freqs.data(), given ? nf : 0, dirs.data(), nd, status);
+  if (!resp::CommandFails(status, refused)) status = 0;
+  return outcome.Final(status);
+}
+
+}  // namespace
+
 void PCRUNF(FText action, int& status) {
   status = 0;
   SavedDataSet saved;
@@ -213,22 +252,7 @@ void PCRUNF(FText action, int& status) {
   } else if (act == "Run+Equ+Dir+Fil") {
     status = resp::cmd::FillDirections("WavDir");
   } else if (act == "Run+Equ+Acc") {
-    std::vector<float> dirs(1000), freqs(1000);
-    int nd = 0, nf = 0;
-    std::string alt(30, ' ');
-    XSGRVC("WavDir", dirs.data(), 1000, nd, st);
-    if (st == 0) XSGALT("AltFrq", FText(alt), st);
-    const bool given = FTrim(alt) == "Specified Frequency";
-    if (st == 0 && given) XSGRVC("Freq", freqs.data(), 1000, nf, st);
-    if (st != 0) {
-      status = 1;
-      return;
-    }
-    const resp::Outcome outcome;
-    const int refused = resp::NotKeptCount();
-    RUNEQU(given ? 1 : 2, freqs.data(), given ? nf : 0, dirs.data(), nd, status);
-    if (!resp::CommandFails(status, refused)) status = 0;
-    status = outcome.Status(status);
+    status = RunEquation();
   } else {
     Illegal("PCRUNF", act);
     status = 1;

@@ -629,5 +629,5 @@ void CRELTR(std::string_view action, int& status) {
     resp::compute::DeleteTransferFunction(kVelocity);
   }
   resp::compute::EndRequest();
-  status = outcome.Status(status);
+  status = outcome.Final(status);
 }

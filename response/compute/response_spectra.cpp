@@ -430,7 +430,7 @@ void CRERSP(std::string_view action, int& status) {
     }
   }
   resp::compute::ClearRequestCaches();
-  status = outcome.Status(status);
+  status = outcome.Final(status);
 }
 
 void STRSPR(float dir0, int n, const float* dirs, std::string_view sprnam, FText sprtyp, float* w, int& ierr) {
@@ -635,5 +635,5 @@ void CRESTR(std::string_view action, int& status) {
     if (resp::CommandFails(ierr, refused)) status = 1;
   }
   resp::compute::ClearRequestCaches();
-  status = outcome.Status(status);
+  status = outcome.Final(status);
 }

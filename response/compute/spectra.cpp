@@ -13,6 +13,7 @@
 #include "environment/helpers.h"
 #include "environment/spectra.h"
 #include "response/compute/compute_internal.h"
+#include "response/store/finite.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
@@ -335,6 +336,10 @@ void Create(Kind k, int mode, int param, int& status) {
   }
   const std::string short_descr = Trimmed(descr).substr(0, 25);
   const std::string desc_label = by_alpha ? "Omega P" : info.label;
+  // A spectrum of the series refused (its name used, or not formed or
+  // stored) fails the command; the command is journaled when it stored
+  // another.
+  const resp::Outcome outcome;
   for (int c = 1; c <= count; ++c) {
     const float v = values[static_cast<std::size_t>(c - 1)];
     std::string nm = name, ds = descr;
@@ -347,13 +352,16 @@ void Create(Kind k, int mode, int param, int& status) {
     }
     if (Exists(nm)) {
       NameUsed(nm);
+      status = 1;
       continue;
     }
     std::vector<float> par;
     if (!Evaluate(k, in, v, grid.data(), s.data(), par) ||
         !Store(nm, info.typ, ds, kFreqLabel, kDensLabel, par, grid.data(), s.data(), kGridPoints)) {
+      status = 1;
       continue;
     }
+    resp::Stored();
     if (mode == 3) {
       MSGPUT(info.created);
       MSGATX(1, Trimmed(nm));
@@ -381,6 +389,7 @@ void Create(Kind k, int mode, int param, int& status) {
       MSGUSE(0);
     }
   }
+  status = outcome.Final(status);
 }
 
 // Hs and Tz of M ascending points by the trapezoid over 201 points between

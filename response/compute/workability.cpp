@@ -211,7 +211,7 @@ void CREWOR(std::string_view action, int& status) {
   }
   if (resp::CommandFails(ierr, refused)) status = 1;
   resp::compute::EndRequest();
-  status = outcome.Status(status);
+  status = outcome.Final(status);
 }
 
 void DAMGAM(float x, float b, float n, const float* par, const char* opt, int optlen, float& damage, int& ierr) {
@@ -396,7 +396,7 @@ void CRELTF(std::string_view action, int& status) {
     if (e < 0) break;
   }
   resp::compute::EndRequest();
-  status = outcome.Status(status);
+  status = outcome.Final(status);
 }
 
 void CRESPR(std::string_view name, std::string_view descr, int& status) {

@@ -15,11 +15,6 @@ int& Refused() {
   return n;
 }
 
-int& StoredResults() {
-  static int n = 0;
-  return n;
-}
-
 }  // namespace
 
 bool Fits(double x) { return std::fabs(x) <= std::numeric_limits<float>::max(); }
@@ -46,15 +41,7 @@ int NotKeptCount() { return Refused(); }
 
 bool CommandFails(int status, int before) { return status != 0 && Refused() == before; }
 
-void Stored() { ++StoredResults(); }
-
-Outcome::Outcome() : stored_(StoredResults()) {}
-
-int Outcome::Status(int status) const {
-  if (status != 1 || StoredResults() == stored_) return status;
-  rt::CountFailure();
-  return 0;
-}
+void Stored() { rt::NoteChange(); }
 
 std::string AtDirection(float degrees) {
   char t[40];

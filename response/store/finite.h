@@ -3,17 +3,19 @@
 // stored, printed or drawn. Its command says which result and why, and ends
 // as a failed command (exit status 2); its other results stay.
 //
-// One outcome per command: a command that works through a list (names,
-// directions, forward speeds, sea states, bodies) and stored or replaced
-// any result ends, for callback dispatch, as an accepted command, so that
-// it is journaled and its journal replays to what it stored; each of its
-// refusals still counts as a failed command (exit status 2). A command that
-// stored nothing ends as its refusals make it.
+// One outcome per command (the rule of `runtime/system/failures.h`): a
+// command that stored or replaced any result ends, for callback dispatch,
+// as an accepted command, so that it is journaled and its journal replays
+// to what it stored; each of its refusals still counts as a failed command
+// (exit status 2). A command that stored nothing ends as its refusals make
+// it.
 #pragma once
 
 #include <span>
 #include <string>
 #include <vector>
+
+#include "runtime/system/failures.h"
 
 namespace resp {
 
@@ -44,18 +46,8 @@ bool CommandFails(int status, int before);
 // Notes that the command under way stored or replaced a result.
 void Stored();
 
-// The outcome of one command, from its start (construction) to its end.
-class Outcome {
- public:
-  Outcome();
-  // The status that the command returns to callback dispatch when it would
-  // otherwise end with STATUS (1: something was refused): 0 once it stored
-  // or replaced a result, the refusal counted as a failed command; else
-  // STATUS. An end of the program (-1) stays.
-  int Status(int status) const;
-
- private:
-  int stored_ = 0;
-};
+// The outcome of one command, from its start (construction) to its end:
+// Final(1) is 0 once the command stored or replaced a result.
+using Outcome = rt::CommandOutcome;
 
 }  // namespace resp

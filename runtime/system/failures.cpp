@@ -5,6 +5,9 @@ namespace {
 
 struct Failures {
   int count = 0;
+  // The changes of stored data noted so far; a command compares two
+  // readings.
+  int changes = 0;
 };
 
 Failures& State() {
@@ -16,6 +19,19 @@ Failures& State() {
 
 void CountFailure() { ++State().count; }
 int FailureCount() { return State().count; }
+
+void NoteChange() { ++State().changes; }
+
+CommandOutcome::CommandOutcome() : changes_(State().changes) {}
+
+bool CommandOutcome::Changed() const { return State().changes != changes_; }
+
+int CommandOutcome::Final(int status) const {
+  if (status != 1 || !Changed()) return status;
+  CountFailure();
+  return 0;
+}
+
 void ResetFailuresForTests() { State() = Failures(); }
 
 std::function<bool()> SnapshotFailuresForTests() {

@@ -1,6 +1,14 @@
 // The program's count of failed commands: raised where a command fails and
 // the program goes on, read when the program ends to choose its exit status
 // (a run that went to its end after a failure does not end as a success).
+//
+// One outcome per command: a command that works through a list (names,
+// directions, forward speeds, sea states, bodies, runs) and changed stored
+// data (stored, replaced or deleted any of it) ends, for callback dispatch,
+// as an accepted command, so that it is journaled and its journal replays to
+// the data it left; each of its refusals still counts as a failed command
+// (exit status 2). A command that changed nothing ends as its refusals make
+// it: refused, not journaled.
 #pragma once
 
 #include <functional>
@@ -11,6 +19,25 @@ namespace rt {
 void CountFailure();
 // The failures counted since the program started.
 int FailureCount();
+
+// Notes that the command under way changed stored data.
+void NoteChange();
+
+// The outcome of one command, from its start (construction) to its end.
+class CommandOutcome {
+ public:
+  CommandOutcome();
+  // Whether the command changed stored data since its start.
+  bool Changed() const;
+  // The status that the command returns to callback dispatch when it would
+  // otherwise end with STATUS (1: something was refused): 0 once it changed
+  // stored data, the refusal counted as a failed command; else STATUS. An
+  // end of the program (-1) stays.
+  int Final(int status) const;
+
+ private:
+  int changes_ = 0;
+};
 
 void ResetFailuresForTests();
 // The module's state kept; calling the result puts it back (false: it

@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/ds.h"
 #include "fatigue/core/run_parameters.h"
+#include "fatigue/hotspots/delete.h"
 #include "fatigue/hotspots/install.h"
 #include "fatigue/hotspots/tests/hotspots_fixture.h"
 #include "frame/runs.h"
 #include "frame/selections.h"
+#include "runtime/system/failures.h"
+#include "ui/appif.h"
 
 namespace sf::test {
 namespace {
@@ -221,6 +225,48 @@ TEST_F(Runs, NothingIsDeletedForAnUnknownNameAnotherTypeOrUnsavedResults) {
   EXPECT_EQ(Results(0, b), 1);
   EXPECT_EQ(Count("Exe"), 2);
   EXPECT_EQ(RunPar().run_record, c) << "another run deleted: the current run stays";
+}
+
+// DELETE RUN-CASE over a list: a name it does not delete (no such run, a
+// run of another check type) is refused; the command ends accepted when it
+// deleted another run (to be journaled), each refusal counted as a failed
+// command, and refused when it deleted none (counted by the dispatch).
+TEST_F(Runs, ARunListThatDeletedSomeRunsIsAcceptedAndItsRefusalsFail) {
+  const struct {
+    std::vector<const char*> names;
+    int status;
+    int failures;  // counted by the command
+    std::vector<const char*> left;
+  } cases[] = {
+      {{"RUNA", "OTHER"}, 0, 1, {"OTHER", "RUNB"}},         {{"OTHER", "RUNA"}, 0, 1, {"OTHER", "RUNB"}},
+      {{"GONE", "RUNB", "OTHER"}, 0, 1, {"OTHER", "RUNA"}}, {{"RUNA", "RUNB"}, 0, 0, {"OTHER"}},
+      {{"OTHER"}, 1, 0, {"OTHER", "RUNA", "RUNB"}},         {{"GONE", "OTHER"}, 1, 0, {"OTHER", "RUNA", "RUNB"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.front());
+    {
+      DataSetGuard guard(2);
+      const Fld nam = F("RUN.NAM");
+      for (int rec = Next(nam, -1); rec != -1; rec = Next(nam, -1)) DEDELR(nam.tab, rec);
+    }
+    AddRun("OTHER", "ELEMENT ", true, 1, "CODE-CHECK");
+    AddRun("RUNA", "ELEMENT ", true, 1);
+    AddRun("RUNB", "HOTSPOT ", true, 1);
+    std::string block;
+    for (const char* n : c.names) block += Right(n, 8);
+    int stored = 0, st = 0;
+    FiAiDelete("RunNam");
+    XSPTVC("RunNam", block.data(), 8, static_cast<int>(c.names.size()), stored, st);
+    const int before = rt::FailureCount();
+    EXPECT_EQ(Call(SFDELU, "Del+Run+Acc"), c.status) << Joined();
+    EXPECT_EQ(rt::FailureCount() - before, c.failures);
+    std::vector<std::string> left;
+    DataSetGuard guard(2);
+    const Fld nam = F("RUN.NAM");
+    for (int rec = Next(nam, -1); rec != -1; rec = Next(nam, rec)) left.push_back(Left(Text(nam, rec, 8)));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>(c.left.begin(), c.left.end()));
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "response/app/tests/file_read_fixture.h"
 #include "response/store/matrices.h"
 #include "response/store/transfer_functions.h"
+#include "runtime/system/failures.h"
 
 namespace resp::test {
 namespace {
@@ -210,6 +211,39 @@ TEST_F(Commands, DeleteTheLastTwoWaveSpectraThenRefill) {
   EXPECT_EQ(n, 2);
   EXPECT_EQ(Call(PCDELF, "Del+Nothing+Acc"), 0);
   EXPECT_TRUE(Said("is not implemented."));
+}
+
+// An object of the list that cannot be deleted is a refusal: the accept
+// that deleted another ends accepted (journaled), the refusal counted as a
+// failed command; one that deleted none is refused.
+TEST_F(Commands, ADeleteThatDeletedSomeObjectsIsAcceptedAndItsRefusalsFail) {
+  AddCurrentBody("SHIP");
+  const struct {
+    std::vector<const char*> names;
+    int status;
+    int failures;
+  } cases[] = {{{"PM1", "GONE"}, 0, 1}, {{"GONE", "PM2"}, 0, 1}, {{"GONE"}, 1, 0}, {{"PM3"}, 0, 0}};
+  const auto exists = [](const char* n) {
+    int st = 0;
+    SETCDR(1, st);
+    return EFFEXT("FUN.NAM", " ", FPadded(n, 8));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.front());
+    for (const char* n : {"PM1", "PM2", "PM3"})
+      if (!exists(n)) Spectrum(n);
+    std::string names;
+    for (const char* n : c.names) names += FPadded(n, 72);
+    int stored = 0, st = 0;
+    XSPTVC("Name", names.data(), 72, static_cast<int>(c.names.size()), stored, st);
+    test_stub::ClearCaptured();
+    const int before = rt::FailureCount();
+    EXPECT_EQ(Call(PCDELF, "Del+WSP+Acc"), c.status);
+    EXPECT_EQ(rt::FailureCount() - before, c.failures);
+    EXPECT_EQ(Said("Cannot delete " + FPadded("Wave Spectrum", 23) + ": GONE"), c.names.front() != std::string("PM3"));
+    for (const char* n : c.names)
+      if (std::string(n) != "GONE") EXPECT_FALSE(exists(n)) << n;
+  }
 }
 
 TEST_F(Commands, CreateNameChecksListsAndUpdates) {

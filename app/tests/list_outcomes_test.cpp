@@ -1,0 +1,209 @@
+// Commands that work through a list and change stored data, on the
+// databases of both examples, each session a process of its own. A command
+// that deleted or stored some names of its list and refused another is
+// journaled: its journal replayed into a new database leaves what the
+// session left, as later sessions on both databases print it. A command
+// whose every name was refused changed nothing and is not journaled. Each
+// refusal ends the program with status 2.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/command_runs.h"
+#include "app/tests/stored_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vtest::commands;
+
+// The commands of a command file or journal, their continuation lines
+// joined; comments and EXIT left out.
+std::vector<std::string> Commands(const std::string& text) {
+  std::vector<std::string> commands;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '%' || line[0] == '$' || line == "EXIT") continue;
+    if (line.rfind("    ", 0) == 0 && !commands.empty())
+      commands.back() += " " + line.substr(line.find_first_not_of(' '));
+    else
+      commands.push_back(line);
+  }
+  return commands;
+}
+
+// The line of OUT from TEXT on; "" when OUT has no TEXT.
+std::string LineFrom(const std::string& out, const std::string& text) {
+  const size_t at = out.find(text);
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+// A run that another program left in the database: made as a fatigue run
+// in a session of its own whose journal lines are dropped, then given a
+// check type of its own. It is made between the example's two runs, so
+// that the run list (the last run first) offers H1, X1, R1.
+const char* const kForeign = "RUN FATIGUE-CHECK X1 'Left by another program' ELEMENT-FATIGUE-CHECK YES\n";
+const char* const kHotspotPart = "CREATE FATIGUE-CHECK-POINTS";
+
+struct Case {
+  const char* what;
+  Example example;
+  std::string before;             // what sets the case up, journaled
+  bool foreign;                   // the database holds the run X1 of another check type
+  std::string command;            // works through a list
+  std::vector<const char*> said;  // what it says, in order
+  bool journaled;                 // it changed stored data
+  bool again;                     // its replay refuses the same
+  std::string check;              // a later session's commands
+  std::vector<std::string> held;  // texts of the lines that show what is stored
+  std::vector<std::string> gone;  // texts of lines that neither database shows
+};
+
+const std::string kRuns = "PRINT RUN-OVERVIEW RUNS\n";
+const std::string kSpectra = "PRINT OVERVIEW ALL\nPRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( PMS4 PMS5 PMS6 )\n";
+const std::vector<const char*> kUsed = {"Cannot create wave spectrum PMS1", "Cannot create wave spectrum PMS4"};
+
+const Case kCases[] = {
+    {"a fatigue run, then a run of another check type",
+     Example::kFatigue,
+     "",
+     true,
+     "DELETE RUN-CASE ( H1 X1 )",
+     {"Run H1 deleted", "Run X1 is not a fatigue run and is not deleted."},
+     true,
+     false,
+     kRuns,
+     {"R1        ELEMENTS"},
+     {"H1        HOTSPOTS"}},
+    {"the same the other way round",
+     Example::kFatigue,
+     "",
+     true,
+     "DELETE RUN-CASE ( X1 R1 )",
+     {"Run X1 is not a fatigue run and is not deleted.", "Run R1 deleted"},
+     true,
+     false,
+     kRuns,
+     {"H1        HOTSPOTS"},
+     {"R1        ELEMENTS"}},
+    {"a run of another check type alone",
+     Example::kFatigue,
+     "",
+     true,
+     "DELETE RUN-CASE ( X1 )",
+     {"Run X1 is not a fatigue run and is not deleted."},
+     false,
+     false,
+     kRuns,
+     {"R1        ELEMENTS", "H1        HOTSPOTS"},
+     {}},
+    {"a weld normal line's assignment to a hotspot the list does not offer",
+     Example::kFatigue,
+     "",
+     false,
+     "DELETE WELD-NORMAL-LINE DELETE-ASSIGNMENT HOTSPOT ( NONE )",
+     {"Delete Weld Normal Line: Empty list", "erroneous name"},
+     false,
+     false,
+     kRuns,
+     {"R1        ELEMENTS", "H1        HOTSPOTS"},
+     {}},
+    {"the same with no hotspot left",
+     Example::kFatigue,
+     "DELETE HOTSPOTS ( H1 )\n",
+     false,
+     "DELETE WELD-NORMAL-LINE DELETE-ASSIGNMENT HOTSPOT ( )",
+     {"No hotspot is created. Input ignored."},
+     false,
+     false,
+     kRuns,
+     {"R1        ELEMENTS", "H1        "},
+     {}},
+    {"a series of wave spectra of which some names are used",
+     Example::kDalmurin,
+     "",
+     false,
+     "CREATE WAVE-SPECTRUM PMS 'More' PIERSON-MOSKOWITZ FULL-RANGE 5 15 2",
+     kUsed,
+     true,
+     true,
+     kSpectra,
+     {"Wave Spectra Created", "PMS4 ", "PMS5 ", "PMS6 "},
+     {}},
+    {"a series of wave spectra whose names are all used",
+     Example::kDalmurin,
+     "",
+     false,
+     "CREATE WAVE-SPECTRUM PMS 'Again' PIERSON-MOSKOWITZ FULL-RANGE 5 11 2",
+     kUsed,
+     false,
+     false,
+     kSpectra,
+     {"Wave Spectra Created", "PMS4 "},
+     {"PMS5 "}},
+    {"a series from a scatter diagram made before",
+     Example::kDalmurin,
+     "CREATE WAVE-SPECTRUM SCA 'From the diagram' PIERSON-MOSKOWITZ SCATTER-DIAGRAM SCAT\n",
+     false,
+     "CREATE WAVE-SPECTRUM SCA 'Again' PIERSON-MOSKOWITZ SCATTER-DIAGRAM SCAT",
+     {"Cannot create wave spectrum SCA1", "Cannot create wave spectrum SCA4"},
+     false,
+     false,
+     "PRINT OVERVIEW ALL\n",
+     {"Wave Spectra Created"},
+     {}},
+};
+
+TEST(ListOutcomes, ACommandIsJournaledWhenItChangedStoredDataAndEachRefusalFails) {
+  vtest::TempDir dir("outcomes");
+  int n = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const fs::path session = dir.path() / ("session" + std::to_string(++n));
+    const fs::path replay = dir.path() / ("replay" + std::to_string(n));
+    const std::string setup = ExampleFolder(session, c.example) + c.before;
+    ExampleFolder(replay, c.example);
+    const size_t rest = c.foreign ? setup.find(kHotspotPart) : std::string::npos;
+    const RunResult made = RunIn(session, c.example, "New", "setup.txt", setup.substr(0, rest));
+    ASSERT_EQ(made.code, 0) << made.out;
+    const fs::path journal = session / Journal(c.example), database = session / Database(c.example);
+    if (c.foreign) {
+      ASSERT_NE(rest, std::string::npos);
+      const std::string kept = vtest::ReadWholeFile(journal.string());
+      const RunResult run = RunIn(session, c.example, "Old", "foreign.txt", kForeign);
+      ASSERT_EQ(run.code, 0) << run.out;
+      vtest::WriteWholeFile(journal.string(), kept);
+      ASSERT_TRUE(vtest::SetStoredText(database, 2, "RUN", "TYP", 0, "CODE-CHECK"));
+      const RunResult hotspot = RunIn(session, c.example, "Old", "hotspot.txt", setup.substr(rest));
+      ASSERT_EQ(hotspot.code, 0) << hotspot.out;
+    }
+    const RunResult r = RunIn(session, c.example, "Old", "command.txt", c.command + "\n");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(InOrder(r.out, c.said));
+    const std::string journaled = vtest::ReadWholeFile(journal.string());
+    const std::vector<std::string> given = Commands(setup + c.command + "\n");
+    EXPECT_EQ(Commands(journaled).size(), given.size() - (c.journaled ? 0 : 1)) << journaled;
+    // The journal replayed in a new process on a new database.
+    const RunResult again = RunIn(replay, c.example, "New", "journal.txt", journaled);
+    EXPECT_EQ(again.code, c.again ? 2 : 0) << again.out;
+    if (c.again) EXPECT_TRUE(InOrder(again.out, c.said));
+    // What each database holds, in a later session.
+    const RunResult held = RunIn(session, c.example, "Old", "check.txt", c.check);
+    const RunResult replayed = RunIn(replay, c.example, "Old", "check.txt", c.check);
+    EXPECT_EQ(held.code, 0) << held.out;
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    for (const std::string& line : c.held) {
+      EXPECT_NE(LineFrom(held.out, line), "") << line << "\n" << held.out;
+      EXPECT_EQ(LineFrom(replayed.out, line), LineFrom(held.out, line)) << replayed.out;
+    }
+    for (const std::string& line : c.gone) {
+      EXPECT_EQ(LineFrom(held.out, line), "") << held.out;
+      EXPECT_EQ(LineFrom(replayed.out, line), "") << replayed.out;
+    }
+  }
+}
+
+}  // namespace
