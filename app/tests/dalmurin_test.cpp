@@ -1332,6 +1332,44 @@ TEST_F(DalmurinRun, ABodyOfAStoredNameIsRefused) {
   EXPECT_EQ(Count(again.out, "\nTUG              A ship-like body"), 1u) << again.out;
 }
 
+// FILE READ of a results file whose headings cannot be listed (more than
+// 360) is refused before anything of it is stored: the data sets and the
+// response variables are those the FILE READ before it left, in this
+// session, in the next one and in a database made by its journal.
+TEST_F(DalmurinRun, AFileOfTooManyHeadingsIsRefused) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  std::vector<double> headings;
+  for (int d = 0; d <= 360; ++d) headings.push_back(d);
+  kf::HydroModel wide = ship::Model(false, headings);
+  wide.bodies[0].name = "Wide";
+  wide.frequencies.resize(3);
+  wide.kinds = {"W1MOTION"};
+  wide.sections.clear();
+  WriteShip(dir_.path() / "WIDE.KIF", wide);
+  const std::string prints = "PRINT DATA-SET\nPRINT OVERVIEW RESPONSE-VARIABLE\nEXIT\n";
+  // What the prints show, from the list of data sets on.
+  const auto held = [](const std::string& out) {
+    const std::size_t from = out.rfind("Name             Text");
+    return from == std::string::npos ? out : out.substr(from);
+  };
+  const RunResult r = Run("FILE READ ./ SHIP KIF\nFILE READ ./ WIDE KIF\n" + prints, "HEADINGS", "New");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"The wave headings of the interface file cannot be read:", "more than 360 headings",
+                              "The FILE READ command is terminated", "Current data set is : SHIP", "HEAVE"}))
+      << r.out;
+  EXPECT_EQ(Count(r.out, "Transferring data for body"), 1u) << r.out;
+  EXPECT_EQ(r.out.find("WIDE  "), std::string::npos) << r.out;
+  const RunResult alone = Run("FILE READ ./ SHIP KIF\n" + prints, "ALONE", "New");
+  ASSERT_EQ(alone.code, 0) << alone.out;
+  EXPECT_EQ(held(r.out), held(alone.out));
+  const RunResult later = Run(prints, "HEADINGS", "Old");
+  EXPECT_EQ(later.code, 0) << later.out;
+  EXPECT_EQ(held(later.out), held(alone.out));
+  const RunResult replayed = Run(File("HEADINGS.JNL"), "REPLAYED", "New");
+  EXPECT_EQ(replayed.code, 0) << replayed.out;
+  EXPECT_EQ(held(Run(prints, "REPLAYED", "Old").out), held(alone.out));
+}
+
 // FILE READ on the database of the fatigue example, whose result
 // directories follow its superelement's: the body is refused before
 // anything is stored and the program ends as after a failed command; the

@@ -179,4 +179,66 @@ TEST(ResultsFile, ATransferOfADamagedResultCaseFails) {
   EXPECT_EQ(r.out.find("Number of wave directions found"), std::string::npos) << r.out;
 }
 
+// A results file whose wave directions have other frequencies than the
+// first direction (as many at other values, or one fewer): FILE TRANSFER
+// refuses its directions naming the frequency and the direction, stores
+// none of them, and the program ends as after a failed command; a later
+// session finds no wave data. With the same frequencies everywhere the file
+// transfers and a later session opens it.
+TEST(ResultsFile, DirectionsOfOtherFrequenciesAreRefusedAtTransfer) {
+  const struct {
+    const char* what;
+    double shift;
+    bool fewer;                     // the second direction without its last frequency
+    std::vector<const char*> said;  // as the message log wraps it; none: transferred
+  } cases[] = {
+      {"the same frequencies", 0, false, {}},
+      {"other values",
+       0.05,
+       false,
+       {"Wave frequencies must be the same for all wave directions, but frequency",
+        "1 is 0.300000 for direction   90.00 and 0.250000 for the first direction"}},
+      {"one fewer",
+       0,
+       true,
+       {"Number of wave frequencies must be the same for all wave directions, but",
+        "is varying, 11 for direction   90.00 and 12 for previous"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    example::ModelOptions o = example::ExampleOptions();
+    o.direction_shift = c.shift;
+    example::kf::Model m = example::FatigueModel(o);
+    if (c.fewer)
+      for (example::kf::Group& g : m.superelements[0].groups)
+        std::erase_if(g.records, [&](const example::kf::Record& r) {
+          return (g.name == "RDRESREF" || g.name == "WDRESREF" || g.name == "RVSTRESS") &&
+                 r.words[0].value == example::CaseNumber(1, o.frequencies);
+        });
+    vtest::TempDir dir;
+    ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"), example::kf::KinBytes(m)));
+    vtest::WriteWholeFile(dir.file("transfer.inp"),
+                          "FILE OPEN KIN-DIRECT-ACCESS ./ EXAMPLE\nFILE TRANSFER 1 STRIP LOADS 'Wave loads'\nEXIT\n");
+    vtest::WriteWholeFile(dir.file("exit.inp"), "EXIT\n");
+    const RunResult r = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=WAVES /STATUS=New", dir.file("transfer.inp"));
+    const RunResult later = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=WAVES /STATUS=Old", dir.file("exit.inp"));
+    if (c.said.empty()) {
+      EXPECT_EQ(r.code, 0) << r.out;
+      EXPECT_TRUE(InOrder(
+          r.out, {"Number of wave frequencies found .... : 12", "Fatigue check type is set to ........ : STOCHASTIC"}))
+          << r.out;
+      EXPECT_EQ(later.code, 0) << later.out;
+      continue;
+    }
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(
+        InOrder(r.out, {"Number of wave directions found ..... : 4", c.said[0], c.said[1],
+                        "You may NOT perform a fatigue analysis", "Fatigue check type is set to ........ : NONE"}))
+        << r.out;
+    EXPECT_EQ(r.out.find("Number of wave frequencies found"), std::string::npos) << r.out;
+    EXPECT_EQ(later.code, 2) << later.out;
+    EXPECT_NE(later.out.find("Reading OLD file. No Wave Data found."), std::string::npos) << later.out;
+  }
+}
+
 }  // namespace

@@ -22,6 +22,9 @@ struct ModelOptions {
   std::vector<double> angles = {0.0, 1.5707963267948966};  // radians
   int frequencies = 12;                                    // wave frequencies per direction
   double first_frequency = 0.25, frequency_step = 0.1;     // rad/s
+  // Each direction's frequencies lie this much higher than those of the
+  // direction before it (rad/s): lists of one length and other values.
+  double direction_shift = 0;
   double young = 2.1e11;
   bool uniform = false;      // the same stress at every point of every element
   double gradient = 0;       // with uniform stresses: scaled by 1 + gradient c at coordinate c
@@ -72,7 +75,10 @@ inline ModelOptions MinimalOptions() {
   return o;
 }
 
-inline double Frequency(const ModelOptions& o, int q) { return o.first_frequency + o.frequency_step * (q - 1); }
+// Frequency Q (from 1) of direction D (from 0).
+inline double Frequency(const ModelOptions& o, int q, int d = 0) {
+  return o.first_frequency + o.frequency_step * (q - 1) + o.direction_shift * d;
+}
 
 // Coordinate AXIS (0 x, 1 y, 2 z) of stress point P (from 1) of element E:
 // the points lie on a 2 x 2 x 2 Gauss grid of the unit cube from x = E - 1,
@@ -96,7 +102,7 @@ inline double Stress(const ModelOptions& o, int e, int p, int d, int q, int k, i
   }
   if (k == 2) return o.biaxial * Stress(o, e, p, d, q, 1, j);
   if (k != 1) return 0;
-  const double w = Frequency(o, q);
+  const double w = Frequency(o, q, d);
   const double peak =
       o.amplitude * (1.0 + 0.5 * std::cos(static_cast<double>(d))) / (1.0 + 4.0 * (w - 0.6) * (w - 0.6));
   const double scale = o.uniform ? 1.0 + o.gradient * PointCoordinate(e, p, o.gradient_axis) : 1.0 + 0.1 * e + 0.02 * p;
@@ -193,7 +199,7 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
   for (size_t d = 0; d < o.angles.size(); ++d)
     for (int q = 1; q <= o.frequencies; ++q) {
       const int c = CaseNumber(static_cast<int>(d), q);
-      const double w = Frequency(o, q);
+      const double w = Frequency(o, q, static_cast<int>(d));
       rd.records.push_back(kf::ResultReference(c, c, 2, true, {{5, 0, o.angles[d]}, {7, 0, w}}));
       wd.records.push_back(kf::Numbers({double(c), 0, 3, 1, 0, o.angles[d], 2, 0, w, 4, 0, w}));
       for (int e = 1; e <= o.elements; ++e) {

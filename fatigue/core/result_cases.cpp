@@ -12,6 +12,7 @@
 #include "fatigue/core/core_internal.h"
 #include "fatigue/core/transfer.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/core/wave_internal.h"
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/failures.h"
@@ -343,6 +344,22 @@ bool GatherDirection(int k, const std::vector<float>& angles, const std::vector<
   return true;
 }
 
+// Whether every direction of DIRS that has results has the frequencies of
+// the first such direction; false after the report of the first that has
+// not.
+bool OneFrequencyList(const std::vector<Direction>& dirs) {
+  const Direction* first = nullptr;
+  for (const Direction& d : dirs) {
+    if (d.m == 0) continue;  // reported as a direction without results
+    if (first == nullptr) {
+      first = &d;
+    } else if (!wave::SameFrequencies(first->omega, d.omega, d.angle)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The records of directions DIRS in table FWD (STOCHASTIC) or DWD. A
 // direction already established refuses the whole set, before any record
 // is written. False after a report.
@@ -456,6 +473,13 @@ void EstablishDirections(FField& type, int& status) {
       return;
     }
     dirs.push_back(std::move(d));
+  }
+  // A check over the directions of other frequencies would interpolate
+  // every direction at one direction's: none of them is stored.
+  if (stochastic && !OneFrequencyList(dirs)) {
+    rt::CountFailure();
+    status = 1;
+    return;
   }
   if (!StoreDirections(dirs, stochastic)) {
     status = 1;

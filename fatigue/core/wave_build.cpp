@@ -71,7 +71,8 @@ int BuildDirections(WaveEnvironment& e, bool put) {
     e.dir_probability[d] = 0;
     const float angle = Real(f.ang, rec), prb = Real(f.prb, rec);
     e.dir_angle[d] = angle;
-    ReadFrequencies(e, f, rec, i, true);
+    // The check has found every direction's frequencies those of the first.
+    ReadFrequencies(e, f, rec, i, i == 1);
     if (i == 1) {
       e.NGRID = kGridPoints;
       FormGrid(e);

@@ -1,7 +1,9 @@
 // The wave-data check and the value lists of the wave environment.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fatigue/core/wave_internal.h"
 #include "runtime/messages/messag.h"
@@ -15,6 +17,14 @@ std::string F72(float degrees) {
   int len = 0;
   WFRTOC(degrees, "R", "(F7.2)", 7, FText(buf), 7, len);
   return std::string(buf, 7);
+}
+
+// A frequency written as F10.6, without leading blanks.
+std::string F106(float omega) {
+  char buf[16];
+  int len = 0;
+  WFRTOC(omega, "R", "(F10.6)", 0, FText(buf), 10, len);
+  return std::string(FTrimBoth(std::string_view(buf, 10)));
 }
 
 void Refuse(std::initializer_list<std::string_view> parts, int limit, std::string_view tail) {
@@ -45,6 +55,42 @@ void NoData(std::string_view head, bool seaStates) {
 
 }  // namespace
 
+bool sf::wave::SameFrequencies(const std::vector<float>& first, const std::vector<float>& omega, float angle) {
+  // Frequencies of one file differ by rounding at most.
+  constexpr float kRelative = 1e-5f;
+  const std::string degrees = F72(angle * sf::kDegrees);
+  if (omega.size() != first.size()) {
+    MSGPUT("Number of wave frequencies must be the");
+    MSGATX(1, "same for all wave directions,");
+    MSGATX(1, "but is varying,");
+    MSGAIN(1, static_cast<int>(omega.size()));
+    MSGATX(1, "for direction");
+    MSGATX(1, degrees);
+    MSGATX(1, "and");
+    MSGAIN(1, static_cast<int>(first.size()));
+    MSGATX(1, "for previous");
+    MSGUSE(2);
+    return false;
+  }
+  for (size_t k = 0; k < omega.size(); ++k) {
+    const float a = first[k], b = omega[k];
+    if (std::fabs(a - b) <= kRelative * std::max(std::fabs(a), std::fabs(b))) continue;
+    MSGPUT("Wave frequencies must be the same for all");
+    MSGATX(1, "wave directions, but frequency");
+    MSGAIN(1, static_cast<int>(k) + 1);
+    MSGATX(1, "is");
+    MSGATX(1, F106(b));
+    MSGATX(1, "for direction");
+    MSGATX(1, degrees);
+    MSGATX(1, "and");
+    MSGATX(1, F106(a));
+    MSGATX(1, "for the first direction");
+    MSGUSE(2);
+    return false;
+  }
+  return true;
+}
+
 void SFCHKW(int msgflag, int& status) { sf::CheckWaveData(sf::WaveEnv(), msgflag, status); }
 
 void sf::CheckWaveData(WaveEnvironment& e, int msgflag, int& status) {
@@ -66,9 +112,11 @@ void sf::CheckWaveData(WaveEnvironment& e, int msgflag, int& status) {
   sf::wave::ClassIndex classes;
   sf::wave::PairList pairs;
   e.same_statistics = 1;
-  int first = -1;
+  // The frequencies of the first direction, which every other one repeats.
+  const int first = sf::Next(dir, -1);
+  std::vector<float> frequencies;
   std::string previous;
-  for (int rec = sf::Next(dir, -1); rec > 0; rec = sf::Next(dir, rec)) {
+  for (int rec = first; rec > 0; rec = sf::Next(dir, rec)) {
     const float angle = sf::Real(ang, rec), p = sf::Real(prb, rec), degrees = angle * sf::kDegrees;
     if (say && p == 0) {
       MSGPUT("Zero probability.");
@@ -77,7 +125,8 @@ void sf::CheckWaveData(WaveEnvironment& e, int msgflag, int& status) {
       MSGATX(1, F72(degrees));
       MSGUSE(1);
     }
-    const int nomg = static_cast<int>(sf::Reals(omg, rec, sf::kMaxFrequencies + 1).size());
+    const std::vector<float> w = sf::Reals(omg, rec, sf::kMaxFrequencies + 1);
+    const int nomg = static_cast<int>(w.size());
     if (nomg > sf::kMaxFrequencies) {
       MSGPUT("Number of wave frequencies for direction");
       MSGATX(1, F72(degrees));
@@ -89,20 +138,10 @@ void sf::CheckWaveData(WaveEnvironment& e, int msgflag, int& status) {
       return;
     }
     e.NOMG = nomg;
-    if (first < 0) {
+    if (rec == first) {
       e.NGRID = sf::kGridPoints;
-      first = nomg;
-    } else if (nomg != first) {
-      MSGPUT("Number of wave frequencies must be the");
-      MSGATX(1, "same for all wave directions,");
-      MSGATX(1, "but is varying,");
-      MSGAIN(1, nomg);
-      MSGATX(1, "for direction");
-      MSGATX(1, F72(degrees));
-      MSGATX(1, "and");
-      MSGAIN(1, first);
-      MSGATX(1, "for previous");
-      MSGUSE(2);
+      frequencies = w;
+    } else if (!sf::wave::SameFrequencies(frequencies, w, angle)) {
       status = -1;
       return;
     }

@@ -52,6 +52,12 @@ struct PairList {
 void FormGrid(WaveEnvironment& e);
 void CheckEqualFrequencies(WaveEnvironment& e);
 
+// Whether the frequencies OMEGA of the direction at ANGLE (radians) are
+// FIRST, those of the first direction: as many, each within a few roundings
+// of single precision of its own. False after the report (severity 2) of
+// the first difference.
+bool SameFrequencies(const std::vector<float>& first, const std::vector<float>& omega, float angle);
+
 // The direction passes: built from the current wave data (STATUS -1 after a
 // refusal), or read back for a stored run.
 int BuildDirections(WaveEnvironment& e, bool put);

@@ -249,7 +249,7 @@ class FileRead {
         MSGUSE(2);
         return End();
       }
-      if (!Numbered(count) || !Bodies()) return End();
+      if (!Headings() || !Numbered(count) || !Bodies()) return End();
     }
     int result = failed_ ? 1 : 0;
     if (resp::rif::Count("WSCATTER") > 0) {
@@ -267,6 +267,21 @@ class FileRead {
     CLOS73(0, e);
     open_ = false;
     return result;
+  }
+
+  // Whether the headings of the file can be listed, as every body's
+  // transfer needs them; false after a report, before anything is written.
+  bool Headings() {
+    std::vector<int> ids(resp::rif::kMaxHeadings);
+    std::vector<float> heads(resp::rif::kMaxHeadings);
+    int n = 0, st = 0;
+    WDRLST("HEAD", resp::rif::kMaxHeadings, n, ids.data(), heads.data(), st);
+    if (st == 0) return true;
+    MSGPUT("The wave headings of the interface file cannot be read:");
+    MSGPUT(st == 1 ? "more than 360 headings" : "the interface file cannot be read");
+    Terminated();
+    MSGUSE(2);
+    return false;
   }
 
   // Names the bodies and gives them the data sets after the COUNT ones

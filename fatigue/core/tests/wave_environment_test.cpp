@@ -309,18 +309,47 @@ TEST_F(Waves, EqualFrequenciesAreReportedOncePerProgramRun) {
   EXPECT_EQ(WaveEnv().equal_frequencies, 1);
 }
 
-// Directions of one count of frequencies but other values: the grid spans
-// the first direction's, the frequencies are the last direction's, so the
-// grid can start above the first frequency.
-TEST_F(Waves, TheGridIsTheFirstDirectionsTheFrequenciesTheLasts) {
+// Directions of one count of frequencies but other values are refused by
+// the check, whichever frequency differs and whatever the probability of
+// the direction; values that differ by rounding only are the same, and
+// the grid and the frequencies are both the first direction's.
+TEST_F(Waves, DirectionsOfOtherFrequenciesAreRefused) {
   Statistics("S", {{1, 8, 1}});
-  Direction(0, 0.5f, "S", {0.3f, 0.5f, 0.7f});
-  Direction(90, 0.5f, "S", {0.2f, 0.4f, 0.6f});
-  ASSERT_EQ(Env("NON"), 0);
-  const WaveEnvironment& e = WaveEnv();
-  EXPECT_FLOAT_EQ(e.omega_grid.front(), 0.3f);
-  EXPECT_FLOAT_EQ(e.omega_grid.back(), 0.7f);
-  EXPECT_EQ(e.omega, std::vector<float>({0.2f, 0.4f, 0.6f}));
+  const struct {
+    std::vector<float> first, second;
+    float probability;  // of the second direction
+    const char* said;   // nullptr: accepted
+  } cases[] = {
+      {{0.3f, 0.5f, 0.7f}, {0.2f, 0.4f, 0.6f}, 0.5f, "but frequency 1 is 0.200000 for direction   90.00 and 0.300000"},
+      {{0.2f, 0.4f, 0.6f}, {0.2f, 0.4f, 0.65f}, 0, "but frequency 3 is 0.650000 for direction   90.00 and 0.600000"},
+      {{0.2f, 0.4f, 0.6f}, {0.2f, 0.4f, std::nextafter(0.6f, 1.0f)}, 0.5f, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second.back());
+    {
+      DataSetGuard guard(1);
+      const Fld dir = F("FWD.DIR");
+      for (int rec = Next(dir, -1); rec > 0; rec = Next(dir, -1)) DEDELR(dir.tab, rec);
+    }
+    Direction(0, 0.5f, "S", c.first);
+    Direction(90, c.probability, "S", c.second);
+    Clear();
+    WaveEnv().used_dir_room = 36;
+    int st = 0;
+    SFCHKW(0, st);
+    EXPECT_EQ(st, c.said ? -1 : 0) << Joined();
+    EXPECT_EQ(Env("NON"), c.said ? -1 : 0);
+    if (c.said) {
+      EXPECT_TRUE(Said(std::string("Wave frequencies must be the same for all wave directions, ") + c.said +
+                       " for the first direction"))
+          << Joined();
+      continue;
+    }
+    const WaveEnvironment& e = WaveEnv();
+    EXPECT_EQ(e.omega, c.first);
+    EXPECT_FLOAT_EQ(e.omega_grid.front(), c.first.front());
+    EXPECT_EQ(e.omega_grid.back(), c.first.back());
+  }
 }
 
 TEST_F(Waves, DirectionAnalysisOfANewRun) {

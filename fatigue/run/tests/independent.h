@@ -258,12 +258,13 @@ inline Expected Check(const example::ModelOptions& o, const Climate& climate, co
   Expected x;
   const double t = life * 3.1536e7;
   const size_t nd = o.angles.size();
-  std::vector<double> w;
-  for (int q = 1; q <= o.frequencies; ++q) w.push_back(static_cast<float>(example::Frequency(o, q)));
-  // m0 and m2 of each direction's transfer function under each cell.
+  // m0 and m2 of each direction's transfer function, at its own
+  // frequencies, under each cell.
   std::vector<std::vector<std::array<double, 2>>> unit(nd);
   for (size_t d = 0; d < nd; ++d) {
-    std::vector<double> y;
+    std::vector<double> w, y;
+    for (int q = 1; q <= o.frequencies; ++q)
+      w.push_back(static_cast<float>(example::Frequency(o, q, static_cast<int>(d))));
     for (int q = 1; q <= o.frequencies; ++q) {
       const double amplitude = r.amplitude(static_cast<int>(d), q);
       y.push_back(amplitude * amplitude);

@@ -466,3 +466,45 @@ TEST_F(FatigueRun, ReopenedDatabaseRunsTheSame) {
 
 }  // namespace
 }  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// A database whose wave directions hold frequencies of one count but other
+// values (as FILE TRANSFER stored a file of such directions before it
+// refused them) runs no check: the run is refused before anything is
+// stored. With the second direction's frequencies those of the first
+// again, the run matches the independent computation.
+TEST_F(FatigueRun, DirectionsOfOtherFrequenciesAreRefused) {
+  example::ModelOptions o;
+  o.elements = 1;
+  const std::vector<Cell> cells = {{2.5f, 7.0f, 0.6f}, {4.0f, 9.0f, 0.4f}};
+  Model(o, cells);
+  const auto second_direction = [&](double shift) {
+    DataSetGuard guard(1);
+    const Fld dir = F("FWD.DIR");
+    std::vector<float> w;
+    for (int q = 1; q <= o.frequencies; ++q) w.push_back(static_cast<float>(example::Frequency(o, q) + shift));
+    SetReals(F("FWD.OMG"), Next(dir, Next(dir, -1)), w);
+  };
+  second_direction(0.05);
+  Clear();
+  EXPECT_EQ(RunElements("R1"), 1);
+  EXPECT_TRUE(
+      Said("Wave frequencies must be the same for all wave directions, but frequency 1 is 0.300000 for direction   "
+           "90.00 and 0.250000 for the first direction"))
+      << Joined();
+  EXPECT_TRUE(Said("Run attempt R1 failed!!.")) << Joined();
+  EXPECT_EQ(Runs(), 0);
+  EXPECT_TRUE(Uses().empty());
+  second_direction(0);
+  Clear();
+  ASSERT_EQ(RunElements("R1"), 0) << Joined();
+  const std::vector<Use> uses = Uses();
+  ASSERT_EQ(uses.size(), 1u);
+  const independent::Expected x = Independent(o, cells, 1, 8, 20);
+  EXPECT_NEAR(uses[0].rea, x.damage, kTolerance * x.damage);
+}
+
+}  // namespace
+}  // namespace sf::test

@@ -310,6 +310,12 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
   HydroModel again = single, twins = pair;
   again.bodies[0].name = "One";
   twins.bodies[1].name = "a";
+  // Headings that cannot be listed, which every body's transfer needs: of
+  // two bodies, and of one read after another.
+  HydroModel headings = pair, later = Single("WIDE");
+  headings.headings.clear();
+  for (int d = 0; d <= 360; ++d) headings.headings.push_back(d);
+  later.headings = headings.headings;
   const std::vector<Refusal> cases = {
       {"second multiple-body file",
        {Pair()},
@@ -338,6 +344,18 @@ TEST_F(FileRead, RefusedFilesChangeNothing) {
        twins,
        {"Body A of the interface file cannot be stored:", "the interface file holds two bodies of that name"}},
       {"eleven conditions of a body", {}, conditions, {"Number of conditions of one body"}},
+      {"more than 360 headings",
+       {},
+       headings,
+       {"The wave headings of the interface file cannot be read:", "more than 360 headings",
+        "The FILE READ command is terminated"}},
+      {"more than 360 headings, after a body stored",
+       {Single("TWO")},
+       later,
+       {"more than 360 headings"},
+       0,
+       false,
+       "KIN"},
       {"directory of the body taken",
        {},
        single,
@@ -486,26 +504,6 @@ TEST_F(FileRead, ScatterOnlyFileAndFileWithoutGlobalDefinition) {
   int st = 0, fws = 0, n = 0;
   DAGEIA("FORWARD SPEED", 1, 2, n, &fws, st);
   EXPECT_EQ(fws, -1);  // one condition at speed 0
-}
-
-TEST_F(FileRead, TooManyHeadingsStoreTheBodyButNoTransferFunctionAndFail) {
-  HydroModel h = Single("WIDE");
-  h.headings.clear();
-  for (int d = 0; d <= 360; ++d) h.headings.push_back(d);
-  EXPECT_EQ(ReadFile(h, "WIDE"), 1);
-  EXPECT_TRUE(Said("The wave headings of body WIDE cannot be read:"));
-  EXPECT_TRUE(Said("more than 360 headings"));
-  int st = 0;
-  SETCDR(2, st);
-  EXPECT_FALSE(Exists("SURGE"));
-  int t = 0, f = 0, k = 0, nrec = 0;
-  DSNAME(FPadded("BOD.NAM", 16), t, f, k, st);
-  DSNREC(t, nrec);
-  EXPECT_EQ(nrec, 1);
-  float clen = 0;
-  int n = 0;
-  DAGERA("CHAR LENGTH", 1, 2, n, &clen, st);
-  EXPECT_EQ(clen, 10.0f);
 }
 
 }  // namespace
