@@ -189,7 +189,9 @@ TEST(ListOutcomes, ACommandIsJournaledWhenItChangedStoredDataAndEachRefusalFails
     // The journal replayed in a new process on a new database.
     const RunResult again = RunIn(replay, c.example, "New", "journal.txt", journaled);
     EXPECT_EQ(again.code, c.again ? 2 : 0) << again.out;
-    if (c.again) EXPECT_TRUE(InOrder(again.out, c.said));
+    if (c.again) {
+      EXPECT_TRUE(InOrder(again.out, c.said));
+    }
     // What each database holds, in a later session.
     const RunResult held = RunIn(session, c.example, "Old", "check.txt", c.check);
     const RunResult replayed = RunIn(replay, c.example, "Old", "check.txt", c.check);
