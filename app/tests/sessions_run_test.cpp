@@ -385,6 +385,9 @@ TEST(LongTermLists, AValueNotAbove0IsRefusedAndTheListsStand) {
       {"DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 2.0 -1.0 30.0 70.0 ) WEIBULL-FIT",
        "Return Period: -1.0 is too small. It must be > 0."},
       {"DEFINE LONG-TERM-RETURN-PERIODS ON ( 0 ) WEIBULL-FIT", "Return Period: 0 is too small. It must be > 0."},
+      // Kept in single precision as 0.
+      {"DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 1e-50 20.0 ) WEIBULL-FIT",
+       "Return Period: 1e-50 is too small. It must be > 0."},
       {"DEFINE LONG-TERM-PROBABILITIES ON 20 ( ONLY 3 0 5 ) NUMERICAL-FIT",
        "Exponent: 0 is too small. It must be >= 1."},
       {"DEFINE LONG-TERM-PROBABILITIES ON 20 ( -2 ) NUMERICAL-FIT", "Exponent: -2 is too small. It must be >= 1."},

@@ -926,6 +926,8 @@ int FiRangeCheckDbl(const char* text, const FiInterval* iv, double& value) {
 
 int FiRangeCheckReal(const char* text, const FiInterval* iv, double& value) {
   if (!text || !WfTextToDbl(text, value) || std::fabs(value) > 3.4028235e38) return 0;
+  // The bounds hold for the value as stored: 1e-50 is kept as 0.
+  value = static_cast<double>(static_cast<float>(value));
   return ApplyInterval(value, iv);
 }
 

@@ -65,6 +65,11 @@ TEST_F(ItemTypes, InputFieldValidationAndReports) {
       {kVtReal, Iv(1, 0, 1, 4), true, 80, "0", -1, "F: 0 is too small. It must be > 0 and <= 1.\n"},
       {kVtReal, Iv(1, 0, 1, 4), true, 80, "1", 1, ""},
       {kVtReal, {}, false, 80, "1e39", 0, "F: 1e39 is not a numerical value.\n"},
+      // A single real is checked as it is kept: 1e-50 as 0, 1.00000001 as 1.
+      {kVtReal, Iv(1, 0, 1, 4), true, 80, "1e-50", -1, "F: 1e-50 is too small. It must be > 0 and <= 1.\n"},
+      {kVtReal, Iv(1, 0, 1, 3), true, 80, "0.99999999", -2, "F: 0.99999999 is too large. It must be > 0 and < 1.\n"},
+      {kVtReal, Iv(1, 0, 1, 4), true, 80, "1.00000001", 1, ""},
+      {kVtDouble, Iv(1, 0, 90, 4), true, 80, "1e-50", 1, ""},
       {kVtDouble, Iv(1, 0, 90, 4), true, 80, "90.5", -2, "F: 90.5 is too large. It must be > 0 and <= 90.\n"},
       {kVtDouble, Iv(0, 0, DBL_MAX, 0), true, 80, "abc", 0, "F: abc is not a numerical value.\n"},
       {kVtName, {}, false, 80, "A-1_b", 1, ""},
