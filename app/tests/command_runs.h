@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/run_vergol.h"
 #include "examples/dalmurin/ship_model.h"
@@ -69,6 +71,21 @@ inline std::string Shown(const std::string& out, int n) {
 // What the journal holds between the marks N and N + 1.
 inline std::string Journaled(const std::string& journal, int n) {
   return Between(journal, "% " + Mark(n), "% " + Mark(n + 1));
+}
+
+// The commands of a command file or journal, their continuation lines
+// joined; comments, marks and EXIT left out.
+inline std::vector<std::string> CommandLines(const std::string& text) {
+  std::vector<std::string> commands;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '%' || line[0] == '$' || line == "EXIT") continue;
+    if (line.rfind("    ", 0) == 0 && !commands.empty())
+      commands.back() += " " + line.substr(line.find_first_not_of(' '));
+    else
+      commands.push_back(line);
+  }
+  return commands;
 }
 
 // Dates and times, and the space figures of the database, which grow with

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/command_runs.h"
 #include "app/tests/run_vergol.h"
 #include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
@@ -49,21 +50,6 @@ std::string Arguments(const std::string& name, const std::string& status) {
 
 void WriteShip(const fs::path& file, const kf::HydroModel& model) {
   ASSERT_TRUE(kf::WriteFile(file.string(), kf::KifText(kf::HydroResults(model))));
-}
-
-// The commands of a journal, their continuation lines joined.
-std::vector<std::string> Journaled(const std::string& journal) {
-  std::vector<std::string> commands;
-  std::istringstream in(journal);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '%') continue;
-    if (line.rfind("    ", 0) == 0 && !commands.empty())
-      commands.back() += " " + line.substr(line.find_first_not_of(' '));
-    else
-      commands.push_back(line);
-  }
-  return commands;
 }
 
 // The commands of a command file, comments and the closing EXIT left out.
@@ -165,7 +151,7 @@ TEST_F(DalmurinRun, ExampleRunsFromTheResultsFileToThePlotFile) {
   const std::string commands = vtest::ReadWholeFile((kExample / "commands.inp").string());
   const RunResult r = Run(commands, "DALMURIN", "New");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(Journaled(File("DALMURIN.JNL")).size(), Commands(commands).size()) << r.out;
+  EXPECT_EQ(vtest::commands::CommandLines(File("DALMURIN.JNL")).size(), Commands(commands).size()) << r.out;
   for (const char* line : {"Current body is now: SHIP", "Created Jonswap spectrum JS4 with Hs = 4.0 and Tz = 8.0",
                            "from PMS1 (Tz = 5.0) to PMS4 (Tz = 11.0)", "Number:    6 using: BOWZ  Dir=180.0  PM3",
                            "Number:    2  using: BOWACC  Dir=180.0  PMS1-PMS4",
@@ -254,7 +240,7 @@ TEST_F(DalmurinRun, SecondOrderExamplePrintsAndDrawsTheDriftForce) {
   const std::string commands = vtest::ReadWholeFile((kExample / "second_order.inp").string());
   const RunResult r = Run(commands, "SECOND", "New");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(Journaled(File("SECOND.JNL")).size(), Commands(commands).size()) << r.out;
+  EXPECT_EQ(vtest::commands::CommandLines(File("SECOND.JNL")).size(), Commands(commands).size()) << r.out;
   // The row of the frequencies 0.7 and 0.4 rad/s in head seas.
   const std::vector<std::string> row = Row(r.out, "   0.700    0.400");
   const std::complex<double> f = ship::DriftForce(1, {180, 180}, 0.7, 0.4);
@@ -439,7 +425,7 @@ TEST_F(DalmurinRun, DialogsWithAnEmptyListOfferTheirOtherAlternatives) {
     const std::string name = "EMPTY" + std::to_string(++run);
     const RunResult r = Run(c.commands + "PRINT OVERVIEW RESPONSE-VARIABLE\nEXIT\n", name, "New");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(Journaled(File(name + ".JNL")).size(), Commands(c.commands).size() + 1) << r.out;
+    EXPECT_EQ(vtest::commands::CommandLines(File(name + ".JNL")).size(), Commands(c.commands).size() + 1) << r.out;
     for (const std::string& v : c.created) EXPECT_NE(r.out.find("\n" + v + " "), std::string::npos) << v << r.out;
   }
 }
@@ -533,7 +519,7 @@ TEST_F(DalmurinRun, AnEmptiedTableOfAChangeCommandChangesNothing) {
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(InOrder(r.out, c.refusal)) << r.out;
     EXPECT_TRUE(InOrder(File("VERGOL.MLG"), c.refusal));
-    for (const std::string& command : Journaled(File("EMPTIED.JNL")))
+    for (const std::string& command : vtest::commands::CommandLines(File("EMPTIED.JNL")))
       EXPECT_NE(command.rfind("CHANGE", 0), 0u) << command;
     const RunResult after = Run(prints + "EXIT\n", "EMPTIED", "Old");
     EXPECT_EQ(after.code, 0) << after.out;
@@ -657,7 +643,7 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
     // Commands that stored part of their results are journaled: the journal
     // replays to the same results, and ends as a failed command again.
     const std::string journal = File("FINITE" + std::to_string(run) + ".JNL");
-    EXPECT_EQ(Journaled(journal).size(), Commands(commands).size()) << journal;
+    EXPECT_EQ(vtest::commands::CommandLines(journal).size(), Commands(commands).size()) << journal;
     const RunResult again = Run(journal, "AGAIN" + std::to_string(run), "New");
     EXPECT_EQ(again.code, 2) << again.out;
     EXPECT_EQ(Row(again.out, "     1  "), Row(r.out, "     1  ")) << again.out;
@@ -718,7 +704,7 @@ TEST_F(DalmurinRun, SpeedReductionWithoutACurveFormsNoLongTermResult) {
   EXPECT_EQ(File("AFTER.HPG2"), before);
   EXPECT_EQ(Row(r2.out, "PITCH "), std::vector<std::string>{}) << r2.out;
   EXPECT_NE(Row(r2.out, "HEAVE "), std::vector<std::string>{}) << r2.out;
-  EXPECT_EQ(Journaled(File("SPEED.JNL")).size(), Commands(first).size() + Commands(second).size());
+  EXPECT_EQ(vtest::commands::CommandLines(File("SPEED.JNL")).size(), Commands(first).size() + Commands(second).size());
 
   // The next session finds speed reduction on; off, the long-term fatigue
   // kept is changed and PITCH's response created.
@@ -924,7 +910,7 @@ TEST_F(DalmurinRun, ACommandThatStoredPartOfItsListIsJournaled) {
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
     const std::string journal = File(name + ".JNL");
-    EXPECT_EQ(Journaled(journal).size(), Journaled(commands).size()) << journal;
+    EXPECT_EQ(vtest::commands::CommandLines(journal).size(), vtest::commands::CommandLines(commands).size()) << journal;
     const RunResult replay = Run(journal, again, "New");
     EXPECT_EQ(replay.code, 2) << replay.out;
     EXPECT_TRUE(InOrder(replay.out, c.said)) << replay.out;
@@ -1074,7 +1060,7 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
     const std::string name = "RANGE" + std::to_string(++run);
     const RunResult r = Run(commands, name, "New");
     EXPECT_EQ(r.code, c.kept ? 0 : 2) << r.out;
-    EXPECT_EQ(Journaled(File(name + ".JNL")).size(), Commands(commands).size()) << r.out;
+    EXPECT_EQ(vtest::commands::CommandLines(File(name + ".JNL")).size(), Commands(commands).size()) << r.out;
     int on = 0;
     for (int i = 0; i <= 200; ++i) {
       const double w = lo + (hi - lo) * i / 200;
@@ -1300,7 +1286,7 @@ TEST_F(DalmurinRun, PrintAndDisplayOfferWaveSpectra) {
     EXPECT_NE(printed.find(word), std::string::npos) << word;
   EXPECT_NE(displayed.find("WAVE-SPECTRUM"), std::string::npos) << displayed;
   EXPECT_EQ(displayed.find("WAVE-STATISTICS"), std::string::npos) << displayed;
-  EXPECT_EQ(Journaled(File("OFFERED.JNL")).size(), 3u) << r.out;
+  EXPECT_EQ(vtest::commands::CommandLines(File("OFFERED.JNL")).size(), 3u) << r.out;
 }
 
 // FILE READ of a body whose name is a data set already: the example's
@@ -1620,7 +1606,8 @@ TEST_F(DalmurinRun, EveryDialogRunsOnTheFirstOrderFileAndOnTheSecondOrderVariant
     const std::string name = second ? "SECOND" : "FIRST";
     const RunResult r = Run(commands, name, "New");
     ASSERT_EQ(r.code, 0) << r.out;
-    const std::vector<std::string> expected = Commands(commands), journaled = Journaled(File(name + ".JNL"));
+    const std::vector<std::string> expected = Commands(commands),
+                                   journaled = vtest::commands::CommandLines(File(name + ".JNL"));
     ASSERT_EQ(journaled.size(), expected.size()) << r.out;
     // Each command reached the dialog (or entry) it names.
     const auto key = [&](const std::string& c) {

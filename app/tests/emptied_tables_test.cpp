@@ -25,20 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vtest::commands;
 
-// The commands of a journal, their continuation lines joined.
-std::vector<std::string> Journaled(const std::string& journal) {
-  std::vector<std::string> commands;
-  std::istringstream in(journal);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '%') continue;
-    if (line.rfind("    ", 0) == 0 && !commands.empty())
-      commands.back() += " " + line.substr(line.find_first_not_of(' '));
-    else
-      commands.push_back(line);
-  }
-  return commands;
-}
-
 // What each example's database holds besides the example's own data: a
 // table of each kind that a Change dialog fills, and long-term lists.
 const std::map<Example, std::string> kStored = {
@@ -205,7 +191,7 @@ TEST(EmptiedTables, AreRefusedWithTheirCommandsMessagesAndChangeNothing) {
     if (*c.unsaid) {
       EXPECT_EQ(r.out.find(c.unsaid), std::string::npos) << r.out;
     }
-    const std::vector<std::string> journaled = Journaled(vtest::ReadWholeFile((d / Journal(c.example)).string()));
+    const std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile((d / Journal(c.example)).string()));
     if (c.code == 2) {
       EXPECT_EQ(journaled.size(), 0u) << journaled.front();
       EXPECT_EQ(vtest::StoredDifference(before[c.example], vtest::StoredData(d / Database(c.example))), "");

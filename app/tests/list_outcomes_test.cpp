@@ -20,21 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vtest::commands;
 
-// The commands of a command file or journal, their continuation lines
-// joined; comments and EXIT left out.
-std::vector<std::string> Commands(const std::string& text) {
-  std::vector<std::string> commands;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '%' || line[0] == '$' || line == "EXIT") continue;
-    if (line.rfind("    ", 0) == 0 && !commands.empty())
-      commands.back() += " " + line.substr(line.find_first_not_of(' '));
-    else
-      commands.push_back(line);
-  }
-  return commands;
-}
-
 // The line of OUT from TEXT on; "" when OUT has no TEXT.
 std::string LineFrom(const std::string& out, const std::string& text) {
   const size_t at = out.find(text);
@@ -184,8 +169,8 @@ TEST(ListOutcomes, ACommandIsJournaledWhenItChangedStoredDataAndEachRefusalFails
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(InOrder(r.out, c.said));
     const std::string journaled = vtest::ReadWholeFile(journal.string());
-    const std::vector<std::string> given = Commands(setup + c.command + "\n");
-    EXPECT_EQ(Commands(journaled).size(), given.size() - (c.journaled ? 0 : 1)) << journaled;
+    const std::vector<std::string> given = CommandLines(setup + c.command + "\n");
+    EXPECT_EQ(CommandLines(journaled).size(), given.size() - (c.journaled ? 0 : 1)) << journaled;
     // The journal replayed in a new process on a new database.
     const RunResult again = RunIn(replay, c.example, "New", "journal.txt", journaled);
     EXPECT_EQ(again.code, c.again ? 2 : 0) << again.out;

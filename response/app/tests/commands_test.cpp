@@ -241,8 +241,11 @@ TEST_F(Commands, ADeleteThatDeletedSomeObjectsIsAcceptedAndItsRefusalsFail) {
     EXPECT_EQ(Call(PCDELF, "Del+WSP+Acc"), c.status);
     EXPECT_EQ(rt::FailureCount() - before, c.failures);
     EXPECT_EQ(Said("Cannot delete " + FPadded("Wave Spectrum", 23) + ": GONE"), c.names.front() != std::string("PM3"));
-    for (const char* n : c.names)
-      if (std::string(n) != "GONE") EXPECT_FALSE(exists(n)) << n;
+    for (const char* n : c.names) {
+      if (std::string(n) != "GONE") {
+        EXPECT_FALSE(exists(n)) << n;
+      }
+    }
   }
 }
 
