@@ -827,22 +827,28 @@ int ColumnStatus(int status, int& count) {
   return 0;
 }
 
-bool GetRealColumn(std::string_view key, std::vector<float>& values, int room) {
-  values.assign(static_cast<size_t>(std::max(room, 0)), 0.0f);
+namespace {
+
+// A column of numbers through GET, read into VALUES: no rows are none.
+template <typename T>
+bool GetColumnOf(void (*get)(std::string_view, T*, int, int&, int&), std::string_view key, std::vector<T>& values,
+                 int room) {
+  values.assign(static_cast<size_t>(std::max(room, 0)), T{});
   int n = 0, st = 0;
-  XSGRVC(key, values.data(), room, n, st);
+  get(key, values.data(), room, n, st);
   st = ColumnStatus(st, n);
   values.resize(static_cast<size_t>(std::clamp(n, 0, std::max(room, 0))));
   return st == 0;
 }
 
+}  // namespace
+
+bool GetRealColumn(std::string_view key, std::vector<float>& values, int room) {
+  return GetColumnOf(XSGRVC, key, values, room);
+}
+
 bool GetIntColumn(std::string_view key, std::vector<int>& values, int room) {
-  values.assign(static_cast<size_t>(std::max(room, 0)), 0);
-  int n = 0, st = 0;
-  XSGIVC(key, values.data(), room, n, st);
-  st = ColumnStatus(st, n);
-  values.resize(static_cast<size_t>(std::clamp(n, 0, std::max(room, 0))));
-  return st == 0;
+  return GetColumnOf(XSGIVC, key, values, room);
 }
 
 bool GetTextColumn(std::string_view key, std::vector<std::string>& texts, int width, int room) {
