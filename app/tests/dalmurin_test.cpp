@@ -641,9 +641,13 @@ TEST_F(DalmurinRun, ResultsThatAreNotFiniteNumbersAreRefused) {
     const std::string ps = File("FORCE.PS");
     EXPECT_EQ(Count(ps, "%%Page:"), 1u);
     // Commands that stored part of their results are journaled: the journal
-    // replays to the same results, and ends as a failed command again.
+    // replays to the same results, and ends as a failed command again. The
+    // response spectrum over the wide range stored nothing: not journaled.
     const std::string journal = File("FINITE" + std::to_string(run) + ".JNL");
-    EXPECT_EQ(vtest::commands::CommandLines(journal).size(), Commands(commands).size()) << journal;
+    std::vector<std::string> expected = Commands(commands);
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM9 ) NONE"),
+              1);
+    EXPECT_EQ(vtest::commands::CommandLines(journal).size(), expected.size() - 1) << journal;
     const RunResult again = Run(journal, "AGAIN" + std::to_string(run), "New");
     EXPECT_EQ(again.code, 2) << again.out;
     EXPECT_EQ(Row(again.out, "     1  "), Row(r.out, "     1  ")) << again.out;
@@ -780,9 +784,12 @@ TEST_F(DalmurinRun, ARefusedChangeKeepsTheResultStoredBefore) {
     EXPECT_EQ(r3.code, 0) << r3.out;
     EXPECT_TRUE(File("AFTER.HPG2") == before);
     EXPECT_NE(r3.out.find("Deleted Long Term Fatigue      : SECL25"), std::string::npos) << r3.out;
-    // The journal replayed into a new database: the same again.
-    const RunResult again = Run(File(name + ".JNL"), "AGAIN" + std::to_string(run), "New");
-    EXPECT_EQ(again.code, 2) << again.out;
+    // The journal replayed into a new database: the same again. The refused
+    // CHANGEs stored nothing and are not in it.
+    const std::string journal = File(name + ".JNL");
+    EXPECT_EQ(journal.find("CHANGE LONG-TERM"), std::string::npos) << journal;
+    const RunResult again = Run(journal, "AGAIN" + std::to_string(run), "New");
+    EXPECT_EQ(again.code, 0) << again.out;
     EXPECT_TRUE(File("AFTER.HPG2") == before);
     EXPECT_NE(again.out.find("Deleted Long Term Fatigue      : SECL25"), std::string::npos) << again.out;
   }
@@ -974,6 +981,10 @@ TEST_F(DalmurinRun, ALongTermResponseRefusedAtALaterSpeedLeavesNoRecord) {
   EXPECT_EQ(r2.out.find("already exist"), std::string::npos) << r2.out;
   EXPECT_TRUE(InOrder(r2.out, {"No Response variable exist", "No display has been performed"})) << r2.out;
   EXPECT_EQ(r2.code, 2) << r2.out;
+  // Refused whole, the requests stored nothing: neither session journaled
+  // them.
+  const std::string journal = File("SPEEDS.JNL");
+  EXPECT_EQ(journal.find("CREATE LONG-TERM-RESPONSE"), std::string::npos) << journal;
 }
 
 // A frequency range whose 201-point grid puts fewer than 10 points on the
@@ -1060,7 +1071,10 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
     const std::string name = "RANGE" + std::to_string(++run);
     const RunResult r = Run(commands, name, "New");
     EXPECT_EQ(r.code, c.kept ? 0 : 2) << r.out;
-    EXPECT_EQ(vtest::commands::CommandLines(File(name + ".JNL")).size(), Commands(commands).size()) << r.out;
+    // The requests refused over a range stored nothing: not journaled.
+    EXPECT_EQ(vtest::commands::CommandLines(File(name + ".JNL")).size(),
+              Commands(commands).size() - (c.kept ? 0 : Commands(requests).size()))
+        << r.out;
     int on = 0;
     for (int i = 0; i <= 200; ++i) {
       const double w = lo + (hi - lo) * i / 200;

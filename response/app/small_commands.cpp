@@ -230,10 +230,8 @@ int RunEquation() {
     return 1;
   }
   const resp::Outcome outcome;
-  const int refused = resp::NotKeptCount();
   int status = 0;
   RUNEQU(given ? 1 : 2, freqs.data(), given ? nf : 0, dirs.data(), nd, status);
-  if (!resp::CommandFails(status, refused)) status = 0;
   return outcome.Final(status);
 }
 

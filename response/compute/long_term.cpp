@@ -581,7 +581,6 @@ void CRELTR(std::string_view action, int& status) {
       MSGPUT("Creating long term response for variable $$$$$$$$ ");
       MSGTXT(Trimmed(n));
       MSGUSE(0);
-      const int refused = resp::NotKeptCount();
       if (weibull) {
         LTRWEI(n, ndir, 0, ispeed, rho, gravity, l, 0.0f, dirs.data(), 0.0f, 0.0f, ierr);
       } else {
@@ -589,7 +588,7 @@ void CRELTR(std::string_view action, int& status) {
       }
       if (old) old->Stands(ierr == 0);
       if (ierr == 0 && exists(n)) resp::Stored();
-      if (resp::CommandFails(ierr, refused)) status = 1;
+      if (ierr != 0) status = 1;
       if (ierr < 0) break;
     }
   } else if (create && exists(point)) {
@@ -619,11 +618,10 @@ void CRELTR(std::string_view action, int& status) {
       MSGPUT("Creating long term slamming in station $$$$$$$$ ");
       MSGTXT(Trimmed(point));
       MSGUSE(0);
-      const int refused = resp::NotKeptCount();
       LTRWEI(point, ndir, 1, 0, rho, gravity, l, thres, dirs.data(), slam, -z / l, ierr);
       if (old) old->Stands(ierr == 0);
       if (ierr == 0 && exists(point)) resp::Stored();
-      if (resp::CommandFails(ierr, refused)) status = 1;
+      if (ierr != 0) status = 1;
     }
     resp::compute::DeleteTransferFunction(kMotion);
     resp::compute::DeleteTransferFunction(kVelocity);

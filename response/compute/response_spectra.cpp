@@ -415,18 +415,16 @@ void CRERSP(std::string_view action, int& status) {
   if (Trimmed(action).find("RCS") != std::string::npos) {
     std::string r1, r2;
     if (!resp::compute::GetText("Resp1", r1, 8) || !resp::compute::GetText("Resp2", r2, 8)) return void(status = 1);
-    const int refused = resp::NotKeptCount();
     RSCRSP(2, r1, r2, ndir, nspec, dirs.data(), list.data(), spr, ierr);
-    if (resp::CommandFails(ierr, refused)) status = 1;
+    if (ierr != 0) status = 1;
   } else {
     std::vector<std::string> names;
     if (!resp::compute::GetTexts("ResNam", names, 8, kMaxSelect) || names.empty()) {
       return refuse("No response variable is selected.");
     }
     for (const auto& n : names) {
-      const int refused = resp::NotKeptCount();
       RSCRSP(1, n, " ", ndir, nspec, dirs.data(), list.data(), spr, ierr);
-      if (resp::CommandFails(ierr, refused)) status = 1;
+      if (ierr != 0) status = 1;
     }
   }
   resp::compute::ClearRequestCaches();
@@ -630,9 +628,8 @@ void CRESTR(std::string_view action, int& status) {
   }
   for (const auto& n : names) {
     int ierr = 0;
-    const int refused = resp::NotKeptCount();
     SHTRSP(n, static_cast<int>(dirs.size()), nspec, dirs.data(), list.data(), spr, ierr);
-    if (resp::CommandFails(ierr, refused)) status = 1;
+    if (ierr != 0) status = 1;
   }
   resp::compute::ClearRequestCaches();
   status = outcome.Final(status);

@@ -203,13 +203,12 @@ void CREWOR(std::string_view action, int& status) {
   std::vector<char> stanam(static_cast<std::size_t>(ndir) * 8, ' ');
   std::vector<float> spar3(static_cast<std::size_t>(ndir), 0.0f);
   int ierr = 0;
-  const int refused = resp::NotKeptCount();
   ENVDIR(2, ndir, dirs.data(), toltz, gravity, l, stanam.data(), spar3.data(), ierr);
   if (ierr == 0) {
     WRKCMP(name, descr, static_cast<int>(resp.size()), list.data(), allow.data(), ndir, dirs.data(), stanam.data(),
            spar3.data(), ierr);
   }
-  if (resp::CommandFails(ierr, refused)) status = 1;
+  if (ierr != 0) status = 1;
   resp::compute::EndRequest();
   status = outcome.Final(status);
 }
@@ -388,11 +387,10 @@ void CRELTF(std::string_view action, int& status) {
     MSGTXT(Trimmed(n));
     MSGUSE(0);
     int e = 0;
-    const int refused = resp::NotKeptCount();
     LTFCMP(n, curve, ndir, dirs.data(), stanam.data(), e);
     if (old) old->Stands(e == 0);
     if (e == 0) resp::Stored();
-    if (resp::CommandFails(e, refused)) status = 1;
+    if (e != 0) status = 1;
     if (e < 0) break;
   }
   resp::compute::EndRequest();

@@ -39,8 +39,6 @@ void NotKept(const std::vector<std::string>& lines) {
 
 int NotKeptCount() { return Refused(); }
 
-bool CommandFails(int status, int before) { return status != 0 && Refused() == before; }
-
 void Stored() { rt::NoteChange(); }
 
 std::string AtDirection(float degrees) {

@@ -36,12 +36,6 @@ std::string AtDirection(float degrees);
 
 // The number of results not kept so far.
 int NotKeptCount();
-// Whether a computation that ended with STATUS (not 0: a failure) fails
-// its command; not when it refused results that are not finite numbers
-// since BEFORE (NotKeptCount() before it). Such a command keeps the
-// results it stored and is journaled, so that its journal replays; the
-// refusal ends the program as a failed command (exit status 2).
-bool CommandFails(int status, int before);
 
 // Notes that the command under way stored or replaced a result.
 void Stored();
