@@ -433,10 +433,11 @@ char* FiJnlQuote(const char* text) {
   if (!t.empty() && t.back() == '\n') t.back() = ' ';
   // Quoted whenever the scanner would not read the bare text back as this
   // one value: white space, a character it treats as special, a leading
-  // quote, the loop words, and the empty text ('' is read back as empty).
+  // quote, the back and loop words, and the empty text ('' is read back
+  // as empty).
   bool special = t.empty() || t.find_first_of("()?#$!;:%@\\ \t") != std::string::npos ||
-                 t.find("..") != std::string::npos || t.front() == '\'' || WfStrEqNoCase(t.c_str(), "LOOP") ||
-                 WfStrEqNoCase(t.c_str(), "END");
+                 t.find("..") != std::string::npos || t.front() == '\'' || t == "<<<" ||
+                 WfStrEqNoCase(t.c_str(), "LOOP") || WfStrEqNoCase(t.c_str(), "END");
   if (!special) return WfStrDup(t.c_str());
   std::string q = "'";
   for (char ch : t) {

@@ -1251,6 +1251,8 @@ TEST_F(LineModeTest, JournalQuoting) {
       {"End", "'End'"},
       {"loop", "'loop'"},
       {"ENDS", "ENDS"},
+      {"<<<", "'<<<'"},
+      {"<<<<", "<<<<"},
   };
   for (const Case& c : cases) {
     char* q = FiJnlQuote(c.in);
