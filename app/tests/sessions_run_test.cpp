@@ -187,6 +187,55 @@ INSTANTIATE_TEST_SUITE_P(Table, SessionWithoutARun,
                          ::testing::Values(Without{"NoRunYet", false}, Without{"EveryRunDeleted", true}),
                          [](const ::testing::TestParamInfo<Without>& i) { return std::string(i.param.name); });
 
+// A static stress define whose load case is not a static one of the file
+// is refused in a later session: it is not journaled, the definition in
+// force stays, and the next run computes what it computes without the
+// refused line.
+TEST(StaticStressDefine, ARefusedLoadCaseLeavesTheDefinitionInForce) {
+  vtest::TempDir dir("staticrefused");
+  const fs::path one = dir.path() / "one", two = dir.path() / "two";
+  const std::string defined = "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5\n";
+  for (const fs::path& d : {one, two}) {
+    std::string setup = ExampleFolder(d, Example::kFatigue);
+    StaticsFile(d);
+    setup = setup.substr(0, setup.find("RUN FATIGUE-CHECK R1"));
+    const RunResult made = RunIn(d, Example::kFatigue, "New", "setup.txt", setup + defined);
+    ASSERT_EQ(made.code, 0) << made.out;
+  }
+  const struct {
+    const char* line;
+    const char* said;
+  } refused[] = {
+      {"DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 901 2.0",
+       "The result case reference number 901 is not found on the interface file."},
+      {"DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 1 2.0 0.5 0.8",
+       "The result case reference number 1 is not found on the interface file."},
+  };
+  int mark = 5100;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    const RunResult r =
+        RunIn(two, Example::kFatigue, "Old", "refused.txt", Mark(mark) + c.line + "\n" + Mark(mark + 1));
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {c.said, "Reference numbers of static load cases: 900"})) << r.out;
+    EXPECT_EQ(Journaled(vtest::ReadWholeFile((two / "FATIGUE.JNL").string()), mark), "");
+    mark += 10;
+  }
+  const RunResult look =
+      RunIn(two, Example::kFatigue, "Old", "look.txt", Mark(mark) + "DEFINE STATIC-STRESS ;\n" + Mark(mark + 1));
+  EXPECT_EQ(look.code, 0) << look.out;
+  EXPECT_EQ(Journaled(vtest::ReadWholeFile((two / "FATIGUE.JNL").string()), mark), defined);
+  const std::string next = Mark(4711) +
+                           "RUN FATIGUE-CHECK R5 'Next' ELEMENT-FATIGUE-CHECK YES\n"
+                           "PRINT FATIGUE-CHECK-RESULTS R5 ELEMENT WORST-USAGE-FACTOR FULL ALL\n" +
+                           Mark(4712);
+  const RunResult first = RunIn(one, Example::kFatigue, "Old", "next.txt", next);
+  const RunResult second = RunIn(two, Example::kFatigue, "Old", "next.txt", next);
+  ASSERT_EQ(first.code, 0) << first.out;
+  ASSERT_EQ(second.code, 0) << second.out;
+  EXPECT_EQ(Masked(Shown(second.out, 4711)), Masked(Shown(first.out, 4711)));
+}
+
 // What R1 shows of itself: its rows of the run overviews, its long-term
 // response and long-term VTF file of Sxx and its results print.
 const std::string kOfR1 =

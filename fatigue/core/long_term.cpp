@@ -380,14 +380,21 @@ void PutStatic() {
   XSPREA("FacLimTen", p.factor_limit_tension, st);
 }
 
-void AcceptStatic() {
+// The static stress definition; false when it is refused, the definition
+// in force left as it was.
+bool AcceptStatic() {
   RunParameters& p = RunPar();
   bool on = p.static_stress_switch;
-  if (!ReadSwitch("StaStr", on)) return;
+  if (!ReadSwitch("StaStr", on)) return true;
   if (!on) {
     p.static_stress_switch = false;
-    return;
+    return true;
   }
+  const RunParameters before = p;
+  const auto refused = [&] {
+    p = before;
+    return false;
+  };
   int st = 0;
   if (Choice("StaApp") == "Add static and dynamic loads") {
     p.static_added = 1;
@@ -409,7 +416,7 @@ void AcceptStatic() {
     MSGPUT("No RDRESREF cards found on the interface");
     MSGATX(0, " file.");
     MSGUSE(2);
-    return;
+    return refused();
   }
   FileRecord r;
   // Record K into R (R empty when there is none); false after a read error.
@@ -424,7 +431,7 @@ void AcceptStatic() {
   const int last = std::max(n, maxref[0]);
   std::vector<int> statics;
   for (int k = 1; k <= last; ++k) {
-    if (!read(k)) return;
+    if (!read(k)) return refused();
     if (r.nw == 0 || r.i(5) != 0) continue;
     const int ref = r.i(4);
     if (std::find(statics.begin(), statics.end(), ref) != statics.end()) continue;
@@ -434,28 +441,25 @@ void AcceptStatic() {
       MSGAIN(1, kStaticCases);
       MSGATX(1, "static load cases.");
       MSGUSE(1);
-      p.static_stress_switch = false;
-      return;
+      return refused();
     }
     statics.push_back(ref);
   }
   if (statics.empty()) {
-    p.static_stress_switch = false;
     Say(0, {" "});
     Say(1, {"Command DEFINE STATIC-LOAD-CASE:", "The interface file does not contain", "static load cases."});
-    return;
+    return refused();
   }
   bool found = false;
   for (int k = 1; k <= last && !found; ++k) {
-    if (!read(k)) return;
+    if (!read(k)) return refused();
     if (r.nw == 0 || r.i(4) != p.static_load_case) continue;
     found = true;
     if (r.i(5) == 0) {
       p.static_stress_switch = true;
-      return;
+      return true;
     }
   }
-  p.static_stress_switch = false;
   Say(0, {" "});
   MSGPUT("Command DEFINE STATIC-LOAD-CASE:");
   MSGPUT("The result case reference number");
@@ -464,6 +468,7 @@ void AcceptStatic() {
   MSGPUT("Reference numbers of static load cases:");
   for (int ref : statics) MSGATX(1, std::to_string(ref));
   MSGUSE(1);
+  return refused();
 }
 
 }  // namespace
@@ -523,7 +528,7 @@ void SFDFPA(FText action, int& status) {
   } else if (is("Def+Wid+Ban+Acc")) {
     sf::ReadSwitch("WidBanCor", p.wide_band_correction);
   } else if (is("Def+Sta+Str+Acc")) {
-    sf::AcceptStatic();
+    if (!sf::AcceptStatic()) status = 1;
   } else {
     MSGPUT("Callback to SFDFPA is illegal. Action code:");
     MSGPUT(FTrim(a));

@@ -384,24 +384,26 @@ TEST_F(Dialogs, LongTermStressComponents) {
   EXPECT_EQ(p.lt_component_count, 1);
 }
 
+// A load case that is not a static one of the file is refused with the
+// static cases of the file, and the definition in force stays as it was.
 TEST_F(Dialogs, StaticLoadCaseIsCheckedAgainstTheFile) {
   struct Case {
     int loadcase;
-    bool on;
-    const char* said;
-  } cases[] = {{900, true, nullptr},
-               {1, false, "The result case reference number 1 is not a static load case."},
-               {555, false, "The result case reference number 555 is not found on the interface file."}};
+    float factor;
+    const char* said;  // the refusal, if any
+  } cases[] = {{900, 1.5f, nullptr},
+               {1, 2.5f, "The result case reference number 1 is not a static load case."},
+               {555, 2.5f, "The result case reference number 555 is not found on the interface file."}};
   for (const Case& c : cases) {
     PutAlt("StaStr", "On");
     PutAlt("StaApp", "Add static and dynamic loads");
     PutInt("StaLcAdd", c.loadcase);
-    PutReal("StaLoaFacAdd", 1.5f);
+    PutReal("StaLoaFacAdd", c.factor);
     Clear();
-    ASSERT_EQ(Call(SFDFPA, "Def+Sta+Str+Acc"), 0);
+    ASSERT_EQ(Call(SFDFPA, "Def+Sta+Str+Acc"), c.said ? 1 : 0);
     const RunParameters& p = RunPar();
-    EXPECT_EQ(p.static_stress_switch, c.on) << c.loadcase;
-    EXPECT_EQ(p.static_load_case, c.loadcase);
+    EXPECT_TRUE(p.static_stress_switch) << c.loadcase;
+    EXPECT_EQ(p.static_load_case, 900);
     EXPECT_EQ(p.static_added, 1);
     EXPECT_FLOAT_EQ(p.static_load_factor, 1.5f);
     if (c.said) {
