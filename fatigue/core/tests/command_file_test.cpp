@@ -104,14 +104,17 @@ TEST_F(CommandFile, ParameterDialogsChangeTheSettingsAndTheRunParameters) {
   EXPECT_EQ(p.static_load_case, 900);
   EXPECT_FLOAT_EQ(p.static_load_factor, 1.5f);
 
-  // Off again, and a static case that is not one.
+  // Off again, and a static case that is not one: refused, the static
+  // stress in force stays.
   Clear();
   Run({"DEFINE WIDE-BAND-CORRECTION OFF", "DEFINE LONG-TERM-PROBABILITIES OFF",
        "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 1 1.0"});
   EXPECT_FALSE(p.wide_band_correction);
   EXPECT_FALSE(p.lt_probability_switch);
   EXPECT_TRUE(p.lt_response_switch);  // the return periods stay on
-  EXPECT_FALSE(p.static_stress_switch);
+  EXPECT_TRUE(p.static_stress_switch);
+  EXPECT_EQ(p.static_load_case, 900);
+  EXPECT_FLOAT_EQ(p.static_load_factor, 1.5f);
   EXPECT_TRUE(Said("The result case reference number 1 is not a static load case.")) << Joined();
 }
 
