@@ -349,8 +349,12 @@ int Value(MenuItem* m, XState& s, FiToken& token) {
   return AfterRow(s, r, wasPos);
 }
 
-std::string NumberText(MenuItem* col, double v) {
-  char* t = col->valueType == kVtInteger ? WfIntText(static_cast<int>(std::lround(v))) : WfDblText(v);
+// A GROUP value as the column takes it: an integer text for an Integer
+// column when the value is whole, else the double text (which an Integer
+// column then refuses as not a whole number).
+std::string NumberText(MenuItem* col, double v, double tolerance) {
+  const bool whole = std::fabs(v - std::round(v)) <= tolerance;
+  char* t = col->valueType == kVtInteger && whole ? WfIntText(static_cast<int>(std::lround(v))) : WfDblText(v);
   std::string r = t ? t : "";
   std::free(t);
   return r;
@@ -382,9 +386,23 @@ int Group(MenuItem* m, XState& s, FiToken& token) {
                   v, s.from, s.to);
     return Refuse(buf);
   }
+  // Each value is checked by the column's field as a typed value is; one
+  // refused refuses the step and adds none of the group.
   MenuItem* col = Columns(m)[0];
-  double lo = std::min(s.from, s.to), hi = std::max(s.from, s.to), st = std::fabs(v);
-  for (double x = lo; x <= hi + 1e-6 * st; x += st) ApplyRow(m, s, FiTextList{NumberText(col, x)});
+  const double lo = std::min(s.from, s.to), hi = std::max(s.from, s.to), st = std::fabs(v), tol = 1e-6 * st;
+  std::vector<std::string> values;
+  for (int i = 0;; ++i) {
+    double x = lo + i * st;
+    if (x > hi + tol) break;
+    if (std::fabs(x) <= tol) x = 0;
+    values.push_back(NumberText(col, x, tol));
+    const int code = FiFieldValidate(col, values.back().c_str());
+    if (code != 1 && code != -3) {
+      const std::string r = FiFieldReportText(col, values.back().c_str(), code);
+      return Refuse(r.empty() ? "Cannot understand: " + values.back() + ".\n" : r);
+    }
+  }
+  for (const std::string& x : values) ApplyRow(m, s, FiTextList{x});
   s.group = 0;
   return AfterRow(s, kInMore, false);
 }
@@ -516,7 +534,16 @@ bool MatrixDefault(MenuItem* m, std::string& out) {
     out = ActionName(d);
     return true;
   }
-  if (s.posWanted || s.column > 0 || s.group || (s.closed && RowCount(m) == 0)) return false;
+  if (s.posWanted || s.column > 0 || s.group) return false;
+  if (s.closed && RowCount(m) == 0) {
+    // A FRESH table that is its dialog's own list holds what is stored,
+    // also when that is no rows: ":" and ";" keep it. One among a choice's
+    // items may stand empty because the command changed the choice, and
+    // asks for its first row, as any other empty table.
+    if (!m->freshPending || !m->parent || m->parent->type != kItDialogBox) return false;
+    out = "( )";
+    return true;
+  }
   out = ")";
   return true;
 }

@@ -961,6 +961,17 @@ TEST_F(LineModeTest, MatrixEditing) {
   two->labels = {"Table", "Name", "Value"};
   two->idents = {"Nam", "Val"};
   two->typeCodes = {kVtName, kVtInteger};
+  // Columns held to bounds: 0 < period <= 10; whole levels 1 to 5.
+  MenuItem* periods = FiMenuItemNew(dialog, kItMatrix, 0);
+  periods->labels = {"Periods", "Period"};
+  periods->idents = {"Per"};
+  periods->typeCodes = {kVtReal};
+  periods->bounds = {FiInterval{1, 4, 0.0, 10.0}};
+  MenuItem* levels = FiMenuItemNew(dialog, kItMatrix, 0);
+  levels->labels = {"Levels", "Level"};
+  levels->idents = {"Lev"};
+  levels->typeCodes = {kVtInteger};
+  levels->bounds = {FiInterval{2, 4, 1.0, 5.0}};
   using Rows = std::vector<FiTextList>;
   struct Case {
     MenuItem* item;
@@ -1012,6 +1023,41 @@ TEST_F(LineModeTest, MatrixEditing) {
        kInRefused,
        {{"1", "3"}},
        "Cannot select a value, there is none available.\n"},
+      // Each value a GROUP gives is checked as a typed one: one out of the
+      // column's bounds, or not whole in an Integer column, refuses the
+      // step and adds none of the group.
+      {periods,
+       {{"1.0"}},
+       "GROUP -10 10 5",
+       kInRefused,
+       {{"1.0"}},
+       "Period: -10.0 is too small. It must be > 0 and <= 10.\n"},
+      {periods,
+       {{"1.0"}},
+       "GROUP 0 10 5",
+       kInRefused,
+       {{"1.0"}},
+       "Period: 0.0 is too small. It must be > 0 and <= 10.\n"},
+      {periods,
+       {{"1.0"}},
+       "GROUP 5 15 5",
+       kInRefused,
+       {{"1.0"}},
+       "Period: 15.0 is too large. It must be > 0 and <= 10.\n"},
+      {periods, {{"1.0"}}, "GROUP 10 5 -5", kInComplete, {{"1.0", "5.0", "10.0"}}, ""},
+      {periods, {{"1.0"}}, "( ONLY GROUP 0.2 0.6 0.2 )", kInComplete, {{"0.2", "0.4", "0.6"}}, ""},
+      {levels, {{"2"}}, "GROUP 1.5 3 0.5", kInRefused, {{"2"}}, "Level: 1.5 is not a whole number.\n"},
+      {levels, {{"2"}}, "GROUP 1 3 0.5", kInRefused, {{"2"}}, "Level: 1.5 is not a whole number.\n"},
+      {levels, {{"2"}}, "GROUP 0 3 1", kInRefused, {{"2"}}, "Level: 0 is too small. It must be >= 1 and <= 5.\n"},
+      {levels, {{"2"}}, "GROUP 4 6 1", kInRefused, {{"2"}}, "Level: 6 is too large. It must be >= 1 and <= 5.\n"},
+      {levels, {{"2"}}, "GROUP 1 5 2", kInComplete, {{"2", "1", "3", "5"}}, ""},
+      // A refused step leaves the group asking for its step.
+      {levels,
+       {{"2"}},
+       "( ONLY GROUP 1 3 0.5 1 )",
+       kInComplete,
+       {{"1", "2", "3"}},
+       "Level: 1.5 is not a whole number.\n"},
   };
   OutputCapture out;
   for (const Case& c : cases) {
