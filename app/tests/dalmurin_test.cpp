@@ -669,8 +669,8 @@ const char kClimate[] =
 // Speed reduction on, and no command assigns a speed-reduction curve to a
 // wave direction: a long-term response or fatigue would be zeros. It is
 // refused, the result stored before stays (its graph unchanged), the
-// command is journaled and the program ends as a failed command; so in the
-// next session, which finds the switch on.
+// command, which stored nothing, is not journaled and the program ends as a
+// failed command; so in the next session, which finds the switch on.
 TEST_F(DalmurinRun, SpeedReductionWithoutACurveFormsNoLongTermResult) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
   const std::string all = "( 0 45 90 135 180 )";
@@ -708,7 +708,10 @@ TEST_F(DalmurinRun, SpeedReductionWithoutACurveFormsNoLongTermResult) {
   EXPECT_EQ(File("AFTER.HPG2"), before);
   EXPECT_EQ(Row(r2.out, "PITCH "), std::vector<std::string>{}) << r2.out;
   EXPECT_NE(Row(r2.out, "HEAVE "), std::vector<std::string>{}) << r2.out;
-  EXPECT_EQ(vtest::commands::CommandLines(File("SPEED.JNL")).size(), Commands(first).size() + Commands(second).size());
+  const std::string journal = File("SPEED.JNL");
+  EXPECT_EQ(vtest::commands::CommandLines(journal).size(), Commands(first).size() + Commands(second).size() - 3)
+      << journal;
+  EXPECT_EQ(journal.find("CHANGE LONG-TERM"), std::string::npos) << journal;
 
   // The next session finds speed reduction on; off, the long-term fatigue
   // kept is changed and PITCH's response created.

@@ -575,7 +575,10 @@ void CRELTR(std::string_view action, int& status) {
         refuse("It can be created by use of the CREATE command", n);
         continue;
       }
-      if (resp::compute::SpeedReductionRefused(dirs, n)) continue;
+      if (resp::compute::SpeedReductionRefused(dirs, n)) {
+        status = 1;
+        continue;
+      }
       std::optional<resp::compute::KeptResult> old;
       if (!create) old.emplace(resp::compute::KeptResult::Kind::kLongTerm, n);
       MSGPUT("Creating long term response for variable $$$$$$$$ ");

@@ -375,7 +375,10 @@ void CRELTF(std::string_view action, int& status) {
       status = 1;
       continue;
     }
-    if (resp::compute::SpeedReductionRefused(dirs, n)) continue;
+    if (resp::compute::SpeedReductionRefused(dirs, n)) {
+      status = 1;
+      continue;
+    }
     std::optional<resp::compute::KeptResult> old;
     if (!create) old.emplace(resp::compute::KeptResult::Kind::kFatigue, n);
     std::string curve;

@@ -387,7 +387,9 @@ int Group(MenuItem* m, XState& s, FiToken& token) {
     return Refuse(buf);
   }
   // Each value is checked by the column's field as a typed value is; one
-  // refused refuses the step and adds none of the group.
+  // refused refuses the step and adds none of the group. A value out of
+  // bounds, or a first value refused, comes of FROM or TO, which no step
+  // mends: the group ends there.
   MenuItem* col = Columns(m)[0];
   const double lo = std::min(s.from, s.to), hi = std::max(s.from, s.to), st = std::fabs(v), tol = 1e-6 * st;
   std::vector<std::string> values;
@@ -398,6 +400,7 @@ int Group(MenuItem* m, XState& s, FiToken& token) {
     values.push_back(NumberText(col, x, tol));
     const int code = FiFieldValidate(col, values.back().c_str());
     if (code != 1 && code != -3) {
+      if (code == -1 || code == -2 || i == 0) s.group = 0;
       const std::string r = FiFieldReportText(col, values.back().c_str(), code);
       return Refuse(r.empty() ? "Cannot understand: " + values.back() + ".\n" : r);
     }

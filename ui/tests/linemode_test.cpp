@@ -1058,6 +1058,15 @@ TEST_F(LineModeTest, MatrixEditing) {
        kInComplete,
        {{"1", "2", "3"}},
        "Level: 1.5 is not a whole number.\n"},
+      // A value refused of FROM or TO, which no step mends, ends the group:
+      // what follows is a value of the table.
+      {levels,
+       {{"2"}},
+       "( ONLY GROUP 0 3 1 4 )",
+       kInComplete,
+       {{"4"}},
+       "Level: 0 is too small. It must be >= 1 and <= 5.\n"},
+      {levels, {{"2"}}, "( ONLY GROUP 1.5 4 1 3 )", kInComplete, {{"3"}}, "Level: 1.5 is not a whole number.\n"},
   };
   OutputCapture out;
   for (const Case& c : cases) {
