@@ -476,8 +476,8 @@ TEST_F(Speed, ReducedFroudeNumbersBracketTheTransferFunctions) {
 
 // With speed reduction on, the long-term response and the long-term fatigue
 // of directions of which none has a curve would only be zeros: they are
-// refused, counted as refused (the command's status stays 0, so that it is
-// journaled), and a result stored before stays. Once one selected direction
+// refused, counted as refused (the command, which stored nothing, fails,
+// so that it is not journaled), and a result stored before stays. Once one selected direction
 // has a curve, each direction with one gives what it gives without speed
 // reduction (a transfer function of one Froude number) and the others
 // contribute nothing.
@@ -500,7 +500,7 @@ TEST_F(Speed, LongTermResultsNeedACurveOnASelectedDirection) {
   const Case cases[] = {{"Weibull fit", "Response Variable", "WavDi1", "ResNam", "HEAVE"},
                         {"no fit", "No Weibull-fit", "WavDi1NW", "ResNamNW", "HEAVE2"},
                         {"fatigue", nullptr, "WavDi1", "ResNam", "HEAVE"}};
-  auto run = [&](const Case& c, const char* action, const std::string& name) {
+  auto run = [&](const Case& c, const char* action, const std::string& name, int expected = 0) {
     Reals(c.dirkey, {0, 90});
     Texts(c.nameskey, {name}, 8);
     int st = 9;
@@ -510,7 +510,7 @@ TEST_F(Speed, LongTermResultsNeedACurveOnASelectedDirection) {
     } else {
       CRELTF(action, st);
     }
-    EXPECT_EQ(st, 0) << c.what << " " << action;
+    EXPECT_EQ(st, expected) << c.what << " " << action;
   };
   // What the stored result shows: the levels of each direction and of all,
   // or the damage of each direction and the total.
@@ -537,13 +537,13 @@ TEST_F(Speed, LongTermResultsNeedACurveOnASelectedDirection) {
     speed(1);
     const int refused = resp::NotKeptCount();
     test_stub::ClearCaptured();
-    run(c, "Cha+Acc", name);
+    run(c, "Cha+Acc", name, 1);
     EXPECT_EQ(resp::NotKeptCount(), refused + 1) << c.what;
     EXPECT_TRUE(Said("Speed reduction is on and no speed-reduction curve is assigned to any of the")) << c.what;
     EXPECT_TRUE(Said("selected wave directions: no long-term result is formed for " + name)) << c.what;
     EXPECT_EQ(result(c, name), off[c.what]) << c.what;
     // A new result is not stored either.
-    run(c, "Cre+Acc", "HEAVE3");
+    run(c, "Cre+Acc", "HEAVE3", 1);
     EXPECT_TRUE(result(c, "HEAVE3").empty()) << c.what;
     EXPECT_EQ(resp::NotKeptCount(), refused + 2) << c.what;
   }
