@@ -264,33 +264,71 @@ double TrapezoidM0(const std::vector<float>& g, const std::vector<float>& y) {
   return m;
 }
 
-// The reference of the grid W (densities S) for the transfer function T:
-// W's points, kInnerPoints more evenly inside each of its intervals and
-// T's frequencies inside W's range, ascending in G, with the densities SG
-// linear between W's points.
-void ReferenceGrid(const TransferData& t, const std::vector<float>& w, const std::vector<float>& s,
-                   std::vector<float>& g, std::vector<float>& sg) {
-  std::vector<std::pair<float, float>> p;
+// The weights C of m0 on the reference of the grid W for the transfer
+// function T: m0 = sum of C[i] S[i] for the densities S on W. The reference
+// holds W's points, kInnerPoints more evenly inside each of its intervals
+// and T's frequencies inside W's range, the densities linear between W's
+// points, and takes m0 by the trapezoidal rule; being linear in S, it is
+// formed once for T and W and serves every sea state.
+std::vector<double> ReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w) {
+  // A point of the reference: its frequency, the interval I of W that
+  // holds it and its fraction F in it.
+  struct Point {
+    float x;
+    std::size_t i;
+    float f;
+  };
+  std::vector<Point> p;
   p.reserve(w.size() * (kInnerPoints + 1) + t.w.size());
-  for (std::size_t i = 0; i + 1 < w.size(); ++i) {
-    p.emplace_back(w[i], s[i]);
-    for (int k = 1; k <= kInnerPoints; ++k) {
+  for (std::size_t i = 0; i + 1 < w.size(); ++i)
+    for (int k = 0; k <= kInnerPoints; ++k) {
       const float f = static_cast<float>(k) / (kInnerPoints + 1);
-      p.emplace_back(w[i] + f * (w[i + 1] - w[i]), s[i] + f * (s[i + 1] - s[i]));
+      p.push_back({w[i] + f * (w[i + 1] - w[i]), i, f});
     }
-  }
-  p.emplace_back(w.back(), s.back());
+  p.push_back({w.back(), w.size() - 2, 1.0f});
   for (float x : t.w) {
     if (!(x > w.front() && x < w.back())) continue;
     const std::size_t i = static_cast<std::size_t>(std::upper_bound(w.begin(), w.end(), x) - w.begin()) - 1;
     const float h = w[i + 1] - w[i];
-    p.emplace_back(x, h > 0 ? s[i] + (x - w[i]) / h * (s[i + 1] - s[i]) : s[i]);
+    p.push_back({x, i, h > 0 ? (x - w[i]) / h : 0.0f});
   }
-  std::stable_sort(p.begin(), p.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  p.erase(std::unique(p.begin(), p.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), p.end());
-  g.clear();
-  sg.clear();
-  for (const auto& [x, y] : p) g.push_back(x), sg.push_back(y);
+  std::stable_sort(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+  p.erase(std::unique(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x == b.x; }), p.end());
+  std::vector<float> g;
+  g.reserve(p.size());
+  for (const Point& q : p) g.push_back(q.x);
+  // The ordinates under a density of 1.
+  const std::vector<float> h = Ordinates(t, drift, g, std::vector<float>(g.size(), 1.0f));
+  std::vector<double> c(w.size(), 0.0);
+  for (std::size_t j = 0; j < p.size(); ++j) {
+    const double below = j > 0 ? static_cast<double>(g[j]) - g[j - 1] : 0.0;
+    const double above = j + 1 < p.size() ? static_cast<double>(g[j + 1]) - g[j] : 0.0;
+    const double weight = 0.5 * (below + above) * h[j];
+    c[p[j].i] += weight * (1.0 - p[j].f);
+    c[p[j].i + 1] += weight * p[j].f;
+  }
+  return c;
+}
+
+// The reference weights of T on W, formed once: a request meets the same
+// transfer functions and grid at every sea state.
+const std::vector<double>& CachedReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w) {
+  struct Entry {
+    std::string name;
+    float dir;
+    bool drift;
+    std::vector<float> tw, re, im, w;
+    std::vector<double> c;
+  };
+  static std::vector<Entry> cache;
+  for (const Entry& e : cache)
+    if (e.dir == t.dir && e.drift == drift && e.name == t.name && e.tw == t.w && e.re == t.re && e.im == t.im &&
+        e.w == w)
+      return e.c;
+  constexpr std::size_t kEntries = 64;
+  if (cache.size() >= kEntries) cache.clear();
+  cache.push_back({t.name, t.dir, drift, t.w, t.re, t.im, w, ReferenceWeights(t, drift, w)});
+  return cache.back().c;
 }
 
 std::string Number(float x) {
@@ -331,9 +369,10 @@ bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector
     return false;
   }
   if (w.size() < 2 || s.size() != w.size() || !std::is_sorted(w.begin(), w.end())) return true;
-  std::vector<float> g, sg;
-  ReferenceGrid(t, w, s, g, sg);
-  const double on_grid = TrapezoidM0(w, out), fine = TrapezoidM0(g, Ordinates(t, drift, g, sg));
+  const std::vector<double>& c = CachedReferenceWeights(t, drift, w);
+  double fine = 0;
+  for (std::size_t i = 0; i < w.size(); ++i) fine += c[i] * s[i];
+  const double on_grid = TrapezoidM0(w, out);
   // Not finite numbers are refused after the check.
   if (!(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
   NotKept({head, range + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
