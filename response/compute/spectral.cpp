@@ -20,11 +20,23 @@ namespace resp::compute {
 
 namespace {
 
+// The weights of the reference m0 of a transfer function on a grid (see
+// ReferenceWeights), with the data they were formed of.
+struct ReferenceEntry {
+  std::string name;
+  float dir;
+  bool drift;
+  std::vector<float> tw, re, im, w;
+  std::vector<double> c;
+};
+
 // The module state: the caches of the running request.
 struct State {
   bool caching = true;
   std::map<std::tuple<std::string, float, float>, TransferData> transfers;
   std::map<ShortTermKey, ShortTerm> short_terms;
+  // Compared by content, so kept whatever the caching switch.
+  std::vector<ReferenceEntry> references;
 };
 
 State& S() {
@@ -37,6 +49,7 @@ State& S() {
 void ClearRequestCaches() {
   S().transfers.clear();
   S().short_terms.clear();
+  S().references.clear();
 }
 
 void SetCaching(bool on) {
@@ -313,15 +326,8 @@ std::vector<double> ReferenceWeights(const TransferData& t, bool drift, const st
 // The reference weights of T on W, formed once: a request meets the same
 // transfer functions and grid at every sea state.
 const std::vector<double>& CachedReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w) {
-  struct Entry {
-    std::string name;
-    float dir;
-    bool drift;
-    std::vector<float> tw, re, im, w;
-    std::vector<double> c;
-  };
-  static std::vector<Entry> cache;
-  for (const Entry& e : cache)
+  std::vector<ReferenceEntry>& cache = S().references;
+  for (const ReferenceEntry& e : cache)
     if (e.dir == t.dir && e.drift == drift && e.name == t.name && e.tw == t.w && e.re == t.re && e.im == t.im &&
         e.w == w)
       return e.c;
