@@ -85,17 +85,23 @@ std::string Legend(std::string_view r1, std::string_view r2, float dir, std::str
   return t;
 }
 
-// Derived values of auto moments M (m0, m1, m2, m4): the closed-form rule
-// (thresholds on m0 and m2, bandwidth from m1) or the tabulated one.
+// Derived values of auto moments M (m0, m1, m2, m4), in double precision:
+// the closed-form rule (thresholds on m0 and m2, bandwidth from m1) or the
+// tabulated one.
 void Derived(const float* m, bool closed, float& sig, float& tz, float& bw) {
   sig = tz = bw = 0.0f;
   const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[3];
   if (closed ? !(m0 >= 1e-15f || m2 >= 1e-15f) : !(m2 >= 1e-15f || m4 >= 1e-15f)) return;
-  sig = m0 < 0 ? 0.0f : 4.0f * std::sqrt(m0);
-  if (m2 != 0.0f && m0 / m2 >= 0.0f) tz = 2.0f * resp::compute::kPi * std::sqrt(m0 / m2);
-  const float rad = closed ? (m0 * m2 != 0.0f ? 1.0f - m1 * m1 / (m0 * m2) : -1.0f)
-                           : (m0 * m4 != 0.0f ? 1.0f - m2 * m2 / (m0 * m4) : -1.0f);
-  bw = rad < 0.0f ? 0.0f : std::sqrt(rad);
+  sig = static_cast<float>(env::Significant(m0));
+  tz = static_cast<float>(env::UpcrossingPeriod(m0, m2));
+  bw = static_cast<float>(closed ? env::Bandwidth(m0, m1, m2) : env::Bandwidth(m0, m2, m4));
+}
+
+// The correlation of a co-spectrum's m0 COV with the variances V1 and V2 of
+// its two responses, in double precision; 0 when V1 V2 is not above 1e-15.
+float Correlation(float cov, float v1, float v2) {
+  const double product = static_cast<double>(v1) * v2;
+  return product > 1e-15 ? static_cast<float>(cov / std::sqrt(product)) : 0.0f;
 }
 
 }  // namespace
@@ -191,7 +197,7 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
   par[1] = mc;
   par[3] = m1[0];
   par[4] = m2[0];
-  par[2] = par[3] * par[4] > 1e-15f ? mc / std::sqrt(par[3] * par[4]) : 0.0f;
+  par[2] = Correlation(mc, par[3], par[4]);
   return true;
 }
 
@@ -332,7 +338,7 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
             for (std::size_t j = 0; j < std::min(rs.size(), acc_spec.size()); ++j) acc_spec[j] += w[k] * rs[j];
           }
           if (cross) {
-            acc[2] = acc[3] * acc[4] > 1e-15f ? acc[1] / std::sqrt(acc[3] * acc[4]) : 0.0f;
+            acc[2] = Correlation(acc[1], acc[3], acc[4]);
           }
         }
         if (failed) {
@@ -508,8 +514,8 @@ void STRDIR(std::string_view resp, float dir0, float fn, int n, const float* dir
     m2 += weights[k] * m[2];
   }
   if (m0 >= 1e-15f || m2 >= 1e-15f) {
-    result = drift == 1 ? 2.0f * m0 : (m0 < 0 ? 0.0f : 4.0f * std::sqrt(m0));
-    tzresp = m2 != 0.0f && m0 / m2 >= 0.0f ? 2.0f * resp::compute::kPi * std::sqrt(m0 / m2) : 0.0f;
+    result = drift == 1 ? 2.0f * m0 : static_cast<float>(env::Significant(m0));
+    tzresp = static_cast<float>(env::UpcrossingPeriod(m0, m2));
   }
   remember();
 }
