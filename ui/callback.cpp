@@ -422,6 +422,7 @@ int FiCbkAccept(int line, MenuItem* item) {
     if (ui::callback::PrepareJournaled(line, item)) return 1;
     if (ui::callback::Prepare(item)) return 1;
     if (ui::callback::JournalGuard(line, item)) return 1;
+    if (item->exitFlag && ui::Windows().closingBegins) ui::Windows().closingBegins();
     status = ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc));
     FiCtlActOnKeys(item);
     if (status == 1) return 1;

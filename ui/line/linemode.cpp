@@ -1207,10 +1207,14 @@ void FiTtyExit(int code) {
   // A line-mode run that went to its end after a failed command does not
   // end as a success.
   if (code == 0 && !ui::GraphicsMode() && rt::FailureCount() > 0) code = 2;
+  if (ui::Windows().closingBegins) ui::Windows().closingBegins();
   if (!s.exiting) {
     s.exiting = 1;
     FiJnlClose();
   }
+  // Graphics mode: a closing save that failed is told, and is no success.
+  if (ui::GraphicsMode() && ui::Windows().tellClosingFailure && ui::Windows().tellClosingFailure() && code == 0)
+    code = 2;
   if (s.exitHandler) {
     s.exitHandler(code);
     std::abort();  // the test handler throws
@@ -1225,6 +1229,7 @@ void FiTtyForcedExit(int code) {
     MenuItem* exitItem = ui::items::ExitItem();
     if (exitItem && !exitItem->cbkAcc.empty()) {
       // The exit item's own exit request ends with this run's code.
+      if (ui::Windows().closingBegins) ui::Windows().closingBegins();
       s.exiting = 2;
       FiCbkAccept(1, exitItem);
       s.exiting = 0;
