@@ -817,9 +817,12 @@ bool TellStartFailure() {
 }
 
 namespace {
-void ClosingBegins() {
+void Closing(int on) {
   State& s = S();
-  if (s.closing) return;
+  if (!on || s.closing) {
+    s.closing = on != 0;
+    return;
+  }
   s.closing = true;
   s.closing_shown.clear();
   s.closing_failures = rt::FailureCount();
@@ -1131,7 +1134,7 @@ void WiInstall() {
     return here && here == FiEnclosingDialog(item) ? 1 : 0;
   };
   w.putPickKeys = ui::gfx::PickPutKeys;
-  w.closingBegins = ui::gfx::ClosingBegins;
+  w.closing = ui::gfx::Closing;
   w.tellClosingFailure = [] { return ui::gfx::TellClosingFailure() ? 1 : 0; };
   w.printerSetup = [] { WiPrinterSetup(S().main); };
   ui::Journal().recordCommand = [](MenuItem* item) {

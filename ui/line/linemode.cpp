@@ -1217,7 +1217,7 @@ void FiTtyExit(int code) {
   // A line-mode run that went to its end after a failed command does not
   // end as a success.
   if (code == 0 && !ui::GraphicsMode() && rt::FailureCount() > 0) code = 2;
-  if (ui::Windows().closingBegins) ui::Windows().closingBegins();
+  if (ui::Windows().closing) ui::Windows().closing(1);
   if (!s.exiting) {
     s.exiting = 1;
     FiJnlClose();
@@ -1239,7 +1239,7 @@ void FiTtyForcedExit(int code) {
     MenuItem* exitItem = ui::items::ExitItem();
     if (exitItem && !exitItem->cbkAcc.empty()) {
       // The exit item's own exit request ends with this run's code.
-      if (ui::Windows().closingBegins) ui::Windows().closingBegins();
+      if (ui::Windows().closing) ui::Windows().closing(1);
       s.exiting = 2;
       FiCbkAccept(1, exitItem);
       s.exiting = 0;
