@@ -541,13 +541,13 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
     const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
     return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
   };
-  const RunResult made = Run(
-      "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
-      "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 30 1.6 0.5 0 60 0.2 3 0 "
-      "60 1.6 4 0 )\n"
-      "CREATE RESPONSE-VARIABLE USR 'y' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n" +
-          print + "EXIT\n",
-      "OWN", "New");
+  const RunResult made =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 30 1.6 0.5 0 60 0.2 3 0 "
+          "60 1.6 4 0 )\n"
+          "CREATE RESPONSE-VARIABLE USR 'y' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n" +
+              print + "EXIT\n",
+          "OWN", "New");
   ASSERT_EQ(made.code, 0) << made.out;
   const struct {
     const char* command;

@@ -325,8 +325,8 @@ TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
     fs::path example = dalmurin / "commands.inp";
     if (p.menu.empty()) {
       example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "fatigue" / "commands.inp";
-      ASSERT_TRUE(kf::WriteFile((d / "EXAMPLE.KIN").string(),
-                                kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+      ASSERT_TRUE(
+          kf::WriteFile((d / "EXAMPLE.KIN").string(), kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
     } else {
       ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
     }
@@ -359,10 +359,11 @@ TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
         EXPECT_EQ((out + err).find(text), std::string::npos) << text << out << err;
 
       std::ofstream(d / "next.inp") << "EXIT\n";
-      const RunResult next = RunVergol(d, "-L" + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "next.inp").string());
+      const RunResult next =
+          RunVergol(d, "-L" + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "next.inp").string());
       EXPECT_EQ(next.code, 0) << next.out;
-      EXPECT_TRUE(InOrder(next.out, {"was NOT saved when its last session ended",
-                                     "Changes since the last save have been undone"}));
+      EXPECT_TRUE(InOrder(
+          next.out, {"was NOT saved when its last session ended", "Changes since the last save have been undone"}));
     }
   }
 }

@@ -308,9 +308,9 @@ TEST(LineModeNul, BothProgramsStoreNothingOfTheLine) {
        [](const fs::path& d) {
          return kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false))));
        },
-       "DEFINE STRUCTURE-ORIENTATION 12\0" "345"s,
-       "DEFINE STRUCTURE-ORIENTATION ;",
-       "DEFINE STRUCTURE-ORIENTATION 0.0\n"},
+       "DEFINE STRUCTURE-ORIENTATION 12\0"
+       "345"s,
+       "DEFINE STRUCTURE-ORIENTATION ;", "DEFINE STRUCTURE-ORIENTATION 0.0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);

@@ -1151,7 +1151,7 @@ std::string FiTtyCommand(const std::string& lineIn) {
   line.append(piece);
   const size_t lineEnd = !line.empty() && line.back() == '\r' ? 1 : 0;
   if (line.size() - lineEnd > ui::line::kMaxLineLength) return ui::line::LineTooLong();
-  // A NUL byte would end the line's text where it stands.
+  // A NUL byte would cut the line's text short: the line is refused whole.
   if (line.find('\0') != std::string::npos) return ui::line::RefusedLine("Input line holds a NUL character\n");
   if (!line.empty() && line.back() == '\\') {
     line.pop_back();
