@@ -529,6 +529,68 @@ TEST_F(DalmurinRun, AnEmptiedTableOfAChangeCommandChangesNothing) {
   }
 }
 
+// CHANGE RESPONSE-VARIABLE VALUES offers the directions of the variable
+// named, not those of the first variable of the data set (the file's
+// headings): a direction of the variable is taken, ";" takes its first,
+// and one it does not have is refused with nothing stored, status 1 in a
+// command file. The session's journal replayed into a new database prints
+// what the session stored.
+TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string print =
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US8 ) ( 30 60 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( USR ) ( 180 )\n";
+  const auto printed = [](const std::string& out) {
+    const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
+    return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
+  };
+  const RunResult made =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 30 1.6 0.5 0 60 0.2 3 0 "
+          "60 1.6 4 0 )\n"
+          "CREATE RESPONSE-VARIABLE USR 'y' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n" +
+              print + "EXIT\n",
+          "OWN", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  const struct {
+    const char* command;
+    const char* journaled;  // nullptr: refused
+  } cases[] = {
+      {"CHANGE RESPONSE-VARIABLE VALUES US8 : 60 ( ONLY 0.2 2 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US8 x 60.0 ( ONLY\n    0.2 2 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US8 : ;", "CHANGE RESPONSE-VARIABLE VALUES US8 x 30.0 ( ONLY\n    0.2  "},
+      // Headings of the file that the variable does not have.
+      {"CHANGE RESPONSE-VARIABLE VALUES US8 : 45 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
+      {"CHANGE RESPONSE-VARIABLE VALUES USR : 0 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
+  };
+  std::string stored = printed(made.out);
+  ASSERT_NE(stored, "") << made.out;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string before = File("OWN.JNL");
+    const RunResult r = Run(std::string(c.command) + "\nEXIT\n", "OWN", "Old");
+    EXPECT_EQ(r.code, c.journaled ? 0 : 1) << r.out;
+    EXPECT_EQ(r.out.find("does not exist"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("does not match alternative list") == std::string::npos, c.journaled != nullptr) << r.out;
+    const std::string journal = File("OWN.JNL").substr(before.size());
+    if (c.journaled) {
+      EXPECT_NE(journal.find(c.journaled), std::string::npos) << journal;
+    } else {
+      EXPECT_EQ(journal.find("CHANGE"), std::string::npos) << journal;
+    }
+    const RunResult after = Run(print + "EXIT\n", "OWN", "Old");
+    EXPECT_EQ(after.code, 0) << after.out;
+    if (!c.journaled) {
+      EXPECT_EQ(printed(after.out), stored);
+    }
+    stored = printed(after.out);
+  }
+  EXPECT_NE(stored.find("US8        60.00   0.000    0.200   2.000E+00"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("US8        30.00   0.000    0.200   1.000E+00"), std::string::npos) << stored;
+  const RunResult again = Run(File("OWN.JNL"), "AGAIN", "New");
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(printed(Run(print + "EXIT\n", "AGAIN", "Old").out), stored);
+}
+
 // A transfer value that a single holds but whose square does not: the
 // heave force at heading 0 and 0.7 rad/s of the example's file. Its
 // amplitude prints where it is a single (else it is refused); its response
