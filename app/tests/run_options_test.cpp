@@ -376,5 +376,106 @@ TEST_F(RunOptions, SpreadingAndCurvePerElement) {
   ExpectTable({kElements}, rows, expected(2, false));
 }
 
+// K-factors of the element that holds a hotspot other than those of the
+// elements that hold its t/2 and 3t/2 points: the hotspot is extrapolated
+// from its points' stresses (and static stresses) formed with its own
+// element's factors, so it takes the usage factor that the same factors on
+// every element give it, and each point keeps the one its own element's
+// factors give it. The runs of a case: M with the factors per element, H,
+// I and J with the hotspot's, the t/2 point's and the 3t/2 point's factors
+// on every element.
+struct HotspotFactorCase {
+  std::string name;
+  example::ModelOptions model;
+  std::string hotspot;  // the hotspot HS (node 1 in element 1)
+  std::string setup;    // after the climate, before the runs
+  std::string mixed, hot, half, three;
+  // The independent usage factor of the hotspot under M, when there is one.
+  std::function<ind::Expected()> expected = nullptr;
+  // Rows of M's print.
+  std::vector<std::string> printed = {};
+};
+
+TEST_F(RunOptions, HotspotTakesTheFactorsOfItsElement) {
+  // Solids whose stress along x grows linearly along the strip: the
+  // extrapolation gives the hotspot (x = 0) its own stress, the t/2 point
+  // lying at x = 1 and the 3t/2 point at x = 3.
+  example::ModelOptions linear = example::ExampleOptions();
+  linear.uniform = true;
+  linear.gradient = 0.5;
+  linear.statics = {{900, -2.0e6}};
+  example::ModelOptions shells = example::ExampleOptions();
+  shells.shells = true;
+  const ind::Climate climate = ExampleClimate();
+  ind::SnCurve curve;  // the default curve, as stored
+  // At the hotspot of LINEAR, its stresses (dynamic and static) scaled by
+  // the hotspot element's factor 2.
+  const auto at_hotspot = [&] {
+    const double k = 2, x0 = example::PointCoordinate(1, 1, 0), at = 1 / (1 + linear.gradient * x0);
+    ind::Response r;
+    r.amplitude = [&, k, at](int d, int q) {
+      return ind::SearchedAmplitude(k * at * static_cast<float>(example::Stress(linear, 1, 1, d, q, 1, 0)),
+                                    k * at * static_cast<float>(example::Stress(linear, 1, 1, d, q, 1, 1)));
+    };
+    r.range_factor = [k](double m0) { return ind::StaticWeight(k * -2.0e6, m0, 0.5, 0.8); };
+    return ind::Check(linear, climate, curve, r, 20);
+  };
+  const std::string solid_hotspot =
+      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP CURRENT-SUPERELEMENT "
+      "INCLUDE HS\n";
+  const auto all = [](const std::string& k) { return "ASSIGN K-FACTORS ALL " + k + "\n"; };
+  const auto type = [](const std::string& element, const std::string& axial, const std::string& bending) {
+    return "ASSIGN STRESS-TYPE-K-FACTORS " + element + " " + axial + " 1 1 1 1 " + bending + " 1 1 1 1 1 1 1 1 1\n";
+  };
+  const std::vector<HotspotFactorCase> cases = {
+      {"the example", example::ExampleOptions(), solid_hotspot, "",
+       all("1 1 1 1 1") + "ASSIGN K-FACTORS 1 2 1 1 1 1\nASSIGN K-FACTORS 2 1.2 1.1 1 1 1\n"
+           "ASSIGN K-FACTORS 4 3 1 1 1 1\n",
+       all("2 1 1 1 1"), all("1.2 1.1 1 1 1"), all("3 1 1 1 1"), nullptr,
+       {"HS       HotS     *FAIL* 1.0510E+00", "HS       t1/2      PASS  2.8485E-01",
+        "HS       t3/2     *FAIL* 9.6863E+00"}},
+      {"a stress growing linearly, with a static stress", linear, solid_hotspot,
+       "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 0.8\n",
+       all("1 1 1 1 1") + "ASSIGN K-FACTORS 1 2 1 1 1 1\nASSIGN K-FACTORS 2 1.5 1 1 1 1\n"
+           "ASSIGN K-FACTORS 4 3 1 1 1 1\n",
+       all("2 1 1 1 1"), all("1.5 1 1 1 1"), all("3 1 1 1 1"), at_hotspot},
+      {"shells, axial and bending factors", shells,
+       "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 3 2 NODE 7 4 SKIP CURRENT-SUPERELEMENT "
+       "INCLUDE HS\n",
+       "", all("1 1 1 1 1") + type("1", "2", "1"), type("ALL", "2", "1"), all("1 1 1 1 1"), all("1 1 1 1 1")},
+  };
+  for (const HotspotFactorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = Folder("factors " + c.name, c.model, "EXAMPLE");
+    std::string lines = c.hotspot + c.setup;
+    for (const auto& [run, factors] : {std::pair{"M", c.mixed}, {"H", c.hot}, {"I", c.half}, {"J", c.three}})
+      lines += factors + "RUN FATIGUE-CHECK " + run + " 'factors' HOTSPOT-FATIGUE-CHECK YES\n";
+    lines += "PRINT FATIGUE-CHECK-RESULTS M HOTSPOT WORST-USAGE-FACTOR FULL ABOVE 0 HOTSPOTS\n";
+    const RunResult r = RunAfterClimate(folder, lines);
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_NE(r.out.find("Run J completed."), std::string::npos) << r.out;
+    for (const std::string& row : c.printed) EXPECT_NE(r.out.find(row), std::string::npos) << row << "\n" << r.out;
+
+    Open(folder);
+    curve = StoredCurve("ZQBC-I");
+    // The usage factor of point KIND (1 the hotspot, 2 t/2, 3 3t/2) of RUN.
+    const auto usage = [](const std::string& run, int kind) {
+      for (const Use& u : Uses(run))
+        if (u.htp / 10000 == kind) return static_cast<double>(u.rea);
+      ADD_FAILURE() << run << " has no point " << kind;
+      return 0.0;
+    };
+    EXPECT_NEAR(usage("M", 1), usage("H", 1), 1e-6 * usage("H", 1));
+    EXPECT_NEAR(usage("M", 2), usage("I", 2), 1e-6 * usage("I", 2));
+    EXPECT_NEAR(usage("M", 3), usage("J", 3), 1e-6 * usage("J", 3));
+    // The hotspot's own factors are not those of its t/2 point's element.
+    EXPECT_GT(std::abs(usage("M", 1) - usage("I", 1)), 0.01 * usage("M", 1));
+    if (c.expected) {
+      const double x = c.expected().damage;
+      EXPECT_NEAR(usage("M", 1), x, 1e-5 * x);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sf::test
