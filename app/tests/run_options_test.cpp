@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tests/example_runs.h"
+#include "app/tests/long_term_files.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/layouts.h"
 
@@ -394,6 +395,10 @@ struct HotspotFactorCase {
   std::function<ind::Expected()> expected = nullptr;
   // Rows of M's print.
   std::vector<std::string> printed = {};
+  // The hotspot's static stress along x under M, and whether its long-term
+  // stress components carry the factors (then printed for M and H).
+  double static_stress = 0;
+  bool long_term = false;
 };
 
 TEST_F(RunOptions, HotspotTakesTheFactorsOfItsElement) {
@@ -435,10 +440,12 @@ TEST_F(RunOptions, HotspotTakesTheFactorsOfItsElement) {
        {"HS       HotS     *FAIL* 1.0510E+00", "HS       t1/2      PASS  2.8485E-01",
         "HS       t3/2     *FAIL* 9.6863E+00"}},
       {"a stress growing linearly, with a static stress", linear, solid_hotspot,
-       "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 0.8\n",
+       "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 0.8\n"
+       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
+       "DEFINE LONG-TERM-STRESS ON SCF-YES LOCAL STATIC-YES ( ONLY SXX )\n",
        all("1 1 1 1 1") + "ASSIGN K-FACTORS 1 2 1 1 1 1\nASSIGN K-FACTORS 2 1.5 1 1 1 1\n"
            "ASSIGN K-FACTORS 4 3 1 1 1 1\n",
-       all("2 1 1 1 1"), all("1.5 1 1 1 1"), all("3 1 1 1 1"), at_hotspot},
+       all("2 1 1 1 1"), all("1.5 1 1 1 1"), all("3 1 1 1 1"), at_hotspot, {}, 2 * -2.0e6, true},
       {"shells, axial and bending factors", shells,
        "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 3 2 NODE 7 4 SKIP CURRENT-SUPERELEMENT "
        "INCLUDE HS\n",
@@ -451,10 +458,26 @@ TEST_F(RunOptions, HotspotTakesTheFactorsOfItsElement) {
     for (const auto& [run, factors] : {std::pair{"M", c.mixed}, {"H", c.hot}, {"I", c.half}, {"J", c.three}})
       lines += factors + "RUN FATIGUE-CHECK " + run + " 'factors' HOTSPOT-FATIGUE-CHECK YES\n";
     lines += "PRINT FATIGUE-CHECK-RESULTS M HOTSPOT WORST-USAGE-FACTOR FULL ABOVE 0 HOTSPOTS\n";
+    for (const char* run : {"M", "H"})
+      if (c.long_term)
+        lines += std::string("PRINT LONG-TERM-RESPONSE 'L") + run + "' NEW " + run +
+                 " HOTSPOT PROBABILITY-LEVELS ALL SXX ( ONLY 'Max Stress' 'Stress Amplitude' 'Static Stress' )\n";
     const RunResult r = RunAfterClimate(folder, lines);
     ASSERT_EQ(r.code, 0) << r.out;
     ASSERT_NE(r.out.find("Run J completed."), std::string::npos) << r.out;
     for (const std::string& row : c.printed) EXPECT_NE(r.out.find(row), std::string::npos) << row << "\n" << r.out;
+    if (c.long_term) {
+      // The hotspot's long-term values (its first row) are H's.
+      for (const char* parameter : {"MaxStress", "StrAmplitude", "StaticStress"}) {
+        const std::vector<double> m = vtest::long_term::Printed(folder / "LM.lis", parameter),
+                                  h = vtest::long_term::Printed(folder / "LH.lis", parameter);
+        ASSERT_EQ(m.size(), 3u) << parameter;
+        ASSERT_EQ(h.size(), 3u) << parameter;
+        EXPECT_NEAR(m[0], h[0], 1e-4 * std::abs(h[0])) << parameter;
+      }
+      EXPECT_NEAR(vtest::long_term::Printed(folder / "LM.lis", "StaticStress")[0], c.static_stress,
+                  1e-4 * std::abs(c.static_stress));
+    }
 
     Open(folder);
     curve = StoredCurve("ZQBC-I");
