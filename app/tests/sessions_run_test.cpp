@@ -470,4 +470,56 @@ TEST(LongTermLists, AValueNotAbove0IsRefusedAndTheListsStand) {
   }
 }
 
+// A target fatigue life not above 0 would pass every element. Typed, it is
+// refused at its value and the command file ends there (status 1); the
+// life defined before stands, and the next session's ";" shows it. Saved in
+// a database (as a session before could leave it), it is a damaged record:
+// a run is refused with the message (status 2), also after a ";" that shows
+// it, until a DEFINE gives a life above 0; the runs then check as before.
+TEST(DesignLife, ALifeNotAbove0IsRefusedAndASavedOneIsDamaged) {
+  vtest::TempDir dir("life");
+  const auto constants = [](const std::string& life) {
+    return "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I " + life + " 1.0 11 1.0 1.5 1.0 1.0 1.0 1.0 1.0\n";
+  };
+  const std::string defined = constants("25.0");
+  std::string setup = ExampleFolder(dir.path(), Example::kFatigue);
+  setup = setup.substr(0, setup.find("RUN FATIGUE-CHECK R1")) + defined;
+  RunResult r = RunIn(dir.path(), Example::kFatigue, "New", "setup.txt", setup);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string look = "DEFINE SHELL-FATIGUE-CONSTANTS ;\n";
+  int mark = 4700;
+  for (const char* life : {"-20", "0"}) {
+    SCOPED_TRACE(life);
+    r = RunIn(dir.path(), Example::kFatigue, "Old", "refused.txt", constants(life) + look);
+    EXPECT_EQ(r.code, 1) << r.out;
+    const std::string refusal = std::string("Target Fatigue Life: ") + life + " is too small. It must be > 0.";
+    EXPECT_NE(r.out.find(refusal), std::string::npos) << r.out;
+    mark += 100;
+    r = RunIn(dir.path(), Example::kFatigue, "Old", "next.txt", Mark(mark) + look + Mark(mark + 1));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Journaled(vtest::ReadWholeFile((dir.path() / "FATIGUE.JNL").string()), mark), defined);
+  }
+
+  const std::string run = "RUN FATIGUE-CHECK R1 'Life' ELEMENT-FATIGUE-CHECK YES\n";
+  // The output with its lines joined and its blanks single.
+  const auto flat = [](const std::string& out) { return std::regex_replace(out, std::regex("\\s+"), " "); };
+  const char* const damaged =
+      "The saved record of the shell fatigue constants is damaged: the target fatigue life -20.0 is not above 0.";
+  ASSERT_TRUE(vtest::SetStoredSetting(dir.path() / "FATIGUE.MOD", "FATIGUE LIFE", -20));
+  r = RunIn(dir.path(), Example::kFatigue, "Old", "run.txt", run);
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(flat(r.out), {damaged, "Run attempt R1 failed"}));
+  EXPECT_EQ(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+  // The shown life is refused as a typed one, at a terminal asked again.
+  r = RunIn(dir.path(), Example::kFatigue, "Old", "look.txt", look + run);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_TRUE(InOrder(flat(r.out), {"A target fatigue life of -20.0 years is refused: the life must be above 0."}));
+  // Mended.
+  r = RunIn(dir.path(), Example::kFatigue, "Old", "mended.txt",
+            constants("20") + run + "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(flat(r.out).find(damaged), std::string::npos) << r.out;
+  EXPECT_TRUE(InOrder(flat(r.out), {"Run R1 completed.", "Design fatigue life : 20.0 years"}));
+}
+
 }  // namespace

@@ -229,6 +229,35 @@ bool SetStored(const std::filesystem::path& file, int dir, const std::string& ta
 
 }  // namespace stored_detail
 
+// The current value of the real setting KEY (as the settings store keys
+// it, in 16 characters) of the model database FILE set to VALUE, and the
+// file saved; false when the database holds no such setting. The database
+// routines are left as at the start (db::ResetForTests).
+inline bool SetStoredSetting(const std::filesystem::path& file, const std::string& key, float value) {
+  using namespace stored_detail;
+  std::string said;
+  int mxdir = 0, ierr = Open(file, said, mxdir);
+  bool set = false;
+  if (ierr == 0) {
+    std::string text(80, ' ');
+    int mxtab = 0, mxfld = 0, msdir = 0;
+    DSDIRO(kDatabaseUnit, 1, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+    int tab = 0, keys = 0, current = 0, kind = 0, st = 0, at = 0, a = JNOADR;
+    if (ierr == 0) DSNAME("DRC.KEY", tab, keys, kind, st);
+    if (ierr == 0 && st == 0) DSNAME("DRC.CUR", tab, current, kind, st);
+    std::string padded = key;
+    padded.resize(std::max<size_t>(padded.size(), 16), ' ');
+    if (ierr == 0 && st == 0) DSFCKY(tab, keys, padded, at, a);
+    if (a != JNOADR) {
+      DSRVA1(JPUT, tab, a, current, value);
+      set = true;
+    }
+    DSDBFS(kDatabaseUnit, 1, ierr);
+  }
+  Close();
+  return set && ierr == 0;
+}
+
 // Sets word WORD (from 1) of the integer array field FIELD of record NTH
 // (from 1 in the table's order; 0 the last) of table TABLE in directory DIR
 // of the model database FILE to VALUE, and saves the file; false when there
