@@ -432,24 +432,45 @@ TEST_F(RunOptions, HotspotTakesTheFactorsOfItsElement) {
   const auto type = [](const std::string& element, const std::string& axial, const std::string& bending) {
     return "ASSIGN STRESS-TYPE-K-FACTORS " + element + " " + axial + " 1 1 1 1 " + bending + " 1 1 1 1 1 1 1 1 1\n";
   };
+  // Element 1 holds the hotspot, 2 the t/2 point (HALF its factor) and 4
+  // the 3t/2 point.
+  const auto mixed = [&](const std::string& half) {
+    return all("1 1 1 1 1") + "ASSIGN K-FACTORS 1 2 1 1 1 1\nASSIGN K-FACTORS 2 " + half +
+           " 1 1 1\nASSIGN K-FACTORS 4 3 1 1 1 1\n";
+  };
   const std::vector<HotspotFactorCase> cases = {
-      {"the example", example::ExampleOptions(), solid_hotspot, "",
-       all("1 1 1 1 1") + "ASSIGN K-FACTORS 1 2 1 1 1 1\nASSIGN K-FACTORS 2 1.2 1.1 1 1 1\n"
-           "ASSIGN K-FACTORS 4 3 1 1 1 1\n",
-       all("2 1 1 1 1"), all("1.2 1.1 1 1 1"), all("3 1 1 1 1"), nullptr,
-       {"HS       HotS     *FAIL* 1.0510E+00", "HS       t1/2      PASS  2.8485E-01",
-        "HS       t3/2     *FAIL* 9.6863E+00"}},
-      {"a stress growing linearly, with a static stress", linear, solid_hotspot,
-       "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 0.8\n"
-       "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
-       "DEFINE LONG-TERM-STRESS ON SCF-YES LOCAL STATIC-YES ( ONLY SXX )\n",
-       all("1 1 1 1 1") + "ASSIGN K-FACTORS 1 2 1 1 1 1\nASSIGN K-FACTORS 2 1.5 1 1 1 1\n"
-           "ASSIGN K-FACTORS 4 3 1 1 1 1\n",
-       all("2 1 1 1 1"), all("1.5 1 1 1 1"), all("3 1 1 1 1"), at_hotspot, {}, 2 * -2.0e6, true},
-      {"shells, axial and bending factors", shells,
-       "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 3 2 NODE 7 4 SKIP CURRENT-SUPERELEMENT "
-       "INCLUDE HS\n",
-       "", all("1 1 1 1 1") + type("1", "2", "1"), type("ALL", "2", "1"), all("1 1 1 1 1"), all("1 1 1 1 1")},
+      {.name = "the example",
+       .model = example::ExampleOptions(),
+       .hotspot = solid_hotspot,
+       .setup = "",
+       .mixed = mixed("1.2 1.1"),
+       .hot = all("2 1 1 1 1"),
+       .half = all("1.2 1.1 1 1 1"),
+       .three = all("3 1 1 1 1"),
+       .printed = {"HS       HotS     *FAIL* 1.0510E+00", "HS       t1/2      PASS  2.8485E-01",
+                   "HS       t3/2     *FAIL* 9.6863E+00"}},
+      {.name = "a stress growing linearly, with a static stress",
+       .model = linear,
+       .hotspot = solid_hotspot,
+       .setup = "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 0.8\n"
+                "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
+                "DEFINE LONG-TERM-STRESS ON SCF-YES LOCAL STATIC-YES ( ONLY SXX )\n",
+       .mixed = mixed("1.5 1"),
+       .hot = all("2 1 1 1 1"),
+       .half = all("1.5 1 1 1 1"),
+       .three = all("3 1 1 1 1"),
+       .expected = at_hotspot,
+       .static_stress = 2 * -2.0e6,
+       .long_term = true},
+      {.name = "shells, axial and bending factors",
+       .model = shells,
+       .hotspot = "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 3 2 NODE 7 4 SKIP "
+                  "CURRENT-SUPERELEMENT INCLUDE HS\n",
+       .setup = "",
+       .mixed = all("1 1 1 1 1") + type("1", "2", "1"),
+       .hot = type("ALL", "2", "1"),
+       .half = all("1 1 1 1 1"),
+       .three = all("1 1 1 1 1")},
   };
   for (const HotspotFactorCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -406,9 +406,10 @@ TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
     fs::create_directories(d);
     for (const char* file : {"EXAMPLE.KIN", "FATIGUE.MOD"}) fs::copy_file(base / file, d / file);
     for (const Edit& e : c.edits)
-      ASSERT_TRUE(std::string(e.field) == "RRS"
-                      ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, e.table, e.field, 0, e.word, e.value)
-                      : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, e.table, e.field, 0, e.word, static_cast<int>(e.value)));
+      ASSERT_TRUE(
+          std::string(e.field) == "RRS"
+              ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, e.table, e.field, 0, e.word, e.value)
+              : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, e.table, e.field, 0, e.word, static_cast<int>(e.value)));
     r = RunIn(d, Example::kFatigue, "Old", "next.txt", Mark(4711) + looks + Mark(4712));
     EXPECT_EQ(r.code, c.told.empty() ? 0 : 2) << r.out;
     for (const std::string table : {"DEF", "RUN"}) {
