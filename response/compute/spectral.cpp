@@ -9,6 +9,7 @@
 #include "environment/access.h"
 #include "environment/helpers.h"
 #include "environment/moments.h"
+#include "environment/spectra.h"
 #include "environment/spreading.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/spectral_internal.h"
@@ -20,14 +21,34 @@ namespace resp::compute {
 
 namespace {
 
-// The weights of the reference m0 of a transfer function on a grid (see
-// ReferenceWeights), with the data they were formed of.
+// The reference m0 of a response on a grid W (see ReferenceWeights): the
+// weights of the densities at W's subdivisions and at the further points.
+struct Reference {
+  std::vector<double> sub;
+  std::vector<float> x;
+  std::vector<double> cx;
+};
+
+// The reference of a transfer function on a grid, with the data it was
+// formed of (a user spectrum's table frequencies among them).
 struct ReferenceEntry {
   std::string name;
   float dir;
   bool drift;
-  std::vector<float> tw, re, im, w;
-  std::vector<double> c;
+  std::vector<float> tw, re, im, w, knots;
+  Reference ref;
+};
+
+// The densities of a wave spectrum at its grid's subdivisions and at sets
+// of further frequencies, from its definition (FORMULA) or, where that
+// does not give its stored densities, linear between them; with the data
+// they were formed of.
+struct DensityEntry {
+  std::string type;
+  std::vector<float> par, w, s, table_w, table_s;
+  bool formula = false;
+  std::vector<float> sub;
+  std::vector<std::pair<std::vector<float>, std::vector<float>>> at;
 };
 
 // The module state: the caches of the running request.
@@ -37,6 +58,7 @@ struct State {
   std::map<ShortTermKey, ShortTerm> short_terms;
   // Compared by content, so kept whatever the caching switch.
   std::vector<ReferenceEntry> references;
+  std::map<std::string, DensityEntry> densities;
 };
 
 State& S() {
@@ -50,6 +72,7 @@ void ClearRequestCaches() {
   S().transfers.clear();
   S().short_terms.clear();
   S().references.clear();
+  S().densities.clear();
 }
 
 void SetCaching(bool on) {
@@ -78,6 +101,8 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
   spec.type = Trimmed(type);
   spec.w.clear();
   spec.s.clear();
+  spec.table_w.clear();
+  spec.table_s.clear();
   spec.fetched = 0;
   if (spec.gamma() || spec.directional()) return true;
   std::vector<float> x(kGridPoints), y(kGridPoints);
@@ -87,6 +112,8 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
   n = std::clamp(n, 0, kGridPoints);
   spec.fetched = n;
   if (spec.type == "WAV-SPC-USER" && n >= 2) {
+    spec.table_w.assign(x.begin(), x.begin() + n);
+    spec.table_s.assign(y.begin(), y.begin() + n);
     spec.w.assign(kGridPoints, 0.0f);
     spec.s.assign(kGridPoints, 0.0f);
     UserGrid(n, x.data(), y.data(), spec.w.data(), spec.s.data());
@@ -95,6 +122,36 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
     spec.s.assign(y.begin(), y.begin() + n);
   }
   return true;
+}
+
+bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s) {
+  const int n = static_cast<int>(x.size());
+  s.assign(x.size(), 0.0f);
+  if (spec.type == "WAV-SPC-USER") {
+    if (spec.table_w.size() < 2 || spec.table_s.size() != spec.table_w.size()) return false;
+    EFINT3(static_cast<int>(spec.table_w.size()), n, spec.table_w.data(), spec.table_s.data(), x.data(), s.data());
+    return true;
+  }
+  if (spec.par.size() < 9) return false;
+  const std::vector<float>& p = spec.par;
+  float hs = p[1], t = p[2], alpha = p[4], wp = p[3];
+  int st = 0;
+  if (spec.type == "WAV-SPC-PM") {
+    EFSPEC(1, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, 0, 0, 0, 0, st);
+  } else if (spec.type == "WAV-SPC-ISSC") {
+    EFSPEC(4, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, 0, 0, 0, 0, st);
+  } else if (spec.type == "WAV-SPC-JONSWAP") {
+    // By its Phillips constant and peak frequency, whatever it was given by.
+    EFSPEC(12, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, p[5], p[6], p[7], Real("GRAVITY"), st);
+  } else if (spec.type == "WAV-SPC-TH") {
+    env::TwoPeakOnGrid(static_cast<int>(spec.w.size()), spec.w.data(), n, x.data(), hs, wp, Real("GRAVITY"), s.data());
+  } else if (spec.type == "WAV-SPC-OCHIHUBB") {
+    float h = 0, tz = 0;
+    EFOCHI(n, x.data(), p[3], p[4], p[5], p[6], p[7], p[8], h, tz, s.data());
+  } else {
+    return false;
+  }
+  return st == 0;
 }
 
 bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s) {
@@ -238,8 +295,12 @@ constexpr int kMinPointsOnTransfer = 10;
 // The relative difference of m0 from that of the reference grid beyond
 // which a frequency grid cannot resolve a response.
 constexpr double kGridTolerance = 0.02;
-// The points the reference grid adds evenly inside each grid interval.
-constexpr int kInnerPoints = 3;
+// The points the reference grid adds evenly inside each interval of the
+// grid and of the transfer function's frequencies.
+constexpr int kInnerPoints = 7;
+// The relative difference from the stored densities, of the largest, up to
+// which a spectrum's definition is taken to give them.
+constexpr float kDefinitionTolerance = 1e-4f;
 
 // The number of the frequencies W that lie within the frequency range of
 // the transfer function T (its ends included, to single-precision rounding).
@@ -277,34 +338,58 @@ double TrapezoidM0(const std::vector<float>& g, const std::vector<float>& y) {
   return m;
 }
 
-// The weights C of m0 on the reference of the grid W for the transfer
-// function T: m0 = sum of C[i] S[i] for the densities S on W. The reference
-// holds W's points, kInnerPoints more evenly inside each of its intervals
-// and T's frequencies inside W's range, the densities linear between W's
-// points, and takes m0 by the trapezoidal rule; being linear in S, it is
-// formed once for T and W and serves every sea state.
-std::vector<double> ReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w) {
-  // A point of the reference: its frequency, the interval I of W that
-  // holds it and its fraction F in it.
+// The subdivisions of the ascending frequencies W: W's and kInnerPoints
+// more evenly inside each of its intervals, W(i) at position
+// i (kInnerPoints + 1).
+std::vector<float> Subdivisions(const std::vector<float>& w) {
+  std::vector<float> g;
+  if (w.empty()) return g;
+  g.reserve((w.size() - 1) * (kInnerPoints + 1) + 1);
+  for (std::size_t i = 0; i + 1 < w.size(); ++i)
+    for (int k = 0; k <= kInnerPoints; ++k)
+      g.push_back(w[i] + static_cast<float>(k) / (kInnerPoints + 1) * (w[i + 1] - w[i]));
+  g.push_back(w.back());
+  return g;
+}
+
+// The densities S on the ascending grid W linear between its points, at
+// the ascending frequencies X within its range.
+std::vector<float> LinearDensities(const std::vector<float>& w, const std::vector<float>& s,
+                                   const std::vector<float>& x) {
+  std::vector<float> out(x.size(), 0.0f);
+  std::size_t i = 0;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    while (i + 2 < w.size() && x[j] > w[i + 1]) ++i;
+    const float h = w[i + 1] - w[i];
+    const float f = h > 0 ? std::clamp((x[j] - w[i]) / h, 0.0f, 1.0f) : 0.0f;
+    out[j] = s[i] * (1.0f - f) + s[i + 1] * f;
+  }
+  return out;
+}
+
+// The reference m0 of the transfer function T on the grid W: on the
+// subdivisions of W and of T's frequencies and on the frequencies KNOTS (a
+// user spectrum's table) inside W's range, with the wave spectrum's
+// densities there, by the trapezoidal rule. As the sum of weights times
+// the densities at W's subdivisions and at the other points, it is formed
+// once for T and W and serves every wave spectrum on W.
+Reference ReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w,
+                           const std::vector<float>& knots) {
+  // A point of the reference: its frequency and its subdivision of W, or -1.
   struct Point {
     float x;
-    std::size_t i;
-    float f;
+    long sub;
   };
+  const std::vector<float> sub = Subdivisions(w);
+  std::vector<float> tw(t.w);
+  std::sort(tw.begin(), tw.end());
+  const std::vector<float> on_t = Subdivisions(tw);
   std::vector<Point> p;
-  p.reserve(w.size() * (kInnerPoints + 1) + t.w.size());
-  for (std::size_t i = 0; i + 1 < w.size(); ++i)
-    for (int k = 0; k <= kInnerPoints; ++k) {
-      const float f = static_cast<float>(k) / (kInnerPoints + 1);
-      p.push_back({w[i] + f * (w[i + 1] - w[i]), i, f});
-    }
-  p.push_back({w.back(), w.size() - 2, 1.0f});
-  for (float x : t.w) {
-    if (!(x > w.front() && x < w.back())) continue;
-    const std::size_t i = static_cast<std::size_t>(std::upper_bound(w.begin(), w.end(), x) - w.begin()) - 1;
-    const float h = w[i + 1] - w[i];
-    p.push_back({x, i, h > 0 ? (x - w[i]) / h : 0.0f});
-  }
+  p.reserve(sub.size() + on_t.size() + knots.size());
+  for (std::size_t i = 0; i < sub.size(); ++i) p.push_back({sub[i], static_cast<long>(i)});
+  for (const std::vector<float>* v : {&on_t, &knots})
+    for (float x : *v)
+      if (x > w.front() && x < w.back()) p.push_back({x, -1});
   std::stable_sort(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
   p.erase(std::unique(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x == b.x; }), p.end());
   std::vector<float> g;
@@ -312,29 +397,73 @@ std::vector<double> ReferenceWeights(const TransferData& t, bool drift, const st
   for (const Point& q : p) g.push_back(q.x);
   // The ordinates under a density of 1.
   const std::vector<float> h = Ordinates(t, drift, g, std::vector<float>(g.size(), 1.0f));
-  std::vector<double> c(w.size(), 0.0);
+  Reference ref;
+  ref.sub.assign(sub.size(), 0.0);
   for (std::size_t j = 0; j < p.size(); ++j) {
     const double below = j > 0 ? static_cast<double>(g[j]) - g[j - 1] : 0.0;
     const double above = j + 1 < p.size() ? static_cast<double>(g[j + 1]) - g[j] : 0.0;
     const double weight = 0.5 * (below + above) * h[j];
-    c[p[j].i] += weight * (1.0 - p[j].f);
-    c[p[j].i + 1] += weight * p[j].f;
+    if (p[j].sub >= 0) {
+      ref.sub[static_cast<std::size_t>(p[j].sub)] = weight;
+    } else {
+      ref.x.push_back(g[j]);
+      ref.cx.push_back(weight);
+    }
   }
-  return c;
+  return ref;
 }
 
-// The reference weights of T on W, formed once: a request meets the same
+// The reference of T on W and KNOTS, formed once: a request meets the same
 // transfer functions and grid at every sea state.
-const std::vector<double>& CachedReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w) {
+const Reference& CachedReference(const TransferData& t, bool drift, const std::vector<float>& w,
+                                 const std::vector<float>& knots) {
   std::vector<ReferenceEntry>& cache = S().references;
   for (const ReferenceEntry& e : cache)
     if (e.dir == t.dir && e.drift == drift && e.name == t.name && e.tw == t.w && e.re == t.re && e.im == t.im &&
-        e.w == w)
-      return e.c;
+        e.w == w && e.knots == knots)
+      return e.ref;
   constexpr std::size_t kEntries = 64;
   if (cache.size() >= kEntries) cache.clear();
-  cache.push_back({t.name, t.dir, drift, t.w, t.re, t.im, w, ReferenceWeights(t, drift, w)});
-  return cache.back().c;
+  cache.push_back({t.name, t.dir, drift, t.w, t.re, t.im, w, knots, ReferenceWeights(t, drift, w, knots)});
+  return cache.back().ref;
+}
+
+// The densities of SPEC (grid W, stored densities S) at W's subdivisions,
+// formed once per spectrum and grid: from its definition where that gives
+// its stored densities at W's points, else linear between them.
+DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s) {
+  DensityEntry& e = S().densities[spec.name];
+  if (!e.w.empty() && e.type == spec.type && e.par == spec.par && e.w == w && e.s == s && e.table_w == spec.table_w &&
+      e.table_s == spec.table_s)
+    return e;
+  e = DensityEntry{spec.type, spec.par, w, s, spec.table_w, spec.table_s, false, {}, {}};
+  const std::vector<float> sub = Subdivisions(w);
+  std::vector<float> defined;
+  if (DefinedDensities(spec, sub, defined)) {
+    float top = 0, off = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      const float stored = s[i], own = defined[i * (kInnerPoints + 1)];
+      top = std::max(top, std::fabs(stored));
+      off = std::max(off, std::fabs(own - stored));
+      if (!std::isfinite(own)) off = INFINITY;
+    }
+    e.formula = off <= kDefinitionTolerance * top;
+  }
+  e.sub = e.formula ? std::move(defined) : LinearDensities(w, s, sub);
+  return e;
+}
+
+// The densities of the spectrum of E (SPEC) at the ascending frequencies
+// X, formed once per set of frequencies.
+const std::vector<float>& DensitiesAt(DensityEntry& e, const WaveSpectrum& spec, const std::vector<float>& x) {
+  for (const auto& [at, d] : e.at)
+    if (at == x) return d;
+  constexpr std::size_t kSets = 16;
+  if (e.at.size() >= kSets) e.at.clear();
+  std::vector<float> d;
+  if (!e.formula || !DefinedDensities(spec, x, d)) d = LinearDensities(e.w, e.s, x);
+  e.at.emplace_back(x, std::move(d));
+  return e.at.back().second;
 }
 
 std::string Number(float x) {
@@ -375,9 +504,12 @@ bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector
     return false;
   }
   if (w.size() < 2 || s.size() != w.size() || !std::is_sorted(w.begin(), w.end())) return true;
-  const std::vector<double>& c = CachedReferenceWeights(t, drift, w);
+  const Reference& ref = CachedReference(t, drift, w, spec.table_w);
+  DensityEntry& densities = CachedDensities(spec, w, s);
+  const std::vector<float>& at = DensitiesAt(densities, spec, ref.x);
   double fine = 0;
-  for (std::size_t i = 0; i < w.size(); ++i) fine += c[i] * s[i];
+  for (std::size_t i = 0; i < ref.sub.size(); ++i) fine += ref.sub[i] * densities.sub[i];
+  for (std::size_t j = 0; j < ref.x.size(); ++j) fine += ref.cx[j] * at[j];
   const double on_grid = TrapezoidM0(w, out);
   // Not finite numbers are refused after the check.
   if (!(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
