@@ -98,6 +98,14 @@ void Derived(const float* m, bool closed, float& sig, float& tz, float& bw) {
   bw = rad < 0.0f ? 0.0f : std::sqrt(rad);
 }
 
+// The correlation of the covariance C and the variances V1 and V2: 0
+// unless both are above 0, within [-1, 1] against rounding.
+float Correlation(float c, float v1, float v2) {
+  if (!(v1 > 0.0f && v2 > 0.0f)) return 0.0f;
+  const double r = c / std::sqrt(static_cast<double>(v1) * v2);
+  return static_cast<float>(std::clamp(r, -1.0, 1.0));
+}
+
 }  // namespace
 
 void TRFMOD(int nt, int ns, int rev, int drift, int opt, int autosp, const float* frqt, const float* frqs,
@@ -172,17 +180,8 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
     if (!resp::compute::Moments(tc, spec, sw, ss, true, fro, dir0, mm, nullptr)) return false;
     mc = mm[0];
   } else {
-    const int ns = static_cast<int>(sw.size()), nt = static_cast<int>(t1.w.size());
-    std::vector<float> blk(4 * sw.size()), mod(t1.w.size());
-    std::vector<float> blk2(4 * sw.size());
-    TRFMOD(nt, ns, 0, 0, 1, 0, t1.w.data(), sw.data(), t1.re.data(), t1.im.data(), t1.re.data(), t1.im.data(), ns,
-           mod.data(), blk.data());
-    TRFMOD(static_cast<int>(t2.w.size()), ns, 0, 0, 1, 0, t2.w.data(), sw.data(), t2.re.data(), t2.im.data(),
-           t2.re.data(), t2.im.data(), ns, mod.data(), blk2.data());
-    rs.assign(sw.size(), 0.0f);
-    for (int j = 0; j < ns; ++j) {
-      rs[static_cast<std::size_t>(j)] = (blk[j] * blk2[j] + blk[ns + j] * blk2[ns + j]) * ss[j];
-    }
+    const int ns = static_cast<int>(sw.size());
+    rs = resp::compute::CoOrdinates(t1, t2, sw, ss);
     std::vector<float> we(sw);
     float mm[4], hs, tz, eps;
     EFSMOM(ns, sw.data(), we.data(), rs.data(), mm[0], mm[1], mm[2], mm[3], hs, tz, eps);
@@ -191,7 +190,7 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
   par[1] = mc;
   par[3] = m1[0];
   par[4] = m2[0];
-  par[2] = par[3] * par[4] > 1e-15f ? mc / std::sqrt(par[3] * par[4]) : 0.0f;
+  par[2] = Correlation(mc, par[3], par[4]);
   return true;
 }
 
@@ -332,7 +331,7 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
             for (std::size_t j = 0; j < std::min(rs.size(), acc_spec.size()); ++j) acc_spec[j] += w[k] * rs[j];
           }
           if (cross) {
-            acc[2] = acc[3] * acc[4] > 1e-15f ? acc[1] / std::sqrt(acc[3] * acc[4]) : 0.0f;
+            acc[2] = Correlation(acc[1], acc[3], acc[4]);
           }
         }
         if (failed) {

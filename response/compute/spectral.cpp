@@ -330,6 +330,68 @@ std::vector<float> Ordinates(const TransferData& t, bool drift, const std::vecto
   return out;
 }
 
+// The angle A brought into (-pi, pi].
+double Turn(double a) {
+  constexpr double kTwoPi = 6.283185307179586;
+  return a - kTwoPi * std::ceil(a / kTwoPi - 0.5);
+}
+
+// The phase of T (radians) at the ascending frequencies U: its own where U
+// holds one of its frequencies, else linear between its neighbours the
+// shorter way round, and that of its first or last frequency beyond them.
+std::vector<double> PhaseAt(const TransferData& t, const std::vector<float>& u) {
+  std::vector<double> out(u.size(), 0.0);
+  if (t.w.empty()) return out;
+  const auto phase = [&](std::size_t k) { return std::atan2(static_cast<double>(t.im[k]), t.re[k]); };
+  std::size_t k = 0;
+  for (std::size_t j = 0; j < u.size(); ++j) {
+    while (k + 1 < t.w.size() && u[j] >= t.w[k + 1]) ++k;
+    if (u[j] <= t.w[k] || k + 1 == t.w.size()) {
+      out[j] = phase(k);
+      continue;
+    }
+    const double f = (static_cast<double>(u[j]) - t.w[k]) / (static_cast<double>(t.w[k + 1]) - t.w[k]);
+    out[j] = phase(k) + f * Turn(phase(k + 1) - phase(k));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<float> CoOrdinates(const TransferData& t1, const TransferData& t2, const std::vector<float>& g,
+                               const std::vector<float>& s) {
+  std::vector<float> out(g.size(), 0.0f);
+  const int ng = static_cast<int>(g.size());
+  if (t1.w.empty() || t2.w.empty() || ng < 2) return out;
+  // The moduli at G as the response spectra have them.
+  std::vector<float> mod1(g.size()), mod2(g.size());
+  for (const auto& [t, mod] : {std::pair{&t1, &mod1}, std::pair{&t2, &mod2}}) {
+    std::vector<float> m(t->w.size());
+    for (std::size_t k = 0; k < m.size(); ++k) m[k] = Modulus(t->re[k], t->im[k]);
+    EFINT3(static_cast<int>(m.size()), ng, t->w.data(), m.data(), g.data(), mod->data());
+  }
+  // The phase difference at the frequencies of both, turned the shorter
+  // way from each to the next, then linear between them.
+  std::vector<float> u(t1.w);
+  u.insert(u.end(), t2.w.begin(), t2.w.end());
+  std::sort(u.begin(), u.end());
+  u.erase(std::unique(u.begin(), u.end()), u.end());
+  const std::vector<double> p1 = PhaseAt(t1, u), p2 = PhaseAt(t2, u);
+  std::vector<float> d(u.size());
+  double last = 0;
+  for (std::size_t k = 0; k < u.size(); ++k) {
+    const double here = p1[k] - p2[k];
+    last = k == 0 ? Turn(here) : last + Turn(here - (p1[k - 1] - p2[k - 1]));
+    d[k] = static_cast<float>(last);
+  }
+  std::vector<float> diff(g.size());
+  EFINT3(static_cast<int>(u.size()), ng, u.data(), d.data(), g.data(), diff.data());
+  for (std::size_t j = 0; j < g.size(); ++j) out[j] = mod1[j] * mod2[j] * s[j] * std::cos(diff[j]);
+  return out;
+}
+
+namespace {
+
 // m0 of the ordinates Y at the frequencies G by the trapezoidal rule.
 double TrapezoidM0(const std::vector<float>& g, const std::vector<float>& y) {
   double m = 0;

@@ -82,6 +82,14 @@ std::vector<float> CircleShares(const std::vector<float>& dirs);
 bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
              bool drift, float fro, float dir0, float* m, std::vector<float>* rs);
 
+// The co-spectrum of T1 and T2 under the densities S at the ascending
+// frequencies G: |H1| |H2| cos(phi1 - phi2) S, each |H| linear between its
+// transfer function's frequencies as in a response spectrum, the phase
+// difference linear between them the shorter way round; of a variable
+// with itself its response spectrum.
+std::vector<float> CoOrdinates(const TransferData& t1, const TransferData& t2, const std::vector<float>& g,
+                               const std::vector<float>& s);
+
 // The caches of a request: cleared by every request's start and end.
 void ClearRequestCaches();
 // Switches the caches (on at start).
