@@ -21,34 +21,37 @@ namespace resp::compute {
 
 namespace {
 
-// The reference m0 of a response on a grid W (see ReferenceWeights): the
-// weights of the densities at W's subdivisions and at the further points.
-struct Reference {
-  std::vector<double> sub;
-  std::vector<float> x;
-  std::vector<double> cx;
+// The points of the reference grid of a grid W and the ascending
+// frequencies TW of a transfer function (see ReferenceGridOf), with the
+// data they were formed of (a user spectrum's table frequencies among
+// them). Per point: its trapezoidal weight, the interval K of TW that
+// holds it, its distance from TW(K), and where its density is found: at
+// W's subdivision SOURCE, or, for SOURCE -1 - e, at EXTRA(e).
+struct ReferenceGrid {
+  std::vector<float> w, tw, knots;
+  std::vector<double> weight, offset;
+  std::vector<int> interval, source;
+  std::vector<float> extra;
 };
 
-// The reference of a transfer function on a grid, with the data it was
-// formed of (a user spectrum's table frequencies among them).
-struct ReferenceEntry {
-  std::string name;
-  float dir;
-  bool drift;
-  std::vector<float> tw, re, im, w, knots;
-  Reference ref;
+// The reference m0 of a wave spectrum on a reference grid, per interval
+// k of its transfer function's frequencies TW: the sums of weight times
+// density times the distance from TW(k) to the powers 0, 1 and 2.
+struct IntervalSums {
+  std::vector<float> tw;
+  std::vector<double> p0, p1, p2;
 };
 
-// The densities of a wave spectrum at its grid's subdivisions and at sets
-// of further frequencies, from its definition (FORMULA) or, where that
-// does not give its stored densities, linear between them; with the data
-// they were formed of.
+// The densities of a wave spectrum at its grid's subdivisions, from its
+// definition (FORMULA) or, where that does not give its stored densities,
+// linear between them, and its interval sums on reference grids; with the
+// data they were formed of.
 struct DensityEntry {
   std::string type;
   std::vector<float> par, w, s, table_w, table_s;
   bool formula = false;
   std::vector<float> sub;
-  std::vector<std::pair<std::vector<float>, std::vector<float>>> at;
+  std::vector<IntervalSums> sums;
 };
 
 // The module state: the caches of the running request.
@@ -57,7 +60,7 @@ struct State {
   std::map<std::tuple<std::string, float, float>, TransferData> transfers;
   std::map<ShortTermKey, ShortTerm> short_terms;
   // Compared by content, so kept whatever the caching switch.
-  std::vector<ReferenceEntry> references;
+  std::vector<ReferenceGrid> references;
   std::map<std::string, DensityEntry> densities;
 };
 
@@ -429,65 +432,61 @@ std::vector<float> LinearDensities(const std::vector<float>& w, const std::vecto
   return out;
 }
 
-// The reference m0 of the transfer function T on the grid W: on the
-// subdivisions of W and of T's frequencies and on the frequencies KNOTS (a
-// user spectrum's table) inside W's range, with the wave spectrum's
-// densities there, by the trapezoidal rule. As the sum of weights times
-// the densities at W's subdivisions and at the other points, it is formed
-// once for T and W and serves every wave spectrum on W.
-Reference ReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w,
-                           const std::vector<float>& knots) {
-  // A point of the reference: its frequency and its subdivision of W, or -1.
+// The reference grid of the grid W and the ascending frequencies TW of a
+// transfer function: the subdivisions of W and of TW and the frequencies
+// KNOTS (a user spectrum's table) from the higher of W's and TW's first
+// frequencies to the lower of their last, where the response is not 0;
+// with the weights of the trapezoidal rule.
+ReferenceGrid ReferenceGridOf(const std::vector<float>& w, const std::vector<float>& tw,
+                              const std::vector<float>& knots) {
+  ReferenceGrid rg{w, tw, knots, {}, {}, {}, {}, {}};
+  if (w.size() < 2 || tw.size() < 2) return rg;
+  const float lo = std::max(w.front(), tw.front()), hi = std::min(w.back(), tw.back());
+  if (!(lo < hi)) return rg;
+  // A point: its frequency and its subdivision of W, or -1.
   struct Point {
     float x;
-    long sub;
+    int sub;
   };
-  const std::vector<float> sub = Subdivisions(w);
-  std::vector<float> tw(t.w);
-  std::sort(tw.begin(), tw.end());
-  const std::vector<float> on_t = Subdivisions(tw);
+  const std::vector<float> sub = Subdivisions(w), on_t = Subdivisions(tw);
   std::vector<Point> p;
-  p.reserve(sub.size() + on_t.size() + knots.size());
-  for (std::size_t i = 0; i < sub.size(); ++i) p.push_back({sub[i], static_cast<long>(i)});
+  p.reserve(sub.size() + on_t.size() + knots.size() + 2);
+  for (std::size_t i = 0; i < sub.size(); ++i)
+    if (sub[i] >= lo && sub[i] <= hi) p.push_back({sub[i], static_cast<int>(i)});
   for (const std::vector<float>* v : {&on_t, &knots})
     for (float x : *v)
-      if (x > w.front() && x < w.back()) p.push_back({x, -1});
+      if (x >= lo && x <= hi) p.push_back({x, -1});
   std::stable_sort(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
   p.erase(std::unique(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x == b.x; }), p.end());
-  std::vector<float> g;
-  g.reserve(p.size());
-  for (const Point& q : p) g.push_back(q.x);
-  // The ordinates under a density of 1.
-  const std::vector<float> h = Ordinates(t, drift, g, std::vector<float>(g.size(), 1.0f));
-  Reference ref;
-  ref.sub.assign(sub.size(), 0.0);
+  std::size_t k = 0;
   for (std::size_t j = 0; j < p.size(); ++j) {
-    const double below = j > 0 ? static_cast<double>(g[j]) - g[j - 1] : 0.0;
-    const double above = j + 1 < p.size() ? static_cast<double>(g[j + 1]) - g[j] : 0.0;
-    const double weight = 0.5 * (below + above) * h[j];
+    const double below = j > 0 ? static_cast<double>(p[j].x) - p[j - 1].x : 0.0;
+    const double above = j + 1 < p.size() ? static_cast<double>(p[j + 1].x) - p[j].x : 0.0;
+    while (k + 2 < tw.size() && p[j].x >= tw[k + 1]) ++k;
+    rg.weight.push_back(0.5 * (below + above));
+    rg.interval.push_back(static_cast<int>(k));
+    rg.offset.push_back(static_cast<double>(p[j].x) - tw[k]);
     if (p[j].sub >= 0) {
-      ref.sub[static_cast<std::size_t>(p[j].sub)] = weight;
+      rg.source.push_back(p[j].sub);
     } else {
-      ref.x.push_back(g[j]);
-      ref.cx.push_back(weight);
+      rg.source.push_back(-1 - static_cast<int>(rg.extra.size()));
+      rg.extra.push_back(p[j].x);
     }
   }
-  return ref;
+  return rg;
 }
 
-// The reference of T on W and KNOTS, formed once: a request meets the same
-// transfer functions and grid at every sea state.
-const Reference& CachedReference(const TransferData& t, bool drift, const std::vector<float>& w,
-                                 const std::vector<float>& knots) {
-  std::vector<ReferenceEntry>& cache = S().references;
-  for (const ReferenceEntry& e : cache)
-    if (e.dir == t.dir && e.drift == drift && e.name == t.name && e.tw == t.w && e.re == t.re && e.im == t.im &&
-        e.w == w && e.knots == knots)
-      return e.ref;
+// The reference grid of W, TW and KNOTS, formed once: a request meets the
+// same grid and transfer functions at every sea state.
+const ReferenceGrid& CachedReferenceGrid(const std::vector<float>& w, const std::vector<float>& tw,
+                                         const std::vector<float>& knots) {
+  std::vector<ReferenceGrid>& cache = S().references;
+  for (const ReferenceGrid& e : cache)
+    if (e.tw == tw && e.w == w && e.knots == knots) return e;
   constexpr std::size_t kEntries = 64;
   if (cache.size() >= kEntries) cache.clear();
-  cache.push_back({t.name, t.dir, drift, t.w, t.re, t.im, w, knots, ReferenceWeights(t, drift, w, knots)});
-  return cache.back().ref;
+  cache.push_back(ReferenceGridOf(w, tw, knots));
+  return cache.back();
 }
 
 // The densities of SPEC (grid W, stored densities S) at W's subdivisions,
@@ -515,17 +514,33 @@ DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>
   return e;
 }
 
-// The densities of the spectrum of E (SPEC) at the ascending frequencies
-// X, formed once per set of frequencies.
-const std::vector<float>& DensitiesAt(DensityEntry& e, const WaveSpectrum& spec, const std::vector<float>& x) {
-  for (const auto& [at, d] : e.at)
-    if (at == x) return d;
+// The interval sums of the spectrum of E (SPEC) on the reference grid RG,
+// formed once per spectrum and transfer function frequencies: the
+// densities at its points other than W's subdivisions come from the
+// spectrum's definition, or linear between its stored densities as in E.
+const IntervalSums& CachedSums(DensityEntry& e, const WaveSpectrum& spec, const ReferenceGrid& rg) {
+  for (const IntervalSums& m : e.sums)
+    if (m.tw == rg.tw) return m;
   constexpr std::size_t kSets = 16;
-  if (e.at.size() >= kSets) e.at.clear();
-  std::vector<float> d;
-  if (!e.formula || !DefinedDensities(spec, x, d)) d = LinearDensities(e.w, e.s, x);
-  e.at.emplace_back(x, std::move(d));
-  return e.at.back().second;
+  if (e.sums.size() >= kSets) e.sums.clear();
+  std::vector<float> extra;
+  if (!e.formula || !DefinedDensities(spec, rg.extra, extra)) extra = LinearDensities(e.w, e.s, rg.extra);
+  IntervalSums m{rg.tw, {}, {}, {}};
+  const std::size_t n = rg.tw.size() > 1 ? rg.tw.size() - 1 : 0;
+  m.p0.assign(n, 0.0);
+  m.p1.assign(n, 0.0);
+  m.p2.assign(n, 0.0);
+  for (std::size_t j = 0; j < rg.weight.size(); ++j) {
+    const int from = rg.source[j];
+    const double d = from >= 0 ? e.sub[static_cast<std::size_t>(from)] : extra[static_cast<std::size_t>(-1 - from)];
+    const double v = rg.weight[j] * d, x = rg.offset[j];
+    const std::size_t k = static_cast<std::size_t>(rg.interval[j]);
+    m.p0[k] += v;
+    m.p1[k] += v * x;
+    m.p2[k] += v * x * x;
+  }
+  e.sums.push_back(std::move(m));
+  return e.sums.back();
 }
 
 std::string Number(float x) {
@@ -540,44 +555,67 @@ std::string Exponent(double x) {
   return t;
 }
 
+// The reference m0 of the transfer function T (the drift if DRIFT) under
+// the wave spectrum SPEC on its grid W (densities S): the trapezoidal rule
+// on the reference grid of W and T's frequencies, |H| (D) linear between
+// T's frequencies and 0 beyond them, the spectrum's densities from its
+// definition.
+double ReferenceM0(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w,
+                   const std::vector<float>& s, bool drift) {
+  // T's frequencies in ascending order with its modulus (drift) there.
+  std::vector<std::pair<float, float>> h;
+  h.reserve(t.w.size());
+  for (std::size_t k = 0; k < t.w.size(); ++k) h.emplace_back(t.w[k], drift ? t.re[k] : Modulus(t.re[k], t.im[k]));
+  if (!std::is_sorted(h.begin(), h.end())) std::stable_sort(h.begin(), h.end());
+  std::vector<float> tw(h.size());
+  for (std::size_t k = 0; k < h.size(); ++k) tw[k] = h[k].first;
+  const ReferenceGrid& rg = CachedReferenceGrid(w, tw, spec.table_w);
+  DensityEntry& densities = CachedDensities(spec, w, s);
+  const IntervalSums& m = CachedSums(densities, spec, rg);
+  double fine = 0;
+  for (std::size_t k = 0; k < m.p0.size(); ++k) {
+    const double span = static_cast<double>(tw[k + 1]) - tw[k];
+    const double a = h[k].second, b = span > 0 ? (h[k + 1].second - a) / span : 0.0;
+    fine += drift ? a * m.p0[k] + b * m.p1[k] : a * a * m.p0[k] + 2 * a * b * m.p1[k] + b * b * m.p2[k];
+  }
+  return fine;
+}
+
 // Whether the grid W of the wave spectrum SPEC (densities S) resolves the
 // response of the transfer function T whose ordinates on W are OUT: at
 // least kMinPointsOnTransfer of its points on T's frequency range, and its
-// m0 within kGridTolerance of the m0 on the reference grid. False after a
-// report that names the grid's range, the variable and the count or both
-// m0s.
+// m0 within kGridTolerance of the reference m0. False after a report that
+// names the grid's range, the variable and the count or both m0s.
 bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
               bool drift, const std::vector<float>& out) {
   if (spec.gamma() || spec.directional() || w.empty()) return true;
-  std::string tf = "none";
-  if (!t.w.empty()) {
+  // The texts of a report, formed for a refusal only.
+  const auto head = [&] {
+    return "Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) +
+           ":";
+  };
+  const auto range = [&] { return "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s"; };
+  const auto tf = [&] {
+    if (t.w.empty()) return std::string("none");
     const auto [lo, hi] = std::minmax_element(t.w.begin(), t.w.end());
-    tf = Number(*lo) + " to " + Number(*hi) + " rad/s";
-  }
-  const std::string head =
-      "Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":";
-  const std::string range = "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s";
+    return Number(*lo) + " to " + Number(*hi) + " rad/s";
+  };
   const int on = GridPointsOn(t, w);
   if (on < kMinPointsOnTransfer) {
-    NotKept(
-        {head, range + " puts " + std::to_string(on) + " of its " + std::to_string(w.size()) + " grid points",
-         "on the frequencies of its transfer function, " + tf + ": fewer than " + std::to_string(kMinPointsOnTransfer),
-         "cannot resolve it. No result is formed from it"});
+    NotKept({head(), range() + " puts " + std::to_string(on) + " of its " + std::to_string(w.size()) + " grid points",
+             "on the frequencies of its transfer function, " + tf() + ": fewer than " +
+                 std::to_string(kMinPointsOnTransfer),
+             "cannot resolve it. No result is formed from it"});
     return false;
   }
   if (w.size() < 2 || s.size() != w.size() || !std::is_sorted(w.begin(), w.end())) return true;
-  const Reference& ref = CachedReference(t, drift, w, spec.table_w);
-  DensityEntry& densities = CachedDensities(spec, w, s);
-  const std::vector<float>& at = DensitiesAt(densities, spec, ref.x);
-  double fine = 0;
-  for (std::size_t i = 0; i < ref.sub.size(); ++i) fine += ref.sub[i] * densities.sub[i];
-  for (std::size_t j = 0; j < ref.x.size(); ++j) fine += ref.cx[j] * at[j];
+  const double fine = ReferenceM0(t, spec, w, s, drift);
   const double on_grid = TrapezoidM0(w, out);
   // Not finite numbers are refused after the check.
   if (!(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
-  NotKept({head, range + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
+  NotKept({head(), range() + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
            "and " + Exponent(fine) + " on a finer grid with the frequencies of its transfer function,",
-           tf + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
+           tf() + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
   return false;
 }
 
