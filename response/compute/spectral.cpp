@@ -612,7 +612,7 @@ bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector
   const double fine = ReferenceM0(t, spec, w, s, drift);
   const double on_grid = TrapezoidM0(w, out);
   // Not finite numbers are refused after the check.
-  if (!(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
+  if (!std::isfinite(on_grid) || !(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
   NotKept({head(), range() + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
            "and " + Exponent(fine) + " on a finer grid with the frequencies of its transfer function,",
            tf() + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
