@@ -131,8 +131,17 @@ bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std
   const int n = static_cast<int>(x.size());
   s.assign(x.size(), 0.0f);
   if (spec.type == "WAV-SPC-USER") {
-    if (spec.table_w.size() < 2 || spec.table_s.size() != spec.table_w.size()) return false;
-    EFINT3(static_cast<int>(spec.table_w.size()), n, spec.table_w.data(), spec.table_s.data(), x.data(), s.data());
+    const std::vector<float>&tw = spec.table_w, &ts = spec.table_s;
+    if (tw.size() < 2 || ts.size() != tw.size()) return false;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      const std::size_t above = static_cast<std::size_t>(std::upper_bound(tw.begin(), tw.end(), x[j]) - tw.begin());
+      if (above == 0 || above == tw.size()) {
+        s[j] = above == 0 ? ts.front() : ts.back();
+        continue;
+      }
+      const std::size_t k = above - 1;
+      s[j] = ts[k] + (x[j] - tw[k]) * (ts[above] - ts[k]) / (tw[above] - tw[k]);
+    }
     return true;
   }
   if (spec.par.size() < 9) return false;
