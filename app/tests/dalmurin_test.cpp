@@ -1437,68 +1437,87 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
   }
 }
 
-// A co-spectrum over a range that begins above the first frequency of the
-// transfer functions: every part of it starts from its value at the
-// range's first frequency, so its covariance and correlation are those of
-// the integral computed here (heave and pitch in head seas, nearly
-// opposite in phase).
-TEST_F(DalmurinRun, ACoSpectrumOverARangeAboveTheFirstFrequencyIsItsIntegral) {
+// Co-spectra as the formulas give them: the co part |H1| |H2| cos of the
+// phase difference, each modulus linear between the file's frequencies as
+// in the response spectra and the phase difference linear between them the
+// shorter way round. Over the example's range, ranges that begin above the
+// first frequency and a narrow one, the covariance, the correlation and
+// both variances are those of the integral computed here: heave and pitch
+// in head seas, nearly opposite in phase, roll and sway in beam seas and
+// roll and yaw at 45 degrees, where the roll's phase turns by nearly 90
+// degrees between two frequencies at its resonance; no correlation is
+// beyond 1, and a variable with itself has 1 and its variance as
+// covariance. Heave and pitch over 0.25 to 0.3 rad/s, whose variances'
+// product is below 1e-15, have a correlation of about -0.999.
+TEST_F(DalmurinRun, ACoSpectrumIsTheIntegralOfItsModuliAndPhaseDifference) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
   const std::vector<double> f = ship::Frequencies();
-  // The part PART (real or imaginary) of component C linear between the
-  // file's frequencies.
-  const auto part = [&](int c, bool real, double w) {
+  // |H1| |H2| cos(phi1 - phi2) at W.
+  const auto co = [&](const auto& h1, const auto& h2, double w) {
     std::size_t j = 0;
     while (j + 2 < f.size() && w > f[j + 1]) ++j;
-    const auto v = [&](double x) {
-      const std::complex<double> h = ship::Motion(c, 180, x);
-      return real ? h.real() : h.imag();
-    };
-    return v(f[j]) + (v(f[j + 1]) - v(f[j])) * (w - f[j]) / (f[j + 1] - f[j]);
+    const double d0 = std::arg(h1(f[j])) - std::arg(h2(f[j])), d1 = std::arg(h1(f[j + 1])) - std::arg(h2(f[j + 1]));
+    const double d = d0 + std::remainder(d1 - d0, 2 * ship::kPi) * (w - f[j]) / (f[j + 1] - f[j]);
+    return ModulusBetween(h1, w) * ModulusBetween(h2, w) * std::cos(d);
   };
-  const auto modulus = [&](int c, double w) {
-    std::size_t j = 0;
-    while (j + 2 < f.size() && w > f[j + 1]) ++j;
-    const double a = std::abs(ship::Motion(c, 180, f[j])), b = std::abs(ship::Motion(c, 180, f[j + 1]));
-    return a + (b - a) * (w - f[j]) / (f[j + 1] - f[j]);
-  };
-  const auto integral = [&](double lo, const std::function<double(double)>& g) {
-    double m = 0;
-    const int n = 20000;
-    for (int i = 0; i < n; ++i) {
-      const double a = lo + (1.6 - lo) * i / n, b = lo + (1.6 - lo) * (i + 1) / n;
-      m += (b - a) * (g(a) * PiersonMoskowitz(3, 8, a) + g(b) * PiersonMoskowitz(3, 8, b)) / 2;
-    }
-    return m;
-  };
-  const char* const lows[] = {"1.5", "1.4", "1.2", "1.0"};
+  const struct {
+    const char *first, *second;
+    int c1, c2;
+    double heading;
+  } pairs[] = {{"HEAVE", "PITCH", 3, 5, 180},
+               {"ROLL", "SWAY", 4, 2, 90},
+               {"ROLL", "YAW", 4, 6, 45},
+               {"ROLL", "ROLL", 4, 4, 90},
+               {"HEAVE", "HEAVE", 3, 3, 180}};
+  const char* const ranges[] = {"0.2 1.6", "1.0 1.6", "1.5 1.6", "0.25 0.3"};
   std::string commands = "FILE READ ./ SHIP KIF\n";
-  for (std::size_t k = 0; k < std::size(lows); ++k) {
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
     const std::string sea = "SEA" + std::to_string(k + 1);
-    commands += std::string("DEFINE FREQUENCY-RANGE ") + lows[k] + " 1.6\nCREATE WAVE-SPECTRUM " + sea +
-                " 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\nCREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( " + sea +
-                " ) NONE\n";
+    commands += std::string("DEFINE FREQUENCY-RANGE ") + ranges[k] + "\nCREATE WAVE-SPECTRUM " + sea +
+                " 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n";
+    for (const auto& p : pairs)
+      commands += std::string("CREATE RESPONSE-CROSS-SPECTRUM ") + p.first + " " + p.second + " ( " +
+                  std::to_string(static_cast<int>(p.heading)) + " ) ( " + sea + " ) NONE\n";
   }
-  commands += "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 )\nEXIT\n";
+  commands += "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS (";
+  for (std::size_t n = 1; n <= std::size(ranges) * std::size(pairs); ++n) commands += " " + std::to_string(n);
+  commands += " )\nEXIT\n";
   const RunResult r = Run(commands, "COSPEC", "New");
   ASSERT_EQ(r.code, 0) << r.out;
   int number = 0;
-  for (const char* text : lows) {
-    SCOPED_TRACE(text);
-    const double lo = std::strtod(text, nullptr);
-    const double co = integral(
-        lo, [&](double w) { return part(3, true, w) * part(5, true, w) + part(3, false, w) * part(5, false, w); });
-    const double heave = integral(lo, [&](double w) { return std::pow(modulus(3, w), 2); });
-    const double pitch = integral(lo, [&](double w) { return std::pow(modulus(5, w), 2); });
-    const double correlation = co / std::sqrt(heave * pitch);
-    const std::vector<std::string> row = Row(r.out, "     " + std::to_string(++number) + " ");
-    ASSERT_EQ(row.size(), 5u) << r.out;
-    EXPECT_NEAR(Number(row, 1), co, 0.01 * std::fabs(co)) << r.out;
-    EXPECT_NEAR(Number(row, 2), correlation, 0.01 * std::fabs(correlation)) << r.out;
-    EXPECT_LT(correlation, -0.95);
-    EXPECT_NEAR(Number(row, 3), heave, 0.01 * heave) << r.out;
-    EXPECT_NEAR(Number(row, 4), pitch, 0.01 * pitch) << r.out;
+  for (const char* range : ranges) {
+    double lo = 0, hi = 0;
+    std::sscanf(range, "%lf %lf", &lo, &hi);
+    const auto integral = [&](const std::function<double(double)>& g) {
+      return Trapezoid([&](double w) { return g(w) * PiersonMoskowitzByPeak(3, 8, w); }, lo, hi, 20001);
+    };
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(std::string(p.first) + "-" + p.second + " over " + range);
+      const auto h1 = [&](double w) { return ship::Motion(p.c1, p.heading, w); };
+      const auto h2 = [&](double w) { return ship::Motion(p.c2, p.heading, w); };
+      const double covariance = integral([&](double w) { return co(h1, h2, w); });
+      const double first = integral([&](double w) { return std::pow(ModulusBetween(h1, w), 2); });
+      const double second = integral([&](double w) { return std::pow(ModulusBetween(h2, w), 2); });
+      const double correlation = covariance / std::sqrt(first * second);
+      ++number;
+      const std::vector<std::string> row =
+          Row(r.out, std::string(number < 10 ? "     " : "    ") + std::to_string(number) + " ");
+      ASSERT_EQ(row.size(), 5u) << r.out;
+      EXPECT_NEAR(Number(row, 1), covariance, 5e-3 * std::sqrt(first * second)) << r.out;
+      EXPECT_NEAR(Number(row, 2), correlation, 5e-3) << r.out;
+      EXPECT_LE(std::fabs(Number(row, 2)), 1.0);
+      EXPECT_NEAR(Number(row, 3), first, 5e-3 * first) << r.out;
+      EXPECT_NEAR(Number(row, 4), second, 5e-3 * second) << r.out;
+      if (p.c1 == p.c2) {
+        EXPECT_EQ(row[2], "1.000E+00");
+        EXPECT_EQ(row[1], row[3]);
+      }
+    }
   }
+  // Heave and pitch over 0.25 to 0.3 rad/s.
+  const std::vector<std::string> narrow = Row(r.out, "    16 ");
+  EXPECT_LT(Number(narrow, 3) * Number(narrow, 4), 1e-15);
+  EXPECT_NEAR(Number(narrow, 2), -0.999, 1e-3);
 }
 
 // PRINT offers the wave spectra and the wave statistics, DISPLAY the wave
