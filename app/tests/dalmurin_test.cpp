@@ -89,11 +89,11 @@ double Number(const std::vector<std::string>& row, std::size_t k) {
 // ---- The response statistics written out for the checks ----
 
 // The Pierson-Moskowitz spectrum of significant wave height HS and zero
-// up-crossing period TZ (the two-parameter form).
+// up-crossing period TZ: 5/16 Hs^2 wp^4 / w^5 exp(-5/4 (wp / w)^4) with the
+// peak frequency wp = 4.4610615 / Tz.
 double PiersonMoskowitz(double hs, double tz, double w) {
-  const double pi = ship::kPi;
-  return 4.0 * pi * pi * pi * hs * hs / (std::pow(tz, 4) * std::pow(w, 5)) *
-         std::exp(-16.0 * pi * pi * pi / (std::pow(tz, 4) * std::pow(w, 4)));
+  const double wp = 4.4610615 / tz;
+  return 5.0 / 16.0 * hs * hs * std::pow(wp, 4) / std::pow(w, 5) * std::exp(-1.25 * std::pow(wp / w, 4));
 }
 
 // The Pierson-Moskowitz spectrum as the program defines it, by its peak
@@ -155,13 +155,13 @@ double Trapezoid(const std::function<double(double)>& g, double lo, double hi, i
   return m;
 }
 
-// The spectral moments m0 and m2 of the response to a sea state, the
-// trapezoidal rule on 201 frequencies from 0.2 to 1.6 rad/s (the range the
-// example defines), the transfer function's modulus interpolated linearly
-// between the file's frequencies; zero speed, so that the encounter
-// frequency is the wave frequency.
+// The spectral moments m0, m1, m2 and m4 of the response to a sea state,
+// the trapezoidal rule on 201 frequencies from 0.2 to 1.6 rad/s (the range
+// the example defines), the transfer function's modulus interpolated
+// linearly between the file's frequencies; zero speed, so that the
+// encounter frequency is the wave frequency.
 struct Moments {
-  double m0 = 0, m2 = 0;
+  double m0 = 0, m1 = 0, m2 = 0, m4 = 0;
   double significant() const { return 4.0 * std::sqrt(m0); }
   double period() const { return 2.0 * ship::kPi * std::sqrt(m0 / m2); }
 };
@@ -180,7 +180,9 @@ Moments Response(const std::function<std::complex<double>(double)>& h, double hs
     const double s = std::pow(modulus(w), 2) * PiersonMoskowitz(hs, tz, w);
     if (i > 0) {
       m.m0 += (w - w0) * (s + last) / 2;
+      m.m1 += (w - w0) * (s * w + last * w0) / 2;
       m.m2 += (w - w0) * (s * w * w + last * w0 * w0) / 2;
+      m.m4 += (w - w0) * (s * std::pow(w, 4) + last * std::pow(w0, 4)) / 2;
     }
     last = s;
     w0 = w;
@@ -724,6 +726,71 @@ const char kClimate[] =
     "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.1\nASSIGN WAVE-DIRECTION-PROBABILITY 45 0.2\n"
     "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.2\nASSIGN WAVE-DIRECTION-PROBABILITY 135 0.2\n"
     "ASSIGN WAVE-DIRECTION-PROBABILITY 180 0.3\n";
+
+// The midship bending moment in a sea of 3 m, whose moments a single holds
+// but not the products of two of them: its response spectrum is stored
+// with the moments of the formulas, and its co-spectrum with itself in a
+// sea of 2.5 m has the correlation 1 and its variance as covariance.
+TEST_F(DalmurinRun, TheMidshipMomentOfAHighSeaIsStoredWhole) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const RunResult r =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE WAVE-SPECTRUM SP 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+          "CREATE WAVE-SPECTRUM SQ 'Sea' PIERSON-MOSKOWITZ SINGLE 2.5 8\n"
+          "CREATE RESPONSE-SPECTRUM ( SECL25 ) ( 180 ) ( SP ) NONE\n"
+          "CREATE RESPONSE-CROSS-SPECTRUM SECL25 SECL25 ( 180 ) ( SQ ) NONE\n"
+          "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )\n"
+          "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 )\nEXIT\n",
+          "MIDSHIP", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto moment = [](double w) { return ship::SectionLoad(2, 5, 180, w); };
+  const Moments m = Response(moment, 3, 8), q = Response(moment, 2.5, 8);
+  ASSERT_GT(m.m0 * m.m4, 3.4e38);
+  // Number, significant response, period, m0, m1, m2, m4; then number,
+  // covariance, correlation and both variances.
+  const std::size_t co = r.out.find("CoVariance");
+  ASSERT_NE(co, std::string::npos) << r.out;
+  const std::vector<std::string> autos = Row(r.out.substr(0, co), "     1  ");
+  ASSERT_EQ(autos.size(), 7u) << r.out;
+  EXPECT_NEAR(Number(autos, 1), m.significant(), 1e-3 * m.significant());
+  EXPECT_NEAR(Number(autos, 2), m.period(), 1e-3 * m.period());
+  const double want[] = {m.m0, m.m1, m.m2, m.m4};
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(Number(autos, 3 + k), want[k], 1e-3 * want[k]) << k;
+  const std::vector<std::string> cross = Row(r.out.substr(co), "     1  ");
+  ASSERT_EQ(cross.size(), 5u) << r.out;
+  EXPECT_EQ(cross[2], "1.000E+00");
+  for (std::size_t k : {1u, 3u, 4u}) EXPECT_NEAR(Number(cross, k), q.m0, 1e-3 * q.m0) << k;
+}
+
+// A workability analysis that names a variable twice is refused naming
+// it, whichever its place: nothing is stored or journaled, and the program
+// ends as after a failed command.
+TEST_F(DalmurinRun, AVariableNamedTwiceInAWorkabilityAnalysisIsRefused) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const RunResult made =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE WAVE-STATISTICS SCAT 'Scatter' SCATTER-DIAGRAM PROBABILITY ( ONLY 1.5 5 0.2 2.5 7 0.3 3.5 7 0.2 "
+          "4.5 9 0.2 6 11 0.1 )\nASSIGN WAVE-SPECTRUM-SHAPE SCAT PIERSON-MOSKOWITZ ALL\n"
+          "ASSIGN WAVE-STATISTICS 180 SCAT\nASSIGN WAVE-DIRECTION-PROBABILITY 180 1\nEXIT\n",
+          "TWICE", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  const struct {
+    const char* list;
+    const char* name;
+  } cases[] = {{"HEAVE 4.0 ROLL 1 HEAVE 1.0", "HEAVE"}, {"ROLL 1 HEAVE 4.0 ROLL 0.01", "ROLL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const RunResult r = Run("CREATE WORKABILITY-ANALYSIS W 'Limits' ( ONLY " + std::string(c.list) +
+                                " ) ( 180 )\nPRINT OVERVIEW WORKABILITY-ANALYSIS\nEXIT\n",
+                            "TWICE", "Old");
+    EXPECT_EQ(r.code, 2) << r.out;
+    const std::string named = "Response variable " + std::string(c.name);
+    EXPECT_TRUE(InOrder(r.out, {named.c_str(), "is named twice in the analysis", "Combination terminated"})) << r.out;
+    EXPECT_TRUE(Row(r.out, "W ").empty()) << r.out;
+    for (const std::string& command : vtest::commands::CommandLines(File("TWICE.JNL")))
+      EXPECT_EQ(command.find("CREATE WORKABILITY"), std::string::npos) << command;
+  }
+}
 
 // Speed reduction on, and no command assigns a speed-reduction curve to a
 // wave direction: a long-term response or fatigue would be zeros. It is

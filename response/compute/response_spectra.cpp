@@ -85,24 +85,24 @@ std::string Legend(std::string_view r1, std::string_view r2, float dir, std::str
   return t;
 }
 
-// Derived values of auto moments M (m0, m1, m2, m4): the closed-form rule
-// (thresholds on m0 and m2, bandwidth from m1) or the tabulated one.
+// Derived values of auto moments M (m0, m1, m2, m4), in double precision:
+// the closed-form rule (thresholds on m0 and m2, bandwidth from m1) or the
+// tabulated one.
 void Derived(const float* m, bool closed, float& sig, float& tz, float& bw) {
   sig = tz = bw = 0.0f;
   const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[3];
   if (closed ? !(m0 >= 1e-15f || m2 >= 1e-15f) : !(m2 >= 1e-15f || m4 >= 1e-15f)) return;
-  sig = m0 < 0 ? 0.0f : 4.0f * std::sqrt(m0);
-  if (m2 != 0.0f && m0 / m2 >= 0.0f) tz = 2.0f * resp::compute::kPi * std::sqrt(m0 / m2);
-  const float rad = closed ? (m0 * m2 != 0.0f ? 1.0f - m1 * m1 / (m0 * m2) : -1.0f)
-                           : (m0 * m4 != 0.0f ? 1.0f - m2 * m2 / (m0 * m4) : -1.0f);
-  bw = rad < 0.0f ? 0.0f : std::sqrt(rad);
+  sig = static_cast<float>(env::Significant(m0));
+  tz = static_cast<float>(env::UpcrossingPeriod(m0, m2));
+  bw = static_cast<float>(closed ? env::Bandwidth(m0, m1, m2) : env::Bandwidth(m0, m2, m4));
 }
 
-// The correlation of the covariance C and the variances V1 and V2: 0
-// unless both are above 0, within [-1, 1] against rounding.
-float Correlation(float c, float v1, float v2) {
+// The correlation of a co-spectrum's m0 COV with the variances V1 and V2 of
+// its two responses, in double precision; 0 unless both are above 0, within
+// [-1, 1] against rounding.
+float Correlation(float cov, float v1, float v2) {
   if (!(v1 > 0.0f && v2 > 0.0f)) return 0.0f;
-  const double r = c / std::sqrt(static_cast<double>(v1) * v2);
+  const double r = cov / std::sqrt(static_cast<double>(v1) * v2);
   return static_cast<float>(std::clamp(r, -1.0, 1.0));
 }
 
@@ -507,8 +507,8 @@ void STRDIR(std::string_view resp, float dir0, float fn, int n, const float* dir
     m2 += weights[k] * m[2];
   }
   if (m0 >= 1e-15f || m2 >= 1e-15f) {
-    result = drift == 1 ? 2.0f * m0 : (m0 < 0 ? 0.0f : 4.0f * std::sqrt(m0));
-    tzresp = m2 != 0.0f && m0 / m2 >= 0.0f ? 2.0f * resp::compute::kPi * std::sqrt(m0 / m2) : 0.0f;
+    result = drift == 1 ? 2.0f * m0 : static_cast<float>(env::Significant(m0));
+    tzresp = static_cast<float>(env::UpcrossingPeriod(m0, m2));
   }
   remember();
 }

@@ -152,6 +152,83 @@ TEST_F(ResponseSpectra, ResultsBeyondSinglePrecisionAreRefused) {
   EXPECT_EQ(tz, tz1);
 }
 
+// A transfer function 5E10 times HEAVE's, whose moments fit in a single
+// but whose products m0 m4, m1^2 and m0(1) m0(2) do not: its response
+// spectra (long-crested, short-crested and under a general gamma spectrum)
+// and its co-spectra are stored, with the moments 2.5E21 times HEAVE's,
+// HEAVE's period and bandwidth and 5E10 times its significant response,
+// against the moments of the wave spectrum formed here; the correlation of
+// BIG with itself and with HEAVE is 1, as is that of HEAVE with itself.
+TEST_F(ResponseSpectra, LargeResponsesKeepTheirDerivedValues) {
+  constexpr double kScale = 5.0e10;
+  Transfer("BIG", "RIGID-MOTION", dirs_, {0.0f}, {0.05f, 1.0f, 4.0f}, [](float, float, float) {
+    return std::pair<float, float>(static_cast<float>(1.2 * kScale), static_cast<float>(1.6 * kScale));
+  });
+  Use(1);
+  Function("GAM", "WAV-SPC-GAMMA", {0, 2.0f, 8.0f, 0, 5, 4});
+  Function("COS2", "WAV-SPR-COS", {2});
+  Use(body_);
+  // The wave spectrum's moments, |H|^2 = 4 for HEAVE.
+  const std::vector<double> pm = Trapezoid("PM2");
+  const float main[] = {30.0f};
+  const struct {
+    const char* what;
+    const char* spec;
+    const char* spr;
+  } cases[] = {
+      {"long-crested", "PM2", "NONE"},
+      {"short-crested", "PM2", "COS2"},
+      {"general gamma", "GAM", "NONE"},
+  };
+  int number = 0, cross = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string specs = Specs({c.spec});
+    for (const char* var : {"HEAVE", "BIG"}) {
+      int ierr = 9;
+      RSCRSP(1, var, " ", 1, 1, main, specs.data(), c.spr, ierr);
+      EXPECT_EQ(ierr, 0) << var;
+    }
+    const Fun heave = GetFunction("INRS" + std::string(3, ' ') + std::to_string(++number));
+    const Fun big = GetFunction("INRS" + std::string(3, ' ') + std::to_string(++number));
+    ASSERT_TRUE(heave.found && big.found);
+    ASSERT_EQ(big.par.size(), 10u);
+    for (std::size_t k = 1; k <= 4; ++k) {
+      const double want = kScale * kScale * heave.par[k];
+      EXPECT_NEAR(big.par[k], want, 1e-5 * std::fabs(want)) << k;
+    }
+    if (std::string(c.spec) == "PM2") {
+      for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(heave.par[k + 1], 4 * pm[k], 1e-4 * 4 * pm[k]) << k;
+    }
+    const double m0 = big.par[1], m1 = big.par[2], m2 = big.par[3], m4 = big.par[4];
+    const bool closed = std::string(c.spec) == "GAM" || std::string(c.spr) != "NONE";
+    EXPECT_GT(closed ? m1 * m1 : m0 * m4, 3.4e38);
+    EXPECT_NEAR(big.par[5], 4 * std::sqrt(m0), 1e-5 * 4 * std::sqrt(m0));
+    EXPECT_NEAR(big.par[6], 2 * M_PI * std::sqrt(m0 / m2), 1e-5 * big.par[6]);
+    const double bw = closed ? std::sqrt(1 - m1 * m1 / (m0 * m2)) : std::sqrt(1 - m2 * m2 / (m0 * m4));
+    EXPECT_GT(bw, 0.1);
+    EXPECT_NEAR(big.par[7], bw, 1e-4);
+    EXPECT_NEAR(big.par[7], heave.par[7], 1e-4);
+    // The co-spectra.
+    for (const auto& [r1, r2] : {std::pair{"BIG", "BIG"}, std::pair{"BIG", "HEAVE"}, std::pair{"HEAVE", "HEAVE"}}) {
+      int ierr = 9;
+      RSCRSP(2, r1, r2, 1, 1, main, specs.data(), c.spr, ierr);
+      EXPECT_EQ(ierr, 0) << r1 << "-" << r2;
+      const Fun f = GetFunction("INRC" + std::string(3, ' ') + std::to_string(++cross));
+      ASSERT_TRUE(f.found) << r1 << "-" << r2;
+      EXPECT_NEAR(f.par[2], 1.0f, 1e-5) << r1 << "-" << r2;
+    }
+  }
+  // The short-term value is the significant response of the spectrum.
+  float tzsea = 0, tz = 0, r = 0;
+  int ierr = 9;
+  STRDIR("BIG", 30.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 0, tzsea, tz, r, ierr);
+  EXPECT_EQ(ierr, 0);
+  const Fun first = GetFunction("INRS   2");
+  EXPECT_FLOAT_EQ(r, first.par[5]);
+  EXPECT_FLOAT_EQ(tz, first.par[6]);
+}
+
 // A wave spectrum's grid that puts fewer than 10 of its points on the
 // frequencies of a transfer function, or on which m0 of a response is more
 // than 2 % from m0 on a finer grid, cannot resolve it: the response
