@@ -98,10 +98,12 @@ void Derived(const float* m, bool closed, float& sig, float& tz, float& bw) {
 }
 
 // The correlation of a co-spectrum's m0 COV with the variances V1 and V2 of
-// its two responses, in double precision; 0 when V1 V2 is not above 1e-15.
+// its two responses, in double precision; 0 unless both are above 0, within
+// [-1, 1] against rounding.
 float Correlation(float cov, float v1, float v2) {
-  const double product = static_cast<double>(v1) * v2;
-  return product > 1e-15 ? static_cast<float>(cov / std::sqrt(product)) : 0.0f;
+  if (!(v1 > 0.0f && v2 > 0.0f)) return 0.0f;
+  const double r = cov / std::sqrt(static_cast<double>(v1) * v2);
+  return static_cast<float>(std::clamp(r, -1.0, 1.0));
 }
 
 }  // namespace
@@ -178,17 +180,8 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
     if (!resp::compute::Moments(tc, spec, sw, ss, true, fro, dir0, mm, nullptr)) return false;
     mc = mm[0];
   } else {
-    const int ns = static_cast<int>(sw.size()), nt = static_cast<int>(t1.w.size());
-    std::vector<float> blk(4 * sw.size()), mod(t1.w.size());
-    std::vector<float> blk2(4 * sw.size());
-    TRFMOD(nt, ns, 0, 0, 1, 0, t1.w.data(), sw.data(), t1.re.data(), t1.im.data(), t1.re.data(), t1.im.data(), ns,
-           mod.data(), blk.data());
-    TRFMOD(static_cast<int>(t2.w.size()), ns, 0, 0, 1, 0, t2.w.data(), sw.data(), t2.re.data(), t2.im.data(),
-           t2.re.data(), t2.im.data(), ns, mod.data(), blk2.data());
-    rs.assign(sw.size(), 0.0f);
-    for (int j = 0; j < ns; ++j) {
-      rs[static_cast<std::size_t>(j)] = (blk[j] * blk2[j] + blk[ns + j] * blk2[ns + j]) * ss[j];
-    }
+    const int ns = static_cast<int>(sw.size());
+    rs = resp::compute::CoOrdinates(t1, t2, sw, ss);
     std::vector<float> we(sw);
     float mm[4], hs, tz, eps;
     EFSMOM(ns, sw.data(), we.data(), rs.data(), mm[0], mm[1], mm[2], mm[3], hs, tz, eps);

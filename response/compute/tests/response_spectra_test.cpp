@@ -15,6 +15,7 @@
 
 #include "environment/helpers.h"
 #include "environment/moments.h"
+#include "environment/spectra.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
 #include "response/store/finite.h"
@@ -429,30 +430,113 @@ TEST_F(ResponseSpectra, TheGridCheckMeasuresTheResponseOnAFinerGrid) {
   }
 }
 
+// A co-spectrum of a variable with itself is its response spectrum:
+// correlation 1 and covariance its variance, also where the phase turns by
+// about 90 degrees between two frequencies of a lightly damped resonance,
+// long-crested and under cos-2 spreading.
 TEST_F(ResponseSpectra, CoSpectrumOfAVariableWithItselfHasCorrelationOne) {
+  std::vector<float> w;
+  for (int k = 0; k <= 18; ++k) w.push_back(0.1f + 0.05f * static_cast<float>(k));
+  Transfer("RESON", "RIGID-MOTION", dirs_, {0.0f}, w, [](float, float, float f) {
+    const std::complex<double> h = 1.0 / std::complex<double>(1 - f * f / 0.25, 2 * 0.02 * f / 0.5);
+    return std::pair<float, float>(static_cast<float>(h.real()), static_cast<float>(h.imag()));
+  });
+  Use(1);
+  Function("COS2", "WAV-SPR-COS", {2});
+  Use(body_);
   const std::string specs = Specs({"PM1"});
   const float main[] = {0.0f};
-  for (const char* spr : {"NONE", "COS2"}) {
-    if (std::string(spr) == "COS2") {
-      Use(1);
-      Function("COS2", "WAV-SPR-COS", {2});
-      Use(body_);
+  int number = 0;
+  for (const char* var : {"HEAVE", "RESON"}) {
+    for (const char* spr : {"NONE", "COS2"}) {
+      SCOPED_TRACE(std::string(var) + " " + spr);
+      int ierr = 9;
+      RSCRSP(2, var, var, 1, 1, main, specs.data(), spr, ierr);
+      EXPECT_EQ(ierr, 0);
+      RSCRSP(1, var, " ", 1, 1, main, specs.data(), spr, ierr);
+      EXPECT_EQ(ierr, 0);
+      char co[16], auto_[16];
+      std::snprintf(co, sizeof co, "INRC%4d", ++number);
+      std::snprintf(auto_, sizeof auto_, "INRS%4d", number);
+      const Fun f = GetFunction(co), a = GetFunction(auto_);
+      ASSERT_TRUE(f.found);
+      EXPECT_EQ(f.par[2], 1.0f);
+      EXPECT_EQ(f.par[1], f.par[3]);
+      EXPECT_EQ(f.par[3], f.par[4]);
+      EXPECT_EQ(f.par[3], a.par[1]);
+      EXPECT_EQ(f.par[5] + f.par[6] + f.par[7], 0.0f);
+      EXPECT_EQ(f.y, a.y);
     }
-    int ierr = 9;
-    RSCRSP(2, "HEAVE", "HEAVE", 1, 1, main, specs.data(), spr, ierr);
-    EXPECT_EQ(ierr, 0) << spr;
-  }
-  for (const char* name : {"INRC   1", "INRC   2"}) {
-    const Fun f = GetFunction(name);
-    ASSERT_TRUE(f.found) << name;
-    EXPECT_NEAR(f.par[2], 1.0f, 1e-5) << name;
-    EXPECT_NEAR(f.par[1], f.par[3], 1e-6) << name;
-    EXPECT_EQ(f.par[3], f.par[4]) << name;
-    EXPECT_EQ(f.par[5] + f.par[6] + f.par[7], 0.0f) << name;
   }
   // A constant transfer function under spreading weights summing to 1
   // gives the long-crested covariance.
   EXPECT_NEAR(GetFunction("INRC   2").par[1], GetFunction("INRC   1").par[1], 1e-4);
+}
+
+// The grid check takes a user spectrum linear between its own points: a
+// narrow peak between the points of its 201-point grid, which the grid
+// misses, is refused, the finer grid's m0 holding it; the same spectrum
+// without the peak is kept. A stored spectrum whose formula does not give
+// its densities (written otherwise, say with another gravity) is taken
+// linear between its densities, as its grid has it, and kept.
+TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
+  Use(1);
+  // HEAVE's |H| is 2 over the user spectra's 0.1 .. 1.0 rad/s, whose grid
+  // steps 0.0045 rad/s: the peak from 0.5 to 0.5004 lies between 0.496
+  // and 0.5005.
+  const std::vector<float> flat_w = {0.1f, 0.5f, 0.5004f, 1.0f}, flat_s = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (const auto& [name, w, s] : {std::tuple{"SPIKE", std::vector<float>{0.1f, 0.5f, 0.5002f, 0.5004f, 1.0f},
+                                              std::vector<float>{1.0f, 1.0f, 1001.0f, 1.0f, 1.0f}},
+                                   std::tuple{"FLAT", flat_w, flat_s}}) {
+    Text("Name", name);
+    Text("Descr", "user");
+    Reals("Freq", w);
+    Reals("Dens", s);
+    int st = 9;
+    CREUSR(st);
+    ASSERT_EQ(st, 0);
+  }
+  // A Pierson-Moskowitz record of 3 m, 8 s holding twice its densities.
+  std::vector<float> grid(201), pm(201);
+  float hs = 3.0f, tz = 8.0f, alpha = 0.0f, wp = 0.0f;
+  int st = 0;
+  EFLINS(1.0f, 0.1f, grid.data(), 201);
+  EFSPEC(1, 201, grid.data(), pm.data(), hs, tz, alpha, wp, 0.0f, 0, 0, 0, 9.81f, st);
+  for (float& v : pm) v *= 2;
+  Function("TWICE", "WAV-SPC-PM", {201, 3, 8, wp}, grid, pm);
+  Use(body_);
+  const struct {
+    const char* spec;
+    bool kept;
+    double m0;  // of HEAVE on the grid, and on the finer one when refused
+    double finer;
+  } cases[] = {
+      {"SPIKE", false, 4 * 0.9, 4 * (0.9 + 0.2)},
+      {"FLAT", true, 4 * 0.9, 0},
+      {"TWICE", true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    test_stub::ClearCaptured();
+    float tzsea = 0, tzr = 0, r = 0;
+    int ierr = 9;
+    STRDIR("HEAVE", 30.0f, 0.0f, 0, nullptr, c.spec, "NONE", nullptr, 0, tzsea, tzr, r, ierr);
+    EXPECT_EQ(ierr, c.kept ? 0 : -1);
+    if (c.kept) {
+      const double m0 = c.m0 > 0 ? c.m0 : 4 * Trapezoid(c.spec)[0];
+      EXPECT_NEAR(r * r / 16, m0, 1e-4 * m0);
+      continue;
+    }
+    std::string grid_line, finer_line;
+    for (const std::string& l : test_stub::CapturedLines()) {
+      if (l.find(" gives m0 ") != std::string::npos) grid_line = l;
+      if (l.rfind("and ", 0) == 0) finer_line = l;
+    }
+    const std::size_t at = grid_line.find(" gives m0 ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::strtod(grid_line.c_str() + at + 10, nullptr), c.m0, 1e-3 * c.m0) << grid_line;
+    EXPECT_NEAR(std::strtod(finer_line.c_str() + 4, nullptr), c.finer, 1e-3 * c.finer) << finer_line;
+  }
 }
 
 TEST_F(ResponseSpectra, RefusedRequestsStoreNothing) {
