@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "runtime/registry/jumvel.h"
+#include "runtime/system/assert.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/system/run_start.h"
 #include "runtime/text/ftext.h"
@@ -86,6 +88,16 @@ std::string Action(MenuItem* item, int kind) {
 }
 
 int Call(const std::string& name, const std::string& action) { return FiCbkCallByName(name.c_str(), action.c_str()); }
+
+// A callback other than an accept's (update, fill, help, pick, the start):
+// one that notes a change of stored data (rt::NoteChange) is a fault of the
+// program, as only an accept decides a command's outcome.
+int CallOutsideAccept(const std::string& name, const std::string& action) {
+  const rt::CommandOutcome outcome;
+  const int status = Call(name, action);
+  VERGOL_ASSERT(!outcome.Changed());
+  return status;
+}
 
 bool IsDialogItem(MenuItem* m) { return m && (m->type == kItDialogBox || m->type == kItAttDialogBox); }
 
@@ -392,7 +404,7 @@ int FiCbkUpdate(int line, MenuItem* item) {
   if (ui::callback::Prepare(item)) return 1;
   if (ui::callback::JournalGuard(line, item)) return 1;
   const std::vector<MenuItem*> kept = ui::callback::KeptEntries(item);
-  int status = ui::callback::Call(owner->cbkUpd, ui::callback::Action(item, kCbkUpd));
+  int status = ui::callback::CallOutsideAccept(owner->cbkUpd, ui::callback::Action(item, kCbkUpd));
   if (status == -1) ui::ExitProgram();
   FiCtlActOnKeys(item);
   if (status == 1) return 1;
@@ -412,19 +424,25 @@ int FiCbkUpdate(int line, MenuItem* item) {
   return status;
 }
 
+// One outcome from the start of the accept over every callback of the
+// command (the accept callback and those that follow it, NextCallback):
+// after a change of stored data a callback's refusal ends as accepted, so
+// that its journal replays to the data it left, and counts as a failed
+// command.
 int FiCbkAccept(int line, MenuItem* item) {
   if (!item) return 0;
   int status = 0;
   MenuItem* open = nullptr;
   std::string next, nextAction;
   bool hasNext = false;
+  const rt::CommandOutcome outcome;
   if (!item->cbkAcc.empty()) {
     if (ui::callback::PrepareJournaled(line, item)) return 1;
     if (ui::callback::Prepare(item)) return 1;
     if (ui::callback::JournalGuard(line, item)) return 1;
     const bool closing = item->exitFlag && ui::Windows().closing;
     if (closing) ui::Windows().closing(1);
-    status = ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc));
+    status = outcome.Final(ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc)));
     FiCtlActOnKeys(item);
     if (status == 1) {
       if (closing) ui::Windows().closing(0);  // the exit refused: the session goes on
@@ -444,7 +462,7 @@ int FiCbkAccept(int line, MenuItem* item) {
   while (hasNext && status == 0) {
     FiCtlSetKeys(item);
     std::string action = nextAction.empty() ? ui::callback::Action(item, kCbkAcc) : nextAction;
-    status = ui::callback::Call(next, action);
+    status = outcome.Final(ui::callback::Call(next, action));
     FiCtlActOnKeys(item);
     if (status == 1) return 1;
     if (status == -1) ui::ExitProgram();
@@ -467,7 +485,7 @@ int FiCbkFill(int line, MenuItem* item) {
   const char* id = item->idents.empty() ? nullptr : item->idents[0].c_str();
   bool listBox = item->type == kItListBox || item->type == kItPFListBox;
   if (listBox && id) FiAiSetUndefined(id);
-  int status = ui::callback::Call(item->cbkFil, ui::callback::Action(item, kCbkFil));
+  int status = ui::callback::CallOutsideAccept(item->cbkFil, ui::callback::Action(item, kCbkFil));
   if (status != 0) {
     ui::callback::Arrow();
     ui::callback::Say(102, "        FiCbkFill: Error returned from application call back : " +
@@ -524,7 +542,7 @@ int FiCbkHelp(int line, MenuItem* item) {
   if (!item->cbkHlp.empty()) {
     ui::callback::Wait();
     if (ui::callback::Prepare(item)) return 1;
-    int status = ui::callback::Call(item->cbkHlp, ui::callback::Action(item, kCbkHlp));
+    int status = ui::callback::CallOutsideAccept(item->cbkHlp, ui::callback::Action(item, kCbkHlp));
     ui::callback::Arrow();
     if (status == -1) {
       ui::ExitProgram();
@@ -560,7 +578,7 @@ int FiCbkPick(int line, MenuItem* item) {
     return 1;
   }
   std::string name = item->cbkPck.empty() ? "CBKPCK" : item->cbkPck;
-  int status = ui::callback::Call(name, ui::callback::Action(item, kCbkPck));
+  int status = ui::callback::CallOutsideAccept(name, ui::callback::Action(item, kCbkPck));
   if (status == -1) ui::ExitProgram();
   FiCtlActOnKeys(item);
   if (status != 1) FiUpdateItemLists(0, item);
@@ -572,7 +590,7 @@ int FiCbkStartApplication(MenuItem* menuBar) {
   ui::callback::Wait();
   XSCLRB();
   FiCtlSetKeys(menuBar);
-  int status = FiCbkCallByName("StartApplication", " ");
+  int status = ui::callback::CallOutsideAccept("StartApplication", " ");
   if (status != 0) return status;
   FiCtlActOnKeys(menuBar);
   ui::callback::Arrow();

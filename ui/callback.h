@@ -7,6 +7,14 @@
 // "+Upd", "+Fil", "+Pck"). A callback sets its status: 0 done, 1 command
 // aborted, -1 end of the program. The line flag of the sequences is 1 when
 // the call comes from the line-mode interpreter, 0 in graphics mode.
+//
+// The outcome of a command is the dispatch's: a command notes each change
+// of stored data (rt::NoteChange, runtime/system/failures.h) and sets 1 on
+// a refusal; FiCbkAccept ends a refusal of a command that changed stored
+// data as accepted (0: journaled), counted as a failed command. Only an
+// accept and the callbacks that follow it may note a change: one noted by
+// an update, fill, help or pick callback stops the debug build
+// (VERGOL_ASSERT).
 #pragma once
 
 #include <string>

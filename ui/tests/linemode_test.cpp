@@ -1394,6 +1394,112 @@ TEST_F(LineModeTest, JournalOfCommandsLoopsAndAbortedCommands) {
             "    8 7 none FAST\n");
 }
 
+// ---- The outcome of a command ----
+
+// What the test callbacks of a command do: note changes of stored data,
+// answer with a status, and name the callback that follows.
+struct Part {
+  int changes = 0;
+  int status = 0;
+  bool next = false;
+};
+Part& FirstPart() {
+  static Part p;
+  return p;
+}
+Part& NextPart() {
+  static Part p;
+  return p;
+}
+void RunPart(const Part& p, int& status) {
+  for (int i = 0; i < p.changes; ++i) rt::NoteChange();
+  int st = 0;
+  if (p.next) XSPTXT("NextCallback", "StoreNext", st);
+  status = p.status;
+}
+void StoreFirst(char*, int& status) { RunPart(FirstPart(), status); }
+void StoreNext(char*, int& status) { RunPart(NextPart(), status); }
+void NoteOnUpdate(char*, int& status) {
+  rt::NoteChange();
+  status = 0;
+}
+
+const char* const kStoreMenu = R"(TEST:
+DefineList "Kept" Ident "Kept" CbkFil NoteOnUpdate
+MenuBar "Test" {
+  PullDownMenu "Store" ActTxt "Sto" {
+    MenuButton "Names" ActTxt "+Nam" CbkAcc StoreFirst
+    RefCopy DialogBox Sho
+    RefCopy DialogBox Lst
+  }
+}
+Sho: {
+  DialogBox "Shown" ActTxt "+Sho" CbkUpd NoteOnUpdate {
+    Integer "Count" Ident "Cnt" Default "1"
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+  }
+}
+Lst: {
+  DialogBox "Listed" ActTxt "+Lst" {
+    ListBox "Name" Ident "Nam" List "Kept"
+    FinalButtons Action ("OK", "Cancel") CbkAcc CBKDumOK
+  }
+}
+)";
+
+// Callback dispatch decides the outcome of an accept and of each callback
+// that follows it: once the command changed stored data a refusal is
+// journaled and counted as a failed command; a refusal that changed
+// nothing is not journaled (and counted as every refusal is).
+TEST_F(LineModeTest, DispatchJournalsARefusalAfterAChangeAndCountsIt) {
+  Load(kStoreMenu);
+  JvRegister(rt::AsRoutine(StoreFirst), "StoreFirst", 2);
+  JvRegister(rt::AsRoutine(StoreNext), "StoreNext", 2);
+  JvRegister(rt::AsRoutine(NoteOnUpdate), "NoteOnUpdate", 2);
+  struct Case {
+    const char* what;
+    Part first, next;
+    bool journaled;
+    int failures;
+  } cases[] = {
+      {"stored all", {2, 0, false}, {}, true, 0},
+      {"stored some, refused one", {1, 1, false}, {}, true, 1},
+      {"stored none, refused", {0, 1, false}, {}, false, 1},
+      {"the next callback stored some and refused one", {0, 0, true}, {1, 1, false}, true, 1},
+      {"stored, then the next callback refused", {1, 0, true}, {0, 1, false}, true, 1},
+      {"neither stored, the next callback refused", {0, 0, true}, {0, 1, false}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FirstPart() = c.first;
+    NextPart() = c.next;
+    const std::string name = dir.file("outcome.jnl");
+    ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+    const int failures = rt::FailureCount();
+    OutputCapture out;
+    Run({"STORE NAMES"});
+    FiJnlClose();
+    EXPECT_EQ(ReadFile(name).find("STORE NAMES\n") != std::string::npos, c.journaled) << ReadFile(name);
+    EXPECT_EQ(rt::FailureCount() - failures, c.failures);
+    EXPECT_EQ(Label(), "Test");
+  }
+}
+
+// A change of stored data noted by an update or fill callback, outside any
+// accept, is a fault of the program: the debug build stops on it.
+TEST_F(LineModeTest, AChangeNotedOutsideAnAcceptStopsTheDebugBuild) {
+#if !defined(VERGOL_ASSERTS)
+  GTEST_SKIP() << "asserts are compiled out of this build";
+#else
+  Load(kStoreMenu);
+  JvRegister(rt::AsRoutine(NoteOnUpdate), "NoteOnUpdate", 2);
+  for (const char* line : {"STORE SHOWN", "STORE LISTED"}) {
+    SCOPED_TRACE(line);
+    EXPECT_DEATH(Run({line}), "VERGOL_ASSERT failed: !outcome.Changed\\(\\)");
+  }
+#endif
+}
+
 // ---- Help ----
 
 TEST_F(LineModeTest, HelpFileEntriesAndLayout) {
