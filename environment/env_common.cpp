@@ -5,6 +5,7 @@
 #include "environment/env_internal.h"
 #include "environment/tables.h"
 #include "runtime/messages/messag.h"
+#include "ui/appif.h"
 
 namespace env {
 
@@ -31,6 +32,11 @@ void Illegal(std::string_view routine, std::string_view action) {
   MSGPUT("Callback to S/R " + std::string(routine) + " is illegal. Action code:");
   MSGPUT(action);
   MSGUSE(5);
+}
+
+int AcceptStatus(AskAgain end) {
+  if (end == AskAgain::kYes) XSNTRY(1);
+  return end == AskAgain::kStored ? 0 : 1;
 }
 
 int FindByName(int tab, int fld, std::string_view name) {

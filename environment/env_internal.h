@@ -34,6 +34,15 @@ int FindByName(int tab, int fld, std::string_view name);
 // name, then the action text (level 5).
 void Illegal(std::string_view routine, std::string_view action);
 
+// How an accept that stores a dialog's values ends, which decides whether
+// line mode asks for the values again: kStored; kYes, refused and asked
+// again (a value that cannot be read or is refused); kNo, refused with its
+// message and not asked again (a table without rows).
+enum class AskAgain { kStored, kYes, kNo };
+// The accept's status for END: 0 when stored, else 1; kYes asks again
+// (XSNTRY).
+int AcceptStatus(AskAgain end);
+
 // Whether the print and the display of cosine spreading function NAME can
 // show the direction spacing SPACING (degrees): above the spacing of 360
 // directions over a half turn. When not, they say so and show nothing.

@@ -25,6 +25,8 @@ int EFLOCT(std::string_view key, std::span<const std::string> list, int count) {
 
 namespace {
 
+using env::AskAgain;
+
 constexpr int kMaxPoints = 201;
 constexpr int kMaxDirections = 360;
 
@@ -70,22 +72,12 @@ bool ReadRows(const char* xid, const char* yid, int room, std::vector<float>& x,
   return true;
 }
 
-// How a store ends: done, refused (asked again), or refused for a table
-// emptied (with its message, not asked again).
-enum Outcome : int { kStored = 0, kRefused = 1, kEmptied = 2 };
-
 // The message of a table without rows.
-int NotStored(std::string_view first, std::string_view second) {
+AskAgain NotStored(std::string_view first, std::string_view second) {
   MSGPUT(first);
   MSGPUT(second);
   MSGUSE(2);
-  return kEmptied;
-}
-
-// A callback's status from OUTCOME; a refusal asks again.
-int Status(int outcome) {
-  if (outcome == kRefused) XSNTRY(1);
-  return outcome == kStored ? 0 : 1;
+  return AskAgain::kNo;
 }
 
 // Stores the control data of function NAME (made when missing) and, with
@@ -119,31 +111,31 @@ constexpr Earthquake kSpectrum = {"EFCEQS",
                                   {"EQU-SPC-ACC", "EQU-SPC-DIS", "EQU-SPC-VEL"},
                                   "earthquake spectrum is not stored"};
 
-int StoreEarthquake(const Earthquake& e) {
+AskAgain StoreEarthquake(const Earthquake& e) {
   std::string name(8, ' '), text(72, ' '), type(20, ' ');
   int st = 0;
   XSGTXT("Name", FText(name), st);
-  if (st != 0 || FunctionRecord(name) != -1) return kRefused;
+  if (st != 0 || FunctionRecord(name) != -1) return AskAgain::kYes;
   XSGTXT("Descr", FText(text), st);
   if (st == 0) XSGALT("Type", FText(type), st);
-  if (st != 0) return kRefused;
+  if (st != 0) return AskAgain::kYes;
   const int count = e.alternatives[2].empty() ? 2 : 3;
   const int m =
       WFABBR(FTrim(type), std::span<const std::string_view>(e.alternatives.data(), static_cast<std::size_t>(count)));
-  if (m < 1) return kRefused;
+  if (m < 1) return AskAgain::kYes;
   std::vector<float> x, y;
   if (&e == &kDamping && m == 1) {
     float coeff = 0;
     XSGREA("Coeff", coeff, st);
-    if (st != 0) return kRefused;
+    if (st != 0) return AskAgain::kYes;
     Store(name, e.types[0], text, "Angular frequency", "Density", coeff, x, y);
-    return kStored;
+    return AskAgain::kStored;
   }
-  if (!ReadRows("Freq", "Value", kMaxPoints, x, y)) return kRefused;
+  if (!ReadRows("Freq", "Value", kMaxPoints, x, y)) return AskAgain::kYes;
   if (x.empty()) return NotStored("No wave frequencies specified. The", e.what);
   Store(name, e.types[static_cast<std::size_t>(m - 1)], text, "Angular frequency", "Density",
         static_cast<float>(x.size()), x, y);
-  return kStored;
+  return AskAgain::kStored;
 }
 
 void RunEarthquake(const Earthquake& e, FText action, int& status) {
@@ -159,7 +151,7 @@ void RunEarthquake(const Earthquake& e, FText action, int& status) {
   } else if (act == cre + "+Nam+Acc") {
     status = CheckNew();
   } else if (act == cre + "+Acc") {
-    status = Status(StoreEarthquake(e));
+    status = env::AcceptStatus(StoreEarthquake(e));
   } else {
     env::Illegal(e.routine, act);
     status = 1;
@@ -225,35 +217,35 @@ int LoadSpreading() {
   return st != 0 ? 1 : 0;
 }
 
-int StoreSpreading(bool create) {
+AskAgain StoreSpreading(bool create) {
   std::string name(8, ' '), text(72, ' '), type(20, ' ');
   int st = 0;
   XSGTXT("Name", FText(name), st);
   if (st == 0) XSGTXT("Descr", FText(text), st);
   if (st == 0) XSGALT("Type", FText(type), st);
-  if (st != 0) return kRefused;
+  if (st != 0) return AskAgain::kYes;
   const int m = WFABBR(FTrim(type), kSpreadingTypes);
-  if (m < 1) return kRefused;
+  if (m < 1) return AskAgain::kYes;
   const int a = FunctionRecord(name);
-  if (create == (a != -1)) return kRefused;
+  if (create == (a != -1)) return AskAgain::kYes;
   // A change keeps a function of another kind as it is.
   if (!create && !FTrim(FunctionType(a)).starts_with("WAV-SPR")) {
     AlreadyExists(name, FunctionType(a));
-    return kRefused;
+    return AskAgain::kYes;
   }
   std::vector<float> x, y;
   if (m == 1) {
     int power = 0;
     XSGINT("Power", power, st);
-    if (st != 0) return kRefused;
+    if (st != 0) return AskAgain::kYes;
     Store(name, "WAV-SPR-COS", text, "Wave direction", "Density", static_cast<float>(power), x, y);
-    return kStored;
+    return AskAgain::kStored;
   }
-  if (!ReadRows("Dir", "Weight", kMaxDirections, x, y)) return kRefused;
+  if (!ReadRows("Dir", "Weight", kMaxDirections, x, y)) return AskAgain::kYes;
   if (x.empty()) return NotStored("No wave directions specified", "The wave spreading function is not stored");
   for (float& v : x) v *= static_cast<float>(std::numbers::pi / 180.0);
   Store(name, "WAV-SPR-USER", text, "Wave direction", "Density", static_cast<float>(x.size()), x, y);
-  return kStored;
+  return AskAgain::kStored;
 }
 
 }  // namespace
@@ -274,7 +266,7 @@ void EFCWSF(FText action, int& status) {
   } else if (act == "Cre+WSF+Nam+Acc") {
     status = CheckNew();
   } else if (act == "Cre+WSF+Acc" || act == "Cha+WSF+Acc") {
-    status = Status(StoreSpreading(act.starts_with("Cre")));
+    status = env::AcceptStatus(StoreSpreading(act.starts_with("Cre")));
   } else {
     env::Illegal("EFCWSF", act);
     status = 1;

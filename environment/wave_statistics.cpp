@@ -188,25 +188,22 @@ void Refuse(std::string_view first, std::string_view second) {
   MSGUSE(2);
 }
 
-// How a store ends: done, refused (asked again, after a message where
-// there is one), or refused for a table emptied (with its message, not
-// asked again).
-enum Outcome : int { kStored = 0, kRefused = 1, kEmptied = 2 };
+using env::AskAgain;
 
 // Reads the diagram of a scatter kind from the dialog (OCC: occurrences):
-// kStored, kRefused when an item cannot be read or the diagram is refused
-// with its message, kEmptied when it has no cells.
-int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
+// kStored; kYes when an item cannot be read or the diagram is refused with
+// its message; kNo when it has no cells.
+AskAgain ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
   const ScatterItems& it = ItemsOf(kind);
   const auto& ids = occ ? it.occ : it.prob;
   c.columns.assign(static_cast<std::size_t>(it.columns), {});
   for (int j = 0; j < it.columns; ++j)
     if (!ui::GetRealColumn(ids[static_cast<std::size_t>(j)], c.columns[static_cast<std::size_t>(j)], kMaxCells))
-      return kRefused;
+      return AskAgain::kYes;
   const char* last = ids[static_cast<std::size_t>(it.columns)];
   if (occ) {
     std::vector<int> count;
-    if (!ui::GetIntColumn(last, count, kMaxCells)) return kRefused;
+    if (!ui::GetIntColumn(last, count, kMaxCells)) return AskAgain::kYes;
     double total = 0;
     bool negative = false;
     for (int v : count) {
@@ -218,14 +215,14 @@ int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
     for (int v : count) c.p.push_back(total > 0 ? static_cast<float>(v / total) : 0.0f);
     if (negative) {
       Refuse("Occurrences must not be negative. The", "scatter diagram is not stored");
-      return kRefused;
+      return AskAgain::kYes;
     }
     if (!count.empty() && total <= 0) {
       Refuse("The total number of occurrences is zero. The", "scatter diagram is not stored");
-      return kRefused;
+      return AskAgain::kYes;
     }
   } else {
-    if (!ui::GetRealColumn(last, c.p, kMaxCells)) return kRefused;
+    if (!ui::GetRealColumn(last, c.p, kMaxCells)) return AskAgain::kYes;
     double total = 0;
     for (float v : c.p) total += v;
     c.total = static_cast<float>(total);
@@ -238,13 +235,13 @@ int ReadCells(int kind, bool occ, std::string_view name, Cells& c) {
   for (const std::vector<float>& col : c.columns)
     if (col.size() != c.p.size()) {
       Refuse("The columns of the diagram differ in length. The", "scatter diagram is not stored");
-      return kRefused;
+      return AskAgain::kYes;
     }
   if (c.p.empty()) {
     Refuse("No cells in the diagram specified. The", "scatter diagram is not stored");
-    return kEmptied;
+    return AskAgain::kNo;
   }
-  return kStored;
+  return AskAgain::kStored;
 }
 
 // ---- spectrum shapes ----
@@ -555,17 +552,17 @@ int Choose(const char* item, std::span<const std::string_view> list, std::string
   return m >= 1 ? m : 0;
 }
 
-int StoreNordenstrom(std::string_view name, std::string_view text, const Old& old) {
+AskAgain StoreNordenstrom(std::string_view name, std::string_view text, const Old& old) {
   std::vector<float> par(kNordRoom, 0.0f);
   par[0] = par[1] = par[2] = 1.0f;
   std::array<std::vector<float>, 5> cols;
   for (std::size_t j = 0; j < kWeather.size(); ++j)
-    if (!ui::GetRealColumn(kWeather[j], cols[j], kMaxRows)) return kRefused;
+    if (!ui::GetRealColumn(kWeather[j], cols[j], kMaxRows)) return AskAgain::kYes;
   const std::size_t rows = cols[0].size();
   for (const std::vector<float>& c : cols)
     if (c.size() != rows) {
       Refuse("The columns of the weather data differ in length. The", "wave statistics are not stored");
-      return kRefused;
+      return AskAgain::kYes;
     }
   par[3] = static_cast<float>(rows);
   for (std::size_t i = 0; i < rows; ++i)
@@ -579,20 +576,20 @@ int StoreNordenstrom(std::string_view name, std::string_view text, const Old& ol
     } else {
       XSGREA(s.ident, par[static_cast<std::size_t>(s.index - 1)], st);
     }
-    if (st != 0) return 1;
+    if (st != 0) return AskAgain::kYes;
   }
   std::string dist;
   const int m = Choose("TzDis", kTzDistributions, dist);
-  if (m == 0) return 1;
+  if (m == 0) return AskAgain::kYes;
   par[6] = static_cast<float>(m - 1);
   if (rows == 0) {
     Refuse("No weather data specified. The", "wave statistics are not stored");
-    return kEmptied;
+    return AskAgain::kNo;
   }
   const WstFields w;
   const bool reuse = old.rec != -1 && old.kind == 3;
   const int a = reuse ? old.rec : NewRecord(w, kNordRoom);
-  if (a == -1) return 1;
+  if (a == -1) return AskAgain::kYes;
   const int tab = w.nam.tab;
   env::PutText(tab, a, w.txt.fld, text, 72);
   env::PutText(tab, a, w.typ.fld, kKinds[2].type, 20);
@@ -601,41 +598,41 @@ int StoreNordenstrom(std::string_view name, std::string_view text, const Old& ol
   PutNames(tab, a, w.spr.fld, Spreading(old, 1));
   if (!reuse && old.rec != -1) DeleteOld(w, old, {});
   env::PutText(tab, a, w.nam.fld, name, 8);
-  return 0;
+  return AskAgain::kStored;
 }
 
-int Store(std::string_view act) {
+AskAgain Store(std::string_view act) {
   const bool create = act.starts_with("Cre");
   std::string name(8, ' ');
   int st = 0;
   XSGTXT("Name", FText(name), st);
-  if (st != 0) return 1;
+  if (st != 0) return AskAgain::kYes;
   if (BuiltIn(name)) {
     CannotChange(name);
-    return 1;
+    return AskAgain::kYes;
   }
   const WstFields w;
   const int a = env::FindByName(w.nam.tab, w.nam.fld, name);
-  if (create == (a != -1)) return 1;
+  if (create == (a != -1)) return AskAgain::kYes;
   std::string text(72, ' ');
   XSGTXT("Descr", FText(text), st);
-  if (st != 0) return 1;
+  if (st != 0) return AskAgain::kYes;
   std::string type;
   static constexpr std::array<std::string_view, 4> kAlternatives = {kKinds[0].alternative, kKinds[1].alternative,
                                                                     kKinds[2].alternative, kKinds[3].alternative};
   const int kind = Choose("Type", kAlternatives, type);
-  if (kind == 0) return 1;
+  if (kind == 0) return AskAgain::kYes;
   const Old old = LoadOld(w, a);
   if (kind == 3) {
-    if (const int r = StoreNordenstrom(name, text, old); r != kStored) return r;
+    if (const AskAgain r = StoreNordenstrom(name, text, old); r != AskAgain::kStored) return r;
     if (create) env::CallHook("WSSNEW", name);
     EnsureShapes();
-    return 0;
+    return AskAgain::kStored;
   }
   std::string spectrum;
   if (kind == 4) {
     static constexpr std::array<std::string_view, 1> kSpectra = {"Ochi Hubble"};
-    if (Choose("SpcTyp", kSpectra, spectrum) != 1) return 1;
+    if (Choose("SpcTyp", kSpectra, spectrum) != 1) return AskAgain::kYes;
   }
   // The input kind: chosen on create; on change that of the stored record.
   std::string input;
@@ -643,18 +640,18 @@ int Store(std::string_view act) {
   bool occ = false;
   if (create) {
     const int m = Choose(ItemsOf(kind).input, kInputs, input);
-    if (m == 0) return 1;
+    if (m == 0) return AskAgain::kYes;
     occ = m == 2;
   } else {
     occ = FTrim(env::GetText(w.nam.tab, a, w.inp.fld, 20)) == kOccurrence;
     input = std::string(occ ? kOccurrence : kProbability);
   }
   Cells c;
-  if (const int r = ReadCells(kind, occ, name, c); r != kStored) return r;
+  if (const AskAgain r = ReadCells(kind, occ, name, c); r != AskAgain::kStored) return r;
   StoreScatter(kind, name, text, input, spectrum, c, old);
   env::CallHook("WSSNEW", name);
   EnsureShapes();
-  return 0;
+  return AskAgain::kStored;
 }
 
 }  // namespace
@@ -674,9 +671,7 @@ void EFCWST(FText action, int& status) {
     status = env::PutNameList("Name", env::NameList("WST.NAM", "", 1000));
   } else if ((act.find("Cre+WSt") != std::string_view::npos || act.find("Cha+WSt") != std::string_view::npos) &&
              act.find("Acc") != std::string_view::npos) {
-    const int r = Store(act);
-    if (r == kRefused) XSNTRY(1);
-    status = r == kStored ? 0 : 1;
+    status = env::AcceptStatus(Store(act));
   } else {
     env::Illegal("EFCWST", act);
     status = 1;

@@ -357,16 +357,12 @@ void SFDELU(FText action, int& status) {
       p.run_record = names.empty() ? sf::Previous(nam, -1) : sf::FindText(nam, sf::Right(names.back(), 8));
     }
   } else if (a == "Del+Run+Acc") {
-    const rt::CommandOutcome outcome;
     sf::DeleteRuns(status);
-    status = outcome.Final(status);
   } else if (a == "Del+Hot+Upd" || a == "Del+Hot+Lst+Upd" || a == "Del+Wld+Lst+Upd" || a == "Del+Wld+Mem+Upd") {
   } else if (a == "Del+Hot+Sho+Upd" || a == "Del+Wld+Sho+Upd") {
     sf::hs::Show(a, status);
   } else if (a == "Del+Hot+Acc") {
-    const rt::CommandOutcome outcome;
     sf::DeleteHotspots(status);
-    status = outcome.Final(status);
   } else if (a == "Del+Wld+Upd") {
     sf::PrimeWeld(status);
   } else if (a == "Del+Wld+Sel+Upd") {
@@ -377,9 +373,7 @@ void SFDELU(FText action, int& status) {
       status = 1;
     }
   } else if (a == "Del+Wld+Acc") {
-    const rt::CommandOutcome outcome;
     sf::DeleteWeld(status);
-    status = outcome.Final(status);
   } else {
     MSGPUT("Callback to SFDELU is illegal. Action code:");
     MSGPUT(a);

@@ -9,9 +9,10 @@
 
 // "Del+Run+...", "Del+Hot+...", "Del+Wld+..." ("+Upd", "+Lst+Upd",
 // "+Acc", ...). STATUS 0, or 1 after a refusal or an unknown action. A name
-// of the list not deleted (not found, not a fatigue run) is a refusal; an
-// accept that deleted or cleared anything ends with 0, its refusals counted
-// as failed commands (rt::CommandOutcome).
+// of the list not deleted (not found, not a fatigue run) is a refusal; each
+// deletion or clearing is noted (rt::NoteChange), so that callback dispatch
+// ends an accept that deleted anything as accepted, its refusal counted as
+// a failed command.
 void SFDELU(FText action, int& status);
 
 // COUNT of KIND: "AHt" all hotspots, "Hot" the active ones (at least 1),

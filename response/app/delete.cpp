@@ -214,9 +214,8 @@ void PCDELF(FText action, int& status) {
     status = 1;
     return;
   }
-  // An object that cannot be deleted is a refusal: the accept is journaled
-  // when it deleted another, and counts as a failed command either way.
-  const rt::CommandOutcome outcome;
+  // An object that cannot be deleted is a refusal; the others are deleted.
+  bool deleted = false;
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     int s2 = 0;
     RSDELF(chosen[i], k->type, s2);
@@ -225,10 +224,10 @@ void PCDELF(FText action, int& status) {
     MSGUSE(0);
     if (s2 == 0) {
       rt::NoteChange();
+      deleted = true;
     } else {
       status = 1;
     }
   }
-  status = outcome.Final(status);
-  if (status == 0) Deleted() = true;
+  if (deleted) Deleted() = true;
 }

@@ -11,7 +11,6 @@
 #include "response/app/commands.h"
 #include "response/app/commands_internal.h"
 #include "response/compute/motion.h"
-#include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
@@ -229,10 +228,9 @@ int RunEquation() {
     MSGUSE(2);
     return 1;
   }
-  const resp::Outcome outcome;
   int status = 0;
   RUNEQU(given ? 1 : 2, freqs.data(), given ? nf : 0, dirs.data(), nd, status);
-  return outcome.Final(status);
+  return status;
 }
 
 }  // namespace

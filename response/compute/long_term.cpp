@@ -22,6 +22,7 @@
 #include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 
 namespace {
 
@@ -513,7 +514,6 @@ void LTRSUM(std::string_view name, int ndir, int islam, int ispeed, float rho, f
 
 void CRELTR(std::string_view action, int& status) {
   status = 0;
-  const resp::Outcome outcome;
   const bool create = Trimmed(action).rfind("Cre", 0) == 0;
   const float l = resp::compute::RealAt("CHAR LENGTH", 1, 1.0f), rho = resp::compute::Real("WATER DENSITY"),
               gravity = resp::compute::Real("GRAVITY"), toltz = resp::compute::Real("TOLERANCE TZ");
@@ -590,7 +590,7 @@ void CRELTR(std::string_view action, int& status) {
         LTRSUM(n, ndir, 0, ispeed, rho, gravity, l, 0.0f, dirs.data(), 0.0f, 0.0f, ierr);
       }
       if (old) old->Stands(ierr == 0);
-      if (ierr == 0 && exists(n)) resp::Stored();
+      if (ierr == 0 && exists(n)) rt::NoteChange();
       if (ierr != 0) status = 1;
       if (ierr < 0) break;
     }
@@ -623,12 +623,11 @@ void CRELTR(std::string_view action, int& status) {
       MSGUSE(0);
       LTRWEI(point, ndir, 1, 0, rho, gravity, l, thres, dirs.data(), slam, -z / l, ierr);
       if (old) old->Stands(ierr == 0);
-      if (ierr == 0 && exists(point)) resp::Stored();
+      if (ierr == 0 && exists(point)) rt::NoteChange();
       if (ierr != 0) status = 1;
     }
     resp::compute::DeleteTransferFunction(kMotion);
     resp::compute::DeleteTransferFunction(kVelocity);
   }
   resp::compute::EndRequest();
-  status = outcome.Final(status);
 }

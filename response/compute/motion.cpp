@@ -19,6 +19,7 @@
 #include "response/store/matrices.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ bool Run::Direction(float dir) {
     }
     int n = static_cast<int>(w.size()), st = 0;
     PUTTRF(FPadded(kMotions[m], 8), dir, 0.0f, n, w.data(), re.data(), im.data(), st);
-    if (st == 0) resp::Stored();
+    if (st == 0) rt::NoteChange();
   };
   std::vector<Complex> f(static_cast<std::size_t>(n_));
   if (opt_ == 2) {

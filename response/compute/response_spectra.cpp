@@ -14,6 +14,7 @@
 #include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
           ierr = -1;
           break;
         }
-        resp::Stored();
+        rt::NoteChange();
         if (!spec.gamma()) {
           int st = 0;
           EFGFRD(name, static_cast<int>(acc_w.size()), acc_w.data(), acc_spec.data(), st);
@@ -389,7 +390,6 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
 
 void CRERSP(std::string_view action, int& status) {
   status = 0;
-  const resp::Outcome outcome;
   resp::compute::ClearRequestCaches();
   std::vector<float> dirs;
   std::vector<std::string> specs;
@@ -427,7 +427,6 @@ void CRERSP(std::string_view action, int& status) {
     }
   }
   resp::compute::ClearRequestCaches();
-  status = outcome.Final(status);
 }
 
 void STRSPR(float dir0, int n, const float* dirs, std::string_view sprnam, FText sprtyp, float* w, int& ierr) {
@@ -576,7 +575,7 @@ void SHTRSP(std::string_view resp, int ndir, int nspec, const float* dirs, const
         ierr = -1;
         break;
       }
-      resp::Stored();
+      rt::NoteChange();
       int st = 0;
       EFGFRD(name, nspec, x.data(), y.data(), st);
       if (st != 0) {
@@ -600,7 +599,6 @@ void SHTRSP(std::string_view resp, int ndir, int nspec, const float* dirs, const
 void CRESTR(std::string_view action, int& status) {
   (void)action;
   status = 0;
-  const resp::Outcome outcome;
   resp::compute::ClearRequestCaches();
   std::vector<float> dirs;
   std::string prefix, spr;
@@ -631,5 +629,4 @@ void CRESTR(std::string_view action, int& status) {
     if (ierr != 0) status = 1;
   }
   resp::compute::ClearRequestCaches();
-  status = outcome.Final(status);
 }

@@ -13,8 +13,8 @@
 #include "environment/helpers.h"
 #include "environment/spectra.h"
 #include "response/compute/compute_internal.h"
-#include "response/store/finite.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
 
@@ -337,9 +337,7 @@ void Create(Kind k, int mode, int param, int& status) {
   const std::string short_descr = Trimmed(descr).substr(0, 25);
   const std::string desc_label = by_alpha ? "Omega P" : info.label;
   // A spectrum of the series refused (its name used, or not formed or
-  // stored) fails the command; the command is journaled when it stored
-  // another.
-  const resp::Outcome outcome;
+  // stored) is a refusal; the others are stored.
   for (int c = 1; c <= count; ++c) {
     const float v = values[static_cast<std::size_t>(c - 1)];
     std::string nm = name, ds = descr;
@@ -361,7 +359,7 @@ void Create(Kind k, int mode, int param, int& status) {
       status = 1;
       continue;
     }
-    resp::Stored();
+    rt::NoteChange();
     if (mode == 3) {
       MSGPUT(info.created);
       MSGATX(1, Trimmed(nm));
@@ -389,7 +387,6 @@ void Create(Kind k, int mode, int param, int& status) {
       MSGUSE(0);
     }
   }
-  status = outcome.Final(status);
 }
 
 // Hs and Tz of M ascending points by the trapezoid over 201 points between

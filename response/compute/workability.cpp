@@ -19,6 +19,7 @@
 #include "response/store/long_term.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
     int n = ndir, st = 0;
     PUTWAC(FPadded(name, 8), var(r), allow[r], n, w.data(), st);
     if (st != 0) return void(ierr = -1);
-    resp::Stored();
+    rt::NoteChange();
   }
   if (nresp >= 2 && control && !every) {
     resp::NotKept({"The combined workability of " + Trimmed(name) + ":",
@@ -171,7 +172,6 @@ void WRKCMP(std::string_view name, std::string_view descr, int nresp, const char
 void CREWOR(std::string_view action, int& status) {
   (void)action;
   status = 0;
-  const resp::Outcome outcome;
   const float l = resp::compute::RealAt("CHAR LENGTH", resp::compute::CurrentDataSet(), 1.0f);
   const float gravity = resp::compute::Real("GRAVITY"), toltz = resp::compute::Real("TOLERANCE TZ");
   std::string name, descr;
@@ -218,7 +218,6 @@ void CREWOR(std::string_view action, int& status) {
   }
   if (ierr != 0) status = 1;
   resp::compute::EndRequest();
-  status = outcome.Final(status);
 }
 
 void DAMGAM(float x, float b, float n, const float* par, const char* opt, int optlen, float& damage, int& ierr) {
@@ -350,7 +349,6 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
 
 void CRELTF(std::string_view action, int& status) {
   status = 0;
-  const resp::Outcome outcome;
   const bool create = Trimmed(action).rfind("Cre", 0) == 0;
   const float l = resp::compute::RealAt("CHAR LENGTH", 1, 1.0f), gravity = resp::compute::Real("GRAVITY"),
               toltz = resp::compute::Real("TOLERANCE TZ");
@@ -400,12 +398,11 @@ void CRELTF(std::string_view action, int& status) {
     int e = 0;
     LTFCMP(n, curve, ndir, dirs.data(), stanam.data(), e);
     if (old) old->Stands(e == 0);
-    if (e == 0) resp::Stored();
+    if (e == 0) rt::NoteChange();
     if (e != 0) status = 1;
     if (e < 0) break;
   }
   resp::compute::EndRequest();
-  status = outcome.Final(status);
 }
 
 void CRESPR(std::string_view name, std::string_view descr, int& status) {

@@ -8,14 +8,6 @@
 #include "runtime/system/failures.h"
 
 namespace resp {
-namespace {
-
-int& Refused() {
-  static int n = 0;
-  return n;
-}
-
-}  // namespace
 
 bool Fits(double x) { return std::fabs(x) <= std::numeric_limits<float>::max(); }
 
@@ -34,12 +26,7 @@ void NotKept(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) MSGPUT(l);
   MSGUSE(2);
   rt::CountFailure();
-  ++Refused();
 }
-
-int NotKeptCount() { return Refused(); }
-
-void Stored() { rt::NoteChange(); }
 
 std::string AtDirection(float degrees) {
   char t[40];

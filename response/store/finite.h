@@ -2,20 +2,11 @@
 // not a finite number, or that no single-precision word holds, is never
 // stored, printed or drawn. Its command says which result and why, and ends
 // as a failed command (exit status 2); its other results stay.
-//
-// One outcome per command (the rule of `runtime/system/failures.h`): a
-// command that stored or replaced any result ends, for callback dispatch,
-// as an accepted command, so that it is journaled and its journal replays
-// to what it stored; each of its refusals still counts as a failed command
-// (exit status 2). A command that stored nothing ends as its refusals make
-// it.
 #pragma once
 
 #include <span>
 #include <string>
 #include <vector>
-
-#include "runtime/system/failures.h"
 
 namespace resp {
 
@@ -33,15 +24,5 @@ float Modulus(float re, float im);
 void NotKept(const std::vector<std::string>& lines);
 // "at direction D" (D in degrees, one decimal).
 std::string AtDirection(float degrees);
-
-// The number of results not kept so far.
-int NotKeptCount();
-
-// Notes that the command under way stored or replaced a result.
-void Stored();
-
-// The outcome of one command, from its start (construction) to its end:
-// Final(1) is 0 once the command stored or replaced a result.
-using Outcome = rt::CommandOutcome;
 
 }  // namespace resp

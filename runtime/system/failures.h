@@ -2,13 +2,14 @@
 // the program goes on, read when the program ends to choose its exit status
 // (a run that went to its end after a failure does not end as a success).
 //
-// One outcome per command: a command that works through a list (names,
-// directions, forward speeds, sea states, bodies, runs) and changed stored
-// data (stored, replaced or deleted any of it) ends, for callback dispatch,
-// as an accepted command, so that it is journaled and its journal replays to
-// the data it left; each of its refusals still counts as a failed command
-// (exit status 2). A command that changed nothing ends as its refusals make
-// it: refused, not journaled.
+// One outcome per command, which callback dispatch decides (FiCbkAccept,
+// ui/callback.h): a command that works through a list (names, directions,
+// forward speeds, sea states, bodies, runs) notes each change of stored
+// data it makes (stored, replaced or deleted) and sets status 1 on a
+// refusal. Once it changed stored data, a refusal ends it as an accepted
+// command, so that it is journaled and its journal replays to the data it
+// left, and counts as a failed command (exit status 2). A command that
+// changed nothing ends as its refusals make it: refused, not journaled.
 #pragma once
 
 #include <functional>
@@ -20,10 +21,12 @@ void CountFailure();
 // The failures counted since the program started.
 int FailureCount();
 
-// Notes that the command under way changed stored data.
+// Notes that the command under way changed stored data; only an accept
+// (and the callbacks that follow it) may.
 void NoteChange();
 
-// The outcome of one command, from its start (construction) to its end.
+// The outcome of one command, from its start (construction) to its end;
+// callback dispatch holds it, commands do not.
 class CommandOutcome {
  public:
   CommandOutcome();

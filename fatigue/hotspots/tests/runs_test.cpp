@@ -228,19 +228,19 @@ TEST_F(Runs, NothingIsDeletedForAnUnknownNameAnotherTypeOrUnsavedResults) {
 }
 
 // DELETE RUN-CASE over a list: a name it does not delete (no such run, a
-// run of another check type) is refused; the command ends accepted when it
-// deleted another run (to be journaled), each refusal counted as a failed
-// command, and refused when it deleted none (counted by the dispatch).
-TEST_F(Runs, ARunListThatDeletedSomeRunsIsAcceptedAndItsRefusalsFail) {
+// run of another check type) is refused (status 1), the others deleted;
+// each deletion is noted, so that callback dispatch journals a refusal of
+// a command that deleted another run and counts it as a failed command.
+TEST_F(Runs, ARunListThatDeletedSomeRunsNotesTheDeletionsAndRefusesTheRest) {
   const struct {
     std::vector<const char*> names;
     int status;
-    int failures;  // counted by the command
+    bool changed;  // a deletion noted
     std::vector<const char*> left;
   } cases[] = {
-      {{"RUNA", "OTHER"}, 0, 1, {"OTHER", "RUNB"}},         {{"OTHER", "RUNA"}, 0, 1, {"OTHER", "RUNB"}},
-      {{"GONE", "RUNB", "OTHER"}, 0, 1, {"OTHER", "RUNA"}}, {{"RUNA", "RUNB"}, 0, 0, {"OTHER"}},
-      {{"OTHER"}, 1, 0, {"OTHER", "RUNA", "RUNB"}},         {{"GONE", "OTHER"}, 1, 0, {"OTHER", "RUNA", "RUNB"}},
+      {{"RUNA", "OTHER"}, 1, true, {"OTHER", "RUNB"}},         {{"OTHER", "RUNA"}, 1, true, {"OTHER", "RUNB"}},
+      {{"GONE", "RUNB", "OTHER"}, 1, true, {"OTHER", "RUNA"}}, {{"RUNA", "RUNB"}, 0, true, {"OTHER"}},
+      {{"OTHER"}, 1, false, {"OTHER", "RUNA", "RUNB"}},        {{"GONE", "OTHER"}, 1, false, {"OTHER", "RUNA", "RUNB"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names.front());
@@ -258,8 +258,10 @@ TEST_F(Runs, ARunListThatDeletedSomeRunsIsAcceptedAndItsRefusalsFail) {
     FiAiDelete("RunNam");
     XSPTVC("RunNam", block.data(), 8, static_cast<int>(c.names.size()), stored, st);
     const int before = rt::FailureCount();
+    const rt::CommandOutcome outcome;
     EXPECT_EQ(Call(SFDELU, "Del+Run+Acc"), c.status) << Joined();
-    EXPECT_EQ(rt::FailureCount() - before, c.failures);
+    EXPECT_EQ(outcome.Changed(), c.changed);
+    EXPECT_EQ(rt::FailureCount(), before);
     std::vector<std::string> left;
     DataSetGuard guard(2);
     const Fld nam = F("RUN.NAM");

@@ -213,16 +213,17 @@ TEST_F(Commands, DeleteTheLastTwoWaveSpectraThenRefill) {
   EXPECT_TRUE(Said("is not implemented."));
 }
 
-// An object of the list that cannot be deleted is a refusal: the accept
-// that deleted another ends accepted (journaled), the refusal counted as a
-// failed command; one that deleted none is refused.
-TEST_F(Commands, ADeleteThatDeletedSomeObjectsIsAcceptedAndItsRefusalsFail) {
+// An object of the list that cannot be deleted is a refusal (status 1),
+// the others deleted; each deletion is noted, so that callback dispatch
+// journals a refusal of an accept that deleted another and counts it as a
+// failed command.
+TEST_F(Commands, ADeleteOverAListNotesTheDeletionsAndRefusesTheRest) {
   AddCurrentBody("SHIP");
   const struct {
     std::vector<const char*> names;
     int status;
-    int failures;
-  } cases[] = {{{"PM1", "GONE"}, 0, 1}, {{"GONE", "PM2"}, 0, 1}, {{"GONE"}, 1, 0}, {{"PM3"}, 0, 0}};
+    bool changed;  // a deletion noted
+  } cases[] = {{{"PM1", "GONE"}, 1, true}, {{"GONE", "PM2"}, 1, true}, {{"GONE"}, 1, false}, {{"PM3"}, 0, true}};
   const auto exists = [](const char* n) {
     int st = 0;
     SETCDR(1, st);
@@ -238,8 +239,10 @@ TEST_F(Commands, ADeleteThatDeletedSomeObjectsIsAcceptedAndItsRefusalsFail) {
     XSPTVC("Name", names.data(), 72, static_cast<int>(c.names.size()), stored, st);
     test_stub::ClearCaptured();
     const int before = rt::FailureCount();
+    const rt::CommandOutcome outcome;
     EXPECT_EQ(Call(PCDELF, "Del+WSP+Acc"), c.status);
-    EXPECT_EQ(rt::FailureCount() - before, c.failures);
+    EXPECT_EQ(outcome.Changed(), c.changed);
+    EXPECT_EQ(rt::FailureCount(), before);
     EXPECT_EQ(Said("Cannot delete " + FPadded("Wave Spectrum", 23) + ": GONE"), c.names.front() != std::string("PM3"));
     for (const char* n : c.names) {
       if (std::string(n) != "GONE") {

@@ -13,10 +13,10 @@
 #include "response/compute/response_spectra.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
-#include "response/store/finite.h"
 #include "response/store/long_term.h"
 #include "response/store/matrices.h"
 #include "response/store/workability.h"
+#include "runtime/system/failures.h"
 
 namespace {
 
@@ -535,17 +535,17 @@ TEST_F(Speed, LongTermResultsNeedACurveOnASelectedDirection) {
     off[c.what] = result(c, name);
     ASSERT_FALSE(off[c.what].empty()) << c.what;
     speed(1);
-    const int refused = resp::NotKeptCount();
+    const int refused = rt::FailureCount();
     test_stub::ClearCaptured();
     run(c, "Cha+Acc", name, 1);
-    EXPECT_EQ(resp::NotKeptCount(), refused + 1) << c.what;
+    EXPECT_EQ(rt::FailureCount(), refused + 1) << c.what;
     EXPECT_TRUE(Said("Speed reduction is on and no speed-reduction curve is assigned to any of the")) << c.what;
     EXPECT_TRUE(Said("selected wave directions: no long-term result is formed for " + name)) << c.what;
     EXPECT_EQ(result(c, name), off[c.what]) << c.what;
     // A new result is not stored either.
     run(c, "Cre+Acc", "HEAVE3", 1);
     EXPECT_TRUE(result(c, "HEAVE3").empty()) << c.what;
-    EXPECT_EQ(resp::NotKeptCount(), refused + 2) << c.what;
+    EXPECT_EQ(rt::FailureCount(), refused + 2) << c.what;
   }
   // The curve on 90 degrees, none on 0.
   Use(1);
@@ -555,9 +555,9 @@ TEST_F(Speed, LongTermResultsNeedACurveOnASelectedDirection) {
   Use(body_);
   for (const Case& c : cases) {
     const std::string& name = c.name;
-    const int refused = resp::NotKeptCount();
+    const int refused = rt::FailureCount();
     run(c, "Cha+Acc", name);
-    EXPECT_EQ(resp::NotKeptCount(), refused) << c.what;
+    EXPECT_EQ(rt::FailureCount(), refused) << c.what;
     const std::vector<float> on = result(c, name), was = off[c.what];
     ASSERT_EQ(on.size(), was.size()) << c.what;
     if (c.type == nullptr) {

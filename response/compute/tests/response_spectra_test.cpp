@@ -18,7 +18,6 @@
 #include "environment/spectra.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
-#include "response/store/finite.h"
 #include "runtime/system/failures.h"
 
 namespace {
@@ -283,7 +282,7 @@ TEST_F(ResponseSpectra, AGridThatCannotResolveTheTransferFunctionIsRefused) {
     SCOPED_TRACE(c.what);
     test_stub::ClearCaptured();
     const bool refused = *c.said != '\0';
-    const int before = resp::NotKeptCount();
+    const int before = rt::FailureCount();
     int counter = 0, n = 1;
     DAGEIA("MAX_RE_SPEC", 1, body_, n, &counter, st);
     const std::string specs = Specs({c.spec});
@@ -299,7 +298,7 @@ TEST_F(ResponseSpectra, AGridThatCannotResolveTheTransferFunctionIsRefused) {
       EXPECT_EQ(ierr, refused ? -1 : 0);
       EXPECT_EQ(r > 0.0f, !refused) << r;
     }
-    EXPECT_EQ(resp::NotKeptCount(), before + (refused ? 2 : 0));
+    EXPECT_EQ(rt::FailureCount(), before + (refused ? 2 : 0));
     if (refused) {
       EXPECT_TRUE(
           Said("Response variable " + std::string(c.var) + " at direction 30.0 under wave spectrum " + c.spec + ":"));

@@ -12,6 +12,7 @@
 
 #include "response/compute/spectral_internal.h"
 #include "response/compute/tests/compute_fixture.h"
+#include "runtime/system/failures.h"
 
 namespace {
 
@@ -125,8 +126,11 @@ TEST_F(Spectra, UsedNamesAreSkippedInSeriesAndRefusedForUserSpectra) {
   Real("PTzMax", 12);
   Real("PInc", 4);
   int st = 9;
+  const rt::CommandOutcome outcome;
   CREPM(1, st);
-  EXPECT_EQ(st, 0);
+  // The name used is a refusal; the others of the series are stored.
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(outcome.Changed());
   EXPECT_TRUE(Said("Cannot create wave spectrum PM2  The name has already been used."));
   EXPECT_EQ(GetFunction("PM3").text.substr(0, 72), Pad("Tz = 12.0", 72));
   EXPECT_EQ(GetFunction("PM2").type, Pad("WAV-SHA-PM", 16));
