@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "ui/appif.h"
 #include "ui/tests/ui_test_util.h"
 
@@ -80,6 +81,17 @@ void ABORTCB(FText action, int& status) {
   status = g_abortStatus;
 }
 
+// The accept of a list command: notes G_CHANGES changes of stored data and
+// refuses (status 1).
+int g_changes = 0;
+void STORESOME(char*, int& status) {
+  for (int i = 0; i < g_changes; ++i) rt::NoteChange();
+  status = 1;
+}
+
+std::vector<MenuItem*> g_recorded;
+void Record(MenuItem* item) { g_recorded.push_back(item); }
+
 class Dispatch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,6 +105,7 @@ class Dispatch : public ::testing::Test {
     JvRegister(rt::AsRoutine(SECOND), "SECOND", 2);
     JvRegister(rt::AsRoutine(FILLRUNS), "FILLRUNS", 2);
     JvRegister(rt::AsRoutine(ABORTCB), "ABORTCB", 1);
+    JvRegister(rt::AsRoutine(STORESOME), "STORESOME", 2);
     ui::menus::DescResult r = ui::test::ReadText(dir, kMenu, root);
     ASSERT_EQ(r.status, 0) << r.error;
     menuBar = r.menuBar;
@@ -306,6 +319,24 @@ TEST_F(Dispatch, RequestsOfStatesAndFlags) {
              "TESTCB", 1);
   keys->cbkAcc = "TESTCB";
   FiCbkActivate(1, keys);
+}
+
+// In graphics mode dispatch journals a command itself: a refusal of an
+// accept that changed stored data is journaled and counted as a failed
+// command; one that changed nothing is refused and not journaled.
+TEST_F(Dispatch, ARefusalAfterAChangeIsJournaledAndCounted) {
+  ui::Journal().recordCommand = Record;
+  MenuItem* ok = FindLabel(menuBar, "  OK  ");
+  ok->cbkAcc = "STORESOME";
+  for (int changes : {1, 0}) {
+    SCOPED_TRACE(changes);
+    g_changes = changes;
+    g_recorded.clear();
+    const int failures = rt::FailureCount();
+    EXPECT_EQ(FiCbkActivate(0, ok), changes > 0 ? 0 : 1);
+    EXPECT_EQ(g_recorded, changes > 0 ? std::vector<MenuItem*>{ok} : std::vector<MenuItem*>{});
+    EXPECT_EQ(rt::FailureCount() - failures, changes > 0 ? 1 : 0);
+  }
 }
 
 }  // namespace
