@@ -885,7 +885,7 @@ int FiFieldValidate(MenuItem* f, const char* text) {
   return code;
 }
 
-std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries) {
+std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries, bool directions) {
   std::vector<size_t> hits;
   double a = 0;
   if (!WfTextToDbl(given, a)) return hits;
@@ -899,13 +899,17 @@ std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTex
                : WfTextToDbl(entries[i].c_str(), b) && a == b)
       hits.push_back(i);
   }
-  if (!hits.empty() || !single) return hits;
+  if (!hits.empty() || !(single || directions)) return hits;
+  // The environment's key of a direction: its hundredth of a degree.
+  const auto sameHundredth = [](double x, double y) {
+    return std::fabs(x) < 1e9 && std::fabs(y) < 1e9 && std::llround(100 * x) == std::llround(100 * y);
+  };
   for (size_t i = 0; i < entries.size(); ++i) {
     double b = 0, shown = 0;
     float e = 0;
     if (!WfTextToDbl(entries[i].c_str(), b)) continue;
-    bool same = a == b;
-    if (!same && WfTextToReal(entries[i].c_str(), e)) {
+    bool same = a == b || (directions && sameHundredth(a, b));
+    if (!same && single && WfTextToReal(entries[i].c_str(), e)) {
       char* six = WfRealText(e);
       same = six && WfTextToDbl(six, shown) && a == shown;
       std::free(six);

@@ -38,8 +38,11 @@ std::string FiFieldReportText(MenuItem* field, const char* text, int code);
 // the single it holds, so that 33.333333 names 33.333332); only when none
 // does, a Real entry by its text (the same number) or by the six digits it
 // was shown with before it was shown whole (journals written then hold
-// them). Texts that are no numbers name nothing and are named by nothing.
-std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries);
+// them); in a list of wave DIRECTIONS also by the hundredth of a degree at
+// which the environment keys a direction (33.333333 names 33.33). Texts
+// that are no numbers name nothing and are named by nothing.
+std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries,
+                                   bool directions = false);
 // Validates and takes a value (reports on channel 101); 1 when taken.
 int FiFieldSetValue(MenuItem* field, const char* text);
 // Text of the first interval, e.g. " > 0 and <= 1".

@@ -148,7 +148,7 @@ bool Apply(MenuItem* m, MState& s, const std::string& value, int& missed) {
     for (size_t i = 0; i < c.size(); ++i)
       if (WfWildMatch(value.c_str(), c[i].c_str(), 0)) hits.push_back(i);
   } else if (vt == kVtReal || vt == kVtDouble) {
-    hits = FiNamedNumbers(vt, value.c_str(), c);
+    hits = FiNamedNumbers(vt, value.c_str(), c, FiChoicesAreDirections(m));
   } else if (vt == kVtInteger) {
     for (size_t i = 0; i < c.size(); ++i)
       if (WfStrEqNoCase(value.c_str(), c[i].c_str())) hits.push_back(i);
