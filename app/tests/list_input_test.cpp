@@ -190,10 +190,13 @@ TEST(ListInput, GroupsAreHeldToTheColumnAndAnEmptiedListIsKeptByASemicolon) { Ru
 // The return periods that the DALMURIN cases below start from.
 const std::string kPeriods = "DEFINE RETURN-PERIODS ( ONLY 10 33.333333 )";
 const char* const kPeriodsWhole = "DEFINE RETURN-PERIODS ( ONLY 10.0 33.333332 )";
-const std::string kVtf = "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4";
-const std::string kVtfSet = "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( SP1 )\n" + kVtf + " ALL SP1 'Max Stress'";
-const char* const kVtfWhole = "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE ELEMENT-RESULTS "
-                              "PROBABILITY-EXPONENT 4 ( ONLY ALL ) ( ONLY Sp1 ) ( ONLY 'Max Stress' )";
+const std::string kVtf =
+    "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4";
+const std::string kVtfSet =
+    "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( SP1 )\n" + kVtf + " ALL SP1 'Max Stress'";
+const char* const kVtfWhole =
+    "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE ELEMENT-RESULTS "
+    "PROBABILITY-EXPONENT 4 ( ONLY ALL ) ( ONLY Sp1 ) ( ONLY 'Max Stress' )";
 const std::string kUser = "CREATE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( ONLY 0.3 1 0.6 2 0.9 1 )";
 const std::string kChangeUser = "CHANGE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED";
 

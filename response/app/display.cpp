@@ -31,8 +31,8 @@ using resp::graph::kPhase;
 using resp::lists::CommonDirections;
 using resp::lists::Names;
 using resp::lists::Numbers;
-using resp::lists::PutInts;
 using resp::lists::PutDirections;
+using resp::lists::PutInts;
 using resp::lists::PutTexts;
 using resp::lists::ToCommon;
 
