@@ -1,6 +1,7 @@
 #include "environment/helpers.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,13 +242,25 @@ void EFSMOM(int n, const float* w, const float* v, const float* s, float& m0, fl
     m4 += hh * (a * va4 + b * vb4);
   }
   if (!(m2 >= 1e-15f || m4 >= 1e-15f)) return;
-  hs = m0 < 0 ? 0.0f : 4.0f * std::sqrt(m0);
-  if (m2 != 0) {
-    const float ratio = m0 / m2;
-    tz = ratio < 0 ? 0.0f : 6.2831855f * std::sqrt(ratio);
-  }
-  if (m4 != 0 && m0 != 0) {
-    const float rad = 1.0f - (m2 / m4) * (m2 / m0);
-    eps = rad < 0 ? 0.0f : std::sqrt(rad);
-  }
+  hs = static_cast<float>(env::Significant(m0));
+  tz = static_cast<float>(env::UpcrossingPeriod(m0, m2));
+  eps = static_cast<float>(env::Bandwidth(m0, m2, m4));
 }
+
+namespace env {
+
+double Significant(double m0) { return m0 < 0 ? 0.0 : 4.0 * std::sqrt(m0); }
+
+double UpcrossingPeriod(double m0, double m2) {
+  if (m2 == 0) return 0.0;
+  const double ratio = m0 / m2;
+  return ratio < 0 ? 0.0 : 2.0 * std::numbers::pi * std::sqrt(ratio);
+}
+
+double Bandwidth(double ma, double mb, double mc) {
+  if (ma == 0 || mc == 0) return 0.0;
+  const double rad = 1.0 - (mb / mc) * (mb / ma);
+  return rad < 0 ? 0.0 : std::sqrt(rad);
+}
+
+}  // namespace env

@@ -56,7 +56,23 @@ void EFINT4(int m, const float* x, const float* y, int n, const float* g, const 
 void EFINT2(int m, const float* x, const float* y, int n, const float* g, const float* s, float* out);
 
 // Trapezoidal spectral moments of N ordinates S over the steps of W, with
-// V raised to the powers 1, 2 and 4; HS = 4 sqrt(M0), TZ = 2 pi sqrt(M0 /
-// M2), EPS = sqrt(1 - M2^2 / (M0 M4)); all single precision.
+// V raised to the powers 1, 2 and 4 (single precision); HS = 4 sqrt(M0), TZ
+// = 2 pi sqrt(M0 / M2), EPS = sqrt(1 - M2^2 / (M0 M4)) as env::Significant,
+// env::UpcrossingPeriod and env::Bandwidth form them.
 void EFSMOM(int n, const float* w, const float* v, const float* s, float& m0, float& m1, float& m2, float& m4,
             float& hs, float& tz, float& eps);
+
+namespace env {
+
+// The values derived from spectral moments, in double precision: no
+// product or quotient of single-precision moments overflows on the way, so
+// a value that a single holds is had whole.
+// 4 sqrt(M0); 0 when M0 < 0.
+double Significant(double m0);
+// 2 pi sqrt(M0 / M2); 0 when M2 is 0 or the ratio is negative.
+double UpcrossingPeriod(double m0, double m2);
+// sqrt(1 - MB^2 / (MA MC)): the bandwidth of m0, m2, m4 (or of m0, m1, m2
+// in closed form); 0 when MA MC is 0 or the radicand is negative.
+double Bandwidth(double ma, double mb, double mc);
+
+}  // namespace env

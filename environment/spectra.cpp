@@ -104,8 +104,29 @@ void Jonswap(int n, const float* omega, float* s, float alpha, float omega_p, fl
   }
 }
 
-void TwoPeak(int type, int n, const float* omega, float* s, float hs, float& t, float omega_p, float g) {
+// The level by which EFTHNM scales S (over OMEGA) to the significant
+// height HS, the peak period TP normalising the grid; TZ the zero
+// up-crossing period of S.
+float TwoPeakScale(int n, const float* omega, float hs, float tp, const float* s, float& tz) {
   n = std::max(n, 0);
+  std::vector<float> x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = omega[i] * tp / kTwoPi;
+  float m0, m1, m2, m4, h, t, e;
+  EFSMOM(n, x.data(), x.data(), s, m0, m1, m2, m4, h, t, e);
+  float hsm = 4 * std::sqrt(std::max(m0, 0.0f));
+  if (m2 <= 0) m2 = 1e-6f;
+  tz = tp * std::sqrt(std::max(m0, 0.0f) / m2);
+  if (hsm <= 0) hsm = 1;
+  return (hs / hsm) * (hs / hsm) / (kTwoPi / tp);
+}
+
+// The two-peak spectrum of code TYPE at OMEGA(1..N) with the levels the
+// full form (code 3) takes from the grid GRID(1..NG); T its zero
+// up-crossing period over the grid.
+void TwoPeak(int type, int ng, const float* grid, int n, const float* omega, float* s, float hs, float& t,
+             float omega_p, float g) {
+  n = std::max(n, 0);
+  ng = std::max(ng, 0);
   for (int i = 0; i < n; ++i) s[i] = 0;
   if (!(hs > 0) || !(omega_p > 0)) {
     t = 0;
@@ -118,19 +139,29 @@ void TwoPeak(int type, int n, const float* omega, float* s, float hs, float& t, 
     EFTHPA(hs, tp, g, par, st);
   else
     EFTHPB(hs, tp, g, par, st);
-  std::vector<float> work(static_cast<std::size_t>(n), 0.0f);
   const int flag = type == 5 ? 1 : 0;
-  float tz = 0;
-  EFTHSP(n, omega, par, flag, s);
-  if (type == 3) EFTHNM(n, omega, par[0], par[1], s, tz, st);
-  EFTHSP(n, omega, par + 6, flag, work.data());
-  if (type == 3) EFTHNM(n, omega, par[6], par[7], work.data(), tz, st);
-  for (int i = 0; i < n; ++i) s[i] += work[i];
+  std::vector<float> first(static_cast<std::size_t>(n), 0.0f), second(static_cast<std::size_t>(n), 0.0f);
+  EFTHSP(n, omega, par, flag, first.data());
+  EFTHSP(n, omega, par + 6, flag, second.data());
+  float level1 = 1, level2 = 1, level = 1, tz = 0;
+  std::vector<float> on_grid(static_cast<std::size_t>(ng), 0.0f), work(static_cast<std::size_t>(ng), 0.0f);
   if (type == 3) {
-    EFTHNM(n, omega, hs, tp, s, t, st);
+    EFTHSP(ng, grid, par, flag, on_grid.data());
+    level1 = TwoPeakScale(ng, grid, par[0], par[1], on_grid.data(), tz);
+    EFTHSP(ng, grid, par + 6, flag, work.data());
+    level2 = TwoPeakScale(ng, grid, par[6], par[7], work.data(), tz);
+    for (int i = 0; i < ng; ++i)
+      on_grid[static_cast<std::size_t>(i)] =
+          on_grid[static_cast<std::size_t>(i)] * level1 + work[static_cast<std::size_t>(i)] * level2;
+    level = TwoPeakScale(ng, grid, hs, tp, on_grid.data(), t);
   } else {
-    work.assign(s, s + n);
-    EFTHNM(n, omega, hs, tp, work.data(), t, st);
+    EFTHSP(ng, grid, par, flag, on_grid.data());
+    EFTHSP(ng, grid, par + 6, flag, on_grid.data());
+    TwoPeakScale(ng, grid, hs, tp, on_grid.data(), t);
+  }
+  for (int i = 0; i < n; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    s[i] = type == 3 ? (first[k] * level1 + second[k] * level2) * level : first[k] + second[k];
   }
 }
 
@@ -171,7 +202,7 @@ void EFSPEC(int type, int n, const float* omega, float* s, float& hs, float& t, 
     case 3:
     case 5:
       status = 0;
-      TwoPeak(type, n, omega, s, hs, t, omega_p, g);
+      TwoPeak(type, n, omega, n, omega, s, hs, t, omega_p, g);
       return;
     case 6: return;
     case 11: {
@@ -271,17 +302,14 @@ void EFTHSP(int n, const float* omega, const float* peak, int flag, float* s) {
 
 void EFTHNM(int n, const float* omega, float hs, float tp, float* s, float& tz, int& status) {
   status = 0;
-  n = std::max(n, 0);
-  std::vector<float> x(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = omega[i] * tp / kTwoPi;
-  float m0, m1, m2, m4, h, t, e;
-  EFSMOM(n, x.data(), x.data(), s, m0, m1, m2, m4, h, t, e);
-  float hsm = 4 * std::sqrt(std::max(m0, 0.0f));
-  if (m2 <= 0) m2 = 1e-6f;
-  tz = tp * std::sqrt(std::max(m0, 0.0f) / m2);
-  if (hsm <= 0) hsm = 1;
-  const float scale = (hs / hsm) * (hs / hsm) / (kTwoPi / tp);
+  const float scale = TwoPeakScale(n, omega, hs, tp, s, tz);
   for (int i = 0; i < n; ++i) s[i] *= scale;
+}
+
+void env::TwoPeakOnGrid(int ng, const float* grid, int n, const float* omega, float hs, float omega_p, float g,
+                        float* s) {
+  float t = 0;
+  TwoPeak(3, ng, grid, n, omega, s, hs, t, omega_p, g);
 }
 
 void EFOCHI(int n, const float* omega, float hs1, float tp1, float lambda1, float hs2, float tp2, float lambda2,

@@ -50,6 +50,11 @@ void EFTHSP(int n, const float* omega, const float* peak, int flag, float* s);
 void EFTHNM(int n, const float* omega, float hs, float tp, float* s, float& tz, int& status);
 
 namespace env {
+// The two-peak spectrum of EFSPEC code 3 (HS, OMEGA_P, gravity G) at
+// OMEGA(1..N) with the levels EFSPEC gives it on the grid GRID(1..NG), over
+// which it is scaled: at the grid's own frequencies the ordinates EFSPEC
+// gives there.
+void TwoPeakOnGrid(int ng, const float* grid, int n, const float* omega, float hs, float omega_p, float g, float* s);
 // How many times the calling thread computed the JONSWAP integrals.
 int JonswapIntegralCount();
 }  // namespace env

@@ -422,9 +422,14 @@ int FiCbkAccept(int line, MenuItem* item) {
     if (ui::callback::PrepareJournaled(line, item)) return 1;
     if (ui::callback::Prepare(item)) return 1;
     if (ui::callback::JournalGuard(line, item)) return 1;
+    const bool closing = item->exitFlag && ui::Windows().closing;
+    if (closing) ui::Windows().closing(1);
     status = ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc));
     FiCtlActOnKeys(item);
-    if (status == 1) return 1;
+    if (status == 1) {
+      if (closing) ui::Windows().closing(0);  // the exit refused: the session goes on
+      return 1;
+    }
     if (status == -1) ui::ExitProgram();
     if (item->exitFlag) ui::ExitProgram();
     if (status == 0) {

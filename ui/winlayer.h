@@ -44,6 +44,14 @@ struct WindowLayer {
   void (*openDisplay)() = nullptr;
   void (*createMainWindow)(MenuItem* root) = nullptr;
   void (*messageLoop)() = nullptr;
+  // The program's closing begins (ON 1: the exit item's accept, which saves
+  // the database, or the exit itself; the main window keeps what it shows
+  // from then on) or is called off (0: the exit item's callback refused).
+  void (*closing)(int on) = nullptr;
+  // At the end of the program: 1 when a failure was counted since the
+  // closing began (a save that failed); what the closing showed has then
+  // been told on standard error, which outlives the main window.
+  int (*tellClosingFailure)() = nullptr;
 };
 
 struct JournalLink {

@@ -89,20 +89,79 @@ double Number(const std::vector<std::string>& row, std::size_t k) {
 // ---- The response statistics written out for the checks ----
 
 // The Pierson-Moskowitz spectrum of significant wave height HS and zero
-// up-crossing period TZ (the two-parameter form).
+// up-crossing period TZ: 5/16 Hs^2 wp^4 / w^5 exp(-5/4 (wp / w)^4) with the
+// peak frequency wp = 4.4610615 / Tz.
 double PiersonMoskowitz(double hs, double tz, double w) {
-  const double pi = ship::kPi;
-  return 4.0 * pi * pi * pi * hs * hs / (std::pow(tz, 4) * std::pow(w, 5)) *
-         std::exp(-16.0 * pi * pi * pi / (std::pow(tz, 4) * std::pow(w, 4)));
+  const double wp = 4.4610615 / tz;
+  return 5.0 / 16.0 * hs * hs * std::pow(wp, 4) / std::pow(w, 5) * std::exp(-1.25 * std::pow(wp / w, 4));
 }
 
-// The spectral moments m0 and m2 of the response to a sea state, the
-// trapezoidal rule on 201 frequencies from 0.2 to 1.6 rad/s (the range the
-// example defines), the transfer function's modulus interpolated linearly
-// between the file's frequencies; zero speed, so that the encounter
-// frequency is the wave frequency.
+// The Pierson-Moskowitz spectrum as the program defines it, by its peak
+// frequency 4.4610615 / TZ (0.71 times 2 pi / TZ), 0 below a tenth of it.
+double PiersonMoskowitzByPeak(double hs, double tz, double w) {
+  const double wp = 4.4610615 / tz, x = w / wp;
+  return x < 0.1 ? 0.0 : 0.3125 * hs * hs / wp / std::pow(x, 5) * std::exp(-1.25 / std::pow(x, 4));
+}
+
+// The JONSWAP spectrum of significant wave height HS, zero up-crossing
+// period TZ and peak factor GAMMA (widths 0.07 below the peak, 0.09 above),
+// 0 below a tenth of its peak frequency: its peak frequency and level
+// from the moments m0 and m2 of its shape, integrated here.
+class Jonswap {
+ public:
+  Jonswap(double hs, double tz, double gamma) : gamma_(gamma) {
+    double a = 0, b = 0;
+    const int n = 400000;
+    for (int i = 0; i <= n; ++i) {
+      const double x = 0.1 + 29.9 * i / n, f = (i == 0 || i == n ? 0.5 : 1.0) * Shape(x) * 29.9 / n;
+      a += f / std::pow(x, 5);
+      b += f / std::pow(x, 3);
+    }
+    wp_ = 2 * ship::kPi / tz * std::sqrt(a / b);
+    level_ = hs * hs / 16 * std::pow(wp_, 4) / a;
+  }
+  double operator()(double w) const {
+    const double x = w / wp_;
+    return x < 0.1 ? 0.0 : level_ * Shape(x) / std::pow(w, 5);
+  }
+
+ private:
+  // The shape without the power of the frequency.
+  double Shape(double x) const {
+    const double sigma = x < 1 ? 0.07 : 0.09;
+    return std::exp(-1.25 / std::pow(x, 4)) * std::pow(gamma_, std::exp(-(x - 1) * (x - 1) / (2 * sigma * sigma)));
+  }
+  double gamma_, wp_ = 0, level_ = 0;
+};
+
+// The modulus of H linear between the file's frequencies, 0 beyond them.
+double ModulusBetween(const std::function<std::complex<double>(double)>& h, double w) {
+  const std::vector<double> f = ship::Frequencies();
+  if (w < f.front() - 1e-9 || w > f.back() + 1e-9) return 0.0;
+  std::size_t j = 0;
+  while (j + 2 < f.size() && w > f[j + 1]) ++j;
+  const double a = std::abs(h(f[j])), b = std::abs(h(f[j + 1]));
+  return a + (b - a) * (w - f[j]) / (f[j + 1] - f[j]);
+}
+
+// The trapezoid of G on N points from LO to HI.
+double Trapezoid(const std::function<double(double)>& g, double lo, double hi, int n) {
+  double m = 0, last = g(lo);
+  for (int i = 1; i < n; ++i) {
+    const double here = g(lo + (hi - lo) * i / (n - 1));
+    m += (hi - lo) / (n - 1) * (last + here) / 2;
+    last = here;
+  }
+  return m;
+}
+
+// The spectral moments m0, m1, m2 and m4 of the response to a sea state,
+// the trapezoidal rule on 201 frequencies from 0.2 to 1.6 rad/s (the range
+// the example defines), the transfer function's modulus interpolated
+// linearly between the file's frequencies; zero speed, so that the
+// encounter frequency is the wave frequency.
 struct Moments {
-  double m0 = 0, m2 = 0;
+  double m0 = 0, m1 = 0, m2 = 0, m4 = 0;
   double significant() const { return 4.0 * std::sqrt(m0); }
   double period() const { return 2.0 * ship::kPi * std::sqrt(m0 / m2); }
 };
@@ -121,7 +180,9 @@ Moments Response(const std::function<std::complex<double>(double)>& h, double hs
     const double s = std::pow(modulus(w), 2) * PiersonMoskowitz(hs, tz, w);
     if (i > 0) {
       m.m0 += (w - w0) * (s + last) / 2;
+      m.m1 += (w - w0) * (s * w + last * w0) / 2;
       m.m2 += (w - w0) * (s * w * w + last * w0 * w0) / 2;
+      m.m4 += (w - w0) * (s * std::pow(w, 4) + last * std::pow(w0, 4)) / 2;
     }
     last = s;
     w0 = w;
@@ -527,6 +588,68 @@ TEST_F(DalmurinRun, AnEmptiedTableOfAChangeCommandChangesNothing) {
   }
 }
 
+// CHANGE RESPONSE-VARIABLE VALUES offers the directions of the variable
+// named, not those of the first variable of the data set (the file's
+// headings): a direction of the variable is taken, ";" takes its first,
+// and one it does not have is refused with nothing stored, status 1 in a
+// command file. The session's journal replayed into a new database prints
+// what the session stored.
+TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string print =
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US8 ) ( 30 60 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( USR ) ( 180 )\n";
+  const auto printed = [](const std::string& out) {
+    const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
+    return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
+  };
+  const RunResult made =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 30 1.6 0.5 0 60 0.2 3 0 "
+          "60 1.6 4 0 )\n"
+          "CREATE RESPONSE-VARIABLE USR 'y' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n" +
+              print + "EXIT\n",
+          "OWN", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  const struct {
+    const char* command;
+    const char* journaled;  // nullptr: refused
+  } cases[] = {
+      {"CHANGE RESPONSE-VARIABLE VALUES US8 : 60 ( ONLY 0.2 2 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US8 x 60.0 ( ONLY\n    0.2 2 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US8 : ;", "CHANGE RESPONSE-VARIABLE VALUES US8 x 30.0 ( ONLY\n    0.2  "},
+      // Headings of the file that the variable does not have.
+      {"CHANGE RESPONSE-VARIABLE VALUES US8 : 45 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
+      {"CHANGE RESPONSE-VARIABLE VALUES USR : 0 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
+  };
+  std::string stored = printed(made.out);
+  ASSERT_NE(stored, "") << made.out;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string before = File("OWN.JNL");
+    const RunResult r = Run(std::string(c.command) + "\nEXIT\n", "OWN", "Old");
+    EXPECT_EQ(r.code, c.journaled ? 0 : 1) << r.out;
+    EXPECT_EQ(r.out.find("does not exist"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("does not match alternative list") == std::string::npos, c.journaled != nullptr) << r.out;
+    const std::string journal = File("OWN.JNL").substr(before.size());
+    if (c.journaled) {
+      EXPECT_NE(journal.find(c.journaled), std::string::npos) << journal;
+    } else {
+      EXPECT_EQ(journal.find("CHANGE"), std::string::npos) << journal;
+    }
+    const RunResult after = Run(print + "EXIT\n", "OWN", "Old");
+    EXPECT_EQ(after.code, 0) << after.out;
+    if (!c.journaled) {
+      EXPECT_EQ(printed(after.out), stored);
+    }
+    stored = printed(after.out);
+  }
+  EXPECT_NE(stored.find("US8        60.00   0.000    0.200   2.000E+00"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("US8        30.00   0.000    0.200   1.000E+00"), std::string::npos) << stored;
+  const RunResult again = Run(File("OWN.JNL"), "AGAIN", "New");
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(printed(Run(print + "EXIT\n", "AGAIN", "Old").out), stored);
+}
+
 // A transfer value that a single holds but whose square does not: the
 // heave force at heading 0 and 0.7 rad/s of the example's file. Its
 // amplitude prints where it is a single (else it is refused); its response
@@ -665,6 +788,71 @@ const char kClimate[] =
     "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.1\nASSIGN WAVE-DIRECTION-PROBABILITY 45 0.2\n"
     "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.2\nASSIGN WAVE-DIRECTION-PROBABILITY 135 0.2\n"
     "ASSIGN WAVE-DIRECTION-PROBABILITY 180 0.3\n";
+
+// The midship bending moment in a sea of 3 m, whose moments a single holds
+// but not the products of two of them: its response spectrum is stored
+// with the moments of the formulas, and its co-spectrum with itself in a
+// sea of 2.5 m has the correlation 1 and its variance as covariance.
+TEST_F(DalmurinRun, TheMidshipMomentOfAHighSeaIsStoredWhole) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const RunResult r =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE WAVE-SPECTRUM SP 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+          "CREATE WAVE-SPECTRUM SQ 'Sea' PIERSON-MOSKOWITZ SINGLE 2.5 8\n"
+          "CREATE RESPONSE-SPECTRUM ( SECL25 ) ( 180 ) ( SP ) NONE\n"
+          "CREATE RESPONSE-CROSS-SPECTRUM SECL25 SECL25 ( 180 ) ( SQ ) NONE\n"
+          "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )\n"
+          "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 )\nEXIT\n",
+          "MIDSHIP", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto moment = [](double w) { return ship::SectionLoad(2, 5, 180, w); };
+  const Moments m = Response(moment, 3, 8), q = Response(moment, 2.5, 8);
+  ASSERT_GT(m.m0 * m.m4, 3.4e38);
+  // Number, significant response, period, m0, m1, m2, m4; then number,
+  // covariance, correlation and both variances.
+  const std::size_t co = r.out.find("CoVariance");
+  ASSERT_NE(co, std::string::npos) << r.out;
+  const std::vector<std::string> autos = Row(r.out.substr(0, co), "     1  ");
+  ASSERT_EQ(autos.size(), 7u) << r.out;
+  EXPECT_NEAR(Number(autos, 1), m.significant(), 1e-3 * m.significant());
+  EXPECT_NEAR(Number(autos, 2), m.period(), 1e-3 * m.period());
+  const double want[] = {m.m0, m.m1, m.m2, m.m4};
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(Number(autos, 3 + k), want[k], 1e-3 * want[k]) << k;
+  const std::vector<std::string> cross = Row(r.out.substr(co), "     1  ");
+  ASSERT_EQ(cross.size(), 5u) << r.out;
+  EXPECT_EQ(cross[2], "1.000E+00");
+  for (std::size_t k : {1u, 3u, 4u}) EXPECT_NEAR(Number(cross, k), q.m0, 1e-3 * q.m0) << k;
+}
+
+// A workability analysis that names a variable twice is refused naming
+// it, whichever its place: nothing is stored or journaled, and the program
+// ends as after a failed command.
+TEST_F(DalmurinRun, AVariableNamedTwiceInAWorkabilityAnalysisIsRefused) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const RunResult made =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE WAVE-STATISTICS SCAT 'Scatter' SCATTER-DIAGRAM PROBABILITY ( ONLY 1.5 5 0.2 2.5 7 0.3 3.5 7 0.2 "
+          "4.5 9 0.2 6 11 0.1 )\nASSIGN WAVE-SPECTRUM-SHAPE SCAT PIERSON-MOSKOWITZ ALL\n"
+          "ASSIGN WAVE-STATISTICS 180 SCAT\nASSIGN WAVE-DIRECTION-PROBABILITY 180 1\nEXIT\n",
+          "TWICE", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  const struct {
+    const char* list;
+    const char* name;
+  } cases[] = {{"HEAVE 4.0 ROLL 1 HEAVE 1.0", "HEAVE"}, {"ROLL 1 HEAVE 4.0 ROLL 0.01", "ROLL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const RunResult r = Run("CREATE WORKABILITY-ANALYSIS W 'Limits' ( ONLY " + std::string(c.list) +
+                                " ) ( 180 )\nPRINT OVERVIEW WORKABILITY-ANALYSIS\nEXIT\n",
+                            "TWICE", "Old");
+    EXPECT_EQ(r.code, 2) << r.out;
+    const std::string named = "Response variable " + std::string(c.name);
+    EXPECT_TRUE(InOrder(r.out, {named.c_str(), "is named twice in the analysis", "Combination terminated"})) << r.out;
+    EXPECT_TRUE(Row(r.out, "W ").empty()) << r.out;
+    for (const std::string& command : vtest::commands::CommandLines(File("TWICE.JNL")))
+      EXPECT_EQ(command.find("CREATE WORKABILITY"), std::string::npos) << command;
+  }
+}
 
 // Speed reduction on, and no command assigns a speed-reduction curve to a
 // wave direction: a long-term response or fatigue would be zeros. It is
@@ -1131,8 +1319,9 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
 // The roll of the example in beam seas, whose resonance (0.45 rad/s, 8 %
 // damping) lies between the file's frequencies: a range whose grid gives
 // m0 more than 2 % from that of a finer grid with the file's frequencies
-// is refused (status 2), naming both; the ranges kept give m0 within 3 %
-// of the example's range and of the integral computed here. A journal of
+// is refused (status 2), naming both, the finer one within 0.2 % of the
+// integral computed here; the ranges kept give m0 within 3 % of the
+// example's range and of the integral. A journal of
 // an earlier version that made the spectrum over a refused range replays
 // with the refusal.
 TEST_F(DalmurinRun, TheRollOverFrequencyRangesIsKeptOnlyWhereItsGridResolvesIt) {
@@ -1156,6 +1345,9 @@ TEST_F(DalmurinRun, TheRollOverFrequencyRangesIsKeptOnlyWhereItsGridResolvesIt) 
     return m;
   };
   const double integral = m0(f.front(), f.back(), 40001);
+  // The integral with the spectrum as the program defines it.
+  const double own = Trapezoid([&](double w) { return roll(w) * roll(w) * PiersonMoskowitzByPeak(3, 8, w); }, f.front(),
+                               f.back(), 140001);
   const std::string head = "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE ";
   const std::string requests =
       "\nCREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
@@ -1168,8 +1360,8 @@ TEST_F(DalmurinRun, TheRollOverFrequencyRangesIsKeptOnlyWhereItsGridResolvesIt) 
   const struct {
     const char* range;
     bool kept;
-  } ranges[] = {{"0.2 3", true},   {"0.2 8", true},   {"0.2 10", true},     {"0.2 10.2", false},
-                {"0.2 12", false}, {"0.2 20", false}, {"0.2 25.25", false}, {"0.1 30", false}};
+  } ranges[] = {{"0.2 3", true},   {"0.2 8", true},      {"0.2 10", true},  {"0.2 10.2", false}, {"0.2 12", false},
+                {"0.2 20", false}, {"0.2 25.25", false}, {"0.1 30", false}, {"0.2 30", false}};
   int run = 0;
   for (const auto& c : ranges) {
     SCOPED_TRACE(c.range);
@@ -1198,6 +1390,11 @@ TEST_F(DalmurinRun, TheRollOverFrequencyRangesIsKeptOnlyWhereItsGridResolvesIt) 
     const std::size_t at = said.find(want);
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_NEAR(std::strtod(said.c_str() + at + std::strlen(want), nullptr), grid, 0.01 * grid) << said;
+    // The finer grid's m0 is the integral's.
+    std::string finer;
+    for (std::istringstream again(r.out); std::getline(again, line);)
+      if (line.rfind("      and ", 0) == 0) finer = line;
+    EXPECT_NEAR(std::strtod(finer.c_str() + 10, nullptr), own, 2e-3 * own) << finer;
     EXPECT_TRUE(InOrder(
         r.out, {"Response variable ROLL at direction 90.0 under wave spectrum PM3:", want,
                 "on a finer grid with the frequencies of its transfer function,",
@@ -1224,68 +1421,232 @@ TEST_F(DalmurinRun, TheRollOverFrequencyRangesIsKeptOnlyWhereItsGridResolvesIt) 
       << replay.out;
 }
 
-// A co-spectrum over a range that begins above the first frequency of the
-// transfer functions: every part of it starts from its value at the
-// range's first frequency, so its covariance and correlation are those of
-// the integral computed here (heave and pitch in head seas, nearly
-// opposite in phase).
-TEST_F(DalmurinRun, ACoSpectrumOverARangeAboveTheFirstFrequencyIsItsIntegral) {
+// The grid check takes the wave spectrum from its formula between the
+// grid's points: Pierson-Moskowitz and JONSWAP spectra of peaks from wide
+// to narrow (gamma 3.3 to 10) over ranges from the example's to 0.1 to 30
+// rad/s, for heave, roll, surge and the bow's motion. Each response is
+// kept with m0 within 3 % of its integral (the file's |H| linear between
+// its frequencies times the spectrum's formula, computed here), or is
+// refused naming an m0 of the finer grid within 1 % of that integral:
+// kept where the 201 points of the range are within 1.6 % of it, refused
+// where they are more than 2.4 % from it. Workability of heave under a
+// JONSWAP swell climate is kept over the example's range and refused over
+// 0.1 to 30.
+TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const struct {
+    const char* name;
+    const char* command;
+    std::function<double(double)> density;
+  } spectra[] = {
+      {"PM", "PIERSON-MOSKOWITZ SINGLE 3 8", [](double w) { return PiersonMoskowitzByPeak(3, 8, w); }},
+      {"JS", "JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09", Jonswap(4, 8, 3.3)},
+      {"JG", "JONSWAP SINGLE HS-TZ 3 12 7 0.07 0.09", Jonswap(3, 12, 7)},
+      {"JX", "JONSWAP SINGLE HS-TZ 3 12 10 0.07 0.09", Jonswap(3, 12, 10)},
+  };
+  const struct {
+    const char* name;
+    const char* heading;
+    std::function<std::complex<double>(double)> h;
+  } variables[] = {
+      {"HEAVE", "180.0", [](double w) { return ship::Motion(3, 180, w); }},
+      {"ROLL", "90.0", [](double w) { return ship::Motion(4, 90, w); }},
+      {"SURGE", "180.0", [](double w) { return ship::Motion(1, 180, w); }},
+      {"BOWZ", "45.0", [](double w) { return BowMotion(45, w); }},
+  };
+  const char* const ranges[] = {"0.2 1.6", "0.2 3", "0.2 8", "0.2 10", "0.2 16", "0.2 20", "0.1 30"};
+  std::string commands =
+      "FILE READ ./ SHIP KIF\nCREATE SPECIFIC-POINT BOW 'Bow deck' 50 0 10\n"
+      "CREATE RESPONSE-VARIABLE BOWZ 'Bow motion' COMBINED-MOTION BOW ( HEAVE ROLL PITCH ) DISPLACEMENT ABSOLUTE Z\n";
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    commands += std::string("DEFINE FREQUENCY-RANGE ") + ranges[k] + "\n";
+    std::string names;
+    for (const auto& sp : spectra) {
+      const std::string name = sp.name + std::to_string(k + 1);
+      commands += "CREATE WAVE-SPECTRUM " + name + " 'Sea' " + sp.command + "\n";
+      names += " " + name;
+    }
+    for (const auto& v : variables)
+      commands +=
+          std::string("CREATE RESPONSE-SPECTRUM ( ") + v.name + " ) ( " + v.heading + " ) (" + names + " ) NONE\n";
+  }
+  commands += "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n";
+  const RunResult r = Run(commands, "SEES", "New");
+  EXPECT_EQ(r.code, 2) << r.out;
+  // The numbers of the results kept, by their legends, and the lines of
+  // the refusals.
+  std::map<std::string, int> numbers;
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+      const std::size_t at = line.find("Number: ");
+      if (at == std::string::npos) continue;
+      std::istringstream words(line.substr(at + 8));
+      int n = 0;
+      std::string using_, var, dir, spec;
+      words >> n >> using_ >> var >> dir >> spec;
+      numbers[var + " " + dir + " " + spec] = n;
+    }
+  }
+  const std::vector<double> f = ship::Frequencies();
+  int kept = 0, refused = 0;
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    double lo = 0, hi = 0;
+    std::sscanf(ranges[k], "%lf %lf", &lo, &hi);
+    for (const auto& sp : spectra) {
+      const std::string spec = sp.name + std::to_string(k + 1);
+      for (const auto& v : variables) {
+        SCOPED_TRACE(std::string(v.name) + " under " + spec + " over " + ranges[k]);
+        const auto response = [&](double w) { return std::pow(ModulusBetween(v.h, w), 2) * sp.density(w); };
+        const double integral = Trapezoid(response, f.front(), f.back(), 140001);
+        double grid = 0;
+        for (int i = 0; i < 200; ++i) {
+          const double a = lo + (hi - lo) * i / 200, b = lo + (hi - lo) * (i + 1) / 200;
+          grid += (b - a) * (response(a) + response(b)) / 2;
+        }
+        const double off = std::fabs(grid / integral - 1);
+        const auto number = numbers.find(std::string(v.name) + " Dir=" + v.heading + " " + spec);
+        if (number != numbers.end()) {
+          ++kept;
+          EXPECT_LE(off, 0.024) << grid / integral;
+          const std::vector<std::string> row = Row(
+              r.out, "  " + std::string(number->second < 10 ? "   " : "  ") + std::to_string(number->second) + "  ");
+          EXPECT_NEAR(Number(row, 3), integral, 0.03 * integral) << r.out;
+          continue;
+        }
+        ++refused;
+        EXPECT_GE(off, 0.016) << grid / integral;
+        // The refusal names the finer grid's m0.
+        const std::string head = std::string("Response variable ") + v.name + " at direction " + v.heading +
+                                 " under wave spectrum " + spec + ":";
+        const auto at = std::find(lines.begin(), lines.end(), "   ** " + head);
+        ASSERT_TRUE(at != lines.end() && at + 2 < lines.end()) << head;
+        ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
+        EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+      }
+    }
+  }
+  EXPECT_GT(kept, 40);
+  EXPECT_GT(refused, 20);
+
+  // Heave under a JONSWAP swell climate in head seas, within 4 m.
+  const struct { double hs, tz, p; } cells[] = {{2, 10, 0.3}, {3, 12, 0.3}, {5.5, 11, 0.3}, {7, 14, 0.1}};
+  double within = 0;
+  for (const auto& c : cells) {
+    const Jonswap unit(1, c.tz, 7);
+    const double m0 = Trapezoid([&](double w) { return std::pow(ModulusBetween(variables[0].h, w), 2) * unit(w); },
+                                f.front(), f.back(), 20001);
+    const double significant = c.hs * 4 * std::sqrt(m0);
+    EXPECT_GT(std::fabs(significant - 4.0), 0.1) << c.hs << " " << c.tz;
+    within += significant <= 4.0 ? c.p : 0.0;
+  }
+  for (const char* range : {"0.2 1.6", "0.1 30"}) {
+    SCOPED_TRACE(range);
+    const bool wide = std::string(range) == "0.1 30";
+    const RunResult w = Run(std::string("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE ") + range +
+                                "\nCREATE WAVE-STATISTICS SWELL 'Swell' SCATTER-DIAGRAM PROBABILITY ( ONLY 2 10 0.3 3 "
+                                "12 0.3 5.5 11 0.3 7 14 0.1 )\nASSIGN WAVE-SPECTRUM-SHAPE SWELL JONSWAP 7 0.07 0.09 "
+                                "ALL\nASSIGN WAVE-STATISTICS 180 SWELL\nASSIGN WAVE-DIRECTION-PROBABILITY 180 1\n"
+                                "CREATE WORKABILITY-ANALYSIS W 'Heave' ( ONLY HEAVE 4.0 ) ( 180 )\n"
+                                "PRINT OVERVIEW ALL\n" +
+                                (wide ? "" : "PRINT WORKABILITY-ANALYSIS ( W )\n") + "EXIT\n",
+                            wide ? "SWELL2" : "SWELL1", "New");
+    EXPECT_EQ(w.code, wide ? 2 : 0) << w.out;
+    if (!wide) {
+      EXPECT_NEAR(Number(Row(w.out, "HEAVE    "), 1), within, 1e-6) << w.out;
+      continue;
+    }
+    EXPECT_TRUE(InOrder(
+        w.out, {"Response variable HEAVE at direction 180.0 under wave spectrum L_1_",
+                "the frequency range 0.1 to 30 rad/s gives m0 ", "cannot resolve it. No result is formed from it",
+                "Workability Analysis Calculated         =      0"}))
+        << w.out;
+  }
+}
+
+// Co-spectra as the formulas give them: the co part |H1| |H2| cos of the
+// phase difference, each modulus linear between the file's frequencies as
+// in the response spectra and the phase difference linear between them the
+// shorter way round. Over the example's range, ranges that begin above the
+// first frequency and a narrow one, the covariance, the correlation and
+// both variances are those of the integral computed here: heave and pitch
+// in head seas, nearly opposite in phase, roll and sway in beam seas and
+// roll and yaw at 45 degrees, where the roll's phase turns by nearly 90
+// degrees between two frequencies at its resonance; no correlation is
+// beyond 1, and a variable with itself has 1 and its variance as
+// covariance. Heave and pitch over 0.25 to 0.3 rad/s, whose variances'
+// product is below 1e-15, have a correlation of about -0.999.
+TEST_F(DalmurinRun, ACoSpectrumIsTheIntegralOfItsModuliAndPhaseDifference) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
   const std::vector<double> f = ship::Frequencies();
-  // The part PART (real or imaginary) of component C linear between the
-  // file's frequencies.
-  const auto part = [&](int c, bool real, double w) {
+  // |H1| |H2| cos(phi1 - phi2) at W.
+  const auto co = [&](const auto& h1, const auto& h2, double w) {
     std::size_t j = 0;
     while (j + 2 < f.size() && w > f[j + 1]) ++j;
-    const auto v = [&](double x) {
-      const std::complex<double> h = ship::Motion(c, 180, x);
-      return real ? h.real() : h.imag();
-    };
-    return v(f[j]) + (v(f[j + 1]) - v(f[j])) * (w - f[j]) / (f[j + 1] - f[j]);
+    const double d0 = std::arg(h1(f[j])) - std::arg(h2(f[j])), d1 = std::arg(h1(f[j + 1])) - std::arg(h2(f[j + 1]));
+    const double d = d0 + std::remainder(d1 - d0, 2 * ship::kPi) * (w - f[j]) / (f[j + 1] - f[j]);
+    return ModulusBetween(h1, w) * ModulusBetween(h2, w) * std::cos(d);
   };
-  const auto modulus = [&](int c, double w) {
-    std::size_t j = 0;
-    while (j + 2 < f.size() && w > f[j + 1]) ++j;
-    const double a = std::abs(ship::Motion(c, 180, f[j])), b = std::abs(ship::Motion(c, 180, f[j + 1]));
-    return a + (b - a) * (w - f[j]) / (f[j + 1] - f[j]);
-  };
-  const auto integral = [&](double lo, const std::function<double(double)>& g) {
-    double m = 0;
-    const int n = 20000;
-    for (int i = 0; i < n; ++i) {
-      const double a = lo + (1.6 - lo) * i / n, b = lo + (1.6 - lo) * (i + 1) / n;
-      m += (b - a) * (g(a) * PiersonMoskowitz(3, 8, a) + g(b) * PiersonMoskowitz(3, 8, b)) / 2;
-    }
-    return m;
-  };
-  const char* const lows[] = {"1.5", "1.4", "1.2", "1.0"};
+  const struct {
+    const char *first, *second;
+    int c1, c2;
+    double heading;
+  } pairs[] = {{"HEAVE", "PITCH", 3, 5, 180},
+               {"ROLL", "SWAY", 4, 2, 90},
+               {"ROLL", "YAW", 4, 6, 45},
+               {"ROLL", "ROLL", 4, 4, 90},
+               {"HEAVE", "HEAVE", 3, 3, 180}};
+  const char* const ranges[] = {"0.2 1.6", "1.0 1.6", "1.5 1.6", "0.25 0.3"};
   std::string commands = "FILE READ ./ SHIP KIF\n";
-  for (std::size_t k = 0; k < std::size(lows); ++k) {
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
     const std::string sea = "SEA" + std::to_string(k + 1);
-    commands += std::string("DEFINE FREQUENCY-RANGE ") + lows[k] + " 1.6\nCREATE WAVE-SPECTRUM " + sea +
-                " 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\nCREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( " + sea +
-                " ) NONE\n";
+    commands += std::string("DEFINE FREQUENCY-RANGE ") + ranges[k] + "\nCREATE WAVE-SPECTRUM " + sea +
+                " 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n";
+    for (const auto& p : pairs)
+      commands += std::string("CREATE RESPONSE-CROSS-SPECTRUM ") + p.first + " " + p.second + " ( " +
+                  std::to_string(static_cast<int>(p.heading)) + " ) ( " + sea + " ) NONE\n";
   }
-  commands += "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 )\nEXIT\n";
+  commands += "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS (";
+  for (std::size_t n = 1; n <= std::size(ranges) * std::size(pairs); ++n) commands += " " + std::to_string(n);
+  commands += " )\nEXIT\n";
   const RunResult r = Run(commands, "COSPEC", "New");
   ASSERT_EQ(r.code, 0) << r.out;
   int number = 0;
-  for (const char* text : lows) {
-    SCOPED_TRACE(text);
-    const double lo = std::strtod(text, nullptr);
-    const double co = integral(
-        lo, [&](double w) { return part(3, true, w) * part(5, true, w) + part(3, false, w) * part(5, false, w); });
-    const double heave = integral(lo, [&](double w) { return std::pow(modulus(3, w), 2); });
-    const double pitch = integral(lo, [&](double w) { return std::pow(modulus(5, w), 2); });
-    const double correlation = co / std::sqrt(heave * pitch);
-    const std::vector<std::string> row = Row(r.out, "     " + std::to_string(++number) + " ");
-    ASSERT_EQ(row.size(), 5u) << r.out;
-    EXPECT_NEAR(Number(row, 1), co, 0.01 * std::fabs(co)) << r.out;
-    EXPECT_NEAR(Number(row, 2), correlation, 0.01 * std::fabs(correlation)) << r.out;
-    EXPECT_LT(correlation, -0.95);
-    EXPECT_NEAR(Number(row, 3), heave, 0.01 * heave) << r.out;
-    EXPECT_NEAR(Number(row, 4), pitch, 0.01 * pitch) << r.out;
+  for (const char* range : ranges) {
+    double lo = 0, hi = 0;
+    std::sscanf(range, "%lf %lf", &lo, &hi);
+    const auto integral = [&](const std::function<double(double)>& g) {
+      return Trapezoid([&](double w) { return g(w) * PiersonMoskowitzByPeak(3, 8, w); }, lo, hi, 20001);
+    };
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(std::string(p.first) + "-" + p.second + " over " + range);
+      const auto h1 = [&](double w) { return ship::Motion(p.c1, p.heading, w); };
+      const auto h2 = [&](double w) { return ship::Motion(p.c2, p.heading, w); };
+      const double covariance = integral([&](double w) { return co(h1, h2, w); });
+      const double first = integral([&](double w) { return std::pow(ModulusBetween(h1, w), 2); });
+      const double second = integral([&](double w) { return std::pow(ModulusBetween(h2, w), 2); });
+      const double correlation = covariance / std::sqrt(first * second);
+      ++number;
+      const std::vector<std::string> row =
+          Row(r.out, std::string(number < 10 ? "     " : "    ") + std::to_string(number) + " ");
+      ASSERT_EQ(row.size(), 5u) << r.out;
+      EXPECT_NEAR(Number(row, 1), covariance, 5e-3 * std::sqrt(first * second)) << r.out;
+      EXPECT_NEAR(Number(row, 2), correlation, 5e-3) << r.out;
+      EXPECT_LE(std::fabs(Number(row, 2)), 1.0);
+      EXPECT_NEAR(Number(row, 3), first, 5e-3 * first) << r.out;
+      EXPECT_NEAR(Number(row, 4), second, 5e-3 * second) << r.out;
+      if (p.c1 == p.c2) {
+        EXPECT_EQ(row[2], "1.000E+00");
+        EXPECT_EQ(row[1], row[3]);
+      }
+    }
   }
+  // Heave and pitch over 0.25 to 0.3 rad/s.
+  const std::vector<std::string> narrow = Row(r.out, "    16 ");
+  EXPECT_LT(Number(narrow, 3) * Number(narrow, 4), 1e-15);
+  EXPECT_NEAR(Number(narrow, 2), -0.999, 1e-3);
 }
 
 // PRINT offers the wave spectra and the wave statistics, DISPLAY the wave

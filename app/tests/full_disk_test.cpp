@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "app/tests/run_vergol.h"
+#include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
 #include "fatigue/reports/tests/normalised_print.h"
 #include "testing/temp_dir.h"
+#include "testing/xvfb.h"
 
 namespace {
 
@@ -288,6 +290,82 @@ TEST(FullDiskStart, AScratchFileThatCannotBeWrittenIsNamed) {
   }
   EXPECT_GT(at_results, 0) << "no disk filled while the results file was opened";
   EXPECT_GT(started, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A session whose closing save finds the disk full, of both programs: in
+// line mode, in graphics mode on the headless display and under an X
+// server (where Xvfb runs), it says on standard error why the save failed
+// and ends as a failed command. The next session opens the database as of
+// its last save and says that the changes of the session were undone.
+TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
+  vtest::Xvfb server;
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const fs::path dalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+  const struct {
+    const char* program;
+    std::string menu;  // the menu description argument ("" the built-in one)
+    const char* define;
+    long long free;  // room for the session, not for its closing save
+  } programs[] = {
+      {"VERGOL", "", "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 3.5 7.5 ) WEIBULL-FIT", 300 * 1024},
+      {"DALMURIN", "/MENUFILE=" + (dalmurin / "dalmurin.mnu").string(), "DEFINE RETURN-PERIODS ( ONLY 1.5 15 )",
+       96 * 1024},
+  };
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    vtest::TempDir dir{"full_disk_close"};
+    const fs::path d = dir.path();
+    const std::string menu = p.menu.empty() ? "" : " " + p.menu;
+    // The program's example, its database FATIGUE.
+    namespace kf = kif::fixture;
+    fs::path example = dalmurin / "commands.inp";
+    if (p.menu.empty()) {
+      example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "fatigue" / "commands.inp";
+      ASSERT_TRUE(
+          kf::WriteFile((d / "EXAMPLE.KIN").string(), kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+    } else {
+      ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+    }
+    const RunResult made = RunVergol(d, "-L" + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", example.string());
+    ASSERT_EQ(made.code, 0) << made.out;
+    fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+    std::ofstream(d / "c.inp") << p.define << "\nEXIT\n";
+    std::ofstream(d / "commands.inp").close();
+    for (const char* display : {"-L", "/DISPLAY-DEVICE=DUMMY", "X11"}) {
+      SCOPED_TRACE(display);
+      const bool x11 = std::string(display) == "X11";
+      if (x11 && server.name().empty()) {
+        if (vtest::XvfbRequired()) ADD_FAILURE() << "Xvfb is required (VERGOL_REQUIRE_XVFB) but did not start";
+        continue;
+      }
+      if (x11) setenv("DISPLAY", server.name().c_str(), 1);
+      fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+      std::vector<std::string> args = {"/COMMAND-FILE=c.inp", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old"};
+      if (!x11) args.insert(args.begin(), display);
+      if (!p.menu.empty()) args.insert(args.begin(), p.menu);
+      std::string out, err;
+      const int code = RunOnSmallDisk(d, p.free, out, args, false, &err);
+      if (x11) unsetenv("DISPLAY");
+      if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+      EXPECT_EQ(code, 2) << out << err;
+      // Line mode says it where it says everything.
+      EXPECT_TRUE(InOrder(std::string(display) == "-L" ? out : err,
+                          {"Failed to WRITE to DATABASE file", "NO SPACE LEFT ON DEVICE"}));
+      for (const char* text : {"FATAL", "Programming error", "WALKBACK"})
+        EXPECT_EQ((out + err).find(text), std::string::npos) << text << out << err;
+
+      std::ofstream(d / "next.inp") << "EXIT\n";
+      const RunResult next =
+          RunVergol(d, "-L" + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "next.inp").string());
+      EXPECT_EQ(next.code, 0) << next.out;
+      EXPECT_TRUE(InOrder(
+          next.out, {"was NOT saved when its last session ended", "Changes since the last save have been undone"}));
+    }
+  }
 }
 
 }  // namespace

@@ -279,5 +279,35 @@ TEST_F(GraphicsDay, ACommandThatStoredPartOfItsListIsJournaled) {
   EXPECT_NE(journal.find("DISPLAY LONG-TERM-RESPONSE"), std::string::npos) << journal;
 }
 
+// Change Response Variable in graphics mode: the Wave Direction list shows
+// the directions of the variable chosen in the Name list (the last there),
+// not the file's headings, and OK changes the variable at the first of
+// them.
+TEST_F(GraphicsDay, ChangingAResponseVariableOffersItsOwnDirections) {
+  const fs::path folder = dir_.path() / "directions";
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
+  std::ofstream(folder / "us8.inp") << "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 "
+                                       "30 1.6 0.5 0 60 0.2 3 0 60 1.6 4 0 )\nEXIT\n";
+  const RunResult made =
+      RunVergol(folder, "-L " + kDalmurinMenu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "us8.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  const RunResult g = Graphics(folder,
+                               "click %Change 2 2\nclick \"%Response Variable...\" 2 2\n"
+                               "click %Name 3 3\nkey %Name End\nclick \"  OK  \" 2 2\n",
+                               kDalmurinMenu);
+  unsetenv("KALIX_WRK");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string log = vtest::ReadWholeFile((folder / "window.log").string());
+  const size_t opened = log.find("rows ", log.find("script click \"%Response Variable...\""));
+  const size_t chosen = log.find("script key %Name End");
+  ASSERT_NE(chosen, std::string::npos) << log;
+  EXPECT_NE(log.substr(opened, chosen - opened).find(": 0.0 | 45.0 | 90.0 | 135.0 | 180.0\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find(": 30.0 | 60.0\n", chosen), std::string::npos) << log;
+  const std::string journal = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string());
+  EXPECT_NE(journal.find("CHANGE RESPONSE-VARIABLE VALUES US8 x 30.0 ( ONLY\n    0.2 "), std::string::npos) << journal;
+  EXPECT_EQ(vtest::ReadWholeFile((folder / "VERGOL.MLG").string()).find("does not exist"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sf::test

@@ -12,6 +12,9 @@
 #include <string>
 
 #include "app/tests/run_vergol.h"
+#include "examples/dalmurin/ship_model.h"
+#include "examples/fatigue/example_model.h"
+#include "testing/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -197,13 +200,17 @@ TEST_F(LineModeRun, ContinuedLinesAreJoinedUpToTheBound) {
 }
 
 // A line of any length up to the bound is one command line, typed or read
-// through "@": a word that spans the thousandth character stays one word.
-// A single line beyond the bound is refused as a joined one is, and nothing
-// of it or after it runs.
+// through "@": a word that spans the thousandth character stays one word,
+// and a line of 1,048,576 characters before its line end (a newline, or a
+// carriage return and a newline) is read whole. A single line beyond the
+// bound is refused as a joined one is, and nothing of it or after it runs.
 TEST_F(LineModeRun, ALongLineIsReadWhole) {
   const std::string head = "RUN FAT 30", number = "12";
   const std::string line = head + std::string(998 - head.size(), ' ') + number + " first SLOW";
   ASSERT_EQ(line.find(number), 998u);
+  const size_t bound = 1048576;
+  const std::string full = line + std::string(bound - line.size(), ' ');
+  const std::string comment = "% " + std::string(bound - 1, 'x');  // one beyond
   const struct {
     const char* name;
     std::string file;
@@ -211,12 +218,20 @@ TEST_F(LineModeRun, ALongLineIsReadWhole) {
     const char* journaled;  // empty: no run
   } cases[] = {
       {"spanning", line + std::string(5000, ' ') + "\nSET C-O\n", 0, "RUN FATIGUE-CHECK 30 12 first SLOW\n"},
+      {"at the bound", full + "\nSET C-O\n", 0, "RUN FATIGUE-CHECK 30 12 first SLOW\n"},
+      {"at the bound, a carriage return before its newline", full + "\r\nSET C-O\r\n", 0,
+       "RUN FATIGUE-CHECK 30 12 first SLOW\n"},
+      {"one beyond", comment + "\nR P-T\n", 1, ""},
+      {"one beyond, a carriage return before its newline", comment + "\r\nR P-T\r\n", 1, ""},
+      {"one beyond, a carriage return at the bound", comment.substr(0, bound) + "\r" + "x\nR P-T\n", 1, ""},
       {"beyond", "% " + std::string(1100000, 'x') + " R P-T\nR P-T\n", 1, ""},
   };
+  int n = 0;
   for (const auto& c : cases) {
+    ++n;
     for (const bool at : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (at ? " read through @" : " typed"));
-      const std::string name = std::string(c.name) + (at ? "at" : "typed");
+      const std::string name = "case" + std::to_string(n) + (at ? "at" : "typed");
       Write(dir / "cmds.jnl", c.file);
       Write(dir / "at.txt", "@cmds\n");
       const RunResult r =
@@ -236,27 +251,93 @@ TEST_F(LineModeRun, ALongLineIsReadWhole) {
   }
 }
 
-// A line with a NUL byte, given on standard input, is cut there and carried
-// out as the same line of a command file read through "@" is: the input
-// goes on after it.
-TEST_F(LineModeRun, ALineWithANulByteIsCutAndTheInputGoesOn) {
+// A line that holds a NUL byte, typed or read through "@", is refused
+// whole with a message: the command file ends as after any refused line
+// (status 1), nothing of the line runs or is journaled, nor anything after
+// it.
+TEST_F(LineModeRun, ALineWithANulByteIsRefused) {
   int n = 0;
-  for (const std::string& middle : {std::string("\0 ignored\n", 10), std::string("R P-T\0 ignored\n", 15)}) {
-    const std::string typedName = "typed" + std::to_string(++n), readName = "read" + std::to_string(n);
+  for (const std::string& middle : {std::string("\0 ignored\n", 10), std::string("R P-T\0 ignored\n", 15),
+                                    std::string("RUN FAT 30 12\0 3 first SLOW\n", 28)}) {
+    SCOPED_TRACE(++n);
     const std::string file = "RUN FAT 30 3 first SLOW\n" + middle + "SET C-O\n";
     Write(dir / "cmds.jnl", file);
     Write(dir / "at.txt", "@cmds\n");
-    auto args = [&](const std::string& name) {
-      return "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=" + name + " /STATUS=NEW";
-    };
-    const RunResult typed = RunVergol(dir, args(typedName), (dir / "cmds.jnl").string());
-    const RunResult read = RunVergol(dir, args(readName), (dir / "at.txt").string());
-    EXPECT_EQ(typed.code, 0) << typed.out;
-    EXPECT_EQ(typed.code, read.code) << read.out;
-    EXPECT_NE(typed.out.find("Action text: Set+Cou+Acc\n"), std::string::npos) << typed.out;
-    const std::string journal = Commands(Read(dir / (typedName + ".jnl")));
-    EXPECT_NE(journal.find("RUN FATIGUE-CHECK 30 3 first SLOW\n"), std::string::npos) << journal;
-    EXPECT_EQ(journal, Commands(Read(dir / (readName + ".jnl"))));
+    for (const bool at : {false, true}) {
+      SCOPED_TRACE(at ? "read through @" : "typed");
+      const std::string name = (at ? "read" : "typed") + std::to_string(n);
+      const RunResult r =
+          RunVergol(dir, "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=" + name + " /STATUS=NEW",
+                    (dir / (at ? "at.txt" : "cmds.jnl")).string());
+      EXPECT_EQ(r.code, 1) << r.out;
+      EXPECT_TRUE(InOrder(r.out, {"Action text: Run+Fat+Acc\n", "Input line holds a NUL character\n",
+                                  " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n"}));
+      for (const char* text : {"Run+Pla+Acc", "Set+Cou+Acc", "Fat+Acc\nAction text: Run+Fat"})
+        EXPECT_EQ(r.out.find(text), std::string::npos) << text << r.out;
+      EXPECT_EQ(Commands(Read(dir / (name + ".jnl"))), "RUN FATIGUE-CHECK 30 3 first SLOW\n");
+    }
+  }
+}
+
+// Both programs refuse a line with a NUL byte in a DEFINE, typed or read
+// through "@", on the database of their example: status 1, the line shown
+// with the NUL marked, nothing of it stored or journaled (the next
+// session's ";" journals what is stored).
+TEST(LineModeNul, BothProgramsStoreNothingOfTheLine) {
+  using namespace std::string_literals;
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const fs::path examples = fs::path(VERGOL_SOURCE_DIR) / "examples";
+  namespace kf = kif::fixture;
+  const struct {
+    const char* program;
+    std::string args;
+    const char* example;
+    bool (*write)(const fs::path& dir);  // the example's results file
+    std::string line;
+    const char* kept;  // the next session's ";" and what it journals
+    const char* journaled;
+  } cases[] = {
+      {"VERGOL", "-L", "fatigue",
+       [](const fs::path& d) {
+         return kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                              kf::KinBytes(example::FatigueModel(example::ExampleOptions())));
+       },
+       "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 3.5 7.5 ) WEIBULL-FIT\0 5"s, "DEFINE LONG-TERM-RETURN-PERIODS ON ;",
+       "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 0.5 1.0 5.0 20.0 50.0 ) WEIBULL-FIT\n"},
+      {"DALMURIN", "-L /MENUFILE=" + (examples / "dalmurin" / "dalmurin.mnu").string(), "dalmurin",
+       [](const fs::path& d) {
+         return kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false))));
+       },
+       "DEFINE STRUCTURE-ORIENTATION 12\0"
+       "345"s,
+       "DEFINE STRUCTURE-ORIENTATION ;", "DEFINE STRUCTURE-ORIENTATION 0.0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    vtest::TempDir dir{"nul"};
+    const fs::path d = dir.path();
+    ASSERT_TRUE(c.write(d));
+    const std::string args = c.args + " /PREFIX=./ /NAME=N /STATUS=";
+    ASSERT_EQ(RunVergol(d, args + "New", (examples / c.example / "commands.inp").string()).code, 0);
+    fs::copy_file(d / "N.MOD", d / "base.MOD");
+    Write(d / "cmds.JNL", c.line + "\nEXIT\n");
+    Write(d / "at.txt", "@cmds\n");
+    for (const bool at : {false, true}) {
+      SCOPED_TRACE(at ? "read through @" : "typed");
+      fs::copy_file(d / "base.MOD", d / "N.MOD", fs::copy_options::overwrite_existing);
+      fs::remove(d / "N.JNL");
+      const RunResult r = RunVergol(d, args + "Old", (d / (at ? "at.txt" : "cmds.JNL")).string());
+      EXPECT_EQ(r.code, 1) << r.out;
+      EXPECT_TRUE(InOrder(r.out, {"Input line holds a NUL character\n", "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"}));
+      if (at) {
+        EXPECT_NE(r.out.find(c.line.substr(0, c.line.find('\0')) + "<NUL>"), std::string::npos) << r.out;
+      }
+      EXPECT_EQ(Commands(Read(d / "N.JNL")).find("DEFINE"), std::string::npos) << Read(d / "N.JNL");
+      Write(d / "next.txt", std::string(c.kept) + "\nEXIT\n");
+      const RunResult next = RunVergol(d, args + "Old", (d / "next.txt").string());
+      EXPECT_EQ(next.code, 0) << next.out;
+      EXPECT_NE(Commands(Read(d / "N.JNL")).find(c.journaled), std::string::npos) << Read(d / "N.JNL");
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tests/example_runs.h"
+#include "app/tests/long_term_files.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/layouts.h"
 
@@ -374,6 +375,150 @@ TEST_F(RunOptions, SpreadingAndCurvePerElement) {
   rows[1].expected = expected(4, false);
   rows[2].expected = expected(2, true);
   ExpectTable({kElements}, rows, expected(2, false));
+}
+
+// K-factors of the element that holds a hotspot other than those of the
+// elements that hold its t/2 and 3t/2 points: the hotspot is extrapolated
+// from its points' stresses (and static stresses) formed with its own
+// element's factors, so it takes the usage factor that the same factors on
+// every element give it, and each point keeps the one its own element's
+// factors give it. The runs of a case: M with the factors per element, H,
+// I and J with the hotspot's, the t/2 point's and the 3t/2 point's factors
+// on every element.
+struct HotspotFactorCase {
+  std::string name;
+  example::ModelOptions model;
+  std::string hotspot;  // the hotspot HS (node 1 in element 1)
+  std::string setup;    // after the climate, before the runs
+  std::string mixed, hot, half, three;
+  // The independent usage factor of the hotspot under M, when there is one.
+  std::function<ind::Expected()> expected = nullptr;
+  // Rows of M's print.
+  std::vector<std::string> printed = {};
+  // The hotspot's static stress along x under M, and whether its long-term
+  // stress components carry the factors (then printed for M and H).
+  double static_stress = 0;
+  bool long_term = false;
+};
+
+TEST_F(RunOptions, HotspotTakesTheFactorsOfItsElement) {
+  // Solids whose stress along x grows linearly along the strip: the
+  // extrapolation gives the hotspot (x = 0) its own stress, the t/2 point
+  // lying at x = 1 and the 3t/2 point at x = 3.
+  example::ModelOptions linear = example::ExampleOptions();
+  linear.uniform = true;
+  linear.gradient = 0.5;
+  linear.statics = {{900, -2.0e6}};
+  example::ModelOptions shells = example::ExampleOptions();
+  shells.shells = true;
+  const ind::Climate climate = ExampleClimate();
+  ind::SnCurve curve;  // the default curve, as stored
+  // At the hotspot of LINEAR, its stresses (dynamic and static) scaled by
+  // the hotspot element's factor 2.
+  const auto at_hotspot = [&] {
+    const double k = 2, x0 = example::PointCoordinate(1, 1, 0), at = 1 / (1 + linear.gradient * x0);
+    ind::Response r;
+    r.amplitude = [&, k, at](int d, int q) {
+      return ind::SearchedAmplitude(k * at * static_cast<float>(example::Stress(linear, 1, 1, d, q, 1, 0)),
+                                    k * at * static_cast<float>(example::Stress(linear, 1, 1, d, q, 1, 1)));
+    };
+    r.range_factor = [k](double m0) { return ind::StaticWeight(k * -2.0e6, m0, 0.5, 0.8); };
+    return ind::Check(linear, climate, curve, r, 20);
+  };
+  const std::string solid_hotspot =
+      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP CURRENT-SUPERELEMENT "
+      "INCLUDE HS\n";
+  const auto all = [](const std::string& k) { return "ASSIGN K-FACTORS ALL " + k + "\n"; };
+  const auto type = [](const std::string& element, const std::string& axial, const std::string& bending) {
+    return "ASSIGN STRESS-TYPE-K-FACTORS " + element + " " + axial + " 1 1 1 1 " + bending + " 1 1 1 1 1 1 1 1 1\n";
+  };
+  // Element 1 holds the hotspot, 2 the t/2 point (HALF its factor) and 4
+  // the 3t/2 point.
+  const auto mixed = [&](const std::string& half) {
+    return all("1 1 1 1 1") + "ASSIGN K-FACTORS 1 2 1 1 1 1\nASSIGN K-FACTORS 2 " + half +
+           " 1 1 1\nASSIGN K-FACTORS 4 3 1 1 1 1\n";
+  };
+  const std::vector<HotspotFactorCase> cases = {
+      {.name = "the example",
+       .model = example::ExampleOptions(),
+       .hotspot = solid_hotspot,
+       .setup = "",
+       .mixed = mixed("1.2 1.1"),
+       .hot = all("2 1 1 1 1"),
+       .half = all("1.2 1.1 1 1 1"),
+       .three = all("3 1 1 1 1"),
+       .printed = {"HS       HotS     *FAIL* 1.0510E+00", "HS       t1/2      PASS  2.8485E-01",
+                   "HS       t3/2     *FAIL* 9.6863E+00"}},
+      {.name = "a stress growing linearly, with a static stress",
+       .model = linear,
+       .hotspot = solid_hotspot,
+       .setup = "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 0.8\n"
+                "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
+                "DEFINE LONG-TERM-STRESS ON SCF-YES LOCAL STATIC-YES ( ONLY SXX )\n",
+       .mixed = mixed("1.5 1"),
+       .hot = all("2 1 1 1 1"),
+       .half = all("1.5 1 1 1 1"),
+       .three = all("3 1 1 1 1"),
+       .expected = at_hotspot,
+       .static_stress = 2 * -2.0e6,
+       .long_term = true},
+      {.name = "shells, axial and bending factors",
+       .model = shells,
+       .hotspot = "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 3 2 NODE 7 4 SKIP "
+                  "CURRENT-SUPERELEMENT INCLUDE HS\n",
+       .setup = "",
+       .mixed = all("1 1 1 1 1") + type("1", "2", "1"),
+       .hot = type("ALL", "2", "1"),
+       .half = all("1 1 1 1 1"),
+       .three = all("1 1 1 1 1")},
+  };
+  for (const HotspotFactorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = Folder("factors " + c.name, c.model, "EXAMPLE");
+    std::string lines = c.hotspot + c.setup;
+    for (const auto& [run, factors] : {std::pair{"M", c.mixed}, {"H", c.hot}, {"I", c.half}, {"J", c.three}})
+      lines += factors + "RUN FATIGUE-CHECK " + run + " 'factors' HOTSPOT-FATIGUE-CHECK YES\n";
+    lines += "PRINT FATIGUE-CHECK-RESULTS M HOTSPOT WORST-USAGE-FACTOR FULL ABOVE 0 HOTSPOTS\n";
+    for (const char* run : {"M", "H"})
+      if (c.long_term)
+        lines += std::string("PRINT LONG-TERM-RESPONSE 'L") + run + "' NEW " + run +
+                 " HOTSPOT PROBABILITY-LEVELS ALL SXX ( ONLY 'Max Stress' 'Stress Amplitude' 'Static Stress' )\n";
+    const RunResult r = RunAfterClimate(folder, lines);
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_NE(r.out.find("Run J completed."), std::string::npos) << r.out;
+    for (const std::string& row : c.printed) EXPECT_NE(r.out.find(row), std::string::npos) << row << "\n" << r.out;
+    if (c.long_term) {
+      // The hotspot's long-term values (its first row) are H's.
+      for (const char* parameter : {"MaxStress", "StrAmplitude", "StaticStress"}) {
+        const std::vector<double> m = vtest::long_term::Printed(folder / "LM.lis", parameter),
+                                  h = vtest::long_term::Printed(folder / "LH.lis", parameter);
+        ASSERT_EQ(m.size(), 3u) << parameter;
+        ASSERT_EQ(h.size(), 3u) << parameter;
+        EXPECT_NEAR(m[0], h[0], 1e-4 * std::abs(h[0])) << parameter;
+      }
+      EXPECT_NEAR(vtest::long_term::Printed(folder / "LM.lis", "StaticStress")[0], c.static_stress,
+                  1e-4 * std::abs(c.static_stress));
+    }
+
+    Open(folder);
+    curve = StoredCurve("ZQBC-I");
+    // The usage factor of point KIND (1 the hotspot, 2 t/2, 3 3t/2) of RUN.
+    const auto usage = [](const std::string& run, int kind) {
+      for (const Use& u : Uses(run))
+        if (u.htp / 10000 == kind) return static_cast<double>(u.rea);
+      ADD_FAILURE() << run << " has no point " << kind;
+      return 0.0;
+    };
+    EXPECT_NEAR(usage("M", 1), usage("H", 1), 1e-6 * usage("H", 1));
+    EXPECT_NEAR(usage("M", 2), usage("I", 2), 1e-6 * usage("I", 2));
+    EXPECT_NEAR(usage("M", 3), usage("J", 3), 1e-6 * usage("J", 3));
+    // The hotspot's own factors are not those of its t/2 point's element.
+    EXPECT_GT(std::abs(usage("M", 1) - usage("I", 1)), 0.01 * usage("M", 1));
+    if (c.expected) {
+      const double x = c.expected().damage;
+      EXPECT_NEAR(usage("M", 1), x, 1e-5 * x);
+    }
+  }
 }
 
 }  // namespace

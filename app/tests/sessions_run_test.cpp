@@ -336,9 +336,10 @@ TEST(DatabaseWithoutDefinitions, StartsWithThoseOfTheLastRun) {
 }
 
 // A damaged record of the session's definitions, of the last run, or of
-// both (a count beyond its room, or a return period that is not a number):
-// the start says so, once for each, and takes the definitions of the last
-// run, of the session before, or of a fresh program; the Define dialogs
+// both (a count beyond its room, a return period that is not a number or
+// not above 0, a long-term list On without a value): the start says so,
+// once for each, and takes the definitions of the last run, of the session
+// before, or of a fresh program; the Define dialogs
 // show those, and the session ends as one whose command failed. What they
 // journal replays in a new process.
 TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
@@ -352,64 +353,77 @@ TEST(DamagedRecords, TheStartTakesTheDefinitionsThatAreSound) {
             "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n"
             "DEFINE LONG-TERM-RETURN-PERIODS ON ( 1 5 10 50 ) NUMERICAL-FIT\n");
   ASSERT_EQ(r.code, 0) << r.out;
-  const std::string defaults = "DEFINE LONG-TERM-RETURN-PERIODS OFF\n";
-  const std::string defined = "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 1.0 5.0 10.0 50.0 ) NUMERICAL-FIT\n";
+  // The probability levels and the long-term stress are Off throughout.
+  const std::string off = "DEFINE LONG-TERM-PROBABILITIES OFF\nDEFINE LONG-TERM-STRESS OFF\n";
+  const std::string defaults = "DEFINE LONG-TERM-RETURN-PERIODS OFF\n" + off;
+  const std::string defined = "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 1.0 5.0 10.0 50.0 ) NUMERICAL-FIT\n" + off;
   const std::string sound = "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION ON\n" + defined;
   const std::string fresh = "DEFINE WEIBULL-PARAMETERS ON\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults;
-  const struct {
-    const char* what;
-    std::vector<const char*> tables;  // their last record changed
-    const char* field;                // word WORD of that field set to VALUE
+  const std::string none = "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults;
+  // Word WORD of field FIELD of the last record of TABLE set to VALUE.
+  struct Edit {
+    const char* table;
+    const char* field;
     int word;
     double value;
-    bool damaged;
-    std::string shown;  // the Define dialogs' fills
+  };
+  constexpr int kHuge = 2147483647;
+  const struct {
+    const char* what;
+    std::vector<Edit> edits;
+    std::vector<const char*> told;  // the records told damaged
+    std::string shown;              // the Define dialogs' fills
+    bool stays = false;             // the next session's start tells the run damaged again
   } cases[] = {
-      {"none", {}, "", 0, 0, false, sound},
-      {"the definitions", {"DEF"}, "IRS", 405, 2147483647, true, fresh},
-      {"a return period", {"DEF"}, "RRS", 7, std::numeric_limits<float>::quiet_NaN(), true, fresh},
+      {"none", {}, {}, sound},
+      {"the definitions", {{"DEF", "IRS", 405, kHuge}}, {"DEF"}, fresh},
+      {"a return period", {{"DEF", "RRS", 7, std::numeric_limits<float>::quiet_NaN()}}, {"DEF"}, fresh},
       // The four return periods and the probability exponents saved are
       // above 0; the slots beyond their counts are not read.
-      {"a return period not above 0", {"DEF"}, "RRS", 6, -1, true, fresh},
-      {"a probability exponent of 0", {"DEF"}, "IRS", 28, 0, true, fresh},
-      {"a slot beyond the return periods", {"DEF"}, "RRS", 9, -1, false, sound},
-      {"the last run", {"RUN"}, "IRS", 405, 2147483647, true, sound},
-      {"both",
+      {"a return period not above 0", {{"DEF", "RRS", 6, -1}}, {"DEF"}, fresh},
+      {"a probability exponent of 0", {{"DEF", "IRS", 28, 0}}, {"DEF"}, fresh},
+      {"a slot beyond the return periods", {{"DEF", "RRS", 9, -1}}, {}, sound},
+      // A list saved On holds values: the return periods, the probability
+      // exponents and the long-term stress components (a saved logical 0
+      // is On); so do those of the last run when the start takes its
+      // definitions, which then are a fresh program's.
+      {"return periods On without one", {{"DEF", "IRS", 27, 0}}, {"DEF"}, fresh},
+      {"probabilities On without an exponent", {{"DEF", "LRS", 83, 0}, {"DEF", "IRS", 26, 0}}, {"DEF"}, fresh},
+      {"long-term stress On without a component", {{"DEF", "LRS", 88, 0}, {"DEF", "IRS", 405, 0}}, {"DEF"}, fresh},
+      {"the last run with return periods On without one",
+       {{"DEF", "IRS", 405, kHuge}, {"RUN", "LRS", 84, 0}, {"RUN", "IRS", 27, 0}},
        {"DEF", "RUN"},
-       "IRS",
-       405,
-       2147483647,
-       true,
-       "DEFINE WEIBULL-PARAMETERS OFF\nDEFINE WIDE-BAND-CORRECTION OFF\n" + defaults},
+       none},
+      {"the last run", {{"RUN", "IRS", 405, kHuge}}, {"RUN"}, sound, true},
+      {"both", {{"DEF", "IRS", 405, kHuge}, {"RUN", "IRS", 405, kHuge}}, {"DEF", "RUN"}, none, true},
   };
   const std::string looks =
-      "DEFINE WEIBULL-PARAMETERS ;\nDEFINE WIDE-BAND-CORRECTION ;\nDEFINE LONG-TERM-RETURN-PERIODS ;\n";
+      "DEFINE WEIBULL-PARAMETERS ;\nDEFINE WIDE-BAND-CORRECTION ;\nDEFINE LONG-TERM-RETURN-PERIODS ;\n"
+      "DEFINE LONG-TERM-PROBABILITIES ;\nDEFINE LONG-TERM-STRESS ;\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path d = dir.path() / c.what;
     fs::create_directories(d);
     for (const char* file : {"EXAMPLE.KIN", "FATIGUE.MOD"}) fs::copy_file(base / file, d / file);
-    for (const char* table : c.tables)
+    for (const Edit& e : c.edits)
       ASSERT_TRUE(
-          std::string(c.field) == "RRS"
-              ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, table, c.field, 0, c.word, c.value)
-              : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, table, c.field, 0, c.word, static_cast<int>(c.value)));
+          std::string(e.field) == "RRS"
+              ? vtest::SetStoredReal(d / "FATIGUE.MOD", 2, e.table, e.field, 0, e.word, e.value)
+              : vtest::SetStoredInt(d / "FATIGUE.MOD", 2, e.table, e.field, 0, e.word, static_cast<int>(e.value)));
     r = RunIn(d, Example::kFatigue, "Old", "next.txt", Mark(4711) + looks + Mark(4712));
-    EXPECT_EQ(r.code, c.damaged ? 2 : 0) << r.out;
+    EXPECT_EQ(r.code, c.told.empty() ? 0 : 2) << r.out;
     for (const std::string table : {"DEF", "RUN"}) {
       const std::string said = std::string("The saved record of ") +
                                (table == "DEF" ? "the session's definitions" : "run H1") + " is damaged:";
       size_t times = 0;
       for (size_t at = r.out.find(said); at != std::string::npos; at = r.out.find(said, at + 1)) ++times;
-      EXPECT_EQ(times, c.damaged ? static_cast<size_t>(std::count(c.tables.begin(), c.tables.end(), table)) : 0u)
-          << said << r.out;
+      EXPECT_EQ(times, static_cast<size_t>(std::count(c.told.begin(), c.told.end(), table))) << said << r.out;
     }
     EXPECT_EQ(Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4711), c.shown);
     const RunResult replayed =
         RunIn(d, Example::kFatigue, "Old", "replay.txt", Mark(4721) + c.shown + looks + Mark(4722));
     // The session rewrote the definitions; a damaged run stays damaged.
-    const bool run = c.damaged && std::count(c.tables.begin(), c.tables.end(), std::string_view("RUN")) > 0;
-    EXPECT_EQ(replayed.code, run ? 2 : 0) << replayed.out;
+    EXPECT_EQ(replayed.code, c.stays ? 2 : 0) << replayed.out;
     EXPECT_EQ(Journaled(vtest::ReadWholeFile((d / "FATIGUE.JNL").string()), 4721), c.shown + c.shown);
   }
 }
@@ -455,6 +469,58 @@ TEST(LongTermLists, AValueNotAbove0IsRefusedAndTheListsStand) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(Journaled(vtest::ReadWholeFile((dir.path() / "FATIGUE.JNL").string()), mark + 10), defined + defined);
   }
+}
+
+// A target fatigue life not above 0 would pass every element. Typed, it is
+// refused at its value and the command file ends there (status 1); the
+// life defined before stands, and the next session's ";" shows it. Saved in
+// a database (as a session before could leave it), it is a damaged record:
+// a run is refused with the message (status 2), also after a ";" that shows
+// it, until a DEFINE gives a life above 0; the runs then check as before.
+TEST(DesignLife, ALifeNotAbove0IsRefusedAndASavedOneIsDamaged) {
+  vtest::TempDir dir("life");
+  const auto constants = [](const std::string& life) {
+    return "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I " + life + " 1.0 11 1.0 1.5 1.0 1.0 1.0 1.0 1.0\n";
+  };
+  const std::string defined = constants("25.0");
+  std::string setup = ExampleFolder(dir.path(), Example::kFatigue);
+  setup = setup.substr(0, setup.find("RUN FATIGUE-CHECK R1")) + defined;
+  RunResult r = RunIn(dir.path(), Example::kFatigue, "New", "setup.txt", setup);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string look = "DEFINE SHELL-FATIGUE-CONSTANTS ;\n";
+  int mark = 4700;
+  for (const char* life : {"-20", "0"}) {
+    SCOPED_TRACE(life);
+    r = RunIn(dir.path(), Example::kFatigue, "Old", "refused.txt", constants(life) + look);
+    EXPECT_EQ(r.code, 1) << r.out;
+    const std::string refusal = std::string("Target Fatigue Life: ") + life + " is too small. It must be > 0.";
+    EXPECT_NE(r.out.find(refusal), std::string::npos) << r.out;
+    mark += 100;
+    r = RunIn(dir.path(), Example::kFatigue, "Old", "next.txt", Mark(mark) + look + Mark(mark + 1));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Journaled(vtest::ReadWholeFile((dir.path() / "FATIGUE.JNL").string()), mark), defined);
+  }
+
+  const std::string run = "RUN FATIGUE-CHECK R1 'Life' ELEMENT-FATIGUE-CHECK YES\n";
+  // The output with its lines joined and its blanks single.
+  const auto flat = [](const std::string& out) { return std::regex_replace(out, std::regex("\\s+"), " "); };
+  const char* const damaged =
+      "The saved record of the shell fatigue constants is damaged: the target fatigue life -20.0 is not above 0.";
+  ASSERT_TRUE(vtest::SetStoredSetting(dir.path() / "FATIGUE.MOD", "FATIGUE LIFE", -20));
+  r = RunIn(dir.path(), Example::kFatigue, "Old", "run.txt", run);
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(flat(r.out), {damaged, "Run attempt R1 failed"}));
+  EXPECT_EQ(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+  // The shown life is refused as a typed one, at a terminal asked again.
+  r = RunIn(dir.path(), Example::kFatigue, "Old", "look.txt", look + run);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_TRUE(InOrder(flat(r.out), {"A target fatigue life of -20.0 years is refused: the life must be above 0."}));
+  // Mended.
+  r = RunIn(dir.path(), Example::kFatigue, "Old", "mended.txt",
+            constants("20") + run + "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(flat(r.out).find(damaged), std::string::npos) << r.out;
+  EXPECT_TRUE(InOrder(flat(r.out), {"Run R1 completed.", "Design fatigue life : 20.0 years"}));
 }
 
 }  // namespace

@@ -174,14 +174,12 @@ inline std::string StoredData(const std::filesystem::path& file) {
 
 namespace stored_detail {
 
-// EDIT(table, record, field) called on field FIELD of record NTH (from 1
-// in the table's order; 0 the last) of table TABLE in directory DIR of the
-// model database FILE, and the file saved; false when there is no such
-// record or EDIT returns false. The database routines are left as at the
-// start (db::ResetForTests).
-template <class Edit>
-bool EditStored(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field, int nth,
-                Edit edit) {
+// BODY() called with directory DIR of the model database FILE open for
+// writing, and the file saved: whether BODY did its change and the file was
+// saved. The database routines are left as at the start
+// (db::ResetForTests).
+template <class Body>
+bool ChangeStored(const std::filesystem::path& file, int dir, Body body) {
   std::string said;
   int mxdir = 0, ierr = Open(file, said, mxdir);
   bool set = false;
@@ -189,20 +187,32 @@ bool EditStored(const std::filesystem::path& file, int dir, const std::string& t
     std::string text(80, ' ');
     int mxtab = 0, mxfld = 0, msdir = 0;
     DSDIRO(kDatabaseUnit, dir, JOLDRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
-    for (const auto& [t, tab] : ierr == 0 ? Tables(file.parent_path() / "stored_data.txt") : std::map<int, Table>{}) {
+    set = ierr == 0 && body();
+    DSDBFS(kDatabaseUnit, 1, ierr);
+  }
+  Close();
+  return set && ierr == 0;
+}
+
+// EDIT(table, record, field) called on field FIELD of record NTH (from 1
+// in the table's order; 0 the last) of table TABLE in directory DIR of the
+// model database FILE, and the file saved; false when there is no such
+// record or EDIT returns false.
+template <class Edit>
+bool EditStored(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field, int nth,
+                Edit edit) {
+  return ChangeStored(file, dir, [&] {
+    for (const auto& [t, tab] : Tables(file.parent_path() / "stored_data.txt")) {
       int id = 0;
       for (const Field& f : tab.fields)
         if (tab.name == table && f.name == table + "." + field) id = f.id;
       if (id == 0) continue;
       int a = -1;
       for (int k = 0; k < std::max(nth, 1); ++k) DSADAD(t, nth == 0 ? JALLPV : JALLNX, a);
-      set = a != -1 && edit(t, a, id);
-      break;
+      return a != -1 && edit(t, a, id);
     }
-    DSDBFS(kDatabaseUnit, 1, ierr);
-  }
-  Close();
-  return set && ierr == 0;
+    return false;
+  });
 }
 
 // Word WORD (from 1) of the array field FIELD of that record set to VALUE,
@@ -228,6 +238,24 @@ bool SetStored(const std::filesystem::path& file, int dir, const std::string& ta
 }
 
 }  // namespace stored_detail
+
+// The current value of the real setting KEY (as the settings store keys
+// it, in 16 characters) of the model database FILE set to VALUE, and the
+// file saved; false when the database holds no such setting. The database
+// routines are left as at the start (db::ResetForTests).
+inline bool SetStoredSetting(const std::filesystem::path& file, const std::string& key, float value) {
+  return stored_detail::ChangeStored(file, 1, [&] {
+    int tab = 0, keys = 0, current = 0, kind = 0, st = 0, at = 0, a = JNOADR;
+    DSNAME("DRC.KEY", tab, keys, kind, st);
+    if (st == 0) DSNAME("DRC.CUR", tab, current, kind, st);
+    std::string padded = key;
+    padded.resize(std::max<size_t>(padded.size(), 16), ' ');
+    if (st == 0) DSFCKY(tab, keys, padded, at, a);
+    if (a == JNOADR) return false;
+    DSRVA1(JPUT, tab, a, current, value);
+    return true;
+  });
+}
 
 // Sets word WORD (from 1) of the integer array field FIELD of record NTH
 // (from 1 in the table's order; 0 the last) of table TABLE in directory DIR

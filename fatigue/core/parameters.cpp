@@ -161,7 +161,23 @@ void ShellUpdate() {
   XSPREA("StrFac", RealSetting("STRESS SCALING FACTOR"), st);
 }
 
+// The target fatigue life of the dialog; false (told, asked again) when it
+// is not above 0: a life of 0 or less would pass every element.
+bool TargetLife() {
+  float life = RealSetting("FATIGUE LIFE");
+  int st = 0;
+  XSGREA("SFat", life, st);
+  if (life > 0) return true;
+  MSGPUT("Shell Fatigue Constants: A target fatigue life of");
+  MSGATX(1, Pretty(life, 6));
+  MSGATX(1, "years is refused: the life must be above 0.");
+  MSGUSE(1);
+  XSNTRY(1);
+  return false;
+}
+
 int ShellAccept() {
+  if (!TargetLife()) return 1;
   ReadReal("SFat", "FATIGUE LIFE");
   ReadReal("SFailCr", "DAMAGE FAILURE CRITERION");
   ReadReal("SFatExp", "FATIGUE EXPOSURE");

@@ -420,7 +420,7 @@ constexpr PositiveList kPositive[] = {
 // holds and its value), or a value of a list within its count that is not
 // above 0 (what it is and its value).
 struct Damage {
-  enum Kind { kCount, kNotFinite, kNotAbove0 };
+  enum Kind { kCount, kNotFinite, kNotAbove0, kOnWithoutValue };
   const char* what = nullptr;
   int value = 0, low = 0, high = 0;
   Kind kind = kCount;
@@ -471,6 +471,8 @@ void SayDamaged(const std::string& owner, const Damage& d) {
     else
       MSGATX(1, sf::Pretty(d.number, 6));
     MSGATX(1, "is not above 0");
+  } else if (d.kind == Damage::kOnWithoutValue) {
+    MSGATX(1, "are On without a value");
   } else {
     MSGAIN(1, d.value);
     MSGATX(1, "lies outside");
@@ -516,6 +518,27 @@ void CopyDefinitions(sf::RunParameters& from, sf::RunParameters& to) {
   sf::CopySlots(sf::Holds::kOutputDefinition, from, to);
 }
 
+// The first long-term list of P that is On without a value (no accepted
+// dialog leaves one so; a command's ";" cannot show it): what it is, else
+// null.
+const char* ListOnWithoutValue(const sf::RunParameters& p) {
+  if (p.lt_return_switch && p.lt_return_period_count <= 0) return "the long-term return periods";
+  if (p.lt_probability_switch && p.lt_exponent_count <= 0) return "the long-term probability exponents";
+  if (p.lt_stress_switch && p.lt_component_count <= 0) return "the long-term stress components";
+  return nullptr;
+}
+
+// Whether the lists of the definitions P restored from the saved record of
+// OWNER hold values; one On without a value damages the record, which is
+// told and counted as a failed command.
+bool ListsHoldValues(const sf::RunParameters& p, const std::string& owner) {
+  const char* list = ListOnWithoutValue(p);
+  if (!list) return true;
+  SayDamaged(owner, {.what = list, .kind = Damage::kOnWithoutValue});
+  rt::CountFailure();
+  return false;
+}
+
 // The record of the session's definitions (0: none).
 int DefinitionsAt(const ImageFields& f) { return f.ok() ? sf::Next(f.irz, -1) : 0; }
 
@@ -557,7 +580,8 @@ bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
   if (mode == "GET") {
     if (rec < 1) return false;
     RunParameters image;
-    if (!GetImage(f, rec, image, 0, "the session's definitions")) return false;
+    const std::string owner = "the session's definitions";
+    if (!GetImage(f, rec, image, 0, owner) || !ListsHoldValues(image, owner)) return false;
     CopyDefinitions(image, p);
     return true;
   }
@@ -578,6 +602,22 @@ bool sf::DefinitionRecord(std::string_view mode, RunParameters& p) {
   CopyDefinitions(p, image);
   PutImage(f, rec, image, Header(image), 0);
   return true;
+}
+
+bool sf::RunDefinitionsHoldValues(RunParameters& p, RunParameters& fallback, std::string_view run) {
+  if (ListsHoldValues(p, "run " + std::string(FTrimBoth(run)))) return true;
+  CopyDefinitions(fallback, p);
+  return false;
+}
+
+bool sf::SavedDesignLife(float& life) {
+  life = 0;
+  DAGERC("FATIGUE LIFE", life);
+  if (std::isfinite(life) && life > 0) return true;
+  SayDamaged("the shell fatigue constants", {.what = "the target fatigue life",
+                                             .kind = std::isfinite(life) ? Damage::kNotAbove0 : Damage::kNotFinite,
+                                             .number = life});
+  return false;
 }
 
 void sf::MakeCurrentRun(int record, std::string_view name) {

@@ -231,8 +231,23 @@ bool RunRecord(std::string_view mode, int iarec, RunParameters& p);
 // slots as a fresh program has them; the table is defined when the
 // database has none); "GET" replaces the definitions of P by those saved,
 // and nothing else. False when there is none, or no model, or when the
-// record is damaged (told as RunRecord tells it; P left as it was).
+// record is damaged (told as RunRecord tells it; P left as it was), also
+// by a long-term list On without a value (the return periods, the
+// probability exponents, the stress components), which a ";" of its
+// command could not show.
 bool DefinitionRecord(std::string_view mode, RunParameters& p);
+
+// Whether the definitions P, restored from the record of run RUN for want
+// of sound saved definitions, have their long-term lists that are On hold
+// values; one On without a value damages that record as the session's
+// definitions: told, counted as a failed command, and the definitions of
+// FALLBACK taken into P.
+bool RunDefinitionsHoldValues(RunParameters& p, RunParameters& fallback, std::string_view run);
+
+// The design life "FATIGUE LIFE" of the settings into LIFE. False when it
+// is not above 0 (or not a finite number): the saved shell fatigue
+// constants are damaged, which is told; the caller refuses what needs it.
+bool SavedDesignLife(float& life);
 
 // Makes the run of record RECORD named NAME (right-adjusted in 8) the
 // program's current run: the one thing an output of stored runs leaves in

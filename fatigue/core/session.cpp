@@ -334,9 +334,11 @@ struct Start {
     p.run_name.set(Right(Text(F("RUN.NAM"), last, 8), 8));
     // The definitions of the session before, over the last run's own; a
     // damaged record (told) leaves those it would have replaced: the last
-    // run's, or a fresh program's.
-    RunRecord("GET", last, p);
-    DefinitionRecord("GET", p);
+    // run's, or a fresh program's (also where the last run's, taken for
+    // want of the session's, have a list On without a value).
+    RunParameters fresh = p;
+    const bool run = RunRecord("GET", last, p);
+    if (!DefinitionRecord("GET", p) && run) RunDefinitionsHoldValues(p, fresh, p.run_name.view());
     p.new_database = false;
     // Wave data that a check cannot use (statistics deleted or of another
     // kind since the last run) leave the environment unbuilt: the run

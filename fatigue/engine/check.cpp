@@ -131,6 +131,13 @@ struct CheckState {
   struct HotSource {
     std::vector<int> complex;
     std::vector<float> point, point_second;
+    // Where the hotspot's element has other K-factors (HOT_SCF): the
+    // tensors at the point with those, which the hotspot is extrapolated
+    // from.
+    bool refactored = false;
+    float hot_scf[3] = {};
+    ArrangeFlags hot_flags;
+    std::vector<float> point_hot, point_second_hot;
     // The records read ahead whose arranging is left to the computing, as
     // Reading's, unscaled.
     std::vector<Reading::Deferred> deferred;
@@ -146,7 +153,10 @@ struct CheckState {
     // The tensors at the point of every record, arranged once by the first
     // computing that reads them (the t/2 point's and the 3t/2 point's).
     mutable std::once_flag arranged;
-    mutable std::vector<float> arranged_point, arranged_second;
+    mutable std::vector<float> arranged_point, arranged_second, arranged_point_hot, arranged_second_hot;
+    // The tensors the hotspot is extrapolated from, once arranged.
+    const std::vector<float>& ForHotspot() const { return refactored ? arranged_point_hot : arranged_point; }
+    const std::vector<float>& SecondForHotspot() const { return refactored ? arranged_second_hot : arranged_second; }
   };
   // What reading a hotspot point leaves for its computing: the rainflow
   // settings, the point's kind, the components computed, the weld normal,
@@ -373,10 +383,21 @@ void SFLTSV(const float* second, int& status) { SFSTCP(second, sf::Work().NPOS, 
 
 void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface, const float* scf, const int* list,
             float* first, float* second, int& status) {
+  sf::StaticStressesAt(elemref, itype, npos, eclass, hotrec, iface, scf, list, first, second, nullptr, nullptr, nullptr,
+                       status);
+}
+
+void sf::StaticStressesAt(int elemref, int itype, int npos, int eclass, int hotrec, int iface, const float* scf,
+                          const int* list, float* first, float* second, const float* hot_scf, float* hot_first,
+                          float* hot_second, int& status) {
   status = 0;
   sf::CheckOptions& o = sf::Check();
   std::fill(first, first + 60, 0.0f);
   std::fill(second, second + 60, 0.0f);
+  if (hot_scf) {
+    std::fill(hot_first, hot_first + 6, 0.0f);
+    std::fill(hot_second, hot_second + 6, 0.0f);
+  }
   if (!o.static_stress) return;
   FField kindf(12);
   DAGETC("FATIGUE CHECK POINTS", kindf.text());
@@ -475,6 +496,21 @@ void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface,
   // A hotspot check has one position: the point of its kind.
   const bool hot = sf::IsKind(kind, "HOTSPOTS");
   const int kindno = hot ? std::clamp(o.hot_kind, 1, 3) : 1;
+  const bool components = o.component_output && (o.save_results || o.vtf_output);
+  if (hot && hot_scf) {
+    // At the point with the hotspot element's factors, for the hotspot.
+    std::vector<float> h1(nwnew), hw(nwnew), h2(nwnew);
+    sf::ArrangeStresses(sf::CurrentDefinition(), 1, ncodes, 0, map, nwnew, kind, hot_scf, sum.data(), h1.data(),
+                        hw.data(), h2.data(), mats.data(), sf::FactorFlags(o.arrange, hot_scf));
+    SFEXST(1, 1, 6, 0, kind, hotrec, iface, kindno, nwnew, h1.data(), cv.data(), pt.data(), status);
+    if (status != 0) return;
+    std::copy(pt.begin(), pt.begin() + 6, hot_first);
+    if (components) {
+      SFEXST(1, 1, 6, 0, kind, hotrec, iface, kindno, nwnew, h2.data(), cv2.data(), pt.data(), status);
+      if (status != 0) return;
+      std::copy(pt.begin(), pt.begin() + 6, hot_second);
+    }
+  }
   SFEXST(1, 1, 6, 0, kind, hotrec, iface, kindno, nwnew, s1.data(), cv.data(), pt.data(), status);
   if (status != 0) return;
   const int npt = (nwnew - 5) / 6;
@@ -496,7 +532,7 @@ void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface,
       PositionStress(cv.data(), 6, list[p], npt, mean, first + 6 * p);
     }
   }
-  if (o.component_output && (o.save_results || o.vtf_output)) {
+  if (components) {
     SFEXST(1, 1, 6, 0, kind, hotrec, iface, kindno, nwnew, s2.data(), cv2.data(), pt.data(), status);
     if (status != 0) return;
     for (int p = 0; p < std::min(npos, 10); ++p) {
@@ -1407,12 +1443,21 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
   const int one[10] = {1};
   float* sf1 = st.first + 6 * (ipos - 1);
   float* sf2 = st.second + 6 * (ipos - 1);
+  // The t/2 and 3t/2 points' stresses with the factors of the hotspot's
+  // element, where they differ from the point's own.
+  const float* hot_scf =
+      kind != 1 && o.hot_factors.given && !std::equal(scf, scf + 3, o.hot_factors.scf) ? o.hot_factors.scf : nullptr;
   if (o.static_stress) {
     int sst = 0;
-    Sfstar(elemref, itype, npos, eclass, hotrec, iface, scf, one, st.first, st.second, sst);
-    if (kind == 2) std::copy(st.first, st.first + 6, c.half_first), std::copy(st.second, st.second + 6, c.half_second);
+    float hot_first[6] = {}, hot_second[6] = {};
+    StaticStressesAt(elemref, itype, npos, eclass, hotrec, iface, scf, one, st.first, st.second, hot_scf, hot_first,
+                     hot_second, sst);
+    const float* kept_first = hot_scf ? hot_first : st.first;
+    const float* kept_second = hot_scf ? hot_second : st.second;
+    if (kind == 2)
+      std::copy(kept_first, kept_first + 6, c.half_first), std::copy(kept_second, kept_second + 6, c.half_second);
     if (kind == 3)
-      std::copy(st.first, st.first + 6, c.three_first), std::copy(st.second, st.second + 6, c.three_second);
+      std::copy(kept_first, kept_first + 6, c.three_first), std::copy(kept_second, kept_second + 6, c.three_second);
     if (kind == 1) {
       SFHCOR(hotrec, 6, c.half_first, c.three_first, sf1);
       if (!r.range.empty()) {
@@ -1428,11 +1473,16 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
   r.have_points = kind == 3 && ReadHotspotPoints(hotrec, r.points, r.points + 3, r.points + 6);
   const auto src = std::make_shared<CheckState::HotSource>();
   r.source = src;
+  if (hot_scf) {
+    src->refactored = true;
+    std::copy(hot_scf, hot_scf + 3, src->hot_scf);
+  }
   // Transfer functions, read for the t/2 and 3t/2 points.
   r.read = !(kind == 1 && IsKind(c.kind, "HOTSPOTS"));
   if (r.read) {
     if (NotBuilt(H().case_access != nullptr, "SFGRES", status)) return;
     o.arrange.zeta = HotspotZeta(hotrec, kind);
+    src->hot_flags = FactorFlags(o.arrange, src->hot_scf);
     const bool comps = !r.range.empty();
     std::vector<float> rec(kRecordBuffer);
     int itype_read = itype;
@@ -1452,6 +1502,10 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
         src->complex.push_back(icmplx);
         src->point.resize(src->point.size() + 12);
         if (comps) src->point_second.resize(src->point_second.size() + 12);
+        if (hot_scf) {
+          src->point_hot.resize(src->point.size());
+          if (comps) src->point_second_hot.resize(src->point_second.size());
+        }
         if (later.words) {
           if (src->held.empty() || src->held.back() != *later.blocks) src->held.push_back(*later.blocks);
           src->deferred.push_back({src->complex.size() - 1, later.words, later.nw});
@@ -1471,6 +1525,18 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
           float* p2 = src->point_second.data() + src->point_second.size() - 12;
           SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s2.data(), cv2.data(), p2, status);
           if (status != 0) return;
+        }
+        if (hot_scf) {
+          ArrangeStresses(CurrentDefinition(), 1, c.ncodes, icmplx, c.map, nwnew, c.kind, hot_scf, rec.data(),
+                          s1.data(), wk.data(), s2.data(), mats.data(), src->hot_flags);
+          SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s1.data(), cv.data(),
+                 src->point_hot.data() + src->point_hot.size() - 12, status);
+          if (status != 0) return;
+          if (comps) {
+            SFEXST(u, f, nv6, icmplx, c.kind, hotrec, iface, kind, nwnew, s2.data(), cv2.data(),
+                   src->point_second_hot.data() + src->point_second_hot.size() - 12, status);
+            if (status != 0) return;
+          }
         }
         if (o.weld_lines && u == 1 && f == 1)
           SFWNLD(1, c.kind, o.element_text, o.hot_name, mats.data(), r.weld.flag, r.weld.angle, r.weld.dirs);
@@ -1536,9 +1602,12 @@ void ToHotspot(const sf::CheckState::HotReading& r, const float* vi, const float
 // The tensors of SRC at its point into POINT and SECOND: those read, and
 // those of the records left to the computing arranged, extrapolated and
 // interpolated as the first record was.
-void Arrange(const sf::CheckState::HotSource& src, std::vector<float>& point, std::vector<float>& second) {
+void Arrange(const sf::CheckState::HotSource& src, std::vector<float>& point, std::vector<float>& second,
+             std::vector<float>& point_hot, std::vector<float>& second_hot) {
   point = src.point;
   second = src.point_second;
+  point_hot = src.point_hot;
+  second_hot = src.point_second_hot;
   if (src.deferred.empty()) return;
   sf::StageClock clock(sf::kStageRead);
   const size_t n = static_cast<size_t>(src.nwnew);
@@ -1548,9 +1617,6 @@ void Arrange(const sf::CheckState::HotSource& src, std::vector<float>& point, st
     const size_t uf = d.uf;
     const int icmplx = src.complex[uf], nv6 = 6 * (icmplx + 1), npt = (src.nwnew - 5) / nv6;
     ScaledRecord(d, src.scaling, rec);
-    for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) std::fill(b->begin(), b->end(), 0.0f);
-    sf::ArrangeStresses(src.definition, 1, src.ncodes, icmplx, src.map, src.nwnew, src.kind, src.scf, rec.data(),
-                        s1.data(), wk.data(), s2.data(), src.mats.data(), src.flags);
     // At the point, as SFEXST interpolates it.
     const auto at_point = [&](const std::vector<float>& set, std::vector<float>& corner, float* to) {
       int list[8] = {}, ncorn = 0, st = 0;
@@ -1559,14 +1625,26 @@ void Arrange(const sf::CheckState::HotSource& src, std::vector<float>& point, st
       std::fill(to, to + 12, 0.0f);
       sf::InterpolatePoint(src.npts, nv6, ncorn, list, src.weights, corner.data(), src.nwnew, to, st);
     };
-    at_point(s1, cv, point.data() + 12 * uf);
-    if (comps) at_point(s2, cv2, second.data() + 12 * uf);
+    // Arranged with the factors SCF and FLAGS, at the point into TO and
+    // TO_SECOND.
+    const auto arranged = [&](const float* scf, const sf::ArrangeFlags& flags, std::vector<float>& to,
+                              std::vector<float>& to_second) {
+      for (std::vector<float>* b : {&s1, &wk, &s2, &cv, &cv2}) std::fill(b->begin(), b->end(), 0.0f);
+      sf::ArrangeStresses(src.definition, 1, src.ncodes, icmplx, src.map, src.nwnew, src.kind, scf, rec.data(),
+                          s1.data(), wk.data(), s2.data(), src.mats.data(), flags);
+      at_point(s1, cv, to.data() + 12 * uf);
+      if (comps) at_point(s2, cv2, to_second.data() + 12 * uf);
+    };
+    arranged(src.scf, src.flags, point, second);
+    if (src.refactored) arranged(src.hot_scf, src.hot_flags, point_hot, second_hot);
   }
 }
 
 // SRC with its tensors at the point arranged.
 const sf::CheckState::HotSource& Arranged(const sf::CheckState::HotSource& src) {
-  std::call_once(src.arranged, [&] { Arrange(src, src.arranged_point, src.arranged_second); });
+  std::call_once(src.arranged, [&] {
+    Arrange(src, src.arranged_point, src.arranged_second, src.arranged_point_hot, src.arranged_second_hot);
+  });
   return src;
 }
 
@@ -1607,13 +1685,16 @@ void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const 
     const CheckState::HotSource& here = Arranged(*r.source);
     const std::vector<float>& point = here.arranged_point;
     const std::vector<float>& second = here.arranged_second;
-    // The t/2 point's stresses (none before a t/2 point is read).
+    const std::vector<float>& point_hot = here.ForHotspot();
+    const std::vector<float>& second_hot = here.SecondForHotspot();
+    // The t/2 point's stresses (none before a t/2 point is read), as the
+    // hotspot is extrapolated from them.
     const size_t room = point.size();
     std::vector<float> half, half_second;
     if (r.kind == 3 && c.half) {
       const CheckState::HotSource& h = Arranged(*c.half);
-      half = h.arranged_point;
-      half_second = h.arranged_second;
+      half = h.ForHotspot();
+      half_second = h.SecondForHotspot();
     }
     half.resize(room);
     half_second.resize(comps ? room : 0);
@@ -1630,10 +1711,10 @@ void sf::ComputeHotspotCheck(std::string_view snname, const float* snpar, const 
         if (r.kind != 3) continue;
         // At the hotspot, from the t/2 values and these.
         float h1[12], h2[12];
-        ToHotspot(r, half.data() + 12 * uf, p1, h1);
+        ToHotspot(r, half.data() + 12 * uf, point_hot.data() + 12 * uf, h1);
         search(icmplx, h1, &w.hot_modulus(f, u));
         if (comps) {
-          ToHotspot(r, half_second.data() + 12 * uf, second.data() + 12 * uf, h2);
+          ToHotspot(r, half_second.data() + 12 * uf, second_hot.data() + 12 * uf, h2);
           ComponentAmplitudes(u, f, icmplx, r.range, h2, sf2, r.weld, r.weld.dirs, comp.data());
           for (int kc : r.range) w.comp_hot_tf(f, u, kc) = comp[static_cast<size_t>(kc - 1)];
         }

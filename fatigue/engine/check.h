@@ -40,6 +40,14 @@ struct CheckOptions {
   int hot_kind = 1;
   int hot_record = 0;
   std::string hot_name = "            ";
+  // The K-factors (axial, bending, shear) of the element that holds the
+  // hotspot: the t/2 and 3t/2 points' stresses extrapolated to the hotspot
+  // carry these, each point's own row its own element's (when not given,
+  // the point's own serve both).
+  struct HotFactors {
+    bool given = false;
+    float scf[3] = {1, 1, 1};
+  } hot_factors;
   bool forward_speed = false;  // set by the check
 };
 CheckOptions& Check();
@@ -129,6 +137,14 @@ void SFDAMD(float life, float m0, float m2, float m4, std::string_view name, con
 // none were read (reported).
 void Sfstar(int elemref, int itype, int npos, int eclass, int hotrec, int iface, const float* scf, const int* list,
             float* first, float* second, int& status);
+namespace sf {
+// Sfstar, and for a hotspot's t/2 or 3t/2 point given HOT_SCF also the
+// point's static stresses (HOT_FIRST, HOT_SECOND: six each) with the
+// factors HOT_SCF of the element that holds the hotspot.
+void StaticStressesAt(int elemref, int itype, int npos, int eclass, int hotrec, int iface, const float* scf,
+                      const int* list, float* first, float* second, const float* hot_scf, float* hot_first,
+                      float* hot_second, int& status);
+}  // namespace sf
 // The static value of every requested component at every position.
 void SFSTCP(const float* second, int npos, int& status);
 // The same for the positions of the current object.

@@ -30,6 +30,13 @@ struct ArrangeFlags {
   double zeta = 0;                // thickness coordinate of the hotspot point
 };
 
+// FLAGS for an element whose stress concentration factors are SCF (axial,
+// bending, shear).
+inline ArrangeFlags FactorFlags(ArrangeFlags flags, const float* scf) {
+  flags.equal_factors = scf[0] == scf[1] && scf[1] == scf[2];
+  return flags;
+}
+
 // The stress-point definition of an element: its type and class, the grid
 // N1 x N2 x N3 of slots with the point of each (-1 none), the points in
 // slot order, and which points have the unit matrix.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "environment/helpers.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/fits.h"
@@ -228,12 +229,8 @@ void MomentRow(const Run& run, int unit, const Point& pt, int sea, int p) {
   const bool ok = sea >= 1 && sea <= w.NSEA && p >= 1 && p <= w.NPOS;
   const float m0 = ok ? w.m0(sea, p) : 0, m1 = ok ? w.m1(sea, p) : 0, m2 = ok ? w.m2(sea, p) : 0,
               m4 = ok ? w.m4(sea, p) : 0;
-  const float tz = m2 > pt.tiny() ? 6.2831853f * std::sqrt(m0 / m2) : 0.0f;
-  float eps = 0;
-  if (m0 * m4 > pt.tiny()) {
-    const float u = 1 - m2 * m2 / (m0 * m4);
-    eps = u >= 0 ? std::sqrt(u) : 0.0f;
-  }
+  const float tz = m2 > pt.tiny() ? static_cast<float>(env::UpcrossingPeriod(m0, m2)) : 0.0f;
+  const float eps = static_cast<double>(m0) * m4 > pt.tiny() ? static_cast<float>(env::Bandwidth(m0, m2, m4)) : 0.0f;
   Raw(unit, X(1) + Int(sea, 4) + Int(SeaDir(run.env, sea), 4) + Sci(m0, 11, 4) + Sci(m1, 11, 4) + Sci(m2, 11, 4) +
                 Sci(m4, 11, 4) + Sci(tz, 10, 3) + Sci(eps, 10, 3));
 }

@@ -29,16 +29,10 @@ namespace sf::drive {
 
 namespace {
 
-// The stress concentration factors of member IAREC: MEM.KFC, or entries 7,
-// 13 and 19 of "SHELL SCF" when none is positive; the equal-factors flag.
+// The stress concentration factors of member IAREC and the equal-factors
+// flag.
 void Factors(RunParameters& p, int iarec, const float* shell, float* scf) {
-  const std::vector<float> k = Reals(F("MEM.KFC"), iarec, 3);
-  for (int i = 0; i < 3; ++i) scf[i] = i < static_cast<int>(k.size()) ? k[static_cast<size_t>(i)] : 0.0f;
-  if (!(scf[0] > 0 || scf[1] > 0 || scf[2] > 0)) {
-    scf[0] = shell[6];
-    scf[1] = shell[12];
-    scf[2] = shell[18];
-  }
+  MemberFactors(iarec, shell, scf);
   p.equal_factors = scf[0] == scf[1] && scf[1] == scf[2];
 }
 
@@ -83,6 +77,16 @@ int ReadInputs(int iarec, std::string_view element, int n, Inputs& in) {
 }
 
 }  // namespace
+
+void MemberFactors(int iarec, const float* shell, float* scf) {
+  const std::vector<float> k = Reals(F("MEM.KFC"), iarec, 3);
+  for (int i = 0; i < 3; ++i) scf[i] = i < static_cast<int>(k.size()) ? k[static_cast<size_t>(i)] : 0.0f;
+  if (!(scf[0] > 0 || scf[1] > 0 || scf[2] > 0)) {
+    scf[0] = shell[6];
+    scf[1] = shell[12];
+    scf[2] = shell[18];
+  }
+}
 
 DriverState& D() {
   static DriverState d;

@@ -57,6 +57,11 @@ DriverSettings ReadDriverSettings(const Run& run);
 // given up, the exceedance arrays made. The allocation's status.
 int BeginCheck(const Run& run, DriverSettings& s);
 
+// The stress concentration factors (axial, bending, shear) of member
+// IAREC: MEM.KFC, or entries 7, 13 and 19 of "SHELL SCF" (SHELL) when none
+// is positive.
+void MemberFactors(int iarec, const float* shell, float* scf);
+
 // The fatigue-check inputs of one check object.
 struct Inputs {
   std::vector<float> mats, pars, thick;

@@ -114,6 +114,11 @@ bool Accept(char (&name)[8], int& status) {
     status = 1;
     return false;
   }
+  // A design life not above 0 would pass every element.
+  if (float life = 0; !sf::SavedDesignLife(life)) {
+    status = 1;
+    return false;
+  }
   char points[12], kind[24];
   DAGETC("ELEMENT CHECK POSITION", FText(points));
   int st = 0;

@@ -41,6 +41,12 @@ Walk& W() {
   return w;
 }
 
+// The member of the element named ELEMENT (12 characters), -1 when none.
+int ElementMember(const std::string& element) {
+  const int member = FindText(F("MEM.NAM"), FPadded(FTrimBoth(element), 8));
+  return member != -1 ? member : FindText(F("MEM.NAM"), FPadded(element, 8));
+}
+
 void NextHotspotPoint(RunParameters& p, int& member, std::string& hot_name, int& hot_record, int& number, int& status) {
   DataSetGuard guard(2);
   const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
@@ -94,8 +100,18 @@ void NextHotspotPoint(RunParameters& p, int& member, std::string& hot_name, int&
   hot_record = W().rec;
   hot_name = Text(nme, W().rec, 12);
   p.check_object_name.set(element);
-  member = FindText(F("MEM.NAM"), FPadded(FTrimBoth(element), 8));
-  if (member == -1) member = FindText(F("MEM.NAM"), FPadded(element, 8));
+  member = ElementMember(element);
+}
+
+// The K-factors of the element that holds hotspot HOT_RECORD into F; not
+// given when that element is not in the model.
+void HotspotFactors(int hot_record, const DriverSettings& s, CheckOptions::HotFactors& f) {
+  f = CheckOptions::HotFactors();
+  DataSetGuard guard(2);
+  const int member = ElementMember(Text(F("HOT.ELH"), hot_record, 12));
+  if (member == -1) return;
+  MemberFactors(member, s.shell, f.scf);
+  f.given = true;
 }
 
 }  // namespace
@@ -191,6 +207,7 @@ int ReadPoint(const Run& run, const DriverSettings& s, PointJob& j) {
   Check().hot_kind = j.point_index;
   Check().hot_record = j.hot_record;
   Check().hot_name = FPadded(j.hot_name, 12);
+  HotspotFactors(j.hot_record, s, Check().hot_factors);
   ReadHotspotCheck(j.type, j.in.scf, j.iface, st);
   return st;
 }

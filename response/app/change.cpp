@@ -421,9 +421,15 @@ void PCCHAF(FText action, int& status) {
       status = UpdateSpectrum(act);
     }
   } else if (act == "Cha+RVa+Dir+Fil") {
-    const DirFro d = Pairs(R().variable);
+    // The dialog's lists are filled before its update names a variable: the
+    // name still blank, or left by an earlier command and deleted since,
+    // has no directions.
+    const std::vector<std::string> names = resp::cmd::Names("TRC.NAM", " ");
+    const bool known = std::find(names.begin(), names.end(), std::string(FTrim(R().variable))) != names.end();
+    const DirFro d = known ? Pairs(R().variable) : DirFro{};
     int stored = 0, st = 0;
-    XSPRVC("WavDir", d.dirs.data(), static_cast<int>(d.dirs.size()), stored, st);
+    // The list's own key: the direction chosen stays under WavDir.
+    XSPRVC("WavDirs", d.dirs.data(), static_cast<int>(d.dirs.size()), stored, st);
     status = st == 0 ? 0 : 1;
   } else if (act == "Cha+WSP+Par+Fil") {
     status = FillParameters();

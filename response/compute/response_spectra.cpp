@@ -85,17 +85,25 @@ std::string Legend(std::string_view r1, std::string_view r2, float dir, std::str
   return t;
 }
 
-// Derived values of auto moments M (m0, m1, m2, m4): the closed-form rule
-// (thresholds on m0 and m2, bandwidth from m1) or the tabulated one.
+// Derived values of auto moments M (m0, m1, m2, m4), in double precision:
+// the closed-form rule (thresholds on m0 and m2, bandwidth from m1) or the
+// tabulated one.
 void Derived(const float* m, bool closed, float& sig, float& tz, float& bw) {
   sig = tz = bw = 0.0f;
   const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[3];
   if (closed ? !(m0 >= 1e-15f || m2 >= 1e-15f) : !(m2 >= 1e-15f || m4 >= 1e-15f)) return;
-  sig = m0 < 0 ? 0.0f : 4.0f * std::sqrt(m0);
-  if (m2 != 0.0f && m0 / m2 >= 0.0f) tz = 2.0f * resp::compute::kPi * std::sqrt(m0 / m2);
-  const float rad = closed ? (m0 * m2 != 0.0f ? 1.0f - m1 * m1 / (m0 * m2) : -1.0f)
-                           : (m0 * m4 != 0.0f ? 1.0f - m2 * m2 / (m0 * m4) : -1.0f);
-  bw = rad < 0.0f ? 0.0f : std::sqrt(rad);
+  sig = static_cast<float>(env::Significant(m0));
+  tz = static_cast<float>(env::UpcrossingPeriod(m0, m2));
+  bw = static_cast<float>(closed ? env::Bandwidth(m0, m1, m2) : env::Bandwidth(m0, m2, m4));
+}
+
+// The correlation of a co-spectrum's m0 COV with the variances V1 and V2 of
+// its two responses, in double precision; 0 unless both are above 0, within
+// [-1, 1] against rounding.
+float Correlation(float cov, float v1, float v2) {
+  if (!(v1 > 0.0f && v2 > 0.0f)) return 0.0f;
+  const double r = cov / std::sqrt(static_cast<double>(v1) * v2);
+  return static_cast<float>(std::clamp(r, -1.0, 1.0));
 }
 
 }  // namespace
@@ -172,17 +180,8 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
     if (!resp::compute::Moments(tc, spec, sw, ss, true, fro, dir0, mm, nullptr)) return false;
     mc = mm[0];
   } else {
-    const int ns = static_cast<int>(sw.size()), nt = static_cast<int>(t1.w.size());
-    std::vector<float> blk(4 * sw.size()), mod(t1.w.size());
-    std::vector<float> blk2(4 * sw.size());
-    TRFMOD(nt, ns, 0, 0, 1, 0, t1.w.data(), sw.data(), t1.re.data(), t1.im.data(), t1.re.data(), t1.im.data(), ns,
-           mod.data(), blk.data());
-    TRFMOD(static_cast<int>(t2.w.size()), ns, 0, 0, 1, 0, t2.w.data(), sw.data(), t2.re.data(), t2.im.data(),
-           t2.re.data(), t2.im.data(), ns, mod.data(), blk2.data());
-    rs.assign(sw.size(), 0.0f);
-    for (int j = 0; j < ns; ++j) {
-      rs[static_cast<std::size_t>(j)] = (blk[j] * blk2[j] + blk[ns + j] * blk2[ns + j]) * ss[j];
-    }
+    const int ns = static_cast<int>(sw.size());
+    rs = resp::compute::CoOrdinates(t1, t2, sw, ss);
     std::vector<float> we(sw);
     float mm[4], hs, tz, eps;
     EFSMOM(ns, sw.data(), we.data(), rs.data(), mm[0], mm[1], mm[2], mm[3], hs, tz, eps);
@@ -191,7 +190,7 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
   par[1] = mc;
   par[3] = m1[0];
   par[4] = m2[0];
-  par[2] = par[3] * par[4] > 1e-15f ? mc / std::sqrt(par[3] * par[4]) : 0.0f;
+  par[2] = Correlation(mc, par[3], par[4]);
   return true;
 }
 
@@ -332,7 +331,7 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
             for (std::size_t j = 0; j < std::min(rs.size(), acc_spec.size()); ++j) acc_spec[j] += w[k] * rs[j];
           }
           if (cross) {
-            acc[2] = acc[3] * acc[4] > 1e-15f ? acc[1] / std::sqrt(acc[3] * acc[4]) : 0.0f;
+            acc[2] = Correlation(acc[1], acc[3], acc[4]);
           }
         }
         if (failed) {
@@ -508,8 +507,8 @@ void STRDIR(std::string_view resp, float dir0, float fn, int n, const float* dir
     m2 += weights[k] * m[2];
   }
   if (m0 >= 1e-15f || m2 >= 1e-15f) {
-    result = drift == 1 ? 2.0f * m0 : (m0 < 0 ? 0.0f : 4.0f * std::sqrt(m0));
-    tzresp = m2 != 0.0f && m0 / m2 >= 0.0f ? 2.0f * resp::compute::kPi * std::sqrt(m0 / m2) : 0.0f;
+    result = drift == 1 ? 2.0f * m0 : static_cast<float>(env::Significant(m0));
+    tzresp = static_cast<float>(env::UpcrossingPeriod(m0, m2));
   }
   remember();
 }

@@ -9,6 +9,7 @@
 #include "environment/access.h"
 #include "environment/helpers.h"
 #include "environment/moments.h"
+#include "environment/spectra.h"
 #include "environment/spreading.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/spectral_internal.h"
@@ -20,14 +21,37 @@ namespace resp::compute {
 
 namespace {
 
-// The weights of the reference m0 of a transfer function on a grid (see
-// ReferenceWeights), with the data they were formed of.
-struct ReferenceEntry {
-  std::string name;
-  float dir;
-  bool drift;
-  std::vector<float> tw, re, im, w;
-  std::vector<double> c;
+// The points of the reference grid of a grid W and the ascending
+// frequencies TW of a transfer function (see ReferenceGridOf), with the
+// data they were formed of (a user spectrum's table frequencies among
+// them). Per point: its trapezoidal weight, the interval K of TW that
+// holds it, its distance from TW(K), and where its density is found: at
+// W's subdivision SOURCE, or, for SOURCE -1 - e, at EXTRA(e).
+struct ReferenceGrid {
+  std::vector<float> w, tw, knots;
+  std::vector<double> weight, offset;
+  std::vector<int> interval, source;
+  std::vector<float> extra;
+};
+
+// The reference m0 of a wave spectrum on a reference grid, per interval
+// k of its transfer function's frequencies TW: the sums of weight times
+// density times the distance from TW(k) to the powers 0, 1 and 2.
+struct IntervalSums {
+  std::vector<float> tw;
+  std::vector<double> p0, p1, p2;
+};
+
+// The densities of a wave spectrum at its grid's subdivisions, from its
+// definition (FORMULA) or, where that does not give its stored densities,
+// linear between them, and its interval sums on reference grids; with the
+// data they were formed of.
+struct DensityEntry {
+  std::string type;
+  std::vector<float> par, w, s, table_w, table_s;
+  bool formula = false;
+  std::vector<float> sub;
+  std::vector<IntervalSums> sums;
 };
 
 // The module state: the caches of the running request.
@@ -36,7 +60,8 @@ struct State {
   std::map<std::tuple<std::string, float, float>, TransferData> transfers;
   std::map<ShortTermKey, ShortTerm> short_terms;
   // Compared by content, so kept whatever the caching switch.
-  std::vector<ReferenceEntry> references;
+  std::vector<ReferenceGrid> references;
+  std::map<std::string, DensityEntry> densities;
 };
 
 State& S() {
@@ -50,6 +75,7 @@ void ClearRequestCaches() {
   S().transfers.clear();
   S().short_terms.clear();
   S().references.clear();
+  S().densities.clear();
 }
 
 void SetCaching(bool on) {
@@ -78,6 +104,8 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
   spec.type = Trimmed(type);
   spec.w.clear();
   spec.s.clear();
+  spec.table_w.clear();
+  spec.table_s.clear();
   spec.fetched = 0;
   if (spec.gamma() || spec.directional()) return true;
   std::vector<float> x(kGridPoints), y(kGridPoints);
@@ -87,6 +115,8 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
   n = std::clamp(n, 0, kGridPoints);
   spec.fetched = n;
   if (spec.type == "WAV-SPC-USER" && n >= 2) {
+    spec.table_w.assign(x.begin(), x.begin() + n);
+    spec.table_s.assign(y.begin(), y.begin() + n);
     spec.w.assign(kGridPoints, 0.0f);
     spec.s.assign(kGridPoints, 0.0f);
     UserGrid(n, x.data(), y.data(), spec.w.data(), spec.s.data());
@@ -95,6 +125,45 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
     spec.s.assign(y.begin(), y.begin() + n);
   }
   return true;
+}
+
+bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s) {
+  const int n = static_cast<int>(x.size());
+  s.assign(x.size(), 0.0f);
+  if (spec.type == "WAV-SPC-USER") {
+    const std::vector<float>&tw = spec.table_w, &ts = spec.table_s;
+    if (tw.size() < 2 || ts.size() != tw.size()) return false;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      const std::size_t above = static_cast<std::size_t>(std::upper_bound(tw.begin(), tw.end(), x[j]) - tw.begin());
+      if (above == 0 || above == tw.size()) {
+        s[j] = above == 0 ? ts.front() : ts.back();
+        continue;
+      }
+      const std::size_t k = above - 1;
+      s[j] = ts[k] + (x[j] - tw[k]) * (ts[above] - ts[k]) / (tw[above] - tw[k]);
+    }
+    return true;
+  }
+  if (spec.par.size() < 9) return false;
+  const std::vector<float>& p = spec.par;
+  float hs = p[1], t = p[2], alpha = p[4], wp = p[3];
+  int st = 0;
+  if (spec.type == "WAV-SPC-PM") {
+    EFSPEC(1, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, 0, 0, 0, 0, st);
+  } else if (spec.type == "WAV-SPC-ISSC") {
+    EFSPEC(4, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, 0, 0, 0, 0, st);
+  } else if (spec.type == "WAV-SPC-JONSWAP") {
+    // By its Phillips constant and peak frequency, whatever it was given by.
+    EFSPEC(12, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, p[5], p[6], p[7], Real("GRAVITY"), st);
+  } else if (spec.type == "WAV-SPC-TH") {
+    env::TwoPeakOnGrid(static_cast<int>(spec.w.size()), spec.w.data(), n, x.data(), hs, wp, Real("GRAVITY"), s.data());
+  } else if (spec.type == "WAV-SPC-OCHIHUBB") {
+    float h = 0, tz = 0;
+    EFOCHI(n, x.data(), p[3], p[4], p[5], p[6], p[7], p[8], h, tz, s.data());
+  } else {
+    return false;
+  }
+  return st == 0;
 }
 
 bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s) {
@@ -238,8 +307,12 @@ constexpr int kMinPointsOnTransfer = 10;
 // The relative difference of m0 from that of the reference grid beyond
 // which a frequency grid cannot resolve a response.
 constexpr double kGridTolerance = 0.02;
-// The points the reference grid adds evenly inside each grid interval.
-constexpr int kInnerPoints = 3;
+// The points the reference grid adds evenly inside each interval of the
+// grid and of the transfer function's frequencies.
+constexpr int kInnerPoints = 7;
+// The relative difference from the stored densities, of the largest, up to
+// which a spectrum's definition is taken to give them.
+constexpr float kDefinitionTolerance = 1e-4f;
 
 // The number of the frequencies W that lie within the frequency range of
 // the transfer function T (its ends included, to single-precision rounding).
@@ -269,6 +342,68 @@ std::vector<float> Ordinates(const TransferData& t, bool drift, const std::vecto
   return out;
 }
 
+// The angle A brought into (-pi, pi].
+double Turn(double a) {
+  constexpr double kTwoPi = 6.283185307179586;
+  return a - kTwoPi * std::ceil(a / kTwoPi - 0.5);
+}
+
+// The phase of T (radians) at the ascending frequencies U: its own where U
+// holds one of its frequencies, else linear between its neighbours the
+// shorter way round, and that of its first or last frequency beyond them.
+std::vector<double> PhaseAt(const TransferData& t, const std::vector<float>& u) {
+  std::vector<double> out(u.size(), 0.0);
+  if (t.w.empty()) return out;
+  const auto phase = [&](std::size_t k) { return std::atan2(static_cast<double>(t.im[k]), t.re[k]); };
+  std::size_t k = 0;
+  for (std::size_t j = 0; j < u.size(); ++j) {
+    while (k + 1 < t.w.size() && u[j] >= t.w[k + 1]) ++k;
+    if (u[j] <= t.w[k] || k + 1 == t.w.size()) {
+      out[j] = phase(k);
+      continue;
+    }
+    const double f = (static_cast<double>(u[j]) - t.w[k]) / (static_cast<double>(t.w[k + 1]) - t.w[k]);
+    out[j] = phase(k) + f * Turn(phase(k + 1) - phase(k));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<float> CoOrdinates(const TransferData& t1, const TransferData& t2, const std::vector<float>& g,
+                               const std::vector<float>& s) {
+  std::vector<float> out(g.size(), 0.0f);
+  const int ng = static_cast<int>(g.size());
+  if (t1.w.empty() || t2.w.empty() || ng < 2) return out;
+  // The moduli at G as the response spectra have them.
+  std::vector<float> mod1(g.size()), mod2(g.size());
+  for (const auto& [t, mod] : {std::pair{&t1, &mod1}, std::pair{&t2, &mod2}}) {
+    std::vector<float> m(t->w.size());
+    for (std::size_t k = 0; k < m.size(); ++k) m[k] = Modulus(t->re[k], t->im[k]);
+    EFINT3(static_cast<int>(m.size()), ng, t->w.data(), m.data(), g.data(), mod->data());
+  }
+  // The phase difference at the frequencies of both, turned the shorter
+  // way from each to the next, then linear between them.
+  std::vector<float> u(t1.w);
+  u.insert(u.end(), t2.w.begin(), t2.w.end());
+  std::sort(u.begin(), u.end());
+  u.erase(std::unique(u.begin(), u.end()), u.end());
+  const std::vector<double> p1 = PhaseAt(t1, u), p2 = PhaseAt(t2, u);
+  std::vector<float> d(u.size());
+  double last = 0;
+  for (std::size_t k = 0; k < u.size(); ++k) {
+    const double here = p1[k] - p2[k];
+    last = k == 0 ? Turn(here) : last + Turn(here - (p1[k - 1] - p2[k - 1]));
+    d[k] = static_cast<float>(last);
+  }
+  std::vector<float> diff(g.size());
+  EFINT3(static_cast<int>(u.size()), ng, u.data(), d.data(), g.data(), diff.data());
+  for (std::size_t j = 0; j < g.size(); ++j) out[j] = mod1[j] * mod2[j] * s[j] * std::cos(diff[j]);
+  return out;
+}
+
+namespace {
+
 // m0 of the ordinates Y at the frequencies G by the trapezoidal rule.
 double TrapezoidM0(const std::vector<float>& g, const std::vector<float>& y) {
   double m = 0;
@@ -277,64 +412,144 @@ double TrapezoidM0(const std::vector<float>& g, const std::vector<float>& y) {
   return m;
 }
 
-// The weights C of m0 on the reference of the grid W for the transfer
-// function T: m0 = sum of C[i] S[i] for the densities S on W. The reference
-// holds W's points, kInnerPoints more evenly inside each of its intervals
-// and T's frequencies inside W's range, the densities linear between W's
-// points, and takes m0 by the trapezoidal rule; being linear in S, it is
-// formed once for T and W and serves every sea state.
-std::vector<double> ReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w) {
-  // A point of the reference: its frequency, the interval I of W that
-  // holds it and its fraction F in it.
-  struct Point {
-    float x;
-    std::size_t i;
-    float f;
-  };
-  std::vector<Point> p;
-  p.reserve(w.size() * (kInnerPoints + 1) + t.w.size());
-  for (std::size_t i = 0; i + 1 < w.size(); ++i)
-    for (int k = 0; k <= kInnerPoints; ++k) {
-      const float f = static_cast<float>(k) / (kInnerPoints + 1);
-      p.push_back({w[i] + f * (w[i + 1] - w[i]), i, f});
-    }
-  p.push_back({w.back(), w.size() - 2, 1.0f});
-  for (float x : t.w) {
-    if (!(x > w.front() && x < w.back())) continue;
-    const std::size_t i = static_cast<std::size_t>(std::upper_bound(w.begin(), w.end(), x) - w.begin()) - 1;
-    const float h = w[i + 1] - w[i];
-    p.push_back({x, i, h > 0 ? (x - w[i]) / h : 0.0f});
-  }
-  std::stable_sort(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
-  p.erase(std::unique(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x == b.x; }), p.end());
+// The subdivisions of the ascending frequencies W: W's and kInnerPoints
+// more evenly inside each of its intervals, W(i) at position
+// i (kInnerPoints + 1).
+std::vector<float> Subdivisions(const std::vector<float>& w) {
   std::vector<float> g;
-  g.reserve(p.size());
-  for (const Point& q : p) g.push_back(q.x);
-  // The ordinates under a density of 1.
-  const std::vector<float> h = Ordinates(t, drift, g, std::vector<float>(g.size(), 1.0f));
-  std::vector<double> c(w.size(), 0.0);
-  for (std::size_t j = 0; j < p.size(); ++j) {
-    const double below = j > 0 ? static_cast<double>(g[j]) - g[j - 1] : 0.0;
-    const double above = j + 1 < p.size() ? static_cast<double>(g[j + 1]) - g[j] : 0.0;
-    const double weight = 0.5 * (below + above) * h[j];
-    c[p[j].i] += weight * (1.0 - p[j].f);
-    c[p[j].i + 1] += weight * p[j].f;
-  }
-  return c;
+  if (w.empty()) return g;
+  g.reserve((w.size() - 1) * (kInnerPoints + 1) + 1);
+  for (std::size_t i = 0; i + 1 < w.size(); ++i)
+    for (int k = 0; k <= kInnerPoints; ++k)
+      g.push_back(w[i] + static_cast<float>(k) / (kInnerPoints + 1) * (w[i + 1] - w[i]));
+  g.push_back(w.back());
+  return g;
 }
 
-// The reference weights of T on W, formed once: a request meets the same
-// transfer functions and grid at every sea state.
-const std::vector<double>& CachedReferenceWeights(const TransferData& t, bool drift, const std::vector<float>& w) {
-  std::vector<ReferenceEntry>& cache = S().references;
-  for (const ReferenceEntry& e : cache)
-    if (e.dir == t.dir && e.drift == drift && e.name == t.name && e.tw == t.w && e.re == t.re && e.im == t.im &&
-        e.w == w)
-      return e.c;
+// The densities S on the ascending grid W linear between its points, at
+// the ascending frequencies X within its range.
+std::vector<float> LinearDensities(const std::vector<float>& w, const std::vector<float>& s,
+                                   const std::vector<float>& x) {
+  std::vector<float> out(x.size(), 0.0f);
+  std::size_t i = 0;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    while (i + 2 < w.size() && x[j] > w[i + 1]) ++i;
+    const float h = w[i + 1] - w[i];
+    const float f = h > 0 ? std::clamp((x[j] - w[i]) / h, 0.0f, 1.0f) : 0.0f;
+    out[j] = s[i] * (1.0f - f) + s[i + 1] * f;
+  }
+  return out;
+}
+
+// The reference grid of the grid W and the ascending frequencies TW of a
+// transfer function: the subdivisions of W and of TW and the frequencies
+// KNOTS (a user spectrum's table) from the higher of W's and TW's first
+// frequencies to the lower of their last, where the response is not 0;
+// with the weights of the trapezoidal rule.
+ReferenceGrid ReferenceGridOf(const std::vector<float>& w, const std::vector<float>& tw,
+                              const std::vector<float>& knots) {
+  ReferenceGrid rg{w, tw, knots, {}, {}, {}, {}, {}};
+  if (w.size() < 2 || tw.size() < 2) return rg;
+  const float lo = std::max(w.front(), tw.front()), hi = std::min(w.back(), tw.back());
+  if (!(lo < hi)) return rg;
+  // A point: its frequency and its subdivision of W, or -1.
+  struct Point {
+    float x;
+    int sub;
+  };
+  const std::vector<float> sub = Subdivisions(w), on_t = Subdivisions(tw);
+  std::vector<Point> p;
+  p.reserve(sub.size() + on_t.size() + knots.size() + 2);
+  for (std::size_t i = 0; i < sub.size(); ++i)
+    if (sub[i] >= lo && sub[i] <= hi) p.push_back({sub[i], static_cast<int>(i)});
+  for (const std::vector<float>* v : {&on_t, &knots})
+    for (float x : *v)
+      if (x >= lo && x <= hi) p.push_back({x, -1});
+  std::stable_sort(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+  p.erase(std::unique(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.x == b.x; }), p.end());
+  std::size_t k = 0;
+  for (std::size_t j = 0; j < p.size(); ++j) {
+    const double below = j > 0 ? static_cast<double>(p[j].x) - p[j - 1].x : 0.0;
+    const double above = j + 1 < p.size() ? static_cast<double>(p[j + 1].x) - p[j].x : 0.0;
+    while (k + 2 < tw.size() && p[j].x >= tw[k + 1]) ++k;
+    rg.weight.push_back(0.5 * (below + above));
+    rg.interval.push_back(static_cast<int>(k));
+    rg.offset.push_back(static_cast<double>(p[j].x) - tw[k]);
+    if (p[j].sub >= 0) {
+      rg.source.push_back(p[j].sub);
+    } else {
+      rg.source.push_back(-1 - static_cast<int>(rg.extra.size()));
+      rg.extra.push_back(p[j].x);
+    }
+  }
+  return rg;
+}
+
+// The reference grid of W, TW and KNOTS, formed once: a request meets the
+// same grid and transfer functions at every sea state.
+const ReferenceGrid& CachedReferenceGrid(const std::vector<float>& w, const std::vector<float>& tw,
+                                         const std::vector<float>& knots) {
+  std::vector<ReferenceGrid>& cache = S().references;
+  for (const ReferenceGrid& e : cache)
+    if (e.tw == tw && e.w == w && e.knots == knots) return e;
   constexpr std::size_t kEntries = 64;
   if (cache.size() >= kEntries) cache.clear();
-  cache.push_back({t.name, t.dir, drift, t.w, t.re, t.im, w, ReferenceWeights(t, drift, w)});
-  return cache.back().c;
+  cache.push_back(ReferenceGridOf(w, tw, knots));
+  return cache.back();
+}
+
+// The densities of SPEC (grid W, stored densities S) at W's subdivisions,
+// formed once per spectrum and grid: from its definition where that gives
+// its stored densities at W's points, else linear between them.
+DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s) {
+  DensityEntry& e = S().densities[spec.name];
+  if (!e.w.empty() && e.type == spec.type && e.par == spec.par && e.w == w && e.s == s && e.table_w == spec.table_w &&
+      e.table_s == spec.table_s)
+    return e;
+  e = DensityEntry{spec.type, spec.par, w, s, spec.table_w, spec.table_s, false, {}, {}};
+  const std::vector<float> sub = Subdivisions(w);
+  std::vector<float> defined;
+  if (DefinedDensities(spec, sub, defined)) {
+    float top = 0, off = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      const float stored = s[i], own = defined[i * (kInnerPoints + 1)];
+      top = std::max(top, std::fabs(stored));
+      off = std::max(off, std::fabs(own - stored));
+      if (!std::isfinite(own)) off = INFINITY;
+    }
+    e.formula = off <= kDefinitionTolerance * top;
+  }
+  e.sub = e.formula ? std::move(defined) : LinearDensities(w, s, sub);
+  return e;
+}
+
+// The interval sums of the spectrum of E (SPEC) on the reference grid RG,
+// formed once per spectrum and transfer function frequencies: the
+// densities at its points other than W's subdivisions come from the
+// spectrum's definition, or linear between its stored densities as in E.
+const IntervalSums& CachedSums(DensityEntry& e, const WaveSpectrum& spec, const ReferenceGrid& rg) {
+  for (const IntervalSums& m : e.sums)
+    if (m.tw == rg.tw) return m;
+  constexpr std::size_t kSets = 16;
+  if (e.sums.size() >= kSets) e.sums.clear();
+  std::vector<float> extra;
+  if (!e.formula || !DefinedDensities(spec, rg.extra, extra)) extra = LinearDensities(e.w, e.s, rg.extra);
+  IntervalSums m{rg.tw, {}, {}, {}};
+  const std::size_t n = rg.tw.size() > 1 ? rg.tw.size() - 1 : 0;
+  m.p0.assign(n, 0.0);
+  m.p1.assign(n, 0.0);
+  m.p2.assign(n, 0.0);
+  for (std::size_t j = 0; j < rg.weight.size(); ++j) {
+    const int from = rg.source[j];
+    const double d = from >= 0 ? e.sub[static_cast<std::size_t>(from)] : extra[static_cast<std::size_t>(-1 - from)];
+    const double v = rg.weight[j] * d, x = rg.offset[j];
+    const std::size_t k = static_cast<std::size_t>(rg.interval[j]);
+    m.p0[k] += v;
+    m.p1[k] += v * x;
+    m.p2[k] += v * x * x;
+  }
+  e.sums.push_back(std::move(m));
+  return e.sums.back();
 }
 
 std::string Number(float x) {
@@ -349,41 +564,67 @@ std::string Exponent(double x) {
   return t;
 }
 
+// The reference m0 of the transfer function T (the drift if DRIFT) under
+// the wave spectrum SPEC on its grid W (densities S): the trapezoidal rule
+// on the reference grid of W and T's frequencies, |H| (D) linear between
+// T's frequencies and 0 beyond them, the spectrum's densities from its
+// definition.
+double ReferenceM0(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w,
+                   const std::vector<float>& s, bool drift) {
+  // T's frequencies in ascending order with its modulus (drift) there.
+  std::vector<std::pair<float, float>> h;
+  h.reserve(t.w.size());
+  for (std::size_t k = 0; k < t.w.size(); ++k) h.emplace_back(t.w[k], drift ? t.re[k] : Modulus(t.re[k], t.im[k]));
+  if (!std::is_sorted(h.begin(), h.end())) std::stable_sort(h.begin(), h.end());
+  std::vector<float> tw(h.size());
+  for (std::size_t k = 0; k < h.size(); ++k) tw[k] = h[k].first;
+  const ReferenceGrid& rg = CachedReferenceGrid(w, tw, spec.table_w);
+  DensityEntry& densities = CachedDensities(spec, w, s);
+  const IntervalSums& m = CachedSums(densities, spec, rg);
+  double fine = 0;
+  for (std::size_t k = 0; k < m.p0.size(); ++k) {
+    const double span = static_cast<double>(tw[k + 1]) - tw[k];
+    const double a = h[k].second, b = span > 0 ? (h[k + 1].second - a) / span : 0.0;
+    fine += drift ? a * m.p0[k] + b * m.p1[k] : a * a * m.p0[k] + 2 * a * b * m.p1[k] + b * b * m.p2[k];
+  }
+  return fine;
+}
+
 // Whether the grid W of the wave spectrum SPEC (densities S) resolves the
 // response of the transfer function T whose ordinates on W are OUT: at
 // least kMinPointsOnTransfer of its points on T's frequency range, and its
-// m0 within kGridTolerance of the m0 on the reference grid. False after a
-// report that names the grid's range, the variable and the count or both
-// m0s.
+// m0 within kGridTolerance of the reference m0. False after a report that
+// names the grid's range, the variable and the count or both m0s.
 bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
               bool drift, const std::vector<float>& out) {
   if (spec.gamma() || spec.directional() || w.empty()) return true;
-  std::string tf = "none";
-  if (!t.w.empty()) {
+  // The texts of a report, formed for a refusal only.
+  const auto head = [&] {
+    return "Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) +
+           ":";
+  };
+  const auto range = [&] { return "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s"; };
+  const auto tf = [&] {
+    if (t.w.empty()) return std::string("none");
     const auto [lo, hi] = std::minmax_element(t.w.begin(), t.w.end());
-    tf = Number(*lo) + " to " + Number(*hi) + " rad/s";
-  }
-  const std::string head =
-      "Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":";
-  const std::string range = "the frequency range " + Number(w.front()) + " to " + Number(w.back()) + " rad/s";
+    return Number(*lo) + " to " + Number(*hi) + " rad/s";
+  };
   const int on = GridPointsOn(t, w);
   if (on < kMinPointsOnTransfer) {
-    NotKept(
-        {head, range + " puts " + std::to_string(on) + " of its " + std::to_string(w.size()) + " grid points",
-         "on the frequencies of its transfer function, " + tf + ": fewer than " + std::to_string(kMinPointsOnTransfer),
-         "cannot resolve it. No result is formed from it"});
+    NotKept({head(), range() + " puts " + std::to_string(on) + " of its " + std::to_string(w.size()) + " grid points",
+             "on the frequencies of its transfer function, " + tf() + ": fewer than " +
+                 std::to_string(kMinPointsOnTransfer),
+             "cannot resolve it. No result is formed from it"});
     return false;
   }
   if (w.size() < 2 || s.size() != w.size() || !std::is_sorted(w.begin(), w.end())) return true;
-  const std::vector<double>& c = CachedReferenceWeights(t, drift, w);
-  double fine = 0;
-  for (std::size_t i = 0; i < w.size(); ++i) fine += c[i] * s[i];
+  const double fine = ReferenceM0(t, spec, w, s, drift);
   const double on_grid = TrapezoidM0(w, out);
   // Not finite numbers are refused after the check.
-  if (!(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
-  NotKept({head, range + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
+  if (!std::isfinite(on_grid) || !(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
+  NotKept({head(), range() + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
            "and " + Exponent(fine) + " on a finer grid with the frequencies of its transfer function,",
-           tf + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
+           tf() + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
   return false;
 }
 

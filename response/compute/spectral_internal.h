@@ -13,11 +13,13 @@ namespace resp::compute {
 
 // A wave spectrum of the common area: its type, parameters and, but for
 // the general gamma spectrum, its frequencies and ordinates (a user
-// spectrum on 201 equidistant frequencies between its ends).
+// spectrum on 201 equidistant frequencies between its ends, its own table
+// kept beside them).
 struct WaveSpectrum {
   std::string name, type;
   std::vector<float> par;
   std::vector<float> w, s;
+  std::vector<float> table_w, table_s;
   int fetched = 0;  // frequencies as fetched
   bool gamma() const { return type.rfind("WAV-SPC-GAMMA", 0) == 0; }
   bool directional() const { return type.rfind("WAV-SPC-US2D", 0) == 0; }
@@ -26,6 +28,12 @@ struct WaveSpectrum {
 // Fetches spectrum NAME (8 characters) from the common area; false when it
 // is neither a function nor a directional spectrum.
 bool LoadSpectrum(std::string_view name, WaveSpectrum& spec);
+// The densities of SPEC at the ascending frequencies X from its own
+// definition: a parametric spectrum by its formula and parameters (the
+// two-peak spectrum with the levels of its grid), a user spectrum linear
+// between its table's frequencies. False for a type without one (general
+// gamma, directional).
+bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s);
 // The frequencies and densities of a directional spectrum at DIR degrees.
 bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s);
 
@@ -65,13 +73,22 @@ std::vector<float> CircleShares(const std::vector<float>& dirs);
 // frequencies of encounter of Froude number FRO and the main direction
 // DIR0 (degrees). M = m0, m1, m2, m4; RS the response ordinates. False,
 // after a report, when the closed form refuses, when m0 on W is more than
-// 2 % from m0 on a finer grid (W cannot resolve the response), or when an
+// 2 % from m0 on a finer grid with the spectrum's densities from its
+// definition (W cannot resolve the response), or when an
 // ordinate or a moment is not a finite number or is beyond single
 // precision (the report
 // names the variable, its direction and the spectrum, and counts the
 // command as failed).
 bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
              bool drift, float fro, float dir0, float* m, std::vector<float>* rs);
+
+// The co-spectrum of T1 and T2 under the densities S at the ascending
+// frequencies G: |H1| |H2| cos(phi1 - phi2) S, each |H| linear between its
+// transfer function's frequencies as in a response spectrum, the phase
+// difference linear between them the shorter way round; of a variable
+// with itself its response spectrum.
+std::vector<float> CoOrdinates(const TransferData& t1, const TransferData& t2, const std::vector<float>& g,
+                               const std::vector<float>& s);
 
 // The caches of a request: cleared by every request's start and end.
 void ClearRequestCaches();

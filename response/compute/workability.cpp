@@ -184,12 +184,20 @@ void CREWOR(std::string_view action, int& status) {
     return void(status = 1);
   }
   std::string list;
+  std::vector<std::string> named;
   for (std::string& r : resp) {
     r = Upper(Trimmed(r));
     if (!EFFEXT("TRC.NAM", " ", FPadded(r, 8))) {
       Say({"Response variable $$$$$$$$ does not exist", "Combination terminated"}, 2, r);
       return void(status = 1);
     }
+    // One result row is kept per variable: a second would overwrite the
+    // first one's result and leave its limit.
+    if (std::find(named.begin(), named.end(), FPadded(r, 8)) != named.end()) {
+      Say({"Response variable $$$$$$$$ is named twice in the analysis", "Combination terminated"}, 2, r);
+      return void(status = 1);
+    }
+    named.push_back(FPadded(r, 8));
     list += FPadded(r, 72);
   }
   std::vector<float> allow, dirs;

@@ -119,6 +119,11 @@ struct State {
   std::string start_shown;
   int start_failures = 0;
   ui::ExitHandler start_exit = nullptr;
+  // From the program's closing on (its save): what the output window
+  // showed and the failures counted before it.
+  bool closing = false, closing_told = false;
+  std::string closing_shown;
+  int closing_failures = 0;
 };
 State& S() {
   static State s;
@@ -811,6 +816,31 @@ bool TellStartFailure() {
   return true;
 }
 
+namespace {
+void Closing(int on) {
+  State& s = S();
+  if (!on || s.closing) {
+    s.closing = on != 0;
+    return;
+  }
+  s.closing = true;
+  s.closing_shown.clear();
+  s.closing_failures = rt::FailureCount();
+}
+
+// The output window goes with the program: a closing that failed (a save
+// on a full disk) tells on standard error what it showed.
+bool TellClosingFailure() {
+  State& s = S();
+  if (!s.closing || rt::FailureCount() <= s.closing_failures) return false;
+  if (!std::exchange(s.closing_told, true)) {
+    std::fputs(s.closing_shown.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  return true;
+}
+}  // namespace
+
 std::string CaptureOutput(const std::function<void()>& run) {
   std::string text;
   std::string* outer = std::exchange(S().capturing, &text);
@@ -879,6 +909,7 @@ void WiOutputText(const char* text) {
   if (t.empty() || t.back() != '\n') t += '\n';
   s.output_text += t;
   if (s.starting) s.start_shown += t;
+  if (s.closing) s.closing_shown += t;
   size_t cut = 0;
   if (s.output_text.size() > static_cast<size_t>(ui::gfx::kOutputLimit)) {
     cut = s.output_text.size() - ui::gfx::kOutputLimit;
@@ -1103,6 +1134,8 @@ void WiInstall() {
     return here && here == FiEnclosingDialog(item) ? 1 : 0;
   };
   w.putPickKeys = ui::gfx::PickPutKeys;
+  w.closing = ui::gfx::Closing;
+  w.tellClosingFailure = [] { return ui::gfx::TellClosingFailure() ? 1 : 0; };
   w.printerSetup = [] { WiPrinterSetup(S().main); };
   ui::Journal().recordCommand = [](MenuItem* item) {
     if (ui::GraphicsMode()) ui::gfx::JournalLogCommand(item, true);

@@ -43,7 +43,17 @@ MenuItem* ListNew(MenuItem* root) {
     FiOutFlush(102, nullptr);
   }
   if (!S().root) S().root = root;
-  return FiMenuItemNew(root, kItDefineList, 0);
+  MenuItem* l = FiMenuItemNew(root, kItDefineList, 0);
+  if (l) l->ops[kSlotRefill] = ListRefillUsers;
+  return l;
+}
+
+int ListRefillUsers(MenuItem* list) {
+  for (MenuItem* u : list->users) {
+    const MenuItem* dialog = FiEnclosingDialogBox(u);
+    if (dialog && dialog->window && u->ops[kSlotRefill]) u->ops[kSlotRefill](u);
+  }
+  return 0;
 }
 
 MenuItem* FiListFind(const char* ident) {

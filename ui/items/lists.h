@@ -16,6 +16,8 @@ int FiListTotalCount(const FiTextList& idents);
 // combined value type is the common one, else Text.
 FiTextList FiListCombined(const FiTextList& idents, int& valueType);
 int ListVecAiToItem(MenuItem* list);
+// A list's refresh: its users shown in a dialog's window show its values.
+int ListRefillUsers(MenuItem* list);
 // Fills one list through its fill callback.
 int FiListFill(int lineFlag, MenuItem* list);
 void FiFillNamedLists(int flag, MenuItem* item, const FiTextList& idents);

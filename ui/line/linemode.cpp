@@ -40,7 +40,8 @@ namespace {
 constexpr const char* kEndOfInput = "<<<KALIX-LINEMODE-END-OF-INPUT>>>!!";
 static_assert(std::char_traits<char>::length(kEndOfInput) == 35);
 const char* const kStars = " ***************************************************\n";
-// The longest command line, continuation lines joined.
+// The longest command line, continuation lines joined, its line end (a
+// newline, or a carriage return and a newline) not counted.
 constexpr size_t kMaxLineLength = 1048576;
 
 struct CmdFile {
@@ -72,7 +73,6 @@ struct LineState {
   int errorExitArmed = 0;
   int pagerSetUp = 0;
   int restart = 0;           // the file being read was named again (2: with a new budget)
-  int cut = 0;               // the console line under way was cut at a NUL byte
   std::string consoleIn;     // read from the console and not yet taken
   bool consoleSkip = false;  // the rest of an over-long console line is dropped
   void (*exitHandler)(int) = nullptr;
@@ -258,16 +258,20 @@ void InputFileError() {
   FiTtyForcedExit(1);
 }
 
-// A joined command line over the bound: refused as a whole, as a refused
-// token is.
-std::string LineTooLong() {
+// A command line refused as a whole, as a refused token is: a joined line
+// over the bound, a line that holds a NUL byte.
+std::string RefusedLine(const std::string& why) {
   LineState& s = L();
-  Say(102, "Input line too long (more than " + std::to_string(kMaxLineLength) + " characters)\n");
+  Say(102, why);
   ++s.errors;
   if (s.reading) s.fileFailure = 1;
   if (!ui::GraphicsMode() && !(Interactive() && !s.reading)) InputFileError();
   s.queue.clear();
   return FiTtyPrompt();
+}
+
+std::string LineTooLong() {
+  return RefusedLine("Input line too long (more than " + std::to_string(kMaxLineLength) + " characters)\n");
 }
 
 // Activation that failed: unwinds by the application's "XS New Try". The
@@ -670,19 +674,18 @@ std::FILE* OpenCommandFile(const std::string& name) {
   return f;
 }
 
-// The next line of a command file with its newline, whole however long it
+// The next line of a command file with its line end, whole however long it
 // is: false at its end or when it cannot be read. Of a line longer than
-// kMaxLineLength, kMaxLineLength + 1 characters are kept (refused as too
-// long) and the rest up to its newline is dropped. A NUL byte cuts the
-// line there.
+// kMaxLineLength, kMaxLineLength + 2 characters are kept (refused as too
+// long, a carriage return at their end not counted) and the rest up to its
+// newline is dropped.
 bool ReadFileLine(std::FILE* f, std::string& line) {
   line.clear();
-  bool any = false, cut = false;
+  bool any = false;
   int c = 0;
   while ((c = std::getc(f)) != EOF) {
     any = true;
-    cut = cut || c == '\0';
-    if (!cut && line.size() <= kMaxLineLength) line += static_cast<char>(c);
+    if (line.size() < kMaxLineLength + 2) line += static_cast<char>(c);
     if (c == '\n') break;
   }
   return any;
@@ -780,7 +783,15 @@ int CommandFileReader() {
     }
     ++cf.line;
     ++read;
-    FiOutAdd(line.c_str());
+    // The echo shows a NUL byte, which refuses the line.
+    size_t nul = line.find('\0');
+    if (nul == std::string::npos) {
+      FiOutAdd(line.c_str());
+    } else {
+      std::string echo = line;
+      for (; nul != std::string::npos; nul = echo.find('\0', nul + 5)) echo.replace(nul, 1, "<NUL>");
+      FiOutAdd(echo.c_str());
+    }
     if (line.empty() || line.back() != '\n') FiOutAdd("\n");
     FiOutFlush(200, nullptr);
     if (!line.empty() && line.back() == '\n') {
@@ -801,11 +812,12 @@ int CommandFileReader() {
   return refused ? kFileRefused : kFileDone;
 }
 
-// The console's next line with its newline, whole however long it is;
+// The console's next line with its line end, whole however long it is;
 // empty at the end of the input. Of a line longer than kMaxLineLength,
-// kMaxLineLength + 1 characters come (refused as too long) and the rest up
-// to its newline is dropped. The descriptor is read directly, so that the
-// wait for it also watches for a termination signal.
+// kMaxLineLength + 1 characters come, or + 2 when the last of those is a
+// carriage return (refused as too long), and the rest up to its newline is
+// dropped. The descriptor is read directly, so that the wait for it also
+// watches for a termination signal.
 std::string ReadConsoleLine() {
   LineState& s = L();
   std::string& in = s.consoleIn;
@@ -817,13 +829,15 @@ std::string ReadConsoleLine() {
       in.erase(0, s.consoleSkip ? in.size() : nl + 1);
       from = 0;
       if (!s.consoleSkip) continue;
-    } else if (nl != std::string::npos && nl <= kMaxLineLength) {
+    } else if (nl != std::string::npos &&
+               (nl <= kMaxLineLength || (nl == kMaxLineLength + 1 && in[kMaxLineLength] == '\r'))) {
       std::string line = in.substr(0, nl + 1);
       in.erase(0, nl + 1);
       return line;
-    } else if (in.size() > kMaxLineLength) {
-      std::string line = in.substr(0, kMaxLineLength + 1);
-      in.erase(0, kMaxLineLength + 1);
+    } else if (in.size() > kMaxLineLength + 1) {
+      const size_t n = kMaxLineLength + (in[kMaxLineLength] == '\r' ? 2 : 1);
+      std::string line = in.substr(0, n);
+      in.erase(0, n);
       s.consoleSkip = true;
       return line;
     } else {
@@ -840,12 +854,10 @@ std::string ReadConsoleLine() {
 
 // One line from the console: false when there
 // is none at all; END set at the end of the input (an empty substitute line
-// ends it). A line that holds a NUL byte is cut there and is no end: it
-// runs as the same line of a command file does (marked in L().cut).
+// ends it).
 bool ReadConsole(const std::string& prompt, std::string& line, bool& end) {
   LineState& s = L();
   end = false;
-  s.cut = 0;
   if (s.console) {
     if (s.console->empty()) return false;
     line = s.console->front();
@@ -862,11 +874,6 @@ bool ReadConsole(const std::string& prompt, std::string& line, bool& end) {
     line = ReadConsoleLine();
     FiTerminatePoll();
     end = line.empty();
-  }
-  const size_t nul = line.find('\0');
-  if (nul != std::string::npos) {
-    line.resize(nul);
-    s.cut = 1;
   }
   return true;
 }
@@ -1058,7 +1065,7 @@ void FiTtyTokenize(const std::string& line) {
     any = true;
     i = j;
   }
-  if (!any && !L().reading && !L().cut) {
+  if (!any && !L().reading) {
     FiToken d;
     d.kind = kTkDefault;
     d.text = d.typed = ":";
@@ -1142,7 +1149,10 @@ std::string FiTtyCommand(const std::string& lineIn) {
   std::string line = std::move(s.continuation);
   s.continuation.clear();
   line.append(piece);
-  if (line.size() > ui::line::kMaxLineLength) return ui::line::LineTooLong();
+  const size_t lineEnd = !line.empty() && line.back() == '\r' ? 1 : 0;
+  if (line.size() - lineEnd > ui::line::kMaxLineLength) return ui::line::LineTooLong();
+  // A NUL byte would cut the line's text short: the line is refused whole.
+  if (line.find('\0') != std::string::npos) return ui::line::RefusedLine("Input line holds a NUL character\n");
   if (!line.empty() && line.back() == '\\') {
     line.pop_back();
     s.continuation = line.empty() ? std::string(" ") : std::move(line);
@@ -1207,10 +1217,14 @@ void FiTtyExit(int code) {
   // A line-mode run that went to its end after a failed command does not
   // end as a success.
   if (code == 0 && !ui::GraphicsMode() && rt::FailureCount() > 0) code = 2;
+  if (ui::Windows().closing) ui::Windows().closing(1);
   if (!s.exiting) {
     s.exiting = 1;
     FiJnlClose();
   }
+  // Graphics mode: a closing save that failed is told, and is no success.
+  if (ui::GraphicsMode() && ui::Windows().tellClosingFailure && ui::Windows().tellClosingFailure() && code == 0)
+    code = 2;
   if (s.exitHandler) {
     s.exitHandler(code);
     std::abort();  // the test handler throws
@@ -1225,6 +1239,7 @@ void FiTtyForcedExit(int code) {
     MenuItem* exitItem = ui::items::ExitItem();
     if (exitItem && !exitItem->cbkAcc.empty()) {
       // The exit item's own exit request ends with this run's code.
+      if (ui::Windows().closing) ui::Windows().closing(1);
       s.exiting = 2;
       FiCbkAccept(1, exitItem);
       s.exiting = 0;

@@ -251,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   // The journals' own names are out of the input's reach.
   if (text.find("zzj") != std::string::npos || text.find("ZZJ") != std::string::npos) return 0;
-  // A command file is text: a NUL ends a line as it is read.
+  // A command file is text: a line with a NUL is refused as it is read.
   if (text.find('\0') != std::string::npos) return 0;
   if (std::FILE* f = std::fopen("cmd.jnl", "wb")) {
     std::fwrite(text.data(), 1, text.size(), f);

@@ -115,6 +115,29 @@ TEST_F(Dialogs, ShellFatigueConstants) {
     EXPECT_EQ(TextSetting("DEFAULT SN CURVE"), "ZQBC-Ib");
     EXPECT_EQ(ShellScf()[1], 1.0f);
   }
+  // A target life not above 0 is refused before anything is stored, and
+  // asked again.
+  for (const float life : {-20.0f, 0.0f}) {
+    SCOPED_TRACE(life);
+    Put("SFatAcc", "NONE");
+    Put("SDSN", "ZQBC-I");
+    PutReal("SFat", life);
+    PutReal("SFailCr", 0.5f);
+    PutReal("Kg", 4);
+    FiAiPutInt("XS New Try", 0);
+    Clear();
+    EXPECT_EQ(Call(SFSDEF, "Def+Shl+Fat+Acc"), 1);
+    EXPECT_TRUE(Said(std::string("Shell Fatigue Constants: A target fatigue life of ") + (life < 0 ? "-20.0" : "0.0") +
+                     " years is refused: the life must be above 0."))
+        << Joined();
+    int again = 0;
+    FiAiGetInt("XS New Try", again);
+    EXPECT_EQ(again, 1);
+    EXPECT_FLOAT_EQ(RealSetting("FATIGUE LIFE"), 25);
+    EXPECT_FLOAT_EQ(RealSetting("DAMAGE FAILURE CRITERION"), 1);
+    EXPECT_EQ(TextSetting("DEFAULT SN CURVE"), "ZQBC-Ib");
+    EXPECT_EQ(ShellScf()[1], 1.0f);
+  }
   EXPECT_EQ(Call(SFSDEF, "Def+Xyz+Acc"), 1);
   EXPECT_TRUE(Said("Callback to S/R SFSDEF is illegal. Action code : Def+Xyz+Acc"));
   Clear();

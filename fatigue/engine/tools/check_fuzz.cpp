@@ -2,8 +2,9 @@
 // engine's fixture model (stress, static-stress, stress-point, grid and
 // transformation records; see fuzz_model.h) and picks the run's options
 // (check-position kind, static stresses, weld lines, the S-N curve, the
-// stress scaling factor); then every element is checked (SFSTOM) and a
-// hotspot of the solid through its t/2, 3t/2 and hotspot points (SFSTOC).
+// stress scaling factor, the K-factors of the hotspot's element); then every
+// element is checked (SFSTOM) and a hotspot of the solid through its t/2,
+// 3t/2 and hotspot points (SFSTOC).
 // The settings, weld lines and hotspots live in a model database made once.
 // Nothing may crash or hang; failures end with a status.
 //
@@ -116,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       o.element_ref = 4;
       o.hot_record = records.hotspot;
       o.hot_name = "HS1         ";
+      // The element of the hotspot with K-factors of its own, or the points'.
+      o.hot_factors.given = (opt & 128) != 0;
+      for (float& k : o.hot_factors.scf) k = static_cast<float>(in.value());
       int counter = 0;
       for (int kind : {2, 3, 1}) {
         o.hot_kind = kind;

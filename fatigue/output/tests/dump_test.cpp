@@ -206,6 +206,32 @@ size_t Count(const std::vector<std::string>& l, const std::string& text) {
   return n;
 }
 
+// Stresses of 5E10 N/m^2, whose moments m0 and m4 no single holds the
+// product of: the period and the bandwidth of the moments row are those of
+// its printed moments, formed here in double precision (m0 and m2 are
+// bounded by 1E18, so the bandwidth is just below 1).
+TEST_F(Dump, MomentsOfLargeStressesGiveTheirPeriodAndBandwidth) {
+  example::ModelOptions o;
+  o.angles = {0.0};
+  o.uniform = true;
+  o.amplitude = 5.0e10;
+  Model(o, {{3.0f, 8.0f, 1.0f}});
+  ASSERT_EQ(RunElements("R1"), 0);
+  Options(11);
+  ASSERT_EQ(Print("R1", "1"), 0);
+  const std::vector<std::string> d = FileLines("DDMP.lis");
+  const size_t at = IndexOf(d, "  Sea Dir         m0");
+  ASSERT_LT(at + 1, d.size());
+  const std::vector<double> v = Numbers(d[at + 1]);
+  ASSERT_EQ(v.size(), 8u) << d[at + 1];
+  const double m0 = v[2], m2 = v[4], m4 = v[5];
+  ASSERT_GT(m0 * m4, 3.4e38) << d[at + 1];
+  EXPECT_NEAR(v[6], 2 * M_PI * std::sqrt(m0 / m2), 1e-3 * v[6]) << d[at + 1];
+  const double eps = std::sqrt(1 - m2 * m2 / (m0 * m4));
+  EXPECT_LT(eps, 0.9995) << d[at + 1];
+  EXPECT_NEAR(v[7], eps, 1e-4) << d[at + 1];
+}
+
 // Every option on, every element of the stored example run.
 TEST_F(Dump, StoredExampleRunMatchesItsGoldens) {
   Model({});

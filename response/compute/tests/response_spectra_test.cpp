@@ -15,6 +15,7 @@
 
 #include "environment/helpers.h"
 #include "environment/moments.h"
+#include "environment/spectra.h"
 #include "response/compute/spectra.h"
 #include "response/compute/tests/compute_fixture.h"
 #include "response/store/finite.h"
@@ -149,6 +150,83 @@ TEST_F(ResponseSpectra, ResultsBeyondSinglePrecisionAreRefused) {
   STRDIR("HEAVE", 30.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 0, tzsea, tz1, r1, ierr);
   EXPECT_EQ(r, r1);
   EXPECT_EQ(tz, tz1);
+}
+
+// A transfer function 5E10 times HEAVE's, whose moments fit in a single
+// but whose products m0 m4, m1^2 and m0(1) m0(2) do not: its response
+// spectra (long-crested, short-crested and under a general gamma spectrum)
+// and its co-spectra are stored, with the moments 2.5E21 times HEAVE's,
+// HEAVE's period and bandwidth and 5E10 times its significant response,
+// against the moments of the wave spectrum formed here; the correlation of
+// BIG with itself and with HEAVE is 1, as is that of HEAVE with itself.
+TEST_F(ResponseSpectra, LargeResponsesKeepTheirDerivedValues) {
+  constexpr double kScale = 5.0e10;
+  Transfer("BIG", "RIGID-MOTION", dirs_, {0.0f}, {0.05f, 1.0f, 4.0f}, [](float, float, float) {
+    return std::pair<float, float>(static_cast<float>(1.2 * kScale), static_cast<float>(1.6 * kScale));
+  });
+  Use(1);
+  Function("GAM", "WAV-SPC-GAMMA", {0, 2.0f, 8.0f, 0, 5, 4});
+  Function("COS2", "WAV-SPR-COS", {2});
+  Use(body_);
+  // The wave spectrum's moments, |H|^2 = 4 for HEAVE.
+  const std::vector<double> pm = Trapezoid("PM2");
+  const float main[] = {30.0f};
+  const struct {
+    const char* what;
+    const char* spec;
+    const char* spr;
+  } cases[] = {
+      {"long-crested", "PM2", "NONE"},
+      {"short-crested", "PM2", "COS2"},
+      {"general gamma", "GAM", "NONE"},
+  };
+  int number = 0, cross = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string specs = Specs({c.spec});
+    for (const char* var : {"HEAVE", "BIG"}) {
+      int ierr = 9;
+      RSCRSP(1, var, " ", 1, 1, main, specs.data(), c.spr, ierr);
+      EXPECT_EQ(ierr, 0) << var;
+    }
+    const Fun heave = GetFunction("INRS" + std::string(3, ' ') + std::to_string(++number));
+    const Fun big = GetFunction("INRS" + std::string(3, ' ') + std::to_string(++number));
+    ASSERT_TRUE(heave.found && big.found);
+    ASSERT_EQ(big.par.size(), 10u);
+    for (std::size_t k = 1; k <= 4; ++k) {
+      const double want = kScale * kScale * heave.par[k];
+      EXPECT_NEAR(big.par[k], want, 1e-5 * std::fabs(want)) << k;
+    }
+    if (std::string(c.spec) == "PM2") {
+      for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(heave.par[k + 1], 4 * pm[k], 1e-4 * 4 * pm[k]) << k;
+    }
+    const double m0 = big.par[1], m1 = big.par[2], m2 = big.par[3], m4 = big.par[4];
+    const bool closed = std::string(c.spec) == "GAM" || std::string(c.spr) != "NONE";
+    EXPECT_GT(closed ? m1 * m1 : m0 * m4, 3.4e38);
+    EXPECT_NEAR(big.par[5], 4 * std::sqrt(m0), 1e-5 * 4 * std::sqrt(m0));
+    EXPECT_NEAR(big.par[6], 2 * M_PI * std::sqrt(m0 / m2), 1e-5 * big.par[6]);
+    const double bw = closed ? std::sqrt(1 - m1 * m1 / (m0 * m2)) : std::sqrt(1 - m2 * m2 / (m0 * m4));
+    EXPECT_GT(bw, 0.1);
+    EXPECT_NEAR(big.par[7], bw, 1e-4);
+    EXPECT_NEAR(big.par[7], heave.par[7], 1e-4);
+    // The co-spectra.
+    for (const auto& [r1, r2] : {std::pair{"BIG", "BIG"}, std::pair{"BIG", "HEAVE"}, std::pair{"HEAVE", "HEAVE"}}) {
+      int ierr = 9;
+      RSCRSP(2, r1, r2, 1, 1, main, specs.data(), c.spr, ierr);
+      EXPECT_EQ(ierr, 0) << r1 << "-" << r2;
+      const Fun f = GetFunction("INRC" + std::string(3, ' ') + std::to_string(++cross));
+      ASSERT_TRUE(f.found) << r1 << "-" << r2;
+      EXPECT_NEAR(f.par[2], 1.0f, 1e-5) << r1 << "-" << r2;
+    }
+  }
+  // The short-term value is the significant response of the spectrum.
+  float tzsea = 0, tz = 0, r = 0;
+  int ierr = 9;
+  STRDIR("BIG", 30.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 0, tzsea, tz, r, ierr);
+  EXPECT_EQ(ierr, 0);
+  const Fun first = GetFunction("INRS   2");
+  EXPECT_FLOAT_EQ(r, first.par[5]);
+  EXPECT_FLOAT_EQ(tz, first.par[6]);
 }
 
 // A wave spectrum's grid that puts fewer than 10 of its points on the
@@ -352,30 +430,113 @@ TEST_F(ResponseSpectra, TheGridCheckMeasuresTheResponseOnAFinerGrid) {
   }
 }
 
+// A co-spectrum of a variable with itself is its response spectrum:
+// correlation 1 and covariance its variance, also where the phase turns by
+// about 90 degrees between two frequencies of a lightly damped resonance,
+// long-crested and under cos-2 spreading.
 TEST_F(ResponseSpectra, CoSpectrumOfAVariableWithItselfHasCorrelationOne) {
+  std::vector<float> w;
+  for (int k = 0; k <= 18; ++k) w.push_back(0.1f + 0.05f * static_cast<float>(k));
+  Transfer("RESON", "RIGID-MOTION", dirs_, {0.0f}, w, [](float, float, float f) {
+    const std::complex<double> h = 1.0 / std::complex<double>(1 - f * f / 0.25, 2 * 0.02 * f / 0.5);
+    return std::pair<float, float>(static_cast<float>(h.real()), static_cast<float>(h.imag()));
+  });
+  Use(1);
+  Function("COS2", "WAV-SPR-COS", {2});
+  Use(body_);
   const std::string specs = Specs({"PM1"});
   const float main[] = {0.0f};
-  for (const char* spr : {"NONE", "COS2"}) {
-    if (std::string(spr) == "COS2") {
-      Use(1);
-      Function("COS2", "WAV-SPR-COS", {2});
-      Use(body_);
+  int number = 0;
+  for (const char* var : {"HEAVE", "RESON"}) {
+    for (const char* spr : {"NONE", "COS2"}) {
+      SCOPED_TRACE(std::string(var) + " " + spr);
+      int ierr = 9;
+      RSCRSP(2, var, var, 1, 1, main, specs.data(), spr, ierr);
+      EXPECT_EQ(ierr, 0);
+      RSCRSP(1, var, " ", 1, 1, main, specs.data(), spr, ierr);
+      EXPECT_EQ(ierr, 0);
+      char co[16], auto_[16];
+      std::snprintf(co, sizeof co, "INRC%4d", ++number);
+      std::snprintf(auto_, sizeof auto_, "INRS%4d", number);
+      const Fun f = GetFunction(co), a = GetFunction(auto_);
+      ASSERT_TRUE(f.found);
+      EXPECT_EQ(f.par[2], 1.0f);
+      EXPECT_EQ(f.par[1], f.par[3]);
+      EXPECT_EQ(f.par[3], f.par[4]);
+      EXPECT_EQ(f.par[3], a.par[1]);
+      EXPECT_EQ(f.par[5] + f.par[6] + f.par[7], 0.0f);
+      EXPECT_EQ(f.y, a.y);
     }
-    int ierr = 9;
-    RSCRSP(2, "HEAVE", "HEAVE", 1, 1, main, specs.data(), spr, ierr);
-    EXPECT_EQ(ierr, 0) << spr;
-  }
-  for (const char* name : {"INRC   1", "INRC   2"}) {
-    const Fun f = GetFunction(name);
-    ASSERT_TRUE(f.found) << name;
-    EXPECT_NEAR(f.par[2], 1.0f, 1e-5) << name;
-    EXPECT_NEAR(f.par[1], f.par[3], 1e-6) << name;
-    EXPECT_EQ(f.par[3], f.par[4]) << name;
-    EXPECT_EQ(f.par[5] + f.par[6] + f.par[7], 0.0f) << name;
   }
   // A constant transfer function under spreading weights summing to 1
   // gives the long-crested covariance.
   EXPECT_NEAR(GetFunction("INRC   2").par[1], GetFunction("INRC   1").par[1], 1e-4);
+}
+
+// The grid check takes a user spectrum linear between its own points: a
+// narrow peak between the points of its 201-point grid, which the grid
+// misses, is refused, the finer grid's m0 holding it; the same spectrum
+// without the peak is kept. A stored spectrum whose formula does not give
+// its densities (written otherwise, say with another gravity) is taken
+// linear between its densities, as its grid has it, and kept.
+TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
+  Use(1);
+  // HEAVE's |H| is 2 over the user spectra's 0.1 .. 1.0 rad/s, whose grid
+  // steps 0.0045 rad/s: the peak from 0.5 to 0.5004 lies between 0.496
+  // and 0.5005.
+  const std::vector<float> flat_w = {0.1f, 0.5f, 0.5004f, 1.0f}, flat_s = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (const auto& [name, w, s] : {std::tuple{"SPIKE", std::vector<float>{0.1f, 0.5f, 0.5002f, 0.5004f, 1.0f},
+                                              std::vector<float>{1.0f, 1.0f, 1001.0f, 1.0f, 1.0f}},
+                                   std::tuple{"FLAT", flat_w, flat_s}}) {
+    Text("Name", name);
+    Text("Descr", "user");
+    Reals("Freq", w);
+    Reals("Dens", s);
+    int st = 9;
+    CREUSR(st);
+    ASSERT_EQ(st, 0);
+  }
+  // A Pierson-Moskowitz record of 3 m, 8 s holding twice its densities.
+  std::vector<float> grid(201), pm(201);
+  float hs = 3.0f, tz = 8.0f, alpha = 0.0f, wp = 0.0f;
+  int st = 0;
+  EFLINS(1.0f, 0.1f, grid.data(), 201);
+  EFSPEC(1, 201, grid.data(), pm.data(), hs, tz, alpha, wp, 0.0f, 0, 0, 0, 9.81f, st);
+  for (float& v : pm) v *= 2;
+  Function("TWICE", "WAV-SPC-PM", {201, 3, 8, wp}, grid, pm);
+  Use(body_);
+  const struct {
+    const char* spec;
+    bool kept;
+    double m0;  // of HEAVE on the grid, and on the finer one when refused
+    double finer;
+  } cases[] = {
+      {"SPIKE", false, 4 * 0.9, 4 * (0.9 + 0.2)},
+      {"FLAT", true, 4 * 0.9, 0},
+      {"TWICE", true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    test_stub::ClearCaptured();
+    float tzsea = 0, tzr = 0, r = 0;
+    int ierr = 9;
+    STRDIR("HEAVE", 30.0f, 0.0f, 0, nullptr, c.spec, "NONE", nullptr, 0, tzsea, tzr, r, ierr);
+    EXPECT_EQ(ierr, c.kept ? 0 : -1);
+    if (c.kept) {
+      const double m0 = c.m0 > 0 ? c.m0 : 4 * Trapezoid(c.spec)[0];
+      EXPECT_NEAR(r * r / 16, m0, 1e-4 * m0);
+      continue;
+    }
+    std::string grid_line, finer_line;
+    for (const std::string& l : test_stub::CapturedLines()) {
+      if (l.find(" gives m0 ") != std::string::npos) grid_line = l;
+      if (l.rfind("and ", 0) == 0) finer_line = l;
+    }
+    const std::size_t at = grid_line.find(" gives m0 ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::strtod(grid_line.c_str() + at + 10, nullptr), c.m0, 1e-3 * c.m0) << grid_line;
+    EXPECT_NEAR(std::strtod(finer_line.c_str() + 4, nullptr), c.finer, 1e-3 * c.finer) << finer_line;
+  }
 }
 
 TEST_F(ResponseSpectra, RefusedRequestsStoreNothing) {

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
+#include <utility>
+#include <vector>
 
+#include "response/compute/spectral_internal.h"
 #include "response/compute/tests/compute_fixture.h"
 
 namespace {
@@ -349,3 +354,147 @@ TEST_F(Spectra, ChangeRecomputesInPlaceAndTheUpdateShowsThePanel) {
 }
 
 }  // namespace
+
+// A wave spectrum's own definition (spectral_internal.h), by which the grid
+// check takes its densities between the grid's frequencies: at the grid's
+// frequencies it gives the stored densities, the two-peak spectrum keeping
+// the levels of its grid on a finer set of frequencies; between them the
+// formulas written out here, a user spectrum linear between its own
+// points.
+TEST_F(Spectra, ASpectrumsDefinitionGivesItsStoredDensitiesAndItsFormulaBetween) {
+  BodyWithRange(0.2f, 2.2f);
+  const double g = 9.81;
+  // The JONSWAP form by its Phillips constant and peak frequency.
+  const auto jonswap = [g](double w, const std::vector<float>& p) {
+    const double x = w / p[3], sigma = x < 1 ? p[6] : p[7];
+    if (x < 0.1) return 0.0;
+    return p[4] * g * g / std::pow(w, 5) * std::exp(-1.25 / std::pow(x, 4)) *
+           std::pow(p[5], std::exp(-(x - 1) * (x - 1) / (2 * sigma * sigma)));
+  };
+  // One part of the Ochi-Hubble form.
+  const auto ochi = [](double w, double hs, double tp, double l) {
+    const double wp = 2 * std::acos(-1.0) / tp, x = w / wp, c = (4 * l + 1) / 4;
+    return hs * hs / (4 * wp * std::tgamma(l)) * std::pow(c, l) * std::pow(x, -(4 * l + 1)) *
+           std::exp(-c / std::pow(x, 4));
+  };
+  // The user spectrum's points, none of them on the grid.
+  const std::vector<float> uw = {0.2f, 0.513f, 0.6011f, 0.907f, 2.2f}, us = {0.0f, 0.4f, 3.0f, 0.2f, 0.0f};
+  const auto user = [&](double w) {
+    std::size_t k = 0;
+    while (k + 2 < uw.size() && w > uw[k + 1]) ++k;
+    return us[k] + (us[k + 1] - us[k]) * (w - uw[k]) / (uw[k + 1] - uw[k]);
+  };
+  const struct {
+    const char* name;
+    std::function<void(int&)> create;
+    std::function<double(double, const std::vector<float>&)> between;  // none for the two-peak spectrum
+  } cases[] = {
+      {"PM",
+       [this](int& st) {
+         Real("PHs", 3.0f);
+         Real("PTz", 8.0f);
+         CREPM(3, st);
+       },
+       [](double w, const std::vector<float>&) { return w < 0.1 * 4.4610615 / 8 ? 0.0 : Pm(w, 3, 8); }},
+      {"JSHSTZ",
+       [this](int& st) {
+         for (const auto& [k, v] :
+              {std::pair{"JHs", 4.0f}, {"JTz", 8.0f}, {"JSHGam", 3.3f}, {"JSHSiA", 0.07f}, {"JSHSiB", 0.09f}})
+           Real(k, v);
+         CREJON(3, 1, st);
+       },
+       jonswap},
+      {"JSALPHA",
+       [this](int& st) {
+         for (const auto& [k, v] :
+              {std::pair{"JAlp", 0.004f}, {"JOmP", 0.5f}, {"JSAGam", 10.0f}, {"JSASiA", 0.07f}, {"JSASiB", 0.09f}})
+           Real(k, v);
+         CREJON(3, 2, st);
+       },
+       jonswap},
+      {"ISSC",
+       [this](int& st) {
+         Real("IHs", 3.0f);
+         Real("IT1", 7.0f);
+         CREISS(3, st);
+       },
+       [](double w, const std::vector<float>&) {
+         const double w1 = 2 * std::acos(-1.0) / 7, x = w / w1;
+         return x < 0.1 ? 0.0 : 0.11086766 * 9 / w1 / std::pow(x, 5) * std::exp(-0.44347063 / std::pow(x, 4));
+       }},
+      {"THWIND",
+       [this](int& st) {
+         Real("THs", 4.0f);
+         Real("TTp", 7.0f);
+         CRETOR(3, st);
+       },
+       nullptr},
+      {"THSWELL",
+       [this](int& st) {
+         Real("THs", 2.0f);
+         Real("TTp", 15.0f);
+         CRETOR(3, st);
+       },
+       nullptr},
+      {"OCHI",
+       [this](int& st) {
+         for (const auto& [k, v] : {std::pair{"OHHss", 2.0f},
+                                    {"OHTps", 12.0f},
+                                    {"OHShs", 3.0f},
+                                    {"OHHsw", 3.0f},
+                                    {"OHTpw", 6.0f},
+                                    {"OHShw", 1.0f}})
+           Real(k, v);
+         CREOCH(3, st);
+       },
+       [&](double w, const std::vector<float>&) { return ochi(w, 2, 12, 3) + ochi(w, 3, 6, 1); }},
+      {"USER",
+       [&](int& st) {
+         Reals("Freq", uw);
+         Reals("Dens", us);
+         CREUSR(st);
+       },
+       [&](double w, const std::vector<float>&) { return user(w); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text("Name", c.name);
+    Text("Descr", "sea");
+    int st = 9;
+    c.create(st);
+    ASSERT_EQ(st, 0);
+    resp::compute::WaveSpectrum spec;
+    ASSERT_TRUE(resp::compute::LoadSpectrum(c.name, spec));
+    ASSERT_EQ(spec.w.size(), 201u);
+    // The grid's frequencies and the midpoints between them.
+    std::vector<float> x;
+    for (std::size_t i = 0; i < spec.w.size(); ++i) {
+      x.push_back(spec.w[i]);
+      if (i + 1 < spec.w.size()) x.push_back(0.5f * (spec.w[i] + spec.w[i + 1]));
+    }
+    std::vector<float> d;
+    ASSERT_TRUE(resp::compute::DefinedDensities(spec, x, d));
+    ASSERT_EQ(d.size(), x.size());
+    double top = 0;
+    for (float v : spec.s) top = std::max(top, static_cast<double>(v));
+    for (std::size_t i = 0; i < spec.w.size(); ++i) EXPECT_NEAR(d[2 * i], spec.s[i], 1e-6 * top) << spec.w[i];
+    if (!c.between) continue;
+    double off_linear = 0;
+    for (std::size_t i = 0; i + 1 < spec.w.size(); ++i) {
+      const double mid = x[2 * i + 1], want = c.between(mid, spec.par);
+      EXPECT_NEAR(d[2 * i + 1], want, 2e-5 * top) << mid;
+      off_linear = std::max(off_linear, std::fabs(want - 0.5 * (spec.s[i] + spec.s[i + 1])));
+    }
+    // Between the grid's frequencies the definition is not the grid's line.
+    EXPECT_GT(off_linear, 2e-4 * top);
+  }
+  // The general gamma spectrum has a closed form instead, a directional
+  // one its own frequencies: neither has such a definition.
+  for (const char* type : {"WAV-SPC-GAMMA", "WAV-SPC-US2D"}) {
+    resp::compute::WaveSpectrum spec;
+    spec.type = type;
+    spec.par.assign(9, 1.0f);
+    std::vector<float> d;
+    EXPECT_FALSE(resp::compute::DefinedDensities(spec, {0.5f}, d)) << type;
+  }
+}
