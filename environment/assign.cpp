@@ -53,7 +53,7 @@ void EFAWDP(FText action, int& status) {
     float angles[1000];
     int n = 0, left = 0, stored = 0, st = 0;
     EFGDIR(1000, n, angles, left);
-    XSPRVC("WavDir", angles, n, stored, st);
+    XSPDIR("WavDir", angles, n, stored, st);
     status = st != 0 ? 1 : 0;
     return;
   }
@@ -444,7 +444,7 @@ void EFAINW(FText action, int& status) {
     std::vector<float> angles(1000);
     int n = 0, left = 0, stored = 0;
     EFGDWD(1000, n, angles.data(), left);
-    XSPRVC("WavDir", angles.data(), n, stored, st);
+    XSPDIR("WavDir", angles.data(), n, stored, st);
     status = st != 0 ? 1 : 0;
     return;
   }

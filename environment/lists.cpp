@@ -76,14 +76,14 @@ int Fill(std::string_view ident) {
     std::vector<float> angles(kRoom);
     int n = 0, left = 0, stored = 0, st = 0;
     EFGDIR(kRoom, n, angles.data(), left);
-    XSPRVC(ident, angles.data(), n, stored, st);
+    XSPDIR(ident, angles.data(), n, stored, st);
     return st != 0 ? 1 : 0;
   }
   if (ident == "WaveDirD") {
     std::vector<float> angles(kRoom);
     int n = 0, left = 0, stored = 0, st = 0;
     EFGDWD(kRoom, n, angles.data(), left);
-    XSPRVC(ident, angles.data(), n, stored, st);
+    XSPDIR(ident, angles.data(), n, stored, st);
     return st != 0 ? 1 : 0;
   }
   return -1;

@@ -17,6 +17,7 @@
 #include "runtime/text/wf_text.h"
 #include "ui/databuf/databuf.h"
 #include "ui/debug.h"
+#include "ui/items/lists.h"
 
 namespace ui {
 
@@ -690,6 +691,11 @@ void XSPRVC(std::string_view key, const float* rvals, int nval, int& nstored, in
   std::string k = CStr(key);
   status = PutOk(k, FiAiPutRealVec(k.c_str(), rvals, nval));
   nstored = status == 0 ? nval : 0;
+}
+
+void XSPDIR(std::string_view key, const float* degrees, int nval, int& nstored, int& status) {
+  FiNoteDirectionList(CStr(key).c_str());
+  XSPRVC(key, degrees, nval, nstored, status);
 }
 
 void XSPTVC(std::string_view key, const char* texts, int width, int nval, int& nstored, int& status) {

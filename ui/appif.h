@@ -117,6 +117,9 @@ void XSPDBL(std::string_view key, double dval, int& status);
 void XSGDBL(std::string_view key, double& dval, int& status);
 void XSPIVC(std::string_view key, const int* ivals, int nval, int& nstored, int& status);
 void XSPRVC(std::string_view key, const float* rvals, int nval, int& nstored, int& status);
+// As XSPRVC, for the wave directions (degrees) of a list: a direction typed
+// in line mode names its entry also by its hundredth of a degree.
+void XSPDIR(std::string_view key, const float* degrees, int nval, int& nstored, int& status);
 // TEXTS holds NVAL fields of WIDTH characters.
 void XSPTVC(std::string_view key, const char* texts, int width, int nval, int& nstored, int& status);
 void XSGTVC(std::string_view key, char* texts, int width, int room, int& count, int& status);

@@ -2,11 +2,16 @@
 // own, on the databases of both examples: a GROUP gives values that its
 // column checks as typed ones (bounds, whole numbers), so that one refused
 // ends the file with an input error (status 1) and stores and journals
-// nothing of the command; an emptied DALMURIN list accepted unchanged (";")
-// keeps its emptiness and is journaled. Each session's journal replayed in
-// a new process into a new database stores what the sessions stored.
+// nothing of the command, and one of more values than a table takes is
+// refused before any is made; an emptied DALMURIN list accepted unchanged
+// (";") keeps its emptiness and is journaled; ";" after action words takes
+// a table or selection as it stands and journals it whole; a typed real
+// names the entry whose single it reads as. Each session's journal
+// replayed in a new process into a new database stores what the sessions
+// stored.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +30,7 @@ struct Case {
   int code;                           // the last session's status
   const char* said;                   // what the last session prints
   const char* journaled;              // the last command journaled by the last session ("" none)
+  bool changes = false;               // the last session changes stored data
 };
 
 const char* const kNoValue = "";
@@ -114,15 +120,21 @@ std::string WithLists(const fs::path& dir, Example e) {
          "DEFINE LONG-TERM-RETURN-PERIODS ON ( 1 5 ) WEIBULL-FIT\n";
 }
 
-TEST(ListInput, GroupsAreHeldToTheColumnAndAnEmptiedListIsKeptByASemicolon) {
-  vtest::TempDir dir("list_input");
+// The line of a journal's header that begins each session's part.
+const char* const kOpened = "%% Opened";
+
+// Runs each case on a copy of the example's database with the lists that
+// WithLists sets, and replays its journal into a new database.
+template <size_t N>
+void RunCases(const char* name, const Case (&cases)[N]) {
+  vtest::TempDir dir(name);
   for (const Example e : {Example::kFatigue, Example::kDalmurin}) {
     const fs::path base = dir.path() / (e == Example::kFatigue ? "fatigue" : "dalmurin");
     const RunResult made = RunIn(base, e, "New", "setup.txt", WithLists(base, e));
     ASSERT_EQ(made.code, 0) << made.out;
   }
   int n = 0;
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.sessions.back());
     const fs::path base = dir.path() / (c.example == Example::kFatigue ? "fatigue" : "dalmurin");
     const fs::path d = dir.path() / ("case" + std::to_string(++n));
@@ -134,7 +146,10 @@ TEST(ListInput, GroupsAreHeldToTheColumnAndAnEmptiedListIsKeptByASemicolon) {
     }
     const std::string stored = vtest::StoredData(database);
     const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
+    const auto started = std::chrono::steady_clock::now();
     const RunResult last = RunIn(d, c.example, "Old", "last.txt", c.sessions.back() + "\n");
+    // At once: what a GROUP refuses is never made.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(last.code, c.code) << last.out;
     EXPECT_NE(last.out.find(c.said), std::string::npos) << last.out;
     const std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
@@ -145,19 +160,203 @@ TEST(ListInput, GroupsAreHeldToTheColumnAndAnEmptiedListIsKeptByASemicolon) {
       EXPECT_EQ(journaled.size(), commands) << journaled.back();
     }
     // A refused command, and a list accepted unchanged, change nothing.
-    if (c.code != 0 || c.sessions.size() > 1) {
+    if (!c.changes && (c.code != 0 || c.sessions.size() > 1)) {
       EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(database)), "");
     }
-    // The journal replayed into a new database stores the same.
+    // The journal replayed into a new database stores the same, each
+    // session's commands in a process of their own, as where a record is
+    // made depends on the sessions before.
     const fs::path replay = d / "replay";
     ExampleFolder(replay, c.example);
+    const std::string text = vtest::ReadWholeFile(journal.string());
     std::string lines;
-    for (const std::string& line : journaled) lines += line + "\n";
-    const RunResult again = RunIn(replay, c.example, "New", "journal.txt", lines);
-    EXPECT_EQ(again.code, 0) << lines << again.out;
+    for (size_t at = text.find(kOpened), part = 0; at != std::string::npos; ++part) {
+      const size_t next = text.find(kOpened, at + 1);
+      std::string session;
+      for (const std::string& line : CommandLines(text.substr(at, next == std::string::npos ? next : next - at)))
+        session += line + "\n";
+      lines += session;
+      const RunResult again = RunIn(replay, c.example, part == 0 ? "New" : "Old", "journal.txt", session);
+      EXPECT_EQ(again.code, 0) << session << again.out;
+      at = next;
+    }
     EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(database), vtest::StoredData(replay / Database(c.example))), "")
         << lines;
   }
+}
+
+TEST(ListInput, GroupsAreHeldToTheColumnAndAnEmptiedListIsKeptByASemicolon) { RunCases("list_input", kCases); }
+
+// The return periods that the DALMURIN cases below start from.
+const std::string kPeriods = "DEFINE RETURN-PERIODS ( ONLY 10 33.333333 )";
+const char* const kPeriodsWhole = "DEFINE RETURN-PERIODS ( ONLY 10.0 33.333332 )";
+const std::string kVtf =
+    "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4";
+const std::string kVtfSet =
+    "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( SP1 )\n" + kVtf + " ALL SP1 'Max Stress'";
+const char* const kVtfWhole =
+    "DEFINE FATIGUE-RESULTS-VTF-FILE YES D NEW LONG-TERM-RESPONSE ELEMENT-RESULTS "
+    "PROBABILITY-EXPONENT 4 ( ONLY ALL ) ( ONLY Sp1 ) ( ONLY 'Max Stress' )";
+const std::string kUser = "CREATE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( ONLY 0.3 1 0.6 2 0.9 1 )";
+const std::string kChangeUser = "CHANGE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED";
+
+// Action words before ";" outside parentheses: the table (or selection) as
+// it stands, as ";" alone keeps it, journaled whole, in both programs; the
+// rows an earlier action word emptied come back.
+const Case kWordCases[] = {
+    {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS ONLY ;"}, 0, "", kPeriodsWhole},
+    {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS INCLUDE ;"}, 0, "", kPeriodsWhole},
+    {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS EXCLUDE ;"}, 0, "", kPeriodsWhole},
+    {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS INSERT-BEFORE ;"}, 0, "", kPeriodsWhole},
+    {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS OVERWRITE ;"}, 0, "", kPeriodsWhole},
+    {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS INSERT-BEFORE 10 ;"}, 0, "", kPeriodsWhole},
+    {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS OVERWRITE 33.333333 :"}, 0, "", kPeriodsWhole},
+    {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS ONLY EXCLUDE ;"}, 0, "", kPeriodsWhole},
+    {Example::kDalmurin, {"DEFINE PROBABILITY-LEVELS ONLY ;"}, 0, "", "DEFINE PROBABILITY-LEVELS ( ONLY 2 4 6 )"},
+    // A CHANGE stores the spectrum's rows anew, as they stand.
+    {Example::kDalmurin,
+     {kUser, kChangeUser + " EXCLUDE ;"},
+     0,
+     "",
+     "CHANGE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( ONLY 0.3         1.0 0.6         2.0 0.9         1.0 )",
+     true},
+    {Example::kDalmurin,
+     {kUser, kChangeUser + " INCLUDE ;"},
+     0,
+     "",
+     "CHANGE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( ONLY 0.3         1.0 0.6         2.0 0.9         1.0 )",
+     true},
+    {Example::kFatigue,
+     {"DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 3.5 7.5 ) WEIBULL-FIT", "DEFINE LONG-TERM-RETURN-PERIODS ON ONLY ;"},
+     0,
+     "",
+     "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 3.5 7.5 ) WEIBULL-FIT"},
+    {Example::kFatigue,
+     {"DEFINE LONG-TERM-RETURN-PERIODS ON OVERWRITE ;"},
+     0,
+     "",
+     "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 1.0 5.0 ) WEIBULL-FIT"},
+    {Example::kFatigue,
+     {"DEFINE LONG-TERM-PROBABILITIES ON 10 ONLY ;"},
+     0,
+     "",
+     "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 4 6 ) WEIBULL-FIT"},
+    {Example::kFatigue,
+     {"DEFINE LONG-TERM-PROBABILITIES ON 10 INSERT-BEFORE 6 ;"},
+     0,
+     "",
+     "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 4 6 ) WEIBULL-FIT"},
+    {Example::kFatigue, {kVtfSet, kVtf + " ONLY ;"}, 0, "", kVtfWhole},
+    {Example::kFatigue, {kVtfSet, kVtf + " INCLUDE ;"}, 0, "", kVtfWhole},
+    {Example::kFatigue, {kVtfSet, kVtf + " EXCLUDE ;"}, 0, "", kVtfWhole},
+};
+
+TEST(ListInput, AnActionWordBeforeASemicolonTakesTheTableAsItStands) { RunCases("list_words", kWordCases); }
+
+const char* const kTooMany = "The group STEP value: 1 will create more than 100000 values";
+
+// A GROUP is counted before any of its values is made: one of more than
+// 100000 values is refused at once, in a table and in a multiple
+// selection, and what the session stored before it is kept; one of 100000
+// values is taken (DALMURIN keeps the first five return periods).
+const Case kGroupCases[] = {
+    {Example::kDalmurin,
+     {"CREATE SPECIFIC-POINT STERN 'Stern' -50 0 10\nDEFINE RETURN-PERIODS ( ONLY GROUP 1 1E8 1 )"},
+     1,
+     kTooMany,
+     "CREATE SPECIFIC-POINT STERN 'Stern' -50 0 10",
+     true},
+    {Example::kDalmurin, {"DEFINE RETURN-PERIODS ( ONLY GROUP 1 100001 1 )"}, 1, kTooMany, kNoValue},
+    {Example::kDalmurin,
+     {"DEFINE RETURN-PERIODS ( ONLY GROUP 1 100000 1 )", "DEFINE RETURN-PERIODS ;"},
+     0,
+     "",
+     "DEFINE RETURN-PERIODS ( ONLY 1.0 2.0 3.0 4.0 5.0 )"},
+    {Example::kDalmurin,
+     {"RUN EQUATION ( 180 ) SPECIFIED-FREQUENCY ( ONLY GROUP 0.1 1E9 1 )"},
+     1,
+     "Group FROM: 0.1    Group TO: 1e+09",
+     kNoValue},
+    {Example::kDalmurin, {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( GROUP 1 200000 1 )"}, 1, kTooMany, kNoValue},
+    {Example::kFatigue,
+     {"DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY GROUP 1 1E8 1 ) WEIBULL-FIT"},
+     1,
+     kTooMany,
+     kNoValue},
+};
+
+TEST(ListInput, AGroupOfTooManyValuesIsRefusedBeforeAnyIsMade) { RunCases("list_groups", kGroupCases); }
+
+// A scatter diagram of total probability 1.25, 0.583 without its first
+// cell.
+const std::string kScatter =
+    "CREATE WAVE-STATISTICS S2 'x' SCATTER-DIAGRAM PROBABILITY ( ONLY 2.7654321 9.8765432 0.6666667 4 9 0.3333333 1 5 "
+    "0.25 )";
+const std::string kUserVariable =
+    "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 33.333333 0.2 1 0 33.333333 1.6 0.5 0 )";
+
+// A real typed with more digits than six names the row or choice whose
+// single it reads as, as the journal gives it back; the six digits of
+// before, which older journals hold, still do; a wave direction (listed to
+// the hundredth of a degree) is named by those digits and typed whole.
+const Case kRealCases[] = {
+    {Example::kDalmurin,
+     {kPeriods, "DEFINE RETURN-PERIODS ( EXCLUDE 33.333333 )", "DEFINE RETURN-PERIODS ;"},
+     0,
+     "",
+     "DEFINE RETURN-PERIODS ( ONLY 10.0 )"},
+    {Example::kDalmurin,
+     {kPeriods, "DEFINE RETURN-PERIODS ( EXCLUDE 33.3333 )", "DEFINE RETURN-PERIODS ;"},
+     0,
+     "",
+     "DEFINE RETURN-PERIODS ( ONLY 10.0 )"},
+    {Example::kDalmurin,
+     {kPeriods, "DEFINE RETURN-PERIODS ( INSERT-BEFORE 33.333333 20 )", "DEFINE RETURN-PERIODS ;"},
+     0,
+     "",
+     "DEFINE RETURN-PERIODS ( ONLY 10.0 20.0 33.333332 )"},
+    {Example::kFatigue,
+     {kScatter, "CHANGE WAVE-STATISTICS S2 'x' SCATTER-DIAGRAM ( EXCLUDE 2.7654321 9.8765432 0.6666667 )"},
+     0,
+     "Total probability of scatter diagram S2 is:  0.583",
+     "CHANGE WAVE-STATISTICS S2 'x' SCATTER-DIAGRAM ( EXCLUDE 2.7654321 9.8765432 0.6666667 )",
+     true},
+    {Example::kFatigue,
+     {kScatter, "CHANGE WAVE-STATISTICS S2 'x' SCATTER-DIAGRAM ( EXCLUDE 2.76543 9.87654 0.666667 )"},
+     0,
+     "Total probability of scatter diagram S2 is:  0.583",
+     "CHANGE WAVE-STATISTICS S2 'x' SCATTER-DIAGRAM ( EXCLUDE 2.76543 9.87654 0.666667 )",
+     true},
+    {Example::kDalmurin,
+     {kUserVariable,
+      "CREATE RESPONSE-SPECTRUM ( US8 ) ( 33.33 ) ( JS4 ) NONE\nCREATE RESPONSE-SPECTRUM ( US8 ) ( 33.333333 ) ( PM3 ) "
+      "NONE\nASSIGN WAVE-DIRECTION-PROBABILITY 33.333333 0.1"},
+     0,
+     "Number:    8 using: US8  Dir=33.3  PM3",
+     "ASSIGN WAVE-DIRECTION-PROBABILITY 33.33 0.1",
+     true},
+};
+
+TEST(ListInput, ARealNamesTheEntryWhoseSingleItReadsAs) { RunCases("list_reals", kRealCases); }
+
+// A value that matches nothing under EXCLUDE, and one taken back with <<<
+// with the command it was typed in, fail nothing.
+const Case kNoFailureCases[] = {
+    {Example::kDalmurin,
+     {"DELETE RESPONSE-SPECTRUM ( 1 EXCLUDE 99 )"},
+     0,
+     "Number: Cannot match: 99",
+     "DELETE RESPONSE-SPECTRUM ( INCLUDE 1 EXCLUDE 99 )",
+     true},
+    {Example::kDalmurin,
+     {"PRINT OVERVIEW ALL", "DELETE RESPONSE-SPECTRUM ( 1 99 <<<"},
+     0,
+     "Number: Cannot match: 99",
+     "PRINT OVERVIEW ALL"},
+};
+
+TEST(ListInput, AValueThatMatchesNothingUnderExcludeOrTakenBackFailsNothing) {
+  RunCases("list_unmatched", kNoFailureCases);
 }
 
 }  // namespace

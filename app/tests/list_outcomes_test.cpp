@@ -4,7 +4,9 @@
 // journaled: its journal replayed into a new database leaves what the
 // session left, as later sessions on both databases print it. A command
 // whose every name was refused changed nothing and is not journaled. Each
-// refusal ends the program with status 2.
+// refusal ends the program with status 2, a name (or wildcard, or GROUP
+// value) of the list that matches nothing among them: the command does
+// its work with the names that matched.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +34,8 @@ std::string LineFrom(const std::string& out, const std::string& text) {
 // that the run list (the last run first) offers H1, X1, R1.
 const char* const kForeign = "RUN FATIGUE-CHECK X1 'Left by another program' ELEMENT-FATIGUE-CHECK YES\n";
 const char* const kHotspotPart = "CREATE FATIGUE-CHECK-POINTS";
+// The replay's database has no run X1: its name matches none.
+const char* const kNoX1 = "Select Run Name: Cannot match: X1";
 
 struct Case {
   const char* what;
@@ -41,15 +45,19 @@ struct Case {
   std::string command;            // works through a list
   std::vector<const char*> said;  // what it says, in order
   bool journaled;                 // it changed stored data
-  bool again;                     // its replay refuses the same
+  bool again;                     // its replay refuses (status 2) the same
   std::string check;              // a later session's commands
   std::vector<std::string> held;  // texts of the lines that show what is stored
   std::vector<std::string> gone;  // texts of lines that neither database shows
+  // What the replay refuses in place of SAID, where its database lacks
+  // what the session's held.
+  const char* replaySays = nullptr;
 };
 
 const std::string kRuns = "PRINT RUN-OVERVIEW RUNS\n";
-const std::string kSpectra = "PRINT OVERVIEW ALL\nPRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( PMS4 PMS5 PMS6 )\n";
+const std::string kSpectra = "PRINT OVERVIEW ALL\nPRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( PMS* )\n";
 const std::vector<const char*> kUsed = {"Cannot create wave spectrum PMS1", "Cannot create wave spectrum PMS4"};
+const std::string kOverview = "PRINT OVERVIEW ALL\n";
 
 const Case kCases[] = {
     {"a fatigue run, then a run of another check type",
@@ -59,10 +67,11 @@ const Case kCases[] = {
      "DELETE RUN-CASE ( H1 X1 )",
      {"Run H1 deleted", "Run X1 is not a fatigue run and is not deleted."},
      true,
-     false,
+     true,
      kRuns,
      {"R1        ELEMENTS"},
-     {"H1        HOTSPOTS"}},
+     {"H1        HOTSPOTS"},
+     kNoX1},
     {"the same the other way round",
      Example::kFatigue,
      "",
@@ -70,10 +79,11 @@ const Case kCases[] = {
      "DELETE RUN-CASE ( X1 R1 )",
      {"Run X1 is not a fatigue run and is not deleted.", "Run R1 deleted"},
      true,
-     false,
+     true,
      kRuns,
      {"H1        HOTSPOTS"},
-     {"R1        ELEMENTS"}},
+     {"R1        ELEMENTS"},
+     kNoX1},
     {"a run of another check type alone",
      Example::kFatigue,
      "",
@@ -140,6 +150,61 @@ const Case kCases[] = {
      "PRINT OVERVIEW ALL\n",
      {"Wave Spectra Created"},
      {}},
+    {"a run and a name that matches none",
+     Example::kFatigue,
+     "",
+     false,
+     "DELETE RUN-CASE ( R1 NOPE )",
+     {"Select Run Name: Cannot match: NOPE", "Run R1 deleted"},
+     true,
+     true,
+     kRuns,
+     {"H1        HOTSPOTS"},
+     {"R1        ELEMENTS"}},
+    {"a response variable and a name that matches none",
+     Example::kDalmurin,
+     "",
+     false,
+     "CREATE RESPONSE-SPECTRUM ( HEAVE NOPE ) ( 180 ) ( JS4 ) NONE",
+     {"Response Variables: Cannot match: NOPE", "Number:    7 using: HEAVE  Dir=180.0  JS4"},
+     true,
+     true,
+     kOverview,
+     {"Response Spectra Created                =      7"},
+     {}},
+    {"a response spectrum and a number that matches none",
+     Example::kDalmurin,
+     "",
+     false,
+     "DELETE RESPONSE-SPECTRUM ( 1 99 )",
+     {"Number: Cannot match: 99", "Deleted Response Spectrum      : 1"},
+     true,
+     true,
+     kOverview,
+     {"Response Spectra Created                =      5"},
+     {}},
+    {"a wave spectrum and a wildcard that matches none",
+     Example::kDalmurin,
+     "",
+     false,
+     "DELETE WAVE-SPECTRUM ( PM3 X* )",
+     {"Name: Cannot match: X*", "Deleted Wave Spectrum          : PM3"},
+     true,
+     true,
+     kOverview,
+     {"Wave Spectra Created                    =      5"},
+     {}},
+    {"a GROUP of which some values match none",
+     Example::kDalmurin,
+     "",
+     false,
+     "DELETE RESPONSE-SPECTRUM ( GROUP 5 8 1 )",
+     {"Number: Cannot match: 7", "Number: Cannot match: 8", "Deleted Response Spectrum      : 6"},
+     true,
+     true,
+     kOverview,
+     {"Response Spectra Created                =      4"},
+     {}},
 };
 
 TEST(ListOutcomes, ACommandIsJournaledWhenItChangedStoredDataAndEachRefusalFails) {
@@ -174,7 +239,9 @@ TEST(ListOutcomes, ACommandIsJournaledWhenItChangedStoredDataAndEachRefusalFails
     // The journal replayed in a new process on a new database.
     const RunResult again = RunIn(replay, c.example, "New", "journal.txt", journaled);
     EXPECT_EQ(again.code, c.again ? 2 : 0) << again.out;
-    if (c.again) {
+    if (c.replaySays) {
+      EXPECT_NE(again.out.find(c.replaySays), std::string::npos) << again.out;
+    } else if (c.again) {
       EXPECT_TRUE(InOrder(again.out, c.said));
     }
     // What each database holds, in a later session.

@@ -59,6 +59,10 @@ void PutReals(const std::string& key, const std::vector<float>& v) {
   int stored = 0, st = 0;
   XSPRVC(key, v.data(), static_cast<int>(v.size()), stored, st);
 }
+void PutDirections(const std::string& key, const std::vector<float>& degrees) {
+  int stored = 0, st = 0;
+  XSPDIR(key, degrees.data(), static_cast<int>(degrees.size()), stored, st);
+}
 void PutInts(const std::string& key, const std::vector<int>& v) {
   int stored = 0, st = 0;
   XSPIVC(key, v.data(), static_cast<int>(v.size()), stored, st);
@@ -377,8 +381,10 @@ void WaveList(const std::string& id) {
     int ns = 0;
     SFNLST(id == "WavDirUseSRD" ? "WUS" : "WRS", texts, dirs, ns);
     PutTexts(id, texts, 8);
-  } else {
+  } else if (id == "AngFrq") {
     PutReals(id, std::vector<float>(reals.begin(), reals.begin() + count));
+  } else {
+    PutDirections(id, std::vector<float>(reals.begin(), reals.begin() + count));
   }
 }
 
@@ -395,7 +401,7 @@ void FillList(const std::string& id) {
     std::vector<int> ints(static_cast<size_t>(room));
     int count = 0, ignored = 0;
     SFFENV("Wav", room, count, reals.data(), ints.data(), ignored);
-    PutReals(id, std::vector<float>(reals.begin(), reals.begin() + std::clamp(count, 0, room)));
+    PutDirections(id, std::vector<float>(reals.begin(), reals.begin() + std::clamp(count, 0, room)));
     return;
   }
   struct RunList {

@@ -28,6 +28,7 @@ using resp::lists::CommonDirections;
 using resp::lists::Held;
 using resp::lists::Names;
 using resp::lists::Numbers;
+using resp::lists::PutDirections;
 using resp::lists::PutInts;
 using resp::lists::PutReals;
 using resp::lists::PutTexts;
@@ -335,7 +336,7 @@ std::optional<int> UpdateOrFill(const std::string& act, int multiple) {
   if (act == "Pri+RVa+Nam+Fil") return PutTexts("Name", Names("TRC.NAM", ""));
   if (act == "Pri+RVa+Na2+Fil") return PutTexts("Nam2", Names("2TC.NAM", ""));
   if (is({"Pri+RVa+Dir+Fil", "Pri+RVa+Di1+Fil", "Pri+RVa+Di2+Fil"}))
-    return PutReals("Wav" + act.substr(8, 3), CommonDirections());
+    return PutDirections("Wav" + act.substr(8, 3), CommonDirections());
   if (act == "Pri+STR+Num+Fil") return PutInts("RefNum", Numbers("SHO-TRM-RESP"));
   if (act == "Pri+2ST+For+Fil") {
     std::vector<std::string> forces;
@@ -352,7 +353,7 @@ std::optional<int> UpdateOrFill(const std::string& act, int multiple) {
     if (names.size() < static_cast<std::size_t>(kRoom)) names.push_back("NONE");
     return PutTexts("WavSpr", names);
   }
-  if (act == "Pri+2ST+Dir+Fil") return PutReals("Dir", CommonDirections());
+  if (act == "Pri+2ST+Dir+Fil") return PutDirections("Dir", CommonDirections());
   if (is({"Pri+STS+RfD+Fil", "Pri+STS+RfR+Fil", "Pri+STS+RfP+Fil"}))
     return PutInts("Ref" + act.substr(10, 1), Numbers("RES-SPC-AUTO"));
   if (act == "Pri+SPP+Nam+Fil") {

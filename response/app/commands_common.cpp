@@ -97,7 +97,7 @@ int FillDirections(std::string_view ident) {
     EFGDIR(kMaxNames, n, d.data(), left);
   }
   int stored = 0, st = 0;
-  XSPRVC(ident, d.data(), std::clamp(n, 0, kMaxNames), stored, st);
+  XSPDIR(ident, d.data(), std::clamp(n, 0, kMaxNames), stored, st);
   return st == 0 ? 0 : 1;
 }
 

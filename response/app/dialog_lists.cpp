@@ -56,6 +56,12 @@ int PutReals(std::string_view ident, const std::vector<float>& values) {
   return st == 0 ? 0 : 1;
 }
 
+int PutDirections(std::string_view ident, const std::vector<float>& degrees) {
+  int n = 0, st = 0;
+  XSPDIR(ident, degrees.data(), static_cast<int>(degrees.size()), n, st);
+  return st == 0 ? 0 : 1;
+}
+
 int Held(std::string_view ident) {
   int n = 0, len = 0, st = 0;
   XSGNVL(ident, n, len, st);

@@ -18,6 +18,8 @@ std::vector<int> Numbers(std::string_view type);
 int PutTexts(std::string_view ident, const std::vector<std::string>& texts, int width = 72);
 int PutInts(std::string_view ident, const std::vector<int>& values);
 int PutReals(std::string_view ident, const std::vector<float>& values);
+// Puts wave directions (degrees) for a list of them (XSPDIR).
+int PutDirections(std::string_view ident, const std::vector<float>& degrees);
 // The number of values the data buffer holds under IDENT (0 when none).
 int Held(std::string_view ident);
 

@@ -31,8 +31,8 @@ using resp::graph::kPhase;
 using resp::lists::CommonDirections;
 using resp::lists::Names;
 using resp::lists::Numbers;
+using resp::lists::PutDirections;
 using resp::lists::PutInts;
-using resp::lists::PutReals;
 using resp::lists::PutTexts;
 using resp::lists::ToCommon;
 
@@ -197,7 +197,7 @@ int FillDirections(const Call& c, std::size_t at) {
   int left = 0;
   const std::vector<float> dirs = CommonDirections(&left);
   if (left > 0) Say({"Internal storage restriction hit.", std::to_string(left) + " wave directions not available."}, 1);
-  return dirs.empty() ? Empty("Wave direction") : PutReals(ident, dirs);
+  return dirs.empty() ? Empty("Wave direction") : PutDirections(ident, dirs);
 }
 
 int Fill(const Call& c) {

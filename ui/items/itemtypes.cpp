@@ -871,32 +871,52 @@ int FiFieldValidate(MenuItem* f, const char* text) {
   for (size_t k = 0; k < f->notFromList.size(); ++k) {
     MenuItem* l = FiListFind(f->notFromList[k].c_str());
     if (!l) continue;
+    if (f->valueType == kVtReal || f->valueType == kVtDouble) {
+      if (!FiNamedNumbers(f->valueType, checked.c_str(), l->listValues).empty()) return -100 - static_cast<int>(k + 1);
+      continue;
+    }
     for (const std::string& e : l->listValues) {
-      bool match = false;
-      if (f->valueType == kVtInteger || f->valueType == kVtName) {
-        match = WfWildMatch(checked.c_str(), e.c_str(), 0) != 0;
-      } else if (f->valueType == kVtReal || f->valueType == kVtDouble) {
-        match = FiSameNumber(f->valueType, checked.c_str(), e.c_str());
-      } else {
-        match = WfStrEqNoCase(checked.c_str(), e.c_str()) != 0;
-      }
+      const bool match = f->valueType == kVtInteger || f->valueType == kVtName
+                             ? WfWildMatch(checked.c_str(), e.c_str(), 0) != 0
+                             : WfStrEqNoCase(checked.c_str(), e.c_str()) != 0;
       if (match) return -100 - static_cast<int>(k + 1);
     }
   }
   return code;
 }
 
-bool FiSameNumber(int valueType, const char* given, const char* entry) {
-  double a = 0, b = 0;
-  if (!WfTextToDbl(given, a) || !WfTextToDbl(entry, b)) return false;
-  if (a == b) return true;
-  float value = 0.0f;
-  if (valueType != kVtReal || !WfTextToReal(entry, value)) return false;
-  char* six = WfRealText(value);
-  double shown = 0;
-  const bool same = six && WfTextToDbl(six, shown) && a == shown;
-  std::free(six);
-  return same;
+std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries, bool directions) {
+  std::vector<size_t> hits;
+  double a = 0;
+  if (!WfTextToDbl(given, a)) return hits;
+  const bool single = valueType == kVtReal;
+  float g = 0;
+  const bool readsAsSingle = single && WfTextToReal(given, g);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    double b = 0;
+    float e = 0;
+    if (single ? readsAsSingle && WfTextToReal(entries[i].c_str(), e) && e == g
+               : WfTextToDbl(entries[i].c_str(), b) && a == b)
+      hits.push_back(i);
+  }
+  if (!hits.empty() || !(single || directions)) return hits;
+  // The environment's key of a direction: its hundredth of a degree.
+  const auto sameHundredth = [](double x, double y) {
+    return std::fabs(x) < 1e9 && std::fabs(y) < 1e9 && std::llround(100 * x) == std::llround(100 * y);
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    double b = 0, shown = 0;
+    float e = 0;
+    if (!WfTextToDbl(entries[i].c_str(), b)) continue;
+    bool same = a == b || (directions && sameHundredth(a, b));
+    if (!same && single && WfTextToReal(entries[i].c_str(), e)) {
+      char* six = WfRealText(e);
+      same = six && WfTextToDbl(six, shown) && a == shown;
+      std::free(six);
+    }
+    if (same) hits.push_back(i);
+  }
+  return hits;
 }
 
 namespace {

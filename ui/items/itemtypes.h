@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/menus/menuitem.h"
 
@@ -32,11 +33,16 @@ void ResetForTests();
 int FiFieldValidate(MenuItem* field, const char* text);
 // The report of an invalid text; empty when nothing is reported.
 std::string FiFieldReportText(MenuItem* field, const char* text, int code);
-// Whether the number GIVEN names the entry ENTRY of a list or a table of
-// numbers of VALUETYPE: the same number; for a single-precision entry also
-// the number of the six digits that the entry was shown with where those
-// do not give it back (journals written then hold them).
-bool FiSameNumber(int valueType, const char* given, const char* entry);
+// The entries of a list or a table column of numbers of VALUETYPE that the
+// typed number GIVEN names: those whose value it reads as (a Real entry as
+// the single it holds, so that 33.333333 names 33.333332); only when none
+// does, a Real entry by its text (the same number) or by the six digits it
+// was shown with before it was shown whole (journals written then hold
+// them); in a list of wave DIRECTIONS also by the hundredth of a degree at
+// which the environment keys a direction (33.333333 names 33.33). Texts
+// that are no numbers name nothing and are named by nothing.
+std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries,
+                                   bool directions = false);
 // Validates and takes a value (reports on channel 101); 1 when taken.
 int FiFieldSetValue(MenuItem* field, const char* text);
 // Text of the first interval, e.g. " > 0 and <= 1".

@@ -17,6 +17,7 @@ namespace {
 struct State {
   MenuItem* root = nullptr;
   FiTextList withValues, empty, flagNames;
+  FiTextList directionLists;
 };
 
 State& S() {
@@ -165,6 +166,19 @@ void FiUpdateItemLists(int flag, MenuItem* item) {
   for (const std::string& id : ids)
     if (MenuItem* l = FiListFind(id.c_str())) FiListFill(1, l);
   FiApplyListFlags(item);
+}
+
+void FiNoteDirectionList(const char* ident) {
+  if (ident && *ident) ui::lists::AddUnique(S().directionLists, ident);
+}
+
+bool FiChoicesAreDirections(const MenuItem* item) {
+  if (!item) return false;
+  const FiTextList& named = S().directionLists;
+  auto noted = [&](const std::string& id) { return std::find(named.begin(), named.end(), id) != named.end(); };
+  if (item->choice && !item->choice->lists.empty())
+    return std::any_of(item->choice->lists.begin(), item->choice->lists.end(), noted);
+  return !item->idents.empty() && noted(item->idents[0]);
 }
 
 void FiRegisterFlagNames(const FiTextList& names) {

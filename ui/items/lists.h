@@ -25,6 +25,13 @@ void FiUpdateItemLists(int flag, MenuItem* item);
 void FiRegisterFlagNames(const FiTextList& names);
 void FiFillFlagLists();
 void FiApplyListFlags(MenuItem* item);
+// Lists of wave directions, which the environment keys at the hundredth of
+// a degree: XSPDIR notes the key it puts them under, and a typed direction
+// names an entry of such a list also by its hundredth (FiNamedNumbers).
+void FiNoteDirectionList(const char* ident);
+// Whether the choices of ITEM (its lists, else those under its own Ident)
+// are wave directions.
+bool FiChoicesAreDirections(const MenuItem* item);
 
 namespace ui::lists {
 void ResetForTests();

@@ -39,6 +39,14 @@ void SuppressCommand();
 std::string FieldFormatLine(MenuItem* f);
 void FieldHelpPage(MenuItem* f, bool titled);
 
+// The most values that one GROUP of a multiple selection or a table may
+// give: far above any list typed, so that a GROUP that would give more is
+// refused before any of its values is made.
+constexpr int kMaxGroupValues = 100000;
+// Whether the GROUP from FROM to TO by STEP (not 0) gives more values than
+// that; when it does, says so on channel 102.
+bool GroupTooLarge(double from, double to, double step);
+
 // Multiple selections (MListBox).
 int MListInput(MenuItem* m, FiToken& token);
 std::string MListPrompt(MenuItem* m);

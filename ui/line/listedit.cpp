@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
@@ -31,6 +32,9 @@ struct MState {
   int closed = 1;
   int markPending = 0;
   int freshWord = 0;  // an INCLUDE or ONLY given while the selection is fresh
+  // INCLUDE and ONLY values that matched nothing: the command fails when
+  // the selection is stored.
+  int unmatched = 0;
   // The selection as it stood before a fresh one was settled by the
   // operation under way, which <<< gives back.
   int settled = 0;
@@ -107,8 +111,9 @@ void ActionGiven(MenuItem* m, MState& s, int action) {
   s.wordGiven = 1;
 }
 
-// The action word given before is dropped from the journal, and so from
-// what sets a fresh selection.
+// What the operation under way outside parentheses logged (its action
+// words, a GROUP begun) is dropped from the journal, and so from what sets
+// a fresh selection.
 void Unsay(MState& s) {
   FiJnlDiscard(1);
   s.freshWord = 0;
@@ -130,7 +135,8 @@ int ActionOf(const std::string& kw) {
 }
 
 // Applies the action to the choices the value matches; true when any did.
-bool Apply(MenuItem* m, MState& s, const std::string& value) {
+// An INCLUDE or ONLY value that matched none adds one to MISSED.
+bool Apply(MenuItem* m, MState& s, const std::string& value, int& missed) {
   if (s.action == kMaNone) {
     s.action = DefaultAction(m);
     FiJnlLog(kTkWord, ActionName(s.action), m);
@@ -142,8 +148,7 @@ bool Apply(MenuItem* m, MState& s, const std::string& value) {
     for (size_t i = 0; i < c.size(); ++i)
       if (WfWildMatch(value.c_str(), c[i].c_str(), 0)) hits.push_back(i);
   } else if (vt == kVtReal || vt == kVtDouble) {
-    for (size_t i = 0; i < c.size(); ++i)
-      if (FiSameNumber(vt, value.c_str(), c[i].c_str())) hits.push_back(i);
+    hits = FiNamedNumbers(vt, value.c_str(), c, FiChoicesAreDirections(m));
   } else if (vt == kVtInteger) {
     for (size_t i = 0; i < c.size(); ++i)
       if (WfStrEqNoCase(value.c_str(), c[i].c_str())) hits.push_back(i);
@@ -153,12 +158,14 @@ bool Apply(MenuItem* m, MState& s, const std::string& value) {
     int hit = WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), value.c_str());
     if (hit == -1) {
       Say(101, "Ambiguous input: " + value + "\n");
+      if (s.action != kMaExclude) ++missed;
       return false;
     }
     if (hit >= 0) hits.push_back(static_cast<size_t>(hit));
   }
   if (hits.empty()) {
     FiOutAdd(((!m->prompts.empty() ? m->prompts[0] : FirstLabel(m)) + ": Cannot match: " + value + "\n").c_str());
+    if (s.action != kMaExclude) ++missed;
     return false;
   }
   Settle(m, s, s.action != kMaExclude);
@@ -172,8 +179,17 @@ bool Apply(MenuItem* m, MState& s, const std::string& value) {
   return true;
 }
 
+// The selection stored: the item completes. A value that matched nothing
+// fails the command, which still works on the values that matched.
+int Finish(MenuItem* m, MState& s) {
+  Store(m);
+  if (s.unmatched > 0) rt::CountFailure();
+  Reset(s);
+  return kInComplete;
+}
+
 // After a value or a GROUP: completes a closed item, asks for more when open.
-int AfterValue(MenuItem* m, MState& s, bool matched) {
+int AfterValue(MenuItem* m, MState& s, bool matched, int missed) {
   if (s.closed) {
     bool ok = matched || s.action == kMaExclude;
     if (!ok) {
@@ -181,11 +197,11 @@ int AfterValue(MenuItem* m, MState& s, bool matched) {
       return kInRefused;
     }
     FiOutFlush(100, nullptr);
-    Store(m);
-    Reset(s);
-    return kInComplete;
+    s.unmatched += missed;
+    return Finish(m, s);
   }
   FiOutFlush(100, nullptr);
+  s.unmatched += missed;
   s.wordGiven = 0;
   s.settled = 0;
   s.keptValues.clear();
@@ -225,15 +241,21 @@ int GroupValue(MenuItem* m, MState& s, double v) {
     Say(102, t + buf);
     return kInRefused;
   }
+  if (GroupTooLarge(s.from, s.to, v)) return kInRefused;
   s.step = v;
   double lo = std::min(s.from, s.to), hi = std::max(s.from, s.to), st = std::fabs(v);
   bool matched = false;
-  for (double x = lo; x <= hi + 1e-6 * st; x += st) matched = Apply(m, s, NumberText(m, x)) || matched;
+  int missed = 0;
+  for (double x = lo; x <= hi + 1e-6 * st; x += st) matched = Apply(m, s, NumberText(m, x), missed) || matched;
   s.group = 0;
-  return AfterValue(m, s, matched);
+  return AfterValue(m, s, matched, missed);
 }
 
-int Select(MenuItem* m, MState& s, const std::string& value) { return AfterValue(m, s, Apply(m, s, value)); }
+int Select(MenuItem* m, MState& s, const std::string& value) {
+  int missed = 0;
+  const bool matched = Apply(m, s, value, missed);
+  return AfterValue(m, s, matched, missed);
+}
 
 int Refuse(const std::string& text) {
   Say(102, text);
@@ -259,11 +281,24 @@ void TakeBack(MenuItem* m, MState& s) {
 
 }  // namespace
 
+bool GroupTooLarge(double from, double to, double step) {
+  const double count = std::floor(std::fabs(to - from) / std::fabs(step) + 1e-6) + 1;
+  if (count <= kMaxGroupValues) return false;
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "The group STEP value: %g will create more than %d values\n", step, kMaxGroupValues);
+  std::string t = buf;
+  std::snprintf(buf, sizeof buf, "Group FROM: %g    Group TO: %g\n", from, to);
+  Say(102, t + buf);
+  return true;
+}
+
 int MListInput(MenuItem* m, FiToken& token) {
   FiFillNamedLists(0, m, m->choice ? m->choice->lists : FiTextList());
   MState& s = States()[m];
   if (m->freshPending && s.closed && (token.kind == kTkDefault || token.kind == kTkDefaults) && !m->values.empty()) {
-    // ":" and ";" keep the selection the update put, written out whole.
+    // ":" and ";" keep the selection the update put, written out whole,
+    // also after action words.
+    if (s.action != kMaNone) Unsay(s);
     MListJournal(m);
     token.typed.clear();
     m->freshPending = 0;
@@ -360,9 +395,7 @@ int MListInput(MenuItem* m, FiToken& token) {
       }
       if (token.kind == kTkClose) {
         Settle(m, s, false);
-        Store(m);
-        Reset(s);
-        return kInComplete;
+        return Finish(m, s);
       }
       if (WfHasWildcard(token.text.c_str()) || vt == kVtText) return Select(m, s, token.text);
       return Refuse("Cannot understand: " + typed + ".\n");
@@ -377,12 +410,10 @@ int MListInput(MenuItem* m, FiToken& token) {
       bool any = false;
       for (int f : m->selected) any = any || f;
       if (!s.closed || any) {
-        if (s.closed && s.wordGiven) Unsay(s);
+        if (s.closed && s.action != kMaNone) Unsay(s);
         token.typed = s.closed ? "( )" : ")";
         Settle(m, s, false);
-        Store(m);
-        Reset(s);
-        return kInComplete;
+        return Finish(m, s);
       }
       return Refuse("There is no default.\n");
     }

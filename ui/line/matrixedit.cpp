@@ -39,7 +39,7 @@ struct XState {
   int freshWord = 0;
   int wordGiven = 0;  // the operation under way began with an action word
   // The rows (and freshness) as they stood before the operation under way
-  // settled the table, which <<< gives back.
+  // settled the table, which <<< gives back, and ";" after action words.
   int settled = 0;
   std::vector<FiTextList> keptRows;
   int keptFresh = 0;
@@ -70,18 +70,35 @@ size_t RowCount(MenuItem* m) { return m->columnValues.empty() ? 0 : m->columnVal
 
 std::string ColumnLabel(MenuItem* c) { return FirstLabel(c); }
 
-bool Matches(MenuItem* col, const std::string& given, const std::string& value) {
-  if (WfHasWildcard(given.c_str())) return WfWildMatch(given.c_str(), value.c_str(), 0) != 0;
-  if (col->valueType == kVtReal || col->valueType == kVtDouble)
-    return FiSameNumber(col->valueType, given.c_str(), value.c_str());
-  return WfStrEqNoCase(given.c_str(), value.c_str()) != 0;
+bool IsNumberColumn(MenuItem* col) { return col->valueType == kVtReal || col->valueType == kVtDouble; }
+
+// The rows whose value in column K the given text names: by a wildcard,
+// as a number of a column of numbers, else as the same text.
+std::vector<bool> Named(MenuItem* m, size_t k, const std::string& given) {
+  const FiTextList& values = m->columnValues[k];
+  std::vector<bool> named(values.size(), false);
+  MenuItem* col = Columns(m)[k];
+  if (!WfHasWildcard(given.c_str()) && IsNumberColumn(col)) {
+    for (size_t r : FiNamedNumbers(col->valueType, given.c_str(), values)) named[r] = true;
+    return named;
+  }
+  for (size_t r = 0; r < values.size(); ++r)
+    named[r] = WfHasWildcard(given.c_str()) ? WfWildMatch(given.c_str(), values[r].c_str(), 0) != 0
+                                            : WfStrEqNoCase(given.c_str(), values[r].c_str()) != 0;
+  return named;
 }
 
-bool RowMatches(MenuItem* m, size_t r, const FiTextList& row) {
-  const auto& cols = Columns(m);
-  for (size_t k = 0; k < cols.size(); ++k)
-    if (!Matches(cols[k], row[k], m->columnValues[k][r])) return false;
-  return true;
+// The rows that the given row names in every column.
+std::vector<size_t> MatchingRows(MenuItem* m, const FiTextList& row) {
+  std::vector<bool> all(RowCount(m), true);
+  for (size_t k = 0; k < Columns(m).size(); ++k) {
+    const std::vector<bool> named = Named(m, k, row[k]);
+    for (size_t r = 0; r < all.size(); ++r) all[r] = all[r] && named[r];
+  }
+  std::vector<size_t> rows;
+  for (size_t r = 0; r < all.size(); ++r)
+    if (all[r]) rows.push_back(r);
+  return rows;
 }
 
 void InsertRow(MenuItem* m, size_t at, const FiTextList& row) {
@@ -106,11 +123,9 @@ void Reset(XState& s) { s = XState(); }
 void Settle(MenuItem* m, XState& s, bool sets) {
   const bool clear = s.freshWord || (m->freshPending && sets);
   if (!m->freshPending && !clear) return;
-  if (!s.closed) {
-    s.settled = 1;
-    s.keptRows = m->columnValues;
-    s.keptFresh = m->freshPending;
-  }
+  s.settled = 1;
+  s.keptRows = m->columnValues;
+  s.keptFresh = m->freshPending;
   if (clear)
     for (FiTextList& c : m->columnValues) c.clear();
   m->freshPending = 0;
@@ -218,9 +233,7 @@ int ActionWord(const std::string& word, bool withGroup) {
 
 int ApplyRow(MenuItem* m, XState& s, const FiTextList& row) {
   if (s.posWanted) {
-    std::vector<size_t> hits;
-    for (size_t r = 0; r < RowCount(m); ++r)
-      if (RowMatches(m, r, row)) hits.push_back(r);
+    const std::vector<size_t> hits = MatchingRows(m, row);
     if (hits.size() == 1) {
       Settle(m, s, false);
       s.position = static_cast<int>(hits[0]) + 1;
@@ -234,13 +247,14 @@ int ApplyRow(MenuItem* m, XState& s, const FiTextList& row) {
   Settle(m, s, s.action == kXaInclude || s.action == kXaOnly);
   const size_t rows = RowCount(m);
   switch (s.action) {
-    case kXaExclude:
-      for (size_t r = rows; r-- > 0;)
-        if (RowMatches(m, r, row)) {
-          EraseRow(m, r);
-          if (s.position > static_cast<int>(r) + 1) --s.position;
-        }
+    case kXaExclude: {
+      const std::vector<size_t> hits = MatchingRows(m, row);
+      for (auto r = hits.rbegin(); r != hits.rend(); ++r) {
+        EraseRow(m, *r);
+        if (s.position > static_cast<int>(*r) + 1) --s.position;
+      }
       break;
+    }
     case kXaInclude:
       InsertRow(m, s.position == 0 ? rows : static_cast<size_t>(s.position - 1), row);
       if (s.position > 0) ++s.position;
@@ -309,6 +323,19 @@ void TakeBack(MenuItem* m, XState& s) {
   s.freshWord = 0;
 }
 
+// ":" or ";" while an operation is under way outside parentheses (action
+// words, a row position, a GROUP or a row begun) takes the table as it
+// stands, as ";" alone does: the operation leaves the journal, and rows
+// that an action word emptied come back.
+void DropOperation(MenuItem* m, XState& s) {
+  FiJnlDiscard(1);
+  if (s.settled) {
+    m->columnValues = s.keptRows;
+    m->freshPending = s.keptFresh;
+  }
+  Reset(s);
+}
+
 void EnsureAction(MenuItem* m, XState& s) {
   if (s.action != kXaNone) return;
   s.action = DefaultAction(m);
@@ -334,8 +361,9 @@ int Value(MenuItem* m, XState& s, FiToken& token) {
       }
     }
   } else {
-    bool ok = false;
-    for (const std::string& e : m->columnValues[s.column])
+    const FiTextList& column = m->columnValues[s.column];
+    bool ok = !wild && IsNumberColumn(col) && !FiNamedNumbers(col->valueType, v.c_str(), column).empty();
+    for (const std::string& e : column)
       if (wild ? WfWildMatch(v.c_str(), e.c_str(), 0) != 0 : WfAbbrevMatch(e.c_str(), v.c_str()) != 0) ok = true;
     if (!ok) return Refuse(v + " does not match anything.\n");
   }
@@ -386,6 +414,7 @@ int Group(MenuItem* m, XState& s, FiToken& token) {
                   v, s.from, s.to);
     return Refuse(buf);
   }
+  if (GroupTooLarge(s.from, s.to, v)) return kInRefused;
   // Each value is checked by the column's field as a typed value is; one
   // refused refuses the step and adds none of the group. A value out of
   // bounds, or a first value refused, comes of FROM or TO, which no step
@@ -420,7 +449,9 @@ int MatrixInput(MenuItem* m, FiToken& token) {
     FiJnlLogOpenList(m);
     s.markPending = 0;
   }
-  if (m->freshPending && s.closed && (token.kind == kTkDefault || token.kind == kTkDefaults)) {
+  const bool isDefault = token.kind == kTkDefault || token.kind == kTkDefaults;
+  if (isDefault && s.closed && s.action != kXaNone) DropOperation(m, s);
+  if (m->freshPending && s.closed && isDefault) {
     // ":" and ";" keep the rows the update put, written out whole.
     MatrixJournal(m);
     token.typed.clear();
@@ -537,13 +568,18 @@ bool MatrixDefault(MenuItem* m, std::string& out) {
     out = ActionName(d);
     return true;
   }
-  if (s.posWanted || s.column > 0 || s.group) return false;
-  if (s.closed && RowCount(m) == 0) {
+  // Outside parentheses ";" drops the operation under way: the default is
+  // that of the table as it stood before it.
+  const bool dropped = s.closed && s.action != kXaNone;
+  if (!dropped && (s.posWanted || s.column > 0 || s.group)) return false;
+  const bool kept = dropped && s.settled;
+  const size_t rows = kept ? (s.keptRows.empty() ? 0 : s.keptRows[0].size()) : RowCount(m);
+  if (s.closed && rows == 0) {
     // A FRESH table that is its dialog's own list holds what is stored,
     // also when that is no rows: ":" and ";" keep it. One among a choice's
     // items may stand empty because the command changed the choice, and
     // asks for its first row, as any other empty table.
-    if (!m->freshPending || !m->parent || m->parent->type != kItDialogBox) return false;
+    if (!(kept ? s.keptFresh : m->freshPending) || !m->parent || m->parent->type != kItDialogBox) return false;
     out = "( )";
     return true;
   }

@@ -154,9 +154,9 @@ TEST_F(ItemTypes, NotFromListRefusesExistingNames) {
   EXPECT_EQ(FiFieldValidate(f, "HS13X"), -3);
 }
 
-// A number names an entry of a list or table of numbers that it equals;
-// a single-precision entry also by the six digits it was shown with
-// before it was shown whole, which journals of then hold.
+// A number names the entry of a list or table of numbers whose value it
+// reads as; only when it names none, a single-precision entry also by its
+// text or the six digits it was shown with before it was shown whole.
 TEST_F(ItemTypes, ANumberNamesTheEntryItEqualsOrItsSixDigitsOfBefore) {
   const struct {
     int valueType;
@@ -180,8 +180,80 @@ TEST_F(ItemTypes, ANumberNamesTheEntryItEqualsOrItsSixDigitsOfBefore) {
       {kVtReal, "1.0", "x", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FiSameNumber(c.valueType, c.given, c.entry), c.same) << c.given << " " << c.entry;
+    EXPECT_EQ(FiNamedNumbers(c.valueType, c.given, {c.entry}).size(), c.same ? 1U : 0U) << c.given << " " << c.entry;
+}
 
+// The text of a stored single as a list or table shows it.
+std::string Shown(float value) {
+  char* t = WfRealTextExact(value);
+  std::string s = t ? t : "";
+  std::free(t);
+  return s;
+}
+
+// Typed texts against a list of stored singles, which shows each with the
+// digits that read back as it: a number names the entry whose single it
+// reads as, however many digits it is typed with; the six digits of before
+// still name it, but only when no entry has the typed value; a list of wave
+// directions also takes a direction by its hundredth of a degree.
+TEST_F(ItemTypes, ATypedNumberNamesTheStoredSingleItReadsAs) {
+  const FiTextList stored = {Shown(33.333333f), Shown(9.8765432f), Shown(0.2257618f),
+                             Shown(10.0f),      Shown(2.7654321f), Shown(0.6666667f)};
+  EXPECT_EQ(stored[0], "33.333332");
+  const FiTextList directions = {"0.0", "33.33", "45.0", Shown(135.55555f)};
+  const FiTextList sixBeside = {"0.225762", "0.2257618"};
+  constexpr size_t kNone = 99;
+  const struct {
+    const FiTextList* entries;
+    bool directions;
+    const char* given;
+    size_t named;
+  } cases[] = {
+      {&stored, false, "33.333333", 0},
+      {&stored, false, "33.333332", 0},
+      {&stored, false, "3.3333333e1", 0},
+      {&stored, false, "33.3333", 0},
+      {&stored, false, "33.33", kNone},
+      {&stored, false, "33.33334", kNone},
+      {&stored, false, "9.8765432", 1},
+      {&stored, false, "9.876543", 1},
+      {&stored, false, "9.87654", 1},
+      {&stored, false, "9.8765", kNone},
+      {&stored, false, "0.225762", 2},
+      {&stored, false, "0.2257618", 2},
+      {&stored, false, "10", 3},
+      {&stored, false, "10.00001", kNone},
+      {&stored, false, "2.7654321", 4},
+      {&stored, false, "2.76543", 4},
+      {&stored, false, "0.6666667", 5},
+      {&stored, false, "0.666667", 5},
+      {&stored, false, "2/3", kNone},
+      // The typed value wins over the six digits of another entry.
+      {&sixBeside, false, "0.225762", 0},
+      {&sixBeside, false, "0.2257618", 1},
+      // Directions at the hundredth of a degree, the environment's key.
+      {&directions, true, "33.33", 1},
+      {&directions, true, "33.333333", 1},
+      {&directions, true, "33.334", 1},
+      {&directions, true, "33.336", kNone},
+      {&directions, true, "45", 2},
+      {&directions, true, "135.55555", 3},
+      {&directions, true, "135.56", 3},
+      {&directions, true, "135.5", kNone},
+      {&directions, false, "33.333333", kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const std::vector<size_t> named = FiNamedNumbers(kVtReal, c.given, *c.entries, c.directions);
+    if (c.named == kNone) {
+      EXPECT_TRUE(named.empty()) << named.size();
+    } else {
+      EXPECT_EQ(named, std::vector<size_t>{c.named});
+    }
+  }
+}
+
+TEST_F(ItemTypes, AFieldIsNotGivenAValueOfItsListOfReals) {
   // A value in a list of reals that a field may not take is refused so.
   MenuItem* list = ListNew(root);
   list->idents = {"Speeds"};
@@ -191,6 +263,7 @@ TEST_F(ItemTypes, ANumberNamesTheEntryItEqualsOrItsSixDigitsOfBefore) {
   MenuItem* f = Field(kVtReal, "Speed", "Sp");
   f->notFromList = {"Speeds"};
   EXPECT_EQ(FiFieldValidate(f, "0.2257618"), -101);
+  EXPECT_EQ(FiFieldValidate(f, "2.2576180e-1"), -101);
   EXPECT_EQ(FiFieldValidate(f, "0.225762"), -101);
   EXPECT_EQ(FiFieldValidate(f, "0.2"), 1);
 }
