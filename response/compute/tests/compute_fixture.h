@@ -20,6 +20,7 @@
 #include "database/settings/zenfor.h"
 #include "environment/access.h"
 #include "environment/tables.h"
+#include "response/compute/spectral_internal.h"
 #include "response/store/bodies.h"
 #include "response/store/settings.h"
 #include "response/store/tables.h"
@@ -75,6 +76,9 @@ class ComputeDatabase : public ::testing::Test {
   void TearDown() override { Reset(); }
 
   static void Reset() {
+    // The request caches of a routine called here directly, which no
+    // command ended.
+    resp::compute::SetCaching(true);
     env::ResetForTests();
     db::ResetForTests();
     db::access::ResetForTests();
