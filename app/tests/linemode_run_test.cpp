@@ -376,6 +376,29 @@ TEST_F(LineModeRun, RefusedStartCallbackEndsAFailedStartOrAsksAgain) {
   }
 }
 
+// The start-up example as the README runs it: the start's answers as
+// arguments, its commands on standard input, each carried out and journaled;
+// without them the start takes the first lines as its answers and the run
+// ends as refused input.
+TEST_F(LineModeRun, TheStartupExampleRunsWithTheStartsAnswersAsArguments) {
+  const fs::path example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "startup";
+  const std::string menu = "-L /MENUFILE=" + (example / "menu.mnu").string();
+  const std::string commands = (example / "commands.inp").string();
+  RunResult r = RunVergol(dir, menu + " /PREFIX=./ /NAME=STARTUP /STATUS=New", commands);
+  EXPECT_EQ(r.code, 0) << r.out;
+  size_t accepted = 0;
+  for (size_t at = 0; (at = r.out.find("Action text: Run+Fat+Acc\n", at)) != std::string::npos; ++at) ++accepted;
+  EXPECT_EQ(accepted, 3u) << r.out;
+  const std::string journal = Commands(Read(dir / "STARTUP.jnl"));
+  for (const char* line : {"RUN FATIGUE-CHECK RUN1 25 HOTSPOTS\n", "RUN FATIGUE-CHECK RUN1 30 ELEMENTS\n",
+                           "RUN FATIGUE-CHECK RUN2\n", "    30 ELEMENTS\n"})
+    EXPECT_NE(journal.find(line), std::string::npos) << line << journal;
+  fs::remove(dir / "STARTUP.jnl");
+  r = RunVergol(dir, menu, commands);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(r.out.find("Action text: Run+Fat+Acc"), std::string::npos) << r.out;
+}
+
 TEST_F(LineModeRun, PrefixAloneTakesTheDefaultNameAndStatus) {
   Write(dir / "cmds.jnl", "R P-T\n");
   Write(dir / "TEST.jnl", "% kept\n");
