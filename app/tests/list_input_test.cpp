@@ -123,6 +123,28 @@ std::string WithLists(const fs::path& dir, Example e) {
 // The line of a journal's header that begins each session's part.
 const char* const kOpened = "%% Opened";
 
+// The journal of the sessions in D replayed into a new database, each
+// session's commands in a process of their own (where a record is made
+// depends on the sessions before), stores what the sessions stored.
+void ExpectReplayStoresTheSame(const fs::path& d, Example e) {
+  const fs::path replay = d / "replay";
+  ExampleFolder(replay, e);
+  const std::string text = vtest::ReadWholeFile((d / Journal(e)).string());
+  std::string lines;
+  for (size_t at = text.find(kOpened), part = 0; at != std::string::npos; ++part) {
+    const size_t next = text.find(kOpened, at + 1);
+    std::string session;
+    for (const std::string& line : CommandLines(text.substr(at, next == std::string::npos ? next : next - at)))
+      session += line + "\n";
+    lines += session;
+    const RunResult again = RunIn(replay, e, part == 0 ? "New" : "Old", "journal.txt", session);
+    EXPECT_EQ(again.code, 0) << session << again.out;
+    at = next;
+  }
+  EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(d / Database(e)), vtest::StoredData(replay / Database(e))), "")
+      << lines;
+}
+
 // Runs each case on a copy of the example's database with the lists that
 // WithLists sets, and replays its journal into a new database.
 template <size_t N>
@@ -163,25 +185,7 @@ void RunCases(const char* name, const Case (&cases)[N]) {
     if (!c.changes && (c.code != 0 || c.sessions.size() > 1)) {
       EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(database)), "");
     }
-    // The journal replayed into a new database stores the same, each
-    // session's commands in a process of their own, as where a record is
-    // made depends on the sessions before.
-    const fs::path replay = d / "replay";
-    ExampleFolder(replay, c.example);
-    const std::string text = vtest::ReadWholeFile(journal.string());
-    std::string lines;
-    for (size_t at = text.find(kOpened), part = 0; at != std::string::npos; ++part) {
-      const size_t next = text.find(kOpened, at + 1);
-      std::string session;
-      for (const std::string& line : CommandLines(text.substr(at, next == std::string::npos ? next : next - at)))
-        session += line + "\n";
-      lines += session;
-      const RunResult again = RunIn(replay, c.example, part == 0 ? "New" : "Old", "journal.txt", session);
-      EXPECT_EQ(again.code, 0) << session << again.out;
-      at = next;
-    }
-    EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(database), vtest::StoredData(replay / Database(c.example))), "")
-        << lines;
+    ExpectReplayStoresTheSame(d, c.example);
   }
 }
 
@@ -338,6 +342,79 @@ const Case kRealCases[] = {
 };
 
 TEST(ListInput, ARealNamesTheEntryWhoseSingleItReadsAs) { RunCases("list_reals", kRealCases); }
+
+// The numbers FROM to TO, one apart, as typed.
+std::string Numbers(int from, int to) {
+  std::string t;
+  for (int i = from; i <= to; ++i) t += " " + std::to_string(i);
+  return t;
+}
+
+struct RefusedList {
+  std::string defined;  // the definition in force, as its ";" journals it
+  std::string refused;  // a define of more values than the define reads
+  const char* said;
+  std::string semicolon;  // the command's ";"
+};
+
+const std::string kLtp = "DEFINE LONG-TERM-PROBABILITIES", kLtr = "DEFINE LONG-TERM-RETURN-PERIODS",
+                  kLts = "DEFINE LONG-TERM-STRESS";
+
+// Probability exponents (100 read), return periods (1100 read) and stress
+// components (10 read), typed and by GROUP, with the command's other fields
+// changed too.
+const RefusedList kRefusedLists[] = {
+    {kLtp + " ON 20 ( ONLY 2 4 6 ) WEIBULL-FIT", kLtp + " ON 30 ( ONLY GROUP 1 150 1 ) NUMERICAL-FIT",
+     "Long Term Probabilities: Too many values specified. 5 values allowed.", kLtp + " ;"},
+    {kLtp + " ON 20 ( ONLY 2 4 ) WEIBULL-FIT", kLtp + " ON 20 ( ONLY" + Numbers(1, 101) + " ) WEIBULL-FIT",
+     "Long Term Probabilities: Too many values specified. 5 values allowed.", kLtp + " ;"},
+    {kLtr + " ON ( ONLY 3.5 7.5 ) WEIBULL-FIT", kLtr + " ON ( ONLY GROUP 1 1101 1 ) NUMERICAL-FIT",
+     "Long Term Return Periods: Too many values specified. 5 values allowed.", kLtr + " ;"},
+    {kLtr + " ON ( ONLY 3.5 7.5 ) WEIBULL-FIT", kLtr + " ON ( ONLY" + Numbers(1, 1101) + " ) WEIBULL-FIT",
+     "Long Term Return Periods: Too many values specified. 5 values allowed.", kLtr + " ;"},
+    {kLtr + " OFF", kLtr + " ON ( ONLY GROUP 1 1101 1 ) WEIBULL-FIT",
+     "Long Term Return Periods: Too many values specified. 5 values allowed.", kLtr + " ;"},
+    {kLts + " ON SCF-NO LOCAL STATIC-NO ( ONLY Sp1 Sxx )",
+     kLts + " ON SCF-YES GLOBAL STATIC-YES ( ONLY SP1 SEQ SXX SYY SZZ SXY SZX SYZ SP2 SP3 SYY )",
+     "Define Long Term Stress: Too many values specified. 10 values allowed.", kLts + " ;"},
+};
+
+// A long-term list of more values than the define reads is refused whole
+// (status 2, not journaled): the definition in force stays as the define
+// before it left it, in the session (its ";" after the refusal) and in the
+// saved record (its ";" in the next session), each a process of its own;
+// the journal replayed stores the same.
+TEST(ListInput, ARefusedLongTermListLeavesTheDefinitionInForce) {
+  vtest::TempDir dir("list_refused");
+  const fs::path base = dir.path() / "fatigue";
+  const RunResult made = RunIn(base, Example::kFatigue, "New", "setup.txt", WithLists(base, Example::kFatigue));
+  ASSERT_EQ(made.code, 0) << made.out;
+  int n = 0;
+  for (const RefusedList& c : kRefusedLists) {
+    SCOPED_TRACE(c.refused.substr(0, 100));
+    const fs::path d = dir.path() / ("case" + std::to_string(++n));
+    fs::copy(base, d, fs::copy_options::recursive);
+    const fs::path journal = d / Journal(Example::kFatigue), database = d / Database(Example::kFatigue);
+    const RunResult defined = RunIn(d, Example::kFatigue, "Old", "defined.txt", c.defined + "\n");
+    ASSERT_EQ(defined.code, 0) << defined.out;
+    const std::string stored = vtest::StoredData(database);
+    const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
+    const RunResult refused =
+        RunIn(d, Example::kFatigue, "Old", "refused.txt", c.refused + "\n" + c.semicolon + "\n");
+    EXPECT_EQ(refused.code, 2) << refused.out;
+    EXPECT_NE(refused.out.find(c.said), std::string::npos) << refused.out;
+    std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
+    ASSERT_EQ(journaled.size(), commands + 1);
+    EXPECT_EQ(journaled.back(), c.defined);
+    EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(database)), "");
+    const RunResult next = RunIn(d, Example::kFatigue, "Old", "next.txt", c.semicolon + "\n");
+    EXPECT_EQ(next.code, 0) << next.out;
+    journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
+    EXPECT_EQ(journaled.back(), c.defined);
+    EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(database)), "");
+    ExpectReplayStoresTheSame(d, Example::kFatigue);
+  }
+}
 
 // A value that matches nothing under EXCLUDE, and one taken back with <<<
 // with the command it was typed in, fail nothing.

@@ -94,6 +94,36 @@ ListRead ReadList(const ListDialog& d) {
   return r;
 }
 
+// The report of a dialog vector that could not be read whole.
+void ReadError(int st) {
+  MSGPUT("SFDFPA Error from Glimro  STATUS: $$$$$$$$");
+  MSGINT(st);
+  MSGUSE(2);
+}
+
+// Refuses a list of more values than its read takes (status -3): told with
+// its heading H and the number of values a definition holds, before
+// anything of the definition in force is changed.
+bool TooMany(std::string_view h, int slots, int st) {
+  if (st != -3) return false;
+  MSGPUT(h);
+  MSGATX(1, "Too many values specified.");
+  MSGAIN(1, slots);
+  MSGATX(1, "values allowed.");
+  MSGUSE(1);
+  ReadError(st);
+  return true;
+}
+
+// Refuses a list whose read failed: too many values, another status than
+// 0 and 1 (no value), or no count.
+bool ReadFailed(const ListDialog& d, const ListRead& r) {
+  if (TooMany(d.heading, kListSlots, r.status)) return true;
+  if (r.status == 1 || (r.status == 0 && r.count > 0)) return false;
+  ReadError(r.status);
+  return true;
+}
+
 // Refuses a list that holds a value not above 0 (an exponent n gives the
 // level 10**-n, a period a time): told with its heading, asked again.
 bool AboveZero(const ListDialog& d, const ListRead& r) {
@@ -108,11 +138,11 @@ bool AboveZero(const ListDialog& d, const ListRead& r) {
   return false;
 }
 
-// Checks and stores the list R; STATUS 1 after a failed read.
-void AcceptList(const ListDialog& d, const ListRead& r, int& status) {
+// Checks and stores the list R, read without failure (ReadFailed).
+void AcceptList(const ListDialog& d, const ListRead& r) {
   RunParameters& p = RunPar();
   const std::vector<double>& read = r.values;
-  const int count = r.count, st = r.status;
+  const int count = r.count;
   std::vector<double> v(kListSlots, 0.0);
   for (int i = 0; i < kListSlots && i < static_cast<int>(read.size()); ++i)
     v[static_cast<size_t>(i)] = read[static_cast<size_t>(i)];
@@ -128,14 +158,7 @@ void AcceptList(const ListDialog& d, const ListRead& r, int& status) {
     }
   };
   bool changed = false;
-  if (st == -3) {
-    MSGPUT(d.heading);
-    MSGATX(1, "Too many values specified.");
-    MSGAIN(1, kListSlots);
-    MSGATX(1, "values allowed.");
-    MSGUSE(1);
-  }
-  if (st == 1) {
+  if (r.status == 1) {
     MSGPUT(d.heading);
     MSGATX(1, "No values have been specified.");
     MSGUSE(0);
@@ -157,19 +180,6 @@ void AcceptList(const ListDialog& d, const ListRead& r, int& status) {
     MSGATX(1, "are discarded.");
     MSGUSE(0);
     changed = true;
-  }
-  if (st != 0 || count <= 0) {
-    for (int i = 0; i < kListSlots; ++i)
-      if (d.periods) {
-        p.lt_return_periods[static_cast<size_t>(i)] = static_cast<float>(v[static_cast<size_t>(i)]);
-      } else {
-        p.lt_exponents[static_cast<size_t>(i)] = static_cast<int>(v[static_cast<size_t>(i)]);
-      }
-    MSGPUT("SFDFPA Error from Glimro  STATUS: $$$$$$$$");
-    MSGINT(st);
-    MSGUSE(2);
-    status = 1;
-    return;
   }
   int n = std::min(count, kListSlots);
   bool sorted = false, reported = false;
@@ -251,7 +261,9 @@ ListDialog ReturnPeriods() {
           {"DefLtrRtn", "PriLtrRtn"}};
 }
 
-// Probability levels or return periods accepted.
+// Probability levels or return periods accepted. A list refused leaves the
+// definition in force as it was: it is read and checked before anything is
+// changed.
 void AcceptLongTerm(const ListDialog& d, const char* key, const char* fit, int& status) {
   RunParameters& p = RunPar();
   bool on = *d.own_switch;
@@ -262,6 +274,11 @@ void AcceptLongTerm(const ListDialog& d, const char* key, const char* fit, int& 
     p.lt_response_switch = *d.other_switch;
     Flags(false, {d.flags[0], d.flags[1]});
     RefreshVtfFlags();
+    return;
+  }
+  const ListRead list = ReadList(d);
+  if (ReadFailed(d, list) || !AboveZero(d, list)) {
+    status = 1;
     return;
   }
   int levels = p.lt_level_count;
@@ -288,11 +305,6 @@ void AcceptLongTerm(const ListDialog& d, const char* key, const char* fit, int& 
       return;
     }
   }
-  const ListRead list = ReadList(d);
-  if (!AboveZero(d, list)) {
-    status = 1;
-    return;
-  }
   p.lt_definition_switch = true;
   p.lt_response_switch = true;
   *d.own_switch = true;
@@ -300,32 +312,35 @@ void AcceptLongTerm(const ListDialog& d, const char* key, const char* fit, int& 
   RefreshVtfFlags();
   *d.weibull_fit = Choice(fit) == "Weibull fit";
   if (!d.periods) p.lt_level_count = levels;
-  AcceptList(d, list, status);
+  AcceptList(d, list);
 }
 
-void AcceptStresses() {
+// The long-term stress components accepted; false when more are given than
+// a definition holds, the definition in force left as it was.
+bool AcceptStresses() {
   RunParameters& p = RunPar();
   bool on = p.lt_stress_switch;
-  if (!ReadSwitch("LTSPar", on)) return;
+  if (!ReadSwitch("LTSPar", on)) return true;
   if (!on) {
     p.lt_stress_switch = false;
     p.lt_component_count = 0;
-    return;
+    return true;
   }
-  ReadChoice("DefLngTrmStrScf", p.lt_scf_applied, "Scf Yes", "Scf No");
-  ReadChoice("DefLngTrmStrSys", p.lt_global_system, "Global", "Local");
-  ReadChoice("DefLngTrmStrSta", p.lt_static_included, "Static Yes", "Static No");
-  p.lt_stress_switch = true;
   char names[30];
   std::fill(names, names + 30, ' ');
   int n = 0, st = 0;
   XSGTVC("DefLngTrmStrInp", names, 3, 10, n, st);
-  if ((st != 0 && st != -3) || n <= 0) {
+  if (TooMany("Define Long Term Stress:", 10, st)) return false;
+  ReadChoice("DefLngTrmStrScf", p.lt_scf_applied, "Scf Yes", "Scf No");
+  ReadChoice("DefLngTrmStrSys", p.lt_global_system, "Global", "Local");
+  ReadChoice("DefLngTrmStrSta", p.lt_static_included, "Static Yes", "Static No");
+  p.lt_stress_switch = true;
+  if (st != 0 || n <= 0) {
     Say(0, {"Define Long Term Stress:", "No stress component is selected.", "Default component Sp1 is applied."});
     p.lt_component_count = 1;
     p.lt_component_names[0].set("Sp1");
     p.lt_component_index[0] = 1;
-    return;
+    return true;
   }
   static const struct {
     const char* name;
@@ -346,6 +361,7 @@ void AcceptStresses() {
       }
     }
   }
+  return true;
 }
 
 // The long-term stress components in force.
@@ -524,7 +540,7 @@ void SFDFPA(FText action, int& status) {
   } else if (is("Def+LTR+Par+Acc")) {
     sf::AcceptLongTerm(sf::ReturnPeriods(), "LTRPar", "LTRFitMtd", status);
   } else if (is("Def+LTS+Par+Acc")) {
-    sf::AcceptStresses();
+    if (!sf::AcceptStresses()) status = 1;
   } else if (is("Def+Wid+Ban+Acc")) {
     sf::ReadSwitch("WidBanCor", p.wide_band_correction);
   } else if (is("Def+Sta+Str+Acc")) {

@@ -351,21 +351,35 @@ TEST_F(Dialogs, LongTermProbabilityAndReturnPeriodLists) {
   XSGALT("LTRPar", on, st);
   EXPECT_EQ(on.str(), "On");
   // A list with a value not above 0 is refused with its message and asked
-  // again; the definitions stay as they were.
+  // again; one of more values than the read takes (100 exponents, 1100
+  // periods) is refused at once. The definitions stay as they were, the
+  // five slots of the list beyond its count, the switches, the fit and the
+  // level count included, and no flag is set or cleared.
   {
     RunParameters before = RunPar();
+    ASSERT_FALSE(before.lt_probability_switch);
+    std::vector<float> many(1101);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<float>(i + 1);
     const struct {
       const char* action;
       std::vector<float> values;
       const char* said;
+      int again;
     } refusals[] = {
-        {"Def+LTP+Par+Acc", {3, 0, 5}, "Long Term Probabilities: A probability exponent of 0 is refused"},
-        {"Def+LTR+Par+Acc", {2, -1, 30, 70}, "Long Term Return Periods: A return period of -1.0 is refused"},
+        {"Def+LTP+Par+Acc", {3, 0, 5}, "Long Term Probabilities: A probability exponent of 0 is refused", 1},
+        {"Def+LTR+Par+Acc", {2, -1, 30, 70}, "Long Term Return Periods: A return period of -1.0 is refused", 1},
+        {"Def+LTP+Par+Acc",
+         {many.begin(), many.begin() + 101},
+         "Long Term Probabilities: Too many values specified. 5 values allowed.",
+         0},
+        {"Def+LTR+Par+Acc", many, "Long Term Return Periods: Too many values specified. 5 values allowed.", 0},
     };
     for (const auto& r : refusals) {
-      SCOPED_TRACE(r.action);
+      SCOPED_TRACE(r.action + std::to_string(r.values.size()));
       PutAlt("LTPPar", "On");
       PutAlt("LTRPar", "On");
+      PutAlt("LTPFitMtd", "Weibull fit");
+      PutAlt("LTRFitMtd", "Numerical fit");
       PutInt("DefLtrExcLev", 12);
       FiAiDelete("Prob");
       FiAiDelete("RetPrd");
@@ -374,13 +388,18 @@ TEST_F(Dialogs, LongTermProbabilityAndReturnPeriodLists) {
       XSPIVC("Prob", ints.data(), static_cast<int>(ints.size()), stored, put);
       XSPRVC("RetPrd", r.values.data(), static_cast<int>(r.values.size()), stored, put);
       FiAiPutInt("XS New Try", 0);
+      FiAiDelete("SetAppFlag");
+      FiAiDelete("ClrAppFlag");
       Clear();
       EXPECT_EQ(Call(SFDFPA, r.action), 1);
       EXPECT_TRUE(Said(r.said)) << Joined();
       int again = 0;
       FiAiGetInt("XS New Try", again);
-      EXPECT_EQ(again, 1);
+      EXPECT_EQ(again, r.again);
       EXPECT_TRUE(SameButCurrentRun(RunPar(), before));
+      EXPECT_TRUE(Flags("SetAppFlag").empty());
+      EXPECT_TRUE(Flags("ClrAppFlag").empty());
+      EXPECT_FALSE(Said("Exceeding values")) << Joined();
     }
   }
 }
@@ -400,6 +419,18 @@ TEST_F(Dialogs, LongTermStressComponents) {
   EXPECT_EQ(p.lt_component_names[1].view(), "Seq");
   EXPECT_EQ(p.lt_component_names[2].view(), "Sxy");
   EXPECT_EQ(p.lt_component_index[2], 6);
+  // More components than a definition holds are refused; the definition in
+  // force stays as it was, its switches included.
+  RunParameters before = p;
+  PutAlt("DefLngTrmStrSys", "Local");
+  PutAlt("DefLngTrmStrScf", "Scf Yes");
+  const char eleven[] = "Sp1SeqSxxSyySzzSxySzxSyzSp2Sp3Sxx";
+  FiAiDelete("DefLngTrmStrInp");
+  XSPTVC("DefLngTrmStrInp", eleven, 3, 11, stored, st);
+  Clear();
+  EXPECT_EQ(Call(SFDFPA, "Def+LTS+Par+Acc"), 1);
+  EXPECT_TRUE(Said("Define Long Term Stress: Too many values specified. 10 values allowed.")) << Joined();
+  EXPECT_TRUE(SameButCurrentRun(RunPar(), before));
   FiAiDelete("DefLngTrmStrInp");
   Clear();
   ASSERT_EQ(Call(SFDFPA, "Def+LTS+Par+Acc"), 0);
