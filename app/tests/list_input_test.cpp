@@ -399,8 +399,7 @@ TEST(ListInput, ARefusedLongTermListLeavesTheDefinitionInForce) {
     ASSERT_EQ(defined.code, 0) << defined.out;
     const std::string stored = vtest::StoredData(database);
     const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
-    const RunResult refused =
-        RunIn(d, Example::kFatigue, "Old", "refused.txt", c.refused + "\n" + c.semicolon + "\n");
+    const RunResult refused = RunIn(d, Example::kFatigue, "Old", "refused.txt", c.refused + "\n" + c.semicolon + "\n");
     EXPECT_EQ(refused.code, 2) << refused.out;
     EXPECT_NE(refused.out.find(c.said), std::string::npos) << refused.out;
     std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
