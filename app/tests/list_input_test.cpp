@@ -6,7 +6,9 @@
 // refused before any is made; an emptied DALMURIN list accepted unchanged
 // (";") keeps its emptiness and is journaled; ";" after action words takes
 // a table or selection as it stands and journals it whole; a typed real
-// names the entry whose single it reads as. Each session's journal
+// names the entry whose single it reads as; a long-term list of more
+// values than its define reads is refused, the definition in force kept
+// in the session and the saved record. Each session's journal
 // replayed in a new process into a new database stores what the sessions
 // stored.
 #include <gtest/gtest.h>
