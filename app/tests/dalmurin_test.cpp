@@ -1566,6 +1566,114 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
   }
 }
 
+// A user spectrum's table is its definition in the grid check, however
+// small its densities where the 201-point grid meets them: narrow peaks
+// over a floor from 1e-6 to 1e-3, with table points beside the peak on
+// grid points (0.55 and 0.557 are 0.2 + 0.007 k) or off them, and a wide
+// peak. Heave in beam seas and its co-spectrum with roll are each kept
+// with m0 (both variances) within 3 % of the integral computed here (the
+// file's |H| linear between its frequencies, the table linear between its
+// points), or refused naming an m0 of the finer grid within 1 % of it;
+// where the grid's own m0 is more than 2.4 % from it, refused.
+TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const struct {
+    const char* name;
+    std::vector<double> table;  // frequency, density, ...
+  } spectra[] = {
+      {"U1", {0.2, 1e-6, 0.55, 1e-6, 0.553, 5, 0.557, 1e-6, 1.6, 1e-6}},
+      {"U2", {0.2, 1e-4, 0.55, 1e-4, 0.553, 5, 0.557, 1e-4, 1.6, 1e-4}},
+      {"U3", {0.2, 1e-3, 0.55, 1e-3, 0.553, 5, 0.557, 1e-3, 1.6, 1e-3}},
+      {"U4", {0.2, 1e-6, 0.5995, 1e-6, 0.6025, 5, 0.6055, 1e-6, 1.6, 1e-6}},
+      {"U5", {0.2, 1e-6, 0.9, 1e-6, 0.902, 5, 1.6, 1e-6}},
+      {"U6", {0.2, 1e-2, 0.5, 1e-2, 0.8, 2, 1.1, 1e-2, 1.6, 1e-2}},
+  };
+  std::string commands = "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n", names;
+  for (const auto& sp : spectra) {
+    commands += std::string("CREATE WAVE-SPECTRUM ") + sp.name + " 'Peak' USER-SPECIFIED ( ONLY";
+    for (double v : sp.table) {
+      char text[32];
+      std::snprintf(text, sizeof text, " %g", v);
+      commands += text;
+    }
+    commands += " )\n";
+    names += std::string(" ") + sp.name;
+  }
+  commands += "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 90 ) (" + names +
+              " ) NONE\nCREATE RESPONSE-CROSS-SPECTRUM HEAVE ROLL ( 90 ) (" + names +
+              " ) NONE\nPRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n";
+  const RunResult r = Run(commands, "USER", "New");
+  EXPECT_EQ(r.code, 2) << r.out;
+  // The numbers of the results kept, by spectrum, and the lines said.
+  std::map<std::string, int> spectrum, co;
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+      const std::size_t at = line.find("Number: ");
+      if (at == std::string::npos) continue;
+      std::istringstream words(line.substr(at + 8));
+      int n = 0;
+      std::string using_, var, dir, spec;
+      words >> n >> using_ >> var >> dir >> spec;
+      (var == "HEAVE" ? spectrum : co)[spec] = n;
+    }
+  }
+  std::string numbers;
+  for (const auto& [spec, n] : co) numbers += " " + std::to_string(n);
+  const RunResult printed =
+      Run("PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS (" + numbers + " )\nEXIT\n", "USER", "Old");
+  EXPECT_EQ(printed.code, 0) << printed.out;
+  const auto heave = [](double w) { return ship::Motion(3, 90, w); };
+  const auto roll = [](double w) { return ship::Motion(4, 90, w); };
+  int kept = 0, refused = 0;
+  for (const auto& sp : spectra) {
+    SCOPED_TRACE(sp.name);
+    const auto density = [&](double w) {
+      const std::vector<double>& t = sp.table;
+      std::size_t k = 0;
+      while (k + 4 < t.size() && w > t[k + 2]) k += 2;
+      return t[k + 1] + (t[k + 3] - t[k + 1]) * (w - t[k]) / (t[k + 2] - t[k]);
+    };
+    const auto m0 = [&](const std::function<std::complex<double>(double)>& h, int n) {
+      return Trapezoid([&](double w) { return std::pow(ModulusBetween(h, w), 2) * density(w); }, 0.2, 1.6, n);
+    };
+    const double integral = m0(heave, 140001), grid = m0(heave, 201), second = m0(roll, 140001);
+    const auto number = spectrum.find(sp.name);
+    if (number != spectrum.end()) {
+      ++kept;
+      EXPECT_LE(std::fabs(grid / integral - 1), 0.024) << grid / integral;
+      const std::vector<std::string> row = Row(r.out, "     " + std::to_string(number->second) + "  ");
+      EXPECT_NEAR(Number(row, 3), integral, 0.03 * integral) << r.out;
+      // Its co-spectrum with roll, kept where the roll is resolved too.
+      const auto c = co.find(sp.name);
+      if (c != co.end()) {
+        const std::vector<std::string> crow = Row(printed.out, "     " + std::to_string(c->second) + " ");
+        ASSERT_EQ(crow.size(), 5u) << printed.out;
+        EXPECT_NEAR(Number(crow, 3), integral, 0.03 * integral) << printed.out;
+        EXPECT_NEAR(Number(crow, 4), second, 0.03 * second) << printed.out;
+      }
+      continue;
+    }
+    ++refused;
+    EXPECT_EQ(co.count(sp.name), 0u) << r.out;
+    // Both refusals of heave name the finer grid's m0.
+    const std::string head = std::string("   ** Response variable HEAVE at direction 90.0 under wave spectrum ") +
+                             sp.name + ":";
+    int said = 0;
+    for (auto at = lines.begin(); (at = std::find(at, lines.end(), head)) != lines.end(); ++at) {
+      ++said;
+      ASSERT_TRUE(at + 2 < lines.end());
+      ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
+      EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+    }
+    EXPECT_EQ(said, 2) << r.out;
+  }
+  EXPECT_GE(kept, 1);
+  EXPECT_GE(refused, 4);
+}
+
 // Co-spectra as the formulas give them: the co part |H1| |H2| cos of the
 // phase difference, each modulus linear between the file's frequencies as
 // in the response spectra and the phase difference linear between them the
