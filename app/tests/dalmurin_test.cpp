@@ -592,12 +592,16 @@ TEST_F(DalmurinRun, AnEmptiedTableOfAChangeCommandChangesNothing) {
 // named, not those of the first variable of the data set (the file's
 // headings): a direction of the variable is taken, ";" takes its first,
 // and one it does not have is refused with nothing stored, status 1 in a
-// command file. The session's journal replayed into a new database prints
-// what the session stored.
+// command file. A direction of 33.333333 degrees is shown as 33.33, as the
+// other lists of directions show it, named by 33.333333, 33.333332, 33.33
+// and the 33.33333 an earlier version journaled, journaled as 33.33, its
+// rows changed in place. The session's journal replayed into a new
+// database prints what the session stored.
 TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
   const std::string print =
-      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US8 ) ( 30 60 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( USR ) ( 180 )\n";
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US8 ) ( 30 60 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( USR ) ( 180 )\n"
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US7 ) ( 33.33 180 )\n";
   const auto printed = [](const std::string& out) {
     const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
     return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
@@ -606,7 +610,9 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
       Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
           "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 30 1.6 0.5 0 60 0.2 3 0 "
           "60 1.6 4 0 )\n"
-          "CREATE RESPONSE-VARIABLE USR 'y' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n" +
+          "CREATE RESPONSE-VARIABLE USR 'y' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n"
+          "CREATE RESPONSE-VARIABLE US7 'z' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 33.333333 0.2 1 0 33.333333 1.6 0.5 0 "
+          "180 0.2 1 0 180 1.6 1 0 )\n" +
               print + "EXIT\n",
           "OWN", "New");
   ASSERT_EQ(made.code, 0) << made.out;
@@ -620,6 +626,20 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
       // Headings of the file that the variable does not have.
       {"CHANGE RESPONSE-VARIABLE VALUES US8 : 45 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
       {"CHANGE RESPONSE-VARIABLE VALUES USR : 0 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
+      // A direction of 33.333333 degrees, shown as 33.33: named as it was
+      // typed, by its single and by its hundredth, and as an earlier
+      // version journaled it.
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 33.333333 ( ONLY 0.2 2 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 2 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 33.333332 ( ONLY 0.2 3 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 3 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33333 ( ONLY 0.2 4 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 4 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 33.33 ( ONLY 0.2 5 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 5 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : ;", "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2  "},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 180 ( ONLY 0.2 6 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 180.0 ( ONLY\n    0.2 6 0\n"},
   };
   std::string stored = printed(made.out);
   ASSERT_NE(stored, "") << made.out;
@@ -645,6 +665,10 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   }
   EXPECT_NE(stored.find("US8        60.00   0.000    0.200   2.000E+00"), std::string::npos) << stored;
   EXPECT_NE(stored.find("US8        30.00   0.000    0.200   1.000E+00"), std::string::npos) << stored;
+  // The rows of 33.333333 changed in place, those of 180 beside them.
+  EXPECT_EQ(Count(stored, "US7        33.33   0.000    0.200"), 1u) << stored;
+  EXPECT_NE(stored.find("US7        33.33   0.000    0.200   5.000E+00"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("US7       180.00   0.000    0.200   6.000E+00"), std::string::npos) << stored;
   const RunResult again = Run(File("OWN.JNL"), "AGAIN", "New");
   EXPECT_EQ(again.code, 0) << again.out;
   EXPECT_EQ(printed(Run(print + "EXIT\n", "AGAIN", "Old").out), stored);
@@ -1276,7 +1300,7 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
       char line[120];
       std::snprintf(line, sizeof line, "the frequency range %g to %g rad/s puts %d of its 201 grid points", lo,
                     static_cast<double>(static_cast<float>(hi)), on);
-      const std::string why = "on the frequencies of its transfer function, 0.2 to 1.6 rad/s: fewer than 10";
+      const std::string why = "on the frequencies of its transfer function, 0.2 to 1.6 rad/s:";
       for (const std::string& head :
            {std::string("Response variable HEAVE at direction 180.0 under wave spectrum PM3:"),
             std::string("Response variable HEAVE at direction 180.0 under wave spectrum PMS1:"),
@@ -1284,8 +1308,9 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
             std::string("Response variable SECL25 at direction 0.0 under wave spectrum L_1_1:"),
             std::string("Response variable BOWZ at direction 0.0 under wave spectrum L_1_1:"),
             std::string("Response variable ROLL at direction 0.0 under wave spectrum L_1_1:")})
-        EXPECT_TRUE(InOrder(r.out, std::vector<const char*>{head.c_str(), line, why.c_str(),
-                                                            "cannot resolve it. No result is formed from it"}));
+        EXPECT_TRUE(InOrder(
+            r.out, std::vector<const char*>{head.c_str(), line, why.c_str(),
+                                            "fewer than 10, the grid cannot resolve it. No result is formed from it"}));
       // Nothing of them is stored.
       for (const char* none :
            {"Response Spectra Created                =      0", "Response Cross Spectra Created          =      0",
@@ -1659,10 +1684,13 @@ TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
     ++refused;
     EXPECT_EQ(co.count(sp.name), 0u) << r.out;
     // Both refusals of heave name the finer grid's m0.
-    const std::string head = std::string("   ** Response variable HEAVE at direction 90.0 under wave spectrum ") +
-                             sp.name + ":";
+    const std::string head =
+        std::string("** Response variable HEAVE at direction 90.0 under wave spectrum ") + sp.name + ":";
+    const auto names = [&](const std::string& line) {
+      return line.size() >= head.size() && line.compare(line.size() - head.size(), head.size(), head) == 0;
+    };
     int said = 0;
-    for (auto at = lines.begin(); (at = std::find(at, lines.end(), head)) != lines.end(); ++at) {
+    for (auto at = lines.begin(); (at = std::find_if(at, lines.end(), names)) != lines.end(); ++at) {
       ++said;
       ASSERT_TRUE(at + 2 < lines.end());
       ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];

@@ -522,10 +522,12 @@ TEST_F(ResponseSpectra, CoSpectrumOfAVariableWithItselfHasCorrelationOne) {
 
 // The grid check takes a user spectrum linear between its own points: a
 // narrow peak between the points of its 201-point grid, which the grid
-// misses, is refused, the finer grid's m0 holding it; the same spectrum
-// without the peak is kept. A stored spectrum whose formula does not give
-// its densities (written otherwise, say with another gravity) is taken
-// linear between its densities, as its grid has it, and kept.
+// misses, is refused, the finer grid's m0 holding it, also one over a
+// floor of 1e-6 beside table points that are grid points (0.55 and 0.557
+// of 0.2 to 1.6); the same spectrum without the peak is kept. A stored
+// spectrum whose formula does not give its densities (written otherwise,
+// say with another gravity) is taken linear between its densities, as its
+// grid has it, and kept.
 TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
   Use(1);
   // HEAVE's |H| is 2 over the user spectra's 0.1 .. 1.0 rad/s, whose grid
@@ -534,6 +536,8 @@ TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
   const std::vector<float> flat_w = {0.1f, 0.5f, 0.5004f, 1.0f}, flat_s = {1.0f, 1.0f, 1.0f, 1.0f};
   for (const auto& [name, w, s] : {std::tuple{"SPIKE", std::vector<float>{0.1f, 0.5f, 0.5002f, 0.5004f, 1.0f},
                                               std::vector<float>{1.0f, 1.0f, 1001.0f, 1.0f, 1.0f}},
+                                   std::tuple{"FOOT", std::vector<float>{0.2f, 0.55f, 0.553f, 0.557f, 1.6f},
+                                              std::vector<float>{1e-6f, 1e-6f, 5.0f, 1e-6f, 1e-6f}},
                                    std::tuple{"FLAT", flat_w, flat_s}}) {
     Text("Name", name);
     Text("Descr", "user");
@@ -559,6 +563,7 @@ TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
     double finer;
   } cases[] = {
       {"SPIKE", false, 4 * 0.9, 4 * (0.9 + 0.2)},
+      {"FOOT", false, 4 * 1.4e-6, 4 * (1.4e-6 + 5 * 0.007 / 2)},
       {"FLAT", true, 4 * 0.9, 0},
       {"TWICE", true, 0, 0},
   };
