@@ -196,6 +196,28 @@ std::complex<double> BowMotion(double heading, double w) {
   return ship::Motion(3, heading, w) - 50.0 * ship::Motion(5, heading, w);
 }
 
+// The lines of a run's output, and the numbers of the results it says are
+// created, by their legends ("HEAVE Dir=90.0 PM3").
+struct Said {
+  std::vector<std::string> lines;
+  std::map<std::string, int> numbers;
+};
+Said Legends(const std::string& out) {
+  Said said;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    said.lines.push_back(line);
+    const std::size_t at = line.find("Number: ");
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + 8));
+    int n = 0;
+    std::string using_, var, dir, spec;
+    words >> n >> using_ >> var >> dir >> spec;
+    said.numbers[var + " " + dir + " " + spec] = n;
+  }
+  return said;
+}
+
 class DalmurinRun : public ::testing::Test {
  protected:
   RunResult Run(const std::string& commands, const std::string& name, const std::string& status) {
@@ -1500,21 +1522,9 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
   EXPECT_EQ(r.code, 2) << r.out;
   // The numbers of the results kept, by their legends, and the lines of
   // the refusals.
-  std::map<std::string, int> numbers;
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-      const std::size_t at = line.find("Number: ");
-      if (at == std::string::npos) continue;
-      std::istringstream words(line.substr(at + 8));
-      int n = 0;
-      std::string using_, var, dir, spec;
-      words >> n >> using_ >> var >> dir >> spec;
-      numbers[var + " " + dir + " " + spec] = n;
-    }
-  }
+  const Said said = Legends(r.out);
+  const std::map<std::string, int>& numbers = said.numbers;
+  const std::vector<std::string>& lines = said.lines;
   const std::vector<double> f = ship::Frequencies();
   int kept = 0, refused = 0;
   for (std::size_t k = 0; k < std::size(ranges); ++k) {
@@ -1629,24 +1639,10 @@ TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
               " ) NONE\nPRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n";
   const RunResult r = Run(commands, "USER", "New");
   EXPECT_EQ(r.code, 2) << r.out;
-  // The numbers of the results kept, by spectrum, and the lines said.
-  std::map<std::string, int> spectrum, co;
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-      const std::size_t at = line.find("Number: ");
-      if (at == std::string::npos) continue;
-      std::istringstream words(line.substr(at + 8));
-      int n = 0;
-      std::string using_, var, dir, spec;
-      words >> n >> using_ >> var >> dir >> spec;
-      (var == "HEAVE" ? spectrum : co)[spec] = n;
-    }
-  }
+  const Said said = Legends(r.out);
   std::string numbers;
-  for (const auto& [spec, n] : co) numbers += " " + std::to_string(n);
+  for (const auto& [legend, n] : said.numbers)
+    if (legend.rfind("HEAVE-ROLL ", 0) == 0) numbers += " " + std::to_string(n);
   const RunResult printed =
       Run("PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS (" + numbers + " )\nEXIT\n", "USER", "Old");
   EXPECT_EQ(printed.code, 0) << printed.out;
@@ -1665,15 +1661,15 @@ TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
       return Trapezoid([&](double w) { return std::pow(ModulusBetween(h, w), 2) * density(w); }, 0.2, 1.6, n);
     };
     const double integral = m0(heave, 140001), grid = m0(heave, 201), second = m0(roll, 140001);
-    const auto number = spectrum.find(sp.name);
-    if (number != spectrum.end()) {
+    const auto number = said.numbers.find(std::string("HEAVE Dir=90.0 ") + sp.name);
+    if (number != said.numbers.end()) {
       ++kept;
       EXPECT_LE(std::fabs(grid / integral - 1), 0.024) << grid / integral;
       const std::vector<std::string> row = Row(r.out, "     " + std::to_string(number->second) + "  ");
       EXPECT_NEAR(Number(row, 3), integral, 0.03 * integral) << r.out;
       // Its co-spectrum with roll, kept where the roll is resolved too.
-      const auto c = co.find(sp.name);
-      if (c != co.end()) {
+      const auto c = said.numbers.find(std::string("HEAVE-ROLL Dir=90.0 ") + sp.name);
+      if (c != said.numbers.end()) {
         const std::vector<std::string> crow = Row(printed.out, "     " + std::to_string(c->second) + " ");
         ASSERT_EQ(crow.size(), 5u) << printed.out;
         EXPECT_NEAR(Number(crow, 3), integral, 0.03 * integral) << printed.out;
@@ -1682,21 +1678,21 @@ TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
       continue;
     }
     ++refused;
-    EXPECT_EQ(co.count(sp.name), 0u) << r.out;
+    EXPECT_EQ(said.numbers.count(std::string("HEAVE-ROLL Dir=90.0 ") + sp.name), 0u) << r.out;
     // Both refusals of heave name the finer grid's m0.
     const std::string head =
         std::string("** Response variable HEAVE at direction 90.0 under wave spectrum ") + sp.name + ":";
     const auto names = [&](const std::string& line) {
       return line.size() >= head.size() && line.compare(line.size() - head.size(), head.size(), head) == 0;
     };
-    int said = 0;
-    for (auto at = lines.begin(); (at = std::find_if(at, lines.end(), names)) != lines.end(); ++at) {
-      ++said;
-      ASSERT_TRUE(at + 2 < lines.end());
+    int refusals = 0;
+    for (auto at = said.lines.begin(); (at = std::find_if(at, said.lines.end(), names)) != said.lines.end(); ++at) {
+      ++refusals;
+      ASSERT_TRUE(at + 2 < said.lines.end());
       ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
       EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
     }
-    EXPECT_EQ(said, 2) << r.out;
+    EXPECT_EQ(refusals, 2) << r.out;
   }
   EXPECT_GE(kept, 1);
   EXPECT_GE(refused, 4);
