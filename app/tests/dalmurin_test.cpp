@@ -196,6 +196,28 @@ std::complex<double> BowMotion(double heading, double w) {
   return ship::Motion(3, heading, w) - 50.0 * ship::Motion(5, heading, w);
 }
 
+// The lines of a run's output, and the numbers of the results it says are
+// created, by their legends ("HEAVE Dir=90.0 PM3").
+struct Said {
+  std::vector<std::string> lines;
+  std::map<std::string, int> numbers;
+};
+Said Legends(const std::string& out) {
+  Said said;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    said.lines.push_back(line);
+    const std::size_t at = line.find("Number: ");
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + 8));
+    int n = 0;
+    std::string using_, var, dir, spec;
+    words >> n >> using_ >> var >> dir >> spec;
+    said.numbers[var + " " + dir + " " + spec] = n;
+  }
+  return said;
+}
+
 class DalmurinRun : public ::testing::Test {
  protected:
   RunResult Run(const std::string& commands, const std::string& name, const std::string& status) {
@@ -592,12 +614,16 @@ TEST_F(DalmurinRun, AnEmptiedTableOfAChangeCommandChangesNothing) {
 // named, not those of the first variable of the data set (the file's
 // headings): a direction of the variable is taken, ";" takes its first,
 // and one it does not have is refused with nothing stored, status 1 in a
-// command file. The session's journal replayed into a new database prints
-// what the session stored.
+// command file. A direction of 33.333333 degrees is shown as 33.33, as the
+// other lists of directions show it, named by 33.333333, 33.333332, 33.33
+// and the 33.33333 an earlier version journaled, journaled as 33.33, its
+// rows changed in place. The session's journal replayed into a new
+// database prints what the session stored.
 TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
   const std::string print =
-      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US8 ) ( 30 60 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( USR ) ( 180 )\n";
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US8 ) ( 30 60 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( USR ) ( 180 )\n"
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US7 ) ( 33.33 180 )\n";
   const auto printed = [](const std::string& out) {
     const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
     return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
@@ -606,7 +632,9 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
       Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
           "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 30 1.6 0.5 0 60 0.2 3 0 "
           "60 1.6 4 0 )\n"
-          "CREATE RESPONSE-VARIABLE USR 'y' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n" +
+          "CREATE RESPONSE-VARIABLE USR 'y' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.2 1 0 180 1.6 0.5 0 )\n"
+          "CREATE RESPONSE-VARIABLE US7 'z' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 33.333333 0.2 1 0 33.333333 1.6 0.5 0 "
+          "180 0.2 1 0 180 1.6 1 0 )\n" +
               print + "EXIT\n",
           "OWN", "New");
   ASSERT_EQ(made.code, 0) << made.out;
@@ -620,6 +648,20 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
       // Headings of the file that the variable does not have.
       {"CHANGE RESPONSE-VARIABLE VALUES US8 : 45 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
       {"CHANGE RESPONSE-VARIABLE VALUES USR : 0 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
+      // A direction of 33.333333 degrees, shown as 33.33: named as it was
+      // typed, by its single and by its hundredth, and as an earlier
+      // version journaled it.
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 33.333333 ( ONLY 0.2 2 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 2 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 33.333332 ( ONLY 0.2 3 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 3 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33333 ( ONLY 0.2 4 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 4 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 33.33 ( ONLY 0.2 5 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 5 0\n"},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : ;", "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2  "},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 180 ( ONLY 0.2 6 0 1.6 1 0 )",
+       "CHANGE RESPONSE-VARIABLE VALUES US7 z 180.0 ( ONLY\n    0.2 6 0\n"},
   };
   std::string stored = printed(made.out);
   ASSERT_NE(stored, "") << made.out;
@@ -645,6 +687,10 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   }
   EXPECT_NE(stored.find("US8        60.00   0.000    0.200   2.000E+00"), std::string::npos) << stored;
   EXPECT_NE(stored.find("US8        30.00   0.000    0.200   1.000E+00"), std::string::npos) << stored;
+  // The rows of 33.333333 changed in place, those of 180 beside them.
+  EXPECT_EQ(Count(stored, "US7        33.33   0.000    0.200"), 1u) << stored;
+  EXPECT_NE(stored.find("US7        33.33   0.000    0.200   5.000E+00"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("US7       180.00   0.000    0.200   6.000E+00"), std::string::npos) << stored;
   const RunResult again = Run(File("OWN.JNL"), "AGAIN", "New");
   EXPECT_EQ(again.code, 0) << again.out;
   EXPECT_EQ(printed(Run(print + "EXIT\n", "AGAIN", "Old").out), stored);
@@ -1276,7 +1322,7 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
       char line[120];
       std::snprintf(line, sizeof line, "the frequency range %g to %g rad/s puts %d of its 201 grid points", lo,
                     static_cast<double>(static_cast<float>(hi)), on);
-      const std::string why = "on the frequencies of its transfer function, 0.2 to 1.6 rad/s: fewer than 10";
+      const std::string why = "on the frequencies of its transfer function, 0.2 to 1.6 rad/s:";
       for (const std::string& head :
            {std::string("Response variable HEAVE at direction 180.0 under wave spectrum PM3:"),
             std::string("Response variable HEAVE at direction 180.0 under wave spectrum PMS1:"),
@@ -1284,8 +1330,9 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
             std::string("Response variable SECL25 at direction 0.0 under wave spectrum L_1_1:"),
             std::string("Response variable BOWZ at direction 0.0 under wave spectrum L_1_1:"),
             std::string("Response variable ROLL at direction 0.0 under wave spectrum L_1_1:")})
-        EXPECT_TRUE(InOrder(r.out, std::vector<const char*>{head.c_str(), line, why.c_str(),
-                                                            "cannot resolve it. No result is formed from it"}));
+        EXPECT_TRUE(InOrder(
+            r.out, std::vector<const char*>{head.c_str(), line, why.c_str(),
+                                            "fewer than 10, the grid cannot resolve it. No result is formed from it"}));
       // Nothing of them is stored.
       for (const char* none :
            {"Response Spectra Created                =      0", "Response Cross Spectra Created          =      0",
@@ -1475,21 +1522,9 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
   EXPECT_EQ(r.code, 2) << r.out;
   // The numbers of the results kept, by their legends, and the lines of
   // the refusals.
-  std::map<std::string, int> numbers;
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-      const std::size_t at = line.find("Number: ");
-      if (at == std::string::npos) continue;
-      std::istringstream words(line.substr(at + 8));
-      int n = 0;
-      std::string using_, var, dir, spec;
-      words >> n >> using_ >> var >> dir >> spec;
-      numbers[var + " " + dir + " " + spec] = n;
-    }
-  }
+  const Said said = Legends(r.out);
+  const std::map<std::string, int>& numbers = said.numbers;
+  const std::vector<std::string>& lines = said.lines;
   const std::vector<double> f = ship::Frequencies();
   int kept = 0, refused = 0;
   for (std::size_t k = 0; k < std::size(ranges); ++k) {
@@ -1564,6 +1599,103 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
                 "Workability Analysis Calculated         =      0"}))
         << w.out;
   }
+}
+
+// A user spectrum's table is its definition in the grid check, however
+// small its densities where the 201-point grid meets them: narrow peaks
+// over a floor from 1e-6 to 1e-3, with table points beside the peak on
+// grid points (0.55 and 0.557 are 0.2 + 0.007 k) or off them, and a wide
+// peak. Heave in beam seas and its co-spectrum with roll are each kept
+// with m0 (both variances) within 3 % of the integral computed here (the
+// file's |H| linear between its frequencies, the table linear between its
+// points), or refused naming an m0 of the finer grid within 1 % of it;
+// where the grid's own m0 is more than 2.4 % from it, refused.
+TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const struct {
+    const char* name;
+    std::vector<double> table;  // frequency, density, ...
+  } spectra[] = {
+      {"U1", {0.2, 1e-6, 0.55, 1e-6, 0.553, 5, 0.557, 1e-6, 1.6, 1e-6}},
+      {"U2", {0.2, 1e-4, 0.55, 1e-4, 0.553, 5, 0.557, 1e-4, 1.6, 1e-4}},
+      {"U3", {0.2, 1e-3, 0.55, 1e-3, 0.553, 5, 0.557, 1e-3, 1.6, 1e-3}},
+      {"U4", {0.2, 1e-6, 0.5995, 1e-6, 0.6025, 5, 0.6055, 1e-6, 1.6, 1e-6}},
+      {"U5", {0.2, 1e-6, 0.9, 1e-6, 0.902, 5, 1.6, 1e-6}},
+      {"U6", {0.2, 1e-2, 0.5, 1e-2, 0.8, 2, 1.1, 1e-2, 1.6, 1e-2}},
+  };
+  std::string commands = "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n", names;
+  for (const auto& sp : spectra) {
+    commands += std::string("CREATE WAVE-SPECTRUM ") + sp.name + " 'Peak' USER-SPECIFIED ( ONLY";
+    for (double v : sp.table) {
+      char text[32];
+      std::snprintf(text, sizeof text, " %g", v);
+      commands += text;
+    }
+    commands += " )\n";
+    names += std::string(" ") + sp.name;
+  }
+  commands += "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 90 ) (" + names +
+              " ) NONE\nCREATE RESPONSE-CROSS-SPECTRUM HEAVE ROLL ( 90 ) (" + names +
+              " ) NONE\nPRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n";
+  const RunResult r = Run(commands, "USER", "New");
+  EXPECT_EQ(r.code, 2) << r.out;
+  const Said said = Legends(r.out);
+  std::string numbers;
+  for (const auto& [legend, n] : said.numbers)
+    if (legend.rfind("HEAVE-ROLL ", 0) == 0) numbers += " " + std::to_string(n);
+  const RunResult printed =
+      Run("PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS (" + numbers + " )\nEXIT\n", "USER", "Old");
+  EXPECT_EQ(printed.code, 0) << printed.out;
+  const auto heave = [](double w) { return ship::Motion(3, 90, w); };
+  const auto roll = [](double w) { return ship::Motion(4, 90, w); };
+  int kept = 0, refused = 0;
+  for (const auto& sp : spectra) {
+    SCOPED_TRACE(sp.name);
+    const auto density = [&](double w) {
+      const std::vector<double>& t = sp.table;
+      std::size_t k = 0;
+      while (k + 4 < t.size() && w > t[k + 2]) k += 2;
+      return t[k + 1] + (t[k + 3] - t[k + 1]) * (w - t[k]) / (t[k + 2] - t[k]);
+    };
+    const auto m0 = [&](const std::function<std::complex<double>(double)>& h, int n) {
+      return Trapezoid([&](double w) { return std::pow(ModulusBetween(h, w), 2) * density(w); }, 0.2, 1.6, n);
+    };
+    const double integral = m0(heave, 140001), grid = m0(heave, 201), second = m0(roll, 140001);
+    const auto number = said.numbers.find(std::string("HEAVE Dir=90.0 ") + sp.name);
+    if (number != said.numbers.end()) {
+      ++kept;
+      EXPECT_LE(std::fabs(grid / integral - 1), 0.024) << grid / integral;
+      const std::vector<std::string> row = Row(r.out, "     " + std::to_string(number->second) + "  ");
+      EXPECT_NEAR(Number(row, 3), integral, 0.03 * integral) << r.out;
+      // Its co-spectrum with roll, kept where the roll is resolved too.
+      const auto c = said.numbers.find(std::string("HEAVE-ROLL Dir=90.0 ") + sp.name);
+      if (c != said.numbers.end()) {
+        const std::vector<std::string> crow = Row(printed.out, "     " + std::to_string(c->second) + " ");
+        ASSERT_EQ(crow.size(), 5u) << printed.out;
+        EXPECT_NEAR(Number(crow, 3), integral, 0.03 * integral) << printed.out;
+        EXPECT_NEAR(Number(crow, 4), second, 0.03 * second) << printed.out;
+      }
+      continue;
+    }
+    ++refused;
+    EXPECT_EQ(said.numbers.count(std::string("HEAVE-ROLL Dir=90.0 ") + sp.name), 0u) << r.out;
+    // Both refusals of heave name the finer grid's m0.
+    const std::string head =
+        std::string("** Response variable HEAVE at direction 90.0 under wave spectrum ") + sp.name + ":";
+    const auto names = [&](const std::string& line) {
+      return line.size() >= head.size() && line.compare(line.size() - head.size(), head.size(), head) == 0;
+    };
+    int refusals = 0;
+    for (auto at = said.lines.begin(); (at = std::find_if(at, said.lines.end(), names)) != said.lines.end(); ++at) {
+      ++refusals;
+      ASSERT_TRUE(at + 2 < said.lines.end());
+      ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
+      EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+    }
+    EXPECT_EQ(refusals, 2) << r.out;
+  }
+  EXPECT_GE(kept, 1);
+  EXPECT_GE(refused, 4);
 }
 
 // Co-spectra as the formulas give them: the co part |H1| |H2| cos of the

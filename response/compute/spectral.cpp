@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -310,8 +311,8 @@ constexpr double kGridTolerance = 0.02;
 // The points the reference grid adds evenly inside each interval of the
 // grid and of the transfer function's frequencies.
 constexpr int kInnerPoints = 7;
-// The relative difference from the stored densities, of the largest, up to
-// which a spectrum's definition is taken to give them.
+// The relative difference from the stored densities, of the largest
+// density of the definition, up to which a formula is taken to give them.
 constexpr float kDefinitionTolerance = 1e-4f;
 
 // The number of the frequencies W that lie within the frequency range of
@@ -499,8 +500,11 @@ const ReferenceGrid& CachedReferenceGrid(const std::vector<float>& w, const std:
 }
 
 // The densities of SPEC (grid W, stored densities S) at W's subdivisions,
-// formed once per spectrum and grid: from its definition where that gives
-// its stored densities at W's points, else linear between them.
+// formed once per spectrum and grid: from its definition, else linear
+// between the stored densities. A user spectrum's table is its
+// definition, the grid's densities made of it; a formula gives them where
+// it meets them at W's points within kDefinitionTolerance of its own
+// largest density, which a peak that W misses does not hide.
 DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s) {
   DensityEntry& e = S().densities[spec.name];
   if (!e.w.empty() && e.type == spec.type && e.par == spec.par && e.w == w && e.s == s && e.table_w == spec.table_w &&
@@ -511,13 +515,14 @@ DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>
   std::vector<float> defined;
   if (DefinedDensities(spec, sub, defined)) {
     float top = 0, off = 0;
+    for (float own : defined) top = std::max(top, std::fabs(own));
     for (std::size_t i = 0; i < w.size(); ++i) {
       const float stored = s[i], own = defined[i * (kInnerPoints + 1)];
       top = std::max(top, std::fabs(stored));
       off = std::max(off, std::fabs(own - stored));
-      if (!std::isfinite(own)) off = INFINITY;
     }
-    e.formula = off <= kDefinitionTolerance * top;
+    const bool finite = std::all_of(defined.begin(), defined.end(), [](float x) { return std::isfinite(x); });
+    e.formula = finite && (spec.type == "WAV-SPC-USER" || off <= kDefinitionTolerance * top);
   }
   e.sub = e.formula ? std::move(defined) : LinearDensities(w, s, sub);
   return e;
@@ -612,16 +617,18 @@ bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector
   const int on = GridPointsOn(t, w);
   if (on < kMinPointsOnTransfer) {
     NotKept({head(), range() + " puts " + std::to_string(on) + " of its " + std::to_string(w.size()) + " grid points",
-             "on the frequencies of its transfer function, " + tf() + ": fewer than " +
-                 std::to_string(kMinPointsOnTransfer),
-             "cannot resolve it. No result is formed from it"});
+             "on the frequencies of its transfer function, " + tf() + ":",
+             "fewer than " + std::to_string(kMinPointsOnTransfer) +
+                 ", the grid cannot resolve it. No result is formed from it"});
     return false;
   }
   if (w.size() < 2 || s.size() != w.size() || !std::is_sorted(w.begin(), w.end())) return true;
   const double fine = ReferenceM0(t, spec, w, s, drift);
   const double on_grid = TrapezoidM0(w, out);
-  // Not finite numbers are refused after the check.
+  // Not finite numbers are refused after the check. Below the least
+  // normal single both are 0, as a single holds them.
   if (!std::isfinite(on_grid) || !(std::fabs(on_grid - fine) > kGridTolerance * std::fabs(fine))) return true;
+  if (std::fabs(on_grid) < FLT_MIN && std::fabs(fine) < FLT_MIN) return true;
   NotKept({head(), range() + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
            "and " + Exponent(fine) + " on a finer grid with the frequencies of its transfer function,",
            tf() + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});

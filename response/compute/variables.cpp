@@ -493,6 +493,7 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
       !ui::GetRealColumn("RPart", re, kGridPoints) || !ui::GetRealColumn("IPart", im, kGridPoints)) {
     return void(ierr = 1);
   }
+  dir = NamedDirection(p.dirs, dir);
   const std::size_t m = std::min({w.size(), re.size(), im.size()});
   if (m == 0) {
     Refuse({"All values of the response variable removed", "The reponse variable is not changed"});
@@ -508,6 +509,18 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
     v.im.push_back(im[i]);
   }
   if (!PutControl(name, c.type, descr, c.cpx, c.depth) || !PutValues(name, dir, fro, v)) ierr = 1;
+}
+
+float NamedDirection(const std::vector<float>& dirs, float chosen) {
+  float named = chosen;
+  double nearest = INFINITY;
+  for (float d : dirs) {
+    if (!(std::fabs(d) < 1e9f && std::fabs(chosen) < 1e9f) || std::llround(100.0 * d) != std::llround(100.0 * chosen))
+      continue;
+    const double off = std::fabs(static_cast<double>(d) - chosen);
+    if (off < nearest) nearest = off, named = d;
+  }
+  return named;
 }
 
 void CRERVA(int& status) {

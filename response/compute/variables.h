@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 // The CREATE step: "Name", "Descr", the alternative "RType" and the inputs
 // of that kind. STATUS 0 done, 1 refused or failed.
@@ -54,7 +55,11 @@ void USRSRT(int opt, float tol, int n, const float* key1, float* key2, int* idx)
 // 1 when a store failed.
 void MIRRVA(int n, const char* names, int& ierr);
 
-// Replaces the values of variable NAME at "WavDir" and the Froude number
-// ("Froud" when there are several) by "Freq", "RPart", "IPart". IERR 0 or
-// 1.
+// Replaces the values of variable NAME at "WavDir" (its own direction that
+// names, see NamedDirection) and the Froude number ("Froud" when there are
+// several) by "Freq", "RPart", "IPart". IERR 0 or 1.
 void EDIRVA(std::string_view name, std::string_view descr, int& ierr);
+
+// The direction of DIRS (degrees) nearest to CHOSEN of those at its
+// hundredth of a degree, as lists of directions show them; else CHOSEN.
+float NamedDirection(const std::vector<float>& dirs, float chosen);

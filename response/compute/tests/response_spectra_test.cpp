@@ -228,6 +228,54 @@ TEST_F(ResponseSpectra, LargeResponsesKeepTheirDerivedValues) {
   EXPECT_FLOAT_EQ(tz, first.par[6]);
 }
 
+// A response whose m0 single precision holds on neither grid as a normal
+// number is 0 on both, no grid that cannot resolve it: |H| 1e-12 on 0.1 to
+// 0.25 rad/s, where the sea of 7 s has densities below 1e-21, whose
+// ordinates on the grid are 0 in single precision and whose m0 on the
+// finer grid is about 1e-48. Its response spectrum, its co-spectrum with
+// HEAVE and its short-term value are kept, m0 0. One of |H| 1e-17 times
+// HEAVE's over the grid keeps its moments, 1e-34 times HEAVE's.
+TEST_F(ResponseSpectra, AResponseBelowTheLeastNormalSingleIsKeptAtZero) {
+  Transfer("LOW", "RIGID-MOTION", dirs_, {0.0f}, {0.1f, 0.18f, 0.25f},
+           [](float, float, float) { return std::pair<float, float>(0.6e-12f, 0.8e-12f); });
+  Transfer("SMALL", "RIGID-MOTION", dirs_, {0.0f}, {0.05f, 1.0f, 4.0f},
+           [](float, float, float) { return std::pair<float, float>(1.2e-17f, 1.6e-17f); });
+  Use(body_);
+  const std::string specs = Specs({"PM2"});
+  const float main[] = {30.0f};
+  int ierr = 9;
+  RSCRSP(1, "HEAVE", " ", 1, 1, main, specs.data(), "NONE", ierr);
+  ASSERT_EQ(ierr, 0);
+  const Fun heave = GetFunction("INRS   1");
+  ASSERT_TRUE(heave.found);
+  const struct {
+    const char* var;
+    double m0;
+  } cases[] = {{"LOW", 0.0}, {"SMALL", 1e-34 * heave.par[1]}};
+  int number = 1, cross = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.var);
+    test_stub::ClearCaptured();
+    const int failures = rt::FailureCount();
+    RSCRSP(1, c.var, " ", 1, 1, main, specs.data(), "NONE", ierr);
+    EXPECT_EQ(ierr, 0);
+    const Fun f = GetFunction("INRS" + std::string(3, ' ') + std::to_string(++number));
+    ASSERT_TRUE(f.found);
+    EXPECT_NEAR(f.par[1], c.m0, 1e-4 * c.m0);
+    RSCRSP(2, c.var, "HEAVE", 1, 1, main, specs.data(), "NONE", ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_TRUE(GetFunction("INRC" + std::string(3, ' ') + std::to_string(++cross)).found);
+    float tzsea = 0, tz = 0, r = 9;
+    STRDIR(c.var, 30.0f, 0.0f, 0, nullptr, "PM2", "NONE", nullptr, 0, tzsea, tz, r, ierr);
+    EXPECT_EQ(ierr, 0);
+    if (c.m0 == 0) {
+      EXPECT_EQ(r, 0.0f);
+    }
+    EXPECT_FALSE(Said("cannot resolve it. No result is formed from it"));
+    EXPECT_EQ(rt::FailureCount(), failures);
+  }
+}
+
 // A wave spectrum's grid that puts fewer than 10 of its points on the
 // frequencies of a transfer function, or on which m0 of a response is more
 // than 2 % from m0 on a finer grid, cannot resolve it: the response
@@ -474,10 +522,12 @@ TEST_F(ResponseSpectra, CoSpectrumOfAVariableWithItselfHasCorrelationOne) {
 
 // The grid check takes a user spectrum linear between its own points: a
 // narrow peak between the points of its 201-point grid, which the grid
-// misses, is refused, the finer grid's m0 holding it; the same spectrum
-// without the peak is kept. A stored spectrum whose formula does not give
-// its densities (written otherwise, say with another gravity) is taken
-// linear between its densities, as its grid has it, and kept.
+// misses, is refused, the finer grid's m0 holding it, also one over a
+// floor of 1e-6 beside table points that are grid points (0.55 and 0.557
+// of 0.2 to 1.6); the same spectrum without the peak is kept. A stored
+// spectrum whose formula does not give its densities (written otherwise,
+// say with another gravity) is taken linear between its densities, as its
+// grid has it, and kept.
 TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
   Use(1);
   // HEAVE's |H| is 2 over the user spectra's 0.1 .. 1.0 rad/s, whose grid
@@ -486,6 +536,8 @@ TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
   const std::vector<float> flat_w = {0.1f, 0.5f, 0.5004f, 1.0f}, flat_s = {1.0f, 1.0f, 1.0f, 1.0f};
   for (const auto& [name, w, s] : {std::tuple{"SPIKE", std::vector<float>{0.1f, 0.5f, 0.5002f, 0.5004f, 1.0f},
                                               std::vector<float>{1.0f, 1.0f, 1001.0f, 1.0f, 1.0f}},
+                                   std::tuple{"FOOT", std::vector<float>{0.2f, 0.55f, 0.553f, 0.557f, 1.6f},
+                                              std::vector<float>{1e-6f, 1e-6f, 5.0f, 1e-6f, 1e-6f}},
                                    std::tuple{"FLAT", flat_w, flat_s}}) {
     Text("Name", name);
     Text("Descr", "user");
@@ -511,6 +563,7 @@ TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
     double finer;
   } cases[] = {
       {"SPIKE", false, 4 * 0.9, 4 * (0.9 + 0.2)},
+      {"FOOT", false, 4 * 1.4e-6, 4 * (1.4e-6 + 5 * 0.007 / 2)},
       {"FLAT", true, 4 * 0.9, 0},
       {"TWICE", true, 0, 0},
   };
