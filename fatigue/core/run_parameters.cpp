@@ -610,8 +610,8 @@ bool sf::RunDefinitionsHoldValues(RunParameters& p, RunParameters& fallback, std
   return false;
 }
 
-bool sf::SavedDesignLife(float& life) {
-  life = 0;
+bool sf::SavedDesignLife() {
+  float life = 0;
   DAGERC("FATIGUE LIFE", life);
   if (std::isfinite(life) && life > 0) return true;
   SayDamaged("the shell fatigue constants", {.what = "the target fatigue life",

@@ -244,10 +244,10 @@ bool DefinitionRecord(std::string_view mode, RunParameters& p);
 // FALLBACK taken into P.
 bool RunDefinitionsHoldValues(RunParameters& p, RunParameters& fallback, std::string_view run);
 
-// The design life "FATIGUE LIFE" of the settings into LIFE. False when it
-// is not above 0 (or not a finite number): the saved shell fatigue
-// constants are damaged, which is told; the caller refuses what needs it.
-bool SavedDesignLife(float& life);
+// Whether the design life "FATIGUE LIFE" of the settings is above 0. When
+// it is not (or is not a finite number) the saved shell fatigue constants
+// are damaged, which is told; the caller refuses what needs it.
+bool SavedDesignLife();
 
 // Makes the run of record RECORD named NAME (right-adjusted in 8) the
 // program's current run: the one thing an output of stored runs leaves in

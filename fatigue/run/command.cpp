@@ -115,7 +115,7 @@ bool Accept(char (&name)[8], int& status) {
     return false;
   }
   // A design life not above 0 would pass every element.
-  if (float life = 0; !sf::SavedDesignLife(life)) {
+  if (!sf::SavedDesignLife()) {
     status = 1;
     return false;
   }

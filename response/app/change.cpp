@@ -45,12 +45,6 @@ DirFro Pairs(const std::string& name) {
   return d;
 }
 
-// DEGREES as lists of directions show them: at its hundredth of a degree.
-float Shown(float degrees) {
-  const float d = static_cast<float>(std::llround(100.0 * degrees)) / 100.0f;
-  return d == 0.0f ? 0.0f : d;
-}
-
 // Shows the remembered response variable: its description (DESCR) and its
 // values at the remembered direction and Froude number.
 int ShowVariable(bool descr) {
@@ -94,14 +88,14 @@ int UpdateVariable(const std::string& act) {
     R().direction = d.dirs.empty() ? 0.0f : d.dirs[0];
     XSPREA("Froud", R().froude, st);
     if (st == 0) XSVALD("Froud", d.fros.size() >= 2 ? -1 : 0, st);
-    if (st == 0) XSPREA("WavDir", Shown(R().direction), st);
+    if (st == 0) XSPREA("WavDir", ShownDirection(R().direction), st);
   } else if (act == "Cha+RVa+Nms+Upd") {
     XSUNDF("Names", st);
   } else if (act == "Cha+RVa+Fro+Upd") {
     XSGREA("Froud", R().froude, st);
     const DirFro d = Pairs(R().variable);
     R().direction = d.dirs.empty() ? 0.0f : d.dirs[0];
-    if (st == 0) XSPREA("WavDir", Shown(R().direction), st);
+    if (st == 0) XSPREA("WavDir", ShownDirection(R().direction), st);
   } else if (act == "Cha+RVa+Dir+Upd") {
     float f = R().froude;
     int s2 = 0;
@@ -435,7 +429,7 @@ void PCCHAF(FText action, int& status) {
     const std::vector<std::string> names = resp::cmd::Names("TRC.NAM", " ");
     const bool known = std::find(names.begin(), names.end(), std::string(FTrim(R().variable))) != names.end();
     DirFro d = known ? Pairs(R().variable) : DirFro{};
-    for (float& dir : d.dirs) dir = Shown(dir);
+    for (float& dir : d.dirs) dir = ShownDirection(dir);
     int stored = 0, st = 0;
     // The list's own key: the direction chosen stays under WavDir.
     XSPDIR("WavDirs", d.dirs.data(), static_cast<int>(d.dirs.size()), stored, st);

@@ -511,12 +511,30 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
   if (!PutControl(name, c.type, descr, c.cpx, c.depth) || !PutValues(name, dir, fro, v)) ierr = 1;
 }
 
+namespace {
+// The hundredth of a degree of DEGREES into KEY: the environment's key of
+// a direction; false beyond any direction.
+bool Hundredth(float degrees, long long& key) {
+  if (!(std::fabs(degrees) < 1e9f)) return false;
+  key = std::llround(100.0 * degrees);
+  return true;
+}
+}  // namespace
+
+float ShownDirection(float degrees) {
+  long long key = 0;
+  if (!Hundredth(degrees, key)) return degrees;
+  const float d = static_cast<float>(key) / 100.0f;
+  return d == 0.0f ? 0.0f : d;
+}
+
 float NamedDirection(const std::vector<float>& dirs, float chosen) {
   float named = chosen;
   double nearest = INFINITY;
+  long long want = 0, key = 0;
+  if (!Hundredth(chosen, want)) return chosen;
   for (float d : dirs) {
-    if (!(std::fabs(d) < 1e9f && std::fabs(chosen) < 1e9f) || std::llround(100.0 * d) != std::llround(100.0 * chosen))
-      continue;
+    if (!Hundredth(d, key) || key != want) continue;
     const double off = std::fabs(static_cast<double>(d) - chosen);
     if (off < nearest) nearest = off, named = d;
   }

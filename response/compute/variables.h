@@ -60,6 +60,9 @@ void MIRRVA(int n, const char* names, int& ierr);
 // several) by "Freq", "RPart", "IPart". IERR 0 or 1.
 void EDIRVA(std::string_view name, std::string_view descr, int& ierr);
 
+// DEGREES as lists of wave directions show it: at its hundredth of a
+// degree, the environment's key of a direction.
+float ShownDirection(float degrees);
 // The direction of DIRS (degrees) nearest to CHOSEN of those at its
 // hundredth of a degree, as lists of directions show them; else CHOSEN.
 float NamedDirection(const std::vector<float>& dirs, float chosen);

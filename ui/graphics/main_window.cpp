@@ -81,6 +81,31 @@ struct Control {
   Rect rect;
 };
 
+// A part of the program whose output window goes with the program when it
+// fails (the start, the closing): what the window showed meanwhile and the
+// failures counted before it began.
+struct OutputPhase {
+  bool on = false;
+  std::string shown;
+  int failures = 0;
+  void Begin() {
+    on = true;
+    shown.clear();
+    failures = rt::FailureCount();
+  }
+  void End() {
+    on = false;
+    shown.clear();
+  }
+  // Whether a failure was counted since it began.
+  bool Failed() const { return on && rt::FailureCount() > failures; }
+  // Tells on standard error what it showed.
+  void Tell() const {
+    std::fputs(shown.c_str(), stderr);
+    std::fflush(stderr);
+  }
+};
+
 struct State {
   MenuItem* root = nullptr;
   int main = 0;
@@ -113,17 +138,13 @@ struct State {
   std::vector<MenuItem*> typed_dialogs;
   bool output_on = false;  // graphics-mode output
   std::string output_title;
-  // While the start dialog is answered: what the output window showed, the
-  // failures counted before the start and the exit handler it replaced.
-  bool starting = false;
-  std::string start_shown;
-  int start_failures = 0;
+  // While the start dialog is answered, and the exit handler the start
+  // replaced.
+  OutputPhase start;
   ui::ExitHandler start_exit = nullptr;
-  // From the program's closing on (its save): what the output window
-  // showed and the failures counted before it.
-  bool closing = false, closing_told = false;
-  std::string closing_shown;
-  int closing_failures = 0;
+  // From the program's closing on (its save); its failure told once.
+  OutputPhase closing;
+  bool closing_told = false;
 };
 State& S() {
   static State s;
@@ -792,51 +813,42 @@ void StartExit() {
 // update wrote is left out.
 int AnswerStart(const std::string& title) {
   State& s = S();
-  s.starting = true;
-  s.start_shown.clear();
-  s.start_failures = rt::FailureCount();
+  s.start.Begin();
   s.start_exit = ui::SetExitHandler(StartExit);
   const int started = FiCreateJnlDbs(title.c_str());
   ui::SetExitHandler(s.start_exit);
-  s.starting = false;
-  s.start_shown.clear();
+  s.start.End();
   return started;
 }
 }  // namespace
 
 void StartActionBegins() {
-  if (S().starting) S().start_shown.clear();
+  if (S().start.on) S().start.shown.clear();
 }
 
 bool TellStartFailure() {
-  State& s = S();
-  if (!s.starting || rt::FailureCount() <= s.start_failures) return false;
-  std::fputs(s.start_shown.c_str(), stderr);
-  std::fflush(stderr);
+  const OutputPhase& start = S().start;
+  if (!start.Failed()) return false;
+  start.Tell();
   return true;
 }
 
 namespace {
 void Closing(int on) {
-  State& s = S();
-  if (!on || s.closing) {
-    s.closing = on != 0;
+  OutputPhase& closing = S().closing;
+  if (!on || closing.on) {
+    closing.on = on != 0;
     return;
   }
-  s.closing = true;
-  s.closing_shown.clear();
-  s.closing_failures = rt::FailureCount();
+  closing.Begin();
 }
 
 // The output window goes with the program: a closing that failed (a save
 // on a full disk) tells on standard error what it showed.
 bool TellClosingFailure() {
   State& s = S();
-  if (!s.closing || rt::FailureCount() <= s.closing_failures) return false;
-  if (!std::exchange(s.closing_told, true)) {
-    std::fputs(s.closing_shown.c_str(), stderr);
-    std::fflush(stderr);
-  }
+  if (!s.closing.Failed()) return false;
+  if (!std::exchange(s.closing_told, true)) s.closing.Tell();
   return true;
 }
 }  // namespace
@@ -908,8 +920,8 @@ void WiOutputText(const char* text) {
   std::string t = text ? text : "";
   if (t.empty() || t.back() != '\n') t += '\n';
   s.output_text += t;
-  if (s.starting) s.start_shown += t;
-  if (s.closing) s.closing_shown += t;
+  for (ui::gfx::OutputPhase* phase : {&s.start, &s.closing})
+    if (phase->on) phase->shown += t;
   size_t cut = 0;
   if (s.output_text.size() > static_cast<size_t>(ui::gfx::kOutputLimit)) {
     cut = s.output_text.size() - ui::gfx::kOutputLimit;
