@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -519,6 +521,101 @@ TEST_F(RunOptions, HotspotTakesTheFactorsOfItsElement) {
       EXPECT_NEAR(usage("M", 1), x, 1e-5 * x);
     }
   }
+}
+
+// Curved shells under a static load case with transverse shears: each
+// point of a hotspot takes the shears of the shell times 1.5 (1 - zeta^2)
+// at its own height zeta in the shell, and the hotspot the straight-line
+// extrapolation of its t/2 and 3t/2 points. Two hotspots whose points lie
+// at different heights give each point the same static stresses run
+// together as run alone.
+TEST_F(RunOptions, CurvedShellPointsTakeTheStaticShearAtTheirOwnHeight) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.shells = o.curved = true;
+  o.statics = {{900, -2.0e6, 3.0e6, -1.5e6}};
+  struct Point {
+    int element;
+    double xi, eta, zeta;
+  };
+  struct Hotspot {
+    std::string name;
+    Point points[3];  // the hotspot, its t/2 and its 3t/2 point
+  };
+  const Hotspot hotspots[] = {{"HA", {{1, -1, -1, 0.8}, {1, 0, -1, 0.4}, {2, 0, -1, -0.6}}},
+                              {"HB", {{4, 1, 1, -0.3}, {4, 0, 1, 0.9}, {3, 0, 1, 0.1}}}};
+  const auto create = [&](const Hotspot& h, const std::string& how) {
+    std::string line = "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Curved'";
+    for (const Point& p : h.points)
+      line += " ELEMENT-COORDINATES ELEMENT " + std::to_string(p.element) + " COORDINATES " + std::to_string(p.xi) +
+              " " + std::to_string(p.eta) + " " + std::to_string(p.zeta);
+    return line + " SKIP CURRENT-SUPERELEMENT " + how + " " + h.name + "\n";
+  };
+  const auto run = [](const std::string& name) {
+    std::string lines = "RUN FATIGUE-CHECK " + name + " 'Curved' HOTSPOT-FATIGUE-CHECK YES\n";
+    for (const char* c : {"SZX", "SYZ"})
+      lines += "PRINT LONG-TERM-RESPONSE '" + name + c + "' NEW " + name + " HOTSPOT PROBABILITY-LEVELS ALL " + c +
+               " ( ONLY 'Static Stress' )\n";
+    return lines;
+  };
+  const fs::path folder = Folder("curved shells", o, "EXAMPLE");
+  // Both hotspots, then HB alone, then HA alone.
+  const std::string lines =
+      "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 0.8\n"
+      "DEFINE LONG-TERM-PROBABILITIES ON 20 ( 3 ) NUMERICAL-FIT\n"
+      "DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( ONLY SZX SYZ )\n" +
+      create(hotspots[0], "INCLUDE") + create(hotspots[1], "INCLUDE") + run("AB") + create(hotspots[0], "EXCLUDE") +
+      run("B") + create(hotspots[0], "INCLUDE") + create(hotspots[1], "EXCLUDE") + run("A");
+  const RunResult r = RunAfterClimate(folder, lines);
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("Run A completed."), std::string::npos) << r.out;
+
+  const double thickness = o.thicknesses[0];
+  // The place of point P: the strip's squares, the height zeta t / 2 off
+  // their plane.
+  const auto place = [&](const Point& p) {
+    return std::array<double, 3>{p.element - 1 + (p.xi + 1) / 2, (p.eta + 1) / 2, p.zeta * thickness / 2};
+  };
+  const auto distance = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+  };
+  // The static shear SHEAR at each point of H: the hotspot, t/2, 3t/2.
+  const auto expected = [&](const Hotspot& h, double shear) {
+    std::array<double, 3> v{};
+    for (int k = 1; k < 3; ++k) v[k] = 1.5 * (1 - h.points[k].zeta * h.points[k].zeta) * shear;
+    const auto at = [&](int k) { return place(h.points[k]); };
+    v[0] = v[2] + distance(at(0), at(2)) * (v[1] - v[2]) / distance(at(1), at(2));
+    return v;
+  };
+  for (const auto& [component, shear] : {std::pair{"SZX", 3.0e6}, {"SYZ", -1.5e6}}) {
+    SCOPED_TRACE(component);
+    const auto printed = [&](const std::string& run) {
+      return vtest::long_term::Printed(folder / (run + component + ".lis"), "StaticStress");
+    };
+    std::vector<double> together = printed("AB"), a = printed("A"), b = printed("B");
+    ASSERT_EQ(together.size(), 6u);
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    const std::vector<double> alone = {a[0], a[1], a[2], b[0], b[1], b[2]};
+    for (size_t h = 0; h < 2; ++h) {
+      const std::array<double, 3> x = expected(hotspots[h], shear);
+      for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(hotspots[h].name + " point " + std::to_string(k));
+        EXPECT_NEAR(together[3 * h + k], x[k], 1e-4 * std::abs(x[k]));
+        EXPECT_NEAR(alone[3 * h + k], x[k], 1e-4 * std::abs(x[k]));
+      }
+    }
+  }
+  // So do the usage factors, which the static stresses weight.
+  Open(folder);
+  // A point is numbered by its hotspot's place in its run: HB is the
+  // second in AB.
+  std::map<int, float> alone;
+  for (const auto& [one, place] : {std::pair{"A", 1}, {"B", 2}})
+    for (const Use& u : Uses(one)) alone[u.htp / 10000 * 10000 + place] = u.rea;
+  const std::vector<Use> together = Uses("AB");
+  ASSERT_EQ(together.size(), 6u);
+  ASSERT_EQ(alone.size(), 6u);
+  for (const Use& u : together) EXPECT_FLOAT_EQ(u.rea, alone[u.htp]) << u.htp;
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The bundled fatigue example's results file, written by the toolkit's
 // fixture writer: a strip of 8-node solids (LHEX21, unit cubes along x)
 // with 2 x 2 x 2 stress points, or of 4-node shells (FQUS24, unit squares
-// in the plane z = 0) with theirs, one isotropic material, complex
+// in the plane z = 0) or 8-node thick shells (SCQS28, the same squares
+// with nodes at the middle of their sides) with theirs, one isotropic
+// material, complex
 // stresses per wave direction and frequency, and static load cases. The
 // example's generator and the run's tests share it.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -38,10 +41,11 @@ struct ModelOptions {
   // stress is uniaxial).
   double biaxial = 0;
   // Static load cases: each its load case number and the stress along x
-  // at every point.
+  // at every point, and the transverse shear stresses szx and syz there.
   struct StaticCase {
     int number;
     double sxx;
+    double szx = 0, syz = 0;
   };
   std::vector<StaticCase> statics;
   // All six components at every point, each of its own size and phase
@@ -51,6 +55,10 @@ struct ModelOptions {
   // size]: node 2 x + y + 1 at (x, y, 0), y 0 or 1.
   bool shells = false;
   std::vector<double> thicknesses = {0.02};
+  // The shells as 8-node thick shells: the nodes at the middle of the
+  // sides follow the corners, those along y = 0, then along y = 1, then
+  // those across the strip at x = 0, 1, ...
+  bool curved = false;
   // The stresses (RVSTRESS) in double-width words.
   bool wide_stresses = false;
 };
@@ -160,16 +168,27 @@ inline void Solids(const ModelOptions& o, const kf::Group& mat, kf::Superelement
 // The shell elements of O in SE, their nodes, coordinates and material
 // MAT.
 inline void Shells(const ModelOptions& o, const kf::Group& mat, kf::Superelement& se) {
+  const int corners = 2 * (o.elements + 1), ne = o.elements;
+  std::vector<std::array<double, 2>> at;
+  for (int n = 1; n <= corners; ++n) at.push_back({double((n - 1) / 2), double((n - 1) % 2)});
+  if (o.curved) {
+    for (int y = 0; y < 2; ++y)
+      for (int e = 1; e <= ne; ++e) at.push_back({e - 0.5, double(y)});
+    for (int x = 0; x <= ne; ++x) at.push_back({double(x), 0.5});
+  }
   kf::Group& node = kf::GroupOf(se, "GNODE", 31, true);
-  for (int n = 1; n <= 2 * (o.elements + 1); ++n) node.records.push_back(kf::Numbers({double(n), double(n), 6, 0}));
   kf::Group& coord = kf::GroupOf(se, "GCOORD", 21, true);
-  for (int n = 1; n <= 2 * (o.elements + 1); ++n)
-    coord.records.push_back(kf::Numbers({double(n), double((n - 1) / 2), double((n - 1) % 2), 0}));
-  for (int e = 1; e <= o.elements; ++e) {
+  for (size_t k = 0; k < at.size(); ++k) {
+    const double n = static_cast<double>(k + 1);
+    node.records.push_back(kf::Numbers({n, n, 6, 0}));
+    coord.records.push_back(kf::Numbers({n, at[k][0], at[k][1], 0}));
+  }
+  for (int e = 1; e <= ne; ++e) {
     kf::Shell s;
     s.external = s.internal = s.geometry = e;
     const int a = 2 * (e - 1) + 1;
     s.nodes = {a, a + 2, a + 3, a + 1};
+    if (o.curved) s.mid_nodes = {corners + e, corners + 2 * ne + e + 1, corners + ne + e, corners + 2 * ne + e};
     const double x = e - 1;
     s.xyz = {{{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}}};
     s.thickness = o.thicknesses[static_cast<size_t>(e - 1) % o.thicknesses.size()];
@@ -218,8 +237,12 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
   // The static load cases after the wave cases.
   for (size_t k = 0; k < o.statics.size(); ++k) {
     std::map<int, std::vector<kf::PointStress>> stresses;
-    for (int e = 1; e <= o.elements; ++e)
-      stresses[e].assign(static_cast<size_t>(npoints), kf::Biaxial(o.statics[k].sxx));
+    for (int e = 1; e <= o.elements; ++e) {
+      kf::PointStress s = kf::Biaxial(o.statics[k].sxx);
+      s[4] = o.statics[k].szx;
+      s[5] = o.statics[k].syz;
+      stresses[e].assign(static_cast<size_t>(npoints), s);
+    }
     kf::StaticLoadCase(se, CaseNumber(static_cast<int>(o.angles.size()), 1) + static_cast<int>(k), o.statics[k].number,
                        stresses);
   }

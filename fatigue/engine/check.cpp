@@ -1447,6 +1447,9 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
   // element, where they differ from the point's own.
   const float* hot_scf =
       kind != 1 && o.hot_factors.given && !std::equal(scf, scf + 3, o.hot_factors.scf) ? o.hot_factors.scf : nullptr;
+  // The height of this point in a curved shell, for its static and its
+  // dynamic stresses.
+  o.arrange.zeta = HotspotZeta(hotrec, kind);
   if (o.static_stress) {
     int sst = 0;
     float hot_first[6] = {}, hot_second[6] = {};
@@ -1481,7 +1484,6 @@ void sf::ReadHotspotCheck(int itype, const float* scf, int& iface, int& status) 
   r.read = !(kind == 1 && IsKind(c.kind, "HOTSPOTS"));
   if (r.read) {
     if (NotBuilt(H().case_access != nullptr, "SFGRES", status)) return;
-    o.arrange.zeta = HotspotZeta(hotrec, kind);
     src->hot_flags = FactorFlags(o.arrange, src->hot_scf);
     const bool comps = !r.range.empty();
     std::vector<float> rec(kRecordBuffer);

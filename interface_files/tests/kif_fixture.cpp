@@ -616,9 +616,14 @@ void StaticLoadCase(Superelement& se, int ref, int external, const std::map<int,
 
 void AddShell(Superelement& se, const Shell& s) {
   const auto& c = s.xyz;
-  GroupOf(se, "GELMNT1", 31, true)
-      .records.push_back(Numbers({double(s.external), double(s.internal), 24, 0, double(s.nodes[0]), double(s.nodes[1]),
-                                  double(s.nodes[2]), double(s.nodes[3])}));
+  const bool curved = s.mid_nodes[0] != 0;
+  const double type = curved ? 28 : 24;
+  std::vector<double> element = {double(s.external), double(s.internal), type, 0};
+  for (size_t k = 0; k < 4; ++k) {
+    element.push_back(s.nodes[k]);
+    if (curved) element.push_back(s.mid_nodes[k]);
+  }
+  GroupOf(se, "GELMNT1", 31, true).records.push_back(Numbers(element));
   GroupOf(se, "GELREF1", 21, true)
       .records.push_back(
           Numbers({double(s.internal), double(s.material), 0, 0, 0, 0, 0, 0, double(s.geometry), 0, 0, 0}));
@@ -630,7 +635,7 @@ void AddShell(Superelement& se, const Shell& s) {
   const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   for (double& v : n) v = len > 0 ? v / len : 0;
   const double g = 1 / std::sqrt(3.0);
-  std::vector<double> w = {1, double(s.internal), double(s.internal), 24, kShellPoints, 20202, 0, 0};
+  std::vector<double> w = {1, double(s.internal), double(s.internal), type, kShellPoints, 20202, 0, 0};
   for (int k = 0; k < 2; ++k)
     for (int j = 0; j < 2; ++j)
       for (int i = 0; i < 2; ++i) {

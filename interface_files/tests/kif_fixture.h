@@ -212,10 +212,13 @@ void StaticLoadCase(Superelement& se, int ref, int external, const std::map<int,
 // A four-node quadrilateral thin shell (FQUS, type 24): its external and
 // internal number, its corner nodes (internal numbers, counterclockwise)
 // at XYZ, its material (MISOSEL) and geometry (GELTH) numbers and its
-// thickness.
+// thickness. Given the nodes at the middle of its sides (the one after
+// each corner), it is the eight-node thick shell (SCQS, type 28) with the
+// same stress points, its sides straight.
 struct Shell {
   int external = 1, internal = 1;
   std::array<int, 4> nodes{};
+  std::array<int, 4> mid_nodes{};  // all 0: four nodes
   std::array<std::array<double, 3>, 4> xyz{};
   int material = 1, geometry = 1;
   double thickness = 0.02;
