@@ -4,15 +4,20 @@
 // smallest complete case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/example_runs.h"
 #include "fatigue/core/run_parameters.h"
+#include "runtime/text/ftext.h"
 
 namespace sf::test {
 namespace {
@@ -241,6 +246,116 @@ TEST_F(FatigueExample, HotspotStressIsExtrapolatedAcrossTheStrip) {
     Open(folder);
     ExpectHotspotUses(o, "H1", 2, [](int hotspot, int) { return hotspot == 1 ? 1.0 : 1.0 + kGradient; });
   }
+}
+
+// The verdicts of a run by the names of its table of the highest usage
+// factors (the element, or the hotspot and the point) and by those of its
+// print; each with the failure level it names.
+struct Verdicts {
+  std::string level;
+  std::set<std::string> failed;  // in the table, or in the print
+  std::set<std::string> above;   // in the print: a usage factor above the level given
+  int counted = -1;              // the print's count of failures
+};
+
+// The table that closes the run RUN in OUT: its level and the names it
+// fails.
+Verdicts RunTable(const std::string& out, const std::string& run) {
+  Verdicts v;
+  const size_t end = out.find("Run " + run + " completed.");
+  const size_t from = end == std::string::npos ? end : out.rfind("H I G H E S T", end);
+  if (from == std::string::npos) return v;
+  std::istringstream table(out.substr(from, end - from));
+  const std::map<std::string, std::string> points = {{"Hotspot", "HotS"}, {"Intp1t/2", "t1/2"}, {"Intp3t/2", "t3/2"}};
+  for (std::string line; std::getline(table, line);) {
+    const size_t at = line.find("Usage Factor >");
+    if (at != std::string::npos) v.level = FTrimBoth(line.substr(at + 14, line.rfind('|') - at - 14));
+    if (line.find("**Fail**") == std::string::npos) continue;
+    std::istringstream words(line);
+    std::string bar, name, point;
+    words >> bar >> name >> bar >> point;
+    v.failed.insert(points.count(point) ? name + " " + points.at(point) : name);
+  }
+  return v;
+}
+
+// The print of RUN in OUT: its level, the names it fails, those whose usage
+// factor lies above LEVEL, and its count of failures.
+Verdicts RunPrint(const std::string& out, const std::string& run, double level) {
+  Verdicts v;
+  const size_t from = out.find("fatigue results printed for run " + run + "\n");
+  const size_t end = from == std::string::npos ? from : out.find("******", from);
+  if (end == std::string::npos) return v;
+  std::istringstream print(out.substr(from, end - from));
+  bool rows = false;
+  for (std::string line; std::getline(print, line);) {
+    const size_t at = line.find("*FAIL* when UsageFactor >");
+    if (at != std::string::npos) v.level = FTrimBoth(line.substr(at + 25));
+    if (line.rfind("-----", 0) == 0) rows = true;
+    if (line.rfind("Number of", 0) == 0) {
+      rows = false;
+      if (line.find("failed") != std::string::npos)
+        v.counted = std::max(v.counted, 0) + std::stoi(line.substr(line.find(':') + 1));
+    }
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    // A row: the element, or the hotspot and its point, then the status
+    // and the usage factor.
+    const size_t status = w.size() > 3 && (w[2] == "PASS" || w[2] == "*FAIL*") ? 2 : 1;
+    if (!rows || line[0] == ' ' || w.size() < status + 2 || (w[status] != "PASS" && w[status] != "*FAIL*")) continue;
+    const std::string name = status == 2 ? w[0] + " " + w[1] : w[0];
+    if (w[status] == "*FAIL*") v.failed.insert(name);
+    if (std::stod(w[status + 1]) > level) v.above.insert(name);
+  }
+  return v;
+}
+
+// The failure level of the shell fatigue constants as the runs take it: one
+// below 0 as 1.0, 0 as it stands. The table that closes an element run and
+// a hotspot run names the level of its print, and both fail exactly the
+// elements and points whose usage factor lies above it.
+TEST_F(FatigueExample, TheRunsTableAndItsPrintFailByTheSameLevel) {
+  const struct {
+    std::string given;
+    double level;
+    std::string table, print;  // the level as each shows it
+  } cases[] = {{"-20", 1, "1.000", "1.0"}, {"0", 0, "0.000", "0.0"}, {"0.2", 0.2, "0.200", ".2"}};
+  std::string lines =
+      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner of the strip' NODE 1 1 NODE 5 2 NODE 13 4 SKIP "
+      "CURRENT-SUPERELEMENT INCLUDE H1\n";
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const std::string e = "E" + std::to_string(k + 1), h = "H" + std::to_string(k + 1);
+    lines += "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I : " + cases[k].given + " ;\n";
+    lines += "RUN FATIGUE-CHECK " + e + " 'Level' ELEMENT-FATIGUE-CHECK YES\n";
+    lines += "PRINT FATIGUE-CHECK-RESULTS " + e + " ELEMENT WORST-USAGE-FACTOR FULL ALL\n";
+    lines += "RUN FATIGUE-CHECK " + h + " 'Level' HOTSPOT-FATIGUE-CHECK YES\n";
+    lines += "PRINT FATIGUE-CHECK-RESULTS " + h + " HOTSPOT WORST-USAGE-FACTOR FULL ALL HOTSPOTS\n";
+  }
+  const RunResult r = RunAfterClimate(Folder("levels", example::ExampleOptions(), "EXAMPLE"), lines + "PRINT RUN\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  // The count of failures the list of runs gives each run.
+  const auto listed = [&](const std::string& run) {
+    const size_t at = r.out.find("Run Name : " + run + "\n", r.out.find("Current selection of executed Runs"));
+    const size_t line = at == std::string::npos ? at : r.out.find(" failed ", at);
+    return line == std::string::npos ? -1 : std::stoi(r.out.substr(r.out.find(':', line) + 1));
+  };
+  std::set<size_t> sizes;
+  for (size_t k = 0; k < std::size(cases); ++k)
+    for (const char* kind : {"E", "H"}) {
+      const std::string run = kind + std::to_string(k + 1);
+      SCOPED_TRACE(run + " at " + cases[k].given);
+      const Verdicts table = RunTable(r.out, run), print = RunPrint(r.out, run, cases[k].level);
+      EXPECT_EQ(table.level, cases[k].table) << r.out;
+      EXPECT_EQ(print.level, cases[k].print) << r.out;
+      EXPECT_EQ(table.failed, print.above);
+      EXPECT_EQ(print.failed, print.above);
+      EXPECT_EQ(print.counted, static_cast<int>(print.above.size()));
+      EXPECT_EQ(listed(run), print.counted);
+      sizes.insert(print.above.size());
+    }
+  // Levels where all pass, all fail, and some of each.
+  EXPECT_GE(sizes.size(), 4u);
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ int SFHUSE(std::string_view kind, int run, float& scale, float& sea_scale) {
   scale = std::max(scale, RealSetting("MAX FACTOR", 0.0f));
   if (scale == 0.0f) scale = 100.0f;
   sea_scale = std::max(sea_scale, RealSetting("MAX SEA USAGE FACTOR", 0.0f));
-  const float criterion = RealSetting("DAMAGE FAILURE CRITERION", 1.0f);
+  // The failure level the run took, which its prints read too.
+  const float criterion = Real(F("RUN.FLV"), run);
 
   const Box box = MakeBox(hotspots);
   MSGPUT(" ");

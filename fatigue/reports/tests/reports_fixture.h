@@ -39,6 +39,7 @@ class ReportsDatabase : public CoreDatabase {
     RunDescription d;
     d.name.set(name);
     d.check_points.set(check == "HOTSPOT " ? "HOTSPOTS" : "STRS-PNT");
+    d.failure_level = 1.0f;
     RunPar().check_kind.set(check);
     SFRUNR("PUT", d);
     return RunPar().run_record;

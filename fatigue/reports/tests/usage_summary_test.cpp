@@ -20,7 +20,8 @@ class UsageSummary : public ReportsDatabase {
     ReportsDatabase::SetUp();
     DACHRC("MAX FACTOR", 0.0f);
     DACHRC("MAX SEA USAGE FACTOR", 0.0f);
-    DACHRC("DAMAGE FAILURE CRITERION", 1.0f);
+    // The runs' level, 1.0, counts; the setting may have changed since.
+    DACHRC("DAMAGE FAILURE CRITERION", 5.0f);
     DACHTC("RUN NAME", "      R1");
   }
   // SFHUSE on RUN with the run's own maxima; the lines it delivered.
