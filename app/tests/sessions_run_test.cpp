@@ -523,4 +523,71 @@ TEST(DesignLife, ALifeNotAbove0IsRefusedAndASavedOneIsDamaged) {
   EXPECT_TRUE(InOrder(flat(r.out), {"Run R1 completed.", "Design fatigue life : 20.0 years"}));
 }
 
+// A stored run keeps the target fatigue life and the failure level it
+// ran with in its record, beside its parameters, and its outputs read them
+// there. One that is not a finite number damages the run's record: each
+// output of the run is refused with the message (status 2), in this
+// session and the next; the other run prints as before. A life not above 0
+// (as a run made before such lives were refused may hold) is the run's and
+// prints as it stands.
+TEST(RunRecord, ALifeOrLevelThatIsNoFiniteNumberDamagesTheRun) {
+  vtest::TempDir dir("runrecord");
+  const fs::path base = dir.path() / "base";
+  fs::create_directories(base);
+  ExampleRuns(base);
+  if (::testing::Test::HasFatalFailure()) return;
+  // The outputs of R1, each between its marks, then the print of H1.
+  const std::vector<std::string> outputs = {
+      "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n",
+      "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT DEFAULT\n",
+      "PRINT FATIGUE-RESULTS-VTF-FILE R1 VU NEW ELEMENT-RESULTS MAX-USAGE-FACTOR\n",
+      "PRINT LONG-TERM-RESPONSE 'LE' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SXX 'Max Stress'\n",
+  };
+  std::string lines = "DEFINE FATIGUE-RESULTS-DUMP 'DMP' NEW OFF OFF ON ON ON OFF OFF\n";
+  for (size_t k = 0; k < outputs.size(); ++k) lines += Mark(4700 + static_cast<int>(k)) + outputs[k];
+  lines += Mark(4700 + static_cast<int>(outputs.size())) +
+           "PRINT FATIGUE-CHECK-RESULTS H1 HOTSPOT WORST-USAGE-FACTOR FULL ALL HOTSPOTS\n";
+  const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    const char* field;
+    float value;
+    std::string told;  // the message, or the line of the print of a run that prints
+  } cases[] = {
+      {"a life that is no number", "DFL", nan,
+       "The saved record of run R1 is damaged: the design fatigue life NaN is not a finite number."},
+      {"an infinite life", "DFL", -infinity,
+       "The saved record of run R1 is damaged: the design fatigue life -Infinity is not a finite number."},
+      {"a level that is no number", "FLV", nan,
+       "The saved record of run R1 is damaged: the failure level NaN is not a finite number."},
+      {"an infinite level", "FLV", infinity,
+       "The saved record of run R1 is damaged: the failure level Infinity is not a finite number."},
+      {"a life not above 0", "DFL", -5, "Design fatigue life : -5.0 years"},
+  };
+  const auto flat = [](const std::string& out) { return std::regex_replace(out, std::regex("\\s+"), " "); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path d = dir.path() / c.what;
+    fs::create_directories(d);
+    for (const char* file : {"EXAMPLE.KIN", "FATIGUE.MOD"}) fs::copy_file(base / file, d / file);
+    ASSERT_TRUE(vtest::SetStoredRealField(d / "FATIGUE.MOD", 2, "RUN", c.field, 1, c.value));
+    const bool damaged = c.told.rfind("The saved record", 0) == 0;
+    for (const char* session : {"first.txt", "next.txt"}) {
+      SCOPED_TRACE(session);
+      const RunResult r = RunIn(d, Example::kFatigue, "Old", session, lines);
+      EXPECT_EQ(r.code, damaged ? 2 : 0) << r.out;
+      for (size_t k = 0; k < outputs.size(); ++k) {
+        const std::string shown = flat(Shown(r.out, 4700 + static_cast<int>(k)));
+        // A damaged run tells it at each output; a sound one prints its
+        // life.
+        if (damaged || k == 0) EXPECT_NE(shown.find(c.told), std::string::npos) << outputs[k] << r.out;
+        EXPECT_EQ(shown.find("NaN years"), std::string::npos) << r.out;
+      }
+      const std::string out = flat(r.out);
+      EXPECT_EQ(out.find("Element fatigue results printed for run R1") == std::string::npos, damaged) << r.out;
+      EXPECT_NE(out.find("Hotspot fatigue results printed for run H1"), std::string::npos) << r.out;
+    }
+  }
+}
+
 }  // namespace

@@ -271,6 +271,14 @@ inline bool SetStoredReal(const std::filesystem::path& file, int dir, const std:
                           const std::string& field, int nth, int word, float value) {
   return stored_detail::SetStored(file, dir, table, field, nth, word, value);
 }
+// The real field FIELD (one value) of that record set to VALUE.
+inline bool SetStoredRealField(const std::filesystem::path& file, int dir, const std::string& table,
+                               const std::string& field, int nth, float value) {
+  return stored_detail::EditStored(file, dir, table, field, nth, [&](int t, int a, int id) {
+    DSRVA1(JPUT, t, a, id, value);
+    return true;
+  });
+}
 // The text field FIELD of that record set to TEXT (blank-padded to the
 // field's length).
 inline bool SetStoredText(const std::filesystem::path& file, int dir, const std::string& table,

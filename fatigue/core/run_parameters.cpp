@@ -610,6 +610,13 @@ bool sf::RunDefinitionsHoldValues(RunParameters& p, RunParameters& fallback, std
   return false;
 }
 
+bool sf::SavedRealFinite(std::string_view owner, const char* what, float value) {
+  if (std::isfinite(value)) return true;
+  SayDamaged(std::string(owner), {.what = what, .kind = Damage::kNotFinite, .number = value});
+  rt::CountFailure();
+  return false;
+}
+
 bool sf::SavedDesignLife() {
   float life = 0;
   DAGERC("FATIGUE LIFE", life);

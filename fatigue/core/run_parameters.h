@@ -244,6 +244,11 @@ bool DefinitionRecord(std::string_view mode, RunParameters& p);
 // FALLBACK taken into P.
 bool RunDefinitionsHoldValues(RunParameters& p, RunParameters& fallback, std::string_view run);
 
+// Whether VALUE, a real that the saved record of OWNER ("run R1") holds as
+// WHAT ("the failure level"), is a finite number; one that is not damages
+// the record, which is told and counted as a failed command.
+bool SavedRealFinite(std::string_view owner, const char* what, float value);
+
 // Whether the design life "FATIGUE LIFE" of the settings is above 0. When
 // it is not (or is not a finite number) the saved shell fatigue constants
 // are damaged, which is told; the caller refuses what needs it.

@@ -10,6 +10,7 @@
 #include "fatigue/run_store/lists.h"
 #include "fatigue/run_store/results.h"
 #include "fatigue/run_store/work.h"
+#include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
 
 namespace sf {
@@ -37,15 +38,19 @@ void Get(Fld f, int rec, Chars<N>& t) {
 
 bool FetchRun(int rec, RunParameters& p, RunDescription& run) {
   DataSetGuard guard(2);
+  const Fld nam = F("RUN.NAM");
   // What the run computed with: its own definitions, as its record holds
-  // them.
+  // them, and the life and failure level its outputs take.
   {
     RunParameters own = p;
     if (!RunRecord("GET", rec, own)) return false;
+    const std::string owner = "run " + std::string(FTrimBoth(Text(nam, rec, 8)));
+    if (!SavedRealFinite(owner, "the design fatigue life", Real(F("RUN.DFL"), rec)) ||
+        !SavedRealFinite(owner, "the failure level", Real(F("RUN.FLV"), rec)))
+      return false;
     CopySlots(Holds::kRunDefinition, own, p);
   }
   p.run_record = rec;
-  const Fld nam = F("RUN.NAM");
   Get(nam, rec, run.name);
   Get(F("RUN.TXT"), rec, run.text);
   Get(F("RUN.COD"), rec, run.method);

@@ -41,7 +41,9 @@ struct RunDescription {
 // member and hotspot counts with their address blocks, its element-type
 // summary, and its probability exponents up to the first that is not
 // positive. REC becomes P's current run; the rest of P stays. False, P and
-// D as they were, when the record is damaged (RunRecord tells it).
+// D as they were, when the record is damaged (told): its saved parameters
+// (RunRecord), or a design life or failure level that is not a finite
+// number.
 bool FetchRun(int rec, RunParameters& p, RunDescription& d);
 
 class StoredRun {
