@@ -229,6 +229,14 @@ Said Legends(const std::string& out) {
   return said;
 }
 
+// A response variable of the example's file at a heading ("180.0"), with
+// its transfer function as the ship model gives it.
+struct VariableAt {
+  const char* name;
+  const char* heading;
+  std::function<std::complex<double>(double)> h;
+};
+
 class DalmurinRun : public ::testing::Test {
  protected:
   RunResult Run(const std::string& commands, const std::string& name, const std::string& status) {
@@ -1503,11 +1511,7 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
       {"JG", "JONSWAP SINGLE HS-TZ 3 12 7 0.07 0.09", Jonswap(3, 12, 7)},
       {"JX", "JONSWAP SINGLE HS-TZ 3 12 10 0.07 0.09", Jonswap(3, 12, 10)},
   };
-  const struct {
-    const char* name;
-    const char* heading;
-    std::function<std::complex<double>(double)> h;
-  } variables[] = {
+  const VariableAt variables[] = {
       {"HEAVE", "180.0", [](double w) { return ship::Motion(3, 180, w); }},
       {"ROLL", "90.0", [](double w) { return ship::Motion(4, 90, w); }},
       {"SURGE", "180.0", [](double w) { return ship::Motion(1, 180, w); }},
@@ -1863,11 +1867,7 @@ TEST_F(DalmurinRun, AJonswapIsCheckedUnderTheGravityItWasMadeUnder) {
   }
   const RunResult first = Run(made + "DEFINE CONSTANTS 9.81 1025 0.01 0.01 0.001\nEXIT\n", "GRAVITY", "New");
   ASSERT_EQ(first.code, 0) << first.out;
-  const struct {
-    const char* name;
-    const char* heading;
-    std::function<std::complex<double>(double)> h;
-  } variables[] = {
+  const VariableAt variables[] = {
       {"HEAVE", "90.0", [](double w) { return ship::Motion(3, 90, w); }},
       {"HEAVE", "180.0", [](double w) { return ship::Motion(3, 180, w); }},
       {"SURGE", "180.0", [](double w) { return ship::Motion(1, 180, w); }},
