@@ -1,5 +1,7 @@
 #include "environment/spectra.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -120,13 +122,32 @@ float TwoPeakScale(int n, const float* omega, float hs, float tp, const float* s
   return (hs / hsm) * (hs / hsm) / (kTwoPi / tp);
 }
 
-// The two-peak spectrum of code TYPE at OMEGA(1..N) with the levels the
-// full form (code 3) takes from the grid GRID(1..NG); T its zero
-// up-crossing period over the grid.
+// The fixed grid of the full form's levels: frequencies in geometric
+// progression from kFixedBelow times the lower of the peak frequencies of
+// PAR (both peaks) to kFixedAbove times the higher. Over it the trapezoidal
+// m0 of either peak is within 0.01 % of its integral over all frequencies
+// (the tail above a peak falls as the power -N of the frequency, N at
+// least 3.2).
+constexpr int kFixedPoints = 2001;
+constexpr double kFixedBelow = 0.1, kFixedAbove = 100.0;
+
+std::vector<float> FixedGrid(const float* par) {
+  const double w1 = kTwoPi / par[1], w2 = par[7] > 0 ? kTwoPi / par[7] : w1;
+  const double lo = kFixedBelow * std::min(w1, w2), hi = kFixedAbove * std::max(w1, w2);
+  std::vector<float> grid(kFixedPoints);
+  for (int i = 0; i < kFixedPoints; ++i)
+    grid[static_cast<std::size_t>(i)] =
+        static_cast<float>(lo * std::pow(hi / lo, static_cast<double>(i) / (kFixedPoints - 1)));
+  return grid;
+}
+
+// The two-peak spectrum of code TYPE at OMEGA(1..N). The full form (code
+// 3) scales each peak and their sum to their heights over the grid
+// GRID(1..NG), or, with NG < 0, over the fixed grid; T the zero
+// up-crossing period over that grid (code 5: over OMEGA).
 void TwoPeak(int type, int ng, const float* grid, int n, const float* omega, float* s, float hs, float& t,
              float omega_p, float g) {
   n = std::max(n, 0);
-  ng = std::max(ng, 0);
   for (int i = 0; i < n; ++i) s[i] = 0;
   if (!(hs > 0) || !(omega_p > 0)) {
     t = 0;
@@ -143,31 +164,44 @@ void TwoPeak(int type, int ng, const float* grid, int n, const float* omega, flo
   std::vector<float> first(static_cast<std::size_t>(n), 0.0f), second(static_cast<std::size_t>(n), 0.0f);
   EFTHSP(n, omega, par, flag, first.data());
   EFTHSP(n, omega, par + 6, flag, second.data());
-  float level1 = 1, level2 = 1, level = 1, tz = 0;
-  std::vector<float> on_grid(static_cast<std::size_t>(ng), 0.0f), work(static_cast<std::size_t>(ng), 0.0f);
-  if (type == 3) {
-    EFTHSP(ng, grid, par, flag, on_grid.data());
-    level1 = TwoPeakScale(ng, grid, par[0], par[1], on_grid.data(), tz);
-    EFTHSP(ng, grid, par + 6, flag, work.data());
-    level2 = TwoPeakScale(ng, grid, par[6], par[7], work.data(), tz);
-    for (int i = 0; i < ng; ++i)
-      on_grid[static_cast<std::size_t>(i)] =
-          on_grid[static_cast<std::size_t>(i)] * level1 + work[static_cast<std::size_t>(i)] * level2;
-    level = TwoPeakScale(ng, grid, hs, tp, on_grid.data(), t);
-  } else {
-    EFTHSP(ng, grid, par, flag, on_grid.data());
-    EFTHSP(ng, grid, par + 6, flag, on_grid.data());
-    TwoPeakScale(ng, grid, hs, tp, on_grid.data(), t);
+  if (type != 3) {
+    for (int i = 0; i < n; ++i) s[i] = first[static_cast<std::size_t>(i)] + second[static_cast<std::size_t>(i)];
+    TwoPeakScale(n, omega, hs, tp, s, t);
+    return;
   }
+  std::vector<float> fixed;
+  if (ng < 0) {
+    fixed = FixedGrid(par);
+    ng = kFixedPoints;
+    grid = fixed.data();
+  }
+  std::vector<float> on_grid(static_cast<std::size_t>(ng), 0.0f), work(static_cast<std::size_t>(ng), 0.0f);
+  float tz = 0;
+  EFTHSP(ng, grid, par, flag, on_grid.data());
+  const float level1 = TwoPeakScale(ng, grid, par[0], par[1], on_grid.data(), tz);
+  EFTHSP(ng, grid, par + 6, flag, work.data());
+  const float level2 = TwoPeakScale(ng, grid, par[6], par[7], work.data(), tz);
+  for (int i = 0; i < ng; ++i)
+    on_grid[static_cast<std::size_t>(i)] =
+        on_grid[static_cast<std::size_t>(i)] * level1 + work[static_cast<std::size_t>(i)] * level2;
+  const float level = TwoPeakScale(ng, grid, hs, tp, on_grid.data(), t);
   for (int i = 0; i < n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    s[i] = type == 3 ? (first[k] * level1 + second[k] * level2) * level : first[k] + second[k];
+    s[i] = (first[k] * level1 + second[k] * level2) * level;
   }
 }
 
 }  // namespace
 
 int env::JonswapIntegralCount() { return Cache().computed; }
+
+float env::JonswapGravity(float hs, float alpha, float omega_p, float gamma, float sigma_a, float sigma_b) {
+  if (!(hs > 0) || !(alpha > 0) || !(omega_p > 0) || !(gamma > 0) || !(sigma_a > 0) || !(sigma_b > 0)) return 0;
+  double a = 0, b = 0;
+  JonswapIntegrals(gamma, sigma_a, sigma_b, a, b);
+  const double g = static_cast<double>(hs) * omega_p * omega_p / (4 * std::sqrt(a * alpha));
+  return std::isfinite(g) && g > 0 && g < FLT_MAX ? static_cast<float>(g) : 0.0f;
+}
 
 void env::ResetSpectraForTests() { Cache() = JonswapCache{}; }
 
@@ -202,7 +236,7 @@ void EFSPEC(int type, int n, const float* omega, float* s, float& hs, float& t, 
     case 3:
     case 5:
       status = 0;
-      TwoPeak(type, n, omega, n, omega, s, hs, t, omega_p, g);
+      TwoPeak(type, -1, nullptr, n, omega, s, hs, t, omega_p, g);
       return;
     case 6: return;
     case 11: {
@@ -309,7 +343,7 @@ void EFTHNM(int n, const float* omega, float hs, float tp, float* s, float& tz, 
 void env::TwoPeakOnGrid(int ng, const float* grid, int n, const float* omega, float hs, float omega_p, float g,
                         float* s) {
   float t = 0;
-  TwoPeak(3, ng, grid, n, omega, s, hs, t, omega_p, g);
+  TwoPeak(3, std::max(ng, 0), grid, n, omega, s, hs, t, omega_p, g);
 }
 
 void EFOCHI(int n, const float* omega, float hs1, float tp1, float lambda1, float hs2, float tp2, float lambda2,

@@ -7,8 +7,13 @@
 // Ordinates S(1..N) of the spectrum of type code TYPE at OMEGA(1..N):
 //   1  Pierson-Moskowitz from HS and Tz (T); returns OMEGA_P;
 //   2  JONSWAP from HS, Tz, GAMMA, SIGMA_A, SIGMA_B; returns OMEGA_P, ALPHA;
-//   3  two-peak spectrum (full form) from HS and OMEGA_P; returns Tz, scaled
-//      so that its trapezoidal m0 over the grid is HS^2 / 16;
+//   3  two-peak spectrum (full form) from HS and OMEGA_P; returns Tz. Each
+//      peak and their sum take the levels that give them their heights
+//      over a fixed grid holding the whole spectrum (2001 frequencies in
+//      geometric progression from 0.1 times the lower peak frequency to
+//      100 times the higher), whatever OMEGA: its trapezoidal m0 over that
+//      grid is HS^2 / 16, within 0.01 % of its integral; Tz is over that
+//      grid too;
 //   4  ISSC from HS and the mean period T1 (T); returns OMEGA_P;
 //   5  two-peak spectrum (simplified form) from HS and OMEGA_P; returns Tz;
 //   6  nothing (the ordinates are the caller's);
@@ -51,10 +56,15 @@ void EFTHNM(int n, const float* omega, float hs, float tp, float* s, float& tz, 
 
 namespace env {
 // The two-peak spectrum of EFSPEC code 3 (HS, OMEGA_P, gravity G) at
-// OMEGA(1..N) with the levels EFSPEC gives it on the grid GRID(1..NG), over
-// which it is scaled: at the grid's own frequencies the ordinates EFSPEC
-// gives there.
+// OMEGA(1..N) with its peaks and their sum scaled to their heights over
+// the grid GRID(1..NG) instead of the fixed grid: the levels a spectrum
+// stored over GRID took before they were formed over the fixed grid.
 void TwoPeakOnGrid(int ng, const float* grid, int n, const float* omega, float hs, float omega_p, float g, float* s);
+// The acceleration of gravity under which EFSPEC formed a JONSWAP spectrum
+// (code 2 or 12) of HS, ALPHA, OMEGA_P, GAMMA, SIGMA_A and SIGMA_B: code
+// 12's HS = 4 G sqrt(A ALPHA) / OMEGA_P^2 solved for G, which code 2's
+// ALPHA and OMEGA_P meet as well. 0 where they determine none.
+float JonswapGravity(float hs, float alpha, float omega_p, float gamma, float sigma_a, float sigma_b);
 // How many times the calling thread computed the JONSWAP integrals.
 int JonswapIntegralCount();
 }  // namespace env

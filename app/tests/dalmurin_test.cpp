@@ -26,6 +26,8 @@
 
 #include "app/tests/command_runs.h"
 #include "app/tests/run_vergol.h"
+#include "app/tests/stored_data.h"
+#include "environment/tests/two_peak_sea.h"
 #include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
 #include "graphics/drivers/plot_readers.h"
@@ -120,12 +122,21 @@ class Jonswap {
     wp_ = 2 * ship::kPi / tz * std::sqrt(a / b);
     level_ = hs * hs / 16 * std::pow(wp_, 4) / a;
   }
+  // The JONSWAP spectrum of Phillips constant ALPHA and peak frequency WP
+  // under gravity G: its level alpha g^2.
+  static Jonswap ByPeak(double alpha, double wp, double gamma, double g) {
+    Jonswap j(gamma);
+    j.wp_ = wp;
+    j.level_ = alpha * g * g;
+    return j;
+  }
   double operator()(double w) const {
     const double x = w / wp_;
     return x < 0.1 ? 0.0 : level_ * Shape(x) / std::pow(w, 5);
   }
 
  private:
+  explicit Jonswap(double gamma) : gamma_(gamma) {}
   // The shape without the power of the frequency.
   double Shape(double x) const {
     const double sigma = x < 1 ? 0.07 : 0.09;
@@ -218,6 +229,14 @@ Said Legends(const std::string& out) {
   return said;
 }
 
+// A response variable of the example's file at a heading ("180.0"), with
+// its transfer function as the ship model gives it.
+struct VariableAt {
+  const char* name;
+  const char* heading;
+  std::function<std::complex<double>(double)> h;
+};
+
 class DalmurinRun : public ::testing::Test {
  protected:
   RunResult Run(const std::string& commands, const std::string& name, const std::string& status) {
@@ -241,7 +260,8 @@ TEST_F(DalmurinRun, ExampleRunsFromTheResultsFileToThePlotFile) {
                            "Creating long term response for variable BOWZ", "Current data set is : SHIP"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 
-  // Response spectra 2 and 6: heave and bow motion in head seas of PM3.
+  // Response spectra 2 and 6: heave and bow motion in following seas (180
+  // degrees) of PM3.
   const struct {
     const char* number;
     std::function<std::complex<double>(double)> h;
@@ -324,7 +344,7 @@ TEST_F(DalmurinRun, SecondOrderExamplePrintsAndDrawsTheDriftForce) {
   const RunResult r = Run(commands, "SECOND", "New");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(vtest::commands::CommandLines(File("SECOND.JNL")).size(), Commands(commands).size()) << r.out;
-  // The row of the frequencies 0.7 and 0.4 rad/s in head seas.
+  // The row of the frequencies 0.7 and 0.4 rad/s in following seas.
   const std::vector<std::string> row = Row(r.out, "   0.700    0.400");
   const std::complex<double> f = ship::DriftForce(1, {180, 180}, 0.7, 0.4);
   EXPECT_NEAR(Number(row, 2), 0.3, 1e-6);
@@ -1245,7 +1265,7 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
     }
     return 0.0;
   };
-  // m0 of heave in head seas of the Pierson-Moskowitz sea 3 m, 8 s: the
+  // m0 of heave in following seas of the Pierson-Moskowitz sea 3 m, 8 s: the
   // trapezoid on N points from LO to HI.
   const auto m0 = [&](double lo, double hi, int n) {
     double m = 0, last = 0, w0 = lo;
@@ -1491,11 +1511,7 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
       {"JG", "JONSWAP SINGLE HS-TZ 3 12 7 0.07 0.09", Jonswap(3, 12, 7)},
       {"JX", "JONSWAP SINGLE HS-TZ 3 12 10 0.07 0.09", Jonswap(3, 12, 10)},
   };
-  const struct {
-    const char* name;
-    const char* heading;
-    std::function<std::complex<double>(double)> h;
-  } variables[] = {
+  const VariableAt variables[] = {
       {"HEAVE", "180.0", [](double w) { return ship::Motion(3, 180, w); }},
       {"ROLL", "90.0", [](double w) { return ship::Motion(4, 90, w); }},
       {"SURGE", "180.0", [](double w) { return ship::Motion(1, 180, w); }},
@@ -1566,7 +1582,7 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
   EXPECT_GT(kept, 40);
   EXPECT_GT(refused, 20);
 
-  // Heave under a JONSWAP swell climate in head seas, within 4 m.
+  // Heave under a JONSWAP swell climate in following seas, within 4 m.
   const struct { double hs, tz, p; } cells[] = {{2, 10, 0.3}, {3, 12, 0.3}, {5.5, 11, 0.3}, {7, 14, 0.1}};
   double within = 0;
   for (const auto& c : cells) {
@@ -1698,13 +1714,197 @@ TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
   EXPECT_GE(refused, 4);
 }
 
+// Whether the response of VARIABLE at HEADING under SPEC ("HEAVE", "180.0",
+// "TH1") that the run of OUT (its legends SAID) formed is kept, with m0 in
+// the statistics print within 3 % of INTEGRAL, or refused naming an m0 of
+// the finer grid within 1 % of it; a failure of the test where it is
+// neither.
+bool KeptNear(const std::string& out, const Said& said, const std::string& variable, const std::string& heading,
+              const std::string& spec, double integral) {
+  SCOPED_TRACE(variable + " at " + heading + " under " + spec);
+  const auto number = said.numbers.find(variable + " Dir=" + heading + " " + spec);
+  if (number != said.numbers.end()) {
+    const std::vector<std::string> row =
+        Row(out, "  " + std::string(number->second < 10 ? "   " : "  ") + std::to_string(number->second) + "  ");
+    EXPECT_NEAR(Number(row, 3), integral, 0.03 * integral) << out;
+    return true;
+  }
+  const std::string head =
+      "   ** Response variable " + variable + " at direction " + heading + " under wave spectrum " + spec + ":";
+  const auto at = std::find(said.lines.begin(), said.lines.end(), head);
+  EXPECT_TRUE(at != said.lines.end() && at + 2 < said.lines.end()) << head << "\n" << out;
+  if (at == said.lines.end() || at + 2 >= said.lines.end()) return false;
+  EXPECT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
+  EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+  return false;
+}
+
+// The two-peak sea of 3 m and peak period 10 s takes its levels once,
+// whatever the frequency range it is made over, from the whole sea to a
+// narrow band below its peak: its Tz as created is the same over every
+// range, that of the sea normalised once (computed here) from a tenth of
+// its lower peak frequency to 100 times its higher; heave at 180 degrees is
+// kept with m0 within 3 % of the integral over the range of the file's
+// |H| linear between its frequencies times that sea, or refused naming an
+// m0 of the finer grid within 1 % of it.
+TEST_F(DalmurinRun, ATwoPeakSeaKeepsItsLevelsWhateverTheRange) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const char* const ranges[] = {"0.2 8", "0.2 1.6", "0.5 1.6", "0.4 0.5", "0.25 0.3", "0.2 20"};
+  std::string commands = "FILE READ ./ SHIP KIF\n";
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    const std::string name = "TH" + std::to_string(k + 1);
+    commands += std::string("DEFINE FREQUENCY-RANGE ") + ranges[k] + "\nCREATE WAVE-SPECTRUM " + name +
+                " 'two-peak' TORSETHAUGEN SINGLE 3 10\nCREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( " + name +
+                " ) NONE\n";
+  }
+  commands += "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n";
+  const RunResult r = Run(commands, "TWOPEAK", "New");
+  const Said said = Legends(r.out);
+  const vtest::TwoPeakSea sea(3, 10);
+  const double lo = 0.1 * std::min(sea.Peak(0), sea.Peak(1)), hi = 100 * std::max(sea.Peak(0), sea.Peak(1));
+  const double tz = 2 * ship::kPi * std::sqrt(sea.Moment(0, lo, hi) / sea.Moment(2, lo, hi));
+  const std::vector<double> f = ship::Frequencies();
+  const auto heave = [](double w) { return ship::Motion(3, 180, w); };
+  int refused = 0;
+  std::string first_tz;
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    SCOPED_TRACE(ranges[k]);
+    const std::string name = "TH" + std::to_string(k + 1);
+    const std::string created = "Created Torsethaugen spectrum " + name + " with Hs = 3.0 and Tz = ";
+    const std::size_t at = r.out.find(created);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string said_tz = r.out.substr(at + created.size(), r.out.find('\n', at) - at - created.size());
+    EXPECT_NEAR(std::strtod(said_tz.c_str(), nullptr), tz, 1e-3 * tz) << said_tz;
+    if (k == 0) first_tz = said_tz;
+    EXPECT_EQ(said_tz, first_tz);
+    double a = 0, b = 0;
+    std::sscanf(ranges[k], "%lf %lf", &a, &b);
+    const double integral = Trapezoid([&](double w) { return std::pow(ModulusBetween(heave, w), 2) * sea(w); },
+                                      std::max(a, f.front()), std::min(b, f.back()), 140001);
+    refused += KeptNear(r.out, said, "HEAVE", "180.0", name, integral) ? 0 : 1;
+  }
+  EXPECT_EQ(r.code, refused > 0 ? 2 : 0) << r.out;
+}
+
+// A two-peak spectrum stored before its levels were formed once holds the
+// densities of the levels over its own range (written here into a spectrum
+// made over that range); the grid check measures the responses to it
+// against those levels in a later session: over the example's range, on
+// the peak's flank, a narrow band below it and wide ranges of coarse grids
+// (where the stored densities taken linear between them would keep m0 7 to
+// 9 % off), heave at 180 degrees is kept with m0 within 3 % of the integral
+// of the file's |H| linear between its frequencies times the sea so
+// levelled (computed here), or refused naming an m0 of the finer grid
+// within 1 % of it.
+TEST_F(DalmurinRun, ATwoPeakSpectrumStoredBeforeIsCheckedAtItsOwnLevels) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const char* const ranges[] = {"0.2 1.6", "0.5 1.6", "0.4 0.5", "0.5 20", "0.2 28", "0.3 27", "0.45 25"};
+  const std::vector<double> f = ship::Frequencies();
+  const auto heave = [](double w) { return ship::Motion(3, 180, w); };
+  int run = 0;
+  for (const char* range : ranges) {
+    SCOPED_TRACE(range);
+    const std::string name = "OLD" + std::to_string(++run);
+    const RunResult made = Run(std::string("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE ") + range +
+                                   "\nCREATE WAVE-SPECTRUM THO 'stored before' TORSETHAUGEN SINGLE 3 10\nEXIT\n",
+                               name, "New");
+    ASSERT_EQ(made.code, 0) << made.out;
+    double a = 0, b = 0;
+    std::sscanf(range, "%lf %lf", &a, &b);
+    std::vector<double> grid(201);
+    for (int i = 0; i <= 200; ++i) grid[static_cast<std::size_t>(i)] = static_cast<float>(a + i * (b - a) / 200);
+    const vtest::TwoPeakSea levelled(3, 10, 9.81, grid);
+    std::vector<float> densities;
+    for (double w : grid) densities.push_back(static_cast<float>(levelled(w)));
+    ASSERT_TRUE(vtest::SetStoredReals(dir_.path() / (name + ".MOD"), 1, "FUN", "NAM", "THO", "AMP", densities));
+    const RunResult r = Run("CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( THO ) NONE\nEXIT\n", name, "Old");
+    const Said said = Legends(r.out);
+    const RunResult printed =
+        said.numbers.empty() ? r : Run("PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )\nEXIT\n", name, "Old");
+    const double integral = Trapezoid([&](double w) { return std::pow(ModulusBetween(heave, w), 2) * levelled(w); },
+                                      std::max(a, f.front()), std::min(b, f.back()), 140001);
+    const bool kept = KeptNear(printed.out, said, "HEAVE", "180.0", "THO", integral);
+    EXPECT_EQ(r.code, kept ? 0 : 2) << r.out;
+    EXPECT_EQ(printed.code, kept ? 0 : 2) << printed.out;
+  }
+}
+
+// A JONSWAP spectrum is checked by its formula under the gravity it was
+// made under, recovered from its height, Phillips constant and peak
+// frequency, in a later session under another GRAVITY: made by Hs and Tz
+// (whose densities no gravity changes) or by alpha and omega_p, under
+// 9.80665, 7.0 and 9.81 m/s^2, over the example's range and over 0.2 to 20
+// rad/s, heave at 90 and 180 degrees and surge at 180 degrees are each
+// kept with m0 within 3 % of the integral of the file's |H| linear between
+// its frequencies times the spectrum (computed here), or refused naming an
+// m0 of the finer grid within 1 % of it; twins of the same densities made
+// under two gravities are kept or refused alike.
+TEST_F(DalmurinRun, AJonswapIsCheckedUnderTheGravityItWasMadeUnder) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const struct {
+    const char* name;
+    const char* gravity;
+    const char* command;
+    Jonswap density;
+  } spectra[] = {
+      {"JH", "9.80665", "HS-TZ 3 12 7 0.07 0.09", Jonswap(3, 12, 7)},
+      {"JT", "9.81", "HS-TZ 3 12 7 0.07 0.09", Jonswap(3, 12, 7)},
+      {"JA", "9.80665", "ALPHA-OMEGAP 0.002 0.5 7 0.07 0.09", Jonswap::ByPeak(0.002, 0.5, 7, 9.80665)},
+      {"JB", "7.0", "ALPHA-OMEGAP 0.002 0.5 7 0.07 0.09", Jonswap::ByPeak(0.002, 0.5, 7, 7.0)},
+      {"JC", "9.81", "ALPHA-OMEGAP 0.002 0.5 7 0.07 0.09", Jonswap::ByPeak(0.002, 0.5, 7, 9.81)},
+      {"JD", "7.0", "ALPHA-OMEGAP 0.004 0.8 3.3 0.07 0.09", Jonswap::ByPeak(0.004, 0.8, 3.3, 7.0)},
+  };
+  const char* const ranges[] = {"0.2 1.6", "0.2 20"};
+  std::string made = "FILE READ ./ SHIP KIF\n", names;
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    made += std::string("DEFINE FREQUENCY-RANGE ") + ranges[k] + "\n";
+    for (const auto& sp : spectra) {
+      const std::string name = sp.name + std::to_string(k + 1);
+      made += std::string("DEFINE CONSTANTS ") + sp.gravity + " 1025 0.01 0.01 0.001\nCREATE WAVE-SPECTRUM " + name +
+              " 'Sea' JONSWAP SINGLE " + sp.command + "\n";
+      names += " " + name;
+    }
+  }
+  const RunResult first = Run(made + "DEFINE CONSTANTS 9.81 1025 0.01 0.01 0.001\nEXIT\n", "GRAVITY", "New");
+  ASSERT_EQ(first.code, 0) << first.out;
+  const VariableAt variables[] = {
+      {"HEAVE", "90.0", [](double w) { return ship::Motion(3, 90, w); }},
+      {"HEAVE", "180.0", [](double w) { return ship::Motion(3, 180, w); }},
+      {"SURGE", "180.0", [](double w) { return ship::Motion(1, 180, w); }},
+  };
+  std::string requests;
+  for (const auto& v : variables)
+    requests +=
+        std::string("CREATE RESPONSE-SPECTRUM ( ") + v.name + " ) ( " + v.heading + " ) (" + names + " ) NONE\n";
+  const RunResult r = Run(requests + "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n", "GRAVITY", "Old");
+  const Said said = Legends(r.out);
+  const std::vector<double> f = ship::Frequencies();
+  int kept = 0, refused = 0;
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    for (const auto& v : variables) {
+      std::map<std::string, bool> outcome;
+      for (const auto& sp : spectra) {
+        const std::string name = sp.name + std::to_string(k + 1);
+        const double integral = Trapezoid([&](double w) { return std::pow(ModulusBetween(v.h, w), 2) * sp.density(w); },
+                                          f.front(), f.back(), 140001);
+        outcome[sp.name] = KeptNear(r.out, said, v.name, v.heading, name, integral);
+        ++(outcome[sp.name] ? kept : refused);
+      }
+      EXPECT_EQ(outcome["JH"], outcome["JT"]) << v.name << " " << v.heading << " over " << ranges[k];
+    }
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(r.code, 2) << r.out;
+}
+
 // Co-spectra as the formulas give them: the co part |H1| |H2| cos of the
 // phase difference, each modulus linear between the file's frequencies as
 // in the response spectra and the phase difference linear between them the
 // shorter way round. Over the example's range, ranges that begin above the
 // first frequency and a narrow one, the covariance, the correlation and
 // both variances are those of the integral computed here: heave and pitch
-// in head seas, nearly opposite in phase, roll and sway in beam seas and
+// in following seas, nearly opposite in phase, roll and sway in beam seas and
 // roll and yaw at 45 degrees, where the roll's phase turns by nearly 90
 // degrees between two frequencies at its resonance; no correlation is
 // beyond 1, and a variable with itself has 1 and its variance as

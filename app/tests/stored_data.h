@@ -294,6 +294,36 @@ inline bool SetStoredText(const std::filesystem::path& file, int dir, const std:
   });
 }
 
+// The real dynamic array field FIELD of the record of table TABLE whose key
+// field KEY holds the name NAME (blank-padded to 8 characters), in directory DIR of the model database FILE,
+// replaced by VALUES, and the file saved; false when there is no such
+// record. The database routines are left as at the start
+// (db::ResetForTests).
+inline bool SetStoredReals(const std::filesystem::path& file, int dir, const std::string& table, const std::string& key,
+                           const std::string& name, const std::string& field, std::vector<float> values) {
+  using namespace stored_detail;
+  return ChangeStored(file, dir, [&] {
+    for (const auto& [t, tab] : Tables(file.parent_path() / "stored_data.txt")) {
+      if (tab.name != table) continue;
+      int key_id = 0, id = 0;
+      for (const Field& f : tab.fields) {
+        if (f.name == table + "." + key) key_id = f.id;
+        if (f.name == table + "." + field) id = f.id;
+      }
+      if (key_id == 0 || id == 0) return false;
+      int at = 0, a = JNOADR;
+      std::string padded = name;
+      padded.resize(std::max<size_t>(padded.size(), 8), ' ');
+      DSFCKY(t, key_id, padded, at, a);
+      if (a == JNOADR) return false;
+      int n = static_cast<int>(values.size());
+      DEDYAR(5, t, a, id, 1, n, values);
+      return true;
+    }
+    return false;
+  });
+}
+
 // What differs between two texts of StoredData, field by field: the field,
 // then each word of its values that differs ("[word] first / second"), at
 // most LIMIT fields; "" when they are the same.

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
+
+#include "environment/tests/two_peak_sea.h"
 
 namespace {
 
@@ -147,6 +151,25 @@ TEST(Spectra, JonswapIntegralsAndOrdinates) {
   for (size_t i = 0; i < w.size(); ++i) EXPECT_FLOAT_EQ(back.s[i], r.s[i]);
 }
 
+// The gravity a JONSWAP spectrum was formed under follows back from its
+// height, Phillips constant and peak frequency, whichever of them it was
+// given by and whatever its shape; values that determine none give 0.
+TEST(Spectra, JonswapGravityFromItsValues) {
+  const std::vector<float> w = {0.5f};
+  for (float g : {9.81f, 9.80665f, 7.0f, 1.0f}) {
+    for (float gamma : {1.0f, 3.3f, 7.0f}) {
+      SCOPED_TRACE(testing::Message() << "g " << g << " gamma " << gamma);
+      const Result by_hs = Spec(2, w, 3.0f, 12.0f, 0, 0, 0, gamma, 0.07f, 0.09f, g);
+      EXPECT_NEAR(env::JonswapGravity(3.0f, by_hs.alpha, by_hs.wp, gamma, 0.07f, 0.09f), g, 2e-6 * g);
+      const Result by_alpha = Spec(12, w, 0, 0, 0.01f, 0.6f, 0, gamma, 0.07f, 0.09f, g);
+      EXPECT_NEAR(env::JonswapGravity(by_alpha.hs, 0.01f, 0.6f, gamma, 0.07f, 0.09f), g, 2e-6 * g);
+    }
+  }
+  for (const auto& [hs, alpha, wp] : {std::tuple{0.0f, 0.01f, 0.6f}, std::tuple{3.0f, 0.0f, 0.6f},
+                                      std::tuple{3.0f, 0.01f, 0.0f}, std::tuple{NAN, 0.01f, 0.6f}})
+    EXPECT_EQ(env::JonswapGravity(hs, alpha, wp, 3.3f, 0.07f, 0.09f), 0.0f) << hs << " " << alpha << " " << wp;
+}
+
 TEST(Spectra, JonswapIntegralsRecomputedOnlyForAChangedShape) {
   const std::vector<float> w = {0.5f};
   auto run = [&](float sb) { Spec(2, w, 1.0f, 8.0f, 0, 0, 0, 3.3f, 0.07f, sb); };
@@ -188,30 +211,6 @@ TEST(TwoPeak, WindSeaAndSwellMeetAtTheLimitPeriod) {
   }
 }
 
-// The peak parameters of the full form, computed here.
-void FullPeaks(double hs, double tp, double g, double* p) {
-  const double tf = 6.6 * std::cbrt(hs);
-  const double n = 0.5 * std::sqrt(hs) + 3.2;
-  auto g0 = [](double nn, double mm) { return mm * std::pow(nn / mm, (nn - 1) / mm) / std::tgamma((nn - 1) / mm); };
-  double r, gamma1, m2, tp2;
-  if (tp <= tf) {
-    const double el = (tf - tp) / (tf - 2 * std::sqrt(hs));
-    r = 0.7 + 0.3 * std::exp(-std::pow(el / 0.5, 2));
-    gamma1 = 35 * (1 + 3.5 * std::exp(-hs)) * std::pow(2 * kPi * r * hs / (g * tp * tp), 0.857);
-    m2 = 4;
-    tp2 = tf + 2;
-  } else {
-    const double eu = (tp - tf) / (25 - tf);
-    r = 0.6 + 0.4 * std::exp(-std::pow(eu / 0.3, 2));
-    gamma1 = 35 * (1 + 3.5 * std::exp(-hs)) * std::pow(2 * kPi * hs / (g * tf * tf), 0.857) * (1 + 6 * eu);
-    m2 = 4 * (1 - 0.7 * std::exp(-hs / 3));
-    const double hs2 = std::sqrt(1 - r * r) * hs, s4 = 0.08 * (1 - std::exp(-hs / 3));
-    tp2 = std::pow(16 * s4 * std::pow(0.4, n) / (g0(n, m2) * hs2 * hs2), -1 / (n - 1));
-  }
-  const double v[12] = {r * hs, tp, gamma1, n, 4, g0(n, 4), std::sqrt(1 - r * r) * hs, tp2, 1, n, m2, g0(n, m2)};
-  for (int i = 0; i < 12; ++i) p[i] = v[i];
-}
-
 TEST(TwoPeak, PeakParametersOfTheFullForm) {
   struct Case {
     float hs, tp;
@@ -221,19 +220,61 @@ TEST(TwoPeak, PeakParametersOfTheFullForm) {
     double want[12];
     int st = 9;
     EFTHPA(c.hs, c.tp, 9.81f, par, st);
-    FullPeaks(c.hs, c.tp, 9.81, want);
+    vtest::FullPeaks(c.hs, c.tp, 9.81, want);
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(par[i], want[i], 2e-5 * std::fabs(want[i]) + 1e-6) << c.tp << " " << i;
   }
 }
 
+// The full form takes its levels once, over a grid of its own that holds
+// the whole spectrum: whatever the frequencies it is given (the whole sea,
+// the peak's flank, a narrow band below the peak), its ordinates are those
+// of the sea normalised once, whose m0 is Hs^2 / 16, and its Tz is the
+// same, that of the sea from a tenth of its lower peak frequency to 100
+// times its higher. Wind seas and swells, a far second peak, small and
+// high seas.
 TEST(TwoPeak, FullFormScaledToHsAndSimplifiedFormAnalytical) {
+  struct Case {
+    float hs, tp;
+  };
+  const std::vector<float> grids[] = {Grid(0.1f, 3.0f, 300), Grid(0.2f, 1.6f, 201), Grid(0.2f, 8.0f, 201),
+                                      Grid(0.5f, 1.6f, 201), Grid(0.4f, 0.5f, 201), Grid(0.25f, 0.3f, 201)};
+  for (const Case c : {Case{3.0f, 10.0f}, Case{4.0f, 7.0f}, Case{2.0f, 15.0f}, Case{0.5f, 20.0f}, Case{12.0f, 14.0f}}) {
+    SCOPED_TRACE(testing::Message() << "Hs " << c.hs << " Tp " << c.tp);
+    const vtest::TwoPeakSea sea(c.hs, c.tp);
+    const float wp = 6.2831855f / c.tp;
+    // The sea's own m0 and its Tz over the span of the levels' grid.
+    const double lo = 0.1 * std::min(sea.Peak(0), sea.Peak(1)), hi = 100 * std::max(sea.Peak(0), sea.Peak(1));
+    const double tz = 2 * kPi * std::sqrt(sea.Moment(0, lo, hi) / sea.Moment(2, lo, hi));
+    EXPECT_NEAR(sea.Moment(0, lo, hi), c.hs * c.hs / 16.0, 1e-4 * c.hs * c.hs / 16);
+    // Its ordinates over that span: m0 Hs^2 / 16.
+    std::vector<float> span(20001);
+    for (size_t i = 0; i < span.size(); ++i)
+      span[i] = static_cast<float>(lo * std::pow(hi / lo, static_cast<double>(i) / (span.size() - 1)));
+    EXPECT_NEAR(Moment(span, Spec(3, span, c.hs, 0, 0, wp).s, 0), c.hs * c.hs / 16.0, 2e-4 * c.hs * c.hs / 16);
+    float first_tz = 0;
+    for (const std::vector<float>& w : grids) {
+      SCOPED_TRACE(testing::Message() << w.front() << " to " << w.back());
+      const Result full = Spec(3, w, c.hs, 0, 0, wp);
+      EXPECT_EQ(full.status, 0);
+      double top = 0;
+      for (size_t i = 0; i < w.size(); ++i) top = std::max(top, sea(w[i]));
+      for (size_t i = 0; i < w.size(); i += 10)
+        EXPECT_NEAR(full.s[i], sea(w[i]), 2e-4 * sea(w[i]) + 1e-6 * top) << w[i];
+      EXPECT_NEAR(full.t, tz, 2e-4 * tz);
+      if (first_tz == 0) first_tz = full.t;
+      EXPECT_EQ(full.t, first_tz);
+    }
+  }
+  // Over a grid of its own (a spectrum stored before its levels were
+  // formed once) the trapezoidal m0 over that grid is Hs^2 / 16.
+  for (const std::vector<float>& w : {grids[1], grids[4]}) {
+    std::vector<float> own(w.size());
+    env::TwoPeakOnGrid(static_cast<int>(w.size()), w.data(), static_cast<int>(w.size()), w.data(), 3.0f,
+                       6.2831855f / 10.0f, 9.81f, own.data());
+    EXPECT_NEAR(Moment(w, own, 0), 9.0 / 16, 1e-5) << w.front();
+  }
   const std::vector<float> w = Grid(0.1f, 3.0f, 300);
   const float hs = 4.0f, wp = 6.2831855f / 12.0f;
-  const Result full = Spec(3, w, hs, 0, 0, wp);
-  EXPECT_EQ(full.status, 0);
-  const double m0 = Moment(w, full.s, 0), m2 = Moment(w, full.s, 2);
-  EXPECT_NEAR(m0, hs * hs / 16.0, 1e-5);
-  EXPECT_NEAR(full.t, 2 * kPi * std::sqrt(m0 / m2), 1e-4 * full.t);
   // The simplified form keeps the level of its formula.
   const Result simple = Spec(5, w, hs, 0, 0, wp);
   float par[12];

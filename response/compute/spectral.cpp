@@ -44,13 +44,14 @@ struct IntervalSums {
 };
 
 // The densities of a wave spectrum at its grid's subdivisions, from its
-// definition (FORMULA) or, where that does not give its stored densities,
-// linear between them, and its interval sums on reference grids; with the
-// data they were formed of.
+// definition (FORMULA, of the form FORM) or, where that does not give its
+// stored densities, linear between them, and its interval sums on
+// reference grids; with the data they were formed of.
 struct DensityEntry {
   std::string type;
   std::vector<float> par, w, s, table_w, table_s;
   bool formula = false;
+  int form = 0;
   std::vector<float> sub;
   std::vector<IntervalSums> sums;
 };
@@ -128,7 +129,9 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
   return true;
 }
 
-bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s) {
+int DefinitionForms(const WaveSpectrum& spec) { return spec.type == "WAV-SPC-TH" ? 2 : 1; }
+
+bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s, int form) {
   const int n = static_cast<int>(x.size());
   s.assign(x.size(), 0.0f);
   if (spec.type == "WAV-SPC-USER") {
@@ -154,10 +157,16 @@ bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std
   } else if (spec.type == "WAV-SPC-ISSC") {
     EFSPEC(4, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, 0, 0, 0, 0, st);
   } else if (spec.type == "WAV-SPC-JONSWAP") {
-    // By its Phillips constant and peak frequency, whatever it was given by.
-    EFSPEC(12, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, p[5], p[6], p[7], Real("GRAVITY"), st);
+    // By its Phillips constant and peak frequency, whatever it was given
+    // by, under the gravity they were formed with.
+    const float g = env::JonswapGravity(hs, alpha, wp, p[5], p[6], p[7]);
+    EFSPEC(12, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, p[5], p[6], p[7], g > 0 ? g : Real("GRAVITY"), st);
   } else if (spec.type == "WAV-SPC-TH") {
-    env::TwoPeakOnGrid(static_cast<int>(spec.w.size()), spec.w.data(), n, x.data(), hs, wp, Real("GRAVITY"), s.data());
+    if (form == 0)
+      EFSPEC(3, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, 0, 0, 0, Real("GRAVITY"), st);
+    else
+      env::TwoPeakOnGrid(static_cast<int>(spec.w.size()), spec.w.data(), n, x.data(), hs, wp, Real("GRAVITY"),
+                         s.data());
   } else if (spec.type == "WAV-SPC-OCHIHUBB") {
     float h = 0, tz = 0;
     EFOCHI(n, x.data(), p[3], p[4], p[5], p[6], p[7], p[8], h, tz, s.data());
@@ -504,16 +513,18 @@ const ReferenceGrid& CachedReferenceGrid(const std::vector<float>& w, const std:
 // between the stored densities. A user spectrum's table is its
 // definition, the grid's densities made of it; a formula gives them where
 // it meets them at W's points within kDefinitionTolerance of its own
-// largest density, which a peak that W misses does not hide.
+// largest density, which a peak that W misses does not hide; of the forms
+// a spectrum may have been formed by, the first that meets them.
 DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s) {
   DensityEntry& e = S().densities[spec.name];
   if (!e.w.empty() && e.type == spec.type && e.par == spec.par && e.w == w && e.s == s && e.table_w == spec.table_w &&
       e.table_s == spec.table_s)
     return e;
-  e = DensityEntry{spec.type, spec.par, w, s, spec.table_w, spec.table_s, false, {}, {}};
+  e = DensityEntry{spec.type, spec.par, w, s, spec.table_w, spec.table_s, false, 0, {}, {}};
   const std::vector<float> sub = Subdivisions(w);
   std::vector<float> defined;
-  if (DefinedDensities(spec, sub, defined)) {
+  for (int form = 0; form < DefinitionForms(spec) && !e.formula; ++form) {
+    if (!DefinedDensities(spec, sub, defined, form)) continue;
     float top = 0, off = 0;
     for (float own : defined) top = std::max(top, std::fabs(own));
     for (std::size_t i = 0; i < w.size(); ++i) {
@@ -523,6 +534,7 @@ DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>
     }
     const bool finite = std::all_of(defined.begin(), defined.end(), [](float x) { return std::isfinite(x); });
     e.formula = finite && (spec.type == "WAV-SPC-USER" || off <= kDefinitionTolerance * top);
+    e.form = form;
   }
   e.sub = e.formula ? std::move(defined) : LinearDensities(w, s, sub);
   return e;
@@ -538,7 +550,7 @@ const IntervalSums& CachedSums(DensityEntry& e, const WaveSpectrum& spec, const 
   constexpr std::size_t kSets = 16;
   if (e.sums.size() >= kSets) e.sums.clear();
   std::vector<float> extra;
-  if (!e.formula || !DefinedDensities(spec, rg.extra, extra)) extra = LinearDensities(e.w, e.s, rg.extra);
+  if (!e.formula || !DefinedDensities(spec, rg.extra, extra, e.form)) extra = LinearDensities(e.w, e.s, rg.extra);
   IntervalSums m{rg.tw, {}, {}, {}};
   const std::size_t n = rg.tw.size() > 1 ? rg.tw.size() - 1 : 0;
   m.p0.assign(n, 0.0);

@@ -28,12 +28,17 @@ struct WaveSpectrum {
 // Fetches spectrum NAME (8 characters) from the common area; false when it
 // is neither a function nor a directional spectrum.
 bool LoadSpectrum(std::string_view name, WaveSpectrum& spec);
+// The number of definitions SPEC may have been formed by: two for the
+// two-peak spectrum (0 its levels over the fixed grid of EFSPEC, as made
+// now; 1 its levels over its own grid, as stored before), one for the
+// others.
+int DefinitionForms(const WaveSpectrum& spec);
 // The densities of SPEC at the ascending frequencies X from its own
-// definition: a parametric spectrum by its formula and parameters (the
-// two-peak spectrum with the levels of its grid), a user spectrum linear
-// between its table's frequencies. False for a type without one (general
-// gamma, directional).
-bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s);
+// definition of the form FORM: a parametric spectrum by its formula and
+// parameters (a JONSWAP under the gravity its parameters were formed
+// with), a user spectrum linear between its table's frequencies. False for
+// a type without one (general gamma, directional).
+bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s, int form = 0);
 // The frequencies and densities of a directional spectrum at DIR degrees.
 bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s);
 
