@@ -87,6 +87,13 @@ double Number(const std::vector<std::string>& row, std::size_t k) {
   return k < row.size() ? std::strtod(row[k].c_str(), nullptr) : NAN;
 }
 
+// What a run printed from the head of its first print of response
+// variables to the end of the session; empty without one.
+std::string PrintedVariables(const std::string& out) {
+  const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
+  return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
+}
+
 // ---- The response statistics written out for the checks ----
 
 // The Pierson-Moskowitz spectrum of significant wave height HS and zero
@@ -226,6 +233,17 @@ class DalmurinRun : public ::testing::Test {
     return RunVergol(dir_.path(), Arguments(name, status), dir_.file("in.txt"));
   }
   std::string File(const std::string& name) const { return vtest::ReadWholeFile(dir_.file(name)); }
+  // Runs the changes of response variables COMMANDS on the database NAME:
+  // TAKEN, they end with status 0, else refused by a value list (status 1);
+  // none fetches values that do not exist. What the journal gained.
+  std::string ChangeValues(const std::string& commands, const std::string& name, bool taken) {
+    const std::string before = File(name + ".JNL");
+    const RunResult r = Run(commands + "\nEXIT\n", name, "Old");
+    EXPECT_EQ(r.code, taken ? 0 : 1) << r.out;
+    EXPECT_EQ(r.out.find("does not exist"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("does not match alternative list") == std::string::npos, taken) << r.out;
+    return File(name + ".JNL").substr(before.size());
+  }
   vtest::TempDir dir_{"dalmurin"};
 };
 
@@ -625,10 +643,7 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   const std::string print =
       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US8 ) ( 30 60 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( USR ) ( 180 )\n"
       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US7 ) ( 33.33 180 )\n";
-  const auto printed = [](const std::string& out) {
-    const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
-    return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
-  };
+  const auto printed = PrintedVariables;
   const RunResult made =
       Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
           "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 30 1.6 0.5 0 60 0.2 3 0 "
@@ -668,12 +683,7 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   ASSERT_NE(stored, "") << made.out;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    const std::string before = File("OWN.JNL");
-    const RunResult r = Run(std::string(c.command) + "\nEXIT\n", "OWN", "Old");
-    EXPECT_EQ(r.code, c.journaled ? 0 : 1) << r.out;
-    EXPECT_EQ(r.out.find("does not exist"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("does not match alternative list") == std::string::npos, c.journaled != nullptr) << r.out;
-    const std::string journal = File("OWN.JNL").substr(before.size());
+    const std::string journal = ChangeValues(c.command, "OWN", c.journaled != nullptr);
     if (c.journaled) {
       EXPECT_NE(journal.find(c.journaled), std::string::npos) << journal;
     } else {
@@ -713,10 +723,7 @@ TEST_F(DalmurinRun, ChangingAResponseVariableKeepsToItsOwnFroudeNumbers) {
   WriteShip(dir_.path() / "SHIP.KIF", model);
   const std::string print =
       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US7 VS ) ( 100 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( 45 )\n";
-  const auto printed = [](const std::string& out) {
-    const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
-    return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
-  };
+  const auto printed = PrintedVariables;
   const RunResult made =
       Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
           "CREATE RESPONSE-VARIABLE VS 'v' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY 0 100 0.2 1 0 0 100 1.6 1 0 "
@@ -745,37 +752,32 @@ TEST_F(DalmurinRun, ChangingAResponseVariableKeepsToItsOwnFroudeNumbers) {
                     vs2 = "VS        100.00   0.200", heave = "HEAVE      45.00   0.291";
   const struct {
     const char* commands;
-    int code;
+    bool taken;
     std::map<std::string, Rows> blocks;  // after it (none: all as before)
   } cases[] = {
       // Another variable changed at one of its speeds, then US7.
       {"CHANGE RESPONSE-VARIABLE VALUES HEAVE : 0.29145727 45 ( ONLY 0.2 2 0 1.6 1 0 )\n"
        "CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ( EXCLUDE 1.6 1 0 INCLUDE 0.9 5 0 )",
-       0,
+       true,
        {{heave, {{0.2, 2}, {1.6, 1}}}, {us7, {{0.2, 1}, {0.9, 5}}}}},
       {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.2 100 ( ONLY 0.2 3 0 1.6 3 0 )\n"
        "CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ;",
-       0,
+       true,
        {{vs0, {{0.2, 1}, {1.6, 1}}}, {vs2, {{0.2, 3}, {1.6, 3}}}, {us7, {{0.2, 1}, {0.9, 5}}}}},
       // US7 alone.
       {"CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ( EXCLUDE 0.9 5 0 INCLUDE 1.4 7 0 )",
-       0,
+       true,
        {{us7, {{0.2, 1}, {1.4, 7}}}}},
       // Froude numbers of HEAVE that VS lacks.
-      {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.29145727 100 ( ONLY 0.2 9 0 1.6 9 0 )", 1, {}},
-      {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.1457286 100 ( INCLUDE 0.9 9 0 )", 1, {}},
+      {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.29145727 100 ( ONLY 0.2 9 0 1.6 9 0 )", false, {}},
+      {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.1457286 100 ( INCLUDE 0.9 9 0 )", false, {}},
   };
   std::string stored = printed(made.out);
   ASSERT_NE(stored, "") << made.out;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.commands);
-    const std::string before = File("SPEEDS.JNL");
-    const RunResult r = Run(std::string(c.commands) + "\nEXIT\n", "SPEEDS", "Old");
-    EXPECT_EQ(r.code, c.code) << r.out;
-    EXPECT_EQ(r.out.find("does not exist"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("does not match alternative list") != std::string::npos, c.code == 1) << r.out;
-    const std::string journal = File("SPEEDS.JNL").substr(before.size());
-    EXPECT_EQ(journal.find("CHANGE") != std::string::npos, c.code == 0) << journal;
+    const std::string journal = ChangeValues(c.commands, "SPEEDS", c.taken);
+    EXPECT_EQ(journal.find("CHANGE") != std::string::npos, c.taken) << journal;
     const RunResult after = Run(print + "EXIT\n", "SPEEDS", "Old");
     EXPECT_EQ(after.code, 0) << after.out;
     if (c.blocks.empty()) {
