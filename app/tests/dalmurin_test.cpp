@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tests/command_runs.h"
@@ -86,6 +87,13 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 double Number(const std::vector<std::string>& row, std::size_t k) {
   return k < row.size() ? std::strtod(row[k].c_str(), nullptr) : NAN;
+}
+
+// What a run printed from the head of its first print of response
+// variables to the end of the session; empty without one.
+std::string PrintedVariables(const std::string& out) {
+  const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
+  return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
 }
 
 // ---- The response statistics written out for the checks ----
@@ -244,6 +252,17 @@ class DalmurinRun : public ::testing::Test {
     return RunVergol(dir_.path(), Arguments(name, status), dir_.file("in.txt"));
   }
   std::string File(const std::string& name) const { return vtest::ReadWholeFile(dir_.file(name)); }
+  // Runs the changes of response variables COMMANDS on the database NAME:
+  // TAKEN, they end with status 0, else refused by a value list (status 1);
+  // none fetches values that do not exist. What the journal gained.
+  std::string ChangeValues(const std::string& commands, const std::string& name, bool taken) {
+    const std::string before = File(name + ".JNL");
+    const RunResult r = Run(commands + "\nEXIT\n", name, "Old");
+    EXPECT_EQ(r.code, taken ? 0 : 1) << r.out;
+    EXPECT_EQ(r.out.find("does not exist"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("does not match alternative list") == std::string::npos, taken) << r.out;
+    return File(name + ".JNL").substr(before.size());
+  }
   vtest::TempDir dir_{"dalmurin"};
 };
 
@@ -644,10 +663,7 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   const std::string print =
       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US8 ) ( 30 60 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( USR ) ( 180 )\n"
       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US7 ) ( 33.33 180 )\n";
-  const auto printed = [](const std::string& out) {
-    const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
-    return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
-  };
+  const auto printed = PrintedVariables;
   const RunResult made =
       Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
           "CREATE RESPONSE-VARIABLE US8 'x' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 30 0.2 1 0 30 1.6 0.5 0 60 0.2 3 0 "
@@ -687,12 +703,7 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   ASSERT_NE(stored, "") << made.out;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    const std::string before = File("OWN.JNL");
-    const RunResult r = Run(std::string(c.command) + "\nEXIT\n", "OWN", "Old");
-    EXPECT_EQ(r.code, c.journaled ? 0 : 1) << r.out;
-    EXPECT_EQ(r.out.find("does not exist"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("does not match alternative list") == std::string::npos, c.journaled != nullptr) << r.out;
-    const std::string journal = File("OWN.JNL").substr(before.size());
+    const std::string journal = ChangeValues(c.command, "OWN", c.journaled != nullptr);
     if (c.journaled) {
       EXPECT_NE(journal.find(c.journaled), std::string::npos) << journal;
     } else {
@@ -714,6 +725,122 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   const RunResult again = Run(File("OWN.JNL"), "AGAIN", "New");
   EXPECT_EQ(again.code, 0) << again.out;
   EXPECT_EQ(printed(Run(print + "EXIT\n", "AGAIN", "Old").out), stored);
+}
+
+// CHANGE RESPONSE-VARIABLE VALUES fetches and stores a variable at its own
+// Froude numbers, on the example's ship with forward speeds 0, 5 and 10 m/s
+// (Froude numbers 0, 0.1457286 and 0.2914573) and two user variables: VS
+// of Froude numbers 0 and 0.2, US7 of zero speed. After a change at
+// another variable's speed, the table of US7 holds its own rows: EXCLUDE
+// and the INCLUDE after it work on them and `;` keeps them, as in a
+// session of its own; a Froude number the variable lacks (one of another
+// variable) is refused with nothing stored, status 1 in a command file.
+// The session's journal replayed into a new database prints what the
+// sessions stored.
+TEST_F(DalmurinRun, ChangingAResponseVariableKeepsToItsOwnFroudeNumbers) {
+  kf::HydroModel model = ship::Model(false);
+  model.conditions = {{1, 1, 0.0}, {2, 1, 5.0}, {3, 1, 10.0}};
+  WriteShip(dir_.path() / "SHIP.KIF", model);
+  const std::string print =
+      "PRINT RESPONSE-VARIABLE FIRST-ORDER ( US7 VS ) ( 100 )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( 45 )\n";
+  const auto printed = PrintedVariables;
+  const RunResult made =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE RESPONSE-VARIABLE VS 'v' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY 0 100 0.2 1 0 0 100 1.6 1 0 "
+          "0.2 100 0.2 2 0 0.2 100 1.6 2 0 )\n"
+          "CREATE RESPONSE-VARIABLE US7 'z' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 100 0.2 1 0 100 1.6 1 0 )\n" +
+              print + "EXIT\n",
+          "SPEEDS", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  using Rows = std::vector<std::pair<double, double>>;  // frequency, real part
+  // The rows of the block of PRINTED whose first line begins with HEAD.
+  const auto rows = [](const std::string& printed, const std::string& head) {
+    Rows r;
+    std::istringstream in(printed.substr(std::min(printed.find("\n" + head), printed.size())));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line) && line.find_first_not_of(' ') != std::string::npos) {
+      if (line.rfind("Name", 0) == 0 || line.rfind("---", 0) == 0) continue;  // a page's head
+      std::istringstream words(line);
+      std::vector<std::string> w;
+      for (std::string t; words >> t;) w.push_back(t);
+      if (w.size() >= 5) r.emplace_back(Number(w, w.size() - 5), Number(w, w.size() - 4));
+    }
+    return r;
+  };
+  const std::string us7 = "US7       100.00   0.000", vs0 = "VS        100.00   0.000",
+                    vs2 = "VS        100.00   0.200", heave = "HEAVE      45.00   0.291";
+  const struct {
+    const char* commands;
+    bool taken;
+    std::map<std::string, Rows> blocks;  // after it (none: all as before)
+  } cases[] = {
+      // Another variable changed at one of its speeds, then US7.
+      {"CHANGE RESPONSE-VARIABLE VALUES HEAVE : 0.29145727 45 ( ONLY 0.2 2 0 1.6 1 0 )\n"
+       "CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ( EXCLUDE 1.6 1 0 INCLUDE 0.9 5 0 )",
+       true,
+       {{heave, {{0.2, 2}, {1.6, 1}}}, {us7, {{0.2, 1}, {0.9, 5}}}}},
+      {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.2 100 ( ONLY 0.2 3 0 1.6 3 0 )\n"
+       "CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ;",
+       true,
+       {{vs0, {{0.2, 1}, {1.6, 1}}}, {vs2, {{0.2, 3}, {1.6, 3}}}, {us7, {{0.2, 1}, {0.9, 5}}}}},
+      // US7 alone.
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ( EXCLUDE 0.9 5 0 INCLUDE 1.4 7 0 )",
+       true,
+       {{us7, {{0.2, 1}, {1.4, 7}}}}},
+      // Froude numbers of HEAVE that VS lacks.
+      {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.29145727 100 ( ONLY 0.2 9 0 1.6 9 0 )", false, {}},
+      {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.1457286 100 ( INCLUDE 0.9 9 0 )", false, {}},
+  };
+  std::string stored = printed(made.out);
+  ASSERT_NE(stored, "") << made.out;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commands);
+    const std::string journal = ChangeValues(c.commands, "SPEEDS", c.taken);
+    EXPECT_EQ(journal.find("CHANGE") != std::string::npos, c.taken) << journal;
+    const RunResult after = Run(print + "EXIT\n", "SPEEDS", "Old");
+    EXPECT_EQ(after.code, 0) << after.out;
+    if (c.blocks.empty()) {
+      EXPECT_EQ(printed(after.out), stored);
+    }
+    stored = printed(after.out);
+    for (const auto& [head, want] : c.blocks) EXPECT_EQ(rows(stored, head), want) << head << "\n" << stored;
+  }
+  const RunResult again = Run(File("SPEEDS.JNL"), "AGAIN", "New");
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(printed(Run(print + "EXIT\n", "AGAIN", "Old").out), stored);
+}
+
+// A wave spectrum is created under a name no wave spectrum has: CREATE of
+// a directional (2D) spectrum named as one stored is refused before it
+// stores anything, whether its headings lie within those stored or would
+// add to its 360 headings, as is a one-dimensional spectrum of its name.
+// Each is refused with the message of a used name alone, status 2 in a
+// command file, and is not journaled.
+TEST_F(DalmurinRun, AWaveSpectrumOfAStoredNameIsRefusedBeforeItStores) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  std::string rows;
+  for (int h = 0; h < 360; ++h) rows += " " + std::to_string(h) + " 0.3 1 " + std::to_string(h) + " 0.6 2";
+  const RunResult made = Run(
+      "FILE READ ./ SHIP KIF\nCREATE WAVE-SPECTRUM S2 'Every heading' 2D-USER-SPECIFIED ( ONLY" + rows + " )\nEXIT\n",
+      "NAMED", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  for (const char* command : {
+           // Headings within those of S2.
+           "CREATE WAVE-SPECTRUM S2 'Again' 2D-USER-SPECIFIED ( ONLY 0 0.3 5 0 0.6 5 )",
+           // Heading 0, then a heading beyond its 360.
+           "CREATE WAVE-SPECTRUM S2 'Again' 2D-USER-SPECIFIED ( ONLY 0 0.3 5 0 0.6 5 0.5 0.3 5 0.5 0.6 5 )",
+           "CREATE WAVE-SPECTRUM S2 'Again' USER-SPECIFIED ( ONLY 0.3 5 0.6 5 )",
+       }) {
+    SCOPED_TRACE(command);
+    const std::string before = File("NAMED.JNL");
+    const RunResult r = Run(std::string(command) + "\nEXIT\n", "NAMED", "Old");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"Cannot create wave spectrum S2", "The name has already been used."})) << r.out;
+    for (const char* none : {"Created user defined", "holds 360 directions already"})
+      EXPECT_EQ(r.out.find(none), std::string::npos) << none << "\n" << r.out;
+    EXPECT_EQ(File("NAMED.JNL").substr(before.size()).find("CREATE"), std::string::npos);
+  }
 }
 
 // A transfer value that a single holds but whose square does not: the

@@ -309,5 +309,68 @@ TEST_F(GraphicsDay, ChangingAResponseVariableOffersItsOwnDirections) {
   EXPECT_EQ(vtest::ReadWholeFile((folder / "VERGOL.MLG").string()).find("does not exist"), std::string::npos);
 }
 
+// Change Response Variable in graphics mode keeps to the variable's own
+// Froude numbers: typed in the command panel after a change of another
+// variable at one of its speeds, a change of the zero-speed ZS works on
+// its own rows; in the dialog the Froude Number list offers those of the
+// variable chosen (VT: 0.4 and 0.6, not the 0 and 0.2 of VS), and OK stores
+// the rows shown for the one chosen. The session's journal replayed in line
+// mode into a new database prints what the session stored.
+TEST_F(GraphicsDay, ChangingAResponseVariableOffersItsOwnFroudeNumbers) {
+  const fs::path folder = dir_.path() / "froude";
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
+  const std::string line = "-L " + kDalmurinMenu + " /PREFIX=./ /NAME=FATIGUE /STATUS=";
+  std::ofstream(folder / "vars.inp")
+      << "CREATE RESPONSE-VARIABLE VS 'v' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY 0 100 0.2 1 0 0 100 1.6 1 0 "
+         "0.2 100 0.2 2 0 0.2 100 1.6 2 0 )\n"
+         "CREATE RESPONSE-VARIABLE VT 'w' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY 0.4 100 0.2 4 0 0.4 100 1.6 4 0 "
+         "0.6 100 0.2 6 0 0.6 100 1.6 6 0 )\n"
+         "CREATE RESPONSE-VARIABLE ZS 'z' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 100 0.2 1 0 100 1.6 1 0 )\nEXIT\n";
+  const RunResult made = RunVergol(folder, line + "Old", (folder / "vars.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  const RunResult g =
+      Graphics(folder,
+               "click \"Toggle command input mode\" 3 3\n"
+               "char Command CHANGE RESPONSE-VARIABLE VALUES VS : 0.2 100 ( ONLY 0.2 3 0 1.6 3 0 )\n"
+               "key Command Return\n"
+               "char Command CHANGE RESPONSE-VARIABLE VALUES ZS : 100 ( EXCLUDE 1.6 1 0 INCLUDE 0.9 5 0 )\n"
+               "key Command Return\n"
+               "click %Change 2 2\nclick \"%Response Variable...\" 2 2\n"
+               "click %Name 3 3\nkey %Name End\nkey %Name Up\nclick %Froud 3 3\nkey %Froud End\n"
+               "click \"  OK  \" 2 2\n",
+               kDalmurinMenu);
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string log = vtest::ReadWholeFile((folder / "window.log").string());
+  const size_t chosen = log.find("script key %Name Up");
+  ASSERT_NE(chosen, std::string::npos) << log;
+  EXPECT_NE(log.find(": 0.4 | 0.6\n", chosen), std::string::npos) << log;
+  EXPECT_EQ(vtest::ReadWholeFile((folder / "VERGOL.MLG").string()).find("does not exist"), std::string::npos);
+  const std::string journal = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string());
+  EXPECT_NE(journal.find("CHANGE RESPONSE-VARIABLE VALUES VT w 0.6 100.0 ( ONLY\n    0.2         6.0"),
+            std::string::npos)
+      << journal;
+  std::ofstream(folder / "print.inp") << "PRINT RESPONSE-VARIABLE FIRST-ORDER ( VS VT ZS ) ( 100 )\nEXIT\n";
+  const auto printed = [&](const fs::path& where) {
+    const RunResult r = RunVergol(where, line + "Old", (folder / "print.inp").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    const size_t from = r.out.find("Name     WaveDir"), to = r.out.find("Your VERGOL session");
+    return from == std::string::npos || to == std::string::npos ? std::string() : r.out.substr(from, to - from);
+  };
+  const std::string stored = printed(folder);
+  EXPECT_NE(stored.find("ZS        100.00   0.000    0.200   1.000E+00  0.000E+00  1.000E+00    0.000\n"
+                        "                            0.900   5.000E+00"),
+            std::string::npos)
+      << stored;
+  EXPECT_NE(stored.find("VT        100.00   0.600    0.200   6.000E+00"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("VS        100.00   0.200    0.200   3.000E+00"), std::string::npos) << stored;
+  const fs::path again = dir_.path() / "froude_again";
+  fs::create_directories(again);
+  fs::copy_file(folder / "SHIP.KIF", again / "SHIP.KIF");
+  std::ofstream(again / "replay.inp") << journal;
+  const RunResult replayed = RunVergol(again, line + "New", (again / "replay.inp").string());
+  EXPECT_EQ(replayed.code, 0) << replayed.out;
+  EXPECT_EQ(printed(again), stored);
+}
+
 }  // namespace
 }  // namespace sf::test

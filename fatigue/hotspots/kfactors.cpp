@@ -15,6 +15,7 @@
 #include "interface_files/tables/eltype.h"
 #include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
+#include "runtime/system/failures.h"
 #include "ui/appif.h"
 
 namespace sf {
@@ -342,6 +343,8 @@ void AssignCurve(int& status) {
           status = 1;
           return;
         }
+        // What the walk wrote stays, whatever ends it.
+        rt::NoteChange();
         old_pos = pos;
         new_n = p.n;
       }
@@ -350,7 +353,10 @@ void AssignCurve(int& status) {
     } else if (memsnc.ok) {
       std::vector<std::string> names = Texts(memsnc, rec, 8, 10);
       for (std::string& c : names) c = Pad(curve, 8);
-      if (!names.empty()) SetTexts(memsnc, rec, names, 8);
+      if (!names.empty()) {
+        SetTexts(memsnc, rec, names, 8);
+        rt::NoteChange();
+      }
       positions += static_cast<int>(names.size());
     }
   }

@@ -2,6 +2,7 @@
 // points.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ DirFro Pairs(const std::string& name) {
   return d;
 }
 
+// The directions and Froude numbers of the remembered variable. The
+// dialog's lists are filled before its update names a variable: the name
+// still blank, or left by an earlier command and deleted since, has none.
+DirFro RememberedPairs() {
+  const std::vector<std::string> names = resp::cmd::Names("TRC.NAM", " ");
+  const bool known = std::find(names.begin(), names.end(), std::string(FTrim(R().variable))) != names.end();
+  return known ? Pairs(R().variable) : DirFro{};
+}
+
 // Shows the remembered response variable: its description (DESCR) and its
 // values at the remembered direction and Froude number.
 int ShowVariable(bool descr) {
@@ -62,6 +72,18 @@ int ShowVariable(bool descr) {
   if (st == 0) XSPRVC("RPart", re.data(), n, stored, st);
   if (st == 0) XSPRVC("IPart", im.data(), n, stored, st);
   return st == 0 ? 0 : 1;
+}
+
+// The variable's values are fetched and stored at its own Froude number:
+// its only one; of several, the one of its own that Froud names, else the
+// one remembered.
+float OwnFroude(const DirFro& d) {
+  if (d.fros.size() == 1) return d.fros[0];
+  float chosen = 0;
+  int st = 0;
+  XSGREA("Froud", chosen, st);
+  const std::optional<float> named = st == 0 ? NamedFroude(d.fros, chosen) : std::nullopt;
+  return named ? *named : R().froude;
 }
 
 int UpdateVariable(const std::string& act) {
@@ -92,18 +114,16 @@ int UpdateVariable(const std::string& act) {
   } else if (act == "Cha+RVa+Nms+Upd") {
     XSUNDF("Names", st);
   } else if (act == "Cha+RVa+Fro+Upd") {
-    XSGREA("Froud", R().froude, st);
     const DirFro d = Pairs(R().variable);
+    R().froude = OwnFroude(d);
     R().direction = d.dirs.empty() ? 0.0f : d.dirs[0];
-    if (st == 0) XSPREA("WavDir", ShownDirection(R().direction), st);
+    XSPREA("WavDir", ShownDirection(R().direction), st);
   } else if (act == "Cha+RVa+Dir+Upd") {
-    float f = R().froude;
-    int s2 = 0;
-    XSGREA("Froud", f, s2);
-    if (s2 == 0) R().froude = f;
+    const DirFro d = Pairs(R().variable);
+    R().froude = OwnFroude(d);
     float chosen = 0;
     XSGREA("WavDir", chosen, st);
-    R().direction = NamedDirection(Pairs(R().variable).dirs, chosen);
+    R().direction = NamedDirection(d.dirs, chosen);
   } else {
     return 0;
   }
@@ -423,16 +443,16 @@ void PCCHAF(FText action, int& status) {
       status = UpdateSpectrum(act);
     }
   } else if (act == "Cha+RVa+Dir+Fil") {
-    // The dialog's lists are filled before its update names a variable: the
-    // name still blank, or left by an earlier command and deleted since,
-    // has no directions.
-    const std::vector<std::string> names = resp::cmd::Names("TRC.NAM", " ");
-    const bool known = std::find(names.begin(), names.end(), std::string(FTrim(R().variable))) != names.end();
-    DirFro d = known ? Pairs(R().variable) : DirFro{};
+    DirFro d = RememberedPairs();
     for (float& dir : d.dirs) dir = ShownDirection(dir);
     int stored = 0, st = 0;
     // The list's own key: the direction chosen stays under WavDir.
     XSPDIR("WavDirs", d.dirs.data(), static_cast<int>(d.dirs.size()), stored, st);
+    status = st == 0 ? 0 : 1;
+  } else if (act == "Cha+RVa+Fro+Fil") {
+    const DirFro d = RememberedPairs();
+    int stored = 0, st = 0;
+    XSPRVC("Frouds", d.fros.data(), static_cast<int>(d.fros.size()), stored, st);
     status = st == 0 ? 0 : 1;
   } else if (act == "Cha+WSP+Par+Fil") {
     status = FillParameters();

@@ -156,7 +156,10 @@ void NameUsed(std::string_view name) {
   MSGUSE(2);
 }
 
-bool Exists(std::string_view name) { return EFFEXT("FUN.NAM", " ", FPadded(name, 8)); }
+// Whether a wave spectrum, one-dimensional or directional, has NAME.
+bool Exists(std::string_view name) {
+  return EFFEXT("FUN.NAM", " ", FPadded(name, 8)) || EFFEXT("DWC.NAM", " ", FPadded(name, 8));
+}
 
 std::string Pretty(float v, int ndig, int room) {
   std::string t(static_cast<std::size_t>(room), ' ');
@@ -590,8 +593,11 @@ void CREU2D(int& status) {
     UserHsTz(mh, f.data() + a, d.data() + a, hs, tz);
     float par[3] = {static_cast<float>(mh), hs, tz};
     int scale[2] = {1, 1}, npar = 3, st = 0;
+    // A store that fails after the first leaves the headings stored before
+    // it: a change of stored data.
     EFPDWC("PUT", FPadded(name, 8), FText(type), FText(text), scale, npar, par, st);
     if (st != 0) return void(status = 1);
+    rt::NoteChange();
     EFPDWS(FPadded(name, 8), mh, h[a], f.data() + a, d.data() + a, st);
     if (st != 0) return void(status = 1);
     a = b;

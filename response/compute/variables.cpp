@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -487,7 +488,21 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
   Pairs p;
   if (!GetControl(name, c) || !GetPairs(name, p) || p.fros.empty()) return void(ierr = 1);
   float fro = p.fros[0], dir = 0.0f;
-  if (p.fros.size() > 1 && !resp::compute::GetReal("Froud", fro)) return void(ierr = 1);
+  if (p.fros.size() > 1) {
+    float chosen = 0.0f;
+    if (!resp::compute::GetReal("Froud", chosen)) return void(ierr = 1);
+    const std::optional<float> own = NamedFroude(p.fros, chosen);
+    if (!own) {
+      MSGPUT("Response variable");
+      MSGATX(1, Trimmed(name));
+      MSGATX(1, "has no Froude number");
+      MSGARE(1, chosen, "Pretty", 6);
+      MSGPUT("The reponse variable is not changed");
+      MSGUSE(2);
+      return void(ierr = 1);
+    }
+    fro = *own;
+  }
   std::vector<float> w, re, im;
   if (!resp::compute::GetReal("WavDir", dir) || !ui::GetRealColumn("Freq", w, kGridPoints) ||
       !ui::GetRealColumn("RPart", re, kGridPoints) || !ui::GetRealColumn("IPart", im, kGridPoints)) {
@@ -537,6 +552,16 @@ float NamedDirection(const std::vector<float>& dirs, float chosen) {
     if (!Hundredth(d, key) || key != want) continue;
     const double off = std::fabs(static_cast<double>(d) - chosen);
     if (off < nearest) nearest = off, named = d;
+  }
+  return named;
+}
+
+std::optional<float> NamedFroude(const std::vector<float>& fros, float chosen) {
+  const float tol = resp::compute::Real("TOLER FROUDE");
+  std::optional<float> named;
+  for (float f : fros) {
+    const float off = std::fabs(f - chosen);
+    if (off <= tol && (!named || off < std::fabs(*named - chosen))) named = f;
   }
   return named;
 }

@@ -6,6 +6,7 @@
 // encounter. Directions are in degrees.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -56,8 +57,10 @@ void USRSRT(int opt, float tol, int n, const float* key1, float* key2, int* idx)
 void MIRRVA(int n, const char* names, int& ierr);
 
 // Replaces the values of variable NAME at "WavDir" (its own direction that
-// names, see NamedDirection) and the Froude number ("Froud" when there are
-// several) by "Freq", "RPart", "IPart". IERR 0 or 1.
+// names, see NamedDirection) and its Froude number (its only one, else the
+// one of its own that "Froud" names, see NamedFroude) by "Freq", "RPart",
+// "IPart". IERR 0; 1, nothing stored, when the table is empty or "Froud"
+// names none of the variable's Froude numbers.
 void EDIRVA(std::string_view name, std::string_view descr, int& ierr);
 
 // DEGREES as lists of wave directions show it: at its hundredth of a
@@ -66,3 +69,6 @@ float ShownDirection(float degrees);
 // The direction of DIRS (degrees) nearest to CHOSEN of those at its
 // hundredth of a degree, as lists of directions show them; else CHOSEN.
 float NamedDirection(const std::vector<float>& dirs, float chosen);
+// The Froude number of FROS nearest to CHOSEN of those within "TOLER
+// FROUDE" of it, as the store matches them; none when none is.
+std::optional<float> NamedFroude(const std::vector<float>& fros, float chosen);

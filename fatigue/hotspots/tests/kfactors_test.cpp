@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/ds.h"
+#include "fatigue/core/records.h"
 #include "fatigue/hotspots/delete.h"
 #include "fatigue/hotspots/selection.h"
 #include "fatigue/hotspots/tests/hotspots_fixture.h"
 #include "fatigue/hotspots/weld.h"
+#include "runtime/system/failures.h"
 
 namespace sf::test {
 namespace {
@@ -144,6 +148,64 @@ TEST_F(Assignment, UnknownCurveOrElementIsRefusedAndChangesNothing) {
   Put("MemNam", "ALL");
   ASSERT_EQ(Call(SFMSNC, "Ass+Fat+Mem+Acc"), 0) << Joined();
   for (int e : {1, 2, 3, 4, 5, 6, 7, 8, 900001, 900002}) EXPECT_NE(Fck(e), shared) << e;
+}
+
+// An S-N curve assignment that wrote notes its change of stored data, so
+// that callback dispatch journals it even when it ends refused: an element
+// whose position record holds no positions gets a copy of it and is said
+// to have none; of two elements, one position is too few. One that wrote
+// nothing notes nothing.
+TEST_F(Assignment, AnAssignmentNotesWhatItWroteThoughItEndsRefused) {
+  Curve("C1");
+  const Fld fck = F("MEM.FCK");
+  // A position record of N positions on curve OLD for element EXTERNAL; 0
+  // leaves the element without one.
+  const auto positions = [&](int external, int n) {
+    DataSetGuard guard(2);
+    int rec = 0;
+    if (n != 0) {
+      const int count = std::max(n, 0);
+      const Fld val = F("POS.VAL"), snc = F("POS.SNC");
+      const int ids[7] = {val.fld,          F("POS.TXT").fld, F("POS.COD").fld, snc.fld,
+                          F("POS.SCF").fld, F("POS.FPD").fld, F("POS.FSF").fld};
+      const int sizes[7] = {count, count, count, count, count, count, count};
+      int st = 0;
+      DSRECV(val.tab, 7, sizes, ids, rec, st);
+      ASSERT_EQ(st, 0);
+      if (count > 0) {
+        SetReals(val, rec, std::vector<float>(static_cast<size_t>(count), 0.5f));
+        SetTexts(snc, rec, std::vector<std::string>(static_cast<size_t>(count), Pad("OLD", 8)), 8);
+      }
+    }
+    SetInt(fck, Element(external), rec);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> elements;  // external, positions (-1: an empty record)
+    int first, last, status;
+    bool wrote;
+  } cases[] = {
+      {"an empty position record", {{1, -1}}, 1, 1, 1, true},
+      {"one position of two elements", {{1, 1}, {2, 0}}, 1, 2, 1, true},
+      {"no position record", {{2, 0}}, 2, 2, 1, false},
+      {"four positions each", {{1, 4}, {2, 4}}, 1, 2, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [external, n] : c.elements) positions(external, n);
+    std::vector<int> before;
+    for (const auto& e : c.elements) before.push_back(Fck(e.first));
+    ASSERT_EQ(Group(c.first, c.last), 0) << Joined();
+    Put("Name", "C1");
+    Put("MemNam", "Current");
+    const rt::CommandOutcome outcome;
+    EXPECT_EQ(Call(SFMSNC, "Ass+Fat+Mem+Acc"), c.status) << Joined();
+    std::vector<int> after;
+    for (const auto& e : c.elements) after.push_back(Fck(e.first));
+    EXPECT_EQ(after != before, c.wrote);
+    EXPECT_EQ(outcome.Changed(), c.wrote);
+    Clear();
+  }
 }
 
 // The "Select" buttons of the assignment and delete dialogs point their

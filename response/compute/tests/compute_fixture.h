@@ -52,7 +52,7 @@ class ComputeDatabase : public ::testing::Test {
     DSDBFO(10, JNEW, dir_.file("COMP.MOD"), mxdir, ierr);
     ASSERT_EQ(ierr, 0);
     db::SetModelDatabaseUnit(10);
-    Open(1, JNEWRW);
+    Open(1, JNEWRW, common_words_);
     DEDIDT(ierr);
     DEDYDF(ierr);
     DADCTB(ierr);
@@ -86,9 +86,10 @@ class ComputeDatabase : public ::testing::Test {
     rt::units::ResetForTests();
     ui::databuf::ResetForTests();
   }
-  static void Open(int dir, int mode) {
+  // Opens directory DIR; WORDS its room (0: the database's own).
+  static void Open(int dir, int mode, int words = 0) {
     std::string text = Pad("Directory " + std::to_string(dir), 80);
-    int mxtab = 96, mxfld = 288, msdir = 0, ierr = 0;
+    int mxtab = 96, mxfld = 288, msdir = words, ierr = 0;
     DSDIRO(10, dir, mode, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
     ASSERT_EQ(ierr, 0);
   }
@@ -261,6 +262,7 @@ class ComputeDatabase : public ::testing::Test {
 
   vtest::TempDir dir_{"respc"};
   int last_dir_ = 1;
+  int common_words_ = 0;  // the room of the common area (0: the database's own)
 };
 
 }  // namespace resp::test

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <utility>
@@ -305,6 +306,46 @@ TEST_F(Spectra, DirectionalSpectrumGroupsRowsByHeadingAndTurns) {
   CHADWS(st);
   EXPECT_EQ(st, 1);
   EXPECT_TRUE(Said("Directional wave spectrum named NOPE     does not exist"));
+}
+
+// A directional spectrum whose stores fill the common area keeps the
+// headings stored before the one that failed, and notes that it changed
+// stored data, so that callback dispatch journals the command it ends.
+TEST_F(Spectra, ADirectionalSpectrumThatFillsTheCommonAreaNotesWhatItStored) {
+  // The set-up again, in a common area of two pages beyond what it holds.
+  Use(1);
+  std::string text(80, ' '), t1(20, ' '), t2(20, ' '), t3(20, ' '), t4(20, ' ');
+  int mxtab = 0, mxfld = 0, msdir = 0, szdir = 0, sddir = 0, nddir = 0;
+  DSDIRQ(FText(text), FText(t1), FText(t2), FText(t3), FText(t4), mxtab, mxfld, msdir, szdir, sddir, nddir);
+  TearDown();
+  std::filesystem::remove(dir_.file("COMP.MOD"));
+  common_words_ = szdir + 2 * 4096;
+  SetUp();
+  std::vector<float> head, freq, dens;
+  for (int h = 0; h < 60; ++h)
+    for (int k = 0; k < 201; ++k) {
+      head.push_back(static_cast<float>(h));
+      freq.push_back(0.2f + 0.007f * static_cast<float>(k));
+      dens.push_back(1.0f);
+    }
+  Text("Name", "FULL");
+  Text("Descr", "");
+  Reals("Head", head);
+  Reals("Freq-2D", freq);
+  Reals("Dens-2D", dens);
+  int st = 9;
+  const rt::CommandOutcome outcome;
+  CREU2D(st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(outcome.Changed());
+  EXPECT_FALSE(Said("Created user defined 2D wave spectrum:"));
+  // The first heading stored, the last not.
+  for (const auto& [h, stored] : {std::pair(0.0f, true), std::pair(59.0f, false)}) {
+    std::vector<float> x(201, -1.0f), y(201);
+    int n = 201;
+    EFGDWS("FULL", h, n, x.data(), y.data(), st);
+    EXPECT_EQ(x[200] == freq[200], stored) << h;
+  }
 }
 
 TEST_F(Spectra, ChangeRecomputesInPlaceAndTheUpdateShowsThePanel) {

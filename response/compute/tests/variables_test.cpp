@@ -234,6 +234,46 @@ TEST_F(Variables, EditReplacesOneDirectionAndRefusesAnEmptyTable) {
   EXPECT_EQ(Get("HEAVE", 90, 0.2f).w.size(), 2u);
 }
 
+// The Froude number of an edit is one of the variable's own: "Froud"
+// names it within "TOLER FROUDE"; one the variable lacks is refused with
+// nothing stored. A variable of one Froude number is edited at it.
+TEST_F(Variables, EditKeepsToTheVariablesOwnFroudeNumbers) {
+  Transfer("ONE", "RIGID-MOTION", {90}, {0.3f}, kW, [](float, float, float w) { return std::pair(w, 0.0f); });
+  Reals("Freq", {0.4f, 0.6f});
+  Reals("RPart", {5, 6});
+  Reals("IPart", {0, 0});
+  Real("WavDir", 90.0f);
+  const struct {
+    const char* name;
+    float froud;  // under "Froud"
+    int ierr;
+    float stored;  // where the rows go
+  } cases[] = {
+      {"HEAVE", 0.2003f, 0, 0.2f},
+      {"HEAVE", 0.7f, 1, 0.0f},
+      {"HEAVE", 0.1f, 1, 0.0f},
+      {"ONE", 0.7f, 0, 0.3f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.froud));
+    test_stub::ClearCaptured();
+    const Data before = Get(c.name, 90, c.stored);
+    Real("Froud", c.froud);
+    int ierr = 9;
+    EDIRVA(c.name, "edited", ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(Said("has no Froude number"), c.ierr == 1);
+    EXPECT_TRUE(Get(c.name, 90, c.froud).w.empty() || c.ierr == 0);
+    const Data after = Get(c.name, 90, c.stored);
+    if (c.ierr == 0) {
+      EXPECT_EQ(after.w, (std::vector<float>{0.4f, 0.6f}));
+      EXPECT_EQ(after.re, (std::vector<float>{5, 6}));
+    } else {
+      EXPECT_EQ(after.w, before.w);
+    }
+  }
+}
+
 TEST_F(Variables, CreateStepRefusesWhatItCannotBuild) {
   Point("ORIGIN", 0, 0, 0);
   struct Case {
