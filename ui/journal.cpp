@@ -466,8 +466,15 @@ void FiJnlDiscard(int mode) {
   } else if (mode > 0) {
     int n = mode;
     while (n > 0 && !j.log.empty()) {
+      MenuItem* owner = j.log.back().owner;
       int k = ui::journal::RemoveGroup();
-      if (k != kTkLoop && k != kTkOpen) --n;
+      if (k == kTkLoop || k == kTkOpen) continue;
+      --n;
+      // An answer taken back takes its list's "(" with it: the item is
+      // asked again from the start, and the journal never holds a list
+      // left open.
+      if (!j.log.empty() && j.log.back().kind == kTkOpen && j.log.back().hasText && j.log.back().owner == owner)
+        j.log.pop_back();
     }
   }
 }

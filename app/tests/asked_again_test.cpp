@@ -1,0 +1,266 @@
+// A list answer that the command refused and asked for again, each session
+// a process of its own on a copy of an example's database: the command is
+// journaled whole as the dialog took it, each list closed and the refused
+// answer left out, whether its lines came on standard input, from a command
+// file, at a terminal or through the command panel of graphics mode. The
+// session's journal replayed into another copy of the database ends without
+// an input error and leaves what the session left.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/tests/command_runs.h"
+#include "app/tests/stored_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vtest::commands;
+
+// The roads a session's lines come by.
+enum class Road { kStandardInput, kCommandFile, kTerminal, kGraphics };
+
+const char* RoadName(Road r) {
+  switch (r) {
+    case Road::kStandardInput: return "standard input";
+    case Road::kCommandFile: return "a command file";
+    case Road::kTerminal: return "a terminal";
+    case Road::kGraphics: return "graphics mode";
+  }
+  return "";
+}
+
+struct Case {
+  const char* what;
+  Example example;
+  std::vector<std::string> lines;  // the command, its refused answer, the answer asked for again
+  const char* journaled;           // the command as the journal holds it
+  const char* shown;               // what the command prints once answered ("" nothing)
+};
+
+// A change of stored data after the command: the replay must reach it.
+const char* const kAfter = "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5";
+const char* const kAfterJournaled = "ASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.5";
+
+const Case kFatigueCases[] = {
+    {"an S-N curve",
+     Example::kFatigue,
+     {"PRINT SN-CURVE ( NOPE )", "ZQBC-I"},
+     "PRINT SN-CURVE INCLUDE ZQBC-I",
+     "ZQBC I-curve"},
+    {"an answer in its own parentheses",
+     Example::kFatigue,
+     {"PRINT SN-CURVE ( NOPE )", "( ZQBC-I )"},
+     "PRINT SN-CURVE ( INCLUDE ZQBC-I )",
+     "ZQBC I-curve"},
+    {"a list emptied",
+     Example::kFatigue,
+     {"PRINT SN-CURVE ( ZQBC-I EXCLUDE ZQBC-I )", "ZQBC-I"},
+     "PRINT SN-CURVE INCLUDE ZQBC-I",
+     "ZQBC I-curve"},
+    {"a list opened on one line and closed on the next",
+     Example::kFatigue,
+     {"PRINT SN-CURVE ( NOPE", ")", "ZQBC-I"},
+     "PRINT SN-CURVE INCLUDE ZQBC-I",
+     "ZQBC I-curve"},
+    {"a display", Example::kFatigue, {"DISPLAY SN-CURVE ( NOPE )", "ZQBC-I"}, "DISPLAY SN-CURVE INCLUDE ZQBC-I", ""},
+};
+
+const Case kDalmurinCases[] = {
+    {"a workability analysis",
+     Example::kDalmurin,
+     {"PRINT WORKABILITY-ANALYSIS ( NOPE )", "WORK"},
+     "PRINT WORKABILITY-ANALYSIS INCLUDE WORK",
+     "Workability Analysis WORK"},
+    {"a workability analysis, the list emptied",
+     Example::kDalmurin,
+     {"PRINT WORKABILITY-ANALYSIS ( WORK EXCLUDE WORK )", "( WORK )"},
+     "PRINT WORKABILITY-ANALYSIS ( INCLUDE WORK )",
+     "Workability Analysis WORK"},
+    {"the second list of two",
+     Example::kDalmurin,
+     {"PRINT RESPONSE-VARIABLE FIRST-ORDER ( BOWZ ) ( 33 )", "180"},
+     "PRINT RESPONSE-VARIABLE FIRST-ORDER ( INCLUDE BOWZ ) INCLUDE 180",
+     "BOWZ      180.00"},
+    {"a specific point",
+     Example::kDalmurin,
+     {"PRINT SPECIFIC-POINT ( NOPE )", "BOW"},
+     "PRINT SPECIFIC-POINT INCLUDE BOW",
+     "BOW       5.000E+01"},
+    {"a wave spectrum, answered in parentheses",
+     Example::kDalmurin,
+     {"PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( NOPE )", "( JS4 )"},
+     "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE JS4 )",
+     "JS4      4.000E+00"},
+    {"wave statistics, the list emptied",
+     Example::kDalmurin,
+     {"PRINT WAVE-STATISTICS ( SCAT EXCLUDE SCAT )", "SCAT"},
+     "PRINT WAVE-STATISTICS INCLUDE SCAT",
+     "Decription: Sample scatter diagram"},
+    {"a display of wave spectra",
+     Example::kDalmurin,
+     {"DISPLAY WAVE-SPECTRUM ( NOPE )", "JS4"},
+     "DISPLAY WAVE-SPECTRUM INCLUDE JS4",
+     ""},
+};
+
+// Runs the program in DIR with ARGS at a terminal (a pseudo-terminal its
+// standard input, output and error), typing LINES.
+RunResult RunAtTerminal(const fs::path& dir, const std::string& args, const std::string& lines) {
+  RunResult r{-1, {}};
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
+  const std::string slave = ptsname(master);
+  const std::string cmd = "exec '" VERGOL_EXE "' " + args;
+  const pid_t pid = fork();
+  if (pid < 0) return r;
+  if (pid == 0) {
+    setsid();
+    const int tty = open(slave.c_str(), O_RDWR);
+    if (tty < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    dup2(tty, 0);
+    dup2(tty, 1);
+    dup2(tty, 2);
+    close(master);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Typed ahead: the terminal keeps the lines until the program reads them.
+  if (write(master, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) ADD_FAILURE() << "not typed";
+  char buf[4096];
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 120000) <= 0) break;
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // EIO once the program closed its side
+    r.out.append(buf, static_cast<size_t>(n));
+  }
+  close(master);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+// The program in graphics mode on the dummy display, the LINES typed in its
+// command panel.
+RunResult RunInGraphics(const fs::path& dir, Example e, const std::vector<std::string>& lines) {
+  std::string script = "click \"Toggle command input mode\" 3 3\n";
+  for (const std::string& l : lines) script += "char Command " + l + "\nkey Command Return\n";
+  vtest::WriteWholeFile((dir / "input.txt").string(), script);
+  setenv("VERGOL_INPUT_SCRIPT", (dir / "input.txt").c_str(), 1);
+  setenv("VERGOL_WINDOW_LOG", (dir / "window.log").c_str(), 1);
+  std::string args = Arguments(e, "Old");
+  args = "/DISPLAY-DEVICE=DUMMY" + args.substr(args.find(' '));
+  const RunResult r = RunVergol(dir, args);
+  unsetenv("VERGOL_INPUT_SCRIPT");
+  unsetenv("VERGOL_WINDOW_LOG");
+  return r;
+}
+
+class AskedAgain : public ::testing::Test {
+ protected:
+  // The example's database made once in BASE, its climate set up (and for
+  // DALMURIN a workability analysis).
+  void MakeBase(Example e) {
+    std::string lines = ExampleFolder(base_, e);
+    if (e == Example::kFatigue)
+      lines = lines.substr(0, lines.find("RUN FATIGUE-CHECK"));
+    else
+      lines += "CREATE WORKABILITY-ANALYSIS WORK 'Limits' ( ONLY BOWZ 2.5 ROLL 0.05 ) ( 0 45 90 135 180 )\n";
+    const RunResult made = RunIn(base_, e, "New", "setup.txt", lines);
+    ASSERT_EQ(made.code, 0) << made.out;
+  }
+  // A copy of the base folder.
+  fs::path Copy(const std::string& name) {
+    const fs::path to = dir_.path() / name;
+    fs::copy(base_, to, fs::copy_options::recursive);
+    return to;
+  }
+
+  // Runs the case's session on ROAD and its journal's replay, each on a copy
+  // of the base.
+  void Check(const Case& c, Road road) {
+    SCOPED_TRACE(std::string(c.what) + ", on " + RoadName(road));
+    const std::string name = std::to_string(++n_);
+    const fs::path session = Copy("session" + name), replay = Copy("replay" + name);
+    const fs::path journal = session / Journal(c.example);
+    const size_t before = vtest::ReadWholeFile(journal.string()).size();
+    std::vector<std::string> lines = c.lines;
+    lines.emplace_back(kAfter);
+    std::string typed;
+    for (const std::string& l : lines) typed += l + "\n";
+    RunResult r;
+    switch (road) {
+      case Road::kStandardInput: r = RunIn(session, c.example, "Old", "lines.txt", typed); break;
+      case Road::kCommandFile: {
+        // The refusal ends the file's reading: the answer asked for again
+        // comes from the input that named the file.
+        std::string file;
+        for (size_t i = 0; i + 1 < c.lines.size(); ++i) file += c.lines[i] + "\n";
+        vtest::WriteWholeFile((session / "given.inp").string(), file);
+        r = RunIn(session, c.example, "Old", "lines.txt", "@given.inp\n" + c.lines.back() + "\n" + kAfter + "\n");
+        break;
+      }
+      case Road::kTerminal: r = RunAtTerminal(session, Arguments(c.example, "Old"), typed + "EXIT\n"); break;
+      case Road::kGraphics:
+        lines.emplace_back("EXIT");
+        r = RunInGraphics(session, c.example, lines);
+        break;
+    }
+    // The refused answer fails the command, which is then carried out.
+    EXPECT_EQ(r.code, road == Road::kGraphics ? 0 : 2) << r.out;
+    if (*c.shown && road != Road::kGraphics) {
+      EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    }
+    const std::string journaled = vtest::ReadWholeFile(journal.string()).substr(before);
+    EXPECT_EQ(CommandLines(journaled), (std::vector<std::string>{c.journaled, kAfterJournaled})) << journaled;
+
+    const RunResult again = RunIn(replay, c.example, "Old", "journal.txt", journaled);
+    EXPECT_EQ(again.code, 0) << again.out;
+    if (*c.shown) {
+      EXPECT_NE(again.out.find(c.shown), std::string::npos) << again.out;
+    }
+    EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(session / Database(c.example)),
+                                      vtest::StoredData(replay / Database(c.example))),
+              "");
+  }
+
+  vtest::TempDir dir_{"asked_again"};
+  fs::path base_ = dir_.path() / "base";
+  int n_ = 0;
+};
+
+TEST_F(AskedAgain, TheFatigueProgramJournalsTheCommandWhole) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kFatigue));
+  for (const Case& c : kFatigueCases) Check(c, Road::kStandardInput);
+}
+
+TEST_F(AskedAgain, DalmurinJournalsTheCommandWhole) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
+  for (const Case& c : kDalmurinCases) Check(c, Road::kStandardInput);
+}
+
+// The other roads, for a list alone and for the second of two lists.
+TEST_F(AskedAgain, TheFatigueProgramOnACommandFileATerminalAndGraphicsMode) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kFatigue));
+  for (Road road : {Road::kCommandFile, Road::kTerminal, Road::kGraphics}) Check(kFatigueCases[0], road);
+}
+
+TEST_F(AskedAgain, DalmurinOnACommandFileATerminalAndGraphicsMode) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
+  for (Road road : {Road::kCommandFile, Road::kTerminal, Road::kGraphics}) Check(kDalmurinCases[2], road);
+}
+
+}  // namespace
