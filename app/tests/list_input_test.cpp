@@ -422,6 +422,36 @@ const Case kChosenNumberCases[] = {
 
 TEST(ListInput, ANumberChosenFromAListNamesTheEntryOfItsValueOnly) { RunCases("list_chosen", kChosenNumberCases); }
 
+// The same typed in graphics mode's command panel: 4 is refused beside 45,
+// nothing stored or journaled; 135 is taken and journaled whole. The
+// session stores what its command typed in line mode does.
+TEST(ListInput, InGraphicsModeANumberChosenFromAListNamesTheEntryOfItsValueOnly) {
+  vtest::TempDir dir("list_chosen_graphics");
+  const fs::path graphics = dir.path() / "graphics", line = dir.path() / "line";
+  const RunResult made = RunIn(graphics, Example::kDalmurin, "New", "setup.txt",
+                               ExampleFolder(graphics, Example::kDalmurin) + kSecondScatter + "\n");
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy(graphics, line, fs::copy_options::recursive);
+  const fs::path journal = graphics / Journal(Example::kDalmurin);
+  const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
+  const auto typed = [](const std::string& command) { return "char Command " + command + "\nkey Command Return\n"; };
+  vtest::WriteWholeFile((graphics / "script.txt").string(), "click \"Toggle command input mode\" 3 3\n" +
+                                                                typed("ASSIGN WAVE-STATISTICS 4 S2") + typed("..") +
+                                                                typed("ASSIGN WAVE-STATISTICS 135 S2"));
+  setenv("VERGOL_INPUT_SCRIPT", (graphics / "script.txt").c_str(), 1);
+  const RunResult g = RunVergol(graphics, "/DISPLAY-DEVICE=DUMMY " + Arguments(Example::kDalmurin, "Old").substr(3));
+  unsetenv("VERGOL_INPUT_SCRIPT");
+  EXPECT_EQ(g.code, 0) << g.out;
+  const std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
+  ASSERT_EQ(journaled.size(), commands + 1);
+  EXPECT_EQ(journaled.back(), "ASSIGN WAVE-STATISTICS 135.0 S2");
+  const RunResult typedInLine = RunIn(line, Example::kDalmurin, "Old", "line.txt", "ASSIGN WAVE-STATISTICS 135 S2\n");
+  ASSERT_EQ(typedInLine.code, 0) << typedInLine.out;
+  EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(line / Database(Example::kDalmurin)),
+                                    vtest::StoredData(graphics / Database(Example::kDalmurin))),
+            "");
+}
+
 // The numbers FROM to TO, one apart, as typed.
 std::string Numbers(int from, int to) {
   std::string t;
