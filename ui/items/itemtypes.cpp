@@ -918,9 +918,9 @@ std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTex
 }
 
 int FiListBoxChoice(const MenuItem* list, const std::string& key) {
-  static const FiTextList none;
-  const FiTextList& choices = list->choice ? list->choice->choices : none;
-  const int vt = list->choice ? list->choice->valueType : kVtText;
+  if (!list->choice) return -2;
+  const FiTextList& choices = list->choice->choices;
+  const int vt = list->choice->valueType;
   if (vt != kVtReal && vt != kVtDouble && vt != kVtInteger) return WfVecAbbrevFind(choices, key.c_str());
   std::vector<size_t> named = FiNamedNumbers(vt, key.c_str(), choices, FiChoicesAreDirections(list));
   // Of entries of the same value, the one typed as it is shown.
