@@ -12,6 +12,7 @@
 // replayed in a new process into a new database stores what the sessions
 // stored.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -147,6 +148,19 @@ void ExpectReplayStoresTheSame(const fs::path& d, Example e) {
       << lines;
 }
 
+// Two minutes of processor time: a session that would run on without end
+// is stopped (SIGXCPU) and fails its case, not the whole suite.
+bool LimitProcessorTime() {
+  const rlimit limit{120, 120};
+  return setrlimit(RLIMIT_CPU, &limit) == 0;
+}
+
+// As RunIn on the database of before, within that time.
+RunResult RunLimited(const fs::path& dir, Example e, const std::string& name, const std::string& lines) {
+  vtest::WriteWholeFile((dir / name).string(), lines + "EXIT\n");
+  return RunVergolPrepared(dir, Arguments(e, "Old"), (dir / name).string(), LimitProcessorTime);
+}
+
 // Runs each case on a copy of the example's database with the lists that
 // WithLists sets, and replays its journal into a new database.
 template <size_t N>
@@ -171,7 +185,7 @@ void RunCases(const char* name, const Case (&cases)[N]) {
     const std::string stored = vtest::StoredData(database);
     const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
     const auto started = std::chrono::steady_clock::now();
-    const RunResult last = RunIn(d, c.example, "Old", "last.txt", c.sessions.back() + "\n");
+    const RunResult last = RunLimited(d, c.example, "last.txt", c.sessions.back() + "\n");
     // At once: what a GROUP refuses is never made.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(last.code, c.code) << last.out;
@@ -289,6 +303,24 @@ const Case kGroupCases[] = {
      1,
      kTooMany,
      kNoValue},
+    // A step that does not move the values (1E20 + 1 is 1E20) gives no
+    // endless run: it is refused as one leading away from the end.
+    {Example::kDalmurin,
+     {"CREATE RESPONSE-SPECTRUM ( HEAVE ) ( GROUP 1E20 1.00000000000000098304E20 1 ) ( PM3 ) NONE"},
+     1,
+     "The group STEP value: 1 will create an infinite number of values",
+     kNoValue},
+    {Example::kDalmurin,
+     {"DEFINE RETURN-PERIODS ( ONLY GROUP 1E20 1.00000000000000098304E20 1 )"},
+     1,
+     "The group STEP value: 1 will create an infinite number of values",
+     kNoValue},
+    // The first value is FROM itself, however large the step.
+    {Example::kDalmurin,
+     {"DEFINE RETURN-PERIODS ( ONLY GROUP 1 1e7 2.5e6 )", "DEFINE RETURN-PERIODS ;"},
+     0,
+     "",
+     "DEFINE RETURN-PERIODS ( ONLY 1.0 2500001.0 5000001.0 7500001.0 10000001.0 )"},
 };
 
 TEST(ListInput, AGroupOfTooManyValuesIsRefusedBeforeAnyIsMade) { RunCases("list_groups", kGroupCases); }
@@ -344,6 +376,81 @@ const Case kRealCases[] = {
 };
 
 TEST(ListInput, ARealNamesTheEntryWhoseSingleItReadsAs) { RunCases("list_reals", kRealCases); }
+
+const std::string kSecondScatter =
+    "CREATE WAVE-STATISTICS S2 'x' SCATTER-DIAGRAM PROBABILITY ( ONLY 2.5 7 0.6 4 9 0.4 )";
+const std::string kOddDirection = kUserVariable + "\nCREATE RESPONSE-SPECTRUM ( US8 ) ( 33.333333 ) ( PM3 ) NONE";
+
+// Where one direction is chosen, a number names the direction of its value
+// (33.33 also the one of 33.333333, listed so), never one it begins: 13
+// is refused beside 135, nothing stored or journaled, in both programs.
+const Case kChosenNumberCases[] = {
+    {Example::kDalmurin,
+     {kSecondScatter, "ASSIGN WAVE-STATISTICS 13 S2"},
+     1,
+     "Input: 13 does not match alternative list",
+     kNoValue},
+    {Example::kDalmurin,
+     {kSecondScatter, "ASSIGN WAVE-STATISTICS 135 S2"},
+     0,
+     "",
+     "ASSIGN WAVE-STATISTICS 135.0 S2",
+     true},
+    {Example::kDalmurin,
+     {kSecondScatter, "ASSIGN WAVE-STATISTICS 135.0 S2"},
+     0,
+     "",
+     "ASSIGN WAVE-STATISTICS 135.0 S2",
+     true},
+    {Example::kDalmurin,
+     {kOddDirection, "ASSIGN WAVE-DIRECTION-PROBABILITY 33 0.1"},
+     1,
+     "Input: 33 does not match alternative list",
+     kNoValue},
+    {Example::kDalmurin,
+     {kOddDirection, "ASSIGN WAVE-DIRECTION-PROBABILITY 33.33 0.1"},
+     0,
+     "",
+     "ASSIGN WAVE-DIRECTION-PROBABILITY 33.33 0.1",
+     true},
+    {Example::kFatigue,
+     {"ASSIGN WAVE-DIRECTION-PROBABILITY 27 0.5"},
+     1,
+     "Input: 27 does not match alternative list",
+     kNoValue},
+};
+
+TEST(ListInput, ANumberChosenFromAListNamesTheEntryOfItsValueOnly) { RunCases("list_chosen", kChosenNumberCases); }
+
+// The same typed in graphics mode's command panel: 4 is refused beside 45,
+// nothing stored or journaled; 135 is taken and journaled whole. The
+// session stores what its command typed in line mode does.
+TEST(ListInput, InGraphicsModeANumberChosenFromAListNamesTheEntryOfItsValueOnly) {
+  vtest::TempDir dir("list_chosen_graphics");
+  const fs::path graphics = dir.path() / "graphics", line = dir.path() / "line";
+  const RunResult made = RunIn(graphics, Example::kDalmurin, "New", "setup.txt",
+                               ExampleFolder(graphics, Example::kDalmurin) + kSecondScatter + "\n");
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy(graphics, line, fs::copy_options::recursive);
+  const fs::path journal = graphics / Journal(Example::kDalmurin);
+  const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
+  const auto typed = [](const std::string& command) { return "char Command " + command + "\nkey Command Return\n"; };
+  vtest::WriteWholeFile((graphics / "script.txt").string(), "click \"Toggle command input mode\" 3 3\n" +
+                                                                typed("ASSIGN WAVE-STATISTICS 4 S2") + typed("..") +
+                                                                typed("ASSIGN WAVE-STATISTICS 135 S2"));
+  setenv("VERGOL_INPUT_SCRIPT", (graphics / "script.txt").c_str(), 1);
+  const RunResult g = RunVergol(graphics, "/DISPLAY-DEVICE=DUMMY " + Arguments(Example::kDalmurin, "Old").substr(3));
+  unsetenv("VERGOL_INPUT_SCRIPT");
+  EXPECT_EQ(g.code, 0) << g.out;
+  const std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
+  ASSERT_EQ(journaled.size(), commands + 1);
+  EXPECT_EQ(journaled.back(), "ASSIGN WAVE-STATISTICS 135.0 S2");
+  const RunResult typedInLine = RunIn(line, Example::kDalmurin, "Old", "line.txt", "ASSIGN WAVE-STATISTICS 135 S2\n");
+  ASSERT_EQ(typedInLine.code, 0) << typedInLine.out;
+  EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(line / Database(Example::kDalmurin)),
+                                    vtest::StoredData(graphics / Database(Example::kDalmurin))),
+            "");
+}
 
 // The numbers FROM to TO, one apart, as typed.
 std::string Numbers(int from, int to) {

@@ -14,6 +14,7 @@
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
 #include "ui/callback.h"
+#include "ui/items/itemtypes.h"
 #include "ui/items/selection_actions.h"
 #include "ui/journal.h"
 #include "ui/line/linemode.h"
@@ -169,7 +170,7 @@ MenuItem* Visit(MenuItem* m, MenuItem* target, bool& ended) {
     }
     case kItListBox: {
       const std::string v = FiItemGetValue(m);
-      const bool chosen = m->choice && !v.empty() && WfVecAbbrevFind(m->choice->choices, v.c_str()) >= 0;
+      const bool chosen = m->choice && !v.empty() && FiListBoxChoice(m, v) >= 0;
       CheckValue(m, chosen);
       if (chosen) FiJnlLogValue(v.c_str(), m);
       return nullptr;

@@ -801,9 +801,7 @@ int GetAttrib(MenuItem* m, int attr, FiAttrValue& out) {
       else if (m->type == kItRadioBox || m->type == kItOptionMenu)
         out.text = m->chosen ? Label(m->chosen) : "";
       else if (m->type == kItListBox) {
-        std::vector<const char*> v;
-        for (const std::string& s : m->choice->choices) v.push_back(s.c_str());
-        int hit = m->hasValue ? WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), m->value.c_str()) : -2;
+        const int hit = m->hasValue ? FiListBoxChoice(m, m->value) : -2;
         if (hit < 0) return 0;
         out.text = m->choice->choices[static_cast<size_t>(hit)];
       } else if (m->type == kItPFListBox) {
@@ -917,6 +915,23 @@ std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTex
     if (same) hits.push_back(i);
   }
   return hits;
+}
+
+int FiListBoxChoice(const MenuItem* list, const std::string& key) {
+  if (!list->choice) return -2;
+  const FiTextList& choices = list->choice->choices;
+  const int vt = list->choice->valueType;
+  if (vt != kVtReal && vt != kVtDouble && vt != kVtInteger) return WfVecAbbrevFind(choices, key.c_str());
+  std::vector<size_t> named = FiNamedNumbers(vt, key.c_str(), choices, FiChoicesAreDirections(list));
+  // Of entries of the same value, the one typed as it is shown.
+  if (named.size() > 1)
+    for (size_t i : named)
+      if (WfStrEqNoCase(key.c_str(), choices[i].c_str())) return static_cast<int>(i);
+  if (named.empty())
+    for (size_t i = 0; i < choices.size(); ++i)
+      if (WfStrEqNoCase(key.c_str(), choices[i].c_str())) named.push_back(i);
+  if (named.empty()) return -2;
+  return named.size() == 1 ? static_cast<int>(named[0]) : -1;
 }
 
 namespace {
@@ -1180,10 +1195,6 @@ int ReadChoices(MenuItem* m) {
   return st == 1 ? 0 : st;
 }
 
-// Index of the one choice the key abbreviates (an exact match wins); < 0
-// when none or several.
-int Abbreviates(const FiTextList& choices, const std::string& key) { return WfVecAbbrevFind(choices, key.c_str()); }
-
 }  // namespace
 
 int ListBoxItemToAi(MenuItem* m) {
@@ -1237,7 +1248,7 @@ int ListBoxVecAiToItem(MenuItem* m) {
       if (WfAbbrevMatch(s.c_str(), m->value.c_str())) return 0;
   }
   if (!m->defaults.empty()) {
-    int hit = Abbreviates(ch, m->defaults[0]);
+    const int hit = FiListBoxChoice(m, m->defaults[0]);
     if (hit >= 0) {
       m->value = ch[static_cast<size_t>(hit)];
       m->hasValue = 1;

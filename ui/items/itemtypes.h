@@ -43,6 +43,12 @@ std::string FiFieldReportText(MenuItem* field, const char* text, int code);
 // that are no numbers name nothing and are named by nothing.
 std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries,
                                    bool directions = false);
+// The choice of the list box LIST that KEY names. In a list of numbers
+// (Real, Double, Integer): the entry of its value, or whose text (shown or
+// of six digits) it is (FiNamedNumbers), else the one whose text it is,
+// whole; never one that it begins. In any other list: the one it
+// abbreviates (an exact match wins). -1 when it names several, -2 none.
+int FiListBoxChoice(const MenuItem* list, const std::string& key);
 // Validates and takes a value (reports on channel 101); 1 when taken.
 int FiFieldSetValue(MenuItem* field, const char* text);
 // Text of the first interval, e.g. " > 0 and <= 1".

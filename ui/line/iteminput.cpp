@@ -322,16 +322,7 @@ int ListBoxInput(MenuItem* l, FiToken& token) {
     Say(102, "There is nothing to select.\n");
     return kInRefused;
   }
-  // A number names the entry of a list of numbers that it reads as (as in
-  // the multiple selections), else one it abbreviates, as journals of
-  // before hold.
-  int hit = -2;
-  const int vt = l->choice ? l->choice->valueType : kVtText;
-  if (vt == kVtReal || vt == kVtDouble) {
-    const std::vector<size_t> named = FiNamedNumbers(vt, key.c_str(), choices, FiChoicesAreDirections(l));
-    if (named.size() == 1) hit = static_cast<int>(named[0]);
-  }
-  if (hit < 0) hit = AbbrevFind(choices, key);
+  const int hit = FiListBoxChoice(l, key);
   if (hit == -1) {
     Say(102, "Ambiguous input: " + (isDefault ? key : token.typed) + "\n");
     return kInRefused;

@@ -43,9 +43,14 @@ void FieldHelpPage(MenuItem* f, bool titled);
 // give: far above any list typed, so that a GROUP that would give more is
 // refused before any of its values is made.
 constexpr int kMaxGroupValues = 100000;
-// Whether the GROUP from FROM to TO by STEP (not 0) gives more values than
-// that; when it does, says so on channel 102.
-bool GroupTooLarge(double from, double to, double step);
+// The values of the GROUP from FROM to TO by STEP: counted first, value i
+// the smaller end + i |STEP| (never a sum of steps), up to the larger end
+// within 1e-6 |STEP|; a value after the first that is the rounding of 0 is
+// 0. A STEP that does not lead from FROM toward TO (0 included; TO = FROM
+// aside), one that does not move the values (FROM + STEP = FROM) and one
+// that gives more than kMaxGroupValues values are refused, said on channel
+// 102: false and no values.
+bool GroupValues(double from, double to, double step, std::vector<double>& values);
 
 // Multiple selections (MListBox).
 int MListInput(MenuItem* m, FiToken& token);

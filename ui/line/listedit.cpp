@@ -2,7 +2,6 @@
 // action word (INCLUDE, EXCLUDE, ONLY), wildcards, abbreviations and GROUP
 // intervals, one at a time or a series inside parentheses.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -233,20 +232,12 @@ int GroupValue(MenuItem* m, MState& s, double v) {
     Say(102, "The step cannot be 0\n");
     return kInRefused;
   }
-  if (s.to != s.from && v * (s.to - s.from) < 0) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "The group STEP value: %g will create an infinite number of values\n", v);
-    std::string t = buf;
-    std::snprintf(buf, sizeof buf, "Group FROM: %g    Group TO: %g\n", s.from, s.to);
-    Say(102, t + buf);
-    return kInRefused;
-  }
-  if (GroupTooLarge(s.from, s.to, v)) return kInRefused;
+  std::vector<double> values;
+  if (!GroupValues(s.from, s.to, v, values)) return kInRefused;
   s.step = v;
-  double lo = std::min(s.from, s.to), hi = std::max(s.from, s.to), st = std::fabs(v);
   bool matched = false;
   int missed = 0;
-  for (double x = lo; x <= hi + 1e-6 * st; x += st) matched = Apply(m, s, NumberText(m, x), missed) || matched;
+  for (double x : values) matched = Apply(m, s, NumberText(m, x), missed) || matched;
   s.group = 0;
   return AfterValue(m, s, matched, missed);
 }
@@ -280,17 +271,6 @@ void TakeBack(MenuItem* m, MState& s) {
 }
 
 }  // namespace
-
-bool GroupTooLarge(double from, double to, double step) {
-  const double count = std::floor(std::fabs(to - from) / std::fabs(step) + 1e-6) + 1;
-  if (count <= kMaxGroupValues) return false;
-  char buf[200];
-  std::snprintf(buf, sizeof buf, "The group STEP value: %g will create more than %d values\n", step, kMaxGroupValues);
-  std::string t = buf;
-  std::snprintf(buf, sizeof buf, "Group FROM: %g    Group TO: %g\n", from, to);
-  Say(102, t + buf);
-  return true;
-}
 
 int MListInput(MenuItem* m, FiToken& token) {
   FiFillNamedLists(0, m, m->choice ? m->choice->lists : FiTextList());

@@ -408,25 +408,16 @@ int Group(MenuItem* m, XState& s, FiToken& token) {
     s.group = 3;
     return kInMore;
   }
-  if (!(v * (s.to - s.from) > 0)) {
-    std::snprintf(buf, sizeof buf,
-                  "The group STEP value: %g will create an infinite number of values\nGroup FROM: %g    Group TO: %g\n",
-                  v, s.from, s.to);
-    return Refuse(buf);
-  }
-  if (GroupTooLarge(s.from, s.to, v)) return kInRefused;
+  std::vector<double> numbers;
+  if (!GroupValues(s.from, s.to, v, numbers)) return kInRefused;
   // Each value is checked by the column's field as a typed value is; one
   // refused refuses the step and adds none of the group. A value out of
   // bounds, or a first value refused, comes of FROM or TO, which no step
   // mends: the group ends there.
   MenuItem* col = Columns(m)[0];
-  const double lo = std::min(s.from, s.to), hi = std::max(s.from, s.to), st = std::fabs(v), tol = 1e-6 * st;
   std::vector<std::string> values;
-  for (int i = 0;; ++i) {
-    double x = lo + i * st;
-    if (x > hi + tol) break;
-    if (std::fabs(x) <= tol) x = 0;
-    values.push_back(NumberText(col, x, tol));
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    values.push_back(NumberText(col, numbers[i], 1e-6 * std::fabs(v)));
     const int code = FiFieldValidate(col, values.back().c_str());
     if (code != 1 && code != -3) {
       if (code == -1 || code == -2 || i == 0) s.group = 0;

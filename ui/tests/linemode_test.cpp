@@ -16,6 +16,7 @@
 #include "ui/appif.h"
 #include "ui/callback.h"
 #include "ui/help.h"
+#include "ui/items/lists.h"
 #include "ui/journal.h"
 #include "ui/journal_testing.h"
 #include "ui/line/line_internal.h"
@@ -915,6 +916,147 @@ TEST_F(LineModeTest, MultipleSelectionOperations) {
   out.Clear();
   FiJnlShowPending();
   EXPECT_EQ(out.Chan(100), "( ONLY A123 B1 B2 C45 )\n");
+}
+
+// A GROUP's values, shared by the multiple selections and the tables:
+// counted first, FROM kept whatever the step, the rounding of 0 made 0,
+// and a step that does not move the values refused as one that leads away
+// from the end, before any value is made.
+TEST_F(LineModeTest, GroupValuesAreCountedAndNeverSummed) {
+  Load();
+  const auto endless = [](const char* step) {
+    return std::string("The group STEP value: ") + step + " will create an infinite number of values\n";
+  };
+  const std::string oneToFive = "Group FROM: 1    Group TO: 5\n";
+  struct Case {
+    double from, to, step;
+    size_t count;
+    std::vector<double> first;  // the first values
+    std::string said;
+  } cases[] = {
+      {1, 5, 2, 3, {1, 3, 5}, ""},
+      {5, 1, -2, 3, {1, 3, 5}, ""},
+      {2, 2, -1, 1, {2}, ""},
+      // TO is reached within 1e-6 |STEP|.
+      {1, 1e7, 2.5e6, 5, {1, 2500001, 5000001, 7500001, 10000001}, ""},
+      {1e-7, 9, 4, 3, {1e-7, 4.0000001, 8.0000001}, ""},
+      {-0.3, 0.3, 0.1, 7, {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3}, ""},
+      {0, 1, 0.1, 11, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1}, ""},
+      {1, 100000, 1, 100000, {1, 2}, ""},
+      {1e20, 1.00000000000000098304e20, 1, 0, {}, endless("1") + "Group FROM: 1e+20    Group TO: 1e+20\n"},
+      {-1e20, -1e20 + 65536, 1, 0, {}, endless("1") + "Group FROM: -1e+20    Group TO: -1e+20\n"},
+      {1, 5, -1, 0, {}, endless("-1") + oneToFive},
+      {1, 5, 0, 0, {}, endless("0") + oneToFive},
+      {1,
+       100001,
+       1,
+       0,
+       {},
+       "The group STEP value: 1 will create more than 100000 values\nGroup FROM: 1    Group TO: 100001\n"},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.to << " " << c.step);
+    out.Clear();
+    std::vector<double> values{-1};
+    EXPECT_EQ(ui::line::GroupValues(c.from, c.to, c.step, values), c.said.empty());
+    EXPECT_EQ(out.Chan(102), c.said);
+    ASSERT_EQ(values.size(), c.count);
+    for (size_t i = 0; i < c.first.size(); ++i) {
+      if (c.first[i] == 0)
+        EXPECT_EQ(values[i], 0) << i;
+      else
+        EXPECT_NEAR(values[i], c.first[i], 1e-12 * std::fabs(c.first[i])) << i;
+    }
+    for (size_t i = 1; i < values.size(); ++i) ASSERT_LT(values[i - 1], values[i]) << i;
+    if (!values.empty()) EXPECT_LE(values.back(), std::max(c.from, c.to) + 1e-6 * std::fabs(c.step));
+  }
+}
+
+const char* const kChoiceMenu = R"(TEST:
+DefineList "Headings" Ident "Headings" Type "REAL" CbkFil FillHeadings
+DefineList "Counts" Ident "Counts" Type "INTEGER" CbkFil FillCounts
+DefineList "Tags" Ident "Tags" Type "NAME" CbkFil FillTags
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    DialogBox "Choose" ActTxt "+Cho" {
+      ListBox "Heading" Ident "Hdg" List "Headings"
+      ListBox "Count" Ident "Cnt" List "Counts"
+      ListBox "Tag" Ident "Tag" List "Tags"
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+    }
+  }
+}
+)";
+
+void FillHeadings(char*, int& status) {
+  const float v[] = {0.0f, 45.0f, 135.0f, 1350.0f, 33.333333f, 2.7654321f};
+  FiAiPutRealVec("Headings", v, 6);
+  status = 0;
+}
+
+void FillCounts(char*, int& status) {
+  const int v[] = {2, 15, 300};
+  FiAiPutIntVec("Counts", v, 3);
+  status = 0;
+}
+
+void FillTags(char*, int& status) {
+  const char* v[] = {"135A", "B2"};
+  FiAiPutTextVec("Tags", v, 2);
+  status = 0;
+}
+
+// Where one number is chosen from a list of numbers, a typed number names
+// the entry of its value, or the one shown as it is typed (or with its six
+// digits), never one it begins; a direction also by its hundredth. A list
+// of names is chosen from by abbreviation, digits or not.
+TEST_F(LineModeTest, ANumberChosenFromAListNamesTheEntryOfItsValue) {
+  Load(kChoiceMenu);
+  JvRegister(rt::AsRoutine(FillHeadings), "FillHeadings", 2);
+  JvRegister(rt::AsRoutine(FillCounts), "FillCounts", 2);
+  JvRegister(rt::AsRoutine(FillTags), "FillTags", 2);
+  FiNoteDirectionList("Headings");
+  MenuItem* heading = FindLabel(menuBar, "Heading");
+  MenuItem* count = FindLabel(menuBar, "Count");
+  MenuItem* tag = FindLabel(menuBar, "Tag");
+  const auto refused = [](const std::string& typed) {
+    return "Input: " + typed + " does not match alternative list\n";
+  };
+  struct Case {
+    MenuItem* item;
+    const char* typed;
+    const char* chosen;  // "" refused
+  } cases[] = {
+      {heading, "13", ""},
+      {heading, "4", ""},
+      {heading, "135", "135.0"},
+      {heading, "135.0", "135.0"},
+      {heading, "1.35E2", "135.0"},
+      {heading, "1350", "1350.0"},
+      {heading, "33", ""},
+      {heading, "33.333333", "33.333332"},
+      {heading, "33.33", "33.333332"},
+      {heading, "2.76543", "2.7654321"},
+      {heading, "2.7", ""},
+      {count, "1", ""},
+      {count, "3", ""},
+      {count, "15", "15"},
+      {count, "3E2", "300"},
+      {tag, "13", "135A"},
+      {tag, "b", "B2"},
+  };
+  OutputCapture out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item->labels[0]) + " " + c.typed);
+    c.item->value = "none";
+    c.item->hasValue = 0;
+    out.Clear();
+    const int r = FeedItem(c.item, c.typed);
+    EXPECT_EQ(r, *c.chosen ? kInComplete : kInRefused);
+    EXPECT_EQ(out.Chan(102), *c.chosen ? "" : refused(c.typed));
+    EXPECT_EQ(c.item->hasValue ? c.item->value : "", c.chosen);
+  }
 }
 
 TEST_F(LineModeTest, RowListInput) {
