@@ -1047,6 +1047,57 @@ TEST_F(DalmurinRun, AVariableNamedTwiceInAWorkabilityAnalysisIsRefused) {
   }
 }
 
+// A command file whose fourth line is refused (a workability analysis
+// naming a variable twice, a word that is no command) stops there and says
+// so in one line; the lines after it are not carried out. In line mode the
+// session goes on with its next line and "@" reads on from line 5; in
+// graphics mode, where the file is the command line's, the session goes on
+// and the line goes to the output window and the message log.
+TEST_F(DalmurinRun, ACommandFileStoppedAtARefusedLineSaysSo) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const RunResult made = Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\nEXIT\n", "STOP", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy_file(dir_.file("STOP.MOD"), dir_.file("BASE.MOD"));
+  const std::string point = "CREATE SPECIFIC-POINT P";
+  const struct {
+    const char* refused;  // line 4
+    bool graphics;
+    int code;
+    std::vector<std::string> journaled;
+  } cases[] = {
+      {"CREATE WORKABILITY-ANALYSIS W2 'x' ( ONLY HEAVE 1 HEAVE 2 ) ( 0 )",
+       false,
+       2,
+       {point + "1 'p' 1 1 1", point + "3 'p' 3 3 3", point + "6 'p' 6 6 6", point + "5 'p' 5 5 5"}},
+      {"CREATE WORKABILITY-ANALYSIS W2 'x' ( ONLY HEAVE 1 HEAVE 2 ) ( 0 )",
+       true,
+       1,
+       {point + "1 'p' 1 1 1", point + "3 'p' 3 3 3"}},
+      {"CREATE NOTHING-OF-THAT-NAME", true, 1, {point + "1 'p' 1 1 1", point + "3 'p' 3 3 3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.refused) + (c.graphics ? ", graphics mode" : ", line mode"));
+    fs::copy_file(dir_.file("BASE.MOD"), dir_.file("STOP.MOD"), fs::copy_options::overwrite_existing);
+    fs::remove(dir_.file("STOP.JNL"));
+    vtest::WriteWholeFile(dir_.file("g2.inp"), point + "1 'p' 1 1 1\n% the third point\n" + point + "3 'p' 3 3 3\n" +
+                                                   c.refused + "\n" + point + "5 'p' 5 5 5\n");
+    const char* stopped =
+        "Reading of g2.inp stopped at line 4: the lines after it were not read; @ reads on from line 5";
+    if (c.graphics) {
+      const RunResult r =
+          RunVergol(dir_.path(), "/DISPLAY-DEVICE=DUMMY /COMMAND-FILE=g2.inp " + Arguments("STOP", "Old").substr(3));
+      EXPECT_EQ(r.code, c.code) << r.out;
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(InOrder(File("VERGOL.MLG"), {"Reading from file: g2.inp", stopped})) << File("VERGOL.MLG");
+    } else {
+      const RunResult r = Run("@g2.inp\n" + point + "6 'p' 6 6 6\n@\nEXIT\n", "STOP", "Old");
+      EXPECT_EQ(r.code, c.code) << r.out;
+      EXPECT_TRUE(InOrder(r.out, {"is named twice in the analysis", stopped, "Closing input file: g2.inp"})) << r.out;
+    }
+    EXPECT_EQ(vtest::commands::CommandLines(File("STOP.JNL")), c.journaled);
+  }
+}
+
 // Speed reduction on, and no command assigns a speed-reduction curve to a
 // wave direction: a long-term response or fatigue would be zeros. It is
 // refused, the result stored before stays (its graph unchanged), the

@@ -2,11 +2,13 @@
 // ( ONLY ), ( ) and every row excluded, on each table that its dialog fills
 // with what is stored (wave statistics of every kind, spreading functions,
 // a user spectrum, a response variable's values, the long-term lists), on
-// the tables of the Create commands and on the frequencies of RUN EQUATION
+// the tables of the Create commands, on the selections of DALMURIN's and
+// the environment's DELETE commands and on the frequencies of RUN EQUATION
 // and DISPLAY SECTIONAL-FORCE. A command whose table is left
 // without rows is refused with its own message and the run goes on to its
 // end as after a failed command: the database holds what it held before,
-// record for record, and the journal holds no line of the command. A
+// record for record, and the journal holds no line of the command (but for
+// the environment's DELETE, journaled deleting nothing). A
 // Define dialog whose list may be empty takes the emptied list as its
 // definition and is journaled.
 #include <gtest/gtest.h>
@@ -41,7 +43,14 @@ const std::map<Example, std::string> kStored = {
     {Example::kDalmurin,
      "CREATE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( ONLY 0.3 1 0.6 2 0.9 1 )\n"
      "DEFINE PROBABILITY-LEVELS ( 2 4 6 )\n"
-     "DEFINE RETURN-PERIODS ( 1 10 )\n"},
+     "DEFINE RETURN-PERIODS ( 1 10 )\n"
+     "CREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( PM3 ) NONE\n"
+     "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 90 180 )\n"
+     "CREATE LONG-TERM-RESPONSE SLAMMING BOW ( 0 90 180 ) 1 0.5\n"
+     "CREATE SN-CURVE SN1 USER 'Own curve' 3 1E12 7 DEFAULT-TAIL\n"
+     "CREATE LONG-TERM-FATIGUE ( HEAVE ) ( 0 90 180 ) SN1\n"
+     "CREATE WORKABILITY-ANALYSIS WORK 'Limits' ( ONLY BOWZ 2.5 ROLL 0.05 ) ( 0 90 180 )\n"
+     "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n"},
 };
 
 struct Case {
@@ -50,6 +59,7 @@ struct Case {
   std::vector<const char*> said;  // in this order
   int code;                       // 2: refused, nothing stored or journaled; 0: carried out and journaled
   const char* unsaid = "";
+  bool kept = false;  // carried out, the database as it was
 };
 
 const std::vector<const char*> kNoCells = {"No cells in the diagram specified. The", "scatter diagram is not stored"};
@@ -161,6 +171,39 @@ const Case kCases[] = {
     {Example::kDalmurin, "DISPLAY SECTIONAL-FORCE ( ) 3 180 ( ONLY ) 1 5 ( )", kNoFrequency, 2},
     {Example::kDalmurin, "DISPLAY SECTIONAL-FORCE ( ) 3 180 ( ) 1 5 ( )", kNoFrequency, 2},
     {Example::kDalmurin, "DISPLAY SECTIONAL-FORCE ( ) 3 180 ( 0.5 EXCLUDE 0.5 ) 1 5 ( )", kNoFrequency, 2},
+    // DALMURIN's DELETE with its selection emptied: the kind's message, for
+    // every kind.
+    {Example::kDalmurin,
+     "DELETE RESPONSE-VARIABLE ( BOWZ EXCLUDE BOWZ )",
+     {"No Response Variable", "has been selected"},
+     2},
+    {Example::kDalmurin, "DELETE RESPONSE-SPECTRUM ( 1 EXCLUDE 1 )", {"No Response Spectrum", "has been selected"}, 2},
+    {Example::kDalmurin,
+     "DELETE RESPONSE-CROSS-SPECTRUM ( ONLY )",
+     {"No Response Co Spectrum", "has been selected"},
+     2},
+    {Example::kDalmurin, "DELETE SHORT-TERM-RESPONSE ( ONLY )", {"No Short Term Response", "has been selected"}, 2},
+    {Example::kDalmurin, "DELETE SPECIFIC-POINT ( BOW EXCLUDE BOW )", {"No Specific Point", "has been selected"}, 2},
+    {Example::kDalmurin, "DELETE WAVE-SPECTRUM ( PM3 EXCLUDE PM3 )", {"No Wave Spectrum", "has been selected"}, 2},
+    {Example::kDalmurin, "DELETE WAVE-SPECTRUM ( EXCLUDE PM3 )", {"No Wave Spectrum", "has been selected"}, 2},
+    {Example::kDalmurin,
+     "DELETE WORKABILITY-ANALYSIS ( WORK EXCLUDE WORK )",
+     {"No Workability Analysis", "has been selected"},
+     2},
+    {Example::kDalmurin,
+     "DELETE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE EXCLUDE HEAVE )",
+     {"No L-T-R Response Variable", "has been selected"},
+     2},
+    {Example::kDalmurin, "DELETE LONG-TERM-RESPONSE SLAMMING ( ONLY )", {"No L-T-R Slamming", "has been selected"}, 2},
+    {Example::kDalmurin,
+     "DELETE LONG-TERM-FATIGUE ( HEAVE EXCLUDE HEAVE )",
+     {"No Long Term Fatigue", "has been selected"},
+     2},
+    // The environment's DELETE whose selection is emptied deletes nothing and
+    // is journaled.
+    {Example::kDalmurin, "DELETE SN-CURVE ( SN1 EXCLUDE SN1 )", {}, 0, "", true},
+    {Example::kDalmurin, "DELETE WAVE-STATISTICS ( ONLY )", {}, 0, "", true},
+    {Example::kDalmurin, "DELETE WAVE-SPREADING-FUNCTION ( COS2 EXCLUDE COS2 )", {}, 0, "", true},
     // DALMURIN's lists: an emptied list is none, not a list too long.
     {Example::kDalmurin, "DEFINE PROBABILITY-LEVELS ( ONLY )", {}, 0, "may only define 5"},
     {Example::kDalmurin, "DEFINE RETURN-PERIODS ( EXCLUDE 1 EXCLUDE 10 )", {}, 0, "may only define 5"},
@@ -194,9 +237,11 @@ TEST(EmptiedTables, AreRefusedWithTheirCommandsMessagesAndChangeNothing) {
     const std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile((d / Journal(c.example)).string()));
     if (c.code == 2) {
       EXPECT_EQ(journaled.size(), 0u) << journaled.front();
-      EXPECT_EQ(vtest::StoredDifference(before[c.example], vtest::StoredData(d / Database(c.example))), "");
     } else {
       EXPECT_EQ(journaled.size(), 1u);
+    }
+    if (c.code == 2 || c.kept) {
+      EXPECT_EQ(vtest::StoredDifference(before[c.example], vtest::StoredData(d / Database(c.example))), "");
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/run_vergol.h"
 #include "examples/dalmurin/ship_model.h"
@@ -445,6 +446,52 @@ TEST_F(LineModeRun, TypedExitRunsTheExitCallbackThenEnds) {
   std::string journal = Read(dir / "typed.jnl");
   EXPECT_EQ(Commands(journal), "RUN PLAIN-TEXT\n");
   EXPECT_NE(journal.find("%% Closed   : "), std::string::npos) << journal;
+}
+
+// A menu of commands that are carried out and one whose callback refuses.
+const char* const kRefusingMenu = R"(TEST:
+KalixJnl ActTxt "Init" CbkAcc CBKMsgOK
+MenuBar "Test" {
+  MenuButton "Alpha" ActTxt "Alp" CbkAcc CBKMsgOK
+  MenuButton "Beta" ActTxt "Bet" CbkAcc CBKMsgOK
+  MenuButton "Refused" ActTxt "Ref" CbkAcc CBKMsgErr
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKMsgOK Exit
+}
+)";
+
+// A command file read with "@" stops at a command that its callback
+// refuses, and one line says so, naming the line and the one "@" reads on
+// from; the session goes on with the next line of its input, and the lines
+// after the refused one run only when "@" reads on. A file that stops a
+// file around it stops that one too. The program ends as after a failed
+// command.
+TEST_F(LineModeRun, ACommandFileStoppedAtARefusedCommandSaysSo) {
+  Write(dir / "test.mnu", kRefusingMenu);
+  Write(dir / "inner.jnl", "BETA\nREFUSED\nALPHA\n");
+  Write(dir / "console.txt", "@g2\nALPHA\n@\nEXIT\n");
+  const struct {
+    const char* file;               // g2.jnl
+    std::vector<const char*> said;  // in this order
+  } cases[] = {
+      {"ALPHA\n% a comment\nALPHA\nREFUSED\nBETA\n",
+       {"Action text: Ref+Acc",
+        "Reading of g2.jnl stopped at line 4: the lines after it were not read; @ reads on from line 5",
+        "Action text: Alp+Acc", "Action text: Bet+Acc", "Closing input file: g2.jnl", "Action text: Exi+Acc"}},
+      {"ALPHA\n@inner\nBETA\n",
+       {"Action text: Ref+Acc",
+        "Reading of inner.jnl stopped at line 2: the lines after it were not read; @ reads on from line 3",
+        "Reading of g2.jnl stopped at line 2: the lines after it were not read; @ reads on from line 3",
+        "Action text: Alp+Acc", "Closing input file: inner.jnl", "Action text: Bet+Acc", "Closing input file: g2.jnl",
+        "Action text: Exi+Acc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write(dir / "g2.jnl", c.file);
+    const RunResult r = RunVergol(dir, "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=stop /STATUS=NEW",
+                                  (dir / "console.txt").string());
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
+  }
 }
 
 // Ctrl-C at the prompt: the program goes on, and the line typed next is

@@ -181,36 +181,34 @@ void PCDELF(FText action, int& status) {
       status = 1;
       return;
     }
-    std::vector<int> numbers(2000);
-    int n = 0;
-    XSGIVC(ident, numbers.data(), 2000, n, st);
-    if (st != 0) {
+    // A selection emptied by the user leaves no value: no rows.
+    std::vector<int> numbers;
+    if (!ui::GetIntColumn(ident, numbers, 2000)) {
       status = 1;
       return;
     }
-    for (int i = 0; i < n; ++i) {
+    for (int number : numbers) {
       std::string label(8, ' ');
       int s2 = 0;
-      EFNLAB(k->label, numbers[static_cast<std::size_t>(i)], FText(label), s2);
+      EFNLAB(k->label, number, FText(label), s2);
       chosen.push_back(label);
-      shown.push_back(std::to_string(numbers[static_cast<std::size_t>(i)]));
+      shown.push_back(std::to_string(number));
     }
   } else {
-    std::vector<char> buf(72 * 72, ' ');
-    int n = 0;
-    XSGTVC(ident, buf.data(), 72, 72, n, st);
-    if (st != 0) {
+    std::vector<std::string> names;
+    if (!ui::GetTextColumn(ident, names, 72, 72)) {
       status = 1;
       return;
     }
-    for (int i = 0; i < n; ++i) {
-      chosen.emplace_back(FTrim(std::string_view(buf.data() + 72 * i, 72)));
+    for (const std::string& name : names) {
+      chosen.emplace_back(FTrim(name));
       shown.push_back(chosen.back());
     }
   }
+  // An emptied selection is refused as an emptied table is: the command
+  // ends, not asked again.
   if (chosen.empty()) {
     resp::cmd::Say({"No " + kind + " has been selected", " "}, 2);
-    XSNTRY(1);
     status = 1;
     return;
   }

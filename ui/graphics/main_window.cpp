@@ -1032,6 +1032,13 @@ void WiMainStart() {
     std::free(q);
   }
   WfStrFree(&cmd);
+  // A command file that cannot be opened fails the start: the reason goes
+  // with the program on standard error, and the session closes as at EXIT.
+  if (const std::string& why = FiTtyFileUnopened(); !why.empty()) {
+    std::fputs(why.c_str(), stderr);
+    std::fflush(stderr);
+    FiTtyForcedExit(2);
+  }
   char* forced = IsArgGiven("FORCED-EXIT") ? GetTextArg("FORCED-EXIT", st) : nullptr;
   const bool on = forced && WfStrEqNoCase(forced, "ON");
   WfStrFree(&forced);

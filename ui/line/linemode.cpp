@@ -73,6 +73,7 @@ struct LineState {
   int errorExitArmed = 0;
   int pagerSetUp = 0;
   int restart = 0;           // the file being read was named again (2: with a new budget)
+  std::string unopened;      // why the file of the last "@" outside command files could not be opened
   std::string consoleIn;     // read from the console and not yet taken
   bool consoleSkip = false;  // the rest of an over-long console line is dropped
   void (*exitHandler)(int) = nullptr;
@@ -691,8 +692,20 @@ bool ReadFileLine(std::FILE* f, std::string& line) {
   return any;
 }
 
+// A refused line ends the reading of the file NAME, the DEPTH-th open one:
+// what was not read is said, while the file stays open for "@" to read on.
+void TellStopped(size_t depth, const std::string& name) {
+  const LineState& s = L();
+  if (s.files.size() < depth || s.files[depth - 1].name != name) return;
+  const int line = s.files[depth - 1].line - 1;
+  if (line < 1) return;
+  Say(101, "Reading of " + name + " stopped at line " + std::to_string(line) +
+               ": the lines after it were not read; @ reads on from line " + std::to_string(line + 1) + "\n");
+}
+
 int CommandFileReader() {
   LineState& s = L();
+  if (!s.reading) s.unopened.clear();
   FiToken t;
   bool hasName = false;
   bool rewound = false, budgetGiven = false;
@@ -722,7 +735,9 @@ int CommandFileReader() {
     } else {
       std::FILE* f = OpenCommandFile(name);
       if (!f) {
-        Say(101, "Cannot open file: " + name + "\n");
+        const std::string why = "Cannot open file: " + name + "\n";
+        if (!s.reading) s.unopened = why;
+        Say(101, why);
         return kFileRefused;
       }
       Say(100, "Reading from file: " + name + "\n");
@@ -799,9 +814,14 @@ int CommandFileReader() {
       if (line.empty() || line.back() != '\r') line += '\r';
       line += '\n';
     }
+    const size_t depth = s.files.size();
+    const std::string name = cf.name;
     int before = s.errors;
     FiTtyCommand(line);
-    if (s.errors != before) refused = true;
+    if (s.errors != before) {
+      refused = true;
+      TellStopped(depth, name);
+    }
     if (s.restart == 2) read = 0;  // a new budget counts from the start
     s.restart = 0;
   }
@@ -1137,6 +1157,8 @@ void FiTtyUnwind(int n) {
 }
 
 int FiTtyFileOpen() { return L().files.empty() ? 0 : 1; }
+
+const std::string& FiTtyFileUnopened() { return L().unopened; }
 
 // ---- Executing one line ----
 

@@ -68,6 +68,10 @@ int FiTtyStackDepth();
 void FiTtyUnwind(int n);
 int FiTtyTakesPart(MenuItem* item);
 int FiTtyFileOpen();
+// Why the command file of the last "@" given outside command files (typed,
+// or of the command line) could not be opened, as said; empty when it was
+// opened.
+const std::string& FiTtyFileUnopened();
 // Candidate command words of the children (for listings and tests).
 std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text);
 // The item the interpreter asks for after ITEM (null when none).
