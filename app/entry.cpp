@@ -6,6 +6,7 @@
 
 #include "app/display.h"
 #include "app/main_unit.h"
+#include "database/ds.h"
 #include "graphics/drivers/screen/winprn.h"
 #include "menus/compiled_menu.h"
 #include "print/page_print.h"
@@ -14,6 +15,7 @@
 #include "runtime/system/output.h"
 #include "ui/env.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/journal.h"
 #include "ui/line/linemode.h"
 #include "ui/winlayer.h"
 
@@ -83,6 +85,11 @@ const char* StartVergol(int argc, char** argv) {
   // log and writes the banner.
   FiSetCompiledDescription(vergol::CompiledMenuLines());
   FiLineModeInstall();
+  // A session whose last save of the database failed ends its journal
+  // saying so: the journal holds commands that the database does not.
+  FiJnlSetClosingNote([]() -> const char* {
+    return db::SaveFailed() ? "A database write failed: the commands since its last save are not in it" : nullptr;
+  });
   // Graphics mode: the display is chosen before the menu description is
   // read, so that its errors are shown in a message box;
   // hardcopies go to the printer of the printer driver.
