@@ -1,5 +1,7 @@
 #include "app/entry.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "print/page_print.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/output.h"
 #include "ui/env.h"
 #include "ui/graphics/graphics_mode.h"
@@ -23,6 +26,21 @@ namespace {
 
 // White space as the command-line parser sees it, or a "/".
 bool HasWhiteOrSlash(std::string_view s) { return s.find_first_of(" \t\n\v\f\r/") != std::string_view::npos; }
+
+// A test setting: VERGOL_CLOCK, seconds since 1970, stops the program's
+// clock at that moment before anything is dated.
+void FixClockFromEnvironment() {
+  const char* v = std::getenv("VERGOL_CLOCK");
+  if (!v || !*v) return;
+  char* end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(v, &end, 10);
+  if (errno != 0 || *end != '\0' || seconds < 0 || !std::isdigit(static_cast<unsigned char>(*v))) {
+    std::fprintf(stderr, "VERGOL_CLOCK: \"%s\" is not a number of seconds since 1970.\n", v);
+    std::exit(1);
+  }
+  rt::FixClockForTests(seconds);
+}
 
 }  // namespace
 
@@ -69,6 +87,7 @@ int VergolMain(int argc, char** argv) {
 
 const char* StartVergol(int argc, char** argv) {
   rt::CatchBrokenPipe();
+  FixClockFromEnvironment();
   PRGREG();
 
   // Argument 0 is the program's name from its version routine, argument 1
