@@ -1,19 +1,24 @@
 #include "app/entry.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "app/display.h"
 #include "app/main_unit.h"
+#include "database/ds.h"
 #include "graphics/drivers/screen/winprn.h"
 #include "menus/compiled_menu.h"
 #include "print/page_print.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/args.h"
+#include "runtime/system/dates.h"
 #include "runtime/system/output.h"
 #include "ui/env.h"
 #include "ui/graphics/graphics_mode.h"
+#include "ui/journal.h"
 #include "ui/line/linemode.h"
 #include "ui/winlayer.h"
 
@@ -21,6 +26,21 @@ namespace {
 
 // White space as the command-line parser sees it, or a "/".
 bool HasWhiteOrSlash(std::string_view s) { return s.find_first_of(" \t\n\v\f\r/") != std::string_view::npos; }
+
+// A test setting: VERGOL_CLOCK, seconds since 1970, stops the program's
+// clock at that moment before anything is dated.
+void FixClockFromEnvironment() {
+  const char* v = std::getenv("VERGOL_CLOCK");
+  if (!v || !*v) return;
+  char* end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(v, &end, 10);
+  if (errno != 0 || *end != '\0' || seconds < 0 || !std::isdigit(static_cast<unsigned char>(*v))) {
+    std::fprintf(stderr, "VERGOL_CLOCK: \"%s\" is not a number of seconds since 1970.\n", v);
+    std::exit(1);
+  }
+  rt::FixClockForTests(seconds);
+}
 
 }  // namespace
 
@@ -67,6 +87,7 @@ int VergolMain(int argc, char** argv) {
 
 const char* StartVergol(int argc, char** argv) {
   rt::CatchBrokenPipe();
+  FixClockFromEnvironment();
   PRGREG();
 
   // Argument 0 is the program's name from its version routine, argument 1
@@ -83,6 +104,11 @@ const char* StartVergol(int argc, char** argv) {
   // log and writes the banner.
   FiSetCompiledDescription(vergol::CompiledMenuLines());
   FiLineModeInstall();
+  // A session whose last save of the database failed ends its journal
+  // saying so: the journal holds commands that the database does not.
+  FiJnlSetClosingNote([]() -> const char* {
+    return db::SaveFailed() ? "A database write failed: the commands since its last save are not in it" : nullptr;
+  });
   // Graphics mode: the display is chosen before the menu description is
   // read, so that its errors are shown in a message box;
   // hardcopies go to the printer of the printer driver.

@@ -146,6 +146,12 @@ inline constexpr int kJournalMissing = -20;
 // count), 1 save and close unit DBUNI, 2 save and keep open, 3 close without
 // saving, 5 close without saving and delete the file.
 void DSDBFS(int dbuni, int istat, int& ierr);
+namespace db {
+// Whether the last save of a database file by DSDBFS did not go through (a
+// write failed, the disk full): the file holds its data as of the save
+// before, without what the session did since.
+bool SaveFailed();
+}  // namespace db
 
 // -------------------------------------------------------------- directories
 

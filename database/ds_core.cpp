@@ -502,6 +502,7 @@ void ResetForTests() {
   s.initialised = false;
   s.recursion = false;
   s.internal_fatal = false;
+  s.unsaved.clear();
   s.id_tab = s.id_key = s.id_ktab = s.id_tbl = 0;
   s.reserve_records = kReserveRecords;
   s.behind_pages = kBehindPages;
@@ -514,6 +515,7 @@ std::function<bool()> SnapshotForTests() {
     PageIndex pages;
     bool initialised, recursion, internal_fatal;
     std::map<int, DbFile> files;
+    std::set<int> unsaved;
     int id_tab, id_key, id_ktab, id_tbl;
     long crash_countdown, write_events;
     int reserve_records, behind_pages;
@@ -523,10 +525,10 @@ std::function<bool()> SnapshotForTests() {
   // The file as kept holds every page written out so far.
   AwaitWrites(0);
   const State& s = St();
-  auto k = std::make_shared<Kept>(
-      Kept{rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0), s.pages, s.initialised,
-           s.recursion, s.internal_fatal, s.files, s.id_tab, s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown,
-           s.write_events, s.reserve_records, s.behind_pages, s.page_choice_hook, SnapshotDynamicVariables()});
+  auto k = std::make_shared<Kept>(Kept{
+      rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0), s.pages, s.initialised,
+      s.recursion, s.internal_fatal, s.files, s.unsaved, s.id_tab, s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown,
+      s.write_events, s.reserve_records, s.behind_pages, s.page_choice_hook, SnapshotDynamicVariables()});
   const std::int32_t* block = s.words;
   const std::int64_t nwords = s.nwords;
   return [k, block, nwords] {
@@ -540,6 +542,7 @@ std::function<bool()> SnapshotForTests() {
     s.recursion = k->recursion;
     s.internal_fatal = k->internal_fatal;
     s.files = k->files;
+    s.unsaved = k->unsaved;
     s.id_tab = k->id_tab;
     s.id_key = k->id_key;
     s.id_ktab = k->id_ktab;

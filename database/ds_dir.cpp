@@ -527,6 +527,8 @@ void DSDIRC(int dbuni, int iddir, int& ierr) {
   DSISDC(k);
 }
 
+bool db::SaveFailed() { return !St().unsaved.empty(); }
+
 void DSDBFS(int dbuni, int istat, int& ierr) {
   ierr = 0;
   if (!St().initialised) return;
@@ -543,6 +545,9 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
     ++matched;
     if (istat <= 2 && UNDIR(k) > 0) slots[UNDIR(k)].push_back(k);
   }
+  // A file stays among the unsaved until its save is committed: a save
+  // that stops on the way leaves it there.
+  for (const auto& [unit, ks] : slots) St().unsaved.insert(unit);
   if (!slots.empty()) {
     ierr = JournalDirectories(slots);
     if (ierr != 0) return;
@@ -564,6 +569,7 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
       Err(-14, "DSDIRS", {ierr}, St().files[unit].path);
       return;
     }
+    St().unsaved.erase(unit);
   }
   if (istat != 0 && matched == 0) Err(-65, "DSDBFS", {dbuni});
   // A file is closed even when its close count cannot be written (a full

@@ -210,6 +210,9 @@ struct State {
   bool recursion = false;  // a fatal report is being handled
   bool internal_fatal = false;
   std::map<int, DbFile> files;  // by unit
+  // The units whose last save (DSDBFS) did not go through; what their
+  // sessions did since the save before is not in their files.
+  std::set<int> unsaved;
   // Name index numbers, shared with the look-up by name.
   int id_tab = 0, id_key = 0, id_ktab = 0, id_tbl = 0;
   // Test hook: the process kills itself at this write event (0: never).

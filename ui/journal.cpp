@@ -40,6 +40,7 @@ struct JournalState {
   int continuation = 0;
   int replaced = 0;
   bool failed = false;  // a write failure was reported
+  const char* (*closingNote)() = nullptr;
 };
 
 JournalState& J() {
@@ -377,6 +378,7 @@ void FiJnlSwitch(const char* name, int overwrite) {
 void FiJnlClose() {
   ui::journal::JournalState& j = J();
   if (!j.stream) return;
+  if (const char* note = j.closingNote ? j.closingNote() : nullptr) std::fprintf(j.stream, "%%%% %s\n", note);
   std::string d = ui::journal::DateText();
   std::fprintf(j.stream, "%%%% \n%%%% Closed   : %s\n%%%% \n", d.c_str());
   ui::journal::Flush();
@@ -384,6 +386,8 @@ void FiJnlClose() {
   j.stream = nullptr;
   j.name.clear();
 }
+
+void FiJnlSetClosingNote(const char* (*note)()) { J().closingNote = note; }
 
 void FiJnlLog(int kind, const char* text, MenuItem* owner) {
   ui::journal::Entry e;

@@ -24,6 +24,9 @@ int FiJnlOpenFile(const char* name, const char* status);
 // Closes the open journal and opens the named one (silent on failure).
 void FiJnlSwitch(const char* name, int overwrite);
 void FiJnlClose();
+// The note a journal ends with: asked when the journal is closed, a text
+// for a line "%% text" before the close block, or null for none.
+void FiJnlSetClosingNote(const char* (*note)());
 void FiJnlLog(int kind, const char* text, MenuItem* owner);
 void FiJnlLogOpenList(MenuItem* owner);
 void FiJnlLogValue(const char* text, MenuItem* owner);

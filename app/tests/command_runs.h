@@ -46,12 +46,28 @@ inline std::string Journal(Example e) { return e == Example::kFatigue ? "FATIGUE
 // The database file of the example's runs.
 inline std::string Database(Example e) { return e == Example::kFatigue ? "FATIGUE.MOD" : "DAL.MOD"; }
 
+// The moment the program takes as the time in these runs (VERGOL_CLOCK,
+// 16-DEC-2025 23:59:59 UTC): what they print and draw (a plot's title block
+// draws its date) never depends on the hour they run at.
+inline constexpr const char* kFixedClock = "1765929599";
+
+// The clock of a run's process: the machine's (MACHINE, a VERGOL_CLOCK
+// value standing in for it; empty, the machine's own), with the fixed
+// moment above standing over it unless FIXED is false.
+struct Clock {
+  std::string machine;
+  bool fixed = true;
+};
+
 // Runs the program in DIR on the database of status STATUS with LINES and
 // EXIT, written to the command file NAME there.
 inline RunResult RunIn(const fs::path& dir, Example e, const std::string& status, const std::string& name,
-                       const std::string& lines) {
+                       const std::string& lines, const Clock& clock = {}) {
   vtest::WriteWholeFile((dir / name).string(), lines + "EXIT\n");
-  return RunVergol(dir, Arguments(e, status), (dir / name).string());
+  std::string env;
+  if (!clock.machine.empty()) env += "VERGOL_CLOCK=" + clock.machine + " ";
+  if (clock.fixed) env += std::string("VERGOL_CLOCK=") + kFixedClock;
+  return RunVergol(dir, Arguments(e, status), (dir / name).string(), env);
 }
 
 // Programming-mode values shown between the parts, to find them in the

@@ -388,22 +388,28 @@ struct Ways {
   std::map<std::string, int> writer;                         // the step that wrote a file last, the second way
 };
 
+// The clocks of the two ways' processes.
+struct Clocks {
+  Clock one, each;
+};
+
 // Runs STEPS both ways on copies of BASE, in DIR.
-Ways RunBoth(const fs::path& base, Example e, const std::vector<const Step*>& steps, const fs::path& dir) {
+Ways RunBoth(const fs::path& base, Example e, const std::vector<const Step*>& steps, const fs::path& dir,
+             const Clocks& clocks = {}) {
   const fs::path one = dir / "one", each = dir / "each";
   fs::create_directories(dir);
   fs::copy(base, one, fs::copy_options::recursive);
   fs::copy(base, each, fs::copy_options::recursive);
   std::string all;
   for (size_t k = 0; k < steps.size(); ++k) all += Marked(*steps[k], k);
-  auto first = std::async(std::launch::async, [&] { return RunIn(one, e, "Old", "sequence.txt", all); });
+  auto first = std::async(std::launch::async, [&] { return RunIn(one, e, "Old", "sequence.txt", all, clocks.one); });
   Ways w;
   std::map<std::string, std::string> kept;  // session state by its kind, set up again in each process
   std::map<std::string, std::string> files = Files(base, e);
   for (size_t k = 0; k < steps.size(); ++k) {
     std::string setup;
     for (const auto& [kind, lines] : kept) setup += lines;
-    w.each.push_back(RunIn(each, e, "Old", "step.txt", setup + Marked(*steps[k], k)));
+    w.each.push_back(RunIn(each, e, "Old", "step.txt", setup + Marked(*steps[k], k), clocks.each));
     if (steps[k]->keeps) kept[steps[k]->keeps] = steps[k]->again;
     const std::map<std::string, std::string> now = Files(each, e);
     for (const std::string& name : Written(files, now)) w.writer[name] = static_cast<int>(k);
@@ -537,7 +543,7 @@ TEST_P(CommandSequences, GiveWhatTheirStepsGiveOneAProcess) {
     for (std::uint32_t seed = first + from; seed < first + std::min(count, from + kBatch); ++seed) {
       drawn.push_back(Draw(pool, AtStart(e), seed));
       running.push_back(std::async(std::launch::async, RunBoth, base, e, drawn.back(),
-                                   dir_.path() / ("seed" + std::to_string(seed))));
+                                   dir_.path() / ("seed" + std::to_string(seed)), Clocks{}));
     }
     for (size_t k = 0; k < running.size(); ++k) {
       const std::uint32_t seed = first + from + static_cast<std::uint32_t>(k);
@@ -589,6 +595,25 @@ TEST(CommandSequence, DefinitionsAfterADisplayOfAStoredRun) {
 TEST(CommandSequence, OutputsOfStoredRunsBeforeARunAndItsDeletion) {
   CompareSteps({"PrintResultsH1", "DefineProbabilities20", "RunHotspots", "CreateWeldLine", "VtfUsage",
                 "LongTermPrintR1", "DeleteHotspotRun", "ProbabilitiesOff"});
+}
+
+// The sequences never depend on the hour they run at: the two ways of a
+// plot, the clock of one way's machine a minute before midnight and of the
+// other's a day later, give the same files under the runs' fixed clock;
+// without it the dates drawn in the plots' title blocks differ.
+TEST(CommandSequence, TwoWaysADayApartGiveTheSameFiles) {
+  vtest::TempDir dir("sequence");
+  const fs::path base = dir.path() / "base";
+  MakeBase(base, Example::kDalmurin);
+  if (HasFatalFailure()) return;
+  const std::vector<Step> pool = DalmurinPool();
+  const std::vector<const Step*> steps = Named(pool, {"DisplayWaveSpectra", "PrintWaveSpectrum"});
+  Clocks apart{{"1765929540"}, {"1766015940"}};
+  Compare(steps, RunBoth(base, Example::kDalmurin, steps, dir.path() / "fixed", apart));
+  apart.one.fixed = apart.each.fixed = false;
+  const Ways unfixed = RunBoth(base, Example::kDalmurin, steps, dir.path() / "unfixed", apart);
+  ASSERT_TRUE(unfixed.one_files.count("P0.PS") && unfixed.each_files.count("P0.PS"));
+  EXPECT_NE(unfixed.one_files.at("P0.PS"), unfixed.each_files.at("P0.PS"));
 }
 
 // Headings that a second body and a mirror add are offered to the climate's

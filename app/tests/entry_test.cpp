@@ -185,6 +185,22 @@ TEST(Entry, LineModeStartOnTheCompiledInMenuCreatesTheDatabase) {
   fs::remove_all(d);
 }
 
+// VERGOL_CLOCK stops the program's clock at its moment: the banner gives
+// that date and time; a value that is not a number of seconds since 1970 is
+// refused before anything starts.
+TEST(Entry, TheClockOfATestSettingDatesTheRunOrIsRefused) {
+  fs::path d = FreshDir();
+  RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", "/dev/null", "TZ=UTC VERGOL_CLOCK=1765929599");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Access time  : 16-DEC-2025 23:59:59"), std::string::npos) << r.out;
+  for (const char* value : {"abc", "-5", "+5", "12x", " 12", "99999999999999999999"}) {
+    r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=Old", "/dev/null", std::string("VERGOL_CLOCK='") + value + "'");
+    EXPECT_EQ(r.code, 1) << value << r.out;
+    EXPECT_EQ(r.out, std::string("VERGOL_CLOCK: \"") + value + "\" is not a number of seconds since 1970.\n");
+  }
+  fs::remove_all(d);
+}
+
 TEST(Entry, BadArgumentsAreReportedAndTheRunGoesOn) {
   fs::path d = FreshDir();
   RunResult r = RunVergol(d, "-L /MENUFILE=test.mnu -Lx /N=1 PREFIX /NAME=");

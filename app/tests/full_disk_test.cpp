@@ -50,16 +50,23 @@ constexpr int kNoDisk = 99;
 
 const std::vector<std::string> kOnTheDisk = {"-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old"};
 
+// What lies on the small disk: the database FATIGUE.MOD (given by the
+// arguments' prefix), the database reached through a link FATIGUE.MOD in D
+// (the journal of commands and the message log stay in D), or the
+// program's scratch files.
+enum class OnDisk { kDatabase, kLinkedDatabase, kScratch };
+
 // Runs the program in D with ARGS and standard input from D/commands.inp,
 // its folder D/disk a file system of its own with FREE bytes left; a
-// database D/FATIGUE.MOD is moved onto it, and it and its journal come back
-// into D when the program has ended; with SCRATCH the database stays where
-// it is and the disk takes the program's scratch files. The program's
-// status, -1 when it did not exit, -2 when no file system could be mounted.
-// OUT: what it showed; with ERR, its standard error goes there instead.
+// database D/FATIGUE.MOD is moved onto it (unless the disk takes the
+// scratch files), and it and its rollback journal come back into D when the
+// program has ended. The program's status, -1 when it did not exit, -2
+// when no file system could be mounted. OUT: what it showed; with ERR, its
+// standard error goes there instead.
 int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
-                   const std::vector<std::string>& args = kOnTheDisk, bool scratch = false,
+                   const std::vector<std::string>& args = kOnTheDisk, OnDisk what = OnDisk::kDatabase,
                    std::string* err = nullptr) {
+  const bool scratch = what == OnDisk::kScratch;
   const bool moved = !scratch && fs::exists(d / "FATIGUE.MOD");
   const long long size = (moved ? static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) : 0) + free;
   const pid_t pid = fork();
@@ -71,6 +78,11 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
     std::error_code e;
     if (moved) fs::copy_file(d / "FATIGUE.MOD", disk / "FATIGUE.MOD", e);
     if (e) _exit(kNoDisk);
+    if (moved && what == OnDisk::kLinkedDatabase) {
+      fs::create_symlink(disk / "FATIGUE.MOD", d / "FATIGUE.MOD.link", e);
+      if (!e) fs::rename(d / "FATIGUE.MOD.link", d / "FATIGUE.MOD", e);
+      if (e) _exit(kNoDisk);
+    }
     const pid_t program = fork();
     if (program == 0) {
       const int in = open((d / "commands.inp").c_str(), O_RDONLY);
@@ -240,7 +252,7 @@ TEST(FullDiskStart, GraphicsModeTellsWhyOnStandardError) {
     std::vector<std::string> args = {"/DISPLAY-DEVICE=DUMMY", "/PREFIX=./disk/", "/NAME=N", "/STATUS=New"};
     if (!p.menu.empty()) args.insert(args.begin(), p.menu);
     std::string out, err;
-    const int code = RunOnSmallDisk(d, 256 * 1024, out, args, false, &err);
+    const int code = RunOnSmallDisk(d, 256 * 1024, out, args, OnDisk::kDatabase, &err);
     if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
     EXPECT_EQ(code, 2) << err;
     EXPECT_TRUE(InOrder(err, {"Initializing the VERGOL model file", "Failed to ALLOCATE DISC SPACE",
@@ -268,7 +280,8 @@ TEST(FullDiskStart, AScratchFileThatCannotBeWrittenIsNamed) {
   for (long long free = 192 * 1024; free <= 288 * 1024; free += 4 * 1024) {
     SCOPED_TRACE(free);
     std::string out;
-    const int code = RunOnSmallDisk(d, free, out, {"-L", "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old"}, true);
+    const int code =
+        RunOnSmallDisk(d, free, out, {"-L", "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old"}, OnDisk::kScratch);
     if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
     EXPECT_EQ(out.find("I Cannot Find Results File"), std::string::npos) << out;
     EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
@@ -348,7 +361,7 @@ TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
       if (!x11) args.insert(args.begin(), display);
       if (!p.menu.empty()) args.insert(args.begin(), p.menu);
       std::string out, err;
-      const int code = RunOnSmallDisk(d, p.free, out, args, false, &err);
+      const int code = RunOnSmallDisk(d, p.free, out, args, OnDisk::kDatabase, &err);
       if (x11) unsetenv("DISPLAY");
       if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
       EXPECT_EQ(code, 2) << out << err;
@@ -365,6 +378,103 @@ TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
       EXPECT_TRUE(InOrder(
           next.out, {"was NOT saved when its last session ended", "Changes since the last save have been undone"}));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A DALMURIN session whose commands fill the disk of its database (reached
+// through a link, so that the journal of commands lies on a disk with
+// room): wherever the disk fills, before the rollback journal can be
+// written or after, the next session opens the database as of its last
+// save, and the session's journal ends with the line that says so before
+// its close block; a session with room ends its journal as always, and the
+// next session finds its results. Replayed into the database of the last
+// save, the commands the journal holds give the session's results.
+TEST(FullDiskJournal, ASessionWhoseSaveFailedEndsItsJournalSayingSo) {
+  constexpr const char* kNote = "%% A database write failed: the commands since its last save are not in it\n";
+  const fs::path dalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+  const std::string menu = "/MENUFILE=" + (dalmurin / "dalmurin.mnu").string();
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  vtest::TempDir dir{"full_disk_journal"};
+  const fs::path d = dir.path();
+  namespace kf = kif::fixture;
+  ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  const RunResult made =
+      RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (dalmurin / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  // Some 350 kB of results, which a rollback journal of some 200 kB
+  // precedes; the long-term responses of ROLL and PITCH come last.
+  const std::string fill =
+      "CREATE RESPONSE-SPECTRUM ( HEAVE PITCH ROLL BOWZ BOWACC ) ( 0 45 90 135 180 ) ( JS4 PM3 PMS1 PMS2 PMS3 PMS4 ) "
+      "NONE\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL PITCH ) ( 0 45 90 135 180 )\n";
+  std::ofstream(d / "fill.inp") << fill << "EXIT\n";
+  std::ofstream(d / "overview.inp") << "PRINT OVERVIEW LONG-TERM-RESPONSE\nEXIT\n";
+  const auto next = [&] {
+    return RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "overview.inp").string());
+  };
+  constexpr const char* kNotClosed = "has previously NOT BEEN CLOSED properly";
+  constexpr const char* kRolledBack = "was NOT saved when its last session ended";
+  const struct {
+    const char* what;
+    const char* display;  // the display argument ("-L": line mode)
+    long long free;
+    bool saved, rolled_back;  // the session's save went through; the next open applies its rollback journal
+  } cases[] = {
+      {"no room for the rollback journal", "-L", 192 * 1024, false, false},
+      {"the rollback journal written", "-L", 512 * 1024, false, true},
+      {"the same in graphics mode", "/DISPLAY-DEVICE=DUMMY", 512 * 1024, false, true},
+      {"room for every save", "-L", 2048 * 1024, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(d / "FATIGUE.MOD-journal");
+    fs::remove(d / "FATIGUE.JNL");
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    std::vector<std::string> args = {menu, c.display, "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old"};
+    if (std::string(c.display) == "-L") {
+      fs::copy_file(d / "fill.inp", d / "commands.inp", fs::copy_options::overwrite_existing);
+    } else {
+      args.push_back("/COMMAND-FILE=fill.inp");
+      std::ofstream(d / "commands.inp").close();
+    }
+    std::string out;
+    const int code = RunOnSmallDisk(d, c.free, out, args, OnDisk::kLinkedDatabase);
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(code, c.saved ? 0 : 2) << out;
+    const std::string journal = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+    const size_t closed = journal.rfind("%% \n%% Closed   : ");
+    ASSERT_NE(closed, std::string::npos) << journal;
+    const bool noted = journal.find(kNote) != std::string::npos;
+    EXPECT_EQ(noted, !c.saved) << journal;
+    if (noted) {
+      EXPECT_EQ(journal.find(kNote) + std::string(kNote).size(), closed) << journal;
+    }
+    EXPECT_NE(journal.find("CREATE RESPONSE-SPECTRUM ( INCLUDE HEAVE"), std::string::npos) << journal;
+
+    const RunResult after = next();
+    EXPECT_EQ(after.code, 0) << after.out;
+    EXPECT_EQ(after.out.find(kNotClosed) != std::string::npos, !c.saved) << after.out;
+    EXPECT_EQ(after.out.find(kRolledBack) != std::string::npos, c.rolled_back) << after.out;
+    EXPECT_EQ(after.out.find("ROLL     Long term response") != std::string::npos, c.saved) << after.out;
+    EXPECT_NE(after.out.find("HEAVE    Long term response"), std::string::npos) << after.out;
+    if (!noted || std::string(c.display) != "-L") continue;
+
+    // The journal's commands replayed into the database of the last save.
+    const std::string session = journal.substr(journal.rfind("%% Opened"));
+    vtest::WriteWholeFile((d / "replay.inp").string(), session.substr(0, session.find(kNote)) + "EXIT\n");
+    fs::remove(d / "FATIGUE.MOD-journal");
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    const RunResult replayed =
+        RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "replay.inp").string());
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    const RunResult found = next();
+    EXPECT_EQ(found.out.find("ROLL     Long term response") != std::string::npos,
+              session.find("CREATE LONG-TERM-RESPONSE") < session.find(kNote))
+        << found.out;
   }
 }
 

@@ -20,11 +20,12 @@ struct RunResult {
   std::string out;  // standard output and standard error together
 };
 
-// Runs VERGOL_EXE with ARGS in DIR, standard input from CONSOLE.
+// Runs VERGOL_EXE with ARGS in DIR, standard input from CONSOLE; ENV:
+// assignments NAME=value that its environment takes besides the test's.
 inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& args,
-                           const std::string& console = "/dev/null") {
-  const std::string cmd =
-      "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 '" VERGOL_EXE "' " + args + " <'" + console + "' 2>&1";
+                           const std::string& console = "/dev/null", const std::string& env = "") {
+  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 " + env + " '" VERGOL_EXE "' " +
+                          args + " <'" + console + "' 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -881,6 +881,40 @@ TEST_F(FullDiskTest, APageThatCannotBeWrittenOutStaysInTheBlock) {
   EXPECT_EQ(open_all(0), kRecords) << "the file as of its last save";
 }
 
+// A save that the full disk refuses is told as failed (the session's
+// journal says so at its end) until a later save of the file goes through.
+TEST_F(FullDiskTest, ASaveThatFailedIsToldUntilASaveGoesThrough) {
+  Init(kPages);
+  int mxdir = 2, ierr = 0;
+  DSDBFO(kUnit, JNEW, tmp_.file("TOLD.MOD"), mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::string text = Pad("Told", 80);
+  int mxtab = 8, mxfld = 16, msdir = 1 << 22;
+  DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, FText(text), mxtab, mxfld, msdir, ierr);
+  const Ids d = Define();
+  std::vector<int> records;
+  for (int i = 0; i < 100; ++i) {
+    int a = -1;
+    DSRECN(d.tab, a, ierr);
+    Write(d, a, i, 0);
+    records.push_back(a);
+  }
+  DSDBFS(kUnit, 2, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_FALSE(db::SaveFailed());
+  for (int i = 0; i < 100; ++i) Write(d, records[static_cast<size_t>(i)], i, 1);
+  JournalFullForTests(kUnit, true);
+  DSDBFS(kUnit, 2, ierr);
+  EXPECT_NE(ierr, 0);
+  EXPECT_TRUE(db::SaveFailed());
+  JournalFullForTests(kUnit, false);
+  DSDBFS(kUnit, 2, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_FALSE(db::SaveFailed());
+  DSDBFS(0, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
 TEST_F(FullDiskTest, TheRecordThatDoesNotFitIsRefusedAsWhenWrittenOneByOne) {
   constexpr long kRec = 4L * kPage;
   // Limits at, beside and within the records that end a reserved stretch,
