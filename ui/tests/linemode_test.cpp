@@ -344,8 +344,12 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   out.Clear();
   Run({"@"});  // reads on from line 3; b.jnl names a.jnl, which is open below it
   EXPECT_EQ(out.Chan(200), "SET C-O\n@" + b + "\nSET C-I-L\n@" + a + "\n");
+  // The refused line stops both files, and each says where.
   EXPECT_EQ(out.Chan(101), a + "  is already in use as an input file\nIt is not possible to read recursively from the "
-                               "same file.\n");
+                               "same file.\nReading of " +
+                               b + " stopped at line 2: the lines after it were not read; @ reads on from line 3\n" +
+                               "Reading of " + a +
+                               " stopped at line 4: the lines after it were not read; @ reads on from line 5\n");
   out.Clear();
   Run({"@..", "@..", "@.."});
   EXPECT_EQ(out.Chan(101), "Closing input file: " + b + "\nClosing input file: " + a +
@@ -963,10 +967,11 @@ TEST_F(LineModeTest, GroupValuesAreCountedAndNeverSummed) {
     EXPECT_EQ(out.Chan(102), c.said);
     ASSERT_EQ(values.size(), c.count);
     for (size_t i = 0; i < c.first.size(); ++i) {
-      if (c.first[i] == 0)
+      if (c.first[i] == 0) {
         EXPECT_EQ(values[i], 0) << i;
-      else
+      } else {
         EXPECT_NEAR(values[i], c.first[i], 1e-12 * std::fabs(c.first[i])) << i;
+      }
     }
     for (size_t i = 1; i < values.size(); ++i) ASSERT_LT(values[i - 1], values[i]) << i;
     if (!values.empty()) EXPECT_LE(values.back(), std::max(c.from, c.to) + 1e-6 * std::fabs(c.step));
