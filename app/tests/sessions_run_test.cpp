@@ -580,7 +580,9 @@ TEST(RunRecord, ALifeOrLevelThatIsNoFiniteNumberDamagesTheRun) {
         const std::string shown = flat(Shown(r.out, 4700 + static_cast<int>(k)));
         // A damaged run tells it at each output; a sound one prints its
         // life.
-        if (damaged || k == 0) EXPECT_NE(shown.find(c.told), std::string::npos) << outputs[k] << r.out;
+        if (damaged || k == 0) {
+          EXPECT_NE(shown.find(c.told), std::string::npos) << outputs[k] << r.out;
+        }
         EXPECT_EQ(shown.find("NaN years"), std::string::npos) << r.out;
       }
       const std::string out = flat(r.out);
