@@ -974,7 +974,9 @@ TEST_F(LineModeTest, GroupValuesAreCountedAndNeverSummed) {
       }
     }
     for (size_t i = 1; i < values.size(); ++i) ASSERT_LT(values[i - 1], values[i]) << i;
-    if (!values.empty()) EXPECT_LE(values.back(), std::max(c.from, c.to) + 1e-6 * std::fabs(c.step));
+    if (!values.empty()) {
+      EXPECT_LE(values.back(), std::max(c.from, c.to) + 1e-6 * std::fabs(c.step));
+    }
   }
 }
 
