@@ -680,7 +680,8 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
   } cases[] = {
       {"CHANGE RESPONSE-VARIABLE VALUES US8 : 60 ( ONLY 0.2 2 0 1.6 1 0 )",
        "CHANGE RESPONSE-VARIABLE VALUES US8 x 60.0 ( ONLY\n    0.2 2 0\n"},
-      {"CHANGE RESPONSE-VARIABLE VALUES US8 : ;", "CHANGE RESPONSE-VARIABLE VALUES US8 x 30.0 ( ONLY\n    0.2  "},
+      // ";" takes the rows stored as they stand.
+      {"CHANGE RESPONSE-VARIABLE VALUES US8 : ;", "CHANGE RESPONSE-VARIABLE VALUES US8 x 30.0 ( )\n"},
       // Headings of the file that the variable does not have.
       {"CHANGE RESPONSE-VARIABLE VALUES US8 : 45 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
       {"CHANGE RESPONSE-VARIABLE VALUES USR : 0 ( ONLY 0.2 2 0 1.6 1 0 )", nullptr},
@@ -695,7 +696,7 @@ TEST_F(DalmurinRun, ChangingAResponseVariableOffersItsOwnDirections) {
        "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 4 0\n"},
       {"CHANGE RESPONSE-VARIABLE VALUES US7 : 33.33 ( ONLY 0.2 5 0 1.6 1 0 )",
        "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2 5 0\n"},
-      {"CHANGE RESPONSE-VARIABLE VALUES US7 : ;", "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( ONLY\n    0.2  "},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : ;", "CHANGE RESPONSE-VARIABLE VALUES US7 z 33.33 ( )\n"},
       {"CHANGE RESPONSE-VARIABLE VALUES US7 : 180 ( ONLY 0.2 6 0 1.6 1 0 )",
        "CHANGE RESPONSE-VARIABLE VALUES US7 z 180.0 ( ONLY\n    0.2 6 0\n"},
   };
@@ -788,6 +789,15 @@ TEST_F(DalmurinRun, ChangingAResponseVariableKeepsToItsOwnFroudeNumbers) {
       {"CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ( EXCLUDE 0.9 5 0 INCLUDE 1.4 7 0 )",
        true,
        {{us7, {{0.2, 1}, {1.4, 7}}}}},
+      // Rows typed, with INCLUDE or without an action word, join those
+      // stored, also after a change at another variable's speed.
+      {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.2 100 ( ONLY 0.2 4 0 1.6 4 0 )\n"
+       "CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ( INCLUDE 0.9 5 0 )",
+       true,
+       {{vs2, {{0.2, 4}, {1.6, 4}}}, {us7, {{0.2, 1}, {0.9, 5}, {1.4, 7}}}}},
+      {"CHANGE RESPONSE-VARIABLE VALUES US7 : 100 ( 0.5 6 0 )",
+       true,
+       {{us7, {{0.2, 1}, {0.5, 6}, {0.9, 5}, {1.4, 7}}}}},
       // Froude numbers of HEAVE that VS lacks.
       {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.29145727 100 ( ONLY 0.2 9 0 1.6 9 0 )", false, {}},
       {"CHANGE RESPONSE-VARIABLE VALUES VS : 0.1457286 100 ( INCLUDE 0.9 9 0 )", false, {}},
