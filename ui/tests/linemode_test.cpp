@@ -345,11 +345,11 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   Run({"@"});  // reads on from line 3; b.jnl names a.jnl, which is open below it
   EXPECT_EQ(out.Chan(200), "SET C-O\n@" + b + "\nSET C-I-L\n@" + a + "\n");
   // The refused line stops both files, and each says where.
-  EXPECT_EQ(out.Chan(101), a + "  is already in use as an input file\nIt is not possible to read recursively from the "
-                               "same file.\nReading of " +
-                               b + " stopped at line 2: the lines after it were not read; @ reads on from line 3\n" +
-                               "Reading of " + a +
-                               " stopped at line 4: the lines after it were not read; @ reads on from line 5\n");
+  const std::string stopped = ": the lines after it were not read; @ reads on from line ";
+  EXPECT_EQ(out.Chan(101), a + "  is already in use as an input file\n" +
+                               "It is not possible to read recursively from the same file.\n" + "Reading of " + b +
+                               " stopped at line 2" + stopped + "3\n" + "Reading of " + a + " stopped at line 4" +
+                               stopped + "5\n");
   out.Clear();
   Run({"@..", "@..", "@.."});
   EXPECT_EQ(out.Chan(101), "Closing input file: " + b + "\nClosing input file: " + a +
