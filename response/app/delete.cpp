@@ -24,7 +24,7 @@ struct DeleteKind {
   bool common;
   int label;  // label kind of numbered objects (0: named)
 };
-constexpr DeleteKind kKinds[10] = {
+constexpr DeleteKind kKinds[] = {
     {"LTR+RVa", "L-T-R Response Variable", "LTC", "RESPONSE", "RESPONSE", false, 0},
     {"LTR+Sla", "L-T-R Slamming", "LTC", "SLAMMING", "SLAMMING", false, 0},
     {"RCS", "Response Co Spectrum", "FUN", "RES-SPC-CROSS", "RES-SPC-CROSS", false, 4},
