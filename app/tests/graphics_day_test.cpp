@@ -312,9 +312,9 @@ TEST_F(GraphicsDay, ChangingAResponseVariableOffersItsOwnDirections) {
 // Change Response Variable in graphics mode keeps to the variable's own
 // Froude numbers: typed in the command panel after a change of another
 // variable at one of its speeds, a change of the zero-speed ZS works on
-// its own rows; in the dialog the Froude Number list offers those of the
-// variable chosen (VT: 0.4 and 0.6, not the 0 and 0.2 of VS), and OK stores
-// the rows shown for the one chosen. The session's journal replayed in line
+// its own rows, and a row included joins them; in the dialog the Froude
+// Number list offers those of the variable chosen (VT: 0.4 and 0.6, not
+// the 0 and 0.2 of VS), and OK stores the rows shown for the one chosen. The session's journal replayed in line
 // mode into a new database prints what the session stored.
 TEST_F(GraphicsDay, ChangingAResponseVariableOffersItsOwnFroudeNumbers) {
   const fs::path folder = dir_.path() / "froude";
@@ -334,6 +334,8 @@ TEST_F(GraphicsDay, ChangingAResponseVariableOffersItsOwnFroudeNumbers) {
                "char Command CHANGE RESPONSE-VARIABLE VALUES VS : 0.2 100 ( ONLY 0.2 3 0 1.6 3 0 )\n"
                "key Command Return\n"
                "char Command CHANGE RESPONSE-VARIABLE VALUES ZS : 100 ( EXCLUDE 1.6 1 0 INCLUDE 0.9 5 0 )\n"
+               "key Command Return\n"
+               "char Command CHANGE RESPONSE-VARIABLE VALUES ZS : 100 ( INCLUDE 1.2 7 0 )\n"
                "key Command Return\n"
                "click %Change 2 2\nclick \"%Response Variable...\" 2 2\n"
                "click %Name 3 3\nkey %Name End\nkey %Name Up\nclick %Froud 3 3\nkey %Froud End\n"
@@ -358,7 +360,8 @@ TEST_F(GraphicsDay, ChangingAResponseVariableOffersItsOwnFroudeNumbers) {
   };
   const std::string stored = printed(folder);
   EXPECT_NE(stored.find("ZS        100.00   0.000    0.200   1.000E+00  0.000E+00  1.000E+00    0.000\n"
-                        "                            0.900   5.000E+00"),
+                        "                            0.900   5.000E+00  0.000E+00  5.000E+00    0.000\n"
+                        "                            1.200   7.000E+00"),
             std::string::npos)
       << stored;
   EXPECT_NE(stored.find("VT        100.00   0.600    0.200   6.000E+00"), std::string::npos) << stored;
