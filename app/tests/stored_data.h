@@ -198,20 +198,31 @@ bool ChangeStored(const std::filesystem::path& file, int dir, Body body) {
 // in the table's order; 0 the last) of table TABLE in directory DIR of the
 // model database FILE, and the file saved; false when there is no such
 // record or EDIT returns false.
+// The table number T and the id of field FIELD of table TABLE of the open
+// model database FILE; false when it has no such field.
+inline bool FieldOf(const std::filesystem::path& file, const std::string& table, const std::string& field, int& t,
+                    int& id) {
+  for (const auto& [number, tab] : Tables(file.parent_path() / "stored_data.txt")) {
+    if (tab.name != table) continue;
+    for (const Field& f : tab.fields)
+      if (f.name == table + "." + field) {
+        t = number;
+        id = f.id;
+        return true;
+      }
+  }
+  return false;
+}
+
 template <class Edit>
 bool EditStored(const std::filesystem::path& file, int dir, const std::string& table, const std::string& field, int nth,
                 Edit edit) {
   return ChangeStored(file, dir, [&] {
-    for (const auto& [t, tab] : Tables(file.parent_path() / "stored_data.txt")) {
-      int id = 0;
-      for (const Field& f : tab.fields)
-        if (tab.name == table && f.name == table + "." + field) id = f.id;
-      if (id == 0) continue;
-      int a = -1;
-      for (int k = 0; k < std::max(nth, 1); ++k) DSADAD(t, nth == 0 ? JALLPV : JALLNX, a);
-      return a != -1 && edit(t, a, id);
-    }
-    return false;
+    int t = 0, id = 0;
+    if (!FieldOf(file, table, field, t, id)) return false;
+    int a = -1;
+    for (int k = 0; k < std::max(nth, 1); ++k) DSADAD(t, nth == 0 ? JALLPV : JALLNX, a);
+    return a != -1 && edit(t, a, id);
   });
 }
 
@@ -295,32 +306,24 @@ inline bool SetStoredText(const std::filesystem::path& file, int dir, const std:
 }
 
 // The real dynamic array field FIELD of the record of table TABLE whose key
-// field KEY holds the name NAME (blank-padded to 8 characters), in directory DIR of the model database FILE,
-// replaced by VALUES, and the file saved; false when there is no such
-// record. The database routines are left as at the start
+// field KEY holds the name NAME (blank-padded to 8 characters), in
+// directory DIR of the model database FILE, replaced by VALUES, and the
+// file saved; false when there is no such record. The database routines are left as at the start
 // (db::ResetForTests).
 inline bool SetStoredReals(const std::filesystem::path& file, int dir, const std::string& table, const std::string& key,
                            const std::string& name, const std::string& field, std::vector<float> values) {
   using namespace stored_detail;
   return ChangeStored(file, dir, [&] {
-    for (const auto& [t, tab] : Tables(file.parent_path() / "stored_data.txt")) {
-      if (tab.name != table) continue;
-      int key_id = 0, id = 0;
-      for (const Field& f : tab.fields) {
-        if (f.name == table + "." + key) key_id = f.id;
-        if (f.name == table + "." + field) id = f.id;
-      }
-      if (key_id == 0 || id == 0) return false;
-      int at = 0, a = JNOADR;
-      std::string padded = name;
-      padded.resize(std::max<size_t>(padded.size(), 8), ' ');
-      DSFCKY(t, key_id, padded, at, a);
-      if (a == JNOADR) return false;
-      int n = static_cast<int>(values.size());
-      DEDYAR(5, t, a, id, 1, n, values);
-      return true;
-    }
-    return false;
+    int t = 0, key_id = 0, id = 0;
+    if (!FieldOf(file, table, key, t, key_id) || !FieldOf(file, table, field, t, id)) return false;
+    int at = 0, a = JNOADR;
+    std::string padded = name;
+    padded.resize(std::max<size_t>(padded.size(), 8), ' ');
+    DSFCKY(t, key_id, padded, at, a);
+    if (a == JNOADR) return false;
+    int n = static_cast<int>(values.size());
+    DEDYAR(5, t, a, id, 1, n, values);
+    return true;
   });
 }
 
