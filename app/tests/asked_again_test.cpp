@@ -153,22 +153,6 @@ RunResult RunAtTerminal(const fs::path& dir, const std::string& args, const std:
   return r;
 }
 
-// The program in graphics mode on the dummy display, the LINES typed in its
-// command panel.
-RunResult RunInGraphics(const fs::path& dir, Example e, const std::vector<std::string>& lines) {
-  std::string script = "click \"Toggle command input mode\" 3 3\n";
-  for (const std::string& l : lines) script += "char Command " + l + "\nkey Command Return\n";
-  vtest::WriteWholeFile((dir / "input.txt").string(), script);
-  setenv("VERGOL_INPUT_SCRIPT", (dir / "input.txt").c_str(), 1);
-  setenv("VERGOL_WINDOW_LOG", (dir / "window.log").c_str(), 1);
-  std::string args = Arguments(e, "Old");
-  args = "/DISPLAY-DEVICE=DUMMY" + args.substr(args.find(' '));
-  const RunResult r = RunVergol(dir, args);
-  unsetenv("VERGOL_INPUT_SCRIPT");
-  unsetenv("VERGOL_WINDOW_LOG");
-  return r;
-}
-
 class AskedAgain : public ::testing::Test {
  protected:
   // The example's database made once in BASE, its climate set up (and for

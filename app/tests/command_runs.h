@@ -70,6 +70,23 @@ inline RunResult RunIn(const fs::path& dir, Example e, const std::string& status
   return RunVergol(dir, Arguments(e, status), (dir / name).string(), env);
 }
 
+// Runs the program in graphics mode on the dummy display in DIR on the
+// example's database (status Old), the LINES typed in its command panel;
+// its window log goes to window.log there.
+inline RunResult RunInGraphics(const fs::path& dir, Example e, const std::vector<std::string>& lines) {
+  std::string script = "click \"Toggle command input mode\" 3 3\n";
+  for (const std::string& l : lines) script += "char Command " + l + "\nkey Command Return\n";
+  vtest::WriteWholeFile((dir / "input.txt").string(), script);
+  setenv("VERGOL_INPUT_SCRIPT", (dir / "input.txt").c_str(), 1);
+  setenv("VERGOL_WINDOW_LOG", (dir / "window.log").c_str(), 1);
+  std::string args = Arguments(e, "Old");
+  args = "/DISPLAY-DEVICE=DUMMY" + args.substr(args.find(' '));
+  const RunResult r = RunVergol(dir, args);
+  unsetenv("VERGOL_INPUT_SCRIPT");
+  unsetenv("VERGOL_WINDOW_LOG");
+  return r;
+}
+
 // Programming-mode values shown between the parts, to find them in the
 // output and (as comments) in the journal.
 inline std::string Mark(int n) { return "$ ? " + std::to_string(n) + " $\n"; }

@@ -434,13 +434,8 @@ TEST(ListInput, InGraphicsModeANumberChosenFromAListNamesTheEntryOfItsValueOnly)
   fs::copy(graphics, line, fs::copy_options::recursive);
   const fs::path journal = graphics / Journal(Example::kDalmurin);
   const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
-  const auto typed = [](const std::string& command) { return "char Command " + command + "\nkey Command Return\n"; };
-  vtest::WriteWholeFile((graphics / "script.txt").string(), "click \"Toggle command input mode\" 3 3\n" +
-                                                                typed("ASSIGN WAVE-STATISTICS 4 S2") + typed("..") +
-                                                                typed("ASSIGN WAVE-STATISTICS 135 S2"));
-  setenv("VERGOL_INPUT_SCRIPT", (graphics / "script.txt").c_str(), 1);
-  const RunResult g = RunVergol(graphics, "/DISPLAY-DEVICE=DUMMY " + Arguments(Example::kDalmurin, "Old").substr(3));
-  unsetenv("VERGOL_INPUT_SCRIPT");
+  const RunResult g = RunInGraphics(graphics, Example::kDalmurin,
+                                    {"ASSIGN WAVE-STATISTICS 4 S2", "..", "ASSIGN WAVE-STATISTICS 135 S2"});
   EXPECT_EQ(g.code, 0) << g.out;
   const std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
   ASSERT_EQ(journaled.size(), commands + 1);
