@@ -51,23 +51,13 @@ inline std::string Database(Example e) { return e == Example::kFatigue ? "FATIGU
 // draws its date) never depends on the hour they run at.
 inline constexpr const char* kFixedClock = "1765929599";
 
-// The clock of a run's process: the machine's (MACHINE, a VERGOL_CLOCK
-// value standing in for it; empty, the machine's own), with the fixed
-// moment above standing over it unless FIXED is false.
-struct Clock {
-  std::string machine;
-  bool fixed = true;
-};
-
 // Runs the program in DIR on the database of status STATUS with LINES and
-// EXIT, written to the command file NAME there.
+// EXIT, written to the command file NAME there, its clock standing at
+// CLOCK (VERGOL_CLOCK; empty: the machine's own).
 inline RunResult RunIn(const fs::path& dir, Example e, const std::string& status, const std::string& name,
-                       const std::string& lines, const Clock& clock = {}) {
+                       const std::string& lines, const std::string& clock = kFixedClock) {
   vtest::WriteWholeFile((dir / name).string(), lines + "EXIT\n");
-  std::string env;
-  if (!clock.machine.empty()) env += "VERGOL_CLOCK=" + clock.machine + " ";
-  if (clock.fixed) env += std::string("VERGOL_CLOCK=") + kFixedClock;
-  return RunVergol(dir, Arguments(e, status), (dir / name).string(), env);
+  return RunVergol(dir, Arguments(e, status), (dir / name).string(), clock.empty() ? "" : "VERGOL_CLOCK=" + clock);
 }
 
 // Runs the program in graphics mode on the dummy display in DIR on the

@@ -388,9 +388,9 @@ struct Ways {
   std::map<std::string, int> writer;                         // the step that wrote a file last, the second way
 };
 
-// The clocks of the two ways' processes.
+// The clocks of the two ways' processes (VERGOL_CLOCK).
 struct Clocks {
-  Clock one, each;
+  std::string one = kFixedClock, each = kFixedClock;
 };
 
 // Runs STEPS both ways on copies of BASE, in DIR.
@@ -598,9 +598,9 @@ TEST(CommandSequence, OutputsOfStoredRunsBeforeARunAndItsDeletion) {
 }
 
 // The sequences never depend on the hour they run at: the two ways of a
-// plot, the clock of one way's machine a minute before midnight and of the
-// other's a day later, give the same files under the runs' fixed clock;
-// without it the dates drawn in the plots' title blocks differ.
+// plot give the same files under the runs' fixed clock, while with the
+// clock of one way a minute before midnight and of the other a day later
+// the dates drawn in the plots' title blocks differ.
 TEST(CommandSequence, TwoWaysADayApartGiveTheSameFiles) {
   vtest::TempDir dir("sequence");
   const fs::path base = dir.path() / "base";
@@ -608,9 +608,8 @@ TEST(CommandSequence, TwoWaysADayApartGiveTheSameFiles) {
   if (HasFatalFailure()) return;
   const std::vector<Step> pool = DalmurinPool();
   const std::vector<const Step*> steps = Named(pool, {"DisplayWaveSpectra", "PrintWaveSpectrum"});
-  Clocks apart{{"1765929540"}, {"1766015940"}};
-  Compare(steps, RunBoth(base, Example::kDalmurin, steps, dir.path() / "fixed", apart));
-  apart.one.fixed = apart.each.fixed = false;
+  Compare(steps, RunBoth(base, Example::kDalmurin, steps, dir.path() / "fixed"));
+  const Clocks apart{"1765929540", "1766015940"};
   const Ways unfixed = RunBoth(base, Example::kDalmurin, steps, dir.path() / "unfixed", apart);
   ASSERT_TRUE(unfixed.one_files.count("P0.PS") && unfixed.each_files.count("P0.PS"));
   EXPECT_NE(unfixed.one_files.at("P0.PS"), unfixed.each_files.at("P0.PS"));
