@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "environment/helpers.h"
 #include "environment/spectra.h"
 #include "response/compute/compute_internal.h"
+#include "response/compute/frequency_rows.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/failures.h"
 #include "runtime/text/wf_padded.h"
@@ -420,6 +422,17 @@ void SortPoints(std::vector<float>& key1, std::vector<float>* key2, std::vector<
   apply(dens);
 }
 
+// The points stored of the user spectrum NAME (of the current directory),
+// as rows.
+std::vector<resp::compute::KeyedRow> StoredPoints(std::string_view name) {
+  std::vector<float> x(kGridPoints), y(kGridPoints);
+  int n = 0, st = 0;
+  EFGFRA(FPadded(name, 8), n, x.data(), y.data(), st);
+  std::vector<resp::compute::KeyedRow> rows;
+  for (int i = 0; st == 0 && i < std::clamp(n, 0, kGridPoints); ++i) rows.push_back({x[i], y[i], 0.0f});
+  return rows;
+}
+
 // The points of a user spectrum: "Freq" and "Dens" of room 201 (an emptied
 // table has none); false when a value cannot be read (STATUS set) or, after
 // the report, when there is none.
@@ -547,6 +560,10 @@ void CREUSR(int& status) {
   if (!NewUserSpectrum(name, descr)) return void(status = 1);
   std::vector<float> f, d;
   if (!UserPoints(f, d, false, name)) return void(status = 1);
+  if (const std::optional<float> w = resp::compute::RepeatedFrequency(f, resp::compute::FrequencyTolerance())) {
+    resp::compute::RefuseRepeated(*w, {"The wave spectrum is not stored"});
+    return void(status = 1);
+  }
   const int m = static_cast<int>(f.size());
   float hs = 0, tz = 0;
   UserHsTz(m, f.data(), d.data(), hs, tz);
@@ -735,13 +752,30 @@ void CHAUSR(int& status) {
   if (!resp::compute::GetText("Descr", descr, 72)) return void(status = 1);
   std::vector<float> f, d;
   if (!UserPoints(f, d, true, name)) return void(status = 1);
+  // Each frequency once: a point typed at a stored frequency replaces the
+  // stored point.
+  std::vector<resp::compute::KeyedRow> given;
+  for (std::size_t i = 0; i < f.size(); ++i) given.push_back({f[i], d[i], 0.0f});
+  const resp::compute::JoinedRows joined =
+      resp::compute::JoinTypedRows(StoredPoints(name), given, resp::compute::FrequencyTolerance());
+  if (joined.repeated) {
+    resp::compute::RefuseRepeated(*joined.repeated, {"The wave spectrum is not changed"});
+    return void(status = 1);
+  }
+  f.clear();
+  d.clear();
+  for (const resp::compute::KeyedRow& r : joined.rows) {
+    f.push_back(r.w);
+    d.push_back(r.a);
+  }
   const int m = static_cast<int>(f.size());
   float hs = 0, tz = 0;
   UserHsTz(m, f.data(), d.data(), hs, tz);
   std::vector<float> par = {static_cast<float>(m), hs, tz};
   if (!Store(name, c.type, descr, c.text.substr(72, 72), c.text.substr(144, 72), par, f.data(), d.data(), m)) {
-    status = 1;
+    return void(status = 1);
   }
+  resp::compute::SayReplaced(joined.replaced);
 }
 
 void CHADWS(int& status) {

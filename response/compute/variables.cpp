@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "environment/spreading.h"
 #include "numerics/matrix.h"
 #include "response/compute/compute_internal.h"
+#include "response/compute/frequency_rows.h"
 #include "response/store/matrices.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
@@ -132,6 +134,29 @@ void Refuse(std::initializer_list<const char*> lines, std::string_view field = {
 }
 
 bool Exists(std::string_view name) { return EFFEXT("TRC.NAM", " ", FPadded(Trimmed(name), 8)); }
+
+// Whether user rows, ordered by Froude number, direction and frequency,
+// give one frequency twice at a direction and Froude number (runs as they
+// are stored); the first such frequency is reported.
+bool RepeatsAFrequency(const std::vector<float>& fro, const std::vector<float>& dir, const std::vector<float>& w) {
+  const float tol = resp::compute::FrequencyTolerance();
+  for (std::size_t a = 0; a < w.size();) {
+    std::size_t b = a + 1;
+    while (b < w.size() && std::fabs(fro[b] - fro[a]) <= 0.01f && std::fabs(dir[b] - dir[a]) <= 0.01f) ++b;
+    const std::optional<float> repeated = resp::compute::RepeatedFrequency(
+        std::vector<float>(w.begin() + static_cast<std::ptrdiff_t>(a), w.begin() + static_cast<std::ptrdiff_t>(b)),
+        tol);
+    if (repeated) {
+      char at[120];
+      std::snprintf(at, sizeof at, "at wave direction %.2f and Froude number %.4f", static_cast<double>(dir[a]),
+                    static_cast<double>(fro[a]));
+      resp::compute::RefuseRepeated(*repeated, {at, "The variable is not stored"});
+      return true;
+    }
+    a = b;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -416,6 +441,7 @@ void RVUSER(std::string_view name, std::string_view descr, float depth, std::str
     }
     for (auto* v : {&fro, &dir, &w, &re, &im}) reorder(*v, o);
   }
+  if (RepeatsAFrequency(fro, dir, w)) return void(ierr = 1);
   if (!PutControl(name, speed ? "RES-VAR-USER-FWS" : "RES-VAR-USER", descr, 1, depth)) return void(ierr = 1);
   std::vector<float> distinct;
   for (std::size_t a = 0; a < m;) {
@@ -514,16 +540,25 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
     Refuse({"All values of the response variable removed", "The reponse variable is not changed"});
     return void(ierr = 1);
   }
-  std::vector<std::size_t> o(m);
-  std::iota(o.begin(), o.end(), 0);
-  std::stable_sort(o.begin(), o.end(), [&](std::size_t a, std::size_t b) { return w[a] < w[b]; });
-  Values v;
-  for (std::size_t i : o) {
-    v.w.push_back(w[i]);
-    v.re.push_back(re[i]);
-    v.im.push_back(im[i]);
+  // Each frequency once: a row typed at a stored frequency replaces the
+  // stored row.
+  std::vector<resp::compute::KeyedRow> given;
+  for (std::size_t i = 0; i < m; ++i) given.push_back({w[i], re[i], im[i]});
+  resp::compute::JoinedRows joined = resp::compute::JoinTypedRows(resp::compute::StoredRows(name, dir, fro), given,
+                                                                  resp::compute::FrequencyTolerance());
+  if (joined.repeated) {
+    resp::compute::RefuseRepeated(*joined.repeated, {"The response variable is not changed"});
+    return void(ierr = 1);
   }
-  if (!PutControl(name, c.type, descr, c.cpx, c.depth) || !PutValues(name, dir, fro, v)) ierr = 1;
+  std::stable_sort(joined.rows.begin(), joined.rows.end(), [](const auto& a, const auto& b) { return a.w < b.w; });
+  Values v;
+  for (const resp::compute::KeyedRow& r : joined.rows) {
+    v.w.push_back(r.w);
+    v.re.push_back(r.a);
+    v.im.push_back(r.b);
+  }
+  if (!PutControl(name, c.type, descr, c.cpx, c.depth) || !PutValues(name, dir, fro, v)) return void(ierr = 1);
+  resp::compute::SayReplaced(joined.replaced);
 }
 
 namespace {
