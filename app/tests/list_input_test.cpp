@@ -233,18 +233,19 @@ const Case kWordCases[] = {
     {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS OVERWRITE 33.333333 :"}, 0, "", kPeriodsWhole},
     {Example::kDalmurin, {kPeriods, "DEFINE RETURN-PERIODS ONLY EXCLUDE ;"}, 0, "", kPeriodsWhole},
     {Example::kDalmurin, {"DEFINE PROBABILITY-LEVELS ONLY ;"}, 0, "", "DEFINE PROBABILITY-LEVELS ( ONLY 2 4 6 )"},
-    // A CHANGE stores the spectrum's rows anew, as they stand.
+    // A CHANGE stores the spectrum's points anew, as they stand, journaled
+    // as ";" keeps them.
     {Example::kDalmurin,
      {kUser, kChangeUser + " EXCLUDE ;"},
      0,
      "",
-     "CHANGE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( ONLY 0.3         1.0 0.6         2.0 0.9         1.0 )",
+     "CHANGE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( )",
      true},
     {Example::kDalmurin,
      {kUser, kChangeUser + " INCLUDE ;"},
      0,
      "",
-     "CHANGE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( ONLY 0.3         1.0 0.6         2.0 0.9         1.0 )",
+     "CHANGE WAVE-SPECTRUM US 'User sea' USER-SPECIFIED ( )",
      true},
     {Example::kFatigue,
      {"DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 3.5 7.5 ) WEIBULL-FIT", "DEFINE LONG-TERM-RETURN-PERIODS ON ONLY ;"},
