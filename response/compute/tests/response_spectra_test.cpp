@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "database/settings/readers.h"
 #include "environment/helpers.h"
 #include "environment/moments.h"
 #include "environment/spectra.h"
@@ -532,7 +533,11 @@ TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
   Use(1);
   // HEAVE's |H| is 2 over the user spectra's 0.1 .. 1.0 rad/s, whose grid
   // steps 0.0045 rad/s: the peak from 0.5 to 0.5004 lies between 0.496
-  // and 0.5005.
+  // and 0.5005. Its points lie closer than the default frequency
+  // tolerance, which would take them for one: a finer one while the
+  // spectra are made.
+  const float tolerance = RealSetting("TOLERANCE FR");
+  DACHRC("TOLERANCE FR", 1e-4f);
   const std::vector<float> flat_w = {0.1f, 0.5f, 0.5004f, 1.0f}, flat_s = {1.0f, 1.0f, 1.0f, 1.0f};
   for (const auto& [name, w, s] : {std::tuple{"SPIKE", std::vector<float>{0.1f, 0.5f, 0.5002f, 0.5004f, 1.0f},
                                               std::vector<float>{1.0f, 1.0f, 1001.0f, 1.0f, 1.0f}},
@@ -547,6 +552,7 @@ TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
     CREUSR(st);
     ASSERT_EQ(st, 0);
   }
+  DACHRC("TOLERANCE FR", tolerance);
   // A Pierson-Moskowitz record of 3 m, 8 s holding twice its densities.
   std::vector<float> grid(201), pm(201);
   float hs = 3.0f, tz = 8.0f, alpha = 0.0f, wp = 0.0f;

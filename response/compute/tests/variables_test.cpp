@@ -274,6 +274,71 @@ TEST_F(Variables, EditKeepsToTheVariablesOwnFroudeNumbers) {
   }
 }
 
+// An edit holds each frequency once, within "TOLERANCE FR", on a variable
+// stored by an older version with 0.5 rad/s twice (rows 1 to 4): the rows
+// it is given that are not stored ones were typed; one at a stored
+// frequency takes the place of every stored row there, said; typed rows
+// at one frequency are refused with nothing stored; the stored rows given
+// back as they are stay, the repeat with them.
+TEST_F(Variables, EditHoldsEachFrequencyOnce) {
+  int k = 0;
+  Transfer("OLD", "RES-VAR-USER", {90}, {0.0f}, {0.2f, 0.5f, 0.5f, 0.8f},
+           [&](float, float, float) { return std::pair(static_cast<float>(++k), 0.0f); });
+  Real("WavDir", 90.0f);
+  using Rows = std::vector<std::pair<float, float>>;  // frequency, real part
+  const Rows stored = {{0.2f, 1}, {0.5f, 2}, {0.5f, 3}, {0.8f, 4}};
+  const auto with = [&](Rows more) {
+    more.insert(more.begin(), stored.begin(), stored.end());
+    return more;
+  };
+  const struct {
+    const char* name;
+    Rows given;
+    int ierr;
+    Rows after;
+    const char* said;  // nullptr: nothing
+  } cases[] = {
+      {"AsStored", stored, 0, stored, nullptr},
+      {"Typed", with({{0.5005f, 9}}), 0, {{0.2f, 1}, {0.5005f, 9}, {0.8f, 4}}, "Row at 0.500 replaced"},
+      {"TypedAtANewFrequency",
+       with({{0.65f, 9}}),
+       0,
+       {{0.2f, 1}, {0.5f, 2}, {0.5f, 3}, {0.65f, 9}, {0.8f, 4}},
+       nullptr},
+      {"OneOfTheRepeatChanged",
+       {{0.2f, 1}, {0.5f, 7}, {0.5f, 3}, {0.8f, 4}},
+       0,
+       {{0.2f, 1}, {0.5f, 7}, {0.8f, 4}},
+       "Row at 0.500 replaced"},
+      {"AStoredRowTypedAgain", with({{0.2f, 1}}), 0, stored, "Row at 0.200 replaced"},
+      {"TypedTwice", with({{0.65f, 9}, {0.6505f, 8}}), 1, stored, "Frequency 0.650 is given twice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> w, re;
+    for (const auto& [f, r] : c.given) w.push_back(f), re.push_back(r);
+    Reals("Freq", w);
+    Reals("RPart", re);
+    Reals("IPart", std::vector<float>(w.size(), 0.0f));
+    test_stub::ClearCaptured();
+    int ierr = 9;
+    EDIRVA("OLD", "edited", ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(Said("replaced") || Said("given twice"), c.said != nullptr);
+    if (c.said) {
+      EXPECT_TRUE(Said(c.said));
+    }
+    const Data d = Get("OLD", 90, 0.0f);
+    Rows after;
+    for (std::size_t i = 0; i < d.w.size(); ++i) after.emplace_back(d.w[i], d.re[i]);
+    EXPECT_EQ(after, c.after);
+    // Back to the stored rows of the older version.
+    int n = static_cast<int>(stored.size()), st = 0;
+    const std::vector<float> sw = {0.2f, 0.5f, 0.5f, 0.8f}, sr = {1, 2, 3, 4}, si(4, 0.0f);
+    PUTTRF("OLD", 90, 0.0f, n, sw.data(), sr.data(), si.data(), st);
+  }
+}
+
 TEST_F(Variables, CreateStepRefusesWhatItCannotBuild) {
   Point("ORIGIN", 0, 0, 0);
   struct Case {
