@@ -92,7 +92,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
       dup2(in, 0);
       dup2(o, 1);
       dup2(e, 2);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      SetRunEnvironment();
       if (scratch) setenv("TMPDIR", disk.c_str(), 1);
       std::vector<char*> argv = {const_cast<char*>(VERGOL_EXE)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
