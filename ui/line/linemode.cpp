@@ -1272,9 +1272,9 @@ void FiTtyExit(int code) {
     s.exiting = 1;
     FiJnlClose();
   }
-  // Graphics mode: a closing save that failed is told, and is no success.
-  if (ui::GraphicsMode() && ui::Windows().tellClosingFailure && ui::Windows().tellClosingFailure() && code == 0)
-    code = 2;
+  // Graphics mode: a closing save that failed is told, and ends as a
+  // failure whatever went before it.
+  if (ui::GraphicsMode() && ui::Windows().tellClosingFailure && ui::Windows().tellClosingFailure()) code = 2;
   if (s.exitHandler) {
     s.exitHandler(code);
     std::abort();  // the test handler throws
