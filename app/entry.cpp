@@ -41,7 +41,9 @@ void FixClockFromEnvironment() {
     std::exit(1);
   }
   if (!rt::DatesPrintRight(seconds)) {
-    std::fprintf(stderr, "VERGOL_CLOCK: \"%s\" lies after 31-DEC-3799 23:59:59, the last moment whose date is printed right.\n", v);
+    std::fprintf(stderr,
+                 "VERGOL_CLOCK: \"%s\" lies after 31-DEC-3799 23:59:59, the last moment whose date is printed right.\n",
+                 v);
     std::exit(1);
   }
   rt::FixClockForTests(seconds);

@@ -191,11 +191,12 @@ TEST(Entry, LineModeStartOnTheCompiledInMenuCreatesTheDatabase) {
 // refused before anything starts.
 TEST(Entry, TheClockOfATestSettingDatesTheRunOrIsRefused) {
   fs::path d = FreshDir();
-  for (const auto& [value, shown] : {std::pair{"1765929599", "16-DEC-2025 23:59:59"}, {"0", "01-JAN-1970 00:00:00"},
+  for (const auto& [value, shown] : {std::pair{"1765929599", "16-DEC-2025 23:59:59"},
+                                     {"0", "01-JAN-1970 00:00:00"},
                                      {"57749241599", "31-DEC-3799 23:59:59"}}) {
     fs::remove(d / "T.MOD");
-    const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", "/dev/null",
-                                  std::string("TZ=UTC VERGOL_CLOCK=") + value);
+    const RunResult r =
+        RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", "/dev/null", std::string("TZ=UTC VERGOL_CLOCK=") + value);
     EXPECT_EQ(r.code, 0) << value << r.out;
     EXPECT_NE(r.out.find(std::string("Access time  : ") + shown), std::string::npos) << value << r.out;
   }

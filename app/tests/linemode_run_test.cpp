@@ -511,11 +511,13 @@ TEST_F(LineModeRun, AWordACommandFileDoesNotTakeIsToldWhereItStands) {
     const char* inner;              // inner.jnl
     std::vector<const char*> said;  // in this order
   } cases[] = {
-      {"ALPHA\nNOSUCH\nBETA\n", "",
+      {"ALPHA\nNOSUCH\nBETA\n",
+       "",
        {"Input: NOSUCH does not match", "Reading of g2.jnl stopped at line 2: the lines after it were not read\n",
         "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"}},
       {"ALPHA\nNOSUCH\n", "", {"Reading of g2.jnl stopped at line 2\n", "INPUT FILE ERROR"}},
-      {"ALPHA\n@inner\nBETA\n", "BETA\nNOSUCH\n",
+      {"ALPHA\n@inner\nBETA\n",
+       "BETA\nNOSUCH\n",
        {"Reading of inner.jnl stopped at line 2\n",
         "Reading of g2.jnl stopped at line 2: the lines after it were not read\n", "INPUT FILE ERROR"}},
   };

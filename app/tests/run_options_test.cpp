@@ -621,7 +621,6 @@ TEST_F(RunOptions, CurvedShellPointsTakeTheStaticShearAtTheirOwnHeight) {
   for (const Use& u : together) EXPECT_FLOAT_EQ(u.rea, alone[u.htp]) << u.htp;
 }
 
-
 // The rows of the comma-separated element print TEXT: each element's
 // check position (its first field's number) and the coordinates its second
 // line gives.
@@ -645,7 +644,8 @@ std::vector<PrintedPosition> PrintedPositions(const std::string& text) {
     if (head.size() < 8 || (head[1] != "PASS" && head[1] != "*FAIL*") || !std::getline(in, next)) continue;
     const std::vector<std::string> place = fields(next);
     if (place.size() < 8) continue;
-    rows.push_back({head[0], std::atoi(head[3].c_str()),
+    rows.push_back({head[0],
+                    std::atoi(head[3].c_str()),
                     {std::atof(place[5].c_str()), std::atof(place[6].c_str()), std::atof(place[7].c_str())}});
   }
   return rows;
@@ -672,7 +672,8 @@ TEST_F(RunOptions, ShellCheckPositionsLieAtTheirPointsOfTheGeometry) {
                                         "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
-    const std::vector<PrintedPosition> printed = PrintedPositions(vtest::ReadWholeFile((folder / "POSITIONS.csv").string()));
+    const std::vector<PrintedPosition> printed =
+        PrintedPositions(vtest::ReadWholeFile((folder / "POSITIONS.csv").string()));
     ASSERT_EQ(printed.size(), 3u) << vtest::ReadWholeFile((folder / "POSITIONS.csv").string());
     const double g = 1 / std::sqrt(3.0);
     for (const PrintedPosition& p : printed) {

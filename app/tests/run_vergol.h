@@ -38,8 +38,8 @@ inline void SetRunEnvironment() {
 // besides the test's, after those (VERGOL_CLOCK=: the machine's clock).
 inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& args,
                            const std::string& console = "/dev/null", const std::string& env = "") {
-  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 VERGOL_CLOCK=" + kFixedClock +
-                          " " + env + " '" VERGOL_EXE "' " + args + " <'" + console + "' 2>&1";
+  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 VERGOL_CLOCK=" + kFixedClock + " " +
+                          env + " '" VERGOL_EXE "' " + args + " <'" + console + "' 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -640,8 +640,8 @@ void AddShell(Superelement& se, const Shell& s) {
   const double g = 1 / std::sqrt(3.0);
   const std::vector<double> levels = curved ? std::vector<double>{-g, g} : std::vector<double>{-g, 0, g};
   const int m = static_cast<int>(levels.size());
-  std::vector<double> w = {1, double(s.internal), double(s.internal), type, double(ShellPoints(s)),
-                           double(20000 + 101 * m), 0, 0};
+  std::vector<double> w = {
+      1, double(s.internal), double(s.internal), type, double(ShellPoints(s)), double(20000 + 101 * m), 0, 0};
   int number = 0;  // the stress points in the grid's order
   for (int k = 0; k < 2; ++k)
     for (int j = 0; j < m; ++j)

@@ -245,8 +245,10 @@ TEST_F(StressRecords, AShellABiaxialStressAndAStaticLoadCaseReadBack) {
   ASSERT_EQ(points.size(), 10u);
   for (size_t k = 0; k < points.size(); ++k) EXPECT_EQ(points[k][0], static_cast<float>(k + 1)) << k;
   const float g = static_cast<float>(1 / std::sqrt(3.0));
-  for (const auto& [k, x, y, z] : {std::tuple{0, 1 - g, 0.5f - 0.5f * g, -0.02f}, {2, 1.0f, 0.5f, -0.02f},
-                                   {4, 1 + g, 0.5f + 0.5f * g, -0.02f}, {9, 1 + g, 0.5f + 0.5f * g, 0.02f}}) {
+  for (const auto& [k, x, y, z] : {std::tuple{0, 1 - g, 0.5f - 0.5f * g, -0.02f},
+                                   {2, 1.0f, 0.5f, -0.02f},
+                                   {4, 1 + g, 0.5f + 0.5f * g, -0.02f},
+                                   {9, 1 + g, 0.5f + 0.5f * g, 0.02f}}) {
     EXPECT_FLOAT_EQ(points[static_cast<size_t>(k)][1], x) << k;
     EXPECT_FLOAT_EQ(points[static_cast<size_t>(k)][2], y) << k;
     EXPECT_FLOAT_EQ(points[static_cast<size_t>(k)][3], z) << k;

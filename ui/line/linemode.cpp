@@ -72,11 +72,11 @@ struct LineState {
   int errorRaised = 0;
   int errorExitArmed = 0;
   int pagerSetUp = 0;
-  int restart = 0;           // the file being read was named again (2: with a new budget)
+  int restart = 0;             // the file being read was named again (2: with a new budget)
   std::vector<size_t> lineOf;  // the depths of the files whose lines are being carried out, outermost first
-  std::string unopened;      // why the file of the last "@" outside command files could not be opened
-  std::string consoleIn;     // read from the console and not yet taken
-  bool consoleSkip = false;  // the rest of an over-long console line is dropped
+  std::string unopened;        // why the file of the last "@" outside command files could not be opened
+  std::string consoleIn;       // read from the console and not yet taken
+  bool consoleSkip = false;    // the rest of an over-long console line is dropped
   void (*exitHandler)(int) = nullptr;
   std::vector<std::string>* console = nullptr;
 };
