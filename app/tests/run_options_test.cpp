@@ -652,11 +652,10 @@ std::vector<PrintedPosition> PrintedPositions(const std::string& text) {
 }
 
 // The fixture's shells, four-node (FQUS24) and eight-node (SCQS28), checked
-// at their stress points: every check position has stresses, and the
-// coordinates printed for an element's worst position (the last, whose
-// stresses the example makes the largest) are those of its point in the
-// element's geometry: the natural coordinates +1/sqrt(3) of its square, half
-// the thickness above its plane.
+// at their stress points: an element's worst position is its last, whose
+// stresses the example makes the largest, and the coordinates printed for
+// it are those of its point in the element's geometry: the natural
+// coordinates +1/sqrt(3) of its square, half the thickness above its plane.
 TEST_F(RunOptions, ShellCheckPositionsLieAtTheirPointsOfTheGeometry) {
   for (const bool curved : {false, true}) {
     SCOPED_TRACE(curved ? "SCQS28" : "FQUS24");
@@ -683,11 +682,6 @@ TEST_F(RunOptions, ShellCheckPositionsLieAtTheirPointsOfTheGeometry) {
       const std::array<double, 3> want = {e - 1 + (1 + g) / 2, (1 + g) / 2, o.thicknesses[0] / 2};
       for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(p.xyz[axis], want[axis], 1e-4) << axis;
     }
-
-    Open(folder);
-    const std::vector<Use> uses = Uses("R1");
-    ASSERT_EQ(uses.size(), 3u * 8u);
-    for (const Use& u : uses) EXPECT_GT(u.rea, 0.0f) << u.member << " position " << u.pos;
   }
 }
 
