@@ -853,6 +853,23 @@ TEST_F(DalmurinRun, AWaveSpectrumOfAStoredNameIsRefusedBeforeItStores) {
   }
 }
 
+// The Create dialog of wave spectra opens after a directional (2D) one
+// with its table empty, each column as long as the others: the spectra
+// created after it are made without a word about the table.
+TEST_F(DalmurinRun, TheSpectraCreatedAfterADirectionalOneSayNothingOfItsTable) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string lines =
+      "CREATE WAVE-SPECTRUM S2 'Directional' 2D-USER-SPECIFIED ( ONLY 0 0.3 1 0 0.6 2 90 0.3 1 90 0.6 2 )\n"
+      "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+      "CREATE WAVE-SPECTRUM U1 'Own' USER-SPECIFIED ( ONLY 0.3 5 0.6 5 )\n"
+      "CREATE WAVE-SPECTRUM S3 'Again' 2D-USER-SPECIFIED ( ONLY 0 0.3 1 0 0.6 2 )\n";
+  const RunResult r = Run("FILE READ ./ SHIP KIF\n" + lines + "PRINT OVERVIEW WAVE-SPECTRUM\nEXIT\n", "TABLE", "New");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("Error in Matrix"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("same length"), std::string::npos) << r.out;
+  EXPECT_EQ(vtest::commands::CommandLines(File("TABLE.JNL")).size(), 6u) << File("TABLE.JNL");
+}
+
 // A transfer value that a single holds but whose square does not: the
 // heave force at heading 0 and 0.7 rad/s of the example's file. Its
 // amplitude prints where it is a single (else it is refused); its response
