@@ -555,6 +555,17 @@ void CRELTR(std::string_view action, int& status) {
     resp::compute::EndRequest();
     return void(status = 1);
   }
+  // Every direction skipped (probability 0): a result would be one of no
+  // sea state, and a stored one stays as it is.
+  const auto& work = Work();
+  if (std::all_of(work.dirs.begin(), work.dirs.end(), [](const LtDirection& d) { return d.hs.empty(); })) {
+    MSGPUT("Every selected wave direction is skipped: no sea state takes part.");
+    MSGPUT(slamming ? "Cannot calculate long term slamming" : "Cannot calculate long term response");
+    if (!create) MSGPUT("The long term results stored before are kept");
+    MSGUSE(2);
+    resp::compute::EndRequest();
+    return void(status = 1);
+  }
   auto exists = [](std::string_view n) { return EFFEXT("LTC.NAM", " ", FPadded(n, 8)); };
   auto refuse = [&](const char* what, std::string_view n) {
     const std::string noun = slamming ? "Long term slamming" : "Long term response";
@@ -614,7 +625,9 @@ void CRELTR(std::string_view action, int& status) {
            e1);
     RVRIGM(kVelocity, "Internal relative velocity in point: " + Trimmed(point), point, motions.data(), nm, 3, 2, 3, 1,
            z, e2);
-    if (e1 != 0 || e2 != 0) {
+    // A direction the motions do not share is said; the request's own
+    // directions decide.
+    if (e1 < 0 || e2 < 0) {
       VariableFailed(point);
       status = 1;
     } else {
