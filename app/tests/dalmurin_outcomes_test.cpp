@@ -231,6 +231,7 @@ TEST_F(DalmurinOutcomes, ALongTermResponseOfNoHeadingKeepsTheStoredOne) {
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.request);
+    fs::remove(dir / "LTR.HPG2");
     const RunResult r = RunIn(dir, kDal, "Old", "refused.txt", std::string(c.request) + "\n" + graphs);
     EXPECT_EQ(r.code, 2) << r.out;
     std::vector<const char*> said = {"response is not performed for wave direction     45.00",
@@ -244,6 +245,7 @@ TEST_F(DalmurinOutcomes, ALongTermResponseOfNoHeadingKeepsTheStoredOne) {
       EXPECT_EQ(Journal(dir).find(verb, journal.size()), std::string::npos) << Journal(dir);
   }
   // A heading of probability 0 among others: the warning, and the result.
+  fs::remove(dir / "LTR.HPG2");
   const RunResult formed = RunIn(dir, kDal, "Old", "formed.txt",
                                  "CHANGE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 45 )\n" + graphs);
   EXPECT_EQ(formed.code, 0) << formed.out;
