@@ -261,6 +261,50 @@ TEST_F(DalmurinOutcomes, ALongTermResponseOfNoHeadingKeepsTheStoredOne) {
   EXPECT_TRUE(plot(dir.parent_path() / "skipped-again") == after);
 }
 
+// A slamming request after a mirror of heave alone: its relative motion
+// and velocity combine the six motions over the headings all of them hold,
+// so a request at those headings is formed, silently, as before the mirror;
+// one that selects a heading the other motions lack is refused naming each
+// motion and the heading, nothing stored or journaled. The journal replayed
+// into a new database draws the same slamming.
+TEST_F(DalmurinOutcomes, ASlammingRequestTakesTheHeadingsAllMotionsHold) {
+  std::string example;
+  const fs::path dir = Folder("slamming", &example);
+  const std::string graph =
+      "SET PLOT ON './' 'SLAM' HPGL-2 A4 ;\n"
+      "DISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) LOG-Q ( 180 )\nFILE PLOT\n";
+  const auto plot = [](const fs::path& d) { return vtest::ReadWholeFile((d / "SLAM.HPG2").string()); };
+  const std::string slamming = "CREATE LONG-TERM-RESPONSE SLAMMING BOW ( 180 ) 1.5 0.5\n";
+  const RunResult unmirrored = RunIn(Folder("unmirrored"), kDal, "New", "first.txt", example + slamming + graph);
+  ASSERT_EQ(unmirrored.code, 0) << unmirrored.out;
+  const RunResult first = RunIn(dir, kDal, "New", "first.txt",
+                                example +
+                                    "CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )\nASSIGN WAVE-STATISTICS 270 SCAT\n"
+                                    "ASSIGN WAVE-DIRECTION-PROBABILITY 270 0.1\n");
+  ASSERT_EQ(first.code, 0) << first.out;
+  const std::string journal = Journal(dir);
+  const RunResult refused =
+      RunIn(dir, kDal, "Old", "refused.txt", "CREATE LONG-TERM-RESPONSE SLAMMING BOW ( 180 270 ) 1.5 0.5\n");
+  EXPECT_EQ(refused.code, 2) << refused.out;
+  EXPECT_TRUE(
+      InOrder(refused.out,
+              {"Response variable PITCH has no values at direction 270.0:", "no long term slamming is formed in BOW",
+               "Response variable YAW has no values at direction 270.0:", "No long term result is computed for BOW"}))
+      << refused.out;
+  EXPECT_EQ(refused.out.find("direction 225.0"), std::string::npos) << refused.out;
+  EXPECT_TRUE(CommandLines(Journal(dir).substr(journal.size())).empty()) << Journal(dir);
+  const RunResult formed = RunIn(dir, kDal, "Old", "formed.txt", slamming + graph);
+  EXPECT_EQ(formed.code, 0) << formed.out;
+  EXPECT_TRUE(InOrder(formed.out, {"Creating long term slamming in station BOW", "wave direction  180.000"}))
+      << formed.out;
+  EXPECT_EQ(formed.out.find("has no values"), std::string::npos) << formed.out;
+  EXPECT_TRUE(plot(dir) == plot(dir.parent_path() / "unmirrored"));
+  RunResult replay;
+  const RunResult again = Replay(dir, graph, replay);
+  EXPECT_EQ(replay.code, 0) << replay.out;
+  EXPECT_TRUE(plot(dir.parent_path() / "slamming-again") == plot(dir));
+}
+
 // A heading a variable lacks (30 degrees, which a typed variable adds to
 // the headings offered) is said for each variable of a response spectrum,
 // co-spectrum or short-term response that skips it: the results of the

@@ -179,9 +179,11 @@ using Former = std::function<void(float dir, float fro, const std::vector<Values
 // Stores the combination NAME (its control record stored) of the variables
 // VARS at every direction and Froude number that all of them hold, FORM
 // making each row. A direction or Froude number that a variable lacks is
-// left out and said (at SEVERITY); frequencies that cannot be paired within
-// "TOLERANCE FR" refuse the whole combination. 0 all formed, 1 formed with
-// some left out, -1 refused or failed: nothing of NAME is kept.
+// left out and said at SEVERITY; frequencies that cannot be paired within
+// "TOLERANCE FR" refuse the whole combination. SEVERITY below 0 makes an
+// internal variable: nothing left out is said, nor its name when refused.
+// 0 all formed, 1 formed with some left out, -1 refused or failed: nothing
+// of NAME is kept.
 int Combine(std::string_view name, const std::vector<std::string>& vars, int severity, const Former& form) {
   const float tdir = resp::compute::Real("TOLER DIR DEG"), tfro = resp::compute::Real("TOLER FROUDE"),
               tfr = resp::compute::Real("TOLERANCE FR");
@@ -189,7 +191,7 @@ int Combine(std::string_view name, const std::vector<std::string>& vars, int sev
   auto refused = [&](std::initializer_list<std::string> lines) {
     for (const std::string& l : lines) MSGPUT(l);
     if (lines.size() > 0) {
-      MSGPUT("Response variable " + made + " is not created");
+      if (severity >= 0) MSGPUT("Response variable " + made + " is not created");
       MSGUSE(2);
     }
     resp::compute::DeleteTransferFunction(name);
@@ -201,10 +203,11 @@ int Combine(std::string_view name, const std::vector<std::string>& vars, int sev
   }
   int left = 0;
   auto lacks = [&](std::size_t m, const std::string& where, const char* what) {
+    ++left;
+    if (severity < 0) return;
     MSGPUT("Response variable " + Trimmed(vars[m]) + " has no values " + where + ":");
     MSGPUT(std::string(what) + " left out of " + made);
     MSGUSE(severity);
-    ++left;
   };
   auto has = [](const std::vector<float>& v, float x, float tol) {
     return std::any_of(v.begin(), v.end(), [&](float y) { return std::fabs(x - y) <= tol; });
@@ -268,7 +271,10 @@ int Combine(std::string_view name, const std::vector<std::string>& vars, int sev
       ++stored;
     }
   }
-  if (stored == 0) return refused({"No wave direction and Froude number is held by every variable of " + made});
+  if (stored == 0) {
+    return refused({"No wave direction and Froude number is held by " +
+                    (severity >= 0 ? "every variable of " + made : std::string("every rigid-body motion"))});
+  }
   return left > 0 ? 1 : 0;
 }
 
@@ -363,7 +369,7 @@ void RVRIGM(std::string_view name, std::string_view descr, std::string_view poin
       out.im.push_back(t[2 * k + 1]);
     }
   };
-  ierr = Combine(name, motions, keel == 1 ? 1 : 2, form);
+  ierr = Combine(name, motions, keel == 1 ? -1 : 2, form);
 }
 
 void RVDER1(std::string_view name, std::string_view descr, std::string_view source, int& ierr) {

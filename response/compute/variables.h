@@ -18,8 +18,9 @@ void CRERVA(int& status);
 // motions RNAMES (8 characters each): MTYPE 1 acceleration, 2
 // displacement, 3 velocity; RELABS 1 absolute, 2 relative to the wave; AMODE
 // 1 X, 2 Y, 3 Z. KEEL 1 takes the point at (x, 0, 0) and returns its z in
-// ZPOINT. Formed as RVCOMB forms a combination (a direction left out is
-// said as a note with KEEL 1); IERR as there.
+// ZPOINT. Formed as RVCOMB forms a combination (with KEEL 1 a direction
+// left out is not said: the slamming request checks its own); IERR as
+// there.
 void RVRIGM(std::string_view name, std::string_view descr, std::string_view point, const char* rnames, int nr,
             int mtype, int relabs, int amode, int keel, float& zpoint, int& ierr);
 
