@@ -220,7 +220,9 @@ std::vector<Step> FatiguePool() {
 // headings a mirror adds ("MIRRORED") once made, and the wave spectrum G1,
 // the spreading function COS2, the specific point STERN, the response
 // variable HP, the long-term response of ROLL and the workability analysis
-// W2 once made.
+// W2 once made. HP combines heave and pitch over the headings both hold:
+// made after a mirror of one of them, it lacks the mirrored headings (each
+// said, a failed command), which a print of it at one of them shows.
 std::vector<Step> DalmurinPool() {
   const std::string ship = "@SHIP";
   const auto on = [&](std::vector<std::string> more = {}) {
@@ -254,6 +256,7 @@ std::vector<Step> DalmurinPool() {
        {},
        {"HP"}},
       {"DeleteVariable", "DELETE RESPONSE-VARIABLE ( HP )\n", on({"HP"}), {}, {"HP"}},
+      {"PrintVariableMirrored", "PRINT RESPONSE-VARIABLE FIRST-ORDER ( HP ) ( 270 )\n", on({"HP", "MIRRORED"})},
       {"MirrorHeave", "CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )\n", on(), {"MIRRORED"}},
       {"MirrorPitchRoll", "CHANGE RESPONSE-VARIABLE MIRROR ( PITCH ROLL )\n", on(), {"MIRRORED"}},
       {"AssignStatisticsOfTug", "ASSIGN WAVE-STATISTICS 200 SCAT\n", {"TUG"}},
@@ -624,6 +627,14 @@ TEST(CommandSequence, TwoWaysADayApartGiveTheSameFiles) {
   const Ways unfixed = RunBoth(base, Example::kDalmurin, steps, dir.path() / "unfixed", apart);
   ASSERT_TRUE(unfixed.one_files.count("P0.PS") && unfixed.each_files.count("P0.PS"));
   EXPECT_NE(unfixed.one_files.at("P0.PS"), unfixed.each_files.at("P0.PS"));
+}
+
+// A combination made after a mirror of one of its variables holds the
+// headings both hold, and after a mirror of the other all of them.
+TEST(CommandSequence, ACombinationAfterAMirrorOfOneOfItsVariables) {
+  CompareSteps({"MirrorHeave", "CreateVariable", "PrintVariableMirrored", "DeleteVariable", "MirrorPitchRoll",
+                "CreateVariable", "PrintVariableMirrored"},
+               Example::kDalmurin);
 }
 
 // Headings that a second body and a mirror add are offered to the climate's

@@ -534,7 +534,11 @@ TEST_F(DalmurinRun, DialogsWithAnEmptyListOfferTheirOtherAlternatives) {
        "FILE READ ./ SHIP KIF\n"
        "CREATE RESPONSE-VARIABLE HV1 'First derivative of heave' FIRST-DERIVATED HEAVE\n"
        "CREATE RESPONSE-VARIABLE HP 'Heave and pitch' GENERAL-COMBINATION ( ONLY HEAVE 1 PITCH 10 )\n" +
-           user + "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 180 )\n",
+           user +
+           "CREATE WAVE-STATISTICS SCAT 'One sea state' SCATTER-DIAGRAM PROBABILITY ( ONLY 3 8 1 )\n"
+           "ASSIGN WAVE-SPECTRUM-SHAPE SCAT PIERSON-MOSKOWITZ ALL\nASSIGN WAVE-STATISTICS 180 SCAT\n"
+           "ASSIGN WAVE-DIRECTION-PROBABILITY 180 1\n"
+           "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 180 )\n",
        {"HV1", "HP", "USR"}},
       {"a point, no rigid-body motion",
        "FILE READ ./ FORCES KIF\nCREATE SPECIFIC-POINT BOW 'Bow deck' 50 0 10\n" + user,
@@ -1190,7 +1194,8 @@ TEST_F(DalmurinRun, SpeedReductionWithoutACurveFormsNoLongTermResult) {
 // A CHANGE of a long-term response (each route and slamming) or of a
 // long-term fatigue whose new result is refused inside its computation (a
 // grid that cannot resolve the transfer functions, values whose response is
-// beyond single precision) keeps the result stored before: in a new
+// beyond single precision, the slamming's relative motion of motions whose
+// rows no longer pair) keeps the result stored before: in a new
 // process the graphs are those of before and the fatigue is there to be
 // deleted; the journal replays to the same.
 TEST_F(DalmurinRun, ARefusedChangeKeepsTheResultStoredBefore) {
@@ -1218,13 +1223,15 @@ TEST_F(DalmurinRun, ARefusedChangeKeepsTheResultStoredBefore) {
     const char* what;
     std::string before;  // what makes the CHANGE refused
     const char* why;
+    const char* slam;  // why the slamming is refused
   } cases[] = {
       {"a grid that cannot resolve", "DEFINE FREQUENCY-RANGE 0.2 1E3\n",
-       "cannot resolve it. No result is formed from it"},
+       "cannot resolve it. No result is formed from it", "cannot resolve it. No result is formed from it"},
       {"a response beyond single precision",
        "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 0 " + beyond + "CHANGE RESPONSE-VARIABLE VALUES PITCH : 0 " + beyond +
            "CHANGE RESPONSE-VARIABLE VALUES SECL25 : 0 " + beyond,
-       "its response spectrum |H|^2 S is beyond single precision"},
+       "its response spectrum |H|^2 S is beyond single precision",
+       "ROLL has a value at frequency 0.250 and HEAVE none"},
   };
   int run = 0;
   for (const auto& c : cases) {
@@ -1238,7 +1245,7 @@ TEST_F(DalmurinRun, ARefusedChangeKeepsTheResultStoredBefore) {
     EXPECT_EQ(r2.code, 2) << r2.out;
     EXPECT_TRUE(InOrder(
         r2.out, {"Creating long term response for variable HEAVE", c.why, "No long term result is computed for HEAVE",
-                 c.why, "No long term result is computed for PITCH", c.why, "No long term result is computed for BOW",
+                 c.why, "No long term result is computed for PITCH", c.slam, "No long term result is computed for BOW",
                  c.why, "Response variable SECL25   is not analysed"}))
         << r2.out;
     // A new process finds the results of before.

@@ -130,6 +130,12 @@ void PRIRSP(int phase, int kind, int number, int& status) {
   int st = 0;
   EFNLAB(6 - s.spectra_kind, number, FText(label), st);
   if (st != 0) return;
+  // A number that names none: said, the rest of the list printed.
+  if (!EFFEXT("FUN.NAM", s.spectra_kind == 1 ? "RES-SPC-AUTO" : "RES-SPC-CROSS", label)) {
+    resp::NotKept(
+        {std::string(s.spectra_kind == 1 ? "No response spectrum " : "No co-spectrum ") + std::to_string(number)});
+    return;
+  }
   std::string type(16, ' '), text(3 * 72, ' ');
   int scale[2] = {0, 0}, npar = 9;
   float p[9] = {};

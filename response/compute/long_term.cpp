@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "environment/access.h"
+#include "environment/helpers.h"
 #include "numerics/machine.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/distributions.h"
@@ -498,6 +499,27 @@ std::string RigidMotions(int& n) {
   return names;
 }
 
+// True when each of the NM rigid-body motions MOTIONS (8 characters each)
+// holds every direction that takes part in the request; each one a motion
+// lacks is said, no slamming formed in POINT.
+bool MotionsHoldTheDirections(const std::string& motions, int nm, std::string_view point) {
+  const float tol = resp::compute::Real("TOLER DIR DEG");
+  bool all = true;
+  for (int m = 0; m < nm; ++m) {
+    const std::string motion = motions.substr(8 * static_cast<std::size_t>(m), 8);
+    std::vector<float> dirs, fros;
+    if (!resp::compute::GetTfPairs(motion, dirs, fros)) continue;  // the combination refuses it
+    for (const LtDirection& d : Work().dirs) {
+      if (d.hs.empty() || EFFTOL(d.angle, dirs.data(), static_cast<int>(dirs.size()), tol) >= 1) continue;
+      MSGPUT("Response variable " + Trimmed(motion) + " has no values " + resp::AtDirection(d.angle) + ":");
+      MSGPUT("no long term slamming is formed in " + Trimmed(point));
+      MSGUSE(2);
+      all = false;
+    }
+  }
+  return all;
+}
+
 }  // namespace
 
 void LTRWEI(std::string_view name, int ndir, int islam, int ispeed, float rho, float gravity, float l, float thres,
@@ -555,6 +577,17 @@ void CRELTR(std::string_view action, int& status) {
     resp::compute::EndRequest();
     return void(status = 1);
   }
+  // Every direction skipped (probability 0): a result would be one of no
+  // sea state, and a stored one stays as it is.
+  const auto& work = Work();
+  if (std::all_of(work.dirs.begin(), work.dirs.end(), [](const LtDirection& d) { return d.hs.empty(); })) {
+    MSGPUT("Every selected wave direction is skipped: no sea state takes part.");
+    MSGPUT(slamming ? "Cannot calculate long term slamming" : "Cannot calculate long term response");
+    if (!create) MSGPUT("The long term results stored before are kept");
+    MSGUSE(2);
+    resp::compute::EndRequest();
+    return void(status = 1);
+  }
   auto exists = [](std::string_view n) { return EFFEXT("LTC.NAM", " ", FPadded(n, 8)); };
   auto refuse = [&](const char* what, std::string_view n) {
     const std::string noun = slamming ? "Long term slamming" : "Long term response";
@@ -609,12 +642,16 @@ void CRELTR(std::string_view action, int& status) {
     int nm = 0;
     const std::string motions = RigidMotions(nm);
     float z = 0.0f;
-    int e1 = 0, e2 = 0;
-    RVRIGM(kMotion, "Internal relative motion in point: " + Trimmed(point), point, motions.data(), nm, 2, 2, 3, 1, z,
-           e1);
-    RVRIGM(kVelocity, "Internal relative velocity in point: " + Trimmed(point), point, motions.data(), nm, 3, 2, 3, 1,
-           z, e2);
-    if (e1 != 0 || e2 != 0) {
+    // Formed over the directions all motions share, which hold the
+    // request's own.
+    int e1 = MotionsHoldTheDirections(motions, nm, point) ? 0 : -1, e2 = 0;
+    if (e1 == 0)
+      RVRIGM(kMotion, "Internal relative motion in point: " + Trimmed(point), point, motions.data(), nm, 2, 2, 3, 1, z,
+             e1);
+    if (e1 >= 0)
+      RVRIGM(kVelocity, "Internal relative velocity in point: " + Trimmed(point), point, motions.data(), nm, 3, 2, 3, 1,
+             z, e2);
+    if (e1 < 0 || e2 < 0) {
       VariableFailed(point);
       status = 1;
     } else {

@@ -39,6 +39,19 @@ void NoSpectrum(std::string_view name) {
   MSGUSE(1);
 }
 
+// Says each direction of DIRS (degrees) that is none of the variable's
+// directions D within TOL, whose WHAT is not created; false when one is not.
+bool EveryDirectionHeld(const std::string& variable, int ndir, const float* dirs, const std::vector<float>& d,
+                        float tol, const std::string& what) {
+  bool all = true;
+  for (int id = 0; id < ndir; ++id) {
+    if (EFFTOL(dirs[id], d.data(), static_cast<int>(d.size()), tol) >= 1) continue;
+    resp::NotKept({variable + " no values " + resp::AtDirection(dirs[id]) + ":", "no " + what + " is created there"});
+    all = false;
+  }
+  return all;
+}
+
 // True, after a report, when the spreading function SPR is neither "NONE"
 // nor a function of the common area.
 bool SpreadingMissing(std::string_view spr) {
@@ -239,6 +252,9 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
     }
   }
   if (d.empty()) return;
+  const std::string held = cross ? "Response variables " + Trimmed(resp1) + " and " + Trimmed(resp2) + " have"
+                                 : "Response variable " + Trimmed(resp1) + " has";
+  if (!EveryDirectionHeld(held, ndir, dirs, d, tol, cross ? "response co-spectrum" : "response spectrum")) ierr = -1;
   bool first_result = true;
   for (float fro : fros) {
     for (int is = 0; is < nspec; ++is) {
@@ -532,6 +548,8 @@ void SHTRSP(std::string_view resp, int ndir, int nspec, const float* dirs, const
   if (!GetControl(resp, c) || !GetPairs(resp, d, fros)) return void(ierr = -1);
   const bool drift = resp::compute::IsDrift(c.type);
   const bool spread = Trimmed(sprnam) != "NONE";
+  if (!EveryDirectionHeld("Response variable " + Trimmed(resp) + " has", ndir, dirs, d, tol, "short term response"))
+    ierr = -1;
   bool first = true;
   for (int id = 0; id < ndir; ++id) {
     const float dir0 = dirs[id];

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -15,9 +16,11 @@
 #include "numerics/matrix.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/frequency_rows.h"
+#include "response/store/finite.h"
 #include "response/store/matrices.h"
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
+#include "runtime/system/failures.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
 
@@ -158,6 +161,147 @@ bool RepeatsAFrequency(const std::vector<float>& fro, const std::vector<float>& 
   return false;
 }
 
+// Pairs each row of A with the row of B at its frequency (within TOL), one
+// to one: AT[i] the row of B of row i of A. False when a frequency of
+// either has no partner: ODD the lowest such, IN_A whether it is one of A.
+bool PairRows(const std::vector<float>& a, const std::vector<float>& b, float tol, std::vector<std::size_t>& at,
+              float& odd, bool& in_a) {
+  auto ascending = [](const std::vector<float>& v) {
+    std::vector<std::size_t> o(v.size());
+    std::iota(o.begin(), o.end(), 0);
+    std::stable_sort(o.begin(), o.end(), [&](std::size_t x, std::size_t y) { return v[x] < v[y]; });
+    return o;
+  };
+  const std::vector<std::size_t> oa = ascending(a), ob = ascending(b);
+  at.assign(a.size(), 0);
+  std::size_t i = 0, j = 0;
+  for (; i < oa.size() && j < ob.size(); ++i, ++j) {
+    const float x = a[oa[i]], y = b[ob[j]];
+    if (!(std::fabs(x - y) <= tol)) {
+      in_a = x < y;
+      odd = in_a ? x : y;
+      return false;
+    }
+    at[oa[i]] = ob[j];
+  }
+  if (i == oa.size() && j == ob.size()) return true;
+  in_a = i < oa.size();
+  odd = in_a ? a[oa[i]] : b[ob[j]];
+  return false;
+}
+
+std::string Number(const char* format, float v) {
+  char t[48];
+  std::snprintf(t, sizeof t, format, static_cast<double>(v));
+  return t;
+}
+
+// Forms the row of a combination at a direction and Froude number from the
+// rows of its variables, each paired with the first's rows.
+using Former = std::function<void(float dir, float fro, const std::vector<Values>& rows, Values& out)>;
+
+// Stores the combination NAME (its control record stored) of the variables
+// VARS at every direction and Froude number that all of them hold, FORM
+// making each row. A direction or Froude number that a variable lacks is
+// left out and said at SEVERITY; frequencies that cannot be paired within
+// "TOLERANCE FR" refuse the whole combination. SEVERITY below 0 makes an
+// internal variable: nothing left out is said, nor its name when refused.
+// 0 all formed, 1 formed with some left out, -1 refused or failed: nothing
+// of NAME is kept.
+int Combine(std::string_view name, const std::vector<std::string>& vars, int severity, const Former& form) {
+  const float tdir = resp::compute::Real("TOLER DIR DEG"), tfro = resp::compute::Real("TOLER FROUDE"),
+              tfr = resp::compute::Real("TOLERANCE FR");
+  const std::string made = Trimmed(name);
+  auto refused = [&](std::initializer_list<std::string> lines) {
+    for (const std::string& l : lines) MSGPUT(l);
+    if (lines.size() > 0) {
+      if (severity >= 0) MSGPUT("Response variable " + made + " is not created");
+      MSGUSE(2);
+    }
+    resp::compute::DeleteTransferFunction(name);
+    return -1;
+  };
+  std::vector<Pairs> held(vars.size());
+  for (std::size_t m = 0; m < vars.size(); ++m) {
+    if (!GetPairs(vars[m], held[m])) return refused({});
+  }
+  int left = 0;
+  auto lacks = [&](std::size_t m, const std::string& where, const char* what) {
+    ++left;
+    if (severity < 0) return;
+    MSGPUT("Response variable " + Trimmed(vars[m]) + " has no values " + where + ":");
+    MSGPUT(std::string(what) + " left out of " + made);
+    MSGUSE(severity);
+  };
+  auto has = [](const std::vector<float>& v, float x, float tol) {
+    return std::any_of(v.begin(), v.end(), [&](float y) { return std::fabs(x - y) <= tol; });
+  };
+  // The values of the first variable that every one holds; each one a
+  // variable lacks said.
+  auto shared = [&](std::vector<float> Pairs::*list, float tol, auto where, const char* what) {
+    std::vector<float> all, every;
+    for (const Pairs& p : held) {
+      for (float x : p.*list) {
+        if (!has(all, x, tol)) all.push_back(x);
+      }
+    }
+    for (float x : all) {
+      bool in_all = true;
+      for (std::size_t m = 0; m < vars.size(); ++m) {
+        if (has(held[m].*list, x, tol)) continue;
+        lacks(m, where(x), what);
+        in_all = false;
+      }
+      if (in_all) every.push_back(x);
+    }
+    return every;
+  };
+  const std::vector<float> dirs = shared(
+      &Pairs::dirs, tdir, [](float d) { return resp::AtDirection(d); }, "the direction is");
+  const std::vector<float> fros = shared(
+      &Pairs::fros, tfro, [](float f) { return Number("at Froude number %.4f", f); }, "the Froude number is");
+  int stored = 0;
+  for (float dir : dirs) {
+    for (float fro : fros) {
+      const std::string where = resp::AtDirection(dir) + Number(" and Froude number %.4f", fro);
+      std::vector<Values> rows(vars.size());
+      bool all = true;
+      for (std::size_t m = 0; m < vars.size() && all; ++m) {
+        all = GetValues(vars[m], dir, fro, rows[m]);
+        if (!all) lacks(m, where, "they are");
+      }
+      if (!all) continue;
+      for (std::size_t m = 1; m < vars.size(); ++m) {
+        std::vector<std::size_t> at;
+        float odd = 0.0f;
+        bool in_first = false;
+        if (!PairRows(rows[0].w, rows[m].w, tfr, at, odd, in_first)) {
+          const std::string a = Trimmed(vars[0]), b = Trimmed(vars[m]);
+          return refused({(in_first ? a : b) + " has a value at frequency " + Number("%.3f", odd) + " and " +
+                              (in_first ? b : a) + " none",
+                          where + ": their rows cannot be paired"});
+        }
+        Values paired;
+        for (std::size_t k : at) {
+          paired.w.push_back(rows[m].w[k]);
+          paired.re.push_back(rows[m].re[k]);
+          paired.im.push_back(rows[m].im[k]);
+        }
+        rows[m] = std::move(paired);
+      }
+      Values out;
+      form(dir, fro, rows, out);
+      if (!PutValues(name, dir, fro, out)) return refused({});
+      ++stored;
+    }
+  }
+  if (stored == 0) {
+    return refused({"No wave direction and Froude number is held by " +
+                    (severity >= 0 ? "every variable of " + made : std::string("every rigid-body motion"))});
+  }
+  return left > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void RIGTRF(int n, const float* p, float* a, const float* frq, float gravity, float depth, float dir, float froude,
@@ -230,53 +374,26 @@ void RVRIGM(std::string_view name, std::string_view descr, std::string_view poin
     p[1] = 0.0f;
     p[2] = 0.0f;
   }
-  Pairs pairs;
   static constexpr const char* kTypes[] = {"RES-VAR-ACCEL", "RES-VAR-DISP", "RES-VAR-VELOCITY"};
-  if (!GetPairs(motions[0], pairs) || !PutControl(name, kTypes[std::clamp(mtype, 1, 3) - 1], descr, c.cpx, c.depth)) {
-    return void(ierr = -1);
-  }
-  for (float dir : pairs.dirs) {
-    for (float fro : pairs.fros) {
-      Values first;
-      std::vector<float> a;
-      for (int m = 0; m < nr; ++m) {
-        Values v;
-        if (!GetValues(motions[static_cast<std::size_t>(m)], dir, fro, v)) return void(ierr = -1);
-        if (m == 0) {
-          first = v;
-          a.assign(12 * v.w.size(), 0.0f);
-        } else if (v.w.size() != first.w.size()) {
-          MSGPUT("Illegal combination detected for wave direction: $$$$G$$");
-          MSGREA(dir);
-          MSGPUT("No. of frequencies for variable $$$$$$$$ : $$$$$$");
-          MSGTXT(Trimmed(motions[0]));
-          MSGINT(static_cast<int>(first.w.size()));
-          MSGPUT("and for corresponding variable  $$$$$$$$ : $$$$$$");
-          MSGTXT(Trimmed(motions[static_cast<std::size_t>(m)]));
-          MSGINT(static_cast<int>(v.w.size()));
-          MSGPUT("does not correspond to variable: $$$$$$$$");
-          MSGTXT(Trimmed(motions[0]));
-          MSGUSE(2);
-          continue;
-        }
-        const int row = Freedom(motions[static_cast<std::size_t>(m)]) - 1;
-        for (std::size_t k = 0; k < v.w.size(); ++k) {
-          a[2 * k * 6 + static_cast<std::size_t>(row)] = v.re[k];
-          a[(2 * k + 1) * 6 + static_cast<std::size_t>(row)] = v.im[k];
-        }
+  if (!PutControl(name, kTypes[std::clamp(mtype, 1, 3) - 1], descr, c.cpx, c.depth)) return void(ierr = -1);
+  const Former form = [&](float dir, float fro, const std::vector<Values>& rows, Values& out) {
+    const std::size_t n = rows[0].w.size();
+    std::vector<float> a(12 * n, 0.0f), t(2 * n);
+    for (std::size_t m = 0; m < rows.size(); ++m) {
+      const auto row = static_cast<std::size_t>(Freedom(motions[m]) - 1);
+      for (std::size_t k = 0; k < n; ++k) {
+        a[2 * k * 6 + row] = rows[m].re[k];
+        a[(2 * k + 1) * 6 + row] = rows[m].im[k];
       }
-      const int n = static_cast<int>(first.w.size());
-      std::vector<float> out(2 * first.w.size());
-      RIGTRF(n, p, a.data(), first.w.data(), g, c.depth, dir, fro, mtype, relabs, amode, out.data());
-      Values r;
-      r.w = first.w;
-      for (int k = 0; k < n; ++k) {
-        r.re.push_back(out[static_cast<std::size_t>(2 * k)]);
-        r.im.push_back(out[static_cast<std::size_t>(2 * k + 1)]);
-      }
-      if (!PutValues(name, dir, fro, r)) return void(ierr = -1);
     }
-  }
+    RIGTRF(static_cast<int>(n), p, a.data(), rows[0].w.data(), g, c.depth, dir, fro, mtype, relabs, amode, t.data());
+    out.w = rows[0].w;
+    for (std::size_t k = 0; k < n; ++k) {
+      out.re.push_back(t[2 * k]);
+      out.im.push_back(t[2 * k + 1]);
+    }
+  };
+  ierr = Combine(name, motions, keel == 1 ? -1 : 2, form);
 }
 
 void RVDER1(std::string_view name, std::string_view descr, std::string_view source, int& ierr) {
@@ -289,84 +406,23 @@ void RVDER2(std::string_view name, std::string_view descr, std::string_view sour
 
 void RVCOMB(std::string_view name, std::string_view descr, const char* names, const float* factors, int n, int& ierr) {
   ierr = 0;
-  if (n < 1) return void(ierr = 1);
-  auto var = [&](int i) { return FPadded(Trimmed(std::string_view(names + 72 * i, 72)), 8); };
-  const float tol = resp::compute::Real("TOLERANCE FR");
+  if (n < 1) return void(ierr = -1);
+  std::vector<std::string> vars;
+  for (int i = 0; i < n; ++i) vars.push_back(FPadded(Trimmed(std::string_view(names + 72 * i, 72)), 8));
   Control c;
-  Pairs first;
-  if (!GetControl(var(0), c) || !GetPairs(var(0), first) ||
-      !PutControl(name, "RES-VAR-GENERAL", descr, c.cpx, c.depth)) {
-    return void(ierr = 1);
-  }
-  for (float fro : first.fros) {
-    for (float dir : first.dirs) {
-      Values v;
-      if (!GetValues(var(0), dir, fro, v)) continue;
-      for (std::size_t k = 0; k < v.w.size(); ++k) {
-        v.re[k] *= factors[0];
-        v.im[k] *= factors[0];
-      }
-      if (!PutValues(name, dir, fro, v)) ierr = 1;
-    }
-  }
-  for (int i = 1; i < n; ++i) {
-    Pairs p;
-    if (!GetPairs(var(i), p)) continue;
-    auto differ = [&](const char* what, std::size_t mine, std::size_t theirs) {
-      MSGPUT(what);
-      MSGINT(static_cast<int>(mine));
-      MSGTXT(Trimmed(var(i)));
-      MSGPUT("is different from the rest of variables: $$$");
-      MSGINT(static_cast<int>(theirs));
-      MSGPUT("The variable is not included in the combination");
-      MSGUSE(1);
-    };
-    if (p.dirs.size() != first.dirs.size()) {
-      differ("Number of wave direction: $$$ for variable $$$$$$$$", p.dirs.size(), first.dirs.size());
-      continue;
-    }
-    if (p.fros.size() != first.fros.size()) {
-      differ("Number of Froude numbers: $$$ for variable $$$$$$$$", p.fros.size(), first.fros.size());
-      continue;
-    }
-    for (float fro : p.fros) {
-      for (float dir : p.dirs) {
-        Values sum, v;
-        if (!GetValues(name, dir, fro, sum) || !GetValues(var(i), dir, fro, v)) continue;
-        // The partner of every frequency of the combination.
-        std::vector<int> at(sum.w.size(), -1);
-        bool all = v.w.size() == sum.w.size();
-        for (std::size_t k = 0; k < sum.w.size() && all; ++k) {
-          for (std::size_t j = 0; j < v.w.size(); ++j) {
-            if (std::fabs(v.w[j] - sum.w[k]) <= tol) {
-              at[k] = static_cast<int>(j);
-              break;
-            }
-          }
-          all = at[k] >= 0;
-        }
-        if (!all) {
-          MSGPUT("Number of Frequencies: $$$ for variable $$$$$$$$");
-          MSGINT(static_cast<int>(v.w.size()));
-          MSGTXT(Trimmed(var(i)));
-          MSGPUT("wave direction: $$$.$$ and Froude number: $$.$$$$$");
-          MSGREA(dir);
-          MSGREA(fro);
-          MSGPUT("is different from the rest of variables: $$$");
-          MSGINT(static_cast<int>(sum.w.size()));
-          MSGPUT("The variable is not included in the combination");
-          MSGUSE(1);
-          continue;
-        }
-        for (std::size_t k = 0; k < sum.w.size(); ++k) {
-          const auto j = static_cast<std::size_t>(at[k]);
-          sum.re[k] += factors[i] * v.re[j];
-          sum.im[k] += factors[i] * v.im[j];
-        }
-        if (!PutValues(name, dir, fro, sum)) ierr = 1;
+  if (!GetControl(vars[0], c) || !PutControl(name, "RES-VAR-GENERAL", descr, c.cpx, c.depth)) return void(ierr = -1);
+  const Former form = [&](float, float, const std::vector<Values>& rows, Values& out) {
+    out.w = rows[0].w;
+    out.re.assign(out.w.size(), 0.0f);
+    out.im.assign(out.w.size(), 0.0f);
+    for (std::size_t m = 0; m < rows.size(); ++m) {
+      for (std::size_t k = 0; k < out.w.size(); ++k) {
+        out.re[k] += factors[m] * rows[m].re[k];
+        out.im[k] += factors[m] * rows[m].im[k];
       }
     }
-  }
+  };
+  ierr = Combine(name, vars, 2, form);
 }
 
 void USRSRT(int opt, float tol, int n, const float* key1, float* key2, int* idx) {
@@ -712,4 +768,6 @@ void CRERVA(int& status) {
       return void(status = 1);
   }
   status = ierr == 0 ? 0 : 1;
+  // What a refused request stored stays: the command is journaled so.
+  if (Exists(name)) rt::NoteChange();
 }

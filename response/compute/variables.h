@@ -18,7 +18,9 @@ void CRERVA(int& status);
 // motions RNAMES (8 characters each): MTYPE 1 acceleration, 2
 // displacement, 3 velocity; RELABS 1 absolute, 2 relative to the wave; AMODE
 // 1 X, 2 Y, 3 Z. KEEL 1 takes the point at (x, 0, 0) and returns its z in
-// ZPOINT. IERR 0, -1 at the first failed fetch or store.
+// ZPOINT. Formed as RVCOMB forms a combination (with KEEL 1 a direction
+// left out is not said: the slamming request checks its own); IERR as
+// there.
 void RVRIGM(std::string_view name, std::string_view descr, std::string_view point, const char* rnames, int nr,
             int mtype, int relabs, int amode, int keel, float& zpoint, int& ierr);
 
@@ -34,10 +36,12 @@ void RIGTRF(int n, const float* p, float* a, const float* frq, float gravity, fl
 void RVDER1(std::string_view name, std::string_view descr, std::string_view source, int& ierr);
 void RVDER2(std::string_view name, std::string_view descr, std::string_view source, int& ierr);
 
-// The sum of FACTORS(i) times the variables NAMES(i) (72 characters each).
-// Frequencies pair by value within "TOLERANCE FR"; a variable whose
-// directions, Froude numbers or frequencies do not match is left out with a
-// warning. IERR 0; 1 when a store failed.
+// The sum of FACTORS(i) times the variables NAMES(i) (72 characters each),
+// at the directions and Froude numbers that every variable holds; one that
+// a variable lacks is left out and said. The rows pair by frequency within
+// "TOLERANCE FR", one to one; frequencies that do not pair refuse the
+// variable. IERR 0; 1 formed with directions or Froude numbers left out;
+// -1 refused or failed, nothing of NAME stored.
 void RVCOMB(std::string_view name, std::string_view descr, const char* names, const float* factors, int n, int& ierr);
 
 // A variable typed in as rows: SPEEDOPT "Zero-speed" reads "UDir", "UFreq",

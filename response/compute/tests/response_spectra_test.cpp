@@ -78,8 +78,11 @@ TEST_F(ResponseSpectra, ConstantTransferFunctionScalesTheWaveSpectrum) {
   const float main[] = {30.0f, 45.0f};
   int ierr = 9;
   RSCRSP(1, "HEAVE", " ", 2, 2, main, specs.data(), "NONE", ierr);
-  EXPECT_EQ(ierr, 0);
-  // 45 degrees is no direction of the transfer function: two results.
+  // 45 degrees is no direction of the transfer function: two results, and
+  // the direction skipped said.
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(Said("Response variable HEAVE has no values at direction 45.0:"));
+  EXPECT_TRUE(Said("no response spectrum is created there"));
   const Fun f = GetFunction("INRS   2");
   ASSERT_TRUE(f.found);
   EXPECT_FALSE(GetFunction("INRS   3").found);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 
+#include "environment/access.h"
 #include "response/compute/tests/compute_fixture.h"
 #include "response/store/matrices.h"
 
@@ -116,7 +117,10 @@ TEST_F(Variables, DerivativesMultiplyByTheFrequencyOfEncounter) {
   EXPECT_EQ(ierr, 1);
 }
 
-TEST_F(Variables, CombinationPairsFrequenciesByValueAndLeavesMismatchesOut) {
+// A combination is formed over the directions all its variables hold, a
+// direction one lacks said and left out; rows pair by frequency, whatever
+// their stored order. Frequencies that cannot be paired refuse it whole.
+TEST_F(Variables, CombinationPairsFrequenciesOverTheDirectionsAllHold) {
   // PITCH again with its frequencies stored in reverse order.
   std::vector<float> rw(kW.rbegin(), kW.rend());
   Transfer("PREV", "RIGID-MOTION", {0, 90}, {0.0f, 0.2f}, rw, [](float d, float f, float w) {
@@ -129,14 +133,22 @@ TEST_F(Variables, CombinationPairsFrequenciesByValueAndLeavesMismatchesOut) {
   const float factors[] = {2.0f, -3.0f, 1000.0f};
   int ierr = 9;
   RVCOMB("COMB", "combination", names.data(), factors, 3, ierr);
-  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(ierr, 1);
   for (float fro : {0.0f, 0.2f}) {
-    for (float d : {0.0f, 90.0f}) {
-      Expect("COMB", d, fro, [&](float w) { return 2.0 * Heave(d, fro, w) - 3.0 * Pitch(d, fro, w); });
-    }
+    Expect("COMB", 0, fro, [&](float w) { return 2.0 * Heave(0, fro, w) - 3.0 * Pitch(0, fro, w) + C(1e5, 1e5); });
+    EXPECT_TRUE(Get("COMB", 90, fro).w.empty());
   }
-  EXPECT_TRUE(Said("Number of wave direction:   1 for variable ONEDIR"));
-  EXPECT_TRUE(Said("The variable is not included in the combination"));
+  EXPECT_TRUE(Said("Response variable ONEDIR has no values at direction 90.0:"));
+  EXPECT_TRUE(Said("the direction is left out of COMB"));
+  // A fourth frequency of another value.
+  Transfer("ODD", "RIGID-MOTION", {0, 90}, {0.0f, 0.2f}, {0.2f, 0.5f, 0.8f, 1.2f},
+           [](float, float, float) { return std::pair<float, float>(1, 0); });
+  const std::string odd = Pad("HEAVE", 72) + Pad("ODD", 72);
+  RVCOMB("BAD", "refused", odd.data(), factors, 2, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_FALSE(EFFEXT("TRC.NAM", " ", Pad("BAD", 8)));
+  EXPECT_TRUE(Said("HEAVE has a value at frequency 1.100 and ODD none"));
+  EXPECT_TRUE(Said("Response variable BAD is not created"));
 }
 
 TEST_F(Variables, MirroringAddsTheSymmetricDirectionsWithTheNameSign) {
