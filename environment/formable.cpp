@@ -65,9 +65,10 @@ std::string GammaFault(float l, float n, std::span<const float> periods, std::sp
     const float t = periods[k];
     if (std::find(periods.begin(), periods.begin() + static_cast<long>(k), t) != periods.begin() + static_cast<long>(k))
       continue;
+    // The ordinates carry a run only where the closed form does not.
     if (!grid.empty()) {
       EFGGSP(kRunGrid, grid.data(), 1.0f, t, l, n, s.data());
-      finite = AllFinite(s);
+      finite = closed || AllFinite(s);
     }
     if (!closed || !(t > 0)) continue;
     double a = 0, b = 0;

@@ -27,7 +27,9 @@ void GammaTables(int m, int f, int p, double l, double n, const double* w, doubl
 // fatal report of the gamma-function family, or "its values are not finite
 // numbers"; empty when it can be formed. What a fatigue run forms of it is
 // formed: its constants, the tables of moment orders 0 to 4 and
-// interpolation order 2, and its ordinates on the spectrum grid of OMEGA.
+// interpolation order 2, and its ordinates on the spectrum grid of OMEGA,
+// which need to be finite only for exponents without the closed form (L
+// not above 3 or N not above 0).
 std::string GammaFault(float l, float n, std::span<const float> periods, std::span<const float> omega);
 
 // The largest shape of a part of the Ochi-Hubble spectrum whose gamma

@@ -104,12 +104,14 @@ bool AllFinite(const T* v, size_t n) {
   return std::all_of(v, v + n, [](T x) { return std::isfinite(x); });
 }
 
-// Whether the values class C was given are all finite numbers.
+// Whether the values class C was given that carry a run are all finite
+// numbers: the ordinates, or for a class of the closed form its constants
+// and tables.
 bool FiniteClass(WaveEnvironment& e, int c) {
   const size_t k = static_cast<size_t>(c - 1);
-  return AllFinite(&e.spectrum(1, c), static_cast<size_t>(e.NGRID)) && std::isfinite(e.gamma_a[k]) &&
-         std::isfinite(e.gamma_b[k]) && AllFinite(&e.tc(0, 0, c), 20) && AllFinite(&e.tt(0, 0, c), 20) &&
-         (e.NOMG < 1 || AllFinite(&e.ti(1, 1, c), 8 * static_cast<size_t>(e.NOMG)));
+  if (e.gamma_n[k] == 0) return AllFinite(&e.spectrum(1, c), static_cast<size_t>(e.NGRID));
+  return std::isfinite(e.gamma_a[k]) && std::isfinite(e.gamma_b[k]) && AllFinite(&e.tc(0, 0, c), 20) &&
+         AllFinite(&e.tt(0, 0, c), 20) && (e.NOMG < 1 || AllFinite(&e.ti(1, 1, c), 8 * static_cast<size_t>(e.NOMG)));
 }
 
 // The report of the shape of class C, of TYPE with the values PAR, that

@@ -205,8 +205,11 @@ std::string Unformed(Kind k, const Inputs& in, float v, const float* grid, float
   std::string why;
   if (k == Kind::kGamma && !trial.failed()) why = env::GammaFault(in.l, in.n, {&v, 1}, {grid, kGridPoints});
   if (trial.failed()) return trial.report();
+  // The responses to a general gamma spectrum take its closed form, not
+  // its ordinates.
   const auto finite = [](float x) { return std::isfinite(x); };
-  if (why.empty() && !(std::all_of(s, s + kGridPoints, finite) && std::all_of(par.begin(), par.end(), finite)))
+  if (why.empty() &&
+      !((k == Kind::kGamma || std::all_of(s, s + kGridPoints, finite)) && std::all_of(par.begin(), par.end(), finite)))
     why = "its values are not finite numbers";
   return why;
 }

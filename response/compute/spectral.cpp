@@ -542,9 +542,9 @@ DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>
     e.form = form;
   }
   if (!e.formula && !fault.empty()) {
-    MSGPUT("The record of wave spectrum $$$$$$$$ is damaged: its parameters");
-    MSGTXT(Trimmed(spec.name));
-    MSGPUT("cannot be formed (" + fault + ").");
+    MSGPUT("The record of wave spectrum");
+    MSGATX(1, Trimmed(spec.name));
+    MSGATX(1, "is damaged: its parameters cannot be formed (" + fault + ").");
     MSGPUT("Its stored densities are used.");
     MSGUSE(1);
   }
