@@ -8,7 +8,9 @@
 // and the command that uses it tells the damaged record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -36,6 +38,20 @@ void MakeBase(const fs::path& base, Example e, const std::string& lines, bool ru
 fs::path Copy(const fs::path& base, const fs::path& to) {
   fs::copy(base, to, fs::copy_options::recursive);
   return to;
+}
+
+// The results of JOBS (each a run of the program), at most four running at
+// a time.
+std::vector<RunResult> RunBatched(const std::vector<std::function<RunResult()>>& jobs) {
+  constexpr size_t kBatch = 4;
+  std::vector<RunResult> results;
+  for (size_t first = 0; first < jobs.size(); first += kBatch) {
+    std::vector<std::future<RunResult>> running;
+    for (size_t i = first; i < std::min(jobs.size(), first + kBatch); ++i)
+      running.push_back(std::async(std::launch::async, jobs[i]));
+    for (auto& f : running) results.push_back(f.get());
+  }
+  return results;
 }
 
 // What the journal in DIR of example E holds after its first SIZE bytes.
@@ -101,25 +117,25 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
        {"General Gamma spectrum GG1 cannot be formed", "General Gamma spectrum GG2 cannot be formed"}},
       {Example::kDalmurin, "CREATE WAVE-SPECTRUM GG 'x' GENERAL-GAMMA SINGLE 1 7 150 4", {}},
   };
-  // Each case and the next command alone on copies of the bases, at once.
-  std::vector<std::future<RunResult>> runs, controls;
+  // Each case and the next command alone on copies of the bases; then the
+  // next command alone on each base.
+  std::vector<std::function<RunResult()>> jobs;
   for (size_t k = 0; k < std::size(cases); ++k) {
     const auto& c = cases[k];
     const int b = c.example == Example::kFatigue ? 0 : 1;
     const fs::path d = Copy(bases[b], dir.path() / ("case" + std::to_string(k)));
-    runs.push_back(std::async(std::launch::async, [d, &c, next] {
-      return RunIn(d, c.example, "Old", "typed.txt", c.line + "\n" + next(c.example) + "\n");
-    }));
+    jobs.emplace_back(
+        [d, &c, next] { return RunIn(d, c.example, "Old", "typed.txt", c.line + "\n" + next(c.example) + "\n"); });
   }
   for (int b = 0; b < 2; ++b) {
     const Example e = b == 0 ? Example::kFatigue : Example::kDalmurin;
     const fs::path d = Copy(bases[b], dir.path() / ("control" + std::to_string(b)));
-    controls.push_back(
-        std::async(std::launch::async, [d, e, next] { return RunIn(d, e, "Old", "typed.txt", next(e) + "\n"); }));
+    jobs.emplace_back([d, e, next] { return RunIn(d, e, "Old", "typed.txt", next(e) + "\n"); });
   }
+  const std::vector<RunResult> runs = RunBatched(jobs);
   std::string unchanged[2];
   for (int b = 0; b < 2; ++b) {
-    const RunResult r = controls[static_cast<size_t>(b)].get();
+    const RunResult& r = runs[std::size(cases) + static_cast<size_t>(b)];
     ASSERT_EQ(r.code, 0) << r.out;
     const Example e = b == 0 ? Example::kFatigue : Example::kDalmurin;
     unchanged[b] = vtest::StoredData(dir.path() / ("control" + std::to_string(b)) / Database(e));
@@ -129,7 +145,7 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
     SCOPED_TRACE(c.line);
     const int b = c.example == Example::kFatigue ? 0 : 1;
     const fs::path d = dir.path() / ("case" + std::to_string(k));
-    const RunResult r = runs[k].get();
+    const RunResult& r = runs[k];
     const bool formed = c.refusal.empty();
     EXPECT_EQ(r.code, formed ? 0 : 2) << r.out;
     if (!formed) {
@@ -228,39 +244,32 @@ TEST(SpectrumValues, ADatabaseHoldingOneOpensAndTellsWhereItIsUsed) {
         "Created response spectrum"},
        0},
   };
-  struct Runs {
-    fs::path used, started, graphics, other, other_graphics;
-    std::future<RunResult> use, start, other_start;
-  };
-  std::vector<Runs> runs(std::size(cases));
+  // In line mode: the use, the start, and the start in the other program.
+  std::vector<std::function<RunResult()>> jobs;
+  std::vector<fs::path> graphics, other_graphics;
   for (size_t k = 0; k < std::size(cases); ++k) {
     const auto& c = cases[k];
     const fs::path base = dir.path() / ("base" + std::to_string(k));
     ASSERT_NO_FATAL_FAILURE(MakeBase(base, c.example, c.setup + "\n", true));
     ASSERT_TRUE(vtest::SetStoredReal(base / Database(c.example), 1, "FUN", "PAR", 0, c.word, c.value));
-    Runs& r = runs[k];
     const std::string n = std::to_string(k);
-    r.used = Copy(base, dir.path() / ("use" + n));
-    r.started = Copy(base, dir.path() / ("start" + n));
-    r.graphics = Copy(base, dir.path() / ("graphics" + n));
-    r.other = Copy(base, dir.path() / ("other" + n));
-    r.other_graphics = Copy(base, dir.path() / ("othergraphics" + n));
-    r.use = std::async(std::launch::async,
-                       [&c, d = r.used] { return RunIn(d, c.example, "Old", "use.txt", c.use + "\n"); });
-    r.start =
-        std::async(std::launch::async, [&c, d = r.started] { return RunIn(d, c.example, "Old", "start.txt", ""); });
-    const Example other = Other(r.other, c.example);
-    r.other_start =
-        std::async(std::launch::async, [other, d = r.other] { return RunIn(d, other, "Old", "start.txt", ""); });
+    jobs.emplace_back(
+        [&c, d = Copy(base, dir.path() / ("use" + n))] { return RunIn(d, c.example, "Old", "use.txt", c.use + "\n"); });
+    jobs.emplace_back(
+        [&c, d = Copy(base, dir.path() / ("start" + n))] { return RunIn(d, c.example, "Old", "start.txt", ""); });
+    const fs::path other = Copy(base, dir.path() / ("other" + n));
+    jobs.emplace_back([e = Other(other, c.example), other] { return RunIn(other, e, "Old", "start.txt", ""); });
+    graphics.push_back(Copy(base, dir.path() / ("graphics" + n)));
+    other_graphics.push_back(Copy(base, dir.path() / ("othergraphics" + n)));
   }
+  const std::vector<RunResult> runs = RunBatched(jobs);
   for (size_t k = 0; k < std::size(cases); ++k) {
     const auto& c = cases[k];
     SCOPED_TRACE(c.setup);
-    Runs& r = runs[k];
-    const RunResult used = r.use.get();
+    const RunResult& used = runs[3 * k];
     EXPECT_EQ(used.code, c.code) << used.out;
     EXPECT_TRUE(InOrder(used.out, c.told));
-    for (RunResult started : {r.start.get(), r.other_start.get()}) {
+    for (const RunResult& started : {runs[3 * k + 1], runs[3 * k + 2]}) {
       EXPECT_EQ(started.code, 0) << started.out;
       EXPECT_EQ(started.out.find("SYSTEM ERROR"), std::string::npos) << started.out;
     }
@@ -271,10 +280,10 @@ TEST(SpectrumValues, ADatabaseHoldingOneOpensAndTellsWhereItIsUsed) {
       typed.push_back(c.use.substr(at, end - at));
     }
     typed.emplace_back("EXIT");
-    const RunResult graphics = RunInGraphics(r.graphics, c.example, typed);
-    EXPECT_EQ(graphics.code, 0) << graphics.out;
-    EXPECT_TRUE(InOrder(vtest::ReadWholeFile((r.graphics / "VERGOL.MLG").string()), c.told));
-    const RunResult other = RunInGraphics(r.other_graphics, Other(r.other_graphics, c.example), {"EXIT"});
+    const RunResult shown = RunInGraphics(graphics[k], c.example, typed);
+    EXPECT_EQ(shown.code, 0) << shown.out;
+    EXPECT_TRUE(InOrder(vtest::ReadWholeFile((graphics[k] / "VERGOL.MLG").string()), c.told));
+    const RunResult other = RunInGraphics(other_graphics[k], Other(other_graphics[k], c.example), {"EXIT"});
     EXPECT_EQ(other.code, 0) << other.out;
   }
 }

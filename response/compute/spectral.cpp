@@ -307,12 +307,16 @@ std::vector<float> CircleShares(const std::vector<float>& dirs) {
 
 namespace {
 
-// Refuses the moments of T under SPEC for WHY; false.
-bool NotFormed(const TransferData& t, const WaveSpectrum& spec, const std::string& why) {
-  NotKept(
-      {"Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":",
-       why, "No result is formed from it"});
+// Refuses the moments of T under SPEC for WHY (its lines); false.
+bool NotFormed(const TransferData& t, const WaveSpectrum& spec, std::vector<std::string> why) {
+  why.insert(why.begin(), "Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " +
+                              Trimmed(spec.name) + ":");
+  why.emplace_back("No result is formed from it");
+  NotKept(why);
   return false;
+}
+bool NotFormed(const TransferData& t, const WaveSpectrum& spec, const std::string& why) {
+  return NotFormed(t, spec, std::vector<std::string>{why});
 }
 
 // Fewer grid points than this on a transfer function's frequency range
@@ -680,9 +684,10 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
     num::ErrorTrial trial(num::ErrorTrial::Warnings::kDeliver);
     EFSMDR(nt, t.w.data(), mod.data(), spec.par[1], spec.par[2], spec.par[4], spec.par[5], mm, ierr);
     if (trial.failed())
-      return NotFormed(t, spec,
-                       "its record is damaged: General Gamma with L = " + Number(spec.par[4]) +
-                           " and N = " + Number(spec.par[5]) + " cannot be formed (" + trial.report() + ")");
+      return NotFormed(
+          t, spec,
+          {"its record is damaged: General Gamma with L = " + Number(spec.par[4]) + " and N = " + Number(spec.par[5]),
+           "cannot be formed (" + trial.report() + ")"});
     if (ierr != 0) {
       MSGPUT("The moments of the general gamma spectrum $$$$$$$$ are not formed");
       MSGTXT(Trimmed(spec.name));
